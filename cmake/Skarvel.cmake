@@ -1,0 +1,69 @@
+# Helpers shared by every library, test and benchmark of the project.
+#
+# A library is the set of sources found under its folders; adding a file to a
+# folder adds it to the library (the glob is re-checked at each build).
+
+set(SKARVEL_SRC_DIR "${PROJECT_SOURCE_DIR}/Src")
+set(SKARVEL_TESTS_DIR "${PROJECT_SOURCE_DIR}/Tests")
+
+# Flags for our own code only; third-party headers come in as SYSTEM includes.
+function(skarvel_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffp-contract=off)
+endfunction()
+
+function(skarvel_collect_sources out_var)
+    set(files)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            "${dir}/*.cpp" "${dir}/*.c" "${dir}/*.h" "${dir}/*.hpp" "${dir}/*.inl")
+        list(APPEND files ${found})
+    endforeach()
+    list(SORT files)
+    set(${out_var} ${files} PARENT_SCOPE)
+endfunction()
+
+# skarvel_library(NAME DIRS <folders under Src> [DEPS <targets>] [PRIVATE_DEPS <targets>] [SOURCES <extra files>])
+function(skarvel_library name)
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
+    set(dirs)
+    foreach(d IN LISTS ARG_DIRS)
+        list(APPEND dirs "${SKARVEL_SRC_DIR}/${d}")
+    endforeach()
+    skarvel_collect_sources(srcs ${dirs})
+    set(compiled ${srcs} ${ARG_SOURCES})
+    list(FILTER compiled INCLUDE REGEX "\\.(cpp|c|cc)$")
+    if(compiled)
+        add_library(${name} STATIC ${srcs} ${ARG_SOURCES})
+        target_include_directories(${name} PUBLIC "${SKARVEL_SRC_DIR}")
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+        skarvel_warnings(${name})
+    else()
+        # A folder with headers only (or nothing yet) still gives a target to link.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE "${SKARVEL_SRC_DIR}")
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
+
+# skarvel_test(NAME DIRS <folders under Tests> [DEPS <targets>])
+# One GoogleTest executable; every test case becomes a ctest entry.
+function(skarvel_test name)
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS;SOURCES" ${ARGN})
+    set(dirs)
+    foreach(d IN LISTS ARG_DIRS)
+        list(APPEND dirs "${SKARVEL_TESTS_DIR}/${d}")
+    endforeach()
+    skarvel_collect_sources(srcs ${dirs})
+    set(compiled ${srcs} ${ARG_SOURCES})
+    list(FILTER compiled INCLUDE REGEX "\\.(cpp|c|cc)$")
+    if(NOT compiled)
+        return()
+    endif()
+    add_executable(${name} ${srcs} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE "${SKARVEL_SRC_DIR}" "${SKARVEL_TESTS_DIR}")
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock Threads::Threads)
+    skarvel_warnings(${name})
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
