@@ -87,8 +87,7 @@ std::string ToText(float value);
 std::string ToText(std::uint32_t value);
 } // namespace CmdLineDetail
 
-template <typename T>
-class CCmdLineArgValue : public CCmdLineArg
+template <typename T> class CCmdLineArgValue : public CCmdLineArg
 {
     SDK_CLASS_DESC(CCmdLineArgValue, CCmdLineArg)
 
@@ -144,8 +143,7 @@ private:
 
 // A value whose text must be one of a list; the check happens when the
 // parse ends, so a wrong text is accepted first and reported as missing.
-template <typename T>
-class CCmdLineArgValueRestricted : public CCmdLineArgValue<T>
+template <typename T> class CCmdLineArgValueRestricted : public CCmdLineArgValue<T>
 {
     SDK_CLASS_DESC(CCmdLineArgValueRestricted, CCmdLineArgValue<T>)
 

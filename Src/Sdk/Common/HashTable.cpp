@@ -6,9 +6,7 @@
 
 namespace Sdk
 {
-CHashTable::CHashTable() : m_nodePool(sizeof(CNode)), m_apBuckets{}
-{
-}
+CHashTable::CHashTable() : m_nodePool(sizeof(CNode)), m_apBuckets{} {}
 
 CHashTable::~CHashTable()
 {
@@ -23,7 +21,7 @@ unsigned CHashTable::BucketOf(Key key)
 void CHashTable::Insert(Key key, Value value)
 {
     void* pBlock = m_nodePool.Alloc();
-    SDK_ASSERT(pBlock, "Memory pool error !");
+    SDK_ASSERT_TEXT(pBlock, "pNode", "Memory pool error !");
     if (!pBlock)
         throw std::bad_alloc(); // callers rely on the entry existing afterwards
     CNode*& pHead = m_apBuckets[BucketOf(key)];

@@ -43,8 +43,7 @@ public:
     unsigned GetNbNodes() const { return m_nodePool.GetNbBlocksUsed(); }
 
     // Buckets in order, each chain from its head.
-    template <typename F>
-    void ForEach(F visit) const
+    template <typename F> void ForEach(F visit) const
     {
         for (const CNode* pHead : m_apBuckets)
             for (const CNode* pNode = pHead; pNode; pNode = pNode->m_pNext)

@@ -67,8 +67,7 @@ struct CAllocatorNew
 // Fixed-size blocks handed out from chunks; free blocks are threaded through
 // their own first bytes, so a pool has no per-block overhead. Blocks come
 // back last-in, first-out.
-template <typename TAllocator = CAllocatorMalloc>
-class CPool
+template <typename TAllocator = CAllocatorMalloc> class CPool
 {
 public:
     // The smallest block that can hold the free-list link.

@@ -1,8 +1,11 @@
 #include "Sdk/Common/Memory/Heap.h"
 #include "Sdk/Common/Memory/MemFacade.h"
 
+#include "Sdk/Common/LogCapture.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -169,7 +172,8 @@ TEST(HeapPool, FullHeapServesOnlyClassesWithFreeBlocks)
 
 TEST(HeapPool, WastedRatioCountsRoundingOverTheProcess)
 {
-    // The counters are process-wide: measure in a fresh child process.
+    // The counters are process-wide: measure in a freshly started process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             CHeapPool heap;
@@ -196,4 +200,52 @@ TEST(HeapLFH, CountsUsableSizes)
     EXPECT_EQ(heap.GetUsedMemory(), 0);
     EXPECT_TRUE(heap.Compact());
     heap.Release();
+}
+
+TEST_F(MemFacadeTest, ReportListsHeapsInBlocksAndPoolClassesBySize)
+{
+    ::Test::CCaptureLog capture(false);
+    auto pPool = std::make_unique<CHeapPool>();
+    CHeapPool* pHeap = static_cast<CHeapPool*>(RegisterHeap(std::move(pPool), "TestPool", 1 << 20));
+    ASSERT_NE(pHeap, nullptr);
+    void* pBig = pHeap->Malloc(30);
+    void* pSmall = pHeap->Malloc(3);
+    const std::size_t uiHeapsBefore = GetHeaps().size();
+
+    ASSERT_TRUE(Report(&capture.m_log));
+    // The report's scratch heap is gone again.
+    EXPECT_EQ(GetHeaps().size(), uiHeapsBefore);
+
+    std::vector<std::string> vstrLines;
+    for (const std::string& strText : capture.m_output.Texts())
+        vstrLines.push_back(strText.substr(0, strText.find('\n')));
+    const auto Has = [&](const std::string& strLine)
+    { return std::find(vstrLines.begin(), vstrLines.end(), strLine) != vstrLines.end(); };
+    EXPECT_TRUE(Has("Begin Heaps"));
+    EXPECT_TRUE(Has("End Heaps"));
+    EXPECT_TRUE(Has("Begin TestPool"));
+    EXPECT_TRUE(Has("Begin Free lists sizes"));
+    const auto itSmall = std::find(vstrLines.begin(), vstrLines.end(), "000000004 bytes : 000001");
+    const auto itBig = std::find(vstrLines.begin(), vstrLines.end(), "000000032 bytes : 000001");
+    ASSERT_NE(itSmall, vstrLines.end());
+    ASSERT_NE(itBig, vstrLines.end());
+    EXPECT_LT(itSmall, itBig);
+    EXPECT_TRUE(Has("Begin Managers") || GetCurrentManager() == nullptr);
+
+    pHeap->Free(pBig);
+    pHeap->Free(pSmall);
+    UnregisterHeap(pHeap);
+}
+
+TEST_F(MemFacadeTest, ReportWithoutAnyLogUsesTheProvider)
+{
+    ::Test::CCaptureLog capture(false);
+    RegisterHeap(std::make_unique<CHeapDefault>(), "TestQuiet", 0);
+    SetReportLogProvider([](void* pObject) { return static_cast<Sdk::CLog*>(pObject); }, &capture.m_log);
+    ASSERT_TRUE(Report(nullptr));
+    EXPECT_GT(capture.Count(), 0u);
+    SetReportLog(nullptr);
+    const std::size_t uiCount = capture.Count();
+    ASSERT_TRUE(Report(nullptr));
+    EXPECT_EQ(capture.Count(), uiCount);
 }

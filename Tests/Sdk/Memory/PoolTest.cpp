@@ -1,5 +1,5 @@
-#include "Sdk/Common/HashTable.h"
 #include "Sdk/Memory/Pool.h"
+#include "Sdk/Common/HashTable.h"
 
 #include <gtest/gtest.h>
 

@@ -38,11 +38,15 @@ CHeap::CHeap()
     SetName("Heap");
 }
 
+void CopyRecordName(char* pszRecord, std::size_t uiCapacity, const char* pszName)
+{
+    std::strncpy(pszRecord, pszName ? pszName : "", uiCapacity - 1);
+    pszRecord[uiCapacity - 1] = '\0';
+}
+
 void CHeap::SetName(const char* pszName)
 {
-    // Longer names are cut to the room the record has.
-    std::strncpy(m_szName, pszName ? pszName : "", NAME_CAPACITY - 1);
-    m_szName[NAME_CAPACITY - 1] = '\0';
+    CopyRecordName(m_szName, NAME_CAPACITY, pszName);
 }
 
 bool CHeap::Init(const char* pszName, int)
@@ -249,13 +253,15 @@ void CHeapPool::DestroyClasses(bool* pbAnyInUse)
     if (!m_pTables)
         return;
     bool bAnyInUse = false;
-    m_pTables->m_classes.ForEach([&](CHashTable::Key, CHashTable::Value value) {
-        auto* pPool = reinterpret_cast<CClassPool*>(value);
-        bAnyInUse = bAnyInUse || pPool->GetNbBlocksUsed() != 0;
-        // A pool with blocks still out keeps its chunks: the blocks stay valid
-        // for whoever holds them, and the chunks go when the process ends.
-        delete pPool;
-    });
+    m_pTables->m_classes.ForEach(
+        [&](CHashTable::Key, CHashTable::Value value)
+        {
+            auto* pPool = reinterpret_cast<CClassPool*>(value);
+            bAnyInUse = bAnyInUse || pPool->GetNbBlocksUsed() != 0;
+            // A pool with blocks still out keeps its chunks: the blocks stay valid
+            // for whoever holds them, and the chunks go when the process ends.
+            delete pPool;
+        });
     m_pTables->m_classes.Clear();
     m_pTables->m_blocks.Clear();
     if (pbAnyInUse)
@@ -277,15 +283,14 @@ void CHeapPool::Report(CLog* pLog)
 {
     static constexpr const char* kFile = "Vantrel/Src/Sdk/Memory/HeapPool";
     // The report's own allocations must not come from the heap it describes.
-    CHeap* pScratch =
-        RegisterHeap(std::make_unique<CHeapDefault>(), "Pool heap Log report internal default heap", 0);
+    CHeap* pScratch = RegisterHeap(std::make_unique<CHeapDefault>(), "Pool heap Log report internal default heap", 0);
     if (pLog && m_pTables)
     {
         CLog::SetCurrent(pLog);
         std::vector<std::pair<std::size_t, unsigned>> vClasses;
-        m_pTables->m_classes.ForEach([&](CHashTable::Key key, CHashTable::Value value) {
-            vClasses.emplace_back(key, reinterpret_cast<const CClassPool*>(value)->GetTotalBlocks());
-        });
+        m_pTables->m_classes.ForEach(
+            [&](CHashTable::Key key, CHashTable::Value value)
+            { vClasses.emplace_back(key, reinterpret_cast<const CClassPool*>(value)->GetTotalBlocks()); });
         std::sort(vClasses.begin(), vClasses.end());
 
         CReportBlock heapBlock(pLog, GetName(), 419, 449, kFile);
@@ -313,7 +318,10 @@ int CHeapPool::GetWastedMemoryRatio()
 {
     if (s_uiPoolRoundedBytes == 0)
         return 0;
-    return 100 - static_cast<int>(s_uiPoolRequestedBytes * 100 / s_uiPoolRoundedBytes);
+    // Truncated once, at the end: 5 bytes in an 8-byte class waste 37, not 38.
+    const double dUsed =
+        static_cast<double>(s_uiPoolRequestedBytes) * 100.0 / static_cast<double>(s_uiPoolRoundedBytes);
+    return static_cast<int>(100.0 - dUsed);
 }
 
 // --- low fragmentation --------------------------------------------------------

@@ -14,6 +14,9 @@ class CLog;
 
 namespace Mem
 {
+// Copies a name into a fixed record of NAME_CAPACITY bytes, cut to fit.
+void CopyRecordName(char* pszRecord, std::size_t uiCapacity, const char* pszName);
+
 // A named allocator with its own accounting. Heaps are registered with the
 // memory facade, which links them into its list.
 class CHeap

@@ -52,8 +52,7 @@ void LinkHeaps(std::vector<std::unique_ptr<CHeap>>& vpHeaps)
         vpHeaps[i]->SetNext(i + 1 < vpHeaps.size() ? vpHeaps[i + 1].get() : nullptr);
 }
 
-template <typename T>
-auto FindEntry(std::vector<std::unique_ptr<T>>& vList, const T* pEntry)
+template <typename T> auto FindEntry(std::vector<std::unique_ptr<T>>& vList, const T* pEntry)
 {
     return std::find_if(vList.begin(), vList.end(), [pEntry](const auto& p) { return p.get() == pEntry; });
 }
@@ -68,8 +67,7 @@ CManager::CManager()
 
 void CManager::SetName(const char* pszName)
 {
-    std::strncpy(m_szName, pszName ? pszName : "", NAME_CAPACITY - 1);
-    m_szName[NAME_CAPACITY - 1] = '\0';
+    CopyRecordName(m_szName, NAME_CAPACITY, pszName);
 }
 
 bool CManagerDefault::Init(const char* pszName)
