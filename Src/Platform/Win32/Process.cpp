@@ -81,6 +81,13 @@ std::uint32_t GetCurrentProcessId()
     return static_cast<std::uint32_t>(getpid());
 }
 
+std::string GetExecutablePath()
+{
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : path.string();
+}
+
 bool SetPriorityClass(std::uint32_t uiClass)
 {
     for (const CPriorityLevel& level : kPriorityLevels)

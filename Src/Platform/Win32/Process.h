@@ -22,6 +22,9 @@ bool SnapshotProcesses(std::vector<CProcessEntry>& vEntries);
 
 std::uint32_t GetCurrentProcessId();
 
+// The running program's full path; empty when it cannot be read.
+std::string GetExecutablePath();
+
 // Priority classes keep their Win32 values; each maps to a nice level.
 enum : std::uint32_t
 {

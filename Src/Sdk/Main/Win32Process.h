@@ -17,7 +17,7 @@ struct CParentProcessInfo
     std::string m_strParentExeFile;
 };
 
-enum EProcessPriority
+enum EProcessPriority : int
 {
     PROCESS_PRIORITY_REALTIME = 0,
     PROCESS_PRIORITY_HIGH = 1,
