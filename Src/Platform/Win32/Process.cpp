@@ -1,0 +1,116 @@
+#include "Platform/Win32/Process.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace Platform
+{
+namespace Win32
+{
+namespace
+{
+struct CPriorityLevel
+{
+    std::uint32_t m_uiClass;
+    int m_iNice;
+};
+
+// Ordered from the most favoured; a nice level maps back to the class whose
+// level is the nearest at or below it.
+constexpr CPriorityLevel kPriorityLevels[] = {
+    {REALTIME_PRIORITY_CLASS, -20}, {HIGH_PRIORITY_CLASS, -10},       {ABOVE_NORMAL_PRIORITY_CLASS, -5},
+    {NORMAL_PRIORITY_CLASS, 0},     {BELOW_NORMAL_PRIORITY_CLASS, 5}, {IDLE_PRIORITY_CLASS, 19},
+};
+
+// /proc/<pid>/stat is "pid (comm) state ppid ...": the name may hold blanks
+// and parentheses, so it ends at the last ')'.
+bool ReadStat(const std::filesystem::path& statPath, CProcessEntry& entry)
+{
+    std::ifstream file(statPath);
+    if (!file)
+        return false;
+    const std::string strStat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t uiOpen = strStat.find('(');
+    const std::size_t uiClose = strStat.rfind(')');
+    if (uiOpen == std::string::npos || uiClose == std::string::npos || uiClose < uiOpen)
+        return false;
+    entry.m_strExeFile = strStat.substr(uiOpen + 1, uiClose - uiOpen - 1);
+    std::istringstream rest(strStat.substr(uiClose + 1));
+    char cState = 0;
+    unsigned long ulParent = 0;
+    if (!(rest >> cState >> ulParent))
+        return false;
+    entry.m_uiParentProcessId = static_cast<std::uint32_t>(ulParent);
+    return true;
+}
+} // namespace
+
+bool SnapshotProcesses(std::vector<CProcessEntry>& vEntries)
+{
+    vEntries.clear();
+    std::error_code ec;
+    std::filesystem::directory_iterator it("/proc", ec);
+    if (ec)
+        return false;
+    for (const auto& dirEntry : it)
+    {
+        const std::string strName = dirEntry.path().filename().string();
+        if (strName.empty() || !std::all_of(strName.begin(), strName.end(), ::isdigit))
+            continue;
+        CProcessEntry entry;
+        entry.m_uiProcessId = static_cast<std::uint32_t>(std::strtoul(strName.c_str(), nullptr, 10));
+        // A process may end between the listing and the read: it is simply not in the list.
+        if (ReadStat(dirEntry.path() / "stat", entry))
+            vEntries.push_back(std::move(entry));
+    }
+    std::sort(vEntries.begin(), vEntries.end(),
+              [](const CProcessEntry& a, const CProcessEntry& b) { return a.m_uiProcessId < b.m_uiProcessId; });
+    return true;
+}
+
+std::uint32_t GetCurrentProcessId()
+{
+    return static_cast<std::uint32_t>(getpid());
+}
+
+std::string GetExecutablePath()
+{
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : path.string();
+}
+
+bool SetPriorityClass(std::uint32_t uiClass)
+{
+    for (const CPriorityLevel& level : kPriorityLevels)
+    {
+        if (level.m_uiClass == uiClass)
+            return setpriority(PRIO_PROCESS, 0, level.m_iNice) == 0;
+    }
+    return false;
+}
+
+std::uint32_t GetPriorityClass()
+{
+    errno = 0;
+    const int iNice = getpriority(PRIO_PROCESS, 0);
+    if (iNice == -1 && errno != 0)
+        return NORMAL_PRIORITY_CLASS;
+    std::uint32_t uiClass = REALTIME_PRIORITY_CLASS;
+    for (const CPriorityLevel& level : kPriorityLevels)
+    {
+        if (iNice >= level.m_iNice)
+            uiClass = level.m_uiClass;
+    }
+    return uiClass;
+}
+} // namespace Win32
+} // namespace Platform

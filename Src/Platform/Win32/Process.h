@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Process list and priority classes, read from /proc and set with setpriority.
+namespace Platform
+{
+namespace Win32
+{
+struct CProcessEntry
+{
+    std::uint32_t m_uiProcessId = 0;
+    std::uint32_t m_uiParentProcessId = 0;
+    std::string m_strExeFile; // the bare executable name, as the process list reports it
+};
+
+// Fills the list with every process visible now, in ascending process ID.
+// False when the process list cannot be read at all.
+bool SnapshotProcesses(std::vector<CProcessEntry>& vEntries);
+
+std::uint32_t GetCurrentProcessId();
+
+// The running program's full path; empty when it cannot be read.
+std::string GetExecutablePath();
+
+// Priority classes keep their Win32 values; each maps to a nice level.
+enum : std::uint32_t
+{
+    NORMAL_PRIORITY_CLASS = 0x00000020,
+    IDLE_PRIORITY_CLASS = 0x00000040,
+    HIGH_PRIORITY_CLASS = 0x00000080,
+    REALTIME_PRIORITY_CLASS = 0x00000100,
+    BELOW_NORMAL_PRIORITY_CLASS = 0x00004000,
+    ABOVE_NORMAL_PRIORITY_CLASS = 0x00008000,
+};
+
+// False for an unknown class or when the system refuses (raising priority
+// needs privileges here, as it does on the original platform for realtime).
+bool SetPriorityClass(std::uint32_t uiClass);
+std::uint32_t GetPriorityClass();
+} // namespace Win32
+} // namespace Platform

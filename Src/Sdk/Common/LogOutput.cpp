@@ -1,0 +1,196 @@
+#include "Sdk/Common/LogOutput.h"
+
+#include "Platform/Win32/System.h"
+#include "Sdk/Common/Format.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace Sdk
+{
+namespace
+{
+constexpr const char* kAppLogFileBaseName = "report";
+constexpr int kAppLogMaxWritesPerFile = 500000;
+} // namespace
+
+CLogOutput& CLogOutput::SetFormat(CLogFormat* pFormat)
+{
+    m_pFormat = pFormat;
+    return *this;
+}
+
+CLogOutput& CLogOutput::SetSource(const char* szFile, int iLine)
+{
+    if (m_pFormat)
+        m_pFormat->SetSource(szFile, iLine);
+    return *this;
+}
+
+CLogOutput& CLogOutput::SetIndent(int iDepth)
+{
+    if (m_pFormat)
+        m_pFormat->SetIndent(iDepth);
+    return *this;
+}
+
+bool CLogOutput::WriteLine(const std::string& strText)
+{
+    return Output(m_pFormat ? m_pFormat->Format(strText) : strText);
+}
+
+bool CLogOutputTrace::Output(const std::string& strText)
+{
+    Platform::Win32::OutputDebugStringA(strText.c_str());
+    return true;
+}
+
+CLogOutputFile::CLogOutputFile() = default;
+
+CLogOutputFile::~CLogOutputFile()
+{
+    CloseFile();
+}
+
+bool CLogOutputFile::Output(const std::string& strText)
+{
+    if (++m_iWrites > m_iMaxWrites)
+    {
+        ++m_iFileNumber;
+        m_iWrites = 0;
+    }
+    if (!m_pFile)
+    {
+        const std::string strFileName = MakeFileName(m_iFileNumber);
+        m_pFile = std::fopen(strFileName.c_str(), "a");
+        if (!m_pFile)
+        {
+            ReportOpenFailure(strFileName, errno);
+            return false;
+        }
+        m_bOpenFailureReported = false;
+    }
+    std::fwrite(strText.data(), 1, strText.size(), m_pFile);
+    if (!m_bKeepOpen)
+        CloseFile();
+    return true;
+}
+
+void CLogOutputFile::SetName(const std::string& strBaseName)
+{
+    CloseFile();
+    m_strBaseName = strBaseName;
+}
+
+void CLogOutputFile::SetMaxLines(int iMaxWrites)
+{
+    m_iMaxWrites = iMaxWrites;
+}
+
+std::string CLogOutputFile::MakeFileName(int iNumber) const
+{
+    return Format("%s%03d.log", m_strBaseName.c_str(), iNumber);
+}
+
+void CLogOutputFile::CloseFile()
+{
+    if (m_pFile)
+    {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+}
+
+// Said once on the debugger output until the file opens again: the log
+// itself cannot carry the news, and a failing write must not flood it.
+void CLogOutputFile::ReportOpenFailure(const std::string& strFileName, int iError)
+{
+    if (m_bOpenFailureReported)
+        return;
+    m_bOpenFailureReported = true;
+    const std::string strReport =
+        Format("Log file \"%s\" cannot be opened for appending (%s); its lines are lost until it can\n",
+               strFileName.c_str(), std::strerror(iError));
+    Platform::Win32::OutputDebugStringA(strReport.c_str());
+}
+
+bool CLogOutputConsole::Output(const std::string& strText)
+{
+    const std::string strLine = Fit(strText);
+    std::fwrite(strLine.data(), 1, strLine.size(), stdout);
+    std::fflush(stdout);
+    return true;
+}
+
+void CLogOutputConsole::SetWidth(int iWidth)
+{
+    m_iWidth = iWidth;
+}
+
+std::string CLogOutputConsole::Fit(const std::string& strText) const
+{
+    const std::size_t uiKeep = static_cast<std::size_t>(std::max(m_iWidth - 1, 0));
+    if (strText.size() <= uiKeep)
+        return strText;
+    if (strText.size() > 3)
+        return strText.substr(0, uiKeep) + strText.back();
+    return strText.substr(strText.size() - uiKeep);
+}
+
+CAppLogOutput::CAppLogOutput()
+    : m_pFormat(std::make_unique<CAppLogFormat>()), m_pConsole(std::make_unique<CLogOutputConsole>()),
+      m_pFile(std::make_unique<CLogOutputFile>()), m_pTrace(std::make_unique<CLogOutputTrace>())
+{
+    m_pFile->SetName(kAppLogFileBaseName);
+    m_pFile->SetMaxLines(kAppLogMaxWritesPerFile);
+    SetFormat(m_pFormat.get());
+    AddOutput(m_pConsole.get());
+    AddOutput(m_pFile.get());
+    AddOutput(m_pTrace.get());
+}
+
+CAppLogOutput::~CAppLogOutput()
+{
+    m_lOutputs.clear();
+}
+
+CLogOutput& CAppLogOutput::SetSource(const char* szFile, int iLine)
+{
+    m_pFormat->SetSource(szFile, iLine);
+    return *this;
+}
+
+CLogOutput& CAppLogOutput::SetIndent(int iDepth)
+{
+    m_pFormat->SetIndent(iDepth);
+    return *this;
+}
+
+bool CAppLogOutput::WriteLine(const std::string& strText)
+{
+    for (CLogOutput* pOutput : m_lOutputs)
+        pOutput->WriteLine(strText);
+    return true;
+}
+
+bool CAppLogOutput::Output(const std::string& strText)
+{
+    for (CLogOutput* pOutput : m_lOutputs)
+        pOutput->Output(strText);
+    return true;
+}
+
+void CAppLogOutput::AddOutput(CLogOutput* pOutput)
+{
+    if (!pOutput)
+        return;
+    m_lOutputs.push_back(pOutput);
+    pOutput->SetFormat(m_pFormat.get());
+}
+
+void CAppLogOutput::RemoveOutput(CLogOutput* pOutput)
+{
+    m_lOutputs.erase(std::remove(m_lOutputs.begin(), m_lOutputs.end(), pOutput), m_lOutputs.end());
+}
+} // namespace Sdk

@@ -1,0 +1,258 @@
+#include "Sdk/File/Win32/FileDisk.h"
+
+#include "Sdk/Common/Assert.h"
+#include "Sdk/File/FileOperations.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace Sdk
+{
+namespace Win32
+{
+namespace
+{
+struct SModeLetter
+{
+    std::uint32_t uiFlag;
+    char cLetter;
+};
+
+const SModeLetter ACCESS_LETTERS[] = {{FILE_READ, 'r'}, {FILE_WRITE, 'w'}, {FILE_APPEND, 'a'}};
+
+// Seek origins 0, 1 and 2 in the C library's terms.
+const int SEEK_ORIGINS[] = {SEEK_SET, SEEK_END, SEEK_CUR};
+
+std::string BuildModeText(std::uint32_t uiMode)
+{
+    std::string strMode;
+    for (const SModeLetter& letter : ACCESS_LETTERS)
+    {
+        if (uiMode & letter.uiFlag)
+            strMode += letter.cLetter;
+    }
+    strMode += (uiMode & FILE_TEXT) ? 't' : 'b';
+    SDK_ASSERT_TEXT(strMode.size() >= 2, "0", "Invalid disk-file openning mode");
+    return strMode;
+}
+} // namespace
+
+CFileDisk::~CFileDisk()
+{
+    Close();
+    ReleaseBuffer();
+}
+
+bool CFileDisk::Open(const CPath& path, std::uint32_t uiMode, std::uint32_t uiBufferSize)
+{
+    const std::string strMode = BuildModeText(uiMode);
+    return Open(path, uiMode, strMode.c_str(), uiBufferSize);
+}
+
+bool CFileDisk::Open(const CPath& path, std::uint32_t uiMode, const char* szModeText, std::uint32_t uiBufferSize)
+{
+    Close();
+    ReleaseBuffer();
+    m_eMode = uiMode;
+    m_bGood = !path.IsEmpty() && OpenStream(path, szModeText);
+    m_uiPosition = 0;
+    m_uiFill = 0;
+    m_uiCapacity = uiBufferSize;
+    if (!m_bGood || m_uiCapacity == 0)
+        return m_bGood;
+    AllocateBuffer();
+    if (m_pBuffer && (m_eMode & FILE_READ))
+        Preload();
+    return m_bGood;
+}
+
+bool CFileDisk::OpenStream(const CPath& path, const char* szModeText)
+{
+    const bool bReading = (m_eMode & FILE_READ) != 0;
+    // A file is found whatever the letter case of its name. A read tries the
+    // name as given first; a write goes to the file that is there in another
+    // case rather than making a second one beside it.
+    const CPath target = bReading ? path : ResolveNameCase(path);
+    m_pStream = std::fopen(target.ToNativeString().c_str(), szModeText);
+    if (!m_pStream && bReading && errno == ENOENT)
+    {
+        const CPath resolved = ResolveNameCase(path);
+        if (resolved.ToString() != path.ToString())
+            m_pStream = std::fopen(resolved.ToNativeString().c_str(), szModeText);
+    }
+    return m_pStream != nullptr;
+}
+
+void CFileDisk::AllocateBuffer()
+{
+    // The stream's own size: the name may have matched in another letter case.
+    long lSize = 0;
+    if (std::fseek(m_pStream, 0, SEEK_END) == 0)
+        lSize = std::ftell(m_pStream);
+    std::fseek(m_pStream, 0, (m_eMode & FILE_APPEND) ? SEEK_END : SEEK_SET);
+    m_uiCapacity = std::min<std::uint32_t>(m_uiCapacity, lSize > 0 ? static_cast<std::uint32_t>(lSize) : 0);
+    if (m_uiCapacity == 0)
+        return;
+    m_pBuffer = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(m_uiCapacity) + 1, 1));
+    SDK_ASSERT(m_pBuffer, "Cannot allocate file internal buffer");
+    if (!m_pBuffer)
+        m_uiCapacity = 0;
+}
+
+void CFileDisk::Preload()
+{
+    std::uint8_t* pDestination = m_pBuffer;
+    m_uiPreloaded += Read(pDestination, m_uiCapacity);
+    Seek(0, FILE_SEEK_START);
+}
+
+void CFileDisk::Close()
+{
+    if (!m_pStream)
+        return;
+    if (m_bGood)
+        Flush();
+    std::fclose(m_pStream);
+    m_pStream = nullptr;
+    m_bGood = false;
+}
+
+void CFileDisk::ReleaseBuffer()
+{
+    if (!m_bUserBuffer)
+        std::free(m_pBuffer);
+    // A buffer handed over to the caller stays theirs; the next one is ours.
+    m_bUserBuffer = false;
+    m_pBuffer = nullptr;
+    m_uiCapacity = 0;
+    m_uiPreloaded = 0;
+}
+
+bool CFileDisk::Flush()
+{
+    SDK_ASSERT(m_bGood, "Cannot flush this file (Due to previous error)");
+    if (m_eMode & FILE_READ)
+    {
+        m_uiFill = 0;
+    }
+    else if (m_uiPosition > 0)
+    {
+        const std::size_t uiWritten = m_pStream ? std::fwrite(m_pBuffer, 1, m_uiPosition, m_pStream) : 0;
+        if (uiWritten < m_uiPosition)
+        {
+            m_bGood = false;
+            return false;
+        }
+    }
+    m_uiPosition = 0;
+    return true;
+}
+
+bool CFileDisk::Sync()
+{
+    SDK_ASSERT(m_bGood, "Cannot flush this file (Due to previous error)");
+    if (!(m_eMode & FILE_READ) && m_pStream)
+        std::fflush(m_pStream);
+    return true;
+}
+
+void CFileDisk::Seek(std::int32_t iOffset, std::int32_t iOrigin)
+{
+    if (iOrigin < FILE_SEEK_START || iOrigin > FILE_SEEK_CURRENT)
+    {
+        SDK_ASSERT(0, "Invalid seek mode");
+        return;
+    }
+    SDK_ASSERT(!(m_eMode & FILE_APPEND), "Unappropriated file mode for seeking");
+    if (!m_bGood)
+        return;
+    std::int64_t iStreamOffset = iOffset;
+    if (iOrigin == FILE_SEEK_CURRENT && (m_eMode & FILE_READ))
+    {
+        const std::int64_t iTarget = std::int64_t(m_uiPosition) + iOffset;
+        if (iTarget >= 0 && iTarget < std::int64_t(m_uiFill))
+        {
+            m_uiPosition = static_cast<std::uint32_t>(iTarget);
+            return;
+        }
+        // The stream stands at the end of the buffered bytes.
+        iStreamOffset += std::int64_t(m_uiPosition) - std::int64_t(m_uiFill);
+    }
+    // A writing file's flush moves the stream past its waiting bytes, which is
+    // where a relative seek starts from.
+    Flush();
+    m_bGood = std::fseek(m_pStream, static_cast<long>(iStreamOffset), SEEK_ORIGINS[iOrigin]) == 0;
+}
+
+std::int32_t CFileDisk::Tell() const
+{
+    return m_bGood ? static_cast<std::int32_t>(std::ftell(m_pStream)) : 0;
+}
+
+std::uint32_t CFileDisk::Read(std::uint8_t*& pDestination, std::uint32_t uiCount)
+{
+    if (!(m_eMode & FILE_READ))
+    {
+        SDK_ASSERT(0, "Unappropriated file mode for reading");
+        return 0;
+    }
+    if (!m_bGood || uiCount == 0)
+        return 0;
+    const std::uint32_t uiAvailable = m_uiFill > m_uiPosition ? m_uiFill - m_uiPosition : 0;
+    if (uiCount <= uiAvailable)
+    {
+        std::memcpy(pDestination, m_pBuffer + m_uiPosition, uiCount);
+        m_uiPosition += uiCount;
+        return uiCount;
+    }
+    if (uiAvailable > 0)
+    {
+        std::memcpy(pDestination, m_pBuffer + m_uiPosition, uiAvailable);
+        pDestination += uiAvailable;
+        uiCount -= uiAvailable;
+    }
+    Flush();
+    if (uiCount > m_uiCapacity)
+        return uiAvailable + static_cast<std::uint32_t>(std::fread(pDestination, 1, uiCount, m_pStream));
+    m_uiFill = static_cast<std::uint32_t>(std::fread(m_pBuffer, 1, m_uiCapacity, m_pStream));
+    uiCount = std::min(uiCount, m_uiFill);
+    // The preload reads into the buffer itself.
+    std::memmove(pDestination, m_pBuffer, uiCount);
+    m_uiPosition = uiCount;
+    return uiAvailable + uiCount;
+}
+
+std::uint32_t CFileDisk::Write(const std::uint8_t* pSource, std::uint32_t uiCount)
+{
+    SDK_ASSERT(!(m_eMode & FILE_READ), "Unappropriated file mode for writing");
+    if (!m_bGood || uiCount == 0)
+        return 0;
+    const std::uint32_t uiRoom = m_uiCapacity > m_uiPosition ? m_uiCapacity - m_uiPosition : 0;
+    if (uiCount <= uiRoom)
+    {
+        std::memcpy(m_pBuffer + m_uiPosition, pSource, uiCount);
+        m_uiPosition += uiCount;
+        return uiCount;
+    }
+    std::uint32_t uiCopied = 0;
+    if (uiRoom > 0)
+    {
+        std::memcpy(m_pBuffer + m_uiPosition, pSource, uiRoom);
+        m_uiPosition = m_uiCapacity;
+        pSource += uiRoom;
+        uiCount -= uiRoom;
+        uiCopied = uiRoom;
+    }
+    if (!Flush())
+        return 0;
+    if (uiCount >= m_uiCapacity)
+        return uiCopied + static_cast<std::uint32_t>(std::fwrite(pSource, 1, uiCount, m_pStream));
+    std::memcpy(m_pBuffer, pSource, uiCount);
+    m_uiPosition = uiCount;
+    return uiCopied + uiCount;
+}
+} // namespace Win32
+} // namespace Sdk

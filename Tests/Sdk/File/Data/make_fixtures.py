@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Writes the archive fixtures of the file tests into this folder.
+
+Nothing on the build machines writes RAR, so the RAR files are put together
+here byte by byte after the public RAR 4.x block layout, with every entry
+stored (method 0x30) and the header and data CRCs computed as the format
+requires. The zip files come from Python's zipfile. Run it again after a change
+and commit its output: the tests read the committed files.
+"""
+
+import os
+import struct
+import zipfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+MARKER = b"Rar!\x1a\x07\x00"
+MAIN_HEAD = 0x73
+FILE_HEAD = 0x74
+ENDARC_HEAD = 0x7B
+
+LONG_BLOCK = 0x8000
+LHD_DIRECTORY = 0x00E0
+HOST_WIN32 = 2
+METHOD_STORE = 0x30
+UNPACK_VERSION = 29
+DOS_TIME = (2007 - 1980) << 25 | 6 << 21 | 15 << 16 | 12 << 11 | 30 << 5
+ATTR_FILE = 0x20
+ATTR_DIRECTORY = 0x10
+
+
+def block(head_type, flags, body):
+    """A block header: CRC16 (low half of the CRC-32 of everything after it), type, flags, size, body."""
+    after_crc = struct.pack("<BHH", head_type, flags, 7 + len(body)) + body
+    return struct.pack("<H", zlib.crc32(after_crc) & 0xFFFF) + after_crc
+
+
+def main_header():
+    return block(MAIN_HEAD, 0, struct.pack("<HI", 0, 0))
+
+
+def file_block(name, data, directory=False):
+    """A stored file: its header followed by its bytes. name is bytes in the OEM code page."""
+    crc = zlib.crc32(data)
+    body = struct.pack(
+        "<IIBIIBBHI",
+        len(data),  # packed size
+        len(data),  # unpacked size
+        HOST_WIN32,
+        crc,
+        DOS_TIME,
+        UNPACK_VERSION,
+        METHOD_STORE,
+        len(name),
+        ATTR_DIRECTORY if directory else ATTR_FILE,
+    )
+    flags = LONG_BLOCK | (LHD_DIRECTORY if directory else 0)
+    return block(FILE_HEAD, flags, body + name) + data
+
+
+def end_block():
+    return block(ENDARC_HEAD, 0x4000, b"")
+
+
+def rar(entries):
+    return MARKER + main_header() + b"".join(entries) + end_block()
+
+
+LAYOUT = b"<GUILayout>\r\n  <Window Type=\"DefaultWindow\" Name=\"Main\"/>\r\n</GUILayout>\r\n"
+CONFIG = b"<Config>\r\n  <Screen Width=\"800\" Height=\"600\"/>\r\n</Config>\r\n"
+CAFE = b"caf\x82 au lait\n"
+EVIL = b"outside the archive's folder\n"
+
+
+def basic_rar():
+    return rar(
+        [
+            file_block(b"Gui", b"", directory=True),
+            file_block(b"Gui\\Main.layout", LAYOUT),
+            file_block(b"Config.xml", CONFIG),
+            file_block(b"Caf\x82.txt", CAFE),
+            file_block(b"Empty.txt", b""),
+            file_block(b"config.XML", b"a second entry with the same key\n"),
+        ]
+    )
+
+
+def traversal_rar():
+    return rar(
+        [
+            file_block(b"Inside.txt", b"inside\n"),
+            file_block(b"..\\Evil.txt", EVIL),
+            file_block(b"Gui\\..\\..\\Evil2.txt", EVIL),
+            file_block(b"\\Rooted.txt", EVIL),
+            file_block(b"C:\\Drive.txt", EVIL),
+        ]
+    )
+
+
+def write(name, data):
+    with open(os.path.join(HERE, name), "wb") as out:
+        out.write(data)
+
+
+def write_zip(name, entries):
+    path = os.path.join(HERE, name)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for entry_name, data in entries:
+            info = zipfile.ZipInfo(entry_name, date_time=(2007, 6, 15, 12, 30, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(info, data)
+
+
+def main():
+    basic = basic_rar()
+    write("basic.rar", basic)
+    # Cut inside the data of the second file, long after the first entries.
+    cut = basic.index(LAYOUT) + len(LAYOUT) // 2
+    write("truncated.rar", basic[:cut])
+    write("traversal.rar", traversal_rar())
+
+    write_zip(
+        "basic.zip",
+        [
+            ("Gui/Main.layout", LAYOUT),
+            ("Config.xml", CONFIG),
+            ("Empty.txt", b""),
+            ("Sub/Deep/Leaf.txt", b"leaf\n"),
+        ],
+    )
+    write_zip(
+        "traversal.zip",
+        [
+            ("Inside.txt", b"inside\n"),
+            ("../Evil.txt", EVIL),
+            ("Gui/../../Evil2.txt", EVIL),
+            ("/Rooted.txt", EVIL),
+            ("C:/Drive.txt", EVIL),
+            ("..\\Evil3.txt", EVIL),
+        ],
+    )
+    # A central directory whose entry signatures are broken.
+    good = open(os.path.join(HERE, "basic.zip"), "rb").read()
+    directory = good.rindex(b"PK\x01\x02", 0, good.rindex(b"PK\x05\x06"))
+    first = good.index(b"PK\x01\x02")
+    damaged = bytearray(good)
+    for offset in range(first, directory + 1):
+        if damaged[offset : offset + 4] == b"PK\x01\x02":
+            damaged[offset + 2 : offset + 4] = b"\xee\xee"
+    write("corruptdir.zip", bytes(damaged))
+
+
+if __name__ == "__main__":
+    main()

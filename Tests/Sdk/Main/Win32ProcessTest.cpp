@@ -1,0 +1,144 @@
+#include "Sdk/Main/Win32Process.h"
+
+#include "Platform/Win32/Process.h"
+#include "Sdk/Common/TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Sdk::Win32;
+
+namespace
+{
+std::string OwnProcessName()
+{
+    std::ifstream comm("/proc/self/comm");
+    std::string strName;
+    std::getline(comm, strName);
+    return strName;
+}
+
+// Runs the check in a forked child and answers its exit code, so a priority
+// change never outlives the case that made it.
+template <typename F> int RunInChild(F check)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(check());
+    int iStatus = 0;
+    waitpid(pid, &iStatus, 0);
+    return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+}
+} // namespace
+
+TEST(ParentProcess, ChildSeesThisProcessAsItsParent)
+{
+    const std::uint32_t uiSelf = static_cast<std::uint32_t>(getpid());
+    const std::uint32_t uiOwnParent = static_cast<std::uint32_t>(getppid());
+    const std::string strName = OwnProcessName();
+    const int iResult = RunInChild(
+        [&]()
+        {
+            CParentProcessInfo info;
+            if (!GetParentProcessInfo(info))
+                return 1;
+            if (info.m_uiParentProcessId != uiSelf)
+                return 2;
+            if (info.m_uiParentParentProcessId != uiOwnParent)
+                return 3;
+            if (info.m_strParentExeFile != strName)
+                return 4;
+            // A second call answers the same.
+            CParentProcessInfo again;
+            if (!GetParentProcessInfo(again) || again.m_uiParentProcessId != uiSelf ||
+                again.m_strParentExeFile != strName)
+                return 5;
+            return 0;
+        });
+    EXPECT_EQ(iResult, 0);
+}
+
+TEST(ParentProcess, SnapshotListsThisProcessOnce)
+{
+    std::vector<Platform::Win32::CProcessEntry> vList;
+    ASSERT_TRUE(Platform::Win32::SnapshotProcesses(vList));
+    int iFound = 0;
+    for (const auto& entry : vList)
+    {
+        if (entry.m_uiProcessId == static_cast<std::uint32_t>(getpid()))
+        {
+            ++iFound;
+            EXPECT_EQ(entry.m_uiParentProcessId, static_cast<std::uint32_t>(getppid()));
+        }
+    }
+    EXPECT_EQ(iFound, 1);
+}
+
+TEST(ProcessPriority, UnknownValueIsRefusedAndChangesNothing)
+{
+    const EProcessPriority eBefore = GetProcessPriority();
+    EXPECT_FALSE(SetProcessPriority(static_cast<EProcessPriority>(4)));
+    EXPECT_EQ(GetProcessPriority(), eBefore);
+}
+
+TEST(ProcessPriority, IdleReadsBackAndInBetweenClassesReadAsNormal)
+{
+    EXPECT_EQ(RunInChild([]() { return SetProcessPriority(PROCESS_PRIORITY_IDLE) ? 0 : 1; }), 0);
+    EXPECT_EQ(RunInChild(
+                  []()
+                  {
+                      if (!SetProcessPriority(PROCESS_PRIORITY_IDLE))
+                          return 1;
+                      return GetProcessPriority() == PROCESS_PRIORITY_IDLE ? 0 : 2;
+                  }),
+              0);
+    EXPECT_EQ(RunInChild(
+                  []()
+                  {
+                      if (!Platform::Win32::SetPriorityClass(Platform::Win32::BELOW_NORMAL_PRIORITY_CLASS))
+                          return 1;
+                      return GetProcessPriority() == PROCESS_PRIORITY_NORMAL ? 0 : 2;
+                  }),
+              0);
+}
+
+TEST(ProcessPriority, HelpReplacesTheListWithThePriorityLines)
+{
+    Sdk::CTextLines lines;
+    lines.AddLine("old").AddLine("older");
+    GetProcessPriorityHelp(PROCESS_PRIORITY_NORMAL, &lines);
+    ASSERT_EQ(lines.GetCount(), 1u);
+    EXPECT_EQ(lines[0], "No special scheduling needs.");
+
+    GetProcessPriorityHelp(PROCESS_PRIORITY_IDLE, &lines);
+    ASSERT_EQ(lines.GetCount(), 4u);
+    EXPECT_EQ(lines[3], "The idle-priority class is inherited by child processes.");
+
+    GetProcessPriorityHelp(PROCESS_PRIORITY_HIGH, &lines);
+    EXPECT_EQ(lines.GetCount(), 4u);
+    GetProcessPriorityHelp(PROCESS_PRIORITY_REALTIME, &lines);
+    EXPECT_EQ(lines[0], "Highest possible priority.");
+
+    GetProcessPriorityHelp(static_cast<EProcessPriority>(7), &lines);
+    EXPECT_EQ(lines.GetCount(), 0u);
+    GetProcessPriorityHelp(PROCESS_PRIORITY_NORMAL, nullptr);
+}
+
+TEST(TextLines, MaximumDropsTheOldestLines)
+{
+    Sdk::CTextLines lines(2);
+    lines.AddLine("a").AddLine("b").AddLine("c");
+    ASSERT_EQ(lines.GetCount(), 2u);
+    EXPECT_EQ(lines.Join(), "b\nc");
+    lines.AddLines(lines);
+    EXPECT_EQ(lines.Join(), "b\nc");
+    Sdk::CTextLines all;
+    all.AddLine("x").AddLines(lines);
+    EXPECT_EQ(all.Join(), "x\nb\nc");
+}
