@@ -9,7 +9,6 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <zlib.h>
 
 #include <stdexcept>
@@ -21,15 +20,11 @@ namespace
 using boost::asio::ip::tcp;
 using SslStream = boost::asio::ssl::stream<tcp::socket>;
 
-constexpr int SOCKET_TIMEOUT_SECONDS = 5;
 constexpr std::uint32_t MAX_TEST_FRAME = 64u * 1024u * 1024u;
 
-void SetSocketTimeouts(int iDescriptor)
+// Split writes must reach the client as separate segments.
+void SetNoDelay(int iDescriptor)
 {
-    timeval timeout{SOCKET_TIMEOUT_SECONDS, 0};
-    setsockopt(iDescriptor, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    setsockopt(iDescriptor, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
-    // Split writes must reach the client as separate segments.
     const int iNoDelay = 1;
     setsockopt(iDescriptor, IPPROTO_TCP, TCP_NODELAY, &iNoDelay, sizeof(iNoDelay));
 }
@@ -101,7 +96,7 @@ public:
     CConnection(CGameCenterTestServer& server, tcp::socket socket, int iIndex)
         : m_server(server), m_socket(std::move(socket)), m_iIndex(iIndex)
     {
-        SetSocketTimeouts(m_socket.native_handle());
+        SetNoDelay(m_socket.native_handle());
         m_server.SetActiveDescriptor(m_socket.native_handle());
     }
 
@@ -201,7 +196,7 @@ public:
             {
                 m_socket.read_some(boost::asio::buffer(aBuffer), errorCode);
             }
-            if (errorCode && errorCode != boost::asio::error::would_block && errorCode != boost::asio::error::try_again)
+            if (errorCode)
             {
                 return;
             }
@@ -287,7 +282,9 @@ void CGameCenterTestServer::Serve(int iIndex)
     }
     ++m_iAccepted;
     CConnection connection(*this, std::move(socket), iIndex);
-    if (!connection.Handshake())
+    // The destructor either saw this connection's descriptor (and shut it down,
+    // waking every blocking call on it) or had already set the flag.
+    if (m_bStopping || !connection.Handshake())
     {
         return;
     }

@@ -20,8 +20,8 @@
 namespace Test
 {
 // The server's side of one accepted connection, handed to each script step.
-// Every call blocks at most a few seconds (socket time-outs), so a script can
-// never hang a test.
+// Calls block until the client acts; destroying the server wakes them all, so
+// a script never outlives its test.
 class CGameCenterTestConnection
 {
 public:
