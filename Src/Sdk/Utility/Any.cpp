@@ -202,27 +202,27 @@ bool CAny::TakeOwn(std::string& strOut) const
 
 bool CAny::TakeOwn(float& fOut) const
 {
-    return TakeMember(TYPE_FLOAT, m_uValue.m_f, fOut);
+    return TakeMember(TYPE_FLOAT, &Payload::m_f, fOut);
 }
 
 bool CAny::TakeOwn(int& iOut) const
 {
-    return TakeMember(TYPE_INT32, m_uValue.m_i32, iOut);
+    return TakeMember(TYPE_INT32, &Payload::m_i32, iOut);
 }
 
 bool CAny::TakeOwn(unsigned int& uiOut) const
 {
-    return TakeMember(TYPE_UINT32, m_uValue.m_u32, uiOut);
+    return TakeMember(TYPE_UINT32, &Payload::m_u32, uiOut);
 }
 
 bool CAny::TakeOwn(unsigned short& usOut) const
 {
-    return TakeMember(TYPE_UINT16, m_uValue.m_u16, usOut);
+    return TakeMember(TYPE_UINT16, &Payload::m_u16, usOut);
 }
 
 bool CAny::TakeOwn(bool& bOut) const
 {
-    return TakeMember(TYPE_BOOL, m_uValue.m_b, bOut);
+    return TakeMember(TYPE_BOOL, &Payload::m_b, bOut);
 }
 
 template <class T> T CAny::To() const

@@ -112,13 +112,14 @@ private:
     bool TakeOwn(bool& bOut) const;
     template <class T> bool TakeOwn(T&) const { return false; }
 
-    template <class TMember, class TValue> bool TakeMember(EType eType, TMember member, TValue& out) const
+    // Reads the member only when the tag says it is the stored one.
+    template <class TMember, class TValue> bool TakeMember(EType eType, TMember Payload::*pMember, TValue& out) const
     {
         if (m_iType != eType)
         {
             return false;
         }
-        out = member;
+        out = m_uValue.*pMember;
         return true;
     }
 
