@@ -65,7 +65,7 @@ template <> struct CTarget<std::pair<float, float>>
     static std::pair<float, float> FromText(const std::string& strText)
     {
         std::pair<float, float> kPair(0.0f, 0.0f);
-        StringToPair(strText, '(', ',', ')', kPair.first, kPair.second);
+        FromString(strText, kPair);
         return kPair;
     }
 };
@@ -75,7 +75,7 @@ template <> struct CTarget<std::vector<std::string>>
     static std::vector<std::string> FromText(const std::string& strText)
     {
         std::vector<std::string> vList;
-        StringToList(strText, vList);
+        FromString(strText, vList);
         return vList;
     }
 };

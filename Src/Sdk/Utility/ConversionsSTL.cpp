@@ -3,80 +3,82 @@
 #include "Sdk/Common/Output.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace Sdk
 {
 namespace
 {
-// Positions of the pair reader are unsigned 32-bit; "not found" is the
-// largest value, so that one past it wraps to position 0.
-constexpr std::uint32_t PAIR_NOT_FOUND = 0xFFFFFFFFu;
+constexpr const char* kConversionsSource = "Vantrel/Src/Sdk/Utility/ConversionsSTL";
 
-std::uint32_t FindFrom(const std::string& strText, char cChar, std::uint32_t uiFrom)
+// Positions of the pair reader are 32-bit: "not found" is the largest value
+// and one past it wraps to 0, which lets a text without brackets read whole.
+constexpr std::uint32_t kNotFound = 0xFFFFFFFFu;
+
+std::uint32_t Find32(const std::string& strText, const char* szWhat, std::uint32_t uiFrom)
 {
-    const std::size_t uiFound = strText.find(cChar, uiFrom);
-    return uiFound == std::string::npos ? PAIR_NOT_FOUND : static_cast<std::uint32_t>(uiFound);
+    const std::size_t uiFound = strText.find(szWhat ? szWhat : "", uiFrom);
+    return uiFound == std::string::npos || uiFound >= kNotFound ? kNotFound : static_cast<std::uint32_t>(uiFound);
 }
 
-float ReadFloat(const std::string& strText, std::uint32_t uiStart, std::uint32_t uiLength)
+std::string Substring32(const std::string& strText, std::uint32_t uiStart, std::uint32_t uiLength)
 {
-    if (uiStart > strText.size())
-    {
-        return 0.0f;
-    }
-    return ParseFloat(strText.substr(uiStart, uiLength));
+    if (uiStart >= strText.size())
+        return std::string();
+    return strText.substr(uiStart, uiLength);
 }
 } // namespace
 
-void ListToString(const std::vector<std::string>& vList, std::string& strOut)
-{
-    strOut = "(";
-    for (std::size_t i = 0; i < vList.size(); ++i)
-    {
-        if (i > 0)
-        {
-            strOut += ",";
-        }
-        strOut += vList[i];
-    }
-    strOut += ")";
-}
-
 std::size_t FindListSeparator(const std::string& strText, std::size_t uiFrom, std::size_t uiTo)
 {
-    std::size_t i = uiFrom;
-    while (i < uiTo)
+    uiTo = std::min(uiTo, strText.size());
+    for (std::size_t i = uiFrom; i < uiTo; ++i)
     {
         if (strText[i] == '(')
         {
             const std::size_t uiGroupEnd = strText.find(')', i);
             i = uiGroupEnd == std::string::npos ? uiTo : uiGroupEnd + 1;
+            if (i >= uiTo)
+                break;
         }
-        if (i < strText.size() && strText[i] == ',')
-        {
+        if (strText[i] == ',')
             return i;
-        }
-        ++i;
     }
     return std::string::npos;
 }
 
-void StringToPair(const std::string& strText, char cOpening, char cSeparator, char cClosing, float& fFirst,
-                  float& fSecond)
+void ListToString(const std::vector<std::string>& lList, std::string& strOut)
 {
-    const std::uint32_t uiOpen = FindFrom(strText, cOpening, 0);
-    const std::uint32_t uiSeparator = FindFrom(strText, cSeparator, uiOpen + 1);
-    const std::uint32_t uiClose = FindFrom(strText, cClosing, uiSeparator + 1);
-    fFirst = ReadFloat(strText, uiOpen + 1, uiSeparator - uiOpen - 1);
-    fSecond = ReadFloat(strText, uiSeparator + 1, uiClose - uiSeparator - 1);
+    strOut = "(";
+    for (std::size_t i = 0; i < lList.size(); ++i)
+    {
+        if (i > 0)
+            strOut += ",";
+        strOut += lList[i];
+    }
+    strOut += ")";
+}
+
+void StringToPair(const std::string& strText, const char* szOpening, const char* szSeparator, const char* szClosing,
+                  float& fFirst, float& fSecond)
+{
+    const std::uint32_t uiOpen = Find32(strText, szOpening, 0);
+    const std::uint32_t uiSeparator = Find32(strText, szSeparator, uiOpen + 1);
+    const std::uint32_t uiClose = Find32(strText, szClosing, uiSeparator + 1);
+    fFirst = static_cast<float>(std::atof(Substring32(strText, uiOpen + 1, uiSeparator - uiOpen - 1).c_str()));
+    fSecond = static_cast<float>(std::atof(Substring32(strText, uiSeparator + 1, uiClose - uiSeparator - 1).c_str()));
 }
 
 namespace ConversionsDetail
 {
-void WarnSyntax()
+void ReportListSyntaxError()
 {
-    SDK_WARNING("Container conversion syntax error");
+    COutput* pOutput = COutput::GetInstance();
+    if (!pOutput)
+        return;
+    pOutput->At(kConversionsSource, __LINE__);
+    pOutput->SetLevel(OUTPUT_WARNING);
+    pOutput->Write("Container conversion syntax error");
+    pOutput->End();
 }
 } // namespace ConversionsDetail
 } // namespace Sdk
