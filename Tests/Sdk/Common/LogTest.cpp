@@ -242,3 +242,21 @@ TEST(AppLog, DefaultOutputsShareOneFormat)
     EXPECT_EQ(output.GetTraceOutput().GetFormat(), &output.GetAppFormat());
 }
 } // namespace
+
+namespace
+{
+TEST(LogClassDesc, NamesAndAncestry)
+{
+    Sdk::CAppLog appLog;
+    const Sdk::CLog& log = appLog;
+    EXPECT_EQ(log.GetClassDesc()->GetName(), "CAppLog");
+    EXPECT_TRUE(Sdk::IsKindOf<Sdk::CLog>(&log));
+    EXPECT_EQ(Sdk::CLogBlock::GetStaticClassDesc()->GetName(), "CLogBlock");
+    EXPECT_EQ(Sdk::CLogFormatDate::GetStaticClassDesc()->ToString(),
+              "CLogFormatDate->CLogFormatTime->CLogFormatPrefix->CLogFormat");
+    Sdk::CLogOutputFile file;
+    const Sdk::CLogOutput* pOutput = &file;
+    EXPECT_NE(Sdk::DynamicCast<Sdk::CLogOutputFile>(pOutput), nullptr);
+    EXPECT_EQ(Sdk::DynamicCast<Sdk::CLogOutputConsole>(pOutput), nullptr);
+}
+} // namespace
