@@ -245,6 +245,26 @@ TEST(AppLog, DefaultOutputsShareOneFormat)
 
 namespace
 {
+Sdk::CLog* s_pInstalledLog = nullptr;
+
+TEST(AppLogAccessor, AnswersTheInstalledLogOrNull)
+{
+    EXPECT_EQ(Sdk::GetAppLog(), nullptr);
+    Sdk::CLog log;
+    s_pInstalledLog = &log;
+    Sdk::SetAppLogAccessor([] { return s_pInstalledLog; });
+    EXPECT_EQ(Sdk::GetAppLog(), &log);
+    Sdk::SetAppLogAccessor(nullptr);
+    EXPECT_EQ(Sdk::GetAppLog(), nullptr);
+}
+
+TEST(DebugSeparator, IsARuleAndTwoNewlinesOnTheDebuggerOutput)
+{
+    testing::internal::CaptureStderr();
+    Sdk::OutputDebugSeparator();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), kRule + "\n\n");
+}
+
 TEST(LogClassDesc, NamesAndAncestry)
 {
     Sdk::CAppLog appLog;
