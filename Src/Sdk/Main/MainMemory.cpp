@@ -1,10 +1,16 @@
 #include "Sdk/Main/MainMemory.h"
 
+#include "Sdk/Common/Memory/MemFacade.h"
+
 namespace Sdk
 {
-// The kit's memory facade (its default manager and the kernel heap) is not
-// part of this build yet; allocation goes to the C++ runtime meanwhile.
-void InitMainMemory() {}
+void InitMainMemory()
+{
+    Mem::InitMainMemory();
+}
 
-void ReleaseMainMemory() {}
+void ReleaseMainMemory()
+{
+    Mem::ReleaseMainMemory();
+}
 } // namespace Sdk

@@ -6,6 +6,8 @@
 
 namespace Test
 {
+inline namespace FileSupport
+{
 void WriteZip(const std::string& strPath, const std::vector<std::pair<std::string, std::string>>& entries)
 {
     zipFile pZip = zipOpen64(strPath.c_str(), APPEND_STATUS_CREATE);
@@ -21,4 +23,5 @@ void WriteZip(const std::string& strPath, const std::vector<std::pair<std::strin
     }
     zipClose(pZip, nullptr);
 }
+} // namespace FileSupport
 } // namespace Test

@@ -12,6 +12,10 @@
 
 namespace Test
 {
+// Kept apart from the shared capture helpers of the same names: the file tests
+// link into the same executable as tests that use those.
+inline namespace FileSupport
+{
 // A log whose lines are kept for the test to read.
 class CCaptureLog : public Sdk::CLog
 {
@@ -97,4 +101,5 @@ inline std::string Content(const std::unique_ptr<Sdk::CFileBase>& pFile)
 
 // Writes a zip archive with the given entries (deflated), in order.
 void WriteZip(const std::string& strPath, const std::vector<std::pair<std::string, std::string>>& entries);
+} // namespace FileSupport
 } // namespace Test
