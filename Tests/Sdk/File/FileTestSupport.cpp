@@ -4,9 +4,7 @@
 
 #include <stdexcept>
 
-namespace Test
-{
-inline namespace FileSupport
+namespace FileTest
 {
 void WriteZip(const std::string& strPath, const std::vector<std::pair<std::string, std::string>>& entries)
 {
@@ -23,5 +21,4 @@ void WriteZip(const std::string& strPath, const std::vector<std::pair<std::strin
     }
     zipClose(pZip, nullptr);
 }
-} // namespace FileSupport
-} // namespace Test
+} // namespace FileTest
