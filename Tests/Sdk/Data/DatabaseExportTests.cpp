@@ -1,5 +1,5 @@
+#include "Sdk/Common/LogCapture.h"
 #include "Sdk/Data/Database.h"
-#include "Sdk/File/FileTestSupport.h"
 #include "Sdk/File/Path.h"
 
 #include "Support/OutputCapture.h"
@@ -260,13 +260,13 @@ TEST_F(DatabaseExportTest, FolderThatCannotBeMadeFailsTheExport)
 TEST_F(DatabaseExportTest, ProgressGoesToTheExportLog)
 {
     ::Test::CCaptureLog log;
-    m_database.SetExportLog(&log);
+    m_database.SetExportLog(&log.m_log);
     Exec("CREATE TABLE Hero(a)");
     EXPECT_TRUE(m_database.ExportHTML(Folder()));
     EXPECT_TRUE(m_database.ExportHTML(Folder()));
     EXPECT_TRUE(m_database.ExportExcel(Folder()));
     std::vector<std::string> texts;
-    for (const std::string& strText : log.Lines())
+    for (const std::string& strText : log.m_output.Texts())
     {
         if (strText != "\n")
         {
@@ -281,6 +281,6 @@ TEST_F(DatabaseExportTest, ProgressGoesToTheExportLog)
                                         "End Exporting database into Excel\n"}));
     m_database.Init();
     EXPECT_TRUE(m_database.ExportHTML(Folder()));
-    EXPECT_EQ(log.Lines().size(), 9u + 12u);
+    EXPECT_EQ(log.m_output.Texts().size(), 9u + 12u);
 }
 } // namespace

@@ -1,6 +1,6 @@
+#include "Sdk/Common/LogCapture.h"
 #include "Sdk/Data/Database.h"
 
-#include "Sdk/File/FileTestSupport.h"
 #include "Sdk/File/Path.h"
 #include "Support/OutputCapture.h"
 #include "Support/TempDir.h"
@@ -392,16 +392,16 @@ TEST_F(DatabaseTest, ScopesReleaseThroughTheirDatabase)
         table.Release();
         EXPECT_FALSE(query.IsValid());
     }
-    const ::Test::CAssertCapture asserts;
+    ::Test::CCaptureLog log;
     Sdk::CDatabaseQueryScope none(nullptr, "SELECT 1");
     Sdk::CDatabaseTableScope noTable(&m_database, nullptr);
     EXPECT_FALSE(none.IsValid());
     EXPECT_EQ(none.Get(), nullptr);
     EXPECT_EQ(noTable.Get(), nullptr);
-    EXPECT_EQ(asserts.Count(), 2u);
-    EXPECT_TRUE(asserts.Reported("m_pQuery"));
-    EXPECT_TRUE(asserts.Reported("m_pTable"));
-    EXPECT_TRUE(asserts.Reported("trying to access invalid pointer"));
+    EXPECT_EQ(log.m_output.Texts(),
+              (std::vector<std::string>{
+                  "ASSERT | expression: \"m_pQuery\". message: \"trying to access invalid pointer\"\n",
+                  "ASSERT | expression: \"m_pTable\". message: \"trying to access invalid pointer\"\n"}));
     EXPECT_TRUE(m_database.Close());
     ASSERT_TRUE(m_database.Open(Path()));
 }
@@ -473,8 +473,6 @@ TEST(DatabaseDeathTest, DestroyingWithLiveObjectsAssertsBothLeaks)
         {
             ::Test::COutputCapture output;
             ::Test::CCaptureLog log;
-            log.WriteLine("capture");
-            Sdk::SetAssertsEnabled(true);
             {
                 Sdk::CDatabase database;
                 database.Open(strPath);
@@ -485,7 +483,7 @@ TEST(DatabaseDeathTest, DestroyingWithLiveObjectsAssertsBothLeaks)
             {
                 std::fprintf(stderr, "output: %s\n", strText.c_str());
             }
-            for (const std::string& strText : log.Lines())
+            for (const std::string& strText : log.m_output.Texts())
             {
                 std::fprintf(stderr, "log: %s", strText.c_str());
             }
@@ -495,7 +493,6 @@ TEST(DatabaseDeathTest, DestroyingWithLiveObjectsAssertsBothLeaks)
         "output: Database wasn't released\n"
         "output: Database wasn't closed\n"
         "output: Tables created by this manager have not been destroyed \\(at least by this manager\\)\n"
-        "log: capture\n"
         "log: ASSERT \\| expression: \"m_iNbCreatedTables == 0\". message: \"Tables created by this manager have not "
         "been destroyed \\(at least by this manager\\)\"\n"
         "log: ASSERT \\| expression: \"m_iNbCreatedQueries == 0\". message: \"Queries created by this manager have not "

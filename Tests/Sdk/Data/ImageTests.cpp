@@ -1,5 +1,5 @@
+#include "Sdk/Common/LogCapture.h"
 #include "Sdk/Data/Image.h"
-#include "Sdk/File/FileTestSupport.h"
 #include "Sdk/File/Path.h"
 
 #include "Support/TempDir.h"
@@ -158,7 +158,7 @@ TEST_F(ImageTest, JpegQualityIsSetOnlyForJpgPaths)
 
 TEST_F(ImageTest, SetFormatConvertsThePixels)
 {
-    const ::Test::CAssertCapture asserts;
+    ::Test::CCaptureLog log;
     EXPECT_TRUE(m_image.SetFormat(Sdk::CImage::FORMAT_NONE));
     EXPECT_EQ(m_image.GetFormat(), Sdk::CImage::FORMAT_RGBA);
     EXPECT_TRUE(m_image.SetFormat(Sdk::CImage::FORMAT_BGR));
@@ -170,7 +170,7 @@ TEST_F(ImageTest, SetFormatConvertsThePixels)
     EXPECT_TRUE(m_image.SetFormat(Sdk::CImage::FORMAT_DXT5));
     EXPECT_EQ(ilGetInteger(IL_DXTC_FORMAT), IL_DXT5);
     EXPECT_EQ(m_image.GetFormat(), Sdk::CImage::FORMAT_RGBA);
-    EXPECT_EQ(asserts.Count(), 0u);
+    EXPECT_EQ(log.Count(), 0u);
 
     ASSERT_TRUE(m_image.Save(PathOf("grey.png"), Sdk::CImage::FORMAT_LUMINANCE, 99));
     EXPECT_EQ(m_image.GetFormat(), Sdk::CImage::FORMAT_LUMINANCE);

@@ -1,6 +1,6 @@
+#include "Sdk/Common/LogCapture.h"
 #include "Sdk/Script/Script.h"
 
-#include "Sdk/File/FileTestSupport.h"
 #include "Support/OutputCapture.h"
 
 #include <gtest/gtest.h>
@@ -214,12 +214,10 @@ TEST_F(ScriptTest, ArgumentsConvertBetweenTextAndNumber)
 TEST_F(ScriptTest, ReadingPastTheArgumentsGivesEmptyValues)
 {
     ASSERT_TRUE(m_script.RegisterFunction("ReadThird", &ReadThird));
-    const ::Test::CAssertCapture asserts;
+    ::Test::CCaptureLog log;
     Run("ReadThird('a', 'b')");
-    // One report for each of the two reads.
-    EXPECT_EQ(asserts.Count(), 2u);
-    EXPECT_TRUE(asserts.Reported("iArg < GetNbArgs()"));
-    EXPECT_TRUE(asserts.Reported("Not enough arguments"));
+    const std::string strAssert = "ASSERT | expression: \"iArg < GetNbArgs()\". message: \"Not enough arguments\"\n";
+    EXPECT_EQ(log.m_output.Texts(), (std::vector<std::string>{strAssert, strAssert}));
     EXPECT_EQ(g_seen.texts, std::vector<std::string>{""});
     EXPECT_EQ(g_seen.numbers, std::vector<double>{0});
     EXPECT_EQ(g_seen.iNbArgsAfter, 2);
