@@ -1,11 +1,14 @@
 #include "Sdk/App/App.h"
+#include "Sdk/App/CommandLine.h"
 #include "Sdk/App/Game.h"
 #include "Sdk/App/TimeSource.h"
 #include "Sdk/Common/Error.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/LogCapture.h"
+#include "Sdk/Common/Memory/MemFacade.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/System.h"
+#include "Sdk/Utility/LifeTime.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +22,22 @@ namespace
 class CTestApp : public Sdk::CGame
 {
 public:
-    CTestApp() { SetArgs(false, nullptr, nullptr, "", 0, 0); }
+    explicit CTestApp(const char* szCommandLine = "") { SetArgs(false, nullptr, nullptr, szCommandLine, 0, 0); }
+
+    // A running life-time clock when asked for.
+    bool InitLifeTime() override
+    {
+        if (!m_bWithLifeTime)
+        {
+            return Sdk::CGame::InitLifeTime();
+        }
+        if (!CreateLifeTime())
+        {
+            return false;
+        }
+        GetLifeTime()->SetPaused(false);
+        return true;
+    }
 
     bool PhysicStep(const std::uint32_t& uiStepMs) override
     {
@@ -52,6 +70,16 @@ public:
     std::vector<std::string> m_lEvents;
     std::vector<std::uint32_t> m_lFrameMs;
     int m_iStepsBeforeFailure = -1;
+    bool m_bWithLifeTime = false;
+};
+
+// An output that keeps its formatted lines and never ends the process.
+class CKeepingOutput : public Sdk::COutput
+{
+public:
+    void Output(const std::string& strLine) override { m_lLines.push_back(strLine); }
+    void End() override {}
+    std::vector<std::string> m_lLines;
 };
 
 class AppTest : public testing::Test
@@ -260,4 +288,63 @@ TEST(GameTest, DescriptorsNameTheLayers)
     EXPECT_EQ(pDesc->ToString(), "CGame->CApp->CBaseApp->CBaseApp");
     EXPECT_TRUE(pDesc->IsKindOf<Sdk::CApp>());
     EXPECT_TRUE(pDesc->IsKindOf<Sdk::CBaseApp>());
+}
+
+TEST(AppCmdLineTest, CommandLineChoosesTheApplicationHeap)
+{
+    CTestApp app("heap_size_check");
+    ASSERT_TRUE(app.Init());
+    ASSERT_NE(app.GetCmdLine(), nullptr);
+    EXPECT_EQ(app.GetCmdLine()->GetHeapArg().GetValue(), "heap_size_check");
+    Sdk::Mem::CHeap* pCurrent = Sdk::Mem::GetCurrentHeap();
+    ASSERT_NE(pCurrent, nullptr);
+    EXPECT_STREQ(pCurrent->GetName(), "App") << "the application heap is current";
+    EXPECT_NE(dynamic_cast<Sdk::Mem::CHeapSizeCheck*>(pCurrent), nullptr);
+    EXPECT_EQ(pCurrent->GetSize(), static_cast<int>(app.GetAppHeapSize()));
+    ASSERT_NE(Sdk::Mem::GetAnyHeap(), nullptr);
+    EXPECT_STREQ(Sdk::Mem::GetAnyHeap()->GetName(), "Any");
+    EXPECT_NE(dynamic_cast<Sdk::Mem::CHeapPool*>(Sdk::Mem::GetAnyHeap()), nullptr);
+    EXPECT_EQ(Sdk::Mem::GetReportLog(), app.GetLog()) << "memory reports go to the application log";
+    app.Release();
+    EXPECT_EQ(app.GetCmdLine(), nullptr);
+    EXPECT_EQ(Sdk::Mem::GetReportLog(), nullptr);
+}
+
+TEST(AppCmdLineTest, RejectedCommandLineWarnsWithTheUsageAndFailsInit)
+{
+    CKeepingOutput output;
+    CTestApp app("-?");
+    EXPECT_FALSE(app.Init());
+    ASSERT_EQ(output.m_lLines.size(), 1u);
+    EXPECT_NE(output.m_lLines[0].find("Warning"), std::string::npos);
+    EXPECT_NE(output.m_lLines[0].find("heap"), std::string::npos) << output.m_lLines[0];
+    EXPECT_EQ(app.GetLog(), nullptr) << "Init stopped before the logs";
+    app.Release();
+    EXPECT_EQ(app.GetSystem(), nullptr);
+}
+
+TEST(GameLifeTimeTest, LifeTimeClockFollowsTheFixedSteps)
+{
+    CTestApp app;
+    app.m_bWithLifeTime = true;
+    ASSERT_TRUE(app.Init());
+    ASSERT_NE(app.GetLifeTime(), nullptr);
+    Sdk::CTimeSourceQueue queue;
+    app.UseQueue(queue);
+    queue.Push(0.125f);
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(app.GetPhysicTime(), 100u);
+    EXPECT_EQ(app.GetLifeTime()->GetTotalMs(), 100);
+    app.Release();
+    EXPECT_EQ(app.GetLifeTime(), nullptr);
+}
+
+TEST(GameLifeTimeTest, KitGameHasNoLifeTimeClock)
+{
+    CTestApp app;
+    ASSERT_TRUE(app.Init());
+    EXPECT_EQ(app.GetLifeTime(), nullptr);
+    ASSERT_TRUE(app.CreateLifeTime());
+    EXPECT_TRUE(app.GetLifeTime()->IsPaused()) << "created paused";
+    app.Release();
 }
