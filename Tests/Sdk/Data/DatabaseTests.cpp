@@ -1,3 +1,4 @@
+#include "Sdk/Common/LogCapture.h"
 #include "Sdk/Data/Database.h"
 
 #include "Sdk/File/Path.h"
@@ -390,9 +391,16 @@ TEST_F(DatabaseTest, ScopesReleaseThroughTheirDatabase)
         table.Release();
         EXPECT_FALSE(query.IsValid());
     }
+    ::Test::CCaptureLog log;
     Sdk::CDatabaseQueryScope none(nullptr, "SELECT 1");
+    Sdk::CDatabaseTableScope noTable(&m_database, nullptr);
     EXPECT_FALSE(none.IsValid());
     EXPECT_EQ(none.Get(), nullptr);
+    EXPECT_EQ(noTable.Get(), nullptr);
+    EXPECT_EQ(log.m_output.Texts(),
+              (std::vector<std::string>{
+                  "ASSERT | expression: \"m_pQuery\". message: \"trying to access invalid pointer\"\n",
+                  "ASSERT | expression: \"m_pTable\". message: \"trying to access invalid pointer\"\n"}));
     EXPECT_TRUE(m_database.Close());
     ASSERT_TRUE(m_database.Open(Path()));
 }

@@ -2,6 +2,10 @@
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
+#include "Sdk/File/FileBase.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -57,4 +61,40 @@ public:
 private:
     CCaptureLog m_log;
 };
+
+// The process's output for one test: keeps every message it is given.
+class CCaptureOutput : public Sdk::COutput
+{
+public:
+    void Output(const std::string& strLine) override { m_lLines.push_back(strLine); }
+
+    const std::vector<std::string>& Lines() const { return m_lLines; }
+    bool Contains(const std::string& strPart) const
+    {
+        for (const std::string& strLine : m_lLines)
+        {
+            if (strLine.find(strPart) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::string> m_lLines;
+};
+
+const std::string FILE_TEST_DATA = SKARVEL_FILE_TEST_DATA;
+
+// The bytes a file holds in its buffer; "<null>" for no file.
+inline std::string Content(const std::unique_ptr<Sdk::CFileBase>& pFile)
+{
+    if (!pFile)
+        return "<null>";
+    if (!pFile->GetBuffer())
+        return "";
+    return std::string(reinterpret_cast<const char*>(pFile->GetBuffer()), pFile->GetDataSize());
+}
+
+// Writes a zip archive with the given entries (deflated), in order.
+void WriteZip(const std::string& strPath, const std::vector<std::pair<std::string, std::string>>& entries);
 } // namespace Test

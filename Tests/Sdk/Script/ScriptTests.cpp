@@ -1,3 +1,4 @@
+#include "Sdk/Common/LogCapture.h"
 #include "Sdk/Script/Script.h"
 
 #include "Support/OutputCapture.h"
@@ -213,7 +214,10 @@ TEST_F(ScriptTest, ArgumentsConvertBetweenTextAndNumber)
 TEST_F(ScriptTest, ReadingPastTheArgumentsGivesEmptyValues)
 {
     ASSERT_TRUE(m_script.RegisterFunction("ReadThird", &ReadThird));
+    ::Test::CCaptureLog log;
     Run("ReadThird('a', 'b')");
+    const std::string strAssert = "ASSERT | expression: \"iArg < GetNbArgs()\". message: \"Not enough arguments\"\n";
+    EXPECT_EQ(log.m_output.Texts(), (std::vector<std::string>{strAssert, strAssert}));
     EXPECT_EQ(g_seen.texts, std::vector<std::string>{""});
     EXPECT_EQ(g_seen.numbers, std::vector<double>{0});
     EXPECT_EQ(g_seen.iNbArgsAfter, 2);
