@@ -12,6 +12,7 @@
 #include "Sdk/Common/System.h"
 #include "Sdk/Common/Win32/Win32System.h"
 #include "Sdk/File/Path.h"
+#include "Sdk/File/System.h"
 
 namespace Sdk
 {
@@ -145,11 +146,9 @@ CLog* CApp::GetNetLog()
     return m_pNetLog;
 }
 
-// The file system of the kit's files layer is not part of this build yet:
-// the application has none to hand out.
 CFileSystem* CApp::GetFileSystem()
 {
-    return nullptr;
+    return m_pFileSystem.get();
 }
 
 void CApp::InstallLog(CLog* pLog, CLog*& pCurrent, std::unique_ptr<CDefaultLog>& pDefault)
@@ -185,8 +184,15 @@ void CApp::PointOutputAtLog()
     }
 }
 
-// Until the kit's files layer joins the build there is no file system to own.
-void CApp::SetFileSystem(CFileSystem*) {}
+void CApp::SetFileSystem(CFileSystem* pFileSystem)
+{
+    if (pFileSystem == nullptr || pFileSystem == m_pFileSystem.get())
+    {
+        return;
+    }
+    ReleaseFileSystem();
+    m_pFileSystem.reset(pFileSystem);
+}
 
 std::uint32_t CApp::GetPhysicStepMs()
 {
@@ -329,11 +335,16 @@ bool CApp::InitErrors()
     return m_pErrorStack->Init();
 }
 
-// Paths made from here on check their names by this system's rules. The
-// kit's virtual file system itself is not part of this build yet.
+// Paths made from here on check their names by this system's rules.
 bool CApp::InitFileSystem()
 {
     CPath::SetDefaultNameCheck(CPath::NAME_CHECK_NATIVE);
+    m_pFileSystem = std::make_unique<CFileSystem>();
+    if (!m_pFileSystem->Init())
+    {
+        m_pFileSystem.reset();
+        return false;
+    }
     return true;
 }
 
@@ -446,7 +457,14 @@ void CApp::ReleaseLogs()
     m_pDefaultNetLog.reset();
 }
 
-void CApp::ReleaseFileSystem() {}
+void CApp::ReleaseFileSystem()
+{
+    if (m_pFileSystem)
+    {
+        m_pFileSystem->Release();
+        m_pFileSystem.reset();
+    }
+}
 
 void CApp::ReleaseErrors()
 {

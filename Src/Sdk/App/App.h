@@ -130,6 +130,7 @@ private:
     float m_fTimeScale = 1.0f;
     std::uint32_t m_uiFrameMs = 0;
     std::unique_ptr<CAppCmdLine> m_pCmdLine;
+    std::unique_ptr<CFileSystem> m_pFileSystem;
     std::unique_ptr<CErrorStack> m_pErrorStack;
     CLog* m_pLog = nullptr;
     std::unique_ptr<CDefaultLog> m_pDefaultLog;

@@ -8,6 +8,7 @@
 #include "Sdk/Common/Memory/MemFacade.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/System.h"
+#include "Sdk/File/System.h"
 #include "Sdk/Utility/LifeTime.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,7 @@ TEST_F(AppTest, InitCreatesEveryServiceAndReleaseRemovesThem)
     EXPECT_NE(m_app.GetNetLog(), nullptr);
     EXPECT_NE(m_app.GetNetLog(), m_app.GetLog());
     EXPECT_NE(m_app.GetErrorStack(), nullptr);
+    EXPECT_NE(m_app.GetFileSystem(), nullptr);
     EXPECT_EQ(Sdk::GetAppLog(), m_app.GetLog());
     ASSERT_NE(m_app.GetClock(), nullptr);
     EXPECT_EQ(m_app.GetClock()->GetTimeSource(), m_app.GetTimeSource());
@@ -137,6 +139,7 @@ TEST_F(AppTest, InitCreatesEveryServiceAndReleaseRemovesThem)
     EXPECT_EQ(m_app.GetLog(), nullptr);
     EXPECT_EQ(m_app.GetNetLog(), nullptr);
     EXPECT_EQ(m_app.GetErrorStack(), nullptr);
+    EXPECT_EQ(m_app.GetFileSystem(), nullptr);
     EXPECT_EQ(m_app.GetClock(), nullptr);
     EXPECT_EQ(m_app.GetTimeSource(), nullptr);
     EXPECT_EQ(m_app.GetFrameCount(), 0u);
@@ -270,6 +273,19 @@ TEST_F(AppTest, InstalledLogReplacesTheDefaultLogForGood)
     EXPECT_EQ(m_app.GetNetLog(), &netLog);
     m_app.SetNetLog(nullptr);
     EXPECT_EQ(m_app.GetNetLog(), nullptr);
+}
+
+TEST_F(AppTest, InstalledFileSystemIsOwnedAndReplacesTheCurrentOne)
+{
+    auto* pFileSystem = new Sdk::CFileSystem();
+    ASSERT_TRUE(pFileSystem->Init());
+    m_app.SetFileSystem(pFileSystem);
+    EXPECT_EQ(m_app.GetFileSystem(), pFileSystem);
+    m_app.SetFileSystem(nullptr);
+    EXPECT_EQ(m_app.GetFileSystem(), pFileSystem) << "null changes nothing";
+    m_app.SetFileSystem(pFileSystem);
+    EXPECT_EQ(m_app.GetFileSystem(), pFileSystem);
+    // Release deletes it (the sanitizer build shows a leak or a double delete).
 }
 
 TEST_F(AppTest, DefaultLogReinstalledChangesNothing)
