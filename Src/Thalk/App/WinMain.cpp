@@ -1,6 +1,6 @@
 #include "Platform/Win32/Window.h"
 #include "Sdk/App/Game.h"
-#include "Sdk/Common/Memory/MemFacade.h"
+#include "Sdk/Main/MainMemory.h"
 
 #include <string>
 

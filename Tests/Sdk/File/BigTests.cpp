@@ -11,12 +11,12 @@
 
 namespace
 {
+using FileTest::Content;
 using Sdk::CBig;
 using Sdk::CBigRar;
 using Sdk::CBigZip;
 using Sdk::CFileBase;
 using Sdk::CPath;
-using ::Test::Content;
 
 const char* const LAYOUT_START = "<GUILayout>\r\n";
 
@@ -49,20 +49,17 @@ protected:
             return std::make_unique<CBigZip>(nullptr);
         return std::make_unique<CBigRar>(nullptr);
     }
-    std::string Fixture(const std::string& strName) const
-    {
-        return ::Test::FILE_TEST_DATA + "/" + strName + "." + GetParam();
-    }
+    std::string Fixture(const std::string& strName) const { return FileTest::DATA + "/" + strName + "." + GetParam(); }
 };
 
 TEST_P(ArchiveFixtureTest, EntriesAreFoundWhateverTheCaseAndSeparator)
 {
     auto pBig = Make();
-    ::Test::CCaptureLog log;
-    ASSERT_TRUE(pBig->Load(CPath(Fixture("basic")), &log));
+    ::Test::CCaptureLog log(false);
+    ASSERT_TRUE(pBig->Load(CPath(Fixture("basic")), &log.m_log));
     EXPECT_TRUE(pBig->IsLoaded());
-    EXPECT_TRUE(log.Contains("Loading " + Fixture("basic")));
-    EXPECT_TRUE(log.Contains("Config.xml"));
+    EXPECT_TRUE(FileTest::AnyContains(log.m_output.Texts(), "Loading " + Fixture("basic")));
+    EXPECT_TRUE(FileTest::AnyContains(log.m_output.Texts(), "Config.xml"));
     for (const char* szName : {"gui/main.layout", "GUI\\MAIN.LAYOUT", "Gui/Main.layout"})
         EXPECT_EQ(Content(pBig->Open(CPath(szName))).substr(0, 13), LAYOUT_START) << szName;
     EXPECT_EQ(Content(pBig->Open(CPath("Missing.txt"))), "<null>");
@@ -86,7 +83,7 @@ TEST_P(ArchiveFixtureTest, FilesOutliveTheirArchive)
 
 TEST_P(ArchiveFixtureTest, NamesLeadingOutOfTheFolderAreRefusedWithAWarning)
 {
-    ::Test::CCaptureOutput output;
+    ::Test::COutputCapture output;
     auto pBig = Make();
     ASSERT_TRUE(pBig->Load(CPath(Fixture("traversal")), nullptr));
     EXPECT_EQ(Content(pBig->Open(CPath("Inside.txt"))), "inside\n");
@@ -96,25 +93,26 @@ TEST_P(ArchiveFixtureTest, NamesLeadingOutOfTheFolderAreRefusedWithAWarning)
     {
         EXPECT_EQ(pBig->Open(CPath(szName)), nullptr) << szName;
     }
-    EXPECT_TRUE(output.Contains("Warning"));
+    ASSERT_FALSE(output.Messages().empty());
+    EXPECT_EQ(output.Messages().front().iLevel, Sdk::OUTPUT_WARNING);
     EXPECT_TRUE(output.Contains("Evil.txt\" refused"));
     EXPECT_TRUE(output.Contains("Drive.txt\" refused"));
 }
 
 TEST_P(ArchiveFixtureTest, AMissingArchiveFailsSilently)
 {
-    ::Test::CCaptureOutput output;
+    ::Test::COutputCapture output;
     auto pBig = Make();
     EXPECT_FALSE(pBig->Load(CPath(Fixture("missing")), nullptr));
     EXPECT_FALSE(pBig->IsLoaded());
-    EXPECT_TRUE(output.Lines().empty());
+    EXPECT_TRUE(output.Messages().empty());
 }
 
 TEST_P(ArchiveFixtureTest, AFileThatIsNoArchiveFailsWithAWarning)
 {
     ::Test::CTempDir dir;
     const std::string strPath = dir.WriteFile(std::string("fake.") + GetParam(), std::string(300, 'x')).string();
-    ::Test::CCaptureOutput output;
+    ::Test::COutputCapture output;
     auto pBig = Make();
     EXPECT_FALSE(pBig->Load(CPath(strPath), nullptr));
     EXPECT_FALSE(pBig->IsLoaded());
@@ -125,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ArchiveFixtureTest, testing::Values("zip", "rar"
 
 TEST(BigZipTest, ACorruptCentralDirectoryFailsTheLoadWithAWarning)
 {
-    ::Test::CCaptureOutput output;
+    ::Test::COutputCapture output;
     CBigZip zip(nullptr);
-    EXPECT_FALSE(zip.Load(CPath(::Test::FILE_TEST_DATA + "/corruptdir.zip"), nullptr));
+    EXPECT_FALSE(zip.Load(CPath(FileTest::DATA + "/corruptdir.zip"), nullptr));
     EXPECT_FALSE(zip.IsLoaded());
     EXPECT_TRUE(output.Contains("corruptdir.zip cannot be read"));
 }
@@ -136,7 +134,7 @@ TEST(BigZipTest, TheNameOfEAcuteMatchesInEitherCode)
 {
     ::Test::CTempDir dir;
     const std::string strPath = (dir / "names.zip").string();
-    ::Test::WriteZip(strPath, {{"Caf\x82.txt", "oem"}, {"Th\xE9.txt", "latin"}});
+    FileTest::WriteZip(strPath, {{"Caf\x82.txt", "oem"}, {"Th\xE9.txt", "latin"}});
     CBigZip zip(nullptr);
     ASSERT_TRUE(zip.Load(CPath(strPath), nullptr));
     EXPECT_EQ(Content(zip.Open(CPath("caf\xE9.txt"))), "oem");
@@ -152,7 +150,7 @@ TEST(BigZipTest, EntriesAreReachedByStepping)
     std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 0; i < 8; ++i)
         entries.emplace_back("e" + std::to_string(i), "entry " + std::to_string(i));
-    ::Test::WriteZip(strPath, entries);
+    FileTest::WriteZip(strPath, entries);
     CBigZip zip(nullptr);
     ASSERT_TRUE(zip.Load(CPath(strPath), nullptr));
     EXPECT_EQ(zip.GetCurrentIndex(), 0);
@@ -168,8 +166,8 @@ TEST(BigZipTest, EmptyEntriesAndOverlongNamesAreNotFound)
     ::Test::CTempDir dir;
     const std::string strPath = (dir / "odd.zip").string();
     const std::string strLong(1100, 'n');
-    ::Test::WriteZip(strPath, {{"Empty.txt", ""}, {strLong, "long"}, {"After.txt", "after"}});
-    ::Test::CCaptureOutput output;
+    FileTest::WriteZip(strPath, {{"Empty.txt", ""}, {strLong, "long"}, {"After.txt", "after"}});
+    ::Test::COutputCapture output;
     CBigZip zip(nullptr);
     ASSERT_TRUE(zip.Load(CPath(strPath), nullptr));
     EXPECT_EQ(zip.Open(CPath("Empty.txt")), nullptr);
@@ -184,7 +182,7 @@ TEST(BigZipTest, LoadOtherIsNotProvided)
     ::Test::CAssertCapture asserts;
     CBigZip zip(nullptr);
     EXPECT_FALSE(zip.LoadOther(CPath("x.zip")));
-    EXPECT_TRUE(asserts.Reported("INCOMPLETE ZIP LOAD FUNCTION"));
+    EXPECT_TRUE(asserts.CountMessage("INCOMPLETE ZIP LOAD FUNCTION") > 0);
     CBigRar rar(nullptr);
     EXPECT_FALSE(rar.LoadOther(CPath("x.rar")));
 }
@@ -192,7 +190,7 @@ TEST(BigZipTest, LoadOtherIsNotProvided)
 TEST(BigRarTest, OemNamesAreMatchedAndTheFirstOfTwoEqualKeysStays)
 {
     CBigRar rar(nullptr);
-    ASSERT_TRUE(rar.Load(CPath(::Test::FILE_TEST_DATA + "/basic.rar"), nullptr));
+    ASSERT_TRUE(rar.Load(CPath(FileTest::DATA + "/basic.rar"), nullptr));
     EXPECT_EQ(Content(rar.Open(CPath("caf\xE9.txt"))), "caf\x82 au lait\n");
     EXPECT_EQ(Content(rar.Open(CPath("CAF\x82.TXT"))), "caf\x82 au lait\n");
     EXPECT_EQ(Content(rar.Open(CPath("CONFIG.XML"))).substr(0, 8), "<Config>");
@@ -200,14 +198,14 @@ TEST(BigRarTest, OemNamesAreMatchedAndTheFirstOfTwoEqualKeysStays)
     auto pEmpty = rar.Open(CPath("Empty.txt"));
     ASSERT_NE(pEmpty, nullptr);
     EXPECT_EQ(pEmpty->GetDataSize(), 0u);
-    EXPECT_FALSE(rar.Load(CPath(::Test::FILE_TEST_DATA + "/basic.rar"), nullptr)); // already loaded
+    EXPECT_FALSE(rar.Load(CPath(FileTest::DATA + "/basic.rar"), nullptr)); // already loaded
 }
 
 TEST(BigRarTest, ATruncatedArchiveFailsTheLoadWithAWarning)
 {
-    ::Test::CCaptureOutput output;
+    ::Test::COutputCapture output;
     CBigRar rar(nullptr);
-    EXPECT_FALSE(rar.Load(CPath(::Test::FILE_TEST_DATA + "/truncated.rar"), nullptr));
+    EXPECT_FALSE(rar.Load(CPath(FileTest::DATA + "/truncated.rar"), nullptr));
     EXPECT_FALSE(rar.IsLoaded());
     EXPECT_EQ(rar.Open(CPath("Gui")), nullptr);
     EXPECT_TRUE(output.Contains("truncated.rar cannot be read"));

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace Test
+namespace FileTest
 {
 void WriteZip(const std::string& strPath, const std::vector<std::pair<std::string, std::string>>& entries)
 {
@@ -21,4 +21,4 @@ void WriteZip(const std::string& strPath, const std::vector<std::pair<std::strin
     }
     zipClose(pZip, nullptr);
 }
-} // namespace Test
+} // namespace FileTest

@@ -13,10 +13,10 @@
 
 namespace
 {
+using FileTest::Content;
 using Sdk::CFileBase;
 using Sdk::CFileSystem;
 using Sdk::CPath;
-using ::Test::Content;
 
 std::set<std::string> TreeOf(const std::filesystem::path& root)
 {
@@ -36,14 +36,14 @@ protected:
         ASSERT_TRUE(m_fs.Init());
         m_fs.GetConfig()->SetCurrentDirectory(m_dir.Path().string());
         m_fs.GetConfig()->SetDataDirectory("Data");
-        m_fs.SetLog(&m_log);
+        m_fs.SetLog(&m_log.m_log);
     }
 
     std::string Base() const { return m_dir.Path().string(); }
     void WriteZip(const std::string& strName, const std::vector<std::pair<std::string, std::string>>& entries)
     {
         std::filesystem::create_directories((m_dir / strName).parent_path());
-        ::Test::WriteZip((m_dir / strName).string(), entries);
+        FileTest::WriteZip((m_dir / strName).string(), entries);
     }
     // Registers an archive the way the game does: by the full path of its name.
     bool Register(const std::string& strName) { return m_fs.AddArchive(m_fs.GetFullPath(CPath(strName))); }
@@ -53,7 +53,10 @@ protected:
     }
 
     ::Test::CTempDir m_dir;
-    ::Test::CCaptureLog m_log;
+    std::vector<std::string> LogLines() const { return m_log.m_output.Texts(); }
+    bool LogContains(const std::string& strPart) const { return FileTest::AnyContains(LogLines(), strPart); }
+
+    ::Test::CCaptureLog m_log{false};
     CFileSystem m_fs;
 };
 
@@ -76,12 +79,12 @@ TEST(FileSystemDefaultsTest, ASecondInitAssertsAndStartsOver)
     ASSERT_TRUE(fs.Init());
     fs.GetConfig()->SetDataDirectory("Other");
     EXPECT_TRUE(fs.Init());
-    EXPECT_TRUE(asserts.Reported("File system already initialized"));
+    EXPECT_TRUE(asserts.CountMessage("File system already initialized") > 0);
     EXPECT_EQ(fs.GetConfig()->GetDataDirectory(), "data");
     fs.Release();
     EXPECT_EQ(fs.GetConfig(), nullptr);
     EXPECT_TRUE(fs.Init());
-    EXPECT_EQ(asserts.Count(), 1u);
+    EXPECT_EQ(asserts.CountMessage("File system already initialized"), 1u);
 }
 
 TEST(FileSystemDefaultsTest, ArchivesAreRegisteredOncePerPathWhateverItsCase)
@@ -98,12 +101,12 @@ TEST(FileSystemDefaultsTest, ArchivesAreRegisteredOncePerPathWhateverItsCase)
 TEST_F(FileSystemTest, AMissingNameIsLoggedUnlessItIsComplete)
 {
     EXPECT_EQ(Load("C:/missing.xml"), nullptr);
-    EXPECT_TRUE(m_log.Lines().empty());
+    EXPECT_TRUE(LogLines().empty());
     EXPECT_EQ(Load("missing.xml"), nullptr);
-    ASSERT_EQ(m_log.Lines().size(), 1u);
-    EXPECT_TRUE(m_log.Contains("FS COULD NOT LOAD FILE : missing.xml"));
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_TRUE(LogContains("FS COULD NOT LOAD FILE : missing.xml"));
     EXPECT_FALSE(m_fs.Exists(CPath("missing.xml")));
-    EXPECT_EQ(m_log.Lines().size(), 2u);
+    EXPECT_EQ(LogLines().size(), 2u);
 }
 
 TEST_F(FileSystemTest, NamesAreTriedAsGivenThenUnderTheDataFolderThenAfterTheCurrentDirectory)
@@ -117,7 +120,7 @@ TEST_F(FileSystemTest, NamesAreTriedAsGivenThenUnderTheDataFolderThenAfterTheCur
     m_fs.GetConfig()->SetDataDirectory("nothing");
     EXPECT_EQ(Content(Load("fix.txt")), "after the current directory");
     EXPECT_TRUE(m_fs.Exists(CPath("fix.txt")));
-    EXPECT_TRUE(m_log.Lines().empty());
+    EXPECT_TRUE(LogLines().empty());
 }
 
 TEST_F(FileSystemTest, TheDiskComesBeforeTheArchives)
@@ -164,10 +167,10 @@ TEST_F(FileSystemTest, AnArchiveStandsForTheFolderThatHoldsIt)
 
 TEST_F(FileSystemTest, ArchiveEntriesCanNeverStandForPlacesOutsideTheirFolder)
 {
-    ::Test::CCaptureOutput output;
+    ::Test::COutputCapture output;
     std::filesystem::create_directories(m_dir / "Data/Pack");
-    std::filesystem::copy_file(::Test::FILE_TEST_DATA + "/traversal.zip", m_dir / "Data/Pack/T.zip");
-    std::filesystem::copy_file(::Test::FILE_TEST_DATA + "/traversal.rar", m_dir / "Data/Pack/T.rar");
+    std::filesystem::copy_file(FileTest::DATA + "/traversal.zip", m_dir / "Data/Pack/T.zip");
+    std::filesystem::copy_file(FileTest::DATA + "/traversal.rar", m_dir / "Data/Pack/T.rar");
     ASSERT_TRUE(Register("Pack/T.zip"));
     ASSERT_TRUE(Register("Pack/T.rar"));
     const std::set<std::string> before = TreeOf(m_dir.Path());
@@ -219,10 +222,10 @@ TEST_F(FileSystemTest, AMissingArchiveIsTriedAgainAtEveryLookup)
 
 TEST_F(FileSystemTest, ADamagedArchiveIsSkippedWithAWarning)
 {
-    ::Test::CCaptureOutput output;
+    ::Test::COutputCapture output;
     std::filesystem::create_directories(m_dir / "Data");
-    std::filesystem::copy_file(::Test::FILE_TEST_DATA + "/corruptdir.zip", m_dir / "Data/A.zip");
-    std::filesystem::copy_file(::Test::FILE_TEST_DATA + "/truncated.rar", m_dir / "Data/B.rar");
+    std::filesystem::copy_file(FileTest::DATA + "/corruptdir.zip", m_dir / "Data/A.zip");
+    std::filesystem::copy_file(FileTest::DATA + "/truncated.rar", m_dir / "Data/B.rar");
     WriteZip("Data/C.zip", {{"Config.xml", "good"}});
     for (const char* szName : {"A.zip", "B.rar", "C.zip"})
         ASSERT_TRUE(Register(szName));
@@ -244,10 +247,10 @@ TEST_F(FileSystemTest, FilesOutliveTheFileSystem)
 TEST_F(FileSystemTest, RarArchivesAreSearchedLikeZips)
 {
     std::filesystem::create_directories(m_dir / "Data");
-    std::filesystem::copy_file(::Test::FILE_TEST_DATA + "/basic.rar", m_dir / "Data/Basic.rar");
+    std::filesystem::copy_file(FileTest::DATA + "/basic.rar", m_dir / "Data/Basic.rar");
     ASSERT_TRUE(Register("Basic.rar"));
     EXPECT_EQ(Content(Load("gui/main.layout")).substr(0, 11), "<GUILayout>");
-    EXPECT_TRUE(m_log.Contains("Loading "));
-    EXPECT_TRUE(m_log.Contains("Gui/Main.layout") || m_log.Contains("Gui\\Main.layout"));
+    EXPECT_TRUE(LogContains("Loading "));
+    EXPECT_TRUE(LogContains("Gui/Main.layout") || LogContains("Gui\\Main.layout"));
 }
 } // namespace
