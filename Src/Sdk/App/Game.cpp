@@ -1,5 +1,6 @@
 #include "Sdk/App/Game.h"
 
+#include "Sdk/App/ActorStore.h"
 #include "Sdk/Utility/LifeTime.h"
 
 namespace Sdk
@@ -9,57 +10,37 @@ CGame::CGame()
     SetName("Game");
 }
 
-// Release deleted what the game owns; nothing is left to delete here.
 CGame::~CGame() = default;
 
-// The actor store joins here once the kit's actors are part of the build.
 bool CGame::Init()
 {
     if (!CApp::Init())
     {
         return false;
     }
+    m_pActorStore = std::make_unique<CActorStore>();
     return InitLifeTime();
 }
 
+// The derived game releases its actors before; what is still registered is
+// dumped, and the store goes without deleting them.
 void CGame::Release()
 {
     ReleaseLifeTime();
+    DumpActors(2);
+    m_pActorStore.reset();
     CApp::Release();
 }
 
-// The release of the actors whose life time ended during the step joins here
-// with the kit's actor store.
+// Ends every fixed step, after the derived game's own step work: actors whose
+// life time ran out during the step are released now.
 bool CGame::PhysicStep(const std::uint32_t& uiStepMs)
 {
-    if (m_pLifeTime)
+    if (m_pLifeTime && !m_pLifeTime->Step(static_cast<int>(uiStepMs)))
     {
-        const int iStepMs = static_cast<int>(uiStepMs);
-        if (!m_pLifeTime->Step(iStepMs))
-        {
-            return false;
-        }
+        return false;
     }
+    ReleaseDeadActors(false);
     return true;
-}
-
-bool CGame::InitLifeTime()
-{
-    return true;
-}
-
-bool CGame::CreateLifeTime()
-{
-    m_pLifeTime = std::make_unique<CLifeTime>();
-    return m_pLifeTime->Start(true, 0, 0);
-}
-
-void CGame::ReleaseLifeTime()
-{
-    if (m_pLifeTime)
-    {
-        m_pLifeTime->Reset();
-        m_pLifeTime.reset();
-    }
 }
 } // namespace Sdk
