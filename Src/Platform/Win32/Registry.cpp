@@ -133,10 +133,23 @@ std::string UserConfigFolder()
     return EnvOr("XDG_CONFIG_HOME", szHome ? std::string(szHome) + "/.config" : std::string());
 }
 
+// The first folder of the list that holds a registry file, else the first
+// folder: the machine's keys are only read, never created.
 std::string MachineConfigFolder()
 {
-    const std::string strDirs = EnvOr("XDG_CONFIG_DIRS", "/etc/xdg");
-    return strDirs.substr(0, strDirs.find(':'));
+    std::stringstream dirs(EnvOr("XDG_CONFIG_DIRS", "/etc/xdg"));
+    std::string strFirst, strDir;
+    while (std::getline(dirs, strDir, ':'))
+    {
+        if (strDir.empty())
+            continue;
+        if (strFirst.empty())
+            strFirst = strDir;
+        std::error_code ec;
+        if (std::filesystem::exists(strDir + "/" + kVendorFolder + "/" + kRegistryFileName, ec))
+            return strDir;
+    }
+    return strFirst;
 }
 
 bool IsUserRoot(HKEY hRoot)

@@ -18,6 +18,8 @@ namespace Sdk
 // current log is destroyed.
 class CLog
 {
+    SDK_CLASS_DESC_ROOT(CLog)
+
 public:
     CLog() = default;
     CLog(const CLog&) = delete;
@@ -63,9 +65,11 @@ private:
 // Writes a block's opening line when made and its closing line when it goes.
 class CLogBlock
 {
+    SDK_CLASS_DESC_ROOT(CLogBlock)
+
 public:
     CLogBlock(CLog* pLog, std::string strName);
-    ~CLogBlock();
+    virtual ~CLogBlock();
     CLogBlock(const CLogBlock&) = delete;
     CLogBlock& operator=(const CLogBlock&) = delete;
 
@@ -78,6 +82,8 @@ private:
 // format. Every application log shares one indentation that starts at depth 1.
 class CAppLog : public CLog
 {
+    SDK_CLASS_DESC(CAppLog, CLog)
+
 public:
     CAppLog();
     ~CAppLog() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sdk/Common/ClassDesc.h"
 #include "Sdk/Common/Win32/Win32SystemTime.h"
 
 #include <memory>
@@ -10,6 +11,8 @@ namespace Sdk
 // A nesting depth shared by the logs that indent together.
 class CLogIndent
 {
+    SDK_CLASS_DESC_ROOT(CLogIndent)
+
 public:
     explicit CLogIndent(unsigned int uiDepth = 0) : m_uiDepth(uiDepth) {}
     virtual ~CLogIndent() = default;
@@ -26,6 +29,8 @@ private:
 // Puts columns in front of a line's text; the base form adds nothing.
 class CLogFormat
 {
+    SDK_CLASS_DESC_ROOT(CLogFormat)
+
 public:
     virtual ~CLogFormat() = default;
 
@@ -37,6 +42,8 @@ public:
 // A format of one column: prefix, separator, then the text.
 class CLogFormatPrefix : public CLogFormat
 {
+    SDK_CLASS_DESC(CLogFormatPrefix, CLogFormat)
+
 public:
     std::string Format(const std::string& strText) override;
     virtual std::string Prefix() = 0;
@@ -46,6 +53,8 @@ public:
 // "hh:mm:ss " in local time.
 class CLogFormatTime : public CLogFormatPrefix
 {
+    SDK_CLASS_DESC(CLogFormatTime, CLogFormatPrefix)
+
 public:
     CLogFormatTime();
     ~CLogFormatTime() override;
@@ -62,6 +71,8 @@ private:
 // "MM/DD " in local time, month first.
 class CLogFormatDate : public CLogFormatTime
 {
+    SDK_CLASS_DESC(CLogFormatDate, CLogFormatTime)
+
 public:
     std::string Prefix() override;
 };
@@ -69,6 +80,8 @@ public:
 // " | " once per level of depth, with no separator.
 class CLogFormatIndent : public CLogFormatPrefix
 {
+    SDK_CLASS_DESC(CLogFormatIndent, CLogFormatPrefix)
+
 public:
     CLogFormat& SetIndent(int iDepth) override;
     std::string Prefix() override;
@@ -82,6 +95,8 @@ private:
 // characters, then the line in four digits, then ": ".
 class CLogFormatSourceFileLine : public CLogFormatPrefix
 {
+    SDK_CLASS_DESC(CLogFormatSourceFileLine, CLogFormatPrefix)
+
 public:
     CLogFormat& SetSource(const char* szFile, int iLine) override;
     std::string Prefix() override;
@@ -99,6 +114,8 @@ private:
 // there).
 class CAppLogFormat : public CLogFormat
 {
+    SDK_CLASS_DESC(CAppLogFormat, CLogFormat)
+
 public:
     CAppLogFormat();
     ~CAppLogFormat() override;

@@ -12,6 +12,8 @@ namespace Sdk
 // Where a log's lines go. The format is not owned and may be null.
 class CLogOutput
 {
+    SDK_CLASS_DESC_ROOT(CLogOutput)
+
 public:
     virtual ~CLogOutput() = default;
 
@@ -31,6 +33,8 @@ private:
 // The debugger output (the standard error stream on this platform).
 class CLogOutputTrace : public CLogOutput
 {
+    SDK_CLASS_DESC(CLogOutputTrace, CLogOutput)
+
 public:
     bool Output(const std::string& strText) override;
 };
@@ -39,6 +43,8 @@ public:
 // count of writes the next write goes to the next number.
 class CLogOutputFile : public CLogOutput
 {
+    SDK_CLASS_DESC(CLogOutputFile, CLogOutput)
+
 public:
     CLogOutputFile();
     ~CLogOutputFile() override;
@@ -69,6 +75,8 @@ private:
 // The process's standard output, each line cut to the console width.
 class CLogOutputConsole : public CLogOutput
 {
+    SDK_CLASS_DESC(CLogOutputConsole, CLogOutput)
+
 public:
     bool Output(const std::string& strText) override;
     void SetWidth(int iWidth);
@@ -84,6 +92,8 @@ private:
 // through one shared format, plus any output added to the list.
 class CAppLogOutput : public CLogOutput
 {
+    SDK_CLASS_DESC(CAppLogOutput, CLogOutput)
+
 public:
     CAppLogOutput();
     ~CAppLogOutput() override;

@@ -15,6 +15,10 @@ enum EFileMode : std::uint32_t
     FILE_TEXT = 8,
 };
 
+// The buffer size that asks a disk file to hold the whole file: the file
+// reduces it to its size, so a load is one allocation and one read.
+constexpr std::uint32_t FILE_WHOLE_BUFFER = 0x7FFFFFFF;
+
 // Seek origins.
 enum EFileSeek : std::int32_t
 {

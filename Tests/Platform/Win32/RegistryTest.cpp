@@ -51,6 +51,16 @@ TEST_F(Registry, FilesFollowTheConfigFolders)
     EXPECT_EQ(GetRegistryFilePath(HKEY_USERS), "");
 }
 
+TEST_F(Registry, MachineFileIsTheFirstOneFoundInTheFolderList)
+{
+    ::Test::CTempDir second;
+    second.WriteFile("Varnholt/registry.xml", "<registry/>");
+    ::Test::CScopedEnv dirs("XDG_CONFIG_DIRS", ":" + m_machine.Path().string() + ":" + second.Path().string());
+    EXPECT_EQ(GetRegistryFilePath(HKEY_LOCAL_MACHINE), (second.Path() / "Varnholt/registry.xml").string());
+    m_machine.WriteFile("Varnholt/registry.xml", "<registry/>");
+    EXPECT_EQ(GetRegistryFilePath(HKEY_LOCAL_MACHINE), MachineFile());
+}
+
 TEST_F(Registry, UserFolderFallsBackToHomeConfig)
 {
     ::Test::CScopedEnv home("HOME", m_home.Path().string());

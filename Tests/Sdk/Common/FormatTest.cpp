@@ -75,6 +75,14 @@ TEST(FormatV, GrowsForLongTexts)
     EXPECT_EQ(Sdk::Format(strOut, "%d/%s", 3, "z"), "3/z");
 }
 
+TEST(FormatV, TextTheRuntimeCannotEncodeGivesEmpty)
+{
+    // In the "C" locale a wide character outside ASCII has no encoding.
+    std::string strOut = "previous";
+    Sdk::Format(strOut, "%ls", L"\u00e9");
+    EXPECT_EQ(strOut, "");
+}
+
 TEST(FormatV, ZeroArgumentFormStillInterpretsPercent)
 {
     EXPECT_EQ(Sdk::Format("100%%"), "100%");

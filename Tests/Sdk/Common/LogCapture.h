@@ -8,6 +8,10 @@
 
 namespace Test
 {
+// Its own (inline) namespace keeps these classes apart at link time from
+// other test helpers of the same names in the same test program.
+inline namespace LogCapture
+{
 // An output that keeps every text it is given, with the source location that
 // was current when the text arrived.
 class CCaptureOutput : public Sdk::CLogOutput
@@ -83,4 +87,5 @@ public:
 private:
     bool m_bPreviousAsserts;
 };
+} // namespace LogCapture
 } // namespace Test

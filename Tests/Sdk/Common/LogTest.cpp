@@ -242,3 +242,41 @@ TEST(AppLog, DefaultOutputsShareOneFormat)
     EXPECT_EQ(output.GetTraceOutput().GetFormat(), &output.GetAppFormat());
 }
 } // namespace
+
+namespace
+{
+Sdk::CLog* s_pInstalledLog = nullptr;
+
+TEST(AppLogAccessor, AnswersTheInstalledLogOrNull)
+{
+    EXPECT_EQ(Sdk::GetAppLog(), nullptr);
+    Sdk::CLog log;
+    s_pInstalledLog = &log;
+    Sdk::SetAppLogAccessor([] { return s_pInstalledLog; });
+    EXPECT_EQ(Sdk::GetAppLog(), &log);
+    Sdk::SetAppLogAccessor(nullptr);
+    EXPECT_EQ(Sdk::GetAppLog(), nullptr);
+}
+
+TEST(DebugSeparator, IsARuleAndTwoNewlinesOnTheDebuggerOutput)
+{
+    testing::internal::CaptureStderr();
+    Sdk::OutputDebugSeparator();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), kRule + "\n\n");
+}
+
+TEST(LogClassDesc, NamesAndAncestry)
+{
+    Sdk::CAppLog appLog;
+    const Sdk::CLog& log = appLog;
+    EXPECT_EQ(log.GetClassDesc()->GetName(), "CAppLog");
+    EXPECT_TRUE(Sdk::IsKindOf<Sdk::CLog>(&log));
+    EXPECT_EQ(Sdk::CLogBlock::GetStaticClassDesc()->GetName(), "CLogBlock");
+    EXPECT_EQ(Sdk::CLogFormatDate::GetStaticClassDesc()->ToString(),
+              "CLogFormatDate->CLogFormatTime->CLogFormatPrefix->CLogFormat");
+    Sdk::CLogOutputFile file;
+    const Sdk::CLogOutput* pOutput = &file;
+    EXPECT_NE(Sdk::DynamicCast<Sdk::CLogOutputFile>(pOutput), nullptr);
+    EXPECT_EQ(Sdk::DynamicCast<Sdk::CLogOutputConsole>(pOutput), nullptr);
+}
+} // namespace

@@ -144,7 +144,7 @@ TEST(FileDiskTest, AnUnknownSeekOriginAssertsAndChangesNothing)
     file.Read(pDestination, 2);
     ::Test::CAssertCapture asserts;
     file.Seek(1, 3);
-    EXPECT_TRUE(asserts.Reported("Invalid seek mode"));
+    EXPECT_TRUE(asserts.CountMessage("Invalid seek mode") > 0);
     EXPECT_EQ(file.GetBufferPosition(), 2u);
     EXPECT_EQ(file.Tell(), 8);
     EXPECT_TRUE(file.IsGood());
@@ -161,14 +161,14 @@ TEST(FileDiskTest, WrongModesAssert)
         std::uint8_t byte = 0;
         std::uint8_t* pDestination = &byte;
         EXPECT_EQ(file.Read(pDestination, 1), 0u);
-        EXPECT_TRUE(asserts.Reported("Unappropriated file mode for reading"));
+        EXPECT_TRUE(asserts.CountMessage("Unappropriated file mode for reading") > 0);
         file.Seek(0, Sdk::FILE_SEEK_START);
-        EXPECT_TRUE(asserts.Reported("Unappropriated file mode for seeking"));
+        EXPECT_TRUE(asserts.CountMessage("Unappropriated file mode for seeking") > 0);
     }
     {
         CFileDisk file;
         EXPECT_FALSE(file.Open(CPath(strPath), 0, 0));
-        EXPECT_TRUE(asserts.Reported("Invalid disk-file openning mode"));
+        EXPECT_TRUE(asserts.CountMessage("Invalid disk-file openning mode") > 0);
     }
 }
 
@@ -268,7 +268,7 @@ TEST(FileMemoryTest, SeeksAreClampedIntoTheData)
     {
         ::Test::CAssertCapture asserts;
         pFile->Seek(1, 3);
-        EXPECT_TRUE(asserts.Reported("Invalid seek mode"));
+        EXPECT_TRUE(asserts.CountMessage("Invalid seek mode") > 0);
         EXPECT_EQ(pFile->Tell(), 7);
     }
     EXPECT_EQ(ReadAll(*pFile, 2), "789");
@@ -299,7 +299,7 @@ TEST(FileMemoryTest, AnEmptyMemoryFileRefusesWrites)
     CFileMemory file(nullptr, 0);
     const std::uint8_t byte = 'x';
     EXPECT_EQ(file.Write(&byte, 1), 0u);
-    EXPECT_TRUE(asserts.Reported("Can't write to a stream created with a user-specified buffer"));
+    EXPECT_TRUE(asserts.CountMessage("Can't write to a stream created with a user-specified buffer") > 0);
     std::uint8_t* pDestination = nullptr;
     EXPECT_EQ(file.Read(pDestination, 1), 0u);
 }

@@ -325,14 +325,4 @@ void ReleaseMainMemory()
     Report(nullptr);
 }
 } // namespace Mem
-
-void InitMainMemory()
-{
-    Mem::InitMainMemory();
-}
-
-void ReleaseMainMemory()
-{
-    Mem::ReleaseMainMemory();
-}
 } // namespace Sdk

@@ -114,8 +114,4 @@ bool Report(CLog* pLog);
 void InitMainMemory();
 void ReleaseMainMemory();
 } // namespace Mem
-
-// The program entry's calls around the application's run.
-void InitMainMemory();
-void ReleaseMainMemory();
 } // namespace Sdk

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Platform/Gamebryo/NiAVObject.h"
+
+#include <vector>
+
+NiSmartPointer(NiNode);
+
+// A scene-graph node: child slots that may be empty. Each filled slot holds a
+// counted reference to its child.
+class NiNode : public NiAVObject
+{
+    NiDeclareRTTI
+
+        public : ~NiNode() override;
+
+    // Slots, empty ones included.
+    unsigned int GetArrayCount() const { return static_cast<unsigned int>(m_vChildren.size()); }
+    unsigned int GetChildCount() const;
+    NiAVObject* GetAt(unsigned int uiIndex) const;
+
+    // Puts the child in the first empty slot, or a new one; a child already
+    // under another node is moved.
+    void AttachChild(NiAVObject* pkChild);
+    // Fills a given slot, growing the array as needed.
+    void SetAt(unsigned int uiIndex, NiAVObject* pkChild);
+    // Empties the child's slot; answers the child (alive while the caller holds it).
+    NiAVObjectPtr DetachChild(NiAVObject* pkChild);
+    NiAVObjectPtr DetachChildAt(unsigned int uiIndex);
+
+private:
+    std::vector<NiAVObjectPtr> m_vChildren;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+// The thread's message queue. Each call of PeekMessageA first takes messages
+// posted with PostMessageA, then the window system's events translated into
+// Win32 messages (focus → WM_ACTIVATE, size → WM_SIZE, close button →
+// WM_SYSCOMMAND SC_CLOSE, keys → WM_KEYDOWN/WM_KEYUP with virtual-key codes,
+// text → WM_CHAR). WM_QUIT comes last, when nothing else is waiting: it is
+// posted by PostQuitMessage, by the window system's quit event, and when the
+// process receives SIGINT or SIGTERM.
+
+#include "Platform/Win32/WinTypes.h"
+
+namespace Platform
+{
+namespace Win32
+{
+
+struct POINT
+{
+    LONG x;
+    LONG y;
+};
+
+struct MSG
+{
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+
+// One message (a null window and a zero range mean: any message of the thread).
+BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+// Calls the window procedure at once.
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DispatchMessageA(const MSG* message);
+// Character messages are produced from the window system's text input, so
+// translation only reports whether the message was a key message.
+BOOL TranslateMessage(const MSG* message);
+} // namespace Win32
+} // namespace Platform

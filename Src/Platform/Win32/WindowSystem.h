@@ -1,0 +1,40 @@
+#pragma once
+
+// Inside the Win32 stand-in only: the records behind window and class handles,
+// shared by the window calls and the message pump. SDL stays behind this line.
+
+#include "Platform/Win32/Window.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace Platform
+{
+namespace Win32
+{
+namespace Detail
+{
+struct CWindowRecord
+{
+    HWND m_hHandle = nullptr;
+    SDL_Window* m_pSdlWindow = nullptr;
+    Uint32 m_uiSdlId = 0;
+    WNDPROC m_pfnProc = nullptr;
+    std::string m_strClassName;
+    HINSTANCE m_hInstance = nullptr;
+};
+
+// The record of a live window, or null for a handle that names none.
+CWindowRecord* FindWindowRecord(HWND window);
+// The live window shown by the SDL window with this id, or null.
+HWND FindWindowBySdlId(Uint32 sdlId);
+
+// Whether SDL's video (and with it its event queue) is running.
+bool IsVideoRunning();
+
+// The Win32 virtual-key code of an SDL key, 0 for keys without one.
+UINT VirtualKeyFromSdl(SDL_Keycode key);
+} // namespace Detail
+} // namespace Win32
+} // namespace Platform

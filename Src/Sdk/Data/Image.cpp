@@ -1,0 +1,272 @@
+#include "Sdk/Data/Image.h"
+
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
+#include "Sdk/File/Path.h"
+
+#include <IL/il.h>
+
+namespace Sdk
+{
+namespace
+{
+struct CFormatRow
+{
+    ILenum eDevilFormat;
+    ILubyte ucBytesPerPixel;
+};
+
+// Kit format index -> DevIL format. DevIL has no bytes-per-pixel for the
+// compressed formats: they only choose how DDS files are written.
+const CFormatRow FORMATS[] = {
+    {0, 0},       {IL_RGB, 3},  {IL_RGBA, 4}, {IL_BGR, 3}, {IL_BGRA, 4}, {IL_LUMINANCE, 1}, {IL_LUMINANCE_ALPHA, 2},
+    {IL_DXT1, 0}, {IL_DXT3, 0}, {IL_DXT5, 0},
+};
+constexpr int32_t NB_FORMATS = static_cast<int32_t>(sizeof(FORMATS) / sizeof(FORMATS[0]));
+
+bool IsKnownFormat(int32_t iFormat)
+{
+    return iFormat >= 0 && iFormat < NB_FORMATS;
+}
+
+bool IsCompressedFormat(int32_t iFormat)
+{
+    return iFormat >= CImage::FORMAT_DXT1 && iFormat <= CImage::FORMAT_DXT5;
+}
+
+struct CErrorName
+{
+    ILenum eCode;
+    const char* pszName;
+};
+
+// Read and write errors share one code; the later row names it.
+const CErrorName ERROR_NAMES[] = {
+    {IL_NO_ERROR, "IL_NO_ERROR"},
+    {IL_INVALID_ENUM, "IL_INVALID_ENUM"},
+    {IL_OUT_OF_MEMORY, "IL_OUT_OF_MEMORY"},
+    {IL_FORMAT_NOT_SUPPORTED, "IL_FORMAT_NOT_SUPPORTED"},
+    {IL_INTERNAL_ERROR, "IL_INTERNAL_ERROR"},
+    {IL_INVALID_VALUE, "IL_INVALID_VALUE"},
+    {IL_ILLEGAL_OPERATION, "IL_ILLEGAL_OPERATION"},
+    {IL_ILLEGAL_FILE_VALUE, "IL_ILLEGAL_FILE_VALUE"},
+    {IL_INVALID_FILE_HEADER, "IL_INVALID_FILE_HEADER"},
+    {IL_INVALID_PARAM, "IL_INVALID_PARAM"},
+    {IL_COULD_NOT_OPEN_FILE, "IL_COULD_NOT_OPEN_FILE"},
+    {IL_INVALID_EXTENSION, "IL_INVALID_EXTENSION"},
+    {IL_FILE_ALREADY_EXISTS, "IL_FILE_ALREADY_EXISTS"},
+    {IL_OUT_FORMAT_SAME, "IL_OUT_FORMAT_SAME"},
+    {IL_STACK_OVERFLOW, "IL_STACK_OVERFLOW"},
+    {IL_STACK_UNDERFLOW, "IL_STACK_UNDERFLOW"},
+    {IL_INVALID_CONVERSION, "IL_INVALID_CONVERSION"},
+    {IL_BAD_DIMENSIONS, "IL_BAD_DIMENSIONS"},
+    {IL_FILE_READ_ERROR, "IL_FILE_READ_ERROR"},
+    {IL_FILE_WRITE_ERROR, "IL_FILE_WRITE_ERROR"},
+    {IL_LIB_GIF_ERROR, "IL_LIB_GIF_ERROR"},
+    {IL_LIB_JPEG_ERROR, "IL_LIB_JPEG_ERROR"},
+    {IL_LIB_PNG_ERROR, "IL_LIB_PNG_ERROR"},
+    {IL_LIB_TIFF_ERROR, "IL_LIB_TIFF_ERROR"},
+    {IL_LIB_MNG_ERROR, "IL_LIB_MNG_ERROR"},
+    {IL_UNKNOWN_ERROR, "IL_UNKNOWN_ERROR"},
+};
+
+std::string& LastError()
+{
+    static std::string s_strLastError;
+    return s_strLastError;
+}
+
+// DevIL starts once per process, with the first image.
+void StartDevil()
+{
+    static const bool s_bStarted = []
+    {
+        ilInit();
+        return true;
+    }();
+    (void)s_bStarted;
+}
+
+uint32_t ImageInteger(ILenum eMode)
+{
+    return static_cast<uint32_t>(ilGetInteger(eMode));
+}
+} // namespace
+
+CImage::CImage()
+{
+    StartDevil();
+    Init();
+}
+
+CImage::~CImage()
+{
+    Release();
+}
+
+bool CImage::Init()
+{
+    if (IsValid())
+    {
+        // A second name would leave the first one behind in DevIL.
+        return true;
+    }
+    ILuint uiName = 0;
+    ilGenImages(1, &uiName);
+    m_uiName = uiName;
+    ilBindImage(m_uiName);
+    return CheckError("Error while initializing image");
+}
+
+void CImage::Release()
+{
+    if (!IsValid())
+    {
+        return;
+    }
+    ilBindImage(m_uiName);
+    const ILuint uiName = m_uiName;
+    ilDeleteImages(1, &uiName);
+    m_uiName = NO_IMAGE;
+    CheckError("Error while releasing image");
+}
+
+bool CImage::Bind() const
+{
+    if (!IsValid())
+    {
+        return false;
+    }
+    ilBindImage(m_uiName);
+    return true;
+}
+
+bool CImage::Create(uint32_t uiWidth, uint32_t uiHeight, EFormat eFormat)
+{
+    if (!IsKnownFormat(eFormat) || !Bind())
+    {
+        return false;
+    }
+    const CFormatRow& format = FORMATS[eFormat];
+    ilTexImage(uiWidth, uiHeight, 1, format.ucBytesPerPixel, format.eDevilFormat, IL_UNSIGNED_BYTE, nullptr);
+    return CheckError("Error while initializing image");
+}
+
+int32_t CImage::GetFormat() const
+{
+    if (!Bind())
+    {
+        return -1;
+    }
+    const ILenum eDevilFormat = static_cast<ILenum>(ilGetInteger(IL_IMAGE_FORMAT));
+    for (int32_t iFormat = 0; iFormat < NB_FORMATS; ++iFormat)
+    {
+        if (FORMATS[iFormat].eDevilFormat == eDevilFormat)
+        {
+            return iFormat;
+        }
+    }
+    return -1;
+}
+
+bool CImage::SetFormat(EFormat eFormat)
+{
+    if (!IsValid() || !IsKnownFormat(eFormat))
+    {
+        return false;
+    }
+    if (eFormat == FORMAT_NONE)
+    {
+        return true;
+    }
+    Bind();
+    if (IsCompressedFormat(eFormat))
+    {
+        // The image stays uncompressed; DDS files are written in this format.
+        ilSetInteger(IL_DXTC_FORMAT, FORMATS[eFormat].eDevilFormat);
+    }
+    else
+    {
+        ilConvertImage(FORMATS[eFormat].eDevilFormat, static_cast<ILenum>(ilGetInteger(IL_IMAGE_TYPE)));
+        SDK_ASSERT(GetFormat() == eFormat, "Could not change format");
+    }
+    return CheckError("Error while saving image to file");
+}
+
+bool CImage::SetPixels(const void* pData, int32_t iX, int32_t iY, uint32_t uiWidth, uint32_t uiHeight, uint32_t uiDepth,
+                       EFormat eFormat)
+{
+    if (!IsKnownFormat(eFormat) || !Bind())
+    {
+        return false;
+    }
+    ilSetPixels(iX, iY, 0, uiWidth, uiHeight, uiDepth, FORMATS[eFormat].eDevilFormat,
+                static_cast<ILenum>(ilGetInteger(IL_IMAGE_TYPE)), const_cast<void*>(pData));
+    return CheckError("Error setting pixels");
+}
+
+bool CImage::SetPixels(const void* pData, EFormat eFormat)
+{
+    if (!Bind())
+    {
+        return false;
+    }
+    return SetPixels(pData, 0, 0, ImageInteger(IL_IMAGE_WIDTH), ImageInteger(IL_IMAGE_HEIGHT),
+                     ImageInteger(IL_IMAGE_DEPTH), eFormat);
+}
+
+bool CImage::Save(const CPath& path, EFormat eFormat, uint32_t uiJpegQuality)
+{
+    if (!IsValid())
+    {
+        return false;
+    }
+    SetFormat(eFormat);
+    const std::string& strPath = path.ToString();
+    if (EndsWith(ToLowerCopy(strPath), ".jpg"))
+    {
+        ilSetInteger(IL_JPG_QUALITY, static_cast<ILint>(uiJpegQuality));
+    }
+    Bind();
+    ilSaveImage(strPath.c_str());
+    return CheckError("Error while saving image to file");
+}
+
+bool CImage::Save(const CPath& path)
+{
+    return Save(path, FORMAT_NONE, DEFAULT_JPEG_QUALITY);
+}
+
+bool CImage::CheckError(const std::string& strContext)
+{
+    const ILenum eError = ilGetError();
+    // Older errors of the same operation would otherwise fail the next one.
+    while (ilGetError() != IL_NO_ERROR)
+    {
+    }
+    if (eError == IL_NO_ERROR)
+    {
+        return true;
+    }
+    LastError() = strContext + " (" + GetErrorName(eError) + ")";
+    return false;
+}
+
+const std::string& CImage::GetLastError()
+{
+    return LastError();
+}
+
+const char* CImage::GetErrorName(uint32_t uiCode)
+{
+    const char* pszName = "Unknown IL error";
+    for (const CErrorName& row : ERROR_NAMES)
+    {
+        if (row.eCode == uiCode)
+        {
+            pszName = row.pszName;
+        }
+    }
+    return pszName;
+}
+} // namespace Sdk

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Sdk
+{
+class CPath;
+
+// One DevIL image. DevIL keeps one bound image for the process, so every
+// operation binds its own image first; errors are kept in a process-wide text
+// in the form "context (IL_ERROR_NAME)".
+class CImage
+{
+public:
+    enum EFormat : int32_t
+    {
+        FORMAT_NONE = 0,
+        FORMAT_RGB = 1,
+        FORMAT_RGBA = 2,
+        FORMAT_BGR = 3,
+        FORMAT_BGRA = 4,
+        FORMAT_LUMINANCE = 5,
+        FORMAT_LUMINANCE_ALPHA = 6,
+        FORMAT_DXT1 = 7,
+        FORMAT_DXT3 = 8,
+        FORMAT_DXT5 = 9,
+    };
+
+    static constexpr uint32_t NO_IMAGE = 0xFFFFFFFFu;
+    static constexpr uint32_t DEFAULT_JPEG_QUALITY = 99;
+
+    CImage();
+    virtual ~CImage();
+    CImage(const CImage&) = delete;
+    CImage& operator=(const CImage&) = delete;
+
+    bool Init();
+    void Release();
+
+    // A blank image of one layer, one byte per channel.
+    bool Create(uint32_t uiWidth, uint32_t uiHeight, EFormat eFormat);
+    // The kit format of the image, or -1 when it has none of them.
+    int32_t GetFormat() const;
+    // Converts the image; the DXT formats choose the compression of DDS files.
+    bool SetFormat(EFormat eFormat);
+    bool SetPixels(const void* pData, int32_t iX, int32_t iY, uint32_t uiWidth, uint32_t uiHeight, uint32_t uiDepth,
+                   EFormat eFormat);
+    bool SetPixels(const void* pData, EFormat eFormat);
+    // The file format follows the extension; an existing file is not replaced.
+    bool Save(const CPath& path, EFormat eFormat, uint32_t uiJpegQuality);
+    bool Save(const CPath& path);
+
+    bool IsValid() const { return m_uiName != NO_IMAGE; }
+
+    // Takes DevIL's pending errors; false (and the last error set) when there was one.
+    static bool CheckError(const std::string& strContext);
+    static const std::string& GetLastError();
+    // The name of a DevIL error constant, or "Unknown IL error".
+    static const char* GetErrorName(uint32_t uiCode);
+
+private:
+    bool Bind() const;
+
+    uint32_t m_uiName = NO_IMAGE;
+};
+} // namespace Sdk

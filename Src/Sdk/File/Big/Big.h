@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Sdk/File/FileBase.h"
+#include "Sdk/File/Path.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Sdk
+{
+class CFileSystem;
+class CLog;
+
+// A read-only archive ("Big" file) that the file system searches after the
+// disk. It reads its entry list once, at Load, and then extracts one entry at
+// a time, whole, into a memory file that belongs to the caller and does not
+// depend on the archive staying loaded.
+//
+// Entry names are data from the archive: a name that could stand for a place
+// outside the folder the archive stands for (a ".." element, a leading
+// separator, a drive or any ":") is refused at Load and never found.
+class CBig
+{
+public:
+    explicit CBig(CFileSystem* pFileSystem) : m_pFileSystem(pFileSystem) {}
+    CBig(const CBig&) = delete;
+    CBig& operator=(const CBig&) = delete;
+    virtual ~CBig() = default;
+
+    // Reads the entry list; the log, when given, receives the entry names.
+    virtual bool Load(const CPath& path, CLog* pLog) = 0;
+    virtual bool Unload() = 0;
+    virtual bool IsLoaded() const = 0;
+    // The entry as a new memory file, or null when it is absent or cannot be
+    // extracted.
+    virtual std::unique_ptr<CFileBase> Open(const CPath& name) = 0;
+    // A second way of loading that archives do not provide.
+    virtual bool LoadOther(const CPath& path) = 0;
+
+    CFileSystem* GetFileSystem() const { return m_pFileSystem; }
+
+    // The key under which a name meets the entry table: "é" in the Windows
+    // code (0xE9) becomes its OEM code (0x82), "/" becomes "\\" and letters
+    // are upper case.
+    static std::string MakeEntryKey(const std::string& strName);
+    // False for names that reach outside the archive's folder.
+    static bool IsSafeEntryName(const std::string& strName);
+
+protected:
+    // Adds {key of the name, index} unless the key is already there or the
+    // name is unsafe (then a warning names it).
+    void AddEntry(const std::string& strName, std::int32_t iIndex, const CPath& archivePath);
+    // The entry's index, or -1.
+    std::int32_t FindEntry(const CPath& name) const;
+    void ClearEntries() { m_mEntries.clear(); }
+    std::size_t GetEntryCount() const { return m_mEntries.size(); }
+
+    // The archive file as spelled on disk (names match without regard to case).
+    static CPath ResolveArchivePath(const CPath& path);
+    // Writes the warning for an archive that is there but cannot be read.
+    static void WarnDamaged(const CPath& path, const std::string& strReason);
+
+private:
+    CFileSystem* m_pFileSystem;
+    std::map<std::string, std::int32_t> m_mEntries;
+};
+} // namespace Sdk

@@ -1,0 +1,135 @@
+#include "Sdk/File/Big/Rar.h"
+
+#include "Platform/UnRar/Archive.h"
+#include "Platform/Win32/CodePage.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
+#include "Sdk/File/FileMemory.h"
+#include "Sdk/File/FileOperations.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace Sdk
+{
+namespace
+{
+bool IsEntryHeader(const Platform::UnRar::SBlockHeader& header)
+{
+    return header.ucType == Platform::UnRar::FILE_HEAD && !(header.usFlags & Platform::UnRar::LHD_SPLIT_BEFORE);
+}
+} // namespace
+
+CBigRar::CBigRar(CFileSystem* pFileSystem) : CBig(pFileSystem) {}
+
+CBigRar::~CBigRar()
+{
+    Unload();
+}
+
+template <typename F> void CBigRar::WalkEntries(F&& fnVisit)
+{
+    const std::size_t uiSaved = m_pArchive->Tell();
+    m_pArchive->Seek(0);
+    std::int32_t iIndex = 0;
+    while (m_pArchive->ReadHeader())
+    {
+        if (IsEntryHeader(m_pArchive->GetHeader()) && !fnVisit(iIndex++))
+            break;
+        m_pArchive->SeekToNext();
+    }
+    m_pArchive->Seek(uiSaved);
+}
+
+bool CBigRar::Load(const CPath& path, CLog* pLog)
+{
+    if (IsLoaded())
+        return false;
+    const CPath onDisk = ResolveArchivePath(path);
+    if (!Exists(onDisk))
+        return false;
+    m_pArchive = std::make_unique<Platform::UnRar::CArchive>();
+    if (!m_pArchive->Open(onDisk.ToNativeString()))
+    {
+        if (!IsDirectory(onDisk))
+            WarnDamaged(path, m_pArchive->GetErrorText());
+        m_pArchive.reset();
+        return false;
+    }
+    m_path = path;
+    if (!ReadEntries(path, pLog))
+    {
+        WarnDamaged(path, m_pArchive->GetErrorText());
+        ClearEntries();
+        Unload();
+        return false;
+    }
+    return true;
+}
+
+bool CBigRar::ReadEntries(const CPath& path, CLog* pLog)
+{
+    std::optional<CLogBlock> block;
+    if (pLog)
+        block.emplace(pLog, "Loading " + path.ToString());
+    WalkEntries(
+        [&](std::int32_t iIndex)
+        {
+            std::string strName = m_pArchive->GetHeader().strFileName;
+            Platform::Win32::OemToCharA(strName.c_str(), strName.data());
+            if (pLog)
+                pLog->WriteLine(strName);
+            AddEntry(strName, iIndex, path);
+            return true;
+        });
+    // A walk that stopped at a damaged header leaves the list incomplete.
+    return !m_pArchive->IsDamaged();
+}
+
+bool CBigRar::Unload()
+{
+    if (!IsLoaded())
+        return false;
+    const bool bClosed = m_pArchive->Close();
+    m_pArchive.reset();
+    return bClosed;
+}
+
+bool CBigRar::LoadOther(const CPath&)
+{
+    return false;
+}
+
+std::unique_ptr<CFileBase> CBigRar::Open(const CPath& name)
+{
+    if (!IsLoaded())
+        return nullptr;
+    const std::int32_t iWanted = FindEntry(name);
+    if (iWanted < 0)
+        return nullptr;
+    std::unique_ptr<CFileBase> pFile;
+    WalkEntries(
+        [&](std::int32_t iIndex)
+        {
+            if (iIndex != iWanted)
+                return true;
+            const std::uint64_t uiSize = m_pArchive->GetHeader().uiUnpackedSize;
+            if (uiSize > 0x7FFFFFFFu)
+                return false;
+            // An empty entry is an empty memory file without a buffer.
+            auto* pBuffer = uiSize > 0 ? static_cast<std::uint8_t*>(std::malloc(uiSize)) : nullptr;
+            if (uiSize > 0 && !pBuffer)
+                return false;
+            if (!m_pArchive->ExtractCurrentFile(pBuffer, uiSize))
+            {
+                SDK_WARNING("Archive %s: entry %s cannot be extracted: %s", m_path.ToString().c_str(),
+                            name.ToString().c_str(), m_pArchive->GetErrorText().c_str());
+                std::free(pBuffer);
+                return false;
+            }
+            pFile = std::make_unique<CFileMemory>(pBuffer, static_cast<std::uint32_t>(uiSize));
+            return false;
+        });
+    return pFile;
+}
+} // namespace Sdk

@@ -1,0 +1,263 @@
+#include "Sdk/App/App.h"
+#include "Sdk/App/Game.h"
+#include "Sdk/App/TimeSource.h"
+#include "Sdk/Common/Error.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Common/LogCapture.h"
+#include "Sdk/Common/Output.h"
+#include "Sdk/Common/System.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// A window-less application whose frames run on a queued time source and
+// which records its fixed steps and frame updates.
+class CTestApp : public Sdk::CGame
+{
+public:
+    CTestApp() { SetArgs(false, nullptr, nullptr, "", 0, 0); }
+
+    bool PhysicStep(const std::uint32_t& uiStepMs) override
+    {
+        m_lEvents.push_back("step " + std::to_string(uiStepMs) + " at " + std::to_string(m_uiPhysicTime));
+        --m_iStepsBeforeFailure;
+        return m_iStepsBeforeFailure != 0 && Sdk::CGame::PhysicStep(uiStepMs);
+    }
+
+    bool Update(const std::uint32_t& uiFrameMs) override
+    {
+        m_lFrameMs.push_back(uiFrameMs);
+        m_lEvents.push_back("update");
+        return Sdk::CGame::Update(uiFrameMs);
+    }
+    using Sdk::CGame::Update;
+
+    // Frames from now on last the given durations.
+    void UseQueue(Sdk::CTimeSourceQueue& queue)
+    {
+        queue.Push(0.0f);
+        GetClock()->SetTimeSource(&queue);
+    }
+
+    void SetTimes(std::uint32_t uiTime, std::uint32_t uiPhysicTime)
+    {
+        m_uiTime = uiTime;
+        m_uiPhysicTime = uiPhysicTime;
+    }
+
+    std::vector<std::string> m_lEvents;
+    std::vector<std::uint32_t> m_lFrameMs;
+    int m_iStepsBeforeFailure = -1;
+};
+
+class AppTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_app.Init()); }
+    void TearDown() override
+    {
+        if (m_app.GetClock() != nullptr)
+        {
+            m_app.Release();
+        }
+    }
+
+    // Frames that follow on from the clock's last reading.
+    void RunFrames(int iFrames, float fDuration)
+    {
+        for (int i = 0; i < iFrames; ++i)
+        {
+            const bool bFirst = m_queue.GetCount() == 0;
+            m_queue.Push(bFirst ? m_app.GetClock()->GetLastTime() + fDuration : fDuration);
+        }
+        for (int i = 0; i < iFrames; ++i)
+        {
+            ASSERT_TRUE(m_app.Step());
+        }
+    }
+
+    CTestApp m_app;
+    Sdk::CTimeSourceQueue m_queue;
+};
+} // namespace
+
+TEST_F(AppTest, InitCreatesEveryServiceAndReleaseRemovesThem)
+{
+    EXPECT_NE(m_app.GetSystem(), nullptr);
+    EXPECT_EQ(Sdk::CSystem::GetInstance(), m_app.GetSystem());
+    ASSERT_NE(m_app.GetOutput(), nullptr);
+    EXPECT_EQ(Sdk::COutput::GetInstance(), m_app.GetOutput());
+    ASSERT_NE(m_app.GetLog(), nullptr);
+    EXPECT_EQ(m_app.GetOutput()->GetLog(), m_app.GetLog()) << "the output writes to the application log";
+    EXPECT_NE(m_app.GetNetLog(), nullptr);
+    EXPECT_NE(m_app.GetNetLog(), m_app.GetLog());
+    EXPECT_NE(m_app.GetErrorStack(), nullptr);
+    EXPECT_EQ(Sdk::GetAppLog(), m_app.GetLog());
+    ASSERT_NE(m_app.GetClock(), nullptr);
+    EXPECT_EQ(m_app.GetClock()->GetTimeSource(), m_app.GetTimeSource());
+    EXPECT_EQ(m_app.GetFrameRate(), 0.0f) << "the rate list holds one 0.0 entry";
+
+    m_app.Release();
+    EXPECT_EQ(m_app.GetSystem(), nullptr);
+    EXPECT_EQ(Sdk::CSystem::GetInstance(), nullptr);
+    EXPECT_EQ(m_app.GetOutput(), nullptr);
+    EXPECT_EQ(Sdk::COutput::GetInstance(), nullptr);
+    EXPECT_EQ(m_app.GetLog(), nullptr);
+    EXPECT_EQ(m_app.GetNetLog(), nullptr);
+    EXPECT_EQ(m_app.GetErrorStack(), nullptr);
+    EXPECT_EQ(m_app.GetClock(), nullptr);
+    EXPECT_EQ(m_app.GetTimeSource(), nullptr);
+    EXPECT_EQ(m_app.GetFrameCount(), 0u);
+}
+
+TEST_F(AppTest, SubMillisecondRestIsCarriedToTheNextFrame)
+{
+    m_app.UseQueue(m_queue);
+    RunFrames(1000, 0.0166f);
+    for (std::uint32_t uiMs : m_app.m_lFrameMs)
+    {
+        ASSERT_TRUE(uiMs == 16 || uiMs == 17) << uiMs;
+    }
+    EXPECT_NEAR(static_cast<double>(m_app.GetTime()), 16600.0, 5.0);
+    EXPECT_GE(m_app.GetMsRemainder(), 0.0f);
+    EXPECT_LT(m_app.GetMsRemainder(), 0.001f);
+    EXPECT_EQ(m_app.GetFrameCount(), 1000u);
+    EXPECT_NEAR(m_app.GetFrameRate(), 1.0f / 0.0166f, 0.5f);
+}
+
+TEST_F(AppTest, EveryOwedStepRunsBeforeTheFrameUpdate)
+{
+    m_app.UseQueue(m_queue);
+    RunFrames(1, 0.03125f);
+    RunFrames(1, 0.375f);
+    const std::vector<std::string> EXPECTED = {
+        "update",         "step 50 at 50",  "step 50 at 100", "step 50 at 150", "step 50 at 200",
+        "step 50 at 250", "step 50 at 300", "step 50 at 350", "step 50 at 400", "update",
+    };
+    EXPECT_EQ(m_app.m_lEvents, EXPECTED);
+    EXPECT_EQ(m_app.GetTime(), 406u);
+    EXPECT_EQ(m_app.GetPhysicTime(), 400u);
+    EXPECT_FLOAT_EQ(m_app.GetPhysicsRatio(), 0.12f);
+}
+
+TEST_F(AppTest, StepWaitsUntilTheApplicationTimeIsStrictlyBeyondIt)
+{
+    struct CCase
+    {
+        std::uint32_t m_uiTime;
+        std::uint32_t m_uiPhysicTimeAfter;
+        float m_fRatio;
+    };
+    const CCase CASES[] = {
+        {100, 100, 0.0f},  {120, 100, 0.4f}, {150, 100, 1.0f}, // exactly one step behind: it waits for the next frame
+        {151, 150, 0.02f}, {300, 250, 1.0f},
+    };
+    for (const CCase& stepCase : CASES)
+    {
+        SCOPED_TRACE(stepCase.m_uiTime);
+        m_app.SetTimes(stepCase.m_uiTime, 100);
+        ASSERT_TRUE(m_app.StepPhysics());
+        EXPECT_EQ(m_app.GetPhysicTime(), stepCase.m_uiPhysicTimeAfter);
+        EXPECT_FLOAT_EQ(m_app.GetPhysicsRatio(), stepCase.m_fRatio);
+    }
+}
+
+TEST_F(AppTest, PhysicsRatioReportsTimesOutOfOrder)
+{
+    ::Test::CCaptureLog capture;
+    m_app.SetTimes(100, 150);
+    EXPECT_EQ(m_app.GetPhysicsRatio(), 0.0f);
+    ASSERT_EQ(capture.Count(), 1u);
+    EXPECT_NE(capture.Last().m_strText.find("Physic simulation internal error !"), std::string::npos);
+
+    m_app.SetTimes(200, 100);
+    EXPECT_EQ(m_app.GetPhysicsRatio(), 1.0f);
+    ASSERT_EQ(capture.Count(), 2u);
+    EXPECT_NE(capture.Last().m_strText.find("Physic simulation is not terminated !"), std::string::npos);
+}
+
+TEST_F(AppTest, TimeScaleMultipliesTheMeasuredTime)
+{
+    m_app.UseQueue(m_queue);
+    m_app.SetTimeScale(0.5f);
+    RunFrames(4, 0.01f);
+    EXPECT_NEAR(m_app.GetTime(), 20u, 1u) << "5 ms per frame";
+
+    m_app.SetTimeScale(0.0f);
+    m_app.SetTimes(120, 100);
+    m_app.m_lEvents.clear();
+    RunFrames(10, 0.1f);
+    EXPECT_EQ(m_app.GetTime(), 120u) << "a paused simulation keeps its time";
+    EXPECT_EQ(m_app.m_lEvents, std::vector<std::string>(10, "update")) << "frames go on, no step runs";
+    EXPECT_FLOAT_EQ(m_app.GetPhysicsRatio(), 0.4f);
+}
+
+TEST_F(AppTest, FailingStepEndsTheFrame)
+{
+    m_app.UseQueue(m_queue);
+    m_app.m_iStepsBeforeFailure = 2;
+    m_queue.Push(0.3f);
+    EXPECT_FALSE(m_app.Step());
+    const std::vector<std::string> EXPECTED = {"step 50 at 50", "step 50 at 100"};
+    EXPECT_EQ(m_app.m_lEvents, EXPECTED) << "no further step and no update";
+}
+
+TEST_F(AppTest, QuitRequestEndsTheFrame)
+{
+    m_app.UseQueue(m_queue);
+    m_queue.Push(0.01f);
+    m_app.RequestExit();
+    EXPECT_FALSE(m_app.Step());
+    EXPECT_TRUE(m_app.m_lEvents.empty()) << "the clock did not step";
+}
+
+TEST_F(AppTest, NewPassStartsWithAFreshClock)
+{
+    m_app.UseQueue(m_queue);
+    RunFrames(3, 0.1f);
+    m_app.Release();
+    ASSERT_TRUE(m_app.Init());
+    EXPECT_EQ(m_app.GetTime(), 0u);
+    EXPECT_EQ(m_app.GetPhysicTime(), 0u);
+    EXPECT_EQ(m_app.GetFrameCount(), 0u);
+    EXPECT_EQ(m_app.GetClock()->GetTimeSource(), m_app.GetTimeSource());
+}
+
+TEST_F(AppTest, InstalledLogReplacesTheDefaultLogForGood)
+{
+    Sdk::CLog log;
+    m_app.SetLog(&log);
+    EXPECT_EQ(m_app.GetLog(), &log);
+    EXPECT_EQ(m_app.GetOutput()->GetLog(), &log);
+    m_app.SetLog(nullptr);
+    EXPECT_EQ(m_app.GetLog(), nullptr) << "the default log was deleted when the log was installed";
+    EXPECT_EQ(m_app.GetOutput()->GetLog(), nullptr);
+
+    Sdk::CLog netLog;
+    m_app.SetNetLog(&netLog);
+    EXPECT_EQ(m_app.GetNetLog(), &netLog);
+    m_app.SetNetLog(nullptr);
+    EXPECT_EQ(m_app.GetNetLog(), nullptr);
+}
+
+TEST_F(AppTest, DefaultLogReinstalledChangesNothing)
+{
+    Sdk::CLog* pDefault = m_app.GetLog();
+    m_app.SetLog(pDefault);
+    m_app.SetLog(nullptr);
+    EXPECT_EQ(m_app.GetLog(), pDefault);
+}
+
+TEST(GameTest, DescriptorsNameTheLayers)
+{
+    CTestApp app;
+    EXPECT_EQ(app.GetName(), "Game");
+    const Sdk::CClassDesc* pDesc = app.GetClassDesc();
+    EXPECT_EQ(pDesc->ToString(), "CGame->CApp->CBaseApp->CBaseApp");
+    EXPECT_TRUE(pDesc->IsKindOf<Sdk::CApp>());
+    EXPECT_TRUE(pDesc->IsKindOf<Sdk::CBaseApp>());
+}

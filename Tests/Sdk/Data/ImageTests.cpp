@@ -1,0 +1,251 @@
+#include "Sdk/Common/LogCapture.h"
+#include "Sdk/Data/Image.h"
+#include "Sdk/File/Path.h"
+
+#include "Support/TempDir.h"
+
+#include <IL/il.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr uint32_t WIDTH = 4;
+constexpr uint32_t HEIGHT = 3;
+
+// A smooth RGBA gradient, opaque, rows from the image's first row on.
+std::vector<uint8_t> Gradient()
+{
+    std::vector<uint8_t> pixels;
+    for (uint32_t y = 0; y < HEIGHT; ++y)
+    {
+        for (uint32_t x = 0; x < WIDTH; ++x)
+        {
+            pixels.push_back(static_cast<uint8_t>(40 + x * 40));
+            pixels.push_back(static_cast<uint8_t>(60 + y * 50));
+            pixels.push_back(static_cast<uint8_t>(200 - x * 30));
+            pixels.push_back(255);
+        }
+    }
+    return pixels;
+}
+
+// The pixels of a saved file as DevIL reads it, as RGBA rows in the order of
+// an image made in memory; empty when DevIL cannot read the file.
+std::vector<uint8_t> ReadBack(const fs::path& path)
+{
+    ILuint uiName = 0;
+    ilGenImages(1, &uiName);
+    ilBindImage(uiName);
+    std::vector<uint8_t> pixels;
+    if (ilLoadImage(path.c_str()) && ilGetInteger(IL_IMAGE_WIDTH) == static_cast<ILint>(WIDTH) &&
+        ilGetInteger(IL_IMAGE_HEIGHT) == static_cast<ILint>(HEIGHT))
+    {
+        pixels.resize(WIDTH * HEIGHT * 4);
+        ilCopyPixels(0, 0, 0, WIDTH, HEIGHT, 1, IL_RGBA, IL_UNSIGNED_BYTE, pixels.data());
+        if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_UPPER_LEFT)
+        {
+            std::vector<uint8_t> flipped(pixels.size());
+            for (uint32_t y = 0; y < HEIGHT; ++y)
+            {
+                std::copy_n(pixels.begin() + y * WIDTH * 4, WIDTH * 4, flipped.begin() + (HEIGHT - 1 - y) * WIDTH * 4);
+            }
+            pixels.swap(flipped);
+        }
+    }
+    ilDeleteImages(1, &uiName);
+    while (ilGetError() != IL_NO_ERROR)
+    {
+    }
+    return pixels;
+}
+
+int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int iMax = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    {
+        iMax = std::max(iMax, std::abs(a[i] - b[i]));
+    }
+    return iMax;
+}
+
+class ImageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_image.IsValid());
+        ASSERT_TRUE(m_image.Create(WIDTH, HEIGHT, Sdk::CImage::FORMAT_RGBA));
+        ASSERT_TRUE(m_image.SetPixels(m_pixels.data(), Sdk::CImage::FORMAT_RGBA));
+    }
+
+    Sdk::CPath PathOf(const std::string& strName) const { return Sdk::CPath((m_temp / strName).string()); }
+
+    ::Test::CTempDir m_temp;
+    const std::vector<uint8_t> m_pixels = Gradient();
+    Sdk::CImage m_image;
+};
+
+TEST_F(ImageTest, SavedInTheFormatOfEachExtensionAndReadBack)
+{
+    enum ECheck
+    {
+        SAME_PIXELS,  // lossless
+        CLOSE_PIXELS, // lossy compression
+        WRITTEN_ONLY, // no reader for it
+    };
+    const std::pair<const char*, ECheck> cases[] = {
+        {"bmp", SAME_PIXELS},   {"h", WRITTEN_ONLY},   {"dds", CLOSE_PIXELS}, {"jpg", CLOSE_PIXELS},
+        {"jpeg", CLOSE_PIXELS}, {"jpe", CLOSE_PIXELS}, {"pcx", SAME_PIXELS},  {"png", SAME_PIXELS},
+        {"pbm", SAME_PIXELS},   {"pgm", SAME_PIXELS},  {"ppm", SAME_PIXELS},  {"psd", WRITTEN_ONLY},
+        {"raw", WRITTEN_ONLY},  {"sgi", SAME_PIXELS},  {"bw", SAME_PIXELS},   {"rgb", SAME_PIXELS},
+        {"rgba", SAME_PIXELS},  {"tga", SAME_PIXELS},  {"tif", SAME_PIXELS},  {"tiff", SAME_PIXELS},
+    };
+    for (const auto& [pszExtension, eCheck] : cases)
+    {
+        SCOPED_TRACE(pszExtension);
+        const std::string strName = std::string("image.") + pszExtension;
+        ASSERT_TRUE(m_image.Save(PathOf(strName))) << Sdk::CImage::GetLastError();
+        ASSERT_TRUE(fs::exists(m_temp / strName));
+        EXPECT_GT(fs::file_size(m_temp / strName), 0u);
+        const std::vector<uint8_t> back = eCheck == WRITTEN_ONLY ? std::vector<uint8_t>() : ReadBack(m_temp / strName);
+        switch (eCheck)
+        {
+        case SAME_PIXELS:
+            ASSERT_EQ(back.size(), m_pixels.size());
+            EXPECT_EQ(back, m_pixels);
+            break;
+        case CLOSE_PIXELS:
+            // Block compression of a gradient this small may be off by a quarter.
+            ASSERT_EQ(back.size(), m_pixels.size());
+            EXPECT_LE(MaxDifference(back, m_pixels), 72);
+            break;
+        case WRITTEN_ONLY:
+            break;
+        }
+    }
+    // The image is still the one it was: saving changed nothing of it.
+    EXPECT_EQ(m_image.GetFormat(), Sdk::CImage::FORMAT_RGBA);
+}
+
+TEST_F(ImageTest, AnExistingFileIsNotReplaced)
+{
+    m_temp.WriteFile("taken.png", "keep me");
+    EXPECT_FALSE(m_image.Save(PathOf("taken.png")));
+    EXPECT_EQ(Sdk::CImage::GetLastError(), "Error while saving image to file (IL_FILE_ALREADY_EXISTS)");
+    EXPECT_EQ(::Test::CTempDir::ReadFile(m_temp / "taken.png"), "keep me");
+    // The failure does not linger into the next operation.
+    EXPECT_TRUE(m_image.Save(PathOf("free.png")));
+}
+
+TEST_F(ImageTest, JpegQualityIsSetOnlyForJpgPaths)
+{
+    ilSetInteger(IL_JPG_QUALITY, 50);
+    ASSERT_TRUE(m_image.Save(PathOf("a.png")));
+    EXPECT_EQ(ilGetInteger(IL_JPG_QUALITY), 50);
+    ASSERT_TRUE(m_image.Save(PathOf("b.JPG")));
+    EXPECT_EQ(ilGetInteger(IL_JPG_QUALITY), 99);
+    ASSERT_TRUE(m_image.Save(PathOf("c.jpg"), Sdk::CImage::FORMAT_NONE, 20));
+    EXPECT_EQ(ilGetInteger(IL_JPG_QUALITY), 20);
+    EXPECT_LT(fs::file_size(m_temp / "c.jpg"), fs::file_size(m_temp / "b.JPG"));
+}
+
+TEST_F(ImageTest, SetFormatConvertsThePixels)
+{
+    ::Test::CCaptureLog log;
+    EXPECT_TRUE(m_image.SetFormat(Sdk::CImage::FORMAT_NONE));
+    EXPECT_EQ(m_image.GetFormat(), Sdk::CImage::FORMAT_RGBA);
+    EXPECT_TRUE(m_image.SetFormat(Sdk::CImage::FORMAT_BGR));
+    EXPECT_EQ(m_image.GetFormat(), Sdk::CImage::FORMAT_BGR);
+    EXPECT_TRUE(m_image.SetFormat(Sdk::CImage::FORMAT_RGBA));
+    EXPECT_EQ(m_image.GetFormat(), Sdk::CImage::FORMAT_RGBA);
+
+    // A compressed format only chooses how DDS files are written.
+    EXPECT_TRUE(m_image.SetFormat(Sdk::CImage::FORMAT_DXT5));
+    EXPECT_EQ(ilGetInteger(IL_DXTC_FORMAT), IL_DXT5);
+    EXPECT_EQ(m_image.GetFormat(), Sdk::CImage::FORMAT_RGBA);
+    EXPECT_EQ(log.Count(), 0u);
+
+    ASSERT_TRUE(m_image.Save(PathOf("grey.png"), Sdk::CImage::FORMAT_LUMINANCE, 99));
+    EXPECT_EQ(m_image.GetFormat(), Sdk::CImage::FORMAT_LUMINANCE);
+    const std::vector<uint8_t> back = ReadBack(m_temp / "grey.png");
+    ASSERT_EQ(back.size(), m_pixels.size());
+    EXPECT_EQ(back[0], back[1]);
+    EXPECT_EQ(back[1], back[2]);
+}
+
+TEST_F(ImageTest, PixelBlocksLandAtTheirPlace)
+{
+    const uint8_t red[] = {255, 0, 0};
+    ASSERT_TRUE(m_image.SetPixels(red, 2, 1, 1, 1, 1, Sdk::CImage::FORMAT_RGB));
+    ASSERT_TRUE(m_image.Save(PathOf("dot.png")));
+    std::vector<uint8_t> expected = m_pixels;
+    const size_t uiAt = (1 * WIDTH + 2) * 4;
+    expected[uiAt] = 255;
+    expected[uiAt + 1] = 0;
+    expected[uiAt + 2] = 0;
+    EXPECT_EQ(ReadBack(m_temp / "dot.png"), expected);
+}
+
+TEST_F(ImageTest, ImagesKeepTheirOwnPixels)
+{
+    Sdk::CImage other;
+    ASSERT_TRUE(other.Create(WIDTH, HEIGHT, Sdk::CImage::FORMAT_LUMINANCE));
+    const std::vector<uint8_t> black(WIDTH * HEIGHT, 0);
+    ASSERT_TRUE(other.SetPixels(black.data(), Sdk::CImage::FORMAT_LUMINANCE));
+    EXPECT_EQ(other.GetFormat(), Sdk::CImage::FORMAT_LUMINANCE);
+    ASSERT_TRUE(m_image.Save(PathOf("first.png")));
+    ASSERT_TRUE(other.Save(PathOf("second.png")));
+    EXPECT_EQ(ReadBack(m_temp / "first.png"), m_pixels);
+    EXPECT_EQ(ReadBack(m_temp / "second.png")[0], 0);
+}
+
+TEST_F(ImageTest, ReleasedImageRefusesEverything)
+{
+    m_image.Release();
+    EXPECT_FALSE(m_image.IsValid());
+    EXPECT_FALSE(m_image.Create(WIDTH, HEIGHT, Sdk::CImage::FORMAT_RGB));
+    EXPECT_FALSE(m_image.SetPixels(m_pixels.data(), Sdk::CImage::FORMAT_RGBA));
+    EXPECT_FALSE(m_image.SetFormat(Sdk::CImage::FORMAT_RGB));
+    EXPECT_FALSE(m_image.Save(PathOf("none.png")));
+    EXPECT_EQ(m_image.GetFormat(), -1);
+    EXPECT_FALSE(fs::exists(m_temp / "none.png"));
+    m_image.Release();
+
+    EXPECT_TRUE(m_image.Init());
+    EXPECT_TRUE(m_image.Create(WIDTH, HEIGHT, Sdk::CImage::FORMAT_RGB));
+    EXPECT_EQ(m_image.GetFormat(), Sdk::CImage::FORMAT_RGB);
+}
+
+TEST(ImageErrorTest, ErrorCodesReadAsTheirConstantNames)
+{
+    const std::pair<uint32_t, const char*> cases[] = {
+        {IL_NO_ERROR, "IL_NO_ERROR"},
+        {IL_INVALID_ENUM, "IL_INVALID_ENUM"},
+        {IL_FILE_ALREADY_EXISTS, "IL_FILE_ALREADY_EXISTS"},
+        {0x0512, "IL_FILE_WRITE_ERROR"},
+        {IL_LIB_MNG_ERROR, "IL_LIB_MNG_ERROR"},
+        {IL_UNKNOWN_ERROR, "IL_UNKNOWN_ERROR"},
+        {IL_LIB_JP2_ERROR, "Unknown IL error"},
+        {0x1234, "Unknown IL error"},
+    };
+    for (const auto& [uiCode, pszName] : cases)
+    {
+        EXPECT_STREQ(Sdk::CImage::GetErrorName(uiCode), pszName) << uiCode;
+    }
+}
+
+TEST(ImageErrorTest, BadPixelBlockIsReported)
+{
+    Sdk::CImage image;
+    ASSERT_TRUE(image.Create(2, 2, Sdk::CImage::FORMAT_RGB));
+    EXPECT_FALSE(image.SetPixels(nullptr, 0, 0, 2, 2, 1, Sdk::CImage::FORMAT_RGB));
+    EXPECT_EQ(Sdk::CImage::GetLastError().rfind("Error setting pixels (", 0), 0u) << Sdk::CImage::GetLastError();
+}
+} // namespace

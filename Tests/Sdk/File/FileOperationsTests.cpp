@@ -1,0 +1,153 @@
+#include "Sdk/File/FileOperations.h"
+
+#include "Sdk/Common/Error.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Sdk::CPath;
+
+class FileOperationsTest : public testing::Test
+{
+protected:
+    CPath At(const std::string& strName) const { return CPath((m_dir / strName).string()); }
+
+    ::Test::CTempDir m_dir;
+    Sdk::CErrorStack m_errors;
+};
+
+TEST_F(FileOperationsTest, QueriesAnswerWithoutRecordsForMissingPaths)
+{
+    m_dir.WriteFile("f.txt", "12345");
+    EXPECT_TRUE(Sdk::Exists(At("f.txt")));
+    EXPECT_FALSE(Sdk::Exists(At("missing")));
+    EXPECT_FALSE(Sdk::IsDirectory(At("missing")));
+    EXPECT_FALSE(Sdk::IsDirectory(At("f.txt/below")));
+    EXPECT_FALSE(Sdk::IsDirectory(At("f.txt")));
+    EXPECT_TRUE(Sdk::IsDirectory(CPath(m_dir.Path().string())));
+    EXPECT_FALSE(Sdk::Remove(At("missing")));
+    EXPECT_EQ(m_errors.GetCount(), 0u);
+
+    EXPECT_EQ(Sdk::FileSize(At("f.txt")), 5u);
+    const std::int64_t iNow = std::time(nullptr);
+    EXPECT_NEAR(static_cast<double>(Sdk::LastWriteTime(At("f.txt"))), static_cast<double>(iNow), 5.0);
+    EXPECT_EQ(m_errors.GetCount(), 0u);
+}
+
+TEST_F(FileOperationsTest, FailuresBecomeFileOperationRecords)
+{
+    EXPECT_EQ(Sdk::FileSize(At("missing")), 0u);
+    ASSERT_EQ(m_errors.GetCount(), 1u);
+    EXPECT_EQ(m_errors.Front()->GetMessage(), "File operation");
+    EXPECT_EQ(m_errors.Front()->GetCode(), 7); // no such file
+    EXPECT_EQ(m_errors.Front()->GetType(), 7);
+    EXPECT_FALSE(m_errors.Front()->GetText().empty());
+    m_errors.PopFront();
+
+    EXPECT_EQ(Sdk::LastWriteTime(At("missing")), 0);
+    EXPECT_FALSE(Sdk::Rename(At("missing"), At("other")));
+    EXPECT_EQ(m_errors.GetCount(), 2u);
+    m_errors.Release();
+
+    m_dir.WriteFile("full/x.txt", "x");
+    EXPECT_FALSE(Sdk::Remove(At("full")));
+    ASSERT_EQ(m_errors.GetCount(), 1u);
+    EXPECT_EQ(m_errors.Front()->GetCode(), 11); // folder not empty
+}
+
+TEST_F(FileOperationsTest, FoldersAreCreatedOnce)
+{
+    EXPECT_TRUE(Sdk::CreateDirectory(At("one")));
+    EXPECT_FALSE(Sdk::CreateDirectory(At("one")));
+    EXPECT_TRUE(Sdk::CreateDirectories(At("a/b/c")));
+    EXPECT_TRUE(Sdk::IsDirectory(At("a/b/c")));
+    EXPECT_FALSE(Sdk::CreateDirectories(At("a/b/c")));
+    EXPECT_FALSE(Sdk::CreateDirectories(CPath("")));
+    EXPECT_EQ(m_errors.GetCount(), 0u);
+
+    m_dir.WriteFile("file", "x");
+    EXPECT_FALSE(Sdk::CreateDirectories(At("file")));
+    ASSERT_EQ(m_errors.GetCount(), 1u);
+    EXPECT_EQ(m_errors.Front()->GetCode(), 10); // already exists
+}
+
+TEST_F(FileOperationsTest, CopyRefusesOrReplacesAnExistingTarget)
+{
+    m_dir.WriteFile("from.txt", "new");
+    m_dir.WriteFile("to.txt", "old");
+    EXPECT_FALSE(Sdk::Copy(At("from.txt"), At("to.txt"), true));
+    EXPECT_EQ(::Test::CTempDir::ReadFile(m_dir / "to.txt"), "old");
+    EXPECT_EQ(::Test::CTempDir::ReadFile(m_dir / "from.txt"), "new");
+    EXPECT_TRUE(Sdk::Copy(At("from.txt"), At("to.txt"), false));
+    EXPECT_EQ(::Test::CTempDir::ReadFile(m_dir / "to.txt"), "new");
+    EXPECT_TRUE(Sdk::Copy(At("from.txt"), At("fresh.txt"), true));
+    EXPECT_FALSE(Sdk::Copy(At("missing.txt"), At("fresh2.txt"), false));
+    EXPECT_TRUE(Sdk::Rename(At("fresh.txt"), At("renamed.txt")));
+    EXPECT_TRUE(Sdk::Exists(At("renamed.txt")));
+    EXPECT_TRUE(Sdk::Remove(At("renamed.txt")));
+    EXPECT_EQ(m_errors.GetCount(), 0u);
+}
+
+TEST_F(FileOperationsTest, NamesResolveToTheirSpellingOnDisk)
+{
+    m_dir.WriteFile("Data/Gui/Main.layout", "x");
+    const std::string strBase = m_dir.Path().string();
+    EXPECT_EQ(Sdk::ResolveNameCase(CPath(strBase + "/DATA/gui/MAIN.LAYOUT")).ToString(),
+              strBase + "/Data/Gui/Main.layout");
+    EXPECT_EQ(Sdk::ResolveNameCase(CPath(strBase + "/data/New/File.txt")).ToString(), strBase + "/Data/New/File.txt");
+    EXPECT_EQ(Sdk::ResolveNameCase(CPath(strBase + "/Data/Gui/Main.layout")).ToString(),
+              strBase + "/Data/Gui/Main.layout");
+}
+
+std::vector<std::string> Walk(Sdk::CDirectoryIterator& it)
+{
+    std::vector<std::string> names;
+    for (; !it.GetPath().IsEmpty(); it.Next())
+        names.push_back(it.GetPath().GetLeaf());
+    return names;
+}
+
+TEST_F(FileOperationsTest, DirectoryEntriesComeInNameOrder)
+{
+    for (const char* szName : {"b.txt", "A.txt", "c/inner.txt", ".hidden"})
+        m_dir.WriteFile(szName, "x");
+    Sdk::CDirectoryIterator it(CPath(m_dir.Path().string()));
+    EXPECT_EQ(it.GetPath().GetParent().ToString(), m_dir.Path().string());
+    EXPECT_EQ(Walk(it), (std::vector<std::string>{".hidden", "A.txt", "b.txt", "c"}));
+    it.Next();
+    EXPECT_TRUE(it.GetPath().IsEmpty());
+}
+
+TEST_F(FileOperationsTest, CopiesOfAnIteratorMoveTogether)
+{
+    for (const char* szName : {"1", "2", "3"})
+        m_dir.WriteFile(szName, "x");
+    Sdk::CDirectoryIterator it(CPath(m_dir.Path().string()));
+    Sdk::CDirectoryIterator copy = it;
+    copy.Next();
+    EXPECT_EQ(it.GetPath().GetLeaf(), "2");
+}
+
+TEST_F(FileOperationsTest, AnEmptyFolderEndsAtOnceAndAMissingOneIsRecorded)
+{
+    std::filesystem::create_directory(m_dir / "empty");
+    Sdk::CDirectoryIterator it;
+    EXPECT_TRUE(it.First(At("empty")));
+    EXPECT_TRUE(it.GetPath().IsEmpty());
+    EXPECT_EQ(m_errors.GetCount(), 0u);
+
+    EXPECT_FALSE(it.First(CPath("")));
+    EXPECT_FALSE(it.First(At("missing")));
+    EXPECT_TRUE(it.GetPath().IsEmpty());
+    ASSERT_EQ(m_errors.GetCount(), 1u);
+    EXPECT_EQ(m_errors.Front()->GetMessage(), "Could not find first file in " + At("missing").ToString());
+    EXPECT_NE(m_errors.FindActive(), nullptr);
+}
+} // namespace
