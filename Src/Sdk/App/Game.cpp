@@ -1,5 +1,8 @@
 #include "Sdk/App/Game.h"
 
+#include "Sdk/App/ActorStore.h"
+#include "Sdk/Utility/LifeTime.h"
+
 namespace Sdk
 {
 CGame::CGame()
@@ -9,30 +12,35 @@ CGame::CGame()
 
 CGame::~CGame() = default;
 
-// The actor store joins here once the kit's actors are part of the build.
 bool CGame::Init()
 {
     if (!CApp::Init())
     {
         return false;
     }
+    m_pActorStore = std::make_unique<CActorStore>();
     return InitLifeTime();
 }
 
+// The derived game releases its actors before; what is still registered is
+// dumped, and the store goes without deleting them.
 void CGame::Release()
 {
+    ReleaseLifeTime();
+    DumpActors(2);
+    m_pActorStore.reset();
     CApp::Release();
 }
 
-// The life-time step and the release of the actors whose life time is over
-// join here with the kit's actors.
-bool CGame::PhysicStep(const std::uint32_t&)
+// Ends every fixed step, after the derived game's own step work: actors whose
+// life time ran out during the step are released now.
+bool CGame::PhysicStep(const std::uint32_t& uiStepMs)
 {
-    return true;
-}
-
-bool CGame::InitLifeTime()
-{
+    if (m_pLifeTime && !m_pLifeTime->Step(static_cast<int>(uiStepMs)))
+    {
+        return false;
+    }
+    ReleaseDeadActors(false);
     return true;
 }
 } // namespace Sdk

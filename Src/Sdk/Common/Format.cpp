@@ -25,9 +25,13 @@ void FormatV(std::string* pOut, const char* szFormat, va_list args)
 {
     if (!pOut)
         return;
-    pOut->clear();
+    // The result is assigned only at the end, so an argument may be the
+    // target's own text.
     if (!szFormat)
+    {
+        pOut->clear();
         return;
+    }
 
     // The buffer doubles until the text fits; a negative answer is an
     // encoding error or a text beyond what the runtime can count, and leaves
@@ -40,7 +44,10 @@ void FormatV(std::string* pOut, const char* szFormat, va_list args)
         const int iLength = std::vsnprintf(strBuffer.data(), strBuffer.size(), szFormat, argsCopy);
         va_end(argsCopy);
         if (iLength < 0)
+        {
+            pOut->clear();
             return;
+        }
         if (static_cast<std::size_t>(iLength) < strBuffer.size())
         {
             strBuffer.resize(static_cast<std::size_t>(iLength));
@@ -53,7 +60,6 @@ void FormatV(std::string* pOut, const char* szFormat, va_list args)
 
 std::string& Format(std::string& strOut, const char* szFormat, ...)
 {
-    strOut.clear();
     va_list args;
     va_start(args, szFormat);
     FormatV(&strOut, szFormat, args);

@@ -323,8 +323,6 @@ public:
 
     bool Connect(Slot* pSlot) { return Connection().Connect(this, pSlot); }
     bool Connect(Slot* pSlot, unsigned int uiMode) { return Connection().Connect(this, pSlot, uiMode); }
-    bool Disconnect(Slot* pSlot) { return Connection().Disconnect(this, pSlot); }
-    bool IsConnected(Slot* pSlot) { return Connection().IsConnected(this, pSlot); }
 
     const Combiner& GetCombiner() const { return m_kCombiner; }
     void SetCombiner(const Combiner& kCombiner) { m_kCombiner = kCombiner; }

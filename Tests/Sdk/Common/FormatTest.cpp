@@ -73,6 +73,8 @@ TEST(FormatV, GrowsForLongTexts)
     }
     std::string strOut = "previous";
     EXPECT_EQ(Sdk::Format(strOut, "%d/%s", 3, "z"), "3/z");
+    // The target's own text as an argument.
+    EXPECT_EQ(Sdk::Format(strOut, "[%s][%s]", strOut.c_str(), strOut.c_str()), "[3/z][3/z]");
 }
 
 TEST(FormatV, TextTheRuntimeCannotEncodeGivesEmpty)

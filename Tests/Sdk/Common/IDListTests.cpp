@@ -172,6 +172,13 @@ TEST_F(CIDListTest, AdvanceWalksOccupiedSlotsInOrder)
     EXPECT_FALSE(m_kList.Advance(&kWalk));
     EXPECT_FALSE(kWalk.IsValid());
     EXPECT_FALSE(m_kList.Advance(nullptr));
+
+    // An ID of another list is reported and left as it was.
+    const Sdk::CID kForeign(m_kList.GetInstance() + 1, 0, 1);
+    Sdk::CID kStep = kForeign;
+    EXPECT_FALSE(m_kList.Advance(&kStep));
+    EXPECT_EQ(kStep, kForeign);
+    EXPECT_EQ(m_kAsserts.CountMessage("Trying to advance ID from a wrong list"), 1u);
 }
 
 TEST_F(CIDListTest, WalkMayRemoveTheObjectItHasReached)

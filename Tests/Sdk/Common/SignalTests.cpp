@@ -51,6 +51,17 @@ private:
     int* m_pDestroyed;
 };
 
+// The connection policy's own operations, as the signal's users see them.
+template <class TSignal> bool Disconnect(TSignal& kSignal, typename TSignal::Slot* pSlot)
+{
+    return Sdk::CSignalConnectionSmart<typename TSignal::Slot>().Disconnect(&kSignal, pSlot);
+}
+
+template <class TSignal> bool IsConnected(TSignal& kSignal, typename TSignal::Slot* pSlot)
+{
+    return Sdk::CSignalConnectionSmart<typename TSignal::Slot>().IsConnected(&kSignal, pSlot);
+}
+
 class CSignalTest : public testing::Test
 {
 protected:
@@ -223,11 +234,11 @@ TEST_F(CSignalTest, SlotThatDisconnectsOrDestroysALaterSlot)
     {
         kSignal.Connect(AddVoidSlot(i));
     }
-    Handler(0).m_fnDuringCall = [&] { EXPECT_TRUE(kSignal.Disconnect(m_vpSlots[2].get())); };
+    Handler(0).m_fnDuringCall = [&] { EXPECT_TRUE(Disconnect(kSignal, m_vpSlots[2].get())); };
     Handler(1).m_fnDuringCall = [&] { m_vpSlots[3].reset(); };
     kSignal(0);
     EXPECT_EQ(m_viCalls, (std::vector<int>{0, 1}));
-    EXPECT_FALSE(kSignal.IsConnected(m_vpSlots[2].get()));
+    EXPECT_FALSE(IsConnected(kSignal, m_vpSlots[2].get()));
 }
 
 TEST_F(CSignalTest, SlotThatDisconnectsAnEarlierSlotKeepsTheRestRunning)
@@ -372,7 +383,7 @@ TEST_F(CSignalTest, GivenSlotOnTwoSignalsLivesUntilItsLastConnection)
     pFirst.reset();
     EXPECT_EQ(iDestroyed, 0);
     EXPECT_EQ(pSlot->GetRefCount(), 1u);
-    EXPECT_TRUE(kSecond.Disconnect(pSlot));
+    EXPECT_TRUE(Disconnect(kSecond, pSlot));
     EXPECT_EQ(iDestroyed, 1);
 }
 
@@ -386,7 +397,7 @@ TEST_F(CSignalTest, DestroyingEitherEndBreaksEveryConnection)
     EXPECT_EQ(pSlot->GetRefCount(), 4u);
     pSignalA.reset();
     EXPECT_EQ(pSlot->GetRefCount(), 3u);
-    EXPECT_TRUE(kSignalB.IsConnected(pSlot));
+    EXPECT_TRUE(IsConnected(kSignalB, pSlot));
 
     m_vpSlots[0].reset();
     kSignalB(0);
@@ -411,10 +422,10 @@ TEST_F(CSignalTest, FirstSignalOfASignatureDisconnectsItsFirstSlot)
     ASSERT_TRUE(kSignal.Connect(&kSlot));
     EXPECT_EQ(kSignal.GetSlotList().GetInstance(), 0);
     EXPECT_EQ(kSlot.GetSignalList().GetInstance(), 0);
-    EXPECT_TRUE(kSignal.IsConnected(&kSlot));
+    EXPECT_TRUE(IsConnected(kSignal, &kSlot));
     EXPECT_FALSE(kSignal.Connect(&kSlot));
     EXPECT_TRUE(kSlot.Disconnect(&kSignal));
-    EXPECT_FALSE(kSignal.IsConnected(&kSlot));
+    EXPECT_FALSE(IsConnected(kSignal, &kSlot));
     EXPECT_EQ(kSlot.GetRefCount(), 1u);
 }
 
@@ -431,7 +442,7 @@ TEST_F(CSignalTest, DisconnectingByAStaleIdChangesNothing)
     EXPECT_FALSE(kConnection.DisconnectSlot(&kSignal, kSlotId));
     EXPECT_FALSE(kConnection.DisconnectSlot(&kSignal, Sdk::CID()));
     EXPECT_FALSE(kConnection.DisconnectSignal(Sdk::CID(), pSlot));
-    EXPECT_TRUE(kSignal.IsConnected(pSlot));
+    EXPECT_TRUE(IsConnected(kSignal, pSlot));
     kSignal(0);
     EXPECT_EQ(m_viCalls, std::vector<int>{0});
 }

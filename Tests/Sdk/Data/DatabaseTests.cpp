@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -456,5 +457,45 @@ TEST_F(DatabaseTest, CorruptFileFailsEveryStatementWithAMessage)
     EXPECT_EQ(database.CreateQuery("SELECT 1 FROM t"), nullptr);
     EXPECT_TRUE(database.Close());
     EXPECT_EQ(::Test::CTempDir::ReadFile(corrupt), std::string(4096, 'x'));
+}
+} // namespace
+
+namespace
+{
+// A database destroyed while its tables and queries live reports both leaks.
+// The leaked objects cannot be given back any more, so this runs in a child
+// process that ends without exit handlers.
+TEST(DatabaseDeathTest, DestroyingWithLiveObjectsAssertsBothLeaks)
+{
+    ::Test::CTempDir temp;
+    const std::string strPath = (temp / "leak.db").string();
+    EXPECT_EXIT(
+        {
+            ::Test::COutputCapture output;
+            ::Test::CCaptureLog log;
+            {
+                Sdk::CDatabase database;
+                database.Open(strPath);
+                database.ListTables();
+                database.CreateQuery("SELECT 1");
+            }
+            for (const std::string& strText : output.Texts())
+            {
+                std::fprintf(stderr, "output: %s\n", strText.c_str());
+            }
+            for (const std::string& strText : log.m_output.Texts())
+            {
+                std::fprintf(stderr, "log: %s", strText.c_str());
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "output: Database wasn't released\n"
+        "output: Database wasn't closed\n"
+        "output: Tables created by this manager have not been destroyed \\(at least by this manager\\)\n"
+        "log: ASSERT \\| expression: \"m_iNbCreatedTables == 0\". message: \"Tables created by this manager have not "
+        "been destroyed \\(at least by this manager\\)\"\n"
+        "log: ASSERT \\| expression: \"m_iNbCreatedQueries == 0\". message: \"Queries created by this manager have not "
+        "been destroyed \\(at least by this manager\\)\"\n");
 }
 } // namespace
