@@ -404,16 +404,10 @@ bool CDataTreeFile::Save(const CDataTree* pTree, const std::string& strRootName,
     const uint32_t uiMode =
         iCodec == CCodecChoice::CODEC_NONE ? uint32_t(FILE_WRITE | FILE_TEXT) : uint32_t(FILE_WRITE);
     const std::unique_ptr<CFileBase> pFile = OpenFile(*fileSystem.Get(), path, uiMode, WHOLE_FILE);
-    std::unique_ptr<CDocumentWriter> pWriter = CreateDocumentWriter(GetFormatFromPath(path));
-    if (!pFile || !pWriter)
+    std::string strText;
+    if (!pFile || !WriteDataTreeText(pTree, strRootName, &strText, GetFormatFromPath(path), bCompact))
         return false;
-    pWriter->m_bCompact = bCompact;
-    pWriter->m_bEscapeValues = true;
-    pWriter->Begin(strRootName);
-    WriteDataTreeNode(*pTree, *pWriter);
-    pWriter->End();
 
-    const std::string& strText = pWriter->GetText();
     std::vector<uint8_t> vBytes(strText.begin(), strText.end());
     if (!bPlain)
     {

@@ -29,34 +29,14 @@ Tree FromText(const std::string& strText, Sdk::EDataTreeFormat eFormat = Sdk::FO
     return Tree(Loader().LoadFromString(nullptr, strText, eFormat, bRawText, false));
 }
 
-// A file system whose data folder is "data" under a temporary folder.
-class DataTreeFile : public testing::Test
+class DataTreeFile : public testing::Test, protected ::Test::CDataFolder
 {
 protected:
-    DataTreeFile()
-    {
-        std::filesystem::create_directories(m_dir.Path() / "data");
-        m_fileSystem.Init();
-        m_fileSystem.GetConfig()->SetCurrentDirectory(m_dir.Path().string());
-        m_fileSystem.GetConfig()->SetDataDirectory("data");
-    }
-    ~DataTreeFile() override { m_fileSystem.Release(); }
-
-    // Writes a file into the data folder and answers the name a caller loads.
-    Sdk::CPath Data(const std::string& strName, const std::string& strContent)
-    {
-        m_dir.WriteFile("data/" + strName, strContent);
-        return m_fileSystem.GetFullPath(Sdk::CPath(strName));
-    }
-    Sdk::CPath DataPath(const std::string& strName) { return m_fileSystem.GetFullPath(Sdk::CPath(strName)); }
-
     Tree Load(const Sdk::CPath& path, bool bResolveLinks = true)
     {
         return Tree(Loader().LoadByExtension(&m_fileSystem, path, false, bResolveLinks));
     }
 
-    ::Test::CTempDir m_dir;
-    Sdk::CFileSystem m_fileSystem;
     ::Test::CWarningCapture m_output;
 };
 } // namespace

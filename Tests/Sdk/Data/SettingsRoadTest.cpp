@@ -56,18 +56,9 @@ enum ESource
 
 // A data folder "data" in a temporary folder, holding the settings loose or as
 // one archive.
-class SettingsRoad : public testing::TestWithParam<ESource>
+class SettingsRoad : public testing::TestWithParam<ESource>, protected ::Test::CDataFolder
 {
 protected:
-    SettingsRoad()
-    {
-        std::filesystem::create_directories(m_dir.Path() / "data");
-        m_fileSystem.Init();
-        m_fileSystem.GetConfig()->SetCurrentDirectory(m_dir.Path().string());
-        m_fileSystem.GetConfig()->SetDataDirectory("data");
-    }
-    ~SettingsRoad() override { m_fileSystem.Release(); }
-
     void PutLoose()
     {
         std::filesystem::copy(FIXTURES / "Data", m_dir.Path() / "data", std::filesystem::copy_options::recursive);
@@ -84,9 +75,6 @@ protected:
         return Tree(Sdk::CDataTreeFile::GetInstance().Load(&m_fileSystem, Sdk::CPath("Settings.xml"), Sdk::FORMAT_XML,
                                                            false, true));
     }
-
-    ::Test::CTempDir m_dir;
-    Sdk::CFileSystem m_fileSystem;
 };
 
 void ExpectTypedSettings(const Sdk::CDataTree& settings)
