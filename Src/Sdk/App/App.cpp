@@ -1,14 +1,18 @@
 #include "Sdk/App/App.h"
 
+#include "Sdk/App/CommandLine.h"
 #include "Sdk/App/TimeSource.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Error.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/LogFormat.h"
 #include "Sdk/Common/LogOutput.h"
+#include "Sdk/Common/Memory/MemFacade.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/System.h"
 #include "Sdk/Common/Win32/Win32System.h"
+#include "Sdk/File/Path.h"
+#include "Sdk/File/System.h"
 
 namespace Sdk
 {
@@ -18,6 +22,12 @@ CLog* CurrentAppLog()
 {
     CApp* pApp = dynamic_cast<CApp*>(CBaseApp::GetInstance());
     return pApp != nullptr ? pApp->GetLog() : nullptr;
+}
+
+// The memory reports follow the application's log, whichever is installed.
+CLog* AppLogOf(void* pApp)
+{
+    return static_cast<CApp*>(pApp)->GetLog();
 }
 } // namespace
 
@@ -50,6 +60,7 @@ bool CApp::Init()
     }
     if (!CreateCmdLine())
     {
+        ReportCmdLineUsage();
         return false;
     }
     if (!InitServices())
@@ -135,11 +146,9 @@ CLog* CApp::GetNetLog()
     return m_pNetLog;
 }
 
-// The file system of the kit's files layer is not part of this build yet:
-// the application has none to hand out.
 CFileSystem* CApp::GetFileSystem()
 {
-    return nullptr;
+    return m_pFileSystem.get();
 }
 
 void CApp::InstallLog(CLog* pLog, CLog*& pCurrent, std::unique_ptr<CDefaultLog>& pDefault)
@@ -175,8 +184,15 @@ void CApp::PointOutputAtLog()
     }
 }
 
-// Until the kit's files layer joins the build there is no file system to own.
-void CApp::SetFileSystem(CFileSystem*) {}
+void CApp::SetFileSystem(CFileSystem* pFileSystem)
+{
+    if (pFileSystem == nullptr || pFileSystem == m_pFileSystem.get())
+    {
+        return;
+    }
+    ReleaseFileSystem();
+    m_pFileSystem.reset(pFileSystem);
+}
 
 std::uint32_t CApp::GetPhysicStepMs()
 {
@@ -287,10 +303,29 @@ bool CApp::PhysicStep(const std::uint32_t&)
     return true;
 }
 
-// The memory facade and its heaps are not part of this build yet; the
-// application heap sizes are kept for it.
+// The parse error heads the usage text.
+void CApp::ReportCmdLineUsage() const
+{
+    if (m_pCmdLine)
+    {
+        SDK_OUTPUT(OUTPUT_WARNING, "%s", m_pCmdLine->Usage("").Join().c_str());
+    }
+}
+
+// The application heap, of the kind the command line names, is current once
+// the shared pool heap is registered beside it.
 bool CApp::InitMemory()
 {
+    Mem::SetReportLogProvider(&AppLogOf, this);
+    const std::string strKind = m_pCmdLine ? m_pCmdLine->GetHeapArg().GetValue() : Mem::CHeapFactory::HEAP_DEFAULT;
+    if (std::unique_ptr<Mem::CHeap> pAppHeap = Mem::CHeapFactory::GetInstance().Create(strKind))
+    {
+        Mem::RegisterHeap(std::move(pAppHeap), "App", static_cast<int>(m_uiAppHeapSize));
+    }
+    Mem::PushCurrent();
+    Mem::RegisterHeap(std::make_unique<Mem::CHeapPool>(), "Any", static_cast<int>(m_uiSharedHeapSize));
+    Mem::SetAnyHeap(Mem::GetCurrentHeap());
+    Mem::PopCurrent();
     return true;
 }
 
@@ -300,10 +335,16 @@ bool CApp::InitErrors()
     return m_pErrorStack->Init();
 }
 
-// The kit's virtual file system is not part of this build yet: nothing to
-// create, and nothing fails.
+// Paths made from here on check their names by this system's rules.
 bool CApp::InitFileSystem()
 {
+    CPath::SetDefaultNameCheck(CPath::NAME_CHECK_NATIVE);
+    m_pFileSystem = std::make_unique<CFileSystem>();
+    if (!m_pFileSystem->Init())
+    {
+        m_pFileSystem.reset();
+        return false;
+    }
     return true;
 }
 
@@ -354,14 +395,21 @@ bool CApp::PostInit()
     return true;
 }
 
-// The kit's command-line parser is not part of this build yet: the command
-// line stays available as text (GetCommandLine) and parses as valid.
 bool CApp::CreateCmdLine()
 {
-    return true;
+    m_pCmdLine = std::make_unique<CAppCmdLine>();
+    m_pCmdLine->Init(true);
+    return m_pCmdLine->ParseString(GetCommandLine(), 0, false);
 }
 
-void CApp::ReleaseCmdLine() {}
+void CApp::ReleaseCmdLine()
+{
+    if (m_pCmdLine)
+    {
+        m_pCmdLine->Release();
+        m_pCmdLine.reset();
+    }
+}
 
 void CApp::ReleaseTiming()
 {
@@ -396,6 +444,7 @@ void CApp::ReleaseLogs()
     {
         m_pOutput->SetLog(nullptr);
     }
+    Mem::SetReportLog(nullptr);
     if (m_pDefaultLog && m_pLog == m_pDefaultLog->m_pLog.get())
     {
         m_pLog = nullptr;
@@ -408,7 +457,14 @@ void CApp::ReleaseLogs()
     m_pDefaultNetLog.reset();
 }
 
-void CApp::ReleaseFileSystem() {}
+void CApp::ReleaseFileSystem()
+{
+    if (m_pFileSystem)
+    {
+        m_pFileSystem->Release();
+        m_pFileSystem.reset();
+    }
+}
 
 void CApp::ReleaseErrors()
 {
@@ -419,7 +475,8 @@ void CApp::ReleaseErrors()
     }
 }
 
-// The memory report has no log to drop while the memory facade is not part of
-// this build.
-void CApp::ReleaseMemory() {}
+void CApp::ReleaseMemory()
+{
+    Mem::SetReportLog(nullptr);
+}
 } // namespace Sdk

@@ -17,6 +17,7 @@ class CLogOutput;
 class CLogFormat;
 class CFileSystem;
 class CTimeSource;
+class CAppCmdLine;
 
 // The services of an application, created by Init in a fixed order and
 // released by Release in a fixed order, and the frame: each Step pumps one
@@ -94,6 +95,7 @@ public:
     CTimingClock* GetClock() const { return m_pClock.get(); }
     CTimeSource* GetTimeSource() const { return m_pTimeSource.get(); }
     CErrorStack* GetErrorStack() const { return m_pErrorStack.get(); }
+    CAppCmdLine* GetCmdLine() const { return m_pCmdLine.get(); }
     std::uint32_t GetAppHeapSize() const { return m_uiAppHeapSize; }
     std::uint32_t GetSharedHeapSize() const { return m_uiSharedHeapSize; }
 
@@ -118,6 +120,7 @@ private:
     bool InitServices();
     void ResetTimes();
     void PointOutputAtLog();
+    void ReportCmdLineUsage() const;
     static void InstallLog(CLog* pLog, CLog*& pCurrent, std::unique_ptr<CDefaultLog>& pDefault);
 
     std::unique_ptr<CSystem> m_pSystem;
@@ -126,6 +129,8 @@ private:
     float m_fMsRemainder = 0.0f;
     float m_fTimeScale = 1.0f;
     std::uint32_t m_uiFrameMs = 0;
+    std::unique_ptr<CAppCmdLine> m_pCmdLine;
+    std::unique_ptr<CFileSystem> m_pFileSystem;
     std::unique_ptr<CErrorStack> m_pErrorStack;
     CLog* m_pLog = nullptr;
     std::unique_ptr<CDefaultLog> m_pDefaultLog;

@@ -19,7 +19,7 @@ class CPath
 {
 public:
     // The rules that the checking constructor applies to every name of the path.
-    enum ENameCheck
+    enum ENameCheck : int
     {
         NAME_CHECK_PORTABLE_POSIX,
         NAME_CHECK_WINDOWS,

@@ -3,6 +3,8 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/System.h"
+#include "Sdk/File/FileOperations.h"
+#include "Sdk/File/System.h"
 
 #include <lua.hpp>
 
@@ -17,6 +19,7 @@ namespace
 const char* const OUTPUT_TYPE_NAME = "COutput";
 const char* const ERROR_MESSAGE_NAME = "_ERRORMESSAGE";
 const char* const ALERT_NAME = "_ALERT";
+const char* const TEMPORARY_FILE_NAME = "script.tmp";
 
 struct CStatusText
 {
@@ -359,6 +362,10 @@ bool CScript::Release()
     }
     lua_close(m_pState);
     m_pState = nullptr;
+    if (m_pFileSystem)
+    {
+        Remove(m_pFileSystem->GetFullPath(CPath(TEMPORARY_FILE_NAME)));
+    }
     return true;
 }
 

@@ -1,11 +1,15 @@
 #include "Sdk/App/App.h"
+#include "Sdk/App/CommandLine.h"
 #include "Sdk/App/Game.h"
 #include "Sdk/App/TimeSource.h"
 #include "Sdk/Common/Error.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/LogCapture.h"
+#include "Sdk/Common/Memory/MemFacade.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/System.h"
+#include "Sdk/File/System.h"
+#include "Sdk/Utility/LifeTime.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +23,22 @@ namespace
 class CTestApp : public Sdk::CGame
 {
 public:
-    CTestApp() { SetArgs(false, nullptr, nullptr, "", 0, 0); }
+    explicit CTestApp(const char* szCommandLine = "") { SetArgs(false, nullptr, nullptr, szCommandLine, 0, 0); }
+
+    // A running life-time clock when asked for.
+    bool InitLifeTime() override
+    {
+        if (!m_bWithLifeTime)
+        {
+            return Sdk::CGame::InitLifeTime();
+        }
+        if (!CreateLifeTime())
+        {
+            return false;
+        }
+        GetLifeTime()->SetPaused(false);
+        return true;
+    }
 
     bool PhysicStep(const std::uint32_t& uiStepMs) override
     {
@@ -52,6 +71,16 @@ public:
     std::vector<std::string> m_lEvents;
     std::vector<std::uint32_t> m_lFrameMs;
     int m_iStepsBeforeFailure = -1;
+    bool m_bWithLifeTime = false;
+};
+
+// An output that keeps its formatted lines and never ends the process.
+class CKeepingOutput : public Sdk::COutput
+{
+public:
+    void Output(const std::string& strLine) override { m_lLines.push_back(strLine); }
+    void End() override {}
+    std::vector<std::string> m_lLines;
 };
 
 class AppTest : public testing::Test
@@ -96,6 +125,7 @@ TEST_F(AppTest, InitCreatesEveryServiceAndReleaseRemovesThem)
     EXPECT_NE(m_app.GetNetLog(), nullptr);
     EXPECT_NE(m_app.GetNetLog(), m_app.GetLog());
     EXPECT_NE(m_app.GetErrorStack(), nullptr);
+    EXPECT_NE(m_app.GetFileSystem(), nullptr);
     EXPECT_EQ(Sdk::GetAppLog(), m_app.GetLog());
     ASSERT_NE(m_app.GetClock(), nullptr);
     EXPECT_EQ(m_app.GetClock()->GetTimeSource(), m_app.GetTimeSource());
@@ -109,6 +139,7 @@ TEST_F(AppTest, InitCreatesEveryServiceAndReleaseRemovesThem)
     EXPECT_EQ(m_app.GetLog(), nullptr);
     EXPECT_EQ(m_app.GetNetLog(), nullptr);
     EXPECT_EQ(m_app.GetErrorStack(), nullptr);
+    EXPECT_EQ(m_app.GetFileSystem(), nullptr);
     EXPECT_EQ(m_app.GetClock(), nullptr);
     EXPECT_EQ(m_app.GetTimeSource(), nullptr);
     EXPECT_EQ(m_app.GetFrameCount(), 0u);
@@ -244,6 +275,19 @@ TEST_F(AppTest, InstalledLogReplacesTheDefaultLogForGood)
     EXPECT_EQ(m_app.GetNetLog(), nullptr);
 }
 
+TEST_F(AppTest, InstalledFileSystemIsOwnedAndReplacesTheCurrentOne)
+{
+    auto* pFileSystem = new Sdk::CFileSystem();
+    ASSERT_TRUE(pFileSystem->Init());
+    m_app.SetFileSystem(pFileSystem);
+    EXPECT_EQ(m_app.GetFileSystem(), pFileSystem);
+    m_app.SetFileSystem(nullptr);
+    EXPECT_EQ(m_app.GetFileSystem(), pFileSystem) << "null changes nothing";
+    m_app.SetFileSystem(pFileSystem);
+    EXPECT_EQ(m_app.GetFileSystem(), pFileSystem);
+    // Release deletes it (the sanitizer build shows a leak or a double delete).
+}
+
 TEST_F(AppTest, DefaultLogReinstalledChangesNothing)
 {
     Sdk::CLog* pDefault = m_app.GetLog();
@@ -260,4 +304,63 @@ TEST(GameTest, DescriptorsNameTheLayers)
     EXPECT_EQ(pDesc->ToString(), "CGame->CApp->CBaseApp->CBaseApp");
     EXPECT_TRUE(pDesc->IsKindOf<Sdk::CApp>());
     EXPECT_TRUE(pDesc->IsKindOf<Sdk::CBaseApp>());
+}
+
+TEST(AppCmdLineTest, CommandLineChoosesTheApplicationHeap)
+{
+    CTestApp app("heap_size_check");
+    ASSERT_TRUE(app.Init());
+    ASSERT_NE(app.GetCmdLine(), nullptr);
+    EXPECT_EQ(app.GetCmdLine()->GetHeapArg().GetValue(), "heap_size_check");
+    Sdk::Mem::CHeap* pCurrent = Sdk::Mem::GetCurrentHeap();
+    ASSERT_NE(pCurrent, nullptr);
+    EXPECT_STREQ(pCurrent->GetName(), "App") << "the application heap is current";
+    EXPECT_NE(dynamic_cast<Sdk::Mem::CHeapSizeCheck*>(pCurrent), nullptr);
+    EXPECT_EQ(pCurrent->GetSize(), static_cast<int>(app.GetAppHeapSize()));
+    ASSERT_NE(Sdk::Mem::GetAnyHeap(), nullptr);
+    EXPECT_STREQ(Sdk::Mem::GetAnyHeap()->GetName(), "Any");
+    EXPECT_NE(dynamic_cast<Sdk::Mem::CHeapPool*>(Sdk::Mem::GetAnyHeap()), nullptr);
+    EXPECT_EQ(Sdk::Mem::GetReportLog(), app.GetLog()) << "memory reports go to the application log";
+    app.Release();
+    EXPECT_EQ(app.GetCmdLine(), nullptr);
+    EXPECT_EQ(Sdk::Mem::GetReportLog(), nullptr);
+}
+
+TEST(AppCmdLineTest, RejectedCommandLineWarnsWithTheUsageAndFailsInit)
+{
+    CKeepingOutput output;
+    CTestApp app("-?");
+    EXPECT_FALSE(app.Init());
+    ASSERT_EQ(output.m_lLines.size(), 1u);
+    EXPECT_NE(output.m_lLines[0].find("Warning"), std::string::npos);
+    EXPECT_NE(output.m_lLines[0].find("heap"), std::string::npos) << output.m_lLines[0];
+    EXPECT_EQ(app.GetLog(), nullptr) << "Init stopped before the logs";
+    app.Release();
+    EXPECT_EQ(app.GetSystem(), nullptr);
+}
+
+TEST(GameLifeTimeTest, LifeTimeClockFollowsTheFixedSteps)
+{
+    CTestApp app;
+    app.m_bWithLifeTime = true;
+    ASSERT_TRUE(app.Init());
+    ASSERT_NE(app.GetLifeTime(), nullptr);
+    Sdk::CTimeSourceQueue queue;
+    app.UseQueue(queue);
+    queue.Push(0.125f);
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(app.GetPhysicTime(), 100u);
+    EXPECT_EQ(app.GetLifeTime()->GetTotalMs(), 100);
+    app.Release();
+    EXPECT_EQ(app.GetLifeTime(), nullptr);
+}
+
+TEST(GameLifeTimeTest, KitGameHasNoLifeTimeClock)
+{
+    CTestApp app;
+    ASSERT_TRUE(app.Init());
+    EXPECT_EQ(app.GetLifeTime(), nullptr);
+    ASSERT_TRUE(app.CreateLifeTime());
+    EXPECT_TRUE(app.GetLifeTime()->IsPaused()) << "created paused";
+    app.Release();
 }

@@ -1,7 +1,10 @@
 #include "Sdk/Common/LogCapture.h"
 #include "Sdk/Script/Script.h"
 
+#include "Sdk/File/System.h"
+
 #include "Support/OutputCapture.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -105,6 +108,26 @@ TEST_F(ScriptTest, ReleasedHostRunsNothing)
     ASSERT_TRUE(m_script.Init(nullptr));
     Run("COutput():Message('again')");
     EXPECT_EQ(m_output.Count("again"), 1u);
+}
+
+TEST(ScriptFileTest, ReleaseRemovesTheTemporaryScriptFile)
+{
+    ::Test::CTempDir temp;
+    Sdk::CFileSystem fileSystem;
+    ASSERT_TRUE(fileSystem.Init());
+    fileSystem.GetConfig()->SetCurrentDirectory(temp.Path().string());
+    const auto scriptFile = temp.WriteFile("data/script.tmp", "x = 1");
+    const auto otherFile = temp.WriteFile("data/other.tmp", "kept");
+
+    Sdk::CScript script;
+    ASSERT_TRUE(script.Init(&fileSystem));
+    EXPECT_TRUE(script.Release());
+    EXPECT_FALSE(std::filesystem::exists(scriptFile));
+    EXPECT_TRUE(std::filesystem::exists(otherFile));
+    // Nothing to remove is no error.
+    ASSERT_TRUE(script.Init(&fileSystem));
+    EXPECT_TRUE(script.Release());
+    fileSystem.Release();
 }
 
 TEST_F(ScriptTest, OnlyTheListedLibrariesAreOpen)
