@@ -228,3 +228,119 @@ TEST_F(ActorTest, StaleChildEntryFailsTheWalkWithAWarning)
     m_kGame.GetActorStore()->Add(m_pB);
 }
 } // namespace
+
+namespace
+{
+using EventList = std::vector<std::string>;
+using ::Test::CTraceActor;
+using ::Test::TakeActorEvents;
+
+// A parent that refuses to let its children go.
+class CClingingActor : public CTraceActor
+{
+    SDK_CLASS_DESC(CClingingActor, CTraceActor)
+
+public:
+    bool DetachChild(Sdk::CActor* pChild) override { return m_bLetGo && CTraceActor::DetachChild(pChild); }
+    bool m_bLetGo = false;
+};
+
+// A state that records the messages it hears.
+class CListeningState : public Sdk::CActorState
+{
+    SDK_CLASS_DESC(CListeningState, Sdk::CActorState)
+
+public:
+    void OnMessage(Sdk::CStateMsg*) override { static_cast<CTraceActor*>(GetActor())->Record("Message"); }
+};
+
+class ActorOperationsTest : public ::Test::CActorTreeTest
+{
+};
+
+TEST_F(ActorOperationsTest, ForwardedMessageReachesEveryActorBelowDepthFirst)
+{
+    m_pRoot = m_kGame.CreateRoot("root");
+    m_pA = m_kGame.Create("A", m_pRoot);
+    m_pA1 = m_kGame.Create("A1", m_pA);
+    m_pB = m_kGame.Create("B", m_pRoot);
+    for (CTraceActor* pActor : {m_pRoot, m_pA, m_pA1, m_pB})
+        ASSERT_TRUE(pActor->PushState(new CListeningState(), 0));
+    // A second state on A: only the top one hears.
+    ASSERT_TRUE(m_pA->PushState(new CListeningState(), 0));
+    TakeActorEvents();
+
+    Sdk::CStateMsg kMessage;
+    m_pRoot->SendMessage(&kMessage, true);
+    EXPECT_EQ(TakeActorEvents(), (EventList{"root Message", "A Message", "A1 Message", "B Message"}));
+    m_pA->SendMessage(&kMessage, true);
+    EXPECT_EQ(TakeActorEvents(), (EventList{"A Message", "A1 Message"}));
+    m_pA->SendMessage(&kMessage, false);
+    EXPECT_EQ(TakeActorEvents(), (EventList{"A Message"}));
+}
+
+TEST_F(ActorOperationsTest, RefusedDetachKeepsTheActorWhole)
+{
+    auto* pParent = m_kGame.Create<CClingingActor>("parent");
+    m_kGame.m_kRootId = pParent->GetId();
+    CTraceActor* pChild = m_kGame.Create("child", pParent);
+    EXPECT_FALSE(m_kGame.ReleaseActor(pChild, false));
+    EXPECT_TRUE(m_kGame.IsValidActorId(pChild->GetId()));
+    EXPECT_TRUE(pChild->IsInitialized());
+    EXPECT_EQ(pChild->GetParentId(), pParent->GetId());
+    TakeActorEvents();
+    EXPECT_TRUE(Step());
+    EXPECT_EQ(TakeActorEvents(), (EventList{"parent Step", "child Step"}));
+    pParent->m_bLetGo = true;
+    EXPECT_TRUE(m_kGame.ReleaseActor(pChild, false));
+}
+
+TEST_F(ActorOperationsTest, ApplicationLifeTimeRunsWithTheFixedStepsOnceResumed)
+{
+    EXPECT_EQ(m_kGame.GetLifeTime(), nullptr);
+    ASSERT_TRUE(m_kGame.CreateLifeTime());
+    Sdk::CLifeTime* pClock = m_kGame.GetLifeTime();
+    ASSERT_NE(pClock, nullptr);
+    EXPECT_TRUE(pClock->IsPaused());
+    EXPECT_TRUE(Step());
+    EXPECT_EQ(pClock->GetTotalMs(), 0);
+    pClock->SetPaused(false);
+    EXPECT_TRUE(Step());
+    EXPECT_TRUE(Step());
+    EXPECT_EQ(pClock->GetTotalMs(), static_cast<int>(2 * STEP_MS));
+    m_kGame.ReleaseLifeTime();
+    EXPECT_EQ(m_kGame.GetLifeTime(), nullptr);
+}
+
+TEST_F(ActorOperationsTest, ReleaseAllActorsEmptiesTheStore)
+{
+    m_pRoot = m_kGame.CreateRoot("root");
+    m_kGame.Create("A", m_pRoot);
+    m_kGame.Create("loose");
+    EXPECT_FALSE(m_kGame.ReleaseAllActors(false));
+    std::vector<Sdk::CActor*> vActors;
+    m_kGame.GetActors(vActors);
+    EXPECT_TRUE(vActors.empty());
+    EXPECT_EQ(m_kGame.CountInLog("Children actors are still attached !"), 1);
+}
+} // namespace
+
+namespace
+{
+TEST(ActorWithoutGame, OperationsReportTheMissingApplication)
+{
+    ::Test::CCaptureLog kLog(true);
+    {
+        ::Test::CTraceActor kActor;
+        const ::Test::CTraceActorInit kInit("alone");
+        EXPECT_TRUE(kActor.Init(&kInit));
+        EXPECT_EQ(::Test::CountLines(kLog, "ASSERT | expression: \"GetGame()\". message: \"Invalid game !\""), 1);
+        EXPECT_FALSE(kActor.ReleaseChild("CTraceActor", false));
+        kActor.DumpHierarchy(0, 0);
+        EXPECT_EQ(::Test::CountLines(kLog, "Invalid game !"), 3);
+    }
+    // Destroyed while still initialised.
+    EXPECT_EQ(::Test::CountLines(kLog, "message: \"Object is still initialized\""), 1);
+    ::Test::TakeActorEvents();
+}
+} // namespace

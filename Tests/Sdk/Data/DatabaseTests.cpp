@@ -104,6 +104,30 @@ TEST_F(DatabaseTest, OpenKeepsTheNameUntilClose)
     EXPECT_TRUE(m_database.Open(Path()));
 }
 
+TEST_F(DatabaseTest, EmptyNameOpensAPrivateTemporaryDatabase)
+{
+    Sdk::CDatabase temporary;
+    ASSERT_TRUE(temporary.Open(""));
+    EXPECT_TRUE(temporary.IsOpen());
+    EXPECT_TRUE(temporary.ExecuteDML("CREATE TABLE t(a)"));
+    EXPECT_EQ(temporary.GetTableCount(), 1u);
+    EXPECT_TRUE(temporary.Close());
+}
+
+// Opening again first closes the connection held, and refuses while its
+// tables or queries live.
+TEST_F(DatabaseTest, OpenAgainReplacesTheConnection)
+{
+    Exec("CREATE TABLE First(a)");
+    Sdk::CDatabaseTable* pTable = m_database.ListTables();
+    EXPECT_FALSE(m_database.Open((m_temp / "second.db").string()));
+    EXPECT_EQ(m_database.GetFileName(), Path());
+    m_database.DestroyTable(pTable);
+    ASSERT_TRUE(m_database.Open((m_temp / "second.db").string()));
+    EXPECT_FALSE(m_database.HasTable("First"));
+    EXPECT_EQ(m_database.GetFileName(), (m_temp / "second.db").string());
+}
+
 TEST_F(DatabaseTest, ExecuteDMLReportsChangedRows)
 {
     Exec("CREATE TABLE Hero(ID INTEGER PRIMARY KEY, Name TEXT)");
