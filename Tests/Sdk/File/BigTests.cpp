@@ -119,6 +119,34 @@ TEST_P(ArchiveFixtureTest, AFileThatIsNoArchiveFailsWithAWarning)
     EXPECT_TRUE(output.Contains("fake." + std::string(GetParam()) + " cannot be read"));
 }
 
+// Every cut of a good archive either fails to load or serves whole entries:
+// never a crash, never part of an entry.
+TEST_P(ArchiveFixtureTest, ATruncatedArchiveNeverServesPartOfAnEntry)
+{
+    const std::string strWhole = ::Test::CTempDir::ReadFile(Fixture("basic"));
+    auto pWhole = Make();
+    ASSERT_TRUE(pWhole->Load(CPath(Fixture("basic")), nullptr));
+    const char* const names[] = {"Gui/Main.layout", "Config.xml", "Empty.txt"};
+    std::vector<std::string> expected;
+    for (const char* szName : names)
+        expected.push_back(Content(pWhole->Open(CPath(szName))));
+
+    ::Test::CTempDir dir;
+    ::Test::COutputCapture output; // the warnings of the damaged archives
+    for (std::size_t uiCut = 0; uiCut < strWhole.size(); ++uiCut)
+    {
+        const std::string strPath = dir.WriteFile("cut" + std::to_string(uiCut), strWhole.substr(0, uiCut)).string();
+        auto pBig = Make();
+        if (!pBig->Load(CPath(strPath), nullptr))
+            continue;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+        {
+            const std::string strContent = Content(pBig->Open(CPath(names[i])));
+            EXPECT_TRUE(strContent == "<null>" || strContent == expected[i]) << "cut " << uiCut << " " << names[i];
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ArchiveFixtureTest, testing::Values("zip", "rar"));
 
 TEST(BigZipTest, ACorruptCentralDirectoryFailsTheLoadWithAWarning)
