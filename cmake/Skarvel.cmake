@@ -71,3 +71,46 @@ function(skarvel_test name)
         DISCOVERY_TIMEOUT 120
         PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# skarvel_embed_data(<out var> FUNCTION <qualified name> ROOT <folder> PREFIX <key prefix>
+#                    [FOLDERS <lower-case folders below ROOT, each ending in "/">])
+# Generates a source defining FUNCTION(Sdk::CEmbeddedFileTable&), which
+# registers every ".xml" file below ROOT (only those under FOLDERS when given)
+# compressed with zlib, under PREFIX + its lower-case path. A missing ROOT
+# gives an empty table.
+function(skarvel_embed_data out_var)
+    cmake_parse_arguments(ARG "" "FUNCTION;ROOT;PREFIX" "FOLDERS" ${ARGN})
+    set(files)
+    if(IS_DIRECTORY "${ARG_ROOT}")
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS "${ARG_ROOT}/*")
+        foreach(file_path IN LISTS found)
+            file(RELATIVE_PATH relative "${ARG_ROOT}" "${file_path}")
+            string(TOLOWER "${relative}" relative)
+            if(NOT relative MATCHES "\\.xml$")
+                continue()
+            endif()
+            set(wanted FALSE)
+            if(NOT ARG_FOLDERS)
+                set(wanted TRUE)
+            endif()
+            foreach(folder IN LISTS ARG_FOLDERS)
+                string(FIND "${relative}" "${folder}" at)
+                if(at EQUAL 0)
+                    set(wanted TRUE)
+                endif()
+            endforeach()
+            if(wanted)
+                list(APPEND files "${file_path}")
+            endif()
+        endforeach()
+    endif()
+    list(SORT files)
+    string(MAKE_C_IDENTIFIER "${ARG_FUNCTION}" identifier)
+    set(output "${CMAKE_CURRENT_BINARY_DIR}/EmbeddedData_${identifier}.cpp")
+    add_custom_command(OUTPUT "${output}"
+        COMMAND SkarvelEmbedData "${output}" "${ARG_FUNCTION}" "${ARG_ROOT}" "${ARG_PREFIX}" ${files}
+        DEPENDS SkarvelEmbedData ${files}
+        COMMENT "Compressing the data files of ${ARG_FUNCTION}"
+        VERBATIM)
+    set(${out_var} "${output}" PARENT_SCOPE)
+endfunction()

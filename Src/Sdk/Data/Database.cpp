@@ -1,11 +1,11 @@
 #include "Sdk/Data/Database.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
 
 #include <sqlite3.h>
 
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -105,11 +105,6 @@ std::string QuoteIdentifier(const std::string& strName)
     return quoted ? std::string(quoted.get()) : std::string();
 }
 
-bool StartsWithNoCase(const std::string& strText, const std::string& strPrefix)
-{
-    return strText.size() >= strPrefix.size() &&
-           sqlite3_strnicmp(strText.c_str(), strPrefix.c_str(), static_cast<int>(strPrefix.size())) == 0;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -443,7 +438,7 @@ std::optional<std::string> CDatabase::QuoteTableName(const std::string& strName)
     for (const std::string& strSchema : schemas)
     {
         const std::string strPrefix = strSchema + ".";
-        if (strName.size() > strPrefix.size() && StartsWithNoCase(strName, strPrefix))
+        if (strName.size() > strPrefix.size() && StartsWith(ToLowerCopy(strName), ToLowerCopy(strPrefix)))
         {
             const std::string strTable = strName.substr(strPrefix.size());
             candidates.push_back({strSchema, strTable, QuoteIdentifier(strSchema) + "." + QuoteIdentifier(strTable)});

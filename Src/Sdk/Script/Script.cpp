@@ -1,6 +1,7 @@
 #include "Sdk/Script/Script.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/System.h"
 #include "Sdk/File/FileOperations.h"
@@ -8,7 +9,6 @@
 
 #include <lua.hpp>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,7 +70,7 @@ const COutputMethod OUTPUT_METHODS[] = {
 
 std::string WithoutLineFeeds(std::string strText)
 {
-    std::replace(strText.begin(), strText.end(), '\n', ' ');
+    ReplaceChar(&strText, '\n', ' ');
     return strText;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Sdk/Common/Signal.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -161,6 +162,26 @@ TEST_F(StaleIdTest, ActorReleasingItselfInsideItsMessageHandler)
     ExpectStale(kBId);
     ExpectStale(kB1Id);
 }
+TEST_F(StaleIdTest, RunningChildOutlivesItsReleasedParentUntilTheStepEnds)
+{
+    const Sdk::CID kBId = m_pB->GetId();
+    const Sdk::CID kB1Id = m_pB1->GetId();
+    StateOf(m_pB1).m_fnMessage = [&](CScriptedState&) { EXPECT_TRUE(m_kGame.ReleaseActorById(kBId, true)); };
+    Sdk::CStateMsg kMessage;
+    m_pB1->SendMessage(&kMessage, false);
+    EXPECT_EQ(TakeActorEvents(), (EventList{"B1 Message", "B Release"}));
+    EXPECT_TRUE(m_kGame.LogHas("Warning : Remaining children"));
+    ExpectStale(kBId);
+    // The orphan is no longer part of the tree and goes with the next step.
+    EXPECT_TRUE(m_kGame.IsValidActorId(kB1Id));
+    TakeActorEvents();
+    EXPECT_TRUE(Step());
+    const EventList vEvents = TakeActorEvents();
+    EXPECT_EQ(vEvents.back(), "B1 Release");
+    EXPECT_EQ(std::count(vEvents.begin(), vEvents.end(), "B1 Step"), 0);
+    ExpectStale(kB1Id);
+}
+
 } // namespace
 
 namespace

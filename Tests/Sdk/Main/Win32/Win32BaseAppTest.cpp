@@ -138,6 +138,7 @@ TEST_F(Win32BaseAppTest, WindowProcedureTurnsMessagesIntoOperations)
         {W::WM_SYSCOMMAND, W::SC_MONITORPOWER, 2, -1, {}},
         {W::WM_POWERBROADCAST, W::PBT_APMQUERYSUSPEND, 0, W::BROADCAST_QUERY_DENY, {}},
         {W::WM_POWERBROADCAST, W::PBT_APMSUSPEND, 0, -1, {}},
+        {W::WM_SYSKEYDOWN, W::VK_F4, 0, 0, {"RequestExit"}}, // Alt+F4, through the default processing
         {W::WM_USER, 0, 0, 0, {}},
     };
     for (const CCase& messageCase : CASES)
