@@ -125,6 +125,18 @@ public:
 
     bool ReadFrame(std::string& strPayload) override
     {
+        if (!ReadFrameBody(strPayload))
+        {
+            return false;
+        }
+        m_server.RecordFrame(strPayload);
+        return true;
+    }
+
+    bool DiscardFrame() override { return ReadFrameBody(m_strScratch); }
+
+    bool ReadFrameBody(std::string& strPayload)
+    {
         unsigned char aHeader[4];
         if (!ReadExactly(aHeader, sizeof(aHeader)))
         {
@@ -137,12 +149,7 @@ public:
             return false;
         }
         strPayload.assign(uiLength, '\0');
-        if (uiLength != 0 && !ReadExactly(strPayload.data(), uiLength))
-        {
-            return false;
-        }
-        m_server.RecordFrame(strPayload);
-        return true;
+        return uiLength == 0 || ReadExactly(strPayload.data(), uiLength);
     }
 
     bool ReadPacket(GC::Core::Packet& packet) override
@@ -224,6 +231,7 @@ private:
     std::unique_ptr<SslStream> m_pTls;
     int m_iIndex;
     GC::Core::Packet m_lastPacket;
+    std::string m_strScratch;
 };
 
 CGameCenterTestServer::CGameCenterTestServer(std::vector<CTestServerStep> vScript,

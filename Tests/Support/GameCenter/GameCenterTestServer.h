@@ -33,6 +33,8 @@ public:
     virtual bool ReadPacket(GC::Core::Packet& packet) = 0;
     // Reads one frame's payload; false when the connection ends first.
     virtual bool ReadFrame(std::string& strPayload) = 0;
+    // Reads one frame without recording it (for long runs); false when the connection ends first.
+    virtual bool DiscardFrame() = 0;
     // Writes the bytes in one write.
     virtual void WriteRaw(const std::string& strBytes) = 0;
     // Closes the connection abruptly (no TLS close notification).
