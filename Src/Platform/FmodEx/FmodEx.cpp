@@ -244,8 +244,8 @@ FMOD_RESULT System::set3DNumListeners(int iCount)
     return FMOD_OK;
 }
 
-FMOD_RESULT System::set3DListenerAttributes(int iListener, const FMOD_VECTOR*, const FMOD_VECTOR*,
-                                            const FMOD_VECTOR*, const FMOD_VECTOR*)
+FMOD_RESULT System::set3DListenerAttributes(int iListener, const FMOD_VECTOR*, const FMOD_VECTOR*, const FMOD_VECTOR*,
+                                            const FMOD_VECTOR*)
 {
     if (!m_bInitialized)
         return FMOD_ERR_UNINITIALIZED;

@@ -131,6 +131,8 @@ void CActor::EndLifeTime()
 {
     if (!m_pLifeTime || !m_pLifeTimeLimit)
         CreateLifeTime();
+    if (!m_pLifeTime || !m_pLifeTimeLimit)
+        return;
     m_pLifeTime->Start(false, m_pLifeTimeLimit->GetTotalMs(), CTimeCounter::DIGIT_MILLISECOND);
 }
 

@@ -3,8 +3,10 @@
 #include "Platform/Win32/MessagePump.h"
 #include "Platform/Win32/WinMessages.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -153,4 +155,52 @@ TEST_F(WindowTest, DispatchCallsTheWindowProcedureWithTheMessage)
     ASSERT_EQ(s_received.size(), 1u);
     EXPECT_EQ(s_received[0].m_uiMessage, W::WM_CHAR);
     EXPECT_EQ(s_received[0].m_wParam, W::WPARAM('x'));
+}
+
+namespace
+{
+// Restores one environment variable when the test ends.
+class CEnvironmentGuard
+{
+public:
+    explicit CEnvironmentGuard(const char* szName) : m_strName(szName)
+    {
+        const char* szValue = std::getenv(szName);
+        m_bWasSet = szValue != nullptr;
+        m_strValue = m_bWasSet ? szValue : "";
+        unsetenv(szName);
+    }
+    ~CEnvironmentGuard()
+    {
+        if (m_bWasSet)
+        {
+            setenv(m_strName.c_str(), m_strValue.c_str(), 1);
+        }
+    }
+
+private:
+    std::string m_strName;
+    std::string m_strValue;
+    bool m_bWasSet = false;
+};
+} // namespace
+
+TEST(VideoDriverTest, WithoutDisplayWindowsOpenOnTheDummyDriver)
+{
+    const CEnvironmentGuard driver("SDL_VIDEODRIVER");
+    const CEnvironmentGuard x11("DISPLAY");
+    const CEnvironmentGuard wayland("WAYLAND_DISPLAY");
+    W::WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = &W::DefWindowProcA;
+    windowClass.hInstance = W::GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "DRIVER_TEST_CLASS";
+    ASSERT_NE(W::RegisterClassA(&windowClass), 0);
+    W::HWND hWindow = W::CreateWindowExA(0, "DRIVER_TEST_CLASS", "", W::WS_POPUP, 0, 0, 64, 64, nullptr, nullptr,
+                                         W::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hWindow, nullptr);
+    ASSERT_NE(SDL_GetCurrentVideoDriver(), nullptr);
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
+    EXPECT_TRUE(W::DestroyWindow(hWindow));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "video stops with the last window";
+    EXPECT_TRUE(W::UnregisterClassA("DRIVER_TEST_CLASS", W::GetModuleHandleA(nullptr)));
 }

@@ -239,6 +239,10 @@ TEST(FileDiskTest, AMissingFileFailsQuietly)
     EXPECT_FALSE(file.IsGood());
     EXPECT_EQ(file.Tell(), 0);
     EXPECT_FALSE(file.Open(CPath(""), Sdk::FILE_READ, 0));
+    // A folder is no file, even where the system opens it as a stream.
+    EXPECT_FALSE(file.Open(CPath(dir.Path().string()), Sdk::FILE_READ, WHOLE_FILE));
+    EXPECT_FALSE(file.IsGood());
+    EXPECT_TRUE(file.IsUnbuffered());
 }
 
 TEST(FileDiskTest, AReopenedFileStartsOver)

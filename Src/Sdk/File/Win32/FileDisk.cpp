@@ -3,6 +3,8 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/File/FileOperations.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -83,17 +85,22 @@ bool CFileDisk::OpenStream(const CPath& path, const char* szModeText)
         if (resolved.ToString() != path.ToString())
             m_pStream = std::fopen(resolved.ToNativeString().c_str(), szModeText);
     }
+    // Folders open as streams here, but they are not files.
+    struct stat info = {};
+    if (m_pStream && ::fstat(fileno(m_pStream), &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        std::fclose(m_pStream);
+        m_pStream = nullptr;
+    }
     return m_pStream != nullptr;
 }
 
 void CFileDisk::AllocateBuffer()
 {
     // The stream's own size: the name may have matched in another letter case.
-    long lSize = 0;
-    if (std::fseek(m_pStream, 0, SEEK_END) == 0)
-        lSize = std::ftell(m_pStream);
-    std::fseek(m_pStream, 0, (m_eMode & FILE_APPEND) ? SEEK_END : SEEK_SET);
-    m_uiCapacity = std::min<std::uint32_t>(m_uiCapacity, lSize > 0 ? static_cast<std::uint32_t>(lSize) : 0);
+    struct stat info = {};
+    const std::uint64_t uiSize = ::fstat(fileno(m_pStream), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    m_uiCapacity = static_cast<std::uint32_t>(std::min<std::uint64_t>(m_uiCapacity, uiSize));
     if (m_uiCapacity == 0)
         return;
     m_pBuffer = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(m_uiCapacity) + 1, 1));

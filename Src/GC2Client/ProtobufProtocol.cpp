@@ -1,0 +1,237 @@
+#include "GC2Client/ProtobufProtocol.h"
+
+#include "GC2Client/Compression.h"
+#include "GC2Client/SizePrefixedProtocol.h"
+
+#include "packet.pb.h"
+
+#include <cassert>
+#include <cctype>
+
+namespace GC2Client
+{
+namespace
+{
+// A type name as the peer sent it, made safe to write into a log line.
+std::string PrintableTypeName(const std::string& strType)
+{
+    constexpr std::size_t MAX_SHOWN = 64;
+    std::string strShown;
+    for (char c : strType.substr(0, MAX_SHOWN))
+    {
+        strShown += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.') ? c : '?';
+    }
+    return strType.size() > MAX_SHOWN ? strShown + "..." : strShown;
+}
+
+std::unique_ptr<Transport> CreateTransport(int iTransportKind, const TlsSettings& tlsSettings)
+{
+    switch (iTransportKind)
+    {
+    case TRANSPORT_TCP:
+        return std::make_unique<SizePrefixedProtocol<TcpTransport>>();
+    case TRANSPORT_TLS:
+        return std::make_unique<SizePrefixedProtocol<TcpSSLTransport>>(tlsSettings);
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+TransportListenerImpl::TransportListenerImpl(ProtobufProtocol* pThis) : m_pThis(pThis)
+{
+    assert(m_pThis && "m_pThis");
+}
+
+void TransportListenerImpl::OnConnected()
+{
+    m_pThis->OnConnected();
+}
+
+void TransportListenerImpl::OnConnectionError(const Error& error)
+{
+    m_pThis->OnConnectionError(error);
+}
+
+void TransportListenerImpl::OnSent()
+{
+    m_pThis->OnSent();
+}
+
+void TransportListenerImpl::OnReceive(const std::string& strPayload)
+{
+    m_pThis->OnPacket(strPayload);
+}
+
+void TransportListenerImpl::OnError(const Error& error)
+{
+    m_pThis->OnError(error);
+}
+
+ProtobufProtocol::ProtobufProtocol() = default;
+
+ProtobufProtocol::~ProtobufProtocol()
+{
+    ProtobufProtocol::Release();
+}
+
+bool ProtobufProtocol::Init(int iTransportKind, bool bCompress, unsigned int uiCompressionThreshold,
+                            const TlsSettings& tlsSettings)
+{
+    ProtobufProtocol::Release();
+    m_pDataTransport = CreateTransport(iTransportKind, tlsSettings);
+    if (!m_pDataTransport)
+    {
+        return false;
+    }
+    m_pDataTransport->Start();
+    m_pDataTransport->SetLogSink(m_pLogSink);
+    m_pListener = std::make_unique<TransportListenerImpl>(this);
+    m_pDataTransport->SetListener(m_pListener.get());
+    m_bCompression = bCompress;
+    m_uiCompressionThreshold = uiCompressionThreshold;
+    return true;
+}
+
+bool ProtobufProtocol::Release()
+{
+    if (m_pDataTransport)
+    {
+        m_pDataTransport->Stop();
+    }
+    m_pDataTransport.reset();
+    m_pListener.reset();
+    return true;
+}
+
+void ProtobufProtocol::Update()
+{
+    assert(m_pDataTransport && "m_pDataTransport");
+    if (m_pDataTransport)
+    {
+        m_pDataTransport->Update();
+    }
+}
+
+void ProtobufProtocol::Connect(const std::string& strHost, const std::string& strPort)
+{
+    assert(m_pDataTransport && "m_pDataTransport");
+    if (m_pDataTransport)
+    {
+        m_pDataTransport->Connect(strHost, strPort);
+    }
+}
+
+void ProtobufProtocol::Close()
+{
+    assert(m_pDataTransport && "m_pDataTransport");
+    if (m_pDataTransport)
+    {
+        m_pDataTransport->Close();
+    }
+}
+
+void ProtobufProtocol::OnConnected()
+{
+    assert(m_pDataTransport && "m_pDataTransport");
+    if (m_pDataTransport)
+    {
+        m_pDataTransport->BeginReading();
+    }
+}
+
+void ProtobufProtocol::OnSent() {}
+
+void ProtobufProtocol::OnPacket(const std::string& strBytes)
+{
+    GC::Core::Packet packet;
+    if (!packet.ParseFromString(strBytes))
+    {
+        GetLog().Write("Dropped a frame of " + std::to_string(strBytes.size()) + " bytes: not a packet\n");
+        return;
+    }
+    const std::string* pPayload = &packet.message();
+    std::string strInflated;
+    if (packet.has_sizebeforecompression())
+    {
+        if (packet.sizebeforecompression() > MAX_UNCOMPRESSED_SIZE)
+        {
+            RefuseOversizedPayload(packet.sizebeforecompression());
+            return;
+        }
+        if (!Uncompress(packet.message(), packet.sizebeforecompression(), strInflated))
+        {
+            GetLog().Write("Dropped a packet of type " + PrintableTypeName(packet.type()) +
+                           ": its payload does not inflate to the announced " +
+                           std::to_string(packet.sizebeforecompression()) + " bytes\n");
+            return;
+        }
+        pPayload = &strInflated;
+    }
+    const auto it = m_mapCallbacks.find(packet.type());
+    if (it == m_mapCallbacks.end())
+    {
+        GetLog().Write("Dropped a packet of unknown type " + PrintableTypeName(packet.type()) + "\n");
+        return;
+    }
+    if (!it->second->Invoke(*pPayload, packet.token()))
+    {
+        GetLog().Write("Dropped a packet of type " + PrintableTypeName(packet.type()) +
+                       ": its payload does not parse\n");
+    }
+}
+
+void ProtobufProtocol::RefuseOversizedPayload(std::uint32_t uiAnnouncedSize)
+{
+    const std::string strMessage = "payload of " + std::to_string(uiAnnouncedSize) +
+                                   " uncompressed bytes announced, more than the limit of " +
+                                   std::to_string(MAX_UNCOMPRESSED_SIZE);
+    GetLog().Write("Error: " + strMessage + "\n");
+    Close();
+    OnError(Error{0, 0, ERROR_LABEL_UNCOMPRESSED_SIZE_TOO_LARGE, strMessage});
+}
+
+int ProtobufProtocol::Send(const google::protobuf::Message& message)
+{
+    assert(m_pDataTransport && "m_pDataTransport");
+    if (!m_pDataTransport)
+    {
+        return 0;
+    }
+    const std::uint32_t uiToken = m_uiTokenCounter++;
+    GC::Core::Packet packet;
+    packet.set_token(uiToken);
+    packet.set_type(message.GetDescriptor()->name());
+
+    // Partial: a message missing a required field goes out as it is (its
+    // parse fails on the other side); the protobuf runtime would refuse it.
+    std::string strPayload;
+    message.SerializePartialToString(&strPayload);
+    const std::size_t uiSize = strPayload.size();
+    std::string strCompressed;
+    // Should compression fail (zlib out of memory), the payload goes out as it is.
+    if (m_bCompression && uiSize > m_uiCompressionThreshold && Compress(strPayload, strCompressed))
+    {
+        packet.set_message(std::move(strCompressed));
+        packet.set_sizebeforecompression(static_cast<std::uint32_t>(uiSize));
+    }
+    else
+    {
+        packet.set_message(std::move(strPayload));
+    }
+
+    std::string strBytes;
+    packet.SerializeToString(&strBytes);
+    m_pDataTransport->Send(strBytes);
+    return static_cast<int>(uiToken);
+}
+
+void ProtobufProtocol::SetLogSink(LogSink* pLogSink)
+{
+    m_pLogSink = pLogSink ? pLogSink : &GetStdOutLogSink();
+    if (m_pDataTransport)
+    {
+        m_pDataTransport->SetLogSink(m_pLogSink);
+    }
+}
+} // namespace GC2Client

@@ -1,0 +1,224 @@
+#pragma once
+
+#include "GC2Client/TcpSSLTransport.h"
+#include "GC2Client/TcpTransport.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace GC2Client
+{
+// Length-prefixed framing over a stream transport T: each frame is a 4-byte
+// big-endian payload length N followed by N payload bytes. At most one write
+// and one read are outstanding at any time; at most one frame is started for
+// writing per Update, while every frame that has arrived is delivered.
+template <class T> class SizePrefixedProtocol : public T
+{
+public:
+    template <class... Args> explicit SizePrefixedProtocol(Args&&... args) : T(std::forward<Args>(args)...) {}
+
+    bool Start() override { return true; }
+
+    // Called just before the transport is destroyed.
+    bool Stop() override
+    {
+        this->GetIoService().stop();
+        return T::Stop();
+    }
+
+    void BeginReading() override
+    {
+        // Usually called from OnConnected, inside a poll: only clear a stopped state.
+        if (this->GetIoService().stopped())
+        {
+            this->GetIoService().restart();
+        }
+        StartReading();
+    }
+
+    void Send(const std::string& strPayload) override { m_lstOutgoing.push_back(strPayload); }
+
+    void Connect(const std::string& strHost, const std::string& strPort) override
+    {
+        ResetFraming();
+        T::Connect(strHost, strPort);
+    }
+
+    void Close() override
+    {
+        T::Close();
+        ResetFraming();
+    }
+
+    void Update() override
+    {
+        this->GetIoService().restart();
+        this->GetIoService().poll();
+        WriteNextFrame();
+    }
+
+    void StartReading() override
+    {
+        m_bReading = true;
+        if (this->IsOpen() && !m_bReadInFlight)
+        {
+            ReadHeader();
+        }
+    }
+
+    void StopReading() override { m_bReading = false; }
+
+private:
+    static constexpr std::size_t HEADER_SIZE = 4;
+
+    void ResetFraming()
+    {
+        m_bWriteInFlight = false;
+        m_bReadInFlight = false;
+    }
+
+    void WriteNextFrame()
+    {
+        if (m_bWriteInFlight || m_lstOutgoing.empty())
+        {
+            return;
+        }
+        if (!this->HasSocket())
+        {
+            // Nothing to write to: the payload is dropped.
+            m_lstOutgoing.pop_front();
+            return;
+        }
+        if (!this->IsOpen())
+        {
+            // Still connecting: the payload waits for the connection.
+            return;
+        }
+        const std::string strPayload = std::move(m_lstOutgoing.front());
+        m_lstOutgoing.pop_front();
+        const auto uiLength = static_cast<std::uint32_t>(strPayload.size());
+        m_vWriteBuffer.resize(HEADER_SIZE + strPayload.size());
+        m_vWriteBuffer[0] = static_cast<std::uint8_t>(uiLength >> 24);
+        m_vWriteBuffer[1] = static_cast<std::uint8_t>(uiLength >> 16);
+        m_vWriteBuffer[2] = static_cast<std::uint8_t>(uiLength >> 8);
+        m_vWriteBuffer[3] = static_cast<std::uint8_t>(uiLength);
+        std::copy(strPayload.begin(), strPayload.end(), m_vWriteBuffer.begin() + HEADER_SIZE);
+        m_bWriteInFlight = true;
+        this->AsyncWriteAll(boost::asio::buffer(m_vWriteBuffer),
+                            [this](const boost::system::error_code& errorCode, std::size_t uiWritten)
+                            { OnFrameWritten(errorCode, uiWritten); });
+    }
+
+    void OnFrameWritten(const boost::system::error_code& errorCode, std::size_t uiWritten)
+    {
+        m_bWriteInFlight = false;
+        if (CompletedInFull(errorCode, uiWritten, m_vWriteBuffer.size()))
+        {
+            this->RaiseSent();
+        }
+    }
+
+    void ReadHeader()
+    {
+        m_bReadInFlight = true;
+        this->AsyncReadExactly(boost::asio::buffer(m_aHeader),
+                               [this](const boost::system::error_code& errorCode, std::size_t uiRead)
+                               { OnHeaderRead(errorCode, uiRead); });
+    }
+
+    void OnHeaderRead(const boost::system::error_code& errorCode, std::size_t uiRead)
+    {
+        m_bReadInFlight = false;
+        if (!CompletedInFull(errorCode, uiRead, HEADER_SIZE) || !this->IsOpen())
+        {
+            return;
+        }
+        m_uiExpectedBodyLength = (std::uint32_t(m_aHeader[0]) << 24) | (std::uint32_t(m_aHeader[1]) << 16) |
+                                 (std::uint32_t(m_aHeader[2]) << 8) | std::uint32_t(m_aHeader[3]);
+        if (m_uiExpectedBodyLength > MAX_FRAME_LENGTH)
+        {
+            RefuseOversizedFrame();
+            return;
+        }
+        if (m_uiExpectedBodyLength == 0)
+        {
+            ContinueReading();
+            return;
+        }
+        m_strReadBuffer.resize(m_uiExpectedBodyLength);
+        m_bReadInFlight = true;
+        this->AsyncReadExactly(boost::asio::buffer(m_strReadBuffer),
+                               [this](const boost::system::error_code& bodyError, std::size_t uiBodyRead)
+                               { OnBodyRead(bodyError, uiBodyRead); });
+    }
+
+    void OnBodyRead(const boost::system::error_code& errorCode, std::size_t uiRead)
+    {
+        m_bReadInFlight = false;
+        if (!CompletedInFull(errorCode, uiRead, m_uiExpectedBodyLength))
+        {
+            return;
+        }
+        this->RaiseReceive(m_strReadBuffer);
+        // The listener may have closed (or even reopened) the connection.
+        ContinueReading();
+    }
+
+    void ContinueReading()
+    {
+        if (m_bReading && this->IsOpen() && !m_bReadInFlight)
+        {
+            ReadHeader();
+        }
+    }
+
+    // A peer announcing more than we accept is not followed: the stream cannot be
+    // resynchronised without reading the body, so the connection ends.
+    void RefuseOversizedFrame()
+    {
+        const std::string strMessage = "frame of " + std::to_string(m_uiExpectedBodyLength) +
+                                       " bytes announced, more than the limit of " + std::to_string(MAX_FRAME_LENGTH);
+        this->GetLog().Write("Error: " + strMessage + "\n");
+        Close();
+        this->RaiseError(Error{0, 0, ERROR_LABEL_FRAME_TOO_LARGE, strMessage});
+    }
+
+    // A failed read or write closes the connection, then reports the error; a
+    // short count without an error only closes it.
+    bool CompletedInFull(const boost::system::error_code& errorCode, std::size_t uiDone, std::size_t uiExpected)
+    {
+        if (errorCode)
+        {
+            FailConnection(errorCode);
+            return false;
+        }
+        if (uiDone != uiExpected)
+        {
+            Close();
+            return false;
+        }
+        return true;
+    }
+
+    void FailConnection(const boost::system::error_code& errorCode)
+    {
+        Close();
+        Error error;
+        FillError(errorCode, &error);
+        this->RaiseError(error);
+    }
+
+    std::vector<std::uint8_t> m_vWriteBuffer;
+    std::string m_strReadBuffer;
+    std::uint32_t m_uiExpectedBodyLength = 0;
+    std::array<std::uint8_t, HEADER_SIZE> m_aHeader{};
+    std::list<std::string> m_lstOutgoing;
+    bool m_bReading = false;
+    bool m_bWriteInFlight = false;
+    bool m_bReadInFlight = false;
+};
+} // namespace GC2Client

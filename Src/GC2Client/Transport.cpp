@@ -1,0 +1,59 @@
+#include "GC2Client/Transport.h"
+
+namespace GC2Client
+{
+Transport::Transport() : m_pIoService(std::make_unique<boost::asio::io_context>()) {}
+
+Transport::~Transport() = default;
+
+bool Transport::Start()
+{
+    return true;
+}
+
+bool Transport::Stop()
+{
+    m_pListener = nullptr;
+    return true;
+}
+
+void Transport::RaiseConnected()
+{
+    if (m_pListener)
+    {
+        m_pListener->OnConnected();
+    }
+}
+
+void Transport::RaiseConnectionError(const Error& error)
+{
+    if (m_pListener)
+    {
+        m_pListener->OnConnectionError(error);
+    }
+}
+
+void Transport::RaiseSent()
+{
+    if (m_pListener)
+    {
+        m_pListener->OnSent();
+    }
+}
+
+void Transport::RaiseReceive(const std::string& strPayload)
+{
+    if (m_pListener)
+    {
+        m_pListener->OnReceive(strPayload);
+    }
+}
+
+void Transport::RaiseError(const Error& error)
+{
+    if (m_pListener)
+    {
+        m_pListener->OnError(error);
+    }
+}
+} // namespace GC2Client

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "GC2Client/Error.h"
+#include "GC2Client/LogSink.h"
+#include "GC2Client/TransportListener.h"
+
+#include <boost/asio/io_context.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace GC2Client
+{
+// Largest frame payload accepted from the peer. A larger announced length is
+// refused before anything is allocated for it, and the connection is closed.
+inline constexpr std::uint32_t MAX_FRAME_LENGTH = 16u * 1024u * 1024u;
+
+// Completion of one asynchronous read or write.
+using IoHandler = std::function<void(const boost::system::error_code&, std::size_t)>;
+
+// One connection to the game center, driven by polling: the transport owns no
+// thread, and every completion runs inside Update on the caller's thread.
+class Transport
+{
+public:
+    Transport();
+    virtual ~Transport();
+    Transport(const Transport&) = delete;
+    Transport& operator=(const Transport&) = delete;
+
+    virtual bool Start();
+    // Detaches the listener.
+    virtual bool Stop();
+    virtual void BeginReading() = 0;
+    // Queues a copy of the payload; it is framed and written by a later Update.
+    virtual void Send(const std::string& strPayload) = 0;
+    virtual void Connect(const std::string& strHost, const std::string& strPort) = 0;
+    virtual void Close() = 0;
+    virtual void Update() = 0;
+    virtual void StartReading() = 0;
+    virtual void StopReading() = 0;
+
+    void SetListener(TransportListener* pListener) { m_pListener = pListener; }
+    // The sink must outlive the transport; null restores the standard output.
+    void SetLogSink(LogSink* pLogSink) { m_pLogSink = pLogSink ? pLogSink : &GetStdOutLogSink(); }
+
+protected:
+    boost::asio::io_context& GetIoService() { return *m_pIoService; }
+    LogSink& GetLog() { return *m_pLogSink; }
+
+    // Events go to the listener only when one is set.
+    void RaiseConnected();
+    void RaiseConnectionError(const Error& error);
+    void RaiseSent();
+    void RaiseReceive(const std::string& strPayload);
+    void RaiseError(const Error& error);
+
+private:
+    std::unique_ptr<boost::asio::io_context> m_pIoService;
+    TransportListener* m_pListener = nullptr;
+    LogSink* m_pLogSink = &GetStdOutLogSink();
+};
+} // namespace GC2Client

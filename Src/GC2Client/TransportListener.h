@@ -1,0 +1,26 @@
+#pragma once
+
+#include "GC2Client/Error.h"
+
+#include <string>
+
+namespace GC2Client
+{
+// Receives the events of one transport; every call comes from inside the
+// transport's Update (or Connect, for a failure to start connecting).
+class TransportListener
+{
+public:
+    virtual ~TransportListener() = default;
+    // The connection (and, over TLS, the handshake) is established.
+    virtual void OnConnected() = 0;
+    // Connecting failed.
+    virtual void OnConnectionError(const Error& error) = 0;
+    // One frame was written completely.
+    virtual void OnSent() = 0;
+    // One frame's payload (at least one byte, without its length header).
+    virtual void OnReceive(const std::string& strPayload) = 0;
+    // An established connection failed; the transport has already closed it.
+    virtual void OnError(const Error& error) = 0;
+};
+} // namespace GC2Client

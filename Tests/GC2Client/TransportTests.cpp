@@ -1,0 +1,263 @@
+#include "GameCenterTestHelpers.h"
+
+#include "GC2Client/SizePrefixedProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+namespace
+{
+using namespace Test;
+namespace Script = Test::GameCenterScript;
+using Connection = CGameCenterTestConnection;
+
+class TransportTest : public CGameCenterFixture
+{
+protected:
+    std::unique_ptr<GC2Client::Transport> MakeTransport()
+    {
+        std::unique_ptr<GC2Client::Transport> pTransport;
+        if (IsTls())
+        {
+            pTransport = std::make_unique<GC2Client::SizePrefixedProtocol<GC2Client::TcpSSLTransport>>(ClientTls());
+        }
+        else
+        {
+            pTransport = std::make_unique<GC2Client::SizePrefixedProtocol<GC2Client::TcpTransport>>();
+        }
+        pTransport->Start();
+        pTransport->SetListener(&m_listener);
+        pTransport->SetLogSink(&m_log);
+        return pTransport;
+    }
+
+    // Connects and starts reading, as the packet layer does on OnConnected.
+    void Open(GC2Client::Transport& transport, const CGameCenterTestServer& server)
+    {
+        const int iConnectedBefore = m_listener.m_iConnected;
+        transport.Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(Poll(transport, [&] { return m_listener.m_iConnected > iConnectedBefore; }));
+        transport.BeginReading();
+    }
+
+    bool Poll(GC2Client::Transport& transport, const std::function<bool()>& done)
+    {
+        return PollUntil([&] { transport.Update(); }, done);
+    }
+
+    bool WaitForServerFrames(GC2Client::Transport& transport, const CGameCenterTestServer& server, std::size_t uiCount)
+    {
+        return Poll(transport, [&] { return server.ReceivedFrames().size() >= uiCount; });
+    }
+
+    CRecordingListener m_listener;
+    CRecordingLog m_log;
+};
+
+TEST_P(TransportTest, EmptyFrameIsSkippedAndTwoFramesInOneWriteArriveInOrder)
+{
+    auto pServer = StartServer(
+        {Script::SendRaw(Connection::Frame("") + Connection::Frame("first") + Connection::Frame("second"))});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_vReceived.size() >= 2; }));
+    PollFor([&] { pTransport->Update(); }, std::chrono::milliseconds(50));
+    EXPECT_EQ(m_listener.m_vReceived, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(m_listener.m_vErrors.empty());
+}
+
+TEST_P(TransportTest, FrameSplitAtAnyOffsetIsDeliveredOnceWhole)
+{
+    const std::string strPayload = "split-frame-payload";
+    const std::string strFrame = Connection::Frame(strPayload);
+    std::vector<CTestServerStep> vScript;
+    for (std::size_t uiCut = 1; uiCut < strFrame.size(); ++uiCut)
+    {
+        vScript.push_back(Script::SendSplit(strFrame, {uiCut}, std::chrono::milliseconds(2)));
+    }
+    std::vector<std::size_t> vEveryByte;
+    for (std::size_t uiCut = 1; uiCut < strFrame.size(); ++uiCut)
+    {
+        vEveryByte.push_back(uiCut);
+    }
+    vScript.push_back(Script::SendSplit(strFrame, vEveryByte, std::chrono::milliseconds(1)));
+    const std::size_t uiExpected = vScript.size();
+
+    auto pServer = StartServer(vScript);
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_vReceived.size() >= uiExpected; }));
+    PollFor([&] { pTransport->Update(); }, std::chrono::milliseconds(50));
+    EXPECT_EQ(m_listener.m_vReceived, std::vector<std::string>(uiExpected, strPayload));
+}
+
+TEST_P(TransportTest, LengthIsWrittenBigEndianAndQueuedPayloadsLeaveOnePerUpdateInOrder)
+{
+    auto pServer = StartServer({Script::ReadFrames(3)});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+
+    const std::vector<std::string> vPayloads{std::string(300, 'a'), "b", "c"};
+    for (const std::string& strPayload : vPayloads)
+    {
+        pTransport->Send(strPayload);
+    }
+    int iUpdates = 0;
+    ASSERT_TRUE(PollUntil(
+        [&]
+        {
+            pTransport->Update();
+            ++iUpdates;
+            EXPECT_LE(m_listener.m_iSent, iUpdates);
+        },
+        [&] { return m_listener.m_iSent == 3; }));
+    EXPECT_GE(iUpdates, 3);
+    ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 3));
+    // The server reads the header on its own: a wrong byte order would announce 0x2C010000 bytes.
+    EXPECT_EQ(pServer->ReceivedFrames(), vPayloads);
+}
+
+TEST_P(TransportTest, PayloadSentWhileClosedIsDiscardedSilently)
+{
+    auto pServer = StartServer({Script::ReadFrames(1)});
+    auto pTransport = MakeTransport();
+    pTransport->Send("lost");
+    pTransport->Update();
+    Open(*pTransport, *pServer);
+    pTransport->Send("kept");
+    ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 1));
+    ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == 1; }));
+    EXPECT_EQ(pServer->ReceivedFrames(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(m_listener.m_iSent, 1);
+    EXPECT_TRUE(m_listener.m_vErrors.empty());
+}
+
+TEST_P(TransportTest, LengthAtTheLimitIsReadAndAboveItClosesWithAnError)
+{
+    const std::string strLargest(GC2Client::MAX_FRAME_LENGTH, 'x');
+    const std::string strTooLarge("\x01\x00\x00\x01", 4);
+    auto pServer = StartServer({Script::SendRaw(Connection::Frame(strLargest) + strTooLarge)});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    ASSERT_TRUE(Poll(*pTransport, [&] { return !m_listener.m_vErrors.empty(); }));
+    PollFor([&] { pTransport->Update(); }, std::chrono::milliseconds(50));
+
+    ASSERT_EQ(m_listener.m_vReceived.size(), 1u);
+    EXPECT_EQ(m_listener.m_vReceived[0].size(), strLargest.size());
+    ASSERT_EQ(m_listener.m_vErrors.size(), 1u);
+    EXPECT_EQ(m_listener.m_vErrors[0].label, GC2Client::ERROR_LABEL_FRAME_TOO_LARGE);
+    EXPECT_NE(m_log.Text().find("16777217"), std::string::npos);
+
+    // The connection is closed: what is sent now is dropped.
+    pTransport->Send("after");
+    PollFor([&] { pTransport->Update(); }, std::chrono::milliseconds(50));
+    EXPECT_EQ(m_listener.m_iSent, 0);
+}
+
+TEST_P(TransportTest, PeerClosingMidFrameIsOneConnectionLossAndNoFrame)
+{
+    const std::string strHalfFrame = Connection::Frame("0123456789").substr(0, 8);
+    auto pServer = StartServer({Script::SendRaw(strHalfFrame), Script::CloseConnection()});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    ASSERT_TRUE(Poll(*pTransport, [&] { return !m_listener.m_vErrors.empty(); }));
+    PollFor([&] { pTransport->Update(); }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(m_listener.m_vReceived.empty());
+    EXPECT_EQ(m_listener.m_vErrors.size(), 1u);
+    EXPECT_NE(m_listener.m_vErrors[0].code, 0);
+}
+
+TEST_P(TransportTest, OwnCloseWithPendingReadAndWriteRaisesNoError)
+{
+    auto pServer = StartServer({Script::Silence(std::chrono::seconds(2))});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    // A write large enough to stay in flight, and the pending header read.
+    pTransport->Send(std::string(8 * 1024 * 1024, 'w'));
+    pTransport->Update();
+    pTransport->Close();
+    PollFor([&] { pTransport->Update(); }, std::chrono::milliseconds(200));
+    EXPECT_TRUE(m_listener.m_vErrors.empty());
+    EXPECT_TRUE(m_listener.m_vConnectionErrors.empty());
+}
+
+TEST_P(TransportTest, ReconnectUsesAFreshStream)
+{
+    auto pServer = StartServer({Script::ReadFrames(1), Script::SendRaw(Connection::Frame("welcome"))});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    pTransport->Close();
+    Open(*pTransport, *pServer);
+    pTransport->Send("hello again");
+    ASSERT_TRUE(Poll(*pTransport, [&] { return !m_listener.m_vReceived.empty(); }));
+    PollFor([&] { pTransport->Update(); }, std::chrono::milliseconds(50));
+    EXPECT_EQ(m_listener.m_iConnected, 2);
+    EXPECT_EQ(pServer->AcceptedConnections(), 2);
+    EXPECT_EQ(pServer->ReceivedFrames(), std::vector<std::string>{"hello again"});
+    EXPECT_EQ(m_listener.m_vReceived, std::vector<std::string>{"welcome"});
+    EXPECT_TRUE(m_listener.m_vErrors.empty());
+}
+
+TEST_P(TransportTest, ConnectingAgainWhileConnectingDropsTheFirstAttempt)
+{
+    auto pServer = StartServer({});
+    auto pTransport = MakeTransport();
+    pTransport->Connect("127.0.0.1", pServer->Port());
+    pTransport->Connect("127.0.0.1", pServer->Port());
+    ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iConnected > 0; }));
+    PollFor([&] { pTransport->Update(); }, std::chrono::milliseconds(100));
+    EXPECT_EQ(m_listener.m_iConnected, 1);
+    EXPECT_TRUE(m_listener.m_vConnectionErrors.empty());
+    EXPECT_TRUE(m_listener.m_vErrors.empty());
+}
+
+TEST_P(TransportTest, UnresolvableServiceFailsWithExceptionOnConnection)
+{
+    auto pTransport = MakeTransport();
+    pTransport->Connect("127.0.0.1", "no-such-service-name");
+    ASSERT_EQ(m_listener.m_vConnectionErrors.size(), 1u);
+    EXPECT_EQ(m_listener.m_vConnectionErrors[0].label, GC2Client::ERROR_LABEL_EXCEPTION_ON_CONNECTION);
+    EXPECT_EQ(m_listener.m_vConnectionErrors[0].code, 0);
+    EXPECT_FALSE(m_listener.m_vConnectionErrors[0].message.empty());
+}
+
+TEST_P(TransportTest, RefusedConnectionReportsTheSystemError)
+{
+    std::string strPort;
+    {
+        boost::asio::io_context ioContext;
+        boost::asio::ip::tcp::acceptor acceptor(
+            ioContext, boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+        strPort = std::to_string(acceptor.local_endpoint().port());
+    }
+    auto pTransport = MakeTransport();
+    pTransport->Connect("127.0.0.1", strPort);
+    ASSERT_TRUE(Poll(*pTransport, [&] { return !m_listener.m_vConnectionErrors.empty(); }));
+    EXPECT_EQ(m_listener.m_vConnectionErrors[0].code, ECONNREFUSED);
+    EXPECT_EQ(m_listener.m_vConnectionErrors[0].category, 0);
+    EXPECT_TRUE(m_listener.m_vConnectionErrors[0].label.empty());
+    EXPECT_EQ(m_listener.m_iConnected, 0);
+}
+
+TEST_P(TransportTest, EventsWithoutListenerAreDropped)
+{
+    auto pServer = StartServer({Script::SendRaw(Connection::Frame("nobody listens")), Script::CloseConnection()});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    pTransport->Stop();
+    PollFor(
+        [&]
+        {
+            pTransport->BeginReading();
+            pTransport->Update();
+        },
+        std::chrono::milliseconds(100));
+    EXPECT_TRUE(m_listener.m_vReceived.empty());
+    EXPECT_TRUE(m_listener.m_vErrors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, TransportTest,
+                         testing::Values(int(GC2Client::TRANSPORT_TCP), int(GC2Client::TRANSPORT_TLS)), TransportName);
+} // namespace

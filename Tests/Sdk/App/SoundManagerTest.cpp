@@ -1,0 +1,76 @@
+#include "Sdk/App/SoundManager.h"
+
+#include "Sdk/Common/LogCapture.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Sound/SoundSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+// The kit base with inert tickets: what the kit itself does is under test.
+class CTestSoundManager : public Sdk::CSoundManager
+{
+public:
+    Sdk::CSoundTicket* CreateTicket(const std::string&, int) override { return nullptr; }
+    Sdk::CSoundTicket* CreateTicket(const std::string&) override { return nullptr; }
+    void ReleaseTicket(Sdk::CSoundTicket*) override {}
+    bool StartTicket(Sdk::CSoundTicket*) override { return false; }
+    bool StopTicket(Sdk::CSoundTicket*) override { return false; }
+};
+
+bool Logged(const ::Test::CCaptureLog& capture, const std::string& strText)
+{
+    const auto texts = capture.m_output.Texts();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& strLine) { return strLine.find(strText) != std::string::npos; });
+}
+} // namespace
+
+TEST(SoundManager, WithoutSettingsNothingStarts)
+{
+    CTestSoundManager manager;
+    EXPECT_FALSE(manager.Init(nullptr));
+    EXPECT_EQ(manager.GetSoundSystem(), nullptr);
+    manager.Release();
+}
+
+TEST(SoundManager, StartsInTwoLoggedPhasesAndReleasesOnce)
+{
+    ::Test::CCaptureLog capture(false);
+    Sdk::SetAppLogAccessor([]() { return Sdk::CLog::GetCurrent(); });
+    Sdk::CDataTree settings("Sound");
+    settings.GetOrCreateChild("System/Output/Type")->m_Value.SetFromString("(NOSOUND)");
+
+    CTestSoundManager manager;
+    ASSERT_TRUE(manager.Init(&settings));
+    ASSERT_NE(manager.GetSoundSystem(), nullptr);
+    EXPECT_TRUE(manager.GetSoundSystem()->IsStarted());
+    EXPECT_TRUE(Logged(capture, "Minimal initializations"));
+    EXPECT_TRUE(Logged(capture, "Final initializations"));
+    // No recording device here (a silent output lists none).
+    EXPECT_TRUE(Logged(capture, "No sound record driver detected !"));
+    EXPECT_TRUE(manager.Update(16));
+
+    manager.Release();
+    EXPECT_EQ(manager.GetSoundSystem(), nullptr);
+    manager.Release();
+    Sdk::SetAppLogAccessor(nullptr);
+}
+
+TEST(SoundManager, UpdateFailureIsAnAssertionAndTheFrameGoesOn)
+{
+    ::Test::CCaptureLog capture(true);
+    Sdk::SetAppLogAccessor([]() { return Sdk::CLog::GetCurrent(); });
+    Sdk::CDataTree settings("Sound");
+    settings.GetOrCreateChild("System/Output/Type")->m_Value.SetFromString("(NOSOUND)");
+    CTestSoundManager manager;
+    ASSERT_TRUE(manager.Init(&settings));
+    manager.GetSoundSystem()->Stop();
+    EXPECT_TRUE(manager.Update(16));
+    EXPECT_TRUE(Logged(capture, "Could not update sound system"));
+    manager.Release();
+    Sdk::SetAppLogAccessor(nullptr);
+}

@@ -1,0 +1,427 @@
+#include "Support/GameCenter/GameCenterTestServer.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/write.hpp>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace Test
+{
+namespace
+{
+using boost::asio::ip::tcp;
+using SslStream = boost::asio::ssl::stream<tcp::socket>;
+
+constexpr std::uint32_t MAX_TEST_FRAME = 64u * 1024u * 1024u;
+
+// Split writes must reach the client as separate segments.
+void SetNoDelay(int iDescriptor)
+{
+    const int iNoDelay = 1;
+    setsockopt(iDescriptor, IPPROTO_TCP, TCP_NODELAY, &iNoDelay, sizeof(iNoDelay));
+}
+
+std::string Inflate(const std::string& strBytes, std::uint32_t uiSize)
+{
+    std::string strOutput(uiSize, '\0');
+    uLongf uiProduced = uiSize;
+    if (uncompress(reinterpret_cast<Bytef*>(strOutput.data()), &uiProduced,
+                   reinterpret_cast<const Bytef*>(strBytes.data()), static_cast<uLong>(strBytes.size())) != Z_OK ||
+        uiProduced != uiSize)
+    {
+        throw std::runtime_error("test server: compressed payload does not inflate");
+    }
+    return strOutput;
+}
+} // namespace
+
+std::string CGameCenterTestConnection::Frame(const std::string& strPayload)
+{
+    const auto uiLength = static_cast<std::uint32_t>(strPayload.size());
+    std::string strFrame;
+    strFrame += static_cast<char>(uiLength >> 24);
+    strFrame += static_cast<char>(uiLength >> 16);
+    strFrame += static_cast<char>(uiLength >> 8);
+    strFrame += static_cast<char>(uiLength);
+    return strFrame + strPayload;
+}
+
+std::string CGameCenterTestConnection::Deflate(const std::string& strBytes)
+{
+    uLongf uiLength = compressBound(static_cast<uLong>(strBytes.size()));
+    std::string strOutput(uiLength, '\0');
+    compress(reinterpret_cast<Bytef*>(strOutput.data()), &uiLength, reinterpret_cast<const Bytef*>(strBytes.data()),
+             static_cast<uLong>(strBytes.size()));
+    strOutput.resize(uiLength);
+    return strOutput;
+}
+
+std::string CGameCenterTestConnection::PacketBytes(const google::protobuf::Message& message, std::uint32_t uiToken,
+                                                   bool bCompress)
+{
+    GC::Core::Packet packet;
+    packet.set_token(uiToken);
+    packet.set_type(message.GetDescriptor()->name());
+    const std::string strPayload = message.SerializePartialAsString();
+    if (bCompress)
+    {
+        packet.set_message(Deflate(strPayload));
+        packet.set_sizebeforecompression(static_cast<std::uint32_t>(strPayload.size()));
+    }
+    else
+    {
+        packet.set_message(strPayload);
+    }
+    return packet.SerializePartialAsString();
+}
+
+struct CGameCenterTestServer::CImpl
+{
+    boost::asio::io_context ioContext;
+    tcp::acceptor acceptor{ioContext};
+    std::unique_ptr<boost::asio::ssl::context> pSslContext;
+};
+
+class CGameCenterTestServer::CConnection final : public CGameCenterTestConnection
+{
+public:
+    CConnection(CGameCenterTestServer& server, tcp::socket socket, int iIndex)
+        : m_server(server), m_socket(std::move(socket)), m_iIndex(iIndex)
+    {
+        SetNoDelay(m_socket.native_handle());
+        m_server.SetActiveDescriptor(m_socket.native_handle());
+    }
+
+    ~CConnection() override
+    {
+        m_server.SetActiveDescriptor(-1);
+        Close();
+    }
+
+    bool Handshake()
+    {
+        if (!m_server.m_pImpl->pSslContext)
+        {
+            return true;
+        }
+        m_pTls = std::make_unique<SslStream>(std::move(m_socket), *m_server.m_pImpl->pSslContext);
+        boost::system::error_code errorCode;
+        m_pTls->handshake(boost::asio::ssl::stream_base::server, errorCode);
+        if (errorCode)
+        {
+            m_server.RecordHandshakeError(errorCode.message());
+            return false;
+        }
+        return true;
+    }
+
+    bool ReadFrame(std::string& strPayload) override
+    {
+        if (!ReadFrameBody(strPayload))
+        {
+            return false;
+        }
+        m_server.RecordFrame(strPayload);
+        return true;
+    }
+
+    bool DiscardFrame() override { return ReadFrameBody(m_strScratch); }
+
+    bool ReadFrameBody(std::string& strPayload)
+    {
+        unsigned char aHeader[4];
+        if (!ReadExactly(aHeader, sizeof(aHeader)))
+        {
+            return false;
+        }
+        const std::uint32_t uiLength = (std::uint32_t(aHeader[0]) << 24) | (std::uint32_t(aHeader[1]) << 16) |
+                                       (std::uint32_t(aHeader[2]) << 8) | std::uint32_t(aHeader[3]);
+        if (uiLength > MAX_TEST_FRAME)
+        {
+            return false;
+        }
+        strPayload.assign(uiLength, '\0');
+        return uiLength == 0 || ReadExactly(strPayload.data(), uiLength);
+    }
+
+    bool ReadPacket(GC::Core::Packet& packet) override
+    {
+        std::string strPayload;
+        if (!ReadFrame(strPayload) || !packet.ParseFromString(strPayload))
+        {
+            return false;
+        }
+        if (packet.has_sizebeforecompression())
+        {
+            packet.set_message(Inflate(packet.message(), packet.sizebeforecompression()));
+            packet.clear_sizebeforecompression();
+        }
+        m_lastPacket = packet;
+        m_server.RecordPacket(packet);
+        return true;
+    }
+
+    void WriteRaw(const std::string& strBytes) override
+    {
+        boost::system::error_code ignored;
+        if (m_pTls)
+        {
+            boost::asio::write(*m_pTls, boost::asio::buffer(strBytes), ignored);
+        }
+        else if (m_socket.is_open())
+        {
+            boost::asio::write(m_socket, boost::asio::buffer(strBytes), ignored);
+        }
+    }
+
+    void Close() override
+    {
+        boost::system::error_code ignored;
+        Socket().close(ignored);
+    }
+
+    // Reads and discards until the client goes or the server stops.
+    void Drain()
+    {
+        char aBuffer[4096];
+        while (!IsStopping() && Socket().is_open())
+        {
+            boost::system::error_code errorCode;
+            if (m_pTls)
+            {
+                m_pTls->read_some(boost::asio::buffer(aBuffer), errorCode);
+            }
+            else
+            {
+                m_socket.read_some(boost::asio::buffer(aBuffer), errorCode);
+            }
+            if (errorCode)
+            {
+                return;
+            }
+        }
+    }
+
+    const GC::Core::Packet& LastPacket() const override { return m_lastPacket; }
+    int Index() const override { return m_iIndex; }
+    bool IsStopping() const override { return m_server.m_bStopping; }
+
+private:
+    tcp::socket& Socket() { return m_pTls ? m_pTls->next_layer() : m_socket; }
+
+    bool ReadExactly(void* pBuffer, std::size_t uiSize)
+    {
+        boost::system::error_code errorCode;
+        const std::size_t uiRead = m_pTls
+                                       ? boost::asio::read(*m_pTls, boost::asio::buffer(pBuffer, uiSize), errorCode)
+                                       : boost::asio::read(m_socket, boost::asio::buffer(pBuffer, uiSize), errorCode);
+        return !errorCode && uiRead == uiSize;
+    }
+
+    CGameCenterTestServer& m_server;
+    tcp::socket m_socket;
+    std::unique_ptr<SslStream> m_pTls;
+    int m_iIndex;
+    GC::Core::Packet m_lastPacket;
+    std::string m_strScratch;
+};
+
+CGameCenterTestServer::CGameCenterTestServer(std::vector<CTestServerStep> vScript,
+                                             const CTestServerCertificate* pCertificate)
+    : m_pImpl(std::make_unique<CImpl>()), m_vScript(std::move(vScript))
+{
+    if (pCertificate)
+    {
+        m_pImpl->pSslContext = std::make_unique<boost::asio::ssl::context>(boost::asio::ssl::context::tls_server);
+        m_pImpl->pSslContext->use_certificate_chain_file(pCertificate->certFile.string());
+        m_pImpl->pSslContext->use_private_key_file(pCertificate->keyFile.string(), boost::asio::ssl::context::pem);
+    }
+    tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), 0);
+    m_pImpl->acceptor.open(endpoint.protocol());
+    m_pImpl->acceptor.bind(endpoint);
+    m_pImpl->acceptor.listen();
+    m_uiPort = m_pImpl->acceptor.local_endpoint().port();
+    m_thread = std::thread([this] { Run(); });
+}
+
+CGameCenterTestServer::~CGameCenterTestServer()
+{
+    m_bStopping = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_iActiveDescriptor >= 0)
+        {
+            // Wakes a blocking read or write of the server thread.
+            ::shutdown(m_iActiveDescriptor, SHUT_RDWR);
+        }
+    }
+    m_thread.join();
+}
+
+void CGameCenterTestServer::Run()
+{
+    int iIndex = 0;
+    while (!m_bStopping)
+    {
+        pollfd descriptor{m_pImpl->acceptor.native_handle(), POLLIN, 0};
+        if (::poll(&descriptor, 1, 50) > 0)
+        {
+            Serve(iIndex++);
+        }
+    }
+}
+
+void CGameCenterTestServer::Serve(int iIndex)
+{
+    boost::system::error_code errorCode;
+    tcp::socket socket(m_pImpl->ioContext);
+    m_pImpl->acceptor.accept(socket, errorCode);
+    if (errorCode)
+    {
+        return;
+    }
+    ++m_iAccepted;
+    CConnection connection(*this, std::move(socket), iIndex);
+    // The destructor either saw this connection's descriptor (and shut it down,
+    // waking every blocking call on it) or had already set the flag.
+    if (m_bStopping || !connection.Handshake())
+    {
+        return;
+    }
+    for (const CTestServerStep& step : m_vScript)
+    {
+        if (m_bStopping)
+        {
+            return;
+        }
+        step(connection);
+    }
+    connection.Drain();
+}
+
+std::vector<GC::Core::Packet> CGameCenterTestServer::ReceivedPackets() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_vReceived;
+}
+
+std::vector<std::string> CGameCenterTestServer::ReceivedFrames() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_vFrames;
+}
+
+void CGameCenterTestServer::RecordFrame(const std::string& strPayload)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_vFrames.push_back(strPayload);
+}
+
+std::string CGameCenterTestServer::HandshakeError() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_strHandshakeError;
+}
+
+void CGameCenterTestServer::RecordPacket(const GC::Core::Packet& packet)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_vReceived.push_back(packet);
+}
+
+void CGameCenterTestServer::RecordHandshakeError(const std::string& strError)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_strHandshakeError = strError;
+}
+
+void CGameCenterTestServer::SetActiveDescriptor(int iDescriptor)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_iActiveDescriptor = iDescriptor;
+}
+
+namespace GameCenterScript
+{
+CTestServerStep ReadRequest()
+{
+    return [](CGameCenterTestConnection& connection)
+    {
+        GC::Core::Packet packet;
+        connection.ReadPacket(packet);
+    };
+}
+
+CTestServerStep ReadFrames(int iCount)
+{
+    return [iCount](CGameCenterTestConnection& connection)
+    {
+        std::string strPayload;
+        for (int i = 0; i < iCount && connection.ReadFrame(strPayload); ++i)
+        {
+        }
+    };
+}
+
+CTestServerStep AnswerLast(const google::protobuf::Message& reply, bool bCompress)
+{
+    std::shared_ptr<google::protobuf::Message> pReply(reply.New());
+    pReply->CopyFrom(reply);
+    return [pReply, bCompress](CGameCenterTestConnection& connection) {
+        connection.WriteFrame(
+            CGameCenterTestConnection::PacketBytes(*pReply, connection.LastPacket().token(), bCompress));
+    };
+}
+
+CTestServerStep Push(const google::protobuf::Message& notification, bool bCompress)
+{
+    const std::string strBytes = CGameCenterTestConnection::PacketBytes(notification, 0, bCompress);
+    return [strBytes](CGameCenterTestConnection& connection) { connection.WriteFrame(strBytes); };
+}
+
+CTestServerStep SendRaw(std::string strBytes)
+{
+    return [strBytes = std::move(strBytes)](CGameCenterTestConnection& connection) { connection.WriteRaw(strBytes); };
+}
+
+CTestServerStep SendSplit(std::string strBytes, std::vector<std::size_t> vCuts, std::chrono::milliseconds pause)
+{
+    return [strBytes = std::move(strBytes), vCuts = std::move(vCuts), pause](CGameCenterTestConnection& connection)
+    {
+        std::size_t uiStart = 0;
+        for (std::size_t uiCut : vCuts)
+        {
+            connection.WriteRaw(strBytes.substr(uiStart, uiCut - uiStart));
+            uiStart = uiCut;
+            std::this_thread::sleep_for(pause);
+        }
+        connection.WriteRaw(strBytes.substr(uiStart));
+    };
+}
+
+CTestServerStep CloseConnection()
+{
+    return [](CGameCenterTestConnection& connection) { connection.Close(); };
+}
+
+CTestServerStep Silence(std::chrono::milliseconds duration)
+{
+    return [duration](CGameCenterTestConnection& connection)
+    {
+        const auto end = std::chrono::steady_clock::now() + duration;
+        while (!connection.IsStopping() && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+}
+} // namespace GameCenterScript
+} // namespace Test
