@@ -60,15 +60,19 @@ bool SnapshotProcesses(std::vector<CProcessEntry>& vEntries)
     std::filesystem::directory_iterator it("/proc", ec);
     if (ec)
         return false;
-    for (const auto& dirEntry : it)
+    // Processes come and go while the folder is read: step with error codes
+    // so a vanished entry never throws.
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec))
     {
-        const std::string strName = dirEntry.path().filename().string();
+        if (ec)
+            break;
+        const std::string strName = it->path().filename().string();
         if (strName.empty() || !std::all_of(strName.begin(), strName.end(), ::isdigit))
             continue;
         CProcessEntry entry;
         entry.m_uiProcessId = static_cast<std::uint32_t>(std::strtoul(strName.c_str(), nullptr, 10));
         // A process may end between the listing and the read: it is simply not in the list.
-        if (ReadStat(dirEntry.path() / "stat", entry))
+        if (ReadStat(it->path() / "stat", entry))
             vEntries.push_back(std::move(entry));
     }
     std::sort(vEntries.begin(), vEntries.end(),

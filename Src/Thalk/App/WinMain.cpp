@@ -1,7 +1,9 @@
 #include "Platform/Win32/Window.h"
+#include "Sdk/App/CommandLine.h"
 #include "Sdk/App/Game.h"
 #include "Sdk/Main/MainMemory.h"
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -23,6 +25,27 @@ std::string JoinArguments(int argc, char** argv)
     }
     return strCommandLine;
 }
+// The program's application until the game's own class takes its place. The
+// kit reports a rejected command line through its output, which does not
+// exist yet at that point of start-up, so the usage text (or the help asked
+// for with /?) also goes to the console here.
+class CProgramGame : public Sdk::CGame
+{
+protected:
+    bool CreateCmdLine() override
+    {
+        if (Sdk::CGame::CreateCmdLine())
+        {
+            return true;
+        }
+        if (const Sdk::CAppCmdLine* pCmdLine = GetCmdLine())
+        {
+            std::fputs((pCmdLine->Usage("").Join() + "\n").c_str(), stdout);
+            std::fflush(stdout);
+        }
+        return false;
+    }
+};
 } // namespace
 
 // The program entry: the exit code is 0 whatever the application's run gave.
@@ -32,7 +55,7 @@ int main(int argc, char** argv)
     const std::string strCommandLine = JoinArguments(argc, argv);
     Sdk::InitMainMemory();
     {
-        Sdk::CGame game;
+        CProgramGame game;
         game.Run(true, W::GetModuleHandleA(nullptr), nullptr, strCommandLine.c_str(), W::SW_SHOWDEFAULT, 0);
     }
     Sdk::ReleaseMainMemory();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -126,21 +128,35 @@ TEST_F(ProfilerTest, ReportPrintsTheTreeAndResetsTheCounts)
             CProfilerScope kChild("Child", m_pChild);
     }
     const std::vector<std::string> vLines = ReportLines();
-    // Widest indented name: " | Child", padded with three more dots.
+    // Widest indented name: " | Child", padded with three more dots. The
+    // times depend on the machine's load, so the timed columns are read back
+    // and only the tick counts and the shares of an untimed root are fixed.
+    ASSERT_EQ(vLines.size(), 11u);
+    const std::vector<std::string> vFixed = {vLines[0], vLines[1], vLines[2], vLines[3], vLines[4],
+                                             vLines[5], vLines[8], vLines[9], vLines[10]};
     const std::vector<std::string> vExpected = {
-        "",
-        "Begin Frame",
-        "",
-        Sdk::Format("Error : %f ms", static_cast<double>(m_pProfiler->GetCalibrationError())),
-        "",
-        "..........." + std::string("   NbTicks      Time   DtMax   DtMin  DtMean Percent  TotalPercent"),
-        Sdk::Format("Root.......  %8d  %8d  %6d  %6d  %6d  %6d       %6d", 1, 0, 0, 0, 0, 100, 100),
-        Sdk::Format(" | Child...  %8d  %8d  %6d  %6d  %6d  %6d       %6d", 2, 0, 0, 0, 0, 100, 100),
-        "",
-        "End Frame",
+        "", "Begin Frame",
+        "", Sdk::Format("Error : %f ms", static_cast<double>(m_pProfiler->GetCalibrationError())),
+        "", "..........." + std::string("   NbTicks      Time   DtMax   DtMin  DtMean Percent  TotalPercent"),
+        "", "End Frame",
         "",
     };
-    EXPECT_EQ(vLines, vExpected);
+    EXPECT_EQ(vFixed, vExpected);
+    const auto ReadRow = [](const std::string& strLine, const char* pcFormat)
+    {
+        int aiColumns[7] = {-1, -1, -1, -1, -1, -1, -1};
+        const int iRead = std::sscanf(strLine.c_str(), pcFormat, &aiColumns[0], &aiColumns[1], &aiColumns[2],
+                                      &aiColumns[3], &aiColumns[4], &aiColumns[5], &aiColumns[6]);
+        EXPECT_EQ(iRead, 7) << strLine;
+        return std::vector<int>(aiColumns, aiColumns + 7);
+    };
+    const std::vector<int> viRoot = ReadRow(vLines[6], "Root.......  %d %d %d %d %d %d %d");
+    const std::vector<int> viChild = ReadRow(vLines[7], " | Child...  %d %d %d %d %d %d %d");
+    EXPECT_EQ(viRoot[0], 1);
+    EXPECT_EQ(viChild[0], 2);
+    EXPECT_EQ(viRoot[5], 100);
+    EXPECT_EQ(viRoot[6], 100);
+    EXPECT_LE(viChild[1], viRoot[1]);
     EXPECT_EQ(m_pRoot->GetCount(), 0u);
     EXPECT_EQ(m_pChild->GetCount(), 0u);
 }
