@@ -394,21 +394,16 @@ CDataTree* CDataTreeFile::Parse(const void* pData, uint32_t uiSize, EDataTreeFor
 
 // ---- Saving -----------------------------------------------------------------
 
+// The document is rendered and wrapped before the file is opened, so that a
+// tree that cannot be encoded leaves an existing file as it was.
 bool CDataTreeFile::Save(const CDataTree* pTree, const std::string& strRootName, CFileSystem* pFileSystem,
                          const CPath& path, int iCodec, bool bCompact) const
 {
-    if (pTree == nullptr)
-        return false;
-    const CFileSystemInUse fileSystem(pFileSystem);
-    const bool bPlain = iCodec == CCodecChoice::CODEC_NONE || iCodec == CCodecChoice::CODEC_DETECT;
-    const uint32_t uiMode =
-        iCodec == CCodecChoice::CODEC_NONE ? uint32_t(FILE_WRITE | FILE_TEXT) : uint32_t(FILE_WRITE);
-    const std::unique_ptr<CFileBase> pFile = OpenFile(*fileSystem.Get(), path, uiMode, WHOLE_FILE);
     std::string strText;
-    if (!pFile || !WriteDataTreeText(pTree, strRootName, &strText, GetFormatFromPath(path), bCompact))
+    if (!WriteDataTreeText(pTree, strRootName, &strText, GetFormatFromPath(path), bCompact))
         return false;
-
     std::vector<uint8_t> vBytes(strText.begin(), strText.end());
+    const bool bPlain = iCodec == CCodecChoice::CODEC_NONE || iCodec == CCodecChoice::CODEC_DETECT;
     if (!bPlain)
     {
         const CCodecChoice choice = {iCodec, nullptr};
@@ -420,6 +415,13 @@ bool CDataTreeFile::Save(const CDataTree* pTree, const std::string& strRootName,
             return false;
         }
     }
+
+    const CFileSystemInUse fileSystem(pFileSystem);
+    const uint32_t uiMode =
+        iCodec == CCodecChoice::CODEC_NONE ? uint32_t(FILE_WRITE | FILE_TEXT) : uint32_t(FILE_WRITE);
+    const std::unique_ptr<CFileBase> pFile = OpenFile(*fileSystem.Get(), path, uiMode, WHOLE_FILE);
+    if (!pFile)
+        return false;
     const uint32_t uiWritten = pFile->Write(vBytes.data(), uint32_t(vBytes.size()));
     if (uiWritten != vBytes.size() || !pFile->Flush())
     {

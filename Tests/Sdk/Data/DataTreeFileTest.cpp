@@ -353,6 +353,11 @@ TEST_F(DataTreeFile, SavedCfgLoadsBackEqual)
 
 TEST_F(DataTreeFile, SaveFailsWhenNothingCanBeWritten)
 {
+    const Sdk::CPath existing = Data("Kept.xml", "<Game/>");
+    CDataTree one;
+    EXPECT_FALSE(Loader().Save(&one, "Game", &m_fileSystem, existing, 7, false)) << "no codec 7";
+    EXPECT_EQ("<Game/>", ::Test::CTempDir::ReadFile(existing.ToString())) << "the old file stays";
+
     CDataTree tree;
     EXPECT_FALSE(Loader().Save(nullptr, "Game", &m_fileSystem, DataPath("x.xml"), -1, false));
     EXPECT_FALSE(Loader().Save(&tree, "Game", &m_fileSystem, Sdk::CPath((m_dir.Path() / "no/such/dir/x.xml").string()),

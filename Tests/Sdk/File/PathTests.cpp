@@ -81,7 +81,8 @@ TEST(PathTest, AppendInsertsOneSeparatorOnlyWhereNeeded)
         EXPECT_EQ(appended.ToString(), c.szResult);
     }
     CPath self("a/b");
-    self /= self;
+    const CPath& sameObject = self;
+    self /= sameObject;
     EXPECT_EQ(self.ToString(), "a/b/a/b");
 }
 

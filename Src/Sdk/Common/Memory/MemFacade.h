@@ -40,7 +40,7 @@ protected:
     void SetName(const char* pszName);
 
 private:
-    int m_iReserved = 0;
+    [[maybe_unused]] int m_iReserved = 0;
     char m_szName[NAME_CAPACITY];
 };
 
