@@ -9,13 +9,10 @@ NiSmartPointer(NiAVObject);
 // from this side, the parent's child slot does.
 class NiAVObject : public NiObjectNET
 {
-    NiDeclareRTTI
+    NiDeclareRTTI;
 
-        public : NiNode*
-                 GetParent() const
-    {
-        return m_pkParent;
-    }
+public:
+    NiNode* GetParent() const { return m_pkParent; }
 
 protected:
     friend class NiNode;

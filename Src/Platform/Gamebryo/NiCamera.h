@@ -6,5 +6,5 @@ NiSmartPointer(NiCamera);
 
 class NiCamera : public NiAVObject
 {
-    NiDeclareRTTI
+    NiDeclareRTTI;
 };

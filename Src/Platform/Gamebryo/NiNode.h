@@ -10,9 +10,10 @@ NiSmartPointer(NiNode);
 // counted reference to its child.
 class NiNode : public NiAVObject
 {
-    NiDeclareRTTI
+    NiDeclareRTTI;
 
-        public : ~NiNode() override;
+public:
+    ~NiNode() override;
 
     // Slots, empty ones included.
     unsigned int GetArrayCount() const { return static_cast<unsigned int>(m_vChildren.size()); }

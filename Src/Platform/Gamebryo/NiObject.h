@@ -23,15 +23,11 @@ NiSmartPointer(NiObjectNET);
 // An object with a name (extra data and controllers join it later).
 class NiObjectNET : public NiObject
 {
-    NiDeclareRTTI
+    NiDeclareRTTI;
 
-        public :
-        // An object without a name answers null.
-        const char*
-        GetName() const
-    {
-        return m_strName.empty() ? nullptr : m_strName.c_str();
-    }
+public:
+    // An object without a name answers null.
+    const char* GetName() const { return m_strName.empty() ? nullptr : m_strName.c_str(); }
     void SetName(const char* pcName) { m_strName = pcName ? pcName : ""; }
 
 private:
