@@ -228,6 +228,12 @@ private:
                 SyntaxError("),(", strText);
                 return nullptr;
             }
+            // The sequence's own ")" ends it, so that a sequence nested in
+            // another expression leaves the rest of that expression alone.
+            if (uiEnd + 1 >= strRest.size() || strRest[uiEnd + 1] != ',')
+            {
+                return pCombo.release();
+            }
             strRest = From(strRest, uiEnd + 2);
             if (strRest.empty() || strRest[0] == '|')
             {
