@@ -1,6 +1,7 @@
 #include "SessionHarness.h"
 
 #include "Platform/RakNet/MessageIdentifiers.h"
+#include "Sdk/Net/RakNet2/NatPlugins.h"
 #include "Sdk/Net/RakNet2/NetManagerRakNet2.h"
 #include "Sdk/Net/RakNet2/NetPackets.h"
 #include "Sdk/Net/RakNet2/PluginPlayersManagement.h"
@@ -29,7 +30,7 @@ protected:
         m_facilitator.Update();
         for (auto& pManager : m_vpManagers)
         {
-            pManager->Update(10);
+            pManager->Update(m_uiFrameMs);
         }
         for (::Test::CRawPeer* pRaw : m_vpRaws)
         {
@@ -103,6 +104,7 @@ protected:
     std::vector<std::unique_ptr<CRecordingNetManager>> m_vpManagers;
     std::vector<::Test::CRawPeer*> m_vpRaws;
     int m_iHostPort = 0;
+    unsigned int m_uiFrameMs = 10;
 };
 
 TEST_F(SessionTest, PeersJoinThroughTheFacilitatorAndGetIndicesInOrderOfAnnouncement)
@@ -223,5 +225,84 @@ TEST_F(SessionTest, AnUnknownSessionNameGetsNoHost)
     Settle(300);
     EXPECT_TRUE(m_vpManagers.back()->m_vConnectComplete.empty());
     EXPECT_EQ(m_vpManagers.front()->SessionIndices(), std::vector<uint32_t>{1});
+}
+TEST_F(SessionTest, AConnectBackFromAnyoneButTheFacilitatorIsRefused)
+{
+    StartHost();
+    ::Test::CRawPeer liar;
+    ::Test::CRawPeer victim;
+    m_vpRaws = {&liar, &victim};
+    ASSERT_TRUE(liar->Connect("127.0.0.1", uint16_t(m_iHostPort), nullptr, 0));
+    ASSERT_TRUE(Pump([&] { return liar.Received(RakNet::ID_CONNECTION_REQUEST_ACCEPTED); }));
+    RakNet::BitStream request;
+    request.Write(static_cast<unsigned char>(EPacketType::NAT_CLIENT_CONNECTBACK));
+    WriteAddress(request, victim.Address());
+    request.Write(uint32_t(0));
+    liar.SendTo(request, RakNet::SystemAddress("127.0.0.1", uint16_t(m_iHostPort)));
+    Settle(300);
+    EXPECT_FALSE(victim.Received(RakNet::ID_NEW_INCOMING_CONNECTION));
+    m_vpRaws.clear();
+}
+
+TEST_F(SessionTest, AClientWhoseHostCannotBeReachedAsksTwiceForAConnectBackThenGivesUp)
+{
+    // A host registers a private address nobody answers on, then leaves the facilitator.
+    ::Test::CRawPeer deadHost;
+    m_vpRaws = {&deadHost};
+    ASSERT_TRUE(deadHost->Connect("127.0.0.1", m_facilitator.GetPort(), nullptr, 0));
+    ASSERT_TRUE(Pump([&] { return deadHost.Received(RakNet::ID_CONNECTION_REQUEST_ACCEPTED); }));
+    RakNet::BitStream hosting;
+    hosting.Write(static_cast<unsigned char>(EPacketType::NAT_HOST_STARTHOSTING));
+    WriteString(hosting, "Dead");
+    WriteAddress(hosting, RakNet::SystemAddress("127.0.0.1", ::Test::FreeUdpPort()));
+    deadHost.SendTo(hosting, RakNet::SystemAddress("127.0.0.1", m_facilitator.GetPort()));
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetSessions().count("Dead") == 1; }));
+
+    m_uiFrameMs = 0;
+    auto pClient = std::make_unique<CRecordingNetManager>();
+    pClient->SetLAN(false);
+    pClient->SetPortAllocation(1);
+    pClient->SetFacilitatorAddress("127.0.0.1");
+    pClient->SetFacilitatorPort(m_facilitator.GetPort());
+    pClient->SetJoinUrl("Dead");
+    int iPort = ::Test::FreeUdpPort();
+    int iFlags = 1;
+    ASSERT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Client", nullptr, &iPort, &iFlags, 10));
+    ASSERT_TRUE(pClient->Connect());
+    CRecordingNetManager& client = *pClient;
+    m_vpManagers.push_back(std::move(pClient));
+    NatClientPlugin* pNat = client.GetSession()->GetNatClientPlugin();
+    ASSERT_TRUE(Pump([&] { return pNat->GetState() == NatClientPlugin::STATE_PINGING; }));
+    deadHost->CloseConnection(RakNet::SystemAddress("127.0.0.1", m_facilitator.GetPort()), true);
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetSessions().empty(); }));
+
+    // No answer to the pings within a second: punch-through, which the facilitator cannot serve.
+    client.Update(1100);
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetConnectBackCount() == 1; }));
+    EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_WAITING_CONNECTBACK);
+    client.Update(5001);
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetConnectBackCount() == 2; }));
+    EXPECT_TRUE(client.m_vErrors.empty());
+    client.Update(5001);
+    EXPECT_EQ(client.m_vErrors, std::vector<std::string>{"1 PunchthroughClientFailure"});
+    EXPECT_EQ(m_facilitator.GetConnectBackCount(), 2);
+    m_vpRaws.clear();
+}
+
+TEST_F(SessionTest, AnUnreachableFacilitatorFailsTheHost)
+{
+    auto pHost = std::make_unique<CRecordingNetManager>();
+    pHost->SetLAN(false);
+    pHost->SetFacilitatorAddress("127.0.0.1");
+    pHost->SetFacilitatorPort(::Test::FreeUdpPort());
+    pHost->SetHostName("Session");
+    int iPort = m_iHostPort;
+    int iFlags = 1;
+    ASSERT_TRUE(pHost->Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iPort, &iFlags, 10));
+    pHost->SetPeerOption(300);
+    ASSERT_TRUE(pHost->Connect());
+    m_vpManagers.push_back(std::move(pHost));
+    ASSERT_TRUE(Pump([&] { return !m_vpManagers.back()->m_vErrors.empty(); }));
+    EXPECT_EQ(m_vpManagers.back()->m_vErrors, std::vector<std::string>{"0 PunchthroughHostFailure"});
 }
 } // namespace
