@@ -122,6 +122,7 @@ public:
     }
     void OnConnectionError(const GC2Client::Error& error) override { m_strError = error.message; }
     void OnError(const GC2Client::Error& error) override { m_strError = error.message; }
+    void OnRequestFailed(std::uint32_t, const std::string& strType) override { m_strError = strType + " not sent"; }
     void OnSent() override { ++m_uiSent; }
 
     bool m_bConnected = false;

@@ -56,4 +56,12 @@ void Transport::RaiseError(const Error& error)
         m_pListener->OnError(error);
     }
 }
+
+void Transport::RaiseSendFailed(const std::string& strPayload)
+{
+    if (m_pListener)
+    {
+        m_pListener->OnSendFailed(strPayload);
+    }
+}
 } // namespace GC2Client

@@ -394,8 +394,8 @@ CDataTree* CDataTreeFile::Parse(const void* pData, uint32_t uiSize, EDataTreeFor
 
 // ---- Saving -----------------------------------------------------------------
 
-// The document is rendered and wrapped before the file is opened, so that a
-// tree that cannot be encoded leaves an existing file as it was.
+// The document is rendered and wrapped first; the file system then replaces
+// the old file whole or leaves it as it was.
 bool CDataTreeFile::Save(const CDataTree* pTree, const std::string& strRootName, CFileSystem* pFileSystem,
                          const CPath& path, int iCodec, bool bCompact) const
 {
@@ -417,17 +417,6 @@ bool CDataTreeFile::Save(const CDataTree* pTree, const std::string& strRootName,
     }
 
     const CFileSystemInUse fileSystem(pFileSystem);
-    const uint32_t uiMode =
-        iCodec == CCodecChoice::CODEC_NONE ? uint32_t(FILE_WRITE | FILE_TEXT) : uint32_t(FILE_WRITE);
-    const std::unique_ptr<CFileBase> pFile = OpenFile(*fileSystem.Get(), path, uiMode, WHOLE_FILE);
-    if (!pFile)
-        return false;
-    const uint32_t uiWritten = pFile->Write(vBytes.data(), uint32_t(vBytes.size()));
-    if (uiWritten != vBytes.size() || !pFile->Flush())
-    {
-        SDK_WARNING("Data tree file %s could not be written whole", path.ToString().c_str());
-        return false;
-    }
-    return true;
+    return fileSystem.Get()->SaveFile(path, vBytes.data(), vBytes.size());
 }
 } // namespace Sdk

@@ -3,10 +3,12 @@
 #include "Sdk/File/FileBase.h"
 #include "Sdk/File/Path.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Sdk
 {
@@ -86,6 +88,9 @@ public:
     std::unique_ptr<CFileBase> LoadFile(const CPath& name, std::uint32_t uiMode, const char* szModeText,
                                         std::uint32_t uiBufferSize);
     bool Exists(const CPath& name);
+    // Replaces the whole file at the first candidate whose folder exists, so
+    // that on any failure the old file stays as it was: false, with a warning.
+    bool SaveFile(const CPath& name, const void* pData, std::size_t uiSize);
 
     // The archive that served the last archive lookup, or null.
     CBig* GetCurrentBig() const { return m_pCurrentBig; }
@@ -102,6 +107,8 @@ private:
     std::unique_ptr<CFileBase> OpenInArchive(CBig& big, const CPath& key, const CPath& path) const;
     // A candidate path, or the empty path when it cannot be built.
     static CPath Candidate(const CPath& path);
+    // Where LoadFile looks for a name, in order.
+    std::vector<CPath> Candidates(const CPath& name) const;
 
     // Ordered by path, which fixes the order in which archives are searched.
     std::map<CPath, SArchive> m_mArchives;

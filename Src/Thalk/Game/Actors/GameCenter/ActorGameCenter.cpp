@@ -20,6 +20,14 @@ constexpr unsigned int COMPRESSION_THRESHOLD = 100;
 // Label of the calls that failed because the connection was lost.
 constexpr const char* CONNECTION_LOST_LABEL = "CONNECTIONLOST";
 
+// The error of a call that can get no answer: reported like a time-out that
+// came early, under its own label.
+GC::GameCenterError ConnectionLostError()
+{
+    return GC::GameCenterError(GC::GameCenterError::ERROR_CALL_TIMEOUT, 0, 0, CONNECTION_LOST_LABEL,
+                               CONNECTION_LOST_LABEL);
+}
+
 // The actor that the "ChPass" console function sends through.
 CActorGameCenter* s_pScriptActor = nullptr;
 
@@ -122,6 +130,14 @@ void CGameCenterClient::OnError(const GC2Client::Error&)
     if (m_pActor)
     {
         m_pActor->OnConnectionLost();
+    }
+}
+
+void CGameCenterClient::OnRequestFailed(std::uint32_t uiToken, const std::string&)
+{
+    if (m_pActor)
+    {
+        m_pActor->OnRequestFailed(uiToken);
     }
 }
 
@@ -383,6 +399,18 @@ void CActorGameCenter::OnCallTimeout(const GameCenterCall& call)
                  GC::GameCenterError(GC::GameCenterError::ERROR_CALL_TIMEOUT, 0, 0, "CALLTIMEOUT", "CALLTIMEOUT"));
 }
 
+void CActorGameCenter::OnRequestFailed(std::uint32_t uiToken)
+{
+    const auto itCall = FindPendingCall(uiToken);
+    if (itCall == m_lPendingCalls.end())
+    {
+        return;
+    }
+    const GameCenterCall call = *itCall;
+    m_lPendingCalls.erase(itCall);
+    DeliverError(call, ConnectionLostError());
+}
+
 void CActorGameCenter::OnConnectionLost()
 {
     if (std::unique_ptr<GC::ServerConnectionLostEvent> pEvent(new (std::nothrow) GC::ServerConnectionLostEvent());
@@ -395,8 +423,7 @@ void CActorGameCenter::OnConnectionLost()
     lFailed.swap(m_lPendingCalls);
     for (const GameCenterCall& call : lFailed)
     {
-        DeliverError(call, GC::GameCenterError(GC::GameCenterError::ERROR_CALL_TIMEOUT, 0, 0, CONNECTION_LOST_LABEL,
-                                               CONNECTION_LOST_LABEL));
+        DeliverError(call, ConnectionLostError());
     }
     QueueStateChange<CStateGameCenterOffline>(this);
 }

@@ -58,6 +58,7 @@ public:
     void OnConnected() override;
     void OnConnectionError(const GC2Client::Error& error) override;
     void OnError(const GC2Client::Error& error) override;
+    void OnRequestFailed(std::uint32_t uiToken, const std::string& strType) override;
 
     // Routes packets of type T (by its short name) to the actor's handler.
     template <class T> void Register(CActorGameCenter* pActor, void (CActorGameCenter::*pHandler)(T*, std::uint32_t))
@@ -105,6 +106,8 @@ public:
     void OnServerException(::GC::Core::ServerException* pException, std::uint32_t uiToken);
     void OnCallTimeout(const GameCenterCall& call);
     void OnConnectionLost();
+    // A sent request never reached the server: its call fails now.
+    void OnRequestFailed(std::uint32_t uiToken);
 
     bool IsContextPlatform() const { return m_iContextMode == CONTEXT_PLATFORM; }
     int GetContextMode() const { return m_iContextMode; }
