@@ -15,5 +15,5 @@ target_compile_definitions(GC2ClientTests PRIVATE SKARVEL_GC_SCHEMA_FIELD_TABLE=
 
 # Every schema file is known to the generated pool of a program that names
 # none of the message classes (the schemas are registered at start-up).
-skarvel_test(GC2SchemaRegistrationTests DIRS Thalk/GameCenter/GC2Client/ProtobufGenerated DEPS GC2Proto)
+skarvel_test(GC2SchemaRegistrationTests DIRS GC2Schemas DEPS GC2Proto)
 target_compile_definitions(GC2SchemaRegistrationTests PRIVATE SKARVEL_GC_SCHEMA_FIELD_TABLE="${GC2_SCHEMA_FIELD_TABLE}")
