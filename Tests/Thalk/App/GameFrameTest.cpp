@@ -203,3 +203,33 @@ TEST(GameRandom, RandomDebugLogsEveryDrawWithItsCaller)
         ++uiCount;
     EXPECT_EQ(uiCount, 1u);
 }
+
+TEST_F(GameFrame, AResetNetworkReplacesTheManagerBeforeTheNextUpdate)
+{
+    Start();
+    EXPECT_EQ(m_pGame->m_iNetManagersMade, 1);
+    m_pGame->ResetNetwork();
+    ASSERT_TRUE(m_pGame->UpdateSystems(16));
+    EXPECT_EQ(m_pGame->m_iNetManagersMade, 2);
+    EXPECT_EQ(m_pGame->GetNetManager(), m_pGame->GetScriptedNet());
+    ASSERT_TRUE(m_pGame->UpdateSystems(16));
+    EXPECT_EQ(m_pGame->m_iNetManagersMade, 2);
+}
+
+TEST_F(GameFrame, AReloadOfTheInputContextsWaitsForTheNextInputUpdate)
+{
+    Start();
+    const Sdk::CDataTree* pBefore = m_pGame->GetGameConfig();
+    EXPECT_FALSE(m_pGame->LoadInputContexts());
+    EXPECT_EQ(m_pGame->GetGameConfig(), pBefore);
+    ASSERT_TRUE(m_pGame->UpdateSystems(16));
+    EXPECT_NE(m_pGame->GetGameConfig(), pBefore);
+    EXPECT_NE(m_pGame->GetGameConfig(), nullptr);
+}
+
+TEST_F(GameFrame, TheGameDescriptorsLineageIsLogged)
+{
+    Start();
+    EXPECT_EQ(m_pGame->GetClassDesc()->ToString(), "CGame->CGame->CApp->CBaseApp->CBaseApp");
+    EXPECT_TRUE(LogHas("CGame->CGame->CApp->CBaseApp->CBaseApp"));
+}
