@@ -248,6 +248,7 @@ private:
     void ApplyTimingFilters(const Sdk::CDataTree* pTiming);
     bool ApplyCustomSource(const Sdk::CDataTree* pTiming);
     void LogNetCommandLine();
+    void PrepareDirectLaunch();
     void ApplyScriptFlags();
     void CheckLanguage();
 

@@ -335,6 +335,8 @@ bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
     SetUseWindow(true);
     m_pRenderer = std::make_unique<CRenderer>();
     Sdk::CLog::Printf(GetLog(), "NEW RENDERER OK");
+    if (IsDebug())
+        Sdk::CLog::Printf(GetLog(), "USE NVPERF");
     Sdk::CLog::Printf(GetLog(), "DEBUT INIT RENDERER");
     const bool bOk = m_pRenderer->Init(pSettings, GetFileSystem(), GetUserFS(), GetWindowHandle(), GetLog());
     Sdk::CLog::Printf(GetLog(), "FIN INIT RENDERER");
@@ -470,14 +472,37 @@ bool CGame::StepNet(std::uint32_t uiStepMs)
 }
 
 // The root actor and its states come with the actors' own work; until then
-// the system applies the caption and keeps the frame loop running.
+// the system applies the caption, settles the level a direct launch plays
+// and keeps the frame loop running. What it creates, it creates as inside a
+// step.
 bool CGame::InitActors(const Sdk::CDataTree*)
 {
     const bool bWasStepping = IsStepping();
     SetStepping(true);
     SetWindowTitle(m_strCaption);
+    PrepareDirectLaunch();
     SetStepping(bWasStepping);
     return true;
+}
+
+// A level given by the script variable "Level" or on the command line is
+// launched at once, with the command line's hero.
+void CGame::PrepareDirectLaunch()
+{
+    if (!m_pGameScript || !m_pCmdLine)
+        return;
+    const std::string strScriptLevel = m_pGameScript->GetVariableString("Level", "");
+    if (!m_bDirectLevel && strScriptLevel.empty())
+        return;
+    m_bDirectLevel = true;
+    Sdk::CAny level;
+    level.SetFromString(strScriptLevel.empty() ? m_pCmdLine->m_levelNameValue.GetValue() : strScriptLevel);
+    m_pGameScript->SetVariable("Level", level);
+    Sdk::CAny hero;
+    hero.SetFromString(m_pCmdLine->m_heroNameValue.GetValue());
+    m_pGameScript->SetVariable("Heroe", hero);
+    if (m_pNetManager)
+        m_pNetManager->SetDirectLaunch(true);
 }
 
 void CGame::ReleaseActors() {}

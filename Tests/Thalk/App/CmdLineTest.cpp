@@ -1,4 +1,5 @@
 #include "Thalk/App/CmdLine.h"
+#include "Thalk/App/GameScript.h"
 #include "GameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -189,4 +190,17 @@ TEST(GameServices, TheSessionNameEndsInTheLow32BitsOfTheChecksumSum)
     EXPECT_EQ(game.MakeSessionName(), "Marrak2009051311115200000010");
     game.SetDataChecksums(0x1234u, 0);
     EXPECT_EQ(game.MakeSessionName(), "Marrak2009051311115200001234");
+}
+
+TEST(GameCommandLine, ADirectLaunchSetsTheLevelAndHeroVariables)
+{
+    const std::string strConfig = GameTest::ConfigWith("");
+    GameTest::CWorkFolder folder(&strConfig);
+    GameTest::CTestGame game("-level_name Level01 -heroe_name Wizard");
+    ASSERT_TRUE(game.Init());
+    ASSERT_NE(game.GetGameScript(), nullptr);
+    EXPECT_EQ(game.GetGameScript()->GetVariableString("Level", ""), "Level01");
+    EXPECT_EQ(game.GetGameScript()->GetVariableString("heroe", ""), "Wizard");
+    EXPECT_TRUE(game.GetNetManager()->IsDirectLaunch());
+    game.Release();
 }

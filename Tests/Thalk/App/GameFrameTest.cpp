@@ -2,6 +2,7 @@
 
 #include "Sdk/App/TimeSource.h"
 #include "Sdk/App/TimingClock.h"
+#include "Thalk/Gfx/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -232,4 +233,21 @@ TEST_F(GameFrame, TheGameDescriptorsLineageIsLogged)
     Start();
     EXPECT_EQ(m_pGame->GetClassDesc()->ToString(), "CGame->CGame->CApp->CBaseApp->CBaseApp");
     EXPECT_TRUE(LogHas("CGame->CGame->CApp->CBaseApp->CBaseApp"));
+}
+
+TEST_F(GameFrame, AnExceptionInAFixedStepEndsTheRun)
+{
+    Start();
+    m_pGame->m_bThrowInStep = true;
+    m_pGame->AdvanceTime(60);
+    EXPECT_FALSE(m_pGame->StepPhysics());
+    EXPECT_FALSE(m_pGame->IsStepping());
+}
+
+TEST_F(GameFrame, FramesOfAGameAloneCountAtMost50Ms)
+{
+    Start();
+    const float fBefore = m_pGame->GetRenderer()->GetCursorTime();
+    ASSERT_TRUE(m_pGame->Update(120u));
+    EXPECT_FLOAT_EQ(m_pGame->GetRenderer()->GetCursorTime() - fBefore, 0.05f);
 }

@@ -95,6 +95,7 @@ public:
     int m_iInstance = 0;
     std::string m_strFailingSystem;
     int m_iThrowingFrames = 0;
+    bool m_bThrowInStep = false;
     int m_iSteps = 0;
     int m_iNetManagersMade = 0;
 
@@ -120,6 +121,13 @@ protected:
             throw std::runtime_error("frame failure");
         }
         return Thalk::CGame::UpdateGui(uiFrameMs);
+    }
+
+    bool StepActors(std::uint32_t uiStepMs) override
+    {
+        if (m_bThrowInStep)
+            throw std::runtime_error("step failure");
+        return Thalk::CGame::StepActors(uiStepMs);
     }
 
 public:
