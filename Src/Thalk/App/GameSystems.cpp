@@ -2,6 +2,7 @@
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
+#include "Sdk/Common/TextLines.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Main/Win32Process.h"
 #include "Thalk/App/CmdLine.h"
@@ -243,16 +244,26 @@ bool CGame::InitWindowProperties(const Sdk::CDataTree* pSettings)
 
 void CGame::ReleaseWindowProperties() {}
 
+// The configuration's priority wins over the command line's; a text that
+// names no priority leaves the process as it is. Raising the priority needs
+// privileges here: a refusal is no failure, the class read back says what
+// the process runs at.
 bool CGame::InitProcess(const Sdk::CDataTree* pSettings)
 {
+    Sdk::CLog::SetCurrent(GetLog());
+    std::optional<Sdk::CLogBlock> block;
+    Sdk::LogBlockF(GetLog(), block, "Process");
     std::string strPriority = m_pCmdLine ? m_pCmdLine->m_processPriority.GetValue() : std::string();
     if (pSettings != nullptr && pSettings->HasChild("PRIORITY"))
         strPriority = pSettings->GetChildString("PRIORITY", strPriority);
     const int iPriority = ParseProcessPriority(strPriority);
     if (iPriority < 0)
         return true;
-    if (!Sdk::Win32::SetProcessPriority(static_cast<Sdk::Win32::EProcessPriority>(iPriority)))
-        Sdk::CLog::Printf(GetLog(), "Process priority %s not applied", strPriority.c_str());
+    Sdk::Win32::SetProcessPriority(static_cast<Sdk::Win32::EProcessPriority>(iPriority));
+    Sdk::CTextLines lines;
+    Sdk::Win32::GetProcessPriorityHelp(Sdk::Win32::GetProcessPriority(), &lines);
+    for (const std::string& strLine : lines.GetLines())
+        Sdk::CLog::Printf(GetLog(), "%s", strLine.c_str());
     return true;
 }
 

@@ -204,3 +204,13 @@ TEST(GameCommandLine, ADirectLaunchSetsTheLevelAndHeroVariables)
     EXPECT_TRUE(game.GetNetManager()->IsDirectLaunch());
     game.Release();
 }
+
+TEST(GameProcess, TheConfigurationsPriorityWinsAndTheClassIsDescribed)
+{
+    const std::string strConfig = GameTest::ConfigWith("<Process><PRIORITY>normal</PRIORITY></Process>");
+    GameTest::CWorkFolder folder(&strConfig);
+    GameTest::CTestGame game("-screen_mode IDLE");
+    ASSERT_TRUE(game.Init());
+    game.Release();
+    EXPECT_TRUE(Has(folder.LogLines(), "No special scheduling needs."));
+}
