@@ -24,17 +24,24 @@ namespace
 constexpr int EMBEDDED_XML_EXIT_CODE = 1234;
 
 // The command line as the log shows it: the session key's value is never
-// written.
+// written, whether it follows "-key" or is glued to it ("-key=...").
+bool IsKeyFlag(const std::string& strToken)
+{
+    return strToken.size() >= 4 && (strToken[0] == '-' || strToken[0] == '/') &&
+           Sdk::StrEqualNoCase(strToken.substr(1, 3), "key") && (strToken.size() == 4 || strToken[4] == '=');
+}
+
 std::string MaskKey(const std::string& strCommandLine)
 {
-    const std::vector<std::string> vstrTokens = Sdk::CCmdLine::Tokenize(strCommandLine, false);
     std::string strMasked;
     bool bKeyValue = false;
-    for (const std::string& strToken : vstrTokens)
+    for (const std::string& strToken : Sdk::CCmdLine::Tokenize(strCommandLine, false))
     {
-        strMasked += (strMasked.empty() ? "" : " ") + (bKeyValue ? std::string("(set)") : strToken);
-        bKeyValue = !bKeyValue && strToken.size() == 4 && (strToken[0] == '-' || strToken[0] == '/') &&
-                    Sdk::StrEqualNoCase(strToken.substr(1), "key");
+        std::string strShown = bKeyValue ? std::string("(set)") : strToken;
+        if (!bKeyValue && IsKeyFlag(strToken) && strToken.size() > 4)
+            strShown = strToken.substr(0, 5) + "(set)";
+        strMasked += (strMasked.empty() ? "" : " ") + strShown;
+        bKeyValue = !bKeyValue && IsKeyFlag(strToken) && strToken.size() == 4;
     }
     return strMasked;
 }

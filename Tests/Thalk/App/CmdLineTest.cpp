@@ -1,6 +1,6 @@
 #include "Thalk/App/CmdLine.h"
-#include "Thalk/App/GameScript.h"
 #include "GameTestSupport.h"
+#include "Thalk/App/GameScript.h"
 
 #include <gtest/gtest.h>
 
@@ -137,10 +137,11 @@ TEST(GameCommandLine, TheNetBlockNeverShowsTheKey)
     int iPort = 0;
     std::string strName;
     const std::vector<std::string> vstrLines =
-        StartWith("-level_name Level01 -join 10.0.0.2 -key s3cr3t", nullptr, nullptr, &iPort, &strName);
+        StartWith("-level_name Level01 -join 10.0.0.2 -key s3cr3t /KEY=s3cr3t", nullptr, nullptr, &iPort, &strName);
     EXPECT_TRUE(Has(vstrLines, "Net command-line"));
     EXPECT_TRUE(Has(vstrLines, "Join           : 10.0.0.2"));
     EXPECT_TRUE(Has(vstrLines, "Key            : (set)"));
+    EXPECT_TRUE(Has(vstrLines, "Command line : -level_name Level01 -join 10.0.0.2 -key (set) /KEY=(set)"));
     EXPECT_TRUE(Has(vstrLines, "Port           : 0"));
     for (const std::string& strLine : vstrLines)
         EXPECT_EQ(strLine.find("s3cr3t"), std::string::npos) << strLine;

@@ -15,6 +15,7 @@ expect_failure()
 }
 cd "$ROOT" || exit 1
 expect_failure "Cannot create window" env SDL_VIDEODRIVER=nonsense "$PROGRAM"
+expect_failure "Could not create the user folder" env XDG_DOCUMENTS_DIR=/proc/no/such "$PROGRAM"
 mkdir -p "$WORK/elsewhere/Data"
 cd "$WORK/elsewhere" || exit 1
 expect_failure "Invalid working directory !" "$PROGRAM"

@@ -1,5 +1,5 @@
-#include "GameTestSupport.h"
 #include "Sdk/Common/Output.h"
+#include "GameTestSupport.h"
 #include "Thalk/App/Output.h"
 
 #include <gtest/gtest.h>
