@@ -22,6 +22,7 @@ namespace Thalk
 namespace
 {
 constexpr int EMBEDDED_XML_EXIT_CODE = 1234;
+constexpr const char* ACTORS_SYSTEM = "Actors";
 
 // The command line as the log shows it: the session key's value is never
 // written, whether it follows "-key" or is glued to it ("-key=...").
@@ -95,7 +96,8 @@ bool CGame::RegisterSystems()
     AddSystem("Game-Center", "GameCenter", &CGame::InitGameCenter, &CGame::ReleaseGameCenter, &CGame::UpdateGameCenter,
               &CGame::StepGameCenter);
     AddSystem("Net", "Net", &CGame::InitNet, &CGame::ReleaseNet, &CGame::UpdateNet, &CGame::StepNet);
-    AddSystem("Actors", "Actors", &CGame::InitActors, &CGame::ReleaseActors, &CGame::UpdateActors, &CGame::StepActors);
+    AddSystem(ACTORS_SYSTEM, "Actors", &CGame::InitActors, &CGame::ReleaseActors, &CGame::UpdateActors,
+              &CGame::StepActors);
     AddSystem("Post-init script", "PostInitScript", &CGame::InitPostInitScript);
     AddSystem("Timing", "Timing", &CGame::InitTimingSystem, &CGame::ReleaseTimingSystem);
     Sdk::CLog::Printf(GetLog(), "Initialize game systems");
@@ -119,7 +121,7 @@ bool CGame::UpdateSystems(std::uint32_t uiFrameMs)
     for (const auto& pSystem : m_vpSystems)
     {
         if (!pSystem->Update(*this, uiFrameMs))
-            return false;
+            return OnSystemStopped(*pSystem);
     }
     return true;
 }
@@ -131,9 +133,18 @@ bool CGame::StepAllSystems(std::uint32_t uiStepMs)
     for (const auto& pSystem : m_vpSystems)
     {
         if (!pSystem->Step(*this, uiStepMs))
-            return false;
+            return OnSystemStopped(*pSystem);
     }
     return true;
+}
+
+// The actors end the run when the game's states are done, the normal way
+// out; any other system that stops the run has failed.
+bool CGame::OnSystemStopped(const CGameSystem& system)
+{
+    if (system.GetName() != ACTORS_SYSTEM)
+        m_bFailed = true;
+    return false;
 }
 
 bool CGame::InitProduct(const Sdk::CDataTree* pSettings)

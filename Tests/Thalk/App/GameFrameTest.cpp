@@ -121,6 +121,7 @@ TEST_F(GameFrame, AGateAnsweringFalseEndsTheRun)
     EXPECT_FALSE(m_pGame->StepPhysics());
     EXPECT_EQ(m_pGame->m_iSteps, 0);
     EXPECT_FALSE(m_pGame->IsStepping());
+    EXPECT_TRUE(m_pGame->HasFailed());
 }
 
 TEST_F(GameFrame, TwoCaughtExceptionsAreSurvivedAndTheThirdEndsTheRun)
@@ -129,7 +130,9 @@ TEST_F(GameFrame, TwoCaughtExceptionsAreSurvivedAndTheThirdEndsTheRun)
     m_pGame->m_iThrowingFrames = 3;
     EXPECT_TRUE(m_pGame->Step());
     EXPECT_TRUE(m_pGame->Step());
+    EXPECT_FALSE(m_pGame->HasFailed());
     EXPECT_FALSE(m_pGame->Step());
+    EXPECT_TRUE(m_pGame->HasFailed());
     const std::vector<std::string> vstrLines = m_pFolder->LogLines();
     EXPECT_EQ(std::count_if(vstrLines.begin(), vstrLines.end(),
                             [](const std::string& strLine) { return strLine.rfind("Memory dump - ", 0) == 0; }),
