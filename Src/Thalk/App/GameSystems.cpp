@@ -415,14 +415,14 @@ void CGame::ReleaseGameCenter()
     m_pGameCenter.reset();
 }
 
-bool CGame::UpdateGameCenter(std::uint32_t uiFrameMs)
+bool CGame::UpdateGameCenter(std::uint32_t)
 {
-    return m_pGameCenter != nullptr && m_pGameCenter->Update(uiFrameMs);
+    return m_pGameCenter != nullptr && m_pGameCenter->Update();
 }
 
-bool CGame::StepGameCenter(std::uint32_t uiStepMs)
+bool CGame::StepGameCenter(std::uint32_t)
 {
-    return m_pGameCenter != nullptr && m_pGameCenter->Step(uiStepMs);
+    return m_pGameCenter != nullptr && m_pGameCenter->Step();
 }
 
 std::unique_ptr<CNetManager> CGame::CreateNetManager()
