@@ -161,7 +161,8 @@ public:
     // Fixed steps that reached the systems since Init.
     std::uint32_t GetStepsRun() const { return m_uiStepsRun; }
     const std::string& GetLanguage() const { return m_strLanguage; }
-    // Whether Init got through every step.
+    // Whether Init got through every step; whether the run ended on a
+    // failure (the exit code is then not 0).
     bool HasStarted() const { return m_bStarted; }
     bool HasFailed() const { return m_bFailed; }
 
@@ -229,6 +230,7 @@ private:
     bool InitBaseSystems();
     bool RegisterSystems();
     bool InitSystemsFrom(std::size_t uiFirst);
+    bool OnSystemStopped(const CGameSystem& system);
     void ReleaseSystems();
     void AddSystem(const char* szName, const char* szSection, CGameSystem::FInit pfnInit,
                    CGameSystem::FRelease pfnRelease = nullptr, CGameSystem::FUpdate pfnUpdate = nullptr,
@@ -248,6 +250,7 @@ private:
     void ApplyTimingFilters(const Sdk::CDataTree* pTiming);
     bool ApplyCustomSource(const Sdk::CDataTree* pTiming);
     void LogNetCommandLine();
+    void PrepareDirectLaunch();
     void ApplyScriptFlags();
     void CheckLanguage();
 
