@@ -23,6 +23,7 @@ namespace Sdk::Win32::RakNet2
 {
 class CNetManager;
 class CMangerRaknetPluginPlayersManagement;
+struct CDataPacket;
 class NatHostPlugin;
 class NatClientPlugin;
 
@@ -96,7 +97,7 @@ private:
     void HandleRelayData(const RakNet::Packet& packet);
     void AnswerAdvertise(const RakNet::Packet& packet);
     bool IsHostAddress(const RakNet::SystemAddress& address) const;
-    void Deliver(const std::vector<uint8_t>& vPayload, uint32_t uiSender);
+    void Deliver(const CDataPacket& data, uint32_t uiSender);
     void SendData(unsigned char ucType, uint8_t ucIndex, const void* pData, uint32_t uiSize,
                   const RakNet::SystemAddress& to);
 
