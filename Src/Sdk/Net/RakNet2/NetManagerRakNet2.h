@@ -73,6 +73,9 @@ public:
     int GetPing(uint32_t uiIndex) const;
     int GetAveragePing(uint32_t uiIndex) const;
 
+    // Acts on one packet that the plug-ins let through.
+    void HandlePacket(const RakNet::Packet& packet);
+
     // Whether the address is the facilitator's, address and port both.
     bool IsFacilitator(const RakNet::SystemAddress& address) const;
 
@@ -91,7 +94,6 @@ public:
     int m_iFacilitatorPort = -1;
 
 private:
-    void HandlePacket(const RakNet::Packet& packet);
     void HandleData(const RakNet::Packet& packet);
     void HandleForwardedData(const RakNet::Packet& packet);
     void HandleRelayData(const RakNet::Packet& packet);
