@@ -122,6 +122,9 @@ TEST(KitNetManager, ReceivedBatchesAreReadWholeOrNotAtAll)
     std::vector<uint8_t> vHugeCount = vBatch;
     const uint32_t auiHuge[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
     std::memcpy(vHugeCount.data() + 8, auiHuge, 8);
+    std::vector<uint8_t> vEmptyMessages = vBatch;
+    const uint32_t auiEmpty[2] = {0x2C040000u, 0u};
+    std::memcpy(vEmptyMessages.data() + 8, auiEmpty, 8);
     std::vector<uint8_t> vWrongMagic = vBatch;
     vWrongMagic[0] = 'X';
     for (const CCase& test :
