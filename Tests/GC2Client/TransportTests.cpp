@@ -13,35 +13,8 @@ using namespace Test;
 namespace Script = Test::GameCenterScript;
 using Connection = CGameCenterTestConnection;
 
-class TransportTest : public CGameCenterFixture
+class TransportTest : public CTransportFixture
 {
-protected:
-    std::unique_ptr<GC2Client::Transport> MakeTransport()
-    {
-        return MakeTestTransport(GetParam(), ClientTls(), m_listener, m_log);
-    }
-
-    // Connects and starts reading, as the packet layer does on OnConnected.
-    void Open(GC2Client::Transport& transport, const CGameCenterTestServer& server)
-    {
-        const int iConnectedBefore = m_listener.m_iConnected;
-        transport.Connect("127.0.0.1", server.Port());
-        ASSERT_TRUE(Poll(transport, [&] { return m_listener.m_iConnected > iConnectedBefore; }));
-        transport.BeginReading();
-    }
-
-    bool Poll(GC2Client::Transport& transport, const std::function<bool()>& done)
-    {
-        return PollUntil([&] { transport.Update(); }, done);
-    }
-
-    bool WaitForServerFrames(GC2Client::Transport& transport, const CGameCenterTestServer& server, std::size_t uiCount)
-    {
-        return Poll(transport, [&] { return server.ReceivedFrames().size() >= uiCount; });
-    }
-
-    CRecordingListener m_listener;
-    CRecordingLog m_log;
 };
 
 TEST_P(TransportTest, EmptyFrameIsSkippedAndTwoFramesInOneWriteArriveInOrder)
@@ -127,15 +100,37 @@ TEST_P(TransportTest, PayloadSentWhileClosedIsDiscardedAndReportedAsFailed)
 // Whatever was queued for a connection (the frame in flight included) never
 // reaches the next one: it fails, in order, and the next connection carries
 // only what was sent once it was open.
+// A listener that sends again on each failure while closed hears of the next
+// failure in the next Update: Update always returns.
+TEST_P(TransportTest, SendingAgainOnEachFailureWaitsForTheNextUpdate)
+{
+    auto pTransport = MakeTransport();
+    m_listener.m_onSendFailed = [&](const std::string& strPayload) { pTransport->Send(strPayload + "!"); };
+    pTransport->Send("retry");
+    for (int i = 0; i < 3; ++i)
+    {
+        pTransport->Update();
+    }
+    EXPECT_EQ(m_listener.m_vFailed, (std::vector<std::string>{"retry", "retry!", "retry!!"}));
+}
+
 TEST_P(TransportTest, QueueOfAClosedConnectionFailsAndNeverReachesTheNextOne)
 {
-    auto pServer = StartServer({Script::Silence(std::chrono::milliseconds(200)), Script::ReadFrames(1)});
+    // Only the second connection's frames are recorded; the first is drained.
+    const CTestServerStep readOnReconnection = [](Connection& connection)
+    {
+        std::string strFrame;
+        if (connection.Index() > 0)
+        {
+            connection.ReadFrame(strFrame);
+        }
+    };
+    auto pServer = StartServer({readOnReconnection});
     auto pTransport = MakeTransport();
     Open(*pTransport, *pServer);
-    // Large enough to stay in flight while the server does not read.
-    const std::string strInFlight(24 * 1024 * 1024, 'w');
-    pTransport->Send(strInFlight);
+    pTransport->Send("in flight");
     pTransport->Update();
+    // Its completion would only run in the next Update.
     pTransport->Send("queued");
     pTransport->Close();
     Open(*pTransport, *pServer);
@@ -143,9 +138,7 @@ TEST_P(TransportTest, QueueOfAClosedConnectionFailsAndNeverReachesTheNextOne)
     ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 1));
     ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == 1; }));
     EXPECT_EQ(pServer->ReceivedFrames(), std::vector<std::string>{"after"});
-    ASSERT_EQ(m_listener.m_vFailed.size(), 2u);
-    EXPECT_EQ(m_listener.m_vFailed[0].size(), strInFlight.size());
-    EXPECT_EQ(m_listener.m_vFailed[1], "queued");
+    EXPECT_EQ(m_listener.m_vFailed, (std::vector<std::string>{"in flight", "queued"}));
 }
 
 // Sent after the peer went, or while connecting again: it would reach the new
