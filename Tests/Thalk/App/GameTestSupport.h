@@ -90,11 +90,14 @@ public:
     std::uint32_t GetSimulationTime() const { return m_uiPhysicTime; }
     std::uint32_t GetApplicationTime() const { return m_uiTime; }
     CScriptedNet* GetScriptedNet() const { return m_pScriptedNet; }
+    void ResetNetwork() { SetResetNetwork(true); }
 
     int m_iInstance = 0;
     std::string m_strFailingSystem;
     int m_iThrowingFrames = 0;
+    bool m_bThrowInStep = false;
     int m_iSteps = 0;
+    int m_iNetManagersMade = 0;
 
 protected:
     int GetLogInstanceIndex() override { return m_iInstance; }
@@ -103,6 +106,7 @@ protected:
     {
         auto pNet = std::make_unique<CScriptedNet>();
         m_pScriptedNet = pNet.get();
+        ++m_iNetManagersMade;
         return pNet;
     }
     bool InitSound(const Sdk::CDataTree* pSettings) override
@@ -117,6 +121,13 @@ protected:
             throw std::runtime_error("frame failure");
         }
         return Thalk::CGame::UpdateGui(uiFrameMs);
+    }
+
+    bool StepActors(std::uint32_t uiStepMs) override
+    {
+        if (m_bThrowInStep)
+            throw std::runtime_error("step failure");
+        return Thalk::CGame::StepActors(uiStepMs);
     }
 
 public:
