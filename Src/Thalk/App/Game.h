@@ -240,8 +240,8 @@ private:
     bool RunFixedStep(std::uint32_t uiStepMs, bool& bMayStep, bool& bLate);
     bool OnCaughtException(const char* szWhat);
     void WriteMemoryDump(const char* szWhat);
-    std::string LoadConfigError() const;
-    Sdk::CDataTree* LoadConfigDocument() const;
+    std::string LoadConfigError();
+    Sdk::CDataTree* LoadConfigDocument();
     void MountBigFiles();
     bool CreateNet(const Sdk::CDataTree* pSettings);
     void DestroyNet();
