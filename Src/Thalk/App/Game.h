@@ -32,7 +32,7 @@ class CUserData;
 
 // Logs the draws and seedings of the synchronised generator with the
 // caller's name and line, which the drawing code sets first.
-class CRandomEventHandler : public Sdk::CRandomEventHandler
+class CRandomEventHandler final : public Sdk::CRandomEventHandler
 {
 public:
     void SetCaller(const char* szCaller, int iLine);
