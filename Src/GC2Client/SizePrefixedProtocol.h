@@ -146,11 +146,13 @@ private:
 
     void ReportFailedPayloads()
     {
-        // A listener may send (or close) again while being told.
-        while (!m_lstFailed.empty())
+        // Only what failed before this report: a listener that sends again
+        // while closed hears of that failure in the next Update, not in an
+        // endless loop inside this one.
+        std::list<std::string> lstFailed;
+        lstFailed.swap(m_lstFailed);
+        for (const std::string& strPayload : lstFailed)
         {
-            const std::string strPayload = std::move(m_lstFailed.front());
-            m_lstFailed.pop_front();
             this->RaiseSendFailed(strPayload);
         }
     }

@@ -22,6 +22,7 @@ namespace Thalk
 {
 class CCmdLine;
 class CGameCenter;
+class CGameCenterLink;
 class CGameScript;
 class CLog;
 class CNetManager;
@@ -148,6 +149,7 @@ public:
     CProduct* GetProduct() const { return m_pProduct.get(); }
     CRenderer* GetRenderer() const { return m_pRenderer.get(); }
     CGameCenter* GetGameCenter() const { return m_pGameCenter.get(); }
+    CGameCenterLink* GetGameCenterLink() const { return m_pGameCenterLink.get(); }
     CNetManager* GetNetManager() const { return m_pNetManager.get(); }
     Sdk::CRandomMT* GetSyncRandom() const { return m_pSyncRandom.get(); }
     Sdk::CRandomMT* GetLocalRandom() const { return m_pLocalRandom.get(); }
@@ -253,6 +255,7 @@ private:
     void PrepareDirectLaunch();
     void ApplyScriptFlags();
     void CheckLanguage();
+    void ForgetGameCenter();
 
     std::vector<std::unique_ptr<CGameSystem>> m_vpSystems;
     std::unique_ptr<Sdk::CDataTree> m_pGameConfig;
@@ -269,6 +272,7 @@ private:
     std::unique_ptr<std::vector<std::string>> m_pLanguages;
     std::unique_ptr<CRenderer> m_pRenderer;
     std::unique_ptr<CGameCenter> m_pGameCenter;
+    std::unique_ptr<CGameCenterLink> m_pGameCenterLink;
     std::unique_ptr<CNetManager> m_pNetManager;
     std::unique_ptr<Sdk::CRandomMT> m_pSyncRandom;
     std::unique_ptr<Sdk::CRandomMT> m_pLocalRandom;

@@ -9,6 +9,7 @@
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/App/GameCenterLink.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Net/NetManager.h"
@@ -403,6 +404,8 @@ bool CGame::UpdateGui(std::uint32_t)
 
 bool CGame::InitGameCenter(const Sdk::CDataTree*)
 {
+    m_pGameCenterLink = std::make_unique<CGameCenterLink>(*this);
+    SetGameCenterHost(m_pGameCenterLink.get());
     m_pGameCenter = std::make_unique<CGameCenter>();
     const Sdk::CDataTree* pGame = GetGameConfig();
     return m_pGameCenter->Init(pGame != nullptr ? pGame->GetChild("GameCenter") : nullptr, m_strLanguage, GetLog());
@@ -413,6 +416,9 @@ void CGame::ReleaseGameCenter()
     if (m_pGameCenter)
         m_pGameCenter->Release();
     m_pGameCenter.reset();
+    if (GetGameCenterHost() == m_pGameCenterLink.get())
+        SetGameCenterHost(nullptr);
+    m_pGameCenterLink.reset();
 }
 
 bool CGame::UpdateGameCenter(std::uint32_t)
