@@ -33,7 +33,7 @@ class CUserData;
 
 // Logs the draws and seedings of the synchronised generator with the
 // caller's name and line, which the drawing code sets first.
-class CRandomEventHandler : public Sdk::CRandomEventHandler
+class CRandomEventHandler final : public Sdk::CRandomEventHandler
 {
 public:
     void SetCaller(const char* szCaller, int iLine);
@@ -242,8 +242,8 @@ private:
     bool RunFixedStep(std::uint32_t uiStepMs, bool& bMayStep, bool& bLate);
     bool OnCaughtException(const char* szWhat);
     void WriteMemoryDump(const char* szWhat);
-    std::string LoadConfigError() const;
-    Sdk::CDataTree* LoadConfigDocument() const;
+    std::string LoadConfigError();
+    Sdk::CDataTree* LoadConfigDocument();
     void MountBigFiles();
     bool CreateNet(const Sdk::CDataTree* pSettings);
     void DestroyNet();

@@ -4,6 +4,7 @@
 #include "Support/TempDir.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/Net/NetManager.h"
+#include "Thalk/UserData/UserData.h"
 
 #include <filesystem>
 #include <functional>
@@ -98,6 +99,7 @@ public:
     bool m_bThrowInStep = false;
     int m_iSteps = 0;
     int m_iNetManagersMade = 0;
+    std::string m_strOptionsLanguage;
 
 protected:
     int GetLogInstanceIndex() override { return m_iInstance; }
@@ -108,6 +110,14 @@ protected:
         m_pScriptedNet = pNet.get();
         ++m_iNetManagersMade;
         return pNet;
+    }
+    bool InitUserData(const Sdk::CDataTree* pSettings) override
+    {
+        if (!Thalk::CGame::InitUserData(pSettings))
+            return false;
+        if (!m_strOptionsLanguage.empty())
+            GetUserData()->GetOptions()->SetLanguage(m_strOptionsLanguage);
+        return true;
     }
     bool InitSound(const Sdk::CDataTree* pSettings) override
     {
