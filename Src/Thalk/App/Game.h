@@ -13,6 +13,7 @@ namespace Sdk
 {
 class CDataTree;
 class CFileSystem;
+class CInputKey;
 class CLog;
 class CTimeSourceQueue;
 class CProfiler;
@@ -22,6 +23,7 @@ namespace Thalk
 {
 class CCmdLine;
 class CGameCenter;
+class CGameInputs;
 class CGameScript;
 class CLog;
 class CNetManager;
@@ -140,6 +142,11 @@ public:
     bool CompactMemory();
     void OnAltF4() { m_bExitRequested = true; }
     bool LoadInputContexts();
+    // The "Inputs" system: input manager, devices and contexts; null outside it.
+    CGameInputs* GetInputs() const { return m_pInputs.get(); }
+    void OnChar(unsigned uiCode) override;
+    // The handler of the "ALTF4" command.
+    void OnQuitCommand(Sdk::CInputKey* pKey);
 
     Sdk::CFileSystem* GetUserFS() const { return m_pUserFS.get(); }
     CCmdLine* GetGameCmdLine() const { return m_pCmdLine.get(); }
@@ -265,6 +272,7 @@ private:
     std::unique_ptr<CProduct> m_pProduct;
     std::unique_ptr<std::vector<std::string>> m_pLanguages;
     std::unique_ptr<CRenderer> m_pRenderer;
+    std::unique_ptr<CGameInputs> m_pInputs;
     std::unique_ptr<CGameCenter> m_pGameCenter;
     std::unique_ptr<CNetManager> m_pNetManager;
     std::unique_ptr<Sdk::CRandomMT> m_pSyncRandom;

@@ -94,6 +94,7 @@ public:
     int m_iInstance = 0;
     std::string m_strFailingSystem;
     int m_iThrowingFrames = 0;
+    bool m_bInputs = false;
     int m_iSteps = 0;
 
 protected:
@@ -104,6 +105,12 @@ protected:
         auto pNet = std::make_unique<CScriptedNet>();
         m_pScriptedNet = pNet.get();
         return pNet;
+    }
+    // The input system reads the devices through the window these games do
+    // not make; a test that gives one a window turns it on.
+    bool InitInputs(const Sdk::CDataTree* pSettings) override
+    {
+        return !m_bInputs || Thalk::CGame::InitInputs(pSettings);
     }
     bool InitSound(const Sdk::CDataTree* pSettings) override
     {
