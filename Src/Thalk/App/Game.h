@@ -145,6 +145,8 @@ public:
     // The "Inputs" system: input manager, devices and contexts; null outside it.
     CGameInputs* GetInputs() const { return m_pInputs.get(); }
     void OnChar(unsigned uiCode) override;
+    // The mouse device follows the window's size.
+    bool Resize(int iWidth, int iHeight) override;
     // The handler of the "ALTF4" command.
     void OnQuitCommand(Sdk::CInputKey* pKey);
 

@@ -295,6 +295,15 @@ bool CGame::StepInputs(std::uint32_t uiStepMs)
     return m_pInputs == nullptr || m_pInputs->Step(uiStepMs);
 }
 
+bool CGame::Resize(int iWidth, int iHeight)
+{
+    if (m_pInputs)
+    {
+        m_pInputs->OnResize(iWidth, iHeight);
+    }
+    return Sdk::CGame::Resize(iWidth, iHeight);
+}
+
 void CGame::OnChar(unsigned uiCode)
 {
     if (m_pInputs)

@@ -2,6 +2,7 @@
 
 #include "Platform/DirectInput/DirectInput.h"
 #include "Platform/DirectInput/InputScript.h"
+#include "Platform/Win32/Cursor.h"
 #include "Platform/Win32/MessagePump.h"
 #include "Platform/Win32/Window.h"
 #include "Sdk/Input/InputCommand.h"
@@ -117,6 +118,10 @@ TEST_F(GameInputs, PlayerBindingsFireTheirCommandsAndAltF4AsksToQuit)
     kScript.KeyDown(6, DIK_F4);
     Frames(game, 4);
     EXPECT_TRUE(game.IsExitRequested());
+    game.Resize(1600, 1200);
+    W::SetCursorPos(800, 600);
+    Frames(game, 1);
+    EXPECT_FLOAT_EQ(pInputs->GetMouse()->GetNormalizedPosition().x, 0.0f) << "the middle of the new size";
     kOwner.RemoveAll();
     game.Release();
 }
