@@ -27,6 +27,7 @@ public:
     }
     void OnConnectionError(const GC2Client::Error&) override {}
     void OnError(const GC2Client::Error&) override {}
+    void OnRequestFailed(std::uint32_t, const std::string&) override {}
 
 private:
     void OnEcho(::Echo* pEcho, std::uint32_t) { m_uiSeen += pEcho->message().size(); }

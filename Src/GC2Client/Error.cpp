@@ -1,12 +1,12 @@
 #include "GC2Client/Error.h"
 
-#include <cassert>
+#include "Sdk/Common/Assert.h"
 
 namespace GC2Client
 {
 void FillError(const boost::system::error_code& errorCode, Error* pError)
 {
-    assert(pError && "pError");
+    SDK_ASSERT_TEXT(pError, "pError", "no error record to fill");
     if (!pError)
     {
         return;

@@ -3,9 +3,10 @@
 #include "GC2Client/Compression.h"
 #include "GC2Client/SizePrefixedProtocol.h"
 
+#include "Sdk/Common/Assert.h"
+
 #include "packet.pb.h"
 
-#include <cassert>
 #include <cctype>
 
 namespace GC2Client
@@ -40,7 +41,7 @@ std::unique_ptr<Transport> CreateTransport(int iTransportKind, const TlsSettings
 
 TransportListenerImpl::TransportListenerImpl(ProtobufProtocol* pThis) : m_pThis(pThis)
 {
-    assert(m_pThis && "m_pThis");
+    SDK_ASSERT_TEXT(m_pThis, "m_pThis", "no protocol to forward the transport's events to");
 }
 
 void TransportListenerImpl::OnConnected()
@@ -66,6 +67,11 @@ void TransportListenerImpl::OnReceive(const std::string& strPayload)
 void TransportListenerImpl::OnError(const Error& error)
 {
     m_pThis->OnError(error);
+}
+
+void TransportListenerImpl::OnSendFailed(const std::string& strPayload)
+{
+    m_pThis->OnSendFailed(strPayload);
 }
 
 ProtobufProtocol::ProtobufProtocol() = default;
@@ -106,8 +112,7 @@ bool ProtobufProtocol::Release()
 
 void ProtobufProtocol::Update()
 {
-    assert(m_pDataTransport && "m_pDataTransport");
-    if (m_pDataTransport)
+    if (HasTransport())
     {
         m_pDataTransport->Update();
     }
@@ -115,8 +120,7 @@ void ProtobufProtocol::Update()
 
 void ProtobufProtocol::Connect(const std::string& strHost, const std::string& strPort)
 {
-    assert(m_pDataTransport && "m_pDataTransport");
-    if (m_pDataTransport)
+    if (HasTransport())
     {
         m_pDataTransport->Connect(strHost, strPort);
     }
@@ -124,8 +128,7 @@ void ProtobufProtocol::Connect(const std::string& strHost, const std::string& st
 
 void ProtobufProtocol::Close()
 {
-    assert(m_pDataTransport && "m_pDataTransport");
-    if (m_pDataTransport)
+    if (HasTransport())
     {
         m_pDataTransport->Close();
     }
@@ -133,14 +136,27 @@ void ProtobufProtocol::Close()
 
 void ProtobufProtocol::OnConnected()
 {
-    assert(m_pDataTransport && "m_pDataTransport");
-    if (m_pDataTransport)
+    if (HasTransport())
     {
         m_pDataTransport->BeginReading();
     }
 }
 
+bool ProtobufProtocol::HasTransport() const
+{
+    SDK_ASSERT_TEXT(m_pDataTransport, "m_pDataTransport", "the game-center protocol is used before Init");
+    return m_pDataTransport != nullptr;
+}
+
 void ProtobufProtocol::OnSent() {}
+
+void ProtobufProtocol::OnSendFailed(const std::string& strBytes)
+{
+    // Our own envelope: only the token and the type are needed.
+    GC::Core::Packet packet;
+    packet.ParsePartialFromString(strBytes);
+    OnRequestFailed(packet.token(), packet.type());
+}
 
 void ProtobufProtocol::OnPacket(const std::string& strBytes)
 {
@@ -193,8 +209,7 @@ void ProtobufProtocol::RefuseOversizedPayload(std::uint32_t uiAnnouncedSize)
 
 int ProtobufProtocol::Send(const google::protobuf::Message& message)
 {
-    assert(m_pDataTransport && "m_pDataTransport");
-    if (!m_pDataTransport)
+    if (!HasTransport())
     {
         return 0;
     }
@@ -208,21 +223,20 @@ int ProtobufProtocol::Send(const google::protobuf::Message& message)
     std::string strPayload;
     message.SerializePartialToString(&strPayload);
     const std::size_t uiSize = strPayload.size();
-    std::string strCompressed;
+    std::string* pMessage = packet.mutable_message();
     // Should compression fail (zlib out of memory), the payload goes out as it is.
-    if (m_bCompression && uiSize > m_uiCompressionThreshold && Compress(strPayload, strCompressed))
+    if (m_bCompression && uiSize > m_uiCompressionThreshold && m_deflater.Compress(strPayload, *pMessage))
     {
-        packet.set_message(std::move(strCompressed));
         packet.set_sizebeforecompression(static_cast<std::uint32_t>(uiSize));
     }
     else
     {
-        packet.set_message(std::move(strPayload));
+        *pMessage = std::move(strPayload);
     }
 
     std::string strBytes;
     packet.SerializeToString(&strBytes);
-    m_pDataTransport->Send(strBytes);
+    m_pDataTransport->Send(std::move(strBytes));
     return static_cast<int>(uiToken);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GC2Client/Compression.h"
 #include "GC2Client/Error.h"
 #include "GC2Client/LogSink.h"
 #include "GC2Client/TcpSSLTransport.h"
@@ -75,6 +76,7 @@ public:
     void OnSent() override;
     void OnReceive(const std::string& strPayload) override;
     void OnError(const Error& error) override;
+    void OnSendFailed(const std::string& strPayload) override;
 
 private:
     ProtobufProtocol* m_pThis;
@@ -107,6 +109,12 @@ public:
     virtual void OnError(const Error& error) = 0;
     virtual void OnSent();
     virtual void OnPacket(const std::string& strBytes);
+    // A sent message will never reach the server (its connection was lost or
+    // closed, or there was none): its caller must treat the request as failed,
+    // since no answer can come under its token.
+    virtual void OnRequestFailed(std::uint32_t uiToken, const std::string& strType) = 0;
+    // Serialized packet the transport could not write; reported through OnRequestFailed.
+    void OnSendFailed(const std::string& strBytes);
 
     // Sends the message and returns the token it carries. Tokens count up from
     // 0 for the life of the object (a new connection does not reset them).
@@ -130,6 +138,8 @@ protected:
     LogSink& GetLog() { return *m_pLogSink; }
 
 private:
+    // False (after a kit assertion) when Init has not made a transport.
+    bool HasTransport() const;
     void RefuseOversizedPayload(std::uint32_t uiAnnouncedSize);
 
     std::unique_ptr<Transport> m_pDataTransport;
@@ -138,6 +148,7 @@ private:
     std::uint32_t m_uiTokenCounter = 0;
     bool m_bCompression = false;
     std::uint32_t m_uiCompressionThreshold = 0;
+    Deflater m_deflater;
     LogSink* m_pLogSink = &GetStdOutLogSink();
 };
 } // namespace GC2Client

@@ -15,7 +15,10 @@ namespace GC2Client
 // Length-prefixed framing over a stream transport T: each frame is a 4-byte
 // big-endian payload length N followed by N payload bytes. At most one write
 // and one read are outstanding at any time; at most one frame is started for
-// writing per Update, while every frame that has arrived is delivered.
+// writing per Update, while every frame that has arrived is delivered. A
+// payload is only written to a connection that was open when it was queued:
+// when the connection is lost or closed, the frame in flight and the queue are
+// reported as failed (OnSendFailed), oldest first, by the next Update.
 template <class T> class SizePrefixedProtocol : public T
 {
 public:
@@ -40,10 +43,18 @@ public:
         StartReading();
     }
 
-    void Send(const std::string& strPayload) override { m_lstOutgoing.push_back(strPayload); }
+    void Send(std::string strPayload) override
+    {
+        // Queued while closed or connecting, a request would reach the next
+        // connection ahead of its login: it fails at the next Update instead.
+        (this->IsOpen() ? m_lstOutgoing : m_lstFailed).push_back(std::move(strPayload));
+    }
 
+    // A new connection starts with an empty queue: what was queued for the
+    // previous one is reported as failed, never written to this one.
     void Connect(const std::string& strHost, const std::string& strPort) override
     {
+        FailPendingPayloads();
         ResetFraming();
         T::Connect(strHost, strPort);
     }
@@ -51,6 +62,7 @@ public:
     void Close() override
     {
         T::Close();
+        FailPendingPayloads();
         ResetFraming();
     }
 
@@ -59,6 +71,7 @@ public:
         this->GetIoService().restart();
         this->GetIoService().poll();
         WriteNextFrame();
+        ReportFailedPayloads();
     }
 
     void StartReading() override
@@ -87,26 +100,21 @@ private:
         {
             return;
         }
-        if (!this->HasSocket())
-        {
-            // Nothing to write to: the payload is dropped.
-            m_lstOutgoing.pop_front();
-            return;
-        }
         if (!this->IsOpen())
         {
-            // Still connecting: the payload waits for the connection.
+            // The connection went without our Close (it failed while connecting).
+            m_lstFailed.splice(m_lstFailed.end(), m_lstOutgoing);
             return;
         }
         const std::string strPayload = std::move(m_lstOutgoing.front());
         m_lstOutgoing.pop_front();
         const auto uiLength = static_cast<std::uint32_t>(strPayload.size());
-        m_vWriteBuffer.resize(HEADER_SIZE + strPayload.size());
-        m_vWriteBuffer[0] = static_cast<std::uint8_t>(uiLength >> 24);
-        m_vWriteBuffer[1] = static_cast<std::uint8_t>(uiLength >> 16);
-        m_vWriteBuffer[2] = static_cast<std::uint8_t>(uiLength >> 8);
-        m_vWriteBuffer[3] = static_cast<std::uint8_t>(uiLength);
-        std::copy(strPayload.begin(), strPayload.end(), m_vWriteBuffer.begin() + HEADER_SIZE);
+        const std::uint8_t aHeader[HEADER_SIZE] = {
+            static_cast<std::uint8_t>(uiLength >> 24), static_cast<std::uint8_t>(uiLength >> 16),
+            static_cast<std::uint8_t>(uiLength >> 8), static_cast<std::uint8_t>(uiLength)};
+        // The buffer keeps its capacity from frame to frame.
+        m_vWriteBuffer.assign(aHeader, aHeader + HEADER_SIZE);
+        m_vWriteBuffer.insert(m_vWriteBuffer.end(), strPayload.begin(), strPayload.end());
         m_bWriteInFlight = true;
         this->AsyncWriteAll(boost::asio::buffer(m_vWriteBuffer),
                             [this](const boost::system::error_code& errorCode, std::size_t uiWritten)
@@ -115,10 +123,35 @@ private:
 
     void OnFrameWritten(const boost::system::error_code& errorCode, std::size_t uiWritten)
     {
-        m_bWriteInFlight = false;
+        // On failure the frame is still in flight when the connection closes,
+        // so it is reported as failed with the queue.
         if (CompletedInFull(errorCode, uiWritten, m_vWriteBuffer.size()))
         {
+            m_bWriteInFlight = false;
             this->RaiseSent();
+        }
+    }
+
+    // The frame in flight and every queued payload belong to a connection that
+    // is gone: they are reported as failed by the next Update.
+    void FailPendingPayloads()
+    {
+        if (m_bWriteInFlight)
+        {
+            m_lstFailed.emplace_back(m_vWriteBuffer.begin() + HEADER_SIZE, m_vWriteBuffer.end());
+            m_bWriteInFlight = false;
+        }
+        m_lstFailed.splice(m_lstFailed.end(), m_lstOutgoing);
+    }
+
+    void ReportFailedPayloads()
+    {
+        // A listener may send (or close) again while being told.
+        while (!m_lstFailed.empty())
+        {
+            const std::string strPayload = std::move(m_lstFailed.front());
+            m_lstFailed.pop_front();
+            this->RaiseSendFailed(strPayload);
         }
     }
 
@@ -217,6 +250,8 @@ private:
     std::uint32_t m_uiExpectedBodyLength = 0;
     std::array<std::uint8_t, HEADER_SIZE> m_aHeader{};
     std::list<std::string> m_lstOutgoing;
+    // Payloads that will never be written, waiting to be reported.
+    std::list<std::string> m_lstFailed;
     bool m_bReading = false;
     bool m_bWriteInFlight = false;
     bool m_bReadInFlight = false;

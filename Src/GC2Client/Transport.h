@@ -35,8 +35,9 @@ public:
     // Detaches the listener.
     virtual bool Stop();
     virtual void BeginReading() = 0;
-    // Queues a copy of the payload; it is framed and written by a later Update.
-    virtual void Send(const std::string& strPayload) = 0;
+    // Queues a copy of the payload; it is framed and written by a later Update
+    // if the connection is open by then and stays open until it is written.
+    virtual void Send(std::string strPayload) = 0;
     virtual void Connect(const std::string& strHost, const std::string& strPort) = 0;
     virtual void Close() = 0;
     virtual void Update() = 0;
@@ -57,6 +58,7 @@ protected:
     void RaiseSent();
     void RaiseReceive(const std::string& strPayload);
     void RaiseError(const Error& error);
+    void RaiseSendFailed(const std::string& strPayload);
 
 private:
     std::unique_ptr<boost::asio::io_context> m_pIoService;

@@ -22,5 +22,9 @@ public:
     virtual void OnReceive(const std::string& strPayload) = 0;
     // An established connection failed; the transport has already closed it.
     virtual void OnError(const Error& error) = 0;
+    // A payload given to Send will never be written: the connection it was
+    // queued for was lost or closed (or there was none). Each payload is
+    // either sent or reported here exactly once, in the order given to Send.
+    virtual void OnSendFailed(const std::string& strPayload) = 0;
 };
 } // namespace GC2Client

@@ -2,6 +2,7 @@
 
 #include "GC2Client/LogSink.h"
 #include "GC2Client/ProtobufProtocol.h"
+#include "GC2Client/SizePrefixedProtocol.h"
 #include "GC2Client/TransportListener.h"
 
 #include "Support/GameCenter/GameCenterTestServer.h"
@@ -70,13 +71,36 @@ public:
     void OnSent() override { ++m_iSent; }
     void OnReceive(const std::string& strPayload) override { m_vReceived.push_back(strPayload); }
     void OnError(const GC2Client::Error& error) override { m_vErrors.push_back(error); }
+    void OnSendFailed(const std::string& strPayload) override { m_vFailed.push_back(strPayload); }
 
     int m_iConnected = 0;
     int m_iSent = 0;
+    std::vector<std::string> m_vFailed;
     std::vector<std::string> m_vReceived;
     std::vector<GC2Client::Error> m_vConnectionErrors;
     std::vector<GC2Client::Error> m_vErrors;
 };
+
+// A started transport of the kind (GC2Client::TRANSPORT_TCP or _TLS) that
+// reports to the listener and logs into the sink.
+inline std::unique_ptr<GC2Client::Transport> MakeTestTransport(int iKind, const GC2Client::TlsSettings& tls,
+                                                               GC2Client::TransportListener& listener,
+                                                               GC2Client::LogSink& log)
+{
+    std::unique_ptr<GC2Client::Transport> pTransport;
+    if (iKind == GC2Client::TRANSPORT_TLS)
+    {
+        pTransport = std::make_unique<GC2Client::SizePrefixedProtocol<GC2Client::TcpSSLTransport>>(tls);
+    }
+    else
+    {
+        pTransport = std::make_unique<GC2Client::SizePrefixedProtocol<GC2Client::TcpTransport>>();
+    }
+    pTransport->Start();
+    pTransport->SetListener(&listener);
+    pTransport->SetLogSink(&log);
+    return pTransport;
+}
 
 // A client of the packet protocol that records what reaches its callbacks.
 class CTestProtocolClient final : public GC2Client::ProtobufProtocol
@@ -101,6 +125,10 @@ public:
     }
     void OnConnectionError(const GC2Client::Error& error) override { m_vConnectionErrors.push_back(error); }
     void OnError(const GC2Client::Error& error) override { m_vErrors.push_back(error); }
+    void OnRequestFailed(std::uint32_t uiToken, const std::string& strType) override
+    {
+        m_vFailed.push_back({strType, uiToken, {}});
+    }
 
     bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = POLL_TIMEOUT)
     {
@@ -113,6 +141,8 @@ public:
 
     int m_iConnected = 0;
     std::vector<CDelivery> m_vDelivered;
+    // Requests answered as failed by the protocol itself (no bytes).
+    std::vector<CDelivery> m_vFailed;
     std::vector<GC2Client::Error> m_vConnectionErrors;
     std::vector<GC2Client::Error> m_vErrors;
     CRecordingLog m_log;
@@ -157,9 +187,12 @@ protected:
         return GC2Client::TlsSettings{Authority().CertFile().string(), strServerName};
     }
 
-    std::unique_ptr<CGameCenterTestServer> StartServer(std::vector<CTestServerStep> vScript)
+    std::unique_ptr<CGameCenterTestServer> StartServer(
+        std::vector<CTestServerStep> vScript,
+        std::chrono::milliseconds timeout = CGameCenterTestServer::DEFAULT_TIMEOUT)
     {
-        return std::make_unique<CGameCenterTestServer>(std::move(vScript), IsTls() ? &ServerCertificate() : nullptr);
+        return std::make_unique<CGameCenterTestServer>(std::move(vScript), IsTls() ? &ServerCertificate() : nullptr,
+                                                       timeout);
     }
 
     CTempDir m_tempDir;

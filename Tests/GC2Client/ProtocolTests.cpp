@@ -4,6 +4,8 @@
 
 #include "GC2Client/Compression.h"
 
+#include "Sdk/Common/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <google/protobuf/dynamic_message.h>
@@ -159,6 +161,34 @@ TEST_P(ProtocolTest, TokensCountUpAndAnswersComeBackUnderTheirRequestsTokens)
     m_client.Close();
     m_client.Connect("127.0.0.1", pServer->Port());
     EXPECT_EQ(m_client.Send(::Echo()), 3);
+}
+
+// A request that never left is answered as failed under its token; the next
+// connection carries only what is sent once it is open.
+TEST_P(ProtocolTest, RequestsOfAClosedConnectionAreAnsweredAsFailedAndNeverResent)
+{
+    auto pServer = StartServer({Script::ReadRequest()});
+    Open(*pServer);
+    ::Echo echo;
+    echo.set_message("never sent");
+    EXPECT_EQ(m_client.Send(echo), 0);
+    EXPECT_EQ(m_client.Send(::TestNotification()), 1);
+    m_client.Close();
+    m_client.Update();
+    ASSERT_EQ(m_client.m_vFailed.size(), 2u);
+    EXPECT_EQ(m_client.m_vFailed[0].strType, "Echo");
+    EXPECT_EQ(m_client.m_vFailed[0].uiToken, 0u);
+    EXPECT_EQ(m_client.m_vFailed[1].strType, "TestNotification");
+    EXPECT_EQ(m_client.m_vFailed[1].uiToken, 1u);
+
+    m_client.Connect("127.0.0.1", pServer->Port());
+    ASSERT_TRUE(m_client.PollUntil([&] { return m_client.m_iConnected == 2; }));
+    EXPECT_EQ(m_client.Send(echo), 2);
+    ASSERT_TRUE(WaitForServerPackets(*pServer, 1));
+    m_client.PollFor(std::chrono::milliseconds(50));
+    ASSERT_EQ(pServer->ReceivedPackets().size(), 1u);
+    EXPECT_EQ(pServer->ReceivedPackets()[0].token(), 2u);
+    EXPECT_EQ(m_client.m_vFailed.size(), 2u);
 }
 
 TEST_P(ProtocolTest, PushedMessagesReachTheCallbackOfTheirType)
@@ -372,24 +402,39 @@ TEST(GameCenterProtocol, UnknownTransportKindLeavesNoTransport)
     EXPECT_FALSE(client.Init(2, false, THRESHOLD));
 }
 
-#ifndef NDEBUG
-TEST(GameCenterProtocolDeathTest, SendingBeforeInitIsAProgrammingError)
+// The kit's assertion reports the misuse in every build; the call then does nothing.
+TEST(GameCenterProtocol, MisuseIsReportedByTheKitAssertionAndDoesNothing)
 {
-    EXPECT_DEATH(
+    struct CCase
+    {
+        const char* szName;
+        const char* szExpression;
+        std::function<void(CTestProtocolClient&)> call;
+    };
+    const std::vector<CCase> vCases{
+        {"Send", "m_pDataTransport", [](CTestProtocolClient& client) { EXPECT_EQ(client.Send(::Echo()), 0); }},
+        {"Update", "m_pDataTransport", [](CTestProtocolClient& client) { client.Update(); }},
+        {"Connect", "m_pDataTransport", [](CTestProtocolClient& client) { client.Connect("127.0.0.1", "1"); }},
+        {"Close", "m_pDataTransport", [](CTestProtocolClient& client) { client.Close(); }},
+        {"OnConnected", "m_pDataTransport", [](CTestProtocolClient& client) { client.OnConnected(); }},
+        {"FillError", "pError", [](CTestProtocolClient&) { GC2Client::FillError({}, nullptr); }},
+    };
+    for (const CCase& test : vCases)
+    {
+        SCOPED_TRACE(test.szName);
+        CCaptureLog capture;
+        CTestProtocolClient client;
+        test.call(client);
+        const std::string strExpected = std::string("ASSERT | expression: \"") + test.szExpression + "\"";
+        bool bReported = false;
+        for (const std::string& strText : capture.m_output.Texts())
         {
-            CTestProtocolClient client;
-            client.Send(::Echo());
-        },
-        "m_pDataTransport");
+            bReported = bReported || strText.find(strExpected) != std::string::npos;
+        }
+        EXPECT_TRUE(bReported);
+        EXPECT_TRUE(client.m_vFailed.empty());
+    }
 }
-#else
-TEST(GameCenterProtocol, SendingBeforeInitGivesTokenZeroAndSendsNothing)
-{
-    CTestProtocolClient client;
-    EXPECT_EQ(client.Send(::Echo()), 0);
-    client.Update();
-}
-#endif
 
 TEST(GameCenterCompression, RoundTripAndExactSize)
 {
@@ -414,5 +459,31 @@ TEST(GameCenterCompression, RoundTripAndExactSize)
     }
     std::string strBig;
     ASSERT_TRUE(GC2Client::Compress(strIncompressible, strBig));
+}
+// One deflate state serves payload after payload: each output is a zlib
+// stream of its own, at the fast level, that plain zlib inflates.
+TEST(GameCenterCompression, ReusedDeflaterWritesIndependentFastStreams)
+{
+    GC2Client::Deflater deflater;
+    const std::vector<std::string> vInputs{std::string(5000, 'a'), "hero wizard hero wizard hero wizard hero",
+                                           std::string(70000, 'z') + "end"};
+    for (const std::string& strInput : vInputs)
+    {
+        std::string strCompressed;
+        ASSERT_TRUE(deflater.Compress(strInput, strCompressed));
+        ASSERT_GE(strCompressed.size(), 2u);
+        EXPECT_EQ(static_cast<unsigned char>(strCompressed[0]), 0x78);
+        EXPECT_EQ(static_cast<unsigned char>(strCompressed[1]), 0x01); // fastest level
+        std::string strFresh;
+        ASSERT_TRUE(GC2Client::Compress(strInput, strFresh));
+        EXPECT_EQ(strCompressed, strFresh);
+        std::string strInflated(strInput.size(), '\0');
+        uLongf uiSize = static_cast<uLongf>(strInflated.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(strInflated.data()), &uiSize,
+                             reinterpret_cast<const Bytef*>(strCompressed.data()),
+                             static_cast<uLong>(strCompressed.size())),
+                  Z_OK);
+        EXPECT_EQ(strInflated, strInput);
+    }
 }
 } // namespace

@@ -18,19 +18,7 @@ class TransportTest : public CGameCenterFixture
 protected:
     std::unique_ptr<GC2Client::Transport> MakeTransport()
     {
-        std::unique_ptr<GC2Client::Transport> pTransport;
-        if (IsTls())
-        {
-            pTransport = std::make_unique<GC2Client::SizePrefixedProtocol<GC2Client::TcpSSLTransport>>(ClientTls());
-        }
-        else
-        {
-            pTransport = std::make_unique<GC2Client::SizePrefixedProtocol<GC2Client::TcpTransport>>();
-        }
-        pTransport->Start();
-        pTransport->SetListener(&m_listener);
-        pTransport->SetLogSink(&m_log);
-        return pTransport;
+        return MakeTestTransport(GetParam(), ClientTls(), m_listener, m_log);
     }
 
     // Connects and starts reading, as the packet layer does on OnConnected.
@@ -119,19 +107,71 @@ TEST_P(TransportTest, LengthIsWrittenBigEndianAndQueuedPayloadsLeaveOnePerUpdate
     EXPECT_EQ(pServer->ReceivedFrames(), vPayloads);
 }
 
-TEST_P(TransportTest, PayloadSentWhileClosedIsDiscardedSilently)
+TEST_P(TransportTest, PayloadSentWhileClosedIsDiscardedAndReportedAsFailed)
 {
     auto pServer = StartServer({Script::ReadFrames(1)});
     auto pTransport = MakeTransport();
     pTransport->Send("lost");
     pTransport->Update();
+    EXPECT_EQ(m_listener.m_vFailed, std::vector<std::string>{"lost"});
     Open(*pTransport, *pServer);
     pTransport->Send("kept");
     ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 1));
     ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == 1; }));
     EXPECT_EQ(pServer->ReceivedFrames(), std::vector<std::string>{"kept"});
     EXPECT_EQ(m_listener.m_iSent, 1);
+    EXPECT_EQ(m_listener.m_vFailed, std::vector<std::string>{"lost"});
     EXPECT_TRUE(m_listener.m_vErrors.empty());
+}
+
+// Whatever was queued for a connection (the frame in flight included) never
+// reaches the next one: it fails, in order, and the next connection carries
+// only what was sent once it was open.
+TEST_P(TransportTest, QueueOfAClosedConnectionFailsAndNeverReachesTheNextOne)
+{
+    // Only the second connection's frames are recorded; the first is drained.
+    const CTestServerStep readOnReconnection = [](Connection& connection)
+    {
+        std::string strFrame;
+        if (connection.Index() > 0)
+        {
+            connection.ReadFrame(strFrame);
+        }
+    };
+    auto pServer = StartServer({readOnReconnection});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    pTransport->Send("in flight");
+    pTransport->Update();
+    // Its completion would only run in the next Update.
+    pTransport->Send("queued");
+    pTransport->Close();
+    Open(*pTransport, *pServer);
+    pTransport->Send("after");
+    ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 1));
+    ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == 1; }));
+    EXPECT_EQ(pServer->ReceivedFrames(), std::vector<std::string>{"after"});
+    EXPECT_EQ(m_listener.m_vFailed, (std::vector<std::string>{"in flight", "queued"}));
+}
+
+// Sent after the peer went, or while connecting again: it would reach the new
+// connection ahead of its login.
+TEST_P(TransportTest, PayloadsOfALostConnectionFailWhenConnectingAgain)
+{
+    auto pServer = StartServer({Script::ReadFrames(1), Script::CloseConnection()});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    pTransport->Send("first");
+    ASSERT_TRUE(Poll(*pTransport, [&] { return !m_listener.m_vErrors.empty(); }));
+    pTransport->Send("late");
+    pTransport->Connect("127.0.0.1", pServer->Port());
+    pTransport->Send("early");
+    ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iConnected == 2; }));
+    pTransport->BeginReading();
+    pTransport->Send("after");
+    ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 2));
+    EXPECT_EQ(pServer->ReceivedFrames(), (std::vector<std::string>{"first", "after"}));
+    EXPECT_EQ(m_listener.m_vFailed, (std::vector<std::string>{"late", "early"}));
 }
 
 TEST_P(TransportTest, LengthAtTheLimitIsReadAndAboveItClosesWithAnError)

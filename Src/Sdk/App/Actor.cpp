@@ -46,11 +46,17 @@ bool Contains(const std::vector<CID>& vIds, const CID& kId)
 } // namespace
 
 // Marks the actor as running for the length of one of its own operations.
+// The last one to return finishes a release made while it ran, which deletes
+// the actor: its callers touch it no more.
 class CActor::CRunningScope
 {
 public:
     explicit CRunningScope(CActor& kActor) : m_kActor(kActor) { ++m_kActor.m_iRunning; }
-    ~CRunningScope() { --m_kActor.m_iRunning; }
+    ~CRunningScope()
+    {
+        if (--m_kActor.m_iRunning == 0 && m_kActor.m_bReleaseWhenStopped)
+            m_kActor.FinishReleaseWhenStopped();
+    }
     CRunningScope(const CRunningScope&) = delete;
     CRunningScope& operator=(const CRunningScope&) = delete;
 
@@ -91,6 +97,14 @@ void CActor::Release()
     if (GetNbChildren() != 0)
         SDK_WARNING("Remaining children");
     CStateMachine::Release();
+}
+
+void CActor::FinishReleaseWhenStopped()
+{
+    // Cleared first: what Release runs may run the actor again.
+    m_bReleaseWhenStopped = false;
+    Release();
+    delete this;
 }
 
 bool CActor::InitLifeTime()
@@ -141,6 +155,8 @@ bool CActor::Update(const unsigned& uiDt)
     CRunningScope kRunning(*this);
     if (!UpdateSelf(uiDt))
         return false;
+    if (m_bReleaseWhenStopped)
+        return true;
     return UpdateChildren(uiDt);
 }
 
@@ -159,6 +175,8 @@ bool CActor::Step(const unsigned& uiDt)
     CRunningScope kRunning(*this);
     if (!StepSelf(uiDt))
         return false;
+    if (m_bReleaseWhenStopped)
+        return true;
     return StepChildren(uiDt);
 }
 
@@ -171,7 +189,7 @@ bool CActor::StepSelf(const unsigned& uiDt)
     SDK_PROFILE("CActor_CStateMachineStep");
     if (!CStateMachine::Step(uiDt))
         return false;
-    if (IsLifeTimeOver())
+    if (!m_bReleaseWhenStopped && IsLifeTimeOver())
         OnLifeTimeOver();
     return true;
 }
@@ -193,12 +211,15 @@ bool CActor::StepChildren(const unsigned& uiDt)
 // Walks a copy of the child list, so that children attached or released by
 // the walk itself do not disturb it. A child released during the walk is no
 // longer listed and is passed over; an entry that is still listed but
-// resolves to nothing is a fault and ends the walk.
+// resolves to nothing is a fault and ends the walk. The walk ends when the
+// actor itself is released by it.
 bool CActor::WalkChildren(EWalk eWalk, const unsigned& uiDt)
 {
     const std::vector<CID> vChildren = m_lChildren;
     for (const CID& kId : vChildren)
     {
+        if (m_bReleaseWhenStopped)
+            return true;
         CActor* pChild = Resolve(kId);
         if (!pChild)
         {
@@ -210,7 +231,9 @@ bool CActor::WalkChildren(EWalk eWalk, const unsigned& uiDt)
         const bool bDone = (eWalk == EWalk::STEP) ? pChild->Step(uiDt) : pChild->Update(uiDt);
         if (!bDone)
         {
-            SDK_WARNING("Could not update child %s", pChild->GetClassName().c_str());
+            // A child released by its own walk may be gone already.
+            pChild = Resolve(kId);
+            SDK_WARNING("Could not update child %s", pChild ? pChild->GetClassName().c_str() : kId.ToString().c_str());
             return false;
         }
     }
@@ -229,6 +252,8 @@ void CActor::ForwardMessage(CStateMsg* pMessage)
     const std::vector<CID> vChildren = m_lChildren;
     for (const CID& kId : vChildren)
     {
+        if (m_bReleaseWhenStopped)
+            return;
         if (CActor* pChild = Resolve(kId))
             pChild->SendMessage(pMessage, true);
     }

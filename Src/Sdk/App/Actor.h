@@ -81,6 +81,11 @@ public:
     // True while one of the actor's own operations (step, update, message) is
     // running; such an actor cannot be deleted until it returns.
     bool IsRunning() const { return m_iRunning > 0; }
+    // For the application's release of a running actor, already detached and
+    // unregistered: the actor neither steps on nor walks its children, and
+    // releases and deletes itself once its last running operation returns.
+    void ReleaseWhenStopped() { m_bReleaseWhenStopped = true; }
+    bool IsReleasedWhileRunning() const { return m_bReleaseWhenStopped; }
 
 protected:
     CID m_kParentID;
@@ -102,6 +107,9 @@ private:
     void WriteLog(const std::string& strLine) const;
     std::string GetClassName() const { return GetClassDesc()->GetName(); }
 
+    void FinishReleaseWhenStopped();
+
     int m_iRunning = 0;
+    bool m_bReleaseWhenStopped = false;
 };
 } // namespace Sdk

@@ -65,6 +65,9 @@ protected:
     void SetStepping(bool bStepping) { m_bStepping = bStepping; }
 
 private:
+    bool DetachFromParent(CActor* pActor);
+    bool ReleaseRunningActor(CActor* pActor);
+
     bool m_bLogActorCreation = false;
     std::unique_ptr<CLifeTime> m_pLifeTime;
     std::unique_ptr<CActorStore> m_pActorStore;

@@ -149,34 +149,45 @@ bool CGame::UnregisterActor(CActor* pActor)
     if (!pActor)
         return false;
     LogActorEvent("ReleaseActor", pActor);
-    if (CActor* pParent = FindActor(pActor->GetParentId()))
-    {
-        if (!pParent->DetachChild(pActor))
-            return false;
-    }
+    if (!DetachFromParent(pActor))
+        return false;
     pActor->Release();
     if (m_pActorStore)
         m_pActorStore->Remove(pActor);
     return true;
 }
 
+bool CGame::DetachFromParent(CActor* pActor)
+{
+    CActor* pParent = FindActor(pActor->GetParentId());
+    return !pParent || pParent->DetachChild(pActor);
+}
+
 bool CGame::ReleaseActor(CActor* pActor, bool bReleaseChildren)
 {
-    if (!pActor)
+    if (!pActor || pActor->IsReleasedWhileRunning())
         return false;
-    // An actor whose own step, update or message handler is on the stack
-    // cannot be deleted under it: its life time is ended instead, and the
-    // end of the fixed step releases it.
-    if (pActor->IsRunning())
-    {
-        pActor->EndLifeTime();
-        return false;
-    }
     if (bReleaseChildren)
         pActor->ReleaseChildren(true);
+    if (pActor->IsRunning())
+        return ReleaseRunningActor(pActor);
     if (!UnregisterActor(pActor))
         return false;
     delete pActor;
+    return true;
+}
+
+// An actor whose own step, update or message handler is on the stack leaves
+// the tree and the store now, so its ID is stale at once; only its Release
+// and delete wait until it stops running.
+bool CGame::ReleaseRunningActor(CActor* pActor)
+{
+    LogActorEvent("ReleaseActor", pActor);
+    if (!DetachFromParent(pActor))
+        return false;
+    if (m_pActorStore)
+        m_pActorStore->Remove(pActor);
+    pActor->ReleaseWhenStopped();
     return true;
 }
 

@@ -307,7 +307,9 @@ private:
 // A signal calls its connected slots in the order of their entries. A slot
 // may disconnect itself or any other slot, or connect new ones, while the
 // signal emits; a nested emission of the same signal runs in full and the
-// outer one then goes on where it was. The signal must outlive its emissions.
+// outer one then goes on where it was. A slot may also destroy the signal
+// (or the object that holds it): every running emission of it then stops
+// after that slot returns, touching nothing of the signal again.
 template <class R, class... TArgs, template <class> class TConnection> class CSignalBase<R(TArgs...), TConnection>
 {
 public:
@@ -317,7 +319,14 @@ public:
     using Combiner = typename CSignalCombinerOf<R>::Type;
 
     CSignalBase() : m_kCombiner(DefaultCombiner()) {}
-    virtual ~CSignalBase() { Connection().DisconnectAll(this); }
+    virtual ~CSignalBase()
+    {
+        for (CEmission* pEmission = m_pEmission; pEmission != nullptr; pEmission = pEmission->m_pOuter)
+        {
+            pEmission->m_bSignalAlive = false;
+        }
+        Connection().DisconnectAll(this);
+    }
     CSignalBase(const CSignalBase&) = delete;
     CSignalBase& operator=(const CSignalBase&) = delete;
 
@@ -329,17 +338,14 @@ public:
 
     R operator()(TArgs... args)
     {
-        const CID kOuterCursor = m_kCursor;
+        CEmission kEmission(*this);
         if constexpr (std::is_void_v<R>)
         {
-            EmitVoid(static_cast<TArgs>(args)...);
-            m_kCursor = kOuterCursor;
+            EmitVoid(kEmission, static_cast<TArgs>(args)...);
         }
         else
         {
-            R result = EmitCombined(static_cast<TArgs>(args)...);
-            m_kCursor = kOuterCursor;
-            return result;
+            return EmitCombined(kEmission, static_cast<TArgs>(args)...);
         }
     }
 
@@ -348,6 +354,35 @@ public:
     CID& GetCursor() { return m_kCursor; }
 
 private:
+    // One running emission, on the stack of its caller. The signal's
+    // destructor marks every running one, so that none of them reads the
+    // signal again; one that ends with the signal alive gives the outer
+    // emission its cursor back.
+    class CEmission
+    {
+    public:
+        explicit CEmission(CSignalBase& kSignal)
+            : m_kSignal(kSignal), m_pOuter(kSignal.m_pEmission), m_kOuterCursor(kSignal.m_kCursor)
+        {
+            kSignal.m_pEmission = this;
+        }
+        ~CEmission()
+        {
+            if (m_bSignalAlive)
+            {
+                m_kSignal.m_kCursor = m_kOuterCursor;
+                m_kSignal.m_pEmission = m_pOuter;
+            }
+        }
+        CEmission(const CEmission&) = delete;
+        CEmission& operator=(const CEmission&) = delete;
+
+        CSignalBase& m_kSignal;
+        CEmission* m_pOuter;
+        CID m_kOuterCursor;
+        bool m_bSignalAlive = true;
+    };
+
     static Combiner DefaultCombiner()
     {
         if constexpr (std::is_void_v<R>)
@@ -360,7 +395,7 @@ private:
         }
     }
 
-    void EmitVoid(TArgs... args)
+    void EmitVoid(const CEmission& kEmission, TArgs... args)
     {
         Connection kConnection;
         Slot* pSlot = nullptr;
@@ -372,12 +407,19 @@ private:
             {
                 kFunction(static_cast<TArgs>(args)...);
             }
+            if (!kEmission.m_bSignalAlive)
+            {
+                return;
+            }
         }
     }
 
-    R EmitCombined(TArgs... args)
+    R EmitCombined(const CEmission& kEmission, TArgs... args)
     {
         Connection kConnection;
+        // A copy, as it must still combine the answer of a slot that
+        // destroyed the signal.
+        const Combiner kCombiner = m_kCombiner;
         R result = R();
         Slot* pSlot = nullptr;
         if (!kConnection.GetNextSlot(this, pSlot))
@@ -388,7 +430,7 @@ private:
         {
             const auto kFunction = pSlot->GetFunction();
             R value = kFunction.HasInvoker() ? kFunction(static_cast<TArgs>(args)...) : R();
-            if (!m_kCombiner.HasInvoker() || !m_kCombiner(value, &result))
+            if (!kCombiner.HasInvoker() || !kCombiner(value, &result) || !kEmission.m_bSignalAlive)
             {
                 break;
             }
@@ -397,6 +439,7 @@ private:
     }
 
     CID m_kCursor;
+    CEmission* m_pEmission = nullptr;
     CIDList<Slot> m_kSlots;
     Combiner m_kCombiner;
 };

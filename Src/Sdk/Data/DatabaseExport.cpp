@@ -195,7 +195,7 @@ public:
     template <size_t N> void WriteLines(const char* const (&lines)[N]) { Sdk::WriteLines(m_file, lines); }
     CFileBase& GetFile() { return m_file; }
     // Whether every line reached the disk.
-    bool Finish() { return m_file.Flush() && m_file.IsGood(); }
+    bool Finish() { return m_file.Close(); }
 
 private:
     Win32::CFileDisk m_file;

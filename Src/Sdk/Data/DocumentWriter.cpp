@@ -1,10 +1,12 @@
 #include "Sdk/Data/DocumentWriter.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFormat.h"
 #include "Sdk/Data/Parser.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Sdk
@@ -14,6 +16,7 @@ namespace
 const char XML_INDENT[] = "    ";
 const char LINE_FEED[] = "\n";
 const char CFG_LINE_END[] = "\r\n";
+constexpr size_t MAX_INDENT_LEVELS = 32;
 } // namespace
 
 // ---- cfg --------------------------------------------------------------------
@@ -35,20 +38,45 @@ void CCfgWriter::End()
 {
     if (m_iLastCall == CALL_VALUE && m_vstrOpenNames.size() > 1)
     {
+        std::string strKey;
         for (size_t i = 1; i < m_vstrOpenNames.size(); ++i)
         {
             if (i > 1)
-                m_strText += '/';
-            m_strText += m_vstrOpenNames[i];
+                strKey += '/';
+            strKey += m_vstrOpenNames[i];
         }
-        m_strText += ' ';
-        m_strText += m_strPendingValue;
-        m_strText += CFG_LINE_END;
+        if (CanHoldLine(strKey, m_strPendingValue))
+        {
+            m_strText += strKey;
+            m_strText += ' ';
+            m_strText += m_strPendingValue;
+            m_strText += CFG_LINE_END;
+        }
     }
     if (!m_vstrOpenNames.empty())
         m_vstrOpenNames.pop_back();
     m_strPendingValue.clear();
     m_iLastCall = CALL_END;
+}
+
+// The reader takes the key up to the first blank and the value after the
+// blanks that follow it, up to the line end; cfg has no escapes, so a line
+// that would read back otherwise is refused.
+bool CCfgWriter::CanHoldLine(const std::string& strKey, const std::string& strValue)
+{
+    const char* szProblem = nullptr;
+    if (strKey.empty() || strKey.find_first_of(" \t\r\n") != std::string::npos ||
+        strKey.find("//") != std::string::npos || strKey.front() == '/' || strKey.back() == '/')
+        szProblem = "a key with blanks, line breaks or an empty name";
+    else if (!strValue.empty() && (strValue.front() == ' ' || strValue.front() == '\t'))
+        szProblem = "a value that starts with a blank";
+    else if (strValue.find('\n') != std::string::npos)
+        szProblem = "a value with a line break";
+    if (!szProblem)
+        return true;
+    SDK_WARNING("A cfg document cannot hold %s (key \"%s\")", szProblem, strKey.c_str());
+    m_bGood = false;
+    return false;
 }
 
 // ---- xml --------------------------------------------------------------------
@@ -65,6 +93,9 @@ void CXmlWriter::Indent(size_t uiLevels)
 {
     if (m_bCompact)
         return;
+    // Deeper levels share the deepest indentation, so a document nested
+    // thousands deep renders in time and text linear in its size.
+    uiLevels = std::min(uiLevels, MAX_INDENT_LEVELS);
     for (size_t i = 0; i < uiLevels; ++i)
         m_strText += XML_INDENT;
 }
@@ -261,6 +292,8 @@ bool WriteDataTreeText(const CDataTree* pTree, const std::string& strPrefix, con
     pWriter->Begin(strRootName);
     WriteDataTreeNode(*pTree, *pWriter);
     pWriter->End();
+    if (!pWriter->IsGood())
+        return false;
     *pOut = strPrefix + pWriter->GetText();
     return true;
 }

@@ -21,8 +21,15 @@ public:
     virtual void End() = 0;
     virtual const std::string& GetText() const = 0;
 
+    // False once the writer met what its format cannot hold; its text is
+    // then not the document it was given.
+    bool IsGood() const { return m_bGood; }
+
     bool m_bCompact = false;      // xml: everything on one line
     bool m_bEscapeValues = false; // xml: values through the entity table
+
+protected:
+    bool m_bGood = true;
 };
 
 // cfg: one line "path value" per leaf, the path made of the names below the
@@ -38,6 +45,8 @@ public:
     const std::string& GetText() const override { return m_strText; }
 
 private:
+    bool CanHoldLine(const std::string& strKey, const std::string& strValue);
+
     enum ELastCall
     {
         CALL_NONE = 1,

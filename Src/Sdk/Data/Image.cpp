@@ -2,6 +2,7 @@
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
+#include "Sdk/Common/Output.h"
 #include "Sdk/File/Path.h"
 
 #include <IL/il.h>
@@ -87,6 +88,10 @@ void StartDevil()
     (void)s_bStarted;
 }
 
+// DevIL counts an image's bytes in 32 bits; far below that, an image larger
+// than any the game draws or saves is a mistake of its caller.
+constexpr uint64_t MAX_IMAGE_BYTES = uint64_t{1} << 28;
+
 uint32_t ImageInteger(ILenum eMode)
 {
     return static_cast<uint32_t>(ilGetInteger(eMode));
@@ -148,6 +153,13 @@ bool CImage::Create(uint32_t uiWidth, uint32_t uiHeight, EFormat eFormat)
         return false;
     }
     const CFormatRow& format = FORMATS[eFormat];
+    const uint64_t uiBytes = uint64_t{uiWidth} * uiHeight * format.ucBytesPerPixel;
+    if (uiBytes > MAX_IMAGE_BYTES)
+    {
+        LastError() = Format("Error while initializing image (%ux%u is too large)", uiWidth, uiHeight);
+        SDK_WARNING("%s", LastError().c_str());
+        return false;
+    }
     ilTexImage(uiWidth, uiHeight, 1, format.ucBytesPerPixel, format.eDevilFormat, IL_UNSIGNED_BYTE, nullptr);
     return CheckError("Error while initializing image");
 }

@@ -370,7 +370,9 @@ bool CParserCfg::Parse(const char* pData, uint32_t uiSize, void* pContext)
         }
         const std::string strKey = Slice(uiKeyStart, uiKeyEnd);
         m_uiPosition = uiKeyEnd;
-        SkipBlanks();
+        // Only the blanks of the key's own line: an empty value ends there.
+        while (m_uiPosition < m_uiSize && (m_pData[m_uiPosition] == ' ' || m_pData[m_uiPosition] == '\t'))
+            ++m_uiPosition;
 
         const uint32_t uiValueStart = m_uiPosition;
         const uint32_t uiLineFeed = FindFrom("\n", uiValueStart);

@@ -3,9 +3,13 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
 #include "Sdk/File/Big/Rar.h"
 #include "Sdk/File/Big/Zip.h"
 #include "Sdk/File/FileDisk.h"
+#include "Sdk/File/FileOperations.h"
+
+#include "Platform/Win32/FileReplace.h"
 
 namespace Sdk
 {
@@ -141,6 +145,8 @@ CBig* CFileSystem::LoadArchive(const CPath& key, SArchive& archive)
     if (archive.pBig)
         return archive.pBig.get();
     std::unique_ptr<CBig> pBig = GetArchiveType(archive.eKind).fnCreate(this);
+    if (m_pConfig)
+        pBig->SetMaxEntrySize(m_pConfig->GetMaxArchiveEntrySize());
     if (pBig->Load(key, m_pLog) || pBig->Load(GetFullPath(key), m_pLog))
         archive.pBig = std::move(pBig);
     return archive.pBig.get();
@@ -181,26 +187,53 @@ std::unique_ptr<CFileBase> CFileSystem::LoadFile(const CPath& name, std::uint32_
     return LoadFile(name, uiMode, nullptr, uiBufferSize);
 }
 
+std::vector<CPath> CFileSystem::Candidates(const CPath& name) const
+{
+    std::vector<CPath> vCandidates = {name};
+    if (name.IsComplete())
+        return vCandidates;
+    const std::string strCurrent = m_pConfig ? m_pConfig->GetCurrentDirectory() : std::string(".");
+    const std::string strSuffix = m_pConfig ? m_pConfig->GetNameSuffix() : std::string();
+    vCandidates.push_back(Candidate(GetFullPath(name)));
+    vCandidates.push_back(Candidate(CPath(strCurrent + name.ToString() + strSuffix)));
+    return vCandidates;
+}
+
 std::unique_ptr<CFileBase> CFileSystem::LoadFile(const CPath& name, std::uint32_t uiMode, const char* szModeText,
                                                  std::uint32_t uiBufferSize)
 {
-    if (auto pFile = OpenFile(name, uiMode, szModeText, uiBufferSize))
-        return pFile;
-    if (name.IsComplete())
-        return nullptr;
-    if (auto pFile = OpenFile(Candidate(GetFullPath(name)), uiMode, szModeText, uiBufferSize))
-        return pFile;
-    const std::string strCurrent = m_pConfig ? m_pConfig->GetCurrentDirectory() : std::string(".");
-    const std::string strSuffix = m_pConfig ? m_pConfig->GetNameSuffix() : std::string();
-    if (auto pFile =
-            OpenFile(Candidate(CPath(strCurrent + name.ToString() + strSuffix)), uiMode, szModeText, uiBufferSize))
-        return pFile;
-    if (m_pLog)
+    for (const CPath& candidate : Candidates(name))
+    {
+        if (auto pFile = OpenFile(candidate, uiMode, szModeText, uiBufferSize))
+            return pFile;
+    }
+    if (m_pLog && !name.IsComplete())
     {
         m_pLog->At(SOURCE_FILE, __LINE__);
         m_pLog->Printf("FS COULD NOT LOAD FILE : %s", name.ToString().c_str());
     }
     return nullptr;
+}
+
+bool CFileSystem::SaveFile(const CPath& name, const void* pData, std::size_t uiSize)
+{
+    // The first candidate whose folder is there, as opening it for writing would.
+    CPath target;
+    for (const CPath& candidate : Candidates(name))
+    {
+        if (!candidate.IsEmpty() && (!candidate.HasParent() || IsDirectory(candidate.GetParent())))
+        {
+            target = ResolveNameCase(candidate);
+            break;
+        }
+    }
+    std::string strError;
+    if (target.IsEmpty())
+        strError = "no folder for it";
+    else if (Platform::Win32::ReplaceFileContents(target.ToNativeString(), pData, uiSize, &strError))
+        return true;
+    SDK_WARNING("Could not save %s (%s)", name.ToString().c_str(), strError.c_str());
+    return false;
 }
 
 bool CFileSystem::Exists(const CPath& name)

@@ -3,10 +3,12 @@
 #include "Sdk/File/FileBase.h"
 #include "Sdk/File/Path.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Sdk
 {
@@ -26,6 +28,10 @@ public:
     const std::string& GetDataDirectory() const { return m_strDataDirectory; }
     void SetDataDirectory(const std::string& strDirectory) { m_strDataDirectory = strDirectory; }
 
+    // The largest archive entry the file system extracts, in bytes.
+    std::uint64_t GetMaxArchiveEntrySize() const { return m_uiMaxArchiveEntrySize; }
+    void SetMaxArchiveEntrySize(std::uint64_t uiBytes) { m_uiMaxArchiveEntrySize = uiBytes; }
+
     // Current directory "/" data directory "/" (with the defaults: ./data/).
     std::string GetDirectory() const;
     void Clear();
@@ -34,6 +40,7 @@ private:
     std::string m_strNameSuffix;
     std::string m_strCurrentDirectory = ".";
     std::string m_strDataDirectory = "data";
+    std::uint64_t m_uiMaxArchiveEntrySize = DEFAULT_MAX_ARCHIVE_ENTRY_SIZE;
 };
 
 // Opens files by name for the whole program. A name is tried on disk first
@@ -86,6 +93,9 @@ public:
     std::unique_ptr<CFileBase> LoadFile(const CPath& name, std::uint32_t uiMode, const char* szModeText,
                                         std::uint32_t uiBufferSize);
     bool Exists(const CPath& name);
+    // Replaces the whole file at the first candidate whose folder exists, so
+    // that on any failure the old file stays as it was: false, with a warning.
+    bool SaveFile(const CPath& name, const void* pData, std::size_t uiSize);
 
     // The archive that served the last archive lookup, or null.
     CBig* GetCurrentBig() const { return m_pCurrentBig; }
@@ -102,6 +112,8 @@ private:
     std::unique_ptr<CFileBase> OpenInArchive(CBig& big, const CPath& key, const CPath& path) const;
     // A candidate path, or the empty path when it cannot be built.
     static CPath Candidate(const CPath& path);
+    // Where LoadFile looks for a name, in order.
+    std::vector<CPath> Candidates(const CPath& name) const;
 
     // Ordered by path, which fixes the order in which archives are searched.
     std::map<CPath, SArchive> m_mArchives;

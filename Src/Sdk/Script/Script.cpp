@@ -431,6 +431,11 @@ std::string CScript::PopArgString(int iArg)
     return strText;
 }
 
+void CScript::WarnNumberOutOfRange(double dValue)
+{
+    SDK_WARNING("Script number %g is out of the argument's range", dValue);
+}
+
 double CScript::PopArgNumber(int iArg)
 {
     if (iArg < 0 || iArg >= GetNbArgs())

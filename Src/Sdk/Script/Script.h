@@ -2,7 +2,9 @@
 
 #include "Sdk/Common/Singleton.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -50,7 +52,38 @@ public:
         else
         {
             static_assert(std::is_arithmetic_v<T>, "script arguments are texts or numbers");
-            return static_cast<T>(PopArgNumber(iArg));
+            return NumberAs<T>(PopArgNumber(iArg));
+        }
+    }
+
+    // A script number as T: outside T's range it is clamped to the nearest
+    // end, NaN reads as 0, both with a warning.
+    template <typename T> static T NumberAs(double dValue)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            return dValue != 0.0 && dValue == dValue;
+        }
+        else
+        {
+            if (std::isnan(dValue))
+            {
+                WarnNumberOutOfRange(dValue);
+                return T(0);
+            }
+            const double dLowest = static_cast<double>(std::numeric_limits<T>::lowest());
+            // An integer's max() + 1 is a power of two, exact as a double.
+            const double dMax = static_cast<double>(std::numeric_limits<T>::max());
+            if (dValue < dLowest || (std::is_integral_v<T> ? dValue >= dMax + 1.0 : dValue > dMax))
+            {
+                if (std::is_floating_point_v<T> && std::isinf(dValue))
+                {
+                    return static_cast<T>(dValue);
+                }
+                WarnNumberOutOfRange(dValue);
+                return dValue < dLowest ? std::numeric_limits<T>::lowest() : std::numeric_limits<T>::max();
+            }
+            return static_cast<T>(dValue);
         }
     }
 
@@ -67,6 +100,7 @@ public:
     size_t GetMemoryUsed() const { return m_uiMemoryUsed; }
 
 private:
+    static void WarnNumberOutOfRange(double dValue);
     static void* Allocate(void* pContext, void* pBlock, size_t uiOldSize, size_t uiNewSize);
     bool OpenState();
 

@@ -1,6 +1,7 @@
 #include "Sdk/Utility/LifeTime.h"
 
 #include "Sdk/Common/FixedArray.h"
+#include "Sdk/Common/Output.h"
 
 namespace Sdk
 {
@@ -13,13 +14,20 @@ const CFixedArray<int, 16> g_kRadices = {{1, 1000, 60, 60, 24, 7, 52, -1, -1, -1
 
 CTimeCounter::CTimeCounter() : m_vDigits(NB_DIGITS, 0) {}
 
+bool CTimeCounter::IsDigit(int iDigit)
+{
+    return iDigit >= 0 && iDigit < NB_DIGITS;
+}
+
 int CTimeCounter::GetRadix(int iDigit)
 {
-    return g_kRadices[iDigit];
+    return IsDigit(iDigit) ? g_kRadices[iDigit] : -1;
 }
 
 int CTimeCounter::Convert(int iValue, int iFrom, int iTo)
 {
+    if (!IsDigit(iFrom) || !IsDigit(iTo))
+        return 0;
     for (int i = iFrom; i > iTo; --i)
         iValue *= GetRadix(i);
     for (int i = iFrom + 1; i <= iTo; ++i)
@@ -29,14 +37,23 @@ int CTimeCounter::Convert(int iValue, int iFrom, int iTo)
 
 int CTimeCounter::Total(int iDigit) const
 {
+    if (!IsDigit(iDigit))
+        return 0;
     int iTotal = 0;
     for (int i = iDigit; i < NB_DIGITS; ++i)
         iTotal += Convert(m_vDigits[i], i, iDigit);
     return iTotal;
 }
 
+int CTimeCounter::GetDigit(int iDigit) const
+{
+    return IsDigit(iDigit) ? m_vDigits[iDigit] : 0;
+}
+
 void CTimeCounter::Set(int iValue, int iDigit)
 {
+    if (!IsDigit(iDigit))
+        return;
     m_vDigits[iDigit] = iValue;
     for (int i = iDigit + 1; i < NB_DIGITS; ++i)
         m_vDigits[i] = 0;
@@ -45,6 +62,8 @@ void CTimeCounter::Set(int iValue, int iDigit)
 
 void CTimeCounter::Add(int iValue, int iDigit)
 {
+    if (!IsDigit(iDigit))
+        return;
     if (iValue < 0)
     {
         Subtract(-iValue, iDigit);
@@ -56,6 +75,8 @@ void CTimeCounter::Add(int iValue, int iDigit)
 
 void CTimeCounter::Subtract(int iValue, int iDigit)
 {
+    if (!IsDigit(iDigit))
+        return;
     if (iValue < 0)
     {
         Add(-iValue, iDigit);
@@ -112,6 +133,11 @@ bool CLifeTime::Start(bool bPaused, int iValue, int iDigit)
     {
         SetPaused(true);
         return true;
+    }
+    if (!CTimeCounter::IsDigit(iDigit))
+    {
+        SDK_WARNING("Life time digit %d out of range", iDigit);
+        return false;
     }
     m_bPaused = false;
     m_kTime.Set(iValue, iDigit);

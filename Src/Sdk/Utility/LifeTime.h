@@ -26,6 +26,8 @@ public:
 
     CTimeCounter();
 
+    // Digits outside 0 to NB_DIGITS - 1 read as 0 and change nothing.
+    static bool IsDigit(int iDigit);
     // The number of units of digit iDigit - 1 in one unit of digit iDigit.
     static int GetRadix(int iDigit);
     // Expresses a value in units of digit iFrom in units of digit iTo;
@@ -37,7 +39,7 @@ public:
     void Add(int iValue, int iDigit);
     void Subtract(int iValue, int iDigit);
 
-    int GetDigit(int iDigit) const { return m_vDigits[iDigit]; }
+    int GetDigit(int iDigit) const;
 
 private:
     void Normalise();
@@ -56,7 +58,8 @@ public:
     virtual ~CLifeTime() = default;
 
     // Paused: the count goes back to 0. Running: the count takes iValue at
-    // iDigit; digits below iDigit keep their values. Always true.
+    // iDigit; digits below iDigit keep their values. False, changing
+    // nothing, for a digit the counter does not have.
     virtual bool Start(bool bPaused, int iValue, int iDigit);
     virtual bool Restart();
     virtual void Reset();

@@ -21,6 +21,14 @@ class CScriptedState : public Sdk::CActorState
 public:
     std::function<void(CScriptedState&)> m_fnStep;
     std::function<void(CScriptedState&)> m_fnMessage;
+    std::function<void(CScriptedState&)> m_fnUpdate;
+
+    bool Update(const unsigned&) override
+    {
+        if (m_fnUpdate)
+            m_fnUpdate(*this);
+        return true;
+    }
 
     bool Step(const unsigned&) override
     {
@@ -127,59 +135,74 @@ TEST_F(StaleIdTest, ReleasingInsideAForwardedMessage)
     EXPECT_EQ(TakeActorEvents(), (EventList{"root Message"}));
 }
 
-TEST_F(StaleIdTest, ActorReleasingItselfGoesAtTheEndOfTheStep)
+// A running actor that is released leaves the tree and the store at once:
+// ReleaseActor answers true, its ID is stale inside the handler already, it
+// steps no further, walks no children and hears of no life time running out.
+// Its Release and delete follow as soon as it stops running.
+TEST_F(StaleIdTest, RunningActorReleasedLeavesAtOnceAndGoesWhenItStops)
 {
     const Sdk::CID kA1Id = m_pA1->GetId();
     const Sdk::CID kAId = m_pA->GetId();
-    // A1 releases itself and its own parent while both are running.
+    const Sdk::CID kA2Id = m_pA2->GetId();
+    // A1 releases itself and then its own running parent with A's other child.
     StateOf(m_pA1).m_fnStep = [&](CScriptedState& kState)
     {
+        EXPECT_TRUE(m_kGame.ReleaseActor(kState.GetActor(), false));
+        EXPECT_FALSE(m_kGame.IsValidActorId(kA1Id));
         EXPECT_FALSE(m_kGame.ReleaseActor(kState.GetActor(), false));
-        EXPECT_FALSE(m_kGame.ReleaseActorById(kAId, true));
-        EXPECT_TRUE(m_kGame.IsValidActorId(kA1Id));
+        EXPECT_TRUE(m_kGame.ReleaseActorById(kAId, true));
+        EXPECT_FALSE(m_kGame.IsValidActorId(kAId));
+        EXPECT_FALSE(m_kGame.IsValidActorId(kA2Id));
+        EXPECT_EQ(m_pRoot->GetChildren(), (std::vector<Sdk::CID>{m_pB->GetId(), m_pC->GetId()}));
     };
     EXPECT_TRUE(Step());
-    const EventList vEvents = TakeActorEvents();
-    const EventList vExpected = {"root Step",       "root State", "A Step",   "A State",   "A1 Step",    "A1 State",
-                                 "A1 LifeTimeOver", "A2 Step",    "A2 State", "B Step",    "B State",    "B1 Step",
-                                 "B1 State",        "C Step",     "C State",  "A Release", "A2 Release", "A1 Release"};
-    EXPECT_EQ(vEvents, vExpected);
-    ExpectStale(kA1Id);
-    ExpectStale(kAId);
+    EXPECT_EQ(TakeActorEvents(),
+              (EventList{"root Step", "root State", "A Step", "A State", "A1 Step", "A1 State", "A2 Release",
+                         "A1 Release", "A Release", "B Step", "B State", "B1 Step", "B1 State", "C Step", "C State"}));
+    EXPECT_FALSE(m_kGame.LogHas("Could not"));
+    for (const Sdk::CID& kId : {kA1Id, kAId, kA2Id})
+        ExpectStale(kId);
     EXPECT_TRUE(Step());
 }
 
-TEST_F(StaleIdTest, ActorReleasingItselfInsideItsMessageHandler)
+// The same from a message handler, from a frame update, and from a running
+// child that releases its parent.
+TEST_F(StaleIdTest, ReleaseWhileRunningIsDoneBeforeTheOperationReturns)
 {
     const Sdk::CID kBId = m_pB->GetId();
     const Sdk::CID kB1Id = m_pB1->GetId();
     StateOf(m_pB).m_fnMessage = [&](CScriptedState& kState)
-    { EXPECT_FALSE(m_kGame.ReleaseActor(kState.GetActor(), true)); };
+    {
+        EXPECT_TRUE(m_kGame.ReleaseActor(kState.GetActor(), true));
+        EXPECT_FALSE(m_kGame.IsValidActorId(kBId));
+    };
     Sdk::CStateMsg kMessage;
     m_pB->SendMessage(&kMessage, true);
-    EXPECT_TRUE(m_kGame.IsValidActorId(kBId));
-    EXPECT_TRUE(Step());
+    EXPECT_EQ(TakeActorEvents(), (EventList{"B Message", "B1 Release", "B Release"}));
     ExpectStale(kBId);
     ExpectStale(kB1Id);
-}
-TEST_F(StaleIdTest, RunningChildOutlivesItsReleasedParentUntilTheStepEnds)
-{
-    const Sdk::CID kBId = m_pB->GetId();
-    const Sdk::CID kB1Id = m_pB1->GetId();
-    StateOf(m_pB1).m_fnMessage = [&](CScriptedState&) { EXPECT_TRUE(m_kGame.ReleaseActorById(kBId, true)); };
-    Sdk::CStateMsg kMessage;
-    m_pB1->SendMessage(&kMessage, false);
-    EXPECT_EQ(TakeActorEvents(), (EventList{"B1 Message", "B Release"}));
-    EXPECT_TRUE(m_kGame.LogHas("Warning : Remaining children"));
-    ExpectStale(kBId);
-    // The orphan is no longer part of the tree and goes with the next step.
-    EXPECT_TRUE(m_kGame.IsValidActorId(kB1Id));
+    TakeActorEvents();
+
+    // A child releases its parent (not running) and with it itself.
+    const Sdk::CID kAId = m_pA->GetId();
+    CTraceActor* pA = m_pA;
+    StateOf(m_pA1).m_fnMessage = [&](CScriptedState&) { EXPECT_TRUE(m_kGame.ReleaseActor(pA, true)); };
+    m_pA1->SendMessage(&kMessage, false);
+    EXPECT_EQ(TakeActorEvents(), (EventList{"A1 Message", "A2 Release", "A Release", "A1 Release"}));
+    EXPECT_FALSE(m_kGame.LogHas("Remaining children"));
+    ExpectStale(kAId);
+    TakeActorEvents();
+
+    // Released during the frame update: no further update and no fixed step.
+    const Sdk::CID kCId = m_pC->GetId();
+    StateOf(m_pC).m_fnUpdate = [&](CScriptedState& kState)
+    { EXPECT_TRUE(m_kGame.ReleaseActor(kState.GetActor(), false)); };
+    EXPECT_TRUE(m_kGame.UpdateTree(16));
+    EXPECT_EQ(TakeActorEvents(), (EventList{"root Update", "C Update", "C Release"}));
+    ExpectStale(kCId);
     TakeActorEvents();
     EXPECT_TRUE(Step());
-    const EventList vEvents = TakeActorEvents();
-    EXPECT_EQ(vEvents.back(), "B1 Release");
-    EXPECT_EQ(std::count(vEvents.begin(), vEvents.end(), "B1 Step"), 0);
-    ExpectStale(kB1Id);
+    EXPECT_EQ(TakeActorEvents(), (EventList{"root Step", "root State"}));
 }
 
 } // namespace
@@ -236,6 +259,39 @@ TEST_F(StaleIdTest, ReleasingInsideASignalEmission)
     vListeners[1]->m_fnOnSignal = nullptr;
     kSignal(8);
     EXPECT_EQ(TakeActorEvents(), (EventList{"L1 Signal 8", "L3 Signal 8"}));
+    EXPECT_TRUE(Step());
+}
+} // namespace
+
+namespace
+{
+// An actor that owns a signal others listen to.
+class CEmitterActor : public CTraceActor
+{
+    SDK_CLASS_DESC(CEmitterActor, CTraceActor)
+
+public:
+    Sdk::CSignal1<void, int> m_kSignal;
+};
+
+// A listener releases the actor that owns the signal being emitted: the
+// signal goes with it and its emission stops there.
+TEST_F(StaleIdTest, ReleasingTheActorThatOwnsTheEmittingSignal)
+{
+    auto* pEmitter = m_kGame.Create<CEmitterActor>("E", m_pC);
+    ASSERT_NE(pEmitter, nullptr);
+    const Sdk::CID kEmitterId = pEmitter->GetId();
+    std::vector<CListenerActor*> vListeners;
+    for (const char* szName : {"L0", "L1"})
+    {
+        vListeners.push_back(m_kGame.Create<CListenerActor>(szName, m_pC));
+        ASSERT_TRUE(pEmitter->m_kSignal.Connect(&vListeners.back()->m_kSlot));
+    }
+    vListeners[0]->m_fnOnSignal = [&] { EXPECT_TRUE(m_kGame.ReleaseActorById(kEmitterId, false)); };
+    TakeActorEvents();
+    pEmitter->m_kSignal(3);
+    EXPECT_EQ(TakeActorEvents(), (EventList{"L0 Signal 3", "E Release"}));
+    ExpectStale(kEmitterId);
     EXPECT_TRUE(Step());
 }
 } // namespace

@@ -325,6 +325,51 @@ TEST_F(CSignalTest, NestedEmissionRunsInFullAndTheOuterOneGoesOn)
     EXPECT_EQ(m_viCalls, (std::vector<int>{0, 1, 0, 1, 2, 2}));
 }
 
+// A handler destroys the signal it is called from, at the top of an emission
+// or inside a nested one: every running emission stops after that handler.
+TEST_F(CSignalTest, SignalDestroyedByItsOwnHandlerEndsItsEmissions)
+{
+    for (const bool bNested : {false, true})
+    {
+        m_viCalls.clear();
+        auto pSignal = std::make_unique<CIntSignal>();
+        for (int i = 0; i < 3; ++i)
+        {
+            pSignal->Connect(AddVoidSlot(static_cast<int>(m_vpHandlers.size())));
+        }
+        CHandler& kFirst = Handler(static_cast<int>(m_vpHandlers.size()) - 3);
+        CHandler& kSecond = Handler(static_cast<int>(m_vpHandlers.size()) - 2);
+        bool bInner = false;
+        kFirst.m_fnDuringCall = [&]
+        {
+            if (bNested && !bInner)
+            {
+                bInner = true;
+                (*pSignal)(0);
+            }
+        };
+        kSecond.m_fnDuringCall = [&] { pSignal.reset(); };
+        (*pSignal)(0);
+        EXPECT_EQ(pSignal, nullptr);
+        const int iFirst = kFirst.m_iId;
+        const std::vector<int> viExpected =
+            bNested ? std::vector<int>{iFirst, iFirst, iFirst + 1} : std::vector<int>{iFirst, iFirst + 1};
+        EXPECT_EQ(m_viCalls, viExpected) << "nested " << bNested;
+    }
+
+    // A combining signal answers what the combiner made of the last answer.
+    auto pBool = std::make_unique<CBoolSignal>();
+    pBool->Connect(AddBoolSlot(10, true));
+    pBool->Connect(AddBoolSlot(11, false));
+    pBool->Connect(AddBoolSlot(12, true));
+    Handler(static_cast<int>(m_vpHandlers.size()) - 2).m_fnDuringCall = [&] { pBool.reset(); };
+    m_viCalls.clear();
+    pBool->SetCombiner(Sdk::MakeCombinerLast<bool>());
+    EXPECT_FALSE((*pBool)(0));
+    EXPECT_EQ(m_viCalls, (std::vector<int>{10, 11}));
+    EXPECT_EQ(m_kAsserts.Count(), 0u);
+}
+
 TEST_F(CSignalTest, SecondConnectionOfAPairIsRefused)
 {
     CIntSignal kSignal;

@@ -2,6 +2,7 @@
 
 #include "DataTestSupport.h"
 #include "Sdk/Common/LogCapture.h"
+#include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/Data/DataTreeFormat.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,65 @@ TEST(CfgWriter, ValuesAreWrittenAsTheyAre)
     AddNode(root, "Title", "My <Game>  ");
     AddNode(root, "Empty");
     EXPECT_EQ("Title My <Game>  \r\nEmpty \r\n", Render(root, Sdk::FORMAT_CFG, false));
+}
+
+// What the cfg writer writes reads back equal; what cfg cannot hold (blanks
+// in keys, values that start with a blank or hold a line break) is refused
+// with a warning, so a save never writes a document that reads back otherwise.
+TEST(CfgWriter, WhatItWritesReadsBackEqualOrIsRefused)
+{
+    struct CCase
+    {
+        const char* szKey;
+        const char* szValue;
+        bool bHeld;
+    };
+    const CCase aCases[] = {
+        {"Empty", "", true},      {"Trail", "two  ", true},     {"Inner", "a  b\tc", true},
+        {"Cr", "ends\r", true},   {"Lone", "\r", true},         {"Lead", "  lead", false},
+        {"Tab", "\tlead", false}, {"Break", "one\ntwo", false}, {"Crlf", "one\r\ntwo", false},
+        {"My Key", "1", false},   {"Tab\tKey", "1", false},     {"", "1", false},
+    };
+    for (const CCase& kCase : aCases)
+    {
+        SCOPED_TRACE(kCase.szKey);
+        ::Test::CWarningCapture kOutput;
+        Sdk::CDataTree root;
+        AddNode(root, "Before", "b");
+        AddNode(root, kCase.szKey, kCase.szValue);
+        AddNode(root, "After", "a");
+        std::string strText;
+        ASSERT_EQ(Sdk::WriteDataTreeText(&root, "Game", &strText, Sdk::FORMAT_CFG, false), kCase.bHeld);
+        EXPECT_EQ(kOutput.Contains("cfg document cannot hold"), !kCase.bHeld);
+        if (!kCase.bHeld)
+            continue;
+        const std::unique_ptr<Sdk::CDataTree> pBack(
+            Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, strText, Sdk::FORMAT_CFG, true, false));
+        ASSERT_TRUE(pBack);
+        EXPECT_EQ(::Test::DumpTree(root), ::Test::DumpTree(*pBack));
+    }
+}
+
+// Indentation stops growing at a fixed depth: 20,000 levels render in text
+// linear in the depth, and read back.
+TEST(XmlWriter, DeepDocumentsRenderInLinearSize)
+{
+    constexpr int DEPTH = 20000;
+    Sdk::CDataTree root;
+    Sdk::CDataTree* pNode = &root;
+    for (int i = 0; i < DEPTH; ++i)
+        pNode = AddNode(*pNode, "N");
+    AddNode(*pNode, "Leaf", "v");
+    const std::string strText = Render(root, Sdk::FORMAT_XML, false);
+    EXPECT_LT(strText.size(), static_cast<size_t>(DEPTH) * 2 * (8 + 4 * 32));
+    const std::unique_ptr<Sdk::CDataTree> pBack(
+        Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, strText, Sdk::FORMAT_XML, false, false));
+    ASSERT_TRUE(pBack);
+    const Sdk::CDataTree* pDeep = pBack.get();
+    for (int i = 0; i < DEPTH && pDeep; ++i)
+        pDeep = pDeep->GetChild("N");
+    ASSERT_NE(pDeep, nullptr);
+    EXPECT_EQ(pDeep->GetChildString("Leaf"), "v");
 }
 
 TEST(CSVDocument, WritesFieldsInNameOrderAndQuotesTextFields)

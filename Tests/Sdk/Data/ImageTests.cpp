@@ -2,6 +2,7 @@
 #include "Sdk/Data/Image.h"
 #include "Sdk/File/Path.h"
 
+#include "Support/OutputCapture.h"
 #include "Support/TempDir.h"
 
 #include <IL/il.h>
@@ -247,5 +248,23 @@ TEST(ImageErrorTest, BadPixelBlockIsReported)
     ASSERT_TRUE(image.Create(2, 2, Sdk::CImage::FORMAT_RGB));
     EXPECT_FALSE(image.SetPixels(nullptr, 0, 0, 2, 2, 1, Sdk::CImage::FORMAT_RGB));
     EXPECT_EQ(Sdk::CImage::GetLastError().rfind("Error setting pixels (", 0), 0u) << Sdk::CImage::GetLastError();
+}
+
+// Sizes past DevIL's 32-bit byte count, or past any image the game makes, are
+// refused before DevIL sees them; the image keeps what it had.
+TEST(ImageErrorTest, ImagesTooLargeAreRefused)
+{
+    ::Test::COutputCapture kOutput;
+    Sdk::CImage image;
+    ASSERT_TRUE(image.Create(2, 2, Sdk::CImage::FORMAT_RGB));
+    const uint32_t auiSizes[][2] = {{65536, 65536}, {40000, 40000}, {0xFFFFFFFFu, 2}, {1u << 20, 1u << 10}};
+    for (const auto& auiSize : auiSizes)
+    {
+        EXPECT_FALSE(image.Create(auiSize[0], auiSize[1], Sdk::CImage::FORMAT_RGBA)) << auiSize[0];
+        EXPECT_NE(Sdk::CImage::GetLastError().find("too large"), std::string::npos);
+    }
+    EXPECT_EQ(kOutput.Messages().size(), 4u);
+    EXPECT_EQ(ilGetInteger(IL_IMAGE_WIDTH), 2);
+    EXPECT_TRUE(image.Create(4096, 4096, Sdk::CImage::FORMAT_RGBA));
 }
 } // namespace

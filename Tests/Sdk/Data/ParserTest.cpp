@@ -87,6 +87,8 @@ const SCase CASES[] = {
     {"cfg key runs across the line end", CFG, "Key\nnext value\n", true, "B(cfg)B(Key\nnext)V(value)EE"},
     {"cfg slash stays in the key", CFG, "a/b 1", true, "B(cfg)B(a/b)V(1)EE"},
     {"cfg empty value", CFG, "Key \n", true, "B(cfg)B(Key)V()EE"},
+    {"cfg empty value keeps the next line", CFG, "Key \r\nNext v\r\nLast\t\n", true,
+     "B(cfg)B(Key)V()EB(Next)V(v)EB(Last)V()EE"},
     {"cfg lone CR stays in value", CFG, "K a\rb\n", true, "B(cfg)B(K)V(a\rb)EE"},
     {"cfg values are not decoded", CFG, "K &#060;\n", true, "B(cfg)B(K)V(&#060;)EE"},
     {"cfg cut after a key", CFG, "Width 800\nFlag", false, "B(cfg)B(Width)V(800)EE"},

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 using namespace Sdk::Mem;
 
@@ -147,6 +148,25 @@ TEST(HeapPool, SizesShareTheirRoundedClass)
     heap.Free(p8);
     heap.Free(pGrown);
     EXPECT_TRUE(heap.Compact());
+    heap.Release();
+}
+
+// Sizes without a 32-bit class are refused outright, without marking the heap full.
+TEST(HeapPool, SizesBeyondTheClassRangeAreRefused)
+{
+    CHeapPool heap;
+    ASSERT_TRUE(heap.Init("Test", 1 << 20));
+    const std::size_t auiSizes[] = {(std::size_t{1} << 32) + 8, std::numeric_limits<std::size_t>::max(),
+                                    std::numeric_limits<std::size_t>::max() - 2, 0xFFFFFFFDu};
+    for (const std::size_t uiSize : auiSizes)
+    {
+        EXPECT_EQ(heap.Malloc(uiSize), nullptr) << uiSize;
+        EXPECT_FALSE(heap.IsFull());
+    }
+    void* pSmall = heap.Malloc(24);
+    ASSERT_NE(pSmall, nullptr);
+    EXPECT_EQ(heap.Realloc(pSmall, (std::size_t{1} << 32) + 8), nullptr);
+    heap.Free(pSmall);
     heap.Release();
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -257,6 +259,47 @@ TEST_F(ScriptTest, TypedArgumentsAndRegisteredNumbers)
     // A later registration replaces the earlier one.
     ASSERT_TRUE(m_script.RegisterNumber("Pi", 3.0f));
     Run("assert(Pi == 3)");
+}
+
+// Numbers beyond the argument's type are clamped to its nearest end and NaN
+// reads as 0, each with a warning; numbers in range pass without one.
+TEST_F(ScriptTest, TypedNumbersOutOfRangeAreClampedWithAWarning)
+{
+    struct CCase
+    {
+        double dValue;
+        int iInt;
+        unsigned uiUnsigned;
+        bool bWarns;
+    };
+    const double dNaN = std::nan("");
+    const CCase aCases[] = {
+        {1e20, 2147483647, 4294967295u, true},
+        {-1e20, -2147483647 - 1, 0u, true},
+        {dNaN, 0, 0u, true},
+        {2147483647.0, 2147483647, 2147483647u, false},
+        {2147483648.0, 2147483647, 2147483648u, true},
+        {-3.5, -3, 0u, true},
+        {41.9, 41, 41u, false},
+    };
+    for (const CCase& kCase : aCases)
+    {
+        m_output.Clear();
+        EXPECT_EQ(Sdk::CScript::NumberAs<int>(kCase.dValue), kCase.iInt) << kCase.dValue;
+        EXPECT_EQ(Sdk::CScript::NumberAs<unsigned>(kCase.dValue), kCase.uiUnsigned) << kCase.dValue;
+        EXPECT_EQ(!Warnings().empty(), kCase.bWarns) << kCase.dValue;
+    }
+    EXPECT_EQ(Sdk::CScript::NumberAs<float>(1e300), std::numeric_limits<float>::max());
+    EXPECT_EQ(Sdk::CScript::NumberAs<long long>(1e30), std::numeric_limits<long long>::max());
+    EXPECT_EQ(Sdk::CScript::NumberAs<long long>(-9.3e18), std::numeric_limits<long long>::lowest());
+    EXPECT_TRUE(Sdk::CScript::NumberAs<bool>(2.0));
+    EXPECT_FALSE(Sdk::CScript::NumberAs<bool>(dNaN));
+
+    // Through a native function, as scripts call it.
+    ASSERT_TRUE(m_script.RegisterFunction("AddTyped", &AddTyped));
+    m_output.Clear();
+    Run("assert(AddTyped('n', 0/0) == 'n1')");
+    EXPECT_FALSE(Warnings().empty());
 }
 
 TEST_F(ScriptTest, OutputObjectsWriteAtTheirLevels)

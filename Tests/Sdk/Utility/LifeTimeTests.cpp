@@ -148,6 +148,25 @@ TEST(LifeTime, StartKeepsTheDigitsBelowItsPosition)
     EXPECT_EQ(kHolding.GetTotalMs(), 0);
 }
 
+TEST(LifeTime, DigitsTheCounterLacksAreRefused)
+{
+    for (const int iDigit : {-1, static_cast<int>(CTimeCounter::NB_DIGITS), 9, 1 << 30})
+    {
+        CLifeTime kClock;
+        kClock.Start(false, 300, CTimeCounter::DIGIT_MILLISECOND);
+        EXPECT_FALSE(kClock.Start(false, 5, iDigit)) << iDigit;
+        EXPECT_EQ(kClock.GetTotalMs(), 300);
+        CTimeCounter kCounter;
+        kCounter.Add(7, iDigit);
+        kCounter.Subtract(7, iDigit);
+        kCounter.Set(7, iDigit);
+        EXPECT_EQ(kCounter.Total(iDigit), 0);
+        EXPECT_EQ(kCounter.GetDigit(iDigit), 0);
+        EXPECT_EQ(CTimeCounter::Convert(5, iDigit, 0), 0);
+        EXPECT_EQ(kCounter.Total(0), 0);
+    }
+}
+
 TEST(LifeTime, RestartAndResetRunFromZero)
 {
     CLifeTime kClock;

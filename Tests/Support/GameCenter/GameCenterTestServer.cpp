@@ -29,17 +29,18 @@ void SetNoDelay(int iDescriptor)
     setsockopt(iDescriptor, IPPROTO_TCP, TCP_NODELAY, &iNoDelay, sizeof(iNoDelay));
 }
 
-std::string Inflate(const std::string& strBytes, std::uint32_t uiSize)
+// False when the bytes are no zlib stream of exactly uiSize bytes.
+bool Inflate(const std::string& strBytes, std::uint32_t uiSize, std::string& strOutput)
 {
-    std::string strOutput(uiSize, '\0');
-    uLongf uiProduced = uiSize;
-    if (uncompress(reinterpret_cast<Bytef*>(strOutput.data()), &uiProduced,
-                   reinterpret_cast<const Bytef*>(strBytes.data()), static_cast<uLong>(strBytes.size())) != Z_OK ||
-        uiProduced != uiSize)
+    if (uiSize > MAX_TEST_FRAME)
     {
-        throw std::runtime_error("test server: compressed payload does not inflate");
+        return false;
     }
-    return strOutput;
+    strOutput.assign(uiSize, '\0');
+    uLongf uiProduced = uiSize;
+    return uncompress(reinterpret_cast<Bytef*>(strOutput.data()), &uiProduced,
+                      reinterpret_cast<const Bytef*>(strBytes.data()), static_cast<uLong>(strBytes.size())) == Z_OK &&
+           uiProduced == uiSize;
 }
 } // namespace
 
@@ -113,11 +114,17 @@ public:
             return true;
         }
         m_pTls = std::make_unique<SslStream>(std::move(m_socket), *m_server.m_pImpl->pSslContext);
-        boost::system::error_code errorCode;
-        m_pTls->handshake(boost::asio::ssl::stream_base::server, errorCode);
+        const boost::system::error_code errorCode =
+            Bounded("in the TLS handshake",
+                    [this](auto handler)
+                    {
+                        m_pTls->async_handshake(boost::asio::ssl::stream_base::server,
+                                                [handler](auto error) mutable { handler(error, 0); });
+                    });
         if (errorCode)
         {
             m_server.RecordHandshakeError(errorCode.message());
+            Close();
             return false;
         }
         return true;
@@ -146,6 +153,9 @@ public:
                                        (std::uint32_t(aHeader[2]) << 8) | std::uint32_t(aHeader[3]);
         if (uiLength > MAX_TEST_FRAME)
         {
+            // The stream cannot be followed past a length we do not read.
+            m_server.RecordError("frame of " + std::to_string(uiLength) + " bytes announced: connection closed");
+            Close();
             return false;
         }
         strPayload.assign(uiLength, '\0');
@@ -155,13 +165,25 @@ public:
     bool ReadPacket(GC::Core::Packet& packet) override
     {
         std::string strPayload;
-        if (!ReadFrame(strPayload) || !packet.ParseFromString(strPayload))
+        if (!ReadFrame(strPayload))
         {
+            return false;
+        }
+        if (!packet.ParseFromString(strPayload))
+        {
+            m_server.RecordError("frame of " + std::to_string(strPayload.size()) + " bytes is not a packet");
             return false;
         }
         if (packet.has_sizebeforecompression())
         {
-            packet.set_message(Inflate(packet.message(), packet.sizebeforecompression()));
+            std::string strInflated;
+            if (!Inflate(packet.message(), packet.sizebeforecompression(), strInflated))
+            {
+                m_server.RecordError("payload of a " + packet.type() + " packet does not inflate to " +
+                                     std::to_string(packet.sizebeforecompression()) + " bytes");
+                return false;
+            }
+            packet.set_message(std::move(strInflated));
             packet.clear_sizebeforecompression();
         }
         m_lastPacket = packet;
@@ -169,17 +191,33 @@ public:
         return true;
     }
 
-    void WriteRaw(const std::string& strBytes) override
+    bool WriteRaw(const std::string& strBytes) override
     {
-        boost::system::error_code ignored;
-        if (m_pTls)
+        if (!Socket().is_open())
         {
-            boost::asio::write(*m_pTls, boost::asio::buffer(strBytes), ignored);
+            return false;
         }
-        else if (m_socket.is_open())
+        std::size_t uiWritten = 0;
+        const auto write = [this, &strBytes](auto handler)
         {
-            boost::asio::write(m_socket, boost::asio::buffer(strBytes), ignored);
+            if (m_pTls)
+            {
+                boost::asio::async_write(*m_pTls, boost::asio::buffer(strBytes), handler);
+            }
+            else
+            {
+                boost::asio::async_write(m_socket, boost::asio::buffer(strBytes), handler);
+            }
+        };
+        if (Bounded("writing " + std::to_string(strBytes.size()) + " bytes", write, &uiWritten))
+        {
+            if (uiWritten > 0)
+            {
+                Close();
+            }
+            return false;
         }
+        return true;
     }
 
     void Close() override
@@ -191,17 +229,17 @@ public:
     // Reads and discards until the client goes or the server stops.
     void Drain()
     {
-        char aBuffer[4096];
+        std::vector<char> vBuffer(64 * 1024);
         while (!IsStopping() && Socket().is_open())
         {
             boost::system::error_code errorCode;
             if (m_pTls)
             {
-                m_pTls->read_some(boost::asio::buffer(aBuffer), errorCode);
+                m_pTls->read_some(boost::asio::buffer(vBuffer), errorCode);
             }
             else
             {
-                m_socket.read_some(boost::asio::buffer(aBuffer), errorCode);
+                m_socket.read_some(boost::asio::buffer(vBuffer), errorCode);
             }
             if (errorCode)
             {
@@ -219,11 +257,67 @@ private:
 
     bool ReadExactly(void* pBuffer, std::size_t uiSize)
     {
-        boost::system::error_code errorCode;
-        const std::size_t uiRead = m_pTls
-                                       ? boost::asio::read(*m_pTls, boost::asio::buffer(pBuffer, uiSize), errorCode)
-                                       : boost::asio::read(m_socket, boost::asio::buffer(pBuffer, uiSize), errorCode);
-        return !errorCode && uiRead == uiSize;
+        if (!Socket().is_open())
+        {
+            return false;
+        }
+        std::size_t uiRead = 0;
+        const auto read = [this, pBuffer, uiSize](auto handler)
+        {
+            if (m_pTls)
+            {
+                boost::asio::async_read(*m_pTls, boost::asio::buffer(pBuffer, uiSize), handler);
+            }
+            else
+            {
+                boost::asio::async_read(m_socket, boost::asio::buffer(pBuffer, uiSize), handler);
+            }
+        };
+        if (Bounded("reading " + std::to_string(uiSize) + " bytes", read, &uiRead))
+        {
+            // Cut inside what was asked for: the stream cannot be followed.
+            if (uiRead > 0)
+            {
+                Close();
+            }
+            return false;
+        }
+        return true;
+    }
+
+    // Runs one asynchronous operation to its end or for the server's time-out
+    // at most; a timed-out operation is cancelled and reported. Answers the
+    // operation's error (timed_out after a time-out); pDone receives its count.
+    template <class Start>
+    boost::system::error_code Bounded(const std::string& strWhat, Start start, std::size_t* pDone = nullptr)
+    {
+        boost::asio::io_context& ioContext = m_server.m_pImpl->ioContext;
+        bool bDone = false;
+        boost::system::error_code result;
+        std::size_t uiDone = 0;
+        start(
+            [&](const boost::system::error_code& errorCode, std::size_t uiCount)
+            {
+                bDone = true;
+                result = errorCode;
+                uiDone = uiCount;
+            });
+        ioContext.restart();
+        ioContext.run_for(m_server.m_timeout);
+        if (!bDone)
+        {
+            boost::system::error_code ignored;
+            Socket().cancel(ignored);
+            ioContext.restart();
+            ioContext.run();
+            result = boost::asio::error::timed_out;
+            m_server.RecordError("time-out " + strWhat + " (" + std::to_string(m_server.m_timeout.count()) + " ms)");
+        }
+        if (pDone)
+        {
+            *pDone = uiDone;
+        }
+        return result;
     }
 
     CGameCenterTestServer& m_server;
@@ -235,8 +329,9 @@ private:
 };
 
 CGameCenterTestServer::CGameCenterTestServer(std::vector<CTestServerStep> vScript,
-                                             const CTestServerCertificate* pCertificate)
-    : m_pImpl(std::make_unique<CImpl>()), m_vScript(std::move(vScript))
+                                             const CTestServerCertificate* pCertificate,
+                                             std::chrono::milliseconds timeout)
+    : m_pImpl(std::make_unique<CImpl>()), m_vScript(std::move(vScript)), m_timeout(timeout)
 {
     if (pCertificate)
     {
@@ -302,7 +397,16 @@ void CGameCenterTestServer::Serve(int iIndex)
         {
             return;
         }
-        step(connection);
+        try
+        {
+            step(connection);
+        }
+        catch (const std::exception& exception)
+        {
+            // A step that cannot go on ends its connection, not the test program.
+            RecordError(std::string("script step failed: ") + exception.what());
+            return;
+        }
     }
     connection.Drain();
 }
@@ -329,6 +433,18 @@ std::string CGameCenterTestServer::HandshakeError() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_strHandshakeError;
+}
+
+std::vector<std::string> CGameCenterTestServer::Errors() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_vErrors;
+}
+
+void CGameCenterTestServer::RecordError(const std::string& strError)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_vErrors.push_back(strError);
 }
 
 void CGameCenterTestServer::RecordPacket(const GC::Core::Packet& packet)

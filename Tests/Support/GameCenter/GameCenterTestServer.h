@@ -20,8 +20,11 @@
 namespace Test
 {
 // The server's side of one accepted connection, handed to each script step.
-// Calls block until the client acts; destroying the server wakes them all, so
-// a script never outlives its test.
+// Reads and writes wait for the client at most the server's time-out;
+// destroying the server wakes them all, so a script never outlives its test.
+// What goes wrong (a time-out, bad data from the client) is reported in the
+// server's Errors() and the script goes on. A read that times out before its
+// first byte leaves the connection usable; one cut inside a frame closes it.
 class CGameCenterTestConnection
 {
 public:
@@ -31,12 +34,12 @@ public:
     // into `message`, without `sizebeforecompression`). False on a closed
     // connection, a time-out or bad data.
     virtual bool ReadPacket(GC::Core::Packet& packet) = 0;
-    // Reads one frame's payload; false when the connection ends first.
+    // Reads one frame's payload; false when the connection ends first or on a time-out.
     virtual bool ReadFrame(std::string& strPayload) = 0;
-    // Reads one frame without recording it (for long runs); false when the connection ends first.
+    // Reads one frame without recording it (for long runs); false as ReadFrame.
     virtual bool DiscardFrame() = 0;
-    // Writes the bytes in one write.
-    virtual void WriteRaw(const std::string& strBytes) = 0;
+    // Writes the bytes in one write; false when the connection ends first or on a time-out.
+    virtual bool WriteRaw(const std::string& strBytes) = 0;
     // Closes the connection abruptly (no TLS close notification).
     virtual void Close() = 0;
 
@@ -47,7 +50,7 @@ public:
     // The server is being destroyed: steps should return.
     virtual bool IsStopping() const = 0;
 
-    void WriteFrame(const std::string& strPayload) { WriteRaw(Frame(strPayload)); }
+    bool WriteFrame(const std::string& strPayload) { return WriteRaw(Frame(strPayload)); }
 
     // Framing and envelope written independently of the client's code.
     static std::string Frame(const std::string& strPayload);
@@ -86,8 +89,12 @@ CTestServerStep Silence(std::chrono::milliseconds duration);
 class CGameCenterTestServer
 {
 public:
+    // How long one read, write or handshake waits for the client.
+    static constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{10000};
+
     explicit CGameCenterTestServer(std::vector<CTestServerStep> vScript,
-                                   const CTestServerCertificate* pCertificate = nullptr);
+                                   const CTestServerCertificate* pCertificate = nullptr,
+                                   std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
     ~CGameCenterTestServer();
     CGameCenterTestServer(const CGameCenterTestServer&) = delete;
     CGameCenterTestServer& operator=(const CGameCenterTestServer&) = delete;
@@ -100,6 +107,9 @@ public:
     int AcceptedConnections() const { return m_iAccepted; }
     // Why the last TLS handshake failed on the server's side; empty if none did.
     std::string HandshakeError() const;
+    // Everything that went wrong on the server's side, in order: time-outs,
+    // frames or payloads the client got wrong, steps that threw.
+    std::vector<std::string> Errors() const;
 
 private:
     class CConnection;
@@ -108,11 +118,13 @@ private:
     void RecordPacket(const GC::Core::Packet& packet);
     void RecordFrame(const std::string& strPayload);
     void RecordHandshakeError(const std::string& strError);
+    void RecordError(const std::string& strError);
     void SetActiveDescriptor(int iDescriptor);
 
     struct CImpl;
     std::unique_ptr<CImpl> m_pImpl;
     std::vector<CTestServerStep> m_vScript;
+    std::chrono::milliseconds m_timeout;
     std::uint16_t m_uiPort = 0;
     std::atomic<bool> m_bStopping{false};
     std::atomic<int> m_iAccepted{0};
@@ -120,6 +132,7 @@ private:
     std::vector<GC::Core::Packet> m_vReceived;
     std::vector<std::string> m_vFrames;
     std::string m_strHandshakeError;
+    std::vector<std::string> m_vErrors;
     int m_iActiveDescriptor = -1;
     std::thread m_thread;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <malloc.h>
@@ -26,6 +27,10 @@ constexpr std::size_t kClassPoolOverhead = 48;
 // Shared by every pool heap of the process; they only grow.
 std::uint64_t s_uiPoolRequestedBytes = 0;
 std::uint64_t s_uiPoolRoundedBytes = 0;
+
+// Size classes are 32-bit block sizes: a larger request, or one whose
+// rounding would wrap, has no class.
+constexpr std::size_t kMaxClassSize = std::numeric_limits<unsigned>::max() & ~3u;
 
 std::size_t RoundToClass(std::size_t uiSize)
 {
@@ -185,7 +190,7 @@ std::size_t CHeapPool::ClassMemory(const CClassPool& pool, std::size_t uiClass) 
 
 void* CHeapPool::Malloc(std::size_t uiSize)
 {
-    if (!m_pTables)
+    if (!m_pTables || uiSize > kMaxClassSize)
         return nullptr;
     const std::size_t uiClass = RoundToClass(uiSize);
     s_uiPoolRequestedBytes += uiSize;

@@ -116,15 +116,17 @@ void CFileDisk::Preload()
     Seek(0, FILE_SEEK_START);
 }
 
-void CFileDisk::Close()
+bool CFileDisk::Close()
 {
     if (!m_pStream)
-        return;
-    if (m_bGood)
-        Flush();
-    std::fclose(m_pStream);
+        return false;
+    const bool bWriting = !(m_eMode & FILE_READ);
+    bool bDone = m_bGood && Flush();
+    // The last bytes of a written file may fail only here (a full disk).
+    bDone = std::fclose(m_pStream) == 0 && bDone;
     m_pStream = nullptr;
     m_bGood = false;
+    return bDone || !bWriting;
 }
 
 void CFileDisk::ReleaseBuffer()
@@ -145,10 +147,12 @@ bool CFileDisk::Flush()
     {
         m_uiFill = 0;
     }
-    else if (m_uiPosition > 0)
+    else
     {
-        const std::size_t uiWritten = m_pStream ? std::fwrite(m_pBuffer, 1, m_uiPosition, m_pStream) : 0;
-        if (uiWritten < m_uiPosition)
+        // The C library's own buffer goes too, so that a failing disk shows here.
+        const std::size_t uiWritten =
+            m_pStream && m_uiPosition > 0 ? std::fwrite(m_pBuffer, 1, m_uiPosition, m_pStream) : 0;
+        if (!m_pStream || uiWritten < m_uiPosition || std::fflush(m_pStream) != 0 || std::ferror(m_pStream))
         {
             m_bGood = false;
             return false;
@@ -161,9 +165,12 @@ bool CFileDisk::Flush()
 bool CFileDisk::Sync()
 {
     SDK_ASSERT(m_bGood, "Cannot flush this file (Due to previous error)");
-    if (!(m_eMode & FILE_READ) && m_pStream)
-        std::fflush(m_pStream);
-    return true;
+    if (!(m_eMode & FILE_READ) && m_pStream && (std::fflush(m_pStream) != 0 || std::ferror(m_pStream)))
+    {
+        m_bGood = false;
+        return false;
+    }
+    return m_bGood;
 }
 
 void CFileDisk::Seek(std::int32_t iOffset, std::int32_t iOrigin)

@@ -28,6 +28,9 @@ public:
     // szModeText, when given, replaces the text built from the flags.
     bool Open(const CPath& path, std::uint32_t uiMode, const char* szModeText, std::uint32_t uiBufferSize);
 
+    // Writes what waits and closes the stream; false when a written file did
+    // not reach the system whole (nothing open is no failure for a reader).
+    bool Close();
     bool Flush() override;
     bool Sync() override;
     bool IsGood() const override { return m_bGood; }
@@ -45,7 +48,6 @@ public:
     std::uint32_t Write(const std::uint8_t* pSource, std::uint32_t uiCount) override;
 
 private:
-    void Close();
     void ReleaseBuffer();
     bool OpenStream(const CPath& path, const char* szModeText);
     void AllocateBuffer();

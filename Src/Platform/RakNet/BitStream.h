@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace RakNet
+{
+// A stream of bits. Fields follow each other with no alignment; integers are
+// written least significant byte first, each byte most significant bit first,
+// so a stream on a byte boundary holds plain little-endian bytes.
+// Every read answers false, and consumes nothing, when fewer bits are left
+// than it needs: data from the network is never read past its end.
+class BitStream
+{
+public:
+    BitStream() = default;
+    // Reads a received message: with bCopy false the stream only refers to
+    // the caller's bytes, which must outlive it.
+    BitStream(const unsigned char* pData, unsigned int uiLengthInBytes, bool bCopy);
+    BitStream(const BitStream&) = delete;
+    BitStream& operator=(const BitStream&) = delete;
+
+    void Reset();
+
+    void WriteBit(bool bValue);
+    // The lowest uiBits bits of uiValue, most significant first (uiBits <= 32).
+    void WriteBitsValue(uint32_t uiValue, unsigned int uiBits);
+    void Write(const char* pInput, unsigned int uiBytes);
+    void Write(const unsigned char* pInput, unsigned int uiBytes)
+    {
+        Write(reinterpret_cast<const char*>(pInput), uiBytes);
+    }
+    void Write(bool bValue) { WriteBit(bValue); }
+    template <class T> std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>> Write(T value)
+    {
+        WriteInteger(uint64_t(std::make_unsigned_t<T>(value)), sizeof(T));
+    }
+    // Appends the unread bits of another stream.
+    void Write(BitStream& other);
+
+    bool ReadBit(bool& bValue);
+    bool ReadBitsValue(uint32_t& uiValue, unsigned int uiBits);
+    bool Read(char* pOutput, unsigned int uiBytes);
+    bool Read(unsigned char* pOutput, unsigned int uiBytes) { return Read(reinterpret_cast<char*>(pOutput), uiBytes); }
+    bool Read(bool& bValue) { return ReadBit(bValue); }
+    template <class T> std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, bool> Read(T& value)
+    {
+        uint64_t uiValue = 0;
+        if (!ReadInteger(uiValue, sizeof(T)))
+        {
+            return false;
+        }
+        value = T(std::make_unsigned_t<T>(uiValue));
+        return true;
+    }
+
+    bool IgnoreBits(unsigned int uiBits);
+    bool IgnoreBytes(unsigned int uiBytes) { return IgnoreBits(uiBytes * 8u); }
+    void ResetReadPointer() { m_uiReadOffset = 0; }
+    unsigned int GetReadOffset() const { return m_uiReadOffset; }
+    void SetReadOffset(unsigned int uiOffset) { m_uiReadOffset = uiOffset <= m_uiBitsUsed ? uiOffset : m_uiBitsUsed; }
+
+    unsigned int GetNumberOfBitsUsed() const { return m_uiBitsUsed; }
+    unsigned int GetNumberOfBytesUsed() const { return (m_uiBitsUsed + 7u) / 8u; }
+    unsigned int GetNumberOfUnreadBits() const { return m_uiBitsUsed - m_uiReadOffset; }
+    const unsigned char* GetData() const { return m_pExternal != nullptr ? m_pExternal : m_vBytes.data(); }
+
+private:
+    void WriteInteger(uint64_t uiValue, size_t uiBytes);
+    bool ReadInteger(uint64_t& uiValue, size_t uiBytes);
+    void PrepareWrite(unsigned int uiBits);
+    unsigned char* WritableData() { return m_vBytes.data(); }
+
+    std::vector<unsigned char> m_vBytes;
+    const unsigned char* m_pExternal = nullptr;
+    unsigned int m_uiBitsUsed = 0;
+    unsigned int m_uiReadOffset = 0;
+};
+} // namespace RakNet

@@ -1,0 +1,1125 @@
+#include "Platform/RakNet/BitStream.h"
+#include "Platform/RakNet/MessageIdentifiers.h"
+#include "Platform/RakNet/PluginInterface.h"
+#include "Platform/RakNet/RakPeerInterface.h"
+
+#include <enet/enet.h>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <vector>
+
+namespace RakNet
+{
+namespace
+{
+// ENet carries the connections: ordering channels 0..31 are ENet channels
+// 0..31, reliable and unreliable messages without order ride one more
+// channel, and the peers' own handshake and pings one more.
+constexpr enet_uint8 CHANNEL_UNORDERED = NUMBER_OF_ORDERED_STREAMS;
+constexpr enet_uint8 CHANNEL_SYSTEM = NUMBER_OF_ORDERED_STREAMS + 1;
+constexpr size_t CHANNEL_COUNT = NUMBER_OF_ORDERED_STREAMS + 2;
+
+// Sent with every connection request and handshake, so a stray ENet program
+// is not taken for a peer.
+constexpr enet_uint32 CONNECT_MAGIC = 0x534B4E31u;
+// The reason given when closing: told apart from a time-out on arrival.
+constexpr enet_uint32 DISCONNECT_NOTIFY = 1;
+constexpr enet_uint32 DISCONNECT_REFUSED = 2;
+
+constexpr RakNetTime PING_INTERVAL_MS = 1000;
+constexpr size_t PING_SAMPLES = 5;
+constexpr size_t SPARE_ENET_PEERS = 4;
+constexpr size_t EVENTS_PER_PUMP = 4096;
+constexpr unsigned int MAX_UNCONNECTED_PAYLOAD = 1200;
+
+// Datagrams outside any connection begin with these bytes. Their first two
+// would claim ENet compression from a peer id no host hands out, so ENet
+// itself never sends them.
+constexpr unsigned char UNCONNECTED_MAGIC[8] = {0xFF, 0xEF, 'S', 'k', 'N', 'e', 't', 0x01};
+
+enum ESystemMessage : unsigned char
+{
+    SYS_HELLO = 1,   // connecting side: magic, the address it reaches the other side at
+    SYS_WELCOME = 2, // accepting side: the address it sees the connecting side at
+    SYS_PING = 3,    // time
+    SYS_PONG = 4,    // the ping's time
+};
+
+enum EUnconnectedMessage : unsigned char
+{
+    UNCONNECTED_PING = 1,      // time, only-if-accepting flag
+    UNCONNECTED_PONG = 2,      // the ping's time, the offline ping response
+    UNCONNECTED_ADVERTISE = 3, // data
+    UNCONNECTED_PUNCH = 4,     // nothing: opens the path through a NAT
+};
+
+SystemAddress ToSystemAddress(const ENetAddress& address)
+{
+    return SystemAddress(address.host, address.port);
+}
+
+ENetAddress ToENetAddress(const SystemAddress& address)
+{
+    ENetAddress result{};
+    result.host = address.binaryAddress;
+    result.port = address.port;
+    return result;
+}
+
+// A packet and the storage of its bytes, freed together.
+struct CPacketBlock : Packet
+{
+    std::vector<unsigned char> vBytes;
+};
+
+Packet* MakePacket(const SystemAddress& source, const unsigned char* pData, size_t uiLength)
+{
+    auto* pBlock = new CPacketBlock;
+    pBlock->vBytes.assign(pData, pData + uiLength);
+    pBlock->systemAddress = source;
+    pBlock->length = unsigned(uiLength);
+    pBlock->bitSize = unsigned(uiLength * 8u);
+    pBlock->data = pBlock->vBytes.data();
+    return pBlock;
+}
+
+Packet* MakeMessagePacket(const SystemAddress& source, unsigned char ucMessage, const unsigned char* pData = nullptr,
+                          size_t uiLength = 0)
+{
+    std::vector<unsigned char> vBytes(1 + uiLength);
+    vBytes[0] = ucMessage;
+    if (uiLength > 0)
+    {
+        std::memcpy(vBytes.data() + 1, pData, uiLength);
+    }
+    return MakePacket(source, vBytes.data(), vBytes.size());
+}
+
+void WriteAddress(BitStream& stream, const SystemAddress& address)
+{
+    stream.Write(address.binaryAddress);
+    stream.Write(address.port);
+}
+
+bool ReadAddress(BitStream& stream, SystemAddress& address)
+{
+    return stream.Read(address.binaryAddress) && stream.Read(address.port);
+}
+
+// The local address to report for a socket bound to every interface: the
+// first interface that is not loopback, else loopback.
+uint32_t FirstLocalAddress()
+{
+    uint32_t uiAddress = htonl(INADDR_LOOPBACK);
+    ifaddrs* pList = nullptr;
+    if (getifaddrs(&pList) != 0)
+    {
+        return uiAddress;
+    }
+    for (ifaddrs* pEntry = pList; pEntry != nullptr; pEntry = pEntry->ifa_next)
+    {
+        if (pEntry->ifa_addr == nullptr || pEntry->ifa_addr->sa_family != AF_INET)
+        {
+            continue;
+        }
+        const uint32_t uiCandidate = reinterpret_cast<const sockaddr_in*>(pEntry->ifa_addr)->sin_addr.s_addr;
+        if (uiCandidate != htonl(INADDR_LOOPBACK))
+        {
+            uiAddress = uiCandidate;
+            break;
+        }
+    }
+    freeifaddrs(pList);
+    return uiAddress;
+}
+
+class RakPeer;
+thread_local RakPeer* t_pServicingPeer = nullptr;
+thread_local size_t t_uiServicingSocket = 0;
+
+class RakPeer final : public RakPeerInterface
+{
+public:
+    RakPeer()
+    {
+        static std::once_flag s_enetOnce;
+        std::call_once(s_enetOnce, [] { enet_initialize(); });
+    }
+    ~RakPeer() override
+    {
+        Shutdown(0);
+        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
+        {
+            DetachPlugin(pPlugin);
+        }
+    }
+
+    bool Startup(unsigned short usMaxConnections, int, const SocketDescriptor* pSocketDescriptors,
+                 unsigned int uiSocketDescriptorCount) override
+    {
+        if (IsActive() || usMaxConnections == 0 || pSocketDescriptors == nullptr || uiSocketDescriptorCount == 0)
+        {
+            return false;
+        }
+        m_usMaxConnections = usMaxConnections;
+        for (unsigned int i = 0; i < uiSocketDescriptorCount; ++i)
+        {
+            ENetHost* pHost = CreateHost(pSocketDescriptors[i]);
+            if (pHost == nullptr)
+            {
+                DestroyHosts();
+                return false;
+            }
+            m_vpHosts.push_back(pHost);
+        }
+        ENetAddress bound{};
+        enet_socket_get_address(m_vpHosts[0]->socket, &bound);
+        m_internalID = SystemAddress(bound.host != ENET_HOST_ANY ? bound.host : FirstLocalAddress(), bound.port);
+        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
+        {
+            pPlugin->OnStartup(this);
+        }
+        return true;
+    }
+
+    bool IsActive() const override { return !m_vpHosts.empty(); }
+
+    void Shutdown(unsigned int uiBlockDuration, unsigned char = 0) override
+    {
+        if (!IsActive())
+        {
+            return;
+        }
+        for (auto& pRemote : m_vpRemotes)
+        {
+            if (pRemote->eState == CRemote::CONNECTED)
+            {
+                enet_peer_disconnect(pRemote->pPeer, DISCONNECT_NOTIFY);
+            }
+            else if (pRemote->eState != CRemote::CLOSING)
+            {
+                enet_peer_reset(pRemote->pPeer);
+            }
+            pRemote->eState = CRemote::CLOSING;
+        }
+        const RakNetTime start = GetTime();
+        while (HasOpenPeers() && GetTime() - start < uiBlockDuration)
+        {
+            for (ENetHost* pHost : m_vpHosts)
+            {
+                ENetEvent event;
+                while (enet_host_service(pHost, &event, 1) > 0)
+                {
+                    if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                    {
+                        enet_packet_destroy(event.packet);
+                    }
+                }
+            }
+        }
+        DestroyHosts();
+        m_vpRemotes.clear();
+        for (auto& queued : m_dIncoming)
+        {
+            DeallocatePacket(queued.pPacket);
+        }
+        m_dIncoming.clear();
+        m_internalID = UNASSIGNED_SYSTEM_ADDRESS;
+        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
+        {
+            pPlugin->OnShutdown(this);
+        }
+    }
+
+    void SetMaximumIncomingConnections(unsigned short usNumberAllowed) override { m_usMaxIncoming = usNumberAllowed; }
+    unsigned short GetMaximumIncomingConnections() const override { return m_usMaxIncoming; }
+    unsigned short GetMaximumNumberOfPeers() const override { return m_usMaxConnections; }
+
+    void InitializeSecurity(const char*, const char*, const char*, const char*) override {}
+    void DisableSecurity() override {}
+
+    void SetOfflinePingResponse(const char* pData, unsigned int uiLength) override
+    {
+        uiLength = std::min(uiLength, MAX_UNCONNECTED_PAYLOAD);
+        m_vOfflinePingResponse.assign(pData, pData + (pData != nullptr ? uiLength : 0));
+    }
+
+    bool Connect(const char* szHost, unsigned short usRemotePort, const char*, int,
+                 unsigned int uiConnectionSocketIndex) override
+    {
+        SystemAddress target;
+        target.port = usRemotePort;
+        if (!IsActive() || uiConnectionSocketIndex >= m_vpHosts.size() || !target.SetBinaryAddress(szHost) ||
+            usRemotePort == 0 || FindRemote(target) != nullptr || m_vpRemotes.size() >= m_usMaxConnections)
+        {
+            return false;
+        }
+        const ENetAddress address = ToENetAddress(target);
+        ENetPeer* pPeer = enet_host_connect(m_vpHosts[uiConnectionSocketIndex], &address, CHANNEL_COUNT, CONNECT_MAGIC);
+        if (pPeer == nullptr)
+        {
+            return false;
+        }
+        CRemote& remote = AddRemote(pPeer, uiConnectionSocketIndex, target, true);
+        ApplyTimeout(remote, m_timeoutDefault);
+        return true;
+    }
+
+    void CloseConnection(SystemAddress target, bool bSendDisconnectionNotification, unsigned char) override
+    {
+        CRemote* pRemote = FindRemote(target);
+        if (pRemote == nullptr || pRemote->eState == CRemote::CLOSING)
+        {
+            return;
+        }
+        const bool bWasConnected = pRemote->eState == CRemote::CONNECTED;
+        if (bWasConnected && bSendDisconnectionNotification)
+        {
+            enet_peer_disconnect(pRemote->pPeer, DISCONNECT_NOTIFY);
+            pRemote->eState = CRemote::CLOSING;
+        }
+        else
+        {
+            enet_peer_reset(pRemote->pPeer);
+            RemoveRemote(pRemote);
+        }
+        if (bWasConnected)
+        {
+            for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
+            {
+                pPlugin->OnCloseConnection(this, target);
+            }
+        }
+    }
+
+    bool IsConnected(SystemAddress target) const override
+    {
+        const CRemote* pRemote = FindRemote(target);
+        return pRemote != nullptr && pRemote->eState == CRemote::CONNECTED;
+    }
+
+    bool GetConnectionList(SystemAddress* pRemoteSystems, unsigned short* pusNumberOfSystems) const override
+    {
+        if (pusNumberOfSystems == nullptr)
+        {
+            return false;
+        }
+        unsigned short usCount = 0;
+        for (const auto& pRemote : m_vpRemotes)
+        {
+            if (pRemote->eState != CRemote::CONNECTED)
+            {
+                continue;
+            }
+            if (pRemoteSystems != nullptr)
+            {
+                if (usCount >= *pusNumberOfSystems)
+                {
+                    break;
+                }
+                pRemoteSystems[usCount] = pRemote->address;
+            }
+            ++usCount;
+        }
+        *pusNumberOfSystems = usCount;
+        return true;
+    }
+
+    void Ping(const char* szHost, unsigned short usRemotePort, bool bOnlyReplyOnAcceptingConnections,
+              unsigned int uiConnectionSocketIndex) override
+    {
+        SystemAddress target;
+        target.port = usRemotePort;
+        if (!target.SetBinaryAddress(szHost))
+        {
+            return;
+        }
+        BitStream stream;
+        stream.Write(GetTime());
+        stream.Write(static_cast<unsigned char>(bOnlyReplyOnAcceptingConnections ? 1 : 0));
+        SendUnconnectedMessage(uiConnectionSocketIndex, target, UNCONNECTED_PING, stream.GetData(),
+                               stream.GetNumberOfBytesUsed());
+    }
+
+    void AdvertiseSystem(const char* szHost, unsigned short usRemotePort, const char* pData, int iDataLength,
+                         unsigned int uiConnectionSocketIndex) override
+    {
+        SystemAddress target;
+        target.port = usRemotePort;
+        if (!target.SetBinaryAddress(szHost) || iDataLength < 0 || unsigned(iDataLength) > MAX_UNCONNECTED_PAYLOAD)
+        {
+            return;
+        }
+        SendUnconnectedMessage(uiConnectionSocketIndex, target, UNCONNECTED_ADVERTISE,
+                               reinterpret_cast<const unsigned char*>(pData), unsigned(iDataLength));
+    }
+
+    void SendUnconnected(const char*, unsigned int, SystemAddress target) override
+    {
+        SendUnconnectedMessage(0, target, UNCONNECTED_PUNCH, nullptr, 0);
+    }
+
+    bool Send(const char* pData, int iLength, PacketPriority, PacketReliability reliability, char cOrderingChannel,
+              SystemAddress target, bool bBroadcast) override
+    {
+        if (!IsActive() || pData == nullptr || iLength <= 0)
+        {
+            return false;
+        }
+        enet_uint8 ucChannel = CHANNEL_UNORDERED;
+        enet_uint32 uiFlags = 0;
+        switch (reliability)
+        {
+        case UNRELIABLE:
+            uiFlags = ENET_PACKET_FLAG_UNSEQUENCED;
+            break;
+        case UNRELIABLE_SEQUENCED:
+            ucChannel = OrderingChannel(cOrderingChannel);
+            break;
+        case RELIABLE:
+            uiFlags = ENET_PACKET_FLAG_RELIABLE;
+            break;
+        case RELIABLE_ORDERED:
+        case RELIABLE_SEQUENCED:
+            // ENet has no sequenced reliable kind: every message is kept, in order.
+            uiFlags = ENET_PACKET_FLAG_RELIABLE;
+            ucChannel = OrderingChannel(cOrderingChannel);
+            break;
+        }
+        ENetPacket* pPacket = enet_packet_create(pData, size_t(iLength), uiFlags);
+        if (pPacket == nullptr)
+        {
+            return false;
+        }
+        bool bSent = false;
+        for (auto& pRemote : m_vpRemotes)
+        {
+            const bool bAddressed = bBroadcast ? pRemote->address != target : pRemote->address == target;
+            if (bAddressed && pRemote->eState == CRemote::CONNECTED &&
+                enet_peer_send(pRemote->pPeer, ucChannel, pPacket) == 0)
+            {
+                bSent = true;
+                ++pRemote->statistics.messagesSent;
+                pRemote->statistics.bytesSent += unsigned(iLength);
+            }
+        }
+        if (pPacket->referenceCount == 0)
+        {
+            enet_packet_destroy(pPacket);
+        }
+        return bSent || bBroadcast;
+    }
+
+    bool Send(const BitStream* pBitStream, PacketPriority priority, PacketReliability reliability,
+              char cOrderingChannel, SystemAddress target, bool bBroadcast) override
+    {
+        return Send(reinterpret_cast<const char*>(pBitStream->GetData()), int(pBitStream->GetNumberOfBytesUsed()),
+                    priority, reliability, cOrderingChannel, target, bBroadcast);
+    }
+
+    Packet* Receive() override
+    {
+        if (!HasReleasablePacket())
+        {
+            Pump();
+        }
+        while (HasReleasablePacket())
+        {
+            Packet* pPacket = m_dIncoming.front().pPacket;
+            m_dIncoming.pop_front();
+            if (PassThroughPlugins(pPacket))
+            {
+                return pPacket;
+            }
+        }
+        return nullptr;
+    }
+
+    void DeallocatePacket(Packet* pPacket) override { delete static_cast<CPacketBlock*>(pPacket); }
+
+    SystemAddress GetInternalID(SystemAddress) const override { return m_internalID; }
+
+    SystemAddress GetExternalID(SystemAddress target) const override
+    {
+        for (const auto& pRemote : m_vpRemotes)
+        {
+            if ((target == UNASSIGNED_SYSTEM_ADDRESS || pRemote->address == target) &&
+                pRemote->externalID != UNASSIGNED_SYSTEM_ADDRESS)
+            {
+                return pRemote->externalID;
+            }
+        }
+        return UNASSIGNED_SYSTEM_ADDRESS;
+    }
+
+    int GetAveragePing(SystemAddress target) const override
+    {
+        const CRemote* pRemote = FindConnected(target);
+        if (pRemote == nullptr || pRemote->dPings.empty())
+        {
+            return -1;
+        }
+        int iSum = 0;
+        for (int iPing : pRemote->dPings)
+        {
+            iSum += iPing;
+        }
+        return iSum / int(pRemote->dPings.size());
+    }
+
+    int GetLastPing(SystemAddress target) const override
+    {
+        const CRemote* pRemote = FindConnected(target);
+        return pRemote == nullptr || pRemote->dPings.empty() ? -1 : pRemote->dPings.back();
+    }
+
+    int GetLowestPing(SystemAddress target) const override
+    {
+        const CRemote* pRemote = FindConnected(target);
+        return pRemote == nullptr || pRemote->dPings.empty() ? -1 : pRemote->iLowestPing;
+    }
+
+    void SetTimeoutTime(RakNetTime timeMS, SystemAddress target) override
+    {
+        if (target == UNASSIGNED_SYSTEM_ADDRESS)
+        {
+            m_timeoutDefault = timeMS;
+        }
+        for (auto& pRemote : m_vpRemotes)
+        {
+            if (target == UNASSIGNED_SYSTEM_ADDRESS || pRemote->address == target)
+            {
+                ApplyTimeout(*pRemote, timeMS);
+            }
+        }
+    }
+
+    RakNetStatistics* GetStatistics(SystemAddress target) override
+    {
+        const CRemote* pRemote = FindConnected(target);
+        if (pRemote == nullptr)
+        {
+            return nullptr;
+        }
+        m_statistics = pRemote->statistics;
+        m_statistics.packetsSent = pRemote->pPeer->packetsSent;
+        m_statistics.packetsLost = pRemote->pPeer->packetsLost;
+        m_statistics.roundTripTime = pRemote->pPeer->roundTripTime;
+        m_statistics.roundTripTimeVariance = pRemote->pPeer->roundTripTimeVariance;
+        m_statistics.connectionTime = GetTime() - pRemote->connectionTime;
+        return &m_statistics;
+    }
+
+    void ApplyNetworkSimulator(double dMaxSendBPS, unsigned short usMinExtraPing,
+                               unsigned short usExtraPingVariance) override
+    {
+        m_usMinExtraPing = usMinExtraPing;
+        m_usExtraPingVariance = usExtraPingVariance;
+        m_uiOutgoingBandwidth = dMaxSendBPS > 0.0 ? enet_uint32(std::min(dMaxSendBPS / 8.0, 4.0e9)) : 0;
+        for (ENetHost* pHost : m_vpHosts)
+        {
+            enet_host_bandwidth_limit(pHost, 0, m_uiOutgoingBandwidth);
+        }
+    }
+
+    bool IsNetworkSimulatorActive() const override
+    {
+        return m_usMinExtraPing > 0 || m_usExtraPingVariance > 0 || m_uiOutgoingBandwidth > 0;
+    }
+
+    void AttachPlugin(PluginInterface* pPlugin) override
+    {
+        if (pPlugin == nullptr || std::find(m_vpPlugins.begin(), m_vpPlugins.end(), pPlugin) != m_vpPlugins.end())
+        {
+            return;
+        }
+        m_vpPlugins.push_back(pPlugin);
+        pPlugin->OnAttach(this);
+    }
+
+    void DetachPlugin(PluginInterface* pPlugin) override
+    {
+        auto it = std::find(m_vpPlugins.begin(), m_vpPlugins.end(), pPlugin);
+        if (it == m_vpPlugins.end())
+        {
+            return;
+        }
+        m_vpPlugins.erase(it);
+        pPlugin->OnDetach(this);
+    }
+
+    // Called by ENet for every datagram a socket of this peer receives.
+    static int ENET_CALLBACK Intercept(ENetHost* pHost, ENetEvent*)
+    {
+        RakPeer* pPeer = t_pServicingPeer;
+        if (pPeer == nullptr || pHost->receivedDataLength < sizeof(UNCONNECTED_MAGIC) + 1 ||
+            std::memcmp(pHost->receivedData, UNCONNECTED_MAGIC, sizeof(UNCONNECTED_MAGIC)) != 0)
+        {
+            return 0;
+        }
+        pPeer->HandleUnconnected(ToSystemAddress(pHost->receivedAddress),
+                                 pHost->receivedData + sizeof(UNCONNECTED_MAGIC),
+                                 pHost->receivedDataLength - sizeof(UNCONNECTED_MAGIC));
+        return 1;
+    }
+
+private:
+    struct CRemote
+    {
+        enum EState
+        {
+            CONNECTING, // ENet connecting, or connected and the handshake not done
+            CONNECTED,
+            CLOSING,
+        };
+        ENetPeer* pPeer = nullptr;
+        size_t uiSocket = 0;
+        SystemAddress address;
+        bool bInitiated = false;
+        EState eState = CONNECTING;
+        SystemAddress externalID;
+        RakNetTime connectionTime = 0;
+        RakNetTime lastPingSent = 0;
+        std::deque<int> dPings;
+        int iLowestPing = 0;
+        RakNetStatistics statistics;
+        // Messages that arrived before the handshake ended, delivered after it.
+        std::vector<Packet*> vpEarly;
+    };
+
+    struct CQueued
+    {
+        RakNetTime releaseAt;
+        Packet* pPacket;
+    };
+
+    ENetHost* CreateHost(const SocketDescriptor& descriptor)
+    {
+        ENetAddress address{};
+        address.host = ENET_HOST_ANY;
+        address.port = descriptor.port;
+        // Headless runs (tests) keep every socket on the address the environment names.
+        const char* szBind =
+            descriptor.hostAddress[0] != '\0' ? descriptor.hostAddress : std::getenv("SKARVEL_NET_BIND_ADDRESS");
+        if (szBind != nullptr && *szBind != '\0')
+        {
+            SystemAddress bind;
+            if (!bind.SetBinaryAddress(szBind))
+            {
+                return nullptr;
+            }
+            address.host = bind.binaryAddress;
+        }
+        ENetHost* pHost =
+            enet_host_create(&address, size_t(m_usMaxConnections) + SPARE_ENET_PEERS, CHANNEL_COUNT, 0, 0);
+        if (pHost != nullptr)
+        {
+            pHost->intercept = &RakPeer::Intercept;
+            if (m_uiOutgoingBandwidth > 0)
+            {
+                enet_host_bandwidth_limit(pHost, 0, m_uiOutgoingBandwidth);
+            }
+        }
+        return pHost;
+    }
+
+    void DestroyHosts()
+    {
+        for (ENetHost* pHost : m_vpHosts)
+        {
+            enet_host_destroy(pHost);
+        }
+        m_vpHosts.clear();
+    }
+
+    bool HasOpenPeers() const
+    {
+        for (ENetHost* pHost : m_vpHosts)
+        {
+            for (size_t i = 0; i < pHost->peerCount; ++i)
+            {
+                if (pHost->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static enet_uint8 OrderingChannel(char cChannel)
+    {
+        const unsigned char ucChannel = static_cast<unsigned char>(cChannel);
+        return ucChannel < NUMBER_OF_ORDERED_STREAMS ? ucChannel : 0;
+    }
+
+    void ApplyTimeout(CRemote& remote, RakNetTime timeMS)
+    {
+        const enet_uint32 uiTime = std::max<enet_uint32>(timeMS, 100u);
+        enet_peer_timeout(remote.pPeer, ENET_PEER_TIMEOUT_LIMIT, uiTime, uiTime);
+    }
+
+    CRemote& AddRemote(ENetPeer* pPeer, size_t uiSocket, const SystemAddress& address, bool bInitiated)
+    {
+        auto pRemote = std::make_unique<CRemote>();
+        pRemote->pPeer = pPeer;
+        pRemote->uiSocket = uiSocket;
+        pRemote->address = address;
+        pRemote->bInitiated = bInitiated;
+        pRemote->connectionTime = GetTime();
+        pPeer->data = pRemote.get();
+        m_vpRemotes.push_back(std::move(pRemote));
+        return *m_vpRemotes.back();
+    }
+
+    void RemoveRemote(CRemote* pRemote)
+    {
+        for (Packet* pPacket : pRemote->vpEarly)
+        {
+            DeallocatePacket(pPacket);
+        }
+        pRemote->pPeer->data = nullptr;
+        m_vpRemotes.erase(std::find_if(m_vpRemotes.begin(), m_vpRemotes.end(),
+                                       [&](const std::unique_ptr<CRemote>& p) { return p.get() == pRemote; }));
+    }
+
+    CRemote* FindRemote(const SystemAddress& address) const
+    {
+        for (const auto& pRemote : m_vpRemotes)
+        {
+            if (pRemote->address == address)
+            {
+                return pRemote.get();
+            }
+        }
+        return nullptr;
+    }
+
+    const CRemote* FindConnected(const SystemAddress& address) const
+    {
+        const CRemote* pRemote = FindRemote(address);
+        return pRemote != nullptr && pRemote->eState == CRemote::CONNECTED ? pRemote : nullptr;
+    }
+
+    size_t CountIncoming() const
+    {
+        return size_t(std::count_if(m_vpRemotes.begin(), m_vpRemotes.end(),
+                                    [](const std::unique_ptr<CRemote>& p)
+                                    { return !p->bInitiated && p->eState == CRemote::CONNECTED; }));
+    }
+
+    void Queue(Packet* pPacket)
+    {
+        RakNetTime releaseAt = 0;
+        if (m_usMinExtraPing > 0 || m_usExtraPingVariance > 0)
+        {
+            releaseAt = GetTime() + m_usMinExtraPing +
+                        (m_usExtraPingVariance > 0 ? RakNetTime(m_random() % (m_usExtraPingVariance + 1u)) : 0);
+        }
+        // Delayed packets keep their arrival order.
+        if (!m_dIncoming.empty())
+        {
+            releaseAt = std::max(releaseAt, m_dIncoming.back().releaseAt);
+        }
+        m_dIncoming.push_back({releaseAt, pPacket});
+    }
+
+    bool HasReleasablePacket() const
+    {
+        return !m_dIncoming.empty() &&
+               (m_dIncoming.front().releaseAt == 0 || int32_t(GetTime() - m_dIncoming.front().releaseAt) >= 0);
+    }
+
+    bool PassThroughPlugins(Packet* pPacket)
+    {
+        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
+        {
+            switch (pPlugin->OnReceive(this, pPacket))
+            {
+            case RR_STOP_PROCESSING_AND_DEALLOCATE:
+                DeallocatePacket(pPacket);
+                return false;
+            case RR_STOP_PROCESSING:
+                return false;
+            case RR_CONTINUE_PROCESSING:
+                break;
+            }
+        }
+        return true;
+    }
+
+    void Pump()
+    {
+        if (!IsActive())
+        {
+            return;
+        }
+        RakPeer* pPrevious = t_pServicingPeer;
+        t_pServicingPeer = this;
+        for (size_t i = 0; i < m_vpHosts.size(); ++i)
+        {
+            t_uiServicingSocket = i;
+            ENetEvent event;
+            for (size_t uiEvents = 0;
+                 uiEvents < EVENTS_PER_PUMP && i < m_vpHosts.size() && enet_host_service(m_vpHosts[i], &event, 0) > 0;
+                 ++uiEvents)
+            {
+                HandleEvent(i, event);
+            }
+        }
+        t_pServicingPeer = pPrevious;
+        SendPings();
+        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
+        {
+            pPlugin->Update(this);
+        }
+    }
+
+    void HandleEvent(size_t uiSocket, const ENetEvent& event)
+    {
+        auto* pRemote = static_cast<CRemote*>(event.peer->data);
+        switch (event.type)
+        {
+        case ENET_EVENT_TYPE_CONNECT:
+            if (pRemote == nullptr)
+            {
+                // An incoming connection: the handshake decides whether it stays.
+                if (event.data != CONNECT_MAGIC)
+                {
+                    enet_peer_reset(event.peer);
+                    return;
+                }
+                AddRemote(event.peer, uiSocket, ToSystemAddress(event.peer->address), false);
+                ApplyTimeout(*m_vpRemotes.back(), m_timeoutDefault);
+                return;
+            }
+            if (pRemote->bInitiated)
+            {
+                BitStream hello;
+                hello.Write(static_cast<unsigned char>(SYS_HELLO));
+                hello.Write(CONNECT_MAGIC);
+                WriteAddress(hello, pRemote->address);
+                SendSystem(*pRemote, hello, ENET_PACKET_FLAG_RELIABLE);
+            }
+            return;
+        case ENET_EVENT_TYPE_RECEIVE:
+            if (pRemote != nullptr && pRemote->eState != CRemote::CLOSING)
+            {
+                if (event.channelID == CHANNEL_SYSTEM)
+                {
+                    HandleSystem(*pRemote, event.packet->data, event.packet->dataLength);
+                }
+                else
+                {
+                    HandleData(*pRemote, event.packet->data, event.packet->dataLength);
+                }
+            }
+            enet_packet_destroy(event.packet);
+            return;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (pRemote != nullptr)
+            {
+                HandleDisconnect(pRemote, event.data);
+            }
+            return;
+        case ENET_EVENT_TYPE_NONE:
+            return;
+        }
+    }
+
+    void HandleData(CRemote& remote, const unsigned char* pData, size_t uiLength)
+    {
+        if (uiLength == 0)
+        {
+            return;
+        }
+        ++remote.statistics.messagesReceived;
+        remote.statistics.bytesReceived += uiLength;
+        Packet* pPacket = MakePacket(remote.address, pData, uiLength);
+        if (remote.eState == CRemote::CONNECTED)
+        {
+            Queue(pPacket);
+        }
+        else
+        {
+            remote.vpEarly.push_back(pPacket);
+        }
+    }
+
+    void HandleSystem(CRemote& remote, const unsigned char* pData, size_t uiLength)
+    {
+        BitStream stream(pData, unsigned(uiLength), false);
+        unsigned char ucType = 0;
+        if (!stream.Read(ucType))
+        {
+            return;
+        }
+        switch (ucType)
+        {
+        case SYS_HELLO:
+        {
+            uint32_t uiMagic = 0;
+            SystemAddress seen;
+            if (remote.bInitiated || remote.eState != CRemote::CONNECTING || !stream.Read(uiMagic) ||
+                uiMagic != CONNECT_MAGIC || !ReadAddress(stream, seen))
+            {
+                return;
+            }
+            if (CountIncoming() >= m_usMaxIncoming)
+            {
+                enet_peer_disconnect(remote.pPeer, DISCONNECT_REFUSED);
+                remote.eState = CRemote::CLOSING;
+                return;
+            }
+            remote.externalID = seen;
+            BitStream welcome;
+            welcome.Write(static_cast<unsigned char>(SYS_WELCOME));
+            WriteAddress(welcome, remote.address);
+            SendSystem(remote, welcome, ENET_PACKET_FLAG_RELIABLE);
+            Establish(remote, ID_NEW_INCOMING_CONNECTION);
+            return;
+        }
+        case SYS_WELCOME:
+        {
+            SystemAddress seen;
+            if (!remote.bInitiated || remote.eState != CRemote::CONNECTING || !ReadAddress(stream, seen))
+            {
+                return;
+            }
+            remote.externalID = seen;
+            Establish(remote, ID_CONNECTION_REQUEST_ACCEPTED);
+            return;
+        }
+        case SYS_PING:
+        {
+            RakNetTime time = 0;
+            if (remote.eState == CRemote::CONNECTED && stream.Read(time))
+            {
+                BitStream pong;
+                pong.Write(static_cast<unsigned char>(SYS_PONG));
+                pong.Write(time);
+                SendSystem(remote, pong, ENET_PACKET_FLAG_UNSEQUENCED);
+            }
+            return;
+        }
+        case SYS_PONG:
+        {
+            RakNetTime time = 0;
+            if (remote.eState == CRemote::CONNECTED && stream.Read(time) && time == remote.lastPingSent)
+            {
+                const int iPing = int(GetTime() - time);
+                remote.iLowestPing = remote.dPings.empty() ? iPing : std::min(remote.iLowestPing, iPing);
+                remote.dPings.push_back(iPing);
+                if (remote.dPings.size() > PING_SAMPLES)
+                {
+                    remote.dPings.pop_front();
+                }
+            }
+            return;
+        }
+        default:
+            return;
+        }
+    }
+
+    void Establish(CRemote& remote, unsigned char ucMessage)
+    {
+        remote.eState = CRemote::CONNECTED;
+        remote.connectionTime = GetTime();
+        Queue(MakeMessagePacket(remote.address, ucMessage));
+        for (Packet* pPacket : remote.vpEarly)
+        {
+            Queue(pPacket);
+        }
+        remote.vpEarly.clear();
+        SendPing(remote);
+    }
+
+    void HandleDisconnect(CRemote* pRemote, enet_uint32 uiReason)
+    {
+        const SystemAddress address = pRemote->address;
+        const CRemote::EState eState = pRemote->eState;
+        const bool bInitiated = pRemote->bInitiated;
+        RemoveRemote(pRemote);
+        if (eState == CRemote::CONNECTED)
+        {
+            Queue(MakeMessagePacket(address, uiReason == DISCONNECT_NOTIFY ? ID_DISCONNECTION_NOTIFICATION
+                                                                           : ID_CONNECTION_LOST));
+            for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
+            {
+                pPlugin->OnCloseConnection(this, address);
+            }
+        }
+        else if (eState == CRemote::CONNECTING && bInitiated)
+        {
+            Queue(MakeMessagePacket(address, ID_CONNECTION_ATTEMPT_FAILED));
+        }
+    }
+
+    void SendSystem(CRemote& remote, const BitStream& stream, enet_uint32 uiFlags)
+    {
+        ENetPacket* pPacket = enet_packet_create(stream.GetData(), stream.GetNumberOfBytesUsed(), uiFlags);
+        if (pPacket != nullptr && enet_peer_send(remote.pPeer, CHANNEL_SYSTEM, pPacket) != 0)
+        {
+            enet_packet_destroy(pPacket);
+        }
+    }
+
+    void SendPing(CRemote& remote)
+    {
+        remote.lastPingSent = GetTime();
+        BitStream ping;
+        ping.Write(static_cast<unsigned char>(SYS_PING));
+        ping.Write(remote.lastPingSent);
+        SendSystem(remote, ping, ENET_PACKET_FLAG_RELIABLE);
+    }
+
+    void SendPings()
+    {
+        const RakNetTime now = GetTime();
+        for (auto& pRemote : m_vpRemotes)
+        {
+            if (pRemote->eState == CRemote::CONNECTED && now - pRemote->lastPingSent >= PING_INTERVAL_MS)
+            {
+                SendPing(*pRemote);
+            }
+        }
+    }
+
+    void SendUnconnectedMessage(size_t uiSocket, const SystemAddress& target, unsigned char ucType,
+                                const unsigned char* pData, size_t uiLength)
+    {
+        if (uiSocket >= m_vpHosts.size() || target.binaryAddress == UNASSIGNED_SYSTEM_ADDRESS.binaryAddress ||
+            target.port == 0)
+        {
+            return;
+        }
+        std::vector<unsigned char> vDatagram(UNCONNECTED_MAGIC, UNCONNECTED_MAGIC + sizeof(UNCONNECTED_MAGIC));
+        vDatagram.push_back(ucType);
+        if (uiLength > 0)
+        {
+            vDatagram.insert(vDatagram.end(), pData, pData + uiLength);
+        }
+        const ENetAddress address = ToENetAddress(target);
+        ENetBuffer buffer;
+        buffer.data = vDatagram.data();
+        buffer.dataLength = vDatagram.size();
+        enet_socket_send(m_vpHosts[uiSocket]->socket, &address, &buffer, 1);
+        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
+        {
+            pPlugin->OnDirectSocketSend(reinterpret_cast<const char*>(vDatagram.data()),
+                                        unsigned(vDatagram.size() * 8u), target);
+        }
+    }
+
+    void HandleUnconnected(const SystemAddress& source, const unsigned char* pData, size_t uiLength)
+    {
+        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
+        {
+            pPlugin->OnDirectSocketReceive(reinterpret_cast<const char*>(pData), unsigned(uiLength * 8u), source);
+        }
+        const unsigned char ucType = pData[0];
+        BitStream stream(pData + 1, unsigned(uiLength - 1), false);
+        switch (ucType)
+        {
+        case UNCONNECTED_PING:
+        {
+            RakNetTime time = 0;
+            unsigned char ucOnlyIfAccepting = 0;
+            if (!stream.Read(time) || !stream.Read(ucOnlyIfAccepting) ||
+                (ucOnlyIfAccepting != 0 && CountIncoming() >= m_usMaxIncoming))
+            {
+                return;
+            }
+            BitStream pong;
+            pong.Write(time);
+            pong.Write(m_vOfflinePingResponse.data(), unsigned(m_vOfflinePingResponse.size()));
+            SendUnconnectedMessage(t_uiServicingSocket, source, UNCONNECTED_PONG, pong.GetData(),
+                                   pong.GetNumberOfBytesUsed());
+            return;
+        }
+        case UNCONNECTED_PONG:
+            if (uiLength >= 1 + sizeof(RakNetTime))
+            {
+                Queue(MakeMessagePacket(source, ID_PONG, pData + 1, uiLength - 1));
+            }
+            return;
+        case UNCONNECTED_ADVERTISE:
+            Queue(MakeMessagePacket(source, ID_ADVERTISE_SYSTEM, pData + 1, uiLength - 1));
+            return;
+        default:
+            return;
+        }
+    }
+
+    std::vector<ENetHost*> m_vpHosts;
+    std::vector<std::unique_ptr<CRemote>> m_vpRemotes;
+    std::vector<PluginInterface*> m_vpPlugins;
+    std::deque<CQueued> m_dIncoming;
+    std::vector<char> m_vOfflinePingResponse;
+    SystemAddress m_internalID;
+    RakNetStatistics m_statistics;
+    RakNetTime m_timeoutDefault = 10000;
+    unsigned short m_usMaxConnections = 0;
+    unsigned short m_usMaxIncoming = 0;
+    unsigned short m_usMinExtraPing = 0;
+    unsigned short m_usExtraPingVariance = 0;
+    enet_uint32 m_uiOutgoingBandwidth = 0;
+    std::minstd_rand m_random{20260101u};
+};
+} // namespace
+
+RakPeerInterface* RakNetworkFactory::GetRakPeerInterface()
+{
+    return new RakPeer;
+}
+
+void RakNetworkFactory::DestroyRakPeerInterface(RakPeerInterface* pPeer)
+{
+    delete pPeer;
+}
+
+void StatisticsToString(const RakNetStatistics* pStatistics, char* szBuffer, unsigned int uiBufferSize,
+                        int iVerbosityLevel)
+{
+    if (szBuffer == nullptr || uiBufferSize == 0)
+    {
+        return;
+    }
+    if (pStatistics == nullptr)
+    {
+        szBuffer[0] = '\0';
+        return;
+    }
+    const RakNetStatistics& s = *pStatistics;
+    if (iVerbosityLevel <= 0)
+    {
+        std::snprintf(szBuffer, uiBufferSize, "Messages sent: %u Received: %u Ping: %u ms\n", s.messagesSent,
+                      s.messagesReceived, s.roundTripTime);
+        return;
+    }
+    std::snprintf(szBuffer, uiBufferSize,
+                  "Messages sent: %u\n"
+                  "Messages received: %u\n"
+                  "Bytes sent: %llu\n"
+                  "Bytes received: %llu\n"
+                  "Datagrams sent: %u\n"
+                  "Datagrams lost: %u\n"
+                  "Round trip time: %u ms (variance %u ms)\n"
+                  "Connection time: %u s\n",
+                  s.messagesSent, s.messagesReceived, static_cast<unsigned long long>(s.bytesSent),
+                  static_cast<unsigned long long>(s.bytesReceived), s.packetsSent, s.packetsLost, s.roundTripTime,
+                  s.roundTripTimeVariance, s.connectionTime / 1000u);
+}
+} // namespace RakNet

@@ -1,0 +1,727 @@
+#include "Sdk/Net/RakNet2/NetManagerRakNet2.h"
+
+#include "Platform/RakNet/BitStream.h"
+#include "Platform/RakNet/MessageIdentifiers.h"
+#include "Platform/RakNet/RakPeerInterface.h"
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Output.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Net/RakNet2/NatPlugins.h"
+#include "Sdk/Net/RakNet2/NetManager.h"
+#include "Sdk/Net/RakNet2/NetPackets.h"
+#include "Sdk/Net/RakNet2/PluginPlayersManagement.h"
+
+#include <algorithm>
+
+namespace Sdk::Win32::RakNet2
+{
+namespace
+{
+constexpr int THREAD_SLEEP_MS = 30;
+constexpr unsigned int SHUTDOWN_NOTIFY_MS = 100;
+constexpr unsigned int STATISTICS_BUFFER = 8192;
+
+RakNet::SystemAddress ToSystemAddress(const CGameUrl& url)
+{
+    return RakNet::SystemAddress(url.m_Address.ToDottedString().c_str(), url.m_usPort);
+}
+} // namespace
+
+CNetManagerRakNet2::CNetManagerRakNet2(CNetManager* pThis)
+    : m_pThis(pThis), m_pPeer(RakNet::RakNetworkFactory::GetRakPeerInterface())
+{
+}
+
+CNetManagerRakNet2::~CNetManagerRakNet2()
+{
+    Shutdown();
+    RakNet::RakNetworkFactory::DestroyRakPeerInterface(m_pPeer);
+}
+
+CIPv4Address CNetManagerRakNet2::GetUrl()
+{
+    return CIPv4Address::Parse(m_pPeer->GetInternalID().ToString(false));
+}
+
+void CNetManagerRakNet2::ApplyTimeout()
+{
+    m_pPeer->SetTimeoutTime(RakNet::RakNetTime(std::max(m_pThis->GetPeerOption(), 0)),
+                            RakNet::UNASSIGNED_SYSTEM_ADDRESS);
+}
+
+void CNetManagerRakNet2::ApplyNetworkSim(double dMaxSendBPS, int iMinExtraPingMs, int iExtraPingVarianceMs)
+{
+    m_pPeer->ApplyNetworkSimulator(dMaxSendBPS, static_cast<unsigned short>(std::clamp(iMinExtraPingMs, 0, 65535)),
+                                   static_cast<unsigned short>(std::clamp(iExtraPingVarianceMs, 0, 65535)));
+}
+
+bool CNetManagerRakNet2::IsStarted() const
+{
+    return m_pPeer->IsActive() && m_pRakSessionPeersManagementPlugin != nullptr;
+}
+
+bool CNetManagerRakNet2::Init(int iPort, int iMaxPlayers, bool bIsHost, const CDataTree* pSettings)
+{
+    // 1. Modes.
+    m_bFullyConnected = pSettings != nullptr && pSettings->GetChildBool("FullyConnected", false);
+    m_bUseRouterPlugin = pSettings != nullptr && pSettings->GetChildBool("UseRouterPlugin", false);
+    m_bUseHostAsHub = pSettings == nullptr || pSettings->GetChildBool("UseHostAsHub", false) ||
+                      (!m_bFullyConnected && !m_bUseRouterPlugin);
+    m_bIsHostSession = bIsHost;
+
+    // 2. Plug-ins.
+    m_pRakSessionPeersManagementPlugin = std::make_unique<CMangerRaknetPluginPlayersManagement>(this);
+    if (bIsHost)
+    {
+        m_pNatHostPlugin = std::make_unique<NatHostPlugin>(this);
+    }
+    else
+    {
+        m_pNatClientPlugin = std::make_unique<NatClientPlugin>(this);
+    }
+
+    // 3. Sockets.
+    std::vector<RakNet::SocketDescriptor> vSockets;
+    m_iSecondPort = -1;
+    if (bIsHost)
+    {
+        vSockets.emplace_back(static_cast<unsigned short>(iPort), nullptr);
+    }
+    else
+    {
+        vSockets.emplace_back(0, nullptr);
+        if (m_pThis->GetPortAllocation() == 1)
+        {
+            vSockets.emplace_back(static_cast<unsigned short>(iPort), nullptr);
+            m_iSecondPort = iPort;
+        }
+    }
+
+    // 4. and 5.
+    m_pPeer->SetMaximumIncomingConnections(static_cast<unsigned short>(iMaxPlayers));
+    if (!m_pThis->IsLAN())
+    {
+        m_pPeer->AttachPlugin(bIsHost ? static_cast<RakNet::PluginInterface*>(m_pNatHostPlugin.get())
+                                      : m_pNatClientPlugin.get());
+    }
+    m_pPeer->AttachPlugin(m_pRakSessionPeersManagementPlugin.get());
+
+    // 6. The transport has no encryption: both calls leave connections in the clear.
+    if (bIsHost && m_pThis->GetSecureConnections())
+    {
+        m_pPeer->InitializeSecurity(nullptr, nullptr, nullptr, nullptr);
+    }
+    else
+    {
+        m_pPeer->DisableSecurity();
+    }
+
+    // 7. and 8.
+    m_pPeer->SetOfflinePingResponse("", 0);
+    if (!m_pPeer->Startup(static_cast<unsigned short>(iMaxPlayers), THREAD_SLEEP_MS, vSockets.data(),
+                          unsigned(vSockets.size())))
+    {
+        return false;
+    }
+    ApplyTimeout();
+    return true;
+}
+
+void CNetManagerRakNet2::Shutdown()
+{
+    if (m_pPeer == nullptr)
+    {
+        return;
+    }
+    if (m_pRakSessionPeersManagementPlugin != nullptr)
+    {
+        m_pPeer->DetachPlugin(m_pRakSessionPeersManagementPlugin.get());
+    }
+    if (m_pNatHostPlugin != nullptr)
+    {
+        m_pNatHostPlugin->CloseFacilitatorConnection(m_pPeer);
+        m_pPeer->DetachPlugin(m_pNatHostPlugin.get());
+    }
+    if (m_pNatClientPlugin != nullptr)
+    {
+        m_pPeer->DetachPlugin(m_pNatClientPlugin.get());
+    }
+    m_pPeer->Shutdown(SHUTDOWN_NOTIFY_MS, 1);
+    m_pRakSessionPeersManagementPlugin.reset();
+    m_pNatHostPlugin.reset();
+    m_pNatClientPlugin.reset();
+}
+
+void CNetManagerRakNet2::Update(unsigned int uiFrameTimeMs)
+{
+    while (RakNet::Packet* pPacket = m_pPeer->Receive())
+    {
+        HandlePacket(*pPacket);
+        m_pPeer->DeallocatePacket(pPacket);
+    }
+    if (m_pNatClientPlugin != nullptr)
+    {
+        m_pNatClientPlugin->UpdateTimers(uiFrameTimeMs);
+    }
+}
+
+void CNetManagerRakNet2::HandlePacket(const RakNet::Packet& packet)
+{
+    if (packet.length == 0 || m_pRakSessionPeersManagementPlugin == nullptr)
+    {
+        return;
+    }
+    const bool bHost = m_pThis->IsHost();
+    switch (packet.data[0])
+    {
+    case RakNet::ID_CONNECTION_REQUEST_ACCEPTED:
+        if (!bHost && !IsFacilitator(packet.systemAddress))
+        {
+            SendPeerInfos(packet);
+        }
+        return;
+    case RakNet::ID_CONNECTION_ATTEMPT_FAILED:
+        if (!bHost && IsHostAddress(packet.systemAddress))
+        {
+            m_pThis->OnConnectComplete(false);
+        }
+        return;
+    case RakNet::ID_NEW_INCOMING_CONNECTION:
+        if (!bHost)
+        {
+            SendPeerInfos(packet);
+        }
+        return;
+    case RakNet::ID_ADVERTISE_SYSTEM:
+        if (bHost)
+        {
+            AnswerAdvertise(packet);
+        }
+        return;
+    case EPacketType::CREATE_PLAYERS:
+        if (!bHost)
+        {
+            UnpackCreatePlayersPacket(packet);
+        }
+        return;
+    case EPacketType::DATA:
+        HandleData(packet);
+        return;
+    case EPacketType::FORWARDEDDATA:
+        if (!bHost)
+        {
+            HandleForwardedData(packet);
+        }
+        return;
+    case EPacketType::RELAYDATA:
+        if (bHost)
+        {
+            HandleRelayData(packet);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void CNetManagerRakNet2::Deliver(const std::vector<uint8_t>& vPayload, uint32_t uiSender)
+{
+    m_pThis->ReceiveBuffer(vPayload.data(), uint32_t(vPayload.size()), uiSender);
+}
+
+void CNetManagerRakNet2::HandleData(const RakNet::Packet& packet)
+{
+    CDataPacket data;
+    data.ucType = EPacketType::DATA;
+    const uint16_t usSender = GetPeerIndexBySystemAddress(packet.systemAddress);
+    if (!ReadData(packet, data))
+    {
+        SDK_WARNING("CNetManagerRakNet2::Update case DATA >> malformed packet from %s dropped",
+                    packet.systemAddress.ToString().c_str());
+        return;
+    }
+    if (usSender == 0)
+    {
+        SDK_WARNING("CNetManagerRakNet2::Update case DATA >> packet from %s, which is not in the session, dropped",
+                    packet.systemAddress.ToString().c_str());
+        return;
+    }
+    Deliver(data.vBuffer, usSender);
+    if (m_pThis->IsHost() && m_bUseHostAsHub)
+    {
+        BroadcastToClients(packet.systemAddress, data.vBuffer.data(), uint32_t(data.vBuffer.size()));
+    }
+}
+
+void CNetManagerRakNet2::HandleForwardedData(const RakNet::Packet& packet)
+{
+    CDataPacket data;
+    data.ucType = EPacketType::FORWARDEDDATA;
+    if (!IsHostAddress(packet.systemAddress) || !ReadData(packet, data))
+    {
+        SDK_WARNING("CNetManagerRakNet2::Update case FORWARDEDDATA >> packet from %s refused",
+                    packet.systemAddress.ToString().c_str());
+        return;
+    }
+    // The index names who sent the payload: it must be another peer of the session.
+    if (data.ucIndex == 0 || data.ucIndex == m_pThis->m_uiPlayerID ||
+        !m_pRakSessionPeersManagementPlugin->HasIndex(data.ucIndex))
+    {
+        SDK_WARNING("CNetManagerRakNet2::Update case FORWARDEDDATA >> sender %u is not a peer of the session",
+                    unsigned(data.ucIndex));
+        return;
+    }
+    Deliver(data.vBuffer, data.ucIndex);
+}
+
+void CNetManagerRakNet2::HandleRelayData(const RakNet::Packet& packet)
+{
+    CDataPacket data;
+    data.ucType = EPacketType::RELAYDATA;
+    const uint16_t usSender = GetPeerIndexBySystemAddress(packet.systemAddress);
+    if (usSender == 0 || !ReadData(packet, data))
+    {
+        SDK_WARNING("CNetManagerRakNet2::Update case RELAYDATA >> packet from %s refused",
+                    packet.systemAddress.ToString().c_str());
+        return;
+    }
+    if (data.ucIndex == m_pThis->m_uiPlayerID)
+    {
+        Deliver(data.vBuffer, usSender);
+        return;
+    }
+    const RakNet::SystemAddress destination = GetPeerSystemAddressByIndex(data.ucIndex);
+    if (destination == RakNet::UNASSIGNED_SYSTEM_ADDRESS)
+    {
+        return;
+    }
+    SendData(EPacketType::FORWARDEDDATA, static_cast<uint8_t>(usSender), data.vBuffer.data(),
+             uint32_t(data.vBuffer.size()), destination);
+}
+
+void CNetManagerRakNet2::AnswerAdvertise(const RakNet::Packet& packet)
+{
+    const void* pData = nullptr;
+    uint32_t uiSize = 0;
+    m_pThis->GetAdvertiseData(pData, uiSize);
+    if (pData == nullptr || uiSize == 0 || !IsAdvertiseRequest(packet))
+    {
+        return;
+    }
+    m_pThis->OnHostQuery();
+    RakNet::BitStream response;
+    WriteAdvertiseResponse(response, pData, uiSize);
+    m_pPeer->AdvertiseSystem(packet.systemAddress.ToString(false).c_str(), packet.systemAddress.port,
+                             reinterpret_cast<const char*>(response.GetData()), int(response.GetNumberOfBytesUsed()));
+}
+
+bool CNetManagerRakNet2::IsHostAddress(const RakNet::SystemAddress& address) const
+{
+    return address == GetHostAddress();
+}
+
+bool CNetManagerRakNet2::IsFacilitator(const RakNet::SystemAddress& address) const
+{
+    if (m_iFacilitatorPort <= 0 || m_strFacilitatorAddress.empty() || address.port != m_iFacilitatorPort)
+    {
+        return false;
+    }
+    RakNet::SystemAddress facilitator;
+    return facilitator.SetBinaryAddress(m_strFacilitatorAddress.c_str()) &&
+           facilitator.binaryAddress == address.binaryAddress;
+}
+
+void CNetManagerRakNet2::SendPeerInfos(const RakNet::Packet& packet)
+{
+    // Only the host of this session is told who we are: the one given (LAN),
+    // or the one the facilitator named; and only once.
+    const bool bVouched =
+        m_pThis->IsLAN() ? IsHostAddress(packet.systemAddress)
+                         : m_pNatClientPlugin != nullptr && m_pNatClientPlugin->IsVouchedHost(packet.systemAddress);
+    if (!bVouched || m_pThis->m_uiPlayerID != uint32_t(-1))
+    {
+        return;
+    }
+    m_pThis->m_pHostUrl->m_Address = CIPv4Address::Parse(packet.systemAddress.ToString(false));
+    m_pThis->m_pHostUrl->m_usPort = packet.systemAddress.port;
+    m_pRakSessionPeersManagementPlugin->UpdateHostAddress(packet.systemAddress);
+
+    CPeerInfosPacket infos;
+    infos.strLogin = m_pThis->m_strLogin;
+    const void* pData = nullptr;
+    uint32_t uiSize = 0;
+    m_pThis->GetPlayerData(pData, uiSize);
+    if (pData != nullptr)
+    {
+        infos.vData.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + uiSize);
+    }
+    infos.address = m_pPeer->GetExternalID(packet.systemAddress);
+    RakNet::BitStream stream;
+    WritePeerInfos(stream, infos);
+    Send(stream, packet.systemAddress);
+}
+
+bool CNetManagerRakNet2::Join(const std::string& strJoinUrl)
+{
+    if (m_pThis->IsLAN())
+    {
+        const std::vector<CGameUrl*>& vpUrls = m_pThis->GetOtherPeersUrls();
+        if (vpUrls.empty())
+        {
+            SDK_ASSERT_TEXT(false, "m_pThis->m_vpOtherPeersUrls.size() > 0",
+                            "CNetManagerRakNet2::Join >> m_vpOtherPeersUrls is empty <-> No url to connect to, even "
+                            "not the host's \xb2");
+            return true;
+        }
+        for (const CGameUrl* pUrl : vpUrls)
+        {
+            if (!m_pPeer->Connect(pUrl->m_Address.ToDottedString().c_str(), pUrl->m_usPort, nullptr, 0, 0))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (m_pThis->IsHost())
+    {
+        SDK_ASSERT_TEXT(false, "!m_pThis->IsHost()", "Trying to call client code when in Host mode !!!");
+        return false;
+    }
+    if (m_iFacilitatorPort > 0 && !m_strFacilitatorAddress.empty() && m_pNatClientPlugin != nullptr)
+    {
+        m_pNatClientPlugin->StartJoin(m_pPeer, m_strFacilitatorAddress, static_cast<uint16_t>(m_iFacilitatorPort),
+                                      strJoinUrl);
+        return true;
+    }
+    SDK_ASSERT_TEXT(false, "false", "Facilitator adress is not set");
+    return false;
+}
+
+bool CNetManagerRakNet2::StartToWaitConnections(const std::string& strHostName)
+{
+    SDK_ASSERT_TEXT(m_pThis->IsHost(), "m_pThis->IsHost()", "Calling Host code when not in Host mode !!!");
+    const void* pData = nullptr;
+    uint32_t uiSize = 0;
+    m_pThis->GetPlayerData(pData, uiSize);
+    PostOnCreatePlayer(true, 1, m_pThis->m_strLogin, pData, uiSize, m_pPeer->GetExternalID(GetHostAddress()));
+    if (m_pThis->IsLAN() || m_pNatHostPlugin == nullptr)
+    {
+        return true;
+    }
+    m_pNatHostPlugin->SetSessionName(strHostName);
+    m_pNatHostPlugin->ConnectFacilitator(m_pPeer, m_strFacilitatorAddress,
+                                         static_cast<uint16_t>(std::max(m_iFacilitatorPort, 0)));
+    return true;
+}
+
+bool CNetManagerRakNet2::StopWaiting()
+{
+    if (m_pThis->IsLAN())
+    {
+        return true;
+    }
+    if (m_pNatHostPlugin != nullptr)
+    {
+        m_pNatHostPlugin->CloseFacilitatorConnection(m_pPeer);
+    }
+    else if (m_bFullyConnected && m_pNatClientPlugin != nullptr)
+    {
+        m_pNatClientPlugin->CloseFacilitator();
+    }
+    return true;
+}
+
+bool CNetManagerRakNet2::SendBuffer(const void* pData, uint32_t uiSize, uint32_t uiIndex)
+{
+    if (uiSize > MAX_PAYLOAD || (pData == nullptr && uiSize > 0))
+    {
+        SDK_WARNING("CNetManagerRakNet2::SendBuffer >> a payload of %u bytes cannot travel", uiSize);
+        return false;
+    }
+    if (uiIndex == uint32_t(-1))
+    {
+        m_pThis->ReceiveBuffer(pData, uiSize, m_pThis->m_uiPlayerID);
+        if (m_pRakSessionPeersManagementPlugin == nullptr)
+        {
+            return true;
+        }
+        if (m_bUseHostAsHub && m_pThis->IsHost())
+        {
+            BroadcastToClients(m_pPeer->GetInternalID(), pData, uiSize);
+        }
+        else if (m_bUseHostAsHub)
+        {
+            SendToHost(pData, uiSize);
+        }
+        else
+        {
+            std::vector<RakNet::SystemAddress> vAddresses = m_pRakSessionPeersManagementPlugin->GetAddressList();
+            vAddresses.erase(std::remove(vAddresses.begin(), vAddresses.end(), m_pPeer->GetInternalID()),
+                             vAddresses.end());
+            CDataPacket data;
+            data.vBuffer.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + uiSize);
+            RakNet::BitStream stream;
+            WriteData(stream, data);
+            SendToList(stream, vAddresses);
+        }
+        return true;
+    }
+    if (uiIndex == m_pThis->m_uiPlayerID)
+    {
+        m_pThis->ReceiveBuffer(pData, uiSize, m_pThis->m_uiPlayerID);
+        return true;
+    }
+    if (m_pRakSessionPeersManagementPlugin == nullptr)
+    {
+        return true;
+    }
+    if (m_pThis->IsHost())
+    {
+        SendData(EPacketType::DATA, 0, pData, uiSize, GetPeerSystemAddressByIndex(static_cast<uint16_t>(uiIndex)));
+    }
+    else if (uiIndex <= 0xFF)
+    {
+        SendData(EPacketType::RELAYDATA, static_cast<uint8_t>(uiIndex), pData, uiSize, GetHostAddress());
+    }
+    return true;
+}
+
+void CNetManagerRakNet2::SendData(unsigned char ucType, uint8_t ucIndex, const void* pData, uint32_t uiSize,
+                                  const RakNet::SystemAddress& to)
+{
+    CDataPacket data;
+    data.ucType = ucType;
+    data.ucIndex = ucIndex;
+    data.vBuffer.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + uiSize);
+    RakNet::BitStream stream;
+    if (WriteData(stream, data))
+    {
+        m_pPeer->Send(&stream, RakNet::HIGH_PRIORITY, RakNet::RELIABLE, 0, to, false);
+    }
+}
+
+void CNetManagerRakNet2::Send(const RakNet::BitStream& stream, const RakNet::SystemAddress& address)
+{
+    if (m_bFullyConnected || m_bUseHostAsHub)
+    {
+        m_pPeer->Send(&stream, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, address, false);
+        return;
+    }
+    // Routing through the connection graph is not available on this transport.
+    SDK_ASSERT_TEXT(false, "false", "CNetManagerRakNet2::Send - Call resulted in no action - check send mode");
+}
+
+void CNetManagerRakNet2::SendToList(const RakNet::BitStream& stream,
+                                    const std::vector<RakNet::SystemAddress>& vAddresses)
+{
+    for (const RakNet::SystemAddress& address : vAddresses)
+    {
+        Send(stream, address);
+    }
+}
+
+void CNetManagerRakNet2::SendToHost(const void* pData, uint32_t uiSize)
+{
+    SendData(EPacketType::DATA, 0, pData, uiSize, GetHostAddress());
+}
+
+void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender, const void* pData, uint32_t uiSize)
+{
+    if (!m_pThis->IsHost())
+    {
+        SDK_ASSERT_TEXT(false, "false",
+                        "CNetManagerRakNet2::BroadcastToClients : Function should be called on host - exiting");
+        return;
+    }
+    // The host's own socket address need not be the host URL it lists itself under.
+    const uint16_t usSender = sender == m_pPeer->GetInternalID() ? static_cast<uint16_t>(m_pThis->m_uiPlayerID)
+                                                                 : GetPeerIndexBySystemAddress(sender);
+    CDataPacket data;
+    data.ucType = EPacketType::FORWARDEDDATA;
+    data.ucIndex = static_cast<uint8_t>(usSender);
+    data.vBuffer.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + uiSize);
+    RakNet::BitStream stream;
+    if (!WriteData(stream, data))
+    {
+        return;
+    }
+    for (const RakNet::SystemAddress& address : m_pRakSessionPeersManagementPlugin->GetAddressList())
+    {
+        if (address != sender)
+        {
+            m_pPeer->Send(&stream, RakNet::HIGH_PRIORITY, RakNet::RELIABLE, 0, address, false);
+        }
+    }
+}
+
+RakNet::SystemAddress CNetManagerRakNet2::GetHostAddress() const
+{
+    return ToSystemAddress(m_pThis->GetHostUrl());
+}
+
+uint16_t CNetManagerRakNet2::GetPeerIndexBySystemAddress(const RakNet::SystemAddress& address) const
+{
+    if (m_pRakSessionPeersManagementPlugin == nullptr)
+    {
+        SDK_ASSERT_TEXT(
+            false, "m_pRakSessionPeersManagementPlugin",
+            "CNetManagerRakNet2::GetPeerIndexBySystemAddress >> m_pRakSessionPeersManagementPlugin is NULL");
+        return 0;
+    }
+    return m_pRakSessionPeersManagementPlugin->GetIndex(address);
+}
+
+RakNet::SystemAddress CNetManagerRakNet2::GetPeerSystemAddressByIndex(uint16_t usIndex) const
+{
+    if (m_pRakSessionPeersManagementPlugin == nullptr)
+    {
+        SDK_ASSERT_TEXT(
+            false, "m_pRakSessionPeersManagementPlugin",
+            "CNetManagerRakNet2::GetPeerSystemAddressByIndex >> m_pRakSessionPeersManagementPlugin is NULL");
+        return RakNet::UNASSIGNED_SYSTEM_ADDRESS;
+    }
+    return m_pRakSessionPeersManagementPlugin->GetAddress(usIndex);
+}
+
+void CNetManagerRakNet2::PostOnCreatePlayer(bool bSelf, uint16_t usIndex, const std::string& strName, const void* pData,
+                                            uint32_t uiSize, const RakNet::SystemAddress& address)
+{
+    if (bSelf)
+    {
+        m_pThis->m_uiPlayerID = usIndex;
+        m_pThis->m_strLogin = strName;
+        m_pThis->SetPlayerData(pData, uiSize);
+    }
+    if (m_pRakSessionPeersManagementPlugin != nullptr)
+    {
+        m_pRakSessionPeersManagementPlugin->PostOnCreatePlayer(usIndex, address);
+    }
+    m_pThis->OnCreatePlayer(usIndex, strName, pData, uiSize);
+}
+
+void CNetManagerRakNet2::PostOnDestroyPlayer(uint16_t usIndex, const std::string& strName)
+{
+    SDK_ASSERT_TEXT(usIndex != m_pThis->m_uiPlayerID, "usIndex != m_pThis->m_uiPlayerID",
+                    "CNetManagerRakNet2::PostOnDestroyPlayer >> The peer can be trying to delete himself !");
+    if (m_pRakSessionPeersManagementPlugin != nullptr)
+    {
+        m_pRakSessionPeersManagementPlugin->PostOnDestroyPlayer(usIndex);
+    }
+    m_pThis->OnDestroyPlayer(usIndex, strName);
+}
+
+void CNetManagerRakNet2::ChangeHost(uint16_t usNewIndex)
+{
+    const std::string strHostName = m_pThis->GetPlayerName(1);
+    if (strHostName != CNetManager::UNKNOWN_PLAYER_NAME)
+    {
+        PostOnDestroyPlayer(1, strHostName);
+    }
+    m_pThis->OnHostChanged(usNewIndex, 1);
+}
+
+void CNetManagerRakNet2::UnpackCreatePlayersPacket(const RakNet::Packet& packet)
+{
+    SDK_ASSERT_TEXT(!m_pThis->m_bHost, "! m_pThis->m_bHost",
+                    "CNetManagerRakNet2::UnpackCreatePlayersPacket >> Incoherent : The host is not supposed to "
+                    "received the session's list of peers");
+    std::vector<CCreatePlayersEntry> vEntries;
+    // The list comes once, from the host, to a peer that has no index yet.
+    if (!IsHostAddress(packet.systemAddress) || m_pThis->m_uiPlayerID != uint32_t(-1) ||
+        !ReadCreatePlayers(packet, vEntries))
+    {
+        SDK_WARNING("CNetManagerRakNet2::UnpackCreatePlayersPacket >> packet from %s refused",
+                    packet.systemAddress.ToString().c_str());
+        return;
+    }
+    SDK_ASSERT_TEXT(vEntries.size() >= 2, "ucPeersNum >= 2",
+                    "CNetManagerRakNet2::UnpackCreatePlayersPacket >> Incoherent : The session's list must contain "
+                    "at least the host and this peer");
+    std::vector<uint16_t> vSeen;
+    for (const CCreatePlayersEntry& entry : vEntries)
+    {
+        if (entry.usIndex == 0 || std::find(vSeen.begin(), vSeen.end(), entry.usIndex) != vSeen.end())
+        {
+            continue;
+        }
+        vSeen.push_back(entry.usIndex);
+        if (entry.bIsReceiver)
+        {
+            const void* pData = nullptr;
+            uint32_t uiSize = 0;
+            m_pThis->GetPlayerData(pData, uiSize);
+            PostOnCreatePlayer(true, entry.usIndex, m_pThis->m_strLogin, pData, uiSize,
+                               m_pPeer->GetExternalID(packet.systemAddress));
+        }
+        else
+        {
+            PostOnCreatePlayer(false, entry.usIndex, entry.strName, entry.vData.data(), uint32_t(entry.vData.size()),
+                               entry.address);
+        }
+    }
+    m_pThis->OnConnectComplete(true);
+}
+
+void CNetManagerRakNet2::UnpackNewHostPacket(const RakNet::Packet& packet)
+{
+    SDK_ASSERT_TEXT(!m_pThis->m_bHost, "! m_pThis->m_bHost",
+                    "CNetManagerRakNet2::UnpackNewHostPacket >> Incoherent : The host is not supposed to received a "
+                    "notification of new host !");
+    std::vector<RakNet::SystemAddress> vNamed;
+    const uint16_t usSender = GetPeerIndexBySystemAddress(packet.systemAddress);
+    if (usSender == 0 || !ReadNewHost(packet, vNamed))
+    {
+        return;
+    }
+    std::vector<RakNet::SystemAddress> vList = m_pRakSessionPeersManagementPlugin->GetAddressList();
+    if (vList.size() < 2)
+    {
+        return;
+    }
+    const RakNet::SystemAddress own = GetPeerSystemAddressByIndex(static_cast<uint16_t>(m_pThis->m_uiPlayerID));
+    auto removeFromList = [&](const RakNet::SystemAddress& address)
+    { vList.erase(std::remove(vList.begin(), vList.end(), address), vList.end()); };
+    removeFromList(own);
+    removeFromList(packet.systemAddress);
+    ChangeHost(usSender);
+    for (const RakNet::SystemAddress& address : vNamed)
+    {
+        removeFromList(address);
+    }
+    for (const RakNet::SystemAddress& address : vList)
+    {
+        const uint16_t usIndex = GetPeerIndexBySystemAddress(address);
+        if (usIndex == 0)
+        {
+            break;
+        }
+        PostOnDestroyPlayer(usIndex, m_pThis->GetPlayerName(usIndex));
+        RakNet::BitStream stream;
+        WriteDisconnedPeer(stream, usIndex);
+        Send(stream, address);
+    }
+}
+
+std::string CNetManagerRakNet2::GetPeerStatistics(uint32_t uiIndex)
+{
+    if (!IsStarted())
+    {
+        return "";
+    }
+    RakNet::RakNetStatistics* pStatistics =
+        m_pPeer->GetStatistics(GetPeerSystemAddressByIndex(static_cast<uint16_t>(uiIndex)));
+    std::vector<char> vBuffer(STATISTICS_BUFFER, '\0');
+    RakNet::StatisticsToString(pStatistics, vBuffer.data(), STATISTICS_BUFFER, 1);
+    return vBuffer.data();
+}
+
+int CNetManagerRakNet2::GetPing(uint32_t uiIndex) const
+{
+    return IsStarted() ? m_pPeer->GetLastPing(GetPeerSystemAddressByIndex(static_cast<uint16_t>(uiIndex))) : -1;
+}
+
+int CNetManagerRakNet2::GetAveragePing(uint32_t uiIndex) const
+{
+    return IsStarted() ? m_pPeer->GetAveragePing(GetPeerSystemAddressByIndex(static_cast<uint16_t>(uiIndex))) : -1;
+}
+} // namespace Sdk::Win32::RakNet2

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Platform/RakNet/RakNetTypes.h"
+#include "Sdk/Net/IPv4Address.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RakNet
+{
+class BitStream;
+class RakPeerInterface;
+} // namespace RakNet
+
+namespace Sdk
+{
+class CDataTree;
+}
+
+namespace Sdk::Win32::RakNet2
+{
+class CNetManager;
+class CMangerRaknetPluginPlayersManagement;
+class NatHostPlugin;
+class NatClientPlugin;
+
+// The session of a kit network manager: the transport peer and its plug-ins.
+// It collects the peer's packets once per frame on the game thread and turns
+// them into calls on its manager. Data from other peers is checked before it
+// is acted on: a packet that fails is dropped with a warning.
+class CNetManagerRakNet2
+{
+public:
+    explicit CNetManagerRakNet2(CNetManager* pThis);
+    virtual ~CNetManagerRakNet2();
+    CNetManagerRakNet2(const CNetManagerRakNet2&) = delete;
+    CNetManagerRakNet2& operator=(const CNetManagerRakNet2&) = delete;
+
+    virtual CIPv4Address GetUrl();
+    virtual void ApplyTimeout();
+    virtual void ApplyNetworkSim(double dMaxSendBPS, int iMinExtraPingMs, int iExtraPingVarianceMs);
+
+    bool Init(int iPort, int iMaxPlayers, bool bIsHost, const CDataTree* pSettings);
+    void Shutdown();
+    void Update(unsigned int uiFrameTimeMs);
+
+    bool Join(const std::string& strJoinUrl);
+    bool StartToWaitConnections(const std::string& strHostName);
+    bool StopWaiting();
+
+    bool SendBuffer(const void* pData, uint32_t uiSize, uint32_t uiIndex);
+    void Send(const RakNet::BitStream& stream, const RakNet::SystemAddress& address);
+    void SendToList(const RakNet::BitStream& stream, const std::vector<RakNet::SystemAddress>& vAddresses);
+    void SendToHost(const void* pData, uint32_t uiSize);
+    void BroadcastToClients(const RakNet::SystemAddress& sender, const void* pData, uint32_t uiSize);
+    void SendPeerInfos(const RakNet::Packet& packet);
+
+    RakNet::SystemAddress GetHostAddress() const;
+    uint16_t GetPeerIndexBySystemAddress(const RakNet::SystemAddress& address) const;
+    RakNet::SystemAddress GetPeerSystemAddressByIndex(uint16_t usIndex) const;
+
+    void PostOnCreatePlayer(bool bSelf, uint16_t usIndex, const std::string& strName, const void* pData,
+                            uint32_t uiSize, const RakNet::SystemAddress& address);
+    void PostOnDestroyPlayer(uint16_t usIndex, const std::string& strName);
+    void ChangeHost(uint16_t usNewIndex);
+    void UnpackCreatePlayersPacket(const RakNet::Packet& packet);
+    void UnpackNewHostPacket(const RakNet::Packet& packet);
+
+    std::string GetPeerStatistics(uint32_t uiIndex);
+    int GetPing(uint32_t uiIndex) const;
+    int GetAveragePing(uint32_t uiIndex) const;
+
+    // Whether the address is the facilitator's, address and port both.
+    bool IsFacilitator(const RakNet::SystemAddress& address) const;
+
+    CNetManager* GetManager() const { return m_pThis; }
+    RakNet::RakPeerInterface* GetPeer() const { return m_pPeer; }
+    CMangerRaknetPluginPlayersManagement* GetPlayersPlugin() const { return m_pRakSessionPeersManagementPlugin.get(); }
+    NatClientPlugin* GetNatClientPlugin() const { return m_pNatClientPlugin.get(); }
+    NatHostPlugin* GetNatHostPlugin() const { return m_pNatHostPlugin.get(); }
+    bool IsFullyConnected() const { return m_bFullyConnected; }
+    bool UsesRouterPlugin() const { return m_bUseRouterPlugin; }
+    bool UsesHostAsHub() const { return m_bUseHostAsHub; }
+    bool IsStarted() const;
+    int GetSecondPort() const { return m_iSecondPort; }
+
+    std::string m_strFacilitatorAddress;
+    int m_iFacilitatorPort = -1;
+
+private:
+    void HandlePacket(const RakNet::Packet& packet);
+    void HandleData(const RakNet::Packet& packet);
+    void HandleForwardedData(const RakNet::Packet& packet);
+    void HandleRelayData(const RakNet::Packet& packet);
+    void AnswerAdvertise(const RakNet::Packet& packet);
+    bool IsHostAddress(const RakNet::SystemAddress& address) const;
+    void Deliver(const std::vector<uint8_t>& vPayload, uint32_t uiSender);
+    void SendData(unsigned char ucType, uint8_t ucIndex, const void* pData, uint32_t uiSize,
+                  const RakNet::SystemAddress& to);
+
+    CNetManager* m_pThis;
+    RakNet::RakPeerInterface* m_pPeer;
+    std::unique_ptr<CMangerRaknetPluginPlayersManagement> m_pRakSessionPeersManagementPlugin;
+    std::unique_ptr<NatHostPlugin> m_pNatHostPlugin;
+    std::unique_ptr<NatClientPlugin> m_pNatClientPlugin;
+    int m_iSecondPort = -1;
+    bool m_bFullyConnected = false;
+    bool m_bUseRouterPlugin = false;
+    bool m_bUseHostAsHub = true;
+    bool m_bIsHostSession = false;
+};
+} // namespace Sdk::Win32::RakNet2

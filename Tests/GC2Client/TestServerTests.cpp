@@ -1,0 +1,86 @@
+// The loopback server itself: what a client gets wrong, or a client that says
+// nothing, is reported by the server, and its script goes on.
+#include "GameCenterTestHelpers.h"
+
+#include "tests.pb.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace Test;
+namespace Script = Test::GameCenterScript;
+using Connection = CGameCenterTestConnection;
+
+class TestServerTest : public CGameCenterFixture
+{
+protected:
+    void Open(const CGameCenterTestServer& server)
+    {
+        m_pTransport = MakeTestTransport(GetParam(), ClientTls(), m_listener, m_log);
+        m_pTransport->Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(Poll([&] { return m_listener.m_iConnected > 0; }));
+        m_pTransport->BeginReading();
+    }
+
+    bool Poll(const std::function<bool()>& done)
+    {
+        return PollUntil([&] { m_pTransport->Update(); }, done);
+    }
+
+    static bool Reported(const CGameCenterTestServer& server, const std::string& strWords)
+    {
+        for (const std::string& strError : server.Errors())
+        {
+            if (strError.find(strWords) != std::string::npos)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    CRecordingListener m_listener;
+    CRecordingLog m_log;
+    std::unique_ptr<GC2Client::Transport> m_pTransport;
+};
+
+TEST_P(TestServerTest, BadCompressedPayloadIsReportedAndTheScriptGoesOn)
+{
+    ::Echo echo;
+    echo.set_message("answer");
+    auto pServer = StartServer({Script::ReadRequest(), Script::ReadRequest(), Script::AnswerLast(echo)});
+    Open(*pServer);
+    GC::Core::Packet bad;
+    bad.set_token(7);
+    bad.set_type("Echo");
+    bad.set_message("not a zlib stream");
+    bad.set_sizebeforecompression(50);
+    m_pTransport->Send(bad.SerializeAsString());
+    m_pTransport->Send(Connection::PacketBytes(echo, 8));
+    ASSERT_TRUE(Poll([&] { return !m_listener.m_vReceived.empty(); }));
+    EXPECT_TRUE(Reported(*pServer, "does not inflate"));
+    ASSERT_EQ(pServer->ReceivedPackets().size(), 1u);
+    EXPECT_EQ(pServer->ReceivedPackets()[0].token(), 8u);
+    GC::Core::Packet answer;
+    ASSERT_TRUE(answer.ParseFromString(m_listener.m_vReceived[0]));
+    EXPECT_EQ(answer.token(), 8u);
+}
+
+// A silent client: the read gives up after the time-out, and since nothing
+// of a frame was read the connection goes on with the next step.
+TEST_P(TestServerTest, ReadTimesOutAndTheScriptGoesOn)
+{
+    ::Echo echo;
+    echo.set_message("still here");
+    auto pServer = StartServer({Script::ReadRequest(), Script::Push(echo)}, std::chrono::milliseconds(200));
+    Open(*pServer);
+    ASSERT_TRUE(Poll([&] { return !m_listener.m_vReceived.empty(); }));
+    EXPECT_TRUE(Reported(*pServer, "time-out reading"));
+    EXPECT_TRUE(pServer->ReceivedPackets().empty());
+    EXPECT_TRUE(m_listener.m_vErrors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, TestServerTest,
+                         testing::Values(int(GC2Client::TRANSPORT_TCP), int(GC2Client::TRANSPORT_TLS)), TransportName);
+} // namespace

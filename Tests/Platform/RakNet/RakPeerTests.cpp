@@ -1,0 +1,232 @@
+#include "Platform/RakNet/BitStream.h"
+#include "Platform/RakNet/MessageIdentifiers.h"
+#include "Platform/RakNet/PluginInterface.h"
+#include "Platform/RakNet/RakPeerInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace RakNet;
+
+// A started peer on 127.0.0.1 that keeps every packet it receives.
+struct CTestPeer
+{
+    explicit CTestPeer(unsigned short usMaxIncoming = 4, unsigned short usMaxConnections = 8)
+        : pPeer(RakNetworkFactory::GetRakPeerInterface())
+    {
+        SocketDescriptor socket(0, "127.0.0.1");
+        EXPECT_TRUE(pPeer->Startup(usMaxConnections, 30, &socket, 1));
+        pPeer->SetMaximumIncomingConnections(usMaxIncoming);
+    }
+    ~CTestPeer() { RakNetworkFactory::DestroyRakPeerInterface(pPeer); }
+
+    void Update()
+    {
+        while (Packet* pPacket = pPeer->Receive())
+        {
+            vPackets.push_back(
+                {pPacket->systemAddress, std::string(reinterpret_cast<char*>(pPacket->data), pPacket->length)});
+            pPeer->DeallocatePacket(pPacket);
+        }
+    }
+    size_t Count(unsigned char ucType) const
+    {
+        size_t uiCount = 0;
+        for (const auto& packet : vPackets)
+        {
+            uiCount += !packet.strBytes.empty() && static_cast<unsigned char>(packet.strBytes[0]) == ucType;
+        }
+        return uiCount;
+    }
+    SystemAddress Address() const { return pPeer->GetInternalID(); }
+    bool ConnectTo(const CTestPeer& other) { return pPeer->Connect("127.0.0.1", other.Address().port, nullptr, 0); }
+
+    struct CReceived
+    {
+        SystemAddress source;
+        std::string strBytes;
+    };
+    RakPeerInterface* pPeer;
+    std::vector<CReceived> vPackets;
+};
+
+bool PumpUntil(std::vector<CTestPeer*> vpPeers, const std::function<bool()>& condition, int iTimeoutMs = 3000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        for (CTestPeer* pPeer : vpPeers)
+        {
+            pPeer->Update();
+        }
+        if (condition())
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
+TEST(RakPeer, AConnectionIsAcceptedOnOneSideAndNewOnTheOtherAndEachLearnsHowTheOtherSeesIt)
+{
+    CTestPeer client;
+    CTestPeer server;
+    ASSERT_TRUE(client.ConnectTo(server));
+    EXPECT_FALSE(client.ConnectTo(server));
+    ASSERT_TRUE(PumpUntil({&client, &server},
+                          [&] {
+                              return client.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1 &&
+                                     server.Count(ID_NEW_INCOMING_CONNECTION) == 1;
+                          }));
+    EXPECT_EQ(client.vPackets[0].source, server.Address());
+    EXPECT_EQ(server.vPackets[0].source, client.Address());
+    EXPECT_EQ(client.pPeer->GetExternalID(server.Address()), client.Address());
+    EXPECT_EQ(server.pPeer->GetExternalID(client.Address()), server.Address());
+    SystemAddress aList[4];
+    unsigned short usCount = 4;
+    ASSERT_TRUE(server.pPeer->GetConnectionList(aList, &usCount));
+    ASSERT_EQ(usCount, 1);
+    EXPECT_EQ(aList[0], client.Address());
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return client.pPeer->GetLastPing(server.Address()) >= 0; }));
+    EXPECT_GE(client.pPeer->GetAveragePing(server.Address()), 0);
+    EXPECT_EQ(client.pPeer->GetLastPing(SystemAddress("127.0.0.1", 1)), -1);
+}
+
+TEST(RakPeer, AnAttemptNobodyAnswersFailsAfterTheTimeOut)
+{
+    CTestPeer client;
+    CTestPeer absent;
+    const unsigned short usPort = absent.Address().port;
+    absent.pPeer->Shutdown(0);
+    client.pPeer->SetTimeoutTime(300, UNASSIGNED_SYSTEM_ADDRESS);
+    ASSERT_TRUE(client.pPeer->Connect("127.0.0.1", usPort, nullptr, 0));
+    ASSERT_TRUE(PumpUntil({&client}, [&] { return client.Count(ID_CONNECTION_ATTEMPT_FAILED) == 1; }));
+    EXPECT_EQ(client.vPackets[0].source, SystemAddress("127.0.0.1", usPort));
+    EXPECT_EQ(client.Count(ID_CONNECTION_REQUEST_ACCEPTED), 0u);
+}
+
+TEST(RakPeer, APeerWithNoRoomLeftRefusesTheConnection)
+{
+    CTestPeer server(1);
+    CTestPeer first;
+    CTestPeer second;
+    ASSERT_TRUE(first.ConnectTo(server));
+    ASSERT_TRUE(PumpUntil({&first, &server}, [&] { return first.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1; }));
+    ASSERT_TRUE(second.ConnectTo(server));
+    ASSERT_TRUE(PumpUntil({&first, &second, &server}, [&] { return second.Count(ID_CONNECTION_ATTEMPT_FAILED) == 1; }));
+    EXPECT_EQ(second.Count(ID_CONNECTION_REQUEST_ACCEPTED), 0u);
+    EXPECT_EQ(server.Count(ID_NEW_INCOMING_CONNECTION), 1u);
+}
+
+TEST(RakPeer, AClosedConnectionIsANotificationAndASilentOneIsLost)
+{
+    for (const bool bNotify : {true, false})
+    {
+        CTestPeer client;
+        CTestPeer server;
+        client.pPeer->SetTimeoutTime(300, UNASSIGNED_SYSTEM_ADDRESS);
+        ASSERT_TRUE(client.ConnectTo(server));
+        ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return server.Count(ID_NEW_INCOMING_CONNECTION) == 1; }));
+        server.pPeer->CloseConnection(client.Address(), bNotify);
+        const unsigned char ucExpected = bNotify ? ID_DISCONNECTION_NOTIFICATION : ID_CONNECTION_LOST;
+        ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return client.Count(ucExpected) == 1; })) << bNotify;
+        EXPECT_FALSE(client.pPeer->IsConnected(server.Address()));
+        // The side that closed is not told of its own decision.
+        EXPECT_EQ(server.Count(ID_DISCONNECTION_NOTIFICATION) + server.Count(ID_CONNECTION_LOST), 0u);
+    }
+}
+
+TEST(RakPeer, UnconnectedPingsAndAdvertisementsUseTheSameSocket)
+{
+    CTestPeer asker;
+    CTestPeer host(1);
+    host.pPeer->SetOfflinePingResponse("Session", 7);
+    asker.pPeer->Ping("127.0.0.1", host.Address().port, false);
+    const char acAdvert[3] = {87, 1, 2};
+    asker.pPeer->AdvertiseSystem("127.0.0.1", host.Address().port, acAdvert, 3);
+    ASSERT_TRUE(
+        PumpUntil({&asker, &host}, [&] { return asker.Count(ID_PONG) == 1 && host.Count(ID_ADVERTISE_SYSTEM) == 1; }));
+    const std::string& strPong = asker.vPackets[0].strBytes;
+    ASSERT_EQ(strPong.size(), 5u + 7u);
+    EXPECT_EQ(strPong.substr(5), "Session");
+    EXPECT_EQ(asker.vPackets[0].source, host.Address());
+    EXPECT_EQ(host.vPackets[0].strBytes, std::string("\x1b\x57\x01\x02", 4));
+
+    // A full host does not answer pings that ask for open connections only.
+    CTestPeer occupant;
+    ASSERT_TRUE(occupant.ConnectTo(host));
+    ASSERT_TRUE(PumpUntil({&occupant, &host}, [&] { return host.Count(ID_NEW_INCOMING_CONNECTION) == 1; }));
+    asker.vPackets.clear();
+    asker.pPeer->Ping("127.0.0.1", host.Address().port, true);
+    PumpUntil(
+        {&asker, &host, &occupant}, [] { return false; }, 200);
+    EXPECT_EQ(asker.Count(ID_PONG), 0u);
+}
+
+// Holds back every packet of one message number from the application.
+class CSwallowPlugin : public PluginInterface
+{
+public:
+    explicit CSwallowPlugin(unsigned char ucType) : m_ucType(ucType) {}
+    PluginReceiveResult OnReceive(RakPeerInterface*, Packet* pPacket) override
+    {
+        ++m_iSeen;
+        return pPacket->data[0] == m_ucType ? RR_STOP_PROCESSING_AND_DEALLOCATE : RR_CONTINUE_PROCESSING;
+    }
+    void Update(RakPeerInterface*) override { ++m_iUpdates; }
+    void OnCloseConnection(RakPeerInterface*, SystemAddress) override { ++m_iClosed; }
+    int m_iSeen = 0;
+    int m_iUpdates = 0;
+    int m_iClosed = 0;
+
+private:
+    unsigned char m_ucType;
+};
+
+TEST(RakPeer, PluginsSeePacketsFirstAndMayKeepThemFromTheApplication)
+{
+    CTestPeer client;
+    CTestPeer server;
+    CSwallowPlugin swallow(ID_USER_PACKET_ENUM + 1);
+    server.pPeer->AttachPlugin(&swallow);
+    ASSERT_TRUE(client.ConnectTo(server));
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return client.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1; }));
+    for (unsigned char ucType : {ID_USER_PACKET_ENUM + 1, ID_USER_PACKET_ENUM + 2})
+    {
+        const char acMessage[2] = {static_cast<char>(ucType), 'x'};
+        EXPECT_TRUE(client.pPeer->Send(acMessage, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.Address(), false));
+    }
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return server.Count(ID_USER_PACKET_ENUM + 2) == 1; }));
+    EXPECT_EQ(server.Count(ID_USER_PACKET_ENUM + 1), 0u);
+    EXPECT_EQ(swallow.m_iSeen, 3);
+    EXPECT_GT(swallow.m_iUpdates, 0);
+    client.pPeer->CloseConnection(server.Address(), true);
+    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return swallow.m_iClosed == 1; }));
+    server.pPeer->DetachPlugin(&swallow);
+}
+
+TEST(RakPeer, SendingNeedsAConnection)
+{
+    CTestPeer lonely;
+    EXPECT_FALSE(lonely.pPeer->Send("\x53x", 2, HIGH_PRIORITY, RELIABLE, 0, SystemAddress("127.0.0.1", 9), false));
+    EXPECT_EQ(lonely.pPeer->GetStatistics(SystemAddress("127.0.0.1", 9)), nullptr);
+}
+
+TEST(SystemAddress, TextAndOrderFollowTheAddressBytesThenThePort)
+{
+    const SystemAddress address("10.1.2.3", 2132);
+    EXPECT_EQ(address.ToString(), "10.1.2.3:2132");
+    EXPECT_EQ(address.ToString(false), "10.1.2.3");
+    EXPECT_LT(SystemAddress("10.1.2.3", 1), SystemAddress("10.1.2.3", 2));
+    EXPECT_FALSE(SystemAddress().SetBinaryAddress(""));
+}
+} // namespace

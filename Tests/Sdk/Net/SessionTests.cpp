@@ -1,0 +1,308 @@
+#include "SessionHarness.h"
+
+#include "Platform/RakNet/MessageIdentifiers.h"
+#include "Sdk/Net/RakNet2/NatPlugins.h"
+#include "Sdk/Net/RakNet2/NetManagerRakNet2.h"
+#include "Sdk/Net/RakNet2/NetPackets.h"
+#include "Sdk/Net/RakNet2/PluginPlayersManagement.h"
+#include "Support/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Sdk::Win32::RakNet2;
+using ::Test::CRecordingNetManager;
+
+namespace
+{
+class SessionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_facilitator.Start());
+        m_iHostPort = ::Test::FreeUdpPort();
+    }
+
+    void Update()
+    {
+        m_facilitator.Update();
+        for (auto& pManager : m_vpManagers)
+        {
+            pManager->Update(m_uiFrameMs);
+        }
+        for (::Test::CRawPeer* pRaw : m_vpRaws)
+        {
+            pRaw->Update();
+        }
+    }
+
+    bool Pump(const std::function<bool()>& condition, int iTimeoutMs = 3000)
+    {
+        return ::Test::PumpUntil([this] { Update(); }, condition, iTimeoutMs);
+    }
+
+    void Settle(int iMs)
+    {
+        Pump([] { return false; }, iMs);
+    }
+
+    CRecordingNetManager& StartHost()
+    {
+        auto pHost = std::make_unique<CRecordingNetManager>();
+        pHost->SetLAN(false);
+        pHost->SetFacilitatorAddress("127.0.0.1");
+        pHost->SetFacilitatorPort(m_facilitator.GetPort());
+        pHost->SetHostName("Session");
+        int iPort = m_iHostPort;
+        int iFlags = 1;
+        EXPECT_TRUE(pHost->Start(nullptr, nullptr, true, Sdk::CIPv4Address(127, 0, 0, 1), "Host", nullptr, &iPort,
+                                 &iFlags, 10));
+        EXPECT_TRUE(pHost->Connect());
+        m_vpManagers.push_back(std::move(pHost));
+        CRecordingNetManager& host = *m_vpManagers.back();
+        EXPECT_TRUE(Pump([&] { return m_facilitator.GetSessions().count("Session") == 1; }));
+        return host;
+    }
+
+    CRecordingNetManager& JoinClient(const std::string& strName)
+    {
+        auto pClient = std::make_unique<CRecordingNetManager>();
+        pClient->SetLAN(false);
+        pClient->SetFacilitatorAddress("127.0.0.1");
+        pClient->SetFacilitatorPort(m_facilitator.GetPort());
+        pClient->SetJoinUrl("Session");
+        int iPort = 0;
+        int iFlags = 1;
+        EXPECT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1), strName, nullptr, &iPort,
+                                   &iFlags, 10));
+        EXPECT_TRUE(pClient->Connect());
+        m_vpManagers.push_back(std::move(pClient));
+        CRecordingNetManager& client = *m_vpManagers.back();
+        EXPECT_TRUE(Pump([&] { return !client.m_vConnectComplete.empty(); }));
+        EXPECT_EQ(client.m_vConnectComplete, std::vector<bool>{true});
+        return client;
+    }
+
+    static size_t CountReceived(const CRecordingNetManager& manager, const std::string& strPayload, uint32_t uiSender)
+    {
+        return size_t(std::count_if(manager.m_vReceived.begin(), manager.m_vReceived.end(),
+                                    [&](const auto& received)
+                                    { return received.strPayload == strPayload && received.uiSender == uiSender; }));
+    }
+
+    static unsigned short ConnectionCount(CRecordingNetManager& manager)
+    {
+        unsigned short usCount = 0;
+        manager.GetSession()->GetPeer()->GetConnectionList(nullptr, &usCount);
+        return usCount;
+    }
+
+    ::Test::CScopedEnv m_bindLoopback{"SKARVEL_NET_BIND_ADDRESS", "127.0.0.1"};
+    ::Test::CLoopbackFacilitator m_facilitator;
+    std::vector<std::unique_ptr<CRecordingNetManager>> m_vpManagers;
+    std::vector<::Test::CRawPeer*> m_vpRaws;
+    int m_iHostPort = 0;
+    unsigned int m_uiFrameMs = 10;
+};
+
+TEST_F(SessionTest, PeersJoinThroughTheFacilitatorAndGetIndicesInOrderOfAnnouncement)
+{
+    CRecordingNetManager& host = StartHost();
+    EXPECT_EQ(host.GetLocalPlayerIndex(), 1u);
+    CRecordingNetManager& second = JoinClient("Second");
+    CRecordingNetManager& third = JoinClient("Third");
+    CRecordingNetManager& fourth = JoinClient("Fourth");
+    EXPECT_EQ(second.GetLocalPlayerIndex(), 2u);
+    EXPECT_EQ(third.GetLocalPlayerIndex(), 3u);
+    EXPECT_EQ(fourth.GetLocalPlayerIndex(), 4u);
+
+    const std::vector<uint32_t> vAll{1, 2, 3, 4};
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            return host.SessionIndices() == vAll && second.SessionIndices() == vAll && third.SessionIndices() == vAll &&
+                   fourth.SessionIndices() == vAll;
+        }));
+    EXPECT_EQ(second.GetPlayerName(4), "Fourth");
+    EXPECT_EQ(fourth.GetPlayerName(1), "Host");
+    EXPECT_EQ(fourth.GetHostPlayerId(), 1u);
+
+    // The clients dropped the facilitator once they reached the host.
+    ASSERT_TRUE(Pump(
+        [&] { return ConnectionCount(host) == 4 && ConnectionCount(second) == 1 && ConnectionCount(fourth) == 1; }));
+    ASSERT_TRUE(Pump([&] { return second.GetPing(1) >= 0 && host.GetPing(3) >= 0; }));
+    EXPECT_LT(second.GetPing(1), 1000);
+    EXPECT_GE(host.GetAveragePing(3), 0);
+    EXPECT_EQ(second.GetPing(9), -1);
+    EXPECT_NE(host.GetPeerStatistics(2).find("Messages sent"), std::string::npos);
+}
+
+TEST_F(SessionTest, DataReachesEveryPlayerOnceOrOnlyTheOneAddressed)
+{
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    CRecordingNetManager& third = JoinClient("Third");
+    CRecordingNetManager& fourth = JoinClient("Fourth");
+    std::vector<CRecordingNetManager*> vpAll{&host, &second, &third, &fourth};
+    ASSERT_TRUE(Pump([&] { return fourth.SessionIndices().size() == 4 && second.SessionIndices().size() == 4; }));
+    for (CRecordingNetManager* pManager : vpAll)
+    {
+        pManager->m_vReceived.clear();
+    }
+
+    EXPECT_TRUE(third.SendToAll("from three", 10));
+    EXPECT_TRUE(host.SendToAll("from host", 9));
+    EXPECT_TRUE(second.SendBuffer("two to four", 11, 4, 0));
+    EXPECT_TRUE(host.SendBuffer("host to three", 13, 3, 0));
+    EXPECT_TRUE(fourth.SendBuffer("four to host", 12, 1, 0));
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            return std::all_of(vpAll.begin(), vpAll.end(),
+                               [](CRecordingNetManager* p) {
+                                   return CountReceived(*p, "from three", 3) == 1 &&
+                                          CountReceived(*p, "from host", 1) == 1;
+                               }) &&
+                   CountReceived(fourth, "two to four", 2) == 1 && CountReceived(third, "host to three", 1) == 1 &&
+                   CountReceived(host, "four to host", 4) == 1;
+        }));
+    Settle(100);
+    for (CRecordingNetManager* pManager : vpAll)
+    {
+        EXPECT_EQ(CountReceived(*pManager, "from three", 3), 1u);
+    }
+    EXPECT_EQ(CountReceived(host, "two to four", 2) + CountReceived(third, "two to four", 2), 0u);
+    EXPECT_EQ(CountReceived(second, "host to three", 1) + CountReceived(fourth, "host to three", 1), 0u);
+}
+
+TEST_F(SessionTest, APeerThatLeavesIsReportedToTheOthers)
+{
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    CRecordingNetManager& third = JoinClient("Third");
+    ASSERT_TRUE(Pump([&] { return second.SessionIndices().size() == 3; }));
+    third.Release();
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            return host.SessionIndices() == std::vector<uint32_t>{1, 2} &&
+                   second.SessionIndices() == std::vector<uint32_t>{1, 2};
+        }));
+    EXPECT_TRUE(host.m_vErrors.empty());
+
+    // The last one leaving after the host stopped waiting ends the session.
+    host.StopWaiting();
+    second.Release();
+    ASSERT_TRUE(Pump([&] { return !host.m_vErrors.empty(); }));
+    EXPECT_EQ(host.m_vErrors, std::vector<std::string>{"3 NO_MORE_PLAYERS"});
+}
+
+TEST_F(SessionTest, TheHostLeavingIsReportedAsTheHostsLoss)
+{
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    host.Release();
+    ASSERT_TRUE(Pump([&] { return !second.m_vHostLost.empty(); }));
+    EXPECT_EQ(second.m_vHostLost, std::vector<uint32_t>{1});
+    EXPECT_EQ(second.SessionIndices(), std::vector<uint32_t>{2});
+}
+
+TEST_F(SessionTest, AnUnknownSessionNameGetsNoHost)
+{
+    StartHost();
+    auto pClient = std::make_unique<CRecordingNetManager>();
+    pClient->SetLAN(false);
+    pClient->SetFacilitatorAddress("127.0.0.1");
+    pClient->SetFacilitatorPort(m_facilitator.GetPort());
+    pClient->SetJoinUrl("Other");
+    int iPort = 0;
+    int iFlags = 1;
+    ASSERT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Lost", nullptr, &iPort, &iFlags, 10));
+    EXPECT_TRUE(pClient->Connect());
+    m_vpManagers.push_back(std::move(pClient));
+    Settle(300);
+    EXPECT_TRUE(m_vpManagers.back()->m_vConnectComplete.empty());
+    EXPECT_EQ(m_vpManagers.front()->SessionIndices(), std::vector<uint32_t>{1});
+}
+TEST_F(SessionTest, AConnectBackFromAnyoneButTheFacilitatorIsRefused)
+{
+    StartHost();
+    ::Test::CRawPeer liar;
+    ::Test::CRawPeer victim;
+    m_vpRaws = {&liar, &victim};
+    ASSERT_TRUE(liar->Connect("127.0.0.1", uint16_t(m_iHostPort), nullptr, 0));
+    ASSERT_TRUE(Pump([&] { return liar.Received(RakNet::ID_CONNECTION_REQUEST_ACCEPTED); }));
+    RakNet::BitStream request;
+    request.Write(static_cast<unsigned char>(EPacketType::NAT_CLIENT_CONNECTBACK));
+    WriteAddress(request, victim.Address());
+    request.Write(uint32_t(0));
+    liar.SendTo(request, RakNet::SystemAddress("127.0.0.1", uint16_t(m_iHostPort)));
+    Settle(300);
+    EXPECT_FALSE(victim.Received(RakNet::ID_NEW_INCOMING_CONNECTION));
+    m_vpRaws.clear();
+}
+
+TEST_F(SessionTest, AClientWhoseHostCannotBeReachedAsksTwiceForAConnectBackThenGivesUp)
+{
+    // A host registers a private address nobody answers on, then leaves the facilitator.
+    ::Test::CRawPeer deadHost;
+    m_vpRaws = {&deadHost};
+    ASSERT_TRUE(deadHost->Connect("127.0.0.1", m_facilitator.GetPort(), nullptr, 0));
+    ASSERT_TRUE(Pump([&] { return deadHost.Received(RakNet::ID_CONNECTION_REQUEST_ACCEPTED); }));
+    RakNet::BitStream hosting;
+    hosting.Write(static_cast<unsigned char>(EPacketType::NAT_HOST_STARTHOSTING));
+    WriteString(hosting, "Dead");
+    WriteAddress(hosting, RakNet::SystemAddress("127.0.0.1", ::Test::FreeUdpPort()));
+    deadHost.SendTo(hosting, RakNet::SystemAddress("127.0.0.1", m_facilitator.GetPort()));
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetSessions().count("Dead") == 1; }));
+
+    m_uiFrameMs = 0;
+    auto pClient = std::make_unique<CRecordingNetManager>();
+    pClient->SetLAN(false);
+    pClient->SetPortAllocation(1);
+    pClient->SetFacilitatorAddress("127.0.0.1");
+    pClient->SetFacilitatorPort(m_facilitator.GetPort());
+    pClient->SetJoinUrl("Dead");
+    int iPort = ::Test::FreeUdpPort();
+    int iFlags = 1;
+    ASSERT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Client", nullptr, &iPort, &iFlags, 10));
+    ASSERT_TRUE(pClient->Connect());
+    CRecordingNetManager& client = *pClient;
+    m_vpManagers.push_back(std::move(pClient));
+    NatClientPlugin* pNat = client.GetSession()->GetNatClientPlugin();
+    ASSERT_TRUE(Pump([&] { return pNat->GetState() == NatClientPlugin::STATE_PINGING; }));
+    deadHost->CloseConnection(RakNet::SystemAddress("127.0.0.1", m_facilitator.GetPort()), true);
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetSessions().empty(); }));
+
+    // No answer to the pings within a second: punch-through, which the facilitator cannot serve.
+    client.Update(1100);
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetConnectBackCount() == 1; }));
+    EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_WAITING_CONNECTBACK);
+    client.Update(5001);
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetConnectBackCount() == 2; }));
+    EXPECT_TRUE(client.m_vErrors.empty());
+    client.Update(5001);
+    EXPECT_EQ(client.m_vErrors, std::vector<std::string>{"1 PunchthroughClientFailure"});
+    EXPECT_EQ(m_facilitator.GetConnectBackCount(), 2);
+    m_vpRaws.clear();
+}
+
+TEST_F(SessionTest, AnUnreachableFacilitatorFailsTheHost)
+{
+    auto pHost = std::make_unique<CRecordingNetManager>();
+    pHost->SetLAN(false);
+    pHost->SetFacilitatorAddress("127.0.0.1");
+    pHost->SetFacilitatorPort(::Test::FreeUdpPort());
+    pHost->SetHostName("Session");
+    int iPort = m_iHostPort;
+    int iFlags = 1;
+    ASSERT_TRUE(pHost->Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iPort, &iFlags, 10));
+    pHost->SetPeerOption(300);
+    ASSERT_TRUE(pHost->Connect());
+    m_vpManagers.push_back(std::move(pHost));
+    ASSERT_TRUE(Pump([&] { return !m_vpManagers.back()->m_vErrors.empty(); }));
+    EXPECT_EQ(m_vpManagers.back()->m_vErrors, std::vector<std::string>{"0 PunchthroughHostFailure"});
+}
+} // namespace
