@@ -1,13 +1,15 @@
-// Throughput of game-center packets (envelope, zlib compression, framing, the
-// polled TLS transport) over loopback, next to blocking raw TLS writes of the
-// very same frame bytes on a second connection. The counter "overhead_ratio"
-// is protocol time over raw time for the same bytes.
+// Cost of game-center packets, as separate figures: the framing and TLS cost
+// (envelope, framing, the polled TLS transport over loopback, next to blocking
+// raw TLS writes of the very same frame bytes on a second connection), the
+// compression cost alone (realistic protobuf payloads and random bytes), and
+// both together.
 #include "GC2Client/Compression.h"
 #include "GC2Client/ProtobufProtocol.h"
 
 #include "Support/GameCenter/GameCenterTestServer.h"
 #include "Support/GameCenter/TestCertificates.h"
 
+#include "AccountManagementDialect.pb.h"
 #include "tests.pb.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +18,8 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/write.hpp>
+#include <google/protobuf/io/coded_stream.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -64,45 +68,105 @@ CBenchCertificates& Certificates()
     return s_certificates;
 }
 
-Test::CTestServerStep SinkEveryFrame()
+// A realistic compressible payload: a page of user search results, as the
+// server answers a search (ids, names, statuses, guilds, heroes).
+std::string SearchResultsPayload(std::size_t uiSize)
 {
-    return [](Test::CGameCenterTestConnection& connection)
-    {
-        while (!connection.IsStopping() && connection.DiscardFrame())
-        {
-        }
-    };
-}
-
-// Text that compresses about as well as chat lines and hero records do.
-::Echo MakeMessage(std::size_t uiSize)
-{
-    static const char* s_aWords[] = {"hero ", "treasure ", "wizard ", "chest ", "trap ", "42 ", "guild ", "mana "};
-    std::string strText;
+    static const char* s_aStatus[] = {"online", "in game", "away", "offline"};
+    static const char* s_aGuild[] = {"Iron Wolves", "Dragon Keepers", "Night Owls", ""};
+    static const char* s_aSyllable[] = {"dra", "kor", "vel", "mi", "sha", "tor", "lyn", "bre"};
+    Thalk::GC::AccountManagement::ResponseSearchUsers response;
+    response.set_totalresults(1000);
+    response.set_returnedoffset(0);
     unsigned int uiState = 12345;
-    while (strText.size() < uiSize)
+    const auto next = [&uiState]
     {
         uiState = uiState * 1103515245u + 12345u;
-        strText += s_aWords[(uiState >> 16) % 8];
-        strText += static_cast<char>('a' + (uiState >> 8) % 26);
+        return uiState >> 16;
+    };
+    while (response.ByteSizeLong() < uiSize)
+    {
+        auto* pUser = response.add_lstusers();
+        pUser->set_id(100000 + next() % 50000);
+        std::string strName;
+        for (int i = 0; i < 3; ++i)
+        {
+            strName += s_aSyllable[next() % 8];
+        }
+        pUser->set_name(strName + std::to_string(next() % 100));
+        pUser->set_status(s_aStatus[next() % 4]);
+        if (const char* szGuild = s_aGuild[next() % 4]; *szGuild)
+        {
+            pUser->set_guildname(szGuild);
+        }
+        pUser->set_heroclass(static_cast<Thalk::GC::Hero::HeroClass>(next() % 4));
+        pUser->set_heroname("Sir " + strName);
+        pUser->set_idhero(next() % 9000);
     }
-    strText.resize(uiSize);
+    std::string strPayload = response.SerializeAsString();
+    strPayload.resize(uiSize);
+    return strPayload;
+}
+
+std::string RandomPayload(std::size_t uiSize)
+{
+    std::string strPayload(uiSize, '\0');
+    std::uint64_t uiState = 0x9E3779B97F4A7C15ull;
+    for (char& c : strPayload)
+    {
+        uiState ^= uiState << 13;
+        uiState ^= uiState >> 7;
+        uiState ^= uiState << 17;
+        c = static_cast<char>(uiState >> 32);
+    }
+    return strPayload;
+}
+
+enum EPayloadKind : int
+{
+    PAYLOAD_SEARCH_RESULTS = 0,
+    PAYLOAD_RANDOM = 1,
+};
+
+std::string Payload(int iKind, std::size_t uiSize)
+{
+    return iKind == PAYLOAD_RANDOM ? RandomPayload(uiSize) : SearchResultsPayload(uiSize);
+}
+
+// A message whose serialized size is exactly uiSize (at least 3), carrying
+// the given bytes: tag, length varint, bytes.
+::Echo MessageOfSize(int iKind, std::size_t uiSize)
+{
+    std::size_t uiText = uiSize - 2;
+    while (uiText > 0 &&
+           1 + google::protobuf::io::CodedOutputStream::VarintSize32(static_cast<std::uint32_t>(uiText)) + uiText >
+               uiSize)
+    {
+        --uiText;
+    }
     ::Echo echo;
-    echo.set_message(strText);
+    echo.set_message(Payload(iKind, uiText));
     return echo;
 }
 
-// The frame the protocol writes for the message (compressed above the threshold).
-std::string FrameOf(const ::Echo& message, std::uint32_t uiToken)
+// The frame the protocol writes for the message.
+std::string FrameOf(const ::Echo& message, std::uint32_t uiToken, bool bCompressed)
 {
     GC::Core::Packet packet;
     packet.set_token(uiToken);
     packet.set_type(message.GetDescriptor()->name());
     const std::string strPayload = message.SerializeAsString();
-    std::string strCompressed;
-    GC2Client::Compress(strPayload, strCompressed);
-    packet.set_message(strCompressed);
-    packet.set_sizebeforecompression(static_cast<std::uint32_t>(strPayload.size()));
+    if (bCompressed)
+    {
+        std::string strCompressed;
+        GC2Client::Compress(strPayload, strCompressed);
+        packet.set_message(strCompressed);
+        packet.set_sizebeforecompression(static_cast<std::uint32_t>(strPayload.size()));
+    }
+    else
+    {
+        packet.set_message(strPayload);
+    }
     return Test::CGameCenterTestConnection::Frame(packet.SerializeAsString());
 }
 
@@ -152,16 +216,22 @@ private:
     boost::asio::ssl::stream<boost::asio::ip::tcp::socket> m_stream;
 };
 
-void BM_FramedCompressedPacketsVsRawTls(benchmark::State& state)
+// Sends BATCH messages through the protocol (envelope, compression above the
+// threshold when on, framing, polled TLS) and writes the very same frame
+// bytes with blocking raw TLS writes on a second connection. Counters:
+// protocol and raw throughput, and raw time over protocol time
+// ("throughput_vs_raw_tls", 1.0 means as fast as raw TLS).
+void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bCompress)
 {
-    const ::Echo message = MakeMessage(static_cast<std::size_t>(state.range(0)));
-    Test::CGameCenterTestServer protocolServer({SinkEveryFrame()}, &Certificates().server);
-    Test::CGameCenterTestServer rawServer({SinkEveryFrame()}, &Certificates().server);
+    // Without a script the servers only drain what arrives, in large reads, so
+    // that neither side is slowed down by the server.
+    Test::CGameCenterTestServer protocolServer({}, &Certificates().server);
+    Test::CGameCenterTestServer rawServer({}, &Certificates().server);
 
     CSilentLog silentLog;
     CBenchClient client;
     client.SetLogSink(&silentLog);
-    client.Init(GC2Client::TRANSPORT_TLS, true, COMPRESSION_THRESHOLD,
+    client.Init(GC2Client::TRANSPORT_TLS, bCompress, COMPRESSION_THRESHOLD,
                 GC2Client::TlsSettings{Certificates().authority.CertFile().string(), "localhost"});
     client.Connect("127.0.0.1", protocolServer.Port());
     while (!client.m_bConnected && client.m_strError.empty())
@@ -175,15 +245,13 @@ void BM_FramedCompressedPacketsVsRawTls(benchmark::State& state)
     }
     CRawTlsClient rawClient(rawServer.Port());
 
+    const bool bCompressed = bCompress && message.ByteSizeLong() > COMPRESSION_THRESHOLD;
     std::vector<std::string> vFrames;
+    std::size_t uiFrameBytes = 0;
     for (int i = 0; i < BATCH; ++i)
     {
-        vFrames.push_back(FrameOf(message, static_cast<std::uint32_t>(i)));
-    }
-    std::size_t uiFrameBytes = 0;
-    for (const std::string& strFrame : vFrames)
-    {
-        uiFrameBytes += strFrame.size();
+        vFrames.push_back(FrameOf(message, static_cast<std::uint32_t>(i), bCompressed));
+        uiFrameBytes += vFrames.back().size();
     }
 
     double dProtocolSeconds = 0.0;
@@ -212,17 +280,81 @@ void BM_FramedCompressedPacketsVsRawTls(benchmark::State& state)
         dRawSeconds += std::chrono::duration<double>(end - middle).count();
         state.SetIterationTime(dProtocol);
     }
+    if (!client.m_strError.empty())
+    {
+        state.SkipWithError(client.m_strError.c_str());
+        return;
+    }
     const double dBytes = static_cast<double>(uiFrameBytes) * static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * BATCH);
     state.counters["frame_bytes"] = static_cast<double>(vFrames.front().size());
     state.counters["protocol_MBps"] = dBytes / dProtocolSeconds / 1e6;
     state.counters["raw_tls_MBps"] = dBytes / dRawSeconds / 1e6;
-    state.counters["overhead_ratio"] = dProtocolSeconds / dRawSeconds;
+    state.counters["throughput_vs_raw_tls"] = dRawSeconds / dProtocolSeconds;
 }
-BENCHMARK(BM_FramedCompressedPacketsVsRawTls)
+
+// Framing, envelope and the polled TLS transport alone: payloads the game
+// sends uncompressed (at or under its threshold of 100 bytes), then larger
+// ones with compression switched off.
+void BM_FramingVsRawTls(benchmark::State& state)
+{
+    const auto uiSize = static_cast<std::size_t>(state.range(0));
+    RunAgainstRawTls(state, MessageOfSize(PAYLOAD_SEARCH_RESULTS, uiSize), uiSize <= COMPRESSION_THRESHOLD);
+}
+BENCHMARK(BM_FramingVsRawTls)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(100)
     ->Arg(512)
     ->Arg(4096)
     ->Arg(65536)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The cost of compressing one payload on the game thread, apart from any
+// network: the protocol's reused fast deflate state, next to a fresh
+// compress() at zlib's default level. Arguments: payload kind (0 search
+// results, 1 random bytes), size, and 1 for the fresh default-level call.
+void BM_Compression(benchmark::State& state)
+{
+    const std::string strPayload = Payload(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    const bool bFreshDefault = state.range(2) != 0;
+    GC2Client::Deflater deflater;
+    std::string strCompressed;
+    for (auto _ : state)
+    {
+        strCompressed.clear();
+        if (bFreshDefault)
+        {
+            uLongf uiLength = compressBound(static_cast<uLong>(strPayload.size()));
+            strCompressed.resize(uiLength);
+            compress(reinterpret_cast<Bytef*>(strCompressed.data()), &uiLength,
+                     reinterpret_cast<const Bytef*>(strPayload.data()), static_cast<uLong>(strPayload.size()));
+            strCompressed.resize(uiLength);
+        }
+        else
+        {
+            deflater.Compress(strPayload, strCompressed);
+        }
+        benchmark::DoNotOptimize(strCompressed.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(strPayload.size()));
+    state.counters["compressed_ratio"] =
+        static_cast<double>(strCompressed.size()) / static_cast<double>(strPayload.size());
+}
+BENCHMARK(BM_Compression)
+    ->ArgsProduct({{PAYLOAD_SEARCH_RESULTS, PAYLOAD_RANDOM}, {512, 4096, 65536}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Everything together, as the game sends large answers: compressed frames
+// over TLS, next to raw TLS writes of the same (compressed) bytes.
+void BM_CompressedPacketsVsRawTls(benchmark::State& state)
+{
+    RunAgainstRawTls(state, MessageOfSize(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1))),
+                     true);
+}
+BENCHMARK(BM_CompressedPacketsVsRawTls)
+    ->ArgsProduct({{PAYLOAD_SEARCH_RESULTS, PAYLOAD_RANDOM}, {512, 4096, 65536}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,25 +1,51 @@
 #include "GC2Client/Compression.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <vector>
 
 namespace GC2Client
 {
-bool Compress(const std::string& strInput, std::string& strOutput)
+Deflater::Deflater()
 {
-    const uLong uiLength = static_cast<uLong>(strInput.size());
-    // Sized once from the input, so compressing never grows the buffer.
-    uLongf uiCompressedLength = std::max<uLong>(uiLength + uiLength / 100 + 12, compressBound(uiLength));
-    std::vector<Bytef> vBuffer(uiCompressedLength);
-    if (compress(vBuffer.data(), &uiCompressedLength, reinterpret_cast<const Bytef*>(strInput.data()), uiLength) !=
-        Z_OK)
+    m_bReady = deflateInit(&m_stream, Z_BEST_SPEED) == Z_OK;
+}
+
+Deflater::~Deflater()
+{
+    if (m_bReady)
+    {
+        deflateEnd(&m_stream);
+    }
+}
+
+bool Deflater::Compress(const std::string& strInput, std::string& strOutput)
+{
+    // zlib counts in 32 bits; frames are far below that anyway.
+    if (!m_bReady || strInput.size() > UINT32_MAX / 2 || deflateReset(&m_stream) != Z_OK)
     {
         return false;
     }
-    strOutput.append(reinterpret_cast<const char*>(vBuffer.data()), uiCompressedLength);
+    const uLong uiLength = static_cast<uLong>(strInput.size());
+    const std::size_t uiStart = strOutput.size();
+    // Sized once from the input, so compressing never grows the buffer.
+    const uLong uiBound = std::max<uLong>(uiLength + uiLength / 100 + 12, deflateBound(&m_stream, uiLength));
+    strOutput.resize(uiStart + uiBound);
+    m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(strInput.data()));
+    m_stream.avail_in = static_cast<uInt>(uiLength);
+    m_stream.next_out = reinterpret_cast<Bytef*>(strOutput.data() + uiStart);
+    m_stream.avail_out = static_cast<uInt>(uiBound);
+    if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
+    {
+        strOutput.resize(uiStart);
+        return false;
+    }
+    strOutput.resize(uiStart + m_stream.total_out);
     return true;
+}
+
+bool Compress(const std::string& strInput, std::string& strOutput)
+{
+    return Deflater().Compress(strInput, strOutput);
 }
 
 bool Uncompress(const std::string& strInput, std::uint32_t uiUncompressedSize, std::string& strOutput)

@@ -223,21 +223,20 @@ int ProtobufProtocol::Send(const google::protobuf::Message& message)
     std::string strPayload;
     message.SerializePartialToString(&strPayload);
     const std::size_t uiSize = strPayload.size();
-    std::string strCompressed;
+    std::string* pMessage = packet.mutable_message();
     // Should compression fail (zlib out of memory), the payload goes out as it is.
-    if (m_bCompression && uiSize > m_uiCompressionThreshold && Compress(strPayload, strCompressed))
+    if (m_bCompression && uiSize > m_uiCompressionThreshold && m_deflater.Compress(strPayload, *pMessage))
     {
-        packet.set_message(std::move(strCompressed));
         packet.set_sizebeforecompression(static_cast<std::uint32_t>(uiSize));
     }
     else
     {
-        packet.set_message(std::move(strPayload));
+        *pMessage = std::move(strPayload);
     }
 
     std::string strBytes;
     packet.SerializeToString(&strBytes);
-    m_pDataTransport->Send(strBytes);
+    m_pDataTransport->Send(std::move(strBytes));
     return static_cast<int>(uiToken);
 }
 

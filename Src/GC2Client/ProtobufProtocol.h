@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GC2Client/Compression.h"
 #include "GC2Client/Error.h"
 #include "GC2Client/LogSink.h"
 #include "GC2Client/TcpSSLTransport.h"
@@ -147,6 +148,7 @@ private:
     std::uint32_t m_uiTokenCounter = 0;
     bool m_bCompression = false;
     std::uint32_t m_uiCompressionThreshold = 0;
+    Deflater m_deflater;
     LogSink* m_pLogSink = &GetStdOutLogSink();
 };
 } // namespace GC2Client

@@ -43,11 +43,11 @@ public:
         StartReading();
     }
 
-    void Send(const std::string& strPayload) override
+    void Send(std::string strPayload) override
     {
         // Queued while closed or connecting, a request would reach the next
         // connection ahead of its login: it fails at the next Update instead.
-        (this->IsOpen() ? m_lstOutgoing : m_lstFailed).push_back(strPayload);
+        (this->IsOpen() ? m_lstOutgoing : m_lstFailed).push_back(std::move(strPayload));
     }
 
     // A new connection starts with an empty queue: what was queued for the
@@ -109,12 +109,12 @@ private:
         const std::string strPayload = std::move(m_lstOutgoing.front());
         m_lstOutgoing.pop_front();
         const auto uiLength = static_cast<std::uint32_t>(strPayload.size());
-        m_vWriteBuffer.resize(HEADER_SIZE + strPayload.size());
-        m_vWriteBuffer[0] = static_cast<std::uint8_t>(uiLength >> 24);
-        m_vWriteBuffer[1] = static_cast<std::uint8_t>(uiLength >> 16);
-        m_vWriteBuffer[2] = static_cast<std::uint8_t>(uiLength >> 8);
-        m_vWriteBuffer[3] = static_cast<std::uint8_t>(uiLength);
-        std::copy(strPayload.begin(), strPayload.end(), m_vWriteBuffer.begin() + HEADER_SIZE);
+        const std::uint8_t aHeader[HEADER_SIZE] = {
+            static_cast<std::uint8_t>(uiLength >> 24), static_cast<std::uint8_t>(uiLength >> 16),
+            static_cast<std::uint8_t>(uiLength >> 8), static_cast<std::uint8_t>(uiLength)};
+        // The buffer keeps its capacity from frame to frame.
+        m_vWriteBuffer.assign(aHeader, aHeader + HEADER_SIZE);
+        m_vWriteBuffer.insert(m_vWriteBuffer.end(), strPayload.begin(), strPayload.end());
         m_bWriteInFlight = true;
         this->AsyncWriteAll(boost::asio::buffer(m_vWriteBuffer),
                             [this](const boost::system::error_code& errorCode, std::size_t uiWritten)

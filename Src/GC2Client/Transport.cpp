@@ -2,7 +2,8 @@
 
 namespace GC2Client
 {
-Transport::Transport() : m_pIoService(std::make_unique<boost::asio::io_context>()) {}
+// The service is only ever used from its owner's thread (see Update): it needs no locking.
+Transport::Transport() : m_pIoService(std::make_unique<boost::asio::io_context>(BOOST_ASIO_CONCURRENCY_HINT_UNSAFE)) {}
 
 Transport::~Transport() = default;
 

@@ -37,7 +37,7 @@ public:
     virtual void BeginReading() = 0;
     // Queues a copy of the payload; it is framed and written by a later Update
     // if the connection is open by then and stays open until it is written.
-    virtual void Send(const std::string& strPayload) = 0;
+    virtual void Send(std::string strPayload) = 0;
     virtual void Connect(const std::string& strHost, const std::string& strPort) = 0;
     virtual void Close() = 0;
     virtual void Update() = 0;

@@ -460,4 +460,30 @@ TEST(GameCenterCompression, RoundTripAndExactSize)
     std::string strBig;
     ASSERT_TRUE(GC2Client::Compress(strIncompressible, strBig));
 }
+// One deflate state serves payload after payload: each output is a zlib
+// stream of its own, at the fast level, that plain zlib inflates.
+TEST(GameCenterCompression, ReusedDeflaterWritesIndependentFastStreams)
+{
+    GC2Client::Deflater deflater;
+    const std::vector<std::string> vInputs{std::string(5000, 'a'), "hero wizard hero wizard hero wizard hero",
+                                           std::string(70000, 'z') + "end"};
+    for (const std::string& strInput : vInputs)
+    {
+        std::string strCompressed;
+        ASSERT_TRUE(deflater.Compress(strInput, strCompressed));
+        ASSERT_GE(strCompressed.size(), 2u);
+        EXPECT_EQ(static_cast<unsigned char>(strCompressed[0]), 0x78);
+        EXPECT_EQ(static_cast<unsigned char>(strCompressed[1]), 0x01); // fastest level
+        std::string strFresh;
+        ASSERT_TRUE(GC2Client::Compress(strInput, strFresh));
+        EXPECT_EQ(strCompressed, strFresh);
+        std::string strInflated(strInput.size(), '\0');
+        uLongf uiSize = static_cast<uLongf>(strInflated.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(strInflated.data()), &uiSize,
+                             reinterpret_cast<const Bytef*>(strCompressed.data()),
+                             static_cast<uLong>(strCompressed.size())),
+                  Z_OK);
+        EXPECT_EQ(strInflated, strInput);
+    }
+}
 } // namespace

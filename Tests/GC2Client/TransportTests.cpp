@@ -129,13 +129,21 @@ TEST_P(TransportTest, PayloadSentWhileClosedIsDiscardedAndReportedAsFailed)
 // only what was sent once it was open.
 TEST_P(TransportTest, QueueOfAClosedConnectionFailsAndNeverReachesTheNextOne)
 {
-    auto pServer = StartServer({Script::Silence(std::chrono::milliseconds(200)), Script::ReadFrames(1)});
+    // Only the second connection's frames are recorded; the first is drained.
+    const CTestServerStep readOnReconnection = [](Connection& connection)
+    {
+        std::string strFrame;
+        if (connection.Index() > 0)
+        {
+            connection.ReadFrame(strFrame);
+        }
+    };
+    auto pServer = StartServer({readOnReconnection});
     auto pTransport = MakeTransport();
     Open(*pTransport, *pServer);
-    // Large enough to stay in flight while the server does not read.
-    const std::string strInFlight(24 * 1024 * 1024, 'w');
-    pTransport->Send(strInFlight);
+    pTransport->Send("in flight");
     pTransport->Update();
+    // Its completion would only run in the next Update.
     pTransport->Send("queued");
     pTransport->Close();
     Open(*pTransport, *pServer);
@@ -143,9 +151,7 @@ TEST_P(TransportTest, QueueOfAClosedConnectionFailsAndNeverReachesTheNextOne)
     ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 1));
     ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == 1; }));
     EXPECT_EQ(pServer->ReceivedFrames(), std::vector<std::string>{"after"});
-    ASSERT_EQ(m_listener.m_vFailed.size(), 2u);
-    EXPECT_EQ(m_listener.m_vFailed[0].size(), strInFlight.size());
-    EXPECT_EQ(m_listener.m_vFailed[1], "queued");
+    EXPECT_EQ(m_listener.m_vFailed, (std::vector<std::string>{"in flight", "queued"}));
 }
 
 // Sent after the peer went, or while connecting again: it would reach the new

@@ -1,8 +1,15 @@
 #include "Platform/FmodEx/FmodEx.h"
 
+#include "Platform/FmodEx/Mixer.h"
+
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace
 {
@@ -16,19 +23,56 @@ struct CErrorText
 // library's own texts do.
 constexpr CErrorText kErrorTexts[] = {
     {FMOD_OK, "No errors. "},
+    {FMOD_ERR_CHANNEL_ALLOC, "Every channel is in use by a more important sound. "},
+    {FMOD_ERR_FILE_BAD, "Error loading file. "},
+    {FMOD_ERR_FILE_NOTFOUND, "File not found. "},
+    {FMOD_ERR_FORMAT, "Unsupported file or audio format. "},
     {FMOD_ERR_INITIALIZED, "The system is already started: this setting must come before it starts. "},
+    {FMOD_ERR_INVALID_HANDLE, "An invalid object handle was used. "},
     {FMOD_ERR_INVALID_PARAM, "A parameter is out of its range. "},
+    {FMOD_ERR_MEMORY, "Not enough memory or resources. "},
+    {FMOD_ERR_NEEDS3D, "This call needs a 3D sound. "},
     {FMOD_ERR_OUTPUT_INIT, "The output device could not be started. "},
     {FMOD_ERR_PLUGIN_MISSING, "No such plug-in is available. "},
     {FMOD_ERR_UNINITIALIZED, "The system has not been started. "},
+    {FMOD_ERR_UNSUPPORTED, "This back end does not support that operation. "},
 };
 
-constexpr int kMaxListeners = 4;
+constexpr int kMinRate = 8000;
+constexpr int kMaxRate = 192000;
+// Wall-clock playing without a device catches up at most this much at once.
+constexpr double kMaxCatchUpSeconds = 1.0;
 
-void FillSilence(void*, Uint8* pStream, int iLength)
+std::atomic<bool> s_bMemoryOutput{false};
+
+struct CCallTrace
 {
-    std::memset(pStream, 0, static_cast<std::size_t>(iLength));
+    std::mutex m_mutex;
+    bool m_bRecording = false;
+    std::vector<std::string> m_vCalls;
+    std::map<std::string, FMOD_RESULT> m_faults;
+};
+
+CCallTrace& Trace()
+{
+    static CCallTrace s_trace;
+    return s_trace;
 }
+
+// Records the call and answers the fault set for it (FMOD_OK when none).
+FMOD_RESULT Traced(const char* pcCall)
+{
+    CCallTrace& trace = Trace();
+    std::lock_guard<std::mutex> lock(trace.m_mutex);
+    if (trace.m_bRecording)
+        trace.m_vCalls.emplace_back(pcCall);
+    auto it = trace.m_faults.find(pcCall);
+    return it == trace.m_faults.end() ? FMOD_OK : it->second;
+}
+
+#define SKARVEL_TRACED(name)                                                                                           \
+    if (const FMOD_RESULT eFault_ = Traced(name))                                                                      \
+    return eFault_
 
 FMOD_RESULT CopyName(const char* pcSource, char* pcName, int iLength)
 {
@@ -42,15 +86,15 @@ FMOD_RESULT CopyName(const char* pcSource, char* pcName, int iLength)
     return FMOD_OK;
 }
 
-bool StartAudio()
-{
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-}
-
 int CountDevices(bool bCapture)
 {
     const int iCount = SDL_GetNumAudioDevices(bCapture ? 1 : 0);
     return iCount > 0 ? iCount : 0;
+}
+
+bool ValidVector(const FMOD_VECTOR* pVector)
+{
+    return !pVector || (std::isfinite(pVector->x) && std::isfinite(pVector->y) && std::isfinite(pVector->z));
 }
 } // namespace
 
@@ -66,6 +110,7 @@ const char* FMOD_ErrorString(FMOD_RESULT eResult)
 
 FMOD_RESULT FMOD_System_Create(FMOD::System** ppSystem)
 {
+    SKARVEL_TRACED("System_Create");
     if (!ppSystem)
         return FMOD_ERR_INVALID_PARAM;
     *ppSystem = new FMOD::System();
@@ -74,151 +119,231 @@ FMOD_RESULT FMOD_System_Create(FMOD::System** ppSystem)
 
 namespace FMOD
 {
+using CLock = std::lock_guard<std::mutex>;
+
+System::System() : m_pMixer(new CMixer(this)) {}
+
 System::~System()
 {
-    if (m_uiDevice != 0)
-        SDL_CloseAudioDevice(m_uiDevice);
-    if (m_bAudioSubsystem)
+    m_pMixer->CloseDevice();
+    if (m_pMixer->m_bAudioSubsystem)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    delete m_pMixer;
+}
+
+void System::SetMemoryOutput(bool bOn)
+{
+    s_bMemoryOutput = bOn;
+}
+
+bool System::IsMemoryOutput()
+{
+    return s_bMemoryOutput;
+}
+
+void System::RecordCalls(bool bOn)
+{
+    std::lock_guard<std::mutex> lock(Trace().m_mutex);
+    Trace().m_bRecording = bOn;
+    Trace().m_vCalls.clear();
+}
+
+std::vector<std::string> System::TakeRecordedCalls()
+{
+    std::lock_guard<std::mutex> lock(Trace().m_mutex);
+    return std::move(Trace().m_vCalls);
+}
+
+void System::SetFault(const std::string& strCall, FMOD_RESULT eResult)
+{
+    std::lock_guard<std::mutex> lock(Trace().m_mutex);
+    Trace().m_faults[strCall] = eResult;
+}
+
+void System::ClearFaults()
+{
+    std::lock_guard<std::mutex> lock(Trace().m_mutex);
+    Trace().m_faults.clear();
+}
+
+bool System::HasRealOutput() const
+{
+    return m_pMixer->m_uiDevice != 0;
 }
 
 FMOD_RESULT System::setOutput(FMOD_OUTPUTTYPE eOutput)
 {
-    if (m_bInitialized)
+    SKARVEL_TRACED("setOutput");
+    CLock lock(m_pMixer->m_mutex);
+    if (m_pMixer->m_bInitialized)
         return FMOD_ERR_INITIALIZED;
-    m_eOutput = eOutput;
+    m_pMixer->m_eOutput = eOutput;
     return FMOD_OK;
 }
 
 FMOD_RESULT System::getOutput(FMOD_OUTPUTTYPE* peOutput)
 {
+    SKARVEL_TRACED("getOutput");
     if (!peOutput)
         return FMOD_ERR_INVALID_PARAM;
-    *peOutput = m_eOutput;
+    CLock lock(m_pMixer->m_mutex);
+    *peOutput = m_pMixer->m_eOutput;
     return FMOD_OK;
 }
 
 FMOD_RESULT System::getNumDrivers(int* piCount)
 {
+    SKARVEL_TRACED("getNumDrivers");
     if (!piCount)
         return FMOD_ERR_INVALID_PARAM;
-    if (!m_bAudioSubsystem)
-        m_bAudioSubsystem = StartAudio();
-    *piCount = m_bAudioSubsystem ? CountDevices(false) : 0;
+    if (!m_pMixer->m_bAudioSubsystem)
+        m_pMixer->m_bAudioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    *piCount = m_pMixer->m_bAudioSubsystem ? CountDevices(false) : 0;
     return FMOD_OK;
 }
 
 FMOD_RESULT System::getDriverName(int iId, char* pcName, int iLength)
 {
-    if (!m_bAudioSubsystem || iId < 0 || iId >= CountDevices(false))
+    SKARVEL_TRACED("getDriverName");
+    if (!m_pMixer->m_bAudioSubsystem || iId < 0 || iId >= CountDevices(false))
         return FMOD_ERR_INVALID_PARAM;
     return CopyName(SDL_GetAudioDeviceName(iId, 0), pcName, iLength);
 }
 
 FMOD_RESULT System::setDriver(int iDriver)
 {
-    if (m_bInitialized)
+    SKARVEL_TRACED("setDriver");
+    if (m_pMixer->m_bInitialized)
         return FMOD_ERR_INITIALIZED;
-    int iCount = 0;
-    getNumDrivers(&iCount);
+    if (!m_pMixer->m_bAudioSubsystem)
+        m_pMixer->m_bAudioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const int iCount = m_pMixer->m_bAudioSubsystem ? CountDevices(false) : 0;
     // Driver 0 is the default device, present or not.
     if (iDriver < 0 || (iDriver > 0 && iDriver >= iCount))
         return FMOD_ERR_INVALID_PARAM;
-    m_iDriver = iDriver;
+    m_pMixer->m_iDriver = iDriver;
     return FMOD_OK;
 }
 
 FMOD_RESULT System::setSoftwareFormat(int iSampleRate, FMOD_SOUND_FORMAT, int iOutputChannels, int iMaxInputChannels,
                                       FMOD_DSP_RESAMPLER)
 {
-    if (m_bInitialized)
+    SKARVEL_TRACED("setSoftwareFormat");
+    CLock lock(m_pMixer->m_mutex);
+    if (m_pMixer->m_bInitialized)
         return FMOD_ERR_INITIALIZED;
-    if (iSampleRate <= 0 || iOutputChannels < 0 || iMaxInputChannels < 0)
+    if (iSampleRate < kMinRate || iSampleRate > kMaxRate || iOutputChannels < 0 || iMaxInputChannels < 0)
         return FMOD_ERR_INVALID_PARAM;
+    m_pMixer->m_iRate = iSampleRate;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::getSoftwareFormat(int* piSampleRate, int* piOutputChannels)
+{
+    CLock lock(m_pMixer->m_mutex);
+    if (piSampleRate)
+        *piSampleRate = m_pMixer->m_iRate;
+    if (piOutputChannels)
+        *piOutputChannels = 2;
     return FMOD_OK;
 }
 
 FMOD_RESULT System::setDSPBufferSize(unsigned int uiLength, int iCount)
 {
-    if (m_bInitialized)
+    SKARVEL_TRACED("setDSPBufferSize");
+    if (m_pMixer->m_bInitialized)
         return FMOD_ERR_INITIALIZED;
     return uiLength > 0 && iCount > 0 ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
 }
 
 FMOD_RESULT System::setHardwareChannels(int iMin2D, int iMax2D, int iMin3D, int iMax3D)
 {
-    if (m_bInitialized)
+    SKARVEL_TRACED("setHardwareChannels");
+    if (m_pMixer->m_bInitialized)
         return FMOD_ERR_INITIALIZED;
     return iMin2D >= 0 && iMax2D >= iMin2D && iMin3D >= 0 && iMax3D >= iMin3D ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
 }
 
 FMOD_RESULT System::setPluginPath(const char* pcPath)
 {
+    SKARVEL_TRACED("setPluginPath");
     return pcPath ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
 }
 
 // This back end has no plug-ins.
 FMOD_RESULT System::loadPlugin(const char*, FMOD_PLUGINTYPE*, int*)
 {
+    SKARVEL_TRACED("loadPlugin");
     return FMOD_ERR_PLUGIN_MISSING;
 }
 
 FMOD_RESULT System::setSpeakerMode(FMOD_SPEAKERMODE eMode)
 {
-    if (m_bInitialized)
+    SKARVEL_TRACED("setSpeakerMode");
+    if (m_pMixer->m_bInitialized)
         return FMOD_ERR_INITIALIZED;
     return eMode >= 0 ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
 }
 
 FMOD_RESULT System::getOutputHandle(void** ppHandle)
 {
+    SKARVEL_TRACED("getOutputHandle");
     if (!ppHandle)
         return FMOD_ERR_INVALID_PARAM;
     *ppHandle = nullptr;
     return FMOD_OK;
 }
 
-FMOD_RESULT System::init(int, FMOD_INITFLAGS, void*)
+FMOD_RESULT System::setFileSystem(FMOD_FILE_OPENCALLBACK pfnOpen, FMOD_FILE_CLOSECALLBACK pfnClose,
+                                  FMOD_FILE_READCALLBACK pfnRead, FMOD_FILE_SEEKCALLBACK pfnSeek, void* pUserData)
 {
-    if (m_bInitialized)
-        return FMOD_ERR_INITIALIZED;
-    m_bInitialized = true;
-    if (m_eOutput == FMOD_OUTPUTTYPE_NOSOUND)
-        return FMOD_OK;
-    if (!m_bAudioSubsystem)
-        m_bAudioSubsystem = StartAudio();
-    if (!m_bAudioSubsystem)
-        return FMOD_OK; // no audio here: the system runs without real output
-
-    SDL_AudioSpec wanted{};
-    wanted.freq = 44100;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = 1024;
-    wanted.callback = &FillSilence;
-    const char* pcDevice = m_iDriver > 0 ? SDL_GetAudioDeviceName(m_iDriver, 0) : nullptr;
-    m_uiDevice = SDL_OpenAudioDevice(pcDevice, 0, &wanted, nullptr, 0);
-    if (m_uiDevice != 0)
-        SDL_PauseAudioDevice(m_uiDevice, 0);
+    SKARVEL_TRACED("setFileSystem");
+    if ((pfnOpen == nullptr) != (pfnRead == nullptr))
+        return FMOD_ERR_INVALID_PARAM;
+    CLock lock(m_pMixer->m_mutex);
+    m_pMixer->m_files = CFileAccess{pfnOpen, pfnClose, pfnRead, pfnSeek, pUserData};
     return FMOD_OK;
+}
+
+FMOD_RESULT System::init(int iMaxChannels, FMOD_INITFLAGS uiFlags, void*)
+{
+    SKARVEL_TRACED("init");
+    {
+        CLock lock(m_pMixer->m_mutex);
+        if (m_pMixer->m_bInitialized)
+            return FMOD_ERR_INITIALIZED;
+        if (iMaxChannels < 1 || iMaxChannels > CMixer::MAX_CHANNELS || (uiFlags & ~FMOD_INIT_KNOWN_FLAGS) != 0)
+            return FMOD_ERR_INVALID_PARAM;
+        m_pMixer->m_bInitialized = true;
+        m_pMixer->m_uiInitFlags = uiFlags;
+        m_pMixer->m_bMemoryOutput = s_bMemoryOutput;
+        m_pMixer->m_vVoices.clear();
+        m_pMixer->m_vVoices.resize(static_cast<std::size_t>(iMaxChannels));
+        m_pMixer->m_pMaster.reset(new ChannelGroup());
+        m_pMixer->m_pMaster->m_pSystem = this;
+    }
+    return m_pMixer->OpenDevice();
 }
 
 FMOD_RESULT System::close()
 {
-    if (!m_bInitialized)
-        return FMOD_ERR_UNINITIALIZED;
-    if (m_uiDevice != 0)
+    SKARVEL_TRACED("close");
     {
-        SDL_CloseAudioDevice(m_uiDevice);
-        m_uiDevice = 0;
+        CLock lock(m_pMixer->m_mutex);
+        if (!m_pMixer->m_bInitialized)
+            return FMOD_ERR_UNINITIALIZED;
     }
-    m_bInitialized = false;
+    m_pMixer->CloseDevice();
+    CLock lock(m_pMixer->m_mutex);
+    m_pMixer->StopAll();
+    m_pMixer->m_bInitialized = false;
     return FMOD_OK;
 }
 
 FMOD_RESULT System::release()
 {
-    if (m_bInitialized)
+    SKARVEL_TRACED("release");
+    if (m_pMixer->m_bInitialized)
         close();
     delete this;
     return FMOD_OK;
@@ -226,59 +351,108 @@ FMOD_RESULT System::release()
 
 FMOD_RESULT System::update()
 {
-    return m_bInitialized ? FMOD_OK : FMOD_ERR_UNINITIALIZED;
+    SKARVEL_TRACED("update");
+    CLock lock(m_pMixer->m_mutex);
+    if (!m_pMixer->m_bInitialized)
+        return FMOD_ERR_UNINITIALIZED;
+    if (m_pMixer->m_uiDevice != 0 || m_pMixer->m_bMemoryOutput)
+        return FMOD_OK;
+    // No device: the channels still play, on the wall clock, into nothing.
+    const auto now = std::chrono::steady_clock::now();
+    double dSeconds = std::chrono::duration<double>(now - m_pMixer->m_lastUpdate).count();
+    m_pMixer->m_lastUpdate = now;
+    dSeconds = std::min(dSeconds, kMaxCatchUpSeconds);
+    const auto uiFrames = static_cast<unsigned int>(dSeconds * m_pMixer->m_iRate);
+    m_pMixer->m_vfScratch.resize(2 * static_cast<std::size_t>(uiFrames));
+    if (uiFrames > 0)
+        m_pMixer->Mix(m_pMixer->m_vfScratch.data(), uiFrames);
+    return FMOD_OK;
 }
 
-FMOD_RESULT System::set3DSettings(float, float fDistanceFactor, float)
+FMOD_RESULT System::mixOutput(float* pfOut, unsigned int uiFrames)
 {
-    if (!m_bInitialized)
+    if (!pfOut)
+        return FMOD_ERR_INVALID_PARAM;
+    CLock lock(m_pMixer->m_mutex);
+    if (!m_pMixer->m_bInitialized)
         return FMOD_ERR_UNINITIALIZED;
-    return fDistanceFactor > 0.0f ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
+    m_pMixer->Mix(pfOut, uiFrames);
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::set3DSettings(float, float fDistanceFactor, float fRolloffScale)
+{
+    SKARVEL_TRACED("set3DSettings");
+    CLock lock(m_pMixer->m_mutex);
+    if (!m_pMixer->m_bInitialized)
+        return FMOD_ERR_UNINITIALIZED;
+    if (!(fDistanceFactor > 0.0f) || !(fRolloffScale >= 0.0f))
+        return FMOD_ERR_INVALID_PARAM;
+    m_pMixer->m_fRolloffScale = fRolloffScale;
+    return FMOD_OK;
 }
 
 FMOD_RESULT System::set3DNumListeners(int iCount)
 {
-    if (iCount < 1 || iCount > kMaxListeners)
+    SKARVEL_TRACED("set3DNumListeners");
+    CLock lock(m_pMixer->m_mutex);
+    if (iCount < 1 || iCount > CMixer::MAX_LISTENERS)
         return FMOD_ERR_INVALID_PARAM;
-    m_iNumListeners = iCount;
+    m_pMixer->m_iNumListeners = iCount;
     return FMOD_OK;
 }
 
-FMOD_RESULT System::set3DListenerAttributes(int iListener, const FMOD_VECTOR*, const FMOD_VECTOR*, const FMOD_VECTOR*,
-                                            const FMOD_VECTOR*)
+FMOD_RESULT System::set3DListenerAttributes(int iListener, const FMOD_VECTOR* pPos, const FMOD_VECTOR*,
+                                            const FMOD_VECTOR* pForward, const FMOD_VECTOR* pUp)
 {
-    if (!m_bInitialized)
+    SKARVEL_TRACED("set3DListenerAttributes");
+    CLock lock(m_pMixer->m_mutex);
+    if (!m_pMixer->m_bInitialized)
         return FMOD_ERR_UNINITIALIZED;
-    return iListener >= 0 && iListener < m_iNumListeners ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
+    if (iListener < 0 || iListener >= m_pMixer->m_iNumListeners || !ValidVector(pPos) || !ValidVector(pForward) ||
+        !ValidVector(pUp))
+        return FMOD_ERR_INVALID_PARAM;
+    CListener& listener = m_pMixer->m_aListeners[iListener];
+    if (pPos)
+        listener.m_vPosition = *pPos;
+    if (pForward)
+        listener.m_vForward = *pForward;
+    if (pUp)
+        listener.m_vUp = *pUp;
+    return FMOD_OK;
 }
 
 FMOD_RESULT System::setStreamBufferSize(unsigned int uiSize, FMOD_TIMEUNIT)
 {
+    SKARVEL_TRACED("setStreamBufferSize");
     return uiSize > 0 ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
 }
 
 FMOD_RESULT System::getRecordNumDrivers(int* piCount)
 {
+    SKARVEL_TRACED("getRecordNumDrivers");
     if (!piCount)
         return FMOD_ERR_INVALID_PARAM;
-    if (!m_bInitialized)
+    if (!m_pMixer->m_bInitialized)
         return FMOD_ERR_UNINITIALIZED;
-    *piCount = m_bAudioSubsystem ? CountDevices(true) : 0;
+    *piCount = m_pMixer->m_bAudioSubsystem ? CountDevices(true) : 0;
     return FMOD_OK;
 }
 
 FMOD_RESULT System::getRecordDriverName(int iId, char* pcName, int iLength)
 {
-    if (!m_bInitialized)
+    SKARVEL_TRACED("getRecordDriverName");
+    if (!m_pMixer->m_bInitialized)
         return FMOD_ERR_UNINITIALIZED;
-    if (!m_bAudioSubsystem || iId < 0 || iId >= CountDevices(true))
+    if (!m_pMixer->m_bAudioSubsystem || iId < 0 || iId >= CountDevices(true))
         return FMOD_ERR_INVALID_PARAM;
     return CopyName(SDL_GetAudioDeviceName(iId, 1), pcName, iLength);
 }
 
 FMOD_RESULT System::setUserData(void* pUserData)
 {
-    m_pUserData = pUserData;
+    SKARVEL_TRACED("setUserData");
+    m_pMixer->m_pUserData = pUserData;
     return FMOD_OK;
 }
 
@@ -286,7 +460,7 @@ FMOD_RESULT System::getUserData(void** ppUserData)
 {
     if (!ppUserData)
         return FMOD_ERR_INVALID_PARAM;
-    *ppUserData = m_pUserData;
+    *ppUserData = m_pMixer->m_pUserData;
     return FMOD_OK;
 }
 } // namespace FMOD

@@ -2,6 +2,11 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <optional>
 
 namespace Platform
 {
@@ -10,6 +15,152 @@ namespace UnRar
 namespace
 {
 const std::size_t READ_BLOCK_SIZE = 64 * 1024;
+
+const char RAR4_SIGNATURE[] = "Rar!\x1a\x07\x00";
+const char RAR5_SIGNATURE[] = "Rar!\x1a\x07\x01\x00";
+constexpr std::uint8_t RAR4_FILE_HEAD = 0x74;
+constexpr std::uint8_t RAR4_END_HEAD = 0x7B;
+constexpr std::uint16_t RAR4_LONG_BLOCK = 0x8000;
+constexpr std::uint16_t RAR4_LARGE_FILE = 0x0100;
+constexpr std::uint64_t RAR5_FILE_HEAD = 2;
+constexpr std::uint64_t RAR5_ENCRYPTION_HEAD = 4;
+constexpr std::uint64_t RAR5_END_HEAD = 5;
+constexpr std::uint64_t RAR5_HAS_EXTRA = 0x0001;
+constexpr std::uint64_t RAR5_HAS_DATA = 0x0002;
+constexpr std::uint64_t RAR5_HAS_TIME = 0x0002;
+constexpr std::uint64_t RAR5_HAS_CRC = 0x0004;
+
+// Little-endian reads and RAR 5 variable-length integers over a file; every
+// read answers false past the end, which ends the scan.
+class CRawFile
+{
+public:
+    explicit CRawFile(const std::string& strPath) : m_kStream(strPath, std::ios::binary) {}
+
+    bool Bytes(std::uint64_t uiAt, void* pOut, std::size_t uiCount)
+    {
+        m_kStream.clear();
+        m_kStream.seekg(static_cast<std::streamoff>(uiAt));
+        m_kStream.read(static_cast<char*>(pOut), static_cast<std::streamsize>(uiCount));
+        return static_cast<std::size_t>(m_kStream.gcount()) == uiCount;
+    }
+    template <typename T> bool Le(std::uint64_t uiAt, T& value)
+    {
+        unsigned char acBytes[sizeof(T)] = {};
+        if (!Bytes(uiAt, acBytes, sizeof(T)))
+            return false;
+        value = 0;
+        for (std::size_t i = sizeof(T); i-- > 0;)
+            value = static_cast<T>((value << 8) | acBytes[i]);
+        return true;
+    }
+    bool VInt(std::uint64_t& uiAt, std::uint64_t& uiValue)
+    {
+        uiValue = 0;
+        for (int iShift = 0; iShift < 64; iShift += 7)
+        {
+            std::uint8_t ucByte = 0;
+            if (!Le(uiAt++, ucByte))
+                return false;
+            uiValue |= static_cast<std::uint64_t>(ucByte & 0x7F) << iShift;
+            if (!(ucByte & 0x80))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::ifstream m_kStream;
+};
+
+using CChecksums = std::vector<std::optional<std::uint32_t>>;
+
+bool ScanRar4(CRawFile& kFile, CChecksums& vChecksums)
+{
+    std::uint64_t uiAt = sizeof(RAR4_SIGNATURE) - 1;
+    for (;;)
+    {
+        std::uint8_t ucType = 0;
+        std::uint16_t usFlags = 0, usSize = 0;
+        if (!kFile.Le(uiAt + 2, ucType) || !kFile.Le(uiAt + 3, usFlags) || !kFile.Le(uiAt + 5, usSize) || usSize < 7)
+            return false;
+        if (ucType == RAR4_END_HEAD)
+            return true;
+        std::uint64_t uiData = 0;
+        if (usFlags & RAR4_LONG_BLOCK)
+        {
+            std::uint32_t uiLow = 0, uiHigh = 0;
+            if (!kFile.Le(uiAt + 7, uiLow))
+                return false;
+            if (ucType == RAR4_FILE_HEAD && (usFlags & RAR4_LARGE_FILE) && !kFile.Le(uiAt + 32, uiHigh))
+                return false;
+            uiData = (static_cast<std::uint64_t>(uiHigh) << 32) | uiLow;
+        }
+        if (ucType == RAR4_FILE_HEAD)
+        {
+            std::uint32_t uiCrc = 0;
+            if (!kFile.Le(uiAt + 16, uiCrc))
+                return false;
+            vChecksums.emplace_back(uiCrc);
+        }
+        uiAt += usSize + uiData;
+    }
+}
+
+bool ScanRar5(CRawFile& kFile, CChecksums& vChecksums)
+{
+    std::uint64_t uiAt = sizeof(RAR5_SIGNATURE) - 1;
+    for (;;)
+    {
+        std::uint64_t uiField = uiAt + 4, uiSize = 0, uiType = 0, uiFlags = 0, uiValue = 0, uiData = 0;
+        if (!kFile.VInt(uiField, uiSize))
+            return false;
+        const std::uint64_t uiNext = uiField + uiSize;
+        if (!kFile.VInt(uiField, uiType) || !kFile.VInt(uiField, uiFlags))
+            return false;
+        if (uiType == RAR5_END_HEAD)
+            return true;
+        if (uiType == RAR5_ENCRYPTION_HEAD)
+            return false;
+        if ((uiFlags & RAR5_HAS_EXTRA) && !kFile.VInt(uiField, uiValue))
+            return false;
+        if ((uiFlags & RAR5_HAS_DATA) && !kFile.VInt(uiField, uiData))
+            return false;
+        if (uiType == RAR5_FILE_HEAD)
+        {
+            std::uint64_t uiFileFlags = 0;
+            std::uint32_t uiCrc = 0;
+            if (!kFile.VInt(uiField, uiFileFlags) || !kFile.VInt(uiField, uiValue) || !kFile.VInt(uiField, uiValue))
+                return false;
+            if (uiFileFlags & RAR5_HAS_TIME)
+                uiField += 4;
+            if ((uiFileFlags & RAR5_HAS_CRC) && !kFile.Le(uiField, uiCrc))
+                return false;
+            vChecksums.push_back((uiFileFlags & RAR5_HAS_CRC) ? std::optional<std::uint32_t>(uiCrc) : std::nullopt);
+        }
+        uiAt = uiNext + uiData;
+    }
+}
+
+// The data checksum of every file header, in archive order, read from the
+// raw headers, since the reader checks those of packed files only. Empty when
+// the layout is not the plain one scanned here (a self-extracting prefix,
+// encrypted headers): the entries are then served unchecked, as before.
+CChecksums ReadFileChecksums(const std::string& strPath)
+{
+    CRawFile kFile(strPath);
+    char acSignature[sizeof(RAR5_SIGNATURE) - 1] = {};
+    CChecksums vChecksums;
+    bool bScanned = false;
+    if (kFile.Bytes(0, acSignature, sizeof(acSignature)) &&
+        std::memcmp(acSignature, RAR5_SIGNATURE, sizeof(acSignature)) == 0)
+        bScanned = ScanRar5(kFile, vChecksums);
+    else if (std::memcmp(acSignature, RAR4_SIGNATURE, sizeof(RAR4_SIGNATURE) - 1) == 0)
+        bScanned = ScanRar4(kFile, vChecksums);
+    if (!bScanned)
+        vChecksums.clear();
+    return vChecksums;
+}
 
 bool IsHeaderRead(int iResult)
 {
@@ -40,6 +191,7 @@ struct CArchive::SReader
             return false;
         }
         archive_read_support_format_rar(pArchive);
+        archive_read_support_format_rar5(pArchive);
         if (archive_read_open_filename(pArchive, strPath.c_str(), READ_BLOCK_SIZE) != ARCHIVE_OK)
         {
             const char* szError = archive_error_string(pArchive);
@@ -75,6 +227,9 @@ bool CArchive::Open(const std::string& strPath)
     }
     m_bOpened = true;
     ReadAllHeaders();
+    m_vChecksums = ReadFileChecksums(strPath);
+    if (m_vChecksums.size() != m_lHeaders.size())
+        m_vChecksums.clear();
     return true;
 }
 
@@ -83,6 +238,7 @@ bool CArchive::Close()
     const bool bWasOpened = m_bOpened;
     m_pReader.reset();
     m_lHeaders.clear();
+    m_vChecksums.clear();
     m_header = SBlockHeader();
     m_uiPosition = 0;
     m_uiCurrent = 0;
@@ -180,6 +336,12 @@ bool CArchive::ExtractCurrentFile(std::uint8_t* pBuffer, std::uint64_t uiSize)
     {
         m_strError = iEnd < 0 ? m_pReader->ErrorText() : "unexpected file size";
         m_pReader.reset(); // a reader in an unknown state is not reused
+        return false;
+    }
+    if (m_uiCurrent < m_vChecksums.size() && m_vChecksums[m_uiCurrent] &&
+        crc32(crc32(0, nullptr, 0), pBuffer, static_cast<uInt>(uiSize)) != *m_vChecksums[m_uiCurrent])
+    {
+        m_strError = "checksum error";
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ public:
     void Seek(std::size_t uiPosition) { m_uiPosition = uiPosition; }
 
     // Unpacks the file of the header last read into pBuffer, which holds
-    // uiSize bytes; true when the whole file came out and its checksum held.
+    // uiSize bytes; true when the whole file came out and its checksum held
+    // (stored files included, whose checksum is read from the raw headers).
     bool ExtractCurrentFile(std::uint8_t* pBuffer, std::uint64_t uiSize);
 
     bool IsDamaged() const { return m_bDamaged; }
@@ -69,6 +71,8 @@ private:
 
     std::string m_strPath;
     std::vector<SBlockHeader> m_lHeaders;
+    // One per header when the raw headers could be read; none otherwise.
+    std::vector<std::optional<std::uint32_t>> m_vChecksums;
     std::unique_ptr<SReader> m_pReader;
     SBlockHeader m_header;
     std::size_t m_uiPosition = 0;

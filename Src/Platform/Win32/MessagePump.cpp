@@ -41,8 +41,8 @@ extern "C" void OnQuitSignal(int)
     s_iQuitSignal = 1;
 }
 
-// SIGINT and SIGTERM ask the program to quit through its message queue, unless
-// someone else (a test harness, a debugger) already handles them.
+} // namespace
+
 void InstallQuitSignals()
 {
     static bool s_bInstalled = false;
@@ -69,6 +69,8 @@ void InstallQuitSignals()
     }
 }
 
+namespace
+{
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG msg{};

@@ -34,6 +34,12 @@ struct MSG
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 
+// SIGINT and SIGTERM post WM_QUIT instead of ending the process, unless a
+// handler other than the default one is already installed. The first
+// PeekMessageA installs them; a program calls this at its entry so that a
+// signal during its start-up also reaches the message queue.
+void InstallQuitSignals();
+
 // One message (a null window and a zero range mean: any message of the thread).
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

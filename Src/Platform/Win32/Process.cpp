@@ -92,6 +92,17 @@ std::string GetExecutablePath()
     return ec ? std::string() : path.string();
 }
 
+std::string GetProcessExecutableName(std::uint32_t uiProcessId)
+{
+    const std::filesystem::path folder = std::filesystem::path("/proc") / std::to_string(uiProcessId);
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(folder / "exe", ec);
+    if (!ec && !target.empty())
+        return target.filename().string();
+    CProcessEntry entry;
+    return ReadStat(folder / "stat", entry) ? entry.m_strExeFile : std::string();
+}
+
 bool SetPriorityClass(std::uint32_t uiClass)
 {
     for (const CPriorityLevel& level : kPriorityLevels)

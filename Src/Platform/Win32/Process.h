@@ -25,6 +25,11 @@ std::uint32_t GetCurrentProcessId();
 // The running program's full path; empty when it cannot be read.
 std::string GetExecutablePath();
 
+// The file name of a process's executable, from /proc/<pid>/exe (the process
+// list's name is cut to 15 characters); the list's short name when the link
+// cannot be read, empty for a process that is gone.
+std::string GetProcessExecutableName(std::uint32_t uiProcessId);
+
 // Priority classes keep their Win32 values; each maps to a nice level.
 enum : std::uint32_t
 {

@@ -6,12 +6,24 @@
 #include <memory>
 #include <string>
 
+class CSound;
 class CSoundSystem;
 
 namespace Sdk
 {
 class CDataTree;
 class CLog;
+
+// A named set of sounds; the game's groups say how they are loaded.
+class CSoundGroup
+{
+public:
+    virtual ~CSoundGroup() = default;
+    virtual int GetNbSounds() const = 0;
+    // Null for an index outside 0 .. GetNbSounds() - 1.
+    virtual CSound* GetSound(int iIndex) const = 0;
+    virtual const std::string& GetName() const = 0;
+};
 
 // The handle of one sound request. The kit only moves tickets around; the
 // game's ticket kinds choose the sounds.
@@ -23,8 +35,8 @@ public:
     virtual ~CSoundTicket() = default;
     // The next sound index to play, or -1 when the ticket cannot choose.
     virtual int Next() = 0;
-    // The game's sound group the ticket plays from (opaque to the kit).
-    virtual const void* GetGroup() const = 0;
+    // The group the ticket plays from; none before the ticket is bound.
+    virtual CSoundGroup* GetGroup() const = 0;
 };
 
 // Base of a program's sound manager: owns the sound back end, starts it from
@@ -49,8 +61,8 @@ public:
     virtual CSoundTicket* CreateTicket(const std::string& strSound, int iExtra) = 0;
     virtual CSoundTicket* CreateTicket(const std::string& strSound) = 0;
     virtual void ReleaseTicket(CSoundTicket* pTicket) = 0;
-    virtual bool StartTicket(CSoundTicket* pTicket) = 0;
-    virtual bool StopTicket(CSoundTicket* pTicket) = 0;
+    virtual bool Play(CSoundTicket* pTicket) = 0;
+    virtual bool Stop(CSoundTicket* pTicket) = 0;
 
     CSoundSystem* GetSoundSystem() const { return m_pSoundSystem.get(); }
 

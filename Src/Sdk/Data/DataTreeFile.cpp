@@ -68,19 +68,26 @@ private:
     std::unique_ptr<CFileSystem> m_pPrivate;
 };
 
-std::unique_ptr<CFileBase> OpenFile(CFileSystem& fileSystem, const CPath& path, uint32_t uiMode, uint32_t uiBuffer)
+// A linked document is opened at its path under the data folder only (the
+// disk, then the archives that stand for its folders); any other document
+// through every candidate of the file system.
+std::unique_ptr<CFileBase> OpenFile(CFileSystem& fileSystem, const CPath& path, uint32_t uiMode, uint32_t uiBuffer,
+                                    bool bLinked)
 {
+    if (bLinked)
+        return fileSystem.OpenFile(path, uiMode, nullptr, uiBuffer);
     return fileSystem.LoadFile(path, uiMode, uiBuffer);
 }
 
 // Reads only each codec's header, in list order.
-int ProbeCodec(CFileSystem& fileSystem, const CPath& path)
+int ProbeCodec(CFileSystem& fileSystem, const CPath& path, bool bLinked)
 {
     const CCodecList codecs;
     for (int i = 0; i < CCodecList::NB_CODECS; ++i)
     {
         const CCodec* pCodec = codecs.Get(i);
-        const std::unique_ptr<CFileBase> pProbe = OpenFile(fileSystem, path, FILE_READ, pCodec->GetHeaderSize());
+        const std::unique_ptr<CFileBase> pProbe =
+            OpenFile(fileSystem, path, FILE_READ, pCodec->GetHeaderSize(), bLinked);
         if (pProbe && pCodec->IsMine(pProbe->GetBuffer(), pProbe->GetDataSize()))
             return i;
     }
@@ -110,7 +117,7 @@ std::string ChainKey(const CPath& path)
 
 bool IsOnChain(const CDataTreeBuilder::CLoadChain& chain, const std::string& strKey)
 {
-    return std::find(chain.begin(), chain.end(), strKey) != chain.end();
+    return std::find(chain.m_vstrKeys.begin(), chain.m_vstrKeys.end(), strKey) != chain.m_vstrKeys.end();
 }
 
 // Link texts come from documents: they may only name a document below the
@@ -138,11 +145,11 @@ class CChainEntry
 {
 public:
     CChainEntry(CDataTreeBuilder::CLoadChain& chain, std::vector<std::string> vstrKeys)
-        : m_chain(chain), m_uiSize(chain.size())
+        : m_chain(chain), m_uiSize(chain.m_vstrKeys.size())
     {
-        m_chain.insert(m_chain.end(), vstrKeys.begin(), vstrKeys.end());
+        m_chain.m_vstrKeys.insert(m_chain.m_vstrKeys.end(), vstrKeys.begin(), vstrKeys.end());
     }
-    ~CChainEntry() { m_chain.resize(m_uiSize); }
+    ~CChainEntry() { m_chain.m_vstrKeys.resize(m_uiSize); }
     CChainEntry(const CChainEntry&) = delete;
     CChainEntry& operator=(const CChainEntry&) = delete;
 
@@ -166,9 +173,12 @@ void CDataTreeBuilder::BeginNode(const std::string& strName, void*)
     if (m_vpStack.empty())
     {
         // The outermost element (or "cfg") is the document: its name is not kept.
+        m_bHasDocument = true;
         m_vpStack.push_back(m_pRoot);
         return;
     }
+    if (m_pChain != nullptr)
+        ++m_pChain->m_uiNodes;
     auto pNode = std::make_unique<CDataTree>(strName);
     CDataTree* pNew = pNode.get();
     m_vpStack.back()->AddChild(std::move(pNode));
@@ -217,6 +227,13 @@ void CDataTreeBuilder::ResolveLink()
         m_vpStack.push_back(pLink);
         return;
     }
+    if (!IsWithinLinkLimits())
+    {
+        m_vpStack.push_back(pLink);
+        return;
+    }
+    ++m_pChain->m_uiLinkedDocuments;
+    m_pChain->m_bOpeningLink = true;
     CDataTree* pLinked = CDataTreeFile::GetInstance().LoadLinked(m_pLinkFileSystem, path, m_bRawText, *m_pChain);
     if (pLinked == nullptr)
     {
@@ -231,6 +248,19 @@ void CDataTreeBuilder::ResolveLink()
     if (!m_pSplicedPlace)
         m_pSplicedPlace = std::make_unique<CDataTree>();
     m_vpStack.push_back(m_pSplicedPlace.get());
+}
+
+// A fan-out of links (each document linking the next one many times) would
+// otherwise build a tree exponential in the number of documents.
+bool CDataTreeBuilder::IsWithinLinkLimits()
+{
+    if (m_pChain->m_uiLinkedDocuments < MAX_LINKED_DOCUMENTS && m_pChain->m_uiNodes < MAX_LINKED_NODES)
+        return true;
+    if (!m_pChain->m_bLimitReported)
+        SDK_WARNING("Links of one load spliced in %zu documents and %zu nodes; further links are not followed",
+                    m_pChain->m_uiLinkedDocuments, m_pChain->m_uiNodes);
+    m_pChain->m_bLimitReported = true;
+    return false;
 }
 
 // ---- Loading ----------------------------------------------------------------
@@ -283,17 +313,19 @@ CDataTree* CDataTreeFile::LoadLinked(CFileSystem* pFileSystem, const CPath& path
 CDataTree* CDataTreeFile::LoadPath(CFileSystem* pFileSystem, const CPath& path, EDataTreeFormat eFormat, int iCodec,
                                    bool bRawText, bool bResolveLinks, CDataTreeBuilder::CLoadChain& chain) const
 {
+    const bool bLinked = chain.m_bOpeningLink;
+    chain.m_bOpeningLink = false;
     const CFileSystemInUse fileSystem(pFileSystem);
     const EDataTreeFormat eFilenameFormat = GetFormatFromPath(path);
     SDK_ASSERT(eFormat == eFilenameFormat,
                "File format is not the same as filename detected format ! Is it expected ?");
 
     const CChainEntry entry(chain, {ChainKey(path), ChainKey(fileSystem.Get()->GetFullPath(path))});
-    const bool bHasCodec =
-        iCodec != CCodecChoice::CODEC_NONE &&
-        (iCodec != CCodecChoice::CODEC_DETECT || ProbeCodec(*fileSystem.Get(), path) != CCodecChoice::CODEC_NONE);
+    const bool bHasCodec = iCodec != CCodecChoice::CODEC_NONE &&
+                           (iCodec != CCodecChoice::CODEC_DETECT ||
+                            ProbeCodec(*fileSystem.Get(), path, bLinked) != CCodecChoice::CODEC_NONE);
     const uint32_t uiMode = bHasCodec ? uint32_t(FILE_READ) : uint32_t(FILE_READ | FILE_TEXT);
-    const std::unique_ptr<CFileBase> pFile = OpenFile(*fileSystem.Get(), path, uiMode, WHOLE_FILE);
+    const std::unique_ptr<CFileBase> pFile = OpenFile(*fileSystem.Get(), path, uiMode, WHOLE_FILE, bLinked);
     if (!pFile)
         return nullptr;
     const CCodecChoice choice = {iCodec, nullptr};
@@ -389,6 +421,13 @@ CDataTree* CDataTreeFile::Parse(const void* pData, uint32_t uiSize, EDataTreeFor
     pParser->SetDefaultListener(&builder);
     if (!pParser->Parse(static_cast<const char*>(pData), uiSize, &builder))
         return nullptr;
+    // Bytes without any element are no document (a document decoded with the
+    // wrong key reads so): defaults must not pass for its contents.
+    if (eFormat != FORMAT_CFG && !builder.HasDocument())
+    {
+        SDK_WARNING("Data document of %u bytes holds no element", uiSize);
+        return nullptr;
+    }
     return pRoot.release();
 }
 

@@ -4,6 +4,7 @@
 #include "Sdk/Data/Parser.h"
 #include "Sdk/Utility/Codec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,9 +23,22 @@ class CPath;
 class CDataTreeBuilder : public CParserListener
 {
 public:
-    // The documents on the current load chain, by a key of their path; a
-    // link to one of them would never end and is not followed.
-    using CLoadChain = std::vector<std::string>;
+    // What one load shares with the documents its links splice in: the
+    // documents on the current chain, by a key of their path (a link to one
+    // of them would never end and is not followed), and the counts that bound
+    // how much a fan-out of links may build.
+    struct CLoadChain
+    {
+        std::vector<std::string> m_vstrKeys;
+        std::size_t m_uiLinkedDocuments = 0;
+        std::size_t m_uiNodes = 0;
+        bool m_bLimitReported = false;
+        // Set while a linked document is opened: it is looked up only where
+        // the file system keeps its data, never through the other candidates.
+        bool m_bOpeningLink = false;
+    };
+    static constexpr std::size_t MAX_LINKED_DOCUMENTS = 1024;
+    static constexpr std::size_t MAX_LINKED_NODES = 1000000;
 
     CDataTreeBuilder(CDataTree* pRoot, CFileSystem* pLinkFileSystem, bool bRawText, CLoadChain* pChain);
     ~CDataTreeBuilder() override;
@@ -32,15 +46,19 @@ public:
     void BeginNode(const std::string& strName, void* pContext) override;
     void SetValue(const std::string& strText) override;
     void EndNode() override;
+    // True once the document's outermost element (or "cfg") began.
+    bool HasDocument() const { return m_bHasDocument; }
 
 private:
     void ResolveLink();
+    bool IsWithinLinkLimits();
 
     std::vector<CDataTree*> m_vpStack;
     CDataTree* m_pRoot;
     CFileSystem* m_pLinkFileSystem;
     bool m_bRawText;
     CLoadChain* m_pChain;
+    bool m_bHasDocument = false;
     // Stands on the stack where a spliced link node was, until its EndNode.
     std::unique_ptr<CDataTree> m_pSplicedPlace;
 };

@@ -19,6 +19,10 @@ enum EFileMode : std::uint32_t
 // reduces it to its size, so a load is one allocation and one read.
 constexpr std::uint32_t FILE_WHOLE_BUFFER = 0x7FFFFFFF;
 
+// The largest archive entry extracted unless the file system's settings say
+// otherwise: far above any data file, far below what a lying header claims.
+constexpr std::uint64_t DEFAULT_MAX_ARCHIVE_ENTRY_SIZE = std::uint64_t{256} << 20;
+
 // Seek origins.
 enum EFileSeek : std::int32_t
 {

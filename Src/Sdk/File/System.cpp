@@ -145,6 +145,8 @@ CBig* CFileSystem::LoadArchive(const CPath& key, SArchive& archive)
     if (archive.pBig)
         return archive.pBig.get();
     std::unique_ptr<CBig> pBig = GetArchiveType(archive.eKind).fnCreate(this);
+    if (m_pConfig)
+        pBig->SetMaxEntrySize(m_pConfig->GetMaxArchiveEntrySize());
     if (pBig->Load(key, m_pLog) || pBig->Load(GetFullPath(key), m_pLog))
         archive.pBig = std::move(pBig);
     return archive.pBig.get();

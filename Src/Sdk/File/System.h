@@ -28,6 +28,10 @@ public:
     const std::string& GetDataDirectory() const { return m_strDataDirectory; }
     void SetDataDirectory(const std::string& strDirectory) { m_strDataDirectory = strDirectory; }
 
+    // The largest archive entry the file system extracts, in bytes.
+    std::uint64_t GetMaxArchiveEntrySize() const { return m_uiMaxArchiveEntrySize; }
+    void SetMaxArchiveEntrySize(std::uint64_t uiBytes) { m_uiMaxArchiveEntrySize = uiBytes; }
+
     // Current directory "/" data directory "/" (with the defaults: ./data/).
     std::string GetDirectory() const;
     void Clear();
@@ -36,6 +40,7 @@ private:
     std::string m_strNameSuffix;
     std::string m_strCurrentDirectory = ".";
     std::string m_strDataDirectory = "data";
+    std::uint64_t m_uiMaxArchiveEntrySize = DEFAULT_MAX_ARCHIVE_ENTRY_SIZE;
 };
 
 // Opens files by name for the whole program. A name is tried on disk first

@@ -1,7 +1,10 @@
 #include "Sdk/Sound/SoundSystem.h"
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/File/Path.h"
+#include "Sdk/Sound/DataFile.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -16,12 +19,59 @@ bool AllSet(std::initializer_list<int> values)
     }
     return true;
 }
+// File callbacks over the kit's file system; a handle is the file's bytes.
+FMOD_RESULT OpenDataFile(const char* pcName, int, unsigned int* puiSize, void** ppHandle, void** ppUserData)
+{
+    auto* pFileSystem = static_cast<Sdk::CFileSystem*>(*ppUserData);
+    auto pBytes = std::make_unique<std::vector<std::uint8_t>>();
+    if (!Sdk::LoadDataFile(*pFileSystem, Sdk::CPath(pcName), CSoundSystem::MAX_SOUND_FILE_BYTES, *pBytes))
+        return FMOD_ERR_FILE_NOTFOUND;
+    *puiSize = static_cast<unsigned int>(pBytes->size());
+    *ppHandle = pBytes.release();
+    return FMOD_OK;
+}
+
+FMOD_RESULT CloseDataFile(void* pHandle, void*)
+{
+    delete static_cast<std::vector<std::uint8_t>*>(pHandle);
+    return FMOD_OK;
+}
+
+FMOD_RESULT ReadDataFile(void* pHandle, void* pBuffer, unsigned int uiSize, unsigned int* puiRead, void*)
+{
+    const auto* pBytes = static_cast<const std::vector<std::uint8_t>*>(pHandle);
+    *puiRead = std::min<unsigned int>(uiSize, static_cast<unsigned int>(pBytes->size()));
+    if (*puiRead > 0)
+        std::memcpy(pBuffer, pBytes->data(), *puiRead);
+    return FMOD_OK;
+}
 } // namespace
+
+CSoundSystem::CSoundSystem() = default;
+
+CSoundSystem::~CSoundSystem() = default;
 
 void CSoundSystem::ResetState()
 {
     m_bStarted = false;
     m_iListenerCount = 1;
+    m_pMasterGroup.reset();
+}
+
+void CSoundSystem::SetFileSystem(Sdk::CFileSystem* pFileSystem)
+{
+    m_pFileSystem = pFileSystem;
+    ApplyFileSystem();
+}
+
+void CSoundSystem::ApplyFileSystem()
+{
+    if (!m_pSystem)
+        return;
+    if (m_pFileSystem)
+        m_pSystem->setFileSystem(&OpenDataFile, &CloseDataFile, &ReadDataFile, nullptr, m_pFileSystem);
+    else
+        m_pSystem->setFileSystem(nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 bool CSoundSystem::RequireCreated()
@@ -59,7 +109,14 @@ bool CSoundSystem::Initialize()
         return false;
     }
     ResetState();
-    return CheckResult(FMOD_System_Create(&m_pSystem));
+    if (!CheckResult(FMOD_System_Create(&m_pSystem)))
+    {
+        m_pSystem = nullptr;
+        return false;
+    }
+    if (m_pFileSystem)
+        ApplyFileSystem();
+    return true;
 }
 
 bool CSoundSystem::Start(int iMaxChannels, FMOD_INITFLAGS uiFlags, void* pExtraDriverData)
@@ -94,6 +151,11 @@ bool CSoundSystem::Stop()
 
 bool CSoundSystem::Release()
 {
+    if (m_pMasterGroup)
+    {
+        m_pMasterGroup->SetUserData(nullptr);
+        m_pMasterGroup.reset();
+    }
     if (m_bStarted)
     {
         if (!Stop())
@@ -137,6 +199,8 @@ bool CSoundSystem::Init(const CSoundSystemInit& settings)
         Sdk::OutputDebugSeparator();
         return false;
     }
+    if (m_pFileSystem)
+        ApplyFileSystem();
 
     // Failures of the optional settings only leave their text behind.
     if (settings.m_eOutputType != -1)
@@ -160,7 +224,12 @@ bool CSoundSystem::Init(const CSoundSystemInit& settings)
     for (const CSoundPluginInfo& plugin : settings.m_vPlugins)
         LoadPlugin(plugin);
 
-    if (!Start(settings.m_iMaxVirtualChannels, settings.m_uiInitFlags, settings.m_pExtraDriverData))
+    // -1 asks for the library's defaults here as everywhere else.
+    const int iChannels =
+        settings.m_iMaxVirtualChannels == -1 ? DEFAULT_VIRTUAL_CHANNELS : settings.m_iMaxVirtualChannels;
+    const FMOD_INITFLAGS uiFlags =
+        settings.m_uiInitFlags == static_cast<FMOD_INITFLAGS>(-1) ? DEFAULT_INIT_FLAGS : settings.m_uiInitFlags;
+    if (!Start(iChannels, uiFlags, settings.m_pExtraDriverData))
     {
         Sdk::OutputDebugSeparator();
         return false;
@@ -295,4 +364,57 @@ std::string CSoundSystem::GetRecordDriverName(int iIndex)
         !CheckResult(m_pSystem->getRecordDriverName(iIndex, vcName.data(), RECORD_DRIVER_NAME_LENGTH)))
         return std::string();
     return std::string(vcName.data());
+}
+
+std::unique_ptr<CSound> CSoundSystem::CreateSound(const std::string& strName, FMOD_MODE uiMode, CSoundCreateInfo* pInfo)
+{
+    if (!RequireStarted())
+        return nullptr;
+    FMOD::Sound* pSound = nullptr;
+    if (!CheckResult(m_pSystem->createSound(strName.c_str(), uiMode, pInfo ? pInfo->Get() : nullptr, &pSound)) ||
+        !pSound)
+        return nullptr;
+    auto pWrapper = std::make_unique<CSound>(pSound);
+    pWrapper->SetUserData(pWrapper.get());
+    return pWrapper;
+}
+
+std::unique_ptr<CSoundChannel> CSoundSystem::PlaySound(CSound* pSound, bool bPaused, FMOD_CHANNELINDEX iChannel)
+{
+    if (!RequireStarted())
+        return nullptr;
+    if (!pSound || !pSound->IsValid())
+        return nullptr;
+    FMOD::Channel* pChannel = nullptr;
+    if (!CheckResult(m_pSystem->playSound(iChannel, pSound->GetHandle(), bPaused, &pChannel)) || !pChannel)
+        return nullptr;
+    auto pWrapper = std::make_unique<CSoundChannel>(pChannel);
+    pWrapper->SetUserData(pWrapper.get());
+    return pWrapper;
+}
+
+std::unique_ptr<CSoundChannelGroup> CSoundSystem::CreateChannelGroup(const std::string& strName)
+{
+    if (!RequireStarted())
+        return nullptr;
+    FMOD::ChannelGroup* pGroup = nullptr;
+    if (!CheckResult(m_pSystem->createChannelGroup(strName.c_str(), &pGroup)) || !pGroup)
+        return nullptr;
+    auto pWrapper = std::make_unique<CSoundChannelGroup>(pGroup);
+    pWrapper->SetUserData(pWrapper.get());
+    return pWrapper;
+}
+
+CSoundChannelGroup* CSoundSystem::GetMasterChannelGroup()
+{
+    if (!RequireStarted())
+        return nullptr;
+    if (m_pMasterGroup)
+        return m_pMasterGroup.get();
+    FMOD::ChannelGroup* pGroup = nullptr;
+    if (!CheckResult(m_pSystem->getMasterChannelGroup(&pGroup)) || !pGroup)
+        return nullptr;
+    m_pMasterGroup = std::make_unique<CSoundChannelGroup>(pGroup);
+    m_pMasterGroup->SetUserData(m_pMasterGroup.get());
+    return m_pMasterGroup.get();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Sdk/Sound/Sound.h"
 #include "Sdk/Sound/SoundSystemInit.h"
 
+#include <memory>
 #include <string>
 
-namespace FMOD
+namespace Sdk
 {
-class System;
+class CFileSystem;
 }
 
 // The kit's sound back end: owns the one sound-library system object, guards
@@ -25,11 +27,18 @@ public:
     static constexpr const char* TEXT_NOT_STOPPED = "Sound system has not been stopped";
     static constexpr const char* TEXT_ALREADY_RELEASED = "Sound system is already released";
 
-    CSoundSystem() = default;
+    // What a start with the settings' defaults (-1) asks for: the library's
+    // documented defaults, not -1 channels and every flag bit.
+    static constexpr int DEFAULT_VIRTUAL_CHANNELS = 256;
+    static constexpr FMOD_INITFLAGS DEFAULT_INIT_FLAGS = FMOD_INIT_NORMAL;
+    // Sound files read through the file system are refused above this size.
+    static constexpr std::uint32_t MAX_SOUND_FILE_BYTES = 256u * 1024u * 1024u;
+
+    CSoundSystem();
     CSoundSystem(const CSoundSystem&) = delete;
     CSoundSystem& operator=(const CSoundSystem&) = delete;
     // Makes no library call: the owner calls Release first.
-    virtual ~CSoundSystem() = default;
+    virtual ~CSoundSystem();
 
     bool Initialize();
     bool Start(int iMaxChannels, FMOD_INITFLAGS uiFlags, void* pExtraDriverData);
@@ -65,6 +74,19 @@ public:
     int GetRecordNumDrivers();
     std::string GetRecordDriverName(int iIndex);
 
+    // Creation; the caller owns what it gets (null on failure, the reason in
+    // the last error). Every object must go before Release.
+    std::unique_ptr<CSound> CreateSound(const std::string& strName, FMOD_MODE uiMode, CSoundCreateInfo* pInfo);
+    std::unique_ptr<CSoundChannel> PlaySound(CSound* pSound, bool bPaused, FMOD_CHANNELINDEX iChannel);
+    std::unique_ptr<CSoundChannelGroup> CreateChannelGroup(const std::string& strName);
+    // Owned by the system: the same object until Release.
+    CSoundChannelGroup* GetMasterChannelGroup();
+
+    // Named sound files are read through this file system (not owned), so
+    // they come from the game's folders and archives; null reads the disk.
+    void SetFileSystem(Sdk::CFileSystem* pFileSystem);
+    Sdk::CFileSystem* GetFileSystem() const { return m_pFileSystem; }
+
     FMOD::System* GetSystem() const { return m_pSystem; }
 
 private:
@@ -74,9 +96,12 @@ private:
     bool RequireCreated();
     bool RequireStarted();
     void ResetState();
+    void ApplyFileSystem();
 
     FMOD::System* m_pSystem = nullptr;
     bool m_bStarted = false;
     std::string m_strLastError = TEXT_WORKING_FINE;
     int m_iListenerCount = 1;
+    std::unique_ptr<CSoundChannelGroup> m_pMasterGroup;
+    Sdk::CFileSystem* m_pFileSystem = nullptr;
 };

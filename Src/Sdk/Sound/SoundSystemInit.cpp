@@ -1,5 +1,6 @@
 #include "Sdk/Sound/SoundSystemInit.h"
 
+#include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 
 namespace
@@ -55,8 +56,15 @@ template <std::size_t N> int Lookup(const CNamedValue (&table)[N], const std::st
     return -1;
 }
 
-// A list of names OR-ed together: a name in no row sets every bit, and an
-// absent key gives -1.
+// A name in no row is refused with a warning: the field keeps the library's
+// default (-1) rather than taking every bit.
+int RefuseName(const std::string& strName, const char* pcKey)
+{
+    SDK_WARNING("Unknown sound setting \"%s\" in \"%s\": the default is kept", strName.c_str(), pcKey);
+    return -1;
+}
+
+// A list of names OR-ed together; an absent key gives -1.
 template <std::size_t N> int ReadNameList(const Sdk::CDataTree& node, const char* pcKey, const CNamedValue (&table)[N])
 {
     const Sdk::CDataTree* pChild = node.GetChild(pcKey);
@@ -64,14 +72,22 @@ template <std::size_t N> int ReadNameList(const Sdk::CDataTree& node, const char
         return -1;
     int iValue = 0;
     for (const std::string& strName : pChild->GetStringList())
-        iValue |= Lookup(table, strName);
+    {
+        const int iFlag = Lookup(table, strName);
+        if (iFlag == -1)
+            return RefuseName(strName, pcKey);
+        iValue |= iFlag;
+    }
     return iValue;
 }
 
 template <std::size_t N> int ReadName(const Sdk::CDataTree& node, const char* pcKey, const CNamedValue (&table)[N])
 {
     const Sdk::CDataTree* pChild = node.GetChild(pcKey);
-    return pChild ? Lookup(table, pChild->GetString()) : -1;
+    if (!pChild)
+        return -1;
+    const int iValue = Lookup(table, pChild->GetString());
+    return iValue == -1 ? RefuseName(pChild->GetString(), pcKey) : iValue;
 }
 
 FMOD_VECTOR ToFmod(const Sdk::Math::CVector3& v)

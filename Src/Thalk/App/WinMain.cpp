@@ -1,9 +1,8 @@
+#include "Platform/Win32/MessagePump.h"
 #include "Platform/Win32/Window.h"
-#include "Sdk/App/CommandLine.h"
-#include "Sdk/App/Game.h"
 #include "Sdk/Main/MainMemory.h"
+#include "Thalk/App/Game.h"
 
-#include <cstdio>
 #include <string>
 
 namespace
@@ -25,39 +24,27 @@ std::string JoinArguments(int argc, char** argv)
     }
     return strCommandLine;
 }
-// The program's application until the game's own class takes its place. The
-// kit reports a rejected command line through its output, which does not
-// exist yet at that point of start-up, so the usage text (or the help asked
-// for with /?) also goes to the console here.
-class CProgramGame : public Sdk::CGame
-{
-protected:
-    bool CreateCmdLine() override
-    {
-        if (Sdk::CGame::CreateCmdLine())
-        {
-            return true;
-        }
-        if (const Sdk::CAppCmdLine* pCmdLine = GetCmdLine())
-        {
-            std::fputs((pCmdLine->Usage("").Join() + "\n").c_str(), stdout);
-            std::fflush(stdout);
-        }
-        return false;
-    }
-};
-} // namespace
 
-// The program entry: the exit code is 0 whatever the application's run gave.
-int main(int argc, char** argv)
+// The game object lives on this frame for the whole run; the exit code is 0
+// for a normal end, non-zero for a start-up or a run that failed.
+int RunGame(const std::string& strCommandLine)
 {
     namespace W = Platform::Win32;
-    const std::string strCommandLine = JoinArguments(argc, argv);
     Sdk::InitMainMemory();
+    int iExitCode = 0;
     {
-        CProgramGame game;
-        game.Run(true, W::GetModuleHandleA(nullptr), nullptr, strCommandLine.c_str(), W::SW_SHOWDEFAULT, 0);
+        Thalk::CGame game;
+        iExitCode = game.Run(true, W::GetModuleHandleA(nullptr), nullptr, strCommandLine.c_str(), W::SW_SHOWDEFAULT, 0);
     }
     Sdk::ReleaseMainMemory();
-    return 0;
+    return iExitCode;
+}
+} // namespace
+
+// A quit signal during the start-up must reach the frame loop as a quit
+// request, not end the process: the signals are taken over first.
+int main(int argc, char** argv)
+{
+    Platform::Win32::InstallQuitSignals();
+    return RunGame(JoinArguments(argc, argv));
 }

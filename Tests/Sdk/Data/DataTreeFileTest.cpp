@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ using Tree = std::unique_ptr<Sdk::CDataTree>;
 
 namespace
 {
+namespace fs = std::filesystem;
+
 const CDataTreeFile& Loader()
 {
     return CDataTreeFile::GetInstance();
@@ -277,6 +280,83 @@ TEST_F(DataTreeFile, LinksNeverLeaveTheDataFolders)
     const Tree pInside = Load(Data("Config.xml", "<Game><link>Sub/Ok.xml</link><link>Sub\\Ok.xml</link></Game>"));
     ASSERT_TRUE(pInside);
     EXPECT_EQ(2, pInside->CountChildren("Ok"));
+}
+
+// With the default settings (current folder ".", data folder "data") a link
+// missing from ./data is never looked up through the other candidates, such
+// as ../data beside the game's folder.
+TEST_F(DataTreeFile, LinksAreLookedUpOnlyInTheDataFolder)
+{
+    m_dir.WriteFile("data/Other.xml", "<S><Password>hunter2</Password></S>");
+    m_dir.WriteFile("game/data/Config.xml", "<Game><link>Other.xml</link><link>Mine.xml</link></Game>");
+    m_dir.WriteFile("game/data/Mine.xml", "<M><Mine>1</Mine></M>");
+    const fs::path previous = fs::current_path();
+    fs::current_path(m_dir.Path() / "game");
+    Sdk::CFileSystem fileSystem;
+    fileSystem.Init();
+    const Tree pTree(
+        Loader().LoadByExtension(&fileSystem, fileSystem.GetFullPath(Sdk::CPath("Config.xml")), false, true));
+    fileSystem.Release();
+    fs::current_path(previous);
+    ASSERT_TRUE(pTree);
+    EXPECT_EQ(nullptr, pTree->FindChild("Password"));
+    EXPECT_EQ("Other.xml", pTree->GetChildString("link"));
+    EXPECT_EQ(1, pTree->GetChildInt("Mine"));
+}
+
+// Each document links the next one eight times: without a bound ten levels
+// would splice in 8^9 documents.
+TEST_F(DataTreeFile, AFanOutOfLinksIsBoundedWithAWarning)
+{
+    constexpr int LEVELS = 10;
+    for (int i = 0; i < LEVELS; ++i)
+    {
+        std::string strText = "<D><V" + std::to_string(i) + ">1</V" + std::to_string(i) + ">";
+        for (int j = 0; i + 1 < LEVELS && j < 8; ++j)
+            strText += "<link>D" + std::to_string(i + 1) + ".xml</link>";
+        Data("D" + std::to_string(i) + ".xml", strText + "</D>");
+    }
+    const Tree pTree = Load(DataPath("D0.xml"));
+    ASSERT_TRUE(pTree);
+    EXPECT_TRUE(m_output.Contains("further links are not followed"));
+    int iNodes = 0;
+    std::vector<const CDataTree*> vStack = {pTree.get()};
+    while (!vStack.empty())
+    {
+        const CDataTree* pNode = vStack.back();
+        vStack.pop_back();
+        ++iNodes;
+        for (int i = 0; i < pNode->GetNbChildren(); ++i)
+            vStack.push_back(pNode->GetChildAt(i));
+    }
+    EXPECT_LT(iNodes, 20000);
+}
+
+// Bytes without any element, such as a document decoded with the wrong key
+// or a wrapped file that holds only its header, are a failed load with a
+// warning, never an empty tree.
+TEST_F(DataTreeFile, DocumentsWithoutAnyElementFailWithAWarning)
+{
+    EXPECT_EQ(nullptr, FromText("just some words, no markup"));
+    EXPECT_TRUE(m_output.Contains("holds no element"));
+
+    CDataTree tree;
+    ::Test::AddNode(tree, "Gold", "120");
+    const Sdk::CPath path = DataPath("Wrapped.xml");
+    ASSERT_TRUE(Loader().Save(&tree, "Game", &m_fileSystem, path, Sdk::CCodecChoice::CODEC_BLOWFISH, false));
+    ASSERT_TRUE(Sdk::CBlowfishKey::SetBuiltIn("00112233445566778899aabbccddeeff"));
+    const Tree pWrongKey = Load(path);
+    Sdk::CBlowfishKey::ResetBuiltIn();
+    EXPECT_EQ(nullptr, pWrongKey);
+    ASSERT_TRUE(Load(path));
+
+    const uint32_t uiHeader = Sdk::CScrambleKey::GetBuiltIn().m_uiHeader;
+    std::string strHeaderOnly;
+    for (int i = 0; i < 4; ++i)
+        strHeaderOnly += char((uiHeader >> (8 * i)) & 0xFF);
+    m_output.m_vstrLines.clear();
+    EXPECT_EQ(nullptr, Load(Data("HeaderOnly.xml", strHeaderOnly)));
+    EXPECT_FALSE(m_output.m_vstrLines.empty());
 }
 
 TEST_F(DataTreeFile, ExplicitCodecsMustMatchTheFile)

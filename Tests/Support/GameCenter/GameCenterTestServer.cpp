@@ -229,17 +229,17 @@ public:
     // Reads and discards until the client goes or the server stops.
     void Drain()
     {
-        char aBuffer[4096];
+        std::vector<char> vBuffer(64 * 1024);
         while (!IsStopping() && Socket().is_open())
         {
             boost::system::error_code errorCode;
             if (m_pTls)
             {
-                m_pTls->read_some(boost::asio::buffer(aBuffer), errorCode);
+                m_pTls->read_some(boost::asio::buffer(vBuffer), errorCode);
             }
             else
             {
-                m_socket.read_some(boost::asio::buffer(aBuffer), errorCode);
+                m_socket.read_some(boost::asio::buffer(vBuffer), errorCode);
             }
             if (errorCode)
             {

@@ -75,4 +75,14 @@ void CBig::WarnDamaged(const CPath& path, const std::string& strReason)
 {
     SDK_WARNING("Archive %s cannot be read: %s", path.ToString().c_str(), strReason.c_str());
 }
+
+bool CBig::IsEntrySizeAllowed(std::uint64_t uiSize, const CPath& archivePath, const CPath& name) const
+{
+    if (uiSize <= m_uiMaxEntrySize)
+        return true;
+    SDK_WARNING("Archive %s: entry %s refused, %llu bytes is more than the %llu allowed",
+                archivePath.ToString().c_str(), name.ToString().c_str(), static_cast<unsigned long long>(uiSize),
+                static_cast<unsigned long long>(m_uiMaxEntrySize));
+    return false;
+}
 } // namespace Sdk

@@ -41,6 +41,11 @@ public:
 
     CFileSystem* GetFileSystem() const { return m_pFileSystem; }
 
+    // Entries larger than this, as their headers give it, are refused before
+    // anything is allocated for them.
+    void SetMaxEntrySize(std::uint64_t uiBytes) { m_uiMaxEntrySize = uiBytes; }
+    std::uint64_t GetMaxEntrySize() const { return m_uiMaxEntrySize; }
+
     // The key under which a name meets the entry table: "é" in the Windows
     // code (0xE9) becomes its OEM code (0x82), "/" becomes "\\" and letters
     // are upper case.
@@ -61,9 +66,12 @@ protected:
     static CPath ResolveArchivePath(const CPath& path);
     // Writes the warning for an archive that is there but cannot be read.
     static void WarnDamaged(const CPath& path, const std::string& strReason);
+    // False, with a warning naming the entry, for a size above the limit.
+    bool IsEntrySizeAllowed(std::uint64_t uiSize, const CPath& archivePath, const CPath& name) const;
 
 private:
     CFileSystem* m_pFileSystem;
+    std::uint64_t m_uiMaxEntrySize = DEFAULT_MAX_ARCHIVE_ENTRY_SIZE;
     std::map<std::string, std::int32_t> m_mEntries;
 };
 } // namespace Sdk

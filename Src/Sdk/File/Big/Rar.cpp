@@ -113,8 +113,11 @@ std::unique_ptr<CFileBase> CBigRar::Open(const CPath& name)
         {
             if (iIndex != iWanted)
                 return true;
+            // A folder of the archive is no file.
+            if (m_pArchive->GetHeader().usFlags & Platform::UnRar::LHD_DIRECTORY)
+                return false;
             const std::uint64_t uiSize = m_pArchive->GetHeader().uiUnpackedSize;
-            if (uiSize > 0x7FFFFFFFu)
+            if (!IsEntrySizeAllowed(uiSize, m_path, name) || uiSize > 0x7FFFFFFFu)
                 return false;
             // An empty entry is an empty memory file without a buffer.
             auto* pBuffer = uiSize > 0 ? static_cast<std::uint8_t*>(std::malloc(uiSize)) : nullptr;

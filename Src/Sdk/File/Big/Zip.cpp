@@ -19,6 +19,22 @@ unzFile Handle(void* pHandle)
 {
     return static_cast<unzFile>(pHandle);
 }
+
+// Deflate expands at most about 1032 to 1, and a stored entry keeps its size
+// (plus the 12-byte header of an encrypted one): a header that claims more
+// lies, and is not believed with an allocation.
+constexpr uLong DEFLATE_MAX_RATIO = 1032;
+constexpr uLong ENCRYPTION_HEADER_SIZE = 12;
+
+bool IsSizePlausible(const unz_file_info& entry)
+{
+    const bool bEncrypted = (entry.flag & 1) != 0;
+    if (entry.compression_method == 0)
+        return entry.compressed_size == entry.uncompressed_size + (bEncrypted ? ENCRYPTION_HEADER_SIZE : 0);
+    if (entry.compression_method == Z_DEFLATED)
+        return entry.uncompressed_size / DEFLATE_MAX_RATIO <= entry.compressed_size;
+    return true;
+}
 } // namespace
 
 CBigZip::CBigZip(CFileSystem* pFileSystem) : CBig(pFileSystem) {}
@@ -135,8 +151,13 @@ std::unique_ptr<CFileBase> CBigZip::ExtractCurrent(const CPath& name)
     if (unzGetCurrentFileInfo(Handle(m_pHandle), &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return nullptr;
     const uLong ulSize = entry.uncompressed_size;
-    if (ulSize == 0 || ulSize > 0x7FFFFFFFu)
+    if (ulSize == 0 || !IsEntrySizeAllowed(ulSize, m_path, name))
         return nullptr;
+    if (ulSize > 0x7FFFFFFFu || !IsSizePlausible(entry))
+    {
+        SDK_WARNING("Archive %s: entry %s is damaged", m_path.ToString().c_str(), name.ToString().c_str());
+        return nullptr;
+    }
     auto* pBuffer = static_cast<std::uint8_t*>(std::malloc(ulSize));
     if (!pBuffer)
         return nullptr;

@@ -56,6 +56,9 @@ public:
     CSignalWindowMessage m_sigWindowMessage;
 
 protected:
+    // Whether Init and CreateAppWindow make the window; SetArgs sets it first.
+    void SetUseWindow(bool bUseWindow) { m_bUseWindow = bUseWindow; }
+
     static Platform::Win32::LRESULT WindowProc(HWND hWindow, unsigned uiMessage, Platform::Win32::WPARAM wParam,
                                                Platform::Win32::LPARAM lParam);
 

@@ -2,9 +2,9 @@
 """Writes the archive fixtures of the file tests into this folder.
 
 Nothing on the build machines writes RAR, so the RAR files are put together
-here byte by byte after the public RAR 4.x block layout, with every entry
-stored (method 0x30) and the header and data CRCs computed as the format
-requires. The zip files come from Python's zipfile. Run it again after a change
+here byte by byte after the public RAR 4.x block layout and the public RAR 5.0
+archive format, with every entry stored and the header and data CRCs computed
+as the formats require. The zip files come from Python's zipfile. Run it again after a change
 and commit its output: the tests read the committed files.
 """
 
@@ -98,6 +98,69 @@ def traversal_rar():
     )
 
 
+RAR5_SIGNATURE = b"Rar!\x1a\x07\x01\x00"
+RAR5_MAIN = 1
+RAR5_FILE = 2
+RAR5_END = 5
+RAR5_HAS_DATA = 0x0002
+RAR5_DIRECTORY = 0x0001
+RAR5_HAS_TIME = 0x0002
+RAR5_HAS_CRC = 0x0004
+RAR5_UNIX_TIME = 1181910600  # 2007-06-15 12:30 UTC
+
+
+def vint(value):
+    """RAR 5 variable-length integer: 7 bits a byte, lowest first, high bit set on all but the last."""
+    out = bytearray()
+    while True:
+        byte = value & 0x7F
+        value >>= 7
+        if value:
+            out.append(byte | 0x80)
+        else:
+            out.append(byte)
+            return bytes(out)
+
+
+def rar5_block(head_type, fields, data=None):
+    """CRC32 of the size and the header, the header size, then type, flags, data size, fields; the data after.
+
+    File blocks always carry a data size, 0 for folders and empty files, as RAR writes them."""
+    flags = RAR5_HAS_DATA if data is not None else 0
+    header = vint(head_type) + vint(flags) + (vint(len(data)) if data is not None else b"") + fields
+    size = vint(len(header))
+    return struct.pack("<I", zlib.crc32(size + header)) + size + header + (data or b"")
+
+
+def rar5_file(name, data, directory=False):
+    """A stored file (compression information 0) made on Windows; name is UTF-8 with "/" separators."""
+    if directory:
+        fields = vint(RAR5_DIRECTORY | RAR5_HAS_TIME) + vint(0) + vint(ATTR_DIRECTORY)
+        fields += struct.pack("<I", RAR5_UNIX_TIME)
+    else:
+        fields = vint(RAR5_HAS_TIME | RAR5_HAS_CRC) + vint(len(data)) + vint(ATTR_FILE)
+        fields += struct.pack("<II", RAR5_UNIX_TIME, zlib.crc32(data))
+    fields += vint(0) + vint(0) + vint(len(name)) + name
+    return rar5_block(RAR5_FILE, fields, data)
+
+
+def rar5(entries):
+    return RAR5_SIGNATURE + rar5_block(RAR5_MAIN, vint(0)) + b"".join(entries) + rar5_block(RAR5_END, vint(0))
+
+
+def basic_rar5():
+    return rar5(
+        [
+            rar5_file(b"Gui", b"", directory=True),
+            rar5_file(b"Gui/Main.layout", LAYOUT),
+            rar5_file(b"Config.xml", CONFIG),
+            rar5_file(b"Empty.txt", b""),
+            rar5_file(b"Sub/Deep/Leaf.txt", b"leaf\n"),
+            rar5_file(b"../Evil.txt", EVIL),
+        ]
+    )
+
+
 def write(name, data):
     with open(os.path.join(HERE, name), "wb") as out:
         out.write(data)
@@ -119,6 +182,12 @@ def main():
     cut = basic.index(LAYOUT) + len(LAYOUT) // 2
     write("truncated.rar", basic[:cut])
     write("traversal.rar", traversal_rar())
+    basic5 = basic_rar5()
+    write("basic5.rar", basic5)
+    # One flipped byte in the data of Config.xml: its checksum no longer holds.
+    damaged5 = bytearray(basic5)
+    damaged5[basic5.index(CONFIG) + 10] ^= 0x01
+    write("damaged5.rar", bytes(damaged5))
 
     write_zip(
         "basic.zip",

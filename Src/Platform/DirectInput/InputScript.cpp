@@ -1,0 +1,309 @@
+#include "Platform/DirectInput/InputScript.h"
+
+#include "Platform/DirectInput/Device.h"
+#include "Platform/Win32/Cursor.h"
+#include "Platform/Win32/MessagePump.h"
+#include "Platform/Win32/WinMessages.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace Platform
+{
+namespace DirectInput
+{
+using Platform::Win32::BYTE;
+using Platform::Win32::DWORD;
+using Platform::Win32::HWND;
+
+// The back end of the scripted devices: the script decides what the calls
+// give, and NextFrame delivers the script's events to the acquired devices.
+class CScriptBackEnd final : public Detail::CBackEnd
+{
+public:
+    HRESULT Intercept(EDevice eDevice, ECall eCall) override { return CInputScript::Get().TakeFailure(eDevice, eCall); }
+
+    void Record(EDevice eDevice, ECall eCall, DWORD dwArgument, HRESULT hResult) override
+    {
+        CInputScript::Get().Record(eDevice, eCall, dwArgument, hResult);
+    }
+
+    HRESULT CheckCooperativeLevel(EDevice eDevice, HWND, DWORD dwFlags) override
+    {
+        for (const CInputScript::CRefusal& kRefusal : CInputScript::Get().m_vRefusals)
+        {
+            if (kRefusal.eDevice == eDevice && kRefusal.dwFlags == dwFlags)
+            {
+                return kRefusal.hResult;
+            }
+        }
+        return DI_OK;
+    }
+
+    HRESULT Acquire(Detail::CDevice& kDevice) override
+    {
+        const CInputScript& kScript = CInputScript::Get();
+        if (kDevice.GetKind() == EDevice::Keyboard)
+        {
+            for (DWORD dwCode = 0; dwCode < 256; ++dwCode)
+            {
+                kDevice.Seed(dwCode, kScript.m_aKeys[dwCode]);
+            }
+        }
+        else
+        {
+            for (DWORD dwButton = 0; dwButton < 4; ++dwButton)
+            {
+                kDevice.Seed(DIMOFS_BUTTON0 + dwButton, kScript.m_aButtons[dwButton]);
+            }
+        }
+        m_vpDevices.push_back(&kDevice);
+        return DI_OK;
+    }
+
+    void Unacquire(Detail::CDevice& kDevice) override
+    {
+        m_vpDevices.erase(std::remove(m_vpDevices.begin(), m_vpDevices.end(), &kDevice), m_vpDevices.end());
+    }
+
+    void Poll() override {}
+
+    void Feed(EDevice eDevice, DWORD dwOffset, DWORD dwData)
+    {
+        // A device may be taken away while it is fed; feed a copy of the list.
+        const std::vector<Detail::CDevice*> vpDevices = m_vpDevices;
+        for (Detail::CDevice* pDevice : vpDevices)
+        {
+            if (pDevice->GetKind() == eDevice)
+            {
+                pDevice->Feed(dwOffset, dwData);
+            }
+        }
+    }
+
+    HWND KeyboardWindow() const
+    {
+        for (const Detail::CDevice* pDevice : m_vpDevices)
+        {
+            if (pDevice->GetKind() == EDevice::Keyboard)
+            {
+                return pDevice->GetWindow();
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<Detail::CDevice*> m_vpDevices;
+};
+
+namespace Detail
+{
+CBackEnd& GetScriptBackEnd()
+{
+    static CScriptBackEnd s_backEnd;
+    return s_backEnd;
+}
+} // namespace Detail
+
+namespace
+{
+CScriptBackEnd& ScriptBackEnd()
+{
+    return static_cast<CScriptBackEnd&>(Detail::GetScriptBackEnd());
+}
+} // namespace
+
+CInputScript& CInputScript::Get()
+{
+    static CInputScript s_script;
+    return s_script;
+}
+
+bool CInputScript::IsSelected()
+{
+    const char* szValue = std::getenv("SKARVEL_DIRECTINPUT");
+    return szValue != nullptr && std::strcmp(szValue, "script") == 0;
+}
+
+void CInputScript::Reset()
+{
+    for (int iCode = 0; iCode < 256; ++iCode)
+    {
+        if (m_aKeys[iCode] != 0)
+        {
+            ScriptBackEnd().Feed(EDevice::Keyboard, static_cast<DWORD>(iCode), 0);
+        }
+    }
+    for (int iButton = 0; iButton < 4; ++iButton)
+    {
+        if (m_aButtons[iButton] != 0)
+        {
+            ScriptBackEnd().Feed(EDevice::Mouse, DIMOFS_BUTTON0 + static_cast<DWORD>(iButton), 0);
+        }
+    }
+    *this = CInputScript();
+}
+
+void CInputScript::Add(int iFrame, EEvent eEvent, int iA, int iB)
+{
+    m_vEvents.push_back(CEvent{iFrame, eEvent, iA, iB});
+}
+
+void CInputScript::KeyDown(int iFrame, BYTE uiScanCode)
+{
+    Add(iFrame, EEvent::KeyDown, uiScanCode, 0);
+}
+
+void CInputScript::KeyUp(int iFrame, BYTE uiScanCode)
+{
+    Add(iFrame, EEvent::KeyUp, uiScanCode, 0);
+}
+
+void CInputScript::MouseButton(int iFrame, int iButton, bool bDown)
+{
+    Add(iFrame, EEvent::Button, iButton, bDown ? 1 : 0);
+}
+
+void CInputScript::MouseMove(int iFrame, int iDeltaX, int iDeltaY)
+{
+    Add(iFrame, EEvent::Move, iDeltaX, iDeltaY);
+}
+
+void CInputScript::MouseWheel(int iFrame, int iDelta)
+{
+    Add(iFrame, EEvent::Wheel, iDelta, 0);
+}
+
+void CInputScript::CursorTo(int iFrame, int iX, int iY)
+{
+    Add(iFrame, EEvent::CursorTo, iX, iY);
+}
+
+void CInputScript::Char(int iFrame, unsigned int uiCode)
+{
+    Add(iFrame, EEvent::Char, static_cast<int>(uiCode), 0);
+}
+
+void CInputScript::NextFrame()
+{
+    ++m_iFrame;
+    // Events are applied in the order they were added.
+    const std::vector<CEvent> vEvents = m_vEvents;
+    for (const CEvent& kEvent : vEvents)
+    {
+        if (kEvent.iFrame == m_iFrame)
+        {
+            Apply(kEvent);
+        }
+    }
+}
+
+void CInputScript::Apply(const CEvent& kEvent)
+{
+    namespace W = Platform::Win32;
+    CScriptBackEnd& kBackEnd = ScriptBackEnd();
+    switch (kEvent.eEvent)
+    {
+    case EEvent::KeyDown:
+    case EEvent::KeyUp:
+    {
+        const BYTE uiData = kEvent.eEvent == EEvent::KeyDown ? 0x80 : 0x00;
+        m_aKeys[kEvent.iA & 0xFF] = uiData;
+        kBackEnd.Feed(EDevice::Keyboard, static_cast<DWORD>(kEvent.iA & 0xFF), uiData);
+        break;
+    }
+    case EEvent::Button:
+    {
+        if (kEvent.iA < 0 || kEvent.iA > 3)
+        {
+            break;
+        }
+        const BYTE uiData = kEvent.iB != 0 ? 0x80 : 0x00;
+        m_aButtons[kEvent.iA] = uiData;
+        kBackEnd.Feed(EDevice::Mouse, DIMOFS_BUTTON0 + static_cast<DWORD>(kEvent.iA), uiData);
+        break;
+    }
+    case EEvent::Move:
+    case EEvent::CursorTo:
+    {
+        W::POINT kCursor{0, 0};
+        W::GetCursorPos(&kCursor);
+        int iDeltaX = kEvent.iA;
+        int iDeltaY = kEvent.iB;
+        if (kEvent.eEvent == EEvent::CursorTo)
+        {
+            iDeltaX = kEvent.iA - kCursor.x;
+            iDeltaY = kEvent.iB - kCursor.y;
+        }
+        W::SetCursorPos(kCursor.x + iDeltaX, kCursor.y + iDeltaY);
+        if (iDeltaX != 0)
+        {
+            kBackEnd.Feed(EDevice::Mouse, DIMOFS_X, static_cast<DWORD>(iDeltaX));
+        }
+        if (iDeltaY != 0)
+        {
+            kBackEnd.Feed(EDevice::Mouse, DIMOFS_Y, static_cast<DWORD>(iDeltaY));
+        }
+        break;
+    }
+    case EEvent::Wheel:
+        kBackEnd.Feed(EDevice::Mouse, DIMOFS_Z, static_cast<DWORD>(kEvent.iA));
+        break;
+    case EEvent::Char:
+        W::PostMessageA(kBackEnd.KeyboardWindow(), W::WM_CHAR, static_cast<W::WPARAM>(kEvent.iA), 1);
+        break;
+    }
+}
+
+void CInputScript::Fail(EDevice eDevice, ECall eCall, HRESULT hResult, int iTimes)
+{
+    m_vFailures.push_back(CFailure{eDevice, eCall, hResult, iTimes});
+}
+
+void CInputScript::RefuseCooperativeLevel(EDevice eDevice, DWORD dwFlags, HRESULT hResult)
+{
+    m_vRefusals.push_back(CRefusal{eDevice, dwFlags, hResult});
+}
+
+void CInputScript::RefuseInterface(HRESULT hResult)
+{
+    m_hInterfaceResult = hResult;
+}
+
+HRESULT CInputScript::TakeFailure(EDevice eDevice, ECall eCall)
+{
+    for (auto it = m_vFailures.begin(); it != m_vFailures.end(); ++it)
+    {
+        if (it->eDevice != eDevice || it->eCall != eCall || it->iTimes == 0)
+        {
+            continue;
+        }
+        const HRESULT hResult = it->hResult;
+        if (it->iTimes > 0 && --it->iTimes == 0)
+        {
+            m_vFailures.erase(it);
+        }
+        return hResult;
+    }
+    return DI_OK;
+}
+
+void CInputScript::Record(EDevice eDevice, ECall eCall, DWORD dwArgument, HRESULT hResult)
+{
+    if (m_vCalls.size() >= MAX_CALLS)
+    {
+        m_vCalls.erase(m_vCalls.begin(), m_vCalls.begin() + MAX_CALLS / 2);
+    }
+    m_vCalls.push_back(CCall{eDevice, eCall, dwArgument, hResult});
+}
+
+int CInputScript::CountCalls(EDevice eDevice, ECall eCall) const
+{
+    return static_cast<int>(std::count_if(m_vCalls.begin(), m_vCalls.end(),
+                                          [&](const CCall& kCall)
+                                          { return kCall.eDevice == eDevice && kCall.eCall == eCall; }));
+}
+} // namespace DirectInput
+} // namespace Platform

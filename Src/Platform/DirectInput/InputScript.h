@@ -1,0 +1,138 @@
+#pragma once
+
+// The scripted input devices: what the keyboard and mouse devices read when
+// the environment selects them (SKARVEL_DIRECTINPUT=script). A test fills the
+// script with events stamped with frame numbers and moves it frame by frame;
+// it may also make any device call fail, and reads back the calls made.
+
+#include "Platform/DirectInput/DirectInput.h"
+
+#include <vector>
+
+namespace Platform
+{
+namespace DirectInput
+{
+enum class EDevice
+{
+    Keyboard,
+    Mouse,
+};
+
+enum class ECall
+{
+    CreateDevice,
+    SetDataFormat,
+    SetCooperativeLevel,
+    SetEventNotification,
+    SetProperty,
+    Acquire,
+    GetDeviceState,
+    GetDeviceData,
+};
+
+class CInputScript
+{
+public:
+    struct CCall
+    {
+        EDevice eDevice;
+        ECall eCall;
+        // The call's main argument: the cooperative flags, the property value, the byte or record count.
+        Platform::Win32::DWORD dwArgument;
+        HRESULT hResult;
+    };
+
+    // The one script of the program.
+    static CInputScript& Get();
+    // Whether the environment selects the script over the SDL devices.
+    static bool IsSelected();
+
+    // Forgets events, failures and the call record, and starts again at frame 0.
+    // Devices that are alive stay alive, with nothing held down.
+    void Reset();
+
+    // Events of a frame take effect when NextFrame reaches it: the immediate
+    // state changes and each acquired device buffers the matching records.
+    void KeyDown(int iFrame, Platform::Win32::BYTE uiScanCode);
+    void KeyUp(int iFrame, Platform::Win32::BYTE uiScanCode);
+    // Buttons 0 to 3: left, right, middle, fourth.
+    void MouseButton(int iFrame, int iButton, bool bDown);
+    // Relative motion; the system cursor moves with it.
+    void MouseMove(int iFrame, int iDeltaX, int iDeltaY);
+    void MouseWheel(int iFrame, int iDelta);
+    // Puts the cursor at a position, as motion from where it was.
+    void CursorTo(int iFrame, int iX, int iY);
+    // A typed character: a WM_CHAR message to the keyboard's window.
+    void Char(int iFrame, unsigned int uiCode);
+
+    void NextFrame();
+    int GetFrame() const { return m_iFrame; }
+
+    // The next iTimes calls (every call when negative) give the result
+    // instead of doing their work.
+    void Fail(EDevice eDevice, ECall eCall, HRESULT hResult, int iTimes = -1);
+    // SetCooperativeLevel with exactly these flags gives the result.
+    void RefuseCooperativeLevel(EDevice eDevice, Platform::Win32::DWORD dwFlags, HRESULT hResult);
+    // DirectInput8Create gives the result.
+    void RefuseInterface(HRESULT hResult);
+    HRESULT GetInterfaceResult() const { return m_hInterfaceResult; }
+
+    // The calls made since the last Reset, oldest first (the most recent
+    // MAX_CALLS are kept).
+    static constexpr std::size_t MAX_CALLS = 100000;
+    const std::vector<CCall>& GetCalls() const { return m_vCalls; }
+    int CountCalls(EDevice eDevice, ECall eCall) const;
+
+private:
+    friend class CScriptBackEnd;
+
+    enum class EEvent
+    {
+        KeyDown,
+        KeyUp,
+        Button,
+        Move,
+        Wheel,
+        CursorTo,
+        Char,
+    };
+    struct CEvent
+    {
+        int iFrame;
+        EEvent eEvent;
+        int iA;
+        int iB;
+    };
+    struct CFailure
+    {
+        EDevice eDevice;
+        ECall eCall;
+        HRESULT hResult;
+        int iTimes;
+    };
+    struct CRefusal
+    {
+        EDevice eDevice;
+        Platform::Win32::DWORD dwFlags;
+        HRESULT hResult;
+    };
+
+    CInputScript() = default;
+    void Add(int iFrame, EEvent eEvent, int iA, int iB);
+    void Apply(const CEvent& kEvent);
+    HRESULT TakeFailure(EDevice eDevice, ECall eCall);
+    void Record(EDevice eDevice, ECall eCall, Platform::Win32::DWORD dwArgument, HRESULT hResult);
+
+    int m_iFrame = 0;
+    std::vector<CEvent> m_vEvents;
+    std::vector<CFailure> m_vFailures;
+    std::vector<CRefusal> m_vRefusals;
+    HRESULT m_hInterfaceResult = DI_OK;
+    std::vector<CCall> m_vCalls;
+    // The script's own view of what is held, so that a new acquisition starts from it.
+    Platform::Win32::BYTE m_aKeys[256] = {};
+    Platform::Win32::BYTE m_aButtons[4] = {};
+};
+} // namespace DirectInput
+} // namespace Platform

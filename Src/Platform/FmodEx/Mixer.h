@@ -1,0 +1,161 @@
+#pragma once
+
+// The software mixer behind the sound library's objects. Everything here is
+// guarded by CMixer::m_mutex: the game thread takes it for each object call,
+// the device's callback thread for each buffer it mixes.
+
+#include "Platform/FmodEx/FmodEx.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace FMOD
+{
+// Produces a sound's frames in order, as interleaved floats of one or two
+// channels. Each play has its own reader.
+class CFrameReader
+{
+public:
+    virtual ~CFrameReader() = default;
+    // Frames written (fewer than asked only at the end of the data).
+    virtual unsigned int Read(float* pfOut, unsigned int uiFrames) = 0;
+    virtual bool Rewind() = 0;
+};
+
+struct CSoundData
+{
+    FMOD_MODE m_uiMode = 0;
+    int m_iChannels = 1; // channels the readers produce: 1 or 2
+    int m_iRate = 44100;
+    std::uint64_t m_uiFrames = 0;                                // 0 when unknown (user sounds without a length)
+    std::shared_ptr<const std::vector<float>> m_pSamples;        // decoded once
+    std::shared_ptr<const std::vector<std::uint8_t>> m_pEncoded; // decoded as it plays
+    FMOD_SOUND_PCMREADCALLBACK m_pfnPcmRead = nullptr;
+    FMOD_SOUND_FORMAT m_eUserFormat = FMOD_SOUND_FORMAT_NONE;
+    int m_iUserSourceChannels = 1;
+    std::unique_ptr<Sound> m_pSound;
+
+    std::unique_ptr<CFrameReader> MakeReader() const;
+};
+
+struct CVoice
+{
+    static constexpr unsigned int BUFFER_FRAMES = 1024;
+
+    bool m_bActive = false;
+    bool m_bPaused = false;
+    std::uint32_t m_uiGeneration = 0;
+    std::uint64_t m_uiLastUse = 0;
+    CSoundData* m_pData = nullptr;
+    Channel* m_pHandle = nullptr;
+    FMOD_MODE m_uiMode = 0;
+    float m_fVolume = 1.0f;
+    float m_fFrequency = 44100.0f;
+    float m_fPan = 0.0f;
+    int m_iPriority = 128;
+    ChannelGroup* m_pGroup = nullptr;
+    FMOD_VECTOR m_vPosition{0.0f, 0.0f, 0.0f};
+    float m_fMinDistance = 1.0f;
+    float m_fMaxDistance = 10000.0f;
+
+    // Reading state: m_vfBuffer holds source frames m_uiBufferStart ... +
+    // m_uiBufferFrames; m_dPosition counts source frames since the play began.
+    std::unique_ptr<CFrameReader> m_pReader;
+    std::vector<float> m_vfBuffer;
+    std::uint64_t m_uiBufferStart = 0;
+    unsigned int m_uiBufferFrames = 0;
+    bool m_bSourceEnded = false;
+    double m_dPosition = 0.0;
+};
+
+struct CListener
+{
+    FMOD_VECTOR m_vPosition{0.0f, 0.0f, 0.0f};
+    FMOD_VECTOR m_vForward{0.0f, 0.0f, 1.0f};
+    FMOD_VECTOR m_vUp{0.0f, 1.0f, 0.0f};
+};
+
+struct CFileAccess
+{
+    FMOD_FILE_OPENCALLBACK m_pfnOpen = nullptr;
+    FMOD_FILE_CLOSECALLBACK m_pfnClose = nullptr;
+    FMOD_FILE_READCALLBACK m_pfnRead = nullptr;
+    FMOD_FILE_SEEKCALLBACK m_pfnSeek = nullptr;
+    void* m_pUserData = nullptr;
+};
+
+struct CMixer
+{
+    static constexpr int MAX_LISTENERS = 4;
+    static constexpr int MAX_CHANNELS = 4096;
+    static constexpr int DEFAULT_RATE = 48000;
+
+    explicit CMixer(System* pSystem);
+    ~CMixer();
+
+    // ---- Under the lock ----
+    void Mix(float* pfOut, unsigned int uiFrames);
+    void MixVoice(CVoice& voice, float* pfOut, unsigned int uiFrames);
+    bool Refill(CVoice& voice);
+    void ComputeGains(const CVoice& voice, float& fLeft, float& fRight) const;
+    float GroupVolume(const ChannelGroup* pGroup) const;
+    CVoice* FindVoice(const Channel* pHandle);
+    // Runs an operation on a channel's voice under the lock; a stale handle
+    // answers FMOD_ERR_INVALID_HANDLE.
+    template <typename FOperation> FMOD_RESULT WithVoice(const Channel* pHandle, FOperation op)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        CVoice* pVoice = FindVoice(pHandle);
+        return pVoice ? op(*pVoice) : FMOD_ERR_INVALID_HANDLE;
+    }
+    int ChooseVoice(FMOD_CHANNELINDEX iChannelId, Channel* pReuse);
+    void StopVoice(CVoice& voice);
+    void StopAll();
+    void DestroySound(CSoundData* pData);
+    void DestroyGroup(ChannelGroup* pGroup);
+
+    // ---- Device ----
+    FMOD_RESULT OpenDevice();
+    void CloseDevice();
+
+    // Reads a named file (through the file access when set) into memory.
+    FMOD_RESULT ReadFile(const char* pcName, std::vector<std::uint8_t>& vBytes);
+
+    std::mutex m_mutex;
+    System* m_pSystem;
+    bool m_bInitialized = false;
+    FMOD_OUTPUTTYPE m_eOutput = FMOD_OUTPUTTYPE_AUTODETECT;
+    int m_iDriver = 0;
+    int m_iRate = DEFAULT_RATE;
+    FMOD_INITFLAGS m_uiInitFlags = 0;
+    void* m_pUserData = nullptr;
+    unsigned int m_uiDevice = 0;
+    bool m_bAudioSubsystem = false;
+    bool m_bMemoryOutput = false;
+    std::chrono::steady_clock::time_point m_lastUpdate;
+
+    float m_fRolloffScale = 1.0f;
+    int m_iNumListeners = 1;
+    CListener m_aListeners[MAX_LISTENERS];
+    CFileAccess m_files;
+
+    std::vector<CVoice> m_vVoices;
+    std::uint64_t m_uiUseClock = 0;
+    std::deque<std::unique_ptr<Channel>> m_vpHandles;
+    std::vector<std::unique_ptr<CSoundData>> m_vpSounds;
+    std::unique_ptr<ChannelGroup> m_pMaster;
+    std::vector<std::unique_ptr<ChannelGroup>> m_vpGroups;
+    std::vector<float> m_vfScratch;
+};
+
+// Decodes a whole ".wav"/".ogg" file held in memory; false for data libsndfile
+// does not read.
+FMOD_RESULT DecodeSample(const std::vector<std::uint8_t>& vBytes, CSoundData& data);
+// Reads the format of an encoded file for streaming.
+FMOD_RESULT ProbeStream(const std::vector<std::uint8_t>& vBytes, CSoundData& data);
+} // namespace FMOD

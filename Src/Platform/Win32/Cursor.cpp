@@ -1,0 +1,80 @@
+#include "Platform/Win32/Cursor.h"
+
+#include "Platform/Win32/WindowSystem.h"
+
+#include <cstring>
+
+namespace Platform
+{
+namespace Win32
+{
+
+namespace
+{
+POINT& KeptCursor()
+{
+    static POINT s_cursor{0, 0};
+    return s_cursor;
+}
+
+bool HasPointer()
+{
+    if (!Detail::IsVideoRunning())
+    {
+        return false;
+    }
+    const char* szDriver = SDL_GetCurrentVideoDriver();
+    return szDriver != nullptr && std::strcmp(szDriver, "dummy") != 0 && std::strcmp(szDriver, "offscreen") != 0;
+}
+
+// The top-left corner of the window positions are measured from.
+POINT Origin()
+{
+    SDL_Window* pWindow = SDL_GetMouseFocus();
+    if (pWindow == nullptr)
+    {
+        pWindow = SDL_GetKeyboardFocus();
+    }
+    POINT origin{0, 0};
+    if (pWindow != nullptr)
+    {
+        int iX = 0;
+        int iY = 0;
+        SDL_GetWindowPosition(pWindow, &iX, &iY);
+        origin = POINT{iX, iY};
+    }
+    return origin;
+}
+} // namespace
+
+BOOL GetCursorPos(POINT* point)
+{
+    if (point == nullptr)
+    {
+        return FALSE;
+    }
+    if (!HasPointer())
+    {
+        *point = KeptCursor();
+        return TRUE;
+    }
+    int iX = 0;
+    int iY = 0;
+    SDL_GetGlobalMouseState(&iX, &iY);
+    const POINT origin = Origin();
+    *point = POINT{iX - origin.x, iY - origin.y};
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    KeptCursor() = POINT{x, y};
+    if (!HasPointer())
+    {
+        return TRUE;
+    }
+    const POINT origin = Origin();
+    return SDL_WarpMouseGlobal(x + origin.x, y + origin.y) == 0 ? TRUE : FALSE;
+}
+} // namespace Win32
+} // namespace Platform

@@ -1,0 +1,18 @@
+#pragma once
+
+// The system cursor. Positions are in pixels of the program's window (its
+// "screen"): the window with the mouse or the keyboard focus, else the whole
+// display. Video drivers without a pointer ("dummy", "offscreen", or no video
+// at all) keep a cursor of their own here, which only SetCursorPos moves.
+
+#include "Platform/Win32/MessagePump.h"
+
+namespace Platform
+{
+namespace Win32
+{
+// False, leaving the point untouched, for a null point.
+BOOL GetCursorPos(POINT* point);
+BOOL SetCursorPos(int x, int y);
+} // namespace Win32
+} // namespace Platform

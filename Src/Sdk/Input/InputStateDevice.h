@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Platform/Win32/MessagePump.h"
+#include "Sdk/Common/ClassDesc.h"
+#include "Sdk/Common/SignalTypes.h"
+#include "Sdk/Input/InputKeyCode.h"
+
+#include <memory>
+
+namespace Sdk
+{
+class CInputStates;
+
+// One device kind's readings: answers per-key questions about the last two
+// readings and publishes buffered key events and typed characters. A state
+// is created disabled and without signals; Init creates them and enables it.
+class CInputStateDevice
+{
+    SDK_CLASS_DESC_ROOT(CInputStateDevice)
+
+public:
+    using CSignalChar = CSignalInputCode;
+    using CSignalKey = CSignalInputKey<EInputKey::CType>;
+
+    CInputStateDevice() = default;
+    virtual ~CInputStateDevice();
+    CInputStateDevice(const CInputStateDevice&) = delete;
+    CInputStateDevice& operator=(const CInputStateDevice&) = delete;
+
+    virtual bool Init(CInputStates* pStates);
+    virtual void Release();
+    // Reads the device when enabled (dt in whole milliseconds); always true.
+    virtual bool Update(unsigned int uiDt);
+    virtual bool Step(unsigned int uiDt);
+    virtual bool SetEnabled(bool bEnabled);
+    // Down in the latest reading and up in the one before.
+    virtual bool IsPressed(EInputKey::CType eKey);
+    // Up in the latest reading and down in the one before.
+    virtual bool IsReleased(EInputKey::CType eKey);
+    virtual bool IsDown(EInputKey::CType eKey);
+    virtual float GetValue(EInputKey::CType eKey);
+    virtual bool IsAvailable();
+    // A force-feedback request; only a pad could answer it.
+    virtual bool SetForce(float fForce);
+    virtual bool ReadState() = 0;
+    virtual bool ReadEvents() = 0;
+
+    bool IsEnabled() const { return m_bEnabled; }
+    CInputStates* GetStates() const { return m_pStates; }
+    // Null outside Init .. Release.
+    CSignalChar* GetCharSignal() const { return m_pSigChar.get(); }
+    CSignalKey* GetKeyDownSignal() const { return m_pSigKeyDown.get(); }
+    CSignalKey* GetKeyUpSignal() const { return m_pSigKeyUp.get(); }
+
+protected:
+    void EmitKey(bool bDown, EInputKey::CType eKey);
+
+private:
+    bool m_bEnabled = false;
+    CInputStates* m_pStates = nullptr;
+    std::unique_ptr<CSignalChar> m_pSigChar;
+    std::unique_ptr<CSignalKey> m_pSigKeyDown;
+    std::unique_ptr<CSignalKey> m_pSigKeyUp;
+};
+
+class CInputStateKeyboard : public CInputStateDevice
+{
+    SDK_CLASS_DESC(CInputStateKeyboard, CInputStateDevice)
+
+public:
+    // The layout every later translation uses (EInputKey::LAYOUT_FRENCH or another).
+    void SetLayout(int iLayout) { m_iLayout = iLayout; }
+    int GetLayout() const { return m_iLayout; }
+    // A character the window delivered.
+    void OnChar(unsigned int uiCode);
+
+protected:
+    int m_iLayout = EInputKey::LAYOUT_IDENTITY;
+};
+
+class CInputStateMouse : public CInputStateDevice
+{
+    SDK_CLASS_DESC(CInputStateMouse, CInputStateDevice)
+
+public:
+    // Wheel motion of the latest reading.
+    virtual float GetWheel() = 0;
+    // Latest wheel motion minus the previous one.
+    virtual float GetWheelDelta() = 0;
+    // The system cursor, in pixels of the program's screen.
+    virtual Platform::Win32::POINT GetCursorPosition() = 0;
+    virtual void SetCursorPosition(const Platform::Win32::POINT& kPoint) = 0;
+};
+
+class CInputStatePad : public CInputStateDevice
+{
+    SDK_CLASS_DESC(CInputStatePad, CInputStateDevice)
+};
+} // namespace Sdk

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Sdk/Input/Win32/InputStateDI.h"
+
+namespace Sdk
+{
+namespace Win32
+{
+// The system mouse: the 16-byte standard record per reading (x, y and wheel
+// motion, then four buttons).
+class CInputStateMouse : public CInputStateDI<Sdk::CInputStateMouse>
+{
+    SDK_CLASS_DESC(CInputStateMouse, Sdk::CInputStateMouse, CInputStateDeviceDI)
+
+public:
+    ~CInputStateMouse() override;
+    bool Init(Sdk::CInputStates* pStates) override;
+    void Release() override;
+    // At most one buffered record per update: left and right button events are
+    // emitted, every other record is consumed.
+    bool ReadEvents() override;
+
+    float GetWheel() override;
+    float GetWheelDelta() override;
+    Platform::Win32::POINT GetCursorPosition() override;
+    void SetCursorPosition(const Platform::Win32::POINT& kPoint) override;
+
+    HANDLE GetNotificationEvent() const { return m_hEvent; }
+
+protected:
+    int GetDeviceIndex(EInputKey::CType eKey) const override;
+
+private:
+    static float WheelOf(const std::vector<Platform::Win32::BYTE>& vReading);
+
+    HANDLE m_hEvent = nullptr;
+};
+} // namespace Win32
+} // namespace Sdk

@@ -1,0 +1,273 @@
+#include "Thalk/App/Game.h"
+
+#include "Sdk/App/TimeSource.h"
+#include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Common/Memory/Heap.h"
+#include "Sdk/Common/Memory/MemFacade.h"
+#include "Sdk/Common/Output.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/File/System.h"
+#include "Sdk/Utility/Profiler.h"
+#include "Thalk/App/ActionKeys.h"
+#include "Thalk/App/CmdLine.h"
+#include "Thalk/App/GameScript.h"
+#include "Thalk/App/Log.h"
+#include "Thalk/App/Output.h"
+#include "Thalk/App/Product.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenter.h"
+#include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Net/NetManager.h"
+#include "Thalk/UserData/UserData.h"
+
+#include <cinttypes>
+
+namespace Thalk
+{
+namespace
+{
+constexpr const char* BUILD_STAMP = "20090513111152";
+constexpr const char* DEFAULT_CAPTION = "Loading...";
+} // namespace
+
+CGame* GetGame()
+{
+    return dynamic_cast<CGame*>(Sdk::CBaseApp::GetInstance());
+}
+
+CGame::CGame()
+{
+    SetName(DEFAULT_CAPTION);
+    SFLB_ClearMembers();
+}
+
+// The owned objects go with their holders; none writes to a log any more.
+CGame::~CGame() = default;
+
+// Every pointer, flag and counter of the game back to its start; nothing is
+// deleted here (the release paths own that).
+void CGame::SFLB_ClearMembers()
+{
+    m_vfTimeScales.clear();
+    m_strCaption = DEFAULT_CAPTION;
+    m_uiStepMs = DEFAULT_STEP_MS;
+    m_uiDefaultStepMs = DEFAULT_STEP_MS;
+    m_uiCustomStepMs = DEFAULT_CUSTOM_STEP_MS;
+    m_uiFxChecksum = 0;
+    m_uiStateFxChecksum = 0;
+    m_bInactive = false;
+    m_bExitRequested = false;
+    m_bDebug = false;
+    m_bRandomDebug = false;
+    m_bDirectLevel = false;
+    m_bNetCommandLine = false;
+    m_bGameStarting = false;
+    m_bShowEndGameStats = false;
+    m_bAttackLog = false;
+    m_bReleasing = false;
+    m_bReloadInputContexts = false;
+    m_bResetNetwork = false;
+    m_bRestart = false;
+    m_bStarted = false;
+    m_bFailed = false;
+    m_uiStepsRun = 0;
+}
+
+bool CGame::Init()
+{
+    SFLB_ClearMembers();
+    ++m_iRunCount;
+    SetUseWindow(false);
+    if (!Sdk::CGame::Init())
+    {
+        SDK_WARNING("Could not initialize base game");
+        return false;
+    }
+    if (!InitBaseSystems())
+        return false;
+    if (GetGameVersion().IsZero())
+        return false;
+    m_pProfiler.reset();
+    m_pProfiler = std::make_unique<Sdk::CProfiler>();
+    m_pProfiler->Reset();
+    Sdk::CLog::Printf(GetLog(), "Game version : %s", GetGameVersion().ToString().c_str());
+    Sdk::CLog::Printf(GetLog(), "%s", GetClassDesc()->ToString().c_str());
+    if (!RegisterSystems())
+        return false;
+    m_bStarted = FinishInit();
+    return m_bStarted;
+}
+
+// The steps after the systems: script switches, the language check and the
+// profile of the start-up.
+bool CGame::FinishInit()
+{
+    ApplyScriptFlags();
+    CheckLanguage();
+    if (m_pProfiler)
+        m_pProfiler->Report(GetLog(), "Init");
+    return true;
+}
+
+void CGame::ApplyScriptFlags()
+{
+    if (!m_pGameScript)
+        return;
+    SetLogActorCreation(m_pGameScript->GetBool("NetLogCreateActor"));
+    SetRandomDebug(m_pGameScript->GetBool("RandomDebug"));
+}
+
+// A language the game does not know becomes English.
+void CGame::CheckLanguage()
+{
+    static const char* const LANGUAGES[] = {"Eng", "Fra", "All", "Es", "It"};
+    COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr;
+    if (pOptions == nullptr)
+        return;
+    for (const char* szLanguage : LANGUAGES)
+    {
+        if (Sdk::StrEqualNoCase(pOptions->GetLanguage(), szLanguage))
+            return;
+    }
+    pOptions->SetLanguage("Eng");
+}
+
+// A normal end of run writes "Exit" last and closes the logs; the kit's own
+// release then runs without any log, so nothing follows "Exit" on disk.
+void CGame::Release()
+{
+    m_bReleasing = true;
+    ReleaseActionKeyTable();
+    ReleaseSystems();
+    if (m_bRestart)
+    {
+        m_pProfiler.reset();
+        Sdk::CGame::Release();
+        SFLB_ClearMembers();
+        return;
+    }
+    Sdk::CLog::Printf(GetLog(), "Release system : User-Data");
+    ReleaseUserData();
+    Sdk::CLog::Printf(GetLog(), "Exit");
+    CloseLogs();
+    m_pProfiler.reset();
+    Sdk::CGame::Release();
+}
+
+bool CGame::WantsRestart()
+{
+    return m_bRestart;
+}
+
+void CGame::OnActivate(bool bActive)
+{
+    m_bInactive = !bActive;
+}
+
+// The frame loop ends at the next pump; the run then ends through Release.
+void CGame::RequestExit()
+{
+    m_bExitRequested = true;
+    Sdk::CGame::RequestExit();
+}
+
+void CGame::RequestExitOnError()
+{
+    m_bFailed = true;
+    RequestExit();
+}
+
+int CGame::OnExit()
+{
+    return m_bStarted && !m_bFailed ? 0 : 1;
+}
+
+Sdk::COutput* CGame::GetOutput()
+{
+    return m_pOutput.get();
+}
+
+Sdk::CLog* CGame::GetLog()
+{
+    return m_pLog.get();
+}
+
+Sdk::CLog* CGame::GetNetLog()
+{
+    return m_pNetLog.get();
+}
+
+bool CGame::IsDebug() const
+{
+    return m_bDebug || (m_pCmdLine && m_pCmdLine->m_debug.IsSet());
+}
+
+bool CGame::IsScreenMode() const
+{
+    return m_pCmdLine && m_pCmdLine->m_screenMode.IsSet();
+}
+
+void CGame::SetDataChecksums(std::uint32_t uiFx, std::uint32_t uiStateFx)
+{
+    m_uiFxChecksum = uiFx;
+    m_uiStateFxChecksum = uiStateFx;
+}
+
+std::string CGame::MakeSessionName() const
+{
+    const std::uint32_t uiSum = m_uiFxChecksum + m_uiStateFxChecksum;
+    return Sdk::Format("Marrak%s%08" PRIx32, BUILD_STAMP, uiSum);
+}
+
+bool CGame::CompactMemory()
+{
+    for (Sdk::Mem::CHeap* pHeap : {Sdk::Mem::FindHeap("App"), Sdk::Mem::GetAnyHeap()})
+    {
+        if (pHeap != nullptr)
+            pHeap->Compact();
+    }
+    return true;
+}
+
+// Asked once, the reload waits for the next input update; asked again from
+// there, it runs. No input context exists yet, so the run only reloads the
+// configuration and reads the bindings document.
+bool CGame::LoadInputContexts()
+{
+    if (!m_bReloadInputContexts)
+    {
+        m_bReloadInputContexts = true;
+        return false;
+    }
+    return ReloadGameConfig();
+}
+
+// Options of the parsed command line: the kit's parser reads the heap choice
+// only; the game's own parser reads the whole line later and reports there,
+// so a line the kit cannot read keeps the default heap and goes on.
+bool CGame::CreateCmdLine()
+{
+    if (Sdk::CGame::CreateCmdLine())
+        return true;
+    if (Sdk::CAppCmdLine* pCmdLine = GetCmdLine())
+        pCmdLine->GetHeapArg().SetValue(pCmdLine->GetHeapArg().GetDefaultValue());
+    return true;
+}
+
+bool CGame::InitOutput()
+{
+    m_pOutput = std::make_unique<COutput>();
+    m_pOutput->SetLog(m_pLog.get());
+    return true;
+}
+
+void CGame::ReleaseOutput()
+{
+    if (m_pOutput)
+    {
+        m_pOutput->SetLog(nullptr);
+        m_pOutput.reset();
+    }
+    Sdk::CGame::ReleaseOutput();
+}
+} // namespace Thalk

@@ -1,0 +1,499 @@
+#include "Platform/Win32/System.h"
+#include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Main/Win32Process.h"
+#include "Thalk/App/CmdLine.h"
+#include "Thalk/App/Game.h"
+#include "Thalk/App/GameScript.h"
+#include "Thalk/App/Product.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenter.h"
+#include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Net/NetManager.h"
+#include "Thalk/UserData/UserData.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace Thalk
+{
+namespace
+{
+constexpr int EMBEDDED_XML_EXIT_CODE = 1234;
+
+// The command line as the log shows it: the session key's value is never
+// written.
+std::string MaskKey(const std::string& strCommandLine)
+{
+    const std::vector<std::string> vstrTokens = Sdk::CCmdLine::Tokenize(strCommandLine, false);
+    std::string strMasked;
+    bool bKeyValue = false;
+    for (const std::string& strToken : vstrTokens)
+    {
+        strMasked += (strMasked.empty() ? "" : " ") + (bKeyValue ? std::string("(set)") : strToken);
+        bKeyValue = !bKeyValue && strToken.size() == 4 && (strToken[0] == '-' || strToken[0] == '/') &&
+                    Sdk::StrEqualNoCase(strToken.substr(1), "key");
+    }
+    return strMasked;
+}
+} // namespace
+
+void CGame::AddSystem(const char* szName, const char* szSection, CGameSystem::FInit pfnInit,
+                      CGameSystem::FRelease pfnRelease, CGameSystem::FUpdate pfnUpdate, CGameSystem::FUpdate pfnStep)
+{
+    m_vpSystems.push_back(std::make_unique<CGameSystem>(szName, szSection, pfnInit, pfnRelease, pfnUpdate, pfnStep));
+}
+
+bool CGame::InitSystemsFrom(std::size_t uiFirst)
+{
+    for (std::size_t i = uiFirst; i < m_vpSystems.size(); ++i)
+    {
+        if (!m_vpSystems[i]->Init(*this))
+            return false;
+    }
+    return true;
+}
+
+bool CGame::InitBaseSystems()
+{
+    const std::size_t uiFirst = m_vpSystems.size();
+    AddSystem("Working directory", "", &CGame::CheckWorkingDirectory);
+    AddSystem("Data & Big files", "", &CGame::LoadGameConfig, &CGame::ReleaseGameConfig);
+    AddSystem("Product", "Product", &CGame::InitProduct, &CGame::ReleaseProduct);
+    AddSystem("Languages", "Languages", &CGame::InitLanguages, &CGame::ReleaseLanguages);
+    AddSystem("UserData", "", &CGame::InitUserData, &CGame::ReleaseUserData);
+    AddSystem("Command-line", "", &CGame::InitCommandLine);
+    return InitSystemsFrom(uiFirst);
+}
+
+bool CGame::RegisterSystems()
+{
+    Sdk::CLog::SetCurrent(GetLog());
+    std::optional<Sdk::CLogBlock> block;
+    Sdk::LogBlockF(GetLog(), block, "Initialize game systems");
+    Sdk::CLog::Printf(GetLog(), "Register game systems");
+    const std::size_t uiFirst = m_vpSystems.size();
+    AddSystem("Window properties", "WindowProperties", &CGame::InitWindowProperties, &CGame::ReleaseWindowProperties);
+    AddSystem("Random generators", "Random", &CGame::InitRandom, &CGame::ReleaseRandom);
+    AddSystem("Process properties", "Process", &CGame::InitProcess);
+    AddSystem("Scripting", "Script", &CGame::InitScript, &CGame::ReleaseScript);
+    AddSystem("Database", "DB", &CGame::InitDatabase, &CGame::ReleaseDatabase);
+    AddSystem("Localization", "Localize", &CGame::InitLocalize, &CGame::ReleaseLocalize);
+    AddSystem("Inputs", "Inputs", &CGame::InitInputs, &CGame::ReleaseInputs, &CGame::UpdateInputs, &CGame::StepInputs);
+    AddSystem("Sound", "Sound", &CGame::InitSound, &CGame::ReleaseSound, &CGame::UpdateSound);
+    AddSystem("Renderer", "Renderer", &CGame::InitRenderer, &CGame::ReleaseRenderer, &CGame::UpdateRenderer);
+    AddSystem("Gui", "Gui", &CGame::InitGui, &CGame::ReleaseGui, &CGame::UpdateGui);
+    AddSystem("Game-Center", "GameCenter", &CGame::InitGameCenter, &CGame::ReleaseGameCenter, &CGame::UpdateGameCenter,
+              &CGame::StepGameCenter);
+    AddSystem("Net", "Net", &CGame::InitNet, &CGame::ReleaseNet, &CGame::UpdateNet, &CGame::StepNet);
+    AddSystem("Actors", "Actors", &CGame::InitActors, &CGame::ReleaseActors, &CGame::UpdateActors, &CGame::StepActors);
+    AddSystem("Post-init script", "PostInitScript", &CGame::InitPostInitScript);
+    AddSystem("Timing", "Timing", &CGame::InitTimingSystem, &CGame::ReleaseTimingSystem);
+    Sdk::CLog::Printf(GetLog(), "Initialize game systems");
+    return InitSystemsFrom(uiFirst);
+}
+
+// Only a restart releases the systems, from the last to the first.
+void CGame::ReleaseSystems()
+{
+    if (!m_bRestart)
+        return;
+    for (auto it = m_vpSystems.rbegin(); it != m_vpSystems.rend(); ++it)
+        (*it)->Release(*this);
+    m_vpSystems.clear();
+}
+
+bool CGame::UpdateSystems(std::uint32_t uiFrameMs)
+{
+    if (m_vpSystems.empty())
+        return false;
+    for (const auto& pSystem : m_vpSystems)
+    {
+        if (!pSystem->Update(*this, uiFrameMs))
+            return false;
+    }
+    return true;
+}
+
+bool CGame::StepAllSystems(std::uint32_t uiStepMs)
+{
+    if (m_vpSystems.empty())
+        return false;
+    for (const auto& pSystem : m_vpSystems)
+    {
+        if (!pSystem->Step(*this, uiStepMs))
+            return false;
+    }
+    return true;
+}
+
+bool CGame::InitProduct(const Sdk::CDataTree* pSettings)
+{
+    m_pProduct = std::make_unique<CProduct>();
+    return m_pProduct->Read(pSettings, GetFileSystem());
+}
+
+void CGame::ReleaseProduct()
+{
+    if (m_pProduct)
+        m_pProduct->SFLB_ClearMembers();
+    m_pProduct.reset();
+}
+
+bool CGame::InitLanguages(const Sdk::CDataTree*)
+{
+    if (!m_pProduct)
+    {
+        Sdk::CLog::Printf(GetLog(), "Product is not initialized");
+        return false;
+    }
+    m_pLanguages = std::make_unique<std::vector<std::string>>();
+    return m_pProduct->GetLanguages(m_pLanguages.get());
+}
+
+void CGame::ReleaseLanguages()
+{
+    m_pLanguages.reset();
+}
+
+bool CGame::InitUserData(const Sdk::CDataTree*)
+{
+    if (!m_pProduct)
+    {
+        Sdk::CLog::Printf(GetLog(), "Product is not initialized");
+        return false;
+    }
+    Sdk::CLog::Printf(GetLog(), "Initializing user data");
+    m_pUserData = std::make_unique<CUserData>();
+    return m_pUserData->Init();
+}
+
+void CGame::ReleaseUserData()
+{
+    if (m_pUserData)
+        m_pUserData->Release();
+    m_pUserData.reset();
+}
+
+bool CGame::InitCommandLine(const Sdk::CDataTree*)
+{
+    SDK_ASSERT_TEXT(GetUserData() != nullptr, "GetUserData()", "Invalid initialization order");
+    m_pCmdLine = std::make_unique<CCmdLine>(GetLog());
+    Sdk::CLog::Printf(GetLog(), "Command line : %s", MaskKey(GetCommandLine()).c_str());
+    if (!m_pCmdLine->ParseString(GetCommandLine(), 0, false))
+        Sdk::CLog::Printf(GetLog(), "Invalid command line !");
+    if (m_pCmdLine->m_embeddedXml.IsSet())
+    {
+        std::fflush(nullptr);
+        Platform::Win32::ExitProcessNow(EMBEDDED_XML_EXIT_CODE);
+    }
+    Sdk::CLog::Printf(GetLog(), "Parsed !");
+    SetUseWindow(true);
+    if (!ApplyVideoMode(4, 3))
+        return false;
+    if (m_pCmdLine->m_window.IsSet() && GetUserData()->GetOptions() != nullptr)
+        GetUserData()->GetOptions()->SetFullScreen(false);
+    if (m_pCmdLine->m_host.IsSet() || m_pCmdLine->m_join.IsSet())
+    {
+        LogNetCommandLine();
+        m_bNetCommandLine = true;
+    }
+    else if (m_pCmdLine->m_levelName.IsSet())
+        m_bDirectLevel = true;
+    return true;
+}
+
+// The session key is never written: only whether one was given.
+void CGame::LogNetCommandLine()
+{
+    const CCmdLine& cmd = *m_pCmdLine;
+    auto textOf = [](const Sdk::CCmdLineArg& flag, const CCmdLine::CText& value)
+    { return flag.IsSet() ? value.GetValue() : std::string(); };
+    auto numberOf = [](const Sdk::CCmdLineArg& flag, const CCmdLine::CUnsigned& value)
+    { return flag.IsSet() ? value.GetValue() : 0u; };
+    Sdk::CLog* pLog = GetLog();
+    std::optional<Sdk::CLogBlock> block;
+    Sdk::LogBlockF(pLog, block, "Net command-line");
+    Sdk::CLog::Printf(pLog, "Host           : %d", cmd.m_host.IsSet() ? 1 : 0);
+    Sdk::CLog::Printf(pLog, "Join           : %s", textOf(cmd.m_join, cmd.m_joinValue).c_str());
+    Sdk::CLog::Printf(pLog, "Name           : %s", textOf(cmd.m_name, cmd.m_nameValue).c_str());
+    Sdk::CLog::Printf(pLog, "Login          : %s", textOf(cmd.m_login, cmd.m_loginValue).c_str());
+    Sdk::CLog::Printf(pLog, "Key            : %s", textOf(cmd.m_key, cmd.m_keyValue).empty() ? "(empty)" : "(set)");
+    Sdk::CLog::Printf(pLog, "Port           : %u", numberOf(cmd.m_port, cmd.m_portValue));
+    Sdk::CLog::Printf(pLog, "Nb players min : %u", numberOf(cmd.m_minPlayers, cmd.m_minPlayersValue));
+    Sdk::CLog::Printf(pLog, "Nb players max : %u", numberOf(cmd.m_maxPlayers, cmd.m_maxPlayersValue));
+    Sdk::CLog::Printf(pLog, "Nb players     : %u", numberOf(cmd.m_numPlayers, cmd.m_numPlayersValue));
+    Sdk::CLog::Printf(pLog, "Ladder         : %d", cmd.m_ladder.IsSet() ? 1 : 0);
+}
+
+// The window of the given size; the renderer gives it its real size later.
+bool CGame::ApplyVideoMode(int iWidth, int iHeight)
+{
+    return CreateAppWindow(iWidth, iHeight);
+}
+
+bool CGame::InitWindowProperties(const Sdk::CDataTree* pSettings)
+{
+    if (pSettings != nullptr && pSettings->HasChild("Caption"))
+        m_strCaption = pSettings->GetChildString("Caption", m_strCaption);
+    SetWindowTitle(m_strCaption);
+    return true;
+}
+
+void CGame::ReleaseWindowProperties() {}
+
+bool CGame::InitProcess(const Sdk::CDataTree* pSettings)
+{
+    std::string strPriority = m_pCmdLine ? m_pCmdLine->m_processPriority.GetValue() : std::string();
+    if (pSettings != nullptr && pSettings->HasChild("PRIORITY"))
+        strPriority = pSettings->GetChildString("PRIORITY", strPriority);
+    const int iPriority = ParseProcessPriority(strPriority);
+    if (iPriority < 0)
+        return true;
+    if (!Sdk::Win32::SetProcessPriority(static_cast<Sdk::Win32::EProcessPriority>(iPriority)))
+        Sdk::CLog::Printf(GetLog(), "Process priority %s not applied", strPriority.c_str());
+    return true;
+}
+
+bool CGame::InitScript(const Sdk::CDataTree*)
+{
+    m_pGameScript = std::make_unique<CGameScript>();
+    return true;
+}
+
+void CGame::ReleaseScript()
+{
+    m_pGameScript.reset();
+}
+
+bool CGame::InitDatabase(const Sdk::CDataTree*)
+{
+    return true;
+}
+
+void CGame::ReleaseDatabase() {}
+
+bool CGame::InitLocalize(const Sdk::CDataTree*)
+{
+    if (!m_pProduct)
+    {
+        Sdk::CLog::Printf(GetLog(), "Product is not initialized");
+        return false;
+    }
+    COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr;
+    if (pOptions == nullptr)
+    {
+        Sdk::CLog::Printf(GetLog(), "Options are not initialized");
+        return false;
+    }
+    m_strLanguage = pOptions->GetLanguage();
+    return true;
+}
+
+void CGame::ReleaseLocalize()
+{
+    m_strLanguage.clear();
+}
+
+bool CGame::InitInputs(const Sdk::CDataTree*)
+{
+    return true;
+}
+
+void CGame::ReleaseInputs() {}
+
+bool CGame::UpdateInputs(std::uint32_t)
+{
+    if (m_bReloadInputContexts)
+    {
+        LoadInputContexts();
+        m_bReloadInputContexts = false;
+    }
+    return true;
+}
+
+bool CGame::StepInputs(std::uint32_t)
+{
+    return true;
+}
+
+bool CGame::InitSound(const Sdk::CDataTree*)
+{
+    return true;
+}
+
+void CGame::ReleaseSound() {}
+
+bool CGame::UpdateSound(std::uint32_t)
+{
+    return true;
+}
+
+bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
+{
+    SetUseWindow(true);
+    m_pRenderer = std::make_unique<CRenderer>();
+    Sdk::CLog::Printf(GetLog(), "NEW RENDERER OK");
+    Sdk::CLog::Printf(GetLog(), "DEBUT INIT RENDERER");
+    const bool bOk = m_pRenderer->Init(pSettings, GetFileSystem(), GetUserFS(), GetWindowHandle(), GetLog());
+    Sdk::CLog::Printf(GetLog(), "FIN INIT RENDERER");
+    if (!bOk)
+    {
+        SDK_ERROR("Could not initialize rendering system !");
+        return false;
+    }
+    return true;
+}
+
+void CGame::ReleaseRenderer()
+{
+    if (m_pRenderer)
+        m_pRenderer->Release();
+    m_pRenderer.reset();
+}
+
+bool CGame::UpdateRenderer(std::uint32_t)
+{
+    return m_pRenderer == nullptr || m_pRenderer->Render();
+}
+
+bool CGame::InitGui(const Sdk::CDataTree*)
+{
+    return m_pRenderer != nullptr;
+}
+
+void CGame::ReleaseGui() {}
+
+bool CGame::UpdateGui(std::uint32_t)
+{
+    return true;
+}
+
+bool CGame::InitGameCenter(const Sdk::CDataTree*)
+{
+    m_pGameCenter = std::make_unique<CGameCenter>();
+    const Sdk::CDataTree* pGame = GetGameConfig();
+    return m_pGameCenter->Init(pGame != nullptr ? pGame->GetChild("GameCenter") : nullptr, m_strLanguage, GetLog());
+}
+
+void CGame::ReleaseGameCenter()
+{
+    if (m_pGameCenter)
+        m_pGameCenter->Release();
+    m_pGameCenter.reset();
+}
+
+bool CGame::UpdateGameCenter(std::uint32_t)
+{
+    return m_pGameCenter != nullptr && m_pGameCenter->Update();
+}
+
+bool CGame::StepGameCenter(std::uint32_t)
+{
+    return m_pGameCenter != nullptr && m_pGameCenter->Step();
+}
+
+std::unique_ptr<CNetManager> CGame::CreateNetManager()
+{
+    return std::make_unique<CNetManager>();
+}
+
+// A session asked for on the command line starts at once; otherwise the
+// manager waits, marked as a direct launch when a level was given.
+bool CGame::CreateNet(const Sdk::CDataTree* pSettings)
+{
+    m_pNetManager = CreateNetManager();
+    const CCmdLine* pCmd = m_pCmdLine.get();
+    if (pCmd != nullptr && (pCmd->m_host.IsSet() || pCmd->m_join.IsSet()))
+    {
+        CNetConnection connection;
+        connection.m_bHost = pCmd->m_host.IsSet();
+        if (pCmd->m_join.IsSet())
+            connection.m_strAddress = pCmd->m_joinValue.GetValue();
+        std::string strName = pCmd->m_nameValue.GetValue();
+        if (strName.empty())
+            strName = connection.m_bHost ? "Host" : "Client";
+        const int iPort = pCmd->m_port.IsSet() ? static_cast<int>(pCmd->m_portValue.GetValue()) : -1;
+        if (!m_pNetManager->StartDirect(pSettings, connection, strName, iPort, false))
+            return false;
+        return m_pNetManager->Start();
+    }
+    if (!m_pNetManager->Init(pSettings))
+        return false;
+    if (m_bDirectLevel)
+    {
+        m_pNetManager->SetDirectLaunch(true);
+        m_pNetManager->Start();
+    }
+    return true;
+}
+
+void CGame::DestroyNet()
+{
+    if (!m_pNetManager)
+        return;
+    m_pNetManager->Shutdown();
+    m_pNetManager->Release();
+    m_pNetManager.reset();
+}
+
+bool CGame::InitNet(const Sdk::CDataTree* pSettings)
+{
+    return CreateNet(pSettings);
+}
+
+void CGame::ReleaseNet()
+{
+    DestroyNet();
+    if (m_bResetNetwork)
+        CreateNet(FindSection(GetGameConfig(), "Net"));
+}
+
+bool CGame::UpdateNet(std::uint32_t uiFrameMs)
+{
+    if (m_bResetNetwork)
+    {
+        DestroyNet();
+        m_bResetNetwork = false;
+        if (!CreateNet(GetGameConfig() != nullptr ? GetGameConfig()->GetChild("Net") : nullptr))
+            return false;
+    }
+    return m_pNetManager == nullptr || m_pNetManager->Update(uiFrameMs);
+}
+
+bool CGame::StepNet(std::uint32_t uiStepMs)
+{
+    if (m_pNetManager)
+        m_pNetManager->Step(uiStepMs);
+    return true;
+}
+
+// The root actor and its states come with the actors' own work; until then
+// the system applies the caption and keeps the frame loop running.
+bool CGame::InitActors(const Sdk::CDataTree*)
+{
+    const bool bWasStepping = IsStepping();
+    SetStepping(true);
+    SetWindowTitle(m_strCaption);
+    SetStepping(bWasStepping);
+    return true;
+}
+
+void CGame::ReleaseActors() {}
+
+bool CGame::UpdateActors(std::uint32_t)
+{
+    return true;
+}
+
+bool CGame::StepActors(std::uint32_t)
+{
+    return true;
+}
+
+bool CGame::InitPostInitScript(const Sdk::CDataTree*)
+{
+    return true;
+}
+} // namespace Thalk

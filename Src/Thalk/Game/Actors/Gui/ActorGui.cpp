@@ -1,0 +1,1 @@
+#include "Thalk/Game/Actors/Gui/ActorGui.h"

@@ -1,0 +1,55 @@
+#include "Thalk/Net/NetManager.h"
+
+namespace Thalk
+{
+bool CNetManager::Init(const Sdk::CDataTree*)
+{
+    m_bLockstepRunning = false;
+    m_uiTurn = 0;
+    return true;
+}
+
+bool CNetManager::StartDirect(const Sdk::CDataTree* pSettings, const CNetConnection& connection,
+                              const std::string& strGameName, int iPort, bool)
+{
+    m_connection = connection;
+    m_strGameName = strGameName;
+    m_iPort = iPort;
+    return Init(pSettings);
+}
+
+bool CNetManager::Start()
+{
+    m_bStarted = true;
+    return true;
+}
+
+void CNetManager::Shutdown()
+{
+    m_bStarted = false;
+    m_bLockstepRunning = false;
+}
+
+void CNetManager::Release()
+{
+    m_uiTurn = 0;
+}
+
+bool CNetManager::Update(std::uint32_t)
+{
+    return true;
+}
+
+bool CNetManager::Step(std::uint32_t)
+{
+    return true;
+}
+
+// Without a running lockstep every step may run at once and none is late.
+bool CNetManager::UpdateSim(std::uint32_t, bool&, bool& bLate)
+{
+    if (!m_bLockstepRunning)
+        bLate = false;
+    return true;
+}
+} // namespace Thalk

@@ -1,0 +1,392 @@
+#include "Platform/DirectInput/DirectInput.h"
+#include "Platform/DirectInput/InputScript.h"
+#include "Platform/Win32/Cursor.h"
+#include "Platform/Win32/MessagePump.h"
+#include "Platform/Win32/WinMessages.h"
+#include "Platform/Win32/Window.h"
+#include "Support/ScopedEnv.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace W = Platform::Win32;
+namespace D = Platform::DirectInput;
+
+namespace
+{
+constexpr const char* CLASS_NAME = "INPUT_TEST_WINDOW_CLASS";
+
+W::LRESULT TestProc(W::HWND hWindow, W::UINT uiMessage, W::WPARAM wParam, W::LPARAM lParam)
+{
+    return W::DefWindowProcA(hWindow, uiMessage, wParam, lParam);
+}
+
+// A window of the Win32 stand-in (SDL's dummy driver under test) and the
+// interface on the back end the environment selects.
+class DirectInputTest : public testing::Test
+{
+protected:
+    explicit DirectInputTest(bool bScript = true) : m_env("SKARVEL_DIRECTINPUT", bScript ? "script" : "sdl") {}
+
+    void SetUp() override
+    {
+        D::CInputScript::Get().Reset();
+        W::WNDCLASSA kClass{};
+        kClass.lpfnWndProc = &TestProc;
+        kClass.hInstance = W::GetModuleHandleA(nullptr);
+        kClass.lpszClassName = CLASS_NAME;
+        W::RegisterClassA(&kClass);
+        m_hWindow = W::CreateWindowExA(0, CLASS_NAME, "input", W::WS_OVERLAPPED, 0, 0, 800, 600, nullptr, nullptr,
+                                       kClass.hInstance, nullptr);
+        ASSERT_NE(m_hWindow, nullptr);
+        void* pInterface = nullptr;
+        ASSERT_EQ(DirectInput8Create(kClass.hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8A, &pInterface, nullptr),
+                  DI_OK);
+        m_pInput = static_cast<IDirectInput8A*>(pInterface);
+    }
+
+    void TearDown() override
+    {
+        for (IDirectInputDevice8A* pDevice : m_vpDevices)
+        {
+            pDevice->Release();
+        }
+        if (m_pInput != nullptr)
+        {
+            m_pInput->Release();
+        }
+        W::DestroyWindow(m_hWindow);
+        W::UnregisterClassA(CLASS_NAME, W::GetModuleHandleA(nullptr));
+        W::MSG kMessage{};
+        while (W::PeekMessageA(&kMessage, nullptr, 0, 0, W::PM_REMOVE) != W::FALSE)
+        {
+        }
+        D::CInputScript::Get().Reset();
+    }
+
+    // A device set up as the kit sets its devices up, acquired.
+    IDirectInputDevice8A* Open(REFGUID rguid, W::DWORD dwLevel = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND,
+                               W::DWORD dwBuffer = 16)
+    {
+        IDirectInputDevice8A* pDevice = nullptr;
+        EXPECT_EQ(m_pInput->CreateDevice(rguid, &pDevice, nullptr), DI_OK);
+        if (pDevice == nullptr)
+        {
+            return nullptr;
+        }
+        m_vpDevices.push_back(pDevice);
+        EXPECT_EQ(pDevice->SetDataFormat(&rguid == &GUID_SysMouse ? &c_dfDIMouse : &c_dfDIKeyboard), DI_OK);
+        EXPECT_EQ(pDevice->SetCooperativeLevel(m_hWindow, dwLevel), DI_OK);
+        EXPECT_EQ(SetBuffer(pDevice, dwBuffer), DI_OK);
+        EXPECT_EQ(pDevice->Acquire(), DI_OK);
+        return pDevice;
+    }
+
+    static HRESULT SetBuffer(IDirectInputDevice8A* pDevice, W::DWORD dwSize)
+    {
+        DIPROPDWORD kProperty{};
+        kProperty.diph.dwSize = sizeof(DIPROPDWORD);
+        kProperty.diph.dwHeaderSize = sizeof(DIPROPHEADER);
+        kProperty.diph.dwHow = DIPH_DEVICE;
+        kProperty.dwData = dwSize;
+        return pDevice->SetProperty(DIPROP_BUFFERSIZE, &kProperty.diph);
+    }
+
+    static std::vector<DIDEVICEOBJECTDATA> Drain(IDirectInputDevice8A* pDevice, HRESULT* pResult = nullptr)
+    {
+        std::vector<DIDEVICEOBJECTDATA> vRecords(64);
+        W::DWORD dwCount = static_cast<W::DWORD>(vRecords.size());
+        const HRESULT hResult = pDevice->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), vRecords.data(), &dwCount, 0);
+        if (pResult != nullptr)
+        {
+            *pResult = hResult;
+        }
+        vRecords.resize(SUCCEEDED(hResult) ? dwCount : 0);
+        return vRecords;
+    }
+
+    ::Test::CScopedEnv m_env;
+    W::HWND m_hWindow = nullptr;
+    IDirectInput8A* m_pInput = nullptr;
+    std::vector<IDirectInputDevice8A*> m_vpDevices;
+};
+
+TEST_F(DirectInputTest, InterfaceWantsVersion8AndItsOwnIdentity)
+{
+    void* pOut = nullptr;
+    EXPECT_EQ(DirectInput8Create(nullptr, 0x0700, IID_IDirectInput8A, &pOut, nullptr), DIERR_OLDDIRECTINPUTVERSION);
+    EXPECT_EQ(DirectInput8Create(nullptr, 0x0900, IID_IDirectInput8A, &pOut, nullptr), DIERR_BETADIRECTINPUTVERSION);
+    EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, GUID_SysMouse, &pOut, nullptr), DIERR_NOINTERFACE);
+    EXPECT_EQ(pOut, nullptr);
+    IDirectInputDevice8A* pDevice = nullptr;
+    EXPECT_EQ(m_pInput->CreateDevice(DIPROP_BUFFERSIZE, &pDevice, nullptr), DIERR_DEVICENOTREG);
+    EXPECT_EQ(pDevice, nullptr);
+}
+
+TEST_F(DirectInputTest, KeyboardStateAndBufferedRecordsFollowTheScript)
+{
+    IDirectInputDevice8A* pKeyboard = Open(GUID_SysKeyboard);
+    D::CInputScript& kScript = D::CInputScript::Get();
+    kScript.KeyDown(1, DIK_A);
+    kScript.KeyDown(2, DIK_LMENU);
+    kScript.KeyUp(2, DIK_A);
+
+    W::BYTE aKeys[256] = {};
+    kScript.NextFrame();
+    ASSERT_EQ(pKeyboard->GetDeviceState(sizeof(aKeys), aKeys), DI_OK);
+    EXPECT_EQ(aKeys[DIK_A], 0x80);
+    std::vector<DIDEVICEOBJECTDATA> vRecords = Drain(pKeyboard);
+    ASSERT_EQ(vRecords.size(), 1u);
+    EXPECT_EQ(vRecords[0].dwOfs, DIK_A);
+    EXPECT_EQ(vRecords[0].dwData, 0x80u);
+
+    kScript.NextFrame();
+    ASSERT_EQ(pKeyboard->GetDeviceState(sizeof(aKeys), aKeys), DI_OK);
+    EXPECT_EQ(aKeys[DIK_A], 0);
+    EXPECT_EQ(aKeys[DIK_LMENU], 0x80);
+    vRecords = Drain(pKeyboard);
+    ASSERT_EQ(vRecords.size(), 2u);
+    EXPECT_EQ(vRecords[0].dwOfs, DIK_LMENU);
+    EXPECT_EQ(vRecords[1].dwOfs, DIK_A);
+    EXPECT_EQ(vRecords[1].dwData, 0u);
+    EXPECT_LT(vRecords[0].dwSequence, vRecords[1].dwSequence);
+    // A state of the wrong size is refused.
+    EXPECT_EQ(pKeyboard->GetDeviceState(16, aKeys), DIERR_INVALIDPARAM);
+}
+
+TEST_F(DirectInputTest, FullBufferKeepsTheOldestRecordsAndSaysItOverflowed)
+{
+    IDirectInputDevice8A* pKeyboard = Open(GUID_SysKeyboard);
+    D::CInputScript& kScript = D::CInputScript::Get();
+    for (int i = 0; i < 10; ++i)
+    {
+        kScript.KeyDown(1, static_cast<W::BYTE>(DIK_1 + i));
+        kScript.KeyUp(1, static_cast<W::BYTE>(DIK_1 + i));
+    }
+    kScript.NextFrame();
+    HRESULT hResult = DI_OK;
+    const std::vector<DIDEVICEOBJECTDATA> vRecords = Drain(pKeyboard, &hResult);
+    EXPECT_EQ(hResult, DI_BUFFEROVERFLOW);
+    ASSERT_EQ(vRecords.size(), 16u);
+    EXPECT_EQ(vRecords[0].dwOfs, DIK_1);
+    Drain(pKeyboard, &hResult);
+    EXPECT_EQ(hResult, DI_OK);
+}
+
+TEST_F(DirectInputTest, MouseAxesCountMotionSinceThePreviousReading)
+{
+    IDirectInputDevice8A* pMouse = Open(GUID_SysMouse);
+    D::CInputScript& kScript = D::CInputScript::Get();
+    kScript.MouseMove(1, 5, -3);
+    kScript.MouseMove(1, 2, 0);
+    kScript.MouseWheel(1, 120);
+    kScript.MouseButton(1, 1, true);
+    kScript.NextFrame();
+    DIMOUSESTATE kState{};
+    ASSERT_EQ(pMouse->GetDeviceState(sizeof(kState), &kState), DI_OK);
+    EXPECT_EQ(kState.lX, 7);
+    EXPECT_EQ(kState.lY, -3);
+    EXPECT_EQ(kState.lZ, 120);
+    EXPECT_EQ(kState.rgbButtons[1], 0x80);
+    EXPECT_EQ(kState.rgbButtons[0], 0);
+    kScript.NextFrame();
+    ASSERT_EQ(pMouse->GetDeviceState(sizeof(kState), &kState), DI_OK);
+    EXPECT_EQ(kState.lX, 0);
+    EXPECT_EQ(kState.lZ, 0);
+    EXPECT_EQ(kState.rgbButtons[1], 0x80);
+    const std::vector<DIDEVICEOBJECTDATA> vRecords = Drain(pMouse);
+    ASSERT_EQ(vRecords.size(), 5u);
+    EXPECT_EQ(vRecords[0].dwOfs, DIMOFS_X);
+    EXPECT_EQ(static_cast<W::LONG>(vRecords[0].dwData), 5);
+    EXPECT_EQ(vRecords[4].dwOfs, DIMOFS_BUTTON1);
+}
+
+TEST_F(DirectInputTest, ScriptedMotionMovesTheSystemCursor)
+{
+    Open(GUID_SysMouse);
+    D::CInputScript& kScript = D::CInputScript::Get();
+    kScript.CursorTo(1, 100, 200);
+    kScript.MouseMove(2, -130, 10);
+    kScript.NextFrame();
+    W::POINT kCursor{};
+    ASSERT_TRUE(W::GetCursorPos(&kCursor));
+    EXPECT_EQ(kCursor.x, 100);
+    EXPECT_EQ(kCursor.y, 200);
+    kScript.NextFrame();
+    ASSERT_TRUE(W::GetCursorPos(&kCursor));
+    EXPECT_EQ(kCursor.x, -30);
+    EXPECT_EQ(kCursor.y, 210);
+}
+
+TEST_F(DirectInputTest, BufferedRecordSignalsTheNotificationEvent)
+{
+    IDirectInputDevice8A* pMouse = nullptr;
+    ASSERT_EQ(m_pInput->CreateDevice(GUID_SysMouse, &pMouse, nullptr), DI_OK);
+    m_vpDevices.push_back(pMouse);
+    HANDLE hEvent = CreateEventA(nullptr, W::FALSE, W::FALSE, nullptr);
+    ASSERT_EQ(pMouse->SetDataFormat(&c_dfDIMouse), DI_OK);
+    ASSERT_EQ(pMouse->SetCooperativeLevel(m_hWindow, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND), DI_OK);
+    ASSERT_EQ(pMouse->SetEventNotification(hEvent), DI_OK);
+    ASSERT_EQ(SetBuffer(pMouse, 16), DI_OK);
+    ASSERT_EQ(pMouse->Acquire(), DI_OK);
+    EXPECT_FALSE(TakeEvent(hEvent));
+    D::CInputScript::Get().MouseButton(1, 0, true);
+    D::CInputScript::Get().NextFrame();
+    EXPECT_TRUE(TakeEvent(hEvent));
+    EXPECT_FALSE(TakeEvent(hEvent));
+    // Settings cannot change while acquired.
+    EXPECT_EQ(pMouse->SetEventNotification(nullptr), DIERR_ACQUIRED);
+    EXPECT_EQ(pMouse->SetDataFormat(&c_dfDIMouse), DIERR_ACQUIRED);
+    pMouse->Unacquire();
+    EXPECT_TRUE(CloseHandle(hEvent));
+    EXPECT_FALSE(CloseHandle(hEvent));
+}
+
+TEST_F(DirectInputTest, DeviceChecksWhatItIsGiven)
+{
+    IDirectInputDevice8A* pKeyboard = nullptr;
+    ASSERT_EQ(m_pInput->CreateDevice(GUID_SysKeyboard, &pKeyboard, nullptr), DI_OK);
+    m_vpDevices.push_back(pKeyboard);
+    W::BYTE aKeys[256] = {};
+    EXPECT_EQ(pKeyboard->Acquire(), DIERR_INVALIDPARAM) << "no data format yet";
+    EXPECT_EQ(pKeyboard->SetDataFormat(&c_dfDIMouse), DIERR_INVALIDPARAM);
+    ASSERT_EQ(pKeyboard->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+    for (W::DWORD dwLevel : {0u, 0x03u, 0x0Cu, 0x22u, 0x06u | 0x40u})
+    {
+        EXPECT_EQ(pKeyboard->SetCooperativeLevel(m_hWindow, dwLevel), DIERR_INVALIDPARAM) << dwLevel;
+    }
+    EXPECT_EQ(pKeyboard->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND), DIERR_INVALIDPARAM);
+    EXPECT_EQ(SetBuffer(pKeyboard, 1u << 20), DIERR_INVALIDPARAM);
+    W::DWORD dwCount = 1;
+    DIDEVICEOBJECTDATA kRecord{};
+    EXPECT_EQ(pKeyboard->GetDeviceData(sizeof(kRecord), &kRecord, &dwCount, 0), DIERR_NOTBUFFERED);
+    ASSERT_EQ(SetBuffer(pKeyboard, 16), DI_OK);
+    EXPECT_EQ(pKeyboard->GetDeviceState(sizeof(aKeys), aKeys), DIERR_NOTACQUIRED);
+    EXPECT_EQ(pKeyboard->GetDeviceData(24, &kRecord, &dwCount, 0), DIERR_INVALIDPARAM);
+    ASSERT_EQ(pKeyboard->Acquire(), DI_OK);
+    EXPECT_EQ(pKeyboard->Acquire(), DI_NOEFFECT);
+}
+
+TEST_F(DirectInputTest, ScriptMakesChosenCallsFailAndRecordsEveryCall)
+{
+    D::CInputScript& kScript = D::CInputScript::Get();
+    kScript.RefuseCooperativeLevel(D::EDevice::Keyboard, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND, DIERR_UNSUPPORTED);
+    kScript.Fail(D::EDevice::Keyboard, D::ECall::GetDeviceState, DIERR_INPUTLOST, 1);
+    IDirectInputDevice8A* pKeyboard = nullptr;
+    ASSERT_EQ(m_pInput->CreateDevice(GUID_SysKeyboard, &pKeyboard, nullptr), DI_OK);
+    m_vpDevices.push_back(pKeyboard);
+    pKeyboard->SetDataFormat(&c_dfDIKeyboard);
+    EXPECT_EQ(pKeyboard->SetCooperativeLevel(m_hWindow, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND), DIERR_UNSUPPORTED);
+    EXPECT_EQ(pKeyboard->SetCooperativeLevel(m_hWindow, DISCL_EXCLUSIVE | DISCL_FOREGROUND), DI_OK);
+    ASSERT_EQ(pKeyboard->Acquire(), DI_OK);
+    W::BYTE aKeys[256] = {};
+    EXPECT_EQ(pKeyboard->GetDeviceState(sizeof(aKeys), aKeys), DIERR_INPUTLOST);
+    EXPECT_EQ(pKeyboard->GetDeviceState(sizeof(aKeys), aKeys), DI_OK);
+    EXPECT_EQ(kScript.CountCalls(D::EDevice::Keyboard, D::ECall::SetCooperativeLevel), 2);
+    ASSERT_FALSE(kScript.GetCalls().empty());
+    EXPECT_EQ(kScript.GetCalls().back().eCall, D::ECall::GetDeviceState);
+
+    kScript.RefuseInterface(DIERR_GENERIC);
+    void* pOut = nullptr;
+    EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &pOut, nullptr), DIERR_GENERIC);
+}
+
+TEST_F(DirectInputTest, ScriptedCharacterReachesTheKeyboardWindow)
+{
+    Open(GUID_SysKeyboard);
+    D::CInputScript::Get().Char(1, 'z');
+    D::CInputScript::Get().NextFrame();
+    W::MSG kMessage{};
+    ASSERT_TRUE(W::PeekMessageA(&kMessage, nullptr, W::WM_CHAR, W::WM_CHAR, W::PM_REMOVE));
+    EXPECT_EQ(kMessage.hwnd, m_hWindow);
+    EXPECT_EQ(kMessage.wParam, static_cast<W::WPARAM>('z'));
+}
+
+TEST_F(DirectInputTest, DevicesOutliveTheInterfaceThatMadeThem)
+{
+    IDirectInputDevice8A* pKeyboard = Open(GUID_SysKeyboard);
+    m_pInput->Release();
+    m_pInput = nullptr;
+    D::CInputScript::Get().KeyDown(1, DIK_SPACE);
+    D::CInputScript::Get().NextFrame();
+    W::BYTE aKeys[256] = {};
+    ASSERT_EQ(pKeyboard->GetDeviceState(sizeof(aKeys), aKeys), DI_OK);
+    EXPECT_EQ(aKeys[DIK_SPACE], 0x80);
+}
+
+// The SDL back end on a real window of the dummy video driver.
+class SdlDirectInputTest : public DirectInputTest
+{
+protected:
+    SdlDirectInputTest() : DirectInputTest(false) {}
+
+    static void PushKey(Uint32 uiType, SDL_Scancode eScanCode)
+    {
+        SDL_Event kEvent{};
+        kEvent.type = uiType;
+        kEvent.key.state = uiType == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        kEvent.key.keysym.scancode = eScanCode;
+        SDL_PushEvent(&kEvent);
+    }
+};
+
+TEST_F(SdlDirectInputTest, StartsAcquiresAndReadsOnAWindow)
+{
+    IDirectInputDevice8A* pKeyboard = Open(GUID_SysKeyboard);
+    IDirectInputDevice8A* pMouse = Open(GUID_SysMouse);
+    ASSERT_NE(pKeyboard, nullptr);
+    ASSERT_NE(pMouse, nullptr);
+    W::BYTE aKeys[256] = {};
+    DIMOUSESTATE kMouse{};
+    EXPECT_EQ(pKeyboard->GetDeviceState(sizeof(aKeys), aKeys), DI_OK);
+    EXPECT_EQ(pMouse->GetDeviceState(sizeof(kMouse), &kMouse), DI_OK);
+    HRESULT hResult = DIERR_GENERIC;
+    Drain(pKeyboard, &hResult);
+    EXPECT_EQ(hResult, DI_OK);
+    Drain(pMouse, &hResult);
+    EXPECT_EQ(hResult, DI_OK);
+    // No program has the keyboard to itself in the background.
+    IDirectInputDevice8A* pOther = nullptr;
+    ASSERT_EQ(m_pInput->CreateDevice(GUID_SysKeyboard, &pOther, nullptr), DI_OK);
+    m_vpDevices.push_back(pOther);
+    EXPECT_EQ(pOther->SetCooperativeLevel(m_hWindow, DISCL_EXCLUSIVE | DISCL_BACKGROUND), DIERR_UNSUPPORTED);
+}
+
+TEST_F(SdlDirectInputTest, SdlEventsBecomeRecordsWithDikScanCodes)
+{
+    IDirectInputDevice8A* pKeyboard = Open(GUID_SysKeyboard);
+    IDirectInputDevice8A* pMouse = Open(GUID_SysMouse);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_Q);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_NONUSBACKSLASH);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_Q);
+    SDL_Event kButton{};
+    kButton.type = SDL_MOUSEBUTTONDOWN;
+    kButton.button.button = SDL_BUTTON_RIGHT;
+    kButton.button.state = SDL_PRESSED;
+    SDL_PushEvent(&kButton);
+    SDL_Event kWheel{};
+    kWheel.type = SDL_MOUSEWHEEL;
+    kWheel.wheel.y = -1;
+    SDL_PushEvent(&kWheel);
+
+    const std::vector<DIDEVICEOBJECTDATA> vKeys = Drain(pKeyboard);
+    ASSERT_EQ(vKeys.size(), 3u);
+    EXPECT_EQ(vKeys[0].dwOfs, DIK_Q);
+    EXPECT_EQ(vKeys[0].dwData, 0x80u);
+    EXPECT_EQ(vKeys[1].dwOfs, DIK_OEM_102);
+    EXPECT_EQ(vKeys[2].dwOfs, DIK_Q);
+    EXPECT_EQ(vKeys[2].dwData, 0u);
+    W::BYTE aKeys[256] = {};
+    ASSERT_EQ(pKeyboard->GetDeviceState(sizeof(aKeys), aKeys), DI_OK);
+    EXPECT_EQ(aKeys[DIK_OEM_102], 0x80);
+    EXPECT_EQ(aKeys[DIK_Q], 0);
+
+    const std::vector<DIDEVICEOBJECTDATA> vMouse = Drain(pMouse);
+    ASSERT_EQ(vMouse.size(), 2u);
+    EXPECT_EQ(vMouse[0].dwOfs, DIMOFS_BUTTON1);
+    EXPECT_EQ(vMouse[1].dwOfs, DIMOFS_Z);
+    EXPECT_EQ(static_cast<W::LONG>(vMouse[1].dwData), -120);
+}
+} // namespace

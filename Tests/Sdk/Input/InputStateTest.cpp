@@ -1,0 +1,324 @@
+#include "InputTestSupport.h"
+
+#include "Platform/DirectInput/DirectInput.h"
+#include "Sdk/Input/Win32/InputStateMouse.h"
+#include "Sdk/Input/Win32/InputStatePad.h"
+
+namespace K = Sdk::EInputKey;
+namespace D = Platform::DirectInput;
+
+namespace
+{
+using InputState = Test::CInputTest;
+
+bool HasAssert(const ::Test::CCaptureLog& kLog, const std::string& strMessage)
+{
+    for (const auto& kEntry : kLog.m_output.m_lEntries)
+    {
+        if (kEntry.m_strText.find("message: \"" + strMessage + "\"") != std::string::npos)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(InputState, ManagerBuildsEveryPartOnTheWindow)
+{
+    ASSERT_TRUE(InitManager());
+    EXPECT_NE(m_manager.GetKeyboardState(), nullptr);
+    EXPECT_NE(m_manager.GetMouseState(), nullptr);
+    EXPECT_NE(m_manager.GetPadState(), nullptr);
+    EXPECT_NE(m_manager.GetKeyManager(), nullptr);
+    EXPECT_NE(m_manager.GetDeviceManager(), nullptr);
+    EXPECT_NE(m_manager.GetCommandManager(), nullptr);
+    EXPECT_EQ(Sdk::CInputManager::GetInstance(), &m_manager);
+    EXPECT_EQ(m_manager.GetKeyboardState()->GetLayout(), K::LAYOUT_IDENTITY);
+    EXPECT_TRUE(Sdk::IsKindOf<Sdk::CInputStateKeyboard>(m_manager.GetKeyboardState()));
+    EXPECT_TRUE(Sdk::IsKindOf<Sdk::CInputStateDeviceDI>(m_manager.GetMouseState()));
+    // The kit's buffer of 16 events and the first cooperative level that works.
+    EXPECT_EQ(Script().CountCalls(D::EDevice::Keyboard, D::ECall::SetCooperativeLevel), 1);
+    const auto& vCalls = Script().GetCalls();
+    const auto itBuffer = std::find_if(vCalls.begin(), vCalls.end(), [](const D::CInputScript::CCall& kCall) {
+        return kCall.eDevice == D::EDevice::Mouse && kCall.eCall == D::ECall::SetProperty;
+    });
+    ASSERT_NE(itBuffer, vCalls.end());
+    EXPECT_EQ(itBuffer->dwArgument, 16u);
+    m_manager.Release();
+    EXPECT_EQ(m_manager.GetKeyboardState(), nullptr);
+}
+
+TEST_F(InputState, CooperativeLevelFallsBackToTheLastLevelThatWorks)
+{
+    for (Platform::Win32::DWORD dwLevel : {0x1Au, 0x0Au, 0x15u})
+    {
+        Script().RefuseCooperativeLevel(D::EDevice::Keyboard, dwLevel, DIERR_UNSUPPORTED);
+    }
+    ASSERT_TRUE(InitManager());
+    std::vector<Platform::Win32::DWORD> vTried;
+    for (const D::CInputScript::CCall& kCall : Script().GetCalls())
+    {
+        if (kCall.eDevice == D::EDevice::Keyboard && kCall.eCall == D::ECall::SetCooperativeLevel)
+        {
+            vTried.push_back(kCall.dwArgument);
+        }
+    }
+    EXPECT_EQ(vTried, (std::vector<Platform::Win32::DWORD>{0x1A, 0x0A, 0x15, 0x05}));
+}
+
+TEST_F(InputState, EveryRefusedLevelFailsTheManager)
+{
+    for (Platform::Win32::DWORD dwLevel : {0x1Au, 0x0Au, 0x15u, 0x05u})
+    {
+        Script().RefuseCooperativeLevel(D::EDevice::Mouse, dwLevel, DIERR_UNSUPPORTED);
+    }
+    EXPECT_FALSE(InitManager());
+    EXPECT_TRUE(HasAssert(m_log, "Failed to create direct input 8 mouse device"));
+    EXPECT_EQ(m_manager.GetKeyboardState(), nullptr) << "a failed start releases everything";
+    EXPECT_EQ(Sdk::CInputManager::GetInstance(), &m_manager);
+}
+
+TEST_F(InputState, EachStartStepReportsItsFailure)
+{
+    struct CCase
+    {
+        D::EDevice eDevice;
+        D::ECall eCall;
+        bool bAssert;
+        const char* szMessage;
+    };
+    const CCase aCases[] = {
+        {D::EDevice::Keyboard, D::ECall::CreateDevice, true, "Failed to create direct input 8 keyboard device"},
+        {D::EDevice::Keyboard, D::ECall::SetDataFormat, false,
+         "Cannot initialize keyboard (Could not set input device format as keyboard)"},
+        {D::EDevice::Keyboard, D::ECall::SetProperty, false,
+         "Cannot initialize keyboard (Could not set input device properties)"},
+        {D::EDevice::Mouse, D::ECall::SetDataFormat, true, "Failed to create direct input 8 mouse device"},
+        {D::EDevice::Mouse, D::ECall::SetEventNotification, true, "Failed to create direct input 8 mouse device"},
+        {D::EDevice::Mouse, D::ECall::SetProperty, false,
+         "Cannot initialize mouse (Could not set input device properties)"},
+    };
+    for (const CCase& kCase : aCases)
+    {
+        SCOPED_TRACE(kCase.szMessage);
+        Script().Reset();
+        m_output.Clear();
+        m_log.m_output.m_lEntries.clear();
+        Script().Fail(kCase.eDevice, kCase.eCall, DIERR_GENERIC);
+        EXPECT_FALSE(InitManager());
+        if (kCase.bAssert)
+        {
+            EXPECT_TRUE(HasAssert(m_log, kCase.szMessage));
+        }
+        else
+        {
+            ASSERT_EQ(m_output.Messages().size(), 1u);
+            EXPECT_EQ(m_output.Messages()[0].strText, kCase.szMessage);
+            EXPECT_EQ(m_output.Messages()[0].iLevel, Sdk::OUTPUT_ERROR);
+        }
+    }
+    Script().Reset();
+    Script().RefuseInterface(DIERR_GENERIC);
+    EXPECT_FALSE(InitManager());
+    EXPECT_TRUE(HasAssert(m_log, "Failed to create direct input 8 interface"));
+}
+
+TEST_F(InputState, FailedAcquisitionAtStartIsRetriedByTheNextRead)
+{
+    Script().Fail(D::EDevice::Keyboard, D::ECall::Acquire, DIERR_OTHERAPPHASPRIO, 1);
+    ASSERT_TRUE(InitManager());
+    Script().KeyDown(1, DIK_A);
+    Frame();
+    Frame();
+    EXPECT_TRUE(m_manager.GetKeyboardState()->IsDown(K::KEY_A));
+}
+
+TEST_F(InputState, PressedThenHeldThenReleasedAcrossThreeReadings)
+{
+    ASSERT_TRUE(InitManager());
+    Sdk::CInputStateKeyboard& kKeyboard = *m_manager.GetKeyboardState();
+    Script().KeyDown(1, DIK_A);
+    Script().KeyUp(3, DIK_A);
+    Frame();
+    EXPECT_TRUE(kKeyboard.IsPressed(K::KEY_A));
+    EXPECT_TRUE(kKeyboard.IsDown(K::KEY_A));
+    EXPECT_FALSE(kKeyboard.IsReleased(K::KEY_A));
+    EXPECT_EQ(kKeyboard.GetValue(K::KEY_A), 1.0f);
+    Frame();
+    EXPECT_FALSE(kKeyboard.IsPressed(K::KEY_A));
+    EXPECT_TRUE(kKeyboard.IsDown(K::KEY_A));
+    EXPECT_EQ(kKeyboard.GetValue(K::KEY_A), 0.0f);
+    Frame();
+    EXPECT_FALSE(kKeyboard.IsDown(K::KEY_A));
+    EXPECT_TRUE(kKeyboard.IsReleased(K::KEY_A));
+    Frame();
+    EXPECT_FALSE(kKeyboard.IsReleased(K::KEY_A));
+    // A mouse or pad code asks nothing of the keyboard.
+    EXPECT_FALSE(kKeyboard.IsDown(K::MOUSE_LEFT));
+}
+
+TEST_F(InputState, FrenchLayoutReadsAndPublishesThePrintedKey)
+{
+    ASSERT_TRUE(InitManager());
+    Sdk::CInputStateKeyboard& kKeyboard = *m_manager.GetKeyboardState();
+    kKeyboard.SetLayout(K::LAYOUT_FRENCH);
+    ::Test::CKeyRecorder kRecorder;
+    kRecorder.Attach(kKeyboard);
+    Script().KeyDown(1, DIK_Q);
+    Frame();
+    EXPECT_TRUE(kKeyboard.IsDown(K::KEY_A));
+    EXPECT_FALSE(kKeyboard.IsDown(K::KEY_Q));
+    EXPECT_EQ(kRecorder.m_vDown, std::vector<int>{K::KEY_A});
+}
+
+TEST_F(InputState, BufferedKeysCharactersAndUnknownScanCodesReachTheSignals)
+{
+    ASSERT_TRUE(InitManager());
+    ::Test::CKeyRecorder kRecorder;
+    kRecorder.Attach(*m_manager.GetKeyboardState());
+    Script().KeyDown(1, DIK_F4);
+    Script().KeyDown(1, 0x54);
+    Script().KeyUp(2, DIK_F4);
+    Script().Char(2, 'e');
+    Script().Char(2, 0xE9);
+    Frame();
+    Frame();
+    EXPECT_EQ(kRecorder.m_vDown, (std::vector<int>{K::KEY_F4, K::NONE}));
+    EXPECT_EQ(kRecorder.m_vUp, std::vector<int>{K::KEY_F4});
+    EXPECT_EQ(kRecorder.m_vChars, (std::vector<unsigned int>{'e', 0xE9}));
+}
+
+TEST_F(InputState, MouseButtonEventsComeOnePerUpdateBehindMotion)
+{
+    ASSERT_TRUE(InitManager());
+    ::Test::CKeyRecorder kRecorder;
+    kRecorder.Attach(*m_manager.GetMouseState());
+    Script().MouseMove(1, 4, 0);
+    Script().MouseButton(1, 0, true);
+    Script().MouseButton(1, 2, true);
+    Script().MouseButton(1, 1, true);
+    Script().MouseButton(1, 0, false);
+    Frame();
+    EXPECT_TRUE(kRecorder.m_vDown.empty()) << "the motion record comes first";
+    Frame();
+    EXPECT_EQ(kRecorder.m_vDown, std::vector<int>{K::MOUSE_LEFT});
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(kRecorder.m_vDown, (std::vector<int>{K::MOUSE_LEFT, K::MOUSE_RIGHT}));
+    EXPECT_EQ(kRecorder.m_vUp, std::vector<int>{K::MOUSE_LEFT});
+    Sdk::CInputStateMouse& kMouse = *m_manager.GetMouseState();
+    EXPECT_TRUE(kMouse.IsDown(K::MOUSE_MIDDLE));
+    EXPECT_TRUE(kMouse.IsDown(K::MOUSE_RIGHT));
+}
+
+TEST_F(InputState, MouseButtonsBeyondTheRecordAreNeverDown)
+{
+    ASSERT_TRUE(InitManager());
+    Sdk::CInputStateMouse& kMouse = *m_manager.GetMouseState();
+    for (int iButton = 0; iButton < 4; ++iButton)
+    {
+        Script().MouseButton(1, iButton, true);
+    }
+    Script().MouseButton(2, 3, false);
+    Frame();
+    EXPECT_TRUE(kMouse.IsDown(K::MOUSE_3));
+    for (K::CType eKey : {K::MOUSE_4, K::MOUSE_5, K::MOUSE_6, K::MOUSE_7})
+    {
+        EXPECT_FALSE(kMouse.IsDown(eKey));
+        EXPECT_FALSE(kMouse.IsPressed(eKey));
+        EXPECT_FALSE(kMouse.IsReleased(eKey));
+        EXPECT_EQ(kMouse.GetValue(eKey), 0.0f);
+    }
+    Frame();
+    EXPECT_TRUE(kMouse.IsReleased(K::MOUSE_3));
+}
+
+TEST_F(InputState, WheelAndItsChange)
+{
+    ASSERT_TRUE(InitManager());
+    Sdk::CInputStateMouse& kMouse = *m_manager.GetMouseState();
+    Script().MouseWheel(1, 120);
+    Script().MouseWheel(2, 240);
+    Frame();
+    EXPECT_EQ(kMouse.GetWheel(), 120.0f);
+    Frame();
+    EXPECT_EQ(kMouse.GetWheel(), 240.0f);
+    EXPECT_EQ(kMouse.GetWheelDelta(), 120.0f);
+    Frame();
+    EXPECT_EQ(kMouse.GetWheel(), 0.0f);
+}
+
+TEST_F(InputState, LostDeviceIsAcquiredAgainAndAFailedReadLeavesNothingDown)
+{
+    ASSERT_TRUE(InitManager());
+    Sdk::CInputStateKeyboard& kKeyboard = *m_manager.GetKeyboardState();
+    Script().KeyDown(1, DIK_A);
+    Frame();
+    ASSERT_TRUE(kKeyboard.IsDown(K::KEY_A));
+    const int iAcquired = Script().CountCalls(D::EDevice::Keyboard, D::ECall::Acquire);
+    Script().Fail(D::EDevice::Keyboard, D::ECall::GetDeviceState, DIERR_INPUTLOST, 1);
+    Frame();
+    EXPECT_FALSE(kKeyboard.IsDown(K::KEY_A));
+    EXPECT_TRUE(kKeyboard.IsReleased(K::KEY_A));
+    EXPECT_EQ(Script().CountCalls(D::EDevice::Keyboard, D::ECall::Acquire), iAcquired + 1);
+    Frame();
+    EXPECT_TRUE(kKeyboard.IsPressed(K::KEY_A)) << "the held key is read again";
+}
+
+TEST_F(InputState, ReacquiringALostBufferIsBoundedPerRead)
+{
+    ASSERT_TRUE(InitManager());
+    Script().Fail(D::EDevice::Keyboard, D::ECall::GetDeviceData, DIERR_INPUTLOST);
+    const int iBefore = Script().CountCalls(D::EDevice::Keyboard, D::ECall::Acquire);
+    auto* pKeyboard = static_cast<Sdk::Win32::CInputStateKeyboard*>(m_manager.GetKeyboardState());
+    EXPECT_FALSE(pKeyboard->ReadEvents());
+    const int iAcquisitions = Script().CountCalls(D::EDevice::Keyboard, D::ECall::Acquire) - iBefore;
+    EXPECT_EQ(iAcquisitions, Sdk::CInputStateDeviceDI::MAX_REACQUISITIONS + 1);
+    // The fatal codes end the read at once.
+    Script().Reset();
+    Script().Fail(D::EDevice::Keyboard, D::ECall::GetDeviceData, DIERR_NOTBUFFERED);
+    EXPECT_FALSE(pKeyboard->ReadEvents());
+    Script().Reset();
+    Script().Fail(D::EDevice::Keyboard, D::ECall::GetDeviceData, DIERR_GENERIC);
+    EXPECT_TRUE(pKeyboard->ReadEvents());
+    EXPECT_EQ(Script().CountCalls(D::EDevice::Keyboard, D::ECall::GetDeviceData), 1);
+}
+
+TEST_F(InputState, DisablingStopsReadingAndKeepsTheLastReadings)
+{
+    ASSERT_TRUE(InitManager());
+    Sdk::CInputStateKeyboard& kKeyboard = *m_manager.GetKeyboardState();
+    ::Test::CKeyRecorder kRecorder;
+    kRecorder.Attach(kKeyboard);
+    Script().KeyDown(1, DIK_W);
+    Script().KeyUp(2, DIK_W);
+    Frame();
+    EXPECT_TRUE(m_manager.SetEnabled(false));
+    Frame();
+    Frame();
+    EXPECT_TRUE(kKeyboard.IsDown(K::KEY_W)) << "a held key stays held while reading stops";
+    EXPECT_TRUE(kRecorder.m_vUp.empty());
+    EXPECT_TRUE(m_manager.SetEnabled(true));
+    Frame();
+    EXPECT_FALSE(kKeyboard.IsDown(K::KEY_W));
+    EXPECT_EQ(kRecorder.m_vUp, std::vector<int>{K::KEY_W});
+}
+
+TEST_F(InputState, PadKeysAreReleasedInEveryFrame)
+{
+    ASSERT_TRUE(InitManager());
+    Sdk::CInputStatePad& kPad = *m_manager.GetPadState();
+    for (int iFrame = 0; iFrame < 3; ++iFrame)
+    {
+        Frame();
+        EXPECT_FALSE(kPad.IsPressed(K::PAD_CROSS));
+        EXPECT_FALSE(kPad.IsDown(K::PAD_CROSS));
+        EXPECT_TRUE(kPad.IsReleased(K::PAD_CROSS));
+        EXPECT_EQ(kPad.GetValue(K::PAD_LSTICK_LEFT), 0.0f);
+    }
+    EXPECT_FALSE(kPad.IsAvailable());
+    EXPECT_FALSE(kPad.SetForce(1.0f));
+    EXPECT_TRUE(m_manager.GetMouseState()->IsAvailable());
+}
+} // namespace

@@ -1,0 +1,305 @@
+#include "Support/GameCenter/ScriptedGameCenterServer.h"
+
+#include "AccountManagementDialect.pb.h"
+#include "DelvornHeroDialect.pb.h"
+#include "DelvornMatchMakingDialect.pb.h"
+#include "FriendsManagementDialect.pb.h"
+#include "MessagingDialect.pb.h"
+#include "PlayersGroupManagementDialect.pb.h"
+
+#include <algorithm>
+
+namespace Test
+{
+namespace
+{
+namespace Account = Thalk::GC::AccountManagement;
+namespace Hero = Thalk::GC::Hero;
+namespace Match = Thalk::GC::Matchmaking;
+namespace Messaging = Thalk::GC::Messaging;
+namespace Friends = Thalk::GC::FriendsManagement;
+namespace Group = Thalk::GC::PlayersGroupManagement;
+
+void FillHero(Hero::Hero& hero, std::uint32_t uiId, const std::string& strName)
+{
+    Hero::HeroInfo* pInfo = hero.mutable_info();
+    pInfo->set_id(uiId);
+    pInfo->set_idclass(1);
+    pInfo->set_name(strName);
+    pInfo->set_history("");
+    pInfo->set_skincolor(0xff);
+    Hero::Equipable* pWeapon = pInfo->mutable_weapon();
+    pWeapon->set_id(1000 + uiId);
+    pWeapon->set_idclass(1);
+    pWeapon->set_category("Weapon");
+    pWeapon->set_name("3");
+}
+
+void FillGame(Match::DelvornGameData& game, std::uint32_t uiId, std::uint32_t uiOwner, const std::string& strName)
+{
+    game.set_id(uiId);
+    game.set_idowner(uiOwner);
+    game.set_ownername(uiOwner == CScriptedGameCenterServer::ALICE_ID ? "Alice" : "Bob");
+    game.set_sessionhash("hash");
+    game.set_status(Match::Created);
+    game.set_minplayers(2);
+    game.set_maxplayers(4);
+    game.set_gametype(Match::Free);
+    game.set_gamemode(Match::OneChestForAll);
+    game.set_restricted(false);
+    game.set_gamename(strName);
+    game.set_levelname("Crypt");
+    game.set_idlevel(0);
+    game.set_nbrounds(3);
+    game.set_roundlength(300);
+}
+
+void FillRelationship(Friends::RelationshipData& data, std::uint32_t uiId, const std::string& strName,
+                      const std::string& strStatus)
+{
+    Account::UserStatusData* pStatus = data.mutable_userstatus();
+    pStatus->set_id(uiId);
+    pStatus->set_name(strName);
+    pStatus->set_mainstatus(strStatus);
+}
+
+void FillChat(Messaging::ChatMessage& message, std::uint32_t uiFrom, const std::string& strFrom,
+              Messaging::EChatRecipientType eRecipient, const std::string& strText)
+{
+    Thalk::GC::COMMON::Date* pDate = message.mutable_sentdate();
+    pDate->set_year(2009);
+    pDate->set_month(5);
+    pDate->set_day(4);
+    pDate->set_hour(10);
+    pDate->set_minute(11);
+    pDate->set_second(12);
+    message.set_namefrom(strFrom);
+    message.set_idfrom(uiFrom);
+    message.set_messagetext(strText);
+    message.set_recipient(eRecipient);
+}
+
+Hero::Equipable MakeEquipable(std::uint32_t uiId, const std::string& strCategory, const std::string& strName,
+                              std::uint32_t uiOffered = 0)
+{
+    Hero::Equipable equipable;
+    equipable.set_id(uiId);
+    equipable.set_idclass(1);
+    equipable.set_category(strCategory);
+    equipable.set_name(strName);
+    if (uiOffered)
+    {
+        equipable.set_offeredquantity(uiOffered);
+    }
+    return equipable;
+}
+} // namespace
+
+void CScriptedExchange::Answer(const google::protobuf::Message& response)
+{
+    m_connection.WriteFrame(CGameCenterTestConnection::PacketBytes(response, m_request.token()));
+}
+
+void CScriptedExchange::Push(const google::protobuf::Message& notification)
+{
+    m_connection.WriteFrame(CGameCenterTestConnection::PacketBytes(notification, 0));
+}
+
+void CScriptedExchange::Throw(const std::string& strLabel, std::uint32_t uiCode, const std::string& strArg1,
+                              const int* piIntArg1)
+{
+    GC::Core::ServerException exception;
+    exception.set_token(m_request.token());
+    exception.set_code(uiCode);
+    exception.set_label(strLabel);
+    exception.set_message("The server refused " + m_request.type());
+    if (!strArg1.empty())
+    {
+        exception.set_strarg1(strArg1);
+    }
+    if (piIntArg1)
+    {
+        exception.set_intarg1(*piIntArg1);
+    }
+    Answer(exception);
+}
+
+CScriptedGameCenterServer::CScriptedGameCenterServer(const CTestServerCertificate* pCertificate)
+{
+    AddDefaultReactions();
+    m_pServer = std::make_unique<CGameCenterTestServer>(
+        std::vector<CTestServerStep>{[this](CGameCenterTestConnection& connection) { Serve(connection); }},
+        pCertificate);
+}
+
+void CScriptedGameCenterServer::Serve(CGameCenterTestConnection& connection)
+{
+    GC::Core::Packet request;
+    while (!connection.IsStopping() && connection.ReadPacket(request))
+    {
+        CScriptedExchange exchange(connection, request);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_vReceivedTypes.push_back(request.type());
+            const auto it = m_mapReactions.find(request.type());
+            if (it != m_mapReactions.end() && it->second)
+            {
+                it->second(exchange);
+            }
+        }
+        if (exchange.IsDropped())
+        {
+            connection.Close();
+            return;
+        }
+    }
+}
+
+void CScriptedGameCenterServer::On(const std::string& strRequestType, Reaction reaction)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mapReactions[strRequestType] = std::move(reaction);
+}
+
+std::vector<std::string> CScriptedGameCenterServer::ReceivedTypes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_vReceivedTypes;
+}
+
+int CScriptedGameCenterServer::CountReceived(const std::string& strType) const
+{
+    const std::vector<std::string> vTypes = ReceivedTypes();
+    return static_cast<int>(std::count(vTypes.begin(), vTypes.end(), strType));
+}
+
+void CScriptedGameCenterServer::AddDefaultReactions()
+{
+    m_mapReactions["LoginRequest"] = [](CScriptedExchange& exchange)
+    {
+        const auto login = exchange.Parse<Account::LoginRequest>();
+        if (login.login() != "alice" || login.password() != "secret")
+        {
+            exchange.Throw("LoginFailed", 12);
+            return;
+        }
+        Account::LoginResponse response;
+        response.set_name("Alice");
+        response.set_id(ALICE_ID);
+        response.set_virtualmoney(ALICE_MONEY);
+        response.set_idlasthero(70);
+        exchange.Answer(response);
+    };
+    m_mapReactions["LogoutRequest"] = [](CScriptedExchange& exchange) { exchange.Answer(Account::LogoutResponse()); };
+    m_mapReactions["RequestHeroList"] = [](CScriptedExchange& exchange)
+    {
+        Hero::ResponseHeroList response;
+        FillHero(*response.add_listhero(), 70, "Merlin");
+        FillHero(*response.add_listhero(), 71, "Morgane");
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestSearchGame"] = [](CScriptedExchange& exchange)
+    {
+        Match::ResponseSearchGame response;
+        FillGame(*response.add_gamedata(), 601, BOB_ID, "Bob's crypt");
+        FillGame(*response.add_gamedata(), 602, CAROL_ID, "Carol's cave");
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestGetNews"] = [](CScriptedExchange& exchange)
+    {
+        Messaging::ResponseGetNews response;
+        Messaging::News* pNews = response.add_lstnews();
+        pNews->set_id(1);
+        pNews->mutable_date()->set_year(2008);
+        pNews->mutable_date()->set_month(11);
+        pNews->mutable_date()->set_day(12);
+        pNews->set_idlanguage(0);
+        pNews->set_type(2);
+        pNews->set_title("Season two");
+        pNews->set_message("New levels are out.");
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestHeroEquipableForClass"] = [](CScriptedExchange& exchange)
+    {
+        Hero::ResponseHeroEquipableForClass response;
+        response.set_idclass(exchange.Parse<Hero::RequestHeroEquipableForClass>().idclass());
+        for (const Hero::Equipable& equipable :
+             {MakeEquipable(1, "Weapon", "1"), MakeEquipable(2, "Weapon", "2", 1), MakeEquipable(3, "Head", "1"),
+              MakeEquipable(4, "Head", "2"), MakeEquipable(5, "Body", "1"), MakeEquipable(6, "Grigris", "1")})
+        {
+            response.add_listequipable()->CopyFrom(equipable);
+        }
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestGetSelfFriends"] = [](CScriptedExchange& exchange)
+    {
+        Friends::ResponseGetSelfFriends response;
+        FillRelationship(*response.add_lst_friends(), BOB_ID, "Bob", "Offline");
+        FillRelationship(*response.add_lst_friends(), CAROL_ID, "Carol", "Online");
+        exchange.Answer(response);
+        // Bob comes online and says hello.
+        Friends::NotificationRelationshipUserStatusChanged status;
+        FillRelationship(*status.mutable_relationship_data(), BOB_ID, "Bob", "Online");
+        status.set_relationship(Friends::FRIENDSHIP);
+        exchange.Push(status);
+        Messaging::NotificationChatMessage chat;
+        FillChat(*chat.mutable_chatmessage(), BOB_ID, "Bob", Messaging::WORLD, "<b>hello</b> & welcome");
+        exchange.Push(chat);
+    };
+    m_mapReactions["RequestSendChatToPrivateByName"] = [](CScriptedExchange& exchange)
+    {
+        const auto request = exchange.Parse<Messaging::RequestSendChatToPrivateByName>();
+        if (request.namerecipient() != "Bob")
+        {
+            exchange.Throw("MessagingRecipientDoesNotExist", 30, request.namerecipient());
+            return;
+        }
+        Messaging::ResponseSendChatToPrivateByName response;
+        FillChat(*response.mutable_chatmessage(), ALICE_ID, "Alice", Messaging::PRIVATE, request.messagetext());
+        exchange.Answer(response);
+        Messaging::NotificationChatMessage reply;
+        FillChat(*reply.mutable_chatmessage(), BOB_ID, "Bob", Messaging::PRIVATE, "hi Alice");
+        exchange.Push(reply);
+    };
+    m_mapReactions["RequestGroupInvitationToJoin"] = [](CScriptedExchange& exchange)
+    {
+        const auto request = exchange.Parse<Group::RequestGroupInvitationToJoin>();
+        Group::ResponseGroupInvitationToJoin response;
+        response.set_user_id(CAROL_ID);
+        response.set_user_name(request.has_user_name() ? request.user_name() : "Carol");
+        exchange.Answer(response);
+        Group::NotificationGroupCreation creation;
+        creation.mutable_data()->set_group_label("group-7");
+        creation.mutable_data()->set_leader_id(ALICE_ID);
+        Group::GroupPlayerData* pAlice = creation.mutable_data()->add_lst_members();
+        pAlice->set_user_id(ALICE_ID);
+        pAlice->set_user_name("Alice");
+        exchange.Push(creation);
+        Group::NotificationGroupInvitationToJoinAnswer answer;
+        answer.set_invited_user_id(CAROL_ID);
+        answer.set_invited_user_name("Carol");
+        answer.set_answer(Group::ACCEPT);
+        answer.mutable_data()->set_user_id(CAROL_ID);
+        answer.mutable_data()->set_user_name("Carol");
+        exchange.Push(answer);
+    };
+    m_mapReactions["CreateGameRequest"] = [](CScriptedExchange& exchange)
+    {
+        Match::CreateGameResponse response;
+        FillGame(*response.mutable_gamedata(), GAME_ID, ALICE_ID, "Alice's game");
+        exchange.Answer(response);
+    };
+    m_mapReactions["GameCancelParticipationRequest"] = [](CScriptedExchange& exchange)
+    {
+        Match::GameCancelParticipationResponse response;
+        response.set_idgame(exchange.Parse<Match::GameCancelParticipationRequest>().idgame());
+        exchange.Answer(response);
+        // The verdict on the game arrives once the player has left it.
+        Match::NotificationGameEndSucceded end;
+        end.set_idgame(GAME_ID);
+        end.set_virtualmoneygaint1(100);
+        end.set_virtualmoneygaint2(40);
+        exchange.Push(end);
+    };
+}
+} // namespace Test

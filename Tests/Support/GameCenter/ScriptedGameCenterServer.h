@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Support/GameCenter/GameCenterTestServer.h"
+
+#include "packet.pb.h"
+
+#include <google/protobuf/message.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Test
+{
+// One request as the scripted server sees it, and what it may say back.
+class CScriptedExchange
+{
+public:
+    CScriptedExchange(CGameCenterTestConnection& connection, const GC::Core::Packet& request)
+        : m_connection(connection), m_request(request)
+    {
+    }
+
+    const GC::Core::Packet& Request() const { return m_request; }
+    template <class T> T Parse() const
+    {
+        T message;
+        message.ParseFromString(m_request.message());
+        return message;
+    }
+    int ConnectionIndex() const { return m_connection.Index(); }
+
+    // The answer, under the request's token.
+    void Answer(const google::protobuf::Message& response);
+    // A message nobody asked for (token 0).
+    void Push(const google::protobuf::Message& notification);
+    // A server exception under the request's token.
+    void Throw(const std::string& strLabel, std::uint32_t uiCode = 1, const std::string& strArg1 = "",
+               const int* piIntArg1 = nullptr);
+    // Closes the connection abruptly after this request.
+    void Drop() { m_bDrop = true; }
+    bool IsDropped() const { return m_bDrop; }
+
+private:
+    CGameCenterTestConnection& m_connection;
+    const GC::Core::Packet& m_request;
+    bool m_bDrop = false;
+};
+
+// A game-center server on loopback that answers requests by type: a small
+// world (the account "alice" with password "secret", Alice id 7, two heroes,
+// two games, two friends, news, equipment; groups and chat on request).
+// Requests without a reaction are read and never answered. Reactions run on
+// the server's thread; a test may replace them at any time.
+class CScriptedGameCenterServer
+{
+public:
+    using Reaction = std::function<void(CScriptedExchange&)>;
+
+    static constexpr std::uint32_t ALICE_ID = 7;
+    static constexpr std::uint32_t BOB_ID = 8;
+    static constexpr std::uint32_t CAROL_ID = 9;
+    static constexpr std::uint32_t ALICE_MONEY = 1200;
+    static constexpr std::uint32_t GAME_ID = 501;
+
+    explicit CScriptedGameCenterServer(const CTestServerCertificate* pCertificate);
+
+    std::string Port() const { return m_pServer->Port(); }
+    int AcceptedConnections() const { return m_pServer->AcceptedConnections(); }
+
+    // Replaces the reaction to a request type (its short name); null: no answer.
+    void On(const std::string& strRequestType, Reaction reaction);
+    // The types of the requests received so far, in order, on every connection.
+    std::vector<std::string> ReceivedTypes() const;
+    int CountReceived(const std::string& strType) const;
+
+private:
+    void Serve(CGameCenterTestConnection& connection);
+    void AddDefaultReactions();
+
+    mutable std::mutex m_mutex;
+    std::map<std::string, Reaction> m_mapReactions;
+    std::vector<std::string> m_vReceivedTypes;
+    std::unique_ptr<CGameCenterTestServer> m_pServer;
+};
+} // namespace Test

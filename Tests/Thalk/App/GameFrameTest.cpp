@@ -1,0 +1,205 @@
+#include "GameTestSupport.h"
+
+#include "Sdk/App/TimeSource.h"
+#include "Sdk/App/TimingClock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using GameTest::ConfigWith;
+using GameTest::CScriptedNet;
+using GameTest::CTestGame;
+using GameTest::CWorkFolder;
+
+namespace
+{
+// A started game of the given configuration, released by the fixture.
+class GameFrame : public testing::Test
+{
+protected:
+    void Start(const std::string& strSections = "")
+    {
+        m_strConfig = ConfigWith(strSections);
+        m_pFolder = std::make_unique<CWorkFolder>(&m_strConfig);
+        m_pGame = std::make_unique<CTestGame>();
+        ASSERT_TRUE(m_pGame->Init());
+        ASSERT_NE(m_pGame->GetScriptedNet(), nullptr);
+        m_pGame->m_iSteps = 0;
+    }
+    void TearDown() override
+    {
+        if (m_pGame)
+            m_pGame->Release();
+        m_pGame.reset();
+        m_pFolder.reset();
+    }
+    bool LogHas(const std::string& strLine) const
+    {
+        const std::vector<std::string> vstrLines = m_pFolder->LogLines();
+        return std::find(vstrLines.begin(), vstrLines.end(), strLine) != vstrLines.end();
+    }
+
+    std::string m_strConfig;
+    std::unique_ptr<CWorkFolder> m_pFolder;
+    std::unique_ptr<CTestGame> m_pGame;
+};
+} // namespace
+
+TEST_F(GameFrame, AFrameOf120MsMakesTwoStepsAndCarries20)
+{
+    Start();
+    const std::uint32_t uiStart = m_pGame->GetSimulationTime();
+    m_pGame->AdvanceTime(m_pGame->GetSimulationTime() - m_pGame->GetApplicationTime() + 120);
+    ASSERT_TRUE(m_pGame->StepPhysics());
+    EXPECT_EQ(m_pGame->m_iSteps, 2);
+    EXPECT_EQ(m_pGame->GetSimulationTime() - uiStart, 100u);
+    EXPECT_EQ(m_pGame->GetApplicationTime() - m_pGame->GetSimulationTime(), 20u);
+    EXPECT_TRUE(LogHas("Frame loop running : fixed step of 50 ms"));
+}
+
+TEST_F(GameFrame, NoStepRunsBeforeTheLockstepTurnExceedsThree)
+{
+    Start();
+    CScriptedNet* pNet = m_pGame->GetScriptedNet();
+    for (std::uint32_t uiTurn = 0; uiTurn <= 3; ++uiTurn)
+    {
+        pNet->SetLockstep(true, uiTurn);
+        const std::uint32_t uiBefore = m_pGame->GetSimulationTime();
+        m_pGame->AdvanceTime(60);
+        ASSERT_TRUE(m_pGame->StepPhysics());
+        EXPECT_EQ(m_pGame->m_iSteps, 0) << "turn " << uiTurn;
+        EXPECT_GT(m_pGame->GetSimulationTime(), uiBefore);
+    }
+    pNet->SetLockstep(true, 4);
+    m_pGame->AdvanceTime(60);
+    ASSERT_TRUE(m_pGame->StepPhysics());
+    EXPECT_GE(m_pGame->m_iSteps, 1);
+}
+
+TEST_F(GameFrame, AGateHoldingTheTurnBackStopsTheFrameButTimeAdvances)
+{
+    Start();
+    CScriptedNet* pNet = m_pGame->GetScriptedNet();
+    pNet->m_fnGate = [](int, bool& bMayStep, bool&)
+    {
+        bMayStep = false;
+        return true;
+    };
+    pNet->m_iGateCalls = 0;
+    m_pGame->AdvanceTime(260);
+    ASSERT_TRUE(m_pGame->StepPhysics());
+    EXPECT_EQ(pNet->m_iGateCalls, 1);
+    EXPECT_EQ(m_pGame->m_iSteps, 0);
+    EXPECT_LT(m_pGame->GetApplicationTime() - m_pGame->GetSimulationTime(), 50u);
+}
+
+TEST_F(GameFrame, ALateGateLogsAndRunsThePassAgain)
+{
+    Start();
+    CScriptedNet* pNet = m_pGame->GetScriptedNet();
+    pNet->m_fnGate = [](int iCall, bool&, bool& bLate)
+    {
+        bLate = iCall == 0;
+        return true;
+    };
+    pNet->m_iGateCalls = 0;
+    const std::uint32_t uiStart = m_pGame->GetSimulationTime();
+    m_pGame->AdvanceTime(m_pGame->GetSimulationTime() - m_pGame->GetApplicationTime() + 60);
+    ASSERT_TRUE(m_pGame->StepPhysics());
+    EXPECT_EQ(m_pGame->m_iSteps, 2);
+    EXPECT_EQ(m_pGame->GetSimulationTime() - uiStart, 50u);
+    EXPECT_TRUE(LogHas("Sim is Late - Continue"));
+}
+
+TEST_F(GameFrame, AGateAnsweringFalseEndsTheRun)
+{
+    Start();
+    m_pGame->GetScriptedNet()->m_fnGate = [](int, bool&, bool&) { return false; };
+    m_pGame->AdvanceTime(60);
+    EXPECT_FALSE(m_pGame->StepPhysics());
+    EXPECT_EQ(m_pGame->m_iSteps, 0);
+    EXPECT_FALSE(m_pGame->IsStepping());
+}
+
+TEST_F(GameFrame, TwoCaughtExceptionsAreSurvivedAndTheThirdEndsTheRun)
+{
+    Start();
+    m_pGame->m_iThrowingFrames = 3;
+    EXPECT_TRUE(m_pGame->Step());
+    EXPECT_TRUE(m_pGame->Step());
+    EXPECT_FALSE(m_pGame->Step());
+    const std::vector<std::string> vstrLines = m_pFolder->LogLines();
+    EXPECT_EQ(std::count_if(vstrLines.begin(), vstrLines.end(),
+                            [](const std::string& strLine) { return strLine.rfind("Memory dump - ", 0) == 0; }),
+              3);
+    EXPECT_EQ(std::count(vstrLines.begin(), vstrLines.end(), "Exception : frame failure"), 3);
+}
+
+TEST_F(GameFrame, TimingSectionSetsTheStepFiltersAndCustomSource)
+{
+    Start("<Timing><Step>40</Step><CustomSource><Enabled>1</Enabled><Dt>0</Dt></CustomSource>"
+          "<FrameFiltering><NbFrames>7</NbFrames></FrameFiltering></Timing>");
+    EXPECT_EQ(m_pGame->GetPhysicStepMs(), 40u);
+    ASSERT_NE(m_pGame->GetCustomTimeSource(), nullptr);
+    EXPECT_EQ(m_pGame->GetCustomStepMs(), 20u);
+    EXPECT_EQ(m_pGame->GetClock()->GetTimeSource(), static_cast<Sdk::CTimeSource*>(m_pGame->GetCustomTimeSource()));
+    EXPECT_EQ(m_pGame->GetClock()->GetSmoothingWindow(), 7u);
+    EXPECT_EQ(m_pGame->GetClock()->GetRateWindow(), 10u);
+}
+
+TEST_F(GameFrame, TimeScalesMultiplyAndPauseChannelsStopTheClock)
+{
+    Start();
+    m_pGame->SetTimeScale(2.0f, 1);
+    EXPECT_FLOAT_EQ(m_pGame->GetTimeScale(0), 1.0f);
+    EXPECT_FLOAT_EQ(m_pGame->GetTimeScale(1), 2.0f);
+    EXPECT_FLOAT_EQ(m_pGame->GetTimeScale(9), 1.0f);
+    EXPECT_FLOAT_EQ(m_pGame->GetClockScale(), 2.0f);
+    m_pGame->SetTimeChannelPaused(true, 0);
+    EXPECT_FLOAT_EQ(m_pGame->GetTimeScale(4), 0.0f);
+    EXPECT_FLOAT_EQ(m_pGame->GetClockScale(), 0.0f);
+    m_pGame->SetTimeChannelPaused(false, 0);
+    EXPECT_FLOAT_EQ(m_pGame->GetClockScale(), 2.0f);
+}
+
+TEST(GameRandom, ASeedInTheConfigurationRepeatsTheSynchronisedSequence)
+{
+    const std::string strConfig = ConfigWith("<Random><SEED>1234</SEED></Random>");
+    std::vector<std::uint32_t> vRuns[2];
+    for (auto& vDraws : vRuns)
+    {
+        CWorkFolder folder(&strConfig);
+        CTestGame game;
+        ASSERT_TRUE(game.Init());
+        for (int i = 0; i < 5; ++i)
+        {
+            std::uint32_t uiValue = 0;
+            game.GetSyncRandom()->NextUInt(uiValue);
+            vDraws.push_back(uiValue);
+        }
+        game.Release();
+    }
+    EXPECT_EQ(vRuns[0], vRuns[1]);
+}
+
+TEST(GameRandom, RandomDebugLogsEveryDrawWithItsCaller)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    game.SetRandomDebug(true);
+    game.GetRandomEventHandler()->SetCaller("Draw", 12);
+    std::uint32_t uiValue = 0;
+    game.GetSyncRandom()->NextUInt(uiValue);
+    game.SetRandomDebug(false);
+    game.GetSyncRandom()->NextUInt(uiValue);
+    game.Release();
+    const std::string strLog = folder.ReadLog();
+    std::size_t uiCount = 0;
+    for (std::size_t uiAt = strLog.find("RANDOM: "); uiAt != std::string::npos;
+         uiAt = strLog.find("RANDOM: ", uiAt + 1))
+        ++uiCount;
+    EXPECT_EQ(uiCount, 1u);
+}

@@ -1,0 +1,263 @@
+#include "GameTestSupport.h"
+
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/File/FileTestSupport.h"
+#include "Sdk/File/System.h"
+#include "Thalk/App/Product.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+using GameTest::ConfigWith;
+using GameTest::CTestGame;
+using GameTest::CWorkFolder;
+
+namespace
+{
+const std::vector<std::string> SYSTEM_NAMES = {"Working directory",
+                                               "Data & Big files",
+                                               "Product",
+                                               "Languages",
+                                               "UserData",
+                                               "Command-line",
+                                               "Window properties",
+                                               "Random generators",
+                                               "Process properties",
+                                               "Scripting",
+                                               "Database",
+                                               "Localization",
+                                               "Inputs",
+                                               "Sound",
+                                               "Renderer",
+                                               "Gui",
+                                               "Game-Center",
+                                               "Net",
+                                               "Actors",
+                                               "Post-init script",
+                                               "Timing"};
+
+std::ptrdiff_t IndexOf(const std::vector<std::string>& vstrLines, const std::string& strLine)
+{
+    const auto it = std::find(vstrLines.begin(), vstrLines.end(), strLine);
+    return it == vstrLines.end() ? -1 : it - vstrLines.begin();
+}
+
+bool Contains(const std::vector<std::string>& vstrLines, const std::string& strPart)
+{
+    return std::any_of(vstrLines.begin(), vstrLines.end(),
+                       [&](const std::string& strLine) { return strLine.find(strPart) != std::string::npos; });
+}
+
+struct CRun
+{
+    bool m_bInit = false;
+    int m_iExitCode = 0;
+};
+
+CRun InitAndRelease(CTestGame& game)
+{
+    CRun run;
+    run.m_bInit = game.Init();
+    game.Release();
+    run.m_iExitCode = game.OnExit();
+    return run;
+}
+} // namespace
+
+TEST(GameStartup, OpensTheTwentyOneSystemsInOrderAndEndsWithExit)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    std::vector<std::string> vstrNames;
+    for (const auto& pSystem : game.GetSystems())
+        vstrNames.push_back(pSystem->GetName());
+    EXPECT_EQ(vstrNames, SYSTEM_NAMES);
+    game.Release();
+    EXPECT_EQ(game.OnExit(), 0);
+
+    const std::vector<std::string> vstrLines = folder.LogLines();
+    std::ptrdiff_t iPrevious = -1;
+    for (const std::string& strName : SYSTEM_NAMES)
+    {
+        const std::ptrdiff_t iOpen = IndexOf(vstrLines, "Init " + strName);
+        const std::ptrdiff_t iClose = IndexOf(vstrLines, "Init " + strName + " : Ok");
+        EXPECT_GT(iOpen, iPrevious) << strName;
+        EXPECT_GT(iClose, iOpen) << strName;
+        iPrevious = iClose;
+    }
+    EXPECT_TRUE(Contains(vstrLines, "Game version : 1.0.0.0"));
+    ASSERT_FALSE(vstrLines.empty());
+    EXPECT_EQ(vstrLines.back(), "Exit");
+    EXPECT_FALSE(Contains(vstrLines, "Game over"));
+}
+
+TEST(GameStartup, AFailingSystemStopsTheStartUp)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    CTestGame game;
+    game.m_strFailingSystem = "Sound";
+    const CRun run = InitAndRelease(game);
+    EXPECT_FALSE(run.m_bInit);
+    EXPECT_NE(run.m_iExitCode, 0);
+    const std::vector<std::string> vstrLines = folder.LogLines();
+    EXPECT_GE(IndexOf(vstrLines, "Init Sound FAILED !"), 0);
+    EXPECT_EQ(IndexOf(vstrLines, "Init Renderer"), -1);
+    EXPECT_EQ(vstrLines.back(), "Exit");
+}
+
+TEST(GameStartup, AFolderWithoutConfigurationIsAnInvalidWorkingDirectory)
+{
+    CWorkFolder folder(nullptr);
+    CTestGame game;
+    const CRun run = InitAndRelease(game);
+    EXPECT_FALSE(run.m_bInit);
+    EXPECT_NE(run.m_iExitCode, 0);
+    const std::vector<std::string> vstrLines = folder.LogLines();
+    EXPECT_TRUE(Contains(vstrLines, "Error : Invalid working directory !"));
+    EXPECT_EQ(IndexOf(vstrLines, "Init Data & Big files"), -1);
+}
+
+TEST(GameStartup, AConfigurationThatDoesNotLoadIsReported)
+{
+    const std::string strConfig = "<Game><Product></Game>";
+    CWorkFolder folder(&strConfig);
+    CTestGame game;
+    const CRun run = InitAndRelease(game);
+    EXPECT_FALSE(run.m_bInit);
+    EXPECT_NE(run.m_iExitCode, 0);
+    EXPECT_TRUE(Contains(folder.LogLines(), "Could not load configuration file : ./Data/Config.xml !"));
+}
+
+TEST(GameConfig, ASectionPlacedDeeperIsStillFoundByItsSystem)
+{
+    const std::string strConfig = ConfigWith("<Deeper><Timing><Step>40</Step></Timing></Deeper>"
+                                             "<Product><Codename>Other</Codename><GameCenterID>7</GameCenterID>"
+                                             "</Product>");
+    CWorkFolder folder(&strConfig);
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    EXPECT_EQ(game.GetPhysicStepMs(), 40u);
+    ASSERT_NE(game.GetProduct(), nullptr);
+    EXPECT_EQ(game.GetProduct()->GetCodename(), "Other");
+    EXPECT_EQ(game.GetProduct()->GetGameCenterId(), 7);
+    game.Release();
+}
+
+TEST(GameConfig, MissingSectionsApplyTheirDefaults)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    EXPECT_EQ(game.GetPhysicStepMs(), 50u);
+    EXPECT_EQ(game.GetProduct()->GetCodename(), "Marrak");
+    EXPECT_EQ(game.GetProduct()->GetGameCenterId(), 16);
+    EXPECT_EQ(game.GetCustomTimeSource(), nullptr);
+    game.Release();
+}
+
+TEST(GameConfig, BigFilesAreMountedInDocumentOrderAndOnlyFromTheGameNode)
+{
+    const std::string strConfig = ConfigWith("<BigFiles><Filename>B.zip</Filename><Filename>A.zip</Filename>"
+                                             "<Filename>Missing.zip</Filename></BigFiles>"
+                                             "<Product><BigFiles><Filename>C.zip</Filename></BigFiles></Product>");
+    CWorkFolder folder(&strConfig);
+    FileTest::WriteZip((folder.DataFolder() / "A.zip").string(), {{"OnlyA.txt", "a"}});
+    FileTest::WriteZip((folder.DataFolder() / "B.zip").string(), {{"OnlyB.txt", "b"}});
+    FileTest::WriteZip((folder.DataFolder() / "C.zip").string(), {{"OnlyC.txt", "c"}});
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    Sdk::CFileSystem* pFileSystem = game.GetFileSystem();
+    EXPECT_EQ(FileTest::Content(pFileSystem->LoadFile(Sdk::CPath("OnlyA.txt"), Sdk::FILE_READ, Sdk::FILE_WHOLE_BUFFER)),
+              "a");
+    EXPECT_EQ(FileTest::Content(pFileSystem->LoadFile(Sdk::CPath("OnlyB.txt"), Sdk::FILE_READ, Sdk::FILE_WHOLE_BUFFER)),
+              "b");
+    EXPECT_EQ(FileTest::Content(pFileSystem->LoadFile(Sdk::CPath("OnlyC.txt"), Sdk::FILE_READ, Sdk::FILE_WHOLE_BUFFER)),
+              "<null>");
+    game.Release();
+
+    const std::vector<std::string> vstrLines = folder.LogLines();
+    const std::ptrdiff_t iB = IndexOf(vstrLines, "Mounting archive : ./Data/B.zip");
+    const std::ptrdiff_t iA = IndexOf(vstrLines, "Mounting archive : ./Data/A.zip");
+    const std::ptrdiff_t iMissing = IndexOf(vstrLines, "Mounting archive : ./Data/Missing.zip");
+    EXPECT_GE(iB, 0);
+    EXPECT_GT(iA, iB);
+    EXPECT_GT(iMissing, iA);
+    EXPECT_LT(iMissing, IndexOf(vstrLines, "Init Data & Big files : Ok"));
+    EXPECT_FALSE(Contains(vstrLines, "C.zip"));
+}
+
+TEST(GameLogs, TheFirstCopyRemovesOldLogsOfItsFolderOnly)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    std::filesystem::create_directories(folder.UserFolder());
+    for (const char* szName : {"old.log", "OLDER.LOG", "SystemInfo01.log", "notes.txt"})
+        std::ofstream(folder.UserFolder() / szName) << "x";
+    std::ofstream(folder.Folder().Path() / "mine.log") << "x";
+    std::ofstream(folder.DataFolder() / "data.log") << "x";
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    game.Release();
+    EXPECT_FALSE(std::filesystem::exists(folder.UserFolder() / "old.log"));
+    EXPECT_FALSE(std::filesystem::exists(folder.UserFolder() / "OLDER.LOG"));
+    EXPECT_TRUE(std::filesystem::exists(folder.UserFolder() / "SystemInfo01.log"));
+    EXPECT_TRUE(std::filesystem::exists(folder.UserFolder() / "notes.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Folder().Path() / "mine.log"));
+    EXPECT_TRUE(std::filesystem::exists(folder.DataFolder() / "data.log"));
+}
+
+TEST(GameLogs, ASecondCopyWritesItsOwnLogsAndRemovesNone)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    std::filesystem::create_directories(folder.UserFolder());
+    std::ofstream(folder.UserFolder() / "old.log") << "x";
+    CTestGame game;
+    game.m_iInstance = 1;
+    ASSERT_TRUE(game.Init());
+    game.Release();
+    EXPECT_TRUE(std::filesystem::exists(folder.UserFolder() / "old.log"));
+    EXPECT_TRUE(std::filesystem::exists(folder.UserFolder() / "Skarvel1000.log"));
+    EXPECT_FALSE(std::filesystem::exists(folder.UserFolder() / "Skarvel0000.log"));
+}
+
+struct CRemovalCase
+{
+    int m_iOldLogs;
+    int m_iNamedLines;
+    bool m_bMoreLine;
+    bool m_bCountLine;
+};
+
+class GameLogRemoval : public testing::TestWithParam<CRemovalCase>
+{
+};
+
+TEST_P(GameLogRemoval, NamesTheFirstTenAndCountsFromTen)
+{
+    const CRemovalCase& removal = GetParam();
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    std::filesystem::create_directories(folder.UserFolder());
+    for (int i = 0; i < removal.m_iOldLogs; ++i)
+        std::ofstream(folder.UserFolder() / ("old" + std::to_string(i) + ".log")) << "x";
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    game.Release();
+    const std::vector<std::string> vstrLines = folder.LogLines();
+    EXPECT_EQ(std::count_if(vstrLines.begin(), vstrLines.end(),
+                            [](const std::string& strLine) { return strLine.rfind("Removing log ", 0) == 0; }),
+              removal.m_iNamedLines);
+    EXPECT_EQ(IndexOf(vstrLines, "Removing more logs") >= 0, removal.m_bMoreLine);
+    EXPECT_EQ(IndexOf(vstrLines, std::to_string(removal.m_iOldLogs) + " logs removed") >= 0, removal.m_bCountLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, GameLogRemoval,
+                         testing::Values(CRemovalCase{9, 9, false, false}, CRemovalCase{10, 10, false, true},
+                                         CRemovalCase{12, 10, true, true}));

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Support/ScopedEnv.h"
+#include "Support/TempDir.h"
+#include "Thalk/App/Game.h"
+#include "Thalk/Net/NetManager.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace GameTest
+{
+// A game configuration with the given sections inside its "Game" node.
+inline std::string ConfigWith(const std::string& strSections)
+{
+    return "<?xml version=\"1.0\"?>\n<Game>" + strSections + "</Game>\n";
+}
+
+// A working folder holding Data/Config.xml (unless none is given) and a
+// documents folder; the process works in it while the object lives.
+class CWorkFolder
+{
+public:
+    explicit CWorkFolder(const std::string* pConfig)
+        : m_documents("XDG_DOCUMENTS_DIR", (m_folder.Path() / "Documents").string()),
+          m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::create_directories(m_folder.Path() / "Data");
+        if (pConfig != nullptr)
+            m_folder.WriteFile("Data/Config.xml", *pConfig);
+        std::filesystem::current_path(m_folder.Path());
+    }
+    ~CWorkFolder() { std::filesystem::current_path(m_previous); }
+    CWorkFolder(const CWorkFolder&) = delete;
+    CWorkFolder& operator=(const CWorkFolder&) = delete;
+
+    std::filesystem::path UserFolder() const { return m_folder.Path() / "Documents" / "Skarvel"; }
+    std::filesystem::path DataFolder() const { return m_folder.Path() / "Data"; }
+    std::string ReadLog(const std::string& strName = "Skarvel0000.log") const
+    {
+        return Test::CTempDir::ReadFile(UserFolder() / strName);
+    }
+    // The log's lines without their indentation columns; blank lines left out.
+    std::vector<std::string> LogLines(const std::string& strName = "Skarvel0000.log") const;
+    const Test::CTempDir& Folder() const { return m_folder; }
+
+private:
+    Test::CTempDir m_folder;
+    Test::CScopedEnv m_documents;
+    std::filesystem::path m_previous;
+};
+
+// A network manager whose gate the test decides.
+class CScriptedNet : public Thalk::CNetManager
+{
+public:
+    using FGate = std::function<bool(int iCall, bool& bMayStep, bool& bLate)>;
+
+    bool UpdateSim(std::uint32_t, bool& bMayStep, bool& bLate) override
+    {
+        return m_fnGate ? m_fnGate(m_iGateCalls++, bMayStep, bLate) : (++m_iGateCalls, true);
+    }
+    void SetLockstep(bool bRunning, std::uint32_t uiTurn)
+    {
+        SetLockstepRunning(bRunning);
+        SetTurn(uiTurn);
+    }
+
+    FGate m_fnGate;
+    int m_iGateCalls = 0;
+};
+
+// The game with the seams a test needs: no window (one process makes many
+// games, and a window class is registered once per process), a chosen
+// instance index, a scripted network gate, a system made to fail and a
+// frame made to throw.
+class CTestGame : public Thalk::CGame
+{
+public:
+    explicit CTestGame(const std::string& strCommandLine = "")
+    {
+        SetArgs(true, nullptr, nullptr, strCommandLine.c_str(), 0, 0);
+    }
+
+    void AdvanceTime(std::uint32_t uiMs) { m_uiTime += uiMs; }
+    std::uint32_t GetSimulationTime() const { return m_uiPhysicTime; }
+    std::uint32_t GetApplicationTime() const { return m_uiTime; }
+    CScriptedNet* GetScriptedNet() const { return m_pScriptedNet; }
+
+    int m_iInstance = 0;
+    std::string m_strFailingSystem;
+    int m_iThrowingFrames = 0;
+    int m_iSteps = 0;
+
+protected:
+    int GetLogInstanceIndex() override { return m_iInstance; }
+    bool ApplyVideoMode(int, int) override { return true; }
+    std::unique_ptr<Thalk::CNetManager> CreateNetManager() override
+    {
+        auto pNet = std::make_unique<CScriptedNet>();
+        m_pScriptedNet = pNet.get();
+        return pNet;
+    }
+    bool InitSound(const Sdk::CDataTree* pSettings) override
+    {
+        return m_strFailingSystem != "Sound" && Thalk::CGame::InitSound(pSettings);
+    }
+    bool UpdateGui(std::uint32_t uiFrameMs) override
+    {
+        if (m_iThrowingFrames > 0)
+        {
+            --m_iThrowingFrames;
+            throw std::runtime_error("frame failure");
+        }
+        return Thalk::CGame::UpdateGui(uiFrameMs);
+    }
+
+public:
+    bool StepSystems(std::uint32_t uiStepMs) override
+    {
+        ++m_iSteps;
+        return Thalk::CGame::StepSystems(uiStepMs);
+    }
+
+private:
+    CScriptedNet* m_pScriptedNet = nullptr;
+};
+} // namespace GameTest

@@ -1,0 +1,54 @@
+# Helpers of the program's tests, sourced by them: each test works in its own
+# temporary documents folder and starts the program from the project's root.
+# Usage of the sourcing script: <script> <program> <project root> ...
+set -u
+set -m # job control: a background program keeps the default SIGINT action
+PROGRAM="$1"
+ROOT="$2"
+WORK="$(mktemp -d)"
+trap 'kill -KILL $(jobs -p) 2> /dev/null; rm -rf "$WORK"' EXIT
+export XDG_DOCUMENTS_DIR="$WORK/Documents"
+USER_FOLDER="$XDG_DOCUMENTS_DIR/Skarvel"
+
+fail()
+{
+    echo "$*"
+    exit 1
+}
+
+# wait_for <file> <text>: up to 10 s until the file holds the text.
+wait_for()
+{
+    for _ in $(seq 200); do
+        grep -qF -- "$2" "$1" 2> /dev/null && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# stop <pid> <signal>: sends the signal and answers the exit code (fails
+# after 10 s).
+stop()
+{
+    kill -s "$2" "$1"
+    for _ in $(seq 200); do
+        kill -0 "$1" 2> /dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$1" 2> /dev/null && fail "the program did not quit on SIG$2"
+    wait "$1"
+}
+
+# The game logs of the user folder: "Skarvel<instance>000.log". The
+# instance index counts every copy running on the machine, also those of
+# other tests.
+game_logs()
+{
+    ls "$USER_FOLDER"/Skarvel*000.log 2> /dev/null
+}
+
+# The last line of the one game log, without its indentation.
+last_log_line()
+{
+    grep -v '^[ |]*$' "$(game_logs | head -n 1)" | tail -n 1 | sed 's/^[ |]*//'
+}
