@@ -289,6 +289,103 @@ TEST_F(SessionTest, AClientWhoseHostCannotBeReachedAsksTwiceForAConnectBackThenG
     m_vpRaws.clear();
 }
 
+TEST_F(SessionTest, OnlyAPongWithTheWantedSessionNameLeadsToTheHost)
+{
+    ::Test::CRawPeer deadHost;
+    m_vpRaws = {&deadHost};
+    ASSERT_TRUE(deadHost->Connect("127.0.0.1", m_facilitator.GetPort(), nullptr, 0));
+    ASSERT_TRUE(Pump([&] { return deadHost.Received(RakNet::ID_CONNECTION_REQUEST_ACCEPTED); }));
+    m_uiFrameMs = 0;
+    for (const std::string strAnswer : {"Other", "Dead"})
+    {
+        // The registered private address answers pings with this name.
+        const uint16_t usPrivatePort = ::Test::FreeUdpPort();
+        RakNet::RakPeerInterface* pAnswerer = RakNet::RakNetworkFactory::GetRakPeerInterface();
+        RakNet::SocketDescriptor socket(usPrivatePort, "127.0.0.1");
+        ASSERT_TRUE(pAnswerer->Startup(4, 0, &socket, 1));
+        pAnswerer->SetMaximumIncomingConnections(4);
+        pAnswerer->SetOfflinePingResponse(strAnswer.data(), unsigned(strAnswer.size()));
+        RakNet::BitStream hosting;
+        hosting.Write(static_cast<unsigned char>(EPacketType::NAT_HOST_STARTHOSTING));
+        WriteString(hosting, "Dead");
+        WriteAddress(hosting, RakNet::SystemAddress("127.0.0.1", usPrivatePort));
+        deadHost.SendTo(hosting, RakNet::SystemAddress("127.0.0.1", m_facilitator.GetPort()));
+        ASSERT_TRUE(Pump(
+            [&]
+            {
+                return m_facilitator.GetSessions().count("Dead") == 1 &&
+                       m_facilitator.GetSessions().at("Dead").privateAddress.port == usPrivatePort;
+            }));
+
+        CRecordingNetManager& client = *m_vpManagers.emplace_back(std::make_unique<CRecordingNetManager>());
+        client.SetLAN(false);
+        client.SetFacilitatorAddress("127.0.0.1");
+        client.SetFacilitatorPort(m_facilitator.GetPort());
+        client.SetJoinUrl("Dead");
+        int iPort = 0;
+        int iFlags = 1;
+        ASSERT_TRUE(client.Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Client", nullptr, &iPort, &iFlags, 10));
+        ASSERT_TRUE(client.Connect());
+        NatClientPlugin* pNat = client.GetSession()->GetNatClientPlugin();
+        int iIncoming = 0;
+        auto serveAnswerer = [&]
+        {
+            Update();
+            while (RakNet::Packet* pPacket = pAnswerer->Receive())
+            {
+                iIncoming += pPacket->data[0] == RakNet::ID_NEW_INCOMING_CONNECTION;
+                pAnswerer->DeallocatePacket(pPacket);
+            }
+        };
+        ASSERT_TRUE(::Test::PumpUntil(serveAnswerer, [&] { return pNat->GetState() != NatClientPlugin::STATE_IDLE; }));
+        if (strAnswer == "Dead")
+        {
+            EXPECT_TRUE(::Test::PumpUntil(serveAnswerer, [&] { return iIncoming == 1; }));
+            EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_IDLE);
+        }
+        else
+        {
+            ::Test::PumpUntil(
+                serveAnswerer, [] { return false; }, 300);
+            EXPECT_EQ(iIncoming, 0);
+            EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_PINGING);
+        }
+        m_vpManagers.pop_back();
+        RakNet::RakNetworkFactory::DestroyRakPeerInterface(pAnswerer);
+    }
+    m_vpRaws.clear();
+}
+
+TEST_F(SessionTest, TheWholeSessionNameIsRegisteredHoweverLong)
+{
+    const std::string strLongName(1000, 'n');
+    auto pHost = std::make_unique<CRecordingNetManager>();
+    pHost->SetLAN(false);
+    pHost->SetFacilitatorAddress("127.0.0.1");
+    pHost->SetFacilitatorPort(m_facilitator.GetPort());
+    pHost->SetHostName(strLongName);
+    int iPort = m_iHostPort;
+    int iFlags = 1;
+    ASSERT_TRUE(pHost->Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iPort, &iFlags, 10));
+    ASSERT_TRUE(pHost->Connect());
+    m_vpManagers.push_back(std::move(pHost));
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetSessions().count(strLongName) == 1; }));
+}
+
+TEST_F(SessionTest, AHostNeedsASessionNameToRegister)
+{
+    CRecordingNetManager manager;
+    manager.SetLAN(false);
+    int iPort = m_iHostPort;
+    int iFlags = 1;
+    ASSERT_TRUE(manager.Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iPort, &iFlags, 4));
+    NatHostPlugin* pNat = manager.GetSession()->GetNatHostPlugin();
+    EXPECT_FALSE(pNat->ConnectFacilitator(manager.GetSession()->GetPeer(), "127.0.0.1", m_facilitator.GetPort()));
+    pNat->SetSessionName("Named");
+    EXPECT_TRUE(pNat->ConnectFacilitator(manager.GetSession()->GetPeer(), "127.0.0.1", m_facilitator.GetPort()));
+    EXPECT_FALSE(pNat->ConnectFacilitator(manager.GetSession()->GetPeer(), "127.0.0.1", m_facilitator.GetPort()));
+}
+
 TEST_F(SessionTest, AnUnreachableFacilitatorFailsTheHost)
 {
     auto pHost = std::make_unique<CRecordingNetManager>();
