@@ -66,23 +66,52 @@ protected:
         return host;
     }
 
-    CRecordingNetManager& JoinClient(const std::string& strName)
+    // A client asking the facilitator for a session; it joins on later updates.
+    CRecordingNetManager& StartClient(const std::string& strName, const std::string& strSession, int iSecondPort = 0)
     {
         auto pClient = std::make_unique<CRecordingNetManager>();
         pClient->SetLAN(false);
+        pClient->SetPortAllocation(iSecondPort > 0 ? 1 : 0);
         pClient->SetFacilitatorAddress("127.0.0.1");
         pClient->SetFacilitatorPort(m_facilitator.GetPort());
-        pClient->SetJoinUrl("Session");
-        int iPort = 0;
+        pClient->SetJoinUrl(strSession);
+        int iPort = iSecondPort;
         int iFlags = 1;
         EXPECT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1), strName, nullptr, &iPort,
                                    &iFlags, 10));
         EXPECT_TRUE(pClient->Connect());
         m_vpManagers.push_back(std::move(pClient));
-        CRecordingNetManager& client = *m_vpManagers.back();
+        return *m_vpManagers.back();
+    }
+
+    CRecordingNetManager& JoinClient(const std::string& strName)
+    {
+        CRecordingNetManager& client = StartClient(strName, "Session");
         EXPECT_TRUE(Pump([&] { return !client.m_vConnectComplete.empty(); }));
         EXPECT_EQ(client.m_vConnectComplete, std::vector<bool>{true});
         return client;
+    }
+
+    // A bare peer registers a session at the facilitator under a private address of the test's choice.
+    void RegisterSession(::Test::CRawPeer& host, const std::string& strName, uint16_t usPrivatePort)
+    {
+        const RakNet::SystemAddress facilitator("127.0.0.1", m_facilitator.GetPort());
+        if (!host->IsConnected(facilitator))
+        {
+            ASSERT_TRUE(host->Connect("127.0.0.1", m_facilitator.GetPort(), nullptr, 0));
+            ASSERT_TRUE(Pump([&] { return host->IsConnected(facilitator); }));
+        }
+        RakNet::BitStream hosting;
+        hosting.Write(static_cast<unsigned char>(EPacketType::NAT_HOST_STARTHOSTING));
+        WriteString(hosting, strName);
+        WriteAddress(hosting, RakNet::SystemAddress("127.0.0.1", usPrivatePort));
+        host.SendTo(hosting, facilitator);
+        ASSERT_TRUE(Pump(
+            [&]
+            {
+                return m_facilitator.GetSessions().count(strName) == 1 &&
+                       m_facilitator.GetSessions().at(strName).privateAddress.port == usPrivatePort;
+            }));
     }
 
     static size_t CountReceived(const CRecordingNetManager& manager, const std::string& strPayload, uint32_t uiSender)
@@ -212,16 +241,7 @@ TEST_F(SessionTest, TheHostLeavingIsReportedAsTheHostsLoss)
 TEST_F(SessionTest, AnUnknownSessionNameGetsNoHost)
 {
     StartHost();
-    auto pClient = std::make_unique<CRecordingNetManager>();
-    pClient->SetLAN(false);
-    pClient->SetFacilitatorAddress("127.0.0.1");
-    pClient->SetFacilitatorPort(m_facilitator.GetPort());
-    pClient->SetJoinUrl("Other");
-    int iPort = 0;
-    int iFlags = 1;
-    ASSERT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Lost", nullptr, &iPort, &iFlags, 10));
-    EXPECT_TRUE(pClient->Connect());
-    m_vpManagers.push_back(std::move(pClient));
+    StartClient("Lost", "Other");
     Settle(300);
     EXPECT_TRUE(m_vpManagers.back()->m_vConnectComplete.empty());
     EXPECT_EQ(m_vpManagers.front()->SessionIndices(), std::vector<uint32_t>{1});
@@ -249,28 +269,10 @@ TEST_F(SessionTest, AClientWhoseHostCannotBeReachedAsksTwiceForAConnectBackThenG
     // A host registers a private address nobody answers on, then leaves the facilitator.
     ::Test::CRawPeer deadHost;
     m_vpRaws = {&deadHost};
-    ASSERT_TRUE(deadHost->Connect("127.0.0.1", m_facilitator.GetPort(), nullptr, 0));
-    ASSERT_TRUE(Pump([&] { return deadHost.Received(RakNet::ID_CONNECTION_REQUEST_ACCEPTED); }));
-    RakNet::BitStream hosting;
-    hosting.Write(static_cast<unsigned char>(EPacketType::NAT_HOST_STARTHOSTING));
-    WriteString(hosting, "Dead");
-    WriteAddress(hosting, RakNet::SystemAddress("127.0.0.1", ::Test::FreeUdpPort()));
-    deadHost.SendTo(hosting, RakNet::SystemAddress("127.0.0.1", m_facilitator.GetPort()));
-    ASSERT_TRUE(Pump([&] { return m_facilitator.GetSessions().count("Dead") == 1; }));
+    RegisterSession(deadHost, "Dead", ::Test::FreeUdpPort());
 
     m_uiFrameMs = 0;
-    auto pClient = std::make_unique<CRecordingNetManager>();
-    pClient->SetLAN(false);
-    pClient->SetPortAllocation(1);
-    pClient->SetFacilitatorAddress("127.0.0.1");
-    pClient->SetFacilitatorPort(m_facilitator.GetPort());
-    pClient->SetJoinUrl("Dead");
-    int iPort = ::Test::FreeUdpPort();
-    int iFlags = 1;
-    ASSERT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Client", nullptr, &iPort, &iFlags, 10));
-    ASSERT_TRUE(pClient->Connect());
-    CRecordingNetManager& client = *pClient;
-    m_vpManagers.push_back(std::move(pClient));
+    CRecordingNetManager& client = StartClient("Client", "Dead", ::Test::FreeUdpPort());
     NatClientPlugin* pNat = client.GetSession()->GetNatClientPlugin();
     ASSERT_TRUE(Pump([&] { return pNat->GetState() == NatClientPlugin::STATE_PINGING; }));
     deadHost->CloseConnection(RakNet::SystemAddress("127.0.0.1", m_facilitator.GetPort()), true);
@@ -293,8 +295,6 @@ TEST_F(SessionTest, OnlyAPongWithTheWantedSessionNameLeadsToTheHost)
 {
     ::Test::CRawPeer deadHost;
     m_vpRaws = {&deadHost};
-    ASSERT_TRUE(deadHost->Connect("127.0.0.1", m_facilitator.GetPort(), nullptr, 0));
-    ASSERT_TRUE(Pump([&] { return deadHost.Received(RakNet::ID_CONNECTION_REQUEST_ACCEPTED); }));
     m_uiFrameMs = 0;
     for (const std::string strAnswer : {"Other", "Dead"})
     {
@@ -305,27 +305,8 @@ TEST_F(SessionTest, OnlyAPongWithTheWantedSessionNameLeadsToTheHost)
         ASSERT_TRUE(pAnswerer->Startup(4, 0, &socket, 1));
         pAnswerer->SetMaximumIncomingConnections(4);
         pAnswerer->SetOfflinePingResponse(strAnswer.data(), unsigned(strAnswer.size()));
-        RakNet::BitStream hosting;
-        hosting.Write(static_cast<unsigned char>(EPacketType::NAT_HOST_STARTHOSTING));
-        WriteString(hosting, "Dead");
-        WriteAddress(hosting, RakNet::SystemAddress("127.0.0.1", usPrivatePort));
-        deadHost.SendTo(hosting, RakNet::SystemAddress("127.0.0.1", m_facilitator.GetPort()));
-        ASSERT_TRUE(Pump(
-            [&]
-            {
-                return m_facilitator.GetSessions().count("Dead") == 1 &&
-                       m_facilitator.GetSessions().at("Dead").privateAddress.port == usPrivatePort;
-            }));
-
-        CRecordingNetManager& client = *m_vpManagers.emplace_back(std::make_unique<CRecordingNetManager>());
-        client.SetLAN(false);
-        client.SetFacilitatorAddress("127.0.0.1");
-        client.SetFacilitatorPort(m_facilitator.GetPort());
-        client.SetJoinUrl("Dead");
-        int iPort = 0;
-        int iFlags = 1;
-        ASSERT_TRUE(client.Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Client", nullptr, &iPort, &iFlags, 10));
-        ASSERT_TRUE(client.Connect());
+        RegisterSession(deadHost, "Dead", usPrivatePort);
+        CRecordingNetManager& client = StartClient("Client", "Dead");
         NatClientPlugin* pNat = client.GetSession()->GetNatClientPlugin();
         int iIncoming = 0;
         auto serveAnswerer = [&]
