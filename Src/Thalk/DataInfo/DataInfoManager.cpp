@@ -582,7 +582,7 @@ void DataInfoManager::SendGameStatistics()
     {
         return;
     }
-    WriteGameCenterLog("%s", request.DebugString().c_str());
+    WriteGameCenterLine(request.DebugString());
     if (SendThroughGameCenter(request))
     {
         m_bStatsSent = true;
