@@ -127,6 +127,7 @@ void CGame::ApplyScriptFlags()
 {
     if (!m_pGameScript)
         return;
+    m_bDebug = m_pGameScript->GetBool("Debug");
     SetLogActorCreation(m_pGameScript->GetBool("NetLogCreateActor"));
     SetRandomDebug(m_pGameScript->GetBool("RandomDebug"));
 }

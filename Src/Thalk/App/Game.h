@@ -33,7 +33,7 @@ class CUserData;
 
 // Logs the draws and seedings of the synchronised generator with the
 // caller's name and line, which the drawing code sets first.
-class CRandomEventHandler : public Sdk::CRandomEventHandler
+class CRandomEventHandler final : public Sdk::CRandomEventHandler
 {
 public:
     void SetCaller(const char* szCaller, int iLine);
@@ -163,7 +163,8 @@ public:
     // Fixed steps that reached the systems since Init.
     std::uint32_t GetStepsRun() const { return m_uiStepsRun; }
     const std::string& GetLanguage() const { return m_strLanguage; }
-    // Whether Init got through every step.
+    // Whether Init got through every step; whether the run ended on a
+    // failure (the exit code is then not 0).
     bool HasStarted() const { return m_bStarted; }
     bool HasFailed() const { return m_bFailed; }
 
@@ -231,6 +232,7 @@ private:
     bool InitBaseSystems();
     bool RegisterSystems();
     bool InitSystemsFrom(std::size_t uiFirst);
+    bool OnSystemStopped(const CGameSystem& system);
     void ReleaseSystems();
     void AddSystem(const char* szName, const char* szSection, CGameSystem::FInit pfnInit,
                    CGameSystem::FRelease pfnRelease = nullptr, CGameSystem::FUpdate pfnUpdate = nullptr,
@@ -240,8 +242,8 @@ private:
     bool RunFixedStep(std::uint32_t uiStepMs, bool& bMayStep, bool& bLate);
     bool OnCaughtException(const char* szWhat);
     void WriteMemoryDump(const char* szWhat);
-    std::string LoadConfigError() const;
-    Sdk::CDataTree* LoadConfigDocument() const;
+    std::string LoadConfigError();
+    Sdk::CDataTree* LoadConfigDocument();
     void MountBigFiles();
     bool CreateNet(const Sdk::CDataTree* pSettings);
     void DestroyNet();
@@ -250,6 +252,7 @@ private:
     void ApplyTimingFilters(const Sdk::CDataTree* pTiming);
     bool ApplyCustomSource(const Sdk::CDataTree* pTiming);
     void LogNetCommandLine();
+    void PrepareDirectLaunch();
     void ApplyScriptFlags();
     void CheckLanguage();
     void ForgetGameCenter();
