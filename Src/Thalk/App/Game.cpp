@@ -11,6 +11,7 @@
 #include "Sdk/Utility/Profiler.h"
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/CmdLine.h"
+#include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Log.h"
 #include "Thalk/App/Output.h"

@@ -13,6 +13,7 @@ namespace Sdk
 {
 class CDataTree;
 class CFileSystem;
+class CInputKey;
 class CLog;
 class CTimeSourceQueue;
 class CProfiler;
@@ -23,6 +24,7 @@ namespace Thalk
 class CCmdLine;
 class CGameCenter;
 class CGameCenterLink;
+class CGameInputs;
 class CGameScript;
 class CLog;
 class CNetManager;
@@ -141,6 +143,13 @@ public:
     bool CompactMemory();
     void OnAltF4() { m_bExitRequested = true; }
     bool LoadInputContexts();
+    // The "Inputs" system: input manager, devices and contexts; null outside it.
+    CGameInputs* GetInputs() const { return m_pInputs.get(); }
+    void OnChar(unsigned uiCode) override;
+    // The mouse device follows the window's size.
+    bool Resize(int iWidth, int iHeight) override;
+    // The handler of the "ALTF4" command.
+    void OnQuitCommand(Sdk::CInputKey* pKey);
 
     Sdk::CFileSystem* GetUserFS() const { return m_pUserFS.get(); }
     CCmdLine* GetGameCmdLine() const { return m_pCmdLine.get(); }
@@ -271,6 +280,7 @@ private:
     std::unique_ptr<CProduct> m_pProduct;
     std::unique_ptr<std::vector<std::string>> m_pLanguages;
     std::unique_ptr<CRenderer> m_pRenderer;
+    std::unique_ptr<CGameInputs> m_pInputs;
     std::unique_ptr<CGameCenter> m_pGameCenter;
     std::unique_ptr<CGameCenterLink> m_pGameCenterLink;
     std::unique_ptr<CNetManager> m_pNetManager;

@@ -159,6 +159,11 @@ void CNetManagerRakNet2::Update(unsigned int uiFrameTimeMs)
         HandlePacket(*pPacket);
         m_pPeer->DeallocatePacket(pPacket);
     }
+    if (m_pRakSessionPeersManagementPlugin != nullptr && m_pRakSessionPeersManagementPlugin->IsDetachRequested())
+    {
+        m_pPeer->DetachPlugin(m_pRakSessionPeersManagementPlugin.get());
+        m_pRakSessionPeersManagementPlugin->RequestDetach(false);
+    }
     if (m_pNatClientPlugin != nullptr)
     {
         m_pNatClientPlugin->UpdateTimers(uiFrameTimeMs);
