@@ -230,7 +230,7 @@ protected:
     virtual std::unique_ptr<CNetManager> CreateNetManager();
     // How many copies of the game ran before this one (names the log files).
     virtual int GetLogInstanceIndex();
-    // The parsed window size request of the command line (see InitCommandLine).
+    // (Re)creates the main window at that size; false when it cannot be made.
     virtual bool ApplyVideoMode(int iWidth, int iHeight);
 
     void SFLB_ClearMembers();
