@@ -318,18 +318,6 @@ bool CGame::StepInputs(std::uint32_t)
     return true;
 }
 
-bool CGame::InitSound(const Sdk::CDataTree*)
-{
-    return true;
-}
-
-void CGame::ReleaseSound() {}
-
-bool CGame::UpdateSound(std::uint32_t)
-{
-    return true;
-}
-
 bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
 {
     SetUseWindow(true);
