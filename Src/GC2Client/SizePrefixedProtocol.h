@@ -106,8 +106,14 @@ private:
             m_lstFailed.splice(m_lstFailed.end(), m_lstOutgoing);
             return;
         }
-        const std::string strPayload = std::move(m_lstOutgoing.front());
+        std::string strPayload = std::move(m_lstOutgoing.front());
         m_lstOutgoing.pop_front();
+        if (strPayload.size() > UINT32_MAX)
+        {
+            // Its length does not fit the header: it cannot be framed.
+            m_lstFailed.push_back(std::move(strPayload));
+            return;
+        }
         const auto uiLength = static_cast<std::uint32_t>(strPayload.size());
         const std::uint8_t aHeader[HEADER_SIZE] = {
             static_cast<std::uint8_t>(uiLength >> 24), static_cast<std::uint8_t>(uiLength >> 16),

@@ -4,6 +4,7 @@
 #include "Support/TempDir.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/Net/NetManager.h"
+#include "Thalk/UserData/UserData.h"
 
 #include <filesystem>
 #include <functional>
@@ -96,8 +97,10 @@ public:
     std::string m_strFailingSystem;
     int m_iThrowingFrames = 0;
     bool m_bThrowInStep = false;
+    bool m_bInputs = false;
     int m_iSteps = 0;
     int m_iNetManagersMade = 0;
+    std::string m_strOptionsLanguage;
 
 protected:
     int GetLogInstanceIndex() override { return m_iInstance; }
@@ -108,6 +111,20 @@ protected:
         m_pScriptedNet = pNet.get();
         ++m_iNetManagersMade;
         return pNet;
+    }
+    bool InitUserData(const Sdk::CDataTree* pSettings) override
+    {
+        if (!Thalk::CGame::InitUserData(pSettings))
+            return false;
+        if (!m_strOptionsLanguage.empty())
+            GetUserData()->GetOptions()->SetLanguage(m_strOptionsLanguage);
+        return true;
+    }
+    // The input system reads the devices through the window these games do
+    // not make; a test that gives one a window turns it on.
+    bool InitInputs(const Sdk::CDataTree* pSettings) override
+    {
+        return !m_bInputs || Thalk::CGame::InitInputs(pSettings);
     }
     bool InitSound(const Sdk::CDataTree* pSettings) override
     {

@@ -1,6 +1,7 @@
 #include "GameCenterActorFixture.h"
 
 #include "MessagingDialect.pb.h"
+#include "Sdk/Script/Script.h"
 
 #include <gtest/gtest.h>
 
@@ -107,5 +108,30 @@ TEST_F(ConnectedStateTest, EquipableBoughtReachesOnlyTheScreens)
 {
     Notify<GC::EventNotificationEquipableBought>(GC::Hero::NotificationEquipableBought());
     EXPECT_EQ(CountGui("EventNotificationEquipableBought"), 1);
+}
+} // namespace
+
+namespace
+{
+// The console's script host exists before the game-center actor.
+class ScriptedPasswordTest : public ::Test::CConnectedActorTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_script.Init(nullptr));
+        ::Test::CConnectedActorTest::SetUp();
+    }
+    void TearDown() override { m_script.Release(); }
+
+    Sdk::CScript m_script;
+};
+
+TEST_F(ScriptedPasswordTest, ChPassSendsAPasswordChangeAndLogsOnlyItsType)
+{
+    ASSERT_TRUE(m_script.RunString("ChPass('n3w-s3cret')"));
+    ASSERT_EQ(PendingEventClasses(), std::vector<std::string>{"EventPasswordChange"});
+    EXPECT_TRUE(m_game.LogHas("RequestChangePassword"));
+    EXPECT_FALSE(m_game.LogHas("n3w-s3cret"));
 }
 } // namespace

@@ -132,7 +132,14 @@ TEST_F(SocialStoreTest, ChatLinesAreStoredPerConversationAndChannelWithTheLocalT
     EXPECT_FALSE(Chat().HasPrivateEntries(5));
     EXPECT_FALSE(Chat().HasChannelEntries(Messaging::WORLD));
 
-    Notify<GC::EventNotificationChatMessage>(ChatLine(8, "", 9, "bad recipient"));
+    // A recipient outside the enumeration, as it comes over the wire: the
+    // parser keeps it out of the field.
+    Messaging::NotificationChatMessage unknown = ChatLine(8, "", Messaging::WORLD, "bad recipient");
+    unknown.mutable_chatmessage()->clear_recipient();
+    std::string strBytes = unknown.chatmessage().SerializePartialAsString() + std::string("\x28\x09", 2);
+    ASSERT_TRUE(unknown.mutable_chatmessage()->ParsePartialFromString(strBytes));
+    Notify<GC::EventNotificationChatMessage>(unknown);
+    EXPECT_FALSE(Chat().HasChannelEntries(Messaging::WORLD));
     EXPECT_FALSE(Chat().GetEntry(8, &entry));
 
     Chat().Clear();
