@@ -282,3 +282,24 @@ TEST_F(CModelFolder, MergedPartsJoinTheModelAndSkinsFollowItsSkeleton)
     EXPECT_FALSE(Gfx::CObject::MergeNif(&kHero, kInit, Sdk::CPath(Path("Armour.kf")), kNames, vpAdded));
     kHero.Release();
 }
+
+TEST_F(CModelFolder, AModelThatIncludesItselfLoadsOnce)
+{
+    NiNodePtr spRoot = new NiNode;
+    spRoot->SetName("Loop");
+    NiNodePtr spHand = new NiNode;
+    spHand->SetName("Hand");
+    spHand->AddExtraData("UserPropBuffer", new NiStringExtraData("<Fx_Weapon><Include_Nif>" + Path("Loop.nif") +
+                                                                 "</Include_Nif></Fx_Weapon>"));
+    spRoot->AttachChild(spHand);
+    ASSERT_TRUE(ModelGen::WriteNif(Path("Loop.nif"), {spRoot.Get()}));
+    NiNodePtr spLoaded = m_kRenderer.GetObjectLoader()->LoadNif(Path("Loop.nif"));
+    ASSERT_NE(spLoaded, nullptr);
+    NiNode* pkHand = NiDynamicCast<NiNode>(spLoaded->GetObjectByName("Hand"));
+    ASSERT_NE(pkHand, nullptr);
+    ASSERT_EQ(pkHand->GetChildCount(), 1u);
+    // The copy inside is the model as read, not grown further.
+    NiNode* pkInner = NiDynamicCast<NiNode>(pkHand->GetAt(0));
+    ASSERT_NE(pkInner, nullptr);
+    EXPECT_EQ(NiDynamicCast<NiNode>(pkInner->GetAt(0))->GetChildCount(), 0u);
+}
