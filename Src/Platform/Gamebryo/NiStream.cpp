@@ -55,12 +55,7 @@ size_t GetMinimumBlockSize(const std::string& strType)
     size_t uiSize = 0;
     if (spEmpty)
     {
-        class CNoLinks : public NiArchive::CLinkResolver
-        {
-        public:
-            int32_t IndexOf(NiObject*, bool) override { return -1; }
-            void AddLink(const NiPendingLink&) override {}
-        } kNoLinks;
+        NiArchive::CNoLinks kNoLinks;
         std::vector<uint8_t> vucBytes;
         NiArchive kArchive(vucBytes, kNoLinks);
         spEmpty->Stream(kArchive);
