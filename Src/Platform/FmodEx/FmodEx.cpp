@@ -44,6 +44,7 @@ constexpr int kMaxRate = 192000;
 constexpr double kMaxCatchUpSeconds = 1.0;
 
 std::atomic<bool> s_bMemoryOutput{false};
+std::atomic<FMOD::System*> s_pDefaultOutput{nullptr};
 
 struct CCallTrace
 {
@@ -139,6 +140,11 @@ void System::SetMemoryOutput(bool bOn)
 bool System::IsMemoryOutput()
 {
     return s_bMemoryOutput;
+}
+
+System* System::GetDefaultOutput()
+{
+    return s_pDefaultOutput;
 }
 
 void System::RecordCalls(bool bOn)
@@ -322,6 +328,7 @@ FMOD_RESULT System::init(int iMaxChannels, FMOD_INITFLAGS uiFlags, void*)
         m_pMixer->m_pMaster.reset(new ChannelGroup());
         m_pMixer->m_pMaster->m_pSystem = this;
     }
+    s_pDefaultOutput = this;
     return m_pMixer->OpenDevice();
 }
 
@@ -333,6 +340,8 @@ FMOD_RESULT System::close()
         if (!m_pMixer->m_bInitialized)
             return FMOD_ERR_UNINITIALIZED;
     }
+    System* pSelf = this;
+    s_pDefaultOutput.compare_exchange_strong(pSelf, nullptr);
     m_pMixer->CloseDevice();
     CLock lock(m_pMixer->m_mutex);
     m_pMixer->StopAll();

@@ -214,6 +214,9 @@ public:
     // only when pulled with mixOutput.
     static void SetMemoryOutput(bool bOn);
     static bool IsMemoryOutput();
+    // The system started last and not closed since: the machine's sound
+    // output for players that have none of their own (video clips).
+    static System* GetDefaultOutput();
     // Process-wide test instrumentation: the names of the system calls made
     // while recording ("System_Create", "setOutput", "init", ...), and calls
     // made to fail with a given result.

@@ -4,6 +4,8 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Sound/SoundSystem.h"
 
+#include "Support/SoundCalls.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,18 +31,10 @@ bool Logged(const ::Test::CCaptureLog& capture, const std::string& strText)
     return std::any_of(texts.begin(), texts.end(),
                        [&](const std::string& strLine) { return strLine.find(strText) != std::string::npos; });
 }
-using CCalls = std::vector<std::string>;
 
 // Records the sound library's calls and clears its injected faults.
-class SoundManagerBringUp : public testing::Test
+class SoundManagerBringUp : public ::Test::CRecordedSoundCalls
 {
-protected:
-    void SetUp() override { FMOD::System::RecordCalls(true); }
-    void TearDown() override
-    {
-        FMOD::System::RecordCalls(false);
-        FMOD::System::ClearFaults();
-    }
 };
 } // namespace
 

@@ -3,6 +3,8 @@
 
 #include "Support/OutputCapture.h"
 
+#include "Support/SoundCalls.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 
 namespace
 {
-using CCalls = std::vector<std::string>;
 
 void SetText(Sdk::CDataTree& root, const std::string& strPath, const std::string& strValue)
 {
@@ -47,15 +48,8 @@ void FillSettings(Sdk::CDataTree& root)
     SetText(root, "StreamFileBufferSize/Ms", "200");
 }
 
-class BringUpTest : public testing::Test
+class BringUpTest : public ::Test::CRecordedSoundCalls
 {
-protected:
-    void SetUp() override { FMOD::System::RecordCalls(true); }
-    void TearDown() override
-    {
-        FMOD::System::RecordCalls(false);
-        FMOD::System::ClearFaults();
-    }
 };
 
 } // namespace

@@ -1,0 +1,732 @@
+#include "Platform/DirectShow/DirectShow.h"
+
+#include "Platform/FmodEx/FmodEx.h"
+#include "Platform/Win32/MessagePump.h"
+
+extern "C"
+{
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace DirectShow
+{
+namespace
+{
+constexpr HRESULT CO_E_NOTINITIALIZED = static_cast<HRESULT>(0x800401F0u);
+constexpr int AUDIO_RATE = 48000;
+constexpr int IO_BUFFER = 32768;
+constexpr int MAX_VIDEO_SIDE = 4096;
+constexpr std::size_t VIDEO_AHEAD = 8;
+constexpr std::size_t AUDIO_AHEAD_FRAMES = AUDIO_RATE; // one second
+constexpr std::chrono::milliseconds IDLE_WAIT(5);
+
+std::atomic<int> s_iApartments{0};
+
+int ReadSource(void* pOpaque, std::uint8_t* pBuffer, int iSize)
+{
+    const int iRead = static_cast<IClipSource*>(pOpaque)->Read(pBuffer, iSize);
+    if (iRead == 0)
+        return AVERROR_EOF;
+    return iRead < 0 ? AVERROR(EIO) : iRead;
+}
+
+std::int64_t SeekSource(void* pOpaque, std::int64_t iOffset, int iWhence)
+{
+    auto* pSource = static_cast<IClipSource*>(pOpaque);
+    if (iWhence & AVSEEK_SIZE)
+        return pSource->Size();
+    return pSource->Seek(iOffset, iWhence & ~AVSEEK_FORCE);
+}
+
+AVCodecContext* OpenDecoder(AVStream* pStream)
+{
+    const AVCodec* pCodec = avcodec_find_decoder(pStream->codecpar->codec_id);
+    if (!pCodec)
+        return nullptr;
+    AVCodecContext* pContext = avcodec_alloc_context3(pCodec);
+    if (!pContext || avcodec_parameters_to_context(pContext, pStream->codecpar) < 0 ||
+        avcodec_open2(pContext, pCodec, nullptr) < 0)
+    {
+        avcodec_free_context(&pContext);
+        return nullptr;
+    }
+    return pContext;
+}
+
+double SecondsOf(const AVFrame* pFrame, const AVStream* pStream)
+{
+    std::int64_t iPts = pFrame->best_effort_timestamp;
+    if (iPts == AV_NOPTS_VALUE)
+        return 0.0;
+    if (pStream->start_time != AV_NOPTS_VALUE)
+        iPts -= pStream->start_time;
+    return double(iPts) * av_q2d(pStream->time_base);
+}
+} // namespace
+
+HRESULT CoInitializeEx(void*, unsigned int)
+{
+    ++s_iApartments;
+    return S_OK;
+}
+
+void CoUninitialize()
+{
+    if (s_iApartments > 0)
+        --s_iApartments;
+}
+
+struct CFilterGraph::CState
+{
+    using CClock = std::chrono::steady_clock;
+
+    ~CState() { CloseCodecs(); }
+
+    // ---- Streaming thread ----
+    void Stream();
+    bool ReadAhead(std::unique_lock<std::mutex>& lock);
+    void DecodePacket(AVCodecContext* pDecoder, const AVPacket* pPacket, bool bVideo);
+    void TakeVideoFrame();
+    void TakeAudioFrame();
+    void Present(std::unique_lock<std::mutex>& lock);
+    void Restart();
+
+    double Now() const
+    {
+        return m_dClockBase +
+               (m_bClockRunning ? std::chrono::duration<double>(CClock::now() - m_started).count() : 0.0);
+    }
+    void StartClock()
+    {
+        if (m_bClockRunning)
+            return;
+        m_started = CClock::now();
+        m_bClockRunning = true;
+    }
+    void StopClock()
+    {
+        m_dClockBase = Now();
+        m_bClockRunning = false;
+    }
+    void Queue(long lEvent)
+    {
+        m_events.push_back(lEvent);
+        m_bNotifyPending = true;
+    }
+    void StartAudio();
+    void StopAudio();
+    void CloseCodecs();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+
+    std::unique_ptr<IClipSource> m_pSource;
+    AVFormatContext* m_pFormat = nullptr;
+    AVIOContext* m_pIo = nullptr;
+    int m_iVideoStream = -1;
+    int m_iAudioStream = -1;
+    AVCodecContext* m_pVideoDecoder = nullptr;
+    AVCodecContext* m_pAudioDecoder = nullptr;
+    SwsContext* m_pScaler = nullptr;
+    SwrContext* m_pResampler = nullptr;
+    AVFrame* m_pFrame = nullptr;
+    AVPacket* m_pPacket = nullptr;
+    bool m_bVideoRenderer = false;
+    bool m_bAudioRenderer = false;
+
+    std::thread m_thread;
+    bool m_bQuit = false;
+    EFilterState m_eState = State_Stopped;
+    bool m_bRestart = false;
+    bool m_bEndOfData = false;
+    bool m_bEnded = false;
+    int m_iDecodeErrors = 0;
+    std::uint64_t m_uiDecodedFrames = 0;
+    double m_dMediaEnd = 0.0;
+
+    double m_dClockBase = 0.0;
+    CClock::time_point m_started;
+    bool m_bClockRunning = false;
+
+    std::deque<CVideoFrame> m_videoQueue;
+    CVideoFrame m_latest;
+    std::uint64_t m_uiPresented = 0;
+    std::uint64_t m_uiDelivered = 0;
+
+    std::deque<float> m_audio; // interleaved stereo at AUDIO_RATE
+    std::uint64_t m_uiAudioFrames = 0;
+    FMOD::System* m_pOutput = nullptr;
+    FMOD::Sound* m_pOutputSound = nullptr;
+    FMOD::Channel* m_pOutputChannel = nullptr;
+
+    std::deque<long> m_events;
+    bool m_bNotifyPending = false;
+    bool m_bNotifySet = false;
+    Platform::Win32::HWND m_hNotifyWindow = nullptr;
+    Platform::Win32::UINT m_uiNotifyMessage = 0;
+    Platform::Win32::LPARAM m_lNotifyParam = 0;
+};
+
+namespace
+{
+// The audio renderer's sound: it plays what the streaming thread decoded.
+FMOD_RESULT FillAudio(FMOD::Sound* pSound, void* pData, unsigned int uiLength)
+{
+    void* pUser = nullptr;
+    pSound->getUserData(&pUser);
+    auto* pfOut = static_cast<float*>(pData);
+    const std::size_t uiSamples = uiLength / sizeof(float);
+    auto* pState = static_cast<CFilterGraph::CState*>(pUser);
+    std::size_t uiCopied = 0;
+    if (pState)
+    {
+        std::lock_guard<std::mutex> lock(pState->m_mutex);
+        if (pState->m_eState == State_Running)
+        {
+            uiCopied = std::min(uiSamples, pState->m_audio.size());
+            std::copy(pState->m_audio.begin(), pState->m_audio.begin() + std::ptrdiff_t(uiCopied), pfOut);
+            pState->m_audio.erase(pState->m_audio.begin(), pState->m_audio.begin() + std::ptrdiff_t(uiCopied));
+        }
+        pState->m_wake.notify_all();
+    }
+    std::fill(pfOut + uiCopied, pfOut + uiSamples, 0.0f);
+    return FMOD_OK;
+}
+} // namespace
+
+void CFilterGraph::CState::CloseCodecs()
+{
+    avcodec_free_context(&m_pVideoDecoder);
+    avcodec_free_context(&m_pAudioDecoder);
+    sws_freeContext(m_pScaler);
+    m_pScaler = nullptr;
+    swr_free(&m_pResampler);
+    av_frame_free(&m_pFrame);
+    av_packet_free(&m_pPacket);
+    avformat_close_input(&m_pFormat);
+    if (m_pIo)
+    {
+        av_freep(&m_pIo->buffer);
+        avio_context_free(&m_pIo);
+    }
+}
+
+void CFilterGraph::CState::StartAudio()
+{
+    if (m_iAudioStream < 0 || !m_bAudioRenderer || m_pOutputChannel)
+        return;
+    m_pOutput = FMOD::System::GetDefaultOutput();
+    if (!m_pOutput)
+        return;
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof(info);
+    info.numchannels = 2;
+    info.defaultfrequency = AUDIO_RATE;
+    info.format = FMOD_SOUND_FORMAT_PCMFLOAT;
+    info.pcmreadcallback = &FillAudio;
+    if (m_pOutput->createSound(nullptr, FMOD_OPENUSER | FMOD_CREATESTREAM, &info, &m_pOutputSound) != FMOD_OK)
+    {
+        m_pOutputSound = nullptr;
+        return;
+    }
+    m_pOutputSound->setUserData(this);
+    if (m_pOutput->playSound(FMOD_CHANNEL_FREE, m_pOutputSound, false, &m_pOutputChannel) != FMOD_OK)
+        m_pOutputChannel = nullptr;
+}
+
+// Called without the lock: the mixer may be inside FillAudio.
+void CFilterGraph::CState::StopAudio()
+{
+    if (m_pOutputSound && FMOD::System::GetDefaultOutput() == m_pOutput)
+        m_pOutputSound->release();
+    m_pOutputSound = nullptr;
+    m_pOutputChannel = nullptr;
+    m_pOutput = nullptr;
+}
+
+void CFilterGraph::CState::TakeVideoFrame()
+{
+    AVStream* pStream = m_pFormat->streams[m_iVideoStream];
+    const AVFrame* pFrame = m_pFrame;
+    if (pFrame->width <= 0 || pFrame->height <= 0 || pFrame->width > MAX_VIDEO_SIDE || pFrame->height > MAX_VIDEO_SIDE)
+    {
+        ++m_iDecodeErrors;
+        return;
+    }
+    m_pScaler =
+        sws_getCachedContext(m_pScaler, pFrame->width, pFrame->height, AVPixelFormat(pFrame->format), pFrame->width,
+                             pFrame->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_pScaler)
+    {
+        ++m_iDecodeErrors;
+        return;
+    }
+    CVideoFrame frame;
+    frame.m_iWidth = pFrame->width;
+    frame.m_iHeight = pFrame->height;
+    frame.m_dTime = SecondsOf(pFrame, pStream);
+    frame.m_vRgba.resize(std::size_t(frame.m_iWidth) * std::size_t(frame.m_iHeight) * 4u);
+    std::uint8_t* apDestination[4] = {frame.m_vRgba.data(), nullptr, nullptr, nullptr};
+    const int aiStride[4] = {frame.m_iWidth * 4, 0, 0, 0};
+    sws_scale(m_pScaler, pFrame->data, pFrame->linesize, 0, pFrame->height, apDestination, aiStride);
+    double dDuration = 0.04;
+    if (pStream->avg_frame_rate.num > 0 && pStream->avg_frame_rate.den > 0)
+        dDuration = 1.0 / av_q2d(pStream->avg_frame_rate);
+    m_dMediaEnd = std::max(m_dMediaEnd, frame.m_dTime + dDuration);
+    ++m_uiDecodedFrames;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_videoQueue.push_back(std::move(frame));
+}
+
+void CFilterGraph::CState::TakeAudioFrame()
+{
+    const AVFrame* pFrame = m_pFrame;
+    if (!m_pResampler)
+    {
+        AVChannelLayout outLayout;
+        av_channel_layout_default(&outLayout, 2);
+        AVChannelLayout inLayout;
+        if (av_channel_layout_copy(&inLayout, &pFrame->ch_layout) < 0 || inLayout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&inLayout, std::max(1, pFrame->ch_layout.nb_channels));
+        const int iResult = swr_alloc_set_opts2(&m_pResampler, &outLayout, AV_SAMPLE_FMT_FLT, AUDIO_RATE, &inLayout,
+                                                AVSampleFormat(pFrame->format), pFrame->sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&inLayout);
+        if (iResult < 0 || swr_init(m_pResampler) < 0)
+        {
+            swr_free(&m_pResampler);
+            ++m_iDecodeErrors;
+            return;
+        }
+    }
+    const int iOut = swr_get_out_samples(m_pResampler, pFrame->nb_samples);
+    if (iOut <= 0)
+        return;
+    std::vector<float> vfOut(std::size_t(iOut) * 2u);
+    std::uint8_t* apOut[1] = {reinterpret_cast<std::uint8_t*>(vfOut.data())};
+    const int iConverted = swr_convert(m_pResampler, apOut, iOut,
+                                       const_cast<const std::uint8_t**>(pFrame->extended_data), pFrame->nb_samples);
+    if (iConverted <= 0)
+        return;
+    ++m_uiDecodedFrames;
+    m_uiAudioFrames += std::uint64_t(iConverted);
+    m_dMediaEnd = std::max(m_dMediaEnd, double(m_uiAudioFrames) / AUDIO_RATE);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Without an output the audio only keeps its time.
+    if (m_pOutputChannel)
+        m_audio.insert(m_audio.end(), vfOut.begin(), vfOut.begin() + std::ptrdiff_t(iConverted) * 2);
+}
+
+void CFilterGraph::CState::DecodePacket(AVCodecContext* pDecoder, const AVPacket* pPacket, bool bVideo)
+{
+    if (avcodec_send_packet(pDecoder, pPacket) < 0)
+    {
+        ++m_iDecodeErrors;
+        return;
+    }
+    while (avcodec_receive_frame(pDecoder, m_pFrame) >= 0)
+    {
+        if (bVideo)
+            TakeVideoFrame();
+        else
+            TakeAudioFrame();
+        av_frame_unref(m_pFrame);
+    }
+}
+
+// Reads and decodes one packet when the queues have room; false when there
+// was nothing to do.
+bool CFilterGraph::CState::ReadAhead(std::unique_lock<std::mutex>& lock)
+{
+    if (m_bEndOfData || m_videoQueue.size() >= VIDEO_AHEAD || m_audio.size() >= 2 * AUDIO_AHEAD_FRAMES)
+        return false;
+    lock.unlock();
+    const int iRead = av_read_frame(m_pFormat, m_pPacket);
+    if (iRead < 0)
+    {
+        // The end (or an unreadable rest): drain the decoders.
+        if (m_pVideoDecoder)
+            DecodePacket(m_pVideoDecoder, nullptr, true);
+        if (m_pAudioDecoder)
+            DecodePacket(m_pAudioDecoder, nullptr, false);
+        lock.lock();
+        m_bEndOfData = true;
+        return true;
+    }
+    if (m_pPacket->stream_index == m_iVideoStream && m_pVideoDecoder)
+        DecodePacket(m_pVideoDecoder, m_pPacket, true);
+    else if (m_pPacket->stream_index == m_iAudioStream && m_pAudioDecoder)
+        DecodePacket(m_pAudioDecoder, m_pPacket, false);
+    av_packet_unref(m_pPacket);
+    lock.lock();
+    return true;
+}
+
+void CFilterGraph::CState::Present(std::unique_lock<std::mutex>&)
+{
+    const double dNow = Now();
+    while (!m_videoQueue.empty() && m_videoQueue.front().m_dTime <= dNow)
+    {
+        m_latest = std::move(m_videoQueue.front());
+        m_videoQueue.pop_front();
+        m_latest.m_uiNumber = ++m_uiPresented;
+    }
+    if (m_bEndOfData && m_videoQueue.empty() && !m_bEnded && (dNow >= m_dMediaEnd || m_uiDecodedFrames == 0))
+    {
+        m_bEnded = true;
+        // Nothing at all could be decoded: the clip is broken, not finished.
+        Queue(m_uiDecodedFrames == 0 ? EC_ERRORABORT : EC_COMPLETE);
+    }
+}
+
+void CFilterGraph::CState::Restart()
+{
+    av_seek_frame(m_pFormat, -1, 0, AVSEEK_FLAG_BACKWARD);
+    if (m_pVideoDecoder)
+        avcodec_flush_buffers(m_pVideoDecoder);
+    if (m_pAudioDecoder)
+        avcodec_flush_buffers(m_pAudioDecoder);
+    swr_free(&m_pResampler);
+}
+
+void CFilterGraph::CState::Stream()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_bQuit)
+    {
+        if (m_bRestart)
+        {
+            m_bRestart = false;
+            lock.unlock();
+            Restart();
+            lock.lock();
+            m_videoQueue.clear();
+            m_audio.clear();
+            m_bEndOfData = false;
+            m_bEnded = false;
+            m_uiAudioFrames = 0;
+            m_dMediaEnd = 0.0;
+            m_dClockBase = 0.0;
+            m_started = CClock::now();
+            continue;
+        }
+        if (m_eState != State_Running)
+        {
+            m_wake.wait(lock);
+            continue;
+        }
+        const bool bWorked = ReadAhead(lock);
+        Present(lock);
+        if (!bWorked)
+            m_wake.wait_for(lock, IDLE_WAIT);
+    }
+}
+
+// ---- CFilterGraph ----
+
+CFilterGraph::CFilterGraph() : m_pState(std::make_unique<CState>()) {}
+
+CFilterGraph::~CFilterGraph()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pState->m_mutex);
+        m_pState->m_bQuit = true;
+    }
+    m_pState->m_wake.notify_all();
+    if (m_pState->m_thread.joinable())
+        m_pState->m_thread.join();
+    m_pState->StopAudio();
+}
+
+HRESULT CFilterGraph::Create(std::unique_ptr<CFilterGraph>& pGraph)
+{
+    if (s_iApartments <= 0)
+        return CO_E_NOTINITIALIZED;
+    pGraph.reset(new CFilterGraph());
+    return S_OK;
+}
+
+HRESULT CFilterGraph::AddVideoRenderer(CVideoRenderer** ppRenderer)
+{
+    if (!ppRenderer)
+        return E_POINTER;
+    if (!m_pVideoRenderer)
+        m_pVideoRenderer.reset(new CVideoRenderer(*this));
+    m_pState->m_bVideoRenderer = true;
+    *ppRenderer = m_pVideoRenderer.get();
+    return S_OK;
+}
+
+HRESULT CFilterGraph::AddAudioRenderer()
+{
+    m_pState->m_bAudioRenderer = true;
+    return S_OK;
+}
+
+void CFilterGraph::RemoveAudioRenderer()
+{
+    m_pState->m_bAudioRenderer = false;
+}
+
+HRESULT CFilterGraph::AddSourceFilter(std::unique_ptr<IClipSource> pSource, const std::string& strName)
+{
+    CState& state = *m_pState;
+    if (!pSource)
+        return E_POINTER;
+    if (state.m_pFormat)
+        return E_UNEXPECTED;
+    state.m_pSource = std::move(pSource);
+    auto* pBuffer = static_cast<std::uint8_t*>(av_malloc(IO_BUFFER));
+    state.m_pIo =
+        pBuffer ? avio_alloc_context(pBuffer, IO_BUFFER, 0, state.m_pSource.get(), &ReadSource, nullptr, &SeekSource)
+                : nullptr;
+    if (!state.m_pIo)
+    {
+        av_free(pBuffer);
+        return E_FAIL;
+    }
+    state.m_pFormat = avformat_alloc_context();
+    state.m_pFormat->pb = state.m_pIo;
+    state.m_pFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (avformat_open_input(&state.m_pFormat, strName.c_str(), nullptr, nullptr) < 0)
+        return VFW_E_INVALID_FILE_FORMAT; // the context is freed on failure
+    if (avformat_find_stream_info(state.m_pFormat, nullptr) < 0)
+        return VFW_E_INVALID_FILE_FORMAT;
+    return S_OK;
+}
+
+HRESULT CFilterGraph::RenderToExistingRenderers()
+{
+    CState& state = *m_pState;
+    if (!state.m_pFormat)
+        return VFW_E_NOT_FOUND;
+    if (state.m_bVideoRenderer)
+    {
+        state.m_iVideoStream = av_find_best_stream(state.m_pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (state.m_iVideoStream >= 0)
+        {
+            const AVCodecParameters* pParams = state.m_pFormat->streams[state.m_iVideoStream]->codecpar;
+            if (pParams->width > 0 && pParams->width <= MAX_VIDEO_SIDE && pParams->height > 0 &&
+                pParams->height <= MAX_VIDEO_SIDE)
+                state.m_pVideoDecoder = OpenDecoder(state.m_pFormat->streams[state.m_iVideoStream]);
+        }
+        if (!state.m_pVideoDecoder)
+            state.m_iVideoStream = -1;
+    }
+    if (state.m_bAudioRenderer)
+    {
+        state.m_iAudioStream = av_find_best_stream(state.m_pFormat, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (state.m_iAudioStream >= 0)
+            state.m_pAudioDecoder = OpenDecoder(state.m_pFormat->streams[state.m_iAudioStream]);
+        if (!state.m_pAudioDecoder)
+            state.m_iAudioStream = -1;
+    }
+    if (state.m_iVideoStream < 0 && state.m_iAudioStream < 0)
+        return VFW_E_CANNOT_RENDER;
+    state.m_pFrame = av_frame_alloc();
+    state.m_pPacket = av_packet_alloc();
+    return state.m_pFrame && state.m_pPacket ? S_OK : E_FAIL;
+}
+
+bool CFilterGraph::IsAudioConnected() const
+{
+    return m_pState->m_iAudioStream >= 0;
+}
+
+bool CFilterGraph::IsVideoConnected() const
+{
+    return m_pState->m_iVideoStream >= 0;
+}
+
+HRESULT CFilterGraph::Run()
+{
+    CState& state = *m_pState;
+    if (!state.m_pFrame)
+        return VFW_E_NOT_FOUND;
+    if (!state.m_thread.joinable())
+    {
+        state.StartAudio();
+        state.m_thread = std::thread([&state] { state.Stream(); });
+    }
+    {
+        std::lock_guard<std::mutex> lock(state.m_mutex);
+        state.m_eState = State_Running;
+        state.StartClock();
+    }
+    if (state.m_pOutputChannel)
+        state.m_pOutputChannel->setPaused(false);
+    state.m_wake.notify_all();
+    return S_OK;
+}
+
+HRESULT CFilterGraph::Pause()
+{
+    CState& state = *m_pState;
+    {
+        std::lock_guard<std::mutex> lock(state.m_mutex);
+        state.StopClock();
+        state.m_eState = State_Paused;
+    }
+    if (state.m_pOutputChannel)
+        state.m_pOutputChannel->setPaused(true);
+    state.m_wake.notify_all();
+    return S_OK;
+}
+
+HRESULT CFilterGraph::Stop()
+{
+    Pause();
+    std::lock_guard<std::mutex> lock(m_pState->m_mutex);
+    m_pState->m_eState = State_Stopped;
+    return S_OK;
+}
+
+EFilterState CFilterGraph::GetState() const
+{
+    std::lock_guard<std::mutex> lock(m_pState->m_mutex);
+    return m_pState->m_eState;
+}
+
+HRESULT CFilterGraph::SetPositionToStart()
+{
+    CState& state = *m_pState;
+    if (!state.m_pFormat || (state.m_pFormat->pb && !(state.m_pFormat->pb->seekable & AVIO_SEEKABLE_NORMAL)))
+        return E_FAIL;
+    {
+        std::lock_guard<std::mutex> lock(state.m_mutex);
+        state.m_bRestart = true;
+        state.m_bEnded = false;
+    }
+    state.m_wake.notify_all();
+    return S_OK;
+}
+
+double CFilterGraph::GetCurrentPosition() const
+{
+    std::lock_guard<std::mutex> lock(m_pState->m_mutex);
+    return m_pState->Now();
+}
+
+HRESULT CFilterGraph::SetNotifyWindow(Platform::Win32::HWND hWindow, Platform::Win32::UINT uiMessage,
+                                      Platform::Win32::LPARAM lParam)
+{
+    std::lock_guard<std::mutex> lock(m_pState->m_mutex);
+    m_pState->m_bNotifySet = uiMessage != 0;
+    m_pState->m_hNotifyWindow = hWindow;
+    m_pState->m_uiNotifyMessage = uiMessage;
+    m_pState->m_lNotifyParam = lParam;
+    return S_OK;
+}
+
+HRESULT CFilterGraph::GetEvent(long* plCode)
+{
+    if (!plCode)
+        return E_POINTER;
+    std::lock_guard<std::mutex> lock(m_pState->m_mutex);
+    if (m_pState->m_events.empty())
+        return E_ABORT;
+    *plCode = m_pState->m_events.front();
+    m_pState->m_events.pop_front();
+    return S_OK;
+}
+
+void CFilterGraph::Service()
+{
+    CState& state = *m_pState;
+    CVideoFrame frame;
+    bool bPost = false;
+    Platform::Win32::HWND hWindow = nullptr;
+    Platform::Win32::UINT uiMessage = 0;
+    Platform::Win32::LPARAM lParam = 0;
+    IFrameSink* pSink = m_pVideoRenderer ? m_pVideoRenderer->m_pSink : nullptr;
+    {
+        std::lock_guard<std::mutex> lock(state.m_mutex);
+        if (pSink && state.m_uiPresented != state.m_uiDelivered)
+        {
+            frame = state.m_latest;
+            state.m_uiDelivered = state.m_uiPresented;
+        }
+        if (state.m_bNotifyPending && state.m_bNotifySet)
+        {
+            state.m_bNotifyPending = false;
+            bPost = true;
+            hWindow = state.m_hNotifyWindow;
+            uiMessage = state.m_uiNotifyMessage;
+            lParam = state.m_lNotifyParam;
+        }
+    }
+    if (pSink && frame.m_uiNumber != 0)
+        pSink->OnVideoFrame(frame);
+    if (bPost)
+        Platform::Win32::PostMessageA(hWindow, uiMessage, 0, lParam);
+}
+
+// ---- CVideoRenderer ----
+
+HRESULT CVideoRenderer::SetClippingWindow(Platform::Win32::HWND hWindow)
+{
+    m_hWindow = hWindow;
+    return S_OK;
+}
+
+HRESULT CVideoRenderer::SetBorderColor(std::uint32_t uiColor)
+{
+    m_uiBorderColor = uiColor;
+    return S_OK;
+}
+
+HRESULT CVideoRenderer::GetNativeVideoSize(long* plWidth, long* plHeight) const
+{
+    if (!plWidth || !plHeight)
+        return E_POINTER;
+    const CFilterGraph::CState& state = *m_graph.m_pState;
+    if (state.m_iVideoStream < 0)
+        return E_NOINTERFACE;
+    *plWidth = state.m_pVideoDecoder->width;
+    *plHeight = state.m_pVideoDecoder->height;
+    return S_OK;
+}
+
+HRESULT CVideoRenderer::SetVideoPosition(const Platform::Win32::RECT*, const Platform::Win32::RECT* pDestination)
+{
+    if (pDestination)
+        m_destination = *pDestination;
+    return S_OK;
+}
+
+HRESULT CVideoRenderer::RepaintVideo()
+{
+    CFilterGraph::CState& state = *m_graph.m_pState;
+    CVideoFrame frame;
+    {
+        std::lock_guard<std::mutex> lock(state.m_mutex);
+        frame = state.m_latest;
+    }
+    if (m_pSink && frame.m_uiNumber != 0)
+        m_pSink->OnVideoFrame(frame);
+    return S_OK;
+}
+
+HRESULT CVideoRenderer::DisplayModeChanged()
+{
+    return S_OK;
+}
+
+void CVideoRenderer::SetFrameSink(IFrameSink* pSink)
+{
+    m_pSink = pSink;
+}
+} // namespace DirectShow

@@ -1,0 +1,227 @@
+#include "Sdk/Video/VideoPlayer.h"
+
+#include "Platform/FmodEx/FmodEx.h"
+#include "Platform/Win32/MessagePump.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/File/System.h"
+
+#include "Sdk/Video/ClipWriter.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <thread>
+
+namespace
+{
+namespace W = Platform::Win32;
+using CClock = std::chrono::steady_clock;
+
+// Keeps what the player showed.
+class CFrameRecorder : public DirectShow::IFrameSink
+{
+public:
+    void OnVideoFrame(const DirectShow::CVideoFrame& frame) override
+    {
+        ++m_iFrames;
+        m_iWidth = frame.m_iWidth;
+        m_iHeight = frame.m_iHeight;
+        m_uiBytes = frame.m_vRgba.size();
+        m_uiLastNumber = frame.m_uiNumber;
+        m_iAlpha = frame.m_vRgba.empty() ? 0 : frame.m_vRgba[3];
+    }
+    int m_iFrames = 0;
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    std::size_t m_uiBytes = 0;
+    std::uint64_t m_uiLastNumber = 0;
+    int m_iAlpha = 0;
+};
+
+// A data folder with clips, a sound output on the memory output, and the
+// frame loop of the video state: update, forward the graph's message, mix.
+class VideoPlayerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FMOD::System::SetMemoryOutput(true);
+        ASSERT_EQ(FMOD_System_Create(&m_pSound), FMOD_OK);
+        ASSERT_EQ(m_pSound->init(32, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+        m_files.Init();
+        m_files.GetConfig()->SetCurrentDirectory(m_dir.Path().string());
+        m_files.GetConfig()->SetDataDirectory("Data");
+        CVideoPlayerDirectShow::SetFrameSink(&m_frames);
+    }
+    void TearDown() override
+    {
+        m_player.Release();
+        CVideoPlayerDirectShow::SetFrameSink(nullptr);
+        m_pSound->release();
+        FMOD::System::SetMemoryOutput(false);
+    }
+
+    bool Open(const std::string& strName)
+    {
+        m_node.GetOrCreateChild("filename")->m_Value.SetFromString(strName);
+        Sdk::CVideoPlayerInit init(nullptr, &m_files, &m_node, nullptr);
+        return m_player.Init(init);
+    }
+    // One frame of 10 ms; the audio the mixer took is kept.
+    void Frame()
+    {
+        m_player.Update(0.01f);
+        W::MSG message{};
+        while (W::PeekMessageA(&message, nullptr, 0, 0, W::PM_REMOVE))
+        {
+            if (message.message == CVideoPlayerDirectShow::NOTIFY_MESSAGE)
+                m_player.OnWindowMessage(message.hwnd, message.message);
+        }
+        std::vector<float> vfMix(2 * 480);
+        m_pSound->mixOutput(vfMix.data(), 480);
+        for (float f : vfMix)
+            m_fAudioPeak = std::max(m_fAudioPeak, std::fabs(f));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Frames until the clip is over; the seconds it took.
+    double RunToEnd(double dLimit = 5.0)
+    {
+        const auto start = CClock::now();
+        while (m_player.IsPlaying() && std::chrono::duration<double>(CClock::now() - start).count() < dLimit)
+            Frame();
+        return std::chrono::duration<double>(CClock::now() - start).count();
+    }
+
+    ::Test::CTempDir m_dir;
+    Sdk::CFileSystem m_files;
+    Sdk::CDataTree m_node{"Intro"};
+    FMOD::System* m_pSound = nullptr;
+    CFrameRecorder m_frames;
+    CVideoPlayerDirectShow m_player;
+    float m_fAudioPeak = 0.0f;
+};
+} // namespace
+
+TEST_F(VideoPlayerTest, ClipPlaysItsFramesAndSoundToTheEnd)
+{
+    ::Test::CClipWriter writer;
+    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Intro.avi", ::Test::CClipSpec{}));
+    ASSERT_TRUE(Open("Video/Intro.avi"));
+    EXPECT_EQ(m_player.GetFileName(), m_files.GetFullPath(Sdk::CPath("Video/Intro.avi")).ToString());
+    ASSERT_TRUE(m_player.Play());
+    EXPECT_TRUE(m_player.IsPlaying());
+    EXPECT_FALSE(m_player.Play()); // already running
+    const double dSeconds = RunToEnd();
+    EXPECT_FALSE(m_player.IsPlaying());
+    EXPECT_GT(dSeconds, 0.4);
+    EXPECT_LT(dSeconds, 3.0);
+    EXPECT_GE(m_frames.m_iFrames, 5);
+    EXPECT_EQ(m_frames.m_iWidth, 64);
+    EXPECT_EQ(m_frames.m_iHeight, 48);
+    EXPECT_EQ(m_frames.m_uiBytes, 64u * 48u * 4u);
+    EXPECT_EQ(m_frames.m_iAlpha, 255);
+    EXPECT_GT(m_fAudioPeak, 0.2f); // the tone went through the sound output
+
+    // After its end the clip plays again from its name.
+    m_frames.m_iFrames = 0;
+    ASSERT_TRUE(m_player.Play());
+    RunToEnd();
+    EXPECT_GE(m_frames.m_iFrames, 5);
+}
+
+TEST_F(VideoPlayerTest, PauseHoldsTheClipAndResumeGoesOn)
+{
+    ::Test::CClipWriter writer;
+    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Intro.avi", ::Test::CClipSpec{64, 48, 20, 0.6f, true, false}));
+    ASSERT_TRUE(Open("Video/Intro.avi"));
+    ASSERT_TRUE(m_player.Play());
+    for (int i = 0; i < 15; ++i)
+        Frame();
+    m_player.Pause();
+    EXPECT_FALSE(m_player.IsPlaying());
+    Frame();
+    const std::uint64_t uiHeld = m_frames.m_uiLastNumber;
+    for (int i = 0; i < 60; ++i) // longer than the clip: a paused clip does not end
+        Frame();
+    EXPECT_EQ(m_frames.m_uiLastNumber, uiHeld);
+    m_player.Resume();
+    EXPECT_TRUE(m_player.IsPlaying());
+    RunToEnd();
+    EXPECT_FALSE(m_player.IsPlaying());
+    EXPECT_GT(m_frames.m_uiLastNumber, uiHeld);
+}
+
+TEST_F(VideoPlayerTest, LoopingClipRewindsAndKeepsPlaying)
+{
+    ::Test::CClipWriter writer;
+    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Loop.avi", ::Test::CClipSpec{32, 32, 20, 0.25f, true, false}));
+    ASSERT_TRUE(Open("Video/Loop.avi"));
+    m_player.SetLoop(true);
+    ASSERT_TRUE(m_player.Play());
+    EXPECT_GT(RunToEnd(1.0), 0.9); // still playing when the time is up
+    EXPECT_TRUE(m_player.IsPlaying());
+    EXPECT_GT(m_frames.m_uiLastNumber, 6u);
+
+    // The next clip opened does not loop.
+    m_player.Release();
+    ASSERT_TRUE(Open("Video/Loop.avi"));
+    ASSERT_TRUE(m_player.Play());
+    RunToEnd(2.0);
+    EXPECT_FALSE(m_player.IsPlaying());
+}
+
+TEST_F(VideoPlayerTest, AudioOnlyClipPlaysToTheEnd)
+{
+    ::Test::CClipWriter writer;
+    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Sound.avi", ::Test::CClipSpec{64, 48, 20, 0.3f, false, true}));
+    ASSERT_TRUE(Open("Video/Sound.avi"));
+    ASSERT_TRUE(m_player.Play());
+    RunToEnd();
+    EXPECT_FALSE(m_player.IsPlaying());
+    EXPECT_EQ(m_frames.m_iFrames, 0);
+    EXPECT_GT(m_fAudioPeak, 0.2f);
+}
+
+TEST_F(VideoPlayerTest, BrokenMissingAndWindowsMediaClipsFailCleanly)
+{
+    std::filesystem::create_directories(m_dir / "Data/Video");
+    std::ofstream(m_dir / "Data/Video/Broken.avi") << "RIFF....AVI LIST not a clip at all";
+    std::ofstream(m_dir / "Data/Video/Intro.WMV") << "whatever";
+    for (const char* pcName : {"Video/Broken.avi", "Video/Missing.avi", "Video/Intro.WMV", "Video/a.wmv.avi"})
+    {
+        ASSERT_TRUE(Open(pcName)) << pcName;
+        EXPECT_FALSE(m_player.Play()) << pcName;
+        EXPECT_FALSE(m_player.IsPlaying()) << pcName;
+        m_player.Release();
+    }
+}
+
+TEST_F(VideoPlayerTest, NamesOutsideTheDataFolderAndEmptyNodesAreRefused)
+{
+    ::Test::CClipWriter writer;
+    ASSERT_TRUE(writer.Write(m_dir / "Outside.avi", ::Test::CClipSpec{}));
+    EXPECT_FALSE(Open("../Outside.avi"));
+    EXPECT_FALSE(Open((m_dir / "Outside.avi").string()));
+    Sdk::CDataTree empty("Intro");
+    EXPECT_FALSE(m_player.Init(Sdk::CVideoPlayerInit(nullptr, &m_files, &empty, nullptr)));
+    EXPECT_FALSE(m_player.Init(Sdk::CVideoPlayerInit(nullptr, nullptr, &m_node, nullptr)));
+}
+
+TEST(PlaceholderVideoPlayers, BinkNeedsItsRecordAndEndsAtOnceBinkFreeRefuses)
+{
+    Sdk::CDataTree node("Intro");
+    CVideoPlayerBink bink;
+    EXPECT_FALSE(bink.Init(Sdk::CVideoPlayerInit(nullptr, nullptr, &node, nullptr)));
+    EXPECT_TRUE(bink.Init(Sdk::CVideoPlayerBinkInit(nullptr, nullptr, &node, nullptr, nullptr)));
+    EXPECT_TRUE(bink.Play());
+    EXPECT_FALSE(bink.IsPlaying());
+    EXPECT_FALSE(bink.Update(0.1f));
+    CVideoPlayerBinkFree binkFree;
+    EXPECT_FALSE(binkFree.Init(Sdk::CVideoPlayerBinkInit(nullptr, nullptr, &node, nullptr, nullptr)));
+    EXPECT_FALSE(binkFree.Play());
+    EXPECT_TRUE(Sdk::IsKindOf<CVideoPlayer>(static_cast<CVideoPlayer*>(&binkFree)));
+    EXPECT_EQ(CVideoPlayerDirectShow::GetStaticClassDesc()->GetName(), "CVideoPlayerDirectShow");
+}
