@@ -216,6 +216,28 @@ private:
     boost::asio::ssl::stream<boost::asio::ip::tcp::socket> m_stream;
 };
 
+// Connects the client over TLS and waits for the handshake; false (the
+// benchmark skipped) when that fails.
+bool ConnectClient(benchmark::State& state, CBenchClient& client, const Test::CGameCenterTestServer& server,
+                   bool bCompress)
+{
+    static CSilentLog s_silentLog;
+    client.SetLogSink(&s_silentLog);
+    client.Init(GC2Client::TRANSPORT_TLS, bCompress, COMPRESSION_THRESHOLD,
+                GC2Client::TlsSettings{Certificates().authority.CertFile().string(), "localhost"});
+    client.Connect("127.0.0.1", server.Port());
+    while (!client.m_bConnected && client.m_strError.empty())
+    {
+        client.Update();
+    }
+    if (!client.m_strError.empty())
+    {
+        state.SkipWithError(client.m_strError.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Sends BATCH messages through the protocol (envelope, compression above the
 // threshold when on, framing, polled TLS) and writes the very same frame
 // bytes with blocking raw TLS writes on a second connection. Counters:
@@ -228,19 +250,9 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
     Test::CGameCenterTestServer protocolServer({}, &Certificates().server);
     Test::CGameCenterTestServer rawServer({}, &Certificates().server);
 
-    CSilentLog silentLog;
     CBenchClient client;
-    client.SetLogSink(&silentLog);
-    client.Init(GC2Client::TRANSPORT_TLS, bCompress, COMPRESSION_THRESHOLD,
-                GC2Client::TlsSettings{Certificates().authority.CertFile().string(), "localhost"});
-    client.Connect("127.0.0.1", protocolServer.Port());
-    while (!client.m_bConnected && client.m_strError.empty())
+    if (!ConnectClient(state, client, protocolServer, bCompress))
     {
-        client.Update();
-    }
-    if (!client.m_strError.empty())
-    {
-        state.SkipWithError(client.m_strError.c_str());
         return;
     }
     CRawTlsClient rawClient(rawServer.Port());
@@ -310,6 +322,25 @@ BENCHMARK(BM_FramingVsRawTls)
     ->Arg(65536)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The fixed cost of one Update on an open, idle connection (one poll of the
+// I/O service, which asks the system for events each time). Each frame
+// written costs at least one Update, so this bounds the throughput of small
+// frames next to raw TLS writes.
+void BM_IdleUpdate(benchmark::State& state)
+{
+    Test::CGameCenterTestServer server({}, &Certificates().server);
+    CBenchClient client;
+    if (!ConnectClient(state, client, server, true))
+    {
+        return;
+    }
+    for (auto _ : state)
+    {
+        client.Update();
+    }
+}
+BENCHMARK(BM_IdleUpdate)->Unit(benchmark::kMicrosecond);
 
 // The cost of compressing one payload on the game thread, apart from any
 // network: the protocol's reused fast deflate state, next to a fresh

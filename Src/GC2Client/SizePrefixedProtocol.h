@@ -106,8 +106,14 @@ private:
             m_lstFailed.splice(m_lstFailed.end(), m_lstOutgoing);
             return;
         }
-        const std::string strPayload = std::move(m_lstOutgoing.front());
+        std::string strPayload = std::move(m_lstOutgoing.front());
         m_lstOutgoing.pop_front();
+        if (strPayload.size() > UINT32_MAX)
+        {
+            // Its length does not fit the header: it cannot be framed.
+            m_lstFailed.push_back(std::move(strPayload));
+            return;
+        }
         const auto uiLength = static_cast<std::uint32_t>(strPayload.size());
         const std::uint8_t aHeader[HEADER_SIZE] = {
             static_cast<std::uint8_t>(uiLength >> 24), static_cast<std::uint8_t>(uiLength >> 16),
@@ -146,11 +152,13 @@ private:
 
     void ReportFailedPayloads()
     {
-        // A listener may send (or close) again while being told.
-        while (!m_lstFailed.empty())
+        // Only what failed before this report: a listener that sends again
+        // while closed hears of that failure in the next Update, not in an
+        // endless loop inside this one.
+        std::list<std::string> lstFailed;
+        lstFailed.swap(m_lstFailed);
+        for (const std::string& strPayload : lstFailed)
         {
-            const std::string strPayload = std::move(m_lstFailed.front());
-            m_lstFailed.pop_front();
             this->RaiseSendFailed(strPayload);
         }
     }

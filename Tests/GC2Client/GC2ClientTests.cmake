@@ -11,3 +11,9 @@ target_link_libraries(GameCenterTestSupport PUBLIC
 skarvel_warnings(GameCenterTestSupport)
 
 skarvel_test(GC2ClientTests DIRS GC2Client DEPS GC2Client GameCenterTestSupport)
+target_compile_definitions(GC2ClientTests PRIVATE SKARVEL_GC_SCHEMA_FIELD_TABLE="${GC2_SCHEMA_FIELD_TABLE}")
+
+# Every schema file is known to the generated pool of a program that names
+# none of the message classes (the schemas are registered at start-up).
+skarvel_test(GC2SchemaRegistrationTests DIRS GC2Schemas DEPS GC2Proto)
+target_compile_definitions(GC2SchemaRegistrationTests PRIVATE SKARVEL_GC_SCHEMA_FIELD_TABLE="${GC2_SCHEMA_FIELD_TABLE}")

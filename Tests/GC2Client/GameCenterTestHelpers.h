@@ -71,7 +71,17 @@ public:
     void OnSent() override { ++m_iSent; }
     void OnReceive(const std::string& strPayload) override { m_vReceived.push_back(strPayload); }
     void OnError(const GC2Client::Error& error) override { m_vErrors.push_back(error); }
-    void OnSendFailed(const std::string& strPayload) override { m_vFailed.push_back(strPayload); }
+    void OnSendFailed(const std::string& strPayload) override
+    {
+        m_vFailed.push_back(strPayload);
+        if (m_onSendFailed)
+        {
+            m_onSendFailed(strPayload);
+        }
+    }
+
+    // Called after a failure is recorded (to act as a listener might).
+    std::function<void(const std::string&)> m_onSendFailed;
 
     int m_iConnected = 0;
     int m_iSent = 0;
@@ -200,6 +210,38 @@ protected:
 private:
     std::unique_ptr<CTestCertificateAuthority> m_pAuthority;
     std::optional<CTestServerCertificate> m_serverCertificate;
+};
+
+// A fixture for tests of a bare transport, recording its events.
+class CTransportFixture : public CGameCenterFixture
+{
+protected:
+    std::unique_ptr<GC2Client::Transport> MakeTransport()
+    {
+        return MakeTestTransport(GetParam(), ClientTls(), m_listener, m_log);
+    }
+
+    // Connects and starts reading, as the packet layer does on OnConnected.
+    void Open(GC2Client::Transport& transport, const CGameCenterTestServer& server)
+    {
+        const int iConnectedBefore = m_listener.m_iConnected;
+        transport.Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(Poll(transport, [&] { return m_listener.m_iConnected > iConnectedBefore; }));
+        transport.BeginReading();
+    }
+
+    bool Poll(GC2Client::Transport& transport, const std::function<bool()>& done)
+    {
+        return PollUntil([&] { transport.Update(); }, done);
+    }
+
+    bool WaitForServerFrames(GC2Client::Transport& transport, const CGameCenterTestServer& server, std::size_t uiCount)
+    {
+        return Poll(transport, [&] { return server.ReceivedFrames().size() >= uiCount; });
+    }
+
+    CRecordingListener m_listener;
+    CRecordingLog m_log;
 };
 
 inline std::string TransportName(const testing::TestParamInfo<int>& info)

@@ -24,8 +24,7 @@
 
 namespace Test
 {
-// One message type of each of the seventeen schema files (naming them also
-// links every file's descriptor into the test).
+// One message type of each of the seventeen schema files.
 inline std::vector<const google::protobuf::Descriptor*> OneMessageOfEverySchemaFile()
 {
     namespace TGC = Thalk::GC;

@@ -1,11 +1,18 @@
 #include "MessageFiller.h"
 #include "SchemaFiles.h"
 
+#include "Support/GameCenter/SchemaFieldTable.h"
+
 #include <gtest/gtest.h>
 
+#include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/dynamic_message.h>
 #include <google/protobuf/unknown_field_set.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -69,7 +76,6 @@ const std::vector<CFileExpectation>& FileTable()
 
 std::vector<const Descriptor*> EveryMessageType()
 {
-    ::Test::OneMessageOfEverySchemaFile();
     std::vector<const Descriptor*> vTypes;
     for (const CFileExpectation& file : FileTable())
     {
@@ -87,9 +93,94 @@ std::unique_ptr<Message> NewMessage(const Descriptor* pType)
     return std::unique_ptr<Message>(google::protobuf::MessageFactory::generated_factory()->GetPrototype(pType)->New());
 }
 
+// "TYPE_UINT32" -> "uint32", "LABEL_REQUIRED" -> "required".
+std::string LowerAfterPrefix(const std::string& strName)
+{
+    std::string strLower = strName.substr(strName.find('_') + 1);
+    std::transform(strLower.begin(), strLower.end(), strLower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return strLower;
+}
+
+// Every field and enum value of the compiled schemas, as rows of the committed table.
+std::vector<::Test::CSchemaFieldRow> CompiledSchemaRows()
+{
+    using google::protobuf::FieldDescriptorProto;
+    std::vector<::Test::CSchemaFieldRow> vRows;
+    for (const CFileExpectation& file : FileTable())
+    {
+        const FileDescriptor* pFile = google::protobuf::DescriptorPool::generated_pool()->FindFileByName(file.szName);
+        if (!pFile)
+        {
+            ADD_FAILURE() << file.szName << " is not in the generated pool";
+            continue;
+        }
+        google::protobuf::FileDescriptorProto proto;
+        pFile->CopyTo(&proto);
+        const std::string strPrefix = proto.package().empty() ? "" : proto.package() + ".";
+        for (const auto& message : proto.message_type())
+        {
+            vRows.push_back({proto.name(), strPrefix + message.name(), "", "message", "", "", ""});
+            for (const auto& field : message.field())
+            {
+                vRows.push_back({proto.name(), strPrefix + message.name(), std::to_string(field.number()),
+                                 LowerAfterPrefix(FieldDescriptorProto::Label_Name(field.label())),
+                                 field.has_type_name()
+                                     ? field.type_name()
+                                     : LowerAfterPrefix(FieldDescriptorProto::Type_Name(field.type())),
+                                 field.name(), field.default_value()});
+            }
+        }
+        for (const auto& enumType : proto.enum_type())
+        {
+            vRows.push_back({proto.name(), strPrefix + enumType.name(), "", "enum", "", "", ""});
+            for (const auto& value : enumType.value())
+            {
+                vRows.push_back({proto.name(), strPrefix + enumType.name(), std::to_string(value.number()), "value",
+                                 "enum", value.name(), ""});
+            }
+        }
+    }
+    return vRows;
+}
+
+// The committed table and the compiled schemas list the same fields, both
+// ways. With SKARVEL_WRITE_GC_SCHEMA_TABLE set to a path, the table of the
+// compiled schemas is written there first (to start or renew the table).
+TEST(GameCenterSchemas, FieldTableMatchesTheCompiledSchemas)
+{
+    const std::vector<::Test::CSchemaFieldRow> vCompiled = CompiledSchemaRows();
+    if (const char* szOut = std::getenv("SKARVEL_WRITE_GC_SCHEMA_TABLE"))
+    {
+        std::ofstream out(szOut);
+        out << ::Test::SCHEMA_FIELD_TABLE_HEADER << '\n';
+        for (const auto& row : vCompiled)
+        {
+            out << row.Line() << '\n';
+        }
+        ASSERT_TRUE(out.good()) << szOut;
+    }
+    bool bHeader = false;
+    const std::vector<::Test::CSchemaFieldRow> vTable =
+        ::Test::ReadSchemaFieldTable(SKARVEL_GC_SCHEMA_FIELD_TABLE, &bHeader);
+    EXPECT_TRUE(bHeader) << SKARVEL_GC_SCHEMA_FIELD_TABLE;
+
+    std::multiset<::Test::CSchemaFieldRow> setCompiled(vCompiled.begin(), vCompiled.end());
+    std::multiset<::Test::CSchemaFieldRow> setTable(vTable.begin(), vTable.end());
+    for (const auto& row : setTable)
+    {
+        EXPECT_EQ(setTable.count(row), 1u) << "listed twice: " << row.Line();
+        EXPECT_EQ(setCompiled.count(row), 1u) << "listed, not compiled: " << row.Line();
+    }
+    for (const auto& row : setCompiled)
+    {
+        EXPECT_EQ(setTable.count(row), 1u) << "compiled, not listed: " << row.Line();
+    }
+    EXPECT_EQ(vTable.size(), vCompiled.size());
+}
+
 TEST(GameCenterSchemas, FilesHaveTheirPackagesImportsAndCounts)
 {
-    ::Test::OneMessageOfEverySchemaFile();
     int iMessages = 0;
     int iEnums = 0;
     for (const CFileExpectation& expected : FileTable())

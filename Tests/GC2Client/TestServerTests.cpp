@@ -12,22 +12,9 @@ using namespace Test;
 namespace Script = Test::GameCenterScript;
 using Connection = CGameCenterTestConnection;
 
-class TestServerTest : public CGameCenterFixture
+class TestServerTest : public CTransportFixture
 {
 protected:
-    void Open(const CGameCenterTestServer& server)
-    {
-        m_pTransport = MakeTestTransport(GetParam(), ClientTls(), m_listener, m_log);
-        m_pTransport->Connect("127.0.0.1", server.Port());
-        ASSERT_TRUE(Poll([&] { return m_listener.m_iConnected > 0; }));
-        m_pTransport->BeginReading();
-    }
-
-    bool Poll(const std::function<bool()>& done)
-    {
-        return PollUntil([&] { m_pTransport->Update(); }, done);
-    }
-
     static bool Reported(const CGameCenterTestServer& server, const std::string& strWords)
     {
         for (const std::string& strError : server.Errors())
@@ -39,10 +26,6 @@ protected:
         }
         return false;
     }
-
-    CRecordingListener m_listener;
-    CRecordingLog m_log;
-    std::unique_ptr<GC2Client::Transport> m_pTransport;
 };
 
 TEST_P(TestServerTest, BadCompressedPayloadIsReportedAndTheScriptGoesOn)
@@ -50,15 +33,16 @@ TEST_P(TestServerTest, BadCompressedPayloadIsReportedAndTheScriptGoesOn)
     ::Echo echo;
     echo.set_message("answer");
     auto pServer = StartServer({Script::ReadRequest(), Script::ReadRequest(), Script::AnswerLast(echo)});
-    Open(*pServer);
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
     GC::Core::Packet bad;
     bad.set_token(7);
     bad.set_type("Echo");
     bad.set_message("not a zlib stream");
     bad.set_sizebeforecompression(50);
-    m_pTransport->Send(bad.SerializeAsString());
-    m_pTransport->Send(Connection::PacketBytes(echo, 8));
-    ASSERT_TRUE(Poll([&] { return !m_listener.m_vReceived.empty(); }));
+    pTransport->Send(bad.SerializeAsString());
+    pTransport->Send(Connection::PacketBytes(echo, 8));
+    ASSERT_TRUE(Poll(*pTransport, [&] { return !m_listener.m_vReceived.empty(); }));
     EXPECT_TRUE(Reported(*pServer, "does not inflate"));
     ASSERT_EQ(pServer->ReceivedPackets().size(), 1u);
     EXPECT_EQ(pServer->ReceivedPackets()[0].token(), 8u);
@@ -74,8 +58,9 @@ TEST_P(TestServerTest, ReadTimesOutAndTheScriptGoesOn)
     ::Echo echo;
     echo.set_message("still here");
     auto pServer = StartServer({Script::ReadRequest(), Script::Push(echo)}, std::chrono::milliseconds(200));
-    Open(*pServer);
-    ASSERT_TRUE(Poll([&] { return !m_listener.m_vReceived.empty(); }));
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    ASSERT_TRUE(Poll(*pTransport, [&] { return !m_listener.m_vReceived.empty(); }));
     EXPECT_TRUE(Reported(*pServer, "time-out reading"));
     EXPECT_TRUE(pServer->ReceivedPackets().empty());
     EXPECT_TRUE(m_listener.m_vErrors.empty());

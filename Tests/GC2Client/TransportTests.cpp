@@ -13,35 +13,8 @@ using namespace Test;
 namespace Script = Test::GameCenterScript;
 using Connection = CGameCenterTestConnection;
 
-class TransportTest : public CGameCenterFixture
+class TransportTest : public CTransportFixture
 {
-protected:
-    std::unique_ptr<GC2Client::Transport> MakeTransport()
-    {
-        return MakeTestTransport(GetParam(), ClientTls(), m_listener, m_log);
-    }
-
-    // Connects and starts reading, as the packet layer does on OnConnected.
-    void Open(GC2Client::Transport& transport, const CGameCenterTestServer& server)
-    {
-        const int iConnectedBefore = m_listener.m_iConnected;
-        transport.Connect("127.0.0.1", server.Port());
-        ASSERT_TRUE(Poll(transport, [&] { return m_listener.m_iConnected > iConnectedBefore; }));
-        transport.BeginReading();
-    }
-
-    bool Poll(GC2Client::Transport& transport, const std::function<bool()>& done)
-    {
-        return PollUntil([&] { transport.Update(); }, done);
-    }
-
-    bool WaitForServerFrames(GC2Client::Transport& transport, const CGameCenterTestServer& server, std::size_t uiCount)
-    {
-        return Poll(transport, [&] { return server.ReceivedFrames().size() >= uiCount; });
-    }
-
-    CRecordingListener m_listener;
-    CRecordingLog m_log;
 };
 
 TEST_P(TransportTest, EmptyFrameIsSkippedAndTwoFramesInOneWriteArriveInOrder)
@@ -127,6 +100,20 @@ TEST_P(TransportTest, PayloadSentWhileClosedIsDiscardedAndReportedAsFailed)
 // Whatever was queued for a connection (the frame in flight included) never
 // reaches the next one: it fails, in order, and the next connection carries
 // only what was sent once it was open.
+// A listener that sends again on each failure while closed hears of the next
+// failure in the next Update: Update always returns.
+TEST_P(TransportTest, SendingAgainOnEachFailureWaitsForTheNextUpdate)
+{
+    auto pTransport = MakeTransport();
+    m_listener.m_onSendFailed = [&](const std::string& strPayload) { pTransport->Send(strPayload + "!"); };
+    pTransport->Send("retry");
+    for (int i = 0; i < 3; ++i)
+    {
+        pTransport->Update();
+    }
+    EXPECT_EQ(m_listener.m_vFailed, (std::vector<std::string>{"retry", "retry!", "retry!!"}));
+}
+
 TEST_P(TransportTest, QueueOfAClosedConnectionFailsAndNeverReachesTheNextOne)
 {
     // Only the second connection's frames are recorded; the first is drained.

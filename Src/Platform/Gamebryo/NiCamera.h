@@ -4,7 +4,40 @@
 
 NiSmartPointer(NiCamera);
 
+// A camera looking along its world x axis (up is y, right is z), with a
+// viewing frustum and a viewport.
 class NiCamera : public NiAVObject
 {
-    NiDeclareRTTI
+    NiDeclareRTTI;
+
+public:
+    NiCamera();
+
+    const NiFrustum& GetViewFrustum() const { return m_kViewFrustum; }
+    // Takes the frustum, with the near distance clamped to at least the
+    // larger of far / max-far-near-ratio and the minimum near-plane distance.
+    void SetViewFrustum(const NiFrustum& kFrustum);
+    const NiRect& GetViewPort() const { return m_kPort; }
+    void SetViewPort(const NiRect& kPort) { m_kPort = kPort; }
+    float GetLODAdjust() const { return m_fLODAdjust; }
+    void SetLODAdjust(float f) { m_fLODAdjust = f; }
+
+    // Limits shared by every camera.
+    static void SetMinNearPlaneDist(float f) { ms_fMinNearPlaneDist = f; }
+    static float GetMinNearPlaneDist() { return ms_fMinNearPlaneDist; }
+    static void SetMaxFarNearRatio(float f) { ms_fMaxFarNearRatio = f; }
+    static float GetMaxFarNearRatio() { return ms_fMaxFarNearRatio; }
+
+    // The six world planes of the frustum, normals pointing inwards, in the
+    // order near, far, left, right, top, bottom.
+    void GetWorldFrustumPlanes(NiPlane akPlanes[6]) const;
+
+    void Stream(NiArchive& kArchive) override;
+
+private:
+    NiFrustum m_kViewFrustum;
+    NiRect m_kPort;
+    float m_fLODAdjust = 1.0f;
+    static float ms_fMinNearPlaneDist;
+    static float ms_fMaxFarNearRatio;
 };

@@ -1,11 +1,27 @@
 #include "Platform/Gamebryo/NiNode.h"
 
+#include "Platform/Gamebryo/NiArchive.h"
+#include "Platform/Gamebryo/NiCullingProcess.h"
+#include "Platform/Gamebryo/NiLight.h"
+
+#include <algorithm>
+
+NiImplementStreamable(NiNode, NiAVObject);
+
 NiNode::~NiNode()
 {
+    // Children are released one level at a time by their own destructors;
+    // their parent pointer is cleared first so none points here afterwards.
     for (NiAVObjectPtr& spChild : m_vChildren)
     {
         if (spChild && spChild->GetParent() == this)
             spChild->SetParent(nullptr);
+    }
+    for (NiDynamicEffect* pkEffect : m_vpkEffects)
+    {
+        // Slots of a refused file are never linked and stay empty.
+        if (pkEffect)
+            pkEffect->ForgetAffectedNode(this);
     }
 }
 
@@ -22,16 +38,19 @@ NiAVObject* NiNode::GetAt(unsigned int uiIndex) const
     return uiIndex < m_vChildren.size() ? m_vChildren[uiIndex].Get() : nullptr;
 }
 
-void NiNode::AttachChild(NiAVObject* pkChild)
+void NiNode::AttachChild(NiAVObject* pkChild, bool bFirstAvail)
 {
     if (!pkChild)
         return;
-    for (unsigned int i = 0; i < m_vChildren.size(); ++i)
+    if (bFirstAvail)
     {
-        if (!m_vChildren[i])
+        for (unsigned int i = 0; i < m_vChildren.size(); ++i)
         {
-            SetAt(i, pkChild);
-            return;
+            if (!m_vChildren[i])
+            {
+                SetAt(i, pkChild);
+                return;
+            }
         }
     }
     SetAt(GetArrayCount(), pkChild);
@@ -72,4 +91,90 @@ NiAVObjectPtr NiNode::DetachChildAt(unsigned int uiIndex)
     if (spChild)
         spChild->SetParent(nullptr);
     return spChild;
+}
+
+void NiNode::AttachEffect(NiDynamicEffect* pkEffect)
+{
+    if (pkEffect && std::find(m_vpkEffects.begin(), m_vpkEffects.end(), pkEffect) == m_vpkEffects.end())
+    {
+        m_vpkEffects.push_back(pkEffect);
+        pkEffect->AttachAffectedNode(this);
+    }
+}
+
+void NiNode::DetachEffect(NiDynamicEffect* pkEffect)
+{
+    auto it = std::find(m_vpkEffects.begin(), m_vpkEffects.end(), pkEffect);
+    if (it == m_vpkEffects.end())
+        return;
+    m_vpkEffects.erase(it);
+    pkEffect->DetachAffectedNode(this);
+}
+
+void NiNode::UpdateDownwardPass(float fTime, bool bUpdateControllers)
+{
+    NiAVObject::UpdateDownwardPass(fTime, bUpdateControllers);
+    for (const NiAVObjectPtr& spChild : m_vChildren)
+    {
+        if (spChild)
+            spChild->UpdateDownwardPass(fTime, bUpdateControllers);
+    }
+    UpdateWorldBound();
+}
+
+void NiNode::UpdateWorldBound()
+{
+    NiBound kBound;
+    for (const NiAVObjectPtr& spChild : m_vChildren)
+    {
+        if (spChild)
+            kBound.Merge(spChild->GetWorldBound());
+    }
+    m_kWorldBound = kBound;
+}
+
+void NiNode::OnVisible(NiCullingProcess& kCuller)
+{
+    for (const NiAVObjectPtr& spChild : m_vChildren)
+    {
+        if (spChild)
+            kCuller.Process(spChild);
+    }
+}
+
+NiAVObject* NiNode::GetObjectByName(const std::string& strName)
+{
+    if (NiAVObject* pkSelf = NiAVObject::GetObjectByName(strName))
+        return pkSelf;
+    for (const NiAVObjectPtr& spChild : m_vChildren)
+    {
+        if (!spChild)
+            continue;
+        if (NiAVObject* pkFound = spChild->GetObjectByName(strName))
+            return pkFound;
+    }
+    return nullptr;
+}
+
+void NiNode::Stream(NiArchive& kArchive)
+{
+    NiAVObject::Stream(kArchive);
+    kArchive.RefArray(m_vChildren, true);
+    // Effects are written as references but held as plain pointers: a light
+    // lights the nodes that hold it.
+    kArchive.PtrArray(m_vpkEffects);
+}
+
+void NiNode::PostLink()
+{
+    NiAVObject::PostLink();
+    for (NiAVObjectPtr& spChild : m_vChildren)
+    {
+        if (spChild)
+            spChild->SetParent(this);
+    }
+    std::vector<NiDynamicEffect*> vpkEffects;
+    vpkEffects.swap(m_vpkEffects);
+    for (NiDynamicEffect* pkEffect : vpkEffects)
+        AttachEffect(pkEffect);
 }

@@ -5,14 +5,16 @@
 #include <vector>
 
 NiSmartPointer(NiNode);
+class NiDynamicEffect;
 
 // A scene-graph node: child slots that may be empty. Each filled slot holds a
 // counted reference to its child.
 class NiNode : public NiAVObject
 {
-    NiDeclareRTTI
+    NiDeclareRTTI;
 
-        public : ~NiNode() override;
+public:
+    ~NiNode() override;
 
     // Slots, empty ones included.
     unsigned int GetArrayCount() const { return static_cast<unsigned int>(m_vChildren.size()); }
@@ -21,13 +23,27 @@ class NiNode : public NiAVObject
 
     // Puts the child in the first empty slot, or a new one; a child already
     // under another node is moved.
-    void AttachChild(NiAVObject* pkChild);
+    void AttachChild(NiAVObject* pkChild, bool bFirstAvail = true);
     // Fills a given slot, growing the array as needed.
     void SetAt(unsigned int uiIndex, NiAVObject* pkChild);
     // Empties the child's slot; answers the child (alive while the caller holds it).
     NiAVObjectPtr DetachChild(NiAVObject* pkChild);
     NiAVObjectPtr DetachChildAt(unsigned int uiIndex);
 
+    // Lights and other effects that light this subtree (not owned).
+    const std::vector<NiDynamicEffect*>& GetEffectList() const { return m_vpkEffects; }
+    void AttachEffect(NiDynamicEffect* pkEffect);
+    void DetachEffect(NiDynamicEffect* pkEffect);
+
+    void UpdateDownwardPass(float fTime, bool bUpdateControllers) override;
+    void UpdateWorldBound() override;
+    void OnVisible(NiCullingProcess& kCuller) override;
+    NiAVObject* GetObjectByName(const std::string& strName) override;
+
+    void Stream(NiArchive& kArchive) override;
+    void PostLink() override;
+
 private:
     std::vector<NiAVObjectPtr> m_vChildren;
+    std::vector<NiDynamicEffect*> m_vpkEffects;
 };

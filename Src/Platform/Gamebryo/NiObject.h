@@ -5,10 +5,15 @@
 #include "Platform/Gamebryo/NiSmartPointer.h"
 
 #include <string>
+#include <vector>
+
+class NiArchive;
+class NiCloningProcess;
 
 NiSmartPointer(NiObject);
 
-// Root of the engine's described objects.
+// Root of the engine's described objects. Every streamable class describes
+// its fields once, in Stream, for loading, saving and cloning alike.
 class NiObject : public NiRefObject
 {
 public:
@@ -16,24 +21,83 @@ public:
     virtual const NiRTTI* GetRTTI() const { return &ms_RTTI; }
 
     template <class T> bool IsKindOf() const { return GetRTTI()->IsKindOf(&T::ms_RTTI); }
+
+    // The fields in file order. Classes call their base first.
+    virtual void Stream(NiArchive& kArchive);
+    // Runs once every reference of the object is in place (parents, targets).
+    virtual void PostLink() {}
+    // Data the engine shares between a model and its clones.
+    virtual bool IsSharedOnClone() const { return false; }
+
+    // A copy made by the cloning process; shared data comes back as itself.
+    NiObject* Clone(NiCloningProcess& kProcess);
+    NiObject* Clone();
 };
 
-NiSmartPointer(NiObjectNET);
+// The class names a stream may create, and their factories.
+class NiFactoryRegistry
+{
+public:
+    using CreateFunction = NiObject* (*)();
+    static void Register(const char* pcName, CreateFunction pfnCreate);
+    // Null for a name nothing registered.
+    static NiObject* Create(const std::string& strName);
+    static bool IsRegistered(const std::string& strName);
+};
 
-// An object with a name (extra data and controllers join it later).
+// Declares a class's record, its getter and its factory entry; define with
+// NiImplementStreamable.
+#define NiImplementStreamable(classname, baseclassname)                                                                \
+    NiImplementRTTI(classname, baseclassname);                                                                         \
+    static NiObject* classname##_Create()                                                                              \
+    {                                                                                                                  \
+        return new classname;                                                                                          \
+    }                                                                                                                  \
+    static const bool classname##_ms_bRegistered = (NiFactoryRegistry::Register(#classname, classname##_Create), true)
+
+class NiExtraData;
+class NiTimeController;
+NiSmartPointer(NiExtraData);
+NiSmartPointer(NiTimeController);
+
+// An object with a name, extra data and a chain of time controllers.
 class NiObjectNET : public NiObject
 {
-    NiDeclareRTTI
+    NiDeclareRTTI;
 
-        public :
-        // An object without a name answers null.
-        const char*
-        GetName() const
-    {
-        return m_strName.empty() ? nullptr : m_strName.c_str();
-    }
+public:
+    NiObjectNET();
+    ~NiObjectNET() override;
+
+    // An object without a name answers null.
+    const char* GetName() const { return m_strName.empty() ? nullptr : m_strName.c_str(); }
+    const std::string& GetNameString() const { return m_strName; }
     void SetName(const char* pcName) { m_strName = pcName ? pcName : ""; }
+    void SetName(const std::string& strName) { m_strName = strName; }
 
-private:
+    unsigned int GetExtraDataSize() const { return static_cast<unsigned int>(m_vspExtraData.size()); }
+    NiExtraData* GetExtraDataAt(unsigned int uiIndex) const;
+    // The first extra data of that name, or null.
+    NiExtraData* GetExtraData(const std::string& strName) const;
+    // False for null or for a named extra data whose name is already used.
+    bool AddExtraData(NiExtraData* pkExtra);
+    bool AddExtraData(const std::string& strName, NiExtraData* pkExtra);
+    bool RemoveExtraData(const std::string& strName);
+    bool RemoveExtraDataAt(unsigned int uiIndex);
+    void RemoveAllExtraData();
+
+    NiTimeController* GetControllers() const;
+    // Puts the controller at the head of the chain and makes this its target.
+    void PrependController(NiTimeController* pkController);
+    void RemoveController(NiTimeController* pkController);
+    void RemoveAllControllers();
+    template <class T> T* GetController() const;
+
+    void Stream(NiArchive& kArchive) override;
+    void PostLink() override;
+
+protected:
     std::string m_strName;
+    std::vector<NiExtraDataPtr> m_vspExtraData;
+    NiTimeControllerPtr m_spControllers;
 };

@@ -28,14 +28,17 @@ private:
 };
 
 // Declares a class's record and its virtual getter; define it with
-// NiImplementRTTI in one source file.
+// NiImplementRTTI in one source file. Written "NiDeclareRTTI;": the macro
+// ends in a declaration that takes the semicolon, so the class head reads as
+// code to the formatter.
 #define NiDeclareRTTI                                                                                                  \
 public:                                                                                                                \
     static const NiRTTI ms_RTTI;                                                                                       \
     const NiRTTI* GetRTTI() const override                                                                             \
     {                                                                                                                  \
         return &ms_RTTI;                                                                                               \
-    }
+    }                                                                                                                  \
+    static_assert(true, "NiDeclareRTTI")
 
 #define NiImplementRTTI(classname, baseclassname) const NiRTTI classname::ms_RTTI(#classname, &baseclassname::ms_RTTI)
 

@@ -1,7 +1,14 @@
 #include "Platform/RakNet/BitStream.h"
 
+#include <algorithm>
+
 namespace RakNet
 {
+namespace
+{
+constexpr size_t INITIAL_CAPACITY = 256;
+}
+
 BitStream::BitStream(const unsigned char* pData, unsigned int uiLengthInBytes, bool bCopy)
     : m_uiBitsUsed(uiLengthInBytes * 8u)
 {
@@ -33,6 +40,11 @@ void BitStream::PrepareWrite(unsigned int uiBits)
     const size_t uiNeeded = (size_t(m_uiBitsUsed) + uiBits + 7u) / 8u;
     if (m_vBytes.size() < uiNeeded)
     {
+        // Messages are built field by field: one allocation serves most of them.
+        if (m_vBytes.capacity() < uiNeeded)
+        {
+            m_vBytes.reserve(std::max<size_t>({uiNeeded, m_vBytes.capacity() * 2u, INITIAL_CAPACITY}));
+        }
         m_vBytes.resize(uiNeeded, 0);
     }
 }

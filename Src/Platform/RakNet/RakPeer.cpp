@@ -77,11 +77,35 @@ ENetAddress ToENetAddress(const SystemAddress& address)
     return result;
 }
 
-// A packet and the storage of its bytes, freed together.
+// A packet and the storage of its bytes, freed together: its own bytes, or
+// the ENet packet it arrived in (kept as it is, not copied).
 struct CPacketBlock : Packet
 {
     std::vector<unsigned char> vBytes;
+    ENetPacket* pENetPacket = nullptr;
+
+    CPacketBlock() = default;
+    CPacketBlock(const CPacketBlock&) = delete;
+    CPacketBlock& operator=(const CPacketBlock&) = delete;
+    ~CPacketBlock()
+    {
+        if (pENetPacket != nullptr)
+        {
+            enet_packet_destroy(pENetPacket);
+        }
+    }
 };
+
+Packet* AdoptPacket(const SystemAddress& source, ENetPacket* pENetPacket)
+{
+    auto* pBlock = new CPacketBlock;
+    pBlock->pENetPacket = pENetPacket;
+    pBlock->systemAddress = source;
+    pBlock->length = unsigned(pENetPacket->dataLength);
+    pBlock->bitSize = unsigned(pENetPacket->dataLength * 8u);
+    pBlock->data = pENetPacket->data;
+    return pBlock;
+}
 
 Packet* MakePacket(const SystemAddress& source, const unsigned char* pData, size_t uiLength)
 {
@@ -822,7 +846,8 @@ private:
                 }
                 else
                 {
-                    HandleData(*pRemote, event.packet->data, event.packet->dataLength);
+                    HandleData(*pRemote, event.packet);
+                    return;
                 }
             }
             enet_packet_destroy(event.packet);
@@ -838,15 +863,17 @@ private:
         }
     }
 
-    void HandleData(CRemote& remote, const unsigned char* pData, size_t uiLength)
+    // Takes the ENet packet over.
+    void HandleData(CRemote& remote, ENetPacket* pENetPacket)
     {
-        if (uiLength == 0)
+        if (pENetPacket->dataLength == 0)
         {
+            enet_packet_destroy(pENetPacket);
             return;
         }
         ++remote.statistics.messagesReceived;
-        remote.statistics.bytesReceived += uiLength;
-        Packet* pPacket = MakePacket(remote.address, pData, uiLength);
+        remote.statistics.bytesReceived += pENetPacket->dataLength;
+        Packet* pPacket = AdoptPacket(remote.address, pENetPacket);
         if (remote.eState == CRemote::CONNECTED)
         {
             Queue(pPacket);

@@ -51,6 +51,44 @@ bool ReadStat(const std::filesystem::path& statPath, CProcessEntry& entry)
     entry.m_uiParentProcessId = static_cast<std::uint32_t>(ulParent);
     return true;
 }
+
+std::string LeafName(const std::string& strPath)
+{
+    const std::size_t uiSlash = strPath.rfind('/');
+    return uiSlash == std::string::npos ? strPath : strPath.substr(uiSlash + 1);
+}
+
+// The executable's own name: the kernel's "comm" is cut at 15 characters, so
+// the link to the executable comes first, then the first word of the command
+// line (the link of another user's process cannot be read); comm stays when
+// neither is there (kernel threads).
+std::string ReadExecutableName(const std::filesystem::path& processFolder)
+{
+    std::error_code ec;
+    std::string strExe = std::filesystem::read_symlink(processFolder / "exe", ec).string();
+    const std::string strDeleted = " (deleted)";
+    if (!ec && strExe.size() > strDeleted.size() &&
+        strExe.compare(strExe.size() - strDeleted.size(), strDeleted.size(), strDeleted) == 0)
+        strExe.resize(strExe.size() - strDeleted.size());
+    if (!ec && !strExe.empty())
+        return LeafName(strExe);
+    std::ifstream cmdline(processFolder / "cmdline", std::ios::binary);
+    std::string strFirst;
+    std::getline(cmdline, strFirst, '\0');
+    return LeafName(strFirst);
+}
+
+// Thread IDs of this process; the calling thread alone when they cannot be listed.
+std::vector<pid_t> OwnThreads()
+{
+    std::vector<pid_t> vThreads;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+        vThreads.push_back(static_cast<pid_t>(std::strtol(it->path().filename().c_str(), nullptr, 10)));
+    if (vThreads.empty())
+        vThreads.push_back(0);
+    return vThreads;
+}
 } // namespace
 
 bool SnapshotProcesses(std::vector<CProcessEntry>& vEntries)
@@ -72,8 +110,12 @@ bool SnapshotProcesses(std::vector<CProcessEntry>& vEntries)
         CProcessEntry entry;
         entry.m_uiProcessId = static_cast<std::uint32_t>(std::strtoul(strName.c_str(), nullptr, 10));
         // A process may end between the listing and the read: it is simply not in the list.
-        if (ReadStat(it->path() / "stat", entry))
-            vEntries.push_back(std::move(entry));
+        if (!ReadStat(it->path() / "stat", entry))
+            continue;
+        const std::string strExe = ReadExecutableName(it->path());
+        if (!strExe.empty())
+            entry.m_strExeFile = strExe;
+        vEntries.push_back(std::move(entry));
     }
     std::sort(vEntries.begin(), vEntries.end(),
               [](const CProcessEntry& a, const CProcessEntry& b) { return a.m_uiProcessId < b.m_uiProcessId; });
@@ -107,8 +149,17 @@ bool SetPriorityClass(std::uint32_t uiClass)
 {
     for (const CPriorityLevel& level : kPriorityLevels)
     {
-        if (level.m_uiClass == uiClass)
-            return setpriority(PRIO_PROCESS, 0, level.m_iNice) == 0;
+        if (level.m_uiClass != uiClass)
+            continue;
+        // A nice level belongs to one thread here: every thread of the
+        // process gets it, as the class does on the original platform.
+        bool bAll = true;
+        for (const pid_t iThread : OwnThreads())
+        {
+            if (setpriority(PRIO_PROCESS, static_cast<id_t>(iThread), level.m_iNice) != 0 && errno != ESRCH)
+                bAll = false;
+        }
+        return bAll;
     }
     return false;
 }

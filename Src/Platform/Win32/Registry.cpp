@@ -1,5 +1,6 @@
 #include "Platform/Win32/Registry.h"
 
+#include "Platform/Win32/FileReplace.h"
 #include "Platform/Win32/System.h"
 
 #include <libxml/parser.h>
@@ -19,6 +20,8 @@
 #include <sstream>
 #include <vector>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform
@@ -63,8 +66,10 @@ struct CTypeName
 
 constexpr CTypeName kTypeNames[] = {
     {REG_SZ, "REG_SZ"},       {REG_EXPAND_SZ, "REG_EXPAND_SZ"}, {REG_BINARY, "REG_BINARY"},
-    {REG_DWORD, "REG_DWORD"}, {REG_QWORD, "REG_QWORD"},
+    {REG_DWORD, "REG_DWORD"}, {REG_QWORD, "REG_QWORD"},         {REG_MULTI_SZ, "REG_MULTI_SZ"},
 };
+// A REG_MULTI_SZ value holds one of these elements per string.
+constexpr const char* kStringElement = "string";
 
 struct CValue
 {
@@ -127,10 +132,24 @@ std::string EnvOr(const char* szName, const std::string& strFallback)
     return szValue && *szValue ? std::string(szValue) : strFallback;
 }
 
+// $HOME, or the password database's home when it is unset or empty.
+std::string HomeFolder()
+{
+    const std::string strHome = EnvOr("HOME", std::string());
+    if (!strHome.empty())
+        return strHome;
+    std::vector<char> vBuffer(16384);
+    passwd entry = {};
+    passwd* pEntry = nullptr;
+    if (getpwuid_r(getuid(), &entry, vBuffer.data(), vBuffer.size(), &pEntry) == 0 && pEntry && pEntry->pw_dir)
+        return pEntry->pw_dir;
+    return std::string();
+}
+
 std::string UserConfigFolder()
 {
-    const char* szHome = std::getenv("HOME");
-    return EnvOr("XDG_CONFIG_HOME", szHome ? std::string(szHome) + "/.config" : std::string());
+    const std::string strHome = HomeFolder();
+    return EnvOr("XDG_CONFIG_HOME", strHome.empty() ? std::string() : strHome + "/.config");
 }
 
 // The first folder of the list that holds a registry file, else the first
@@ -220,10 +239,20 @@ bool ParseUnsigned(const std::string& strText, std::uint64_t uiMax, std::uint64_
     const std::size_t uiFirst = strText.find_first_not_of(" \t\r\n");
     if (uiFirst == std::string::npos || strText[uiFirst] == '-')
         return false;
+    // Decimal, or hexadecimal after "0x": a leading 0 is no octal prefix.
+    const char* szDigits = strText.c_str() + uiFirst;
+    int iBase = 10;
+    if (szDigits[0] == '0' && (szDigits[1] == 'x' || szDigits[1] == 'X'))
+    {
+        szDigits += 2;
+        iBase = 16;
+    }
+    if (!std::isxdigit(static_cast<unsigned char>(*szDigits)))
+        return false;
     errno = 0;
     char* pEnd = nullptr;
-    const unsigned long long ullValue = std::strtoull(strText.c_str() + uiFirst, &pEnd, 0);
-    if (errno != 0 || pEnd == strText.c_str() + uiFirst || ullValue > uiMax)
+    const unsigned long long ullValue = std::strtoull(szDigits, &pEnd, iBase);
+    if (errno != 0 || pEnd == szDigits || ullValue > uiMax)
         return false;
     while (*pEnd && std::isspace(static_cast<unsigned char>(*pEnd)))
         ++pEnd;
@@ -309,6 +338,42 @@ const char* NameOfType(std::uint32_t uiType)
     return nullptr;
 }
 
+// Each string followed by its 0, and one 0 more after the last.
+bool ReadMultiString(xmlNode* pNode, CValue& value, std::string& strError)
+{
+    value.m_uiType = REG_MULTI_SZ;
+    for (xmlNode* pChild = pNode->children; pChild; pChild = pChild->next)
+    {
+        if (pChild->type != XML_ELEMENT_NODE)
+            continue;
+        if (!IsElement(pChild, kStringElement))
+        {
+            strError = "unexpected element <" + std::string(reinterpret_cast<const char*>(pChild->name)) +
+                       "> in a REG_MULTI_SZ value (line " + std::to_string(xmlGetLineNo(pChild)) + ")";
+            return false;
+        }
+        const std::string strText = NodeText(pChild);
+        value.m_vData.insert(value.m_vData.end(), strText.begin(), strText.end());
+        value.m_vData.push_back(0);
+    }
+    value.m_vData.push_back(0);
+    return true;
+}
+
+// The strings of a REG_MULTI_SZ value, for its elements.
+std::vector<std::string> MultiStrings(const CValue& value)
+{
+    std::vector<std::string> vStrings;
+    auto it = value.m_vData.begin();
+    while (it != value.m_vData.end() && *it != 0)
+    {
+        const auto itEnd = std::find(it, value.m_vData.end(), 0);
+        vStrings.emplace_back(it, itEnd);
+        it = itEnd == value.m_vData.end() ? itEnd : itEnd + 1;
+    }
+    return vStrings;
+}
+
 // One "value" element into the key; the error text says what is wrong.
 bool ReadValueElement(xmlNode* pNode, CKey& key, std::string& strError)
 {
@@ -326,6 +391,8 @@ bool ReadValueElement(xmlNode* pNode, CKey& key, std::string& strError)
     CValue& value = key.m_mValues[Lower(strName)];
     value = CValue();
     value.m_strName = strName;
+    if (uiType == REG_MULTI_SZ)
+        return ReadMultiString(pNode, value, strError);
     if (!ParseValueData(uiType, NodeText(pNode), value))
         strError = "value \"" + strName + "\" does not hold a " + strTypeName + strWhere;
     return strError.empty();
@@ -405,7 +472,7 @@ struct CDocDeleter
 };
 using CDocPtr = std::unique_ptr<xmlDoc, CDocDeleter>;
 
-ELoad LoadFile(const std::string& strFile, CKeyMap& mKeys)
+ELoad ParseFile(const std::string& strFile, CKeyMap& mKeys)
 {
     mKeys.clear();
     std::ifstream file(strFile, std::ios::binary);
@@ -437,6 +504,57 @@ ELoad LoadFile(const std::string& strFile, CKeyMap& mKeys)
     mKeys.clear();
     ReportMalformed(strFile, strError);
     return ELoad::Malformed;
+}
+
+// A file's keys as last parsed, with what identified that version of it.
+struct CCachedFile
+{
+    bool m_bExists = false;
+    dev_t m_uiDevice = 0;
+    ino_t m_uiInode = 0;
+    off_t m_iSize = 0;
+    timespec m_kModified = {};
+    ELoad m_eLoad = ELoad::Missing;
+    CKeyMap m_mKeys;
+};
+
+bool IsSameVersion(const CCachedFile& cached, bool bExists, const struct stat& info)
+{
+    if (cached.m_bExists != bExists)
+        return false;
+    return !bExists ||
+           (cached.m_uiDevice == info.st_dev && cached.m_uiInode == info.st_ino && cached.m_iSize == info.st_size &&
+            cached.m_kModified.tv_sec == info.st_mtim.tv_sec && cached.m_kModified.tv_nsec == info.st_mtim.tv_nsec);
+}
+
+// Every query reads the keys: the file is parsed again only when it changed
+// (another inode after a replacing save, another size or time after an edit).
+const CCachedFile& LoadCached(const std::string& strFile)
+{
+    static std::map<std::string, CCachedFile> s_mFiles;
+    struct stat info = {};
+    const bool bExists = ::stat(strFile.c_str(), &info) == 0;
+    CCachedFile& cached = s_mFiles[strFile];
+    if (IsSameVersion(cached, bExists, info) && (bExists || cached.m_eLoad == ELoad::Missing))
+        return cached;
+    cached = CCachedFile();
+    cached.m_eLoad = ParseFile(strFile, cached.m_mKeys);
+    cached.m_bExists = bExists;
+    if (bExists)
+    {
+        cached.m_uiDevice = info.st_dev;
+        cached.m_uiInode = info.st_ino;
+        cached.m_iSize = info.st_size;
+        cached.m_kModified = info.st_mtim;
+    }
+    return cached;
+}
+
+ELoad LoadFile(const std::string& strFile, CKeyMap& mKeys)
+{
+    const CCachedFile& cached = LoadCached(strFile);
+    mKeys = cached.m_mKeys;
+    return cached.m_eLoad;
 }
 
 std::string ValueText(const CValue& value)
@@ -471,8 +589,8 @@ const xmlChar* XmlText(const std::string& strText)
     return reinterpret_cast<const xmlChar*>(strText.c_str());
 }
 
-// Written to a temporary file first, so a failed write never leaves half a
-// registry behind.
+// Replaces the file whole, so a failed write never leaves half a registry
+// behind; a failure is reported naming the file, and reaches the caller.
 bool SaveFile(const std::string& strFile, const CKeyMap& mKeys)
 {
     CDocPtr pDoc(xmlNewDoc(XmlText("1.0")));
@@ -487,24 +605,33 @@ bool SaveFile(const std::string& strFile, const CKeyMap& mKeys)
             const char* szType = NameOfType(valueEntry.second.m_uiType);
             if (!szType)
                 continue;
-            xmlNode* pValue =
-                xmlNewTextChild(pKey, nullptr, XmlText(kValueElement), XmlText(ValueText(valueEntry.second)));
+            const bool bMulti = valueEntry.second.m_uiType == REG_MULTI_SZ;
+            xmlNode* pValue = xmlNewTextChild(pKey, nullptr, XmlText(kValueElement),
+                                              bMulti ? nullptr : XmlText(ValueText(valueEntry.second)));
+            if (bMulti)
+            {
+                for (const std::string& strString : MultiStrings(valueEntry.second))
+                    xmlNewTextChild(pValue, nullptr, XmlText(kStringElement), XmlText(strString));
+            }
             xmlNewProp(pValue, XmlText("name"), XmlText(valueEntry.second.m_strName));
             xmlNewProp(pValue, XmlText("type"), XmlText(szType));
         }
     }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(strFile).parent_path(), ec);
-    const std::string strTemp = strFile + ".tmp" + std::to_string(getpid());
-    if (xmlSaveFormatFileEnc(strTemp.c_str(), pDoc.get(), "UTF-8", 1) < 0)
+    xmlChar* pText = nullptr;
+    int iSize = 0;
+    xmlDocDumpFormatMemoryEnc(pDoc.get(), &pText, &iSize, "UTF-8", 1);
+    std::string strError = "the document could not be rendered";
+    const bool bSaved =
+        pText && iSize >= 0 && ReplaceFileContents(strFile, pText, static_cast<std::size_t>(iSize), &strError);
+    xmlFree(pText);
+    if (!bSaved)
     {
-        std::filesystem::remove(strTemp, ec);
-        return false;
+        const std::string strReport = "Registry file \"" + strFile + "\" could not be written: " + strError + "\n";
+        OutputDebugStringA(strReport.c_str());
     }
-    std::filesystem::rename(strTemp, strFile, ec);
-    if (ec)
-        std::filesystem::remove(strTemp, ec);
-    return !ec;
+    return bSaved;
 }
 
 // A key exists when it is listed or is the parent of a listed key.
@@ -581,9 +708,10 @@ std::int32_t RegQueryValueExA(HKEY hKey, const char* szValueName, std::uint32_t*
         return ERROR_INVALID_HANDLE;
     if (pData && !puiSize)
         return ERROR_INVALID_PARAMETER;
-    CKeyMap mKeys;
-    if (LoadFile(GetRegistryFilePath(key.m_hRoot), mKeys) == ELoad::Malformed)
+    const CCachedFile& file = LoadCached(GetRegistryFilePath(key.m_hRoot));
+    if (file.m_eLoad == ELoad::Malformed)
         return ERROR_BADDB;
+    const CKeyMap& mKeys = file.m_mKeys;
     const auto itKey = mKeys.find(key.m_strPath);
     if (itKey == mKeys.end())
         return ERROR_FILE_NOT_FOUND;

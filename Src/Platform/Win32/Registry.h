@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Win32/Error.h"
+
 #include <cstdint>
 #include <string>
 
@@ -33,18 +35,7 @@ enum : std::uint32_t
     REG_QWORD = 11,
 };
 
-// Results, with the platform's numbers.
-enum : std::int32_t
-{
-    ERROR_SUCCESS = 0,
-    ERROR_FILE_NOT_FOUND = 2,
-    ERROR_ACCESS_DENIED = 5,
-    ERROR_INVALID_HANDLE = 6,
-    ERROR_INVALID_PARAMETER = 87,
-    ERROR_MORE_DATA = 234,
-    ERROR_BADDB = 1009,
-    ERROR_CANTWRITE = 1013,
-};
+// Results are the error codes of Platform/Win32/Error.h.
 
 enum : std::uint32_t
 {

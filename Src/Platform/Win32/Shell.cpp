@@ -28,10 +28,11 @@ std::string HomeFolder()
     return std::string();
 }
 
+// A relative XDG_DOCUMENTS_DIR is no folder (the XDG rule), as an empty one.
 std::string DocumentsFolder()
 {
     const std::string strDocuments = NonEmptyVariable("XDG_DOCUMENTS_DIR");
-    if (!strDocuments.empty())
+    if (!strDocuments.empty() && strDocuments.front() == '/')
         return strDocuments;
     const std::string strHome = HomeFolder();
     return strHome.empty() ? std::string() : strHome + "/Documents";

@@ -5,21 +5,13 @@
 // events. Without a display the video driver is SDL's "dummy" (or whatever
 // SDL_VIDEODRIVER names), so windows can be created on any machine.
 
+#include "Platform/Win32/Error.h"
 #include "Platform/Win32/WinTypes.h"
 
 namespace Platform
 {
 namespace Win32
 {
-
-// Error codes the window calls leave in the last-error value (Platform/Win32/Error.h).
-constexpr DWORD ERROR_INVALID_PARAMETER = 87;
-constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
-constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
-constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
-constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
-constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
-constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
 
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

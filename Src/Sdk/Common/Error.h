@@ -22,6 +22,8 @@ public:
     virtual int GetType() const { return m_iType; }
     virtual int GetCode() const { return m_iCode; }
     virtual const std::string& GetMessage() const { return m_strMessage; }
+    // What failed, as the caller that let the stack record the error knows it.
+    void SetMessage(std::string strMessage) { m_strMessage = std::move(strMessage); }
     // The system's text for the record; empty when there is none.
     virtual std::string GetText() const = 0;
 
@@ -44,6 +46,7 @@ public:
     virtual void Check() {}
     // The first record whose code is not 0, or null.
     virtual const CError* FindActive() const;
+    CError* FindActive() { return const_cast<CError*>(static_cast<const CErrorStack*>(this)->FindActive()); }
     virtual const CError* Front() const;
     virtual bool PopFront();
     virtual void Push(std::unique_ptr<CError> pError);

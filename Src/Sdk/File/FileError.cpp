@@ -1,5 +1,7 @@
 #include "Sdk/File/FileError.h"
 
+#include "Platform/Win32/Error.h"
+
 #include "Sdk/Common/Error.h"
 #include "Sdk/Common/Win32/Win32System.h"
 
@@ -73,8 +75,19 @@ void RecordOtherError(const char* szContext)
     Push(std::make_unique<CFileError>(szContext, 1, 0, 0));
 }
 
+// As the platform's folder search fails: its code goes to the last-error
+// value, which the error stack then records; a record that became the active
+// one names what failed.
 void RecordSystemError(const std::string& strMessage, int iErrorNumber)
 {
-    Push(std::make_unique<Win32::CSystemError>(strMessage, 0, iErrorNumber));
+    Platform::Win32::SetLastError(Platform::Win32::ErrorFromErrno(iErrorNumber));
+    CErrorStack* pStack = CErrorStack::GetInstance();
+    if (!pStack)
+        return;
+    const CError* pActiveBefore = pStack->FindActive();
+    pStack->Check();
+    CError* pActive = pStack->FindActive();
+    if (pActive && pActive != pActiveBefore)
+        pActive->SetMessage(strMessage);
 }
 } // namespace Sdk

@@ -16,8 +16,9 @@ int ToKitFileErrorCode(int iErrorNumber);
 void RecordFileError(const char* szContext, int iErrorNumber);
 // Pushes {context, 1, 0} for a failure that is not a file-system error.
 void RecordOtherError(const char* szContext);
-// Pushes a system-error record {message, 0, error number}, whose text is the
-// system's description of the number.
+// Leaves the platform code of the error number in the last-error value and
+// lets the error stack record it; the record, when it is the new active one,
+// takes the message.
 void RecordSystemError(const std::string& strMessage, int iErrorNumber);
 
 // Runs fnCall, which answers a system error number (0 for success), records a

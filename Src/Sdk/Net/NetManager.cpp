@@ -179,7 +179,8 @@ bool CNetManager::ReceiveBuffer(const void* pData, uint32_t uiSize, uint32_t uiS
     const uint32_t uiHeaderSize = ReadWord(pBytes + 16);
     // Sizes come from the network: the whole batch must fit before anything is called.
     const uint64_t uiNeeded = uint64_t(BATCH_HEAD_SIZE) + uiHeaderSize + uint64_t(uiCount) * uiMessageSize;
-    if (uiNeeded > uiSize)
+    // Empty messages would let any count through.
+    if (uiNeeded > uiSize || (uiMessageSize == 0 && uiCount > 0))
     {
         return false;
     }

@@ -11,11 +11,14 @@
 #include "Sdk/Utility/Profiler.h"
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/CmdLine.h"
+#include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Log.h"
 #include "Thalk/App/Output.h"
+#include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Net/NetManager.h"
@@ -44,7 +47,18 @@ CGame::CGame()
 }
 
 // The owned objects go with their holders; none writes to a log any more.
-CGame::~CGame() = default;
+CGame::~CGame()
+{
+    ForgetGameCenter();
+}
+
+// The data cache and the game-center client's view of this game end with it.
+void CGame::ForgetGameCenter()
+{
+    DataInfoManager::DestroyInstance();
+    if (m_pGameCenterLink && GetGameCenterHost() == m_pGameCenterLink.get())
+        SetGameCenterHost(nullptr);
+}
 
 // Every pointer, flag and counter of the game back to its start; nothing is
 // deleted here (the release paths own that).
@@ -104,6 +118,7 @@ bool CGame::Init()
 // profile of the start-up.
 bool CGame::FinishInit()
 {
+    DataInfoManager::GetInstance();
     ApplyScriptFlags();
     CheckLanguage();
     if (m_pProfiler)
@@ -115,6 +130,7 @@ void CGame::ApplyScriptFlags()
 {
     if (!m_pGameScript)
         return;
+    m_bDebug = m_pGameScript->GetBool("Debug");
     SetLogActorCreation(m_pGameScript->GetBool("NetLogCreateActor"));
     SetRandomDebug(m_pGameScript->GetBool("RandomDebug"));
 }
@@ -148,6 +164,7 @@ void CGame::Release()
         SFLB_ClearMembers();
         return;
     }
+    ForgetGameCenter();
     Sdk::CLog::Printf(GetLog(), "Release system : User-Data");
     ReleaseUserData();
     Sdk::CLog::Printf(GetLog(), "Exit");

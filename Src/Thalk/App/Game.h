@@ -13,6 +13,7 @@ namespace Sdk
 {
 class CDataTree;
 class CFileSystem;
+class CInputKey;
 class CLog;
 class CTimeSourceQueue;
 class CProfiler;
@@ -22,6 +23,8 @@ namespace Thalk
 {
 class CCmdLine;
 class CGameCenter;
+class CGameCenterLink;
+class CGameInputs;
 class CGameScript;
 class CGameSound;
 class CLog;
@@ -34,7 +37,7 @@ class CUserData;
 
 // Logs the draws and seedings of the synchronised generator with the
 // caller's name and line, which the drawing code sets first.
-class CRandomEventHandler : public Sdk::CRandomEventHandler
+class CRandomEventHandler final : public Sdk::CRandomEventHandler
 {
 public:
     void SetCaller(const char* szCaller, int iLine);
@@ -142,6 +145,13 @@ public:
     bool CompactMemory();
     void OnAltF4() { m_bExitRequested = true; }
     bool LoadInputContexts();
+    // The "Inputs" system: input manager, devices and contexts; null outside it.
+    CGameInputs* GetInputs() const { return m_pInputs.get(); }
+    void OnChar(unsigned uiCode) override;
+    // The mouse device follows the window's size.
+    bool Resize(int iWidth, int iHeight) override;
+    // The handler of the "ALTF4" command.
+    void OnQuitCommand(Sdk::CInputKey* pKey);
 
     Sdk::CFileSystem* GetUserFS() const { return m_pUserFS.get(); }
     CCmdLine* GetGameCmdLine() const { return m_pCmdLine.get(); }
@@ -152,6 +162,7 @@ public:
     // Null when the game has no sound manager.
     CSoundManager* GetSoundManager() const { return m_pSoundManager.get(); }
     CGameCenter* GetGameCenter() const { return m_pGameCenter.get(); }
+    CGameCenterLink* GetGameCenterLink() const { return m_pGameCenterLink.get(); }
     CNetManager* GetNetManager() const { return m_pNetManager.get(); }
     Sdk::CRandomMT* GetSyncRandom() const { return m_pSyncRandom.get(); }
     Sdk::CRandomMT* GetLocalRandom() const { return m_pLocalRandom.get(); }
@@ -165,7 +176,8 @@ public:
     // Fixed steps that reached the systems since Init.
     std::uint32_t GetStepsRun() const { return m_uiStepsRun; }
     const std::string& GetLanguage() const { return m_strLanguage; }
-    // Whether Init got through every step.
+    // Whether Init got through every step; whether the run ended on a
+    // failure (the exit code is then not 0).
     bool HasStarted() const { return m_bStarted; }
     bool HasFailed() const { return m_bFailed; }
 
@@ -233,6 +245,7 @@ private:
     bool InitBaseSystems();
     bool RegisterSystems();
     bool InitSystemsFrom(std::size_t uiFirst);
+    bool OnSystemStopped(const CGameSystem& system);
     void ReleaseSystems();
     void AddSystem(const char* szName, const char* szSection, CGameSystem::FInit pfnInit,
                    CGameSystem::FRelease pfnRelease = nullptr, CGameSystem::FUpdate pfnUpdate = nullptr,
@@ -242,8 +255,8 @@ private:
     bool RunFixedStep(std::uint32_t uiStepMs, bool& bMayStep, bool& bLate);
     bool OnCaughtException(const char* szWhat);
     void WriteMemoryDump(const char* szWhat);
-    std::string LoadConfigError() const;
-    Sdk::CDataTree* LoadConfigDocument() const;
+    std::string LoadConfigError();
+    Sdk::CDataTree* LoadConfigDocument();
     void MountBigFiles();
     bool CreateNet(const Sdk::CDataTree* pSettings);
     void DestroyNet();
@@ -252,8 +265,10 @@ private:
     void ApplyTimingFilters(const Sdk::CDataTree* pTiming);
     bool ApplyCustomSource(const Sdk::CDataTree* pTiming);
     void LogNetCommandLine();
+    void PrepareDirectLaunch();
     void ApplyScriptFlags();
     void CheckLanguage();
+    void ForgetGameCenter();
 
     std::vector<std::unique_ptr<CGameSystem>> m_vpSystems;
     std::unique_ptr<Sdk::CDataTree> m_pGameConfig;
@@ -271,7 +286,9 @@ private:
     std::unique_ptr<CRenderer> m_pRenderer;
     std::unique_ptr<CGameSound> m_pSoundGame;
     std::unique_ptr<CSoundManager> m_pSoundManager;
+    std::unique_ptr<CGameInputs> m_pInputs;
     std::unique_ptr<CGameCenter> m_pGameCenter;
+    std::unique_ptr<CGameCenterLink> m_pGameCenterLink;
     std::unique_ptr<CNetManager> m_pNetManager;
     std::unique_ptr<Sdk::CRandomMT> m_pSyncRandom;
     std::unique_ptr<Sdk::CRandomMT> m_pLocalRandom;

@@ -98,9 +98,9 @@ bool CGame::CheckWorkingDirectory(const Sdk::CDataTree*)
     return false;
 }
 
-Sdk::CDataTree* CGame::LoadConfigDocument() const
+Sdk::CDataTree* CGame::LoadConfigDocument()
 {
-    Sdk::CFileSystem* pFileSystem = const_cast<CGame*>(this)->GetFileSystem();
+    Sdk::CFileSystem* pFileSystem = GetFileSystem();
     if (pFileSystem == nullptr)
         return nullptr;
     const Sdk::CPath path = pFileSystem->GetFullPath(Sdk::CPath(CONFIG_FILE));
@@ -108,9 +108,9 @@ Sdk::CDataTree* CGame::LoadConfigDocument() const
                                                            false);
 }
 
-std::string CGame::LoadConfigError() const
+std::string CGame::LoadConfigError()
 {
-    Sdk::CFileSystem* pFileSystem = const_cast<CGame*>(this)->GetFileSystem();
+    Sdk::CFileSystem* pFileSystem = GetFileSystem();
     const std::string strPath =
         pFileSystem != nullptr ? pFileSystem->GetFullPath(Sdk::CPath(CONFIG_FILE)).ToString() : CONFIG_FILE;
     return "Could not load configuration file : " + strPath + " !";

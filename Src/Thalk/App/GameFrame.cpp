@@ -89,7 +89,10 @@ bool CGame::OnCaughtException(const char* szWhat)
 {
     WriteMemoryDump(szWhat);
     ++m_iCaughtExceptions;
-    return m_iCaughtExceptions < MAX_CAUGHT_EXCEPTIONS;
+    if (m_iCaughtExceptions < MAX_CAUGHT_EXCEPTIONS)
+        return true;
+    m_bFailed = true;
+    return false;
 }
 
 // The kit's memory report and the exception's text: raw memory could hold a
@@ -139,6 +142,7 @@ bool CGame::RunFixedStep(std::uint32_t uiStepMs, bool& bMayStep, bool& bLate)
         if (!m_pNetManager->UpdateSim(uiStepMs, bMayStep, bLate))
         {
             SetStepping(false);
+            m_bFailed = true;
             return false;
         }
         if (bLate)
@@ -172,6 +176,7 @@ bool CGame::StepSystems(std::uint32_t uiStepMs)
     catch (...)
     {
         bOk = false;
+        m_bFailed = true;
     }
     SetStepping(false);
     return bOk;

@@ -20,6 +20,7 @@ bool CGameSystem::Init(CGame& game) const
     if (m_pfnInit == nullptr)
         return true;
     Sdk::CLog* pLog = game.GetLog();
+    Sdk::CLog::SetCurrent(pLog);
     const Sdk::CDataTree* pSettings = FindSection(game.GetGameConfig(), m_strSection);
     Sdk::LogBeginBlockF(pLog, "Init %s", m_strName.c_str());
     const bool bOk = (game.*m_pfnInit)(pSettings);

@@ -2,12 +2,14 @@
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
+#include "Sdk/Common/TextLines.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Main/Win32Process.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/App/GameCenterLink.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Net/NetManager.h"
@@ -21,19 +23,27 @@ namespace Thalk
 namespace
 {
 constexpr int EMBEDDED_XML_EXIT_CODE = 1234;
+constexpr const char* ACTORS_SYSTEM = "Actors";
 
 // The command line as the log shows it: the session key's value is never
-// written.
+// written, whether it follows "-key" or is glued to it ("-key=...").
+bool IsKeyFlag(const std::string& strToken)
+{
+    return strToken.size() >= 4 && (strToken[0] == '-' || strToken[0] == '/') &&
+           Sdk::StrEqualNoCase(strToken.substr(1, 3), "key") && (strToken.size() == 4 || strToken[4] == '=');
+}
+
 std::string MaskKey(const std::string& strCommandLine)
 {
-    const std::vector<std::string> vstrTokens = Sdk::CCmdLine::Tokenize(strCommandLine, false);
     std::string strMasked;
     bool bKeyValue = false;
-    for (const std::string& strToken : vstrTokens)
+    for (const std::string& strToken : Sdk::CCmdLine::Tokenize(strCommandLine, false))
     {
-        strMasked += (strMasked.empty() ? "" : " ") + (bKeyValue ? std::string("(set)") : strToken);
-        bKeyValue = !bKeyValue && strToken.size() == 4 && (strToken[0] == '-' || strToken[0] == '/') &&
-                    Sdk::StrEqualNoCase(strToken.substr(1), "key");
+        std::string strShown = bKeyValue ? std::string("(set)") : strToken;
+        if (!bKeyValue && IsKeyFlag(strToken) && strToken.size() > 4)
+            strShown = strToken.substr(0, 5) + "(set)";
+        strMasked += (strMasked.empty() ? "" : " ") + strShown;
+        bKeyValue = !bKeyValue && IsKeyFlag(strToken) && strToken.size() == 4;
     }
     return strMasked;
 }
@@ -87,7 +97,8 @@ bool CGame::RegisterSystems()
     AddSystem("Game-Center", "GameCenter", &CGame::InitGameCenter, &CGame::ReleaseGameCenter, &CGame::UpdateGameCenter,
               &CGame::StepGameCenter);
     AddSystem("Net", "Net", &CGame::InitNet, &CGame::ReleaseNet, &CGame::UpdateNet, &CGame::StepNet);
-    AddSystem("Actors", "Actors", &CGame::InitActors, &CGame::ReleaseActors, &CGame::UpdateActors, &CGame::StepActors);
+    AddSystem(ACTORS_SYSTEM, "Actors", &CGame::InitActors, &CGame::ReleaseActors, &CGame::UpdateActors,
+              &CGame::StepActors);
     AddSystem("Post-init script", "PostInitScript", &CGame::InitPostInitScript);
     AddSystem("Timing", "Timing", &CGame::InitTimingSystem, &CGame::ReleaseTimingSystem);
     Sdk::CLog::Printf(GetLog(), "Initialize game systems");
@@ -111,7 +122,7 @@ bool CGame::UpdateSystems(std::uint32_t uiFrameMs)
     for (const auto& pSystem : m_vpSystems)
     {
         if (!pSystem->Update(*this, uiFrameMs))
-            return false;
+            return OnSystemStopped(*pSystem);
     }
     return true;
 }
@@ -123,9 +134,18 @@ bool CGame::StepAllSystems(std::uint32_t uiStepMs)
     for (const auto& pSystem : m_vpSystems)
     {
         if (!pSystem->Step(*this, uiStepMs))
-            return false;
+            return OnSystemStopped(*pSystem);
     }
     return true;
+}
+
+// The actors end the run when the game's states are done, the normal way
+// out; any other system that stops the run has failed.
+bool CGame::OnSystemStopped(const CGameSystem& system)
+{
+    if (system.GetName() != ACTORS_SYSTEM)
+        m_bFailed = true;
+    return false;
 }
 
 bool CGame::InitProduct(const Sdk::CDataTree* pSettings)
@@ -243,16 +263,26 @@ bool CGame::InitWindowProperties(const Sdk::CDataTree* pSettings)
 
 void CGame::ReleaseWindowProperties() {}
 
+// The configuration's priority wins over the command line's; a text that
+// names no priority leaves the process as it is. Raising the priority needs
+// privileges here: a refusal is no failure, the class read back says what
+// the process runs at.
 bool CGame::InitProcess(const Sdk::CDataTree* pSettings)
 {
+    Sdk::CLog::SetCurrent(GetLog());
+    std::optional<Sdk::CLogBlock> block;
+    Sdk::LogBlockF(GetLog(), block, "Process");
     std::string strPriority = m_pCmdLine ? m_pCmdLine->m_processPriority.GetValue() : std::string();
     if (pSettings != nullptr && pSettings->HasChild("PRIORITY"))
         strPriority = pSettings->GetChildString("PRIORITY", strPriority);
     const int iPriority = ParseProcessPriority(strPriority);
     if (iPriority < 0)
         return true;
-    if (!Sdk::Win32::SetProcessPriority(static_cast<Sdk::Win32::EProcessPriority>(iPriority)))
-        Sdk::CLog::Printf(GetLog(), "Process priority %s not applied", strPriority.c_str());
+    Sdk::Win32::SetProcessPriority(static_cast<Sdk::Win32::EProcessPriority>(iPriority));
+    Sdk::CTextLines lines;
+    Sdk::Win32::GetProcessPriorityHelp(Sdk::Win32::GetProcessPriority(), &lines);
+    for (const std::string& strLine : lines.GetLines())
+        Sdk::CLog::Printf(GetLog(), "%s", strLine.c_str());
     return true;
 }
 
@@ -296,33 +326,14 @@ void CGame::ReleaseLocalize()
     m_strLanguage.clear();
 }
 
-bool CGame::InitInputs(const Sdk::CDataTree*)
-{
-    return true;
-}
-
-void CGame::ReleaseInputs() {}
-
-bool CGame::UpdateInputs(std::uint32_t)
-{
-    if (m_bReloadInputContexts)
-    {
-        LoadInputContexts();
-        m_bReloadInputContexts = false;
-    }
-    return true;
-}
-
-bool CGame::StepInputs(std::uint32_t)
-{
-    return true;
-}
 
 bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
 {
     SetUseWindow(true);
     m_pRenderer = std::make_unique<CRenderer>();
     Sdk::CLog::Printf(GetLog(), "NEW RENDERER OK");
+    if (IsDebug())
+        Sdk::CLog::Printf(GetLog(), "USE NVPERF");
     Sdk::CLog::Printf(GetLog(), "DEBUT INIT RENDERER");
     const bool bOk = m_pRenderer->Init(pSettings, GetFileSystem(), GetUserFS(), GetWindowHandle(), GetLog());
     Sdk::CLog::Printf(GetLog(), "FIN INIT RENDERER");
@@ -360,6 +371,8 @@ bool CGame::UpdateGui(std::uint32_t)
 
 bool CGame::InitGameCenter(const Sdk::CDataTree*)
 {
+    m_pGameCenterLink = std::make_unique<CGameCenterLink>(*this);
+    SetGameCenterHost(m_pGameCenterLink.get());
     m_pGameCenter = std::make_unique<CGameCenter>();
     const Sdk::CDataTree* pGame = GetGameConfig();
     return m_pGameCenter->Init(pGame != nullptr ? pGame->GetChild("GameCenter") : nullptr, m_strLanguage, GetLog());
@@ -370,6 +383,9 @@ void CGame::ReleaseGameCenter()
     if (m_pGameCenter)
         m_pGameCenter->Release();
     m_pGameCenter.reset();
+    if (GetGameCenterHost() == m_pGameCenterLink.get())
+        SetGameCenterHost(nullptr);
+    m_pGameCenterLink.reset();
 }
 
 bool CGame::UpdateGameCenter(std::uint32_t)
@@ -458,14 +474,37 @@ bool CGame::StepNet(std::uint32_t uiStepMs)
 }
 
 // The root actor and its states come with the actors' own work; until then
-// the system applies the caption and keeps the frame loop running.
+// the system applies the caption, settles the level a direct launch plays
+// and keeps the frame loop running. What it creates, it creates as inside a
+// step.
 bool CGame::InitActors(const Sdk::CDataTree*)
 {
     const bool bWasStepping = IsStepping();
     SetStepping(true);
     SetWindowTitle(m_strCaption);
+    PrepareDirectLaunch();
     SetStepping(bWasStepping);
     return true;
+}
+
+// A level given by the script variable "Level" or on the command line is
+// launched at once, with the command line's hero.
+void CGame::PrepareDirectLaunch()
+{
+    if (!m_pGameScript || !m_pCmdLine)
+        return;
+    const std::string strScriptLevel = m_pGameScript->GetVariableString("Level", "");
+    if (!m_bDirectLevel && strScriptLevel.empty())
+        return;
+    m_bDirectLevel = true;
+    Sdk::CAny level;
+    level.SetFromString(strScriptLevel.empty() ? m_pCmdLine->m_levelNameValue.GetValue() : strScriptLevel);
+    m_pGameScript->SetVariable("Level", level);
+    Sdk::CAny hero;
+    hero.SetFromString(m_pCmdLine->m_heroNameValue.GetValue());
+    m_pGameScript->SetVariable("Heroe", hero);
+    if (m_pNetManager)
+        m_pNetManager->SetDirectLaunch(true);
 }
 
 void CGame::ReleaseActors() {}

@@ -19,6 +19,8 @@ namespace Thalk
 namespace
 {
 constexpr const char* LEVEL_FOLDER = "Data/3d/Level/";
+constexpr std::size_t RACK_SLOTS = 6;
+constexpr std::size_t CUSTO_SLOTS = 3;
 
 DataInfoManager* s_pInstance = nullptr;
 
@@ -109,6 +111,11 @@ DataInfoManager::DataInfoManager()
     LoadLevelList();
     m_oCurrentHero.Clear();
     m_oEditedWeapon.Clear();
+    if (IsOnline())
+    {
+        m_vRackSlots.resize(RACK_SLOTS);
+        m_vCustoSlots.resize(CUSTO_SLOTS);
+    }
     ResetGameEndResults();
 }
 
@@ -462,6 +469,68 @@ bool DataInfoManager::IsCustomItemOwned(std::uint32_t uiId) const
     return std::find(m_vOwnedCustoIds.begin(), m_vOwnedCustoIds.end(), uiId) != m_vOwnedCustoIds.end();
 }
 
+void DataInfoManager::SetRackSlot(const CItemInfo& oItem, std::size_t uiIndex)
+{
+    if (uiIndex < m_vRackSlots.size())
+    {
+        m_vRackSlots[uiIndex] = oItem;
+    }
+}
+
+void DataInfoManager::SetCustoSlot(const CItemInfo& oItem, std::size_t uiIndex)
+{
+    if (uiIndex < m_vCustoSlots.size())
+    {
+        m_vCustoSlots[uiIndex] = oItem;
+    }
+}
+
+void DataInfoManager::ResetRackSlots()
+{
+    for (CItemInfo& oSlot : m_vRackSlots)
+    {
+        oSlot.Reset();
+    }
+}
+
+void DataInfoManager::ResetCustoSlots()
+{
+    for (CItemInfo& oSlot : m_vCustoSlots)
+    {
+        oSlot.Reset();
+    }
+}
+
+bool DataInfoManager::IsInCustoSlots(const std::string& strKindName, const std::string& strItemText) const
+{
+    const std::int32_t iKind = ParseItemPart(strKindName);
+    return std::any_of(m_vCustoSlots.begin(), m_vCustoSlots.end(),
+                       [&](const CItemInfo& oSlot)
+                       { return oSlot.m_iKind == iKind && oSlot.m_strCategory == strItemText; });
+}
+
+void DataInfoManager::SetCurrentHeroItems(const std::vector<CItemInfo>& vSlots)
+{
+    m_oCurrentHero.clear_listitem();
+    for (std::size_t i = 0; i < vSlots.size(); ++i)
+    {
+        const CItemInfo& oSlot = vSlots[i];
+        if (oSlot.IsEmpty())
+        {
+            continue;
+        }
+        const auto it = m_vEquipablesByName.find(oSlot.m_strEquipableName);
+        if (it == m_vEquipablesByName.end())
+        {
+            continue;
+        }
+        GC::Hero::HeroItem* pItem = m_oCurrentHero.add_listitem();
+        pItem->mutable_equipable()->CopyFrom(it->second);
+        pItem->set_quantity(oSlot.m_uiCount);
+        pItem->set_idslot(static_cast<std::uint32_t>(i));
+    }
+}
+
 void DataInfoManager::SetCurrentHeroCustoms(const std::map<std::int32_t, HeroCustom>& mapCustoms)
 {
     m_oCurrentHero.clear_listcustom();
@@ -582,7 +651,7 @@ void DataInfoManager::SendGameStatistics()
     {
         return;
     }
-    WriteGameCenterLog("%s", request.DebugString().c_str());
+    WriteGameCenterLine(request.DebugString());
     if (SendThroughGameCenter(request))
     {
         m_bStatsSent = true;

@@ -6,6 +6,7 @@
 #include "Thalk/DataInfo/PlayerInfo.h"
 #include "Thalk/DataInfo/PlayersGroupInfo.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Game/Actors/Items/ItemInfo.h"
 
 #include <cstdint>
 #include <list>
@@ -152,7 +153,23 @@ public:
     bool IsCustomItemOwned(std::uint32_t uiId) const;
     void SetCurrentHeroCustoms(const std::map<std::int32_t, HeroCustom>& mapCustoms);
     void SetCurrentHeroWeapon(const Equipable& oWeapon);
+    void AddUserInventoryItem(const CItemInfo& oItem) { m_vInventoryItems.push_back(oItem); }
+    const std::vector<CItemInfo>& GetInventoryItems() const { return m_vInventoryItems; }
+    const std::vector<CItemInfo>& GetRackSlots() const { return m_vRackSlots; }
+    const std::vector<CItemInfo>& GetCustoSlots() const { return m_vCustoSlots; }
+    // Nothing happens for an index past the slots.
+    void SetRackSlot(const CItemInfo& oItem, std::size_t uiIndex);
+    void SetCustoSlot(const CItemInfo& oItem, std::size_t uiIndex);
+    void ResetRackSlots();
+    void ResetCustoSlots();
+    bool IsInCustoSlots(const std::string& strKindName, const std::string& strItemText) const;
+    // The selected hero's items: one per filled slot whose equipable is known by name.
+    void SetCurrentHeroItems(const std::vector<CItemInfo>& vSlots);
     const std::map<std::int32_t, HeroCustom>& GetEditedCustoms() const { return m_vEditedCustoms; }
+    std::map<std::int32_t, HeroCustom>::const_iterator FindEditedCustom(std::int32_t iPart) const
+    {
+        return m_vEditedCustoms.find(iPart);
+    }
     void SetEditedCustom(std::int32_t iPart, const HeroCustom& oCustom) { m_vEditedCustoms[iPart].CopyFrom(oCustom); }
     void ClearEditedCustoms() { m_vEditedCustoms.clear(); }
     const Equipable& GetEditedWeapon() const { return m_oEditedWeapon; }
@@ -214,6 +231,9 @@ private:
     std::map<std::int32_t, RewardLine> m_vRewardLines;
     std::map<std::int32_t, RewardLine> m_vRewardLinesSnapshot;
     std::map<std::int32_t, HeroStatLine> m_vHeroStatLines;
+    std::vector<CItemInfo> m_vInventoryItems;
+    std::vector<CItemInfo> m_vRackSlots;
+    std::vector<CItemInfo> m_vCustoSlots;
     std::map<std::string, Equipable> m_vEquipablesByName;
     std::map<std::uint32_t, Equipable> m_vEquipablesById;
     std::list<GameData> m_vFoundGames;

@@ -112,6 +112,15 @@ std::string UnescapeXmlAttribute(const std::string& strText)
     return strOut;
 }
 
+void WriteGameCenterLine(const std::string& strText)
+{
+    const CGameCenterHost* pHost = GetGameCenterHost();
+    if (Sdk::CLog* pLog = pHost ? pHost->GetLog() : nullptr)
+    {
+        pLog->WriteLine(strText);
+    }
+}
+
 void WriteGameCenterLog(const char* szFormat, ...)
 {
     const CGameCenterHost* pHost = GetGameCenterHost();

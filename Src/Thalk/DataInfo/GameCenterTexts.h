@@ -29,6 +29,8 @@ std::string EscapeXmlAttribute(const std::string& strText);
 // The reverse of EscapeXmlAttribute for the five entities it writes.
 std::string UnescapeXmlAttribute(const std::string& strText);
 
-// Writes one line to the game's log when there is one.
+// Writes the text as one line to the game's log when there is one.
+void WriteGameCenterLine(const std::string& strText);
+// Writes one formatted line (at most 1023 characters) to the game's log.
 void WriteGameCenterLog(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 } // namespace Thalk

@@ -1,4 +1,7 @@
 #include "Platform/Gamebryo/NiCamera.h"
+#include "Platform/Gamebryo/NiExtraData.h"
+#include "Platform/Gamebryo/NiGeometry.h"
+#include "Platform/Gamebryo/NiLight.h"
 #include "Platform/Gamebryo/NiNode.h"
 
 #include <gtest/gtest.h>
@@ -41,4 +44,103 @@ TEST(NiNode, SlotsHoldCountsAndParentsFollowMoves)
         EXPECT_EQ(spB->GetAt(7), nullptr);
     }
     EXPECT_EQ(NiRefObject::GetTotalObjectCount(), uiBefore);
+}
+
+TEST(NiAVObject, WorldTransformsAndBoundsThroughThreeLevels)
+{
+    NiNodePtr spRoot = new NiNode;
+    NiNodePtr spMiddle = new NiNode;
+    NiTriShapeDataPtr spData = new NiTriShapeData;
+    ASSERT_TRUE(spData->SetData({{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}, {}, {}, {}));
+    NiTriShapePtr spLeaf = new NiTriShape(spData);
+    spRoot->AttachChild(spMiddle);
+    spMiddle->AttachChild(spLeaf);
+
+    spRoot->SetTranslate(10.0f, 0.0f, 0.0f);
+    spRoot->SetScale(2.0f);
+    NiMatrix3 kQuarter;
+    kQuarter.MakeZRotation(1.57079633f);
+    spMiddle->SetRotate(kQuarter);
+    spMiddle->SetTranslate(1.0f, 0.0f, 0.0f);
+    spLeaf->SetTranslate(0.0f, 1.0f, 0.0f);
+    spRoot->Update(0.0f);
+
+    // Leaf origin: the middle turns (0,1,0) to (-1,0,0), cancelling its own (1,0,0) offset.
+    const NiPoint3& kLeaf = spLeaf->GetWorldTranslate();
+    EXPECT_NEAR(kLeaf.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(kLeaf.y, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(spLeaf->GetWorldScale(), 2.0f);
+    // The model bound (radius ~1.0) is scaled and moved with the leaf, and
+    // the nodes' bounds hold it.
+    const NiBound& kBound = spLeaf->GetWorldBound();
+    EXPECT_NEAR(kBound.GetRadius(), 2.0f * spData->GetBound().GetRadius(), 1e-5f);
+    EXPECT_EQ(spMiddle->GetWorldBound(), kBound);
+    EXPECT_EQ(spRoot->GetWorldBound(), kBound);
+
+    // Updating only the leaf still moves the ancestors' bounds.
+    spLeaf->SetTranslate(0.0f, 5.0f, 0.0f);
+    spLeaf->Update(0.0f);
+    EXPECT_EQ(spRoot->GetWorldBound().GetCenter(), spLeaf->GetWorldBound().GetCenter());
+}
+
+TEST(NiObjectNET, ExtraDataByNameAddAndRemove)
+{
+    NiNodePtr spNode = new NiNode;
+    EXPECT_TRUE(spNode->AddExtraData("UserPropBuffer", new NiStringExtraData("<A>1</A>")));
+    EXPECT_TRUE(spNode->AddExtraData("g_vColorR", new NiFloatsExtraData({1.0f, 0.0f, 0.0f, 1.0f})));
+    EXPECT_FALSE(spNode->AddExtraData("UserPropBuffer", new NiStringExtraData("again")));
+    EXPECT_FALSE(spNode->AddExtraData(nullptr));
+    auto* pkString = NiDynamicCast<NiStringExtraData>(spNode->GetExtraData("UserPropBuffer"));
+    ASSERT_NE(pkString, nullptr);
+    EXPECT_EQ(pkString->GetValue(), "<A>1</A>");
+    EXPECT_EQ(spNode->GetExtraData("userpropbuffer"), nullptr);
+    EXPECT_TRUE(spNode->RemoveExtraData("UserPropBuffer"));
+    EXPECT_FALSE(spNode->RemoveExtraData("UserPropBuffer"));
+    EXPECT_EQ(spNode->GetExtraDataSize(), 1u);
+}
+
+TEST(NiAVObject, OnePropertyPerType)
+{
+    NiNodePtr spNode = new NiNode;
+    NiZBufferPropertyPtr spFirst = new NiZBufferProperty;
+    NiZBufferPropertyPtr spSecond = new NiZBufferProperty;
+    spNode->AttachProperty(spFirst);
+    spNode->AttachProperty(new NiAlphaProperty);
+    spNode->AttachProperty(spSecond);
+    EXPECT_EQ(spNode->GetProperties().size(), 2u);
+    EXPECT_EQ(spNode->GetProperty(NiProperty::ZBUFFER), spSecond.Get());
+    EXPECT_EQ(spNode->RemoveProperty(NiProperty::ZBUFFER), spSecond);
+    EXPECT_EQ(spNode->GetProperty(NiProperty::ZBUFFER), nullptr);
+}
+
+TEST(NiCamera, NearPlaneIsClampedByTheFarRatioAndTheMinimum)
+{
+    NiCamera::SetMinNearPlaneDist(0.01f);
+    NiCamera::SetMaxFarNearRatio(16384.0f);
+    NiCameraPtr spCamera = new NiCamera;
+    spCamera->SetViewFrustum(NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 0.001f, 1000.0f));
+    EXPECT_NEAR(spCamera->GetViewFrustum().m_fNear, 1000.0f / 16384.0f, 1e-6f);
+    spCamera->SetViewFrustum(NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 0.001f, 10.0f));
+    EXPECT_FLOAT_EQ(spCamera->GetViewFrustum().m_fNear, 0.01f);
+    spCamera->SetViewFrustum(NiFrustum(-1.0f, 1.0f, 1.0f, -1.0f, 5.0f, 10.0f));
+    EXPECT_FLOAT_EQ(spCamera->GetViewFrustum().m_fNear, 5.0f);
+}
+
+TEST(NiDynamicEffect, LightsAndNodesForgetEachOther)
+{
+    NiNodePtr spNode = new NiNode;
+    {
+        NiDirectionalLightPtr spLight = new NiDirectionalLight;
+        spLight->AttachAffectedNode(spNode);
+        EXPECT_EQ(spNode->GetEffectList().size(), 1u);
+        spNode->AttachEffect(spLight);
+        EXPECT_EQ(spLight->GetAffectedNodeList().size(), 1u);
+    }
+    EXPECT_TRUE(spNode->GetEffectList().empty());
+    NiAmbientLightPtr spAmbient = new NiAmbientLight;
+    {
+        NiNodePtr spOther = new NiNode;
+        spAmbient->AttachAffectedNode(spOther);
+    }
+    EXPECT_TRUE(spAmbient->GetAffectedNodeList().empty());
 }

@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -172,6 +178,113 @@ TEST_F(Registry, CreateKeyKeepsTheValuesAlreadyThere)
     EXPECT_EQ(uiSize, std::strlen("Player & Co") + 1);
     RegCloseKey(hKey);
     EXPECT_NE(::Test::CTempDir::ReadFile(UserFile()).find("name=\"Count\""), std::string::npos);
+}
+
+// Without a usable HOME the user's file lies under the password database's
+// home, never under "/.config".
+TEST_F(Registry, EmptyHomeFallsBackToThePasswordDatabase)
+{
+    ::Test::CScopedEnv configHome("XDG_CONFIG_HOME", "");
+    const passwd* pEntry = getpwuid(getuid());
+    ASSERT_NE(pEntry, nullptr);
+    for (const bool bUnset : {false, true})
+    {
+        ::Test::CScopedEnv home("HOME", "");
+        if (bUnset)
+            unsetenv("HOME");
+        EXPECT_EQ(GetRegistryFilePath(HKEY_CURRENT_USER),
+                  std::string(pEntry->pw_dir) + "/.config/Varnholt/registry.xml");
+    }
+}
+
+std::string ValueFile(const std::string& strValues)
+{
+    return "<registry><key path=\"Software\\Varnholt\\Skarvel\">" + strValues + "</key></registry>";
+}
+
+// Numbers are decimal, or hexadecimal after "0x": "010" is ten. A REG_MULTI_SZ
+// value reads as its strings and leaves the rest of the file readable, and a
+// rewrite of the file keeps it.
+TEST_F(Registry, NumbersAreDecimalAndMultiStringsRead)
+{
+    m_home.WriteFile("config/Varnholt/registry.xml",
+                     ValueFile("<value name=\"Ten\" type=\"REG_DWORD\">010</value>"
+                               "<value name=\"Hex\" type=\"REG_DWORD\">0x10</value>"
+                               "<value name=\"List\" type=\"REG_MULTI_SZ\"><string>one</string>"
+                               "<string>two &amp; three</string></value>"));
+    HKEY hKey = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Varnholt\\Skarvel", 0, KEY_READ, &hKey), ERROR_SUCCESS);
+    std::uint32_t uiValue = 0;
+    EXPECT_EQ(QueryDword(hKey, "Ten", uiValue), ERROR_SUCCESS);
+    EXPECT_EQ(uiValue, 10u);
+    EXPECT_EQ(QueryDword(hKey, "Hex", uiValue), ERROR_SUCCESS);
+    EXPECT_EQ(uiValue, 16u);
+    const std::string strExpected("one\0two & three\0\0", 17);
+    for (int iPass = 0; iPass < 2; ++iPass)
+    {
+        std::uint32_t uiType = 0, uiSize = 64;
+        std::string strData(uiSize, 'x');
+        ASSERT_EQ(RegQueryValueExA(hKey, "List", &uiType, reinterpret_cast<std::uint8_t*>(strData.data()), &uiSize),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(uiType, static_cast<std::uint32_t>(REG_MULTI_SZ));
+        EXPECT_EQ(strData.substr(0, uiSize), strExpected);
+        // Creating another key rewrites the file.
+        HKEY hNew = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\New", "", REG_OPTION_NON_VOLATILE, KEY_WRITE, &hNew),
+                  ERROR_SUCCESS);
+        RegCloseKey(hNew);
+    }
+    RegCloseKey(hKey);
+}
+
+// A save that cannot be written answers ERROR_CANTWRITE and says which file.
+TEST_F(Registry, AFailedSaveReachesTheCallerAndNamesTheFile)
+{
+    // The configuration folder is a file: nothing can be created below it.
+    const std::string strBlocked = m_home.WriteFile("blocked", "a file").string();
+    ::Test::CScopedEnv configHome("XDG_CONFIG_HOME", strBlocked);
+    HKEY hKey = nullptr;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\New", "", REG_OPTION_NON_VOLATILE, KEY_WRITE, &hKey),
+              ERROR_CANTWRITE);
+    const std::string strReport = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(hKey, nullptr);
+    EXPECT_NE(strReport.find("Registry file \"" + strBlocked + "/Varnholt/registry.xml\" could not be written"),
+              std::string::npos)
+        << strReport;
+}
+
+// The file is parsed once per version: an unchanged file is not read again,
+// a changed one is.
+TEST_F(Registry, ReadsAreServedFromTheLastParseUntilTheFileChanges)
+{
+    const std::string strFirst = ValueFile("<value name=\"N\" type=\"REG_DWORD\">1</value>");
+    const std::string strPath = m_home.WriteFile("config/Varnholt/registry.xml", strFirst).string();
+    HKEY hKey = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Varnholt\\Skarvel", 0, KEY_READ, &hKey), ERROR_SUCCESS);
+    std::uint32_t uiValue = 0;
+    EXPECT_EQ(QueryDword(hKey, "N", uiValue), ERROR_SUCCESS);
+    EXPECT_EQ(uiValue, 1u);
+
+    // Same size, same inode, same time: the same version as far as the cache knows.
+    struct stat before = {};
+    ASSERT_EQ(stat(strPath.c_str(), &before), 0);
+    const std::string strSecond = ValueFile("<value name=\"N\" type=\"REG_DWORD\">2</value>");
+    {
+        std::fstream file(strPath, std::ios::in | std::ios::out | std::ios::binary);
+        file.write(strSecond.data(), static_cast<std::streamsize>(strSecond.size()));
+    }
+    const timespec aTimes[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, strPath.c_str(), aTimes, 0), 0);
+    EXPECT_EQ(QueryDword(hKey, "N", uiValue), ERROR_SUCCESS);
+    EXPECT_EQ(uiValue, 1u);
+
+    // A new modification time is a new version.
+    const timespec aLater[2] = {before.st_atim, {before.st_mtim.tv_sec + 5, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, strPath.c_str(), aLater, 0), 0);
+    EXPECT_EQ(QueryDword(hKey, "N", uiValue), ERROR_SUCCESS);
+    EXPECT_EQ(uiValue, 2u);
+    RegCloseKey(hKey);
 }
 
 class MalformedRegistry : public Registry, public testing::WithParamInterface<const char*>

@@ -1,7 +1,10 @@
 #include "Sdk/File/FileOperations.h"
 
 #include "Sdk/Common/Error.h"
+#include "Sdk/Common/Win32/Win32System.h"
 #include "Support/TempDir.h"
+
+#include "Platform/Win32/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +23,8 @@ protected:
     CPath At(const std::string& strName) const { return CPath((m_dir / strName).string()); }
 
     ::Test::CTempDir m_dir;
-    Sdk::CErrorStack m_errors;
+    // The application's own stack, which records the platform's last error.
+    Sdk::Win32::CErrorStack m_errors;
 };
 
 TEST_F(FileOperationsTest, QueriesAnswerWithoutRecordsForMissingPaths)
@@ -149,5 +153,10 @@ TEST_F(FileOperationsTest, AnEmptyFolderEndsAtOnceAndAMissingOneIsRecorded)
     ASSERT_EQ(m_errors.GetCount(), 1u);
     EXPECT_EQ(m_errors.Front()->GetMessage(), "Could not find first file in " + At("missing").ToString());
     EXPECT_NE(m_errors.FindActive(), nullptr);
+    // The record carries the platform's code and text, and the stack took the
+    // last-error value over.
+    EXPECT_EQ(m_errors.Front()->GetCode(), 3);
+    EXPECT_EQ(m_errors.Front()->GetText(), "The system cannot find the path specified.");
+    EXPECT_EQ(Platform::Win32::GetLastError(), 0u);
 }
 } // namespace

@@ -112,7 +112,8 @@ const CCase CASES[] = {
     {"(MOD,(SINGLE,KEY_A))", "null", "Syntax error : Missing \"(\" in \"\""},
     {"(MOD,(SINGLE,KEY_A),(SINGLE,B))", "null", "Syntax error : Missing \"<KEY>\" in \"(SINGLE,B))\""},
     // A later alternative that fails is left out.
-    {"(SINGLE,KEY_A)|(SINGLE,NOPE)", "VIRTUAL0[SINGLE(KEY_A)]", "Syntax error : Missing \"<KEY>\" in \"(SINGLE,NOPE)\""},
+    {"(SINGLE,KEY_A)|(SINGLE,NOPE)", "VIRTUAL0[SINGLE(KEY_A)]",
+     "Syntax error : Missing \"<KEY>\" in \"(SINGLE,NOPE)\""},
     {"(SINGLE,KEY_A)||(SINGLE,KEY_B)", "VIRTUAL0[SINGLE(KEY_A)]", "Syntax error : Missing \"(\" in \"\""},
     // A sequence keeps the keys parsed before the one that fails.
     {"(COMBO,500,(SINGLE,KEY_A),(HOLD,KEY_B))", "VIRTUAL0[COMBO(SINGLE(KEY_A))]",
@@ -189,7 +190,8 @@ TEST_F(BindingParser, KeysComeOnTheirDeviceStates)
     EXPECT_TRUE(Sdk::IsExactClass<Sdk::CInputKeyKeyboard>(pKeyboard.get()));
     EXPECT_TRUE(Sdk::IsExactClass<Sdk::CInputKeyMouse>(pMouse.get()));
     EXPECT_TRUE(Sdk::IsExactClass<Sdk::CInputKeyPad>(pPad.get()));
-    EXPECT_EQ(static_cast<Sdk::CInputKeyDevice*>(pMouse.get())->GetState(), static_cast<Sdk::CInputStateDevice*>(m_manager.GetMouseState()));
+    EXPECT_EQ(static_cast<Sdk::CInputKeyDevice*>(pMouse.get())->GetState(),
+              static_cast<Sdk::CInputStateDevice*>(m_manager.GetMouseState()));
     EXPECT_EQ(kKeys.CreateKey(K::NONE, true), nullptr);
     EXPECT_EQ(kKeys.CreateKey(static_cast<K::CType>(176), true), nullptr);
     Sdk::CInputKey* pDestroyed = pKeyboard.release();

@@ -39,9 +39,10 @@ TEST_F(InputState, ManagerBuildsEveryPartOnTheWindow)
     // The kit's buffer of 16 events and the first cooperative level that works.
     EXPECT_EQ(Script().CountCalls(D::EDevice::Keyboard, D::ECall::SetCooperativeLevel), 1);
     const auto& vCalls = Script().GetCalls();
-    const auto itBuffer = std::find_if(vCalls.begin(), vCalls.end(), [](const D::CInputScript::CCall& kCall) {
-        return kCall.eDevice == D::EDevice::Mouse && kCall.eCall == D::ECall::SetProperty;
-    });
+    const auto itBuffer =
+        std::find_if(vCalls.begin(), vCalls.end(),
+                     [](const D::CInputScript::CCall& kCall)
+                     { return kCall.eDevice == D::EDevice::Mouse && kCall.eCall == D::ECall::SetProperty; });
     ASSERT_NE(itBuffer, vCalls.end());
     EXPECT_EQ(itBuffer->dwArgument, 16u);
     m_manager.Release();

@@ -101,11 +101,16 @@ TEST(KeyCode, FrenchLayoutFollowsThePrintedKeys)
         int iIdentity;
     };
     const CChange aChanges[] = {
-        {DIK_MINUS, K::KEY_RBRACKET, K::KEY_MINUS},   {DIK_RBRACKET, K::KEY_MINUS, K::KEY_RBRACKET},
-        {DIK_Q, K::KEY_A, K::KEY_Q},                  {DIK_A, K::KEY_Q, K::KEY_A},
-        {DIK_W, K::KEY_Z, K::KEY_W},                  {DIK_Z, K::KEY_W, K::KEY_Z},
-        {DIK_SEMICOLON, K::KEY_M, K::KEY_SEMICOLON},  {DIK_M, K::KEY_COMMA, K::KEY_M},
-        {DIK_COMMA, K::KEY_SEMICOLON, K::KEY_COMMA},  {DIK_PERIOD, K::KEY_COLON, K::KEY_PERIOD},
+        {DIK_MINUS, K::KEY_RBRACKET, K::KEY_MINUS},
+        {DIK_RBRACKET, K::KEY_MINUS, K::KEY_RBRACKET},
+        {DIK_Q, K::KEY_A, K::KEY_Q},
+        {DIK_A, K::KEY_Q, K::KEY_A},
+        {DIK_W, K::KEY_Z, K::KEY_W},
+        {DIK_Z, K::KEY_W, K::KEY_Z},
+        {DIK_SEMICOLON, K::KEY_M, K::KEY_SEMICOLON},
+        {DIK_M, K::KEY_COMMA, K::KEY_M},
+        {DIK_COMMA, K::KEY_SEMICOLON, K::KEY_COMMA},
+        {DIK_PERIOD, K::KEY_COLON, K::KEY_PERIOD},
         {DIK_COLON, K::KEY_PERIOD, K::KEY_COLON},
     };
     for (const CChange& kChange : aChanges)

@@ -5,10 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/TempDir.h"
+
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,3 +150,67 @@ TEST(TextLines, MaximumDropsTheOldestLines)
     all.AddLine("x").AddLines(lines);
     EXPECT_EQ(all.Join(), "x\nb\nc");
 }
+
+namespace
+{
+// The process list names a process by its executable, whole, not by the
+// kernel's name cut at 15 characters.
+TEST(ProcessList, LongExecutableNamesAreWhole)
+{
+    ::Test::CTempDir dir;
+    const std::string strName = "skarvel-process-with-a-long-name";
+    const std::filesystem::path exe = dir / strName;
+    std::filesystem::copy_file("/bin/sleep", exe);
+    const pid_t iChild = fork();
+    if (iChild == 0)
+    {
+        execl(exe.c_str(), strName.c_str(), "5", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string strSeen;
+    for (int iTry = 0; iTry < 200 && strSeen != strName; ++iTry)
+    {
+        std::vector<Platform::Win32::CProcessEntry> vList;
+        ASSERT_TRUE(Platform::Win32::SnapshotProcesses(vList));
+        for (const auto& entry : vList)
+        {
+            if (entry.m_uiProcessId == static_cast<std::uint32_t>(iChild))
+                strSeen = entry.m_strExeFile;
+        }
+        if (strSeen != strName)
+            usleep(5000);
+    }
+    kill(iChild, SIGKILL);
+    waitpid(iChild, nullptr, 0);
+    EXPECT_EQ(strSeen, strName);
+}
+
+// A priority class reaches every thread of the process, not only the caller.
+TEST(ProcessPriority, EveryThreadOfTheProcessGetsTheClass)
+{
+    const int iResult = RunInChild(
+        []()
+        {
+            std::atomic<pid_t> iOther{0};
+            std::atomic<bool> bDone{false};
+            std::thread kOther(
+                [&]
+                {
+                    iOther = static_cast<pid_t>(syscall(SYS_gettid));
+                    while (!bDone)
+                        usleep(1000);
+                });
+            while (iOther == 0)
+                usleep(1000);
+            const bool bSet = SetProcessPriority(PROCESS_PRIORITY_IDLE);
+            errno = 0;
+            const int iNice = getpriority(PRIO_PROCESS, static_cast<id_t>(iOther.load()));
+            bDone = true;
+            kOther.join();
+            if (!bSet)
+                return 1;
+            return iNice == 19 ? 0 : 2;
+        });
+    EXPECT_EQ(iResult, 0);
+}
+} // namespace

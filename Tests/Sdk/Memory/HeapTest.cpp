@@ -257,6 +257,23 @@ TEST_F(MemFacadeTest, ReportListsHeapsInBlocksAndPoolClassesBySize)
     UnregisterHeap(pHeap);
 }
 
+// A report leaves the current heap as it found it, also when that heap is not
+// the first one registered.
+TEST_F(MemFacadeTest, ReportKeepsTheCurrentHeap)
+{
+    ::Test::CCaptureLog capture(false);
+    CHeap* pPool = RegisterHeap(std::make_unique<CHeapPool>(), "TestPool", 1 << 20);
+    ASSERT_NE(pPool, nullptr);
+    PushCurrent();
+    CHeap* pOther = RegisterHeap(std::make_unique<CHeapDefault>(), "Other", 0);
+    PopCurrent();
+    ASSERT_EQ(GetCurrentHeap(), pPool);
+    ASSERT_TRUE(Report(&capture.m_log));
+    EXPECT_EQ(GetCurrentHeap(), pPool);
+    UnregisterHeap(pOther);
+    UnregisterHeap(pPool);
+}
+
 TEST_F(MemFacadeTest, ReportWithoutAnyLogUsesTheProvider)
 {
     ::Test::CCaptureLog capture(false);

@@ -96,7 +96,8 @@ protected:
         CDataPacket data;
         data.ucType = ucType;
         data.ucIndex = ucIndex;
-        data.vBuffer.assign(strPayload.begin(), strPayload.end());
+        data.pPayload = reinterpret_cast<const uint8_t*>(strPayload.data());
+        data.uiSize = uint32_t(strPayload.size());
         WriteData(stream, data);
     }
 

@@ -1,5 +1,6 @@
 #include "Thalk/App/CmdLine.h"
 #include "GameTestSupport.h"
+#include "Thalk/App/GameScript.h"
 
 #include <gtest/gtest.h>
 
@@ -136,10 +137,11 @@ TEST(GameCommandLine, TheNetBlockNeverShowsTheKey)
     int iPort = 0;
     std::string strName;
     const std::vector<std::string> vstrLines =
-        StartWith("-level_name Level01 -join 10.0.0.2 -key s3cr3t", nullptr, nullptr, &iPort, &strName);
+        StartWith("-level_name Level01 -join 10.0.0.2 -key s3cr3t /KEY=s3cr3t", nullptr, nullptr, &iPort, &strName);
     EXPECT_TRUE(Has(vstrLines, "Net command-line"));
     EXPECT_TRUE(Has(vstrLines, "Join           : 10.0.0.2"));
     EXPECT_TRUE(Has(vstrLines, "Key            : (set)"));
+    EXPECT_TRUE(Has(vstrLines, "Command line : -level_name Level01 -join 10.0.0.2 -key (set) /KEY=(set)"));
     EXPECT_TRUE(Has(vstrLines, "Port           : 0"));
     for (const std::string& strLine : vstrLines)
         EXPECT_EQ(strLine.find("s3cr3t"), std::string::npos) << strLine;
@@ -189,4 +191,27 @@ TEST(GameServices, TheSessionNameEndsInTheLow32BitsOfTheChecksumSum)
     EXPECT_EQ(game.MakeSessionName(), "Marrak2009051311115200000010");
     game.SetDataChecksums(0x1234u, 0);
     EXPECT_EQ(game.MakeSessionName(), "Marrak2009051311115200001234");
+}
+
+TEST(GameCommandLine, ADirectLaunchSetsTheLevelAndHeroVariables)
+{
+    const std::string strConfig = GameTest::ConfigWith("");
+    GameTest::CWorkFolder folder(&strConfig);
+    GameTest::CTestGame game("-level_name Level01 -heroe_name Wizard");
+    ASSERT_TRUE(game.Init());
+    ASSERT_NE(game.GetGameScript(), nullptr);
+    EXPECT_EQ(game.GetGameScript()->GetVariableString("Level", ""), "Level01");
+    EXPECT_EQ(game.GetGameScript()->GetVariableString("heroe", ""), "Wizard");
+    EXPECT_TRUE(game.GetNetManager()->IsDirectLaunch());
+    game.Release();
+}
+
+TEST(GameProcess, TheConfigurationsPriorityWinsAndTheClassIsDescribed)
+{
+    const std::string strConfig = GameTest::ConfigWith("<Process><PRIORITY>normal</PRIORITY></Process>");
+    GameTest::CWorkFolder folder(&strConfig);
+    GameTest::CTestGame game("-screen_mode IDLE");
+    ASSERT_TRUE(game.Init());
+    game.Release();
+    EXPECT_TRUE(Has(folder.LogLines(), "No special scheduling needs."));
 }

@@ -15,9 +15,15 @@ expect_failure()
 }
 cd "$ROOT" || exit 1
 expect_failure "Cannot create window" env SDL_VIDEODRIVER=nonsense "$PROGRAM"
+expect_failure "Could not create the user folder" env XDG_DOCUMENTS_DIR=/proc/no/such "$PROGRAM"
 mkdir -p "$WORK/elsewhere/Data"
 cd "$WORK/elsewhere" || exit 1
 expect_failure "Invalid working directory !" "$PROGRAM"
 echo "<Game><Product></Game>" > Data/Config.xml
 expect_failure "Could not load configuration file : ./Data/Config.xml !" "$PROGRAM"
+cd "$ROOT" || exit 1
+# "embedded_xml" ends the process at once with 1234 (210 once cut to a byte).
+timeout 30 "$PROGRAM" -embedded_xml > /dev/null 2>&1
+STATUS=$?
+[ "$STATUS" -eq 210 ] || fail "embedded_xml: exit code $STATUS, expected 210"
 echo "failures ok"

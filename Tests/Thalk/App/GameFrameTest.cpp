@@ -2,6 +2,7 @@
 
 #include "Sdk/App/TimeSource.h"
 #include "Sdk/App/TimingClock.h"
+#include "Thalk/Gfx/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,7 @@ TEST_F(GameFrame, AGateAnsweringFalseEndsTheRun)
     EXPECT_FALSE(m_pGame->StepPhysics());
     EXPECT_EQ(m_pGame->m_iSteps, 0);
     EXPECT_FALSE(m_pGame->IsStepping());
+    EXPECT_TRUE(m_pGame->HasFailed());
 }
 
 TEST_F(GameFrame, TwoCaughtExceptionsAreSurvivedAndTheThirdEndsTheRun)
@@ -128,7 +130,9 @@ TEST_F(GameFrame, TwoCaughtExceptionsAreSurvivedAndTheThirdEndsTheRun)
     m_pGame->m_iThrowingFrames = 3;
     EXPECT_TRUE(m_pGame->Step());
     EXPECT_TRUE(m_pGame->Step());
+    EXPECT_FALSE(m_pGame->HasFailed());
     EXPECT_FALSE(m_pGame->Step());
+    EXPECT_TRUE(m_pGame->HasFailed());
     const std::vector<std::string> vstrLines = m_pFolder->LogLines();
     EXPECT_EQ(std::count_if(vstrLines.begin(), vstrLines.end(),
                             [](const std::string& strLine) { return strLine.rfind("Memory dump - ", 0) == 0; }),
@@ -202,4 +206,51 @@ TEST(GameRandom, RandomDebugLogsEveryDrawWithItsCaller)
          uiAt = strLog.find("RANDOM: ", uiAt + 1))
         ++uiCount;
     EXPECT_EQ(uiCount, 1u);
+}
+
+TEST_F(GameFrame, AResetNetworkReplacesTheManagerBeforeTheNextUpdate)
+{
+    Start();
+    EXPECT_EQ(m_pGame->m_iNetManagersMade, 1);
+    m_pGame->ResetNetwork();
+    ASSERT_TRUE(m_pGame->UpdateSystems(16));
+    EXPECT_EQ(m_pGame->m_iNetManagersMade, 2);
+    EXPECT_EQ(m_pGame->GetNetManager(), m_pGame->GetScriptedNet());
+    ASSERT_TRUE(m_pGame->UpdateSystems(16));
+    EXPECT_EQ(m_pGame->m_iNetManagersMade, 2);
+}
+
+TEST_F(GameFrame, AReloadOfTheInputContextsWaitsForTheNextInputUpdate)
+{
+    Start();
+    const Sdk::CDataTree* pBefore = m_pGame->GetGameConfig();
+    EXPECT_FALSE(m_pGame->LoadInputContexts());
+    EXPECT_EQ(m_pGame->GetGameConfig(), pBefore);
+    ASSERT_TRUE(m_pGame->UpdateSystems(16));
+    EXPECT_NE(m_pGame->GetGameConfig(), pBefore);
+    EXPECT_NE(m_pGame->GetGameConfig(), nullptr);
+}
+
+TEST_F(GameFrame, TheGameDescriptorsLineageIsLogged)
+{
+    Start();
+    EXPECT_EQ(m_pGame->GetClassDesc()->ToString(), "CGame->CGame->CApp->CBaseApp->CBaseApp");
+    EXPECT_TRUE(LogHas("CGame->CGame->CApp->CBaseApp->CBaseApp"));
+}
+
+TEST_F(GameFrame, AnExceptionInAFixedStepEndsTheRun)
+{
+    Start();
+    m_pGame->m_bThrowInStep = true;
+    m_pGame->AdvanceTime(60);
+    EXPECT_FALSE(m_pGame->StepPhysics());
+    EXPECT_FALSE(m_pGame->IsStepping());
+}
+
+TEST_F(GameFrame, FramesOfAGameAloneCountAtMost50Ms)
+{
+    Start();
+    const float fBefore = m_pGame->GetRenderer()->GetCursorTime();
+    ASSERT_TRUE(m_pGame->Update(120u));
+    EXPECT_FLOAT_EQ(m_pGame->GetRenderer()->GetCursorTime() - fBefore, 0.05f);
 }

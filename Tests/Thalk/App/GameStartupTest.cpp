@@ -4,6 +4,7 @@
 #include "Sdk/File/FileTestSupport.h"
 #include "Sdk/File/System.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/UserData/UserData.h"
 
 #include <gtest/gtest.h>
 
@@ -261,3 +262,19 @@ TEST_P(GameLogRemoval, NamesTheFirstTenAndCountsFromTen)
 INSTANTIATE_TEST_SUITE_P(Counts, GameLogRemoval,
                          testing::Values(CRemovalCase{9, 9, false, false}, CRemovalCase{10, 10, false, true},
                                          CRemovalCase{12, 10, true, true}));
+
+TEST(GameStartup, AnUnknownLanguageBecomesEnglish)
+{
+    const std::pair<const char*, const char*> CASES[] = {
+        {"Deu", "Eng"}, {"Unknown", "Eng"}, {"fra", "fra"}, {"It", "It"}};
+    for (const auto& [szLanguage, szExpected] : CASES)
+    {
+        const std::string strConfig = ConfigWith("");
+        CWorkFolder folder(&strConfig);
+        CTestGame game;
+        game.m_strOptionsLanguage = szLanguage;
+        ASSERT_TRUE(game.Init());
+        EXPECT_EQ(game.GetUserData()->GetOptions()->GetLanguage(), szExpected) << szLanguage;
+        game.Release();
+    }
+}

@@ -4,6 +4,7 @@
 #include "Support/TempDir.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/Net/NetManager.h"
+#include "Thalk/UserData/UserData.h"
 
 #include <filesystem>
 #include <functional>
@@ -90,11 +91,16 @@ public:
     std::uint32_t GetSimulationTime() const { return m_uiPhysicTime; }
     std::uint32_t GetApplicationTime() const { return m_uiTime; }
     CScriptedNet* GetScriptedNet() const { return m_pScriptedNet; }
+    void ResetNetwork() { SetResetNetwork(true); }
 
     int m_iInstance = 0;
     std::string m_strFailingSystem;
     int m_iThrowingFrames = 0;
+    bool m_bThrowInStep = false;
+    bool m_bInputs = false;
     int m_iSteps = 0;
+    int m_iNetManagersMade = 0;
+    std::string m_strOptionsLanguage;
 
 protected:
     int GetLogInstanceIndex() override { return m_iInstance; }
@@ -103,7 +109,22 @@ protected:
     {
         auto pNet = std::make_unique<CScriptedNet>();
         m_pScriptedNet = pNet.get();
+        ++m_iNetManagersMade;
         return pNet;
+    }
+    bool InitUserData(const Sdk::CDataTree* pSettings) override
+    {
+        if (!Thalk::CGame::InitUserData(pSettings))
+            return false;
+        if (!m_strOptionsLanguage.empty())
+            GetUserData()->GetOptions()->SetLanguage(m_strOptionsLanguage);
+        return true;
+    }
+    // The input system reads the devices through the window these games do
+    // not make; a test that gives one a window turns it on.
+    bool InitInputs(const Sdk::CDataTree* pSettings) override
+    {
+        return !m_bInputs || Thalk::CGame::InitInputs(pSettings);
     }
     bool InitSound(const Sdk::CDataTree* pSettings) override
     {
@@ -117,6 +138,13 @@ protected:
             throw std::runtime_error("frame failure");
         }
         return Thalk::CGame::UpdateGui(uiFrameMs);
+    }
+
+    bool StepActors(std::uint32_t uiStepMs) override
+    {
+        if (m_bThrowInStep)
+            throw std::runtime_error("step failure");
+        return Thalk::CGame::StepActors(uiStepMs);
     }
 
 public:

@@ -185,4 +185,53 @@ protected:
     Thalk::CActorGameCenter* m_pActor = nullptr;
     std::vector<CGuiDelivery> m_vGuiDeliveries;
 };
+// The actor in its Connected state without a connection: requests are
+// queued and never written (no step runs the transport), and answers are
+// handed to the client as if received.
+class CConnectedActorTest : public CGameCenterActorTest
+{
+protected:
+    void SetUp() override
+    {
+        CreateActors();
+        m_pActor->ClearCommands();
+        m_pActor->ChangeState(new Thalk::CStateGameCenterConnected(), 0);
+    }
+
+    // The token of the call the request left, ~0 when it left none.
+    std::uint32_t Send(const google::protobuf::Message& request)
+    {
+        EXPECT_TRUE(m_pActor->SendRequest(request));
+        return m_pActor->GetPendingCalls().empty() ? ~0u : m_pActor->GetPendingCalls().back().uiToken;
+    }
+
+    void Receive(const google::protobuf::Message& message, std::uint32_t uiToken)
+    {
+        ::GC::Core::Packet packet;
+        packet.set_token(uiToken);
+        packet.set_type(message.GetDescriptor()->name());
+        packet.set_message(message.SerializePartialAsString());
+        m_pActor->GetClient()->OnPacket(packet.SerializeAsString());
+    }
+
+    // Hands a notification to the actor as the packet layer does.
+    template <class TEvent, class TMessage> void Notify(const TMessage& message)
+    {
+        auto pEvent = std::make_unique<TEvent>();
+        pEvent->GetData().CopyFrom(message);
+        m_pActor->DeliverEvent(pEvent.get());
+    }
+
+    // The type names of the pending calls' events, oldest first.
+    std::vector<std::string> PendingEventClasses() const
+    {
+        std::vector<std::string> vNames;
+        for (const Thalk::GameCenterCall& call : m_pActor->GetPendingCalls())
+        {
+            std::unique_ptr<Thalk::GC::CGameCenterEvent> pEvent(call.pfnEventBuilder());
+            vNames.push_back(pEvent->GetClassDesc()->GetName());
+        }
+        return vNames;
+    }
+};
 } // namespace Test

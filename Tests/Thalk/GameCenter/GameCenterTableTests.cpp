@@ -152,38 +152,7 @@ std::unique_ptr<google::protobuf::Message> NewMessage(const std::string& strFull
     return pMessage;
 }
 
-std::string PacketFor(const google::protobuf::Message& message, std::uint32_t uiToken)
-{
-    ::GC::Core::Packet packet;
-    packet.set_token(uiToken);
-    packet.set_type(message.GetDescriptor()->name());
-    packet.set_message(message.SerializeAsString());
-    return packet.SerializeAsString();
-}
-
-// The actor in its Connected state without a connection: requests are
-// queued and never written, answers are handed to the client as received.
-class GameCenterTableTest : public CGameCenterActorTest
-{
-protected:
-    void SetUp() override
-    {
-        CreateActors();
-        m_pActor->ClearCommands();
-        m_pActor->ChangeState(new Thalk::CStateGameCenterConnected(), 0);
-    }
-
-    std::uint32_t Send(const google::protobuf::Message& request)
-    {
-        EXPECT_TRUE(m_pActor->SendRequest(request));
-        return m_pActor->GetPendingCalls().empty() ? ~0u : m_pActor->GetPendingCalls().back().uiToken;
-    }
-
-    void Receive(const google::protobuf::Message& message, std::uint32_t uiToken)
-    {
-        m_pActor->GetClient()->OnPacket(PacketFor(message, uiToken));
-    }
-};
+using GameCenterTableTest = CConnectedActorTest;
 
 TEST_F(GameCenterTableTest, EveryResponseEndsItsCallAsItsOwnEventAndEveryExceptionAsTheSameClass)
 {

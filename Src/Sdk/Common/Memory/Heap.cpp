@@ -287,7 +287,9 @@ bool CHeapPool::Compact()
 void CHeapPool::Report(CLog* pLog)
 {
     static constexpr const char* kFile = "Vantrel/Src/Sdk/Memory/HeapPool";
-    // The report's own allocations must not come from the heap it describes.
+    // The report's own allocations must not come from the heap it describes;
+    // the heap that was current before is current again afterwards.
+    PushCurrent();
     CHeap* pScratch = RegisterHeap(std::make_unique<CHeapDefault>(), "Pool heap Log report internal default heap", 0);
     if (pLog && m_pTables)
     {
@@ -309,6 +311,7 @@ void CHeapPool::Report(CLog* pLog)
         }
     }
     UnregisterHeap(pScratch);
+    PopCurrent();
 }
 
 int CHeapPool::GetUsedMemory() const

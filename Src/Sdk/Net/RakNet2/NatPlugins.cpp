@@ -17,7 +17,6 @@ namespace
 constexpr float PING_WAIT_S = 1.0f;
 constexpr float CONNECTBACK_WAIT_S = 5.0f;
 constexpr int CONNECTBACK_PERIODS = 2;
-constexpr unsigned short MAX_LISTED_CONNECTIONS = 32;
 // An ID_PONG holds the type byte and the ping's time before the answer.
 constexpr unsigned int PONG_HEAD_BYTES = 5;
 

@@ -159,6 +159,11 @@ void CNetManagerRakNet2::Update(unsigned int uiFrameTimeMs)
         HandlePacket(*pPacket);
         m_pPeer->DeallocatePacket(pPacket);
     }
+    if (m_pRakSessionPeersManagementPlugin != nullptr && m_pRakSessionPeersManagementPlugin->IsDetachRequested())
+    {
+        m_pPeer->DetachPlugin(m_pRakSessionPeersManagementPlugin.get());
+        m_pRakSessionPeersManagementPlugin->RequestDetach(false);
+    }
     if (m_pNatClientPlugin != nullptr)
     {
         m_pNatClientPlugin->UpdateTimers(uiFrameTimeMs);
@@ -224,9 +229,9 @@ void CNetManagerRakNet2::HandlePacket(const RakNet::Packet& packet)
     }
 }
 
-void CNetManagerRakNet2::Deliver(const std::vector<uint8_t>& vPayload, uint32_t uiSender)
+void CNetManagerRakNet2::Deliver(const CDataPacket& data, uint32_t uiSender)
 {
-    m_pThis->ReceiveBuffer(vPayload.data(), uint32_t(vPayload.size()), uiSender);
+    m_pThis->ReceiveBuffer(data.pPayload, data.uiSize, uiSender);
 }
 
 void CNetManagerRakNet2::HandleData(const RakNet::Packet& packet)
@@ -246,10 +251,10 @@ void CNetManagerRakNet2::HandleData(const RakNet::Packet& packet)
                     packet.systemAddress.ToString().c_str());
         return;
     }
-    Deliver(data.vBuffer, usSender);
+    Deliver(data, usSender);
     if (m_pThis->IsHost() && m_bUseHostAsHub)
     {
-        BroadcastToClients(packet.systemAddress, data.vBuffer.data(), uint32_t(data.vBuffer.size()));
+        BroadcastToClients(packet.systemAddress, data.pPayload, data.uiSize);
     }
 }
 
@@ -271,7 +276,7 @@ void CNetManagerRakNet2::HandleForwardedData(const RakNet::Packet& packet)
                     unsigned(data.ucIndex));
         return;
     }
-    Deliver(data.vBuffer, data.ucIndex);
+    Deliver(data, data.ucIndex);
 }
 
 void CNetManagerRakNet2::HandleRelayData(const RakNet::Packet& packet)
@@ -287,7 +292,7 @@ void CNetManagerRakNet2::HandleRelayData(const RakNet::Packet& packet)
     }
     if (data.ucIndex == m_pThis->m_uiPlayerID)
     {
-        Deliver(data.vBuffer, usSender);
+        Deliver(data, usSender);
         return;
     }
     const RakNet::SystemAddress destination = GetPeerSystemAddressByIndex(data.ucIndex);
@@ -295,8 +300,7 @@ void CNetManagerRakNet2::HandleRelayData(const RakNet::Packet& packet)
     {
         return;
     }
-    SendData(EPacketType::FORWARDEDDATA, static_cast<uint8_t>(usSender), data.vBuffer.data(),
-             uint32_t(data.vBuffer.size()), destination);
+    SendData(EPacketType::FORWARDEDDATA, static_cast<uint8_t>(usSender), data.pPayload, data.uiSize, destination);
 }
 
 void CNetManagerRakNet2::AnswerAdvertise(const RakNet::Packet& packet)
@@ -459,7 +463,8 @@ bool CNetManagerRakNet2::SendBuffer(const void* pData, uint32_t uiSize, uint32_t
             vAddresses.erase(std::remove(vAddresses.begin(), vAddresses.end(), m_pPeer->GetInternalID()),
                              vAddresses.end());
             CDataPacket data;
-            data.vBuffer.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + uiSize);
+            data.pPayload = static_cast<const uint8_t*>(pData);
+            data.uiSize = uiSize;
             RakNet::BitStream stream;
             WriteData(stream, data);
             SendToList(stream, vAddresses);
@@ -492,7 +497,8 @@ void CNetManagerRakNet2::SendData(unsigned char ucType, uint8_t ucIndex, const v
     CDataPacket data;
     data.ucType = ucType;
     data.ucIndex = ucIndex;
-    data.vBuffer.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + uiSize);
+    data.pPayload = static_cast<const uint8_t*>(pData);
+    data.uiSize = uiSize;
     RakNet::BitStream stream;
     if (WriteData(stream, data))
     {
@@ -539,7 +545,8 @@ void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender,
     CDataPacket data;
     data.ucType = EPacketType::FORWARDEDDATA;
     data.ucIndex = static_cast<uint8_t>(usSender);
-    data.vBuffer.assign(static_cast<const uint8_t*>(pData), static_cast<const uint8_t*>(pData) + uiSize);
+    data.pPayload = static_cast<const uint8_t*>(pData);
+    data.uiSize = uiSize;
     RakNet::BitStream stream;
     if (!WriteData(stream, data))
     {

@@ -23,6 +23,7 @@ namespace Sdk::Win32::RakNet2
 {
 class CNetManager;
 class CMangerRaknetPluginPlayersManagement;
+struct CDataPacket;
 class NatHostPlugin;
 class NatClientPlugin;
 
@@ -72,6 +73,9 @@ public:
     int GetPing(uint32_t uiIndex) const;
     int GetAveragePing(uint32_t uiIndex) const;
 
+    // Acts on one packet that the plug-ins let through.
+    void HandlePacket(const RakNet::Packet& packet);
+
     // Whether the address is the facilitator's, address and port both.
     bool IsFacilitator(const RakNet::SystemAddress& address) const;
 
@@ -90,13 +94,12 @@ public:
     int m_iFacilitatorPort = -1;
 
 private:
-    void HandlePacket(const RakNet::Packet& packet);
     void HandleData(const RakNet::Packet& packet);
     void HandleForwardedData(const RakNet::Packet& packet);
     void HandleRelayData(const RakNet::Packet& packet);
     void AnswerAdvertise(const RakNet::Packet& packet);
     bool IsHostAddress(const RakNet::SystemAddress& address) const;
-    void Deliver(const std::vector<uint8_t>& vPayload, uint32_t uiSender);
+    void Deliver(const CDataPacket& data, uint32_t uiSender);
     void SendData(unsigned char ucType, uint8_t ucIndex, const void* pData, uint32_t uiSize,
                   const RakNet::SystemAddress& to);
 

@@ -164,7 +164,7 @@ bool ReadDisconnedPeer(const RakNet::Packet& packet, uint16_t& usIndex)
 
 bool WriteData(RakNet::BitStream& stream, const CDataPacket& packet)
 {
-    if (packet.vBuffer.size() > MAX_PAYLOAD)
+    if (packet.uiSize > MAX_PAYLOAD || (packet.pPayload == nullptr && packet.uiSize > 0))
     {
         return false;
     }
@@ -173,8 +173,8 @@ bool WriteData(RakNet::BitStream& stream, const CDataPacket& packet)
     {
         stream.Write(packet.ucIndex);
     }
-    stream.Write(uint16_t(packet.vBuffer.size()));
-    stream.Write(packet.vBuffer.data(), unsigned(packet.vBuffer.size()));
+    stream.Write(uint16_t(packet.uiSize));
+    stream.Write(packet.pPayload, packet.uiSize);
     return true;
 }
 
@@ -193,7 +193,14 @@ bool ReadData(const RakNet::Packet& packet, CDataPacket& out)
     {
         return false;
     }
-    return ReadBlock(stream, usSize, out.vBuffer);
+    // The fields before the payload are whole bytes: it starts on a byte.
+    if (uint64_t(usSize) * 8u > stream.GetNumberOfUnreadBits() || stream.GetReadOffset() % 8u != 0)
+    {
+        return false;
+    }
+    out.pPayload = packet.data + stream.GetReadOffset() / 8u;
+    out.uiSize = usSize;
+    return true;
 }
 
 void WriteNewHost(RakNet::BitStream& stream, const std::vector<RakNet::SystemAddress>& vAddresses)

@@ -59,12 +59,14 @@ struct CCreatePlayersEntry
 };
 
 // DATA, FORWARDEDDATA and RELAYDATA; the index is the sender (FORWARDEDDATA)
-// or the destination (RELAYDATA).
+// or the destination (RELAYDATA). The payload is not copied: it points into
+// the caller's bytes when writing and into the packet when read.
 struct CDataPacket
 {
     unsigned char ucType = EPacketType::DATA;
     uint8_t ucIndex = 0;
-    std::vector<uint8_t> vBuffer;
+    const uint8_t* pPayload = nullptr;
+    uint32_t uiSize = 0;
 };
 
 struct CInfoHostPacket

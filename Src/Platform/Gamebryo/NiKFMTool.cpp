@@ -1,0 +1,261 @@
+#include "Platform/Gamebryo/NiKFMTool.h"
+
+#include "Platform/Gamebryo/NiArchive.h"
+#include "Platform/Gamebryo/NiSearchPath.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+const char* const NiKFMTool::HEADER_STRING = ";Gamebryo KFM File Version 2.2.0.0b";
+
+namespace
+{
+// The KFM layout has no references; its archive needs no resolver.
+class CNoLinks : public NiArchive::CLinkResolver
+{
+public:
+    int32_t IndexOf(NiObject*, bool) override { return -1; }
+    void AddLink(const NiPendingLink&) override {}
+};
+
+constexpr uint8_t LITTLE_ENDIAN_FLAG = 1;
+
+bool IsKnownTransition(uint32_t uiType)
+{
+    return uiType <= NiKFMTool::TYPE_DEFAULT_NONSYNC;
+}
+} // namespace
+
+std::string NiKFMTool::GetFullKFFilename(SequenceID uiID) const
+{
+    const Sequence* pkSequence = GetSequence(uiID);
+    return pkSequence ? m_strBasePath + pkSequence->m_strFilename : std::string();
+}
+
+bool NiKFMTool::AddSequence(SequenceID uiID, const std::string& strFilename, int32_t iAnimIndex)
+{
+    if (uiID == SEQUENCE_NONE || m_kSequences.count(uiID))
+        return false;
+    Sequence& kSequence = m_kSequences[uiID];
+    kSequence.m_uiSequenceID = uiID;
+    kSequence.m_strFilename = strFilename;
+    kSequence.m_iAnimIndex = iAnimIndex;
+    return true;
+}
+
+NiKFMTool::Sequence* NiKFMTool::GetSequence(SequenceID uiID)
+{
+    auto it = m_kSequences.find(uiID);
+    return it == m_kSequences.end() ? nullptr : &it->second;
+}
+
+const NiKFMTool::Sequence* NiKFMTool::GetSequence(SequenceID uiID) const
+{
+    auto it = m_kSequences.find(uiID);
+    return it == m_kSequences.end() ? nullptr : &it->second;
+}
+
+std::vector<NiKFMTool::SequenceID> NiKFMTool::GetSequenceIDs() const
+{
+    std::vector<SequenceID> vuiIDs;
+    for (const auto& kPair : m_kSequences)
+        vuiIDs.push_back(kPair.first);
+    return vuiIDs;
+}
+
+NiKFMTool::SequenceID NiKFMTool::GetMaxSequenceID() const
+{
+    return m_kSequences.empty() ? 0 : m_kSequences.rbegin()->first;
+}
+
+bool NiKFMTool::SetTransition(SequenceID uiSource, SequenceID uiDestination, TransitionType eType, float fDuration)
+{
+    Sequence* pkSource = GetSequence(uiSource);
+    if (!pkSource || !GetSequence(uiDestination))
+        return false;
+    pkSource->m_kTransitions[uiDestination] = {eType, fDuration};
+    return true;
+}
+
+NiKFMTool::Transition NiKFMTool::GetTransition(SequenceID uiSource, SequenceID uiDestination) const
+{
+    Transition kTransition;
+    const Sequence* pkSource = GetSequence(uiSource);
+    if (pkSource)
+    {
+        auto it = pkSource->m_kTransitions.find(uiDestination);
+        if (it != pkSource->m_kTransitions.end())
+            kTransition = it->second;
+    }
+    if (kTransition.m_eType == TYPE_DEFAULT_SYNC)
+    {
+        kTransition.m_eType = m_eDefaultSyncType;
+        if (kTransition.m_fDuration < 0.0f)
+            kTransition.m_fDuration = m_fDefaultSyncDuration;
+    }
+    else if (kTransition.m_eType == TYPE_DEFAULT_NONSYNC)
+    {
+        kTransition.m_eType = m_eDefaultNonSyncType;
+        if (kTransition.m_fDuration < 0.0f)
+            kTransition.m_fDuration = m_fDefaultNonSyncDuration;
+    }
+    if (kTransition.m_fDuration < 0.0f)
+        kTransition.m_fDuration = m_fDefaultNonSyncDuration;
+    return kTransition;
+}
+
+NiKFMTool::KFM_RC NiKFMTool::LoadFile(const char* pcFileName)
+{
+    if (!pcFileName)
+        return KFM_ERR_NULL_ARGUMENT;
+    std::ifstream kFile(pcFileName, std::ios::binary);
+    if (!kFile)
+        return KFM_ERR_FILE_IO;
+    std::vector<uint8_t> vucData((std::istreambuf_iterator<char>(kFile)), std::istreambuf_iterator<char>());
+    if (kFile.bad())
+        return KFM_ERR_FILE_IO;
+    const KFM_RC eResult = Load(vucData.data(), vucData.size());
+    if (eResult == KFM_SUCCESS)
+        m_strBasePath = NiSearchPath::GetFolder(pcFileName);
+    return eResult;
+}
+
+NiKFMTool::KFM_RC NiKFMTool::Load(const void* pvData, size_t uiSize)
+{
+    const uint8_t* pucData = static_cast<const uint8_t*>(pvData);
+    const size_t uiHeader = std::strlen(HEADER_STRING);
+    if (!pucData || uiSize < uiHeader + 1 || std::memcmp(pucData, HEADER_STRING, uiHeader) != 0 ||
+        pucData[uiHeader] != '\n')
+        return KFM_ERR_FILE_FORMAT;
+
+    CNoLinks kNoLinks;
+    NiArchive kArchive(pucData + uiHeader + 1, uiSize - uiHeader - 1, kNoLinks);
+    uint8_t ucEndian = 0;
+    kArchive.U8(ucEndian);
+    NiKFMTool kLoaded;
+    kArchive.String(kLoaded.m_strModelPath);
+    kArchive.String(kLoaded.m_strModelRoot);
+    uint32_t auiTypes[2] = {0, 0};
+    kArchive.U32(auiTypes[0]);
+    kArchive.U32(auiTypes[1]);
+    kArchive.F32(kLoaded.m_fDefaultSyncDuration);
+    kArchive.F32(kLoaded.m_fDefaultNonSyncDuration);
+    if (kArchive.Failed() || ucEndian != LITTLE_ENDIAN_FLAG || !IsKnownTransition(auiTypes[0]) ||
+        !IsKnownTransition(auiTypes[1]))
+        return KFM_ERR_FILE_FORMAT;
+    kLoaded.m_eDefaultSyncType = static_cast<TransitionType>(auiTypes[0]);
+    kLoaded.m_eDefaultNonSyncType = static_cast<TransitionType>(auiTypes[1]);
+
+    const uint32_t uiSequences = kArchive.Count(0, 16);
+    for (uint32_t i = 0; i < uiSequences && !kArchive.Failed(); ++i)
+    {
+        Sequence kSequence;
+        kArchive.U32(kSequence.m_uiSequenceID);
+        kArchive.String(kSequence.m_strFilename);
+        kArchive.I32(kSequence.m_iAnimIndex);
+        const uint32_t uiTransitions = kArchive.Count(0, 12);
+        for (uint32_t t = 0; t < uiTransitions && !kArchive.Failed(); ++t)
+        {
+            uint32_t uiDestination = 0;
+            uint32_t uiType = 0;
+            Transition kTransition;
+            kArchive.U32(uiDestination);
+            kArchive.U32(uiType);
+            kArchive.F32(kTransition.m_fDuration);
+            if (!IsKnownTransition(uiType))
+                return KFM_ERR_FILE_FORMAT;
+            kTransition.m_eType = static_cast<TransitionType>(uiType);
+            kSequence.m_kTransitions[uiDestination] = kTransition;
+        }
+        if (kArchive.Failed())
+            break;
+        if (kSequence.m_uiSequenceID == SEQUENCE_NONE || kLoaded.m_kSequences.count(kSequence.m_uiSequenceID))
+            return KFM_ERR_SEQUENCE;
+        kLoaded.m_kSequences[kSequence.m_uiSequenceID] = std::move(kSequence);
+    }
+    if (kArchive.Failed() || kArchive.GetRemaining() != 0)
+        return KFM_ERR_FILE_FORMAT;
+    // Transitions must lead to sequences of the file.
+    for (const auto& kPair : kLoaded.m_kSequences)
+    {
+        for (const auto& kTransition : kPair.second.m_kTransitions)
+        {
+            if (!kLoaded.m_kSequences.count(kTransition.first))
+                return KFM_ERR_SEQUENCE;
+        }
+    }
+    kLoaded.m_strBasePath = m_strBasePath;
+    m_strModelPath = std::move(kLoaded.m_strModelPath);
+    m_strModelRoot = std::move(kLoaded.m_strModelRoot);
+    m_eDefaultSyncType = kLoaded.m_eDefaultSyncType;
+    m_eDefaultNonSyncType = kLoaded.m_eDefaultNonSyncType;
+    m_fDefaultSyncDuration = kLoaded.m_fDefaultSyncDuration;
+    m_fDefaultNonSyncDuration = kLoaded.m_fDefaultNonSyncDuration;
+    m_kSequences = std::move(kLoaded.m_kSequences);
+    return KFM_SUCCESS;
+}
+
+void NiKFMTool::Save(std::vector<uint8_t>& vucOut) const
+{
+    vucOut.assign(HEADER_STRING, HEADER_STRING + std::strlen(HEADER_STRING));
+    vucOut.push_back('\n');
+    CNoLinks kNoLinks;
+    NiArchive kArchive(vucOut, kNoLinks);
+    uint8_t ucEndian = LITTLE_ENDIAN_FLAG;
+    kArchive.U8(ucEndian);
+    std::string strModelPath = m_strModelPath;
+    std::string strModelRoot = m_strModelRoot;
+    kArchive.String(strModelPath);
+    kArchive.String(strModelRoot);
+    uint32_t uiSyncType = m_eDefaultSyncType;
+    uint32_t uiNonSyncType = m_eDefaultNonSyncType;
+    float fSync = m_fDefaultSyncDuration;
+    float fNonSync = m_fDefaultNonSyncDuration;
+    kArchive.U32(uiSyncType);
+    kArchive.U32(uiNonSyncType);
+    kArchive.F32(fSync);
+    kArchive.F32(fNonSync);
+    kArchive.Count(static_cast<uint32_t>(m_kSequences.size()), 16);
+    for (const auto& kPair : m_kSequences)
+    {
+        Sequence kSequence = kPair.second;
+        kArchive.U32(kSequence.m_uiSequenceID);
+        kArchive.String(kSequence.m_strFilename);
+        kArchive.I32(kSequence.m_iAnimIndex);
+        kArchive.Count(static_cast<uint32_t>(kSequence.m_kTransitions.size()), 12);
+        for (auto& kTransition : kSequence.m_kTransitions)
+        {
+            uint32_t uiDestination = kTransition.first;
+            uint32_t uiType = kTransition.second.m_eType;
+            kArchive.U32(uiDestination);
+            kArchive.U32(uiType);
+            kArchive.F32(kTransition.second.m_fDuration);
+        }
+    }
+}
+
+NiKFMTool::KFM_RC NiKFMTool::SaveFile(const char* pcFileName) const
+{
+    if (!pcFileName)
+        return KFM_ERR_NULL_ARGUMENT;
+    std::vector<uint8_t> vucData;
+    Save(vucData);
+    const std::string strTemp = std::string(pcFileName) + ".tmp";
+    {
+        std::ofstream kFile(strTemp, std::ios::binary | std::ios::trunc);
+        kFile.write(reinterpret_cast<const char*>(vucData.data()), static_cast<std::streamsize>(vucData.size()));
+        kFile.flush();
+        if (!kFile)
+        {
+            std::remove(strTemp.c_str());
+            return KFM_ERR_FILE_IO;
+        }
+    }
+    if (std::rename(strTemp.c_str(), pcFileName) != 0)
+    {
+        std::remove(strTemp.c_str());
+        return KFM_ERR_FILE_IO;
+    }
+    return KFM_SUCCESS;
+}

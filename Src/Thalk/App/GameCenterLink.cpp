@@ -1,0 +1,52 @@
+#include "Thalk/App/GameCenterLink.h"
+
+#include "Thalk/App/Game.h"
+#include "Thalk/App/GameScript.h"
+
+#include "Sdk/Common/Log.h"
+
+namespace Thalk
+{
+const Sdk::CDataTree* CGameCenterLink::GetGameConfig() const
+{
+    return m_game.GetGameConfig();
+}
+
+CGameCenter* CGameCenterLink::GetGameCenter() const
+{
+    return m_game.GetGameCenter();
+}
+
+bool CGameCenterLink::GetScriptBool(const std::string& strName, bool bDefault) const
+{
+    const CGameScript* pScript = m_game.GetGameScript();
+    return pScript ? pScript->GetBool(strName, bDefault) : bDefault;
+}
+
+std::string CGameCenterLink::GetScriptString(const std::string& strName, const std::string& strDefault) const
+{
+    const CGameScript* pScript = m_game.GetGameScript();
+    return pScript ? pScript->GetVariableString(strName, strDefault) : strDefault;
+}
+
+std::string CGameCenterLink::GetLanguage() const
+{
+    return m_game.GetLanguage();
+}
+
+// The dial boxes come with the GUI; until then the keys go to the log.
+void CGameCenterLink::ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey)
+{
+    Sdk::CLog::Printf(GetLog(), "OkDialBox %s / %s", strTitleKey.c_str(), strTextKey.c_str());
+}
+
+Sdk::CFileSystem* CGameCenterLink::GetFileSystem() const
+{
+    return m_game.GetFileSystem();
+}
+
+Sdk::CLog* CGameCenterLink::GetLog() const
+{
+    return m_game.GetLog();
+}
+} // namespace Thalk

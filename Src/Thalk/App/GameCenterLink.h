@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
+
+namespace Thalk
+{
+class CGame;
+
+// The running game as the game-center client sees it. Installed by the
+// "Game-Center" system for its life time.
+class CGameCenterLink final : public CGameCenterHost
+{
+public:
+    explicit CGameCenterLink(CGame& game) : m_game(game) {}
+
+    const Sdk::CDataTree* GetGameConfig() const override;
+    CGameCenter* GetGameCenter() const override;
+    bool GetScriptBool(const std::string& strName, bool bDefault) const override;
+    std::string GetScriptString(const std::string& strName, const std::string& strDefault) const override;
+    void SetGameCenterConnectionLost(bool bLost) override { m_bConnectionLost = bLost; }
+    Sdk::CActor* GetGuiActor() const override { return nullptr; }
+    Sdk::CActor* GetMatchActor() const override { return nullptr; }
+    std::string GetLanguage() const override;
+    std::string GetText(const std::string& strLabel) const override { return "_" + strLabel; }
+    std::string GetFormattedText(const std::string& strLabel, const TextParameters&) const override
+    {
+        return "_" + strLabel + "_ToBeFormated";
+    }
+    void ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey) override;
+    Sdk::CFileSystem* GetFileSystem() const override;
+    Sdk::CLog* GetLog() const override;
+
+    // Set when the connection to the game center was lost; the start menus clear it.
+    bool IsGameCenterConnectionLost() const { return m_bConnectionLost; }
+
+private:
+    CGame& m_game;
+    bool m_bConnectionLost = false;
+};
+} // namespace Thalk
