@@ -234,7 +234,7 @@ protected:
     virtual std::unique_ptr<CNetManager> CreateNetManager();
     // How many copies of the game ran before this one (names the log files).
     virtual int GetLogInstanceIndex();
-    // The parsed window size request of the command line (see InitCommandLine).
+    // (Re)creates the main window at that size; false when it cannot be made.
     virtual bool ApplyVideoMode(int iWidth, int iHeight);
 
     void SFLB_ClearMembers();
@@ -284,9 +284,9 @@ private:
     std::unique_ptr<CProduct> m_pProduct;
     std::unique_ptr<std::vector<std::string>> m_pLanguages;
     std::unique_ptr<CRenderer> m_pRenderer;
+    std::unique_ptr<CGameInputs> m_pInputs;
     std::unique_ptr<CGameSound> m_pSoundGame;
     std::unique_ptr<CSoundManager> m_pSoundManager;
-    std::unique_ptr<CGameInputs> m_pInputs;
     std::unique_ptr<CGameCenter> m_pGameCenter;
     std::unique_ptr<CGameCenterLink> m_pGameCenterLink;
     std::unique_ptr<CNetManager> m_pNetManager;
