@@ -37,6 +37,8 @@ void NiArchive::Bytes(void* pvData, size_t uiSize)
         return;
     case SAVE:
     {
+        if (m_bFailed)
+            return;
         const uint8_t* pucBytes = static_cast<const uint8_t*>(pvData);
         m_pvucOut->insert(m_pvucOut->end(), pucBytes, pucBytes + uiSize);
         return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class NiArchive;
@@ -102,6 +103,29 @@ public:
                 return;
             field(k);
         }
+    }
+
+    // Arrays of plain values stored exactly as they lie in memory (floats
+    // and 16-bit integers, little-endian): copied in one piece.
+    template <class T> void PodArray(std::vector<T>& v, uint32_t uiCount)
+    {
+        static_assert(std::is_trivially_copyable_v<T>, "plain values only");
+        if (IsCollecting())
+            return;
+        if (IsLoading())
+        {
+            if (!CheckCount(uiCount, sizeof(T)))
+                return;
+            v.resize(uiCount);
+        }
+        else if (v.size() != uiCount)
+        {
+            // An array edited out of step with its count would corrupt the file.
+            Fail("an array of " + std::to_string(v.size()) + " values where " + std::to_string(uiCount) +
+                 " are counted");
+            return;
+        }
+        Bytes(v.data(), v.size() * sizeof(T));
     }
 
     // Strong references keep the object alive; weak ones (bones, targets,

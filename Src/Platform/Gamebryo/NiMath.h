@@ -302,3 +302,7 @@ private:
     NiPoint3 m_kNormal;
     float m_fConstant = 0.0f;
 };
+
+// Vertex arrays are read and written in one piece: the types must lie in
+// memory exactly as the file stores them.
+static_assert(sizeof(NiPoint2) == 8 && sizeof(NiPoint3) == 12 && sizeof(NiColorA) == 16, "packed math types");

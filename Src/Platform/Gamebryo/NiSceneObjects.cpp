@@ -325,11 +325,10 @@ void NiGeometryData::Stream(NiArchive& kArchive)
     kArchive.U16(usVertices);
     kArchive.U8(m_ucKeepFlags);
     kArchive.U8(m_ucCompressFlags);
-    auto point3 = [&](NiPoint3& k) { kArchive.Point3(k); };
     bool bHasVertices = !m_vkVertices.empty();
     kArchive.Bool(bHasVertices);
     if (bHasVertices)
-        kArchive.Array(m_vkVertices, usVertices, 12, point3);
+        kArchive.PodArray(m_vkVertices, usVertices);
     else if (kArchive.IsLoading())
         m_vkVertices.clear();
     uint8_t ucUVSets = static_cast<uint8_t>(m_vvkUVSets.size());
@@ -340,11 +339,11 @@ void NiGeometryData::Stream(NiArchive& kArchive)
     kArchive.Bool(bHasNormals);
     if (bHasNormals)
     {
-        kArchive.Array(m_vkNormals, usVertices, 12, point3);
+        kArchive.PodArray(m_vkNormals, usVertices);
         if (ucExtraVectors & 16)
         {
-            kArchive.Array(m_vkTangents, usVertices, 12, point3);
-            kArchive.Array(m_vkBitangents, usVertices, 12, point3);
+            kArchive.PodArray(m_vkTangents, usVertices);
+            kArchive.PodArray(m_vkBitangents, usVertices);
         }
     }
     NiPoint3 kCenter = m_kBound.GetCenter();
@@ -355,12 +354,12 @@ void NiGeometryData::Stream(NiArchive& kArchive)
     bool bHasColors = !m_vkColors.empty();
     kArchive.Bool(bHasColors);
     if (bHasColors)
-        kArchive.Array(m_vkColors, usVertices, 16, [&](NiColorA& k) { kArchive.Color4(k); });
+        kArchive.PodArray(m_vkColors, usVertices);
     const unsigned int uiSets = ucUVSets & 63u;
     if (kArchive.IsLoading())
         m_vvkUVSets.assign(uiSets, {});
     for (auto& vkSet : m_vvkUVSets)
-        kArchive.Array(vkSet, usVertices, 8, [&](NiPoint2& k) { kArchive.Point2(k); });
+        kArchive.PodArray(vkSet, usVertices);
     kArchive.U16(m_usConsistency);
     if (kArchive.IsLoading())
     {
@@ -375,6 +374,30 @@ void NiTriBasedGeomData::Stream(NiArchive& kArchive)
     NiGeometryData::Stream(kArchive);
     kArchive.U16(m_usTriangles);
 }
+
+namespace
+{
+static_assert(sizeof(NiTriShapeData::Triangle) == 6, "triangles are three packed indices");
+
+// The largest of the indices, with eight independent maxima so that the
+// loop is not one long dependency chain (models hold tens of thousands).
+uint16_t LargestIndex(const uint16_t* pusIndices, size_t uiCount)
+{
+    uint16_t ausLargest[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    size_t i = 0;
+    for (; i + 8 <= uiCount; i += 8)
+    {
+        for (unsigned int k = 0; k < 8; ++k)
+            ausLargest[k] = pusIndices[i + k] > ausLargest[k] ? pusIndices[i + k] : ausLargest[k];
+    }
+    uint16_t usLargest = 0;
+    for (uint16_t us : ausLargest)
+        usLargest = us > usLargest ? us : usLargest;
+    for (; i < uiCount; ++i)
+        usLargest = pusIndices[i] > usLargest ? pusIndices[i] : usLargest;
+    return usLargest;
+}
+} // namespace
 
 bool NiTriShapeData::SetTriangles(std::vector<Triangle> vTriangles)
 {
@@ -402,12 +425,7 @@ void NiTriShapeData::Stream(NiArchive& kArchive)
     kArchive.Bool(bHasTriangles);
     if (bHasTriangles)
     {
-        kArchive.Array(m_vTriangles, m_usTriangles, 6,
-                       [&](Triangle& k)
-                       {
-                           for (uint16_t& us : k)
-                               kArchive.U16(us);
-                       });
+        kArchive.PodArray(m_vTriangles, m_usTriangles);
     }
     std::vector<std::vector<uint16_t>>& vvGroups = m_vvusMatchGroups;
     const uint16_t usGroups = kArchive.Count16(static_cast<uint16_t>(vvGroups.size()), 2);
@@ -424,15 +442,11 @@ void NiTriShapeData::Stream(NiArchive& kArchive)
         m_vTriangles.clear();
     if (bHasTriangles && uiPoints != 3u * m_usTriangles)
         return kArchive.Fail("a triangle point count that is not three times the triangles");
-    for (const Triangle& kTriangle : m_vTriangles)
-    {
-        for (uint16_t usVertex : kTriangle)
-        {
-            if (usVertex >= GetVertexCount())
-                return kArchive.Fail("a triangle names vertex " + std::to_string(usVertex) + " of " +
-                                     std::to_string(GetVertexCount()));
-        }
-    }
+    const uint16_t usLargest =
+        LargestIndex(m_vTriangles.empty() ? nullptr : m_vTriangles.front().data(), 3 * m_vTriangles.size());
+    if (!m_vTriangles.empty() && usLargest >= GetVertexCount())
+        return kArchive.Fail("a triangle names vertex " + std::to_string(usLargest) + " of " +
+                             std::to_string(GetVertexCount()));
 }
 
 void NiLinesData::Stream(NiArchive& kArchive)

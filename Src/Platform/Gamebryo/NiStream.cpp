@@ -361,6 +361,12 @@ bool NiStream::Save(std::vector<uint8_t>& vucOut)
     kArchive.Count(static_cast<uint32_t>(m_vspTopObjects.size()), 4);
     for (NiObjectPtr& spRoot : m_vspTopObjects)
         kArchive.Ref(spRoot);
+    if (kArchive.Failed())
+    {
+        m_strLastError = kArchive.GetError();
+        vucOut.clear();
+        return false;
+    }
     return true;
 }
 

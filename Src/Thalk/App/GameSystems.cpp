@@ -326,39 +326,6 @@ void CGame::ReleaseLocalize()
     m_strLanguage.clear();
 }
 
-bool CGame::InitInputs(const Sdk::CDataTree*)
-{
-    return true;
-}
-
-void CGame::ReleaseInputs() {}
-
-bool CGame::UpdateInputs(std::uint32_t)
-{
-    if (m_bReloadInputContexts)
-    {
-        LoadInputContexts();
-        m_bReloadInputContexts = false;
-    }
-    return true;
-}
-
-bool CGame::StepInputs(std::uint32_t)
-{
-    return true;
-}
-
-bool CGame::InitSound(const Sdk::CDataTree*)
-{
-    return true;
-}
-
-void CGame::ReleaseSound() {}
-
-bool CGame::UpdateSound(std::uint32_t)
-{
-    return true;
-}
 
 bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
 {

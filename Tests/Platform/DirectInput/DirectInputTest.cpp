@@ -5,10 +5,12 @@
 #include "Platform/Win32/WinMessages.h"
 #include "Platform/Win32/Window.h"
 #include "Support/ScopedEnv.h"
+#include "Support/TestWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace W = Platform::Win32;
@@ -17,11 +19,6 @@ namespace D = Platform::DirectInput;
 namespace
 {
 constexpr const char* CLASS_NAME = "INPUT_TEST_WINDOW_CLASS";
-
-W::LRESULT TestProc(W::HWND hWindow, W::UINT uiMessage, W::WPARAM wParam, W::LPARAM lParam)
-{
-    return W::DefWindowProcA(hWindow, uiMessage, wParam, lParam);
-}
 
 // A window of the Win32 stand-in (SDL's dummy driver under test) and the
 // interface on the back end the environment selects.
@@ -33,16 +30,12 @@ protected:
     void SetUp() override
     {
         D::CInputScript::Get().Reset();
-        W::WNDCLASSA kClass{};
-        kClass.lpfnWndProc = &TestProc;
-        kClass.hInstance = W::GetModuleHandleA(nullptr);
-        kClass.lpszClassName = CLASS_NAME;
-        W::RegisterClassA(&kClass);
-        m_hWindow = W::CreateWindowExA(0, CLASS_NAME, "input", W::WS_OVERLAPPED, 0, 0, 800, 600, nullptr, nullptr,
-                                       kClass.hInstance, nullptr);
+        m_pWindow = std::make_unique<::Test::CTestWindow>(CLASS_NAME);
+        m_hWindow = m_pWindow->Get();
         ASSERT_NE(m_hWindow, nullptr);
         void* pInterface = nullptr;
-        ASSERT_EQ(DirectInput8Create(kClass.hInstance, DIRECTINPUT_VERSION, IID_IDirectInput8A, &pInterface, nullptr),
+        ASSERT_EQ(DirectInput8Create(W::GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A, &pInterface,
+                                     nullptr),
                   DI_OK);
         m_pInput = static_cast<IDirectInput8A*>(pInterface);
     }
@@ -57,12 +50,7 @@ protected:
         {
             m_pInput->Release();
         }
-        W::DestroyWindow(m_hWindow);
-        W::UnregisterClassA(CLASS_NAME, W::GetModuleHandleA(nullptr));
-        W::MSG kMessage{};
-        while (W::PeekMessageA(&kMessage, nullptr, 0, 0, W::PM_REMOVE) != W::FALSE)
-        {
-        }
+        m_pWindow.reset();
         D::CInputScript::Get().Reset();
     }
 
@@ -108,6 +96,7 @@ protected:
     }
 
     ::Test::CScopedEnv m_env;
+    std::unique_ptr<::Test::CTestWindow> m_pWindow;
     W::HWND m_hWindow = nullptr;
     IDirectInput8A* m_pInput = nullptr;
     std::vector<IDirectInputDevice8A*> m_vpDevices;

@@ -351,3 +351,16 @@ TEST(ModelGen, DescriptionWritesLoadableModelsAndRefusesBadLines)
         EXPECT_NE(strError.find("line 1"), std::string::npos) << strError;
     }
 }
+
+TEST(NiStream, SavingRefusesArraysOutOfStepWithTheirCounts)
+{
+    NiNodePtr spBox = ModelGen::MakeBox("Box", 1.0f);
+    NiTriShape* pkShape = NiDynamicCast<NiTriShape>(spBox->GetAt(0));
+    pkShape->GetModelData()->GetNormals().pop_back();
+    NiStream kStream;
+    kStream.InsertObject(spBox);
+    std::vector<uint8_t> vucBytes;
+    EXPECT_FALSE(kStream.Save(vucBytes));
+    EXPECT_NE(kStream.GetLastError().find("counted"), std::string::npos) << kStream.GetLastError();
+    EXPECT_TRUE(vucBytes.empty());
+}

@@ -11,6 +11,7 @@
 #include "Sdk/Input/Win32/InputStateKeyboard.h"
 #include "Support/OutputCapture.h"
 #include "Support/ScopedEnv.h"
+#include "Support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -34,30 +35,18 @@ protected:
     void SetUp() override
     {
         Platform::DirectInput::CInputScript::Get().Reset();
-        namespace W = Platform::Win32;
-        W::WNDCLASSA kClass{};
-        kClass.lpfnWndProc = &WindowProc;
-        kClass.hInstance = W::GetModuleHandleA(nullptr);
-        kClass.lpszClassName = CLASS_NAME;
-        W::RegisterClassA(&kClass);
-        m_hWindow = W::CreateWindowExA(0, CLASS_NAME, "input", W::WS_OVERLAPPED, 0, 0, 800, 600, nullptr, nullptr,
-                                       kClass.hInstance, nullptr);
+        m_pWindow = std::make_unique<CTestWindow>(CLASS_NAME, &WindowProc);
+        m_hWindow = m_pWindow->Get();
         ASSERT_NE(m_hWindow, nullptr);
     }
 
     void TearDown() override
     {
-        namespace W = Platform::Win32;
         m_vpContexts.clear();
         m_pMouse.reset();
         m_pPad.reset();
         m_manager.Release();
-        W::DestroyWindow(m_hWindow);
-        W::UnregisterClassA(CLASS_NAME, W::GetModuleHandleA(nullptr));
-        W::MSG kMessage{};
-        while (W::PeekMessageA(&kMessage, nullptr, 0, 0, W::PM_REMOVE) != W::FALSE)
-        {
-        }
+        m_pWindow.reset();
         Platform::DirectInput::CInputScript::Get().Reset();
         s_pKeyboardForChars = nullptr;
     }
@@ -105,6 +94,7 @@ protected:
     CCaptureLog m_log;
     COutputCapture m_output;
     ::Test::CScopedEnv m_env{"SKARVEL_DIRECTINPUT", "script"};
+    std::unique_ptr<CTestWindow> m_pWindow;
     Platform::Win32::HWND m_hWindow = nullptr;
     Sdk::CInputManager m_manager;
     std::vector<std::unique_ptr<Sdk::CInputContext>> m_vpContexts;

@@ -66,23 +66,52 @@ protected:
         return host;
     }
 
-    CRecordingNetManager& JoinClient(const std::string& strName)
+    // A client asking the facilitator for a session; it joins on later updates.
+    CRecordingNetManager& StartClient(const std::string& strName, const std::string& strSession, int iSecondPort = 0)
     {
         auto pClient = std::make_unique<CRecordingNetManager>();
         pClient->SetLAN(false);
+        pClient->SetPortAllocation(iSecondPort > 0 ? 1 : 0);
         pClient->SetFacilitatorAddress("127.0.0.1");
         pClient->SetFacilitatorPort(m_facilitator.GetPort());
-        pClient->SetJoinUrl("Session");
-        int iPort = 0;
+        pClient->SetJoinUrl(strSession);
+        int iPort = iSecondPort;
         int iFlags = 1;
         EXPECT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1), strName, nullptr, &iPort,
                                    &iFlags, 10));
         EXPECT_TRUE(pClient->Connect());
         m_vpManagers.push_back(std::move(pClient));
-        CRecordingNetManager& client = *m_vpManagers.back();
+        return *m_vpManagers.back();
+    }
+
+    CRecordingNetManager& JoinClient(const std::string& strName)
+    {
+        CRecordingNetManager& client = StartClient(strName, "Session");
         EXPECT_TRUE(Pump([&] { return !client.m_vConnectComplete.empty(); }));
         EXPECT_EQ(client.m_vConnectComplete, std::vector<bool>{true});
         return client;
+    }
+
+    // A bare peer registers a session at the facilitator under a private address of the test's choice.
+    void RegisterSession(::Test::CRawPeer& host, const std::string& strName, uint16_t usPrivatePort)
+    {
+        const RakNet::SystemAddress facilitator("127.0.0.1", m_facilitator.GetPort());
+        if (!host->IsConnected(facilitator))
+        {
+            ASSERT_TRUE(host->Connect("127.0.0.1", m_facilitator.GetPort(), nullptr, 0));
+            ASSERT_TRUE(Pump([&] { return host->IsConnected(facilitator); }));
+        }
+        RakNet::BitStream hosting;
+        hosting.Write(static_cast<unsigned char>(EPacketType::NAT_HOST_STARTHOSTING));
+        WriteString(hosting, strName);
+        WriteAddress(hosting, RakNet::SystemAddress("127.0.0.1", usPrivatePort));
+        host.SendTo(hosting, facilitator);
+        ASSERT_TRUE(Pump(
+            [&]
+            {
+                return m_facilitator.GetSessions().count(strName) == 1 &&
+                       m_facilitator.GetSessions().at(strName).privateAddress.port == usPrivatePort;
+            }));
     }
 
     static size_t CountReceived(const CRecordingNetManager& manager, const std::string& strPayload, uint32_t uiSender)
@@ -199,6 +228,46 @@ TEST_F(SessionTest, APeerThatLeavesIsReportedToTheOthers)
     EXPECT_EQ(host.m_vErrors, std::vector<std::string>{"3 NO_MORE_PLAYERS"});
 }
 
+TEST_F(SessionTest, IndicesAreNeverGivenTwice)
+{
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    JoinClient("Third");
+    second.Release();
+    ASSERT_TRUE(Pump([&] { return host.SessionIndices() == std::vector<uint32_t>{1, 3}; }));
+    CRecordingNetManager& fourth = JoinClient("Fourth");
+    EXPECT_EQ(fourth.GetLocalPlayerIndex(), 4u);
+    // The host is still waiting for players: losing all of them is no error yet.
+    m_vpManagers[2]->Release();
+    fourth.Release();
+    ASSERT_TRUE(Pump([&] { return host.SessionIndices() == std::vector<uint32_t>{1}; }));
+    Settle(100);
+    EXPECT_TRUE(host.m_vErrors.empty());
+}
+
+TEST_F(SessionTest, SendingToAllDeliversLocallyFirstAndSendsOneDataPacketToTheHost)
+{
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    RakNet::RakPeerInterface* pHostPeer = host.GetSession()->GetPeer();
+    const RakNet::SystemAddress secondAddress = host.GetSession()->GetPeerSystemAddressByIndex(2);
+    Settle(50);
+    const uint64_t uiBytesBefore = pHostPeer->GetStatistics(secondAddress)->bytesReceived;
+    const uint32_t uiMessagesBefore = pHostPeer->GetStatistics(secondAddress)->messagesReceived;
+    host.m_vReceived.clear();
+
+    ASSERT_TRUE(second.SendToAll("0123456789", 10));
+    // Delivered to itself at once, before any update sends anything.
+    ASSERT_EQ(second.m_vReceived.size(), 1u);
+    EXPECT_EQ(second.m_vReceived[0].strPayload, "0123456789");
+    EXPECT_EQ(second.m_vReceived[0].uiSender, 2u);
+    ASSERT_TRUE(Pump([&] { return !host.m_vReceived.empty(); }));
+    Settle(50);
+    EXPECT_EQ(host.m_vReceived.size(), 1u);
+    EXPECT_EQ(pHostPeer->GetStatistics(secondAddress)->messagesReceived - uiMessagesBefore, 1u);
+    EXPECT_EQ(pHostPeer->GetStatistics(secondAddress)->bytesReceived - uiBytesBefore, 1u + 2u + 10u);
+}
+
 TEST_F(SessionTest, TheHostLeavingIsReportedAsTheHostsLoss)
 {
     CRecordingNetManager& host = StartHost();
@@ -212,16 +281,7 @@ TEST_F(SessionTest, TheHostLeavingIsReportedAsTheHostsLoss)
 TEST_F(SessionTest, AnUnknownSessionNameGetsNoHost)
 {
     StartHost();
-    auto pClient = std::make_unique<CRecordingNetManager>();
-    pClient->SetLAN(false);
-    pClient->SetFacilitatorAddress("127.0.0.1");
-    pClient->SetFacilitatorPort(m_facilitator.GetPort());
-    pClient->SetJoinUrl("Other");
-    int iPort = 0;
-    int iFlags = 1;
-    ASSERT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Lost", nullptr, &iPort, &iFlags, 10));
-    EXPECT_TRUE(pClient->Connect());
-    m_vpManagers.push_back(std::move(pClient));
+    StartClient("Lost", "Other");
     Settle(300);
     EXPECT_TRUE(m_vpManagers.back()->m_vConnectComplete.empty());
     EXPECT_EQ(m_vpManagers.front()->SessionIndices(), std::vector<uint32_t>{1});
@@ -249,28 +309,10 @@ TEST_F(SessionTest, AClientWhoseHostCannotBeReachedAsksTwiceForAConnectBackThenG
     // A host registers a private address nobody answers on, then leaves the facilitator.
     ::Test::CRawPeer deadHost;
     m_vpRaws = {&deadHost};
-    ASSERT_TRUE(deadHost->Connect("127.0.0.1", m_facilitator.GetPort(), nullptr, 0));
-    ASSERT_TRUE(Pump([&] { return deadHost.Received(RakNet::ID_CONNECTION_REQUEST_ACCEPTED); }));
-    RakNet::BitStream hosting;
-    hosting.Write(static_cast<unsigned char>(EPacketType::NAT_HOST_STARTHOSTING));
-    WriteString(hosting, "Dead");
-    WriteAddress(hosting, RakNet::SystemAddress("127.0.0.1", ::Test::FreeUdpPort()));
-    deadHost.SendTo(hosting, RakNet::SystemAddress("127.0.0.1", m_facilitator.GetPort()));
-    ASSERT_TRUE(Pump([&] { return m_facilitator.GetSessions().count("Dead") == 1; }));
+    RegisterSession(deadHost, "Dead", ::Test::FreeUdpPort());
 
     m_uiFrameMs = 0;
-    auto pClient = std::make_unique<CRecordingNetManager>();
-    pClient->SetLAN(false);
-    pClient->SetPortAllocation(1);
-    pClient->SetFacilitatorAddress("127.0.0.1");
-    pClient->SetFacilitatorPort(m_facilitator.GetPort());
-    pClient->SetJoinUrl("Dead");
-    int iPort = ::Test::FreeUdpPort();
-    int iFlags = 1;
-    ASSERT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Client", nullptr, &iPort, &iFlags, 10));
-    ASSERT_TRUE(pClient->Connect());
-    CRecordingNetManager& client = *pClient;
-    m_vpManagers.push_back(std::move(pClient));
+    CRecordingNetManager& client = StartClient("Client", "Dead", ::Test::FreeUdpPort());
     NatClientPlugin* pNat = client.GetSession()->GetNatClientPlugin();
     ASSERT_TRUE(Pump([&] { return pNat->GetState() == NatClientPlugin::STATE_PINGING; }));
     deadHost->CloseConnection(RakNet::SystemAddress("127.0.0.1", m_facilitator.GetPort()), true);
@@ -287,6 +329,82 @@ TEST_F(SessionTest, AClientWhoseHostCannotBeReachedAsksTwiceForAConnectBackThenG
     EXPECT_EQ(client.m_vErrors, std::vector<std::string>{"1 PunchthroughClientFailure"});
     EXPECT_EQ(m_facilitator.GetConnectBackCount(), 2);
     m_vpRaws.clear();
+}
+
+TEST_F(SessionTest, OnlyAPongWithTheWantedSessionNameLeadsToTheHost)
+{
+    ::Test::CRawPeer deadHost;
+    m_vpRaws = {&deadHost};
+    m_uiFrameMs = 0;
+    for (const std::string strAnswer : {"Other", "Dead"})
+    {
+        // The registered private address answers pings with this name.
+        const uint16_t usPrivatePort = ::Test::FreeUdpPort();
+        RakNet::RakPeerInterface* pAnswerer = RakNet::RakNetworkFactory::GetRakPeerInterface();
+        RakNet::SocketDescriptor socket(usPrivatePort, "127.0.0.1");
+        ASSERT_TRUE(pAnswerer->Startup(4, 0, &socket, 1));
+        pAnswerer->SetMaximumIncomingConnections(4);
+        pAnswerer->SetOfflinePingResponse(strAnswer.data(), unsigned(strAnswer.size()));
+        RegisterSession(deadHost, "Dead", usPrivatePort);
+        CRecordingNetManager& client = StartClient("Client", "Dead");
+        NatClientPlugin* pNat = client.GetSession()->GetNatClientPlugin();
+        int iIncoming = 0;
+        auto serveAnswerer = [&]
+        {
+            Update();
+            while (RakNet::Packet* pPacket = pAnswerer->Receive())
+            {
+                iIncoming += pPacket->data[0] == RakNet::ID_NEW_INCOMING_CONNECTION;
+                pAnswerer->DeallocatePacket(pPacket);
+            }
+        };
+        ASSERT_TRUE(::Test::PumpUntil(serveAnswerer, [&] { return pNat->GetState() != NatClientPlugin::STATE_IDLE; }));
+        if (strAnswer == "Dead")
+        {
+            EXPECT_TRUE(::Test::PumpUntil(serveAnswerer, [&] { return iIncoming == 1; }));
+            EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_IDLE);
+        }
+        else
+        {
+            ::Test::PumpUntil(
+                serveAnswerer, [] { return false; }, 300);
+            EXPECT_EQ(iIncoming, 0);
+            EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_PINGING);
+        }
+        m_vpManagers.pop_back();
+        RakNet::RakNetworkFactory::DestroyRakPeerInterface(pAnswerer);
+    }
+    m_vpRaws.clear();
+}
+
+TEST_F(SessionTest, TheWholeSessionNameIsRegisteredHoweverLong)
+{
+    const std::string strLongName(1000, 'n');
+    auto pHost = std::make_unique<CRecordingNetManager>();
+    pHost->SetLAN(false);
+    pHost->SetFacilitatorAddress("127.0.0.1");
+    pHost->SetFacilitatorPort(m_facilitator.GetPort());
+    pHost->SetHostName(strLongName);
+    int iPort = m_iHostPort;
+    int iFlags = 1;
+    ASSERT_TRUE(pHost->Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iPort, &iFlags, 10));
+    ASSERT_TRUE(pHost->Connect());
+    m_vpManagers.push_back(std::move(pHost));
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetSessions().count(strLongName) == 1; }));
+}
+
+TEST_F(SessionTest, AHostNeedsASessionNameToRegister)
+{
+    CRecordingNetManager manager;
+    manager.SetLAN(false);
+    int iPort = m_iHostPort;
+    int iFlags = 1;
+    ASSERT_TRUE(manager.Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iPort, &iFlags, 4));
+    NatHostPlugin* pNat = manager.GetSession()->GetNatHostPlugin();
+    EXPECT_FALSE(pNat->ConnectFacilitator(manager.GetSession()->GetPeer(), "127.0.0.1", m_facilitator.GetPort()));
+    pNat->SetSessionName("Named");
+    EXPECT_TRUE(pNat->ConnectFacilitator(manager.GetSession()->GetPeer(), "127.0.0.1", m_facilitator.GetPort()));
+    EXPECT_FALSE(pNat->ConnectFacilitator(manager.GetSession()->GetPeer(), "127.0.0.1", m_facilitator.GetPort()));
 }
 
 TEST_F(SessionTest, AnUnreachableFacilitatorFailsTheHost)

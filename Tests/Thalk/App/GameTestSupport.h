@@ -97,6 +97,7 @@ public:
     std::string m_strFailingSystem;
     int m_iThrowingFrames = 0;
     bool m_bThrowInStep = false;
+    bool m_bInputs = false;
     int m_iSteps = 0;
     int m_iNetManagersMade = 0;
     std::string m_strOptionsLanguage;
@@ -118,6 +119,12 @@ protected:
         if (!m_strOptionsLanguage.empty())
             GetUserData()->GetOptions()->SetLanguage(m_strOptionsLanguage);
         return true;
+    }
+    // The input system reads the devices through the window these games do
+    // not make; a test that gives one a window turns it on.
+    bool InitInputs(const Sdk::CDataTree* pSettings) override
+    {
+        return !m_bInputs || Thalk::CGame::InitInputs(pSettings);
     }
     bool InitSound(const Sdk::CDataTree* pSettings) override
     {
