@@ -85,9 +85,9 @@ NiNode* CObjectLoader::LoadCachedRoot(const std::string& strFile)
         return nullptr;
     m_kCloning.Clear();
     const uint32_t uiChecksum = GetRenderContextId(strFile.c_str());
-    auto it = m_kModelCache.find(uiChecksum);
-    if (it != m_kModelCache.end())
-        return it->second;
+    NiNodePtr spCached;
+    if (m_kModelCache.GetAt(uiChecksum, spCached))
+        return spCached;
 
     m_kStream.SetSearchPath(std::make_unique<CObjectTextureNiSearchPath>(Sdk::CPath(strFile), m_vTemporaryFolders));
     if (!m_kStream.Load(strFile.c_str()))
@@ -101,7 +101,7 @@ NiNode* CObjectLoader::LoadCachedRoot(const std::string& strFile)
     m_kStream.SetSearchPath(nullptr);
     if (!spRoot)
         return nullptr;
-    m_kModelCache[uiChecksum] = spRoot;
+    m_kModelCache.SetAt(uiChecksum, spRoot);
     IncludePass(spRoot);
     return spRoot;
 }
@@ -177,9 +177,9 @@ NiActorManagerPtr CObjectLoader::LoadActor(const std::string& strFile, NiKFMTool
     if (strFile.empty())
         return nullptr;
     const uint32_t uiChecksum = GetRenderContextId(strFile.c_str());
-    auto it = m_kActorCache.find(uiChecksum);
-    if (it != m_kActorCache.end())
-        return it->second->Clone();
+    NiActorManagerPtr spCached;
+    if (m_kActorCache.GetAt(uiChecksum, spCached))
+        return spCached->Clone();
 
     m_kStream.SetSearchPath(std::make_unique<CObjectTextureNiSearchPath>(Sdk::CPath(strFile), m_vTemporaryFolders));
     NiActorManagerPtr spManager = pkTool
@@ -191,7 +191,7 @@ NiActorManagerPtr CObjectLoader::LoadActor(const std::string& strFile, NiKFMTool
         return nullptr;
     if (NiNode* pkRoot = NiDynamicCast<NiNode>(spManager->GetNIFRoot()))
         IncludePass(pkRoot);
-    m_kActorCache[uiChecksum] = spManager;
+    m_kActorCache.SetAt(uiChecksum, spManager);
     return spManager->Clone();
 }
 
