@@ -132,6 +132,15 @@ void CObjectLoader::IncludePass(NiNode* pkRoot)
         NiNodePtr spNode = vspStack.back();
         vspStack.pop_back();
         bool bVisitChildren = true;
+        // The children as they were: an included model had its own includes
+        // composed when it was read, and visiting it again would let a model
+        // that names itself grow without end.
+        std::vector<NiNodePtr> vspChildren;
+        for (unsigned int i = 0; i < spNode->GetArrayCount(); ++i)
+        {
+            if (NiNode* pkChild = NiDynamicCast<NiNode>(spNode->GetAt(i)))
+                vspChildren.emplace_back(pkChild);
+        }
         const std::string strInclude = GetXmlUserProp(spNode, "Fx_Weapon", "Include_Nif");
         if (!strInclude.empty())
         {
@@ -161,13 +170,8 @@ void CObjectLoader::IncludePass(NiNode* pkRoot)
                 }
             }
         }
-        if (!bVisitChildren)
-            continue;
-        for (unsigned int i = 0; i < spNode->GetArrayCount(); ++i)
-        {
-            if (NiNode* pkChild = NiDynamicCast<NiNode>(spNode->GetAt(i)))
-                vspStack.emplace_back(pkChild);
-        }
+        if (bVisitChildren)
+            vspStack.insert(vspStack.end(), vspChildren.begin(), vspChildren.end());
     }
 }
 
