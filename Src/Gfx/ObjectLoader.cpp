@@ -85,9 +85,9 @@ NiNode* CObjectLoader::LoadCachedRoot(const std::string& strFile)
         return nullptr;
     m_kCloning.Clear();
     const uint32_t uiChecksum = GetRenderContextId(strFile.c_str());
-    auto it = m_kModelCache.find(uiChecksum);
-    if (it != m_kModelCache.end())
-        return it->second;
+    NiNodePtr spCached;
+    if (m_kModelCache.GetAt(uiChecksum, spCached))
+        return spCached;
 
     m_kStream.SetSearchPath(std::make_unique<CObjectTextureNiSearchPath>(Sdk::CPath(strFile), m_vTemporaryFolders));
     if (!m_kStream.Load(strFile.c_str()))
@@ -101,7 +101,7 @@ NiNode* CObjectLoader::LoadCachedRoot(const std::string& strFile)
     m_kStream.SetSearchPath(nullptr);
     if (!spRoot)
         return nullptr;
-    m_kModelCache[uiChecksum] = spRoot;
+    m_kModelCache.SetAt(uiChecksum, spRoot);
     IncludePass(spRoot);
     return spRoot;
 }
@@ -132,6 +132,15 @@ void CObjectLoader::IncludePass(NiNode* pkRoot)
         NiNodePtr spNode = vspStack.back();
         vspStack.pop_back();
         bool bVisitChildren = true;
+        // The children as they were: an included model had its own includes
+        // composed when it was read, and visiting it again would let a model
+        // that names itself grow without end.
+        std::vector<NiNodePtr> vspChildren;
+        for (unsigned int i = 0; i < spNode->GetArrayCount(); ++i)
+        {
+            if (NiNode* pkChild = NiDynamicCast<NiNode>(spNode->GetAt(i)))
+                vspChildren.emplace_back(pkChild);
+        }
         const std::string strInclude = GetXmlUserProp(spNode, "Fx_Weapon", "Include_Nif");
         if (!strInclude.empty())
         {
@@ -161,13 +170,8 @@ void CObjectLoader::IncludePass(NiNode* pkRoot)
                 }
             }
         }
-        if (!bVisitChildren)
-            continue;
-        for (unsigned int i = 0; i < spNode->GetArrayCount(); ++i)
-        {
-            if (NiNode* pkChild = NiDynamicCast<NiNode>(spNode->GetAt(i)))
-                vspStack.emplace_back(pkChild);
-        }
+        if (bVisitChildren)
+            vspStack.insert(vspStack.end(), vspChildren.begin(), vspChildren.end());
     }
 }
 
@@ -177,9 +181,9 @@ NiActorManagerPtr CObjectLoader::LoadActor(const std::string& strFile, NiKFMTool
     if (strFile.empty())
         return nullptr;
     const uint32_t uiChecksum = GetRenderContextId(strFile.c_str());
-    auto it = m_kActorCache.find(uiChecksum);
-    if (it != m_kActorCache.end())
-        return it->second->Clone();
+    NiActorManagerPtr spCached;
+    if (m_kActorCache.GetAt(uiChecksum, spCached))
+        return spCached->Clone();
 
     m_kStream.SetSearchPath(std::make_unique<CObjectTextureNiSearchPath>(Sdk::CPath(strFile), m_vTemporaryFolders));
     NiActorManagerPtr spManager = pkTool
@@ -191,7 +195,7 @@ NiActorManagerPtr CObjectLoader::LoadActor(const std::string& strFile, NiKFMTool
         return nullptr;
     if (NiNode* pkRoot = NiDynamicCast<NiNode>(spManager->GetNIFRoot()))
         IncludePass(pkRoot);
-    m_kActorCache[uiChecksum] = spManager;
+    m_kActorCache.SetAt(uiChecksum, spManager);
     return spManager->Clone();
 }
 

@@ -6,11 +6,11 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Platform/Gamebryo/NiSearchPath.h"
 #include "Platform/Gamebryo/NiStream.h"
+#include "Platform/Gamebryo/NiTArray.h"
 #include "Sdk/File/Path.h"
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace Gfx
@@ -61,8 +61,8 @@ public:
     const std::vector<Sdk::CPath>& GetSearchPaths() const { return m_vTemporaryFolders; }
 
     // How many distinct files were read (each read fills one cache entry).
-    size_t GetCachedModelCount() const { return m_kModelCache.size(); }
-    size_t GetCachedActorCount() const { return m_kActorCache.size(); }
+    size_t GetCachedModelCount() const { return m_kModelCache.GetCount(); }
+    size_t GetCachedActorCount() const { return m_kActorCache.GetCount(); }
 
 private:
     NiNode* LoadCachedRoot(const std::string& strFile);
@@ -70,8 +70,9 @@ private:
 
     NiStream m_kStream;
     NiCloningProcess m_kCloning;
-    std::unordered_map<uint32_t, NiNodePtr> m_kModelCache;
-    std::unordered_map<uint32_t, NiActorManagerPtr> m_kActorCache;
+    static constexpr unsigned int CACHE_BUCKETS = 37;
+    NiTMap<uint32_t, NiNodePtr> m_kModelCache{CACHE_BUCKETS};
+    NiTMap<uint32_t, NiActorManagerPtr> m_kActorCache{CACHE_BUCKETS};
     std::vector<Sdk::CPath> m_vTemporaryFolders;
 };
 

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
 namespace Gfx
 {
@@ -15,7 +16,8 @@ namespace
 // Node first, then children from the last slot to the first.
 template <class F> void WalkReverse(NiAVObject* pObject, F visit)
 {
-    std::vector<NiAVObjectPtr> vspStack{pObject};
+    std::vector<NiAVObjectPtr> vspStack;
+    vspStack.emplace_back(pObject);
     while (!vspStack.empty())
     {
         NiAVObjectPtr sp = vspStack.back();
@@ -111,6 +113,34 @@ CGeometryStats CountGeometry(NiAVObject* pNode)
                     return true;
                 });
     return kStats;
+}
+
+void ApplyCustomizerTextures(NiAVObject* pNode, const std::string& strFolder)
+{
+    constexpr unsigned int CUSTOMIZER_SLOT = 3;
+    WalkReverse(pNode,
+                [&](NiAVObject* p)
+                {
+                    auto* pTexturing = static_cast<NiTexturingProperty*>(p->GetProperty(NiProperty::TEXTURING));
+                    if (p->GetAppCulled() || !pTexturing || pTexturing->GetShaderMap(CUSTOMIZER_SLOT))
+                        return true;
+                    auto* pBase = NiDynamicCast<NiSourceTexture>(pTexturing->GetBaseTexture());
+                    if (!pBase || pBase->GetFilename().size() < 4)
+                        return true;
+                    std::string strName = pBase->GetFilename();
+                    strName.insert(strName.size() - 4, "_customizer");
+                    const std::string strCandidate = strFolder + strName;
+                    std::error_code kError;
+                    if (!std::filesystem::is_regular_file(strCandidate, kError))
+                        return true;
+                    pTexturing->SetShaderMap(CUSTOMIZER_SLOT,
+                                             new NiTexturingProperty::ShaderMap(NiSourceTexture::Create(strCandidate),
+                                                                                3, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                                                NiTexturingProperty::FILTER_BILERP, 0));
+                    return true;
+                });
+    if (pNode)
+        pNode->UpdateProperties();
 }
 
 void PrepareLevelScene(void*, NiNode* pLevelRoot, NiNode* pStaticRoot, NiNode* pMovingRoot)

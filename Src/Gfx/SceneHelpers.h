@@ -29,6 +29,10 @@ CGeometryStats CountGeometry(NiAVObject* pNode);
 // first directional and ambient lights light all three trees.
 void PrepareLevelScene(void* pLevelObject, NiNode* pLevelRoot, NiNode* pStaticRoot, NiNode* pMovingRoot);
 
+// Gives every textured geometry whose base texture has a "_customizer"
+// variant in the folder that variant as shader map 3, once.
+void ApplyCustomizerTextures(NiAVObject* pNode, const std::string& strFolder);
+
 // Names compared without regard to case.
 bool EqualsNoCase(const std::string& strA, const std::string& strB);
 } // namespace Gfx

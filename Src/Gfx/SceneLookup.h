@@ -2,6 +2,7 @@
 
 #include "Platform/Gamebryo/NiCamera.h"
 #include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/Math/Vector.h"
 
 #include <string>
 
@@ -108,3 +109,36 @@ bool FindObjectByName(NiAVObject* pkStart, NiCamera** ppResult, const std::strin
 // Any camera.
 bool FindFirstObject(NiAVObject* pkStart, NiCamera** ppResult, unsigned int uiFlags);
 } // namespace Gfx
+
+namespace Thalk
+{
+// The visible-life-bar pass: holds the match interface that receives the
+// characters standing within the local hero's fog radius.
+template <class TGuiMatch> struct CAddVisibleLifeBars
+{
+    TGuiMatch* m_pGuiMatch;
+};
+
+// Over a range of character pointers: every non-null character whose ground
+// position (GetCharacterPosition2D, found with the character's type) lies
+// within the hero's fog-maximum radius goes to the match interface's
+// AddLifeBar. The hero is looked up once by the caller (the match actor's
+// cached local hero) and is at distance 0 from itself.
+template <class TGuiMatch, class THero, class TIterator>
+CAddVisibleLifeBars<TGuiMatch> AddVisibleLifeBars(CAddVisibleLifeBars<TGuiMatch> functor, const THero* pHero,
+                                                  TIterator first, TIterator last)
+{
+    if (!pHero || !functor.m_pGuiMatch)
+        return functor;
+    for (; first != last; ++first)
+    {
+        auto* pCharacter = *first;
+        if (!pCharacter)
+            continue;
+        if (::Sdk::Math::IsWithinRadius2(GetCharacterPosition2D(pHero), GetCharacterPosition2D(pCharacter),
+                                         pHero->GetFogMaxRadius()))
+            functor.m_pGuiMatch->AddLifeBar(pCharacter);
+    }
+    return functor;
+}
+} // namespace Thalk

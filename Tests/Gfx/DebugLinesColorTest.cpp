@@ -4,6 +4,8 @@
 #include "ModelBuilder.h"
 #include "Platform/Gamebryo/NiLight.h"
 
+#include "Support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -167,4 +169,27 @@ TEST(SceneHelpers, SelectiveFlagsStatsAndLevelPreparation)
     // The light met first (static world first) lights all three trees.
     EXPECT_EQ(spFirst->GetAffectedNodeList().size(), 3u);
     EXPECT_TRUE(spSecond->GetAffectedNodeList().empty());
+}
+
+TEST(SceneHelpers, CustomizerTexturesAreFoundBesideTheBaseTextureOnce)
+{
+    ::Test::CTempDir kDir;
+    kDir.WriteFile("rock_customizer.dds", "x");
+    NiNodePtr spRock = ModelGen::MakeBox("Rock", 1.0f, "rock.dds");
+    NiNodePtr spWood = ModelGen::MakeBox("Wood", 1.0f, "wood.dds");
+    NiNodePtr spRoot = new NiNode;
+    spRoot->AttachChild(spRock);
+    spRoot->AttachChild(spWood);
+    const std::string strFolder = kDir.Path().string() + "/";
+    Gfx::ApplyCustomizerTextures(spRoot, strFolder);
+    auto texturing = [](NiNode* pkBox)
+    { return static_cast<NiTexturingProperty*>(FirstShape(pkBox)->GetProperty(NiProperty::TEXTURING)); };
+    NiTexturingProperty::ShaderMap* pkMap = texturing(spRock)->GetShaderMap(3);
+    ASSERT_NE(pkMap, nullptr);
+    EXPECT_EQ(static_cast<NiSourceTexture*>(pkMap->GetTexture())->GetFilename(), strFolder + "rock_customizer.dds");
+    EXPECT_EQ(pkMap->GetTextureIndex(), 3u);
+    EXPECT_EQ(texturing(spWood)->GetShaderMap(3), nullptr);
+    Gfx::ApplyCustomizerTextures(spRoot, strFolder);
+    EXPECT_EQ(texturing(spRock)->GetShaderMap(3), pkMap);
+    EXPECT_EQ(texturing(spRock)->GetShaderArrayCount(), 4u);
 }

@@ -5,6 +5,7 @@
 #include "ModelBuilder.h"
 #include "Platform/Gamebryo/NiCullingProcess.h"
 #include "Platform/Gamebryo/NiExtraData.h"
+#include "Platform/Gamebryo/SceneDump.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -280,5 +281,51 @@ TEST_F(CModelFolder, MergedPartsJoinTheModelAndSkinsFollowItsSkeleton)
     EXPECT_EQ(pkBelt->GetParent()->GetParent(), kNames["Bip01"]);
     EXPECT_EQ(vpAdded.size(), 2u);
     EXPECT_FALSE(Gfx::CObject::MergeNif(&kHero, kInit, Sdk::CPath(Path("Armour.kf")), kNames, vpAdded));
+    kHero.Release();
+}
+
+TEST_F(CModelFolder, AModelThatIncludesItselfLoadsOnce)
+{
+    NiNodePtr spRoot = new NiNode;
+    spRoot->SetName("Loop");
+    NiNodePtr spHand = new NiNode;
+    spHand->SetName("Hand");
+    spHand->AddExtraData("UserPropBuffer", new NiStringExtraData("<Fx_Weapon><Include_Nif>" + Path("Loop.nif") +
+                                                                 "</Include_Nif></Fx_Weapon>"));
+    spRoot->AttachChild(spHand);
+    ASSERT_TRUE(ModelGen::WriteNif(Path("Loop.nif"), {spRoot.Get()}));
+    NiNodePtr spLoaded = m_kRenderer.GetObjectLoader()->LoadNif(Path("Loop.nif"));
+    ASSERT_NE(spLoaded, nullptr);
+    NiNode* pkHand = NiDynamicCast<NiNode>(spLoaded->GetObjectByName("Hand"));
+    ASSERT_NE(pkHand, nullptr);
+    ASSERT_EQ(pkHand->GetChildCount(), 1u);
+    // The copy inside is the model as read, not grown further.
+    NiNode* pkInner = NiDynamicCast<NiNode>(pkHand->GetAt(0));
+    ASSERT_NE(pkInner, nullptr);
+    EXPECT_EQ(NiDynamicCast<NiNode>(pkInner->GetAt(0))->GetChildCount(), 0u);
+}
+
+TEST_F(CModelFolder, ALoadedCharacterSavedAndLoadedAgainIsTheSameScene)
+{
+    const std::string strFolder = m_kDir.Path().string() + "/";
+    ASSERT_TRUE(ModelGen::WriteNif(Path("Sword.nif"), {ModelGen::MakeWeapon("Sword").Get()}));
+    ASSERT_TRUE(ModelGen::WriteCharacter(strFolder, "Hero", Path("Sword.nif")));
+    Gfx::CObject kHero;
+    ASSERT_TRUE(kHero.Init(Gfx::CObjectInit(Sdk::CPath(Path("Hero.kfm")), {1.0f, 2.0f, 0.0f}, &m_kRenderer, 0)));
+    kHero.GetActorManager()->SetTargetAnimation(ModelGen::SEQUENCE_WALK);
+    kHero.GetActorManager()->Update(0.0f);
+    kHero.GetActorManager()->Update(0.3f);
+
+    NiStream kWriter;
+    kWriter.InsertObject(kHero.GetRoot());
+    ASSERT_TRUE(kWriter.Save(Path("Saved.nif").c_str())) << kWriter.GetLastError();
+    NiStream kReader;
+    ASSERT_TRUE(kReader.Load(Path("Saved.nif").c_str())) << kReader.GetLastError();
+    NiNode* pkLoaded = NiDynamicCast<NiNode>(kReader.GetObjectAt(0));
+    ASSERT_NE(pkLoaded, nullptr);
+    EXPECT_EQ(SceneDump::Dump(pkLoaded), SceneDump::Dump(kHero.GetRoot()));
+    // The sequences came along with the controller manager.
+    ASSERT_NE(pkLoaded->GetController<NiControllerManager>(), nullptr);
+    EXPECT_NE(pkLoaded->GetController<NiControllerManager>()->GetSequenceByName("walk"), nullptr);
     kHero.Release();
 }

@@ -144,3 +144,40 @@ TEST(SceneLookup, FindObjectByNameSearchesSubtreeAndParents)
     EXPECT_FALSE(Gfx::FindObjectByName(spMid, &pkFound, "cam", Gfx::FIND_PARENTS));
     EXPECT_FALSE(Gfx::FindObjectByName(spRoot, nullptr, "cam", Gfx::FIND_SUBTREE));
 }
+
+namespace
+{
+struct CCharacter
+{
+    float m_fFogMaxRadius = 0.0f;
+    Sdk::Math::CVector2 m_vPosition;
+    float GetFogMaxRadius() const { return m_fFogMaxRadius; }
+};
+
+Sdk::Math::CVector2 GetCharacterPosition2D(const CCharacter* pCharacter)
+{
+    return pCharacter->m_vPosition;
+}
+
+struct CGuiMatch
+{
+    std::vector<const CCharacter*> m_vpBars;
+    void AddLifeBar(const CCharacter* pCharacter) { m_vpBars.push_back(pCharacter); }
+};
+} // namespace
+
+TEST(LifeBars, CharactersWithinTheFogRadiusGetABar)
+{
+    CCharacter kHero{5.0f, {0.0f, 0.0f}};
+    CCharacter kAtEdge{0.0f, {3.0f, 4.0f}};
+    CCharacter kBeyond{0.0f, {3.0f, 4.001f}};
+    CCharacter kNear{0.0f, {1.0f, 0.0f}};
+    std::vector<const CCharacter*> vpList{&kAtEdge, nullptr, &kBeyond, &kHero, &kNear};
+    CGuiMatch kGui;
+    Thalk::CAddVisibleLifeBars<CGuiMatch> kPass{&kGui};
+    kPass = Thalk::AddVisibleLifeBars(kPass, &kHero, vpList.begin(), vpList.end());
+    EXPECT_EQ(kGui.m_vpBars, (std::vector<const CCharacter*>{&kAtEdge, &kHero, &kNear}));
+    EXPECT_EQ(kPass.m_pGuiMatch, &kGui);
+    Thalk::AddVisibleLifeBars(kPass, static_cast<const CCharacter*>(nullptr), vpList.begin(), vpList.end());
+    EXPECT_EQ(kGui.m_vpBars.size(), 3u);
+}

@@ -31,6 +31,8 @@ constexpr int AUDIO_RATE = 48000;
 constexpr int IO_BUFFER = 32768;
 constexpr int MAX_VIDEO_SIDE = 4096;
 constexpr std::size_t VIDEO_AHEAD = 8;
+// Decoded frames waiting for their time hold at most this much.
+constexpr std::size_t VIDEO_AHEAD_BYTES = 64u * 1024u * 1024u;
 constexpr std::size_t AUDIO_AHEAD_FRAMES = AUDIO_RATE; // one second
 constexpr std::chrono::milliseconds IDLE_WAIT(5);
 
@@ -351,7 +353,10 @@ void CFilterGraph::CState::DecodePacket(AVCodecContext* pDecoder, const AVPacket
 // was nothing to do.
 bool CFilterGraph::CState::ReadAhead(std::unique_lock<std::mutex>& lock)
 {
-    if (m_bEndOfData || m_videoQueue.size() >= VIDEO_AHEAD || m_audio.size() >= 2 * AUDIO_AHEAD_FRAMES)
+    const std::size_t uiFrameBytes =
+        m_videoQueue.empty() ? 1 : std::max<std::size_t>(1, m_videoQueue.front().m_vRgba.size());
+    const std::size_t uiAhead = std::clamp<std::size_t>(VIDEO_AHEAD_BYTES / uiFrameBytes, 1, VIDEO_AHEAD);
+    if (m_bEndOfData || m_videoQueue.size() >= uiAhead || m_audio.size() >= 2 * AUDIO_AHEAD_FRAMES)
         return false;
     lock.unlock();
     const int iRead = av_read_frame(m_pFormat, m_pPacket);

@@ -47,6 +47,14 @@ public:
         virtual void AddLink(const NiPendingLink& kLink) = 0;
     };
 
+    // For layouts without references, or to measure a block alone.
+    class CNoLinks : public CLinkResolver
+    {
+    public:
+        int32_t IndexOf(NiObject*, bool) override { return -1; }
+        void AddLink(const NiPendingLink&) override {}
+    };
+
     NiArchive(const uint8_t* pucData, size_t uiSize, CLinkResolver& kResolver);
     NiArchive(std::vector<uint8_t>& vucOut, CLinkResolver& kResolver);
     NiArchive(CLinkResolver& kResolver); // collecting

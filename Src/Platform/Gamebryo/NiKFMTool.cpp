@@ -11,14 +11,6 @@ const char* const NiKFMTool::HEADER_STRING = ";Gamebryo KFM File Version 2.2.0.0
 
 namespace
 {
-// The KFM layout has no references; its archive needs no resolver.
-class CNoLinks : public NiArchive::CLinkResolver
-{
-public:
-    int32_t IndexOf(NiObject*, bool) override { return -1; }
-    void AddLink(const NiPendingLink&) override {}
-};
-
 constexpr uint8_t LITTLE_ENDIAN_FLAG = 1;
 
 bool IsKnownTransition(uint32_t uiType)
@@ -129,7 +121,7 @@ NiKFMTool::KFM_RC NiKFMTool::Load(const void* pvData, size_t uiSize)
         pucData[uiHeader] != '\n')
         return KFM_ERR_FILE_FORMAT;
 
-    CNoLinks kNoLinks;
+    NiArchive::CNoLinks kNoLinks;
     NiArchive kArchive(pucData + uiHeader + 1, uiSize - uiHeader - 1, kNoLinks);
     uint8_t ucEndian = 0;
     kArchive.U8(ucEndian);
@@ -200,7 +192,7 @@ void NiKFMTool::Save(std::vector<uint8_t>& vucOut) const
 {
     vucOut.assign(HEADER_STRING, HEADER_STRING + std::strlen(HEADER_STRING));
     vucOut.push_back('\n');
-    CNoLinks kNoLinks;
+    NiArchive::CNoLinks kNoLinks;
     NiArchive kArchive(vucOut, kNoLinks);
     uint8_t ucEndian = LITTLE_ENDIAN_FLAG;
     kArchive.U8(ucEndian);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 const char* const NiStream::HEADER_STRING = "Gamebryo File Format, Version 10.2.0.0";
@@ -22,6 +23,8 @@ namespace
 constexpr size_t MAX_HEADER_LINE = 128;
 // Far deeper than any model, far shallower than what would exhaust the stack.
 constexpr uint32_t MAX_REFERENCE_DEPTH = 1024;
+// Models are a few megabytes; a larger file is refused before it is read.
+constexpr uintmax_t MAX_FILE_BYTES = 256u * 1024u * 1024u;
 // The writer's user version; files of other user versions carry fields this
 // reader does not know.
 constexpr uint32_t USER_VERSION = 0;
@@ -37,6 +40,29 @@ std::string VersionText(uint32_t uiVersion)
 {
     return std::to_string(uiVersion >> 24) + "." + std::to_string((uiVersion >> 16) & 0xFF) + "." +
            std::to_string((uiVersion >> 8) & 0xFF) + "." + std::to_string(uiVersion & 0xFF);
+}
+// The bytes of the shortest block of a type (its empty object, every count
+// 0), or 0 for a type no factory makes.
+size_t GetMinimumBlockSize(const std::string& strType)
+{
+    static std::mutex s_kMutex;
+    static std::map<std::string, size_t> s_kSizes;
+    std::lock_guard<std::mutex> kLock(s_kMutex);
+    auto it = s_kSizes.find(strType);
+    if (it != s_kSizes.end())
+        return it->second;
+    NiObjectPtr spEmpty = NiFactoryRegistry::Create(strType);
+    size_t uiSize = 0;
+    if (spEmpty)
+    {
+        NiArchive::CNoLinks kNoLinks;
+        std::vector<uint8_t> vucBytes;
+        NiArchive kArchive(vucBytes, kNoLinks);
+        spEmpty->Stream(kArchive);
+        uiSize = std::max<size_t>(vucBytes.size(), 1);
+    }
+    s_kSizes.emplace(strType, uiSize);
+    return uiSize;
 }
 } // namespace
 
@@ -124,6 +150,11 @@ bool NiStream::Refuse(const std::string& strError)
 bool NiStream::Load(const char* pcFileName)
 {
     m_strFileName = pcFileName ? pcFileName : "";
+    std::error_code kError;
+    const uintmax_t uiFileSize = std::filesystem::file_size(m_strFileName, kError);
+    if (!kError && uiFileSize > MAX_FILE_BYTES)
+        return Refuse("header at offset 0x0: " + m_strFileName + " is larger than " + std::to_string(MAX_FILE_BYTES) +
+                      " bytes");
     std::ifstream kFile(m_strFileName, std::ios::binary);
     if (!kFile)
         return Refuse("cannot open " + m_strFileName);
@@ -181,18 +212,29 @@ bool NiStream::Load(const void* pvData, size_t uiSize)
         return Refuse("header at offset " + offset() + ": " + kArchive.GetError());
 
     // Every block's object exists before any block is read, so that a block
-    // is checked against what it refers to as a whole.
-    std::vector<NiObjectPtr> vspBlocks(uiBlocks);
+    // is checked against what it refers to as a whole. The blocks must fit
+    // in the bytes left, each at least as long as the shortest block of its
+    // type, before any of them is created.
+    std::vector<size_t> vuiMinimumSizes(vstrTypes.size(), 0);
+    for (size_t t = 0; t < vstrTypes.size(); ++t)
+        vuiMinimumSizes[t] = GetMinimumBlockSize(vstrTypes[t]);
+    uint64_t uiNeeded = 0;
     for (uint32_t i = 0; i < uiBlocks; ++i)
     {
         const uint16_t usType = vusTypeIndex[i];
         if (usType >= vstrTypes.size())
             return Refuse("block " + std::to_string(i) + ": block type index " + std::to_string(usType) +
                           " is out of range");
-        vspBlocks[i] = NiFactoryRegistry::Create(vstrTypes[usType]);
-        if (!vspBlocks[i])
+        if (vuiMinimumSizes[usType] == 0)
             return Refuse("block " + std::to_string(i) + ": unknown block type \"" + vstrTypes[usType] + "\"");
+        uiNeeded += vuiMinimumSizes[usType];
     }
+    if (uiNeeded > kArchive.GetRemaining())
+        return Refuse("header at offset " + offset() + ": " + std::to_string(uiBlocks) +
+                      " blocks cannot fit in the bytes left");
+    std::vector<NiObjectPtr> vspBlocks(uiBlocks);
+    for (uint32_t i = 0; i < uiBlocks; ++i)
+        vspBlocks[i] = NiFactoryRegistry::Create(vstrTypes[vusTypeIndex[i]]);
 
     for (uint32_t i = 0; i < uiBlocks; ++i)
     {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 namespace RakNet
@@ -183,10 +184,7 @@ public:
     ~RakPeer() override
     {
         Shutdown(0);
-        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
-        {
-            DetachPlugin(pPlugin);
-        }
+        ForEachPlugin([&](PluginInterface* pPlugin) { DetachPlugin(pPlugin); });
     }
 
     bool Startup(unsigned short usMaxConnections, int, const SocketDescriptor* pSocketDescriptors,
@@ -210,10 +208,7 @@ public:
         ENetAddress bound{};
         enet_socket_get_address(m_vpHosts[0]->socket, &bound);
         m_internalID = SystemAddress(bound.host != ENET_HOST_ANY ? bound.host : FirstLocalAddress(), bound.port);
-        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
-        {
-            pPlugin->OnStartup(this);
-        }
+        ForEachPlugin([&](PluginInterface* pPlugin) { pPlugin->OnStartup(this); });
         return true;
     }
 
@@ -260,10 +255,7 @@ public:
         }
         m_dIncoming.clear();
         m_internalID = UNASSIGNED_SYSTEM_ADDRESS;
-        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
-        {
-            pPlugin->OnShutdown(this);
-        }
+        ForEachPlugin([&](PluginInterface* pPlugin) { pPlugin->OnShutdown(this); });
     }
 
     void SetMaximumIncomingConnections(unsigned short usNumberAllowed) override { m_usMaxIncoming = usNumberAllowed; }
@@ -320,10 +312,7 @@ public:
         }
         if (bWasConnected)
         {
-            for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
-            {
-                pPlugin->OnCloseConnection(this, target);
-            }
+            ForEachPlugin([&](PluginInterface* pPlugin) { pPlugin->OnCloseConnection(this, target); });
         }
     }
 
@@ -421,6 +410,15 @@ public:
             ucChannel = OrderingChannel(cOrderingChannel);
             break;
         }
+        auto isAddressed = [&](const CRemote& remote) {
+            return (bBroadcast ? remote.address != target : remote.address == target) &&
+                   remote.eState == CRemote::CONNECTED;
+        };
+        if (std::none_of(m_vpRemotes.begin(), m_vpRemotes.end(),
+                         [&](const std::unique_ptr<CRemote>& pRemote) { return isAddressed(*pRemote); }))
+        {
+            return bBroadcast;
+        }
         ENetPacket* pPacket = enet_packet_create(pData, size_t(iLength), uiFlags);
         if (pPacket == nullptr)
         {
@@ -429,9 +427,7 @@ public:
         bool bSent = false;
         for (auto& pRemote : m_vpRemotes)
         {
-            const bool bAddressed = bBroadcast ? pRemote->address != target : pRemote->address == target;
-            if (bAddressed && pRemote->eState == CRemote::CONNECTED &&
-                enet_peer_send(pRemote->pPeer, ucChannel, pPacket) == 0)
+            if (isAddressed(*pRemote) && enet_peer_send(pRemote->pPeer, ucChannel, pPacket) == 0)
             {
                 bSent = true;
                 ++pRemote->statistics.messagesSent;
@@ -765,22 +761,59 @@ private:
                (m_dIncoming.front().releaseAt == 0 || int32_t(GetTime() - m_dIncoming.front().releaseAt) >= 0);
     }
 
-    bool PassThroughPlugins(Packet* pPacket)
+    // Calls f on each plug-in attached when the call began, so a plug-in may
+    // attach or detach plug-ins from inside its hooks. An f that answers bool
+    // stops the walk with false, which is then the result.
+    template <class F> bool ForEachPlugin(F f)
     {
-        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
+        constexpr size_t LOCAL_PLUGINS = 16;
+        PluginInterface* apLocal[LOCAL_PLUGINS];
+        std::vector<PluginInterface*> vpMany;
+        PluginInterface** ppPlugins = apLocal;
+        const size_t uiCount = m_vpPlugins.size();
+        if (uiCount > LOCAL_PLUGINS)
         {
-            switch (pPlugin->OnReceive(this, pPacket))
+            vpMany = m_vpPlugins;
+            ppPlugins = vpMany.data();
+        }
+        else
+        {
+            std::copy(m_vpPlugins.begin(), m_vpPlugins.end(), apLocal);
+        }
+        for (size_t i = 0; i < uiCount; ++i)
+        {
+            if constexpr (std::is_same_v<decltype(f(ppPlugins[i])), bool>)
             {
-            case RR_STOP_PROCESSING_AND_DEALLOCATE:
-                DeallocatePacket(pPacket);
-                return false;
-            case RR_STOP_PROCESSING:
-                return false;
-            case RR_CONTINUE_PROCESSING:
-                break;
+                if (!f(ppPlugins[i]))
+                {
+                    return false;
+                }
+            }
+            else
+            {
+                f(ppPlugins[i]);
             }
         }
         return true;
+    }
+
+    bool PassThroughPlugins(Packet* pPacket)
+    {
+        return ForEachPlugin(
+            [&](PluginInterface* pPlugin)
+            {
+                switch (pPlugin->OnReceive(this, pPacket))
+                {
+                case RR_STOP_PROCESSING_AND_DEALLOCATE:
+                    DeallocatePacket(pPacket);
+                    return false;
+                case RR_STOP_PROCESSING:
+                    return false;
+                case RR_CONTINUE_PROCESSING:
+                    break;
+                }
+                return true;
+            });
     }
 
     void Pump()
@@ -804,10 +837,7 @@ private:
         }
         t_pServicingPeer = pPrevious;
         SendPings();
-        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
-        {
-            pPlugin->Update(this);
-        }
+        ForEachPlugin([&](PluginInterface* pPlugin) { pPlugin->Update(this); });
     }
 
     void HandleEvent(size_t uiSocket, const ENetEvent& event)
@@ -983,10 +1013,7 @@ private:
         {
             Queue(MakeMessagePacket(address, uiReason == DISCONNECT_NOTIFY ? ID_DISCONNECTION_NOTIFICATION
                                                                            : ID_CONNECTION_LOST));
-            for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
-            {
-                pPlugin->OnCloseConnection(this, address);
-            }
+            ForEachPlugin([&](PluginInterface* pPlugin) { pPlugin->OnCloseConnection(this, address); });
         }
         else if (eState == CRemote::CONNECTING && bInitiated)
         {
@@ -1043,19 +1070,19 @@ private:
         buffer.data = vDatagram.data();
         buffer.dataLength = vDatagram.size();
         enet_socket_send(m_vpHosts[uiSocket]->socket, &address, &buffer, 1);
-        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
-        {
-            pPlugin->OnDirectSocketSend(reinterpret_cast<const char*>(vDatagram.data()),
-                                        unsigned(vDatagram.size() * 8u), target);
-        }
+        ForEachPlugin(
+            [&](PluginInterface* pPlugin)
+            {
+                pPlugin->OnDirectSocketSend(reinterpret_cast<const char*>(vDatagram.data()),
+                                            unsigned(vDatagram.size() * 8u), target);
+            });
     }
 
     void HandleUnconnected(const SystemAddress& source, const unsigned char* pData, size_t uiLength)
     {
-        for (PluginInterface* pPlugin : std::vector<PluginInterface*>(m_vpPlugins))
-        {
-            pPlugin->OnDirectSocketReceive(reinterpret_cast<const char*>(pData), unsigned(uiLength * 8u), source);
-        }
+        ForEachPlugin(
+            [&](PluginInterface* pPlugin)
+            { pPlugin->OnDirectSocketReceive(reinterpret_cast<const char*>(pData), unsigned(uiLength * 8u), source); });
         const unsigned char ucType = pData[0];
         BitStream stream(pData + 1, unsigned(uiLength - 1), false);
         switch (ucType)

@@ -5,9 +5,10 @@
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
+#include "Sdk/File/FileMemory.h"
 #include "Sdk/File/FileOperations.h"
-#include "Sdk/File/Win32/FileDisk.h"
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -186,19 +187,28 @@ template <size_t N> void WriteLines(CFileBase& file, const char* const (&lines)[
     }
 }
 
-// Text files of the exports: created or truncated, lines ended by the file.
+// Text files of the exports: gathered in memory, then written whole over the
+// file that was there, which stays as it was when the writing fails.
 class CExportFile
 {
 public:
-    bool Open(const CPath& path) { return m_file.Open(path, FILE_WRITE | FILE_TEXT, 0); }
+    static constexpr std::uint32_t INITIAL_SIZE = 4096;
+
+    CExportFile() : m_file(static_cast<std::uint8_t*>(std::malloc(INITIAL_SIZE)), INITIAL_SIZE) {}
+
+    void Open(const CPath& path) { m_path = path; }
     void WriteLine(const std::string& strLine) { m_file.WriteLine(strLine); }
     template <size_t N> void WriteLines(const char* const (&lines)[N]) { Sdk::WriteLines(m_file, lines); }
     CFileBase& GetFile() { return m_file; }
-    // Whether every line reached the disk.
-    bool Finish() { return m_file.Close(); }
+    // Whether the whole file reached the disk.
+    bool Finish()
+    {
+        return m_file.GetBuffer() && SaveWholeFile(m_path, m_file.GetBuffer(), static_cast<size_t>(m_file.Tell()));
+    }
 
 private:
-    Win32::CFileDisk m_file;
+    CPath m_path;
+    CFileMemory m_file; // only appended to: its position is its length
 };
 
 void WriteLogLine(CLog* pLog, const std::string& strLine)
@@ -256,18 +266,14 @@ bool CDatabase::ExportTableHTML(const CPath& folder, const std::string& strName)
     if (!Exists(stylesheet) || FileSize(stylesheet) == 0)
     {
         CExportFile file;
-        if (file.Open(stylesheet))
-        {
-            WriteLogLine(m_pExportLog, "Creating HTML export stylesheet");
-            file.WriteLines(STYLESHEET_LINES);
-        }
+        file.Open(stylesheet);
+        WriteLogLine(m_pExportLog, "Creating HTML export stylesheet");
+        file.WriteLines(STYLESHEET_LINES);
+        file.Finish();
     }
 
     CExportFile page;
-    if (!page.Open(folder / CPath(strName + ".html")))
-    {
-        return false;
-    }
+    page.Open(folder / CPath(strName + ".html"));
     WriteLogLine(m_pExportLog, "Exporting into HTML table " + strName);
     page.WriteLine("<html>");
     page.WriteLine("<head>");
@@ -309,10 +315,7 @@ bool CDatabase::ExportExcel(const CPath& folder)
         return false;
     }
     CExportFile workbook;
-    if (!workbook.Open(folder / CPath(WORKBOOK_NAME)))
-    {
-        return false;
-    }
+    workbook.Open(folder / CPath(WORKBOOK_NAME));
     workbook.WriteLines(WORKBOOK_HEADER_LINES);
     WriteExcelStyles(workbook.GetFile());
     const uint32_t uiCount = GetTableCount();

@@ -1,5 +1,8 @@
 #include "Sdk/File/FileOperations.h"
 
+#include "Platform/Win32/FileReplace.h"
+#include "Sdk/Common/Output.h"
+
 #include "Sdk/File/FileError.h"
 
 #include <sys/stat.h>
@@ -191,5 +194,13 @@ CPath ResolveNameCase(const CPath& path)
         }
     }
     return resolved;
+}
+bool SaveWholeFile(const CPath& path, const void* pData, std::size_t uiSize)
+{
+    std::string strError;
+    if (Platform::Win32::ReplaceFileContents(path.ToNativeString(), pData, uiSize, &strError))
+        return true;
+    SDK_WARNING("Could not save %s (%s)", path.ToString().c_str(), strError.c_str());
+    return false;
 }
 } // namespace Sdk

@@ -2,6 +2,7 @@
 
 #include "Sdk/File/Path.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +27,10 @@ bool CreateDirectories(const CPath& path);
 bool Remove(const CPath& path);
 bool Rename(const CPath& from, const CPath& to);
 bool Copy(const CPath& from, const CPath& to, bool bFailIfExists);
+// Replaces the file's whole contents through a new file renamed over it, so
+// that on any failure the old file stays as it was: false, with a warning
+// naming the file.
+bool SaveWholeFile(const CPath& path, const void* pData, std::size_t uiSize);
 
 // The path as it is spelled on disk. File names are matched without regard to
 // letter case, as the data and the settings expect: each element that is not

@@ -9,8 +9,6 @@
 #include "Sdk/File/FileDisk.h"
 #include "Sdk/File/FileOperations.h"
 
-#include "Platform/Win32/FileReplace.h"
-
 namespace Sdk
 {
 namespace
@@ -218,21 +216,12 @@ std::unique_ptr<CFileBase> CFileSystem::LoadFile(const CPath& name, std::uint32_
 bool CFileSystem::SaveFile(const CPath& name, const void* pData, std::size_t uiSize)
 {
     // The first candidate whose folder is there, as opening it for writing would.
-    CPath target;
     for (const CPath& candidate : Candidates(name))
     {
         if (!candidate.IsEmpty() && (!candidate.HasParent() || IsDirectory(candidate.GetParent())))
-        {
-            target = ResolveNameCase(candidate);
-            break;
-        }
+            return SaveWholeFile(ResolveNameCase(candidate), pData, uiSize);
     }
-    std::string strError;
-    if (target.IsEmpty())
-        strError = "no folder for it";
-    else if (Platform::Win32::ReplaceFileContents(target.ToNativeString(), pData, uiSize, &strError))
-        return true;
-    SDK_WARNING("Could not save %s (%s)", name.ToString().c_str(), strError.c_str());
+    SDK_WARNING("Could not save %s (no folder for it)", name.ToString().c_str());
     return false;
 }
 

@@ -10,10 +10,13 @@ namespace Sdk
 {
 namespace
 {
-// Frame times are never negative and never push a timer past its range.
-int ClampDt(int iDt)
+// A running window's timer after a frame; any value below zero means the
+// window closed, so the subtraction stops there instead of wrapping (a
+// tolerance read from a data file may be as low as -2147483647).
+int CountDown(int iTimer, int iDt)
 {
-    return std::max(iDt, 0);
+    const int iElapsed = std::max(iDt, 0);
+    return iTimer < INT_MIN + iElapsed ? -1 : iTimer - iElapsed;
 }
 
 // The queries that a sequence and a tolerance group share, over their keys.
@@ -360,7 +363,7 @@ void CInputKeyCombo::Clear()
 
 void CInputKeyCombo::Update(int iDt)
 {
-    m_iTimer -= ClampDt(iDt);
+    m_iTimer = CountDown(m_iTimer, iDt);
     if (m_iTimer < 0)
     {
         m_iTimer = IDLE_TIMER;
@@ -582,7 +585,7 @@ void CInputKeyMulti::Update(int iDt)
         UpdateOnce(*pKey, iDt);
     }
     m_bDown = std::all_of(vpKeys.begin(), vpKeys.end(), [](CInputKey* pKey) { return pKey->m_bDown; });
-    m_iTimer -= ClampDt(iDt);
+    m_iTimer = CountDown(m_iTimer, iDt);
     if (m_iTimer < 0)
     {
         m_iTimer = IDLE_TIMER;

@@ -13,6 +13,7 @@
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
+#include "Thalk/App/GameSound.h"
 #include "Thalk/App/Log.h"
 #include "Thalk/App/Output.h"
 #include "Thalk/App/GameActorsLink.h"
@@ -22,6 +23,7 @@
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Net/NetManager.h"
+#include "Thalk/Sound/SoundManager.h"
 #include "Thalk/UserData/UserData.h"
 
 #include <cinttypes>

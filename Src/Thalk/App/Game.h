@@ -28,11 +28,13 @@ class CGameCenter;
 class CGameCenterLink;
 class CGameInputs;
 class CGameScript;
+class CGameSound;
 class CLog;
 class CNetManager;
 class COutput;
 class CProduct;
 class CRenderer;
+class CSoundManager;
 class CUserData;
 
 // Logs the draws and seedings of the synchronised generator with the
@@ -164,6 +166,8 @@ public:
     CUserData* GetUserData() const { return m_pUserData.get(); }
     CProduct* GetProduct() const { return m_pProduct.get(); }
     CRenderer* GetRenderer() const { return m_pRenderer.get(); }
+    // Null when the game has no sound manager.
+    CSoundManager* GetSoundManager() const { return m_pSoundManager.get(); }
     CGameCenter* GetGameCenter() const { return m_pGameCenter.get(); }
     CGameCenterLink* GetGameCenterLink() const { return m_pGameCenterLink.get(); }
     CNetManager* GetNetManager() const { return m_pNetManager.get(); }
@@ -237,7 +241,7 @@ protected:
     virtual std::unique_ptr<CNetManager> CreateNetManager();
     // How many copies of the game ran before this one (names the log files).
     virtual int GetLogInstanceIndex();
-    // The parsed window size request of the command line (see InitCommandLine).
+    // (Re)creates the main window at that size; false when it cannot be made.
     virtual bool ApplyVideoMode(int iWidth, int iHeight);
 
     void SFLB_ClearMembers();
@@ -289,6 +293,8 @@ private:
     std::unique_ptr<std::vector<std::string>> m_pLanguages;
     std::unique_ptr<CRenderer> m_pRenderer;
     std::unique_ptr<CGameInputs> m_pInputs;
+    std::unique_ptr<CGameSound> m_pSoundGame;
+    std::unique_ptr<CSoundManager> m_pSoundManager;
     std::unique_ptr<CGameCenter> m_pGameCenter;
     std::unique_ptr<CGameCenterLink> m_pGameCenterLink;
     std::unique_ptr<CGameActorsLink> m_pActorsLink;

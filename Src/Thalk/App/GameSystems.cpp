@@ -327,18 +327,6 @@ void CGame::ReleaseLocalize()
 }
 
 
-bool CGame::InitSound(const Sdk::CDataTree*)
-{
-    return true;
-}
-
-void CGame::ReleaseSound() {}
-
-bool CGame::UpdateSound(std::uint32_t)
-{
-    return true;
-}
-
 bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
 {
     SetUseWindow(true);

@@ -842,6 +842,18 @@ void DataInfoManager::OnHeroList(const GC::EventHeroList& event)
     WriteGameCenterLog("Update Select Hero");
 }
 
+void DataInfoManager::OnSyncFailure(bool bLocalFailure, const std::string& strReport)
+{
+    if (bLocalFailure)
+    {
+        m_bSyncFailure = true;
+    }
+    GC::Matchmaking::RequestReportSyncFailure request;
+    request.set_idgame(m_oCurrentGame.id());
+    request.set_syncfailurereport(strReport);
+    SendThroughGameCenter(request);
+}
+
 void DataInfoManager::OnNews(const GC::EventGetNews& event)
 {
     m_vNews.clear();

@@ -217,6 +217,10 @@ public:
     void OnGameInterrupted(const GC::EventNotificationGameInterrupted& event);
     void OnHeroList(const GC::EventHeroList& event);
     void OnNews(const GC::EventGetNews& event);
+    // The match's host was lost.
+    void OnHostDisconnected() { m_bHostDisconnected = true; }
+    // A desynchronisation: flagged when it was the local player's, reported to the server in every case.
+    void OnSyncFailure(bool bLocalFailure, const std::string& strReport);
 
     // Set while a hero pop-up waits for a hero list of its own.
     void SetWaitingForHeroList(bool bWaiting) { m_bWaitingForHeroList = bWaiting; }

@@ -3,6 +3,7 @@
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiLight.h"
 #include "Platform/Gamebryo/NiNode.h"
+#include "Platform/Gamebryo/NiTArray.h"
 
 #include <gtest/gtest.h>
 
@@ -143,4 +144,31 @@ TEST(NiDynamicEffect, LightsAndNodesForgetEachOther)
         spAmbient->AttachAffectedNode(spOther);
     }
     EXPECT_TRUE(spAmbient->GetAffectedNodeList().empty());
+}
+
+TEST(NiTArray, SlotsFillFirstEmptyAndCompact)
+{
+    NiTArray<int> kArray(4, 2);
+    EXPECT_EQ(kArray.Add(5), 0u);
+    EXPECT_EQ(kArray.Add(6), 1u);
+    kArray.SetAt(4, 7);
+    EXPECT_EQ(kArray.GetSize(), 5u);
+    EXPECT_EQ(kArray.GetEffectiveSize(), 3u);
+    EXPECT_EQ(kArray.AddFirstEmpty(8), 2u);
+    EXPECT_EQ(kArray.Remove(6), 1);
+    EXPECT_EQ(kArray.Remove(42), -1);
+    EXPECT_EQ(kArray.GetAt(1), 0);
+    EXPECT_EQ(kArray.GetAt(99), 0);
+    EXPECT_EQ(kArray.RemoveAt(4), 7);
+    kArray.Compact();
+    EXPECT_EQ(kArray.GetSize(), 3u);
+
+    NiTMap<unsigned int, int> kMap;
+    kMap.SetAt(3, 30);
+    int iValue = 0;
+    EXPECT_TRUE(kMap.GetAt(3, iValue));
+    EXPECT_EQ(iValue, 30);
+    EXPECT_FALSE(kMap.GetAt(4, iValue));
+    EXPECT_TRUE(kMap.RemoveAt(3));
+    EXPECT_TRUE(kMap.IsEmpty());
 }

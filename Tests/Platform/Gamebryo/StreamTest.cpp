@@ -250,6 +250,12 @@ TEST(NiStream, RefusesMalformedFilesNamingTheBlockAndOffset)
         k.Footer({0});
         vCases.push_back({"nesting too deep", k.m_vuc, "references nested deeper than 1024"});
     }
+    {
+        // Many blocks announced, no bytes for them: nothing is created.
+        CRawNif k({"NiNode"}, std::vector<uint16_t>(20000, 0));
+        k.Footer({0});
+        vCases.push_back({"more blocks than bytes", k.m_vuc, "20000 blocks cannot fit in the bytes left"});
+    }
     vCases.push_back({"not a NIF", {'h', 'e', 'l', 'l', 'o', '\n'}, "not a Gamebryo file"});
     vCases.push_back({"empty", {}, "not a Gamebryo file"});
 

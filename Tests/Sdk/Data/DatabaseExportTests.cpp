@@ -9,6 +9,11 @@
 
 #include <filesystem>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -282,5 +287,36 @@ TEST_F(DatabaseExportTest, ProgressGoesToTheExportLog)
     m_database.Init();
     EXPECT_TRUE(m_database.ExportHTML(Folder()));
     EXPECT_EQ(log.m_output.Texts().size(), 9u + 12u);
+}
+
+// An export that cannot reach the disk answers false and leaves the page it
+// would have replaced as it was: a device that is always full, and a file-size
+// limit in a child process standing for a disk that fills up.
+TEST_F(DatabaseExportTest, AFailedExportKeepsTheOldPage)
+{
+    Exec("CREATE TABLE Hero(a)");
+    Exec("INSERT INTO Hero VALUES ('first')");
+    ASSERT_TRUE(m_database.ExportTableHTML(Folder(), "Hero"));
+    const std::string strOld = Read("Hero.html");
+
+    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+         "INSERT INTO Hero SELECT 'a longer row of the table, number ' || i FROM n");
+    const pid_t iChild = fork();
+    if (iChild == 0)
+    {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(m_database.ExportTableHTML(Folder(), "Hero") ? 1 : 0);
+    }
+    int iStatus = -1;
+    waitpid(iChild, &iStatus, 0);
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0) << iStatus;
+    EXPECT_EQ(Read("Hero.html"), strOld);
+
+    fs::remove(m_folder / "Hero.html");
+    fs::create_symlink("/dev/full", m_folder / "Hero.html");
+    EXPECT_FALSE(m_database.ExportTableHTML(Folder(), "Hero"));
+    EXPECT_TRUE(m_output.Contains("Hero.html"));
 }
 } // namespace

@@ -422,6 +422,25 @@ TEST_F(InputKeys, SequenceIsNeverDownAndToleranceGroupChangesWithItsKeys)
     EXPECT_EQ(iMultiChanged, 2);
 }
 
+TEST_F(InputKeys, LowestToleranceNeedsEveryKeyInOneFrame)
+{
+    auto pSameFrame = Bind("(MULTI,-2147483647,(UP,PAD_CROSS),(UP,PAD_CIRCLE))");
+    auto pApart = Bind("(MULTI,-2147483647,(SINGLE,KEY_A),(SINGLE,KEY_B))");
+    ASSERT_NE(pSameFrame, nullptr);
+    Script().KeyDown(1, DIK_A);
+    Script().KeyDown(2, DIK_B);
+    int iSameFrame = 0;
+    int iApart = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        Frame();
+        iSameFrame += Evaluate(*pSameFrame).bTriggered ? 1 : 0;
+        iApart += Evaluate(*pApart).bTriggered ? 1 : 0;
+    }
+    EXPECT_EQ(iSameFrame, 4) << "the pad stub releases both keys in every frame";
+    EXPECT_EQ(iApart, 0);
+}
+
 TEST_F(InputKeys, QueriesOfAChordAndAGroupReadTheStates)
 {
     auto pMod = Bind("(MOD,(SINGLE,KEY_F4),(SINGLE,KEY_LMENU))");

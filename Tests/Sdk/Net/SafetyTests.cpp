@@ -179,6 +179,20 @@ TEST_F(ForgedPacketTest, DataFromOutsideTheSessionIsNeitherDeliveredNorRelayed)
     Settle(300);
     EXPECT_TRUE(m_pManager->m_vReceived.empty());
     EXPECT_FALSE(m_raw.Received(EPacketType::FORWARDEDDATA));
+
+    // A member relaying to an index nobody holds reaches nobody.
+    RakNet::BitStream lostRelay;
+    WriteDataPacket(lostRelay, EPacketType::RELAYDATA, 9, "nobody");
+    m_raw.SendTo(lostRelay, m_hostAddress);
+    RakNet::BitStream ownRelay;
+    WriteDataPacket(ownRelay, EPacketType::RELAYDATA, 1, "to host");
+    m_raw.SendTo(ownRelay, m_hostAddress);
+    ASSERT_TRUE(Pump([&] { return !m_pManager->m_vReceived.empty(); }));
+    Settle();
+    ASSERT_EQ(m_pManager->m_vReceived.size(), 1u);
+    EXPECT_EQ(m_pManager->m_vReceived[0].strPayload, "to host");
+    EXPECT_EQ(m_pManager->m_vReceived[0].uiSender, 2u);
+    EXPECT_FALSE(m_other.Received(EPacketType::FORWARDEDDATA));
 }
 
 TEST_F(ForgedPacketTest, SessionNewsOnlyCountsFromTheHost)

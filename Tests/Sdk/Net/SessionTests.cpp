@@ -228,6 +228,46 @@ TEST_F(SessionTest, APeerThatLeavesIsReportedToTheOthers)
     EXPECT_EQ(host.m_vErrors, std::vector<std::string>{"3 NO_MORE_PLAYERS"});
 }
 
+TEST_F(SessionTest, IndicesAreNeverGivenTwice)
+{
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    JoinClient("Third");
+    second.Release();
+    ASSERT_TRUE(Pump([&] { return host.SessionIndices() == std::vector<uint32_t>{1, 3}; }));
+    CRecordingNetManager& fourth = JoinClient("Fourth");
+    EXPECT_EQ(fourth.GetLocalPlayerIndex(), 4u);
+    // The host is still waiting for players: losing all of them is no error yet.
+    m_vpManagers[2]->Release();
+    fourth.Release();
+    ASSERT_TRUE(Pump([&] { return host.SessionIndices() == std::vector<uint32_t>{1}; }));
+    Settle(100);
+    EXPECT_TRUE(host.m_vErrors.empty());
+}
+
+TEST_F(SessionTest, SendingToAllDeliversLocallyFirstAndSendsOneDataPacketToTheHost)
+{
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    RakNet::RakPeerInterface* pHostPeer = host.GetSession()->GetPeer();
+    const RakNet::SystemAddress secondAddress = host.GetSession()->GetPeerSystemAddressByIndex(2);
+    Settle(50);
+    const uint64_t uiBytesBefore = pHostPeer->GetStatistics(secondAddress)->bytesReceived;
+    const uint32_t uiMessagesBefore = pHostPeer->GetStatistics(secondAddress)->messagesReceived;
+    host.m_vReceived.clear();
+
+    ASSERT_TRUE(second.SendToAll("0123456789", 10));
+    // Delivered to itself at once, before any update sends anything.
+    ASSERT_EQ(second.m_vReceived.size(), 1u);
+    EXPECT_EQ(second.m_vReceived[0].strPayload, "0123456789");
+    EXPECT_EQ(second.m_vReceived[0].uiSender, 2u);
+    ASSERT_TRUE(Pump([&] { return !host.m_vReceived.empty(); }));
+    Settle(50);
+    EXPECT_EQ(host.m_vReceived.size(), 1u);
+    EXPECT_EQ(pHostPeer->GetStatistics(secondAddress)->messagesReceived - uiMessagesBefore, 1u);
+    EXPECT_EQ(pHostPeer->GetStatistics(secondAddress)->bytesReceived - uiBytesBefore, 1u + 2u + 10u);
+}
+
 TEST_F(SessionTest, TheHostLeavingIsReportedAsTheHostsLoss)
 {
     CRecordingNetManager& host = StartHost();

@@ -254,3 +254,22 @@ TEST_F(GameFrame, FramesOfAGameAloneCountAtMost50Ms)
     ASSERT_TRUE(m_pGame->Update(120u));
     EXPECT_FLOAT_EQ(m_pGame->GetRenderer()->GetCursorTime() - fBefore, 0.05f);
 }
+
+TEST(GameRandom, WithoutARandomSectionBothGeneratorsAreSeededFromTheClock)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    Sdk::CRandomMT unseeded(Thalk::CGame::RANDOM_SEED);
+    std::uint32_t uiUnseeded = 0;
+    unseeded.NextUInt(uiUnseeded);
+    for (Sdk::CRandomMT* pGenerator : {game.GetSyncRandom(), game.GetLocalRandom()})
+    {
+        ASSERT_NE(pGenerator, nullptr);
+        std::uint32_t uiValue = 0;
+        pGenerator->NextUInt(uiValue);
+        EXPECT_NE(uiValue, uiUnseeded);
+    }
+    game.Release();
+}

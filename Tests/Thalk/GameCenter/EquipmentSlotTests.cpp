@@ -64,4 +64,15 @@ TEST_F(EquipmentSlotTest, CustomisationSlotsAreFoundByKindNameAndText)
     EXPECT_FALSE(Cache().IsInCustoSlots("Nothing", "Head"));
     EXPECT_EQ(Thalk::ParseItemPart("GRIGRIS"), Thalk::ITEM_PART_GRIGRIS);
 }
+TEST_F(EquipmentSlotTest, SyncFailureIsFlaggedForTheLocalPlayerAndReportedAlways)
+{
+    Cache().OnSyncFailure(false, "turn 40");
+    EXPECT_FALSE(Cache().m_bSyncFailure);
+    Cache().OnSyncFailure(true, "turn 41");
+    EXPECT_TRUE(Cache().m_bSyncFailure);
+    EXPECT_TRUE(m_game.LogHas("RequestReportSyncFailure"));
+    EXPECT_TRUE(m_pActor->GetPendingCalls().empty()) << "no answer is awaited";
+    Cache().OnHostDisconnected();
+    EXPECT_TRUE(Cache().m_bHostDisconnected);
+}
 } // namespace

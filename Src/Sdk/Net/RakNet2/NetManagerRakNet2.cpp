@@ -542,6 +542,13 @@ void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender,
     // The host's own socket address need not be the host URL it lists itself under.
     const uint16_t usSender = sender == m_pPeer->GetInternalID() ? static_cast<uint16_t>(m_pThis->m_uiPlayerID)
                                                                  : GetPeerIndexBySystemAddress(sender);
+    const std::vector<RakNet::SystemAddress>& vAddresses = m_pRakSessionPeersManagementPlugin->GetAddresses();
+    if (std::none_of(vAddresses.begin(), vAddresses.end(),
+                     [&](const RakNet::SystemAddress& address)
+                     { return address != sender && m_pPeer->IsConnected(address); }))
+    {
+        return;
+    }
     CDataPacket data;
     data.ucType = EPacketType::FORWARDEDDATA;
     data.ucIndex = static_cast<uint8_t>(usSender);
@@ -552,7 +559,7 @@ void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender,
     {
         return;
     }
-    for (const RakNet::SystemAddress& address : m_pRakSessionPeersManagementPlugin->GetAddressList())
+    for (const RakNet::SystemAddress& address : vAddresses)
     {
         if (address != sender)
         {

@@ -37,6 +37,7 @@ public:
     RakNet::SystemAddress GetAddress(uint16_t usIndex) const;
     bool HasIndex(uint16_t usIndex) const { return GetAddress(usIndex) != RakNet::UNASSIGNED_SYSTEM_ADDRESS; }
     std::vector<RakNet::SystemAddress> GetAddressList() const { return m_PeersSystemAddressList; }
+    const std::vector<RakNet::SystemAddress>& GetAddresses() const { return m_PeersSystemAddressList; }
     const std::map<RakNet::SystemAddress, uint16_t>& GetPlayers() const { return m_mapPlayers; }
     uint16_t GetNextIndex() const { return m_usNextIndex; }
 

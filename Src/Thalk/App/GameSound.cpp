@@ -1,0 +1,71 @@
+#include "Thalk/App/GameSound.h"
+
+#include "Sdk/Data/DataTree.h"
+#include "Thalk/App/Game.h"
+#include "Thalk/App/GameScript.h"
+#include "Thalk/Sound/SoundManager.h"
+
+namespace Thalk
+{
+CSoundManager* CGameSound::GetSoundManager()
+{
+    return m_game.GetSoundManager();
+}
+
+Sdk::CRandomMT* CGameSound::GetLocalRandom()
+{
+    return m_game.GetLocalRandom();
+}
+
+Sdk::CFileSystem* CGameSound::GetFileSystem()
+{
+    return m_game.GetFileSystem();
+}
+
+bool CGameSound::GetScriptBool(const std::string& strName, bool bDefault)
+{
+    return m_game.GetGameScript() ? m_game.GetGameScript()->GetBool(strName, bDefault) : bDefault;
+}
+
+float CGameSound::GetClockScale()
+{
+    return m_game.GetClockScale();
+}
+
+bool CGameSound::HasActor(const Sdk::CID& kId)
+{
+    return m_game.IsValidActorId(kId);
+}
+
+// No manager when "nosoundactor" is set; the silent dummy when the real one
+// cannot start. The game runs on either way.
+bool CGame::InitSound(const Sdk::CDataTree* pSettings)
+{
+    m_pSoundGame = std::make_unique<CGameSound>(*this);
+    SetSoundGame(m_pSoundGame.get());
+    if (m_pGameScript && m_pGameScript->GetBool("nosoundactor", false))
+        return true;
+    auto pManager = std::make_unique<CSoundManager>();
+    if (!pManager->Init(pSettings))
+    {
+        pManager->Release();
+        pManager = std::make_unique<CSoundManagerDummy>();
+    }
+    m_pSoundManager = std::move(pManager);
+    return true;
+}
+
+void CGame::ReleaseSound()
+{
+    if (m_pSoundManager)
+        m_pSoundManager->Release();
+    m_pSoundManager.reset();
+    SetSoundGame(nullptr);
+    m_pSoundGame.reset();
+}
+
+bool CGame::UpdateSound(std::uint32_t uiFrameMs)
+{
+    return m_pSoundManager ? m_pSoundManager->Update(uiFrameMs) : true;
+}
+} // namespace Thalk

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Thalk/Sound/SoundGame.h"
+
+namespace Thalk
+{
+class CGame;
+
+// The game as its sound layer sees it. The user options have no sound keys
+// yet, so the volumes live here and the hardware switch is off; no camera or
+// sound-manager actor exists yet, so the listener stays where it is and the
+// end of a RandomLoop music is not passed on.
+class CGameSound : public CSoundGame
+{
+public:
+    explicit CGameSound(CGame& game) : m_game(game) {}
+
+    CSoundManager* GetSoundManager() override;
+    Sdk::CRandomMT* GetLocalRandom() override;
+    Sdk::CFileSystem* GetFileSystem() override;
+    bool GetScriptBool(const std::string& strName, bool bDefault) override;
+    bool GetSoundHardware() override { return false; }
+    float GetMusicVolume() override { return m_fMusicVolume; }
+    void SetMusicVolume(float fVolume) override { m_fMusicVolume = fVolume; }
+    float GetFxVolume() override { return m_fFxVolume; }
+    void SetFxVolume(float fVolume) override { m_fFxVolume = fVolume; }
+    float GetClockScale() override;
+    bool GetListenerCamera(Sdk::Math::CVector3&, Sdk::Math::CVector3&) override { return false; }
+    bool HasActor(const Sdk::CID& kId) override;
+    bool GetActorPosition(const Sdk::CID&, Sdk::Math::CVector3&) override { return false; }
+    void CheckNextMusic(CSoundTicket*) override {}
+
+private:
+    CGame& m_game;
+    float m_fMusicVolume = 1.0f;
+    float m_fFxVolume = 1.0f;
+};
+} // namespace Thalk

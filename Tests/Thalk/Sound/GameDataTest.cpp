@@ -1,0 +1,54 @@
+#include "Thalk/Sound/SoundManager.h"
+
+#include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/Utility/Codec.h"
+#include "Thalk/Sound/SoundTestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The game's own configuration names sound files that its data folder holds.
+TEST(GameSoundData, ConfigurationGroupsFindTheirFilesAndTheMenuMusicPlays)
+{
+    FMOD::System::SetMemoryOutput(true);
+    ::Test::CSoundTestGame game;
+    game.m_files.GetConfig()->SetCurrentDirectory(SKARVEL_PROJECT_DIR);
+    std::unique_ptr<Sdk::CDataTree> pConfig(Sdk::CDataTreeFile::GetInstance().LoadWithCodec(
+        &game.m_files, game.m_files.GetFullPath(Sdk::CPath("Config.xml")), Sdk::CCodecChoice::CODEC_DETECT, false,
+        false));
+    ASSERT_NE(pConfig, nullptr);
+    const Sdk::CDataTree* pSound = pConfig->GetChild("Sound");
+    ASSERT_NE(pSound, nullptr);
+
+    Thalk::CSoundManager manager;
+    game.m_pManager = &manager;
+    ASSERT_TRUE(manager.Init(pSound));
+    ASSERT_TRUE(manager.LoadGroups(pSound->GetChild("FilesMatch")));
+    struct CCase
+    {
+        const char* m_pcGroup;
+        int m_iSounds;
+    };
+    for (const CCase& c : {CCase{"MenuMusic", 1}, CCase{"ButtonClick", 1}, CCase{"MatchMusic", 1}, CCase{"Hit", 3},
+                           CCase{"Spell", 1}, CCase{"Treasure", 1}, CCase{"Step", 1}})
+    {
+        const Thalk::CSoundGroupInfo* pInfo = manager.FindGroup(c.m_pcGroup);
+        ASSERT_NE(pInfo, nullptr) << c.m_pcGroup;
+        EXPECT_EQ(pInfo->m_pGroup->GetNbSounds(), c.m_iSounds) << c.m_pcGroup;
+    }
+
+    Sdk::CSoundTicket* pMenu = manager.CreateTicket("MenuMusic");
+    ASSERT_TRUE(manager.Play(pMenu));
+    std::vector<float> vfOut(2 * 48000);
+    for (int i = 0; i < 8; ++i) // past the two-second fade-in
+    {
+        manager.Update(250);
+        manager.GetSoundSystem()->GetSystem()->mixOutput(vfOut.data(), 12000);
+    }
+    EXPECT_GT(::Test::Peak(vfOut, 0, 0, 12000), 0.05f);
+    manager.ReleaseTicket(pMenu);
+    manager.Release();
+    game.m_pManager = nullptr;
+    FMOD::System::SetMemoryOutput(false);
+}
