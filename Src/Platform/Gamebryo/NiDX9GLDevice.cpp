@@ -32,6 +32,18 @@ public:
             return false;
         }
         m_bVideo = true;
+        // The GL library is loaded once and kept for the process: unloading
+        // the GL driver and loading it again at each re-creation costs time
+        // and loses what the driver keeps for itself.
+        static bool s_bLibrary = false;
+        if (!s_bLibrary && SDL_GL_LoadLibrary(nullptr) == 0)
+            s_bLibrary = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!s_bLibrary)
+        {
+            strError = std::string("Creation failed: no OpenGL library: ") + SDL_GetError();
+            Close();
+            return false;
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

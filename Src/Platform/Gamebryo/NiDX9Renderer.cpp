@@ -51,6 +51,26 @@ void NiDX9Renderer::SetLastErrorString(const std::string& strError)
     LastError() = strError;
 }
 
+// The parameters creation and re-creation share.
+static void SetParameters(NiDX9Renderer::CCreationParameters& kParams, unsigned int uiWidth, unsigned int uiHeight,
+                          unsigned int uiUseFlags, void* pWindow, unsigned int uiFrameBufferFormat,
+                          unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval,
+                          unsigned int uiSwapEffect, unsigned int uiFrameBufferMode, unsigned int uiBackBufferCount,
+                          unsigned int uiRefreshRate)
+{
+    kParams.m_uiWidth = uiWidth;
+    kParams.m_uiHeight = uiHeight;
+    kParams.m_uiUseFlags = uiUseFlags;
+    kParams.m_pDeviceWindow = pWindow;
+    kParams.m_uiFrameBufferFormat = uiFrameBufferFormat;
+    kParams.m_uiDepthStencilFormat = uiDepthStencilFormat;
+    kParams.m_uiPresentationInterval = uiPresentationInterval;
+    kParams.m_uiSwapEffect = uiSwapEffect;
+    kParams.m_uiFrameBufferMode = uiFrameBufferMode;
+    kParams.m_uiBackBufferCount = uiBackBufferCount;
+    kParams.m_uiRefreshRate = uiRefreshRate;
+}
+
 NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
                                      void* pDeviceWindow, void* pFocusWindow, unsigned int uiAdapter,
                                      unsigned int uiDeviceDesc, unsigned int uiFrameBufferFormat,
@@ -59,20 +79,11 @@ NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight
                                      unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
 {
     CCreationParameters kParams;
-    kParams.m_uiWidth = uiWidth;
-    kParams.m_uiHeight = uiHeight;
-    kParams.m_uiUseFlags = uiUseFlags;
-    kParams.m_pDeviceWindow = pDeviceWindow;
     kParams.m_pFocusWindow = pFocusWindow;
     kParams.m_uiAdapter = uiAdapter;
     kParams.m_uiDeviceDesc = uiDeviceDesc;
-    kParams.m_uiFrameBufferFormat = uiFrameBufferFormat;
-    kParams.m_uiDepthStencilFormat = uiDepthStencilFormat;
-    kParams.m_uiPresentationInterval = uiPresentationInterval;
-    kParams.m_uiSwapEffect = uiSwapEffect;
-    kParams.m_uiFrameBufferMode = uiFrameBufferMode;
-    kParams.m_uiBackBufferCount = uiBackBufferCount;
-    kParams.m_uiRefreshRate = uiRefreshRate;
+    SetParameters(kParams, uiWidth, uiHeight, uiUseFlags, pDeviceWindow, uiFrameBufferFormat, uiDepthStencilFormat,
+                  uiPresentationInterval, uiSwapEffect, uiFrameBufferMode, uiBackBufferCount, uiRefreshRate);
     // Handed out without a reference, as the engine does; a failed one is
     // deleted by the pointer that held it.
     auto* pkRenderer = new NiDX9Renderer;
@@ -137,17 +148,8 @@ bool NiDX9Renderer::Recreate(unsigned int uiWidth, unsigned int uiHeight, unsign
         return false;
     }
     CCreationParameters kParams = m_kParams;
-    kParams.m_uiWidth = uiWidth;
-    kParams.m_uiHeight = uiHeight;
-    kParams.m_uiUseFlags = uiUseFlags;
-    kParams.m_pDeviceWindow = pWindow;
-    kParams.m_uiFrameBufferFormat = uiFrameBufferFormat;
-    kParams.m_uiDepthStencilFormat = uiDepthStencilFormat;
-    kParams.m_uiPresentationInterval = uiPresentationInterval;
-    kParams.m_uiSwapEffect = uiSwapEffect;
-    kParams.m_uiFrameBufferMode = uiFrameBufferMode;
-    kParams.m_uiBackBufferCount = uiBackBufferCount;
-    kParams.m_uiRefreshRate = uiRefreshRate;
+    SetParameters(kParams, uiWidth, uiHeight, uiUseFlags, pWindow, uiFrameBufferFormat, uiDepthStencilFormat,
+                  uiPresentationInterval, uiSwapEffect, uiFrameBufferMode, uiBackBufferCount, uiRefreshRate);
 
     NotifyReset(true);
     // Every device object goes with the old device; the new one gets them
