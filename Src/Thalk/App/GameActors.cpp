@@ -6,11 +6,14 @@
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameActorsLink.h"
 #include "Thalk/App/GameScript.h"
+#include "Thalk/App/GameSound.h"
 #include "Thalk/App/Output.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/StateGame.h"
 #include "Thalk/Game/Actors/Game/StateGameVideo.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
+#include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
+#include "Thalk/Sound/SoundGroup.h"
 #include "Thalk/UserData/UserData.h"
 
 namespace Thalk
@@ -105,5 +108,17 @@ void CGame::RequestExit()
     }
     CStateMsgExit kMessage;
     m_pActorGame->SendMessage(&kMessage, true);
+}
+
+// The sound manager's end of a chaining music reaches the sound-manager
+// actor's current state, which starts the next piece.
+void CGameSound::CheckNextMusic(CSoundTicket* pTicket)
+{
+    CActorGame* pRoot = m_game.GetActor();
+    CActorSoundManager* pActor = pRoot ? pRoot->GetSoundManager() : nullptr;
+    if (!pActor)
+        return;
+    CCheckNextMusicEvent kEvent(pTicket);
+    pActor->SendMessage(&kEvent, true);
 }
 } // namespace Thalk

@@ -7,9 +7,9 @@ namespace Thalk
 class CGame;
 
 // The game as its sound layer sees it. The user options have no sound keys
-// yet, so the volumes live here and the hardware switch is off; no camera or
-// sound-manager actor exists yet, so the listener stays where it is and the
-// end of a RandomLoop music is not passed on.
+// yet, so the volumes live here and the hardware switch is off; no camera
+// exists yet, so the listener stays where it is. The end of a RandomLoop
+// music goes to the sound-manager actor.
 class CGameSound : public CSoundGame
 {
 public:
@@ -28,7 +28,7 @@ public:
     bool GetListenerCamera(Sdk::Math::CVector3&, Sdk::Math::CVector3&) override { return false; }
     bool HasActor(const Sdk::CID& kId) override;
     bool GetActorPosition(const Sdk::CID&, Sdk::Math::CVector3&) override { return false; }
-    void CheckNextMusic(CSoundTicket*) override {}
+    void CheckNextMusic(CSoundTicket* pTicket) override;
 
 private:
     CGame& m_game;

@@ -12,7 +12,7 @@ STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
 LOG="$(game_logs)"
 for TEXT in "Child actor Debug created" "Enter CStateGameMenus" "Enter CStateGuiStart" \
-    "Enter CStateRendererMenus" "Message of type CStateMsgExit received" "Enter CStateGameQuit" \
+    "Enter CStateRendererMenus" "Start menu music Music" "Message of type CStateMsgExit received" "Enter CStateGameQuit" \
     "Exit CStateGuiStart" "Release CStateGameQuit" "Game state machine is empty: end of the run"; do
     grep -qF -- "$TEXT" "$LOG" || fail "the log lacks: $TEXT"
 done

@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
 
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
@@ -22,6 +23,14 @@ const Sdk::CDataTree* GetSoundFiles(const char* szList)
     CGameActorsHost* pHost = GetGameActorsHost();
     const Sdk::CDataTree* pGame = pHost ? pHost->GetGameConfig() : nullptr;
     return pGame ? pGame->GetChild("Sound", szList) : nullptr;
+}
+
+// A group the sound manager does not know leaves the music silent.
+void LogMusic(const char* szWhat, const char* szGroup, const Sdk::CSoundTicket* pTicket)
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    Sdk::CLog::Printf(pGame ? pGame->GetLog() : nullptr, "%s %s%s", szWhat, szGroup,
+                      pTicket ? "" : " (unknown sound group)");
 }
 
 constexpr const char* MENU_FILES = "FilesMenu";
@@ -70,7 +79,10 @@ bool CActorSoundManager::StartMenuMusic()
 {
     CSoundManager* pSound = GetGameSoundManager();
     if (!m_pMenuMusic && pSound)
+    {
         m_pMenuMusic = pSound->CreateTicket(MENU_MUSIC);
+        LogMusic("Start menu music", MENU_MUSIC, m_pMenuMusic);
+    }
     return true;
 }
 
@@ -101,7 +113,10 @@ bool CActorSoundManager::StartMatchMusic()
     const CActorMatch* pMatch = GetActorMatch();
     const int iTheme = pMatch ? pMatch->GetLevelTheme() : 1;
     if (!m_pMatchMusic)
+    {
         m_pMatchMusic = pSound->CreateTicket(GetMatchMusicGroup(iTheme));
+        LogMusic("Start match music", GetMatchMusicGroup(iTheme), m_pMatchMusic);
+    }
     return true;
 }
 
