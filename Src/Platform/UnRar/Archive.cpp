@@ -272,6 +272,7 @@ bool CArchive::ReadAllHeaders()
         header.usFlags = archive_entry_filetype(pEntry) == AE_IFDIR ? LHD_DIRECTORY : 0;
         const char* szName = archive_entry_pathname(pEntry);
         header.strFileName = szName ? szName : "";
+        header.bUtf8Name = archive_format(m_pReader->pArchive) == ARCHIVE_FORMAT_RAR_V5;
         header.uiUnpackedSize =
             archive_entry_size_is_set(pEntry) ? static_cast<std::uint64_t>(archive_entry_size(pEntry)) : 0;
         m_lHeaders.push_back(std::move(header));

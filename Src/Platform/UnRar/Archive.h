@@ -24,8 +24,10 @@ struct SBlockHeader
 {
     std::uint8_t ucType = 0;
     std::uint16_t usFlags = 0;
-    // The name as stored: bytes in the OEM code page, "\\" or "/" separated.
+    // The name as stored: bytes in the OEM code page (UTF-8 in RAR 5
+    // archives), "\\" or "/" separated.
     std::string strFileName;
+    bool bUtf8Name = false;
     std::uint64_t uiUnpackedSize = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "Sdk/Utility/Profiler.h"
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/CmdLine.h"
+#include "Thalk/App/GameActorsLink.h"
 #include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
@@ -188,6 +189,8 @@ void CGame::Release()
         SFLB_ClearMembers();
         return;
     }
+    // The actor store frees no actor: the tree goes here, states first.
+    ReleaseActors();
     ForgetGameCenter();
     Sdk::CLog::Printf(GetLog(), "Release system : User-Data");
     ReleaseUserData();
@@ -205,13 +208,6 @@ bool CGame::WantsRestart()
 void CGame::OnActivate(bool bActive)
 {
     m_bInactive = !bActive;
-}
-
-// The frame loop ends at the next pump; the run then ends through Release.
-void CGame::RequestExit()
-{
-    m_bExitRequested = true;
-    Sdk::CGame::RequestExit();
 }
 
 void CGame::RequestExitOnError()

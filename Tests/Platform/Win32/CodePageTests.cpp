@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -30,5 +31,23 @@ TEST(CodePageTest, OemLettersBecomeTheirWindowsCodes)
         Platform::Win32::OemToCharA(strInPlace.c_str(), strInPlace.data());
         EXPECT_EQ(strInPlace, c.szAnsi);
     }
+}
+
+TEST(CodePageTest, Utf8NamesBecomeWindowsCodePageText)
+{
+    const std::pair<std::string, std::string> aCases[] = {
+        {"Caf\xC3\xA9.txt", "Caf\xE9.txt"},
+        {"\xE2\x82\xAC 5", "\x80 5"},
+        {"\xC5\x93uvre", "\x9Cuvre"},
+        {"\xE6\x97\xA5", "?"},
+        {"a\xFF"
+         "b",
+         "a?b"},
+        {"cut\xC3", "cut?"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& kCase : aCases)
+        EXPECT_EQ(Platform::Win32::Utf8ToCharA(kCase.first), kCase.second) << kCase.first;
 }
 } // namespace

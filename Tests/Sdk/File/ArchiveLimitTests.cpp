@@ -160,6 +160,9 @@ TEST(ArchiveLimits, Rar5ArchivesAreServedAndTheirFoldersAreNoFiles)
     EXPECT_EQ(Content(rar.Open(CPath("gui\\main.layout"))).substr(0, 13), "<GUILayout>\r\n");
     EXPECT_EQ(Content(rar.Open(CPath("Config.xml"))).substr(0, 10), "<Config>\r\n");
     EXPECT_EQ(Content(rar.Open(CPath("Sub/Deep/Leaf.txt"))), "leaf\n");
+    // RAR 5 names are UTF-8: "é" is found in either of the kit's codes.
+    EXPECT_EQ(Content(rar.Open(CPath("caf\xE9.txt"))), "caf\x82 au lait\n");
+    EXPECT_EQ(Content(rar.Open(CPath("CAF\x82.TXT"))), "caf\x82 au lait\n");
     const auto pEmpty = rar.Open(CPath("Empty.txt"));
     ASSERT_NE(pEmpty, nullptr);
     EXPECT_EQ(pEmpty->GetDataSize(), 0u);

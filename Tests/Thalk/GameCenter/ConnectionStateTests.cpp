@@ -135,3 +135,16 @@ TEST_F(ScriptedPasswordTest, ChPassSendsAPasswordChangeAndLogsOnlyItsType)
     EXPECT_FALSE(m_game.LogHas("n3w-s3cret"));
 }
 } // namespace
+
+namespace
+{
+using RankingLogTest = ::Test::CConnectedActorTest;
+
+TEST_F(RankingLogTest, RankingLinesAreLoggedOneLineEach)
+{
+    Thalk::GC::Hero::ResponseHeroRanking ranking;
+    ranking.add_lstinfos("first\nExit");
+    Receive(ranking, Send(Thalk::GC::Hero::RequestHeroRanking()));
+    EXPECT_TRUE(m_game.LogHas("String : first?Exit"));
+}
+} // namespace

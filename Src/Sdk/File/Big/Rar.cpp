@@ -75,8 +75,12 @@ bool CBigRar::ReadEntries(const CPath& path, CLog* pLog)
     WalkEntries(
         [&](std::int32_t iIndex)
         {
-            std::string strName = m_pArchive->GetHeader().strFileName;
-            Platform::Win32::OemToCharA(strName.c_str(), strName.data());
+            const Platform::UnRar::SBlockHeader& header = m_pArchive->GetHeader();
+            std::string strName = header.strFileName;
+            if (header.bUtf8Name)
+                strName = Platform::Win32::Utf8ToCharA(strName);
+            else
+                Platform::Win32::OemToCharA(strName.c_str(), strName.data());
             if (pLog)
                 pLog->WriteLine(strName);
             AddEntry(strName, iIndex, path);

@@ -156,6 +156,7 @@ def basic_rar5():
             rar5_file(b"Config.xml", CONFIG),
             rar5_file(b"Empty.txt", b""),
             rar5_file(b"Sub/Deep/Leaf.txt", b"leaf\n"),
+            rar5_file("Café.txt".encode("utf-8"), CAFE),
             rar5_file(b"../Evil.txt", EVIL),
         ]
     )

@@ -87,9 +87,14 @@ void OnFriendStatusChanged(const GC::EventNotificationRelationshipUserStatusChan
 
 void OnHeroRanking(const GC::EventHeroRanking& event)
 {
-    for (const std::string& strInfo : event.GetData().lstinfos())
+    for (std::string strInfo : event.GetData().lstinfos())
     {
-        WriteGameCenterLog("String : %s", strInfo.c_str());
+        // Server text: one log line each, whatever it holds.
+        for (char& c : strInfo)
+        {
+            c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+        }
+        WriteGameCenterLine("String : " + strInfo);
     }
 }
 
