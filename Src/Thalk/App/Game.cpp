@@ -1,6 +1,7 @@
 #include "Thalk/App/Game.h"
 
 #include "Sdk/App/TimeSource.h"
+#include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Memory/Heap.h"
@@ -11,13 +12,13 @@
 #include "Sdk/Utility/Profiler.h"
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/CmdLine.h"
+#include "Thalk/App/GameActorsLink.h"
+#include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Log.h"
 #include "Thalk/App/Output.h"
-#include "Thalk/App/GameActorsLink.h"
-#include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/Product.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
@@ -34,6 +35,29 @@ namespace
 {
 constexpr const char* BUILD_STAMP = "20090513111152";
 constexpr const char* DEFAULT_CAPTION = "Loading...";
+constexpr const char* GAME_HEAP = "Skarvel";
+constexpr const char* ANY_HEAP = "Any";
+constexpr int GAME_HEAP_FLAGS = 0x20000000;
+
+// The kit's memory reports follow the game's log, whichever is open.
+Sdk::CLog* GameLogOf(void* pGame)
+{
+    if (pGame == nullptr)
+    {
+        SDK_ASSERT_TEXT(false, "pObject", "Function invalid pointer !");
+        return nullptr;
+    }
+    return static_cast<CGame*>(pGame)->GetLog();
+}
+
+// A restart runs the start-up again in the same process: a heap of that name
+// registered by the first run serves the next one.
+Sdk::Mem::CHeap* RegisterNamedHeap(std::unique_ptr<Sdk::Mem::CHeap> pHeap, const char* pszName, int iFlags)
+{
+    if (Sdk::Mem::CHeap* pRegistered = Sdk::Mem::FindHeap(pszName))
+        return pRegistered;
+    return Sdk::Mem::RegisterHeap(std::move(pHeap), pszName, iFlags);
+}
 } // namespace
 
 CGame* GetGame()
@@ -234,9 +258,24 @@ std::string CGame::MakeSessionName() const
     return Sdk::Format("Marrak%s%08" PRIx32, BUILD_STAMP, uiSum);
 }
 
+// The game heap keeps the process heap in its low-fragmentation form; should
+// that heap refuse, a plain one serves under the same name. "Any" is a plain
+// heap and never becomes current.
+bool CGame::InitMemory()
+{
+    Sdk::Mem::SetReportLogProvider(&GameLogOf, this);
+    if (RegisterNamedHeap(std::make_unique<Sdk::Mem::CHeapLFH>(), GAME_HEAP, GAME_HEAP_FLAGS) == nullptr)
+        RegisterNamedHeap(std::make_unique<Sdk::Mem::CHeapDefault>(), GAME_HEAP, GAME_HEAP_FLAGS);
+    Sdk::Mem::PushCurrent();
+    if (Sdk::Mem::CHeap* pAny = RegisterNamedHeap(std::make_unique<Sdk::Mem::CHeapDefault>(), ANY_HEAP, 0))
+        Sdk::Mem::SetAnyHeap(pAny);
+    Sdk::Mem::PopCurrent();
+    return true;
+}
+
 bool CGame::CompactMemory()
 {
-    for (Sdk::Mem::CHeap* pHeap : {Sdk::Mem::FindHeap("App"), Sdk::Mem::GetAnyHeap()})
+    for (Sdk::Mem::CHeap* pHeap : {Sdk::Mem::FindHeap(GAME_HEAP), Sdk::Mem::GetAnyHeap()})
     {
         if (pHeap != nullptr)
             pHeap->Compact();

@@ -99,6 +99,7 @@ public:
     bool Update(const std::uint32_t& uiFrameMs) override;
     bool StepPhysics() override;
     bool CreateCmdLine() override;
+    bool InitMemory() override;
     bool InitFileSystem() override;
     bool InitLogs() override;
     bool InitOutput() override;

@@ -10,6 +10,7 @@
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
 #include "Sdk/Input/Win32/InputStateKeyboard.h"
+#include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/Game.h"
 
 #include <algorithm>
@@ -127,6 +128,10 @@ bool CGameInputs::LoadContext(const std::string& strKey, Sdk::CDataTree* pNode, 
     if (strKey == GLOBAL_CONTEXT || (kInit.bDebug && strKey == "DEBUG"))
     {
         Activate(strKey);
+    }
+    if (strKey == SHORTCUTS_CONTEXT)
+    {
+        ActionKeyShortcuts::ReadBindings(*pNode);
     }
     Sdk::CLog::Printf(kInit.pLog, "%s", strKey.c_str());
     return pLoaded != nullptr;

@@ -30,6 +30,8 @@ class CGameInputs
 public:
     static constexpr const char* BINDINGS_FILE = "Inputs/Inputs.xml";
     static constexpr const char* GLOBAL_CONTEXT = "GLOBAL";
+    // The context whose single-key bindings the match buttons show.
+    static constexpr const char* SHORTCUTS_CONTEXT = "MARRAKKEY";
     static constexpr const char* QUIT_COMMAND = "ALTF4";
     static constexpr const char* QUIT_BINDING = "(MOD,(SINGLE,KEY_F4),(SINGLE,KEY_LMENU))";
     // The screen the mouse device starts with; the window's size replaces it.

@@ -186,7 +186,7 @@ bool CGame::InitUserData(const Sdk::CDataTree*)
     }
     Sdk::CLog::Printf(GetLog(), "Initializing user data");
     m_pUserData = std::make_unique<CUserData>();
-    return m_pUserData->Init();
+    return m_pUserData->Init(GetFileSystem(), GetUserFS());
 }
 
 void CGame::ReleaseUserData()

@@ -10,6 +10,7 @@
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
 #include "Support/TestWindow.h"
+#include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/GameInputs.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,26 @@ TEST_F(GameInputs, WithoutPlayerBindingsOnlyAltF4IsBound)
     Frames(game, 3);
     EXPECT_TRUE(game.IsExitRequested());
     game.Release();
+}
+
+TEST_F(GameInputs, TheMatchKeyContextFillsTheButtonShortcutsUntilRelease)
+{
+    const std::string strConfig = ConfigWith(INPUTS_SECTION);
+    CWorkFolder folder(&strConfig);
+    WriteBindings(folder, "<Inputs><Contexts>"
+                          "<Global><TakeScreenshot>(SINGLE,KEY_SYSRQ)</TakeScreenshot></Global>"
+                          "<MarrakKey><MoveAction>(SINGLE,KEY_R)</MoveAction><UseFx2>(SINGLE,KEY_2)</UseFx2>"
+                          "<OpenMap>(DOWN,KEY_TAB)</OpenMap></MarrakKey>"
+                          "<Menus><StopAction>(SINGLE,KEY_W)</StopAction></Menus>"
+                          "</Contexts></Inputs>");
+    CInputGame game(m_hWindow);
+    ASSERT_TRUE(game.Init());
+    const Thalk::CActionKeyTable kExpected = {
+        {Thalk::SHORTCUT_OPEN_MAP, 65}, {Thalk::SHORTCUT_MOVE, 27}, {Thalk::SHORTCUT_USE_FX2, 2}};
+    EXPECT_EQ(*Thalk::ActionKeyShortcuts::GetInstance(), kExpected) << "only the match key context counts";
+    game.Release();
+    EXPECT_TRUE(Thalk::ActionKeyShortcuts::GetInstance()->empty());
+    Thalk::ReleaseActionKeyTable();
 }
 
 TEST_F(GameInputs, MissingSectionStopsTheStartUpAndMissingDeviceSettingsDoNot)
