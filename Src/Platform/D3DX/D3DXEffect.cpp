@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace
 {
@@ -202,4 +203,94 @@ uint32_t CD3DXEffect::GetTexture(const CParameter* pkParameter) const
 {
     int iIndex = IndexOf(pkParameter);
     return iIndex < 0 ? 0 : m_kTextures[static_cast<size_t>(iIndex)];
+}
+
+CD3DXEffect::~CD3DXEffect()
+{
+    ReleasePrograms();
+}
+
+void CD3DXEffect::ReleasePrograms()
+{
+    if (m_pkDevice != nullptr)
+        for (const auto& kPasses : m_kPrograms)
+            for (uint32_t uiProgram : kPasses)
+                m_pkDevice->DestroyProgram(uiProgram);
+    m_kPrograms.clear();
+    m_pkDevice = nullptr;
+}
+
+bool CD3DXEffect::CompilePrograms(D3DXEffect::CProgramDevice& kDevice, D3DXEffect::CError& kError)
+{
+    ReleasePrograms();
+    std::vector<std::vector<uint32_t>> kPrograms;
+    auto release = [&]()
+    {
+        for (const auto& kPasses : kPrograms)
+            for (uint32_t uiProgram : kPasses)
+                kDevice.DestroyProgram(uiProgram);
+    };
+    for (const CTechnique& kTechnique : m_kSource.m_kTechniques)
+    {
+        kPrograms.emplace_back();
+        for (const D3DXEffect::CPass& kPass : kTechnique.m_kPasses)
+        {
+            std::string strVertex;
+            std::string strPixel;
+            std::vector<std::string> kAttributes;
+            D3DXEffect::BuildPassSources(m_kSource, kPass, strVertex, strPixel, kAttributes);
+            std::string strLog;
+            uint32_t uiProgram = kDevice.CreateProgram(strVertex, strPixel, kAttributes, strLog);
+            if (uiProgram == 0)
+            {
+                release();
+                // GLSL logs read "0:LINE(COLUMN): ..." with our #line numbers.
+                unsigned int uiLine = kTechnique.m_uiLine;
+                size_t uiAt = strLog.find("0:");
+                if (uiAt != std::string::npos)
+                {
+                    unsigned long ulLine = std::strtoul(strLog.c_str() + uiAt + 2, nullptr, 10);
+                    if (ulLine > 0 && ulLine < 1000000)
+                        uiLine = static_cast<unsigned int>(ulLine);
+                }
+                while (!strLog.empty() && (strLog.back() == '\n' || strLog.back() == '\0'))
+                    strLog.pop_back();
+                kError = {m_kSource.m_strFile, uiLine,
+                          "pass '" + kPass.m_strName + "' of technique '" + kTechnique.m_strName +
+                              "' does not compile: " + strLog};
+                return false;
+            }
+            kPrograms.back().push_back(uiProgram);
+        }
+    }
+    m_kPrograms = std::move(kPrograms);
+    m_pkDevice = &kDevice;
+    return true;
+}
+
+bool CD3DXEffect::CommitChanges()
+{
+    if (m_pkDevice == nullptr || m_iActivePass < 0)
+        return false;
+    int iTechnique = GetTechniqueIndex(m_pkCurrent);
+    uint32_t uiProgram = m_kPrograms[static_cast<size_t>(iTechnique)][static_cast<size_t>(m_iActivePass)];
+    if (!m_pkDevice->UseProgram(uiProgram))
+        return false;
+    unsigned int uiUnit = 0;
+    for (size_t i = 0; i < m_kSource.m_kParameters.size(); ++i)
+    {
+        const CParameter& kParameter = m_kSource.m_kParameters[i];
+        int iLocation = m_pkDevice->GetUniform(uiProgram, kParameter.m_strName);
+        bool bTexture =
+            D3DXEffect::ValueCount(kParameter.m_eType) == 0 && kParameter.m_eType != D3DXEffect::EType::String;
+        if (bTexture)
+        {
+            if (iLocation >= 0)
+                m_pkDevice->SetSampler(iLocation, uiUnit, m_kTextures[i]);
+            ++uiUnit;
+        }
+        else if (iLocation >= 0 && !m_kValues[i].empty())
+            m_pkDevice->SetUniform(iLocation, static_cast<unsigned int>(m_kValues[i].size()), m_kValues[i].data());
+    }
+    return true;
 }

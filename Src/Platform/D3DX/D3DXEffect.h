@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/D3DX/EffectDevice.h"
 #include "Platform/D3DX/EffectSource.h"
 
 #include <memory>
@@ -58,10 +59,24 @@ public:
     bool SetTexture(const CParameter* pkParameter, uint32_t uiTexture);
     uint32_t GetTexture(const CParameter* pkParameter) const;
 
+    // Compiles every pass of every technique on the device; false with the
+    // file and line of the first fault (the GLSL compiler's line where it
+    // gives one). Programs of an earlier compile are released first.
+    bool CompilePrograms(D3DXEffect::CProgramDevice& kDevice, D3DXEffect::CError& kError);
+    void ReleasePrograms();
+    bool HasPrograms() const { return m_pkDevice != nullptr; }
+    // Selects the program of the active pass and sets every parameter it
+    // uses from the effect's values; textures take units in parameter order.
+    bool CommitChanges();
+
     // Device-loss notifications; the effect keeps nothing in the default pool.
     void OnLostDevice() { m_bLost = true; }
     void OnResetDevice() { m_bLost = false; }
     bool IsLost() const { return m_bLost; }
+
+    ~CD3DXEffect();
+    CD3DXEffect(const CD3DXEffect&) = delete;
+    CD3DXEffect& operator=(const CD3DXEffect&) = delete;
 
 private:
     CD3DXEffect() = default;
@@ -74,4 +89,7 @@ private:
     bool m_bBegun = false;
     int m_iActivePass = -1;
     bool m_bLost = false;
+    D3DXEffect::CProgramDevice* m_pkDevice = nullptr;
+    // One program per pass, techniques in file order.
+    std::vector<std::vector<uint32_t>> m_kPrograms;
 };

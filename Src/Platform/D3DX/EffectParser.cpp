@@ -539,7 +539,10 @@ bool CompileFile(const std::string& strPath, const CMacros& kMacros, CSource& kS
         return false;
     }
     std::string strPlain;
-    return Preprocess(strPath, strText, kMacros, strPlain, kError) && Parse(strPath, strPlain, kSource, kError);
+    if (!Preprocess(strPath, strText, kMacros, strPlain, kError) || !Parse(strPath, strPlain, kSource, kError))
+        return false;
+    kSource.m_kMacros = kMacros;
+    return true;
 }
 
 } // namespace D3DXEffect

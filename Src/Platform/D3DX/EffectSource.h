@@ -109,6 +109,8 @@ struct CSource
     std::vector<CShader> m_kShaders;
     // The file's own "#define" and "#undef" lines, for the shader bodies.
     std::string m_strDefines;
+    // The macros the file was compiled with.
+    CMacros m_kMacros;
 
     const CShader* FindShader(const std::string& strName) const;
 };
@@ -117,6 +119,12 @@ struct CSource
 // name shaders of the right kind, defaults fit their types, render states
 // and their values are known.
 bool Parse(const std::string& strFile, const std::string& strText, CSource& kSource, CError& kError);
+
+// The GLSL 3.30 sources of a pass: the macros, every parameter as a
+// uniform, the vertex inputs in order (attribute i is the i-th name), then
+// the body with its lines numbered as in the file.
+void BuildPassSources(const CSource& kSource, const CPass& kPass, std::string& strVertex, std::string& strPixel,
+                      std::vector<std::string>& kAttributes);
 
 // Preprocess and Parse over a file read from disk.
 bool CompileFile(const std::string& strPath, const CMacros& kMacros, CSource& kSource, CError& kError);

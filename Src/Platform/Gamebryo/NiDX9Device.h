@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/D3DX/EffectDevice.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,7 +10,7 @@
 // The drawing back end under the DX9-style renderer. Objects are named by
 // handles (0 is none). Which back end runs is chosen by the environment
 // ("SKARVEL_DEVICE": "null" or "gl", the default), never by game code.
-class NiDX9Device
+class NiDX9Device : public D3DXEffect::CProgramDevice
 {
 public:
     enum ClearFlags : unsigned int
@@ -44,6 +46,15 @@ public:
     virtual bool ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
                             std::vector<uint8_t>& vucRGBA) = 0;
     virtual bool ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGBA) = 0;
+
+    // Programs and uniforms come from CProgramDevice.
+    // Interleaved float vertices.
+    virtual uint32_t CreateVertexBuffer(const float* pfValues, size_t uiCount) = 0;
+    virtual void DestroyVertexBuffer(uint32_t uiBuffer) = 0;
+    // Triangles from a buffer whose vertices hold attributes of these sizes.
+    virtual bool DrawTriangles(uint32_t uiBuffer, const std::vector<unsigned int>& kAttributeSizes,
+                               unsigned int uiVertexCount) = 0;
+    virtual void SetDepthTest(bool bEnable) = 0;
 
     // Sets every channel's 256-entry 16-bit ramp; false when refused.
     virtual bool SetGammaRamp(const uint16_t* pusRamp) = 0;

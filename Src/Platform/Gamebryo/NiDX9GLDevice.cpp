@@ -246,7 +246,162 @@ public:
         return m_pWindow != nullptr && SDL_SetWindowGammaRamp(m_pWindow, pusRamp, pusRamp, pusRamp) == 0;
     }
 
+    uint32_t CreateProgram(const std::string& strVertex, const std::string& strPixel,
+                           const std::vector<std::string>& kAttributes, std::string& strLog) override
+    {
+        GLuint uiVertex = CompileShader(GL_VERTEX_SHADER, strVertex, strLog);
+        GLuint uiPixel = uiVertex == 0 ? 0 : CompileShader(GL_FRAGMENT_SHADER, strPixel, strLog);
+        if (uiPixel == 0)
+        {
+            glDeleteShader(uiVertex);
+            return 0;
+        }
+        GLuint uiProgram = glCreateProgram();
+        glAttachShader(uiProgram, uiVertex);
+        glAttachShader(uiProgram, uiPixel);
+        for (size_t i = 0; i < kAttributes.size(); ++i)
+            glBindAttribLocation(uiProgram, static_cast<GLuint>(i), kAttributes[i].c_str());
+        glLinkProgram(uiProgram);
+        glDeleteShader(uiVertex);
+        glDeleteShader(uiPixel);
+        GLint iLinked = 0;
+        glGetProgramiv(uiProgram, GL_LINK_STATUS, &iLinked);
+        if (iLinked == 0)
+        {
+            char acLog[4096] = {};
+            glGetProgramInfoLog(uiProgram, sizeof(acLog) - 1, nullptr, acLog);
+            strLog = acLog;
+            glDeleteProgram(uiProgram);
+            return 0;
+        }
+        return uiProgram;
+    }
+
+    void DestroyProgram(uint32_t uiProgram) override
+    {
+        if (uiProgram != 0)
+            glDeleteProgram(uiProgram);
+    }
+
+    bool UseProgram(uint32_t uiProgram) override
+    {
+        glUseProgram(uiProgram);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    int GetUniform(uint32_t uiProgram, const std::string& strName) override
+    {
+        return glGetUniformLocation(uiProgram, strName.c_str());
+    }
+
+    void SetUniform(int iLocation, unsigned int uiCount, const float* pfValues) override
+    {
+        switch (uiCount)
+        {
+        case 1:
+            glUniform1fv(iLocation, 1, pfValues);
+            break;
+        case 2:
+            glUniform2fv(iLocation, 1, pfValues);
+            break;
+        case 3:
+            glUniform3fv(iLocation, 1, pfValues);
+            break;
+        case 4:
+            glUniform4fv(iLocation, 1, pfValues);
+            break;
+        case 9:
+            glUniformMatrix3fv(iLocation, 1, GL_TRUE, pfValues);
+            break;
+        case 16:
+            glUniformMatrix4fv(iLocation, 1, GL_TRUE, pfValues);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void SetSampler(int iLocation, unsigned int uiUnit, uint32_t uiTexture) override
+    {
+        glActiveTexture(GL_TEXTURE0 + uiUnit);
+        glBindTexture(GL_TEXTURE_2D, uiTexture);
+        glUniform1i(iLocation, static_cast<GLint>(uiUnit));
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    uint32_t CreateVertexBuffer(const float* pfValues, size_t uiCount) override
+    {
+        if (pfValues == nullptr || uiCount == 0)
+            return 0;
+        GLuint uiBuffer = 0;
+        glGenBuffers(1, &uiBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCount * sizeof(float)), pfValues, GL_STATIC_DRAW);
+        m_kBufferSizes[uiBuffer] = uiCount;
+        return uiBuffer;
+    }
+
+    void DestroyVertexBuffer(uint32_t uiBuffer) override
+    {
+        if (m_kBufferSizes.erase(uiBuffer) == 0)
+            return;
+        GLuint uiName = uiBuffer;
+        glDeleteBuffers(1, &uiName);
+    }
+
+    bool DrawTriangles(uint32_t uiBuffer, const std::vector<unsigned int>& kAttributeSizes,
+                       unsigned int uiVertexCount) override
+    {
+        auto it = m_kBufferSizes.find(uiBuffer);
+        size_t uiStride = 0;
+        for (unsigned int uiSize : kAttributeSizes)
+            uiStride += uiSize;
+        // Never read past the buffer, whatever the caller asks.
+        if (it == m_kBufferSizes.end() || uiStride == 0 || uiVertexCount % 3 != 0 ||
+            static_cast<size_t>(uiVertexCount) * uiStride > it->second)
+            return false;
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+        size_t uiOffset = 0;
+        for (size_t i = 0; i < kAttributeSizes.size(); ++i)
+        {
+            glEnableVertexAttribArray(static_cast<GLuint>(i));
+            glVertexAttribPointer(static_cast<GLuint>(i), static_cast<GLint>(kAttributeSizes[i]), GL_FLOAT, GL_FALSE,
+                                  static_cast<GLsizei>(uiStride * sizeof(float)),
+                                  reinterpret_cast<const void*>(uiOffset * sizeof(float)));
+            uiOffset += kAttributeSizes[i];
+        }
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertexCount));
+        for (size_t i = 0; i < kAttributeSizes.size(); ++i)
+            glDisableVertexAttribArray(static_cast<GLuint>(i));
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    void SetDepthTest(bool bEnable) override
+    {
+        if (bEnable)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+    }
+
 private:
+    static GLuint CompileShader(GLenum eKind, const std::string& strSource, std::string& strLog)
+    {
+        GLuint uiShader = glCreateShader(eKind);
+        const char* pcSource = strSource.c_str();
+        glShaderSource(uiShader, 1, &pcSource, nullptr);
+        glCompileShader(uiShader);
+        GLint iCompiled = 0;
+        glGetShaderiv(uiShader, GL_COMPILE_STATUS, &iCompiled);
+        if (iCompiled != 0)
+            return uiShader;
+        char acLog[4096] = {};
+        glGetShaderInfoLog(uiShader, sizeof(acLog) - 1, nullptr, acLog);
+        strLog = acLog;
+        glDeleteShader(uiShader);
+        return 0;
+    }
+
     struct CTarget
     {
         GLuint m_uiFrameBuffer = 0;
@@ -274,6 +429,8 @@ private:
             m_kTargets.clear();
             while (!m_kTextureSizes.empty())
                 DestroyTexture(m_kTextureSizes.begin()->first);
+            while (!m_kBufferSizes.empty())
+                DestroyVertexBuffer(m_kBufferSizes.begin()->first);
             if (m_uiVertexArray != 0)
                 glDeleteVertexArrays(1, &m_uiVertexArray);
             SDL_GL_DeleteContext(m_pContext);
@@ -299,6 +456,7 @@ private:
     uint32_t m_uiBound = 0;
     std::map<uint32_t, CTarget> m_kTargets;
     std::map<uint32_t, std::pair<unsigned int, unsigned int>> m_kTextureSizes;
+    std::map<uint32_t, size_t> m_kBufferSizes;
 };
 
 } // namespace

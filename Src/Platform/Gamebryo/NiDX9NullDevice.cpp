@@ -62,6 +62,23 @@ public:
     }
     bool ReadTexture(uint32_t, std::vector<uint8_t>&) override { return false; }
     bool SetGammaRamp(const uint16_t*) override { return false; }
+    uint32_t CreateProgram(const std::string&, const std::string&, const std::vector<std::string>&,
+                           std::string&) override
+    {
+        return ++m_uiLast;
+    }
+    void DestroyProgram(uint32_t) override {}
+    bool UseProgram(uint32_t) override { return true; }
+    int GetUniform(uint32_t, const std::string&) override { return -1; }
+    void SetUniform(int, unsigned int, const float*) override {}
+    void SetSampler(int, unsigned int, uint32_t) override {}
+    uint32_t CreateVertexBuffer(const float*, size_t uiCount) override { return uiCount == 0 ? 0 : ++m_uiLast; }
+    void DestroyVertexBuffer(uint32_t) override {}
+    bool DrawTriangles(uint32_t uiBuffer, const std::vector<unsigned int>&, unsigned int) override
+    {
+        return uiBuffer != 0;
+    }
+    void SetDepthTest(bool) override {}
 
 private:
     std::map<uint32_t, bool> m_kTextures;

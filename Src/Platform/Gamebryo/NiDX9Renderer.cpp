@@ -160,6 +160,7 @@ bool NiDX9Renderer::Recreate(unsigned int uiWidth, unsigned int uiHeight, unsign
         kEntry.second.m_uiHandle = 0;
     std::unique_ptr<NiDX9Device> pkOld = std::move(m_pkDevice);
     pkOld.reset();
+    ++m_uiGeneration;
     bool bOpened = OpenDevice(kParams);
     if (!bOpened)
     {
@@ -415,4 +416,59 @@ bool NiDX9Renderer::ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGB
 bool NiDX9Renderer::SetGammaRamp(const uint16_t* pusRamp)
 {
     return pusRamp != nullptr && m_pkDevice && m_pkDevice->SetGammaRamp(pusRamp);
+}
+
+// Handles carry the device generation in their top byte.
+uint32_t NiDX9Renderer::CProgramProxy::Current(uint32_t uiProgram) const
+{
+    if ((uiProgram >> 24) != (m_kRenderer.m_uiGeneration & 0xFFu) || !m_kRenderer.m_pkDevice)
+        return 0;
+    return uiProgram & 0xFFFFFFu;
+}
+
+uint32_t NiDX9Renderer::CProgramProxy::CreateProgram(const std::string& strVertex, const std::string& strPixel,
+                                                     const std::vector<std::string>& kAttributes, std::string& strLog)
+{
+    if (!m_kRenderer.m_pkDevice)
+        return 0;
+    uint32_t uiProgram = m_kRenderer.m_pkDevice->CreateProgram(strVertex, strPixel, kAttributes, strLog);
+    if (uiProgram == 0)
+        return 0;
+    if (uiProgram > 0xFFFFFFu)
+    {
+        m_kRenderer.m_pkDevice->DestroyProgram(uiProgram);
+        strLog = "too many programs";
+        return 0;
+    }
+    return ((m_kRenderer.m_uiGeneration & 0xFFu) << 24) | uiProgram;
+}
+
+void NiDX9Renderer::CProgramProxy::DestroyProgram(uint32_t uiProgram)
+{
+    if (uint32_t uiName = Current(uiProgram))
+        m_kRenderer.m_pkDevice->DestroyProgram(uiName);
+}
+
+bool NiDX9Renderer::CProgramProxy::UseProgram(uint32_t uiProgram)
+{
+    uint32_t uiName = Current(uiProgram);
+    return uiName != 0 && m_kRenderer.m_pkDevice->UseProgram(uiName);
+}
+
+int NiDX9Renderer::CProgramProxy::GetUniform(uint32_t uiProgram, const std::string& strName)
+{
+    uint32_t uiName = Current(uiProgram);
+    return uiName == 0 ? -1 : m_kRenderer.m_pkDevice->GetUniform(uiName, strName);
+}
+
+void NiDX9Renderer::CProgramProxy::SetUniform(int iLocation, unsigned int uiCount, const float* pfValues)
+{
+    if (m_kRenderer.m_pkDevice && iLocation >= 0)
+        m_kRenderer.m_pkDevice->SetUniform(iLocation, uiCount, pfValues);
+}
+
+void NiDX9Renderer::CProgramProxy::SetSampler(int iLocation, unsigned int uiUnit, uint32_t uiTexture)
+{
+    if (m_kRenderer.m_pkDevice && iLocation >= 0)
+        m_kRenderer.m_pkDevice->SetSampler(iLocation, uiUnit, uiTexture);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/D3DX/EffectDevice.h"
 #include "Platform/Gamebryo/NiMath.h"
 #include "Platform/Gamebryo/NiObject.h"
 #include "Platform/Gamebryo/NiSourceTexture.h"
@@ -181,6 +182,11 @@ public:
     // 256 entries, used for red, green and blue alike.
     bool SetGammaRamp(const uint16_t* pusRamp);
 
+    // Programs made here stay valid handles across re-creation: those of an
+    // earlier device are refused (and never reach the new device's objects).
+    D3DXEffect::CProgramDevice& GetProgramDevice() { return m_kPrograms; }
+    unsigned int GetDeviceGeneration() const { return m_uiGeneration; }
+
     std::recursive_mutex& GetLock() { return m_kLock; }
     NiDX9Device* GetDevice() const { return m_pkDevice.get(); }
 
@@ -190,6 +196,24 @@ private:
     {
         NiSourceTexturePtr m_spTexture;
         uint32_t m_uiHandle = 0;
+    };
+
+    class CProgramProxy final : public D3DXEffect::CProgramDevice
+    {
+    public:
+        explicit CProgramProxy(NiDX9Renderer& kRenderer) : m_kRenderer(kRenderer) {}
+        uint32_t CreateProgram(const std::string& strVertex, const std::string& strPixel,
+                               const std::vector<std::string>& kAttributes, std::string& strLog) override;
+        void DestroyProgram(uint32_t uiProgram) override;
+        bool UseProgram(uint32_t uiProgram) override;
+        int GetUniform(uint32_t uiProgram, const std::string& strName) override;
+        void SetUniform(int iLocation, unsigned int uiCount, const float* pfValues) override;
+        void SetSampler(int iLocation, unsigned int uiUnit, uint32_t uiTexture) override;
+
+    private:
+        // The device's name of a handle of the current device, or 0.
+        uint32_t Current(uint32_t uiProgram) const;
+        NiDX9Renderer& m_kRenderer;
     };
 
     bool OpenDevice(const CCreationParameters& kParams);
@@ -212,4 +236,6 @@ private:
     std::vector<NiDX9TextureRenderTarget*> m_kTargets;
     NiDX9TextureRenderTargetPtr m_spCurrentTarget;
     std::recursive_mutex m_kLock;
+    unsigned int m_uiGeneration = 1;
+    CProgramProxy m_kPrograms{*this};
 };

@@ -1,5 +1,8 @@
+#include "Platform/D3DX/D3DXEffect.h"
+#include "Platform/Gamebryo/NiDX9Device.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Support/ScopedEnv.h"
+#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -242,4 +245,126 @@ TEST_F(GLDevice, TexturesKeepTheirObjectsAndPixelsThroughLossResetAndRecreation)
     ASSERT_TRUE(m_spRenderer->ReadTexture(uiNewHandle, vucRead));
     EXPECT_EQ(vucRead, vucTexels);
     EXPECT_EQ(m_spRenderer->GetTextureCount(), 1u);
+}
+
+namespace
+{
+
+const char* const kFlatColour = R"(float4 Colour = {1, 0, 0, 1};
+
+vertexshader FlatVS(vec2 aPosition : POSITION)
+{
+    void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }
+}
+
+pixelshader FlatPS
+{
+    out vec4 oColour;
+    void main() { oColour = Colour; }
+}
+
+technique Flat < string classname = "FlatRed"; >
+{
+    pass P0 { ZEnable = false; VertexShader = FlatVS; PixelShader = FlatPS; }
+}
+)";
+
+// The lower-left half of the frame buffer.
+const float kTriangle[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f};
+
+} // namespace
+
+class GLEffect : public GLDevice
+{
+protected:
+    // Clears to blue, draws the triangle with the effect and reads the frame.
+    std::vector<uint8_t> Draw(CD3DXEffect& kEffect)
+    {
+        std::vector<uint8_t> vucFrame;
+        m_spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 1.0f));
+        EXPECT_TRUE(m_spRenderer->BeginFrame());
+        m_spRenderer->ClearBuffer();
+        NiDX9Device* pkDevice = m_spRenderer->GetDevice();
+        uint32_t uiBuffer = pkDevice->CreateVertexBuffer(kTriangle, 6);
+        unsigned int uiPasses = 0;
+        EXPECT_TRUE(kEffect.Begin(uiPasses));
+        for (unsigned int uiPass = 0; uiPass < uiPasses; ++uiPass)
+        {
+            EXPECT_TRUE(kEffect.BeginPass(uiPass));
+            EXPECT_TRUE(kEffect.CommitChanges());
+            EXPECT_TRUE(pkDevice->DrawTriangles(uiBuffer, {2}, 3));
+            kEffect.EndPass();
+        }
+        kEffect.End();
+        EXPECT_TRUE(m_spRenderer->ReadPixels(0, 0, 32, 16, vucFrame));
+        EXPECT_TRUE(m_spRenderer->EndFrame());
+        pkDevice->DestroyVertexBuffer(uiBuffer);
+        return vucFrame;
+    }
+
+    std::unique_ptr<CD3DXEffect> Load(const std::string& strText)
+    {
+        D3DXEffect::CError kError;
+        auto pkEffect = CD3DXEffect::CreateFromFile(m_kDir.WriteFile("Flat.fx", strText).string(), {}, kError);
+        EXPECT_NE(pkEffect, nullptr) << kError.Format();
+        return pkEffect;
+    }
+
+    ::Test::CTempDir m_kDir;
+};
+
+TEST_F(GLEffect, FlatColourCoversExactlyTheTrianglesPixelsAndSurvivesLossAndRecreation)
+{
+    auto pkEffect = Load(kFlatColour);
+    ASSERT_NE(pkEffect, nullptr);
+    D3DXEffect::CError kError;
+    ASSERT_TRUE(pkEffect->CompilePrograms(m_spRenderer->GetProgramDevice(), kError)) << kError.Format();
+    std::vector<uint8_t> vucFrame = Draw(*pkEffect);
+    ASSERT_EQ(vucFrame.size(), 32u * 16u * 4u);
+    for (unsigned int y = 0; y < 16; ++y)
+        for (unsigned int x = 0; x < 32; ++x)
+        {
+            // Pixel centres in device coordinates; the diagonal never passes through one.
+            float fX = (static_cast<float>(x) + 0.5f) / 16.0f - 1.0f;
+            float fY = 1.0f - (static_cast<float>(y) + 0.5f) / 8.0f;
+            bool bInside = fX + fY < 0.0f;
+            const uint8_t* pucPixel = &vucFrame[(y * 32 + x) * 4];
+            EXPECT_EQ(pucPixel[0], bInside ? 255 : 0) << x << "," << y;
+            EXPECT_EQ(pucPixel[2], bInside ? 0 : 255) << x << "," << y;
+        }
+
+    m_spRenderer->SimulateDeviceLoss();
+    EXPECT_EQ(Draw(*pkEffect), vucFrame);
+
+    // A new device refuses the old programs; compiled again, they draw the same.
+    ASSERT_TRUE(m_spRenderer->Recreate(32, 16, 0, nullptr, NiDX9Renderer::FBFMT_X8R8G8B8, 0, 0, 0, 0, 1, 0));
+    unsigned int uiPasses = 0;
+    ASSERT_TRUE(pkEffect->Begin(uiPasses));
+    ASSERT_TRUE(pkEffect->BeginPass(0));
+    EXPECT_FALSE(pkEffect->CommitChanges());
+    pkEffect->EndPass();
+    pkEffect->End();
+    ASSERT_TRUE(pkEffect->CompilePrograms(m_spRenderer->GetProgramDevice(), kError)) << kError.Format();
+    EXPECT_EQ(Draw(*pkEffect), vucFrame);
+
+    // The colour parameter reaches the shader.
+    const float afGreen[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(pkEffect->SetFloats(pkEffect->GetParameterByName("Colour"), afGreen, 4));
+    std::vector<uint8_t> vucGreen = Draw(*pkEffect);
+    EXPECT_EQ(vucGreen[(15 * 32 + 0) * 4 + 1], 255);
+    EXPECT_EQ(vucGreen[(15 * 32 + 0) * 4 + 0], 0);
+}
+
+TEST_F(GLEffect, ShaderThatFailsToCompileIsRefusedWithFileAndLine)
+{
+    std::string strBroken = kFlatColour;
+    strBroken.replace(strBroken.find("oColour = Colour;"), 17, "oColour = Colour * undeclared;");
+    auto pkEffect = Load(strBroken);
+    ASSERT_NE(pkEffect, nullptr); // the dialect itself is sound
+    D3DXEffect::CError kError;
+    EXPECT_FALSE(pkEffect->CompilePrograms(m_spRenderer->GetProgramDevice(), kError));
+    EXPECT_EQ(kError.m_uiLine, 11u) << kError.Format();
+    EXPECT_NE(kError.m_strFile.find("Flat.fx"), std::string::npos);
+    EXPECT_NE(kError.m_strText.find("does not compile"), std::string::npos);
+    EXPECT_FALSE(pkEffect->HasPrograms());
 }
