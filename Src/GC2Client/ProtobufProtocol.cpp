@@ -7,7 +7,10 @@
 
 #include "packet.pb.h"
 
+#include <google/protobuf/io/coded_stream.h>
+
 #include <cctype>
+#include <climits>
 
 namespace GC2Client
 {
@@ -23,6 +26,71 @@ std::string PrintableTypeName(const std::string& strType)
         strShown += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.') ? c : '?';
     }
     return strType.size() > MAX_SHOWN ? strShown + "..." : strShown;
+}
+
+using google::protobuf::io::CodedOutputStream;
+
+constexpr std::uint32_t WIRE_VARINT = 0;
+constexpr std::uint32_t WIRE_LENGTH_DELIMITED = 2;
+
+constexpr std::uint32_t Tag(int iFieldNumber, std::uint32_t uiWireType)
+{
+    return (static_cast<std::uint32_t>(iFieldNumber) << 3) | uiWireType;
+}
+
+constexpr std::uint32_t TAG_TOKEN = Tag(GC::Core::Packet::kTokenFieldNumber, WIRE_VARINT);
+constexpr std::uint32_t TAG_TYPE = Tag(GC::Core::Packet::kTypeFieldNumber, WIRE_LENGTH_DELIMITED);
+constexpr std::uint32_t TAG_MESSAGE = Tag(GC::Core::Packet::kMessageFieldNumber, WIRE_LENGTH_DELIMITED);
+constexpr std::uint32_t TAG_SIZE_BEFORE_COMPRESSION =
+    Tag(GC::Core::Packet::kSizebeforecompressionFieldNumber, WIRE_VARINT);
+// Every tag fits one byte.
+static_assert(TAG_TOKEN < 0x80 && TAG_TYPE < 0x80 && TAG_MESSAGE < 0x80 && TAG_SIZE_BEFORE_COMPRESSION < 0x80);
+
+// The envelope bytes exactly as the generated class serializes them (fields in
+// number order), written into one buffer of the final size: the message's
+// bytes go straight to their place, without a temporary string per field.
+template <class WriteMessage>
+std::string EncodePacket(std::uint32_t uiToken, const std::string& strType, std::size_t uiMessageSize,
+                         const std::uint32_t* pSizeBeforeCompression, WriteMessage writeMessage)
+{
+    const auto uiTypeSize = static_cast<std::uint32_t>(strType.size());
+    const auto uiMessageSize32 = static_cast<std::uint32_t>(uiMessageSize);
+    std::size_t uiTotal = 1 + CodedOutputStream::VarintSize32(uiToken) + 1 +
+                          CodedOutputStream::VarintSize32(uiTypeSize) + uiTypeSize + 1 +
+                          CodedOutputStream::VarintSize32(uiMessageSize32) + uiMessageSize;
+    if (pSizeBeforeCompression)
+    {
+        uiTotal += 1 + CodedOutputStream::VarintSize32(*pSizeBeforeCompression);
+    }
+    std::string strBytes(uiTotal, '\0');
+    auto* pTarget = reinterpret_cast<std::uint8_t*>(strBytes.data());
+    pTarget = CodedOutputStream::WriteTagToArray(TAG_TOKEN, pTarget);
+    pTarget = CodedOutputStream::WriteVarint32ToArray(uiToken, pTarget);
+    pTarget = CodedOutputStream::WriteTagToArray(TAG_TYPE, pTarget);
+    pTarget = CodedOutputStream::WriteVarint32ToArray(uiTypeSize, pTarget);
+    pTarget = CodedOutputStream::WriteRawToArray(strType.data(), static_cast<int>(uiTypeSize), pTarget);
+    pTarget = CodedOutputStream::WriteTagToArray(TAG_MESSAGE, pTarget);
+    pTarget = CodedOutputStream::WriteVarint32ToArray(uiMessageSize32, pTarget);
+    pTarget = writeMessage(pTarget);
+    if (pSizeBeforeCompression)
+    {
+        pTarget = CodedOutputStream::WriteTagToArray(TAG_SIZE_BEFORE_COMPRESSION, pTarget);
+        pTarget = CodedOutputStream::WriteVarint32ToArray(*pSizeBeforeCompression, pTarget);
+    }
+    SDK_ASSERT_TEXT(pTarget == reinterpret_cast<std::uint8_t*>(strBytes.data()) + uiTotal, "pTarget",
+                    "the envelope's size was miscounted");
+    return strBytes;
+}
+
+// A scratch buffer keeps its capacity for the next packet, unless one rare
+// large packet made it big.
+void ShrinkScratch(std::string& strScratch)
+{
+    constexpr std::size_t KEPT_CAPACITY = 64u * 1024u;
+    if (strScratch.capacity() > KEPT_CAPACITY)
+    {
+        std::string().swap(strScratch);
+    }
 }
 
 std::unique_ptr<Transport> CreateTransport(int iTransportKind, const TlsSettings& tlsSettings)
@@ -214,28 +282,39 @@ int ProtobufProtocol::Send(const google::protobuf::Message& message)
         return 0;
     }
     const std::uint32_t uiToken = m_uiTokenCounter++;
-    GC::Core::Packet packet;
-    packet.set_token(uiToken);
-    packet.set_type(message.GetDescriptor()->name());
+    const std::string& strType = message.GetDescriptor()->name();
+    // Also caches the sizes the in-place serialization below relies on.
+    const std::size_t uiSize = message.ByteSizeLong();
 
-    // Partial: a message missing a required field goes out as it is (its
-    // parse fails on the other side); the protobuf runtime would refuse it.
-    std::string strPayload;
-    message.SerializePartialToString(&strPayload);
-    const std::size_t uiSize = strPayload.size();
-    std::string* pMessage = packet.mutable_message();
-    // Should compression fail (zlib out of memory), the payload goes out as it is.
-    if (m_bCompression && uiSize > m_uiCompressionThreshold && m_deflater.Compress(strPayload, *pMessage))
+    std::string strBytes;
+    if (uiSize <= static_cast<std::size_t>(INT_MAX) && !(m_bCompression && uiSize > m_uiCompressionThreshold))
     {
-        packet.set_sizebeforecompression(static_cast<std::uint32_t>(uiSize));
+        // Partial: a message missing a required field goes out as it is (its
+        // parse fails on the other side); the protobuf runtime would refuse it.
+        strBytes = EncodePacket(uiToken, strType, uiSize, nullptr,
+                                [&message](std::uint8_t* pTarget)
+                                { return message.SerializeWithCachedSizesToArray(pTarget); });
     }
     else
     {
-        *pMessage = std::move(strPayload);
+        // Kept from packet to packet, so compressing allocates nothing.
+        m_strSerialized.clear();
+        message.SerializePartialToString(&m_strSerialized);
+        const std::uint32_t uiSerialized = static_cast<std::uint32_t>(m_strSerialized.size());
+        m_strCompressed.clear();
+        // Should compression fail (zlib out of memory), the payload goes out as it is.
+        const bool bCompressed = m_bCompression && m_strSerialized.size() > m_uiCompressionThreshold &&
+                                 m_deflater.Compress(m_strSerialized, m_strCompressed);
+        const std::string& strMessage = bCompressed ? m_strCompressed : m_strSerialized;
+        strBytes = EncodePacket(uiToken, strType, strMessage.size(), bCompressed ? &uiSerialized : nullptr,
+                                [&strMessage](std::uint8_t* pTarget)
+                                {
+                                    return google::protobuf::io::CodedOutputStream::WriteRawToArray(
+                                        strMessage.data(), static_cast<int>(strMessage.size()), pTarget);
+                                });
+        ShrinkScratch(m_strSerialized);
+        ShrinkScratch(m_strCompressed);
     }
-
-    std::string strBytes;
-    packet.SerializeToString(&strBytes);
     m_pDataTransport->Send(std::move(strBytes));
     return static_cast<int>(uiToken);
 }

@@ -149,6 +149,9 @@ private:
     bool m_bCompression = false;
     std::uint32_t m_uiCompressionThreshold = 0;
     Deflater m_deflater;
+    // Scratch buffers of the compressed path, kept from packet to packet.
+    std::string m_strSerialized;
+    std::string m_strCompressed;
     LogSink* m_pLogSink = &GetStdOutLogSink();
 };
 } // namespace GC2Client

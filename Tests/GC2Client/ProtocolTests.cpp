@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <google/protobuf/dynamic_message.h>
 #include <google/protobuf/io/coded_stream.h>
 
@@ -104,6 +106,39 @@ TEST_P(ProtocolTest, PayloadsAboveTheThresholdTravelCompressed)
     EXPECT_TRUE(vRaw[2].has_message());
     EXPECT_TRUE(vRaw[2].message().empty());
     EXPECT_FALSE(vRaw[2].has_sizebeforecompression());
+}
+
+// The envelope is written without the generated class: every frame must be
+// byte for byte what that class makes of the same fields, across the varint
+// boundaries of the token and of the lengths, compressed or not.
+TEST_P(ProtocolTest, EnvelopesAreEncodedAsTheGeneratedClassEncodesThem)
+{
+    const std::vector<std::size_t> vSizes = {0, 1, 100, 101, 127, 128, 5000, 20000};
+    constexpr int TOKENS_PAST_ONE_BYTE = 130;
+    const int iCount = TOKENS_PAST_ONE_BYTE + static_cast<int>(vSizes.size());
+    auto pServer = StartServer({Script::ReadFrames(iCount)});
+    Open(*pServer);
+    for (int i = 0; i < TOKENS_PAST_ONE_BYTE; ++i)
+    {
+        m_client.Send(Account::LogoutRequest());
+    }
+    for (std::size_t uiSize : vSizes)
+    {
+        m_client.Send(uiSize == 0 ? ::Echo() : EchoOfSize(std::max<std::size_t>(uiSize, 3)));
+    }
+    ASSERT_TRUE(m_client.PollUntil([&] { return pServer->ReceivedFrames().size() >= std::size_t(iCount); }));
+
+    const auto vFrames = pServer->ReceivedFrames();
+    bool bSawCompressed = false;
+    for (std::size_t i = 0; i < vFrames.size(); ++i)
+    {
+        GC::Core::Packet packet;
+        ASSERT_TRUE(packet.ParseFromString(vFrames[i])) << "frame " << i;
+        EXPECT_EQ(packet.token(), i);
+        EXPECT_EQ(packet.SerializeAsString(), vFrames[i]) << "frame " << i;
+        bSawCompressed = bSawCompressed || packet.has_sizebeforecompression();
+    }
+    EXPECT_TRUE(bSawCompressed);
 }
 
 TEST_P(ProtocolTest, CompressionSwitchedOffSendsEverythingAsItIs)

@@ -16,6 +16,7 @@
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Log.h"
 #include "Thalk/App/Output.h"
+#include "Thalk/App/GameActorsLink.h"
 #include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/Product.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
@@ -164,6 +165,8 @@ void CGame::Release()
         SFLB_ClearMembers();
         return;
     }
+    // The actor store frees no actor: the tree goes here, states first.
+    ReleaseActors();
     ForgetGameCenter();
     Sdk::CLog::Printf(GetLog(), "Release system : User-Data");
     ReleaseUserData();
@@ -181,13 +184,6 @@ bool CGame::WantsRestart()
 void CGame::OnActivate(bool bActive)
 {
     m_bInactive = !bActive;
-}
-
-// The frame loop ends at the next pump; the run then ends through Release.
-void CGame::RequestExit()
-{
-    m_bExitRequested = true;
-    Sdk::CGame::RequestExit();
 }
 
 void CGame::RequestExitOnError()

@@ -21,6 +21,8 @@ class CProfiler;
 
 namespace Thalk
 {
+class CActorGame;
+class CGameActorsLink;
 class CCmdLine;
 class CGameCenter;
 class CGameCenterLink;
@@ -131,6 +133,11 @@ public:
     bool IsDebug() const;
     bool IsScreenMode() const;
     bool IsExitRequested() const { return m_bExitRequested; }
+    // The root actor; null outside the "Actors" system.
+    CActorGame* GetActor() const { return m_pActorGame; }
+    // Ends the frame loop at the end of this frame; the run ends through
+    // Release as after any other stop.
+    void EndRun() { Sdk::CGame::RequestExit(); }
     void ClearExitRequest() { m_bExitRequested = false; }
     bool IsInactive() const { return m_bInactive; }
     bool IsGameStarting() const { return m_bGameStarting; }
@@ -259,6 +266,7 @@ private:
     Sdk::CDataTree* LoadConfigDocument();
     void MountBigFiles();
     bool CreateNet(const Sdk::CDataTree* pSettings);
+    bool CreateRootActor(const Sdk::CDataTree* pSettings);
     void DestroyNet();
     void RemoveOldLogs();
     void CloseLogs();
@@ -289,6 +297,8 @@ private:
     std::unique_ptr<CSoundManager> m_pSoundManager;
     std::unique_ptr<CGameCenter> m_pGameCenter;
     std::unique_ptr<CGameCenterLink> m_pGameCenterLink;
+    std::unique_ptr<CGameActorsLink> m_pActorsLink;
+    CActorGame* m_pActorGame = nullptr;
     std::unique_ptr<CNetManager> m_pNetManager;
     std::unique_ptr<Sdk::CRandomMT> m_pSyncRandom;
     std::unique_ptr<Sdk::CRandomMT> m_pLocalRandom;

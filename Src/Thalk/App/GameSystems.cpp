@@ -473,20 +473,6 @@ bool CGame::StepNet(std::uint32_t uiStepMs)
     return true;
 }
 
-// The root actor and its states come with the actors' own work; until then
-// the system applies the caption, settles the level a direct launch plays
-// and keeps the frame loop running. What it creates, it creates as inside a
-// step.
-bool CGame::InitActors(const Sdk::CDataTree*)
-{
-    const bool bWasStepping = IsStepping();
-    SetStepping(true);
-    SetWindowTitle(m_strCaption);
-    PrepareDirectLaunch();
-    SetStepping(bWasStepping);
-    return true;
-}
-
 // A level given by the script variable "Level" or on the command line is
 // launched at once, with the command line's hero.
 void CGame::PrepareDirectLaunch()
@@ -505,18 +491,6 @@ void CGame::PrepareDirectLaunch()
     m_pGameScript->SetVariable("Heroe", hero);
     if (m_pNetManager)
         m_pNetManager->SetDirectLaunch(true);
-}
-
-void CGame::ReleaseActors() {}
-
-bool CGame::UpdateActors(std::uint32_t)
-{
-    return true;
-}
-
-bool CGame::StepActors(std::uint32_t)
-{
-    return true;
 }
 
 bool CGame::InitPostInitScript(const Sdk::CDataTree*)

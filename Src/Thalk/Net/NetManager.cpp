@@ -33,6 +33,15 @@ void CNetManager::Shutdown()
 void CNetManager::Release()
 {
     m_uiTurn = 0;
+    m_vPendingCommands.clear();
+}
+
+// The commands wait for the turn engine, which sends them with their turn.
+CNetCommand& CNetManager::MakeCommand(std::uint32_t uiType)
+{
+    m_vPendingCommands.emplace_back();
+    m_vPendingCommands.back().m_uiType = uiType;
+    return m_vPendingCommands.back();
 }
 
 bool CNetManager::Update(std::uint32_t)

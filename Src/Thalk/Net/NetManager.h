@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Sdk
 {
@@ -16,6 +18,15 @@ struct CNetConnection
 {
     std::string m_strAddress = "127.0.0.1";
     bool m_bHost = false;
+};
+
+// A game command of one turn: its type, the issuing actor and five
+// parameter words (28 bytes on the wire).
+struct CNetCommand
+{
+    std::uint32_t m_uiType = 0;
+    std::uint32_t m_uiActorId = 0;
+    std::array<std::uint32_t, 5> m_auiParams{};
 };
 
 // The game's side of the match networking: the lockstep gate of each fixed
@@ -44,6 +55,13 @@ public:
     // ends the run.
     virtual bool UpdateSim(std::uint32_t uiStepMs, bool& bMayStep, bool& bLate);
 
+    // Switches the lockstep on (match play) or off.
+    virtual void ChangeSync(bool bOn) { m_bLockstepRunning = bOn; }
+    bool IsHost() const { return m_connection.m_bHost; }
+    // A new command of the current turn, to be filled and sent with the turn.
+    virtual CNetCommand& MakeCommand(std::uint32_t uiType);
+    const std::vector<CNetCommand>& GetPendingCommands() const { return m_vPendingCommands; }
+
     bool IsLockstepRunning() const { return m_bLockstepRunning; }
     std::uint32_t GetTurn() const { return m_uiTurn; }
     bool IsDirectLaunch() const { return m_bDirectLaunch; }
@@ -68,5 +86,6 @@ private:
     CNetConnection m_connection;
     std::string m_strGameName;
     int m_iPort = -1;
+    std::vector<CNetCommand> m_vPendingCommands;
 };
 } // namespace Thalk

@@ -278,3 +278,17 @@ TEST(GameStartup, AnUnknownLanguageBecomesEnglish)
         game.Release();
     }
 }
+
+namespace
+{
+TEST(GameActorsSystem, AConfigurationWithoutTheRootActorSectionStopsTheStartUp)
+{
+    const std::string strConfig = GameTest::ConfigWith("<Actors/>");
+    GameTest::CWorkFolder folder(&strConfig);
+    GameTest::CTestGame game;
+    EXPECT_FALSE(game.Init());
+    game.Release();
+    EXPECT_NE(folder.ReadLog().find("Could not create game actor"), std::string::npos);
+    EXPECT_NE(folder.ReadLog().find("Init Actors FAILED !"), std::string::npos);
+}
+} // namespace

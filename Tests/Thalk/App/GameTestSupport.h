@@ -15,10 +15,12 @@
 
 namespace GameTest
 {
-// A game configuration with the given sections inside its "Game" node.
+// A game configuration with the given sections inside its "Game" node; the
+// root actor's section, which every game needs, is added unless given.
 inline std::string ConfigWith(const std::string& strSections)
 {
-    return "<?xml version=\"1.0\"?>\n<Game>" + strSections + "</Game>\n";
+    const std::string strActors = strSections.find("<Actors") == std::string::npos ? "<Actors><Game/></Actors>" : "";
+    return "<?xml version=\"1.0\"?>\n<Game>" + strSections + strActors + "</Game>\n";
 }
 
 // A working folder holding Data/Config.xml (unless none is given) and a

@@ -29,6 +29,9 @@ protected:
 
 TEST_F(GameOutput, AnErrorWithoutMessageBoxesEndsTheRunAsAFailure)
 {
+    // The start-up ends with the boxes on, once the user interface exists.
+    EXPECT_TRUE(m_pOutput->HasMessageBoxes());
+    m_pOutput->SetMessageBoxes(false);
     SDK_ERROR("Disk %d is gone", 2);
     EXPECT_TRUE(m_game.IsExitRequested());
     EXPECT_TRUE(m_game.HasFailed());

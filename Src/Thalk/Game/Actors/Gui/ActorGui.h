@@ -13,3 +13,28 @@ class CActorGui : public Sdk::CActor
     SDK_CLASS_DESC(CActorGui, Sdk::CActor)
 };
 } // namespace Thalk
+
+namespace Sdk
+{
+class CDataTree;
+}
+
+namespace Thalk
+{
+class CActorGuiInit : public Sdk::CActorInit
+{
+    SDK_CLASS_DESC(CActorGuiInit, Sdk::CActorInit)
+
+public:
+    explicit CActorGuiInit(const Sdk::CDataTree* pSettings = nullptr) : m_pSettings(pSettings) {}
+
+    const Sdk::CDataTree* m_pSettings;
+};
+
+// The start-menu state, pushed on the GUI actor by the menus; its screens
+// come with the start menus.
+class CStateGuiStart : public Sdk::CActorState
+{
+    SDK_CLASS_DESC(CStateGuiStart, Sdk::CActorState)
+};
+} // namespace Thalk

@@ -1,0 +1,390 @@
+#include "Platform/D3DX/EffectSource.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+namespace D3DXEffect
+{
+
+std::string CError::Format() const
+{
+    return m_strFile + "(" + std::to_string(m_uiLine) + "): " + m_strText;
+}
+
+namespace
+{
+
+constexpr int kMaxDepth = 64;
+
+// Evaluates one "#if" condition: integers, macro names (a name without a
+// number for a value counts as 0), defined(NAME), ! ~ - + * / % << >> < >
+// <= >= == != & ^ | && || and parentheses, in C's precedence.
+class CCondition
+{
+public:
+    CCondition(const std::string& strText, const std::map<std::string, std::string>& kDefines, int iDepth)
+        : m_strText(strText), m_kDefines(kDefines), m_iDepth(iDepth)
+    {
+    }
+
+    bool Evaluate(long long& llValue, std::string& strError)
+    {
+        if (m_iDepth > kMaxDepth)
+            return Fail(strError, "macros nest too deeply");
+        llValue = Binary(0);
+        Skip();
+        if (m_strError.empty() && m_uiPos != m_strText.size())
+            m_strError = "unexpected '" + m_strText.substr(m_uiPos, 1) + "' in condition";
+        if (!m_strError.empty())
+            return Fail(strError, m_strError);
+        return true;
+    }
+
+private:
+    static bool Fail(std::string& strError, const std::string& strText)
+    {
+        strError = strText;
+        return false;
+    }
+
+    void Skip()
+    {
+        while (m_uiPos < m_strText.size() && std::isspace(static_cast<unsigned char>(m_strText[m_uiPos])))
+            ++m_uiPos;
+    }
+
+    bool Eat(const char* pcOp)
+    {
+        Skip();
+        size_t uiLen = std::char_traits<char>::length(pcOp);
+        if (m_strText.compare(m_uiPos, uiLen, pcOp) != 0)
+            return false;
+        // "<" must not take the first half of "<<" or "<=", and so on.
+        if (uiLen == 1 && m_uiPos + 1 < m_strText.size())
+        {
+            char c = m_strText[m_uiPos + 1];
+            char o = pcOp[0];
+            if ((o == '<' || o == '>') && (c == o || c == '='))
+                return false;
+            if ((o == '&' || o == '|') && c == o)
+                return false;
+            if ((o == '!' || o == '=') && c == '=')
+                return false;
+        }
+        m_uiPos += uiLen;
+        return true;
+    }
+
+    std::string Identifier()
+    {
+        Skip();
+        size_t uiStart = m_uiPos;
+        while (m_uiPos < m_strText.size() &&
+               (std::isalnum(static_cast<unsigned char>(m_strText[m_uiPos])) || m_strText[m_uiPos] == '_'))
+            ++m_uiPos;
+        return m_strText.substr(uiStart, m_uiPos - uiStart);
+    }
+
+    long long Primary()
+    {
+        if (!m_strError.empty())
+            return 0;
+        if (++m_iNesting > kMaxDepth)
+        {
+            m_strError = "condition nests too deeply";
+            return 0;
+        }
+        long long llValue = 0;
+        Skip();
+        if (Eat("("))
+        {
+            llValue = Binary(0);
+            if (!Eat(")"))
+                m_strError = "missing ')' in condition";
+        }
+        else if (Eat("!"))
+            llValue = !Primary();
+        else if (Eat("~"))
+            llValue = ~Primary();
+        else if (Eat("-"))
+            llValue = -Primary();
+        else if (Eat("+"))
+            llValue = Primary();
+        else if (m_uiPos < m_strText.size() && std::isdigit(static_cast<unsigned char>(m_strText[m_uiPos])))
+        {
+            char* pcEnd = nullptr;
+            llValue = std::strtoll(m_strText.c_str() + m_uiPos, &pcEnd, 0);
+            m_uiPos = static_cast<size_t>(pcEnd - m_strText.c_str());
+            while (m_uiPos < m_strText.size() && std::isalpha(static_cast<unsigned char>(m_strText[m_uiPos])))
+                ++m_uiPos; // integer suffixes (u, l)
+        }
+        else
+        {
+            std::string strName = Identifier();
+            if (strName.empty())
+                m_strError = m_uiPos < m_strText.size()
+                                 ? "unexpected '" + m_strText.substr(m_uiPos, 1) + "' in condition"
+                                 : "condition ends too early";
+            else if (strName == "defined")
+            {
+                bool bParen = Eat("(");
+                std::string strMacro = Identifier();
+                if (strMacro.empty() || (bParen && !Eat(")")))
+                    m_strError = "malformed defined()";
+                llValue = m_kDefines.count(strMacro) != 0;
+            }
+            else
+            {
+                auto it = m_kDefines.find(strName);
+                if (it != m_kDefines.end() && !it->second.empty())
+                {
+                    CCondition kInner(it->second, m_kDefines, m_iDepth + 1);
+                    std::string strError;
+                    if (!kInner.Evaluate(llValue, strError))
+                        m_strError = "in macro " + strName + ": " + strError;
+                }
+            }
+        }
+        --m_iNesting;
+        return llValue;
+    }
+
+    // Precedence climbing; level 0 is "||".
+    long long Binary(int iLevel)
+    {
+        static const std::vector<std::vector<const char*>> s_kLevels = {
+            {"||"},       {"&&"},     {"|"},          {"^"}, {"&"}, {"==", "!="}, {"<=", ">=", "<", ">"},
+            {"<<", ">>"}, {"+", "-"}, {"*", "/", "%"}};
+        if (iLevel == static_cast<int>(s_kLevels.size()))
+            return Primary();
+        long long llLeft = Binary(iLevel + 1);
+        for (;;)
+        {
+            const char* pcFound = nullptr;
+            for (const char* pcOp : s_kLevels[static_cast<size_t>(iLevel)])
+                if (Eat(pcOp))
+                {
+                    pcFound = pcOp;
+                    break;
+                }
+            if (pcFound == nullptr || !m_strError.empty())
+                return llLeft;
+            long long llRight = Binary(iLevel + 1);
+            std::string strOp(pcFound);
+            if (strOp == "||")
+                llLeft = llLeft || llRight;
+            else if (strOp == "&&")
+                llLeft = llLeft && llRight;
+            else if (strOp == "|")
+                llLeft |= llRight;
+            else if (strOp == "^")
+                llLeft ^= llRight;
+            else if (strOp == "&")
+                llLeft &= llRight;
+            else if (strOp == "==")
+                llLeft = llLeft == llRight;
+            else if (strOp == "!=")
+                llLeft = llLeft != llRight;
+            else if (strOp == "<=")
+                llLeft = llLeft <= llRight;
+            else if (strOp == ">=")
+                llLeft = llLeft >= llRight;
+            else if (strOp == "<")
+                llLeft = llLeft < llRight;
+            else if (strOp == ">")
+                llLeft = llLeft > llRight;
+            else if (strOp == "<<" || strOp == ">>")
+            {
+                if (llRight < 0 || llRight > 62)
+                    m_strError = "shift out of range";
+                else
+                    llLeft = strOp == "<<" ? static_cast<long long>(static_cast<unsigned long long>(llLeft) << llRight)
+                                           : llLeft >> llRight;
+            }
+            else if (strOp == "+")
+                llLeft = static_cast<long long>(static_cast<unsigned long long>(llLeft) +
+                                                static_cast<unsigned long long>(llRight));
+            else if (strOp == "-")
+                llLeft = static_cast<long long>(static_cast<unsigned long long>(llLeft) -
+                                                static_cast<unsigned long long>(llRight));
+            else if (strOp == "*")
+                llLeft = static_cast<long long>(static_cast<unsigned long long>(llLeft) *
+                                                static_cast<unsigned long long>(llRight));
+            else if (llRight == 0)
+                m_strError = "division by zero in condition";
+            else if (llLeft == INT64_MIN && llRight == -1)
+                llLeft = strOp == "/" ? INT64_MIN : 0;
+            else
+                llLeft = strOp == "/" ? llLeft / llRight : llLeft % llRight;
+        }
+    }
+
+    const std::string& m_strText;
+    const std::map<std::string, std::string>& m_kDefines;
+    int m_iDepth = 0;
+    int m_iNesting = 0;
+    size_t m_uiPos = 0;
+    std::string m_strError;
+};
+
+std::string Trim(const std::string& str)
+{
+    size_t uiStart = str.find_first_not_of(" \t\r");
+    if (uiStart == std::string::npos)
+        return std::string();
+    size_t uiEnd = str.find_last_not_of(" \t\r");
+    return str.substr(uiStart, uiEnd - uiStart + 1);
+}
+
+bool IsName(const std::string& str)
+{
+    if (str.empty() || std::isdigit(static_cast<unsigned char>(str[0])))
+        return false;
+    for (char c : str)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+struct CBranch
+{
+    bool m_bParentActive = true;
+    bool m_bActive = false;
+    bool m_bTaken = false;
+    bool m_bSeenElse = false;
+    unsigned int m_uiLine = 0;
+};
+
+} // namespace
+
+bool Preprocess(const std::string& strFile, const std::string& strText, const CMacros& kMacros, std::string& strOut,
+                CError& kError)
+{
+    std::map<std::string, std::string> kDefines;
+    for (const auto& kMacro : kMacros)
+        kDefines[kMacro.first] = kMacro.second;
+    std::vector<CBranch> kBranches;
+    strOut.clear();
+    strOut.reserve(strText.size());
+    unsigned int uiLine = 0;
+    size_t uiPos = 0;
+    auto fail = [&](unsigned int uiAt, const std::string& strWhat)
+    {
+        kError = {strFile, uiAt, strWhat};
+        return false;
+    };
+    while (uiPos <= strText.size())
+    {
+        size_t uiEnd = strText.find('\n', uiPos);
+        if (uiEnd == std::string::npos)
+            uiEnd = strText.size();
+        std::string strLine = strText.substr(uiPos, uiEnd - uiPos);
+        ++uiLine;
+        bool bActive = kBranches.empty() || kBranches.back().m_bActive;
+        std::string strTrimmed = Trim(strLine);
+        if (!strTrimmed.empty() && strTrimmed[0] == '#')
+        {
+            std::string strRest = Trim(strTrimmed.substr(1));
+            size_t uiSplit = strRest.find_first_of(" \t(");
+            std::string strDirective = strRest.substr(0, uiSplit);
+            std::string strArgs = uiSplit == std::string::npos ? std::string() : Trim(strRest.substr(uiSplit));
+            auto condition = [&](bool& bValue)
+            {
+                long long llValue = 0;
+                std::string strError;
+                CCondition kCondition(strArgs, kDefines, 0);
+                if (strArgs.empty())
+                    return fail(uiLine, "#" + strDirective + " without a condition");
+                if (!kCondition.Evaluate(llValue, strError))
+                    return fail(uiLine, strError);
+                bValue = llValue != 0;
+                return true;
+            };
+            if (strDirective == "if" || strDirective == "ifdef" || strDirective == "ifndef")
+            {
+                CBranch kBranch;
+                kBranch.m_bParentActive = bActive;
+                kBranch.m_uiLine = uiLine;
+                bool bValue = false;
+                if (bActive)
+                {
+                    if (strDirective == "if")
+                    {
+                        if (!condition(bValue))
+                            return false;
+                    }
+                    else
+                    {
+                        if (!IsName(strArgs))
+                            return fail(uiLine, "#" + strDirective + " needs one macro name");
+                        bValue = (kDefines.count(strArgs) != 0) == (strDirective == "ifdef");
+                    }
+                }
+                kBranch.m_bActive = bActive && bValue;
+                kBranch.m_bTaken = kBranch.m_bActive;
+                kBranches.push_back(kBranch);
+                if (kBranches.size() > 256)
+                    return fail(uiLine, "conditions nest too deeply");
+            }
+            else if (strDirective == "elif" || strDirective == "else")
+            {
+                if (kBranches.empty())
+                    return fail(uiLine, "#" + strDirective + " without #if");
+                CBranch& kBranch = kBranches.back();
+                if (kBranch.m_bSeenElse)
+                    return fail(uiLine, "#" + strDirective + " after #else");
+                bool bValue = true;
+                if (strDirective == "else")
+                    kBranch.m_bSeenElse = true;
+                else if (kBranch.m_bParentActive && !kBranch.m_bTaken && !condition(bValue))
+                    return false;
+                kBranch.m_bActive = kBranch.m_bParentActive && !kBranch.m_bTaken && bValue;
+                kBranch.m_bTaken = kBranch.m_bTaken || kBranch.m_bActive;
+            }
+            else if (strDirective == "endif")
+            {
+                if (kBranches.empty())
+                    return fail(uiLine, "#endif without #if");
+                kBranches.pop_back();
+            }
+            else if (!bActive)
+            {
+                // Other directives in a skipped branch are not looked at.
+            }
+            else if (strDirective == "define")
+            {
+                size_t uiName = strArgs.find_first_of(" \t");
+                std::string strName = strArgs.substr(0, uiName);
+                if (!IsName(strName))
+                    return fail(uiLine, "#define needs a macro name");
+                kDefines[strName] = uiName == std::string::npos ? std::string() : Trim(strArgs.substr(uiName));
+            }
+            else if (strDirective == "undef")
+            {
+                if (!IsName(strArgs))
+                    return fail(uiLine, "#undef needs one macro name");
+                kDefines.erase(strArgs);
+            }
+            else if (strDirective == "error")
+                return fail(uiLine, "#error " + strArgs);
+            else
+                return fail(uiLine, "unknown directive #" + strDirective);
+            // Definitions stay in the text: the shader bodies see them too.
+            if (!bActive || (strDirective != "define" && strDirective != "undef"))
+                strLine.clear();
+        }
+        else if (!bActive)
+            strLine.clear();
+        strOut += strLine;
+        if (uiEnd == strText.size())
+            break;
+        strOut += '\n';
+        uiPos = uiEnd + 1;
+    }
+    if (!kBranches.empty())
+        return fail(kBranches.back().m_uiLine, "#if without #endif");
+    return true;
+}
+
+} // namespace D3DXEffect

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The project's effect dialect: the ".fx" shape (typed parameters with
+// annotations and defaults, techniques of passes with render states) around
+// GLSL 3.30 shader bodies, with a preprocessor of its own.
+namespace D3DXEffect
+{
+
+using CMacros = std::vector<std::pair<std::string, std::string>>;
+
+// An error with the file and line it comes from, written "file(line): text".
+struct CError
+{
+    std::string m_strFile;
+    unsigned int m_uiLine = 0;
+    std::string m_strText;
+    std::string Format() const;
+};
+
+// Runs the preprocessor over a whole file. Lines taken out by conditions
+// become empty, so later line numbers still match the file. Object-like
+// "#define"s and the given macros are tested by "#if", "#ifdef" and
+// "#elif"; "#error" fails the run with its text.
+bool Preprocess(const std::string& strFile, const std::string& strText, const CMacros& kMacros, std::string& strOut,
+                CError& kError);
+
+enum class EType
+{
+    Bool,
+    Int,
+    Float,
+    Float2,
+    Float3,
+    Float4,
+    Float3x3,
+    Float4x4,
+    String,
+    Texture,
+    Texture2D,
+    Texture3D,
+};
+
+// Number of values a default of the type holds (0 for textures and strings).
+unsigned int ValueCount(EType eType);
+
+struct CAnnotation
+{
+    EType m_eType = EType::String;
+    std::string m_strName;
+    std::string m_strString;
+    float m_fValue = 0.0f;
+};
+
+struct CParameter
+{
+    EType m_eType = EType::Float;
+    std::string m_strName;
+    std::string m_strSemantic;
+    std::vector<CAnnotation> m_kAnnotations;
+    std::vector<float> m_kDefault;
+    unsigned int m_uiLine = 0;
+};
+
+struct CVertexInput
+{
+    std::string m_strType;
+    std::string m_strName;
+    std::string m_strSemantic;
+};
+
+struct CShader
+{
+    bool m_bVertex = true;
+    std::string m_strName;
+    std::vector<CVertexInput> m_kInputs;
+    std::string m_strBody;
+    unsigned int m_uiLine = 0;
+};
+
+struct CPass
+{
+    std::string m_strName;
+    std::vector<CAnnotation> m_kAnnotations;
+    std::string m_strVertexShader;
+    std::string m_strPixelShader;
+    // Render states in file order, values as the engine's numbers.
+    std::vector<std::pair<std::string, uint32_t>> m_kStates;
+};
+
+struct CTechnique
+{
+    std::string m_strName;
+    std::vector<CAnnotation> m_kAnnotations;
+    std::vector<CPass> m_kPasses;
+    unsigned int m_uiLine = 0;
+};
+
+struct CSource
+{
+    std::string m_strFile;
+    std::vector<CParameter> m_kParameters;
+    std::vector<CTechnique> m_kTechniques;
+    std::vector<CShader> m_kShaders;
+    // The file's own "#define" and "#undef" lines, for the shader bodies.
+    std::string m_strDefines;
+
+    const CShader* FindShader(const std::string& strName) const;
+};
+
+// Parses and checks preprocessed text: every name is declared once, passes
+// name shaders of the right kind, defaults fit their types, render states
+// and their values are known.
+bool Parse(const std::string& strFile, const std::string& strText, CSource& kSource, CError& kError);
+
+// Preprocess and Parse over a file read from disk.
+bool CompileFile(const std::string& strPath, const CMacros& kMacros, CSource& kSource, CError& kError);
+
+} // namespace D3DXEffect

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The drawing back end under the DX9-style renderer. Objects are named by
+// handles (0 is none). Which back end runs is chosen by the environment
+// ("SKARVEL_DEVICE": "null" or "gl", the default), never by game code.
+class NiDX9Device
+{
+public:
+    enum ClearFlags : unsigned int
+    {
+        CLEAR_COLOR = 1,
+        CLEAR_DEPTH = 2,
+        CLEAR_STENCIL = 4,
+    };
+
+    virtual ~NiDX9Device() = default;
+
+    // Opens the device for a frame buffer of that size; false with the reason.
+    virtual bool Open(unsigned int uiWidth, unsigned int uiHeight, bool bFullScreen, std::string& strError) = 0;
+    virtual bool IsNull() const = 0;
+    virtual const char* GetDescription() const = 0;
+
+    // A 2D RGBA8 texture, rows from the top; null pixels leave it undefined.
+    virtual uint32_t CreateTexture(unsigned int uiWidth, unsigned int uiHeight, const uint8_t* pucRGBA) = 0;
+    virtual void DestroyTexture(uint32_t uiTexture) = 0;
+    // An off-screen colour target with its depth buffer.
+    virtual uint32_t CreateTarget(unsigned int uiWidth, unsigned int uiHeight) = 0;
+    virtual void DestroyTarget(uint32_t uiTarget) = 0;
+    // The texture a target draws into, for sampling it afterwards.
+    virtual uint32_t GetTargetTexture(uint32_t uiTarget) const = 0;
+    // 0 selects the frame buffer.
+    virtual bool BindTarget(uint32_t uiTarget) = 0;
+
+    virtual void Clear(const float afColor[4], float fDepth, unsigned int uiFlags) = 0;
+    virtual void Present() = 0;
+
+    // RGBA8 pixels of the bound target, rows from the top; false when the
+    // device cannot read (the null device) or the rectangle is outside.
+    virtual bool ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
+                            std::vector<uint8_t>& vucRGBA) = 0;
+    virtual bool ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGBA) = 0;
+
+    // Sets every channel's 256-entry 16-bit ramp; false when refused.
+    virtual bool SetGammaRamp(const uint16_t* pusRamp) = 0;
+
+    static std::unique_ptr<NiDX9Device> CreateFromEnvironment();
+    static std::unique_ptr<NiDX9Device> CreateNull();
+    static std::unique_ptr<NiDX9Device> CreateGL();
+};

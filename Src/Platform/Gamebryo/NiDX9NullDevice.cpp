@@ -1,0 +1,85 @@
+#include "Platform/Gamebryo/NiDX9Device.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace
+{
+
+// Draws nothing; keeps the sizes of its objects so that every call is
+// checked as the real device checks it.
+class CNullDevice final : public NiDX9Device
+{
+public:
+    bool Open(unsigned int uiWidth, unsigned int uiHeight, bool, std::string& strError) override
+    {
+        if (uiWidth == 0 || uiHeight == 0)
+        {
+            strError = "Creation failed: empty frame buffer";
+            return false;
+        }
+        return true;
+    }
+    bool IsNull() const override { return true; }
+    const char* GetDescription() const override { return "null device"; }
+
+    uint32_t CreateTexture(unsigned int uiWidth, unsigned int uiHeight, const uint8_t*) override
+    {
+        if (uiWidth == 0 || uiHeight == 0)
+            return 0;
+        m_kTextures[++m_uiLast] = true;
+        return m_uiLast;
+    }
+    void DestroyTexture(uint32_t uiTexture) override { m_kTextures.erase(uiTexture); }
+    uint32_t CreateTarget(unsigned int uiWidth, unsigned int uiHeight) override
+    {
+        uint32_t uiTexture = CreateTexture(uiWidth, uiHeight, nullptr);
+        if (uiTexture == 0)
+            return 0;
+        m_kTargets[++m_uiLast] = uiTexture;
+        return m_uiLast;
+    }
+    void DestroyTarget(uint32_t uiTarget) override
+    {
+        auto it = m_kTargets.find(uiTarget);
+        if (it == m_kTargets.end())
+            return;
+        DestroyTexture(it->second);
+        m_kTargets.erase(it);
+    }
+    uint32_t GetTargetTexture(uint32_t uiTarget) const override
+    {
+        auto it = m_kTargets.find(uiTarget);
+        return it == m_kTargets.end() ? 0 : it->second;
+    }
+    bool BindTarget(uint32_t uiTarget) override { return uiTarget == 0 || m_kTargets.count(uiTarget) != 0; }
+    void Clear(const float*, float, unsigned int) override {}
+    void Present() override {}
+    bool ReadPixels(unsigned int, unsigned int, unsigned int, unsigned int, std::vector<uint8_t>&) override
+    {
+        return false;
+    }
+    bool ReadTexture(uint32_t, std::vector<uint8_t>&) override { return false; }
+    bool SetGammaRamp(const uint16_t*) override { return false; }
+
+private:
+    std::map<uint32_t, bool> m_kTextures;
+    std::map<uint32_t, uint32_t> m_kTargets;
+    uint32_t m_uiLast = 0;
+};
+
+} // namespace
+
+std::unique_ptr<NiDX9Device> NiDX9Device::CreateNull()
+{
+    return std::make_unique<CNullDevice>();
+}
+
+std::unique_ptr<NiDX9Device> NiDX9Device::CreateFromEnvironment()
+{
+    const char* pcChoice = std::getenv("SKARVEL_DEVICE");
+    if (pcChoice != nullptr && std::strcmp(pcChoice, "null") == 0)
+        return CreateNull();
+    return CreateGL();
+}

@@ -1,0 +1,418 @@
+#include "Platform/Gamebryo/NiDX9Renderer.h"
+
+#include "Platform/Gamebryo/NiDX9Device.h"
+
+#include <algorithm>
+
+NiImplementRTTI(NiRenderer, NiObject);
+NiImplementRTTI(NiDX9Renderer, NiRenderer);
+NiImplementRTTI(NiDX9TextureRenderTarget, NiObject);
+
+namespace
+{
+
+std::mutex& ErrorLock()
+{
+    static std::mutex s_kLock;
+    return s_kLock;
+}
+
+std::string& LastError()
+{
+    static std::string s_strError;
+    return s_strError;
+}
+
+} // namespace
+
+uint32_t NiDX9TextureRenderTarget::GetTextureHandle() const
+{
+    if (m_pkRenderer == nullptr || m_uiTarget == 0)
+        return 0;
+    return m_pkRenderer->m_pkDevice->GetTargetTexture(m_uiTarget);
+}
+
+NiDX9TextureRenderTarget::~NiDX9TextureRenderTarget()
+{
+    if (m_pkRenderer != nullptr)
+        m_pkRenderer->ReleaseTarget(this);
+}
+
+const char* NiDX9Renderer::GetLastErrorString()
+{
+    std::lock_guard<std::mutex> kGuard(ErrorLock());
+    // The text stays valid until the next error is set.
+    return LastError().c_str();
+}
+
+void NiDX9Renderer::SetLastErrorString(const std::string& strError)
+{
+    std::lock_guard<std::mutex> kGuard(ErrorLock());
+    LastError() = strError;
+}
+
+// The parameters creation and re-creation share.
+static void SetParameters(NiDX9Renderer::CCreationParameters& kParams, unsigned int uiWidth, unsigned int uiHeight,
+                          unsigned int uiUseFlags, void* pWindow, unsigned int uiFrameBufferFormat,
+                          unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval,
+                          unsigned int uiSwapEffect, unsigned int uiFrameBufferMode, unsigned int uiBackBufferCount,
+                          unsigned int uiRefreshRate)
+{
+    kParams.m_uiWidth = uiWidth;
+    kParams.m_uiHeight = uiHeight;
+    kParams.m_uiUseFlags = uiUseFlags;
+    kParams.m_pDeviceWindow = pWindow;
+    kParams.m_uiFrameBufferFormat = uiFrameBufferFormat;
+    kParams.m_uiDepthStencilFormat = uiDepthStencilFormat;
+    kParams.m_uiPresentationInterval = uiPresentationInterval;
+    kParams.m_uiSwapEffect = uiSwapEffect;
+    kParams.m_uiFrameBufferMode = uiFrameBufferMode;
+    kParams.m_uiBackBufferCount = uiBackBufferCount;
+    kParams.m_uiRefreshRate = uiRefreshRate;
+}
+
+NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
+                                     void* pDeviceWindow, void* pFocusWindow, unsigned int uiAdapter,
+                                     unsigned int uiDeviceDesc, unsigned int uiFrameBufferFormat,
+                                     unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval,
+                                     unsigned int uiSwapEffect, unsigned int uiFrameBufferMode,
+                                     unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
+{
+    CCreationParameters kParams;
+    kParams.m_pFocusWindow = pFocusWindow;
+    kParams.m_uiAdapter = uiAdapter;
+    kParams.m_uiDeviceDesc = uiDeviceDesc;
+    SetParameters(kParams, uiWidth, uiHeight, uiUseFlags, pDeviceWindow, uiFrameBufferFormat, uiDepthStencilFormat,
+                  uiPresentationInterval, uiSwapEffect, uiFrameBufferMode, uiBackBufferCount, uiRefreshRate);
+    // Handed out without a reference, as the engine does; a failed one is
+    // deleted by the pointer that held it.
+    auto* pkRenderer = new NiDX9Renderer;
+    if (!pkRenderer->Initialize(kParams))
+    {
+        NiDX9RendererPtr spFailed = pkRenderer;
+        return nullptr;
+    }
+    return pkRenderer;
+}
+
+NiDX9Renderer::NiDX9Renderer() = default;
+
+NiDX9Renderer::~NiDX9Renderer()
+{
+    m_spCurrentTarget = nullptr;
+    for (NiDX9TextureRenderTarget* pkTarget : m_kTargets)
+    {
+        pkTarget->m_pkRenderer = nullptr;
+        pkTarget->m_uiTarget = 0;
+    }
+    m_kTargets.clear();
+    m_kTextures.clear();
+}
+
+bool NiDX9Renderer::Initialize(const CCreationParameters& kParams)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (m_pkDevice)
+    {
+        SetLastErrorString("Creation failed: the renderer is already initialised");
+        return false;
+    }
+    return OpenDevice(kParams);
+}
+
+bool NiDX9Renderer::OpenDevice(const CCreationParameters& kParams)
+{
+    std::unique_ptr<NiDX9Device> pkDevice = NiDX9Device::CreateFromEnvironment();
+    std::string strError;
+    if (!pkDevice->Open(kParams.m_uiWidth, kParams.m_uiHeight, (kParams.m_uiUseFlags & USE_FULLSCREEN) != 0, strError))
+    {
+        SetLastErrorString(strError);
+        return false;
+    }
+    m_pkDevice = std::move(pkDevice);
+    m_kParams = kParams;
+    if (m_kParams.m_uiBackBufferCount == 0)
+        m_kParams.m_uiBackBufferCount = 1;
+    return true;
+}
+
+bool NiDX9Renderer::Recreate(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, void* pWindow,
+                             unsigned int uiFrameBufferFormat, unsigned int uiDepthStencilFormat,
+                             unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
+                             unsigned int uiFrameBufferMode, unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (m_bInFrame)
+    {
+        SetLastErrorString("Recreation failed: called inside a frame");
+        return false;
+    }
+    CCreationParameters kParams = m_kParams;
+    SetParameters(kParams, uiWidth, uiHeight, uiUseFlags, pWindow, uiFrameBufferFormat, uiDepthStencilFormat,
+                  uiPresentationInterval, uiSwapEffect, uiFrameBufferMode, uiBackBufferCount, uiRefreshRate);
+
+    NotifyReset(true);
+    // Every device object goes with the old device; the new one gets them
+    // all again (textures from their kept pixels, targets empty).
+    for (NiDX9TextureRenderTarget* pkTarget : m_kTargets)
+        pkTarget->m_uiTarget = 0;
+    for (auto& kEntry : m_kTextures)
+        kEntry.second.m_uiHandle = 0;
+    std::unique_ptr<NiDX9Device> pkOld = std::move(m_pkDevice);
+    pkOld.reset();
+    bool bOpened = OpenDevice(kParams);
+    if (!bOpened)
+    {
+        // Keep a device that draws nothing so that every call stays safe;
+        // the device counts as lost until a later re-creation works.
+        std::string strError(GetLastErrorString());
+        m_pkDevice = NiDX9Device::CreateNull();
+        std::string strIgnored;
+        m_pkDevice->Open(std::max(1u, uiWidth), std::max(1u, uiHeight), false, strIgnored);
+        SetLastErrorString(strError);
+        m_bDeviceLost = true;
+    }
+    else
+    {
+        m_bDeviceLost = false;
+        m_bResetFails = false;
+    }
+    for (auto& kEntry : m_kTextures)
+        UploadTexture(kEntry.second);
+    for (NiDX9TextureRenderTarget* pkTarget : m_kTargets)
+        pkTarget->m_uiTarget = m_pkDevice->CreateTarget(pkTarget->m_uiWidth, pkTarget->m_uiHeight);
+    m_spCurrentTarget = nullptr;
+    m_pkDevice->BindTarget(0);
+    ++m_uiResetCounter;
+    NotifyReset(false);
+    return bOpened;
+}
+
+bool NiDX9Renderer::IsNullDevice() const
+{
+    return !m_pkDevice || m_pkDevice->IsNull();
+}
+
+const char* NiDX9Renderer::GetDeviceDescription() const
+{
+    return m_pkDevice ? m_pkDevice->GetDescription() : "no device";
+}
+
+void NiDX9Renderer::SimulateDeviceLoss(bool bResetFails)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    m_bDeviceLost = true;
+    m_bResetFails = bResetFails;
+}
+
+bool NiDX9Renderer::ResetDevice()
+{
+    if (m_bResetFails)
+    {
+        // The reset is refused: the owners may re-create the device.
+        bool bRecovered = false;
+        auto kFuncs = m_kLostFuncs;
+        for (auto& kFunc : kFuncs)
+            bRecovered = kFunc.first(kFunc.second) || bRecovered;
+        return bRecovered && !m_bDeviceLost;
+    }
+    NotifyReset(true);
+    // Default-pool objects lose their contents on a reset; textures are
+    // managed and survive untouched.
+    for (NiDX9TextureRenderTarget* pkTarget : m_kTargets)
+    {
+        m_pkDevice->DestroyTarget(pkTarget->m_uiTarget);
+        pkTarget->m_uiTarget = m_pkDevice->CreateTarget(pkTarget->m_uiWidth, pkTarget->m_uiHeight);
+    }
+    m_spCurrentTarget = nullptr;
+    m_pkDevice->BindTarget(0);
+    m_bDeviceLost = false;
+    ++m_uiResetCounter;
+    NotifyReset(false);
+    return true;
+}
+
+template <class Func> static void AddCallback(std::vector<std::pair<Func, void*>>& kList, Func pfnFunc, void* pvData)
+{
+    if (pfnFunc != nullptr)
+        kList.emplace_back(pfnFunc, pvData);
+}
+
+template <class Func> static void RemoveCallback(std::vector<std::pair<Func, void*>>& kList, Func pfnFunc, void* pvData)
+{
+    kList.erase(std::remove(kList.begin(), kList.end(), std::make_pair(pfnFunc, pvData)), kList.end());
+}
+
+void NiDX9Renderer::AddLostDeviceNotificationFunc(LostDeviceNotifyFunc pfnFunc, void* pvData)
+{
+    AddCallback(m_kLostFuncs, pfnFunc, pvData);
+}
+
+void NiDX9Renderer::RemoveLostDeviceNotificationFunc(LostDeviceNotifyFunc pfnFunc, void* pvData)
+{
+    RemoveCallback(m_kLostFuncs, pfnFunc, pvData);
+}
+
+void NiDX9Renderer::AddResetNotificationFunc(ResetNotifyFunc pfnFunc, void* pvData)
+{
+    AddCallback(m_kResetFuncs, pfnFunc, pvData);
+}
+
+void NiDX9Renderer::RemoveResetNotificationFunc(ResetNotifyFunc pfnFunc, void* pvData)
+{
+    RemoveCallback(m_kResetFuncs, pfnFunc, pvData);
+}
+
+void NiDX9Renderer::NotifyReset(bool bBeforeReset)
+{
+    // A copy: a callee may change the list.
+    auto kFuncs = m_kResetFuncs;
+    for (auto& kFunc : kFuncs)
+        kFunc.first(bBeforeReset, kFunc.second);
+}
+
+bool NiDX9Renderer::BeginFrame()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (m_bInFrame || !m_pkDevice)
+        return false;
+    if (m_bDeviceLost && !ResetDevice())
+        return false;
+    m_bInFrame = true;
+    return true;
+}
+
+bool NiDX9Renderer::EndFrame()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_bInFrame)
+        return false;
+    m_bInFrame = false;
+    return true;
+}
+
+bool NiDX9Renderer::DisplayFrame()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (m_bInFrame || !m_pkDevice || m_bDeviceLost)
+        return false;
+    m_pkDevice->Present();
+    ++m_uiFrameCount;
+    return true;
+}
+
+void NiDX9Renderer::ClearBuffer(unsigned int uiMode)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice || m_bDeviceLost)
+        return;
+    const float afColor[4] = {m_kBackground.r, m_kBackground.g, m_kBackground.b, m_kBackground.a};
+    unsigned int uiFlags = 0;
+    if ((uiMode & CLEAR_BACKBUFFER) != 0)
+        uiFlags |= NiDX9Device::CLEAR_COLOR;
+    if ((uiMode & CLEAR_ZBUFFER) != 0)
+        uiFlags |= NiDX9Device::CLEAR_DEPTH;
+    if ((uiMode & CLEAR_STENCIL) != 0)
+        uiFlags |= NiDX9Device::CLEAR_STENCIL;
+    m_pkDevice->Clear(afColor, 1.0f, uiFlags);
+}
+
+NiDX9TextureRenderTarget* NiDX9Renderer::CreateRenderTarget(unsigned int uiWidth, unsigned int uiHeight)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice || uiWidth == 0 || uiHeight == 0)
+        return nullptr;
+    uint32_t uiTarget = m_pkDevice->CreateTarget(uiWidth, uiHeight);
+    if (uiTarget == 0)
+        return nullptr;
+    auto* pkTarget = new NiDX9TextureRenderTarget;
+    pkTarget->m_pkRenderer = this;
+    pkTarget->m_uiTarget = uiTarget;
+    pkTarget->m_uiWidth = uiWidth;
+    pkTarget->m_uiHeight = uiHeight;
+    m_kTargets.push_back(pkTarget);
+    return pkTarget;
+}
+
+void NiDX9Renderer::ReleaseTarget(NiDX9TextureRenderTarget* pkTarget)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    m_kTargets.erase(std::remove(m_kTargets.begin(), m_kTargets.end(), pkTarget), m_kTargets.end());
+    if (m_pkDevice && pkTarget->m_uiTarget != 0)
+        m_pkDevice->DestroyTarget(pkTarget->m_uiTarget);
+}
+
+bool NiDX9Renderer::SetRenderTarget(NiDX9TextureRenderTarget* pkTarget)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice || (pkTarget != nullptr && pkTarget->m_pkRenderer != this))
+        return false;
+    if (!m_pkDevice->BindTarget(pkTarget != nullptr ? pkTarget->m_uiTarget : 0))
+        return false;
+    m_spCurrentTarget = pkTarget;
+    return true;
+}
+
+bool NiDX9Renderer::UploadTexture(CTexture& kTexture)
+{
+    const NiSourceTexture::CPixels* pkPixels = kTexture.m_spTexture->GetPixels();
+    if (pkPixels == nullptr || pkPixels->m_uiWidth == 0 || pkPixels->m_uiHeight == 0 ||
+        pkPixels->m_vucRGBA.size() != static_cast<size_t>(pkPixels->m_uiWidth) * pkPixels->m_uiHeight * 4)
+        return false;
+    kTexture.m_uiHandle =
+        m_pkDevice->CreateTexture(pkPixels->m_uiWidth, pkPixels->m_uiHeight, pkPixels->m_vucRGBA.data());
+    return kTexture.m_uiHandle != 0;
+}
+
+bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture* pkTexture)
+{
+    if (pkTexture == nullptr)
+        return false;
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice)
+        return false;
+    auto it = m_kTextures.find(pkTexture);
+    if (it != m_kTextures.end())
+        return it->second.m_uiHandle != 0;
+    if (!pkTexture->LoadPixels())
+        return false;
+    CTexture kTexture;
+    kTexture.m_spTexture = pkTexture;
+    if (!UploadTexture(kTexture))
+        return false;
+    m_kTextures.emplace(pkTexture, std::move(kTexture));
+    return true;
+}
+
+uint32_t NiDX9Renderer::GetTextureHandle(const NiSourceTexture* pkTexture) const
+{
+    auto it = m_kTextures.find(pkTexture);
+    return it == m_kTextures.end() ? 0 : it->second.m_uiHandle;
+}
+
+void NiDX9Renderer::PurgeTexture(NiSourceTexture* pkTexture)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    auto it = m_kTextures.find(pkTexture);
+    if (it == m_kTextures.end())
+        return;
+    if (m_pkDevice)
+        m_pkDevice->DestroyTexture(it->second.m_uiHandle);
+    m_kTextures.erase(it);
+}
+
+bool NiDX9Renderer::ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
+                               std::vector<uint8_t>& vucRGBA) const
+{
+    return m_pkDevice && !m_bDeviceLost && m_pkDevice->ReadPixels(uiX, uiY, uiWidth, uiHeight, vucRGBA);
+}
+
+bool NiDX9Renderer::ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGBA) const
+{
+    return m_pkDevice && m_pkDevice->ReadTexture(uiTexture, vucRGBA);
+}
+
+bool NiDX9Renderer::SetGammaRamp(const uint16_t* pusRamp)
+{
+    return pusRamp != nullptr && m_pkDevice && m_pkDevice->SetGammaRamp(pusRamp);
+}

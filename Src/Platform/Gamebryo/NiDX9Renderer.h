@@ -1,0 +1,215 @@
+#pragma once
+
+#include "Platform/Gamebryo/NiMath.h"
+#include "Platform/Gamebryo/NiObject.h"
+#include "Platform/Gamebryo/NiSourceTexture.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class NiDX9Device;
+class NiDX9Renderer;
+
+NiSmartPointer(NiRenderer);
+NiSmartPointer(NiDX9Renderer);
+NiSmartPointer(NiDX9TextureRenderTarget);
+
+// The engine's renderer: the one object everything draws through.
+class NiRenderer : public NiObject
+{
+    NiDeclareRTTI;
+};
+
+// An off-screen colour target (with its depth buffer) the renderer draws
+// into and that can be sampled as a texture afterwards. It lives in the
+// device's default pool: a reset re-creates it and its pixels are lost.
+class NiDX9TextureRenderTarget : public NiObject
+{
+    NiDeclareRTTI;
+
+public:
+    unsigned int GetWidth() const { return m_uiWidth; }
+    unsigned int GetHeight() const { return m_uiHeight; }
+    // The device texture it draws into; 0 while the device is lost.
+    uint32_t GetTextureHandle() const;
+
+private:
+    friend class NiDX9Renderer;
+    NiDX9TextureRenderTarget() = default;
+    ~NiDX9TextureRenderTarget() override;
+
+    NiDX9Renderer* m_pkRenderer = nullptr;
+    uint32_t m_uiTarget = 0;
+    unsigned int m_uiWidth = 0;
+    unsigned int m_uiHeight = 0;
+};
+
+// The DX9-style renderer on the stand-in's drawing back end (OpenGL 3.3
+// core, or a device that draws nothing). Format and flag numbers are the
+// engine's.
+class NiDX9Renderer : public NiRenderer
+{
+    NiDeclareRTTI;
+
+public:
+    enum : unsigned int
+    {
+        USE_FULLSCREEN = 0x04,
+        USE_MULTITHREADED = 0x20,
+    };
+    enum : unsigned int
+    {
+        FBFMT_UNKNOWN = 0,
+        FBFMT_A8R8G8B8 = 2,
+        FBFMT_X8R8G8B8 = 3,
+    };
+    enum : unsigned int
+    {
+        DSFMT_UNKNOWN = 0,
+        DSFMT_D24X8 = 77,
+    };
+    enum : unsigned int
+    {
+        FBMODE_DEFAULT = 0,
+        FBMODE_MULTISAMPLES_NONMASKABLE = 0x80000000u,
+    };
+    enum : unsigned int
+    {
+        CLEAR_BACKBUFFER = 1,
+        CLEAR_STENCIL = 2,
+        CLEAR_ZBUFFER = 4,
+        CLEAR_ALL = CLEAR_BACKBUFFER | CLEAR_STENCIL | CLEAR_ZBUFFER,
+    };
+
+    struct CCreationParameters
+    {
+        unsigned int m_uiWidth = 0;
+        unsigned int m_uiHeight = 0;
+        unsigned int m_uiUseFlags = 0;
+        void* m_pDeviceWindow = nullptr;
+        void* m_pFocusWindow = nullptr;
+        unsigned int m_uiAdapter = 0;
+        unsigned int m_uiDeviceDesc = 0;
+        unsigned int m_uiFrameBufferFormat = FBFMT_UNKNOWN;
+        unsigned int m_uiDepthStencilFormat = DSFMT_UNKNOWN;
+        unsigned int m_uiPresentationInterval = 0;
+        unsigned int m_uiSwapEffect = 0;
+        unsigned int m_uiFrameBufferMode = FBMODE_DEFAULT;
+        unsigned int m_uiBackBufferCount = 1;
+        unsigned int m_uiRefreshRate = 0;
+    };
+
+    // Called when the device is lost and cannot be reset; true if the
+    // callee recovered.
+    using LostDeviceNotifyFunc = bool (*)(void* pvData);
+    // Called before (true) and after (false) each reset.
+    using ResetNotifyFunc = bool (*)(bool bBeforeReset, void* pvData);
+
+    // Null on failure, with the reason in GetLastErrorString.
+    static NiDX9Renderer* Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
+                                 void* pDeviceWindow, void* pFocusWindow, unsigned int uiAdapter = 0,
+                                 unsigned int uiDeviceDesc = 0, unsigned int uiFrameBufferFormat = FBFMT_UNKNOWN,
+                                 unsigned int uiDepthStencilFormat = DSFMT_UNKNOWN,
+                                 unsigned int uiPresentationInterval = 0, unsigned int uiSwapEffect = 0,
+                                 unsigned int uiFrameBufferMode = FBMODE_DEFAULT, unsigned int uiBackBufferCount = 1,
+                                 unsigned int uiRefreshRate = 0);
+    static const char* GetLastErrorString();
+    static void SetLastErrorString(const std::string& strError);
+
+    NiDX9Renderer();
+    ~NiDX9Renderer() override;
+
+    // Opens the device; false (with the last-error text) on failure.
+    bool Initialize(const CCreationParameters& kParams);
+    // Re-creates the device with new parameters (adapter and device
+    // description kept); every texture survives, render targets are made
+    // again. False (with the last-error text) when the new device fails.
+    bool Recreate(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, void* pWindow,
+                  unsigned int uiFrameBufferFormat, unsigned int uiDepthStencilFormat,
+                  unsigned int uiPresentationInterval, unsigned int uiSwapEffect, unsigned int uiFrameBufferMode,
+                  unsigned int uiBackBufferCount, unsigned int uiRefreshRate);
+    const CCreationParameters& GetCreationParameters() const { return m_kParams; }
+    bool IsNullDevice() const;
+    const char* GetDeviceDescription() const;
+
+    // Device loss, simulated: the next BeginFrame resets the device (reset
+    // notifications before and after, the reset counter grows) or, when
+    // the reset is made to fail, calls the lost-device notifications.
+    void SimulateDeviceLoss(bool bResetFails = false);
+    bool IsDeviceLost() const { return m_bDeviceLost; }
+    unsigned int GetResetCounter() const { return m_uiResetCounter; }
+    void AddLostDeviceNotificationFunc(LostDeviceNotifyFunc pfnFunc, void* pvData);
+    void RemoveLostDeviceNotificationFunc(LostDeviceNotifyFunc pfnFunc, void* pvData);
+    void AddResetNotificationFunc(ResetNotifyFunc pfnFunc, void* pvData);
+    void RemoveResetNotificationFunc(ResetNotifyFunc pfnFunc, void* pvData);
+
+    void SetBackgroundColor(const NiColor& kColor) { m_kBackground = NiColorA(kColor.r, kColor.g, kColor.b, 1.0f); }
+    void SetBackgroundColor(const NiColorA& kColor) { m_kBackground = kColor; }
+    const NiColorA& GetBackgroundColor() const { return m_kBackground; }
+
+    // False while the device is lost (after trying to reset it).
+    bool BeginFrame();
+    bool EndFrame();
+    bool DisplayFrame();
+    bool IsInFrame() const { return m_bInFrame; }
+    unsigned int GetFrameCount() const { return m_uiFrameCount; }
+    void ClearBuffer(unsigned int uiMode = CLEAR_ALL);
+
+    NiDX9TextureRenderTarget* CreateRenderTarget(unsigned int uiWidth, unsigned int uiHeight);
+    // Null selects the frame buffer.
+    bool SetRenderTarget(NiDX9TextureRenderTarget* pkTarget);
+    NiDX9TextureRenderTarget* GetRenderTarget() const { return m_spCurrentTarget; }
+
+    // Makes the device texture of a source texture from its pixels (read
+    // through the installed pixel loader); true when it has one.
+    virtual bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture);
+    // The device texture of a source texture, 0 when it has none.
+    uint32_t GetTextureHandle(const NiSourceTexture* pkTexture) const;
+    void PurgeTexture(NiSourceTexture* pkTexture);
+    unsigned int GetTextureCount() const { return static_cast<unsigned int>(m_kTextures.size()); }
+
+    // RGBA8 pixels of the current target, rows from the top; false on the
+    // null device or outside the target.
+    bool ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
+                    std::vector<uint8_t>& vucRGBA) const;
+    bool ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGBA) const;
+
+    // 256 entries, used for red, green and blue alike.
+    bool SetGammaRamp(const uint16_t* pusRamp);
+
+    std::recursive_mutex& GetLock() { return m_kLock; }
+    NiDX9Device* GetDevice() const { return m_pkDevice.get(); }
+
+private:
+    friend class NiDX9TextureRenderTarget;
+    struct CTexture
+    {
+        NiSourceTexturePtr m_spTexture;
+        uint32_t m_uiHandle = 0;
+    };
+
+    bool OpenDevice(const CCreationParameters& kParams);
+    bool ResetDevice();
+    void NotifyReset(bool bBeforeReset);
+    void ReleaseTarget(NiDX9TextureRenderTarget* pkTarget);
+    bool UploadTexture(CTexture& kTexture);
+
+    std::unique_ptr<NiDX9Device> m_pkDevice;
+    CCreationParameters m_kParams;
+    NiColorA m_kBackground = NiColorA(0.5f, 0.5f, 0.5f, 1.0f);
+    bool m_bDeviceLost = false;
+    bool m_bResetFails = false;
+    bool m_bInFrame = false;
+    unsigned int m_uiResetCounter = 0;
+    unsigned int m_uiFrameCount = 0;
+    std::vector<std::pair<LostDeviceNotifyFunc, void*>> m_kLostFuncs;
+    std::vector<std::pair<ResetNotifyFunc, void*>> m_kResetFuncs;
+    std::map<const NiSourceTexture*, CTexture> m_kTextures;
+    std::vector<NiDX9TextureRenderTarget*> m_kTargets;
+    NiDX9TextureRenderTargetPtr m_spCurrentTarget;
+    std::recursive_mutex m_kLock;
+};

@@ -1,0 +1,109 @@
+// The "Actors" system: the root actor, its first states and the exit request.
+#include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
+#include "Sdk/Data/DataTree.h"
+#include "Thalk/App/CmdLine.h"
+#include "Thalk/App/Game.h"
+#include "Thalk/App/GameActorsLink.h"
+#include "Thalk/App/GameScript.h"
+#include "Thalk/App/Output.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Game/StateGame.h"
+#include "Thalk/Game/Actors/Game/StateGameVideo.h"
+#include "Thalk/Game/Actors/Game/StateMsgs.h"
+#include "Thalk/UserData/UserData.h"
+
+namespace Thalk
+{
+bool CGame::InitActors(const Sdk::CDataTree* pSettings)
+{
+    const bool bWasStepping = IsStepping();
+    SetStepping(true);
+    const bool bOk = CreateRootActor(pSettings);
+    SetStepping(bWasStepping);
+    return bOk;
+}
+
+bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
+{
+    SetWindowTitle(m_strCaption);
+    m_pActorsLink = std::make_unique<CGameActorsLink>(*this);
+    SetGameActorsHost(m_pActorsLink.get());
+    CActorGameInit init(pSettings ? pSettings->FindChild("Game") : nullptr);
+    m_pActorGame = CreateActor<CActorGame>(&init, nullptr);
+    if (!m_pActorGame)
+    {
+        SDK_WARNING("Could not create game actor");
+        return false;
+    }
+    const COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr;
+    const bool bSkipVideos = m_pCmdLine && m_pCmdLine->m_skipVideos.IsSet();
+    if (m_iRunCount == 1 && pOptions && pOptions->AreCinematicsAllowed() && !bSkipVideos)
+        PushState<CStateGameVideo>(m_pActorGame);
+    const std::string strLevel = m_pGameScript ? m_pGameScript->GetVariableString("Level", "") : std::string();
+    if (!m_bDirectLevel && strLevel.empty())
+        PushState<CStateGameInit>(m_pActorGame, true);
+    else
+        PrepareDirectLaunch();
+    if (m_pOutput)
+        m_pOutput->SetMessageBoxes(true);
+    return true;
+}
+
+void CGame::ReleaseActors()
+{
+    if (m_pOutput)
+    {
+        m_pOutput->SetMessageBoxes(false);
+        m_pOutput->CloseMessageBox();
+    }
+    if (m_pActorGame)
+    {
+        m_pActorGame->ClearCommands();
+        m_pActorGame->PopAllStates();
+        Sdk::CLog* pLog = GetLog();
+        if (pLog)
+            pLog->BeginBlock("Actors");
+        DumpActors(0);
+        if (pLog)
+            pLog->EndBlock("Actors");
+        ReleaseActor(m_pActorGame, false);
+        m_pActorGame = nullptr;
+    }
+    if (GetGameActorsHost() == m_pActorsLink.get())
+        SetGameActorsHost(nullptr);
+    m_pActorsLink.reset();
+}
+
+bool CGame::UpdateActors(std::uint32_t uiFrameMs)
+{
+    return m_pActorGame && m_pActorGame->Update(uiFrameMs);
+}
+
+// The run ends once the root machine has nothing left to do.
+bool CGame::StepActors(std::uint32_t uiStepMs)
+{
+    if (!m_pActorGame)
+        return false;
+    if (!m_pActorGame->Step(uiStepMs))
+        return false;
+    if (m_pActorGame->GetState() || m_pActorGame->GetNbCommands() || m_pActorGame->GetNbDeferredCommands())
+        return true;
+    Sdk::CLog::Printf(GetLog(), "Game state machine is empty: end of the run");
+    return false;
+}
+
+// With a game state the states decide: the menus quit in order, any other
+// state ends the run. Before the first state nothing would hear the request.
+void CGame::RequestExit()
+{
+    m_bExitRequested = true;
+    if (!m_pActorGame || !m_pActorGame->GetState())
+    {
+        Sdk::CGame::RequestExit();
+        return;
+    }
+    CStateMsgExit kMessage;
+    m_pActorGame->SendMessage(&kMessage, true);
+}
+} // namespace Thalk

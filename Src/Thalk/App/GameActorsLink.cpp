@@ -1,0 +1,120 @@
+#include "Thalk/App/GameActorsLink.h"
+
+#include "Sdk/Input/InputManager.h"
+#include "Thalk/App/Game.h"
+#include "Thalk/App/GameInputs.h"
+#include "Thalk/App/GameScript.h"
+#include "Thalk/Net/NetManager.h"
+#include "Thalk/UserData/UserData.h"
+
+namespace Thalk
+{
+namespace
+{
+constexpr const char* VIDEO_CONTEXT = "Video";
+constexpr const char* EXIT_VIDEO = "ExitVideo";
+} // namespace
+
+CGameActorsLink::~CGameActorsLink()
+{
+    m_kVideoCommands.RemoveAll();
+    m_kVideoCommands.Release();
+}
+
+const Sdk::CDataTree* CGameActorsLink::GetGameConfig() const
+{
+    return m_game.GetGameConfig();
+}
+
+bool CGameActorsLink::GetScriptBool(const std::string& strName, bool bDefault) const
+{
+    const CGameScript* pScript = m_game.GetGameScript();
+    return pScript ? pScript->GetBool(strName, bDefault) : bDefault;
+}
+
+bool CGameActorsLink::IsExitRequested() const
+{
+    return m_game.IsExitRequested();
+}
+
+void CGameActorsLink::ClearExitRequest()
+{
+    m_game.ClearExitRequest();
+}
+
+void CGameActorsLink::EndRun()
+{
+    m_game.EndRun();
+}
+
+void CGameActorsLink::ChangeSync(bool bOn)
+{
+    if (CNetManager* pNet = m_game.GetNetManager())
+        pNet->ChangeSync(bOn);
+}
+
+bool CGameActorsLink::IsHost() const
+{
+    const CNetManager* pNet = m_game.GetNetManager();
+    return pNet && pNet->IsHost();
+}
+
+void CGameActorsLink::SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord)
+{
+    if (CNetManager* pNet = m_game.GetNetManager())
+        pNet->MakeCommand(uiType).m_auiParams[0] = uiFirstWord;
+}
+
+Sdk::CRandomMT* CGameActorsLink::GetSyncRandom() const
+{
+    return m_game.GetSyncRandom();
+}
+
+void CGameActorsLink::SetTimeScale(float fScale, std::size_t uiChannel)
+{
+    m_game.SetTimeScale(fScale, uiChannel);
+}
+
+void CGameActorsLink::ResetTimeSources()
+{
+    m_game.ResetTimeSources();
+}
+
+// The options keep no video mode yet: the display keeps the size it has,
+// so the clips never change it.
+bool CGameActorsLink::GetVideoMode(int& iWidth, int& iHeight) const
+{
+    CUserData* pUserData = m_game.GetUserData();
+    if (!pUserData || !pUserData->GetOptions())
+        return false;
+    GetScreenSize(iWidth, iHeight);
+    return true;
+}
+
+void CGameActorsLink::GetScreenSize(int& iWidth, int& iHeight) const
+{
+    iWidth = 0;
+    iHeight = 0;
+}
+
+void CGameActorsLink::ChangeResolution(int, int) {}
+
+void CGameActorsLink::SetVideoInput(bool bActive, std::function<void()> fnExitVideo)
+{
+    m_fnExitVideo = std::move(fnExitVideo);
+    m_kVideoCommands.RemoveAll();
+    m_kVideoCommands.Release();
+    CGameInputs* pInputs = m_game.GetInputs();
+    if (!bActive || !pInputs || !pInputs->GetManager())
+        return;
+    pInputs->Activate(VIDEO_CONTEXT);
+    if (m_kVideoCommands.Init(pInputs->GetManager()->GetCommandManager()))
+        m_kVideoCommands.AddCommand<&CGameActorsLink::OnExitVideo>(EXIT_VIDEO, this);
+}
+
+void CGameActorsLink::OnExitVideo(Sdk::CInputKey*)
+{
+    if (m_fnExitVideo)
+        m_fnExitVideo();
+}
+} // namespace Thalk

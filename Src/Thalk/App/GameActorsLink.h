@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Sdk/Input/InputCommand.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
+
+namespace Sdk
+{
+class CInputKey;
+}
+
+namespace Thalk
+{
+class CGame;
+
+// The running game as the game's actors see it. Installed by the "Actors"
+// system for its life time.
+class CGameActorsLink final : public CGameActorsHost
+{
+public:
+    explicit CGameActorsLink(CGame& game) : m_game(game) {}
+    ~CGameActorsLink() override;
+
+    const Sdk::CDataTree* GetGameConfig() const override;
+    bool GetScriptBool(const std::string& strName, bool bDefault) const override;
+    bool IsExitRequested() const override;
+    void ClearExitRequest() override;
+    void EndRun() override;
+    void ChangeSync(bool bOn) override;
+    bool IsHost() const override;
+    void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) override;
+    Sdk::CRandomMT* GetSyncRandom() const override;
+    void SetTimeScale(float fScale, std::size_t uiChannel) override;
+    void ResetTimeSources() override;
+    bool GetVideoMode(int& iWidth, int& iHeight) const override;
+    void GetScreenSize(int& iWidth, int& iHeight) const override;
+    void ChangeResolution(int iWidth, int iHeight) override;
+    void SetRendererDrawing(bool bOn) override { m_bRendererDrawing = bOn; }
+    void SetVideoInput(bool bActive, std::function<void()> fnExitVideo) override;
+    bool IsGuiTransitionRunning() const override { return false; }
+
+    bool IsRendererDrawing() const { return m_bRendererDrawing; }
+
+private:
+    void OnExitVideo(Sdk::CInputKey* pKey);
+
+    CGame& m_game;
+    bool m_bRendererDrawing = true;
+    std::function<void()> m_fnExitVideo;
+    Sdk::CInputCommandContext m_kVideoCommands;
+};
+} // namespace Thalk

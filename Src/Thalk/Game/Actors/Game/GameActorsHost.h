@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Sdk
+{
+class CDataTree;
+class CRandomMT;
+} // namespace Sdk
+
+namespace Thalk
+{
+// What the game's actors and states need of the running game beyond the
+// kit's application: its configuration and variables, the exit request, the
+// lockstep and the network commands, the time scales, the display and the
+// video input. The game object provides it; without one the actors run on
+// defaults (no configuration, no network, nothing to draw).
+class CGameActorsHost
+{
+public:
+    virtual ~CGameActorsHost() = default;
+
+    // The "Game" node of the configuration; null when none is loaded.
+    virtual const Sdk::CDataTree* GetGameConfig() const = 0;
+    virtual bool GetScriptBool(const std::string& strName, bool bDefault) const = 0;
+
+    virtual bool IsExitRequested() const = 0;
+    virtual void ClearExitRequest() = 0;
+    // Ends the run at the end of this frame, through the game's release.
+    virtual void EndRun() = 0;
+
+    virtual void ChangeSync(bool bOn) = 0;
+    virtual bool IsHost() const = 0;
+    // Issues a network command of the current turn with its first word.
+    virtual void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) = 0;
+    virtual Sdk::CRandomMT* GetSyncRandom() const = 0;
+
+    virtual void SetTimeScale(float fScale, std::size_t uiChannel) = 0;
+    virtual void ResetTimeSources() = 0;
+
+    // The video mode of the player's options; false when there is none.
+    virtual bool GetVideoMode(int& iWidth, int& iHeight) const = 0;
+    virtual void GetScreenSize(int& iWidth, int& iHeight) const = 0;
+    virtual void ChangeResolution(int iWidth, int iHeight) = 0;
+    // Whole-frame drawing of the renderer.
+    virtual void SetRendererDrawing(bool bOn) = 0;
+    // The "Video" input context and its "ExitVideo" command; an empty
+    // handler removes the command.
+    virtual void SetVideoInput(bool bActive, std::function<void()> fnExitVideo) = 0;
+    virtual bool IsGuiTransitionRunning() const = 0;
+};
+
+CGameActorsHost* GetGameActorsHost();
+void SetGameActorsHost(CGameActorsHost* pHost);
+} // namespace Thalk

@@ -1,0 +1,210 @@
+#include "Thalk/Game/Actors/Game/StateGame.h"
+
+#include "Sdk/Common/Log.h"
+#include "Sdk/Math/Random.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Game/StateGameVideo.h"
+#include "Thalk/Game/Actors/Game/StateMsgs.h"
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
+#include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
+#include "Thalk/Net/NetEvents.h"
+
+namespace Thalk
+{
+namespace
+{
+Sdk::CLog* GetGameLog()
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    return pGame ? pGame->GetLog() : nullptr;
+}
+
+bool IsTestRun()
+{
+    CGameActorsHost* pHost = GetGameActorsHost();
+    return pHost && pHost->GetScriptBool("Test", false);
+}
+
+void OnNetEvent(Sdk::CStateMsg* pMessage)
+{
+    if (const auto* pMigrate = Sdk::DynamicCast<const CNetEventHostMigrate>(pMessage))
+    {
+        Sdk::CLog::Printf(GetGameLog(), "CNetEventHostMigrate Id = %d -> %d", pMigrate->m_iPreviousHostId,
+                          pMigrate->m_iNewHostId);
+    }
+    else if (Sdk::IsKindOf<CNetEventConnectComplete>(pMessage))
+    {
+    }
+    else if (const auto* pDestroy = Sdk::DynamicCast<const CNetEventDestroyPlayer>(pMessage))
+    {
+        Sdk::CLog::Printf(GetGameLog(), "Remove player (%2u) %s", pDestroy->m_uiPlayerId, pDestroy->m_strName.c_str());
+    }
+    else if (const auto* pCreate = Sdk::DynamicCast<const CNetEventCreatePlayer>(pMessage))
+    {
+        Sdk::CLog::Printf(GetGameLog(), "Create player (%2u) %s", pCreate->m_uiPlayerId, pCreate->m_strName.c_str());
+    }
+    // Chat lines and minimap markers need a chat window or a minimap, which
+    // neither the menus nor a match show yet: they are dropped.
+}
+} // namespace
+
+CActorGame* CStateGame::GetActorGame() const
+{
+    return Sdk::DynamicCast<CActorGame>(GetActor());
+}
+
+bool CStateGame::Update(const unsigned&)
+{
+    return true;
+}
+
+bool CStateGame::Step(const unsigned&)
+{
+    return true;
+}
+
+void CStateGame::OnMessage(Sdk::CStateMsg* pMessage)
+{
+    OnDefaultMessage(pMessage);
+}
+
+// An exit request outside the menus cancels what runs and ends the run at
+// the end of the frame, through the game's release.
+void CStateGame::OnDefaultMessage(Sdk::CStateMsg* pMessage)
+{
+    if (Sdk::IsKindOf<CStateMsgExit>(pMessage))
+    {
+        CActorGame* pRoot = GetActorGame();
+        CActorMatch* pMatch = pRoot ? pRoot->GetMatch() : nullptr;
+        if (pMatch && pMatch->HasMatchInterface())
+            pMatch->LeaveOnlineGame();
+        Sdk::CLog::Printf(GetGameLog(), "Exit requested in %s: the run ends", GetClassDesc()->GetName().c_str());
+        if (CGameActorsHost* pHost = GetGameActorsHost())
+            pHost->EndRun();
+    }
+    if (Sdk::IsKindOf<CNetEvent>(pMessage))
+        OnNetEvent(pMessage);
+}
+
+void CStateGameInit::Enter(Sdk::CState* pPrevious)
+{
+    CStateGame::Enter(pPrevious);
+    ChangeState<CStateGameMenus>(GetStateMachine());
+}
+
+void CStateGameMenus::Enter(Sdk::CState* pPrevious)
+{
+    CStateGame::Enter(pPrevious);
+    CActorGame* pRoot = GetActorGame();
+    if (!pRoot)
+        return;
+    PushState<CStateGuiStart>(pRoot->GetGui());
+    if (pRoot->GetSoundManager())
+        PushState<CStateSoundManagerMenus>(pRoot->GetSoundManager());
+    PushState<CStateRendererMenus>(pRoot->GetRenderer());
+    PushState<CStateCameraMenus>(pRoot->GetCamera());
+}
+
+// The start-menu state stays on the GUI actor: the match load replaces it.
+void CStateGameMenus::Exit(Sdk::CState* pNext)
+{
+    if (CActorGame* pRoot = GetActorGame())
+    {
+        PopActorState(pRoot->GetSoundManager());
+        PopActorState(pRoot->GetRenderer());
+        PopActorState(pRoot->GetCamera());
+    }
+    CStateGame::Exit(pNext);
+}
+
+void CStateGameMenus::OnMessage(Sdk::CStateMsg* pMessage)
+{
+    if (Sdk::IsKindOf<CStateMsgExit>(pMessage))
+    {
+        ChangeState<CStateGameQuit>(GetStateMachine());
+        return;
+    }
+    OnDefaultMessage(pMessage);
+}
+
+void CStateGameMatchPlay::Enter(Sdk::CState* pPrevious)
+{
+    CStateGame::Enter(pPrevious);
+    CGameActorsHost* pHost = GetGameActorsHost();
+    if (pHost)
+    {
+        pHost->ResetTimeSources();
+        pHost->ChangeSync(true);
+    }
+    if (CActorMatch* pMatch = GetActorMatch())
+        pMatch->ResetIdleTimes();
+    if (pHost && pHost->IsHost())
+    {
+        Sdk::CRandomMT* pRandom = pHost->GetSyncRandom();
+        std::uint32_t uiValue = 0;
+        if (pRandom)
+            pRandom->NextUInt(uiValue);
+        pHost->SendNetCommand(NET_COMMAND_SEED, uiValue % 0xFFFFFFFFu);
+    }
+    if (pHost && IsTestRun())
+        pHost->SetTimeScale(TEST_TIME_SCALE, 0);
+}
+
+void CStateGameMatchPlay::Exit(Sdk::CState* pNext)
+{
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+    {
+        if (IsTestRun())
+            pHost->SetTimeScale(1.0f, 0);
+        pHost->ChangeSync(false);
+        pHost->ResetTimeSources();
+    }
+    CStateGame::Exit(pNext);
+}
+
+bool CStateGameQuit::Init()
+{
+    m_fElapsed = 0.0f;
+    m_fLimit = 0.0f;
+    return CStateGame::Init();
+}
+
+void CStateGameQuit::Enter(Sdk::CState* pPrevious)
+{
+    CStateGame::Enter(pPrevious);
+    m_fElapsed = 0.0f;
+    m_fLimit = TIME_LIMIT;
+    CGameActorsHost* pHost = GetGameActorsHost();
+    if (pHost && pHost->IsExitRequested())
+        PushState<CStateGameVideo>(GetStateMachine());
+}
+
+bool CStateGameQuit::Step(const unsigned& uiDt)
+{
+    m_fElapsed += static_cast<float>(uiDt) * 0.001f;
+    CActorGame* pRoot = GetActorGame();
+    Sdk::CGame* pGame = Sdk::GetGame();
+    bool bChildHadState = false;
+    if (pRoot && pGame)
+    {
+        for (const Sdk::CID& kId : pRoot->GetChildren())
+        {
+            Sdk::CActor* pChild = pGame->FindActor(kId);
+            if (pChild && pChild->GetState())
+            {
+                pChild->QueuePopState(false);
+                bChildHadState = true;
+            }
+        }
+    }
+    CGameActorsHost* pHost = GetGameActorsHost();
+    const bool bTransition = pHost && pHost->IsGuiTransitionRunning();
+    if (!bChildHadState && (m_fElapsed > m_fLimit || !bTransition))
+        GetStateMachine()->QueuePopState(false);
+    return true;
+}
+} // namespace Thalk

@@ -1,0 +1,229 @@
+#include "Platform/D3DX/D3DXEffect.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using D3DXEffect::CError;
+using D3DXEffect::CMacros;
+
+namespace
+{
+
+const char* const kFlatRed = R"(// A flat colour, with a lit variant.
+float4x4 WorldViewProj : WORLDVIEWPROJECTION;
+float4 Colour < string UIName = "Colour"; > = {1, 0, 0, 1};
+float Unused = 0.5;
+texture BaseMap < string NTM = "base"; >;
+
+#if NbLights > 0
+float3 LightDirection : LIGHTDIRECTION = {0, 0, -1};
+#endif
+
+vertexshader FlatVS(vec3 aPosition : POSITION, vec3 aNormal : NORMAL)
+{
+    out vec3 vNormal;
+    void main() { vNormal = aNormal; gl_Position = WorldViewProj * vec4(aPosition, 1.0); }
+}
+
+pixelshader FlatPS
+{
+    in vec3 vNormal;
+    out vec4 oColour;
+    void main() { /* } in a comment */ oColour = Colour; }
+}
+
+technique Flat < string classname = "FlatRed"; string shadername = "FlatRed"; int Order = 2; >
+{
+    pass P0
+    {
+        ZEnable = true;
+        CullMode = None;
+        AlphaRef = 128;
+        VertexShader = FlatVS;
+        PixelShader = FlatPS;
+    }
+    pass P1 { SrcBlend = One; DestBlend = InvSrcAlpha; VertexShader = FlatVS; PixelShader = FlatPS; }
+}
+)";
+
+} // namespace
+
+TEST(EffectFile, NullCompileGivesTechniquesParametersAndAnnotations)
+{
+    ::Test::CTempDir kDir;
+    std::string strPath = kDir.WriteFile("FlatRed.fx", kFlatRed).string();
+    CError kError;
+    auto pkEffect = CD3DXEffect::CreateFromFile(strPath, {}, kError);
+    ASSERT_NE(pkEffect, nullptr) << kError.Format();
+
+    ASSERT_EQ(pkEffect->GetTechniqueCount(), 1u);
+    const auto* pkFlat = pkEffect->GetTechniqueByName("Flat");
+    ASSERT_EQ(pkFlat, pkEffect->GetTechnique(0));
+    EXPECT_EQ(pkEffect->GetTechniqueIndex(pkFlat), 0);
+    EXPECT_EQ(pkEffect->GetTechniqueByName("Lit"), nullptr);
+    const auto* pkClass = CD3DXEffect::GetAnnotationByName(pkFlat->m_kAnnotations, "classname");
+    ASSERT_NE(pkClass, nullptr);
+    EXPECT_EQ(pkClass->m_strString, "FlatRed");
+    EXPECT_EQ(CD3DXEffect::GetAnnotationByName(pkFlat->m_kAnnotations, "Order")->m_fValue, 2.0f);
+    ASSERT_EQ(pkFlat->m_kPasses.size(), 2u);
+    EXPECT_EQ(pkFlat->m_kPasses[0].m_kStates,
+              (std::vector<std::pair<std::string, uint32_t>>{{"ZEnable", 1}, {"CullMode", 1}, {"AlphaRef", 128}}));
+
+    // The condition left LightDirection out.
+    EXPECT_EQ(pkEffect->GetParameterCount(), 4u);
+    EXPECT_EQ(pkEffect->GetParameterByName("LightDirection"), nullptr);
+    const auto* pkColour = pkEffect->GetParameterByName("Colour");
+    ASSERT_NE(pkColour, nullptr);
+    std::vector<float> kValues;
+    ASSERT_TRUE(pkEffect->GetFloats(pkColour, kValues));
+    EXPECT_EQ(kValues, (std::vector<float>{1, 0, 0, 1}));
+    EXPECT_EQ(pkEffect->GetParameterBySemantic("WORLDVIEWPROJECTION"), pkEffect->GetParameter(0));
+
+    const auto* pkShader = pkEffect->GetSource().FindShader("FlatVS");
+    ASSERT_NE(pkShader, nullptr);
+    ASSERT_EQ(pkShader->m_kInputs.size(), 2u);
+    EXPECT_EQ(pkShader->m_kInputs[1].m_strSemantic, "NORMAL");
+    EXPECT_EQ(pkShader->m_uiLine, 12u);
+}
+
+TEST(EffectFile, MacrosSelectParametersAndUseIsPerTechnique)
+{
+    ::Test::CTempDir kDir;
+    std::string strPath = kDir.WriteFile("FlatRed.fx", kFlatRed).string();
+    CError kError;
+    auto pkEffect = CD3DXEffect::CreateFromFile(strPath, {{"NbLights", "2"}}, kError);
+    ASSERT_NE(pkEffect, nullptr) << kError.Format();
+    const auto* pkFlat = pkEffect->GetTechnique(0);
+    ASSERT_NE(pkEffect->GetParameterByName("LightDirection"), nullptr);
+    EXPECT_TRUE(pkEffect->IsParameterUsed(pkEffect->GetParameterByName("Colour"), pkFlat));
+    EXPECT_TRUE(pkEffect->IsParameterUsed(pkEffect->GetParameterByName("WorldViewProj"), pkFlat));
+    EXPECT_FALSE(pkEffect->IsParameterUsed(pkEffect->GetParameterByName("Unused"), pkFlat));
+    EXPECT_FALSE(pkEffect->IsParameterUsed(pkEffect->GetParameterByName("LightDirection"), pkFlat));
+    EXPECT_FALSE(pkEffect->IsParameterUsed(nullptr, pkFlat));
+}
+
+TEST(EffectFile, BeginCountsPassesAndStatesNestOnlyOnce)
+{
+    ::Test::CTempDir kDir;
+    CError kError;
+    auto pkEffect = CD3DXEffect::CreateFromFile(kDir.WriteFile("FlatRed.fx", kFlatRed).string(), {}, kError);
+    ASSERT_NE(pkEffect, nullptr) << kError.Format();
+    unsigned int uiPasses = 0;
+    EXPECT_FALSE(pkEffect->BeginPass(0));
+    ASSERT_TRUE(pkEffect->Begin(uiPasses));
+    EXPECT_EQ(uiPasses, 2u);
+    EXPECT_FALSE(pkEffect->Begin(uiPasses));
+    EXPECT_FALSE(pkEffect->SetTechnique(pkEffect->GetTechnique(0)));
+    EXPECT_FALSE(pkEffect->BeginPass(2));
+    ASSERT_TRUE(pkEffect->BeginPass(1));
+    EXPECT_EQ(pkEffect->GetActivePass()->m_strName, "P1");
+    EXPECT_TRUE(pkEffect->EndPass());
+    EXPECT_FALSE(pkEffect->EndPass());
+    EXPECT_TRUE(pkEffect->End());
+
+    const float afColour[4] = {0, 1, 0, 1};
+    const auto* pkColour = pkEffect->GetParameterByName("Colour");
+    EXPECT_TRUE(pkEffect->SetFloats(pkColour, afColour, 4));
+    EXPECT_FALSE(pkEffect->SetFloats(pkColour, afColour, 5));
+    EXPECT_FALSE(pkEffect->SetTexture(pkColour, 3));
+    EXPECT_TRUE(pkEffect->SetTexture(pkEffect->GetParameterByName("BaseMap"), 3));
+    EXPECT_EQ(pkEffect->GetTexture(pkEffect->GetParameterByName("BaseMap")), 3u);
+}
+
+TEST(EffectFile, PreprocessorConditions)
+{
+    struct CCase
+    {
+        const char* m_pcCondition;
+        bool m_bTrue;
+    };
+    const CCase akCases[] = {
+        {"1", true},
+        {"0", false},
+        {"A", true},
+        {"B", false},
+        {"Missing", false},
+        {"defined(B)", true},
+        {"defined Missing", false},
+        {"!defined(Missing) && A == 3", true},
+        {"A > 2 && A < 4", true},
+        {"A >= 4 || B != 0", false},
+        {"(A + 1) * 2 == 8", true},
+        {"A % 2 == 1 && (1 << A) == 8", true},
+        {"-A < 0", true},
+        {"Twice == 6", true},
+    };
+    for (const CCase& kCase : akCases)
+    {
+        std::string strText =
+            std::string("#define Twice A * 2\n#if ") + kCase.m_pcCondition + "\nyes\n#else\nno\n#endif";
+        std::string strOut;
+        CError kError;
+        ASSERT_TRUE(D3DXEffect::Preprocess("t.fx", strText, {{"A", "3"}, {"B", "0"}}, strOut, kError))
+            << kCase.m_pcCondition << ": " << kError.Format();
+        // Line numbers are kept: the taken branch stays on its own line.
+        EXPECT_EQ(strOut, kCase.m_bTrue ? "#define Twice A * 2\n\nyes\n\n\n" : "#define Twice A * 2\n\n\n\nno\n")
+            << kCase.m_pcCondition;
+    }
+}
+
+TEST(EffectFile, BrokenFilesAreRefusedWithFileAndLine)
+{
+    struct CCase
+    {
+        const char* m_pcText;
+        unsigned int m_uiLine;
+        const char* m_pcWords;
+    };
+    const CCase akCases[] = {
+        {"#if 1\nfloat A;\n", 1, "#if without #endif"},
+        {"float A;\n#endif\n", 2, "#endif without #if"},
+        {"\n\n#error NbBones too large\n", 3, "NbBones too large"},
+        {"#if NbBones > \n#endif\n", 1, "condition"},
+        {"#if 1 / 0\n#endif\n", 1, "division by zero"},
+        {"#else\n", 1, "#else without #if"},
+        {"#if 1\n#else\n#else\n#endif\n", 3, "after #else"},
+        {"#pragma once\n", 1, "unknown directive"},
+        {"#define 3x\n", 1, "macro name"},
+        {"float4 C = {1, 2, 3};\n", 1, "needs 4 values"},
+        {"float4 C = {1, 2, 3, 4, 5};\n", 1, "too many values"},
+        {"float A;\nfloat A;\n", 2, "declared twice"},
+        {"\nfloat B = ;\n", 2, "expected a number"},
+        {"float B = 1e999;\n", 1, "expected a number"},
+        {"half H;\n", 1, "unknown declaration 'half'"},
+        {"texture T = 1;\n", 1, "takes no default"},
+        {"string S < string N = \"x; >;\n", 1, "unterminated string"},
+        {"float F < float4 V = 1; >;\n", 1, "annotation type"},
+        {"vertexshader V { void main() {\n", 1, "no closing brace"},
+        {"pixelshader P(vec3 a : POSITION) { }\n", 1, "only vertex shaders"},
+        {"technique T { pass P { VertexShader = V; PixelShader = P; } }\n", 1, "names no vertex shader"},
+        {"technique T { pass P { VertexShader = V; } }\n", 1, "needs a vertex and a pixel shader"},
+        {"\ntechnique T { }\n", 2, "has no pass"},
+        {"float A;\n", 1, "no technique"},
+        {"technique T { pass P {\nFogEnable = true; } }\n", 2, "unknown render state 'FogEnable'"},
+        {"technique T { pass P {\nZEnable = maybe; } }\n", 2, "no value of render state"},
+        {"technique T { pass P {\nAlphaRef = -1; } }\n", 2, "whole number"},
+        {"technique T < string classname = \"A\"; string classname = \"B\"; > { }\n", 1, "given twice"},
+    };
+    ::Test::CTempDir kDir;
+    for (const CCase& kCase : akCases)
+    {
+        std::string strPath = kDir.WriteFile("Broken.fx", kCase.m_pcText).string();
+        CError kError;
+        EXPECT_EQ(CD3DXEffect::CreateFromFile(strPath, {}, kError), nullptr) << kCase.m_pcText;
+        EXPECT_EQ(kError.m_strFile, strPath);
+        EXPECT_EQ(kError.m_uiLine, kCase.m_uiLine) << kCase.m_pcText << " -> " << kError.Format();
+        EXPECT_NE(kError.m_strText.find(kCase.m_pcWords), std::string::npos)
+            << kCase.m_pcText << " -> " << kError.Format();
+        EXPECT_EQ(kError.Format().rfind(strPath + "(" + std::to_string(kCase.m_uiLine) + "): ", 0), 0u);
+    }
+    CError kError;
+    EXPECT_EQ(CD3DXEffect::CreateFromFile((kDir.Path() / "None.fx").string(), {}, kError), nullptr);
+    EXPECT_NE(kError.m_strText.find("cannot open"), std::string::npos);
+    EXPECT_EQ(CD3DXEffect::CreateFromFile(kDir.WriteFile("Huge.fx", std::string(5u << 20, ' ')).string(), {}, kError),
+              nullptr);
+    EXPECT_NE(kError.m_strText.find("too large"), std::string::npos);
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The game reaches the menus; a quit signal there leads through the quit
+# state to an empty game state machine: exit code 0, "Exit" last.
+# Usage: QuitThroughMenus.sh <program> <project root>
+source "$(dirname "$0")/ProgramRun.sh"
+cd "$ROOT" || exit 1
+"$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
+PID=$!
+wait_for "$WORK/out" "Enter CStateCameraMenus" || fail "the menus were not reached"
+stop "$PID" TERM
+STATUS=$?
+[ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
+LOG="$(game_logs)"
+for TEXT in "Child actor Debug created" "Enter CStateGameMenus" "Enter CStateGuiStart" \
+    "Enter CStateRendererMenus" "Message of type CStateMsgExit received" "Enter CStateGameQuit" \
+    "Exit CStateGuiStart" "Release CStateGameQuit" "Game state machine is empty: end of the run"; do
+    grep -qF -- "$TEXT" "$LOG" || fail "the log lacks: $TEXT"
+done
+[ "$(last_log_line)" = "Exit" ] || fail "the log does not end with Exit"
+echo "quit through the menus ok"

@@ -1,0 +1,263 @@
+#pragma once
+
+#include "Sdk/App/ActorTestGame.h"
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Math/Random.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Game/StateMsgs.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Sound/SoundGame.h"
+#include "Thalk/Sound/SoundManager.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GameActorsTest
+{
+// What the game states asked of the game.
+class CTestHost : public Thalk::CGameActorsHost
+{
+public:
+    CTestHost() { Thalk::SetGameActorsHost(this); }
+    ~CTestHost() override { Thalk::SetGameActorsHost(nullptr); }
+
+    const Sdk::CDataTree* GetGameConfig() const override { return m_pConfig.get(); }
+    bool GetScriptBool(const std::string& strName, bool bDefault) const override
+    {
+        return strName == "Test" ? m_bTest : bDefault;
+    }
+    bool IsExitRequested() const override { return m_bExitRequested; }
+    void ClearExitRequest() override { m_bExitRequested = false; }
+    void EndRun() override { ++m_iEndRuns; }
+    void ChangeSync(bool bOn) override { m_vbSync.push_back(bOn); }
+    bool IsHost() const override { return m_bHost; }
+    void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) override
+    {
+        m_vCommands.push_back({uiType, uiFirstWord});
+    }
+    Sdk::CRandomMT* GetSyncRandom() const override { return m_pRandom.get(); }
+    void SetTimeScale(float fScale, std::size_t uiChannel) override
+    {
+        if (uiChannel == 0)
+            m_fTimeScale = fScale;
+    }
+    void ResetTimeSources() override { ++m_iTimeResets; }
+    bool GetVideoMode(int& iWidth, int& iHeight) const override
+    {
+        iWidth = 800;
+        iHeight = 600;
+        return m_bVideoMode;
+    }
+    void GetScreenSize(int& iWidth, int& iHeight) const override
+    {
+        iWidth = m_iScreenWidth;
+        iHeight = 600;
+    }
+    void ChangeResolution(int iWidth, int iHeight) override { m_vResolutions.push_back({iWidth, iHeight}); }
+    void SetRendererDrawing(bool bOn) override { m_bDrawing = bOn; }
+    void SetVideoInput(bool bActive, std::function<void()> fnExitVideo) override
+    {
+        m_bVideoInput = bActive;
+        m_fnExitVideo = std::move(fnExitVideo);
+    }
+    bool IsGuiTransitionRunning() const override { return m_bTransition; }
+
+    std::unique_ptr<Sdk::CDataTree> m_pConfig;
+    std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
+    bool m_bTest = false;
+    bool m_bExitRequested = false;
+    bool m_bHost = false;
+    bool m_bVideoMode = true;
+    bool m_bDrawing = true;
+    bool m_bVideoInput = false;
+    bool m_bTransition = false;
+    int m_iScreenWidth = 800;
+    int m_iEndRuns = 0;
+    int m_iTimeResets = 0;
+    float m_fTimeScale = 1.0f;
+    std::vector<bool> m_vbSync;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vCommands;
+    std::vector<std::pair<int, int>> m_vResolutions;
+    std::function<void()> m_fnExitVideo;
+};
+
+class CTestTicket : public Sdk::CSoundTicket
+{
+public:
+    explicit CTestTicket(std::string strGroup) : m_strGroup(std::move(strGroup)) {}
+    int Next() override { return 0; }
+    Sdk::CSoundGroup* GetGroup() const override { return nullptr; }
+
+    std::string m_strGroup;
+};
+
+// A silent manager that hands out tickets and records what is done with them.
+class CTestSoundManager : public Thalk::CSoundManagerDummy
+{
+public:
+    Sdk::CSoundTicket* CreateTicket(const std::string& strGroup) override
+    {
+        m_vpTickets.push_back(std::make_unique<CTestTicket>(strGroup));
+        m_vstrEvents.push_back("create " + strGroup);
+        return m_vpTickets.back().get();
+    }
+    void ReleaseTicket(Sdk::CSoundTicket* pTicket) override { m_vstrEvents.push_back("release " + Group(pTicket)); }
+    bool Play(Sdk::CSoundTicket* pTicket) override
+    {
+        m_vstrEvents.push_back("play " + Group(pTicket));
+        return true;
+    }
+    bool Stop(Sdk::CSoundTicket* pTicket) override
+    {
+        m_vstrEvents.push_back("stop " + Group(pTicket));
+        return true;
+    }
+    bool LoadGroups(const Sdk::CDataTree* pNode) override
+    {
+        m_vstrEvents.push_back("load " + (pNode ? pNode->m_strName : std::string("none")));
+        return true;
+    }
+    bool UnloadGroups(const Sdk::CDataTree* pNode) override
+    {
+        m_vstrEvents.push_back("unload " + (pNode ? pNode->m_strName : std::string("none")));
+        return true;
+    }
+
+    static std::string Group(Sdk::CSoundTicket* pTicket)
+    {
+        auto* pTest = dynamic_cast<CTestTicket*>(pTicket);
+        return pTest ? pTest->m_strGroup : std::string("null");
+    }
+
+    std::vector<std::unique_ptr<CTestTicket>> m_vpTickets;
+    std::vector<std::string> m_vstrEvents;
+};
+
+// The sound layer's view of the game: only its sound manager matters here.
+class CTestSoundGame : public Thalk::CSoundGame
+{
+public:
+    CTestSoundGame() { Thalk::SetSoundGame(this); }
+    ~CTestSoundGame() override { Thalk::SetSoundGame(nullptr); }
+
+    Thalk::CSoundManager* GetSoundManager() override { return m_pManager; }
+    Sdk::CRandomMT* GetLocalRandom() override { return nullptr; }
+    Sdk::CFileSystem* GetFileSystem() override { return nullptr; }
+    bool GetScriptBool(const std::string&, bool bDefault) override { return bDefault; }
+    bool GetSoundHardware() override { return false; }
+    float GetMusicVolume() override { return 1.0f; }
+    void SetMusicVolume(float) override {}
+    float GetFxVolume() override { return 1.0f; }
+    void SetFxVolume(float) override {}
+    float GetClockScale() override { return 1.0f; }
+    bool GetListenerCamera(Sdk::Math::CVector3&, Sdk::Math::CVector3&) override { return false; }
+    bool HasActor(const Sdk::CID&) override { return false; }
+    bool GetActorPosition(const Sdk::CID&, Sdk::Math::CVector3&) override { return false; }
+    void CheckNextMusic(Thalk::CSoundTicket*) override {}
+
+    Thalk::CSoundManager* m_pManager = nullptr;
+};
+
+// A match actor with an in-match interface and a level theme.
+class CStubMatch : public Thalk::CActorMatch
+{
+    SDK_CLASS_DESC(CStubMatch, Thalk::CActorMatch)
+
+public:
+    bool HasMatchInterface() const override { return true; }
+    void LeaveOnlineGame() override { ++m_iLeaves; }
+    int GetLevelTheme() const override { return m_iTheme; }
+    void ResetIdleTimes() override { ++m_iIdleResets; }
+
+    int m_iLeaves = 0;
+    int m_iTheme = 1;
+    int m_iIdleResets = 0;
+};
+
+inline Sdk::CDataTree* AddNode(Sdk::CDataTree& parent, const std::string& strName)
+{
+    auto pNode = std::make_unique<Sdk::CDataTree>(strName);
+    Sdk::CDataTree* pRaw = pNode.get();
+    parent.AddChild(std::move(pNode));
+    return pRaw;
+}
+
+// The root actor of a kit game, with a recording host and sound manager.
+class CGameActorsFixture : public testing::Test
+{
+protected:
+    static constexpr unsigned STEP_MS = 50;
+
+    CGameActorsFixture()
+    {
+        Sdk::SetAssertsEnabled(true);
+        m_host.m_pConfig = std::make_unique<Sdk::CDataTree>("Game");
+        Sdk::CDataTree* pSound = AddNode(*m_host.m_pConfig, "Sound");
+        AddNode(*pSound, "FilesMenu");
+        AddNode(*pSound, "FilesMatch");
+        m_soundGame.m_pManager = &m_sound;
+        for (const char* szChild : {"Debug", "SoundManager", "Gui", "Renderer"})
+            AddNode(m_settings, szChild);
+        // Deeper than one level: still found.
+        AddNode(*AddNode(m_settings, "Match"), "Camera");
+    }
+    ~CGameActorsFixture() override
+    {
+        ReleaseRoot();
+        Sdk::SetAssertsEnabled(false);
+    }
+
+    // Before what a derived fixture owns goes: the states use it to the end.
+    void ReleaseRoot()
+    {
+        if (!m_pRoot)
+            return;
+        m_game.SetStepping(true);
+        m_game.ReleaseActor(m_pRoot, false);
+        m_game.SetStepping(false);
+        m_pRoot = nullptr;
+    }
+
+    Thalk::CActorGame* CreateRoot()
+    {
+        Thalk::CActorGameInit init(&m_settings);
+        m_game.SetStepping(true);
+        m_pRoot = m_game.CreateActor<Thalk::CActorGame>(&init, nullptr);
+        m_game.SetStepping(false);
+        m_game.m_kRootId = m_pRoot ? m_pRoot->GetId() : Sdk::CID();
+        return m_pRoot;
+    }
+
+    bool Step(int iCount = 1)
+    {
+        bool bOk = true;
+        for (int i = 0; i < iCount; ++i)
+            bOk = m_game.PhysicStep(STEP_MS) && bOk;
+        return bOk;
+    }
+
+    // The class of an actor's current state; empty without one.
+    static std::string StateOf(const Sdk::CStateMachine* pMachine)
+    {
+        const Sdk::CState* pState = pMachine ? pMachine->GetState() : nullptr;
+        return pState ? pState->GetClassDesc()->GetName() : std::string();
+    }
+
+    void SendExit()
+    {
+        m_host.m_bExitRequested = true;
+        Thalk::CStateMsgExit message;
+        m_pRoot->SendMessage(&message, true);
+    }
+
+    CTestHost m_host;
+    CTestSoundManager m_sound;
+    CTestSoundGame m_soundGame;
+    Sdk::CDataTree m_settings{"Game"};
+    ::Test::CActorTestGame m_game;
+    Thalk::CActorGame* m_pRoot = nullptr;
+};
+} // namespace GameActorsTest
