@@ -1,0 +1,219 @@
+#include "Sdk/GUI/GuiFullNames.h"
+
+#include "Sdk/Common/Output.h"
+#include "Sdk/GUI/GuiGuard.h"
+
+#include <CEGUI/Window.h>
+#include <CEGUI/WindowManager.h>
+
+#include <utility>
+#include <vector>
+
+namespace Sdk
+{
+namespace
+{
+const char kAutoPrefix[] = "__auto";
+
+CEGUI::String ToCegui(const std::string& strText)
+{
+    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strText.c_str()));
+}
+
+bool IsAutoName(const std::string& strLeaf)
+{
+    return strLeaf.compare(0, sizeof(kAutoPrefix) - 1, kAutoPrefix) == 0;
+}
+} // namespace
+
+CGuiFullNames::~CGuiFullNames()
+{
+    Clear();
+}
+
+std::string CGuiFullNames::ChildFullName(const std::string& strParent, const std::string& strLeaf)
+{
+    if (strParent.empty())
+    {
+        return strLeaf;
+    }
+    return IsAutoName(strLeaf) ? strParent + strLeaf : strParent + "/" + strLeaf;
+}
+
+bool CGuiFullNames::RegisterTree(CEGUI::Window* pRoot, const std::string& strFullName)
+{
+    if (!pRoot)
+    {
+        return false;
+    }
+    // An explicit stack: a deep tree from a hostile layout cannot exhaust the C stack.
+    std::vector<std::pair<CEGUI::Window*, std::string>> pending{{pRoot, strFullName}};
+    bool bAll = true;
+    while (!pending.empty())
+    {
+        auto [pWindow, strName] = std::move(pending.back());
+        pending.pop_back();
+        if (!Register(pWindow, strName))
+        {
+            bAll = false;
+            continue;
+        }
+        for (size_t i = pWindow->getChildCount(); i-- > 0;)
+        {
+            CEGUI::Window* pChild = pWindow->getChildAtIdx(i);
+            pending.emplace_back(pChild, ChildFullName(strName, pChild->getName().c_str()));
+        }
+    }
+    return bAll;
+}
+
+bool CGuiFullNames::Register(CEGUI::Window* pWindow, const std::string& strFullName)
+{
+    auto itName = m_names.find(pWindow);
+    if (itName != m_names.end())
+    {
+        if (itName->second.strFullName == strFullName)
+        {
+            return true;
+        }
+        SDK_WARNING("GUI: window \"%s\" is already registered as \"%s\"", strFullName.c_str(),
+                    itName->second.strFullName.c_str());
+        return false;
+    }
+    if (strFullName.empty() || m_windows.count(strFullName))
+    {
+        SDK_WARNING("GUI: window name \"%s\" is already taken", strFullName.c_str());
+        return false;
+    }
+    CEntry entry{strFullName, {}};
+    GuiGuard("watching a window",
+             [&]
+             {
+                 entry.connection =
+                     pWindow->subscribeEvent(CEGUI::Window::EventDestructionStarted,
+                                             CEGUI::Event::Subscriber(&CGuiFullNames::OnWindowDestroyed, this));
+             });
+    m_windows.emplace(strFullName, pWindow);
+    m_names.emplace(pWindow, std::move(entry));
+    return true;
+}
+
+void CGuiFullNames::Unregister(const CEGUI::Window* pWindow, bool bDisconnect)
+{
+    auto it = m_names.find(pWindow);
+    if (it == m_names.end())
+    {
+        return;
+    }
+    if (bDisconnect && it->second.connection.isValid())
+    {
+        it->second.connection->disconnect();
+    }
+    m_windows.erase(it->second.strFullName);
+    m_names.erase(it);
+}
+
+void CGuiFullNames::UnregisterTree(CEGUI::Window* pRoot)
+{
+    std::vector<CEGUI::Window*> pending;
+    if (pRoot)
+    {
+        pending.push_back(pRoot);
+    }
+    while (!pending.empty())
+    {
+        CEGUI::Window* pWindow = pending.back();
+        pending.pop_back();
+        Unregister(pWindow, true);
+        for (size_t i = 0; i < pWindow->getChildCount(); ++i)
+        {
+            pending.push_back(pWindow->getChildAtIdx(i));
+        }
+    }
+}
+
+void CGuiFullNames::Clear()
+{
+    for (auto& [pWindow, entry] : m_names)
+    {
+        if (entry.connection.isValid())
+        {
+            entry.connection->disconnect();
+        }
+    }
+    m_names.clear();
+    m_windows.clear();
+}
+
+bool CGuiFullNames::OnWindowDestroyed(const CEGUI::EventArgs& args)
+{
+    // CEGUI is walking this event's subscribers: disconnecting now would break its walk,
+    // and the event goes with the window.
+    Unregister(static_cast<const CEGUI::WindowEventArgs&>(args).window, false);
+    return false;
+}
+
+CEGUI::Window* CGuiFullNames::Find(const std::string& strFullName) const
+{
+    auto it = m_windows.find(strFullName);
+    if (it != m_windows.end())
+    {
+        return it->second;
+    }
+    // Automatic children made after their parent was registered are found through the parent.
+    size_t uiAuto = strFullName.rfind(kAutoPrefix);
+    if (uiAuto == std::string::npos || uiAuto == 0 || strFullName.find('/', uiAuto) != std::string::npos)
+    {
+        return nullptr;
+    }
+    auto itParent = m_windows.find(strFullName.substr(0, uiAuto));
+    if (itParent == m_windows.end())
+    {
+        return nullptr;
+    }
+    CEGUI::String strLeaf = ToCegui(strFullName.substr(uiAuto));
+    return itParent->second->isChild(strLeaf) ? itParent->second->getChild(strLeaf) : nullptr;
+}
+
+std::string CGuiFullNames::GetFullName(const CEGUI::Window* pWindow) const
+{
+    auto it = m_names.find(pWindow);
+    return it == m_names.end() ? std::string() : it->second.strFullName;
+}
+
+CEGUI::Window* CGuiFullNames::CreateChild(CEGUI::Window* pParent, const std::string& strType,
+                                          const std::string& strLeafName)
+{
+    if (!pParent)
+    {
+        return nullptr;
+    }
+    std::string strParent = GetFullName(pParent);
+    std::string strFullName = ChildFullName(strParent, strLeafName);
+    CEGUI::String strLeaf = ToCegui(strLeafName);
+    if (strLeafName.empty() || strLeafName.find('/') != std::string::npos || IsAutoName(strLeafName) ||
+        pParent->isChild(strLeaf) || m_windows.count(strFullName))
+    {
+        SDK_WARNING("GUI: cannot create window \"%s\" under \"%s\": the name is refused", strLeafName.c_str(),
+                    strParent.c_str());
+        return nullptr;
+    }
+    CEGUI::Window* pWindow = nullptr;
+    bool bCreated = GuiGuard("creating a window",
+                             [&]
+                             {
+                                 pWindow = CEGUI::WindowManager::getSingleton().createWindow(ToCegui(strType), strLeaf);
+                                 pParent->addChild(pWindow);
+                             });
+    if (!bCreated)
+    {
+        if (pWindow)
+        {
+            GuiGuard("destroying a window", [&] { CEGUI::WindowManager::getSingleton().destroyWindow(pWindow); });
+        }
+        return nullptr;
+    }
+    Register(pWindow, strFullName);
+    return pWindow;
+}
+} // namespace Sdk
