@@ -30,15 +30,16 @@ TEST(GameSoundData, ConfigurationGroupsFindTheirFilesAndTheMenuMusicPlays)
         const char* m_pcGroup;
         int m_iSounds;
     };
-    for (const CCase& c : {CCase{"MenuMusic", 1}, CCase{"ButtonClick", 1}, CCase{"MatchMusic", 1}, CCase{"Hit", 3},
-                           CCase{"Spell", 1}, CCase{"Treasure", 1}, CCase{"Step", 1}})
+    for (const CCase& c :
+         {CCase{"Music", 1}, CCase{"ButtonClick", 1}, CCase{"InGameMusicDracula", 1}, CCase{"InGameMusicPiratCave", 1},
+          CCase{"InGameMusicEgypt", 1}, CCase{"Hit", 3}, CCase{"Spell", 1}, CCase{"Treasure", 1}, CCase{"Step", 1}})
     {
         const Thalk::CSoundGroupInfo* pInfo = manager.FindGroup(c.m_pcGroup);
         ASSERT_NE(pInfo, nullptr) << c.m_pcGroup;
         EXPECT_EQ(pInfo->m_pGroup->GetNbSounds(), c.m_iSounds) << c.m_pcGroup;
     }
 
-    Sdk::CSoundTicket* pMenu = manager.CreateTicket("MenuMusic");
+    Sdk::CSoundTicket* pMenu = manager.CreateTicket("Music");
     ASSERT_TRUE(manager.Play(pMenu));
     std::vector<float> vfOut(2 * 48000);
     for (int i = 0; i < 8; ++i) // past the two-second fade-in
