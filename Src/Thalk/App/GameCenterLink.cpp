@@ -2,6 +2,9 @@
 
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameScript.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 
 #include "Sdk/Common/Log.h"
 
@@ -10,6 +13,18 @@ namespace Thalk
 const Sdk::CDataTree* CGameCenterLink::GetGameConfig() const
 {
     return m_game.GetGameConfig();
+}
+
+Sdk::CActor* CGameCenterLink::GetGuiActor() const
+{
+    const CActorGame* pRoot = m_game.GetActor();
+    return pRoot ? pRoot->GetGui() : nullptr;
+}
+
+Sdk::CActor* CGameCenterLink::GetMatchActor() const
+{
+    const CActorGame* pRoot = m_game.GetActor();
+    return pRoot ? pRoot->GetMatch() : nullptr;
 }
 
 CGameCenter* CGameCenterLink::GetGameCenter() const

@@ -18,8 +18,9 @@ public:
     bool GetScriptBool(const std::string& strName, bool bDefault) const override;
     std::string GetScriptString(const std::string& strName, const std::string& strDefault) const override;
     void SetGameCenterConnectionLost(bool bLost) override { m_bConnectionLost = bLost; }
-    Sdk::CActor* GetGuiActor() const override { return nullptr; }
-    Sdk::CActor* GetMatchActor() const override { return nullptr; }
+    // Null before the root actor exists, and outside a match for the match actor.
+    Sdk::CActor* GetGuiActor() const override;
+    Sdk::CActor* GetMatchActor() const override;
     std::string GetLanguage() const override;
     std::string GetText(const std::string& strLabel) const override { return "_" + strLabel; }
     std::string GetFormattedText(const std::string& strLabel, const TextParameters&) const override

@@ -1,6 +1,8 @@
 #include "GameTestSupport.h"
 
 #include "Thalk/App/GameCenterLink.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
 
@@ -39,6 +41,11 @@ TEST(GameCenterSystem, ReadsItsSectionAndGivesTheClientTheGameForItsLifeTime)
         EXPECT_EQ(pServers->GetChild("Local")->GetChildString("Port", ""), "12221");
         EXPECT_TRUE(pHost->GetScriptBool("PlayOnline", true));
         EXPECT_EQ(pHost->GetScriptString("ServerConfig", ""), "");
+        // Events go on to the root actor's GUI child; there is no match actor outside a match.
+        ASSERT_NE(game.GetActor(), nullptr);
+        EXPECT_NE(pHost->GetGuiActor(), nullptr);
+        EXPECT_EQ(pHost->GetGuiActor(), static_cast<Sdk::CActor*>(game.GetActor()->GetGui()));
+        EXPECT_EQ(pHost->GetMatchActor(), nullptr);
         game.Release();
         EXPECT_EQ(Thalk::GetGameCenterHost(), nullptr);
     }
