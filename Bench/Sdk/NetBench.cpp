@@ -72,9 +72,10 @@ std::string MakeMessage(size_t uiSize)
     return strMessage;
 }
 
-void BM_StandInReliableOrdered(benchmark::State& state)
+// The same loops measure the stand-in and raw ENet, so their figures compare.
+template <class TPair> void RunReliableRounds(benchmark::State& state)
 {
-    CStandInPair pair;
+    TPair pair;
     const std::string strMessage = MakeMessage(size_t(state.range(0)));
     for (auto _ : state)
     {
@@ -91,11 +92,10 @@ void BM_StandInReliableOrdered(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * MESSAGES_PER_ROUND * state.range(0));
 }
-BENCHMARK(BM_StandInReliableOrdered)->Arg(64)->Arg(1024)->UseRealTime();
 
-void BM_StandInRoundTrip(benchmark::State& state)
+template <class TPair> void RunRoundTrips(benchmark::State& state)
 {
-    CStandInPair pair;
+    TPair pair;
     const std::string strMessage = MakeMessage(64);
     for (auto _ : state)
     {
@@ -110,6 +110,17 @@ void BM_StandInRoundTrip(benchmark::State& state)
             pair.Drain(1);
         }
     }
+}
+
+void BM_StandInReliableOrdered(benchmark::State& state)
+{
+    RunReliableRounds<CStandInPair>(state);
+}
+BENCHMARK(BM_StandInReliableOrdered)->Arg(64)->Arg(1024)->UseRealTime();
+
+void BM_StandInRoundTrip(benchmark::State& state)
+{
+    RunRoundTrips<CStandInPair>(state);
 }
 BENCHMARK(BM_StandInRoundTrip)->UseRealTime();
 
@@ -258,42 +269,13 @@ struct CENetPair
 
 void BM_ENetReliable(benchmark::State& state)
 {
-    CENetPair pair;
-    const std::string strMessage = MakeMessage(size_t(state.range(0)));
-    for (auto _ : state)
-    {
-        for (int i = 0; i < MESSAGES_PER_ROUND; ++i)
-        {
-            pair.Send(0, strMessage);
-        }
-        int iReceived = 0;
-        while (iReceived < MESSAGES_PER_ROUND)
-        {
-            pair.Drain(0);
-            iReceived += pair.Drain(1);
-        }
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * MESSAGES_PER_ROUND * state.range(0));
+    RunReliableRounds<CENetPair>(state);
 }
 BENCHMARK(BM_ENetReliable)->Arg(64)->Arg(1024)->UseRealTime();
 
 void BM_ENetRoundTrip(benchmark::State& state)
 {
-    CENetPair pair;
-    const std::string strMessage = MakeMessage(64);
-    for (auto _ : state)
-    {
-        pair.Send(0, strMessage);
-        while (pair.Drain(1) == 0)
-        {
-            pair.Drain(0);
-        }
-        pair.Send(1, strMessage);
-        while (pair.Drain(0) == 0)
-        {
-            pair.Drain(1);
-        }
-    }
+    RunRoundTrips<CENetPair>(state);
 }
 BENCHMARK(BM_ENetRoundTrip)->UseRealTime();
 } // namespace
