@@ -196,6 +196,9 @@ void CGame::Release()
     ReleaseUserData();
     Sdk::CLog::Printf(GetLog(), "Exit");
     CloseLogs();
+    // The Lua host keeps its temporary file in the file system released next;
+    // a normal end runs no shutdown script.
+    m_pGameScript.reset();
     m_pProfiler.reset();
     Sdk::CGame::Release();
 }
@@ -281,19 +284,6 @@ bool CGame::CompactMemory()
             pHeap->Compact();
     }
     return true;
-}
-
-// Asked once, the reload waits for the next input update; asked again from
-// there, it runs. No input context exists yet, so the run only reloads the
-// configuration and reads the bindings document.
-bool CGame::LoadInputContexts()
-{
-    if (!m_bReloadInputContexts)
-    {
-        m_bReloadInputContexts = true;
-        return false;
-    }
-    return ReloadGameConfig();
 }
 
 // Options of the parsed command line: the kit's parser reads the heap choice

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Sdk/App/Game.h"
+#include "Sdk/Common/Signal.h"
 #include "Sdk/Math/Random.h"
+#include "Sdk/Utility/Any.h"
 #include "Thalk/App/GameSystem.h"
 
 #include <cstdint>
@@ -13,6 +15,7 @@ namespace Sdk
 {
 class CDataTree;
 class CFileSystem;
+class CInputContext;
 class CInputKey;
 class CLog;
 class CTimeSourceQueue;
@@ -153,6 +156,12 @@ public:
     bool CompactMemory();
     void OnAltF4() { m_bExitRequested = true; }
     bool LoadInputContexts();
+    // Input contexts by name, without regard to case: false for an unknown
+    // name; deactivating one that is not active answers false too.
+    bool ActivateInputContext(const std::string& strName);
+    bool DeactivateInputContext(const std::string& strName);
+    void AddActiveInputContext(Sdk::CInputContext* pContext);
+    bool RemoveActiveInputContext(Sdk::CInputContext* pContext);
     // The "Inputs" system: input manager, devices and contexts; null outside it.
     CGameInputs* GetInputs() const { return m_pInputs.get(); }
     void OnChar(unsigned uiCode) override;
@@ -160,6 +169,9 @@ public:
     bool Resize(int iWidth, int iHeight) override;
     // The handler of the "ALTF4" command.
     void OnQuitCommand(Sdk::CInputKey* pKey);
+    // "Debug" switches the debug flag and the "Debug" input context,
+    // "DebugRandom" the random-draw logging.
+    void OnScriptVariableChanged(const std::string& strName, const Sdk::CAny& value);
 
     Sdk::CFileSystem* GetUserFS() const { return m_pUserFS.get(); }
     CCmdLine* GetGameCmdLine() const { return m_pCmdLine.get(); }
@@ -178,6 +190,8 @@ public:
     bool IsRandomDebug() const { return m_bRandomDebug; }
     const std::vector<std::unique_ptr<CGameSystem>>& GetSystems() const { return m_vpSystems; }
     const std::string& GetCaption() const { return m_strCaption; }
+    // The display gamma the "Window properties" system set; 0 for none.
+    float GetDisplayGamma() const { return m_fDisplayGamma; }
     std::uint32_t GetCustomStepMs() const { return m_uiCustomStepMs; }
     Sdk::CTimeSourceQueue* GetCustomTimeSource() const { return m_pCustomSource.get(); }
     int GetRunCount() const { return m_iRunCount; }
@@ -289,6 +303,8 @@ private:
     std::unique_ptr<Sdk::CFileSystem> m_pUserFS;
     std::unique_ptr<CCmdLine> m_pCmdLine;
     std::unique_ptr<CGameScript> m_pGameScript;
+    Sdk::CSlot2<void, const std::string&, const Sdk::CAny&> m_scriptVariableSlot{
+        Sdk::CFunction<void(const std::string&, const Sdk::CAny&)>::Bind<&CGame::OnScriptVariableChanged>(this)};
     std::unique_ptr<CUserData> m_pUserData;
     std::unique_ptr<CProduct> m_pProduct;
     std::unique_ptr<std::vector<std::string>> m_pLanguages;
@@ -309,6 +325,7 @@ private:
     std::vector<float> m_vfTimeScales;
     std::string m_strCaption;
     std::string m_strLanguage;
+    float m_fDisplayGamma = 0.0f;
     std::uint32_t m_uiStepMs = DEFAULT_STEP_MS;
     std::uint32_t m_uiDefaultStepMs = DEFAULT_STEP_MS;
     std::uint32_t m_uiCustomStepMs = DEFAULT_CUSTOM_STEP_MS;

@@ -2,9 +2,11 @@
 
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameScript.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Net/NetManager.h"
 
 #include "Sdk/Common/Log.h"
 
@@ -25,6 +27,19 @@ Sdk::CActor* CGameCenterLink::GetMatchActor() const
 {
     const CActorGame* pRoot = m_game.GetActor();
     return pRoot ? pRoot->GetMatch() : nullptr;
+}
+
+void CGameCenterLink::OnMatchHostLost()
+{
+    const CActorGame* pRoot = m_game.GetActor();
+    CActorMatch* pMatch = pRoot ? pRoot->GetMatch() : nullptr;
+    if (pMatch == nullptr || !pMatch->IsLocalPlayerId())
+        return;
+    DataInfoManager::GetInstance()->OnHostDisconnected();
+    const CNetManager* pNet = m_game.GetNetManager();
+    if (pNet != nullptr && pNet->IsDesynchronized())
+        m_game.SetTimeChannelPaused(false, 0);
+    pMatch->OnMatchEnd();
 }
 
 CGameCenter* CGameCenterLink::GetGameCenter() const

@@ -21,6 +21,7 @@ public:
     // Null before the root actor exists, and outside a match for the match actor.
     Sdk::CActor* GetGuiActor() const override;
     Sdk::CActor* GetMatchActor() const override;
+    void OnMatchHostLost() override;
     std::string GetLanguage() const override;
     std::string GetText(const std::string& strLabel) const override { return "_" + strLabel; }
     std::string GetFormattedText(const std::string& strLabel, const TextParameters&) const override

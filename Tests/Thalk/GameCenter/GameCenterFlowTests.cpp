@@ -304,3 +304,25 @@ TEST_F(GameCenterFlowTest, UntrustedServerCertificateNeverConnects)
     EXPECT_EQ(CountGui("LoginEvent"), 0);
 }
 } // namespace
+
+#include "Thalk/Net/NetEvents.h"
+
+namespace
+{
+TEST_F(GameCenterFlowTest, ASyncFailureIsReportedToTheServerAndFlaggedOnlyWhenFatal)
+{
+    ConnectAndLogIn();
+    Thalk::CNetEventNetworkSyncFailure failure;
+    failure.m_strReport = "turn 12: 0x1 != 0x2";
+    failure.m_vstrDesyncPlayers = {"Bob"};
+    failure.m_bFatal = false;
+    m_pActor->SendMessage(&failure, false);
+    EXPECT_FALSE(Cache().m_bSyncFailure);
+    EXPECT_TRUE(RunUntil([this] { return m_server.CountReceived("RequestReportSyncFailure") == 1; }));
+    failure.m_bFatal = true;
+    m_pActor->SendMessage(&failure, false);
+    EXPECT_TRUE(Cache().m_bSyncFailure);
+    EXPECT_TRUE(RunUntil([this] { return m_server.CountReceived("RequestReportSyncFailure") == 2; }));
+    EXPECT_TRUE(m_game.LogHas("Net Event : Message of type CNetEventNetworkSyncFailure received"));
+}
+} // namespace

@@ -39,6 +39,10 @@ public:
     virtual Sdk::CActor* GetGuiActor() const = 0;
     // The match actor; null outside a match.
     virtual Sdk::CActor* GetMatchActor() const = 0;
+    // The match's host was lost during a match the local player plays:
+    // the game takes its lockstep out of a desynchronised pause and ends
+    // the match.
+    virtual void OnMatchHostLost() = 0;
 
     // The current language name ("English", "Fra", ...).
     virtual std::string GetLanguage() const = 0;

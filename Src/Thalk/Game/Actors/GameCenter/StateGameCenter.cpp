@@ -4,6 +4,7 @@
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
+#include "Thalk/Net/NetEvents.h"
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Data/DataTree.h"
@@ -101,6 +102,33 @@ void OnHeroRanking(const GC::EventHeroRanking& event)
 // Rows whose events no store takes, so that later rows do not see them.
 template <class TEvent> void Ignore(const TEvent&) {}
 
+// The cache takes the loss first; the match ends only when the local
+// player plays it.
+void OnHostDisconnected(const CNetEventHostDisconnected&)
+{
+    Cache().OnHostDisconnected();
+    CGameCenterHost* pHost = GetGameCenterHost();
+    if (pHost && pHost->GetMatchActor())
+    {
+        pHost->OnMatchHostLost();
+    }
+}
+
+void OnSyncFailure(const CNetEventNetworkSyncFailure& event)
+{
+    Cache().OnSyncFailure(event.m_bFatal, event.m_strReport);
+}
+
+void OnNetPlayerCreated(const CStateMsgNetPlayerCreated& message)
+{
+    Cache().GetChatMessagesInfo()->OnNetPlayerCreated(message);
+}
+
+void OnNetPlayerDestroyed(const CStateMsgNetPlayerDestroyed& message)
+{
+    Cache().GetChatMessagesInfo()->OnNetPlayerDestroyed(message);
+}
+
 // Taken by every state, first matching row only.
 const FRoute s_aSharedRoutes[] = {
     Route<GC::ServerConnectionLostEvent, ToCache<GC::ServerConnectionLostEvent, &DataInfoManager::OnConnectionLost>>,
@@ -170,6 +198,10 @@ const FRoute s_aConnectedRoutes[] = {
     Route<GC::EventNotificationGroupGameCreation,
           ToGroup<GC::EventNotificationGroupGameCreation, &Group::OnGroupGameCreation>>,
     Route<GC::EventNotificationGroupPlayerRemoved, OnLeaveOrRemoved<GC::EventNotificationGroupPlayerRemoved>>,
+    Route<CStateMsgNetPlayerCreated, OnNetPlayerCreated>,
+    Route<CStateMsgNetPlayerDestroyed, OnNetPlayerDestroyed>,
+    Route<CNetEventHostDisconnected, OnHostDisconnected>,
+    Route<CNetEventNetworkSyncFailure, OnSyncFailure>,
 };
 
 template <std::size_t N> void RouteFirstMatch(const FRoute (&aRoutes)[N], Sdk::CStateMsg* pMessage)
@@ -204,7 +236,11 @@ CActorGameCenter* CStateGameCenter::GetGameCenterActor() const
 
 void CStateGameCenter::OnMessage(Sdk::CStateMsg* pMessage)
 {
-    if (Sdk::IsKindOf<GC::ServerConnectionLostEvent>(pMessage))
+    if (Sdk::IsKindOf<CNetEvent>(pMessage))
+    {
+        WriteGameCenterLog("Net Event : Message of type %s received", ClassNameOf(pMessage).c_str());
+    }
+    else if (Sdk::IsKindOf<GC::ServerConnectionLostEvent>(pMessage))
     {
         if (CGameCenterHost* pHost = GetGameCenterHost())
         {
