@@ -4,6 +4,7 @@
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Net/NetEvents.h"
 
 #include "Sdk/Common/Assert.h"
@@ -223,6 +224,17 @@ template <class TState> void QueueSwitch(Sdk::CStateMachine* pMachine)
     }
 }
 
+// The login box shows the icon only while the start menus run.
+void SetConnectionIcon(int iStatus)
+{
+    const CGameCenterHost* pHost = GetGameCenterHost();
+    Sdk::CActor* pGui = pHost ? pHost->GetGuiActor() : nullptr;
+    if (auto* pStart = pGui ? Sdk::DynamicCast<CStateGuiStart>(pGui->GetState()) : nullptr)
+    {
+        pStart->SetConnectionStatus(iStatus);
+    }
+}
+
 std::string ClassNameOf(const Sdk::CStateMsg* pMessage)
 {
     return pMessage ? pMessage->GetClassDesc()->GetName() : std::string();
@@ -287,6 +299,7 @@ void CStateGameCenterConnecting::Enter(Sdk::CState*)
 bool CStateGameCenterConnecting::Update(const unsigned& uiDt)
 {
     m_fElapsed += static_cast<float>(uiDt) * 0.001f;
+    SetConnectionIcon(0);
     if (m_fElapsed > CONNECT_TIMEOUT)
     {
         QueueSwitch<CStateGameCenterOffline>(GetStateMachine());
@@ -303,6 +316,7 @@ void CStateGameCenterConnected::Enter(Sdk::CState* pPrevious)
 {
     CStateGameCenter::Enter(pPrevious);
     m_bNewsRequested = false;
+    SetConnectionIcon(1);
 }
 
 void CStateGameCenterConnected::Exit(Sdk::CState* pNext)
@@ -330,10 +344,14 @@ void CStateGameCenterConnected::OnMessage(Sdk::CStateMsg* pMessage)
     RouteFirstMatch(s_aConnectedRoutes, pMessage);
 }
 
-void CStateGameCenterOffline::Enter(Sdk::CState*) {}
+void CStateGameCenterOffline::Enter(Sdk::CState*)
+{
+    SetConnectionIcon(0);
+}
 
 bool CStateGameCenterOffline::Update(const unsigned&)
 {
+    SetConnectionIcon(0);
     return true;
 }
 
