@@ -143,6 +143,9 @@ public:
     // Release as after any other stop.
     void EndRun() { Sdk::CGame::RequestExit(); }
     void ClearExitRequest() { m_bExitRequested = false; }
+    // A run that only rewrote the level files ends here with exit code 0,
+    // its log written through.
+    [[noreturn]] void EndLevelConversion();
     bool IsInactive() const { return m_bInactive; }
     bool IsGameStarting() const { return m_bGameStarting; }
     void SetGameStarting(bool bStarting) { m_bGameStarting = bStarting; }

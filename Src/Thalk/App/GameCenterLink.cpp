@@ -1,5 +1,6 @@
 #include "Thalk/App/GameCenterLink.h"
 
+#include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
@@ -40,6 +41,17 @@ void CGameCenterLink::OnMatchHostLost()
     if (pNet != nullptr && pNet->IsDesynchronized())
         m_game.SetTimeChannelPaused(false, 0);
     pMatch->OnMatchEnd();
+}
+
+bool CGameCenterLink::IsConvertingLevels() const
+{
+    const CCmdLine* pCmdLine = m_game.GetGameCmdLine();
+    return pCmdLine != nullptr && pCmdLine->m_criptLevelXml.IsSet();
+}
+
+void CGameCenterLink::EndLevelConversion()
+{
+    m_game.EndLevelConversion();
 }
 
 CGameCenter* CGameCenterLink::GetGameCenter() const

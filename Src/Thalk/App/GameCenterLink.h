@@ -22,6 +22,8 @@ public:
     Sdk::CActor* GetGuiActor() const override;
     Sdk::CActor* GetMatchActor() const override;
     void OnMatchHostLost() override;
+    bool IsConvertingLevels() const override;
+    void EndLevelConversion() override;
     std::string GetLanguage() const override;
     std::string GetText(const std::string& strLabel) const override { return "_" + strLabel; }
     std::string GetFormattedText(const std::string& strLabel, const TextParameters&) const override

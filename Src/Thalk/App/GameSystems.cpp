@@ -234,6 +234,15 @@ bool CGame::InitCommandLine(const Sdk::CDataTree*)
     return true;
 }
 
+void CGame::EndLevelConversion()
+{
+    Sdk::CLog::Printf(GetLog(), "Level files converted");
+    Sdk::CLog::Printf(GetLog(), "Exit");
+    CloseLogs();
+    std::fflush(nullptr);
+    Platform::Win32::ExitProcessNow(0);
+}
+
 // The session key is never written: only whether one was given.
 void CGame::LogNetCommandLine()
 {

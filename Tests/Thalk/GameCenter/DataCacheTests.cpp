@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 
 namespace
@@ -322,6 +324,29 @@ TEST_F(LevelListTest, LevelsAreReadInListOrderWithTheirInformationAndChecksum)
     EXPECT_EQ(it->first, 2);
     EXPECT_EQ(Cache().GetLevelInfo("Late", false), it);
     EXPECT_EQ(Cache().GetLevelInfo("../Zeta", false), Cache().GetLevels().end());
+}
+
+TEST_F(LevelListTest, AConversionRunRewritesEachLevelEncodedDropsItsPlainCopyAndEnds)
+{
+    m_dir.WriteFile("Data/3d/Level/LevelList.xml", "<Levels><Level>Zeta</Level><Level>Alpha</Level></Levels>");
+    WriteLevel("Zeta", "<Type>TimeTrial</Type><Skin>Egypt</Skin>");
+    WriteLevel("Alpha", "<Type>OneChestForAll</Type><Skin>Dracula</Skin>");
+    m_dir.WriteFile("Data/3d/Level/Zeta/Zeta.xml", "<DataLevel/>");
+    const std::filesystem::path kZeta = m_dir / "Data/3d/Level/Zeta/Zeta.xmd";
+    const std::string strPlain = CTempDir::ReadFile(kZeta);
+    m_host.m_bConvertingLevels = true;
+    ASSERT_EQ(Cache().GetLevels().size(), 2u);
+    EXPECT_EQ(m_host.m_iConversionEnds, 1) << "once, after the whole list";
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "Data/3d/Level/Zeta/Zeta.xml"));
+    EXPECT_NE(CTempDir::ReadFile(kZeta), strPlain) << "written in the encoded form";
+
+    m_host.m_bConvertingLevels = false;
+    DataInfoManager::DestroyInstance();
+    ASSERT_EQ(Cache().GetLevels().size(), 2u) << "the encoded files read back";
+    EXPECT_EQ(Cache().GetLevels().at(0).second.iGameMode, 2);
+    EXPECT_EQ(Cache().GetLevels().at(0).second.iSkin, 2);
+    EXPECT_EQ(Cache().GetLevels().at(1).second.iSkin, 1);
+    EXPECT_EQ(m_host.m_iConversionEnds, 1);
 }
 
 TEST(LevelChecksum, IsTheComplementOfTheStandardCrc32)

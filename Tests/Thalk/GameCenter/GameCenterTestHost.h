@@ -42,6 +42,8 @@ public:
     Sdk::CActor* GetGuiActor() const override { return m_pGuiActor; }
     Sdk::CActor* GetMatchActor() const override { return m_pMatchActor; }
     void OnMatchHostLost() override { ++m_iMatchHostLost; }
+    bool IsConvertingLevels() const override { return m_bConvertingLevels; }
+    void EndLevelConversion() override { ++m_iConversionEnds; }
     std::string GetLanguage() const override { return m_strLanguage; }
     std::string GetText(const std::string& strLabel) const override { return "[" + strLabel + "]"; }
     std::string GetFormattedText(const std::string& strLabel, const TextParameters& mapParameters) const override
@@ -76,6 +78,8 @@ public:
     Sdk::CActor* m_pGuiActor = nullptr;
     Sdk::CActor* m_pMatchActor = nullptr;
     int m_iMatchHostLost = 0;
+    bool m_bConvertingLevels = false;
+    int m_iConversionEnds = 0;
     std::string m_strLanguage = "English";
     std::vector<std::pair<std::string, std::string>> m_vDialBoxes;
     Sdk::CFileSystem* m_pFileSystem = nullptr;

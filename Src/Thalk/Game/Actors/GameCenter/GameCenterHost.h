@@ -54,6 +54,11 @@ public:
     // Shows the modal OK box with a localised title and text.
     virtual void ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey) = 0;
 
+    // Whether this run only rewrites the level files (a command-line flag);
+    // the end of the level list then ends the program with exit code 0.
+    virtual bool IsConvertingLevels() const = 0;
+    virtual void EndLevelConversion() = 0;
+
     // The game's file system, through which the level files are read; null when there is none.
     virtual Sdk::CFileSystem* GetFileSystem() const = 0;
 
