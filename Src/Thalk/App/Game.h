@@ -30,6 +30,7 @@ class CCmdLine;
 class CGameCenter;
 class CGameCenterLink;
 class CGameInputs;
+class CGamePlayParameters;
 class CGameScript;
 class CGameSound;
 class CLog;
@@ -181,6 +182,8 @@ public:
     CGameScript* GetGameScript() const { return m_pGameScript.get(); }
     CUserData* GetUserData() const { return m_pUserData.get(); }
     CProduct* GetProduct() const { return m_pProduct.get(); }
+    // The settings of the game to create or play; null before Init loads them.
+    CGamePlayParameters* GetGamePlayParameters() const { return m_pGamePlayParameters.get(); }
     CRenderer* GetRenderer() const { return m_pRenderer.get(); }
     // Null when the game has no sound manager.
     CSoundManager* GetSoundManager() const { return m_pSoundManager.get(); }
@@ -325,6 +328,7 @@ private:
     std::unique_ptr<CRandomEventHandler> m_pRandomHandler;
     std::unique_ptr<Sdk::CTimeSourceQueue> m_pCustomSource;
     std::unique_ptr<Sdk::CProfiler> m_pProfiler;
+    std::unique_ptr<CGamePlayParameters> m_pGamePlayParameters;
     std::vector<float> m_vfTimeScales;
     std::string m_strCaption;
     std::string m_strLanguage;

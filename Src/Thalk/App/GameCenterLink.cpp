@@ -7,6 +7,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetManager.h"
 
 #include "Sdk/Common/Log.h"
@@ -69,6 +70,16 @@ std::string CGameCenterLink::GetScriptString(const std::string& strName, const s
 {
     const CGameScript* pScript = m_game.GetGameScript();
     return pScript ? pScript->GetVariableString(strName, strDefault) : strDefault;
+}
+
+std::string CGameCenterLink::GetText(const std::string& strLabel) const
+{
+    return CLocalisationManager::GetTextNarrow(strLabel);
+}
+
+std::string CGameCenterLink::GetFormattedText(const std::string& strLabel, const TextParameters& mapParameters) const
+{
+    return CLocalisationManager::GetFormattedTextNarrow(strLabel, mapParameters);
 }
 
 std::string CGameCenterLink::GetLanguage() const

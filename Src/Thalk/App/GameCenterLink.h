@@ -25,11 +25,8 @@ public:
     bool IsConvertingLevels() const override;
     void EndLevelConversion() override;
     std::string GetLanguage() const override;
-    std::string GetText(const std::string& strLabel) const override { return "_" + strLabel; }
-    std::string GetFormattedText(const std::string& strLabel, const TextParameters&) const override
-    {
-        return "_" + strLabel + "_ToBeFormated";
-    }
+    std::string GetText(const std::string& strLabel) const override;
+    std::string GetFormattedText(const std::string& strLabel, const TextParameters& mapParameters) const override;
     void ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey) override;
     Sdk::CFileSystem* GetFileSystem() const override;
     Sdk::CLog* GetLog() const override;

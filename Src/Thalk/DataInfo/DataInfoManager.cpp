@@ -3,6 +3,7 @@
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
+#include "Thalk/Game/Actors/Gui/StartItems.h"
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Data/DataTree.h"
@@ -386,6 +387,17 @@ std::size_t DataInfoManager::GetWeaponCountForClass(std::uint32_t uiClass) const
     const auto iterClass = m_vCurrentWeaponHero.find(uiClass);
     SDK_ASSERT(iterClass != m_vCurrentWeaponHero.end(), "Invalid Class");
     return iterClass == m_vCurrentWeaponHero.end() ? 0 : iterClass->second.size();
+}
+
+std::string DataInfoManager::GetWeaponKeyForClass(std::uint32_t uiClass, std::size_t uiIndex) const
+{
+    const auto iterClass = m_vCurrentWeaponHero.find(uiClass);
+    SDK_ASSERT(iterClass != m_vCurrentWeaponHero.end(), "Invalid Class");
+    if (iterClass == m_vCurrentWeaponHero.end() || uiIndex >= iterClass->second.size())
+    {
+        return std::string();
+    }
+    return GetEquipableKey(iterClass->second[uiIndex]);
 }
 
 bool DataInfoManager::FindWeaponForClass(std::uint32_t uiClass, const std::string& strName, Equipable& oOut) const

@@ -8,6 +8,8 @@
 #include "Sdk/File/System.h"
 #include "Support/TempDir.h"
 
+#include "Thalk/Game/Actors/Gui/StartItems.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -260,6 +262,48 @@ TEST_F(DataCacheTest, EquipmentPerClassGroupsWeaponsAndCustomisations)
     EXPECT_EQ(Cache().GetOfferedWeaponForClass(9, &untouched), -1) << "a class without weapons has no first one";
     EXPECT_EQ(untouched.id(), 77u);
     EXPECT_EQ(Cache().GetOfferedWeaponForClass(2, nullptr), -1);
+}
+
+TEST_F(DataCacheTest, WeaponKeysNameTheCategoryTheClassAndTheWeapon)
+{
+    GC::Hero::ResponseHeroEquipableForClass response;
+    response.set_idclass(2);
+    std::uint32_t uiId = 10;
+    for (const char* szName : {"Dagger", "Bow"})
+    {
+        GC::Hero::Equipable* pWeapon = response.add_listequipable();
+        pWeapon->set_id(uiId++);
+        pWeapon->set_idclass(2);
+        pWeapon->set_category("Weapon");
+        pWeapon->set_name(szName);
+    }
+    Cache().AddEquipablesForClass(response);
+    EXPECT_EQ(Cache().GetWeaponKeyForClass(2, 0), "Weapon_Thief_Dagger");
+    EXPECT_EQ(Cache().GetWeaponKeyForClass(2, 1), "Weapon_Thief_Bow");
+    EXPECT_EQ(Cache().GetWeaponKeyForClass(2, 2), "") << "past the class's weapons";
+    EXPECT_EQ(Cache().GetWeaponKeyForClass(3, 0), "") << "a class never seen";
+}
+
+TEST(EquipableKey, JoinsCategoryClassAndNameExceptForPlainCategories)
+{
+    struct CCase
+    {
+        const char* szCategory;
+        std::uint32_t uiClass;
+        const char* szName;
+        const char* szKey;
+    };
+    for (const CCase& c :
+         {CCase{"Hat", 2, "N", "Hat_Thief_N"}, CCase{"Body", 1, "Robe", "Body_Wizard_Robe"},
+          CCase{"Weapon", 3, "Axe", "Weapon_Executioner_Axe"}, CCase{"Weapon", 9, "Odd", "Weapon_Unknown_Odd"},
+          CCase{"Potion", 1, "Heal", "Heal"}, CCase{"hat", 2, "N", "N"}})
+    {
+        GC::Hero::Equipable equipable;
+        equipable.set_category(c.szCategory);
+        equipable.set_idclass(c.uiClass);
+        equipable.set_name(c.szName);
+        EXPECT_EQ(Thalk::GetEquipableKey(equipable), c.szKey) << c.szCategory << " " << c.uiClass;
+    }
 }
 
 // A level folder in a temporary data folder, read through a file system.
