@@ -190,6 +190,14 @@ public:
     std::recursive_mutex& GetLock() { return m_kLock; }
     NiDX9Device* GetDevice() const { return m_pkDevice.get(); }
 
+    // The render context of the current draws (0xFFFFFFFF for none) and the
+    // global material flags every effect variant is compiled with.
+    static constexpr uint32_t NO_RENDER_CONTEXT = 0xFFFFFFFFu;
+    uint32_t GetRenderContextId() const { return m_uiRenderContextId; }
+    void SetRenderContextId(uint32_t uiId) { m_uiRenderContextId = uiId; }
+    uint32_t GetGlobalMaterialFlags() const { return m_uiGlobalMaterialFlags; }
+    void SetGlobalMaterialFlags(uint32_t uiFlags) { m_uiGlobalMaterialFlags = uiFlags; }
+
 private:
     friend class NiDX9TextureRenderTarget;
     struct CTexture
@@ -237,5 +245,7 @@ private:
     NiDX9TextureRenderTargetPtr m_spCurrentTarget;
     std::recursive_mutex m_kLock;
     unsigned int m_uiGeneration = 1;
+    uint32_t m_uiRenderContextId = NO_RENDER_CONTEXT;
+    uint32_t m_uiGlobalMaterialFlags = 0;
     CProgramProxy m_kPrograms{*this};
 };
