@@ -20,6 +20,15 @@ public:
         CLEAR_STENCIL = 4,
     };
 
+    // A rectangle in pixels, rows from the top, right and bottom excluded.
+    struct CRect
+    {
+        int m_iLeft = 0;
+        int m_iTop = 0;
+        int m_iRight = 0;
+        int m_iBottom = 0;
+    };
+
     virtual ~NiDX9Device() = default;
 
     // Opens the device for a frame buffer of that size; false with the reason.
@@ -37,6 +46,11 @@ public:
     virtual uint32_t GetTargetTexture(uint32_t uiTarget) const = 0;
     // 0 selects the frame buffer.
     virtual bool BindTarget(uint32_t uiTarget) = 0;
+
+    // Copies a rectangle of one target (0: the frame buffer) into a
+    // rectangle of another, scaled; the rectangles lie inside their targets.
+    virtual bool StretchRect(uint32_t uiSource, const CRect& kSource, uint32_t uiDest, const CRect& kDest,
+                             bool bLinear) = 0;
 
     virtual void Clear(const float afColor[4], float fDepth, unsigned int uiFlags) = 0;
     virtual void Present() = 0;

@@ -171,6 +171,25 @@ public:
         return true;
     }
 
+    bool StretchRect(uint32_t uiSource, const CRect& kSource, uint32_t uiDest, const CRect& kDest,
+                     bool bLinear) override
+    {
+        auto itSource = m_kTargets.find(FrameBufferOf(uiSource));
+        auto itDest = m_kTargets.find(FrameBufferOf(uiDest));
+        if (itSource == m_kTargets.end() || itDest == m_kTargets.end())
+            return false;
+        // Rows from the top become GL's rows from the bottom.
+        const GLint iSourceHeight = static_cast<GLint>(itSource->second.m_uiHeight);
+        const GLint iDestHeight = static_cast<GLint>(itDest->second.m_uiHeight);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, itSource->first);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, itDest->first);
+        glBlitFramebuffer(kSource.m_iLeft, iSourceHeight - kSource.m_iBottom, kSource.m_iRight,
+                          iSourceHeight - kSource.m_iTop, kDest.m_iLeft, iDestHeight - kDest.m_iBottom, kDest.m_iRight,
+                          iDestHeight - kDest.m_iTop, GL_COLOR_BUFFER_BIT, bLinear ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, FrameBufferOf(m_uiBound));
+        return glGetError() == GL_NO_ERROR;
+    }
+
     void Clear(const float afColor[4], float fDepth, unsigned int uiFlags) override
     {
         GLbitfield uiMask = 0;

@@ -54,6 +54,10 @@ public:
         return it == m_kTargets.end() ? 0 : it->second;
     }
     bool BindTarget(uint32_t uiTarget) override { return uiTarget == 0 || m_kTargets.count(uiTarget) != 0; }
+    bool StretchRect(uint32_t uiSource, const CRect&, uint32_t uiDest, const CRect&, bool) override
+    {
+        return BindTarget(uiSource) && BindTarget(uiDest);
+    }
     void Clear(const float*, float, unsigned int) override {}
     void Present() override {}
     bool ReadPixels(unsigned int, unsigned int, unsigned int, unsigned int, std::vector<uint8_t>&) override

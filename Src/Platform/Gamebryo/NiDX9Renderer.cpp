@@ -402,6 +402,52 @@ void NiDX9Renderer::PurgeTexture(NiSourceTexture* pkTexture)
     m_kTextures.erase(it);
 }
 
+bool NiDX9Renderer::ResolveTarget(const NiDX9TextureRenderTarget* pkTarget, uint32_t& uiTarget, unsigned int& uiWidth,
+                                  unsigned int& uiHeight) const
+{
+    if (pkTarget == nullptr)
+    {
+        uiTarget = 0;
+        uiWidth = m_kParams.m_uiWidth;
+        uiHeight = m_kParams.m_uiHeight;
+        return true;
+    }
+    if (pkTarget->m_pkRenderer != this || pkTarget->m_uiTarget == 0)
+        return false;
+    uiTarget = pkTarget->m_uiTarget;
+    uiWidth = pkTarget->m_uiWidth;
+    uiHeight = pkTarget->m_uiHeight;
+    return true;
+}
+
+static bool FitRect(const NiDX9Device::CRect* pkRect, unsigned int uiWidth, unsigned int uiHeight,
+                    NiDX9Device::CRect& kOut)
+{
+    kOut =
+        pkRect != nullptr ? *pkRect : NiDX9Device::CRect{0, 0, static_cast<int>(uiWidth), static_cast<int>(uiHeight)};
+    return kOut.m_iLeft >= 0 && kOut.m_iTop >= 0 && kOut.m_iLeft < kOut.m_iRight && kOut.m_iTop < kOut.m_iBottom &&
+           static_cast<unsigned int>(kOut.m_iRight) <= uiWidth && static_cast<unsigned int>(kOut.m_iBottom) <= uiHeight;
+}
+
+bool NiDX9Renderer::StretchRect(NiDX9TextureRenderTarget* pkSource, const NiDX9Device::CRect* pkSourceRect,
+                                NiDX9TextureRenderTarget* pkDest, const NiDX9Device::CRect* pkDestRect,
+                                unsigned int uiFilter)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice || m_bDeviceLost || (uiFilter != TEXF_POINT && uiFilter != TEXF_LINEAR))
+        return false;
+    uint32_t uiSource = 0;
+    uint32_t uiDest = 0;
+    unsigned int auiSize[4] = {};
+    NiDX9Device::CRect kSource;
+    NiDX9Device::CRect kDest;
+    if (!ResolveTarget(pkSource, uiSource, auiSize[0], auiSize[1]) ||
+        !ResolveTarget(pkDest, uiDest, auiSize[2], auiSize[3]) ||
+        !FitRect(pkSourceRect, auiSize[0], auiSize[1], kSource) || !FitRect(pkDestRect, auiSize[2], auiSize[3], kDest))
+        return false;
+    return m_pkDevice->StretchRect(uiSource, kSource, uiDest, kDest, uiFilter == TEXF_LINEAR);
+}
+
 bool NiDX9Renderer::ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
                                std::vector<uint8_t>& vucRGBA) const
 {

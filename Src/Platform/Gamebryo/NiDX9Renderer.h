@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/D3DX/EffectDevice.h"
+#include "Platform/Gamebryo/NiDX9Device.h"
 #include "Platform/Gamebryo/NiMath.h"
 #include "Platform/Gamebryo/NiObject.h"
 #include "Platform/Gamebryo/NiSourceTexture.h"
@@ -173,6 +174,19 @@ public:
     void PurgeTexture(NiSourceTexture* pkTexture);
     unsigned int GetTextureCount() const { return static_cast<unsigned int>(m_kTextures.size()); }
 
+    // Copies a rectangle of one target into a rectangle of another, scaled
+    // with the filter (D3DTEXF_POINT 1 or D3DTEXF_LINEAR 2); null targets
+    // name the frame buffer, null rectangles a whole target. False for a
+    // rectangle that is empty or reaches outside its target.
+    enum : unsigned int
+    {
+        TEXF_POINT = 1,
+        TEXF_LINEAR = 2,
+    };
+    bool StretchRect(NiDX9TextureRenderTarget* pkSource, const NiDX9Device::CRect* pkSourceRect,
+                     NiDX9TextureRenderTarget* pkDest, const NiDX9Device::CRect* pkDestRect,
+                     unsigned int uiFilter = TEXF_LINEAR);
+
     // RGBA8 pixels of the current target, rows from the top; false on the
     // null device or outside the target.
     bool ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
@@ -229,6 +243,9 @@ private:
     void NotifyReset(bool bBeforeReset);
     void ReleaseTarget(NiDX9TextureRenderTarget* pkTarget);
     bool UploadTexture(CTexture& kTexture);
+    // The device name and size of a target (null: the frame buffer).
+    bool ResolveTarget(const NiDX9TextureRenderTarget* pkTarget, uint32_t& uiTarget, unsigned int& uiWidth,
+                       unsigned int& uiHeight) const;
 
     std::unique_ptr<NiDX9Device> m_pkDevice;
     CCreationParameters m_kParams;
