@@ -71,12 +71,11 @@ static void SetParameters(NiDX9Renderer::CCreationParameters& kParams, unsigned 
     kParams.m_uiRefreshRate = uiRefreshRate;
 }
 
-NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
-                                     void* pDeviceWindow, void* pFocusWindow, unsigned int uiAdapter,
-                                     unsigned int uiDeviceDesc, unsigned int uiFrameBufferFormat,
-                                     unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval,
-                                     unsigned int uiSwapEffect, unsigned int uiFrameBufferMode,
-                                     unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
+NiDX9Renderer::CCreationParameters NiDX9Renderer::MakeCreationParameters(
+    unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, void* pDeviceWindow, void* pFocusWindow,
+    unsigned int uiAdapter, unsigned int uiDeviceDesc, unsigned int uiFrameBufferFormat,
+    unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
+    unsigned int uiFrameBufferMode, unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
 {
     CCreationParameters kParams;
     kParams.m_pFocusWindow = pFocusWindow;
@@ -84,6 +83,20 @@ NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight
     kParams.m_uiDeviceDesc = uiDeviceDesc;
     SetParameters(kParams, uiWidth, uiHeight, uiUseFlags, pDeviceWindow, uiFrameBufferFormat, uiDepthStencilFormat,
                   uiPresentationInterval, uiSwapEffect, uiFrameBufferMode, uiBackBufferCount, uiRefreshRate);
+    return kParams;
+}
+
+NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
+                                     void* pDeviceWindow, void* pFocusWindow, unsigned int uiAdapter,
+                                     unsigned int uiDeviceDesc, unsigned int uiFrameBufferFormat,
+                                     unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval,
+                                     unsigned int uiSwapEffect, unsigned int uiFrameBufferMode,
+                                     unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
+{
+    const CCreationParameters kParams =
+        MakeCreationParameters(uiWidth, uiHeight, uiUseFlags, pDeviceWindow, pFocusWindow, uiAdapter, uiDeviceDesc,
+                               uiFrameBufferFormat, uiDepthStencilFormat, uiPresentationInterval, uiSwapEffect,
+                               uiFrameBufferMode, uiBackBufferCount, uiRefreshRate);
     // Handed out without a reference, as the engine does; a failed one is
     // deleted by the pointer that held it.
     auto* pkRenderer = new NiDX9Renderer;

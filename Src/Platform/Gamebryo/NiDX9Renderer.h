@@ -119,6 +119,12 @@ public:
                                  unsigned int uiPresentationInterval = 0, unsigned int uiSwapEffect = 0,
                                  unsigned int uiFrameBufferMode = FBMODE_DEFAULT, unsigned int uiBackBufferCount = 1,
                                  unsigned int uiRefreshRate = 0);
+    // The parameters as Create takes them, for renderers made by a subclass.
+    static CCreationParameters MakeCreationParameters(
+        unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, void* pDeviceWindow, void* pFocusWindow,
+        unsigned int uiAdapter, unsigned int uiDeviceDesc, unsigned int uiFrameBufferFormat,
+        unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
+        unsigned int uiFrameBufferMode, unsigned int uiBackBufferCount, unsigned int uiRefreshRate);
     static const char* GetLastErrorString();
     static void SetLastErrorString(const std::string& strError);
 

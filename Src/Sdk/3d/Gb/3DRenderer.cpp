@@ -75,21 +75,10 @@ CDX9Renderer* CDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight, 
         if (pkCaps == nullptr || !pkCaps->m_bHardwareTransformAndLighting)
             uiDeviceDesc = C3DRenderer::DEVDESC_HAL_SWVERTEX;
     }
-    CCreationParameters kParams;
-    kParams.m_uiWidth = uiWidth;
-    kParams.m_uiHeight = uiHeight;
-    kParams.m_uiUseFlags = uiUseFlags;
-    kParams.m_pDeviceWindow = pDeviceWindow;
-    kParams.m_pFocusWindow = pFocusWindow;
-    kParams.m_uiAdapter = uiAdapter;
-    kParams.m_uiDeviceDesc = uiDeviceDesc;
-    kParams.m_uiFrameBufferFormat = uiFrameBufferFormat;
-    kParams.m_uiDepthStencilFormat = uiDepthStencilFormat;
-    kParams.m_uiPresentationInterval = uiPresentationInterval;
-    kParams.m_uiSwapEffect = uiSwapEffect;
-    kParams.m_uiFrameBufferMode = uiFrameBufferMode;
-    kParams.m_uiBackBufferCount = uiBackBufferCount;
-    kParams.m_uiRefreshRate = uiRefreshRate;
+    const CCreationParameters kParams =
+        MakeCreationParameters(uiWidth, uiHeight, uiUseFlags, pDeviceWindow, pFocusWindow, uiAdapter, uiDeviceDesc,
+                               uiFrameBufferFormat, uiDepthStencilFormat, uiPresentationInterval, uiSwapEffect,
+                               uiFrameBufferMode, uiBackBufferCount, uiRefreshRate);
     // Handed out without a reference, as the engine's creation does; a
     // failed one is deleted by the pointer that held it.
     auto* pRenderer = new CDX9Renderer;
