@@ -7,6 +7,7 @@
 NiImplementRTTI(NiRenderer, NiObject);
 NiImplementRTTI(NiDX9Renderer, NiRenderer);
 NiImplementRTTI(NiDX9TextureRenderTarget, NiObject);
+NiImplementRTTI(NiDX9Direct3DTexture, NiTexture);
 
 namespace
 {
@@ -447,7 +448,7 @@ bool NiDX9Renderer::StretchRect(NiDX9TextureRenderTarget* pkSource, const NiDX9D
                                 unsigned int uiFilter)
 {
     std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
-    if (!m_pkDevice || m_bDeviceLost || (uiFilter != TEXF_POINT && uiFilter != TEXF_LINEAR))
+    if (!m_pkDevice || m_bDeviceLost || uiFilter > TEXF_LINEAR)
         return false;
     uint32_t uiSource = 0;
     uint32_t uiDest = 0;
@@ -459,6 +460,16 @@ bool NiDX9Renderer::StretchRect(NiDX9TextureRenderTarget* pkSource, const NiDX9D
         !FitRect(pkSourceRect, auiSize[0], auiSize[1], kSource) || !FitRect(pkDestRect, auiSize[2], auiSize[3], kDest))
         return false;
     return m_pkDevice->StretchRect(uiSource, kSource, uiDest, kDest, uiFilter == TEXF_LINEAR);
+}
+
+bool NiDX9Renderer::CheckRenderTargetFormat(unsigned int uiD3DFormat) const
+{
+    return m_pkDevice && (uiD3DFormat == D3DFMT_A8R8G8B8 || uiD3DFormat == D3DFMT_X8R8G8B8);
+}
+
+bool NiDX9Renderer::CheckDepthStencilFormat(unsigned int uiD3DFormat) const
+{
+    return m_pkDevice && (uiD3DFormat == D3DFMT_D24S8 || uiD3DFormat == D3DFMT_D24X8 || uiD3DFormat == D3DFMT_D16);
 }
 
 bool NiDX9Renderer::ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,

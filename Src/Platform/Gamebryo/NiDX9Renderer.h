@@ -50,6 +50,24 @@ private:
     unsigned int m_uiHeight = 0;
 };
 
+NiSmartPointer(NiDX9Direct3DTexture);
+
+// An engine texture over a device texture that did not come from a file
+// (a render target's). Materials hold it; whoever made the device texture
+// re-points it when the device object is made again, so it stays valid.
+class NiDX9Direct3DTexture : public NiTexture
+{
+    NiDeclareRTTI;
+
+public:
+    // 0 while it has no device texture (purged, or the device is lost).
+    uint32_t GetHandle() const { return m_uiHandle; }
+    void SetHandle(uint32_t uiHandle) { m_uiHandle = uiHandle; }
+
+private:
+    uint32_t m_uiHandle = 0;
+};
+
 // The DX9-style renderer on the stand-in's drawing back end (OpenGL 3.3
 // core, or a device that draws nothing). Format and flag numbers are the
 // engine's.
@@ -181,17 +199,33 @@ public:
     unsigned int GetTextureCount() const { return static_cast<unsigned int>(m_kTextures.size()); }
 
     // Copies a rectangle of one target into a rectangle of another, scaled
-    // with the filter (D3DTEXF_POINT 1 or D3DTEXF_LINEAR 2); null targets
+    // with the filter (D3DTEXF_NONE 0 and D3DTEXF_POINT 1 take the nearest
+    // pixel, D3DTEXF_LINEAR 2 blends); null targets
     // name the frame buffer, null rectangles a whole target. False for a
     // rectangle that is empty or reaches outside its target.
     enum : unsigned int
     {
+        TEXF_NONE = 0,
         TEXF_POINT = 1,
         TEXF_LINEAR = 2,
     };
     bool StretchRect(NiDX9TextureRenderTarget* pkSource, const NiDX9Device::CRect* pkSourceRect,
                      NiDX9TextureRenderTarget* pkDest, const NiDX9Device::CRect* pkDestRect,
                      unsigned int uiFilter = TEXF_LINEAR);
+
+    // Direct3D formats a target can have: a colour format for its colour,
+    // or a depth format for its depth-stencil.
+    enum : unsigned int
+    {
+        D3DFMT_UNKNOWN = 0,
+        D3DFMT_A8R8G8B8 = 21,
+        D3DFMT_X8R8G8B8 = 22,
+        D3DFMT_D24S8 = 75,
+        D3DFMT_D24X8 = 77,
+        D3DFMT_D16 = 80,
+    };
+    bool CheckRenderTargetFormat(unsigned int uiD3DFormat) const;
+    bool CheckDepthStencilFormat(unsigned int uiD3DFormat) const;
 
     // RGBA8 pixels of the current target, rows from the top; false on the
     // null device or outside the target.

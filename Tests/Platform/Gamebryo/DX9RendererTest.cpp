@@ -240,6 +240,7 @@ TEST_F(GLDevice, StretchRectScalesARectangleIntoAnotherTarget)
     for (const NiDX9Device::CRect& kBad : aBad)
         EXPECT_FALSE(m_spRenderer->StretchRect(spSource, &kBad, spDest, nullptr));
     EXPECT_FALSE(m_spRenderer->StretchRect(spSource, nullptr, spDest, nullptr, 7));
+    EXPECT_TRUE(m_spRenderer->StretchRect(spSource, nullptr, spDest, nullptr, NiDX9Renderer::TEXF_NONE));
     EXPECT_TRUE(m_spRenderer->EndFrame());
 }
 
