@@ -3,6 +3,7 @@
 #include "Platform/Gamebryo/NiDX9Device.h"
 
 #include <algorithm>
+#include <atomic>
 
 NiImplementRTTI(NiRenderer, NiObject);
 NiImplementRTTI(NiDX9Renderer, NiRenderer);
@@ -17,6 +18,8 @@ std::mutex& ErrorLock()
     static std::mutex s_kLock;
     return s_kLock;
 }
+
+std::atomic<NiDX9Renderer*> s_pkCurrentRenderer{nullptr};
 
 std::string& LastError()
 {
@@ -111,8 +114,15 @@ NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight
 
 NiDX9Renderer::NiDX9Renderer() = default;
 
+NiDX9Renderer* NiDX9Renderer::GetRenderer()
+{
+    return s_pkCurrentRenderer.load();
+}
+
 NiDX9Renderer::~NiDX9Renderer()
 {
+    NiDX9Renderer* pkThis = this;
+    s_pkCurrentRenderer.compare_exchange_strong(pkThis, nullptr);
     m_spCurrentTarget = nullptr;
     for (NiDX9TextureRenderTarget* pkTarget : m_kTargets)
     {
@@ -144,6 +154,7 @@ bool NiDX9Renderer::OpenDevice(const CCreationParameters& kParams)
         return false;
     }
     m_pkDevice = std::move(pkDevice);
+    s_pkCurrentRenderer = this;
     m_kParams = kParams;
     if (m_kParams.m_uiBackBufferCount == 0)
         m_kParams.m_uiBackBufferCount = 1;

@@ -144,6 +144,8 @@ public:
         unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
         unsigned int uiFrameBufferMode, unsigned int uiBackBufferCount, unsigned int uiRefreshRate);
     static const char* GetLastErrorString();
+    // The renderer whose device opened last and still lives; null for none.
+    static NiDX9Renderer* GetRenderer();
     static void SetLastErrorString(const std::string& strError);
 
     NiDX9Renderer();
