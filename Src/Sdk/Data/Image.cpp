@@ -7,6 +7,8 @@
 
 #include <IL/il.h>
 
+#include <algorithm>
+
 namespace Sdk
 {
 namespace
@@ -247,6 +249,60 @@ bool CImage::Save(const CPath& path, EFormat eFormat, uint32_t uiJpegQuality)
 bool CImage::Save(const CPath& path)
 {
     return Save(path, FORMAT_NONE, DEFAULT_JPEG_QUALITY);
+}
+
+bool CImage::Load(const CPath& path)
+{
+    if (!IsValid() || !Bind())
+    {
+        return false;
+    }
+    ilLoadImage(path.ToString().c_str());
+    return CheckError("Error while loading image from file");
+}
+
+uint32_t CImage::GetWidth() const
+{
+    return IsValid() && Bind() ? ImageInteger(IL_IMAGE_WIDTH) : 0;
+}
+
+uint32_t CImage::GetHeight() const
+{
+    return IsValid() && Bind() ? ImageInteger(IL_IMAGE_HEIGHT) : 0;
+}
+
+uint32_t CImage::GetMipmapCount() const
+{
+    return IsValid() && Bind() ? ImageInteger(IL_NUM_MIPMAPS) : 0;
+}
+
+bool CImage::GetPixelsRGBA(uint32_t uiLevel, uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& vucRGBA) const
+{
+    if (!IsValid() || !Bind() || uiLevel > ImageInteger(IL_NUM_MIPMAPS))
+    {
+        return false;
+    }
+    // Binding the image again selects its first level once more.
+    bool bRead = uiLevel == 0 || ilActiveMipmap(uiLevel) == IL_TRUE;
+    uiWidth = bRead ? ImageInteger(IL_IMAGE_WIDTH) : 0;
+    uiHeight = bRead ? ImageInteger(IL_IMAGE_HEIGHT) : 0;
+    const uint64_t uiBytes = uint64_t{uiWidth} * uiHeight * 4;
+    bRead = bRead && uiBytes > 0 && uiBytes <= MAX_IMAGE_BYTES;
+    if (bRead)
+    {
+        std::vector<uint8_t> vucRows(static_cast<size_t>(uiBytes));
+        bRead = ilCopyPixels(0, 0, 0, uiWidth, uiHeight, 1, IL_RGBA, IL_UNSIGNED_BYTE, vucRows.data()) != 0;
+        const bool bFromBottom = ImageInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
+        const size_t uiRow = size_t{uiWidth} * 4;
+        vucRGBA.resize(vucRows.size());
+        for (uint32_t y = 0; bRead && y < uiHeight; ++y)
+        {
+            const uint32_t uiSource = bFromBottom ? uiHeight - 1 - y : y;
+            std::copy_n(vucRows.data() + uiSource * uiRow, uiRow, vucRGBA.data() + y * uiRow);
+        }
+    }
+    Bind();
+    return CheckError("Error while reading image pixels") && bRead;
 }
 
 bool CImage::CheckError(const std::string& strContext)

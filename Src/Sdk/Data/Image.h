@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Sdk
 {
@@ -52,6 +53,18 @@ public:
     bool Save(const CPath& path);
 
     bool IsValid() const { return m_uiName != NO_IMAGE; }
+
+    // Reads an image file into the image; false (and the last error set)
+    // when DevIL cannot read it.
+    bool Load(const CPath& path);
+    uint32_t GetWidth() const;
+    uint32_t GetHeight() const;
+    // The mip levels after the first one that the file held.
+    uint32_t GetMipmapCount() const;
+    // Level 0 is the image itself; the others are its smaller mip levels.
+    // RGBA, one byte per channel, rows from the top; false for a level
+    // the image does not have.
+    bool GetPixelsRGBA(uint32_t uiLevel, uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& vucRGBA) const;
 
     // Takes DevIL's pending errors; false (and the last error set) when there was one.
     static bool CheckError(const std::string& strContext);
