@@ -70,6 +70,12 @@ public:
                                unsigned int uiVertexCount) = 0;
     virtual void SetDepthTest(bool bEnable) = 0;
 
+    // The pointer the display draws over the window: RGBA8 rows from the
+    // top, the hot spot inside it; false when refused.
+    virtual bool SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY, unsigned int uiWidth,
+                                     unsigned int uiHeight, const uint8_t* pucRGBA) = 0;
+    virtual void ShowCursor(bool bShow) = 0;
+
     // Sets every channel's 256-entry 16-bit ramp; false when refused.
     virtual bool SetGammaRamp(const uint16_t* pusRamp) = 0;
 

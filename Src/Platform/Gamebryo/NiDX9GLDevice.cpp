@@ -6,6 +6,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace
@@ -189,6 +190,37 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, FrameBufferOf(m_uiBound));
         return glGetError() == GL_NO_ERROR;
     }
+
+    bool SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY, unsigned int uiWidth, unsigned int uiHeight,
+                             const uint8_t* pucRGBA) override
+    {
+        if (pucRGBA == nullptr || uiWidth == 0 || uiHeight == 0 || uiWidth > 256 || uiHeight > 256 ||
+            uiHotX >= uiWidth || uiHotY >= uiHeight)
+            return false;
+        // SDL copies the pixels into the cursor it makes.
+        SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(pucRGBA), static_cast<int>(uiWidth), static_cast<int>(uiHeight), 32,
+            static_cast<int>(uiWidth * 4), SDL_PIXELFORMAT_RGBA32);
+        if (pSurface == nullptr)
+            return false;
+        SDL_Cursor* pCursor = SDL_CreateColorCursor(pSurface, static_cast<int>(uiHotX), static_cast<int>(uiHotY));
+        SDL_FreeSurface(pSurface);
+        if (pCursor == nullptr)
+        {
+            // Drivers without a pointer (offscreen, dummy) take the image
+            // and show it nowhere.
+            const char* pcDriver = SDL_GetCurrentVideoDriver();
+            return pcDriver != nullptr &&
+                   (std::strcmp(pcDriver, "offscreen") == 0 || std::strcmp(pcDriver, "dummy") == 0);
+        }
+        SDL_SetCursor(pCursor);
+        if (m_pCursor != nullptr)
+            SDL_FreeCursor(m_pCursor);
+        m_pCursor = pCursor;
+        return true;
+    }
+
+    void ShowCursor(bool bShow) override { SDL_ShowCursor(bShow ? SDL_ENABLE : SDL_DISABLE); }
 
     void Clear(const float afColor[4], float fDepth, unsigned int uiFlags) override
     {
@@ -441,6 +473,12 @@ private:
 
     void Close()
     {
+        if (m_pCursor != nullptr)
+        {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            SDL_FreeCursor(m_pCursor);
+            m_pCursor = nullptr;
+        }
         if (m_pContext != nullptr)
         {
             for (auto& kEntry : m_kTargets)
@@ -470,6 +508,7 @@ private:
     bool m_bVideo = false;
     SDL_Window* m_pWindow = nullptr;
     SDL_GLContext m_pContext = nullptr;
+    SDL_Cursor* m_pCursor = nullptr;
     GLuint m_uiVertexArray = 0;
     uint32_t m_uiBackBuffer = 0;
     uint32_t m_uiBound = 0;

@@ -58,6 +58,12 @@ public:
     {
         return BindTarget(uiSource) && BindTarget(uiDest);
     }
+    bool SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY, unsigned int uiWidth, unsigned int uiHeight,
+                             const uint8_t* pucRGBA) override
+    {
+        return pucRGBA != nullptr && uiWidth > 0 && uiHeight > 0 && uiHotX < uiWidth && uiHotY < uiHeight;
+    }
+    void ShowCursor(bool) override {}
     void Clear(const float*, float, unsigned int) override {}
     void Present() override {}
     bool ReadPixels(unsigned int, unsigned int, unsigned int, unsigned int, std::vector<uint8_t>&) override

@@ -473,6 +473,27 @@ bool NiDX9Renderer::StretchRect(NiDX9TextureRenderTarget* pkSource, const NiDX9D
     return m_pkDevice->StretchRect(uiSource, kSource, uiDest, kDest, uiFilter == TEXF_LINEAR);
 }
 
+bool NiDX9Renderer::SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY,
+                                        const NiSourceTexture::CPixels& kPixels)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice || kPixels.m_vucRGBA.size() != size_t(kPixels.m_uiWidth) * kPixels.m_uiHeight * 4 ||
+        !m_pkDevice->SetCursorProperties(uiHotX, uiHotY, kPixels.m_uiWidth, kPixels.m_uiHeight,
+                                         kPixels.m_vucRGBA.data()))
+        return false;
+    ++m_uiCursorChanges;
+    return true;
+}
+
+bool NiDX9Renderer::ShowCursor(bool bShow)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice)
+        return false;
+    m_pkDevice->ShowCursor(bShow);
+    return true;
+}
+
 bool NiDX9Renderer::CheckRenderTargetFormat(unsigned int uiD3DFormat) const
 {
     return m_pkDevice && (uiD3DFormat == D3DFMT_A8R8G8B8 || uiD3DFormat == D3DFMT_X8R8G8B8);

@@ -235,6 +235,14 @@ public:
                     std::vector<uint8_t>& vucRGBA) const;
     bool ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGBA) const;
 
+    // The hardware pointer: RGBA8 pixels rows from the top and the hot spot
+    // in them; false without a device or when the device refuses them.
+    bool SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY, const NiSourceTexture::CPixels& kPixels);
+    // False without a device.
+    bool ShowCursor(bool bShow);
+    // How many pointer images reached the device, for tests and statistics.
+    unsigned int GetCursorChangeCount() const { return m_uiCursorChanges; }
+
     // 256 entries, used for red, green and blue alike.
     bool SetGammaRamp(const uint16_t* pusRamp);
 
@@ -305,6 +313,7 @@ private:
     std::recursive_mutex m_kLock;
     unsigned int m_uiGeneration = 1;
     uint32_t m_uiRenderContextId = NO_RENDER_CONTEXT;
+    unsigned int m_uiCursorChanges = 0;
     uint32_t m_uiGlobalMaterialFlags = 0;
     CProgramProxy m_kPrograms{*this};
 };

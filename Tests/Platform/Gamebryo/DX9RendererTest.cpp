@@ -244,6 +244,20 @@ TEST_F(GLDevice, StretchRectScalesARectangleIntoAnotherTarget)
     EXPECT_TRUE(m_spRenderer->EndFrame());
 }
 
+TEST_F(GLDevice, CursorImagesMustHoldTheirHotSpotAndTheirPixels)
+{
+    NiSourceTexture::CPixels kPixels;
+    kPixels.m_uiWidth = 2;
+    kPixels.m_uiHeight = 2;
+    kPixels.m_vucRGBA.assign(16, 255);
+    EXPECT_TRUE(m_spRenderer->SetCursorProperties(1, 1, kPixels));
+    EXPECT_FALSE(m_spRenderer->SetCursorProperties(2, 0, kPixels));
+    kPixels.m_vucRGBA.resize(12);
+    EXPECT_FALSE(m_spRenderer->SetCursorProperties(0, 0, kPixels));
+    EXPECT_EQ(m_spRenderer->GetCursorChangeCount(), 1u);
+    EXPECT_TRUE(m_spRenderer->ShowCursor(true));
+}
+
 TEST_F(GLDevice, TexturesKeepTheirObjectsAndPixelsThroughLossResetAndRecreation)
 {
     // A 2x2 texture with one colour per texel, as the image services give it.
