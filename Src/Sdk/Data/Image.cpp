@@ -8,6 +8,9 @@
 #include <IL/il.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 
 namespace Sdk
 {
@@ -251,34 +254,123 @@ bool CImage::Save(const CPath& path)
     return Save(path, FORMAT_NONE, DEFAULT_JPEG_QUALITY);
 }
 
-bool CImage::Load(const CPath& path)
+bool CImage::Load(const void* pData, std::size_t uiSize)
 {
-    if (!IsValid() || !Bind())
+    if (!Bind())
     {
         return false;
     }
-    ilLoadImage(path.ToString().c_str());
-    return CheckError("Error while loading image from file");
+    std::string strError;
+    if (pData == nullptr || uiSize == 0 || uiSize > UINT32_MAX)
+    {
+        strError = "Error while loading image (no bytes)";
+    }
+    else
+    {
+        const bool bLoaded = ilLoadL(IL_TYPE_UNKNOWN, pData, static_cast<ILuint>(uiSize)) == IL_TRUE;
+        if (!CheckError("Error while loading image"))
+        {
+            strError = LastError();
+        }
+        else if (!bLoaded)
+        {
+            strError = "Error while loading image (unknown format)";
+        }
+        else
+        {
+            const uint64_t uiBytes = uint64_t{GetWidth()} * GetHeight() * ImageInteger(IL_IMAGE_DEPTH) * 4;
+            if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
+            {
+                strError = Format("Error while loading image (%ux%u is too large)", GetWidth(), GetHeight());
+                SDK_WARNING("%s", strError.c_str());
+            }
+        }
+    }
+    if (strError.empty())
+    {
+        return true;
+    }
+    // A fresh, empty image in place of whatever DevIL kept of the bytes.
+    Release();
+    Init();
+    LastError() = strError;
+    return false;
 }
 
 uint32_t CImage::GetWidth() const
 {
-    return IsValid() && Bind() ? ImageInteger(IL_IMAGE_WIDTH) : 0;
+    return Bind() ? ImageInteger(IL_IMAGE_WIDTH) : 0;
 }
 
 uint32_t CImage::GetHeight() const
 {
-    return IsValid() && Bind() ? ImageInteger(IL_IMAGE_HEIGHT) : 0;
+    return Bind() ? ImageInteger(IL_IMAGE_HEIGHT) : 0;
+}
+
+bool CImage::CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const
+{
+    vucPixels.clear();
+    return Bind() && CopyBoundPixels(eFormat, vucPixels);
+}
+
+bool CImage::CopyBoundPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const
+{
+    vucPixels.clear();
+    if (!IsKnownFormat(eFormat) || eFormat == FORMAT_NONE || IsCompressedFormat(eFormat))
+    {
+        return false;
+    }
+    const uint32_t uiWidth = ImageInteger(IL_IMAGE_WIDTH);
+    const uint32_t uiHeight = ImageInteger(IL_IMAGE_HEIGHT);
+    const std::size_t uiRow = std::size_t{uiWidth} * FORMATS[eFormat].ucBytesPerPixel;
+    if (uiRow == 0 || uiHeight == 0)
+    {
+        return false;
+    }
+    vucPixels.resize(uiRow * uiHeight);
+    ilCopyPixels(0, 0, 0, uiWidth, uiHeight, 1, FORMATS[eFormat].eDevilFormat, IL_UNSIGNED_BYTE, vucPixels.data());
+    if (!CheckError("Error while reading pixels"))
+    {
+        vucPixels.clear();
+        return false;
+    }
+    if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT)
+    {
+        // DevIL keeps such images bottom row first.
+        for (uint32_t uiTop = 0, uiBottom = uiHeight - 1; uiTop < uiBottom; ++uiTop, --uiBottom)
+        {
+            std::swap_ranges(vucPixels.begin() + static_cast<std::ptrdiff_t>(uiTop * uiRow),
+                             vucPixels.begin() + static_cast<std::ptrdiff_t>((uiTop + 1) * uiRow),
+                             vucPixels.begin() + static_cast<std::ptrdiff_t>(uiBottom * uiRow));
+        }
+    }
+    return true;
+}
+
+bool CImage::Load(const CPath& path)
+{
+    std::ifstream file(path.ToString(), std::ios::binary);
+    std::vector<char> vcBytes;
+    if (file)
+    {
+        vcBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (vcBytes.empty() || vcBytes.size() > MAX_IMAGE_BYTES)
+    {
+        LastError() = "Error while loading image from " + path.ToString();
+        return false;
+    }
+    return Load(vcBytes.data(), vcBytes.size());
 }
 
 uint32_t CImage::GetMipmapCount() const
 {
-    return IsValid() && Bind() ? ImageInteger(IL_NUM_MIPMAPS) : 0;
+    return Bind() ? ImageInteger(IL_NUM_MIPMAPS) : 0;
 }
 
 bool CImage::GetPixelsRGBA(uint32_t uiLevel, uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& vucRGBA) const
 {
-    if (!IsValid() || !Bind() || uiLevel > ImageInteger(IL_NUM_MIPMAPS))
+    if (!Bind() || uiLevel > ImageInteger(IL_NUM_MIPMAPS))
     {
         return false;
     }
@@ -286,23 +378,10 @@ bool CImage::GetPixelsRGBA(uint32_t uiLevel, uint32_t& uiWidth, uint32_t& uiHeig
     bool bRead = uiLevel == 0 || ilActiveMipmap(uiLevel) == IL_TRUE;
     uiWidth = bRead ? ImageInteger(IL_IMAGE_WIDTH) : 0;
     uiHeight = bRead ? ImageInteger(IL_IMAGE_HEIGHT) : 0;
-    const uint64_t uiBytes = uint64_t{uiWidth} * uiHeight * 4;
-    bRead = bRead && uiBytes > 0 && uiBytes <= MAX_IMAGE_BYTES;
-    if (bRead)
-    {
-        std::vector<uint8_t> vucRows(static_cast<size_t>(uiBytes));
-        bRead = ilCopyPixels(0, 0, 0, uiWidth, uiHeight, 1, IL_RGBA, IL_UNSIGNED_BYTE, vucRows.data()) != 0;
-        const bool bFromBottom = ImageInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
-        const size_t uiRow = size_t{uiWidth} * 4;
-        vucRGBA.resize(vucRows.size());
-        for (uint32_t y = 0; bRead && y < uiHeight; ++y)
-        {
-            const uint32_t uiSource = bFromBottom ? uiHeight - 1 - y : y;
-            std::copy_n(vucRows.data() + uiSource * uiRow, uiRow, vucRGBA.data() + y * uiRow);
-        }
-    }
+    bRead = bRead && CopyBoundPixels(FORMAT_RGBA, vucRGBA);
     Bind();
-    return CheckError("Error while reading image pixels") && bRead;
+    CheckError("Error while reading a mip level");
+    return bRead;
 }
 
 bool CImage::CheckError(const std::string& strContext)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,19 +53,24 @@ public:
     bool Save(const CPath& path, EFormat eFormat, uint32_t uiJpegQuality);
     bool Save(const CPath& path);
 
-    bool IsValid() const { return m_uiName != NO_IMAGE; }
-
-    // Reads an image file into the image; false (and the last error set)
-    // when DevIL cannot read it.
-    bool Load(const CPath& path);
+    // Replaces the image with the one encoded in the bytes (any file format
+    // DevIL reads, told by its content); false, with the image left empty,
+    // for bytes it cannot read or an image too large.
+    bool Load(const void* pData, std::size_t uiSize);
     uint32_t GetWidth() const;
     uint32_t GetHeight() const;
+    // The first layer's pixels, one byte per channel in the given
+    // uncompressed format, the top row first whatever the file's origin.
+    bool CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const;
+    // Reads an image file from the disk, as Load of its bytes does.
+    bool Load(const CPath& path);
     // The mip levels after the first one that the file held.
     uint32_t GetMipmapCount() const;
-    // Level 0 is the image itself; the others are its smaller mip levels.
-    // RGBA, one byte per channel, rows from the top; false for a level
-    // the image does not have.
+    // Level 0 is the image itself, the others its smaller mip levels: RGBA,
+    // top row first; false for a level the image does not have.
     bool GetPixelsRGBA(uint32_t uiLevel, uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& vucRGBA) const;
+
+    bool IsValid() const { return m_uiName != NO_IMAGE; }
 
     // Takes DevIL's pending errors; false (and the last error set) when there was one.
     static bool CheckError(const std::string& strContext);
@@ -74,6 +80,8 @@ public:
 
 private:
     bool Bind() const;
+    // CopyPixels of the level bound now.
+    bool CopyBoundPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const;
 
     uint32_t m_uiName = NO_IMAGE;
 };

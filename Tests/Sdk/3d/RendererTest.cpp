@@ -5,7 +5,6 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Support/ScopedEnv.h"
-#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -169,22 +168,4 @@ TEST_F(KitRenderer, HintsMarkTexturesWhoseNameHoldsThemWhateverTheCase)
         EXPECT_EQ(spTexture->GetLoadDirectToRendererHint(), kCase.m_bMarked) << kCase.m_pcFile;
     }
     EXPECT_FALSE(m_kRenderer.GetNiRenderer()->CreateSourceTextureRendererData(nullptr));
-}
-
-TEST_F(KitRenderer, TextureFilesReachTheDeviceThroughTheImageReader)
-{
-    ASSERT_TRUE(Init());
-    ::Test::CTempDir kDir;
-    std::string strTga(18, '\0');
-    strTga[2] = 2;
-    strTga[12] = 1;
-    strTga[14] = 1;
-    strTga[16] = 32;
-    strTga += std::string("\x00\x00\xFF\xFF", 4);
-    NiSourceTexturePtr spTexture = NiSourceTexture::Create(kDir.WriteFile("Red.tga", strTga).string());
-    ASSERT_TRUE(m_kRenderer.GetNiRenderer()->CreateSourceTextureRendererData(spTexture));
-    ASSERT_NE(spTexture->GetPixels(), nullptr);
-    EXPECT_EQ(spTexture->GetPixels()->m_vucRGBA, (std::vector<uint8_t>{255, 0, 0, 255}));
-    NiSourceTexturePtr spMissing = NiSourceTexture::Create((kDir.Path() / "Missing.tga").string());
-    EXPECT_FALSE(m_kRenderer.GetNiRenderer()->CreateSourceTextureRendererData(spMissing));
 }

@@ -4,8 +4,6 @@
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Data/DataTree.h"
-#include "Sdk/Data/Image.h"
-#include "Sdk/File/Path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,14 +44,6 @@ bool OnResetNotify(bool bBeforeReset, void* pvData)
 NiObject* CreatePlainExtraData()
 {
     return new NiExtraData;
-}
-
-// The engine's image converter: texture files read through DevIL.
-bool ReadTexturePixels(const std::string& strFile, NiSourceTexture::CPixels& kPixels)
-{
-    CImage kImage;
-    return kImage.Load(CPath(strFile)) &&
-           kImage.GetPixelsRGBA(0, kPixels.m_uiWidth, kPixels.m_uiHeight, kPixels.m_vucRGBA);
 }
 
 unsigned int UseFlagsOf(const C3DVideoMode& kMode)
@@ -145,7 +135,6 @@ bool C3DRenderer::Init(const C3DInit& kInit)
     Sdk::C3DRenderer::Init(kInit);
     if (m_pVideoMode == nullptr)
         return false;
-    NiSourceTexture::SetPixelLoader(&ReadTexturePixels);
     m_hDeviceWindow = m_hWnd;
     const CDataTree* pSettings = kInit.m_pSettings;
     const std::vector<std::string> vstrHints =
@@ -179,7 +168,6 @@ void C3DRenderer::Release()
         m_pNiRenderer = nullptr;
     }
     m_hDeviceWindow = nullptr;
-    NiSourceTexture::SetPixelLoader(nullptr);
     Sdk::C3DRenderer::Release();
 }
 
