@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 namespace Sdk
 {
@@ -349,18 +347,27 @@ bool CImage::CopyBoundPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) c
 
 bool CImage::Load(const CPath& path)
 {
-    std::ifstream file(path.ToString(), std::ios::binary);
-    std::vector<char> vcBytes;
-    if (file)
+    if (!Bind())
     {
-        vcBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    if (vcBytes.empty() || vcBytes.size() > MAX_IMAGE_BYTES)
-    {
-        LastError() = "Error while loading image from " + path.ToString();
         return false;
     }
-    return Load(vcBytes.data(), vcBytes.size());
+    // The extension tells the format: some (TGA) have no mark of their own.
+    const bool bLoaded = ilLoadImage(path.ToString().c_str()) == IL_TRUE;
+    if (!CheckError("Error while loading image from " + path.ToString()) || !bLoaded)
+    {
+        Release();
+        Init();
+        return false;
+    }
+    const uint64_t uiBytes = uint64_t{GetWidth()} * GetHeight() * ImageInteger(IL_IMAGE_DEPTH) * 4;
+    if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
+    {
+        LastError() = Format("Error while loading image (%ux%u is too large)", GetWidth(), GetHeight());
+        Release();
+        Init();
+        return false;
+    }
+    return true;
 }
 
 uint32_t CImage::GetMipmapCount() const

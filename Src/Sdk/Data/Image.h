@@ -62,7 +62,7 @@ public:
     // The first layer's pixels, one byte per channel in the given
     // uncompressed format, the top row first whatever the file's origin.
     bool CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const;
-    // Reads an image file from the disk, as Load of its bytes does.
+    // Reads an image file from the disk, its format told by its extension.
     bool Load(const CPath& path);
     // The mip levels after the first one that the file held.
     uint32_t GetMipmapCount() const;
