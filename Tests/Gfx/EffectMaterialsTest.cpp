@@ -1,3 +1,4 @@
+#include "Gfx/ColorHelpers.h"
 #include "Gfx/Effect/EffectLibrary.h"
 #include "Gfx/Effect/Materials.h"
 
@@ -290,6 +291,20 @@ TEST_F(GameMaterials, MkMMaterialAlwaysCompilesWithItsDummyFlags)
     EXPECT_EQ(kMacros["HasModulateColor"], "1");
     EXPECT_NE(pkMkM->GetCurrentEffect(), pkMkM->GetFileTechnique()->GetEffect());
     EXPECT_TRUE(NiIsExactKindOf<Mk_Character>(Shader("Mk_Character")));
+}
+
+TEST_F(GameMaterials, CreateMaterialGivesInitialisedEffectShadersOnly)
+{
+    NiShaderFactory& kFactory = NiShaderFactory::GetInstance();
+    kFactory.InsertLibrary(std::move(m_pkOwned));
+    NiD3DXEffectShader* pkMaterial = Gfx::CreateMaterial("MkMMaterial");
+    ASSERT_TRUE(NiIsExactKindOf<MkMMaterial>(pkMaterial));
+    EXPECT_TRUE(pkMaterial->IsInitialized());
+    EXPECT_EQ(pkMaterial->GetRenderer(), m_spRenderer);
+    EXPECT_EQ(Gfx::CreateMaterial("Missing"), nullptr);
+    EXPECT_EQ(Gfx::CreateMaterial(nullptr), nullptr);
+    Gfx::ForgetEffectShaderLibrary();
+    kFactory.RemoveAllLibraries();
 }
 
 TEST(VolumeTextures, FilesAreLoadedOnceAndVolumesAreRefused)
