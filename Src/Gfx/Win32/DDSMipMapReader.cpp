@@ -3,6 +3,7 @@
 #include "Sdk/Data/Image.h"
 #include "Sdk/File/Path.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -44,7 +45,11 @@ bool NiDDSMipMapReader::ReadHeader(const uint8_t* pucData, size_t uiSize, CHeade
     kHeader.m_uiFourCC = ReadU32(pucData + 84);
     const uint32_t uiCaps = ReadU32(pucData + 108);
     kHeader.m_bHasMipMaps = (uiFlags & DDSD_MIPMAPCOUNT) != 0 && (uiCaps & DDSCAPS_MIPMAP) != 0 && uiLevels > 1;
-    kHeader.m_uiMipLevels = kHeader.m_bHasMipMaps ? uiLevels : 1;
+    // A level count beyond the halvings of the larger side is no image's.
+    uint32_t uiMost = 1;
+    for (uint32_t uiSide = std::max(kHeader.m_uiWidth, kHeader.m_uiHeight); uiSide > 1; uiSide /= 2)
+        ++uiMost;
+    kHeader.m_uiMipLevels = kHeader.m_bHasMipMaps ? std::min(uiLevels, uiMost) : 1;
     return true;
 }
 

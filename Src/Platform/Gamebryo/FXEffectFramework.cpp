@@ -48,7 +48,8 @@ uint64_t CFXFlag::GetMaxValue() const
 
 void CFXEffectDescriptor::AddFlag(uint32_t uiIndex, const char* pcName, uint32_t uiShift, const uint64_t* puiMask)
 {
-    if (pcName == nullptr || puiMask == nullptr)
+    // One 64-bit value holds no more than 64 fields.
+    if (pcName == nullptr || puiMask == nullptr || uiIndex >= MAX_FLAGS)
         return;
     if (uiIndex >= m_kFlags.size())
         m_kFlags.resize(size_t(uiIndex) + 1);

@@ -54,7 +54,9 @@ public:
     CFXEffectDescriptor(const CFXEffectDescriptor&) = delete;
     CFXEffectDescriptor& operator=(const CFXEffectDescriptor&) = delete;
 
-    // Replaces an entry already at the index.
+    static constexpr uint32_t MAX_FLAGS = 64;
+    // Replaces an entry already at the index; an index from MAX_FLAGS on
+    // is refused.
     void AddFlag(uint32_t uiIndex, const char* pcName, uint32_t uiShift, const uint64_t* puiMask);
     void DeleteFlags() { m_kFlags.clear(); }
     unsigned int GetSize() const { return static_cast<unsigned int>(m_kFlags.size()); }

@@ -84,6 +84,17 @@ TEST(DDSMipMapReader, DropsLevelsOnlyOfLargeCompressedMipMappedImages)
         EXPECT_EQ(kSkip.m_uiWidth, k.m_uiReadWidth) << k.m_uiWidth << " " << k.m_pcFourCC;
         EXPECT_EQ(kSkip.m_uiMipLevels, k.m_uiReadLevels) << k.m_uiWidth << " " << k.m_pcFourCC;
     }
+    // A level count no image has is cut to the halvings of its size.
+    NiDDSMipMapReader::CHeader kLying = Header(256, 256, 9, "DXT1");
+    std::string strLying = MakeDXT1(256, 256, 1, {0});
+    PutU32(strLying, 8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x20000);
+    PutU32(strLying, 28, 0xFFFFFFFFu);
+    PutU32(strLying, 108, 0x401008);
+    ASSERT_TRUE(
+        NiDDSMipMapReader::ReadHeader(reinterpret_cast<const uint8_t*>(strLying.data()), strLying.size(), kLying));
+    EXPECT_EQ(kLying.m_uiMipLevels, 9u);
+    EXPECT_EQ(NiDDSMipMapReader::ComputeSkip(kLying, 0x7FFFFFFF).m_uiLevels, 8u);
+
     NiDDSMipMapReader::CHeader kHeader;
     const uint8_t aucShort[16] = {'D', 'D', 'S', ' '};
     EXPECT_FALSE(NiDDSMipMapReader::ReadHeader(aucShort, sizeof(aucShort), kHeader));

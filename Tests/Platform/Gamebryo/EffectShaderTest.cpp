@@ -201,6 +201,11 @@ TEST(EffectFramework, CountBeyondItsFieldIsClampedAndLeavesTheNextFieldAlone)
     EXPECT_FALSE(kDescriptor.SetField("NbBones", 64));
     EXPECT_EQ(kDescriptor.FindFlag("NbBones")->GetValue(), 63u);
     EXPECT_EQ(kDescriptor.FindFlag("NbBonesPerVertex")->GetValue(), 0u);
+
+    static const uint64_t s_uiMask = 0x1;
+    kDescriptor.AddFlag(0x7FFFFFFF, "Huge", 0, &s_uiMask);
+    EXPECT_EQ(kDescriptor.GetSize(), NiD3DXEffectShader::BASE_FLAG_COUNT);
+    EXPECT_EQ(kDescriptor.FindFlag("Huge"), nullptr);
 }
 
 TEST(EffectFramework, MacrosNameEveryFlagInIndexOrderAndWriteValuesInFull)
