@@ -5,6 +5,8 @@
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Platform/Gamebryo/NiDX9SHController.h"
 #include "Platform/Gamebryo/NiExtraData.h"
+#include "Sdk/Data/Image.h"
+#include "Sdk/File/Path.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 
@@ -307,24 +309,87 @@ TEST_F(GameMaterials, CreateMaterialGivesInitialisedEffectShadersOnly)
     kFactory.RemoveAllLibraries();
 }
 
-TEST(VolumeTextures, FilesAreLoadedOnceAndVolumesAreRefused)
+namespace
 {
+void PutU32(std::string& str, size_t uiAt, uint32_t ui)
+{
+    for (int i = 0; i < 4; ++i)
+        str[uiAt + i] = static_cast<char>((ui >> (8 * i)) & 0xFF);
+}
+
+// An uncompressed 2x2x2 volume: slice 0 red, slice 1 blue.
+std::string VolumeDds()
+{
+    std::string str(128, '\0');
+    str.replace(0, 4, "DDS ");
+    PutU32(str, 4, 124);
+    PutU32(str, 8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x800000);
+    PutU32(str, 12, 2);
+    PutU32(str, 16, 2);
+    PutU32(str, 20, 8);
+    PutU32(str, 24, 2);
+    PutU32(str, 76, 32);
+    PutU32(str, 80, 0x41);
+    PutU32(str, 88, 32);
+    PutU32(str, 92, 0x00FF0000);
+    PutU32(str, 96, 0x0000FF00);
+    PutU32(str, 100, 0x000000FF);
+    PutU32(str, 104, 0xFF000000);
+    PutU32(str, 108, 0x1008);
+    PutU32(str, 112, 0x200000);
+    for (int i = 0; i < 4; ++i)
+        str += std::string("\x00\x00\xFF\xFF", 4);
+    for (int i = 0; i < 4; ++i)
+        str += std::string("\xFF\x00\x00\xFF", 4);
+    return str;
+}
+} // namespace
+
+TEST(VolumeTextures, FilesAreLoadedOnceAndVolumesAreRestoredAfterRecreation)
+{
+    ::Test::CScopedEnv kDevice("SKARVEL_DEVICE", "null");
     ::Test::CTempDir kDir;
     kDir.WriteFile("Flat.tga", std::string(18, '\0'));
-    std::string strVolume(128, '\0');
-    strVolume.replace(0, 4, "DDS ");
-    strVolume[114] = 0x20;
-    kDir.WriteFile("Volume.dds", strVolume);
+    const std::string strVolume = kDir.WriteFile("Volume.dds", VolumeDds()).string();
     Gfx::VolumeTextureManager kManager;
     const std::string strFlat = (kDir.Path() / "Flat.tga").string();
     NiTexture* pkFlat = kManager.GetTexture(strFlat.c_str(), false);
     ASSERT_TRUE(NiIsExactKindOf<NiSourceTexture>(pkFlat));
     EXPECT_EQ(kManager.GetTexture(strFlat.c_str(), false), pkFlat);
-    EXPECT_EQ(pkFlat->GetName(), strFlat);
+    EXPECT_EQ(pkFlat->GetNameString(), strFlat);
     EXPECT_TRUE(kManager.RestoreTexture(pkFlat));
     EXPECT_FALSE(kManager.RestoreTexture(nullptr));
-    EXPECT_EQ(kManager.GetTexture((kDir.Path() / "Volume.dds").string().c_str(), false), nullptr);
     EXPECT_EQ(kManager.GetTexture((kDir.Path() / "Missing.tga").string().c_str(), false), nullptr);
     EXPECT_EQ(kManager.GetTexture(nullptr, true), nullptr);
     EXPECT_EQ(kManager.GetTexture("Missing.dds", true), nullptr);
+
+    NiDX9RendererPtr spRenderer = NiDX9Renderer::Create(16, 16, 0, nullptr, nullptr);
+    ASSERT_NE(spRenderer, nullptr);
+    auto* pkVolume = NiDynamicCast<NiDX9Direct3DTexture>(kManager.GetTexture(strVolume.c_str(), false));
+    ASSERT_NE(pkVolume, nullptr);
+    EXPECT_NE(pkVolume->GetHandle(), 0u);
+    EXPECT_EQ(kManager.GetTexture(strVolume.c_str(), false), pkVolume);
+    ASSERT_TRUE(spRenderer->Recreate(32, 32, 0, nullptr, NiDX9Renderer::FBFMT_X8R8G8B8, 0, 0, 0, 0, 1, 0));
+    EXPECT_EQ(pkVolume->GetHandle(), 0u);
+    EXPECT_TRUE(kManager.RestoreTexture(pkVolume));
+    EXPECT_NE(pkVolume->GetHandle(), 0u);
+
+    // A texture the manager never made is not restored.
+    NiDX9Direct3DTexturePtr spStranger = new NiDX9Direct3DTexture;
+    EXPECT_FALSE(kManager.RestoreTexture(spStranger));
+}
+
+TEST(VolumeTextures, TexelsOfEverySliceAreReadRowsFromTheTop)
+{
+    ::Test::CTempDir kDir;
+    Sdk::CImage kImage;
+    ASSERT_TRUE(kImage.Load(Sdk::CPath(kDir.WriteFile("Volume.dds", VolumeDds()).string())));
+    uint32_t auiSize[3] = {};
+    std::vector<uint8_t> vucTexels;
+    ASSERT_TRUE(kImage.GetVolumeRGBA(auiSize[0], auiSize[1], auiSize[2], vucTexels));
+    EXPECT_EQ(auiSize[2], 2u);
+    ASSERT_EQ(vucTexels.size(), 32u);
+    EXPECT_EQ(std::vector<uint8_t>(vucTexels.begin(), vucTexels.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(vucTexels.begin() + 16, vucTexels.begin() + 20),
+              (std::vector<uint8_t>{0, 0, 255, 255}));
 }

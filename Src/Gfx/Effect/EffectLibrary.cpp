@@ -2,6 +2,8 @@
 
 #include "Gfx/Effect/Materials.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Sdk/Data/Image.h"
+#include "Sdk/File/Path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -65,6 +67,23 @@ bool IsVolumeTextureFile(const std::string& strPath)
 }
 } // namespace
 
+// The texels of a volume file made the texture's device texture on the
+// current renderer.
+static bool LoadVolume(const std::string& strPath, NiDX9Direct3DTexture* pkTexture)
+{
+    NiDX9Renderer* pkRenderer = NiDX9Renderer::GetRenderer();
+    Sdk::CImage kImage;
+    uint32_t auiSize[3] = {};
+    std::vector<uint8_t> vucTexels;
+    if (pkRenderer == nullptr || !kImage.Load(Sdk::CPath(strPath)) ||
+        !kImage.GetVolumeRGBA(auiSize[0], auiSize[1], auiSize[2], vucTexels))
+    {
+        std::fprintf(stderr, "Warning: %s: volume texture not made\n", strPath.c_str());
+        return false;
+    }
+    return pkRenderer->CreateVolumeTextureRendererData(pkTexture, auiSize[0], auiSize[1], auiSize[2], vucTexels.data());
+}
+
 VolumeTextureManager::VolumeTextureManager() : m_strTextureFolder(ShaderFolder() + "/Data/Textures") {}
 
 NiTexture* VolumeTextureManager::GetTexture(const char* pcName, bool bPrefix)
@@ -81,8 +100,12 @@ NiTexture* VolumeTextureManager::GetTexture(const char* pcName, bool bPrefix)
         return nullptr;
     if (IsVolumeTextureFile(strPath))
     {
-        std::fprintf(stderr, "Warning: %s: volume textures cannot be made on this device\n", strPath.c_str());
-        return nullptr;
+        NiDX9Direct3DTexturePtr spVolume = new NiDX9Direct3DTexture;
+        if (!LoadVolume(strPath, spVolume))
+            return nullptr;
+        spVolume->SetName(strPath);
+        m_kCache.emplace(strPath, spVolume);
+        return spVolume;
     }
     NiSourceTexture* pkTexture = NiSourceTexture::Create(strPath);
     if (pkTexture == nullptr)
@@ -98,8 +121,11 @@ bool VolumeTextureManager::RestoreTexture(NiTexture* pkTexture)
         return false;
     if (NiIsExactKindOf<NiSourceTexture>(pkTexture))
         return true;
-    // Only volume textures need restoring, and none is made here.
-    return false;
+    auto it = m_kCache.find(pkTexture->GetNameString());
+    auto* pkVolume = NiDynamicCast<NiDX9Direct3DTexture>(pkTexture);
+    if (it == m_kCache.end() || pkVolume == nullptr || !IsVolumeTextureFile(it->first))
+        return false;
+    return LoadVolume(it->first, pkVolume);
 }
 
 void RegisterMaterials(NiD3DXEffectShaderLibrary& kLibrary)

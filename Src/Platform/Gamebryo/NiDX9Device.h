@@ -38,6 +38,10 @@ public:
 
     // A 2D RGBA8 texture, rows from the top; null pixels leave it undefined.
     virtual uint32_t CreateTexture(unsigned int uiWidth, unsigned int uiHeight, const uint8_t* pucRGBA) = 0;
+    // A volume texture: RGBA8 texels, slices from the first, rows from the
+    // top; destroyed with DestroyTexture.
+    virtual uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
+                                         const uint8_t* pucRGBA) = 0;
     virtual void DestroyTexture(uint32_t uiTexture) = 0;
     // An off-screen colour target with its depth buffer.
     virtual uint32_t CreateTarget(unsigned int uiWidth, unsigned int uiHeight) = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -108,8 +109,36 @@ public:
         return uiTexture;
     }
 
+    uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
+                                 const uint8_t* pucRGBA) override
+    {
+        if (uiWidth == 0 || uiHeight == 0 || uiDepth == 0 || m_pContext == nullptr)
+            return 0;
+        GLuint uiTexture = 0;
+        glGenTextures(1, &uiTexture);
+        glBindTexture(GL_TEXTURE_3D, uiTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, static_cast<GLsizei>(uiWidth), static_cast<GLsizei>(uiHeight),
+                     static_cast<GLsizei>(uiDepth), 0, GL_RGBA, GL_UNSIGNED_BYTE, pucRGBA);
+        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (glGetError() != GL_NO_ERROR)
+        {
+            glDeleteTextures(1, &uiTexture);
+            return 0;
+        }
+        m_kVolumes.insert(uiTexture);
+        return uiTexture;
+    }
+
     void DestroyTexture(uint32_t uiTexture) override
     {
+        if (m_kVolumes.erase(uiTexture) != 0)
+        {
+            GLuint uiName = uiTexture;
+            glDeleteTextures(1, &uiName);
+            return;
+        }
         if (m_kTextureSizes.erase(uiTexture) == 0)
             return;
         GLuint uiName = uiTexture;
@@ -486,6 +515,8 @@ private:
             m_kTargets.clear();
             while (!m_kTextureSizes.empty())
                 DestroyTexture(m_kTextureSizes.begin()->first);
+            while (!m_kVolumes.empty())
+                DestroyTexture(*m_kVolumes.begin());
             while (!m_kBufferSizes.empty())
                 DestroyVertexBuffer(m_kBufferSizes.begin()->first);
             if (m_uiVertexArray != 0)
@@ -509,6 +540,7 @@ private:
     SDL_Window* m_pWindow = nullptr;
     SDL_GLContext m_pContext = nullptr;
     SDL_Cursor* m_pCursor = nullptr;
+    std::set<uint32_t> m_kVolumes;
     GLuint m_uiVertexArray = 0;
     uint32_t m_uiBackBuffer = 0;
     uint32_t m_uiBound = 0;

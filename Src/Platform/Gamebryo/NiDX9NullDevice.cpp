@@ -31,6 +31,11 @@ public:
         m_kTextures[++m_uiLast] = true;
         return m_uiLast;
     }
+    uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
+                                 const uint8_t* pucRGBA) override
+    {
+        return uiDepth == 0 ? 0 : CreateTexture(uiWidth, uiHeight, pucRGBA);
+    }
     void DestroyTexture(uint32_t uiTexture) override { m_kTextures.erase(uiTexture); }
     uint32_t CreateTarget(unsigned int uiWidth, unsigned int uiHeight) override
     {

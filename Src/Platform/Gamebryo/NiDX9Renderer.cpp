@@ -36,6 +36,12 @@ uint32_t NiDX9TextureRenderTarget::GetTextureHandle() const
     return m_pkRenderer->m_pkDevice->GetTargetTexture(m_uiTarget);
 }
 
+NiDX9Direct3DTexture::~NiDX9Direct3DTexture()
+{
+    if (m_pkRenderer != nullptr)
+        m_pkRenderer->PurgeTexture(this);
+}
+
 NiDX9TextureRenderTarget::~NiDX9TextureRenderTarget()
 {
     if (m_pkRenderer != nullptr)
@@ -131,6 +137,12 @@ NiDX9Renderer::~NiDX9Renderer()
     }
     m_kTargets.clear();
     m_kTextures.clear();
+    for (NiDX9Direct3DTexture* pkVolume : m_kVolumes)
+    {
+        pkVolume->m_pkRenderer = nullptr;
+        pkVolume->m_uiHandle = 0;
+    }
+    m_kVolumes.clear();
 }
 
 bool NiDX9Renderer::Initialize(const CCreationParameters& kParams)
@@ -183,6 +195,13 @@ bool NiDX9Renderer::Recreate(unsigned int uiWidth, unsigned int uiHeight, unsign
         pkTarget->m_uiTarget = 0;
     for (auto& kEntry : m_kTextures)
         kEntry.second.m_uiHandle = 0;
+    // Volume textures keep no texels here: their makers restore them.
+    for (NiDX9Direct3DTexture* pkVolume : m_kVolumes)
+    {
+        pkVolume->m_uiHandle = 0;
+        pkVolume->m_pkRenderer = nullptr;
+    }
+    m_kVolumes.clear();
     std::unique_ptr<NiDX9Device> pkOld = std::move(m_pkDevice);
     pkOld.reset();
     ++m_uiGeneration;
@@ -471,6 +490,34 @@ bool NiDX9Renderer::StretchRect(NiDX9TextureRenderTarget* pkSource, const NiDX9D
         !FitRect(pkSourceRect, auiSize[0], auiSize[1], kSource) || !FitRect(pkDestRect, auiSize[2], auiSize[3], kDest))
         return false;
     return m_pkDevice->StretchRect(uiSource, kSource, uiDest, kDest, uiFilter == TEXF_LINEAR);
+}
+
+bool NiDX9Renderer::CreateVolumeTextureRendererData(NiDX9Direct3DTexture* pkTexture, unsigned int uiWidth,
+                                                    unsigned int uiHeight, unsigned int uiDepth, const uint8_t* pucRGBA)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice || pkTexture == nullptr || pucRGBA == nullptr)
+        return false;
+    const uint32_t uiHandle = m_pkDevice->CreateVolumeTexture(uiWidth, uiHeight, uiDepth, pucRGBA);
+    if (uiHandle == 0)
+        return false;
+    PurgeTexture(pkTexture);
+    pkTexture->m_uiHandle = uiHandle;
+    pkTexture->m_pkRenderer = this;
+    m_kVolumes.push_back(pkTexture);
+    return true;
+}
+
+void NiDX9Renderer::PurgeTexture(NiDX9Direct3DTexture* pkTexture)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (pkTexture == nullptr || pkTexture->m_pkRenderer != this)
+        return;
+    if (m_pkDevice && pkTexture->m_uiHandle != 0)
+        m_pkDevice->DestroyTexture(pkTexture->m_uiHandle);
+    pkTexture->m_uiHandle = 0;
+    pkTexture->m_pkRenderer = nullptr;
+    m_kVolumes.erase(std::remove(m_kVolumes.begin(), m_kVolumes.end(), pkTexture), m_kVolumes.end());
 }
 
 bool NiDX9Renderer::SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY,

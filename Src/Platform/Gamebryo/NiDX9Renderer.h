@@ -60,12 +60,16 @@ class NiDX9Direct3DTexture : public NiTexture
     NiDeclareRTTI;
 
 public:
+    ~NiDX9Direct3DTexture() override;
     // 0 while it has no device texture (purged, or the device is lost).
     uint32_t GetHandle() const { return m_uiHandle; }
     void SetHandle(uint32_t uiHandle) { m_uiHandle = uiHandle; }
 
 private:
+    friend class NiDX9Renderer;
     uint32_t m_uiHandle = 0;
+    // The renderer that made its device texture, when one did.
+    NiDX9Renderer* m_pkRenderer = nullptr;
 };
 
 // The DX9-style renderer on the stand-in's drawing back end (OpenGL 3.3
@@ -229,6 +233,14 @@ public:
     bool CheckRenderTargetFormat(unsigned int uiD3DFormat) const;
     bool CheckDepthStencilFormat(unsigned int uiD3DFormat) const;
 
+    // Makes a volume texture of RGBA8 texels (slices from the first, rows
+    // from the top) the device texture of the engine texture. It survives
+    // resets; a re-created device loses it (the handle becomes 0) and its
+    // maker restores it. False without a device or for a refused size.
+    bool CreateVolumeTextureRendererData(NiDX9Direct3DTexture* pkTexture, unsigned int uiWidth, unsigned int uiHeight,
+                                         unsigned int uiDepth, const uint8_t* pucRGBA);
+    void PurgeTexture(NiDX9Direct3DTexture* pkTexture);
+
     // RGBA8 pixels of the current target, rows from the top; false on the
     // null device or outside the target.
     bool ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
@@ -309,6 +321,7 @@ private:
     std::vector<std::pair<ResetNotifyFunc, void*>> m_kResetFuncs;
     std::map<const NiSourceTexture*, CTexture> m_kTextures;
     std::vector<NiDX9TextureRenderTarget*> m_kTargets;
+    std::vector<NiDX9Direct3DTexture*> m_kVolumes;
     NiDX9TextureRenderTargetPtr m_spCurrentTarget;
     std::recursive_mutex m_kLock;
     unsigned int m_uiGeneration = 1;

@@ -391,6 +391,44 @@ bool CImage::GetPixelsRGBA(uint32_t uiLevel, uint32_t& uiWidth, uint32_t& uiHeig
     return bRead;
 }
 
+bool CImage::GetVolumeRGBA(uint32_t& uiWidth, uint32_t& uiHeight, uint32_t& uiDepth,
+                           std::vector<uint8_t>& vucRGBA) const
+{
+    vucRGBA.clear();
+    if (!Bind())
+    {
+        return false;
+    }
+    uiWidth = ImageInteger(IL_IMAGE_WIDTH);
+    uiHeight = ImageInteger(IL_IMAGE_HEIGHT);
+    uiDepth = ImageInteger(IL_IMAGE_DEPTH);
+    const std::size_t uiRow = std::size_t{uiWidth} * 4;
+    const uint64_t uiBytes = uint64_t{uiRow} * uiHeight * uiDepth;
+    if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
+    {
+        return false;
+    }
+    std::vector<uint8_t> vucRaw(static_cast<std::size_t>(uiBytes));
+    ilCopyPixels(0, 0, 0, uiWidth, uiHeight, uiDepth, IL_RGBA, IL_UNSIGNED_BYTE, vucRaw.data());
+    if (!CheckError("Error while reading volume pixels"))
+    {
+        return false;
+    }
+    const bool bFromBottom = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
+    vucRGBA.resize(vucRaw.size());
+    for (uint32_t uiSlice = 0; uiSlice < uiDepth; ++uiSlice)
+    {
+        const std::size_t uiSliceStart = std::size_t{uiSlice} * uiHeight * uiRow;
+        for (uint32_t y = 0; y < uiHeight; ++y)
+        {
+            const uint32_t uiSource = bFromBottom ? uiHeight - 1 - y : y;
+            std::copy_n(vucRaw.data() + uiSliceStart + uiSource * uiRow, uiRow,
+                        vucRGBA.data() + uiSliceStart + y * uiRow);
+        }
+    }
+    return true;
+}
+
 bool CImage::CheckError(const std::string& strContext)
 {
     const ILenum eError = ilGetError();

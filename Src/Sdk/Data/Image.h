@@ -69,6 +69,9 @@ public:
     // Level 0 is the image itself, the others its smaller mip levels: RGBA,
     // top row first; false for a level the image does not have.
     bool GetPixelsRGBA(uint32_t uiLevel, uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& vucRGBA) const;
+    // Every slice of a volume image (one for a flat one): RGBA, slices from
+    // the first, rows from the top.
+    bool GetVolumeRGBA(uint32_t& uiWidth, uint32_t& uiHeight, uint32_t& uiDepth, std::vector<uint8_t>& vucRGBA) const;
 
     bool IsValid() const { return m_uiName != NO_IMAGE; }
 

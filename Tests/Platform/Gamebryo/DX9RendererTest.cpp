@@ -258,6 +258,28 @@ TEST_F(GLDevice, CursorImagesMustHoldTheirHotSpotAndTheirPixels)
     EXPECT_TRUE(m_spRenderer->ShowCursor(true));
 }
 
+TEST_F(GLDevice, VolumeTexturesSurviveResetsAndAreLostWithTheDevice)
+{
+    const std::vector<uint8_t> vucTexels(2 * 2 * 3 * 4, 200);
+    NiDX9Direct3DTexturePtr spVolume = new NiDX9Direct3DTexture;
+    ASSERT_TRUE(m_spRenderer->CreateVolumeTextureRendererData(spVolume, 2, 2, 3, vucTexels.data()));
+    const uint32_t uiHandle = spVolume->GetHandle();
+    EXPECT_NE(uiHandle, 0u);
+    EXPECT_FALSE(m_spRenderer->CreateVolumeTextureRendererData(spVolume, 2, 2, 0, vucTexels.data()));
+    m_spRenderer->SimulateDeviceLoss();
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    EXPECT_TRUE(m_spRenderer->EndFrame());
+    EXPECT_EQ(spVolume->GetHandle(), uiHandle);
+    const auto& kParams = m_spRenderer->GetCreationParameters();
+    ASSERT_TRUE(m_spRenderer->Recreate(kParams.m_uiWidth, kParams.m_uiHeight, 0, nullptr, NiDX9Renderer::FBFMT_X8R8G8B8,
+                                       0, 0, 0, 0, 1, 0));
+    EXPECT_EQ(spVolume->GetHandle(), 0u);
+    // A texture that outlives its renderer lets go of it.
+    ASSERT_TRUE(m_spRenderer->CreateVolumeTextureRendererData(spVolume, 2, 2, 3, vucTexels.data()));
+    m_spRenderer = nullptr;
+    EXPECT_EQ(spVolume->GetHandle(), 0u);
+}
+
 TEST_F(GLDevice, TexturesKeepTheirObjectsAndPixelsThroughLossResetAndRecreation)
 {
     // A 2x2 texture with one colour per texel, as the image services give it.
