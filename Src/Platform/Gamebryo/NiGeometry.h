@@ -283,6 +283,12 @@ public:
     void SetBones(std::vector<NiNode*> vpkBones) { m_vpkBones = std::move(vpkBones); }
     unsigned int GetBoneCount() const { return static_cast<unsigned int>(m_vpkBones.size()); }
     void SetBone(unsigned int uiIndex, NiNode* pkBone);
+    // Skinning on the CPU: the data's vertices (and normals, when asked)
+    // moved by the bones' world transforms and weights, in world space. A
+    // vertex no bone weighs stays where it is. False when a bone is missing
+    // or the skin does not fit the data.
+    bool Deform(const NiGeometryData& kData, std::vector<NiPoint3>& kPositions,
+                std::vector<NiPoint3>* pkNormals = nullptr) const;
     void Stream(NiArchive& kArchive) override;
 
 private:
