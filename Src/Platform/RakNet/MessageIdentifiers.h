@@ -17,6 +17,8 @@ enum DefaultMessageIDTypes : unsigned char
     ID_NAT_PUNCHTHROUGH_REQUEST = 70,
     ID_NAT_CONNECT_AT = 71,
     ID_NAT_TARGET_NOT_CONNECTED = 72,
+    // A fully connected group: the systems a newcomer should also connect to.
+    ID_MESH_GROUP = 73,
     ID_USER_PACKET_ENUM = 83
 };
 } // namespace RakNet

@@ -23,6 +23,11 @@ public:
     // The facilitator whose instructions this peer follows when another
     // peer wants to reach it; unassigned forgets it.
     void SetFacilitator(SystemAddress facilitator) { m_facilitator = facilitator; }
+    // Whether an exchange started by Connect still waits for the facilitator's
+    // instructions; once they arrive the connection attempt has its own time-out.
+    bool IsWaitingForFacilitator() const { return m_pendingTarget != UNASSIGNED_SYSTEM_ADDRESS; }
+    // Gives the exchange up: later instructions for it are ignored.
+    void CancelConnect() { m_pendingTarget = UNASSIGNED_SYSTEM_ADDRESS; }
     SystemAddress GetFacilitator() const { return m_facilitator; }
 
     void OnAttach(RakPeerInterface* pPeer) override;

@@ -43,6 +43,11 @@ constexpr size_t PING_SAMPLES = 5;
 constexpr size_t SPARE_ENET_PEERS = 4;
 constexpr size_t EVENTS_PER_PUMP = 4096;
 constexpr unsigned int MAX_UNCONNECTED_PAYLOAD = 1200;
+// The largest message a connection carries either way. The largest messages
+// of the match are a full data payload (64 KiB) and the list of a session's
+// players; ENet's own bound (32 MiB) would let any connected system make this
+// peer gather that much for one message.
+constexpr size_t MAX_MESSAGE_BYTES = 256 * 1024;
 
 // Datagrams outside any connection begin with these bytes. Their first two
 // would claim ENet compression from a peer id no host hands out, so ENet
@@ -361,6 +366,9 @@ public:
         BitStream stream;
         stream.Write(GetTime());
         stream.Write(static_cast<unsigned char>(bOnlyReplyOnAcceptingConnections ? 1 : 0));
+        // Room for the longest answer: a pong is never larger than its ping.
+        const std::vector<unsigned char> vPadding(MAX_UNCONNECTED_PAYLOAD - 1, 0);
+        stream.Write(reinterpret_cast<const char*>(vPadding.data()), unsigned(vPadding.size()));
         SendUnconnectedMessage(uiConnectionSocketIndex, target, UNCONNECTED_PING, stream.GetData(),
                                stream.GetNumberOfBytesUsed());
     }
@@ -386,7 +394,7 @@ public:
     bool Send(const char* pData, int iLength, PacketPriority, PacketReliability reliability, char cOrderingChannel,
               SystemAddress target, bool bBroadcast) override
     {
-        if (!IsActive() || pData == nullptr || iLength <= 0)
+        if (!IsActive() || pData == nullptr || iLength <= 0 || size_t(iLength) > MAX_MESSAGE_BYTES)
         {
             return false;
         }
@@ -645,6 +653,7 @@ private:
             enet_host_create(&address, size_t(m_usMaxConnections) + SPARE_ENET_PEERS, CHANNEL_COUNT, 0, 0);
         if (pHost != nullptr)
         {
+            pHost->maximumPacketSize = MAX_MESSAGE_BYTES;
             pHost->intercept = &RakPeer::Intercept;
             if (m_uiOutgoingBandwidth > 0)
             {
@@ -1099,6 +1108,11 @@ private:
             BitStream pong;
             pong.Write(time);
             pong.Write(m_vOfflinePingResponse.data(), unsigned(m_vOfflinePingResponse.size()));
+            // The ping's source is unverified: never answer with more than it sent.
+            if (pong.GetNumberOfBytesUsed() > uiLength - 1)
+            {
+                return;
+            }
             SendUnconnectedMessage(t_uiServicingSocket, source, UNCONNECTED_PONG, pong.GetData(),
                                    pong.GetNumberOfBytesUsed());
             return;

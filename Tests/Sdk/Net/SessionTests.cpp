@@ -331,6 +331,30 @@ TEST_F(SessionTest, AClientWhoseHostCannotBeReachedAsksTwiceForAConnectBackThenG
     m_vpRaws.clear();
 }
 
+TEST_F(SessionTest, APunchThroughTheFacilitatorNeverAnswersTimesOutIntoAConnectBack)
+{
+    ::Test::CRawPeer silentHost;
+    m_vpRaws = {&silentHost};
+    RegisterSession(silentHost, "Silent", ::Test::FreeUdpPort());
+    m_facilitator.ServePunchthrough(false);
+
+    m_uiFrameMs = 0;
+    CRecordingNetManager& client = StartClient("Client", "Silent", ::Test::FreeUdpPort());
+    NatClientPlugin* pNat = client.GetSession()->GetNatClientPlugin();
+    ASSERT_TRUE(Pump([&] { return pNat->GetState() == NatClientPlugin::STATE_PINGING; }));
+    client.Update(1100);
+    EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_PUNCHING);
+    client.Update(4000);
+    Settle(200);
+    EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_PUNCHING);
+    EXPECT_EQ(m_facilitator.GetConnectBackCount(), 0);
+    client.Update(1100);
+    EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_WAITING_CONNECTBACK);
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetConnectBackCount() == 1; }));
+    EXPECT_TRUE(client.m_vErrors.empty());
+    m_vpRaws.clear();
+}
+
 TEST_F(SessionTest, OnlyAPongWithTheWantedSessionNameLeadsToTheHost)
 {
     ::Test::CRawPeer deadHost;

@@ -1,6 +1,7 @@
 #include "Sdk/Net/RakNet2/NetManagerRakNet2.h"
 
 #include "Platform/RakNet/BitStream.h"
+#include "Platform/RakNet/FullyConnectedMesh.h"
 #include "Platform/RakNet/MessageIdentifiers.h"
 #include "Platform/RakNet/RakPeerInterface.h"
 #include "Sdk/Common/Assert.h"
@@ -71,6 +72,8 @@ bool CNetManagerRakNet2::Init(int iPort, int iMaxPlayers, bool bIsHost, const CD
 
     // 2. Plug-ins.
     m_pRakSessionPeersManagementPlugin = std::make_unique<CMangerRaknetPluginPlayersManagement>(this);
+    m_pFullyConnectedMesh = std::make_unique<RakNet::FullyConnectedMesh>();
+    m_pFullyConnectedMesh->Startup("", 0);
     if (bIsHost)
     {
         m_pNatHostPlugin = std::make_unique<NatHostPlugin>(this);
@@ -99,10 +102,23 @@ bool CNetManagerRakNet2::Init(int iPort, int iMaxPlayers, bool bIsHost, const CD
 
     // 4. and 5.
     m_pPeer->SetMaximumIncomingConnections(static_cast<unsigned short>(iMaxPlayers));
-    if (!m_pThis->IsLAN())
+    if (m_pThis->IsLAN())
     {
-        m_pPeer->AttachPlugin(bIsHost ? static_cast<RakNet::PluginInterface*>(m_pNatHostPlugin.get())
-                                      : m_pNatClientPlugin.get());
+        m_pPeer->AttachPlugin(m_pFullyConnectedMesh.get());
+    }
+    else
+    {
+        RakNet::NatPunchthrough* pNat =
+            bIsHost ? static_cast<RakNet::NatPunchthrough*>(m_pNatHostPlugin.get()) : m_pNatClientPlugin.get();
+        m_pPeer->AttachPlugin(pNat);
+        if (m_bFullyConnected)
+        {
+            RakNet::SystemAddress facilitator;
+            facilitator.port = static_cast<unsigned short>(std::clamp(m_iFacilitatorPort, 0, 65535));
+            facilitator.SetBinaryAddress(m_strFacilitatorAddress.c_str());
+            m_pFullyConnectedMesh->ConnectWithPunchthrough(pNat, facilitator);
+            m_pPeer->AttachPlugin(m_pFullyConnectedMesh.get());
+        }
     }
     m_pPeer->AttachPlugin(m_pRakSessionPeersManagementPlugin.get());
 
@@ -137,6 +153,10 @@ void CNetManagerRakNet2::Shutdown()
     {
         m_pPeer->DetachPlugin(m_pRakSessionPeersManagementPlugin.get());
     }
+    if (m_pFullyConnectedMesh != nullptr)
+    {
+        m_pPeer->DetachPlugin(m_pFullyConnectedMesh.get());
+    }
     if (m_pNatHostPlugin != nullptr)
     {
         m_pNatHostPlugin->CloseFacilitatorConnection(m_pPeer);
@@ -148,6 +168,7 @@ void CNetManagerRakNet2::Shutdown()
     }
     m_pPeer->Shutdown(SHUTDOWN_NOTIFY_MS, 1);
     m_pRakSessionPeersManagementPlugin.reset();
+    m_pFullyConnectedMesh.reset();
     m_pNatHostPlugin.reset();
     m_pNatClientPlugin.reset();
 }
@@ -312,9 +333,18 @@ void CNetManagerRakNet2::AnswerAdvertise(const RakNet::Packet& packet)
     {
         return;
     }
-    m_pThis->OnHostQuery();
     RakNet::BitStream response;
     WriteAdvertiseResponse(response, pData, uiSize);
+    // The request's source cannot be verified: an answer larger than the
+    // request would let anyone aim this host at a third party. Askers pad
+    // their request to the size of the answer they expect.
+    if (packet.length - 1 < response.GetNumberOfBytesUsed())
+    {
+        SDK_WARNING("Advertise request of %u bytes from %s too short for its %u-byte answer", packet.length - 1,
+                    packet.systemAddress.ToString().c_str(), unsigned(response.GetNumberOfBytesUsed()));
+        return;
+    }
+    m_pThis->OnHostQuery();
     m_pPeer->AdvertiseSystem(packet.systemAddress.ToString(false).c_str(), packet.systemAddress.port,
                              reinterpret_cast<const char*>(response.GetData()), int(response.GetNumberOfBytesUsed()));
 }

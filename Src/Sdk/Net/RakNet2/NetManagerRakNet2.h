@@ -11,6 +11,7 @@
 namespace RakNet
 {
 class BitStream;
+class FullyConnectedMesh;
 class RakPeerInterface;
 } // namespace RakNet
 
@@ -84,6 +85,7 @@ public:
     CMangerRaknetPluginPlayersManagement* GetPlayersPlugin() const { return m_pRakSessionPeersManagementPlugin.get(); }
     NatClientPlugin* GetNatClientPlugin() const { return m_pNatClientPlugin.get(); }
     NatHostPlugin* GetNatHostPlugin() const { return m_pNatHostPlugin.get(); }
+    RakNet::FullyConnectedMesh* GetFullyConnectedMesh() const { return m_pFullyConnectedMesh.get(); }
     bool IsFullyConnected() const { return m_bFullyConnected; }
     bool UsesRouterPlugin() const { return m_bUseRouterPlugin; }
     bool UsesHostAsHub() const { return m_bUseHostAsHub; }
@@ -106,6 +108,7 @@ private:
     CNetManager* m_pThis;
     RakNet::RakPeerInterface* m_pPeer;
     std::unique_ptr<CMangerRaknetPluginPlayersManagement> m_pRakSessionPeersManagementPlugin;
+    std::unique_ptr<RakNet::FullyConnectedMesh> m_pFullyConnectedMesh;
     std::unique_ptr<NatHostPlugin> m_pNatHostPlugin;
     std::unique_ptr<NatClientPlugin> m_pNatClientPlugin;
     int m_iSecondPort = -1;
