@@ -4,18 +4,13 @@
 #include "Platform/RakNet/MessageIdentifiers.h"
 #include "Platform/RakNet/NatPunchthrough.h"
 #include "Platform/RakNet/RakPeerInterface.h"
+#include "Platform/RakNet/SystemList.h"
 
 #include <algorithm>
 #include <string>
 
 namespace RakNet
 {
-namespace
-{
-// An address on the wire: 32-bit address and 16-bit port.
-constexpr uint64_t ADDRESS_BITS = 48;
-} // namespace
-
 void FullyConnectedMesh::Startup(const char*, int) {}
 
 void FullyConnectedMesh::ConnectWithPunchthrough(NatPunchthrough* pPunchthrough, SystemAddress facilitator)
@@ -24,15 +19,17 @@ void FullyConnectedMesh::ConnectWithPunchthrough(NatPunchthrough* pPunchthrough,
     m_facilitator = facilitator;
 }
 
-void FullyConnectedMesh::OnAttach(RakPeerInterface* pPeer)
+void FullyConnectedMesh::AddTrustedSystem(const SystemAddress& system)
 {
-    m_pMeshPeer = pPeer;
+    if (system != m_facilitator && std::find(m_vTrusted.begin(), m_vTrusted.end(), system) == m_vTrusted.end())
+    {
+        m_vTrusted.push_back(system);
+    }
 }
 
 void FullyConnectedMesh::OnDetach(RakPeerInterface*)
 {
-    m_pMeshPeer = nullptr;
-    m_vReached.clear();
+    m_vTrusted.clear();
 }
 
 PluginReceiveResult FullyConnectedMesh::OnReceive(RakPeerInterface* pPeer, Packet* pPacket)
@@ -44,21 +41,19 @@ PluginReceiveResult FullyConnectedMesh::OnReceive(RakPeerInterface* pPeer, Packe
     const SystemAddress& source = pPacket->systemAddress;
     switch (pPacket->data[0])
     {
+    case ID_CONNECTION_REQUEST_ACCEPTED:
+        AddTrustedSystem(source);
+        [[fallthrough]];
     case ID_NEW_INCOMING_CONNECTION:
+        // Both sides tell: the side that was connected to may be a host that connected back.
         if (source != m_facilitator)
         {
             SendGroup(pPeer, source);
         }
         return RR_CONTINUE_PROCESSING;
-    case ID_CONNECTION_REQUEST_ACCEPTED:
-        if (source != m_facilitator && std::find(m_vReached.begin(), m_vReached.end(), source) == m_vReached.end())
-        {
-            m_vReached.push_back(source);
-        }
-        return RR_CONTINUE_PROCESSING;
     case ID_DISCONNECTION_NOTIFICATION:
     case ID_CONNECTION_LOST:
-        m_vReached.erase(std::remove(m_vReached.begin(), m_vReached.end(), source), m_vReached.end());
+        m_vTrusted.erase(std::remove(m_vTrusted.begin(), m_vTrusted.end(), source), m_vTrusted.end());
         return RR_CONTINUE_PROCESSING;
     case ID_MESH_GROUP:
         JoinGroup(pPeer, *pPacket);
@@ -70,46 +65,35 @@ PluginReceiveResult FullyConnectedMesh::OnReceive(RakPeerInterface* pPeer, Packe
 
 void FullyConnectedMesh::SendGroup(RakPeerInterface* pPeer, const SystemAddress& newcomer) const
 {
-    std::vector<SystemAddress> vConnected(pPeer->GetMaximumNumberOfPeers());
-    unsigned short usCount = static_cast<unsigned short>(vConnected.size());
-    pPeer->GetConnectionList(vConnected.data(), &usCount);
-    vConnected.resize(usCount);
+    std::vector<SystemAddress> vConnected = GetConnectedSystems(*pPeer);
     vConnected.erase(std::remove_if(vConnected.begin(), vConnected.end(),
                                     [&](const SystemAddress& address)
                                     { return address == newcomer || address == m_facilitator; }),
                      vConnected.end());
     BitStream stream;
     stream.Write(static_cast<unsigned char>(ID_MESH_GROUP));
-    stream.Write(static_cast<uint16_t>(vConnected.size()));
-    for (const SystemAddress& address : vConnected)
-    {
-        stream.Write(address.binaryAddress);
-        stream.Write(address.port);
-    }
+    WriteSystemList(stream, vConnected);
     pPeer->Send(&stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, newcomer, false);
 }
 
 void FullyConnectedMesh::JoinGroup(RakPeerInterface* pPeer, const Packet& packet)
 {
-    if (std::find(m_vReached.begin(), m_vReached.end(), packet.systemAddress) == m_vReached.end())
+    if (std::find(m_vTrusted.begin(), m_vTrusted.end(), packet.systemAddress) == m_vTrusted.end())
     {
         return;
     }
     BitStream stream(packet.data, packet.length, false);
-    uint16_t usCount = 0;
-    if (!stream.IgnoreBytes(1) || !stream.Read(usCount) || usCount > pPeer->GetMaximumNumberOfPeers() ||
-        uint64_t(usCount) * ADDRESS_BITS > uint64_t(stream.GetNumberOfUnreadBits()))
+    std::vector<SystemAddress> vMembers;
+    if (!stream.IgnoreBytes(1) || !ReadSystemList(stream, pPeer->GetMaximumNumberOfPeers(), vMembers))
     {
         return;
     }
     const SystemAddress self = pPeer->GetExternalID(packet.systemAddress);
-    for (uint16_t i = 0; i < usCount; ++i)
+    for (const SystemAddress& member : vMembers)
     {
-        SystemAddress member;
-        stream.Read(member.binaryAddress);
-        stream.Read(member.port);
-        if (member.binaryAddress == UNASSIGNED_SYSTEM_ADDRESS.binaryAddress || member.port == 0 || member == self ||
-            member == m_facilitator || member == packet.systemAddress || pPeer->IsConnected(member))
+        if (member.binaryAddress == UNASSIGNED_SYSTEM_ADDRESS.binaryAddress || member.binaryAddress == 0 ||
+            member.port == 0 || member == self || member == pPeer->GetInternalID() || member == m_facilitator ||
+            member == packet.systemAddress || pPeer->IsConnected(member))
         {
             continue;
         }

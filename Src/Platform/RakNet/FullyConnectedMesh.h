@@ -8,11 +8,12 @@ namespace RakNet
 {
 class NatPunchthrough;
 
-// Keeps every system of a group connected to every other: a system that
-// accepts a newcomer tells it the other systems it is connected to, and the
-// newcomer connects to those it does not know yet. A list is taken only from
-// a system this peer connected to itself, and names at most as many systems
-// as this peer can hold.
+// Keeps every system of a group connected to every other: two systems that
+// connect tell each other the other systems they are connected to, and each
+// connects to those it does not know yet. A list is taken only from a system
+// this peer connected to itself or that its application trusts (a host that
+// connected back), never from any system that connected to it, and names at
+// most as many systems as this peer can hold.
 class FullyConnectedMesh : public PluginInterface
 {
 public:
@@ -21,8 +22,9 @@ public:
     // Reaches the systems of the group through punch-through with that
     // facilitator (which is never counted as one of the group) instead of directly.
     void ConnectWithPunchthrough(NatPunchthrough* pPunchthrough, SystemAddress facilitator);
+    // Takes lists from that system too while it stays connected.
+    void AddTrustedSystem(const SystemAddress& system);
 
-    void OnAttach(RakPeerInterface* pPeer) override;
     void OnDetach(RakPeerInterface* pPeer) override;
     PluginReceiveResult OnReceive(RakPeerInterface* pPeer, Packet* pPacket) override;
 
@@ -30,10 +32,10 @@ private:
     void SendGroup(RakPeerInterface* pPeer, const SystemAddress& newcomer) const;
     void JoinGroup(RakPeerInterface* pPeer, const Packet& packet);
 
-    RakPeerInterface* m_pMeshPeer = nullptr;
     NatPunchthrough* m_pPunchthrough = nullptr;
     SystemAddress m_facilitator;
-    // The systems this peer connected to itself: the only ones it takes a list from.
-    std::vector<SystemAddress> m_vReached;
+    // The systems this peer connected to itself or was told to trust: the
+    // only ones it takes a list from.
+    std::vector<SystemAddress> m_vTrusted;
 };
 } // namespace RakNet

@@ -1,6 +1,9 @@
 #include "SessionHarness.h"
 
+#include "Platform/RakNet/ConnectionGraph.h"
 #include "Platform/RakNet/MessageIdentifiers.h"
+#include "Platform/RakNet/Router.h"
+#include "Sdk/Data/DataTree.h"
 #include "Sdk/Net/RakNet2/NatPlugins.h"
 #include "Sdk/Net/RakNet2/NetManagerRakNet2.h"
 #include "Sdk/Net/RakNet2/NetPackets.h"
@@ -57,7 +60,7 @@ protected:
         pHost->SetHostName("Session");
         int iPort = m_iHostPort;
         int iFlags = 1;
-        EXPECT_TRUE(pHost->Start(nullptr, nullptr, true, Sdk::CIPv4Address(127, 0, 0, 1), "Host", nullptr, &iPort,
+        EXPECT_TRUE(pHost->Start(m_pSettings, nullptr, true, Sdk::CIPv4Address(127, 0, 0, 1), "Host", nullptr, &iPort,
                                  &iFlags, 10));
         EXPECT_TRUE(pHost->Connect());
         m_vpManagers.push_back(std::move(pHost));
@@ -77,8 +80,8 @@ protected:
         pClient->SetJoinUrl(strSession);
         int iPort = iSecondPort;
         int iFlags = 1;
-        EXPECT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1), strName, nullptr, &iPort,
-                                   &iFlags, 10));
+        EXPECT_TRUE(pClient->Start(m_pSettings, nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1), strName, nullptr,
+                                   &iPort, &iFlags, 10));
         EXPECT_TRUE(pClient->Connect());
         m_vpManagers.push_back(std::move(pClient));
         return *m_vpManagers.back();
@@ -134,6 +137,14 @@ protected:
     std::vector<::Test::CRawPeer*> m_vpRaws;
     int m_iHostPort = 0;
     unsigned int m_uiFrameMs = 10;
+    // The session modes every manager of the test starts with (none: hub mode).
+    void UseMode(const char* szMode)
+    {
+        m_settings.GetOrCreateChild(szMode)->SetBool(true);
+        m_pSettings = &m_settings;
+    }
+    Sdk::CDataTree m_settings{"Net"};
+    const Sdk::CDataTree* m_pSettings = nullptr;
 };
 
 TEST_F(SessionTest, PeersJoinThroughTheFacilitatorAndGetIndicesInOrderOfAnnouncement)
@@ -166,6 +177,95 @@ TEST_F(SessionTest, PeersJoinThroughTheFacilitatorAndGetIndicesInOrderOfAnnounce
     EXPECT_GE(host.GetAveragePing(3), 0);
     EXPECT_EQ(second.GetPing(9), -1);
     EXPECT_NE(host.GetPeerStatistics(2).find("Messages sent"), std::string::npos);
+}
+
+// Each peer's address as the others know it: its own entry in its session table.
+RakNet::SystemAddress OwnAddress(CRecordingNetManager& manager)
+{
+    return manager.GetSession()->GetPeerSystemAddressByIndex(uint16_t(manager.GetLocalPlayerIndex()));
+}
+
+TEST_F(SessionTest, FullyConnectedPeersReachEachOtherThroughTheFacilitatorAndSendDirectly)
+{
+    UseMode("FullyConnected");
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    CRecordingNetManager& third = JoinClient("Third");
+    CRecordingNetManager& fourth = JoinClient("Fourth");
+    ASSERT_FALSE(fourth.GetSession()->UsesHostAsHub());
+    std::vector<CRecordingNetManager*> vpClients{&second, &third, &fourth};
+    // Every client reaches every other one; the punch-through for each goes through the facilitator at once.
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            for (CRecordingNetManager* pFrom : vpClients)
+            {
+                for (CRecordingNetManager* pTo : vpClients)
+                {
+                    if (pFrom != pTo && !pFrom->GetSession()->GetPeer()->IsConnected(OwnAddress(*pTo)))
+                    {
+                        return false;
+                    }
+                }
+            }
+            return fourth.SessionIndices().size() == 4 && second.SessionIndices().size() == 4;
+        }));
+    EXPECT_EQ(fourth.GetLocalPlayerIndex(), 4u);
+
+    ASSERT_TRUE(third.SendToAll("mesh", 4));
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            return CountReceived(host, "mesh", 3) == 1 && CountReceived(second, "mesh", 3) == 1 &&
+                   CountReceived(fourth, "mesh", 3) == 1;
+        }));
+    Settle(100);
+    // Nothing came twice, nothing went through the host.
+    EXPECT_EQ(CountReceived(second, "mesh", 3), 1u);
+    EXPECT_EQ(CountReceived(second, "mesh", 1), 0u);
+}
+
+TEST_F(SessionTest, WithTheRouterPeersThatAreNotConnectedReachEachOtherThroughTheHost)
+{
+    UseMode("UseRouterPlugin");
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    CRecordingNetManager& third = JoinClient("Third");
+    ASSERT_FALSE(third.GetSession()->UsesHostAsHub());
+    ASSERT_TRUE(Pump([&] { return second.SessionIndices().size() == 3 && third.SessionIndices().size() == 3; }));
+    ASSERT_FALSE(second.GetSession()->GetPeer()->IsConnected(OwnAddress(third)));
+
+    ASSERT_TRUE(second.SendToAll("routed", 6));
+    ASSERT_TRUE(third.SendToAll("back", 4));
+    ASSERT_TRUE(host.SendToAll("direct", 6));
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            return CountReceived(host, "routed", 2) == 1 && CountReceived(third, "routed", 2) == 1 &&
+                   CountReceived(second, "back", 3) == 1 && CountReceived(host, "back", 3) == 1 &&
+                   CountReceived(second, "direct", 1) == 1 && CountReceived(third, "direct", 1) == 1;
+        }));
+    Settle(100);
+    EXPECT_EQ(CountReceived(third, "routed", 2), 1u);
+    EXPECT_EQ(CountReceived(host, "routed", 2), 1u);
+    // The host passed the payload on, it did not receive it as its own to forward.
+    EXPECT_EQ(CountReceived(third, "routed", 1), 0u);
+
+    // A peer that leaves is gone from the graph: nothing is routed to it any more.
+    const RakNet::SystemAddress thirdAddress = OwnAddress(third);
+    const RakNet::ConnectionGraph::Graph& graph = *second.GetSession()->GetConnectionGraph()->GetGraph();
+    const RakNet::SystemAddress hostAddress = OwnAddress(host);
+    auto hostReaches = [&](const RakNet::SystemAddress& address)
+    {
+        return graph.count(hostAddress) == 1 &&
+               std::count(graph.at(hostAddress).begin(), graph.at(hostAddress).end(), address) == 1;
+    };
+    EXPECT_TRUE(hostReaches(thirdAddress));
+    EXPECT_TRUE(hostReaches(OwnAddress(second)));
+    third.GetSession()->Shutdown();
+    ASSERT_TRUE(Pump([&] { return host.SessionIndices().size() == 2 && !hostReaches(thirdAddress); }));
+    EXPECT_FALSE(
+        second.GetSession()->GetRouter()->Send("x", 8, RakNet::HIGH_PRIORITY, RakNet::RELIABLE, 0, thirdAddress));
 }
 
 TEST_F(SessionTest, DataReachesEveryPlayerOnceOrOnlyTheOneAddressed)

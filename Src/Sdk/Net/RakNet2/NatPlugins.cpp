@@ -355,9 +355,9 @@ void NatClientPlugin::UpdateTimers(unsigned int uiFrameTimeMs)
     m_fTimer += float(uiFrameTimeMs) * 0.001f;
     if (m_eState == STATE_PUNCHING)
     {
-        if (m_fTimer > PUNCH_WAIT_S && IsWaitingForFacilitator())
+        if (m_fTimer > PUNCH_WAIT_S && IsWaitingForFacilitator(m_hostPublic))
         {
-            CancelConnect();
+            CancelConnect(m_hostPublic);
             m_iRetryCount = 0;
             RequestConnectBack();
         }

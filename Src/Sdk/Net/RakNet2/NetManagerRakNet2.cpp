@@ -1,9 +1,11 @@
 #include "Sdk/Net/RakNet2/NetManagerRakNet2.h"
 
 #include "Platform/RakNet/BitStream.h"
+#include "Platform/RakNet/ConnectionGraph.h"
 #include "Platform/RakNet/FullyConnectedMesh.h"
 #include "Platform/RakNet/MessageIdentifiers.h"
 #include "Platform/RakNet/RakPeerInterface.h"
+#include "Platform/RakNet/Router.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
@@ -74,6 +76,9 @@ bool CNetManagerRakNet2::Init(int iPort, int iMaxPlayers, bool bIsHost, const CD
     m_pRakSessionPeersManagementPlugin = std::make_unique<CMangerRaknetPluginPlayersManagement>(this);
     m_pFullyConnectedMesh = std::make_unique<RakNet::FullyConnectedMesh>();
     m_pFullyConnectedMesh->Startup("", 0);
+    m_pConnectionGraph = std::make_unique<RakNet::ConnectionGraph>();
+    m_pRouter = std::make_unique<RakNet::Router>();
+    m_pRouter->SetConnectionGraph(m_pConnectionGraph->GetGraph());
     if (bIsHost)
     {
         m_pNatHostPlugin = std::make_unique<NatHostPlugin>(this);
@@ -120,6 +125,11 @@ bool CNetManagerRakNet2::Init(int iPort, int iMaxPlayers, bool bIsHost, const CD
             m_pPeer->AttachPlugin(m_pFullyConnectedMesh.get());
         }
     }
+    m_pPeer->AttachPlugin(m_pConnectionGraph.get());
+    if (m_bUseRouterPlugin)
+    {
+        m_pPeer->AttachPlugin(m_pRouter.get());
+    }
     m_pPeer->AttachPlugin(m_pRakSessionPeersManagementPlugin.get());
 
     // 6. The transport has no encryption: both calls leave connections in the clear.
@@ -153,9 +163,15 @@ void CNetManagerRakNet2::Shutdown()
     {
         m_pPeer->DetachPlugin(m_pRakSessionPeersManagementPlugin.get());
     }
-    if (m_pFullyConnectedMesh != nullptr)
+    // Detaching what was never attached changes nothing.
+    for (RakNet::PluginInterface* pPlugin : {static_cast<RakNet::PluginInterface*>(m_pFullyConnectedMesh.get()),
+                                             static_cast<RakNet::PluginInterface*>(m_pConnectionGraph.get()),
+                                             static_cast<RakNet::PluginInterface*>(m_pRouter.get())})
     {
-        m_pPeer->DetachPlugin(m_pFullyConnectedMesh.get());
+        if (pPlugin != nullptr)
+        {
+            m_pPeer->DetachPlugin(pPlugin);
+        }
     }
     if (m_pNatHostPlugin != nullptr)
     {
@@ -169,6 +185,8 @@ void CNetManagerRakNet2::Shutdown()
     m_pPeer->Shutdown(SHUTDOWN_NOTIFY_MS, 1);
     m_pRakSessionPeersManagementPlugin.reset();
     m_pFullyConnectedMesh.reset();
+    m_pConnectionGraph.reset();
+    m_pRouter.reset();
     m_pNatHostPlugin.reset();
     m_pNatClientPlugin.reset();
 }
@@ -372,7 +390,16 @@ void CNetManagerRakNet2::SendPeerInfos(const RakNet::Packet& packet)
     const bool bVouched =
         m_pThis->IsLAN() ? IsHostAddress(packet.systemAddress)
                          : m_pNatClientPlugin != nullptr && m_pNatClientPlugin->IsVouchedHost(packet.systemAddress);
-    if (!bVouched || m_pThis->m_uiPlayerID != uint32_t(-1))
+    if (!bVouched)
+    {
+        return;
+    }
+    if (m_pFullyConnectedMesh != nullptr)
+    {
+        // The host may have connected back: its list of the group counts all the same.
+        m_pFullyConnectedMesh->AddTrustedSystem(packet.systemAddress);
+    }
+    if (m_pThis->m_uiPlayerID != uint32_t(-1))
     {
         return;
     }
@@ -543,7 +570,12 @@ void CNetManagerRakNet2::Send(const RakNet::BitStream& stream, const RakNet::Sys
         m_pPeer->Send(&stream, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, address, false);
         return;
     }
-    // Routing through the connection graph is not available on this transport.
+    if (m_bUseRouterPlugin && m_pRouter != nullptr)
+    {
+        m_pRouter->Send(reinterpret_cast<const char*>(stream.GetData()), stream.GetNumberOfBitsUsed(),
+                        RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, address);
+        return;
+    }
     SDK_ASSERT_TEXT(false, "false", "CNetManagerRakNet2::Send - Call resulted in no action - check send mode");
 }
 
