@@ -26,7 +26,10 @@ constexpr unsigned int STATISTICS_BUFFER = 8192;
 
 RakNet::SystemAddress ToSystemAddress(const CGameUrl& url)
 {
-    return RakNet::SystemAddress(url.m_Address.ToDottedString().c_str(), url.m_usPort);
+    // The same address as its dotted text would give, without writing and parsing it on every send.
+    const unsigned char abBytes[4] = {url.m_Address.GetByte(0), url.m_Address.GetByte(1), url.m_Address.GetByte(2),
+                                      url.m_Address.GetByte(3)};
+    return RakNet::SystemAddress::FromBytes(abBytes, url.m_usPort);
 }
 } // namespace
 
@@ -601,9 +604,6 @@ void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender,
                         "CNetManagerRakNet2::BroadcastToClients : Function should be called on host - exiting");
         return;
     }
-    // The host's own socket address need not be the host URL it lists itself under.
-    const uint16_t usSender = sender == m_pPeer->GetInternalID() ? static_cast<uint16_t>(m_pThis->m_uiPlayerID)
-                                                                 : GetPeerIndexBySystemAddress(sender);
     const std::vector<RakNet::SystemAddress>& vAddresses = m_pRakSessionPeersManagementPlugin->GetAddresses();
     if (std::none_of(vAddresses.begin(), vAddresses.end(),
                      [&](const RakNet::SystemAddress& address)
@@ -611,6 +611,9 @@ void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender,
     {
         return;
     }
+    // The host's own socket address need not be the host URL it lists itself under.
+    const uint16_t usSender = sender == m_pPeer->GetInternalID() ? static_cast<uint16_t>(m_pThis->m_uiPlayerID)
+                                                                 : GetPeerIndexBySystemAddress(sender);
     CDataPacket data;
     data.ucType = EPacketType::FORWARDEDDATA;
     data.ucIndex = static_cast<uint8_t>(usSender);
