@@ -455,6 +455,32 @@ TEST_F(SessionTest, APunchThroughTheFacilitatorNeverAnswersTimesOutIntoAConnectB
     m_vpRaws.clear();
 }
 
+// Instructions that can no longer come still end the wait: the join ends in failure, never hangs.
+TEST_F(SessionTest, APunchThroughWhoseFacilitatorGoesAwayStillTimesOutAndFails)
+{
+    ::Test::CRawPeer silentHost;
+    m_vpRaws = {&silentHost};
+    RegisterSession(silentHost, "Silent", ::Test::FreeUdpPort());
+    m_facilitator.ServePunchthrough(false);
+
+    m_uiFrameMs = 0;
+    CRecordingNetManager& client = StartClient("Client", "Silent");
+    NatClientPlugin* pNat = client.GetSession()->GetNatClientPlugin();
+    ASSERT_TRUE(Pump([&] { return pNat->GetState() == NatClientPlugin::STATE_PINGING; }));
+    client.Update(1100);
+    ASSERT_EQ(pNat->GetState(), NatClientPlugin::STATE_PUNCHING);
+    const RakNet::SystemAddress facilitator("127.0.0.1", m_facilitator.GetPort());
+    m_facilitator.Stop();
+    ASSERT_TRUE(Pump([&] { return !client.GetSession()->GetPeer()->IsConnected(facilitator); }));
+    client.Update(5100);
+    EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_WAITING_CONNECTBACK);
+    client.Update(5100);
+    EXPECT_TRUE(client.m_vErrors.empty());
+    client.Update(5100);
+    EXPECT_EQ(client.m_vErrors, std::vector<std::string>{"1 PunchthroughClientFailure"});
+    m_vpRaws.clear();
+}
+
 TEST_F(SessionTest, OnlyAPongWithTheWantedSessionNameLeadsToTheHost)
 {
     ::Test::CRawPeer deadHost;
