@@ -35,6 +35,26 @@ bool Router::Send(const char* pData, unsigned int uiBitLength, PacketPriority pr
                    reinterpret_cast<const unsigned char*>(pData), uiBitLength);
 }
 
+void Router::AddTrustedRelay(const SystemAddress& relay)
+{
+    if (std::find(m_vTrustedRelays.begin(), m_vTrustedRelays.end(), relay) == m_vTrustedRelays.end())
+    {
+        m_vTrustedRelays.push_back(relay);
+    }
+}
+
+void Router::OnDetach(RakPeerInterface*)
+{
+    m_pRouterPeer = nullptr;
+    m_vTrustedRelays.clear();
+}
+
+void Router::OnCloseConnection(RakPeerInterface*, SystemAddress systemAddress)
+{
+    m_vTrustedRelays.erase(std::remove(m_vTrustedRelays.begin(), m_vTrustedRelays.end(), systemAddress),
+                           m_vTrustedRelays.end());
+}
+
 bool Router::IsSelf(RakPeerInterface* pPeer, const SystemAddress& address) const
 {
     if (address == pPeer->GetInternalID())
@@ -149,10 +169,12 @@ PluginReceiveResult Router::OnRouted(RakPeerInterface* pPeer, Packet* pPacket)
     }
     else
     {
-        // A later step: the system it came from must be connected to the
-        // source it names, and a source connected to this peer sends directly.
+        // A later step: the system it came from must be trusted to relay and
+        // connected to the source it names, and a source connected to this
+        // peer sends directly.
         const auto it = m_pGraph != nullptr ? m_pGraph->find(from) : ConnectionGraph::Graph::const_iterator();
         if (m_pGraph == nullptr || it == m_pGraph->end() ||
+            std::find(m_vTrustedRelays.begin(), m_vTrustedRelays.end(), from) == m_vTrustedRelays.end() ||
             std::find(it->second.begin(), it->second.end(), source) == it->second.end() || pPeer->IsConnected(source) ||
             IsSelf(pPeer, source))
         {

@@ -7,14 +7,18 @@
 namespace RakNet
 {
 // Sends to systems this peer is not connected to, through the systems that a
-// connection graph shows on the shortest way there. Each system on the way
-// names the one it got the message from, so the destination receives it as a
-// packet from its real source. Only application messages travel this way:
-// nobody can make a connection event arrive as if from another system.
+// connection graph shows on the shortest way there. The first system on the
+// way names the one it got the message from, so the destination receives it
+// as a packet from its real source. A message passed on by another system is
+// believed only from a system trusted to relay (a session's host) that has
+// told it is connected to that source. Only application messages travel this
+// way: nobody can make a connection event arrive as if from another system.
 class Router : public PluginInterface
 {
 public:
     void SetConnectionGraph(const ConnectionGraph::Graph* pGraph) { m_pGraph = pGraph; }
+    // Believes the sources that system names while it stays connected.
+    void AddTrustedRelay(const SystemAddress& relay);
 
     // Sends directly when connected to the destination, else through the
     // graph. False when neither way exists.
@@ -22,8 +26,9 @@ public:
               char cOrderingChannel, SystemAddress destination);
 
     void OnAttach(RakPeerInterface* pPeer) override { m_pRouterPeer = pPeer; }
-    void OnDetach(RakPeerInterface*) override { m_pRouterPeer = nullptr; }
+    void OnDetach(RakPeerInterface*) override;
     PluginReceiveResult OnReceive(RakPeerInterface* pPeer, Packet* pPacket) override;
+    void OnCloseConnection(RakPeerInterface* pPeer, SystemAddress systemAddress) override;
 
 private:
     // The connected system to hand a message for destination to; unassigned when none.
@@ -36,5 +41,6 @@ private:
 
     RakPeerInterface* m_pRouterPeer = nullptr;
     const ConnectionGraph::Graph* m_pGraph = nullptr;
+    std::vector<SystemAddress> m_vTrustedRelays;
 };
 } // namespace RakNet

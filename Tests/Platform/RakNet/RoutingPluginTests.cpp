@@ -121,6 +121,8 @@ protected:
     {
         ASSERT_TRUE(m_first.ConnectTo(m_hub));
         ASSERT_TRUE(m_second.ConnectTo(m_hub));
+        m_first.router.AddTrustedRelay(m_hub.Address());
+        m_second.router.AddTrustedRelay(m_hub.Address());
         ASSERT_TRUE(Pump(
             [&]
             {
@@ -161,11 +163,25 @@ TEST_F(RoutingTest, AMessageReachesASystemThroughTheHubAsFromItsRealSource)
     EXPECT_FALSE(m_first.router.Send(strMessage.data(), 8, HIGH_PRIORITY, RELIABLE, 0, m_first.Address()));
 }
 
-TEST_F(RoutingTest, ARoutedMessageNamingASourceItsSenderIsNotConnectedToIsDropped)
+TEST_F(RoutingTest, ARelayNotTrustedOrAMalformedOrSystemMessageIsDropped)
 {
-    // The outsider connects to the second peer and claims to pass on a message of the first.
+    // The outsider connects to the second peer, claims to be connected to the
+    // first and to pass on a message of the first.
     ASSERT_TRUE(m_outsider.ConnectTo(m_second));
     ASSERT_TRUE(Pump([&] { return m_second.pPeer->IsConnected(m_outsider.Address()); }));
+    BitStream claim;
+    claim.Write(static_cast<unsigned char>(ID_CONNECTION_GRAPH_UPDATE));
+    claim.Write(uint16_t(1));
+    claim.Write(m_first.Address().binaryAddress);
+    claim.Write(m_first.Address().port);
+    m_outsider.pPeer->Send(&claim, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_second.Address(), false);
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            const auto* pGraph = m_second.graph.GetGraph();
+            return pGraph->count(m_outsider.Address()) == 1 &&
+                   pGraph->at(m_outsider.Address()) == std::vector<SystemAddress>{m_first.Address()};
+        }));
     BitStream forged;
     WriteRouted(forged, m_second.Address(), m_first.Address(),
                 "\x56"

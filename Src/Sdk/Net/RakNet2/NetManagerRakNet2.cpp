@@ -402,6 +402,11 @@ void CNetManagerRakNet2::SendPeerInfos(const RakNet::Packet& packet)
         // The host may have connected back: its list of the group counts all the same.
         m_pFullyConnectedMesh->AddTrustedSystem(packet.systemAddress);
     }
+    if (m_pRouter != nullptr)
+    {
+        // Only the host passes on what other peers send.
+        m_pRouter->AddTrustedRelay(packet.systemAddress);
+    }
     if (m_pThis->m_uiPlayerID != uint32_t(-1))
     {
         return;
