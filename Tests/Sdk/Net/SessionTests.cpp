@@ -268,6 +268,47 @@ TEST_F(SessionTest, WithTheRouterPeersThatAreNotConnectedReachEachOtherThroughTh
         second.GetSession()->GetRouter()->Send("x", 8, RakNet::HIGH_PRIORITY, RakNet::RELIABLE, 0, thirdAddress));
 }
 
+// A stranger that connects to a peer and claims to pass on another peer's data is not believed.
+TEST_F(SessionTest, WithTheRouterDataPassedOnByAnyoneButTheHostIsRefused)
+{
+    UseMode("UseRouterPlugin");
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    CRecordingNetManager& third = JoinClient("Third");
+    ASSERT_TRUE(Pump([&] { return third.SessionIndices().size() == 3; }));
+    ::Test::CRawPeer stranger;
+    m_vpRaws = {&stranger};
+    const RakNet::SystemAddress thirdAddress = OwnAddress(third);
+    ASSERT_TRUE(stranger->Connect("127.0.0.1", thirdAddress.port, nullptr, 0));
+    ASSERT_TRUE(Pump([&] { return stranger->IsConnected(thirdAddress); }));
+    RakNet::BitStream claim;
+    claim.Write(static_cast<unsigned char>(RakNet::ID_CONNECTION_GRAPH_UPDATE));
+    claim.Write(uint16_t(1));
+    claim.Write(OwnAddress(second).binaryAddress);
+    claim.Write(OwnAddress(second).port);
+    stranger.SendTo(claim, thirdAddress);
+    const char acData[] = {char(EPacketType::DATA), 6, 0, 'f', 'o', 'r', 'g', 'e', 'd'};
+    RakNet::BitStream routed;
+    routed.Write(static_cast<unsigned char>(RakNet::ID_ROUTED_MESSAGE));
+    routed.Write(thirdAddress.binaryAddress);
+    routed.Write(thirdAddress.port);
+    routed.Write(OwnAddress(second).binaryAddress);
+    routed.Write(OwnAddress(second).port);
+    routed.Write(static_cast<unsigned char>(1));
+    routed.Write(static_cast<unsigned char>(RakNet::HIGH_PRIORITY));
+    routed.Write(static_cast<unsigned char>(RakNet::RELIABLE_ORDERED));
+    routed.Write(static_cast<unsigned char>(0));
+    routed.Write(uint32_t(sizeof(acData) * 8));
+    routed.Write(acData, unsigned(sizeof(acData)));
+    stranger.SendTo(routed, thirdAddress);
+    ASSERT_TRUE(second.SendToAll("honest", 6));
+    ASSERT_TRUE(Pump([&] { return CountReceived(third, "honest", 2) == 1; }));
+    Settle(100);
+    EXPECT_EQ(CountReceived(third, "forged", 2), 0u);
+    EXPECT_EQ(CountReceived(host, "forged", 2), 0u);
+    m_vpRaws.clear();
+}
+
 TEST_F(SessionTest, DataReachesEveryPlayerOnceOrOnlyTheOneAddressed)
 {
     CRecordingNetManager& host = StartHost();
