@@ -114,18 +114,29 @@ TEST(NiAVObject, OnePropertyPerType)
     EXPECT_EQ(spNode->GetProperty(NiProperty::ZBUFFER), nullptr);
 }
 
-// root (material A, alpha) -> middle (material B) -> shape (z-buffer), and a
-// sibling of the middle node: each object has in force the nearest property of
-// each type, and what is in force changes only when it is recomputed.
-TEST(NiAVObject, PropertiesInForceAreTheNearestAboveUntilRecomputed)
+// root -> (middle -> shape, sibling)
+struct SThreeLevels
 {
     NiNodePtr spRoot = new NiNode;
     NiNodePtr spMiddle = new NiNode;
     NiNodePtr spSibling = new NiNode;
     NiAVObjectPtr spShape = new NiTriShape(new NiTriShapeData);
-    spRoot->AttachChild(spMiddle);
-    spRoot->AttachChild(spSibling);
-    spMiddle->AttachChild(spShape);
+};
+SThreeLevels MakeThreeLevels()
+{
+    SThreeLevels kTree;
+    kTree.spRoot->AttachChild(kTree.spMiddle);
+    kTree.spRoot->AttachChild(kTree.spSibling);
+    kTree.spMiddle->AttachChild(kTree.spShape);
+    return kTree;
+}
+
+// root (material A, alpha) -> middle (material B) -> shape (z-buffer), and a
+// sibling of the middle node: each object has in force the nearest property of
+// each type, and what is in force changes only when it is recomputed.
+TEST(NiAVObject, PropertiesInForceAreTheNearestAboveUntilRecomputed)
+{
+    auto [spRoot, spMiddle, spSibling, spShape] = MakeThreeLevels();
     NiMaterialPropertyPtr spA = new NiMaterialProperty;
     NiMaterialPropertyPtr spB = new NiMaterialProperty;
     NiAlphaPropertyPtr spAlpha = new NiAlphaProperty;
@@ -160,13 +171,7 @@ TEST(NiAVObject, PropertiesInForceAreTheNearestAboveUntilRecomputed)
 // of the last recomputation; one light reaching a node twice counts once.
 TEST(NiAVObject, EffectsInForceAreTheSwitchedOnLightsAbove)
 {
-    NiNodePtr spRoot = new NiNode;
-    NiNodePtr spMiddle = new NiNode;
-    NiNodePtr spSibling = new NiNode;
-    NiAVObjectPtr spShape = new NiTriShape(new NiTriShapeData);
-    spRoot->AttachChild(spMiddle);
-    spRoot->AttachChild(spSibling);
-    spMiddle->AttachChild(spShape);
+    auto [spRoot, spMiddle, spSibling, spShape] = MakeThreeLevels();
     NiAmbientLightPtr spAmbient = new NiAmbientLight;
     NiDirectionalLightPtr spSun = new NiDirectionalLight;
     spAmbient->AttachAffectedNode(spRoot);
