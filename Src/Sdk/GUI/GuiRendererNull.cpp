@@ -4,7 +4,10 @@
 
 namespace Sdk
 {
-CGuiRendererNull::CGuiRendererNull() : m_pRenderer(&CEGUI::NullRenderer::create()) {}
+CGuiRendererNull::CGuiRendererNull(float fWidth, float fHeight) : m_pRenderer(&CEGUI::NullRenderer::create())
+{
+    m_pRenderer->setDisplaySize(CEGUI::Sizef(fWidth, fHeight));
+}
 
 CGuiRendererNull::~CGuiRendererNull()
 {

@@ -16,7 +16,8 @@ class CGuiRendererNull : public CGuiRenderer
     SDK_CLASS_DESC(CGuiRendererNull, CGuiRenderer)
 
 public:
-    CGuiRendererNull();
+    // The size of the screen CEGUI lays its windows out on, in pixels.
+    CGuiRendererNull(float fWidth = 1024.0f, float fHeight = 768.0f);
     ~CGuiRendererNull() override;
 
     void Release() override;

@@ -1,4 +1,5 @@
 #include "Platform/Win32/System.h"
+#include "Platform/Win32/Window.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
@@ -366,7 +367,12 @@ bool CGame::InitGui(const Sdk::CDataTree* pSettings)
     if (m_pRenderer == nullptr)
         return false;
     // The GUI draws nothing until its renderer on the engine's device exists.
-    auto pGuiRenderer = std::make_unique<Sdk::CGuiRendererNull>();
+    // CEGUI lays its windows out on the window's client area.
+    Platform::Win32::RECT kClient{0, 0, 1024, 768};
+    if (GetWindowHandle() != nullptr)
+        Platform::Win32::GetClientRect(GetWindowHandle(), &kClient);
+    auto pGuiRenderer = std::make_unique<Sdk::CGuiRendererNull>(static_cast<float>(kClient.right - kClient.left),
+                                                                static_cast<float>(kClient.bottom - kClient.top));
     m_pGuiManager = std::make_unique<CGuiManager>();
     const Sdk::CPath ceguiLog =
         GetUserFS() ? GetUserFS()->GetFullPath(Sdk::CPath("CEGUI.log")) : Sdk::CPath("CEGUI.log");
