@@ -18,6 +18,8 @@
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gui/GuiManager.h"
+#include "Thalk/Gui/GuiSystem.h"
+#include "Thalk/Gui/StateGuiEventsReceiver.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -382,11 +384,13 @@ bool CGame::InitGui(const Sdk::CDataTree* pSettings)
         SDK_ERROR("Cannot initialize GUI system");
         return false;
     }
+    CGuiEventsReceiverBase::CurrentGuiSystem() = m_pGuiManager->GetGuiSystem();
     return true;
 }
 
 void CGame::ReleaseGui()
 {
+    CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
     if (m_pGuiManager)
         m_pGuiManager->Release();
     m_pGuiManager.reset();
