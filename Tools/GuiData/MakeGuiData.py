@@ -13,7 +13,8 @@ ATLAS = 128
 
 # Atlas regions: name -> (x, y, width, height).
 IMAGES = {
-    "White": (0, 0, 8, 8),
+    # Inside a larger white block, so that filtering never reaches its edges.
+    "White": (2, 2, 4, 4),
     "MouseArrow": (16, 0, 16, 24),
     "Clock": (64, 0, 64, 64),
     "Quadrants": (0, 64, 64, 64),
@@ -23,9 +24,8 @@ IMAGES = {
 def atlas_pixels():
     """RGBA rows from the top."""
     px = [[(0, 0, 0, 0)] * ATLAS for _ in range(ATLAS)]
-    x0, y0, w, h = IMAGES["White"]
-    for y in range(y0, y0 + h):
-        for x in range(x0, x0 + w):
+    for y in range(0, 8):
+        for x in range(0, 8):
             px[y][x] = (255, 255, 255, 255)
     # The arrow: a right triangle with a dark rim, its tip at the top left.
     x0, y0, w, h = IMAGES["MouseArrow"]
@@ -54,10 +54,11 @@ def atlas_pixels():
 
 def write_tga(path, px):
     height, width = len(px), len(px[0])
-    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 0x28)
+    # Rows from the bottom, the format's own order, which every reader takes.
+    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 0x08)
     with open(path, "wb") as out:
         out.write(header)
-        for row in px:
+        for row in reversed(px):
             for r, g, b, a in row:
                 out.write(bytes((b, g, r, a)))
 
@@ -133,7 +134,9 @@ def named(name, where=FULL):
 
 
 def child(window_type, suffix, where, *properties):
-    props = "".join('<Property name="%s" value="%s" />' % p for p in properties)
+    # Parts of a widget lie on its whole area, not inside its client area.
+    props = '<Property name="NonClient" value="true" />'
+    props += "".join('<Property name="%s" value="%s" />' % p for p in properties)
     return '<Child type="%s/%s" nameSuffix="%s">%s%s</Child>' % (SET, window_type, suffix, where, props)
 
 

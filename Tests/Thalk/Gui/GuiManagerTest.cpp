@@ -1,14 +1,18 @@
 #include "Thalk/Gui/GuiManager.h"
 
+#include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/FileTestSupport.h"
 #include "Sdk/File/System.h"
 #include "Sdk/GUI/GuiInputs.h"
 #include "Sdk/GUI/GuiRendererNull.h"
+#include "Sdk/GUI/GuiTestSystem.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/GUI/GuiWindowTransition.h"
 #include "Sdk/Input/InputTestSupport.h"
+#include "Sdk/NiCegui/GuiRendererNiCegui.h"
+#include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gui/GuiSystem.h"
 
@@ -223,5 +227,108 @@ TEST_F(GuiManagerTest, AFadeOutRunsToItsEndOverTheFrames)
     EXPECT_TRUE(m_gui.GetTransitionManager()->IsBusy());
     m_gui.Update(250);
     EXPECT_FALSE(m_gui.GetTransitionManager()->IsBusy());
+}
+} // namespace
+
+namespace
+{
+// The game's GUI drawn through the engine's renderer on a GL 3.3 core
+// context made without a display; skipped where none can be made.
+class GuiScreenshotTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CEGUI::Exception::setStdErrEnabled(false);
+        m_spEngine = NiDX9Renderer::Create(640, 480, NiDX9Renderer::USE_MULTITHREADED, nullptr, nullptr, 0, 0,
+                                           NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
+        if (m_spEngine == nullptr)
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        std::filesystem::create_directories(m_dir / "Data");
+        std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", m_dir / "Data/Gui",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Tests/Thalk/Gui/Data/AllTypes.layout",
+                              m_dir / "Data/Gui/AllTypes.layout");
+        m_fileSystem.Init();
+        m_fileSystem.GetConfig()->SetCurrentDirectory(m_dir.Path().string());
+        m_fileSystem.GetConfig()->SetDataDirectory("Data");
+        m_pConfig.reset(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+            &m_fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
+        ASSERT_NE(m_pConfig, nullptr);
+        auto pRenderer = std::make_unique<Sdk::CGuiRendererNiCegui>();
+        ASSERT_TRUE(pRenderer->Init(m_spEngine));
+        ASSERT_NE(pRenderer->GetCeguiRenderer(), nullptr);
+        ASSERT_TRUE(m_gui.Init(std::move(pRenderer), m_pConfig->GetChild("Gui"), &m_fileSystem, this, &m_mouse, nullptr,
+                               Sdk::CPath((m_dir / "CEGUI.log").string())));
+        ASSERT_NE(m_gui.GetGuiSystem()->LoadLayout(Sdk::CPath((m_dir / "Data/Gui/AllTypes.layout").string()), ""),
+                  nullptr);
+        ASSERT_NE(m_gui.OpenLayout("AllTypes", Sdk::CPath(), false), nullptr);
+    }
+    void TearDown() override { m_gui.Release(); }
+
+    void DrawFrame()
+    {
+        m_spEngine->SetBackgroundColor(NiColorA(0.0f, 0.0f, 0.0f, 1.0f));
+        ASSERT_TRUE(m_spEngine->BeginFrame());
+        m_spEngine->ClearBuffer();
+        ASSERT_TRUE(m_gui.Render());
+        m_spEngine->EndFrame();
+    }
+
+    std::vector<uint8_t> Pixel(unsigned int uiX, unsigned int uiY)
+    {
+        std::vector<uint8_t> vPixel;
+        EXPECT_TRUE(m_spEngine->ReadPixels(uiX, uiY, 1, 1, vPixel));
+        return vPixel;
+    }
+
+    // How many pixels of the rectangle are light (text on the dark looks).
+    size_t LightPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight)
+    {
+        std::vector<uint8_t> vPixels;
+        EXPECT_TRUE(m_spEngine->ReadPixels(uiX, uiY, uiWidth, uiHeight, vPixels));
+        size_t uiLight = 0;
+        for (size_t i = 0; i + 3 < vPixels.size(); i += 4)
+            uiLight += vPixels[i] > 150 && vPixels[i + 1] > 150 && vPixels[i + 2] > 150 ? 1 : 0;
+        return uiLight;
+    }
+
+    ::Test::COutputCapture m_output;
+    ::Test::CGuiNullLogger m_logger;
+    ::Test::CScopedEnv m_kDriver{"SDL_VIDEODRIVER", "offscreen"};
+    ::Test::CScopedEnv m_kDevice{"SKARVEL_DEVICE", "gl"};
+    ::Test::CTempDir m_dir;
+    NiDX9RendererPtr m_spEngine;
+    Sdk::CFileSystem m_fileSystem;
+    Sdk::CInputDeviceMouse m_mouse;
+    std::unique_ptr<Sdk::CDataTree> m_pConfig;
+    Thalk::CGuiManager m_gui;
+};
+
+TEST_F(GuiScreenshotTest, TheLayoutsFrameAndTextAreWhereTheLayoutPutsThem)
+{
+    DrawFrame();
+    using Rgba = std::vector<uint8_t>;
+    // The frame window's edge at its left side, its title bar, its button.
+    EXPECT_EQ(Pixel(50, 200), (Rgba{0xA0, 0xB0, 0xD0, 255}));
+    EXPECT_EQ(Pixel(449, 200), (Rgba{0xA0, 0xB0, 0xD0, 255}));
+    EXPECT_EQ(Pixel(300, 50), (Rgba{0x3A, 0x46, 0x60, 255}));
+    EXPECT_EQ(Pixel(72, 100), (Rgba{0xA0, 0xB0, 0xD0, 255}));
+    EXPECT_EQ(Pixel(80, 88), (Rgba{0x3A, 0x46, 0x60, 255}));
+    // Outside every other window: the page's translucent panel over the black scene.
+    EXPECT_EQ(Pixel(20, 400), (Rgba{0x15, 0x1C, 0x2A, 255}));
+    // Texts: the title, the button's "OK" and the label, and none in an empty field.
+    EXPECT_GT(LightPixels(54, 42, 80, 18), 10u);
+    EXPECT_GT(LightPixels(100, 88, 44, 22), 5u);
+    EXPECT_GT(LightPixels(74, 126, 120, 22), 10u);
+    EXPECT_EQ(LightPixels(196, 90, 150, 18), 0u);
+    // A second frame draws the same from the kept geometry.
+    DrawFrame();
+    EXPECT_EQ(Pixel(50, 200), (Rgba{0xA0, 0xB0, 0xD0, 255}));
+    // After a device reset the GUI is drawn again as before.
+    m_spEngine->SimulateDeviceLoss();
+    DrawFrame();
+    EXPECT_EQ(Pixel(300, 50), (Rgba{0x3A, 0x46, 0x60, 255}));
+    EXPECT_GT(LightPixels(54, 42, 80, 18), 10u);
 }
 } // namespace
