@@ -2,6 +2,8 @@
 // the name the game's looks give it.
 #include "Thalk/Gui/GuiSystem.h"
 
+#include "Sdk/GUI/ListboxItemEx.h"
+
 #include <CEGUI/WindowRendererSets/Core/Button.h>
 #include <CEGUI/WindowRendererSets/Core/Default.h>
 #include <CEGUI/WindowRendererSets/Core/Editbox.h>
@@ -44,10 +46,8 @@ SKARVEL_GUI_RENDERER(FrameWindow, FalagardFrameWindow)
 SKARVEL_GUI_RENDERER(ItemEntry, FalagardItemEntry)
 SKARVEL_GUI_RENDERER(ListHeader, FalagardListHeader)
 SKARVEL_GUI_RENDERER(ListHeaderSegment, FalagardListHeaderSegment)
-SKARVEL_GUI_RENDERER(Listbox, FalagardListbox)
 SKARVEL_GUI_RENDERER(Menubar, FalagardMenubar)
 SKARVEL_GUI_RENDERER(MenuItem, FalagardMenuItem)
-SKARVEL_GUI_RENDERER(MultiColumnList, FalagardMultiColumnList)
 SKARVEL_GUI_RENDERER(MultiLineEditbox, FalagardMultiLineEditbox)
 SKARVEL_GUI_RENDERER(PopupMenu, FalagardPopupMenu)
 SKARVEL_GUI_RENDERER(ProgressBar, FalagardProgressBar)
@@ -67,6 +67,38 @@ SKARVEL_GUI_RENDERER(ToggleButton, FalagardToggleButton)
 SKARVEL_GUI_RENDERER(Tooltip, FalagardTooltip)
 SKARVEL_GUI_RENDERER(ItemListbox, FalagardItemListbox)
 #undef SKARVEL_GUI_RENDERER
+
+// The lists hide the windows their rows host when those rows are not drawn in view.
+template <class TBase> class GuiHostingList : public TBase
+{
+public:
+    using TBase::TBase;
+    void render() override
+    {
+        Window* pWindow = this->d_window;
+        if (pWindow != nullptr)
+        {
+            ListboxItemEx::BeginRows(*pWindow);
+        }
+        TBase::render();
+        if (pWindow != nullptr)
+        {
+            ListboxItemEx::EndRows(*pWindow);
+        }
+    }
+};
+
+class GuiListbox : public GuiHostingList<FalagardListbox>
+{
+public:
+    using GuiHostingList<FalagardListbox>::GuiHostingList;
+};
+
+class GuiMultiColumnList : public GuiHostingList<FalagardMultiColumnList>
+{
+public:
+    using GuiHostingList<FalagardMultiColumnList>::GuiHostingList;
+};
 } // namespace CEGUI
 
 namespace Thalk

@@ -10,6 +10,7 @@
 #include "Sdk/GUI/GuiTestSystem.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/GUI/GuiWindowTransition.h"
+#include "Sdk/GUI/ListboxItemEx.h"
 #include "Sdk/Input/InputTestSupport.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
 #include "Support/ScopedEnv.h"
@@ -32,6 +33,22 @@ std::string ReadProjectFile(const std::string& strName)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The game's GUI data copied under "<folder>/Data/Gui", with the test layout
+// beside it, a file system on that data folder, and the game's configuration.
+std::unique_ptr<Sdk::CDataTree> LoadGameData(Sdk::CFileSystem& fileSystem, const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder / "Data");
+    std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", folder / "Data/Gui",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Tests/Thalk/Gui/Data/AllTypes.layout",
+                          folder / "Data/Gui/AllTypes.layout");
+    fileSystem.Init();
+    fileSystem.GetConfig()->SetCurrentDirectory(folder.string());
+    fileSystem.GetConfig()->SetDataDirectory("Data");
+    return std::unique_ptr<Sdk::CDataTree>(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+        &fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
 }
 
 // A click counter a button's "Clicked" event reaches through a kit slot.
@@ -58,14 +75,7 @@ protected:
         const Sdk::CDataTree* pSettings = nullptr;
         // The game's GUI data, with the test layout in an archive among it
         // (an archive stands for the folder that holds it).
-        std::filesystem::create_directories(m_dir / "Data");
-        std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", m_dir / "Data/Gui",
-                              std::filesystem::copy_options::recursive);
-        m_fileSystem.Init();
-        m_fileSystem.GetConfig()->SetCurrentDirectory(m_dir.Path().string());
-        m_fileSystem.GetConfig()->SetDataDirectory("Data");
-        m_pConfig.reset(Sdk::CDataTreeFile::GetInstance().LoadFromString(
-            &m_fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
+        m_pConfig = LoadGameData(m_fileSystem, m_dir.Path());
         ASSERT_NE(m_pConfig, nullptr);
         pSettings = m_pConfig->GetChild("Gui");
         ASSERT_NE(pSettings, nullptr);
@@ -211,6 +221,56 @@ TEST_F(GuiManagerTest, KeysInjectedIntoAnEditBoxType)
     EXPECT_EQ(Sdk::GuiToStdString(pName->GetCeguiWindow()->getText(), 1), "Sk");
 }
 
+TEST_F(GuiManagerTest, AListKeepsHostedWindowsOnTheirRowsWhileScrolling)
+{
+    ASSERT_NE(LoadTestLayout(), nullptr);
+    Sdk::CGuiWindow* pPlayers = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Players"));
+    ASSERT_NE(pPlayers, nullptr);
+    auto* pList = static_cast<CEGUI::Listbox*>(pPlayers->GetCeguiWindow());
+    std::vector<CEGUI::ListboxItemEx*> vItems;
+    for (int i = 0; i < 10; ++i)
+    {
+        Sdk::CGuiWindow* pRow =
+            m_gui.GetGuiSystem()->CreateChildWindow(pPlayers, "Skarvel/Button", "Row" + std::to_string(i));
+        ASSERT_NE(pRow, nullptr);
+        pRow->GetCeguiWindow()->setSize(CEGUI::USize(CEGUI::UDim(0, 120), CEGUI::UDim(0, 30)));
+        vItems.push_back(new CEGUI::ListboxItemEx(pRow->GetCeguiWindow(), false));
+        pList->addItem(vItems.back());
+    }
+    auto draw = [] { CEGUI::System::getSingleton().renderAllGUIContexts(); };
+    auto top = [&](int i)
+    {
+        return vItems[static_cast<size_t>(i)]->GetSubWindow()->getUnclippedOuterRect().get().top() -
+               pList->getUnclippedOuterRect().get().top();
+    };
+    auto shown = [&](int i) { return vItems[static_cast<size_t>(i)]->GetSubWindow()->isVisible(); };
+    draw();
+    // Rows of 30 pixels from the top of the items area, 2 pixels into the list.
+    EXPECT_TRUE(shown(0));
+    EXPECT_FLOAT_EQ(top(0), 2.0f);
+    EXPECT_FLOAT_EQ(top(3), 92.0f);
+    EXPECT_TRUE(shown(4));
+    EXPECT_FALSE(shown(6));
+    EXPECT_FALSE(shown(9));
+    EXPECT_FLOAT_EQ(vItems[0]->getPixelSize().d_height, 30.0f);
+
+    pList->getVertScrollbar()->setScrollPosition(60.0f);
+    draw();
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(shown(1));
+    EXPECT_TRUE(shown(2));
+    EXPECT_FLOAT_EQ(top(2), 2.0f);
+    EXPECT_FLOAT_EQ(top(6), 122.0f);
+    EXPECT_TRUE(shown(6));
+    EXPECT_FALSE(shown(9));
+
+    // A press on a hosted window selects its row.
+    CEGUI::MouseEventArgs args(vItems[3]->GetSubWindow());
+    vItems[3]->GetSubWindow()->fireEvent(CEGUI::Window::EventMouseButtonDown, args);
+    EXPECT_EQ(pList->getFirstSelectedItem(), vItems[3]);
+    EXPECT_THROW(CEGUI::ListboxItemEx(nullptr, false), CEGUI::GenericException);
+}
+
 TEST_F(GuiManagerTest, AFadeOutRunsToItsEndOverTheFrames)
 {
     ASSERT_NE(LoadTestLayout(), nullptr);
@@ -244,16 +304,7 @@ protected:
                                            NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
         if (m_spEngine == nullptr)
             GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
-        std::filesystem::create_directories(m_dir / "Data");
-        std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", m_dir / "Data/Gui",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Tests/Thalk/Gui/Data/AllTypes.layout",
-                              m_dir / "Data/Gui/AllTypes.layout");
-        m_fileSystem.Init();
-        m_fileSystem.GetConfig()->SetCurrentDirectory(m_dir.Path().string());
-        m_fileSystem.GetConfig()->SetDataDirectory("Data");
-        m_pConfig.reset(Sdk::CDataTreeFile::GetInstance().LoadFromString(
-            &m_fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
+        m_pConfig = LoadGameData(m_fileSystem, m_dir.Path());
         ASSERT_NE(m_pConfig, nullptr);
         auto pRenderer = std::make_unique<Sdk::CGuiRendererNiCegui>();
         ASSERT_TRUE(pRenderer->Init(m_spEngine));
