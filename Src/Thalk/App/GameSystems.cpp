@@ -368,6 +368,13 @@ bool CGame::InitGui(const Sdk::CDataTree* pSettings)
 {
     if (m_pRenderer == nullptr)
         return false;
+    // A configuration without GUI settings (a tool's, a test's) runs the game
+    // without its interface; GUI settings that fail stop the game.
+    if (pSettings == nullptr || pSettings->GetChild("System") == nullptr)
+    {
+        Sdk::CLog::Printf(GetLog(), "No GUI settings: the game runs without its interface");
+        return true;
+    }
     // The GUI draws nothing until its renderer on the engine's device exists.
     // CEGUI lays its windows out on the window's client area.
     Platform::Win32::RECT kClient{0, 0, 1024, 768};

@@ -2,6 +2,7 @@
 
 #include "Sdk/Common/LogCapture.h"
 #include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiFixtures.h"
 #include "Support/OutputCapture.h"
 #include "Support/TempDir.h"
 
@@ -24,17 +25,7 @@ protected:
     }
     void TearDown() override { m_provider.Release(); }
 
-    bool Asserted(const std::string& strMessage) const
-    {
-        for (const std::string& strText : m_log.m_output.Texts())
-        {
-            if (strText.find(strMessage) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Asserted(const std::string& strMessage) const { return ::Test::LogContains(m_log, strMessage); }
 
     ::Test::COutputCapture m_output;
     ::Test::CCaptureLog m_log;

@@ -82,12 +82,7 @@ protected:
                              Sdk::CPath((m_dir / "CEGUI.log").string()), Sdk::CPath(), nullptr);
     }
 
-    bool Contains(const std::string& strPart) const
-    {
-        const std::vector<std::string> texts = m_log.m_output.Texts();
-        return std::any_of(texts.begin(), texts.end(),
-                           [&](const std::string& s) { return s.find(strPart) != std::string::npos; });
-    }
+    bool Contains(const std::string& strPart) const { return ::Test::LogContains(m_log, strPart); }
 
     ::Test::CGuiNullLogger m_logger;
     ::Test::COutputCapture m_output;

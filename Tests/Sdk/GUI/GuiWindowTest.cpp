@@ -128,12 +128,12 @@ TEST(GuiInputsTest, KeyAndButtonMaps)
         int iCode;
         int iScan;
     };
-    for (const CCase& c : {CCase{Sdk::EInputKey::KEY_ESCAPE, 0x01}, CCase{Sdk::EInputKey::KEY_0, 0x0B},
-                           CCase{Sdk::EInputKey::KEY_A, 0x1E}, CCase{Sdk::EInputKey::KEY_O, 24},
-                           CCase{Sdk::EInputKey::KEY_P, 25}, CCase{Sdk::EInputKey::KEY_NOCONVERT, 123},
-                           CCase{Sdk::EInputKey::KEY_NUMPADENTER, 0x9C}, CCase{Sdk::EInputKey::KEY_RMENU, 0xB8},
-                           CCase{Sdk::EInputKey::KEY_MEDIASELECT, 0xED}, CCase{Sdk::EInputKey::MOUSE_LEFT, -1},
-                           CCase{152, -1}, CCase{175, -1}, CCase{-1, -1}, CCase{1000, -1}})
+    for (const CCase& c :
+         {CCase{Sdk::EInputKey::KEY_ESCAPE, 0x01}, CCase{Sdk::EInputKey::KEY_0, 0x0B},
+          CCase{Sdk::EInputKey::KEY_A, 0x1E}, CCase{Sdk::EInputKey::KEY_O, 24}, CCase{Sdk::EInputKey::KEY_P, 25},
+          CCase{Sdk::EInputKey::KEY_NOCONVERT, 123}, CCase{Sdk::EInputKey::KEY_NUMPADENTER, 0x9C},
+          CCase{Sdk::EInputKey::KEY_RMENU, 0xB8}, CCase{Sdk::EInputKey::KEY_MEDIASELECT, 0xED},
+          CCase{Sdk::EInputKey::MOUSE_LEFT, -1}, CCase{152, -1}, CCase{175, -1}, CCase{-1, -1}, CCase{1000, -1}})
     {
         EXPECT_EQ(Sdk::CGuiInputs::ToScanCode(c.iCode), c.iScan) << c.iCode;
     }

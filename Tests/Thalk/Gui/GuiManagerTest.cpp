@@ -5,6 +5,7 @@
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/FileTestSupport.h"
 #include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiFixtures.h"
 #include "Sdk/GUI/GuiInputs.h"
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/GUI/GuiTestSystem.h"
@@ -100,12 +101,7 @@ protected:
         ::Test::CInputTest::TearDown();
     }
 
-    bool Logged(const std::string& strPart) const
-    {
-        const std::vector<std::string> texts = m_log.m_output.Texts();
-        return std::any_of(texts.begin(), texts.end(),
-                           [&](const std::string& s) { return s.find(strPart) != std::string::npos; });
-    }
+    bool Logged(const std::string& strPart) const { return ::Test::LogContains(m_log, strPart); }
 
     Sdk::CGuiLayout* LoadTestLayout()
     {
