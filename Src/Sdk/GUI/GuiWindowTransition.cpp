@@ -54,24 +54,26 @@ void SetEnabled(CGuiWindow* pWindow, bool bEnabled)
         Quietly([&] { pCegui->setEnabled(bEnabled); });
 }
 
+template <class TTransition> std::unique_ptr<CGuiWindowTransition> Make()
+{
+    return std::make_unique<TTransition>();
+}
+
 struct CKind
 {
     const char* szName;
-    bool bHeight;
-    CGuiWindowTransitionRatio::ECurve eCurve;
-    bool bFadeIn;
+    std::unique_ptr<CGuiWindowTransition> (*pfnCreate)();
 };
 
-using ECurve = CGuiWindowTransitionRatio::ECurve;
 const CKind kKinds[] = {
-    {"CrossAlphaFadeIn", false, ECurve::CrossIn, true},
-    {"CrossAlphaFadeOut", false, ECurve::CrossOut, false},
-    {"WaitingAlphaFadeIn", false, ECurve::WaitingIn, true},
-    {"WaitingAlphaFadeOut", false, ECurve::WaitingAlphaOut, false},
-    {"CrossHeightFadeIn", true, ECurve::CrossIn, true},
-    {"CrossHeightFadeOut", true, ECurve::CrossOut, false},
-    {"WaitingHeightFadeIn", true, ECurve::WaitingIn, true},
-    {"WaitingHeightFadeOut", true, ECurve::WaitingHeightOut, false},
+    {"CrossAlphaFadeIn", &Make<CGuiWindowTransitionCrossAlphaFadeIn>},
+    {"CrossAlphaFadeOut", &Make<CGuiWindowTransitionCrossAlphaFadeOut>},
+    {"WaitingAlphaFadeIn", &Make<CGuiWindowTransitionWaitingAlphaFadeIn>},
+    {"WaitingAlphaFadeOut", &Make<CGuiWindowTransitionWaitingAlphaFadeOut>},
+    {"CrossHeightFadeIn", &Make<CGuiWindowTransitionCrossHeightFadeIn>},
+    {"CrossHeightFadeOut", &Make<CGuiWindowTransitionCrossHeightFadeOut>},
+    {"WaitingHeightFadeIn", &Make<CGuiWindowTransitionWaitingHeightFadeIn>},
+    {"WaitingHeightFadeOut", &Make<CGuiWindowTransitionWaitingHeightFadeOut>},
 };
 } // namespace
 
@@ -242,23 +244,30 @@ float CGuiWindowTransitionRatio::TimeAt(float fValue) const
     return m_bFadeIn ? m_fDuration * v : m_fDuration * (1.0f - v);
 }
 
+using ECurve = CGuiWindowTransitionRatio::ECurve;
+#define SDK_GUI_TRANSITION_KIND(Kind, Accessor, Curve, bFadeIn)                                                        \
+    CGuiWindowTransition##Kind::CGuiWindowTransition##Kind()                                                           \
+        : CGuiWindowTransitionRatio(std::make_unique<CGuiWindowTransitionRatioAccessor##Accessor>(), ECurve::Curve,    \
+                                    bFadeIn)                                                                           \
+    {                                                                                                                  \
+    }
+SDK_GUI_TRANSITION_KIND(CrossAlphaFadeIn, Alpha, CrossIn, true)
+SDK_GUI_TRANSITION_KIND(CrossAlphaFadeOut, Alpha, CrossOut, false)
+SDK_GUI_TRANSITION_KIND(WaitingAlphaFadeIn, Alpha, WaitingIn, true)
+SDK_GUI_TRANSITION_KIND(WaitingAlphaFadeOut, Alpha, WaitingAlphaOut, false)
+SDK_GUI_TRANSITION_KIND(CrossHeightFadeIn, Height, CrossIn, true)
+SDK_GUI_TRANSITION_KIND(CrossHeightFadeOut, Height, CrossOut, false)
+SDK_GUI_TRANSITION_KIND(WaitingHeightFadeIn, Height, WaitingIn, true)
+SDK_GUI_TRANSITION_KIND(WaitingHeightFadeOut, Height, WaitingHeightOut, false)
+#undef SDK_GUI_TRANSITION_KIND
+
 bool CGuiWindowTransitionManager::Init(float fDefaultDuration)
 {
     m_fDefaultDuration = fDefaultDuration;
     m_pKinds = std::make_unique<std::map<std::string, Creator>>();
     for (const CKind& kind : kKinds)
     {
-        RegisterKind(kind.szName,
-                     [kind]() -> std::unique_ptr<CGuiWindowTransition>
-                     {
-                         std::unique_ptr<CGuiWindowTransitionRatioAccessor> pAccessor;
-                         if (kind.bHeight)
-                             pAccessor = std::make_unique<CGuiWindowTransitionRatioAccessorHeight>();
-                         else
-                             pAccessor = std::make_unique<CGuiWindowTransitionRatioAccessorAlpha>();
-                         return std::make_unique<CGuiWindowTransitionRatio>(std::move(pAccessor), kind.eCurve,
-                                                                            kind.bFadeIn);
-                     });
+        RegisterKind(kind.szName, kind.pfnCreate);
     }
     return true;
 }

@@ -123,6 +123,25 @@ private:
     bool m_bFadeIn;
 };
 
+// The eight kinds, each its own class named after its kind.
+#define SDK_GUI_TRANSITION_KIND(Kind)                                                                                  \
+    class CGuiWindowTransition##Kind : public CGuiWindowTransitionRatio                                                \
+    {                                                                                                                  \
+        SDK_CLASS_DESC(CGuiWindowTransition##Kind, CGuiWindowTransitionRatio)                                          \
+                                                                                                                       \
+    public:                                                                                                            \
+        CGuiWindowTransition##Kind();                                                                                  \
+    };
+SDK_GUI_TRANSITION_KIND(CrossAlphaFadeIn)
+SDK_GUI_TRANSITION_KIND(CrossAlphaFadeOut)
+SDK_GUI_TRANSITION_KIND(WaitingAlphaFadeIn)
+SDK_GUI_TRANSITION_KIND(WaitingAlphaFadeOut)
+SDK_GUI_TRANSITION_KIND(CrossHeightFadeIn)
+SDK_GUI_TRANSITION_KIND(CrossHeightFadeOut)
+SDK_GUI_TRANSITION_KIND(WaitingHeightFadeIn)
+SDK_GUI_TRANSITION_KIND(WaitingHeightFadeOut)
+#undef SDK_GUI_TRANSITION_KIND
+
 // Keeps the running transitions, makes them by kind name and advances them.
 class CGuiWindowTransitionManager
 {

@@ -256,3 +256,14 @@ TEST_F(GuiTransitionTest, HeightShrinksAfterHalfAndUnknownKindsStartNothing)
     EXPECT_FALSE(m_manager.StartTransition(&m_window, "CrossAlphaFadeIn"));
 }
 } // namespace
+
+namespace
+{
+TEST_F(GuiTransitionTest, EachKindIsItsOwnClass)
+{
+    Sdk::CGuiWindowTransitionWaitingHeightFadeOut transition;
+    EXPECT_EQ(transition.GetClassDesc()->GetName(), "CGuiWindowTransitionWaitingHeightFadeOut");
+    EXPECT_TRUE(Sdk::IsKindOf<Sdk::CGuiWindowTransitionRatio>(&transition));
+    EXPECT_TRUE(Sdk::IsKindOf<Sdk::CGuiWindowTransitionSingle>(&transition));
+}
+} // namespace
