@@ -308,7 +308,13 @@ uint32_t CImage::GetHeight() const
 bool CImage::CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const
 {
     vucPixels.clear();
-    if (!IsKnownFormat(eFormat) || eFormat == FORMAT_NONE || IsCompressedFormat(eFormat) || !Bind())
+    return Bind() && CopyBoundPixels(eFormat, vucPixels);
+}
+
+bool CImage::CopyBoundPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const
+{
+    vucPixels.clear();
+    if (!IsKnownFormat(eFormat) || eFormat == FORMAT_NONE || IsCompressedFormat(eFormat))
     {
         return false;
     }
@@ -334,6 +340,90 @@ bool CImage::CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const
             std::swap_ranges(vucPixels.begin() + static_cast<std::ptrdiff_t>(uiTop * uiRow),
                              vucPixels.begin() + static_cast<std::ptrdiff_t>((uiTop + 1) * uiRow),
                              vucPixels.begin() + static_cast<std::ptrdiff_t>(uiBottom * uiRow));
+        }
+    }
+    return true;
+}
+
+bool CImage::Load(const CPath& path)
+{
+    if (!Bind())
+    {
+        return false;
+    }
+    // The extension tells the format: some (TGA) have no mark of their own.
+    const bool bLoaded = ilLoadImage(path.ToString().c_str()) == IL_TRUE;
+    if (!CheckError("Error while loading image from " + path.ToString()) || !bLoaded)
+    {
+        Release();
+        Init();
+        return false;
+    }
+    const uint64_t uiBytes = uint64_t{GetWidth()} * GetHeight() * ImageInteger(IL_IMAGE_DEPTH) * 4;
+    if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
+    {
+        LastError() = Format("Error while loading image (%ux%u is too large)", GetWidth(), GetHeight());
+        Release();
+        Init();
+        return false;
+    }
+    return true;
+}
+
+uint32_t CImage::GetMipmapCount() const
+{
+    return Bind() ? ImageInteger(IL_NUM_MIPMAPS) : 0;
+}
+
+bool CImage::GetPixelsRGBA(uint32_t uiLevel, uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& vucRGBA) const
+{
+    if (!Bind() || uiLevel > ImageInteger(IL_NUM_MIPMAPS))
+    {
+        return false;
+    }
+    // Binding the image again selects its first level once more.
+    bool bRead = uiLevel == 0 || ilActiveMipmap(uiLevel) == IL_TRUE;
+    uiWidth = bRead ? ImageInteger(IL_IMAGE_WIDTH) : 0;
+    uiHeight = bRead ? ImageInteger(IL_IMAGE_HEIGHT) : 0;
+    bRead = bRead && CopyBoundPixels(FORMAT_RGBA, vucRGBA);
+    Bind();
+    CheckError("Error while reading a mip level");
+    return bRead;
+}
+
+bool CImage::GetVolumeRGBA(uint32_t& uiWidth, uint32_t& uiHeight, uint32_t& uiDepth,
+                           std::vector<uint8_t>& vucRGBA) const
+{
+    vucRGBA.clear();
+    if (!Bind())
+    {
+        return false;
+    }
+    uiWidth = ImageInteger(IL_IMAGE_WIDTH);
+    uiHeight = ImageInteger(IL_IMAGE_HEIGHT);
+    uiDepth = ImageInteger(IL_IMAGE_DEPTH);
+    const std::size_t uiRow = std::size_t{uiWidth} * 4;
+    const uint64_t uiBytes = uint64_t{uiRow} * uiHeight * uiDepth;
+    if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
+    {
+        return false;
+    }
+    std::vector<uint8_t> vucRaw(static_cast<std::size_t>(uiBytes));
+    ilCopyPixels(0, 0, 0, uiWidth, uiHeight, uiDepth, IL_RGBA, IL_UNSIGNED_BYTE, vucRaw.data());
+    if (!CheckError("Error while reading volume pixels"))
+    {
+        return false;
+    }
+    const bool bFromBottom = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
+    vucRGBA.resize(vucRaw.size());
+    for (uint32_t uiSlice = 0; uiSlice < uiDepth; ++uiSlice)
+    {
+        const std::size_t uiSliceStart = std::size_t{uiSlice} * uiHeight * uiRow;
+        for (uint32_t y = 0; y < uiHeight; ++y)
+        {
+            const uint32_t uiSource = bFromBottom ? uiHeight - 1 - y : y;
+            std::copy_n(vucRaw.data() + uiSliceStart + uiSource * uiRow, uiRow,
+                        vucRGBA.data() + uiSliceStart + y * uiRow);
         }
     }
     return true;

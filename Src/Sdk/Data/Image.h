@@ -62,6 +62,16 @@ public:
     // The first layer's pixels, one byte per channel in the given
     // uncompressed format, the top row first whatever the file's origin.
     bool CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const;
+    // Reads an image file from the disk, its format told by its extension.
+    bool Load(const CPath& path);
+    // The mip levels after the first one that the file held.
+    uint32_t GetMipmapCount() const;
+    // Level 0 is the image itself, the others its smaller mip levels: RGBA,
+    // top row first; false for a level the image does not have.
+    bool GetPixelsRGBA(uint32_t uiLevel, uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& vucRGBA) const;
+    // Every slice of a volume image (one for a flat one): RGBA, slices from
+    // the first, rows from the top.
+    bool GetVolumeRGBA(uint32_t& uiWidth, uint32_t& uiHeight, uint32_t& uiDepth, std::vector<uint8_t>& vucRGBA) const;
 
     bool IsValid() const { return m_uiName != NO_IMAGE; }
 
@@ -73,6 +83,8 @@ public:
 
 private:
     bool Bind() const;
+    // CopyPixels of the level bound now.
+    bool CopyBoundPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const;
 
     uint32_t m_uiName = NO_IMAGE;
 };
