@@ -155,6 +155,7 @@ bool CGame::FinishInit()
     CheckLanguage();
     if (m_pUserData && m_pUserData->GetOptions())
         CLocalisationManager::Load(m_pUserData->GetOptions()->GetLanguage(), GetFileSystem());
+    ApplyKeyboardLayout();
     if (m_pProfiler)
         m_pProfiler->Report(GetLog(), "Init");
     return true;
