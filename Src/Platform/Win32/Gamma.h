@@ -11,8 +11,6 @@ namespace Platform
 {
 namespace Win32
 {
-using HDC = struct HDC__*;
-
 // 256 entries for each of red, green and blue, 0 to 65535.
 struct GAMMARAMP
 {

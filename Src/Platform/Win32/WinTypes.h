@@ -34,6 +34,12 @@ using HICON = HICON__*;
 using HCURSOR = HCURSOR__*;
 using HBRUSH = HBRUSH__*;
 using HGDIOBJ = void*;
+struct HDC__;
+struct HBITMAP__;
+using HDC = HDC__*;
+using HBITMAP = HBITMAP__*;
+using HANDLE = void*;
+using COLORREF = DWORD;
 
 using LPCSTR = const char*;
 

@@ -31,6 +31,8 @@ struct CWindowClassRecord
 // nothing is drawn through them, they only travel in class records.
 char s_programToken;
 char s_arrowCursorToken;
+char s_waitCursorToken;
+char s_greyBrushToken;
 char s_blackBrushToken;
 
 std::vector<CWindowClassRecord>& Classes()
@@ -194,12 +196,105 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
     {
         return reinterpret_cast<HCURSOR>(&s_arrowCursorToken);
     }
+    if (instance == nullptr && name == IDC_WAIT)
+    {
+        return reinterpret_cast<HCURSOR>(&s_waitCursorToken);
+    }
     return nullptr;
+}
+
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
+{
+    if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEXA))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const WNDCLASSA plain{windowClass->style,        windowClass->lpfnWndProc,   windowClass->cbClsExtra,
+                          windowClass->cbWndExtra,   windowClass->hInstance,     windowClass->hIcon,
+                          windowClass->hCursor,      windowClass->hbrBackground, windowClass->lpszMenuName,
+                          windowClass->lpszClassName};
+    return RegisterClassA(&plain);
+}
+
+LONG GetWindowLongA(HWND window, int index)
+{
+    const CWindowRecord* pRecord = Detail::FindWindowRecord(window);
+    return pRecord != nullptr && index == GWL_EXSTYLE ? static_cast<LONG>(pRecord->m_dwExStyle) : 0;
+}
+
+LONG SetWindowLongA(HWND window, int index, LONG value)
+{
+    CWindowRecord* pRecord = Detail::FindWindowRecord(window);
+    if (pRecord == nullptr || index != GWL_EXSTYLE)
+    {
+        return 0;
+    }
+    const LONG previous = static_cast<LONG>(pRecord->m_dwExStyle);
+    pRecord->m_dwExStyle = static_cast<DWORD>(value);
+    return previous;
+}
+
+BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags)
+{
+    CWindowRecord* pRecord = Detail::FindWindowRecord(window);
+    if (pRecord == nullptr || (pRecord->m_dwExStyle & WS_EX_LAYERED) == 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    pRecord->m_crKey = key;
+    pRecord->m_uiAlpha = alpha;
+    pRecord->m_dwLayeredFlags = flags;
+    return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags)
+{
+    const CWindowRecord* pRecord = Detail::FindWindowRecord(window);
+    if (pRecord == nullptr || (pRecord->m_dwExStyle & WS_EX_LAYERED) == 0)
+    {
+        return FALSE;
+    }
+    if (key != nullptr)
+        *key = pRecord->m_crKey;
+    if (alpha != nullptr)
+        *alpha = pRecord->m_uiAlpha;
+    if (flags != nullptr)
+        *flags = pRecord->m_dwLayeredFlags;
+    return TRUE;
+}
+
+// Without a running video the work area reads as empty.
+int GetSystemMetrics(int index)
+{
+    SDL_Rect bounds{};
+    if (!Detail::IsVideoRunning() || SDL_GetDisplayUsableBounds(0, &bounds) != 0)
+    {
+        return 0;
+    }
+    switch (index)
+    {
+    case SM_CXFULLSCREEN:
+        return bounds.w;
+    case SM_CYFULLSCREEN:
+        return bounds.h;
+    default:
+        return 0;
+    }
 }
 
 HGDIOBJ GetStockObject(int object)
 {
-    return object == BLACK_BRUSH ? static_cast<HGDIOBJ>(&s_blackBrushToken) : nullptr;
+    switch (object)
+    {
+    case BLACK_BRUSH:
+        return static_cast<HGDIOBJ>(&s_blackBrushToken);
+    case LTGRAY_BRUSH:
+        return static_cast<HGDIOBJ>(&s_greyBrushToken);
+    default:
+        return nullptr;
+    }
 }
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass)
@@ -242,8 +337,8 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance)
     return TRUE;
 }
 
-HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height, HWND,
-                     void*, HINSTANCE instance, void*)
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND, void*, HINSTANCE instance, void*)
 {
     const CWindowClassRecord* pClass = FindClass(className, instance);
     if (pClass == nullptr)
@@ -279,6 +374,7 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
     record->m_pfnProc = pClass->m_desc.lpfnWndProc;
     record->m_strClassName = pClass->m_strName;
     record->m_hInstance = instance;
+    record->m_dwExStyle = exStyle;
     s_uiLastHandle += 4;
     record->m_hHandle = reinterpret_cast<HWND>(s_uiLastHandle);
     HWND hWindow = record->m_hHandle;

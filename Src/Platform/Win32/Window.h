@@ -18,6 +18,20 @@ using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 // Class styles.
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
+constexpr UINT CS_BYTEALIGNCLIENT = 0x1000;
+constexpr UINT CS_BYTEALIGNWINDOW = 0x2000;
+
+// Extended window styles, kept with the window and read back with GetWindowLongA.
+constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
+constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+constexpr DWORD WS_EX_LAYERED = 0x00080000;
+constexpr int GWL_EXSTYLE = -20;
+constexpr DWORD LWA_COLORKEY = 0x00000001;
+
+// GetSystemMetrics: the work area of the first display.
+constexpr int SM_CXFULLSCREEN = 16;
+constexpr int SM_CYFULLSCREEN = 17;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -41,6 +55,9 @@ constexpr int SW_SHOWDEFAULT = 10;
 // Resource names for LoadCursorA and GetStockObject.
 constexpr std::uintptr_t IDC_ARROW_ID = 32512;
 inline const LPCSTR IDC_ARROW = reinterpret_cast<LPCSTR>(IDC_ARROW_ID);
+constexpr std::uintptr_t IDC_WAIT_ID = 32514;
+inline const LPCSTR IDC_WAIT = reinterpret_cast<LPCSTR>(IDC_WAIT_ID);
+constexpr int LTGRAY_BRUSH = 1;
 constexpr int BLACK_BRUSH = 4;
 
 struct WNDCLASSA
@@ -57,6 +74,22 @@ struct WNDCLASSA
     LPCSTR lpszClassName;
 };
 
+struct WNDCLASSEXA
+{
+    UINT cbSize;
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+    HICON hIconSm;
+};
+
 // The handle of the running program (the "instance" a window class belongs to).
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 
@@ -67,6 +100,8 @@ HGDIOBJ GetStockObject(int object);
 
 // A class name may be registered once per instance; 0 on failure.
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
+// The same with the extended record; its small icon is not used.
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass);
 // Fails while windows of the class still exist.
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 
@@ -88,6 +123,15 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 // The client area from (0, 0) to (width, height); false for an unknown window.
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL IsWindowVisible(HWND window);
+
+// Only GWL_EXSTYLE is kept; other indexes read 0 and write nothing.
+LONG GetWindowLongA(HWND window, int index);
+LONG SetWindowLongA(HWND window, int index, LONG value);
+// The colour key of a layered window is kept with it; false for a window
+// without WS_EX_LAYERED.
+BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags);
+BOOL GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
+int GetSystemMetrics(int index);
 
 // The window that has the keyboard focus among this program's windows, or null.
 HWND GetActiveWindow();

@@ -24,6 +24,10 @@ struct CWindowRecord
     WNDPROC m_pfnProc = nullptr;
     std::string m_strClassName;
     HINSTANCE m_hInstance = nullptr;
+    DWORD m_dwExStyle = 0;
+    COLORREF m_crKey = 0;
+    BYTE m_uiAlpha = 255;
+    DWORD m_dwLayeredFlags = 0;
 };
 
 // The record of a live window, or null for a handle that names none.

@@ -21,6 +21,7 @@
 #include "Thalk/App/Log.h"
 #include "Thalk/App/Output.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/App/SplashBanner.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
@@ -143,12 +144,15 @@ bool CGame::Init()
     return m_bStarted;
 }
 
-// The steps after the systems: the data cache, the gameplay parameters, script
+// The steps after the systems: the data cache and the banner's close, the
+// gameplay parameters, script
 // switches, the language check, the localised texts and the profile of the
 // start-up.
 bool CGame::FinishInit()
 {
     DataInfoManager::GetInstance();
+    if (CSplashBanner* pBanner = CSplashBanner::GetInstance())
+        pBanner->Close();
     m_pGamePlayParameters = std::make_unique<CGamePlayParameters>();
     if (!m_pGamePlayParameters->Load())
         return false;
@@ -156,6 +160,7 @@ bool CGame::FinishInit()
     CheckLanguage();
     if (m_pUserData && m_pUserData->GetOptions())
         CLocalisationManager::Load(m_pUserData->GetOptions()->GetLanguage(), GetFileSystem());
+    ApplyKeyboardLayout();
     if (m_pProfiler)
         m_pProfiler->Report(GetLog(), "Init");
     return true;

@@ -300,6 +300,7 @@ private:
     void PrepareDirectLaunch();
     void ApplyScriptFlags();
     void CheckLanguage();
+    void ApplyKeyboardLayout();
     void ForgetGameCenter();
 
     std::vector<std::unique_ptr<CGameSystem>> m_vpSystems;

@@ -13,6 +13,7 @@
 #include "Sdk/Input/Win32/InputStateKeyboard.h"
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/Game.h"
+#include "Thalk/UserData/UserData.h"
 
 #include <algorithm>
 #include <climits>
@@ -355,6 +356,21 @@ bool CGame::InitInputs(const Sdk::CDataTree* pSettings)
         return false;
     }
     return m_pInputs->GetCommands().AddCommand<&CGame::OnQuitCommand>(CGameInputs::QUIT_COMMAND, this);
+}
+
+// Once the language is settled the keyboard follows it: French keys for the
+// code "Fra" exactly, the identity layout for any other.
+void CGame::ApplyKeyboardLayout()
+{
+    const COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr;
+    Sdk::CInputManager* pManager = m_pInputs ? m_pInputs->GetManager() : nullptr;
+    Sdk::CInputStateKeyboard* pKeyboard = pManager ? pManager->GetKeyboardState() : nullptr;
+    if (pOptions == nullptr || pKeyboard == nullptr)
+    {
+        return;
+    }
+    pKeyboard->SetLayout(pOptions->GetLanguage() == "Fra" ? Sdk::EInputKey::LAYOUT_FRENCH
+                                                          : Sdk::EInputKey::LAYOUT_IDENTITY);
 }
 
 void CGame::OnQuitCommand(Sdk::CInputKey*)

@@ -2,11 +2,15 @@
 #include "Platform/Win32/Window.h"
 #include "Sdk/Main/MainMemory.h"
 #include "Thalk/App/Game.h"
+#include "Thalk/App/SplashBanner.h"
 
 #include <string>
 
 namespace
 {
+// Shown from the program's load until the game's systems are up.
+Thalk::CSplashBanner s_banner("./Data/Gui/Splash.bmp", 1.0f, 1.0f, 1.0f);
+
 // The command-line text the program is given: its arguments after the
 // program name, separated by blanks, quoted where they hold a blank.
 std::string JoinArguments(int argc, char** argv)

@@ -9,6 +9,7 @@
 #include "Sdk/Input/InputContext.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
+#include "Sdk/Input/Win32/InputStateKeyboard.h"
 #include "Support/TestWindow.h"
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/GameInputs.h"
@@ -231,5 +232,24 @@ TEST_F(GameInputs, ContextsSwitchByNameAndAReloadWaitsForTheNextFrame)
     Frames(game, 8);
     EXPECT_TRUE(game.IsExitRequested()) << "Alt+F4 survives the reload";
     game.Release();
+}
+} // namespace
+
+namespace
+{
+TEST_F(GameInputs, TheKeyboardIsFrenchOnlyForTheExactFrenchCode)
+{
+    const std::string strConfig = ConfigWith(INPUTS_SECTION);
+    for (const auto& [szLanguage, iLayout] :
+         {std::pair{"Fra", Sdk::EInputKey::LAYOUT_FRENCH}, std::pair{"fra", Sdk::EInputKey::LAYOUT_IDENTITY},
+          std::pair{"Eng", Sdk::EInputKey::LAYOUT_IDENTITY}})
+    {
+        CWorkFolder folder(&strConfig);
+        CInputGame game(m_hWindow);
+        game.m_strOptionsLanguage = szLanguage;
+        ASSERT_TRUE(game.Init());
+        EXPECT_EQ(game.GetInputs()->GetManager()->GetKeyboardState()->GetLayout(), iLayout) << szLanguage;
+        game.Release();
+    }
 }
 } // namespace
