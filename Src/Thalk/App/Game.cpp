@@ -173,6 +173,7 @@ void CGame::CheckLanguage()
             return;
     }
     pOptions->SetLanguage("Eng");
+    pOptions->Save();
 }
 
 // A normal end of run writes "Exit" last and closes the logs; the kit's own

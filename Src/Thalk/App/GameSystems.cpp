@@ -186,7 +186,10 @@ bool CGame::InitUserData(const Sdk::CDataTree*)
     }
     Sdk::CLog::Printf(GetLog(), "Initializing user data");
     m_pUserData = std::make_unique<CUserData>();
-    return m_pUserData->Init(GetFileSystem(), GetUserFS());
+    // The game owns its configuration: the options feed the renderer's
+    // multisampling and mip-map level back into it.
+    Sdk::CDataTree* pGameConfig = const_cast<Sdk::CDataTree*>(GetGameConfig());
+    return m_pUserData->Init(GetFileSystem(), GetUserFS(), pGameConfig, m_pLanguages.get());
 }
 
 void CGame::ReleaseUserData()
@@ -212,8 +215,9 @@ bool CGame::InitCommandLine(const Sdk::CDataTree*)
     SetUseWindow(true);
     if (!ApplyVideoMode(4, 3))
         return false;
-    if (m_pCmdLine->m_window.IsSet() && GetUserData()->GetOptions() != nullptr)
-        GetUserData()->GetOptions()->SetFullScreen(false);
+    COptions* pOptions = GetUserData()->GetOptions();
+    if (m_pCmdLine->m_window.IsSet() && pOptions != nullptr && pOptions->GetVideoMode() != nullptr)
+        pOptions->GetVideoMode()->m_bFullscreen = false;
     if (m_pCmdLine->m_host.IsSet() || m_pCmdLine->m_join.IsSet())
     {
         LogNetCommandLine();
