@@ -5,8 +5,6 @@
 #include "Thalk/UserData/UserData.h"
 #include "Thalk/UserData/UserFile.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace Thalk
 {
@@ -198,13 +196,6 @@ const std::vector<SUserCategory>& DefaultUserInputs()
     return s_vCategories;
 }
 
-std::string ReadBytes(const Sdk::CPath& path, bool* pbRead)
-{
-    std::ifstream file(path.ToString(), std::ios::binary);
-    std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    *pbRead = file.is_open() && !file.bad();
-    return strBytes;
-}
 } // namespace
 
 void CUserData::SetDefaultBinding(Sdk::CDataTree& context, const std::string& strCommand, const std::string& strBinding)
@@ -290,8 +281,7 @@ bool CUserData::InitInputFiles()
     std::string strDefaults;
     if (!Sdk::WriteDataTreeText(&defaultInputs, "UserInputsDefault", &strDefaults, Sdk::FORMAT_XML, false))
         return false;
-    bool bRead = false;
-    const bool bChanged = ReadBytes(defaults, &bRead) != strDefaults || !bRead;
+    const bool bChanged = !HoldsUserDocument(defaults, strDefaults);
 
     Sdk::CDataTree defaultContexts;
     BuildDefaultInputContexts(defaultContexts);

@@ -7,23 +7,24 @@
 #include "Sdk/File/Path.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace Thalk
 {
-namespace
-{
 // Whether the file holds exactly these bytes; a file that cannot be read
-// does not.
-bool HoldsBytes(const Sdk::CPath& path, const std::string& strBytes)
+// does not. At most one byte more than the new text is read: a link to a
+// device that never ends (/dev/zero) must not fill the memory.
+bool HoldsUserDocument(const Sdk::CPath& path, const std::string& strBytes)
 {
     std::ifstream file(path.ToString(), std::ios::binary);
     if (!file)
         return false;
-    const std::string strOld((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return !file.bad() && strOld == strBytes;
+    std::string strOld(strBytes.size() + 1, '\0');
+    file.read(strOld.data(), static_cast<std::streamsize>(strOld.size()));
+    if (file.bad())
+        return false;
+    strOld.resize(static_cast<std::size_t>(file.gcount()));
+    return strOld == strBytes;
 }
-} // namespace
 
 bool SaveUserDocument(const Sdk::CDataTree& tree, const std::string& strRoot, const Sdk::CPath& path, bool* pbWritten)
 {
@@ -35,7 +36,7 @@ bool SaveUserDocument(const Sdk::CDataTree& tree, const std::string& strRoot, co
         SDK_WARNING("Could not save configuration file : %s", path.ToString().c_str());
         return false;
     }
-    if (HoldsBytes(path, strText))
+    if (HoldsUserDocument(path, strText))
         return true;
     if (!Sdk::SaveWholeFile(path, strText.data(), strText.size()))
     {

@@ -17,6 +17,9 @@ namespace Thalk
 // full disk leaves the old file or the new one, never neither. False, with
 // the warning "Could not save configuration file : " and the path, when the
 // new document did not reach the disk.
+// Whether the file holds exactly these bytes; false when it cannot be read.
+bool HoldsUserDocument(const Sdk::CPath& path, const std::string& strBytes);
+
 bool SaveUserDocument(const Sdk::CDataTree& tree, const std::string& strRoot, const Sdk::CPath& path,
                       bool* pbWritten = nullptr);
 } // namespace Thalk
