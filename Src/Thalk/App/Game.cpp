@@ -1,4 +1,5 @@
 #include "Thalk/App/Game.h"
+#include "Thalk/MarrakLocalisation/LocalisationManager.h"
 
 #include "Sdk/App/TimeSource.h"
 #include "Sdk/Common/Assert.h"
@@ -146,6 +147,8 @@ bool CGame::FinishInit()
     DataInfoManager::GetInstance();
     ApplyScriptFlags();
     CheckLanguage();
+    if (const COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr)
+        CLocalisationManager::GetInstance().Load(pOptions->GetLanguage(), GetFileSystem());
     if (m_pProfiler)
         m_pProfiler->Report(GetLog(), "Init");
     return true;
@@ -182,6 +185,7 @@ void CGame::Release()
 {
     m_bReleasing = true;
     ReleaseActionKeyTable();
+    CLocalisationManager::DestroyInstance();
     ReleaseSystems();
     if (m_bRestart)
     {
