@@ -202,6 +202,10 @@ void CGame::Release()
     Sdk::CLog::Printf(GetLog(), "Exit");
     CloseLogs();
     m_pProfiler.reset();
+    // The Lua host goes before the file system it keeps its file in; no
+    // shutdown script runs on this way out.
+    if (m_pGameScript)
+        m_pGameScript->Release();
     Sdk::CGame::Release();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Sdk/App/Game.h"
+#include "Sdk/Common/Signal.h"
 #include "Sdk/Math/Random.h"
+#include "Sdk/Utility/Any.h"
 #include "Thalk/App/GameSystem.h"
 
 #include <cstdint>
@@ -205,6 +207,9 @@ protected:
     virtual bool InitProcess(const Sdk::CDataTree* pSettings);
     virtual bool InitScript(const Sdk::CDataTree* pSettings);
     virtual void ReleaseScript();
+    // The entry function of the data folder's and the player's script.
+    bool RunGameScript(const std::string& strBase, const std::string& strFunction);
+    void OnScriptVariableChanged(const std::string& strName, const Sdk::CAny& value);
     virtual bool InitDatabase(const Sdk::CDataTree* pSettings);
     virtual void ReleaseDatabase();
     virtual bool InitLocalize(const Sdk::CDataTree* pSettings);
@@ -289,6 +294,7 @@ private:
     std::unique_ptr<Sdk::CFileSystem> m_pUserFS;
     std::unique_ptr<CCmdLine> m_pCmdLine;
     std::unique_ptr<CGameScript> m_pGameScript;
+    Sdk::CSlot2<void, const std::string&, const Sdk::CAny&, Sdk::CSignalConnectionSimple> m_kScriptVariableSlot;
     std::unique_ptr<CUserData> m_pUserData;
     std::unique_ptr<CProduct> m_pProduct;
     std::unique_ptr<std::vector<std::string>> m_pLanguages;

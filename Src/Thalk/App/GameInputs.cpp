@@ -248,6 +248,12 @@ bool CGameInputs::Activate(const std::string& strName)
     return true;
 }
 
+void CGameInputs::Deactivate(const std::string& strName)
+{
+    Sdk::CInputContext* pContext = FindContext(strName);
+    m_vpActive.erase(std::remove(m_vpActive.begin(), m_vpActive.end(), pContext), m_vpActive.end());
+}
+
 // ---- The game object's "Inputs" system ----
 
 namespace

@@ -69,6 +69,7 @@ public:
     bool IsActive(const std::string& strName) const;
     // Appending a context already active does nothing.
     bool Activate(const std::string& strName);
+    void Deactivate(const std::string& strName);
 
     Sdk::CInputManager* GetManager() const { return m_pManager.get(); }
     Sdk::CInputDeviceMouse* GetMouse() const { return m_pMouse.get(); }

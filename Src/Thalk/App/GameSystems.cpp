@@ -1,15 +1,18 @@
 #include "Platform/Win32/System.h"
+#include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/TextLines.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/File/System.h"
 #include "Sdk/Main/Win32Process.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
+#include "Thalk/App/GameCenterLink.h"
+#include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
-#include "Thalk/App/GameCenterLink.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Net/NetManager.h"
@@ -290,15 +293,52 @@ bool CGame::InitProcess(const Sdk::CDataTree* pSettings)
     return true;
 }
 
-bool CGame::InitScript(const Sdk::CDataTree*)
+bool CGame::InitScript(const Sdk::CDataTree* pSettings)
 {
+    SDK_ASSERT_TEXT(m_pUserData != nullptr, "m_pUserData", "Invalid intialization order !");
     m_pGameScript = std::make_unique<CGameScript>();
+    if (!m_pGameScript->Init(GetFileSystem(), GetLog(), pSettings))
+        return false;
+    m_kScriptVariableSlot.SetFunction(
+        Sdk::CFunction<void(const std::string&, const Sdk::CAny&)>::Bind<&CGame::OnScriptVariableChanged>(this));
+    m_pGameScript->GetVariableChanged()->Connect(&m_kScriptVariableSlot);
+    RunGameScript("Init", "PreInit");
+    if (m_pUserData)
+        m_pUserData->RegisterScriptFunctions();
     return true;
 }
 
 void CGame::ReleaseScript()
 {
+    if (!m_pGameScript)
+        return;
+    m_kScriptVariableSlot.Disconnect(m_pGameScript->GetVariableChanged());
+    RunGameScript("Shutdown", "Release");
+    m_pGameScript->Release();
     m_pGameScript.reset();
+}
+
+bool CGame::RunGameScript(const std::string& strBase, const std::string& strFunction)
+{
+    if (!m_pGameScript || GetFileSystem() == nullptr || !m_pUserData)
+        return false;
+    return m_pGameScript->RunScript(strBase, strFunction,
+                                    GetFileSystem()->GetFullPath(Sdk::CPath(CGameScript::SCRIPTS_FOLDER)),
+                                    m_pUserData->GetScriptsFolder());
+}
+
+// "Debug" switches the debug flag and the "Debug" input context;
+// "DebugRandom" the logging of the synchronised draws.
+void CGame::OnScriptVariableChanged(const std::string& strName, const Sdk::CAny& value)
+{
+    if (Sdk::StrEqualNoCase(strName, "Debug"))
+    {
+        m_bDebug = value.ToBool();
+        if (m_pInputs)
+            m_bDebug ? static_cast<void>(m_pInputs->Activate("Debug")) : m_pInputs->Deactivate("Debug");
+    }
+    else if (Sdk::StrEqualNoCase(strName, "DebugRandom"))
+        SetRandomDebug(value.ToBool());
 }
 
 bool CGame::InitDatabase(const Sdk::CDataTree*)
@@ -329,7 +369,6 @@ void CGame::ReleaseLocalize()
 {
     m_strLanguage.clear();
 }
-
 
 bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
 {
@@ -499,6 +538,7 @@ void CGame::PrepareDirectLaunch()
 
 bool CGame::InitPostInitScript(const Sdk::CDataTree*)
 {
+    RunGameScript("Init", "PostInit");
     return true;
 }
 } // namespace Thalk
