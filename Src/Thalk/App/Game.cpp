@@ -1,5 +1,4 @@
 #include "Thalk/App/Game.h"
-#include "Thalk/MarrakLocalisation/LocalisationManager.h"
 
 #include "Sdk/App/TimeSource.h"
 #include "Sdk/Common/Assert.h"
@@ -21,9 +20,12 @@
 #include "Thalk/App/Log.h"
 #include "Thalk/App/Output.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/DB/Databases.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Localize/Localize.h"
+#include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/Sound/SoundManager.h"
 #include "Thalk/UserData/UserData.h"

@@ -24,6 +24,9 @@ class CProfiler;
 namespace Thalk
 {
 class CActorGame;
+class CDatabases;
+class CLocalize;
+class CLocalizelanguages;
 class CGameActorsLink;
 class CCmdLine;
 class CGameCenter;
@@ -167,6 +170,9 @@ public:
     CCmdLine* GetGameCmdLine() const { return m_pCmdLine.get(); }
     CGameScript* GetGameScript() const { return m_pGameScript.get(); }
     CUserData* GetUserData() const { return m_pUserData.get(); }
+    CLocalizelanguages* GetLanguages() const { return m_pLanguages.get(); }
+    CDatabases* GetDatabases() const { return m_pDatabases.get(); }
+    CLocalize* GetLocalize() const { return m_pLocalize.get(); }
     CProduct* GetProduct() const { return m_pProduct.get(); }
     CRenderer* GetRenderer() const { return m_pRenderer.get(); }
     // Null when the game has no sound manager.
@@ -297,7 +303,9 @@ private:
     Sdk::CSlot2<void, const std::string&, const Sdk::CAny&, Sdk::CSignalConnectionSimple> m_kScriptVariableSlot;
     std::unique_ptr<CUserData> m_pUserData;
     std::unique_ptr<CProduct> m_pProduct;
-    std::unique_ptr<std::vector<std::string>> m_pLanguages;
+    std::unique_ptr<CLocalizelanguages> m_pLanguages;
+    std::unique_ptr<CDatabases> m_pDatabases;
+    std::unique_ptr<CLocalize> m_pLocalize;
     std::unique_ptr<CRenderer> m_pRenderer;
     std::unique_ptr<CGameInputs> m_pInputs;
     std::unique_ptr<CGameSound> m_pSoundGame;

@@ -13,8 +13,10 @@
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/DB/Databases.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Localize/Localize.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -171,8 +173,10 @@ bool CGame::InitLanguages(const Sdk::CDataTree*)
         Sdk::CLog::Printf(GetLog(), "Product is not initialized");
         return false;
     }
-    m_pLanguages = std::make_unique<std::vector<std::string>>();
-    return m_pProduct->GetLanguages(m_pLanguages.get());
+    std::vector<std::string> vstrShipped;
+    m_pProduct->GetLanguages(&vstrShipped);
+    m_pLanguages = std::make_unique<CLocalizelanguages>(vstrShipped);
+    return true;
 }
 
 void CGame::ReleaseLanguages()
@@ -192,7 +196,8 @@ bool CGame::InitUserData(const Sdk::CDataTree*)
     // The game owns its configuration: the options feed the renderer's
     // multisampling and mip-map level back into it.
     Sdk::CDataTree* pGameConfig = const_cast<Sdk::CDataTree*>(GetGameConfig());
-    return m_pUserData->Init(GetFileSystem(), GetUserFS(), pGameConfig, m_pLanguages.get());
+    return m_pUserData->Init(GetFileSystem(), GetUserFS(), pGameConfig,
+                             m_pLanguages ? &m_pLanguages->GetNames() : nullptr);
 }
 
 void CGame::ReleaseUserData()
@@ -341,14 +346,38 @@ void CGame::OnScriptVariableChanged(const std::string& strName, const Sdk::CAny&
         SetRandomDebug(value.ToBool());
 }
 
+// The main database; with "dump_main_db" the start-up writes its HTML dump
+// and stops.
 bool CGame::InitDatabase(const Sdk::CDataTree*)
 {
+    Sdk::CLog::SetCurrent(GetLog());
+    std::optional<Sdk::CLogBlock> block;
+    Sdk::LogBlockF(GetLog(), block, "Init database");
+    if (!m_pUserData)
+    {
+        SDK_ASSERT_TEXT(false, "GetUserData()", "Invalid initialization order !");
+        return false;
+    }
+    m_pDatabases = std::make_unique<CDatabases>();
+    if (!m_pDatabases->Create(m_pUserData->GetUserDatabasePath(), GetLog(), GetFileSystem()))
+        return false;
+    if (m_pCmdLine && m_pCmdLine->m_dumpMainDb.IsSet())
+    {
+        m_pDatabases->GetMain()->Export(Sdk::DATABASE_EXPORT_HTML,
+                                        Sdk::CPath(std::string(CDatabases::DUMP_FOLDER) + "Main"));
+        return false;
+    }
     return true;
 }
 
-void CGame::ReleaseDatabase() {}
+void CGame::ReleaseDatabase()
+{
+    if (m_pDatabases)
+        m_pDatabases->Release();
+    m_pDatabases.reset();
+}
 
-bool CGame::InitLocalize(const Sdk::CDataTree*)
+bool CGame::InitLocalize(const Sdk::CDataTree* pSettings)
 {
     if (!m_pProduct)
     {
@@ -362,11 +391,22 @@ bool CGame::InitLocalize(const Sdk::CDataTree*)
         return false;
     }
     m_strLanguage = pOptions->GetLanguage();
+    m_pLocalize = std::make_unique<CLocalize>();
+    CDatabase* pMain = m_pDatabases ? m_pDatabases->GetMain() : nullptr;
+    if (!m_pLocalize->Init(m_pLanguages.get(), m_pProduct->GetDefaultLanguageCode(), pMain, GetLog(), pSettings))
+        return false;
+    m_pLocalize->SetLanguage(m_strLanguage);
+    pOptions->SetLocalize(m_pLocalize.get());
     return true;
 }
 
 void CGame::ReleaseLocalize()
 {
+    if (COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr)
+        pOptions->SetLocalize(nullptr);
+    if (m_pLocalize)
+        m_pLocalize->Release();
+    m_pLocalize.reset();
     m_strLanguage.clear();
 }
 

@@ -12,6 +12,7 @@
 #include "Sdk/Script/Script.h"
 #include "Sdk/Utility/ConversionsSTL.h"
 #include "Sdk/Utility/Win32/Win32Registry.h"
+#include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/UserData/UserFile.h"
 
 #include <algorithm>
@@ -337,6 +338,11 @@ int COptions::GetMipMapOffset() const
 bool COptions::IsPanelHelpSeen(const std::string& strScreen)
 {
     return GetOptionBool(PANEL_HELP + strScreen, true, false);
+}
+
+std::string COptions::GetCurrentLanguage() const
+{
+    return CLocalisationManager::GetInstance().GetLanguage();
 }
 
 const Sdk::C3DVideoMode::SResolution* COptions::GetVideoModeRecord() const
