@@ -23,6 +23,7 @@
 #include "Thalk/DB/Databases.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
+#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Localize/Localize.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
@@ -147,6 +148,9 @@ bool CGame::Init()
 bool CGame::FinishInit()
 {
     DataInfoManager::GetInstance();
+    m_pGamePlayParameters = std::make_unique<CGamePlayParameters>();
+    if (!m_pGamePlayParameters->Load())
+        return false;
     ApplyScriptFlags();
     CheckLanguage();
     if (const COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr)

@@ -25,6 +25,7 @@ namespace Thalk
 {
 class CActorGame;
 class CDatabases;
+class CGamePlayParameters;
 class CLocalize;
 class CLocalizelanguages;
 class CGameActorsLink;
@@ -173,6 +174,7 @@ public:
     CLocalizelanguages* GetLanguages() const { return m_pLanguages.get(); }
     CDatabases* GetDatabases() const { return m_pDatabases.get(); }
     CLocalize* GetLocalize() const { return m_pLocalize.get(); }
+    CGamePlayParameters* GetGamePlayParameters() const { return m_pGamePlayParameters.get(); }
     CProduct* GetProduct() const { return m_pProduct.get(); }
     CRenderer* GetRenderer() const { return m_pRenderer.get(); }
     // Null when the game has no sound manager.
@@ -306,6 +308,7 @@ private:
     std::unique_ptr<CLocalizelanguages> m_pLanguages;
     std::unique_ptr<CDatabases> m_pDatabases;
     std::unique_ptr<CLocalize> m_pLocalize;
+    std::unique_ptr<CGamePlayParameters> m_pGamePlayParameters;
     std::unique_ptr<CRenderer> m_pRenderer;
     std::unique_ptr<CGameInputs> m_pInputs;
     std::unique_ptr<CGameSound> m_pSoundGame;

@@ -5,7 +5,6 @@
 #include "Thalk/UserData/UserData.h"
 #include "Thalk/UserData/UserFile.h"
 
-
 namespace Thalk
 {
 namespace

@@ -8,6 +8,7 @@
 #include "Sdk/File/FileOperations.h"
 #include "Sdk/File/System.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -129,7 +130,15 @@ bool CUserData::Init(Sdk::CFileSystem* pDataFS, Sdk::CFileSystem* pUserFS, Sdk::
         EnsureDirectory(*pFolder);
     if (!CreateDefaultScripts() || !CreateReplayFiles() || !InitInputFiles())
         return false;
+    // The game's databases start later: the saves find nothing to list yet.
+    m_pSaves = std::make_unique<CSaves>();
     m_pOptions = std::make_unique<COptions>();
+    CSaves::SPlaces places;
+    places.pDataFS = pDataFS;
+    places.predefinedFolder = m_predefinedSavesFolder;
+    std::copy(m_saveSlotFolders.begin(), m_saveSlotFolders.end(), places.slotFolders.begin());
+    if (!m_pSaves->Init(places))
+        return false;
     COptions::SInit init;
     init.pGameConfig = pGameConfig;
     init.pUserFS = pUserFS;
@@ -154,6 +163,9 @@ void CUserData::Release()
     if (m_pOptions)
         m_pOptions->Release();
     m_pOptions.reset();
+    if (m_pSaves)
+        m_pSaves->Release();
+    m_pSaves.reset();
     m_pUserFS = nullptr;
     for (Sdk::CPath* pPath : {&m_userFolder, &m_predefinedSavesFolder, &m_scriptsFolder, &m_inputsFolder,
                               &m_replayFolder, &m_userDatabasePath})

@@ -2,6 +2,7 @@
 
 #include "Sdk/File/Path.h"
 #include "Thalk/UserData/Options.h"
+#include "Thalk/UserData/Saves.h"
 
 #include <array>
 #include <memory>
@@ -48,6 +49,7 @@ public:
     void RegisterScriptFunctions();
 
     COptions* GetOptions() const { return m_pOptions.get(); }
+    CSaves* GetSaves() const { return m_pSaves.get(); }
     const Sdk::CPath& GetUserFolder() const { return m_userFolder; }
     const Sdk::CPath& GetScriptsFolder() const { return m_scriptsFolder; }
     const Sdk::CPath& GetReplayFolder() const { return m_replayFolder; }
@@ -77,6 +79,7 @@ public:
 
 private:
     std::unique_ptr<COptions> m_pOptions;
+    std::unique_ptr<CSaves> m_pSaves;
     Sdk::CFileSystem* m_pUserFS = nullptr;
     Sdk::CPath m_userFolder;
     Sdk::CPath m_predefinedSavesFolder;
