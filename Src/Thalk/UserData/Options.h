@@ -163,6 +163,7 @@ protected:
     // The adapters, each with its modes in the engine's order. Here each
     // display is an adapter and its modes are the display's own.
     virtual std::vector<std::vector<SDisplayMode>> EnumerateAdapters() const;
+    virtual bool IsDisplayAvailable() const;
 
 private:
     bool LoadUserConfig();

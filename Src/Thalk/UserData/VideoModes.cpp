@@ -125,6 +125,16 @@ bool COptions::FindAvailableVideoModes()
     Sdk::LogBlockF(pLog, block, "Find available video modes");
     m_vpVideoModes.clear();
     EnumerateVideoModes(m_vpVideoModes);
+    if (m_vpVideoModes.empty() && !IsDisplayAvailable())
+    {
+        // Without a display system there is nothing to list: the configured
+        // mode is offered, and the window's creation says what is wrong.
+        Sdk::CLog::Printf(pLog, "No display to list : the configured video mode is offered");
+        const Sdk::CDataTree* pVideo = m_pDefaults != nullptr ? m_pDefaults->GetChild("Options", "Video") : nullptr;
+        auto pMode = std::make_unique<Sdk::C3DVideoMode>();
+        pMode->Init(Sdk::C3DVideoModeInit(pVideo, true, 1024, 768, 32, 60, 0));
+        m_vpVideoModes.push_back(std::move(pMode));
+    }
     for (const auto& pMode : m_vpVideoModes)
         Sdk::CLog::Printf(pLog, "%s", pMode->GetDescription().c_str());
     return !m_vpVideoModes.empty();
@@ -162,6 +172,11 @@ void COptions::EnumerateVideoModes(std::vector<std::unique_ptr<Sdk::C3DVideoMode
         if (!vpModes.empty())
             return;
     }
+}
+
+bool COptions::IsDisplayAvailable() const
+{
+    return Platform::Win32::CDisplayQuery().IsReady();
 }
 
 std::vector<std::vector<SDisplayMode>> COptions::EnumerateAdapters() const
