@@ -169,6 +169,19 @@ bool IsVideoRunning()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
+std::vector<SDL_Window*> ListSdlWindows()
+{
+    std::vector<SDL_Window*> vpWindows;
+    for (const auto& record : Windows())
+    {
+        if (record->m_pSdlWindow != nullptr)
+        {
+            vpWindows.push_back(record->m_pSdlWindow);
+        }
+    }
+    return vpWindows;
+}
+
 bool AcquireVideoForQuery()
 {
     return AcquireVideo();

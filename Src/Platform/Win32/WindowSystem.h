@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include <string>
 
 namespace Platform
@@ -35,6 +37,8 @@ bool IsVideoRunning();
 // Video for a query made without a window (the displays and their modes);
 // each acquire is followed by one release.
 bool AcquireVideoForQuery();
+// The SDL windows of the program's live windows.
+std::vector<SDL_Window*> ListSdlWindows();
 void ReleaseVideoForQuery();
 
 // The Win32 virtual-key code of an SDL key, 0 for keys without one.

@@ -103,6 +103,7 @@ void CGame::SFLB_ClearMembers()
     m_bInactive = false;
     m_bExitRequested = false;
     m_bDebug = false;
+    m_bDisplayGammaSet = false;
     m_bRandomDebug = false;
     m_bDirectLevel = false;
     m_bNetCommandLine = false;
@@ -190,6 +191,7 @@ void CGame::CheckLanguage()
 void CGame::Release()
 {
     m_bReleasing = true;
+    RestoreGamma();
     ReleaseActionKeyTable();
     CLocalisationManager::DestroyInstance();
     ReleaseSystems();

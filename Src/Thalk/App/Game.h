@@ -217,6 +217,8 @@ protected:
     virtual void ReleaseScript();
     // The entry function of the data folder's and the player's script.
     bool RunGameScript(const std::string& strBase, const std::string& strFunction);
+    // The display gamma back to the identity when this run changed it.
+    void RestoreGamma();
     void OnScriptVariableChanged(const std::string& strName, const Sdk::CAny& value);
     virtual bool InitDatabase(const Sdk::CDataTree* pSettings);
     virtual void ReleaseDatabase();
@@ -338,6 +340,7 @@ private:
     bool m_bInactive = false;
     bool m_bExitRequested = false;
     bool m_bDebug = false;
+    bool m_bDisplayGammaSet = false;
     bool m_bRandomDebug = false;
     bool m_bDirectLevel = false;
     bool m_bNetCommandLine = false;

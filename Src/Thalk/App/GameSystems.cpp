@@ -1,4 +1,5 @@
 #include "Platform/Win32/System.h"
+#include "Sdk/3d/3DDisplayGamma.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
@@ -21,6 +22,7 @@
 #include "Thalk/UserData/UserData.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace Thalk
@@ -265,15 +267,47 @@ bool CGame::ApplyVideoMode(int iWidth, int iHeight)
     return CreateAppWindow(iWidth, iHeight);
 }
 
+namespace
+{
+void RestoreDisplayGamma()
+{
+    Sdk::SetDisplayGamma(0.0F);
+}
+} // namespace
+
+// The command line's gamma wins over the configuration's; a gamma set here
+// is put back at every way out: this system's release, the end of the run
+// (also after a failure) and the process exit.
 bool CGame::InitWindowProperties(const Sdk::CDataTree* pSettings)
 {
+    float fGamma = 0.0F;
+    if (pSettings != nullptr && pSettings->HasChild("Gamma"))
+        fGamma = pSettings->GetChildFloat("Gamma", 0.0F);
     if (pSettings != nullptr && pSettings->HasChild("Caption"))
         m_strCaption = pSettings->GetChildString("Caption", m_strCaption);
+    if (m_pCmdLine && m_pCmdLine->m_gamma.GetValue() > 0.0F)
+        fGamma = m_pCmdLine->m_gamma.GetValue();
+    if (fGamma > 0.0F)
+    {
+        static const bool s_bExitHandler = std::atexit(&RestoreDisplayGamma) == 0;
+        (void)s_bExitHandler;
+        m_bDisplayGammaSet = Sdk::SetDisplayGamma(fGamma);
+    }
     SetWindowTitle(m_strCaption);
     return true;
 }
 
-void CGame::ReleaseWindowProperties() {}
+void CGame::ReleaseWindowProperties()
+{
+    RestoreGamma();
+}
+
+void CGame::RestoreGamma()
+{
+    if (m_bDisplayGammaSet)
+        Sdk::SetDisplayGamma(0.0F);
+    m_bDisplayGammaSet = false;
+}
 
 // The configuration's priority wins over the command line's; a text that
 // names no priority leaves the process as it is. Raising the priority needs
