@@ -20,6 +20,7 @@
 #include "Thalk/App/Log.h"
 #include "Thalk/App/Output.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/App/SystemInfo.h"
 #include "Thalk/DB/Databases.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
@@ -137,6 +138,7 @@ bool CGame::Init()
     m_pProfiler = std::make_unique<Sdk::CProfiler>();
     m_pProfiler->Reset();
     Sdk::CLog::Printf(GetLog(), "Game version : %s", GetGameVersion().ToString().c_str());
+    ReportSystemInfo(GetLog(), SYSTEM_REPORT_BASIC);
     Sdk::CLog::Printf(GetLog(), "%s", GetClassDesc()->ToString().c_str());
     if (!RegisterSystems())
         return false;

@@ -14,6 +14,7 @@
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/App/SystemInfo.h"
 #include "Thalk/DB/Databases.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
@@ -222,6 +223,8 @@ bool CGame::InitCommandLine(const Sdk::CDataTree*)
         Platform::Win32::ExitProcessNow(EMBEDDED_XML_EXIT_CODE);
     }
     Sdk::CLog::Printf(GetLog(), "Parsed !");
+    if (m_pCmdLine->m_dxDiag.IsSet())
+        ReportSystemInfo(GetLog(), SYSTEM_REPORT_DIAGNOSTIC_SYSTEM);
     SetUseWindow(true);
     if (!ApplyVideoMode(4, 3))
         return false;
