@@ -69,6 +69,9 @@ public:
     void Update() override
     {
         this->GetIoService().restart();
+        // A write held back by the last Update completed before anything this
+        // poll finds (a peer's close after reading the frame, say).
+        this->RunDeferredWrite();
         this->GetIoService().poll();
         WriteNextFrame();
         ReportFailedPayloads();

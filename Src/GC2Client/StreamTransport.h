@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GC2Client/ImmediateWriteSocket.h"
 #include "GC2Client/Transport.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -25,6 +26,8 @@ namespace GC2Client
 template <class TStream> class StreamTransport : public Transport
 {
 public:
+    StreamTransport() : m_deferredWrite(GetIoService()) {}
+
     ~StreamTransport() override
     {
         DropStream();
@@ -52,11 +55,19 @@ protected:
         boost::asio::async_write(*m_pStream, buffer, Guard(std::move(handler)));
     }
 
+    // Runs the write completion the stream's lowest layer held back, if any
+    // (see ImmediateWriteSocket): part of each poll.
+    void RunDeferredWrite() { m_deferredWrite.Run(); }
+
+    // Where a stream built on ImmediateWriteSocket holds its write completion.
+    DeferredWrite& GetDeferredWrite() { return m_deferredWrite; }
+
     // Closes and forgets the current stream, ignoring errors.
     void DropStream()
     {
         ++m_uiStreamGeneration;
         m_bOpen = false;
+        m_deferredWrite.Drop();
         if (m_pStream)
         {
             boost::system::error_code ignored;
@@ -95,6 +106,7 @@ protected:
     }
 
 private:
+    DeferredWrite m_deferredWrite;
     std::shared_ptr<Stream> m_pStream;
     unsigned m_uiStreamGeneration = 0;
     bool m_bOpen = false;

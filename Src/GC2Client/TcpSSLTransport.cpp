@@ -75,7 +75,7 @@ void TcpSSLTransport::Connect(const std::string& strHost, const std::string& str
     try
     {
         const auto endpoint = ResolveFirst(strHost, strPort);
-        auto pStream = std::make_shared<Stream>(GetIoService(), m_context);
+        auto pStream = std::make_shared<Stream>(GetDeferredWrite(), m_context);
         SetExpectedName(*pStream, m_settings.strServerName.empty() ? strHost : m_settings.strServerName);
         SetStream(std::move(pStream));
         GetStream().lowest_layer().async_connect(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GC2Client/ImmediateWriteSocket.h"
 #include "GC2Client/StreamTransport.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -23,7 +24,7 @@ struct TlsSettings
 // TLS (1.2 at least) over TCP. The server's certificate chain is verified
 // against the configured trust store and must name the expected host; any
 // failure fails the connection, there is no unverified fallback.
-class TcpSSLTransport : public StreamTransport<boost::asio::ssl::stream<boost::asio::ip::tcp::socket>>
+class TcpSSLTransport : public StreamTransport<boost::asio::ssl::stream<ImmediateWriteSocket>>
 {
 public:
     explicit TcpSSLTransport(TlsSettings settings = TlsSettings());

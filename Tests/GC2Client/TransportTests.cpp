@@ -80,6 +80,41 @@ TEST_P(TransportTest, LengthIsWrittenBigEndianAndQueuedPayloadsLeaveOnePerUpdate
     EXPECT_EQ(pServer->ReceivedFrames(), vPayloads);
 }
 
+// A frame the socket takes at once is reported by the next Update; one far
+// larger than the socket buffers (taken partly at once, the rest as the peer
+// drains it) arrives whole and is reported once; a frame whose bytes left but
+// whose completion was not yet reported fails with its connection, once.
+TEST_P(TransportTest, WrittenFramesAreReportedOnceByALaterUpdate)
+{
+    auto pServer = StartServer({Script::ReadFrames(3)});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+
+    pTransport->Send("small");
+    pTransport->Update();
+    EXPECT_EQ(m_listener.m_iSent, 0);
+    pTransport->Update();
+    EXPECT_EQ(m_listener.m_iSent, 1);
+
+    std::string strLarge(6 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < strLarge.size(); ++i)
+    {
+        strLarge[i] = static_cast<char>((i * 31) ^ (i >> 13));
+    }
+    pTransport->Send(strLarge);
+    ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == 2; }));
+    ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 2));
+    EXPECT_TRUE(pServer->ReceivedFrames()[1] == strLarge);
+
+    pTransport->Send("last");
+    pTransport->Update();
+    pTransport->Close();
+    PollFor([&] { pTransport->Update(); }, std::chrono::milliseconds(100));
+    EXPECT_EQ(m_listener.m_iSent, 2);
+    EXPECT_EQ(m_listener.m_vFailed, std::vector<std::string>{"last"});
+    EXPECT_TRUE(m_listener.m_vErrors.empty());
+}
+
 TEST_P(TransportTest, PayloadSentWhileClosedIsDiscardedAndReportedAsFailed)
 {
     auto pServer = StartServer({Script::ReadFrames(1)});

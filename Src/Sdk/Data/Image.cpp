@@ -7,6 +7,9 @@
 
 #include <IL/il.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Sdk
 {
 namespace
@@ -247,6 +250,93 @@ bool CImage::Save(const CPath& path, EFormat eFormat, uint32_t uiJpegQuality)
 bool CImage::Save(const CPath& path)
 {
     return Save(path, FORMAT_NONE, DEFAULT_JPEG_QUALITY);
+}
+
+bool CImage::Load(const void* pData, std::size_t uiSize)
+{
+    if (!Bind())
+    {
+        return false;
+    }
+    std::string strError;
+    if (pData == nullptr || uiSize == 0 || uiSize > UINT32_MAX)
+    {
+        strError = "Error while loading image (no bytes)";
+    }
+    else
+    {
+        const bool bLoaded = ilLoadL(IL_TYPE_UNKNOWN, pData, static_cast<ILuint>(uiSize)) == IL_TRUE;
+        if (!CheckError("Error while loading image"))
+        {
+            strError = LastError();
+        }
+        else if (!bLoaded)
+        {
+            strError = "Error while loading image (unknown format)";
+        }
+        else
+        {
+            const uint64_t uiBytes = uint64_t{GetWidth()} * GetHeight() * ImageInteger(IL_IMAGE_DEPTH) * 4;
+            if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
+            {
+                strError = Format("Error while loading image (%ux%u is too large)", GetWidth(), GetHeight());
+                SDK_WARNING("%s", strError.c_str());
+            }
+        }
+    }
+    if (strError.empty())
+    {
+        return true;
+    }
+    // A fresh, empty image in place of whatever DevIL kept of the bytes.
+    Release();
+    Init();
+    LastError() = strError;
+    return false;
+}
+
+uint32_t CImage::GetWidth() const
+{
+    return Bind() ? ImageInteger(IL_IMAGE_WIDTH) : 0;
+}
+
+uint32_t CImage::GetHeight() const
+{
+    return Bind() ? ImageInteger(IL_IMAGE_HEIGHT) : 0;
+}
+
+bool CImage::CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const
+{
+    vucPixels.clear();
+    if (!IsKnownFormat(eFormat) || eFormat == FORMAT_NONE || IsCompressedFormat(eFormat) || !Bind())
+    {
+        return false;
+    }
+    const uint32_t uiWidth = ImageInteger(IL_IMAGE_WIDTH);
+    const uint32_t uiHeight = ImageInteger(IL_IMAGE_HEIGHT);
+    const std::size_t uiRow = std::size_t{uiWidth} * FORMATS[eFormat].ucBytesPerPixel;
+    if (uiRow == 0 || uiHeight == 0)
+    {
+        return false;
+    }
+    vucPixels.resize(uiRow * uiHeight);
+    ilCopyPixels(0, 0, 0, uiWidth, uiHeight, 1, FORMATS[eFormat].eDevilFormat, IL_UNSIGNED_BYTE, vucPixels.data());
+    if (!CheckError("Error while reading pixels"))
+    {
+        vucPixels.clear();
+        return false;
+    }
+    if (ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT)
+    {
+        // DevIL keeps such images bottom row first.
+        for (uint32_t uiTop = 0, uiBottom = uiHeight - 1; uiTop < uiBottom; ++uiTop, --uiBottom)
+        {
+            std::swap_ranges(vucPixels.begin() + static_cast<std::ptrdiff_t>(uiTop * uiRow),
+                             vucPixels.begin() + static_cast<std::ptrdiff_t>((uiTop + 1) * uiRow),
+                             vucPixels.begin() + static_cast<std::ptrdiff_t>(uiBottom * uiRow));
+        }
+    }
+    return true;
 }
 
 bool CImage::CheckError(const std::string& strContext)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Sdk
 {
@@ -50,6 +52,16 @@ public:
     // The file format follows the extension; an existing file is not replaced.
     bool Save(const CPath& path, EFormat eFormat, uint32_t uiJpegQuality);
     bool Save(const CPath& path);
+
+    // Replaces the image with the one encoded in the bytes (any file format
+    // DevIL reads, told by its content); false, with the image left empty,
+    // for bytes it cannot read or an image too large.
+    bool Load(const void* pData, std::size_t uiSize);
+    uint32_t GetWidth() const;
+    uint32_t GetHeight() const;
+    // The first layer's pixels, one byte per channel in the given
+    // uncompressed format, the top row first whatever the file's origin.
+    bool CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const;
 
     bool IsValid() const { return m_uiName != NO_IMAGE; }
 

@@ -1,9 +1,18 @@
 #include "Thalk/Gfx/Renderer.h"
 
+#include "Gfx/TexturePixels.h"
+
 namespace Thalk
 {
-bool CRenderer::Init(const Sdk::CDataTree*, Sdk::CFileSystem*, Sdk::CFileSystem*, void*, Sdk::CLog*)
+CRenderer::CRenderer() = default;
+
+CRenderer::~CRenderer() = default;
+
+bool CRenderer::Init(const Sdk::CDataTree*, Sdk::CFileSystem* pFileSystem, Sdk::CFileSystem*, void*, Sdk::CLog*)
 {
+    m_pTextureLoader.reset();
+    if (pFileSystem)
+        m_pTextureLoader = std::make_unique<Gfx::CTexturePixelLoader>(*pFileSystem);
     m_bInitialized = true;
     m_uiFrames = 0;
     m_fCursorTime = 0.0f;
@@ -12,6 +21,7 @@ bool CRenderer::Init(const Sdk::CDataTree*, Sdk::CFileSystem*, Sdk::CFileSystem*
 
 void CRenderer::Release()
 {
+    m_pTextureLoader.reset();
     m_bInitialized = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace Sdk
 {
@@ -9,6 +10,11 @@ class CFileSystem;
 class CLog;
 } // namespace Sdk
 
+namespace Gfx
+{
+class CTexturePixelLoader;
+} // namespace Gfx
+
 namespace Thalk
 {
 // The game's renderer. It draws nothing yet: each frame is counted and
@@ -16,10 +22,10 @@ namespace Thalk
 class CRenderer
 {
 public:
-    CRenderer() = default;
+    CRenderer();
     CRenderer(const CRenderer&) = delete;
     CRenderer& operator=(const CRenderer&) = delete;
-    virtual ~CRenderer() = default;
+    virtual ~CRenderer();
 
     virtual bool Init(const Sdk::CDataTree* pSettings, Sdk::CFileSystem* pFileSystem, Sdk::CFileSystem* pUserFS,
                       void* hWindow, Sdk::CLog* pLog);
@@ -33,6 +39,8 @@ public:
     float GetCursorTime() const { return m_fCursorTime; }
 
 private:
+    // Textures read their pixels through the game's file system meanwhile.
+    std::unique_ptr<Gfx::CTexturePixelLoader> m_pTextureLoader;
     bool m_bInitialized = false;
     std::uint32_t m_uiFrames = 0;
     float m_fCursorTime = 0.0f;

@@ -34,6 +34,8 @@ public:
     CSound* GetSound(int iIndex) const override;
     const std::string& GetName() const override { return m_strName; }
     CSoundEntry* GetEntry(int iIndex) const;
+    // The info that owns this group.
+    CSoundGroupInfo* GetGroupInfo() const { return m_pInfo; }
     // False (with an assertion report) without a sound or a group info, and
     // once the group is full.
     bool AddSound(CSound* pSound, CSoundGroupInfo* pInfo, std::unique_ptr<CSoundParams> pParams);

@@ -135,6 +135,71 @@ TEST_F(ImageTest, SavedInTheFormatOfEachExtensionAndReadBack)
     EXPECT_EQ(m_image.GetFormat(), Sdk::CImage::FORMAT_RGBA);
 }
 
+// The rows of an image made in memory, top row first: DevIL keeps such an
+// image bottom row first.
+std::vector<uint8_t> TopRowFirst(const std::vector<uint8_t>& pixels)
+{
+    std::vector<uint8_t> flipped(pixels.size());
+    for (uint32_t y = 0; y < HEIGHT; ++y)
+    {
+        std::copy_n(pixels.begin() + y * WIDTH * 4, WIDTH * 4, flipped.begin() + (HEIGHT - 1 - y) * WIDTH * 4);
+    }
+    return flipped;
+}
+
+// Files of every format the textures come in, whatever the origin each format
+// stores, read from memory give the same RGBA rows, top row first.
+TEST_F(ImageTest, FilesLoadedFromMemoryGiveTheirPixelsTopRowFirst)
+{
+    for (const char* pszExtension : {"tga", "png", "dds"})
+    {
+        SCOPED_TRACE(pszExtension);
+        const std::string strName = std::string("loaded.") + pszExtension;
+        ASSERT_TRUE(m_image.Save(PathOf(strName))) << Sdk::CImage::GetLastError();
+        const std::string strBytes = ::Test::CTempDir::ReadFile(m_temp / strName);
+        Sdk::CImage loaded;
+        ASSERT_TRUE(loaded.Load(strBytes.data(), strBytes.size())) << Sdk::CImage::GetLastError();
+        EXPECT_EQ(loaded.GetWidth(), WIDTH);
+        EXPECT_EQ(loaded.GetHeight(), HEIGHT);
+        std::vector<uint8_t> pixels;
+        ASSERT_TRUE(loaded.CopyPixels(Sdk::CImage::FORMAT_RGBA, pixels));
+        ASSERT_EQ(pixels.size(), m_pixels.size());
+        if (std::string(pszExtension) == "dds")
+            EXPECT_LE(MaxDifference(pixels, TopRowFirst(m_pixels)), 72);
+        else
+            EXPECT_EQ(pixels, TopRowFirst(m_pixels));
+    }
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(m_image.CopyPixels(Sdk::CImage::FORMAT_RGB, rgb));
+    EXPECT_EQ(rgb.size(), size_t{WIDTH} * HEIGHT * 3);
+    EXPECT_FALSE(m_image.CopyPixels(Sdk::CImage::FORMAT_DXT1, rgb));
+    EXPECT_TRUE(rgb.empty());
+}
+
+// Bytes that are no image, or only part of one, fail the load and leave an
+// empty image, never the previous picture.
+TEST_F(ImageTest, BytesThatAreNoImageFailTheLoad)
+{
+    ASSERT_TRUE(m_image.Save(PathOf("whole.png")));
+    const std::string strPng = ::Test::CTempDir::ReadFile(m_temp / "whole.png");
+    const std::string cases[] = {
+        std::string(),
+        std::string("not an image at all, just some text"),
+        strPng.substr(0, 12),
+        std::string(64, '\0'),
+    };
+    for (const std::string& strBytes : cases)
+    {
+        SCOPED_TRACE(strBytes.size());
+        EXPECT_FALSE(m_image.Load(strBytes.data(), strBytes.size()));
+        EXPECT_EQ(Sdk::CImage::GetLastError().rfind("Error while loading image", 0), 0u) << Sdk::CImage::GetLastError();
+        EXPECT_NE(m_image.GetWidth(), WIDTH);
+        ASSERT_TRUE(m_image.Create(WIDTH, HEIGHT, Sdk::CImage::FORMAT_RGBA));
+        ASSERT_TRUE(m_image.SetPixels(m_pixels.data(), Sdk::CImage::FORMAT_RGBA));
+    }
+    EXPECT_FALSE(m_image.Load(nullptr, 10));
+}
+
 TEST_F(ImageTest, AnExistingFileIsNotReplaced)
 {
     m_temp.WriteFile("taken.png", "keep me");

@@ -175,6 +175,7 @@ TEST_F(SoundManagerTest, NumberedVariantsStopAtTheFirstMissingNumber)
         const Thalk::CSoundGroupInfo* pInfo = m_pManager->FindGroup("case" + std::to_string(i));
         ASSERT_NE(pInfo, nullptr);
         EXPECT_EQ(pInfo->m_pGroup->GetNbSounds(), aCases[i].m_iSounds) << i;
+        EXPECT_EQ(pInfo->m_pGroup->GetGroupInfo(), pInfo) << i;
     }
 }
 

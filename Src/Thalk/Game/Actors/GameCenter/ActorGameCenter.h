@@ -53,6 +53,7 @@ public:
     CGameCenterClient() = default;
     ~CGameCenterClient() { CGameCenterClient::Release(); }
 
+    using GC2Client::ProtobufProtocol::Init;
     bool Init(CActorGameCenter* pActorGameCenter, const GC2Client::TlsSettings& tlsSettings);
     bool Release() override;
     void OnConnected() override;
