@@ -24,6 +24,7 @@
 #include "Thalk/DB/Databases.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Localize/Localize.h"
@@ -196,6 +197,7 @@ void CGame::Release()
     RestoreGamma();
     ReleaseActionKeyTable();
     CLocalisationManager::DestroyInstance();
+    GameEventsManager::Destroy();
     ReleaseSystems();
     if (m_bRestart)
     {

@@ -157,6 +157,8 @@ public:
     // of the FX and state-FX checksums.
     std::string MakeSessionName() const;
     bool CompactMemory();
+    // A level's command: a word and its parameters ("PAUSE" "1").
+    void RunLevelCommand(const std::vector<std::string>& vstrWords);
     void OnAltF4() { m_bExitRequested = true; }
     bool LoadInputContexts();
     // The "Inputs" system: input manager, devices and contexts; null outside it.
