@@ -1,9 +1,12 @@
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/Data/DataTreeFormat.h"
 #include "Sdk/Data/DocumentWriter.h"
 #include "Sdk/File/FileOperations.h"
 #include "Thalk/UserData/UserData.h"
 #include "Thalk/UserData/UserFile.h"
+
+#include <memory>
 
 namespace Thalk
 {
@@ -288,6 +291,42 @@ bool CUserData::InitInputFiles()
         return false;
     if ((bChanged || !Sdk::Exists(contexts)) && !SaveUserDocument(defaultContexts, "Inputs", contexts))
         return false;
-    return !bChanged || SaveUserDocument(defaultInputs, "UserInputsDefault", defaults);
+    if (bChanged && !SaveUserDocument(defaultInputs, "UserInputsDefault", defaults))
+        return false;
+    return RepairInputFiles(userInputs, contexts);
+}
+
+// A player's file that no longer reads (edited by hand, say) would stop
+// every start-up: it is kept aside under its name + ".bak" and made again,
+// the contexts with the player's keys that still read.
+bool CUserData::RepairInputFiles(const Sdk::CPath& userInputs, const Sdk::CPath& contexts)
+{
+    const auto load = [](const Sdk::CPath& path)
+    {
+        return std::unique_ptr<Sdk::CDataTree>(
+            Sdk::CDataTreeFile::GetInstance().Load(nullptr, path, Sdk::FORMAT_XML, false, false));
+    };
+    const auto keepAside = [](const Sdk::CPath& path)
+    { Sdk::Copy(path, Sdk::CPath(path.ToString() + BACKUP_SUFFIX), false); };
+    std::unique_ptr<Sdk::CDataTree> pUser = load(userInputs);
+    if (!pUser)
+    {
+        keepAside(userInputs);
+        Sdk::CDataTree defaultInputs;
+        BuildDefaultUserInputs(defaultInputs);
+        if (!SaveUserDocument(defaultInputs, "UserInputs", userInputs))
+            return false;
+        pUser = load(userInputs);
+    }
+    const std::unique_ptr<Sdk::CDataTree> pContexts = load(contexts);
+    const Sdk::CDataTree* pList = pContexts ? pContexts->GetChild("Contexts") : nullptr;
+    if (pList != nullptr && pList->GetNbChildren() > 0)
+        return true;
+    keepAside(contexts);
+    Sdk::CDataTree rebuilt;
+    BuildDefaultInputContexts(rebuilt);
+    if (pUser)
+        ApplyUserInputs(*pUser, rebuilt);
+    return SaveUserDocument(rebuilt, "Inputs", contexts);
 }
 } // namespace Thalk

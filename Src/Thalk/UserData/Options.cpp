@@ -161,6 +161,9 @@ bool COptions::LoadUserConfig()
         pDocument.reset(loader.LoadByExtension(m_pUserFS, path, false, false));
     if (!pDocument)
     {
+        // What the player had is kept beside the new file, never lost.
+        if (!bFirstRun)
+            Sdk::Copy(path, Sdk::CPath(path.ToString() + BACKUP_SUFFIX), false);
         SaveUserDocument(Sdk::CDataTree(FILE_NAME), FILE_NAME, path);
         pDocument.reset(loader.LoadByExtension(m_pUserFS, path, false, false));
     }

@@ -32,6 +32,8 @@ public:
     static constexpr const char* OPTIONS_NODE = "Options";
     static constexpr const char* SUPPORTED_NODE = "Supported";
     static constexpr const char* PANEL_HELP = "PanelHelp/";
+    // An options file that does not read is kept under its name plus this.
+    static constexpr const char* BACKUP_SUFFIX = ".bak";
     // Where the installer keeps the language it was run in (local machine).
     static constexpr const char* LANGUAGE_REGISTRY_VALUE = "SOFTWARE\\Varnholt\\Skarvel\\Language";
 

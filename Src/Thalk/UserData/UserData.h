@@ -30,7 +30,7 @@ public:
     static constexpr const char* REPLAY_LIST = "ReplayList";
     static constexpr const char* MATCH_STATS = "MatchStats";
     // A default script the player changed is kept under its name plus this.
-    static constexpr const char* BACKUP_SUFFIX = ".bak";
+    static constexpr const char* BACKUP_SUFFIX = COptions::BACKUP_SUFFIX;
     static constexpr int SAVE_SLOT_COUNT = 5;
     // The key-binding files of the "Inputs" folder.
     static constexpr const char* CONTEXTS_FILE = "Inputs.xml";
@@ -78,6 +78,8 @@ public:
     static void ApplyUserInputs(const Sdk::CDataTree& userInputs, Sdk::CDataTree& contexts);
 
 private:
+    bool RepairInputFiles(const Sdk::CPath& userInputs, const Sdk::CPath& contexts);
+
     std::unique_ptr<COptions> m_pOptions;
     std::unique_ptr<CSaves> m_pSaves;
     Sdk::CFileSystem* m_pUserFS = nullptr;

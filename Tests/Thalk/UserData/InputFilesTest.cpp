@@ -196,6 +196,25 @@ TEST_F(InputFiles, AChangedOrMissingFileIsRebuiltAsItsRuleSays)
     }
 }
 
+// A file the player broke by hand is kept aside and made again: the
+// contexts with the player's keys, so the game still starts.
+TEST_F(InputFiles, AFileThatNoLongerReadsIsKeptAsideAndMadeAgain)
+{
+    StartAndStop();
+    Rebind("MarrakKey", "AttackAction", "(SINGLE,KEY_F)");
+    const std::string strBroken = "<Inputs><Contexts><Global>";
+    std::ofstream(UserPath(FILES[0]), std::ios::binary | std::ios::trunc) << strBroken;
+    StartAndStop();
+    EXPECT_EQ(Read(std::string(FILES[0]) + ".bak"), strBroken);
+    EXPECT_EQ(ContextBinding("MarrakKey", "AttackAction"), "(SINGLE,KEY_F)") << "the player's keys are applied";
+    EXPECT_EQ(ContextBinding("Global", "TakeScreenshot"), "(MOD,(SINGLE,KEY_P),(SINGLE,KEY_LMENU))");
+
+    std::ofstream(UserPath(FILES[1]), std::ios::binary | std::ios::trunc) << "not xml at all";
+    StartAndStop();
+    EXPECT_EQ(Read(std::string(FILES[1]) + ".bak"), "not xml at all");
+    EXPECT_EQ(UserKey("AttackAction"), "(SINGLE,KEY_A)");
+}
+
 TEST(InputFilesApply, EachContextKeepsItsOwnBindingAndUnknownEntriesAreSkipped)
 {
     Sdk::CDataTree contexts;

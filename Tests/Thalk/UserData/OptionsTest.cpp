@@ -166,6 +166,7 @@ TEST_F(Options, AMalformedFileGetsTheDefaultsWithoutTheFirstRunValues)
         EXPECT_EQ(options.GetVideoResolution(), std::make_pair(1024, 768));
         options.Release();
         EXPECT_NE(LoadConfig(), nullptr);
+        EXPECT_EQ(::Test::CTempDir::ReadFile(m_dir / "User/Config.xml.bak"), szBroken) << "kept aside";
     }
     EXPECT_FALSE(m_output.Contains("configuration file")) << ::testing::PrintToString(m_output.Texts());
 }
