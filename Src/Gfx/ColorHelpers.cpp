@@ -1,5 +1,8 @@
 #include "Gfx/ColorHelpers.h"
 
+#include "Platform/Gamebryo/NiD3DXEffectShaderLibrary.h"
+#include "Platform/Gamebryo/NiDX9Renderer.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -128,5 +131,16 @@ void RemoveExtraDataRecursive(NiAVObject* pNode, const std::string& strName)
         for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i)
             RemoveExtraDataRecursive(pkNode->GetAt(i), strName);
     }
+}
+NiD3DXEffectShader* CreateMaterial(const char* pcName)
+{
+    if (pcName == nullptr)
+        return nullptr;
+    NiDX9Renderer* pkRenderer = NiDX9Renderer::GetRenderer();
+    auto* pkShader =
+        NiDynamicCast<NiD3DXEffectShader>(NiShaderFactory::GetInstance().RetrieveShader(pkRenderer, pcName, 0));
+    if (pkShader != nullptr && pkRenderer != nullptr)
+        pkShader->Initialize(pkRenderer);
+    return pkShader;
 }
 } // namespace Gfx

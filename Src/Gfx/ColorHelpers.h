@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Gamebryo/NiD3DXEffectShader.h"
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
@@ -20,4 +21,8 @@ void SetCustomColorsOnList(const std::vector<NiGeometry*>& vpGeometries, const N
 bool SetColorExtraData(NiObjectNET* pNode, const std::string& strName, const NiColorA& kColor, bool bCreate);
 NiColorExtraData* NewColorExtraData(const NiColorA& kColor);
 void RemoveExtraDataRecursive(NiAVObject* pNode, const std::string& strName);
+// The material of that name from the shader factory, initialised for the
+// current renderer (left uninitialised without one); null when there is no
+// such shader or it is not an effect shader.
+NiD3DXEffectShader* CreateMaterial(const char* pcName);
 } // namespace Gfx

@@ -4,7 +4,7 @@
 
 namespace Gfx
 {
-// No render context set.
+// No render context set (the engine renderer's value when none is).
 constexpr uint32_t RENDER_CONTEXT_NONE = 0xFFFFFFFF;
 
 // The id of a render context name: CRC-32 of its bytes (unsigned) with the

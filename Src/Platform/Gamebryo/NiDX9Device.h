@@ -20,6 +20,15 @@ public:
         CLEAR_STENCIL = 4,
     };
 
+    // A rectangle in pixels, rows from the top, right and bottom excluded.
+    struct CRect
+    {
+        int m_iLeft = 0;
+        int m_iTop = 0;
+        int m_iRight = 0;
+        int m_iBottom = 0;
+    };
+
     virtual ~NiDX9Device() = default;
 
     // Opens the device for a frame buffer of that size; false with the reason.
@@ -29,6 +38,10 @@ public:
 
     // A 2D RGBA8 texture, rows from the top; null pixels leave it undefined.
     virtual uint32_t CreateTexture(unsigned int uiWidth, unsigned int uiHeight, const uint8_t* pucRGBA) = 0;
+    // A volume texture: RGBA8 texels, slices from the first, rows from the
+    // top; destroyed with DestroyTexture.
+    virtual uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
+                                         const uint8_t* pucRGBA) = 0;
     virtual void DestroyTexture(uint32_t uiTexture) = 0;
     // An off-screen colour target with its depth buffer.
     virtual uint32_t CreateTarget(unsigned int uiWidth, unsigned int uiHeight) = 0;
@@ -37,6 +50,11 @@ public:
     virtual uint32_t GetTargetTexture(uint32_t uiTarget) const = 0;
     // 0 selects the frame buffer.
     virtual bool BindTarget(uint32_t uiTarget) = 0;
+
+    // Copies a rectangle of one target (0: the frame buffer) into a
+    // rectangle of another, scaled; the rectangles lie inside their targets.
+    virtual bool StretchRect(uint32_t uiSource, const CRect& kSource, uint32_t uiDest, const CRect& kDest,
+                             bool bLinear) = 0;
 
     virtual void Clear(const float afColor[4], float fDepth, unsigned int uiFlags) = 0;
     virtual void Present() = 0;
@@ -55,6 +73,12 @@ public:
     virtual bool DrawTriangles(uint32_t uiBuffer, const std::vector<unsigned int>& kAttributeSizes,
                                unsigned int uiVertexCount) = 0;
     virtual void SetDepthTest(bool bEnable) = 0;
+
+    // The pointer the display draws over the window: RGBA8 rows from the
+    // top, the hot spot inside it; false when refused.
+    virtual bool SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY, unsigned int uiWidth,
+                                     unsigned int uiHeight, const uint8_t* pucRGBA) = 0;
+    virtual void ShowCursor(bool bShow) = 0;
 
     // Sets every channel's 256-entry 16-bit ramp; false when refused.
     virtual bool SetGammaRamp(const uint16_t* pusRamp) = 0;

@@ -6,7 +6,9 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -107,8 +109,36 @@ public:
         return uiTexture;
     }
 
+    uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
+                                 const uint8_t* pucRGBA) override
+    {
+        if (uiWidth == 0 || uiHeight == 0 || uiDepth == 0 || m_pContext == nullptr)
+            return 0;
+        GLuint uiTexture = 0;
+        glGenTextures(1, &uiTexture);
+        glBindTexture(GL_TEXTURE_3D, uiTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, static_cast<GLsizei>(uiWidth), static_cast<GLsizei>(uiHeight),
+                     static_cast<GLsizei>(uiDepth), 0, GL_RGBA, GL_UNSIGNED_BYTE, pucRGBA);
+        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (glGetError() != GL_NO_ERROR)
+        {
+            glDeleteTextures(1, &uiTexture);
+            return 0;
+        }
+        m_kVolumes.insert(uiTexture);
+        return uiTexture;
+    }
+
     void DestroyTexture(uint32_t uiTexture) override
     {
+        if (m_kVolumes.erase(uiTexture) != 0)
+        {
+            GLuint uiName = uiTexture;
+            glDeleteTextures(1, &uiName);
+            return;
+        }
         if (m_kTextureSizes.erase(uiTexture) == 0)
             return;
         GLuint uiName = uiTexture;
@@ -170,6 +200,56 @@ public:
         m_uiBound = uiTarget;
         return true;
     }
+
+    bool StretchRect(uint32_t uiSource, const CRect& kSource, uint32_t uiDest, const CRect& kDest,
+                     bool bLinear) override
+    {
+        auto itSource = m_kTargets.find(FrameBufferOf(uiSource));
+        auto itDest = m_kTargets.find(FrameBufferOf(uiDest));
+        if (itSource == m_kTargets.end() || itDest == m_kTargets.end())
+            return false;
+        // Rows from the top become GL's rows from the bottom.
+        const GLint iSourceHeight = static_cast<GLint>(itSource->second.m_uiHeight);
+        const GLint iDestHeight = static_cast<GLint>(itDest->second.m_uiHeight);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, itSource->first);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, itDest->first);
+        glBlitFramebuffer(kSource.m_iLeft, iSourceHeight - kSource.m_iBottom, kSource.m_iRight,
+                          iSourceHeight - kSource.m_iTop, kDest.m_iLeft, iDestHeight - kDest.m_iBottom, kDest.m_iRight,
+                          iDestHeight - kDest.m_iTop, GL_COLOR_BUFFER_BIT, bLinear ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, FrameBufferOf(m_uiBound));
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    bool SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY, unsigned int uiWidth, unsigned int uiHeight,
+                             const uint8_t* pucRGBA) override
+    {
+        if (pucRGBA == nullptr || uiWidth == 0 || uiHeight == 0 || uiWidth > 256 || uiHeight > 256 ||
+            uiHotX >= uiWidth || uiHotY >= uiHeight)
+            return false;
+        // SDL copies the pixels into the cursor it makes.
+        SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(pucRGBA), static_cast<int>(uiWidth), static_cast<int>(uiHeight), 32,
+            static_cast<int>(uiWidth * 4), SDL_PIXELFORMAT_RGBA32);
+        if (pSurface == nullptr)
+            return false;
+        SDL_Cursor* pCursor = SDL_CreateColorCursor(pSurface, static_cast<int>(uiHotX), static_cast<int>(uiHotY));
+        SDL_FreeSurface(pSurface);
+        if (pCursor == nullptr)
+        {
+            // Drivers without a pointer (offscreen, dummy) take the image
+            // and show it nowhere.
+            const char* pcDriver = SDL_GetCurrentVideoDriver();
+            return pcDriver != nullptr &&
+                   (std::strcmp(pcDriver, "offscreen") == 0 || std::strcmp(pcDriver, "dummy") == 0);
+        }
+        SDL_SetCursor(pCursor);
+        if (m_pCursor != nullptr)
+            SDL_FreeCursor(m_pCursor);
+        m_pCursor = pCursor;
+        return true;
+    }
+
+    void ShowCursor(bool bShow) override { SDL_ShowCursor(bShow ? SDL_ENABLE : SDL_DISABLE); }
 
     void Clear(const float afColor[4], float fDepth, unsigned int uiFlags) override
     {
@@ -422,6 +502,12 @@ private:
 
     void Close()
     {
+        if (m_pCursor != nullptr)
+        {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            SDL_FreeCursor(m_pCursor);
+            m_pCursor = nullptr;
+        }
         if (m_pContext != nullptr)
         {
             for (auto& kEntry : m_kTargets)
@@ -429,6 +515,8 @@ private:
             m_kTargets.clear();
             while (!m_kTextureSizes.empty())
                 DestroyTexture(m_kTextureSizes.begin()->first);
+            while (!m_kVolumes.empty())
+                DestroyTexture(*m_kVolumes.begin());
             while (!m_kBufferSizes.empty())
                 DestroyVertexBuffer(m_kBufferSizes.begin()->first);
             if (m_uiVertexArray != 0)
@@ -451,6 +539,8 @@ private:
     bool m_bVideo = false;
     SDL_Window* m_pWindow = nullptr;
     SDL_GLContext m_pContext = nullptr;
+    SDL_Cursor* m_pCursor = nullptr;
+    std::set<uint32_t> m_kVolumes;
     GLuint m_uiVertexArray = 0;
     uint32_t m_uiBackBuffer = 0;
     uint32_t m_uiBound = 0;

@@ -31,6 +31,11 @@ public:
         m_kTextures[++m_uiLast] = true;
         return m_uiLast;
     }
+    uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
+                                 const uint8_t* pucRGBA) override
+    {
+        return uiDepth == 0 ? 0 : CreateTexture(uiWidth, uiHeight, pucRGBA);
+    }
     void DestroyTexture(uint32_t uiTexture) override { m_kTextures.erase(uiTexture); }
     uint32_t CreateTarget(unsigned int uiWidth, unsigned int uiHeight) override
     {
@@ -54,6 +59,16 @@ public:
         return it == m_kTargets.end() ? 0 : it->second;
     }
     bool BindTarget(uint32_t uiTarget) override { return uiTarget == 0 || m_kTargets.count(uiTarget) != 0; }
+    bool StretchRect(uint32_t uiSource, const CRect&, uint32_t uiDest, const CRect&, bool) override
+    {
+        return BindTarget(uiSource) && BindTarget(uiDest);
+    }
+    bool SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY, unsigned int uiWidth, unsigned int uiHeight,
+                             const uint8_t* pucRGBA) override
+    {
+        return pucRGBA != nullptr && uiWidth > 0 && uiHeight > 0 && uiHotX < uiWidth && uiHotY < uiHeight;
+    }
+    void ShowCursor(bool) override {}
     void Clear(const float*, float, unsigned int) override {}
     void Present() override {}
     bool ReadPixels(unsigned int, unsigned int, unsigned int, unsigned int, std::vector<uint8_t>&) override

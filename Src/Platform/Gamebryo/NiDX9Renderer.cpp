@@ -3,10 +3,12 @@
 #include "Platform/Gamebryo/NiDX9Device.h"
 
 #include <algorithm>
+#include <atomic>
 
 NiImplementRTTI(NiRenderer, NiObject);
 NiImplementRTTI(NiDX9Renderer, NiRenderer);
 NiImplementRTTI(NiDX9TextureRenderTarget, NiObject);
+NiImplementRTTI(NiDX9Direct3DTexture, NiTexture);
 
 namespace
 {
@@ -16,6 +18,8 @@ std::mutex& ErrorLock()
     static std::mutex s_kLock;
     return s_kLock;
 }
+
+std::atomic<NiDX9Renderer*> s_pkCurrentRenderer{nullptr};
 
 std::string& LastError()
 {
@@ -30,6 +34,12 @@ uint32_t NiDX9TextureRenderTarget::GetTextureHandle() const
     if (m_pkRenderer == nullptr || m_uiTarget == 0)
         return 0;
     return m_pkRenderer->m_pkDevice->GetTargetTexture(m_uiTarget);
+}
+
+NiDX9Direct3DTexture::~NiDX9Direct3DTexture()
+{
+    if (m_pkRenderer != nullptr)
+        m_pkRenderer->PurgeTexture(this);
 }
 
 NiDX9TextureRenderTarget::~NiDX9TextureRenderTarget()
@@ -71,12 +81,11 @@ static void SetParameters(NiDX9Renderer::CCreationParameters& kParams, unsigned 
     kParams.m_uiRefreshRate = uiRefreshRate;
 }
 
-NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
-                                     void* pDeviceWindow, void* pFocusWindow, unsigned int uiAdapter,
-                                     unsigned int uiDeviceDesc, unsigned int uiFrameBufferFormat,
-                                     unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval,
-                                     unsigned int uiSwapEffect, unsigned int uiFrameBufferMode,
-                                     unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
+NiDX9Renderer::CCreationParameters NiDX9Renderer::MakeCreationParameters(
+    unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, void* pDeviceWindow, void* pFocusWindow,
+    unsigned int uiAdapter, unsigned int uiDeviceDesc, unsigned int uiFrameBufferFormat,
+    unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
+    unsigned int uiFrameBufferMode, unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
 {
     CCreationParameters kParams;
     kParams.m_pFocusWindow = pFocusWindow;
@@ -84,6 +93,20 @@ NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight
     kParams.m_uiDeviceDesc = uiDeviceDesc;
     SetParameters(kParams, uiWidth, uiHeight, uiUseFlags, pDeviceWindow, uiFrameBufferFormat, uiDepthStencilFormat,
                   uiPresentationInterval, uiSwapEffect, uiFrameBufferMode, uiBackBufferCount, uiRefreshRate);
+    return kParams;
+}
+
+NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags,
+                                     void* pDeviceWindow, void* pFocusWindow, unsigned int uiAdapter,
+                                     unsigned int uiDeviceDesc, unsigned int uiFrameBufferFormat,
+                                     unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval,
+                                     unsigned int uiSwapEffect, unsigned int uiFrameBufferMode,
+                                     unsigned int uiBackBufferCount, unsigned int uiRefreshRate)
+{
+    const CCreationParameters kParams =
+        MakeCreationParameters(uiWidth, uiHeight, uiUseFlags, pDeviceWindow, pFocusWindow, uiAdapter, uiDeviceDesc,
+                               uiFrameBufferFormat, uiDepthStencilFormat, uiPresentationInterval, uiSwapEffect,
+                               uiFrameBufferMode, uiBackBufferCount, uiRefreshRate);
     // Handed out without a reference, as the engine does; a failed one is
     // deleted by the pointer that held it.
     auto* pkRenderer = new NiDX9Renderer;
@@ -97,8 +120,15 @@ NiDX9Renderer* NiDX9Renderer::Create(unsigned int uiWidth, unsigned int uiHeight
 
 NiDX9Renderer::NiDX9Renderer() = default;
 
+NiDX9Renderer* NiDX9Renderer::GetRenderer()
+{
+    return s_pkCurrentRenderer.load();
+}
+
 NiDX9Renderer::~NiDX9Renderer()
 {
+    NiDX9Renderer* pkThis = this;
+    s_pkCurrentRenderer.compare_exchange_strong(pkThis, nullptr);
     m_spCurrentTarget = nullptr;
     for (NiDX9TextureRenderTarget* pkTarget : m_kTargets)
     {
@@ -107,6 +137,12 @@ NiDX9Renderer::~NiDX9Renderer()
     }
     m_kTargets.clear();
     m_kTextures.clear();
+    for (NiDX9Direct3DTexture* pkVolume : m_kVolumes)
+    {
+        pkVolume->m_pkRenderer = nullptr;
+        pkVolume->m_uiHandle = 0;
+    }
+    m_kVolumes.clear();
 }
 
 bool NiDX9Renderer::Initialize(const CCreationParameters& kParams)
@@ -130,6 +166,7 @@ bool NiDX9Renderer::OpenDevice(const CCreationParameters& kParams)
         return false;
     }
     m_pkDevice = std::move(pkDevice);
+    s_pkCurrentRenderer = this;
     m_kParams = kParams;
     if (m_kParams.m_uiBackBufferCount == 0)
         m_kParams.m_uiBackBufferCount = 1;
@@ -158,6 +195,13 @@ bool NiDX9Renderer::Recreate(unsigned int uiWidth, unsigned int uiHeight, unsign
         pkTarget->m_uiTarget = 0;
     for (auto& kEntry : m_kTextures)
         kEntry.second.m_uiHandle = 0;
+    // Volume textures keep no texels here: their makers restore them.
+    for (NiDX9Direct3DTexture* pkVolume : m_kVolumes)
+    {
+        pkVolume->m_uiHandle = 0;
+        pkVolume->m_pkRenderer = nullptr;
+    }
+    m_kVolumes.clear();
     std::unique_ptr<NiDX9Device> pkOld = std::move(m_pkDevice);
     pkOld.reset();
     ++m_uiGeneration;
@@ -400,6 +444,111 @@ void NiDX9Renderer::PurgeTexture(NiSourceTexture* pkTexture)
     if (m_pkDevice)
         m_pkDevice->DestroyTexture(it->second.m_uiHandle);
     m_kTextures.erase(it);
+}
+
+bool NiDX9Renderer::ResolveTarget(const NiDX9TextureRenderTarget* pkTarget, uint32_t& uiTarget, unsigned int& uiWidth,
+                                  unsigned int& uiHeight) const
+{
+    if (pkTarget == nullptr)
+    {
+        uiTarget = 0;
+        uiWidth = m_kParams.m_uiWidth;
+        uiHeight = m_kParams.m_uiHeight;
+        return true;
+    }
+    if (pkTarget->m_pkRenderer != this || pkTarget->m_uiTarget == 0)
+        return false;
+    uiTarget = pkTarget->m_uiTarget;
+    uiWidth = pkTarget->m_uiWidth;
+    uiHeight = pkTarget->m_uiHeight;
+    return true;
+}
+
+static bool FitRect(const NiDX9Device::CRect* pkRect, unsigned int uiWidth, unsigned int uiHeight,
+                    NiDX9Device::CRect& kOut)
+{
+    kOut =
+        pkRect != nullptr ? *pkRect : NiDX9Device::CRect{0, 0, static_cast<int>(uiWidth), static_cast<int>(uiHeight)};
+    return kOut.m_iLeft >= 0 && kOut.m_iTop >= 0 && kOut.m_iLeft < kOut.m_iRight && kOut.m_iTop < kOut.m_iBottom &&
+           static_cast<unsigned int>(kOut.m_iRight) <= uiWidth && static_cast<unsigned int>(kOut.m_iBottom) <= uiHeight;
+}
+
+bool NiDX9Renderer::StretchRect(NiDX9TextureRenderTarget* pkSource, const NiDX9Device::CRect* pkSourceRect,
+                                NiDX9TextureRenderTarget* pkDest, const NiDX9Device::CRect* pkDestRect,
+                                unsigned int uiFilter)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice || m_bDeviceLost || uiFilter > TEXF_LINEAR)
+        return false;
+    uint32_t uiSource = 0;
+    uint32_t uiDest = 0;
+    unsigned int auiSize[4] = {};
+    NiDX9Device::CRect kSource;
+    NiDX9Device::CRect kDest;
+    if (!ResolveTarget(pkSource, uiSource, auiSize[0], auiSize[1]) ||
+        !ResolveTarget(pkDest, uiDest, auiSize[2], auiSize[3]) ||
+        !FitRect(pkSourceRect, auiSize[0], auiSize[1], kSource) || !FitRect(pkDestRect, auiSize[2], auiSize[3], kDest))
+        return false;
+    return m_pkDevice->StretchRect(uiSource, kSource, uiDest, kDest, uiFilter == TEXF_LINEAR);
+}
+
+bool NiDX9Renderer::CreateVolumeTextureRendererData(NiDX9Direct3DTexture* pkTexture, unsigned int uiWidth,
+                                                    unsigned int uiHeight, unsigned int uiDepth, const uint8_t* pucRGBA)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice || pkTexture == nullptr || pucRGBA == nullptr)
+        return false;
+    const uint32_t uiHandle = m_pkDevice->CreateVolumeTexture(uiWidth, uiHeight, uiDepth, pucRGBA);
+    if (uiHandle == 0)
+        return false;
+    PurgeTexture(pkTexture);
+    pkTexture->m_uiHandle = uiHandle;
+    pkTexture->m_pkRenderer = this;
+    m_kVolumes.push_back(pkTexture);
+    return true;
+}
+
+void NiDX9Renderer::PurgeTexture(NiDX9Direct3DTexture* pkTexture)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (pkTexture == nullptr || pkTexture->m_pkRenderer != this)
+        return;
+    if (m_pkDevice && pkTexture->m_uiHandle != 0)
+        m_pkDevice->DestroyTexture(pkTexture->m_uiHandle);
+    pkTexture->m_uiHandle = 0;
+    pkTexture->m_pkRenderer = nullptr;
+    m_kVolumes.erase(std::remove(m_kVolumes.begin(), m_kVolumes.end(), pkTexture), m_kVolumes.end());
+}
+
+bool NiDX9Renderer::SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY,
+                                        const NiSourceTexture::CPixels& kPixels)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice || kPixels.m_vucRGBA.size() != size_t(kPixels.m_uiWidth) * kPixels.m_uiHeight * 4 ||
+        !m_pkDevice->SetCursorProperties(uiHotX, uiHotY, kPixels.m_uiWidth, kPixels.m_uiHeight,
+                                         kPixels.m_vucRGBA.data()))
+        return false;
+    ++m_uiCursorChanges;
+    return true;
+}
+
+bool NiDX9Renderer::ShowCursor(bool bShow)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (!m_pkDevice)
+        return false;
+    m_pkDevice->ShowCursor(bShow);
+    return true;
+}
+
+bool NiDX9Renderer::CheckRenderTargetFormat(unsigned int uiD3DFormat) const
+{
+    return m_pkDevice && (uiD3DFormat == D3DFMT_A8R8G8B8 || uiD3DFormat == D3DFMT_X8R8G8B8);
+}
+
+bool NiDX9Renderer::CheckDepthStencilFormat(unsigned int uiD3DFormat) const
+{
+    return m_pkDevice && (uiD3DFormat == D3DFMT_D24S8 || uiD3DFormat == D3DFMT_D24X8 || uiD3DFormat == D3DFMT_D16);
 }
 
 bool NiDX9Renderer::ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,

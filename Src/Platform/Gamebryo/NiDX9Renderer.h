@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/D3DX/EffectDevice.h"
+#include "Platform/Gamebryo/NiDX9Device.h"
 #include "Platform/Gamebryo/NiMath.h"
 #include "Platform/Gamebryo/NiObject.h"
 #include "Platform/Gamebryo/NiSourceTexture.h"
@@ -47,6 +48,28 @@ private:
     uint32_t m_uiTarget = 0;
     unsigned int m_uiWidth = 0;
     unsigned int m_uiHeight = 0;
+};
+
+NiSmartPointer(NiDX9Direct3DTexture);
+
+// An engine texture over a device texture that did not come from a file
+// (a render target's). Materials hold it; whoever made the device texture
+// re-points it when the device object is made again, so it stays valid.
+class NiDX9Direct3DTexture : public NiTexture
+{
+    NiDeclareRTTI;
+
+public:
+    ~NiDX9Direct3DTexture() override;
+    // 0 while it has no device texture (purged, or the device is lost).
+    uint32_t GetHandle() const { return m_uiHandle; }
+    void SetHandle(uint32_t uiHandle) { m_uiHandle = uiHandle; }
+
+private:
+    friend class NiDX9Renderer;
+    uint32_t m_uiHandle = 0;
+    // The renderer that made its device texture, when one did.
+    NiDX9Renderer* m_pkRenderer = nullptr;
 };
 
 // The DX9-style renderer on the stand-in's drawing back end (OpenGL 3.3
@@ -118,7 +141,15 @@ public:
                                  unsigned int uiPresentationInterval = 0, unsigned int uiSwapEffect = 0,
                                  unsigned int uiFrameBufferMode = FBMODE_DEFAULT, unsigned int uiBackBufferCount = 1,
                                  unsigned int uiRefreshRate = 0);
+    // The parameters as Create takes them, for renderers made by a subclass.
+    static CCreationParameters MakeCreationParameters(
+        unsigned int uiWidth, unsigned int uiHeight, unsigned int uiUseFlags, void* pDeviceWindow, void* pFocusWindow,
+        unsigned int uiAdapter, unsigned int uiDeviceDesc, unsigned int uiFrameBufferFormat,
+        unsigned int uiDepthStencilFormat, unsigned int uiPresentationInterval, unsigned int uiSwapEffect,
+        unsigned int uiFrameBufferMode, unsigned int uiBackBufferCount, unsigned int uiRefreshRate);
     static const char* GetLastErrorString();
+    // The renderer whose device opened last and still lives; null for none.
+    static NiDX9Renderer* GetRenderer();
     static void SetLastErrorString(const std::string& strError);
 
     NiDX9Renderer();
@@ -173,11 +204,56 @@ public:
     void PurgeTexture(NiSourceTexture* pkTexture);
     unsigned int GetTextureCount() const { return static_cast<unsigned int>(m_kTextures.size()); }
 
+    // Copies a rectangle of one target into a rectangle of another, scaled
+    // with the filter (D3DTEXF_NONE 0 and D3DTEXF_POINT 1 take the nearest
+    // pixel, D3DTEXF_LINEAR 2 blends); null targets
+    // name the frame buffer, null rectangles a whole target. False for a
+    // rectangle that is empty or reaches outside its target.
+    enum : unsigned int
+    {
+        TEXF_NONE = 0,
+        TEXF_POINT = 1,
+        TEXF_LINEAR = 2,
+    };
+    bool StretchRect(NiDX9TextureRenderTarget* pkSource, const NiDX9Device::CRect* pkSourceRect,
+                     NiDX9TextureRenderTarget* pkDest, const NiDX9Device::CRect* pkDestRect,
+                     unsigned int uiFilter = TEXF_LINEAR);
+
+    // Direct3D formats a target can have: a colour format for its colour,
+    // or a depth format for its depth-stencil.
+    enum : unsigned int
+    {
+        D3DFMT_UNKNOWN = 0,
+        D3DFMT_A8R8G8B8 = 21,
+        D3DFMT_X8R8G8B8 = 22,
+        D3DFMT_D24S8 = 75,
+        D3DFMT_D24X8 = 77,
+        D3DFMT_D16 = 80,
+    };
+    bool CheckRenderTargetFormat(unsigned int uiD3DFormat) const;
+    bool CheckDepthStencilFormat(unsigned int uiD3DFormat) const;
+
+    // Makes a volume texture of RGBA8 texels (slices from the first, rows
+    // from the top) the device texture of the engine texture. It survives
+    // resets; a re-created device loses it (the handle becomes 0) and its
+    // maker restores it. False without a device or for a refused size.
+    bool CreateVolumeTextureRendererData(NiDX9Direct3DTexture* pkTexture, unsigned int uiWidth, unsigned int uiHeight,
+                                         unsigned int uiDepth, const uint8_t* pucRGBA);
+    void PurgeTexture(NiDX9Direct3DTexture* pkTexture);
+
     // RGBA8 pixels of the current target, rows from the top; false on the
     // null device or outside the target.
     bool ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
                     std::vector<uint8_t>& vucRGBA) const;
     bool ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGBA) const;
+
+    // The hardware pointer: RGBA8 pixels rows from the top and the hot spot
+    // in them; false without a device or when the device refuses them.
+    bool SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY, const NiSourceTexture::CPixels& kPixels);
+    // False without a device.
+    bool ShowCursor(bool bShow);
+    // How many pointer images reached the device, for tests and statistics.
+    unsigned int GetCursorChangeCount() const { return m_uiCursorChanges; }
 
     // 256 entries, used for red, green and blue alike.
     bool SetGammaRamp(const uint16_t* pusRamp);
@@ -189,6 +265,14 @@ public:
 
     std::recursive_mutex& GetLock() { return m_kLock; }
     NiDX9Device* GetDevice() const { return m_pkDevice.get(); }
+
+    // The render context of the current draws (0xFFFFFFFF for none) and the
+    // global material flags every effect variant is compiled with.
+    static constexpr uint32_t NO_RENDER_CONTEXT = 0xFFFFFFFFu;
+    uint32_t GetRenderContextId() const { return m_uiRenderContextId; }
+    void SetRenderContextId(uint32_t uiId) { m_uiRenderContextId = uiId; }
+    uint32_t GetGlobalMaterialFlags() const { return m_uiGlobalMaterialFlags; }
+    void SetGlobalMaterialFlags(uint32_t uiFlags) { m_uiGlobalMaterialFlags = uiFlags; }
 
 private:
     friend class NiDX9TextureRenderTarget;
@@ -221,6 +305,9 @@ private:
     void NotifyReset(bool bBeforeReset);
     void ReleaseTarget(NiDX9TextureRenderTarget* pkTarget);
     bool UploadTexture(CTexture& kTexture);
+    // The device name and size of a target (null: the frame buffer).
+    bool ResolveTarget(const NiDX9TextureRenderTarget* pkTarget, uint32_t& uiTarget, unsigned int& uiWidth,
+                       unsigned int& uiHeight) const;
 
     std::unique_ptr<NiDX9Device> m_pkDevice;
     CCreationParameters m_kParams;
@@ -234,8 +321,12 @@ private:
     std::vector<std::pair<ResetNotifyFunc, void*>> m_kResetFuncs;
     std::map<const NiSourceTexture*, CTexture> m_kTextures;
     std::vector<NiDX9TextureRenderTarget*> m_kTargets;
+    std::vector<NiDX9Direct3DTexture*> m_kVolumes;
     NiDX9TextureRenderTargetPtr m_spCurrentTarget;
     std::recursive_mutex m_kLock;
     unsigned int m_uiGeneration = 1;
+    uint32_t m_uiRenderContextId = NO_RENDER_CONTEXT;
+    unsigned int m_uiCursorChanges = 0;
+    uint32_t m_uiGlobalMaterialFlags = 0;
     CProgramProxy m_kPrograms{*this};
 };

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class NiNode;
@@ -63,9 +64,21 @@ public:
     uint32_t GetRevisionFlags() const { return m_uiRevision; }
     void ClearRevisionFlags() { m_uiRevision = 0; }
 
+    // Tangents and binormals, when the data carries them.
+    bool HasTangents() const { return !m_vkTangents.empty() && !m_vkBitangents.empty(); }
+    void SetTangents(std::vector<NiPoint3> vkTangents, std::vector<NiPoint3> vkBitangents)
+    {
+        m_vkTangents = std::move(vkTangents);
+        m_vkBitangents = std::move(vkBitangents);
+    }
+    // The vertex declaration a shader made for this data; shared by clones.
+    NiObject* GetShaderDeclaration() const { return m_spShaderDeclaration; }
+    void SetShaderDeclaration(NiObject* pkDeclaration) { m_spShaderDeclaration = pkDeclaration; }
+
     void Stream(NiArchive& kArchive) override;
 
 protected:
+    NiObjectPtr m_spShaderDeclaration;
     int32_t m_iGroupID = 0;
     uint8_t m_ucKeepFlags = 0;
     uint8_t m_ucCompressFlags = 0;
@@ -270,6 +283,12 @@ public:
     void SetBones(std::vector<NiNode*> vpkBones) { m_vpkBones = std::move(vpkBones); }
     unsigned int GetBoneCount() const { return static_cast<unsigned int>(m_vpkBones.size()); }
     void SetBone(unsigned int uiIndex, NiNode* pkBone);
+    // Skinning on the CPU: the data's vertices (and normals, when asked)
+    // moved by the bones' world transforms and weights, in world space. A
+    // vertex no bone weighs stays where it is. False when a bone is missing
+    // or the skin does not fit the data.
+    bool Deform(const NiGeometryData& kData, std::vector<NiPoint3>& kPositions,
+                std::vector<NiPoint3>* pkNormals = nullptr) const;
     void Stream(NiArchive& kArchive) override;
 
 private:

@@ -622,6 +622,49 @@ void NiSkinInstance::SetBone(unsigned int uiIndex, NiNode* pkBone)
         m_vpkBones[uiIndex] = pkBone;
 }
 
+bool NiSkinInstance::Deform(const NiGeometryData& kData, std::vector<NiPoint3>& kPositions,
+                            std::vector<NiPoint3>* pkNormals) const
+{
+    if (!m_spSkinData || m_spSkinData->GetBoneCount() != m_vpkBones.size())
+        return false;
+    const std::vector<NiPoint3>& kVertices = kData.GetVertices();
+    const std::vector<NiPoint3>& kNormals = kData.GetNormals();
+    const bool bNormals = pkNormals != nullptr && kNormals.size() == kVertices.size();
+    kPositions.assign(kVertices.size(), NiPoint3::ZERO);
+    std::vector<float> kWeightSums(kVertices.size(), 0.0f);
+    if (bNormals)
+        pkNormals->assign(kVertices.size(), NiPoint3::ZERO);
+    const std::vector<NiSkinData::CBoneData>& kBones = m_spSkinData->GetBoneData();
+    for (size_t uiBone = 0; uiBone < kBones.size(); ++uiBone)
+    {
+        if (m_vpkBones[uiBone] == nullptr)
+            return false;
+        const NiTransform kSkinToWorld = m_vpkBones[uiBone]->GetWorldTransform() * kBones[uiBone].m_kSkinToBone;
+        for (const NiSkinData::CBoneVertData& kWeight : kBones[uiBone].m_vVertData)
+        {
+            if (kWeight.m_usVert >= kVertices.size())
+                return false;
+            kPositions[kWeight.m_usVert] += (kSkinToWorld * kVertices[kWeight.m_usVert]) * kWeight.m_fWeight;
+            kWeightSums[kWeight.m_usVert] += kWeight.m_fWeight;
+            if (bNormals)
+                (*pkNormals)[kWeight.m_usVert] +=
+                    (kSkinToWorld.m_Rotate * kNormals[kWeight.m_usVert]) * kWeight.m_fWeight;
+        }
+    }
+    for (size_t i = 0; i < kVertices.size(); ++i)
+    {
+        if (kWeightSums[i] == 0.0f)
+        {
+            kPositions[i] = kVertices[i];
+            if (bNormals)
+                (*pkNormals)[i] = kNormals[i];
+        }
+        else if (bNormals)
+            (*pkNormals)[i].Unitize();
+    }
+    return true;
+}
+
 void NiSkinInstance::Stream(NiArchive& kArchive)
 {
     NiObject::Stream(kArchive);

@@ -76,5 +76,15 @@ BOOL SetCursorPos(int x, int y)
     const POINT origin = Origin();
     return SDL_WarpMouseGlobal(x + origin.x, y + origin.y) == 0 ? TRUE : FALSE;
 }
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    static HCURSOR s_hCursor = nullptr;
+    const HCURSOR hPrevious = s_hCursor;
+    s_hCursor = hCursor;
+    if (Detail::IsVideoRunning())
+        SDL_ShowCursor(hCursor != nullptr ? SDL_ENABLE : SDL_DISABLE);
+    return hPrevious;
+}
+
 } // namespace Win32
 } // namespace Platform

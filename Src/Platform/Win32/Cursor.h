@@ -14,5 +14,8 @@ namespace Win32
 // False, leaving the point untouched, for a null point.
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
+// Null hides the system cursor; any other cursor shows it again. Gives the
+// cursor last set here (null before the first call).
+HCURSOR SetCursor(HCURSOR hCursor);
 } // namespace Win32
 } // namespace Platform

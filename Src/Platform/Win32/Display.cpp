@@ -43,42 +43,6 @@ CDisplayQuery::~CDisplayQuery()
         Detail::ReleaseVideoForQuery();
 }
 
-namespace
-{
-constexpr int RAMP_SIZE = 256;
-
-std::array<WORD, 3 * RAMP_SIZE>& CurrentRamp()
-{
-    static std::array<WORD, 3 * RAMP_SIZE> s_ramp = []
-    {
-        std::array<WORD, 3 * RAMP_SIZE> ramp{};
-        for (int i = 0; i < 3 * RAMP_SIZE; ++i)
-            ramp[static_cast<std::size_t>(i)] = static_cast<WORD>((i % RAMP_SIZE) * 257);
-        return ramp;
-    }();
-    return s_ramp;
-}
-} // namespace
-
-BOOL SetDeviceGammaRamp(const WORD* pRamp)
-{
-    if (pRamp == nullptr)
-        return 0;
-    std::copy(pRamp, pRamp + 3 * RAMP_SIZE, CurrentRamp().begin());
-    const std::array<WORD, 3 * RAMP_SIZE>& ramp = CurrentRamp();
-    for (SDL_Window* pWindow : Detail::ListSdlWindows())
-        SDL_SetWindowGammaRamp(pWindow, ramp.data(), ramp.data() + RAMP_SIZE, ramp.data() + 2 * RAMP_SIZE);
-    return 1;
-}
-
-BOOL GetDeviceGammaRamp(WORD* pRamp)
-{
-    if (pRamp == nullptr)
-        return 0;
-    std::copy(CurrentRamp().begin(), CurrentRamp().end(), pRamp);
-    return 1;
-}
-
 int GetSystemMetrics(int index)
 {
     if (index != SM_CXSCREEN && index != SM_CYSCREEN)

@@ -46,12 +46,6 @@ struct DEVMODEA
     DWORD dmDisplayFrequency;
 };
 
-// The gamma ramp of the whole screen: 3 x 256 entries (red, green, blue).
-// It is put on the program's windows (a display without gamma control keeps
-// its colours) and read back as it was last set; the identity ramp at first.
-BOOL SetDeviceGammaRamp(const WORD* pRamp);
-BOOL GetDeviceGammaRamp(WORD* pRamp);
-
 // Display iDevNum ("\\.\DISPLAY1" for the first, the primary one); false
 // past the last. The device argument names a monitor query, not supported.
 BOOL EnumDisplayDevicesA(LPCSTR device, DWORD iDevNum, DISPLAY_DEVICEA* displayDevice, DWORD flags);

@@ -152,6 +152,14 @@ CWindowRecord* FindWindowRecord(HWND window)
     return nullptr;
 }
 
+void ForEachWindowRecord(const std::function<void(const CWindowRecord&)>& fnVisit)
+{
+    for (const auto& record : Windows())
+    {
+        fnVisit(*record);
+    }
+}
+
 HWND FindWindowBySdlId(Uint32 sdlId)
 {
     for (const auto& record : Windows())
@@ -167,19 +175,6 @@ HWND FindWindowBySdlId(Uint32 sdlId)
 bool IsVideoRunning()
 {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
-}
-
-std::vector<SDL_Window*> ListSdlWindows()
-{
-    std::vector<SDL_Window*> vpWindows;
-    for (const auto& record : Windows())
-    {
-        if (record->m_pSdlWindow != nullptr)
-        {
-            vpWindows.push_back(record->m_pSdlWindow);
-        }
-    }
-    return vpWindows;
 }
 
 bool AcquireVideoForQuery()

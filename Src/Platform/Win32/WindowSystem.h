@@ -7,8 +7,7 @@
 
 #include <SDL.h>
 
-#include <vector>
-
+#include <functional>
 #include <string>
 
 namespace Platform
@@ -29,6 +28,8 @@ struct CWindowRecord
 
 // The record of a live window, or null for a handle that names none.
 CWindowRecord* FindWindowRecord(HWND window);
+// Calls the function with every live window's record, in creation order.
+void ForEachWindowRecord(const std::function<void(const CWindowRecord&)>& fnVisit);
 // The live window shown by the SDL window with this id, or null.
 HWND FindWindowBySdlId(Uint32 sdlId);
 
@@ -37,8 +38,6 @@ bool IsVideoRunning();
 // Video for a query made without a window (the displays and their modes);
 // each acquire is followed by one release.
 bool AcquireVideoForQuery();
-// The SDL windows of the program's live windows.
-std::vector<SDL_Window*> ListSdlWindows();
 void ReleaseVideoForQuery();
 
 // The Win32 virtual-key code of an SDL key, 0 for keys without one.

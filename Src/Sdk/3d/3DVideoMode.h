@@ -2,50 +2,66 @@
 
 #include "Sdk/3d/3DInit.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Sdk
 {
-// What a video mode is made from: the given fields, then, when a settings
-// node is given, its children "Depth", "Frequency", "Adapter", "Resolution"
-// (a pair) and "Fullscreen" where present.
+class CDataTree;
+
+// A video mode before any setting: windowed 640x480, 32 bits, 85 Hz.
+struct C3DInitDefaults
+{
+    static constexpr uint32_t WIDTH = 640;
+    static constexpr uint32_t HEIGHT = 480;
+    static constexpr uint32_t DEPTH = 32;
+    static constexpr uint32_t FREQUENCY = 85;
+};
+
+// The record a video mode starts from; its settings node may override it.
 class C3DVideoModeInit : public C3DInit
 {
 public:
-    C3DVideoModeInit(const CDataTree* pSettings, bool bFullscreen, int iWidth, int iHeight, int iDepth, int iFrequency,
-                     int iAdapter)
-        : C3DInit(pSettings), m_bFullscreen(bFullscreen), m_iWidth(iWidth), m_iHeight(iHeight), m_iDepth(iDepth),
-          m_iFrequency(iFrequency), m_iAdapter(iAdapter)
+    C3DVideoModeInit() = default;
+    C3DVideoModeInit(const CDataTree* pSettings, uint32_t uiFullScreen, uint32_t uiWidth, uint32_t uiHeight,
+                     uint32_t uiDepth, uint32_t uiFrequency, uint32_t uiAdapter)
+        : C3DInit(pSettings), m_uiFullScreen(uiFullScreen), m_uiWidth(uiWidth), m_uiHeight(uiHeight),
+          m_uiDepth(uiDepth), m_uiFrequency(uiFrequency), m_uiAdapter(uiAdapter)
     {
     }
-
-    bool m_bFullscreen;
-    int m_iWidth;
-    int m_iHeight;
-    int m_iDepth;
-    int m_iFrequency;
-    int m_iAdapter;
+    uint32_t m_uiFullScreen = 0;
+    uint32_t m_uiWidth = C3DInitDefaults::WIDTH;
+    uint32_t m_uiHeight = C3DInitDefaults::HEIGHT;
+    uint32_t m_uiDepth = C3DInitDefaults::DEPTH;
+    uint32_t m_uiFrequency = C3DInitDefaults::FREQUENCY;
+    uint32_t m_uiAdapter = 0;
 };
 
-// One display mode the renderer may apply. A new mode is windowed, 640 by
-// 480, 32 bits, 85 Hz, on adapter 0.
+// The one display mode the renderer is created with.
 class C3DVideoMode
 {
-public:
-    struct SResolution
-    {
-        int m_iWidth = 640;
-        int m_iHeight = 480;
-    };
+    SDK_CLASS_DESC_ROOT(C3DVideoMode)
 
-    bool Init(const C3DVideoModeInit& init);
-    // "1024x768x32 @60Hz fullscreen, adapter 0".
+public:
+    C3DVideoMode() { SetDefaults(); }
+    virtual ~C3DVideoMode() = default;
+    // False for a record that is not a 3D init record.
+    virtual bool Init(const C3DInit& kInit);
+    virtual void Release() { SetDefaults(); }
+    // Writes every member under its key; nothing for a null node.
+    virtual void Save(CDataTree* pSettings) const;
+
+    // "F (1024x0768x32) 060Hz": full screen or windowed, size, depth, rate.
     std::string GetDescription() const;
 
-    bool m_bFullscreen = false;
-    SResolution m_resolution;
-    int m_iDepth = 32;
-    int m_iFrequency = 85;
-    int m_iAdapter = 0;
+    bool m_bFullScreen;
+    uint32_t m_uiWidth;
+    uint32_t m_uiHeight;
+    uint32_t m_uiDepth;
+    uint32_t m_uiFrequency;
+    uint32_t m_uiAdapter;
+
+private:
+    void SetDefaults();
 };
 } // namespace Sdk

@@ -252,36 +252,59 @@ bool CImage::Save(const CPath& path)
     return Save(path, FORMAT_NONE, DEFAULT_JPEG_QUALITY);
 }
 
-bool CImage::Load(const void* pData, std::size_t uiSize)
+bool CImage::Load(const void* pData, std::size_t uiSize, const std::string& strNameHint)
 {
     if (!Bind())
     {
         return false;
     }
-    std::string strError;
     if (pData == nullptr || uiSize == 0 || uiSize > UINT32_MAX)
     {
-        strError = "Error while loading image (no bytes)";
+        return FinishLoad(false, "Error while loading image", "no bytes");
+    }
+    // Some formats (TGA) have no mark of their own: the name's extension
+    // tells them, and the content is tried when it does not fit.
+    const ILenum eHinted = strNameHint.empty() ? IL_TYPE_UNKNOWN : ilTypeFromExt(strNameHint.c_str());
+    bool bLoaded = eHinted != IL_TYPE_UNKNOWN && ilLoadL(eHinted, pData, static_cast<ILuint>(uiSize)) == IL_TRUE;
+    if (!bLoaded)
+    {
+        while (ilGetError() != IL_NO_ERROR)
+        {
+        }
+        bLoaded = ilLoadL(IL_TYPE_UNKNOWN, pData, static_cast<ILuint>(uiSize)) == IL_TRUE;
+    }
+    return FinishLoad(bLoaded, "Error while loading image");
+}
+
+bool CImage::Load(const CPath& path)
+{
+    if (!Bind())
+    {
+        return false;
+    }
+    // The extension tells the format: some (TGA) have no mark of their own.
+    const bool bLoaded = ilLoadImage(path.ToString().c_str()) == IL_TRUE;
+    return FinishLoad(bLoaded, "Error while loading image from " + path.ToString());
+}
+
+bool CImage::FinishLoad(bool bLoaded, const std::string& strContext, const char* szWhyNot)
+{
+    std::string strError;
+    if (!CheckError(strContext))
+    {
+        strError = LastError();
+    }
+    else if (!bLoaded)
+    {
+        strError = strContext + " (" + szWhyNot + ")";
     }
     else
     {
-        const bool bLoaded = ilLoadL(IL_TYPE_UNKNOWN, pData, static_cast<ILuint>(uiSize)) == IL_TRUE;
-        if (!CheckError("Error while loading image"))
+        const uint64_t uiBytes = uint64_t{GetWidth()} * GetHeight() * ImageInteger(IL_IMAGE_DEPTH) * 4;
+        if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
         {
-            strError = LastError();
-        }
-        else if (!bLoaded)
-        {
-            strError = "Error while loading image (unknown format)";
-        }
-        else
-        {
-            const uint64_t uiBytes = uint64_t{GetWidth()} * GetHeight() * ImageInteger(IL_IMAGE_DEPTH) * 4;
-            if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
-            {
-                strError = Format("Error while loading image (%ux%u is too large)", GetWidth(), GetHeight());
-                SDK_WARNING("%s", strError.c_str());
-            }
+            strError = Format("%s (%ux%u is too large)", strContext.c_str(), GetWidth(), GetHeight());
+            SDK_WARNING("%s", strError.c_str());
         }
     }
     if (strError.empty())
@@ -308,7 +331,13 @@ uint32_t CImage::GetHeight() const
 bool CImage::CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const
 {
     vucPixels.clear();
-    if (!IsKnownFormat(eFormat) || eFormat == FORMAT_NONE || IsCompressedFormat(eFormat) || !Bind())
+    return Bind() && CopyBoundPixels(eFormat, vucPixels);
+}
+
+bool CImage::CopyBoundPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const
+{
+    vucPixels.clear();
+    if (!IsKnownFormat(eFormat) || eFormat == FORMAT_NONE || IsCompressedFormat(eFormat))
     {
         return false;
     }
@@ -334,6 +363,65 @@ bool CImage::CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const
             std::swap_ranges(vucPixels.begin() + static_cast<std::ptrdiff_t>(uiTop * uiRow),
                              vucPixels.begin() + static_cast<std::ptrdiff_t>((uiTop + 1) * uiRow),
                              vucPixels.begin() + static_cast<std::ptrdiff_t>(uiBottom * uiRow));
+        }
+    }
+    return true;
+}
+
+uint32_t CImage::GetMipmapCount() const
+{
+    return Bind() ? ImageInteger(IL_NUM_MIPMAPS) : 0;
+}
+
+bool CImage::GetPixelsRGBA(uint32_t uiLevel, uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& vucRGBA) const
+{
+    if (!Bind() || uiLevel > ImageInteger(IL_NUM_MIPMAPS))
+    {
+        return false;
+    }
+    // Binding the image again selects its first level once more.
+    bool bRead = uiLevel == 0 || ilActiveMipmap(uiLevel) == IL_TRUE;
+    uiWidth = bRead ? ImageInteger(IL_IMAGE_WIDTH) : 0;
+    uiHeight = bRead ? ImageInteger(IL_IMAGE_HEIGHT) : 0;
+    bRead = bRead && CopyBoundPixels(FORMAT_RGBA, vucRGBA);
+    Bind();
+    CheckError("Error while reading a mip level");
+    return bRead;
+}
+
+bool CImage::GetVolumeRGBA(uint32_t& uiWidth, uint32_t& uiHeight, uint32_t& uiDepth,
+                           std::vector<uint8_t>& vucRGBA) const
+{
+    vucRGBA.clear();
+    if (!Bind())
+    {
+        return false;
+    }
+    uiWidth = ImageInteger(IL_IMAGE_WIDTH);
+    uiHeight = ImageInteger(IL_IMAGE_HEIGHT);
+    uiDepth = ImageInteger(IL_IMAGE_DEPTH);
+    const std::size_t uiRow = std::size_t{uiWidth} * 4;
+    const uint64_t uiBytes = uint64_t{uiRow} * uiHeight * uiDepth;
+    if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
+    {
+        return false;
+    }
+    std::vector<uint8_t> vucRaw(static_cast<std::size_t>(uiBytes));
+    ilCopyPixels(0, 0, 0, uiWidth, uiHeight, uiDepth, IL_RGBA, IL_UNSIGNED_BYTE, vucRaw.data());
+    if (!CheckError("Error while reading volume pixels"))
+    {
+        return false;
+    }
+    const bool bFromBottom = ilGetInteger(IL_IMAGE_ORIGIN) == IL_ORIGIN_LOWER_LEFT;
+    vucRGBA.resize(vucRaw.size());
+    for (uint32_t uiSlice = 0; uiSlice < uiDepth; ++uiSlice)
+    {
+        const std::size_t uiSliceStart = std::size_t{uiSlice} * uiHeight * uiRow;
+        for (uint32_t y = 0; y < uiHeight; ++y)
+        {
+            const uint32_t uiSource = bFromBottom ? uiHeight - 1 - y : y;
+            std::copy_n(vucRaw.data() + uiSliceStart + uiSource * uiRow, uiRow,
+                        vucRGBA.data() + uiSliceStart + y * uiRow);
         }
     }
     return true;

@@ -54,14 +54,25 @@ public:
     bool Save(const CPath& path);
 
     // Replaces the image with the one encoded in the bytes (any file format
-    // DevIL reads, told by its content); false, with the image left empty,
-    // for bytes it cannot read or an image too large.
-    bool Load(const void* pData, std::size_t uiSize);
+    // DevIL reads, told by the extension of the name hint, else by the
+    // content); false, with the image left empty, for bytes it cannot read or
+    // an image too large.
+    bool Load(const void* pData, std::size_t uiSize, const std::string& strNameHint = std::string());
     uint32_t GetWidth() const;
     uint32_t GetHeight() const;
     // The first layer's pixels, one byte per channel in the given
     // uncompressed format, the top row first whatever the file's origin.
     bool CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const;
+    // Reads an image file from the disk, its format told by its extension.
+    bool Load(const CPath& path);
+    // The mip levels after the first one that the file held.
+    uint32_t GetMipmapCount() const;
+    // Level 0 is the image itself, the others its smaller mip levels: RGBA,
+    // top row first; false for a level the image does not have.
+    bool GetPixelsRGBA(uint32_t uiLevel, uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& vucRGBA) const;
+    // Every slice of a volume image (one for a flat one): RGBA, slices from
+    // the first, rows from the top.
+    bool GetVolumeRGBA(uint32_t& uiWidth, uint32_t& uiHeight, uint32_t& uiDepth, std::vector<uint8_t>& vucRGBA) const;
 
     bool IsValid() const { return m_uiName != NO_IMAGE; }
 
@@ -73,6 +84,10 @@ public:
 
 private:
     bool Bind() const;
+    // Checks a load just made; an image that failed is replaced by an empty one.
+    bool FinishLoad(bool bLoaded, const std::string& strContext, const char* szWhyNot = "unknown format");
+    // CopyPixels of the level bound now.
+    bool CopyBoundPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const;
 
     uint32_t m_uiName = NO_IMAGE;
 };

@@ -81,6 +81,7 @@ CGame::CGame()
 CGame::~CGame()
 {
     ForgetGameCenter();
+    CLocalisationManager::DestroyInstance();
 }
 
 // The data cache and the game-center client's view of this game end with it.
@@ -105,7 +106,6 @@ void CGame::SFLB_ClearMembers()
     m_bInactive = false;
     m_bExitRequested = false;
     m_bDebug = false;
-    m_bDisplayGammaSet = false;
     m_bRandomDebug = false;
     m_bDirectLevel = false;
     m_bNetCommandLine = false;
@@ -147,8 +147,9 @@ bool CGame::Init()
     return m_bStarted;
 }
 
-// The steps after the systems: script switches, the language check and the
-// profile of the start-up.
+// The steps after the systems: the data cache, the gameplay parameters, script
+// switches, the language check, the localised texts and the profile of the
+// start-up.
 bool CGame::FinishInit()
 {
     DataInfoManager::GetInstance();
@@ -157,8 +158,8 @@ bool CGame::FinishInit()
         return false;
     ApplyScriptFlags();
     CheckLanguage();
-    if (const COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr)
-        CLocalisationManager::GetInstance().Load(pOptions->GetLanguage(), GetFileSystem());
+    if (m_pUserData && m_pUserData->GetOptions())
+        CLocalisationManager::Load(m_pUserData->GetOptions()->GetLanguage(), GetFileSystem());
     if (m_pProfiler)
         m_pProfiler->Report(GetLog(), "Init");
     return true;
@@ -194,9 +195,7 @@ void CGame::CheckLanguage()
 void CGame::Release()
 {
     m_bReleasing = true;
-    RestoreGamma();
     ReleaseActionKeyTable();
-    CLocalisationManager::DestroyInstance();
     GameEventsManager::Destroy();
     ReleaseSystems();
     if (m_bRestart)
@@ -209,10 +208,14 @@ void CGame::Release()
     // The actor store frees no actor: the tree goes here, states first.
     ReleaseActors();
     ForgetGameCenter();
+    CLocalisationManager::DestroyInstance();
     Sdk::CLog::Printf(GetLog(), "Release system : User-Data");
     ReleaseUserData();
     Sdk::CLog::Printf(GetLog(), "Exit");
     CloseLogs();
+    // The Lua host keeps its temporary file in the file system released next;
+    // a normal end runs no shutdown script.
+    m_pGameScript.reset();
     m_pProfiler.reset();
     // The Lua host goes before the file system it keeps its file in; no
     // shutdown script runs on this way out.
@@ -302,19 +305,6 @@ bool CGame::CompactMemory()
             pHeap->Compact();
     }
     return true;
-}
-
-// Asked once, the reload waits for the next input update; asked again from
-// there, it runs. No input context exists yet, so the run only reloads the
-// configuration and reads the bindings document.
-bool CGame::LoadInputContexts()
-{
-    if (!m_bReloadInputContexts)
-    {
-        m_bReloadInputContexts = true;
-        return false;
-    }
-    return ReloadGameConfig();
 }
 
 // Options of the parsed command line: the kit's parser reads the heap choice

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "Sdk/Common/Signal.h"
-#include "Sdk/File/Path.h"
 #include "Sdk/Utility/Any.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Sdk
 {
-class CDataTree;
 class CFileSystem;
 class CLog;
 class CScript;
@@ -20,33 +17,32 @@ class CScript;
 
 namespace Thalk
 {
-// The process-wide table of named script variables, shared by Lua ("Set",
-// "Get"), the command line and the game's code, with a signal fired at each
-// change; and the game's Lua host, which runs the entry functions of the
-// data folder's and the player's scripts. Names compare without regard to
-// case.
+// The game's layer over the kit's Lua host: the process-wide table of named
+// script variables, shared by scripts, the command line and the game's code
+// (names compare without regard to case), the signal fired whenever one is
+// set, and the entry scripts run at start-up and at a restart.
 class CGameScript
 {
 public:
-    // Slots belong to their owners, never to the signal.
-    using CVariableSignal = Sdk::CSignal2<void, const std::string&, const Sdk::CAny&, Sdk::CSignalConnectionSimple>;
-    using CVariableSlot = Sdk::CSlot2<void, const std::string&, const Sdk::CAny&, Sdk::CSignalConnectionSimple>;
+    using CVariableSignal = Sdk::CSignal2<void, const std::string&, const Sdk::CAny&>;
+    using CVariableSlot = Sdk::CSlot2<void, const std::string&, const Sdk::CAny&>;
 
-    // A player's script that loops or eats memory fails as a script error
-    // instead of hanging the game; the "Script" settings "MaxInstructions"
-    // and "MaxMemoryMB" change these.
-    static constexpr std::uint64_t DEFAULT_MAX_INSTRUCTIONS = 500000000;
-    static constexpr int DEFAULT_MAX_MEMORY_MB = 256;
-    static constexpr const char* SCRIPTS_FOLDER = "Scripts";
+    static constexpr const char* INIT_SCRIPT = "Init";
+    static constexpr const char* SHUTDOWN_SCRIPT = "Shutdown";
+    static constexpr float PI = 3.14159f;
 
     CGameScript();
     ~CGameScript();
     CGameScript(const CGameScript&) = delete;
     CGameScript& operator=(const CGameScript&) = delete;
 
-    // The Lua host with "Pi", "Log" (to the log), "Set" and "Get".
-    bool Init(Sdk::CFileSystem* pFileSystem, Sdk::CLog* pLog, const Sdk::CDataTree* pSettings = nullptr);
+    // The Lua host on the game's file system, with the game's globals "Pi",
+    // "Log" (one line to the log), "Set" and "Get" (script variables as texts).
+    bool Init(Sdk::CFileSystem* pFileSystem, Sdk::CLog* pLog);
+    // Closes the host and empties the variable table.
     void Release();
+    // The folders searched by RunScript, in order; none means no script runs.
+    void SetScriptFolders(std::vector<std::string> vstrFolders) { m_vstrFolders = std::move(vstrFolders); }
 
     void SetVariable(const std::string& strName, const Sdk::CAny& value);
     // The stored value, or the default when the variable does not exist.
@@ -54,26 +50,31 @@ public:
     bool GetBool(const std::string& strName, bool bDefault = false) const;
     std::string GetVariableString(const std::string& strName, const std::string& strDefault) const;
     bool HasVariable(const std::string& strName) const;
+    CVariableSignal& GetVariableChanged() { return m_variableChanged; }
 
-    // Runs strBase + ".lua" of each folder in turn (data first) when it
-    // declares "function " + strFunction + "()", then calls that function.
-    // A failed run is logged and ends the search: false.
-    bool RunScript(const std::string& strBase, const std::string& strFunction, const Sdk::CPath& dataFolder,
-                   const Sdk::CPath& userFolder);
+    // Runs the function of "<file>.lua" in each script folder whose file
+    // declares it with the line text "function <name>()": the data folder's
+    // first, then the user's. A Lua error is logged and stops the rest; false
+    // then, and when there is no folder to search.
+    bool RunScript(const std::string& strFile, const std::string& strFunction);
+    bool RunPreInit() { return RunScript(INIT_SCRIPT, "PreInit"); }
+    bool RunPostInit() { return RunScript(INIT_SCRIPT, "PostInit"); }
+    bool RunShutdown() { return RunScript(SHUTDOWN_SCRIPT, "Release"); }
 
     Sdk::CScript* GetHost() const { return m_pHost.get(); }
-    CVariableSignal* GetVariableChanged() const { return m_pVariableChanged.get(); }
+    Sdk::CLog* GetLog() const { return m_pLog; }
 
 private:
     struct CNoCase
     {
         bool operator()(const std::string& strLeft, const std::string& strRight) const;
     };
-    bool RunFile(const Sdk::CPath& path, const std::string& strFunction, bool* pbFailed);
+    bool RunScriptIn(const std::string& strFolder, const std::string& strFile, const std::string& strFunction);
 
-    std::unique_ptr<Sdk::CScript> m_pHost;
-    std::unique_ptr<CVariableSignal> m_pVariableChanged;
-    Sdk::CLog* m_pLog = nullptr;
     std::map<std::string, Sdk::CAny, CNoCase> m_mVariables;
+    CVariableSignal m_variableChanged;
+    std::unique_ptr<Sdk::CScript> m_pHost;
+    std::vector<std::string> m_vstrFolders;
+    Sdk::CLog* m_pLog = nullptr;
 };
 } // namespace Thalk

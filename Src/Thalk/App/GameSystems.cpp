@@ -1,13 +1,15 @@
 #include "Platform/Win32/System.h"
-#include "Sdk/3d/3DDisplayGamma.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/TextLines.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
+#include "Sdk/Main/DisplayGamma.h"
 #include "Sdk/Main/Win32Process.h"
+#include "Sdk/Script/Script.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameCenterLink.h"
@@ -22,6 +24,7 @@
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -35,6 +38,11 @@ constexpr const char* ACTORS_SYSTEM = "Actors";
 
 // The command line as the log shows it: the session key's value is never
 // written, whether it follows "-key" or is glued to it ("-key=...").
+void RestoreDisplayGamma()
+{
+    Sdk::SetDisplayGamma(0.0f);
+}
+
 bool IsKeyFlag(const std::string& strToken)
 {
     return strToken.size() >= 4 && (strToken[0] == '-' || strToken[0] == '/') &&
@@ -230,7 +238,7 @@ bool CGame::InitCommandLine(const Sdk::CDataTree*)
         return false;
     COptions* pOptions = GetUserData()->GetOptions();
     if (m_pCmdLine->m_window.IsSet() && pOptions != nullptr && pOptions->GetVideoMode() != nullptr)
-        pOptions->GetVideoMode()->m_bFullscreen = false;
+        pOptions->GetVideoMode()->m_bFullScreen = false;
     if (m_pCmdLine->m_host.IsSet() || m_pCmdLine->m_join.IsSet())
     {
         LogNetCommandLine();
@@ -239,6 +247,15 @@ bool CGame::InitCommandLine(const Sdk::CDataTree*)
     else if (m_pCmdLine->m_levelName.IsSet())
         m_bDirectLevel = true;
     return true;
+}
+
+void CGame::EndLevelConversion()
+{
+    Sdk::CLog::Printf(GetLog(), "Level files converted");
+    Sdk::CLog::Printf(GetLog(), "Exit");
+    CloseLogs();
+    std::fflush(nullptr);
+    Platform::Win32::ExitProcessNow(0);
 }
 
 // The session key is never written: only whether one was given.
@@ -270,31 +287,24 @@ bool CGame::ApplyVideoMode(int iWidth, int iHeight)
     return CreateAppWindow(iWidth, iHeight);
 }
 
-namespace
-{
-void RestoreDisplayGamma()
-{
-    Sdk::SetDisplayGamma(0.0F);
-}
-} // namespace
-
-// The command line's gamma wins over the configuration's; a gamma set here
-// is put back at every way out: this system's release, the end of the run
-// (also after a failure) and the process exit.
+// The command line's gamma wins over the configuration's; none above 0
+// leaves the display alone. The display gets its ramp back when the process
+// ends, however the run ended.
 bool CGame::InitWindowProperties(const Sdk::CDataTree* pSettings)
 {
-    float fGamma = 0.0F;
+    float fGamma = 0.0f;
     if (pSettings != nullptr && pSettings->HasChild("Gamma"))
-        fGamma = pSettings->GetChildFloat("Gamma", 0.0F);
+        fGamma = pSettings->GetChildFloat("Gamma", fGamma);
     if (pSettings != nullptr && pSettings->HasChild("Caption"))
         m_strCaption = pSettings->GetChildString("Caption", m_strCaption);
-    if (m_pCmdLine && m_pCmdLine->m_gamma.GetValue() > 0.0F)
+    if (m_pCmdLine && m_pCmdLine->m_gamma.GetValue() > 0.0f)
         fGamma = m_pCmdLine->m_gamma.GetValue();
-    if (fGamma > 0.0F)
+    if (fGamma > 0.0f)
     {
-        static const bool s_bExitHandler = std::atexit(&RestoreDisplayGamma) == 0;
-        (void)s_bExitHandler;
-        m_bDisplayGammaSet = Sdk::SetDisplayGamma(fGamma);
+        static const bool s_bRestoreAtExit = std::atexit(&RestoreDisplayGamma) == 0;
+        (void)s_bRestoreAtExit;
+        Sdk::SetDisplayGamma(fGamma);
+        m_fDisplayGamma = fGamma;
     }
     SetWindowTitle(m_strCaption);
     return true;
@@ -302,14 +312,8 @@ bool CGame::InitWindowProperties(const Sdk::CDataTree* pSettings)
 
 void CGame::ReleaseWindowProperties()
 {
-    RestoreGamma();
-}
-
-void CGame::RestoreGamma()
-{
-    if (m_bDisplayGammaSet)
-        Sdk::SetDisplayGamma(0.0F);
-    m_bDisplayGammaSet = false;
+    RestoreDisplayGamma();
+    m_fDisplayGamma = 0.0f;
 }
 
 // The configuration's priority wins over the command line's; a text that
@@ -335,16 +339,41 @@ bool CGame::InitProcess(const Sdk::CDataTree* pSettings)
     return true;
 }
 
+namespace
+{
+constexpr int DEFAULT_SCRIPT_MAX_INSTRUCTIONS = 500000000;
+constexpr int DEFAULT_SCRIPT_MAX_MEMORY_MB = 256;
+
+// A player's script that loops for ever or eats the memory fails as a
+// script error instead of hanging the game; the "Script" settings
+// "MaxInstructions" and "MaxMemoryMB" change the generous defaults.
+void ApplyScriptBudget(Sdk::CScript* pHost, const Sdk::CDataTree* pSettings)
+{
+    if (pHost == nullptr)
+        return;
+    const Sdk::CDataTree& settings = pSettings != nullptr ? *pSettings : Sdk::CDataTree::GetEmpty();
+    const int iInstructions = settings.GetChildInt("MaxInstructions", DEFAULT_SCRIPT_MAX_INSTRUCTIONS);
+    const int iMemoryMB = settings.GetChildInt("MaxMemoryMB", DEFAULT_SCRIPT_MAX_MEMORY_MB);
+    pHost->SetInstructionLimit(static_cast<std::uint64_t>(std::max(iInstructions, 0)));
+    pHost->SetMemoryLimit(static_cast<std::size_t>(std::max(iMemoryMB, 0)) * 1024U * 1024U);
+}
+} // namespace
+
+// The scripts of the data folder run first, then the player's own.
 bool CGame::InitScript(const Sdk::CDataTree* pSettings)
 {
     SDK_ASSERT_TEXT(m_pUserData != nullptr, "m_pUserData", "Invalid intialization order !");
     m_pGameScript = std::make_unique<CGameScript>();
-    if (!m_pGameScript->Init(GetFileSystem(), GetLog(), pSettings))
+    if (!m_pGameScript->Init(GetFileSystem(), GetLog()))
         return false;
-    m_kScriptVariableSlot.SetFunction(
-        Sdk::CFunction<void(const std::string&, const Sdk::CAny&)>::Bind<&CGame::OnScriptVariableChanged>(this));
-    m_pGameScript->GetVariableChanged()->Connect(&m_kScriptVariableSlot);
-    RunGameScript("Init", "PreInit");
+    if (GetFileSystem() != nullptr && m_pUserData)
+    {
+        m_pGameScript->SetScriptFolders({GetFileSystem()->GetFullPath(Sdk::CPath("Scripts")).ToNativeString(),
+                                         m_pUserData->GetScriptsFolder().ToNativeString()});
+    }
+    m_pGameScript->GetVariableChanged().Connect(&m_scriptVariableSlot);
+    ApplyScriptBudget(m_pGameScript->GetHost(), pSettings);
+    m_pGameScript->RunPreInit();
     if (m_pUserData)
         m_pUserData->RegisterScriptFunctions();
     return true;
@@ -354,30 +383,21 @@ void CGame::ReleaseScript()
 {
     if (!m_pGameScript)
         return;
-    m_kScriptVariableSlot.Disconnect(m_pGameScript->GetVariableChanged());
-    RunGameScript("Shutdown", "Release");
+    CGameScript::CVariableSignal::Connection().DisconnectAll(&m_pGameScript->GetVariableChanged());
+    m_pGameScript->RunShutdown();
     m_pGameScript->Release();
     m_pGameScript.reset();
 }
 
-bool CGame::RunGameScript(const std::string& strBase, const std::string& strFunction)
-{
-    if (!m_pGameScript || GetFileSystem() == nullptr || !m_pUserData)
-        return false;
-    return m_pGameScript->RunScript(strBase, strFunction,
-                                    GetFileSystem()->GetFullPath(Sdk::CPath(CGameScript::SCRIPTS_FOLDER)),
-                                    m_pUserData->GetScriptsFolder());
-}
-
-// "Debug" switches the debug flag and the "Debug" input context;
-// "DebugRandom" the logging of the synchronised draws.
 void CGame::OnScriptVariableChanged(const std::string& strName, const Sdk::CAny& value)
 {
     if (Sdk::StrEqualNoCase(strName, "Debug"))
     {
         m_bDebug = value.ToBool();
-        if (m_pInputs)
-            m_bDebug ? static_cast<void>(m_pInputs->Activate("Debug")) : m_pInputs->Deactivate("Debug");
+        if (m_bDebug)
+            ActivateInputContext("Debug");
+        else
+            DeactivateInputContext("Debug");
     }
     else if (Sdk::StrEqualNoCase(strName, "DebugRandom"))
         SetRandomDebug(value.ToBool());
@@ -613,9 +633,11 @@ void CGame::PrepareDirectLaunch()
         m_pNetManager->SetDirectLaunch(true);
 }
 
+// A failing script is logged by the host and does not stop the start-up.
 bool CGame::InitPostInitScript(const Sdk::CDataTree*)
 {
-    RunGameScript("Init", "PostInit");
+    if (m_pGameScript)
+        m_pGameScript->RunPostInit();
     return true;
 }
 } // namespace Thalk

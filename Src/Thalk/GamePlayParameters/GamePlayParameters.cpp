@@ -4,166 +4,174 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/EmbeddedFiles.h"
 #include "Thalk/DataInfo/LevelInfo.h"
-#include "Thalk/Utility/EnumNames.h"
 
 #include <functional>
 #include <memory>
+#include <strings.h>
+#include <utility>
 
 namespace Thalk
 {
 namespace
 {
-constexpr const char* const GAME_KINDS[] = {"Free", "Contest", "TeamFree", "TeamContest", "Unknown"};
+// The reports name the file as the shipped game did, misspelt but for the
+// last constant.
+constexpr const char* MISSPELT_FILE = "GamePlayParmaters.xml";
+constexpr const char* FILE_NAME = "GamePlayParameters.xml";
 
-void ReportMissing(const char* szElement, const char* szFile = "GamePlayParmaters.xml")
+using FRead = std::function<void(const Sdk::CDataTree&)>;
+
+struct CElement
 {
-    SDK_ASSERT_TEXT(false, "false", (std::string("Missing <") + szElement + "> markup in " + szFile).c_str());
+    const char* szName;
+    FRead fnRead;
+    const char* szReportFile = MISSPELT_FILE;
+};
+
+void ReportMissing(const CElement& kElement)
+{
+    const std::string strReport = std::string("Missing <") + kElement.szName + "> markup in " + kElement.szReportFile;
+    SDK_ASSERT_TEXT(false, "false", strReport.c_str());
 }
 
-float AsFloat(const Sdk::CDataTree& node)
+// A bool is written as a number: anything that does not begin with a
+// non-zero number is false.
+bool ReadBool(const Sdk::CDataTree& kNode)
 {
-    return node.m_Value.ToFloat();
+    return kNode.m_Value.ToInt() != 0;
 }
 
-std::int32_t AsInt(const Sdk::CDataTree& node)
+std::string ReadText(const Sdk::CDataTree& kNode)
 {
-    return node.m_Value.ToInt();
-}
-
-bool AsBool(const Sdk::CDataTree& node)
-{
-    return node.m_Value.ToInt() != 0;
-}
-
-std::string AsText(const Sdk::CDataTree& node)
-{
-    return node.GetString();
-}
-
-std::int32_t AsGameMode(const Sdk::CDataTree& node)
-{
-    return ParseGameMode(node.GetString().c_str());
-}
-
-std::int32_t AsGameKind(const Sdk::CDataTree& node)
-{
-    return ParseGameKind(node.GetString().c_str());
-}
-
-// A list element's "Value" children, converted.
-template <typename T, typename FConvert>
-bool ReadList(const Sdk::CDataTree& document, const char* szElement, std::vector<T>& vValues, FConvert convert)
-{
-    const Sdk::CDataTree* pList = document.GetChild(szElement);
-    if (pList == nullptr)
-    {
-        ReportMissing(szElement);
-        return false;
-    }
-    const int iCount = pList->CountChildren("Value");
-    for (int i = 0; i < iCount; ++i)
-        vValues.push_back(convert(*pList->GetChild("Value", i)));
-    return true;
+    return kNode.GetString();
 }
 } // namespace
 
-std::int32_t ParseGameKind(const char* szText)
+int ParseGameKind(const char* szText)
 {
-    return ParseEnumName(szText, GAME_KINDS);
+    static const char* const NAMES[] = {"Free", "Contest", "TeamFree", "TeamContest"};
+    for (int i = 0; szText != nullptr && i < 4; ++i)
+    {
+        if (strcasecmp(szText, NAMES[i]) == 0)
+            return i;
+    }
+    return 4;
 }
 
 bool CGamePlayParameters::Load()
 {
-    const std::unique_ptr<Sdk::CDataTree> pDocument(Sdk::OpenEmbeddedFile(FILE_PATH));
+    std::unique_ptr<Sdk::CDataTree> pDocument(Sdk::OpenEmbeddedFile(FILE_PATH));
     if (!pDocument)
     {
-        SDK_ASSERT_TEXT(false, "false", "Missing GamePlayParameters.xml");
+        SDK_ASSERT_TEXT(false, "pDocument", "Missing GamePlayParameters.xml");
         return false;
     }
     return LoadFrom(*pDocument);
 }
 
-bool CGamePlayParameters::LoadFrom(const Sdk::CDataTree& document)
+bool CGamePlayParameters::LoadFrom(const Sdk::CDataTree& kDocument)
 {
-    return LoadLists(document) && LoadDefaults(document) && LoadConstants(document);
+    return ReadLists(kDocument) && ReadDefaults(kDocument) && ReadConstants(kDocument);
 }
 
-bool CGamePlayParameters::LoadLists(const Sdk::CDataTree& document)
+// Each list keeps its "Value" children in file order; an element named twice
+// is read at its first place.
+bool CGamePlayParameters::ReadLists(const Sdk::CDataTree& kDocument)
 {
-    return ReadList(document, "PlayersNumberMax", m_viPlayersNumberMax, AsInt) &&
-           ReadList(document, "RoundsNumber", m_viRoundsNumbers, AsInt) &&
-           ReadList(document, "RoundsMaxDuration", m_vfRoundsMaxDurations, AsFloat) &&
-           ReadList(document, "RespawnTime", m_vfRespawnTimes, AsFloat) &&
-           ReadList(document, "CreateGameType", m_viCreateGameTypes, AsGameKind) &&
-           ReadList(document, "MonsterLevel", m_vstrMonsterLevels, AsText) &&
-           ReadList(document, "GameMode", m_viGameModes, AsGameMode) &&
-           ReadList(document, "BriefingTime", m_vfBriefingTimes, AsFloat);
-}
-
-// Every default is tried; a missing one is reported once at the end.
-bool CGamePlayParameters::LoadDefaults(const Sdk::CDataTree& document)
-{
-    using FRead = std::function<void(const Sdk::CDataTree&, SSettings&)>;
-    const std::pair<const char*, FRead> DEFAULTS[] = {
-        {"DefaultFirstTeamRespawnTime", [](const auto& n, SSettings& s) { s.m_fFirstTeamRespawnTime = AsFloat(n); }},
-        {"DefaultSecondRespawnTime", [](const auto& n, SSettings& s) { s.m_fSecondRespawnTime = AsFloat(n); }},
-        {"DefaultHeroesCanRest", [](const auto& n, SSettings& s) { s.m_bHeroesCanRest = AsBool(n); }},
-        {"DefaultPlayersNumberMax", [](const auto& n, SSettings& s) { s.m_iPlayersNumberMax = AsInt(n); }},
-        {"DefaultRoundsNumber", [](const auto& n, SSettings& s) { s.m_iRoundsNumber = AsInt(n); }},
-        {"DefaultRoundsRoundsMaxDuration", [](const auto& n, SSettings& s) { s.m_fRoundsMaxDuration = AsFloat(n); }},
-        {"DefaultMonsterLevel", [](const auto& n, SSettings& s) { s.m_strMonsterLevel = AsText(n); }},
-        {"DefaultRandomEventEnable", [](const auto& n, SSettings& s) { s.m_bRandomEventEnable = AsBool(n); }},
-        {"DefaultGameMode", [](const auto& n, SSettings& s) { s.m_iGameMode = AsGameMode(n); }},
-        {"DefaultBriefingTime", [](const auto& n, SSettings& s) { s.m_fBriefingTime = AsFloat(n); }},
-        {"DefaultCaseRespawn", [](const auto& n, SSettings& s) { s.m_bCaseRespawn = AsBool(n); }},
-        {"DefaultCreateGameType", [](const auto& n, SSettings& s) { s.m_iCreateGameType = AsGameKind(n); }},
-        {"DefaultRestricted", [](const auto& n, SSettings& s) { s.m_bRestricted = AsBool(n); }},
+    const CElement aLists[] = {
+        {"PlayersNumberMax", [this](const Sdk::CDataTree& k) { m_viPlayersNumbersMax.push_back(k.m_Value.ToInt()); }},
+        {"RoundsNumber", [this](const Sdk::CDataTree& k) { m_viRoundsNumbers.push_back(k.m_Value.ToInt()); }},
+        {"RoundsMaxDuration",
+         [this](const Sdk::CDataTree& k) { m_vfRoundsMaxDurations.push_back(k.m_Value.ToFloat()); }},
+        {"RespawnTime", [this](const Sdk::CDataTree& k) { m_vfRespawnTimes.push_back(k.m_Value.ToFloat()); }},
+        {"CreateGameType",
+         [this](const Sdk::CDataTree& k) { m_viCreateGameTypes.push_back(ParseGameKind(ReadText(k).c_str())); }},
+        {"MonsterLevel", [this](const Sdk::CDataTree& k) { m_vstrMonsterLevels.push_back(ReadText(k)); }},
+        {"GameMode", [this](const Sdk::CDataTree& k) { m_viGameModes.push_back(ParseGameMode(ReadText(k).c_str())); }},
+        {"BriefingTime", [this](const Sdk::CDataTree& k) { m_vfBriefingTimes.push_back(k.m_Value.ToFloat()); }},
     };
-    bool bAll = true;
-    for (const auto& [szElement, fnRead] : DEFAULTS)
+    for (const CElement& kList : aLists)
     {
-        const Sdk::CDataTree* pNode = document.GetChild(szElement);
-        if (pNode == nullptr)
+        const Sdk::CDataTree* pList = kDocument.GetChild(kList.szName);
+        if (pList == nullptr)
         {
-            bAll = false;
-            continue;
-        }
-        fnRead(*pNode, m_defaults);
-        fnRead(*pNode, m_current);
-    }
-    if (!bAll)
-        SDK_ASSERT_TEXT(false, "false", "Missing at least one Default Value in GamePlayParameters.xml");
-    return bAll;
-}
-
-bool CGamePlayParameters::LoadConstants(const Sdk::CDataTree& document)
-{
-    const std::pair<const char*, float*> CONSTANTS[] = {
-        {"LoveBonus", &m_fLoveBonus},
-        {"MaxStockableLove", &m_fMaxStockableLove},
-        {"LoveCoeffGain", &m_fLoveCoeffGain},
-        {"TreasureSpeedReduction", &m_fTreasureSpeedReduction},
-        {"LowLifeIndicator", &m_fLowLifeIndicator},
-    };
-    for (const auto& [szElement, pfValue] : CONSTANTS)
-    {
-        const Sdk::CDataTree* pNode = document.GetChild(szElement);
-        if (pNode == nullptr)
-        {
-            ReportMissing(szElement, std::string(szElement) == "LowLifeIndicator" ? "GamePlayParameters.xml"
-                                                                                  : "GamePlayParmaters.xml");
+            ReportMissing(kList);
             return false;
         }
-        *pfValue = AsFloat(*pNode);
+        for (int i = 0; i < pList->GetNbChildren(); ++i)
+        {
+            const Sdk::CDataTree* pValue = pList->GetChildAt(i);
+            if (pValue != nullptr && pValue->m_strName == "Value")
+                kList.fnRead(*pValue);
+        }
     }
     return true;
 }
 
-void CGamePlayParameters::CopyFromCreateGameInfo(const SCreateGameDescription& description)
+// Every default is tried; one missing fails the load after the others were
+// stored, in both blocks.
+bool CGamePlayParameters::ReadDefaults(const Sdk::CDataTree& kDocument)
 {
-    m_current.m_iPlayersNumberMax = description.m_iPlayersNumberMax;
-    m_current.m_iRoundsNumber = description.m_iRoundsNumber;
-    m_current.m_iCreateGameType = description.m_iCreateGameType;
-    m_current.m_fRoundsMaxDuration = static_cast<float>(description.m_uiRoundsMaxDuration);
+    CSettings& d = m_default;
+    const CElement aDefaults[] = {
+        {"DefaultFirstTeamRespawnTime",
+         [&d](const Sdk::CDataTree& k) { d.m_fFirstTeamRespawnTime = k.m_Value.ToFloat(); }},
+        {"DefaultSecondRespawnTime", [&d](const Sdk::CDataTree& k) { d.m_fSecondRespawnTime = k.m_Value.ToFloat(); }},
+        {"DefaultHeroesCanRest", [&d](const Sdk::CDataTree& k) { d.m_bHeroesCanRest = ReadBool(k); }},
+        {"DefaultPlayersNumberMax", [&d](const Sdk::CDataTree& k) { d.m_iPlayersNumberMax = k.m_Value.ToInt(); }},
+        {"DefaultRoundsNumber", [&d](const Sdk::CDataTree& k) { d.m_iRoundsNumber = k.m_Value.ToInt(); }},
+        {"DefaultRoundsRoundsMaxDuration",
+         [&d](const Sdk::CDataTree& k) { d.m_fRoundsMaxDuration = k.m_Value.ToFloat(); }},
+        {"DefaultMonsterLevel", [&d](const Sdk::CDataTree& k) { d.m_strMonsterLevel = ReadText(k); }},
+        {"DefaultRandomEventEnable", [&d](const Sdk::CDataTree& k) { d.m_bRandomEventEnable = ReadBool(k); }},
+        {"DefaultGameMode", [&d](const Sdk::CDataTree& k) { d.m_iGameMode = ParseGameMode(ReadText(k).c_str()); }},
+        {"DefaultBriefingTime", [&d](const Sdk::CDataTree& k) { d.m_fBriefingTime = k.m_Value.ToFloat(); }},
+        {"DefaultCaseRespawn", [&d](const Sdk::CDataTree& k) { d.m_bCaseRespawn = ReadBool(k); }},
+        {"DefaultCreateGameType",
+         [&d](const Sdk::CDataTree& k) { d.m_iCreateGameType = ParseGameKind(ReadText(k).c_str()); }},
+        {"DefaultRestricted", [&d](const Sdk::CDataTree& k) { d.m_bRestricted = ReadBool(k); }},
+    };
+    bool bComplete = true;
+    for (const CElement& kDefault : aDefaults)
+    {
+        if (const Sdk::CDataTree* pNode = kDocument.GetChild(kDefault.szName))
+            kDefault.fnRead(*pNode);
+        else
+            bComplete = false;
+    }
+    m_current = m_default;
+    SDK_ASSERT_TEXT(bComplete, "false", "Missing at least one Default Value in GamePlayParameters.xml");
+    return bComplete;
+}
+
+bool CGamePlayParameters::ReadConstants(const Sdk::CDataTree& kDocument)
+{
+    const CElement aConstants[] = {
+        {"LoveBonus", [this](const Sdk::CDataTree& k) { m_fLoveBonus = k.m_Value.ToFloat(); }},
+        {"MaxStockableLove", [this](const Sdk::CDataTree& k) { m_fMaxStockableLove = k.m_Value.ToFloat(); }},
+        {"LoveCoeffGain", [this](const Sdk::CDataTree& k) { m_fLoveCoeffGain = k.m_Value.ToFloat(); }},
+        {"TreasureSpeedReduction",
+         [this](const Sdk::CDataTree& k) { m_fTreasureSpeedReduction = k.m_Value.ToFloat(); }},
+        {"LowLifeIndicator", [this](const Sdk::CDataTree& k) { m_fLowLifeIndicator = k.m_Value.ToFloat(); }, FILE_NAME},
+    };
+    for (const CElement& kConstant : aConstants)
+    {
+        const Sdk::CDataTree* pNode = kDocument.GetChild(kConstant.szName);
+        if (pNode == nullptr)
+        {
+            ReportMissing(kConstant);
+            return false;
+        }
+        kConstant.fnRead(*pNode);
+    }
+    return true;
+}
+
+void CGamePlayParameters::CopyFromCreateGameInfo(const CCreateGameInfo& kInfo)
+{
+    m_current.m_iPlayersNumberMax = kInfo.m_iPlayersNumberMax;
+    m_current.m_iRoundsNumber = kInfo.m_iRoundsNumber;
+    m_current.m_iCreateGameType = kInfo.m_iCreateGameType;
+    m_current.m_fRoundsMaxDuration = static_cast<float>(kInfo.m_uiRoundsMaxDuration);
 }
 } // namespace Thalk

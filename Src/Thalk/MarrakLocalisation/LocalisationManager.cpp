@@ -4,44 +4,48 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/Path.h"
+#include "Thalk/App/StaticTexts.h"
 #include "Thalk/App/TextConversion.h"
+
+#include <cwctype>
+#include <memory>
 
 namespace Thalk
 {
 namespace
 {
-std::unique_ptr<CLocalisationManager>& Instance()
+CLocalisationManager* s_pInstance = nullptr;
+
+const Sdk::CDataTree* ChildOrNull(const Sdk::CDataTree& kNode, const char* szName)
 {
-    static std::unique_ptr<CLocalisationManager> s_pInstance;
-    return s_pInstance;
+    return kNode.GetChild(szName);
 }
 
-// Calls fnCell(column, cell) for each cell of the row with its column
-// number (from 1, or its "ss:Index"), until fnCell answers true.
-template <typename FCell> void ForEachCell(const Sdk::CDataTree& row, FCell fnCell)
+// Calls the visitor with each cell of the row and its column number, until
+// the visitor answers true.
+template <class TVisit> void ForEachCell(const Sdk::CDataTree& kRow, TVisit&& fnVisit)
 {
     int iColumn = 1;
-    const int iCount = row.CountChildren("Cell");
-    for (int i = 0; i < iCount; ++i)
+    for (int i = 0; i < kRow.GetNbChildren(); ++i)
     {
-        const Sdk::CDataTree* pCell = row.GetChild("Cell", i);
-        if (const Sdk::CDataTree* pIndex = pCell->GetChild("ss:Index"))
+        const Sdk::CDataTree* pCell = kRow.GetChildAt(i);
+        if (pCell == nullptr || pCell->m_strName != "Cell")
+            continue;
+        if (const Sdk::CDataTree* pIndex = ChildOrNull(*pCell, "ss:Index"))
             iColumn = pIndex->m_Value.ToInt();
-        if (fnCell(iColumn, *pCell))
+        if (fnVisit(*pCell, iColumn))
             return;
         ++iColumn;
     }
 }
 
-int SpreadsheetFindColumn(const Sdk::CDataTree* pRow, const std::string& strHeader)
+int FindColumn(const Sdk::CDataTree& kRow, const std::string& strHeader)
 {
     int iFound = -1;
-    if (pRow == nullptr)
-        return iFound;
-    ForEachCell(*pRow,
-                [&](int iColumn, const Sdk::CDataTree& cell)
+    ForEachCell(kRow,
+                [&](const Sdk::CDataTree& kCell, int iColumn)
                 {
-                    const Sdk::CDataTree* pData = cell.GetChild("Data");
+                    const Sdk::CDataTree* pData = ChildOrNull(kCell, "Data");
                     if (pData == nullptr || pData->GetString() != strHeader)
                         return false;
                     iFound = iColumn;
@@ -50,241 +54,196 @@ int SpreadsheetFindColumn(const Sdk::CDataTree* pRow, const std::string& strHead
     return iFound;
 }
 
-const Sdk::CDataTree* SpreadsheetCellData(const Sdk::CDataTree& row, int iColumn)
+const Sdk::CDataTree* FindCellData(const Sdk::CDataTree& kRow, int iWanted)
 {
     const Sdk::CDataTree* pFound = nullptr;
-    ForEachCell(row,
-                [&](int iCellColumn, const Sdk::CDataTree& cell)
+    ForEachCell(kRow,
+                [&](const Sdk::CDataTree& kCell, int iColumn)
                 {
-                    pFound = iCellColumn == iColumn ? cell.GetChild("Data") : nullptr;
-                    return pFound != nullptr;
+                    const Sdk::CDataTree* pData = iColumn == iWanted ? ChildOrNull(kCell, "Data") : nullptr;
+                    pFound = pData;
+                    return pData != nullptr;
                 });
     return pFound;
 }
 
-std::string SpreadsheetCellText(const Sdk::CDataTree& row, int iColumn)
+std::string CellText(const Sdk::CDataTree& kRow, int iColumn)
 {
-    const Sdk::CDataTree* pData = SpreadsheetCellData(row, iColumn);
+    const Sdk::CDataTree* pData = FindCellData(kRow, iColumn);
     return pData != nullptr ? pData->GetString() : std::string();
 }
 
-std::wstring SpreadsheetCellWideText(const Sdk::CDataTree& row, int iColumn)
+std::wstring CellWideText(const Sdk::CDataTree& kRow, int iColumn)
 {
-    const Sdk::CDataTree* pData = SpreadsheetCellData(row, iColumn);
-    return pData != nullptr ? CLocalisationManager::DecodeTextEntities(Widen(pData->GetString())) : std::wstring();
+    const Sdk::CDataTree* pData = FindCellData(kRow, iColumn);
+    return pData != nullptr ? DecodeTextEntities(Widen(pData->GetString())) : std::wstring();
+}
+
+void LoadInto(CLocalisationManager& kManager, Sdk::CFileSystem* pFileSystem, const char* szFile,
+              const std::string& strLanguage, CLocalisationManager::CTextMap& mapTexts)
+{
+    std::unique_ptr<Sdk::CDataTree> pDocument;
+    if (pFileSystem != nullptr)
+        pDocument.reset(
+            Sdk::CDataTreeFile::GetInstance().LoadByExtension(pFileSystem, Sdk::CPath(szFile), false, false));
+    kManager.LoadSpreadsheet(pDocument.get(), strLanguage, mapTexts);
 }
 
 bool IsNameCharacter(wchar_t c)
 {
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
 }
-
-// Each byte one character.
-CEGUI::String ByteCeguiString(const std::string& strBytes)
-{
-    CEGUI::String strResult;
-    for (unsigned char c : strBytes)
-        strResult += static_cast<CEGUI::utf32>(c);
-    return strResult;
-}
-
-// The worksheets of the document: "Worksheet" children, else "ss:Worksheet".
-std::vector<const Sdk::CDataTree*> Worksheets(const Sdk::CDataTree& document)
-{
-    std::vector<const Sdk::CDataTree*> vpSheets;
-    for (const char* szName : {"Worksheet", "ss:Worksheet"})
-    {
-        const int iCount = document.CountChildren(szName);
-        for (int i = 0; i < iCount; ++i)
-            vpSheets.push_back(document.GetChild(szName, i));
-        if (!vpSheets.empty())
-            break;
-    }
-    return vpSheets;
-}
 } // namespace
 
-CLocalisationManager& CLocalisationManager::GetInstance()
+CLocalisationManager* CLocalisationManager::GetInstance()
 {
-    if (!Instance())
-        Instance() = std::make_unique<CLocalisationManager>();
-    return *Instance();
+    if (s_pInstance == nullptr)
+        s_pInstance = new CLocalisationManager();
+    return s_pInstance;
 }
 
 void CLocalisationManager::DestroyInstance()
 {
-    Instance().reset();
+    delete s_pInstance;
+    s_pInstance = nullptr;
 }
 
 void CLocalisationManager::Load(const std::string& strLanguage, Sdk::CFileSystem* pFileSystem)
 {
-    LoadSpreadsheet(STRINGS_FILE, strLanguage, m_mTexts, pFileSystem);
-    LoadSpreadsheet(FORMATTED_STRINGS_FILE, strLanguage, m_mFormatTemplates, pFileSystem);
+    CLocalisationManager& kManager = *GetInstance();
+    LoadInto(kManager, pFileSystem, STRINGS_SPREADSHEET, strLanguage, kManager.m_mapTexts);
+    LoadInto(kManager, pFileSystem, FORMATTED_STRINGS_SPREADSHEET, strLanguage, kManager.m_mapTemplates);
 }
 
-void CLocalisationManager::LoadSpreadsheet(const std::string& strFile, const std::string& strLanguage,
-                                           std::map<std::string, std::wstring>& mTexts, Sdk::CFileSystem* pFileSystem)
+// The first row is the header: it names the columns and its own label,
+// "Label", is skipped.
+void CLocalisationManager::LoadSpreadsheet(const Sdk::CDataTree* pDocument, const std::string& strLanguage,
+                                           CTextMap& mapTexts)
 {
     m_strLanguage = strLanguage;
-    mTexts.clear();
-    const std::unique_ptr<Sdk::CDataTree> pDocument(
-        Sdk::CDataTreeFile::GetInstance().LoadByExtension(pFileSystem, Sdk::CPath(strFile), false, false));
-    if (!pDocument)
+    mapTexts.clear();
+    if (pDocument == nullptr)
     {
         SDK_ASSERT_TEXT(false, "false", "Eather the file is opened or doesn't exist");
         return;
     }
-    for (const Sdk::CDataTree* pSheet : Worksheets(*pDocument))
+    const char* szWorksheet = pDocument->CountChildren("Worksheet") > 0 ? "Worksheet" : "ss:Worksheet";
+    for (int iSheet = 0; iSheet < pDocument->CountChildren(szWorksheet); ++iSheet)
     {
-        const Sdk::CDataTree* pTable = pSheet->GetChild("Table");
+        const Sdk::CDataTree* pSheet = pDocument->GetChild(szWorksheet, iSheet);
+        const Sdk::CDataTree* pTable = pSheet != nullptr ? pSheet->GetChild("Table") : nullptr;
         if (pTable == nullptr)
             continue;
-        const int iColumn = SpreadsheetFindColumn(pTable->GetChild("Row"), strLanguage);
-        const int iRows = pTable->CountChildren("Row");
-        for (int i = 0; i < iRows; ++i)
+        const Sdk::CDataTree* pHeader = pTable->GetChild("Row");
+        const int iLanguage = pHeader != nullptr ? FindColumn(*pHeader, strLanguage) : -1;
+        for (int iRow = 0; iRow < pTable->CountChildren("Row"); ++iRow)
         {
-            const Sdk::CDataTree& row = *pTable->GetChild("Row", i);
-            const std::string strLabel = SpreadsheetCellText(row, 1);
+            const Sdk::CDataTree* pRow = pTable->GetChild("Row", iRow);
+            const std::string strLabel = pRow != nullptr ? CellText(*pRow, 1) : std::string();
             if (strLabel.empty() || strLabel == "Label")
                 continue;
-            std::wstring wstrText = SpreadsheetCellWideText(row, iColumn);
+            std::wstring wstrText = CellWideText(*pRow, iLanguage);
             if (wstrText.empty())
-                wstrText = L"_" + Widen(strLabel);
-            if (!mTexts.emplace(strLabel, wstrText).second)
-                SDK_ASSERT_TEXT(false, "false", ("Label already exists : " + strLabel).c_str());
+                wstrText = Widen("_" + strLabel);
+            if (!mapTexts.emplace(strLabel, wstrText).second)
+                SDK_ASSERTF(false, "Label already exists : %s", strLabel.c_str());
         }
     }
 }
 
-std::wstring CLocalisationManager::GetText(const std::string& strLabel) const
+std::wstring CLocalisationManager::GetText(const std::string& strLabel)
 {
     if (strLabel.empty())
         return L"Empty localized string label";
-    const auto it = m_mTexts.find(strLabel);
-    return it != m_mTexts.end() ? it->second : L"_" + Widen(strLabel);
+    const CTextMap& mapTexts = GetInstance()->m_mapTexts;
+    const auto it = mapTexts.find(strLabel);
+    return it != mapTexts.end() ? it->second : Widen("_" + strLabel);
 }
 
-std::string CLocalisationManager::GetTextNarrow(const std::string& strLabel) const
+std::string CLocalisationManager::GetTextNarrow(const std::string& strLabel)
 {
     return Narrow(GetText(strLabel));
 }
 
-CEGUI::String CLocalisationManager::GetCeguiText(const std::string& strLabel) const
+std::wstring CLocalisationManager::GetFormatTemplate(const std::string& strLabel)
 {
-    return ToCeguiString(GetText(strLabel));
+    const CTextMap& mapTemplates = GetInstance()->m_mapTemplates;
+    const auto it = mapTemplates.find(strLabel);
+    return it != mapTemplates.end() ? it->second : Widen("_" + strLabel + "_ToBeFormated");
 }
 
-std::wstring CLocalisationManager::GetFormatTemplate(const std::string& strLabel) const
-{
-    const auto it = m_mFormatTemplates.find(strLabel);
-    return it != m_mFormatTemplates.end() ? it->second : L"_" + Widen(strLabel) + L"_ToBeFormated";
-}
-
-std::wstring CLocalisationManager::FormatText(const std::wstring& wstrTemplate, const CParameters& mParameters)
+std::wstring CLocalisationManager::FormatText(const std::wstring& wstrTemplate, const CParameters& mapParameters)
 {
     const std::wstring wstrWork = wstrTemplate + L" ";
     std::wstring wstrResult;
     std::size_t uiCopy = 0;
-    std::size_t uiDollar = std::wstring::npos;
+    std::size_t uiVariable = std::wstring::npos;
     for (std::size_t i = 0; i < wstrWork.size(); ++i)
     {
         const wchar_t c = wstrWork[i];
         if (c == L'$')
         {
-            uiDollar = i;
+            uiVariable = i + 1;
             continue;
         }
-        if (uiDollar == std::wstring::npos || IsNameCharacter(c))
+        if (uiVariable == std::wstring::npos || IsNameCharacter(c))
             continue;
-        const auto it = mParameters.find(Narrow(wstrWork.substr(uiDollar + 1, i - uiDollar - 1)));
-        if (it != mParameters.end())
+        const auto it = mapParameters.find(Narrow(wstrWork.substr(uiVariable, i - uiVariable)));
+        if (it != mapParameters.end())
         {
-            wstrResult += wstrWork.substr(uiCopy, uiDollar - uiCopy) + Widen(it->second);
+            wstrResult += wstrWork.substr(uiCopy, uiVariable - 1 - uiCopy) + Widen(it->second);
             uiCopy = i;
         }
-        uiDollar = std::wstring::npos;
+        uiVariable = std::wstring::npos;
     }
     return wstrResult + wstrWork.substr(uiCopy);
 }
 
-std::wstring CLocalisationManager::GetFormattedText(const std::string& strLabel, const CParameters& mParameters) const
+std::wstring CLocalisationManager::GetFormattedText(const std::string& strLabel, const CParameters& mapParameters)
 {
-    return FormatText(GetFormatTemplate(strLabel), mParameters);
+    return FormatText(GetFormatTemplate(strLabel), mapParameters);
 }
 
-std::string CLocalisationManager::GetFormattedTextNarrow(const std::string& strLabel,
-                                                         const CParameters& mParameters) const
+std::string CLocalisationManager::GetFormattedTextNarrow(const std::string& strLabel, const CParameters& mapParameters)
 {
-    return Narrow(GetFormattedText(strLabel, mParameters));
+    return Narrow(GetFormattedText(strLabel, mapParameters));
 }
 
-CEGUI::String CLocalisationManager::GetFormattedCeguiText(const std::string& strLabel,
-                                                          const CParameters& mParameters) const
+const std::string& CLocalisationManager::GetLanguage()
 {
-    return ToCeguiString(GetFormattedText(strLabel, mParameters));
+    return GetInstance()->m_strLanguage;
 }
 
-CEGUI::String CLocalisationManager::GetColouredFormattedCeguiText(const std::string& strLabel,
-                                                                  const CParameters& mParameters,
-                                                                  const std::string& strColourTag) const
-{
-    CEGUI::String strResult = ByteCeguiString(strColourTag);
-    strResult += GetFormattedCeguiText(strLabel, mParameters);
-    strResult += ByteCeguiString("#/color#");
-    return strResult;
-}
-
-// An entity near the end of the text is only decoded when it is whole.
-std::wstring CLocalisationManager::DecodeTextEntities(const std::wstring& wstrText)
+std::wstring DecodeTextEntities(const std::wstring& wstrText)
 {
     std::wstring wstrResult;
-    bool bDecoded = false;
-    const std::size_t uiLength = wstrText.size();
     std::size_t i = 0;
-    while (i < uiLength)
+    while (i < wstrText.size())
     {
-        if (i + 4 < uiLength && wstrText[i] == L'&')
+        if (i + 4 < wstrText.size() && wstrText[i] == L'&')
         {
             if (wstrText[i + 1] == L'#')
             {
                 wstrResult += static_cast<wchar_t>((wstrText[i + 2] - L'0') * 10 + (wstrText[i + 3] - L'0'));
                 i += 5;
-                bDecoded = true;
                 continue;
             }
-            if (i + 5 < uiLength && wstrText.compare(i + 1, 4, L"quot") == 0)
+            if (wstrText.compare(i + 1, 4, L"quot") == 0)
             {
                 wstrResult += L'"';
                 i += 6;
-                bDecoded = true;
                 continue;
             }
             if (wstrText.compare(i + 1, 3, L"amp") == 0)
             {
                 wstrResult += L'&';
                 i += 5;
-                bDecoded = true;
                 continue;
             }
         }
-        wstrResult += wstrText[i++];
+        wstrResult += wstrText[i];
+        ++i;
     }
-    return bDecoded ? wstrResult : wstrText;
-}
-
-CEGUI::String CLocalisationManager::ToCeguiString(const std::wstring& wstrText)
-{
-    std::string strBytes;
-    strBytes.reserve(wstrText.size());
-    for (wchar_t c : wstrText)
-        strBytes += static_cast<char>(static_cast<unsigned char>(c & 0xFF));
-    if (!strBytes.empty() && strBytes[0] == '_')
-        return ByteCeguiString(strBytes);
-    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strBytes.c_str()));
-}
-
-CEGUI::String GetLocalizedCeguiString(const std::string& strLabel)
-{
-    return CLocalisationManager::GetInstance().GetCeguiText(strLabel);
+    return wstrResult;
 }
 } // namespace Thalk

@@ -103,7 +103,7 @@ bool COptions::Init(const SInit& init)
     if (!FindAvailableVideoModes() || !LoadUserConfig())
         return false;
     m_pVideoMode = std::make_unique<Sdk::C3DVideoMode>();
-    m_pVideoMode->m_bFullscreen = GetFullscreen();
+    m_pVideoMode->m_bFullScreen = GetFullscreen();
     if (!InitVideoModeFromOptions() || !FillSupportedOptions())
         return false;
     WriteRendererSettings();
@@ -345,12 +345,14 @@ bool COptions::IsPanelHelpSeen(const std::string& strScreen)
 
 std::string COptions::GetCurrentLanguage() const
 {
-    return CLocalisationManager::GetInstance().GetLanguage();
+    return CLocalisationManager::GetLanguage();
 }
 
-const Sdk::C3DVideoMode::SResolution* COptions::GetVideoModeRecord() const
+std::pair<int, int> COptions::GetVideoModeRecord() const
 {
-    return m_pVideoMode ? &m_pVideoMode->m_resolution : nullptr;
+    return m_pVideoMode
+               ? std::make_pair(static_cast<int>(m_pVideoMode->m_uiWidth), static_cast<int>(m_pVideoMode->m_uiHeight))
+               : std::make_pair(0, 0);
 }
 
 std::vector<std::pair<std::string, std::vector<std::string>>> COptions::SupportedLists() const

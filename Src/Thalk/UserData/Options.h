@@ -114,7 +114,8 @@ public:
     void SetLocalize(CLocalize* pLocalize) { m_pLocalize = pLocalize; }
 
     Sdk::C3DVideoMode* GetVideoMode() const { return m_pVideoMode.get(); }
-    const Sdk::C3DVideoMode::SResolution* GetVideoModeRecord() const;
+    // The (width, height) of the current mode; (0, 0) without one.
+    std::pair<int, int> GetVideoModeRecord() const;
     const std::vector<std::unique_ptr<Sdk::C3DVideoMode>>& GetAvailableVideoModes() const { return m_vpVideoModes; }
 
     // The document as loaded and merged; null before Init and after Release.

@@ -82,9 +82,10 @@ bool Accepts(const SPass& pass, const SDisplayMode& mode, const COptions::SVideo
     return true;
 }
 
-float FieldDistance(int iWanted, int iCandidate, float fScale, float fLow, float fHigh)
+float FieldDistance(std::uint32_t uiWanted, std::uint32_t uiCandidate, float fScale, float fLow, float fHigh)
 {
-    const float fDifference = static_cast<float>(std::abs(static_cast<long long>(iWanted) - iCandidate));
+    const float fDifference =
+        static_cast<float>(std::abs(static_cast<long long>(uiWanted) - static_cast<long long>(uiCandidate)));
     const float fT = std::min(fDifference / fScale, 1.0F);
     return fLow + fT * (fHigh - fLow);
 }
@@ -132,7 +133,7 @@ bool COptions::FindAvailableVideoModes()
         Sdk::CLog::Printf(pLog, "No display to list : the configured video mode is offered");
         const Sdk::CDataTree* pVideo = m_pDefaults != nullptr ? m_pDefaults->GetChild("Options", "Video") : nullptr;
         auto pMode = std::make_unique<Sdk::C3DVideoMode>();
-        pMode->Init(Sdk::C3DVideoModeInit(pVideo, true, 1024, 768, 32, 60, 0));
+        pMode->Init(Sdk::C3DVideoModeInit(pVideo, 1, 1024, 768, 32, 60, 0));
         m_vpVideoModes.push_back(std::move(pMode));
     }
     for (const auto& pMode : m_vpVideoModes)
@@ -165,8 +166,10 @@ void COptions::EnumerateVideoModes(std::vector<std::unique_ptr<Sdk::C3DVideoMode
             if (!Accepts(pass, mode, limits, vListed))
                 continue;
             auto pMode = std::make_unique<Sdk::C3DVideoMode>();
-            pMode->Init(Sdk::C3DVideoModeInit(nullptr, true, mode.m_iWidth, mode.m_iHeight, mode.m_iDepth,
-                                              mode.m_iFrequency, iAdapter));
+            pMode->Init(Sdk::C3DVideoModeInit(
+                nullptr, 1, static_cast<std::uint32_t>(mode.m_iWidth), static_cast<std::uint32_t>(mode.m_iHeight),
+                static_cast<std::uint32_t>(mode.m_iDepth), static_cast<std::uint32_t>(mode.m_iFrequency),
+                static_cast<std::uint32_t>(iAdapter)));
             vpModes.push_back(std::move(pMode));
         }
         if (!vpModes.empty())
@@ -226,7 +229,7 @@ bool COptions::InitVideoModeFromOptions()
         return false;
     }
     Sdk::C3DVideoMode wanted;
-    if (!wanted.Init(Sdk::C3DVideoModeInit(m_pUserDataConfig->FindChild("Video"), false, 640, 480, 32, 0, 0)))
+    if (!wanted.Init(Sdk::C3DVideoModeInit(m_pUserDataConfig->FindChild("Video"), 0, 640, 480, 32, 0, 0)))
         SDK_WARNING("Could not initialize video mode from options");
     if (m_vpVideoModes.empty())
         return true;
@@ -234,10 +237,11 @@ bool COptions::InitVideoModeFromOptions()
     if (pBest != nullptr && m_pVideoMode)
     {
         Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Selected video mode : %s", pBest->GetDescription().c_str());
-        m_pVideoMode->m_iAdapter = pBest->m_iAdapter;
-        m_pVideoMode->m_resolution = pBest->m_resolution;
-        m_pVideoMode->m_iDepth = pBest->m_iDepth;
-        m_pVideoMode->m_iFrequency = pBest->m_iFrequency;
+        m_pVideoMode->m_uiAdapter = pBest->m_uiAdapter;
+        m_pVideoMode->m_uiWidth = pBest->m_uiWidth;
+        m_pVideoMode->m_uiHeight = pBest->m_uiHeight;
+        m_pVideoMode->m_uiDepth = pBest->m_uiDepth;
+        m_pVideoMode->m_uiFrequency = pBest->m_uiFrequency;
     }
     return true;
 }
@@ -266,11 +270,11 @@ Sdk::C3DVideoMode* COptions::FindNearestVideoMode(const std::vector<std::unique_
 
 float COptions::VideoModeDistance(const Sdk::C3DVideoMode& wanted, const Sdk::C3DVideoMode& candidate)
 {
-    return FieldDistance(wanted.m_iFrequency, candidate.m_iFrequency, 200.0F, 0.0F, 1.0F) +
-           FieldDistance(wanted.m_iDepth, candidate.m_iDepth, 32.0F, 1.0F, 10.0F) +
-           FieldDistance(wanted.m_resolution.m_iHeight, candidate.m_resolution.m_iHeight, 2400.0F, 10.0F, 100.0F) +
-           FieldDistance(wanted.m_resolution.m_iWidth, candidate.m_resolution.m_iWidth, 3200.0F, 100.0F, 1000.0F) +
-           FieldDistance(wanted.m_iAdapter, candidate.m_iAdapter, 10.0F, 1000.0F, 10000.0F);
+    return FieldDistance(wanted.m_uiFrequency, candidate.m_uiFrequency, 200.0F, 0.0F, 1.0F) +
+           FieldDistance(wanted.m_uiDepth, candidate.m_uiDepth, 32.0F, 1.0F, 10.0F) +
+           FieldDistance(wanted.m_uiHeight, candidate.m_uiHeight, 2400.0F, 10.0F, 100.0F) +
+           FieldDistance(wanted.m_uiWidth, candidate.m_uiWidth, 3200.0F, 100.0F, 1000.0F) +
+           FieldDistance(wanted.m_uiAdapter, candidate.m_uiAdapter, 10.0F, 1000.0F, 10000.0F);
 }
 
 std::vector<std::pair<int, int>> COptions::GetSupportedResolutions() const
@@ -278,7 +282,7 @@ std::vector<std::pair<int, int>> COptions::GetSupportedResolutions() const
     std::vector<std::pair<int, int>> vSizes;
     for (const auto& pMode : m_vpVideoModes)
     {
-        const std::pair<int, int> size = {pMode->m_resolution.m_iWidth, pMode->m_resolution.m_iHeight};
+        const std::pair<int, int> size = {static_cast<int>(pMode->m_uiWidth), static_cast<int>(pMode->m_uiHeight)};
         if (std::find(vSizes.begin(), vSizes.end(), size) == vSizes.end())
             vSizes.push_back(size);
     }
@@ -290,9 +294,10 @@ std::vector<int> COptions::GetSupportedFrequencies(const std::pair<int, int>& re
     std::vector<int> vRates;
     for (const auto& pMode : m_vpVideoModes)
     {
-        if (pMode->m_resolution.m_iWidth == resolution.first && pMode->m_resolution.m_iHeight == resolution.second &&
-            std::find(vRates.begin(), vRates.end(), pMode->m_iFrequency) == vRates.end())
-            vRates.push_back(pMode->m_iFrequency);
+        if (static_cast<int>(pMode->m_uiWidth) == resolution.first &&
+            static_cast<int>(pMode->m_uiHeight) == resolution.second &&
+            std::find(vRates.begin(), vRates.end(), static_cast<int>(pMode->m_uiFrequency)) == vRates.end())
+            vRates.push_back(static_cast<int>(pMode->m_uiFrequency));
     }
     return vRates;
 }

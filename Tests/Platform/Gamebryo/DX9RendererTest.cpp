@@ -206,6 +206,80 @@ TEST_F(GLDevice, ClearsTheFrameBufferAndTargetsApart)
     EXPECT_TRUE(m_spRenderer->DisplayFrame());
 }
 
+TEST_F(GLDevice, StretchRectScalesARectangleIntoAnotherTarget)
+{
+    using Rgba = std::vector<uint8_t>;
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    NiDX9TextureRenderTargetPtr spSource = m_spRenderer->CreateRenderTarget(4, 4);
+    NiDX9TextureRenderTargetPtr spDest = m_spRenderer->CreateRenderTarget(8, 8);
+    ASSERT_NE(spSource, nullptr);
+    ASSERT_NE(spDest, nullptr);
+    ASSERT_TRUE(m_spRenderer->SetRenderTarget(spDest));
+    m_spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 1.0f));
+    m_spRenderer->ClearBuffer();
+    ASSERT_TRUE(m_spRenderer->SetRenderTarget(spSource));
+    m_spRenderer->SetBackgroundColor(NiColor(0.0f, 1.0f, 0.0f));
+    m_spRenderer->ClearBuffer();
+
+    // The whole green source into the top-left quarter of the blue target.
+    const NiDX9Device::CRect kQuarter{0, 0, 4, 4};
+    ASSERT_TRUE(m_spRenderer->StretchRect(spSource, nullptr, spDest, &kQuarter, NiDX9Renderer::TEXF_POINT));
+    ASSERT_TRUE(m_spRenderer->SetRenderTarget(spDest));
+    EXPECT_EQ(Pixel(0, 0), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(3, 3), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(4, 3), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(3, 7), (Rgba{0, 0, 255, 255}));
+
+    // The target stretched over the whole frame buffer.
+    ASSERT_TRUE(m_spRenderer->StretchRect(spDest, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(m_spRenderer->SetRenderTarget(nullptr));
+    EXPECT_EQ(Pixel(2, 2), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(30, 14), (Rgba{0, 0, 255, 255}));
+
+    const NiDX9Device::CRect aBad[] = {{0, 0, 5, 4}, {2, 2, 2, 4}, {-1, 0, 2, 2}};
+    for (const NiDX9Device::CRect& kBad : aBad)
+        EXPECT_FALSE(m_spRenderer->StretchRect(spSource, &kBad, spDest, nullptr));
+    EXPECT_FALSE(m_spRenderer->StretchRect(spSource, nullptr, spDest, nullptr, 7));
+    EXPECT_TRUE(m_spRenderer->StretchRect(spSource, nullptr, spDest, nullptr, NiDX9Renderer::TEXF_NONE));
+    EXPECT_TRUE(m_spRenderer->EndFrame());
+}
+
+TEST_F(GLDevice, CursorImagesMustHoldTheirHotSpotAndTheirPixels)
+{
+    NiSourceTexture::CPixels kPixels;
+    kPixels.m_uiWidth = 2;
+    kPixels.m_uiHeight = 2;
+    kPixels.m_vucRGBA.assign(16, 255);
+    EXPECT_TRUE(m_spRenderer->SetCursorProperties(1, 1, kPixels));
+    EXPECT_FALSE(m_spRenderer->SetCursorProperties(2, 0, kPixels));
+    kPixels.m_vucRGBA.resize(12);
+    EXPECT_FALSE(m_spRenderer->SetCursorProperties(0, 0, kPixels));
+    EXPECT_EQ(m_spRenderer->GetCursorChangeCount(), 1u);
+    EXPECT_TRUE(m_spRenderer->ShowCursor(true));
+}
+
+TEST_F(GLDevice, VolumeTexturesSurviveResetsAndAreLostWithTheDevice)
+{
+    const std::vector<uint8_t> vucTexels(2 * 2 * 3 * 4, 200);
+    NiDX9Direct3DTexturePtr spVolume = new NiDX9Direct3DTexture;
+    ASSERT_TRUE(m_spRenderer->CreateVolumeTextureRendererData(spVolume, 2, 2, 3, vucTexels.data()));
+    const uint32_t uiHandle = spVolume->GetHandle();
+    EXPECT_NE(uiHandle, 0u);
+    EXPECT_FALSE(m_spRenderer->CreateVolumeTextureRendererData(spVolume, 2, 2, 0, vucTexels.data()));
+    m_spRenderer->SimulateDeviceLoss();
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    EXPECT_TRUE(m_spRenderer->EndFrame());
+    EXPECT_EQ(spVolume->GetHandle(), uiHandle);
+    const auto& kParams = m_spRenderer->GetCreationParameters();
+    ASSERT_TRUE(m_spRenderer->Recreate(kParams.m_uiWidth, kParams.m_uiHeight, 0, nullptr, NiDX9Renderer::FBFMT_X8R8G8B8,
+                                       0, 0, 0, 0, 1, 0));
+    EXPECT_EQ(spVolume->GetHandle(), 0u);
+    // A texture that outlives its renderer lets go of it.
+    ASSERT_TRUE(m_spRenderer->CreateVolumeTextureRendererData(spVolume, 2, 2, 3, vucTexels.data()));
+    m_spRenderer = nullptr;
+    EXPECT_EQ(spVolume->GetHandle(), 0u);
+}
+
 TEST_F(GLDevice, TexturesKeepTheirObjectsAndPixelsThroughLossResetAndRecreation)
 {
     // A 2x2 texture with one colour per texel, as the image services give it.

@@ -1,133 +1,148 @@
 #include "GameTestSupport.h"
 
+#include "Platform/Win32/Gamma.h"
+#include "Sdk/Main/DisplayGamma.h"
 #include "Thalk/App/GameScript.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 using GameTest::ConfigWith;
 using GameTest::CTestGame;
 using GameTest::CWorkFolder;
-namespace fs = std::filesystem;
 
 namespace
 {
+void WriteScript(const std::filesystem::path& kFolder, const std::string& strName, const std::string& strText)
+{
+    std::filesystem::create_directories(kFolder);
+    std::ofstream(kFolder / strName) << strText;
+}
+
+std::ptrdiff_t IndexOf(const std::vector<std::string>& vstrLines, const std::string& strLine)
+{
+    const auto it = std::find(vstrLines.begin(), vstrLines.end(), strLine);
+    return it == vstrLines.end() ? -1 : it - vstrLines.begin();
+}
+
+// The data folder's scripts and the player's own, which the start-up keeps
+// only when they declare both of the default entry points: a first run makes
+// the user folder, the test then writes the player's script and starts again.
 class GameScripts : public testing::Test
 {
 protected:
-    explicit GameScripts(const std::string& strSections = "") : m_strConfig(ConfigWith(strSections)) {}
-
-    void WriteUserScript(const std::string& strName, const std::string& strText) const
-    {
-        m_folder.Folder().WriteFile("Documents/Skarvel/Scripts/" + strName, strText);
-    }
-    void WriteDataScript(const std::string& strName, const std::string& strText) const
-    {
-        m_folder.Folder().WriteFile("Data/Scripts/" + strName, strText);
-    }
-    std::string StartAndReadLog()
-    {
-        CTestGame game;
-        EXPECT_TRUE(game.Init());
-        game.Release();
-        return m_folder.ReadLog();
-    }
-
-    const std::string m_strConfig;
+    const std::string m_strConfig = ConfigWith("");
     CWorkFolder m_folder{&m_strConfig};
-};
 
-bool Contains(const std::string& strText, const std::string& strPart)
-{
-    return strText.find(strPart) != std::string::npos;
-}
+    std::filesystem::path DataScripts() const { return m_folder.DataFolder() / "Scripts"; }
+    std::filesystem::path UserScripts() const { return m_folder.UserFolder() / "Scripts"; }
 
-// Small budgets, so that the runaway scripts below end at once.
-class BudgetedGameScripts : public GameScripts
-{
-protected:
-    BudgetedGameScripts()
-        : GameScripts("<Script><MaxInstructions>2000000</MaxInstructions>"
-                      "<MaxMemoryMB>16</MaxMemoryMB></Script>")
+    std::vector<std::string> Run()
     {
+        {
+            CTestGame game;
+            EXPECT_TRUE(game.Init());
+            game.Release();
+        }
+        return m_folder.LogLines();
     }
 };
-} // namespace
 
-TEST_F(GameScripts, TheDefaultScriptsRunTheirPreAndPostInitFunctions)
+TEST_F(GameScripts, PreInitRunsDataThenUserAndPostInitRunsInItsSystem)
 {
-    const std::string strLog = StartAndReadLog();
-    EXPECT_TRUE(Contains(strLog, "Run script : PreInit"));
-    EXPECT_TRUE(Contains(strLog, "User pre-initialization script"));
-    EXPECT_TRUE(Contains(strLog, "Run script : PostInit"));
-    EXPECT_TRUE(Contains(strLog, "User post-initialization script"));
-    EXPECT_LT(strLog.find("User pre-initialization script"), strLog.find("User post-initialization script"));
+    WriteScript(
+        DataScripts(), "Init.lua",
+        "function PreInit()\n  Log(\"data pre \" .. string.format(\"%.5f\", Pi))\n  Set(\"Greeting\", \"hello\")\nend\n"
+        "function PostInit()\n  Log(\"data post\")\nend\n");
+    Run();
+    WriteScript(UserScripts(), "Init.lua",
+                "function PreInit()\n  Log(\"user pre \" .. Get(\"Greeting\"))\nend\nfunction PostInit()\nend\n");
+    const std::vector<std::string> vstrLines = Run();
+    const std::ptrdiff_t iDataPre = IndexOf(vstrLines, "data pre 3.14159");
+    const std::ptrdiff_t iUserPre = IndexOf(vstrLines, "user pre hello");
+    const std::ptrdiff_t iPostSystem = IndexOf(vstrLines, "Init Post-init script");
+    const std::ptrdiff_t iPost = IndexOf(vstrLines, "data post");
+    ASSERT_GE(iDataPre, 0);
+    EXPECT_GT(iUserPre, iDataPre) << "the user's script sees what the data script set";
+    EXPECT_GT(iPostSystem, iUserPre);
+    EXPECT_GT(iPost, iPostSystem);
+    EXPECT_GE(IndexOf(vstrLines, "Run script : PostInit"), 0);
 }
 
-TEST_F(GameScripts, AScriptRunsOnlyWhenItDeclaresTheFunctionExactly)
+TEST_F(GameScripts, OnlyTheExactDeclarationRunsAndAFailureStopsTheUserScriptButNotTheStartUp)
 {
-    // Both headers are kept (the default is not restored), but only the
-    // exact declaration of PostInit runs.
-    WriteUserScript("Init.lua", "function PreInit()\nend\nfunction PostInit ()\n  Log(\"spaced\")\nend\n"
-                                "function PostInit()\nend\nfunction Other()\n  Log(\"other\")\nend\n");
-    const std::string strLog = StartAndReadLog();
-    EXPECT_FALSE(Contains(strLog, "other"));
-    WriteUserScript("Init.lua", "function PreInit()\nend\nfunction PostInit ()\n  Log(\"spaced\")\nend\n");
-    EXPECT_FALSE(Contains(StartAndReadLog(), "spaced")) << "a blank before the parentheses is no declaration";
+    WriteScript(DataScripts(), "Init.lua",
+                "function PreInit ()\n  Log(\"blank before the parentheses\")\nend\n"
+                "function PostInit()\n  error(\"broken\")\nend\n");
+    Run();
+    WriteScript(UserScripts(), "Init.lua",
+                "function PreInit()\n  Log(\"user pre\")\nend\nfunction PostInit()\n  Log(\"user post\")\nend\n");
+    const std::vector<std::string> vstrLines = Run();
+    EXPECT_EQ(IndexOf(vstrLines, "blank before the parentheses"), -1);
+    EXPECT_GE(IndexOf(vstrLines, "user pre"), 0) << "a data script without the declaration is no failure";
+    EXPECT_EQ(IndexOf(vstrLines, "user post"), -1) << "the data script failed first";
+    EXPECT_TRUE(std::any_of(vstrLines.begin(), vstrLines.end(),
+                            [](const std::string& strLine) { return strLine.find("broken") != std::string::npos; }));
+    EXPECT_GE(IndexOf(vstrLines, "Init Timing : Ok"), 0) << "the start-up went on";
 }
 
-TEST_F(GameScripts, SetStoresTextsThatTurnIntoFlagsByTheirLeadingInteger)
+TEST_F(GameScripts, TheDebugVariableSwitchesTheDebugFlagThroughItsLeadingInteger)
 {
-    for (const auto& [strValue, bDebug] :
-         std::vector<std::pair<std::string, bool>>{{"1", true}, {"0", false}, {"true", false}, {"2abc", true}})
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    ASSERT_NE(game.GetGameScript(), nullptr);
+    EXPECT_FALSE(game.IsDebug());
+    struct CCase
     {
-        WriteUserScript("Init.lua", "function PreInit()\n  Set(\"Debug\", \"" + strValue +
-                                        "\")\n  Log(\"read back \" .. Get(\"debug\") .. \"/\" .. Get(\"none\"))\nend\n"
-                                        "function PostInit()\nend\n");
+        const char* szValue;
+        bool bDebug;
+    };
+    for (const CCase& c : {CCase{"1", true}, CCase{"0", false}, CCase{"7", true}, CCase{"true", false}})
+    {
+        Sdk::CAny value;
+        value.SetFromString(c.szValue);
+        game.GetGameScript()->SetVariable("debug", value);
+        EXPECT_EQ(game.IsDebug(), c.bDebug) << c.szValue;
+    }
+    game.Release();
+}
+
+// The display's ramp as last set, at the middle level.
+Platform::Win32::WORD MiddleOfRamp()
+{
+    namespace W = Platform::Win32;
+    W::GAMMARAMP ramp{};
+    W::HDC hScreen = W::GetDC(nullptr);
+    W::GetDeviceGammaRamp(hScreen, &ramp);
+    W::ReleaseDC(nullptr, hScreen);
+    return ramp.green[128];
+}
+
+TEST(GameGamma, TheConfigurationGammaDarkensTheDisplayAndNoneLeavesItAlone)
+{
+    const Platform::Win32::WORD uiIdentity = 128 * 257;
+    {
+        const std::string strConfig = ConfigWith("<WindowProperties><Gamma>0.5</Gamma></WindowProperties>");
+        CWorkFolder folder(&strConfig);
         CTestGame game;
         ASSERT_TRUE(game.Init());
-        EXPECT_EQ(game.IsDebug(), bDebug) << strValue;
-        EXPECT_EQ(game.GetGameScript()->GetVariableString("Debug", "?"), strValue);
+        EXPECT_FLOAT_EQ(game.GetDisplayGamma(), 0.5f);
+        EXPECT_NEAR(MiddleOfRamp(), 65535.0 * (128.0 / 255.0) * (128.0 / 255.0), 1.0);
         game.Release();
-        EXPECT_TRUE(Contains(m_folder.ReadLog(), "read back " + strValue + "/")) << strValue;
     }
-}
-
-TEST_F(GameScripts, TheDataFoldersScriptRunsFirstAndItsFailureStopsThePlayersOne)
-{
-    WriteDataScript("Init.lua", "function PreInit()\n  Log(\"data script\")\nend\n");
-    WriteUserScript("Init.lua", "function PreInit()\n  Log(\"user script \" .. Pi)\nend\nfunction PostInit()\nend\n");
-    std::string strLog = StartAndReadLog();
-    ASSERT_TRUE(Contains(strLog, "data script"));
-    ASSERT_TRUE(Contains(strLog, "user script 3.14"));
-    EXPECT_LT(strLog.find("data script"), strLog.find("user script"));
-
-    WriteDataScript("Init.lua", "function PreInit()\n  error(\"broken data\")\nend\n");
-    strLog = StartAndReadLog();
-    EXPECT_TRUE(Contains(strLog, "broken data"));
-    EXPECT_FALSE(Contains(strLog, "user script"));
-    EXPECT_TRUE(Contains(strLog, "Init Timing : Ok")) << "the start-up goes on";
-}
-
-// A player's script that never ends or eats the memory is stopped as a
-// script error; the game starts all the same, in a bounded time.
-TEST_F(BudgetedGameScripts, ARunawayUserScriptIsStoppedAndTheGameStarts)
-{
-    const std::pair<const char*, const char*> CASES[] = {
-        {"while true do end", "instruction budget exceeded"},
-        {"local t = {}\n  for i = 1, 100000000 do t[i] = string.rep(\"x\", 100) .. i end", "not enough memory"},
-        {"local s = \"x\"\n  while true do s = s .. s end", "not enough memory"},
-    };
-    for (const auto& [szBody, szError] : CASES)
+    Sdk::SetDisplayGamma(0.0f);
+    EXPECT_EQ(MiddleOfRamp(), uiIdentity);
     {
-        WriteUserScript("Init.lua", std::string("function PreInit()\n  ") + szBody +
-                                        "\nend\nfunction PostInit()\n  Log(\"still running\")\nend\n");
-        const auto start = std::chrono::steady_clock::now();
-        const std::string strLog = StartAndReadLog();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << szBody;
-        EXPECT_TRUE(Contains(strLog, szError)) << szBody;
-        EXPECT_TRUE(Contains(strLog, "still running")) << "the host stays usable: " << szBody;
+        const std::string strConfig = ConfigWith("<WindowProperties><Gamma>0</Gamma></WindowProperties>");
+        CWorkFolder folder(&strConfig);
+        CTestGame game;
+        ASSERT_TRUE(game.Init());
+        EXPECT_FLOAT_EQ(game.GetDisplayGamma(), 0.0f);
+        EXPECT_EQ(MiddleOfRamp(), uiIdentity);
+        game.Release();
     }
 }
+} // namespace

@@ -342,8 +342,8 @@ std::vector<std::string> Descriptions(const Thalk::COptions& options)
 {
     std::vector<std::string> vstr;
     for (const auto& pMode : options.GetAvailableVideoModes())
-        vstr.push_back(Sdk::Format("%dx%dx%d@%d", pMode->m_resolution.m_iWidth, pMode->m_resolution.m_iHeight,
-                                   pMode->m_iDepth, pMode->m_iFrequency));
+        vstr.push_back(
+            Sdk::Format("%dx%dx%d@%d", pMode->m_uiWidth, pMode->m_uiHeight, pMode->m_uiDepth, pMode->m_uiFrequency));
     return vstr;
 }
 } // namespace
@@ -396,10 +396,10 @@ TEST_F(Options, TheCurrentModeIsTheNearestAvailableOneWithThePlayersFullScreenCh
     ASSERT_TRUE(Start(options));
     const Sdk::C3DVideoMode* pMode = options.GetVideoMode();
     ASSERT_NE(pMode, nullptr);
-    EXPECT_EQ(pMode->m_resolution.m_iWidth, 1680);
-    EXPECT_EQ(pMode->m_resolution.m_iHeight, 1050);
-    EXPECT_EQ(pMode->m_iFrequency, 75) << "70 is nearer 75 than 60";
-    EXPECT_FALSE(pMode->m_bFullscreen);
+    EXPECT_EQ(pMode->m_uiWidth, 1680);
+    EXPECT_EQ(pMode->m_uiHeight, 1050);
+    EXPECT_EQ(pMode->m_uiFrequency, 75) << "70 is nearer 75 than 60";
+    EXPECT_FALSE(pMode->m_bFullScreen);
     EXPECT_EQ(options.GetSupportedResolutions(), (std::vector<std::pair<int, int>>{{1280, 1024}, {1680, 1050}}));
     EXPECT_EQ(options.GetSupportedFrequencies({1680, 1050}), (std::vector<int>{60, 75, 85}));
     options.Release();

@@ -1,0 +1,64 @@
+// Characters: a base map lit by the main light, with a glow map that adds
+// light of its own and the team's modulate colour.
+float4x4 WorldViewProj : WORLDVIEWPROJECTION;
+float4x4 World : WORLD;
+float4 LightDir = {0, 0, -1, 0};
+float4 LightColor = {1, 1, 1, 1};
+float4 AmbientColor = {0.35, 0.35, 0.35, 1};
+float4 g_vModulateColor = {1, 1, 1, 1};
+float4 g_vOutlineColor = {1, 1, 1, 1};
+texture BaseMap < string NTM = "base"; >;
+texture GlowMap < string NTM = "glow"; >;
+
+#if NbBonesPerVertex > 4
+#error at most four bones per vertex
+#endif
+
+vertexshader CharacterVS(vec3 aPosition : POSITION, vec3 aNormal : NORMAL, vec2 aUV : TEXCOORD0)
+{
+    out vec3 vNormal;
+    out vec2 vUV;
+    void main()
+    {
+        vNormal = mat3(World) * aNormal;
+        vUV = aUV;
+        gl_Position = WorldViewProj * vec4(aPosition, 1.0);
+    }
+}
+
+pixelshader CharacterPS
+{
+    in vec3 vNormal;
+    in vec2 vUV;
+    out vec4 oColour;
+    void main()
+    {
+        float fLight = max(dot(normalize(vNormal), -LightDir.xyz), 0.0);
+        vec4 vBase = vec4(1.0);
+#if HasBaseMap
+        vBase = texture(BaseMap, vUV);
+#endif
+        oColour = vBase * (AmbientColor + LightColor * fLight);
+#if HasGlowMap
+        oColour.rgb += texture(GlowMap, vUV).rgb;
+#endif
+#if HasModulateColor
+        oColour *= g_vModulateColor;
+#endif
+#if IsOutlined
+        oColour.rgb = mix(oColour.rgb, g_vOutlineColor.rgb, 0.25);
+#endif
+    }
+}
+
+technique Mk_Character < string classname = "Mk_Character"; string shadername = "Mk_Character"; >
+{
+    pass P0
+    {
+        ZEnable = true;
+        ZWriteEnable = true;
+        CullMode = CCW;
+        VertexShader = CharacterVS;
+        PixelShader = CharacterPS;
+    }
+}
