@@ -74,6 +74,18 @@ public:
                                unsigned int uiVertexCount) = 0;
     virtual void SetDepthTest(bool bEnable) = 0;
 
+    // For drawing over the scene (the GUI): blending by the source alpha, a
+    // scissor rectangle in pixels of the bound target (rows from the top),
+    // and vertices replaced in place. Each setter answers the state before.
+    virtual bool SetAlphaBlend(bool) { return false; }
+    virtual bool SetDepthTestState(bool bEnable)
+    {
+        SetDepthTest(bEnable);
+        return true;
+    }
+    virtual void SetScissor(bool, int, int, int, int) {}
+    virtual bool UpdateVertexBuffer(uint32_t, const float*, size_t) { return false; }
+
     // The pointer the display draws over the window: RGBA8 rows from the
     // top, the hot spot inside it; false when refused.
     virtual bool SetCursorProperties(unsigned int uiHotX, unsigned int uiHotY, unsigned int uiWidth,
