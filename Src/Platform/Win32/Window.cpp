@@ -178,6 +178,16 @@ bool IsVideoRunning()
 {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
+
+bool AcquireVideoForQuery()
+{
+    return AcquireVideo();
+}
+
+void ReleaseVideoForQuery()
+{
+    ReleaseVideoIfUnused();
+}
 } // namespace Detail
 
 HMODULE GetModuleHandleA(LPCSTR moduleName)

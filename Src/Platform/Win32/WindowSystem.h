@@ -39,6 +39,10 @@ HWND FindWindowBySdlId(Uint32 sdlId);
 
 // Whether SDL's video (and with it its event queue) is running.
 bool IsVideoRunning();
+// Video for a query made without a window (the displays and their modes);
+// each acquire is followed by one release.
+bool AcquireVideoForQuery();
+void ReleaseVideoForQuery();
 
 // The Win32 virtual-key code of an SDL key, 0 for keys without one.
 UINT VirtualKeyFromSdl(SDL_Keycode key);

@@ -251,6 +251,66 @@ void CDatabase::SetError(int32_t iKind, const std::string& strText)
     }
 }
 
+bool CDatabase::ExecuteBound(const std::string& strSQL, const std::vector<std::string>& vstrValues, int32_t* piChanges)
+{
+    if (!m_pConnection)
+    {
+        return false;
+    }
+    sqlite3_stmt* pRaw = nullptr;
+    if (PrepareFirst(m_pConnection, strSQL, &pRaw) != SQLITE_OK || pRaw == nullptr)
+    {
+        ReportError("Could not prepare statement (" + strSQL + ")");
+        sqlite3_finalize(pRaw);
+        return false;
+    }
+    CStatement statement(pRaw);
+    if (static_cast<size_t>(sqlite3_bind_parameter_count(pRaw)) != vstrValues.size())
+    {
+        SetError(DATABASE_ERROR_MISUSE, "Wrong number of values for (" + strSQL + ")");
+        return false;
+    }
+    for (size_t i = 0; i < vstrValues.size(); ++i)
+    {
+        const std::string& strValue = vstrValues[i];
+        if (strValue.size() > static_cast<size_t>(INT32_MAX) ||
+            sqlite3_bind_text(pRaw, static_cast<int>(i + 1), strValue.data(), static_cast<int>(strValue.size()),
+                              SQLITE_TRANSIENT) != SQLITE_OK)
+        {
+            ReportError("Could not bind a value of (" + strSQL + ")");
+            return false;
+        }
+    }
+    const int iResult = sqlite3_step(pRaw);
+    if (iResult != SQLITE_DONE && iResult != SQLITE_ROW)
+    {
+        ReportError("Could not execute (" + strSQL + ")");
+        return false;
+    }
+    if (piChanges)
+    {
+        *piChanges = sqlite3_changes(m_pConnection);
+    }
+    return true;
+}
+
+bool CDatabase::ExecuteScript(const std::string& strSQL)
+{
+    if (!m_pConnection)
+    {
+        return false;
+    }
+    char* pszError = nullptr;
+    if (sqlite3_exec(m_pConnection, strSQL.c_str(), nullptr, nullptr, &pszError) != SQLITE_OK)
+    {
+        const std::string strError = pszError != nullptr ? pszError : "";
+        sqlite3_free(pszError);
+        ReportError("Could not run the script (" + strError + ")");
+        return false;
+    }
+    return true;
+}
+
 bool CDatabase::ExecuteDML(const std::string& strSQL, int32_t* piChanges)
 {
     if (!m_pConnection)
@@ -628,6 +688,18 @@ bool CDatabaseQuery::Prepare(CDatabase* pDatabase, const std::string& strSQL, in
     }
     m_piChanges = piChanges;
     return true;
+}
+
+bool CDatabaseQuery::BindText(int32_t iIndex, const std::string& strValue)
+{
+    return m_pStatement != nullptr && strValue.size() <= static_cast<size_t>(INT32_MAX) &&
+           sqlite3_bind_text(m_pStatement, iIndex, strValue.data(), static_cast<int>(strValue.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool CDatabaseQuery::BindInt(int32_t iIndex, int32_t iValue)
+{
+    return m_pStatement != nullptr && sqlite3_bind_int(m_pStatement, iIndex, iValue) == SQLITE_OK;
 }
 
 bool CDatabaseQuery::Step()

@@ -106,6 +106,9 @@ public:
     // True while a row is available; the query is empty after the first false.
     bool Step();
     void Finalize();
+    // Binds a value to the iIndex-th "?" (from 1) before the first Step.
+    bool BindText(int32_t iIndex, const std::string& strValue);
+    bool BindInt(int32_t iIndex, int32_t iValue);
 
     EColumnType GetColumnType(uint32_t uiColumn) const;
     bool GetColumnInt(uint32_t uiColumn, int32_t& iValue) const;
@@ -145,6 +148,13 @@ public:
     const std::string& GetFileName() const { return m_strFileName; }
 
     bool ExecuteDML(const std::string& strSQL, int32_t* piChanges = nullptr);
+    // One statement whose "?" placeholders take the texts in order, bound
+    // as values: a path or a name can never change what the statement does.
+    bool ExecuteBound(const std::string& strSQL, const std::vector<std::string>& vstrValues,
+                      int32_t* piChanges = nullptr);
+    // Every statement of a script of the program's own, in order; false at
+    // the first that fails.
+    bool ExecuteScript(const std::string& strSQL);
 
     CDatabaseTable* CreateTable(const std::string& strSQL);
     CDatabaseTable* CreateTableFromName(const std::string& strName);

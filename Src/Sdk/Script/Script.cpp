@@ -9,6 +9,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +22,8 @@ const char* const OUTPUT_TYPE_NAME = "COutput";
 const char* const ERROR_MESSAGE_NAME = "_ERRORMESSAGE";
 const char* const ALERT_NAME = "_ALERT";
 const char* const TEMPORARY_FILE_NAME = "script.tmp";
+// The instruction budget is counted in steps of this many instructions.
+constexpr int INSTRUCTION_HOOK_STEP = 1000;
 
 struct CStatusText
 {
@@ -351,7 +355,41 @@ bool CScript::OpenState()
         m_pState = nullptr;
         return false;
     }
+    InstallInstructionHook();
     return true;
+}
+
+void CScript::SetInstructionLimit(std::uint64_t uiInstructions)
+{
+    m_uiInstructionLimit = uiInstructions;
+    InstallInstructionHook();
+}
+
+void CScript::InstallInstructionHook()
+{
+    if (!m_pState)
+    {
+        return;
+    }
+    if (m_uiInstructionLimit == 0)
+    {
+        lua_sethook(m_pState, nullptr, 0, 0);
+        return;
+    }
+    lua_sethook(m_pState, &CScript::CountInstructions, LUA_MASKCOUNT, INSTRUCTION_HOOK_STEP);
+}
+
+void CScript::CountInstructions(lua_State* pState, lua_Debug*)
+{
+    void* pContext = nullptr;
+    lua_getallocf(pState, &pContext);
+    CScript* pScript = static_cast<CScript*>(pContext);
+    pScript->m_uiInstructionsRun += INSTRUCTION_HOOK_STEP;
+    if (pScript->m_uiInstructionLimit != 0 && pScript->m_uiInstructionsRun > pScript->m_uiInstructionLimit)
+    {
+        luaL_error(pState, "Script instruction budget exceeded (%d instructions)",
+                   static_cast<int>(std::min<std::uint64_t>(pScript->m_uiInstructionLimit, INT32_MAX)));
+    }
 }
 
 bool CScript::Release()
@@ -464,6 +502,7 @@ bool CScript::RunString(const std::string& strText)
         return false;
     }
     const CStackTopGuard guard(m_pState);
+    m_uiInstructionsRun = 0;
     CChunkRun run;
     run.pszText = strText.c_str();
     run.uiLength = strText.size();
@@ -474,9 +513,14 @@ bool CScript::RunString(const std::string& strText)
         run.iStatus = iStatus;
         run.strMessage = ErrorText(m_pState, -1);
     }
+    m_strLastErrorMessage.clear();
     if (run.iStatus != 0)
     {
         ReportFailure(run);
+        m_strLastErrorMessage = run.strMessage;
+        // What a failed run left unreachable (a script stopped at its memory
+        // limit) is freed now, so that the next run has room again.
+        lua_gc(m_pState, LUA_GCCOLLECT, 0);
     }
     return SetError(run.iStatus);
 }

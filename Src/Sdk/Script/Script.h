@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
 
 struct lua_State;
+struct lua_Debug;
 
 namespace Sdk
 {
@@ -95,6 +97,8 @@ public:
     // Turns a Lua status into the last error text; true only for success.
     bool SetError(int iStatus);
     const std::string& GetLastError() const { return m_strLastError; }
+    // What the last failed run said (the Lua message), empty after a success.
+    const std::string& GetLastErrorMessage() const { return m_strLastErrorMessage; }
 
     lua_State* GetState() const { return m_pState; }
 
@@ -102,16 +106,26 @@ public:
     // more fails with a memory error and the host stays usable.
     void SetMemoryLimit(size_t uiBytes) { m_uiMemoryLimit = uiBytes; }
     size_t GetMemoryUsed() const { return m_uiMemoryUsed; }
+    // Lua instructions one run may execute at most (0: no limit). A run
+    // that goes past it fails with a run-time error ("Script instruction
+    // budget exceeded"), so a script that loops for ever ends.
+    void SetInstructionLimit(std::uint64_t uiInstructions);
+    std::uint64_t GetInstructionLimit() const { return m_uiInstructionLimit; }
 
 private:
     static void WarnNumberOutOfRange(double dValue);
     static void* Allocate(void* pContext, void* pBlock, size_t uiOldSize, size_t uiNewSize);
+    static void CountInstructions(lua_State* pState, lua_Debug* pDebug);
+    void InstallInstructionHook();
     bool OpenState();
 
     CFileSystem* m_pFileSystem = nullptr;
     lua_State* m_pState = nullptr;
     std::string m_strLastError;
+    std::string m_strLastErrorMessage;
     size_t m_uiMemoryUsed = 0;
     size_t m_uiMemoryLimit = 0;
+    std::uint64_t m_uiInstructionLimit = 0;
+    std::uint64_t m_uiInstructionsRun = 0;
 };
 } // namespace Sdk

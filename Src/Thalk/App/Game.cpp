@@ -22,10 +22,14 @@
 #include "Thalk/App/Output.h"
 #include "Thalk/App/Product.h"
 #include "Thalk/App/SplashBanner.h"
+#include "Thalk/App/SystemInfo.h"
+#include "Thalk/DB/Databases.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Localize/Localize.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/Sound/SoundManager.h"
@@ -137,6 +141,7 @@ bool CGame::Init()
     m_pProfiler = std::make_unique<Sdk::CProfiler>();
     m_pProfiler->Reset();
     Sdk::CLog::Printf(GetLog(), "Game version : %s", GetGameVersion().ToString().c_str());
+    ReportSystemInfo(GetLog(), SYSTEM_REPORT_BASIC);
     Sdk::CLog::Printf(GetLog(), "%s", GetClassDesc()->ToString().c_str());
     if (!RegisterSystems())
         return false;
@@ -188,6 +193,7 @@ void CGame::CheckLanguage()
             return;
     }
     pOptions->SetLanguage("Eng");
+    pOptions->Save();
 }
 
 // A normal end of run writes "Exit" last and closes the logs; the kit's own
@@ -196,6 +202,7 @@ void CGame::Release()
 {
     m_bReleasing = true;
     ReleaseActionKeyTable();
+    GameEventsManager::Destroy();
     ReleaseSystems();
     if (m_bRestart)
     {
@@ -216,6 +223,10 @@ void CGame::Release()
     // a normal end runs no shutdown script.
     m_pGameScript.reset();
     m_pProfiler.reset();
+    // The Lua host goes before the file system it keeps its file in; no
+    // shutdown script runs on this way out.
+    if (m_pGameScript)
+        m_pGameScript->Release();
     Sdk::CGame::Release();
 }
 

@@ -25,6 +25,10 @@ class CProfiler;
 namespace Thalk
 {
 class CActorGame;
+class CDatabases;
+class CGamePlayParameters;
+class CLocalize;
+class CLocalizelanguages;
 class CGameActorsLink;
 class CCmdLine;
 class CGameCenter;
@@ -159,6 +163,8 @@ public:
     // of the FX and state-FX checksums.
     std::string MakeSessionName() const;
     bool CompactMemory();
+    // A level's command: a word and its parameters ("PAUSE" "1").
+    void RunLevelCommand(const std::vector<std::string>& vstrWords);
     void OnAltF4() { m_bExitRequested = true; }
     bool LoadInputContexts();
     // Input contexts by name, without regard to case: false for an unknown
@@ -182,6 +188,9 @@ public:
     CCmdLine* GetGameCmdLine() const { return m_pCmdLine.get(); }
     CGameScript* GetGameScript() const { return m_pGameScript.get(); }
     CUserData* GetUserData() const { return m_pUserData.get(); }
+    CLocalizelanguages* GetLanguages() const { return m_pLanguages.get(); }
+    CDatabases* GetDatabases() const { return m_pDatabases.get(); }
+    CLocalize* GetLocalize() const { return m_pLocalize.get(); }
     CProduct* GetProduct() const { return m_pProduct.get(); }
     // The settings of the game to create or play; null before Init loads them.
     CGamePlayParameters* GetGamePlayParameters() const { return m_pGamePlayParameters.get(); }
@@ -317,7 +326,9 @@ private:
         Sdk::CFunction<void(const std::string&, const Sdk::CAny&)>::Bind<&CGame::OnScriptVariableChanged>(this)};
     std::unique_ptr<CUserData> m_pUserData;
     std::unique_ptr<CProduct> m_pProduct;
-    std::unique_ptr<std::vector<std::string>> m_pLanguages;
+    std::unique_ptr<CLocalizelanguages> m_pLanguages;
+    std::unique_ptr<CDatabases> m_pDatabases;
+    std::unique_ptr<CLocalize> m_pLocalize;
     std::unique_ptr<CRenderer> m_pRenderer;
     std::unique_ptr<CGuiManager> m_pGuiManager;
     std::unique_ptr<CGameInputs> m_pInputs;

@@ -41,7 +41,7 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
     }
     const COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr;
     const bool bSkipVideos = m_pCmdLine && m_pCmdLine->m_skipVideos.IsSet();
-    if (m_iRunCount == 1 && pOptions && pOptions->AreCinematicsAllowed() && !bSkipVideos)
+    if (m_iRunCount == 1 && pOptions && pOptions->GetCinematicsEnabled() && !bSkipVideos)
         PushState<CStateGameVideo>(m_pActorGame);
     const std::string strLevel = m_pGameScript ? m_pGameScript->GetVariableString("Level", "") : std::string();
     if (!m_bDirectLevel && strLevel.empty())

@@ -12,20 +12,25 @@
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Main/DisplayGamma.h"
 #include "Sdk/Main/Win32Process.h"
+#include "Sdk/Script/Script.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/App/SystemInfo.h"
+#include "Thalk/DB/Databases.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
+#include "Thalk/Localize/Localize.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -185,8 +190,10 @@ bool CGame::InitLanguages(const Sdk::CDataTree*)
         Sdk::CLog::Printf(GetLog(), "Product is not initialized");
         return false;
     }
-    m_pLanguages = std::make_unique<std::vector<std::string>>();
-    return m_pProduct->GetLanguages(m_pLanguages.get());
+    std::vector<std::string> vstrShipped;
+    m_pProduct->GetLanguages(&vstrShipped);
+    m_pLanguages = std::make_unique<CLocalizelanguages>(vstrShipped);
+    return true;
 }
 
 void CGame::ReleaseLanguages()
@@ -203,7 +210,11 @@ bool CGame::InitUserData(const Sdk::CDataTree*)
     }
     Sdk::CLog::Printf(GetLog(), "Initializing user data");
     m_pUserData = std::make_unique<CUserData>();
-    return m_pUserData->Init(GetFileSystem(), GetUserFS());
+    // The game owns its configuration: the options feed the renderer's
+    // multisampling and mip-map level back into it.
+    Sdk::CDataTree* pGameConfig = const_cast<Sdk::CDataTree*>(GetGameConfig());
+    return m_pUserData->Init(GetFileSystem(), GetUserFS(), pGameConfig,
+                             m_pLanguages ? &m_pLanguages->GetNames() : nullptr);
 }
 
 void CGame::ReleaseUserData()
@@ -226,11 +237,14 @@ bool CGame::InitCommandLine(const Sdk::CDataTree*)
         Platform::Win32::ExitProcessNow(EMBEDDED_XML_EXIT_CODE);
     }
     Sdk::CLog::Printf(GetLog(), "Parsed !");
+    if (m_pCmdLine->m_dxDiag.IsSet())
+        ReportSystemInfo(GetLog(), SYSTEM_REPORT_DIAGNOSTIC_SYSTEM);
     SetUseWindow(true);
     if (!ApplyVideoMode(4, 3))
         return false;
-    if (m_pCmdLine->m_window.IsSet() && GetUserData()->GetOptions() != nullptr)
-        GetUserData()->GetOptions()->SetFullScreen(false);
+    COptions* pOptions = GetUserData()->GetOptions();
+    if (m_pCmdLine->m_window.IsSet() && pOptions != nullptr && pOptions->GetVideoMode() != nullptr)
+        pOptions->GetVideoMode()->m_bFullScreen = false;
     if (m_pCmdLine->m_host.IsSet() || m_pCmdLine->m_join.IsSet())
     {
         LogNetCommandLine();
@@ -331,8 +345,28 @@ bool CGame::InitProcess(const Sdk::CDataTree* pSettings)
     return true;
 }
 
+namespace
+{
+constexpr int DEFAULT_SCRIPT_MAX_INSTRUCTIONS = 500000000;
+constexpr int DEFAULT_SCRIPT_MAX_MEMORY_MB = 256;
+
+// A player's script that loops for ever or eats the memory fails as a
+// script error instead of hanging the game; the "Script" settings
+// "MaxInstructions" and "MaxMemoryMB" change the generous defaults.
+void ApplyScriptBudget(Sdk::CScript* pHost, const Sdk::CDataTree* pSettings)
+{
+    if (pHost == nullptr)
+        return;
+    const Sdk::CDataTree& settings = pSettings != nullptr ? *pSettings : Sdk::CDataTree::GetEmpty();
+    const int iInstructions = settings.GetChildInt("MaxInstructions", DEFAULT_SCRIPT_MAX_INSTRUCTIONS);
+    const int iMemoryMB = settings.GetChildInt("MaxMemoryMB", DEFAULT_SCRIPT_MAX_MEMORY_MB);
+    pHost->SetInstructionLimit(static_cast<std::uint64_t>(std::max(iInstructions, 0)));
+    pHost->SetMemoryLimit(static_cast<std::size_t>(std::max(iMemoryMB, 0)) * 1024U * 1024U);
+}
+} // namespace
+
 // The scripts of the data folder run first, then the player's own.
-bool CGame::InitScript(const Sdk::CDataTree*)
+bool CGame::InitScript(const Sdk::CDataTree* pSettings)
 {
     SDK_ASSERT_TEXT(m_pUserData != nullptr, "m_pUserData", "Invalid intialization order !");
     m_pGameScript = std::make_unique<CGameScript>();
@@ -344,7 +378,10 @@ bool CGame::InitScript(const Sdk::CDataTree*)
                                          m_pUserData->GetScriptsFolder().ToNativeString()});
     }
     m_pGameScript->GetVariableChanged().Connect(&m_scriptVariableSlot);
+    ApplyScriptBudget(m_pGameScript->GetHost(), pSettings);
     m_pGameScript->RunPreInit();
+    if (m_pUserData)
+        m_pUserData->RegisterScriptFunctions();
     return true;
 }
 
@@ -372,14 +409,38 @@ void CGame::OnScriptVariableChanged(const std::string& strName, const Sdk::CAny&
         SetRandomDebug(value.ToBool());
 }
 
+// The main database; with "dump_main_db" the start-up writes its HTML dump
+// and stops.
 bool CGame::InitDatabase(const Sdk::CDataTree*)
 {
+    Sdk::CLog::SetCurrent(GetLog());
+    std::optional<Sdk::CLogBlock> block;
+    Sdk::LogBlockF(GetLog(), block, "Init database");
+    if (!m_pUserData)
+    {
+        SDK_ASSERT_TEXT(false, "GetUserData()", "Invalid initialization order !");
+        return false;
+    }
+    m_pDatabases = std::make_unique<CDatabases>();
+    if (!m_pDatabases->Create(m_pUserData->GetUserDatabasePath(), GetLog(), GetFileSystem()))
+        return false;
+    if (m_pCmdLine && m_pCmdLine->m_dumpMainDb.IsSet())
+    {
+        m_pDatabases->GetMain()->Export(Sdk::DATABASE_EXPORT_HTML,
+                                        Sdk::CPath(std::string(CDatabases::DUMP_FOLDER) + "Main"));
+        return false;
+    }
     return true;
 }
 
-void CGame::ReleaseDatabase() {}
+void CGame::ReleaseDatabase()
+{
+    if (m_pDatabases)
+        m_pDatabases->Release();
+    m_pDatabases.reset();
+}
 
-bool CGame::InitLocalize(const Sdk::CDataTree*)
+bool CGame::InitLocalize(const Sdk::CDataTree* pSettings)
 {
     if (!m_pProduct)
     {
@@ -393,11 +454,22 @@ bool CGame::InitLocalize(const Sdk::CDataTree*)
         return false;
     }
     m_strLanguage = pOptions->GetLanguage();
+    m_pLocalize = std::make_unique<CLocalize>();
+    CDatabase* pMain = m_pDatabases ? m_pDatabases->GetMain() : nullptr;
+    if (!m_pLocalize->Init(m_pLanguages.get(), m_pProduct->GetDefaultLanguageCode(), pMain, GetLog(), pSettings))
+        return false;
+    m_pLocalize->SetLanguage(m_strLanguage);
+    pOptions->SetLocalize(m_pLocalize.get());
     return true;
 }
 
 void CGame::ReleaseLocalize()
 {
+    if (COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr)
+        pOptions->SetLocalize(nullptr);
+    if (m_pLocalize)
+        m_pLocalize->Release();
+    m_pLocalize.reset();
     m_strLanguage.clear();
 }
 

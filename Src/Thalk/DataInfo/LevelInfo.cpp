@@ -1,5 +1,7 @@
 #include "Thalk/DataInfo/LevelInfo.h"
 
+#include "Thalk/Utility/EnumNames.h"
+
 #include <array>
 #include <strings.h>
 
@@ -7,20 +9,10 @@ namespace Thalk
 {
 namespace
 {
-template <std::size_t N> int ParseName(const char* szText, const std::array<const char*, N>& aNames)
-{
-    if (szText)
-    {
-        for (std::size_t i = 0; i + 1 < N; ++i)
-        {
-            if (strcasecmp(szText, aNames[i]) == 0)
-            {
-                return static_cast<int>(i);
-            }
-        }
-    }
-    return static_cast<int>(N - 1);
-}
+constexpr const char* const GAME_MODES[] = {"OneChestForAll", "CaptureTheTreasure", "TimeTrial", "Unknown"};
+constexpr const char* const LEVEL_SKINS[] = {"Pirate_Cave", "Dracula", "Egypt", "Unknown"};
+constexpr const char* const MONSTER_LEVELS[] = {"Level1", "Level2", "Level3", "Unknown"};
+constexpr const char* const CREATE_GAME_TYPES[] = {"2v2", "3v3", "4v4", "5v5", "Unknown"};
 } // namespace
 
 LevelRecord& LevelRecord::operator=(const LevelRecord& oOther)
@@ -55,22 +47,22 @@ LevelRecord& LevelRecord::operator=(const LevelRecord& oOther)
 
 int ParseGameMode(const char* szText)
 {
-    return ParseName<4>(szText, {"OneChestForAll", "CaptureTheTreasure", "TimeTrial", "Unknown"});
+    return ParseEnumName(szText, GAME_MODES);
 }
 
 int ParseLevelSkin(const char* szText)
 {
-    return ParseName<4>(szText, {"Pirate_Cave", "Dracula", "Egypt", "Unknown"});
+    return ParseEnumName(szText, LEVEL_SKINS);
 }
 
 int ParseMonsterLevel(const char* szText)
 {
-    return ParseName<4>(szText, {"Level1", "Level2", "Level3", "Unknown"});
+    return ParseEnumName(szText, MONSTER_LEVELS);
 }
 
 int ParseCreateGameType(const char* szText)
 {
-    return ParseName<5>(szText, {"2v2", "3v3", "4v4", "5v5", "Unknown"});
+    return ParseEnumName(szText, CREATE_GAME_TYPES);
 }
 
 std::uint32_t LevelChecksum(const std::string& strBytes)

@@ -8,6 +8,7 @@
 #include "Sdk/File/FileOperations.h"
 #include "Sdk/File/System.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -107,7 +108,8 @@ bool WriteEmptyDocument(Sdk::CFileSystem* pUserFS, const Sdk::CPath& path, const
 }
 } // namespace
 
-bool CUserData::Init(Sdk::CFileSystem* pDataFS, Sdk::CFileSystem* pUserFS)
+bool CUserData::Init(Sdk::CFileSystem* pDataFS, Sdk::CFileSystem* pUserFS, Sdk::CDataTree* pGameConfig,
+                     const std::vector<std::string>* pLanguages)
 {
     if (pDataFS == nullptr)
     {
@@ -126,16 +128,44 @@ bool CUserData::Init(Sdk::CFileSystem* pDataFS, Sdk::CFileSystem* pUserFS)
     m_inputsFolder = pUserFS->GetFullPath(Sdk::CPath(INPUTS_FOLDER));
     for (const Sdk::CPath* pFolder : {&m_userFolder, &m_scriptsFolder, &m_replayFolder, &m_inputsFolder})
         EnsureDirectory(*pFolder);
-    if (!CreateDefaultScripts() || !CreateReplayFiles())
+    if (!CreateDefaultScripts() || !CreateReplayFiles() || !InitInputFiles())
         return false;
-    m_options = COptions();
-    m_bInitialized = true;
+    // The game's databases start later: the saves find nothing to list yet.
+    m_pSaves = std::make_unique<CSaves>();
+    m_pOptions = std::make_unique<COptions>();
+    CSaves::SPlaces places;
+    places.pDataFS = pDataFS;
+    places.predefinedFolder = m_predefinedSavesFolder;
+    std::copy(m_saveSlotFolders.begin(), m_saveSlotFolders.end(), places.slotFolders.begin());
+    if (!m_pSaves->Init(places))
+        return false;
+    COptions::SInit init;
+    init.pGameConfig = pGameConfig;
+    init.pUserFS = pUserFS;
+    init.pLanguages = pLanguages;
+    if (!m_pOptions->Init(init))
+    {
+        m_pOptions->Release();
+        m_pOptions.reset();
+        return false;
+    }
     return true;
+}
+
+void CUserData::RegisterScriptFunctions()
+{
+    if (m_pOptions)
+        m_pOptions->RegisterScriptFunctions();
 }
 
 void CUserData::Release()
 {
-    m_bInitialized = false;
+    if (m_pOptions)
+        m_pOptions->Release();
+    m_pOptions.reset();
+    if (m_pSaves)
+        m_pSaves->Release();
+    m_pSaves.reset();
     m_pUserFS = nullptr;
     for (Sdk::CPath* pPath : {&m_userFolder, &m_predefinedSavesFolder, &m_scriptsFolder, &m_inputsFolder,
                               &m_replayFolder, &m_userDatabasePath})

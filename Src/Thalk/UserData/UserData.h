@@ -1,36 +1,25 @@
 #pragma once
 
 #include "Sdk/File/Path.h"
+#include "Thalk/UserData/Options.h"
+#include "Thalk/UserData/Saves.h"
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Sdk
 {
+class CDataTree;
 class CFileSystem;
 } // namespace Sdk
 
 namespace Thalk
 {
-// The player's options; their file and their screen come later. The
-// language code defaults to "Eng".
-class COptions
-{
-public:
-    const std::string& GetLanguage() const { return m_strLanguage; }
-    void SetLanguage(const std::string& strLanguage) { m_strLanguage = strLanguage; }
-    bool AreCinematicsAllowed() const { return m_bCinematics; }
-    void SetFullScreen(bool bFullScreen) { m_bFullScreen = bFullScreen; }
-    bool IsFullScreen() const { return m_bFullScreen; }
-
-private:
-    std::string m_strLanguage = "Eng";
-    bool m_bCinematics = true;
-    bool m_bFullScreen = true;
-};
-
 // What the game keeps for the player in the user folder: its sub-folders,
-// the default user scripts, the replay documents, and the options.
+// the default user scripts, the replay documents, the key-binding files, and
+// the options.
 class CUserData
 {
 public:
@@ -41,16 +30,26 @@ public:
     static constexpr const char* REPLAY_LIST = "ReplayList";
     static constexpr const char* MATCH_STATS = "MatchStats";
     // A default script the player changed is kept under its name plus this.
-    static constexpr const char* BACKUP_SUFFIX = ".bak";
+    static constexpr const char* BACKUP_SUFFIX = COptions::BACKUP_SUFFIX;
     static constexpr int SAVE_SLOT_COUNT = 5;
+    // The key-binding files of the "Inputs" folder.
+    static constexpr const char* CONTEXTS_FILE = "Inputs.xml";
+    static constexpr const char* USER_INPUTS_FILE = "UserInputs.xml";
+    static constexpr const char* USER_INPUTS_DEFAULT_FILE = "UserInputsDefault.xml";
 
     virtual ~CUserData() = default;
 
     // Both file systems are the game's; the user one roots the user folder.
-    virtual bool Init(Sdk::CFileSystem* pDataFS, Sdk::CFileSystem* pUserFS);
+    // The game configuration's "Game" node holds the options' defaults; the
+    // languages are the ones the options may offer.
+    virtual bool Init(Sdk::CFileSystem* pDataFS, Sdk::CFileSystem* pUserFS, Sdk::CDataTree* pGameConfig = nullptr,
+                      const std::vector<std::string>* pLanguages = nullptr);
     virtual void Release();
+    // The options' script function "OptionsSetPolish".
+    void RegisterScriptFunctions();
 
-    COptions* GetOptions() { return m_bInitialized ? &m_options : nullptr; }
+    COptions* GetOptions() const { return m_pOptions.get(); }
+    CSaves* GetSaves() const { return m_pSaves.get(); }
     const Sdk::CPath& GetUserFolder() const { return m_userFolder; }
     const Sdk::CPath& GetScriptsFolder() const { return m_scriptsFolder; }
     const Sdk::CPath& GetReplayFolder() const { return m_replayFolder; }
@@ -63,9 +62,26 @@ public:
     bool CreateDefaultScripts();
     bool CreateReplayFiles();
 
+    // The three key-binding files from the built-in tables: all three again
+    // when the built-in bindable list differs from "UserInputsDefault.xml",
+    // and each one that is missing.
+    bool InitInputFiles();
+    static void BuildDefaultInputContexts(Sdk::CDataTree& tree);
+    static void BuildDefaultUserInputs(Sdk::CDataTree& tree);
+    static void SetDefaultBinding(Sdk::CDataTree& context, const std::string& strCommand,
+                                  const std::string& strBinding);
+    static void AddUserInputCommand(Sdk::CDataTree& context, const std::string& strName, const std::string& strKey,
+                                    int iSimple, int iNeed, int iState, int iIndex);
+    // The key-binding screen's rule: every command of "UserInputs.xml" sets
+    // the binding of the same command in the same context of "Inputs.xml";
+    // contexts and commands that file lacks are skipped.
+    static void ApplyUserInputs(const Sdk::CDataTree& userInputs, Sdk::CDataTree& contexts);
+
 private:
-    bool m_bInitialized = false;
-    COptions m_options;
+    bool RepairInputFiles(const Sdk::CPath& userInputs, const Sdk::CPath& contexts);
+
+    std::unique_ptr<COptions> m_pOptions;
+    std::unique_ptr<CSaves> m_pSaves;
     Sdk::CFileSystem* m_pUserFS = nullptr;
     Sdk::CPath m_userFolder;
     Sdk::CPath m_predefinedSavesFolder;

@@ -51,8 +51,8 @@ TEST_F(EmbeddedFiles, GeneratedEntriesHoldTheFilesTexts)
     std::string strText;
     ASSERT_TRUE(Sdk::BuildEmbeddedFile("data/fx/teleport.xml", strText));
     EXPECT_EQ(Fixture("FX/Teleport.xml"), strText);
-    ASSERT_TRUE(Sdk::BuildEmbeddedFile("data/gameplayparameters/gameplayparameters.xml", strText));
-    EXPECT_EQ(Fixture("GamePlayParameters/GamePlayParameters.xml"), strText);
+    ASSERT_TRUE(Sdk::BuildEmbeddedFile("data/rules/rules.xml", strText));
+    EXPECT_EQ(Fixture("Rules/Rules.xml"), strText);
     EXPECT_FALSE(Sdk::HasEmbeddedFile("data/fx/readme.txt")) << "only xml documents are compiled in";
 }
 
@@ -61,14 +61,14 @@ TEST_F(EmbeddedFiles, FilesWithTheSameTextShareOneBuilder)
     const Sdk::CEmbeddedFileTable& table = Sdk::GetEmbeddedFileTable();
     ASSERT_EQ(1u, table.count("data/fx/teleportcopy.xml"));
     EXPECT_EQ(table.at("data/fx/teleport.xml"), table.at("data/fx/teleportcopy.xml"));
-    EXPECT_NE(table.at("data/fx/teleport.xml"), table.at("data/gameplayparameters/gameplayparameters.xml"));
+    EXPECT_NE(table.at("data/fx/teleport.xml"), table.at("data/rules/rules.xml"));
 }
 
 TEST_F(EmbeddedFiles, PathsAreFoundInAnyCaseWithEitherSeparator)
 {
     EXPECT_TRUE(Sdk::HasEmbeddedFile("Data\\FX\\Teleport.XML"));
     EXPECT_TRUE(Sdk::HasEmbeddedFile("data/fx/teleport.xml"));
-    EXPECT_TRUE(Sdk::HasEmbeddedFile("DATA/GamePlayParameters/GAMEPLAYPARAMETERS.xml"));
+    EXPECT_TRUE(Sdk::HasEmbeddedFile("DATA/Rules/RULES.xml"));
     EXPECT_FALSE(Sdk::HasEmbeddedFile("./data/fx/teleport.xml"));
     EXPECT_FALSE(Sdk::HasEmbeddedFile("data/fx/missing.xml"));
     EXPECT_EQ(nullptr, Sdk::OpenEmbeddedFile("./data/fx/teleport.xml"));
@@ -83,7 +83,7 @@ TEST_F(EmbeddedFiles, OpenGivesTheParsedTree)
     EXPECT_FLOAT_EQ(12.5f, pTree->GetChildFloat("Range"));
     EXPECT_FLOAT_EQ(0.4f, pTree->GetChildVector3("Color", {}).y);
 
-    std::unique_ptr<Sdk::CDataTree> pParams(Sdk::OpenEmbeddedFile("data/gameplayparameters/gameplayparameters.xml"));
+    std::unique_ptr<Sdk::CDataTree> pParams(Sdk::OpenEmbeddedFile("data/rules/rules.xml"));
     ASSERT_NE(nullptr, pParams);
     EXPECT_EQ(5000, pParams->GetChildInt("Hero/Respawn/Delay"));
     EXPECT_EQ(3, pParams->GetChildInt("Chest/Weight"));

@@ -4,6 +4,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileDisk.h"
 #include "Sdk/File/System.h"
+#include "Support/KillMidSave.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <array>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -171,24 +170,13 @@ TEST_F(SaveSafety, KilledInTheMiddleOfSavesTheFileIsOldOrNew)
         ASSERT_TRUE(Save(*apDocuments[i], path));
         astrTexts[i] = ::Test::CTempDir::ReadFile(path.ToString());
     }
-    std::mt19937 kRandom(20261226);
-    std::uniform_int_distribution<int> kDelayUs(0, 3000);
-    int iSeenFirst = 0;
-    for (int iKill = 0; iKill < 200; ++iKill)
-    {
-        const pid_t iPid = fork();
-        if (iPid == 0)
+    const std::array<int, 2> aiSeen = ::Test::KillMidSaves(
+        [&](int i) { Save(*apDocuments[i], path); },
+        [&]
         {
-            for (int i = 0;; i ^= 1)
-                Save(*apDocuments[i], path);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(kDelayUs(kRandom)));
-        kill(iPid, SIGKILL);
-        waitpid(iPid, nullptr, 0);
-        const std::string strNow = ::Test::CTempDir::ReadFile(path.ToString());
-        ASSERT_TRUE(strNow == astrTexts[0] || strNow == astrTexts[1]) << "kill " << iKill << ": " << strNow.size();
-        iSeenFirst += strNow == astrTexts[0] ? 1 : 0;
-    }
-    EXPECT_GT(iSeenFirst, 0);
+            const std::string strNow = ::Test::CTempDir::ReadFile(path.ToString());
+            return strNow == astrTexts[0] ? 0 : (strNow == astrTexts[1] ? 1 : -1);
+        });
+    EXPECT_GT(aiSeen[0], 0);
 }
 } // namespace

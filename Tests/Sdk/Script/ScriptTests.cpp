@@ -203,6 +203,20 @@ TEST_F(ScriptTest, MemoryLimitHoldsAndIsFreedAgain)
     Run("small = {} for i = 1, 100 do small[i] = i end");
 }
 
+// The budget counts each run afresh; without one a run may take its time.
+TEST_F(ScriptTest, InstructionLimitEndsARunawayRunAndTheNextRunGoesOn)
+{
+    m_script.SetInstructionLimit(100000);
+    EXPECT_FALSE(m_script.RunString("while true do end"));
+    EXPECT_EQ(m_script.GetLastError(), "Error while running the chunk");
+    EXPECT_NE(m_script.GetLastErrorMessage().find("instruction budget exceeded"), std::string::npos);
+    for (int i = 0; i < 3; ++i)
+        Run("n = 0 for i = 1, 5000 do n = n + i end");
+    m_script.SetInstructionLimit(0);
+    Run("n = 0 for i = 1, 300000 do n = n + i end assert(n == 45000150000)");
+    EXPECT_TRUE(m_script.GetLastErrorMessage().empty());
+}
+
 TEST_F(ScriptTest, AlertReceivesTheMessageWhenScriptsDefineIt)
 {
     Run("_ALERT = function(m) alerted = m end");

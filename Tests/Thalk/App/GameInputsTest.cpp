@@ -5,6 +5,8 @@
 #include "Platform/Win32/Cursor.h"
 #include "Platform/Win32/MessagePump.h"
 #include "Platform/Win32/Window.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/Input/InputCommand.h"
 #include "Sdk/Input/InputContext.h"
 #include "Sdk/Input/InputDevice.h"
@@ -58,11 +60,18 @@ protected:
         Platform::DirectInput::CInputScript::Get().Reset();
     }
 
+    // Bindings the player applied, beside the current built-in defaults (a
+    // changed or missing defaults file resets every key-binding file).
     static void WriteBindings(const CWorkFolder& kFolder, const std::string& strXml)
     {
         const std::filesystem::path kPath = kFolder.UserFolder() / "Inputs" / "Inputs.xml";
         std::filesystem::create_directories(kPath.parent_path());
         std::ofstream(kPath) << strXml;
+        Sdk::CDataTree kDefaults;
+        Thalk::CUserData::BuildDefaultUserInputs(kDefaults);
+        ASSERT_TRUE(Sdk::CDataTreeFile::GetInstance().Save(
+            &kDefaults, "UserInputsDefault", nullptr,
+            Sdk::CPath((kPath.parent_path() / "UserInputsDefault.xml").string()), -1, false));
     }
 
     static void Frames(CInputGame& kGame, int iCount)
@@ -128,14 +137,16 @@ TEST_F(GameInputs, PlayerBindingsFireTheirCommandsAndAltF4AsksToQuit)
     game.Release();
 }
 
-TEST_F(GameInputs, WithoutPlayerBindingsOnlyAltF4IsBound)
+TEST_F(GameInputs, AFirstStartBindsTheBuiltInKeysAndAltF4)
 {
     const std::string strConfig = ConfigWith(INPUTS_SECTION);
     CWorkFolder folder(&strConfig);
     CInputGame game(m_hWindow);
     ASSERT_TRUE(game.Init());
     ASSERT_NE(game.GetInputs()->FindContext("Global"), nullptr);
-    EXPECT_EQ(game.GetInputs()->FindContext("Global")->GetKeys().size(), 1u);
+    EXPECT_EQ(game.GetInputs()->FindContext("Global")->GetKeys().size(), 7u) << "six built-in commands and Alt+F4";
+    for (const char* szContext : {"Video", "Gui", "CameraMenus", "CameraFree", "MarrakKey", "Chat", "Votes"})
+        EXPECT_NE(game.GetInputs()->FindContext(szContext), nullptr) << szContext;
     auto& kScript = Platform::DirectInput::CInputScript::Get();
     kScript.KeyDown(1, DIK_RMENU);
     kScript.KeyDown(1, DIK_F4);

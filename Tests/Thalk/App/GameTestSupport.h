@@ -15,12 +15,18 @@
 
 namespace GameTest
 {
+// The least defaults of the player's options: the video ones the options need.
+inline const std::string DEFAULT_OPTIONS = "<Config><Options><Language>Eng</Language><Video>"
+                                           "<Resolution>(1024,768)</Resolution><Fullscreen>1</Fullscreen>"
+                                           "</Video><Cinematics><Enable>1</Enable></Cinematics></Options></Config>";
+
 // A game configuration with the given sections inside its "Game" node; the
 // root actor's section, which every game needs, is added unless given.
 inline std::string ConfigWith(const std::string& strSections)
 {
     const std::string strActors = strSections.find("<Actors") == std::string::npos ? "<Actors><Game/></Actors>" : "";
-    return "<?xml version=\"1.0\"?>\n<Game>" + strSections + strActors + "</Game>\n";
+    const std::string strOptions = strSections.find("<Config>") == std::string::npos ? DEFAULT_OPTIONS : "";
+    return "<?xml version=\"1.0\"?>\n<Game>" + strSections + strActors + strOptions + "</Game>\n";
 }
 
 // A working folder holding Data/Config.xml (unless none is given) and a

@@ -65,8 +65,9 @@ TEST_F(UserData, AFirstStartMakesTheFoldersScriptsAndReplayDocumentsAndASecondCh
         EXPECT_EQ(pTree->GetNbChildren(), 0) << szRoot;
     }
 
-    const std::vector<std::string> vstrFiles = {"Scripts/Init.lua", "Scripts/Shutdown.lua", "Replay/ReplayList.xml",
-                                                "Replay/MatchStats.xml"};
+    const std::vector<std::string> vstrFiles = {
+        "Scripts/Init.lua", "Scripts/Shutdown.lua", "Replay/ReplayList.xml", "Replay/MatchStats.xml",
+        "Config.xml",       "Inputs/Inputs.xml",    "Inputs/UserInputs.xml", "Inputs/UserInputsDefault.xml"};
     std::vector<fs::file_time_type> vTimes;
     for (const std::string& strFile : vstrFiles)
     {

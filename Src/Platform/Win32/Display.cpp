@@ -1,0 +1,91 @@
+#include "Platform/Win32/Display.h"
+
+#include "Platform/Win32/WindowSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace Platform
+{
+namespace Win32
+{
+namespace
+{
+constexpr const char* DEVICE_PREFIX = "\\\\.\\DISPLAY";
+
+// The display index of "\\.\DISPLAYn" (n from 1), or -1.
+int DisplayIndex(LPCSTR deviceName)
+{
+    if (deviceName == nullptr)
+        return 0;
+    const std::size_t uiPrefix = std::strlen(DEVICE_PREFIX);
+    if (std::strncmp(deviceName, DEVICE_PREFIX, uiPrefix) != 0)
+        return -1;
+    int iNumber = 0;
+    for (const char* p = deviceName + uiPrefix; *p != '\0'; ++p)
+    {
+        if (*p < '0' || *p > '9' || iNumber > 1000)
+            return -1;
+        iNumber = iNumber * 10 + (*p - '0');
+    }
+    return iNumber - 1;
+}
+} // namespace
+
+CDisplayQuery::CDisplayQuery() : m_bReady(Detail::AcquireVideoForQuery()) {}
+
+CDisplayQuery::~CDisplayQuery()
+{
+    if (m_bReady)
+        Detail::ReleaseVideoForQuery();
+}
+
+int GetSystemMetrics(int index)
+{
+    if (index != SM_CXSCREEN && index != SM_CYSCREEN)
+        return 0;
+    const CDisplayQuery query;
+    SDL_DisplayMode mode;
+    if (!query.IsReady() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return 0;
+    return index == SM_CXSCREEN ? mode.w : mode.h;
+}
+
+BOOL EnumDisplayDevicesA(LPCSTR device, DWORD iDevNum, DISPLAY_DEVICEA* displayDevice, DWORD)
+{
+    if (device != nullptr || displayDevice == nullptr)
+        return 0;
+    const CDisplayQuery query;
+    if (!query.IsReady() || iDevNum >= static_cast<DWORD>(SDL_GetNumVideoDisplays()))
+        return 0;
+    std::snprintf(displayDevice->DeviceName, sizeof(displayDevice->DeviceName), "%s%u", DEVICE_PREFIX,
+                  static_cast<unsigned>(iDevNum + 1));
+    const char* szName = SDL_GetDisplayName(static_cast<int>(iDevNum));
+    std::snprintf(displayDevice->DeviceString, sizeof(displayDevice->DeviceString), "%s",
+                  szName != nullptr ? szName : "");
+    displayDevice->StateFlags = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | (iDevNum == 0 ? DISPLAY_DEVICE_PRIMARY_DEVICE : 0);
+    return 1;
+}
+
+BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD iModeNum, DEVMODEA* devMode)
+{
+    const int iDisplay = DisplayIndex(deviceName);
+    if (devMode == nullptr || iDisplay < 0)
+        return 0;
+    const CDisplayQuery query;
+    SDL_DisplayMode mode;
+    if (!query.IsReady() || iDisplay >= SDL_GetNumVideoDisplays() ||
+        iModeNum >= static_cast<DWORD>(SDL_GetNumDisplayModes(iDisplay)) ||
+        SDL_GetDisplayMode(iDisplay, static_cast<int>(iModeNum), &mode) != 0)
+        return 0;
+    devMode->dmPelsWidth = static_cast<DWORD>(mode.w);
+    devMode->dmPelsHeight = static_cast<DWORD>(mode.h);
+    devMode->dmBitsPerPel = SDL_BITSPERPIXEL(mode.format) == 24 ? 32 : SDL_BITSPERPIXEL(mode.format);
+    devMode->dmDisplayFrequency = static_cast<DWORD>(mode.refresh_rate);
+    return 1;
+}
+} // namespace Win32
+} // namespace Platform

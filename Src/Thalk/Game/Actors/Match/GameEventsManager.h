@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Thalk
+{
+// Flags of a game-events (tutorial) level, by index.
+enum GameEventFlag
+{
+    GAME_EVENT_DISABLE_PREPARATION_TIMER = 0,
+    GAME_EVENT_DISABLE_TREASURE_GAMES,
+    GAME_EVENT_DISABLE_XP_BAR,
+    GAME_EVENT_DISABLE_RESPAWN_TIMER,
+    GAME_EVENT_LOCK_PREPARATION_TIMER,
+    GAME_EVENT_LOCK_XP_BAR,
+    GAME_EVENT_HIDE_BOTTOM_UI,
+    GAME_EVENT_MODIFY_RESPAWN_TIME,
+    GAME_EVENT_FLAG_COUNT
+};
+
+// The state a tutorial level drives the match with: eight flags that switch
+// parts of it off or freeze them, and named integer values its conditions
+// test. Applying the flags to the interface and the random events belongs
+// to the match; here they are kept and counted.
+class GameEventsManager
+{
+public:
+    static GameEventsManager& GetInstance();
+    static void Destroy();
+
+    // "Name=value": "1" or "true" set the flag, any other value clears it;
+    // false for a text without "=" or with a name that is no flag.
+    bool SetFlagFromText(const std::string& strText);
+    void SetFlag(int iIndex, bool bValue);
+    bool GetFlag(int iIndex) const;
+    void Reset();
+    // False also clears the flags.
+    void SetGameEventsLevel(bool bOn);
+    bool IsGameEventsLevel() const { return m_bGameEventsLevel; }
+    // "name=number": the number as atoi reads it; nothing without "=".
+    void SetData(const std::string& strText);
+    // 0 for a name never set.
+    std::int32_t GetData(const std::string& strName) const;
+    void Apply();
+    int GetApplyCount() const { return m_iApplyCount; }
+
+private:
+    GameEventsManager();
+
+    std::map<std::string, std::int32_t> m_mFlagNames;
+    std::map<std::string, std::int32_t> m_mLevelData;
+    bool m_bGameEventsLevel = false;
+    std::array<bool, GAME_EVENT_FLAG_COUNT> m_abFlags{};
+    int m_iApplyCount = 0;
+};
+} // namespace Thalk
