@@ -45,13 +45,23 @@ CDisplayQuery::~CDisplayQuery()
 
 int GetSystemMetrics(int index)
 {
-    if (index != SM_CXSCREEN && index != SM_CYSCREEN)
+    const bool bScreen = index == SM_CXSCREEN || index == SM_CYSCREEN;
+    if (!bScreen && index != SM_CXFULLSCREEN && index != SM_CYFULLSCREEN)
         return 0;
     const CDisplayQuery query;
-    SDL_DisplayMode mode;
-    if (!query.IsReady() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    if (!query.IsReady())
         return 0;
-    return index == SM_CXSCREEN ? mode.w : mode.h;
+    if (bScreen)
+    {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+            return 0;
+        return index == SM_CXSCREEN ? mode.w : mode.h;
+    }
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0)
+        return 0;
+    return index == SM_CXFULLSCREEN ? bounds.w : bounds.h;
 }
 
 BOOL EnumDisplayDevicesA(LPCSTR device, DWORD iDevNum, DISPLAY_DEVICEA* displayDevice, DWORD)

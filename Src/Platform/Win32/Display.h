@@ -24,7 +24,10 @@ private:
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
-// The primary display's width or height in pixels; 0 without a display.
+constexpr int SM_CXFULLSCREEN = 16;
+constexpr int SM_CYFULLSCREEN = 17;
+// The primary display's width or height in pixels (SM_CXSCREEN, SM_CYSCREEN),
+// or its work area (SM_CXFULLSCREEN, SM_CYFULLSCREEN); 0 without a display.
 int GetSystemMetrics(int index);
 
 constexpr DWORD DISPLAY_DEVICE_ATTACHED_TO_DESKTOP = 0x00000001;

@@ -275,25 +275,6 @@ BOOL GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* 
     return TRUE;
 }
 
-// Without a running video the work area reads as empty.
-int GetSystemMetrics(int index)
-{
-    SDL_Rect bounds{};
-    if (!Detail::IsVideoRunning() || SDL_GetDisplayUsableBounds(0, &bounds) != 0)
-    {
-        return 0;
-    }
-    switch (index)
-    {
-    case SM_CXFULLSCREEN:
-        return bounds.w;
-    case SM_CYFULLSCREEN:
-        return bounds.h;
-    default:
-        return 0;
-    }
-}
-
 HGDIOBJ GetStockObject(int object)
 {
     switch (object)

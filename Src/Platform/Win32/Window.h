@@ -5,6 +5,7 @@
 // events. Without a display the video driver is SDL's "dummy" (or whatever
 // SDL_VIDEODRIVER names), so windows can be created on any machine.
 
+#include "Platform/Win32/Display.h"
 #include "Platform/Win32/Error.h"
 #include "Platform/Win32/WinTypes.h"
 
@@ -28,10 +29,6 @@ constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_LAYERED = 0x00080000;
 constexpr int GWL_EXSTYLE = -20;
 constexpr DWORD LWA_COLORKEY = 0x00000001;
-
-// GetSystemMetrics: the work area of the first display.
-constexpr int SM_CXFULLSCREEN = 16;
-constexpr int SM_CYFULLSCREEN = 17;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -131,7 +128,6 @@ LONG SetWindowLongA(HWND window, int index, LONG value);
 // without WS_EX_LAYERED.
 BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags);
 BOOL GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
-int GetSystemMetrics(int index);
 
 // The window that has the keyboard focus among this program's windows, or null.
 HWND GetActiveWindow();

@@ -204,3 +204,21 @@ TEST(VideoDriverTest, WithoutDisplayWindowsOpenOnTheDummyDriver)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "video stops with the last window";
     EXPECT_TRUE(W::UnregisterClassA("DRIVER_TEST_CLASS", W::GetModuleHandleA(nullptr)));
 }
+
+namespace
+{
+// The screen and its work area come from the first display, with or without
+// a window open; an index the stand-in does not know reads 0.
+TEST(SystemMetrics, ScreenAndWorkAreaOfTheFirstDisplay)
+{
+    const int iScreenWidth = W::GetSystemMetrics(W::SM_CXSCREEN);
+    const int iScreenHeight = W::GetSystemMetrics(W::SM_CYSCREEN);
+    if (iScreenWidth == 0)
+        GTEST_SKIP() << "no display here";
+    EXPECT_GT(iScreenHeight, 0);
+    EXPECT_GT(W::GetSystemMetrics(W::SM_CXFULLSCREEN), 0);
+    EXPECT_LE(W::GetSystemMetrics(W::SM_CXFULLSCREEN), iScreenWidth);
+    EXPECT_LE(W::GetSystemMetrics(W::SM_CYFULLSCREEN), iScreenHeight);
+    EXPECT_EQ(W::GetSystemMetrics(12345), 0);
+}
+} // namespace
