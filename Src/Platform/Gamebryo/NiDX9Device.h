@@ -73,6 +73,8 @@ public:
     virtual bool DrawTriangles(uint32_t uiBuffer, const std::vector<unsigned int>& kAttributeSizes,
                                unsigned int uiVertexCount) = 0;
     virtual void SetDepthTest(bool bEnable) = 0;
+    // Source-alpha blending over what the target holds.
+    virtual void SetAlphaBlend(bool bEnable) = 0;
 
     // The pointer the display draws over the window: RGBA8 rows from the
     // top, the hot spot inside it; false when refused.

@@ -464,6 +464,17 @@ public:
             glDisable(GL_DEPTH_TEST);
     }
 
+    void SetAlphaBlend(bool bEnable) override
+    {
+        if (bEnable)
+        {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        else
+            glDisable(GL_BLEND);
+    }
+
 private:
     static GLuint CompileShader(GLenum eKind, const std::string& strSource, std::string& strLog)
     {
