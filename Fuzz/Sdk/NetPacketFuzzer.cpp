@@ -2,8 +2,11 @@
 // a joining peer's session: its plug-ins first, then the session's handling.
 // The first byte picks the receiver and the claimed source (the host, the
 // facilitator or a stranger); the rest is the packet.
+#include "Platform/RakNet/ConnectionGraph.h"
+#include "Platform/RakNet/FullyConnectedMesh.h"
 #include "Platform/RakNet/PluginInterface.h"
 #include "Platform/RakNet/RakPeerInterface.h"
+#include "Platform/RakNet/Router.h"
 #include "Platform/RakNet/StringCompressor.h"
 #include "Sdk/Net/RakNet2/NatPlugins.h"
 #include "Sdk/Net/RakNet2/NetManager.h"
@@ -49,7 +52,7 @@ std::unique_ptr<CFuzzManager> MakeManager(bool bHost)
     return pManager;
 }
 
-// The plug-ins in their order on the peer, then the session.
+// The plug-ins in their order on the peer (every one a session may attach), then the session.
 void Deliver(CFuzzManager& manager, RakNet::Packet& packet)
 {
     CNetManagerRakNet2* pSession = manager.GetSession();
@@ -62,6 +65,9 @@ void Deliver(CFuzzManager& manager, RakNet::Packet& packet)
     {
         vpPlugins.push_back(pSession->GetNatClientPlugin());
     }
+    vpPlugins.push_back(pSession->GetFullyConnectedMesh());
+    vpPlugins.push_back(pSession->GetConnectionGraph());
+    vpPlugins.push_back(pSession->GetRouter());
     vpPlugins.push_back(pSession->GetPlayersPlugin());
     for (RakNet::PluginInterface* pPlugin : vpPlugins)
     {

@@ -20,7 +20,7 @@ bool LoadTexturePixels(Sdk::CFileSystem& fileSystem, const std::string& strFile,
         return false;
     }
     Sdk::CImage kImage;
-    if (!kImage.Load(vucBytes.data(), vucBytes.size()) ||
+    if (!kImage.Load(vucBytes.data(), vucBytes.size(), strFile) ||
         !kImage.CopyPixels(Sdk::CImage::FORMAT_RGBA, kPixels.m_vucRGBA))
     {
         SDK_WARNING("Could not read texture %s: %s", strFile.c_str(), Sdk::CImage::GetLastError().c_str());

@@ -1,8 +1,11 @@
 #include "Platform/Gamebryo/NiAVObject.h"
 
 #include "Platform/Gamebryo/NiArchive.h"
+#include "Platform/Gamebryo/NiLight.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Platform/Gamebryo/NiTimeController.h"
+
+#include <algorithm>
 
 NiImplementRTTI(NiAVObject, NiObjectNET);
 
@@ -58,9 +61,66 @@ void NiAVObject::Update(float fTime, bool bUpdateControllers)
         pkParent->UpdateWorldBound();
 }
 
-void NiAVObject::UpdateProperties() {}
+void NiPropertyState::Apply(const std::vector<NiPropertyPtr>& vspProperties)
+{
+    for (const NiPropertyPtr& spProperty : vspProperties)
+    {
+        const int iType = spProperty ? spProperty->Type() : -1;
+        if (iType >= 0 && iType < NiProperty::MAX_TYPES)
+            m_aspProperties[static_cast<size_t>(iType)] = spProperty;
+    }
+}
 
-void NiAVObject::UpdateEffects() {}
+namespace
+{
+// The object's ancestors, from the root down to its parent.
+std::vector<NiNode*> AncestorsFromRoot(NiNode* pkParent)
+{
+    std::vector<NiNode*> vpkAncestors;
+    for (NiNode* pkNode = pkParent; pkNode; pkNode = pkNode->GetParent())
+        vpkAncestors.push_back(pkNode);
+    return {vpkAncestors.rbegin(), vpkAncestors.rend()};
+}
+
+void AddSwitchedOnEffects(const NiNode& kNode, std::vector<NiDynamicEffectPtr>& vspEffects)
+{
+    for (NiDynamicEffect* pkEffect : kNode.GetEffectList())
+    {
+        if (pkEffect && pkEffect->GetSwitch() &&
+            std::find(vspEffects.begin(), vspEffects.end(), pkEffect) == vspEffects.end())
+            vspEffects.emplace_back(pkEffect);
+    }
+}
+} // namespace
+
+void NiAVObject::UpdateProperties()
+{
+    NiPropertyState kState;
+    for (NiNode* pkAncestor : AncestorsFromRoot(m_pkParent))
+        kState.Apply(pkAncestor->GetProperties());
+    UpdatePropertiesDownward(kState);
+}
+
+void NiAVObject::UpdatePropertiesDownward(const NiPropertyState& kParentState)
+{
+    m_kPropertyState = kParentState;
+    m_kPropertyState.Apply(m_vspProperties);
+}
+
+void NiAVObject::UpdateEffects()
+{
+    std::vector<NiDynamicEffectPtr> vspEffects;
+    for (NiNode* pkAncestor : AncestorsFromRoot(m_pkParent))
+        AddSwitchedOnEffects(*pkAncestor, vspEffects);
+    UpdateEffectsDownward(vspEffects);
+}
+
+void NiAVObject::UpdateEffectsDownward(const std::vector<NiDynamicEffectPtr>& vspParentEffects)
+{
+    m_vspEffectState = vspParentEffects;
+    if (const NiNode* pkNode = NiDynamicCast<NiNode>(this))
+        AddSwitchedOnEffects(*pkNode, m_vspEffectState);
+}
 
 void NiAVObject::UpdateWorldData()
 {

@@ -4,12 +4,31 @@
 #include "Platform/Gamebryo/NiObject.h"
 #include "Platform/Gamebryo/NiProperty.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 class NiNode;
 class NiCullingProcess;
 NiSmartPointer(NiAVObject);
+NiSmartPointer(NiDynamicEffect);
+
+// The properties in force on an object: of each type, the one nearest to the
+// object on its way up to the root.
+class NiPropertyState
+{
+public:
+    NiProperty* GetProperty(int iType) const
+    {
+        return iType >= 0 && iType < NiProperty::MAX_TYPES ? m_aspProperties[static_cast<size_t>(iType)].Get()
+                                                           : nullptr;
+    }
+    // The object's own properties replace those of the same types.
+    void Apply(const std::vector<NiPropertyPtr>& vspProperties);
+
+private:
+    std::array<NiPropertyPtr, NiProperty::MAX_TYPES> m_aspProperties;
+};
 
 // An object placed in the scene graph: local and world transforms, a world
 // bound, flags and properties. Its parent does not hold a count on it from
@@ -77,10 +96,15 @@ public:
     // Runs controllers at that time, then places this object and its subtree
     // in the world and merges their bounds upwards.
     void Update(float fTime, bool bUpdateControllers = true);
-    // Properties and effects in force are gathered during drawing; these
-    // keep their place in the update order the game relies on.
+    // Recompute what is in force on this object and its subtree after
+    // properties or effects were attached, detached or switched; drawing
+    // reads the result, which stays as it is until the next call.
     void UpdateProperties();
     void UpdateEffects();
+    const NiPropertyState& GetPropertyState() const { return m_kPropertyState; }
+    // The effects (lights) switched on at the last UpdateEffects among those
+    // attached to this object's ancestors and, for a node, to itself.
+    const std::vector<NiDynamicEffectPtr>& GetEffectState() const { return m_vspEffectState; }
     // Recomputes the world transform from the parent (or the local one).
     void UpdateWorldData();
 
@@ -101,6 +125,8 @@ protected:
         m_usFlags = static_cast<uint16_t>(b ? (m_usFlags | usMask) : (m_usFlags & ~usMask));
     }
     void RunControllers(float fTime);
+    virtual void UpdatePropertiesDownward(const NiPropertyState& kParentState);
+    virtual void UpdateEffectsDownward(const std::vector<NiDynamicEffectPtr>& vspParentEffects);
 
     NiNode* m_pkParent = nullptr;
     uint16_t m_usFlags = 0x000C;
@@ -108,6 +134,8 @@ protected:
     NiTransform m_kWorld;
     NiBound m_kWorldBound;
     std::vector<NiPropertyPtr> m_vspProperties;
+    NiPropertyState m_kPropertyState;
+    std::vector<NiDynamicEffectPtr> m_vspEffectState;
     // Kept as read so that a saved model keeps it.
     NiObjectPtr m_spCollisionObject;
 };

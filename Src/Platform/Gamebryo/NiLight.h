@@ -29,6 +29,11 @@ public:
     void Stream(NiArchive& kArchive) override;
     void PostLink() override;
 
+protected:
+    // An effect placed in the tree it lights keeps no effects in force: it is
+    // not drawn, and holding itself would keep it alive for ever.
+    void UpdateEffectsDownward(const std::vector<NiDynamicEffectPtr>&) override { m_vspEffectState.clear(); }
+
 private:
     bool m_bSwitch = true;
     std::vector<NiNode*> m_vpkAffectedNodes;

@@ -122,6 +122,26 @@ void NiNode::UpdateDownwardPass(float fTime, bool bUpdateControllers)
     UpdateWorldBound();
 }
 
+void NiNode::UpdatePropertiesDownward(const NiPropertyState& kParentState)
+{
+    NiAVObject::UpdatePropertiesDownward(kParentState);
+    for (const NiAVObjectPtr& spChild : m_vChildren)
+    {
+        if (spChild)
+            spChild->UpdatePropertiesDownward(m_kPropertyState);
+    }
+}
+
+void NiNode::UpdateEffectsDownward(const std::vector<NiDynamicEffectPtr>& vspParentEffects)
+{
+    NiAVObject::UpdateEffectsDownward(vspParentEffects);
+    for (const NiAVObjectPtr& spChild : m_vChildren)
+    {
+        if (spChild)
+            spChild->UpdateEffectsDownward(m_vspEffectState);
+    }
+}
+
 void NiNode::UpdateWorldBound()
 {
     NiBound kBound;

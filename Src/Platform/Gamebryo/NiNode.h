@@ -36,6 +36,8 @@ public:
     void DetachEffect(NiDynamicEffect* pkEffect);
 
     void UpdateDownwardPass(float fTime, bool bUpdateControllers) override;
+    void UpdatePropertiesDownward(const NiPropertyState& kParentState) override;
+    void UpdateEffectsDownward(const std::vector<NiDynamicEffectPtr>& vspParentEffects) override;
     void UpdateWorldBound() override;
     void OnVisible(NiCullingProcess& kCuller) override;
     NiAVObject* GetObjectByName(const std::string& strName) override;

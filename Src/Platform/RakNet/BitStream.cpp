@@ -4,17 +4,16 @@
 
 namespace RakNet
 {
-namespace
-{
-constexpr size_t INITIAL_CAPACITY = 256;
-}
-
 BitStream::BitStream(const unsigned char* pData, unsigned int uiLengthInBytes, bool bCopy)
     : m_uiBitsUsed(uiLengthInBytes * 8u)
 {
     if (bCopy)
     {
-        m_vBytes.assign(pData, pData + uiLengthInBytes);
+        Reserve(uiLengthInBytes);
+        if (uiLengthInBytes > 0)
+        {
+            std::memcpy(m_pBytes, pData, uiLengthInBytes);
+        }
     }
     else
     {
@@ -24,35 +23,59 @@ BitStream::BitStream(const unsigned char* pData, unsigned int uiLengthInBytes, b
 
 void BitStream::Reset()
 {
-    m_vBytes.clear();
     m_pExternal = nullptr;
     m_uiBitsUsed = 0;
     m_uiReadOffset = 0;
 }
 
-void BitStream::PrepareWrite(unsigned int uiBits)
+void BitStream::Reserve(size_t uiBytes)
+{
+    if (uiBytes <= m_uiCapacity)
+    {
+        return;
+    }
+    // Only bytes of this stream's own storage are kept (a received message's are not there yet).
+    const size_t uiKept = std::min<size_t>(GetNumberOfBytesUsed(), m_uiCapacity);
+    const size_t uiCapacity = std::max(uiBytes, m_uiCapacity * 2u);
+    if (m_pBytes == m_acInline)
+    {
+        m_vHeap.resize(uiCapacity);
+        std::memcpy(m_vHeap.data(), m_acInline, uiKept);
+    }
+    else
+    {
+        m_vHeap.resize(uiCapacity);
+    }
+    m_pBytes = m_vHeap.data();
+    m_uiCapacity = uiCapacity;
+}
+
+void BitStream::Grow(unsigned int uiBits)
 {
     if (m_pExternal != nullptr)
     {
-        m_vBytes.assign(m_pExternal, m_pExternal + GetNumberOfBytesUsed());
+        // A received message that is written to: it becomes this stream's own.
+        const unsigned char* pExternal = m_pExternal;
+        const size_t uiUsed = GetNumberOfBytesUsed();
         m_pExternal = nullptr;
-    }
-    const size_t uiNeeded = (size_t(m_uiBitsUsed) + uiBits + 7u) / 8u;
-    if (m_vBytes.size() < uiNeeded)
-    {
-        // Messages are built field by field: one allocation serves most of them.
-        if (m_vBytes.capacity() < uiNeeded)
+        Reserve(uiUsed);
+        if (uiUsed > 0)
         {
-            m_vBytes.reserve(std::max<size_t>({uiNeeded, m_vBytes.capacity() * 2u, INITIAL_CAPACITY}));
+            std::memmove(m_pBytes, pExternal, uiUsed);
         }
-        m_vBytes.resize(uiNeeded, 0);
     }
+    Reserve((size_t(m_uiBitsUsed) + uiBits + 7u) / 8u);
 }
 
 void BitStream::WriteBit(bool bValue)
 {
     PrepareWrite(1);
     unsigned char& byte = WritableData()[m_uiBitsUsed / 8u];
+    if (m_uiBitsUsed % 8u == 0)
+    {
+        // Never sends what the storage held before.
+        byte = 0;
+    }
     const unsigned int uiShift = 7u - m_uiBitsUsed % 8u;
     byte = static_cast<unsigned char>((byte & ~(1u << uiShift)) | (unsigned(bValue) << uiShift));
     ++m_uiBitsUsed;
@@ -88,6 +111,17 @@ void BitStream::Write(const char* pInput, unsigned int uiBytes)
 
 void BitStream::WriteInteger(uint64_t uiValue, size_t uiBytes)
 {
+    if (m_uiBitsUsed % 8u == 0)
+    {
+        PrepareWrite(unsigned(uiBytes * 8u));
+        unsigned char* pOut = WritableData() + m_uiBitsUsed / 8u;
+        for (size_t i = 0; i < uiBytes; ++i)
+        {
+            pOut[i] = static_cast<unsigned char>(uiValue >> (8u * i));
+        }
+        m_uiBitsUsed += unsigned(uiBytes * 8u);
+        return;
+    }
     unsigned char abBytes[8];
     for (size_t i = 0; i < uiBytes; ++i)
     {
@@ -165,6 +199,17 @@ bool BitStream::Read(char* pOutput, unsigned int uiBytes)
 
 bool BitStream::ReadInteger(uint64_t& uiValue, size_t uiBytes)
 {
+    if (m_uiReadOffset % 8u == 0 && uint64_t(GetNumberOfUnreadBits()) >= uint64_t(uiBytes) * 8u)
+    {
+        const unsigned char* pIn = GetData() + m_uiReadOffset / 8u;
+        uiValue = 0;
+        for (size_t i = 0; i < uiBytes; ++i)
+        {
+            uiValue |= uint64_t(pIn[i]) << (8u * i);
+        }
+        m_uiReadOffset += unsigned(uiBytes * 8u);
+        return true;
+    }
     unsigned char abBytes[8];
     if (!Read(reinterpret_cast<char*>(abBytes), unsigned(uiBytes)))
     {

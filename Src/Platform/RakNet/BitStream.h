@@ -67,15 +67,32 @@ public:
     unsigned int GetNumberOfBitsUsed() const { return m_uiBitsUsed; }
     unsigned int GetNumberOfBytesUsed() const { return (m_uiBitsUsed + 7u) / 8u; }
     unsigned int GetNumberOfUnreadBits() const { return m_uiBitsUsed - m_uiReadOffset; }
-    const unsigned char* GetData() const { return m_pExternal != nullptr ? m_pExternal : m_vBytes.data(); }
+    const unsigned char* GetData() const { return m_pExternal != nullptr ? m_pExternal : m_pBytes; }
 
 private:
+    // Messages up to this size are built without touching the heap.
+    static constexpr size_t INLINE_BYTES = 256;
+
     void WriteInteger(uint64_t uiValue, size_t uiBytes);
     bool ReadInteger(uint64_t& uiValue, size_t uiBytes);
-    void PrepareWrite(unsigned int uiBits);
-    unsigned char* WritableData() { return m_vBytes.data(); }
+    // Room for uiBits more bits in this stream's own storage. Bytes are not
+    // cleared: whole-byte writes fill them, and a bit write starting a byte clears it.
+    void PrepareWrite(unsigned int uiBits)
+    {
+        if (m_pExternal != nullptr || (size_t(m_uiBitsUsed) + uiBits + 7u) / 8u > m_uiCapacity)
+        {
+            Grow(uiBits);
+        }
+    }
+    void Grow(unsigned int uiBits);
+    // Room for uiBytes at least, keeping the bytes used.
+    void Reserve(size_t uiBytes);
+    unsigned char* WritableData() { return m_pBytes; }
 
-    std::vector<unsigned char> m_vBytes;
+    unsigned char m_acInline[INLINE_BYTES];
+    std::vector<unsigned char> m_vHeap;
+    unsigned char* m_pBytes = m_acInline;
+    size_t m_uiCapacity = INLINE_BYTES;
     const unsigned char* m_pExternal = nullptr;
     unsigned int m_uiBitsUsed = 0;
     unsigned int m_uiReadOffset = 0;

@@ -17,6 +17,12 @@ enum DefaultMessageIDTypes : unsigned char
     ID_NAT_PUNCHTHROUGH_REQUEST = 70,
     ID_NAT_CONNECT_AT = 71,
     ID_NAT_TARGET_NOT_CONNECTED = 72,
+    // A fully connected group: the systems a newcomer should also connect to.
+    ID_MESH_GROUP = 73,
+    // The systems the sender is connected to, replacing what it told before.
+    ID_CONNECTION_GRAPH_UPDATE = 74,
+    // A message on its way through other systems to one that is not connected to the sender.
+    ID_ROUTED_MESSAGE = 75,
     ID_USER_PACKET_ENUM = 83
 };
 } // namespace RakNet

@@ -4,6 +4,8 @@
 #include "Platform/RakNet/MessageIdentifiers.h"
 #include "Platform/RakNet/RakPeerInterface.h"
 
+#include <algorithm>
+
 namespace RakNet
 {
 namespace
@@ -38,10 +40,29 @@ bool NatPunchthrough::Connect(const char* szDestination, unsigned short usRemote
     {
         return false;
     }
+    if (m_facilitator != facilitator)
+    {
+        // Exchanges begun through another facilitator will not be answered any more.
+        m_vPendingTargets.clear();
+    }
     m_facilitator = facilitator;
-    m_pendingTarget = destination;
+    if (!IsWaitingForFacilitator(destination))
+    {
+        m_vPendingTargets.push_back(destination);
+    }
     SendAddressMessage(m_pNatPeer, ID_NAT_PUNCHTHROUGH_REQUEST, destination, facilitator);
     return true;
+}
+
+bool NatPunchthrough::IsWaitingForFacilitator(const SystemAddress& destination) const
+{
+    return std::find(m_vPendingTargets.begin(), m_vPendingTargets.end(), destination) != m_vPendingTargets.end();
+}
+
+void NatPunchthrough::CancelConnect(const SystemAddress& destination)
+{
+    m_vPendingTargets.erase(std::remove(m_vPendingTargets.begin(), m_vPendingTargets.end(), destination),
+                            m_vPendingTargets.end());
 }
 
 void NatPunchthrough::OnAttach(RakPeerInterface* pPeer)
@@ -53,7 +74,7 @@ void NatPunchthrough::OnDetach(RakPeerInterface*)
 {
     m_pNatPeer = nullptr;
     m_facilitator = UNASSIGNED_SYSTEM_ADDRESS;
-    m_pendingTarget = UNASSIGNED_SYSTEM_ADDRESS;
+    m_vPendingTargets.clear();
 }
 
 PluginReceiveResult NatPunchthrough::OnReceive(RakPeerInterface* pPeer, Packet* pPacket)
@@ -70,16 +91,6 @@ PluginReceiveResult NatPunchthrough::OnReceive(RakPeerInterface* pPeer, Packet* 
         return OnConnectAt(pPeer, pPacket);
     case ID_NAT_TARGET_NOT_CONNECTED:
         return OnTargetNotConnected(pPacket);
-    case ID_DISCONNECTION_NOTIFICATION:
-    case ID_CONNECTION_LOST:
-        if (pPacket->systemAddress == m_facilitator && m_pendingTarget != UNASSIGNED_SYSTEM_ADDRESS)
-        {
-            // The facilitator went away in the middle: the attempt has failed.
-            const SystemAddress target = m_pendingTarget;
-            m_pendingTarget = UNASSIGNED_SYSTEM_ADDRESS;
-            pPeer->CloseConnection(target, false);
-        }
-        return RR_CONTINUE_PROCESSING;
     default:
         return RR_CONTINUE_PROCESSING;
     }
@@ -114,36 +125,36 @@ PluginReceiveResult NatPunchthrough::OnConnectAt(RakPeerInterface* pPeer, Packet
     {
         pPeer->SendUnconnected(nullptr, 0, other);
     }
-    if (other != m_pendingTarget)
+    if (!IsWaitingForFacilitator(other))
     {
         return RR_STOP_PROCESSING_AND_DEALLOCATE;
     }
-    m_pendingTarget = UNASSIGNED_SYSTEM_ADDRESS;
     if (pPeer->Connect(other.ToString(false).c_str(), other.port, nullptr, 0))
     {
+        CancelConnect(other);
         return RR_STOP_PROCESSING_AND_DEALLOCATE;
     }
-    m_pendingTarget = other;
-    return FailPending(pPacket);
+    return FailPending(pPacket, other);
 }
 
 PluginReceiveResult NatPunchthrough::OnTargetNotConnected(Packet* pPacket)
 {
     SystemAddress target;
-    if (pPacket->systemAddress != m_facilitator || !ReadAddressMessage(pPacket, target) || target != m_pendingTarget)
+    if (pPacket->systemAddress != m_facilitator || !ReadAddressMessage(pPacket, target) ||
+        !IsWaitingForFacilitator(target))
     {
         return RR_STOP_PROCESSING_AND_DEALLOCATE;
     }
-    return FailPending(pPacket);
+    return FailPending(pPacket, target);
 }
 
-PluginReceiveResult NatPunchthrough::FailPending(Packet* pPacket)
+PluginReceiveResult NatPunchthrough::FailPending(Packet* pPacket, const SystemAddress& destination)
 {
+    CancelConnect(destination);
     pPacket->data[0] = ID_CONNECTION_ATTEMPT_FAILED;
     pPacket->length = 1;
     pPacket->bitSize = 8;
-    pPacket->systemAddress = m_pendingTarget;
-    m_pendingTarget = UNASSIGNED_SYSTEM_ADDRESS;
+    pPacket->systemAddress = destination;
     return RR_CONTINUE_PROCESSING;
 }
 } // namespace RakNet

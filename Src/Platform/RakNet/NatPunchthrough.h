@@ -2,6 +2,8 @@
 
 #include "Platform/RakNet/PluginInterface.h"
 
+#include <vector>
+
 namespace RakNet
 {
 // Punch-through: a peer asks a facilitator it is connected to for a system
@@ -23,6 +25,12 @@ public:
     // The facilitator whose instructions this peer follows when another
     // peer wants to reach it; unassigned forgets it.
     void SetFacilitator(SystemAddress facilitator) { m_facilitator = facilitator; }
+    // Whether an exchange started by Connect for that destination still waits
+    // for the facilitator's instructions (a lost facilitator never sends them);
+    // once they arrive the connection attempt has its own time-out.
+    bool IsWaitingForFacilitator(const SystemAddress& destination) const;
+    // Gives the exchange up: later instructions for it are ignored.
+    void CancelConnect(const SystemAddress& destination);
     SystemAddress GetFacilitator() const { return m_facilitator; }
 
     void OnAttach(RakPeerInterface* pPeer) override;
@@ -33,12 +41,13 @@ private:
     PluginReceiveResult OnPunchRequest(RakPeerInterface* pPeer, Packet* pPacket);
     PluginReceiveResult OnConnectAt(RakPeerInterface* pPeer, Packet* pPacket);
     PluginReceiveResult OnTargetNotConnected(Packet* pPacket);
-    // Turns the packet into the failure of the attempt to reach the pending target.
-    PluginReceiveResult FailPending(Packet* pPacket);
+    // Turns the packet into the failure of the attempt to reach that pending destination.
+    PluginReceiveResult FailPending(Packet* pPacket, const SystemAddress& destination);
 
     RakPeerInterface* m_pNatPeer = nullptr;
     bool m_bFacilitate = false;
     SystemAddress m_facilitator;
-    SystemAddress m_pendingTarget;
+    // Exchanges under way: several systems may be reached at once (a mesh).
+    std::vector<SystemAddress> m_vPendingTargets;
 };
 } // namespace RakNet

@@ -42,7 +42,13 @@ constexpr RakNetTime PING_INTERVAL_MS = 1000;
 constexpr size_t PING_SAMPLES = 5;
 constexpr size_t SPARE_ENET_PEERS = 4;
 constexpr size_t EVENTS_PER_PUMP = 4096;
+constexpr size_t SPARE_PACKET_BLOCKS = 256;
 constexpr unsigned int MAX_UNCONNECTED_PAYLOAD = 1200;
+// The largest message a connection carries either way. The largest messages
+// of the match are a full data payload (64 KiB) and the list of a session's
+// players; ENet's own bound (32 MiB) would let any connected system make this
+// peer gather that much for one message.
+constexpr size_t MAX_MESSAGE_BYTES = 256 * 1024;
 
 // Datagrams outside any connection begin with these bytes. Their first two
 // would claim ENet compression from a peer id no host hands out, so ENet
@@ -96,17 +102,6 @@ struct CPacketBlock : Packet
         }
     }
 };
-
-Packet* AdoptPacket(const SystemAddress& source, ENetPacket* pENetPacket)
-{
-    auto* pBlock = new CPacketBlock;
-    pBlock->pENetPacket = pENetPacket;
-    pBlock->systemAddress = source;
-    pBlock->length = unsigned(pENetPacket->dataLength);
-    pBlock->bitSize = unsigned(pENetPacket->dataLength * 8u);
-    pBlock->data = pENetPacket->data;
-    return pBlock;
-}
 
 Packet* MakePacket(const SystemAddress& source, const unsigned char* pData, size_t uiLength)
 {
@@ -361,6 +356,9 @@ public:
         BitStream stream;
         stream.Write(GetTime());
         stream.Write(static_cast<unsigned char>(bOnlyReplyOnAcceptingConnections ? 1 : 0));
+        // Room for the longest answer: a pong is never larger than its ping.
+        const std::vector<unsigned char> vPadding(MAX_UNCONNECTED_PAYLOAD - 1, 0);
+        stream.Write(reinterpret_cast<const char*>(vPadding.data()), unsigned(vPadding.size()));
         SendUnconnectedMessage(uiConnectionSocketIndex, target, UNCONNECTED_PING, stream.GetData(),
                                stream.GetNumberOfBytesUsed());
     }
@@ -386,7 +384,7 @@ public:
     bool Send(const char* pData, int iLength, PacketPriority, PacketReliability reliability, char cOrderingChannel,
               SystemAddress target, bool bBroadcast) override
     {
-        if (!IsActive() || pData == nullptr || iLength <= 0)
+        if (!IsActive() || pData == nullptr || iLength <= 0 || size_t(iLength) > MAX_MESSAGE_BYTES)
         {
             return false;
         }
@@ -410,26 +408,45 @@ public:
             ucChannel = OrderingChannel(cOrderingChannel);
             break;
         }
-        auto isAddressed = [&](const CRemote& remote) {
-            return (bBroadcast ? remote.address != target : remote.address == target) &&
-                   remote.eState == CRemote::CONNECTED;
-        };
+        if (!bBroadcast)
+        {
+            // One system: the common case, without walking the connections twice.
+            CRemote* pRemote = FindRemote(target);
+            if (pRemote == nullptr || pRemote->eState != CRemote::CONNECTED)
+            {
+                return false;
+            }
+            ENetPacket* pPacket = enet_packet_create(pData, size_t(iLength), uiFlags);
+            if (pPacket == nullptr)
+            {
+                return false;
+            }
+            if (enet_peer_send(pRemote->pPeer, ucChannel, pPacket) != 0)
+            {
+                enet_packet_destroy(pPacket);
+                return false;
+            }
+            ++pRemote->statistics.messagesSent;
+            pRemote->statistics.bytesSent += unsigned(iLength);
+            return true;
+        }
+        // Every connection but target's.
+        auto isAddressed = [&](const CRemote& remote)
+        { return remote.address != target && remote.eState == CRemote::CONNECTED; };
         if (std::none_of(m_vpRemotes.begin(), m_vpRemotes.end(),
                          [&](const std::unique_ptr<CRemote>& pRemote) { return isAddressed(*pRemote); }))
         {
-            return bBroadcast;
+            return true;
         }
         ENetPacket* pPacket = enet_packet_create(pData, size_t(iLength), uiFlags);
         if (pPacket == nullptr)
         {
             return false;
         }
-        bool bSent = false;
         for (auto& pRemote : m_vpRemotes)
         {
             if (isAddressed(*pRemote) && enet_peer_send(pRemote->pPeer, ucChannel, pPacket) == 0)
             {
-                bSent = true;
                 ++pRemote->statistics.messagesSent;
                 pRemote->statistics.bytesSent += unsigned(iLength);
             }
@@ -438,7 +455,7 @@ public:
         {
             enet_packet_destroy(pPacket);
         }
-        return bSent || bBroadcast;
+        return true;
     }
 
     bool Send(const BitStream* pBitStream, PacketPriority priority, PacketReliability reliability,
@@ -452,6 +469,13 @@ public:
     {
         if (!HasReleasablePacket())
         {
+            if (m_bDelivering)
+            {
+                // The caller's loop has taken what the last service brought:
+                // it ends here, and its next call services the network again.
+                m_bDelivering = false;
+                return nullptr;
+            }
             Pump();
         }
         while (HasReleasablePacket())
@@ -460,13 +484,35 @@ public:
             m_dIncoming.pop_front();
             if (PassThroughPlugins(pPacket))
             {
+                m_bDelivering = true;
                 return pPacket;
             }
         }
+        m_bDelivering = false;
         return nullptr;
     }
 
-    void DeallocatePacket(Packet* pPacket) override { delete static_cast<CPacketBlock*>(pPacket); }
+    void DeallocatePacket(Packet* pPacket) override
+    {
+        auto* pBlock = static_cast<CPacketBlock*>(pPacket);
+        if (pBlock == nullptr)
+        {
+            return;
+        }
+        // Blocks that only held an ENet packet serve the next ones: most
+        // packets are messages, and this spares an allocation for each.
+        if (pBlock->vBytes.capacity() == 0 && m_vpSpareBlocks.size() < SPARE_PACKET_BLOCKS)
+        {
+            if (pBlock->pENetPacket != nullptr)
+            {
+                enet_packet_destroy(pBlock->pENetPacket);
+                pBlock->pENetPacket = nullptr;
+            }
+            m_vpSpareBlocks.emplace_back(pBlock);
+            return;
+        }
+        delete pBlock;
+    }
 
     SystemAddress GetInternalID(SystemAddress) const override { return m_internalID; }
 
@@ -645,6 +691,7 @@ private:
             enet_host_create(&address, size_t(m_usMaxConnections) + SPARE_ENET_PEERS, CHANNEL_COUNT, 0, 0);
         if (pHost != nullptr)
         {
+            pHost->maximumPacketSize = MAX_MESSAGE_BYTES;
             pHost->intercept = &RakPeer::Intercept;
             if (m_uiOutgoingBandwidth > 0)
             {
@@ -893,6 +940,27 @@ private:
         }
     }
 
+    // A packet that keeps the ENet packet it arrived in (its bytes are not copied).
+    Packet* AdoptPacket(const SystemAddress& source, ENetPacket* pENetPacket)
+    {
+        std::unique_ptr<CPacketBlock> pBlock;
+        if (!m_vpSpareBlocks.empty())
+        {
+            pBlock = std::move(m_vpSpareBlocks.back());
+            m_vpSpareBlocks.pop_back();
+        }
+        else
+        {
+            pBlock = std::make_unique<CPacketBlock>();
+        }
+        pBlock->pENetPacket = pENetPacket;
+        pBlock->systemAddress = source;
+        pBlock->length = unsigned(pENetPacket->dataLength);
+        pBlock->bitSize = unsigned(pENetPacket->dataLength * 8u);
+        pBlock->data = pENetPacket->data;
+        return pBlock.release();
+    }
+
     // Takes the ENet packet over.
     void HandleData(CRemote& remote, ENetPacket* pENetPacket)
     {
@@ -1099,6 +1167,11 @@ private:
             BitStream pong;
             pong.Write(time);
             pong.Write(m_vOfflinePingResponse.data(), unsigned(m_vOfflinePingResponse.size()));
+            // The ping's source is unverified: never answer with more than it sent.
+            if (pong.GetNumberOfBytesUsed() > uiLength - 1)
+            {
+                return;
+            }
             SendUnconnectedMessage(t_uiServicingSocket, source, UNCONNECTED_PONG, pong.GetData(),
                                    pong.GetNumberOfBytesUsed());
             return;
@@ -1131,6 +1204,9 @@ private:
     unsigned short m_usExtraPingVariance = 0;
     enet_uint32 m_uiOutgoingBandwidth = 0;
     std::minstd_rand m_random{20260101u};
+    // A packet was handed out since the network was last serviced.
+    bool m_bDelivering = false;
+    std::vector<std::unique_ptr<CPacketBlock>> m_vpSpareBlocks;
 };
 } // namespace
 

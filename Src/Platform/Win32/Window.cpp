@@ -152,6 +152,14 @@ CWindowRecord* FindWindowRecord(HWND window)
     return nullptr;
 }
 
+void ForEachWindowRecord(const std::function<void(const CWindowRecord&)>& fnVisit)
+{
+    for (const auto& record : Windows())
+    {
+        fnVisit(*record);
+    }
+}
+
 HWND FindWindowBySdlId(Uint32 sdlId)
 {
     for (const auto& record : Windows())

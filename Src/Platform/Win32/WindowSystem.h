@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 namespace Platform
@@ -27,6 +28,8 @@ struct CWindowRecord
 
 // The record of a live window, or null for a handle that names none.
 CWindowRecord* FindWindowRecord(HWND window);
+// Calls the function with every live window's record, in creation order.
+void ForEachWindowRecord(const std::function<void(const CWindowRecord&)>& fnVisit);
 // The live window shown by the SDL window with this id, or null.
 HWND FindWindowBySdlId(Uint32 sdlId);
 

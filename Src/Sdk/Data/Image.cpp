@@ -252,36 +252,59 @@ bool CImage::Save(const CPath& path)
     return Save(path, FORMAT_NONE, DEFAULT_JPEG_QUALITY);
 }
 
-bool CImage::Load(const void* pData, std::size_t uiSize)
+bool CImage::Load(const void* pData, std::size_t uiSize, const std::string& strNameHint)
 {
     if (!Bind())
     {
         return false;
     }
-    std::string strError;
     if (pData == nullptr || uiSize == 0 || uiSize > UINT32_MAX)
     {
-        strError = "Error while loading image (no bytes)";
+        return FinishLoad(false, "Error while loading image", "no bytes");
+    }
+    // Some formats (TGA) have no mark of their own: the name's extension
+    // tells them, and the content is tried when it does not fit.
+    const ILenum eHinted = strNameHint.empty() ? IL_TYPE_UNKNOWN : ilTypeFromExt(strNameHint.c_str());
+    bool bLoaded = eHinted != IL_TYPE_UNKNOWN && ilLoadL(eHinted, pData, static_cast<ILuint>(uiSize)) == IL_TRUE;
+    if (!bLoaded)
+    {
+        while (ilGetError() != IL_NO_ERROR)
+        {
+        }
+        bLoaded = ilLoadL(IL_TYPE_UNKNOWN, pData, static_cast<ILuint>(uiSize)) == IL_TRUE;
+    }
+    return FinishLoad(bLoaded, "Error while loading image");
+}
+
+bool CImage::Load(const CPath& path)
+{
+    if (!Bind())
+    {
+        return false;
+    }
+    // The extension tells the format: some (TGA) have no mark of their own.
+    const bool bLoaded = ilLoadImage(path.ToString().c_str()) == IL_TRUE;
+    return FinishLoad(bLoaded, "Error while loading image from " + path.ToString());
+}
+
+bool CImage::FinishLoad(bool bLoaded, const std::string& strContext, const char* szWhyNot)
+{
+    std::string strError;
+    if (!CheckError(strContext))
+    {
+        strError = LastError();
+    }
+    else if (!bLoaded)
+    {
+        strError = strContext + " (" + szWhyNot + ")";
     }
     else
     {
-        const bool bLoaded = ilLoadL(IL_TYPE_UNKNOWN, pData, static_cast<ILuint>(uiSize)) == IL_TRUE;
-        if (!CheckError("Error while loading image"))
+        const uint64_t uiBytes = uint64_t{GetWidth()} * GetHeight() * ImageInteger(IL_IMAGE_DEPTH) * 4;
+        if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
         {
-            strError = LastError();
-        }
-        else if (!bLoaded)
-        {
-            strError = "Error while loading image (unknown format)";
-        }
-        else
-        {
-            const uint64_t uiBytes = uint64_t{GetWidth()} * GetHeight() * ImageInteger(IL_IMAGE_DEPTH) * 4;
-            if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
-            {
-                strError = Format("Error while loading image (%ux%u is too large)", GetWidth(), GetHeight());
-                SDK_WARNING("%s", strError.c_str());
-            }
+            strError = Format("%s (%ux%u is too large)", strContext.c_str(), GetWidth(), GetHeight());
+            SDK_WARNING("%s", strError.c_str());
         }
     }
     if (strError.empty())
@@ -341,31 +364,6 @@ bool CImage::CopyBoundPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) c
                              vucPixels.begin() + static_cast<std::ptrdiff_t>((uiTop + 1) * uiRow),
                              vucPixels.begin() + static_cast<std::ptrdiff_t>(uiBottom * uiRow));
         }
-    }
-    return true;
-}
-
-bool CImage::Load(const CPath& path)
-{
-    if (!Bind())
-    {
-        return false;
-    }
-    // The extension tells the format: some (TGA) have no mark of their own.
-    const bool bLoaded = ilLoadImage(path.ToString().c_str()) == IL_TRUE;
-    if (!CheckError("Error while loading image from " + path.ToString()) || !bLoaded)
-    {
-        Release();
-        Init();
-        return false;
-    }
-    const uint64_t uiBytes = uint64_t{GetWidth()} * GetHeight() * ImageInteger(IL_IMAGE_DEPTH) * 4;
-    if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
-    {
-        LastError() = Format("Error while loading image (%ux%u is too large)", GetWidth(), GetHeight());
-        Release();
-        Init();
-        return false;
     }
     return true;
 }

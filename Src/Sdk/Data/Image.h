@@ -54,9 +54,10 @@ public:
     bool Save(const CPath& path);
 
     // Replaces the image with the one encoded in the bytes (any file format
-    // DevIL reads, told by its content); false, with the image left empty,
-    // for bytes it cannot read or an image too large.
-    bool Load(const void* pData, std::size_t uiSize);
+    // DevIL reads, told by the extension of the name hint, else by the
+    // content); false, with the image left empty, for bytes it cannot read or
+    // an image too large.
+    bool Load(const void* pData, std::size_t uiSize, const std::string& strNameHint = std::string());
     uint32_t GetWidth() const;
     uint32_t GetHeight() const;
     // The first layer's pixels, one byte per channel in the given
@@ -83,6 +84,8 @@ public:
 
 private:
     bool Bind() const;
+    // Checks a load just made; an image that failed is replaced by an empty one.
+    bool FinishLoad(bool bLoaded, const std::string& strContext, const char* szWhyNot = "unknown format");
     // CopyPixels of the level bound now.
     bool CopyBoundPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const;
 

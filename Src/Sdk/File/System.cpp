@@ -225,6 +225,16 @@ bool CFileSystem::SaveFile(const CPath& name, const void* pData, std::size_t uiS
     return false;
 }
 
+bool CFileSystem::RemoveFile(const CPath& name) const
+{
+    for (const CPath& candidate : Candidates(name))
+    {
+        if (!candidate.IsEmpty() && Sdk::Exists(candidate) && !Sdk::IsDirectory(candidate))
+            return Remove(candidate);
+    }
+    return false;
+}
+
 bool CFileSystem::Exists(const CPath& name)
 {
     return LoadFile(name, FILE_READ, 1) != nullptr;

@@ -93,6 +93,9 @@ public:
     std::unique_ptr<CFileBase> LoadFile(const CPath& name, std::uint32_t uiMode, const char* szModeText,
                                         std::uint32_t uiBufferSize);
     bool Exists(const CPath& name);
+    // Removes the file on disk that a load of the name would open first
+    // (archives are left alone); false when none was there.
+    bool RemoveFile(const CPath& name) const;
     // Replaces the whole file at the first candidate whose folder exists, so
     // that on any failure the old file stays as it was: false, with a warning.
     bool SaveFile(const CPath& name, const void* pData, std::size_t uiSize);

@@ -420,6 +420,16 @@ double CScript::GetArgNumber(int iArg) const
     return static_cast<double>(lua_tonumber(m_pState, iArg + 1));
 }
 
+int CScript::PushString(const std::string& strText)
+{
+    if (!m_pState)
+    {
+        return 0;
+    }
+    lua_pushlstring(m_pState, strText.data(), strText.size());
+    return 1;
+}
+
 std::string CScript::PopArgString(int iArg)
 {
     if (iArg < 0 || iArg >= GetNbArgs())

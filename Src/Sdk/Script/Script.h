@@ -87,6 +87,10 @@ public:
         }
     }
 
+    // Pushes a text as a result of the running native function; answers the
+    // number of results pushed, for the function to return.
+    int PushString(const std::string& strText);
+
     bool RunString(const std::string& strText);
     // Turns a Lua status into the last error text; true only for success.
     bool SetError(int iStatus);

@@ -22,7 +22,9 @@
 #include "Thalk/App/Product.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
+#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gfx/Renderer.h"
+#include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/Sound/SoundManager.h"
 #include "Thalk/UserData/UserData.h"
@@ -75,6 +77,7 @@ CGame::CGame()
 CGame::~CGame()
 {
     ForgetGameCenter();
+    CLocalisationManager::DestroyInstance();
 }
 
 // The data cache and the game-center client's view of this game end with it.
@@ -139,13 +142,19 @@ bool CGame::Init()
     return m_bStarted;
 }
 
-// The steps after the systems: script switches, the language check and the
-// profile of the start-up.
+// The steps after the systems: the data cache, the gameplay parameters, script
+// switches, the language check, the localised texts and the profile of the
+// start-up.
 bool CGame::FinishInit()
 {
     DataInfoManager::GetInstance();
+    m_pGamePlayParameters = std::make_unique<CGamePlayParameters>();
+    if (!m_pGamePlayParameters->Load())
+        return false;
     ApplyScriptFlags();
     CheckLanguage();
+    if (m_pUserData && m_pUserData->GetOptions())
+        CLocalisationManager::Load(m_pUserData->GetOptions()->GetLanguage(), GetFileSystem());
     if (m_pProfiler)
         m_pProfiler->Report(GetLog(), "Init");
     return true;
@@ -192,10 +201,14 @@ void CGame::Release()
     // The actor store frees no actor: the tree goes here, states first.
     ReleaseActors();
     ForgetGameCenter();
+    CLocalisationManager::DestroyInstance();
     Sdk::CLog::Printf(GetLog(), "Release system : User-Data");
     ReleaseUserData();
     Sdk::CLog::Printf(GetLog(), "Exit");
     CloseLogs();
+    // The Lua host keeps its temporary file in the file system released next;
+    // a normal end runs no shutdown script.
+    m_pGameScript.reset();
     m_pProfiler.reset();
     Sdk::CGame::Release();
 }
@@ -281,19 +294,6 @@ bool CGame::CompactMemory()
             pHeap->Compact();
     }
     return true;
-}
-
-// Asked once, the reload waits for the next input update; asked again from
-// there, it runs. No input context exists yet, so the run only reloads the
-// configuration and reads the bindings document.
-bool CGame::LoadInputContexts()
-{
-    if (!m_bReloadInputContexts)
-    {
-        m_bReloadInputContexts = true;
-        return false;
-    }
-    return ReloadGameConfig();
 }
 
 // Options of the parsed command line: the kit's parser reads the heap choice

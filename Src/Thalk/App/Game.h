@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Sdk/App/Game.h"
+#include "Sdk/Common/Signal.h"
 #include "Sdk/Math/Random.h"
+#include "Sdk/Utility/Any.h"
 #include "Thalk/App/GameSystem.h"
 
 #include <cstdint>
@@ -13,6 +15,7 @@ namespace Sdk
 {
 class CDataTree;
 class CFileSystem;
+class CInputContext;
 class CInputKey;
 class CLog;
 class CTimeSourceQueue;
@@ -27,6 +30,7 @@ class CCmdLine;
 class CGameCenter;
 class CGameCenterLink;
 class CGameInputs;
+class CGamePlayParameters;
 class CGameScript;
 class CGameSound;
 class CLog;
@@ -140,6 +144,9 @@ public:
     // Release as after any other stop.
     void EndRun() { Sdk::CGame::RequestExit(); }
     void ClearExitRequest() { m_bExitRequested = false; }
+    // A run that only rewrote the level files ends here with exit code 0,
+    // its log written through.
+    [[noreturn]] void EndLevelConversion();
     bool IsInactive() const { return m_bInactive; }
     bool IsGameStarting() const { return m_bGameStarting; }
     void SetGameStarting(bool bStarting) { m_bGameStarting = bStarting; }
@@ -153,6 +160,12 @@ public:
     bool CompactMemory();
     void OnAltF4() { m_bExitRequested = true; }
     bool LoadInputContexts();
+    // Input contexts by name, without regard to case: false for an unknown
+    // name; deactivating one that is not active answers false too.
+    bool ActivateInputContext(const std::string& strName);
+    bool DeactivateInputContext(const std::string& strName);
+    void AddActiveInputContext(Sdk::CInputContext* pContext);
+    bool RemoveActiveInputContext(Sdk::CInputContext* pContext);
     // The "Inputs" system: input manager, devices and contexts; null outside it.
     CGameInputs* GetInputs() const { return m_pInputs.get(); }
     void OnChar(unsigned uiCode) override;
@@ -160,12 +173,17 @@ public:
     bool Resize(int iWidth, int iHeight) override;
     // The handler of the "ALTF4" command.
     void OnQuitCommand(Sdk::CInputKey* pKey);
+    // "Debug" switches the debug flag and the "Debug" input context,
+    // "DebugRandom" the random-draw logging.
+    void OnScriptVariableChanged(const std::string& strName, const Sdk::CAny& value);
 
     Sdk::CFileSystem* GetUserFS() const { return m_pUserFS.get(); }
     CCmdLine* GetGameCmdLine() const { return m_pCmdLine.get(); }
     CGameScript* GetGameScript() const { return m_pGameScript.get(); }
     CUserData* GetUserData() const { return m_pUserData.get(); }
     CProduct* GetProduct() const { return m_pProduct.get(); }
+    // The settings of the game to create or play; null before Init loads them.
+    CGamePlayParameters* GetGamePlayParameters() const { return m_pGamePlayParameters.get(); }
     CRenderer* GetRenderer() const { return m_pRenderer.get(); }
     // Null when the game has no sound manager.
     CSoundManager* GetSoundManager() const { return m_pSoundManager.get(); }
@@ -178,6 +196,8 @@ public:
     bool IsRandomDebug() const { return m_bRandomDebug; }
     const std::vector<std::unique_ptr<CGameSystem>>& GetSystems() const { return m_vpSystems; }
     const std::string& GetCaption() const { return m_strCaption; }
+    // The display gamma the "Window properties" system set; 0 for none.
+    float GetDisplayGamma() const { return m_fDisplayGamma; }
     std::uint32_t GetCustomStepMs() const { return m_uiCustomStepMs; }
     Sdk::CTimeSourceQueue* GetCustomTimeSource() const { return m_pCustomSource.get(); }
     int GetRunCount() const { return m_iRunCount; }
@@ -289,6 +309,8 @@ private:
     std::unique_ptr<Sdk::CFileSystem> m_pUserFS;
     std::unique_ptr<CCmdLine> m_pCmdLine;
     std::unique_ptr<CGameScript> m_pGameScript;
+    Sdk::CSlot2<void, const std::string&, const Sdk::CAny&> m_scriptVariableSlot{
+        Sdk::CFunction<void(const std::string&, const Sdk::CAny&)>::Bind<&CGame::OnScriptVariableChanged>(this)};
     std::unique_ptr<CUserData> m_pUserData;
     std::unique_ptr<CProduct> m_pProduct;
     std::unique_ptr<std::vector<std::string>> m_pLanguages;
@@ -306,9 +328,11 @@ private:
     std::unique_ptr<CRandomEventHandler> m_pRandomHandler;
     std::unique_ptr<Sdk::CTimeSourceQueue> m_pCustomSource;
     std::unique_ptr<Sdk::CProfiler> m_pProfiler;
+    std::unique_ptr<CGamePlayParameters> m_pGamePlayParameters;
     std::vector<float> m_vfTimeScales;
     std::string m_strCaption;
     std::string m_strLanguage;
+    float m_fDisplayGamma = 0.0f;
     std::uint32_t m_uiStepMs = DEFAULT_STEP_MS;
     std::uint32_t m_uiDefaultStepMs = DEFAULT_STEP_MS;
     std::uint32_t m_uiCustomStepMs = DEFAULT_CUSTOM_STEP_MS;

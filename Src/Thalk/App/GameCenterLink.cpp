@@ -1,10 +1,14 @@
 #include "Thalk/App/GameCenterLink.h"
 
+#include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameScript.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/MarrakLocalisation/LocalisationManager.h"
+#include "Thalk/Net/NetManager.h"
 
 #include "Sdk/Common/Log.h"
 
@@ -27,6 +31,30 @@ Sdk::CActor* CGameCenterLink::GetMatchActor() const
     return pRoot ? pRoot->GetMatch() : nullptr;
 }
 
+void CGameCenterLink::OnMatchHostLost()
+{
+    const CActorGame* pRoot = m_game.GetActor();
+    CActorMatch* pMatch = pRoot ? pRoot->GetMatch() : nullptr;
+    if (pMatch == nullptr || !pMatch->IsLocalPlayerId())
+        return;
+    DataInfoManager::GetInstance()->OnHostDisconnected();
+    const CNetManager* pNet = m_game.GetNetManager();
+    if (pNet != nullptr && pNet->IsDesynchronized())
+        m_game.SetTimeChannelPaused(false, 0);
+    pMatch->OnMatchEnd();
+}
+
+bool CGameCenterLink::IsConvertingLevels() const
+{
+    const CCmdLine* pCmdLine = m_game.GetGameCmdLine();
+    return pCmdLine != nullptr && pCmdLine->m_criptLevelXml.IsSet();
+}
+
+void CGameCenterLink::EndLevelConversion()
+{
+    m_game.EndLevelConversion();
+}
+
 CGameCenter* CGameCenterLink::GetGameCenter() const
 {
     return m_game.GetGameCenter();
@@ -42,6 +70,16 @@ std::string CGameCenterLink::GetScriptString(const std::string& strName, const s
 {
     const CGameScript* pScript = m_game.GetGameScript();
     return pScript ? pScript->GetVariableString(strName, strDefault) : strDefault;
+}
+
+std::string CGameCenterLink::GetText(const std::string& strLabel) const
+{
+    return CLocalisationManager::GetTextNarrow(strLabel);
+}
+
+std::string CGameCenterLink::GetFormattedText(const std::string& strLabel, const TextParameters& mapParameters) const
+{
+    return CLocalisationManager::GetFormattedTextNarrow(strLabel, mapParameters);
 }
 
 std::string CGameCenterLink::GetLanguage() const

@@ -21,12 +21,12 @@ public:
     // Null before the root actor exists, and outside a match for the match actor.
     Sdk::CActor* GetGuiActor() const override;
     Sdk::CActor* GetMatchActor() const override;
+    void OnMatchHostLost() override;
+    bool IsConvertingLevels() const override;
+    void EndLevelConversion() override;
     std::string GetLanguage() const override;
-    std::string GetText(const std::string& strLabel) const override { return "_" + strLabel; }
-    std::string GetFormattedText(const std::string& strLabel, const TextParameters&) const override
-    {
-        return "_" + strLabel + "_ToBeFormated";
-    }
+    std::string GetText(const std::string& strLabel) const override;
+    std::string GetFormattedText(const std::string& strLabel, const TextParameters& mapParameters) const override;
     void ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey) override;
     Sdk::CFileSystem* GetFileSystem() const override;
     Sdk::CLog* GetLog() const override;

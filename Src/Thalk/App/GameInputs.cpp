@@ -1,5 +1,6 @@
 #include "Thalk/App/GameInputs.h"
 
+#include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
@@ -115,26 +116,82 @@ bool CGameInputs::LoadContexts(const CInit& kInit)
 bool CGameInputs::LoadContext(const std::string& strKey, Sdk::CDataTree* pNode, const CInit& kInit)
 {
     auto pContext = std::make_unique<Sdk::CInputContext>();
+    if (!LoadBindings(strKey, *pContext, pNode))
+    {
+        return false;
+    }
+    m_mContexts[strKey] = std::move(pContext);
+    if (strKey == GLOBAL_CONTEXT || (kInit.bDebug && strKey == DEBUG_CONTEXT))
+    {
+        Activate(strKey);
+    }
+    Sdk::CLog::Printf(kInit.pLog, "%s", strKey.c_str());
+    return true;
+}
+
+// The global context always answers Alt+F4, whatever the player's file says.
+bool CGameInputs::LoadBindings(const std::string& strKey, Sdk::CInputContext& kContext, Sdk::CDataTree* pNode)
+{
     if (strKey == GLOBAL_CONTEXT)
     {
         pNode->GetOrCreateChild(QUIT_COMMAND)->m_Value.SetFromString(QUIT_BINDING);
     }
-    if (!pContext->Load(m_pManager.get(), pNode))
+    if (!kContext.Load(m_pManager.get(), pNode))
     {
+        kContext.Clear();
         return false;
-    }
-    Sdk::CInputContext* pLoaded = pContext.get();
-    m_mContexts[strKey] = std::move(pContext);
-    if (strKey == GLOBAL_CONTEXT || (kInit.bDebug && strKey == "DEBUG"))
-    {
-        Activate(strKey);
     }
     if (strKey == SHORTCUTS_CONTEXT)
     {
         ActionKeyShortcuts::ReadBindings(*pNode);
     }
-    Sdk::CLog::Printf(kInit.pLog, "%s", strKey.c_str());
-    return pLoaded != nullptr;
+    return true;
+}
+
+// A context of the file that the game does not know is skipped: only the
+// contexts made at start-up receive input.
+bool CGameInputs::ReloadBindings(Sdk::CFileSystem* pUserFS, Sdk::CLog* pLog)
+{
+    const Sdk::CPath kPath(BINDINGS_FILE);
+    std::unique_ptr<Sdk::CDataTree> pBindings;
+    if (m_pManager && pUserFS != nullptr && pUserFS->Exists(kPath))
+    {
+        pBindings.reset(Sdk::CDataTreeFile::GetInstance().LoadByExtension(pUserFS, kPath, false, false));
+    }
+    if (!pBindings)
+    {
+        SDK_WARNING("No inputs configuration found !");
+        return false;
+    }
+    Sdk::CDataTree* pContexts = pBindings->GetChild("Contexts");
+    Sdk::CLog::SetCurrent(pLog);
+    std::optional<Sdk::CLogBlock> block;
+    Sdk::LogBlockF(pLog, block, "Input contexts");
+    if (pContexts == nullptr || pContexts->GetNbChildren() == 0)
+    {
+        return false;
+    }
+    for (int i = 0; i < pContexts->GetNbChildren(); ++i)
+    {
+        Sdk::CDataTree* pNode = pContexts->GetChildAt(i);
+        if (pNode == nullptr)
+        {
+            SDK_ASSERT_TEXT(false, "pDataContext", "Internal error");
+            continue;
+        }
+        const std::string strKey = Sdk::CInputCommandManager::GetCommandKey(pNode->m_strName);
+        Sdk::CInputContext* pContext = FindContext(strKey);
+        if (pContext == nullptr)
+        {
+            Sdk::CLog::Printf(pLog, "Unknown input context %s skipped", strKey.c_str());
+            continue;
+        }
+        pContext->Clear();
+        LoadBindings(strKey, *pContext, pNode);
+        Sdk::CLog::Printf(pLog, "%s", strKey.c_str());
+    }
+    m_pBindings = std::move(pBindings);
+    return true;
 }
 
 void CGameInputs::Release()
@@ -168,7 +225,9 @@ bool CGameInputs::Update(std::uint32_t uiFrameMs)
         return true;
     }
     const int iFrameMs = static_cast<int>(std::min<std::uint32_t>(uiFrameMs, INT32_MAX));
-    for (Sdk::CInputContext* pContext : m_vpActive)
+    // A command may switch contexts on or off: walk a copy.
+    const std::vector<Sdk::CInputContext*> vpActive = m_vpActive;
+    for (Sdk::CInputContext* pContext : vpActive)
     {
         pContext->Update(iFrameMs);
     }
@@ -191,7 +250,8 @@ bool CGameInputs::Step(std::uint32_t uiStepMs)
     }
     m_pManager->Step(uiStepMs);
     const int iStepMs = static_cast<int>(std::min<std::uint32_t>(uiStepMs, INT32_MAX));
-    for (Sdk::CInputContext* pContext : m_vpActive)
+    const std::vector<Sdk::CInputContext*> vpActive = m_vpActive;
+    for (Sdk::CInputContext* pContext : vpActive)
     {
         pContext->Step(iStepMs);
     }
@@ -241,10 +301,32 @@ bool CGameInputs::Activate(const std::string& strName)
     {
         return false;
     }
-    if (!IsActive(strName))
+    AddActive(pContext);
+    return true;
+}
+
+bool CGameInputs::Deactivate(const std::string& strName)
+{
+    Sdk::CInputContext* pContext = FindContext(strName);
+    return pContext != nullptr && RemoveActive(pContext);
+}
+
+void CGameInputs::AddActive(Sdk::CInputContext* pContext)
+{
+    if (pContext != nullptr && std::find(m_vpActive.begin(), m_vpActive.end(), pContext) == m_vpActive.end())
     {
         m_vpActive.push_back(pContext);
     }
+}
+
+bool CGameInputs::RemoveActive(Sdk::CInputContext* pContext)
+{
+    const auto it = std::find(m_vpActive.begin(), m_vpActive.end(), pContext);
+    if (it == m_vpActive.end())
+    {
+        return false;
+    }
+    m_vpActive.erase(it);
     return true;
 }
 
@@ -280,6 +362,44 @@ void CGame::OnQuitCommand(Sdk::CInputKey*)
     OnAltF4();
 }
 
+bool CGame::ActivateInputContext(const std::string& strName)
+{
+    return m_pInputs != nullptr && m_pInputs->Activate(strName);
+}
+
+bool CGame::DeactivateInputContext(const std::string& strName)
+{
+    return m_pInputs != nullptr && m_pInputs->Deactivate(strName);
+}
+
+void CGame::AddActiveInputContext(Sdk::CInputContext* pContext)
+{
+    if (m_pInputs)
+    {
+        m_pInputs->AddActive(pContext);
+    }
+}
+
+bool CGame::RemoveActiveInputContext(Sdk::CInputContext* pContext)
+{
+    return m_pInputs != nullptr && m_pInputs->RemoveActive(pContext);
+}
+
+// Asked once, the reload waits for the next input update, which asks again.
+bool CGame::LoadInputContexts()
+{
+    if (!m_bReloadInputContexts)
+    {
+        m_bReloadInputContexts = true;
+        return false;
+    }
+    if (!ReloadGameConfig())
+    {
+        return false;
+    }
+    return m_pInputs != nullptr && m_pInputs->ReloadBindings(GetUserFS(), GetLog());
+}
+
 void CGame::ReleaseInputs()
 {
     m_pInputs.reset();
@@ -292,12 +412,12 @@ bool CGame::UpdateInputs(std::uint32_t uiFrameMs)
         LoadInputContexts();
         m_bReloadInputContexts = false;
     }
-    return m_pInputs == nullptr || m_pInputs->Update(uiFrameMs);
+    return m_pInputs == nullptr || m_bInactive || m_pInputs->Update(uiFrameMs);
 }
 
 bool CGame::StepInputs(std::uint32_t uiStepMs)
 {
-    return m_pInputs == nullptr || m_pInputs->Step(uiStepMs);
+    return m_pInputs == nullptr || m_bInactive || m_pInputs->Step(uiStepMs);
 }
 
 bool CGame::Resize(int iWidth, int iHeight)

@@ -30,6 +30,7 @@ class CGameInputs
 public:
     static constexpr const char* BINDINGS_FILE = "Inputs/Inputs.xml";
     static constexpr const char* GLOBAL_CONTEXT = "GLOBAL";
+    static constexpr const char* DEBUG_CONTEXT = "DEBUG";
     // The context whose single-key bindings the match buttons show.
     static constexpr const char* SHORTCUTS_CONTEXT = "MARRAKKEY";
     static constexpr const char* QUIT_COMMAND = "ALTF4";
@@ -69,6 +70,15 @@ public:
     bool IsActive(const std::string& strName) const;
     // Appending a context already active does nothing.
     bool Activate(const std::string& strName);
+    // False for an unknown context and for one that was not active.
+    bool Deactivate(const std::string& strName);
+    void AddActive(Sdk::CInputContext* pContext);
+    bool RemoveActive(Sdk::CInputContext* pContext);
+    // The contexts that receive input, in activation order.
+    const std::vector<Sdk::CInputContext*>& GetActiveContexts() const { return m_vpActive; }
+    // Loads every known context's bindings again from the player's bindings
+    // file; the contexts stay as they were when the file cannot be read.
+    bool ReloadBindings(Sdk::CFileSystem* pUserFS, Sdk::CLog* pLog);
 
     Sdk::CInputManager* GetManager() const { return m_pManager.get(); }
     Sdk::CInputDeviceMouse* GetMouse() const { return m_pMouse.get(); }
@@ -80,6 +90,7 @@ private:
     bool CreateDevices(const Sdk::CDataTree* pSettings);
     bool LoadContexts(const CInit& kInit);
     bool LoadContext(const std::string& strKey, Sdk::CDataTree* pNode, const CInit& kInit);
+    bool LoadBindings(const std::string& strKey, Sdk::CInputContext& kContext, Sdk::CDataTree* pNode);
 
     std::unique_ptr<Sdk::CInputManager> m_pManager;
     std::unique_ptr<Sdk::CInputDeviceMouse> m_pMouse;

@@ -1,21 +1,26 @@
 #include "Platform/Win32/System.h"
+#include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/TextLines.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/File/Path.h"
+#include "Sdk/File/System.h"
+#include "Sdk/Main/DisplayGamma.h"
 #include "Sdk/Main/Win32Process.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
+#include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
-#include "Thalk/App/GameCenterLink.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace Thalk
@@ -27,6 +32,11 @@ constexpr const char* ACTORS_SYSTEM = "Actors";
 
 // The command line as the log shows it: the session key's value is never
 // written, whether it follows "-key" or is glued to it ("-key=...").
+void RestoreDisplayGamma()
+{
+    Sdk::SetDisplayGamma(0.0f);
+}
+
 bool IsKeyFlag(const std::string& strToken)
 {
     return strToken.size() >= 4 && (strToken[0] == '-' || strToken[0] == '/') &&
@@ -224,6 +234,15 @@ bool CGame::InitCommandLine(const Sdk::CDataTree*)
     return true;
 }
 
+void CGame::EndLevelConversion()
+{
+    Sdk::CLog::Printf(GetLog(), "Level files converted");
+    Sdk::CLog::Printf(GetLog(), "Exit");
+    CloseLogs();
+    std::fflush(nullptr);
+    Platform::Win32::ExitProcessNow(0);
+}
+
 // The session key is never written: only whether one was given.
 void CGame::LogNetCommandLine()
 {
@@ -253,15 +272,34 @@ bool CGame::ApplyVideoMode(int iWidth, int iHeight)
     return CreateAppWindow(iWidth, iHeight);
 }
 
+// The command line's gamma wins over the configuration's; none above 0
+// leaves the display alone. The display gets its ramp back when the process
+// ends, however the run ended.
 bool CGame::InitWindowProperties(const Sdk::CDataTree* pSettings)
 {
+    float fGamma = 0.0f;
+    if (pSettings != nullptr && pSettings->HasChild("Gamma"))
+        fGamma = pSettings->GetChildFloat("Gamma", fGamma);
     if (pSettings != nullptr && pSettings->HasChild("Caption"))
         m_strCaption = pSettings->GetChildString("Caption", m_strCaption);
+    if (m_pCmdLine && m_pCmdLine->m_gamma.GetValue() > 0.0f)
+        fGamma = m_pCmdLine->m_gamma.GetValue();
+    if (fGamma > 0.0f)
+    {
+        static const bool s_bRestoreAtExit = std::atexit(&RestoreDisplayGamma) == 0;
+        (void)s_bRestoreAtExit;
+        Sdk::SetDisplayGamma(fGamma);
+        m_fDisplayGamma = fGamma;
+    }
     SetWindowTitle(m_strCaption);
     return true;
 }
 
-void CGame::ReleaseWindowProperties() {}
+void CGame::ReleaseWindowProperties()
+{
+    RestoreDisplayGamma();
+    m_fDisplayGamma = 0.0f;
+}
 
 // The configuration's priority wins over the command line's; a text that
 // names no priority leaves the process as it is. Raising the priority needs
@@ -286,15 +324,45 @@ bool CGame::InitProcess(const Sdk::CDataTree* pSettings)
     return true;
 }
 
+// The scripts of the data folder run first, then the player's own.
 bool CGame::InitScript(const Sdk::CDataTree*)
 {
+    SDK_ASSERT_TEXT(m_pUserData != nullptr, "m_pUserData", "Invalid intialization order !");
     m_pGameScript = std::make_unique<CGameScript>();
+    if (!m_pGameScript->Init(GetFileSystem(), GetLog()))
+        return false;
+    if (GetFileSystem() != nullptr && m_pUserData)
+    {
+        m_pGameScript->SetScriptFolders({GetFileSystem()->GetFullPath(Sdk::CPath("Scripts")).ToNativeString(),
+                                         m_pUserData->GetScriptsFolder().ToNativeString()});
+    }
+    m_pGameScript->GetVariableChanged().Connect(&m_scriptVariableSlot);
+    m_pGameScript->RunPreInit();
     return true;
 }
 
 void CGame::ReleaseScript()
 {
+    if (!m_pGameScript)
+        return;
+    CGameScript::CVariableSignal::Connection().DisconnectAll(&m_pGameScript->GetVariableChanged());
+    m_pGameScript->RunShutdown();
+    m_pGameScript->Release();
     m_pGameScript.reset();
+}
+
+void CGame::OnScriptVariableChanged(const std::string& strName, const Sdk::CAny& value)
+{
+    if (Sdk::StrEqualNoCase(strName, "Debug"))
+    {
+        m_bDebug = value.ToBool();
+        if (m_bDebug)
+            ActivateInputContext("Debug");
+        else
+            DeactivateInputContext("Debug");
+    }
+    else if (Sdk::StrEqualNoCase(strName, "DebugRandom"))
+        SetRandomDebug(value.ToBool());
 }
 
 bool CGame::InitDatabase(const Sdk::CDataTree*)
@@ -325,7 +393,6 @@ void CGame::ReleaseLocalize()
 {
     m_strLanguage.clear();
 }
-
 
 bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
 {
@@ -493,8 +560,11 @@ void CGame::PrepareDirectLaunch()
         m_pNetManager->SetDirectLaunch(true);
 }
 
+// A failing script is logged by the host and does not stop the start-up.
 bool CGame::InitPostInitScript(const Sdk::CDataTree*)
 {
+    if (m_pGameScript)
+        m_pGameScript->RunPostInit();
     return true;
 }
 } // namespace Thalk

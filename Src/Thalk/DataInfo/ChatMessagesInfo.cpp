@@ -3,6 +3,7 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
+#include "Thalk/Net/NetEvents.h"
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Win32/Win32SystemTime.h"
@@ -222,6 +223,30 @@ void ChatMessagesInfo::OnRelationshipUserStatusChanged(const GC::EventNotificati
         PostSystemMessage(GetFormattedLocalisedText(strLabel, {{"USERNAME", status.name()}}), Messaging::INFORMATION,
                           Messaging::CONNEXION_STATUS_FRIEND);
     }
+}
+
+void ChatMessagesInfo::OnNetPlayerCreated(const CStateMsgNetPlayerCreated& message)
+{
+    PostWaitingRoomLine("CHAT_MESSAGE_USER_JOINED_WAITING_ROOM", message.m_strPlayerName,
+                        Messaging::PLAYER_WAITING_ROOM_JOIN);
+}
+
+void ChatMessagesInfo::OnNetPlayerDestroyed(const CStateMsgNetPlayerDestroyed& message)
+{
+    PostWaitingRoomLine("CHAT_MESSAGE_USER_LEFT_WAITING_ROOM", message.m_strPlayerName,
+                        Messaging::PLAYER_WAITING_ROOM_LEAVE);
+}
+
+// A player without a name makes no line.
+void ChatMessagesInfo::PostWaitingRoomLine(const std::string& strLabel, const std::string& strPlayerName,
+                                           int eInformationType)
+{
+    if (strPlayerName.empty())
+    {
+        return;
+    }
+    PostSystemMessage(GetFormattedLocalisedText(strLabel, {{"PLAYERNAME", strPlayerName}}), Messaging::INFORMATION,
+                      eInformationType);
 }
 
 void ChatMessagesInfo::PostGroupLine(const std::string& strLabel, const std::string& strPlayerName, bool bWithName)

@@ -15,6 +15,8 @@ class CSystemTime;
 
 namespace Thalk
 {
+class CStateMsgNetPlayerCreated;
+class CStateMsgNetPlayerDestroyed;
 // One stored chat line. Names and texts are kept as they came; the screens
 // escape them where they show them.
 struct ChatEntry
@@ -55,12 +57,16 @@ public:
     void OnGroupPlayerLeft(const GC::EventNotificationGroupPlayerLeft& event);
     void OnGroupNewLeader(const GC::EventNotificationGroupNewLeader& event);
     void OnGroupExpelledPlayer(const GC::EventNotificationGroupExpelledPlayer& event);
+    // A player joined or left the waiting room of a network game.
+    void OnNetPlayerCreated(const CStateMsgNetPlayerCreated& message);
+    void OnNetPlayerDestroyed(const CStateMsgNetPlayerDestroyed& message);
 
     // The clock of the local time stamps; null: the system's.
     void SetClock(Sdk::Win32::CSystemTime* pClock) { m_pClock = pClock; }
 
 private:
     void PostGroupLine(const std::string& strLabel, const std::string& strPlayerName, bool bWithName);
+    void PostWaitingRoomLine(const std::string& strLabel, const std::string& strPlayerName, int eInformationType);
 
     std::map<std::uint32_t, EntryList> m_mapPrivateMessages;
     std::map<int, EntryList> m_mapChannelMessages;

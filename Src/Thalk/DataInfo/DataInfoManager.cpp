@@ -3,6 +3,7 @@
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
+#include "Thalk/Game/Actors/Gui/StartItems.h"
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Data/DataTree.h"
@@ -19,6 +20,8 @@ namespace Thalk
 namespace
 {
 constexpr const char* LEVEL_FOLDER = "Data/3d/Level/";
+constexpr const char* LEVEL_ROOT = "DataLevel";
+constexpr int LEVEL_CODEC = 1;
 constexpr std::size_t RACK_SLOTS = 6;
 constexpr std::size_t CUSTO_SLOTS = 3;
 
@@ -28,6 +31,20 @@ bool SendThroughGameCenter(const google::protobuf::Message& request)
 {
     CActorGameCenter* pActor = GetActorGameCenter();
     return pActor && pActor->SendRequest(request);
+}
+
+// The level's document goes back to its ".xmd" file in the encoded form,
+// and the plain ".xml" beside it, if any, goes away once that is written.
+void ConvertLevelFile(Sdk::CFileSystem* pFileSystem, const Sdk::CDataTree& kTree, const std::string& strName)
+{
+    const std::string strFolder = std::string(LEVEL_FOLDER) + strName + "/" + strName;
+    if (!Sdk::CDataTreeFile::GetInstance().Save(&kTree, LEVEL_ROOT, pFileSystem, Sdk::CPath(strFolder + ".xmd"),
+                                                LEVEL_CODEC, false))
+    {
+        WriteGameCenterLog("Could not convert the level file %s.xmd", strName.c_str());
+        return;
+    }
+    pFileSystem->RemoveFile(Sdk::CPath(strFolder + ".xml"));
 }
 
 bool IsOnline()
@@ -243,6 +260,11 @@ void DataInfoManager::LoadLevelList()
             LoadLevelInfo(i, pLevel->GetString());
         }
     }
+    CGameCenterHost* pHost = GetGameCenterHost();
+    if (pHost && pHost->IsConvertingLevels())
+    {
+        pHost->EndLevelConversion();
+    }
 }
 
 void DataInfoManager::LoadLevelInfo(std::int32_t iIndex, const std::string& strName)
@@ -288,6 +310,11 @@ void DataInfoManager::LoadLevelInfo(std::int32_t iIndex, const std::string& strN
     SDK_ASSERT_TEXT(bRead, "false", "Impossible to read the level file info");
     oRecord.uiChecksum = bRead ? LevelChecksum(strBytes) : 0u;
     m_vLevels[iIndex] = {iIndex, oRecord};
+    const CGameCenterHost* pHost = GetGameCenterHost();
+    if (pHost && pHost->IsConvertingLevels())
+    {
+        ConvertLevelFile(pFileSystem, *pTree, strName);
+    }
 }
 
 LevelMap::const_iterator DataInfoManager::GetLevelInfo(const std::string& strName, bool bClear)
@@ -360,6 +387,17 @@ std::size_t DataInfoManager::GetWeaponCountForClass(std::uint32_t uiClass) const
     const auto iterClass = m_vCurrentWeaponHero.find(uiClass);
     SDK_ASSERT(iterClass != m_vCurrentWeaponHero.end(), "Invalid Class");
     return iterClass == m_vCurrentWeaponHero.end() ? 0 : iterClass->second.size();
+}
+
+std::string DataInfoManager::GetWeaponKeyForClass(std::uint32_t uiClass, std::size_t uiIndex) const
+{
+    const auto iterClass = m_vCurrentWeaponHero.find(uiClass);
+    SDK_ASSERT(iterClass != m_vCurrentWeaponHero.end(), "Invalid Class");
+    if (iterClass == m_vCurrentWeaponHero.end() || uiIndex >= iterClass->second.size())
+    {
+        return std::string();
+    }
+    return GetEquipableKey(iterClass->second[uiIndex]);
 }
 
 bool DataInfoManager::FindWeaponForClass(std::uint32_t uiClass, const std::string& strName, Equipable& oOut) const

@@ -139,6 +139,9 @@ public:
     }
     std::vector<Equipable> GetWeaponsForClass(std::uint32_t uiClass) { return m_vCurrentWeaponHero[uiClass]; }
     std::size_t GetWeaponCountForClass(std::uint32_t uiClass) const;
+    // The item key of the class's weapon at that index; empty for a class
+    // never seen and for an index past its weapons.
+    std::string GetWeaponKeyForClass(std::uint32_t uiClass, std::size_t uiIndex) const;
     bool FindWeaponForClass(std::uint32_t uiClass, const std::string& strName, Equipable& oOut) const;
     int GetOfferedWeaponForClass(std::uint32_t uiClass, Equipable* pWeapon);
     void AddCustoEquipableForClass(std::uint32_t uiClass, const std::string& strCategory, const Equipable& oEquipable);

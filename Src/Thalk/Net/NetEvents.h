@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Thalk
 {
@@ -96,5 +98,44 @@ public:
     float m_fX = 0.0f;
     float m_fY = 0.0f;
     std::uint8_t m_uiTeam = 0;
+};
+// The players' turn checksums differ: the report of the failure, and the
+// session names of the players whose records differed.
+class CNetEventNetworkSyncFailure : public CNetEvent
+{
+    SDK_CLASS_DESC(CNetEventNetworkSyncFailure, CNetEvent)
+
+public:
+    std::string m_strReport;
+    std::vector<std::string> m_vstrDesyncPlayers;
+    bool m_bFatal = true;
+};
+
+// A player joined the network game while no match runs (the waiting room).
+class CStateMsgNetPlayerCreated : public Sdk::CStateMsg
+{
+    SDK_CLASS_DESC(CStateMsgNetPlayerCreated, Sdk::CStateMsg)
+
+public:
+    explicit CStateMsgNetPlayerCreated(std::string strPlayerName = std::string())
+        : m_strPlayerName(std::move(strPlayerName))
+    {
+    }
+
+    std::string m_strPlayerName;
+};
+
+// A player left the network game while no match runs.
+class CStateMsgNetPlayerDestroyed : public Sdk::CStateMsg
+{
+    SDK_CLASS_DESC(CStateMsgNetPlayerDestroyed, Sdk::CStateMsg)
+
+public:
+    explicit CStateMsgNetPlayerDestroyed(std::string strPlayerName = std::string())
+        : m_strPlayerName(std::move(strPlayerName))
+    {
+    }
+
+    std::string m_strPlayerName;
 };
 } // namespace Thalk

@@ -63,6 +63,9 @@ public:
     const std::vector<CNetCommand>& GetPendingCommands() const { return m_vPendingCommands; }
 
     bool IsLockstepRunning() const { return m_bLockstepRunning; }
+    // Set once the players' turn checksums were found to differ.
+    bool IsDesynchronized() const { return m_bDesynchronized; }
+    void SetDesynchronized(bool bDesynchronized) { m_bDesynchronized = bDesynchronized; }
     std::uint32_t GetTurn() const { return m_uiTurn; }
     bool IsDirectLaunch() const { return m_bDirectLaunch; }
     void SetDirectLaunch(bool bDirect) { m_bDirectLaunch = bDirect; }
@@ -79,6 +82,7 @@ protected:
 
 private:
     bool m_bLockstepRunning = false;
+    bool m_bDesynchronized = false;
     std::uint32_t m_uiTurn = 0;
     bool m_bDirectLaunch = false;
     bool m_bStarted = false;

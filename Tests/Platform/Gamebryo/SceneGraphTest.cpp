@@ -114,6 +114,96 @@ TEST(NiAVObject, OnePropertyPerType)
     EXPECT_EQ(spNode->GetProperty(NiProperty::ZBUFFER), nullptr);
 }
 
+// root -> (middle -> shape, sibling)
+struct SThreeLevels
+{
+    NiNodePtr spRoot = new NiNode;
+    NiNodePtr spMiddle = new NiNode;
+    NiNodePtr spSibling = new NiNode;
+    NiAVObjectPtr spShape = new NiTriShape(new NiTriShapeData);
+};
+SThreeLevels MakeThreeLevels()
+{
+    SThreeLevels kTree;
+    kTree.spRoot->AttachChild(kTree.spMiddle);
+    kTree.spRoot->AttachChild(kTree.spSibling);
+    kTree.spMiddle->AttachChild(kTree.spShape);
+    return kTree;
+}
+
+// root (material A, alpha) -> middle (material B) -> shape (z-buffer), and a
+// sibling of the middle node: each object has in force the nearest property of
+// each type, and what is in force changes only when it is recomputed.
+TEST(NiAVObject, PropertiesInForceAreTheNearestAboveUntilRecomputed)
+{
+    auto [spRoot, spMiddle, spSibling, spShape] = MakeThreeLevels();
+    NiMaterialPropertyPtr spA = new NiMaterialProperty;
+    NiMaterialPropertyPtr spB = new NiMaterialProperty;
+    NiAlphaPropertyPtr spAlpha = new NiAlphaProperty;
+    NiZBufferPropertyPtr spZ = new NiZBufferProperty;
+    spRoot->AttachProperty(spA);
+    spRoot->AttachProperty(spAlpha);
+    spMiddle->AttachProperty(spB);
+    spShape->AttachProperty(spZ);
+    EXPECT_EQ(spShape->GetPropertyState().GetProperty(NiProperty::MATERIAL), nullptr);
+
+    spRoot->UpdateProperties();
+    const NiPropertyState& kShape = spShape->GetPropertyState();
+    EXPECT_EQ(kShape.GetProperty(NiProperty::MATERIAL), spB.Get());
+    EXPECT_EQ(kShape.GetProperty(NiProperty::ALPHA), spAlpha.Get());
+    EXPECT_EQ(kShape.GetProperty(NiProperty::ZBUFFER), spZ.Get());
+    EXPECT_EQ(kShape.GetProperty(NiProperty::FOG), nullptr);
+    EXPECT_EQ(kShape.GetProperty(-1), nullptr);
+    EXPECT_EQ(kShape.GetProperty(NiProperty::MAX_TYPES), nullptr);
+    EXPECT_EQ(spSibling->GetPropertyState().GetProperty(NiProperty::MATERIAL), spA.Get());
+    EXPECT_EQ(spSibling->GetPropertyState().GetProperty(NiProperty::ZBUFFER), nullptr);
+
+    // Detached, B stays in force until the subtree is recomputed; recomputing
+    // only the middle node still takes the root's properties into account.
+    spMiddle->RemoveProperty(NiProperty::MATERIAL);
+    EXPECT_EQ(spShape->GetPropertyState().GetProperty(NiProperty::MATERIAL), spB.Get());
+    spMiddle->UpdateProperties();
+    EXPECT_EQ(spShape->GetPropertyState().GetProperty(NiProperty::MATERIAL), spA.Get());
+    EXPECT_EQ(spShape->GetPropertyState().GetProperty(NiProperty::ALPHA), spAlpha.Get());
+}
+
+// Lights act on the subtrees of the nodes they affect, while switched on, as
+// of the last recomputation; one light reaching a node twice counts once.
+TEST(NiAVObject, EffectsInForceAreTheSwitchedOnLightsAbove)
+{
+    auto [spRoot, spMiddle, spSibling, spShape] = MakeThreeLevels();
+    NiAmbientLightPtr spAmbient = new NiAmbientLight;
+    NiDirectionalLightPtr spSun = new NiDirectionalLight;
+    spAmbient->AttachAffectedNode(spRoot);
+    spSun->AttachAffectedNode(spMiddle);
+    spSun->AttachAffectedNode(spRoot);
+
+    spRoot->UpdateEffects();
+    using Effects = std::vector<NiDynamicEffectPtr>;
+    EXPECT_EQ(spShape->GetEffectState(), (Effects{spAmbient.Get(), spSun.Get()}));
+    EXPECT_EQ(spMiddle->GetEffectState(), (Effects{spAmbient.Get(), spSun.Get()}));
+    spSun->DetachAffectedNode(spRoot);
+    spRoot->UpdateEffects();
+    EXPECT_EQ(spSibling->GetEffectState(), (Effects{spAmbient.Get()}));
+    EXPECT_EQ(spShape->GetEffectState(), (Effects{spAmbient.Get(), spSun.Get()}));
+
+    spSun->SetSwitch(false);
+    EXPECT_EQ(spShape->GetEffectState().size(), 2u);
+    spMiddle->UpdateEffects();
+    EXPECT_EQ(spShape->GetEffectState(), (Effects{spAmbient.Get()}));
+    spAmbient->DetachAllAffectedNodes();
+    spShape->UpdateEffects();
+    EXPECT_TRUE(spShape->GetEffectState().empty());
+
+    // A light placed under the node it lights holds nothing in force (the
+    // leak check of the sanitizer build sees a light that holds itself).
+    spMiddle->AttachChild(spSun);
+    spSun->SetSwitch(true);
+    spRoot->UpdateEffects();
+    EXPECT_TRUE(spSun->GetEffectState().empty());
+    EXPECT_EQ(spShape->GetEffectState(), (Effects{spSun.Get()}));
+}
+
 TEST(NiCamera, NearPlaneIsClampedByTheFarRatioAndTheMinimum)
 {
     NiCamera::SetMinNearPlaneDist(0.01f);

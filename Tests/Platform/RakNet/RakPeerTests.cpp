@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -170,6 +175,61 @@ TEST(RakPeer, UnconnectedPingsAndAdvertisementsUseTheSameSocket)
     PumpUntil(
         {&asker, &host, &occupant}, [] { return false; }, 200);
     EXPECT_EQ(asker.Count(ID_PONG), 0u);
+}
+
+// A ping's source cannot be verified, so a host never answers one with more
+// bytes than it sent; the peer's own pings leave room for the longest answer.
+TEST(RakPeer, APingShorterThanItsAnswerIsNotAnswered)
+{
+    CTestPeer host(1);
+    const std::string strResponse(600, 'n');
+    host.pPeer->SetOfflinePingResponse(strResponse.data(), unsigned(strResponse.size()));
+
+    const int iSocket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(iSocket, 0);
+    timeval timeout{0, 1000};
+    ::setsockopt(iSocket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(host.Address().port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // The unconnected head, a ping, its time and the only-if-accepting flag.
+    const unsigned char acPing[] = {0xFF, 0xEF, 'S', 'k', 'N', 'e', 't', 0x01, 1, 0, 0, 0, 0, 0};
+    ASSERT_EQ(::sendto(iSocket, acPing, sizeof(acPing), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to)),
+              ssize_t(sizeof(acPing)));
+    unsigned char acAnswer[2048];
+    ssize_t iReceived = -1;
+    PumpUntil(
+        {&host},
+        [&]
+        {
+            iReceived = ::recv(iSocket, acAnswer, sizeof(acAnswer), 0);
+            return iReceived >= 0;
+        },
+        300);
+    ::close(iSocket);
+    EXPECT_LT(iReceived, 0);
+
+    CTestPeer asker;
+    asker.pPeer->Ping("127.0.0.1", host.Address().port, false);
+    ASSERT_TRUE(PumpUntil({&asker, &host}, [&] { return asker.Count(ID_PONG) == 1; }));
+    EXPECT_EQ(asker.vPackets[0].strBytes.substr(5), strResponse);
+}
+
+TEST(RakPeer, AMessageLargerThanAnyOfTheMatchIsRefused)
+{
+    CTestPeer host;
+    CTestPeer client;
+    ASSERT_TRUE(client.ConnectTo(host));
+    ASSERT_TRUE(PumpUntil({&client, &host}, [&] { return client.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1; }));
+    const std::string strLarge(256 * 1024 + 1, 'x');
+    EXPECT_FALSE(client.pPeer->Send(strLarge.data(), int(strLarge.size()), HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                    host.Address(), false));
+    const std::string strFull(65535 + 4, 'y');
+    EXPECT_TRUE(client.pPeer->Send(strFull.data(), int(strFull.size()), HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                   host.Address(), false));
+    ASSERT_TRUE(PumpUntil({&client, &host}, [&] { return host.Count('y') == 1; }));
+    EXPECT_EQ(host.vPackets.back().strBytes, strFull);
 }
 
 // Holds back every packet of one message number from the application.

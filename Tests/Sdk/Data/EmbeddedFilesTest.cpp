@@ -20,7 +20,14 @@ namespace
 class EmbeddedFiles : public testing::Test
 {
 protected:
-    void SetUp() override { ::Test::RegisterTestDataFiles(Sdk::GetEmbeddedFileTable()); }
+    // The tests' documents stand in for the program's own of the same name.
+    void SetUp() override
+    {
+        Sdk::CEmbeddedFileTable table;
+        ::Test::RegisterTestDataFiles(table);
+        for (const auto& entry : table)
+            Sdk::GetEmbeddedFileTable()[entry.first] = entry.second;
+    }
 };
 
 std::string Fixture(const std::string& strName)

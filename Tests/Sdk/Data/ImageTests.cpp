@@ -176,6 +176,28 @@ TEST_F(ImageTest, FilesLoadedFromMemoryGiveTheirPixelsTopRowFirst)
     EXPECT_TRUE(rgb.empty());
 }
 
+// A format without a mark of its own (TGA, here a single pixel) is told by
+// the name's extension; bytes under a wrong extension are read by content.
+TEST_F(ImageTest, TheNameHintTellsFormatsTheContentCannot)
+{
+    Sdk::CImage tiny;
+    const uint8_t aucPixel[] = {10, 20, 30, 255};
+    ASSERT_TRUE(tiny.Create(1, 1, Sdk::CImage::FORMAT_RGBA));
+    ASSERT_TRUE(tiny.SetPixels(aucPixel, Sdk::CImage::FORMAT_RGBA));
+    ASSERT_TRUE(tiny.Save(PathOf("dot.tga")));
+    ASSERT_TRUE(m_image.Save(PathOf("real.png")));
+    const std::string strTga = ::Test::CTempDir::ReadFile(m_temp / "dot.tga");
+    const std::string strPng = ::Test::CTempDir::ReadFile(m_temp / "real.png");
+
+    Sdk::CImage loaded;
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(loaded.Load(strTga.data(), strTga.size(), "Textures/Dot.TGA")) << Sdk::CImage::GetLastError();
+    ASSERT_TRUE(loaded.CopyPixels(Sdk::CImage::FORMAT_RGBA, pixels));
+    EXPECT_EQ(pixels, std::vector<uint8_t>(aucPixel, aucPixel + 4));
+    ASSERT_TRUE(loaded.Load(strPng.data(), strPng.size(), "misnamed.tga")) << Sdk::CImage::GetLastError();
+    EXPECT_EQ(loaded.GetWidth(), WIDTH);
+}
+
 // Bytes that are no image, or only part of one, fail the load and leave an
 // empty image, never the previous picture.
 TEST_F(ImageTest, BytesThatAreNoImageFailTheLoad)

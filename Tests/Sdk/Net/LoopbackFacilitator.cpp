@@ -34,6 +34,12 @@ bool CLoopbackFacilitator::Start()
     return true;
 }
 
+void CLoopbackFacilitator::Stop()
+{
+    m_pPeer->Shutdown(100);
+    m_mapSessions.clear();
+}
+
 void CLoopbackFacilitator::Update()
 {
     while (RakNet::Packet* pPacket = m_pPeer->Receive())

@@ -34,6 +34,10 @@ public:
     };
     const std::map<std::string, CSession>& GetSessions() const { return m_mapSessions; }
     int GetConnectBackCount() const { return m_iConnectBacks; }
+    // A facilitator that does not serve punch-through ignores its requests.
+    void ServePunchthrough(bool bServe) { m_punchthrough.FacilitateConnections(bServe); }
+    // Goes away, telling every system connected to it.
+    void Stop();
 
 private:
     RakNet::RakPeerInterface* m_pPeer;

@@ -259,7 +259,14 @@ TEST(KitSession, AHostAnswersAdvertiseRequestsOnlyWithAdvertiseData)
     const char acGame[5] = {'g', 'a', 'm', 'e', '!'};
     ASSERT_TRUE(host.SetAdvertiseData(acGame, 5));
     asker->AdvertiseSystem("127.0.0.1", uint16_t(iPort), "\x01", 1);
+    // A request shorter than its answer could come from a forged source: unanswered.
     asker->AdvertiseSystem("127.0.0.1", uint16_t(iPort), acRequest, 1);
+    ::Test::PumpUntil(
+        update, [] { return false; }, 200);
+    EXPECT_EQ(host.m_iQueries, 0);
+    EXPECT_FALSE(asker.Received(RakNet::ID_ADVERTISE_SYSTEM));
+    const char acPadded[10] = {char(Sdk::Win32::RakNet2::EPacketType::ADVERTISE_REQUEST)};
+    asker->AdvertiseSystem("127.0.0.1", uint16_t(iPort), acPadded, 10);
     ASSERT_TRUE(::Test::PumpUntil(update, [&] { return asker.Received(RakNet::ID_ADVERTISE_SYSTEM); }));
     EXPECT_EQ(host.m_iQueries, 1);
     const std::vector<unsigned char>& vAnswer = asker.m_vPackets.back().vBytes;

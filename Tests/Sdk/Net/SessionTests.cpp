@@ -1,6 +1,9 @@
 #include "SessionHarness.h"
 
+#include "Platform/RakNet/ConnectionGraph.h"
 #include "Platform/RakNet/MessageIdentifiers.h"
+#include "Platform/RakNet/Router.h"
+#include "Sdk/Data/DataTree.h"
 #include "Sdk/Net/RakNet2/NatPlugins.h"
 #include "Sdk/Net/RakNet2/NetManagerRakNet2.h"
 #include "Sdk/Net/RakNet2/NetPackets.h"
@@ -57,7 +60,7 @@ protected:
         pHost->SetHostName("Session");
         int iPort = m_iHostPort;
         int iFlags = 1;
-        EXPECT_TRUE(pHost->Start(nullptr, nullptr, true, Sdk::CIPv4Address(127, 0, 0, 1), "Host", nullptr, &iPort,
+        EXPECT_TRUE(pHost->Start(m_pSettings, nullptr, true, Sdk::CIPv4Address(127, 0, 0, 1), "Host", nullptr, &iPort,
                                  &iFlags, 10));
         EXPECT_TRUE(pHost->Connect());
         m_vpManagers.push_back(std::move(pHost));
@@ -77,8 +80,8 @@ protected:
         pClient->SetJoinUrl(strSession);
         int iPort = iSecondPort;
         int iFlags = 1;
-        EXPECT_TRUE(pClient->Start(nullptr, nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1), strName, nullptr, &iPort,
-                                   &iFlags, 10));
+        EXPECT_TRUE(pClient->Start(m_pSettings, nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1), strName, nullptr,
+                                   &iPort, &iFlags, 10));
         EXPECT_TRUE(pClient->Connect());
         m_vpManagers.push_back(std::move(pClient));
         return *m_vpManagers.back();
@@ -134,6 +137,14 @@ protected:
     std::vector<::Test::CRawPeer*> m_vpRaws;
     int m_iHostPort = 0;
     unsigned int m_uiFrameMs = 10;
+    // The session modes every manager of the test starts with (none: hub mode).
+    void UseMode(const char* szMode)
+    {
+        m_settings.GetOrCreateChild(szMode)->SetBool(true);
+        m_pSettings = &m_settings;
+    }
+    Sdk::CDataTree m_settings{"Net"};
+    const Sdk::CDataTree* m_pSettings = nullptr;
 };
 
 TEST_F(SessionTest, PeersJoinThroughTheFacilitatorAndGetIndicesInOrderOfAnnouncement)
@@ -166,6 +177,136 @@ TEST_F(SessionTest, PeersJoinThroughTheFacilitatorAndGetIndicesInOrderOfAnnounce
     EXPECT_GE(host.GetAveragePing(3), 0);
     EXPECT_EQ(second.GetPing(9), -1);
     EXPECT_NE(host.GetPeerStatistics(2).find("Messages sent"), std::string::npos);
+}
+
+// Each peer's address as the others know it: its own entry in its session table.
+RakNet::SystemAddress OwnAddress(CRecordingNetManager& manager)
+{
+    return manager.GetSession()->GetPeerSystemAddressByIndex(uint16_t(manager.GetLocalPlayerIndex()));
+}
+
+TEST_F(SessionTest, FullyConnectedPeersReachEachOtherThroughTheFacilitatorAndSendDirectly)
+{
+    UseMode("FullyConnected");
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    CRecordingNetManager& third = JoinClient("Third");
+    CRecordingNetManager& fourth = JoinClient("Fourth");
+    ASSERT_FALSE(fourth.GetSession()->UsesHostAsHub());
+    std::vector<CRecordingNetManager*> vpClients{&second, &third, &fourth};
+    // Every client reaches every other one; the punch-through for each goes through the facilitator at once.
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            for (CRecordingNetManager* pFrom : vpClients)
+            {
+                for (CRecordingNetManager* pTo : vpClients)
+                {
+                    if (pFrom != pTo && !pFrom->GetSession()->GetPeer()->IsConnected(OwnAddress(*pTo)))
+                    {
+                        return false;
+                    }
+                }
+            }
+            return fourth.SessionIndices().size() == 4 && second.SessionIndices().size() == 4;
+        }));
+    EXPECT_EQ(fourth.GetLocalPlayerIndex(), 4u);
+
+    ASSERT_TRUE(third.SendToAll("mesh", 4));
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            return CountReceived(host, "mesh", 3) == 1 && CountReceived(second, "mesh", 3) == 1 &&
+                   CountReceived(fourth, "mesh", 3) == 1;
+        }));
+    Settle(100);
+    // Nothing came twice, nothing went through the host.
+    EXPECT_EQ(CountReceived(second, "mesh", 3), 1u);
+    EXPECT_EQ(CountReceived(second, "mesh", 1), 0u);
+}
+
+TEST_F(SessionTest, WithTheRouterPeersThatAreNotConnectedReachEachOtherThroughTheHost)
+{
+    UseMode("UseRouterPlugin");
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    CRecordingNetManager& third = JoinClient("Third");
+    ASSERT_FALSE(third.GetSession()->UsesHostAsHub());
+    ASSERT_TRUE(Pump([&] { return second.SessionIndices().size() == 3 && third.SessionIndices().size() == 3; }));
+    ASSERT_FALSE(second.GetSession()->GetPeer()->IsConnected(OwnAddress(third)));
+
+    ASSERT_TRUE(second.SendToAll("routed", 6));
+    ASSERT_TRUE(third.SendToAll("back", 4));
+    ASSERT_TRUE(host.SendToAll("direct", 6));
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            return CountReceived(host, "routed", 2) == 1 && CountReceived(third, "routed", 2) == 1 &&
+                   CountReceived(second, "back", 3) == 1 && CountReceived(host, "back", 3) == 1 &&
+                   CountReceived(second, "direct", 1) == 1 && CountReceived(third, "direct", 1) == 1;
+        }));
+    Settle(100);
+    EXPECT_EQ(CountReceived(third, "routed", 2), 1u);
+    EXPECT_EQ(CountReceived(host, "routed", 2), 1u);
+    // The host passed the payload on, it did not receive it as its own to forward.
+    EXPECT_EQ(CountReceived(third, "routed", 1), 0u);
+
+    // A peer that leaves is gone from the graph: nothing is routed to it any more.
+    const RakNet::SystemAddress thirdAddress = OwnAddress(third);
+    const RakNet::ConnectionGraph::Graph& graph = *second.GetSession()->GetConnectionGraph()->GetGraph();
+    const RakNet::SystemAddress hostAddress = OwnAddress(host);
+    auto hostReaches = [&](const RakNet::SystemAddress& address)
+    {
+        return graph.count(hostAddress) == 1 &&
+               std::count(graph.at(hostAddress).begin(), graph.at(hostAddress).end(), address) == 1;
+    };
+    EXPECT_TRUE(hostReaches(thirdAddress));
+    EXPECT_TRUE(hostReaches(OwnAddress(second)));
+    third.GetSession()->Shutdown();
+    ASSERT_TRUE(Pump([&] { return host.SessionIndices().size() == 2 && !hostReaches(thirdAddress); }));
+    EXPECT_FALSE(
+        second.GetSession()->GetRouter()->Send("x", 8, RakNet::HIGH_PRIORITY, RakNet::RELIABLE, 0, thirdAddress));
+}
+
+// A stranger that connects to a peer and claims to pass on another peer's data is not believed.
+TEST_F(SessionTest, WithTheRouterDataPassedOnByAnyoneButTheHostIsRefused)
+{
+    UseMode("UseRouterPlugin");
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    CRecordingNetManager& third = JoinClient("Third");
+    ASSERT_TRUE(Pump([&] { return third.SessionIndices().size() == 3; }));
+    ::Test::CRawPeer stranger;
+    m_vpRaws = {&stranger};
+    const RakNet::SystemAddress thirdAddress = OwnAddress(third);
+    ASSERT_TRUE(stranger->Connect("127.0.0.1", thirdAddress.port, nullptr, 0));
+    ASSERT_TRUE(Pump([&] { return stranger->IsConnected(thirdAddress); }));
+    RakNet::BitStream claim;
+    claim.Write(static_cast<unsigned char>(RakNet::ID_CONNECTION_GRAPH_UPDATE));
+    claim.Write(uint16_t(1));
+    claim.Write(OwnAddress(second).binaryAddress);
+    claim.Write(OwnAddress(second).port);
+    stranger.SendTo(claim, thirdAddress);
+    const char acData[] = {char(EPacketType::DATA), 6, 0, 'f', 'o', 'r', 'g', 'e', 'd'};
+    RakNet::BitStream routed;
+    routed.Write(static_cast<unsigned char>(RakNet::ID_ROUTED_MESSAGE));
+    routed.Write(thirdAddress.binaryAddress);
+    routed.Write(thirdAddress.port);
+    routed.Write(OwnAddress(second).binaryAddress);
+    routed.Write(OwnAddress(second).port);
+    routed.Write(static_cast<unsigned char>(1));
+    routed.Write(static_cast<unsigned char>(RakNet::HIGH_PRIORITY));
+    routed.Write(static_cast<unsigned char>(RakNet::RELIABLE_ORDERED));
+    routed.Write(static_cast<unsigned char>(0));
+    routed.Write(uint32_t(sizeof(acData) * 8));
+    routed.Write(acData, unsigned(sizeof(acData)));
+    stranger.SendTo(routed, thirdAddress);
+    ASSERT_TRUE(second.SendToAll("honest", 6));
+    ASSERT_TRUE(Pump([&] { return CountReceived(third, "honest", 2) == 1; }));
+    Settle(100);
+    EXPECT_EQ(CountReceived(third, "forged", 2), 0u);
+    EXPECT_EQ(CountReceived(host, "forged", 2), 0u);
+    m_vpRaws.clear();
 }
 
 TEST_F(SessionTest, DataReachesEveryPlayerOnceOrOnlyTheOneAddressed)
@@ -328,6 +469,56 @@ TEST_F(SessionTest, AClientWhoseHostCannotBeReachedAsksTwiceForAConnectBackThenG
     client.Update(5001);
     EXPECT_EQ(client.m_vErrors, std::vector<std::string>{"1 PunchthroughClientFailure"});
     EXPECT_EQ(m_facilitator.GetConnectBackCount(), 2);
+    m_vpRaws.clear();
+}
+
+TEST_F(SessionTest, APunchThroughTheFacilitatorNeverAnswersTimesOutIntoAConnectBack)
+{
+    ::Test::CRawPeer silentHost;
+    m_vpRaws = {&silentHost};
+    RegisterSession(silentHost, "Silent", ::Test::FreeUdpPort());
+    m_facilitator.ServePunchthrough(false);
+
+    m_uiFrameMs = 0;
+    CRecordingNetManager& client = StartClient("Client", "Silent", ::Test::FreeUdpPort());
+    NatClientPlugin* pNat = client.GetSession()->GetNatClientPlugin();
+    ASSERT_TRUE(Pump([&] { return pNat->GetState() == NatClientPlugin::STATE_PINGING; }));
+    client.Update(1100);
+    EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_PUNCHING);
+    client.Update(4000);
+    Settle(200);
+    EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_PUNCHING);
+    EXPECT_EQ(m_facilitator.GetConnectBackCount(), 0);
+    client.Update(1100);
+    EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_WAITING_CONNECTBACK);
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetConnectBackCount() == 1; }));
+    EXPECT_TRUE(client.m_vErrors.empty());
+    m_vpRaws.clear();
+}
+
+// Instructions that can no longer come still end the wait: the join ends in failure, never hangs.
+TEST_F(SessionTest, APunchThroughWhoseFacilitatorGoesAwayStillTimesOutAndFails)
+{
+    ::Test::CRawPeer silentHost;
+    m_vpRaws = {&silentHost};
+    RegisterSession(silentHost, "Silent", ::Test::FreeUdpPort());
+    m_facilitator.ServePunchthrough(false);
+
+    m_uiFrameMs = 0;
+    CRecordingNetManager& client = StartClient("Client", "Silent");
+    NatClientPlugin* pNat = client.GetSession()->GetNatClientPlugin();
+    ASSERT_TRUE(Pump([&] { return pNat->GetState() == NatClientPlugin::STATE_PINGING; }));
+    client.Update(1100);
+    ASSERT_EQ(pNat->GetState(), NatClientPlugin::STATE_PUNCHING);
+    const RakNet::SystemAddress facilitator("127.0.0.1", m_facilitator.GetPort());
+    m_facilitator.Stop();
+    ASSERT_TRUE(Pump([&] { return !client.GetSession()->GetPeer()->IsConnected(facilitator); }));
+    client.Update(5100);
+    EXPECT_EQ(pNat->GetState(), NatClientPlugin::STATE_WAITING_CONNECTBACK);
+    client.Update(5100);
+    EXPECT_TRUE(client.m_vErrors.empty());
+    client.Update(5100);
+    EXPECT_EQ(client.m_vErrors, std::vector<std::string>{"1 PunchthroughClientFailure"});
     m_vpRaws.clear();
 }
 

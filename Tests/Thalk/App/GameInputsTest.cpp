@@ -189,3 +189,47 @@ TEST_F(GameInputs, MissingSectionStopsTheStartUpAndMissingDeviceSettingsDoNot)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(GameInputs, ContextsSwitchByNameAndAReloadWaitsForTheNextFrame)
+{
+    const std::string strConfig = ConfigWith(INPUTS_SECTION);
+    CWorkFolder folder(&strConfig);
+    WriteBindings(folder, "<Inputs><Contexts>"
+                          "<Global><TakeScreenshot>(SINGLE,KEY_SYSRQ)</TakeScreenshot></Global>"
+                          "<Debug><Dump>(SINGLE,KEY_F12)</Dump></Debug>"
+                          "</Contexts></Inputs>");
+    CInputGame game(m_hWindow);
+    ASSERT_TRUE(game.Init());
+    Thalk::CGameInputs* pInputs = game.GetInputs();
+    EXPECT_TRUE(game.ActivateInputContext("debug"));
+    EXPECT_TRUE(game.ActivateInputContext("DEBUG")) << "already active";
+    EXPECT_EQ(pInputs->GetActiveContexts().size(), 2u);
+    EXPECT_FALSE(game.ActivateInputContext("Menus")) << "unknown";
+    EXPECT_TRUE(game.DeactivateInputContext("Debug"));
+    EXPECT_FALSE(game.DeactivateInputContext("Debug")) << "known but not active";
+    EXPECT_FALSE(game.DeactivateInputContext("Menus"));
+    EXPECT_EQ(pInputs->GetActiveContexts().size(), 1u);
+
+    WriteBindings(folder, "<Inputs><Contexts>"
+                          "<Global><TakeScreenshot>(SINGLE,KEY_P)</TakeScreenshot>"
+                          "<OpenMap>(SINGLE,KEY_M)</OpenMap></Global>"
+                          "<Menus><Select>(SINGLE,KEY_RETURN)</Select></Menus>"
+                          "</Contexts></Inputs>");
+    EXPECT_FALSE(game.LoadInputContexts()) << "the first call only asks";
+    EXPECT_EQ(pInputs->FindContext("Global")->GetKeys().size(), 2u) << "nothing changed yet";
+    Frames(game, 1);
+    EXPECT_EQ(pInputs->FindContext("Global")->GetKeys().size(), 3u) << "two bindings and Alt+F4";
+    EXPECT_EQ(pInputs->FindContext("Menus"), nullptr) << "a context the start-up did not make is skipped";
+    EXPECT_TRUE(pInputs->IsActive("Global"));
+    EXPECT_NE(folder.ReadLog().find("Unknown input context MENUS skipped"), std::string::npos);
+
+    auto& kScript = Platform::DirectInput::CInputScript::Get();
+    kScript.KeyDown(5, DIK_LMENU);
+    kScript.KeyDown(6, DIK_F4);
+    Frames(game, 8);
+    EXPECT_TRUE(game.IsExitRequested()) << "Alt+F4 survives the reload";
+    game.Release();
+}
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "MessagingDialect.pb.h"
 #include "Sdk/Script/Script.h"
+#include "Thalk/Net/NetEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,21 @@ TEST_F(ConnectedStateTest, ChatDuringAMatchIsStoredThenPassedToTheMatchActor)
     Notify<GC::EventNotificationChatMessage>(chat);
     EXPECT_EQ(pMatch->m_vSeen, std::vector<std::string>{"EventNotificationChatMessage stored"});
     EXPECT_EQ(CountGui("EventNotificationChatMessage"), 1);
+    m_host.m_pMatchActor = nullptr;
+}
+
+TEST_F(ConnectedStateTest, ALostHostIsCachedAndEndsOnlyARunningMatch)
+{
+    Thalk::CNetEventHostDisconnected lost;
+    m_pActor->SendMessage(&lost, false);
+    EXPECT_TRUE(Cache().m_bHostDisconnected);
+    EXPECT_EQ(m_host.m_iMatchHostLost, 0) << "no match runs";
+    EXPECT_TRUE(m_game.LogHas("Net Event : Message of type CNetEventHostDisconnected received"));
+    Sdk::CActor* pMatch = m_game.Create<CMatchActor>("match", m_pRoot);
+    ASSERT_NE(pMatch, nullptr);
+    m_host.m_pMatchActor = pMatch;
+    m_pActor->SendMessage(&lost, false);
+    EXPECT_EQ(m_host.m_iMatchHostLost, 1);
     m_host.m_pMatchActor = nullptr;
 }
 

@@ -8,7 +8,11 @@
 #include "Sdk/File/System.h"
 #include "Support/TempDir.h"
 
+#include "Thalk/Game/Actors/Gui/StartItems.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <memory>
 
@@ -260,6 +264,48 @@ TEST_F(DataCacheTest, EquipmentPerClassGroupsWeaponsAndCustomisations)
     EXPECT_EQ(Cache().GetOfferedWeaponForClass(2, nullptr), -1);
 }
 
+TEST_F(DataCacheTest, WeaponKeysNameTheCategoryTheClassAndTheWeapon)
+{
+    GC::Hero::ResponseHeroEquipableForClass response;
+    response.set_idclass(2);
+    std::uint32_t uiId = 10;
+    for (const char* szName : {"Dagger", "Bow"})
+    {
+        GC::Hero::Equipable* pWeapon = response.add_listequipable();
+        pWeapon->set_id(uiId++);
+        pWeapon->set_idclass(2);
+        pWeapon->set_category("Weapon");
+        pWeapon->set_name(szName);
+    }
+    Cache().AddEquipablesForClass(response);
+    EXPECT_EQ(Cache().GetWeaponKeyForClass(2, 0), "Weapon_Thief_Dagger");
+    EXPECT_EQ(Cache().GetWeaponKeyForClass(2, 1), "Weapon_Thief_Bow");
+    EXPECT_EQ(Cache().GetWeaponKeyForClass(2, 2), "") << "past the class's weapons";
+    EXPECT_EQ(Cache().GetWeaponKeyForClass(3, 0), "") << "a class never seen";
+}
+
+TEST(EquipableKey, JoinsCategoryClassAndNameExceptForPlainCategories)
+{
+    struct CCase
+    {
+        const char* szCategory;
+        std::uint32_t uiClass;
+        const char* szName;
+        const char* szKey;
+    };
+    for (const CCase& c :
+         {CCase{"Hat", 2, "N", "Hat_Thief_N"}, CCase{"Body", 1, "Robe", "Body_Wizard_Robe"},
+          CCase{"Weapon", 3, "Axe", "Weapon_Executioner_Axe"}, CCase{"Weapon", 9, "Odd", "Weapon_Unknown_Odd"},
+          CCase{"Potion", 1, "Heal", "Heal"}, CCase{"hat", 2, "N", "N"}})
+    {
+        GC::Hero::Equipable equipable;
+        equipable.set_category(c.szCategory);
+        equipable.set_idclass(c.uiClass);
+        equipable.set_name(c.szName);
+        EXPECT_EQ(Thalk::GetEquipableKey(equipable), c.szKey) << c.szCategory << " " << c.uiClass;
+    }
+}
+
 // A level folder in a temporary data folder, read through a file system.
 class LevelListTest : public DataCacheTest
 {
@@ -322,6 +368,29 @@ TEST_F(LevelListTest, LevelsAreReadInListOrderWithTheirInformationAndChecksum)
     EXPECT_EQ(it->first, 2);
     EXPECT_EQ(Cache().GetLevelInfo("Late", false), it);
     EXPECT_EQ(Cache().GetLevelInfo("../Zeta", false), Cache().GetLevels().end());
+}
+
+TEST_F(LevelListTest, AConversionRunRewritesEachLevelEncodedDropsItsPlainCopyAndEnds)
+{
+    m_dir.WriteFile("Data/3d/Level/LevelList.xml", "<Levels><Level>Zeta</Level><Level>Alpha</Level></Levels>");
+    WriteLevel("Zeta", "<Type>TimeTrial</Type><Skin>Egypt</Skin>");
+    WriteLevel("Alpha", "<Type>OneChestForAll</Type><Skin>Dracula</Skin>");
+    m_dir.WriteFile("Data/3d/Level/Zeta/Zeta.xml", "<DataLevel/>");
+    const std::filesystem::path kZeta = m_dir / "Data/3d/Level/Zeta/Zeta.xmd";
+    const std::string strPlain = CTempDir::ReadFile(kZeta);
+    m_host.m_bConvertingLevels = true;
+    ASSERT_EQ(Cache().GetLevels().size(), 2u);
+    EXPECT_EQ(m_host.m_iConversionEnds, 1) << "once, after the whole list";
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "Data/3d/Level/Zeta/Zeta.xml"));
+    EXPECT_NE(CTempDir::ReadFile(kZeta), strPlain) << "written in the encoded form";
+
+    m_host.m_bConvertingLevels = false;
+    DataInfoManager::DestroyInstance();
+    ASSERT_EQ(Cache().GetLevels().size(), 2u) << "the encoded files read back";
+    EXPECT_EQ(Cache().GetLevels().at(0).second.iGameMode, 2);
+    EXPECT_EQ(Cache().GetLevels().at(0).second.iSkin, 2);
+    EXPECT_EQ(Cache().GetLevels().at(1).second.iSkin, 1);
+    EXPECT_EQ(m_host.m_iConversionEnds, 1);
 }
 
 TEST(LevelChecksum, IsTheComplementOfTheStandardCrc32)

@@ -304,3 +304,53 @@ TEST_F(GameCenterFlowTest, UntrustedServerCertificateNeverConnects)
     EXPECT_EQ(CountGui("LoginEvent"), 0);
 }
 } // namespace
+
+#include "Thalk/Net/NetEvents.h"
+
+namespace
+{
+TEST_F(GameCenterFlowTest, ASyncFailureIsReportedToTheServerAndFlaggedOnlyWhenFatal)
+{
+    ConnectAndLogIn();
+    Thalk::CNetEventNetworkSyncFailure failure;
+    failure.m_strReport = "turn 12: 0x1 != 0x2";
+    failure.m_vstrDesyncPlayers = {"Bob"};
+    failure.m_bFatal = false;
+    m_pActor->SendMessage(&failure, false);
+    EXPECT_FALSE(Cache().m_bSyncFailure);
+    EXPECT_TRUE(RunUntil([this] { return m_server.CountReceived("RequestReportSyncFailure") == 1; }));
+    failure.m_bFatal = true;
+    m_pActor->SendMessage(&failure, false);
+    EXPECT_TRUE(Cache().m_bSyncFailure);
+    EXPECT_TRUE(RunUntil([this] { return m_server.CountReceived("RequestReportSyncFailure") == 2; }));
+    EXPECT_TRUE(m_game.LogHas("Net Event : Message of type CNetEventNetworkSyncFailure received"));
+}
+} // namespace
+
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+
+namespace
+{
+TEST_F(GameCenterFlowTest, TheConnectionIconFollowsTheConnectionStates)
+{
+    CreateActors();
+    auto* pStart = new Thalk::CStateGuiStart();
+    m_pGui->ChangeState(pStart, 0);
+    ASSERT_EQ(m_pGui->GetState(), pStart);
+    Frame();
+    EXPECT_TRUE(IsIn<Thalk::CStateGameCenterConnecting>());
+    EXPECT_STREQ(pStart->GetConnectionImage(), "Connection_Failed") << "shown as failed while connecting";
+    ASSERT_TRUE(ConnectAndWait());
+    EXPECT_STREQ(pStart->GetConnectionImage(), "Connection_Success");
+    const int iChanges = pStart->GetConnectionIconChanges();
+    Frame();
+    Frame();
+    EXPECT_EQ(pStart->GetConnectionIconChanges(), iChanges) << "the same status changes nothing";
+    m_server.On("RequestGiveMeMatos", [](CScriptedExchange& exchange) { exchange.Drop(); });
+    ASSERT_TRUE(m_pActor->SendRequest(GC::AccountManagement::RequestGiveMeMatos()));
+    ASSERT_TRUE(RunUntil([this] { return m_host.m_bConnectionLost; }));
+    EXPECT_STREQ(pStart->GetConnectionImage(), "Connection_Failed");
+    pStart->SetConnectionStatus(7);
+    EXPECT_STREQ(pStart->GetConnectionImage(), "Connection_Loading");
+}
+} // namespace

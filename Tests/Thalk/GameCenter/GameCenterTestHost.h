@@ -41,6 +41,9 @@ public:
     void SetGameCenterConnectionLost(bool bLost) override { m_bConnectionLost = bLost; }
     Sdk::CActor* GetGuiActor() const override { return m_pGuiActor; }
     Sdk::CActor* GetMatchActor() const override { return m_pMatchActor; }
+    void OnMatchHostLost() override { ++m_iMatchHostLost; }
+    bool IsConvertingLevels() const override { return m_bConvertingLevels; }
+    void EndLevelConversion() override { ++m_iConversionEnds; }
     std::string GetLanguage() const override { return m_strLanguage; }
     std::string GetText(const std::string& strLabel) const override { return "[" + strLabel + "]"; }
     std::string GetFormattedText(const std::string& strLabel, const TextParameters& mapParameters) const override
@@ -74,6 +77,9 @@ public:
     bool m_bConnectionLost = false;
     Sdk::CActor* m_pGuiActor = nullptr;
     Sdk::CActor* m_pMatchActor = nullptr;
+    int m_iMatchHostLost = 0;
+    bool m_bConvertingLevels = false;
+    int m_iConversionEnds = 0;
     std::string m_strLanguage = "English";
     std::vector<std::pair<std::string, std::string>> m_vDialBoxes;
     Sdk::CFileSystem* m_pFileSystem = nullptr;

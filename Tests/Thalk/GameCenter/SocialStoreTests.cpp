@@ -494,3 +494,38 @@ TEST_F(SocialStoreTest, LogoutClearsTheSocialStoresButKeepsGamesAndHeroes)
     EXPECT_TRUE(Cache().HasHero(70));
 }
 } // namespace
+
+#include "Thalk/Net/NetEvents.h"
+
+namespace
+{
+TEST_F(SocialStoreTest, WaitingRoomPlayersMakeInformationLinesAndNamelessOnesNone)
+{
+    Thalk::CStateMsgNetPlayerCreated joined("Bob");
+    m_pActor->SendMessage(&joined, false);
+    EXPECT_EQ(LastInformationLine(), "[CHAT_MESSAGE_USER_JOINED_WAITING_ROOM PLAYERNAME=Bob]");
+    Thalk::ChatEntry entry;
+    ASSERT_TRUE(Chat().GetChannelEntry(Messaging::INFORMATION, &entry));
+    EXPECT_EQ(entry.message.informationtype(), Messaging::PLAYER_WAITING_ROOM_JOIN);
+    Thalk::CStateMsgNetPlayerDestroyed left("Bob");
+    m_pActor->SendMessage(&left, false);
+    EXPECT_EQ(LastInformationLine(), "[CHAT_MESSAGE_USER_LEFT_WAITING_ROOM PLAYERNAME=Bob]");
+    ASSERT_TRUE(Chat().GetChannelEntry(Messaging::INFORMATION, &entry));
+    EXPECT_EQ(entry.message.informationtype(), Messaging::PLAYER_WAITING_ROOM_LEAVE);
+    Thalk::CStateMsgNetPlayerCreated nameless("");
+    m_pActor->SendMessage(&nameless, false);
+    EXPECT_EQ(LastInformationLine(), "[CHAT_MESSAGE_USER_LEFT_WAITING_ROOM PLAYERNAME=Bob]");
+}
+
+TEST_F(SocialStoreTest, NetworkEventsOutsideConnectedAreLoggedOnly)
+{
+    m_pActor->ChangeState(new Thalk::CStateGameCenterOffline(), 0);
+    Thalk::CStateMsgNetPlayerCreated joined("Bob");
+    m_pActor->SendMessage(&joined, false);
+    Thalk::CNetEventHostDisconnected lost;
+    m_pActor->SendMessage(&lost, false);
+    EXPECT_EQ(LastInformationLine(), "");
+    EXPECT_FALSE(Cache().m_bHostDisconnected);
+    EXPECT_TRUE(m_game.LogHas("Net Event : Message of type CNetEventHostDisconnected received"));
+}
+} // namespace

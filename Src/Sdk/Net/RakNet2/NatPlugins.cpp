@@ -17,6 +17,9 @@ namespace
 constexpr float PING_WAIT_S = 1.0f;
 constexpr float CONNECTBACK_WAIT_S = 5.0f;
 constexpr int CONNECTBACK_PERIODS = 2;
+// A facilitator that never answers the punch-through request must not leave
+// the join waiting for ever: after this the punch-through counts as failed.
+constexpr float PUNCH_WAIT_S = 5.0f;
 // An ID_PONG holds the type byte and the ping's time before the answer.
 constexpr unsigned int PONG_HEAD_BYTES = 5;
 
@@ -345,11 +348,21 @@ void NatClientPlugin::OnInfoHost(const RakNet::Packet& packet)
 
 void NatClientPlugin::UpdateTimers(unsigned int uiFrameTimeMs)
 {
-    if (m_eState != STATE_PINGING && m_eState != STATE_WAITING_CONNECTBACK)
+    if (m_eState != STATE_PINGING && m_eState != STATE_PUNCHING && m_eState != STATE_WAITING_CONNECTBACK)
     {
         return;
     }
     m_fTimer += float(uiFrameTimeMs) * 0.001f;
+    if (m_eState == STATE_PUNCHING)
+    {
+        if (m_fTimer > PUNCH_WAIT_S && IsWaitingForFacilitator(m_hostPublic))
+        {
+            CancelConnect(m_hostPublic);
+            m_iRetryCount = 0;
+            RequestConnectBack();
+        }
+        return;
+    }
     if (m_eState == STATE_PINGING && m_fTimer > PING_WAIT_S)
     {
         m_fTimer = 0.0f;

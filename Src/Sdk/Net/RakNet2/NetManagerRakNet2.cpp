@@ -1,8 +1,11 @@
 #include "Sdk/Net/RakNet2/NetManagerRakNet2.h"
 
 #include "Platform/RakNet/BitStream.h"
+#include "Platform/RakNet/ConnectionGraph.h"
+#include "Platform/RakNet/FullyConnectedMesh.h"
 #include "Platform/RakNet/MessageIdentifiers.h"
 #include "Platform/RakNet/RakPeerInterface.h"
+#include "Platform/RakNet/Router.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
@@ -23,7 +26,10 @@ constexpr unsigned int STATISTICS_BUFFER = 8192;
 
 RakNet::SystemAddress ToSystemAddress(const CGameUrl& url)
 {
-    return RakNet::SystemAddress(url.m_Address.ToDottedString().c_str(), url.m_usPort);
+    // The same address as its dotted text would give, without writing and parsing it on every send.
+    const unsigned char abBytes[4] = {url.m_Address.GetByte(0), url.m_Address.GetByte(1), url.m_Address.GetByte(2),
+                                      url.m_Address.GetByte(3)};
+    return RakNet::SystemAddress::FromBytes(abBytes, url.m_usPort);
 }
 } // namespace
 
@@ -71,6 +77,11 @@ bool CNetManagerRakNet2::Init(int iPort, int iMaxPlayers, bool bIsHost, const CD
 
     // 2. Plug-ins.
     m_pRakSessionPeersManagementPlugin = std::make_unique<CMangerRaknetPluginPlayersManagement>(this);
+    m_pFullyConnectedMesh = std::make_unique<RakNet::FullyConnectedMesh>();
+    m_pFullyConnectedMesh->Startup("", 0);
+    m_pConnectionGraph = std::make_unique<RakNet::ConnectionGraph>();
+    m_pRouter = std::make_unique<RakNet::Router>();
+    m_pRouter->SetConnectionGraph(m_pConnectionGraph->GetGraph());
     if (bIsHost)
     {
         m_pNatHostPlugin = std::make_unique<NatHostPlugin>(this);
@@ -99,10 +110,28 @@ bool CNetManagerRakNet2::Init(int iPort, int iMaxPlayers, bool bIsHost, const CD
 
     // 4. and 5.
     m_pPeer->SetMaximumIncomingConnections(static_cast<unsigned short>(iMaxPlayers));
-    if (!m_pThis->IsLAN())
+    if (m_pThis->IsLAN())
     {
-        m_pPeer->AttachPlugin(bIsHost ? static_cast<RakNet::PluginInterface*>(m_pNatHostPlugin.get())
-                                      : m_pNatClientPlugin.get());
+        m_pPeer->AttachPlugin(m_pFullyConnectedMesh.get());
+    }
+    else
+    {
+        RakNet::NatPunchthrough* pNat =
+            bIsHost ? static_cast<RakNet::NatPunchthrough*>(m_pNatHostPlugin.get()) : m_pNatClientPlugin.get();
+        m_pPeer->AttachPlugin(pNat);
+        if (m_bFullyConnected)
+        {
+            RakNet::SystemAddress facilitator;
+            facilitator.port = static_cast<unsigned short>(std::clamp(m_iFacilitatorPort, 0, 65535));
+            facilitator.SetBinaryAddress(m_strFacilitatorAddress.c_str());
+            m_pFullyConnectedMesh->ConnectWithPunchthrough(pNat, facilitator);
+            m_pPeer->AttachPlugin(m_pFullyConnectedMesh.get());
+        }
+    }
+    m_pPeer->AttachPlugin(m_pConnectionGraph.get());
+    if (m_bUseRouterPlugin)
+    {
+        m_pPeer->AttachPlugin(m_pRouter.get());
     }
     m_pPeer->AttachPlugin(m_pRakSessionPeersManagementPlugin.get());
 
@@ -137,6 +166,16 @@ void CNetManagerRakNet2::Shutdown()
     {
         m_pPeer->DetachPlugin(m_pRakSessionPeersManagementPlugin.get());
     }
+    // Detaching what was never attached changes nothing.
+    for (RakNet::PluginInterface* pPlugin : {static_cast<RakNet::PluginInterface*>(m_pFullyConnectedMesh.get()),
+                                             static_cast<RakNet::PluginInterface*>(m_pConnectionGraph.get()),
+                                             static_cast<RakNet::PluginInterface*>(m_pRouter.get())})
+    {
+        if (pPlugin != nullptr)
+        {
+            m_pPeer->DetachPlugin(pPlugin);
+        }
+    }
     if (m_pNatHostPlugin != nullptr)
     {
         m_pNatHostPlugin->CloseFacilitatorConnection(m_pPeer);
@@ -148,6 +187,9 @@ void CNetManagerRakNet2::Shutdown()
     }
     m_pPeer->Shutdown(SHUTDOWN_NOTIFY_MS, 1);
     m_pRakSessionPeersManagementPlugin.reset();
+    m_pFullyConnectedMesh.reset();
+    m_pConnectionGraph.reset();
+    m_pRouter.reset();
     m_pNatHostPlugin.reset();
     m_pNatClientPlugin.reset();
 }
@@ -312,9 +354,18 @@ void CNetManagerRakNet2::AnswerAdvertise(const RakNet::Packet& packet)
     {
         return;
     }
-    m_pThis->OnHostQuery();
     RakNet::BitStream response;
     WriteAdvertiseResponse(response, pData, uiSize);
+    // The request's source cannot be verified: an answer larger than the
+    // request would let anyone aim this host at a third party. Askers pad
+    // their request to the size of the answer they expect.
+    if (packet.length - 1 < response.GetNumberOfBytesUsed())
+    {
+        SDK_WARNING("Advertise request of %u bytes from %s too short for its %u-byte answer", packet.length - 1,
+                    packet.systemAddress.ToString().c_str(), unsigned(response.GetNumberOfBytesUsed()));
+        return;
+    }
+    m_pThis->OnHostQuery();
     m_pPeer->AdvertiseSystem(packet.systemAddress.ToString(false).c_str(), packet.systemAddress.port,
                              reinterpret_cast<const char*>(response.GetData()), int(response.GetNumberOfBytesUsed()));
 }
@@ -342,7 +393,21 @@ void CNetManagerRakNet2::SendPeerInfos(const RakNet::Packet& packet)
     const bool bVouched =
         m_pThis->IsLAN() ? IsHostAddress(packet.systemAddress)
                          : m_pNatClientPlugin != nullptr && m_pNatClientPlugin->IsVouchedHost(packet.systemAddress);
-    if (!bVouched || m_pThis->m_uiPlayerID != uint32_t(-1))
+    if (!bVouched)
+    {
+        return;
+    }
+    if (m_pFullyConnectedMesh != nullptr)
+    {
+        // The host may have connected back: its list of the group counts all the same.
+        m_pFullyConnectedMesh->AddTrustedSystem(packet.systemAddress);
+    }
+    if (m_pRouter != nullptr)
+    {
+        // Only the host passes on what other peers send.
+        m_pRouter->AddTrustedRelay(packet.systemAddress);
+    }
+    if (m_pThis->m_uiPlayerID != uint32_t(-1))
     {
         return;
     }
@@ -513,7 +578,12 @@ void CNetManagerRakNet2::Send(const RakNet::BitStream& stream, const RakNet::Sys
         m_pPeer->Send(&stream, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, address, false);
         return;
     }
-    // Routing through the connection graph is not available on this transport.
+    if (m_bUseRouterPlugin && m_pRouter != nullptr)
+    {
+        m_pRouter->Send(reinterpret_cast<const char*>(stream.GetData()), stream.GetNumberOfBitsUsed(),
+                        RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, address);
+        return;
+    }
     SDK_ASSERT_TEXT(false, "false", "CNetManagerRakNet2::Send - Call resulted in no action - check send mode");
 }
 
@@ -539,9 +609,6 @@ void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender,
                         "CNetManagerRakNet2::BroadcastToClients : Function should be called on host - exiting");
         return;
     }
-    // The host's own socket address need not be the host URL it lists itself under.
-    const uint16_t usSender = sender == m_pPeer->GetInternalID() ? static_cast<uint16_t>(m_pThis->m_uiPlayerID)
-                                                                 : GetPeerIndexBySystemAddress(sender);
     const std::vector<RakNet::SystemAddress>& vAddresses = m_pRakSessionPeersManagementPlugin->GetAddresses();
     if (std::none_of(vAddresses.begin(), vAddresses.end(),
                      [&](const RakNet::SystemAddress& address)
@@ -549,6 +616,9 @@ void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender,
     {
         return;
     }
+    // The host's own socket address need not be the host URL it lists itself under.
+    const uint16_t usSender = sender == m_pPeer->GetInternalID() ? static_cast<uint16_t>(m_pThis->m_uiPlayerID)
+                                                                 : GetPeerIndexBySystemAddress(sender);
     CDataPacket data;
     data.ucType = EPacketType::FORWARDEDDATA;
     data.ucIndex = static_cast<uint8_t>(usSender);

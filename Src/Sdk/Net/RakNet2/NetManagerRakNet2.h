@@ -11,7 +11,10 @@
 namespace RakNet
 {
 class BitStream;
+class ConnectionGraph;
+class FullyConnectedMesh;
 class RakPeerInterface;
+class Router;
 } // namespace RakNet
 
 namespace Sdk
@@ -84,6 +87,9 @@ public:
     CMangerRaknetPluginPlayersManagement* GetPlayersPlugin() const { return m_pRakSessionPeersManagementPlugin.get(); }
     NatClientPlugin* GetNatClientPlugin() const { return m_pNatClientPlugin.get(); }
     NatHostPlugin* GetNatHostPlugin() const { return m_pNatHostPlugin.get(); }
+    RakNet::FullyConnectedMesh* GetFullyConnectedMesh() const { return m_pFullyConnectedMesh.get(); }
+    RakNet::ConnectionGraph* GetConnectionGraph() const { return m_pConnectionGraph.get(); }
+    RakNet::Router* GetRouter() const { return m_pRouter.get(); }
     bool IsFullyConnected() const { return m_bFullyConnected; }
     bool UsesRouterPlugin() const { return m_bUseRouterPlugin; }
     bool UsesHostAsHub() const { return m_bUseHostAsHub; }
@@ -106,6 +112,9 @@ private:
     CNetManager* m_pThis;
     RakNet::RakPeerInterface* m_pPeer;
     std::unique_ptr<CMangerRaknetPluginPlayersManagement> m_pRakSessionPeersManagementPlugin;
+    std::unique_ptr<RakNet::Router> m_pRouter;
+    std::unique_ptr<RakNet::FullyConnectedMesh> m_pFullyConnectedMesh;
+    std::unique_ptr<RakNet::ConnectionGraph> m_pConnectionGraph;
     std::unique_ptr<NatHostPlugin> m_pNatHostPlugin;
     std::unique_ptr<NatClientPlugin> m_pNatClientPlugin;
     int m_iSecondPort = -1;

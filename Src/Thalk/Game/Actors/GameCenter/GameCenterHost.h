@@ -39,6 +39,10 @@ public:
     virtual Sdk::CActor* GetGuiActor() const = 0;
     // The match actor; null outside a match.
     virtual Sdk::CActor* GetMatchActor() const = 0;
+    // The match's host was lost during a match the local player plays:
+    // the game takes its lockstep out of a desynchronised pause and ends
+    // the match.
+    virtual void OnMatchHostLost() = 0;
 
     // The current language name ("English", "Fra", ...).
     virtual std::string GetLanguage() const = 0;
@@ -49,6 +53,11 @@ public:
 
     // Shows the modal OK box with a localised title and text.
     virtual void ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey) = 0;
+
+    // Whether this run only rewrites the level files (a command-line flag);
+    // the end of the level list then ends the program with exit code 0.
+    virtual bool IsConvertingLevels() const = 0;
+    virtual void EndLevelConversion() = 0;
 
     // The game's file system, through which the level files are read; null when there is none.
     virtual Sdk::CFileSystem* GetFileSystem() const = 0;

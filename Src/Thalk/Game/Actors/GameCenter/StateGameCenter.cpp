@@ -4,6 +4,8 @@
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Net/NetEvents.h"
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Data/DataTree.h"
@@ -101,6 +103,33 @@ void OnHeroRanking(const GC::EventHeroRanking& event)
 // Rows whose events no store takes, so that later rows do not see them.
 template <class TEvent> void Ignore(const TEvent&) {}
 
+// The cache takes the loss first; the match ends only when the local
+// player plays it.
+void OnHostDisconnected(const CNetEventHostDisconnected&)
+{
+    Cache().OnHostDisconnected();
+    CGameCenterHost* pHost = GetGameCenterHost();
+    if (pHost && pHost->GetMatchActor())
+    {
+        pHost->OnMatchHostLost();
+    }
+}
+
+void OnSyncFailure(const CNetEventNetworkSyncFailure& event)
+{
+    Cache().OnSyncFailure(event.m_bFatal, event.m_strReport);
+}
+
+void OnNetPlayerCreated(const CStateMsgNetPlayerCreated& message)
+{
+    Cache().GetChatMessagesInfo()->OnNetPlayerCreated(message);
+}
+
+void OnNetPlayerDestroyed(const CStateMsgNetPlayerDestroyed& message)
+{
+    Cache().GetChatMessagesInfo()->OnNetPlayerDestroyed(message);
+}
+
 // Taken by every state, first matching row only.
 const FRoute s_aSharedRoutes[] = {
     Route<GC::ServerConnectionLostEvent, ToCache<GC::ServerConnectionLostEvent, &DataInfoManager::OnConnectionLost>>,
@@ -170,6 +199,10 @@ const FRoute s_aConnectedRoutes[] = {
     Route<GC::EventNotificationGroupGameCreation,
           ToGroup<GC::EventNotificationGroupGameCreation, &Group::OnGroupGameCreation>>,
     Route<GC::EventNotificationGroupPlayerRemoved, OnLeaveOrRemoved<GC::EventNotificationGroupPlayerRemoved>>,
+    Route<CStateMsgNetPlayerCreated, OnNetPlayerCreated>,
+    Route<CStateMsgNetPlayerDestroyed, OnNetPlayerDestroyed>,
+    Route<CNetEventHostDisconnected, OnHostDisconnected>,
+    Route<CNetEventNetworkSyncFailure, OnSyncFailure>,
 };
 
 template <std::size_t N> void RouteFirstMatch(const FRoute (&aRoutes)[N], Sdk::CStateMsg* pMessage)
@@ -191,6 +224,17 @@ template <class TState> void QueueSwitch(Sdk::CStateMachine* pMachine)
     }
 }
 
+// The login box shows the icon only while the start menus run.
+void SetConnectionIcon(int iStatus)
+{
+    const CGameCenterHost* pHost = GetGameCenterHost();
+    Sdk::CActor* pGui = pHost ? pHost->GetGuiActor() : nullptr;
+    if (auto* pStart = pGui ? Sdk::DynamicCast<CStateGuiStart>(pGui->GetState()) : nullptr)
+    {
+        pStart->SetConnectionStatus(iStatus);
+    }
+}
+
 std::string ClassNameOf(const Sdk::CStateMsg* pMessage)
 {
     return pMessage ? pMessage->GetClassDesc()->GetName() : std::string();
@@ -204,7 +248,11 @@ CActorGameCenter* CStateGameCenter::GetGameCenterActor() const
 
 void CStateGameCenter::OnMessage(Sdk::CStateMsg* pMessage)
 {
-    if (Sdk::IsKindOf<GC::ServerConnectionLostEvent>(pMessage))
+    if (Sdk::IsKindOf<CNetEvent>(pMessage))
+    {
+        WriteGameCenterLog("Net Event : Message of type %s received", ClassNameOf(pMessage).c_str());
+    }
+    else if (Sdk::IsKindOf<GC::ServerConnectionLostEvent>(pMessage))
     {
         if (CGameCenterHost* pHost = GetGameCenterHost())
         {
@@ -251,6 +299,7 @@ void CStateGameCenterConnecting::Enter(Sdk::CState*)
 bool CStateGameCenterConnecting::Update(const unsigned& uiDt)
 {
     m_fElapsed += static_cast<float>(uiDt) * 0.001f;
+    SetConnectionIcon(0);
     if (m_fElapsed > CONNECT_TIMEOUT)
     {
         QueueSwitch<CStateGameCenterOffline>(GetStateMachine());
@@ -267,6 +316,7 @@ void CStateGameCenterConnected::Enter(Sdk::CState* pPrevious)
 {
     CStateGameCenter::Enter(pPrevious);
     m_bNewsRequested = false;
+    SetConnectionIcon(1);
 }
 
 void CStateGameCenterConnected::Exit(Sdk::CState* pNext)
@@ -294,10 +344,14 @@ void CStateGameCenterConnected::OnMessage(Sdk::CStateMsg* pMessage)
     RouteFirstMatch(s_aConnectedRoutes, pMessage);
 }
 
-void CStateGameCenterOffline::Enter(Sdk::CState*) {}
+void CStateGameCenterOffline::Enter(Sdk::CState*)
+{
+    SetConnectionIcon(0);
+}
 
 bool CStateGameCenterOffline::Update(const unsigned&)
 {
+    SetConnectionIcon(0);
     return true;
 }
 

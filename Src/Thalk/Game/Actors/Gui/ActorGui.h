@@ -36,5 +36,22 @@ public:
 class CStateGuiStart : public Sdk::CActorState
 {
     SDK_CLASS_DESC(CStateGuiStart, Sdk::CActorState)
+
+public:
+    static constexpr const char* CONNECTION_STATUS_WINDOW = "Login/LoginBox/Deco/ConnectionStatus";
+
+    // The login box's connection icon: 0 failed, 1 connected, any other
+    // value connecting. The same value again changes nothing.
+    void SetConnectionStatus(int iStatus);
+    int GetConnectionStatus() const { return m_iConnectionStatus; }
+    // The image the icon shows; empty before any status.
+    const char* GetConnectionImage() const { return m_szConnectionImage; }
+    // How many times the icon changed.
+    int GetConnectionIconChanges() const { return m_iConnectionIconChanges; }
+
+private:
+    int m_iConnectionStatus = -1;
+    const char* m_szConnectionImage = "";
+    int m_iConnectionIconChanges = 0;
 };
 } // namespace Thalk

@@ -19,5 +19,9 @@ public:
     virtual int GetLevelTheme() const { return 1; }
     // Every character of the two lists starts match play idle.
     virtual void ResetIdleTimes() {}
+    // Whether the local player is one of the two players the match keeps.
+    virtual bool IsLocalPlayerId() const { return false; }
+    // Ends the match (the host was lost, or the players desynchronised).
+    virtual void OnMatchEnd() {}
 };
 } // namespace Thalk

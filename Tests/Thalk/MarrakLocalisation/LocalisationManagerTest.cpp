@@ -1,0 +1,111 @@
+#include "Thalk/MarrakLocalisation/LocalisationManager.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/File/System.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+using Thalk::CLocalisationManager;
+
+std::string Cell(const std::string& strText, int iIndex = 0)
+{
+    const std::string strIndex = iIndex > 0 ? " ss:Index=\"" + std::to_string(iIndex) + "\"" : "";
+    return "<Cell" + strIndex + "><Data ss:Type=\"String\">" + strText + "</Data></Cell>";
+}
+
+std::string Sheet(const std::string& strRows)
+{
+    return "<Worksheet ss:Name=\"Texts\"><Table>" + strRows + "</Table></Worksheet>";
+}
+
+std::string Workbook(const std::string& strSheets)
+{
+    return "<?xml version=\"1.0\"?>\n<Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">" + strSheets +
+           "</Workbook>\n";
+}
+
+class Localisation : public testing::Test
+{
+protected:
+    // The file system looks beside the process first: the test works in its
+    // own folder.
+    void SetUp() override
+    {
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.Path());
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_previous);
+        CLocalisationManager::DestroyInstance();
+    }
+
+    void Load(const std::string& strStrings, const std::string& strFormatted, const std::string& strLanguage)
+    {
+        m_dir.WriteFile("Data/Local/Strings.xml", strStrings);
+        m_dir.WriteFile("Data/Local/FormatedStrings.xml", strFormatted);
+        m_fileSystem.Init();
+        m_fileSystem.GetConfig()->SetCurrentDirectory(m_dir.Path().string() + "/");
+        CLocalisationManager::Load(strLanguage, &m_fileSystem);
+    }
+
+    ::Test::CTempDir m_dir;
+    Sdk::CFileSystem m_fileSystem;
+    std::filesystem::path m_previous;
+};
+
+TEST_F(Localisation, TheLanguageColumnGivesTheTextsAndMissingOnesTheirLabel)
+{
+    const std::string strHeader = "<Row>" + Cell("Label") + Cell("Fra") + Cell("Eng", 5) + "</Row>";
+    Load(Workbook(
+             Sheet(strHeader + "<Row>" + Cell("HELLO") + Cell("Bonjour") + Cell("Hello", 5) + "</Row>" + "<Row>" +
+                   Cell("QUOTE") + Cell("x", 5) + "</Row>" + "<Row>" + Cell("EMPTY") + "</Row>" + "<Row>" + Cell("") +
+                   Cell("no label", 5) + "</Row>" + "<Row>" + Cell("LINES") +
+                   Cell("a&#10;b &quot;q&quot; &amp; &amp;x y", 5) + "</Row>") +
+             Sheet("<Row>" + Cell("Label") + Cell("Eng") + "</Row><Row>" + Cell("HELLO") + Cell("Again") + "</Row>")),
+         Workbook(Sheet("<Row>" + Cell("Label") + Cell("Eng") + "</Row><Row>" + Cell("GREET") +
+                        Cell("Hello $name! $a$b $missing $") + "</Row>")),
+         "Eng");
+    EXPECT_EQ(CLocalisationManager::GetLanguage(), "Eng");
+    EXPECT_EQ(CLocalisationManager::GetTextNarrow("HELLO"), "Hello") << "column 5 by its index; the first sheet wins";
+    EXPECT_EQ(CLocalisationManager::GetTextNarrow("QUOTE"), "x");
+    EXPECT_EQ(CLocalisationManager::GetTextNarrow("EMPTY"), "_EMPTY");
+    EXPECT_EQ(CLocalisationManager::GetTextNarrow("LINES"), "a\nb \"q\" & &x y");
+    EXPECT_EQ(CLocalisationManager::GetTextNarrow("ABC"), "_ABC");
+    EXPECT_EQ(CLocalisationManager::GetTextNarrow(""), "Empty localized string label");
+    EXPECT_EQ(CLocalisationManager::GetInstance()->GetTexts().count("Label"), 0u) << "the header row is no text";
+    EXPECT_EQ(CLocalisationManager::GetFormattedTextNarrow("GREET", {{"name", "Bob"}, {"a", "1"}, {"b", "2"}}),
+              "Hello Bob! $a2 $missing $ ");
+    EXPECT_EQ(CLocalisationManager::GetFormattedTextNarrow("NOPE", {}), "_NOPE_ToBeFormated ");
+}
+
+TEST_F(Localisation, AMissingSpreadsheetOrLanguageLeavesEveryLabelInItsMissingForm)
+{
+    Load(Workbook(
+             Sheet("<Row>" + Cell("Label") + Cell("Eng") + "</Row><Row>" + Cell("HELLO") + Cell("Hello") + "</Row>")),
+         "not a spreadsheet <", "Fra");
+    EXPECT_EQ(CLocalisationManager::GetTextNarrow("HELLO"), "_HELLO") << "no Fra column";
+    EXPECT_TRUE(CLocalisationManager::GetInstance()->GetFormatTemplates().empty());
+}
+
+TEST(TextEntities, DecodeTheThreeFormsAndLeaveOtherAmpersands)
+{
+    struct CCase
+    {
+        const wchar_t* wszIn;
+        const wchar_t* wszOut;
+    };
+    for (const CCase& c : {CCase{L"a&#10;b", L"a\nb"}, CCase{L"&quot;x&quot;", L"\"x\""}, CCase{L"&amp;&amp;", L"&&"},
+                           CCase{L"&lt;tag", L"&lt;tag"}, CCase{L"end&#1", L"end&#1"}, CCase{L"plain", L"plain"}})
+    {
+        EXPECT_EQ(Thalk::DecodeTextEntities(c.wszIn), c.wszOut);
+    }
+}
+} // namespace
