@@ -177,6 +177,14 @@ TEST_F(NullGameRenderer, DeviceObjectsAreMadeAndReleased)
     const unsigned int uiDraws = m_spRenderer->GetDrawCount();
     EXPECT_TRUE(m_kRenderer.RenderFrame(&m_kContext));
     EXPECT_EQ(m_spRenderer->GetDrawCount(), uiDraws + 1);
+    EXPECT_EQ(m_spRenderer->GetGeometryBufferCount(), 1u);
+
+    // A removed model leaves the passes and its vertex buffers go.
+    NiNodePtr spModel = NiDynamicCast<NiNode>(m_spScene->GetAt(0));
+    m_kRenderer.RemoveNode(spModel);
+    EXPECT_TRUE(m_kRenderer.GetPass(0)->GetObjects().empty());
+    EXPECT_EQ(m_spRenderer->GetGeometryBufferCount(), 0u);
+    m_kRenderer.AddNode(spModel);
 
     // Switched off, a frame draws nothing and still succeeds.
     m_kRenderer.SetRenderingEnabled(false);

@@ -240,7 +240,8 @@ TEST_F(GLMainPass, ADrawnSceneSurvivesALossAndReset)
     const unsigned int uiBuffers = m_spRenderer->GetGeometryBufferCount();
     EXPECT_EQ(uiBuffers, 1u);
     m_spRenderer->SimulateDeviceLoss();
-    EXPECT_FALSE(m_spRenderer->RenderImmediate(MakeSquare(5.0f, 1.0f)));
+    NiTriShapePtr spOutside = MakeSquare(5.0f, 1.0f);
+    EXPECT_FALSE(m_spRenderer->RenderImmediate(spOutside));
     const std::vector<uint8_t> vucAfter = Frame();
     EXPECT_EQ(m_spRenderer->GetResetCounter(), 1u);
     EXPECT_EQ(vucAfter, vucBefore);
@@ -284,7 +285,8 @@ TEST_F(NullMainPass, DrawsTheVisibleGeometryAndMarksItBetweenFrames)
     EXPECT_EQ(pkChild->GetFlags() & Gfx::Win32::CRenderPassMain::REGISTERED_FLAG, 0);
 
     m_kPass.RemoveNode(pkShown);
-    m_kPass.RemoveNode(MakeSquare(1.0f, 1.0f));
+    NiTriShapePtr spNeverAdded = MakeSquare(1.0f, 1.0f);
+    m_kPass.RemoveNode(spNeverAdded);
     EXPECT_EQ(m_kPass.GetObjects().size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 
 #include "Platform/Gamebryo/NiD3DXEffectShaderLibrary.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
 
 namespace Gfx
@@ -165,6 +166,20 @@ void CRenderer::RemoveNode(NiNode* pNode)
     m_pAppToolkit->DetachObject(pNode);
     for (CPassEntry& kEntry : m_vPasses)
         kEntry.m_pPass->RemoveNode(pNode);
+    // The device keeps vertex buffers of shown meshes (and the meshes with
+    // them) until told; a clone still shown makes its buffer again.
+    if (m_pEngineRenderer != nullptr)
+        PurgeGeometry(pNode);
+}
+
+void CRenderer::PurgeGeometry(NiAVObject* pObject)
+{
+    if (auto* pGeometry = NiDynamicCast<NiGeometry>(pObject))
+        m_pEngineRenderer->PurgeGeometryData(pGeometry->GetModelData());
+    if (auto* pNode = NiDynamicCast<NiNode>(pObject))
+        for (unsigned int i = 0; i < pNode->GetArrayCount(); ++i)
+            if (NiAVObject* pChild = pNode->GetAt(i))
+                PurgeGeometry(pChild);
 }
 
 void CRenderer::MarkFrameMaterialFlags(const CRenderContext& kContext)

@@ -83,6 +83,8 @@ public:
     CRenderPass* GetPass(unsigned int uiIndex) const { return m_vPasses[uiIndex].m_pPass.get(); }
 
 protected:
+    void PurgeGeometry(NiAVObject* pObject);
+
     struct CPassEntry
     {
         std::unique_ptr<CRenderPass> m_pPass;
