@@ -2,13 +2,13 @@
 #include "Gfx/Win32/DX9RenderTarget.h"
 #include "Gfx/Win32/RenderPassMain.h"
 
+#include "Gfx/DrawFixture.h"
 #include "Gfx/Effect/EffectLibrary.h"
 #include "Platform/Gamebryo/NiCamera.h"
 #include "Platform/Gamebryo/NiD3DXEffectShaderLibrary.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
-#include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr unsigned int kSize = 32;
+constexpr unsigned int kSize = ::Test::kDrawSize;
 
 // A flat red square facing a camera at the origin, five units ahead.
 NiNode* MakeModel()
@@ -38,15 +38,12 @@ class GameRenderer : public ::testing::Test
 protected:
     void Open()
     {
-        m_spRenderer = NiDX9Renderer::Create(kSize, kSize, 0, nullptr, nullptr, 0, 0, NiDX9Renderer::FBFMT_A8R8G8B8,
-                                             NiDX9Renderer::DSFMT_D24X8);
+        m_spRenderer = ::Test::CreateDrawRenderer();
         if (m_spRenderer == nullptr)
             return;
         m_kRenderer.SetShaderFolder(SKARVEL_SHADER_DATA);
         ASSERT_TRUE(m_kRenderer.InitDefaults(&Sdk::CDataTree::GetEmpty()));
-        m_spCamera = new NiCamera;
-        m_spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f));
-        m_spCamera->Update(0.0f);
+        m_spCamera = ::Test::CreateForwardCamera();
         m_spScene = new NiNode;
         m_kContext.m_pScene = m_spScene;
         m_kContext.m_pCamera = m_spCamera;
@@ -67,24 +64,6 @@ protected:
         m_kRenderer.AddNode(pkModel);
     }
 
-    Gfx::CRenderer m_kRenderer;
-    NiDX9RendererPtr m_spRenderer;
-    NiCameraPtr m_spCamera;
-    NiNodePtr m_spScene;
-    Gfx::CRenderContext m_kContext;
-};
-
-class GLGameRenderer : public GameRenderer
-{
-protected:
-    void SetUp() override
-    {
-        Open();
-        if (m_spRenderer == nullptr)
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
-        ASSERT_FALSE(m_spRenderer->IsNullDevice());
-    }
-
     // Draws one frame into an output target, so it is not presented, and
     // reads the back buffer, rows from the top.
     std::vector<uint8_t> Frame()
@@ -101,19 +80,18 @@ protected:
         return vucFrame;
     }
 
-    ::Test::CScopedEnv m_kDriver{"SDL_VIDEODRIVER", "offscreen"};
-    ::Test::CScopedEnv m_kDevice{"SKARVEL_DEVICE", "gl"};
+    Gfx::CRenderer m_kRenderer;
+    NiDX9RendererPtr m_spRenderer;
+    NiCameraPtr m_spCamera;
+    NiNodePtr m_spScene;
+    Gfx::CRenderContext m_kContext;
 };
 
-class NullGameRenderer : public GameRenderer
+class GLGameRenderer : public ::Test::COnGL<GameRenderer>
 {
-protected:
-    void SetUp() override
-    {
-        Open();
-        ASSERT_NE(m_spRenderer, nullptr);
-    }
-    ::Test::CScopedEnv m_kDevice{"SKARVEL_DEVICE", "null"};
+};
+class NullGameRenderer : public ::Test::COnNull<GameRenderer>
+{
 };
 
 using Rgba = std::vector<uint8_t>;

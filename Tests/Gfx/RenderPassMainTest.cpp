@@ -4,6 +4,7 @@
 #include "Gfx/RenderFrame.h"
 #include "Gfx/Win32/DX9RenderTarget.h"
 
+#include "Gfx/DrawFixture.h"
 #include "Platform/Gamebryo/NiCamera.h"
 #include "Platform/Gamebryo/NiD3DXEffectShaderLibrary.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
@@ -11,7 +12,6 @@
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Platform/Gamebryo/NiProperty.h"
-#include "Support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 
 namespace
 {
-constexpr unsigned int kSize = 32;
+constexpr unsigned int kSize = ::Test::kDrawSize;
 
 // A mesh of quads given by their corners in world space, one normal each.
 NiTriShape* MakeQuads(const std::vector<std::array<NiPoint3, 4>>& kQuads, const std::vector<NiPoint3>& kNormals,
@@ -74,17 +74,14 @@ class MainPass : public ::testing::Test
 protected:
     void Open()
     {
-        m_spRenderer = NiDX9Renderer::Create(kSize, kSize, 0, nullptr, nullptr, 0, 0, NiDX9Renderer::FBFMT_A8R8G8B8,
-                                             NiDX9Renderer::DSFMT_D24X8);
+        m_spRenderer = ::Test::CreateDrawRenderer();
         if (m_spRenderer == nullptr)
             return;
         const char* apcFolders[] = {SKARVEL_SHADER_DATA};
         NiD3DXEffectShaderLibrary* pkLibrary = nullptr;
         ASSERT_TRUE(Gfx::LoadEffectShaderLibrary(m_spRenderer, 1, apcFolders, true, pkLibrary));
         NiShaderFactory::GetInstance().InsertLibrary(std::unique_ptr<NiShaderLibrary>(pkLibrary));
-        m_spCamera = new NiCamera;
-        m_spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f));
-        m_spCamera->Update(0.0f);
+        m_spCamera = ::Test::CreateForwardCamera();
         m_spScene = new NiNode;
         m_kCuller.SetCamera(m_spCamera);
         Gfx::CRenderPassInit kInit;
@@ -137,30 +134,11 @@ protected:
     Gfx::Win32::CRenderPassMain m_kPass;
 };
 
-class GLMainPass : public MainPass
+class GLMainPass : public ::Test::COnGL<MainPass>
 {
-protected:
-    void SetUp() override
-    {
-        Open();
-        if (m_spRenderer == nullptr)
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
-        ASSERT_FALSE(m_spRenderer->IsNullDevice());
-    }
-    ::Test::CScopedEnv m_kDriver{"SDL_VIDEODRIVER", "offscreen"};
-    ::Test::CScopedEnv m_kDevice{"SKARVEL_DEVICE", "gl"};
 };
-
-class NullMainPass : public MainPass
+class NullMainPass : public ::Test::COnNull<MainPass>
 {
-protected:
-    void SetUp() override
-    {
-        Open();
-        ASSERT_NE(m_spRenderer, nullptr);
-        ASSERT_TRUE(m_spRenderer->IsNullDevice());
-    }
-    ::Test::CScopedEnv m_kDevice{"SKARVEL_DEVICE", "null"};
 };
 } // namespace
 
