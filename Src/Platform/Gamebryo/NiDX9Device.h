@@ -73,8 +73,18 @@ public:
     virtual bool DrawTriangles(uint32_t uiBuffer, const std::vector<unsigned int>& kAttributeSizes,
                                unsigned int uiVertexCount) = 0;
     virtual void SetDepthTest(bool bEnable) = 0;
-    // Source-alpha blending over what the target holds.
-    virtual void SetAlphaBlend(bool bEnable) = 0;
+
+    // For drawing over the scene (the GUI): blending by the source alpha, a
+    // scissor rectangle in pixels of the bound target (rows from the top),
+    // and vertices replaced in place. Each setter answers the state before.
+    virtual bool SetAlphaBlend(bool) { return false; }
+    virtual bool SetDepthTestState(bool bEnable)
+    {
+        SetDepthTest(bEnable);
+        return true;
+    }
+    virtual void SetScissor(bool, int, int, int, int) {}
+    virtual bool UpdateVertexBuffer(uint32_t, const float*, size_t) { return false; }
 
     // The pointer the display draws over the window: RGBA8 rows from the
     // top, the hot spot inside it; false when refused.

@@ -458,21 +458,60 @@ public:
 
     void SetDepthTest(bool bEnable) override
     {
+        m_bDepthTest = bEnable;
         if (bEnable)
             glEnable(GL_DEPTH_TEST);
         else
             glDisable(GL_DEPTH_TEST);
     }
 
-    void SetAlphaBlend(bool bEnable) override
+    bool SetDepthTestState(bool bEnable) override
     {
+        const bool bBefore = m_bDepthTest;
+        SetDepthTest(bEnable);
+        return bBefore;
+    }
+
+    bool SetAlphaBlend(bool bEnable) override
+    {
+        const bool bBefore = m_bAlphaBlend;
+        m_bAlphaBlend = bEnable;
         if (bEnable)
         {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
         else
+        {
             glDisable(GL_BLEND);
+        }
+        return bBefore;
+    }
+
+    void SetScissor(bool bEnable, int iX, int iY, int iWidth, int iHeight) override
+    {
+        if (!bEnable)
+        {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        // Rows from the top, as the callers count them; GL counts from the bottom.
+        const uint32_t uiName = m_uiBound == 0 ? m_uiBackBuffer : m_uiBound;
+        auto it = m_kTargets.find(uiName);
+        const int iTargetHeight = it == m_kTargets.end() ? 0 : static_cast<int>(it->second.m_uiHeight);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(iX, iTargetHeight - iY - std::max(iHeight, 0), std::max(iWidth, 0), std::max(iHeight, 0));
+    }
+
+    bool UpdateVertexBuffer(uint32_t uiBuffer, const float* pfValues, size_t uiCount) override
+    {
+        auto it = m_kBufferSizes.find(uiBuffer);
+        if (it == m_kBufferSizes.end() || pfValues == nullptr || uiCount == 0)
+            return false;
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCount * sizeof(float)), pfValues, GL_DYNAMIC_DRAW);
+        it->second = uiCount;
+        return glGetError() == GL_NO_ERROR;
     }
 
 private:
@@ -555,6 +594,8 @@ private:
     GLuint m_uiVertexArray = 0;
     uint32_t m_uiBackBuffer = 0;
     uint32_t m_uiBound = 0;
+    bool m_bDepthTest = true;
+    bool m_bAlphaBlend = false;
     std::map<uint32_t, CTarget> m_kTargets;
     std::map<uint32_t, std::pair<unsigned int, unsigned int>> m_kTextureSizes;
     std::map<uint32_t, size_t> m_kBufferSizes;

@@ -94,7 +94,6 @@ public:
         return uiBuffer != 0;
     }
     void SetDepthTest(bool) override {}
-    void SetAlphaBlend(bool) override {}
 
 private:
     std::map<uint32_t, bool> m_kTextures;

@@ -47,21 +47,39 @@ bool CGuiFullNames::RegisterTree(CEGUI::Window* pRoot, const std::string& strFul
         return false;
     }
     // An explicit stack: a deep tree from a hostile layout cannot exhaust the C stack.
-    std::vector<std::pair<CEGUI::Window*, std::string>> pending{{pRoot, strFullName}};
+    // Widgets move the windows a layout gives them into automatic children of
+    // their own (a tab pane, an item container): such windows keep the name
+    // the layout gave them, under the widget's.
+    struct CPending
+    {
+        CEGUI::Window* pWindow;
+        std::string strName;
+        std::string strBase;
+    };
+    std::vector<CPending> pending{{pRoot, strFullName, strFullName}};
     bool bAll = true;
     while (!pending.empty())
     {
-        auto [pWindow, strName] = std::move(pending.back());
+        CPending current = std::move(pending.back());
         pending.pop_back();
-        if (!Register(pWindow, strName))
+        if (!Register(current.pWindow, current.strName))
         {
             bAll = false;
             continue;
         }
-        for (size_t i = pWindow->getChildCount(); i-- > 0;)
+        for (size_t i = current.pWindow->getChildCount(); i-- > 0;)
         {
-            CEGUI::Window* pChild = pWindow->getChildAtIdx(i);
-            pending.emplace_back(pChild, ChildFullName(strName, pChild->getName().c_str()));
+            CEGUI::Window* pChild = current.pWindow->getChildAtIdx(i);
+            const std::string strLeaf = pChild->getName().c_str();
+            if (IsAutoName(strLeaf))
+            {
+                pending.push_back({pChild, current.strName + strLeaf, current.strBase});
+            }
+            else
+            {
+                const std::string strName = ChildFullName(current.strBase, strLeaf);
+                pending.push_back({pChild, strName, strName});
+            }
         }
     }
     return bAll;

@@ -17,6 +17,7 @@
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
+#include "Thalk/Gui/GuiManager.h"
 #include "Thalk/App/Log.h"
 #include "Thalk/App/Output.h"
 #include "Thalk/App/Product.h"

@@ -38,6 +38,7 @@ class CNetManager;
 class COutput;
 class CProduct;
 class CRenderer;
+class CGuiManager;
 class CSoundManager;
 class CUserData;
 
@@ -185,6 +186,7 @@ public:
     // The settings of the game to create or play; null before Init loads them.
     CGamePlayParameters* GetGamePlayParameters() const { return m_pGamePlayParameters.get(); }
     CRenderer* GetRenderer() const { return m_pRenderer.get(); }
+    CGuiManager* GetGuiManager() const { return m_pGuiManager.get(); }
     // Null when the game has no sound manager.
     CSoundManager* GetSoundManager() const { return m_pSoundManager.get(); }
     CGameCenter* GetGameCenter() const { return m_pGameCenter.get(); }
@@ -242,6 +244,7 @@ protected:
     virtual bool InitGui(const Sdk::CDataTree* pSettings);
     virtual void ReleaseGui();
     virtual bool UpdateGui(std::uint32_t uiFrameMs);
+    virtual bool StepGui(std::uint32_t uiStepMs);
     virtual bool InitGameCenter(const Sdk::CDataTree* pSettings);
     virtual void ReleaseGameCenter();
     virtual bool UpdateGameCenter(std::uint32_t uiFrameMs);
@@ -315,6 +318,7 @@ private:
     std::unique_ptr<CProduct> m_pProduct;
     std::unique_ptr<std::vector<std::string>> m_pLanguages;
     std::unique_ptr<CRenderer> m_pRenderer;
+    std::unique_ptr<CGuiManager> m_pGuiManager;
     std::unique_ptr<CGameInputs> m_pInputs;
     std::unique_ptr<CGameSound> m_pSoundGame;
     std::unique_ptr<CSoundManager> m_pSoundManager;

@@ -1,4 +1,5 @@
 #include "Platform/Win32/System.h"
+#include "Platform/Win32/Window.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
@@ -7,15 +8,21 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiRendererNull.h"
+#include "Sdk/Input/InputDevice.h"
 #include "Sdk/Main/DisplayGamma.h"
 #include "Sdk/Main/Win32Process.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameCenterLink.h"
+#include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Gui/GuiManager.h"
+#include "Thalk/Gui/GuiSystem.h"
+#include "Thalk/Gui/StateGuiEventsReceiver.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -103,7 +110,7 @@ bool CGame::RegisterSystems()
     AddSystem("Inputs", "Inputs", &CGame::InitInputs, &CGame::ReleaseInputs, &CGame::UpdateInputs, &CGame::StepInputs);
     AddSystem("Sound", "Sound", &CGame::InitSound, &CGame::ReleaseSound, &CGame::UpdateSound);
     AddSystem("Renderer", "Renderer", &CGame::InitRenderer, &CGame::ReleaseRenderer, &CGame::UpdateRenderer);
-    AddSystem("Gui", "Gui", &CGame::InitGui, &CGame::ReleaseGui, &CGame::UpdateGui);
+    AddSystem("Gui", "Gui", &CGame::InitGui, &CGame::ReleaseGui, &CGame::UpdateGui, &CGame::StepGui);
     AddSystem("Game-Center", "GameCenter", &CGame::InitGameCenter, &CGame::ReleaseGameCenter, &CGame::UpdateGameCenter,
               &CGame::StepGameCenter);
     AddSystem("Net", "Net", &CGame::InitNet, &CGame::ReleaseNet, &CGame::UpdateNet, &CGame::StepNet);
@@ -424,16 +431,57 @@ bool CGame::UpdateRenderer(std::uint32_t)
     return m_pRenderer == nullptr || m_pRenderer->Render();
 }
 
-bool CGame::InitGui(const Sdk::CDataTree*)
+bool CGame::InitGui(const Sdk::CDataTree* pSettings)
 {
-    return m_pRenderer != nullptr;
+    if (m_pRenderer == nullptr)
+        return false;
+    // A configuration without GUI settings (a tool's, a test's) runs the game
+    // without its interface; GUI settings that fail stop the game.
+    if (pSettings == nullptr || pSettings->GetChild("System") == nullptr)
+    {
+        Sdk::CLog::Printf(GetLog(), "No GUI settings: the game runs without its interface");
+        return true;
+    }
+    // The GUI draws nothing until its renderer on the engine's device exists.
+    // CEGUI lays its windows out on the window's client area.
+    Platform::Win32::RECT kClient{0, 0, 1024, 768};
+    if (GetWindowHandle() != nullptr)
+        Platform::Win32::GetClientRect(GetWindowHandle(), &kClient);
+    auto pGuiRenderer = std::make_unique<Sdk::CGuiRendererNull>(static_cast<float>(kClient.right - kClient.left),
+                                                                static_cast<float>(kClient.bottom - kClient.top));
+    m_pGuiManager = std::make_unique<CGuiManager>();
+    const Sdk::CPath ceguiLog =
+        GetUserFS() ? GetUserFS()->GetFullPath(Sdk::CPath("CEGUI.log")) : Sdk::CPath("CEGUI.log");
+    Sdk::CInputDevice* pMouse = m_pInputs ? m_pInputs->GetMouse() : nullptr;
+    if (!m_pGuiManager->Init(std::move(pGuiRenderer), pSettings, GetFileSystem(), this, pMouse, GetLog(), ceguiLog))
+    {
+        SDK_ERROR("Cannot initialize GUI system");
+        return false;
+    }
+    CGuiEventsReceiverBase::CurrentGuiSystem() = m_pGuiManager->GetGuiSystem();
+    return true;
 }
 
-void CGame::ReleaseGui() {}
-
-bool CGame::UpdateGui(std::uint32_t)
+void CGame::ReleaseGui()
 {
+    CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
+    if (m_pGuiManager)
+        m_pGuiManager->Release();
+    m_pGuiManager.reset();
+}
+
+bool CGame::UpdateGui(std::uint32_t uiFrameMs)
+{
+    if (!m_pGuiManager)
+        return true;
+    m_pGuiManager->Update(static_cast<int>(uiFrameMs));
+    m_pGuiManager->Render();
     return true;
+}
+
+bool CGame::StepGui(std::uint32_t uiStepMs)
+{
+    return m_pGuiManager == nullptr || m_pGuiManager->Step(static_cast<int>(uiStepMs));
 }
 
 bool CGame::InitGameCenter(const Sdk::CDataTree*)

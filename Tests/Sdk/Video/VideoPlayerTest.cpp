@@ -225,3 +225,51 @@ TEST(PlaceholderVideoPlayers, BinkNeedsItsRecordAndEndsAtOnceBinkFreeRefuses)
     EXPECT_TRUE(Sdk::IsKindOf<CVideoPlayer>(static_cast<CVideoPlayer*>(&binkFree)));
     EXPECT_EQ(CVideoPlayerDirectShow::GetStaticClassDesc()->GetName(), "CVideoPlayerDirectShow");
 }
+
+namespace
+{
+class CPlayingBink : public CVideoPlayerBink
+{
+public:
+    bool IsPlaying() override { return true; }
+};
+
+class CTwoArgumentBink : public CVideoPlayerBink
+{
+public:
+    using CVideoPlayerBink::Update;
+    bool Update(float fSeconds, bool bFlag) override
+    {
+        m_fSeconds = fSeconds;
+        m_bFlag = bFlag;
+        ++m_iCalls;
+        return true;
+    }
+    float m_fSeconds = -1.0f;
+    bool m_bFlag = true;
+    int m_iCalls = 0;
+};
+} // namespace
+
+TEST(PlaceholderVideoPlayers, BinkUpdatesAnswerThroughTheObjectsOwnTable)
+{
+    CVideoPlayerBink bink;
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FALSE(bink.Update(0.02f));
+        EXPECT_FALSE(bink.Update(0.02f, true));
+    }
+    EXPECT_FALSE(bink.IsPlaying());
+
+    CPlayingBink playing;
+    CVideoPlayer& player = playing;
+    EXPECT_TRUE(player.Update(0.0f));
+    EXPECT_TRUE(player.Update(5.0f, true));
+
+    CTwoArgumentBink two;
+    CVideoPlayer& twoPlayer = two;
+    EXPECT_TRUE(twoPlayer.Update(0.04f));
+    EXPECT_EQ(two.m_iCalls, 1);
+    EXPECT_FLOAT_EQ(two.m_fSeconds, 0.04f);
+    EXPECT_FALSE(two.m_bFlag);
+}

@@ -13,7 +13,7 @@ STATUS=$?
 LOG="$(game_logs)"
 for TEXT in "Child actor Debug created" "Enter CStateGameMenus" "Enter CStateGuiStart" \
     "Enter CStateRendererMenus" "Start menu music Music" "Message of type CStateMsgExit received" "Enter CStateGameQuit" \
-    "Exit CStateGuiStart" "Release CStateGameQuit" "Game state machine is empty: end of the run"; do
+    "Exit CStateGuiStart" "Scheme loaded" "Font loaded" "Cursor loaded Skarvel" "Release CStateGameQuit" "Game state machine is empty: end of the run"; do
     grep -qF -- "$TEXT" "$LOG" || fail "the log lacks: $TEXT"
 done
 [ "$(last_log_line)" = "Exit" ] || fail "the log does not end with Exit"

@@ -1,0 +1,550 @@
+#include "Sdk/GUI/GuiSystem.h"
+
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/File/FileBase.h"
+#include "Sdk/File/FileOperations.h"
+#include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiGuard.h"
+#include "Sdk/GUI/GuiInputs.h"
+#include "Sdk/GUI/GuiRenderer.h"
+#include "Sdk/GUI/GuiResourceProvider.h"
+#include "Sdk/GUI/GuiWindow.h"
+#include "Sdk/Utility/Profiler.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace Sdk
+{
+namespace
+{
+CEGUI::String ToCegui(const std::string& strText)
+{
+    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strText.c_str()));
+}
+
+// CEGUI's message, not its what(): that adds the file and line of CEGUI's sources.
+std::string MessageOf(const CEGUI::Exception& exception)
+{
+    return exception.getMessage().c_str();
+}
+
+// The text of a path when it survives the trip into a CEGUI string and back.
+bool SurvivesCegui(const std::string& strText)
+{
+    return std::string(ToCegui(strText).c_str()) == strText;
+}
+
+bool HasLayoutExtension(const CPath& path)
+{
+    std::string strExtension = path.GetExtension();
+    std::transform(strExtension.begin(), strExtension.end(), strExtension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return strExtension == ".xml" || strExtension == ".layout";
+}
+
+bool CanOpen(CFileSystem& fileSystem, const CPath& file)
+{
+    std::unique_ptr<CFileBase> pFile = fileSystem.LoadFile(file, FILE_READ, 0);
+    return pFile != nullptr && pFile->IsGood();
+}
+
+const char kRootName[] = "root";
+} // namespace
+
+CGuiSystem::CGuiSystem() = default;
+
+CGuiSystem::~CGuiSystem()
+{
+    CGuiSystem::Release();
+}
+
+CLog* CGuiSystem::GetLog() const
+{
+    return m_pLog ? m_pLog : CLog::GetCurrent();
+}
+
+bool CGuiSystem::Init(CGuiRenderer* pRenderer, bool bRenderInUpdate, const CDataTree* pSettings,
+                      CFileSystem* pFileSystem, void* pInputOwner, CInputDevice* pPointerDevice, CLog* pLog,
+                      const CPath& ceguiLogPath, const CPath& ceguiConfigPath, CGuiResourceProvider* pResourceProvider)
+{
+    m_pFileSystem = pFileSystem;
+    m_pLog = pLog;
+    CLogBlock block(GetLog(), "Init GUI system");
+    try
+    {
+        return DoInit(pRenderer, bRenderInUpdate, pSettings, pInputOwner, pPointerDevice, ceguiLogPath, ceguiConfigPath,
+                      pResourceProvider);
+    }
+    catch (const CEGUI::Exception& exception)
+    {
+        SDK_WARNING("GUI Initialization failed : %s", MessageOf(exception).c_str());
+    }
+    catch (...)
+    {
+        SDK_WARNING("GUI Initialization failed");
+    }
+    return false;
+}
+
+bool CGuiSystem::DoInit(CGuiRenderer* pRenderer, bool bRenderInUpdate, const CDataTree* pSettings, void* pInputOwner,
+                        CInputDevice* pPointerDevice, const CPath& ceguiLogPath, const CPath& ceguiConfigPath,
+                        CGuiResourceProvider* pResourceProvider)
+{
+    if (pSettings == nullptr)
+    {
+        SDK_WARNING("Missing GUI system configuration");
+        return false;
+    }
+    if (m_pFileSystem == nullptr)
+    {
+        SDK_WARNING("No file-system was provided !");
+        return false;
+    }
+    if (m_pCeguiSystem != nullptr || CEGUI::System::getSingletonPtr() != nullptr)
+    {
+        SDK_WARNING("CEGUI system has already been initialized");
+        return false;
+    }
+
+    CLog::Printf(GetLog(), "Create inputs");
+    m_bCursorEnabled = pPointerDevice != nullptr;
+    m_pInputs = std::make_unique<CGuiInputs>();
+    if (!m_pInputs->Init(pInputOwner, pPointerDevice))
+    {
+        return false;
+    }
+    if (pRenderer == nullptr || pRenderer->GetCeguiRenderer() == nullptr)
+    {
+        return false;
+    }
+    if (pResourceProvider != nullptr)
+    {
+        m_pResourceProvider = pResourceProvider;
+        m_bOwnsResourceProvider = false;
+    }
+    else
+    {
+        CLog::Printf(GetLog(), "Create resources provider");
+        auto pDefault = std::make_unique<CGuiResourceProviderDefault>();
+        if (!pDefault->Init(m_pFileSystem))
+        {
+            return false;
+        }
+        m_pResourceProvider = pDefault.release();
+        m_bOwnsResourceProvider = true;
+    }
+    m_pRenderer = pRenderer;
+    m_bRenderInUpdate = bRenderInUpdate;
+
+    CLog::Printf(GetLog(), "Create CEGUI resources provider");
+    m_pCeguiResourceProvider = std::make_unique<CGuiCeguiResourceProvider>(m_pResourceProvider);
+
+    CLog::Printf(GetLog(), "Create CEGUI system");
+    m_ceguiLogPath = ceguiLogPath;
+    m_ceguiConfigPath = ceguiConfigPath;
+    const std::string strLog = SurvivesCegui(ceguiLogPath.ToString()) ? ceguiLogPath.ToString() : "CEGUI.log";
+    const std::string strConfig = SurvivesCegui(ceguiConfigPath.ToString()) ? ceguiConfigPath.ToString() : "";
+    m_pCeguiSystem = &CEGUI::System::create(*pRenderer->GetCeguiRenderer(), m_pCeguiResourceProvider.get(), nullptr,
+                                            nullptr, nullptr, ToCegui(strConfig), ToCegui(strLog));
+
+    CLog::Printf(GetLog(), "Load base settings");
+    if (!InitSettings(pSettings))
+    {
+        return false;
+    }
+    // The XML parser in use reads layouts without validating them: "XSD" has
+    // nothing to set.
+    CLog::Printf(GetLog(), "Setup layout schema");
+    CLog::Printf(GetLog(), "Create root window");
+    if (!CreateRootWindow("DefaultWindow"))
+    {
+        return false;
+    }
+    if (const CDataTree* pSchemes = pSettings->GetChild("Schemes"); pSchemes && !InitSchemes(pSchemes))
+    {
+        return false;
+    }
+    if (const CDataTree* pTabIndex = pSettings->GetChild("TabIndex"); pTabIndex && !InitTabIndex(pTabIndex))
+    {
+        return false;
+    }
+    if (const CDataTree* pFonts = pSettings->GetChild("Fonts"); pFonts && !InitFonts(pFonts))
+    {
+        return false;
+    }
+    const CDataTree* pCursor = pSettings->GetChild("Cursor");
+    if (pCursor == nullptr || !InitCursor(pCursor))
+    {
+        m_bCursorEnabled = false;
+    }
+    if (!m_bCursorEnabled)
+    {
+        GuiGuard("hiding the mouse cursor",
+                 [&] { m_pCeguiSystem->getDefaultGUIContext().getMouseCursor().setVisible(false); });
+    }
+    if (const CDataTree* pLayouts = pSettings->GetChild("Layouts"); pLayouts && !InitPages(pLayouts))
+    {
+        return false;
+    }
+    return true;
+}
+
+void CGuiSystem::Release()
+{
+    for (auto& [strName, pWindow] : m_mWindows)
+    {
+        pWindow->Release();
+    }
+    m_mWindows.clear();
+    for (auto& [strName, pLayout] : m_mLayouts)
+    {
+        if (m_pRootWindow && m_pRootWindow->GetCeguiWindow() && pLayout->GetCeguiWindow())
+        {
+            GuiGuard("removing a layout",
+                     [&] { m_pRootWindow->GetCeguiWindow()->removeChild(pLayout->GetCeguiWindow()); });
+        }
+        pLayout->Release();
+    }
+    m_mLayouts.clear();
+    if (m_pRootWindow)
+    {
+        m_pRootWindow->Release();
+        m_pRootWindow.reset();
+    }
+    m_fullNames.Clear();
+    if (m_pCeguiSystem != nullptr)
+    {
+        try
+        {
+            CEGUI::System::destroy();
+        }
+        catch (const CEGUI::Exception& exception)
+        {
+            SDK_WARNING("GUI Release failed : %s", MessageOf(exception).c_str());
+        }
+        catch (...)
+        {
+            SDK_WARNING("GUI Release failed");
+        }
+        m_pCeguiSystem = nullptr;
+    }
+    if (m_pInputs)
+    {
+        m_pInputs->Release();
+        m_pInputs.reset();
+    }
+    m_pCeguiResourceProvider.reset();
+    if (m_pResourceProvider != nullptr && m_bOwnsResourceProvider)
+    {
+        m_pResourceProvider->Release();
+        delete m_pResourceProvider;
+    }
+    m_pResourceProvider = nullptr;
+    m_bOwnsResourceProvider = false;
+    m_bRenderInUpdate = false;
+    m_pRenderer = nullptr;
+    m_pLog = nullptr;
+}
+
+bool CGuiSystem::Update(int iElapsedMs)
+{
+    if (!m_pInputs || !m_pInputs->Update(iElapsedMs))
+    {
+        return false;
+    }
+    if (m_bRenderInUpdate)
+    {
+        Render();
+    }
+    return true;
+}
+
+bool CGuiSystem::Step(int iElapsedMs)
+{
+    return m_pInputs ? m_pInputs->Step(iElapsedMs) : true;
+}
+
+bool CGuiSystem::Render()
+{
+    if (m_pRenderer == nullptr)
+    {
+        return false;
+    }
+    if (m_pRenderer->PreRender())
+    {
+        RenderCegui();
+        m_pRenderer->PostRender();
+    }
+    return true;
+}
+
+bool CGuiSystem::RenderCegui()
+{
+    SDK_PROFILE("CGuiSystem_RenderCegui");
+    if (m_pCeguiSystem == nullptr)
+    {
+        return false;
+    }
+    {
+        // CEGUI redraws only what changed and draws its cursor with the context.
+        SDK_PROFILE("CGuiSystem_RenderCegui_Renderer");
+        try
+        {
+            m_pCeguiSystem->renderAllGUIContexts();
+        }
+        catch (...)
+        {
+        }
+    }
+    try
+    {
+        CEGUI::WindowManager::getSingleton().cleanDeadPool();
+    }
+    catch (...)
+    {
+    }
+    return true;
+}
+
+bool CGuiSystem::InitSettings(const CDataTree* pNode)
+{
+    if (pNode == nullptr || m_pCeguiSystem == nullptr)
+    {
+        return false;
+    }
+    CLogBlock block(GetLog(), "Init settings");
+    m_basePath = m_pFileSystem->GetFullPath(CPath(pNode->GetChildString("Path", ".")));
+    const float fTimeout = pNode->GetChildFloat("MultiClickTimeout", 0.18f);
+    CLog::Printf(GetLog(), "Multiple-click timeout : %f s", static_cast<double>(fTimeout));
+    m_pCeguiSystem->getDefaultGUIContext().setMouseButtonMultiClickTimeout(fTimeout);
+    return true;
+}
+
+bool CGuiSystem::InitSchemes(const CDataTree* pNode)
+{
+    if (pNode == nullptr)
+    {
+        return false;
+    }
+    CLogBlock block(GetLog(), "Init scheme");
+    const CPath file = m_basePath / CPath(pNode->GetChildString("Path", "")) / CPath(pNode->GetChildString("Look", ""));
+    if (!CanOpen(*m_pFileSystem, file))
+    {
+        SDK_WARNING("Could not find GUI Scheme %s", file.ToString().c_str());
+        return false;
+    }
+    bool bLoaded = false;
+    try
+    {
+        bLoaded = &CEGUI::SchemeManager::getSingleton().createFromFile(ToCegui(file.ToString())) != nullptr;
+    }
+    catch (...)
+    {
+        bLoaded = false;
+    }
+    if (!bLoaded)
+    {
+        SDK_WARNING("Could not load GUI Scheme %s", file.ToString().c_str());
+        return false;
+    }
+    CLog::Printf(GetLog(), "Scheme loaded : %s", file.ToString().c_str());
+    return true;
+}
+
+bool CGuiSystem::InitTabIndex(const CDataTree*)
+{
+    return true;
+}
+
+bool CGuiSystem::InitFonts(const CDataTree* pNode)
+{
+    if (pNode == nullptr)
+    {
+        return false;
+    }
+    CLogBlock block(GetLog(), "Init fonts");
+    CPath folder = m_basePath / CPath(pNode->GetChildString("Path", ""));
+    const std::string strDefaultLanguage = pNode->GetChildString("LanguageDefault", "English");
+    const std::string strLanguage = pNode->GetChildString("Language", strDefaultLanguage);
+    if (IsDirectory(ResolveNameCase(folder / CPath(strLanguage))))
+    {
+        folder = folder / CPath(strLanguage);
+    }
+    else if (IsDirectory(ResolveNameCase(folder / CPath(strDefaultLanguage))))
+    {
+        folder = folder / CPath(strDefaultLanguage);
+    }
+    for (int i = 0; i < pNode->GetNbChildren(); ++i)
+    {
+        const CDataTree* pChild = pNode->GetChildAt(i);
+        if (pChild == nullptr || !DataTreeNamesEqual(pChild->m_strName, "Filename"))
+        {
+            continue;
+        }
+        const CPath file = folder / CPath(pChild->GetString());
+        if (!CanOpen(*m_pFileSystem, file))
+        {
+            SDK_WARNING("Could not find GUI font %s", file.ToString().c_str());
+            continue;
+        }
+        bool bLoaded = false;
+        try
+        {
+            bLoaded = &CEGUI::FontManager::getSingleton().createFromFile(ToCegui(file.ToString())) != nullptr;
+        }
+        catch (...)
+        {
+            bLoaded = false;
+        }
+        if (bLoaded)
+        {
+            CLog::Printf(GetLog(), "Font loaded %s", file.ToString().c_str());
+        }
+        else
+        {
+            SDK_WARNING("Could not load GUI font %s", file.ToString().c_str());
+        }
+    }
+    if (const CDataTree* pDefault = pNode->GetChild("Default"))
+    {
+        try
+        {
+            m_pCeguiSystem->getDefaultGUIContext().setDefaultFont(ToCegui(pDefault->GetString()));
+        }
+        catch (...)
+        {
+        }
+    }
+    else
+    {
+        SDK_WARNING("Default Font is not set.");
+    }
+    return true;
+}
+
+bool CGuiSystem::InitCursor(const CDataTree* pNode)
+{
+    if (pNode == nullptr || m_pCeguiSystem == nullptr)
+    {
+        return false;
+    }
+    if (!m_bCursorEnabled)
+    {
+        return true;
+    }
+    CLogBlock block(GetLog(), "Init cursor");
+    const std::string strSet = pNode->GetChildString("ImageSetName", "");
+    const std::string strImage = pNode->GetChildString("ImageName", "");
+    try
+    {
+        m_pCeguiSystem->getDefaultGUIContext().getMouseCursor().setDefaultImage(ToCegui(strSet + "/" + strImage));
+    }
+    catch (const CEGUI::Exception& exception)
+    {
+        SDK_WARNING("Could not load GUI cursor %s : %s", strSet.c_str(), MessageOf(exception).c_str());
+        return false;
+    }
+    catch (...)
+    {
+        SDK_WARNING("Could not load GUI cursor %s", strSet.c_str());
+        return false;
+    }
+    CLog::Printf(GetLog(), "Cursor loaded %s", strSet.c_str());
+    return true;
+}
+
+bool CGuiSystem::InitPages(const CDataTree* pNode)
+{
+    if (pNode == nullptr)
+    {
+        return false;
+    }
+    CLogBlock block(GetLog(), "Init pages");
+    const CPath folder = m_basePath / CPath(pNode->GetChildString("Path", "."));
+    if (pNode->GetChildBool("ParseDir", true))
+    {
+        CDirectoryIterator it;
+        const CPath onDisk = ResolveNameCase(folder);
+        if (IsDirectory(onDisk) && it.First(onDisk))
+        {
+            for (; !it.GetPath().IsEmpty(); it.Next())
+            {
+                const CPath file = it.GetPath();
+                if (HasLayoutExtension(file) && FindLayout(file, "") == nullptr)
+                {
+                    LoadLayout(file, "");
+                }
+            }
+        }
+    }
+    for (int i = 0; i < pNode->GetNbChildren(); ++i)
+    {
+        const CDataTree* pChild = pNode->GetChildAt(i);
+        if (pChild == nullptr)
+        {
+            continue;
+        }
+        const CPath file = folder / CPath(pChild->GetString());
+        if (HasLayoutExtension(file) && FindLayout(file, "") == nullptr)
+        {
+            LoadLayout(file, "");
+        }
+    }
+    return true;
+}
+
+bool CGuiSystem::CreateRootWindow(const std::string& strType)
+{
+    if (m_pRootWindow)
+    {
+        SDK_ASSERT_TEXT(false, "!m_pRootWindow", "Root window is already created");
+        return false;
+    }
+    CEGUI::WindowManager* pWinManager = CEGUI::WindowManager::getSingletonPtr();
+    if (pWinManager == nullptr)
+    {
+        SDK_ASSERT_TEXT(false, "pWinManager",
+                        "CEGUI::WindowManager should have been already instancied when initializing CEGUI::System");
+        return false;
+    }
+    CEGUI::GUIContext& context = m_pCeguiSystem->getDefaultGUIContext();
+    if (CEGUI::Window* pOld = context.getRootWindow())
+    {
+        try
+        {
+            context.setRootWindow(nullptr);
+            pWinManager->destroyWindow(pOld);
+        }
+        catch (const CEGUI::Exception& exception)
+        {
+            SDK_WARNING("GUI Window destroying root failed : %s", MessageOf(exception).c_str());
+            return false;
+        }
+    }
+    CEGUI::Window* pRoot = nullptr;
+    if (!GuiGuard("creating the root window",
+                  [&]
+                  {
+                      pRoot = pWinManager->createWindow(ToCegui(strType), kRootName);
+                      context.setRootWindow(pRoot);
+                      pRoot->activate();
+                  }))
+    {
+        return false;
+    }
+    auto pWindow = std::make_unique<CGuiWindow>();
+    if (!pWindow->Attach(pRoot, kRootName))
+    {
+        pWindow->Release();
+        return false;
+    }
+    m_pRootWindow = std::move(pWindow);
+    return true;
+}
+} // namespace Sdk

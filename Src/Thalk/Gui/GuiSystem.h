@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Sdk/GUI/GuiSystem.h"
+
+#include <CEGUI/WindowRenderer.h>
+
+#include <memory>
+#include <vector>
+
+namespace Thalk
+{
+// The game's GUI system: the kit's, with the game's window renderers named
+// "Thalk/<widget>" registered once the scheme is loaded.
+class CGuiSystem : public Sdk::CGuiSystem
+{
+    SDK_CLASS_DESC(CGuiSystem, Sdk::CGuiSystem)
+
+public:
+    // Makes CEGUI's standard renderer of its widget under the game's name.
+    template <class TRenderer> class WindowFactory : public CEGUI::WindowRendererFactory
+    {
+    public:
+        explicit WindowFactory(const CEGUI::String& strType) : CEGUI::WindowRendererFactory(strType) {}
+        CEGUI::WindowRenderer* create() override { return new TRenderer(d_factoryName); }
+        void destroy(CEGUI::WindowRenderer* pRenderer) override { delete pRenderer; }
+    };
+
+    ~CGuiSystem() override;
+
+    void Release() override;
+    bool InitSchemes(const Sdk::CDataTree* pNode) override;
+    bool InitFonts(const Sdk::CDataTree* pNode) override;
+
+    void AddFactory(std::unique_ptr<CEGUI::WindowRendererFactory> pFactory);
+    const std::vector<std::unique_ptr<CEGUI::WindowRendererFactory>>& GetFactories() const { return m_vFactories; }
+
+private:
+    void RemoveFactories();
+
+    std::vector<std::unique_ptr<CEGUI::WindowRendererFactory>> m_vFactories;
+};
+
+// The registrations, one per widget kind, in the order the game makes them.
+void RegisterGuiWindowRenderers(CGuiSystem& system);
+} // namespace Thalk

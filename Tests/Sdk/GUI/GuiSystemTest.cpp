@@ -1,0 +1,279 @@
+#include "Sdk/GUI/GuiSystem.h"
+
+#include "Sdk/Common/LogCapture.h"
+#include "Sdk/GUI/GuiFixtures.h"
+#include "Sdk/GUI/GuiInputs.h"
+#include "Sdk/GUI/GuiRendererNull.h"
+#include "Sdk/GUI/GuiResourceProvider.h"
+#include "Sdk/GUI/GuiTestSystem.h"
+#include "Sdk/GUI/GuiWindow.h"
+#include "Sdk/Input/InputDevice.h"
+#include "Support/OutputCapture.h"
+
+#include <CEGUI/CEGUI.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+const char kLayoutHome[] = R"(<?xml version="1.0" ?>
+<GUILayout version="4">
+  <Window type="DefaultWindow" name="home">
+    <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" />
+    <Window type="DefaultWindow" name="Window">
+      <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" />
+      <Window type="CEGUI/PushButton" name="Ok">
+        <Property name="Area" value="{{0,100},{0,100},{0,200},{0,140}}" />
+      </Window>
+      <Window type="DefaultWindow" name="List">
+        <Window type="DefaultWindow" name="003_012">
+          <Window type="DefaultWindow" name="Name" />
+        </Window>
+      </Window>
+    </Window>
+  </Window>
+</GUILayout>
+)";
+
+const char kLayoutOther[] = R"(<?xml version="1.0" ?>
+<GUILayout version="4">
+  <Window type="DefaultWindow" name="other" />
+</GUILayout>
+)";
+
+class GuiSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CEGUI::Exception::setStdErrEnabled(false);
+        ::Test::InitTestFileSystem(m_fileSystem, m_dir);
+        m_dir.WriteFile("Data/Gui/Imagesets/Test.tga", ::Test::MakeTga(16, 16, 0xFFFFFFFF));
+        m_dir.WriteFile("Data/Gui/Imagesets/Test.imageset",
+                        "<Imageset version=\"2\" name=\"Test\" imagefile=\"" +
+                            (m_dir / "Data/Gui/Imagesets/Test.tga").string() +
+                            "\"><Image name=\"Arrow\" xPos=\"0\" yPos=\"0\" width=\"8\" height=\"8\"/></Imageset>");
+        m_dir.WriteFile("Data/Gui/Schemes/Test.scheme", "<GUIScheme version=\"5\" name=\"Test\"><Imageset filename=\"" +
+                                                            (m_dir / "Data/Gui/Imagesets/Test.imageset").string() +
+                                                            "\"/></GUIScheme>");
+        m_dir.WriteFile("Data/Gui/Layouts/Home.layout", kLayoutHome);
+        m_dir.WriteFile("Data/Gui/Layouts/Other.xml", kLayoutOther);
+        m_dir.WriteFile("Data/Gui/Layouts/Notes.txt", "not a layout");
+    }
+    void TearDown() override
+    {
+        m_system.Release();
+        m_renderer.Release();
+    }
+
+    std::unique_ptr<Sdk::CDataTree> Settings(const std::string& strExtra)
+    {
+        return ::Test::ParseSettings(m_fileSystem, "<System><Path>Gui</Path>"
+                                                   "<Schemes><Path>Schemes</Path><Look>Test.scheme</Look></Schemes>" +
+                                                       strExtra + "</System>");
+    }
+
+    bool Init(const std::string& strExtra, Sdk::CInputDevice* pDevice = nullptr)
+    {
+        m_pSettings = Settings(strExtra);
+        Sdk::CInputDevice* pUsed = pDevice ? pDevice : &m_mouse;
+        return m_system.Init(&m_renderer, false, m_pSettings.get(), &m_fileSystem, this, pUsed, &m_log.m_log,
+                             Sdk::CPath((m_dir / "CEGUI.log").string()), Sdk::CPath(), nullptr);
+    }
+
+    bool Contains(const std::string& strPart) const { return ::Test::LogContains(m_log, strPart); }
+
+    ::Test::CGuiNullLogger m_logger;
+    ::Test::COutputCapture m_output;
+    ::Test::CCaptureLog m_log;
+    ::Test::CTempDir m_dir;
+    Sdk::CFileSystem m_fileSystem;
+    Sdk::CInputDeviceMouse m_mouse;
+    Sdk::CGuiRendererNull m_renderer;
+    Sdk::CGuiSystem m_system;
+    std::unique_ptr<Sdk::CDataTree> m_pSettings;
+};
+
+TEST_F(GuiSystemTest, StartsFromItsSettingsAndLoadsEveryPageOnce)
+{
+    ASSERT_TRUE(Init("<Cursor><ImageSetName>Test</ImageSetName><ImageName>Arrow</ImageName></Cursor>"
+                     "<Layouts><Path>Layouts</Path><File>Home.layout</File><File>Notes.txt</File></Layouts>"));
+    for (const char* szBlock : {"Init GUI system", "Init settings", "Init scheme", "Init cursor", "Init pages"})
+    {
+        EXPECT_TRUE(Contains(szBlock)) << szBlock;
+    }
+    EXPECT_TRUE(Contains("Multiple-click timeout : 0.180000 s"));
+    EXPECT_FLOAT_EQ(CEGUI::System::getSingleton().getDefaultGUIContext().getMouseButtonMultiClickTimeout(), 0.18f);
+    EXPECT_TRUE(m_system.IsCursorEnabled());
+    EXPECT_EQ(m_system.GetLayoutCount(), 2u);
+    ASSERT_NE(m_system.GetRootWindow(), nullptr);
+    EXPECT_EQ(m_system.GetRootWindow()->GetName(), "root");
+
+    Sdk::CGuiWindow* pHome = m_system.GetWindow(Sdk::CPath("home"));
+    ASSERT_NE(pHome, nullptr);
+    EXPECT_EQ(pHome, m_system.FindLayoutByName("home"));
+    // A loaded page waits hidden for its fade-in.
+    EXPECT_FALSE(pHome->IsVisible());
+    EXPECT_FLOAT_EQ(pHome->GetCeguiWindow()->getAlpha(), 0.0f);
+}
+
+TEST_F(GuiSystemTest, WithoutCursorSectionTheCursorIsNeverDrawn)
+{
+    ASSERT_TRUE(Init("<MultiClickTimeout>0.5</MultiClickTimeout>"));
+    EXPECT_FALSE(m_system.IsCursorEnabled());
+    EXPECT_FALSE(CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().isVisible());
+    EXPECT_TRUE(Contains("Multiple-click timeout : 0.500000 s"));
+}
+
+TEST_F(GuiSystemTest, FailuresAreReportedAndReleaseCopesWithWhatWasBuilt)
+{
+    EXPECT_FALSE(m_system.Init(&m_renderer, false, nullptr, &m_fileSystem, this, &m_mouse, nullptr, Sdk::CPath(),
+                               Sdk::CPath(), nullptr));
+    EXPECT_TRUE(m_output.Contains("Missing GUI system configuration"));
+    m_system.Release();
+
+    m_pSettings = ::Test::ParseSettings(
+        m_fileSystem,
+        "<System><Path>Gui</Path><Schemes><Path>Schemes</Path><Look>None.scheme</Look></Schemes></System>");
+    EXPECT_FALSE(m_system.Init(&m_renderer, false, m_pSettings.get(), &m_fileSystem, this, &m_mouse, nullptr,
+                               Sdk::CPath((m_dir / "CEGUI.log").string()), Sdk::CPath(), nullptr));
+    EXPECT_TRUE(m_output.Contains("Could not find GUI Scheme"));
+    m_system.Release();
+    EXPECT_EQ(CEGUI::System::getSingletonPtr(), nullptr);
+
+    // Released, the system starts again.
+    ASSERT_TRUE(Init(""));
+    EXPECT_FALSE(m_system.Init(&m_renderer, false, m_pSettings.get(), &m_fileSystem, this, &m_mouse, nullptr,
+                               Sdk::CPath(), Sdk::CPath(), nullptr));
+    EXPECT_TRUE(m_output.Contains("CEGUI system has already been initialized"));
+}
+
+TEST_F(GuiSystemTest, OlderFullNamesFindWindowsInsideLayouts)
+{
+    ASSERT_TRUE(Init("<Layouts><Path>Layouts</Path></Layouts>"));
+    Sdk::CGuiWindow* pOk = m_system.GetWindow(Sdk::CPath("home/Window/Ok"));
+    ASSERT_NE(pOk, nullptr);
+    EXPECT_EQ(pOk->GetName(), "home/Window/Ok");
+    EXPECT_EQ(pOk->GetCeguiWindow()->getName(), "Ok");
+    EXPECT_EQ(m_system.GetWindow(Sdk::CPath("home/Window/Ok")), pOk);
+    EXPECT_EQ(m_system.GetWindowFor(pOk->GetCeguiWindow()), pOk);
+    EXPECT_EQ(m_system.GetWindow(Sdk::CPath("Window/Ok")), nullptr);
+    EXPECT_EQ(m_system.GetWindow(Sdk::CPath("home/Window/Missing")), nullptr);
+
+    Sdk::CGuiWindow* pWindow = m_system.GetWindow(Sdk::CPath("home/Window"));
+    Sdk::CGuiWindow* pList = m_system.GetWindow(Sdk::CPath("home/Window/List"));
+    ASSERT_NE(pList, nullptr);
+    Sdk::CGuiWindow* pCell = m_system.GetIndexedChild(Sdk::CPath("/Name"), pWindow, pList, 3, 12);
+    ASSERT_NE(pCell, nullptr);
+    EXPECT_EQ(pCell->GetName(), "home/Window/List/003_012/Name");
+    EXPECT_EQ(m_system.GetChild(Sdk::CPath("Ok"), pWindow), pOk);
+    EXPECT_EQ(m_system.GetChild(Sdk::CPath("home/Window"), pWindow), pWindow);
+    EXPECT_EQ(m_system.GetChild(Sdk::CPath("other"), pWindow), nullptr);
+}
+
+TEST_F(GuiSystemTest, AutomaticChildrenAreNeverWrapped)
+{
+    ASSERT_TRUE(Init("<Layouts><Path>Layouts</Path></Layouts>"));
+    Sdk::CGuiWindow* pOk = m_system.GetWindow(Sdk::CPath("home/Window/Ok"));
+    ASSERT_NE(pOk, nullptr);
+    CEGUI::Window* pAuto = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "__auto_thing__");
+    pOk->GetCeguiWindow()->addChild(pAuto);
+    const size_t uiBefore = m_system.GetWindowCount();
+    EXPECT_EQ(m_system.GetWindowFor(pAuto), nullptr);
+    EXPECT_EQ(m_system.GetWindow(Sdk::CPath("home/Window/Ok__auto_thing__")), nullptr);
+    EXPECT_EQ(m_system.GetWindowCount(), uiBefore);
+    // A window CEGUI made itself carries no kit record.
+    EXPECT_EQ(Sdk::GetGuiWindow(pAuto), nullptr);
+}
+
+TEST_F(GuiSystemTest, LayoutsLoadUnderAPrefixAndAClashIsRefused)
+{
+    ASSERT_TRUE(Init(""));
+    const Sdk::CPath file((m_dir / "Data/Gui/Layouts/Home.layout").string());
+    Sdk::CGuiLayout* pFirst = m_system.LoadLayout(file, "");
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(m_system.LoadLayout(file, ""), nullptr);
+    EXPECT_TRUE(m_output.Contains("GUI system internal error"));
+    Sdk::CGuiLayout* pSecond = m_system.LoadLayout(file, "Popup1_");
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(pSecond->GetName(), "Popup1_");
+    EXPECT_EQ(pSecond->GetWindowName(), "Popup1_home");
+    EXPECT_EQ(m_system.FindLayout(file, "Popup1_"), pSecond);
+    EXPECT_EQ(m_system.FindLayout(file, ""), pFirst);
+    // The first in name order: "Popup1_home" sorts before "home".
+    EXPECT_EQ(m_system.FindLayoutByFile(file), pSecond);
+    EXPECT_NE(m_system.GetWindow(Sdk::CPath("Popup1_home/Window/Ok")), nullptr);
+    EXPECT_EQ(m_system.GetLayoutCount(), 2u);
+
+    m_output.Clear();
+    EXPECT_EQ(m_system.LoadLayout(Sdk::CPath((m_dir / "Data/Gui/Layouts/Notes.txt").string()), ""), nullptr);
+    EXPECT_TRUE(m_output.Contains("GUI Window loading from file failed : "));
+    EXPECT_EQ(m_system.GetLayoutCount(), 2u);
+}
+
+TEST_F(GuiSystemTest, DestroyingALayoutForgetsItsWindows)
+{
+    ASSERT_TRUE(Init("<Layouts><Path>Layouts</Path></Layouts>"));
+    Sdk::CGuiWindow* pHome = m_system.GetWindow(Sdk::CPath("home"));
+    ASSERT_NE(m_system.GetWindow(Sdk::CPath("home/Window/Ok")), nullptr);
+    Sdk::CGuiWindow* pOk = m_system.GetWindow(Sdk::CPath("home/Window/Ok"));
+    // Not a layout: nothing happens.
+    m_system.DestroyWindow(pOk);
+    EXPECT_EQ(m_system.GetLayoutCount(), 2u);
+    m_system.DestroyWindow(pHome);
+    EXPECT_EQ(m_system.GetLayoutCount(), 1u);
+    EXPECT_EQ(m_system.FindWindowByName("home/Window/Ok"), nullptr);
+    EXPECT_EQ(m_system.GetWindow(Sdk::CPath("home/Window/Ok")), nullptr);
+    EXPECT_EQ(m_system.GetWindow(Sdk::CPath("home")), nullptr);
+}
+
+TEST_F(GuiSystemTest, RunTimeWindowsNeverReplaceOthers)
+{
+    ASSERT_TRUE(Init("<Layouts><Path>Layouts</Path></Layouts>"));
+    Sdk::CGuiWindow* pWindow = m_system.GetWindow(Sdk::CPath("home/Window"));
+    ASSERT_NE(pWindow, nullptr);
+    Sdk::CGuiWindow* pPlayer = m_system.CreateChildWindow(pWindow, "DefaultWindow", "Player");
+    ASSERT_NE(pPlayer, nullptr);
+    EXPECT_EQ(pPlayer->GetName(), "home/Window/Player");
+    EXPECT_EQ(m_system.GetWindow(Sdk::CPath("home/Window/Player")), pPlayer);
+    for (const char* szHostile : {"Ok", "Player", "", "a/b", "List"})
+    {
+        EXPECT_EQ(m_system.CreateChildWindow(pWindow, "DefaultWindow", szHostile), nullptr) << szHostile;
+    }
+    EXPECT_NE(m_system.GetWindow(Sdk::CPath("home/Window/Ok")), nullptr);
+}
+
+TEST_F(GuiSystemTest, WalksListEveryNamedWindowOfTheTrees)
+{
+    ASSERT_TRUE(Init("<Layouts><Path>Layouts</Path></Layouts>"));
+    Sdk::CGuiSystem::WindowList vList;
+    ASSERT_TRUE(m_system.ListTree(m_system.GetWindow(Sdk::CPath("home")), &vList));
+    std::vector<std::string> vNames;
+    for (Sdk::CGuiWindow* pWindow : vList)
+    {
+        vNames.push_back(pWindow->GetName());
+    }
+    EXPECT_EQ(vNames, (std::vector<std::string>{"home", "home/Window", "home/Window/Ok", "home/Window/List",
+                                                "home/Window/List/003_012", "home/Window/List/003_012/Name"}));
+    vList.clear();
+    ASSERT_TRUE(m_system.ListLayouts(&vList));
+    EXPECT_EQ(vList.size(), 7u);
+    Sdk::CGuiWindow detached;
+    EXPECT_FALSE(m_system.ListTree(&detached, &vList));
+}
+
+TEST(GuiTextConversionTest, ModesKeepTheBytesTheGameReads)
+{
+    CEGUI::String strText;
+    for (CEGUI::utf32 c : {CEGUI::utf32('A'), CEGUI::utf32(9), CEGUI::utf32(164), CEGUI::utf32(160), CEGUI::utf32(233),
+                           CEGUI::utf32(0x20AC), CEGUI::utf32(127), CEGUI::utf32(190)})
+    {
+        strText += c;
+    }
+    EXPECT_EQ(Sdk::GuiToStdString(strText, 0), std::string("A\xA4\xE9\xBE"));
+    EXPECT_EQ(Sdk::GuiToStdString(strText, 1), std::string("A\x80\xE9\x9F"));
+    EXPECT_EQ(Sdk::GuiToStdString(strText, 2), std::string(strText.c_str()));
+    EXPECT_EQ(Sdk::GuiToUtf8("A\xE9"), std::string("A\xC3\xA9"));
+}
+} // namespace

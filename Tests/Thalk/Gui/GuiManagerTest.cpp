@@ -1,0 +1,381 @@
+#include "Thalk/Gui/GuiManager.h"
+
+#include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/File/FileTestSupport.h"
+#include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiFixtures.h"
+#include "Sdk/GUI/GuiInputs.h"
+#include "Sdk/GUI/GuiRendererNull.h"
+#include "Sdk/GUI/GuiTestSystem.h"
+#include "Sdk/GUI/GuiWindow.h"
+#include "Sdk/GUI/GuiWindowTransition.h"
+#include "Sdk/GUI/ListboxItemEx.h"
+#include "Sdk/Input/InputTestSupport.h"
+#include "Sdk/NiCegui/GuiRendererNiCegui.h"
+#include "Support/ScopedEnv.h"
+#include "Support/TempDir.h"
+#include "Thalk/Gui/GuiSystem.h"
+
+#include <CEGUI/CEGUI.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+std::string ReadProjectFile(const std::string& strName)
+{
+    std::ifstream in(std::string(SKARVEL_PROJECT_DIR) + "/" + strName, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game's GUI data copied under "<folder>/Data/Gui", with the test layout
+// beside it, a file system on that data folder, and the game's configuration.
+std::unique_ptr<Sdk::CDataTree> LoadGameData(Sdk::CFileSystem& fileSystem, const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder / "Data");
+    std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", folder / "Data/Gui",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Tests/Thalk/Gui/Data/AllTypes.layout",
+                          folder / "Data/Gui/AllTypes.layout");
+    fileSystem.Init();
+    fileSystem.GetConfig()->SetCurrentDirectory(folder.string());
+    fileSystem.GetConfig()->SetDataDirectory("Data");
+    return std::unique_ptr<Sdk::CDataTree>(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+        &fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
+}
+
+// A click counter a button's "Clicked" event reaches through a kit slot.
+struct CClickCounter
+{
+    bool OnClicked(const CEGUI::EventArgs&)
+    {
+        ++iClicks;
+        return true;
+    }
+    int iClicks = 0;
+};
+
+// The game's GUI on the project's data, with the test layout in a zip
+// archive and the mouse on the input layer's scripted device.
+class GuiManagerTest : public ::Test::CInputTest
+{
+protected:
+    void SetUp() override
+    {
+        ::Test::CInputTest::SetUp();
+        ASSERT_TRUE(InitManager());
+        CEGUI::Exception::setStdErrEnabled(false);
+        const Sdk::CDataTree* pSettings = nullptr;
+        // The game's GUI data, with the test layout in an archive among it
+        // (an archive stands for the folder that holds it).
+        m_pConfig = LoadGameData(m_fileSystem, m_dir.Path());
+        ASSERT_NE(m_pConfig, nullptr);
+        pSettings = m_pConfig->GetChild("Gui");
+        ASSERT_NE(pSettings, nullptr);
+
+        FileTest::WriteZip((m_dir / "Data/Gui/Tests.zip").string(),
+                           {{"Tests/AllTypes.layout", ReadProjectFile("Tests/Thalk/Gui/Data/AllTypes.layout")}});
+        ASSERT_TRUE(m_fileSystem.AddArchive(Sdk::CPath((m_dir / "Data/Gui/Tests.zip").string())));
+
+        m_pSettings.reset(
+            Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, "<Mouse/>", Sdk::FORMAT_XML, false, false));
+        const Sdk::CInputDeviceInitMouse kInit(m_pSettings.get(), 640, 480);
+        m_pMouse.reset(m_manager.GetDeviceManager()->CreateMouse(&kInit));
+        ASSERT_NE(m_pMouse, nullptr);
+
+        ASSERT_TRUE(m_gui.Init(std::make_unique<Sdk::CGuiRendererNull>(640.0f, 480.0f), pSettings, &m_fileSystem, this,
+                               m_pMouse.get(), &m_log.m_log, Sdk::CPath((m_dir / "CEGUI.log").string())));
+    }
+
+    void TearDown() override
+    {
+        m_gui.Release();
+        ::Test::CInputTest::TearDown();
+    }
+
+    bool Logged(const std::string& strPart) const { return ::Test::LogContains(m_log, strPart); }
+
+    Sdk::CGuiLayout* LoadTestLayout()
+    {
+        Sdk::CGuiLayout* pLayout =
+            m_gui.GetGuiSystem()->LoadLayout(Sdk::CPath((m_dir / "Data/Gui/Tests/AllTypes.layout").string()), "");
+        if (pLayout == nullptr)
+        {
+            for (const std::string& strText : m_output.Texts())
+            {
+                ADD_FAILURE() << strText;
+            }
+            return nullptr;
+        }
+        m_gui.OpenLayout("AllTypes", Sdk::CPath(), false);
+        return pLayout;
+    }
+
+    // Moves the scripted cursor and lets the GUI see it.
+    void MouseTo(int iX, int iY)
+    {
+        Script().CursorTo(Script().GetFrame() + 1, iX, iY);
+        Frame();
+        m_gui.Update(FRAME_MS);
+    }
+
+    ::Test::CTempDir m_dir;
+    Sdk::CFileSystem m_fileSystem;
+    std::unique_ptr<Sdk::CDataTree> m_pConfig;
+    std::unique_ptr<Sdk::CDataTree> m_pSettings;
+    Thalk::CGuiManager m_gui;
+};
+
+TEST_F(GuiManagerTest, StartsFromTheConfigurationWithTheGamesRenderers)
+{
+    for (const char* szBlock :
+         {"Init GUI system", "Init settings", "Init scheme", "Init fonts", "Init cursor", "Init pages"})
+    {
+        EXPECT_TRUE(Logged(szBlock)) << szBlock;
+    }
+    EXPECT_TRUE(Logged("Font loaded"));
+    EXPECT_EQ(m_gui.GetGuiSystem()->GetFactories().size(), 27u);
+    EXPECT_TRUE(CEGUI::WindowRendererManager::getSingleton().isFactoryPresent("Thalk/Button"));
+    EXPECT_TRUE(CEGUI::WindowRendererManager::getSingleton().isFactoryPresent("Thalk/ItemListbox"));
+    EXPECT_TRUE(CEGUI::FontManager::getSingleton().isDefined("DejaVuSans-10"));
+    EXPECT_TRUE(m_gui.GetGuiSystem()->IsCursorEnabled());
+    EXPECT_EQ(CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getDefaultImage()->getName(),
+              "Skarvel/MouseArrow");
+    m_gui.Release();
+    EXPECT_EQ(CEGUI::WindowRendererManager::getSingletonPtr(), nullptr);
+}
+
+TEST_F(GuiManagerTest, TheTestLayoutLoadsFromTheArchiveAndDrawsEveryType)
+{
+    ASSERT_NE(LoadTestLayout(), nullptr);
+    for (const char* szName : {"AllTypes/Main/Ok", "AllTypes/Main/Name", "AllTypes/Tabs/First/Notes",
+                               "AllTypes/Menu/File/Popup/Quit", "AllTypes/Items/Sword"})
+    {
+        EXPECT_NE(m_gui.GetGuiSystem()->GetWindow(Sdk::CPath(szName)), nullptr) << szName;
+    }
+    CEGUI::Window* pCombo = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Server"))->GetCeguiWindow();
+    static_cast<CEGUI::Combobox*>(pCombo)->addItem(new CEGUI::ListboxTextItem("Local"));
+    auto* pGames = static_cast<CEGUI::MultiColumnList*>(
+        m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Games"))->GetCeguiWindow());
+    pGames->addColumn("Game", 0, CEGUI::UDim(0.5f, 0));
+    pGames->addRow(new CEGUI::ListboxTextItem("First game"), 0);
+    // Every look has what its renderer asks for: drawing throws nothing.
+    EXPECT_NO_THROW(CEGUI::System::getSingleton().renderAllGUIContexts());
+    EXPECT_TRUE(m_gui.Render());
+}
+
+TEST_F(GuiManagerTest, ScriptedMouseClicksReachTheButtonHandlerOnce)
+{
+    ASSERT_NE(LoadTestLayout(), nullptr);
+    Sdk::CGuiWindow* pOk = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Ok"));
+    ASSERT_NE(pOk, nullptr);
+    CClickCounter counter;
+    Sdk::CSlotGuiEvent slot(Sdk::CSlotGuiEvent::Function::Bind<&CClickCounter::OnClicked>(&counter));
+    ASSERT_TRUE(pOk->SubscribeEvent("Clicked", &slot));
+
+    const CEGUI::Rectf kRect = pOk->GetCeguiWindow()->getUnclippedOuterRect().get();
+    MouseTo(static_cast<int>(kRect.left() + 10), static_cast<int>(kRect.top() + 10));
+    MouseTo(static_cast<int>(kRect.left() + 20), static_cast<int>(kRect.top() + 12));
+    EXPECT_TRUE(m_gui.GetGuiSystem()->GetInputs()->IsMouseOverGui());
+    EXPECT_EQ(CEGUI::System::getSingleton().getDefaultGUIContext().getWindowContainingMouse(), pOk->GetCeguiWindow());
+    Sdk::CGuiInputs* pInputs = m_gui.GetGuiSystem()->GetInputs();
+    pInputs->InjectMouseButtonDown(Sdk::EInputKey::MOUSE_LEFT);
+    pInputs->InjectMouseButtonUp(Sdk::EInputKey::MOUSE_LEFT);
+    EXPECT_EQ(counter.iClicks, 1);
+
+    // Away from the button a click reaches nothing.
+    MouseTo(600, 460);
+    pInputs->InjectMouseButtonDown(Sdk::EInputKey::MOUSE_LEFT);
+    pInputs->InjectMouseButtonUp(Sdk::EInputKey::MOUSE_LEFT);
+    EXPECT_EQ(counter.iClicks, 1);
+    // Codes with no CEGUI button are dropped, never indexed.
+    pInputs->InjectMouseButtonDown(Sdk::EInputKey::MOUSE_5);
+    pInputs->InjectMouseButtonDown(Sdk::EInputKey::KEY_A);
+}
+
+TEST_F(GuiManagerTest, KeysInjectedIntoAnEditBoxType)
+{
+    ASSERT_NE(LoadTestLayout(), nullptr);
+    Sdk::CGuiWindow* pName = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Name"));
+    ASSERT_NE(pName, nullptr);
+    pName->Activate();
+    Sdk::CGuiInputs* pInputs = m_gui.GetGuiSystem()->GetInputs();
+    pInputs->InjectChar('S');
+    pInputs->InjectChar('k');
+    pInputs->InjectChar(0xE9);
+    EXPECT_EQ(Sdk::GuiToStdString(pName->GetCeguiWindow()->getText(), 1), "Sk\xE9");
+    pInputs->InjectKeyDown(Sdk::EInputKey::KEY_BACK);
+    pInputs->InjectKeyUp(Sdk::EInputKey::KEY_BACK);
+    EXPECT_EQ(Sdk::GuiToStdString(pName->GetCeguiWindow()->getText(), 1), "Sk");
+}
+
+TEST_F(GuiManagerTest, AListKeepsHostedWindowsOnTheirRowsWhileScrolling)
+{
+    ASSERT_NE(LoadTestLayout(), nullptr);
+    Sdk::CGuiWindow* pPlayers = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Players"));
+    ASSERT_NE(pPlayers, nullptr);
+    auto* pList = static_cast<CEGUI::Listbox*>(pPlayers->GetCeguiWindow());
+    std::vector<CEGUI::ListboxItemEx*> vItems;
+    for (int i = 0; i < 10; ++i)
+    {
+        Sdk::CGuiWindow* pRow =
+            m_gui.GetGuiSystem()->CreateChildWindow(pPlayers, "Skarvel/Button", "Row" + std::to_string(i));
+        ASSERT_NE(pRow, nullptr);
+        pRow->GetCeguiWindow()->setSize(CEGUI::USize(CEGUI::UDim(0, 120), CEGUI::UDim(0, 30)));
+        vItems.push_back(new CEGUI::ListboxItemEx(pRow->GetCeguiWindow(), false));
+        pList->addItem(vItems.back());
+    }
+    auto draw = [] { CEGUI::System::getSingleton().renderAllGUIContexts(); };
+    auto top = [&](int i)
+    {
+        return vItems[static_cast<size_t>(i)]->GetSubWindow()->getUnclippedOuterRect().get().top() -
+               pList->getUnclippedOuterRect().get().top();
+    };
+    auto shown = [&](int i) { return vItems[static_cast<size_t>(i)]->GetSubWindow()->isVisible(); };
+    draw();
+    // Rows of 30 pixels from the top of the items area, 2 pixels into the list.
+    EXPECT_TRUE(shown(0));
+    EXPECT_FLOAT_EQ(top(0), 2.0f);
+    EXPECT_FLOAT_EQ(top(3), 92.0f);
+    EXPECT_TRUE(shown(4));
+    EXPECT_FALSE(shown(6));
+    EXPECT_FALSE(shown(9));
+    EXPECT_FLOAT_EQ(vItems[0]->getPixelSize().d_height, 30.0f);
+
+    pList->getVertScrollbar()->setScrollPosition(60.0f);
+    draw();
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(shown(1));
+    EXPECT_TRUE(shown(2));
+    EXPECT_FLOAT_EQ(top(2), 2.0f);
+    EXPECT_FLOAT_EQ(top(6), 122.0f);
+    EXPECT_TRUE(shown(6));
+    EXPECT_FALSE(shown(9));
+
+    // A press on a hosted window selects its row.
+    CEGUI::MouseEventArgs args(vItems[3]->GetSubWindow());
+    vItems[3]->GetSubWindow()->fireEvent(CEGUI::Window::EventMouseButtonDown, args);
+    EXPECT_EQ(pList->getFirstSelectedItem(), vItems[3]);
+    EXPECT_THROW(CEGUI::ListboxItemEx(nullptr, false), CEGUI::GenericException);
+}
+
+TEST_F(GuiManagerTest, AFadeOutRunsToItsEndOverTheFrames)
+{
+    ASSERT_NE(LoadTestLayout(), nullptr);
+    Sdk::CGuiWindow* pMain = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main"));
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_TRUE(m_gui.GetTransitionManager()->StartTransition(pMain, "CrossAlphaFadeOut", 1.0f));
+    EXPECT_FALSE(!pMain->GetCeguiWindow()->isDisabled());
+    for (int i = 0; i < 4; ++i)
+    {
+        m_gui.Update(250);
+        EXPECT_NEAR(pMain->GetCeguiWindow()->getAlpha(), 1.0f - 0.25f * static_cast<float>(i + 1), 1e-4f);
+    }
+    EXPECT_FALSE(pMain->GetCeguiWindow()->isVisible());
+    EXPECT_TRUE(m_gui.GetTransitionManager()->IsBusy());
+    m_gui.Update(250);
+    EXPECT_FALSE(m_gui.GetTransitionManager()->IsBusy());
+}
+} // namespace
+
+namespace
+{
+// The game's GUI drawn through the engine's renderer on a GL 3.3 core
+// context made without a display; skipped where none can be made.
+class GuiScreenshotTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CEGUI::Exception::setStdErrEnabled(false);
+        m_spEngine = NiDX9Renderer::Create(640, 480, NiDX9Renderer::USE_MULTITHREADED, nullptr, nullptr, 0, 0,
+                                           NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
+        if (m_spEngine == nullptr)
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        m_pConfig = LoadGameData(m_fileSystem, m_dir.Path());
+        ASSERT_NE(m_pConfig, nullptr);
+        auto pRenderer = std::make_unique<Sdk::CGuiRendererNiCegui>();
+        ASSERT_TRUE(pRenderer->Init(m_spEngine));
+        ASSERT_NE(pRenderer->GetCeguiRenderer(), nullptr);
+        ASSERT_TRUE(m_gui.Init(std::move(pRenderer), m_pConfig->GetChild("Gui"), &m_fileSystem, this, &m_mouse, nullptr,
+                               Sdk::CPath((m_dir / "CEGUI.log").string())));
+        ASSERT_NE(m_gui.GetGuiSystem()->LoadLayout(Sdk::CPath((m_dir / "Data/Gui/AllTypes.layout").string()), ""),
+                  nullptr);
+        ASSERT_NE(m_gui.OpenLayout("AllTypes", Sdk::CPath(), false), nullptr);
+    }
+    void TearDown() override { m_gui.Release(); }
+
+    void DrawFrame()
+    {
+        m_spEngine->SetBackgroundColor(NiColorA(0.0f, 0.0f, 0.0f, 1.0f));
+        ASSERT_TRUE(m_spEngine->BeginFrame());
+        m_spEngine->ClearBuffer();
+        ASSERT_TRUE(m_gui.Render());
+        m_spEngine->EndFrame();
+    }
+
+    std::vector<uint8_t> Pixel(unsigned int uiX, unsigned int uiY)
+    {
+        std::vector<uint8_t> vPixel;
+        EXPECT_TRUE(m_spEngine->ReadPixels(uiX, uiY, 1, 1, vPixel));
+        return vPixel;
+    }
+
+    // How many pixels of the rectangle are light (text on the dark looks).
+    size_t LightPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight)
+    {
+        std::vector<uint8_t> vPixels;
+        EXPECT_TRUE(m_spEngine->ReadPixels(uiX, uiY, uiWidth, uiHeight, vPixels));
+        size_t uiLight = 0;
+        for (size_t i = 0; i + 3 < vPixels.size(); i += 4)
+            uiLight += vPixels[i] > 150 && vPixels[i + 1] > 150 && vPixels[i + 2] > 150 ? 1 : 0;
+        return uiLight;
+    }
+
+    ::Test::COutputCapture m_output;
+    ::Test::CGuiNullLogger m_logger;
+    ::Test::CScopedEnv m_kDriver{"SDL_VIDEODRIVER", "offscreen"};
+    ::Test::CScopedEnv m_kDevice{"SKARVEL_DEVICE", "gl"};
+    ::Test::CTempDir m_dir;
+    NiDX9RendererPtr m_spEngine;
+    Sdk::CFileSystem m_fileSystem;
+    Sdk::CInputDeviceMouse m_mouse;
+    std::unique_ptr<Sdk::CDataTree> m_pConfig;
+    Thalk::CGuiManager m_gui;
+};
+
+TEST_F(GuiScreenshotTest, TheLayoutsFrameAndTextAreWhereTheLayoutPutsThem)
+{
+    DrawFrame();
+    using Rgba = std::vector<uint8_t>;
+    // The frame window's edge at its left side, its title bar, its button.
+    EXPECT_EQ(Pixel(50, 200), (Rgba{0xA0, 0xB0, 0xD0, 255}));
+    EXPECT_EQ(Pixel(449, 200), (Rgba{0xA0, 0xB0, 0xD0, 255}));
+    EXPECT_EQ(Pixel(300, 50), (Rgba{0x3A, 0x46, 0x60, 255}));
+    EXPECT_EQ(Pixel(72, 100), (Rgba{0xA0, 0xB0, 0xD0, 255}));
+    EXPECT_EQ(Pixel(80, 88), (Rgba{0x3A, 0x46, 0x60, 255}));
+    // Outside every other window: the page's translucent panel over the black scene.
+    EXPECT_EQ(Pixel(20, 400), (Rgba{0x15, 0x1C, 0x2A, 255}));
+    // Texts: the title, the button's "OK" and the label, and none in an empty field.
+    EXPECT_GT(LightPixels(54, 42, 80, 18), 10u);
+    EXPECT_GT(LightPixels(100, 88, 44, 22), 5u);
+    EXPECT_GT(LightPixels(74, 126, 120, 22), 10u);
+    EXPECT_EQ(LightPixels(196, 90, 150, 18), 0u);
+    // A second frame draws the same from the kept geometry.
+    DrawFrame();
+    EXPECT_EQ(Pixel(50, 200), (Rgba{0xA0, 0xB0, 0xD0, 255}));
+    // After a device reset the GUI is drawn again as before.
+    m_spEngine->SimulateDeviceLoss();
+    DrawFrame();
+    EXPECT_EQ(Pixel(300, 50), (Rgba{0x3A, 0x46, 0x60, 255}));
+    EXPECT_GT(LightPixels(54, 42, 80, 18), 10u);
+}
+} // namespace
