@@ -1,5 +1,7 @@
 #include "Gfx/Renderer.h"
 
+#include "Gfx/Object.h"
+#include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
 
@@ -14,12 +16,75 @@ CRenderer::~CRenderer() = default;
 void CRenderer::AddObject(CObject* pObject)
 {
     if (pObject && std::find(m_vpObjects.begin(), m_vpObjects.end(), pObject) == m_vpObjects.end())
+    {
         m_vpObjects.push_back(pObject);
+        AddNode(pObject->GetRoot());
+    }
 }
 
 void CRenderer::RemoveObject(CObject* pObject)
 {
-    m_vpObjects.erase(std::remove(m_vpObjects.begin(), m_vpObjects.end(), pObject), m_vpObjects.end());
+    auto it = std::remove(m_vpObjects.begin(), m_vpObjects.end(), pObject);
+    if (it == m_vpObjects.end())
+        return;
+    m_vpObjects.erase(it, m_vpObjects.end());
+    RemoveNode(pObject->GetRoot());
+}
+
+bool CRenderer::InitDefaults(const Sdk::CDataTree* pSettings)
+{
+    if (!Win32::CRenderer::InitDefaults(pSettings))
+        return false;
+    m_bSceneRendering = true;
+    m_bGuiDrawing = true;
+    m_bDebugLinesDrawing = true;
+    m_bExtraFrame = true;
+    m_bRenderingEnabled = true;
+    m_kBackgroundColor = NiColorA(0.0f, 0.0f, 0.0f, 1.0f);
+    m_spGlobalFog = nullptr;
+    return true;
+}
+
+bool CRenderer::RenderFrame(const CRenderContext* pContext)
+{
+    if (pContext == nullptr)
+        return false;
+    m_pCurrentCamera = pContext->m_pCamera;
+    if (!m_bRenderingEnabled)
+        return true;
+    NiDX9Renderer* pRenderer = pContext->m_pRenderer;
+    if (pRenderer != nullptr)
+    {
+        // A lost device is reset first, so the frame starts cleared.
+        if (pRenderer->IsDeviceLost() && pRenderer->BeginFrame())
+            pRenderer->EndFrame();
+        pRenderer->SetBackgroundColor(m_kBackgroundColor);
+        pRenderer->ClearBuffer(NiDX9Renderer::CLEAR_ALL);
+    }
+    if (m_bSceneRendering)
+        RenderScene(*pContext);
+    if (m_bExtraFrame && pRenderer != nullptr && pRenderer->BeginFrame())
+        pRenderer->EndFrame();
+    if (pContext->m_pOutputTarget == nullptr && pRenderer != nullptr)
+        pRenderer->DisplayFrame();
+    m_pCurrentCamera = nullptr;
+    return true;
+}
+
+void CRenderer::AddNode(NiNode* pNode)
+{
+    Win32::CRenderer::AddNode(pNode);
+    ApplyFog(pNode);
+    if (pNode != nullptr)
+        pNode->UpdateProperties();
+}
+
+void CRenderer::RemoveNode(NiNode* pNode)
+{
+    if (pNode == nullptr)
+        return;
+    RemoveFog(pNode);
+    Win32::CRenderer::RemoveNode(pNode);
 }
 bool CRenderer::InitFog(const Sdk::CDataTree* pSettings)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Gfx/ObjectLoader.h"
+#include "Gfx/Win32/Renderer.h"
 #include "Platform/Gamebryo/NiProperty.h"
 
 #include <memory>
@@ -15,10 +16,13 @@ namespace Gfx
 {
 class CObject;
 
-// The part of the game renderer that models need: the object loader it owns
-// and the objects it shows. Drawing joins it with the device.
-class CRenderer
+// The frame level of the game renderer: it clears the back buffer, draws
+// the scene through the device level and presents; it owns the object
+// loader, the objects it shows and the global fog.
+class CRenderer : public Win32::CRenderer
 {
+    SDK_CLASS_DESC(CRenderer, Win32::CRenderer)
+
 public:
     CRenderer();
     virtual ~CRenderer();
@@ -29,6 +33,23 @@ public:
     virtual void AddObject(CObject* pObject);
     virtual void RemoveObject(CObject* pObject);
     const std::vector<CObject*>& GetObjects() const { return m_vpObjects; }
+
+    // The frame switches on, the background black.
+    bool InitDefaults(const Sdk::CDataTree* pSettings) override;
+    // Clears, draws the scene and, without an output target, presents;
+    // false without a context.
+    bool RenderFrame(const CRenderContext* pContext) override;
+    // Also gives the node the global fog and updates its properties.
+    void AddNode(NiNode* pNode) override;
+    void RemoveNode(NiNode* pNode) override;
+    void SetRenderingEnabled(bool bEnabled) { m_bRenderingEnabled = bEnabled; }
+    bool IsRenderingEnabled() const { return m_bRenderingEnabled; }
+    NiCamera* GetCurrentCamera() const { return m_pCurrentCamera; }
+
+    bool m_bSceneRendering = false;
+    bool m_bGuiDrawing = false;
+    bool m_bDebugLinesDrawing = false;
+    bool m_bExtraFrame = false;
 
     // The one fog property every registered node shares, from the "Fog"
     // child of the renderer's settings ("Color" (r,g,b), "Depth").
@@ -46,6 +67,8 @@ public:
     const NiColorA& GetBackgroundColor() const { return m_kBackgroundColor; }
 
 private:
+    NiCamera* m_pCurrentCamera = nullptr;
+    bool m_bRenderingEnabled = false;
     std::unique_ptr<CObjectLoader> m_pObjectLoader;
     std::vector<CObject*> m_vpObjects;
     NiColorA m_kBackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};

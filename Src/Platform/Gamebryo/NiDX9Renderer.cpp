@@ -129,6 +129,7 @@ NiDX9Renderer::~NiDX9Renderer()
 {
     NiDX9Renderer* pkThis = this;
     s_pkCurrentRenderer.compare_exchange_strong(pkThis, nullptr);
+    PurgeAllGeometryData();
     m_spCurrentTarget = nullptr;
     for (NiDX9TextureRenderTarget* pkTarget : m_kTargets)
     {

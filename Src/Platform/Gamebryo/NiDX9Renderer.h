@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+class NiCamera;
 class NiDX9Device;
 class NiDX9Renderer;
+class NiGeometry;
+class NiGeometryData;
 
 NiSmartPointer(NiRenderer);
 NiSmartPointer(NiDX9Renderer);
@@ -274,7 +277,35 @@ public:
     uint32_t GetGlobalMaterialFlags() const { return m_uiGlobalMaterialFlags; }
     void SetGlobalMaterialFlags(uint32_t uiFlags) { m_uiGlobalMaterialFlags = uiFlags; }
 
+    // The camera of the next immediate draws (null: identity view and
+    // projection). Matrices are rows first, applied to column vectors.
+    void SetCameraData(const NiCamera* pkCamera);
+    const float* GetViewMatrix() const { return m_afView; }
+    const float* GetProjectionMatrix() const { return m_afProjection; }
+    // Draws a triangle mesh inside a frame with the factory's shader of its
+    // shader name, or with "FlatRed" when that shader is missing or cannot
+    // draw it; false when nothing was drawn.
+    bool RenderImmediate(NiGeometry* pkGeometry);
+    // Vertex buffers are made per mesh data and vertex layout, and made
+    // again when the data is marked as changed or the device re-created.
+    void PurgeGeometryData(const NiGeometryData* pkData);
+    void PurgeAllGeometryData();
+    unsigned int GetGeometryBufferCount() const;
+    // Triangle lists handed to the device since creation.
+    unsigned int GetDrawCount() const { return m_uiDrawCount; }
+
 private:
+    struct CGeometryBuffer
+    {
+        // Keeps the data alive so its address names it while cached.
+        NiObjectPtr m_spData;
+        std::map<std::string, uint32_t> m_kLayouts;
+        unsigned int m_uiGeneration = 0;
+    };
+    uint32_t GetGeometryBuffer(NiGeometry* pkGeometry, const std::string& strLayout,
+                               const std::vector<std::pair<std::string, unsigned int>>& kInputs,
+                               unsigned int& uiVertexCount);
+
     friend class NiDX9TextureRenderTarget;
     struct CTexture
     {
@@ -329,4 +360,8 @@ private:
     unsigned int m_uiCursorChanges = 0;
     uint32_t m_uiGlobalMaterialFlags = 0;
     CProgramProxy m_kPrograms{*this};
+    float m_afView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float m_afProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::map<const NiGeometryData*, CGeometryBuffer> m_kGeometryBuffers;
+    unsigned int m_uiDrawCount = 0;
 };

@@ -1,0 +1,355 @@
+#include "Platform/Gamebryo/NiCamera.h"
+#include "Platform/Gamebryo/NiD3DXEffectShader.h"
+#include "Platform/Gamebryo/NiD3DXEffectShaderLibrary.h"
+#include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Platform/Gamebryo/NiGeometry.h"
+#include "Platform/Gamebryo/NiNode.h"
+#include "Platform/Gamebryo/NiProperty.h"
+
+#include "Platform/D3DX/D3DXEffect.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+using CMatrix = std::array<float, 16>;
+
+CMatrix Multiply(const float* pfA, const float* pfB)
+{
+    CMatrix kResult{};
+    for (unsigned int uiRow = 0; uiRow < 4; ++uiRow)
+        for (unsigned int uiCol = 0; uiCol < 4; ++uiCol)
+        {
+            float f = 0.0f;
+            for (unsigned int k = 0; k < 4; ++k)
+                f += pfA[uiRow * 4 + k] * pfB[k * 4 + uiCol];
+            kResult[uiRow * 4 + uiCol] = f;
+        }
+    return kResult;
+}
+
+CMatrix WorldMatrix(const NiTransform& kWorld)
+{
+    CMatrix k{};
+    for (unsigned int uiRow = 0; uiRow < 3; ++uiRow)
+    {
+        for (unsigned int uiCol = 0; uiCol < 3; ++uiCol)
+            k[uiRow * 4 + uiCol] = kWorld.m_Rotate.GetEntry(uiRow, uiCol) * kWorld.m_fScale;
+        k[uiRow * 4 + 3] = uiRow == 0 ? kWorld.m_Translate.x : uiRow == 1 ? kWorld.m_Translate.y : kWorld.m_Translate.z;
+    }
+    k[15] = 1.0f;
+    return k;
+}
+
+const CMatrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// How many floats a vertex input of that GLSL type takes.
+unsigned int InputSize(const std::string& strType)
+{
+    if (strType == "float")
+        return 1;
+    if (strType == "vec2")
+        return 2;
+    if (strType == "vec3")
+        return 3;
+    return 4;
+}
+
+// Appends one vertex's value of an input, read by its semantic; what the
+// mesh does not carry reads as 0 (colours as opaque white).
+void AppendInput(const NiGeometryData& kData, const std::vector<NiPoint3>& kPositions,
+                 const std::vector<NiPoint3>& kNormals, const std::string& strSemantic, unsigned int uiSize,
+                 unsigned int uiVertex, std::vector<float>& kValues)
+{
+    float af[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    auto point = [&](const std::vector<NiPoint3>& k)
+    {
+        if (uiVertex < k.size())
+        {
+            af[0] = k[uiVertex].x;
+            af[1] = k[uiVertex].y;
+            af[2] = k[uiVertex].z;
+        }
+    };
+    if (strSemantic == "POSITION")
+    {
+        point(kPositions);
+        af[3] = 1.0f;
+    }
+    else if (strSemantic == "NORMAL")
+        point(kNormals);
+    else if (strSemantic.rfind("COLOR", 0) == 0)
+    {
+        const auto& kColors = kData.GetColors();
+        const NiColorA k = uiVertex < kColors.size() ? kColors[uiVertex] : NiColorA(1.0f, 1.0f, 1.0f, 1.0f);
+        af[0] = k.r;
+        af[1] = k.g;
+        af[2] = k.b;
+        af[3] = k.a;
+    }
+    else if (strSemantic.rfind("TEXCOORD", 0) == 0)
+    {
+        const unsigned long ulSet = std::strtoul(strSemantic.c_str() + 8, nullptr, 10);
+        const auto& kSets = kData.GetTextureSetsArray();
+        if (ulSet < kSets.size() && uiVertex < kSets[ulSet].size())
+        {
+            af[0] = kSets[ulSet][uiVertex].x;
+            af[1] = kSets[ulSet][uiVertex].y;
+        }
+    }
+    kValues.insert(kValues.end(), af, af + uiSize);
+}
+
+// The triangle corners of a mesh, each triangle's three vertex indices in
+// order; empty when the mesh is not a triangle list or names a lost vertex.
+std::vector<uint16_t> TriangleCorners(const NiGeometry& kGeometry)
+{
+    std::vector<uint16_t> kCorners;
+    const auto* pkData = NiDynamicCast<NiTriShapeData>(kGeometry.GetModelData());
+    if (pkData == nullptr)
+        return kCorners;
+    const unsigned int uiVertices = pkData->GetVertexCount();
+    for (const NiTriShapeData::Triangle& kTriangle : pkData->GetTriangles())
+        if (kTriangle[0] < uiVertices && kTriangle[1] < uiVertices && kTriangle[2] < uiVertices)
+            kCorners.insert(kCorners.end(), kTriangle.begin(), kTriangle.end());
+    return kCorners;
+}
+
+// Blending comes from the pass's state or the mesh's alpha property, the
+// nearest one up its parents.
+bool WantsBlending(const NiGeometry& kGeometry, const D3DXEffect::CPass& kPass)
+{
+    for (const auto& kState : kPass.m_kStates)
+        if (kState.first == "AlphaBlendEnable" && kState.second != 0)
+            return true;
+    for (const NiAVObject* pkObject = &kGeometry; pkObject != nullptr; pkObject = pkObject->GetParent())
+        if (const auto* pkAlpha = NiDynamicCast<NiAlphaProperty>(pkObject->GetProperty(NiProperty::ALPHA)))
+            return pkAlpha->GetAlphaBlending();
+    return false;
+}
+
+bool WantsDepth(const D3DXEffect::CPass& kPass)
+{
+    for (const auto& kState : kPass.m_kStates)
+        if (kState.first == "ZEnable")
+            return kState.second != 0;
+    return true;
+}
+
+NiD3DXEffectShader* ShaderFor(NiDX9Renderer& kRenderer, const std::string& strName)
+{
+    auto* pkShader =
+        NiDynamicCast<NiD3DXEffectShader>(NiShaderFactory::GetInstance().RetrieveShader(&kRenderer, strName));
+    return pkShader != nullptr && pkShader->Initialize(&kRenderer) ? pkShader : nullptr;
+}
+} // namespace
+
+void NiDX9Renderer::SetCameraData(const NiCamera* pkCamera)
+{
+    std::copy(kIdentity.begin(), kIdentity.end(), m_afView);
+    std::copy(kIdentity.begin(), kIdentity.end(), m_afProjection);
+    if (pkCamera == nullptr)
+        return;
+    // The camera looks down its world x axis, up is y and right is z: view
+    // space has x right, y up and z the depth in front of the camera.
+    const NiPoint3 kPosition = pkCamera->GetWorldTranslate();
+    const NiPoint3 akAxes[3] = {pkCamera->GetWorldRightVector(), pkCamera->GetWorldUpVector(),
+                                pkCamera->GetWorldDirection()};
+    for (unsigned int uiRow = 0; uiRow < 3; ++uiRow)
+    {
+        m_afView[uiRow * 4 + 0] = akAxes[uiRow].x;
+        m_afView[uiRow * 4 + 1] = akAxes[uiRow].y;
+        m_afView[uiRow * 4 + 2] = akAxes[uiRow].z;
+        m_afView[uiRow * 4 + 3] = -akAxes[uiRow].Dot(kPosition);
+    }
+
+    const NiFrustum& kFrustum = pkCamera->GetViewFrustum();
+    const float fWidth = kFrustum.m_fRight - kFrustum.m_fLeft;
+    const float fHeight = kFrustum.m_fTop - kFrustum.m_fBottom;
+    const float fDepth = kFrustum.m_fFar - kFrustum.m_fNear;
+    if (fWidth == 0.0f || fHeight == 0.0f || fDepth <= 0.0f)
+        return;
+    float* pf = m_afProjection;
+    std::fill(pf, pf + 16, 0.0f);
+    pf[0] = 2.0f / fWidth;
+    pf[5] = 2.0f / fHeight;
+    if (kFrustum.m_bOrtho)
+    {
+        pf[3] = -(kFrustum.m_fRight + kFrustum.m_fLeft) / fWidth;
+        pf[7] = -(kFrustum.m_fTop + kFrustum.m_fBottom) / fHeight;
+        pf[10] = 2.0f / fDepth;
+        pf[11] = -(kFrustum.m_fFar + kFrustum.m_fNear) / fDepth;
+        pf[15] = 1.0f;
+    }
+    else
+    {
+        // The frustum's sides are slopes at distance 1.
+        pf[2] = -(kFrustum.m_fRight + kFrustum.m_fLeft) / fWidth;
+        pf[6] = -(kFrustum.m_fTop + kFrustum.m_fBottom) / fHeight;
+        pf[10] = (kFrustum.m_fFar + kFrustum.m_fNear) / fDepth;
+        pf[11] = -2.0f * kFrustum.m_fFar * kFrustum.m_fNear / fDepth;
+        pf[14] = 1.0f;
+    }
+}
+
+uint32_t NiDX9Renderer::GetGeometryBuffer(NiGeometry* pkGeometry, const std::string& strLayout,
+                                          const std::vector<std::pair<std::string, unsigned int>>& kInputs,
+                                          unsigned int& uiVertexCount)
+{
+    NiGeometryData* pkData = pkGeometry->GetModelData();
+    const std::vector<uint16_t> kCorners = TriangleCorners(*pkGeometry);
+    uiVertexCount = static_cast<unsigned int>(kCorners.size());
+    if (pkData == nullptr || kCorners.empty())
+        return 0;
+
+    NiSkinInstance* pkSkin = pkGeometry->GetSkinInstance();
+    std::vector<NiPoint3> kSkinned;
+    std::vector<NiPoint3> kSkinnedNormals;
+    const bool bSkinned = pkSkin != nullptr && pkSkin->Deform(*pkData, kSkinned, &kSkinnedNormals);
+
+    CGeometryBuffer& kEntry = m_kGeometryBuffers[pkData];
+    if (kEntry.m_uiGeneration != m_uiGeneration)
+    {
+        // The handles went with the device that made them.
+        kEntry.m_kLayouts.clear();
+        kEntry.m_uiGeneration = m_uiGeneration;
+    }
+    kEntry.m_spData = pkData;
+    if (pkData->GetRevisionFlags() != 0)
+    {
+        for (const auto& kLayout : kEntry.m_kLayouts)
+            m_pkDevice->DestroyVertexBuffer(kLayout.second);
+        kEntry.m_kLayouts.clear();
+        pkData->ClearRevisionFlags();
+    }
+    auto it = kEntry.m_kLayouts.find(strLayout);
+    if (it != kEntry.m_kLayouts.end() && !bSkinned)
+        return it->second;
+
+    std::vector<float> kValues;
+    const std::vector<NiPoint3>& kPositions = bSkinned ? kSkinned : pkData->GetVertices();
+    const std::vector<NiPoint3>& kNormals = bSkinned ? kSkinnedNormals : pkData->GetNormals();
+    for (uint16_t usVertex : kCorners)
+        for (const auto& kInput : kInputs)
+            AppendInput(*pkData, kPositions, kNormals, kInput.first, kInput.second, usVertex, kValues);
+    const uint32_t uiBuffer = m_pkDevice->CreateVertexBuffer(kValues.data(), kValues.size());
+    if (it != kEntry.m_kLayouts.end())
+    {
+        m_pkDevice->DestroyVertexBuffer(it->second);
+        it->second = uiBuffer;
+    }
+    else if (uiBuffer != 0)
+        kEntry.m_kLayouts.emplace(strLayout, uiBuffer);
+    return uiBuffer;
+}
+
+bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (pkGeometry == nullptr || !m_bInFrame || !m_pkDevice || m_bDeviceLost)
+        return false;
+
+    NiD3DXEffectShader::CDrawArguments kArguments;
+    kArguments.m_pkGeometry = pkGeometry;
+    kArguments.m_pkSkinInstance = pkGeometry->GetSkinInstance();
+    kArguments.m_pkTexturing = NiDynamicCast<NiTexturingProperty>(pkGeometry->GetProperty(NiProperty::TEXTURING));
+
+    unsigned int uiPasses = 0;
+    NiD3DXEffectShader* pkShader = ShaderFor(*this, pkGeometry->GetShaderName());
+    if (pkShader == nullptr || !pkShader->SetupGeometry(pkGeometry) ||
+        !pkShader->SetupTransformations(kArguments, uiPasses))
+    {
+        pkShader = ShaderFor(*this, "FlatRed");
+        if (pkShader == nullptr || !pkShader->SetupTransformations(kArguments, uiPasses))
+            return false;
+    }
+    CD3DXEffect* pkEffect = pkShader->GetCurrentEffect();
+    if (pkEffect == nullptr || !pkEffect->HasPrograms())
+        return false;
+
+    // A skinned mesh is deformed into world space already.
+    const CMatrix kWorld =
+        kArguments.m_pkSkinInstance != nullptr ? kIdentity : WorldMatrix(pkGeometry->GetWorldTransform());
+    const CMatrix kViewProjection = Multiply(m_afProjection, m_afView);
+    const CMatrix kWorldViewProjection = Multiply(kViewProjection.data(), kWorld.data());
+    const std::pair<const char*, const float*> akMatrices[] = {
+        {"WORLDVIEWPROJECTION", kWorldViewProjection.data()},
+        {"WORLD", kWorld.data()},
+        {"VIEW", m_afView},
+        {"PROJECTION", m_afProjection},
+        {"VIEWPROJECTION", kViewProjection.data()},
+    };
+    for (const auto& kMatrix : akMatrices)
+        if (const D3DXEffect::CParameter* pkParameter = pkEffect->GetParameterBySemantic(kMatrix.first))
+            pkEffect->SetFloats(pkParameter, kMatrix.second, 16);
+
+    if (!pkEffect->Begin(uiPasses))
+        return false;
+    bool bDrawn = false;
+    for (unsigned int uiPass = 0; uiPass < uiPasses; ++uiPass)
+    {
+        if (!pkEffect->BeginPass(uiPass))
+            continue;
+        pkShader->SetupRenderingPass(uiPass);
+        const D3DXEffect::CPass& kPass = *pkEffect->GetActivePass();
+        std::vector<std::pair<std::string, unsigned int>> kInputs;
+        std::vector<unsigned int> kSizes;
+        std::string strLayout;
+        if (const D3DXEffect::CShader* pkVertex = pkEffect->GetSource().FindShader(kPass.m_strVertexShader))
+            for (const D3DXEffect::CVertexInput& kInput : pkVertex->m_kInputs)
+            {
+                kInputs.emplace_back(kInput.m_strSemantic, InputSize(kInput.m_strType));
+                kSizes.push_back(kInputs.back().second);
+                strLayout += kInput.m_strSemantic + ":" + std::to_string(kSizes.back()) + ";";
+            }
+        unsigned int uiVertexCount = 0;
+        const uint32_t uiBuffer =
+            kInputs.empty() ? 0 : GetGeometryBuffer(pkGeometry, strLayout, kInputs, uiVertexCount);
+        if (uiBuffer != 0 && pkEffect->CommitChanges())
+        {
+            m_pkDevice->SetDepthTest(WantsDepth(kPass));
+            m_pkDevice->SetAlphaBlend(WantsBlending(*pkGeometry, kPass));
+            if (m_pkDevice->DrawTriangles(uiBuffer, kSizes, uiVertexCount))
+            {
+                ++m_uiDrawCount;
+                bDrawn = true;
+            }
+            m_pkDevice->SetAlphaBlend(false);
+        }
+        // A skinned mesh's buffer is made for this draw only.
+        if (kArguments.m_pkSkinInstance != nullptr && uiBuffer != 0)
+            PurgeGeometryData(pkGeometry->GetModelData());
+        pkEffect->EndPass();
+    }
+    pkEffect->End();
+    return bDrawn;
+}
+
+void NiDX9Renderer::PurgeGeometryData(const NiGeometryData* pkData)
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    auto it = m_kGeometryBuffers.find(pkData);
+    if (it == m_kGeometryBuffers.end())
+        return;
+    if (m_pkDevice && it->second.m_uiGeneration == m_uiGeneration)
+        for (const auto& kLayout : it->second.m_kLayouts)
+            m_pkDevice->DestroyVertexBuffer(kLayout.second);
+    m_kGeometryBuffers.erase(it);
+}
+
+void NiDX9Renderer::PurgeAllGeometryData()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    while (!m_kGeometryBuffers.empty())
+        PurgeGeometryData(m_kGeometryBuffers.begin()->first);
+}
+
+unsigned int NiDX9Renderer::GetGeometryBufferCount() const
+{
+    unsigned int uiCount = 0;
+    for (const auto& kEntry : m_kGeometryBuffers)
+        if (kEntry.second.m_uiGeneration == m_uiGeneration)
+            uiCount += static_cast<unsigned int>(kEntry.second.m_kLayouts.size());
+    return uiCount;
+}

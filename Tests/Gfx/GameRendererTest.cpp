@@ -1,0 +1,186 @@
+#include "Gfx/Renderer.h"
+#include "Gfx/Win32/DX9RenderTarget.h"
+#include "Gfx/Win32/RenderPassMain.h"
+
+#include "Gfx/DrawFixture.h"
+#include "Gfx/Effect/EffectLibrary.h"
+#include "Platform/Gamebryo/NiCamera.h"
+#include "Platform/Gamebryo/NiD3DXEffectShaderLibrary.h"
+#include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/Data/DataTree.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr unsigned int kSize = ::Test::kDrawSize;
+
+// A flat red square facing a camera at the origin, five units ahead.
+NiNode* MakeModel()
+{
+    auto* pkData = new NiTriShapeData;
+    pkData->SetData({{5, -1, -1}, {5, -1, 1}, {5, 1, 1}, {5, 1, -1}}, {}, {}, {});
+    pkData->SetTriangles({{0, 1, 2}, {0, 2, 3}});
+    pkData->ComputeBound();
+    auto* pkShape = new NiTriShape(pkData);
+    pkShape->SetShaderName("FlatRed");
+    auto* pkRoot = new NiNode;
+    pkRoot->AttachChild(pkShape);
+    return pkRoot;
+}
+
+class GameRenderer : public ::testing::Test
+{
+protected:
+    void Open()
+    {
+        m_spRenderer = ::Test::CreateDrawRenderer();
+        if (m_spRenderer == nullptr)
+            return;
+        m_kRenderer.SetShaderFolder(SKARVEL_SHADER_DATA);
+        ASSERT_TRUE(m_kRenderer.InitDefaults(&Sdk::CDataTree::GetEmpty()));
+        m_spCamera = ::Test::CreateForwardCamera();
+        m_spScene = new NiNode;
+        m_kContext.m_pScene = m_spScene;
+        m_kContext.m_pCamera = m_spCamera;
+        m_kContext.m_pRenderer = m_spRenderer;
+    }
+    void TearDown() override
+    {
+        m_kRenderer.ReleaseDeviceObjects(m_spRenderer);
+        EXPECT_EQ(Gfx::GetEffectShaderLibrary(), nullptr);
+        EXPECT_EQ(NiShaderFactory::GetInstance().GetLibraryCount(), 0u);
+    }
+
+    void AddModel()
+    {
+        NiNode* pkModel = MakeModel();
+        m_spScene->AttachChild(pkModel);
+        m_spScene->Update(0.0f);
+        m_kRenderer.AddNode(pkModel);
+    }
+
+    // Draws one frame into an output target, so it is not presented, and
+    // reads the back buffer, rows from the top.
+    std::vector<uint8_t> Frame()
+    {
+        Gfx::Win32::CDX9RenderTarget* pkOutput = m_kRenderer.GetRenderTargetMgr()->CreateRenderTarget(
+            kSize, kSize, NiDX9Renderer::D3DFMT_A8R8G8B8, NiDX9Renderer::D3DFMT_UNKNOWN, false, false);
+        m_kContext.m_pOutputTarget = pkOutput;
+        EXPECT_TRUE(m_kRenderer.RenderFrame(&m_kContext));
+        m_kContext.m_pOutputTarget = nullptr;
+        pkOutput->Release();
+        delete pkOutput;
+        std::vector<uint8_t> vucFrame;
+        m_spRenderer->ReadPixels(0, 0, kSize, kSize, vucFrame);
+        return vucFrame;
+    }
+
+    Gfx::CRenderer m_kRenderer;
+    NiDX9RendererPtr m_spRenderer;
+    NiCameraPtr m_spCamera;
+    NiNodePtr m_spScene;
+    Gfx::CRenderContext m_kContext;
+};
+
+class GLGameRenderer : public ::Test::COnGL<GameRenderer>
+{
+};
+class NullGameRenderer : public ::Test::COnNull<GameRenderer>
+{
+};
+
+using Rgba = std::vector<uint8_t>;
+
+Rgba At(const std::vector<uint8_t>& vucFrame, unsigned int uiX, unsigned int uiY)
+{
+    const uint8_t* puc = vucFrame.data() + (uiY * kSize + uiX) * 4;
+    return Rgba(puc, puc + 4);
+}
+} // namespace
+
+TEST_F(GLGameRenderer, AFrameClearsToTheBackgroundAndDrawsTheRegisteredModels)
+{
+    ASSERT_TRUE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
+    ASSERT_NE(m_kRenderer.GetMainRenderTarget(), nullptr);
+    m_kRenderer.SetBackgroundColor(NiColorA(0.0f, 0.0f, 1.0f, 1.0f));
+    AddModel();
+    const std::vector<uint8_t> vucFrame = Frame();
+    ASSERT_EQ(vucFrame.size(), kSize * kSize * 4);
+    EXPECT_EQ(At(vucFrame, 16, 16), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(vucFrame, 2, 2), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(m_kRenderer.GetCurrentCamera(), nullptr);
+
+    // The main target holds a copy of the scene for the later passes.
+    std::vector<uint8_t> vucMain;
+    ASSERT_TRUE(
+        m_spRenderer->ReadTexture(m_kRenderer.GetMainRenderTarget()->GetRenderTarget()->GetTextureHandle(), vucMain));
+    EXPECT_EQ(vucMain, vucFrame);
+
+    // A lost device is reset by the next frame, which draws the same.
+    m_spRenderer->SimulateDeviceLoss();
+    EXPECT_EQ(Frame(), vucFrame);
+    EXPECT_EQ(m_spRenderer->GetResetCounter(), 1u);
+}
+
+TEST_F(GLGameRenderer, WithoutACameraOnlyTheBackgroundIsDrawn)
+{
+    ASSERT_TRUE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
+    m_kRenderer.SetBackgroundColor(NiColorA(0.0f, 1.0f, 0.0f, 1.0f));
+    AddModel();
+    m_kContext.m_pCamera = nullptr;
+    const std::vector<uint8_t> vucFrame = Frame();
+    ASSERT_EQ(vucFrame.size(), kSize * kSize * 4);
+    EXPECT_EQ(At(vucFrame, 16, 16), (Rgba{0, 255, 0, 255}));
+}
+
+TEST_F(NullGameRenderer, DeviceObjectsAreMadeAndReleased)
+{
+    EXPECT_TRUE(m_kRenderer.GetClassDesc()->IsKindOf<Gfx::Win32::CRenderer>());
+    EXPECT_EQ(m_kRenderer.GetClassDesc()->GetName(), "CRenderer");
+    ASSERT_TRUE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
+    EXPECT_EQ(m_kRenderer.GetEngineRenderer(), m_spRenderer);
+    ASSERT_EQ(m_kRenderer.GetPassCount(), 1u);
+    EXPECT_TRUE(Sdk::IsKindOf<Gfx::Win32::CRenderPassMain>(m_kRenderer.GetPass(0)));
+    EXPECT_NE(m_kRenderer.GetCuller(), nullptr);
+    EXPECT_NE(m_kRenderer.GetHardwareMouse(), nullptr);
+    EXPECT_NE(Gfx::GetEffectShaderLibrary(), nullptr);
+
+    AddModel();
+    EXPECT_EQ(m_kRenderer.GetPass(0)->GetObjects().size(), 1u);
+    const unsigned int uiDraws = m_spRenderer->GetDrawCount();
+    EXPECT_TRUE(m_kRenderer.RenderFrame(&m_kContext));
+    EXPECT_EQ(m_spRenderer->GetDrawCount(), uiDraws + 1);
+    EXPECT_EQ(m_spRenderer->GetGeometryBufferCount(), 1u);
+
+    // A removed model leaves the passes and its vertex buffers go.
+    NiNodePtr spModel = NiDynamicCast<NiNode>(m_spScene->GetAt(0));
+    m_kRenderer.RemoveNode(spModel);
+    EXPECT_TRUE(m_kRenderer.GetPass(0)->GetObjects().empty());
+    EXPECT_EQ(m_spRenderer->GetGeometryBufferCount(), 0u);
+    m_kRenderer.AddNode(spModel);
+
+    // Switched off, a frame draws nothing and still succeeds.
+    m_kRenderer.SetRenderingEnabled(false);
+    EXPECT_TRUE(m_kRenderer.RenderFrame(&m_kContext));
+    EXPECT_EQ(m_spRenderer->GetDrawCount(), uiDraws + 1);
+    EXPECT_FALSE(m_kRenderer.RenderFrame(nullptr));
+
+    m_kRenderer.ReleaseDeviceObjects(m_spRenderer);
+    EXPECT_EQ(m_kRenderer.GetPassCount(), 0u);
+    EXPECT_EQ(m_kRenderer.GetRenderTargetMgr(), nullptr);
+    EXPECT_EQ(m_spRenderer->GetGeometryBufferCount(), 0u);
+}
+
+TEST_F(NullGameRenderer, CreationFailsWithoutARendererOrShaders)
+{
+    EXPECT_FALSE(m_kRenderer.CreateDeviceObjects(nullptr, nullptr));
+    ::Test::CTempDir kEmpty;
+    m_kRenderer.SetShaderFolder(kEmpty.Path().string());
+    EXPECT_FALSE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
+    EXPECT_EQ(m_kRenderer.GetPassCount(), 0u);
+}
