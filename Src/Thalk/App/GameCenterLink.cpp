@@ -31,6 +31,13 @@ Sdk::CActor* CGameCenterLink::GetMatchActor() const
     return pRoot ? pRoot->GetMatch() : nullptr;
 }
 
+bool CGameCenterLink::IsLocalPlayerInMatch() const
+{
+    const CActorGame* pRoot = m_game.GetActor();
+    const CActorMatch* pMatch = pRoot ? pRoot->GetMatch() : nullptr;
+    return pMatch != nullptr && pMatch->IsLocalPlayerId();
+}
+
 void CGameCenterLink::OnMatchHostLost()
 {
     const CActorGame* pRoot = m_game.GetActor();

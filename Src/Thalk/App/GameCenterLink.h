@@ -21,6 +21,7 @@ public:
     // Null before the root actor exists, and outside a match for the match actor.
     Sdk::CActor* GetGuiActor() const override;
     Sdk::CActor* GetMatchActor() const override;
+    bool IsLocalPlayerInMatch() const override;
     void OnMatchHostLost() override;
     bool IsConvertingLevels() const override;
     void EndLevelConversion() override;

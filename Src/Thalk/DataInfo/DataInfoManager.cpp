@@ -685,7 +685,7 @@ void DataInfoManager::SendGameStatistics()
     const GC::Matchmaking::RequestGameSetStatistics request = TakeGameStatistics();
     // Sent only for a match of the local player; the match actor says so.
     const CGameCenterHost* pHost = GetGameCenterHost();
-    if (!pHost || !pHost->GetMatchActor())
+    if (!pHost || !pHost->IsLocalPlayerInMatch())
     {
         return;
     }

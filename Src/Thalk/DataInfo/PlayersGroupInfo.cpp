@@ -182,8 +182,7 @@ bool PlayersGroupInfo::SendPlayerRequest(std::uint32_t uiPlayerId, const std::st
     {
         request.set_user_name(strPlayerName);
     }
-    Send(request);
-    return true;
+    return Send(request);
 }
 
 bool PlayersGroupInfo::InvitePlayer(std::uint32_t uiPlayerId, const std::string& strPlayerName)
@@ -204,8 +203,14 @@ bool PlayersGroupInfo::InvitePlayer(std::uint32_t uiPlayerId, const std::string&
     {
         return false;
     }
+    // Counted only once it is on its way: an invitation that never left gets
+    // no answer that would take it off the count again.
+    if (!SendPlayerRequest<Group::RequestGroupInvitationToJoin>(uiPlayerId, strPlayerName))
+    {
+        return false;
+    }
     ++m_iPendingInvitations;
-    return SendPlayerRequest<Group::RequestGroupInvitationToJoin>(uiPlayerId, strPlayerName);
+    return true;
 }
 
 bool PlayersGroupInfo::CheckLeaderAction(const char* szLabelIfNotInGroup)

@@ -141,6 +141,7 @@ void CScriptedGameCenterServer::Serve(CGameCenterTestConnection& connection)
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_vReceivedTypes.push_back(request.type());
+            m_mapLastPayloads[request.type()] = request.message();
             const auto it = m_mapReactions.find(request.type());
             if (it != m_mapReactions.end() && it->second)
             {
@@ -288,6 +289,17 @@ void CScriptedGameCenterServer::AddDefaultReactions()
         Match::CreateGameResponse response;
         FillGame(*response.mutable_gamedata(), GAME_ID, ALICE_ID, "Alice's game");
         exchange.Answer(response);
+    };
+    m_mapReactions["RequestGameSetStatistics"] = [](CScriptedExchange& exchange)
+    {
+        // The statistics are accepted; the verdict names the game they came for.
+        const auto statistics = exchange.Parse<Match::RequestGameSetStatistics>();
+        exchange.Answer(Match::ResponseGameSetStatistics());
+        Match::NotificationGameEndSucceded end;
+        end.set_idgame(statistics.idgame());
+        end.set_virtualmoneygaint1(static_cast<std::uint32_t>(10 * statistics.liststatshero_size()));
+        end.set_virtualmoneygaint2(5);
+        exchange.Push(end);
     };
     m_mapReactions["GameCancelParticipationRequest"] = [](CScriptedExchange& exchange)
     {

@@ -53,7 +53,9 @@ private:
 
 // A game-center server on loopback that answers requests by type: a small
 // world (the account "alice" with password "secret", Alice id 7, two heroes,
-// two games, two friends, news, equipment; groups and chat on request).
+// two games, two friends, news, equipment; groups and chat on request; a
+// game end for the statistics of a game, worth 10 per hero to team 1 and 5
+// to team 2).
 // Requests without a reaction are read and never answered. Reactions run on
 // the server's thread; a test may replace them at any time.
 class CScriptedGameCenterServer
@@ -77,6 +79,18 @@ public:
     // The types of the requests received so far, in order, on every connection.
     std::vector<std::string> ReceivedTypes() const;
     int CountReceived(const std::string& strType) const;
+    // The last request of that type as received (a default message when none came).
+    template <class T> T LastReceived() const
+    {
+        T message;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_mapLastPayloads.find(T::descriptor()->name());
+        if (it != m_mapLastPayloads.end())
+        {
+            message.ParseFromString(it->second);
+        }
+        return message;
+    }
 
 private:
     void Serve(CGameCenterTestConnection& connection);
@@ -85,6 +99,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, Reaction> m_mapReactions;
     std::vector<std::string> m_vReceivedTypes;
+    std::map<std::string, std::string> m_mapLastPayloads;
     std::unique_ptr<CGameCenterTestServer> m_pServer;
 };
 } // namespace Test

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Test
@@ -32,6 +33,10 @@ struct CGuiDelivery
     std::uint32_t uiAccountIdSeen = 0;
 };
 
+// Which machine received which event, in the order of the calls: 'G' for
+// the game-center actor's, 'U' for the GUI actor's.
+using DeliveryOrder = std::vector<std::pair<char, const Sdk::CStateMsg*>>;
+
 // Stands for the start-menu state: records the events and, as the start
 // menus do, files the equipment answers into the cache.
 class CRecordingGuiState : public Sdk::CActorState
@@ -39,7 +44,10 @@ class CRecordingGuiState : public Sdk::CActorState
     SDK_CLASS_DESC(CRecordingGuiState, Sdk::CActorState)
 
 public:
-    explicit CRecordingGuiState(std::vector<CGuiDelivery>* pDeliveries) : m_pDeliveries(pDeliveries) {}
+    CRecordingGuiState(std::vector<CGuiDelivery>* pDeliveries, DeliveryOrder* pOrder)
+        : m_pDeliveries(pDeliveries), m_pOrder(pOrder)
+    {
+    }
 
     void OnMessage(Sdk::CStateMsg* pMessage) override
     {
@@ -48,6 +56,7 @@ public:
         {
             return;
         }
+        m_pOrder->emplace_back('U', pMessage);
         Thalk::DataInfoManager* pCache = Thalk::DataInfoManager::GetInstance();
         m_pDeliveries->push_back({pEvent->GetClassDesc()->GetName(), pEvent->GetError(), pCache->GetAccount().id()});
         if (const auto* pEquipment = Sdk::DynamicCast<Thalk::GC::EventEquipableForClass>(pMessage);
@@ -59,6 +68,26 @@ public:
 
 private:
     std::vector<CGuiDelivery>* m_pDeliveries;
+    DeliveryOrder* m_pOrder;
+};
+
+// The Connected state, noting each event before it does its work.
+class CProbedConnectedState : public Thalk::CStateGameCenterConnected
+{
+public:
+    explicit CProbedConnectedState(DeliveryOrder* pOrder) : m_pOrder(pOrder) {}
+
+    void OnMessage(Sdk::CStateMsg* pMessage) override
+    {
+        if (Sdk::DynamicCast<Thalk::GC::CGameCenterEvent>(pMessage))
+        {
+            m_pOrder->emplace_back('G', pMessage);
+        }
+        Thalk::CStateGameCenterConnected::OnMessage(pMessage);
+    }
+
+private:
+    DeliveryOrder* m_pOrder;
 };
 
 // A game with a root actor, the GUI actor and the game-center actor, talking
@@ -89,7 +118,7 @@ protected:
         const Sdk::CActorInit guiInit;
         m_pGui = m_game.CreateActor<Thalk::CActorGui>(&guiInit, m_pRoot);
         ASSERT_NE(m_pGui, nullptr);
-        m_pGui->PushState(new CRecordingGuiState(&m_vGuiDeliveries), 0);
+        m_pGui->PushState(new CRecordingGuiState(&m_vGuiDeliveries, &m_vDeliveryOrder), 0);
         m_host.m_pGuiActor = m_pGui;
         const Thalk::CActorGameCenterInit init(&m_section);
         m_pActor = m_game.CreateActor<Thalk::CActorGameCenter>(&init, m_pRoot);
@@ -184,6 +213,7 @@ protected:
     Thalk::CActorGui* m_pGui = nullptr;
     Thalk::CActorGameCenter* m_pActor = nullptr;
     std::vector<CGuiDelivery> m_vGuiDeliveries;
+    DeliveryOrder m_vDeliveryOrder;
 };
 // The actor in its Connected state without a connection: requests are
 // queued and never written (no step runs the transport), and answers are

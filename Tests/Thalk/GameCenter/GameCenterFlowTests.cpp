@@ -225,6 +225,55 @@ TEST_F(GameCenterFlowTest, GameEndCreditsTheGainsOfTheLocalTeamOfOurOwnGame)
         << "the selected hero is asked for again";
 }
 
+TEST_F(GameCenterFlowTest, MatchStatisticsGoToTheServerOnlyForAMatchOfTheLocalPlayer)
+{
+    ConnectAndLogIn();
+    ASSERT_TRUE(SendAndWait(GC::Matchmaking::CreateGameRequest(), "EventGameCreate"));
+    Cache().SetLocalTeam(1);
+    const auto FillStores = [this]
+    {
+        Thalk::PlayerInfo& hero = Cache().GetHeroMatchStats()[1];
+        hero.uiHeroId = 70;
+        hero.uiTeamId = 1;
+        hero.fDamageGiven = 1500.0f;
+        hero.vPowers = {"fire", "ice"};
+        Cache().GetHeroMatchStats()[2].uiHeroId = 71;
+        Cache().GetMatchStats().strMapName = "Crypt";
+        Cache().GetMatchStats().vRoundTimes = {30.0f, 40.0f};
+    };
+
+    // A match that does not play the local player sends nothing, yet the
+    // stores are emptied for the next match.
+    CTraceActor* pMatch = m_game.Create("match", m_pRoot);
+    m_host.m_pMatchActor = pMatch;
+    FillStores();
+    Cache().SendGameStatistics();
+    EXPECT_FALSE(Cache().m_bStatsSent);
+    EXPECT_EQ(Cache().GetMatchStats().strMapName, "No-Name");
+    EXPECT_EQ(Cache().GetHeroMatchStats()[1].uiHeroId, 0u);
+
+    m_host.m_bLocalPlayerInMatch = true;
+    FillStores();
+    Cache().SendGameStatistics();
+    EXPECT_TRUE(Cache().m_bStatsSent);
+    EXPECT_TRUE(m_game.LogHas("mapname: \"Crypt\"")) << "the request is logged whole";
+    ASSERT_TRUE(RunUntil([this] { return CountGui("EventNoticeGameEndSucceded") == 1; }));
+    EXPECT_EQ(CountGui("EventGameSetStatistics"), 1);
+    EXPECT_EQ(m_server.CountReceived("RequestGameSetStatistics"), 1);
+    const auto received = m_server.LastReceived<GC::Matchmaking::RequestGameSetStatistics>();
+    EXPECT_EQ(received.idgame(), Server::GAME_ID);
+    EXPECT_EQ(received.statsmatch().mapname(), "Crypt");
+    ASSERT_EQ(received.liststatshero_size(), 2);
+    EXPECT_EQ(received.liststatshero(0).idhero(), 70u);
+    EXPECT_FLOAT_EQ(received.liststatshero(0).damagegiven(), 1.5f);
+    EXPECT_EQ(received.liststatshero(0).listdevpower_size(), 2);
+
+    EXPECT_TRUE(Cache().m_bStatsOk);
+    EXPECT_EQ(Cache().m_uGainTeam1, 20u);
+    EXPECT_EQ(Cache().GetVirtualMoney(), Server::ALICE_MONEY + 20) << "team 1 is ours";
+    m_host.m_pMatchActor = nullptr;
+}
+
 TEST_F(GameCenterFlowTest, DroppedConnectionGoesOfflineFailsPendingCallsAndReconnectsAfterTheRetryPeriod)
 {
     ConnectAndLogIn();

@@ -13,6 +13,17 @@
 #include <memory>
 #include <set>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GC_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GC_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(GC_TEST_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace
 {
 using namespace Test;
@@ -272,6 +283,69 @@ TEST_F(GameCenterTableTest, ResponsesUpdateTheCacheBeforeTheGuiSeesThem)
         Receive(*pResponse, Send(*pRequest));
         EXPECT_TRUE(row.check());
     }
+}
+
+// Each event went to the game-center machine, then to the GUI's (an event
+// posted while one is handled is delivered whole inside it), and, where the
+// address sanitizer can tell, its memory was freed once its delivery returned.
+void ExpectEachDeliveredInOrderAndFreed(const DeliveryOrder& vOrder)
+{
+    EXPECT_FALSE(vOrder.empty());
+    std::vector<const Sdk::CStateMsg*> vOpen;
+    for (const auto& [cMachine, pEvent] : vOrder)
+    {
+        if (cMachine == 'G')
+        {
+            vOpen.push_back(pEvent);
+            continue;
+        }
+        ASSERT_FALSE(vOpen.empty()) << "the GUI saw an event before the game-center states";
+        EXPECT_EQ(vOpen.back(), pEvent);
+        vOpen.pop_back();
+    }
+    EXPECT_TRUE(vOpen.empty()) << "an event never reached the GUI";
+#if defined(GC_TEST_ADDRESS_SANITIZER)
+    for (const auto& entry : vOrder)
+    {
+        EXPECT_TRUE(__asan_address_is_poisoned(entry.second)) << "an event outlived its delivery";
+    }
+#endif
+}
+
+TEST_F(GameCenterTableTest, EveryEventReachesTheGameCenterStatesFirstAndIsGoneAfterItsDelivery)
+{
+    m_pActor->ChangeState(new CProbedConnectedState(&m_vDeliveryOrder), 0);
+    ASSERT_TRUE(IsIn<Thalk::CStateGameCenterConnected>());
+    const auto CheckAndForget = [this](const std::string& strWhat)
+    {
+        SCOPED_TRACE(strWhat);
+        ExpectEachDeliveredInOrderAndFreed(m_vDeliveryOrder);
+        m_vDeliveryOrder.clear();
+    };
+    for (const CResponseRow& row : RESPONSE_ROWS)
+    {
+        const auto pRequest = NewMessage(row.szRequest);
+        Receive(*NewMessage(row.szResponse), Send(*pRequest));
+        CheckAndForget(std::string(row.szEvent) + " answered");
+        ::GC::Core::ServerException exception;
+        exception.set_token(0);
+        exception.set_code(1);
+        exception.set_label("Refused");
+        Receive(exception, Send(*pRequest));
+        CheckAndForget(std::string(row.szEvent) + " refused");
+    }
+    for (const CNotificationRow& row : NOTIFICATION_ROWS)
+    {
+        Receive(*NewMessage(row.szNotification), 0);
+        CheckAndForget(row.szEvent);
+    }
+    Send(GC::Hero::RequestHeroStatistics());
+    m_game.UpdateTree(46000);
+    CheckAndForget("time-out");
+    Send(GC::Hero::RequestHeroStatistics());
+    m_pActor->OnConnectionLost();
+    CheckAndForget("connection lost");
+    EXPECT_EQ(CountGui("ServerConnectionLostEvent"), 1);
 }
 
 TEST(GameCenterEventTypes, EveryEventIsAGameCenterEventAndNoneIsAStateMessageOrAnother)

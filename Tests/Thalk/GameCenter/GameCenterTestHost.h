@@ -41,6 +41,7 @@ public:
     void SetGameCenterConnectionLost(bool bLost) override { m_bConnectionLost = bLost; }
     Sdk::CActor* GetGuiActor() const override { return m_pGuiActor; }
     Sdk::CActor* GetMatchActor() const override { return m_pMatchActor; }
+    bool IsLocalPlayerInMatch() const override { return m_pMatchActor && m_bLocalPlayerInMatch; }
     void OnMatchHostLost() override { ++m_iMatchHostLost; }
     bool IsConvertingLevels() const override { return m_bConvertingLevels; }
     void EndLevelConversion() override { ++m_iConversionEnds; }
@@ -77,6 +78,7 @@ public:
     bool m_bConnectionLost = false;
     Sdk::CActor* m_pGuiActor = nullptr;
     Sdk::CActor* m_pMatchActor = nullptr;
+    bool m_bLocalPlayerInMatch = false;
     int m_iMatchHostLost = 0;
     bool m_bConvertingLevels = false;
     int m_iConversionEnds = 0;

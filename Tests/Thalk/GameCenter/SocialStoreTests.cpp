@@ -403,6 +403,13 @@ TEST_F(SocialStoreTest, PendingInvitationsNeverDriftBelowZero)
 
     GroupInfo().HandleGroupError(GC::GameCenterError(2, 1, 0, "Foo", "x"));
     EXPECT_EQ(LastInformationLine(), "Foo");
+
+    // An invitation that cannot leave (no connection) is not counted: no
+    // answer would ever take it off again.
+    m_pActor->ChangeState(new Thalk::CStateGameCenterOffline(), 0);
+    EXPECT_FALSE(GroupInfo().InvitePlayerById(9));
+    EXPECT_EQ(GroupInfo().GetPendingInvitations(), 0);
+    EXPECT_EQ(m_host.m_vDialBoxes.size(), 1u);
 }
 
 TEST_F(SocialStoreTest, CreationNotificationForSomeoneElseLeavesTheUserOut)

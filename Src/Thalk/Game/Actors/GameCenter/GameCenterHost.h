@@ -39,6 +39,8 @@ public:
     virtual Sdk::CActor* GetGuiActor() const = 0;
     // The match actor; null outside a match.
     virtual Sdk::CActor* GetMatchActor() const = 0;
+    // A match runs and the local player is one of the players it keeps.
+    virtual bool IsLocalPlayerInMatch() const = 0;
     // The match's host was lost during a match the local player plays:
     // the game takes its lockstep out of a desynchronised pause and ends
     // the match.
