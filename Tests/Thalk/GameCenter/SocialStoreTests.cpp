@@ -412,6 +412,27 @@ TEST_F(SocialStoreTest, PendingInvitationsNeverDriftBelowZero)
     EXPECT_EQ(m_host.m_vDialBoxes.size(), 1u);
 }
 
+TEST_F(SocialStoreTest, CallsFailedByALostConnectionLeaveNothingBehindTheReset)
+{
+    MakeOwnGroup(1);
+    ASSERT_TRUE(GroupInfo().InvitePlayerByName("Carol"));
+    Messaging::RequestSendChatToPrivateByName chat;
+    chat.set_namerecipient("Bob");
+    chat.set_messagetext("hi");
+    Send(chat);
+    ASSERT_EQ(m_pActor->GetPendingCalls().size(), 2u);
+    m_pActor->OnConnectionLost();
+    EXPECT_TRUE(m_pActor->GetPendingCalls().empty());
+    EXPECT_EQ(CountGui("EventGroupInvitationToJoin"), 1);
+    EXPECT_EQ(CountGui("EventSendChatToPrivateByName"), 1);
+    EXPECT_EQ(m_vGuiDeliveries.back().strClass, "ServerConnectionLostEvent") << "the loss comes last";
+    EXPECT_FALSE(GroupInfo().IsPlayerInGroup());
+    EXPECT_EQ(GroupInfo().GetPendingInvitations(), 0);
+    EXPECT_FALSE(Chat().HasChannelEntries(Messaging::INFORMATION));
+    EXPECT_FALSE(Chat().HasChannelEntries(Messaging::PRIVATE));
+    EXPECT_EQ(Cache().GetAccount().id(), 0u);
+}
+
 TEST_F(SocialStoreTest, CreationNotificationForSomeoneElseLeavesTheUserOut)
 {
     Group::NotificationGroupCreation creation;

@@ -413,17 +413,19 @@ void CActorGameCenter::OnRequestFailed(std::uint32_t uiToken)
 
 void CActorGameCenter::OnConnectionLost()
 {
-    if (std::unique_ptr<GC::ServerConnectionLostEvent> pEvent(new (std::nothrow) GC::ServerConnectionLostEvent());
-        pEvent)
-    {
-        DeliverEvent(pEvent.get());
-    }
-    // No answer can come over the lost connection: each waiting call fails now.
+    // No answer can come over the lost connection: each waiting call fails
+    // now, before the loss itself, so that the account reset it brings also
+    // clears what the stores made of those failures.
     std::list<GameCenterCall> lFailed;
     lFailed.swap(m_lPendingCalls);
     for (const GameCenterCall& call : lFailed)
     {
         DeliverError(call, ConnectionLostError());
+    }
+    if (std::unique_ptr<GC::ServerConnectionLostEvent> pEvent(new (std::nothrow) GC::ServerConnectionLostEvent());
+        pEvent)
+    {
+        DeliverEvent(pEvent.get());
     }
     QueueStateChange<CStateGameCenterOffline>(this);
 }
