@@ -111,22 +111,8 @@ void BitStream::Write(const char* pInput, unsigned int uiBytes)
 
 void BitStream::WriteInteger(uint64_t uiValue, size_t uiBytes)
 {
-    if (m_uiBitsUsed % 8u == 0)
-    {
-        PrepareWrite(unsigned(uiBytes * 8u));
-        unsigned char* pOut = WritableData() + m_uiBitsUsed / 8u;
-        for (size_t i = 0; i < uiBytes; ++i)
-        {
-            pOut[i] = static_cast<unsigned char>(uiValue >> (8u * i));
-        }
-        m_uiBitsUsed += unsigned(uiBytes * 8u);
-        return;
-    }
     unsigned char abBytes[8];
-    for (size_t i = 0; i < uiBytes; ++i)
-    {
-        abBytes[i] = static_cast<unsigned char>(uiValue >> (8u * i));
-    }
+    StoreLittleEndian(abBytes, uiValue, uiBytes);
     Write(reinterpret_cast<const char*>(abBytes), unsigned(uiBytes));
 }
 
@@ -199,27 +185,12 @@ bool BitStream::Read(char* pOutput, unsigned int uiBytes)
 
 bool BitStream::ReadInteger(uint64_t& uiValue, size_t uiBytes)
 {
-    if (m_uiReadOffset % 8u == 0 && uint64_t(GetNumberOfUnreadBits()) >= uint64_t(uiBytes) * 8u)
-    {
-        const unsigned char* pIn = GetData() + m_uiReadOffset / 8u;
-        uiValue = 0;
-        for (size_t i = 0; i < uiBytes; ++i)
-        {
-            uiValue |= uint64_t(pIn[i]) << (8u * i);
-        }
-        m_uiReadOffset += unsigned(uiBytes * 8u);
-        return true;
-    }
     unsigned char abBytes[8];
     if (!Read(reinterpret_cast<char*>(abBytes), unsigned(uiBytes)))
     {
         return false;
     }
-    uiValue = 0;
-    for (size_t i = 0; i < uiBytes; ++i)
-    {
-        uiValue |= uint64_t(abBytes[i]) << (8u * i);
-    }
+    uiValue = LoadLittleEndian(abBytes, uiBytes);
     return true;
 }
 

@@ -37,7 +37,15 @@ public:
     void Write(bool bValue) { WriteBit(bValue); }
     template <class T> std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>> Write(T value)
     {
-        WriteInteger(uint64_t(std::make_unsigned_t<T>(value)), sizeof(T));
+        const uint64_t uiValue = uint64_t(std::make_unsigned_t<T>(value));
+        // Messages are mostly whole bytes in room already there: written in place.
+        if (m_uiBitsUsed % 8u == 0 && m_pExternal == nullptr && size_t(m_uiBitsUsed / 8u) + sizeof(T) <= m_uiCapacity)
+        {
+            StoreLittleEndian(m_pBytes + m_uiBitsUsed / 8u, uiValue, sizeof(T));
+            m_uiBitsUsed += unsigned(sizeof(T) * 8u);
+            return;
+        }
+        WriteInteger(uiValue, sizeof(T));
     }
     // Appends the unread bits of another stream.
     void Write(BitStream& other);
@@ -50,7 +58,12 @@ public:
     template <class T> std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, bool> Read(T& value)
     {
         uint64_t uiValue = 0;
-        if (!ReadInteger(uiValue, sizeof(T)))
+        if (m_uiReadOffset % 8u == 0 && GetNumberOfUnreadBits() >= sizeof(T) * 8u)
+        {
+            uiValue = LoadLittleEndian(GetData() + m_uiReadOffset / 8u, sizeof(T));
+            m_uiReadOffset += unsigned(sizeof(T) * 8u);
+        }
+        else if (!ReadInteger(uiValue, sizeof(T)))
         {
             return false;
         }
@@ -73,6 +86,22 @@ private:
     // Messages up to this size are built without touching the heap.
     static constexpr size_t INLINE_BYTES = 256;
 
+    static void StoreLittleEndian(unsigned char* pOut, uint64_t uiValue, size_t uiBytes)
+    {
+        for (size_t i = 0; i < uiBytes; ++i)
+        {
+            pOut[i] = static_cast<unsigned char>(uiValue >> (8u * i));
+        }
+    }
+    static uint64_t LoadLittleEndian(const unsigned char* pIn, size_t uiBytes)
+    {
+        uint64_t uiValue = 0;
+        for (size_t i = 0; i < uiBytes; ++i)
+        {
+            uiValue |= uint64_t(pIn[i]) << (8u * i);
+        }
+        return uiValue;
+    }
     void WriteInteger(uint64_t uiValue, size_t uiBytes);
     bool ReadInteger(uint64_t& uiValue, size_t uiBytes);
     // Room for uiBits more bits in this stream's own storage. Bytes are not

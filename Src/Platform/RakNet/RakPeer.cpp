@@ -49,6 +49,12 @@ constexpr unsigned int MAX_UNCONNECTED_PAYLOAD = 1200;
 // players; ENet's own bound (32 MiB) would let any connected system make this
 // peer gather that much for one message.
 constexpr size_t MAX_MESSAGE_BYTES = 256 * 1024;
+// Messages that arrive before a connection's handshake ends wait for it.
+// A system only needs a few there (the other side's first words on the
+// channels the handshake does not ride); one that sends more without ending
+// the handshake is dropped, never gathered.
+constexpr size_t MAX_EARLY_MESSAGES = 256;
+constexpr size_t MAX_EARLY_BYTES = 2 * MAX_MESSAGE_BYTES;
 
 // Datagrams outside any connection begin with these bytes. Their first two
 // would claim ENet compression from a peer id no host hands out, so ENet
@@ -662,6 +668,7 @@ private:
         RakNetStatistics statistics;
         // Messages that arrived before the handshake ended, delivered after it.
         std::vector<Packet*> vpEarly;
+        size_t uiEarlyBytes = 0;
     };
 
     struct CQueued
@@ -883,6 +890,7 @@ private:
             }
         }
         t_pServicingPeer = pPrevious;
+        AbandonStalledHandshakes();
         SendPings();
         ForEachPlugin([&](PluginInterface* pPlugin) { pPlugin->Update(this); });
     }
@@ -976,9 +984,40 @@ private:
         {
             Queue(pPacket);
         }
-        else
+        else if (remote.vpEarly.size() < MAX_EARLY_MESSAGES &&
+                 remote.uiEarlyBytes + pENetPacket->dataLength <= MAX_EARLY_BYTES)
         {
             remote.vpEarly.push_back(pPacket);
+            remote.uiEarlyBytes += pENetPacket->dataLength;
+        }
+        else
+        {
+            DeallocatePacket(pPacket);
+            Abandon(&remote);
+        }
+    }
+
+    // Drops a connection whose handshake has not ended; the side that asked
+    // for it learns that its attempt failed.
+    void Abandon(CRemote* pRemote)
+    {
+        enet_peer_disconnect_now(pRemote->pPeer, DISCONNECT_REFUSED);
+        HandleDisconnect(pRemote, 0);
+    }
+
+    // A handshake takes one exchange: a connection still without it after the
+    // time-out would only hold a place of this peer.
+    void AbandonStalledHandshakes()
+    {
+        const RakNetTime now = GetTime();
+        for (size_t i = m_vpRemotes.size(); i > 0; --i)
+        {
+            CRemote* pRemote = m_vpRemotes[i - 1].get();
+            if (pRemote->eState == CRemote::CONNECTING &&
+                now - pRemote->connectionTime > std::max<RakNetTime>(m_timeoutDefault, 100u))
+            {
+                Abandon(pRemote);
+            }
         }
     }
 

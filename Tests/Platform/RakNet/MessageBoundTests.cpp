@@ -20,7 +20,9 @@ using namespace RakNet;
 class CRawENetSender
 {
 public:
-    explicit CRawENetSender(const SystemAddress& target) : m_target(target)
+    // Without the hello the handshake never ends.
+    explicit CRawENetSender(const SystemAddress& target, bool bSendHello = true)
+        : m_target(target), m_bSendHello(bSendHello)
     {
         enet_initialize();
         ENetAddress local{};
@@ -42,9 +44,13 @@ public:
         ENetEvent event;
         while (enet_host_service(m_pHost, &event, 0) > 0)
         {
-            if (event.type == ENET_EVENT_TYPE_CONNECT)
+            if (event.type == ENET_EVENT_TYPE_CONNECT && m_bSendHello)
             {
                 SendHello();
+            }
+            else if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+            {
+                m_bDropped = true;
             }
             else if (event.type == ENET_EVENT_TYPE_RECEIVE)
             {
@@ -52,6 +58,8 @@ public:
             }
         }
     }
+    bool IsConnected() const { return m_pPeer->state == ENET_PEER_STATE_CONNECTED; }
+    bool WasDropped() const { return m_bDropped; }
     void Send(const std::string& strMessage)
     {
         enet_peer_send(m_pPeer, 0, enet_packet_create(strMessage.data(), strMessage.size(), ENET_PACKET_FLAG_RELIABLE));
@@ -72,37 +80,42 @@ private:
     }
 
     SystemAddress m_target;
+    bool m_bSendHello = true;
+    bool m_bDropped = false;
     ENetHost* m_pHost = nullptr;
     ENetPeer* m_pPeer = nullptr;
 };
 
-// A connected system cannot make this peer gather a message larger than any of the match.
-TEST(RakPeer, AMessageLargerThanAnyOfTheMatchIsNeverGathered)
+// A started peer on 127.0.0.1 and the packets it hands to the application.
+class RawSenderTest : public testing::Test
 {
-    RakPeerInterface* pPeer = RakNetworkFactory::GetRakPeerInterface();
-    SocketDescriptor socket(0, "127.0.0.1");
-    ASSERT_TRUE(pPeer->Startup(4, 0, &socket, 1));
-    pPeer->SetMaximumIncomingConnections(4);
-    CRawENetSender sender(pPeer->GetInternalID());
-    std::vector<std::string> vReceived;
-    auto pump = [&](const std::function<bool()>& condition, int iTimeoutMs)
+protected:
+    void SetUp() override
+    {
+        SocketDescriptor socket(0, "127.0.0.1");
+        ASSERT_TRUE(m_pPeer->Startup(4, 0, &socket, 1));
+        m_pPeer->SetMaximumIncomingConnections(4);
+    }
+    void TearDown() override { RakNetworkFactory::DestroyRakPeerInterface(m_pPeer); }
+
+    bool Pump(CRawENetSender& sender, const std::function<bool()>& condition, int iTimeoutMs)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs);
         while (std::chrono::steady_clock::now() < deadline && !condition())
         {
             sender.Service();
-            while (Packet* pPacket = pPeer->Receive())
+            while (Packet* pPacket = m_pPeer->Receive())
             {
-                vReceived.emplace_back(reinterpret_cast<const char*>(pPacket->data), pPacket->length);
-                pPeer->DeallocatePacket(pPacket);
+                m_vReceived.emplace_back(reinterpret_cast<const char*>(pPacket->data), pPacket->length);
+                m_pPeer->DeallocatePacket(pPacket);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return condition();
-    };
-    auto received = [&](unsigned char ucType)
+    }
+    bool Received(unsigned char ucType) const
     {
-        for (const std::string& strPacket : vReceived)
+        for (const std::string& strPacket : m_vReceived)
         {
             if (!strPacket.empty() && static_cast<unsigned char>(strPacket[0]) == ucType)
             {
@@ -110,20 +123,70 @@ TEST(RakPeer, AMessageLargerThanAnyOfTheMatchIsNeverGathered)
             }
         }
         return false;
-    };
-    ASSERT_TRUE(pump([&] { return received(ID_NEW_INCOMING_CONNECTION); }, 3000));
+    }
+    unsigned short ConnectionCount() const
+    {
+        unsigned short usCount = 0;
+        m_pPeer->GetConnectionList(nullptr, &usCount);
+        return usCount;
+    }
+
+    RakPeerInterface* m_pPeer = RakNetworkFactory::GetRakPeerInterface();
+    std::vector<std::string> m_vReceived;
+};
+
+// A connected system cannot make this peer gather a message larger than any of the match.
+TEST_F(RawSenderTest, AMessageLargerThanAnyOfTheMatchIsNeverGathered)
+{
+    CRawENetSender sender(m_pPeer->GetInternalID());
+    ASSERT_TRUE(Pump(
+        sender, [&] { return Received(ID_NEW_INCOMING_CONNECTION); }, 3000));
 
     // The largest message of a match arrives whole; one beyond the bound never does.
     std::string strFull(65535 + 4, 'f');
     strFull[0] = char(ID_USER_PACKET_ENUM + 1);
     sender.Send(strFull);
-    ASSERT_TRUE(pump([&] { return received(ID_USER_PACKET_ENUM + 1); }, 3000));
-    EXPECT_EQ(vReceived.back(), strFull);
+    ASSERT_TRUE(Pump(
+        sender, [&] { return Received(ID_USER_PACKET_ENUM + 1); }, 3000));
+    EXPECT_EQ(m_vReceived.back(), strFull);
     std::string strHuge(256 * 1024 + 1, 'h');
     strHuge[0] = char(ID_USER_PACKET_ENUM + 2);
     sender.Send(strHuge);
-    pump([&] { return received(ID_USER_PACKET_ENUM + 2); }, 1000);
-    EXPECT_FALSE(received(ID_USER_PACKET_ENUM + 2));
-    RakNetworkFactory::DestroyRakPeerInterface(pPeer);
+    Pump(
+        sender, [&] { return Received(ID_USER_PACKET_ENUM + 2); }, 1000);
+    EXPECT_FALSE(Received(ID_USER_PACKET_ENUM + 2));
+}
+
+// A system that never ends the handshake but keeps sending is dropped once
+// it has sent more than a handshake ever needs; nothing it sent is delivered.
+TEST_F(RawSenderTest, MessagesWithoutAHandshakeAreNeverGathered)
+{
+    CRawENetSender sender(m_pPeer->GetInternalID(), false);
+    ASSERT_TRUE(Pump(
+        sender, [&] { return sender.IsConnected(); }, 3000));
+    const std::string strMessage(4000, char(ID_USER_PACKET_ENUM + 3));
+    for (int i = 0; i < 200; ++i)
+    {
+        sender.Send(strMessage);
+    }
+    EXPECT_TRUE(Pump(
+        sender, [&] { return sender.WasDropped(); }, 3000));
+    EXPECT_FALSE(Received(ID_USER_PACKET_ENUM + 3));
+    EXPECT_FALSE(Received(ID_NEW_INCOMING_CONNECTION));
+    EXPECT_EQ(ConnectionCount(), 0u);
+}
+
+// A system that connects and stays silent gives its place back after the time-out.
+TEST_F(RawSenderTest, AHandshakeThatNeverEndsRunsOutWithTheTimeOut)
+{
+    m_pPeer->SetTimeoutTime(300, UNASSIGNED_SYSTEM_ADDRESS);
+    CRawENetSender sender(m_pPeer->GetInternalID(), false);
+    ASSERT_TRUE(Pump(
+        sender, [&] { return sender.IsConnected(); }, 3000));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Pump(
+        sender, [&] { return sender.WasDropped(); }, 3000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_FALSE(Received(ID_NEW_INCOMING_CONNECTION));
 }
 } // namespace
