@@ -9,6 +9,7 @@
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace
@@ -187,6 +188,34 @@ TEST_F(NiCeguiRendererGL, ACooldownOverlayAtAQuarterCoversAQuarterTurn)
     EXPECT_EQ(Pixel(48, 48), (Rgba{0, 0, 0, 255}));
     m_pRenderer->ClearCooldownOverlays();
     EXPECT_EQ(m_pRenderer->AddCooldownOverlay(nullptr, 0, 0, 0, 1), -1);
+}
+
+TEST_F(NiCeguiRendererGL, TimeSharesAreKeptOnlyWhileTimingIsOnAndStayWithinTheFrame)
+{
+    CEGUI::GeometryBuffer& kQuad = Quad();
+    const Sdk::NiCeguiRenderer::CTimeShares& kShares = m_pRenderer->GetTimeShares();
+    DrawFrame([&] { kQuad.draw(); });
+    EXPECT_EQ(kShares.m_dRendererSeconds, 0.0);
+    EXPECT_EQ(kShares.m_dDeviceSeconds, 0.0);
+
+    m_pRenderer->SetTiming(true);
+    const auto kStart = std::chrono::steady_clock::now();
+    DrawFrame(
+        [&]
+        {
+            // Drawn through the target, then directly.
+            m_pRenderer->getDefaultRenderTarget().draw(kQuad);
+            kQuad.draw();
+        });
+    const double dWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+    EXPECT_GT(kShares.m_dDeviceSeconds, 0.0);
+    EXPECT_LE(kShares.m_dDeviceSeconds, kShares.m_dRendererSeconds);
+    EXPECT_LE(kShares.m_dRendererSeconds, dWall);
+    EXPECT_EQ(Pixel(20, 20), (Rgba{255, 0, 0, 255}));
+
+    m_pRenderer->ResetCounters();
+    EXPECT_EQ(kShares.m_dRendererSeconds, 0.0);
+    EXPECT_EQ(m_pRenderer->GetDrawCount(), 0u);
 }
 
 TEST(NiCeguiOverlayTest, RatiosCoverTheirTurn)

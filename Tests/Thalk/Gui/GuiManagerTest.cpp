@@ -36,21 +36,33 @@ std::string ReadProjectFile(const std::string& strName)
     return text.str();
 }
 
-// The game's GUI data copied under "<folder>/Data/Gui", with the test layout
-// beside it, a file system on that data folder, and the game's configuration.
+// The game's GUI data copied under "<folder>/Data/Gui", a file system on that
+// data folder, and the game's configuration. The test layout is only in the
+// archive "Data/Gui/Tests.zip" (an archive stands for the folder that holds
+// it), so it loads as "Data/Gui/Tests/AllTypes.layout" or not at all.
 std::unique_ptr<Sdk::CDataTree> LoadGameData(Sdk::CFileSystem& fileSystem, const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder / "Data");
     std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", folder / "Data/Gui",
                           std::filesystem::copy_options::recursive);
-    std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Tests/Thalk/Gui/Data/AllTypes.layout",
-                          folder / "Data/Gui/AllTypes.layout");
     fileSystem.Init();
     fileSystem.GetConfig()->SetCurrentDirectory(folder.string());
     fileSystem.GetConfig()->SetDataDirectory("Data");
+    FileTest::WriteZip((folder / "Data/Gui/Tests.zip").string(),
+                       {{"Tests/AllTypes.layout", ReadProjectFile("Tests/Thalk/Gui/Data/AllTypes.layout")}});
+    if (!fileSystem.AddArchive(Sdk::CPath((folder / "Data/Gui/Tests.zip").string())))
+        return nullptr;
     return std::unique_ptr<Sdk::CDataTree>(Sdk::CDataTreeFile::GetInstance().LoadFromString(
         &fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
 }
+
+Sdk::CPath TestLayoutPath(const std::filesystem::path& folder)
+{
+    return Sdk::CPath((folder / "Data/Gui/Tests/AllTypes.layout").string());
+}
+
+const char* const kInitBlocks[] = {"Init GUI system", "Init settings", "Init scheme",
+                                   "Init fonts",      "Init cursor",   "Init pages"};
 
 // A click counter a button's "Clicked" event reaches through a kit slot.
 struct CClickCounter
@@ -73,17 +85,10 @@ protected:
         ::Test::CInputTest::SetUp();
         ASSERT_TRUE(InitManager());
         CEGUI::Exception::setStdErrEnabled(false);
-        const Sdk::CDataTree* pSettings = nullptr;
-        // The game's GUI data, with the test layout in an archive among it
-        // (an archive stands for the folder that holds it).
         m_pConfig = LoadGameData(m_fileSystem, m_dir.Path());
         ASSERT_NE(m_pConfig, nullptr);
-        pSettings = m_pConfig->GetChild("Gui");
+        const Sdk::CDataTree* pSettings = m_pConfig->GetChild("Gui");
         ASSERT_NE(pSettings, nullptr);
-
-        FileTest::WriteZip((m_dir / "Data/Gui/Tests.zip").string(),
-                           {{"Tests/AllTypes.layout", ReadProjectFile("Tests/Thalk/Gui/Data/AllTypes.layout")}});
-        ASSERT_TRUE(m_fileSystem.AddArchive(Sdk::CPath((m_dir / "Data/Gui/Tests.zip").string())));
 
         m_pSettings.reset(
             Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, "<Mouse/>", Sdk::FORMAT_XML, false, false));
@@ -105,8 +110,7 @@ protected:
 
     Sdk::CGuiLayout* LoadTestLayout()
     {
-        Sdk::CGuiLayout* pLayout =
-            m_gui.GetGuiSystem()->LoadLayout(Sdk::CPath((m_dir / "Data/Gui/Tests/AllTypes.layout").string()), "");
+        Sdk::CGuiLayout* pLayout = m_gui.GetGuiSystem()->LoadLayout(TestLayoutPath(m_dir.Path()), "");
         if (pLayout == nullptr)
         {
             for (const std::string& strText : m_output.Texts())
@@ -136,8 +140,7 @@ protected:
 
 TEST_F(GuiManagerTest, StartsFromTheConfigurationWithTheGamesRenderers)
 {
-    for (const char* szBlock :
-         {"Init GUI system", "Init settings", "Init scheme", "Init fonts", "Init cursor", "Init pages"})
+    for (const char* szBlock : kInitBlocks)
     {
         EXPECT_TRUE(Logged(szBlock)) << szBlock;
     }
@@ -305,10 +308,12 @@ protected:
         auto pRenderer = std::make_unique<Sdk::CGuiRendererNiCegui>();
         ASSERT_TRUE(pRenderer->Init(m_spEngine));
         ASSERT_NE(pRenderer->GetCeguiRenderer(), nullptr);
-        ASSERT_TRUE(m_gui.Init(std::move(pRenderer), m_pConfig->GetChild("Gui"), &m_fileSystem, this, &m_mouse, nullptr,
-                               Sdk::CPath((m_dir / "CEGUI.log").string())));
-        ASSERT_NE(m_gui.GetGuiSystem()->LoadLayout(Sdk::CPath((m_dir / "Data/Gui/AllTypes.layout").string()), ""),
-                  nullptr);
+        ASSERT_TRUE(m_gui.Init(std::move(pRenderer), m_pConfig->GetChild("Gui"), &m_fileSystem, this, &m_mouse,
+                               &m_log.m_log, Sdk::CPath((m_dir / "CEGUI.log").string())));
+        for (const char* szBlock : kInitBlocks)
+            ASSERT_TRUE(::Test::LogContains(m_log, szBlock)) << szBlock;
+        // The layout is read from the archive through the game's resource provider.
+        ASSERT_NE(m_gui.GetGuiSystem()->LoadLayout(TestLayoutPath(m_dir.Path()), ""), nullptr);
         ASSERT_NE(m_gui.OpenLayout("AllTypes", Sdk::CPath(), false), nullptr);
     }
     void TearDown() override { m_gui.Release(); }
@@ -341,6 +346,7 @@ protected:
     }
 
     ::Test::COutputCapture m_output;
+    ::Test::CCaptureLog m_log;
     ::Test::CGuiNullLogger m_logger;
     ::Test::CScopedEnv m_kDriver{"SDL_VIDEODRIVER", "offscreen"};
     ::Test::CScopedEnv m_kDevice{"SKARVEL_DEVICE", "gl"};
