@@ -1,6 +1,11 @@
 #include "Sdk/NiCegui/NiCeguiRenderer.h"
 
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Platform/Gamebryo/NiDX9SystemDesc.h"
+#include "Sdk/3d/3DVideoMode.h"
+#include "Sdk/3d/Gb/3DRenderer.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/GUI/GuiTestSystem.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
 #include "Support/OutputCapture.h"
@@ -250,7 +255,7 @@ TEST(GuiRendererNiCeguiTest, InitNeedsAnEngineRenderer)
 {
     ::Test::COutputCapture output;
     Sdk::CGuiRendererNiCegui renderer;
-    EXPECT_FALSE(renderer.Init(nullptr));
+    EXPECT_FALSE(renderer.Init(static_cast<NiDX9Renderer*>(nullptr)));
     EXPECT_EQ(renderer.GetCeguiRenderer(), nullptr);
     EXPECT_TRUE(output.Contains("Trying to initialize NetImmerse CEGUI renderer with NULL DX9 NetImmerse renderer"));
     EXPECT_FALSE(renderer.PreRender());
@@ -269,5 +274,44 @@ TEST(GuiRendererNiCeguiTest, InitNeedsAnEngineRenderer)
     spEngine->EndFrame();
     renderer.Release();
     EXPECT_EQ(renderer.GetCeguiRenderer(), nullptr);
+}
+
+// A kit 3D renderer that is not on the engine.
+class COther3DRenderer : public Sdk::C3DRenderer
+{
+    SDK_CLASS_DESC(COther3DRenderer, Sdk::C3DRenderer)
+
+public:
+    bool Update(float) override { return true; }
+    bool Step(float) override { return true; }
+};
+
+TEST(GuiRendererNiCeguiTest, TheKitRendererMustHoldAnEngineRenderer)
+{
+    if (NiDX9SystemDesc::GetSystemDesc() == nullptr)
+        GTEST_SKIP() << "no video system here";
+    ::Test::COutputCapture output;
+    ::Test::CScopedEnv device{"SKARVEL_DEVICE", "null"};
+    const char kWarning[] = "Trying to initialize NetImmerse CEGUI renderer with NULL DX9 NetImmerse renderer";
+    Sdk::CGuiRendererNiCegui renderer;
+    EXPECT_FALSE(renderer.Init(static_cast<Sdk::C3DRenderer*>(nullptr)));
+    COther3DRenderer other;
+    EXPECT_FALSE(renderer.Init(&other));
+    // Before its Init the kit renderer has no engine renderer.
+    Sdk::Gb::C3DRenderer kitRenderer;
+    EXPECT_FALSE(renderer.Init(&kitRenderer));
+    EXPECT_EQ(output.Count(kWarning), 3u);
+    EXPECT_EQ(renderer.GetCeguiRenderer(), nullptr);
+
+    Sdk::C3DVideoMode mode;
+    mode.Init(Sdk::C3DVideoModeInit(nullptr, 0, 48, 40, 32, 60, 0));
+    auto pSettings = std::unique_ptr<Sdk::CDataTree>(
+        Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, "<Gb/>", Sdk::FORMAT_XML, false, false));
+    ASSERT_TRUE(kitRenderer.Init(Sdk::Gb::C3DRendererInit(&mode, nullptr, nullptr, 0, pSettings.get())));
+    EXPECT_TRUE(renderer.Init(&kitRenderer));
+    ASSERT_NE(renderer.GetCeguiRenderer(), nullptr);
+    EXPECT_EQ(renderer.GetCeguiRenderer()->getDisplaySize(), CEGUI::Sizef(48, 40));
+    renderer.Release();
+    kitRenderer.Release();
 }
 } // namespace
