@@ -13,10 +13,12 @@
 #include "Sdk/GUI/GuiWindowTransition.h"
 #include "Sdk/GUI/ListboxItemEx.h"
 #include "Sdk/Input/InputTestSupport.h"
+#include "Sdk/Input/Win32/InputStateMouse.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gui/GuiSystem.h"
+#include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
@@ -64,15 +66,53 @@ Sdk::CPath TestLayoutPath(const std::filesystem::path& folder)
 const char* const kInitBlocks[] = {"Init GUI system", "Init settings", "Init scheme",
                                    "Init fonts",      "Init cursor",   "Init pages"};
 
-// A click counter a button's "Clicked" event reaches through a kit slot.
-struct CClickCounter
+// A receiver of GUI events whose button handler counts the clicks.
+class CClickReceiver : public Thalk::CStateGuiEventsReceiver<CClickReceiver>
 {
+public:
     bool OnClicked(const CEGUI::EventArgs&)
     {
-        ++iClicks;
+        ++m_iClicks;
         return true;
     }
-    int iClicks = 0;
+    int m_iClicks = 0;
+};
+
+// The input layer's keyboard and mouse signals bound to the GUI's injections,
+// as the game's GUI input actor binds them: characters, keys and mouse buttons.
+class CGuiInputBinding
+{
+public:
+    CGuiInputBinding(Sdk::CInputManager& manager, Sdk::CGuiInputs& inputs) : m_inputs(inputs)
+    {
+        using KeyFunction = Sdk::CFunction<void(const Sdk::EInputKey::CType&)>;
+        m_char.SetFunction(Sdk::CFunction<void(unsigned int)>::Bind<&CGuiInputBinding::OnChar>(this));
+        m_keyDown.SetFunction(KeyFunction::Bind<&CGuiInputBinding::OnKeyDown>(this));
+        m_keyUp.SetFunction(KeyFunction::Bind<&CGuiInputBinding::OnKeyUp>(this));
+        m_buttonDown.SetFunction(KeyFunction::Bind<&CGuiInputBinding::OnButtonDown>(this));
+        m_buttonUp.SetFunction(KeyFunction::Bind<&CGuiInputBinding::OnButtonUp>(this));
+        Sdk::CInputStateDevice* pKeyboard = manager.GetKeyboardState();
+        Sdk::CInputStateDevice* pMouse = manager.GetMouseState();
+        pKeyboard->GetCharSignal()->Connect(&m_char, Sdk::CONNECT_KEEP_SLOT);
+        pKeyboard->GetKeyDownSignal()->Connect(&m_keyDown, Sdk::CONNECT_KEEP_SLOT);
+        pKeyboard->GetKeyUpSignal()->Connect(&m_keyUp, Sdk::CONNECT_KEEP_SLOT);
+        pMouse->GetKeyDownSignal()->Connect(&m_buttonDown, Sdk::CONNECT_KEEP_SLOT);
+        pMouse->GetKeyUpSignal()->Connect(&m_buttonUp, Sdk::CONNECT_KEEP_SLOT);
+    }
+
+private:
+    void OnChar(unsigned int uiCode) { m_inputs.InjectChar(static_cast<int>(uiCode)); }
+    void OnKeyDown(const Sdk::EInputKey::CType& eKey) { m_inputs.InjectKeyDown(eKey); }
+    void OnKeyUp(const Sdk::EInputKey::CType& eKey) { m_inputs.InjectKeyUp(eKey); }
+    void OnButtonDown(const Sdk::EInputKey::CType& eKey) { m_inputs.InjectMouseButtonDown(eKey); }
+    void OnButtonUp(const Sdk::EInputKey::CType& eKey) { m_inputs.InjectMouseButtonUp(eKey); }
+
+    Sdk::CGuiInputs& m_inputs;
+    Sdk::CSlotInputCode m_char;
+    Sdk::CSlotInputKey<Sdk::EInputKey::CType> m_keyDown;
+    Sdk::CSlotInputKey<Sdk::EInputKey::CType> m_keyUp;
+    Sdk::CSlotInputKey<Sdk::EInputKey::CType> m_buttonDown;
+    Sdk::CSlotInputKey<Sdk::EInputKey::CType> m_buttonUp;
 };
 
 // The game's GUI on the project's data, with the test layout in a zip
@@ -122,6 +162,23 @@ protected:
         m_gui.OpenLayout("AllTypes", Sdk::CPath(), false);
         return pLayout;
     }
+
+    // A press and a release of a scripted mouse button (0 left, 1 right). The
+    // mouse hands on one buffered record per frame, the cursor's motion first:
+    // the frames run until every record is through.
+    void Click(int iButton)
+    {
+        for (const bool bDown : {true, false})
+        {
+            Script().MouseButton(Script().GetFrame() + 1, iButton, bDown);
+            for (int i = 0; i < RECORD_FRAMES; ++i)
+            {
+                Frame();
+                m_gui.Update(FRAME_MS);
+            }
+        }
+    }
+    static constexpr int RECORD_FRAMES = 12;
 
     // Moves the scripted cursor and lets the GUI see it.
     void MouseTo(int iX, int iY)
@@ -178,45 +235,60 @@ TEST_F(GuiManagerTest, TheTestLayoutLoadsFromTheArchiveAndDrawsEveryType)
 TEST_F(GuiManagerTest, ScriptedMouseClicksReachTheButtonHandlerOnce)
 {
     ASSERT_NE(LoadTestLayout(), nullptr);
-    Sdk::CGuiWindow* pOk = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Ok"));
+    Sdk::CGuiInputs* pInputs = m_gui.GetGuiSystem()->GetInputs();
+    const CGuiInputBinding binding(m_manager, *pInputs);
+    // Receivers find windows in the running game's GUI system, as the game sets it.
+    struct CCurrentSystem
+    {
+        explicit CCurrentSystem(Sdk::CGuiSystem* pSystem)
+        {
+            Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = pSystem;
+        }
+        ~CCurrentSystem() { Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr; }
+    } current(m_gui.GetGuiSystem());
+    CClickReceiver receiver;
+    Sdk::CGuiWindow* pOk = receiver.GetWindow("AllTypes/Main/Ok");
     ASSERT_NE(pOk, nullptr);
-    CClickCounter counter;
-    Sdk::CSlotGuiEvent slot(Sdk::CSlotGuiEvent::Function::Bind<&CClickCounter::OnClicked>(&counter));
-    ASSERT_TRUE(pOk->SubscribeEvent("Clicked", &slot));
+    receiver.Subscribe<&CClickReceiver::OnClicked>(pOk, "Clicked");
+    ASSERT_EQ(receiver.GetSubscriptionCount(), 1u);
 
     const CEGUI::Rectf kRect = pOk->GetCeguiWindow()->getUnclippedOuterRect().get();
     MouseTo(static_cast<int>(kRect.left() + 10), static_cast<int>(kRect.top() + 10));
     MouseTo(static_cast<int>(kRect.left() + 20), static_cast<int>(kRect.top() + 12));
-    EXPECT_TRUE(m_gui.GetGuiSystem()->GetInputs()->IsMouseOverGui());
+    EXPECT_TRUE(pInputs->IsMouseOverGui());
     EXPECT_EQ(CEGUI::System::getSingleton().getDefaultGUIContext().getWindowContainingMouse(), pOk->GetCeguiWindow());
-    Sdk::CGuiInputs* pInputs = m_gui.GetGuiSystem()->GetInputs();
-    pInputs->InjectMouseButtonDown(Sdk::EInputKey::MOUSE_LEFT);
-    pInputs->InjectMouseButtonUp(Sdk::EInputKey::MOUSE_LEFT);
-    EXPECT_EQ(counter.iClicks, 1);
+    Click(0);
+    EXPECT_EQ(receiver.m_iClicks, 1);
+    // The right button does not click a push button.
+    Click(1);
+    EXPECT_EQ(receiver.m_iClicks, 1);
 
     // Away from the button a click reaches nothing.
     MouseTo(600, 460);
-    pInputs->InjectMouseButtonDown(Sdk::EInputKey::MOUSE_LEFT);
-    pInputs->InjectMouseButtonUp(Sdk::EInputKey::MOUSE_LEFT);
-    EXPECT_EQ(counter.iClicks, 1);
+    Click(0);
+    EXPECT_EQ(receiver.m_iClicks, 1);
     // Codes with no CEGUI button are dropped, never indexed.
     pInputs->InjectMouseButtonDown(Sdk::EInputKey::MOUSE_5);
     pInputs->InjectMouseButtonDown(Sdk::EInputKey::KEY_A);
+    receiver.UnsubscribeAll();
 }
 
 TEST_F(GuiManagerTest, KeysInjectedIntoAnEditBoxType)
 {
     ASSERT_NE(LoadTestLayout(), nullptr);
+    const CGuiInputBinding binding(m_manager, *m_gui.GetGuiSystem()->GetInputs());
     Sdk::CGuiWindow* pName = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Name"));
     ASSERT_NE(pName, nullptr);
     pName->Activate();
-    Sdk::CGuiInputs* pInputs = m_gui.GetGuiSystem()->GetInputs();
-    pInputs->InjectChar('S');
-    pInputs->InjectChar('k');
-    pInputs->InjectChar(0xE9);
+    for (const unsigned int uiCode : {0x53u, 0x6Bu, 0xE9u})
+        Script().Char(Script().GetFrame() + 1, uiCode);
+    Frame();
     EXPECT_EQ(Sdk::GuiToStdString(pName->GetCeguiWindow()->getText(), 1), "Sk\xE9");
-    pInputs->InjectKeyDown(Sdk::EInputKey::KEY_BACK);
-    pInputs->InjectKeyUp(Sdk::EInputKey::KEY_BACK);
+    // Backspace (scan code 0x0E) down, then up.
+    Script().KeyDown(Script().GetFrame() + 1, 0x0E);
+    Frame();
+    Script().KeyUp(Script().GetFrame() + 1, 0x0E);
+    Frame();
     EXPECT_EQ(Sdk::GuiToStdString(pName->GetCeguiWindow()->getText(), 1), "Sk");
 }
 
