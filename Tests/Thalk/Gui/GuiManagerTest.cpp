@@ -15,6 +15,7 @@
 #include "Sdk/Input/InputTestSupport.h"
 #include "Sdk/Input/Win32/InputStateMouse.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
+#include "Sdk/NiCegui/NiCeguiRenderer.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gui/GuiSystem.h"
@@ -429,6 +430,45 @@ protected:
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     Thalk::CGuiManager m_gui;
 };
+
+TEST_F(GuiScreenshotTest, ACooldownOverlayIsDrawnWhereItsMarkerWindowStands)
+{
+    auto* pRenderer = static_cast<Sdk::CGuiRendererNiCegui*>(m_gui.GetRenderer())->GetNiCeguiRenderer();
+    ASSERT_NE(pRenderer, nullptr);
+    Sdk::CGuiWindow* pOk = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Ok"));
+    ASSERT_NE(pOk, nullptr);
+    const CEGUI::Rectf kRect = pOk->GetCeguiWindow()->getOuterRectClipper();
+    const auto uiLeft = static_cast<unsigned int>(kRect.left() + kRect.getWidth() * 0.25f);
+    const auto uiRight = static_cast<unsigned int>(kRect.left() + kRect.getWidth() * 0.75f);
+    const auto uiTop = static_cast<unsigned int>(kRect.top() + kRect.getHeight() * 0.25f);
+    const auto uiBottom = static_cast<unsigned int>(kRect.top() + kRect.getHeight() * 0.75f);
+    DrawFrame();
+    const std::vector<uint8_t> vTopLeft = Pixel(uiLeft, uiTop);
+    const std::vector<uint8_t> vTopRight = Pixel(uiRight, uiTop);
+    const std::vector<uint8_t> vBlack{0, 0, 0, 255};
+    ASSERT_NE(vTopLeft, vBlack);
+
+    // The marker stands over the layout, as the match interface's marker does.
+    CEGUI::Window* pRoot = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+    CEGUI::Window* pMarker = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "CoolDownWin");
+    pRoot->addChild(pMarker);
+    pRenderer->SetOverlayMarker(pMarker);
+    ASSERT_EQ(pRenderer->AddCooldownOverlay(pOk->GetCeguiWindow(), 0.0f, 0.0f, 0.0f, 1.0f), 0);
+    pRenderer->SetCooldownOverlayRatio(0, 0.25f);
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiLeft, uiTop), vBlack);
+    EXPECT_EQ(Pixel(uiRight, uiTop), vTopRight);
+    EXPECT_NE(Pixel(uiLeft, uiBottom), vBlack);
+    EXPECT_NE(Pixel(uiRight, uiBottom), vBlack);
+
+    // With the marker behind the layout, the layout covers the overlay.
+    pMarker->moveToBack();
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiLeft, uiTop), vTopLeft);
+
+    pRenderer->SetOverlayMarker(nullptr);
+    pRenderer->ClearCooldownOverlays();
+}
 
 TEST_F(GuiScreenshotTest, TheLayoutsFrameAndTextAreWhereTheLayoutPutsThem)
 {
