@@ -1,5 +1,6 @@
 #include "Sdk/NiCegui/NiCeguiRenderer.h"
 
+#include "Platform/Gamebryo/NiDX9Device.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Platform/Gamebryo/NiDX9SystemDesc.h"
 #include "Sdk/3d/3DVideoMode.h"
@@ -162,6 +163,25 @@ TEST_F(NiCeguiRendererGL, ClippingAndBlendingFollowCegui)
     const Rgba vGrey = Pixel(8, 8);
     EXPECT_NEAR(vGrey[0], 128, 2);
     EXPECT_EQ(Pixel(60, 60), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(NiCeguiRendererGL, TheEnginesDepthAndBlendStatesComeBackAfterAGuiFrame)
+{
+    CEGUI::GeometryBuffer& kQuad = Quad();
+    NiDX9Device& kDevice = m_pRenderer->GetDevice();
+    for (const bool bDepth : {false, true})
+        for (const bool bBlend : {false, true})
+        {
+            kDevice.SetDepthTestState(bDepth);
+            kDevice.SetAlphaBlend(bBlend);
+            DrawFrame([&] { kQuad.draw(); });
+            // Each setter answers the state it found.
+            EXPECT_EQ(kDevice.SetDepthTestState(bDepth), bDepth) << bDepth << bBlend;
+            EXPECT_EQ(kDevice.SetAlphaBlend(bBlend), bBlend) << bDepth << bBlend;
+            EXPECT_EQ(m_spEngine->GetRenderTarget(), nullptr);
+        }
+    // The GUI's own drawing was blended whatever the engine had.
+    EXPECT_EQ(Pixel(20, 20), (Rgba{255, 0, 0, 255}));
 }
 
 TEST_F(NiCeguiRendererGL, TexturesSurviveADeviceResetAndGeometryIsRebuilt)
