@@ -98,6 +98,12 @@ def fill(argb, where=FULL):
             '<HorzFormat type="Stretched" /></ImageryComponent>' % (where, SET, colours(argb)))
 
 
+def fill_property(name, where=FULL):
+    """A fill whose colour is a window property (screens set it at run time)."""
+    return ('<ImageryComponent>%s<Image name="%s/White" /><ColourProperty name="%s" /><VertFormat type="Stretched" />'
+            '<HorzFormat type="Stretched" /></ImageryComponent>' % (where, SET, name))
+
+
 def frame(argb, width=1):
     """Four edges of a rectangle."""
     return "".join([
@@ -303,7 +309,9 @@ def looks():
              named("ItemRenderingAreaHVScroll", area(left=(0, 4), top=(0, 22), right=(1, -14), bottom=(1, -14))),
              child("ListHeader", "__auto_listheader__", area(left=(0, 2), top=(0, 2), right=(1, -2), bottom=(0, 20))),
              scrollbars()),
-        look("ProgressBar", section("bar", fill(FIELD), frame(EDGE)), section("progress", fill(SELECT)),
+        # Life bars colour their progress through "FriendlyColor".
+        look("ProgressBar", propdef("FriendlyColor", "Colour", SELECT),
+             section("bar", fill(FIELD), frame(EDGE)), section("progress", fill_property("FriendlyColor")),
              state("Enabled", "bar"), state("Disabled", "bar"), state("EnabledProgress", "progress"),
              state("DisabledProgress", "progress"), named("ProgressArea", INSET)),
         look("TabButton", section("tab", fill(FACE), frame(EDGE), text(TEXT)),

@@ -6,6 +6,7 @@
 #include "Sdk/File/FileTestSupport.h"
 #include "Sdk/File/System.h"
 #include "Sdk/GUI/GuiFixtures.h"
+#include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/GUI/GuiTestSystem.h"
@@ -468,6 +469,23 @@ TEST_F(GuiScreenshotTest, ACooldownOverlayIsDrawnWhereItsMarkerWindowStands)
 
     pRenderer->SetOverlayMarker(nullptr);
     pRenderer->ClearCooldownOverlays();
+}
+
+TEST_F(GuiScreenshotTest, AProgressBarDrawsItsProgressInItsFriendlyColour)
+{
+    Sdk::CGuiWindow* pBar = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Loading"));
+    ASSERT_NE(pBar, nullptr);
+    const CEGUI::Rectf kRect = pBar->GetCeguiWindow()->getOuterRectClipper();
+    const auto uiY = static_cast<unsigned int>(kRect.top() + kRect.getHeight() / 2);
+    const auto uiDone = static_cast<unsigned int>(kRect.left() + 10);
+    const auto uiToDo = static_cast<unsigned int>(kRect.right() - 10);
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiDone, uiY), (std::vector<uint8_t>{0x30, 0x60, 0xC0, 255}));
+    const std::vector<uint8_t> vToDo = Pixel(uiToDo, uiY);
+    Sdk::GuiGuard("colouring a life bar", [&] { pBar->GetCeguiWindow()->setProperty("FriendlyColor", "FF579700"); });
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiDone, uiY), (std::vector<uint8_t>{0x57, 0x97, 0x00, 255}));
+    EXPECT_EQ(Pixel(uiToDo, uiY), vToDo);
 }
 
 TEST_F(GuiScreenshotTest, TheLayoutsFrameAndTextAreWhereTheLayoutPutsThem)
