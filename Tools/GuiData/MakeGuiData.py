@@ -154,8 +154,23 @@ def propdef(name, kind, value):
     return '<PropertyDefinition name="%s" type="%s" initialValue="%s" redrawOnWrite="true" />' % (name, kind, value)
 
 
+# The sounds a widget plays are properties of its look, named by the screens'
+# layouts (empty: silent).
+POINTER_SOUNDS = ("RollOverSound", "ClickSound")
+SOUNDS = {
+    "Button": POINTER_SOUNDS,
+    "SystemButton": POINTER_SOUNDS,
+    "TabButton": POINTER_SOUNDS,
+    "MenuItem": POINTER_SOUNDS,
+    "Checkbox": POINTER_SOUNDS + ("CheckedSound",),
+    "RadioButton": POINTER_SOUNDS + ("RadioStateChangedSound",),
+    "Combobox": POINTER_SOUNDS + ("ListSelAcceptedSound", "ListDisplayedSound", "ListRemovedSound"),
+}
+
+
 def look(name, *parts):
-    return '<WidgetLook name="%s/%s">%s</WidgetLook>' % (SET, name, "".join(parts))
+    sounds = "".join(propdef(sound, "String", "") for sound in SOUNDS.get(name, ()))
+    return '<WidgetLook name="%s/%s">%s%s</WidgetLook>' % (SET, name, sounds, "".join(parts))
 
 
 TEXT = "FFF0F0F0"

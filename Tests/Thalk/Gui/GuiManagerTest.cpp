@@ -234,6 +234,21 @@ TEST_F(GuiManagerTest, TheTestLayoutLoadsFromTheArchiveAndDrawsEveryType)
     EXPECT_TRUE(m_gui.Render());
 }
 
+TEST_F(GuiManagerTest, InteractiveLooksCarryTheirSoundPropertiesAndOthersNone)
+{
+    ASSERT_NE(LoadTestLayout(), nullptr);
+    auto cegui = [&](const char* szName)
+    { return m_gui.GetGuiSystem()->GetWindow(Sdk::CPath(szName))->GetCeguiWindow(); };
+    EXPECT_EQ(cegui("AllTypes/Main/Ok")->getProperty("ClickSound"), "MenuClick");
+    EXPECT_EQ(cegui("AllTypes/Main/Ok")->getProperty("RollOverSound"), "");
+    EXPECT_TRUE(cegui("AllTypes/Main/Remember")->isPropertyPresent("CheckedSound"));
+    EXPECT_TRUE(cegui("AllTypes/Main/Server")->isPropertyPresent("ListDisplayedSound"));
+    EXPECT_TRUE(cegui("AllTypes/Main/Server")->isPropertyPresent("ListSelAcceptedSound"));
+    // Windows without the pointer sounds are silent.
+    EXPECT_FALSE(cegui("AllTypes/Main/Name")->isPropertyPresent("ClickSound"));
+    EXPECT_FALSE(cegui("AllTypes")->isPropertyPresent("RollOverSound"));
+}
+
 TEST_F(GuiManagerTest, ScriptedMouseClicksReachTheButtonHandlerOnce)
 {
     ASSERT_NE(LoadTestLayout(), nullptr);
