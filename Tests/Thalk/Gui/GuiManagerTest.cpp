@@ -1,6 +1,7 @@
 #include "Thalk/Gui/GuiManager.h"
 
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Sdk/Common/AssertCapture.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/FileTestSupport.h"
@@ -501,6 +502,39 @@ TEST_F(GuiScreenshotTest, AProgressBarDrawsItsProgressInItsFriendlyColour)
     DrawFrame();
     EXPECT_EQ(Pixel(uiDone, uiY), (std::vector<uint8_t>{0x57, 0x97, 0x00, 255}));
     EXPECT_EQ(Pixel(uiToDo, uiY), vToDo);
+}
+
+TEST_F(GuiScreenshotTest, ImageFilesLoadUnderTheirNameOrTheirDdsTwinAndAMissingOneLeavesNoTexture)
+{
+    auto* pRenderer = static_cast<Sdk::CGuiRendererNiCegui*>(m_gui.GetRenderer())->GetNiCeguiRenderer();
+    ASSERT_NE(pRenderer, nullptr);
+    // Names are read through the game's provider, inside the GUI folder.
+    const std::string strFolder = (m_dir / "Data/Gui").string() + "/";
+    std::ofstream(strFolder + "Portrait.tga", std::ios::binary) << ::Test::MakeTga(300, 200, 0xFFFF0000);
+    // Only the ".dds" twin of "Shield.tga" ships (here in a format the codec reads).
+    std::ofstream(strFolder + "Shield.dds", std::ios::binary) << ::Test::MakeTga(8, 4, 0xFF00FF00);
+    ::Test::CAssertCapture asserts;
+
+    auto& kPortrait = static_cast<Sdk::NiCeguiTexture&>(pRenderer->createTexture("Portrait", "Portrait.tga", ""));
+    EXPECT_EQ(kPortrait.getSize(), CEGUI::Sizef(300, 200));
+    EXPECT_NE(kPortrait.GetHandle(), 0u);
+    EXPECT_EQ(kPortrait.GetFileName(), "Portrait.tga");
+
+    auto& kShield = static_cast<Sdk::NiCeguiTexture&>(pRenderer->createTexture("Shield", "Shield.tga", ""));
+    EXPECT_EQ(kShield.getSize(), CEGUI::Sizef(8, 4));
+    EXPECT_EQ(kShield.GetFileName(), "Shield.dds");
+    EXPECT_EQ(asserts.Count(), 0u);
+
+    auto& kMissing = static_cast<Sdk::NiCeguiTexture&>(pRenderer->createTexture("Missing"));
+    kMissing.loadFromFile("Missing.tga", "");
+    EXPECT_EQ(kMissing.GetHandle(), 0u);
+    EXPECT_EQ(asserts.CountMessage("Missing.tga does not exist"), 1u);
+    // A garbled file is refused, and the texture it replaced is gone.
+    std::ofstream(strFolder + "Garbled.tga", std::ios::binary) << "not an image";
+    kPortrait.loadFromFile("Garbled.tga", "");
+    EXPECT_EQ(kPortrait.GetHandle(), 0u);
+    EXPECT_EQ(asserts.CountMessage("Failed to create Texture object from file 'Garbled.tga'."), 1u);
+    EXPECT_EQ(pRenderer->CreateTextureFromDevice(0, CEGUI::Sizef(4, 4)), nullptr);
 }
 
 TEST_F(GuiScreenshotTest, TheLayoutsFrameAndTextAreWhereTheLayoutPutsThem)
