@@ -1,7 +1,11 @@
 // Drawing the GUI test layout, nine copies of it (about 200 named windows), per
 // frame: on the null device (the time of CEGUI and of the renderer stand-in
-// alone), on the GL device (with GL's own time, the frame read back so that
-// GL finishes it), and a full redraw that rebuilds every window's geometry.
+// alone), on the GL device (the frame read back so that GL finishes it), and a
+// full redraw that rebuilds every window's geometry. Each runs untimed ("timed:0",
+// the true frame time) and timed ("timed:1"), which reports the frame's three
+// shares apart: CEGUI's own work, the renderer stand-in's own time, and the
+// device's (GL's calls and the wait for GL to finish). The clock reads of the
+// timed run fall inside the stand-in's and the device's shares and inflate them.
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
@@ -17,6 +21,7 @@
 #include <CEGUI/CEGUI.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,17 +88,41 @@ public:
 
     bool IsReady() const { return m_bReady; }
 
+    // The GUI's part of one frame; the engine's own frame around it is not counted.
     void Frame(bool bFinish)
     {
         m_spEngine->BeginFrame();
         m_spEngine->ClearBuffer();
+        const auto kStart = std::chrono::steady_clock::now();
         m_gui.Render();
+        const auto kDrawn = std::chrono::steady_clock::now();
         if (bFinish)
         {
             std::vector<uint8_t> vPixel;
             m_spEngine->ReadPixels(0, 0, 1, 1, vPixel);
         }
+        const auto kFinished = std::chrono::steady_clock::now();
         m_spEngine->EndFrame();
+        m_dGuiSeconds += std::chrono::duration<double>(kDrawn - kStart).count();
+        m_dFinishSeconds += std::chrono::duration<double>(kFinished - kDrawn).count();
+    }
+
+    void ResetTimes()
+    {
+        m_dGuiSeconds = 0.0;
+        m_dFinishSeconds = 0.0;
+        m_pNiCegui->ResetCounters();
+    }
+
+    void ReportShares(benchmark::State& state) const
+    {
+        const Sdk::NiCeguiRenderer::CTimeShares& kShares = m_pNiCegui->GetTimeShares();
+        const double dCegui = m_dGuiSeconds - kShares.m_dRendererSeconds;
+        const double dStandIn = kShares.m_dRendererSeconds - kShares.m_dDeviceSeconds;
+        const double dDevice = kShares.m_dDeviceSeconds + m_dFinishSeconds;
+        state.counters["cegui_us"] = benchmark::Counter(dCegui * 1e6, benchmark::Counter::kAvgIterations);
+        state.counters["standin_us"] = benchmark::Counter(dStandIn * 1e6, benchmark::Counter::kAvgIterations);
+        state.counters["device_us"] = benchmark::Counter(dDevice * 1e6, benchmark::Counter::kAvgIterations);
     }
 
     size_t CountWindows()
@@ -114,6 +143,8 @@ private:
     Thalk::CGuiManager m_gui;
     Sdk::NiCeguiRenderer* m_pNiCegui = nullptr;
     bool m_bReady = false;
+    double m_dGuiSeconds = 0.0;
+    double m_dFinishSeconds = 0.0;
 };
 
 void RunFrames(benchmark::State& state, const char* szDevice, bool bFinish, bool bRedraw)
@@ -124,8 +155,10 @@ void RunFrames(benchmark::State& state, const char* szDevice, bool bFinish, bool
         state.SkipWithError("no GUI on this device");
         return;
     }
+    const bool bTimed = state.range(0) != 0;
     scene.Frame(true);
-    scene.GetRenderer()->ResetCounters();
+    scene.GetRenderer()->SetTiming(bTimed);
+    scene.ResetTimes();
     for (auto _ : state)
     {
         if (bRedraw)
@@ -135,6 +168,8 @@ void RunFrames(benchmark::State& state, const char* szDevice, bool bFinish, bool
     state.counters["windows"] = static_cast<double>(scene.CountWindows());
     state.counters["draws/frame"] = benchmark::Counter(static_cast<double>(scene.GetRenderer()->GetDrawCount()),
                                                        benchmark::Counter::kAvgIterations);
+    if (bTimed)
+        scene.ReportShares(state);
 }
 
 // CEGUI and the stand-in's own time: the null device draws nothing.
@@ -154,7 +189,7 @@ void BM_GuiRedrawNullDevice(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_GuiFrameNullDevice)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GuiFrameGL)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GuiRedrawNullDevice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuiFrameNullDevice)->ArgName("timed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuiFrameGL)->ArgName("timed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuiRedrawNullDevice)->ArgName("timed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -98,6 +98,12 @@ def fill(argb, where=FULL):
             '<HorzFormat type="Stretched" /></ImageryComponent>' % (where, SET, colours(argb)))
 
 
+def fill_property(name, where=FULL):
+    """A fill whose colour is a window property (screens set it at run time)."""
+    return ('<ImageryComponent>%s<Image name="%s/White" /><ColourProperty name="%s" /><VertFormat type="Stretched" />'
+            '<HorzFormat type="Stretched" /></ImageryComponent>' % (where, SET, name))
+
+
 def frame(argb, width=1):
     """Four edges of a rectangle."""
     return "".join([
@@ -148,8 +154,23 @@ def propdef(name, kind, value):
     return '<PropertyDefinition name="%s" type="%s" initialValue="%s" redrawOnWrite="true" />' % (name, kind, value)
 
 
+# The sounds a widget plays are properties of its look, named by the screens'
+# layouts (empty: silent).
+POINTER_SOUNDS = ("RollOverSound", "ClickSound")
+SOUNDS = {
+    "Button": POINTER_SOUNDS,
+    "SystemButton": POINTER_SOUNDS,
+    "TabButton": POINTER_SOUNDS,
+    "MenuItem": POINTER_SOUNDS,
+    "Checkbox": POINTER_SOUNDS + ("CheckedSound",),
+    "RadioButton": POINTER_SOUNDS + ("RadioStateChangedSound",),
+    "Combobox": POINTER_SOUNDS + ("ListSelAcceptedSound", "ListDisplayedSound", "ListRemovedSound"),
+}
+
+
 def look(name, *parts):
-    return '<WidgetLook name="%s/%s">%s</WidgetLook>' % (SET, name, "".join(parts))
+    sounds = "".join(propdef(sound, "String", "") for sound in SOUNDS.get(name, ()))
+    return '<WidgetLook name="%s/%s">%s%s</WidgetLook>' % (SET, name, sounds, "".join(parts))
 
 
 TEXT = "FFF0F0F0"
@@ -303,7 +324,9 @@ def looks():
              named("ItemRenderingAreaHVScroll", area(left=(0, 4), top=(0, 22), right=(1, -14), bottom=(1, -14))),
              child("ListHeader", "__auto_listheader__", area(left=(0, 2), top=(0, 2), right=(1, -2), bottom=(0, 20))),
              scrollbars()),
-        look("ProgressBar", section("bar", fill(FIELD), frame(EDGE)), section("progress", fill(SELECT)),
+        # Life bars colour their progress through "FriendlyColor".
+        look("ProgressBar", propdef("FriendlyColor", "Colour", SELECT),
+             section("bar", fill(FIELD), frame(EDGE)), section("progress", fill_property("FriendlyColor")),
              state("Enabled", "bar"), state("Disabled", "bar"), state("EnabledProgress", "progress"),
              state("DisabledProgress", "progress"), named("ProgressArea", INSET)),
         look("TabButton", section("tab", fill(FACE), frame(EDGE), text(TEXT)),

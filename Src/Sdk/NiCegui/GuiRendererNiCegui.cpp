@@ -1,6 +1,7 @@
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
 
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Sdk/3d/Gb/3DRenderer.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/NiCegui/NiCeguiRenderer.h"
 #include "Sdk/Utility/Profiler.h"
@@ -28,6 +29,13 @@ bool CGuiRendererNiCegui::Init(NiDX9Renderer* pEngine)
     }
     m_pRenderer = NiCeguiRenderer::Create(*pEngine);
     return true;
+}
+
+bool CGuiRendererNiCegui::Init(C3DRenderer* p3DRenderer)
+{
+    const Gb::C3DRenderer* pEngineRenderer = DynamicCast<Gb::C3DRenderer>(p3DRenderer);
+    NiDX9Renderer* pEngine = pEngineRenderer ? NiDynamicCast<NiDX9Renderer>(pEngineRenderer->GetNiRenderer()) : nullptr;
+    return Init(pEngine);
 }
 
 bool CGuiRendererNiCegui::PreRender()

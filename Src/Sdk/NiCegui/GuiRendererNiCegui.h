@@ -8,6 +8,7 @@ class NiDX9Renderer;
 
 namespace Sdk
 {
+class C3DRenderer;
 class NiCeguiRenderer;
 
 // The GUI renderer on the engine: owns the CEGUI renderer and brackets each
@@ -27,6 +28,9 @@ public:
     // False for no engine renderer; true otherwise, with GetCeguiRenderer
     // null when the CEGUI renderer could not be made.
     bool Init(NiDX9Renderer* pEngine);
+    // The same on the engine renderer of the kit's 3D renderer (none before
+    // that renderer is initialised, or when it is not on the engine).
+    bool Init(C3DRenderer* p3DRenderer);
 
     NiCeguiRenderer* GetNiCeguiRenderer() const { return m_pRenderer.get(); }
 

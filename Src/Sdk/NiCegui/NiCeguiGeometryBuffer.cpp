@@ -71,6 +71,7 @@ CEGUI::Vector2f NiCeguiGeometryBuffer::Transform(const CEGUI::Vector2f& kPoint) 
 
 void NiCeguiGeometryBuffer::draw() const
 {
+    const NiCeguiRenderer::CScopedTime kTime(m_kOwner, false);
     if (m_kOwner.IsOverlayMarker(this))
     {
         // The marker draws the overlays where it stands, over what is behind it.
@@ -85,6 +86,7 @@ void NiCeguiGeometryBuffer::draw() const
     {
         UpdateMatrix();
     }
+    const NiCeguiRenderer::CScopedTime kDeviceTime(m_kOwner, true);
     NiDX9Device& kDevice = m_kOwner.GetDevice();
     if (m_bDirty)
     {
@@ -166,6 +168,7 @@ void NiCeguiGeometryBuffer::appendVertex(const CEGUI::Vertex& vertex)
 
 void NiCeguiGeometryBuffer::appendGeometry(const CEGUI::Vertex* const vbuff, CEGUI::uint vertex_count)
 {
+    const NiCeguiRenderer::CScopedTime kTime(m_kOwner, false);
     if (vbuff == nullptr || vertex_count == 0)
     {
         return;

@@ -272,8 +272,39 @@ NiCeguiTexture* NiCeguiRenderer::CreateTextureFromDevice(uint32_t uiHandle, cons
     return m_vExternalTextures.back().get();
 }
 
+void NiCeguiRenderer::ResetCounters()
+{
+    m_uiDraws = 0;
+    m_kTimes = CTimeShares();
+}
+
+NiCeguiRenderer::CScopedTime::CScopedTime(const NiCeguiRenderer& kRenderer, bool bDevice) : m_bDevice(bDevice)
+{
+    if (!kRenderer.m_bTiming)
+    {
+        return;
+    }
+    m_pRenderer = &kRenderer;
+    if (m_pRenderer->m_aiTimingDepth[m_bDevice]++ == 0)
+    {
+        m_kStart = std::chrono::steady_clock::now();
+    }
+}
+
+NiCeguiRenderer::CScopedTime::~CScopedTime()
+{
+    if (m_pRenderer == nullptr || --m_pRenderer->m_aiTimingDepth[m_bDevice] != 0)
+    {
+        return;
+    }
+    const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_kStart).count();
+    (m_bDevice ? m_pRenderer->m_kTimes.m_dDeviceSeconds : m_pRenderer->m_kTimes.m_dRendererSeconds) += dSeconds;
+}
+
 void NiCeguiRenderer::beginRendering()
 {
+    const CScopedTime kTime(*this, false);
+    const CScopedTime kDeviceTime(*this, true);
     NiDX9Device& kDevice = GetDevice();
     m_bSavedDepth = kDevice.SetDepthTestState(false);
     m_bSavedBlend = kDevice.SetAlphaBlend(true);
@@ -282,6 +313,8 @@ void NiCeguiRenderer::beginRendering()
 
 void NiCeguiRenderer::endRendering()
 {
+    const CScopedTime kTime(*this, false);
+    const CScopedTime kDeviceTime(*this, true);
     NiDX9Device& kDevice = GetDevice();
     kDevice.SetScissor(false, 0, 0, 0, 0);
     kDevice.SetAlphaBlend(m_bSavedBlend);
@@ -459,6 +492,8 @@ void NiCeguiRenderTarget::setArea(const CEGUI::Rectf& area)
 
 void NiCeguiRenderTarget::activate()
 {
+    const NiCeguiRenderer::CScopedTime kTime(m_kOwner, false);
+    const NiCeguiRenderer::CScopedTime kDeviceTime(m_kOwner, true);
     if (m_bTexture)
     {
         m_kOwner.GetDevice().BindTarget(m_uiTarget);
@@ -472,6 +507,8 @@ void NiCeguiRenderTarget::activate()
 
 void NiCeguiRenderTarget::deactivate()
 {
+    const NiCeguiRenderer::CScopedTime kTime(m_kOwner, false);
+    const NiCeguiRenderer::CScopedTime kDeviceTime(m_kOwner, true);
     if (m_bTexture)
     {
         m_kOwner.GetDevice().BindTarget(0);
@@ -499,6 +536,8 @@ void NiCeguiRenderTarget::unprojectPoint(const CEGUI::GeometryBuffer& buff, cons
 
 void NiCeguiRenderTarget::clear()
 {
+    const NiCeguiRenderer::CScopedTime kTime(m_kOwner, false);
+    const NiCeguiRenderer::CScopedTime kDeviceTime(m_kOwner, true);
     if (!m_bTexture || m_uiTarget == 0)
     {
         return;

@@ -10,6 +10,7 @@
 #include <CEGUI/Vector.h>
 #include <CEGUI/Window.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -215,8 +216,35 @@ public:
 
     // Statistics of the frames drawn since the last reset of the counters.
     unsigned int GetDrawCount() const { return m_uiDraws; }
-    void ResetCounters() { m_uiDraws = 0; }
+    void ResetCounters();
     void CountDraw() { ++m_uiDraws; }
+
+    // Where the GUI's drawing time goes, kept only while timing is on (the
+    // clock reads cost more than a cached frame): the time spent in this
+    // renderer's operations, and the part of it spent in device calls.
+    struct CTimeShares
+    {
+        double m_dRendererSeconds = 0.0;
+        double m_dDeviceSeconds = 0.0;
+    };
+    void SetTiming(bool bOn) { m_bTiming = bOn; }
+    const CTimeShares& GetTimeShares() const { return m_kTimes; }
+
+    // Adds the time of its scope to one share, once however deeply the
+    // renderer's operations call each other.
+    class CScopedTime
+    {
+    public:
+        CScopedTime(const NiCeguiRenderer& kRenderer, bool bDevice);
+        ~CScopedTime();
+        CScopedTime(const CScopedTime&) = delete;
+        CScopedTime& operator=(const CScopedTime&) = delete;
+
+    private:
+        const NiCeguiRenderer* m_pRenderer = nullptr;
+        bool m_bDevice = false;
+        std::chrono::steady_clock::time_point m_kStart;
+    };
 
 private:
     explicit NiCeguiRenderer(NiDX9Renderer& kEngine);
@@ -244,6 +272,10 @@ private:
     bool m_bSavedBlend = false;
     NiDX9TextureRenderTarget* m_pSavedTarget = nullptr;
     unsigned int m_uiDraws = 0;
+    bool m_bTiming = false;
+    // Kept by the const operations CEGUI calls too.
+    mutable int m_aiTimingDepth[2] = {0, 0};
+    mutable CTimeShares m_kTimes;
 
     struct CCooldownOverlay
     {

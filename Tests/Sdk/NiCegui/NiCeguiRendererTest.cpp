@@ -1,6 +1,12 @@
 #include "Sdk/NiCegui/NiCeguiRenderer.h"
 
+#include "Platform/Gamebryo/NiDX9Device.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Platform/Gamebryo/NiDX9SystemDesc.h"
+#include "Sdk/3d/3DVideoMode.h"
+#include "Sdk/3d/Gb/3DRenderer.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/GUI/GuiTestSystem.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
 #include "Support/OutputCapture.h"
@@ -9,6 +15,7 @@
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace
@@ -158,6 +165,25 @@ TEST_F(NiCeguiRendererGL, ClippingAndBlendingFollowCegui)
     EXPECT_EQ(Pixel(60, 60), (Rgba{0, 0, 0, 255}));
 }
 
+TEST_F(NiCeguiRendererGL, TheEnginesDepthAndBlendStatesComeBackAfterAGuiFrame)
+{
+    CEGUI::GeometryBuffer& kQuad = Quad();
+    NiDX9Device& kDevice = m_pRenderer->GetDevice();
+    for (const bool bDepth : {false, true})
+        for (const bool bBlend : {false, true})
+        {
+            kDevice.SetDepthTestState(bDepth);
+            kDevice.SetAlphaBlend(bBlend);
+            DrawFrame([&] { kQuad.draw(); });
+            // Each setter answers the state it found.
+            EXPECT_EQ(kDevice.SetDepthTestState(bDepth), bDepth) << bDepth << bBlend;
+            EXPECT_EQ(kDevice.SetAlphaBlend(bBlend), bBlend) << bDepth << bBlend;
+            EXPECT_EQ(m_spEngine->GetRenderTarget(), nullptr);
+        }
+    // The GUI's own drawing was blended whatever the engine had.
+    EXPECT_EQ(Pixel(20, 20), (Rgba{255, 0, 0, 255}));
+}
+
 TEST_F(NiCeguiRendererGL, TexturesSurviveADeviceResetAndGeometryIsRebuilt)
 {
     CEGUI::GeometryBuffer& kQuad = Quad();
@@ -187,6 +213,34 @@ TEST_F(NiCeguiRendererGL, ACooldownOverlayAtAQuarterCoversAQuarterTurn)
     EXPECT_EQ(Pixel(48, 48), (Rgba{0, 0, 0, 255}));
     m_pRenderer->ClearCooldownOverlays();
     EXPECT_EQ(m_pRenderer->AddCooldownOverlay(nullptr, 0, 0, 0, 1), -1);
+}
+
+TEST_F(NiCeguiRendererGL, TimeSharesAreKeptOnlyWhileTimingIsOnAndStayWithinTheFrame)
+{
+    CEGUI::GeometryBuffer& kQuad = Quad();
+    const Sdk::NiCeguiRenderer::CTimeShares& kShares = m_pRenderer->GetTimeShares();
+    DrawFrame([&] { kQuad.draw(); });
+    EXPECT_EQ(kShares.m_dRendererSeconds, 0.0);
+    EXPECT_EQ(kShares.m_dDeviceSeconds, 0.0);
+
+    m_pRenderer->SetTiming(true);
+    const auto kStart = std::chrono::steady_clock::now();
+    DrawFrame(
+        [&]
+        {
+            // Drawn through the target, then directly.
+            m_pRenderer->getDefaultRenderTarget().draw(kQuad);
+            kQuad.draw();
+        });
+    const double dWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+    EXPECT_GT(kShares.m_dDeviceSeconds, 0.0);
+    EXPECT_LE(kShares.m_dDeviceSeconds, kShares.m_dRendererSeconds);
+    EXPECT_LE(kShares.m_dRendererSeconds, dWall);
+    EXPECT_EQ(Pixel(20, 20), (Rgba{255, 0, 0, 255}));
+
+    m_pRenderer->ResetCounters();
+    EXPECT_EQ(kShares.m_dRendererSeconds, 0.0);
+    EXPECT_EQ(m_pRenderer->GetDrawCount(), 0u);
 }
 
 TEST(NiCeguiOverlayTest, RatiosCoverTheirTurn)
@@ -221,7 +275,7 @@ TEST(GuiRendererNiCeguiTest, InitNeedsAnEngineRenderer)
 {
     ::Test::COutputCapture output;
     Sdk::CGuiRendererNiCegui renderer;
-    EXPECT_FALSE(renderer.Init(nullptr));
+    EXPECT_FALSE(renderer.Init(static_cast<NiDX9Renderer*>(nullptr)));
     EXPECT_EQ(renderer.GetCeguiRenderer(), nullptr);
     EXPECT_TRUE(output.Contains("Trying to initialize NetImmerse CEGUI renderer with NULL DX9 NetImmerse renderer"));
     EXPECT_FALSE(renderer.PreRender());
@@ -240,5 +294,44 @@ TEST(GuiRendererNiCeguiTest, InitNeedsAnEngineRenderer)
     spEngine->EndFrame();
     renderer.Release();
     EXPECT_EQ(renderer.GetCeguiRenderer(), nullptr);
+}
+
+// A kit 3D renderer that is not on the engine.
+class COther3DRenderer : public Sdk::C3DRenderer
+{
+    SDK_CLASS_DESC(COther3DRenderer, Sdk::C3DRenderer)
+
+public:
+    bool Update(float) override { return true; }
+    bool Step(float) override { return true; }
+};
+
+TEST(GuiRendererNiCeguiTest, TheKitRendererMustHoldAnEngineRenderer)
+{
+    if (NiDX9SystemDesc::GetSystemDesc() == nullptr)
+        GTEST_SKIP() << "no video system here";
+    ::Test::COutputCapture output;
+    ::Test::CScopedEnv device{"SKARVEL_DEVICE", "null"};
+    const char kWarning[] = "Trying to initialize NetImmerse CEGUI renderer with NULL DX9 NetImmerse renderer";
+    Sdk::CGuiRendererNiCegui renderer;
+    EXPECT_FALSE(renderer.Init(static_cast<Sdk::C3DRenderer*>(nullptr)));
+    COther3DRenderer other;
+    EXPECT_FALSE(renderer.Init(&other));
+    // Before its Init the kit renderer has no engine renderer.
+    Sdk::Gb::C3DRenderer kitRenderer;
+    EXPECT_FALSE(renderer.Init(&kitRenderer));
+    EXPECT_EQ(output.Count(kWarning), 3u);
+    EXPECT_EQ(renderer.GetCeguiRenderer(), nullptr);
+
+    Sdk::C3DVideoMode mode;
+    mode.Init(Sdk::C3DVideoModeInit(nullptr, 0, 48, 40, 32, 60, 0));
+    auto pSettings = std::unique_ptr<Sdk::CDataTree>(
+        Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, "<Gb/>", Sdk::FORMAT_XML, false, false));
+    ASSERT_TRUE(kitRenderer.Init(Sdk::Gb::C3DRendererInit(&mode, nullptr, nullptr, 0, pSettings.get())));
+    EXPECT_TRUE(renderer.Init(&kitRenderer));
+    ASSERT_NE(renderer.GetCeguiRenderer(), nullptr);
+    EXPECT_EQ(renderer.GetCeguiRenderer()->getDisplaySize(), CEGUI::Sizef(48, 40));
+    renderer.Release();
+    kitRenderer.Release();
 }
 } // namespace

@@ -1,11 +1,13 @@
 #include "Thalk/Gui/GuiManager.h"
 
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Sdk/Common/AssertCapture.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/FileTestSupport.h"
 #include "Sdk/File/System.h"
 #include "Sdk/GUI/GuiFixtures.h"
+#include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/GUI/GuiTestSystem.h"
@@ -13,10 +15,13 @@
 #include "Sdk/GUI/GuiWindowTransition.h"
 #include "Sdk/GUI/ListboxItemEx.h"
 #include "Sdk/Input/InputTestSupport.h"
+#include "Sdk/Input/Win32/InputStateMouse.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
+#include "Sdk/NiCegui/NiCeguiRenderer.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gui/GuiSystem.h"
+#include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
@@ -36,31 +41,81 @@ std::string ReadProjectFile(const std::string& strName)
     return text.str();
 }
 
-// The game's GUI data copied under "<folder>/Data/Gui", with the test layout
-// beside it, a file system on that data folder, and the game's configuration.
+// The game's GUI data copied under "<folder>/Data/Gui", a file system on that
+// data folder, and the game's configuration. The test layout is only in the
+// archive "Data/Gui/Tests.zip" (an archive stands for the folder that holds
+// it), so it loads as "Data/Gui/Tests/AllTypes.layout" or not at all.
 std::unique_ptr<Sdk::CDataTree> LoadGameData(Sdk::CFileSystem& fileSystem, const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder / "Data");
     std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", folder / "Data/Gui",
                           std::filesystem::copy_options::recursive);
-    std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Tests/Thalk/Gui/Data/AllTypes.layout",
-                          folder / "Data/Gui/AllTypes.layout");
     fileSystem.Init();
     fileSystem.GetConfig()->SetCurrentDirectory(folder.string());
     fileSystem.GetConfig()->SetDataDirectory("Data");
+    FileTest::WriteZip((folder / "Data/Gui/Tests.zip").string(),
+                       {{"Tests/AllTypes.layout", ReadProjectFile("Tests/Thalk/Gui/Data/AllTypes.layout")}});
+    if (!fileSystem.AddArchive(Sdk::CPath((folder / "Data/Gui/Tests.zip").string())))
+        return nullptr;
     return std::unique_ptr<Sdk::CDataTree>(Sdk::CDataTreeFile::GetInstance().LoadFromString(
         &fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
 }
 
-// A click counter a button's "Clicked" event reaches through a kit slot.
-struct CClickCounter
+Sdk::CPath TestLayoutPath(const std::filesystem::path& folder)
 {
+    return Sdk::CPath((folder / "Data/Gui/Tests/AllTypes.layout").string());
+}
+
+const char* const kInitBlocks[] = {"Init GUI system", "Init settings", "Init scheme",
+                                   "Init fonts",      "Init cursor",   "Init pages"};
+
+// A receiver of GUI events whose button handler counts the clicks.
+class CClickReceiver : public Thalk::CStateGuiEventsReceiver<CClickReceiver>
+{
+public:
     bool OnClicked(const CEGUI::EventArgs&)
     {
-        ++iClicks;
+        ++m_iClicks;
         return true;
     }
-    int iClicks = 0;
+    int m_iClicks = 0;
+};
+
+// The input layer's keyboard and mouse signals bound to the GUI's injections,
+// as the game's GUI input actor binds them: characters, keys and mouse buttons.
+class CGuiInputBinding
+{
+public:
+    CGuiInputBinding(Sdk::CInputManager& manager, Sdk::CGuiInputs& inputs) : m_inputs(inputs)
+    {
+        using KeyFunction = Sdk::CFunction<void(const Sdk::EInputKey::CType&)>;
+        m_char.SetFunction(Sdk::CFunction<void(unsigned int)>::Bind<&CGuiInputBinding::OnChar>(this));
+        m_keyDown.SetFunction(KeyFunction::Bind<&CGuiInputBinding::OnKeyDown>(this));
+        m_keyUp.SetFunction(KeyFunction::Bind<&CGuiInputBinding::OnKeyUp>(this));
+        m_buttonDown.SetFunction(KeyFunction::Bind<&CGuiInputBinding::OnButtonDown>(this));
+        m_buttonUp.SetFunction(KeyFunction::Bind<&CGuiInputBinding::OnButtonUp>(this));
+        Sdk::CInputStateDevice* pKeyboard = manager.GetKeyboardState();
+        Sdk::CInputStateDevice* pMouse = manager.GetMouseState();
+        pKeyboard->GetCharSignal()->Connect(&m_char, Sdk::CONNECT_KEEP_SLOT);
+        pKeyboard->GetKeyDownSignal()->Connect(&m_keyDown, Sdk::CONNECT_KEEP_SLOT);
+        pKeyboard->GetKeyUpSignal()->Connect(&m_keyUp, Sdk::CONNECT_KEEP_SLOT);
+        pMouse->GetKeyDownSignal()->Connect(&m_buttonDown, Sdk::CONNECT_KEEP_SLOT);
+        pMouse->GetKeyUpSignal()->Connect(&m_buttonUp, Sdk::CONNECT_KEEP_SLOT);
+    }
+
+private:
+    void OnChar(unsigned int uiCode) { m_inputs.InjectChar(static_cast<int>(uiCode)); }
+    void OnKeyDown(const Sdk::EInputKey::CType& eKey) { m_inputs.InjectKeyDown(eKey); }
+    void OnKeyUp(const Sdk::EInputKey::CType& eKey) { m_inputs.InjectKeyUp(eKey); }
+    void OnButtonDown(const Sdk::EInputKey::CType& eKey) { m_inputs.InjectMouseButtonDown(eKey); }
+    void OnButtonUp(const Sdk::EInputKey::CType& eKey) { m_inputs.InjectMouseButtonUp(eKey); }
+
+    Sdk::CGuiInputs& m_inputs;
+    Sdk::CSlotInputCode m_char;
+    Sdk::CSlotInputKey<Sdk::EInputKey::CType> m_keyDown;
+    Sdk::CSlotInputKey<Sdk::EInputKey::CType> m_keyUp;
+    Sdk::CSlotInputKey<Sdk::EInputKey::CType> m_buttonDown;
+    Sdk::CSlotInputKey<Sdk::EInputKey::CType> m_buttonUp;
 };
 
 // The game's GUI on the project's data, with the test layout in a zip
@@ -73,17 +128,10 @@ protected:
         ::Test::CInputTest::SetUp();
         ASSERT_TRUE(InitManager());
         CEGUI::Exception::setStdErrEnabled(false);
-        const Sdk::CDataTree* pSettings = nullptr;
-        // The game's GUI data, with the test layout in an archive among it
-        // (an archive stands for the folder that holds it).
         m_pConfig = LoadGameData(m_fileSystem, m_dir.Path());
         ASSERT_NE(m_pConfig, nullptr);
-        pSettings = m_pConfig->GetChild("Gui");
+        const Sdk::CDataTree* pSettings = m_pConfig->GetChild("Gui");
         ASSERT_NE(pSettings, nullptr);
-
-        FileTest::WriteZip((m_dir / "Data/Gui/Tests.zip").string(),
-                           {{"Tests/AllTypes.layout", ReadProjectFile("Tests/Thalk/Gui/Data/AllTypes.layout")}});
-        ASSERT_TRUE(m_fileSystem.AddArchive(Sdk::CPath((m_dir / "Data/Gui/Tests.zip").string())));
 
         m_pSettings.reset(
             Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, "<Mouse/>", Sdk::FORMAT_XML, false, false));
@@ -105,8 +153,7 @@ protected:
 
     Sdk::CGuiLayout* LoadTestLayout()
     {
-        Sdk::CGuiLayout* pLayout =
-            m_gui.GetGuiSystem()->LoadLayout(Sdk::CPath((m_dir / "Data/Gui/Tests/AllTypes.layout").string()), "");
+        Sdk::CGuiLayout* pLayout = m_gui.GetGuiSystem()->LoadLayout(TestLayoutPath(m_dir.Path()), "");
         if (pLayout == nullptr)
         {
             for (const std::string& strText : m_output.Texts())
@@ -118,6 +165,23 @@ protected:
         m_gui.OpenLayout("AllTypes", Sdk::CPath(), false);
         return pLayout;
     }
+
+    // A press and a release of a scripted mouse button (0 left, 1 right). The
+    // mouse hands on one buffered record per frame, the cursor's motion first:
+    // the frames run until every record is through.
+    void Click(int iButton)
+    {
+        for (const bool bDown : {true, false})
+        {
+            Script().MouseButton(Script().GetFrame() + 1, iButton, bDown);
+            for (int i = 0; i < RECORD_FRAMES; ++i)
+            {
+                Frame();
+                m_gui.Update(FRAME_MS);
+            }
+        }
+    }
+    static constexpr int RECORD_FRAMES = 12;
 
     // Moves the scripted cursor and lets the GUI see it.
     void MouseTo(int iX, int iY)
@@ -136,8 +200,7 @@ protected:
 
 TEST_F(GuiManagerTest, StartsFromTheConfigurationWithTheGamesRenderers)
 {
-    for (const char* szBlock :
-         {"Init GUI system", "Init settings", "Init scheme", "Init fonts", "Init cursor", "Init pages"})
+    for (const char* szBlock : kInitBlocks)
     {
         EXPECT_TRUE(Logged(szBlock)) << szBlock;
     }
@@ -172,48 +235,78 @@ TEST_F(GuiManagerTest, TheTestLayoutLoadsFromTheArchiveAndDrawsEveryType)
     EXPECT_TRUE(m_gui.Render());
 }
 
+TEST_F(GuiManagerTest, InteractiveLooksCarryTheirSoundPropertiesAndOthersNone)
+{
+    ASSERT_NE(LoadTestLayout(), nullptr);
+    auto cegui = [&](const char* szName)
+    { return m_gui.GetGuiSystem()->GetWindow(Sdk::CPath(szName))->GetCeguiWindow(); };
+    EXPECT_EQ(cegui("AllTypes/Main/Ok")->getProperty("ClickSound"), "MenuClick");
+    EXPECT_EQ(cegui("AllTypes/Main/Ok")->getProperty("RollOverSound"), "");
+    EXPECT_TRUE(cegui("AllTypes/Main/Remember")->isPropertyPresent("CheckedSound"));
+    EXPECT_TRUE(cegui("AllTypes/Main/Server")->isPropertyPresent("ListDisplayedSound"));
+    EXPECT_TRUE(cegui("AllTypes/Main/Server")->isPropertyPresent("ListSelAcceptedSound"));
+    // Windows without the pointer sounds are silent.
+    EXPECT_FALSE(cegui("AllTypes/Main/Name")->isPropertyPresent("ClickSound"));
+    EXPECT_FALSE(cegui("AllTypes")->isPropertyPresent("RollOverSound"));
+}
+
 TEST_F(GuiManagerTest, ScriptedMouseClicksReachTheButtonHandlerOnce)
 {
     ASSERT_NE(LoadTestLayout(), nullptr);
-    Sdk::CGuiWindow* pOk = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Ok"));
+    Sdk::CGuiInputs* pInputs = m_gui.GetGuiSystem()->GetInputs();
+    const CGuiInputBinding binding(m_manager, *pInputs);
+    // Receivers find windows in the running game's GUI system, as the game sets it.
+    struct CCurrentSystem
+    {
+        explicit CCurrentSystem(Sdk::CGuiSystem* pSystem)
+        {
+            Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = pSystem;
+        }
+        ~CCurrentSystem() { Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr; }
+    } current(m_gui.GetGuiSystem());
+    CClickReceiver receiver;
+    Sdk::CGuiWindow* pOk = receiver.GetWindow("AllTypes/Main/Ok");
     ASSERT_NE(pOk, nullptr);
-    CClickCounter counter;
-    Sdk::CSlotGuiEvent slot(Sdk::CSlotGuiEvent::Function::Bind<&CClickCounter::OnClicked>(&counter));
-    ASSERT_TRUE(pOk->SubscribeEvent("Clicked", &slot));
+    receiver.Subscribe<&CClickReceiver::OnClicked>(pOk, "Clicked");
+    ASSERT_EQ(receiver.GetSubscriptionCount(), 1u);
 
     const CEGUI::Rectf kRect = pOk->GetCeguiWindow()->getUnclippedOuterRect().get();
     MouseTo(static_cast<int>(kRect.left() + 10), static_cast<int>(kRect.top() + 10));
     MouseTo(static_cast<int>(kRect.left() + 20), static_cast<int>(kRect.top() + 12));
-    EXPECT_TRUE(m_gui.GetGuiSystem()->GetInputs()->IsMouseOverGui());
+    EXPECT_TRUE(pInputs->IsMouseOverGui());
     EXPECT_EQ(CEGUI::System::getSingleton().getDefaultGUIContext().getWindowContainingMouse(), pOk->GetCeguiWindow());
-    Sdk::CGuiInputs* pInputs = m_gui.GetGuiSystem()->GetInputs();
-    pInputs->InjectMouseButtonDown(Sdk::EInputKey::MOUSE_LEFT);
-    pInputs->InjectMouseButtonUp(Sdk::EInputKey::MOUSE_LEFT);
-    EXPECT_EQ(counter.iClicks, 1);
+    Click(0);
+    EXPECT_EQ(receiver.m_iClicks, 1);
+    // The right button does not click a push button.
+    Click(1);
+    EXPECT_EQ(receiver.m_iClicks, 1);
 
     // Away from the button a click reaches nothing.
     MouseTo(600, 460);
-    pInputs->InjectMouseButtonDown(Sdk::EInputKey::MOUSE_LEFT);
-    pInputs->InjectMouseButtonUp(Sdk::EInputKey::MOUSE_LEFT);
-    EXPECT_EQ(counter.iClicks, 1);
+    Click(0);
+    EXPECT_EQ(receiver.m_iClicks, 1);
     // Codes with no CEGUI button are dropped, never indexed.
     pInputs->InjectMouseButtonDown(Sdk::EInputKey::MOUSE_5);
     pInputs->InjectMouseButtonDown(Sdk::EInputKey::KEY_A);
+    receiver.UnsubscribeAll();
 }
 
 TEST_F(GuiManagerTest, KeysInjectedIntoAnEditBoxType)
 {
     ASSERT_NE(LoadTestLayout(), nullptr);
+    const CGuiInputBinding binding(m_manager, *m_gui.GetGuiSystem()->GetInputs());
     Sdk::CGuiWindow* pName = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Name"));
     ASSERT_NE(pName, nullptr);
     pName->Activate();
-    Sdk::CGuiInputs* pInputs = m_gui.GetGuiSystem()->GetInputs();
-    pInputs->InjectChar('S');
-    pInputs->InjectChar('k');
-    pInputs->InjectChar(0xE9);
+    for (const unsigned int uiCode : {0x53u, 0x6Bu, 0xE9u})
+        Script().Char(Script().GetFrame() + 1, uiCode);
+    Frame();
     EXPECT_EQ(Sdk::GuiToStdString(pName->GetCeguiWindow()->getText(), 1), "Sk\xE9");
-    pInputs->InjectKeyDown(Sdk::EInputKey::KEY_BACK);
-    pInputs->InjectKeyUp(Sdk::EInputKey::KEY_BACK);
+    // Backspace (scan code 0x0E) down, then up.
+    Script().KeyDown(Script().GetFrame() + 1, 0x0E);
+    Frame();
+    Script().KeyUp(Script().GetFrame() + 1, 0x0E);
+    Frame();
     EXPECT_EQ(Sdk::GuiToStdString(pName->GetCeguiWindow()->getText(), 1), "Sk");
 }
 
@@ -305,10 +398,12 @@ protected:
         auto pRenderer = std::make_unique<Sdk::CGuiRendererNiCegui>();
         ASSERT_TRUE(pRenderer->Init(m_spEngine));
         ASSERT_NE(pRenderer->GetCeguiRenderer(), nullptr);
-        ASSERT_TRUE(m_gui.Init(std::move(pRenderer), m_pConfig->GetChild("Gui"), &m_fileSystem, this, &m_mouse, nullptr,
-                               Sdk::CPath((m_dir / "CEGUI.log").string())));
-        ASSERT_NE(m_gui.GetGuiSystem()->LoadLayout(Sdk::CPath((m_dir / "Data/Gui/AllTypes.layout").string()), ""),
-                  nullptr);
+        ASSERT_TRUE(m_gui.Init(std::move(pRenderer), m_pConfig->GetChild("Gui"), &m_fileSystem, this, &m_mouse,
+                               &m_log.m_log, Sdk::CPath((m_dir / "CEGUI.log").string())));
+        for (const char* szBlock : kInitBlocks)
+            ASSERT_TRUE(::Test::LogContains(m_log, szBlock)) << szBlock;
+        // The layout is read from the archive through the game's resource provider.
+        ASSERT_NE(m_gui.GetGuiSystem()->LoadLayout(TestLayoutPath(m_dir.Path()), ""), nullptr);
         ASSERT_NE(m_gui.OpenLayout("AllTypes", Sdk::CPath(), false), nullptr);
     }
     void TearDown() override { m_gui.Release(); }
@@ -341,6 +436,7 @@ protected:
     }
 
     ::Test::COutputCapture m_output;
+    ::Test::CCaptureLog m_log;
     ::Test::CGuiNullLogger m_logger;
     ::Test::CScopedEnv m_kDriver{"SDL_VIDEODRIVER", "offscreen"};
     ::Test::CScopedEnv m_kDevice{"SKARVEL_DEVICE", "gl"};
@@ -351,6 +447,95 @@ protected:
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     Thalk::CGuiManager m_gui;
 };
+
+TEST_F(GuiScreenshotTest, ACooldownOverlayIsDrawnWhereItsMarkerWindowStands)
+{
+    auto* pRenderer = static_cast<Sdk::CGuiRendererNiCegui*>(m_gui.GetRenderer())->GetNiCeguiRenderer();
+    ASSERT_NE(pRenderer, nullptr);
+    Sdk::CGuiWindow* pOk = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Ok"));
+    ASSERT_NE(pOk, nullptr);
+    const CEGUI::Rectf kRect = pOk->GetCeguiWindow()->getOuterRectClipper();
+    const auto uiLeft = static_cast<unsigned int>(kRect.left() + kRect.getWidth() * 0.25f);
+    const auto uiRight = static_cast<unsigned int>(kRect.left() + kRect.getWidth() * 0.75f);
+    const auto uiTop = static_cast<unsigned int>(kRect.top() + kRect.getHeight() * 0.25f);
+    const auto uiBottom = static_cast<unsigned int>(kRect.top() + kRect.getHeight() * 0.75f);
+    DrawFrame();
+    const std::vector<uint8_t> vTopLeft = Pixel(uiLeft, uiTop);
+    const std::vector<uint8_t> vTopRight = Pixel(uiRight, uiTop);
+    const std::vector<uint8_t> vBlack{0, 0, 0, 255};
+    ASSERT_NE(vTopLeft, vBlack);
+
+    // The marker stands over the layout, as the match interface's marker does.
+    CEGUI::Window* pRoot = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+    CEGUI::Window* pMarker = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "CoolDownWin");
+    pRoot->addChild(pMarker);
+    pRenderer->SetOverlayMarker(pMarker);
+    ASSERT_EQ(pRenderer->AddCooldownOverlay(pOk->GetCeguiWindow(), 0.0f, 0.0f, 0.0f, 1.0f), 0);
+    pRenderer->SetCooldownOverlayRatio(0, 0.25f);
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiLeft, uiTop), vBlack);
+    EXPECT_EQ(Pixel(uiRight, uiTop), vTopRight);
+    EXPECT_NE(Pixel(uiLeft, uiBottom), vBlack);
+    EXPECT_NE(Pixel(uiRight, uiBottom), vBlack);
+
+    // With the marker behind the layout, the layout covers the overlay.
+    pMarker->moveToBack();
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiLeft, uiTop), vTopLeft);
+
+    pRenderer->SetOverlayMarker(nullptr);
+    pRenderer->ClearCooldownOverlays();
+}
+
+TEST_F(GuiScreenshotTest, AProgressBarDrawsItsProgressInItsFriendlyColour)
+{
+    Sdk::CGuiWindow* pBar = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Loading"));
+    ASSERT_NE(pBar, nullptr);
+    const CEGUI::Rectf kRect = pBar->GetCeguiWindow()->getOuterRectClipper();
+    const auto uiY = static_cast<unsigned int>(kRect.top() + kRect.getHeight() / 2);
+    const auto uiDone = static_cast<unsigned int>(kRect.left() + 10);
+    const auto uiToDo = static_cast<unsigned int>(kRect.right() - 10);
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiDone, uiY), (std::vector<uint8_t>{0x30, 0x60, 0xC0, 255}));
+    const std::vector<uint8_t> vToDo = Pixel(uiToDo, uiY);
+    Sdk::GuiGuard("colouring a life bar", [&] { pBar->GetCeguiWindow()->setProperty("FriendlyColor", "FF579700"); });
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiDone, uiY), (std::vector<uint8_t>{0x57, 0x97, 0x00, 255}));
+    EXPECT_EQ(Pixel(uiToDo, uiY), vToDo);
+}
+
+TEST_F(GuiScreenshotTest, ImageFilesLoadUnderTheirNameOrTheirDdsTwinAndAMissingOneLeavesNoTexture)
+{
+    auto* pRenderer = static_cast<Sdk::CGuiRendererNiCegui*>(m_gui.GetRenderer())->GetNiCeguiRenderer();
+    ASSERT_NE(pRenderer, nullptr);
+    // Names are read through the game's provider, inside the GUI folder.
+    const std::string strFolder = (m_dir / "Data/Gui").string() + "/";
+    std::ofstream(strFolder + "Portrait.tga", std::ios::binary) << ::Test::MakeTga(300, 200, 0xFFFF0000);
+    // Only the ".dds" twin of "Shield.tga" ships (here in a format the codec reads).
+    std::ofstream(strFolder + "Shield.dds", std::ios::binary) << ::Test::MakeTga(8, 4, 0xFF00FF00);
+    ::Test::CAssertCapture asserts;
+
+    auto& kPortrait = static_cast<Sdk::NiCeguiTexture&>(pRenderer->createTexture("Portrait", "Portrait.tga", ""));
+    EXPECT_EQ(kPortrait.getSize(), CEGUI::Sizef(300, 200));
+    EXPECT_NE(kPortrait.GetHandle(), 0u);
+    EXPECT_EQ(kPortrait.GetFileName(), "Portrait.tga");
+
+    auto& kShield = static_cast<Sdk::NiCeguiTexture&>(pRenderer->createTexture("Shield", "Shield.tga", ""));
+    EXPECT_EQ(kShield.getSize(), CEGUI::Sizef(8, 4));
+    EXPECT_EQ(kShield.GetFileName(), "Shield.dds");
+    EXPECT_EQ(asserts.Count(), 0u);
+
+    auto& kMissing = static_cast<Sdk::NiCeguiTexture&>(pRenderer->createTexture("Missing"));
+    kMissing.loadFromFile("Missing.tga", "");
+    EXPECT_EQ(kMissing.GetHandle(), 0u);
+    EXPECT_EQ(asserts.CountMessage("Missing.tga does not exist"), 1u);
+    // A garbled file is refused, and the texture it replaced is gone.
+    std::ofstream(strFolder + "Garbled.tga", std::ios::binary) << "not an image";
+    kPortrait.loadFromFile("Garbled.tga", "");
+    EXPECT_EQ(kPortrait.GetHandle(), 0u);
+    EXPECT_EQ(asserts.CountMessage("Failed to create Texture object from file 'Garbled.tga'."), 1u);
+    EXPECT_EQ(pRenderer->CreateTextureFromDevice(0, CEGUI::Sizef(4, 4)), nullptr);
+}
 
 TEST_F(GuiScreenshotTest, TheLayoutsFrameAndTextAreWhereTheLayoutPutsThem)
 {

@@ -1,5 +1,6 @@
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
+#include "Sdk/Common/AssertCapture.h"
 #include "Sdk/Common/LogCapture.h"
 #include "Sdk/GUI/GuiTestSystem.h"
 #include "Sdk/GUI/GuiWindow.h"
@@ -104,6 +105,22 @@ TEST_F(StateGuiEventsReceiverTest, ARefusedSubscriptionStaysUntilRemoved)
     screen.Unsubscribe(&detached);
     EXPECT_EQ(screen.GetSubscriptionCount(), 0u);
     EXPECT_EQ(screen.GetWindow("Ok"), nullptr);
+}
+
+// A receiver of CScreen's handlers that is not itself a CScreen.
+class CNotAScreen : public Thalk::CStateGuiEventsReceiver<CScreen>
+{
+};
+
+TEST_F(StateGuiEventsReceiverTest, AReceiverOfAnotherClassBindsButEachEventIsReportedAndRefused)
+{
+    ::Test::CAssertCapture asserts;
+    CNotAScreen receiver;
+    receiver.Subscribe<&CScreen::OnOk>(&m_window, "Clicked");
+    EXPECT_EQ(receiver.GetSubscriptionCount(), 1u);
+    EXPECT_EQ(Click(), 0u);
+    EXPECT_EQ(Click(), 0u);
+    EXPECT_EQ(asserts.CountMessage("Function invalid pointer !"), 2u);
 }
 
 TEST_F(StateGuiEventsReceiverTest, ADestroyedReceiverLeavesNoHandler)

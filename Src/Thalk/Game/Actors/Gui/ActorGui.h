@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sdk/App/Actor.h"
+#include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 namespace Thalk
 {
@@ -32,8 +33,9 @@ public:
 };
 
 // The start-menu state, pushed on the GUI actor by the menus; its screens
-// come with the start menus.
-class CStateGuiStart : public Sdk::CActorState
+// come with the start menus and bind their windows' events to its handlers
+// through the receiver it is.
+class CStateGuiStart : public Sdk::CActorState, public CStateGuiEventsReceiver<CStateGuiStart>
 {
     SDK_CLASS_DESC(CStateGuiStart, Sdk::CActorState)
 
