@@ -202,8 +202,9 @@ void CGuiSystem::Release()
         pWindow->Release();
     }
     m_mWindows.clear();
-    for (auto& [strName, pLayout] : m_mLayouts)
+    for (auto& kEntry : m_mLayouts)
     {
+        auto& pLayout = kEntry.second;
         if (m_pRootWindow && m_pRootWindow->GetCeguiWindow() && pLayout->GetCeguiWindow())
         {
             GuiGuard("removing a layout",
@@ -342,7 +343,9 @@ bool CGuiSystem::InitSchemes(const CDataTree* pNode)
     bool bLoaded = false;
     try
     {
-        bLoaded = &CEGUI::SchemeManager::getSingleton().createFromFile(ToCegui(file.ToString())) != nullptr;
+        // Answers a reference or throws.
+        CEGUI::SchemeManager::getSingleton().createFromFile(ToCegui(file.ToString()));
+        bLoaded = true;
     }
     catch (...)
     {
@@ -396,7 +399,8 @@ bool CGuiSystem::InitFonts(const CDataTree* pNode)
         bool bLoaded = false;
         try
         {
-            bLoaded = &CEGUI::FontManager::getSingleton().createFromFile(ToCegui(file.ToString())) != nullptr;
+            CEGUI::FontManager::getSingleton().createFromFile(ToCegui(file.ToString()));
+            bLoaded = true;
         }
         catch (...)
         {

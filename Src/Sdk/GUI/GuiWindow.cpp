@@ -84,8 +84,10 @@ bool CGuiWindow::SetCeguiWindow(CEGUI::Window* pWindow, const std::string& strFu
     }
     m_pWindowData = nullptr;
     AttachWindow(pWindow, strFullName);
-    for (auto& [strEvent, pRecord] : m_mSignals)
+    for (auto& kEntry : m_mSignals)
     {
+        const auto& strEvent = kEntry.first;
+        auto& pRecord = kEntry.second;
         if (pRecord->kConnection.isValid() && pRecord->kConnection->connected())
         {
             pRecord->kConnection->disconnect();
