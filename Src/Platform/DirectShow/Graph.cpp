@@ -301,7 +301,7 @@ void CFilterGraph::CState::TakeAudioFrame()
     {
         AVChannelLayout outLayout;
         av_channel_layout_default(&outLayout, 2);
-        AVChannelLayout inLayout;
+        AVChannelLayout inLayout{};
         if (av_channel_layout_copy(&inLayout, &pFrame->ch_layout) < 0 || inLayout.order == AV_CHANNEL_ORDER_UNSPEC)
             av_channel_layout_default(&inLayout, std::max(1, pFrame->ch_layout.nb_channels));
         const int iResult = swr_alloc_set_opts2(&m_pResampler, &outLayout, AV_SAMPLE_FMT_FLT, AUDIO_RATE, &inLayout,
