@@ -17,7 +17,6 @@
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
-#include "Thalk/Gui/GuiManager.h"
 #include "Thalk/App/Log.h"
 #include "Thalk/App/Output.h"
 #include "Thalk/App/Product.h"
@@ -29,6 +28,7 @@
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Localize/Localize.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetManager.h"
@@ -215,6 +215,9 @@ void CGame::Release()
     ReleaseActors();
     ForgetGameCenter();
     CLocalisationManager::DestroyInstance();
+    // The display gets its own ramp back however the run ended: a normal end,
+    // a failed start-up or a caught failure all come through here.
+    ReleaseWindowProperties();
     Sdk::CLog::Printf(GetLog(), "Release system : User-Data");
     ReleaseUserData();
     Sdk::CLog::Printf(GetLog(), "Exit");
@@ -223,10 +226,6 @@ void CGame::Release()
     // a normal end runs no shutdown script.
     m_pGameScript.reset();
     m_pProfiler.reset();
-    // The Lua host goes before the file system it keeps its file in; no
-    // shutdown script runs on this way out.
-    if (m_pGameScript)
-        m_pGameScript->Release();
     Sdk::CGame::Release();
 }
 

@@ -42,13 +42,13 @@ namespace
 constexpr int EMBEDDED_XML_EXIT_CODE = 1234;
 constexpr const char* ACTORS_SYSTEM = "Actors";
 
-// The command line as the log shows it: the session key's value is never
-// written, whether it follows "-key" or is glued to it ("-key=...").
 void RestoreDisplayGamma()
 {
     Sdk::SetDisplayGamma(0.0f);
 }
 
+// The command line as the log shows it: the session key's value is never
+// written, whether it follows "-key" or is glued to it ("-key=...").
 bool IsKeyFlag(const std::string& strToken)
 {
     return strToken.size() >= 4 && (strToken[0] == '-' || strToken[0] == '/') &&

@@ -145,4 +145,35 @@ TEST(GameGamma, TheConfigurationGammaDarkensTheDisplayAndNoneLeavesItAlone)
         game.Release();
     }
 }
+
+// The display gets its own ramp back at the end of every run: a normal one, a
+// start-up that failed after the gamma was set, and a run ended by its third
+// caught exception.
+TEST(GameGamma, TheDisplayGetsItsRampBackHoweverTheRunEnded)
+{
+    const Platform::Win32::WORD uiIdentity = 128 * 257;
+    struct CCase
+    {
+        const char* szName;
+        const char* szFailingSystem;
+        int iThrowingFrames;
+    };
+    for (const CCase& c :
+         {CCase{"normal end", "", 0}, CCase{"failed start-up", "Sound", 0}, CCase{"third exception", "", 3}})
+    {
+        const std::string strConfig = ConfigWith("<WindowProperties><Gamma>0.5</Gamma></WindowProperties>");
+        CWorkFolder folder(&strConfig);
+        CTestGame game;
+        game.m_strFailingSystem = c.szFailingSystem;
+        const bool bStarted = game.Init();
+        EXPECT_EQ(bStarted, c.szFailingSystem[0] == '\0') << c.szName;
+        EXPECT_NE(MiddleOfRamp(), uiIdentity) << c.szName << ": the gamma was set";
+        game.m_iThrowingFrames = c.iThrowingFrames;
+        for (int i = 0; bStarted && i < c.iThrowingFrames; ++i)
+            game.Step();
+        game.Release();
+        EXPECT_EQ(MiddleOfRamp(), uiIdentity) << c.szName;
+        Sdk::SetDisplayGamma(0.0f);
+    }
+}
 } // namespace

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -108,4 +111,83 @@ TEST(TextEntities, DecodeTheThreeFormsAndLeaveOtherAmpersands)
         EXPECT_EQ(Thalk::DecodeTextEntities(c.wszIn), c.wszOut);
     }
 }
+// The spreadsheets the game ships hold every label its code asks for, in
+// English and in French, the formatted ones with the variables the code
+// gives them.
+TEST(ShippedLocalisation, EveryLabelTheGameAsksForHasItsEnglishAndFrenchText)
+{
+    const std::string strException = "GC_SERVER_EXCEPTION_";
+    const std::vector<std::string> vstrTexts = {"GET_NEWS_LIST_TITLE",
+                                                "GET_NEWS_LIST",
+                                                "CHAT_MESSAGE_GROUP_SELF_LEFT",
+                                                "CHAT_MESSAGE_GROUP_SELF_EXPELLED",
+                                                "CHAT_MESSAGE_GROUP_SELF_NEW_LEADER",
+                                                "TITLE_CANTCONTACTSERVER",
+                                                "TEXT_CANTCONTACTSERVER",
+                                                strException + "GROUPNOTWITHONESELF",
+                                                strException + "GROUPDATAREQUIRED",
+                                                strException + "GROUPSELFNOTLEADER",
+                                                strException + "GROUPSELFNOTINGROUP",
+                                                strException + "GROUPDOESNOTEXIST",
+                                                strException + "GROUPINVITATIONINVALIDANSWER",
+                                                strException + "GROUPISFULL",
+                                                strException + "GROUPSELFINVITED",
+                                                strException + "GROUPSELFNOTINSPECIFIEDGROUP",
+                                                strException + "GROUPINVITATIONDOESNOTEXIST"};
+    const std::vector<std::pair<std::string, std::string>> vFormatted = {
+        {"CHAT_MESSAGE_FRIEND_LOGGED_IN", "USERNAME"},
+        {"CHAT_MESSAGE_FRIEND_LOGGED_OUT", "USERNAME"},
+        {"CHAT_MESSAGE_USER_JOINED_WAITING_ROOM", "PLAYERNAME"},
+        {"CHAT_MESSAGE_USER_LEFT_WAITING_ROOM", "PLAYERNAME"},
+        {"CHAT_MESSAGE_GROUP_INVITATION_ACCEPTED", "PLAYERNAME"},
+        {"CHAT_MESSAGE_GROUP_INVITATION_DECLINED", "PLAYERNAME"},
+        {"CHAT_MESSAGE_GROUP_PLAYER_JOINED", "PLAYERNAME"},
+        {"CHAT_MESSAGE_GROUP_PLAYER_LEFT", "PLAYERNAME"},
+        {"CHAT_MESSAGE_GROUP_PLAYER_NEW_LEADER", "PLAYERNAME"},
+        {"CHAT_MESSAGE_GROUP_PLAYER_EXPELLED", "PLAYERNAME"},
+        {strException + "GROUPPLAYERDOESNOTEXIST", "PLAYERNAME"},
+        {strException + "GROUPPLAYERNOTCONNECTED", "PLAYERNAME"},
+        {strException + "GROUPPLAYERALREADYINGROUP", "PLAYERNAME"},
+        {strException + "GROUPSELFIGNOREDBYPLAYER", "PLAYERNAME"},
+        {strException + "GROUPPLAYERALREADYINVITED", "PLAYERNAME"},
+        {strException + "GROUPPLAYERINVITEDINSAMEGROUP", "PLAYERNAME"},
+        {strException + "GROUPPLAYERNOTINGROUP", "PLAYERNAME"},
+        {strException + "MESSAGINGRECIPIENTDOESNOTEXIST", "RECIPIENTNAME"},
+        {strException + "MESSAGINGRECIPIENTNOTCONNECTED", "RECIPIENTNAME"},
+        {strException + "MESSAGINGRECIPIENTBLACKLISTED", "RECIPIENTNAME"}};
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(SKARVEL_PROJECT_DIR);
+    std::map<std::string, std::string> mEnglish;
+    for (const char* szLanguage : {"Eng", "Fra"})
+    {
+        Sdk::CFileSystem fileSystem;
+        fileSystem.Init();
+        fileSystem.GetConfig()->SetCurrentDirectory(std::string(SKARVEL_PROJECT_DIR) + "/");
+        CLocalisationManager::Load(szLanguage, &fileSystem);
+        const bool bEnglish = std::string(szLanguage) == "Eng";
+        for (const std::string& strLabel : vstrTexts)
+        {
+            const std::string strText = CLocalisationManager::GetTextNarrow(strLabel);
+            EXPECT_FALSE(strText.empty() || strText[0] == '_') << szLanguage << " " << strLabel << ": " << strText;
+            if (bEnglish)
+                mEnglish[strLabel] = strText;
+            else
+                EXPECT_NE(strText, mEnglish[strLabel]) << strLabel << " is not in French";
+        }
+        for (const auto& [strLabel, strVariable] : vFormatted)
+        {
+            const std::string strText =
+                CLocalisationManager::GetFormattedTextNarrow(strLabel, {{strVariable, "Brynja"}});
+            EXPECT_NE(strText.find("Brynja"), std::string::npos) << szLanguage << " " << strLabel << ": " << strText;
+            EXPECT_EQ(strText.find('$'), std::string::npos) << szLanguage << " " << strLabel << ": " << strText;
+            if (bEnglish)
+                mEnglish[strLabel] = strText;
+            else
+                EXPECT_NE(strText, mEnglish[strLabel]) << strLabel << " is not in French";
+        }
+        CLocalisationManager::DestroyInstance();
+    }
+    std::filesystem::current_path(previous);
+}
+
 } // namespace
