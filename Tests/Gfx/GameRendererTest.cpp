@@ -19,20 +19,6 @@ namespace
 {
 constexpr unsigned int kSize = ::Test::kDrawSize;
 
-// A flat red square facing a camera at the origin, five units ahead.
-NiNode* MakeModel()
-{
-    auto* pkData = new NiTriShapeData;
-    pkData->SetData({{5, -1, -1}, {5, -1, 1}, {5, 1, 1}, {5, 1, -1}}, {}, {}, {});
-    pkData->SetTriangles({{0, 1, 2}, {0, 2, 3}});
-    pkData->ComputeBound();
-    auto* pkShape = new NiTriShape(pkData);
-    pkShape->SetShaderName("FlatRed");
-    auto* pkRoot = new NiNode;
-    pkRoot->AttachChild(pkShape);
-    return pkRoot;
-}
-
 class GameRenderer : public ::testing::Test
 {
 protected:
@@ -58,7 +44,7 @@ protected:
 
     void AddModel()
     {
-        NiNode* pkModel = MakeModel();
+        NiNode* pkModel = ::Test::MakeFlatRedModel();
         m_spScene->AttachChild(pkModel);
         m_spScene->Update(0.0f);
         m_kRenderer.AddNode(pkModel);

@@ -211,6 +211,45 @@ TEST_F(GLMainPass, BlendedGeometryIsDrawnBackToFront)
     EXPECT_NEAR(puc[2], 64, 3);
 }
 
+TEST_F(GLMainPass, FogDarkensWithDistance)
+{
+    // Two white squares of one size on screen: a near one on the left
+    // at depth 10 and a far one on the right at depth 50, in a black fog over
+    // the camera's range 1 to 100. A fog of depth d covers the last fraction
+    // d of that range.
+    struct CCase
+    {
+        float m_fDepth;
+        int m_iNear;
+        int m_iFar;
+    };
+    const CCase akCases[] = {{0.0f, 255, 255}, {1.0f, 232, 129}, {0.5f, 255, 255}, {0.8f, 255, 161}};
+    // Lit at 0.7 over an ambient 0.3: full white before the fog.
+    const float afLight[4] = {0.7f, std::sqrt(1.0f - 0.49f), 0.0f, 0.0f};
+    NiShaderConstants::UpdateGlobalShaderConstant("LightDir", sizeof(afLight), afLight);
+    NiTriShape* pkNear =
+        MakeQuads({{NiPoint3(10, -1, -4), NiPoint3(10, -1, -2), NiPoint3(10, 1, -2), NiPoint3(10, 1, -4)}},
+                  {NiPoint3(-1, 0, 0)}, "MkMMaterial");
+    NiTriShape* pkFar =
+        MakeQuads({{NiPoint3(50, -5, 10), NiPoint3(50, -5, 20), NiPoint3(50, 5, 20), NiPoint3(50, 5, 10)}},
+                  {NiPoint3(-1, 0, 0)}, "MkMMaterial");
+    auto* pkFog = new NiFogProperty;
+    m_spScene->AttachProperty(pkFog);
+    Add(pkNear);
+    Add(pkFar);
+    for (const CCase& kCase : akCases)
+    {
+        pkFog->SetDepth(kCase.m_fDepth);
+        const std::vector<uint8_t> vucFrame = Frame();
+        ASSERT_EQ(vucFrame.size(), kSize * kSize * 4);
+        const uint8_t* pucNear = At(vucFrame, 6, 16);
+        const uint8_t* pucFar = At(vucFrame, 25, 16);
+        EXPECT_NEAR(pucNear[0], kCase.m_iNear, 3) << kCase.m_fDepth;
+        EXPECT_NEAR(pucFar[0], kCase.m_iFar, 3) << kCase.m_fDepth;
+        EXPECT_EQ(pucFar[1], pucFar[0]) << kCase.m_fDepth;
+    }
+}
+
 TEST_F(GLMainPass, ADrawnSceneSurvivesALossAndReset)
 {
     Add(MakeSquare(5.0f, 1.0f));

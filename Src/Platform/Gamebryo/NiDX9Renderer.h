@@ -362,6 +362,9 @@ private:
     CProgramProxy m_kPrograms{*this};
     float m_afView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float m_afProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // The camera's near and far distances, where a fog's depth is measured.
+    float m_fNear = 1.0f;
+    float m_fFar = 1.0f;
     std::map<const NiGeometryData*, CGeometryBuffer> m_kGeometryBuffers;
     unsigned int m_uiDrawCount = 0;
 };

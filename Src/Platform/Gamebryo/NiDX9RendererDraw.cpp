@@ -9,6 +9,7 @@
 #include "Platform/D3DX/D3DXEffect.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -129,6 +130,26 @@ bool WantsBlending(const NiGeometry& kGeometry, const D3DXEffect::CPass& kPass)
     return false;
 }
 
+// The fog in force on a mesh: the nearest fog property up its parents.
+const NiFogProperty* FogOf(const NiGeometry& kGeometry)
+{
+    for (const NiAVObject* pkObject = &kGeometry; pkObject != nullptr; pkObject = pkObject->GetParent())
+        if (const auto* pkFog = NiDynamicCast<NiFogProperty>(pkObject->GetProperty(NiProperty::FOG)))
+            return pkFog;
+    return nullptr;
+}
+
+// A fog of depth d covers the last fraction d of the camera's range: the
+// scene fades linearly into the fog colour from there to the far plane.
+// Without a fog, or at depth 0, it starts beyond the far plane.
+std::array<float, 4> FogRange(const NiFogProperty* pkFog, float fNear, float fFar)
+{
+    const float fDepth = pkFog != nullptr ? std::min(std::max(pkFog->GetDepth(), 0.0f), 1.0f) : 0.0f;
+    if (fDepth <= 0.0f || fFar <= fNear)
+        return {fFar + 1.0f, fFar + 2.0f, 0.0f, 0.0f};
+    return {fFar - fDepth * (fFar - fNear), fFar, 0.0f, 0.0f};
+}
+
 bool WantsDepth(const D3DXEffect::CPass& kPass)
 {
     for (const auto& kState : kPass.m_kStates)
@@ -149,6 +170,8 @@ void NiDX9Renderer::SetCameraData(const NiCamera* pkCamera)
 {
     std::copy(kIdentity.begin(), kIdentity.end(), m_afView);
     std::copy(kIdentity.begin(), kIdentity.end(), m_afProjection);
+    m_fNear = 1.0f;
+    m_fFar = 1.0f;
     if (pkCamera == nullptr)
         return;
     // The camera looks down its world x axis, up is y and right is z: view
@@ -165,6 +188,8 @@ void NiDX9Renderer::SetCameraData(const NiCamera* pkCamera)
     }
 
     const NiFrustum& kFrustum = pkCamera->GetViewFrustum();
+    m_fNear = kFrustum.m_fNear;
+    m_fFar = kFrustum.m_fFar;
     const float fWidth = kFrustum.m_fRight - kFrustum.m_fLeft;
     const float fHeight = kFrustum.m_fTop - kFrustum.m_fBottom;
     const float fDepth = kFrustum.m_fFar - kFrustum.m_fNear;
@@ -283,6 +308,15 @@ bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
     for (const auto& kMatrix : akMatrices)
         if (const D3DXEffect::CParameter* pkParameter = pkEffect->GetParameterBySemantic(kMatrix.first))
             pkEffect->SetFloats(pkParameter, kMatrix.second, 16);
+    const NiFogProperty* pkFog = FogOf(*pkGeometry);
+    if (const D3DXEffect::CParameter* pkParameter = pkEffect->GetParameterBySemantic("FOGRANGE"))
+        pkEffect->SetFloats(pkParameter, FogRange(pkFog, m_fNear, m_fFar).data(), 4);
+    if (const D3DXEffect::CParameter* pkParameter = pkEffect->GetParameterBySemantic("FOGCOLOR"))
+    {
+        const NiColor kColor = pkFog != nullptr ? pkFog->GetFogColor() : NiColor(0.0f, 0.0f, 0.0f);
+        const float afColor[4] = {kColor.r, kColor.g, kColor.b, 1.0f};
+        pkEffect->SetFloats(pkParameter, afColor, 4);
+    }
 
     if (!pkEffect->Begin(uiPasses))
         return false;

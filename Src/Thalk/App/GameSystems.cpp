@@ -481,7 +481,9 @@ bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
     if (IsDebug())
         Sdk::CLog::Printf(GetLog(), "USE NVPERF");
     Sdk::CLog::Printf(GetLog(), "DEBUT INIT RENDERER");
-    const bool bOk = m_pRenderer->Init(pSettings, GetFileSystem(), GetUserFS(), GetWindowHandle(), GetLog());
+    COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr;
+    const bool bOk = m_pRenderer->Init(pSettings, GetFileSystem(), GetUserFS(),
+                                       pOptions ? pOptions->GetVideoMode() : nullptr, GetWindowHandle(), GetLog());
     Sdk::CLog::Printf(GetLog(), "FIN INIT RENDERER");
     if (!bOk)
     {
@@ -498,9 +500,10 @@ void CGame::ReleaseRenderer()
     m_pRenderer.reset();
 }
 
-bool CGame::UpdateRenderer(std::uint32_t)
+bool CGame::UpdateRenderer(std::uint32_t uiFrameMs)
 {
-    return m_pRenderer == nullptr || m_pRenderer->Render();
+    auto iFrameMs = static_cast<std::int32_t>(uiFrameMs);
+    return m_pRenderer == nullptr || m_pRenderer->Step(iFrameMs);
 }
 
 bool CGame::InitGui(const Sdk::CDataTree* pSettings)

@@ -1,0 +1,164 @@
+#include "Thalk/Gfx/Renderer.h"
+
+#include "Gfx/DrawFixture.h"
+#include "Gfx/ScreenshotManager.h"
+#include "Gfx/Win32/DX9RenderTarget.h"
+#include "Gfx/Win32/HardwareMouse.h"
+#include "Platform/Gamebryo/NiCamera.h"
+#include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Platform/Gamebryo/NiGeometry.h"
+#include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/3d/3DVideoMode.h"
+#include "Sdk/Data/DataTree.h"
+#include "Support/ScopedEnv.h"
+#include "Support/TempDir.h"
+#include "Thalk/Gfx/AnimManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+// The game renderer made as the game makes it, on a 40x20 video mode.
+class GameRendererLevel : public ::testing::Test
+{
+protected:
+    bool Open(const char* pcDevice)
+    {
+        m_pDevice = std::make_unique<::Test::CScopedEnv>("SKARVEL_DEVICE", pcDevice);
+        m_kMode.m_uiWidth = 40;
+        m_kMode.m_uiHeight = 20;
+        m_kRenderer.SetShaderFolder(SKARVEL_SHADER_DATA);
+        return m_kRenderer.Init(&m_kSettings, nullptr, nullptr, &m_kMode, nullptr, nullptr);
+    }
+    void TearDown() override { m_kRenderer.Release(); }
+
+    std::vector<uint8_t> Pixel(unsigned int uiX, unsigned int uiY)
+    {
+        std::vector<uint8_t> vucPixel;
+        EXPECT_TRUE(m_kRenderer.GetNiRenderer()->ReadPixels(uiX, uiY, 1, 1, vucPixel));
+        return vucPixel;
+    }
+
+    ::Test::CScopedEnv m_kDriver{"SDL_VIDEODRIVER", "offscreen"};
+    std::unique_ptr<::Test::CScopedEnv> m_pDevice;
+    ::Test::CTempDir m_kDir;
+    Sdk::CDataTree m_kSettings;
+    Sdk::C3DVideoMode m_kMode;
+    Thalk::CRenderer m_kRenderer;
+};
+
+using Rgba = std::vector<uint8_t>;
+} // namespace
+
+TEST_F(GameRendererLevel, InitMakesTheDeviceOfTheVideoModeAndEverythingThatDrawsOnIt)
+{
+    ASSERT_TRUE(Open("null"));
+    NiDX9Renderer* pkEngine = m_kRenderer.GetNiRenderer();
+    ASSERT_NE(pkEngine, nullptr);
+    EXPECT_EQ(pkEngine->GetCreationParameters().m_uiWidth, 40u);
+    EXPECT_EQ(pkEngine->GetCreationParameters().m_uiHeight, 20u);
+    ASSERT_NE(m_kRenderer.GetSceneRoot(), nullptr);
+    EXPECT_EQ(m_kRenderer.GetSceneRoot()->GetChildCount(), 0u);
+    EXPECT_NE(m_kRenderer.GetGlobalFog(), nullptr);
+    EXPECT_NE(m_kRenderer.GetMainRenderTarget(), nullptr);
+    EXPECT_EQ(m_kRenderer.GetPassCount(), 1u);
+    EXPECT_NE(m_kRenderer.GetHardwareMouse(), nullptr);
+    EXPECT_NE(m_kRenderer.GetScreenshotManager(), nullptr);
+    ASSERT_NE(m_kRenderer.GetAnimManager(), nullptr);
+    EXPECT_TRUE(m_kRenderer.GetAnimManager()->IsInitialized());
+    EXPECT_TRUE(m_kRenderer.IsRenderingEnabled());
+
+    int32_t iFrameMs = 16;
+    EXPECT_TRUE(m_kRenderer.Step(iFrameMs));
+    const Gfx::CRenderContext* pkContext = m_kRenderer.GetRenderContext();
+    ASSERT_NE(pkContext, nullptr);
+    EXPECT_EQ(pkContext->m_pScene, m_kRenderer.GetSceneRoot());
+    EXPECT_EQ(pkContext->m_pRenderer, pkEngine);
+    EXPECT_EQ(pkContext->m_pCamera, nullptr);
+
+    m_kRenderer.Release();
+    EXPECT_EQ(m_kRenderer.GetNiRenderer(), nullptr);
+    EXPECT_EQ(m_kRenderer.GetSceneRoot(), nullptr);
+    EXPECT_FALSE(m_kRenderer.IsRenderingEnabled());
+    EXPECT_FALSE(m_kRenderer.Step(iFrameMs));
+}
+
+TEST_F(GameRendererLevel, InitFailsWithoutVideoModeOrEffectsAndReleaseCleansUp)
+{
+    ::Test::CScopedEnv kDevice("SKARVEL_DEVICE", "null");
+    m_kRenderer.SetShaderFolder(SKARVEL_SHADER_DATA);
+    // No settings are the defaults.
+    EXPECT_TRUE(m_kRenderer.Init(nullptr, nullptr, nullptr, &m_kMode, nullptr, nullptr));
+    EXPECT_NE(m_kRenderer.GetNiRenderer(), nullptr);
+    m_kRenderer.Release();
+    EXPECT_FALSE(m_kRenderer.Init(&m_kSettings, nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(m_kRenderer.GetNiRenderer(), nullptr);
+    m_kRenderer.Release();
+    m_kRenderer.SetShaderFolder((m_kDir.Path() / "NoShaders").string());
+    m_kMode.m_uiWidth = 8;
+    m_kMode.m_uiHeight = 8;
+    EXPECT_FALSE(m_kRenderer.Init(&m_kSettings, nullptr, nullptr, &m_kMode, nullptr, nullptr));
+    m_kRenderer.Release();
+    EXPECT_EQ(m_kRenderer.GetNiRenderer(), nullptr);
+}
+
+TEST_F(GameRendererLevel, AStepDrawsTheSceneRootFromTheCameraOverTheBackground)
+{
+    if (!Open("gl"))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+    ASSERT_FALSE(m_kRenderer.GetNiRenderer()->IsNullDevice());
+    NiNode* pkModel = ::Test::MakeFlatRedModel();
+    m_kRenderer.GetSceneRoot()->AttachChild(pkModel);
+    m_kRenderer.GetSceneRoot()->Update(0.0f);
+    m_kRenderer.AddNode(pkModel);
+    NiCameraPtr spCamera = ::Test::CreateForwardCamera();
+    m_kRenderer.SetBackgroundColor(NiColorA(0.0f, 0.0f, 1.0f, 1.0f));
+
+    // Without a camera only the background.
+    int32_t iFrameMs = 16;
+    ASSERT_TRUE(m_kRenderer.Step(iFrameMs));
+    EXPECT_EQ(Pixel(20, 10), (Rgba{0, 0, 255, 255}));
+
+    m_kRenderer.SetCamera(spCamera);
+    ASSERT_TRUE(m_kRenderer.Step(iFrameMs));
+    EXPECT_EQ(Pixel(20, 10), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(2, 2), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(m_kRenderer.GetCurrentCamera(), nullptr);
+
+    m_kRenderer.RemoveNode(pkModel);
+    m_kRenderer.GetSceneRoot()->DetachChild(pkModel);
+    m_kRenderer.SetCamera(nullptr);
+}
+
+TEST_F(GameRendererLevel, ALostDeviceIsResetBeforeTheNextFrameWhichDrawsTheSame)
+{
+    if (!Open("gl"))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+    NiNode* pkModel = ::Test::MakeFlatRedModel();
+    m_kRenderer.GetSceneRoot()->AttachChild(pkModel);
+    m_kRenderer.GetSceneRoot()->Update(0.0f);
+    m_kRenderer.AddNode(pkModel);
+    NiCameraPtr spCamera = ::Test::CreateForwardCamera();
+    m_kRenderer.SetCamera(spCamera);
+    int32_t iFrameMs = 16;
+    ASSERT_TRUE(m_kRenderer.Step(iFrameMs));
+    std::vector<uint8_t> vucBefore;
+    NiDX9Renderer* pkEngine = m_kRenderer.GetNiRenderer();
+    ASSERT_TRUE(pkEngine->ReadPixels(0, 0, 40, 20, vucBefore));
+    Gfx::Win32::CDX9RenderTarget* pkMain = m_kRenderer.GetMainRenderTarget();
+
+    pkEngine->SimulateDeviceLoss();
+    ASSERT_TRUE(m_kRenderer.Step(iFrameMs));
+    std::vector<uint8_t> vucAfter;
+    ASSERT_TRUE(pkEngine->ReadPixels(0, 0, 40, 20, vucAfter));
+    EXPECT_EQ(pkEngine->GetResetCounter(), 1u);
+    EXPECT_EQ(m_kRenderer.GetMainRenderTarget(), pkMain);
+    EXPECT_EQ(vucAfter, vucBefore);
+
+    m_kRenderer.RemoveNode(pkModel);
+    m_kRenderer.GetSceneRoot()->DetachChild(pkModel);
+    m_kRenderer.SetCamera(nullptr);
+}
