@@ -17,6 +17,7 @@
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameInputs.h"
+#include "Thalk/App/GameRenderer.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
 #include "Thalk/App/SystemInfo.h"
@@ -490,11 +491,14 @@ bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
         SDK_ERROR("Could not initialize rendering system !");
         return false;
     }
+    m_pRendererGame = std::make_unique<CGameRenderer>(*this);
+    SetRendererGame(m_pRendererGame.get());
     return true;
 }
 
 void CGame::ReleaseRenderer()
 {
+    m_pRendererGame.reset();
     if (m_pRenderer)
         m_pRenderer->Release();
     m_pRenderer.reset();
