@@ -10,6 +10,7 @@ float4 AmbientColor = {0.3, 0.3, 0.3, 1};
 float4 g_vModulateColor = {1, 1, 1, 1};
 float4 g_vOutlineColor = {0, 0, 0, 1};
 texture BaseMap < string NTM = "base"; >;
+texture GlowMap < string NTM = "glow"; >;
 
 #if DummyFlag2 != 0
 #error MkMMaterial never compiles with DummyFlag2
@@ -48,6 +49,9 @@ pixelshader MkMPS
 #endif
 #if IsOutlined
         oColour.rgb = mix(oColour.rgb, g_vOutlineColor.rgb, 0.25);
+#endif
+#if HasGlowMap
+        oColour.rgb += texture(GlowMap, vUV).rgb;
 #endif
         // Linear fog over the range the renderer gives (start, end).
         float fFog = g_vFogRange.y > g_vFogRange.x

@@ -204,6 +204,9 @@ public:
     virtual bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture);
     // The device texture of a source texture, 0 when it has none.
     uint32_t GetTextureHandle(const NiSourceTexture* pkTexture) const;
+    // The device texture of a file texture (made now when it has none yet)
+    // or of a render target's texture object; 0 for none.
+    uint32_t GetDeviceTexture(NiTexture* pkTexture);
     void PurgeTexture(NiSourceTexture* pkTexture);
     unsigned int GetTextureCount() const { return static_cast<unsigned int>(m_kTextures.size()); }
 

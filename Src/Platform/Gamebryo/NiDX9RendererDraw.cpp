@@ -5,6 +5,7 @@
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Platform/Gamebryo/NiProperty.h"
+#include "Platform/Gamebryo/NiSourceTexture.h"
 
 #include "Platform/D3DX/D3DXEffect.h"
 
@@ -148,6 +149,41 @@ std::array<float, 4> FogRange(const NiFogProperty* pkFog, float fNear, float fFa
     if (fDepth <= 0.0f || fFar <= fNear)
         return {fFar + 1.0f, fFar + 2.0f, 0.0f, 0.0f};
     return {fFar - fDepth * (fFar - fNear), fFar, 0.0f, 0.0f};
+}
+
+bool IsTexture(D3DXEffect::EType eType)
+{
+    return eType == D3DXEffect::EType::Texture || eType == D3DXEffect::EType::Texture2D;
+}
+
+// The texture a parameter's "NTM" annotation names in the mesh's texturing
+// property: "base", "dark", "detail", "gloss", "glow", or "shader" with its
+// "NTMIndex"; null for a map the mesh lacks.
+NiTexture* TextureOf(const D3DXEffect::CParameter& kParameter, const NiTexturingProperty* pkTexturing)
+{
+    if (pkTexturing == nullptr)
+        return nullptr;
+    std::string strMap;
+    int iIndex = 0;
+    for (const D3DXEffect::CAnnotation& kAnnotation : kParameter.m_kAnnotations)
+    {
+        if (kAnnotation.m_strName == "NTM")
+            strMap = kAnnotation.m_strString;
+        else if (kAnnotation.m_strName == "NTMIndex")
+            iIndex = static_cast<int>(kAnnotation.m_fValue);
+    }
+    static const std::pair<const char*, unsigned int> akFixedMaps[] = {
+        {"base", NiTexturingProperty::BASE_INDEX},     {"dark", NiTexturingProperty::DARK_INDEX},
+        {"detail", NiTexturingProperty::DETAIL_INDEX}, {"gloss", NiTexturingProperty::GLOSS_INDEX},
+        {"glow", NiTexturingProperty::GLOW_INDEX},
+    };
+    const NiTexturingProperty::Map* pkMap = nullptr;
+    for (const auto& kFixed : akFixedMaps)
+        if (strMap == kFixed.first)
+            pkMap = pkTexturing->GetMap(kFixed.second);
+    if (strMap == "shader" && iIndex >= 0)
+        pkMap = pkTexturing->GetShaderMap(static_cast<unsigned int>(iIndex));
+    return pkMap != nullptr ? pkMap->GetTexture() : nullptr;
 }
 
 bool WantsDepth(const D3DXEffect::CPass& kPass)
@@ -308,6 +344,13 @@ bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
     for (const auto& kMatrix : akMatrices)
         if (const D3DXEffect::CParameter* pkParameter = pkEffect->GetParameterBySemantic(kMatrix.first))
             pkEffect->SetFloats(pkParameter, kMatrix.second, 16);
+    for (unsigned int i = 0; i < pkEffect->GetParameterCount(); ++i)
+    {
+        const D3DXEffect::CParameter* pkParameter = pkEffect->GetParameter(i);
+        if (pkParameter != nullptr && IsTexture(pkParameter->m_eType))
+            if (NiTexture* pkTexture = TextureOf(*pkParameter, kArguments.m_pkTexturing))
+                pkEffect->SetTexture(pkParameter, GetDeviceTexture(pkTexture));
+    }
     const NiFogProperty* pkFog = FogOf(*pkGeometry);
     if (const D3DXEffect::CParameter* pkParameter = pkEffect->GetParameterBySemantic("FOGRANGE"))
         pkEffect->SetFloats(pkParameter, FogRange(pkFog, m_fNear, m_fFar).data(), 4);
@@ -358,6 +401,19 @@ bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
     }
     pkEffect->End();
     return bDrawn;
+}
+
+uint32_t NiDX9Renderer::GetDeviceTexture(NiTexture* pkTexture)
+{
+    if (auto* pkSource = NiDynamicCast<NiSourceTexture>(pkTexture))
+    {
+        if (GetTextureHandle(pkSource) == 0)
+            CreateSourceTextureRendererData(pkSource);
+        return GetTextureHandle(pkSource);
+    }
+    if (const auto* pkDirect = NiDynamicCast<NiDX9Direct3DTexture>(pkTexture))
+        return pkDirect->GetHandle();
+    return 0;
 }
 
 void NiDX9Renderer::PurgeGeometryData(const NiGeometryData* pkData)
