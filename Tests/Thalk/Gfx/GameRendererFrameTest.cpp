@@ -64,7 +64,7 @@ TEST_F(GameRendererLevel, InitMakesTheDeviceOfTheVideoModeAndEverythingThatDraws
     EXPECT_EQ(m_kRenderer.GetSceneRoot()->GetChildCount(), 0u);
     EXPECT_NE(m_kRenderer.GetGlobalFog(), nullptr);
     EXPECT_NE(m_kRenderer.GetMainRenderTarget(), nullptr);
-    EXPECT_EQ(m_kRenderer.GetPassCount(), 1u);
+    EXPECT_EQ(m_kRenderer.GetPassCount(), 2u);
     EXPECT_NE(m_kRenderer.GetHardwareMouse(), nullptr);
     EXPECT_NE(m_kRenderer.GetScreenshotManager(), nullptr);
     ASSERT_NE(m_kRenderer.GetAnimManager(), nullptr);
