@@ -387,7 +387,7 @@ bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
         {
             m_pkDevice->SetDepthTest(WantsDepth(kPass));
             m_pkDevice->SetAlphaBlend(WantsBlending(*pkGeometry, kPass));
-            if (m_pkDevice->DrawTriangles(uiBuffer, kSizes, uiVertexCount))
+            if (m_bDrawPrimitives && m_pkDevice->DrawTriangles(uiBuffer, kSizes, uiVertexCount))
             {
                 ++m_uiDrawCount;
                 bDrawn = true;

@@ -48,6 +48,7 @@ bool CRenderer::Init(const Sdk::CDataTree* pSettings, Sdk::CFileSystem* pFileSys
         pSettings = &Sdk::CDataTree::GetEmpty();
     if (!Gfx::CRenderer::InitDefaults(pSettings))
         return false;
+    RegisterDebugCommands();
     m_spScene = new NiNode;
     InitFog(pSettings);
 
@@ -75,8 +76,32 @@ bool CRenderer::Init(const Sdk::CDataTree* pSettings, Sdk::CFileSystem* pFileSys
     return true;
 }
 
+// Skipped without an input system; the commands go with the renderer's
+// release, so none calls a renderer that is gone.
+void CRenderer::RegisterDebugCommands()
+{
+    m_kCommands.RemoveAll();
+    m_kCommands.Release();
+    if (!m_kCommands.Init(Sdk::CInputCommandManager::GetInstance()))
+        return;
+    m_kCommands.AddCommand<&CRenderer::ToggleShadowComputation>(DEBUG_COMMANDS[0], this);
+    m_kCommands.AddCommand<&CRenderer::ToggleLightPOV>(DEBUG_COMMANDS[1], this);
+    m_kCommands.AddCommand<&CRenderer::ReloadShadersCommand>(DEBUG_COMMANDS[2], this);
+    m_kCommands.AddCommand<&CRenderer::ToggleRendering>(DEBUG_COMMANDS[3], this);
+    m_kCommands.AddCommand<&CRenderer::ToggleGrassRendering>(DEBUG_COMMANDS[4], this);
+    m_kCommands.AddCommand<&CRenderer::ToggleDrawPrimitive>(DEBUG_COMMANDS[5], this);
+}
+
+void CRenderer::ToggleDrawPrimitive(Sdk::CInputKey*)
+{
+    if (NiDX9Renderer* pRenderer = GetNiRenderer())
+        pRenderer->SetDrawPrimitives(!pRenderer->GetDrawPrimitives());
+}
+
 void CRenderer::Release()
 {
+    m_kCommands.RemoveAll();
+    m_kCommands.Release();
     if (m_spScene != nullptr)
     {
         SDK_ASSERT_TEXT(m_spScene->GetRefCount() == 1, "m_pNiScene->GetRefCount() == 1",

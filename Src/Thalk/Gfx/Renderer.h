@@ -2,6 +2,7 @@
 
 #include "Gfx/Renderer.h"
 #include "Sdk/3d/Gb/3DRenderer.h"
+#include "Sdk/Input/InputCommand.h"
 
 #include <cstdint>
 #include <memory>
@@ -78,10 +79,23 @@ public:
     void SetCamera(NiCamera* pCamera) { m_pCamera = pCamera; }
     NiCamera* GetCamera() const { return m_pCamera; }
 
+    // The debug commands, registered with the input's command manager.
+    static constexpr const char* DEBUG_COMMANDS[] = {"ToggleShadowComputation", "ToggleLightPOV",
+                                                     "ReloadShaders",           "ToggleRendering",
+                                                     "ToggleGrassRendering",    "ToggleDrawPrimitive"};
+    void ToggleShadowComputation(Sdk::CInputKey*) { m_bShadowComputation = !m_bShadowComputation; }
+    void ToggleLightPOV(Sdk::CInputKey*) { m_bLightPOV = !m_bLightPOV; }
+    void ReloadShadersCommand(Sdk::CInputKey*) { ReloadShaders(); }
+    void ToggleRendering(Sdk::CInputKey*) { m_bSceneRendering = !m_bSceneRendering; }
+    void ToggleGrassRendering(Sdk::CInputKey*) { m_bGrassRendering = !m_bGrassRendering; }
+    void ToggleDrawPrimitive(Sdk::CInputKey*);
+
     bool IsInitialized() const { return m_bInitialized; }
     float GetCursorTime() const { return m_fCursorTime; }
 
 private:
+    void RegisterDebugCommands();
+
     // Textures read their pixels through the game's file system.
     std::unique_ptr<Gfx::CTexturePixelLoader> m_pTextureLoader;
     std::unique_ptr<Gfx::CScreenshotManager> m_pScreenshots;
@@ -90,6 +104,7 @@ private:
     std::unique_ptr<C3DRenderer> m_p3DRenderer;
     NiCamera* m_pCamera = nullptr;
     std::unique_ptr<CAnimManager> m_pAnimManager;
+    Sdk::CInputCommandContext m_kCommands;
     bool m_bInitialized = false;
     float m_fCursorTime = 0.0f;
 };

@@ -10,6 +10,8 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/3d/3DVideoMode.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Input/InputCommand.h"
+#include "Sdk/Input/InputKey.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gfx/AnimManager.h"
@@ -161,4 +163,58 @@ TEST_F(GameRendererLevel, ALostDeviceIsResetBeforeTheNextFrameWhichDrawsTheSame)
     m_kRenderer.RemoveNode(pkModel);
     m_kRenderer.GetSceneRoot()->DetachChild(pkModel);
     m_kRenderer.SetCamera(nullptr);
+}
+
+TEST_F(GameRendererLevel, DebugCommandsSwitchTheRendererUntilItIsReleased)
+{
+    Sdk::CInputCommandManager kCommands;
+    ASSERT_TRUE(kCommands.Init());
+    ASSERT_TRUE(Open("null"));
+    auto Fire = [&](const char* pcCommand) { (*kCommands.FindSignal(pcCommand))(nullptr); };
+    NiNode* pkModel = ::Test::MakeFlatRedModel();
+    m_kRenderer.GetSceneRoot()->AttachChild(pkModel);
+    m_kRenderer.GetSceneRoot()->Update(0.0f);
+    m_kRenderer.AddNode(pkModel);
+    NiCameraPtr spCamera = ::Test::CreateForwardCamera();
+    m_kRenderer.SetCamera(spCamera);
+    NiDX9Renderer* pkEngine = m_kRenderer.GetNiRenderer();
+    int32_t iFrameMs = 16;
+
+    Fire("ToggleShadowComputation");
+    Fire("ToggleLightPOV");
+    Fire("ToggleGrassRendering");
+    EXPECT_FALSE(m_kRenderer.m_bShadowComputation);
+    EXPECT_TRUE(m_kRenderer.m_bLightPOV);
+    EXPECT_TRUE(m_kRenderer.m_bGrassRendering);
+    Fire("ToggleLightPOV");
+
+    // Without primitives the frame prepares its geometry and draws none.
+    Fire("ToggleDrawPrimitive");
+    EXPECT_FALSE(pkEngine->GetDrawPrimitives());
+    unsigned int uiDraws = pkEngine->GetDrawCount();
+    ASSERT_TRUE(m_kRenderer.Step(iFrameMs));
+    EXPECT_EQ(pkEngine->GetDrawCount(), uiDraws);
+    Fire("ToggleDrawPrimitive");
+    ASSERT_TRUE(m_kRenderer.Step(iFrameMs));
+    EXPECT_GT(pkEngine->GetDrawCount(), uiDraws);
+
+    // Without scene rendering the frame still clears and presents.
+    Fire("ToggleRendering");
+    EXPECT_FALSE(m_kRenderer.m_bSceneRendering);
+    uiDraws = pkEngine->GetDrawCount();
+    const unsigned int uiFrames = pkEngine->GetFrameCount();
+    ASSERT_TRUE(m_kRenderer.Step(iFrameMs));
+    EXPECT_EQ(pkEngine->GetDrawCount(), uiDraws);
+    EXPECT_EQ(pkEngine->GetFrameCount(), uiFrames + 1);
+    Fire("ToggleRendering");
+    EXPECT_TRUE(m_kRenderer.m_bSceneRendering);
+    Fire("ReloadShaders");
+
+    m_kRenderer.RemoveNode(pkModel);
+    m_kRenderer.GetSceneRoot()->DetachChild(pkModel);
+    m_kRenderer.SetCamera(nullptr);
+    m_kRenderer.Release();
+    Fire("ToggleRendering");
+    EXPECT_TRUE(m_kRenderer.m_bSceneRendering);
+    kCommands.Release();
 }
