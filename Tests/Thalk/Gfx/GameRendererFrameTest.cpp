@@ -37,6 +37,23 @@ protected:
     }
     void TearDown() override { m_kRenderer.Release(); }
 
+    // A flat red square under the scene root, registered with the passes.
+    NiNode* AddModel()
+    {
+        NiNode* pkModel = ::Test::MakeFlatRedModel();
+        m_kRenderer.GetSceneRoot()->AttachChild(pkModel);
+        m_kRenderer.GetSceneRoot()->Update(0.0f);
+        m_kRenderer.AddNode(pkModel);
+        return pkModel;
+    }
+    // The model and the camera leave, so the scene root is the renderer's only.
+    void RemoveModel(NiNode* pkModel)
+    {
+        m_kRenderer.RemoveNode(pkModel);
+        m_kRenderer.GetSceneRoot()->DetachChild(pkModel);
+        m_kRenderer.SetCamera(nullptr);
+    }
+
     std::vector<uint8_t> Pixel(unsigned int uiX, unsigned int uiY)
     {
         std::vector<uint8_t> vucPixel;
@@ -112,10 +129,7 @@ TEST_F(GameRendererLevel, AStepDrawsTheSceneRootFromTheCameraOverTheBackground)
     if (!Open("gl"))
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     ASSERT_FALSE(m_kRenderer.GetNiRenderer()->IsNullDevice());
-    NiNode* pkModel = ::Test::MakeFlatRedModel();
-    m_kRenderer.GetSceneRoot()->AttachChild(pkModel);
-    m_kRenderer.GetSceneRoot()->Update(0.0f);
-    m_kRenderer.AddNode(pkModel);
+    NiNode* pkModel = AddModel();
     NiCameraPtr spCamera = ::Test::CreateForwardCamera();
     m_kRenderer.SetBackgroundColor(NiColorA(0.0f, 0.0f, 1.0f, 1.0f));
 
@@ -130,19 +144,14 @@ TEST_F(GameRendererLevel, AStepDrawsTheSceneRootFromTheCameraOverTheBackground)
     EXPECT_EQ(Pixel(2, 2), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(m_kRenderer.GetCurrentCamera(), nullptr);
 
-    m_kRenderer.RemoveNode(pkModel);
-    m_kRenderer.GetSceneRoot()->DetachChild(pkModel);
-    m_kRenderer.SetCamera(nullptr);
+    RemoveModel(pkModel);
 }
 
 TEST_F(GameRendererLevel, ALostDeviceIsResetBeforeTheNextFrameWhichDrawsTheSame)
 {
     if (!Open("gl"))
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
-    NiNode* pkModel = ::Test::MakeFlatRedModel();
-    m_kRenderer.GetSceneRoot()->AttachChild(pkModel);
-    m_kRenderer.GetSceneRoot()->Update(0.0f);
-    m_kRenderer.AddNode(pkModel);
+    NiNode* pkModel = AddModel();
     NiCameraPtr spCamera = ::Test::CreateForwardCamera();
     m_kRenderer.SetCamera(spCamera);
     int32_t iFrameMs = 16;
@@ -160,9 +169,7 @@ TEST_F(GameRendererLevel, ALostDeviceIsResetBeforeTheNextFrameWhichDrawsTheSame)
     EXPECT_EQ(m_kRenderer.GetMainRenderTarget(), pkMain);
     EXPECT_EQ(vucAfter, vucBefore);
 
-    m_kRenderer.RemoveNode(pkModel);
-    m_kRenderer.GetSceneRoot()->DetachChild(pkModel);
-    m_kRenderer.SetCamera(nullptr);
+    RemoveModel(pkModel);
 }
 
 TEST_F(GameRendererLevel, DebugCommandsSwitchTheRendererUntilItIsReleased)
@@ -171,10 +178,7 @@ TEST_F(GameRendererLevel, DebugCommandsSwitchTheRendererUntilItIsReleased)
     ASSERT_TRUE(kCommands.Init());
     ASSERT_TRUE(Open("null"));
     auto Fire = [&](const char* pcCommand) { (*kCommands.FindSignal(pcCommand))(nullptr); };
-    NiNode* pkModel = ::Test::MakeFlatRedModel();
-    m_kRenderer.GetSceneRoot()->AttachChild(pkModel);
-    m_kRenderer.GetSceneRoot()->Update(0.0f);
-    m_kRenderer.AddNode(pkModel);
+    NiNode* pkModel = AddModel();
     NiCameraPtr spCamera = ::Test::CreateForwardCamera();
     m_kRenderer.SetCamera(spCamera);
     NiDX9Renderer* pkEngine = m_kRenderer.GetNiRenderer();
@@ -210,9 +214,7 @@ TEST_F(GameRendererLevel, DebugCommandsSwitchTheRendererUntilItIsReleased)
     EXPECT_TRUE(m_kRenderer.m_bSceneRendering);
     Fire("ReloadShaders");
 
-    m_kRenderer.RemoveNode(pkModel);
-    m_kRenderer.GetSceneRoot()->DetachChild(pkModel);
-    m_kRenderer.SetCamera(nullptr);
+    RemoveModel(pkModel);
     m_kRenderer.Release();
     Fire("ToggleRendering");
     EXPECT_TRUE(m_kRenderer.m_bSceneRendering);
