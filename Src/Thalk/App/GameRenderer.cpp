@@ -1,6 +1,7 @@
 #include "Thalk/App/GameRenderer.h"
 
 #include "Sdk/Input/InputManager.h"
+#include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/Product.h"
@@ -33,6 +34,15 @@ Sdk::CInputCommandManager* CGameRenderer::GetCommandManager()
 std::string CGameRenderer::GetProductName()
 {
     return m_game.GetProduct() ? m_game.GetProduct()->GetCodename() : std::string(CProduct::DEFAULT_CODENAME);
+}
+
+bool CGameRenderer::IsGlowWanted()
+{
+    CUserData* pUserData = m_game.GetUserData();
+    COptions* pOptions = pUserData ? pUserData->GetOptions() : nullptr;
+    const CCmdLine* pCmdLine = m_game.GetGameCmdLine();
+    return pOptions != nullptr && pOptions->GetPostProcessPolish() &&
+           (pCmdLine == nullptr || !pCmdLine->m_screenMode.IsSet());
 }
 
 void CGameRenderer::ResizeWindow(int iWidth, int iHeight)

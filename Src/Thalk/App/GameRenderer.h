@@ -21,6 +21,7 @@ public:
     Sdk::C3DVideoMode* Get3DVideoMode() override;
     Sdk::CInputCommandManager* GetCommandManager() override;
     std::string GetProductName() override;
+    bool IsGlowWanted() override;
     // A size of nothing changes nothing.
     void ResizeWindow(int iWidth, int iHeight) override;
     // The window takes the size and the renderer actor applies the mode.

@@ -477,6 +477,8 @@ void CGame::ReleaseLocalize()
 bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
 {
     SetUseWindow(true);
+    m_pRendererGame = std::make_unique<CGameRenderer>(*this);
+    SetRendererGame(m_pRendererGame.get());
     m_pRenderer = std::make_unique<CRenderer>();
     Sdk::CLog::Printf(GetLog(), "NEW RENDERER OK");
     if (IsDebug())
@@ -491,8 +493,6 @@ bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
         SDK_ERROR("Could not initialize rendering system !");
         return false;
     }
-    m_pRendererGame = std::make_unique<CGameRenderer>(*this);
-    SetRendererGame(m_pRendererGame.get());
     return true;
 }
 

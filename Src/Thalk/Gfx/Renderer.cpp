@@ -8,6 +8,7 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Gfx/AnimManager.h"
+#include "Thalk/Gfx/RendererGame.h"
 
 namespace Thalk
 {
@@ -48,6 +49,8 @@ bool CRenderer::Init(const Sdk::CDataTree* pSettings, Sdk::CFileSystem* pFileSys
         pSettings = &Sdk::CDataTree::GetEmpty();
     if (!Gfx::CRenderer::InitDefaults(pSettings))
         return false;
+    CRendererGame* pGame = GetRendererGame();
+    m_bGlowEnabled = pGame != nullptr && pGame->IsGlowWanted();
     RegisterDebugCommands();
     m_spScene = new NiNode;
     InitFog(pSettings);

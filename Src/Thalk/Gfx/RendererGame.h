@@ -14,8 +14,8 @@ class CRenderer;
 
 // What the renderer actor reads from the running game: the game renderer,
 // the options' video mode, the input's command manager and the product's
-// name. The game installs it while its renderer exists; without one the
-// renderer actor does not start.
+// name. The game installs it before its renderer starts; without one the
+// renderer draws without glow and the renderer actor does not start.
 class CRendererGame
 {
 public:
@@ -29,6 +29,8 @@ public:
     virtual Sdk::CInputCommandManager* GetCommandManager() = 0;
     // The name screenshots are named after.
     virtual std::string GetProductName() = 0;
+    // The player's polish option, unless the game runs in screen mode.
+    virtual bool IsGlowWanted() = 0;
     // The game's window takes the size (the renderer actor then applies the
     // mode to the device).
     virtual void ResizeWindow(int iWidth, int iHeight) = 0;

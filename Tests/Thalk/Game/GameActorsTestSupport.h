@@ -215,6 +215,7 @@ public:
     Sdk::C3DVideoMode* Get3DVideoMode() override { return m_bMode ? &m_kMode : nullptr; }
     Sdk::CInputCommandManager* GetCommandManager() override { return m_pCommands; }
     std::string GetProductName() override { return "Shots"; }
+    bool IsGlowWanted() override { return false; }
     void ResizeWindow(int iWidth, int iHeight) override { m_vWindowSizes.emplace_back(iWidth, iHeight); }
 
     Thalk::CRenderer m_kRenderer;

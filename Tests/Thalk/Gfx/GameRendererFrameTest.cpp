@@ -15,6 +15,7 @@
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gfx/AnimManager.h"
+#include "Thalk/Gfx/RendererGame.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +220,39 @@ TEST_F(GameRendererLevel, DebugCommandsSwitchTheRendererUntilItIsReleased)
     Fire("ToggleRendering");
     EXPECT_TRUE(m_kRenderer.m_bSceneRendering);
     kCommands.Release();
+}
+
+namespace
+{
+// The game as the renderer sees it, wanting glow or not.
+class CGlowGame : public Thalk::CRendererGame
+{
+public:
+    explicit CGlowGame(bool bGlow) : m_bGlow(bGlow) { Thalk::SetRendererGame(this); }
+    ~CGlowGame() override { Thalk::SetRendererGame(nullptr); }
+    CGlowGame(const CGlowGame&) = delete;
+    CGlowGame& operator=(const CGlowGame&) = delete;
+    Thalk::CRenderer* GetRenderer() override { return nullptr; }
+    Sdk::C3DVideoMode* Get3DVideoMode() override { return nullptr; }
+    Sdk::CInputCommandManager* GetCommandManager() override { return nullptr; }
+    std::string GetProductName() override { return {}; }
+    bool IsGlowWanted() override { return m_bGlow; }
+    void ResizeWindow(int, int) override {}
+
+private:
+    bool m_bGlow;
+};
+} // namespace
+
+TEST_F(GameRendererLevel, GlowIsMadeOnlyWhenTheGameWantsIt)
+{
+    for (const bool bGlow : {true, false})
+    {
+        CGlowGame kGame(bGlow);
+        ASSERT_TRUE(Open("null"));
+        EXPECT_EQ(m_kRenderer.m_bGlowEnabled, bGlow);
+        EXPECT_EQ(m_kRenderer.GetPassCount(), bGlow ? 3u : 2u);
+        EXPECT_EQ(m_kRenderer.GetGlowRenderTarget() != nullptr, bGlow);
+        m_kRenderer.Release();
+    }
 }
