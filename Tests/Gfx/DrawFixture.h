@@ -2,6 +2,8 @@
 
 #include "Platform/Gamebryo/NiCamera.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Platform/Gamebryo/NiGeometry.h"
+#include "Platform/Gamebryo/NiNode.h"
 #include "Support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,21 @@ inline NiCamera* CreateForwardCamera()
     pkCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 100.0f));
     pkCamera->Update(0.0f);
     return pkCamera;
+}
+
+// A flat red square five units ahead of the forward camera, a fifth of the
+// frame wide, under a node of its own.
+inline NiNode* MakeFlatRedModel()
+{
+    auto* pkData = new NiTriShapeData;
+    pkData->SetData({{5, -1, -1}, {5, -1, 1}, {5, 1, 1}, {5, 1, -1}}, {}, {}, {});
+    pkData->SetTriangles({{0, 1, 2}, {0, 2, 3}});
+    pkData->ComputeBound();
+    auto* pkShape = new NiTriShape(pkData);
+    pkShape->SetShaderName("FlatRed");
+    auto* pkRoot = new NiNode;
+    pkRoot->AttachChild(pkShape);
+    return pkRoot;
 }
 
 // A drawing fixture (with Open and m_spRenderer) on the GL device, skipped

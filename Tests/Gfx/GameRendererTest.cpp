@@ -1,12 +1,15 @@
 #include "Gfx/Renderer.h"
 #include "Gfx/Win32/DX9RenderTarget.h"
 #include "Gfx/Win32/RenderPassMain.h"
+#include "Gfx/Win32/RenderPassPost.h"
 
 #include "Gfx/DrawFixture.h"
 #include "Gfx/Effect/EffectLibrary.h"
 #include "Platform/Gamebryo/NiCamera.h"
 #include "Platform/Gamebryo/NiD3DXEffectShaderLibrary.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Platform/Gamebryo/NiDX9SHController.h"
+#include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Support/TempDir.h"
@@ -18,20 +21,6 @@
 namespace
 {
 constexpr unsigned int kSize = ::Test::kDrawSize;
-
-// A flat red square facing a camera at the origin, five units ahead.
-NiNode* MakeModel()
-{
-    auto* pkData = new NiTriShapeData;
-    pkData->SetData({{5, -1, -1}, {5, -1, 1}, {5, 1, 1}, {5, 1, -1}}, {}, {}, {});
-    pkData->SetTriangles({{0, 1, 2}, {0, 2, 3}});
-    pkData->ComputeBound();
-    auto* pkShape = new NiTriShape(pkData);
-    pkShape->SetShaderName("FlatRed");
-    auto* pkRoot = new NiNode;
-    pkRoot->AttachChild(pkShape);
-    return pkRoot;
-}
 
 class GameRenderer : public ::testing::Test
 {
@@ -52,13 +41,15 @@ protected:
     void TearDown() override
     {
         m_kRenderer.ReleaseDeviceObjects(m_spRenderer);
+        // The frame's shader globals (light, glow) stay with this test.
+        NiShaderConstants::RemoveAll();
         EXPECT_EQ(Gfx::GetEffectShaderLibrary(), nullptr);
         EXPECT_EQ(NiShaderFactory::GetInstance().GetLibraryCount(), 0u);
     }
 
     void AddModel()
     {
-        NiNode* pkModel = MakeModel();
+        NiNode* pkModel = ::Test::MakeFlatRedModel();
         m_spScene->AttachChild(pkModel);
         m_spScene->Update(0.0f);
         m_kRenderer.AddNode(pkModel);
@@ -127,6 +118,50 @@ TEST_F(GLGameRenderer, AFrameClearsToTheBackgroundAndDrawsTheRegisteredModels)
     EXPECT_EQ(m_spRenderer->GetResetCounter(), 1u);
 }
 
+TEST_F(GLGameRenderer, GlowAddsLightAroundWhatIsAboveTheThresholdAndNowhereElse)
+{
+    // A flat red square (red 1, above the threshold 0.75) and, on its own,
+    // a grey one at 0.6 (below it), over black.
+    m_kRenderer.m_bGlowEnabled = true;
+    ASSERT_TRUE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
+    ASSERT_EQ(m_kRenderer.GetPassCount(), 3u);
+    auto FinalImage = [&]()
+    {
+        Gfx::Win32::CDX9RenderTarget* pkOutput = m_kRenderer.GetRenderTargetMgr()->CreateRenderTarget(
+            kSize, kSize, NiDX9Renderer::D3DFMT_A8R8G8B8, NiDX9Renderer::D3DFMT_UNKNOWN, false, false);
+        m_kContext.m_pOutputTarget = pkOutput;
+        EXPECT_TRUE(m_kRenderer.RenderFrame(&m_kContext));
+        m_kContext.m_pOutputTarget = nullptr;
+        std::vector<uint8_t> vucImage;
+        EXPECT_TRUE(m_spRenderer->ReadTexture(pkOutput->GetRenderTarget()->GetTextureHandle(), vucImage));
+        pkOutput->Release();
+        delete pkOutput;
+        return vucImage;
+    };
+    AddModel();
+    const std::vector<uint8_t> vucRed = FinalImage();
+    ASSERT_EQ(vucRed.size(), kSize * kSize * 4);
+    EXPECT_EQ(At(vucRed, 16, 16), (Rgba{255, 0, 0, 255}));
+    // Just outside the square: red light and no other.
+    const Rgba kHalo = At(vucRed, 16, 7);
+    EXPECT_GT(kHalo[0], 0);
+    EXPECT_EQ(kHalo[1], 0);
+    EXPECT_EQ(kHalo[2], 0);
+
+    NiNodePtr spModel = NiDynamicCast<NiNode>(m_spScene->GetAt(0));
+    NiAVObject* pkSquare = spModel->GetAt(0);
+    auto* pkGeometry = NiDynamicCast<NiGeometry>(pkSquare);
+    pkGeometry->SetShaderName("MkMMaterial");
+    // The square has no normals: the ambient 0.3 alone, doubled.
+    pkGeometry->AddExtraData("g_vModulateColor", new NiColorExtraData(NiColorA(2.0f, 2.0f, 2.0f, 1.0f)));
+    const std::vector<uint8_t> vucGrey = FinalImage();
+    const Rgba kGrey = At(vucGrey, 16, 16);
+    EXPECT_NEAR(kGrey[0], 153, 2);
+    EXPECT_EQ(kGrey[1], kGrey[0]);
+    EXPECT_EQ(At(vucGrey, 16, 7), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(At(vucGrey, 1, 1), (Rgba{0, 0, 0, 255}));
+}
+
 TEST_F(GLGameRenderer, WithoutACameraOnlyTheBackgroundIsDrawn)
 {
     ASSERT_TRUE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
@@ -144,8 +179,11 @@ TEST_F(NullGameRenderer, DeviceObjectsAreMadeAndReleased)
     EXPECT_EQ(m_kRenderer.GetClassDesc()->GetName(), "CRenderer");
     ASSERT_TRUE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
     EXPECT_EQ(m_kRenderer.GetEngineRenderer(), m_spRenderer);
-    ASSERT_EQ(m_kRenderer.GetPassCount(), 1u);
+    // Without glow: the main pass and the post pass.
+    ASSERT_EQ(m_kRenderer.GetPassCount(), 2u);
     EXPECT_TRUE(Sdk::IsKindOf<Gfx::Win32::CRenderPassMain>(m_kRenderer.GetPass(0)));
+    EXPECT_TRUE(Sdk::IsKindOf<Gfx::Win32::CRenderPassPost>(m_kRenderer.GetPass(1)));
+    EXPECT_EQ(m_kRenderer.GetGlowRenderTarget(), nullptr);
     EXPECT_NE(m_kRenderer.GetCuller(), nullptr);
     EXPECT_NE(m_kRenderer.GetHardwareMouse(), nullptr);
     EXPECT_NE(Gfx::GetEffectShaderLibrary(), nullptr);
@@ -153,27 +191,42 @@ TEST_F(NullGameRenderer, DeviceObjectsAreMadeAndReleased)
     AddModel();
     EXPECT_EQ(m_kRenderer.GetPass(0)->GetObjects().size(), 1u);
     const unsigned int uiDraws = m_spRenderer->GetDrawCount();
+    // The model, then the final image's triangle.
     EXPECT_TRUE(m_kRenderer.RenderFrame(&m_kContext));
-    EXPECT_EQ(m_spRenderer->GetDrawCount(), uiDraws + 1);
-    EXPECT_EQ(m_spRenderer->GetGeometryBufferCount(), 1u);
+    EXPECT_EQ(m_spRenderer->GetDrawCount(), uiDraws + 2);
+    EXPECT_EQ(m_spRenderer->GetGeometryBufferCount(), 2u);
 
     // A removed model leaves the passes and its vertex buffers go.
     NiNodePtr spModel = NiDynamicCast<NiNode>(m_spScene->GetAt(0));
     m_kRenderer.RemoveNode(spModel);
     EXPECT_TRUE(m_kRenderer.GetPass(0)->GetObjects().empty());
-    EXPECT_EQ(m_spRenderer->GetGeometryBufferCount(), 0u);
+    EXPECT_EQ(m_spRenderer->GetGeometryBufferCount(), 1u);
     m_kRenderer.AddNode(spModel);
 
     // Switched off, a frame draws nothing and still succeeds.
     m_kRenderer.SetRenderingEnabled(false);
     EXPECT_TRUE(m_kRenderer.RenderFrame(&m_kContext));
-    EXPECT_EQ(m_spRenderer->GetDrawCount(), uiDraws + 1);
+    EXPECT_EQ(m_spRenderer->GetDrawCount(), uiDraws + 2);
     EXPECT_FALSE(m_kRenderer.RenderFrame(nullptr));
 
     m_kRenderer.ReleaseDeviceObjects(m_spRenderer);
     EXPECT_EQ(m_kRenderer.GetPassCount(), 0u);
     EXPECT_EQ(m_kRenderer.GetRenderTargetMgr(), nullptr);
     EXPECT_EQ(m_spRenderer->GetGeometryBufferCount(), 0u);
+}
+
+TEST_F(NullGameRenderer, GlowAddsItsPassAndTargetBetweenTheMainAndThePostPass)
+{
+    m_kRenderer.m_bGlowEnabled = true;
+    ASSERT_TRUE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
+    ASSERT_EQ(m_kRenderer.GetPassCount(), 3u);
+    EXPECT_TRUE(Sdk::IsKindOf<Gfx::Win32::CRenderPassGlowGlobal>(m_kRenderer.GetPass(1)));
+    EXPECT_TRUE(Sdk::IsKindOf<Gfx::Win32::CRenderPassPost>(m_kRenderer.GetPass(2)));
+    ASSERT_NE(m_kRenderer.GetGlowRenderTarget(), nullptr);
+    // The glow target and the three pairs of the blur.
+    EXPECT_EQ(m_kRenderer.GetRenderTargetMgr()->GetTargets().size(), 2u + 6u);
+    m_kRenderer.ReleaseDeviceObjects(m_spRenderer);
+    EXPECT_EQ(m_kRenderer.GetGlowRenderTarget(), nullptr);
 }
 
 TEST_F(NullGameRenderer, CreationFailsWithoutARendererOrShaders)

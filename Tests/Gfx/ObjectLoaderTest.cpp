@@ -55,11 +55,18 @@ TEST(CObjectTextureNiSearchPath, DdsFirstThenTheStoredExtensionInFolderOrder)
     kPath.Reset();
     ASSERT_TRUE(kPath.GetNextSearchPath(acBuffer, sizeof(acBuffer)));
     EXPECT_STREQ(acBuffer, "maps/wood.dds");
-    // Candidates are cut to the engine's buffer.
+    // A candidate longer than the engine's buffer is offered empty, never cut
+    // into the name of another file; the ones that fit still are.
+    const std::string strLong(NiSearchPath::MAX_PATH_LENGTH - 1 - std::strlen("maps/wood.dds"), 'x');
+    Gfx::CObjectTextureNiSearchPath kLong(Sdk::CPath("room.nif"), {Sdk::CPath(strLong)});
+    kLong.SetFilePath("maps/wood.tga");
+    kLong.Reset();
+    EXPECT_EQ(Candidates(kLong),
+              (std::vector<std::string>{"maps/wood.dds", "maps/wood.dds", "", "maps/wood.tga", "maps/wood.tga", ""}));
     kPath.SetFilePath(std::string(400, 'x').c_str());
     kPath.Reset();
     ASSERT_TRUE(kPath.GetNextSearchPath(acBuffer, sizeof(acBuffer)));
-    EXPECT_EQ(std::strlen(acBuffer), NiSearchPath::MAX_PATH_LENGTH - 1);
+    EXPECT_STREQ(acBuffer, "");
 }
 
 TEST(RenderContextId, IsTheZeroSeededComplementedCrc)

@@ -12,6 +12,7 @@
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Platform/Gamebryo/NiProperty.h"
+#include "Platform/Gamebryo/NiSourceTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,106 @@ TEST_F(GLMainPass, BlendedGeometryIsDrawnBackToFront)
     const uint8_t* puc = At(vucFrame, 16, 16);
     EXPECT_NEAR(puc[1], 128, 3);
     EXPECT_NEAR(puc[2], 64, 3);
+}
+
+TEST_F(GLMainPass, FogDarkensWithDistance)
+{
+    // Two white squares of one size on screen: a near one on the left
+    // at depth 10 and a far one on the right at depth 50, in a black fog over
+    // the camera's range 1 to 100. A fog of depth d covers the last fraction
+    // d of that range.
+    struct CCase
+    {
+        float m_fDepth;
+        int m_iNear;
+        int m_iFar;
+    };
+    const CCase akCases[] = {{0.0f, 255, 255}, {1.0f, 232, 129}, {0.5f, 255, 255}, {0.8f, 255, 161}};
+    // Lit at 0.7 over an ambient 0.3: full white before the fog.
+    const float afLight[4] = {0.7f, std::sqrt(1.0f - 0.49f), 0.0f, 0.0f};
+    NiShaderConstants::UpdateGlobalShaderConstant("LightDir", sizeof(afLight), afLight);
+    NiTriShape* pkNear =
+        MakeQuads({{NiPoint3(10, -1, -4), NiPoint3(10, -1, -2), NiPoint3(10, 1, -2), NiPoint3(10, 1, -4)}},
+                  {NiPoint3(-1, 0, 0)}, "MkMMaterial");
+    NiTriShape* pkFar =
+        MakeQuads({{NiPoint3(50, -5, 10), NiPoint3(50, -5, 20), NiPoint3(50, 5, 20), NiPoint3(50, 5, 10)}},
+                  {NiPoint3(-1, 0, 0)}, "MkMMaterial");
+    auto* pkFog = new NiFogProperty;
+    m_spScene->AttachProperty(pkFog);
+    Add(pkNear);
+    Add(pkFar);
+    for (const CCase& kCase : akCases)
+    {
+        pkFog->SetDepth(kCase.m_fDepth);
+        const std::vector<uint8_t> vucFrame = Frame();
+        ASSERT_EQ(vucFrame.size(), kSize * kSize * 4);
+        const uint8_t* pucNear = At(vucFrame, 6, 16);
+        const uint8_t* pucFar = At(vucFrame, 25, 16);
+        EXPECT_NEAR(pucNear[0], kCase.m_iNear, 3) << kCase.m_fDepth;
+        EXPECT_NEAR(pucFar[0], kCase.m_iFar, 3) << kCase.m_fDepth;
+        EXPECT_EQ(pucFar[1], pucFar[0]) << kCase.m_fDepth;
+    }
+}
+
+TEST_F(GLMainPass, BaseAndGlowMapsAreSampledAndTheGlowAddsLightOnlyWhereItIs)
+{
+    // Eight texels across: the base map red then green, the glow map black
+    // then blue, each half four texels wide.
+    auto Halves = [](const std::array<uint8_t, 4>& kLeft, const std::array<uint8_t, 4>& kRight)
+    {
+        std::vector<uint8_t> vuc;
+        for (int i = 0; i < 8; ++i)
+            vuc.insert(vuc.end(), (i < 4 ? kLeft : kRight).begin(), (i < 4 ? kLeft : kRight).end());
+        return vuc;
+    };
+    const std::vector<uint8_t> vucBase = Halves({255, 0, 0, 255}, {0, 255, 0, 255});
+    const std::vector<uint8_t> vucGlow = Halves({0, 0, 0, 255}, {0, 0, 255, 255});
+    NiSourceTexture::SetPixelLoader(
+        [&](const std::string& strFile, NiSourceTexture::CPixels& kPixels)
+        {
+            if (strFile != "Base.tga" && strFile != "Glow.tga")
+                return false;
+            kPixels.m_uiWidth = 8;
+            kPixels.m_uiHeight = 1;
+            kPixels.m_vucRGBA = strFile == "Base.tga" ? vucBase : vucGlow;
+            return true;
+        });
+    // Lit at 0.7 over an ambient 0.3: the base map as it is.
+    const float afLight[4] = {0.7f, std::sqrt(1.0f - 0.49f), 0.0f, 0.0f};
+    NiShaderConstants::UpdateGlobalShaderConstant("LightDir", sizeof(afLight), afLight);
+
+    auto MakeTextured = [](float fRight, bool bGlow)
+    {
+        NiTriShape* pkSquare = MakeSquare(5.0f, 1.0f, "MkMMaterial");
+        pkSquare->SetTranslate(NiPoint3(0.0f, 0.0f, fRight));
+        auto* pkData = NiDynamicCast<NiTriShapeData>(pkSquare->GetModelData());
+        pkData->SetData(pkData->GetVertices(), pkData->GetNormals(), {},
+                        {{NiPoint2(0, 0), NiPoint2(1, 0), NiPoint2(1, 1), NiPoint2(0, 1)}});
+        auto* pkTexturing = new NiTexturingProperty;
+        pkTexturing->SetBaseMap(new NiTexturingProperty::Map(NiSourceTexture::Create("Base.tga"), 0));
+        if (bGlow)
+            pkTexturing->SetGlowMap(new NiTexturingProperty::Map(NiSourceTexture::Create("Glow.tga"), 0));
+        pkSquare->AttachProperty(pkTexturing);
+        return pkSquare;
+    };
+    // Without a glow map on the left of the frame, with one on the right.
+    Add(MakeTextured(-1.4f, false));
+    Add(MakeTextured(1.4f, true));
+    const std::vector<uint8_t> vucFrame = Frame();
+    NiSourceTexture::SetPixelLoader(nullptr);
+    ASSERT_EQ(vucFrame.size(), kSize * kSize * 4);
+    using Rgb = std::vector<int>;
+    auto Colour = [&](unsigned int uiX)
+    {
+        const uint8_t* puc = At(vucFrame, uiX, 16);
+        return Rgb{puc[0], puc[1], puc[2]};
+    };
+    // The left square spans columns 1 to 13, the right one 19 to 31.
+    EXPECT_EQ(Colour(2), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Colour(12), (Rgb{0, 255, 0}));
+    EXPECT_EQ(Colour(20), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Colour(30), (Rgb{0, 255, 255}));
+    EXPECT_EQ(Colour(16), (Rgb{0, 0, 0}));
 }
 
 TEST_F(GLMainPass, ADrawnSceneSurvivesALossAndReset)

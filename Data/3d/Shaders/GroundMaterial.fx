@@ -2,6 +2,8 @@
 // texture set the material names, lit by the main light.
 float4x4 WorldViewProj : WORLDVIEWPROJECTION;
 float4x4 World : WORLD;
+float4 g_vFogRange : FOGRANGE;
+float4 g_vFogColor : FOGCOLOR;
 float4 LightDir = {0, 0, -1, 0};
 float4 LightColor = {1, 1, 1, 1};
 float4 AmbientColor = {0.25, 0.25, 0.25, 1};
@@ -22,6 +24,7 @@ vertexshader GroundVS(vec3 aPosition : POSITION, vec3 aNormal : NORMAL, vec2 aUV
     out vec3 vNormal;
     out vec2 vUV;
     out vec2 vNormalUV;
+    out float vFogDepth;
     void main()
     {
         vNormal = mat3(World) * aNormal;
@@ -32,6 +35,7 @@ vertexshader GroundVS(vec3 aPosition : POSITION, vec3 aNormal : NORMAL, vec2 aUV
         vNormalUV = aUV;
 #endif
         gl_Position = WorldViewProj * vec4(aPosition, 1.0);
+        vFogDepth = gl_Position.w;
     }
 }
 
@@ -41,6 +45,7 @@ pixelshader GroundPS
     in vec2 vUV;
     in vec2 vNormalUV;
     out vec4 oColour;
+    in float vFogDepth;
     void main()
     {
         vec3 vN = normalize(vNormal);
@@ -53,6 +58,11 @@ pixelshader GroundPS
         vBase = texture(BaseMap, vUV);
 #endif
         oColour = vBase * (AmbientColor + LightColor * fLight);
+        // Linear fog over the range the renderer gives (start, end).
+        float fFog = g_vFogRange.y > g_vFogRange.x
+                         ? clamp((vFogDepth - g_vFogRange.x) / (g_vFogRange.y - g_vFogRange.x), 0.0, 1.0)
+                         : 0.0;
+        oColour.rgb = mix(oColour.rgb, g_vFogColor.rgb, fFog);
     }
 }
 

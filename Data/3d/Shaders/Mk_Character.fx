@@ -2,6 +2,8 @@
 // light of its own and the team's modulate colour.
 float4x4 WorldViewProj : WORLDVIEWPROJECTION;
 float4x4 World : WORLD;
+float4 g_vFogRange : FOGRANGE;
+float4 g_vFogColor : FOGCOLOR;
 float4 LightDir = {0, 0, -1, 0};
 float4 LightColor = {1, 1, 1, 1};
 float4 AmbientColor = {0.35, 0.35, 0.35, 1};
@@ -18,11 +20,13 @@ vertexshader CharacterVS(vec3 aPosition : POSITION, vec3 aNormal : NORMAL, vec2 
 {
     out vec3 vNormal;
     out vec2 vUV;
+    out float vFogDepth;
     void main()
     {
         vNormal = mat3(World) * aNormal;
         vUV = aUV;
         gl_Position = WorldViewProj * vec4(aPosition, 1.0);
+        vFogDepth = gl_Position.w;
     }
 }
 
@@ -31,6 +35,7 @@ pixelshader CharacterPS
     in vec3 vNormal;
     in vec2 vUV;
     out vec4 oColour;
+    in float vFogDepth;
     void main()
     {
         float fLight = max(dot(normalize(vNormal), -LightDir.xyz), 0.0);
@@ -48,6 +53,11 @@ pixelshader CharacterPS
 #if IsOutlined
         oColour.rgb = mix(oColour.rgb, g_vOutlineColor.rgb, 0.25);
 #endif
+        // Linear fog over the range the renderer gives (start, end).
+        float fFog = g_vFogRange.y > g_vFogRange.x
+                         ? clamp((vFogDepth - g_vFogRange.x) / (g_vFogRange.y - g_vFogRange.x), 0.0, 1.0)
+                         : 0.0;
+        oColour.rgb = mix(oColour.rgb, g_vFogColor.rgb, fFog);
     }
 }
 

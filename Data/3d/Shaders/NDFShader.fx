@@ -2,6 +2,8 @@
 // highlight; under the "Glow" context only the highlight is drawn.
 float4x4 WorldViewProj : WORLDVIEWPROJECTION;
 float4x4 World : WORLD;
+float4 g_vFogRange : FOGRANGE;
+float4 g_vFogColor : FOGCOLOR;
 float4 LightDir = {0, 0, -1, 0};
 float4 LightColor = {1, 1, 1, 1};
 float4 EyePos = {0, 0, 0, 1};
@@ -18,6 +20,7 @@ vertexshader NDFVS(vec3 aPosition : POSITION, vec3 aNormal : NORMAL, vec2 aUV : 
     out vec3 vNormal;
     out vec3 vView;
     out vec2 vUV;
+    out float vFogDepth;
     void main()
     {
         vec4 vWorld = World * vec4(aPosition, 1.0);
@@ -25,6 +28,7 @@ vertexshader NDFVS(vec3 aPosition : POSITION, vec3 aNormal : NORMAL, vec2 aUV : 
         vView = EyePos.xyz - vWorld.xyz;
         vUV = aUV;
         gl_Position = WorldViewProj * vec4(aPosition, 1.0);
+        vFogDepth = gl_Position.w;
     }
 }
 
@@ -34,6 +38,7 @@ pixelshader NDFPS
     in vec3 vView;
     in vec2 vUV;
     out vec4 oColour;
+    in float vFogDepth;
     void main()
     {
         vec3 vN = normalize(vNormal);
@@ -57,6 +62,11 @@ pixelshader NDFPS
         oColour.rgb += LightColor.rgb * pow(fHalf, 32.0);
 #endif
 #endif
+        // Linear fog over the range the renderer gives (start, end).
+        float fFog = g_vFogRange.y > g_vFogRange.x
+                         ? clamp((vFogDepth - g_vFogRange.x) / (g_vFogRange.y - g_vFogRange.x), 0.0, 1.0)
+                         : 0.0;
+        oColour.rgb = mix(oColour.rgb, g_vFogColor.rgb, fFog);
     }
 }
 

@@ -2,6 +2,8 @@
 // of the scene as shader map 7 when there is one.
 float4x4 WorldViewProj : WORLDVIEWPROJECTION;
 float4x4 World : WORLD;
+float4 g_vFogRange : FOGRANGE;
+float4 g_vFogColor : FOGCOLOR;
 float4 LightDir = {0, 0, -1, 0};
 float4 LightColor = {1, 1, 1, 1};
 float4 SHAmbient = {0.3, 0.3, 0.3, 1};
@@ -13,11 +15,13 @@ vertexshader SHVS(vec3 aPosition : POSITION, vec3 aNormal : NORMAL, vec2 aUV : T
     out vec3 vNormal;
     out vec2 vUV;
     out vec4 vShadow;
+    out float vFogDepth;
     void main()
     {
         vNormal = mat3(World) * aNormal;
         vUV = aUV;
         gl_Position = WorldViewProj * vec4(aPosition, 1.0);
+        vFogDepth = gl_Position.w;
         vShadow = gl_Position;
     }
 }
@@ -28,6 +32,7 @@ pixelshader SHPS
     in vec2 vUV;
     in vec4 vShadow;
     out vec4 oColour;
+    in float vFogDepth;
     void main()
     {
         float fLight = max(dot(normalize(vNormal), -LightDir.xyz), 0.0);
@@ -40,6 +45,11 @@ pixelshader SHPS
         vBase = texture(BaseMap, vUV);
 #endif
         oColour = vBase * (SHAmbient + LightColor * fLight);
+        // Linear fog over the range the renderer gives (start, end).
+        float fFog = g_vFogRange.y > g_vFogRange.x
+                         ? clamp((vFogDepth - g_vFogRange.x) / (g_vFogRange.y - g_vFogRange.x), 0.0, 1.0)
+                         : 0.0;
+        oColour.rgb = mix(oColour.rgb, g_vFogColor.rgb, fFog);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Gfx/Win32/DX9RenderTarget.h"
 #include "Gfx/Win32/HardwareMouse.h"
 #include "Gfx/Win32/RenderPassMain.h"
+#include "Gfx/Win32/RenderPassPost.h"
 
 #include "Platform/Gamebryo/NiD3DXEffectShaderLibrary.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
@@ -110,6 +111,26 @@ bool CRenderer::CreateDeviceObjects(const Sdk::CDataTree*, NiDX9Renderer* pRende
     m_vPasses.push_back({std::move(pMain), m_pCuller.get()});
     m_pLightCamera = nullptr;
 
+    if (m_bGlowEnabled)
+    {
+        m_pGlowTarget.reset(m_pRenderTargetMgr->CreateRenderTarget(
+            kParams.m_uiWidth, kParams.m_uiHeight, ToD3DFormat(kParams.m_uiFrameBufferFormat), 0, false, false));
+        auto pGlow = std::make_unique<CRenderPassGlowGlobal>();
+        CRenderPassGlowGlobalInit kGlowInit;
+        kGlowInit.m_pRenderer = this;
+        kGlowInit.m_pGlowTarget = m_pGlowTarget.get();
+        if (pGlow->Init(kGlowInit))
+            m_vPasses.push_back({std::move(pGlow), m_pCuller.get()});
+        else
+            pGlow->Release();
+    }
+    auto pPost = std::make_unique<CRenderPassPost>();
+    CRenderPassPostInit kPostInit;
+    kPostInit.m_pRenderer = this;
+    kPostInit.m_pGlowTarget = m_pGlowTarget.get();
+    if (pPost->Init(kPostInit))
+        m_vPasses.push_back({std::move(pPost), m_pCuller.get()});
+
     m_pHardwareMouse = std::make_unique<CHardwareMouse>();
     for (const CCursorEntry& kCursor : kCursors)
     {
@@ -128,10 +149,12 @@ void CRenderer::ReleaseDeviceObjects(NiDX9Renderer*)
     for (CPassEntry& kEntry : m_vPasses)
         kEntry.m_pPass->Release();
     m_vPasses.clear();
-    if (m_pMainTarget != nullptr)
+    for (std::unique_ptr<CDX9RenderTarget>* ppTarget : {&m_pMainTarget, &m_pGlowTarget})
     {
-        m_pMainTarget->Release();
-        m_pMainTarget.reset();
+        if (*ppTarget == nullptr)
+            continue;
+        (*ppTarget)->Release();
+        ppTarget->reset();
     }
     if (m_pRenderTargetMgr)
     {

@@ -76,6 +76,7 @@ public:
     NiDX9Renderer* GetEngineRenderer() const { return m_pEngineRenderer; }
     CDX9RenderTargetMgr* GetRenderTargetMgr() const { return m_pRenderTargetMgr.get(); }
     CDX9RenderTarget* GetMainRenderTarget() const { return m_pMainTarget.get(); }
+    CDX9RenderTarget* GetGlowRenderTarget() const { return m_pGlowTarget.get(); }
     Private::CRendererCuller* GetCuller() const { return m_pCuller.get(); }
     CHardwareMouse* GetHardwareMouse() const { return m_pHardwareMouse.get(); }
     ::CAppToolkit* GetAppToolkit() const { return m_pAppToolkit.get(); }
@@ -98,6 +99,8 @@ protected:
     NiDX9Renderer* m_pEngineRenderer = nullptr;
     // After the manager: a target leaves its manager's list when deleted.
     std::unique_ptr<CDX9RenderTarget> m_pMainTarget;
+    // Only while glow is enabled.
+    std::unique_ptr<CDX9RenderTarget> m_pGlowTarget;
     std::unique_ptr<CHardwareMouse> m_pHardwareMouse;
     std::unique_ptr<::CAppToolkit> m_pAppToolkit;
     std::string m_strShaderFolder = "Data/3d/Shaders";

@@ -31,6 +31,9 @@ public:
 
     virtual ~NiDX9Device() = default;
 
+    // The game's window (a Win32 stand-in handle) that presented frames are
+    // shown in; null keeps the device's own window. Set before Open.
+    virtual void SetPresentWindow(void*) {}
     // Opens the device for a frame buffer of that size; false with the reason.
     virtual bool Open(unsigned int uiWidth, unsigned int uiHeight, bool bFullScreen, std::string& strError) = 0;
     virtual bool IsNull() const = 0;

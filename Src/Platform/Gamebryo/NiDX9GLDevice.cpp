@@ -1,4 +1,5 @@
 #include "Platform/Gamebryo/NiDX9Device.h"
+#include "Platform/Win32/WindowSystem.h"
 
 #include <SDL2/SDL.h>
 #define GL_GLEXT_PROTOTYPES 1
@@ -52,7 +53,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         Uint32 uiFlags = SDL_WINDOW_OPENGL | (bFullScreen ? SDL_WINDOW_FULLSCREEN : 0);
         const char* pcDriver = SDL_GetCurrentVideoDriver();
-        if (pcDriver != nullptr && SDL_strcmp(pcDriver, "offscreen") == 0)
+        // Frames shown in the game's window leave the context's own hidden.
+        if ((pcDriver != nullptr && SDL_strcmp(pcDriver, "offscreen") == 0) || m_hPresentWindow != nullptr)
             uiFlags |= SDL_WINDOW_HIDDEN;
         m_pWindow = SDL_CreateWindow("Skarvel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                      static_cast<int>(uiWidth), static_cast<int>(uiHeight), uiFlags);
@@ -79,6 +81,7 @@ public:
         return true;
     }
 
+    void SetPresentWindow(void* hWindow) override { m_hPresentWindow = hWindow; }
     bool IsNull() const override { return false; }
     const char* GetDescription() const override
     {
@@ -276,6 +279,12 @@ public:
 
     void Present() override
     {
+        if (m_hPresentWindow != nullptr)
+        {
+            PresentToWindow();
+            BindTarget(m_uiBound);
+            return;
+        }
         const CTarget& kBack = m_kTargets[m_uiBackBuffer];
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_uiBackBuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -323,7 +332,10 @@ public:
 
     bool SetGammaRamp(const uint16_t* pusRamp) override
     {
-        return m_pWindow != nullptr && SDL_SetWindowGammaRamp(m_pWindow, pusRamp, pusRamp, pusRamp) == 0;
+        const auto* pRecord =
+            Platform::Win32::Detail::FindWindowRecord(static_cast<Platform::Win32::HWND>(m_hPresentWindow));
+        SDL_Window* pWindow = pRecord != nullptr ? pRecord->m_pSdlWindow : m_pWindow;
+        return pWindow != nullptr && SDL_SetWindowGammaRamp(pWindow, pusRamp, pusRamp, pusRamp) == 0;
     }
 
     uint32_t CreateProgram(const std::string& strVertex, const std::string& strPixel,
@@ -550,6 +562,42 @@ private:
         DestroyTexture(kTarget.m_uiTexture);
     }
 
+    // The game's window has no GL context of its own: the frame is read
+    // back and copied, scaled, onto its surface. A window that is gone
+    // shows nothing.
+    void PresentToWindow()
+    {
+        const auto* pRecord =
+            Platform::Win32::Detail::FindWindowRecord(static_cast<Platform::Win32::HWND>(m_hPresentWindow));
+        SDL_Surface* pSurface = pRecord != nullptr ? SDL_GetWindowSurface(pRecord->m_pSdlWindow) : nullptr;
+        // SDL may draw a window's surface with a GL context of its own.
+        SDL_GL_MakeCurrent(m_pWindow, m_pContext);
+        if (pSurface == nullptr)
+            return;
+        const CTarget& kBack = m_kTargets[m_uiBackBuffer];
+        const size_t uiRow = static_cast<size_t>(kBack.m_uiWidth) * 4;
+        m_vucPresent.resize(uiRow * kBack.m_uiHeight);
+        m_vucPresentRows.resize(m_vucPresent.size());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_uiBackBuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, static_cast<GLsizei>(kBack.m_uiWidth), static_cast<GLsizei>(kBack.m_uiHeight), GL_RGBA,
+                     GL_UNSIGNED_BYTE, m_vucPresentRows.data());
+        // GL's rows go from the bottom, the surface's from the top.
+        for (unsigned int y = 0; y < kBack.m_uiHeight; ++y)
+            std::memcpy(m_vucPresent.data() + y * uiRow, m_vucPresentRows.data() + (kBack.m_uiHeight - 1 - y) * uiRow,
+                        uiRow);
+        SDL_Surface* pFrame = SDL_CreateRGBSurfaceWithFormatFrom(m_vucPresent.data(), static_cast<int>(kBack.m_uiWidth),
+                                                                 static_cast<int>(kBack.m_uiHeight), 32,
+                                                                 static_cast<int>(uiRow), SDL_PIXELFORMAT_RGBA32);
+        if (pFrame == nullptr)
+            return;
+        SDL_SetSurfaceBlendMode(pFrame, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(pFrame, nullptr, pSurface, nullptr);
+        SDL_FreeSurface(pFrame);
+        SDL_UpdateWindowSurface(pRecord->m_pSdlWindow);
+        SDL_GL_MakeCurrent(m_pWindow, m_pContext);
+    }
+
     void Close()
     {
         if (m_pCursor != nullptr)
@@ -588,6 +636,9 @@ private:
 
     bool m_bVideo = false;
     SDL_Window* m_pWindow = nullptr;
+    void* m_hPresentWindow = nullptr;
+    std::vector<uint8_t> m_vucPresent;
+    std::vector<uint8_t> m_vucPresentRows;
     SDL_GLContext m_pContext = nullptr;
     SDL_Cursor* m_pCursor = nullptr;
     std::set<uint32_t> m_kVolumes;

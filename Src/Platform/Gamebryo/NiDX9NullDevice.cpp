@@ -113,5 +113,10 @@ std::unique_ptr<NiDX9Device> NiDX9Device::CreateFromEnvironment()
     const char* pcChoice = std::getenv("SKARVEL_DEVICE");
     if (pcChoice != nullptr && std::strcmp(pcChoice, "null") == 0)
         return CreateNull();
+    // SDL's "dummy" video driver makes no GL context: nothing is shown there.
+    const char* pcDriver = std::getenv("SDL_VIDEODRIVER");
+    if ((pcChoice == nullptr || std::strcmp(pcChoice, "gl") != 0) && pcDriver != nullptr &&
+        std::strcmp(pcDriver, "dummy") == 0)
+        return CreateNull();
     return CreateGL();
 }

@@ -161,6 +161,7 @@ bool NiDX9Renderer::OpenDevice(const CCreationParameters& kParams)
 {
     std::unique_ptr<NiDX9Device> pkDevice = NiDX9Device::CreateFromEnvironment();
     std::string strError;
+    pkDevice->SetPresentWindow(kParams.m_pDeviceWindow);
     if (!pkDevice->Open(kParams.m_uiWidth, kParams.m_uiHeight, (kParams.m_uiUseFlags & USE_FULLSCREEN) != 0, strError))
     {
         SetLastErrorString(strError);

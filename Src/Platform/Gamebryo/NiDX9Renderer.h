@@ -204,6 +204,9 @@ public:
     virtual bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture);
     // The device texture of a source texture, 0 when it has none.
     uint32_t GetTextureHandle(const NiSourceTexture* pkTexture) const;
+    // The device texture of a file texture (made now when it has none yet)
+    // or of a render target's texture object; 0 for none.
+    uint32_t GetDeviceTexture(NiTexture* pkTexture);
     void PurgeTexture(NiSourceTexture* pkTexture);
     unsigned int GetTextureCount() const { return static_cast<unsigned int>(m_kTextures.size()); }
 
@@ -286,6 +289,9 @@ public:
     // shader name, or with "FlatRed" when that shader is missing or cannot
     // draw it; false when nothing was drawn.
     bool RenderImmediate(NiGeometry* pkGeometry);
+    // While off, geometry is prepared as usual but never drawn.
+    void SetDrawPrimitives(bool bDraw) { m_bDrawPrimitives = bDraw; }
+    bool GetDrawPrimitives() const { return m_bDrawPrimitives; }
     // Vertex buffers are made per mesh data and vertex layout, and made
     // again when the data is marked as changed or the device re-created.
     void PurgeGeometryData(const NiGeometryData* pkData);
@@ -362,6 +368,10 @@ private:
     CProgramProxy m_kPrograms{*this};
     float m_afView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float m_afProjection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // The camera's near and far distances, where a fog's depth is measured.
+    bool m_bDrawPrimitives = true;
+    float m_fNear = 1.0f;
+    float m_fFar = 1.0f;
     std::map<const NiGeometryData*, CGeometryBuffer> m_kGeometryBuffers;
     unsigned int m_uiDrawCount = 0;
 };

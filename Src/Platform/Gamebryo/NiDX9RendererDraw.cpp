@@ -5,10 +5,12 @@
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Platform/Gamebryo/NiProperty.h"
+#include "Platform/Gamebryo/NiSourceTexture.h"
 
 #include "Platform/D3DX/D3DXEffect.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -129,6 +131,61 @@ bool WantsBlending(const NiGeometry& kGeometry, const D3DXEffect::CPass& kPass)
     return false;
 }
 
+// The fog in force on a mesh: the nearest fog property up its parents.
+const NiFogProperty* FogOf(const NiGeometry& kGeometry)
+{
+    for (const NiAVObject* pkObject = &kGeometry; pkObject != nullptr; pkObject = pkObject->GetParent())
+        if (const auto* pkFog = NiDynamicCast<NiFogProperty>(pkObject->GetProperty(NiProperty::FOG)))
+            return pkFog;
+    return nullptr;
+}
+
+// A fog of depth d covers the last fraction d of the camera's range: the
+// scene fades linearly into the fog colour from there to the far plane.
+// Without a fog, or at depth 0, it starts beyond the far plane.
+std::array<float, 4> FogRange(const NiFogProperty* pkFog, float fNear, float fFar)
+{
+    const float fDepth = pkFog != nullptr ? std::min(std::max(pkFog->GetDepth(), 0.0f), 1.0f) : 0.0f;
+    if (fDepth <= 0.0f || fFar <= fNear)
+        return {fFar + 1.0f, fFar + 2.0f, 0.0f, 0.0f};
+    return {fFar - fDepth * (fFar - fNear), fFar, 0.0f, 0.0f};
+}
+
+bool IsTexture(D3DXEffect::EType eType)
+{
+    return eType == D3DXEffect::EType::Texture || eType == D3DXEffect::EType::Texture2D;
+}
+
+// The texture a parameter's "NTM" annotation names in the mesh's texturing
+// property: "base", "dark", "detail", "gloss", "glow", or "shader" with its
+// "NTMIndex"; null for a map the mesh lacks.
+NiTexture* TextureOf(const D3DXEffect::CParameter& kParameter, const NiTexturingProperty* pkTexturing)
+{
+    if (pkTexturing == nullptr)
+        return nullptr;
+    std::string strMap;
+    int iIndex = 0;
+    for (const D3DXEffect::CAnnotation& kAnnotation : kParameter.m_kAnnotations)
+    {
+        if (kAnnotation.m_strName == "NTM")
+            strMap = kAnnotation.m_strString;
+        else if (kAnnotation.m_strName == "NTMIndex")
+            iIndex = static_cast<int>(kAnnotation.m_fValue);
+    }
+    static const std::pair<const char*, unsigned int> akFixedMaps[] = {
+        {"base", NiTexturingProperty::BASE_INDEX},     {"dark", NiTexturingProperty::DARK_INDEX},
+        {"detail", NiTexturingProperty::DETAIL_INDEX}, {"gloss", NiTexturingProperty::GLOSS_INDEX},
+        {"glow", NiTexturingProperty::GLOW_INDEX},
+    };
+    const NiTexturingProperty::Map* pkMap = nullptr;
+    for (const auto& kFixed : akFixedMaps)
+        if (strMap == kFixed.first)
+            pkMap = pkTexturing->GetMap(kFixed.second);
+    if (strMap == "shader" && iIndex >= 0)
+        pkMap = pkTexturing->GetShaderMap(static_cast<unsigned int>(iIndex));
+    return pkMap != nullptr ? pkMap->GetTexture() : nullptr;
+}
+
 bool WantsDepth(const D3DXEffect::CPass& kPass)
 {
     for (const auto& kState : kPass.m_kStates)
@@ -149,6 +206,8 @@ void NiDX9Renderer::SetCameraData(const NiCamera* pkCamera)
 {
     std::copy(kIdentity.begin(), kIdentity.end(), m_afView);
     std::copy(kIdentity.begin(), kIdentity.end(), m_afProjection);
+    m_fNear = 1.0f;
+    m_fFar = 1.0f;
     if (pkCamera == nullptr)
         return;
     // The camera looks down its world x axis, up is y and right is z: view
@@ -165,6 +224,8 @@ void NiDX9Renderer::SetCameraData(const NiCamera* pkCamera)
     }
 
     const NiFrustum& kFrustum = pkCamera->GetViewFrustum();
+    m_fNear = kFrustum.m_fNear;
+    m_fFar = kFrustum.m_fFar;
     const float fWidth = kFrustum.m_fRight - kFrustum.m_fLeft;
     const float fHeight = kFrustum.m_fTop - kFrustum.m_fBottom;
     const float fDepth = kFrustum.m_fFar - kFrustum.m_fNear;
@@ -283,6 +344,22 @@ bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
     for (const auto& kMatrix : akMatrices)
         if (const D3DXEffect::CParameter* pkParameter = pkEffect->GetParameterBySemantic(kMatrix.first))
             pkEffect->SetFloats(pkParameter, kMatrix.second, 16);
+    for (unsigned int i = 0; i < pkEffect->GetParameterCount(); ++i)
+    {
+        const D3DXEffect::CParameter* pkParameter = pkEffect->GetParameter(i);
+        if (pkParameter != nullptr && IsTexture(pkParameter->m_eType))
+            if (NiTexture* pkTexture = TextureOf(*pkParameter, kArguments.m_pkTexturing))
+                pkEffect->SetTexture(pkParameter, GetDeviceTexture(pkTexture));
+    }
+    const NiFogProperty* pkFog = FogOf(*pkGeometry);
+    if (const D3DXEffect::CParameter* pkParameter = pkEffect->GetParameterBySemantic("FOGRANGE"))
+        pkEffect->SetFloats(pkParameter, FogRange(pkFog, m_fNear, m_fFar).data(), 4);
+    if (const D3DXEffect::CParameter* pkParameter = pkEffect->GetParameterBySemantic("FOGCOLOR"))
+    {
+        const NiColor kColor = pkFog != nullptr ? pkFog->GetFogColor() : NiColor(0.0f, 0.0f, 0.0f);
+        const float afColor[4] = {kColor.r, kColor.g, kColor.b, 1.0f};
+        pkEffect->SetFloats(pkParameter, afColor, 4);
+    }
 
     if (!pkEffect->Begin(uiPasses))
         return false;
@@ -310,7 +387,7 @@ bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
         {
             m_pkDevice->SetDepthTest(WantsDepth(kPass));
             m_pkDevice->SetAlphaBlend(WantsBlending(*pkGeometry, kPass));
-            if (m_pkDevice->DrawTriangles(uiBuffer, kSizes, uiVertexCount))
+            if (m_bDrawPrimitives && m_pkDevice->DrawTriangles(uiBuffer, kSizes, uiVertexCount))
             {
                 ++m_uiDrawCount;
                 bDrawn = true;
@@ -324,6 +401,19 @@ bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
     }
     pkEffect->End();
     return bDrawn;
+}
+
+uint32_t NiDX9Renderer::GetDeviceTexture(NiTexture* pkTexture)
+{
+    if (auto* pkSource = NiDynamicCast<NiSourceTexture>(pkTexture))
+    {
+        if (GetTextureHandle(pkSource) == 0)
+            CreateSourceTextureRendererData(pkSource);
+        return GetTextureHandle(pkSource);
+    }
+    if (const auto* pkDirect = NiDynamicCast<NiDX9Direct3DTexture>(pkTexture))
+        return pkDirect->GetHandle();
+    return 0;
 }
 
 void NiDX9Renderer::PurgeGeometryData(const NiGeometryData* pkData)

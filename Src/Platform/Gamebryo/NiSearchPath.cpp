@@ -1,6 +1,7 @@
 #include "Platform/Gamebryo/NiSearchPath.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 bool NiSearchPath::GetNextSearchPath(char* pcPath, size_t uiPathSize)
@@ -18,13 +19,20 @@ bool NiSearchPath::GetNextSearchPath(char* pcPath, size_t uiPathSize)
     }
 }
 
-void NiSearchPath::CopyPath(const std::string& strPath, char* pcPath, size_t uiPathSize)
+bool NiSearchPath::CopyPath(const std::string& strPath, char* pcPath, size_t uiPathSize)
 {
     if (!pcPath || uiPathSize == 0)
-        return;
-    const size_t uiLength = std::min(strPath.size(), std::min(uiPathSize, MAX_PATH_LENGTH) - 1);
-    std::memcpy(pcPath, strPath.data(), uiLength);
-    pcPath[uiLength] = '\0';
+        return false;
+    if (strPath.size() >= std::min(uiPathSize, MAX_PATH_LENGTH))
+    {
+        std::fprintf(stderr, "Warning: the path \"%.60s...\" is longer than %zu characters\n", strPath.c_str(),
+                     MAX_PATH_LENGTH - 1);
+        pcPath[0] = '\0';
+        return false;
+    }
+    std::memcpy(pcPath, strPath.data(), strPath.size());
+    pcPath[strPath.size()] = '\0';
+    return true;
 }
 
 std::string NiSearchPath::GetFolder(const std::string& strPath)

@@ -20,13 +20,15 @@ public:
     const std::string& GetReferencePath() const { return m_strReferencePath; }
 
     virtual void Reset() { m_uiNextPath = 0; }
-    // Writes the next candidate (at most MAX_PATH_LENGTH - 1 characters) and
-    // answers true, or false when none is left. The base proposes the name
+    // Writes the next candidate (empty when it is longer than
+    // MAX_PATH_LENGTH - 1 characters) and answers true, or false when none
+    // is left. The base proposes the name
     // itself, then the name beside the model file.
     virtual bool GetNextSearchPath(char* pcPath, size_t uiPathSize);
 
-    // Writes the text into the buffer, cut to its size.
-    static void CopyPath(const std::string& strPath, char* pcPath, size_t uiPathSize);
+    // Writes the text into the buffer; a text that does not fit whole leaves
+    // the buffer empty (a cut name could name another file) and answers false.
+    static bool CopyPath(const std::string& strPath, char* pcPath, size_t uiPathSize);
     // The folder part of a path with its last separator, or empty.
     static std::string GetFolder(const std::string& strPath);
 

@@ -91,9 +91,14 @@ BOOL EnumDisplaySettingsA(LPCSTR deviceName, DWORD iModeNum, DEVMODEA* devMode)
         iModeNum >= static_cast<DWORD>(SDL_GetNumDisplayModes(iDisplay)) ||
         SDL_GetDisplayMode(iDisplay, static_cast<int>(iModeNum), &mode) != 0)
         return 0;
+    // Drivers without a mode list (SDL's "offscreen") list one of no size:
+    // the display's desktop mode is the one it shows.
+    if ((mode.w <= 0 || mode.h <= 0) && SDL_GetDesktopDisplayMode(iDisplay, &mode) != 0)
+        return 0;
     devMode->dmPelsWidth = static_cast<DWORD>(mode.w);
     devMode->dmPelsHeight = static_cast<DWORD>(mode.h);
-    devMode->dmBitsPerPel = SDL_BITSPERPIXEL(mode.format) == 24 ? 32 : SDL_BITSPERPIXEL(mode.format);
+    const Uint32 uiBits = SDL_BITSPERPIXEL(mode.format);
+    devMode->dmBitsPerPel = uiBits == 24 || uiBits == 0 ? 32 : uiBits;
     devMode->dmDisplayFrequency = static_cast<DWORD>(mode.refresh_rate);
     return 1;
 }

@@ -15,6 +15,7 @@
 #include "Thalk/App/GameActorsLink.h"
 #include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameInputs.h"
+#include "Thalk/App/GameRenderer.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Log.h"

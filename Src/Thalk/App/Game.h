@@ -37,6 +37,7 @@ class CGameInputs;
 class CGamePlayParameters;
 class CGameScript;
 class CGameSound;
+class CGameRenderer;
 class CLog;
 class CNetManager;
 class COutput;
@@ -330,6 +331,7 @@ private:
     std::unique_ptr<CDatabases> m_pDatabases;
     std::unique_ptr<CLocalize> m_pLocalize;
     std::unique_ptr<CRenderer> m_pRenderer;
+    std::unique_ptr<CGameRenderer> m_pRendererGame;
     std::unique_ptr<CGuiManager> m_pGuiManager;
     std::unique_ptr<CGameInputs> m_pInputs;
     std::unique_ptr<CGameSound> m_pSoundGame;

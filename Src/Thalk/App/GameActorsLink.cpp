@@ -1,4 +1,5 @@
 #include "Thalk/App/GameActorsLink.h"
+#include "Thalk/App/GameRenderer.h"
 
 #include "Sdk/Input/InputManager.h"
 #include "Thalk/App/Game.h"
@@ -97,7 +98,10 @@ void CGameActorsLink::GetScreenSize(int& iWidth, int& iHeight) const
     iHeight = 0;
 }
 
-void CGameActorsLink::ChangeResolution(int, int) {}
+void CGameActorsLink::ChangeResolution(int iWidth, int iHeight)
+{
+    CGameRenderer(m_game).ChangeResolution(iWidth, iHeight);
+}
 
 void CGameActorsLink::SetVideoInput(bool bActive, std::function<void()> fnExitVideo)
 {

@@ -17,6 +17,7 @@
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameInputs.h"
+#include "Thalk/App/GameRenderer.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
 #include "Thalk/App/SystemInfo.h"
@@ -476,12 +477,16 @@ void CGame::ReleaseLocalize()
 bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
 {
     SetUseWindow(true);
+    m_pRendererGame = std::make_unique<CGameRenderer>(*this);
+    SetRendererGame(m_pRendererGame.get());
     m_pRenderer = std::make_unique<CRenderer>();
     Sdk::CLog::Printf(GetLog(), "NEW RENDERER OK");
     if (IsDebug())
         Sdk::CLog::Printf(GetLog(), "USE NVPERF");
     Sdk::CLog::Printf(GetLog(), "DEBUT INIT RENDERER");
-    const bool bOk = m_pRenderer->Init(pSettings, GetFileSystem(), GetUserFS(), GetWindowHandle(), GetLog());
+    COptions* pOptions = m_pUserData ? m_pUserData->GetOptions() : nullptr;
+    const bool bOk = m_pRenderer->Init(pSettings, GetFileSystem(), GetUserFS(),
+                                       pOptions ? pOptions->GetVideoMode() : nullptr, GetWindowHandle(), GetLog());
     Sdk::CLog::Printf(GetLog(), "FIN INIT RENDERER");
     if (!bOk)
     {
@@ -493,14 +498,16 @@ bool CGame::InitRenderer(const Sdk::CDataTree* pSettings)
 
 void CGame::ReleaseRenderer()
 {
+    m_pRendererGame.reset();
     if (m_pRenderer)
         m_pRenderer->Release();
     m_pRenderer.reset();
 }
 
-bool CGame::UpdateRenderer(std::uint32_t)
+bool CGame::UpdateRenderer(std::uint32_t uiFrameMs)
 {
-    return m_pRenderer == nullptr || m_pRenderer->Render();
+    auto iFrameMs = static_cast<std::int32_t>(uiFrameMs);
+    return m_pRenderer == nullptr || m_pRenderer->Step(iFrameMs);
 }
 
 bool CGame::InitGui(const Sdk::CDataTree* pSettings)

@@ -1,40 +1,161 @@
 #include "Thalk/Gfx/Renderer.h"
 
+#include "Gfx/ScreenshotManager.h"
 #include "Gfx/TexturePixels.h"
+#include "Platform/Gamebryo/NiCamera.h"
+#include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Data/DataTree.h"
+#include "Thalk/Gfx/AnimManager.h"
+#include "Thalk/Gfx/RendererGame.h"
 
 namespace Thalk
 {
+bool C3DRenderer::OnDeviceLost()
+{
+    if (!Sdk::Gb::C3DRenderer::OnDeviceLost())
+        return false;
+    if (m_pRenderer != nullptr)
+        m_pRenderer->OnDeviceLost();
+    return true;
+}
+
+bool C3DRenderer::OnDeviceReset(bool bBeforeReset)
+{
+    if (m_pRenderer != nullptr)
+        m_pRenderer->OnDeviceReset(bBeforeReset);
+    return true;
+}
+
 CRenderer::CRenderer() = default;
 
-CRenderer::~CRenderer() = default;
+// What the renderer made on the engine outlives no renderer, even one whose
+// owner never released it.
+CRenderer::~CRenderer()
+{
+    if (m_bInitialized || m_p3DRenderer != nullptr)
+        Release();
+}
 
-bool CRenderer::Init(const Sdk::CDataTree*, Sdk::CFileSystem* pFileSystem, Sdk::CFileSystem*, void*, Sdk::CLog*)
+bool CRenderer::Init(const Sdk::CDataTree* pSettings, Sdk::CFileSystem* pFileSystem, Sdk::CFileSystem* pBaseFolder,
+                     Sdk::C3DVideoMode* pVideoMode, void* hWindow, Sdk::CLog* pLog)
 {
     m_pTextureLoader.reset();
     if (pFileSystem)
         m_pTextureLoader = std::make_unique<Gfx::CTexturePixelLoader>(*pFileSystem);
+    // A configuration without a "Renderer" section draws with the defaults.
+    if (pSettings == nullptr)
+        pSettings = &Sdk::CDataTree::GetEmpty();
+    if (!Gfx::CRenderer::InitDefaults(pSettings))
+        return false;
+    CRendererGame* pGame = GetRendererGame();
+    m_bGlowEnabled = pGame != nullptr && pGame->IsGlowWanted();
+    RegisterDebugCommands();
+    m_spScene = new NiNode;
+    InitFog(pSettings);
+
+    const Sdk::CDataTree* pGb = pSettings->GetChild("Gb");
+    Sdk::Gb::C3DRendererInit kInit(pVideoMode, static_cast<Sdk::HWND>(hWindow), pLog, 0, pGb);
+    m_pCamera = nullptr;
+    m_p3DRenderer = std::make_unique<C3DRenderer>(this);
+    if (!m_p3DRenderer->Init(kInit))
+        return false;
+    if (!CreateDeviceObjects(pSettings, GetNiRenderer()))
+        return false;
+
+    m_pScreenshots = std::make_unique<Gfx::CScreenshotManager>();
+    const Sdk::CDataTree* pShots = pSettings->GetChild("Screenshots");
+    if (!m_pScreenshots->Init(pShots ? pShots : &Sdk::CDataTree::GetEmpty(), pBaseFolder))
+    {
+        m_pScreenshots->Release();
+        m_pScreenshots.reset();
+    }
+    m_pContext = std::make_unique<Gfx::CRenderContext>();
+    m_pAnimManager = std::make_unique<CAnimManager>();
+    m_pAnimManager->Init(pSettings->GetChild("Anim"));
     m_bInitialized = true;
-    m_uiFrames = 0;
     m_fCursorTime = 0.0f;
     return true;
 }
 
+// Skipped without an input system; the commands go with the renderer's
+// release, so none calls a renderer that is gone.
+void CRenderer::RegisterDebugCommands()
+{
+    m_kCommands.RemoveAll();
+    m_kCommands.Release();
+    if (!m_kCommands.Init(Sdk::CInputCommandManager::GetInstance()))
+        return;
+    m_kCommands.AddCommand<&CRenderer::ToggleShadowComputation>(DEBUG_COMMANDS[0], this);
+    m_kCommands.AddCommand<&CRenderer::ToggleLightPOV>(DEBUG_COMMANDS[1], this);
+    m_kCommands.AddCommand<&CRenderer::ReloadShadersCommand>(DEBUG_COMMANDS[2], this);
+    m_kCommands.AddCommand<&CRenderer::ToggleRendering>(DEBUG_COMMANDS[3], this);
+    m_kCommands.AddCommand<&CRenderer::ToggleGrassRendering>(DEBUG_COMMANDS[4], this);
+    m_kCommands.AddCommand<&CRenderer::ToggleDrawPrimitive>(DEBUG_COMMANDS[5], this);
+}
+
+void CRenderer::ToggleDrawPrimitive(Sdk::CInputKey*)
+{
+    if (NiDX9Renderer* pRenderer = GetNiRenderer())
+        pRenderer->SetDrawPrimitives(!pRenderer->GetDrawPrimitives());
+}
+
 void CRenderer::Release()
 {
+    m_kCommands.RemoveAll();
+    m_kCommands.Release();
+    if (m_spScene != nullptr)
+    {
+        SDK_ASSERT_TEXT(m_spScene->GetRefCount() == 1, "m_pNiScene->GetRefCount() == 1",
+                        "3D scene is still referenced elsewhere");
+        m_spScene = nullptr;
+    }
+    if (m_pScreenshots)
+        m_pScreenshots->Release();
+    m_pScreenshots.reset();
+    ReleaseFog();
+    ReleaseDeviceObjects(GetNiRenderer());
+    if (m_p3DRenderer)
+        m_p3DRenderer->Release();
+    m_p3DRenderer.reset();
+    m_pContext.reset();
+    if (m_pAnimManager)
+        m_pAnimManager->Release();
+    m_pAnimManager.reset();
+    m_pCamera = nullptr;
     m_pTextureLoader.reset();
+    SetRenderingEnabled(false);
     m_bInitialized = false;
 }
 
-bool CRenderer::Render()
+bool CRenderer::Step(int32_t& iFrameMs)
 {
-    if (!m_bInitialized)
+    if (!m_bInitialized || m_pContext == nullptr)
         return false;
-    ++m_uiFrames;
+    m_pContext->m_pScene = m_spScene;
+    m_pContext->m_pCamera = m_pCamera;
+    m_pContext->m_pRenderer = GetNiRenderer();
+    if (!RenderFrame(m_pContext.get()))
+        return false;
+    if (m_pAnimManager)
+        m_pAnimManager->Update(iFrameMs);
     return true;
 }
 
 void CRenderer::AdvanceCursor(float fSeconds)
 {
     m_fCursorTime += fSeconds;
+    UpdateCursor(fSeconds);
+}
+
+void CRenderer::OnDeviceReset(bool bBeforeReset)
+{
+    Gfx::CRenderer::OnDeviceReset(bBeforeReset);
+}
+
+NiDX9Renderer* CRenderer::GetNiRenderer() const
+{
+    return m_p3DRenderer ? m_p3DRenderer->GetNiRenderer() : nullptr;
 }
 } // namespace Thalk

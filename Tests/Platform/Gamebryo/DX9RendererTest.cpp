@@ -1,8 +1,10 @@
 #include "Platform/D3DX/D3DXEffect.h"
 #include "Platform/Gamebryo/NiDX9Device.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Platform/Win32/WindowSystem.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
+#include "Support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,55 @@ TEST_F(GLDevice, ClearsTheFrameBufferAndTargetsApart)
     EXPECT_EQ(Pixel(3, 3), (Rgba{255, 0, 0, 255}));
     EXPECT_TRUE(m_spRenderer->EndFrame());
     EXPECT_TRUE(m_spRenderer->DisplayFrame());
+}
+
+TEST(GLDeviceWindow, FramesArePresentedScaledIntoTheGamesWindow)
+{
+    ::Test::CScopedEnv kDriver{"SDL_VIDEODRIVER", "offscreen"};
+    ::Test::CScopedEnv kDevice{"SKARVEL_DEVICE", "gl"};
+    ::Test::CTestWindow kWindow("PresentWindow");
+    ASSERT_NE(kWindow.Get(), nullptr);
+    NiDX9RendererPtr spRenderer = NiDX9Renderer::Create(32, 16, 0, kWindow.Get(), kWindow.Get(), 0, 0,
+                                                        NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
+    if (spRenderer == nullptr)
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+    ASSERT_FALSE(spRenderer->IsNullDevice());
+    // The top half of the frame blue, the bottom half green.
+    ASSERT_TRUE(spRenderer->BeginFrame());
+    spRenderer->SetBackgroundColor(NiColor(0.0f, 1.0f, 0.0f));
+    spRenderer->ClearBuffer();
+    NiDX9TextureRenderTargetPtr spBlue = spRenderer->CreateRenderTarget(4, 4);
+    ASSERT_NE(spBlue, nullptr);
+    ASSERT_TRUE(spRenderer->SetRenderTarget(spBlue));
+    spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 1.0f));
+    spRenderer->ClearBuffer();
+    const NiDX9Device::CRect kTop{0, 0, 32, 8};
+    ASSERT_TRUE(spRenderer->StretchRect(spBlue, nullptr, nullptr, &kTop, NiDX9Renderer::TEXF_POINT));
+    ASSERT_TRUE(spRenderer->SetRenderTarget(nullptr));
+    ASSERT_TRUE(spRenderer->EndFrame());
+    ASSERT_TRUE(spRenderer->DisplayFrame());
+
+    const auto* pkRecord = Platform::Win32::Detail::FindWindowRecord(kWindow.Get());
+    ASSERT_NE(pkRecord, nullptr);
+    SDL_Surface* pkSurface = SDL_GetWindowSurface(pkRecord->m_pSdlWindow);
+    ASSERT_NE(pkSurface, nullptr);
+    ASSERT_EQ(pkSurface->w, 800);
+    ASSERT_EQ(pkSurface->h, 600);
+    auto Colour = [pkSurface](int iX, int iY)
+    {
+        Uint32 uiPixel = 0;
+        std::memcpy(&uiPixel,
+                    static_cast<const uint8_t*>(pkSurface->pixels) + iY * pkSurface->pitch +
+                        iX * pkSurface->format->BytesPerPixel,
+                    pkSurface->format->BytesPerPixel);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(uiPixel, pkSurface->format, &r, &g, &b);
+        return std::vector<int>{r, g, b};
+    };
+    EXPECT_EQ(Colour(10, 10), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(Colour(790, 280), (std::vector<int>{0, 0, 255}));
+    EXPECT_EQ(Colour(10, 320), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(Colour(790, 590), (std::vector<int>{0, 255, 0}));
 }
 
 TEST_F(GLDevice, StretchRectScalesARectangleIntoAnotherTarget)

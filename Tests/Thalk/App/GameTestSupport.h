@@ -38,7 +38,10 @@ public:
         : m_documents("XDG_DOCUMENTS_DIR", (m_folder.Path() / "Documents").string()),
           m_previous(std::filesystem::current_path())
     {
-        std::filesystem::create_directories(m_folder.Path() / "Data");
+        std::filesystem::create_directories(m_folder.Path() / "Data/3d");
+        // The renderer draws with the game's own effect files.
+        std::filesystem::create_directory_symlink(SKARVEL_PROJECT_DIR "/Data/3d/Shaders",
+                                                  m_folder.Path() / "Data/3d/Shaders");
         if (pConfig != nullptr)
             m_folder.WriteFile("Data/Config.xml", *pConfig);
         std::filesystem::current_path(m_folder.Path());

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "Sdk/3d/3DVideoMode.h"
 #include "Sdk/App/ActorTestGame.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Math/Random.h"
+#include "Support/ScopedEnv.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Gfx/RendererGame.h"
 #include "Thalk/Sound/SoundGame.h"
 #include "Thalk/Sound/SoundManager.h"
 
@@ -185,6 +189,43 @@ inline Sdk::CDataTree* AddNode(Sdk::CDataTree& parent, const std::string& strNam
     return pRaw;
 }
 
+// The game renderer as its actor sees it: a renderer on the null device, the
+// options' video mode and the window sizes asked for.
+class CTestRendererGame : public Thalk::CRendererGame
+{
+public:
+    CTestRendererGame()
+    {
+        ::Test::CScopedEnv kDevice("SKARVEL_DEVICE", "null");
+        m_kMode.m_uiWidth = 64;
+        m_kMode.m_uiHeight = 48;
+        m_kRenderer.SetShaderFolder(SKARVEL_SHADER_DATA);
+        m_kRenderer.Init(&Sdk::CDataTree::GetEmpty(), nullptr, nullptr, &m_kMode, nullptr, nullptr);
+        Thalk::SetRendererGame(this);
+    }
+    ~CTestRendererGame() override
+    {
+        Thalk::SetRendererGame(nullptr);
+        m_kRenderer.Release();
+    }
+    CTestRendererGame(const CTestRendererGame&) = delete;
+    CTestRendererGame& operator=(const CTestRendererGame&) = delete;
+
+    Thalk::CRenderer* GetRenderer() override { return m_bRenderer ? &m_kRenderer : nullptr; }
+    Sdk::C3DVideoMode* Get3DVideoMode() override { return m_bMode ? &m_kMode : nullptr; }
+    Sdk::CInputCommandManager* GetCommandManager() override { return m_pCommands; }
+    std::string GetProductName() override { return "Shots"; }
+    bool IsGlowWanted() override { return false; }
+    void ResizeWindow(int iWidth, int iHeight) override { m_vWindowSizes.emplace_back(iWidth, iHeight); }
+
+    Thalk::CRenderer m_kRenderer;
+    Sdk::C3DVideoMode m_kMode;
+    bool m_bRenderer = true;
+    bool m_bMode = true;
+    Sdk::CInputCommandManager* m_pCommands = nullptr;
+    std::vector<std::pair<int, int>> m_vWindowSizes;
+};
+
 // The root actor of a kit game, with a recording host and sound manager.
 class CGameActorsFixture : public testing::Test
 {
@@ -256,6 +297,7 @@ protected:
     CTestHost m_host;
     CTestSoundManager m_sound;
     CTestSoundGame m_soundGame;
+    CTestRendererGame m_rendererGame;
     Sdk::CDataTree m_settings{"Game"};
     ::Test::CActorTestGame m_game;
     Thalk::CActorGame* m_pRoot = nullptr;

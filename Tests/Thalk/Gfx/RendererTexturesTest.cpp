@@ -1,7 +1,10 @@
 #include "Platform/Gamebryo/NiSourceTexture.h"
+#include "Sdk/3d/3DVideoMode.h"
+#include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/Image.h"
 #include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
+#include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gfx/Renderer.h"
 
@@ -23,8 +26,11 @@ TEST(GameRenderer, TexturesReadThroughTheGameFilesFromInitToRelease)
     ASSERT_TRUE(kImage.Create(3, 1, Sdk::CImage::FORMAT_RGB));
     ASSERT_TRUE(kImage.Save(Sdk::CPath((kDir.Path() / "Data/dot.tga").string())));
 
+    ::Test::CScopedEnv kDevice("SKARVEL_DEVICE", "null");
+    Sdk::C3DVideoMode kMode;
     Thalk::CRenderer kRenderer;
-    ASSERT_TRUE(kRenderer.Init(nullptr, &kFiles, nullptr, nullptr, nullptr));
+    kRenderer.SetShaderFolder(SKARVEL_SHADER_DATA);
+    ASSERT_TRUE(kRenderer.Init(&Sdk::CDataTree::GetEmpty(), &kFiles, nullptr, &kMode, nullptr, nullptr));
     NiSourceTexturePtr spTexture = NiSourceTexture::Create("dot.tga");
     ASSERT_TRUE(spTexture->LoadPixels());
     EXPECT_EQ(spTexture->GetPixels()->m_uiWidth, 3u);
