@@ -65,9 +65,20 @@ bool CRenderer::RenderFrame(const CRenderContext* pContext)
         RenderScene(*pContext);
     if (m_bExtraFrame && pRenderer != nullptr && pRenderer->BeginFrame())
         pRenderer->EndFrame();
-    if (pContext->m_pOutputTarget == nullptr && pRenderer != nullptr)
-        pRenderer->DisplayFrame();
+    if (pContext->m_pOutputTarget == nullptr)
+    {
+        // Before the present: what is drawn after it is cleared with the next frame.
+        if (m_bGuiDrawing)
+            RenderGui(*pContext);
+        if (pRenderer != nullptr)
+            pRenderer->DisplayFrame();
+    }
     m_pCurrentCamera = nullptr;
+    return true;
+}
+
+bool CRenderer::RenderGui(const CRenderContext&)
+{
     return true;
 }
 

@@ -36,9 +36,11 @@ public:
 
     // The frame switches on, the background black.
     bool InitDefaults(const Sdk::CDataTree* pSettings) override;
-    // Clears, draws the scene and, without an output target, presents;
-    // false without a context.
+    // Clears, draws the scene and, without an output target, draws the GUI
+    // (when GUI drawing is on) and presents; false without a context.
     bool RenderFrame(const CRenderContext* pContext) override;
+    // The GUI on top of a frame that is going to be presented; nothing here.
+    virtual bool RenderGui(const CRenderContext& kContext);
     // Also gives the node the global fog and updates its properties.
     void AddNode(NiNode* pNode) override;
     void RemoveNode(NiNode* pNode) override;

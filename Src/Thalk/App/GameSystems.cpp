@@ -12,6 +12,7 @@
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Main/DisplayGamma.h"
 #include "Sdk/Main/Win32Process.h"
+#include "Sdk/NiCegui/GuiRendererNiCegui.h"
 #include "Sdk/Script/Script.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
@@ -521,13 +522,27 @@ bool CGame::InitGui(const Sdk::CDataTree* pSettings)
         Sdk::CLog::Printf(GetLog(), "No GUI settings: the game runs without its interface");
         return true;
     }
-    // The GUI draws nothing until its renderer on the engine's device exists.
-    // CEGUI lays its windows out on the window's client area.
-    Platform::Win32::RECT kClient{0, 0, 1024, 768};
-    if (GetWindowHandle() != nullptr)
-        Platform::Win32::GetClientRect(GetWindowHandle(), &kClient);
-    auto pGuiRenderer = std::make_unique<Sdk::CGuiRendererNull>(static_cast<float>(kClient.right - kClient.left),
-                                                                static_cast<float>(kClient.bottom - kClient.top));
+    // The GUI draws through the engine's renderer when the game renderer has
+    // one; otherwise (no device) CEGUI lays its windows out on the window's
+    // client area and draws nothing.
+    std::unique_ptr<Sdk::CGuiRenderer> pGuiRenderer;
+    bool bDrawnByRenderer = false;
+    auto pEngineGui = std::make_unique<Sdk::CGuiRendererNiCegui>();
+    if (m_pRenderer->Get3DRenderer() != nullptr && pEngineGui->Init(m_pRenderer->Get3DRenderer()) &&
+        pEngineGui->GetCeguiRenderer() != nullptr)
+    {
+        pGuiRenderer = std::move(pEngineGui);
+        bDrawnByRenderer = true;
+    }
+    else
+    {
+        Sdk::CLog::Printf(GetLog(), "No engine renderer for the GUI: it is laid out but not drawn");
+        Platform::Win32::RECT kClient{0, 0, 1024, 768};
+        if (GetWindowHandle() != nullptr)
+            Platform::Win32::GetClientRect(GetWindowHandle(), &kClient);
+        pGuiRenderer = std::make_unique<Sdk::CGuiRendererNull>(static_cast<float>(kClient.right - kClient.left),
+                                                               static_cast<float>(kClient.bottom - kClient.top));
+    }
     m_pGuiManager = std::make_unique<CGuiManager>();
     const Sdk::CPath ceguiLog =
         GetUserFS() ? GetUserFS()->GetFullPath(Sdk::CPath("CEGUI.log")) : Sdk::CPath("CEGUI.log");
@@ -538,11 +553,16 @@ bool CGame::InitGui(const Sdk::CDataTree* pSettings)
         return false;
     }
     CGuiEventsReceiverBase::CurrentGuiSystem() = m_pGuiManager->GetGuiSystem();
+    // The renderer draws the GUI on top of each frame, before it presents.
+    if (bDrawnByRenderer)
+        m_pRenderer->SetGuiSystem(m_pGuiManager->GetGuiSystem());
     return true;
 }
 
 void CGame::ReleaseGui()
 {
+    if (m_pRenderer)
+        m_pRenderer->SetGuiSystem(nullptr);
     CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
     if (m_pGuiManager)
         m_pGuiManager->Release();
@@ -554,7 +574,10 @@ bool CGame::UpdateGui(std::uint32_t uiFrameMs)
     if (!m_pGuiManager)
         return true;
     m_pGuiManager->Update(static_cast<int>(uiFrameMs));
-    m_pGuiManager->Render();
+    // Drawn by the renderer's frame when it has the GUI; here it would come
+    // after the present and be cleared unseen.
+    if (m_pRenderer == nullptr || m_pRenderer->GetGuiSystem() == nullptr)
+        m_pGuiManager->Render();
     return true;
 }
 

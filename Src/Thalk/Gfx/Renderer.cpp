@@ -7,6 +7,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/GUI/GuiSystem.h"
 #include "Thalk/Gfx/AnimManager.h"
 #include "Thalk/Gfx/RendererGame.h"
 
@@ -127,6 +128,18 @@ void CRenderer::Release()
     m_pTextureLoader.reset();
     SetRenderingEnabled(false);
     m_bInitialized = false;
+}
+
+bool CRenderer::RenderGui(const Gfx::CRenderContext& kContext)
+{
+    NiDX9Renderer* pRenderer = kContext.m_pRenderer;
+    if (m_pGuiSystem == nullptr || pRenderer == nullptr || pRenderer->IsDeviceLost())
+        return true;
+    if (!pRenderer->BeginFrame())
+        return false;
+    const bool bDrawn = m_pGuiSystem->Render();
+    pRenderer->EndFrame();
+    return bDrawn;
 }
 
 bool CRenderer::Step(int32_t& iFrameMs)

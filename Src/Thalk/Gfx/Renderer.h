@@ -11,6 +11,7 @@ class NiCamera;
 
 namespace Sdk
 {
+class CGuiSystem;
 class C3DVideoMode;
 class CDataTree;
 class CFileSystem;
@@ -68,6 +69,12 @@ public:
     virtual void AdvanceCursor(float fSeconds);
     void OnDeviceReset(bool bBeforeReset) override;
     virtual void OnDeviceLost() {}
+    // The GUI system drawn on top of every presented frame (not owned; null
+    // for none). It is made after the renderer, so it is given here.
+    void SetGuiSystem(Sdk::CGuiSystem* pGuiSystem) { m_pGuiSystem = pGuiSystem; }
+    Sdk::CGuiSystem* GetGuiSystem() const { return m_pGuiSystem; }
+    // Draws the GUI system inside an engine frame of its own.
+    bool RenderGui(const Gfx::CRenderContext& kContext) override;
 
     NiDX9Renderer* GetNiRenderer() const;
     NiNode* GetSceneRoot() const { return m_spScene; }
@@ -104,6 +111,7 @@ private:
     std::unique_ptr<C3DRenderer> m_p3DRenderer;
     NiCamera* m_pCamera = nullptr;
     std::unique_ptr<CAnimManager> m_pAnimManager;
+    Sdk::CGuiSystem* m_pGuiSystem = nullptr;
     Sdk::CInputCommandContext m_kCommands;
     bool m_bInitialized = false;
     float m_fCursorTime = 0.0f;

@@ -10,6 +10,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/3d/3DVideoMode.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/GUI/GuiSystem.h"
 #include "Sdk/Input/InputCommand.h"
 #include "Sdk/Input/InputKey.h"
 #include "Support/ScopedEnv.h"
@@ -255,4 +256,60 @@ TEST_F(GameRendererLevel, GlowIsMadeOnlyWhenTheGameWantsIt)
         EXPECT_EQ(m_kRenderer.GetGlowRenderTarget() != nullptr, bGlow);
         m_kRenderer.Release();
     }
+}
+
+namespace
+{
+// A GUI that paints the whole frame green, and says whether the engine had a
+// frame open for it.
+class CPaintingGui : public Sdk::CGuiSystem
+{
+public:
+    explicit CPaintingGui(NiDX9Renderer* pkEngine) : m_pkEngine(pkEngine) {}
+    bool Render() override
+    {
+        ++m_iCalls;
+        m_bInFrame = m_pkEngine->IsInFrame();
+        m_pkEngine->SetBackgroundColor(NiColorA(0.0f, 1.0f, 0.0f, 1.0f));
+        m_pkEngine->ClearBuffer();
+        return true;
+    }
+
+    NiDX9Renderer* m_pkEngine;
+    int m_iCalls = 0;
+    bool m_bInFrame = false;
+};
+} // namespace
+
+TEST_F(GameRendererLevel, TheGuiIsDrawnOverThePresentedFrameOnlyAndInAnEngineFrame)
+{
+    if (!Open("gl"))
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+    NiNode* pkModel = AddModel();
+    NiCameraPtr spCamera = ::Test::CreateForwardCamera();
+    m_kRenderer.SetCamera(spCamera);
+    CPaintingGui kGui(m_kRenderer.GetNiRenderer());
+    m_kRenderer.SetGuiSystem(&kGui);
+
+    // Drawn after the scene, before the present: the presented frame is the GUI's.
+    int32_t iFrameMs = 16;
+    ASSERT_TRUE(m_kRenderer.Step(iFrameMs));
+    EXPECT_EQ(kGui.m_iCalls, 1);
+    EXPECT_TRUE(kGui.m_bInFrame);
+    EXPECT_EQ(Pixel(20, 10), (Rgba{0, 255, 0, 255}));
+
+    // A frame drawn into a target of its own is not presented and gets no GUI.
+    Gfx::CRenderContext kOffscreen = *m_kRenderer.GetRenderContext();
+    kOffscreen.m_pOutputTarget = m_kRenderer.GetMainRenderTarget();
+    ASSERT_TRUE(m_kRenderer.RenderFrame(&kOffscreen));
+    EXPECT_EQ(kGui.m_iCalls, 1);
+
+    // With GUI drawing switched off the scene is what is presented.
+    m_kRenderer.m_bGuiDrawing = false;
+    ASSERT_TRUE(m_kRenderer.Step(iFrameMs));
+    EXPECT_EQ(kGui.m_iCalls, 1);
+    EXPECT_EQ(Pixel(20, 10), (Rgba{255, 0, 0, 255}));
+
+    m_kRenderer.SetGuiSystem(nullptr);
+    RemoveModel(pkModel);
 }
