@@ -28,6 +28,7 @@
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
+#include "Thalk/Gfx/AnimManager.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Localize/Localize.h"
@@ -177,6 +178,8 @@ void CGame::ApplyScriptFlags()
     if (!m_pGameScript)
         return;
     m_bDebug = m_pGameScript->GetBool("Debug");
+    if (CAnimManager* pAnimManager = m_pRenderer ? m_pRenderer->GetAnimManager() : nullptr)
+        pAnimManager->SetLogFlag(m_pGameScript->GetBool("NetLogPlayAnim"));
     SetLogActorCreation(m_pGameScript->GetBool("NetLogCreateActor"));
     SetRandomDebug(m_pGameScript->GetBool("RandomDebug"));
 }

@@ -3,6 +3,8 @@
 #include "Platform/Win32/Gamma.h"
 #include "Sdk/Main/DisplayGamma.h"
 #include "Thalk/App/GameScript.h"
+#include "Thalk/Gfx/AnimManager.h"
+#include "Thalk/Gfx/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,22 @@ TEST_F(GameScripts, OnlyTheExactDeclarationRunsAndAFailureStopsTheUserScriptButN
     EXPECT_TRUE(std::any_of(vstrLines.begin(), vstrLines.end(),
                             [](const std::string& strLine) { return strLine.find("broken") != std::string::npos; }));
     EXPECT_GE(IndexOf(vstrLines, "Init Timing : Ok"), 0) << "the start-up went on";
+}
+
+TEST_F(GameScripts, TheStartUpHandsTheAnimationLogSwitchToTheRenderersAnimationManager)
+{
+    for (const bool bOn : {true, false})
+    {
+        WriteScript(DataScripts(), "Init.lua",
+                    std::string("function PreInit()\n  Set(\"NetLogPlayAnim\", ") + (bOn ? "1" : "0") +
+                        ")\nend\nfunction PostInit()\nend\n");
+        CTestGame game;
+        ASSERT_TRUE(game.Init());
+        ASSERT_NE(game.GetRenderer(), nullptr);
+        ASSERT_NE(game.GetRenderer()->GetAnimManager(), nullptr);
+        EXPECT_EQ(game.GetRenderer()->GetAnimManager()->GetLogFlag(), bOn);
+        game.Release();
+    }
 }
 
 TEST_F(GameScripts, TheDebugVariableSwitchesTheDebugFlagThroughItsLeadingInteger)
