@@ -1,8 +1,10 @@
 // One frame of the game renderer: a level floor and 100 skinned characters
-// at 1280x720. "GLFrame" is the whole frame on the GL device, finished by a
-// read-back; "StandInFrame" is the same frame on the null device, which
-// leaves only the stand-in's own work (culling, sorting, skinning, vertex
-// building and state setting). Their ratio is the stand-in's share.
+// at 1280x720. "GLFrame" is the whole frame on the GL device, finished by
+// waiting for GL to carry it out; its counters split each frame into the
+// time inside GL calls (the wait included) and the stand-in's own time
+// outside them (culling, sorting, skinning, vertex building and state
+// setting). "StandInFrame" is the same frame on the null device, which
+// leaves only the stand-in's own work.
 #include "Gfx/Renderer.h"
 
 #include "ModelBuilder.h"
@@ -14,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -100,10 +103,9 @@ public:
         m_fTime += 0.016f;
         m_spScene->Update(m_fTime);
         m_kRenderer.RenderFrame(&m_kContext);
-        std::vector<uint8_t> vucPixel;
-        m_spRenderer->ReadPixels(0, 0, 1, 1, vucPixel);
-        benchmark::DoNotOptimize(vucPixel.data());
+        m_spRenderer->Finish();
     }
+    double GetDeviceCallSeconds() const { return m_spRenderer->GetDeviceCallSeconds(); }
 
 private:
     Gfx::CRenderer m_kRenderer;
@@ -124,10 +126,23 @@ void Frame(benchmark::State& kState, const char* pcDevice)
     }
     kFrame.Draw();
     const unsigned int uiFirst = kFrame.GetDrawCount();
+    const double fFirstDevice = kFrame.GetDeviceCallSeconds();
+    double fFrames = 0.0;
     for (auto _ : kState)
+    {
+        const auto kStart = std::chrono::steady_clock::now();
         kFrame.Draw();
-    kState.counters["draws_per_frame"] = benchmark::Counter(static_cast<double>(kFrame.GetDrawCount() - uiFirst) /
-                                                            static_cast<double>(kState.iterations()));
+        fFrames += std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+    }
+    const double fIterations = static_cast<double>(kState.iterations());
+    const double fDevice = kFrame.GetDeviceCallSeconds() - fFirstDevice;
+    kState.counters["draws_per_frame"] =
+        benchmark::Counter(static_cast<double>(kFrame.GetDrawCount() - uiFirst) / fIterations);
+    // Milliseconds per frame inside GL calls and outside them, and the
+    // stand-in's share of the frame (the target is under 0.2).
+    kState.counters["gl_ms"] = benchmark::Counter(fDevice * 1000.0 / fIterations);
+    kState.counters["standin_ms"] = benchmark::Counter((fFrames - fDevice) * 1000.0 / fIterations);
+    kState.counters["standin_share"] = benchmark::Counter(fFrames > 0.0 ? (fFrames - fDevice) / fFrames : 0.0);
 }
 
 void GLFrame(benchmark::State& kState)

@@ -1,4 +1,5 @@
 #include "Gfx/TexturePixels.h"
+#include "Gfx/Win32/DDSMipMapReader.h"
 
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/Image.h"
@@ -11,6 +12,46 @@
 
 namespace Gfx
 {
+namespace
+{
+constexpr size_t DDS_HEADER_SIZE = 128;
+
+uint32_t CompressionOf(uint32_t uiFourCC)
+{
+    switch (uiFourCC)
+    {
+    case 0x31545844: // "DXT1"
+        return NiSourceTexture::COMPRESSION_DXT1;
+    case 0x33545844: // "DXT3"
+        return NiSourceTexture::COMPRESSION_DXT3;
+    case 0x35545844: // "DXT5"
+        return NiSourceTexture::COMPRESSION_DXT5;
+    default:
+        return NiSourceTexture::COMPRESSION_NONE;
+    }
+}
+
+// A DXT file's top level kept as it stands, beside its decoded pixels.
+void ReadCompressedBlocks(const std::uint8_t* pucData, size_t uiSize, NiSourceTexture::CPixels& kPixels)
+{
+    kPixels.m_uiCompression = NiSourceTexture::COMPRESSION_NONE;
+    kPixels.m_vucBlocks.clear();
+    Win32::NiDDSMipMapReader::CHeader kHeader;
+    if (!Win32::NiDDSMipMapReader::ReadHeader(pucData, uiSize, kHeader))
+        return;
+    const uint32_t uiCompression = CompressionOf(kHeader.m_uiFourCC);
+    // Blocks of another size than the decoded image's would draw another picture.
+    if (uiCompression == NiSourceTexture::COMPRESSION_NONE || kHeader.m_uiWidth != kPixels.m_uiWidth ||
+        kHeader.m_uiHeight != kPixels.m_uiHeight)
+        return;
+    const uint64_t uiBytes = NiSourceTexture::GetCompressedSize(uiCompression, kHeader.m_uiWidth, kHeader.m_uiHeight);
+    if (uiBytes == 0 || uiBytes > uiSize - DDS_HEADER_SIZE)
+        return;
+    kPixels.m_vucBlocks.assign(pucData + DDS_HEADER_SIZE, pucData + DDS_HEADER_SIZE + uiBytes);
+    kPixels.m_uiCompression = uiCompression;
+}
+} // namespace
+
 bool LoadTexturePixels(Sdk::CFileSystem& fileSystem, const std::string& strFile, NiSourceTexture::CPixels& kPixels)
 {
     std::vector<std::uint8_t> vucBytes;
@@ -28,6 +69,7 @@ bool LoadTexturePixels(Sdk::CFileSystem& fileSystem, const std::string& strFile,
     }
     kPixels.m_uiWidth = kImage.GetWidth();
     kPixels.m_uiHeight = kImage.GetHeight();
+    ReadCompressedBlocks(vucBytes.data(), vucBytes.size(), kPixels);
     return true;
 }
 

@@ -13,7 +13,8 @@ namespace Gfx
 {
 // Reads the texture file through the game's file system (the disk, then the
 // archives) and decodes it with the kit's image services into 8-bit RGBA, top
-// row first. False when the file is missing, too large or not an image.
+// row first; a DXT1/3/5 DDS file also keeps its top level's blocks. False when
+// the file is missing, too large or not an image.
 bool LoadTexturePixels(Sdk::CFileSystem& fileSystem, const std::string& strFile, NiSourceTexture::CPixels& kPixels);
 
 // While it lives, the engine's textures read their pixels with

@@ -1,6 +1,7 @@
 #include "Gfx/Win32/DX9RenderTarget.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Output.h"
 
 #include <algorithm>
 
@@ -97,8 +98,10 @@ void CDX9RenderTargetMgr::OnDeviceReset(bool bBeforeReset)
     {
         if (bBeforeReset)
             pTarget->ReleaseObjects();
-        else
-            pTarget->CreateObjects();
+        else if (!pTarget->CreateObjects() || pTarget->m_spRenderTarget == nullptr)
+            // Draws and copies into it are skipped until a later reset brings it back.
+            SDK_WARNING("A render target of %ux%u could not be made again after the device reset", pTarget->m_uiWidth,
+                        pTarget->m_uiHeight);
     }
 }
 

@@ -66,7 +66,10 @@ void CScreenTriangle::SetTexOffset(const CDX9RenderTarget* pTarget)
 
 bool CScreenTriangle::Draw(NiDX9Renderer* pRenderer, CDX9RenderTarget* pTarget, uint32_t uiContext)
 {
-    if (pRenderer == nullptr || !pRenderer->BeginFrame())
+    // A target whose device objects did not come back after a reset takes
+    // no drawing, which would land in the frame buffer instead.
+    if (pRenderer == nullptr || (pTarget != nullptr && pTarget->GetRenderTarget() == nullptr) ||
+        !pRenderer->BeginFrame())
         return false;
     bool bDrawn = false;
     if (pTarget == nullptr || pRenderer->SetRenderTarget(pTarget->GetRenderTarget()))

@@ -2,6 +2,7 @@
 
 #include "Platform/D3DX/EffectDevice.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,14 @@ public:
     virtual uint32_t CreateTexture(unsigned int uiWidth, unsigned int uiHeight, const uint8_t* pucRGBA) = 0;
     // A volume texture: RGBA8 texels, slices from the first, rows from the
     // top; destroyed with DestroyTexture.
+    // A texture from DXT blocks (the kinds of NiSourceTexture::Compression);
+    // 0 where the device does not take compressed textures.
+    virtual uint32_t CreateCompressedTexture(unsigned int, unsigned int, uint32_t, const uint8_t*, size_t) { return 0; }
+    virtual bool IsCompressedTexture(uint32_t) const { return false; }
+    // Waits until the device has carried out every call made so far.
+    virtual void Finish() {}
+    // Time spent inside the device's graphics-library calls since it opened.
+    virtual uint64_t GetCallNanoseconds() const { return 0; }
     virtual uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
                                          const uint8_t* pucRGBA) = 0;
     virtual void DestroyTexture(uint32_t uiTexture) = 0;

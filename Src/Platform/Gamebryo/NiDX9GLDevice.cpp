@@ -1,4 +1,5 @@
 #include "Platform/Gamebryo/NiDX9Device.h"
+#include "Platform/Gamebryo/NiSourceTexture.h"
 #include "Platform/Win32/WindowSystem.h"
 
 #include <SDL2/SDL.h>
@@ -7,12 +8,44 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <set>
 
 namespace
 {
+// Time spent inside the GL calls of the device, for telling the driver's
+// share of a frame from the renderer's own. Calls made from within another
+// timed call are counted once.
+struct CCallClock
+{
+    uint64_t m_uiNanoseconds = 0;
+    unsigned int m_uiDepth = 0;
+};
+
+class CCallTime
+{
+public:
+    explicit CCallTime(CCallClock& kClock) : m_kClock(kClock)
+    {
+        if (m_kClock.m_uiDepth++ == 0)
+            m_kStart = std::chrono::steady_clock::now();
+    }
+    ~CCallTime()
+    {
+        if (--m_kClock.m_uiDepth == 0)
+            m_kClock.m_uiNanoseconds += static_cast<uint64_t>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_kStart)
+                    .count());
+    }
+    CCallTime(const CCallTime&) = delete;
+    CCallTime& operator=(const CCallTime&) = delete;
+
+private:
+    CCallClock& m_kClock;
+    std::chrono::steady_clock::time_point m_kStart;
+};
 
 // OpenGL 3.3 core through SDL. The frame buffer is itself an off-screen
 // target, so that reading it back works on every video driver (SDL's
@@ -75,10 +108,24 @@ public:
             Close();
             return false;
         }
+        m_bCompressedTextures = HasExtension("GL_EXT_texture_compression_s3tc");
         glGenVertexArrays(1, &m_uiVertexArray);
         glBindVertexArray(m_uiVertexArray);
         glEnable(GL_DEPTH_TEST);
         return true;
+    }
+
+    static bool HasExtension(const char* pcName)
+    {
+        GLint iCount = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &iCount);
+        for (GLint i = 0; i < iCount; ++i)
+        {
+            const GLubyte* pucName = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+            if (pucName != nullptr && std::strcmp(reinterpret_cast<const char*>(pucName), pcName) == 0)
+                return true;
+        }
+        return false;
     }
 
     void SetPresentWindow(void* hWindow) override { m_hPresentWindow = hWindow; }
@@ -89,16 +136,10 @@ public:
         return pucName != nullptr ? reinterpret_cast<const char*>(pucName) : "OpenGL";
     }
 
-    uint32_t CreateTexture(unsigned int uiWidth, unsigned int uiHeight, const uint8_t* pucRGBA) override
+    // Filters and wrapping of the bound 2D texture just filled; the texture is
+    // dropped when GL refused any of it.
+    uint32_t KeepTexture(GLuint uiTexture, unsigned int uiWidth, unsigned int uiHeight)
     {
-        if (uiWidth == 0 || uiHeight == 0 || m_pContext == nullptr)
-            return 0;
-        GLuint uiTexture = 0;
-        glGenTextures(1, &uiTexture);
-        glBindTexture(GL_TEXTURE_2D, uiTexture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(uiWidth), static_cast<GLsizei>(uiHeight), 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, pucRGBA);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -112,9 +153,64 @@ public:
         return uiTexture;
     }
 
+    uint32_t CreateTexture(unsigned int uiWidth, unsigned int uiHeight, const uint8_t* pucRGBA) override
+    {
+        const CCallTime kTime(m_kCallTime);
+        if (uiWidth == 0 || uiHeight == 0 || m_pContext == nullptr)
+            return 0;
+        GLuint uiTexture = 0;
+        glGenTextures(1, &uiTexture);
+        glBindTexture(GL_TEXTURE_2D, uiTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(uiWidth), static_cast<GLsizei>(uiHeight), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, pucRGBA);
+        return KeepTexture(uiTexture, uiWidth, uiHeight);
+    }
+
+    uint32_t CreateCompressedTexture(unsigned int uiWidth, unsigned int uiHeight, uint32_t uiCompression,
+                                     const uint8_t* pucBlocks, size_t uiSize) override
+    {
+        const CCallTime kTime(m_kCallTime);
+        GLenum eFormat = 0;
+        if (uiCompression == NiSourceTexture::COMPRESSION_DXT1)
+            eFormat = GL_COMPRESSED_RGBA_S3TC_DXT1_EXT; // the 3-colour blocks keep their transparent texels
+        else if (uiCompression == NiSourceTexture::COMPRESSION_DXT3)
+            eFormat = GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+        else if (uiCompression == NiSourceTexture::COMPRESSION_DXT5)
+            eFormat = GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+        if (!m_bCompressedTextures || eFormat == 0 || uiWidth == 0 || uiHeight == 0 || pucBlocks == nullptr ||
+            m_pContext == nullptr || uiSize != NiSourceTexture::GetCompressedSize(uiCompression, uiWidth, uiHeight))
+            return 0;
+        glGetError();
+        GLuint uiTexture = 0;
+        glGenTextures(1, &uiTexture);
+        glBindTexture(GL_TEXTURE_2D, uiTexture);
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, eFormat, static_cast<GLsizei>(uiWidth), static_cast<GLsizei>(uiHeight),
+                               0, static_cast<GLsizei>(uiSize), pucBlocks);
+        return KeepTexture(uiTexture, uiWidth, uiHeight);
+    }
+
+    void Finish() override
+    {
+        const CCallTime kTime(m_kCallTime);
+        glFinish();
+    }
+    uint64_t GetCallNanoseconds() const override { return m_kCallTime.m_uiNanoseconds; }
+
+    bool IsCompressedTexture(uint32_t uiTexture) const override
+    {
+        if (m_kTextureSizes.count(uiTexture) == 0)
+            return false;
+        GLint iCompressed = GL_FALSE;
+        glBindTexture(GL_TEXTURE_2D, uiTexture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &iCompressed);
+        return iCompressed == GL_TRUE;
+    }
+
     uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
                                  const uint8_t* pucRGBA) override
     {
+        const CCallTime kTime(m_kCallTime);
         if (uiWidth == 0 || uiHeight == 0 || uiDepth == 0 || m_pContext == nullptr)
             return 0;
         GLuint uiTexture = 0;
@@ -136,6 +232,7 @@ public:
 
     void DestroyTexture(uint32_t uiTexture) override
     {
+        const CCallTime kTime(m_kCallTime);
         if (m_kVolumes.erase(uiTexture) != 0)
         {
             GLuint uiName = uiTexture;
@@ -150,6 +247,7 @@ public:
 
     uint32_t CreateTarget(unsigned int uiWidth, unsigned int uiHeight) override
     {
+        const CCallTime kTime(m_kCallTime);
         CTarget kTarget;
         kTarget.m_uiTexture = CreateTexture(uiWidth, uiHeight, nullptr);
         if (kTarget.m_uiTexture == 0)
@@ -177,6 +275,7 @@ public:
 
     void DestroyTarget(uint32_t uiTarget) override
     {
+        const CCallTime kTime(m_kCallTime);
         auto it = m_kTargets.find(uiTarget);
         if (it == m_kTargets.end() || uiTarget == m_uiBackBuffer)
             return;
@@ -194,6 +293,7 @@ public:
 
     bool BindTarget(uint32_t uiTarget) override
     {
+        const CCallTime kTime(m_kCallTime);
         uint32_t uiName = uiTarget == 0 ? m_uiBackBuffer : uiTarget;
         auto it = m_kTargets.find(uiName);
         if (it == m_kTargets.end())
@@ -207,6 +307,7 @@ public:
     bool StretchRect(uint32_t uiSource, const CRect& kSource, uint32_t uiDest, const CRect& kDest,
                      bool bLinear) override
     {
+        const CCallTime kTime(m_kCallTime);
         auto itSource = m_kTargets.find(FrameBufferOf(uiSource));
         auto itDest = m_kTargets.find(FrameBufferOf(uiDest));
         if (itSource == m_kTargets.end() || itDest == m_kTargets.end())
@@ -256,6 +357,7 @@ public:
 
     void Clear(const float afColor[4], float fDepth, unsigned int uiFlags) override
     {
+        const CCallTime kTime(m_kCallTime);
         GLbitfield uiMask = 0;
         if ((uiFlags & CLEAR_COLOR) != 0)
         {
@@ -279,6 +381,7 @@ public:
 
     void Present() override
     {
+        const CCallTime kTime(m_kCallTime);
         if (m_hPresentWindow != nullptr)
         {
             PresentToWindow();
@@ -300,6 +403,7 @@ public:
     bool ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
                     std::vector<uint8_t>& vucRGBA) override
     {
+        const CCallTime kTime(m_kCallTime);
         auto it = m_kTargets.find(m_uiBound == 0 ? m_uiBackBuffer : m_uiBound);
         if (it == m_kTargets.end() || uiWidth == 0 || uiHeight == 0 || uiX >= it->second.m_uiWidth ||
             uiY >= it->second.m_uiHeight || uiWidth > it->second.m_uiWidth - uiX ||
@@ -320,6 +424,7 @@ public:
 
     bool ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGBA) override
     {
+        const CCallTime kTime(m_kCallTime);
         auto it = m_kTextureSizes.find(uiTexture);
         if (it == m_kTextureSizes.end())
             return false;
@@ -341,6 +446,7 @@ public:
     uint32_t CreateProgram(const std::string& strVertex, const std::string& strPixel,
                            const std::vector<std::string>& kAttributes, std::string& strLog) override
     {
+        const CCallTime kTime(m_kCallTime);
         GLuint uiVertex = CompileShader(GL_VERTEX_SHADER, strVertex, strLog);
         GLuint uiPixel = uiVertex == 0 ? 0 : CompileShader(GL_FRAGMENT_SHADER, strPixel, strLog);
         if (uiPixel == 0)
@@ -371,23 +477,27 @@ public:
 
     void DestroyProgram(uint32_t uiProgram) override
     {
+        const CCallTime kTime(m_kCallTime);
         if (uiProgram != 0)
             glDeleteProgram(uiProgram);
     }
 
     bool UseProgram(uint32_t uiProgram) override
     {
+        const CCallTime kTime(m_kCallTime);
         glUseProgram(uiProgram);
         return glGetError() == GL_NO_ERROR;
     }
 
     int GetUniform(uint32_t uiProgram, const std::string& strName) override
     {
+        const CCallTime kTime(m_kCallTime);
         return glGetUniformLocation(uiProgram, strName.c_str());
     }
 
     void SetUniform(int iLocation, unsigned int uiCount, const float* pfValues) override
     {
+        const CCallTime kTime(m_kCallTime);
         switch (uiCount)
         {
         case 1:
@@ -415,6 +525,7 @@ public:
 
     void SetSampler(int iLocation, unsigned int uiUnit, uint32_t uiTexture) override
     {
+        const CCallTime kTime(m_kCallTime);
         glActiveTexture(GL_TEXTURE0 + uiUnit);
         glBindTexture(GL_TEXTURE_2D, uiTexture);
         glUniform1i(iLocation, static_cast<GLint>(uiUnit));
@@ -423,6 +534,7 @@ public:
 
     uint32_t CreateVertexBuffer(const float* pfValues, size_t uiCount) override
     {
+        const CCallTime kTime(m_kCallTime);
         if (pfValues == nullptr || uiCount == 0)
             return 0;
         GLuint uiBuffer = 0;
@@ -435,6 +547,7 @@ public:
 
     void DestroyVertexBuffer(uint32_t uiBuffer) override
     {
+        const CCallTime kTime(m_kCallTime);
         if (m_kBufferSizes.erase(uiBuffer) == 0)
             return;
         GLuint uiName = uiBuffer;
@@ -444,6 +557,7 @@ public:
     bool DrawTriangles(uint32_t uiBuffer, const std::vector<unsigned int>& kAttributeSizes,
                        unsigned int uiVertexCount) override
     {
+        const CCallTime kTime(m_kCallTime);
         auto it = m_kBufferSizes.find(uiBuffer);
         size_t uiStride = 0;
         for (unsigned int uiSize : kAttributeSizes)
@@ -470,6 +584,7 @@ public:
 
     void SetDepthTest(bool bEnable) override
     {
+        const CCallTime kTime(m_kCallTime);
         m_bDepthTest = bEnable;
         if (bEnable)
             glEnable(GL_DEPTH_TEST);
@@ -479,6 +594,7 @@ public:
 
     bool SetDepthTestState(bool bEnable) override
     {
+        const CCallTime kTime(m_kCallTime);
         const bool bBefore = m_bDepthTest;
         SetDepthTest(bEnable);
         return bBefore;
@@ -486,6 +602,7 @@ public:
 
     bool SetAlphaBlend(bool bEnable) override
     {
+        const CCallTime kTime(m_kCallTime);
         const bool bBefore = m_bAlphaBlend;
         m_bAlphaBlend = bEnable;
         if (bEnable)
@@ -502,6 +619,7 @@ public:
 
     void SetScissor(bool bEnable, int iX, int iY, int iWidth, int iHeight) override
     {
+        const CCallTime kTime(m_kCallTime);
         if (!bEnable)
         {
             glDisable(GL_SCISSOR_TEST);
@@ -517,6 +635,7 @@ public:
 
     bool UpdateVertexBuffer(uint32_t uiBuffer, const float* pfValues, size_t uiCount) override
     {
+        const CCallTime kTime(m_kCallTime);
         auto it = m_kBufferSizes.find(uiBuffer);
         if (it == m_kBufferSizes.end() || pfValues == nullptr || uiCount == 0)
             return false;
@@ -649,6 +768,8 @@ private:
     bool m_bAlphaBlend = false;
     std::map<uint32_t, CTarget> m_kTargets;
     std::map<uint32_t, std::pair<unsigned int, unsigned int>> m_kTextureSizes;
+    bool m_bCompressedTextures = false;
+    mutable CCallClock m_kCallTime;
     std::map<uint32_t, size_t> m_kBufferSizes;
 };
 

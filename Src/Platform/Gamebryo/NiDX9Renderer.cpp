@@ -367,7 +367,7 @@ void NiDX9Renderer::ClearBuffer(unsigned int uiMode)
 NiDX9TextureRenderTarget* NiDX9Renderer::CreateRenderTarget(unsigned int uiWidth, unsigned int uiHeight)
 {
     std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
-    if (!m_pkDevice || uiWidth == 0 || uiHeight == 0)
+    if (!m_pkDevice || uiWidth == 0 || uiHeight == 0 || m_bOutOfVideoMemory)
         return nullptr;
     uint32_t uiTarget = m_pkDevice->CreateTarget(uiWidth, uiHeight);
     if (uiTarget == 0)
@@ -402,12 +402,21 @@ bool NiDX9Renderer::SetRenderTarget(NiDX9TextureRenderTarget* pkTarget)
 
 bool NiDX9Renderer::UploadTexture(CTexture& kTexture)
 {
-    const NiSourceTexture::CPixels* pkPixels = kTexture.m_spTexture->GetPixels();
+    const NiSourceTexture* pkSource = kTexture.m_spReplacement ? kTexture.m_spReplacement : kTexture.m_spTexture;
+    const NiSourceTexture::CPixels* pkPixels = pkSource->GetPixels();
     if (pkPixels == nullptr || pkPixels->m_uiWidth == 0 || pkPixels->m_uiHeight == 0 ||
         pkPixels->m_vucRGBA.size() != static_cast<size_t>(pkPixels->m_uiWidth) * pkPixels->m_uiHeight * 4)
         return false;
-    kTexture.m_uiHandle =
-        m_pkDevice->CreateTexture(pkPixels->m_uiWidth, pkPixels->m_uiHeight, pkPixels->m_vucRGBA.data());
+    // Blocks the device takes stay compressed in its memory; the decoded
+    // pixels serve every other device and a refused upload.
+    kTexture.m_uiHandle = 0;
+    if (pkPixels->m_uiCompression != NiSourceTexture::COMPRESSION_NONE && !pkPixels->m_vucBlocks.empty())
+        kTexture.m_uiHandle =
+            m_pkDevice->CreateCompressedTexture(pkPixels->m_uiWidth, pkPixels->m_uiHeight, pkPixels->m_uiCompression,
+                                                pkPixels->m_vucBlocks.data(), pkPixels->m_vucBlocks.size());
+    if (kTexture.m_uiHandle == 0)
+        kTexture.m_uiHandle =
+            m_pkDevice->CreateTexture(pkPixels->m_uiWidth, pkPixels->m_uiHeight, pkPixels->m_vucRGBA.data());
     return kTexture.m_uiHandle != 0;
 }
 
@@ -420,15 +429,73 @@ bool NiDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture* pkTexture)
         return false;
     auto it = m_kTextures.find(pkTexture);
     if (it != m_kTextures.end())
-        return it->second.m_uiHandle != 0;
-    if (!pkTexture->LoadPixels())
-        return false;
+        return it->second.m_uiHandle != 0 && it->second.m_spReplacement == nullptr;
     CTexture kTexture;
     kTexture.m_spTexture = pkTexture;
-    if (!UploadTexture(kTexture))
-        return false;
-    m_kTextures.emplace(pkTexture, std::move(kTexture));
-    return true;
+    const bool bRead = pkTexture->LoadPixels();
+    if (bRead && UploadTexture(kTexture))
+    {
+        m_kTextures.emplace(pkTexture, std::move(kTexture));
+        return true;
+    }
+    // Kept with its replacement, so that the failure is told once and the
+    // file is not read again at every draw.
+    TextureFailureFunc pfnFailure = GetTextureFailureFunc();
+    NiTexture* pkReplacement = pfnFailure(pkTexture, bRead ? TEXTURE_FAILURE_DEVICE : TEXTURE_FAILURE_FILE);
+    kTexture.m_spReplacement = NiDynamicCast<NiSourceTexture>(pkReplacement);
+    if (kTexture.m_spReplacement != nullptr && kTexture.m_spReplacement != pkTexture &&
+        kTexture.m_spReplacement->LoadPixels())
+        UploadTexture(kTexture);
+    else
+        kTexture.m_spReplacement = nullptr;
+    if (kTexture.m_spReplacement != nullptr)
+        m_kTextures.emplace(pkTexture, std::move(kTexture));
+    return false;
+}
+
+namespace
+{
+NiDX9Renderer::TextureFailureFunc& TextureFailureHook()
+{
+    static NiDX9Renderer::TextureFailureFunc s_pfnFunc = nullptr;
+    return s_pfnFunc;
+}
+} // namespace
+
+void NiDX9Renderer::SetTextureFailureFunc(TextureFailureFunc pfnFunc)
+{
+    TextureFailureHook() = pfnFunc;
+}
+
+NiDX9Renderer::TextureFailureFunc NiDX9Renderer::GetTextureFailureFunc()
+{
+    TextureFailureFunc pfnFunc = TextureFailureHook();
+    return pfnFunc != nullptr ? pfnFunc : &DefaultTextureFailureFunc;
+}
+
+NiTexture* NiDX9Renderer::DefaultTextureFailureFunc(NiTexture*, unsigned int)
+{
+    // Made once and kept for the process, as the engine keeps its own.
+    static const NiSourceTexturePtr s_spReplacement = []
+    {
+        constexpr uint32_t SIDE = 8;
+        NiSourceTexture::CPixels kPixels;
+        kPixels.m_uiWidth = SIDE;
+        kPixels.m_uiHeight = SIDE;
+        kPixels.m_vucRGBA.reserve(SIDE * SIDE * 4);
+        for (uint32_t y = 0; y < SIDE; ++y)
+            for (uint32_t x = 0; x < SIDE; ++x)
+            {
+                const bool bMagenta = ((x / 2) + (y / 2)) % 2 == 0;
+                const uint8_t aucTexel[4] = {uint8_t(bMagenta ? 255 : 128), uint8_t(bMagenta ? 0 : 128),
+                                             uint8_t(bMagenta ? 255 : 128), 255};
+                kPixels.m_vucRGBA.insert(kPixels.m_vucRGBA.end(), aucTexel, aucTexel + 4);
+            }
+        NiSourceTexturePtr spTexture = NiSourceTexture::Create("");
+        spTexture->SetPixels(std::move(kPixels));
+        return spTexture;
+    }();
+    return s_spReplacement;
 }
 
 uint32_t NiDX9Renderer::GetTextureHandle(const NiSourceTexture* pkTexture) const
@@ -557,6 +624,23 @@ bool NiDX9Renderer::ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int 
                                std::vector<uint8_t>& vucRGBA) const
 {
     return m_pkDevice && !m_bDeviceLost && m_pkDevice->ReadPixels(uiX, uiY, uiWidth, uiHeight, vucRGBA);
+}
+
+void NiDX9Renderer::Finish()
+{
+    std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
+    if (m_pkDevice)
+        m_pkDevice->Finish();
+}
+
+double NiDX9Renderer::GetDeviceCallSeconds() const
+{
+    return m_pkDevice ? static_cast<double>(m_pkDevice->GetCallNanoseconds()) * 1e-9 : 0.0;
+}
+
+bool NiDX9Renderer::IsCompressedTexture(uint32_t uiTexture) const
+{
+    return m_pkDevice && m_pkDevice->IsCompressedTexture(uiTexture);
 }
 
 bool NiDX9Renderer::ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGBA) const

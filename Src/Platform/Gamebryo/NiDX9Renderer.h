@@ -175,6 +175,8 @@ public:
     // notifications before and after, the reset counter grows) or, when
     // the reset is made to fail, calls the lost-device notifications.
     void SimulateDeviceLoss(bool bResetFails = false);
+    // While set, new render targets fail as on a device out of video memory.
+    void SimulateOutOfVideoMemory(bool bOut) { m_bOutOfVideoMemory = bOut; }
     bool IsDeviceLost() const { return m_bDeviceLost; }
     unsigned int GetResetCounter() const { return m_uiResetCounter; }
     void AddLostDeviceNotificationFunc(LostDeviceNotifyFunc pfnFunc, void* pvData);
@@ -200,8 +202,23 @@ public:
     NiDX9TextureRenderTarget* GetRenderTarget() const { return m_spCurrentTarget; }
 
     // Makes the device texture of a source texture from its pixels (read
-    // through the installed pixel loader); true when it has one.
+    // through the installed pixel loader); true when it has one. A texture
+    // that cannot be made is told to the texture-failure hook once, and the
+    // texture it answers is drawn in its place (false all the same).
     virtual bool CreateSourceTextureRendererData(NiSourceTexture* pkTexture);
+
+    enum TextureFailure : unsigned int
+    {
+        TEXTURE_FAILURE_FILE = 0,  // no pixels could be read
+        TEXTURE_FAILURE_DEVICE = 1 // the device refused the texture
+    };
+    // Answers the texture drawn in place of one that failed; null for none.
+    using TextureFailureFunc = NiTexture* (*)(NiTexture* pkTexture, unsigned int uiFailure);
+    // Null puts the engine's own handler back.
+    static void SetTextureFailureFunc(TextureFailureFunc pfnFunc);
+    static TextureFailureFunc GetTextureFailureFunc();
+    // The engine's own handler: a small grey and magenta checker.
+    static NiTexture* DefaultTextureFailureFunc(NiTexture* pkTexture, unsigned int uiFailure);
     // The device texture of a source texture, 0 when it has none.
     uint32_t GetTextureHandle(const NiSourceTexture* pkTexture) const;
     // The device texture of a file texture (made now when it has none yet)
@@ -252,6 +269,13 @@ public:
     bool ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
                     std::vector<uint8_t>& vucRGBA) const;
     bool ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGBA) const;
+    // True when the device keeps the texture in a compressed format.
+    bool IsCompressedTexture(uint32_t uiTexture) const;
+    // Waits for the device to finish what it was given.
+    void Finish();
+    // Seconds spent inside the device's graphics-library calls since it was
+    // (re)created; 0 on the null device.
+    double GetDeviceCallSeconds() const;
 
     // The hardware pointer: RGBA8 pixels rows from the top and the hot spot
     // in them; false without a device or when the device refuses them.
@@ -316,6 +340,8 @@ private:
     struct CTexture
     {
         NiSourceTexturePtr m_spTexture;
+        // What is drawn in place of a texture that failed.
+        NiSourceTexturePtr m_spReplacement;
         uint32_t m_uiHandle = 0;
     };
 
@@ -351,6 +377,7 @@ private:
     NiColorA m_kBackground = NiColorA(0.5f, 0.5f, 0.5f, 1.0f);
     bool m_bDeviceLost = false;
     bool m_bResetFails = false;
+    bool m_bOutOfVideoMemory = false;
     bool m_bInFrame = false;
     unsigned int m_uiResetCounter = 0;
     unsigned int m_uiFrameCount = 0;

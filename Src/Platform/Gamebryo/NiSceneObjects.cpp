@@ -251,6 +251,17 @@ NiSourceTexture* NiSourceTexture::Create(const std::string& strFile)
     return pkTexture;
 }
 
+uint64_t NiSourceTexture::GetCompressedSize(uint32_t uiCompression, uint32_t uiWidth, uint32_t uiHeight)
+{
+    uint64_t uiBlockBytes = 0;
+    if (uiCompression == COMPRESSION_DXT1)
+        uiBlockBytes = 8;
+    else if (uiCompression == COMPRESSION_DXT3 || uiCompression == COMPRESSION_DXT5)
+        uiBlockBytes = 16;
+    // Blocks are 4x4 texels; a side under 4 still takes a whole block.
+    return ((uint64_t{uiWidth} + 3) / 4) * ((uint64_t{uiHeight} + 3) / 4) * uiBlockBytes;
+}
+
 void NiSourceTexture::SetPixelLoader(PixelLoader kLoader)
 {
     GetPixelLoader() = std::move(kLoader);

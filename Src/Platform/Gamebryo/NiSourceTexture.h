@@ -22,11 +22,26 @@ class NiSourceTexture : public NiTexture
     NiDeclareRTTI;
 
 public:
+    enum Compression : uint32_t
+    {
+        COMPRESSION_NONE = 0,
+        COMPRESSION_DXT1 = 1,
+        COMPRESSION_DXT3 = 3,
+        COMPRESSION_DXT5 = 5
+    };
+    // Bytes of the blocks of one level in a compressed kind; 0 for none.
+    static uint64_t GetCompressedSize(uint32_t uiCompression, uint32_t uiWidth, uint32_t uiHeight);
+
     struct CPixels
     {
         uint32_t m_uiWidth = 0;
         uint32_t m_uiHeight = 0;
         std::vector<uint8_t> m_vucRGBA;
+        // The top level's blocks as a DXT file holds them, for devices that
+        // take compressed textures; m_vucRGBA holds the decoded pixels all
+        // the same, for those that do not.
+        uint32_t m_uiCompression = COMPRESSION_NONE;
+        std::vector<uint8_t> m_vucBlocks;
     };
     using PixelLoader = std::function<bool(const std::string& strFile, CPixels& kPixels)>;
 
@@ -46,6 +61,12 @@ public:
     // Reads the pixels of the resolved file (or the stored name) once.
     bool LoadPixels();
     const CPixels* GetPixels() const { return m_bPixelsLoaded ? &m_kPixels : nullptr; }
+    // Pixels made in memory, read from no file.
+    void SetPixels(CPixels kPixels)
+    {
+        m_kPixels = std::move(kPixels);
+        m_bPixelsLoaded = true;
+    }
 
     void Stream(NiArchive& kArchive) override;
 

@@ -6,6 +6,7 @@
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/GUI/GuiSystem.h"
 #include "Thalk/Gfx/AnimManager.h"
@@ -28,6 +29,21 @@ bool C3DRenderer::OnDeviceReset(bool bBeforeReset)
         m_pRenderer->OnDeviceReset(bBeforeReset);
     return true;
 }
+
+namespace
+{
+// The engine's texture-failure hook while a renderer lives: the failure goes
+// to the log and the engine's own replacement is drawn.
+NiTexture* ReportTextureFailure(NiTexture* pkTexture, unsigned int uiFailure)
+{
+    const auto* pkSource = NiDynamicCast<NiSourceTexture>(pkTexture);
+    if (pkSource != nullptr && !pkSource->GetFilename().empty())
+        SDK_WARNING("Texture loading failure : %s", pkSource->GetFilename().c_str());
+    else
+        SDK_WARNING("Texture loading failure !");
+    return NiDX9Renderer::DefaultTextureFailureFunc(pkTexture, uiFailure);
+}
+} // namespace
 
 CRenderer::CRenderer() = default;
 
@@ -75,6 +91,7 @@ bool CRenderer::Init(const Sdk::CDataTree* pSettings, Sdk::CFileSystem* pFileSys
     m_pContext = std::make_unique<Gfx::CRenderContext>();
     m_pAnimManager = std::make_unique<CAnimManager>();
     m_pAnimManager->Init(pSettings->GetChild("Anim"));
+    NiDX9Renderer::SetTextureFailureFunc(&ReportTextureFailure);
     m_bInitialized = true;
     m_fCursorTime = 0.0f;
     return true;
@@ -104,6 +121,7 @@ void CRenderer::ToggleDrawPrimitive(Sdk::CInputKey*)
 
 void CRenderer::Release()
 {
+    NiDX9Renderer::SetTextureFailureFunc(nullptr);
     m_kCommands.RemoveAll();
     m_kCommands.Release();
     if (m_spScene != nullptr)

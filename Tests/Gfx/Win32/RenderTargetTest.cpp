@@ -1,5 +1,6 @@
 #include "Gfx/Win32/DX9RenderTarget.h"
 
+#include "Support/OutputCapture.h"
 #include "Support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,36 @@ TEST_P(RenderTargetManager, ResetKeepsEveryTextureObjectAndPointsItAtTheNewTextu
     ASSERT_NE(pFirst->GetRenderTarget(), nullptr);
     EXPECT_NE(spFirstTexture->GetHandle(), 0u);
     EXPECT_EQ(spFirstTexture->GetHandle(), pFirst->GetRenderTarget()->GetTextureHandle());
+    EXPECT_TRUE(m_spRenderer->EndFrame());
+}
+
+// A target the device cannot make again after a reset is warned about and
+// left without device objects (copies into it do nothing) while its texture
+// object stays; a later reset brings it back.
+TEST_P(RenderTargetManager, TargetThatDoesNotComeBackAfterAResetIsWarnedAboutAndSkipped)
+{
+    CDX9RenderTarget* pTarget = Create();
+    ASSERT_NE(pTarget, nullptr);
+    NiDX9Direct3DTexturePtr spTexture = pTarget->GetTexture();
+    ::Test::COutputCapture kOutput;
+    m_spRenderer->SimulateOutOfVideoMemory(true);
+    m_spRenderer->SimulateDeviceLoss();
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    EXPECT_EQ(pTarget->GetRenderTarget(), nullptr);
+    EXPECT_EQ(pTarget->GetTexture(), spTexture);
+    EXPECT_EQ(spTexture->GetHandle(), 0u);
+    EXPECT_TRUE(kOutput.Contains("A render target of 8x4 could not be made again after the device reset"));
+    EXPECT_FALSE(m_pManager->CopyIntoTarget(pTarget, nullptr, 0));
+    EXPECT_TRUE(m_spRenderer->EndFrame());
+
+    m_spRenderer->SimulateOutOfVideoMemory(false);
+    m_spRenderer->SimulateDeviceLoss();
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_NE(pTarget->GetRenderTarget(), nullptr);
+    EXPECT_EQ(pTarget->GetTexture(), spTexture);
+    EXPECT_NE(spTexture->GetHandle(), 0u);
+    EXPECT_EQ(spTexture->GetHandle(), pTarget->GetRenderTarget()->GetTextureHandle());
+    EXPECT_TRUE(m_pManager->CopyIntoTarget(pTarget, nullptr, 0));
     EXPECT_TRUE(m_spRenderer->EndFrame());
 }
 

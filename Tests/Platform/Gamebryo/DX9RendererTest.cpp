@@ -369,7 +369,9 @@ TEST_F(GLDevice, TexturesKeepTheirObjectsAndPixelsThroughLossResetAndRecreation)
     ASSERT_NE(uiNewHandle, 0u);
     ASSERT_TRUE(m_spRenderer->ReadTexture(uiNewHandle, vucRead));
     EXPECT_EQ(vucRead, vucTexels);
-    EXPECT_EQ(m_spRenderer->GetTextureCount(), 1u);
+    // The grid and the replacement drawn for the missing one.
+    EXPECT_EQ(m_spRenderer->GetTextureCount(), 2u);
+    EXPECT_NE(m_spRenderer->GetTextureHandle(spMissing), 0u);
 }
 
 namespace
@@ -492,4 +494,70 @@ TEST_F(GLEffect, ShaderThatFailsToCompileIsRefusedWithFileAndLine)
     EXPECT_NE(kError.m_strFile.find("Flat.fx"), std::string::npos);
     EXPECT_NE(kError.m_strText.find("does not compile"), std::string::npos);
     EXPECT_FALSE(pkEffect->HasPrograms());
+}
+
+namespace
+{
+struct CFailureHook
+{
+    static std::vector<std::pair<NiTexture*, unsigned int>>& Calls()
+    {
+        static std::vector<std::pair<NiTexture*, unsigned int>> s_kCalls;
+        return s_kCalls;
+    }
+    static NiTexture* Replace(NiTexture* pkTexture, unsigned int uiFailure)
+    {
+        Calls().emplace_back(pkTexture, uiFailure);
+        return NiDX9Renderer::DefaultTextureFailureFunc(pkTexture, uiFailure);
+    }
+    static NiTexture* Refuse(NiTexture* pkTexture, unsigned int uiFailure)
+    {
+        Calls().emplace_back(pkTexture, uiFailure);
+        return nullptr;
+    }
+    CFailureHook() { Calls().clear(); }
+    ~CFailureHook() { NiDX9Renderer::SetTextureFailureFunc(nullptr); }
+};
+} // namespace
+
+// A texture that cannot be read is told to the hook once and drawn as the
+// replacement the hook answers, through resets and re-creations; a hook that
+// answers none leaves it without a device texture, asked again next time.
+TEST_F(GLDevice, TextureThatFailsToLoadIsReportedOnceAndReplaced)
+{
+    CFailureHook kHook;
+    NiDX9Renderer::SetTextureFailureFunc(&CFailureHook::Replace);
+    NiSourceTexturePtr spMissing = NiSourceTexture::Create("Missing.tga");
+    EXPECT_FALSE(m_spRenderer->CreateSourceTextureRendererData(spMissing));
+    ASSERT_EQ(CFailureHook::Calls().size(), 1u);
+    EXPECT_EQ(CFailureHook::Calls()[0].first, spMissing);
+    EXPECT_EQ(CFailureHook::Calls()[0].second, NiDX9Renderer::TEXTURE_FAILURE_FILE);
+    const uint32_t uiHandle = m_spRenderer->GetDeviceTexture(spMissing);
+    ASSERT_NE(uiHandle, 0u);
+    EXPECT_FALSE(m_spRenderer->CreateSourceTextureRendererData(spMissing));
+    EXPECT_EQ(CFailureHook::Calls().size(), 1u);
+
+    // The engine's replacement: an 8x8 checker, magenta in its corner.
+    std::vector<uint8_t> vucRead;
+    ASSERT_TRUE(m_spRenderer->ReadTexture(uiHandle, vucRead));
+    ASSERT_EQ(vucRead.size(), 8u * 8 * 4);
+    EXPECT_EQ(std::vector<uint8_t>(vucRead.begin(), vucRead.begin() + 4), (std::vector<uint8_t>{255, 0, 255, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(vucRead.begin() + 8, vucRead.begin() + 12),
+              (std::vector<uint8_t>{128, 128, 128, 255}));
+
+    ASSERT_TRUE(m_spRenderer->Recreate(16, 16, 0, nullptr, NiDX9Renderer::FBFMT_X8R8G8B8, 0, 0, 0, 0, 1, 0));
+    const uint32_t uiAgain = m_spRenderer->GetDeviceTexture(spMissing);
+    ASSERT_NE(uiAgain, 0u);
+    std::vector<uint8_t> vucAgain;
+    ASSERT_TRUE(m_spRenderer->ReadTexture(uiAgain, vucAgain));
+    EXPECT_EQ(vucAgain, vucRead);
+    EXPECT_EQ(CFailureHook::Calls().size(), 1u);
+
+    NiDX9Renderer::SetTextureFailureFunc(&CFailureHook::Refuse);
+    NiSourceTexturePtr spOther = NiSourceTexture::Create("Other.tga");
+    EXPECT_EQ(m_spRenderer->GetDeviceTexture(spOther), 0u);
+    EXPECT_EQ(m_spRenderer->GetDeviceTexture(spOther), 0u);
+    EXPECT_EQ(CFailureHook::Calls().size(), 3u);
+    m_spRenderer->PurgeTexture(spMissing);
+    EXPECT_EQ(m_spRenderer->GetTextureHandle(spMissing), 0u);
 }
