@@ -1,5 +1,7 @@
 #include "Gfx/DebugLines.h"
 
+#include "Platform/Gamebryo/NiDX9Renderer.h"
+
 #include <algorithm>
 
 namespace Gfx
@@ -72,7 +74,7 @@ void CDebugLines::AppendBatch()
     m_vpBatches.push_back(std::move(pBatch));
 }
 
-void CDebugLines::AddLine(const NiPoint3& kStart, const NiPoint3& kEnd, const NiColorA& kColor)
+bool CDebugLines::AddLine(const NiPoint3& kStart, const NiPoint3& kEnd, const NiColorA& kColor)
 {
     if (m_vpBatches.empty())
     {
@@ -80,14 +82,14 @@ void CDebugLines::AddLine(const NiPoint3& kStart, const NiPoint3& kEnd, const Ni
         m_uiCurrent = 0;
     }
     if (m_uiCurrent >= m_vpBatches.size())
-        return;
+        return false;
     if (AddSegment(*m_vpBatches[m_uiCurrent], kStart, kEnd, kColor))
-        return;
+        return true;
     // The current batch is full. A batch emptied by Clear is reused first.
     if (m_uiCurrent + 1 >= m_vpBatches.size())
         AppendBatch();
     ++m_uiCurrent;
-    AddSegment(*m_vpBatches[m_uiCurrent], kStart, kEnd, kColor);
+    return AddSegment(*m_vpBatches[m_uiCurrent], kStart, kEnd, kColor);
 }
 
 void CDebugLines::UpdateAll()
@@ -123,5 +125,13 @@ std::vector<NiLines*> CDebugLines::GetDrawableBatches() const
             vpkBatches.push_back(pBatch->m_spGeometry);
     }
     return vpkBatches;
+}
+
+void CDebugLines::Draw(NiDX9Renderer* pkRenderer) const
+{
+    if (pkRenderer == nullptr)
+        return;
+    for (NiLines* pkBatch : GetDrawableBatches())
+        pkRenderer->RenderImmediate(pkBatch);
 }
 } // namespace Gfx

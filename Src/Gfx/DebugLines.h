@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class NiDX9Renderer;
+
 namespace Gfx
 {
 // Coloured segments collected during one frame and drawn over the scene with
@@ -29,11 +31,14 @@ public:
     CDebugLines(const CDebugLines&) = delete;
     CDebugLines& operator=(const CDebugLines&) = delete;
 
-    virtual void AddLine(const NiPoint3& kStart, const NiPoint3& kEnd, const NiColorA& kColor);
+    // False when the segment could not be stored.
+    virtual bool AddLine(const NiPoint3& kStart, const NiPoint3& kEnd, const NiColorA& kColor);
     virtual void UpdateAll();
     virtual void Clear();
     // The batches with segments, for the renderer to draw immediately.
     std::vector<NiLines*> GetDrawableBatches() const;
+    // Draws those batches at once, inside the renderer's current frame.
+    void Draw(NiDX9Renderer* pkRenderer) const;
 
     const std::vector<std::unique_ptr<CBatch>>& GetBatches() const { return m_vpBatches; }
     unsigned int GetCurrentBatch() const { return m_uiCurrent; }

@@ -35,6 +35,8 @@ bool CRenderer::InitDefaults(const Sdk::CDataTree* pSettings)
 {
     if (!Win32::CRenderer::InitDefaults(pSettings))
         return false;
+    if (!m_pObjectLoader)
+        m_pObjectLoader = std::make_unique<CObjectLoader>(NiCloningProcess::COPY_EXACT);
     m_bSceneRendering = true;
     m_bGuiDrawing = true;
     m_bDebugLinesDrawing = true;
@@ -63,6 +65,8 @@ bool CRenderer::RenderFrame(const CRenderContext* pContext)
     }
     if (m_bSceneRendering)
         RenderScene(*pContext);
+    if (m_bDebugLinesDrawing)
+        RenderDebugLines(*pContext);
     if (m_bExtraFrame && pRenderer != nullptr && pRenderer->BeginFrame())
         pRenderer->EndFrame();
     if (pContext->m_pOutputTarget == nullptr)
@@ -80,6 +84,46 @@ bool CRenderer::RenderFrame(const CRenderContext* pContext)
 bool CRenderer::RenderGui(const CRenderContext&)
 {
     return true;
+}
+
+bool CRenderer::RenderDebugLines(const CRenderContext& kContext)
+{
+    if (!m_bDebugLinesDrawing || !m_pDebugLines || m_pDebugLines->GetDrawableBatches().empty())
+        return true;
+    NiDX9Renderer* pRenderer = kContext.m_pRenderer;
+    if (kContext.m_pCamera != nullptr && pRenderer != nullptr)
+    {
+        m_pDebugLines->UpdateAll();
+        pRenderer->SetCameraData(kContext.m_pCamera);
+        if (pRenderer->BeginFrame())
+        {
+            m_pDebugLines->Draw(pRenderer);
+            pRenderer->EndFrame();
+        }
+    }
+    m_pDebugLines->Clear();
+    return true;
+}
+
+bool CRenderer::DrawDebugLine(const NiPoint3& kStart, const NiPoint3& kEnd, const NiColorA& kColor)
+{
+    return m_bDebugLinesDrawing && m_pDebugLines && m_pDebugLines->AddLine(kStart, kEnd, kColor);
+}
+
+bool CRenderer::CreateDeviceObjects(const Sdk::CDataTree* pSettings, NiDX9Renderer* pRenderer)
+{
+    if (!Win32::CRenderer::CreateDeviceObjects(pSettings, pRenderer))
+        return false;
+    m_pDebugLines = std::make_unique<CDebugLines>();
+    return true;
+}
+
+void CRenderer::ReleaseDeviceObjects(NiDX9Renderer* pRenderer)
+{
+    m_spGlobalFog = nullptr;
+    m_pDebugLines.reset();
+    m_pObjectLoader.reset();
+    Win32::CRenderer::ReleaseDeviceObjects(pRenderer);
 }
 
 void CRenderer::AddNode(NiNode* pNode)

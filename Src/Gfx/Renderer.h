@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gfx/DebugLines.h"
 #include "Gfx/ObjectLoader.h"
 #include "Gfx/Win32/Renderer.h"
 #include "Platform/Gamebryo/NiProperty.h"
@@ -41,6 +42,17 @@ public:
     bool RenderFrame(const CRenderContext* pContext) override;
     // The GUI on top of a frame that is going to be presented; nothing here.
     virtual bool RenderGui(const CRenderContext& kContext);
+    // The lines added during the frame, drawn over the scene from the
+    // context's camera in a frame of their own, then forgotten.
+    virtual bool RenderDebugLines(const CRenderContext& kContext);
+    // A line for this frame only, while debug lines are drawn; false when
+    // it was not added.
+    virtual bool DrawDebugLine(const NiPoint3& kStart, const NiPoint3& kEnd, const NiColorA& kColor);
+    CDebugLines* GetDebugLines() const { return m_pDebugLines.get(); }
+    // Also the debug lines; nothing when the device objects fail.
+    bool CreateDeviceObjects(const Sdk::CDataTree* pSettings, NiDX9Renderer* pRenderer) override;
+    // Fog, debug lines and the model loader go first.
+    void ReleaseDeviceObjects(NiDX9Renderer* pRenderer) override;
     // Also gives the node the global fog and updates its properties.
     void AddNode(NiNode* pNode) override;
     void RemoveNode(NiNode* pNode) override;
@@ -75,5 +87,6 @@ private:
     std::vector<CObject*> m_vpObjects;
     NiColorA m_kBackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
     NiFogPropertyPtr m_spGlobalFog;
+    std::unique_ptr<CDebugLines> m_pDebugLines;
 };
 } // namespace Gfx

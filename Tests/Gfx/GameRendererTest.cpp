@@ -237,3 +237,105 @@ TEST_F(NullGameRenderer, CreationFailsWithoutARendererOrShaders)
     EXPECT_FALSE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
     EXPECT_EQ(m_kRenderer.GetPassCount(), 0u);
 }
+
+namespace
+{
+bool IsGreen(const Rgba& k)
+{
+    return k[0] == 0 && k[1] == 255 && k[2] == 0;
+}
+
+// The rows that hold green pixels, and how many green pixels there are.
+std::pair<std::vector<unsigned int>, unsigned int> GreenRows(const std::vector<uint8_t>& vucFrame)
+{
+    std::vector<unsigned int> vuiRows;
+    unsigned int uiCount = 0;
+    for (unsigned int uiY = 0; uiY < kSize; ++uiY)
+        for (unsigned int uiX = 0; uiX < kSize; ++uiX)
+            if (IsGreen(At(vucFrame, uiX, uiY)))
+            {
+                ++uiCount;
+                if (vuiRows.empty() || vuiRows.back() != uiY)
+                    vuiRows.push_back(uiY);
+            }
+    return {vuiRows, uiCount};
+}
+} // namespace
+
+TEST_F(GLGameRenderer, DebugLinesAreDrawnOverTheSceneForOneFrame)
+{
+    EXPECT_FALSE(m_kRenderer.DrawDebugLine(NiPoint3(4, 0.05f, -2), NiPoint3(4, 0.05f, 2), NiColorA(0, 1, 0, 1)))
+        << "no debug lines before the device objects";
+    ASSERT_TRUE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
+    ASSERT_NE(m_kRenderer.GetDebugLines(), nullptr);
+    AddModel();
+
+    // Across the middle of the frame, in front of the red square: a fifth of
+    // the frame's width is red, the line runs over four fifths of it.
+    const NiPoint3 kStart(4.0f, 0.05f, -1.6f);
+    const NiPoint3 kEnd(4.0f, 0.05f, 1.6f);
+    ASSERT_TRUE(m_kRenderer.DrawDebugLine(kStart, kEnd, NiColorA(0.0f, 1.0f, 0.0f, 1.0f)));
+    const std::vector<uint8_t> vucLined = Frame();
+    ASSERT_EQ(vucLined.size(), kSize * kSize * 4);
+    const auto kGreen = GreenRows(vucLined);
+    ASSERT_EQ(kGreen.first.size(), 1u) << "one row of green";
+    EXPECT_GE(kGreen.first[0], 14u);
+    EXPECT_LE(kGreen.first[0], 17u);
+    EXPECT_GE(kGreen.second, 22u);
+    EXPECT_LE(kGreen.second, 28u);
+    EXPECT_TRUE(IsGreen(At(vucLined, 16, kGreen.first[0]))) << "over the red square";
+    EXPECT_EQ(At(vucLined, 16, kGreen.first[0] + 3), (Rgba{255, 0, 0, 255}));
+
+    // The lines went with the frame: the next one draws the scene alone.
+    EXPECT_EQ(m_kRenderer.GetDebugLines()->GetBatches()[0]->m_usUsed, 0u);
+    EXPECT_EQ(GreenRows(Frame()).second, 0u);
+
+    // After a reset the lines draw the same.
+    m_spRenderer->SimulateDeviceLoss();
+    ASSERT_TRUE(m_kRenderer.DrawDebugLine(kStart, kEnd, NiColorA(0.0f, 1.0f, 0.0f, 1.0f)));
+    EXPECT_EQ(Frame(), vucLined);
+
+    // Without a camera they are dropped undrawn; switched off, none is taken.
+    ASSERT_TRUE(m_kRenderer.DrawDebugLine(kStart, kEnd, NiColorA(0.0f, 1.0f, 0.0f, 1.0f)));
+    m_kContext.m_pCamera = nullptr;
+    EXPECT_EQ(GreenRows(Frame()).second, 0u);
+    m_kContext.m_pCamera = m_spCamera;
+    EXPECT_EQ(GreenRows(Frame()).second, 0u);
+    m_kRenderer.m_bDebugLinesDrawing = false;
+    EXPECT_FALSE(m_kRenderer.DrawDebugLine(kStart, kEnd, NiColorA(0.0f, 1.0f, 0.0f, 1.0f)));
+    EXPECT_TRUE(m_kRenderer.GetDebugLines()->GetDrawableBatches().empty());
+}
+
+TEST_F(NullGameRenderer, DebugLinesAreOneDrawOfTheirBatchAndGoWithTheDeviceObjects)
+{
+    ASSERT_TRUE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
+    EXPECT_TRUE(m_kRenderer.RenderFrame(&m_kContext));
+    const unsigned int uiDraws = m_spRenderer->GetDrawCount();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(
+            m_kRenderer.DrawDebugLine(NiPoint3(4, 0, float(i)), NiPoint3(4, 1, float(i)), NiColorA(1, 1, 1, 1)));
+    EXPECT_TRUE(m_kRenderer.RenderFrame(&m_kContext));
+    // The final image's triangle, then the one batch of lines.
+    EXPECT_EQ(m_spRenderer->GetDrawCount(), uiDraws + 2);
+    EXPECT_FALSE(m_spRenderer->IsInFrame());
+
+    m_kRenderer.ReleaseDeviceObjects(m_spRenderer);
+    EXPECT_EQ(m_kRenderer.GetDebugLines(), nullptr);
+    EXPECT_EQ(m_kRenderer.GetObjectLoader(), nullptr);
+    EXPECT_EQ(m_kRenderer.GetGlobalFog(), nullptr);
+    EXPECT_FALSE(m_kRenderer.DrawDebugLine(NiPoint3(), NiPoint3(), NiColorA(1, 1, 1, 1)));
+    // The next start makes the loader again.
+    ASSERT_TRUE(m_kRenderer.InitDefaults(&Sdk::CDataTree::GetEmpty()));
+    EXPECT_NE(m_kRenderer.GetObjectLoader(), nullptr);
+}
+
+TEST_F(NullGameRenderer, TheCursorMessageShowsTheHardwareCursorWhileThereIsOne)
+{
+    constexpr unsigned int kSetCursor = 0x20;
+    EXPECT_FALSE(m_kRenderer.OnWindowMessage(nullptr, kSetCursor)) << "no hardware mouse yet";
+    ASSERT_TRUE(m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer));
+    EXPECT_TRUE(m_kRenderer.OnWindowMessage(nullptr, kSetCursor));
+    EXPECT_FALSE(m_kRenderer.OnWindowMessage(nullptr, 0x200)) << "other messages are not handled";
+    m_kRenderer.ReleaseDeviceObjects(m_spRenderer);
+    EXPECT_FALSE(m_kRenderer.OnWindowMessage(nullptr, kSetCursor));
+}

@@ -12,6 +12,7 @@
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
+#include "Platform/Win32/WinMessages.h"
 
 namespace Gfx
 {
@@ -165,6 +166,14 @@ void CRenderer::ReleaseDeviceObjects(NiDX9Renderer*)
         m_pEngineRenderer->PurgeAllGeometryData();
     m_pEngineRenderer = nullptr;
     UnloadShaders();
+}
+
+bool CRenderer::OnWindowMessage(void*, unsigned int uiMessage)
+{
+    if (m_pHardwareMouse == nullptr || uiMessage != Platform::Win32::WM_SETCURSOR)
+        return false;
+    m_pHardwareMouse->Show(true);
+    return true;
 }
 
 void CRenderer::OnDeviceReset(bool bBeforeReset)

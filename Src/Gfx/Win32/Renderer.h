@@ -55,6 +55,9 @@ public:
     virtual void AddNode(NiNode* pNode);
     virtual void RemoveNode(NiNode* pNode);
     virtual void MarkFrameMaterialFlags(const CRenderContext& kContext);
+    // WM_SETCURSOR shows the hardware cursor and is handled (true), so the
+    // system's own cursor is not set; every other message is not.
+    virtual bool OnWindowMessage(void* hWindow, unsigned int uiMessage);
 
     bool RenderScene(const CRenderContext& kContext);
     void ShowCursor(bool bShow);

@@ -84,7 +84,13 @@ public:
     // Triangles from a buffer whose vertices hold attributes of these sizes.
     virtual bool DrawTriangles(uint32_t uiBuffer, const std::vector<unsigned int>& kAttributeSizes,
                                unsigned int uiVertexCount) = 0;
+    // Line segments, two vertices each, from a buffer laid out as above.
+    virtual bool DrawLines(uint32_t uiBuffer, const std::vector<unsigned int>& kAttributeSizes,
+                           unsigned int uiVertexCount) = 0;
     virtual void SetDepthTest(bool bEnable) = 0;
+    // Whether drawing writes the depth buffer (clearing always does); the
+    // state before.
+    virtual bool SetDepthWrite(bool) { return true; }
 
     // For drawing over the scene (the GUI): blending by the source alpha, a
     // scissor rectangle in pixels of the bound target (rows from the top),

@@ -377,6 +377,7 @@ public:
         }
         if (uiMask != 0)
             glClear(uiMask);
+        glDepthMask(m_bDepthWrite ? GL_TRUE : GL_FALSE);
     }
 
     void Present() override
@@ -557,29 +558,22 @@ public:
     bool DrawTriangles(uint32_t uiBuffer, const std::vector<unsigned int>& kAttributeSizes,
                        unsigned int uiVertexCount) override
     {
+        return DrawArrays(GL_TRIANGLES, 3, uiBuffer, kAttributeSizes, uiVertexCount);
+    }
+
+    bool DrawLines(uint32_t uiBuffer, const std::vector<unsigned int>& kAttributeSizes,
+                   unsigned int uiVertexCount) override
+    {
+        return DrawArrays(GL_LINES, 2, uiBuffer, kAttributeSizes, uiVertexCount);
+    }
+
+    bool SetDepthWrite(bool bEnable) override
+    {
         const CCallTime kTime(m_kCallTime);
-        auto it = m_kBufferSizes.find(uiBuffer);
-        size_t uiStride = 0;
-        for (unsigned int uiSize : kAttributeSizes)
-            uiStride += uiSize;
-        // Never read past the buffer, whatever the caller asks.
-        if (it == m_kBufferSizes.end() || uiStride == 0 || uiVertexCount % 3 != 0 ||
-            static_cast<size_t>(uiVertexCount) * uiStride > it->second)
-            return false;
-        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
-        size_t uiOffset = 0;
-        for (size_t i = 0; i < kAttributeSizes.size(); ++i)
-        {
-            glEnableVertexAttribArray(static_cast<GLuint>(i));
-            glVertexAttribPointer(static_cast<GLuint>(i), static_cast<GLint>(kAttributeSizes[i]), GL_FLOAT, GL_FALSE,
-                                  static_cast<GLsizei>(uiStride * sizeof(float)),
-                                  reinterpret_cast<const void*>(uiOffset * sizeof(float)));
-            uiOffset += kAttributeSizes[i];
-        }
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVertexCount));
-        for (size_t i = 0; i < kAttributeSizes.size(); ++i)
-            glDisableVertexAttribArray(static_cast<GLuint>(i));
-        return glGetError() == GL_NO_ERROR;
+        const bool bBefore = m_bDepthWrite;
+        m_bDepthWrite = bEnable;
+        glDepthMask(bEnable ? GL_TRUE : GL_FALSE);
+        return bBefore;
     }
 
     void SetDepthTest(bool bEnable) override
@@ -646,6 +640,35 @@ public:
     }
 
 private:
+    // Primitives of uiCorners vertices each from a buffer of interleaved
+    // attributes; never reads past the buffer, whatever the caller asks.
+    bool DrawArrays(GLenum eMode, unsigned int uiCorners, uint32_t uiBuffer,
+                    const std::vector<unsigned int>& kAttributeSizes, unsigned int uiVertexCount)
+    {
+        const CCallTime kTime(m_kCallTime);
+        auto it = m_kBufferSizes.find(uiBuffer);
+        size_t uiStride = 0;
+        for (unsigned int uiSize : kAttributeSizes)
+            uiStride += uiSize;
+        if (it == m_kBufferSizes.end() || uiStride == 0 || uiVertexCount % uiCorners != 0 ||
+            static_cast<size_t>(uiVertexCount) * uiStride > it->second)
+            return false;
+        glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+        size_t uiOffset = 0;
+        for (size_t i = 0; i < kAttributeSizes.size(); ++i)
+        {
+            glEnableVertexAttribArray(static_cast<GLuint>(i));
+            glVertexAttribPointer(static_cast<GLuint>(i), static_cast<GLint>(kAttributeSizes[i]), GL_FLOAT, GL_FALSE,
+                                  static_cast<GLsizei>(uiStride * sizeof(float)),
+                                  reinterpret_cast<const void*>(uiOffset * sizeof(float)));
+            uiOffset += kAttributeSizes[i];
+        }
+        glDrawArrays(eMode, 0, static_cast<GLsizei>(uiVertexCount));
+        for (size_t i = 0; i < kAttributeSizes.size(); ++i)
+            glDisableVertexAttribArray(static_cast<GLuint>(i));
+        return glGetError() == GL_NO_ERROR;
+    }
+
     static GLuint CompileShader(GLenum eKind, const std::string& strSource, std::string& strLog)
     {
         GLuint uiShader = glCreateShader(eKind);
@@ -765,6 +788,7 @@ private:
     uint32_t m_uiBackBuffer = 0;
     uint32_t m_uiBound = 0;
     bool m_bDepthTest = true;
+    bool m_bDepthWrite = true;
     bool m_bAlphaBlend = false;
     std::map<uint32_t, CTarget> m_kTargets;
     std::map<uint32_t, std::pair<unsigned int, unsigned int>> m_kTextureSizes;

@@ -93,6 +93,7 @@ public:
     {
         return uiBuffer != 0;
     }
+    bool DrawLines(uint32_t uiBuffer, const std::vector<unsigned int>&, unsigned int) override { return uiBuffer != 0; }
     void SetDepthTest(bool) override {}
 
 private:

@@ -311,7 +311,9 @@ public:
     const float* GetProjectionMatrix() const { return m_afProjection; }
     // Draws a triangle mesh inside a frame with the factory's shader of its
     // shader name, or with "FlatRed" when that shader is missing or cannot
-    // draw it; false when nothing was drawn.
+    // draw it; a line set is drawn in its vertex colours, unlit, with the
+    // depth test and writing of its z-buffer property. False when nothing
+    // was drawn.
     bool RenderImmediate(NiGeometry* pkGeometry);
     // While off, geometry is prepared as usual but never drawn.
     void SetDrawPrimitives(bool bDraw) { m_bDrawPrimitives = bDraw; }
@@ -332,6 +334,7 @@ private:
         std::map<std::string, uint32_t> m_kLayouts;
         unsigned int m_uiGeneration = 0;
     };
+    bool RenderLines(NiGeometry* pkGeometry);
     uint32_t GetGeometryBuffer(NiGeometry* pkGeometry, const std::string& strLayout,
                                const std::vector<std::pair<std::string, unsigned int>>& kInputs,
                                unsigned int& uiVertexCount);
@@ -401,4 +404,6 @@ private:
     float m_fFar = 1.0f;
     std::map<const NiGeometryData*, CGeometryBuffer> m_kGeometryBuffers;
     unsigned int m_uiDrawCount = 0;
+    uint32_t m_uiLinesProgram = 0;
+    int m_iLinesMatrix = -1;
 };

@@ -118,6 +118,61 @@ std::vector<uint16_t> TriangleCorners(const NiGeometry& kGeometry)
     return kCorners;
 }
 
+// The line corners of a line set: each active vertex whose connection flag
+// is set, then the vertex after it.
+std::vector<uint16_t> LineCorners(const NiGeometry& kGeometry)
+{
+    std::vector<uint16_t> kCorners;
+    const auto* pkData = NiDynamicCast<NiLinesData>(kGeometry.GetModelData());
+    if (pkData == nullptr)
+        return kCorners;
+    const size_t uiVertices =
+        std::min<size_t>({pkData->GetActiveVertexCount(), pkData->GetVertexCount(), pkData->GetFlags().size()});
+    for (size_t i = 0; i + 1 < uiVertices; ++i)
+        if (pkData->GetFlags()[i] != 0)
+        {
+            kCorners.push_back(static_cast<uint16_t>(i));
+            kCorners.push_back(static_cast<uint16_t>(i + 1));
+        }
+    return kCorners;
+}
+
+std::vector<uint16_t> Corners(const NiGeometry& kGeometry)
+{
+    return NiIsKindOf<NiLines>(&kGeometry) ? LineCorners(kGeometry) : TriangleCorners(kGeometry);
+}
+
+// The nearest property of a kind up a geometry's parents, or null.
+template <class TProperty> const TProperty* PropertyOf(const NiGeometry& kGeometry, unsigned int uiType)
+{
+    for (const NiAVObject* pkObject = &kGeometry; pkObject != nullptr; pkObject = pkObject->GetParent())
+        if (const auto* pkProperty = NiDynamicCast<TProperty>(pkObject->GetProperty(uiType)))
+            return pkProperty;
+    return nullptr;
+}
+
+// Line sets have no material: their vertex colours are shown unlit, as the
+// engine's fixed pipeline does for an emissive vertex-colour property.
+const char* const kLinesVertexShader = R"(#version 330 core
+in vec3 inPosition;
+in vec4 inColour;
+uniform mat4 uWorldViewProjection;
+out vec4 vColour;
+void main()
+{
+    gl_Position = uWorldViewProjection * vec4(inPosition, 1.0);
+    vColour = inColour;
+}
+)";
+const char* const kLinesPixelShader = R"(#version 330 core
+in vec4 vColour;
+out vec4 outColour;
+void main()
+{
+    outColour = vColour;
+}
+)";
+
 // Blending comes from the pass's state or the mesh's alpha property, the
 // nearest one up its parents.
 bool WantsBlending(const NiGeometry& kGeometry, const D3DXEffect::CPass& kPass)
@@ -125,19 +180,14 @@ bool WantsBlending(const NiGeometry& kGeometry, const D3DXEffect::CPass& kPass)
     for (const auto& kState : kPass.m_kStates)
         if (kState.first == "AlphaBlendEnable" && kState.second != 0)
             return true;
-    for (const NiAVObject* pkObject = &kGeometry; pkObject != nullptr; pkObject = pkObject->GetParent())
-        if (const auto* pkAlpha = NiDynamicCast<NiAlphaProperty>(pkObject->GetProperty(NiProperty::ALPHA)))
-            return pkAlpha->GetAlphaBlending();
-    return false;
+    const NiAlphaProperty* pkAlpha = PropertyOf<NiAlphaProperty>(kGeometry, NiProperty::ALPHA);
+    return pkAlpha != nullptr && pkAlpha->GetAlphaBlending();
 }
 
 // The fog in force on a mesh: the nearest fog property up its parents.
 const NiFogProperty* FogOf(const NiGeometry& kGeometry)
 {
-    for (const NiAVObject* pkObject = &kGeometry; pkObject != nullptr; pkObject = pkObject->GetParent())
-        if (const auto* pkFog = NiDynamicCast<NiFogProperty>(pkObject->GetProperty(NiProperty::FOG)))
-            return pkFog;
-    return nullptr;
+    return PropertyOf<NiFogProperty>(kGeometry, NiProperty::FOG);
 }
 
 // A fog of depth d covers the last fraction d of the camera's range: the
@@ -259,7 +309,7 @@ uint32_t NiDX9Renderer::GetGeometryBuffer(NiGeometry* pkGeometry, const std::str
                                           unsigned int& uiVertexCount)
 {
     NiGeometryData* pkData = pkGeometry->GetModelData();
-    const std::vector<uint16_t> kCorners = TriangleCorners(*pkGeometry);
+    const std::vector<uint16_t> kCorners = Corners(*pkGeometry);
     uiVertexCount = static_cast<unsigned int>(kCorners.size());
     if (pkData == nullptr || kCorners.empty())
         return 0;
@@ -305,11 +355,61 @@ uint32_t NiDX9Renderer::GetGeometryBuffer(NiGeometry* pkGeometry, const std::str
     return uiBuffer;
 }
 
+bool NiDX9Renderer::RenderLines(NiGeometry* pkGeometry)
+{
+    if (!m_kPrograms.UseProgram(m_uiLinesProgram))
+    {
+        // First use, or the device was made again.
+        std::string strLog;
+        m_uiLinesProgram =
+            m_kPrograms.CreateProgram(kLinesVertexShader, kLinesPixelShader, {"inPosition", "inColour"}, strLog);
+        if (m_uiLinesProgram == 0)
+        {
+            SetLastErrorString("line program: " + strLog);
+            return false;
+        }
+        m_iLinesMatrix = m_kPrograms.GetUniform(m_uiLinesProgram, "uWorldViewProjection");
+        if (!m_kPrograms.UseProgram(m_uiLinesProgram))
+            return false;
+    }
+    // Skinned lines are deformed into world space already.
+    const CMatrix kWorld =
+        pkGeometry->GetSkinInstance() != nullptr ? kIdentity : WorldMatrix(pkGeometry->GetWorldTransform());
+    const CMatrix kWorldViewProjection = Multiply(Multiply(m_afProjection, m_afView).data(), kWorld.data());
+    m_kPrograms.SetUniform(m_iLinesMatrix, 16, kWorldViewProjection.data());
+
+    static const std::vector<std::pair<std::string, unsigned int>> kInputs = {{"POSITION", 3}, {"COLOR0", 4}};
+    unsigned int uiVertexCount = 0;
+    const uint32_t uiBuffer = GetGeometryBuffer(pkGeometry, "lines", kInputs, uiVertexCount);
+    if (uiBuffer == 0)
+        return false;
+    const auto* pkDepth = PropertyOf<NiZBufferProperty>(*pkGeometry, NiProperty::ZBUFFER);
+    m_pkDevice->SetDepthTest(pkDepth == nullptr || pkDepth->GetZBufferTest());
+    const bool bWrote = m_pkDevice->SetDepthWrite(pkDepth == nullptr || pkDepth->GetZBufferWrite());
+    const auto* pkAlpha = PropertyOf<NiAlphaProperty>(*pkGeometry, NiProperty::ALPHA);
+    m_pkDevice->SetAlphaBlend(pkAlpha != nullptr && pkAlpha->GetAlphaBlending());
+    bool bDrawn = false;
+    if (m_bDrawPrimitives && m_pkDevice->DrawLines(uiBuffer, {3, 4}, uiVertexCount))
+    {
+        ++m_uiDrawCount;
+        bDrawn = true;
+    }
+    m_pkDevice->SetAlphaBlend(false);
+    m_pkDevice->SetDepthWrite(bWrote);
+    m_pkDevice->SetDepthTest(true);
+    // A skinned set's buffer is made for this draw only.
+    if (pkGeometry->GetSkinInstance() != nullptr)
+        PurgeGeometryData(pkGeometry->GetModelData());
+    return bDrawn;
+}
+
 bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
 {
     std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
     if (pkGeometry == nullptr || !m_bInFrame || !m_pkDevice || m_bDeviceLost)
         return false;
+    if (NiIsKindOf<NiLines>(pkGeometry))
+        return RenderLines(pkGeometry);
 
     NiD3DXEffectShader::CDrawArguments kArguments;
     kArguments.m_pkGeometry = pkGeometry;

@@ -111,11 +111,28 @@ constexpr CWindowEventMapping WINDOW_EVENTS[] = {
     {SDL_WINDOWEVENT_CLOSE, WM_SYSCOMMAND, SC_CLOSE, ESizeParam::None},
 };
 
+// The mouse entering or moving over the client area asks the window for its
+// cursor; like Windows, this message is sent, never queued, so a stream of
+// mouse moves does not hold up the queue.
+void SendSetCursor(Uint32 uiSdlWindow)
+{
+    HWND hWindow = Detail::FindWindowBySdlId(uiSdlWindow);
+    if (hWindow != nullptr)
+    {
+        SendMessageA(hWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWindow), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    }
+}
+
 void PostWindowEvent(const SDL_WindowEvent& event)
 {
     HWND hWindow = Detail::FindWindowBySdlId(event.windowID);
     if (hWindow == nullptr)
     {
+        return;
+    }
+    if (event.event == SDL_WINDOWEVENT_ENTER)
+    {
+        SendSetCursor(event.windowID);
         return;
     }
     for (const CWindowEventMapping& mapping : WINDOW_EVENTS)
@@ -246,6 +263,9 @@ void TranslateSdlEvent(const SDL_Event& event)
         break;
     case SDL_TEXTINPUT:
         PostTextEvent(event.text);
+        break;
+    case SDL_MOUSEMOTION:
+        SendSetCursor(event.motion.windowID);
         break;
     default:
         break;

@@ -21,6 +21,11 @@ constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
+// Sent while the mouse moves inside the window: wParam is the window, the
+// low word of lParam the hit-test code, the high word the mouse message.
+constexpr UINT WM_SETCURSOR = 0x0020;
+// Hit-test code of the client area.
+constexpr WORD HTCLIENT = 1;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;

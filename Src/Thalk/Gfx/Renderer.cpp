@@ -9,8 +9,11 @@
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/GUI/GuiSystem.h"
+#include "Sdk/Main/Win32/Win32BaseApp.h"
 #include "Thalk/Gfx/AnimManager.h"
 #include "Thalk/Gfx/RendererGame.h"
+
+#include <cmath>
 
 namespace Thalk
 {
@@ -45,10 +48,15 @@ NiTexture* ReportTextureFailure(NiTexture* pkTexture, unsigned int uiFailure)
 }
 } // namespace
 
-CRenderer::CRenderer() = default;
+CRenderer::CRenderer()
+{
+    m_kWindowMessageSlot.SetFunction(
+        Sdk::CFunction<bool(void*, unsigned int)>::Bind<&Gfx::Win32::CRenderer::OnWindowMessage>(
+            static_cast<Gfx::Win32::CRenderer*>(this)));
+}
 
 // What the renderer made on the engine outlives no renderer, even one whose
-// owner never released it.
+// owner never released it. The window-message slot disconnects itself.
 CRenderer::~CRenderer()
 {
     if (m_bInitialized || m_p3DRenderer != nullptr)
@@ -91,6 +99,8 @@ bool CRenderer::Init(const Sdk::CDataTree* pSettings, Sdk::CFileSystem* pFileSys
     m_pContext = std::make_unique<Gfx::CRenderContext>();
     m_pAnimManager = std::make_unique<CAnimManager>();
     m_pAnimManager->Init(pSettings->GetChild("Anim"));
+    if (Sdk::Win32::CBaseApp* pApp = Sdk::Win32::CBaseApp::GetCurrent())
+        pApp->m_sigWindowMessage.Connect(&m_kWindowMessageSlot, Sdk::CONNECT_KEEP_SLOT);
     NiDX9Renderer::SetTextureFailureFunc(&ReportTextureFailure);
     m_bInitialized = true;
     m_fCursorTime = 0.0f;
@@ -183,6 +193,38 @@ void CRenderer::AdvanceCursor(float fSeconds)
 void CRenderer::OnDeviceReset(bool bBeforeReset)
 {
     Gfx::CRenderer::OnDeviceReset(bBeforeReset);
+}
+
+void CRenderer::DrawDebugLine2D(const NiPoint2& kA, const NiPoint2& kB, const NiColorA& kColor, int iHeight)
+{
+    const float fHeight = static_cast<float>(iHeight) * 0.01f;
+    DrawDebugLine(NiPoint3(kA.x, kA.y, fHeight), NiPoint3(kB.x, kB.y, fHeight), kColor);
+}
+
+void CRenderer::DrawDebugSquare(const NiPoint2& kCentre, float fSide, const NiColorA& kColor, int iHeight)
+{
+    const float fHalf = fSide * 0.5f;
+    const float fHeight = static_cast<float>(iHeight) * 0.01f;
+    const NiPoint3 akCorners[4] = {NiPoint3(kCentre.x - fHalf, kCentre.y + fHalf, fHeight),
+                                   NiPoint3(kCentre.x + fHalf, kCentre.y + fHalf, fHeight),
+                                   NiPoint3(kCentre.x + fHalf, kCentre.y - fHalf, fHeight),
+                                   NiPoint3(kCentre.x - fHalf, kCentre.y - fHalf, fHeight)};
+    for (unsigned int i = 0; i < 4; ++i)
+        DrawDebugLine(akCorners[i], akCorners[(i + 1) % 4], kColor);
+}
+
+void CRenderer::DrawDebugCircle(const float& fX, const float& fY, const float& fZ, const float& fRadius,
+                                const NiColorA& kColor)
+{
+    NiPoint3 kPrevious;
+    for (int iDegrees = 0; iDegrees <= 360; iDegrees += 10)
+    {
+        const float fAngle = static_cast<float>(iDegrees) * 0.01745329f;
+        const NiPoint3 kPoint(fX + fRadius * std::cos(fAngle), fY + fRadius * std::sin(fAngle), fZ);
+        if (iDegrees > 0)
+            DrawDebugLine(kPrevious, kPoint, kColor);
+        kPrevious = kPoint;
+    }
 }
 
 NiDX9Renderer* CRenderer::GetNiRenderer() const

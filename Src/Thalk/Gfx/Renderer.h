@@ -2,6 +2,7 @@
 
 #include "Gfx/Renderer.h"
 #include "Sdk/3d/Gb/3DRenderer.h"
+#include "Sdk/Common/SignalTypes.h"
 #include "Sdk/Input/InputCommand.h"
 
 #include <cstdint>
@@ -76,6 +77,13 @@ public:
     // Draws the GUI system inside an engine frame of its own.
     bool RenderGui(const Gfx::CRenderContext& kContext) override;
 
+    // Debug lines on the ground plane, at a height in hundredths of a unit.
+    void DrawDebugLine2D(const NiPoint2& kA, const NiPoint2& kB, const NiColorA& kColor, int iHeight);
+    void DrawDebugSquare(const NiPoint2& kCentre, float fSide, const NiColorA& kColor, int iHeight);
+    // 36 segments, one every 10 degrees.
+    void DrawDebugCircle(const float& fX, const float& fY, const float& fZ, const float& fRadius,
+                         const NiColorA& kColor);
+
     NiDX9Renderer* GetNiRenderer() const;
     NiNode* GetSceneRoot() const { return m_spScene; }
     Sdk::Gb::C3DRenderer* Get3DRenderer() const { return m_p3DRenderer.get(); }
@@ -113,6 +121,8 @@ private:
     std::unique_ptr<CAnimManager> m_pAnimManager;
     Sdk::CGuiSystem* m_pGuiSystem = nullptr;
     Sdk::CInputCommandContext m_kCommands;
+    // On the application's window messages while the renderer lives.
+    Sdk::CSlotWindowMessage m_kWindowMessageSlot;
     bool m_bInitialized = false;
     float m_fCursorTime = 0.0f;
 };

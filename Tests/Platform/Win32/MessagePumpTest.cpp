@@ -13,8 +13,13 @@ namespace W = Platform::Win32;
 
 namespace
 {
-W::LRESULT SilentProc(W::HWND, W::UINT, W::WPARAM, W::LPARAM)
+// The cursor requests the window procedure was sent.
+std::vector<W::MSG> s_lSetCursor;
+
+W::LRESULT SilentProc(W::HWND hWindow, W::UINT uiMessage, W::WPARAM wParam, W::LPARAM lParam)
 {
+    if (uiMessage == W::WM_SETCURSOR)
+        s_lSetCursor.push_back(W::MSG{hWindow, uiMessage, wParam, lParam, 0, {}});
     return 0;
 }
 
@@ -260,5 +265,31 @@ TEST_F(TranslationTest, TextBecomesOneCharacterMessagePerUtf16Unit)
     {
         EXPECT_EQ(messages[i].message, W::WM_CHAR);
         EXPECT_EQ(messages[i].wParam, EXPECTED[i]) << i;
+    }
+}
+
+TEST_F(TranslationTest, TheMouseEnteringOrMovingAsksForTheCursorWithoutQueueing)
+{
+    s_lSetCursor.clear();
+    PushWindowEvent(SDL_WINDOWEVENT_ENTER);
+    for (int i = 0; i < 3; ++i)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = m_uiSdlId;
+        event.motion.x = 10 + i;
+        event.motion.y = 20;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    // Sent to the window procedure while the queue is read; nothing waits
+    // in the queue for them.
+    for (const W::MSG& message : DrainMessages())
+        EXPECT_NE(message.message, W::WM_SETCURSOR);
+    ASSERT_EQ(s_lSetCursor.size(), 4u);
+    for (const W::MSG& message : s_lSetCursor)
+    {
+        EXPECT_EQ(message.hwnd, m_hWindow);
+        EXPECT_EQ(message.wParam, reinterpret_cast<W::WPARAM>(m_hWindow));
+        EXPECT_EQ(message.lParam, W::MAKELPARAM(W::HTCLIENT, W::WM_MOUSEMOVE));
     }
 }

@@ -168,4 +168,11 @@ TEST_F(KitRenderer, HintsMarkTexturesWhoseNameHoldsThemWhateverTheCase)
         EXPECT_EQ(spTexture->GetLoadDirectToRendererHint(), kCase.m_bMarked) << kCase.m_pcFile;
     }
     EXPECT_FALSE(m_kRenderer.GetNiRenderer()->CreateSourceTextureRendererData(nullptr));
+
+    // A texture that cannot be read fails every time it is asked for, even
+    // though a replacement is drawn in its place.
+    NiSourceTexturePtr spMissing = NiSourceTexture::Create("Data/Level/Missing.tga");
+    EXPECT_FALSE(m_kRenderer.GetNiRenderer()->CreateSourceTextureRendererData(spMissing));
+    EXPECT_NE(m_kRenderer.GetNiRenderer()->GetTextureHandle(spMissing), 0u);
+    EXPECT_FALSE(m_kRenderer.GetNiRenderer()->CreateSourceTextureRendererData(spMissing));
 }

@@ -13,6 +13,7 @@
 #include "Sdk/GUI/GuiSystem.h"
 #include "Sdk/Input/InputCommand.h"
 #include "Sdk/Input/InputKey.h"
+#include "Sdk/Main/Win32/Win32BaseApp.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gfx/AnimManager.h"
@@ -312,4 +313,104 @@ TEST_F(GameRendererLevel, TheGuiIsDrawnOverThePresentedFrameOnlyAndInAnEngineFra
 
     m_kRenderer.SetGuiSystem(nullptr);
     RemoveModel(pkModel);
+}
+
+namespace
+{
+// Records the lines the debug helpers ask for.
+class CLineRecorder : public Thalk::CRenderer
+{
+public:
+    bool DrawDebugLine(const NiPoint3& kStart, const NiPoint3& kEnd, const NiColorA& kColor) override
+    {
+        m_vLines.push_back({kStart, kEnd});
+        EXPECT_EQ(kColor, NiColorA(0.25f, 0.5f, 0.75f, 1.0f));
+        return true;
+    }
+    std::vector<std::pair<NiPoint3, NiPoint3>> m_vLines;
+};
+
+void ExpectPoint(const NiPoint3& kActual, float fX, float fY, float fZ)
+{
+    EXPECT_NEAR(kActual.x, fX, 1e-5f);
+    EXPECT_NEAR(kActual.y, fY, 1e-5f);
+    EXPECT_NEAR(kActual.z, fZ, 1e-5f);
+}
+
+// A bare application, so the renderer has a window-message signal to join.
+class CWindowlessApp : public Sdk::Win32::CBaseApp
+{
+public:
+    CWindowlessApp() { SetArgs(false, nullptr, nullptr, "", 0, 0); }
+};
+} // namespace
+
+TEST(GameRendererDebugShapes, LinesSquaresAndCirclesLieOnThePlaneAtTheirHeight)
+{
+    const NiColorA kColor(0.25f, 0.5f, 0.75f, 1.0f);
+    CLineRecorder kRenderer;
+    kRenderer.DrawDebugLine2D(NiPoint2(1, 2), NiPoint2(3, -4), kColor, 150);
+    ASSERT_EQ(kRenderer.m_vLines.size(), 1u);
+    ExpectPoint(kRenderer.m_vLines[0].first, 1, 2, 1.5f);
+    ExpectPoint(kRenderer.m_vLines[0].second, 3, -4, 1.5f);
+
+    // Clockwise from the top left corner, and closed.
+    kRenderer.m_vLines.clear();
+    kRenderer.DrawDebugSquare(NiPoint2(10, 20), 4.0f, kColor, -50);
+    ASSERT_EQ(kRenderer.m_vLines.size(), 4u);
+    const float afCorners[5][2] = {{8, 22}, {12, 22}, {12, 18}, {8, 18}, {8, 22}};
+    for (unsigned int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        ExpectPoint(kRenderer.m_vLines[i].first, afCorners[i][0], afCorners[i][1], -0.5f);
+        ExpectPoint(kRenderer.m_vLines[i].second, afCorners[i + 1][0], afCorners[i + 1][1], -0.5f);
+    }
+
+    // 36 joined segments every 10 degrees, from angle 0 back to it.
+    kRenderer.m_vLines.clear();
+    const float fX = 1.0f, fY = -1.0f, fZ = 3.0f, fRadius = 2.0f;
+    kRenderer.DrawDebugCircle(fX, fY, fZ, fRadius, kColor);
+    ASSERT_EQ(kRenderer.m_vLines.size(), 36u);
+    ExpectPoint(kRenderer.m_vLines[0].first, 3, -1, 3);
+    ExpectPoint(kRenderer.m_vLines[9].first, 1, 1, 3);
+    ExpectPoint(kRenderer.m_vLines[35].second, 3, -1, 3);
+    for (unsigned int i = 1; i < 36; ++i)
+        EXPECT_EQ(kRenderer.m_vLines[i].first, kRenderer.m_vLines[i - 1].second);
+
+    // A circle of radius 0 is 36 lines of no length at its centre.
+    kRenderer.m_vLines.clear();
+    const float fNoRadius = 0.0f;
+    kRenderer.DrawDebugCircle(fX, fY, fZ, fNoRadius, kColor);
+    ASSERT_EQ(kRenderer.m_vLines.size(), 36u);
+    for (const auto& kLine : kRenderer.m_vLines)
+    {
+        ExpectPoint(kLine.first, 1, -1, 3);
+        ExpectPoint(kLine.second, 1, -1, 3);
+    }
+}
+
+TEST_F(GameRendererLevel, TheCursorMessageOfTheApplicationReachesTheRendererWhileItLives)
+{
+    constexpr unsigned int kSetCursor = 0x20;
+    CWindowlessApp kApp;
+    EXPECT_FALSE(kApp.m_sigWindowMessage(nullptr, kSetCursor)) << "not connected before Init";
+    ASSERT_TRUE(Open("null"));
+    EXPECT_TRUE(kApp.m_sigWindowMessage(nullptr, kSetCursor));
+    EXPECT_FALSE(kApp.m_sigWindowMessage(nullptr, 0x200));
+    // Released and started again, it answers again.
+    m_kRenderer.Release();
+    ASSERT_TRUE(Open("null"));
+    EXPECT_TRUE(kApp.m_sigWindowMessage(nullptr, kSetCursor));
+    m_kRenderer.Release();
+    EXPECT_FALSE(kApp.m_sigWindowMessage(nullptr, kSetCursor)) << "no hardware mouse after Release";
+    {
+        Thalk::CRenderer kOther;
+        m_kMode.m_uiWidth = 40;
+        m_kMode.m_uiHeight = 20;
+        kOther.SetShaderFolder(SKARVEL_SHADER_DATA);
+        ASSERT_TRUE(kOther.Init(&m_kSettings, nullptr, nullptr, &m_kMode, nullptr, nullptr));
+        EXPECT_TRUE(kApp.m_sigWindowMessage(nullptr, kSetCursor));
+    }
+    // The renderer that went took its slot with it.
+    EXPECT_FALSE(kApp.m_sigWindowMessage(nullptr, kSetCursor));
 }

@@ -103,9 +103,8 @@ bool CDX9Renderer::CreateSourceTextureRendererData(NiSourceTexture* pkTexture)
                 pkTexture->SetLoadDirectToRendererHint(true);
                 break;
             }
-    std::lock_guard<std::recursive_mutex> kGuard(GetLock());
-    if (GetTextureHandle(pkTexture) != 0)
-        return true;
+    // The engine answers for a texture it already holds: true when it has
+    // its own pixels, false when a replacement stands in for it.
     return NiDX9Renderer::CreateSourceTextureRendererData(pkTexture);
 }
 
