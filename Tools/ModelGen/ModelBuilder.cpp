@@ -6,6 +6,8 @@
 #include "Platform/Gamebryo/NiStream.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace ModelGen
@@ -289,7 +291,8 @@ bool WriteCharacter(const std::string& strFolder, const std::string& strName, co
     return true;
 }
 
-bool RunDescription(const std::string& strText, const std::string& strOutputFolder, std::string& strError)
+bool RunDescription(const std::string& strText, const std::string& strOutputFolder, std::string& strError,
+                    const std::string& strInputFolder)
 {
     std::istringstream kLines(strText);
     std::string strLine;
@@ -310,6 +313,8 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
         }
         bool bWritten = false;
         std::string strWriteError;
+        std::error_code kIgnored;
+        std::filesystem::create_directories(std::filesystem::path(strOutputFolder + strFile).parent_path(), kIgnored);
         if (strKind == "box")
         {
             float fHalf = 0.5f;
@@ -336,6 +341,21 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             std::string strWeapon;
             kWords >> strWeapon;
             bWritten = WriteCharacter(strOutputFolder, strFile, strWeapon, &strWriteError);
+        }
+        else if (strKind == "level")
+        {
+            std::string strPlanFile;
+            kWords >> strPlanFile;
+            std::ifstream kPlanFile(strInputFolder + strPlanFile);
+            std::stringstream kPlanText;
+            kPlanText << kPlanFile.rdbuf();
+            CLevelPlan kPlan;
+            if (!kPlanFile || strPlanFile.empty())
+                strWriteError = "cannot read the plan \"" + strInputFolder + strPlanFile + "\"";
+            else if (ParseLevelPlan(kPlanText.str(), kPlan, strWriteError))
+                bWritten =
+                    WriteNif(strOutputFolder + strFile,
+                             {MakeLevel(std::filesystem::path(strFile).stem().string(), kPlan).Get()}, &strWriteError);
         }
         else
         {

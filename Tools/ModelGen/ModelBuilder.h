@@ -4,6 +4,7 @@
 #include "Platform/Gamebryo/NiKFMTool.h"
 #include "Platform/Gamebryo/NiNode.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,22 @@ NiControllerSequencePtr MakeIdleSequence();
 // A grid mesh of about that many triangles (at most 65535 vertices).
 NiNodePtr MakeGrid(const std::string& strName, unsigned int uiTriangles);
 
+// A level drawn as text: rows of cells of 0.5 ('.' floor, '#' wall, 'u' under
+// ground, a capital letter a floor cell carrying a named placeholder node),
+// row 0 the lowest y.
+struct CLevelPlan
+{
+    std::vector<std::string> m_vRows;
+    std::map<char, std::string> m_kNames;
+};
+// Reads "name <letter> <node name>" lines, then "map" and the rows, the first
+// row the one furthest along +y; '#' lines before "map" are comments.
+bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& strError);
+// The level root "<name>": "Base_Ground" with the floor cells as triangle
+// shapes on the 0.5 lattice at height 0 (at most 65,535 vertices a shape),
+// "UnderGround" with the under-ground cells, and the placeholder nodes.
+NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan);
+
 // Writes one or more top-level objects to a ".nif" or ".kf" file.
 bool WriteNif(const std::string& strPath, const std::vector<NiObjectPtr>& vspObjects, std::string* pstrError = nullptr);
 // Writes "<name>.nif", "<name>_idle.kf", "<name>_walk.kf" and "<name>.kfm"
@@ -44,6 +61,9 @@ bool WriteCharacter(const std::string& strFolder, const std::string& strName, co
 //   floor <file> <size> <cells> <user properties text to the end of the line>
 //   weapon <file>
 //   character <name> <weapon file>
-// paths relative to the output folder; '#' starts a comment line.
-bool RunDescription(const std::string& strText, const std::string& strOutputFolder, std::string& strError);
+//   level <file> <plan file, relative to the input folder>
+// paths relative to the output folder (folders are made as needed); '#'
+// starts a comment line.
+bool RunDescription(const std::string& strText, const std::string& strOutputFolder, std::string& strError,
+                    const std::string& strInputFolder = "");
 } // namespace ModelGen

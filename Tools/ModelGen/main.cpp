@@ -25,7 +25,11 @@ int main(int argc, char** argv)
     if (!strFolder.empty() && strFolder.back() != '/')
         strFolder += '/';
     std::string strError;
-    if (!ModelGen::RunDescription(kText.str(), strFolder, strError))
+    // Plans and other inputs are found beside the description.
+    std::string strInput = argv[1];
+    const size_t uiSlash = strInput.find_last_of('/');
+    strInput = uiSlash == std::string::npos ? std::string() : strInput.substr(0, uiSlash + 1);
+    if (!ModelGen::RunDescription(kText.str(), strFolder, strError, strInput))
     {
         std::fprintf(stderr, "%s: %s\n", argv[1], strError.c_str());
         return 1;

@@ -1,0 +1,137 @@
+#include "ModelBuilder.h"
+#include "Support/TempDir.h"
+
+#include "Platform/Gamebryo/NiNode.h"
+#include "Platform/Gamebryo/NiStream.h"
+#include "Thalk/Game/PathFind/PathFind.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+const std::string PROJECT = SKARVEL_PROJECT_DIR;
+
+std::string ReadAll(const std::string& strPath)
+{
+    std::ifstream kFile(strPath, std::ios::binary);
+    std::stringstream kText;
+    kText << kFile.rdbuf();
+    return kText.str();
+}
+
+NiNodePtr LoadLevel(const std::string& strPath)
+{
+    NiStream kStream;
+    if (!kStream.Load(strPath.c_str()) || kStream.GetObjectCount() != 1)
+        return nullptr;
+    NiNodePtr spLevel = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+    if (spLevel)
+        spLevel->Update(0.0f);
+    return spLevel;
+}
+
+TEST(LevelPlan, RefusesMalformedPlans)
+{
+    const struct
+    {
+        const char* pcText;
+        const char* pcError;
+    } akCases[] = {
+        {"name A Door\n", "no map"},
+        {"map\n..\n...\n", "width"},
+        {"map\n.x\n", "unknown cell 'x'"},
+        {"map\n.A\n", "no name for 'A'"},
+        {"name a Door\nmap\n..\n", "expected"},
+        {"door A\nmap\n..\n", "expected"},
+    };
+    for (const auto& kCase : akCases)
+    {
+        ModelGen::CLevelPlan kPlan;
+        std::string strError;
+        EXPECT_FALSE(ModelGen::ParseLevelPlan(kCase.pcText, kPlan, strError)) << kCase.pcText;
+        EXPECT_NE(strError.find(kCase.pcError), std::string::npos) << strError;
+    }
+}
+
+TEST(LevelPlan, TheFirstMapRowIsTheFurthestAlongYAndLettersBecomeNamedNodes)
+{
+    ModelGen::CLevelPlan kPlan;
+    std::string strError;
+    ASSERT_TRUE(ModelGen::ParseLevelPlan("# a comment\nname A Door\nname B Spawn\nmap\nA.B\n.uB\n", kPlan, strError))
+        << strError;
+    ASSERT_EQ(kPlan.m_vRows, (std::vector<std::string>{".uB", "A.B"}));
+    NiNodePtr spLevel = ModelGen::MakeLevel("Plan", kPlan);
+    spLevel->Update(0.0f);
+    NiAVObject* pkDoor = spLevel->GetObjectByName("Door");
+    ASSERT_NE(pkDoor, nullptr);
+    EXPECT_EQ(pkDoor->GetWorldTranslate(), NiPoint3(0.25f, 0.75f, 0.0f));
+    EXPECT_NE(spLevel->GetObjectByName("Spawn_1"), nullptr);
+    EXPECT_NE(spLevel->GetObjectByName("Spawn_2"), nullptr);
+    EXPECT_NE(spLevel->GetObjectByName("UnderGround"), nullptr);
+
+    Thalk::CPathFind kGrid;
+    ASSERT_TRUE(kGrid.BuildGrid(spLevel));
+    // Cells (x + 1, y + 1): the grid keeps a blocked border.
+    EXPECT_EQ(kGrid.GetCellBySize(1, 1, 1.0f), 0);
+    EXPECT_EQ(kGrid.GetCellBySize(2, 1, 1.0f), 2);
+    EXPECT_EQ(kGrid.GetCellBySize(1, 2, 1.0f), 0) << "a named cell is floor";
+}
+
+TEST(DemoLevel, TheCommittedLevelIsWhatItsPlanMakes)
+{
+    const ::Test::CTempDir kDir;
+    std::string strError;
+    ASSERT_TRUE(ModelGen::RunDescription(ReadAll(PROJECT + "/Tools/ModelGen/GameModels.txt"),
+                                         kDir.Path().string() + "/", strError, PROJECT + "/Tools/ModelGen/"))
+        << strError;
+    const std::string strMade = ReadAll((kDir / "3d/Level/Demo_Tokyo/Demo_Tokyo.nif").string());
+    ASSERT_FALSE(strMade.empty());
+    EXPECT_TRUE(strMade == ReadAll(PROJECT + "/Data/3d/Level/Demo_Tokyo/Demo_Tokyo.nif"))
+        << "run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
+}
+
+TEST(DemoLevel, ItsGridJoinsTheTwoRoomsThroughTheCorridor)
+{
+    NiNodePtr spLevel = LoadLevel(PROJECT + "/Data/3d/Level/Demo_Tokyo/Demo_Tokyo.nif");
+    ASSERT_NE(spLevel, nullptr);
+    Thalk::CPathFind kGrid;
+    ASSERT_TRUE(kGrid.BuildGrid(spLevel));
+    // The floor spans cells 2 to 61 and 4 to 43; the grid adds one blocked
+    // cell around it.
+    EXPECT_EQ(kGrid.GetMinCellX(), 1);
+    EXPECT_EQ(kGrid.GetMinCellY(), 3);
+    EXPECT_EQ(kGrid.GetWidth(), 63);
+    EXPECT_EQ(kGrid.GetHeight(), 43);
+
+    ModelGen::CLevelPlan kPlan;
+    std::string strError;
+    ASSERT_TRUE(ModelGen::ParseLevelPlan(ReadAll(PROJECT + "/Tools/ModelGen/Levels/Demo_Tokyo.txt"), kPlan, strError));
+    for (size_t y = 0; y < kPlan.m_vRows.size(); ++y)
+    {
+        for (size_t x = 0; x < kPlan.m_vRows[y].size(); ++x)
+        {
+            const char c = kPlan.m_vRows[y][x];
+            const int iExpected = c == '#' ? 4 : c == 'u' ? 2 : 0;
+            ASSERT_EQ(kGrid.GetCellBySize(int(x) - kGrid.GetMinCellX(), int(y) - kGrid.GetMinCellY(), 1.0f), iExpected)
+                << x << "," << y;
+        }
+    }
+
+    const NiPoint3 kRed = spLevel->GetObjectByName("SpawnRed_1")->GetWorldTranslate();
+    const NiPoint3 kBlue = spLevel->GetObjectByName("SpawnBlue_1")->GetWorldTranslate();
+    std::vector<NiPoint2> vkPath;
+    Thalk::CPathCell kGoal;
+    ASSERT_EQ(kGrid.FindPath({kRed.x, kRed.y}, {kBlue.x, kBlue.y}, vkPath, kGoal, {kRed.x, kRed.y}, 1.0f, 1.0f, -1.0f,
+                             -1.0f, true, true),
+              1);
+    ASSERT_FALSE(vkPath.empty());
+    EXPECT_EQ(vkPath.back(), NiPoint2(kBlue.x, kBlue.y));
+    bool bCorridor = false;
+    for (const NiPoint2& k : vkPath)
+        bCorridor |= k.x > 12.0f && k.x < 20.0f && k.y > 10.5f && k.y < 13.5f;
+    EXPECT_TRUE(bCorridor);
+}
+} // namespace

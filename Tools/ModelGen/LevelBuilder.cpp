@@ -1,0 +1,179 @@
+#include "ModelBuilder.h"
+
+#include "Platform/Gamebryo/NiGeometry.h"
+#include "Platform/Gamebryo/NiProperty.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+namespace ModelGen
+{
+namespace
+{
+constexpr float CELL = 0.5f;
+// A shape holds at most this many vertices (16-bit indexes).
+constexpr size_t MAX_SHAPE_VERTICES = 65535;
+
+// The floor squares of the cells that pass the filter, as half-cell right
+// triangles on the 0.5 lattice at height 0, in shapes of at most 65,535
+// vertices named "<name>_<n>" under a node of the given name.
+template <class F> NiNodePtr MakeCellShapes(const std::string& strName, const CLevelPlan& kPlan, F&& fnTakes)
+{
+    NiNodePtr spNode = new NiNode;
+    spNode->SetName(strName);
+    std::vector<NiPoint3> vkVertices, vkNormals;
+    std::vector<NiPoint2> vkUVs;
+    std::vector<NiTriShapeData::Triangle> vTriangles;
+    auto kFlush = [&]()
+    {
+        if (vkVertices.empty())
+            return;
+        NiTriShapeDataPtr spData = new NiTriShapeData;
+        spData->SetData(std::move(vkVertices), std::move(vkNormals), {}, {std::move(vkUVs)});
+        spData->SetTriangles(std::move(vTriangles));
+        spData->ComputeBound();
+        NiTriShapePtr spShape = new NiTriShape(spData);
+        spShape->SetName(strName + "_" + std::to_string(spNode->GetArrayCount()));
+        spNode->AttachChild(spShape);
+        vkVertices.clear();
+        vkNormals.clear();
+        vkUVs.clear();
+        vTriangles.clear();
+    };
+    for (size_t y = 0; y < kPlan.m_vRows.size(); ++y)
+    {
+        for (size_t x = 0; x < kPlan.m_vRows[y].size(); ++x)
+        {
+            if (!fnTakes(kPlan.m_vRows[y][x]))
+                continue;
+            if (vkVertices.size() + 4 > MAX_SHAPE_VERTICES)
+                kFlush();
+            const float fX = static_cast<float>(x) * CELL;
+            const float fY = static_cast<float>(y) * CELL;
+            const uint16_t usBase = static_cast<uint16_t>(vkVertices.size());
+            vkVertices.insert(
+                vkVertices.end(),
+                {{fX, fY, 0.0f}, {fX + CELL, fY, 0.0f}, {fX + CELL, fY + CELL, 0.0f}, {fX, fY + CELL, 0.0f}});
+            vkNormals.insert(vkNormals.end(), 4, NiPoint3::UNIT_Z);
+            vkUVs.insert(vkUVs.end(), {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}});
+            vTriangles.push_back({usBase, static_cast<uint16_t>(usBase + 1), static_cast<uint16_t>(usBase + 2)});
+            vTriangles.push_back({usBase, static_cast<uint16_t>(usBase + 2), static_cast<uint16_t>(usBase + 3)});
+        }
+    }
+    kFlush();
+    return spNode;
+}
+
+bool IsFloor(char c)
+{
+    return c == '.' || (c >= 'A' && c <= 'Z');
+}
+} // namespace
+
+bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& strError)
+{
+    kPlan = {};
+    std::istringstream kLines(strText);
+    std::string strLine;
+    unsigned int uiLine = 0;
+    bool bMap = false;
+    std::vector<std::string> vTopFirst;
+    while (std::getline(kLines, strLine))
+    {
+        ++uiLine;
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        const std::string strWhere = "plan line " + std::to_string(uiLine) + ": ";
+        if (bMap)
+        {
+            if (strLine.empty())
+                continue;
+            if (!vTopFirst.empty() && strLine.size() != vTopFirst.front().size())
+            {
+                strError = strWhere + "every map row has the width of the first";
+                return false;
+            }
+            for (char c : strLine)
+            {
+                if (c != '#' && c != 'u' && !IsFloor(c))
+                {
+                    strError = strWhere + "unknown cell '" + std::string(1, c) + "'";
+                    return false;
+                }
+                if (c >= 'A' && c <= 'Z' && !kPlan.m_kNames.count(c))
+                {
+                    strError = strWhere + "no name for '" + std::string(1, c) + "'";
+                    return false;
+                }
+            }
+            vTopFirst.push_back(strLine);
+            continue;
+        }
+        std::istringstream kWords(strLine);
+        std::string strWord;
+        if (!(kWords >> strWord) || strWord[0] == '#')
+            continue;
+        if (strWord == "map")
+        {
+            bMap = true;
+            continue;
+        }
+        std::string strLetter, strName;
+        if (strWord != "name" || !(kWords >> strLetter >> strName) || strLetter.size() != 1 || strLetter[0] < 'A' ||
+            strLetter[0] > 'Z')
+        {
+            strError = strWhere + "expected \"name <capital letter> <node name>\" or \"map\"";
+            return false;
+        }
+        kPlan.m_kNames[strLetter[0]] = strName;
+    }
+    if (vTopFirst.empty())
+    {
+        strError = "the plan has no map";
+        return false;
+    }
+    // The map reads like a map: its first row is the one furthest along +y.
+    kPlan.m_vRows.assign(vTopFirst.rbegin(), vTopFirst.rend());
+    return true;
+}
+
+NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan)
+{
+    NiNodePtr spRoot = new NiNode;
+    spRoot->SetName(strName);
+    NiNodePtr spGround = MakeCellShapes("Base_Ground", kPlan, IsFloor);
+    NiMaterialPropertyPtr spMaterial = new NiMaterialProperty;
+    spMaterial->m_kDiffuse = NiColor(0.6f, 0.6f, 0.55f);
+    spGround->AttachProperty(spMaterial);
+    spRoot->AttachChild(spGround);
+
+    NiNodePtr spUnder = MakeCellShapes("UnderGround", kPlan, [](char c) { return c == 'u'; });
+    if (spUnder->GetChildCount() > 0)
+        spRoot->AttachChild(spUnder);
+
+    // A placeholder node at the centre of each named cell: "<name>" when the
+    // letter appears once, "<name>_<k>" (k from 1, rows from the lowest) else.
+    std::map<char, unsigned int> kCounts;
+    for (const std::string& strRow : kPlan.m_vRows)
+        for (char c : strRow)
+            kCounts[c] += 1;
+    std::map<char, unsigned int> kSeen;
+    for (size_t y = 0; y < kPlan.m_vRows.size(); ++y)
+    {
+        for (size_t x = 0; x < kPlan.m_vRows[y].size(); ++x)
+        {
+            const char c = kPlan.m_vRows[y][x];
+            auto it = kPlan.m_kNames.find(c);
+            if (it == kPlan.m_kNames.end())
+                continue;
+            NiNodePtr spMarker = new NiNode;
+            const unsigned int uiIndex = ++kSeen[c];
+            spMarker->SetName(kCounts[c] == 1 ? it->second : it->second + "_" + std::to_string(uiIndex));
+            spMarker->SetTranslate((static_cast<float>(x) + 0.5f) * CELL, (static_cast<float>(y) + 0.5f) * CELL, 0.0f);
+            spRoot->AttachChild(spMarker);
+        }
+    }
+    return spRoot;
+}
+} // namespace ModelGen
