@@ -338,9 +338,13 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
         }
         else if (strKind == "character")
         {
+            // "<folder>/<name>" writes the character's files into that folder.
             std::string strWeapon;
             kWords >> strWeapon;
-            bWritten = WriteCharacter(strOutputFolder, strFile, strWeapon, &strWriteError);
+            const std::filesystem::path kPath(strFile);
+            const std::string strFolder =
+                kPath.has_parent_path() ? strOutputFolder + kPath.parent_path().string() + "/" : strOutputFolder;
+            bWritten = WriteCharacter(strFolder, kPath.filename().string(), strWeapon, &strWriteError);
         }
         else if (strKind == "level")
         {

@@ -60,7 +60,7 @@ bool WriteCharacter(const std::string& strFolder, const std::string& strName, co
 //   box <file> <half size> [texture]
 //   floor <file> <size> <cells> <user properties text to the end of the line>
 //   weapon <file>
-//   character <name> <weapon file>
+//   character [<folder>/]<name> <weapon file>
 //   level <file> <plan file, relative to the input folder>
 // paths relative to the output folder (folders are made as needed); '#'
 // starts a comment line.

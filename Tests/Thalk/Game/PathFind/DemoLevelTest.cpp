@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -80,17 +81,24 @@ TEST(LevelPlan, TheFirstMapRowIsTheFurthestAlongYAndLettersBecomeNamedNodes)
     EXPECT_EQ(kGrid.GetCellBySize(1, 2, 1.0f), 0) << "a named cell is floor";
 }
 
-TEST(DemoLevel, TheCommittedLevelIsWhatItsPlanMakes)
+TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
 {
     const ::Test::CTempDir kDir;
     std::string strError;
     ASSERT_TRUE(ModelGen::RunDescription(ReadAll(PROJECT + "/Tools/ModelGen/GameModels.txt"),
                                          kDir.Path().string() + "/", strError, PROJECT + "/Tools/ModelGen/"))
         << strError;
-    const std::string strMade = ReadAll((kDir / "3d/Level/Demo_Tokyo/Demo_Tokyo.nif").string());
-    ASSERT_FALSE(strMade.empty());
-    EXPECT_TRUE(strMade == ReadAll(PROJECT + "/Data/3d/Level/Demo_Tokyo/Demo_Tokyo.nif"))
-        << "run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
+    unsigned int uiFiles = 0;
+    for (const auto& kEntry : std::filesystem::recursive_directory_iterator(kDir.Path()))
+    {
+        if (!kEntry.is_regular_file())
+            continue;
+        ++uiFiles;
+        const std::string strRelative = std::filesystem::relative(kEntry.path(), kDir.Path()).string();
+        EXPECT_TRUE(ReadAll(kEntry.path().string()) == ReadAll(PROJECT + "/Data/" + strRelative))
+            << strRelative << ": run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
+    }
+    EXPECT_EQ(uiFiles, 1u + 3u * 6u - 3u) << "the level, and per hero its model, two clips, its KFM and weapon";
 }
 
 TEST(DemoLevel, ItsGridJoinsTheTwoRoomsThroughTheCorridor)
