@@ -362,26 +362,18 @@ TEST_F(GuiManagerTest, AListKeepsHostedWindowsOnTheirRowsWhileScrolling)
     EXPECT_THROW(CEGUI::ListboxItemEx(nullptr, false), CEGUI::GenericException);
 }
 
-TEST_F(GuiManagerTest, DestroyingTheItemListDestroysEachOfItsWindowsOnce)
+TEST_F(GuiManagerTest, DestroyingTheLayoutsItemListDestroysEachOfItsWindowsOnce)
 {
     Sdk::CGuiLayout* pLayout = LoadTestLayout();
     ASSERT_NE(pLayout, nullptr);
-    Sdk::CGuiWindow* pItems = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Items"));
-    ASSERT_NE(pItems, nullptr);
-    auto* pList = dynamic_cast<Sdk::CGuiItemListbox*>(pItems->GetCeguiWindow());
+    auto* pList = dynamic_cast<Sdk::CGuiItemListbox*>(m_gui.GetGuiSystem()->GetFullNames().Find("AllTypes/Items"));
     ASSERT_NE(pList, nullptr);
     ASSERT_EQ(pList->getItemCount(), 1u);
     const CEGUI::Window* const apWindows[] = {pList, pList->getContentPane(), pList->getItemFromIndex(0)};
     ASSERT_NE(apWindows[1], pList);
-    Sdk::GuiGuard("destroying the item list",
-                  [&]
-                  {
-                      CEGUI::WindowManager::getSingleton().destroyWindow(pList);
-                      CEGUI::WindowManager::getSingleton().cleanDeadPool();
-                  });
+    m_gui.GetGuiSystem()->DestroyWindow(pLayout);
     for (const CEGUI::Window* pWindow : apWindows)
         EXPECT_FALSE(CEGUI::WindowManager::getSingleton().isAlive(pWindow));
-    m_gui.GetGuiSystem()->DestroyWindow(pLayout);
     std::ifstream log((m_dir / "CEGUI.log").string());
     std::ostringstream text;
     text << log.rdbuf();
