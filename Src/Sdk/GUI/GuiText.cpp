@@ -252,8 +252,23 @@ void SetGuiMarkupEnabled(CEGUI::Window& window, bool bMarkup)
 {
     // Stateless, and outlives every window.
     static CGuiMarkupParser parser;
-    window.setCustomRenderedStringParser(&parser);
-    window.setTextParsingEnabled(bMarkup);
+    // The parts CEGUI makes for a widget may show its text (a frame's title
+    // bar does): they read it the same way.
+    std::vector<CEGUI::Window*> pending{&window};
+    while (!pending.empty())
+    {
+        CEGUI::Window* pWindow = pending.back();
+        pending.pop_back();
+        pWindow->setCustomRenderedStringParser(&parser);
+        pWindow->setTextParsingEnabled(bMarkup);
+        for (size_t i = 0; i < pWindow->getChildCount(); ++i)
+        {
+            if (pWindow->getChildAtIdx(i)->isAutoWindow())
+            {
+                pending.push_back(pWindow->getChildAtIdx(i));
+            }
+        }
+    }
 }
 
 namespace

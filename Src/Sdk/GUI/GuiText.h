@@ -47,8 +47,9 @@ public:
                                 const CEGUI::ColourRect* pColours) override;
 };
 
-// Whether the window draws the game's markup in its text or shows its text
-// exactly as it is; CEGUI's own "[tag]" markup is never read either way.
+// Whether the window, and the parts CEGUI made for it, draw the game's
+// markup in their text or show it exactly as it is; CEGUI's own "[tag]"
+// markup is never read either way.
 void SetGuiMarkupEnabled(CEGUI::Window& window, bool bMarkup);
 
 // The game's own text: its markup is drawn.

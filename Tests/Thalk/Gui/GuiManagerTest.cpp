@@ -662,6 +662,17 @@ TEST_F(GuiScreenshotTest, TheGamesMarkupIsDrawnInColourAndOutsideTextLiterally)
         EXPECT_NEAR(kPixels.Width(), pFont->getTextExtent(c.szShown), 4.0) << c.szText;
     }
 
+    // A frame's title bar shows the frame's text, and reads it the same way.
+    CEGUI::Window& kMain = *m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main"))->GetCeguiWindow();
+    CEGUI::Window* pTitle = m_gui.GetGuiSystem()->GetFullNames().Find("AllTypes/Main__auto_titlebar__");
+    ASSERT_NE(pTitle, nullptr);
+    for (const bool bGame : {true, false})
+    {
+        ASSERT_TRUE((bGame ? Sdk::SetGuiText : Sdk::SetGuiOutsideText)(kMain, "#color#FF0000FFSkarvel"));
+        DrawFrame();
+        EXPECT_EQ(TextPixels(*pTitle).uiRed > 10, bGame);
+    }
+
     // A window made at run time reads no markup in a text set the plain way.
     Sdk::CGuiWindow* pMain = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main"));
     Sdk::CGuiWindow* pPlain = m_gui.GetGuiSystem()->CreateChildWindow(pMain, "Skarvel/StaticText", "Plain");
