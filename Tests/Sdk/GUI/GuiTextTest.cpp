@@ -224,6 +224,7 @@ TEST_F(GuiTextTest, WordWrappedLineCount)
         {"\n", 500.0f, Sdk::EGuiWrap::Centred, 2},
         // The markup takes no room.
         {"#color#FF0000FFone#/color# two #color#00FF00FFthree#/color#", fLine + 1.0f, Sdk::EGuiWrap::LeftAligned, 1},
+        {"#user_id#42#one#/user_id# two three", fLine + 1.0f, Sdk::EGuiWrap::LeftAligned, 1},
     };
     for (const CLineCase& c : cases)
     {

@@ -648,6 +648,8 @@ TEST_F(GuiScreenshotTest, TheGamesMarkupIsDrawnInColourAndOutsideTextLiterally)
     ASSERT_NE(pFont, nullptr);
     const CDrawnTextCase cases[] = {
         {Sdk::SetGuiText, "#color#FF0000FFRED", "RED", true},
+        // The alpha pair does not make the span transparent.
+        {Sdk::SetGuiText, "#color#FF000000RED", "RED", true},
         {Sdk::SetGuiOutsideText, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
         {Sdk::SetGuiOutsideText, "#color#FF0000FFRED", "#color#FF0000FFRED", false},
         {Sdk::SetGuiText, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
