@@ -366,7 +366,7 @@ def looks():
     return '<?xml version="1.0" ?>\n<Falagard version="7">\n' + "\n".join(out) + "\n</Falagard>\n"
 
 
-# Window type -> (CEGUI type, renderer, look).
+# Window type -> (CEGUI type, or the kit's where it mends one, renderer, look).
 MAPPINGS = [
     ("Panel", "DefaultWindow", "Default", "Panel"),
     ("Button", "CEGUI/PushButton", "Button", "Button"),
@@ -401,7 +401,7 @@ MAPPINGS = [
     ("Menubar", "CEGUI/Menubar", "Menubar", "Menubar"),
     ("PopupMenu", "CEGUI/PopupMenu", "PopupMenu", "PopupMenu"),
     ("MenuItem", "CEGUI/MenuItem", "MenuItem", "MenuItem"),
-    ("ItemListbox", "CEGUI/ItemListbox", "ItemListbox", "ItemListbox"),
+    ("ItemListbox", "Sdk/ItemListbox", "ItemListbox", "ItemListbox"),
     ("ListboxItem", "CEGUI/ItemEntry", "ItemEntry", "ListboxItem"),
 ]
 

@@ -6,6 +6,7 @@
 #include <CEGUI/Window.h>
 #include <CEGUI/WindowManager.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,112 @@ bool IsAutoName(const std::string& strLeaf)
 {
     return strLeaf.compare(0, sizeof(kAutoPrefix) - 1, kAutoPrefix) == 0;
 }
+
+// Longer names serve no window; CEGUI would take any length.
+constexpr size_t kMaxLeafNameBytes = 255;
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing past U+10FFFF) holding no control character.
+bool IsPrintableUtf8(const std::string& strText)
+{
+    for (size_t i = 0; i < strText.size();)
+    {
+        const auto c = static_cast<unsigned char>(strText[i]);
+        if (c < 0x80)
+        {
+            if (c < 0x20 || c == 0x7F)
+            {
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        size_t uiLength = 0;
+        std::uint32_t uiCode = 0;
+        std::uint32_t uiMin = 0;
+        if ((c & 0xE0) == 0xC0)
+        {
+            uiLength = 2;
+            uiCode = c & 0x1F;
+            uiMin = 0x80;
+        }
+        else if ((c & 0xF0) == 0xE0)
+        {
+            uiLength = 3;
+            uiCode = c & 0x0F;
+            uiMin = 0x800;
+        }
+        else if ((c & 0xF8) == 0xF0)
+        {
+            uiLength = 4;
+            uiCode = c & 0x07;
+            uiMin = 0x10000;
+        }
+        else
+        {
+            return false;
+        }
+        if (strText.size() - i < uiLength)
+        {
+            return false;
+        }
+        for (size_t j = 1; j < uiLength; ++j)
+        {
+            const auto cNext = static_cast<unsigned char>(strText[i + j]);
+            if ((cNext & 0xC0) != 0x80)
+            {
+                return false;
+            }
+            uiCode = (uiCode << 6) | (cNext & 0x3F);
+        }
+        if (uiCode < uiMin || uiCode > 0x10FFFF || (uiCode >= 0xD800 && uiCode <= 0xDFFF) ||
+            (uiCode >= 0x80 && uiCode < 0xA0))
+        {
+            return false;
+        }
+        i += uiLength;
+    }
+    return true;
+}
+
+// Why a leaf name is refused; null when it is acceptable.
+const char* LeafNameFault(const std::string& strLeaf)
+{
+    if (strLeaf.empty())
+    {
+        return "empty";
+    }
+    if (strLeaf.size() > kMaxLeafNameBytes)
+    {
+        return "too long";
+    }
+    if (!IsPrintableUtf8(strLeaf))
+    {
+        return "not printable UTF-8";
+    }
+    if (strLeaf.find('/') != std::string::npos || strLeaf == "." || strLeaf == "..")
+    {
+        return "a path";
+    }
+    if (IsAutoName(strLeaf))
+    {
+        return "CEGUI's own";
+    }
+    return nullptr;
+}
 } // namespace
+
+bool CGuiFullNames::AcceptLeafName(const std::string& strParent, const std::string& strLeaf)
+{
+    const char* szFault = LeafNameFault(strLeaf);
+    if (szFault != nullptr)
+    {
+        // The name is not repeated: it may be anything.
+        SDK_WARNING("GUI: cannot create a window under \"%s\": the name is refused (%s, %zu bytes)", strParent.c_str(),
+                    szFault, strLeaf.size());
+    }
+    return szFault == nullptr;
+}
 
 CGuiFullNames::~CGuiFullNames()
 {
@@ -207,10 +313,13 @@ CEGUI::Window* CGuiFullNames::CreateChild(CEGUI::Window* pParent, const std::str
         return nullptr;
     }
     std::string strParent = GetFullName(pParent);
+    if (!AcceptLeafName(strParent, strLeafName))
+    {
+        return nullptr;
+    }
     std::string strFullName = ChildFullName(strParent, strLeafName);
     CEGUI::String strLeaf = ToCegui(strLeafName);
-    if (strLeafName.empty() || strLeafName.find('/') != std::string::npos || IsAutoName(strLeafName) ||
-        pParent->isChild(strLeaf) || m_windows.count(strFullName))
+    if (pParent->isChild(strLeaf) || m_windows.count(strFullName))
     {
         SDK_WARNING("GUI: cannot create window \"%s\" under \"%s\": the name is refused", strLeafName.c_str(),
                     strParent.c_str());

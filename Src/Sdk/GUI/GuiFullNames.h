@@ -41,10 +41,15 @@ public:
     std::string GetFullName(const CEGUI::Window* pWindow) const;
 
     // Creates a window of a type under a parent with a leaf name and registers
-    // it. The name may come from outside: an empty name, a name holding the
-    // separator, a name already used by a child of the parent or a full name
-    // already taken is refused (null and a warning), never replacing a window.
+    // it. The name may come from outside: a name AcceptLeafName refuses, a
+    // name already used by a child of the parent or a full name already taken
+    // is refused (null and a warning), never replacing a window.
     CEGUI::Window* CreateChild(CEGUI::Window* pParent, const std::string& strType, const std::string& strLeafName);
+
+    // Whether a leaf name from outside may name a window: not empty, at most
+    // 255 bytes of printable UTF-8, neither a path (a '/', "." or "..") nor
+    // CEGUI's own "__auto" names. A refusal is warned about under the parent.
+    static bool AcceptLeafName(const std::string& strParent, const std::string& strLeaf);
 
     size_t GetCount() const { return m_windows.size(); }
 

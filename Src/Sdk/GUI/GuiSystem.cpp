@@ -9,8 +9,10 @@
 #include "Sdk/File/System.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
+#include "Sdk/GUI/GuiItemListbox.h"
 #include "Sdk/GUI/GuiRenderer.h"
 #include "Sdk/GUI/GuiResourceProvider.h"
+#include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/Utility/Profiler.h"
 
@@ -152,6 +154,10 @@ bool CGuiSystem::DoInit(CGuiRenderer* pRenderer, bool bRenderInUpdate, const CDa
     const std::string strConfig = SurvivesCegui(ceguiConfigPath.ToString()) ? ceguiConfigPath.ToString() : "";
     m_pCeguiSystem = &CEGUI::System::create(*pRenderer->GetCeguiRenderer(), m_pCeguiResourceProvider.get(), nullptr,
                                             nullptr, nullptr, ToCegui(strConfig), ToCegui(strLog));
+    CEGUI::WindowFactoryManager::addWindowType<CGuiItemListbox>();
+    // Every window starts showing its text as it is; the game's own texts turn its markup on.
+    m_windowCreated = CEGUI::WindowManager::getSingleton().subscribeEvent(
+        CEGUI::WindowManager::EventWindowCreated, CEGUI::Event::Subscriber(&CGuiSystem::OnWindowCreated, this));
 
     CLog::Printf(GetLog(), "Load base settings");
     if (!InitSettings(pSettings))
@@ -221,6 +227,11 @@ void CGuiSystem::Release()
     m_fullNames.Clear();
     if (m_pCeguiSystem != nullptr)
     {
+        if (m_windowCreated.isValid())
+        {
+            m_windowCreated->disconnect();
+        }
+        m_windowCreated = CEGUI::Event::Connection();
         try
         {
             CEGUI::System::destroy();
@@ -251,6 +262,12 @@ void CGuiSystem::Release()
     m_bRenderInUpdate = false;
     m_pRenderer = nullptr;
     m_pLog = nullptr;
+}
+
+bool CGuiSystem::OnWindowCreated(const CEGUI::EventArgs& args)
+{
+    SetGuiMarkupEnabled(*static_cast<const CEGUI::WindowEventArgs&>(args).window, false);
+    return false;
 }
 
 bool CGuiSystem::Update(int iElapsedMs)

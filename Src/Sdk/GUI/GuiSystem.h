@@ -12,6 +12,7 @@
 
 namespace CEGUI
 {
+class EventArgs;
 class String;
 class System;
 class Window;
@@ -109,6 +110,7 @@ private:
                 CGuiResourceProvider* pResourceProvider);
     bool VisitTreeOf(CGuiWindow* pWindow, const Visitor* pVisitor, WindowList* pList);
     CEGUI::Window* LoadLayoutWindow(const CPath& file, const std::string& strPrefix);
+    bool OnWindowCreated(const CEGUI::EventArgs& args);
 
     std::map<std::string, std::unique_ptr<CGuiWindow>> m_mWindows;
     std::map<std::string, std::unique_ptr<CGuiLayout>> m_mLayouts;
@@ -127,6 +129,7 @@ private:
     CEGUI::System* m_pCeguiSystem = nullptr;
     std::unique_ptr<CGuiCeguiResourceProvider> m_pCeguiResourceProvider;
     CGuiFullNames m_fullNames;
+    CEGUI::Event::Connection m_windowCreated;
 };
 
 // A CEGUI text as bytes: mode 0 keeps ISO-8859-1 printable code points,

@@ -5,6 +5,7 @@
 #include "Sdk/Common/Output.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiSystem.h"
+#include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
 
 #include <CEGUI/CEGUI.h>
@@ -27,6 +28,16 @@ bool SamePath(const CPath& left, const CPath& right)
 {
     return !(left < right) && !(right < left);
 }
+
+// A text a layout gives its window is the game's own: its markup is drawn.
+bool OnLayoutProperty(CEGUI::Window* pWindow, CEGUI::String& strName, CEGUI::String&, void*)
+{
+    if (strName == CEGUI::Window::TextPropertyName)
+    {
+        SetGuiMarkupEnabled(*pWindow, true);
+    }
+    return true;
+}
 } // namespace
 
 CEGUI::Window* CGuiSystem::LoadLayoutWindow(const CPath& file, const std::string& strPrefix)
@@ -34,7 +45,8 @@ CEGUI::Window* CGuiSystem::LoadLayoutWindow(const CPath& file, const std::string
     CEGUI::Window* pWindow = nullptr;
     try
     {
-        pWindow = CEGUI::WindowManager::getSingleton().loadLayoutFromFile(ToCegui(file.ToString()));
+        pWindow =
+            CEGUI::WindowManager::getSingleton().loadLayoutFromFile(ToCegui(file.ToString()), "", &OnLayoutProperty);
         // Names are relative to the parent: the prefix on the root names the whole tree apart.
         if (pWindow != nullptr && !strPrefix.empty())
         {
@@ -387,6 +399,10 @@ CGuiWindow* CGuiSystem::CreateChildWindow(CGuiWindow* pParent, const std::string
                                           const std::string& strLeafName)
 {
     if (pParent == nullptr || pParent->GetCeguiWindow() == nullptr)
+    {
+        return nullptr;
+    }
+    if (!CGuiFullNames::AcceptLeafName(pParent->GetName(), strLeafName))
     {
         return nullptr;
     }

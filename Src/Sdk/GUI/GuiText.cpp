@@ -9,131 +9,224 @@
 #include <CEGUI/RenderedStringWordWrapper.h>
 #include <CEGUI/Window.h>
 
+#include <memory>
+
 namespace Sdk
 {
 namespace
 {
-const char kOpen[] = "#color#";
-const char kClose[] = "#/color#";
-constexpr size_t kOpenLength = sizeof(kOpen) - 1;
-constexpr size_t kCloseLength = sizeof(kClose) - 1;
-constexpr size_t kDigits = 8;
+const std::string kColourOpen = "#color#";
+const std::string kColourClose = "#/color#";
+const std::string kLinkOpen = "#user_id#";
+const std::string kLinkClose = "#/user_id#";
+constexpr size_t kColourDigits = 8;
+constexpr size_t kColourTagLength = 7 + kColourDigits;
 
-int HexValue(char c)
+bool StartsAt(const std::string& strText, size_t uiAt, const std::string& strTag)
+{
+    return strText.compare(uiAt, strTag.size(), strTag) == 0;
+}
+
+bool EndsWith(const std::string& strText, const std::string& strTag)
+{
+    return strText.size() >= strTag.size() && StartsAt(strText, strText.size() - strTag.size(), strTag);
+}
+
+unsigned int DigitValue(char c)
 {
     if (c >= '0' && c <= '9')
     {
-        return c - '0';
+        return static_cast<unsigned int>(c - '0');
     }
     if (c >= 'a' && c <= 'f')
     {
-        return c - 'a' + 10;
+        return static_cast<unsigned int>(c - 'a' + 10);
     }
     if (c >= 'A' && c <= 'F')
     {
-        return c - 'A' + 10;
+        return static_cast<unsigned int>(c - 'A' + 10);
     }
-    return -1;
+    return 0;
 }
 
-// The colour of an opening marker at uiAt, read as RRGGBBAA; false when there is none.
-bool ReadOpen(const std::string& strText, size_t uiAt, std::uint32_t& uiArgb)
+// The red, green and blue pairs of the colour marker at uiAt; its alpha pair is not used.
+std::uint32_t ReadColour(const std::string& strText, size_t uiAt)
 {
-    if (strText.compare(uiAt, kOpenLength, kOpen) != 0 || strText.size() - uiAt < kOpenLength + kDigits)
+    std::uint32_t uiRgb = 0;
+    for (size_t i = 0; i < 6; ++i)
     {
-        return false;
+        uiRgb = (uiRgb << 4) | DigitValue(strText[uiAt + kColourOpen.size() + i]);
     }
-    std::uint32_t uiRgba = 0;
-    for (size_t i = 0; i < kDigits; ++i)
+    return uiRgb;
+}
+
+// The text without its user links: each opening marker goes with the id and
+// the "#" after it (the rest of the text when no "#" follows), then every
+// closing marker goes.
+std::string WithoutUserLinks(const std::string& strText)
+{
+    std::string strOpened;
+    strOpened.reserve(strText.size());
+    for (size_t i = 0; i < strText.size();)
     {
-        int iDigit = HexValue(strText[uiAt + kOpenLength + i]);
-        if (iDigit < 0)
+        if (strText[i] == '#' && StartsAt(strText, i, kLinkOpen))
         {
-            return false;
+            const size_t uiEnd = strText.find('#', i + kLinkOpen.size());
+            i = uiEnd == std::string::npos ? strText.size() : uiEnd + 1;
         }
-        uiRgba = (uiRgba << 4) | static_cast<std::uint32_t>(iDigit);
+        else
+        {
+            strOpened += strText[i++];
+        }
     }
-    uiArgb = (uiRgba >> 8) | (uiRgba << 24);
-    return true;
-}
-
-bool IsClose(const std::string& strText, size_t uiAt)
-{
-    return strText.compare(uiAt, kCloseLength, kClose) == 0;
+    std::string strOut;
+    strOut.reserve(strOpened.size());
+    for (size_t i = 0; i < strOpened.size();)
+    {
+        if (strOpened[i] == '#' && StartsAt(strOpened, i, kLinkClose))
+        {
+            i += kLinkClose.size();
+        }
+        else
+        {
+            strOut += strOpened[i++];
+        }
+    }
+    return strOut;
 }
 
 CEGUI::String ToCegui(const std::string& strText)
 {
     return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strText.c_str()));
 }
+
+// A coloured span: its colour replaces the colours it is drawn with, whose
+// alpha it keeps. Word wrapping splits it into spans of the same kind.
+class CGuiColouredComponent : public CEGUI::RenderedStringTextComponent
+{
+public:
+    explicit CGuiColouredComponent(const CEGUI::RenderedStringTextComponent& text)
+        : CEGUI::RenderedStringTextComponent(text)
+    {
+    }
+
+    void draw(const CEGUI::Window* pWindow, CEGUI::GeometryBuffer& buffer, const CEGUI::Vector2f& position,
+              const CEGUI::ColourRect* pModColours, const CEGUI::Rectf* pClip, const float fVerticalSpace,
+              const float fSpaceExtra) const override
+    {
+        const float fAlpha = pModColours ? pModColours->d_top_left.getAlpha() : 1.0f;
+        const CEGUI::ColourRect alphaOnly(CEGUI::Colour(1.0f, 1.0f, 1.0f, fAlpha));
+        CEGUI::RenderedStringTextComponent::draw(pWindow, buffer, position, &alphaOnly, pClip, fVerticalSpace,
+                                                 fSpaceExtra);
+    }
+
+    CGuiColouredComponent* split(const CEGUI::Window* pWindow, float fSplitPoint, bool bFirstComponent) override
+    {
+        std::unique_ptr<CEGUI::RenderedStringTextComponent> pLeft(
+            CEGUI::RenderedStringTextComponent::split(pWindow, fSplitPoint, bFirstComponent));
+        return new CGuiColouredComponent(*pLeft);
+    }
+
+    CGuiColouredComponent* clone() const override { return new CGuiColouredComponent(*this); }
+};
+
+void AppendRun(CEGUI::RenderedString& rendered, const CGuiTextRun& run, const std::string& strPart,
+               const CEGUI::Font* pFont, const CEGUI::ColourRect* pColours)
+{
+    CEGUI::RenderedStringTextComponent component(ToCegui(strPart), pFont);
+    if (!run.bColoured)
+    {
+        if (pColours)
+        {
+            component.setColours(*pColours);
+        }
+        rendered.appendComponent(component);
+        return;
+    }
+    const auto channel = [&](int iShift) { return static_cast<float>((run.uiRgb >> iShift) & 0xFF) / 255.0f; };
+    component.setColours(CEGUI::Colour(channel(16), channel(8), channel(0), 1.0f));
+    rendered.appendComponent(CGuiColouredComponent(component));
+}
 } // namespace
 
-std::vector<CGuiTextRun> ParseGuiColourMarkup(const std::string& strText)
+std::vector<CGuiTextRun> ParseGuiMarkup(const std::string& strMarked)
 {
+    const std::string strText = WithoutUserLinks(strMarked);
     std::vector<CGuiTextRun> runs;
-    std::vector<std::uint32_t> colours;
-    auto append = [&](char c)
-    {
-        bool bColoured = !colours.empty();
-        std::uint32_t uiArgb = bColoured ? colours.back() : 0;
-        if (runs.empty() || runs.back().bColoured != bColoured || runs.back().uiArgb != uiArgb)
-        {
-            runs.push_back({std::string(), bColoured, uiArgb});
-        }
-        runs.back().strText += c;
-    };
+    bool bColoured = false;
+    std::uint32_t uiRgb = 0;
     for (size_t i = 0; i < strText.size();)
     {
-        std::uint32_t uiArgb = 0;
-        if (strText[i] == '#' && ReadOpen(strText, i, uiArgb))
+        if (strText[i] == '#' && strText.size() - i >= kColourTagLength && StartsAt(strText, i, kColourOpen))
         {
-            colours.push_back(uiArgb);
-            i += kOpenLength + kDigits;
+            bColoured = true;
+            uiRgb = ReadColour(strText, i);
+            i += kColourTagLength;
+            continue;
         }
-        else if (strText[i] == '#' && IsClose(strText, i))
+        if (strText[i] == '#' && StartsAt(strText, i, kColourClose))
         {
-            if (!colours.empty())
-            {
-                colours.pop_back();
-            }
-            i += kCloseLength;
+            bColoured = false;
+            i += kColourClose.size();
+            continue;
         }
-        else
+        if (runs.empty() || runs.back().bColoured != bColoured || (bColoured && runs.back().uiRgb != uiRgb))
         {
-            append(strText[i++]);
+            runs.push_back({std::string(), bColoured, bColoured ? uiRgb : 0});
         }
+        runs.back().strText += strText[i++];
     }
     return runs;
 }
 
-std::string StripGuiColourMarkup(const std::string& strText)
+std::string StripGuiMarkup(const std::string& strText)
 {
-    // Each character goes on the output; a marker completed at its end is taken
-    // back off, so a marker the removal forms is removed in turn.
+    // Each character goes on the output; a marker completed at its end is
+    // taken back off, so a marker the removal forms is removed in turn. A
+    // colour marker takes up to eight characters after it, as the parser
+    // reads them.
     std::string strOut;
     strOut.reserve(strText.size());
-    std::uint32_t uiUnused = 0;
+    size_t uiSkip = 0;
     for (char c : strText)
     {
-        strOut += c;
-        if (strOut.size() >= kCloseLength && IsClose(strOut, strOut.size() - kCloseLength))
+        if (uiSkip > 0)
         {
-            strOut.resize(strOut.size() - kCloseLength);
+            --uiSkip;
+            continue;
         }
-        else if (strOut.size() >= kOpenLength + kDigits &&
-                 ReadOpen(strOut, strOut.size() - kOpenLength - kDigits, uiUnused))
+        strOut += c;
+        for (const std::string* pTag : {&kColourClose, &kLinkOpen, &kLinkClose, &kColourOpen})
         {
-            strOut.resize(strOut.size() - kOpenLength - kDigits);
+            if (EndsWith(strOut, *pTag))
+            {
+                strOut.resize(strOut.size() - pTag->size());
+                uiSkip = pTag == &kColourOpen ? kColourDigits : 0;
+                break;
+            }
+        }
+    }
+    // The start of a marker at the end would complete one with the text that follows.
+    for (size_t uiLength = std::min<size_t>(strOut.size(), kLinkClose.size() - 1); uiLength >= 2; --uiLength)
+    {
+        const std::string strTail = strOut.substr(strOut.size() - uiLength);
+        for (const std::string* pTag : {&kColourOpen, &kColourClose, &kLinkOpen, &kLinkClose})
+        {
+            if (uiLength < pTag->size() && StartsAt(*pTag, 0, strTail))
+            {
+                strOut.resize(strOut.size() - uiLength);
+                return strOut;
+            }
         }
     }
     return strOut;
 }
 
-CEGUI::RenderedString CGuiColourMarkupParser::parse(const CEGUI::String& strInput, const CEGUI::Font* pFont,
-                                                    const CEGUI::ColourRect* pColours)
+CEGUI::RenderedString CGuiMarkupParser::parse(const CEGUI::String& strInput, const CEGUI::Font* pFont,
+                                              const CEGUI::ColourRect* pColours)
 {
     CEGUI::RenderedString rendered;
-    for (const CGuiTextRun& run : ParseGuiColourMarkup(strInput.c_str()))
+    for (const CGuiTextRun& run : ParseGuiMarkup(strInput.c_str()))
     {
         size_t uiStart = 0;
         while (uiStart <= run.strText.size())
@@ -142,16 +235,7 @@ CEGUI::RenderedString CGuiColourMarkupParser::parse(const CEGUI::String& strInpu
             size_t uiLength = (uiEnd == std::string::npos ? run.strText.size() : uiEnd) - uiStart;
             if (uiLength > 0)
             {
-                CEGUI::RenderedStringTextComponent component(ToCegui(run.strText.substr(uiStart, uiLength)), pFont);
-                if (run.bColoured)
-                {
-                    component.setColours(CEGUI::Colour(run.uiArgb));
-                }
-                else if (pColours)
-                {
-                    component.setColours(*pColours);
-                }
-                rendered.appendComponent(component);
+                AppendRun(rendered, run, run.strText.substr(uiStart, uiLength), pFont, pColours);
             }
             if (uiEnd == std::string::npos)
             {
@@ -164,14 +248,50 @@ CEGUI::RenderedString CGuiColourMarkupParser::parse(const CEGUI::String& strInpu
     return rendered;
 }
 
-bool SetGuiOutsideText(CEGUI::Window& window, const std::string& strUtf8)
+void SetGuiMarkupEnabled(CEGUI::Window& window, bool bMarkup)
+{
+    // Stateless, and outlives every window.
+    static CGuiMarkupParser parser;
+    // The parts CEGUI makes for a widget may show its text (a frame's title
+    // bar does): they read it the same way.
+    std::vector<CEGUI::Window*> pending{&window};
+    while (!pending.empty())
+    {
+        CEGUI::Window* pWindow = pending.back();
+        pending.pop_back();
+        pWindow->setCustomRenderedStringParser(&parser);
+        pWindow->setTextParsingEnabled(bMarkup);
+        for (size_t i = 0; i < pWindow->getChildCount(); ++i)
+        {
+            if (pWindow->getChildAtIdx(i)->isAutoWindow())
+            {
+                pending.push_back(pWindow->getChildAtIdx(i));
+            }
+        }
+    }
+}
+
+namespace
+{
+bool SetText(CEGUI::Window& window, const std::string& strUtf8, bool bMarkup)
 {
     return GuiGuard("setting a text",
                     [&]
                     {
-                        window.setTextParsingEnabled(false);
+                        SetGuiMarkupEnabled(window, bMarkup);
                         window.setText(ToCegui(strUtf8));
                     });
+}
+} // namespace
+
+bool SetGuiText(CEGUI::Window& window, const std::string& strUtf8)
+{
+    return SetText(window, strUtf8, true);
+}
+
+bool SetGuiOutsideText(CEGUI::Window& window, const std::string& strUtf8)
+{
+    return SetText(window, strUtf8, false);
 }
 
 size_t GetGuiFormattedLineCount(const CEGUI::Font& font, const CEGUI::String& strText, float fWidth, EGuiWrap eWrap)
@@ -183,7 +303,7 @@ size_t GetGuiFormattedLineCount(const CEGUI::Font& font, const CEGUI::String& st
     }
     // CEGUI's wrapper counts only the lines it wraps, not the line breaks of
     // the text: each line of the text is wrapped and counted on its own.
-    CGuiColourMarkupParser parser;
+    CGuiMarkupParser parser;
     const CEGUI::Sizef area(fWidth, 1.0f);
     size_t uiLines = 0;
     size_t uiStart = 0;

@@ -15,34 +15,46 @@ class Window;
 
 namespace Sdk
 {
-// The game's colour markup: "#color#RRGGBBAA" starts a run in that colour,
-// "#/color#" returns to the colour before it. Runs nest; a close with nothing
-// open is dropped; an open run lasts to the end of the text; "#color#" not
-// followed by eight hexadecimal digits is plain text.
+// The game's text markup. "#color#" and the eight characters after it (red,
+// green, blue and alpha pairs; a character that is not a hexadecimal digit
+// counts as 0) start a coloured span, "#/color#" ends it. Spans do not nest:
+// a second colour replaces the first and one close ends the span. A colour
+// marker cut short by the end of the text is plain text. "#user_id#", the id
+// and the "#" after it, and "#/user_id#" are taken out; the link's own text
+// stays.
 struct CGuiTextRun
 {
     std::string strText;
     bool bColoured = false;
-    std::uint32_t uiArgb = 0; // CEGUI's order: alpha, red, green, blue
+    std::uint32_t uiRgb = 0; // 0xRRGGBB; the span keeps the alpha it is drawn with
 };
 
-std::vector<CGuiTextRun> ParseGuiColourMarkup(const std::string& strText);
+std::vector<CGuiTextRun> ParseGuiMarkup(const std::string& strText);
 
-// Text from outside (player names, chat, server texts) with every colour
-// marker taken out, markers that the removal itself would form included, so
-// it can sit inside the game's own coloured text.
-std::string StripGuiColourMarkup(const std::string& strText);
+// Text from outside (player names, chat, server texts) with every marker of
+// the markup taken out, markers that the removal itself would form included,
+// and with no start of a marker at its end, so it can sit inside the game's
+// own marked-up text.
+std::string StripGuiMarkup(const std::string& strText);
 
-// CEGUI's parser for the game's colour markup; CEGUI's own "[tag]" markup is
-// never read by it.
-class CGuiColourMarkupParser : public CEGUI::RenderedStringParser
+// CEGUI's parser for the game's markup; CEGUI's own "[tag]" markup is never
+// read by it. A coloured span is drawn in its colour whatever the window's
+// text colour, with the window's alpha.
+class CGuiMarkupParser : public CEGUI::RenderedStringParser
 {
 public:
     CEGUI::RenderedString parse(const CEGUI::String& strInput, const CEGUI::Font* pFont,
                                 const CEGUI::ColourRect* pColours) override;
 };
 
-// Shows text from outside exactly as it is: no markup of any kind is parsed.
+// Whether the window, and the parts CEGUI made for it, draw the game's
+// markup in their text or show it exactly as it is; CEGUI's own "[tag]"
+// markup is never read either way.
+void SetGuiMarkupEnabled(CEGUI::Window& window, bool bMarkup);
+
+// The game's own text: its markup is drawn.
+bool SetGuiText(CEGUI::Window& window, const std::string& strUtf8);
+// Text from outside, shown exactly as it is: no markup of any kind is parsed.
 bool SetGuiOutsideText(CEGUI::Window& window, const std::string& strUtf8);
 
 enum class EGuiWrap

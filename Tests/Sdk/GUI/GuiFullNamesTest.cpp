@@ -87,7 +87,7 @@ TEST_F(GuiFullNamesTest, SecondTreeUnderATakenNameIsRefused)
 
 struct CNameCase
 {
-    const char* szLeaf;
+    std::string strLeaf;
     bool bCreated;
 };
 
@@ -97,7 +97,7 @@ TEST_F(GuiFullNamesTest, CreatedChildrenTakeLeafNamesAndClashesAreRefused)
     ASSERT_TRUE(m_names.RegisterTree(pHome, "home"));
     CEGUI::Window* pPv = m_names.Find("home/Window/Carac/PV");
     CEGUI::Window* pAdd = m_names.Find("home/Window/Carac/PV/Add");
-    std::string strLong(4000, 'x');
+    using namespace std::string_literals;
     const CNameCase cases[] = {
         {"Remove", true},
         {"Add", false},        // a child of that name exists
@@ -105,25 +105,43 @@ TEST_F(GuiFullNamesTest, CreatedChildrenTakeLeafNamesAndClashesAreRefused)
         {"", false},           //
         {"a/b", false},        // would read as a path
         {"../Add", false},     //
+        {".", false},          //
+        {"..", false},         //
         {"__auto_x__", false}, // CEGUI's own children
         {"Player #color#FF0000FFRed[colour='FF00FF00']", true},
-        {strLong.c_str(), true},
+        {"H\xC3\xA9ros \xE2\x82\xAC \xF0\x9F\x98\x80", true},
+        {std::string(255, 'x'), true},
+        {std::string(256, 'y'), false},
+        {std::string(5000, 'z'), false},
+        // CEGUI would cut the name at the NUL, or decode bytes that are no UTF-8.
+        {"Rem\0ove"s, false},
+        {"Ab\xFF", false},
+        {"\xC0\xAF", false},         // overlong '/'
+        {"\xE0\x80\xAF", false},     // overlong '/'
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // past U+10FFFF
+        {"\xC3", false},             // cut short
+        {"line\nbreak", false},
+        {"tab\t", false},
+        {"del\x7F", false},
+        {"c1\xC2\x85", false},
     };
     for (const CNameCase& c : cases)
     {
         m_output.Clear();
         size_t uiChildren = pPv->getChildCount();
-        CEGUI::Window* pWindow = m_names.CreateChild(pPv, "DefaultWindow", c.szLeaf);
-        EXPECT_EQ(pWindow != nullptr, c.bCreated) << c.szLeaf;
+        CEGUI::Window* pWindow = m_names.CreateChild(pPv, "DefaultWindow", c.strLeaf);
+        EXPECT_EQ(pWindow != nullptr, c.bCreated) << c.strLeaf;
         EXPECT_EQ(pPv->getChildCount(), uiChildren + (c.bCreated ? 1 : 0));
         if (pWindow)
         {
-            EXPECT_EQ(m_names.Find(std::string("home/Window/Carac/PV/") + c.szLeaf), pWindow);
+            EXPECT_EQ(m_names.Find("home/Window/Carac/PV/" + c.strLeaf), pWindow);
+            EXPECT_EQ(std::string(pWindow->getName().c_str()), c.strLeaf);
             EXPECT_EQ(pWindow->getParent(), pPv);
         }
         else
         {
-            EXPECT_TRUE(m_output.Contains("the name is refused")) << c.szLeaf;
+            EXPECT_TRUE(m_output.Contains("the name is refused")) << c.strLeaf;
         }
     }
     EXPECT_EQ(m_names.Find("home/Window/Carac/PV/Add"), pAdd);

@@ -6,6 +6,7 @@
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/GUI/GuiResourceProvider.h"
 #include "Sdk/GUI/GuiTestSystem.h"
+#include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Support/OutputCapture.h"
@@ -25,6 +26,7 @@ const char kLayoutHome[] = R"(<?xml version="1.0" ?>
       <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" />
       <Window type="CEGUI/PushButton" name="Ok">
         <Property name="Area" value="{{0,100},{0,100},{0,200},{0,140}}" />
+        <Property name="Text" value="#color#FF0000FFOK" />
       </Window>
       <Window type="DefaultWindow" name="List">
         <Window type="DefaultWindow" name="003_012">
@@ -83,6 +85,17 @@ protected:
     }
 
     bool Contains(const std::string& strPart) const { return ::Test::LogContains(m_log, strPart); }
+
+    // The pages loaded and a window of the type made at run time as "home/Window/Player".
+    Sdk::CGuiWindow* InitWithPlayer(const std::string& strType)
+    {
+        if (!Init("<Layouts><Path>Layouts</Path></Layouts>"))
+        {
+            return nullptr;
+        }
+        Sdk::CGuiWindow* pWindow = m_system.GetWindow(Sdk::CPath("home/Window"));
+        return pWindow ? m_system.CreateChildWindow(pWindow, strType, "Player") : nullptr;
+    }
 
     ::Test::CGuiNullLogger m_logger;
     ::Test::COutputCapture m_output;
@@ -230,17 +243,20 @@ TEST_F(GuiSystemTest, DestroyingALayoutForgetsItsWindows)
 
 TEST_F(GuiSystemTest, RunTimeWindowsNeverReplaceOthers)
 {
-    ASSERT_TRUE(Init("<Layouts><Path>Layouts</Path></Layouts>"));
-    Sdk::CGuiWindow* pWindow = m_system.GetWindow(Sdk::CPath("home/Window"));
-    ASSERT_NE(pWindow, nullptr);
-    Sdk::CGuiWindow* pPlayer = m_system.CreateChildWindow(pWindow, "DefaultWindow", "Player");
+    Sdk::CGuiWindow* pPlayer = InitWithPlayer("DefaultWindow");
     ASSERT_NE(pPlayer, nullptr);
+    Sdk::CGuiWindow* pWindow = m_system.GetWindow(Sdk::CPath("home/Window"));
     EXPECT_EQ(pPlayer->GetName(), "home/Window/Player");
     EXPECT_EQ(m_system.GetWindow(Sdk::CPath("home/Window/Player")), pPlayer);
-    for (const char* szHostile : {"Ok", "Player", "", "a/b", "List"})
+    const size_t uiWindows = m_system.GetWindowCount();
+    for (const std::string& strHostile :
+         {std::string("Ok"), std::string("Player"), std::string(), std::string("a/b"), std::string("List"),
+          std::string(".."), std::string(5000, 'x'), std::string("Pl\0ayer", 7), std::string("\xFF\xFE")})
     {
-        EXPECT_EQ(m_system.CreateChildWindow(pWindow, "DefaultWindow", szHostile), nullptr) << szHostile;
+        EXPECT_EQ(m_system.CreateChildWindow(pWindow, "DefaultWindow", strHostile), nullptr) << strHostile;
     }
+    EXPECT_EQ(m_system.GetWindowCount(), uiWindows);
+    EXPECT_FALSE(pWindow->GetCeguiWindow()->isChild("Pl"));
     EXPECT_NE(m_system.GetWindow(Sdk::CPath("home/Window/Ok")), nullptr);
 }
 
@@ -261,6 +277,49 @@ TEST_F(GuiSystemTest, WalksListEveryNamedWindowOfTheTrees)
     EXPECT_EQ(vList.size(), 7u);
     Sdk::CGuiWindow detached;
     EXPECT_FALSE(m_system.ListTree(&detached, &vList));
+}
+
+// Which markup a window's text is read with.
+enum class EReading
+{
+    Verbatim,
+    GameMarkup,
+    CeguiMarkup,
+};
+
+EReading ReadingOf(const CEGUI::Window& window)
+{
+    CEGUI::RenderedStringParser& parser = window.getRenderedStringParser();
+    if (dynamic_cast<Sdk::CGuiMarkupParser*>(&parser) != nullptr)
+    {
+        return EReading::GameMarkup;
+    }
+    return dynamic_cast<CEGUI::DefaultRenderedStringParser*>(&parser) != nullptr ? EReading::Verbatim
+                                                                                 : EReading::CeguiMarkup;
+}
+
+TEST_F(GuiSystemTest, OnlyTheGamesOwnTextsReadItsMarkupAndNoTextReadsCeguis)
+{
+    Sdk::CGuiWindow* pPlayer = InitWithPlayer("CEGUI/PushButton");
+    ASSERT_NE(pPlayer, nullptr);
+    pPlayer->GetCeguiWindow()->setText("[colour='FFFF0000']x");
+    CEGUI::Window* pOk = m_system.GetWindow(Sdk::CPath("home/Window/Ok"))->GetCeguiWindow();
+    // The button's text is the layout's; every other window, CEGUI's own children among them, has none.
+    size_t uiWindows = 0;
+    for (auto it = CEGUI::WindowManager::getSingleton().getIterator(); !it.isAtEnd(); ++it, ++uiWindows)
+    {
+        EXPECT_EQ(ReadingOf(*it.getCurrentValue()),
+                  it.getCurrentValue() == pOk ? EReading::GameMarkup : EReading::Verbatim)
+            << it.getCurrentValue()->getNamePath();
+    }
+    EXPECT_GT(uiWindows, 8u);
+    ASSERT_TRUE(Sdk::SetGuiOutsideText(*pOk, "[colour='FFFF0000']x"));
+    EXPECT_EQ(ReadingOf(*pOk), EReading::Verbatim);
+    ASSERT_TRUE(Sdk::SetGuiText(*pPlayer->GetCeguiWindow(), "#color#FF0000FFx"));
+    EXPECT_EQ(ReadingOf(*pPlayer->GetCeguiWindow()), EReading::GameMarkup);
+    // Turned on some other way, parsing still reads only the game's markup.
+    pOk->setProperty("TextParsingEnabled", "true");
+    EXPECT_EQ(ReadingOf(*pOk), EReading::GameMarkup);
 }
 
 TEST(GuiTextConversionTest, ModesKeepTheBytesTheGameReads)

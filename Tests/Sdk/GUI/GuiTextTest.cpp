@@ -19,59 +19,79 @@ Sdk::CGuiTextRun Plain(const char* szText)
 {
     return {szText, false, 0};
 }
-Sdk::CGuiTextRun Coloured(const char* szText, std::uint32_t uiArgb)
+Sdk::CGuiTextRun Coloured(const char* szText, std::uint32_t uiRgb)
 {
-    return {szText, true, uiArgb};
+    return {szText, true, uiRgb};
 }
 
-TEST(GuiColourMarkup, RunsFollowTheMarkers)
+TEST(GuiMarkup, RunsFollowTheMarkers)
 {
     const CRunCase cases[] = {
         {"", {}},
         {"plain", {Plain("plain")}},
-        {"#color#FFFFFFFFWhite#/color#", {Coloured("White", 0xFFFFFFFF)}},
-        {"#color#00BB00FF12#/color# left", {Coloured("12", 0xFF00BB00), Plain(" left")}},
+        {"#color#FFFFFFFFWhite#/color#", {Coloured("White", 0xFFFFFF)}},
+        {"#color#00BB00FF12#/color# left", {Coloured("12", 0x00BB00), Plain(" left")}},
+        {"#color#00ccffFFAll#/color#", {Coloured("All", 0x00CCFF)}},
+        // Spans do not nest: a second colour replaces the first, one close ends the span.
         {"a#color#6bbad3ffb#color#DC0A0A80c#/color#d#/color#e",
-         {Plain("a"), Coloured("b", 0xFF6BBAD3), Coloured("c", 0x80DC0A0A), Coloured("d", 0xFF6BBAD3), Plain("e")}},
-        // Unbalanced: a stray close is dropped, an open run lasts to the end.
+         {Plain("a"), Coloured("b", 0x6BBAD3), Coloured("c", 0xDC0A0A), Plain("de")}},
+        {"#color#FF0000FF#color#0000FFFFx", {Coloured("x", 0x0000FF)}},
+        // The alpha pair is not a colour.
+        {"#color#FF000000x", {Coloured("x", 0xFF0000)}},
         {"x#/color#y", {Plain("xy")}},
-        {"#color#FF0000FFopen", {Coloured("open", 0xFFFF0000)}},
+        {"#color#FF0000FFopen", {Coloured("open", 0xFF0000)}},
+        {"#color#FF0000FF", {}},
         {"#/color##/color#", {}},
-        // Not markers: short or bad digits, other case, cut-off markers.
+        // Cut short by the end of the text: plain text.
         {"#color#FF00", {Plain("#color#FF00")}},
-        {"#color#GG0000FFx", {Plain("#color#GG0000FFx")}},
+        {"#color#FF0000F", {Plain("#color#FF0000F")}},
+        // A character that is not a hexadecimal digit counts as 0.
+        {"#color#GG0000FFx", {Coloured("x", 0x000000)}},
+        {"#color#F?8000FFx", {Coloured("x", 0xF08000)}},
         {"#COLOR#FF0000FFx", {Plain("#COLOR#FF0000FFx")}},
         {"#/colo", {Plain("#/colo")}},
-        {"##color#000000FFx#", {Plain("#"), Coloured("x#", 0xFF000000)}},
+        {"##color#000000FFx#", {Plain("#"), Coloured("x#", 0x000000)}},
         // CEGUI's own markup is plain text to this parser.
         {"[colour='FFFF0000']red", {Plain("[colour='FFFF0000']red")}},
-        {"#color#FF0000FF[image='x/y']#/color#", {Coloured("[image='x/y']", 0xFFFF0000)}},
+        {"#color#FF0000FF[image='x/y']#/color#", {Coloured("[image='x/y']", 0xFF0000)}},
+        // User links go, with the id and its "#"; the link's text stays.
+        {"hi #user_id#42#Bob#/user_id# !", {Plain("hi Bob !")}},
+        {"#color#FFFFFFFF[12:34] *#user_id#42#Bob#/user_id#* : yo#/color#", {Coloured("[12:34] *Bob* : yo", 0xFFFFFF)}},
+        {"a#user_id#42", {Plain("a")}},
+        {"#/user_id#", {}},
+        // Links go before colours are read.
+        {"#col#user_id#1#or#FF0000FFx", {Coloured("x", 0xFF0000)}},
     };
     for (const CRunCase& c : cases)
     {
-        std::vector<Sdk::CGuiTextRun> runs = Sdk::ParseGuiColourMarkup(c.szIn);
+        std::vector<Sdk::CGuiTextRun> runs = Sdk::ParseGuiMarkup(c.szIn);
         ASSERT_EQ(runs.size(), c.runs.size()) << c.szIn;
         for (size_t i = 0; i < runs.size(); ++i)
         {
             EXPECT_EQ(runs[i].strText, c.runs[i].strText) << c.szIn;
             EXPECT_EQ(runs[i].bColoured, c.runs[i].bColoured) << c.szIn;
-            EXPECT_EQ(runs[i].uiArgb, c.runs[i].uiArgb) << c.szIn;
+            EXPECT_EQ(runs[i].uiRgb, c.runs[i].uiRgb) << c.szIn;
         }
     }
 }
 
-TEST(GuiColourMarkup, HugeHostileTextsParseInLinearTime)
+TEST(GuiMarkup, HugeHostileTextsParseInLinearTime)
 {
     std::string strOpens;
     std::string strCloses;
+    std::string strLinks;
     for (int i = 0; i < 100000; ++i)
     {
         strOpens += "#color#FF0000FF";
         strCloses += "#/color#";
+        strLinks += "#user_id#1#";
     }
-    EXPECT_TRUE(Sdk::ParseGuiColourMarkup(strOpens).empty());
-    EXPECT_TRUE(Sdk::ParseGuiColourMarkup(strCloses).empty());
-    std::vector<Sdk::CGuiTextRun> runs = Sdk::ParseGuiColourMarkup(strOpens + "x" + strCloses + "y");
+    EXPECT_TRUE(Sdk::ParseGuiMarkup(strOpens).empty());
+    EXPECT_TRUE(Sdk::ParseGuiMarkup(strCloses).empty());
+    EXPECT_TRUE(Sdk::ParseGuiMarkup(strLinks).empty());
+    EXPECT_TRUE(Sdk::StripGuiMarkup(strOpens + strCloses).empty());
+    EXPECT_EQ(Sdk::StripGuiMarkup(strLinks).size(), 200000u);
+    std::vector<Sdk::CGuiTextRun> runs = Sdk::ParseGuiMarkup(strOpens + "x" + strCloses + "y");
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1].strText, "y");
     EXPECT_FALSE(runs[1].bColoured);
@@ -83,26 +103,43 @@ struct CStripCase
     const char* szOut;
 };
 
-TEST(GuiColourMarkup, StrippedOutsideTextHoldsNoMarker)
+TEST(GuiMarkup, StrippedOutsideTextHoldsNoMarker)
 {
     const CStripCase cases[] = {
         {"Player", "Player"},
         {"#color#FF0000FFAdmin#/color#", "Admin"},
+        {"#color#GG0000FFx", "x"},
         {"#/color#", ""},
+        {"#user_id#42#Fake#/user_id#", "42#Fake"},
         // Removing one marker would form another.
         {"#co#/color#lor#FF0000FFfake", "fake"},
         {"#/co#/color#lor#", ""},
-        {"#color#FF#color#00000000FF00FF", ""},
-        {"#color#", "#color#"},
+        {"#us#/color#er_id#1#x", "1#x"},
+        // A colour marker cut short, or the start of a marker, at the end.
+        {"#color#", ""},
+        {"x#color#ab", "x"},
+        {"Bob#colo", "Bob"},
+        {"Bob#/color", "Bob"},
+        {"Bob#/user_id", "Bob"},
+        {"Bob#", "Bob#"},
         {"50# off", "50# off"},
     };
+    // Set inside the game's colour span or user link, the text stays whole and the game's markup works.
+    const std::pair<std::string, std::string> wrappers[] = {{"#color#FFFFFFFF", "#/color#"},
+                                                            {"#user_id#1#", "#/user_id#"}};
     for (const CStripCase& c : cases)
     {
-        std::string strOut = Sdk::StripGuiColourMarkup(c.szIn);
+        const std::string strOut = Sdk::StripGuiMarkup(c.szIn);
         EXPECT_EQ(strOut, c.szOut) << c.szIn;
-        for (const Sdk::CGuiTextRun& run : Sdk::ParseGuiColourMarkup("#color#FFFFFFFF" + strOut + "#/color#tail"))
+        for (const auto& [strBefore, strAfter] : wrappers)
         {
-            EXPECT_EQ(run.bColoured, run.strText != "tail") << c.szIn;
+            std::string strShown;
+            for (const Sdk::CGuiTextRun& run : Sdk::ParseGuiMarkup(strBefore + strOut + strAfter + "tail"))
+            {
+                strShown += run.strText;
+            }
+            EXPECT_EQ(strShown, strOut + "tail") << c.szIn << " in " << strBefore;
+            EXPECT_FALSE(Sdk::ParseGuiMarkup(strBefore + strOut + strAfter + "tail").back().bColoured) << c.szIn;
         }
     }
 }
@@ -124,21 +161,43 @@ protected:
 
 TEST_F(GuiTextTest, ParserBreaksLinesAndKeepsColours)
 {
-    Sdk::CGuiColourMarkupParser parser;
+    Sdk::CGuiMarkupParser parser;
     CEGUI::RenderedString rendered = parser.parse("#color#6BBAD3FFa\nb\n#/color#\n----- VS----\n\nc", nullptr, nullptr);
     EXPECT_EQ(rendered.getLineCount(), 6u);
     EXPECT_EQ(rendered.getComponentCount(), 4u);
 }
 
-TEST_F(GuiTextTest, OutsideTextIsShownVerbatim)
+struct CSetterCase
+{
+    bool (*setText)(CEGUI::Window&, const std::string&);
+    const char* szText;
+    const char* szShown;
+};
+
+TEST_F(GuiTextTest, TheGamesTextsDrawItsMarkupAndOutsideTextsAreShownVerbatim)
 {
     CEGUI::Window* pWindow = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Chat");
     m_gui.Root()->addChild(pWindow);
-    const char szText[] = "[colour='FFFF0000']#color#FF0000FFhi\xC3\xA9";
-    ASSERT_TRUE(Sdk::SetGuiOutsideText(*pWindow, szText));
-    EXPECT_FALSE(pWindow->isTextParsingEnabled());
-    EXPECT_EQ(std::string(pWindow->getText().c_str()), szText);
-    EXPECT_EQ(pWindow->getRenderedString().getComponentCount(), 1u);
+    CEGUI::Font& font = Font();
+    pWindow->setFont(&font);
+    const char szMarked[] = "#color#FF0000FFred#/color# [colour='FF00FF00']x\xC3\xA9";
+    const CSetterCase cases[] = {
+        {Sdk::SetGuiText, szMarked, "red [colour='FF00FF00']x\xC3\xA9"},
+        {Sdk::SetGuiOutsideText, szMarked, szMarked},
+        {Sdk::SetGuiText, "#user_id#7#Bob#/user_id#", "Bob"},
+        {Sdk::SetGuiOutsideText, "#user_id#7#Bob#/user_id#", "#user_id#7#Bob#/user_id#"},
+    };
+    for (const CSetterCase& c : cases)
+    {
+        ASSERT_TRUE(c.setText(*pWindow, c.szText));
+        EXPECT_EQ(std::string(pWindow->getText().c_str()), c.szText);
+        EXPECT_EQ(pWindow->isTextParsingEnabled(), c.setText == Sdk::SetGuiText) << c.szText;
+        const CEGUI::RenderedString& rendered = pWindow->getRenderedString();
+        ASSERT_EQ(rendered.getLineCount(), 1u);
+        EXPECT_FLOAT_EQ(rendered.getPixelSize(pWindow, 0).d_width,
+                        font.getTextExtent(CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(c.szShown))))
+            << c.szText;
+    }
 }
 
 struct CLineCase
@@ -165,6 +224,7 @@ TEST_F(GuiTextTest, WordWrappedLineCount)
         {"\n", 500.0f, Sdk::EGuiWrap::Centred, 2},
         // The markup takes no room.
         {"#color#FF0000FFone#/color# two #color#00FF00FFthree#/color#", fLine + 1.0f, Sdk::EGuiWrap::LeftAligned, 1},
+        {"#user_id#42#one#/user_id# two three", fLine + 1.0f, Sdk::EGuiWrap::LeftAligned, 1},
     };
     for (const CLineCase& c : cases)
     {

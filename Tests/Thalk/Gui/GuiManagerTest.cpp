@@ -9,8 +9,10 @@
 #include "Sdk/GUI/GuiFixtures.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
+#include "Sdk/GUI/GuiItemListbox.h"
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/GUI/GuiTestSystem.h"
+#include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/GUI/GuiWindowTransition.h"
 #include "Sdk/GUI/ListboxItemEx.h"
@@ -360,6 +362,26 @@ TEST_F(GuiManagerTest, AListKeepsHostedWindowsOnTheirRowsWhileScrolling)
     EXPECT_THROW(CEGUI::ListboxItemEx(nullptr, false), CEGUI::GenericException);
 }
 
+TEST_F(GuiManagerTest, DestroyingTheLayoutsItemListDestroysEachOfItsWindowsOnce)
+{
+    Sdk::CGuiLayout* pLayout = LoadTestLayout();
+    ASSERT_NE(pLayout, nullptr);
+    auto* pList = dynamic_cast<Sdk::CGuiItemListbox*>(m_gui.GetGuiSystem()->GetFullNames().Find("AllTypes/Items"));
+    ASSERT_NE(pList, nullptr);
+    ASSERT_EQ(pList->getItemCount(), 1u);
+    const CEGUI::Window* const apWindows[] = {pList, pList->getContentPane(), pList->getItemFromIndex(0)};
+    ASSERT_NE(apWindows[1], pList);
+    m_gui.GetGuiSystem()->DestroyWindow(pLayout);
+    for (const CEGUI::Window* pWindow : apWindows)
+        EXPECT_FALSE(CEGUI::WindowManager::getSingleton().isAlive(pWindow));
+    std::ifstream log((m_dir / "CEGUI.log").string());
+    std::ostringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("AllTypes"), std::string::npos);
+    EXPECT_EQ(text.str().find("double-deletion"), std::string::npos);
+    EXPECT_EQ(text.str().find("(Error)"), std::string::npos);
+}
+
 TEST_F(GuiManagerTest, AFadeOutRunsToItsEndOverTheFrames)
 {
     ASSERT_NE(LoadTestLayout(), nullptr);
@@ -433,6 +455,48 @@ protected:
         for (size_t i = 0; i + 3 < vPixels.size(); i += 4)
             uiLight += vPixels[i] > 150 && vPixels[i + 1] > 150 && vPixels[i + 2] > 150 ? 1 : 0;
         return uiLight;
+    }
+
+    // The text pixels of a window's area over the dark looks: red ones, green
+    // ones, light ones, and the columns they span.
+    struct CTextPixels
+    {
+        size_t uiRed = 0;
+        size_t uiGreen = 0;
+        size_t uiLight = 0;
+        size_t uiTopRed = 0; // red ones in the rows above the limit
+        int iLeft = -1;
+        int iRight = -1;
+        int Width() const { return iLeft < 0 ? 0 : iRight - iLeft + 1; }
+    };
+    CTextPixels TextPixels(const CEGUI::Window& window, unsigned int uiTopRows = 0)
+    {
+        const CEGUI::Rectf kRect = window.getOuterRectClipper();
+        const auto uiX = static_cast<unsigned int>(kRect.left());
+        const auto uiY = static_cast<unsigned int>(kRect.top());
+        const auto uiWidth = static_cast<unsigned int>(kRect.getWidth());
+        const auto uiHeight = static_cast<unsigned int>(kRect.getHeight());
+        std::vector<uint8_t> vPixels;
+        EXPECT_TRUE(m_spEngine->ReadPixels(uiX, uiY, uiWidth, uiHeight, vPixels));
+        CTextPixels kPixels;
+        for (size_t i = 0; i + 3 < vPixels.size(); i += 4)
+        {
+            const uint8_t r = vPixels[i], g = vPixels[i + 1], b = vPixels[i + 2];
+            const bool bRed = r > 128 && g < 64 && b < 64;
+            const bool bGreen = g > 128 && r < 64 && b < 64;
+            const bool bLight = r > 150 && g > 150 && b > 150;
+            kPixels.uiRed += bRed ? 1 : 0;
+            kPixels.uiGreen += bGreen ? 1 : 0;
+            kPixels.uiLight += bLight ? 1 : 0;
+            kPixels.uiTopRed += bRed && i / 4 / uiWidth < uiTopRows ? 1 : 0;
+            if (bRed || bGreen || bLight)
+            {
+                const int iColumn = static_cast<int>(i / 4 % uiWidth);
+                kPixels.iLeft = kPixels.iLeft < 0 ? iColumn : std::min(kPixels.iLeft, iColumn);
+                kPixels.iRight = std::max(kPixels.iRight, iColumn);
+            }
+        }
+        return kPixels;
     }
 
     ::Test::COutputCapture m_output;
@@ -562,5 +626,104 @@ TEST_F(GuiScreenshotTest, TheLayoutsFrameAndTextAreWhereTheLayoutPutsThem)
     DrawFrame();
     EXPECT_EQ(Pixel(300, 50), (Rgba{0x3A, 0x46, 0x60, 255}));
     EXPECT_GT(LightPixels(54, 42, 80, 18), 10u);
+}
+} // namespace
+
+namespace
+{
+struct CDrawnTextCase
+{
+    bool (*setText)(CEGUI::Window&, const std::string&);
+    const char* szText;
+    const char* szShown;
+    bool bRed;
+};
+
+TEST_F(GuiScreenshotTest, TheGamesMarkupIsDrawnInColourAndOutsideTextLiterally)
+{
+    Sdk::CGuiWindow* pLabel = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Label"));
+    ASSERT_NE(pLabel, nullptr);
+    CEGUI::Window& kLabel = *pLabel->GetCeguiWindow();
+    const CEGUI::Font* pFont = kLabel.getFont();
+    ASSERT_NE(pFont, nullptr);
+    const CDrawnTextCase cases[] = {
+        {Sdk::SetGuiText, "#color#FF0000FFRED", "RED", true},
+        // The alpha pair does not make the span transparent.
+        {Sdk::SetGuiText, "#color#FF000000RED", "RED", true},
+        {Sdk::SetGuiOutsideText, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+        {Sdk::SetGuiOutsideText, "#color#FF0000FFRED", "#color#FF0000FFRED", false},
+        {Sdk::SetGuiText, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+    };
+    for (const CDrawnTextCase& c : cases)
+    {
+        ASSERT_TRUE(c.setText(kLabel, c.szText));
+        DrawFrame();
+        const CTextPixels kPixels = TextPixels(kLabel);
+        EXPECT_EQ(kPixels.uiRed > 10, c.bRed) << c.szText;
+        EXPECT_EQ(kPixels.uiLight > 10, !c.bRed) << c.szText;
+        EXPECT_NEAR(kPixels.Width(), pFont->getTextExtent(c.szShown), 4.0) << c.szText;
+    }
+
+    // A frame's title bar shows the frame's text, and reads it the same way.
+    CEGUI::Window& kMain = *m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main"))->GetCeguiWindow();
+    CEGUI::Window* pTitle = m_gui.GetGuiSystem()->GetFullNames().Find("AllTypes/Main__auto_titlebar__");
+    ASSERT_NE(pTitle, nullptr);
+    for (const bool bGame : {true, false})
+    {
+        ASSERT_TRUE((bGame ? Sdk::SetGuiText : Sdk::SetGuiOutsideText)(kMain, "#color#FF0000FFSkarvel"));
+        DrawFrame();
+        EXPECT_EQ(TextPixels(*pTitle).uiRed > 10, bGame);
+    }
+
+    // A window made at run time reads no markup in a text set the plain way.
+    Sdk::CGuiWindow* pMain = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main"));
+    Sdk::CGuiWindow* pPlain = m_gui.GetGuiSystem()->CreateChildWindow(pMain, "Skarvel/StaticText", "Plain");
+    ASSERT_NE(pPlain, nullptr);
+    CEGUI::Window& kPlain = *pPlain->GetCeguiWindow();
+    Sdk::GuiGuard("placing a window",
+                  [&]
+                  {
+                      kPlain.setArea(kLabel.getArea());
+                      kPlain.setProperty("FrameEnabled", "false");
+                      kLabel.hide();
+                      kPlain.setText("[colour='FFFF0000']x");
+                  });
+    DrawFrame();
+    const CTextPixels kPlainPixels = TextPixels(kPlain);
+    EXPECT_EQ(kPlainPixels.uiRed, 0u);
+    EXPECT_NEAR(kPlainPixels.Width(), pFont->getTextExtent("[colour='FFFF0000']x"), 4.0);
+}
+
+TEST_F(GuiScreenshotTest, AColouredSpanKeepsItsColourOverTheWindowsTextColourAndAcrossWrappedLines)
+{
+    Sdk::CGuiWindow* pMain = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main"));
+    ASSERT_NE(pMain, nullptr);
+    Sdk::CGuiWindow* pText = m_gui.GetGuiSystem()->CreateChildWindow(pMain, "Skarvel/StaticText", "Wrapped");
+    ASSERT_NE(pText, nullptr);
+    CEGUI::Window& kText = *pText->GetCeguiWindow();
+    ASSERT_TRUE(Sdk::GuiGuard("placing a window",
+                              [&]
+                              {
+                                  kText.setArea(CEGUI::URect(CEGUI::UDim(0, 20), CEGUI::UDim(0, 180),
+                                                             CEGUI::UDim(0, 100), CEGUI::UDim(0, 260)));
+                                  kText.setProperty("FrameEnabled", "false");
+                                  kText.setProperty("HorzFormatting", "WordWrapLeftAligned");
+                                  kText.setProperty("VertFormatting", "TopAligned");
+                                  kText.setProperty("TextColours", "tl:FF00FF00 tr:FF00FF00 bl:FF00FF00 br:FF00FF00");
+                              }));
+    // The span's colour replaces the green, not mixed with it, on every line the text wraps to.
+    ASSERT_TRUE(Sdk::SetGuiText(kText, "#color#FF0000FFaaa bbb ccc ddd eee fff"));
+    DrawFrame();
+    const auto uiLine = static_cast<unsigned int>(kText.getFont()->getLineSpacing());
+    CTextPixels kPixels = TextPixels(kText, uiLine);
+    EXPECT_GT(kPixels.uiTopRed, 10u);
+    EXPECT_GT(kPixels.uiRed - TextPixels(kText, 2 * uiLine).uiTopRed, 10u);
+    EXPECT_EQ(kPixels.uiGreen, 0u);
+    // After the span, the window's own colour.
+    ASSERT_TRUE(Sdk::SetGuiText(kText, "#color#FF0000FFaaa#/color# bbb"));
+    DrawFrame();
+    kPixels = TextPixels(kText);
+    EXPECT_GT(kPixels.uiRed, 10u);
+    EXPECT_GT(kPixels.uiGreen, 10u);
 }
 } // namespace
