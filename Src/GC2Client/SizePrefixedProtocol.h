@@ -126,7 +126,7 @@ private:
         m_vFrameEnds.clear();
         while (!m_lstOutgoing.empty())
         {
-            const std::string& strPayload = m_lstOutgoing.front();
+            std::string& strPayload = m_lstOutgoing.front();
             const bool bFramable = strPayload.size() <= UINT32_MAX;
             if (!m_vWriteBuffer.empty() &&
                 (!bFramable || m_vWriteBuffer.size() + HEADER_SIZE + strPayload.size() > MAX_WRITE_BYTES))
@@ -140,7 +140,7 @@ private:
             else
             {
                 // Its length does not fit the header: it cannot be framed.
-                m_lstFailed.push_back(strPayload);
+                m_lstFailed.push_back(std::move(strPayload));
             }
             m_lstOutgoing.pop_front();
         }

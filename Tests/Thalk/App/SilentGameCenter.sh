@@ -12,6 +12,7 @@ TIMEOUT_MS=6000
 RETRY_MS=11000
 
 "$LISTENER" $((RUN_SECONDS + 30)) > "$WORK/listener" &
+LISTENER_PID=$!
 wait_for "$WORK/listener" "port " || fail "the listener did not start"
 PORT="$(sed -n 's/^port //p' "$WORK/listener")"
 
@@ -49,4 +50,5 @@ for ((i = 1; i < ${#ACCEPTS[@]}; ++i)); do
         fail "attempts $GAP ms apart, expected about $EXPECTED ms"
 done
 [ "$(last_log_line)" = "Exit" ] || fail "the log does not end with Exit"
+kill "$LISTENER_PID" && wait "$LISTENER_PID" 2> /dev/null
 echo "silent game center ok"
