@@ -324,9 +324,9 @@ BENCHMARK(BM_FramingVsRawTls)
     ->Unit(benchmark::kMillisecond);
 
 // The fixed cost of one Update on an open, idle connection (one poll of the
-// I/O service, which asks the system for events each time). Each frame
-// written costs at least one Update, so this bounds the throughput of small
-// frames next to raw TLS writes.
+// I/O service, which asks the system for events each time). An Update writes
+// the queued frames together (up to MAX_WRITE_BYTES), so this cost is shared
+// by every small frame of a backlog.
 void BM_IdleUpdate(benchmark::State& state)
 {
     Test::CGameCenterTestServer server({}, &Certificates().server);

@@ -184,6 +184,10 @@ void ProtobufProtocol::Update()
     {
         m_pDataTransport->Update();
     }
+    if (m_uiDroppedLinesLeftOut > 0)
+    {
+        SumUpDroppedLines(std::chrono::steady_clock::now());
+    }
 }
 
 void ProtobufProtocol::Connect(const std::string& strHost, const std::string& strPort)
@@ -231,7 +235,7 @@ void ProtobufProtocol::OnPacket(const std::string& strBytes)
     GC::Core::Packet packet;
     if (!packet.ParseFromString(strBytes))
     {
-        GetLog().Write("Dropped a frame of " + std::to_string(strBytes.size()) + " bytes: not a packet\n");
+        LogDropped("Dropped a frame of " + std::to_string(strBytes.size()) + " bytes: not a packet\n");
         return;
     }
     const std::string* pPayload = &packet.message();
@@ -245,9 +249,9 @@ void ProtobufProtocol::OnPacket(const std::string& strBytes)
         }
         if (!Uncompress(packet.message(), packet.sizebeforecompression(), strInflated))
         {
-            GetLog().Write("Dropped a packet of type " + PrintableTypeName(packet.type()) +
-                           ": its payload does not inflate to the announced " +
-                           std::to_string(packet.sizebeforecompression()) + " bytes\n");
+            LogDropped("Dropped a packet of type " + PrintableTypeName(packet.type()) +
+                       ": its payload does not inflate to the announced " +
+                       std::to_string(packet.sizebeforecompression()) + " bytes\n");
             return;
         }
         pPayload = &strInflated;
@@ -255,14 +259,47 @@ void ProtobufProtocol::OnPacket(const std::string& strBytes)
     const auto it = m_mapCallbacks.find(packet.type());
     if (it == m_mapCallbacks.end())
     {
-        GetLog().Write("Dropped a packet of unknown type " + PrintableTypeName(packet.type()) + "\n");
+        LogDropped("Dropped a packet of unknown type " + PrintableTypeName(packet.type()) + "\n");
         return;
     }
     if (!it->second->Invoke(*pPayload, packet.token()))
     {
-        GetLog().Write("Dropped a packet of type " + PrintableTypeName(packet.type()) +
-                       ": its payload does not parse\n");
+        LogDropped("Dropped a packet of type " + PrintableTypeName(packet.type()) + ": its payload does not parse\n");
     }
+}
+
+void ProtobufProtocol::LogDropped(const std::string& strLine)
+{
+    const auto now = std::chrono::steady_clock::now();
+    SumUpDroppedLines(now);
+    if (m_uiDroppedLinesInWindow == 0)
+    {
+        m_droppedWindowStart = now;
+    }
+    if (m_uiDroppedLinesInWindow < MAX_DROPPED_LINES_PER_WINDOW)
+    {
+        ++m_uiDroppedLinesInWindow;
+        GetLog().Write(strLine);
+    }
+    else
+    {
+        ++m_uiDroppedLinesLeftOut;
+    }
+}
+
+void ProtobufProtocol::SumUpDroppedLines(std::chrono::steady_clock::time_point now)
+{
+    if (m_uiDroppedLinesInWindow == 0 || now - m_droppedWindowStart < DROPPED_LINES_WINDOW)
+    {
+        return;
+    }
+    if (m_uiDroppedLinesLeftOut > 0)
+    {
+        GetLog().Write("Dropped " + std::to_string(m_uiDroppedLinesLeftOut) + " more packets in " +
+                       std::to_string(DROPPED_LINES_WINDOW.count()) + " ms\n");
+    }
+    m_uiDroppedLinesInWindow = 0;
+    m_uiDroppedLinesLeftOut = 0;
 }
 
 void ProtobufProtocol::RefuseOversizedPayload(std::uint32_t uiAnnouncedSize)

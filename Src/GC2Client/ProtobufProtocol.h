@@ -9,6 +9,7 @@
 
 #include <google/protobuf/message.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +20,12 @@ namespace GC2Client
 // Largest uncompressed payload a peer may announce; a larger announcement
 // closes the connection before any buffer is reserved for it.
 inline constexpr std::uint32_t MAX_UNCOMPRESSED_SIZE = 16u * 1024u * 1024u;
+
+// Lines about dropped packets written per window at most; the others are
+// counted and summed up in one line once the window is over, so that a peer
+// sending garbage cannot flood the log.
+inline constexpr unsigned MAX_DROPPED_LINES_PER_WINDOW = 10;
+inline constexpr std::chrono::milliseconds DROPPED_LINES_WINDOW{1000};
 
 // Transport kinds given to ProtobufProtocol::Init.
 enum TransportKind : int
@@ -141,6 +148,9 @@ private:
     // False (after a kit assertion) when Init has not made a transport.
     bool HasTransport() const;
     void RefuseOversizedPayload(std::uint32_t uiAnnouncedSize);
+    void LogDropped(const std::string& strLine);
+    // Writes the count of the lines left out, once their window is over.
+    void SumUpDroppedLines(std::chrono::steady_clock::time_point now);
 
     std::unique_ptr<Transport> m_pDataTransport;
     std::unique_ptr<TransportListenerImpl> m_pListener;
@@ -153,5 +163,8 @@ private:
     std::string m_strSerialized;
     std::string m_strCompressed;
     LogSink* m_pLogSink = &GetStdOutLogSink();
+    std::chrono::steady_clock::time_point m_droppedWindowStart;
+    unsigned m_uiDroppedLinesInWindow = 0;
+    unsigned m_uiDroppedLinesLeftOut = 0;
 };
 } // namespace GC2Client

@@ -14,11 +14,14 @@ namespace GC2Client
 {
 // Length-prefixed framing over a stream transport T: each frame is a 4-byte
 // big-endian payload length N followed by N payload bytes. At most one write
-// and one read are outstanding at any time; at most one frame is started for
-// writing per Update, while every frame that has arrived is delivered. A
-// payload is only written to a connection that was open when it was queued:
-// when the connection is lost or closed, the frame in flight and the queue are
-// reported as failed (OnSendFailed), oldest first, by the next Update.
+// and one read are outstanding at any time. When no write is in flight, an
+// Update gathers the queued frames, oldest first and up to MAX_WRITE_BYTES,
+// into one write; each payload is reported sent (OnSent) once that write
+// completes. An Update delivers the frames that have arrived, up to
+// MAX_FRAMES_PER_UPDATE. A payload is only written to a connection that was
+// open when it was queued: when the connection is lost or closed, the frames
+// in flight and the queue are reported as failed (OnSendFailed), oldest
+// first, by the next Update.
 template <class T> class SizePrefixedProtocol : public T
 {
 public:
@@ -72,14 +75,21 @@ public:
         // A write held back by the last Update completed before anything this
         // poll finds (a peer's close after reading the frame, say).
         this->RunDeferredWrite();
+        m_uiFramesRead = 0;
+        if (m_bReadPaused)
+        {
+            m_bReadPaused = false;
+            ContinueReading();
+        }
         this->GetIoService().poll();
-        WriteNextFrame();
+        WriteQueuedFrames();
         ReportFailedPayloads();
     }
 
     void StartReading() override
     {
         m_bReading = true;
+        m_bReadPaused = false;
         if (this->IsOpen() && !m_bReadInFlight)
         {
             ReadHeader();
@@ -94,10 +104,12 @@ private:
     void ResetFraming()
     {
         m_bWriteInFlight = false;
+        m_vFrameEnds.clear();
         m_bReadInFlight = false;
+        m_bReadPaused = false;
     }
 
-    void WriteNextFrame()
+    void WriteQueuedFrames()
     {
         if (m_bWriteInFlight || m_lstOutgoing.empty())
         {
@@ -109,45 +121,81 @@ private:
             m_lstFailed.splice(m_lstFailed.end(), m_lstOutgoing);
             return;
         }
-        std::string strPayload = std::move(m_lstOutgoing.front());
-        m_lstOutgoing.pop_front();
-        if (strPayload.size() > UINT32_MAX)
+        // The buffer keeps its capacity from write to write.
+        m_vWriteBuffer.clear();
+        m_vFrameEnds.clear();
+        while (!m_lstOutgoing.empty())
         {
-            // Its length does not fit the header: it cannot be framed.
-            m_lstFailed.push_back(std::move(strPayload));
+            std::string& strPayload = m_lstOutgoing.front();
+            const bool bFramable = strPayload.size() <= UINT32_MAX;
+            if (!m_vWriteBuffer.empty() &&
+                (!bFramable || m_vWriteBuffer.size() + HEADER_SIZE + strPayload.size() > MAX_WRITE_BYTES))
+            {
+                break;
+            }
+            if (bFramable)
+            {
+                AppendFrame(strPayload);
+            }
+            else
+            {
+                // Its length does not fit the header: it cannot be framed.
+                m_lstFailed.push_back(std::move(strPayload));
+            }
+            m_lstOutgoing.pop_front();
+        }
+        if (m_vFrameEnds.empty())
+        {
             return;
         }
+        m_bWriteInFlight = true;
+        this->AsyncWriteAll(boost::asio::buffer(m_vWriteBuffer),
+                            [this](const boost::system::error_code& errorCode, std::size_t uiWritten)
+                            { OnFramesWritten(errorCode, uiWritten); });
+    }
+
+    void AppendFrame(const std::string& strPayload)
+    {
         const auto uiLength = static_cast<std::uint32_t>(strPayload.size());
         const std::uint8_t aHeader[HEADER_SIZE] = {
             static_cast<std::uint8_t>(uiLength >> 24), static_cast<std::uint8_t>(uiLength >> 16),
             static_cast<std::uint8_t>(uiLength >> 8), static_cast<std::uint8_t>(uiLength)};
-        // The buffer keeps its capacity from frame to frame.
-        m_vWriteBuffer.assign(aHeader, aHeader + HEADER_SIZE);
+        m_vWriteBuffer.insert(m_vWriteBuffer.end(), aHeader, aHeader + HEADER_SIZE);
         m_vWriteBuffer.insert(m_vWriteBuffer.end(), strPayload.begin(), strPayload.end());
-        m_bWriteInFlight = true;
-        this->AsyncWriteAll(boost::asio::buffer(m_vWriteBuffer),
-                            [this](const boost::system::error_code& errorCode, std::size_t uiWritten)
-                            { OnFrameWritten(errorCode, uiWritten); });
+        m_vFrameEnds.push_back(m_vWriteBuffer.size());
     }
 
-    void OnFrameWritten(const boost::system::error_code& errorCode, std::size_t uiWritten)
+    void OnFramesWritten(const boost::system::error_code& errorCode, std::size_t uiWritten)
     {
-        // On failure the frame is still in flight when the connection closes,
-        // so it is reported as failed with the queue.
-        if (CompletedInFull(errorCode, uiWritten, m_vWriteBuffer.size()))
+        // On failure the frames are still in flight when the connection
+        // closes, so they are reported as failed with the queue.
+        if (!CompletedInFull(errorCode, uiWritten, m_vWriteBuffer.size()))
         {
-            m_bWriteInFlight = false;
+            return;
+        }
+        const std::size_t uiFrames = m_vFrameEnds.size();
+        m_vFrameEnds.clear();
+        m_bWriteInFlight = false;
+        for (std::size_t i = 0; i < uiFrames; ++i)
+        {
             this->RaiseSent();
         }
     }
 
-    // The frame in flight and every queued payload belong to a connection that
-    // is gone: they are reported as failed by the next Update.
+    // The frames in flight and every queued payload belong to a connection
+    // that is gone: they are reported as failed by the next Update.
     void FailPendingPayloads()
     {
         if (m_bWriteInFlight)
         {
-            m_lstFailed.emplace_back(m_vWriteBuffer.begin() + HEADER_SIZE, m_vWriteBuffer.end());
+            std::size_t uiStart = 0;
+            for (std::size_t uiEnd : m_vFrameEnds)
+            {
+                m_lstFailed.emplace_back(m_vWriteBuffer.begin() + static_cast<std::ptrdiff_t>(uiStart + HEADER_SIZE),
+                                         m_vWriteBuffer.begin() + static_cast<std::ptrdiff_t>(uiEnd));
+                uiStart = uiEnd;
+            }
+            m_vFrameEnds.clear();
             m_bWriteInFlight = false;
         }
         m_lstFailed.splice(m_lstFailed.end(), m_lstOutgoing);
@@ -181,6 +229,7 @@ private:
         {
             return;
         }
+        ++m_uiFramesRead;
         m_uiExpectedBodyLength = (std::uint32_t(m_aHeader[0]) << 24) | (std::uint32_t(m_aHeader[1]) << 16) |
                                  (std::uint32_t(m_aHeader[2]) << 8) | std::uint32_t(m_aHeader[3]);
         if (m_uiExpectedBodyLength > MAX_FRAME_LENGTH)
@@ -214,10 +263,16 @@ private:
 
     void ContinueReading()
     {
-        if (m_bReading && this->IsOpen() && !m_bReadInFlight)
+        if (!m_bReading || !this->IsOpen() || m_bReadInFlight)
         {
-            ReadHeader();
+            return;
         }
+        if (m_uiFramesRead >= MAX_FRAMES_PER_UPDATE)
+        {
+            m_bReadPaused = true;
+            return;
+        }
+        ReadHeader();
     }
 
     // A peer announcing more than we accept is not followed: the stream cannot be
@@ -256,7 +311,10 @@ private:
         this->RaiseError(error);
     }
 
+    // The frames of the write in flight, one after another.
     std::vector<std::uint8_t> m_vWriteBuffer;
+    // Where each of those frames ends in the buffer.
+    std::vector<std::size_t> m_vFrameEnds;
     std::string m_strReadBuffer;
     std::uint32_t m_uiExpectedBodyLength = 0;
     std::array<std::uint8_t, HEADER_SIZE> m_aHeader{};
@@ -266,5 +324,9 @@ private:
     bool m_bReading = false;
     bool m_bWriteInFlight = false;
     bool m_bReadInFlight = false;
+    // Frames read in this Update.
+    unsigned m_uiFramesRead = 0;
+    // The next header read waits for the next Update (the frame bound was reached).
+    bool m_bReadPaused = false;
 };
 } // namespace GC2Client

@@ -18,6 +18,15 @@ namespace GC2Client
 // refused before anything is allocated for it, and the connection is closed.
 inline constexpr std::uint32_t MAX_FRAME_LENGTH = 16u * 1024u * 1024u;
 
+// Queued frames gathered into one write at most (a larger frame goes alone):
+// a backlog leaves in a few updates without holding up the game thread.
+inline constexpr std::size_t MAX_WRITE_BYTES = 64u * 1024u;
+
+// Frames read per Update at most (empty ones included); the rest wait in the
+// socket for the next Update, so a peer streaming frames cannot stretch one
+// Update without end.
+inline constexpr unsigned MAX_FRAMES_PER_UPDATE = 32;
+
 // Completion of one asynchronous read or write.
 using IoHandler = std::function<void(const boost::system::error_code&, std::size_t)>;
 

@@ -16,7 +16,7 @@ public:
     virtual void OnConnected() = 0;
     // Connecting failed.
     virtual void OnConnectionError(const Error& error) = 0;
-    // One frame was written completely.
+    // One payload's frame was written completely (once per payload, in order).
     virtual void OnSent() = 0;
     // One frame's payload (at least one byte, without its length header).
     virtual void OnReceive(const std::string& strPayload) = 0;

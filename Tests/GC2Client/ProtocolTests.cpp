@@ -294,6 +294,41 @@ TEST_P(ProtocolTest, BadPacketsAreDroppedAndTheConnectionGoesOn)
     EXPECT_NE(strLog.find("unknown type BroadcastPacket"), std::string::npos);
 }
 
+// A peer sending garbage without end cannot flood the log: a few lines per
+// window, then one line with the count of the others.
+TEST_P(ProtocolTest, DroppedPacketLinesAreRateLimited)
+{
+    constexpr int BAD_FRAMES = 1000;
+    ::Echo good;
+    good.set_message("after the garbage");
+    std::string strStream;
+    for (int i = 0; i < BAD_FRAMES; ++i)
+    {
+        strStream += Connection::Frame("\xff\xff\xff\xff");
+    }
+    auto pServer = StartServer({Script::SendRaw(strStream + Connection::Frame(Connection::PacketBytes(good, 1)))});
+    Open(*pServer);
+    ASSERT_TRUE(WaitForDeliveries(1));
+    const auto countLines = [this](const std::string& strText)
+    {
+        std::size_t uiCount = 0;
+        const std::string& strLog = m_client.m_log.Text();
+        for (std::size_t uiAt = strLog.find(strText); uiAt != std::string::npos; uiAt = strLog.find(strText, uiAt + 1))
+        {
+            ++uiCount;
+        }
+        return uiCount;
+    };
+    EXPECT_EQ(countLines("Dropped a frame of 4 bytes: not a packet"), GC2Client::MAX_DROPPED_LINES_PER_WINDOW);
+    const std::string strSummary =
+        "Dropped " + std::to_string(BAD_FRAMES - GC2Client::MAX_DROPPED_LINES_PER_WINDOW) + " more packets";
+    ASSERT_TRUE(m_client.PollUntil([&] { return countLines(strSummary) == 1; },
+                                   GC2Client::DROPPED_LINES_WINDOW + std::chrono::seconds(2)))
+        << m_client.m_log.Text().substr(0, 2000);
+    m_client.PollFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(countLines("Dropped"), GC2Client::MAX_DROPPED_LINES_PER_WINDOW + 1);
+}
+
 TEST_P(ProtocolTest, UncompressedSizeAtTheLimitIsAcceptedAndAboveItClosesWithAnError)
 {
     const ::Echo largest = EchoOfSize(GC2Client::MAX_UNCOMPRESSED_SIZE);

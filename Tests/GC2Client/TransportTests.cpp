@@ -7,6 +7,8 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include <thread>
+
 namespace
 {
 using namespace Test;
@@ -26,6 +28,39 @@ TEST_P(TransportTest, EmptyFrameIsSkippedAndTwoFramesInOneWriteArriveInOrder)
     ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_vReceived.size() >= 2; }));
     PollFor([&] { pTransport->Update(); }, std::chrono::milliseconds(50));
     EXPECT_EQ(m_listener.m_vReceived, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(m_listener.m_vErrors.empty());
+}
+
+// A peer streaming frames cannot stretch one Update: each reads at most
+// MAX_FRAMES_PER_UPDATE frames, empty ones included, and leaves the rest for
+// the next.
+TEST_P(TransportTest, AnUpdateReadsAtMostItsBoundOfFrames)
+{
+    const unsigned uiBound = GC2Client::MAX_FRAMES_PER_UPDATE;
+    std::string strStream;
+    for (unsigned i = 0; i < uiBound; ++i)
+    {
+        strStream += Connection::Frame("");
+    }
+    for (unsigned i = 0; i < 2 * uiBound; ++i)
+    {
+        strStream += Connection::Frame("f" + std::to_string(i));
+    }
+    auto pServer = StartServer({Script::SendRaw(strStream)});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    // Everything is in the socket before the first Update.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<std::size_t> vPerUpdate;
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::size_t uiBefore = m_listener.m_vReceived.size();
+        pTransport->Update();
+        vPerUpdate.push_back(m_listener.m_vReceived.size() - uiBefore);
+    }
+    EXPECT_EQ(vPerUpdate, (std::vector<std::size_t>{0, uiBound, uiBound, 0}));
+    ASSERT_EQ(m_listener.m_vReceived.size(), 2u * uiBound);
+    EXPECT_EQ(m_listener.m_vReceived.back(), "f" + std::to_string(2 * uiBound - 1));
     EXPECT_TRUE(m_listener.m_vErrors.empty());
 }
 
@@ -54,7 +89,9 @@ TEST_P(TransportTest, FrameSplitAtAnyOffsetIsDeliveredOnceWhole)
     EXPECT_EQ(m_listener.m_vReceived, std::vector<std::string>(uiExpected, strPayload));
 }
 
-TEST_P(TransportTest, LengthIsWrittenBigEndianAndQueuedPayloadsLeaveOnePerUpdateInOrder)
+// The server reads the header on its own: a wrong byte order would announce
+// 0x2C010000 bytes for the first frame.
+TEST_P(TransportTest, LengthIsWrittenBigEndianAndQueuedPayloadsLeaveInOneUpdateInOrder)
 {
     auto pServer = StartServer({Script::ReadFrames(3)});
     auto pTransport = MakeTransport();
@@ -65,19 +102,56 @@ TEST_P(TransportTest, LengthIsWrittenBigEndianAndQueuedPayloadsLeaveOnePerUpdate
     {
         pTransport->Send(strPayload);
     }
-    int iUpdates = 0;
-    ASSERT_TRUE(PollUntil(
-        [&]
-        {
-            pTransport->Update();
-            ++iUpdates;
-            EXPECT_LE(m_listener.m_iSent, iUpdates);
-        },
-        [&] { return m_listener.m_iSent == 3; }));
-    EXPECT_GE(iUpdates, 3);
-    ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, 3));
-    // The server reads the header on its own: a wrong byte order would announce 0x2C010000 bytes.
+    pTransport->Update();
+    ASSERT_TRUE(PollUntil([] {}, [&] { return pServer->ReceivedFrames().size() == 3; }))
+        << "one Update wrote " << pServer->ReceivedFrames().size() << " of 3 frames";
     EXPECT_EQ(pServer->ReceivedFrames(), vPayloads);
+    pTransport->Update();
+    EXPECT_EQ(m_listener.m_iSent, 3);
+}
+
+// A backlog larger than one write leaves in writes of at most
+// MAX_WRITE_BYTES (a larger frame alone), each payload reported once.
+TEST_P(TransportTest, BacklogLeavesInBoundedWritesWithOneReportPerPayload)
+{
+    const std::size_t uiLarge = GC2Client::MAX_WRITE_BYTES / 2;
+    std::vector<std::string> vPayloads;
+    for (char c : std::string("abcde"))
+    {
+        vPayloads.emplace_back(uiLarge, c);
+    }
+    vPayloads.emplace_back(GC2Client::MAX_WRITE_BYTES + 1, 'f');
+    vPayloads.emplace_back("g");
+    auto pServer = StartServer({Script::ReadFrames(static_cast<int>(vPayloads.size()))});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    for (const std::string& strPayload : vPayloads)
+    {
+        pTransport->Send(strPayload);
+    }
+    ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == static_cast<int>(vPayloads.size()); }));
+    ASSERT_TRUE(WaitForServerFrames(*pTransport, *pServer, vPayloads.size()));
+    PollFor([&] { pTransport->Update(); }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(pServer->ReceivedFrames() == vPayloads);
+    EXPECT_EQ(m_listener.m_iSent, static_cast<int>(vPayloads.size()));
+    EXPECT_TRUE(m_listener.m_vFailed.empty());
+}
+
+TEST_P(TransportTest, FramesInFlightTogetherFailOneByOneInOrder)
+{
+    auto pServer = StartServer({Script::Silence(std::chrono::seconds(2))});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    for (const char* szPayload : {"one", "two", "three"})
+    {
+        pTransport->Send(szPayload);
+    }
+    pTransport->Update();
+    pTransport->Send("queued");
+    pTransport->Close();
+    pTransport->Update();
+    EXPECT_EQ(m_listener.m_vFailed, (std::vector<std::string>{"one", "two", "three", "queued"}));
+    EXPECT_EQ(m_listener.m_iSent, 0);
 }
 
 // A frame the socket takes at once is reported by the next Update; one far

@@ -8,6 +8,8 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Win32/Win32SystemTime.h"
 
+#include <algorithm>
+
 namespace Thalk
 {
 namespace Messaging = GC::Messaging;
@@ -19,15 +21,32 @@ bool IsChannelType(int eType)
     return Messaging::EChatRecipientType_IsValid(eType) && eType != Messaging::PRIVATE;
 }
 
-template <class TMap, class TKey> bool CopyNewest(const TMap& map, const TKey& key, ChatEntry* pChatMessage)
+bool CopyNewest(const ChatMessagesInfo::EntryList& lstLines, ChatEntry* pChatMessage)
 {
-    const auto it = map.find(key);
-    if (it == map.end() || it->second.empty())
+    if (lstLines.empty())
     {
         return false;
     }
-    *pChatMessage = it->second.back();
+    *pChatMessage = lstLines.back();
     return true;
+}
+
+// A new line at the end; past the cap, the oldest line's node is reused.
+ChatEntry& AppendCapped(ChatMessagesInfo::EntryList& lstLines)
+{
+    if (lstLines.size() < ChatMessagesInfo::MAX_LINES_PER_CHAT)
+    {
+        return lstLines.emplace_back();
+    }
+    lstLines.splice(lstLines.end(), lstLines, lstLines.begin());
+    return lstLines.back();
+}
+
+void FillEntry(ChatEntry& entry, const Messaging::ChatMessage& message, bool bShowHeader, bool bSenderIgnored)
+{
+    entry.bShowHeader = bShowHeader;
+    entry.bSenderIgnored = bSenderIgnored;
+    entry.message.CopyFrom(message);
 }
 
 const GC::AccountManagement::AccountData& OwnAccount()
@@ -53,7 +72,8 @@ void StampChatLocalTime(Messaging::ChatMessage& message, Sdk::Win32::CSystemTime
 bool ChatMessagesInfo::GetEntry(std::uint32_t uiUserId, ChatEntry* pChatMessage) const
 {
     SDK_ASSERT_TEXT(pChatMessage, "pChatMessage", "Message parameter is not valid.");
-    return pChatMessage && CopyNewest(m_mapPrivateMessages, uiUserId, pChatMessage);
+    const auto it = m_mapPrivateMessages.find(uiUserId);
+    return pChatMessage && it != m_mapPrivateMessages.end() && CopyNewest(it->second.lstLines, pChatMessage);
 }
 
 bool ChatMessagesInfo::GetChannelEntry(int eChatRecipientType, ChatEntry* pChatMessage) const
@@ -67,13 +87,14 @@ bool ChatMessagesInfo::GetChannelEntry(int eChatRecipientType, ChatEntry* pChatM
         return false;
     }
     SDK_ASSERT_TEXT(pChatMessage, "pChatMessage", "Message parameter is not valid.");
-    return pChatMessage && CopyNewest(m_mapChannelMessages, eChatRecipientType, pChatMessage);
+    const auto it = m_mapChannelMessages.find(eChatRecipientType);
+    return pChatMessage && it != m_mapChannelMessages.end() && CopyNewest(it->second, pChatMessage);
 }
 
 bool ChatMessagesInfo::HasPrivateEntries(std::uint32_t uiUserId) const
 {
     const auto it = m_mapPrivateMessages.find(uiUserId);
-    return it != m_mapPrivateMessages.end() && !it->second.empty();
+    return it != m_mapPrivateMessages.end() && !it->second.lstLines.empty();
 }
 
 bool ChatMessagesInfo::HasChannelEntries(int eChatRecipientType) const
@@ -92,22 +113,35 @@ bool ChatMessagesInfo::HasChannelEntries(int eChatRecipientType) const
     return it != m_mapChannelMessages.end() && !it->second.empty();
 }
 
+ChatMessagesInfo::Conversation& ChatMessagesInfo::ConversationWith(std::uint32_t uiUserId)
+{
+    const auto it = m_mapPrivateMessages.find(uiUserId);
+    if (it != m_mapPrivateMessages.end())
+    {
+        return it->second;
+    }
+    if (m_mapPrivateMessages.size() >= MAX_CONVERSATIONS)
+    {
+        const auto itOldest = std::min_element(m_mapPrivateMessages.begin(), m_mapPrivateMessages.end(),
+                                               [](const auto& left, const auto& right)
+                                               { return left.second.uiLastWrite < right.second.uiLastWrite; });
+        m_mapPrivateMessages.erase(itOldest);
+    }
+    return m_mapPrivateMessages[uiUserId];
+}
+
 void ChatMessagesInfo::AddPrivateEntry(std::uint32_t uiUserId, const Messaging::ChatMessage& message, bool bShowHeader,
                                        bool bSenderIgnored)
 {
-    ChatEntry& entry = m_mapPrivateMessages[uiUserId].emplace_back();
-    entry.bShowHeader = bShowHeader;
-    entry.bSenderIgnored = bSenderIgnored;
-    entry.message.CopyFrom(message);
+    Conversation& conversation = ConversationWith(uiUserId);
+    conversation.uiLastWrite = ++m_uiPrivateWrites;
+    FillEntry(AppendCapped(conversation.lstLines), message, bShowHeader, bSenderIgnored);
 }
 
 void ChatMessagesInfo::AddChannelEntry(int eChatRecipientType, const Messaging::ChatMessage& message, bool bShowHeader,
                                        bool bSenderIgnored)
 {
-    ChatEntry& entry = m_mapChannelMessages[eChatRecipientType].emplace_back();
-    entry.bShowHeader = bShowHeader;
-    entry.bSenderIgnored = bSenderIgnored;
-    entry.message.CopyFrom(message);
+    FillEntry(AppendCapped(m_mapChannelMessages[eChatRecipientType]), message, bShowHeader, bSenderIgnored);
 }
 
 void ChatMessagesInfo::Clear()

@@ -2,6 +2,7 @@
 
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -29,13 +30,20 @@ struct ChatEntry
 // Overwrites hour, minute and second of the message's sent date with the local time.
 void StampChatLocalTime(GC::Messaging::ChatMessage& message, Sdk::Win32::CSystemTime* pClock = nullptr);
 
-// Every chat line received while logged in, per private conversation (by user
+// The chat lines received while logged in, per private conversation (by user
 // id) and per channel (by recipient type), oldest first; plus the system
 // lines of the client, posted through the game-center actor as notifications.
+// The screens read the newest line right after it is stored, so only the
+// newest MAX_LINES_PER_CHAT lines of each are kept, and only the
+// MAX_CONVERSATIONS conversations written to last: a server streaming chat
+// cannot grow the store without end.
 class ChatMessagesInfo
 {
 public:
     using EntryList = std::list<ChatEntry>;
+
+    static constexpr std::size_t MAX_LINES_PER_CHAT = 100;
+    static constexpr std::size_t MAX_CONVERSATIONS = 100;
 
     bool GetEntry(std::uint32_t uiUserId, ChatEntry* pChatMessage) const;
     bool GetChannelEntry(int eChatRecipientType, ChatEntry* pChatMessage) const;
@@ -68,8 +76,20 @@ private:
     void PostGroupLine(const std::string& strLabel, const std::string& strPlayerName, bool bWithName);
     void PostWaitingRoomLine(const std::string& strLabel, const std::string& strPlayerName, int eInformationType);
 
-    std::map<std::uint32_t, EntryList> m_mapPrivateMessages;
+    struct Conversation
+    {
+        EntryList lstLines;
+        // When it was last written to (a count of the private lines stored).
+        std::uint64_t uiLastWrite = 0;
+    };
+
+    // The conversation with the user, made when missing (in place of the one
+    // written to longest ago when the store holds the most it keeps).
+    Conversation& ConversationWith(std::uint32_t uiUserId);
+
+    std::map<std::uint32_t, Conversation> m_mapPrivateMessages;
     std::map<int, EntryList> m_mapChannelMessages;
+    std::uint64_t m_uiPrivateWrites = 0;
     Sdk::Win32::CSystemTime* m_pClock = nullptr;
 };
 

@@ -38,6 +38,12 @@ public:
     void Answer(const google::protobuf::Message& response);
     // A message nobody asked for (token 0).
     void Push(const google::protobuf::Message& notification);
+    // Ready-made frames (CGameCenterTestConnection::Frame of PacketBytes) in one
+    // write; false once the connection is gone or the server is stopping.
+    bool WriteRaw(const std::string& strFrames)
+    {
+        return !m_connection.IsStopping() && m_connection.WriteRaw(strFrames);
+    }
     // A server exception under the request's token.
     void Throw(const std::string& strLabel, std::uint32_t uiCode = 1, const std::string& strArg1 = "",
                const int* piIntArg1 = nullptr);

@@ -26,16 +26,16 @@ wait_for()
     return 1
 }
 
-# stop <pid> <signal>: sends the signal and answers the exit code (fails
-# after 10 s).
+# stop <pid> <signal> [seconds]: sends the signal and answers the exit code
+# (fails after the seconds given, 10 by default).
 stop()
 {
     kill -s "$2" "$1"
-    for _ in $(seq 200); do
+    for _ in $(seq $((${3:-10} * 20))); do
         kill -0 "$1" 2> /dev/null || break
         sleep 0.05
     done
-    kill -0 "$1" 2> /dev/null && fail "the program did not quit on SIG$2"
+    kill -0 "$1" 2> /dev/null && fail "the program did not quit on SIG$2 within ${3:-10} s"
     wait "$1"
 }
 

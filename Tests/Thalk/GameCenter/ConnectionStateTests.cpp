@@ -40,6 +40,38 @@ TEST_F(ConnectionStateTest, WithoutServerConfigNodeNothingConnectsAndConnectingG
     EXPECT_EQ(m_server.AcceptedConnections(), 0);
 }
 
+// Frames come faster than steps: a switch queued on every frame after the
+// time-out would pile up behind the retry.
+TEST_F(ConnectionStateTest, TimedOutConnectingQueuesOneSwitchToOfflineHoweverManyFramesFollow)
+{
+    m_host.m_config.DeleteChildren();
+    CreateActors();
+    StepOnly();
+    ASSERT_TRUE(IsIn<Thalk::CStateGameCenterConnecting>());
+    m_game.UpdateTree(6001);
+    for (int i = 0; i < 50; ++i)
+    {
+        m_game.UpdateTree(FRAME_MS);
+    }
+    EXPECT_EQ(m_pActor->GetNbCommands(), 1u);
+    StepOnly();
+    EXPECT_TRUE(IsIn<Thalk::CStateGameCenterOffline>());
+    EXPECT_EQ(m_pActor->GetNbCommands(), 0u);
+}
+
+TEST_F(ConnectionStateTest, WithoutServerConfigTheGameCenterSettingsNameTheServer)
+{
+    m_host.m_mapScript.erase("ServerConfig");
+    Sdk::CDataTree* pDev = m_section.GetOrCreateChild("ServerParams")->GetOrCreateChild("Dev");
+    pDev->GetOrCreateChild("ServerName")->m_Value.SetFromString("127.0.0.1");
+    pDev->GetOrCreateChild("ServerPort")->m_Value.SetFromString(m_server.Port());
+    pDev->GetOrCreateChild("ServerKey");
+    m_host.m_component.Init(&m_section);
+    CreateActors();
+    ASSERT_TRUE(ConnectAndWait());
+    EXPECT_EQ(m_server.AcceptedConnections(), 1);
+}
+
 TEST_F(ConnectionStateTest, ALateConnectionStillSwitchesOfflineToConnected)
 {
     m_host.m_mapScript["PlayOnline"] = "false";
@@ -118,6 +150,15 @@ TEST_F(ConnectedStateTest, ALostHostIsCachedAndEndsOnlyARunningMatch)
     m_pActor->SendMessage(&lost, false);
     EXPECT_EQ(m_host.m_iMatchHostLost, 1);
     m_host.m_pMatchActor = nullptr;
+}
+
+TEST_F(ConnectedStateTest, ALostConnectionQueuesOneSwitchToOffline)
+{
+    m_pActor->OnConnectionLost();
+    EXPECT_EQ(m_pActor->GetNbCommands(), 1u);
+    StepOnly();
+    EXPECT_TRUE(IsIn<Thalk::CStateGameCenterOffline>());
+    EXPECT_EQ(m_pActor->GetNbCommands(), 0u);
 }
 
 TEST_F(ConnectedStateTest, EquipableBoughtReachesOnlyTheScreens)

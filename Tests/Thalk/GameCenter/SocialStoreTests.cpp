@@ -147,6 +147,28 @@ TEST_F(SocialStoreTest, ChatLinesAreStoredPerConversationAndChannelWithTheLocalT
     EXPECT_FALSE(Chat().HasChannelEntries(Messaging::PRIVATE));
 }
 
+// The store keeps the conversations written to last; the newest line of
+// each is always there.
+TEST_F(SocialStoreTest, OnlyTheConversationsWrittenToLastAreKept)
+{
+    constexpr auto KEPT = static_cast<std::uint32_t>(Thalk::ChatMessagesInfo::MAX_CONVERSATIONS);
+    for (std::uint32_t uiFrom = 1000; uiFrom < 1000 + KEPT; ++uiFrom)
+    {
+        Notify<GC::EventNotificationChatMessage>(ChatLine(uiFrom, "P", Messaging::PRIVATE, "hello"));
+    }
+    for (std::size_t i = 0; i <= Thalk::ChatMessagesInfo::MAX_LINES_PER_CHAT; ++i)
+    {
+        Notify<GC::EventNotificationChatMessage>(ChatLine(1000, "P", Messaging::PRIVATE, "again " + std::to_string(i)));
+    }
+    Notify<GC::EventNotificationChatMessage>(ChatLine(5000, "New", Messaging::PRIVATE, "newcomer"));
+    EXPECT_FALSE(Chat().HasPrivateEntries(1001)) << "written to longest ago";
+    EXPECT_TRUE(Chat().HasPrivateEntries(1002));
+    EXPECT_TRUE(Chat().HasPrivateEntries(5000));
+    Thalk::ChatEntry entry;
+    ASSERT_TRUE(Chat().GetEntry(1000, &entry));
+    EXPECT_EQ(entry.message.messagetext(), "again " + std::to_string(Thalk::ChatMessagesInfo::MAX_LINES_PER_CHAT));
+}
+
 TEST_F(SocialStoreTest, LinesFromIgnoredSendersAreMarkedAndChatIsOnlyStoredWhileConnected)
 {
     GC::FriendsManagement::ResponseGetSelfIgnoredUsers ignored;

@@ -422,11 +422,16 @@ void CActorGameCenter::OnConnectionLost()
     {
         DeliverError(call, ConnectionLostError());
     }
+    // The event's arrival in the current state queues the switch to Offline
+    // (CStateGameCenter::OnMessage): queuing it here too would enter Offline twice.
     if (std::unique_ptr<GC::ServerConnectionLostEvent> pEvent(new (std::nothrow) GC::ServerConnectionLostEvent());
         pEvent)
     {
         DeliverEvent(pEvent.get());
     }
-    QueueStateChange<CStateGameCenterOffline>(this);
+    else
+    {
+        QueueStateChange<CStateGameCenterOffline>(this);
+    }
 }
 } // namespace Thalk

@@ -3,6 +3,7 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Net/NetEvents.h"
@@ -266,9 +267,13 @@ void CStateGameCenter::OnMessage(Sdk::CStateMsg* pMessage)
 void CStateGameCenterConnecting::Enter(Sdk::CState*)
 {
     m_fElapsed = 0.0f;
-    std::string strHost = GAME_CENTER_DEFAULT_HOST;
-    std::string strPort = GAME_CENTER_DEFAULT_PORT;
+    m_bGaveUp = false;
     const CGameCenterHost* pHost = GetGameCenterHost();
+    const CGameCenter* pSettings = pHost ? pHost->GetGameCenter() : nullptr;
+    std::string strHost = pSettings && !pSettings->GetServerName().empty() ? pSettings->GetServerName()
+                                                                           : std::string(GAME_CENTER_DEFAULT_HOST);
+    std::string strPort = pSettings && pSettings->GetServerPort() != 0 ? std::to_string(pSettings->GetServerPort())
+                                                                       : std::string(GAME_CENTER_DEFAULT_PORT);
     const std::string strName = pHost ? pHost->GetScriptString("ServerConfig", "") : std::string();
     if (!strName.empty())
     {
@@ -300,8 +305,10 @@ bool CStateGameCenterConnecting::Update(const unsigned& uiDt)
 {
     m_fElapsed += static_cast<float>(uiDt) * 0.001f;
     SetConnectionIcon(0);
-    if (m_fElapsed > CONNECT_TIMEOUT)
+    // Once: the switch runs at the next step, and frames come faster than steps.
+    if (m_fElapsed > CONNECT_TIMEOUT && !m_bGaveUp)
     {
+        m_bGaveUp = true;
         QueueSwitch<CStateGameCenterOffline>(GetStateMachine());
     }
     return true;

@@ -36,6 +36,8 @@ public:
 
 private:
     float m_fElapsed = 0.0f;
+    // The time-out's switch to Offline is queued.
+    bool m_bGaveUp = false;
 };
 
 class CStateGameCenterConnected : public CStateGameCenter
@@ -66,7 +68,8 @@ public:
     void OnMessage(Sdk::CStateMsg* pMessage) override;
 };
 
-// Default server of the Connecting state when the script names no configuration.
+// Server of the Connecting state when the script names no configuration and
+// the "GameCenter" settings name none.
 inline constexpr const char* GAME_CENTER_DEFAULT_HOST = "localhost";
 inline constexpr const char* GAME_CENTER_DEFAULT_PORT = "12220";
 } // namespace Thalk

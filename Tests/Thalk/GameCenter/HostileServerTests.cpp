@@ -1,0 +1,139 @@
+// The client under load: a server flooding it with chat leaves the game's
+// frames short and its memory bounded; a burst of requests leaves at once.
+#include "GameCenterActorFixture.h"
+
+#include "AccountManagementDialect.pb.h"
+#include "MessagingDialect.pb.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+#include <time.h>
+
+#include <iostream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SKARVEL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKARVEL_TEST_ASAN 1
+#endif
+#endif
+#ifdef SKARVEL_TEST_ASAN
+// The sanitizer's allocator statistics (<sanitizer/allocator_interface.h>, which
+// not every compiler ships).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace
+{
+using namespace Test;
+namespace GC = Thalk::GC;
+namespace Messaging = GC::Messaging;
+
+// Time this thread has run: a frame's own work, whatever else the machine
+// runs meanwhile.
+std::chrono::nanoseconds ThreadTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// Bytes the program holds on its heap now (freed blocks held back by a
+// sanitizer do not count).
+std::size_t HeapInUse()
+{
+#ifdef SKARVEL_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+class HostileServerTest : public CGameCenterActorTest
+{
+protected:
+    void SetUp() override
+    {
+        CreateActors();
+        ASSERT_TRUE(ConnectAndWait());
+    }
+};
+
+TEST_F(HostileServerTest, StreamedChatKeepsMemoryAndFrameTimesBounded)
+{
+    constexpr int NOTIFICATIONS = 100000;
+    constexpr int PER_WRITE = 1000;
+    // Every other line is private, each from a new sender.
+    m_server.On("RequestGiveMeMatos",
+                [](CScriptedExchange& exchange)
+                {
+                    Messaging::NotificationChatMessage notification;
+                    Messaging::ChatMessage* pMessage = notification.mutable_chatmessage();
+                    pMessage->mutable_sentdate()->set_year(2009);
+                    pMessage->set_namefrom("Mallory");
+                    std::string strFrames;
+                    for (int i = 1; i <= NOTIFICATIONS; ++i)
+                    {
+                        const bool bLast = i == NOTIFICATIONS;
+                        pMessage->set_recipient(i % 2 && !bLast ? Messaging::PRIVATE : Messaging::WORLD);
+                        pMessage->set_idfrom(static_cast<std::uint32_t>(1000 + i));
+                        pMessage->set_messagetext(bLast ? "last" : "spam line " + std::to_string(i));
+                        strFrames +=
+                            CGameCenterTestConnection::Frame(CGameCenterTestConnection::PacketBytes(notification, 0));
+                        if (i % PER_WRITE == 0)
+                        {
+                            if (!exchange.WriteRaw(strFrames))
+                            {
+                                return;
+                            }
+                            strFrames.clear();
+                        }
+                    }
+                });
+    // Only the store keeps what arrives: the recording GUI would keep every event.
+    m_host.m_pGuiActor = nullptr;
+    const Thalk::ChatMessagesInfo& chat = *Cache().GetChatMessagesInfo();
+    const std::size_t uiHeapBefore = HeapInUse();
+    ASSERT_TRUE(m_pActor->SendRequest(GC::AccountManagement::RequestGiveMeMatos()));
+
+    std::chrono::nanoseconds longest{};
+    Thalk::ChatEntry newest;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!chat.GetChannelEntry(Messaging::WORLD, &newest) || newest.message.messagetext() != "last")
+    {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the last line never arrived";
+        const auto start = ThreadTime();
+        Frame();
+        longest = std::max(longest, ThreadTime() - start);
+    }
+    const auto longestMs = std::chrono::duration_cast<std::chrono::microseconds>(longest).count() / 1000.0;
+    EXPECT_LE(longestMs, 16.0) << "the longest frame ran " << longestMs << " ms";
+    const std::size_t uiHeapAfter = HeapInUse();
+    const double dGrowthMB = (double(uiHeapAfter) - double(uiHeapBefore)) / (1024.0 * 1024.0);
+    EXPECT_LT(dGrowthMB, 20.0) << "the heap grew by " << dGrowthMB << " MB";
+    std::cout << "heap growth " << dGrowthMB << " MB, longest frame " << longestMs << " ms\n";
+    EXPECT_TRUE(IsIn<Thalk::CStateGameCenterConnected>());
+}
+TEST_F(HostileServerTest, AHundredRequestsQueuedAtOnceReachTheServerWithinThreeSteps)
+{
+    constexpr int REQUESTS = 100;
+    m_server.On("RequestGiveMeMatos", nullptr);
+    for (int i = 0; i < REQUESTS; ++i)
+    {
+        ASSERT_TRUE(m_pActor->SendRequest(GC::AccountManagement::RequestGiveMeMatos()));
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        StepOnly();
+    }
+    // No step runs from here on: what has not left by now never will.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (m_server.CountReceived("RequestGiveMeMatos") < REQUESTS && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(m_server.CountReceived("RequestGiveMeMatos"), REQUESTS);
+}
+} // namespace
