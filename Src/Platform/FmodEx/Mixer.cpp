@@ -21,8 +21,9 @@ constexpr unsigned int RAMP_SHAPE_STEPS = 4096;
 // A limiter gain this close to 1 is 1.
 constexpr float LIMITER_UNITY_DEPTH = 1e-7f;
 
-// Gain ramps follow a raised cosine: no corner where they start or end, so a
-// fade adds nothing far from the sound's own frequencies.
+// Fades follow a raised cosine: no corner where they start or end, so a fade
+// adds nothing far from the sound's own frequencies. (Glides between levels
+// are straight: they join each other, so only their slope changes.)
 const float* RampShape()
 {
     static const std::vector<float> s_vfShape = []
@@ -297,6 +298,7 @@ void CMixer::SetTarget(CVoice& voice, float fLeft, float fRight, unsigned int ui
     voice.m_afTo[1] = fRight;
     voice.m_uiRampPosition = 0;
     voice.m_uiRampLength = bFade ? FadeFrames() : std::max(uiBlockFrames, MIN_RAMP_FRAMES);
+    voice.m_bCurvedRamp = bFade;
 }
 
 void CMixer::ApplyGains(CVoice& voice, float* pfOut, unsigned int uiFrames)
@@ -317,17 +319,32 @@ void CMixer::ApplyGains(CVoice& voice, float* pfOut, unsigned int uiFrames)
     unsigned int i = 0;
     if (voice.m_uiRampPosition < voice.m_uiRampLength)
     {
-        const float* pfShape = RampShape();
-        const std::uint64_t uiStep = (std::uint64_t(RAMP_SHAPE_STEPS) << 16) / voice.m_uiRampLength;
         const float afFrom[2] = {voice.m_afFrom[0], voice.m_afFrom[1]};
         const float afSpan[2] = {voice.m_afTo[0] - afFrom[0], voice.m_afTo[1] - afFrom[1]};
-        for (; i < uiFrames && voice.m_uiRampPosition < voice.m_uiRampLength; ++i)
+        if (voice.m_bCurvedRamp)
         {
-            const float fShape = pfShape[(++voice.m_uiRampPosition * uiStep) >> 16];
-            voice.m_afGain[0] = afFrom[0] + afSpan[0] * fShape;
-            voice.m_afGain[1] = afFrom[1] + afSpan[1] * fShape;
-            pfOut[2 * i] += pfLeft[i] * voice.m_afGain[0];
-            pfOut[2 * i + 1] += pfRight[i] * voice.m_afGain[1];
+            const float* pfShape = RampShape();
+            const std::uint64_t uiStep = (std::uint64_t(RAMP_SHAPE_STEPS) << 16) / voice.m_uiRampLength;
+            for (; i < uiFrames && voice.m_uiRampPosition < voice.m_uiRampLength; ++i)
+            {
+                const float fShape = pfShape[(++voice.m_uiRampPosition * uiStep) >> 16];
+                voice.m_afGain[0] = afFrom[0] + afSpan[0] * fShape;
+                voice.m_afGain[1] = afFrom[1] + afSpan[1] * fShape;
+                pfOut[2 * i] += pfLeft[i] * voice.m_afGain[0];
+                pfOut[2 * i + 1] += pfRight[i] * voice.m_afGain[1];
+            }
+        }
+        else
+        {
+            const float afStep[2] = {afSpan[0] / float(voice.m_uiRampLength), afSpan[1] / float(voice.m_uiRampLength)};
+            for (; i < uiFrames && voice.m_uiRampPosition < voice.m_uiRampLength; ++i)
+            {
+                const bool bLast = ++voice.m_uiRampPosition == voice.m_uiRampLength;
+                voice.m_afGain[0] = bLast ? voice.m_afTo[0] : voice.m_afGain[0] + afStep[0];
+                voice.m_afGain[1] = bLast ? voice.m_afTo[1] : voice.m_afGain[1] + afStep[1];
+                pfOut[2 * i] += pfLeft[i] * voice.m_afGain[0];
+                pfOut[2 * i + 1] += pfRight[i] * voice.m_afGain[1];
+            }
         }
         if (voice.m_uiRampPosition >= voice.m_uiRampLength)
         {

@@ -78,7 +78,7 @@ struct CVoice
     double m_dPosition = 0.0;
 
     // Gains as heard: each change glides from m_afFrom to m_afTo over
-    // m_uiRampLength output frames on a raised-cosine curve.
+    // m_uiRampLength output frames, straight or (fades) on a raised cosine.
     bool m_bSounded = false;
     bool m_bAudible = false;
     float m_afGain[2] = {0.0f, 0.0f};
@@ -86,6 +86,7 @@ struct CVoice
     float m_afTo[2] = {0.0f, 0.0f};
     unsigned int m_uiRampPosition = 0;
     unsigned int m_uiRampLength = 0;
+    bool m_bCurvedRamp = false;
 };
 
 struct CListener

@@ -1,7 +1,10 @@
 #include "Platform/FmodEx/Resampler.h"
 
+#include "Platform/FmodEx/ResamplerLoops.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace FMOD
@@ -14,21 +17,21 @@ constexpr double KAISER_BETA = 8.96;
 
 typedef float CFloat4 __attribute__((vector_size(16)));
 
-CFloat4 Load4(const float* pf)
+inline __attribute__((always_inline)) CFloat4 Load4(const float* pf)
 {
     CFloat4 v;
     std::memcpy(&v, pf, sizeof(v));
     return v;
 }
 
-float Sum4(CFloat4 v)
+inline __attribute__((always_inline)) float Sum4(CFloat4 v)
 {
     return (v[0] + v[1]) + (v[2] + v[3]);
 }
 
 static_assert(CResamplerKernel::TAPS == 24, "the dot products below are unrolled for 24 taps");
 
-float Dot24(const float* pfWeights, const float* pfSource)
+inline __attribute__((always_inline)) float Dot24(const float* pfWeights, const float* pfSource)
 {
     CFloat4 a = Load4(pfWeights) * Load4(pfSource);
     CFloat4 b = Load4(pfWeights + 4) * Load4(pfSource + 4);
@@ -69,7 +72,8 @@ double Kernel(double dU)
 }
 } // namespace
 
-CResamplerKernel::CResamplerKernel() : m_vfTable(std::size_t(PHASES + 1) * TAPS)
+CResamplerKernel::CResamplerKernel()
+    : m_vfTable(std::size_t(PHASES + 1) * TAPS), m_vfPrototype(std::size_t(TAPS) * PHASES + 1)
 {
     for (int p = 0; p <= PHASES; ++p)
     {
@@ -84,6 +88,9 @@ CResamplerKernel::CResamplerKernel() : m_vfTable(std::size_t(PHASES + 1) * TAPS)
         for (int k = 0; k < TAPS; ++k)
             m_vfTable[std::size_t(p) * TAPS + std::size_t(k)] = static_cast<float>(adWeights[k] / dSum);
     }
+    for (std::size_t m = 0; m < m_vfPrototype.size(); ++m)
+        m_vfPrototype[m] = static_cast<float>(Kernel(double(m) / PHASES - HALF));
+    m_bWide = HasWideLoops();
 }
 
 const CResamplerKernel& CResamplerKernel::Get()
@@ -92,32 +99,42 @@ const CResamplerKernel& CResamplerKernel::Get()
     return s_kernel;
 }
 
-long CResamplerKernel::StretchedWeights(double dPosition, double dStretch, float* pfWeights, int& iCount) const
+float CResamplerKernel::Stretched(const float* pfSource, double dPosition, double dStretch) const
 {
+    // The taps step through the finely sampled kernel by PHASES / stretch
+    // entries, in 16.16 fixed point; the weights are normalised by their sum.
     const double dReach = HALF * dStretch;
     const auto iFirst = static_cast<long>(std::floor(dPosition - dReach)) + 1;
     const auto iLast = static_cast<long>(std::ceil(dPosition + dReach)) - 1;
+    const double dScale = PHASES / dStretch;
+    auto uiAt = static_cast<std::uint64_t>(((double(iFirst) - dPosition) * dScale + HALF * PHASES) * 65536.0 + 0.5);
+    const auto uiStep = static_cast<std::uint64_t>(dScale * 65536.0 + 0.5);
+    const std::uint64_t uiEnd = std::uint64_t(m_vfPrototype.size()) << 16;
     float fSum = 0.0f;
-    iCount = 0;
-    for (long i = iFirst; i <= iLast; ++i, ++iCount)
+    float fWeights = 0.0f;
+    for (long i = iFirst; i <= iLast && uiAt < uiEnd; ++i, uiAt += uiStep)
     {
-        // Where the table holds the kernel at u = (i - position) / stretch.
-        const double dV = (double(i) - dPosition) / dStretch + double(HALF - 1);
-        float fWeight = 0.0f;
-        if (dV > -1.0 && dV < double(TAPS - 1))
-        {
-            const auto iTap = static_cast<int>(std::ceil(dV));
-            const auto iPhase = static_cast<int>((double(iTap) - dV) * PHASES + 0.5);
-            fWeight = Row(iPhase)[iTap];
-        }
-        pfWeights[iCount] = fWeight;
-        fSum += fWeight;
+        const float fWeight = m_vfPrototype[uiAt >> 16];
+        fSum += fWeight * pfSource[i];
+        fWeights += fWeight;
     }
-    const float fScale = fSum != 0.0f ? 1.0f / fSum : 0.0f;
-    for (int k = 0; k < iCount; ++k)
-        pfWeights[k] *= fScale;
-    return iFirst;
+    return fWeights != 0.0f ? fSum / fWeights : 0.0f;
 }
+
+namespace
+{
+// Portable four-wide dot products.
+struct CDot4
+{
+    inline __attribute__((always_inline)) void operator()(const float* pfWeights, const float* pfLeft,
+                                                          const float* pfRight, float& fLeft, float& fRight) const
+    {
+        fLeft = Dot24(pfWeights, pfLeft);
+        if (pfRight)
+            fRight = Dot24(pfWeights, pfRight);
+    }
+};
+} // namespace
 
 double CResamplerKernel::Run(const float* pfSource, double dPosition, double dStep, float* pfOut,
                              unsigned int uiFrames) const
@@ -130,25 +147,12 @@ double CResamplerKernel::Run(const float* pfSource, double dPosition, double dSt
     }
     if (dStep <= 1.0)
     {
-        for (unsigned int i = 0; i < uiFrames; ++i, dPosition += dStep)
-        {
-            const auto iFrame = static_cast<long>(dPosition);
-            const auto iPhase = static_cast<int>((dPosition - double(iFrame)) * PHASES + 0.5);
-            pfOut[i] = Dot24(Row(iPhase), pfSource + iFrame - (HALF - 1));
-        }
-        return dPosition;
+        return m_bWide ? RunOneWide(m_vfTable.data(), pfSource, dPosition, dStep, pfOut, uiFrames)
+                       : RowsOne(m_vfTable.data(), pfSource, dPosition, dStep, pfOut, uiFrames, CDot4());
     }
     const double dStretch = std::min<double>(dStep, MAX_STRETCH);
-    float afWeights[2 * REACH];
     for (unsigned int i = 0; i < uiFrames; ++i, dPosition += dStep)
-    {
-        int iCount = 0;
-        const float* pfFrom = pfSource + StretchedWeights(dPosition, dStretch, afWeights, iCount);
-        float fSum = 0.0f;
-        for (int k = 0; k < iCount; ++k)
-            fSum += afWeights[k] * pfFrom[k];
-        pfOut[i] = fSum;
-    }
+        pfOut[i] = Stretched(pfSource, dPosition, dStretch);
     return dPosition;
 }
 
@@ -160,14 +164,8 @@ double CResamplerKernel::Run2(const float* pfLeft, const float* pfRight, double 
         Run(pfLeft, dPosition, dStep, pfOutLeft, uiFrames);
         return Run(pfRight, dPosition, dStep, pfOutRight, uiFrames);
     }
-    for (unsigned int i = 0; i < uiFrames; ++i, dPosition += dStep)
-    {
-        const auto iFrame = static_cast<long>(dPosition);
-        const float* pfWeights = Row(static_cast<int>((dPosition - double(iFrame)) * PHASES + 0.5));
-        const long iFirst = iFrame - (HALF - 1);
-        pfOutLeft[i] = Dot24(pfWeights, pfLeft + iFirst);
-        pfOutRight[i] = Dot24(pfWeights, pfRight + iFirst);
-    }
-    return dPosition;
+    return m_bWide
+               ? RunTwoWide(m_vfTable.data(), pfLeft, pfRight, dPosition, dStep, pfOutLeft, pfOutRight, uiFrames)
+               : RowsTwo(m_vfTable.data(), pfLeft, pfRight, dPosition, dStep, pfOutLeft, pfOutRight, uiFrames, CDot4());
 }
 } // namespace FMOD

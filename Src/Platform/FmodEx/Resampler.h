@@ -42,10 +42,11 @@ public:
 private:
     CResamplerKernel();
     const float* Row(int iPhase) const { return m_vfTable.data() + std::size_t(iPhase) * TAPS; }
-    // The stretched kernel's weights at one position, normalised to unit gain;
-    // the first source frame they apply to.
-    long StretchedWeights(double dPosition, double dStretch, float* pfWeights, int& iCount) const;
+    // One output frame through the kernel stretched by dStretch.
+    float Stretched(const float* pfSource, double dPosition, double dStretch) const;
 
-    std::vector<float> m_vfTable; // (PHASES + 1) rows of TAPS weights
+    bool m_bWide = false;             // eight-wide loops (same weights, another summing order)
+    std::vector<float> m_vfTable;     // (PHASES + 1) rows of TAPS weights
+    std::vector<float> m_vfPrototype; // the kernel at every 1/PHASES frame from -HALF to +HALF
 };
 } // namespace FMOD

@@ -1,0 +1,73 @@
+#include "Platform/FmodEx/ResamplerLoops.h"
+
+#if defined(__AVX2__) && defined(__FMA__)
+#include <immintrin.h>
+#endif
+
+namespace FMOD
+{
+#if defined(__AVX2__) && defined(__FMA__)
+namespace
+{
+inline __attribute__((always_inline)) float Sum8(__m256 v)
+{
+    __m128 h = _mm_add_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+    h = _mm_add_ps(h, _mm_movehl_ps(h, h));
+    return _mm_cvtss_f32(_mm_add_ss(h, _mm_shuffle_ps(h, h, 1)));
+}
+
+struct CDot8
+{
+    inline __attribute__((always_inline)) void operator()(const float* pfWeights, const float* pfLeft,
+                                                          const float* pfRight, float& fLeft, float& fRight) const
+    {
+        const __m256 w0 = _mm256_loadu_ps(pfWeights);
+        const __m256 w1 = _mm256_loadu_ps(pfWeights + 8);
+        const __m256 w2 = _mm256_loadu_ps(pfWeights + 16);
+        __m256 a = _mm256_mul_ps(w0, _mm256_loadu_ps(pfLeft));
+        a = _mm256_fmadd_ps(w1, _mm256_loadu_ps(pfLeft + 8), a);
+        fLeft = Sum8(_mm256_fmadd_ps(w2, _mm256_loadu_ps(pfLeft + 16), a));
+        if (pfRight)
+        {
+            __m256 b = _mm256_mul_ps(w0, _mm256_loadu_ps(pfRight));
+            b = _mm256_fmadd_ps(w1, _mm256_loadu_ps(pfRight + 8), b);
+            fRight = Sum8(_mm256_fmadd_ps(w2, _mm256_loadu_ps(pfRight + 16), b));
+        }
+    }
+};
+} // namespace
+
+bool HasWideLoops()
+{
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+
+double RunOneWide(const float* pfTable, const float* pfSource, double dPosition, double dStep, float* pfOut,
+                  unsigned int uiFrames)
+{
+    return RowsOne(pfTable, pfSource, dPosition, dStep, pfOut, uiFrames, CDot8());
+}
+
+double RunTwoWide(const float* pfTable, const float* pfLeft, const float* pfRight, double dPosition, double dStep,
+                  float* pfOutLeft, float* pfOutRight, unsigned int uiFrames)
+{
+    return RowsTwo(pfTable, pfLeft, pfRight, dPosition, dStep, pfOutLeft, pfOutRight, uiFrames, CDot8());
+}
+#else
+// Built without the eight-wide instructions: never chosen.
+bool HasWideLoops()
+{
+    return false;
+}
+
+double RunOneWide(const float*, const float*, double dPosition, double, float*, unsigned int)
+{
+    return dPosition;
+}
+
+double RunTwoWide(const float*, const float*, const float*, double dPosition, double, float*, float*, unsigned int)
+{
+    return dPosition;
+}
+#endif
+} // namespace FMOD
