@@ -18,6 +18,7 @@ namespace
 constexpr std::uint64_t MAX_FILE_BYTES = 256u * 1024u * 1024u;
 constexpr int MAX_GROUP_DEPTH = 64;
 constexpr unsigned int RAMP_SHAPE_STEPS = 4096;
+constexpr unsigned int USER_READ_FRAMES = 512;
 // A limiter gain this close to 1 is 1.
 constexpr float LIMITER_UNITY_DEPTH = 1e-7f;
 
@@ -189,7 +190,10 @@ bool CMixer::Refill(CVoice& voice, std::int64_t iKeepFrom)
     bool bRewoundEmpty = false;
     while (uiHave < CVoice::BUFFER_FRAMES && !voice.m_bSourceEnded)
     {
-        const unsigned int uiWant = CVoice::BUFFER_FRAMES - uiHave;
+        // A user sound's callback is asked for little at a time: what it
+        // hands over is heard soon after (a video's clock counts it).
+        const bool bUser = voice.m_pData && voice.m_pData->m_pfnPcmRead;
+        const unsigned int uiWant = std::min(CVoice::BUFFER_FRAMES - uiHave, bUser ? USER_READ_FRAMES : ~0u);
         float* pfInto = bStereo ? m_vfInterleaved.data() : apfPlanes[0] + uiHave;
         const unsigned int uiRead = voice.m_pReader ? voice.m_pReader->Read(pfInto, uiWant) : 0;
         if (uiRead > 0)
@@ -201,6 +205,8 @@ bool CMixer::Refill(CVoice& voice, std::int64_t iKeepFrom)
             }
             uiHave += uiRead;
             bRewoundEmpty = false;
+            if (bUser)
+                break;
             continue;
         }
         // A rewind that yields nothing again means there is nothing to loop.
