@@ -476,6 +476,7 @@ bool CFilterGraph::CState::ReadAhead(std::unique_lock<std::mutex>& lock)
     const bool bRunning = m_eState == State_Running;
     const double dNow = Now();
     const bool bAudioLow = bRunning && m_pOutputChannel && m_audio.Frames() < AUDIO_LOW_FRAMES;
+    const double dAudioEnd = double(m_uiAudioFrames) / AUDIO_RATE;
     const bool bSkipToKey = m_bSkipToKey;
     const double dDecodeCost = m_dVideoDecodeCost;
     lock.unlock();
@@ -495,12 +496,17 @@ bool CFilterGraph::CState::ReadAhead(std::unique_lock<std::mutex>& lock)
     {
         const bool bKey = (m_pPacket->flags & AV_PKT_FLAG_KEY) != 0;
         const AVStream* pStream = m_pFormat->streams[m_iVideoStream];
-        double dTime = 0.0;
-        if (m_pPacket->pts != AV_NOPTS_VALUE)
-            dTime = double(m_pPacket->pts - (pStream->start_time != AV_NOPTS_VALUE ? pStream->start_time : 0)) *
-                    av_q2d(pStream->time_base);
-        const bool bTooLate = bRunning && dTime < dNow + dDecodeCost;
-        if (!bKey && (bSkipToKey || bAudioLow || bTooLate))
+        const std::int64_t iStamp = m_pPacket->pts != AV_NOPTS_VALUE ? m_pPacket->pts : m_pPacket->dts;
+        const bool bStamped = iStamp != AV_NOPTS_VALUE;
+        const double dTime = bStamped
+                                 ? double(iStamp - (pStream->start_time != AV_NOPTS_VALUE ? pStream->start_time : 0)) *
+                                       av_q2d(pStream->time_base)
+                                 : 0.0;
+        const bool bTooLate = bRunning && bStamped && dTime < dNow + dDecodeCost;
+        // The sound runs dry only while it is still interleaved with the
+        // picture; a sound track that has ended starves nothing.
+        const bool bStarving = bAudioLow && bStamped && dAudioEnd > dTime - 1.0;
+        if (!bKey && (bSkipToKey || bStarving || bTooLate))
         {
             // The frames after a skipped one need it: all go until a key frame.
             std::lock_guard<std::mutex> skip(m_mutex);
