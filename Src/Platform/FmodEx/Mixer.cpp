@@ -240,11 +240,10 @@ unsigned int CMixer::Resample(CVoice& voice, unsigned int uiFrames)
         return uiFrames;
     }
     const CResamplerKernel& kernel = CResamplerKernel::Get();
-    // Frames the kernel needs after a position (one more for safety).
+    // Frames the kernel reads after a position (one more for safety).
+    const double dStretch = std::min<double>(dStep, CResamplerKernel::MAX_STRETCH);
     const int iReach =
-        dStep > 1.0 ? static_cast<int>(
-                          std::ceil(CResamplerKernel::HALF * std::min<double>(dStep, CResamplerKernel::MAX_STRETCH))) +
-                          1
+        dStep > 1.0 ? static_cast<int>(std::ceil(CResamplerKernel::HALF * dStretch)) + 1 + CResamplerKernel::OVERREAD
                     : CResamplerKernel::HALF + 1;
     const bool bStereo = voice.m_iChannels == 2;
     unsigned int uiMade = 0;
@@ -322,41 +321,60 @@ void CMixer::ApplyGains(CVoice& voice, float* pfOut, unsigned int uiFrames)
             pfRight = pfLeft;
         }
     }
+    // Locals throughout: the output may alias nothing here, but the compiler
+    // cannot know that of the voice's members.
+    float* __restrict pfMix = pfOut;
+    const float* __restrict pfL = pfLeft;
+    const float* __restrict pfR = pfRight;
     unsigned int i = 0;
     if (voice.m_uiRampPosition < voice.m_uiRampLength)
     {
+        const unsigned int uiLength = voice.m_uiRampLength;
+        unsigned int uiPosition = voice.m_uiRampPosition;
+        const unsigned int uiRun = std::min(uiFrames, uiLength - uiPosition);
+        // The ramp's last frame is exactly at the new level.
+        const bool bEnds = uiRun == uiLength - uiPosition;
+        const unsigned int uiGlide = bEnds ? uiRun - 1 : uiRun;
         const float afFrom[2] = {voice.m_afFrom[0], voice.m_afFrom[1]};
         const float afSpan[2] = {voice.m_afTo[0] - afFrom[0], voice.m_afTo[1] - afFrom[1]};
+        const float* pfShape = RampShape();
+        const std::uint64_t uiShapeStep = (std::uint64_t(RAMP_SHAPE_STEPS) << 16) / uiLength;
+        const float fLinearStep = 1.0f / float(uiLength);
+        const auto Shape = [&](unsigned int uiAt)
+        { return voice.m_bCurvedRamp ? pfShape[(uiAt * uiShapeStep) >> 16] : float(uiAt) * fLinearStep; };
         if (voice.m_bCurvedRamp)
         {
-            const float* pfShape = RampShape();
-            const std::uint64_t uiStep = (std::uint64_t(RAMP_SHAPE_STEPS) << 16) / voice.m_uiRampLength;
-            for (; i < uiFrames && voice.m_uiRampPosition < voice.m_uiRampLength; ++i)
+            for (; i < uiGlide; ++i)
             {
-                const float fShape = pfShape[(++voice.m_uiRampPosition * uiStep) >> 16];
-                voice.m_afGain[0] = afFrom[0] + afSpan[0] * fShape;
-                voice.m_afGain[1] = afFrom[1] + afSpan[1] * fShape;
-                pfOut[2 * i] += pfLeft[i] * voice.m_afGain[0];
-                pfOut[2 * i + 1] += pfRight[i] * voice.m_afGain[1];
+                const float fShape = pfShape[(++uiPosition * uiShapeStep) >> 16];
+                pfMix[2 * i] += pfL[i] * (afFrom[0] + afSpan[0] * fShape);
+                pfMix[2 * i + 1] += pfR[i] * (afFrom[1] + afSpan[1] * fShape);
             }
         }
         else
         {
-            const float afStep[2] = {afSpan[0] / float(voice.m_uiRampLength), afSpan[1] / float(voice.m_uiRampLength)};
-            for (; i < uiFrames && voice.m_uiRampPosition < voice.m_uiRampLength; ++i)
+            for (; i < uiGlide; ++i)
             {
-                const bool bLast = ++voice.m_uiRampPosition == voice.m_uiRampLength;
-                voice.m_afGain[0] = bLast ? voice.m_afTo[0] : voice.m_afGain[0] + afStep[0];
-                voice.m_afGain[1] = bLast ? voice.m_afTo[1] : voice.m_afGain[1] + afStep[1];
-                pfOut[2 * i] += pfLeft[i] * voice.m_afGain[0];
-                pfOut[2 * i + 1] += pfRight[i] * voice.m_afGain[1];
+                const float fShape = float(++uiPosition) * fLinearStep;
+                pfMix[2 * i] += pfL[i] * (afFrom[0] + afSpan[0] * fShape);
+                pfMix[2 * i + 1] += pfR[i] * (afFrom[1] + afSpan[1] * fShape);
             }
         }
-        if (voice.m_uiRampPosition >= voice.m_uiRampLength)
+        if (bEnds)
         {
             voice.m_afGain[0] = voice.m_afTo[0];
             voice.m_afGain[1] = voice.m_afTo[1];
+            pfMix[2 * i] += pfL[i] * voice.m_afGain[0];
+            pfMix[2 * i + 1] += pfR[i] * voice.m_afGain[1];
+            ++i;
+            ++uiPosition;
         }
+        else
+        {
+            voice.m_afGain[0] = afFrom[0] + afSpan[0] * Shape(uiPosition);
+            voice.m_afGain[1] = afFrom[1] + afSpan[1] * Shape(uiPosition);
+        }
+        voice.m_uiRampPosition = uiPosition;
     }
     const float fLeft = voice.m_afGain[0];
     const float fRight = voice.m_afGain[1];
@@ -364,8 +382,8 @@ void CMixer::ApplyGains(CVoice& voice, float* pfOut, unsigned int uiFrames)
         return;
     for (; i < uiFrames; ++i)
     {
-        pfOut[2 * i] += pfLeft[i] * fLeft;
-        pfOut[2 * i + 1] += pfRight[i] * fRight;
+        pfMix[2 * i] += pfL[i] * fLeft;
+        pfMix[2 * i + 1] += pfR[i] * fRight;
     }
 }
 

@@ -73,7 +73,7 @@ double Kernel(double dU)
 } // namespace
 
 CResamplerKernel::CResamplerKernel()
-    : m_vfTable(std::size_t(PHASES + 1) * TAPS), m_vfPrototype(std::size_t(TAPS) * PHASES + 1)
+    : m_vfTable(std::size_t(PHASES + 1) * TAPS), m_vfPrototype(std::size_t(TAPS + PROTOTYPE_SLACK) * PHASES + 1)
 {
     for (int p = 0; p <= PHASES; ++p)
     {
@@ -88,7 +88,8 @@ CResamplerKernel::CResamplerKernel()
         for (int k = 0; k < TAPS; ++k)
             m_vfTable[std::size_t(p) * TAPS + std::size_t(k)] = static_cast<float>(adWeights[k] / dSum);
     }
-    for (std::size_t m = 0; m < m_vfPrototype.size(); ++m)
+    // Zeros after the kernel's end: the eight-wide loop reads up to 7 taps past it.
+    for (std::size_t m = 0; m <= std::size_t(TAPS) * PHASES; ++m)
         m_vfPrototype[m] = static_cast<float>(Kernel(double(m) / PHASES - HALF));
     m_bWide = HasWideLoops();
 }
@@ -102,20 +103,22 @@ const CResamplerKernel& CResamplerKernel::Get()
 float CResamplerKernel::Stretched(const float* pfSource, double dPosition, double dStretch) const
 {
     // The taps step through the finely sampled kernel by PHASES / stretch
-    // entries, in 16.16 fixed point; the weights are normalised by their sum.
+    // entries, in 24.8 fixed point; the weights are normalised by their sum.
     const double dReach = HALF * dStretch;
     const auto iFirst = static_cast<long>(std::floor(dPosition - dReach)) + 1;
     const auto iLast = static_cast<long>(std::ceil(dPosition + dReach)) - 1;
     const double dScale = PHASES / dStretch;
-    auto uiAt = static_cast<std::uint64_t>(((double(iFirst) - dPosition) * dScale + HALF * PHASES) * 65536.0 + 0.5);
-    const auto uiStep = static_cast<std::uint64_t>(dScale * 65536.0 + 0.5);
-    const std::uint64_t uiEnd = std::uint64_t(m_vfPrototype.size()) << 16;
+    const auto uiAt = static_cast<std::uint32_t>(((double(iFirst) - dPosition) * dScale + HALF * PHASES) * 256.0 + 0.5);
+    const auto uiStep = static_cast<std::uint32_t>(dScale * 256.0 + 0.5);
+    const int iCount = static_cast<int>(iLast - iFirst + 1);
+    if (m_bWide)
+        return StretchedWide(m_vfPrototype.data(), pfSource + iFirst, iCount, uiAt, uiStep);
     float fSum = 0.0f;
     float fWeights = 0.0f;
-    for (long i = iFirst; i <= iLast && uiAt < uiEnd; ++i, uiAt += uiStep)
+    for (int k = 0; k < iCount; ++k)
     {
-        const float fWeight = m_vfPrototype[uiAt >> 16];
-        fSum += fWeight * pfSource[i];
+        const float fWeight = m_vfPrototype[(uiAt + std::uint32_t(k) * uiStep) >> 8];
+        fSum += fWeight * pfSource[iFirst + k];
         fWeights += fWeight;
     }
     return fWeights != 0.0f ? fSum / fWeights : 0.0f;

@@ -26,6 +26,10 @@ public:
     // Source frames the kernel reaches on either side of a position at the
     // largest stretch: a source buffer keeps this many before and after it.
     static constexpr int REACH = HALF * MAX_STRETCH + 2;
+    // Source frames read past the reach ahead of a position (by the
+    // eight-wide stretched loop, with zero weights).
+    static constexpr int OVERREAD = 8;
+    static constexpr int PROTOTYPE_SLACK = 8;
 
     // The one table, made on first use; call it once outside any lock the
     // mixing thread takes.

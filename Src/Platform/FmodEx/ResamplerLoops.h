@@ -72,4 +72,8 @@ double RunOneWide(const float* pfTable, const float* pfSource, double dPosition,
                   unsigned int uiFrames);
 double RunTwoWide(const float* pfTable, const float* pfLeft, const float* pfRight, double dPosition, double dStep,
                   float* pfOutLeft, float* pfOutRight, unsigned int uiFrames);
+// iCount taps of the stretched kernel from pfSource, the k-th weight at
+// prototype entry (uiAt + k * uiStep) >> 8, normalised by the weights' sum.
+float StretchedWide(const float* pfPrototype, const float* pfSource, int iCount, std::uint32_t uiAt,
+                    std::uint32_t uiStep);
 } // namespace FMOD

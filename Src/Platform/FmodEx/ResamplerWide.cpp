@@ -53,6 +53,28 @@ double RunTwoWide(const float* pfTable, const float* pfLeft, const float* pfRigh
 {
     return RowsTwo(pfTable, pfLeft, pfRight, dPosition, dStep, pfOutLeft, pfOutRight, uiFrames, CDot8());
 }
+float StretchedWide(const float* pfPrototype, const float* pfSource, int iCount, std::uint32_t uiAt,
+                    std::uint32_t uiStep)
+{
+    const __m256i vLanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i vAt =
+        _mm256_add_epi32(_mm256_set1_epi32(int(uiAt)), _mm256_mullo_epi32(vLanes, _mm256_set1_epi32(int(uiStep))));
+    const __m256i vStride = _mm256_set1_epi32(int(uiStep * 8u));
+    __m256 vSum = _mm256_setzero_ps();
+    __m256 vWeights = _mm256_setzero_ps();
+    for (int k = 0; k < iCount; k += 8)
+    {
+        // Lanes past the count read frames the caller keeps, at zero weight.
+        const __m256i vKeep = _mm256_cmpgt_epi32(_mm256_set1_epi32(iCount - k), vLanes);
+        const __m256 vWeight =
+            _mm256_and_ps(_mm256_i32gather_ps(pfPrototype, _mm256_srli_epi32(vAt, 8), 4), _mm256_castsi256_ps(vKeep));
+        vSum = _mm256_fmadd_ps(vWeight, _mm256_loadu_ps(pfSource + k), vSum);
+        vWeights = _mm256_add_ps(vWeights, vWeight);
+        vAt = _mm256_add_epi32(vAt, vStride);
+    }
+    const float fWeights = Sum8(vWeights);
+    return fWeights != 0.0f ? Sum8(vSum) / fWeights : 0.0f;
+}
 #else
 // Built without the eight-wide instructions: never chosen.
 bool HasWideLoops()
@@ -68,6 +90,11 @@ double RunOneWide(const float*, const float*, double dPosition, double, float*, 
 double RunTwoWide(const float*, const float*, const float*, double dPosition, double, float*, float*, unsigned int)
 {
     return dPosition;
+}
+
+float StretchedWide(const float*, const float*, int, std::uint32_t, std::uint32_t)
+{
+    return 0.0f;
 }
 #endif
 } // namespace FMOD
