@@ -55,20 +55,39 @@ TEST_F(MixerTest, ToneRaisedAboveTheOutputsHalfRateLeavesNoAlias)
     EXPECT_LE(dAlias, -60.0);
 }
 
-TEST_F(MixerTest, StoppedToneFadesWithoutAClick)
+TEST_F(MixerTest, StoppedPausedAndStolenTonesFadeWithoutAClick)
 {
     ASSERT_TRUE(::Test::WriteTone(m_dir / "a.wav", 440.0f, 1.0f, kRate, 1, ::Test::ESoundFileType::WAV, 0.9f));
-    FMOD::Channel* pChannel = Play(Load("a.wav"));
-    std::vector<float> vfOut = Mix(0.1f);
-    ASSERT_EQ(pChannel->stop(), FMOD_OK);
-    const std::vector<float> vfAfter = Mix(0.1f);
-    vfOut.insert(vfOut.end(), vfAfter.begin(), vfAfter.end());
-    // The 1024 frames around the stop: 10 ms of the tone, then 10 ms after it.
-    const CSpectrum spectrum(vfOut, 0, kRate / 10 - 512, 1024, kRate);
-    const double dClick = Db(spectrum.Power(5000.0, kRate / 2.0));
-    std::printf("energy above 5 kHz around a stop: %.1f dBFS\n", dClick);
-    EXPECT_LE(dClick, -80.0);
-    EXPECT_EQ(::Test::Peak(vfAfter, 0, kRate / 100), 0.0f); // and silent after the fade
+    ASSERT_TRUE(::Test::WriteConstant(m_dir / "silence.wav", 0.0f, 1.0f));
+    FMOD::Sound* pTone = Load("a.wav");
+    FMOD::Sound* pSilence = Load("silence.wav");
+    struct CCase
+    {
+        const char* m_pcName;
+        FMOD_RESULT (*m_pfnEnd)(FMOD::System* pSystem, FMOD::Sound* pSilence, FMOD::Channel* pChannel);
+    };
+    const CCase aCases[] = {
+        {"stop", [](FMOD::System*, FMOD::Sound*, FMOD::Channel* pChannel) { return pChannel->stop(); }},
+        {"pause", [](FMOD::System*, FMOD::Sound*, FMOD::Channel* pChannel) { return pChannel->setPaused(true); }},
+        {"steal", [](FMOD::System* pSystem, FMOD::Sound* pOther, FMOD::Channel* pChannel)
+         { return pSystem->playSound(FMOD_CHANNEL_REUSE, pOther, false, &pChannel); }},
+    };
+    for (const CCase& c : aCases)
+    {
+        FMOD::Channel* pChannel = Play(pTone);
+        std::vector<float> vfOut = Mix(0.1f);
+        ASSERT_EQ(c.m_pfnEnd(m_pSystem, pSilence, pChannel), FMOD_OK) << c.m_pcName;
+        const std::vector<float> vfAfter = Mix(0.1f);
+        vfOut.insert(vfOut.end(), vfAfter.begin(), vfAfter.end());
+        // The 1024 frames around the end: 10 ms of the tone, then 10 ms after it.
+        const CSpectrum spectrum(vfOut, 0, kRate / 10 - 512, 1024, kRate);
+        const double dClick = Db(spectrum.Power(5000.0, kRate / 2.0));
+        std::printf("energy above 5 kHz around a %s: %.1f dBFS\n", c.m_pcName, dClick);
+        EXPECT_LE(dClick, -80.0) << c.m_pcName;
+        EXPECT_EQ(::Test::Peak(vfAfter, 0, kRate / 100), 0.0f) << c.m_pcName; // silent after the fade
+        pChannel->stop();
+        Mix(0.05f);
+    }
 }
 
 TEST_F(MixerTest, MovingSourceGlidesWithoutStepsBetweenBlocks)
