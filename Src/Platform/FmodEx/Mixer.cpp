@@ -19,6 +19,17 @@ constexpr std::uint64_t MAX_FILE_BYTES = 256u * 1024u * 1024u;
 constexpr int MAX_GROUP_DEPTH = 64;
 constexpr unsigned int RAMP_SHAPE_STEPS = 4096;
 constexpr unsigned int USER_READ_FRAMES = 512;
+typedef float CFloat4 __attribute__((vector_size(16)));
+
+// Two stereo frames of the mix plus two of a voice.
+inline void AddPair(float* pfMix, CFloat4 vAdd)
+{
+    CFloat4 vMix;
+    std::memcpy(&vMix, pfMix, sizeof(vMix));
+    vMix += vAdd;
+    std::memcpy(pfMix, &vMix, sizeof(vMix));
+}
+
 // A limiter gain this close to 1 is 1.
 constexpr float LIMITER_UNITY_DEPTH = 1e-7f;
 
@@ -353,6 +364,16 @@ void CMixer::ApplyGains(CVoice& voice, float* pfOut, unsigned int uiFrames)
         }
         else
         {
+            // Two frames at a time, each as the single-frame loop computes it.
+            const CFloat4 vFrom = {afFrom[0], afFrom[1], afFrom[0], afFrom[1]};
+            const CFloat4 vSpan = {afSpan[0], afSpan[1], afSpan[0], afSpan[1]};
+            const CFloat4 vLinear = {fLinearStep, fLinearStep, fLinearStep, fLinearStep};
+            const auto fNext = float(uiPosition + 1);
+            CFloat4 vAt = {fNext, fNext, fNext + 1.0f, fNext + 1.0f};
+            const CFloat4 vTwo = {2.0f, 2.0f, 2.0f, 2.0f};
+            for (; i + 2 <= uiGlide; i += 2, uiPosition += 2, vAt += vTwo)
+                AddPair(pfMix + 2 * i,
+                        CFloat4{pfL[i], pfR[i], pfL[i + 1], pfR[i + 1]} * (vFrom + vSpan * (vAt * vLinear)));
             for (; i < uiGlide; ++i)
             {
                 const float fShape = float(++uiPosition) * fLinearStep;
@@ -380,6 +401,9 @@ void CMixer::ApplyGains(CVoice& voice, float* pfOut, unsigned int uiFrames)
     const float fRight = voice.m_afGain[1];
     if (fLeft == 0.0f && fRight == 0.0f)
         return;
+    const CFloat4 vGain = {fLeft, fRight, fLeft, fRight};
+    for (; i + 2 <= uiFrames; i += 2)
+        AddPair(pfMix + 2 * i, CFloat4{pfL[i], pfR[i], pfL[i + 1], pfR[i + 1]} * vGain);
     for (; i < uiFrames; ++i)
     {
         pfMix[2 * i] += pfL[i] * fLeft;

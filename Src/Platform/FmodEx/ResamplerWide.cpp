@@ -26,13 +26,21 @@ struct CDot8
         const __m256 w2 = _mm256_loadu_ps(pfWeights + 16);
         __m256 a = _mm256_mul_ps(w0, _mm256_loadu_ps(pfLeft));
         a = _mm256_fmadd_ps(w1, _mm256_loadu_ps(pfLeft + 8), a);
-        fLeft = Sum8(_mm256_fmadd_ps(w2, _mm256_loadu_ps(pfLeft + 16), a));
         if (pfRight)
         {
             __m256 b = _mm256_mul_ps(w0, _mm256_loadu_ps(pfRight));
             b = _mm256_fmadd_ps(w1, _mm256_loadu_ps(pfRight + 8), b);
-            fRight = Sum8(_mm256_fmadd_ps(w2, _mm256_loadu_ps(pfRight + 16), b));
+            b = _mm256_fmadd_ps(w2, _mm256_loadu_ps(pfRight + 16), b);
+            a = _mm256_fmadd_ps(w2, _mm256_loadu_ps(pfLeft + 16), a);
+            // Both sums at once: [a b] pairs, halves added, pairs added.
+            const __m256 vPairs = _mm256_hadd_ps(a, b);
+            const __m128 vHalves = _mm_add_ps(_mm256_castps256_ps128(vPairs), _mm256_extractf128_ps(vPairs, 1));
+            const __m128 vSums = _mm_hadd_ps(vHalves, vHalves);
+            fLeft = _mm_cvtss_f32(vSums);
+            fRight = _mm_cvtss_f32(_mm_shuffle_ps(vSums, vSums, 1));
+            return;
         }
+        fLeft = Sum8(_mm256_fmadd_ps(w2, _mm256_loadu_ps(pfLeft + 16), a));
     }
 };
 } // namespace
