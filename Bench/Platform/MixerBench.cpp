@@ -1,6 +1,8 @@
 // The sound mixer's cost: one second of 48 kHz stereo mixed from 64 playing
-// channels (half of them 3D), and the decode cost of an Ogg stream played
-// through the mixer beside libsndfile's plain decode of the same file.
+// channels (half of them moving 3D sources, every one changing pitch) beside
+// the same channels played at the output rate with fixed gains, and the
+// decode cost of an Ogg stream played through the mixer beside libsndfile's
+// plain decode of the same file.
 
 #include "Platform/FmodEx/FmodEx.h"
 
@@ -11,6 +13,7 @@
 
 #include <sndfile.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -42,38 +45,68 @@ struct CBenchSystem
     FMOD::System* m_pSystem = nullptr;
 };
 
-void BM_Mix64Channels(benchmark::State& state)
+// 64 looping channels into 48 kHz stereo, pulled in device-sized blocks of
+// 1024 frames. With bMoving, half are 3D sources that move every block and
+// every channel changes pitch every block, so each one is resampled through
+// the windowed-sinc kernel and every gain glides; without it, every channel
+// plays at the output rate with fixed gains (reading and summing only).
+void Mix64Channels(benchmark::State& state, bool bMoving)
 {
     Test::CTempDir dir;
-    Test::WriteTone(dir / "mono.wav", 440.0f, 2.0f, 44100, 1);
-    Test::WriteTone(dir / "stereo.wav", 330.0f, 2.0f, 22050, 2);
+    Test::WriteTone(dir / "mono.wav", 440.0f, 2.0f, bMoving ? 44100 : kRate, 1);
+    Test::WriteTone(dir / "stereo.wav", 330.0f, 2.0f, bMoving ? 22050 : kRate, 2);
     CBenchSystem system;
     FMOD::Sound* pFlat = system.Load(dir / "stereo.wav", FMOD_LOOP_NORMAL);
-    FMOD::Sound* p3D = system.Load(dir / "mono.wav", FMOD_LOOP_NORMAL | FMOD_3D);
+    FMOD::Sound* p3D = system.Load(dir / "mono.wav", FMOD_LOOP_NORMAL | (bMoving ? FMOD_MODE(FMOD_3D) : FMOD_MODE(0)));
+    std::vector<FMOD::Channel*> vpChannels;
     for (int i = 0; i < 64; ++i)
     {
         FMOD::Channel* pChannel = nullptr;
-        const bool b3D = i % 2 == 0;
-        system.m_pSystem->playSound(FMOD_CHANNEL_FREE, b3D ? p3D : pFlat, true, &pChannel);
+        system.m_pSystem->playSound(FMOD_CHANNEL_FREE, i % 2 == 0 ? p3D : pFlat, false, &pChannel);
         pChannel->setVolume(0.1f);
-        pChannel->setFrequency(float(b3D ? 44100 : 22050) * (0.9f + 0.003f * float(i)));
-        if (b3D)
-        {
-            const FMOD_VECTOR vPosition{float(i) - 32.0f, 0.0f, 10.0f}, vZero{0, 0, 0};
+        if (bMoving && i % 2 == 0)
             pChannel->set3DMinMaxDistance(2.0f, 100.0f);
-            pChannel->set3DAttributes(&vPosition, &vZero);
-        }
-        pChannel->setPaused(false);
+        vpChannels.push_back(pChannel);
     }
-    std::vector<float> vfOut(2 * kRate);
+    constexpr unsigned int kBlock = 1024;
+    std::vector<float> vfOut(2 * kBlock);
+    std::uint64_t uiBlock = 0;
     for (auto _ : state)
     {
-        system.m_pSystem->mixOutput(vfOut.data(), kRate); // one second of audio
-        benchmark::DoNotOptimize(vfOut.data());
+        // One second of audio.
+        for (unsigned int uiDone = 0; uiDone < unsigned(kRate); uiDone += kBlock, ++uiBlock)
+        {
+            for (int i = 0; bMoving && i < 64; ++i)
+            {
+                const float fSwing = std::sin(0.01f * float(uiBlock) + 0.1f * float(i));
+                const bool b3D = i % 2 == 0;
+                vpChannels[std::size_t(i)]->setFrequency(float(b3D ? 44100 : 22050) * (1.0f + 0.09f * fSwing));
+                if (b3D)
+                {
+                    const FMOD_VECTOR vPosition{20.0f * fSwing, 0.0f, 3.0f + float(i) * 0.1f}, vZero{0, 0, 0};
+                    vpChannels[std::size_t(i)]->set3DAttributes(&vPosition, &vZero);
+                }
+            }
+            system.m_pSystem->mixOutput(vfOut.data(), kBlock);
+            benchmark::DoNotOptimize(vfOut.data());
+        }
     }
-    state.counters["audio_s_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // Share of one core: seconds of work per second of audio.
+    state.counters["core_share"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Mix64Channels)->Unit(benchmark::kMillisecond);
+
+void BM_Mix64ChannelsMovingAndPitched(benchmark::State& state)
+{
+    Mix64Channels(state, true);
+}
+BENCHMARK(BM_Mix64ChannelsMovingAndPitched)->Unit(benchmark::kMillisecond);
+
+void BM_Mix64ChannelsAtTheOutputRate(benchmark::State& state)
+{
+    Mix64Channels(state, false);
+}
+BENCHMARK(BM_Mix64ChannelsAtTheOutputRate)->Unit(benchmark::kMillisecond);
 
 const std::filesystem::path& OggFile()
 {

@@ -36,7 +36,9 @@ inline bool WriteTone(const std::filesystem::path& path, float fHz, float fSecon
     std::vector<float> vfData(iFrames * std::size_t(iChannels));
     for (std::size_t i = 0; i < iFrames; ++i)
     {
-        const float fValue = fAmplitude * std::sin(2.0f * 3.14159265f * fHz * float(i) / float(iRate));
+        // In double: a float phase would add noise far above what the mixer is held to.
+        const auto fValue = static_cast<float>(
+            fAmplitude * std::sin(2.0 * 3.14159265358979323846 * double(fHz) * double(i) / double(iRate)));
         for (int c = 0; c < iChannels; ++c)
             vfData[i * std::size_t(iChannels) + std::size_t(c)] = fValue;
     }

@@ -6,6 +6,14 @@
 // it) and the audio renderer (it plays through the sound library's output).
 // Running a graph starts its streaming thread, which decodes ahead, presents
 // frames at their time on the graph's clock and queues the graph's events.
+// The clock is the audio the sound output has taken when the clip plays
+// sound, else the wall clock; it starts once the first picture is decoded.
+// Video decoded too late for the clock is dropped (skipping to the next key
+// frame), audio decoded too late is skipped, so a clip that decodes slower
+// than real time still ends on time with sound and picture together.
+//
+// A clip is read only through its IClipSource, only as AVI or MPEG program
+// stream, and any file or address it names inside is refused.
 //
 // What crosses back to the caller's thread does so in Service(): the new
 // frame goes to the frame sink, and a pending event is announced by posting
@@ -130,6 +138,9 @@ public:
 
     // Fails before CoInitializeEx.
     static HRESULT Create(std::unique_ptr<CFilterGraph>& pGraph);
+    // Process-wide test instrumentation: every video packet takes at least
+    // this long to decode, as on a machine too slow for the clip.
+    static void SetVideoDecodeDelay(double dSeconds);
 
     // ---- Building ----
     HRESULT AddVideoRenderer(CVideoRenderer** ppRenderer);

@@ -34,9 +34,71 @@ constexpr std::size_t VIDEO_AHEAD = 8;
 // Decoded frames waiting for their time hold at most this much.
 constexpr std::size_t VIDEO_AHEAD_BYTES = 64u * 1024u * 1024u;
 constexpr std::size_t AUDIO_AHEAD_FRAMES = AUDIO_RATE; // one second
+// Room for the read-ahead plus the largest decoded block.
+constexpr std::size_t AUDIO_RING_FRAMES = AUDIO_AHEAD_FRAMES + 65536;
+// Below this much decoded sound, pictures that are not key frames are skipped.
+constexpr std::size_t AUDIO_LOW_FRAMES = AUDIO_RATE / 10;
 constexpr std::chrono::milliseconds IDLE_WAIT(5);
+// Run waits at most this long for the first picture before the clock starts.
+constexpr std::chrono::milliseconds PREROLL_LIMIT(1000);
+// A late frame is still shown when no picture has been shown for this long.
+constexpr double MAX_PICTURE_GAP = 0.5;
+// The only containers the game's clips come in; nothing else is even probed.
+constexpr const char* CLIP_FORMATS = "avi,mpeg";
 
 std::atomic<int> s_iApartments{0};
+std::atomic<long long> s_iVideoDecodeDelayUs{0};
+
+// A clip reads only its own bytes: whatever it names inside (playlists,
+// references, segments) is refused.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**)
+{
+    return AVERROR(EPERM);
+}
+
+// Decoded stereo audio waiting for the sound output, in a ring made once:
+// the output's callback takes from it without freeing anything.
+class CAudioRing
+{
+public:
+    void Allocate() { m_vfSamples.assign(2 * AUDIO_RING_FRAMES, 0.0f); }
+    std::size_t Frames() const { return m_uiFrames; }
+    void Clear() { m_uiFrames = 0; }
+    // What does not fit is dropped.
+    void Push(const float* pfFrames, std::size_t uiFrames)
+    {
+        const std::size_t uiCapacity = m_vfSamples.size() / 2;
+        uiFrames = std::min(uiFrames, uiCapacity - m_uiFrames);
+        for (std::size_t i = 0; i < uiFrames; ++i)
+        {
+            const std::size_t uiAt = (m_uiRead + m_uiFrames + i) % uiCapacity;
+            m_vfSamples[2 * uiAt] = pfFrames[2 * i];
+            m_vfSamples[2 * uiAt + 1] = pfFrames[2 * i + 1];
+        }
+        m_uiFrames += uiFrames;
+    }
+    // Frames copied out (all of them with a null pfOut: skipped).
+    std::size_t Pop(float* pfOut, std::size_t uiFrames)
+    {
+        const std::size_t uiCapacity = m_vfSamples.size() / 2;
+        uiFrames = std::min(uiFrames, m_uiFrames);
+        for (std::size_t i = 0; pfOut && i < uiFrames; ++i)
+        {
+            const std::size_t uiAt = (m_uiRead + i) % uiCapacity;
+            pfOut[2 * i] = m_vfSamples[2 * uiAt];
+            pfOut[2 * i + 1] = m_vfSamples[2 * uiAt + 1];
+        }
+        if (uiCapacity > 0)
+            m_uiRead = (m_uiRead + uiFrames) % uiCapacity;
+        m_uiFrames -= uiFrames;
+        return uiFrames;
+    }
+
+private:
+    std::vector<float> m_vfSamples;
+    std::size_t m_uiRead = 0;
+    std::size_t m_uiFrames = 0;
+};
 
 int ReadSource(void* pOpaque, std::uint8_t* pBuffer, int iSize)
 {
@@ -80,6 +142,11 @@ double SecondsOf(const AVFrame* pFrame, const AVStream* pStream)
 }
 } // namespace
 
+void CFilterGraph::SetVideoDecodeDelay(double dSeconds)
+{
+    s_iVideoDecodeDelayUs = static_cast<long long>(std::max(0.0, dSeconds) * 1e6);
+}
+
 HRESULT CoInitializeEx(void*, unsigned int)
 {
     ++s_iApartments;
@@ -104,13 +171,25 @@ struct CFilterGraph::CState
     void DecodePacket(AVCodecContext* pDecoder, const AVPacket* pPacket, bool bVideo);
     void TakeVideoFrame();
     void TakeAudioFrame();
-    void Present(std::unique_lock<std::mutex>& lock);
+    void Present();
     void Restart();
+    // The video is late against the clock: decoding skips to the next key frame.
+    bool IsLate(double dTime, double dDuration) const;
 
+    // The clip's clock: the audio the sound output has taken while it plays
+    // one, else the wall clock.
     double Now() const
     {
+        if (m_pOutputChannel)
+            return double(m_uiAudioTaken) / AUDIO_RATE;
         return m_dClockBase +
                (m_bClockRunning ? std::chrono::duration<double>(CClock::now() - m_started).count() : 0.0);
+    }
+    // The first picture (or all there is) is decoded: the clock may start.
+    bool IsCued() const
+    {
+        return m_bEndOfData || !m_videoQueue.empty() || m_uiPresented > 0 ||
+               (m_iVideoStream < 0 && m_uiAudioFrames > 0);
     }
     void StartClock()
     {
@@ -169,8 +248,13 @@ struct CFilterGraph::CState
     std::uint64_t m_uiPresented = 0;
     std::uint64_t m_uiDelivered = 0;
 
-    std::deque<float> m_audio; // interleaved stereo at AUDIO_RATE
-    std::uint64_t m_uiAudioFrames = 0;
+    CAudioRing m_audio;                // interleaved stereo at AUDIO_RATE
+    std::uint64_t m_uiAudioFrames = 0; // decoded since the start
+    std::uint64_t m_uiAudioTaken = 0;  // handed to the sound output since the start
+    bool m_bSkipToKey = false;
+    double m_dVideoDecodeCost = 0.0; // wall seconds the last video packet took
+    double m_dShownTime = 0.0;
+    std::uint64_t m_uiDroppedFrames = 0;
     FMOD::System* m_pOutput = nullptr;
     FMOD::Sound* m_pOutputSound = nullptr;
     FMOD::Channel* m_pOutputChannel = nullptr;
@@ -199,9 +283,13 @@ FMOD_RESULT FillAudio(FMOD::Sound* pSound, void* pData, unsigned int uiLength)
         std::lock_guard<std::mutex> lock(pState->m_mutex);
         if (pState->m_eState == State_Running)
         {
-            uiCopied = std::min(uiSamples, pState->m_audio.size());
-            std::copy(pState->m_audio.begin(), pState->m_audio.begin() + std::ptrdiff_t(uiCopied), pfOut);
-            pState->m_audio.erase(pState->m_audio.begin(), pState->m_audio.begin() + std::ptrdiff_t(uiCopied));
+            // Audio decoded too late for its time is skipped: the sound stays
+            // on the clock, which is this very count.
+            const std::uint64_t uiQueuedFrom = pState->m_uiAudioFrames - pState->m_audio.Frames();
+            if (uiQueuedFrom < pState->m_uiAudioTaken)
+                pState->m_audio.Pop(nullptr, std::size_t(pState->m_uiAudioTaken - uiQueuedFrom));
+            uiCopied = 2 * pState->m_audio.Pop(pfOut, uiSamples / 2);
+            pState->m_uiAudioTaken += uiSamples / 2;
         }
         pState->m_wake.notify_all();
     }
@@ -281,17 +369,32 @@ void CFilterGraph::CState::TakeVideoFrame()
     frame.m_iWidth = pFrame->width;
     frame.m_iHeight = pFrame->height;
     frame.m_dTime = SecondsOf(pFrame, pStream);
+    double dDuration = 0.04;
+    if (pStream->avg_frame_rate.num > 0 && pStream->avg_frame_rate.den > 0)
+        dDuration = 1.0 / av_q2d(pStream->avg_frame_rate);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_dMediaEnd = std::max(m_dMediaEnd, frame.m_dTime + dDuration);
+        ++m_uiDecodedFrames;
+        if (IsLate(frame.m_dTime, dDuration))
+        {
+            m_bSkipToKey = true;
+            // Its time is over: not even converted, unless the picture has
+            // stood still too long.
+            if (m_uiPresented > 0 && Now() - m_dShownTime < MAX_PICTURE_GAP)
+            {
+                ++m_uiDroppedFrames;
+                return;
+            }
+        }
+    }
     frame.m_vRgba.resize(std::size_t(frame.m_iWidth) * std::size_t(frame.m_iHeight) * 4u);
     std::uint8_t* apDestination[4] = {frame.m_vRgba.data(), nullptr, nullptr, nullptr};
     const int aiStride[4] = {frame.m_iWidth * 4, 0, 0, 0};
     sws_scale(m_pScaler, pFrame->data, pFrame->linesize, 0, pFrame->height, apDestination, aiStride);
-    double dDuration = 0.04;
-    if (pStream->avg_frame_rate.num > 0 && pStream->avg_frame_rate.den > 0)
-        dDuration = 1.0 / av_q2d(pStream->avg_frame_rate);
-    m_dMediaEnd = std::max(m_dMediaEnd, frame.m_dTime + dDuration);
-    ++m_uiDecodedFrames;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_videoQueue.push_back(std::move(frame));
+    m_wake.notify_all();
 }
 
 void CFilterGraph::CState::TakeAudioFrame()
@@ -304,9 +407,15 @@ void CFilterGraph::CState::TakeAudioFrame()
         AVChannelLayout inLayout{}; // the copy frees what the target held first
         if (av_channel_layout_copy(&inLayout, &pFrame->ch_layout) < 0 || inLayout.order == AV_CHANNEL_ORDER_UNSPEC)
             av_channel_layout_default(&inLayout, std::max(1, pFrame->ch_layout.nb_channels));
-        const int iResult = swr_alloc_set_opts2(&m_pResampler, &outLayout, AV_SAMPLE_FMT_FLT, AUDIO_RATE, &inLayout,
-                                                AVSampleFormat(pFrame->format), pFrame->sample_rate, 0, nullptr);
+        const bool bMono = inLayout.nb_channels == 1;
+        int iResult = swr_alloc_set_opts2(&m_pResampler, &outLayout, AV_SAMPLE_FMT_FLT, AUDIO_RATE, &inLayout,
+                                          AVSampleFormat(pFrame->format), pFrame->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&inLayout);
+        // Mono goes to both sides at its own level (the default centre mix
+        // would take 3 dB off).
+        const double adMonoToBoth[2] = {1.0, 1.0};
+        if (iResult >= 0 && bMono)
+            iResult = swr_set_matrix(m_pResampler, adMonoToBoth, 1);
         if (iResult < 0 || swr_init(m_pResampler) < 0)
         {
             swr_free(&m_pResampler);
@@ -323,17 +432,21 @@ void CFilterGraph::CState::TakeAudioFrame()
                                        const_cast<const std::uint8_t**>(pFrame->extended_data), pFrame->nb_samples);
     if (iConverted <= 0)
         return;
+    std::lock_guard<std::mutex> lock(m_mutex);
     ++m_uiDecodedFrames;
     m_uiAudioFrames += std::uint64_t(iConverted);
     m_dMediaEnd = std::max(m_dMediaEnd, double(m_uiAudioFrames) / AUDIO_RATE);
-    std::lock_guard<std::mutex> lock(m_mutex);
     // Without an output the audio only keeps its time.
     if (m_pOutputChannel)
-        m_audio.insert(m_audio.end(), vfOut.begin(), vfOut.begin() + std::ptrdiff_t(iConverted) * 2);
+        m_audio.Push(vfOut.data(), std::size_t(iConverted));
+    m_wake.notify_all();
 }
 
 void CFilterGraph::CState::DecodePacket(AVCodecContext* pDecoder, const AVPacket* pPacket, bool bVideo)
 {
+    const long long iDelayUs = s_iVideoDecodeDelayUs;
+    if (bVideo && pPacket && iDelayUs > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(iDelayUs));
     if (avcodec_send_packet(pDecoder, pPacket) < 0)
     {
         ++m_iDecodeErrors;
@@ -356,8 +469,16 @@ bool CFilterGraph::CState::ReadAhead(std::unique_lock<std::mutex>& lock)
     const std::size_t uiFrameBytes =
         m_videoQueue.empty() ? 1 : std::max<std::size_t>(1, m_videoQueue.front().m_vRgba.size());
     const std::size_t uiAhead = std::clamp<std::size_t>(VIDEO_AHEAD_BYTES / uiFrameBytes, 1, VIDEO_AHEAD);
-    if (m_bEndOfData || m_videoQueue.size() >= uiAhead || m_audio.size() >= 2 * AUDIO_AHEAD_FRAMES)
+    if (m_bEndOfData || m_videoQueue.size() >= uiAhead || m_audio.Frames() >= AUDIO_AHEAD_FRAMES)
         return false;
+    // Decoding a picture must neither finish after its time nor let the
+    // sound run dry while it takes.
+    const bool bRunning = m_eState == State_Running;
+    const double dNow = Now();
+    const bool bAudioLow = bRunning && m_pOutputChannel && m_audio.Frames() < AUDIO_LOW_FRAMES;
+    const double dAudioEnd = double(m_uiAudioFrames) / AUDIO_RATE;
+    const bool bSkipToKey = m_bSkipToKey;
+    const double dDecodeCost = m_dVideoDecodeCost;
     lock.unlock();
     const int iRead = av_read_frame(m_pFormat, m_pPacket);
     if (iRead < 0)
@@ -372,7 +493,42 @@ bool CFilterGraph::CState::ReadAhead(std::unique_lock<std::mutex>& lock)
         return true;
     }
     if (m_pPacket->stream_index == m_iVideoStream && m_pVideoDecoder)
-        DecodePacket(m_pVideoDecoder, m_pPacket, true);
+    {
+        const bool bKey = (m_pPacket->flags & AV_PKT_FLAG_KEY) != 0;
+        const AVStream* pStream = m_pFormat->streams[m_iVideoStream];
+        const std::int64_t iStamp = m_pPacket->pts != AV_NOPTS_VALUE ? m_pPacket->pts : m_pPacket->dts;
+        const bool bStamped = iStamp != AV_NOPTS_VALUE;
+        const double dTime = bStamped
+                                 ? double(iStamp - (pStream->start_time != AV_NOPTS_VALUE ? pStream->start_time : 0)) *
+                                       av_q2d(pStream->time_base)
+                                 : 0.0;
+        const bool bTooLate = bRunning && bStamped && dTime < dNow + dDecodeCost;
+        // The sound runs dry only while it is still interleaved with the
+        // picture; a sound track that has ended starves nothing.
+        const bool bStarving = bAudioLow && bStamped && dAudioEnd > dTime - 1.0;
+        if (!bKey && (bSkipToKey || bStarving || bTooLate))
+        {
+            // The frames after a skipped one need it: all go until a key frame.
+            std::lock_guard<std::mutex> skip(m_mutex);
+            m_bSkipToKey = true;
+            ++m_uiDroppedFrames;
+        }
+        else
+        {
+            if (bSkipToKey)
+            {
+                // Start afresh from the key frame the late video skipped to.
+                avcodec_flush_buffers(m_pVideoDecoder);
+                std::lock_guard<std::mutex> skip(m_mutex);
+                m_bSkipToKey = false;
+            }
+            const auto started = CClock::now();
+            DecodePacket(m_pVideoDecoder, m_pPacket, true);
+            const double dCost = std::chrono::duration<double>(CClock::now() - started).count();
+            std::lock_guard<std::mutex> cost(m_mutex);
+            m_dVideoDecodeCost = dCost;
+        }
+    }
     else if (m_pPacket->stream_index == m_iAudioStream && m_pAudioDecoder)
         DecodePacket(m_pAudioDecoder, m_pPacket, false);
     av_packet_unref(m_pPacket);
@@ -380,14 +536,22 @@ bool CFilterGraph::CState::ReadAhead(std::unique_lock<std::mutex>& lock)
     return true;
 }
 
-void CFilterGraph::CState::Present(std::unique_lock<std::mutex>&)
+bool CFilterGraph::CState::IsLate(double dTime, double dDuration) const
 {
+    return m_eState == State_Running && dTime + dDuration < Now();
+}
+
+void CFilterGraph::CState::Present()
+{
+    if (m_eState != State_Running)
+        return;
     const double dNow = Now();
     while (!m_videoQueue.empty() && m_videoQueue.front().m_dTime <= dNow)
     {
         m_latest = std::move(m_videoQueue.front());
         m_videoQueue.pop_front();
         m_latest.m_uiNumber = ++m_uiPresented;
+        m_dShownTime = dNow;
     }
     if (m_bEndOfData && m_videoQueue.empty() && !m_bEnded && (dNow >= m_dMediaEnd || m_uiDecodedFrames == 0))
     {
@@ -419,22 +583,25 @@ void CFilterGraph::CState::Stream()
             Restart();
             lock.lock();
             m_videoQueue.clear();
-            m_audio.clear();
+            m_audio.Clear();
             m_bEndOfData = false;
             m_bEnded = false;
+            m_bSkipToKey = false;
             m_uiAudioFrames = 0;
+            m_uiAudioTaken = 0;
             m_dMediaEnd = 0.0;
             m_dClockBase = 0.0;
             m_started = CClock::now();
             continue;
         }
-        if (m_eState != State_Running)
+        // A paused graph stays cued: it decodes ahead, it only presents nothing.
+        if (m_eState == State_Stopped)
         {
             m_wake.wait(lock);
             continue;
         }
         const bool bWorked = ReadAhead(lock);
-        Present(lock);
+        Present();
         if (!bWorked)
             m_wake.wait_for(lock, IDLE_WAIT);
     }
@@ -504,9 +671,18 @@ HRESULT CFilterGraph::AddSourceFilter(std::unique_ptr<IClipSource> pSource, cons
         return E_FAIL;
     }
     state.m_pFormat = avformat_alloc_context();
+    if (!state.m_pFormat)
+        return E_FAIL;
     state.m_pFormat->pb = state.m_pIo;
     state.m_pFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&state.m_pFormat, strName.c_str(), nullptr, nullptr) < 0)
+    state.m_pFormat->io_open = &RefuseNestedOpen;
+    AVDictionary* pOptions = nullptr;
+    av_dict_set(&pOptions, "format_whitelist", CLIP_FORMATS, 0);
+    // The name is the game's, not a location: the demuxer gets none.
+    (void)strName;
+    const int iOpened = avformat_open_input(&state.m_pFormat, "", nullptr, &pOptions);
+    av_dict_free(&pOptions);
+    if (iOpened < 0)
         return VFW_E_INVALID_FILE_FORMAT; // the context is freed on failure
     if (avformat_find_stream_info(state.m_pFormat, nullptr) < 0)
         return VFW_E_INVALID_FILE_FORMAT;
@@ -543,6 +719,7 @@ HRESULT CFilterGraph::RenderToExistingRenderers()
         return VFW_E_CANNOT_RENDER;
     state.m_pFrame = av_frame_alloc();
     state.m_pPacket = av_packet_alloc();
+    state.m_audio.Allocate();
     return state.m_pFrame && state.m_pPacket ? S_OK : E_FAIL;
 }
 
@@ -564,10 +741,19 @@ HRESULT CFilterGraph::Run()
     if (!state.m_thread.joinable())
     {
         state.StartAudio();
+        {
+            std::lock_guard<std::mutex> lock(state.m_mutex);
+            state.m_eState = State_Paused;
+        }
         state.m_thread = std::thread([&state] { state.Stream(); });
     }
     {
-        std::lock_guard<std::mutex> lock(state.m_mutex);
+        std::unique_lock<std::mutex> lock(state.m_mutex);
+        if (state.m_eState == State_Stopped)
+            state.m_eState = State_Paused;
+        state.m_wake.notify_all();
+        // The clock starts with the first picture ready, as a cued graph does.
+        state.m_wake.wait_for(lock, PREROLL_LIMIT, [&state] { return state.IsCued() || state.m_bQuit; });
         state.m_eState = State_Running;
         state.StartClock();
     }
@@ -659,6 +845,8 @@ void CFilterGraph::Service()
     IFrameSink* pSink = m_pVideoRenderer ? m_pVideoRenderer->m_pSink : nullptr;
     {
         std::lock_guard<std::mutex> lock(state.m_mutex);
+        // Presenting here too: a frame shows on time however long decoding takes.
+        state.Present();
         if (pSink && state.m_uiPresented != state.m_uiDelivered)
         {
             frame = state.m_latest;

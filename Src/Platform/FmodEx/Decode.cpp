@@ -77,7 +77,12 @@ public:
         m_file.m_pBytes = std::move(pOwner);
         m_file.m_pView = &vBytes;
         m_pHandle = sf_open_virtual(&MemoryIo(), SFM_READ, &m_info, &m_file);
-        return m_pHandle != nullptr && m_info.channels > 0 && m_info.samplerate > 0;
+        if (!m_pHandle || m_info.channels <= 0 || m_info.samplerate <= 0)
+            return false;
+        // Reads on the mixing thread never allocate.
+        if (m_info.channels > 2)
+            m_vfWide.reserve(std::size_t(CVoice::BUFFER_FRAMES) * std::size_t(m_info.channels));
+        return true;
     }
     ~CSndFile()
     {
@@ -153,7 +158,15 @@ private:
 class CUserReader : public CFrameReader
 {
 public:
-    CUserReader(const CSoundData& data) : m_data(data) {}
+    explicit CUserReader(const CSoundData& data) : m_data(data)
+    {
+        // Reads on the mixing thread never allocate.
+        const std::size_t uiSamples = std::size_t(CVoice::BUFFER_FRAMES) * std::size_t(data.m_iUserSourceChannels);
+        if (data.m_eUserFormat == FMOD_SOUND_FORMAT_PCM16)
+            m_vsRaw.reserve(uiSamples);
+        else
+            m_vfRaw.reserve(uiSamples);
+    }
     unsigned int Read(float* pfOut, unsigned int uiFrames) override
     {
         const std::size_t uiSamples = static_cast<std::size_t>(uiFrames) * std::size_t(m_data.m_iUserSourceChannels);

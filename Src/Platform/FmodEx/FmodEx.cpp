@@ -320,13 +320,20 @@ FMOD_RESULT System::init(int iMaxChannels, FMOD_INITFLAGS uiFlags, void*)
             return FMOD_ERR_INITIALIZED;
         if (iMaxChannels < 1 || iMaxChannels > CMixer::MAX_CHANNELS || (uiFlags & ~FMOD_INIT_KNOWN_FLAGS) != 0)
             return FMOD_ERR_INVALID_PARAM;
+    }
+    // Not started yet: nothing mixes while the voices are made.
+    m_pMixer->Prepare(iMaxChannels);
+    auto pMaster = std::unique_ptr<ChannelGroup>(new ChannelGroup());
+    pMaster->m_pSystem = this;
+    {
+        CLock objects(m_pMixer->m_objectsMutex);
+        m_pMixer->m_pMaster = std::move(pMaster);
+    }
+    {
+        CLock lock(m_pMixer->m_mutex);
         m_pMixer->m_bInitialized = true;
         m_pMixer->m_uiInitFlags = uiFlags;
         m_pMixer->m_bMemoryOutput = s_bMemoryOutput;
-        m_pMixer->m_vVoices.clear();
-        m_pMixer->m_vVoices.resize(static_cast<std::size_t>(iMaxChannels));
-        m_pMixer->m_pMaster.reset(new ChannelGroup());
-        m_pMixer->m_pMaster->m_pSystem = this;
     }
     s_pDefaultOutput = this;
     return m_pMixer->OpenDevice();
@@ -343,9 +350,12 @@ FMOD_RESULT System::close()
     System* pSelf = this;
     s_pDefaultOutput.compare_exchange_strong(pSelf, nullptr);
     m_pMixer->CloseDevice();
-    CLock lock(m_pMixer->m_mutex);
-    m_pMixer->StopAll();
-    m_pMixer->m_bInitialized = false;
+    {
+        CLock lock(m_pMixer->m_mutex);
+        m_pMixer->StopAll();
+        m_pMixer->m_bInitialized = false;
+    }
+    m_pMixer->DrainGarbage();
     return FMOD_OK;
 }
 
@@ -361,6 +371,7 @@ FMOD_RESULT System::release()
 FMOD_RESULT System::update()
 {
     SKARVEL_TRACED("update");
+    m_pMixer->DrainGarbage();
     CLock lock(m_pMixer->m_mutex);
     if (!m_pMixer->m_bInitialized)
         return FMOD_ERR_UNINITIALIZED;
@@ -371,10 +382,13 @@ FMOD_RESULT System::update()
     double dSeconds = std::chrono::duration<double>(now - m_pMixer->m_lastUpdate).count();
     m_pMixer->m_lastUpdate = now;
     dSeconds = std::min(dSeconds, kMaxCatchUpSeconds);
-    const auto uiFrames = static_cast<unsigned int>(dSeconds * m_pMixer->m_iRate);
-    m_pMixer->m_vfScratch.resize(2 * static_cast<std::size_t>(uiFrames));
-    if (uiFrames > 0)
-        m_pMixer->Mix(m_pMixer->m_vfScratch.data(), uiFrames);
+    auto uiFrames = static_cast<unsigned int>(dSeconds * m_pMixer->m_iRate);
+    while (uiFrames > 0)
+    {
+        const unsigned int uiChunk = std::min(uiFrames, CMixer::CHUNK_FRAMES);
+        m_pMixer->Mix(m_pMixer->m_vfScratch.data(), uiChunk);
+        uiFrames -= uiChunk;
+    }
     return FMOD_OK;
 }
 

@@ -3,11 +3,16 @@
 // The sound library's system, sound, channel and channel-group objects, as
 // the kit's sound back end calls them. A software mixer of our own does the
 // work: sound files (".wav", ".ogg") are decoded with libsndfile (samples
-// once, streams as they play), resampled to the output rate and mixed with
-// volume, pan, 3D distance attenuation and group volumes.
+// once, streams as they play), resampled to the output rate by a band-limited
+// (windowed-sinc) resampler that follows each channel's frequency, and mixed
+// with volume, pan, 3D distance attenuation and group volumes. Gain changes
+// glide over the block they are heard in; stops, pauses, resumes and stolen
+// voices fade over 5 ms; a peak limiter keeps the sum within full scale and
+// passes a mix below it unchanged.
 //
 // Output goes to an SDL audio device whose callback thread pulls the mix;
-// every object call from the game thread takes the mixer's lock for a moment.
+// every object call from the game thread takes the mixer's lock for a moment,
+// and never loads, opens or frees anything while it holds it.
 // Without a usable audio device the system still starts and plays on the
 // wall clock into nothing. While the memory output is selected (tests, tools)
 // no device is opened and the mix runs only when pulled with mixOutput.

@@ -1,5 +1,7 @@
 #include "Platform/FmodEx/Mixer.h"
 
+#include "Platform/FmodEx/Resampler.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,6 +17,36 @@ namespace
 // Files larger than this are refused rather than read into memory.
 constexpr std::uint64_t MAX_FILE_BYTES = 256u * 1024u * 1024u;
 constexpr int MAX_GROUP_DEPTH = 64;
+constexpr unsigned int RAMP_SHAPE_STEPS = 4096;
+constexpr unsigned int USER_READ_FRAMES = 512;
+typedef float CFloat4 __attribute__((vector_size(16)));
+
+// Two stereo frames of the mix plus two of a voice.
+inline void AddPair(float* pfMix, CFloat4 vAdd)
+{
+    CFloat4 vMix;
+    std::memcpy(&vMix, pfMix, sizeof(vMix));
+    vMix += vAdd;
+    std::memcpy(pfMix, &vMix, sizeof(vMix));
+}
+
+// A limiter gain this close to 1 is 1.
+constexpr float LIMITER_UNITY_DEPTH = 1e-7f;
+
+// Fades follow a raised cosine: no corner where they start or end, so a fade
+// adds nothing far from the sound's own frequencies. (Glides between levels
+// are straight: they join each other, so only their slope changes.)
+const float* RampShape()
+{
+    static const std::vector<float> s_vfShape = []
+    {
+        std::vector<float> vfShape(RAMP_SHAPE_STEPS + 1);
+        for (unsigned int i = 0; i <= RAMP_SHAPE_STEPS; ++i)
+            vfShape[i] = static_cast<float>(0.5 - 0.5 * std::cos(3.14159265358979323846 * i / RAMP_SHAPE_STEPS));
+        return vfShape;
+    }();
+    return s_vfShape.data();
+}
 
 FMOD_VECTOR Sub(const FMOD_VECTOR& a, const FMOD_VECTOR& b)
 {
@@ -103,116 +135,332 @@ void CMixer::ComputeGains(const CVoice& voice, float& fLeft, float& fRight) cons
     fRight = fGain * std::min(1.0f, 1.0f + fPan);
 }
 
-bool CMixer::Refill(CVoice& voice)
+unsigned int CMixer::FadeFrames() const
 {
-    const unsigned int uiChannels = static_cast<unsigned int>(voice.m_pData->m_iChannels);
-    voice.m_vfBuffer.resize(CVoice::BUFFER_FRAMES * uiChannels);
-    unsigned int uiKeep = 0;
-    if (voice.m_uiBufferFrames > 0)
+    return std::max(1u, static_cast<unsigned int>(FADE_SECONDS * m_iRate + 0.5));
+}
+
+void CMixer::Prepare(int iVoices)
+{
+    CResamplerKernel::Get();
+    RampShape();
+    std::vector<CVoice> vVoices(static_cast<std::size_t>(iVoices));
+    std::vector<CVoice> vTails(TAILS);
+    for (CVoice& tail : vTails)
+        tail.m_vfBuffer.assign(2 * std::size_t(CVoice::BUFFER_FRAMES), 0.0f);
+    m_vVoices.swap(vVoices);
+    m_vTails.swap(vTails);
+    // Every voice and tail holds at most one reader, and each play drains
+    // first: the garbage never outgrows this.
+    const std::size_t uiGarbage = std::size_t(iVoices) + TAILS + 1;
+    m_vpGarbage.clear();
+    m_vpGarbage.reserve(uiGarbage);
+    m_vpDrained.clear();
+    m_vpDrained.reserve(uiGarbage);
+    m_vfInterleaved.assign(2 * std::size_t(CVoice::BUFFER_FRAMES), 0.0f);
+    m_vfChunk.assign(2 * std::size_t(CHUNK_FRAMES), 0.0f);
+    m_vfScratch.assign(2 * std::size_t(CHUNK_FRAMES), 0.0f);
+    m_fLimiterDepth = 0.0f;
+    m_fLimiterRelease = static_cast<float>(std::exp(-1.0 / (LIMITER_RELEASE_SECONDS * m_iRate)));
+}
+
+void CMixer::Discard(std::unique_ptr<CFrameReader>& pReader)
+{
+    if (!pReader)
+        return;
+    if (m_vpGarbage.size() < m_vpGarbage.capacity())
+        m_vpGarbage.push_back(std::move(pReader));
+    else
+        pReader.reset(); // cannot happen while every play drains first
+}
+
+void CMixer::DrainGarbage()
+{
+    std::lock_guard<std::mutex> drain(m_drainMutex);
     {
-        // The last frame stays for the interpolation across the refill.
-        std::memmove(voice.m_vfBuffer.data(), voice.m_vfBuffer.data() + (voice.m_uiBufferFrames - 1) * uiChannels,
-                     uiChannels * sizeof(float));
-        voice.m_uiBufferStart += voice.m_uiBufferFrames - 1;
-        uiKeep = 1;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vpGarbage.swap(m_vpDrained);
     }
-    const bool bLoop = (voice.m_uiMode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0;
+    m_vpDrained.clear(); // the readers and the data only they still held go here
+}
+
+bool CMixer::Refill(CVoice& voice, std::int64_t iKeepFrom)
+{
+    const std::int64_t iEnd = voice.m_iBufferStart + voice.m_uiBufferFrames;
+    iKeepFrom = std::clamp(iKeepFrom, voice.m_iBufferStart, iEnd);
+    const auto uiShift = static_cast<unsigned int>(iKeepFrom - voice.m_iBufferStart);
+    const unsigned int uiKeep = voice.m_uiBufferFrames - uiShift;
+    float* apfPlanes[2] = {voice.m_vfBuffer.data(), voice.m_vfBuffer.data() + CVoice::BUFFER_FRAMES};
+    for (float* pfPlane : apfPlanes)
+        std::memmove(pfPlane, pfPlane + uiShift, uiKeep * sizeof(float));
+    voice.m_iBufferStart = iKeepFrom;
     unsigned int uiHave = uiKeep;
+
+    const bool bLoop = (voice.m_uiMode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0;
+    const bool bStereo = voice.m_iChannels == 2;
     bool bRewoundEmpty = false;
-    while (uiHave < CVoice::BUFFER_FRAMES && voice.m_pReader)
+    while (uiHave < CVoice::BUFFER_FRAMES && !voice.m_bSourceEnded)
     {
-        const unsigned int uiRead =
-            voice.m_pReader->Read(voice.m_vfBuffer.data() + uiHave * uiChannels, CVoice::BUFFER_FRAMES - uiHave);
+        // A user sound's callback is asked for little at a time: what it
+        // hands over is heard soon after (a video's clock counts it).
+        const bool bUser = voice.m_pData && voice.m_pData->m_pfnPcmRead;
+        const unsigned int uiWant = std::min(CVoice::BUFFER_FRAMES - uiHave, bUser ? USER_READ_FRAMES : ~0u);
+        float* pfInto = bStereo ? m_vfInterleaved.data() : apfPlanes[0] + uiHave;
+        const unsigned int uiRead = voice.m_pReader ? voice.m_pReader->Read(pfInto, uiWant) : 0;
         if (uiRead > 0)
         {
+            for (unsigned int i = 0; bStereo && i < uiRead; ++i)
+            {
+                apfPlanes[0][uiHave + i] = pfInto[2 * i];
+                apfPlanes[1][uiHave + i] = pfInto[2 * i + 1];
+            }
             uiHave += uiRead;
             bRewoundEmpty = false;
+            if (bUser)
+                break;
             continue;
         }
         // A rewind that yields nothing again means there is nothing to loop.
-        if (!bLoop || bRewoundEmpty || !voice.m_pReader->Rewind())
+        if (!bLoop || bRewoundEmpty || !voice.m_pReader || !voice.m_pReader->Rewind())
         {
             voice.m_bSourceEnded = true;
+            voice.m_iSourceEnd = voice.m_iBufferStart + uiHave;
             break;
         }
         bRewoundEmpty = true;
+    }
+    if (voice.m_bSourceEnded && uiHave < CVoice::BUFFER_FRAMES)
+    {
+        // Silence after the end, for the kernel's reach.
+        for (float* pfPlane : apfPlanes)
+            std::fill(pfPlane + uiHave, pfPlane + CVoice::BUFFER_FRAMES, 0.0f);
+        uiHave = CVoice::BUFFER_FRAMES;
     }
     voice.m_uiBufferFrames = uiHave;
     return uiHave > uiKeep;
 }
 
-void CMixer::MixVoice(CVoice& voice, float* pfOut, unsigned int uiFrames)
+unsigned int CMixer::Resample(CVoice& voice, unsigned int uiFrames)
 {
-    float fLeft = 0.0f;
-    float fRight = 0.0f;
-    ComputeGains(voice, fLeft, fRight);
+    float* pfLeft = m_vfChunk.data();
+    float* pfRight = pfLeft + CHUNK_FRAMES;
     const double dStep = std::max(0.0f, voice.m_fFrequency) / double(m_iRate);
     if (dStep <= 0.0)
-        return;
-    const bool bStereo = voice.m_pData->m_iChannels == 2;
-    const bool bDownmix = bStereo && (voice.m_uiMode & FMOD_3D);
-
-    unsigned int i = 0;
-    while (i < uiFrames)
     {
-        const std::uint64_t uiEnd = voice.m_uiBufferStart + voice.m_uiBufferFrames;
-        const auto uiIndex = static_cast<std::uint64_t>(voice.m_dPosition);
-        if (uiIndex + 1 >= uiEnd)
+        std::fill(pfLeft, pfLeft + 2 * CHUNK_FRAMES, 0.0f);
+        return uiFrames;
+    }
+    const CResamplerKernel& kernel = CResamplerKernel::Get();
+    // Frames the kernel reads after a position (one more for safety).
+    const double dStretch = std::min<double>(dStep, CResamplerKernel::MAX_STRETCH);
+    const int iReach =
+        dStep > 1.0 ? static_cast<int>(std::ceil(CResamplerKernel::HALF * dStretch)) + 1 + CResamplerKernel::OVERREAD
+                    : CResamplerKernel::HALF + 1;
+    const bool bStereo = voice.m_iChannels == 2;
+    unsigned int uiMade = 0;
+    while (uiMade < uiFrames)
+    {
+        if (voice.m_bSourceEnded && voice.m_dPosition >= double(voice.m_iSourceEnd))
+            break;
+        const double dRelative = voice.m_dPosition - double(voice.m_iBufferStart);
+        const double dRoom = double(std::int64_t(voice.m_uiBufferFrames) - iReach) - dRelative;
+        if (dRoom <= 0.0)
         {
-            if (!voice.m_bSourceEnded && Refill(voice))
-                continue;
-            if (uiIndex >= uiEnd)
-            {
-                StopVoice(voice);
-                return;
-            }
-            // The very last frame of the data: nothing after it to blend with.
-            const float* pfFrame = voice.m_vfBuffer.data() + (uiIndex - voice.m_uiBufferStart) * (bStereo ? 2 : 1);
-            const float fL = bStereo ? (bDownmix ? 0.5f * (pfFrame[0] + pfFrame[1]) : pfFrame[0]) : pfFrame[0];
-            const float fR = bStereo ? (bDownmix ? fL : pfFrame[1]) : pfFrame[0];
-            pfOut[2 * i] += fL * fLeft;
-            pfOut[2 * i + 1] += fR * fRight;
-            voice.m_dPosition += dStep;
-            ++i;
+            const auto iFrame = static_cast<std::int64_t>(std::floor(voice.m_dPosition));
+            if (!Refill(voice, iFrame - CResamplerKernel::REACH))
+                break; // cannot happen: a refill always makes room
             continue;
         }
+        double dRun = std::ceil(dRoom / dStep);
+        if (voice.m_bSourceEnded)
+            dRun = std::min(dRun, std::ceil((double(voice.m_iSourceEnd) - voice.m_dPosition) / dStep));
+        const auto uiRun = static_cast<unsigned int>(std::min<double>(uiFrames - uiMade, std::max(1.0, dRun)));
+        const float* pfSource = voice.m_vfBuffer.data();
+        double dAfter = 0.0;
+        if (bStereo)
+            dAfter = kernel.Run2(pfSource, pfSource + CVoice::BUFFER_FRAMES, dRelative, dStep, pfLeft + uiMade,
+                                 pfRight + uiMade, uiRun);
+        else
+            dAfter = kernel.Run(pfSource, dRelative, dStep, pfLeft + uiMade, uiRun);
+        voice.m_dPosition = dAfter + double(voice.m_iBufferStart);
+        uiMade += uiRun;
+    }
+    return uiMade;
+}
 
-        // Frames that can be made before the next one runs past the buffer.
-        const double dRoom = double(uiEnd - 1) - voice.m_dPosition;
-        const auto uiRun = static_cast<unsigned int>(std::min<double>(uiFrames - i, std::ceil(dRoom / dStep)));
-        const float* pfBuffer = voice.m_vfBuffer.data();
-        double dPos = voice.m_dPosition - double(voice.m_uiBufferStart);
-        float* pfDst = pfOut + 2 * i;
-        if (!bStereo)
+void CMixer::SetTarget(CVoice& voice, float fLeft, float fRight, unsigned int uiBlockFrames)
+{
+    const bool bAudible = voice.m_bActive && !voice.m_bPaused;
+    if (!bAudible)
+        fLeft = fRight = 0.0f;
+    if (!voice.m_bSounded)
+    {
+        // A play starts at its level: its first sound is the sound's own.
+        if (!bAudible)
+            return;
+        voice.m_bSounded = voice.m_bAudible = true;
+        voice.m_afGain[0] = voice.m_afFrom[0] = voice.m_afTo[0] = fLeft;
+        voice.m_afGain[1] = voice.m_afFrom[1] = voice.m_afTo[1] = fRight;
+        voice.m_uiRampPosition = voice.m_uiRampLength = 0;
+        return;
+    }
+    const bool bFade = bAudible != voice.m_bAudible;
+    if (!bFade && fLeft == voice.m_afTo[0] && fRight == voice.m_afTo[1])
+        return;
+    voice.m_bAudible = bAudible;
+    voice.m_afFrom[0] = voice.m_afGain[0];
+    voice.m_afFrom[1] = voice.m_afGain[1];
+    voice.m_afTo[0] = fLeft;
+    voice.m_afTo[1] = fRight;
+    voice.m_uiRampPosition = 0;
+    voice.m_uiRampLength = bFade ? FadeFrames() : std::max(uiBlockFrames, MIN_RAMP_FRAMES);
+    voice.m_bCurvedRamp = bFade;
+}
+
+void CMixer::ApplyGains(CVoice& voice, float* pfOut, unsigned int uiFrames)
+{
+    float* pfLeft = m_vfChunk.data();
+    const float* pfRight = pfLeft;
+    if (voice.m_iChannels == 2)
+    {
+        pfRight = pfLeft + CHUNK_FRAMES;
+        if (voice.m_uiMode & FMOD_3D)
         {
-            for (unsigned int k = 0; k < uiRun; ++k)
+            // A 3D sound is a point: its two channels are heard as one.
+            for (unsigned int i = 0; i < uiFrames; ++i)
+                pfLeft[i] = 0.5f * (pfLeft[i] + pfRight[i]);
+            pfRight = pfLeft;
+        }
+    }
+    // Locals throughout: the output may alias nothing here, but the compiler
+    // cannot know that of the voice's members.
+    float* __restrict pfMix = pfOut;
+    const float* __restrict pfL = pfLeft;
+    const float* __restrict pfR = pfRight;
+    unsigned int i = 0;
+    if (voice.m_uiRampPosition < voice.m_uiRampLength)
+    {
+        const unsigned int uiLength = voice.m_uiRampLength;
+        unsigned int uiPosition = voice.m_uiRampPosition;
+        const unsigned int uiRun = std::min(uiFrames, uiLength - uiPosition);
+        // The ramp's last frame is exactly at the new level.
+        const bool bEnds = uiRun == uiLength - uiPosition;
+        const unsigned int uiGlide = bEnds ? uiRun - 1 : uiRun;
+        const float afFrom[2] = {voice.m_afFrom[0], voice.m_afFrom[1]};
+        const float afSpan[2] = {voice.m_afTo[0] - afFrom[0], voice.m_afTo[1] - afFrom[1]};
+        const float* pfShape = RampShape();
+        const std::uint64_t uiShapeStep = (std::uint64_t(RAMP_SHAPE_STEPS) << 16) / uiLength;
+        const float fLinearStep = 1.0f / float(uiLength);
+        const auto Shape = [&](unsigned int uiAt)
+        { return voice.m_bCurvedRamp ? pfShape[(uiAt * uiShapeStep) >> 16] : float(uiAt) * fLinearStep; };
+        if (voice.m_bCurvedRamp)
+        {
+            for (; i < uiGlide; ++i)
             {
-                const auto j = static_cast<std::size_t>(dPos);
-                const auto fFrac = static_cast<float>(dPos - double(j));
-                const float fSample = pfBuffer[j] + (pfBuffer[j + 1] - pfBuffer[j]) * fFrac;
-                pfDst[2 * k] += fSample * fLeft;
-                pfDst[2 * k + 1] += fSample * fRight;
-                dPos += dStep;
+                const float fShape = pfShape[(++uiPosition * uiShapeStep) >> 16];
+                pfMix[2 * i] += pfL[i] * (afFrom[0] + afSpan[0] * fShape);
+                pfMix[2 * i + 1] += pfR[i] * (afFrom[1] + afSpan[1] * fShape);
             }
         }
         else
         {
-            for (unsigned int k = 0; k < uiRun; ++k)
+            // Two frames at a time, each as the single-frame loop computes it.
+            const CFloat4 vFrom = {afFrom[0], afFrom[1], afFrom[0], afFrom[1]};
+            const CFloat4 vSpan = {afSpan[0], afSpan[1], afSpan[0], afSpan[1]};
+            const CFloat4 vLinear = {fLinearStep, fLinearStep, fLinearStep, fLinearStep};
+            const auto fNext = float(uiPosition + 1);
+            CFloat4 vAt = {fNext, fNext, fNext + 1.0f, fNext + 1.0f};
+            const CFloat4 vTwo = {2.0f, 2.0f, 2.0f, 2.0f};
+            for (; i + 2 <= uiGlide; i += 2, uiPosition += 2, vAt += vTwo)
+                AddPair(pfMix + 2 * i,
+                        CFloat4{pfL[i], pfR[i], pfL[i + 1], pfR[i + 1]} * (vFrom + vSpan * (vAt * vLinear)));
+            for (; i < uiGlide; ++i)
             {
-                const auto j = static_cast<std::size_t>(dPos);
-                const auto fFrac = static_cast<float>(dPos - double(j));
-                float fL = pfBuffer[2 * j] + (pfBuffer[2 * j + 2] - pfBuffer[2 * j]) * fFrac;
-                float fR = pfBuffer[2 * j + 1] + (pfBuffer[2 * j + 3] - pfBuffer[2 * j + 1]) * fFrac;
-                if (bDownmix)
-                    fL = fR = 0.5f * (fL + fR);
-                pfDst[2 * k] += fL * fLeft;
-                pfDst[2 * k + 1] += fR * fRight;
-                dPos += dStep;
+                const float fShape = float(++uiPosition) * fLinearStep;
+                pfMix[2 * i] += pfL[i] * (afFrom[0] + afSpan[0] * fShape);
+                pfMix[2 * i + 1] += pfR[i] * (afFrom[1] + afSpan[1] * fShape);
             }
         }
-        voice.m_dPosition = dPos + double(voice.m_uiBufferStart);
-        i += uiRun;
+        if (bEnds)
+        {
+            voice.m_afGain[0] = voice.m_afTo[0];
+            voice.m_afGain[1] = voice.m_afTo[1];
+            pfMix[2 * i] += pfL[i] * voice.m_afGain[0];
+            pfMix[2 * i + 1] += pfR[i] * voice.m_afGain[1];
+            ++i;
+            ++uiPosition;
+        }
+        else
+        {
+            voice.m_afGain[0] = afFrom[0] + afSpan[0] * Shape(uiPosition);
+            voice.m_afGain[1] = afFrom[1] + afSpan[1] * Shape(uiPosition);
+        }
+        voice.m_uiRampPosition = uiPosition;
     }
+    const float fLeft = voice.m_afGain[0];
+    const float fRight = voice.m_afGain[1];
+    if (fLeft == 0.0f && fRight == 0.0f)
+        return;
+    const CFloat4 vGain = {fLeft, fRight, fLeft, fRight};
+    for (; i + 2 <= uiFrames; i += 2)
+        AddPair(pfMix + 2 * i, CFloat4{pfL[i], pfR[i], pfL[i + 1], pfR[i + 1]} * vGain);
+    for (; i < uiFrames; ++i)
+    {
+        pfMix[2 * i] += pfL[i] * fLeft;
+        pfMix[2 * i + 1] += pfR[i] * fRight;
+    }
+}
+
+bool CMixer::MixVoice(CVoice& voice, float* pfOut, unsigned int uiFrames)
+{
+    unsigned int uiDone = 0;
+    while (uiDone < uiFrames)
+    {
+        const bool bRamping = voice.m_uiRampPosition < voice.m_uiRampLength;
+        if (!voice.m_bAudible && !bRamping)
+            return true; // faded out: paused where it stands
+        unsigned int uiFrames1 = std::min(uiFrames - uiDone, CHUNK_FRAMES);
+        if (!voice.m_bAudible)
+            uiFrames1 = std::min(uiFrames1, voice.m_uiRampLength - voice.m_uiRampPosition);
+        const unsigned int uiMade = Resample(voice, uiFrames1);
+        ApplyGains(voice, pfOut + 2 * std::size_t(uiDone), uiMade);
+        uiDone += uiMade;
+        if (uiMade < uiFrames1)
+            return false; // the sound is over
+    }
+    return true;
+}
+
+// Master bus policy: a peak limiter at full scale. Below it the mix passes
+// bit for bit; a sample that would exceed it sets the gain that brings it to
+// exactly full scale (no look-ahead, so nothing is delayed), and the gain
+// recovers with a time constant of LIMITER_RELEASE_SECONDS. A final clamp
+// keeps rounding inside +-1, and a value that is not finite goes out as 0.
+void CMixer::Limit(float* pfOut, unsigned int uiFrames)
+{
+    // The state is how far below unity the gain is, so its recovery never
+    // stalls on float's steps just under 1.
+    float fDepth = m_fLimiterDepth;
+    for (unsigned int i = 0; i < 2 * uiFrames; i += 2)
+    {
+        float fLeft = std::isfinite(pfOut[i]) ? pfOut[i] : 0.0f;
+        float fRight = std::isfinite(pfOut[i + 1]) ? pfOut[i + 1] : 0.0f;
+        const float fPeak = std::max(std::fabs(fLeft), std::fabs(fRight));
+        if (fPeak * (1.0f - fDepth) > 1.0f)
+            fDepth = 1.0f - 1.0f / fPeak;
+        if (fDepth > 0.0f)
+        {
+            const float fGain = 1.0f - fDepth;
+            fLeft = std::clamp(fLeft * fGain, -1.0f, 1.0f);
+            fRight = std::clamp(fRight * fGain, -1.0f, 1.0f);
+            fDepth *= m_fLimiterRelease;
+            if (fDepth < LIMITER_UNITY_DEPTH)
+                fDepth = 0.0f; // back to passing bit for bit
+        }
+        pfOut[i] = fLeft;
+        pfOut[i + 1] = fRight;
+    }
+    m_fLimiterDepth = fDepth;
 }
 
 void CMixer::Mix(float* pfOut, unsigned int uiFrames)
@@ -220,9 +468,21 @@ void CMixer::Mix(float* pfOut, unsigned int uiFrames)
     std::fill(pfOut, pfOut + 2 * static_cast<std::size_t>(uiFrames), 0.0f);
     for (CVoice& voice : m_vVoices)
     {
-        if (voice.m_bActive && !voice.m_bPaused)
-            MixVoice(voice, pfOut, uiFrames);
+        if (!voice.m_bActive)
+            continue;
+        float fLeft = 0.0f;
+        float fRight = 0.0f;
+        ComputeGains(voice, fLeft, fRight);
+        SetTarget(voice, fLeft, fRight, uiFrames);
+        if (!MixVoice(voice, pfOut, uiFrames))
+            ClearPlay(voice);
     }
+    for (CVoice& tail : m_vTails)
+    {
+        if (tail.m_pReader && (!MixVoice(tail, pfOut, uiFrames) || tail.m_uiRampPosition >= tail.m_uiRampLength))
+            ClearPlay(tail);
+    }
+    Limit(pfOut, uiFrames);
 }
 
 CVoice* CMixer::FindVoice(const Channel* pHandle)
@@ -272,39 +532,115 @@ int CMixer::ChooseVoice(FMOD_CHANNELINDEX iChannelId, Channel* pReuse)
     return iBest;
 }
 
-void CMixer::StopVoice(CVoice& voice)
+void CMixer::Silence(CVoice& voice)
 {
+    voice.m_bSounded = voice.m_bAudible = false;
+    voice.m_afGain[0] = voice.m_afGain[1] = 0.0f;
+    voice.m_uiRampPosition = voice.m_uiRampLength = 0;
+}
+
+void CMixer::ClearPlay(CVoice& voice)
+{
+    Discard(voice.m_pReader);
     voice.m_bActive = false;
-    voice.m_pReader.reset();
     voice.m_pData = nullptr;
     voice.m_pGroup = nullptr;
+    voice.m_pHandle = nullptr;
     voice.m_uiBufferFrames = 0;
-    voice.m_uiBufferStart = 0;
+    voice.m_iBufferStart = 0;
+    Silence(voice);
+}
+
+void CMixer::StopVoice(CVoice& voice, bool bFade)
+{
+    const bool bHeard = voice.m_bSounded && (voice.m_afGain[0] != 0.0f || voice.m_afGain[1] != 0.0f);
+    if (!bFade || !bHeard || !voice.m_pReader || m_vTails.empty())
+    {
+        ClearPlay(voice);
+        return;
+    }
+    // The free tail, or else the one nearest its end.
+    CVoice* pTail = &m_vTails.front();
+    for (CVoice& tail : m_vTails)
+    {
+        if (!tail.m_pReader)
+        {
+            pTail = &tail;
+            break;
+        }
+        if (tail.m_uiRampLength - tail.m_uiRampPosition < pTail->m_uiRampLength - pTail->m_uiRampPosition)
+            pTail = &tail;
+    }
+    ClearPlay(*pTail);
+    const std::uint32_t uiGeneration = voice.m_uiGeneration;
+    const std::uint64_t uiLastUse = voice.m_uiLastUse;
+    std::swap(voice, *pTail);
+    voice.m_uiGeneration = uiGeneration;
+    voice.m_uiLastUse = uiLastUse;
+
+    CVoice& tail = *pTail;
+    tail.m_bActive = false;
+    tail.m_pHandle = nullptr;
+    tail.m_pGroup = nullptr;
+    SetTarget(tail, 0.0f, 0.0f, 0);
+}
+
+void CMixer::StartVoice(CVoice& voice, CSoundData& data, CNewPlay& play)
+{
+    voice.m_pReader.swap(play.m_pReader);
+    if (voice.m_vfBuffer.size() < 2 * std::size_t(CVoice::BUFFER_FRAMES))
+        voice.m_vfBuffer.swap(play.m_vfBuffer);
+    voice.m_bActive = true;
+    voice.m_pData = &data;
+    voice.m_uiMode = data.m_uiMode;
+    voice.m_iChannels = data.m_iChannels;
+    voice.m_fFrequency = float(data.m_iRate);
+    voice.m_fVolume = 1.0f;
+    voice.m_fPan = 0.0f;
+    voice.m_iPriority = 128;
+    voice.m_pGroup = nullptr;
+    voice.m_vPosition = FMOD_VECTOR{0.0f, 0.0f, 0.0f};
+    voice.m_fMinDistance = 1.0f;
+    voice.m_fMaxDistance = 10000.0f;
+    // Silence before the start, for the kernel's reach.
+    std::fill(voice.m_vfBuffer.begin(), voice.m_vfBuffer.begin() + CResamplerKernel::REACH, 0.0f);
+    std::fill(voice.m_vfBuffer.begin() + CVoice::BUFFER_FRAMES,
+              voice.m_vfBuffer.begin() + CVoice::BUFFER_FRAMES + CResamplerKernel::REACH, 0.0f);
+    voice.m_iBufferStart = -CResamplerKernel::REACH;
+    voice.m_uiBufferFrames = CResamplerKernel::REACH;
+    voice.m_bSourceEnded = false;
+    voice.m_iSourceEnd = 0;
+    voice.m_dPosition = 0.0;
+    Silence(voice);
 }
 
 void CMixer::StopAll()
 {
     for (CVoice& voice : m_vVoices)
-    {
-        if (voice.m_bActive)
-            StopVoice(voice);
-    }
+        ClearPlay(voice);
+    for (CVoice& tail : m_vTails)
+        ClearPlay(tail);
 }
 
-void CMixer::DestroySound(CSoundData* pData)
+void CMixer::DetachSound(const CSoundData* pData)
 {
+    const bool bUser = pData->m_pfnPcmRead != nullptr;
     for (CVoice& voice : m_vVoices)
     {
         if (voice.m_bActive && voice.m_pData == pData)
-            StopVoice(voice);
+            StopVoice(voice, !bUser);
     }
-    auto it = std::find_if(m_vpSounds.begin(), m_vpSounds.end(),
-                           [pData](const std::unique_ptr<CSoundData>& p) { return p.get() == pData; });
-    if (it != m_vpSounds.end())
-        m_vpSounds.erase(it);
+    for (CVoice& tail : m_vTails)
+    {
+        if (tail.m_pData != pData)
+            continue;
+        if (bUser)
+            ClearPlay(tail);
+        tail.m_pData = nullptr;
+    }
 }
 
-void CMixer::DestroyGroup(ChannelGroup* pGroup)
+void CMixer::DetachGroup(const ChannelGroup* pGroup)
 {
     for (CVoice& voice : m_vVoices)
     {
@@ -316,10 +652,6 @@ void CMixer::DestroyGroup(ChannelGroup* pGroup)
         if (pOther->m_pParent == pGroup)
             pOther->m_pParent = m_pMaster.get();
     }
-    auto it = std::find_if(m_vpGroups.begin(), m_vpGroups.end(),
-                           [pGroup](const std::unique_ptr<ChannelGroup>& p) { return p.get() == pGroup; });
-    if (it != m_vpGroups.end())
-        m_vpGroups.erase(it);
 }
 
 FMOD_RESULT CMixer::OpenDevice()

@@ -1,6 +1,6 @@
 #pragma once
 
-// The software mixer behind the sound library's objects. Everything here is
+// The software mixer behind the sound library's objects. The voices are
 // guarded by CMixer::m_mutex: the game thread takes it for each object call,
 // the device's callback thread for each buffer it mixes.
 
@@ -45,13 +45,15 @@ struct CSoundData
 
 struct CVoice
 {
-    static constexpr unsigned int BUFFER_FRAMES = 1024;
+    // Source frames held per channel; refills keep CResamplerKernel::REACH
+    // frames behind the position for the kernel.
+    static constexpr unsigned int BUFFER_FRAMES = 2048;
 
     bool m_bActive = false;
     bool m_bPaused = false;
     std::uint32_t m_uiGeneration = 0;
     std::uint64_t m_uiLastUse = 0;
-    CSoundData* m_pData = nullptr;
+    CSoundData* m_pData = nullptr; // a fading tail keeps it only to be found when its sound goes
     Channel* m_pHandle = nullptr;
     FMOD_MODE m_uiMode = 0;
     float m_fVolume = 1.0f;
@@ -63,14 +65,28 @@ struct CVoice
     float m_fMinDistance = 1.0f;
     float m_fMaxDistance = 10000.0f;
 
-    // Reading state: m_vfBuffer holds source frames m_uiBufferStart ... +
-    // m_uiBufferFrames; m_dPosition counts source frames since the play began.
+    // Reading state: m_vfBuffer holds, per channel (planar), source frames
+    // m_iBufferStart ... + m_uiBufferFrames (zeros before the start and after
+    // the end); m_dPosition counts source frames since the play began.
     std::unique_ptr<CFrameReader> m_pReader;
+    int m_iChannels = 1;
     std::vector<float> m_vfBuffer;
-    std::uint64_t m_uiBufferStart = 0;
+    std::int64_t m_iBufferStart = 0;
     unsigned int m_uiBufferFrames = 0;
     bool m_bSourceEnded = false;
+    std::int64_t m_iSourceEnd = 0;
     double m_dPosition = 0.0;
+
+    // Gains as heard: each change glides from m_afFrom to m_afTo over
+    // m_uiRampLength output frames, straight or (fades) on a raised cosine.
+    bool m_bSounded = false;
+    bool m_bAudible = false;
+    float m_afGain[2] = {0.0f, 0.0f};
+    float m_afFrom[2] = {0.0f, 0.0f};
+    float m_afTo[2] = {0.0f, 0.0f};
+    unsigned int m_uiRampPosition = 0;
+    unsigned int m_uiRampLength = 0;
+    bool m_bCurvedRamp = false;
 };
 
 struct CListener
@@ -89,19 +105,45 @@ struct CFileAccess
     void* m_pUserData = nullptr;
 };
 
+// What playSound prepares before it takes the lock.
+struct CNewPlay
+{
+    std::unique_ptr<CFrameReader> m_pReader;
+    std::vector<float> m_vfBuffer;
+    std::unique_ptr<Channel> m_pHandle;
+};
+
+// The mixing thread never allocates, frees or opens anything while it holds
+// m_mutex: buffers are made by the game thread before it takes the lock,
+// readers that are done go to m_vpGarbage, which the game thread empties
+// (DrainGarbage) outside the lock, and the objects' own lists are guarded by
+// m_objectsMutex, which the mixing thread never takes.
 struct CMixer
 {
     static constexpr int MAX_LISTENERS = 4;
     static constexpr int MAX_CHANNELS = 4096;
     static constexpr int DEFAULT_RATE = 48000;
+    // Stopped, stolen and released plays fade out in these.
+    static constexpr int TAILS = 32;
+    // Output frames mixed per pass through the voices.
+    static constexpr unsigned int CHUNK_FRAMES = 256;
+    // Stops, pauses, resumes and steals fade over this long.
+    static constexpr double FADE_SECONDS = 0.005;
+    // Any other gain change glides over the block it is heard in, and never
+    // over fewer frames than this.
+    static constexpr unsigned int MIN_RAMP_FRAMES = 64;
+    // The master limiter's recovery time constant.
+    static constexpr double LIMITER_RELEASE_SECONDS = 0.05;
 
     explicit CMixer(System* pSystem);
     ~CMixer();
 
+    // Sizes everything the mixing thread uses for a system of this many
+    // voices (on the game thread, without the lock).
+    void Prepare(int iVoices);
+
     // ---- Under the lock ----
     void Mix(float* pfOut, unsigned int uiFrames);
-    void MixVoice(CVoice& voice, float* pfOut, unsigned int uiFrames);
-    bool Refill(CVoice& voice);
     void ComputeGains(const CVoice& voice, float& fLeft, float& fRight) const;
     float GroupVolume(const ChannelGroup* pGroup) const;
     CVoice* FindVoice(const Channel* pHandle);
@@ -114,15 +156,21 @@ struct CMixer
         return pVoice ? op(*pVoice) : FMOD_ERR_INVALID_HANDLE;
     }
     int ChooseVoice(FMOD_CHANNELINDEX iChannelId, Channel* pReuse);
-    void StopVoice(CVoice& voice);
+    // Starts a play on a voice; what the voice held before comes back in play.
+    void StartVoice(CVoice& voice, CSoundData& data, CNewPlay& play);
+    // The play ends for its handle at once; with bFade it is still heard
+    // fading out in a tail.
+    void StopVoice(CVoice& voice, bool bFade);
     void StopAll();
-    void DestroySound(CSoundData* pData);
-    void DestroyGroup(ChannelGroup* pGroup);
+    // Ends every play of the sound (user sounds at once: their callback goes
+    // with them).
+    void DetachSound(const CSoundData* pData);
+    void DetachGroup(const ChannelGroup* pGroup);
 
-    // ---- Device ----
+    // ---- On the game thread, without the lock ----
+    void DrainGarbage();
     FMOD_RESULT OpenDevice();
     void CloseDevice();
-
     // Reads a named file (through the file access when set) into memory.
     FMOD_RESULT ReadFile(const char* pcName, std::vector<std::uint8_t>& vBytes);
 
@@ -145,12 +193,38 @@ struct CMixer
     CFileAccess m_files;
 
     std::vector<CVoice> m_vVoices;
+    std::vector<CVoice> m_vTails;
     std::uint64_t m_uiUseClock = 0;
+    float m_fLimiterDepth = 0.0f; // 1 - the limiter's gain
+    float m_fLimiterRelease = 1.0f;
+
+    std::mutex m_objectsMutex;
     std::deque<std::unique_ptr<Channel>> m_vpHandles;
     std::vector<std::unique_ptr<CSoundData>> m_vpSounds;
     std::unique_ptr<ChannelGroup> m_pMaster;
     std::vector<std::unique_ptr<ChannelGroup>> m_vpGroups;
+
+    std::mutex m_drainMutex;
+    std::vector<std::unique_ptr<CFrameReader>> m_vpGarbage;
+    std::vector<std::unique_ptr<CFrameReader>> m_vpDrained;
+
+    // Scratch of the mixing thread.
+    std::vector<float> m_vfInterleaved;
+    std::vector<float> m_vfChunk; // two channels of CHUNK_FRAMES
     std::vector<float> m_vfScratch;
+
+private:
+    bool MixVoice(CVoice& voice, float* pfOut, unsigned int uiFrames);
+    void SetTarget(CVoice& voice, float fLeft, float fRight, unsigned int uiBlockFrames);
+    unsigned int Resample(CVoice& voice, unsigned int uiFrames);
+    bool Refill(CVoice& voice, std::int64_t iKeepFrom);
+    void ApplyGains(CVoice& voice, float* pfOut, unsigned int uiFrames);
+    void Limit(float* pfOut, unsigned int uiFrames);
+    void Discard(std::unique_ptr<CFrameReader>& pReader);
+    void ClearPlay(CVoice& voice);
+    // Not yet heard: the next audible block starts at its level.
+    static void Silence(CVoice& voice);
+    unsigned int FadeFrames() const;
 };
 
 // Decodes a whole ".wav"/".ogg" file held in memory; false for data libsndfile

@@ -46,6 +46,25 @@ std::uint64_t ToUnit(std::uint64_t uiFrames, int iRate, FMOD_TIMEUNIT uiUnit)
     return uiUnit == FMOD_TIMEUNIT_MS ? uiFrames * 1000u / std::uint64_t(iRate) : uiFrames;
 }
 
+// Takes an object out of the system's list: no voice refers to it once
+// detach has run under the mixer's lock, and the caller frees it outside.
+template <typename T, typename FDetach>
+std::unique_ptr<T> TakeOwned(CMixer& mixer, std::vector<std::unique_ptr<T>>& vpOwned, const T* pObject, FDetach detach)
+{
+    CLock objects(mixer.m_objectsMutex);
+    auto it = std::find_if(vpOwned.begin(), vpOwned.end(),
+                           [pObject](const std::unique_ptr<T>& p) { return p.get() == pObject; });
+    if (it == vpOwned.end())
+        return nullptr;
+    {
+        CLock lock(mixer.m_mutex);
+        detach();
+    }
+    std::unique_ptr<T> pTaken = std::move(*it);
+    vpOwned.erase(it);
+    return pTaken;
+}
+
 unsigned int Clamp32(std::uint64_t uiValue)
 {
     return static_cast<unsigned int>(std::min<std::uint64_t>(uiValue, 0xFFFFFFFEu));
@@ -100,7 +119,7 @@ FMOD_RESULT System::createSound(const char* pcNameOrData, FMOD_MODE uiMode, FMOD
     pSound->m_pSystem = this;
     pSound->m_pData = pData.get();
     pData->m_pSound.reset(pSound);
-    CLock lock(m_pMixer->m_mutex);
+    CLock lock(m_pMixer->m_objectsMutex);
     m_pMixer->m_vpSounds.push_back(std::move(pData));
     *ppSound = pSound;
     return FMOD_OK;
@@ -110,44 +129,43 @@ FMOD_RESULT System::playSound(FMOD_CHANNELINDEX iChannelId, Sound* pSound, bool 
 {
     if (!pSound || !pSound->m_pData || pSound->m_pSystem != this)
         return FMOD_ERR_INVALID_PARAM;
-    CLock lock(m_pMixer->m_mutex);
-    if (!m_pMixer->m_bInitialized)
-        return FMOD_ERR_UNINITIALIZED;
-    Channel* pReuse = (iChannelId == FMOD_CHANNEL_REUSE && ppChannel) ? *ppChannel : nullptr;
-    if (ppChannel)
-        *ppChannel = nullptr;
-    const int iVoice = m_pMixer->ChooseVoice(iChannelId, pReuse);
-    if (iVoice < 0)
-        return iChannelId >= 0 ? FMOD_ERR_INVALID_PARAM : FMOD_ERR_CHANNEL_ALLOC;
-    std::unique_ptr<CFrameReader> pReader = pSound->m_pData->MakeReader();
-    if (!pReader)
-        return FMOD_ERR_FORMAT;
+    m_pMixer->DrainGarbage();
+    // Everything the play needs is made before the lock: the mixing thread
+    // never waits for a decoder to open or memory to be found.
+    CNewPlay play;
+    play.m_pReader = pSound->m_pData->MakeReader();
+    play.m_vfBuffer.assign(2 * std::size_t(CVoice::BUFFER_FRAMES), 0.0f);
+    play.m_pHandle.reset(new Channel());
+    Channel* pHandle = play.m_pHandle.get();
+    {
+        CLock lock(m_pMixer->m_mutex);
+        if (!m_pMixer->m_bInitialized)
+            return FMOD_ERR_UNINITIALIZED;
+        Channel* pReuse = (iChannelId == FMOD_CHANNEL_REUSE && ppChannel) ? *ppChannel : nullptr;
+        if (ppChannel)
+            *ppChannel = nullptr;
+        const int iVoice = m_pMixer->ChooseVoice(iChannelId, pReuse);
+        if (iVoice < 0)
+            return iChannelId >= 0 ? FMOD_ERR_INVALID_PARAM : FMOD_ERR_CHANNEL_ALLOC;
+        if (!play.m_pReader)
+            return FMOD_ERR_FORMAT;
 
-    CVoice& voice = m_pMixer->m_vVoices[static_cast<std::size_t>(iVoice)];
-    if (voice.m_bActive)
-        m_pMixer->StopVoice(voice);
-    const std::uint32_t uiGeneration = voice.m_uiGeneration + 1;
-    const std::uint64_t uiLastUse = ++m_pMixer->m_uiUseClock;
-    std::vector<float> vfBuffer = std::move(voice.m_vfBuffer);
-    voice = CVoice();
-    voice.m_vfBuffer = std::move(vfBuffer);
-    voice.m_bActive = true;
-    voice.m_bPaused = bPaused;
-    voice.m_uiGeneration = uiGeneration;
-    voice.m_uiLastUse = uiLastUse;
-    voice.m_pData = pSound->m_pData;
-    voice.m_uiMode = pSound->m_pData->m_uiMode;
-    voice.m_fFrequency = float(pSound->m_pData->m_iRate);
-    voice.m_pReader = std::move(pReader);
-
-    std::unique_ptr<Channel> pHandle(new Channel());
-    pHandle->m_pSystem = this;
-    pHandle->m_iVoice = iVoice;
-    pHandle->m_uiGeneration = uiGeneration;
-    voice.m_pHandle = pHandle.get();
-    if (ppChannel)
-        *ppChannel = pHandle.get();
-    m_pMixer->m_vpHandles.push_back(std::move(pHandle));
+        CVoice& voice = m_pMixer->m_vVoices[static_cast<std::size_t>(iVoice)];
+        if (voice.m_bActive)
+            m_pMixer->StopVoice(voice, true);
+        m_pMixer->StartVoice(voice, *pSound->m_pData, play);
+        voice.m_bPaused = bPaused;
+        voice.m_uiGeneration += 1;
+        voice.m_uiLastUse = ++m_pMixer->m_uiUseClock;
+        pHandle->m_pSystem = this;
+        pHandle->m_iVoice = iVoice;
+        pHandle->m_uiGeneration = voice.m_uiGeneration;
+        voice.m_pHandle = pHandle;
+        if (ppChannel)
+            *ppChannel = pHandle;
+    }
+    CLock objects(m_pMixer->m_objectsMutex);
+    m_pMixer->m_vpHandles.push_back(std::move(play.m_pHandle));
     return FMOD_OK;
 }
 
@@ -155,13 +173,16 @@ FMOD_RESULT System::createChannelGroup(const char*, ChannelGroup** ppGroup)
 {
     if (!ppGroup)
         return FMOD_ERR_INVALID_PARAM;
-    CLock lock(m_pMixer->m_mutex);
-    if (!m_pMixer->m_bInitialized)
-        return FMOD_ERR_UNINITIALIZED;
     std::unique_ptr<ChannelGroup> pGroup(new ChannelGroup());
-    pGroup->m_pSystem = this;
-    pGroup->m_pParent = m_pMixer->m_pMaster.get();
+    {
+        CLock lock(m_pMixer->m_mutex);
+        if (!m_pMixer->m_bInitialized)
+            return FMOD_ERR_UNINITIALIZED;
+        pGroup->m_pSystem = this;
+        pGroup->m_pParent = m_pMixer->m_pMaster.get();
+    }
     *ppGroup = pGroup.get();
+    CLock objects(m_pMixer->m_objectsMutex);
     m_pMixer->m_vpGroups.push_back(std::move(pGroup));
     return FMOD_OK;
 }
@@ -192,8 +213,15 @@ FMOD_RESULT System::getChannelsPlaying(int* piChannels)
 FMOD_RESULT Sound::release()
 {
     CMixer* pMixer = m_pSystem->m_pMixer;
-    CLock lock(pMixer->m_mutex);
-    pMixer->DestroySound(m_pData); // deletes this object
+    CSoundData* pData = m_pData;
+    std::unique_ptr<CSoundData> pOwned =
+        TakeOwned(*pMixer, pMixer->m_vpSounds, pData, [&] { pMixer->DetachSound(pData); });
+    if (!pOwned)
+        return FMOD_ERR_INVALID_HANDLE;
+    // The decoded data goes here, outside every lock the mixer takes; what a
+    // fading tail still reads goes when the tail is done.
+    pMixer->DrainGarbage();
+    pOwned.reset(); // deletes this object
     return FMOD_OK;
 }
 
@@ -253,7 +281,7 @@ FMOD_RESULT Channel::stop()
     return m_pSystem->m_pMixer->WithVoice(this,
                                           [&](CVoice& voice) -> FMOD_RESULT
                                           {
-                                              pMixer->StopVoice(voice);
+                                              pMixer->StopVoice(voice, true);
                                               return FMOD_OK;
                                           });
 }
@@ -509,11 +537,11 @@ FMOD_RESULT Channel::getSystemObject(System** ppSystem)
 FMOD_RESULT ChannelGroup::release()
 {
     CMixer* pMixer = m_pSystem->m_pMixer;
-    CLock lock(pMixer->m_mutex);
     if (this == pMixer->m_pMaster.get())
-        return FMOD_OK;         // the system owns its master group
-    pMixer->DestroyGroup(this); // deletes this object
-    return FMOD_OK;
+        return FMOD_OK; // the system owns its master group
+    // Deletes this object on the way out.
+    return TakeOwned(*pMixer, pMixer->m_vpGroups, this, [&] { pMixer->DetachGroup(this); }) ? FMOD_OK
+                                                                                            : FMOD_ERR_INVALID_HANDLE;
 }
 
 FMOD_RESULT ChannelGroup::setVolume(float fVolume)

@@ -1,7 +1,7 @@
 #include "Platform/FmodEx/FmodEx.h"
 
+#include "Platform/FmodEx/MixerFixture.h"
 #include "Support/SoundFiles.h"
-#include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,46 +11,8 @@
 
 namespace
 {
-constexpr int kRate = 48000;
-
-// A started system on the memory output, with tone files in a temporary folder.
-class MixerTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        FMOD::System::SetMemoryOutput(true);
-        ASSERT_EQ(FMOD_System_Create(&m_pSystem), FMOD_OK);
-        ASSERT_EQ(m_pSystem->init(32, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
-    }
-    void TearDown() override
-    {
-        m_pSystem->release();
-        FMOD::System::SetMemoryOutput(false);
-    }
-
-    FMOD::Sound* Load(const std::string& strName, FMOD_MODE uiMode = FMOD_DEFAULT)
-    {
-        FMOD::Sound* pSound = nullptr;
-        EXPECT_EQ(m_pSystem->createSound((m_dir / strName).string().c_str(), uiMode, nullptr, &pSound), FMOD_OK);
-        return pSound;
-    }
-    FMOD::Channel* Play(FMOD::Sound* pSound, bool bPaused = false)
-    {
-        FMOD::Channel* pChannel = nullptr;
-        EXPECT_EQ(m_pSystem->playSound(FMOD_CHANNEL_FREE, pSound, bPaused, &pChannel), FMOD_OK);
-        return pChannel;
-    }
-    std::vector<float> Mix(float fSeconds)
-    {
-        std::vector<float> vfOut(2 * static_cast<std::size_t>(fSeconds * kRate));
-        EXPECT_EQ(m_pSystem->mixOutput(vfOut.data(), unsigned(vfOut.size() / 2)), FMOD_OK);
-        return vfOut;
-    }
-
-    ::Test::CTempDir m_dir;
-    FMOD::System* m_pSystem = nullptr;
-};
+using ::Test::kRate;
+using ::Test::MixerTest;
 
 FMOD_VECTOR V(float x, float y, float z)
 {
@@ -122,16 +84,22 @@ TEST_F(MixerTest, PausedChannelIsSilentAndResumesWhereItWas)
     unsigned int uiBefore = 0;
     ASSERT_EQ(pChannel->getPosition(&uiBefore, FMOD_TIMEUNIT_MS), FMOD_OK);
     EXPECT_EQ(uiBefore, 250u);
+    // A pause fades out over 5 ms, then holds the channel where it is.
     pChannel->setPaused(true);
-    EXPECT_EQ(::Test::Peak(Mix(0.25f), 0), 0.0f);
+    EXPECT_EQ(::Test::Peak(Mix(0.25f), 0, kRate / 200), 0.0f);
     unsigned int uiPaused = 0;
     pChannel->getPosition(&uiPaused, FMOD_TIMEUNIT_MS);
-    EXPECT_EQ(uiPaused, uiBefore);
+    EXPECT_GE(uiPaused, uiBefore);
+    EXPECT_LE(uiPaused, uiBefore + 5);
+    Mix(0.25f);
+    unsigned int uiStill = 0;
+    pChannel->getPosition(&uiStill, FMOD_TIMEUNIT_MS);
+    EXPECT_EQ(uiStill, uiPaused);
     pChannel->setPaused(false);
     EXPECT_FLOAT_EQ(::Test::Peak(Mix(0.25f), 0), 0.5f);
-    // Half a second of it is left: it sounds that long, then ends.
+    // Half a second of it is left (less the fade): it sounds that long, then ends.
     const std::vector<float> vfRest = Mix(0.75f);
-    EXPECT_FLOAT_EQ(::Test::Peak(vfRest, 0, 0, kRate / 2 - 1), 0.5f);
+    EXPECT_FLOAT_EQ(::Test::Peak(vfRest, 0, 0, kRate / 2 - kRate / 200 - 1), 0.5f);
     EXPECT_EQ(::Test::Peak(vfRest, 0, kRate / 2 + 1), 0.0f);
 }
 
@@ -217,9 +185,10 @@ TEST_F(MixerTest, ThreeDimensionalAttenuationAndPan)
         ASSERT_EQ(pChannel->set3DMinMaxDistance(2.0f, 10.0f), FMOD_OK);
         ASSERT_EQ(pChannel->set3DAttributes(&c.m_vPosition, &vZero), FMOD_OK);
         pChannel->setPaused(false);
+        // Read after the 5 ms in which the case before fades out.
         const std::vector<float> vfOut = Mix(0.01f);
-        EXPECT_NEAR(vfOut[20], c.m_fLeft, 1e-5f) << c.m_vPosition.x << "," << c.m_vPosition.z;
-        EXPECT_NEAR(vfOut[21], c.m_fRight, 1e-5f) << c.m_vPosition.x << "," << c.m_vPosition.z;
+        EXPECT_NEAR(vfOut[600], c.m_fLeft, 1e-5f) << c.m_vPosition.x << "," << c.m_vPosition.z;
+        EXPECT_NEAR(vfOut[601], c.m_fRight, 1e-5f) << c.m_vPosition.x << "," << c.m_vPosition.z;
         pChannel->stop();
     }
     FMOD::Sound* pFlat = Load("c.wav");
@@ -244,9 +213,10 @@ TEST_F(MixerTest, ChannelGroupVolumesMultiplyDownToTheMaster)
     FMOD::Channel* pChannel = Play(Load("c.wav"));
     ASSERT_EQ(pChannel->setChannelGroup(pInner), FMOD_OK);
     EXPECT_FLOAT_EQ(Mix(0.01f)[10], 0.125f);
-    // A released group hands its channels back to the master.
+    // A released group hands its channels back to the master; the level
+    // glides to its new value by the end of the block.
     ASSERT_EQ(pMusic->release(), FMOD_OK);
-    EXPECT_FLOAT_EQ(Mix(0.01f)[10], 0.25f);
+    EXPECT_FLOAT_EQ(Mix(0.01f).back(), 0.25f);
     ASSERT_EQ(pInner->release(), FMOD_OK);
     EXPECT_FLOAT_EQ(Mix(0.01f)[10], 0.25f);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Writes small test clips with libavformat: an AVI file with an MPEG-4 video
-// stream of moving bars and a 16-bit PCM stereo tone.
+// stream of moving bars and a 16-bit PCM tone (stereo or mono, silent until
+// its start time).
 
 extern "C"
 {
@@ -24,6 +25,8 @@ struct CClipSpec
     float m_fSeconds = 0.5f;
     bool m_bVideo = true;
     bool m_bAudio = true;
+    int m_iAudioChannels = 2;
+    float m_fToneStart = 0.0f;
 };
 
 class CClipWriter
@@ -50,6 +53,7 @@ public:
             return false;
         m_pFrame = av_frame_alloc();
         m_pPacket = av_packet_alloc();
+        m_spec = spec;
         if ((spec.m_bVideo && !OpenVideo(spec)) || (spec.m_bAudio && !OpenAudio()))
             return false;
         if (avio_open(&m_pOutput->pb, path.string().c_str(), AVIO_FLAG_WRITE) < 0 ||
@@ -109,7 +113,7 @@ private:
             return false;
         m_pAudio->sample_fmt = AV_SAMPLE_FMT_S16;
         m_pAudio->sample_rate = 48000;
-        av_channel_layout_default(&m_pAudio->ch_layout, 2);
+        av_channel_layout_default(&m_pAudio->ch_layout, m_spec.m_iAudioChannels);
         m_pAudio->time_base = AVRational{1, 48000};
         if (avcodec_open2(m_pAudio, pCodec, nullptr) < 0)
             return false;
@@ -145,16 +149,18 @@ private:
         m_pFrame->format = AV_SAMPLE_FMT_S16;
         m_pFrame->sample_rate = 48000;
         m_pFrame->nb_samples = iCount;
-        av_channel_layout_default(&m_pFrame->ch_layout, 2);
+        av_channel_layout_default(&m_pFrame->ch_layout, m_spec.m_iAudioChannels);
         if (av_frame_get_buffer(m_pFrame, 0) < 0)
             return false;
         auto* psSamples = reinterpret_cast<std::int16_t*>(m_pFrame->data[0]);
+        const int iStart = static_cast<int>(m_spec.m_fToneStart * 48000.0f);
         for (int i = 0; i < iCount; ++i)
         {
-            const auto sValue =
-                static_cast<std::int16_t>(16000.0 * std::sin(2.0 * 3.14159265 * 440.0 * double(iFirst + i) / 48000.0));
-            psSamples[2 * i] = sValue;
-            psSamples[2 * i + 1] = sValue;
+            const int iSample = iFirst + i;
+            const auto sValue = static_cast<std::int16_t>(
+                iSample < iStart ? 0.0 : 16000.0 * std::sin(2.0 * 3.14159265 * 440.0 * double(iSample) / 48000.0));
+            for (int c = 0; c < m_spec.m_iAudioChannels; ++c)
+                psSamples[m_spec.m_iAudioChannels * i + c] = sValue;
         }
         m_pFrame->pts = iFirst;
         return Encode(m_pAudio, m_pAudioStream, m_pFrame);
@@ -176,6 +182,7 @@ private:
 
     bool Drain(AVCodecContext* pCodec, AVStream* pStream) { return Encode(pCodec, pStream, nullptr); }
 
+    CClipSpec m_spec;
     AVFormatContext* m_pOutput = nullptr;
     AVStream* m_pVideoStream = nullptr;
     AVStream* m_pAudioStream = nullptr;

@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -32,7 +39,12 @@ public:
         m_uiBytes = frame.m_vRgba.size();
         m_uiLastNumber = frame.m_uiNumber;
         m_iAlpha = frame.m_vRgba.empty() ? 0 : frame.m_vRgba[3];
+        if (m_pdAudioClock)
+            m_vTimes.push_back({frame.m_dTime, *m_pdAudioClock});
     }
+    // With an audio clock set: each frame's time beside the audio heard so far.
+    const double* m_pdAudioClock = nullptr;
+    std::vector<std::pair<double, double>> m_vTimes;
     int m_iFrames = 0;
     int m_iWidth = 0;
     int m_iHeight = 0;
@@ -60,6 +72,7 @@ protected:
     {
         m_player.Release();
         CVideoPlayerDirectShow::SetFrameSink(nullptr);
+        DirectShow::CFilterGraph::SetVideoDecodeDelay(0.0);
         m_pSound->release();
         FMOD::System::SetMemoryOutput(false);
     }
@@ -80,11 +93,24 @@ protected:
             if (message.message == CVideoPlayerDirectShow::NOTIFY_MESSAGE)
                 m_player.OnWindowMessage(message.hwnd, message.message);
         }
-        std::vector<float> vfMix(2 * 480);
-        m_pSound->mixOutput(vfMix.data(), 480);
-        for (float f : vfMix)
-            m_fAudioPeak = std::max(m_fAudioPeak, std::fabs(f));
+        Pull(480);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The sound output takes frames, as the device would.
+    void Pull(unsigned int uiFrames)
+    {
+        std::vector<float> vfMix(2 * std::size_t(uiFrames));
+        m_pSound->mixOutput(vfMix.data(), uiFrames);
+        for (std::size_t i = 0; i < vfMix.size(); ++i)
+        {
+            const float fLevel = std::fabs(vfMix[i]);
+            m_fAudioPeak = std::max(m_fAudioPeak, fLevel);
+            m_afSidePeak[i % 2] = std::max(m_afSidePeak[i % 2], fLevel);
+            if (fLevel > 0.1f && m_uiFirstLoud == 0)
+                m_uiFirstLoud = m_uiPulled + i / 2;
+        }
+        m_uiPulled += uiFrames;
+        m_dAudioClock = double(m_uiPulled) / 48000.0;
     }
     // Frames until the clip is over; the seconds it took.
     double RunToEnd(double dLimit = 5.0)
@@ -102,6 +128,10 @@ protected:
     CFrameRecorder m_frames;
     CVideoPlayerDirectShow m_player;
     float m_fAudioPeak = 0.0f;
+    float m_afSidePeak[2] = {0.0f, 0.0f};
+    std::uint64_t m_uiPulled = 0;
+    std::uint64_t m_uiFirstLoud = 0;
+    double m_dAudioClock = 0.0;
 };
 } // namespace
 
@@ -208,6 +238,147 @@ TEST_F(VideoPlayerTest, NamesOutsideTheDataFolderAndEmptyNodesAreRefused)
     Sdk::CDataTree empty("Intro");
     EXPECT_FALSE(m_player.Init(Sdk::CVideoPlayerInit(nullptr, &m_files, &empty, nullptr)));
     EXPECT_FALSE(m_player.Init(Sdk::CVideoPlayerInit(nullptr, nullptr, &m_node, nullptr)));
+}
+
+TEST_F(VideoPlayerTest, MonoClipSoundsOnBothSidesAtItsLevel)
+{
+    ::Test::CClipSpec spec{64, 48, 20, 0.3f, false, true};
+    spec.m_iAudioChannels = 1;
+    ::Test::CClipWriter writer;
+    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Mono.avi", spec));
+    ASSERT_TRUE(Open("Video/Mono.avi"));
+    ASSERT_TRUE(m_player.Play());
+    RunToEnd();
+    const float fLevel = 16000.0f / 32768.0f; // the clip's own peak
+    EXPECT_NEAR(m_afSidePeak[0], fLevel, 0.005f);
+    EXPECT_NEAR(m_afSidePeak[1], fLevel, 0.005f);
+}
+
+namespace
+{
+// Takes connections on a loopback port until stopped, and counts them.
+class CLoopbackListener
+{
+public:
+    CLoopbackListener()
+    {
+        m_iSocket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t uiLength = sizeof(address);
+        if (m_iSocket < 0 || bind(m_iSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            listen(m_iSocket, 8) != 0 || getsockname(m_iSocket, reinterpret_cast<sockaddr*>(&address), &uiLength) != 0)
+            return;
+        m_iPort = ntohs(address.sin_port);
+        m_thread = std::thread(
+            [this]
+            {
+                while (!m_bStop)
+                {
+                    pollfd wait{m_iSocket, POLLIN, 0};
+                    if (poll(&wait, 1, 20) > 0)
+                    {
+                        const int iClient = accept(m_iSocket, nullptr, nullptr);
+                        if (iClient >= 0)
+                        {
+                            ++m_iConnections;
+                            close(iClient);
+                        }
+                    }
+                }
+            });
+    }
+    ~CLoopbackListener()
+    {
+        m_bStop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_iSocket >= 0)
+            close(m_iSocket);
+    }
+    int m_iSocket = -1;
+    int m_iPort = 0;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<int> m_iConnections{0};
+    std::thread m_thread;
+};
+
+std::string Playlist(const std::string& strSegment)
+{
+    return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:0.5,\n" + strSegment +
+           "\n#EXT-X-ENDLIST\n";
+}
+} // namespace
+
+TEST_F(VideoPlayerTest, PlaylistClipOpensNothingItNames)
+{
+    CLoopbackListener listener;
+    ASSERT_GT(listener.m_iPort, 0);
+    ::Test::CClipWriter writer;
+    ASSERT_TRUE(writer.Write(m_dir / "Outside.avi", ::Test::CClipSpec{}));
+    std::filesystem::create_directories(m_dir / "Data/Video");
+    std::ofstream(m_dir / "Data/Video/Remote.avi")
+        << Playlist("http://127.0.0.1:" + std::to_string(listener.m_iPort) + "/segment.avi");
+    std::ofstream(m_dir / "Data/Video/Local.avi") << Playlist((m_dir / "Outside.avi").string());
+    for (const char* pcName : {"Video/Remote.avi", "Video/Local.avi"})
+    {
+        ASSERT_TRUE(Open(pcName)) << pcName;
+        EXPECT_FALSE(m_player.Play()) << pcName;
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        EXPECT_FALSE(m_player.IsPlaying()) << pcName;
+        EXPECT_EQ(m_frames.m_iFrames, 0) << pcName;
+        m_player.Release();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(listener.m_iConnections, 0);
+}
+
+TEST_F(VideoPlayerTest, SlowDecodingDropsLateFramesAndKeepsSoundAndPictureTogether)
+{
+    // Two seconds at 20 frames a second, silent for the first, and a decoder
+    // that needs 80 ms a frame: 1.6 times slower than the clip plays.
+    ::Test::CClipSpec spec{64, 48, 20, 2.0f, true, true};
+    spec.m_fToneStart = 1.0f;
+    ::Test::CClipWriter writer;
+    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Slow.avi", spec));
+    DirectShow::CFilterGraph::SetVideoDecodeDelay(0.08);
+    m_frames.m_pdAudioClock = &m_dAudioClock;
+    ASSERT_TRUE(Open("Video/Slow.avi"));
+    ASSERT_TRUE(m_player.Play());
+    const auto start = CClock::now();
+    double dSeconds = 0.0;
+    while (m_player.IsPlaying() && dSeconds < 5.0)
+    {
+        // The output takes what the wall clock says it has played.
+        const auto uiDue = static_cast<std::uint64_t>(dSeconds * 48000.0);
+        while (m_uiPulled + 240 <= uiDue)
+            Pull(240);
+        m_player.Update(0.005f);
+        W::MSG message{};
+        while (W::PeekMessageA(&message, nullptr, 0, 0, W::PM_REMOVE))
+        {
+            if (message.message == CVideoPlayerDirectShow::NOTIFY_MESSAGE)
+                m_player.OnWindowMessage(message.hwnd, message.message);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        dSeconds = std::chrono::duration<double>(CClock::now() - start).count();
+    }
+    std::printf("a 2 s clip decoding at 1.6x its time played in %.2f s, %zu pictures shown\n", dSeconds,
+                m_frames.m_vTimes.size());
+    EXPECT_FALSE(m_player.IsPlaying());
+    EXPECT_LE(dSeconds, 2.2);
+    EXPECT_GE(m_frames.m_vTimes.size(), 5u);
+    // The tone starts where the clip has it: the sound kept its time.
+    EXPECT_NEAR(double(m_uiFirstLoud) / 48000.0, 1.0, 0.03);
+    // Every picture shown is the one of the sound heard, within a frame (and
+    // the 5 ms this loop sleeps, and the 11 ms the mixer reads ahead).
+    for (const auto& [dFrameTime, dAudioTime] : m_frames.m_vTimes)
+    {
+        EXPECT_LE(dFrameTime - dAudioTime, 0.02) << dFrameTime;
+        EXPECT_LE(dAudioTime - dFrameTime, 0.05 + 0.02) << dFrameTime;
+    }
 }
 
 TEST(PlaceholderVideoPlayers, BinkNeedsItsRecordAndEndsAtOnceBinkFreeRefuses)

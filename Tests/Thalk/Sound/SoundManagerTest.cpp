@@ -535,8 +535,11 @@ TEST_F(SoundManagerTest, MenuAndMatchIntoTheRecordedOutput)
     EXPECT_NEAR(::Test::Peak(vfOut, 1, 5 * uiStep), 0.4f, 1e-4f);
     m_pManager->Stop(pMenu);
     vfOut = Run(125, 5);
+    // The mixer glides to each update's level over its block: a falling
+    // block's peak is the level it starts from.
     for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(::Test::Peak(vfOut, 0, i * uiStep, (i + 1) * uiStep), 0.4f * float(3 - i) / 4.0f, 1e-4f) << i;
+        EXPECT_NEAR(::Test::Peak(vfOut, 0, i * uiStep, (i + 1) * uiStep), 0.4f * float(4 - i) / 4.0f, 1e-4f) << i;
+    EXPECT_NEAR(::Test::Peak(vfOut, 0, 4 * uiStep - 10), 0.0f, 1e-3f);
     EXPECT_EQ(m_pManager->GetNbPlaying(), 0u);
     m_pManager->ReleaseTicket(pMenu);
 
@@ -554,6 +557,7 @@ TEST_F(SoundManagerTest, MenuAndMatchIntoTheRecordedOutput)
     Run(125, 4); // the smoothed listener reaches the camera
     EXPECT_NEAR(::Test::Peak(Mix(0.05f), 0), 0.4f, 1e-4f);
     m_pManager->SetGroupVolume(Thalk::SOUND_GROUP_MUSIC, 0.0f);
+    Run(125, 1); // the music glides out over one block
     // 2 units from the listener, to its left (right = up x forward = -x): half the level, left only.
     ASSERT_TRUE(m_pManager->PlayAt(pHit, Sdk::Math::CVector3{12.0f, 0.0f, 0.0f}, nullptr));
     vfOut = Run(125, 1);
