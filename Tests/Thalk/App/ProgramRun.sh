@@ -26,12 +26,12 @@ wait_for()
     return 1
 }
 
-# stop <pid> <signal>: sends the signal and answers the exit code (fails
-# after 10 s).
+# stop <pid> <signal> [seconds]: sends the signal and answers the exit code
+# (fails after the seconds, 10 by default).
 stop()
 {
     kill -s "$2" "$1"
-    for _ in $(seq 200); do
+    for _ in $(seq $((${3:-10} * 20))); do
         kill -0 "$1" 2> /dev/null || break
         sleep 0.05
     done
