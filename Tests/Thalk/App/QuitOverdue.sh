@@ -2,7 +2,7 @@
 # A quit always ends: a player's script blocked in a library call holds the
 # start-up, and the quit signal ends the process a few seconds later with a
 # non-zero code and the reason on standard error and last in the game log.
-# Usage: QuitOverdue.sh <program> <project root> <case>
+# Usage: QuitOverdue.sh <program> <project root> <case> <signal name>
 source "$(dirname "$0")/ProgramRun.sh"
 declare -A BODIES=(
     [execute]='os.execute("sleep 30")'
@@ -26,11 +26,11 @@ trap 'kill -KILL -- -$PID 2> /dev/null; rm -rf "$WORK"' EXIT
 wait_for "$WORK/out" "Run script : PostInit" || fail "the script did not start"
 sleep 0.5
 START=$(date +%s%N)
-stop "$PID" TERM 15
+stop "$PID" "$4" 15
 STATUS=$?
 ELAPSED_MS=$((($(date +%s%N) - START) / 1000000))
 [ "$STATUS" -eq 3 ] || fail "exit code $STATUS, expected 3"
 [ "$ELAPSED_MS" -ge 7900 ] || fail "ended after $ELAPSED_MS ms, before the limit"
 grep -qxF -- "$REASON" "$WORK/err" || fail "the reason is not on standard error"
 [ "$(last_log_line)" = "$REASON" ] || fail "the game log ends with '$(last_log_line)'"
-echo "overdue quit ($3) ended after $ELAPSED_MS ms"
+echo "overdue quit ($3, SIG$4) ended after $ELAPSED_MS ms"

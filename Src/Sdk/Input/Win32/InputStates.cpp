@@ -39,6 +39,7 @@ void CInputStates::Release()
     }
     m_hWindow = nullptr;
 }
+
 void CInputStates::BeginUpdate()
 {
     if (m_pDirectInput != nullptr && Platform::DirectInput::CInputScript::IsSelected())
