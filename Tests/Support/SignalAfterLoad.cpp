@@ -3,10 +3,12 @@
 // ("/etc/ld.so.cache") mapped while it loads and unmaps it a few instructions
 // before the first code of the program runs; once the process has had a
 // tenth of a millisecond on a processor after that, the loader is done even
-// on a busy machine. Prints the program's exit code (128 + the signal's number
-// when the signal ended it) and the loader's time from the exec, in
-// milliseconds.
-// Usage: SignalAfterLoad <microseconds> <signal number> <program> [arguments]
+// on a busy machine (a runtime that starts itself before the program, as a
+// sanitizer's does, needs more: the time is an argument). Prints the
+// program's exit code (128 + the signal's number when the signal ended it)
+// and the loader's time from the exec, in milliseconds.
+// Usage: SignalAfterLoad <microseconds> <signal number> <microseconds on a
+//        processor after the loader> <program> [arguments]
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -24,7 +26,6 @@ namespace
 {
 constexpr const char* LOADER_CACHE = "/etc/ld.so.cache";
 constexpr std::chrono::seconds LOADER_LIMIT{10};
-constexpr unsigned long long LOADER_TAIL_NS = 100000;
 
 bool MapsHold(pid_t child, const std::string& strFile)
 {
@@ -53,7 +54,7 @@ bool HasEnded(pid_t child)
 }
 
 // False when the process ended, or the loader did not finish in time.
-bool WaitForLoader(pid_t child)
+bool WaitForLoader(pid_t child, unsigned long long ullTailNs)
 {
     const auto limit = std::chrono::steady_clock::now() + LOADER_LIMIT;
     bool bSeen = false;
@@ -70,7 +71,7 @@ bool WaitForLoader(pid_t child)
                 ullUnmapped = ProcessorTime(child);
             continue;
         }
-        if (ullUnmapped == 0 || ProcessorTime(child) >= ullUnmapped + LOADER_TAIL_NS)
+        if (ullUnmapped == 0 || ProcessorTime(child) >= ullUnmapped + ullTailNs)
             return true;
     }
     return false;
@@ -88,13 +89,15 @@ int WaitForExit(pid_t child)
 
 int main(int argc, char** argv)
 {
-    if (argc < 4)
+    if (argc < 5)
     {
-        std::fprintf(stderr, "Usage: %s <microseconds> <signal number> <program> [arguments]\n", argv[0]);
+        std::fprintf(stderr, "Usage: %s <microseconds> <signal number> <microseconds after the loader> <program>\n",
+                     argv[0]);
         return 2;
     }
     const std::chrono::microseconds delay(std::strtol(argv[1], nullptr, 10));
     const int iSignal = static_cast<int>(std::strtol(argv[2], nullptr, 10));
+    const unsigned long long ullTailNs = std::strtoull(argv[3], nullptr, 10) * 1000;
     // The pipe's write end closes when the exec succeeds.
     int aiPipe[2];
     if (pipe2(aiPipe, O_CLOEXEC) != 0)
@@ -105,7 +108,7 @@ int main(int argc, char** argv)
     if (child == 0)
     {
         close(aiPipe[0]);
-        execv(argv[3], argv + 3);
+        execv(argv[4], argv + 4);
         _exit(127);
     }
     close(aiPipe[1]);
@@ -115,7 +118,7 @@ int main(int argc, char** argv)
     }
     close(aiPipe[0]);
     const auto exec = std::chrono::steady_clock::now();
-    if (!WaitForLoader(child))
+    if (!WaitForLoader(child, ullTailNs))
     {
         kill(child, SIGKILL);
         std::printf("%d no-loader\n", WaitForExit(child));

@@ -10,16 +10,18 @@ HELPER="$3"
 STARTS=20
 PARALLEL=8
 cd "$ROOT" || exit 1
-# A sanitizer's runtime starts itself before any code of the program (5 to
-# 20 ms measured here): in such a build the times count from 100 ms later.
-RUNTIME_US=0
+# The loader is done once the program has had 0.1 ms on a processor after it
+# dropped the library cache. A sanitizer's runtime starts itself before any
+# code of the program (20 to 50 ms on a processor measured here): in such a
+# build the program needs 100 ms on a processor first.
+TAIL_US=100
 if ldd "$PROGRAM" | grep -q 'libasan'; then
-    RUNTIME_US=100000
-    echo "sanitizer build: the signals come 100 ms later"
+    TAIL_US=100000
+    echo "sanitizer build: the times count from 100 ms on a processor after the loader"
 fi
 start()
 {
-    XDG_DOCUMENTS_DIR="$WORK/documents-$1-$2" "$HELPER" $(($1 + RUNTIME_US)) 15 "$PROGRAM" 2> /dev/null |
+    XDG_DOCUMENTS_DIR="$WORK/documents-$1-$2" "$HELPER" "$1" 15 "$TAIL_US" "$PROGRAM" 2> /dev/null |
         tail -n 1 > "$WORK/result-$1-$2"
 }
 for DELAY_MS in 0 5 20 50; do
