@@ -1,6 +1,7 @@
 #include "Platform/DirectInput/DirectInput.h"
 
 #include "Platform/DirectInput/Device.h"
+#include "Platform/Win32/System.h"
 #include "Platform/Win32/TickCount.h"
 #include "Platform/Win32/Window.h"
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string>
 
 using Platform::Win32::BOOL;
 using Platform::Win32::BYTE;
@@ -505,6 +507,12 @@ HRESULT DirectInput8Create(Platform::Win32::HINSTANCE, DWORD dwVersion, REFIID r
     if (bScript && D::CInputScript::Get().GetInterfaceResult() != DI_OK)
     {
         return D::CInputScript::Get().GetInterfaceResult();
+    }
+    std::string strError;
+    if (bScript && !D::CInputScript::Get().LoadFromEnvironment(strError))
+    {
+        Platform::Win32::OutputDebugStringA((strError + "\n").c_str());
+        return DIERR_INVALIDPARAM;
     }
     D::Detail::CBackEnd& kBackEnd = bScript ? D::Detail::GetScriptBackEnd() : D::Detail::GetSdlBackEnd();
     *ppOut = static_cast<IDirectInput8A*>(new D::Detail::CInterface(kBackEnd));

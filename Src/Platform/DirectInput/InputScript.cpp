@@ -6,8 +6,12 @@
 #include "Platform/Win32/WinMessages.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace Platform
 {
@@ -184,6 +188,116 @@ void CInputScript::CursorTo(int iFrame, int iX, int iY)
 void CInputScript::Char(int iFrame, unsigned int uiCode)
 {
     Add(iFrame, EEvent::Char, static_cast<int>(uiCode), 0);
+}
+
+namespace
+{
+// A whole decimal or "0x" number that fits an int.
+bool ReadNumber(std::istringstream& words, int& iValue)
+{
+    std::string strWord;
+    if (!(words >> strWord))
+    {
+        return false;
+    }
+    errno = 0;
+    char* pEnd = nullptr;
+    const long lValue = std::strtol(strWord.c_str(), &pEnd, 0);
+    if (errno != 0 || pEnd == strWord.c_str() || *pEnd != '\0' || lValue < INT_MIN || lValue > INT_MAX)
+    {
+        return false;
+    }
+    iValue = static_cast<int>(lValue);
+    return true;
+}
+} // namespace
+
+bool CInputScript::AddLine(const std::string& strLine, std::string& strError)
+{
+    struct CEventName
+    {
+        const char* szName;
+        EEvent eEvent;
+        int iNumbers;
+    };
+    static constexpr CEventName EVENT_NAMES[] = {
+        {"KeyDown", EEvent::KeyDown, 1}, {"KeyUp", EEvent::KeyUp, 1},      {"MouseButton", EEvent::Button, 2},
+        {"MouseMove", EEvent::Move, 2},  {"MouseWheel", EEvent::Wheel, 1}, {"CursorTo", EEvent::CursorTo, 2},
+        {"Char", EEvent::Char, 1},
+    };
+    const std::string strText = strLine.substr(0, strLine.find('#'));
+    if (strText.find_first_not_of(" \t\r") == std::string::npos)
+    {
+        return true;
+    }
+    std::istringstream words(strText);
+    int iFrame = 0;
+    std::string strName;
+    if (!ReadNumber(words, iFrame) || !(words >> strName))
+    {
+        strError = "not \"<frame> <event> <numbers>\"";
+        return false;
+    }
+    const auto it = std::find_if(std::begin(EVENT_NAMES), std::end(EVENT_NAMES),
+                                 [&](const CEventName& kName) { return strName == kName.szName; });
+    if (it == std::end(EVENT_NAMES))
+    {
+        strError = "unknown event \"" + strName + "\"";
+        return false;
+    }
+    int aiNumbers[2] = {0, 0};
+    for (int iNumber = 0; iNumber < it->iNumbers; ++iNumber)
+    {
+        if (!ReadNumber(words, aiNumbers[iNumber]))
+        {
+            strError = "\"" + strName + "\" takes " + std::to_string(it->iNumbers) + " number(s)";
+            return false;
+        }
+    }
+    std::string strRest;
+    if (words >> strRest)
+    {
+        strError = "unexpected \"" + strRest + "\"";
+        return false;
+    }
+    Add(iFrame, it->eEvent, aiNumbers[0], aiNumbers[1]);
+    return true;
+}
+
+bool CInputScript::LoadFromEnvironment(std::string& strError)
+{
+    const char* szPath = std::getenv(FILE_VARIABLE);
+    if (szPath == nullptr || m_bFromFile)
+    {
+        return true;
+    }
+    std::ifstream file(szPath);
+    if (!file)
+    {
+        strError = std::string("Input script ") + szPath + " cannot be read";
+        return false;
+    }
+    int iLine = 0;
+    for (std::string strLine; std::getline(file, strLine);)
+    {
+        ++iLine;
+        std::string strReason;
+        if (!AddLine(strLine, strReason))
+        {
+            strError = std::string("Input script ") + szPath + ", line " + std::to_string(iLine) + ": " + strReason;
+            return false;
+        }
+    }
+    m_bFromFile = true;
+    return true;
+}
+
+void CInputScript::NextProgramFrame()
+{
+    if (m_bFromFile)
+    {
+        NextFrame();
+    }
 }
 
 void CInputScript::NextFrame()

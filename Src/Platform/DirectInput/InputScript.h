@@ -4,9 +4,17 @@
 // the environment selects them (SKARVEL_DIRECTINPUT=script). A test fills the
 // script with events stamped with frame numbers and moves it frame by frame;
 // it may also make any device call fail, and reads back the calls made.
+//
+// A test of the whole program names a file of events instead, in
+// SKARVEL_DIRECTINPUT_SCRIPT: one event a line, "<frame> <event> <numbers>",
+// the events named as the calls below ("30 KeyDown 0x38", "31 CursorTo 10 20",
+// "32 MouseButton 0 1"); blank lines and "#" comments are skipped. The file
+// is read when the input interface is made, and the program's input updates
+// move it, one frame each (the first update is frame 1).
 
 #include "Platform/DirectInput/DirectInput.h"
 
+#include <string>
 #include <vector>
 
 namespace Platform
@@ -69,6 +77,14 @@ public:
     void NextFrame();
     int GetFrame() const { return m_iFrame; }
 
+    static constexpr const char* FILE_VARIABLE = "SKARVEL_DIRECTINPUT_SCRIPT";
+    // Adds the events of the file that the environment names, once; true
+    // without one. A file that cannot be read, or a line that is not an
+    // event, answers false with the reason.
+    bool LoadFromEnvironment(std::string& strError);
+    // The program's input update: the next frame, for a script from a file.
+    void NextProgramFrame();
+
     // The next iTimes calls (every call when negative) give the result
     // instead of doing their work.
     void Fail(EDevice eDevice, ECall eCall, HRESULT hResult, int iTimes = -1);
@@ -120,11 +136,13 @@ private:
 
     CInputScript() = default;
     void Add(int iFrame, EEvent eEvent, int iA, int iB);
+    bool AddLine(const std::string& strLine, std::string& strError);
     void Apply(const CEvent& kEvent);
     HRESULT TakeFailure(EDevice eDevice, ECall eCall);
     void Record(EDevice eDevice, ECall eCall, Platform::Win32::DWORD dwArgument, HRESULT hResult);
 
     int m_iFrame = 0;
+    bool m_bFromFile = false;
     std::vector<CEvent> m_vEvents;
     std::vector<CFailure> m_vFailures;
     std::vector<CRefusal> m_vRefusals;

@@ -5,9 +5,18 @@
 #include "Platform/Win32/WinMessages.h"
 #include "Platform/Win32/WindowSystem.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <deque>
 #include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <semaphore.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace Platform
 {
@@ -35,12 +44,83 @@ CQuitState& Quit()
 }
 
 volatile std::sig_atomic_t s_iQuitSignal = 0;
+// Posted by every quit signal; the watchdog waits on it. A semaphore is
+// what a signal handler may safely wake a thread with.
+sem_t s_quitPosted;
 
 extern "C" void OnQuitSignal(int)
 {
     s_iQuitSignal = 1;
+    sem_post(&s_quitPosted);
 }
 
+// What the watchdog calls, and the lock that keeps a handler from going away
+// while it runs. Never destroyed: the watchdog may outlive static destruction.
+struct CQuitWatchdog
+{
+    std::mutex m_mutex;
+    FQuitOverdue m_pfnHandler = nullptr;
+    void* m_pContext = nullptr;
+};
+
+CQuitWatchdog& Watchdog()
+{
+    static CQuitWatchdog* s_pWatchdog = new CQuitWatchdog;
+    return *s_pWatchdog;
+}
+
+void WriteToStandardError(const std::string& strText)
+{
+    std::size_t uiDone = 0;
+    while (uiDone < strText.size())
+    {
+        const ssize_t iWritten = write(STDERR_FILENO, strText.data() + uiDone, strText.size() - uiDone);
+        if (iWritten <= 0 && errno != EINTR)
+        {
+            return;
+        }
+        uiDone += iWritten > 0 ? static_cast<std::size_t>(iWritten) : 0;
+    }
+}
+
+// Standard output is flushed only when no other thread holds it: the main
+// thread may be blocked in the middle of a write.
+void FlushStandardOutput()
+{
+    if (ftrylockfile(stdout) == 0)
+    {
+        fflush_unlocked(stdout);
+        funlockfile(stdout);
+    }
+}
+
+void SleepMs(unsigned uiMs)
+{
+    timespec remaining{static_cast<time_t>(uiMs / 1000), static_cast<long>(uiMs % 1000) * 1000000L};
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR)
+    {
+    }
+}
+
+[[noreturn]] void RunQuitWatchdog(unsigned uiLimitMs, int iExitCode)
+{
+    while (sem_wait(&s_quitPosted) != 0)
+    {
+    }
+    SleepMs(uiLimitMs);
+    const std::string strReason = "The run has not ended " + std::to_string(uiLimitMs) +
+                                  " ms after the quit signal: the process ends with exit code " +
+                                  std::to_string(iExitCode);
+    CQuitWatchdog& watchdog = Watchdog();
+    watchdog.m_mutex.lock();
+    if (watchdog.m_pfnHandler != nullptr)
+    {
+        watchdog.m_pfnHandler(watchdog.m_pContext, strReason.c_str());
+    }
+    FlushStandardOutput();
+    WriteToStandardError(strReason + "\n");
+    _exit(iExitCode);
+}
 } // namespace
 
 void InstallQuitSignals()
@@ -51,6 +131,7 @@ void InstallQuitSignals()
         return;
     }
     s_bInstalled = true;
+    sem_init(&s_quitPosted, 0, 0);
     for (int iSignal : {SIGINT, SIGTERM})
     {
         struct sigaction previous
@@ -67,6 +148,26 @@ void InstallQuitSignals()
         sigemptyset(&handler.sa_mask);
         sigaction(iSignal, &handler, nullptr);
     }
+}
+
+void StartQuitWatchdog(unsigned uiLimitMs, int iExitCode)
+{
+    InstallQuitSignals();
+    static bool s_bStarted = false;
+    if (s_bStarted)
+    {
+        return;
+    }
+    s_bStarted = true;
+    std::thread(&RunQuitWatchdog, uiLimitMs, iExitCode).detach();
+}
+
+void SetQuitOverdueHandler(FQuitOverdue pfnHandler, void* pContext)
+{
+    CQuitWatchdog& watchdog = Watchdog();
+    std::lock_guard<std::mutex> lock(watchdog.m_mutex);
+    watchdog.m_pfnHandler = pfnHandler;
+    watchdog.m_pContext = pContext;
 }
 
 namespace

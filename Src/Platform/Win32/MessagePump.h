@@ -36,9 +36,21 @@ constexpr UINT PM_REMOVE = 0x0001;
 
 // SIGINT and SIGTERM post WM_QUIT instead of ending the process, unless a
 // handler other than the default one is already installed. The first
-// PeekMessageA installs them; a program calls this at its entry so that a
-// signal during its start-up also reaches the message queue.
+// PeekMessageA installs them; a program installs them when it is loaded
+// (QuitSignalsAtLoad.cpp) so that a signal during its start-up also reaches
+// the message queue. Safe to call before any static object is made.
 void InstallQuitSignals();
+
+// A quit that does not end: once a quit signal has come, the process has
+// uiLimitMs to end. When it has not, a thread of the watchdog's own (the main
+// thread may be blocked in a library call) calls the overdue handler with the
+// reason, writes the reason to standard error and ends the process with
+// iExitCode. Later signals do not move the deadline. Started once.
+void StartQuitWatchdog(unsigned uiLimitMs, int iExitCode);
+// The handler runs on the watchdog's thread and must not wait for the main
+// thread. Setting another (or null) waits until a running handler is done.
+using FQuitOverdue = void (*)(void* pContext, const char* szReason);
+void SetQuitOverdueHandler(FQuitOverdue pfnHandler, void* pContext);
 
 // One message (a null window and a zero range mean: any message of the thread).
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);

@@ -8,8 +8,12 @@
 #include <iterator>
 #include <sstream>
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace Platform
 {
@@ -177,6 +181,28 @@ std::uint32_t GetPriorityClass()
             uiClass = level.m_uiClass;
     }
     return uiClass;
+}
+int RunShellCommand(const char* szCommand)
+{
+    constexpr const char* SHELL = "/bin/sh";
+    if (szCommand == nullptr)
+        return access(SHELL, X_OK) == 0 ? 1 : 0;
+    char szName[] = "sh";
+    char szOption[] = "-c";
+    char* apArguments[] = {szName, szOption, const_cast<char*>(szCommand), nullptr};
+    pid_t child = 0;
+    const int iError = posix_spawn(&child, SHELL, nullptr, nullptr, apArguments, environ);
+    if (iError == ENOENT || iError == EACCES)
+        return 127 << 8;
+    if (iError != 0)
+        return -1;
+    int iStatus = 0;
+    while (waitpid(child, &iStatus, 0) < 0)
+    {
+        if (errno != EINTR)
+            return -1;
+    }
+    return iStatus;
 }
 } // namespace Win32
 } // namespace Platform

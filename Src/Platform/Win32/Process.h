@@ -45,5 +45,11 @@ enum : std::uint32_t
 // needs privileges here, as it does on the original platform for realtime).
 bool SetPriorityClass(std::uint32_t uiClass);
 std::uint32_t GetPriorityClass();
+
+// The C library's system(), without its taking over SIGINT and SIGQUIT while
+// the command runs: a quit signal still reaches the program. Answers the
+// command's wait status (127 as the exit code when no shell starts, -1 when
+// no process could be made); without a command, whether a shell exists.
+int RunShellCommand(const char* szCommand);
 } // namespace Win32
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform
@@ -15,6 +16,19 @@ void OutputDebugStringA(const char* szText)
         return;
     std::fputs(szText, stderr);
     std::fflush(stderr);
+}
+
+bool IsDebugOutputStandardOutput()
+{
+    struct stat output
+    {
+    };
+    struct stat error
+    {
+    };
+    if (fstat(STDOUT_FILENO, &output) != 0 || fstat(STDERR_FILENO, &error) != 0)
+        return false;
+    return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
 }
 
 void ExitProcessNow(int iExitCode)

@@ -167,18 +167,42 @@ CLogOutput& CAppLogOutput::SetIndent(int iDepth)
     return *this;
 }
 
+bool CAppLogOutput::SkipsOutput(const CLogOutput* pOutput) const
+{
+    if (pOutput != m_pTrace.get())
+        return false;
+    const bool bConsole = std::find(m_lOutputs.begin(), m_lOutputs.end(), m_pConsole.get()) != m_lOutputs.end();
+    return bConsole && Platform::Win32::IsDebugOutputStandardOutput();
+}
+
 bool CAppLogOutput::WriteLine(const std::string& strText)
 {
+    std::lock_guard<std::recursive_timed_mutex> lock(m_writing);
     for (CLogOutput* pOutput : m_lOutputs)
-        pOutput->WriteLine(strText);
+    {
+        if (!SkipsOutput(pOutput))
+            pOutput->WriteLine(strText);
+    }
     return true;
 }
 
 bool CAppLogOutput::Output(const std::string& strText)
 {
+    std::lock_guard<std::recursive_timed_mutex> lock(m_writing);
     for (CLogOutput* pOutput : m_lOutputs)
-        pOutput->Output(strText);
+    {
+        if (!SkipsOutput(pOutput))
+            pOutput->Output(strText);
+    }
     return true;
+}
+
+bool CAppLogOutput::AppendToFileFromOtherThread(const std::string& strText, std::chrono::milliseconds wait)
+{
+    std::unique_lock<std::recursive_timed_mutex> lock(m_writing, wait);
+    if (!lock.owns_lock())
+        return false;
+    return m_pFile->Output(strText);
 }
 
 void CAppLogOutput::AddOutput(CLogOutput* pOutput)

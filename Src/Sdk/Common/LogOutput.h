@@ -2,8 +2,10 @@
 
 #include "Sdk/Common/LogFormat.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -89,7 +91,9 @@ private:
 };
 
 // The application log's outputs: console, numbered files and debugger, all
-// through one shared format, plus any output added to the list.
+// through one shared format, plus any output added to the list. Where the
+// debugger output goes where the console goes, a line goes to the console
+// only. Writes are serialised, so that another thread may add a last line.
 class CAppLogOutput : public CLogOutput
 {
     SDK_CLASS_DESC(CAppLogOutput, CLogOutput)
@@ -107,16 +111,25 @@ public:
     void AddOutput(CLogOutput* pOutput);
     void RemoveOutput(CLogOutput* pOutput);
 
+    // The text, as given, into the files only, from a thread that is not the
+    // log's: waits at most the given time for a write in progress and answers
+    // false when that write did not end.
+    bool AppendToFileFromOtherThread(const std::string& strText, std::chrono::milliseconds wait);
+
     CAppLogFormat& GetAppFormat() { return *m_pFormat; }
     CLogOutputConsole& GetConsoleOutput() { return *m_pConsole; }
     CLogOutputFile& GetFileOutput() { return *m_pFile; }
     CLogOutputTrace& GetTraceOutput() { return *m_pTrace; }
 
 private:
+    bool SkipsOutput(const CLogOutput* pOutput) const;
+
     std::unique_ptr<CAppLogFormat> m_pFormat;
     std::unique_ptr<CLogOutputConsole> m_pConsole;
     std::unique_ptr<CLogOutputFile> m_pFile;
     std::unique_ptr<CLogOutputTrace> m_pTrace;
     std::vector<CLogOutput*> m_lOutputs;
+    // Recursive: an output that reports through the log must not block it.
+    std::recursive_timed_mutex m_writing;
 };
 } // namespace Sdk

@@ -6,6 +6,7 @@
 #include "Sdk/Input/InputStateDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Sdk
 {
@@ -56,6 +57,16 @@ bool CInputDeviceMouse::Init(const CInputDeviceInitMouseEx* pInit)
         SDK_WARNING("Mouse filtering size %d is negative, %d is used", iSize, DEFAULT_FILTER_SIZE);
         iSize = DEFAULT_FILTER_SIZE;
     }
+    if (iSize > MAX_FILTER_SIZE)
+    {
+        SDK_WARNING("Mouse filtering size %d is too large, %d is used", iSize, MAX_FILTER_SIZE);
+        iSize = MAX_FILTER_SIZE;
+    }
+    if (!std::isfinite(fSmooth))
+    {
+        SDK_WARNING("Mouse filtering smooth %f is not finite, 1 is used", static_cast<double>(fSmooth));
+        fSmooth = 1.0f;
+    }
     m_fScrollSensibility = kNode.GetChildFloat("ScrollSensibility", 1.0f);
     m_fSensibility = kNode.GetChildFloat("Sensibility", 1.0f);
     m_iWidth = pInit->m_iWidth;
@@ -88,6 +99,9 @@ const Math::CVector2& CInputDeviceMouse::GetVector(unsigned int)
     return m_vNormalizedMovement;
 }
 
+// Each sample weighs the factor times the one before it. The weights are
+// counted from the end whose weight is the largest, so that they stay between
+// 0 and 1 whatever the factor and the count: a large power would overflow.
 Math::CVector2 CInputDeviceMouse::FilteredPosition(const Math::CVector2& vSample)
 {
     m_qSamples.push_back(vSample);
@@ -95,16 +109,22 @@ Math::CVector2 CInputDeviceMouse::FilteredPosition(const Math::CVector2& vSample
     {
         m_qSamples.pop_front();
     }
+    const bool bNewestFirst = std::fabs(m_fFilterFactor) > 1.0f;
+    const float fStep = bNewestFirst ? 1.0f / m_fFilterFactor : m_fFilterFactor;
     Math::CVector2 vSum;
     float fWeight = 1.0f;
     float fTotal = 0.0f;
-    for (const Math::CVector2& vEach : m_qSamples)
+    const auto addSample = [&](const Math::CVector2& vEach)
     {
         vSum.x += vEach.x * fWeight;
         vSum.y += vEach.y * fWeight;
         fTotal += fWeight;
-        fWeight *= m_fFilterFactor;
-    }
+        fWeight *= fStep;
+    };
+    if (bNewestFirst)
+        std::for_each(m_qSamples.rbegin(), m_qSamples.rend(), addSample);
+    else
+        std::for_each(m_qSamples.begin(), m_qSamples.end(), addSample);
     if (m_qSamples.empty() || fTotal == 0.0f)
     {
         return Math::CVector2{};

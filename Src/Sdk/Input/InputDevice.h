@@ -115,6 +115,8 @@ class CInputDeviceMouse : public CInputDevice
 
 public:
     static constexpr int DEFAULT_FILTER_SIZE = 1;
+    // More samples than a second of frames smooth nothing more.
+    static constexpr int MAX_FILTER_SIZE = 64;
 
     bool Init(const CInputDeviceInitMouseEx* pInit);
     void SetScreenSize(int iWidth, int iHeight);

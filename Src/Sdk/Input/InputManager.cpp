@@ -89,6 +89,10 @@ void CInputManager::Release()
 
 bool CInputManager::Update(unsigned int uiDt)
 {
+    if (m_pStates)
+    {
+        m_pStates->BeginUpdate();
+    }
     for (CInputStateDevice* pState : GetDeviceStates())
     {
         if (pState != nullptr)

@@ -15,5 +15,7 @@ public:
     ~CInputStates() override = default;
     virtual bool Init(Platform::Win32::HWND hWindow) = 0;
     virtual void Release() = 0;
+    // Once per input update, before the devices read their states.
+    virtual void BeginUpdate() {}
 };
 } // namespace Sdk

@@ -1,5 +1,6 @@
 #include "Sdk/Script/Script.h"
 
+#include "Platform/Win32/Process.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
@@ -179,6 +180,14 @@ void BindOutputType(lua_State* pState)
 const lua_CFunction LIBRARIES[] = {&luaopen_base,   &luaopen_io,   &luaopen_os,
                                    &luaopen_string, &luaopen_math, &luaopen_debug};
 
+// os.execute as Lua's own, except that a quit signal during the command is
+// not ignored (the C library's system() ignores SIGINT meanwhile).
+int ExecuteCommand(lua_State* pState)
+{
+    lua_pushinteger(pState, Platform::Win32::RunShellCommand(luaL_optstring(pState, 1, nullptr)));
+    return 1;
+}
+
 int OpenLibraries(lua_State* pState)
 {
     for (const lua_CFunction pOpen : LIBRARIES)
@@ -186,6 +195,10 @@ int OpenLibraries(lua_State* pState)
         lua_pushcfunction(pState, pOpen);
         lua_call(pState, 0, 0);
     }
+    lua_getfield(pState, LUA_GLOBALSINDEX, "os");
+    lua_pushcfunction(pState, &ExecuteCommand);
+    lua_setfield(pState, -2, "execute");
+    lua_pop(pState, 1);
     for (const CHostFunction& function : HOST_FUNCTIONS)
     {
         lua_pushcfunction(pState, function.pFunction);

@@ -122,6 +122,7 @@ void CGame::SFLB_ClearMembers()
     m_bRestart = false;
     m_bStarted = false;
     m_bFailed = false;
+    m_bRunEnded = false;
     m_uiStepsRun = 0;
 }
 

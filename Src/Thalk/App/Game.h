@@ -220,6 +220,8 @@ public:
     // failure (the exit code is then not 0).
     bool HasStarted() const { return m_bStarted; }
     bool HasFailed() const { return m_bFailed; }
+    // Whether the game's states are done: the normal end of the run.
+    bool HasRunEnded() const { return m_bRunEnded; }
 
 protected:
     // The systems' operations, virtual so that a derived game can replace one.
@@ -375,6 +377,7 @@ private:
     bool m_bRestart = false;
     bool m_bStarted = false;
     bool m_bFailed = false;
+    bool m_bRunEnded = false;
 };
 
 // The running game, or null before it exists.

@@ -93,6 +93,7 @@ bool CGame::StepActors(std::uint32_t uiStepMs)
     if (m_pActorGame->GetState() || m_pActorGame->GetNbCommands() || m_pActorGame->GetNbDeferredCommands())
         return true;
     Sdk::CLog::Printf(GetLog(), "Game state machine is empty: end of the run");
+    m_bRunEnded = true;
     return false;
 }
 

@@ -1,3 +1,4 @@
+#include "Platform/Win32/MessagePump.h"
 #include "Platform/Win32/Shell.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
@@ -8,6 +9,7 @@
 #include "Thalk/App/Log.h"
 #include "Thalk/App/Output.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
@@ -18,6 +20,15 @@ namespace
 constexpr const char* DOCUMENTS_FALLBACK = "C:/";
 constexpr int NET_LOG_LINES_PER_FILE = 500000;
 constexpr int LOGS_NAMED_ONE_BY_ONE = 10;
+constexpr std::chrono::milliseconds QUIT_OVERDUE_LOG_WAIT{500};
+
+// On the quit watchdog's thread: the reason ends the game log's file. A write
+// of the main thread that does not end in time leaves it to standard error.
+void WriteQuitOverdue(void* pLog, const char* szReason)
+{
+    static_cast<CLog*>(pLog)->GetAppOutput().AppendToFileFromOtherThread(std::string(szReason) + "\n",
+                                                                         QUIT_OVERDUE_LOG_WAIT);
+}
 
 std::string GetDocumentsFolder()
 {
@@ -87,7 +98,10 @@ bool CGame::InitLogs()
     if (!m_pUserFS)
         return false;
     const int iInstance = GetLogInstanceIndex();
-    m_pLog = std::make_unique<CLog>(LOG_NAME, m_pUserFS.get(), iInstance);
+    // The watchdog lets go of a log before the log goes.
+    auto pLog = std::make_unique<CLog>(LOG_NAME, m_pUserFS.get(), iInstance);
+    Platform::Win32::SetQuitOverdueHandler(&WriteQuitOverdue, pLog.get());
+    m_pLog = std::move(pLog);
     SetLog(m_pLog.get());
     m_pNetLog = std::make_unique<CLog>(std::string("Net") + LOG_NAME, m_pUserFS.get(), iInstance);
     m_pNetLog->KeepFilesOnly();
@@ -146,6 +160,7 @@ void CGame::RemoveOldLogs()
 // file after every line, so what was written is on disk.
 void CGame::CloseLogs()
 {
+    Platform::Win32::SetQuitOverdueHandler(nullptr, nullptr);
     if (m_pOutput)
         m_pOutput->SetLog(nullptr);
     if (GetFileSystem() != nullptr)

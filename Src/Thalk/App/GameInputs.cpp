@@ -373,9 +373,13 @@ void CGame::ApplyKeyboardLayout()
                                                           : Sdk::EInputKey::LAYOUT_IDENTITY);
 }
 
+// No state of the menus watches the exit-requested flag yet: the command
+// asks for the exit as the window's close does.
 void CGame::OnQuitCommand(Sdk::CInputKey*)
 {
+    Sdk::CLog::Printf(GetLog(), "Input command %s : exit requested", CGameInputs::QUIT_COMMAND);
     OnAltF4();
+    RequestExit();
 }
 
 bool CGame::ActivateInputContext(const std::string& strName)

@@ -39,6 +39,8 @@ bool CGameSystem::Update(CGame& game, std::uint32_t uiFrameMs) const
 {
     if (m_pfnUpdate == nullptr || (game.*m_pfnUpdate)(uiFrameMs))
         return true;
+    if (game.HasRunEnded())
+        return false;
     Sdk::CLog::Printf(game.GetLog(), "Update system failed : %s", m_strName.c_str());
     return false;
 }
@@ -47,6 +49,8 @@ bool CGameSystem::Step(CGame& game, std::uint32_t uiStepMs) const
 {
     if (m_pfnStep == nullptr || (game.*m_pfnStep)(uiStepMs))
         return true;
+    if (game.HasRunEnded())
+        return false;
     Sdk::CLog::Printf(game.GetLog(), "Step system failed : %s", m_strName.c_str());
     return false;
 }

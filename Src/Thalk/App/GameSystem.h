@@ -30,6 +30,8 @@ public:
     // " FAILED !".
     bool Init(CGame& game) const;
     void Release(CGame& game) const;
+    // A false answer is logged as the system's failure, unless the run has
+    // ended normally (the game's states are done).
     bool Update(CGame& game, std::uint32_t uiFrameMs) const;
     bool Step(CGame& game, std::uint32_t uiStepMs) const;
 

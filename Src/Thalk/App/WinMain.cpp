@@ -8,8 +8,10 @@
 
 namespace
 {
-// Shown from the program's load until the game's systems are up.
-Thalk::CSplashBanner s_banner("./Data/Gui/Splash.bmp", 1.0f, 1.0f, 1.0f);
+// A quit signal starts this much time for the run to end (the quit state's
+// own limit is 5 s); past it the process is ended with the exit code.
+constexpr unsigned QUIT_LIMIT_MS = 8000;
+constexpr int QUIT_OVERDUE_EXIT_CODE = 3;
 
 // The command-line text the program is given: its arguments after the
 // program name, separated by blanks, quoted where they hold a blank.
@@ -45,10 +47,13 @@ int RunGame(const std::string& strCommandLine)
 }
 } // namespace
 
-// A quit signal during the start-up must reach the frame loop as a quit
-// request, not end the process: the signals are taken over first.
+// The quit signals were taken over when the program was loaded
+// (QuitSignalsAtLoad.cpp); the banner, shown until the game's systems are
+// up, is made only here, so that no static object works before that.
 int main(int argc, char** argv)
 {
     Platform::Win32::InstallQuitSignals();
+    Platform::Win32::StartQuitWatchdog(QUIT_LIMIT_MS, QUIT_OVERDUE_EXIT_CODE);
+    Thalk::CSplashBanner banner("./Data/Gui/Splash.bmp", 1.0f, 1.0f, 1.0f);
     return RunGame(JoinArguments(argc, argv));
 }

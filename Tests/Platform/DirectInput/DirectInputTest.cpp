@@ -5,12 +5,15 @@
 #include "Platform/Win32/WinMessages.h"
 #include "Platform/Win32/Window.h"
 #include "Support/ScopedEnv.h"
+#include "Support/TempDir.h"
 #include "Support/TestWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace W = Platform::Win32;
@@ -377,5 +380,57 @@ TEST_F(SdlDirectInputTest, SdlEventsBecomeRecordsWithDikScanCodes)
     EXPECT_EQ(vMouse[0].dwOfs, DIMOFS_BUTTON1);
     EXPECT_EQ(vMouse[1].dwOfs, DIMOFS_Z);
     EXPECT_EQ(static_cast<W::LONG>(vMouse[1].dwData), -120);
+}
+// The file of events a test of the whole program writes: its events move
+// with the program's input updates; the first line that is not an event
+// refuses the file, naming the line.
+TEST(InputScriptFile, ReadsFrameStampedEventsAndNamesTheFirstBadLine)
+{
+    struct CCase
+    {
+        const char* szText;
+        bool bRead;
+        const char* szError;
+    };
+    const CCase CASES[] = {
+        {"# Alt+F4\n\n1 KeyDown 0x38  # left Alt\n3 CursorTo 40 50\n", true, ""},
+        {"1 KeyDown\n", false, "line 1: \"KeyDown\" takes 1 number(s)"},
+        {"1 KeyDown 1\nten KeyUp 1\n", false, "line 2: not \"<frame> <event> <numbers>\""},
+        {"1 Jump 1\n", false, "line 1: unknown event \"Jump\""},
+        {"1 KeyUp 1 2\n", false, "line 1: unexpected \"2\""},
+        {"1 KeyUp 99999999999\n", false, "line 1: \"KeyUp\" takes 1 number(s)"},
+    };
+    ::Test::CTempDir dir;
+    const std::string strPath = (dir.Path() / "events").string();
+    ::Test::CScopedEnv env(D::CInputScript::FILE_VARIABLE, strPath);
+    D::CInputScript& kScript = D::CInputScript::Get();
+    for (const CCase& kCase : CASES)
+    {
+        std::ofstream(strPath) << kCase.szText;
+        kScript.Reset();
+        std::string strError;
+        EXPECT_EQ(kScript.LoadFromEnvironment(strError), kCase.bRead) << kCase.szText;
+        EXPECT_NE(strError.find(kCase.szError), std::string::npos) << strError;
+    }
+    std::ofstream(strPath) << CASES[0].szText;
+    kScript.Reset();
+    std::string strError;
+    ASSERT_TRUE(kScript.LoadFromEnvironment(strError));
+    W::SetCursorPos(0, 0);
+    kScript.NextProgramFrame();
+    kScript.NextProgramFrame();
+    W::POINT kCursor{};
+    W::GetCursorPos(&kCursor);
+    EXPECT_EQ(kCursor.x, 0);
+    kScript.NextProgramFrame();
+    W::GetCursorPos(&kCursor);
+    EXPECT_EQ(kScript.GetFrame(), 3);
+    EXPECT_EQ(kCursor.x, 40);
+    EXPECT_EQ(kCursor.y, 50);
+    kScript.Reset();
+    std::filesystem::remove(strPath);
+    EXPECT_FALSE(kScript.LoadFromEnvironment(strError));
+    EXPECT_NE(strError.find("cannot be read"), std::string::npos) << strError;
+    kScript.Reset();
 }
 } // namespace

@@ -7,6 +7,9 @@
 
 #include <regex>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace
 {
 const std::string kRule(246, '_');
@@ -232,6 +235,33 @@ TEST(AppLog, SharedIndentStartsAtOneAndFansOut)
     EXPECT_EQ(::Test::CTempDir::ReadFile(dir.Path() / "report000.log"), " | hello\n");
     EXPECT_EQ(extra.Texts(), (std::vector<std::string>{" | hello\n"}));
     log.GetAppOutput().RemoveOutput(&extra);
+}
+
+// On a terminal both streams show: where the debugger output goes where the
+// console goes, a line is written there once.
+TEST(AppLog, ALineShowsOnceWhereBothStreamsGoToOnePlace)
+{
+    ::Test::CTempDir dir;
+    Sdk::CAppLog log;
+    log.GetAppOutput().GetFileOutput().SetName((dir.Path() / "report").string());
+    const std::string strShared = (dir.Path() / "terminal").string();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int iOutput = dup(STDOUT_FILENO);
+    const int iError = dup(STDERR_FILENO);
+    const int iShared = open(strShared.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(iShared, 0);
+    dup2(iShared, STDOUT_FILENO);
+    dup2(iShared, STDERR_FILENO);
+    close(iShared);
+    log.WriteLine("hello");
+    std::fflush(stdout);
+    dup2(iOutput, STDOUT_FILENO);
+    dup2(iError, STDERR_FILENO);
+    close(iOutput);
+    close(iError);
+    EXPECT_EQ(::Test::CTempDir::ReadFile(strShared), " | hello\n");
+    EXPECT_EQ(::Test::CTempDir::ReadFile(dir.Path() / "report000.log"), " | hello\n");
 }
 
 TEST(AppLog, DefaultOutputsShareOneFormat)

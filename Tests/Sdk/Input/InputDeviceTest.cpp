@@ -109,6 +109,40 @@ TEST_F(InputDevices, NegativeFilterSizeIsRefusedWithAWarning)
     EXPECT_FLOAT_EQ(m_pMouse->GetNormalizedPosition().x, 1.0f) << "one sample kept";
 }
 
+// Powers of a large factor over many samples overflowed to a NaN position.
+TEST_F(InputDevices, ALargeFilterIsCappedAndItsWeightsStayFinite)
+{
+    struct CCase
+    {
+        const char* szSize;
+        const char* szSmooth;
+        float fExpected;
+    };
+    // 62 samples at x = -1, then two at x = 1: with weights 1, 1/s, 1/s^2, ...
+    // from the newest, 2 gives (1.5 - 0.5) / 2 and 10 gives (1.1 - 0.0111) / 1.1111.
+    const CCase CASES[] = {{"1000", "2", 0.5f}, {"64", "10", 0.98f}};
+    for (const CCase& kCase : CASES)
+    {
+        const std::string strSettings = std::string("<Mouse><Filtering><Size>") + kCase.szSize + "</Size><Smooth>" +
+                                        kCase.szSmooth + "</Smooth></Filtering></Mouse>";
+        ASSERT_TRUE(CreateMouse(strSettings.c_str()));
+        EXPECT_EQ(m_pMouse->GetFilterSize(), static_cast<std::size_t>(Sdk::CInputDeviceMouse::MAX_FILTER_SIZE));
+        for (int i = 0; i < 100; ++i)
+        {
+            Platform::Win32::SetCursorPos(0, 300);
+            Frame();
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            Platform::Win32::SetCursorPos(800, 300);
+            Frame();
+        }
+        EXPECT_NEAR(m_pMouse->GetNormalizedPosition().x, kCase.fExpected, 1e-4f)
+            << kCase.szSize << " " << kCase.szSmooth;
+    }
+    EXPECT_TRUE(m_output.Contains("Mouse filtering size 1000 is too large, 64 is used"));
+}
+
 TEST_F(InputDevices, WheelIsScaledAndScreenSizeFollowsTheWindow)
 {
     ASSERT_TRUE(CreateMouse("<Mouse><ScrollSensibility>0.5</ScrollSensibility></Mouse>"));

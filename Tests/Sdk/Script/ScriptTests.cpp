@@ -138,6 +138,31 @@ TEST_F(ScriptTest, OnlyTheListedLibrariesAreOpen)
     Run("assert(table == nil and package == nil and require == nil and loadlib == nil)");
 }
 
+// os.execute answers the command's wait status as the C library's system()
+// does, but leaves the program's signals as they are while the command runs:
+// a quit signal meanwhile is not ignored.
+TEST_F(ScriptTest, ExecuteAnswersTheWaitStatusAndKeepsTheSignals)
+{
+    Run("assert(os.execute() == 1)");
+    Run("assert(os.execute('exit 0') == 0)");
+    Run("assert(os.execute('exit 3') == 3 * 256)");
+    Run("assert(os.execute('kill -TERM $$') == 15)");
+    ::Test::CTempDir dir;
+    const std::string strPath = (dir.Path() / "status").string();
+    Run("local function ignored(path)\n"
+        "  for line in io.lines(path) do\n"
+        "    local mask = line:match('^SigIgn:%s*(%x+)')\n"
+        "    if mask then return mask end\n"
+        "  end\n"
+        "end\n"
+        "local before = ignored('/proc/self/status')\n"
+        "assert(os.execute('grep SigIgn /proc/$PPID/status > " +
+        strPath +
+        "') == 0)\n"
+        "assert(ignored('" +
+        strPath + "') == before)");
+}
+
 TEST_F(ScriptTest, ResultsOfAChunkLeaveTheStackAsItWas)
 {
     lua_State* pState = m_script.GetState();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game reaches the menus; a quit signal there leads through the quit
-# state to an empty game state machine: exit code 0, "Exit" last.
+# state to an empty game state machine: exit code 0, no system failed, "Exit"
+# last.
 # Usage: QuitThroughMenus.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
@@ -16,5 +17,6 @@ for TEXT in "Child actor Debug created" "Enter CStateGameMenus" "Enter CStateGui
     "Exit CStateGuiStart" "Scheme loaded" "Font loaded" "Cursor loaded Skarvel" "Release CStateGameQuit" "Game state machine is empty: end of the run"; do
     grep -qF -- "$TEXT" "$LOG" || fail "the log lacks: $TEXT"
 done
+grep -qF -- "system failed" "$LOG" && fail "the normal end is logged as a failure: $(grep -F -- "system failed" "$LOG")"
 [ "$(last_log_line)" = "Exit" ] || fail "the log does not end with Exit"
 echo "quit through the menus ok"

@@ -204,6 +204,22 @@ TEST_F(GameStateFlow, QuitWaitsForTheGuiTransitionAtMostTheLimit)
     EXPECT_EQ(m_pRoot->GetState(), nullptr);
 }
 
+TEST_F(GameStateFlow, QuitEndsAtTheLimitEvenWhenAChildKeepsGettingStates)
+{
+    StartToMenus();
+    Thalk::ChangeState<Thalk::CStateGameQuit>(m_pRoot);
+    int iSteps = 0;
+    for (; iSteps < 300 && m_pRoot->GetState() != nullptr; ++iSteps)
+    {
+        Thalk::PushState<Thalk::CStateRendererMatch>(m_pRoot->GetRenderer());
+        Step(1);
+    }
+    EXPECT_EQ(m_pRoot->GetState(), nullptr);
+    // 5.0 s are 100 steps of 50 ms after the Enter.
+    EXPECT_GT(iSteps, 100);
+    EXPECT_LT(iSteps, 110);
+}
+
 TEST_F(GameStateFlow, QuitPopsOneStatePerChildPerStep)
 {
     StartToMenus();

@@ -1,5 +1,6 @@
 #include "Sdk/Input/Win32/InputStates.h"
 
+#include "Platform/DirectInput/InputScript.h"
 #include "Platform/Win32/Window.h"
 #include "Sdk/Common/Log.h"
 
@@ -37,6 +38,14 @@ void CInputStates::Release()
         m_pDirectInput = nullptr;
     }
     m_hWindow = nullptr;
+}
+
+void CInputStates::BeginUpdate()
+{
+    if (m_pDirectInput != nullptr && Platform::DirectInput::CInputScript::IsSelected())
+    {
+        Platform::DirectInput::CInputScript::Get().NextProgramFrame();
+    }
 }
 } // namespace Win32
 } // namespace Sdk

@@ -16,6 +16,8 @@ public:
     ~CInputStates() override;
     bool Init(Platform::Win32::HWND hWindow) override;
     void Release() override;
+    // A script that a test of the program wrote moves one frame.
+    void BeginUpdate() override;
 
     Platform::Win32::HWND GetWindow() const { return m_hWindow; }
     IDirectInput8A* GetInterface() const { return m_pDirectInput; }

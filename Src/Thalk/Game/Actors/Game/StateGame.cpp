@@ -203,7 +203,8 @@ bool CStateGameQuit::Step(const unsigned& uiDt)
     }
     CGameActorsHost* pHost = GetGameActorsHost();
     const bool bTransition = pHost && pHost->IsGuiTransitionRunning();
-    if (!bChildHadState && (m_fElapsed > m_fLimit || !bTransition))
+    // Past the limit the quit ends even when a child keeps getting states.
+    if (m_fElapsed > m_fLimit || (!bChildHadState && !bTransition))
         GetStateMachine()->QueuePopState(false);
     return true;
 }

@@ -60,7 +60,8 @@ public:
 };
 
 // The orderly quit: the end videos, then every child actor's states popped,
-// then the state pops itself and the empty root machine ends the run.
+// then the state pops itself and the empty root machine ends the run; past
+// its time limit it pops itself whatever the children still hold.
 class CStateGameQuit : public CStateGame
 {
     SDK_CLASS_DESC(CStateGameQuit, CStateGame)
