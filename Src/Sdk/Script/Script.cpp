@@ -179,6 +179,24 @@ void BindOutputType(lua_State* pState)
 const lua_CFunction LIBRARIES[] = {&luaopen_base,   &luaopen_io,   &luaopen_os,
                                    &luaopen_string, &luaopen_math, &luaopen_debug};
 
+// The host's instruction hook is the budget of every run: a script may not
+// set its own in its place, nor clear it.
+int RefuseSetHook(lua_State* pState)
+{
+    return luaL_error(pState, "debug.sethook is not available to scripts");
+}
+
+void GuardInstructionHook(lua_State* pState)
+{
+    lua_getfield(pState, LUA_GLOBALSINDEX, LUA_DBLIBNAME);
+    if (lua_istable(pState, -1))
+    {
+        lua_pushcfunction(pState, &RefuseSetHook);
+        lua_setfield(pState, -2, "sethook");
+    }
+    lua_pop(pState, 1);
+}
+
 int OpenLibraries(lua_State* pState)
 {
     for (const lua_CFunction pOpen : LIBRARIES)
@@ -186,6 +204,7 @@ int OpenLibraries(lua_State* pState)
         lua_pushcfunction(pState, pOpen);
         lua_call(pState, 0, 0);
     }
+    GuardInstructionHook(pState);
     for (const CHostFunction& function : HOST_FUNCTIONS)
     {
         lua_pushcfunction(pState, function.pFunction);

@@ -3,13 +3,11 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/File/FileOperations.h"
 #include "Sdk/File/System.h"
 #include "Sdk/Script/Script.h"
 
 #include <lua.hpp>
-
-#include <fstream>
-#include <iterator>
 
 namespace Thalk
 {
@@ -61,11 +59,11 @@ bool CDatabases::FillMain(Sdk::CFileSystem* pDataFS)
 {
     if (m_pMain->GetTableCount() != 0 || pDataFS == nullptr)
         return true;
-    std::ifstream file(pDataFS->GetFullPath(Sdk::CPath(MAIN_SCRIPT)).ToString(), std::ios::binary);
-    if (!file)
-        return true;
-    const std::string strSQL((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return !file.bad() && m_pMain->ExecuteScript(strSQL);
+    const Sdk::CPath script = pDataFS->GetFullPath(Sdk::CPath(MAIN_SCRIPT));
+    std::string strSQL;
+    if (!Sdk::ReadWholeFile(script, strSQL))
+        return !Sdk::Exists(script);
+    return m_pMain->ExecuteScript(strSQL);
 }
 
 void CDatabases::Release()

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace Thalk
@@ -46,13 +46,18 @@ std::string HeaderOf(const SScriptFunction& kFunction)
 }
 
 // True when the file holds every default function's header line, in order,
-// each a whole line (letter case aside). Other lines may come between.
-bool HasDefaultHeaders(const std::filesystem::path& kPath, const SDefaultScript& kScript)
+// each a whole line (letter case aside). Other lines may come between. A file
+// that cannot be read whole (too large, a device) counts as the player's own
+// and is left as it is.
+bool HasDefaultHeaders(const Sdk::CPath& path, const SDefaultScript& kScript)
 {
-    std::ifstream file(kPath, std::ios::binary);
+    std::string strText;
+    if (!Sdk::ReadWholeFile(path, strText))
+        return true;
+    std::istringstream lines(strText);
     std::size_t uiNext = 0;
     std::string strLine;
-    while (uiNext < kScript.vFunctions.size() && std::getline(file, strLine))
+    while (uiNext < kScript.vFunctions.size() && std::getline(lines, strLine))
     {
         if (!strLine.empty() && strLine.back() == '\r')
             strLine.pop_back();
@@ -85,7 +90,7 @@ void WriteDefaultScript(const Sdk::CPath& scriptsFolder, const SDefaultScript& k
     const std::filesystem::path kPath(path.ToString());
     std::error_code error;
     const bool bExists = std::filesystem::exists(kPath, error);
-    if (bExists && HasDefaultHeaders(kPath, kScript))
+    if (bExists && HasDefaultHeaders(path, kScript))
         return;
     if (bExists)
     {
