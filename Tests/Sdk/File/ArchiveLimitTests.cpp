@@ -198,3 +198,44 @@ TEST(ArchiveLimits, Rar5ArchivesAreServedAndTheirFoldersAreNoFiles)
     EXPECT_EQ(Content(damaged4.Open(CPath("Caf\x82.txt"))), "caf\x82 au lait\n");
 }
 } // namespace
+
+// RAR 5 hard links and file copies store no bytes of their own: they serve
+// the bytes of the entry they name, whatever its letter case. A link to a
+// missing entry or to another link, and a symbolic link, answer null with a
+// warning, never an empty file.
+TEST(ArchiveLimits, Rar5LinksServeTheEntryTheyNameOrNothing)
+{
+    const std::string strConfig = Content(
+        []
+        {
+            CBigRar rar(nullptr);
+            rar.Load(CPath(FileTest::DATA + "/basic5.rar"), nullptr);
+            return rar.Open(CPath("Config.xml"));
+        }());
+    ASSERT_FALSE(strConfig.empty());
+    ::Test::COutputCapture output;
+    CBigRar rar(nullptr);
+    ASSERT_TRUE(rar.Load(CPath(FileTest::DATA + "/links5.rar"), nullptr));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Config.xml", nullptr},
+        {"Linked.xml", nullptr},
+        {"Copied.xml", nullptr},
+        {"Sub/Nowhere.xml", "names an entry the archive does not hold"},
+        {"Chained.xml", "names another link"},
+        {"Symbolic.xml", "is a symbolic link"},
+    };
+    for (const auto& [szName, szRefusal] : cases)
+    {
+        SCOPED_TRACE(szName);
+        output.Clear();
+        const std::unique_ptr<Sdk::CFileBase> pFile = rar.Open(CPath(szName));
+        if (szRefusal == nullptr)
+        {
+            EXPECT_EQ(Content(pFile), strConfig);
+            continue;
+        }
+        EXPECT_EQ(pFile, nullptr);
+        EXPECT_TRUE(output.Contains(std::string(szName) + " is not served, it " + szRefusal))
+            << ::testing::PrintToString(output.Texts());
+    }
+}
