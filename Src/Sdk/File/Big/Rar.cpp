@@ -67,6 +67,7 @@ bool CBigRar::Load(const CPath& path, CLog* pLog)
         return false;
     }
     m_path = path;
+    ResetServedTotal();
     if (!ReadEntries(path, pLog))
     {
         WarnDamaged(path, m_pArchive->GetErrorText());
@@ -163,7 +164,7 @@ std::unique_ptr<CFileBase> CBigRar::Open(const CPath& name)
             if (m_pArchive->GetHeader().usFlags & Platform::UnRar::LHD_DIRECTORY)
                 return false;
             const std::uint64_t uiSize = m_pArchive->GetHeader().uiUnpackedSize;
-            if (!IsEntrySizeAllowed(uiSize, m_path, name) || uiSize > 0x7FFFFFFFu)
+            if (!AdmitEntrySize(uiSize, m_path, name) || uiSize > 0x7FFFFFFFu)
                 return false;
             // An empty entry is an empty memory file without a buffer.
             auto* pBuffer = uiSize > 0 ? static_cast<std::uint8_t*>(std::malloc(uiSize)) : nullptr;
