@@ -109,7 +109,7 @@ bool WriteEmptyDocument(Sdk::CFileSystem* pUserFS, const Sdk::CPath& path, const
     if (Sdk::Exists(path))
         return true;
     Sdk::CDataTree tree(szRoot);
-    return Sdk::CDataTreeFile::GetInstance().Save(&tree, szRoot, pUserFS, path, 0, false);
+    return Sdk::CDataTreeFile::GetInstance().Save(&tree, szRoot, pUserFS, path, Sdk::CCodecChoice::CODEC_NONE, false);
 }
 } // namespace
 

@@ -135,6 +135,28 @@ TEST_F(UserData, ReplayDocumentsWithContentAreNeverRewritten)
     EXPECT_TRUE(fs::exists(m_folder.UserFolder() / "Replay/MatchStats.xml"));
 }
 
+// The replay documents are plain XML, readable by hand; one written
+// scrambled before is kept and still reads.
+TEST_F(UserData, ReplayDocumentsAreWrittenAsPlainXmlAndScrambledOnesStillRead)
+{
+    Sdk::CDataTree stats("MatchStats");
+    stats.GetOrCreateChild("Level")->m_Value.SetFromString("Crypt");
+    fs::create_directories(m_folder.UserFolder() / "Replay");
+    const Sdk::CPath scrambled((m_folder.UserFolder() / "Replay/MatchStats.xml").string());
+    ASSERT_TRUE(Sdk::CDataTreeFile::GetInstance().Save(&stats, "MatchStats", nullptr, scrambled,
+                                                       Sdk::CCodecChoice::CODEC_SCRAMBLE, false));
+    const std::string strScrambled = ReadUserFile("Replay/MatchStats.xml");
+    ASSERT_EQ(strScrambled.find("Crypt"), std::string::npos) << "the codec hides the text";
+    StartAndStop(m_folder);
+    EXPECT_EQ(ReadUserFile("Replay/ReplayList.xml").rfind("<ReplayList", 0), 0u)
+        << ReadUserFile("Replay/ReplayList.xml");
+    EXPECT_EQ(ReadUserFile("Replay/MatchStats.xml"), strScrambled);
+    std::unique_ptr<Sdk::CDataTree> pRead(
+        Sdk::CDataTreeFile::GetInstance().Load(nullptr, scrambled, Sdk::FORMAT_XML, false, false));
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetChildOrEmpty("Level")->GetString(), "Crypt");
+}
+
 TEST(UserDataPaths, FollowTheUserFolderUntilRelease)
 {
     const std::string strConfig = ConfigWith("");
