@@ -103,6 +103,13 @@ void CDatabases::RegisterScript(CDatabases* pDatabases, Sdk::CLog* pLog)
         pHost->RegisterFunction("DBDump", &DatabaseDumpScript);
 }
 
+Sdk::CPath CDatabases::GetDumpFolder(const std::string& strName) const
+{
+    if (m_dumpRoot.IsEmpty())
+        return Sdk::CPath();
+    return m_dumpRoot / Sdk::CPath(DUMP_FOLDER) / Sdk::CPath(strName);
+}
+
 bool CDatabases::Dump(const std::string& strWhat, Sdk::CLog* pLog) const
 {
     const std::string strUpper = Sdk::ToUpperCopy(strWhat);
@@ -113,7 +120,9 @@ bool CDatabases::Dump(const std::string& strWhat, Sdk::CLog* pLog) const
     bool bResult = false;
     const auto dump = [&](CDatabase* pDatabase, const char* szName)
     {
-        const Sdk::CPath folder(std::string(DUMP_FOLDER) + szName);
+        const Sdk::CPath folder = GetDumpFolder(szName);
+        if (folder.IsEmpty())
+            return;
         if (bHtml)
             bResult = pDatabase->Export(Sdk::DATABASE_EXPORT_HTML, folder);
         if (bExcel)

@@ -225,6 +225,20 @@ TEST(GameConfig, TheArchiveBoundsAreSettingsOfTheBigFilesNode)
     EXPECT_NE(strShipped.find("<MaxTotalMB>1024</MaxTotalMB>"), std::string::npos);
 }
 
+// The main database's dump goes into the user folder, never above the
+// working folder; the start-up ends after it.
+TEST(GameDatabaseDump, TheDumpGoesToTheUserFolderAndEndsTheStartUp)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    folder.Folder().WriteFile("Data/DB/Main.sql", "CREATE TABLE Strings_Localized (ID INTEGER, Label TEXT);");
+    CTestGame game("-dump_main_db");
+    EXPECT_FALSE(game.Init());
+    game.Release();
+    EXPECT_TRUE(std::filesystem::is_directory(folder.UserFolder() / "DB/Dumps/Main"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Folder().Path().parent_path() / "Tmp/DB/Dumps"));
+}
+
 TEST(GameLogs, TheFirstCopyRemovesOldLogsOfItsFolderOnly)
 {
     const std::string strConfig = ConfigWith("");
