@@ -12,6 +12,7 @@
 
 namespace CEGUI
 {
+class Logger;
 class String;
 class System;
 class Window;
@@ -124,6 +125,8 @@ private:
     bool m_bCursorEnabled = false;
     CGuiRenderer* m_pRenderer = nullptr;
     bool m_bRenderInUpdate = false;
+    // The GUI's own log, when no other logger was there before the system.
+    std::unique_ptr<CEGUI::Logger> m_pCeguiLogger;
     CEGUI::System* m_pCeguiSystem = nullptr;
     std::unique_ptr<CGuiCeguiResourceProvider> m_pCeguiResourceProvider;
     CGuiFullNames m_fullNames;
