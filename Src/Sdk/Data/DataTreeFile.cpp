@@ -419,7 +419,10 @@ CDataTree* CDataTreeFile::Parse(const void* pData, uint32_t uiSize, EDataTreeFor
         pParser = std::make_unique<CParserXml>(); // csv too: there is no csv reader
     pParser->SetDecodeEntities(!bRawText);
     pParser->SetDefaultListener(&builder);
-    if (!pParser->Parse(static_cast<const char*>(pData), uiSize, &builder))
+    // No bytes at all (a codec's header alone) are no XML document either:
+    // they get the warning below, not a silent failure.
+    const bool bEmptyXml = uiSize == 0 && eFormat != FORMAT_CFG;
+    if (!bEmptyXml && !pParser->Parse(static_cast<const char*>(pData), uiSize, &builder))
         return nullptr;
     // Bytes without any element are no document (a document decoded with the
     // wrong key reads so): defaults must not pass for its contents.

@@ -354,9 +354,17 @@ TEST_F(DataTreeFile, DocumentsWithoutAnyElementFailWithAWarning)
     std::string strHeaderOnly;
     for (int i = 0; i < 4; ++i)
         strHeaderOnly += char((uiHeader >> (8 * i)) & 0xFF);
+    // A codec's header without a document: the same warning, from a file
+    // and from memory.
     m_output.m_vstrLines.clear();
     EXPECT_EQ(nullptr, Load(Data("HeaderOnly.xml", strHeaderOnly)));
-    EXPECT_FALSE(m_output.m_vstrLines.empty());
+    EXPECT_TRUE(m_output.Contains("Data document of 0 bytes holds no element"))
+        << ::testing::PrintToString(m_output.m_vstrLines);
+    m_output.m_vstrLines.clear();
+    EXPECT_EQ(nullptr, Tree(Loader().LoadFromMemory(nullptr, strHeaderOnly.data(), uint32_t(strHeaderOnly.size()),
+                                                    nullptr, Sdk::FORMAT_XML, false, false)));
+    EXPECT_TRUE(m_output.Contains("Data document of 0 bytes holds no element"))
+        << ::testing::PrintToString(m_output.m_vstrLines);
 }
 
 TEST_F(DataTreeFile, ExplicitCodecsMustMatchTheFile)
