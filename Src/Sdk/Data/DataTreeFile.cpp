@@ -1,6 +1,7 @@
 #include "Sdk/Data/DataTreeFile.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DocumentWriter.h"
@@ -216,14 +217,16 @@ void CDataTreeBuilder::ResolveLink()
     const std::string strTarget = pLink->GetString();
     if (!IsContainedLinkTarget(strTarget))
     {
-        SDK_WARNING("Link \"%s\" names a document outside the data folders; not followed", strTarget.c_str());
+        SDK_WARNING("Link \"%s\" names a document outside the data folders; not followed",
+                    EscapeControlBytes(strTarget).c_str());
         m_vpStack.push_back(pLink);
         return;
     }
     const CPath path = m_pLinkFileSystem->GetFullPath(CPath(strTarget));
     if (IsOnChain(*m_pChain, ChainKey(path)))
     {
-        SDK_WARNING("Link \"%s\" leads back to a document being loaded; not followed", strTarget.c_str());
+        SDK_WARNING("Link \"%s\" leads back to a document being loaded; not followed",
+                    EscapeControlBytes(strTarget).c_str());
         m_vpStack.push_back(pLink);
         return;
     }

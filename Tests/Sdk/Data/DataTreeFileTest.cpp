@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -120,6 +122,27 @@ TEST(DataTreeFileText, MalformedDocumentsGiveNullAndSayWhy)
     // Bytes after the last markup are ignored; empty xml data is no document.
     EXPECT_NE(nullptr, FromText(std::string("<G><A>1</A></G>\0\1", 17)));
     EXPECT_EQ(nullptr, FromText(""));
+}
+
+// The bytes of a broken document that a warning quotes (a name, a link)
+// reach the log with their control bytes escaped, never raw.
+TEST(DataTreeFileText, WarningsQuoteDocumentBytesWithTheirControlBytesEscaped)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"<Game><Name\x1b[2J\x1b[31m>1", "\"Name\\x1B[2J\\x1B[31m\" is not closed"},
+        {"<Game><A\r\nWarning : forged\x07>", "\"A\\x0D\" is not closed"},
+    };
+    for (const auto& [strText, szQuoted] : cases)
+    {
+        SCOPED_TRACE(szQuoted);
+        ::Test::CWarningCapture output;
+        EXPECT_EQ(nullptr, FromText(strText));
+        EXPECT_TRUE(output.Contains(szQuoted)) << ::testing::PrintToString(output.m_vstrLines);
+        for (const std::string& strLine : output.m_vstrLines)
+            EXPECT_TRUE(std::none_of(strLine.begin(), strLine.end(),
+                                     [](char c) { return (c >= 0 && c < 0x20 && c != '\n') || c == 0x7F; }))
+                << ::testing::PrintToString(strLine);
+    }
 }
 
 TEST(DataTreeFileText, CodecLayersAreDetectedFromTheFirstWord)

@@ -1,5 +1,6 @@
 #include "Sdk/File/Big/Big.h"
 
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/File/FileOperations.h"
 
@@ -54,7 +55,7 @@ void CBig::AddEntry(const std::string& strName, std::int32_t iIndex, const CPath
     if (!IsSafeEntryName(strName))
     {
         SDK_WARNING("Archive %s: entry \"%s\" refused, its name leads outside the archive's folder",
-                    archivePath.ToString().c_str(), strName.c_str());
+                    archivePath.ToString().c_str(), EscapeControlBytes(strName).c_str());
         return;
     }
     m_mEntries.emplace(MakeEntryKey(strName), iIndex);
