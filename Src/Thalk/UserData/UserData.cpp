@@ -84,24 +84,26 @@ bool IsWritable(const std::filesystem::path& kPath)
 
 // A file the player changed is copied aside before the default replaces it;
 // the replacement itself is atomic, so the player's file is never missing.
-void WriteDefaultScript(const Sdk::CPath& scriptsFolder, const SDefaultScript& kScript)
+// False when the default could not be written; a file kept as it is (read
+// only, or not copied aside) is no failure.
+bool WriteDefaultScript(const Sdk::CPath& scriptsFolder, const SDefaultScript& kScript)
 {
     const Sdk::CPath path = scriptsFolder / Sdk::CPath(std::string(kScript.szName) + CUserData::SCRIPT_EXTENSION);
     const std::filesystem::path kPath(path.ToString());
     std::error_code error;
     const bool bExists = std::filesystem::exists(kPath, error);
     if (bExists && HasDefaultHeaders(path, kScript))
-        return;
+        return true;
     if (bExists)
     {
         if (!IsWritable(kPath))
-            return;
+            return true;
         const Sdk::CPath backup(path.ToString() + CUserData::BACKUP_SUFFIX);
         if (!Sdk::Copy(path, backup, false))
-            return;
+            return true;
     }
     const std::string strText = DefaultContent(kScript);
-    Sdk::SaveWholeFile(path, strText.data(), strText.size());
+    return Sdk::SaveWholeFile(path, strText.data(), strText.size());
 }
 
 bool WriteEmptyDocument(Sdk::CFileSystem* pUserFS, const Sdk::CPath& path, const char* szRoot)
@@ -197,11 +199,14 @@ bool CUserData::EnsureDirectory(const Sdk::CPath& path)
     return false;
 }
 
+// As with the replay documents, a default that could not be written fails
+// the start-up (the kit's writer has said which file).
 bool CUserData::CreateDefaultScripts()
 {
+    bool bOk = true;
     for (const SDefaultScript& kScript : DefaultScripts())
-        WriteDefaultScript(m_scriptsFolder, kScript);
-    return true;
+        bOk = WriteDefaultScript(m_scriptsFolder, kScript) && bOk;
+    return bOk;
 }
 
 bool CUserData::CreateReplayFiles()

@@ -3,6 +3,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/Path.h"
+#include "Support/FullDisk.h"
 #include "Thalk/UserData/UserData.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,27 @@ TEST_F(UserData, AReadOnlyScriptWithoutHeadersStaysAndTheStartUpGoesOn)
     StartAndStop(m_folder);
     EXPECT_EQ(ReadUserFile("Scripts/Init.lua"), "print('mine')\n");
     EXPECT_EQ(ReadUserFile("Scripts/Shutdown.lua"), DEFAULT_SHUTDOWN);
+}
+
+// A default script that cannot be written (the disk is full) fails the
+// start-up, as a replay document does, instead of passing for written.
+TEST_F(UserData, ADefaultScriptThatCannotBeWrittenFailsTheStartUp)
+{
+    StartAndStop(m_folder);
+    fs::remove(m_folder.UserFolder() / "Scripts/Init.lua");
+    EXPECT_EQ(::Test::SaveUnderFileSizeLimit(
+                  []
+                  {
+                      CTestGame game;
+                      const bool bStarted = game.Init();
+                      game.Release();
+                      return bStarted;
+                  },
+                  0),
+              0);
+    EXPECT_FALSE(fs::exists(m_folder.UserFolder() / "Scripts/Init.lua"));
+    StartAndStop(m_folder);
+    EXPECT_EQ(ReadUserFile("Scripts/Init.lua"), DEFAULT_INIT);
 }
 
 TEST_F(UserData, ReplayDocumentsWithContentAreNeverRewritten)
