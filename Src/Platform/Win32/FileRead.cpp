@@ -72,7 +72,7 @@ EFileRead ReadFileContents(const std::string& strPath, std::size_t uiMaxBytes, s
         {
             const int iErrno = errno;
             strContents.clear();
-            return Fail(pstrError, iErrno == EAGAIN ? EWOULDBLOCK : iErrno);
+            return Fail(pstrError, iErrno);
         }
         strContents.resize(uiOld + static_cast<std::size_t>(iRead));
         if (iRead == 0)

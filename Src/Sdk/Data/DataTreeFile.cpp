@@ -6,6 +6,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DocumentWriter.h"
 #include "Sdk/File/FileBase.h"
+#include "Sdk/File/FileOperations.h"
 #include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
 
@@ -18,7 +19,9 @@ namespace
 {
 // Whole files are asked for with the largest size the disk file accepts; it
 // reduces the buffer to the file's size.
-constexpr uint32_t WHOLE_FILE = 0x7FFFFFFF;
+// A document is read whole, up to the bound of every text the game reads
+// whole; one byte more tells a document that is larger.
+constexpr uint32_t READ_BUFFER = uint32_t(MAX_TEXT_FILE_BYTES + 1);
 const char LINK_NODE_NAME[] = "link";
 
 struct SExtensionFormat
@@ -328,9 +331,15 @@ CDataTree* CDataTreeFile::LoadPath(CFileSystem* pFileSystem, const CPath& path, 
                            (iCodec != CCodecChoice::CODEC_DETECT ||
                             ProbeCodec(*fileSystem.Get(), path, bLinked) != CCodecChoice::CODEC_NONE);
     const uint32_t uiMode = bHasCodec ? uint32_t(FILE_READ) : uint32_t(FILE_READ | FILE_TEXT);
-    const std::unique_ptr<CFileBase> pFile = OpenFile(*fileSystem.Get(), path, uiMode, WHOLE_FILE, bLinked);
+    const std::unique_ptr<CFileBase> pFile = OpenFile(*fileSystem.Get(), path, uiMode, READ_BUFFER, bLinked);
     if (!pFile)
         return nullptr;
+    if (pFile->GetDataSize() > MAX_TEXT_FILE_BYTES)
+    {
+        SDK_WARNING("Data tree file %s refused: it is larger than the %zu bytes allowed", path.ToString().c_str(),
+                    MAX_TEXT_FILE_BYTES);
+        return nullptr;
+    }
     const CCodecChoice choice = {iCodec, nullptr};
     CDataTree* pTree = LoadBytes(fileSystem.Get(), pFile->GetBuffer(), pFile->GetDataSize(), &choice, eFormat, bRawText,
                                  bResolveLinks, chain);

@@ -1,4 +1,5 @@
 #include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/File/FileOperations.h"
 
 #include "DataTestSupport.h"
 #include "Sdk/Common/LogCapture.h"
@@ -387,6 +388,20 @@ TEST_F(DataTreeFile, DocumentsWithoutAnyElementFailWithAWarning)
     EXPECT_EQ(nullptr, Tree(Loader().LoadFromMemory(nullptr, strHeaderOnly.data(), uint32_t(strHeaderOnly.size()),
                                                     nullptr, Sdk::FORMAT_XML, false, false)));
     EXPECT_TRUE(m_output.Contains("Data document of 0 bytes holds no element"))
+        << ::testing::PrintToString(m_output.m_vstrLines);
+}
+
+// A document is read within the bound of every text the game reads whole.
+TEST_F(DataTreeFile, ADocumentLargerThanTheTextBoundIsRefused)
+{
+    const std::string strStart = "<Game><A>1</A></Game>";
+    const Sdk::CPath fits = Data("Fits.xml", strStart + std::string(1000, ' '));
+    ASSERT_TRUE(Load(fits));
+    const Sdk::CPath large =
+        Data("Large.xml", strStart + std::string(Sdk::MAX_TEXT_FILE_BYTES + 1 - strStart.size(), ' '));
+    m_output.m_vstrLines.clear();
+    EXPECT_EQ(nullptr, Load(large));
+    EXPECT_TRUE(m_output.Contains("Large.xml refused: it is larger than the"))
         << ::testing::PrintToString(m_output.m_vstrLines);
 }
 
