@@ -2,6 +2,7 @@
 
 #include "Platform/Gamebryo/NiArchive.h"
 #include "Platform/Gamebryo/NiSearchPath.h"
+#include "Platform/Win32/FileReplace.h"
 
 #include <cstring>
 #include <fstream>
@@ -233,21 +234,6 @@ NiKFMTool::KFM_RC NiKFMTool::SaveFile(const char* pcFileName) const
         return KFM_ERR_NULL_ARGUMENT;
     std::vector<uint8_t> vucData;
     Save(vucData);
-    const std::string strTemp = std::string(pcFileName) + ".tmp";
-    {
-        std::ofstream kFile(strTemp, std::ios::binary | std::ios::trunc);
-        kFile.write(reinterpret_cast<const char*>(vucData.data()), static_cast<std::streamsize>(vucData.size()));
-        kFile.flush();
-        if (!kFile)
-        {
-            std::remove(strTemp.c_str());
-            return KFM_ERR_FILE_IO;
-        }
-    }
-    if (std::rename(strTemp.c_str(), pcFileName) != 0)
-    {
-        std::remove(strTemp.c_str());
-        return KFM_ERR_FILE_IO;
-    }
-    return KFM_SUCCESS;
+    return Platform::Win32::ReplaceFileContents(pcFileName, vucData.data(), vucData.size()) ? KFM_SUCCESS
+                                                                                            : KFM_ERR_FILE_IO;
 }

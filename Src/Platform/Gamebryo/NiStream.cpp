@@ -6,6 +6,7 @@
 #include "Platform/Gamebryo/NiLight.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Platform/Gamebryo/NiSourceTexture.h"
+#include "Platform/Win32/FileReplace.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -417,31 +418,11 @@ bool NiStream::Save(const char* pcFileName)
     std::vector<uint8_t> vucData;
     if (!Save(vucData))
         return false;
-    // Written beside the old file, then renamed over it, so a failed save
-    // never leaves half a model behind.
     const std::string strFinal = pcFileName ? pcFileName : "";
-    const std::string strTemp = strFinal + ".tmp";
-    FILE* pkFile = std::fopen(strTemp.c_str(), "wb");
-    if (!pkFile)
+    std::string strError;
+    if (strFinal.empty() || !Platform::Win32::ReplaceFileContents(strFinal, vucData.data(), vucData.size(), &strError))
     {
-        m_strLastError = "cannot write " + strFinal;
-        return false;
-    }
-    const bool bWritten = std::fwrite(vucData.data(), 1, vucData.size(), pkFile) == vucData.size();
-    const bool bFlushed = std::fflush(pkFile) == 0;
-    const bool bClosed = std::fclose(pkFile) == 0;
-    std::error_code kError;
-    if (!bWritten || !bFlushed || !bClosed)
-    {
-        std::filesystem::remove(strTemp, kError);
-        m_strLastError = "cannot write " + strFinal;
-        return false;
-    }
-    std::filesystem::rename(strTemp, strFinal, kError);
-    if (kError)
-    {
-        std::filesystem::remove(strTemp, kError);
-        m_strLastError = "cannot write " + strFinal;
+        m_strLastError = "cannot write " + strFinal + (strError.empty() ? "" : " (" + strError + ")");
         return false;
     }
     return true;

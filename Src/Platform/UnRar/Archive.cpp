@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -29,6 +30,11 @@ constexpr std::uint64_t RAR5_HAS_EXTRA = 0x0001;
 constexpr std::uint64_t RAR5_HAS_DATA = 0x0002;
 constexpr std::uint64_t RAR5_HAS_TIME = 0x0002;
 constexpr std::uint64_t RAR5_HAS_CRC = 0x0004;
+constexpr std::uint64_t RAR5_EXTRA_REDIRECTION = 5;
+constexpr std::uint64_t RAR5_HARD_LINK = 4;
+constexpr std::uint64_t RAR5_FILE_COPY = 5;
+// Far above the longest name RAR writes.
+constexpr std::uint64_t MAX_NAME_BYTES = 64 * 1024;
 
 // Little-endian reads and RAR 5 variable-length integers over a file; every
 // read answers false past the end, which ends the scan.
@@ -73,9 +79,17 @@ private:
     std::ifstream m_kStream;
 };
 
-using CChecksums = std::vector<std::optional<std::uint32_t>>;
+// What the raw file headers tell that the reader does not: the stored
+// checksum and the file system redirection.
+struct SRawFile
+{
+    std::optional<std::uint32_t> oChecksum;
+    ERedirection eRedirection = ERedirection::None;
+    std::string strTarget;
+};
+using CRawFiles = std::vector<SRawFile>;
 
-bool ScanRar4(CRawFile& kFile, CChecksums& vChecksums)
+bool ScanRar4(CRawFile& kFile, CRawFiles& vFiles)
 {
     std::uint64_t uiAt = sizeof(RAR4_SIGNATURE) - 1;
     for (;;)
@@ -101,18 +115,47 @@ bool ScanRar4(CRawFile& kFile, CChecksums& vChecksums)
             std::uint32_t uiCrc = 0;
             if (!kFile.Le(uiAt + 16, uiCrc))
                 return false;
-            vChecksums.emplace_back(uiCrc);
+            vFiles.push_back({uiCrc, ERedirection::None, std::string()});
         }
         uiAt += usSize + uiData;
     }
 }
 
-bool ScanRar5(CRawFile& kFile, CChecksums& vChecksums)
+// The redirection record of a file header's extra area, when it has one.
+bool ReadRedirection(CRawFile& kFile, std::uint64_t uiAt, std::uint64_t uiEnd, SRawFile& file)
+{
+    while (uiAt < uiEnd)
+    {
+        std::uint64_t uiField = uiAt, uiSize = 0, uiType = 0;
+        if (!kFile.VInt(uiField, uiSize) || uiSize > uiEnd - uiField)
+            return false;
+        const std::uint64_t uiNext = uiField + uiSize;
+        if (!kFile.VInt(uiField, uiType))
+            return false;
+        if (uiType == RAR5_EXTRA_REDIRECTION)
+        {
+            std::uint64_t uiKind = 0, uiFlags = 0, uiLength = 0;
+            if (!kFile.VInt(uiField, uiKind) || !kFile.VInt(uiField, uiFlags) || !kFile.VInt(uiField, uiLength) ||
+                uiLength > MAX_NAME_BYTES || uiLength > uiNext - std::min(uiField, uiNext))
+                return false;
+            file.strTarget.resize(static_cast<std::size_t>(uiLength));
+            if (!kFile.Bytes(uiField, file.strTarget.data(), file.strTarget.size()))
+                return false;
+            file.eRedirection = uiKind == RAR5_HARD_LINK   ? ERedirection::HardLink
+                                : uiKind == RAR5_FILE_COPY ? ERedirection::FileCopy
+                                                           : ERedirection::Other;
+        }
+        uiAt = uiNext;
+    }
+    return true;
+}
+
+bool ScanRar5(CRawFile& kFile, CRawFiles& vFiles)
 {
     std::uint64_t uiAt = sizeof(RAR5_SIGNATURE) - 1;
     for (;;)
     {
-        std::uint64_t uiField = uiAt + 4, uiSize = 0, uiType = 0, uiFlags = 0, uiValue = 0, uiData = 0;
+        std::uint64_t uiField = uiAt + 4, uiSize = 0, uiType = 0, uiFlags = 0, uiExtra = 0, uiValue = 0, uiData = 0;
         if (!kFile.VInt(uiField, uiSize))
             return false;
         const std::uint64_t uiNext = uiField + uiSize;
@@ -122,7 +165,7 @@ bool ScanRar5(CRawFile& kFile, CChecksums& vChecksums)
             return true;
         if (uiType == RAR5_ENCRYPTION_HEAD)
             return false;
-        if ((uiFlags & RAR5_HAS_EXTRA) && !kFile.VInt(uiField, uiValue))
+        if ((uiFlags & RAR5_HAS_EXTRA) && (!kFile.VInt(uiField, uiExtra) || uiExtra > uiSize))
             return false;
         if ((uiFlags & RAR5_HAS_DATA) && !kFile.VInt(uiField, uiData))
             return false;
@@ -136,30 +179,37 @@ bool ScanRar5(CRawFile& kFile, CChecksums& vChecksums)
                 uiField += 4;
             if ((uiFileFlags & RAR5_HAS_CRC) && !kFile.Le(uiField, uiCrc))
                 return false;
-            vChecksums.push_back((uiFileFlags & RAR5_HAS_CRC) ? std::optional<std::uint32_t>(uiCrc) : std::nullopt);
+            SRawFile file;
+            if (uiFileFlags & RAR5_HAS_CRC)
+                file.oChecksum = uiCrc;
+            // The extra area closes the header.
+            if (!ReadRedirection(kFile, uiNext - uiExtra, uiNext, file))
+                return false;
+            vFiles.push_back(std::move(file));
         }
         uiAt = uiNext + uiData;
     }
 }
 
-// The data checksum of every file header, in archive order, read from the
-// raw headers, since the reader checks those of packed files only. Empty when
-// the layout is not the plain one scanned here (a self-extracting prefix,
-// encrypted headers): the entries are then served unchecked, as before.
-CChecksums ReadFileChecksums(const std::string& strPath)
+// The data checksum and the redirection of every file header, in archive
+// order, read from the raw headers, since the reader checks the checksums of
+// packed files only and does not tell file copies. Empty when the layout is
+// not the plain one scanned here (a self-extracting prefix, encrypted
+// headers): the entries are then served unchecked, as the reader gives them.
+CRawFiles ReadRawFiles(const std::string& strPath)
 {
     CRawFile kFile(strPath);
     char acSignature[sizeof(RAR5_SIGNATURE) - 1] = {};
-    CChecksums vChecksums;
+    CRawFiles vFiles;
     bool bScanned = false;
     if (kFile.Bytes(0, acSignature, sizeof(acSignature)) &&
         std::memcmp(acSignature, RAR5_SIGNATURE, sizeof(acSignature)) == 0)
-        bScanned = ScanRar5(kFile, vChecksums);
+        bScanned = ScanRar5(kFile, vFiles);
     else if (std::memcmp(acSignature, RAR4_SIGNATURE, sizeof(RAR4_SIGNATURE) - 1) == 0)
-        bScanned = ScanRar4(kFile, vChecksums);
+        bScanned = ScanRar4(kFile, vFiles);
     if (!bScanned)
-        vChecksums.clear();
-    return vChecksums;
+        vFiles.clear();
+    return vFiles;
 }
 
 bool IsHeaderRead(int iResult)
@@ -227,9 +277,19 @@ bool CArchive::Open(const std::string& strPath)
     }
     m_bOpened = true;
     ReadAllHeaders();
-    m_vChecksums = ReadFileChecksums(strPath);
-    if (m_vChecksums.size() != m_lHeaders.size())
-        m_vChecksums.clear();
+    const CRawFiles vRawFiles = ReadRawFiles(strPath);
+    if (vRawFiles.size() == m_lHeaders.size())
+    {
+        for (std::size_t i = 0; i < vRawFiles.size(); ++i)
+        {
+            m_vChecksums.push_back(vRawFiles[i].oChecksum);
+            if (vRawFiles[i].eRedirection != ERedirection::None)
+            {
+                m_lHeaders[i].eRedirection = vRawFiles[i].eRedirection;
+                m_lHeaders[i].strRedirectionTarget = vRawFiles[i].strTarget;
+            }
+        }
+    }
     return true;
 }
 
@@ -275,6 +335,15 @@ bool CArchive::ReadAllHeaders()
         header.bUtf8Name = archive_format(m_pReader->pArchive) == ARCHIVE_FORMAT_RAR_V5;
         header.uiUnpackedSize =
             archive_entry_size_is_set(pEntry) ? static_cast<std::uint64_t>(archive_entry_size(pEntry)) : 0;
+        // The reader tells hard links and symbolic links; the raw headers,
+        // when they can be scanned, also file copies.
+        if (const char* szTarget = archive_entry_hardlink(pEntry))
+        {
+            header.eRedirection = ERedirection::HardLink;
+            header.strRedirectionTarget = szTarget;
+        }
+        else if (archive_entry_filetype(pEntry) == AE_IFLNK)
+            header.eRedirection = ERedirection::Other;
         m_lHeaders.push_back(std::move(header));
     }
 }

@@ -20,6 +20,15 @@ constexpr std::uint8_t FILE_HEAD = 0x74;
 constexpr std::uint16_t LHD_SPLIT_BEFORE = 0x0001;
 constexpr std::uint16_t LHD_DIRECTORY = 0x00E0;
 
+// What a file header stands for besides a file of its own.
+enum class ERedirection
+{
+    None,
+    HardLink, // the bytes of another entry, named in strRedirectionTarget
+    FileCopy, // the same
+    Other,    // a symbolic link or a junction: nothing the archive holds
+};
+
 struct SBlockHeader
 {
     std::uint8_t ucType = 0;
@@ -29,6 +38,9 @@ struct SBlockHeader
     std::string strFileName;
     bool bUtf8Name = false;
     std::uint64_t uiUnpackedSize = 0;
+    ERedirection eRedirection = ERedirection::None;
+    // The entry's name as stored in the archive (UTF-8 in RAR 5 archives).
+    std::string strRedirectionTarget;
 };
 
 // One archive. Only file headers are handed out by the walk; the other blocks

@@ -1,5 +1,6 @@
 #include "Platform/Win32/Registry.h"
 
+#include "Platform/Win32/FileRead.h"
 #include "Platform/Win32/FileReplace.h"
 #include "Platform/Win32/System.h"
 
@@ -57,6 +58,8 @@ constexpr const char* kRegistryFileName = "registry.xml";
 constexpr const char* kRootElement = "registry";
 constexpr const char* kKeyElement = "key";
 constexpr const char* kValueElement = "value";
+// Far above any settings file; a link to a device that never ends stops here.
+constexpr std::size_t MAX_SETTINGS_FILE_BYTES = std::size_t{16} << 20;
 
 struct CTypeName
 {
@@ -475,12 +478,20 @@ using CDocPtr = std::unique_ptr<xmlDoc, CDocDeleter>;
 ELoad ParseFile(const std::string& strFile, CKeyMap& mKeys)
 {
     mKeys.clear();
-    std::ifstream file(strFile, std::ios::binary);
-    if (!file)
+    std::string strContent;
+    switch (ReadFileContents(strFile, MAX_SETTINGS_FILE_BYTES, strContent))
+    {
+    case EFileRead::Read:
+        break;
+    case EFileRead::Missing:
         return ELoad::Missing;
-    std::ostringstream content;
-    content << file.rdbuf();
-    const std::string strContent = content.str();
+    case EFileRead::TooLarge:
+        ReportMalformed(strFile, "the file is larger than the size allowed");
+        return ELoad::Malformed;
+    case EFileRead::Failed:
+        ReportMalformed(strFile, "the file cannot be read");
+        return ELoad::Malformed;
+    }
 
     // No network, no entity expansion, no error text from the parser itself.
     const int iOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;

@@ -399,4 +399,20 @@ int ReplaceAll(std::string* pText, const std::string& strFind, const std::string
     }
     return iCount;
 }
+
+std::string EscapeControlBytes(const std::string& strText)
+{
+    static const char HEX_DIGITS[] = "0123456789ABCDEF";
+    std::string strOut;
+    strOut.reserve(strText.size());
+    for (const char c : strText)
+    {
+        const auto uc = static_cast<unsigned char>(c);
+        if (uc < 0x20 || uc == 0x7F)
+            strOut += {'\\', 'x', HEX_DIGITS[uc >> 4], HEX_DIGITS[uc & 0xF]};
+        else
+            strOut += c;
+    }
+    return strOut;
+}
 } // namespace Sdk

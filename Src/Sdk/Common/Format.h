@@ -97,4 +97,9 @@ int RemoveChar(std::string* pText, char cChar);
 // A replacement is never searched again; an empty search text changes nothing.
 int ReplaceAll(std::string* pText, const char* szFind, const char* szReplacement);
 int ReplaceAll(std::string* pText, const std::string& strFind, const std::string& strReplacement);
+
+// Text from a file, fit for a log line: control bytes (below 0x20, and 0x7F)
+// become "\xNN", so no file can move the log's cursor, colour it or start a
+// false line in it.
+std::string EscapeControlBytes(const std::string& strText);
 } // namespace Sdk

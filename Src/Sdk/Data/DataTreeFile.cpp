@@ -1,10 +1,12 @@
 #include "Sdk/Data/DataTreeFile.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DocumentWriter.h"
 #include "Sdk/File/FileBase.h"
+#include "Sdk/File/FileOperations.h"
 #include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
 
@@ -17,7 +19,9 @@ namespace
 {
 // Whole files are asked for with the largest size the disk file accepts; it
 // reduces the buffer to the file's size.
-constexpr uint32_t WHOLE_FILE = 0x7FFFFFFF;
+// A document is read whole, up to the bound of every text the game reads
+// whole; one byte more tells a document that is larger.
+constexpr uint32_t READ_BUFFER = uint32_t(MAX_TEXT_FILE_BYTES + 1);
 const char LINK_NODE_NAME[] = "link";
 
 struct SExtensionFormat
@@ -216,14 +220,16 @@ void CDataTreeBuilder::ResolveLink()
     const std::string strTarget = pLink->GetString();
     if (!IsContainedLinkTarget(strTarget))
     {
-        SDK_WARNING("Link \"%s\" names a document outside the data folders; not followed", strTarget.c_str());
+        SDK_WARNING("Link \"%s\" names a document outside the data folders; not followed",
+                    EscapeControlBytes(strTarget).c_str());
         m_vpStack.push_back(pLink);
         return;
     }
     const CPath path = m_pLinkFileSystem->GetFullPath(CPath(strTarget));
     if (IsOnChain(*m_pChain, ChainKey(path)))
     {
-        SDK_WARNING("Link \"%s\" leads back to a document being loaded; not followed", strTarget.c_str());
+        SDK_WARNING("Link \"%s\" leads back to a document being loaded; not followed",
+                    EscapeControlBytes(strTarget).c_str());
         m_vpStack.push_back(pLink);
         return;
     }
@@ -325,9 +331,15 @@ CDataTree* CDataTreeFile::LoadPath(CFileSystem* pFileSystem, const CPath& path, 
                            (iCodec != CCodecChoice::CODEC_DETECT ||
                             ProbeCodec(*fileSystem.Get(), path, bLinked) != CCodecChoice::CODEC_NONE);
     const uint32_t uiMode = bHasCodec ? uint32_t(FILE_READ) : uint32_t(FILE_READ | FILE_TEXT);
-    const std::unique_ptr<CFileBase> pFile = OpenFile(*fileSystem.Get(), path, uiMode, WHOLE_FILE, bLinked);
+    const std::unique_ptr<CFileBase> pFile = OpenFile(*fileSystem.Get(), path, uiMode, READ_BUFFER, bLinked);
     if (!pFile)
         return nullptr;
+    if (pFile->GetDataSize() > MAX_TEXT_FILE_BYTES)
+    {
+        SDK_WARNING("Data tree file %s refused: it is larger than the %zu bytes allowed", path.ToString().c_str(),
+                    MAX_TEXT_FILE_BYTES);
+        return nullptr;
+    }
     const CCodecChoice choice = {iCodec, nullptr};
     CDataTree* pTree = LoadBytes(fileSystem.Get(), pFile->GetBuffer(), pFile->GetDataSize(), &choice, eFormat, bRawText,
                                  bResolveLinks, chain);
@@ -419,7 +431,10 @@ CDataTree* CDataTreeFile::Parse(const void* pData, uint32_t uiSize, EDataTreeFor
         pParser = std::make_unique<CParserXml>(); // csv too: there is no csv reader
     pParser->SetDecodeEntities(!bRawText);
     pParser->SetDefaultListener(&builder);
-    if (!pParser->Parse(static_cast<const char*>(pData), uiSize, &builder))
+    // No bytes at all (a codec's header alone) are no XML document either:
+    // they get the warning below, not a silent failure.
+    const bool bEmptyXml = uiSize == 0 && eFormat != FORMAT_CFG;
+    if (!bEmptyXml && !pParser->Parse(static_cast<const char*>(pData), uiSize, &builder))
         return nullptr;
     // Bytes without any element are no document (a document decoded with the
     // wrong key reads so): defaults must not pass for its contents.

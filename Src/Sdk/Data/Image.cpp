@@ -3,12 +3,16 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
+#include "Sdk/Data/ImageHeader.h"
+#include "Sdk/File/FileOperations.h"
 #include "Sdk/File/Path.h"
 
 #include <IL/il.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Sdk
 {
@@ -94,6 +98,28 @@ void StartDevil()
 // DevIL counts an image's bytes in 32 bits; far below that, an image larger
 // than any the game draws or saves is a mistake of its caller.
 constexpr uint64_t MAX_IMAGE_BYTES = uint64_t{1} << 28;
+
+// Image files are read whole before their header is looked at; no image
+// within the pixel bound needs a file this large.
+constexpr std::size_t MAX_IMAGE_FILE_BYTES = std::size_t{MAX_IMAGE_BYTES};
+
+// Counted as four bytes a pixel, the most DevIL keeps of the formats read.
+bool IsTooLarge(uint64_t uiWidth, uint64_t uiHeight, uint64_t uiLayers)
+{
+    if (uiWidth == 0 || uiHeight == 0 || uiLayers == 0)
+        return true;
+    const uint64_t uiPixelsBound = MAX_IMAGE_BYTES / 4;
+    return uiWidth > uiPixelsBound || uiHeight > uiPixelsBound / uiWidth ||
+           uiLayers > uiPixelsBound / (uiWidth * uiHeight);
+}
+
+// The file type a path's extension asks for. DevIL's own lookup leaves out
+// raw pixels, which it writes all the same.
+ILenum SavedType(const std::string& strPath)
+{
+    const ILenum eType = ilTypeFromExt(strPath.c_str());
+    return eType == IL_TYPE_UNKNOWN && EndsWith(ToLowerCopy(strPath), ".raw") ? IL_RAW : eType;
+}
 
 uint32_t ImageInteger(ILenum eMode)
 {
@@ -242,9 +268,64 @@ bool CImage::Save(const CPath& path, EFormat eFormat, uint32_t uiJpegQuality)
     {
         ilSetInteger(IL_JPG_QUALITY, static_cast<ILint>(uiJpegQuality));
     }
+    if (Exists(path))
+    {
+        LastError() = "Error while saving image to file (" + std::string(GetErrorName(IL_FILE_ALREADY_EXISTS)) + ")";
+        return false;
+    }
     Bind();
-    ilSaveImage(strPath.c_str());
-    return CheckError("Error while saving image to file");
+    std::vector<uint8_t> vucBytes;
+    if (!EncodeBound(strPath, vucBytes))
+    {
+        return false;
+    }
+    // Through the kit's writer: a full disk leaves the old file as it was.
+    return SaveWholeFile(path, vucBytes.data(), vucBytes.size());
+}
+
+// DevIL writes the encoding into an unnamed temporary file (some writers,
+// TIFF's, seek and read back what they wrote); only then does the kit's
+// writer put it on disk, whole or not at all.
+bool CImage::EncodeBound(const std::string& strPath, std::vector<uint8_t>& vucBytes)
+{
+    const ILenum eType = SavedType(strPath);
+    FILE* pStream = eType == IL_TYPE_UNKNOWN ? nullptr : std::tmpfile();
+    if (pStream)
+    {
+        ilSaveF(eType, pStream);
+    }
+    ILenum eError = ilGetError();
+    while (ilGetError() != IL_NO_ERROR)
+    {
+    }
+    long iSize = -1;
+    if (eError == IL_NO_ERROR && pStream && std::fflush(pStream) == 0 && !std::ferror(pStream) &&
+        std::fseek(pStream, 0, SEEK_END) == 0)
+    {
+        iSize = std::ftell(pStream);
+    }
+    if (iSize > 0)
+    {
+        vucBytes.resize(static_cast<std::size_t>(iSize));
+        std::rewind(pStream);
+        if (std::fread(vucBytes.data(), 1, vucBytes.size(), pStream) != vucBytes.size())
+            iSize = -1;
+    }
+    if (pStream)
+    {
+        std::fclose(pStream);
+    }
+    if (eType == IL_TYPE_UNKNOWN)
+        eError = IL_INVALID_EXTENSION;
+    else if (eError == IL_INVALID_ENUM)
+        eError = IL_FORMAT_NOT_SUPPORTED; // a format DevIL writes only to a file it opens itself
+    else if (eError == IL_NO_ERROR && iSize <= 0)
+        eError = IL_FILE_WRITE_ERROR;
+    if (eError == IL_NO_ERROR)
+        return true;
+    vucBytes.clear();
+    LastError() = "Error while saving image to file (" + std::string(GetErrorName(eError)) + ")";
+    return false;
 }
 
 bool CImage::Save(const CPath& path)
@@ -252,28 +333,9 @@ bool CImage::Save(const CPath& path)
     return Save(path, FORMAT_NONE, DEFAULT_JPEG_QUALITY);
 }
 
-bool CImage::Load(const void* pData, std::size_t uiSize, const std::string& strNameHint)
+bool CImage::Load(const void* pData, std::size_t uiSize, const std::string& /*strNameHint*/)
 {
-    if (!Bind())
-    {
-        return false;
-    }
-    if (pData == nullptr || uiSize == 0 || uiSize > UINT32_MAX)
-    {
-        return FinishLoad(false, "Error while loading image", "no bytes");
-    }
-    // Some formats (TGA) have no mark of their own: the name's extension
-    // tells them, and the content is tried when it does not fit.
-    const ILenum eHinted = strNameHint.empty() ? IL_TYPE_UNKNOWN : ilTypeFromExt(strNameHint.c_str());
-    bool bLoaded = eHinted != IL_TYPE_UNKNOWN && ilLoadL(eHinted, pData, static_cast<ILuint>(uiSize)) == IL_TRUE;
-    if (!bLoaded)
-    {
-        while (ilGetError() != IL_NO_ERROR)
-        {
-        }
-        bLoaded = ilLoadL(IL_TYPE_UNKNOWN, pData, static_cast<ILuint>(uiSize)) == IL_TRUE;
-    }
-    return FinishLoad(bLoaded, "Error while loading image");
+    return LoadBytes(pData, uiSize, "Error while loading image");
 }
 
 bool CImage::Load(const CPath& path)
@@ -282,9 +344,38 @@ bool CImage::Load(const CPath& path)
     {
         return false;
     }
-    // The extension tells the format: some (TGA) have no mark of their own.
-    const bool bLoaded = ilLoadImage(path.ToString().c_str()) == IL_TRUE;
-    return FinishLoad(bLoaded, "Error while loading image from " + path.ToString());
+    const std::string strContext = "Error while loading image from " + path.ToString();
+    std::string strBytes;
+    if (!ReadWholeFile(path, strBytes, MAX_IMAGE_FILE_BYTES))
+    {
+        return FinishLoad(false, strContext, "the file cannot be read");
+    }
+    return LoadBytes(strBytes.data(), strBytes.size(), strContext);
+}
+
+// The header tells the format and the size: an image too large is refused
+// before DevIL decodes (and allocates) anything of it.
+bool CImage::LoadBytes(const void* pData, std::size_t uiSize, const std::string& strContext)
+{
+    if (!Bind())
+    {
+        return false;
+    }
+    if (pData == nullptr || uiSize == 0 || uiSize > UINT32_MAX)
+    {
+        return FinishLoad(false, strContext, "no bytes");
+    }
+    SImageHeader header;
+    if (!ReadImageHeader(static_cast<const uint8_t*>(pData), uiSize, header))
+    {
+        return FinishLoad(false, strContext);
+    }
+    if (IsTooLarge(header.uiWidth, header.uiHeight, header.uiLayers))
+    {
+        return FinishTooLarge(strContext, header.uiWidth, header.uiHeight);
+    }
+    const bool bLoaded = ilLoadL(static_cast<ILenum>(header.uiType), pData, static_cast<ILuint>(uiSize)) == IL_TRUE;
+    return FinishLoad(bLoaded, strContext);
 }
 
 bool CImage::FinishLoad(bool bLoaded, const std::string& strContext, const char* szWhyNot)
@@ -298,19 +389,28 @@ bool CImage::FinishLoad(bool bLoaded, const std::string& strContext, const char*
     {
         strError = strContext + " (" + szWhyNot + ")";
     }
-    else
+    else if (IsTooLarge(GetWidth(), GetHeight(), ImageInteger(IL_IMAGE_DEPTH)))
     {
-        const uint64_t uiBytes = uint64_t{GetWidth()} * GetHeight() * ImageInteger(IL_IMAGE_DEPTH) * 4;
-        if (uiBytes == 0 || uiBytes > MAX_IMAGE_BYTES)
-        {
-            strError = Format("%s (%ux%u is too large)", strContext.c_str(), GetWidth(), GetHeight());
-            SDK_WARNING("%s", strError.c_str());
-        }
+        return FinishTooLarge(strContext, GetWidth(), GetHeight());
     }
     if (strError.empty())
     {
         return true;
     }
+    return FailLoad(strError);
+}
+
+bool CImage::FinishTooLarge(const std::string& strContext, uint64_t uiWidth, uint64_t uiHeight)
+{
+    const std::string strError =
+        Format("%s (%llux%llu is too large)", strContext.c_str(), static_cast<unsigned long long>(uiWidth),
+               static_cast<unsigned long long>(uiHeight));
+    SDK_WARNING("%s", strError.c_str());
+    return FailLoad(strError);
+}
+
+bool CImage::FailLoad(const std::string& strError)
+{
     // A fresh, empty image in place of whatever DevIL kept of the bytes.
     Release();
     Init();

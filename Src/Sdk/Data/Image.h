@@ -50,20 +50,22 @@ public:
                    EFormat eFormat);
     bool SetPixels(const void* pData, EFormat eFormat);
     // The file format follows the extension; an existing file is not replaced.
+    // The encoding reaches the disk whole or not at all (the kit's writer).
     bool Save(const CPath& path, EFormat eFormat, uint32_t uiJpegQuality);
     bool Save(const CPath& path);
 
-    // Replaces the image with the one encoded in the bytes (any file format
-    // DevIL reads, told by the extension of the name hint, else by the
-    // content); false, with the image left empty, for bytes it cannot read or
-    // an image too large.
+    // Replaces the image with the one encoded in the bytes (PNG, JPEG, BMP,
+    // DDS, SGI, PNM or TGA, each told by its content, so the name hint is
+    // not needed); false, with the image left
+    // empty, for bytes it cannot read or an image too large, which its header
+    // shows before anything is decoded.
     bool Load(const void* pData, std::size_t uiSize, const std::string& strNameHint = std::string());
     uint32_t GetWidth() const;
     uint32_t GetHeight() const;
     // The first layer's pixels, one byte per channel in the given
     // uncompressed format, the top row first whatever the file's origin.
     bool CopyPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const;
-    // Reads an image file from the disk, its format told by its extension.
+    // Reads an image file from the disk as the bytes above.
     bool Load(const CPath& path);
     // The mip levels after the first one that the file held.
     uint32_t GetMipmapCount() const;
@@ -86,7 +88,11 @@ private:
     bool Bind() const;
     // Checks a load just made; an image that failed is replaced by an empty one.
     bool FinishLoad(bool bLoaded, const std::string& strContext, const char* szWhyNot = "unknown format");
+    bool FinishTooLarge(const std::string& strContext, uint64_t uiWidth, uint64_t uiHeight);
+    bool FailLoad(const std::string& strError);
+    bool LoadBytes(const void* pData, std::size_t uiSize, const std::string& strContext);
     // CopyPixels of the level bound now.
+    static bool EncodeBound(const std::string& strPath, std::vector<uint8_t>& vucBytes);
     bool CopyBoundPixels(EFormat eFormat, std::vector<uint8_t>& vucPixels) const;
 
     uint32_t m_uiName = NO_IMAGE;

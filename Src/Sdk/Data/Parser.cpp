@@ -1,6 +1,7 @@
 #include "Sdk/Data/Parser.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
 
 #include <cstring>
@@ -109,7 +110,8 @@ bool EncodeEntities(std::string& strText)
 void CParser::OnMalformed(const char* szReason)
 {
     SDK_ASSERT(0, "Malformed Data document");
-    SDK_WARNING("Malformed Data document: %s (byte %u of %u)", szReason, m_uiPosition, m_uiSize);
+    SDK_WARNING("Malformed Data document: %s (byte %u of %u)", EscapeControlBytes(szReason).c_str(), m_uiPosition,
+                m_uiSize);
 }
 
 void CParser::RegisterListener(const std::string& strName, CParserListener* pListener)

@@ -22,6 +22,10 @@ constexpr std::uint32_t FILE_WHOLE_BUFFER = 0x7FFFFFFF;
 // The largest archive entry extracted unless the file system's settings say
 // otherwise: far above any data file, far below what a lying header claims.
 constexpr std::uint64_t DEFAULT_MAX_ARCHIVE_ENTRY_SIZE = std::uint64_t{256} << 20;
+// The most bytes one archive serves from its load on, all entries together,
+// unless the settings say otherwise: an archive of a few megabytes cannot
+// hand out gigabytes, entry after entry.
+constexpr std::uint64_t DEFAULT_MAX_ARCHIVE_TOTAL_SIZE = std::uint64_t{1} << 30;
 
 // Seek origins.
 enum EFileSeek : std::int32_t

@@ -1,5 +1,6 @@
 #include "Sdk/File/FileOperations.h"
 
+#include "Platform/Win32/FileRead.h"
 #include "Platform/Win32/FileReplace.h"
 #include "Sdk/Common/Output.h"
 
@@ -201,6 +202,25 @@ bool SaveWholeFile(const CPath& path, const void* pData, std::size_t uiSize)
     if (Platform::Win32::ReplaceFileContents(path.ToNativeString(), pData, uiSize, &strError))
         return true;
     SDK_WARNING("Could not save %s (%s)", path.ToString().c_str(), strError.c_str());
+    return false;
+}
+
+bool ReadWholeFile(const CPath& path, std::string& strContents, std::size_t uiMaxBytes)
+{
+    std::string strError;
+    switch (Platform::Win32::ReadFileContents(path.ToNativeString(), uiMaxBytes, strContents, &strError))
+    {
+    case Platform::Win32::EFileRead::Read:
+        return true;
+    case Platform::Win32::EFileRead::Missing:
+        return false;
+    case Platform::Win32::EFileRead::TooLarge:
+        SDK_WARNING("File %s refused: it is larger than the %zu bytes allowed", path.ToString().c_str(), uiMaxBytes);
+        return false;
+    case Platform::Win32::EFileRead::Failed:
+        break;
+    }
+    SDK_WARNING("Could not read %s (%s)", path.ToString().c_str(), strError.c_str());
     return false;
 }
 } // namespace Sdk

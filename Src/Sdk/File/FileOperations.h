@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // File operations of the kit. None of them throws: a failure is recorded on
 // the error stack under "File operation" and the operation answers its
@@ -31,6 +32,13 @@ bool Copy(const CPath& from, const CPath& to, bool bFailIfExists);
 // that on any failure the old file stays as it was: false, with a warning
 // naming the file.
 bool SaveWholeFile(const CPath& path, const void* pData, std::size_t uiSize);
+
+// The bound of every text the game reads whole (scripts, settings, SQL).
+constexpr std::size_t MAX_TEXT_FILE_BYTES = std::size_t{16} << 20;
+// The file's whole contents, read to its end (a device or a pipe as well) but
+// never more than uiMaxBytes: false for a missing file, and, with a warning
+// naming the file, for one that is larger or cannot be read.
+bool ReadWholeFile(const CPath& path, std::string& strContents, std::size_t uiMaxBytes = MAX_TEXT_FILE_BYTES);
 
 // The path as it is spelled on disk. File names are matched without regard to
 // letter case, as the data and the settings expect: each element that is not

@@ -144,7 +144,10 @@ CBig* CFileSystem::LoadArchive(const CPath& key, SArchive& archive)
         return archive.pBig.get();
     std::unique_ptr<CBig> pBig = GetArchiveType(archive.eKind).fnCreate(this);
     if (m_pConfig)
+    {
         pBig->SetMaxEntrySize(m_pConfig->GetMaxArchiveEntrySize());
+        pBig->SetMaxTotalSize(m_pConfig->GetMaxArchiveTotalSize());
+    }
     if (pBig->Load(key, m_pLog) || pBig->Load(GetFullPath(key), m_pLog))
         archive.pBig = std::move(pBig);
     return archive.pBig.get();

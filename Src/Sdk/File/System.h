@@ -31,6 +31,9 @@ public:
     // The largest archive entry the file system extracts, in bytes.
     std::uint64_t GetMaxArchiveEntrySize() const { return m_uiMaxArchiveEntrySize; }
     void SetMaxArchiveEntrySize(std::uint64_t uiBytes) { m_uiMaxArchiveEntrySize = uiBytes; }
+    // The most bytes one archive serves, all entries together, once loaded.
+    std::uint64_t GetMaxArchiveTotalSize() const { return m_uiMaxArchiveTotalSize; }
+    void SetMaxArchiveTotalSize(std::uint64_t uiBytes) { m_uiMaxArchiveTotalSize = uiBytes; }
 
     // Current directory "/" data directory "/" (with the defaults: ./data/).
     std::string GetDirectory() const;
@@ -41,6 +44,7 @@ private:
     std::string m_strCurrentDirectory = ".";
     std::string m_strDataDirectory = "data";
     std::uint64_t m_uiMaxArchiveEntrySize = DEFAULT_MAX_ARCHIVE_ENTRY_SIZE;
+    std::uint64_t m_uiMaxArchiveTotalSize = DEFAULT_MAX_ARCHIVE_TOTAL_SIZE;
 };
 
 // Opens files by name for the whole program. A name is tried on disk first

@@ -20,6 +20,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 
 namespace Sdk
 {
@@ -57,6 +61,41 @@ bool CanOpen(CFileSystem& fileSystem, const CPath& file)
 }
 
 const char kRootName[] = "root";
+
+const char* const LOG_LEVEL_NAMES[] = {"Error", "Warn", "Std", "Info", "Insane"};
+
+// CEGUI's log, written to its file when that opens. A file that cannot be
+// opened (a read-only user folder) is said once on standard error and the
+// GUI goes on without a log: CEGUI's own logger would stop the start-up, and
+// keep every line in memory meanwhile.
+class CGuiLogFile : public CEGUI::Logger
+{
+public:
+    void logEvent(const CEGUI::String& strMessage, CEGUI::LoggingLevel eLevel) override
+    {
+        if (!m_file.is_open() || eLevel > getLoggingLevel())
+            return;
+        const std::time_t iNow = std::time(nullptr);
+        std::tm now = {};
+        localtime_r(&iNow, &now);
+        char acTime[32] = {};
+        std::strftime(acTime, sizeof(acTime), "%d/%m/%Y %H:%M:%S", &now);
+        const auto uiLevel = static_cast<std::size_t>(eLevel);
+        const char* szLevel = uiLevel < std::size(LOG_LEVEL_NAMES) ? LOG_LEVEL_NAMES[uiLevel] : "";
+        m_file << acTime << " (" << szLevel << ")\t" << strMessage.c_str() << std::endl;
+    }
+    void setLogFilename(const CEGUI::String& strFileName, bool bAppend) override
+    {
+        m_file.close();
+        m_file.clear();
+        m_file.open(strFileName.c_str(), bAppend ? std::ios::app : std::ios::trunc);
+        if (!m_file.is_open())
+            std::fprintf(stderr, "Cannot open the GUI log %s for writing: the GUI keeps no log\n", strFileName.c_str());
+    }
+
+private:
+    std::ofstream m_file;
+};
 } // namespace
 
 CGuiSystem::CGuiSystem() = default;
@@ -152,6 +191,12 @@ bool CGuiSystem::DoInit(CGuiRenderer* pRenderer, bool bRenderInUpdate, const CDa
     m_ceguiConfigPath = ceguiConfigPath;
     const std::string strLog = SurvivesCegui(ceguiLogPath.ToString()) ? ceguiLogPath.ToString() : "CEGUI.log";
     const std::string strConfig = SurvivesCegui(ceguiConfigPath.ToString()) ? ceguiConfigPath.ToString() : "";
+    // A logger made before the system is the system's: CEGUI leaves it alone.
+    if (CEGUI::Logger::getSingletonPtr() == nullptr)
+    {
+        m_pCeguiLogger = std::make_unique<CGuiLogFile>();
+        m_pCeguiLogger->setLogFilename(ToCegui(strLog), false);
+    }
     m_pCeguiSystem = &CEGUI::System::create(*pRenderer->GetCeguiRenderer(), m_pCeguiResourceProvider.get(), nullptr,
                                             nullptr, nullptr, ToCegui(strConfig), ToCegui(strLog));
     CEGUI::WindowFactoryManager::addWindowType<CGuiItemListbox>();
@@ -246,6 +291,7 @@ void CGuiSystem::Release()
         }
         m_pCeguiSystem = nullptr;
     }
+    m_pCeguiLogger.reset();
     if (m_pInputs)
     {
         m_pInputs->Release();

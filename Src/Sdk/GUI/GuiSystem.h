@@ -13,6 +13,7 @@
 namespace CEGUI
 {
 class EventArgs;
+class Logger;
 class String;
 class System;
 class Window;
@@ -126,6 +127,8 @@ private:
     bool m_bCursorEnabled = false;
     CGuiRenderer* m_pRenderer = nullptr;
     bool m_bRenderInUpdate = false;
+    // The GUI's own log, when no other logger was there before the system.
+    std::unique_ptr<CEGUI::Logger> m_pCeguiLogger;
     CEGUI::System* m_pCeguiSystem = nullptr;
     std::unique_ptr<CGuiCeguiResourceProvider> m_pCeguiResourceProvider;
     CGuiFullNames m_fullNames;

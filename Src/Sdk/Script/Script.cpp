@@ -188,6 +188,24 @@ int ExecuteCommand(lua_State* pState)
     return 1;
 }
 
+// The host's instruction hook is the budget of every run: a script may not
+// set its own in its place, nor clear it.
+int RefuseSetHook(lua_State* pState)
+{
+    return luaL_error(pState, "debug.sethook is not available to scripts");
+}
+
+void GuardInstructionHook(lua_State* pState)
+{
+    lua_getfield(pState, LUA_GLOBALSINDEX, LUA_DBLIBNAME);
+    if (lua_istable(pState, -1))
+    {
+        lua_pushcfunction(pState, &RefuseSetHook);
+        lua_setfield(pState, -2, "sethook");
+    }
+    lua_pop(pState, 1);
+}
+
 int OpenLibraries(lua_State* pState)
 {
     for (const lua_CFunction pOpen : LIBRARIES)
@@ -199,6 +217,7 @@ int OpenLibraries(lua_State* pState)
     lua_pushcfunction(pState, &ExecuteCommand);
     lua_setfield(pState, -2, "execute");
     lua_pop(pState, 1);
+    GuardInstructionHook(pState);
     for (const CHostFunction& function : HOST_FUNCTIONS)
     {
         lua_pushcfunction(pState, function.pFunction);

@@ -15,6 +15,10 @@ namespace
 constexpr const char* GAME_NODE = "Game";
 constexpr const char* BIG_FILES_NODE = "BigFiles";
 constexpr const char* BIG_FILE_NODE = "Filename";
+// The archive bounds, in megabytes: one entry, and all entries one archive
+// serves once loaded.
+constexpr const char* MAX_ENTRY_NODE = "MaxEntryMB";
+constexpr const char* MAX_TOTAL_NODE = "MaxTotalMB";
 
 // This platform's executable names of the game.
 constexpr const char* GAME_EXECUTABLES[] = {"Skarvel-debug", "Skarvel_net", "Skarvel"};
@@ -36,6 +40,18 @@ const Sdk::CDataTree* FindGameNode(const Sdk::CDataTree* pDocument)
         return nullptr;
     const Sdk::CDataTree* pGame = pDocument->GetChild(GAME_NODE);
     return pGame != nullptr ? pGame : pDocument;
+}
+
+// A setting that is missing or not a positive number keeps the bound.
+void ApplyArchiveBounds(const Sdk::CDataTree& bigFiles, Sdk::CFileSystemConfig& config)
+{
+    const auto Megabytes = [&](const char* szNode, std::uint64_t uiBytes)
+    {
+        const int iMegabytes = bigFiles.GetChildInt(szNode, 0);
+        return iMegabytes > 0 ? std::uint64_t(iMegabytes) << 20 : uiBytes;
+    };
+    config.SetMaxArchiveEntrySize(Megabytes(MAX_ENTRY_NODE, config.GetMaxArchiveEntrySize()));
+    config.SetMaxArchiveTotalSize(Megabytes(MAX_TOTAL_NODE, config.GetMaxArchiveTotalSize()));
 }
 
 bool IsGameExecutable(const std::string& strName)
@@ -145,6 +161,7 @@ void CGame::MountBigFiles()
     if (pBigFiles == nullptr)
         return;
     Sdk::CFileSystem* pFileSystem = GetFileSystem();
+    ApplyArchiveBounds(*pBigFiles, *pFileSystem->GetConfig());
     const int iCount = pBigFiles->CountChildren(BIG_FILE_NODE);
     for (int i = 0; i < iCount; ++i)
     {

@@ -1,9 +1,9 @@
 #include "Thalk/App/GameScript.h"
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/File/FileOperations.h"
 #include "Sdk/Script/Script.h"
 
-#include <fstream>
 #include <strings.h>
 
 namespace Thalk
@@ -133,19 +133,14 @@ bool CGameScript::RunScript(const std::string& strFile, const std::string& strFu
 // failure.
 bool CGameScript::RunScriptIn(const std::string& strFolder, const std::string& strFile, const std::string& strFunction)
 {
-    std::ifstream file(strFolder + "/" + strFile + ".lua");
-    if (!file)
-        return true;
-    const std::string strDeclaration = "function " + strFunction + "()";
+    const Sdk::CPath path(strFolder + "/" + strFile + ".lua");
     std::string strText;
-    bool bDeclared = false;
-    for (std::string strLine; std::getline(file, strLine);)
-    {
-        bDeclared = bDeclared || strLine.find(strDeclaration) != std::string::npos;
-        strText += strLine + "\n";
-    }
-    if (!bDeclared)
+    if (!Sdk::ReadWholeFile(path, strText))
+        return !Sdk::Exists(path);
+    if (strText.find("function " + strFunction + "()") == std::string::npos)
         return true;
+    if (!strText.empty() && strText.back() != '\n')
+        strText += "\n";
     strText += "\n" + strFunction + "();";
     if (m_pHost->RunString(strText))
         return true;

@@ -424,12 +424,12 @@ bool CGame::InitDatabase(const Sdk::CDataTree*)
         return false;
     }
     m_pDatabases = std::make_unique<CDatabases>();
+    m_pDatabases->SetDumpRoot(m_pUserData->GetUserFolder());
     if (!m_pDatabases->Create(m_pUserData->GetUserDatabasePath(), GetLog(), GetFileSystem()))
         return false;
     if (m_pCmdLine && m_pCmdLine->m_dumpMainDb.IsSet())
     {
-        m_pDatabases->GetMain()->Export(Sdk::DATABASE_EXPORT_HTML,
-                                        Sdk::CPath(std::string(CDatabases::DUMP_FOLDER) + "Main"));
+        m_pDatabases->GetMain()->Export(Sdk::DATABASE_EXPORT_HTML, m_pDatabases->GetDumpFolder("Main"));
         return false;
     }
     return true;

@@ -3,13 +3,11 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/File/FileOperations.h"
 #include "Sdk/File/System.h"
 #include "Sdk/Script/Script.h"
 
 #include <lua.hpp>
-
-#include <fstream>
-#include <iterator>
 
 namespace Thalk
 {
@@ -61,11 +59,11 @@ bool CDatabases::FillMain(Sdk::CFileSystem* pDataFS)
 {
     if (m_pMain->GetTableCount() != 0 || pDataFS == nullptr)
         return true;
-    std::ifstream file(pDataFS->GetFullPath(Sdk::CPath(MAIN_SCRIPT)).ToString(), std::ios::binary);
-    if (!file)
-        return true;
-    const std::string strSQL((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return !file.bad() && m_pMain->ExecuteScript(strSQL);
+    const Sdk::CPath script = pDataFS->GetFullPath(Sdk::CPath(MAIN_SCRIPT));
+    std::string strSQL;
+    if (!Sdk::ReadWholeFile(script, strSQL))
+        return !Sdk::Exists(script);
+    return m_pMain->ExecuteScript(strSQL);
 }
 
 void CDatabases::Release()
@@ -105,6 +103,13 @@ void CDatabases::RegisterScript(CDatabases* pDatabases, Sdk::CLog* pLog)
         pHost->RegisterFunction("DBDump", &DatabaseDumpScript);
 }
 
+Sdk::CPath CDatabases::GetDumpFolder(const std::string& strName) const
+{
+    if (m_dumpRoot.IsEmpty())
+        return Sdk::CPath();
+    return m_dumpRoot / Sdk::CPath(DUMP_FOLDER) / Sdk::CPath(strName);
+}
+
 bool CDatabases::Dump(const std::string& strWhat, Sdk::CLog* pLog) const
 {
     const std::string strUpper = Sdk::ToUpperCopy(strWhat);
@@ -115,7 +120,9 @@ bool CDatabases::Dump(const std::string& strWhat, Sdk::CLog* pLog) const
     bool bResult = false;
     const auto dump = [&](CDatabase* pDatabase, const char* szName)
     {
-        const Sdk::CPath folder(std::string(DUMP_FOLDER) + szName);
+        const Sdk::CPath folder = GetDumpFolder(szName);
+        if (folder.IsEmpty())
+            return;
         if (bHtml)
             bResult = pDatabase->Export(Sdk::DATABASE_EXPORT_HTML, folder);
         if (bExcel)

@@ -22,7 +22,8 @@ public:
     // The game's tables, as SQL of the data folder, fill a main database
     // that has none.
     static constexpr const char* MAIN_SCRIPT = "DB/Main.sql";
-    static constexpr const char* DUMP_FOLDER = "../Tmp/DB/Dumps/";
+    // Where dumps go, under the folder SetDumpRoot names (the user folder).
+    static constexpr const char* DUMP_FOLDER = "DB/Dumps";
 
     CDatabases();
     ~CDatabases();
@@ -41,6 +42,10 @@ public:
     // HTML and/or Excel ("html", "excel") under the dump folder.
     static void RegisterScript(CDatabases* pDatabases, Sdk::CLog* pLog);
     bool Dump(const std::string& strWhat, Sdk::CLog* pLog) const;
+    // Dumps go to DUMP_FOLDER under this folder; without one nothing is dumped.
+    void SetDumpRoot(const Sdk::CPath& root) { m_dumpRoot = root; }
+    // The folder of one database's dump ("Main", "User"), empty without a root.
+    Sdk::CPath GetDumpFolder(const std::string& strName) const;
 
 private:
     bool FillMain(Sdk::CFileSystem* pDataFS);
@@ -48,5 +53,6 @@ private:
     std::unique_ptr<CDatabaseMain> m_pMain;
     std::unique_ptr<CDatabaseCopy> m_pCopy;
     std::array<std::unique_ptr<CDatabaseUser>, USER_DATABASE_COUNT> m_apUser;
+    Sdk::CPath m_dumpRoot;
 };
 } // namespace Thalk

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace Thalk
@@ -46,13 +46,18 @@ std::string HeaderOf(const SScriptFunction& kFunction)
 }
 
 // True when the file holds every default function's header line, in order,
-// each a whole line (letter case aside). Other lines may come between.
-bool HasDefaultHeaders(const std::filesystem::path& kPath, const SDefaultScript& kScript)
+// each a whole line (letter case aside). Other lines may come between. A file
+// that cannot be read whole (too large, a device) counts as the player's own
+// and is left as it is.
+bool HasDefaultHeaders(const Sdk::CPath& path, const SDefaultScript& kScript)
 {
-    std::ifstream file(kPath, std::ios::binary);
+    std::string strText;
+    if (!Sdk::ReadWholeFile(path, strText))
+        return true;
+    std::istringstream lines(strText);
     std::size_t uiNext = 0;
     std::string strLine;
-    while (uiNext < kScript.vFunctions.size() && std::getline(file, strLine))
+    while (uiNext < kScript.vFunctions.size() && std::getline(lines, strLine))
     {
         if (!strLine.empty() && strLine.back() == '\r')
             strLine.pop_back();
@@ -79,24 +84,26 @@ bool IsWritable(const std::filesystem::path& kPath)
 
 // A file the player changed is copied aside before the default replaces it;
 // the replacement itself is atomic, so the player's file is never missing.
-void WriteDefaultScript(const Sdk::CPath& scriptsFolder, const SDefaultScript& kScript)
+// False when the default could not be written; a file kept as it is (read
+// only, or not copied aside) is no failure.
+bool WriteDefaultScript(const Sdk::CPath& scriptsFolder, const SDefaultScript& kScript)
 {
     const Sdk::CPath path = scriptsFolder / Sdk::CPath(std::string(kScript.szName) + CUserData::SCRIPT_EXTENSION);
     const std::filesystem::path kPath(path.ToString());
     std::error_code error;
     const bool bExists = std::filesystem::exists(kPath, error);
-    if (bExists && HasDefaultHeaders(kPath, kScript))
-        return;
+    if (bExists && HasDefaultHeaders(path, kScript))
+        return true;
     if (bExists)
     {
         if (!IsWritable(kPath))
-            return;
+            return true;
         const Sdk::CPath backup(path.ToString() + CUserData::BACKUP_SUFFIX);
         if (!Sdk::Copy(path, backup, false))
-            return;
+            return true;
     }
     const std::string strText = DefaultContent(kScript);
-    Sdk::SaveWholeFile(path, strText.data(), strText.size());
+    return Sdk::SaveWholeFile(path, strText.data(), strText.size());
 }
 
 bool WriteEmptyDocument(Sdk::CFileSystem* pUserFS, const Sdk::CPath& path, const char* szRoot)
@@ -104,7 +111,7 @@ bool WriteEmptyDocument(Sdk::CFileSystem* pUserFS, const Sdk::CPath& path, const
     if (Sdk::Exists(path))
         return true;
     Sdk::CDataTree tree(szRoot);
-    return Sdk::CDataTreeFile::GetInstance().Save(&tree, szRoot, pUserFS, path, 0, false);
+    return Sdk::CDataTreeFile::GetInstance().Save(&tree, szRoot, pUserFS, path, Sdk::CCodecChoice::CODEC_NONE, false);
 }
 } // namespace
 
@@ -192,11 +199,14 @@ bool CUserData::EnsureDirectory(const Sdk::CPath& path)
     return false;
 }
 
+// As with the replay documents, a default that could not be written fails
+// the start-up (the kit's writer has said which file).
 bool CUserData::CreateDefaultScripts()
 {
+    bool bOk = true;
     for (const SDefaultScript& kScript : DefaultScripts())
-        WriteDefaultScript(m_scriptsFolder, kScript);
-    return true;
+        bOk = WriteDefaultScript(m_scriptsFolder, kScript) && bOk;
+    return bOk;
 }
 
 bool CUserData::CreateReplayFiles()

@@ -1,4 +1,5 @@
 #include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/File/FileOperations.h"
 
 #include "DataTestSupport.h"
 #include "Sdk/Common/LogCapture.h"
@@ -9,6 +10,8 @@
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <memory>
@@ -120,6 +123,27 @@ TEST(DataTreeFileText, MalformedDocumentsGiveNullAndSayWhy)
     // Bytes after the last markup are ignored; empty xml data is no document.
     EXPECT_NE(nullptr, FromText(std::string("<G><A>1</A></G>\0\1", 17)));
     EXPECT_EQ(nullptr, FromText(""));
+}
+
+// The bytes of a broken document that a warning quotes (a name, a link)
+// reach the log with their control bytes escaped, never raw.
+TEST(DataTreeFileText, WarningsQuoteDocumentBytesWithTheirControlBytesEscaped)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"<Game><Name\x1b[2J\x1b[31m>1", "\"Name\\x1B[2J\\x1B[31m\" is not closed"},
+        {"<Game><A\r\nWarning : forged\x07>", "\"A\\x0D\" is not closed"},
+    };
+    for (const auto& [strText, szQuoted] : cases)
+    {
+        SCOPED_TRACE(szQuoted);
+        ::Test::CWarningCapture output;
+        EXPECT_EQ(nullptr, FromText(strText));
+        EXPECT_TRUE(output.Contains(szQuoted)) << ::testing::PrintToString(output.m_vstrLines);
+        for (const std::string& strLine : output.m_vstrLines)
+            EXPECT_TRUE(std::none_of(strLine.begin(), strLine.end(),
+                                     [](char c) { return (c >= 0 && c < 0x20 && c != '\n') || c == 0x7F; }))
+                << ::testing::PrintToString(strLine);
+    }
 }
 
 TEST(DataTreeFileText, CodecLayersAreDetectedFromTheFirstWord)
@@ -354,9 +378,31 @@ TEST_F(DataTreeFile, DocumentsWithoutAnyElementFailWithAWarning)
     std::string strHeaderOnly;
     for (int i = 0; i < 4; ++i)
         strHeaderOnly += char((uiHeader >> (8 * i)) & 0xFF);
+    // A codec's header without a document: the same warning, from a file
+    // and from memory.
     m_output.m_vstrLines.clear();
     EXPECT_EQ(nullptr, Load(Data("HeaderOnly.xml", strHeaderOnly)));
-    EXPECT_FALSE(m_output.m_vstrLines.empty());
+    EXPECT_TRUE(m_output.Contains("Data document of 0 bytes holds no element"))
+        << ::testing::PrintToString(m_output.m_vstrLines);
+    m_output.m_vstrLines.clear();
+    EXPECT_EQ(nullptr, Tree(Loader().LoadFromMemory(nullptr, strHeaderOnly.data(), uint32_t(strHeaderOnly.size()),
+                                                    nullptr, Sdk::FORMAT_XML, false, false)));
+    EXPECT_TRUE(m_output.Contains("Data document of 0 bytes holds no element"))
+        << ::testing::PrintToString(m_output.m_vstrLines);
+}
+
+// A document is read within the bound of every text the game reads whole.
+TEST_F(DataTreeFile, ADocumentLargerThanTheTextBoundIsRefused)
+{
+    const std::string strStart = "<Game><A>1</A></Game>";
+    const Sdk::CPath fits = Data("Fits.xml", strStart + std::string(1000, ' '));
+    ASSERT_TRUE(Load(fits));
+    const Sdk::CPath large =
+        Data("Large.xml", strStart + std::string(Sdk::MAX_TEXT_FILE_BYTES + 1 - strStart.size(), ' '));
+    m_output.m_vstrLines.clear();
+    EXPECT_EQ(nullptr, Load(large));
+    EXPECT_TRUE(m_output.Contains("Large.xml refused: it is larger than the"))
+        << ::testing::PrintToString(m_output.m_vstrLines);
 }
 
 TEST_F(DataTreeFile, ExplicitCodecsMustMatchTheFile)

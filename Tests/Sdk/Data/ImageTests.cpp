@@ -2,12 +2,17 @@
 #include "Sdk/Data/Image.h"
 #include "Sdk/File/Path.h"
 
+#include "Support/FullDisk.h"
 #include "Support/OutputCapture.h"
 #include "Support/TempDir.h"
 
 #include <IL/il.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <zlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -76,6 +81,69 @@ int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     return iMax;
 }
 
+std::string PngChunk(const char* szType, const std::string& strData)
+{
+    std::string strChunk;
+    const auto Be32 = [&](uint32_t ui)
+    {
+        for (int iShift = 24; iShift >= 0; iShift -= 8)
+            strChunk += static_cast<char>((ui >> iShift) & 0xFF);
+    };
+    Be32(static_cast<uint32_t>(strData.size()));
+    const std::string strTyped = szType + strData;
+    strChunk += strTyped;
+    Be32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(strTyped.data()), uInt(strTyped.size()))));
+    return strChunk;
+}
+
+// A whole, valid grey PNG of side x side black pixels: its rows compress to
+// almost nothing.
+std::string HugeGreyPng(uint32_t uiSide)
+{
+    std::string strHeader;
+    for (const uint32_t ui : {uiSide, uiSide})
+        for (int iShift = 24; iShift >= 0; iShift -= 8)
+            strHeader += static_cast<char>((ui >> iShift) & 0xFF);
+    strHeader += std::string("\x08\x00\x00\x00\x00", 5); // 8-bit grey, no interlace
+    z_stream stream = {};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    std::vector<Bytef> row(uiSide + 1, 0);
+    std::string strCompressed;
+    std::vector<Bytef> out(1 << 16);
+    for (uint32_t y = 0; y <= uiSide; ++y)
+    {
+        const bool bLast = y == uiSide;
+        stream.next_in = row.data();
+        stream.avail_in = bLast ? 0 : uInt(row.size());
+        do
+        {
+            stream.next_out = out.data();
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, bLast ? Z_FINISH : Z_NO_FLUSH);
+            strCompressed.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return "\x89PNG\r\n\x1a\n" + PngChunk("IHDR", strHeader) + PngChunk("IDAT", strCompressed) + PngChunk("IEND", "");
+}
+
+// A true-colour run-length TGA of side x side pixels, 128 alike per packet.
+std::string HugeRunLengthTga(uint32_t uiSide)
+{
+    std::string strTga(18, '\0');
+    strTga[2] = 10;
+    strTga[12] = static_cast<char>(uiSide & 0xFF);
+    strTga[13] = static_cast<char>(uiSide >> 8);
+    strTga[14] = strTga[12];
+    strTga[15] = strTga[13];
+    strTga[16] = 24;
+    const uint64_t uiPackets = uint64_t{uiSide} * uiSide / 128;
+    strTga.reserve(strTga.size() + uiPackets * 4);
+    for (uint64_t i = 0; i < uiPackets; ++i)
+        strTga.append("\xFF\x10\x20\x30", 4);
+    return strTga;
+}
+
 class ImageTest : public testing::Test
 {
 protected:
@@ -100,10 +168,11 @@ TEST_F(ImageTest, SavedInTheFormatOfEachExtensionAndReadBack)
         SAME_PIXELS,  // lossless
         CLOSE_PIXELS, // lossy compression
         WRITTEN_ONLY, // no reader for it
+        REFUSED,      // DevIL writes it only to a file of its own opening
     };
     const std::pair<const char*, ECheck> cases[] = {
-        {"bmp", SAME_PIXELS},   {"h", WRITTEN_ONLY},   {"dds", CLOSE_PIXELS}, {"jpg", CLOSE_PIXELS},
-        {"jpeg", CLOSE_PIXELS}, {"jpe", CLOSE_PIXELS}, {"pcx", SAME_PIXELS},  {"png", SAME_PIXELS},
+        {"bmp", SAME_PIXELS},   {"h", REFUSED},        {"dds", CLOSE_PIXELS}, {"jpg", CLOSE_PIXELS},
+        {"jpeg", CLOSE_PIXELS}, {"jpe", CLOSE_PIXELS}, {"pcx", REFUSED},      {"png", SAME_PIXELS},
         {"pbm", SAME_PIXELS},   {"pgm", SAME_PIXELS},  {"ppm", SAME_PIXELS},  {"psd", WRITTEN_ONLY},
         {"raw", WRITTEN_ONLY},  {"sgi", SAME_PIXELS},  {"bw", SAME_PIXELS},   {"rgb", SAME_PIXELS},
         {"rgba", SAME_PIXELS},  {"tga", SAME_PIXELS},  {"tif", SAME_PIXELS},  {"tiff", SAME_PIXELS},
@@ -112,6 +181,12 @@ TEST_F(ImageTest, SavedInTheFormatOfEachExtensionAndReadBack)
     {
         SCOPED_TRACE(pszExtension);
         const std::string strName = std::string("image.") + pszExtension;
+        if (eCheck == REFUSED)
+        {
+            EXPECT_FALSE(m_image.Save(PathOf(strName)));
+            EXPECT_FALSE(fs::exists(m_temp / strName));
+            continue;
+        }
         ASSERT_TRUE(m_image.Save(PathOf(strName))) << Sdk::CImage::GetLastError();
         ASSERT_TRUE(fs::exists(m_temp / strName));
         EXPECT_GT(fs::file_size(m_temp / strName), 0u);
@@ -128,6 +203,7 @@ TEST_F(ImageTest, SavedInTheFormatOfEachExtensionAndReadBack)
             EXPECT_LE(MaxDifference(back, m_pixels), 72);
             break;
         case WRITTEN_ONLY:
+        case REFUSED:
             break;
         }
     }
@@ -230,6 +306,58 @@ TEST_F(ImageTest, AnExistingFileIsNotReplaced)
     EXPECT_EQ(::Test::CTempDir::ReadFile(m_temp / "taken.png"), "keep me");
     // The failure does not linger into the next operation.
     EXPECT_TRUE(m_image.Save(PathOf("free.png")));
+}
+
+// A disk that fills up while a screenshot is written: the save answers false
+// and leaves neither part of the picture nor a temporary behind.
+TEST_F(ImageTest, ASaveThatDoesNotFitLeavesNoFile)
+{
+    Sdk::CImage large;
+    ASSERT_TRUE(large.Create(256, 256, Sdk::CImage::FORMAT_RGBA));
+    std::vector<uint8_t> noise(256 * 256 * 4);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    ASSERT_TRUE(large.SetPixels(noise.data(), Sdk::CImage::FORMAT_RGBA));
+    for (const char* szName : {"shot.png", "shot.bmp", "shot.tga"})
+    {
+        SCOPED_TRACE(szName);
+        EXPECT_EQ(::Test::SaveUnderFileSizeLimit([&] { return large.Save(PathOf(szName)); }, 4096), 0);
+        EXPECT_TRUE(::Test::NamesIn(m_temp.Path()).empty());
+    }
+}
+
+// A PNG and a run-length TGA of 20000 x 20000 pixels in a few megabytes: their
+// headers refuse them before anything is decoded, in a moment and without
+// the gigabytes the pixels would take.
+TEST_F(ImageTest, HugeImagesAreRefusedBeforeTheyAreDecoded)
+{
+    constexpr uint32_t SIDE = 20000;
+    const std::pair<const char*, std::string> cases[] = {
+        {"huge.png", HugeGreyPng(SIDE)},
+        {"huge.tga", HugeRunLengthTga(SIDE)},
+    };
+    for (const auto& [szName, strBytes] : cases)
+    {
+        SCOPED_TRACE(szName);
+        m_temp.WriteFile(szName, strBytes);
+        const Sdk::CPath path = PathOf(szName);
+        const pid_t iPid = fork();
+        if (iPid == 0)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            Sdk::CImage image;
+            const bool bLoaded = image.Load(path);
+            const bool bSlow = std::chrono::steady_clock::now() - start > std::chrono::seconds(1);
+            _exit((bLoaded ? 1 : 0) | (bSlow ? 2 : 0));
+        }
+        int iStatus = 0;
+        rusage usage = {};
+        ASSERT_EQ(wait4(iPid, &iStatus, 0, &usage), iPid);
+        ASSERT_TRUE(WIFEXITED(iStatus));
+        EXPECT_EQ(WEXITSTATUS(iStatus) & 1, 0) << "refused";
+        EXPECT_EQ(WEXITSTATUS(iStatus) & 2, 0) << "in under a second";
+        EXPECT_LT(usage.ru_maxrss, 300L * 1024) << "kilobytes at most";
+    }
 }
 
 TEST_F(ImageTest, JpegQualityIsSetOnlyForJpgPaths)

@@ -198,3 +198,79 @@ TEST(ArchiveLimits, Rar5ArchivesAreServedAndTheirFoldersAreNoFiles)
     EXPECT_EQ(Content(damaged4.Open(CPath("Caf\x82.txt"))), "caf\x82 au lait\n");
 }
 } // namespace
+
+// RAR 5 hard links and file copies store no bytes of their own: they serve
+// the bytes of the entry they name, whatever its letter case. A link to a
+// missing entry or to another link, and a symbolic link, answer null with a
+// warning, never an empty file.
+TEST(ArchiveLimits, Rar5LinksServeTheEntryTheyNameOrNothing)
+{
+    const std::string strConfig = Content(
+        []
+        {
+            CBigRar rar(nullptr);
+            rar.Load(CPath(FileTest::DATA + "/basic5.rar"), nullptr);
+            return rar.Open(CPath("Config.xml"));
+        }());
+    ASSERT_FALSE(strConfig.empty());
+    ::Test::COutputCapture output;
+    CBigRar rar(nullptr);
+    ASSERT_TRUE(rar.Load(CPath(FileTest::DATA + "/links5.rar"), nullptr));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Config.xml", nullptr},
+        {"Linked.xml", nullptr},
+        {"Copied.xml", nullptr},
+        {"Sub/Nowhere.xml", "names an entry the archive does not hold"},
+        {"Chained.xml", "names another link"},
+        {"Symbolic.xml", "is a symbolic link"},
+    };
+    for (const auto& [szName, szRefusal] : cases)
+    {
+        SCOPED_TRACE(szName);
+        output.Clear();
+        const std::unique_ptr<Sdk::CFileBase> pFile = rar.Open(CPath(szName));
+        if (szRefusal == nullptr)
+        {
+            EXPECT_EQ(Content(pFile), strConfig);
+            continue;
+        }
+        EXPECT_EQ(pFile, nullptr);
+        EXPECT_TRUE(output.Contains(std::string(szName) + " is not served, it " + szRefusal))
+            << ::testing::PrintToString(output.Texts());
+    }
+}
+
+// Each entry below the entry bound, together far above what one archive may
+// serve: entries are served until the total of this load is reached, then
+// refused with a warning; a new load starts afresh. The file system hands
+// both bounds to the zip and RAR archives it opens.
+TEST(ArchiveLimits, OneLoadOfAnArchiveServesAtMostItsTotalBound)
+{
+    ::Test::CTempDir dir;
+    const std::string strZeros(300 << 10, '\0');
+    const std::string strZip = (dir / "Bomb.zip").string();
+    FileTest::WriteZip(strZip, {{"A.bin", strZeros}, {"B.bin", strZeros}, {"C.bin", strZeros}, {"D.bin", strZeros}});
+    ::Test::COutputCapture output;
+    CBigZip zip(nullptr);
+    zip.SetMaxTotalSize(700 << 10);
+    ASSERT_TRUE(zip.Load(CPath(strZip), nullptr));
+    EXPECT_EQ(Content(zip.Open(CPath("A.bin"))), strZeros);
+    EXPECT_EQ(Content(zip.Open(CPath("A.bin"))), strZeros) << "the same entry twice counts twice";
+    EXPECT_EQ(zip.Open(CPath("B.bin")), nullptr);
+    EXPECT_TRUE(output.Contains("B.bin refused, the archive has served 614400 of the 716800 bytes"))
+        << ::testing::PrintToString(output.Texts());
+    ASSERT_TRUE(zip.Load(CPath(strZip), nullptr));
+    EXPECT_EQ(Content(zip.Open(CPath("C.bin"))), strZeros);
+
+    Sdk::CFileSystem fileSystem;
+    fileSystem.Init();
+    fileSystem.GetConfig()->SetMaxArchiveTotalSize(12);
+    ASSERT_TRUE(fileSystem.AddArchive(CPath(strZip)));
+    ASSERT_TRUE(fileSystem.AddArchive(CPath(FileTest::DATA + "/basic5.rar")));
+    EXPECT_EQ(fileSystem.LoadFile(CPath((dir / "D.bin").string()), Sdk::FILE_READ, 0), nullptr);
+    const std::string strLeaf = FileTest::DATA + "/Sub/Deep/Leaf.txt";
+    EXPECT_EQ(Content(fileSystem.LoadFile(CPath(strLeaf), Sdk::FILE_READ, 0)), "leaf\n");
+    EXPECT_EQ(Content(fileSystem.LoadFile(CPath(strLeaf), Sdk::FILE_READ, 0)), "leaf\n");
+    EXPECT_EQ(fileSystem.LoadFile(CPath(strLeaf), Sdk::FILE_READ, 0), nullptr) << "5 + 5 + 5 of 12 bytes";
+    fileSystem.Release();
+}

@@ -2,6 +2,7 @@
 
 #include "Sdk/Common/Error.h"
 #include "Sdk/Common/Win32/Win32System.h"
+#include "Support/OutputCapture.h"
 #include "Support/TempDir.h"
 
 #include "Platform/Win32/Error.h"
@@ -160,3 +161,40 @@ TEST_F(FileOperationsTest, AnEmptyFolderEndsAtOnceAndAMissingOneIsRecorded)
     EXPECT_EQ(Platform::Win32::GetLastError(), 0u);
 }
 } // namespace
+
+// Whole-file reads stop at their bound whatever the file claims: a link to a
+// device that never ends, a file one byte too large; the warning names it.
+TEST(ReadWholeFile, ReadsToTheEndWithinTheBoundAndRefusesMore)
+{
+    ::Test::CTempDir dir;
+    dir.WriteFile("fits.txt", std::string(100, 'a'));
+    dir.WriteFile("over.txt", std::string(101, 'a'));
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.lua");
+    std::filesystem::create_directories(dir / "folder.xml");
+    struct SCase
+    {
+        const char* szName;
+        bool bRead;
+        const char* szWarning;
+    };
+    const SCase cases[] = {
+        {"fits.txt", true, nullptr},
+        {"over.txt", false, "larger than the 100 bytes allowed"},
+        {"zero.lua", false, "larger than the 100 bytes allowed"},
+        {"missing.txt", false, nullptr},
+        {"folder.xml", false, "Could not read"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.szName);
+        ::Test::COutputCapture output;
+        std::string strContents = "stale";
+        EXPECT_EQ(Sdk::ReadWholeFile(CPath((dir / c.szName).string()), strContents, 100), c.bRead);
+        EXPECT_EQ(strContents, c.bRead ? std::string(100, 'a') : std::string());
+        EXPECT_EQ(output.Messages().size(), c.szWarning ? 1u : 0u);
+        if (c.szWarning)
+        {
+            EXPECT_TRUE(output.Contains(c.szWarning)) << ::testing::PrintToString(output.Texts());
+        }
+    }
+}

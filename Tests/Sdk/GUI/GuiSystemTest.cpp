@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 namespace
 {
@@ -97,7 +99,7 @@ protected:
         return pWindow ? m_system.CreateChildWindow(pWindow, strType, "Player") : nullptr;
     }
 
-    ::Test::CGuiNullLogger m_logger;
+    std::optional<::Test::CGuiNullLogger> m_logger{std::in_place};
     ::Test::COutputCapture m_output;
     ::Test::CCaptureLog m_log;
     ::Test::CTempDir m_dir;
@@ -129,6 +131,28 @@ TEST_F(GuiSystemTest, StartsFromItsSettingsAndLoadsEveryPageOnce)
     // A loaded page waits hidden for its fade-in.
     EXPECT_FALSE(pHome->IsVisible());
     EXPECT_FLOAT_EQ(pHome->GetCeguiWindow()->getAlpha(), 0.0f);
+}
+
+// A GUI log that cannot be opened (here its name is taken by a folder) is
+// said once on standard error; the GUI starts all the same. One that opens
+// receives CEGUI's lines.
+TEST_F(GuiSystemTest, AGuiLogThatCannotBeOpenedIsSaidOnceAndTheGuiStarts)
+{
+    m_logger.reset();
+    std::filesystem::create_directories(m_dir / "CEGUI.log/taken");
+    testing::internal::CaptureStderr();
+    const bool bStarted = Init("");
+    const std::string strError = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(bStarted);
+    EXPECT_EQ(strError,
+              "Cannot open the GUI log " + (m_dir / "CEGUI.log").string() + " for writing: the GUI keeps no log\n");
+    m_system.Release();
+
+    std::filesystem::remove_all(m_dir / "CEGUI.log");
+    ASSERT_TRUE(Init(""));
+    m_system.Release();
+    EXPECT_NE(::Test::CTempDir::ReadFile(m_dir / "CEGUI.log").find("CEGUI::System singleton created."),
+              std::string::npos);
 }
 
 TEST_F(GuiSystemTest, WithoutCursorSectionTheCursorIsNeverDrawn)

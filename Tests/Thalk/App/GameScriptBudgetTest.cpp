@@ -44,7 +44,7 @@ class BudgetedGameScripts : public ScriptBudget
 protected:
     BudgetedGameScripts()
         : ScriptBudget("<Script><MaxInstructions>2000000</MaxInstructions>"
-                      "<MaxMemoryMB>16</MaxMemoryMB></Script>")
+                       "<MaxMemoryMB>16</MaxMemoryMB></Script>")
     {
     }
 };
@@ -58,6 +58,9 @@ TEST_F(BudgetedGameScripts, ARunawayUserScriptIsStoppedAndTheGameStarts)
         {"while true do end", "instruction budget exceeded"},
         {"local t = {}\n  for i = 1, 100000000 do t[i] = string.rep(\"x\", 100) .. i end", "not enough memory"},
         {"local s = \"x\"\n  while true do s = s .. s end", "not enough memory"},
+        // The budget is the host's: the script can neither clear nor replace it.
+        {"pcall(debug.sethook)\n  pcall(debug.sethook, function() end, \"\", 0)\n  for i = 1, 1e8 do end",
+         "instruction budget exceeded"},
     };
     for (const auto& [szBody, szError] : CASES)
     {
@@ -69,4 +72,19 @@ TEST_F(BudgetedGameScripts, ARunawayUserScriptIsStoppedAndTheGameStarts)
         EXPECT_TRUE(Contains(strLog, szError)) << szBody;
         EXPECT_TRUE(Contains(strLog, "still running")) << "the host stays usable: " << szBody;
     }
+}
+
+// A script file that never ends (a link to /dev/zero) is refused at its size
+// bound, with a warning naming it, and the game starts in a moment.
+TEST_F(BudgetedGameScripts, AScriptFileThatNeverEndsIsRefusedAtItsSizeBound)
+{
+    WriteUserScript("Init.lua", "placeholder");
+    const fs::path script = m_folder.UserFolder() / "Scripts/Init.lua";
+    fs::remove(script);
+    fs::create_symlink("/dev/zero", script);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string strLog = StartAndReadLog();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(Contains(strLog, "Init.lua refused: it is larger than the")) << strLog;
+    EXPECT_TRUE(fs::is_symlink(script)) << "the player's file is left as it is";
 }

@@ -193,6 +193,52 @@ TEST(GameConfig, BigFilesAreMountedInDocumentOrderAndOnlyFromTheGameNode)
     EXPECT_FALSE(Contains(vstrLines, "C.zip"));
 }
 
+// The archive bounds are settings of the "BigFiles" node, in megabytes; the
+// shipped configuration holds them, and a setting left out keeps its bound.
+TEST(GameConfig, TheArchiveBoundsAreSettingsOfTheBigFilesNode)
+{
+    struct SCase
+    {
+        std::string strBigFiles;
+        std::uint64_t uiEntry;
+        std::uint64_t uiTotal;
+    };
+    const SCase cases[] = {
+        {"<BigFiles><MaxEntryMB>2</MaxEntryMB><MaxTotalMB>5</MaxTotalMB></BigFiles>", 2u << 20, 5u << 20},
+        {"<BigFiles><MaxTotalMB>5</MaxTotalMB></BigFiles>", Sdk::DEFAULT_MAX_ARCHIVE_ENTRY_SIZE, 5u << 20},
+        {"<BigFiles><MaxEntryMB>-3</MaxEntryMB></BigFiles>", Sdk::DEFAULT_MAX_ARCHIVE_ENTRY_SIZE,
+         Sdk::DEFAULT_MAX_ARCHIVE_TOTAL_SIZE},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.strBigFiles);
+        const std::string strConfig = ConfigWith(c.strBigFiles);
+        CWorkFolder folder(&strConfig);
+        CTestGame game;
+        ASSERT_TRUE(game.Init());
+        EXPECT_EQ(game.GetFileSystem()->GetConfig()->GetMaxArchiveEntrySize(), c.uiEntry);
+        EXPECT_EQ(game.GetFileSystem()->GetConfig()->GetMaxArchiveTotalSize(), c.uiTotal);
+        game.Release();
+    }
+    const std::string strShipped = ::Test::CTempDir::ReadFile(SKARVEL_PROJECT_DIR "/Data/Config.xml");
+    EXPECT_NE(strShipped.find("<MaxEntryMB>256</MaxEntryMB>"), std::string::npos);
+    EXPECT_NE(strShipped.find("<MaxTotalMB>1024</MaxTotalMB>"), std::string::npos);
+}
+
+// The main database's dump goes into the user folder, never above the
+// working folder; the start-up ends after it.
+TEST(GameDatabaseDump, TheDumpGoesToTheUserFolderAndEndsTheStartUp)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    folder.Folder().WriteFile("Data/DB/Main.sql", "CREATE TABLE Strings_Localized (ID INTEGER, Label TEXT);");
+    CTestGame game("-dump_main_db");
+    EXPECT_FALSE(game.Init());
+    game.Release();
+    EXPECT_TRUE(std::filesystem::is_directory(folder.UserFolder() / "DB/Dumps/Main"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Folder().Path().parent_path() / "Tmp/DB/Dumps"));
+}
+
 TEST(GameLogs, TheFirstCopyRemovesOldLogsOfItsFolderOnly)
 {
     const std::string strConfig = ConfigWith("");

@@ -130,7 +130,7 @@ TEST(GameDatabaseAge, AnEmptyOrOlderUserFileIsObsolete)
 }
 
 // The private main database of a run, filled from the data folder's script,
-// and its dump from Lua; the dumps go one folder up, as the game's do.
+// and its dump from Lua, into the dump folder under the root it is given.
 TEST(GameDatabaseSet, TheMainDatabaseIsFilledByTheScriptAndDumpedFromLua)
 {
     ::Test::CTempDir dir;
@@ -145,13 +145,15 @@ TEST(GameDatabaseSet, TheMainDatabaseIsFilledByTheScriptAndDumpedFromLua)
         Sdk::CScript script;
         ASSERT_TRUE(script.Init(nullptr));
         Thalk::CDatabases databases;
+        databases.SetDumpRoot(Sdk::CPath((dir / "user").string()));
         ASSERT_TRUE(databases.Create(Sdk::CPath(), nullptr, &fileSystem));
         EXPECT_TRUE(databases.GetMain()->HasTable("Strings_Localized"));
         EXPECT_NE(databases.GetUser(4), nullptr);
         ::Test::COutputCapture output;
         EXPECT_EQ(databases.GetUser(5), nullptr);
         ASSERT_TRUE(script.RunString("assert(DBDump('Main HTML excel') == 1)"));
-        EXPECT_TRUE(fs::is_directory(dir / "Tmp/DB/Dumps/Main"));
+        EXPECT_TRUE(fs::is_directory(dir / "user/DB/Dumps/Main"));
+        EXPECT_FALSE(fs::exists(dir / "Tmp"));
         EXPECT_FALSE(databases.Dump("nothing", nullptr));
         databases.Release();
         script.Release();

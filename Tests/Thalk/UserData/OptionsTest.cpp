@@ -189,6 +189,23 @@ TEST_F(Options, NewDefaultsJoinThePlayersFileAndThePlayersValuesStay)
     EXPECT_EQ(pConfig->GetChildString("Options/Video/Gamma"), "0.25");
 }
 
+// The shipped configuration holds the renderer settings that the
+// multisampling and texture-quality options set: the options reach them.
+TEST_F(Options, TheShippedConfigurationTakesTheRendererOptions)
+{
+    LoadDefaults(::Test::CTempDir::ReadFile(SKARVEL_PROJECT_DIR "/Data/Config.xml"));
+    EXPECT_EQ(m_pConfig->GetChildInt("Renderer/Gb/Multisampling", -9), 1) << "the option's default";
+    EXPECT_EQ(m_pConfig->GetChildInt("Renderer/MipMap", -9), 0) << "the offset of the default quality";
+    WriteConfig("<Config.xml><Options><Renderer><Multisampling>4</Multisampling></Renderer>"
+                "<Textures><Quality>1</Quality></Textures></Options></Config.xml>");
+    CTestOptions options;
+    ASSERT_TRUE(Start(options));
+    EXPECT_EQ(m_pConfig->GetChildInt("Renderer/Gb/Multisampling"), 4);
+    EXPECT_EQ(m_pConfig->GetChildInt("Renderer/MipMap"), -1);
+    options.SetTexturesQuality(0);
+    EXPECT_EQ(m_pConfig->GetChildInt("Renderer/MipMap"), -2);
+}
+
 TEST_F(Options, ValuesAreClampedValidatedAndOnlyExistingNodesChange)
 {
     WriteConfig("<Config.xml><Options><Video/><Sound><Volumes><FX>-0.2</FX></Volumes></Sound>"

@@ -3,6 +3,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/Path.h"
+#include "Support/FullDisk.h"
 #include "Thalk/UserData/UserData.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,27 @@ TEST_F(UserData, AReadOnlyScriptWithoutHeadersStaysAndTheStartUpGoesOn)
     EXPECT_EQ(ReadUserFile("Scripts/Shutdown.lua"), DEFAULT_SHUTDOWN);
 }
 
+// A default script that cannot be written (the disk is full) fails the
+// start-up, as a replay document does, instead of passing for written.
+TEST_F(UserData, ADefaultScriptThatCannotBeWrittenFailsTheStartUp)
+{
+    StartAndStop(m_folder);
+    fs::remove(m_folder.UserFolder() / "Scripts/Init.lua");
+    EXPECT_EQ(::Test::SaveUnderFileSizeLimit(
+                  []
+                  {
+                      CTestGame game;
+                      const bool bStarted = game.Init();
+                      game.Release();
+                      return bStarted;
+                  },
+                  0),
+              0);
+    EXPECT_FALSE(fs::exists(m_folder.UserFolder() / "Scripts/Init.lua"));
+    StartAndStop(m_folder);
+    EXPECT_EQ(ReadUserFile("Scripts/Init.lua"), DEFAULT_INIT);
+}
+
 TEST_F(UserData, ReplayDocumentsWithContentAreNeverRewritten)
 {
     const std::string strList = "<?xml version=\"1.0\"?>\n<ReplayList><Replay>a.skv</Replay></ReplayList>\n";
@@ -133,6 +155,28 @@ TEST_F(UserData, ReplayDocumentsWithContentAreNeverRewritten)
     StartAndStop(m_folder);
     EXPECT_EQ(ReadUserFile("Replay/ReplayList.xml"), strList);
     EXPECT_TRUE(fs::exists(m_folder.UserFolder() / "Replay/MatchStats.xml"));
+}
+
+// The replay documents are plain XML, readable by hand; one written
+// scrambled before is kept and still reads.
+TEST_F(UserData, ReplayDocumentsAreWrittenAsPlainXmlAndScrambledOnesStillRead)
+{
+    Sdk::CDataTree stats("MatchStats");
+    stats.GetOrCreateChild("Level")->m_Value.SetFromString("Crypt");
+    fs::create_directories(m_folder.UserFolder() / "Replay");
+    const Sdk::CPath scrambled((m_folder.UserFolder() / "Replay/MatchStats.xml").string());
+    ASSERT_TRUE(Sdk::CDataTreeFile::GetInstance().Save(&stats, "MatchStats", nullptr, scrambled,
+                                                       Sdk::CCodecChoice::CODEC_SCRAMBLE, false));
+    const std::string strScrambled = ReadUserFile("Replay/MatchStats.xml");
+    ASSERT_EQ(strScrambled.find("Crypt"), std::string::npos) << "the codec hides the text";
+    StartAndStop(m_folder);
+    EXPECT_EQ(ReadUserFile("Replay/ReplayList.xml").rfind("<ReplayList", 0), 0u)
+        << ReadUserFile("Replay/ReplayList.xml");
+    EXPECT_EQ(ReadUserFile("Replay/MatchStats.xml"), strScrambled);
+    std::unique_ptr<Sdk::CDataTree> pRead(
+        Sdk::CDataTreeFile::GetInstance().Load(nullptr, scrambled, Sdk::FORMAT_XML, false, false));
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->GetChildOrEmpty("Level")->GetString(), "Crypt");
 }
 
 TEST(UserDataPaths, FollowTheUserFolderUntilRelease)

@@ -1,5 +1,6 @@
 #include "Sdk/File/Big/Big.h"
 
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/File/FileOperations.h"
 
@@ -54,7 +55,7 @@ void CBig::AddEntry(const std::string& strName, std::int32_t iIndex, const CPath
     if (!IsSafeEntryName(strName))
     {
         SDK_WARNING("Archive %s: entry \"%s\" refused, its name leads outside the archive's folder",
-                    archivePath.ToString().c_str(), strName.c_str());
+                    archivePath.ToString().c_str(), EscapeControlBytes(strName).c_str());
         return;
     }
     m_mEntries.emplace(MakeEntryKey(strName), iIndex);
@@ -76,13 +77,24 @@ void CBig::WarnDamaged(const CPath& path, const std::string& strReason)
     SDK_WARNING("Archive %s cannot be read: %s", path.ToString().c_str(), strReason.c_str());
 }
 
-bool CBig::IsEntrySizeAllowed(std::uint64_t uiSize, const CPath& archivePath, const CPath& name) const
+bool CBig::AdmitEntrySize(std::uint64_t uiSize, const CPath& archivePath, const CPath& name)
 {
-    if (uiSize <= m_uiMaxEntrySize)
-        return true;
-    SDK_WARNING("Archive %s: entry %s refused, %llu bytes is more than the %llu allowed",
-                archivePath.ToString().c_str(), name.ToString().c_str(), static_cast<unsigned long long>(uiSize),
-                static_cast<unsigned long long>(m_uiMaxEntrySize));
-    return false;
+    if (uiSize > m_uiMaxEntrySize)
+    {
+        SDK_WARNING("Archive %s: entry %s refused, %llu bytes is more than the %llu allowed",
+                    archivePath.ToString().c_str(), name.ToString().c_str(), static_cast<unsigned long long>(uiSize),
+                    static_cast<unsigned long long>(m_uiMaxEntrySize));
+        return false;
+    }
+    if (uiSize > m_uiMaxTotalSize || m_uiServedTotal > m_uiMaxTotalSize - uiSize)
+    {
+        SDK_WARNING("Archive %s: entry %s refused, the archive has served %llu of the %llu bytes one load may serve",
+                    archivePath.ToString().c_str(), name.ToString().c_str(),
+                    static_cast<unsigned long long>(m_uiServedTotal),
+                    static_cast<unsigned long long>(m_uiMaxTotalSize));
+        return false;
+    }
+    m_uiServedTotal += uiSize;
+    return true;
 }
 } // namespace Sdk

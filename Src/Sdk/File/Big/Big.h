@@ -45,6 +45,10 @@ public:
     // anything is allocated for them.
     void SetMaxEntrySize(std::uint64_t uiBytes) { m_uiMaxEntrySize = uiBytes; }
     std::uint64_t GetMaxEntrySize() const { return m_uiMaxEntrySize; }
+    // The bytes all entries together may take from one load of the archive
+    // on; an entry that would go past it is refused the same way.
+    void SetMaxTotalSize(std::uint64_t uiBytes) { m_uiMaxTotalSize = uiBytes; }
+    std::uint64_t GetMaxTotalSize() const { return m_uiMaxTotalSize; }
 
     // The key under which a name meets the entry table: "é" in the Windows
     // code (0xE9) becomes its OEM code (0x82), "/" becomes "\\" and letters
@@ -66,12 +70,18 @@ protected:
     static CPath ResolveArchivePath(const CPath& path);
     // Writes the warning for an archive that is there but cannot be read.
     static void WarnDamaged(const CPath& path, const std::string& strReason);
-    // False, with a warning naming the entry, for a size above the limit.
-    bool IsEntrySizeAllowed(std::uint64_t uiSize, const CPath& archivePath, const CPath& name) const;
+    // False, with a warning naming the entry, for a size above the entry
+    // limit or one the total of this load has no room left for; true counts
+    // the size into that total.
+    bool AdmitEntrySize(std::uint64_t uiSize, const CPath& archivePath, const CPath& name);
+    // A new load of the archive starts its total afresh.
+    void ResetServedTotal() { m_uiServedTotal = 0; }
 
 private:
     CFileSystem* m_pFileSystem;
     std::uint64_t m_uiMaxEntrySize = DEFAULT_MAX_ARCHIVE_ENTRY_SIZE;
+    std::uint64_t m_uiMaxTotalSize = DEFAULT_MAX_ARCHIVE_TOTAL_SIZE;
+    std::uint64_t m_uiServedTotal = 0;
     std::map<std::string, std::int32_t> m_mEntries;
 };
 } // namespace Sdk

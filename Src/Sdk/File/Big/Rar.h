@@ -29,6 +29,9 @@ public:
 
 private:
     bool ReadEntries(const CPath& path, CLog* pLog);
+    // The entry whose bytes serve iWanted (itself, or the entry a link names),
+    // or -1 with a warning naming the entry.
+    std::int32_t FindServedEntry(std::int32_t iWanted, const CPath& name);
     // Calls fnVisit(header index) for each entry header from the first one,
     // until it answers false; the archive's read position is put back.
     template <typename F> void WalkEntries(F&& fnVisit);

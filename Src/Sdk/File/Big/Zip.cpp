@@ -57,6 +57,7 @@ bool CBigZip::Load(const CPath& path, CLog* pLog)
         return false;
     }
     m_path = path;
+    ResetServedTotal();
     if (!ReadEntries(path, pLog))
     {
         Unload();
@@ -151,7 +152,7 @@ std::unique_ptr<CFileBase> CBigZip::ExtractCurrent(const CPath& name)
     if (unzGetCurrentFileInfo(Handle(m_pHandle), &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return nullptr;
     const uLong ulSize = entry.uncompressed_size;
-    if (ulSize == 0 || !IsEntrySizeAllowed(ulSize, m_path, name))
+    if (ulSize == 0 || !AdmitEntrySize(ulSize, m_path, name))
         return nullptr;
     if (ulSize > 0x7FFFFFFFu || !IsSizePlausible(entry))
     {

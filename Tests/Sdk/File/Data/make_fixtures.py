@@ -102,11 +102,17 @@ RAR5_SIGNATURE = b"Rar!\x1a\x07\x01\x00"
 RAR5_MAIN = 1
 RAR5_FILE = 2
 RAR5_END = 5
+RAR5_HAS_EXTRA = 0x0001
 RAR5_HAS_DATA = 0x0002
 RAR5_DIRECTORY = 0x0001
 RAR5_HAS_TIME = 0x0002
 RAR5_HAS_CRC = 0x0004
 RAR5_UNIX_TIME = 1181910600  # 2007-06-15 12:30 UTC
+# File system redirection: an extra area record of this type, then the kind.
+RAR5_EXTRA_REDIRECTION = 5
+RAR5_UNIX_SYMLINK = 1
+RAR5_HARD_LINK = 4
+RAR5_FILE_COPY = 5
 
 
 def vint(value):
@@ -122,12 +128,14 @@ def vint(value):
             return bytes(out)
 
 
-def rar5_block(head_type, fields, data=None):
-    """CRC32 of the size and the header, the header size, then type, flags, data size, fields; the data after.
+def rar5_block(head_type, fields, data=None, extra=b""):
+    """CRC32 of the size and the header, the header size, then type, flags, extra area size, data size,
+    fields, extra area; the data after.
 
     File blocks always carry a data size, 0 for folders and empty files, as RAR writes them."""
-    flags = RAR5_HAS_DATA if data is not None else 0
-    header = vint(head_type) + vint(flags) + (vint(len(data)) if data is not None else b"") + fields
+    flags = (RAR5_HAS_DATA if data is not None else 0) | (RAR5_HAS_EXTRA if extra else 0)
+    header = vint(head_type) + vint(flags) + (vint(len(extra)) if extra else b"")
+    header += (vint(len(data)) if data is not None else b"") + fields + extra
     size = vint(len(header))
     return struct.pack("<I", zlib.crc32(size + header)) + size + header + (data or b"")
 
@@ -144,6 +152,16 @@ def rar5_file(name, data, directory=False):
     return rar5_block(RAR5_FILE, fields, data)
 
 
+def rar5_redirection(name, kind, target, size):
+    """A file header without data that names another entry (a link or a copy), as RAR 5 writes them:
+    the unpacked size is the target's, the extra area holds the kind, no flags and the target's name."""
+    record = vint(RAR5_EXTRA_REDIRECTION) + vint(kind) + vint(0) + vint(len(target)) + target
+    extra = vint(len(record)) + record
+    fields = vint(RAR5_HAS_TIME) + vint(size) + vint(ATTR_FILE) + struct.pack("<I", RAR5_UNIX_TIME)
+    fields += vint(0) + vint(0) + vint(len(name)) + name
+    return rar5_block(RAR5_FILE, fields, b"", extra)
+
+
 def rar5(entries):
     return RAR5_SIGNATURE + rar5_block(RAR5_MAIN, vint(0)) + b"".join(entries) + rar5_block(RAR5_END, vint(0))
 
@@ -158,6 +176,21 @@ def basic_rar5():
             rar5_file(b"Sub/Deep/Leaf.txt", b"leaf\n"),
             rar5_file("Café.txt".encode("utf-8"), CAFE),
             rar5_file(b"../Evil.txt", EVIL),
+        ]
+    )
+
+
+def links_rar5():
+    """Hard links and file copies name an earlier entry; a link to a missing entry or to another link,
+    and a symbolic link, have nothing to serve."""
+    return rar5(
+        [
+            rar5_file(b"Config.xml", CONFIG),
+            rar5_redirection(b"Linked.xml", RAR5_HARD_LINK, b"Config.xml", len(CONFIG)),
+            rar5_redirection(b"Copied.xml", RAR5_FILE_COPY, b"config.XML", len(CONFIG)),
+            rar5_redirection(b"Sub/Nowhere.xml", RAR5_FILE_COPY, b"Missing.xml", len(CONFIG)),
+            rar5_redirection(b"Chained.xml", RAR5_HARD_LINK, b"Linked.xml", len(CONFIG)),
+            rar5_redirection(b"Symbolic.xml", RAR5_UNIX_SYMLINK, b"Config.xml", 10),
         ]
     )
 
@@ -189,6 +222,7 @@ def main():
     damaged5 = bytearray(basic5)
     damaged5[basic5.index(CONFIG) + 10] ^= 0x01
     write("damaged5.rar", bytes(damaged5))
+    write("links5.rar", links_rar5())
 
     write_zip(
         "basic.zip",
