@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace D3DXEffect
@@ -20,12 +21,16 @@ constexpr int kMaxDepth = 64;
 // Terms one directive may read, its macros' texts included; a chain of
 // macros that each use the next twice would otherwise take time doubling
 // with every link.
-constexpr unsigned int kMaxExpansion = 1u << 16;
+constexpr unsigned int kMaxExpansion = 1u << 14;
+// Terms the directives of one file may read together, so that many
+// directives just under their own bound cannot add up to the same wait.
+constexpr unsigned int kMaxFileExpansion = 1u << 17;
 
 // What the evaluation of one directive shares across the macros it expands.
 struct CExpansion
 {
     const std::map<std::string, std::string>& m_kDefines;
+    unsigned int m_uiBudget;          // terms this directive may still read
     std::vector<std::string> m_kOpen; // macros being expanded, outermost first
     unsigned int m_uiTerms = 0;
     std::string m_strError; // the first fault, reported as it stands
@@ -105,7 +110,7 @@ private:
     {
         if (!Ok())
             return 0;
-        if (++m_kExpansion.m_uiTerms > kMaxExpansion)
+        if (++m_kExpansion.m_uiTerms > m_kExpansion.m_uiBudget)
         {
             Fail("macro expansion too large");
             return 0;
@@ -172,6 +177,11 @@ private:
         long long llLeft = Binary(iLevel + 1);
         for (;;)
         {
+            // Most terms end before ')' or the end of the text, where no
+            // operator of any level starts.
+            Skip();
+            if (m_uiPos >= m_strText.size() || std::strchr("|&^=!<>+-*/%", m_strText[m_uiPos]) == nullptr)
+                return llLeft;
             const char* pcFound = nullptr;
             for (const char* pcOp : s_kLevels[static_cast<size_t>(iLevel)])
                 if (Eat(pcOp))
@@ -298,6 +308,7 @@ bool Preprocess(const std::string& strFile, const std::string& strText, const CM
     for (const auto& kMacro : kMacros)
         kDefines[kMacro.first] = kMacro.second;
     std::vector<CBranch> kBranches;
+    unsigned int uiFileBudget = kMaxFileExpansion;
     strOut.clear();
     strOut.reserve(strText.size());
     unsigned int uiLine = 0;
@@ -327,8 +338,10 @@ bool Preprocess(const std::string& strFile, const std::string& strText, const CM
                 if (strArgs.empty())
                     return fail(uiLine, "#" + strDirective + " without a condition");
                 long long llValue = 0;
-                CExpansion kExpansion{kDefines, {}, 0, {}};
-                if (!CCondition(strArgs, kExpansion).Evaluate(llValue))
+                CExpansion kExpansion{kDefines, std::min(kMaxExpansion, uiFileBudget), {}, 0, {}};
+                const bool bEvaluated = CCondition(strArgs, kExpansion).Evaluate(llValue);
+                uiFileBudget -= std::min(uiFileBudget, kExpansion.m_uiTerms);
+                if (!bEvaluated)
                     return fail(uiLine, kExpansion.m_strError);
                 bValue = llValue != 0;
                 return true;

@@ -234,11 +234,18 @@ TEST(EffectFile, BrokenFilesAreRefusedWithFileAndLine)
     EXPECT_NE(kError.m_strText.find("too large"), std::string::npos);
 }
 
+#if defined(NDEBUG)
+constexpr std::chrono::milliseconds kQuick(100);
+#else
+// Unoptimised, sanitised builds do the same work many times slower.
+constexpr std::chrono::milliseconds kQuick(1000);
+#endif
+
 // Macro texts read by one directive are bounded, so a short file cannot make
 // the preprocessor work for ever, and each fault is reported once.
 TEST(EffectFile, MacroExpansionIsBoundedAndFaultsAreReportedOnce)
 {
-    // Level i is level i-1 twice over: level n alone reads 2^n terms.
+    // Level i is level i-1 twice over: reading level n reads 2^(n+2) - 2 terms.
     auto chain = [](int iLevels)
     {
         std::string strText = "#define L0 1\n";
@@ -248,6 +255,12 @@ TEST(EffectFile, MacroExpansionIsBoundedAndFaultsAreReportedOnce)
         return strText + "#if L" + std::to_string(iLevels) + " == " + std::to_string(1LL << iLevels) +
                "\nyes\n#endif\n";
     };
+    // Directives each under their own bound add up to the file's: level 11
+    // reads 8,190 terms, so the sixteenth "#if" after the chain's own (lines
+    // 16, 18, ...) runs out.
+    std::string strRepeated = chain(11);
+    for (int i = 0; i < 100; ++i)
+        strRepeated += "#if L11 > 0\n#endif\n";
     std::string strDeep;
     for (int i = 0; i < 70; ++i)
         strDeep += "#define D" + std::to_string(i) + " D" + std::to_string(i + 1) + "\n";
@@ -258,9 +271,10 @@ TEST(EffectFile, MacroExpansionIsBoundedAndFaultsAreReportedOnce)
         const char* m_pcError; // nullptr: accepted, and the branch is taken
     };
     const CCase akCases[] = {
-        {chain(12), 0, nullptr},
+        {chain(10), 0, nullptr},
         {chain(40), 42, "macro expansion too large"},
         {chain(24), 26, "macro expansion too large"},
+        {strRepeated, 16 + 2 * 15, "macro expansion too large"},
         {"#define A A\n#if A\n#endif\n", 2, "macro A names itself"},
         {"#define A (B + 1)\n#define B A\n\n#if A\n#endif\n", 4, "macro A names itself"},
         {strDeep + "#if D0\n#endif\n", 71, "macros nest too deeply"},
@@ -275,7 +289,7 @@ TEST(EffectFile, MacroExpansionIsBoundedAndFaultsAreReportedOnce)
         const auto kStart = std::chrono::steady_clock::now();
         const bool bDone = D3DXEffect::Preprocess("t.fx", kCase.m_strText, {}, strOut, kError);
         const auto kTaken = std::chrono::steady_clock::now() - kStart;
-        EXPECT_LT(kTaken, std::chrono::milliseconds(100)) << kCase.m_strText;
+        EXPECT_LT(kTaken, kQuick) << kCase.m_strText;
         if (kCase.m_pcError == nullptr)
         {
             EXPECT_TRUE(bDone) << kError.Format();
