@@ -1,23 +1,26 @@
-// One frame of the game renderer: a level floor and 100 skinned characters
-// at 1280x720. "GLFrame" is the whole frame on the GL device, finished by
-// waiting for GL to carry it out; its counters split each frame into the
-// time inside GL calls (the wait included) and the stand-in's own time
-// outside them (culling, sorting, skinning, vertex building and state
-// setting). "StandInFrame" is the same frame on the null device, which
-// leaves only the stand-in's own work.
+// One frame of the game renderer at 1280x720: 100 detailed characters
+// (1,641 skinned vertices each, textured, holding textured swords) walking
+// and standing on a textured level floor under the main light, all loaded
+// through the game's object loader (Bench::CGameScene). "GLFrame" is the
+// whole frame on the GL device, finished by waiting for GL to carry it out;
+// its counters split each frame into the time inside GL calls (the wait
+// included) and the stand-in's own time outside them (culling, sorting,
+// skinning, vertex building and state setting). "StandInFrame" is the same
+// frame on the null device, which leaves only the stand-in's own work.
+// The last frame drawn on GL is written to the PNG file that
+// SKARVEL_FRAME_PNG names (by default "RenderFrameBench.png" here).
+#include "GameScene.h"
 #include "Gfx/Renderer.h"
 
-#include "ModelBuilder.h"
-#include "Platform/Gamebryo/NiCamera.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
-#include "Platform/Gamebryo/NiGeometry.h"
-#include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/Image.h"
+#include "Sdk/File/Path.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,17 +29,7 @@ namespace
 {
 constexpr unsigned int kWidth = 1280;
 constexpr unsigned int kHeight = 720;
-constexpr float kLevelSize = 45.0f;
-
-void SetShader(NiAVObject* pkObject, const char* pcShader)
-{
-    if (auto* pkGeometry = NiDynamicCast<NiGeometry>(pkObject))
-        pkGeometry->SetShaderName(pcShader);
-    if (auto* pkNode = NiDynamicCast<NiNode>(pkObject))
-        for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i)
-            if (NiAVObject* pkChild = pkNode->GetAt(i))
-                SetShader(pkChild, pcShader);
-}
+constexpr unsigned int kCharacters = 100;
 
 // The scene, its camera and the renderer over one device back end.
 class CFrame
@@ -49,42 +42,30 @@ public:
         m_spRenderer = NiDX9Renderer::Create(kWidth, kHeight, 0, nullptr, nullptr, 0, 0, NiDX9Renderer::FBFMT_A8R8G8B8,
                                              NiDX9Renderer::DSFMT_D24X8);
         if (m_spRenderer == nullptr)
+        {
+            m_strError = "no renderer on this device";
             return;
+        }
         m_kRenderer.SetShaderFolder(SKARVEL_SHADER_DATA);
         m_kRenderer.InitDefaults(&Sdk::CDataTree::GetEmpty());
         if (!m_kRenderer.CreateDeviceObjects(nullptr, m_spRenderer))
         {
+            m_strError = "no device objects";
             m_spRenderer = nullptr;
             return;
         }
-        m_spScene = new NiNode;
-        NiNodePtr spFloor = ModelGen::MakeFloor("Level", kLevelSize, 60, "");
-        SetShader(spFloor, "MkMMaterial");
-        m_spScene->AttachChild(spFloor);
-        m_kRenderer.AddNode(spFloor);
-        for (unsigned int i = 0; i < 100; ++i)
+        Bench::CGameScene::CLayout kLayout;
+        kLayout.m_uiCharacters = kCharacters;
+        if (!m_kScene.Init(kLayout, m_strError))
         {
-            NiNodePtr spCharacter = ModelGen::MakeCharacter("Hero" + std::to_string(i), "");
-            SetShader(spCharacter, "MkMMaterial");
-            spCharacter->SetTranslate(5.0f + 4.0f * static_cast<float>(i % 10),
-                                      5.0f + 4.0f * static_cast<float>(i / 10), 0.0f);
-            m_spScene->AttachChild(spCharacter);
-            m_kRenderer.AddNode(spCharacter);
+            m_kRenderer.ReleaseDeviceObjects(m_spRenderer);
+            m_spRenderer = nullptr;
+            return;
         }
-        m_spScene->Update(0.0f);
-
-        // Behind the level, looking along +x and 30 degrees down.
-        m_spCamera = new NiCamera;
-        const float fDown = 0.5235988f;
-        const NiPoint3 kDirection(std::cos(fDown), 0.0f, -std::sin(fDown));
-        const NiPoint3 kUp(std::sin(fDown), 0.0f, std::cos(fDown));
-        m_spCamera->SetRotate(NiMatrix3(kDirection, kUp, NiPoint3(0.0f, -1.0f, 0.0f)));
-        m_spCamera->SetTranslate(-12.0f, kLevelSize * 0.5f, 20.0f);
-        m_spCamera->SetViewFrustum(NiFrustum(-1.0f, 1.0f, 0.5625f, -0.5625f, 1.0f, 500.0f));
-        m_spCamera->Update(0.0f);
-
-        m_kContext.m_pScene = m_spScene;
-        m_kContext.m_pCamera = m_spCamera;
+        for (const NiNodePtr& spPart : m_kScene.GetParts())
+            m_kRenderer.AddNode(spPart);
+        m_kContext.m_pScene = m_kScene.GetScene();
+        m_kContext.m_pCamera = m_kScene.GetCamera();
         m_kContext.m_pRenderer = m_spRenderer;
     }
     ~CFrame()
@@ -93,26 +74,43 @@ public:
             m_kRenderer.ReleaseDeviceObjects(m_spRenderer);
     }
 
+    const std::string& GetError() const { return m_strError; }
     bool IsOpen() const { return m_spRenderer != nullptr; }
     unsigned int GetDrawCount() const { return m_spRenderer->GetDrawCount(); }
 
     void Draw()
     {
-        // The characters move a little each frame, so their skins are
-        // deformed anew as in the game.
+        // The actors play on, so their skins are deformed anew as in the game.
         m_fTime += 0.016f;
-        m_spScene->Update(m_fTime);
+        m_kScene.Update(m_fTime);
         m_kRenderer.RenderFrame(&m_kContext);
         m_spRenderer->Finish();
     }
     double GetDeviceCallSeconds() const { return m_spRenderer->GetDeviceCallSeconds(); }
 
+    // The frame as the device holds it, top row first, written as a PNG.
+    bool WritePicture(const std::string& strPath) const
+    {
+        std::vector<uint8_t> vucTopFirst;
+        if (!m_spRenderer->ReadPixels(0, 0, kWidth, kHeight, vucTopFirst))
+            return false;
+        // Images made in memory are kept bottom row first.
+        std::vector<uint8_t> vucBottomFirst(vucTopFirst.size());
+        const size_t uiRow = static_cast<size_t>(kWidth) * 4;
+        for (unsigned int y = 0; y < kHeight; ++y)
+            std::copy_n(&vucTopFirst[y * uiRow], uiRow, &vucBottomFirst[(kHeight - 1 - y) * uiRow]);
+        std::remove(strPath.c_str());
+        Sdk::CImage kImage;
+        return kImage.Create(kWidth, kHeight, Sdk::CImage::FORMAT_RGBA) &&
+               kImage.SetPixels(vucBottomFirst.data(), Sdk::CImage::FORMAT_RGBA) && kImage.Save(Sdk::CPath(strPath));
+    }
+
 private:
     Gfx::CRenderer m_kRenderer;
     NiDX9RendererPtr m_spRenderer;
-    NiNodePtr m_spScene;
-    NiCameraPtr m_spCamera;
+    Bench::CGameScene m_kScene;
     Gfx::CRenderContext m_kContext;
+    std::string m_strError;
     float m_fTime = 0.0f;
 };
 
@@ -121,7 +119,7 @@ void Frame(benchmark::State& kState, const char* pcDevice)
     CFrame kFrame(pcDevice);
     if (!kFrame.IsOpen())
     {
-        kState.SkipWithError("no renderer on this device");
+        kState.SkipWithError(kFrame.GetError().c_str());
         return;
     }
     kFrame.Draw();
@@ -143,6 +141,13 @@ void Frame(benchmark::State& kState, const char* pcDevice)
     kState.counters["gl_ms"] = benchmark::Counter(fDevice * 1000.0 / fIterations);
     kState.counters["standin_ms"] = benchmark::Counter((fFrames - fDevice) * 1000.0 / fIterations);
     kState.counters["standin_share"] = benchmark::Counter(fFrames > 0.0 ? (fFrames - fDevice) / fFrames : 0.0);
+    if (std::string(pcDevice) == "gl")
+    {
+        const char* pcPicture = std::getenv("SKARVEL_FRAME_PNG");
+        const std::string strPicture = pcPicture != nullptr && *pcPicture != '\0' ? pcPicture : "RenderFrameBench.png";
+        if (!kFrame.WritePicture(strPicture))
+            kState.SkipWithError(("cannot write " + strPicture).c_str());
+    }
 }
 
 void GLFrame(benchmark::State& kState)

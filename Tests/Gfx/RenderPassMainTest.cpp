@@ -394,3 +394,67 @@ TEST_F(NullMainPass, NothingIsDrawnWithoutACuller)
     EXPECT_EQ(m_spRenderer->GetDrawCount(), uiBefore);
     EXPECT_FALSE(m_spRenderer->IsInFrame());
 }
+
+// Two squares share one mesh, each skinned to a bone of its own; each frame
+// draws each where its bone is then, whatever was drawn before.
+TEST_F(GLMainPass, SkinnedMeshesSharingDataAreDrawnWhereTheirBonesAreEachFrame)
+{
+    NiTriShape* pkFirst = MakeSquare(5.0f, 1.0f, "NoSuchMaterial");
+    NiTriShapePtr spSecond = new NiTriShape(pkFirst->GetTriShapeData());
+    spSecond->SetShaderName("NoSuchMaterial");
+    NiSkinDataPtr spSkinData = new NiSkinData;
+    spSkinData->GetBoneData().resize(1);
+    spSkinData->GetBoneData()[0].m_kSkinToBone.MakeIdentity();
+    for (uint16_t v = 0; v < 4; ++v)
+        spSkinData->GetBoneData()[0].m_vVertData.push_back({v, 1.0f});
+    std::vector<NiNodePtr> vspBones;
+    for (NiTriShape* pkShape : {pkFirst, spSecond.Get()})
+    {
+        vspBones.push_back(new NiNode);
+        m_spScene->AttachChild(vspBones.back());
+        NiSkinInstancePtr spSkin = new NiSkinInstance;
+        spSkin->SetSkinData(spSkinData);
+        spSkin->SetBones({vspBones.back()});
+        pkShape->SetSkinInstance(spSkin);
+        Add(pkShape);
+    }
+    // The red pixels' count and the mean of their columns and rows.
+    auto measure = [&](float fFirst, float fSecond, unsigned int& uiRed, float& fX, float& fY)
+    {
+        vspBones[0]->SetTranslate(0.0f, fFirst, 0.0f);
+        vspBones[1]->SetTranslate(0.0f, fSecond, 0.0f);
+        m_spScene->Update(0.0f);
+        const std::vector<uint8_t> vucFrame = Frame();
+        ASSERT_EQ(vucFrame.size(), kSize * kSize * 4);
+        uiRed = 0;
+        fX = fY = 0.0f;
+        for (unsigned int uiY = 0; uiY < kSize; ++uiY)
+            for (unsigned int uiX = 0; uiX < kSize; ++uiX)
+                if (At(vucFrame, uiX, uiY)[0] == 255)
+                {
+                    ++uiRed;
+                    fX += static_cast<float>(uiX);
+                    fY += static_cast<float>(uiY);
+                }
+        fX /= static_cast<float>(std::max(1u, uiRed));
+        fY /= static_cast<float>(std::max(1u, uiRed));
+    };
+    // One unit at depth 5 is 6.4 pixels, the camera's up is +y; the squares
+    // are 12 pixels wide.
+    unsigned int uiRed = 0;
+    float fX = 0.0f, fY = 0.0f;
+    measure(0.0f, 0.0f, uiRed, fX, fY);
+    EXPECT_EQ(uiRed, 12u * 12u);
+    EXPECT_NEAR(fY, 15.5f, 0.01f);
+    measure(-1.25f, 1.25f, uiRed, fX, fY);
+    EXPECT_EQ(uiRed, 2u * 12u * 12u);
+    EXPECT_NEAR(fX, 15.5f, 0.01f);
+    EXPECT_NEAR(fY, 15.5f, 0.01f);
+    measure(1.25f, 1.25f, uiRed, fX, fY);
+    EXPECT_EQ(uiRed, 12u * 12u);
+    const float fMoved = fY;
+    EXPECT_NEAR(std::fabs(fMoved - 15.5f), 8.0f, 0.01f);
+    measure(-1.25f, -1.25f, uiRed, fX, fY);
+    EXPECT_EQ(uiRed, 12u * 12u);
+    EXPECT_NEAR(fY, 31.0f - fMoved, 0.01f);
+}

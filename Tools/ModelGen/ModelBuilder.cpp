@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace ModelGen
@@ -66,6 +67,37 @@ void AddMaterial(NiAVObject* pkObject, const std::string& strTexture)
     NiTexturingPropertyPtr spTexturing = new NiTexturingProperty;
     spTexturing->SetBaseMap(new NiTexturingProperty::Map(NiSourceTexture::Create(strTexture), 0));
     pkObject->AttachProperty(spTexturing);
+}
+
+// Binds the body to the bones in the pose they stand in (placed by an
+// update): the skin data with the bones' weights, the one partition, and the
+// instance over the skeleton.
+void BindSkin(NiTriShape* pkBody, NiNode* pkRoot, std::vector<NiNode*> vpkBones,
+              std::vector<NiSkinData::CBoneData> vBones, NiSkinPartition::CPartition kPartition)
+{
+    for (size_t b = 0; b < vBones.size(); ++b)
+    {
+        vpkBones[b]->GetWorldTransform().Invert(vBones[b].m_kSkinToBone);
+        vBones[b].m_kBound = NiBound(NiPoint3::ZERO, 1.0f);
+    }
+    NiSkinDataPtr spSkinData = new NiSkinData;
+    spSkinData->GetBoneData() = std::move(vBones);
+    NiSkinPartitionPtr spPartition = new NiSkinPartition;
+    spPartition->GetPartitions().push_back(std::move(kPartition));
+    NiSkinInstancePtr spSkin = new NiSkinInstance;
+    spSkin->SetSkinData(spSkinData);
+    spSkin->SetSkinPartition(spPartition);
+    spSkin->SetRootParent(pkRoot);
+    spSkin->SetBones(std::move(vpkBones));
+    pkBody->SetSkinInstance(spSkin);
+}
+
+// The hand names the weapon model that the object loader attaches below it.
+void HoldWeapon(NiNode* pkHand, const std::string& strWeaponFile)
+{
+    if (!strWeaponFile.empty())
+        pkHand->AddExtraData("UserPropBuffer", new NiStringExtraData("<Fx_Weapon><Include_Nif>" + strWeaponFile +
+                                                                     "</Include_Nif></Fx_Weapon>"));
 }
 
 NiNodePtr MakeNode(const std::string& strName, const NiPoint3& kTranslate)
@@ -167,11 +199,7 @@ NiNodePtr MakeCharacter(const std::string& strName, const std::string& strWeapon
     spPelvis->AttachChild(spSpine);
     spSpine->AttachChild(spHead);
     spSpine->AttachChild(spHand);
-    if (!strWeaponFile.empty())
-    {
-        spHand->AddExtraData("UserPropBuffer", new NiStringExtraData("<Fx_Weapon><Include_Nif>" + strWeaponFile +
-                                                                     "</Include_Nif></Fx_Weapon>"));
-    }
+    HoldWeapon(spHand, strWeaponFile);
 
     // The body: one box from the pelvis to the head, each vertex bound to
     // the bone nearest in height.
@@ -180,8 +208,6 @@ NiNodePtr MakeCharacter(const std::string& strName, const std::string& strWeapon
     spRoot->AttachChild(spBody);
     spRoot->Update(0.0f);
 
-    NiNode* apkBones[3] = {spPelvis, spSpine, spHead};
-    NiSkinDataPtr spSkinData = new NiSkinData;
     std::vector<NiSkinData::CBoneData> vBones(3);
     const std::vector<NiPoint3>& vkVertices = spBody->GetModelData()->GetVertices();
     NiSkinPartition::CPartition kPartition;
@@ -197,22 +223,239 @@ NiNodePtr MakeCharacter(const std::string& strName, const std::string& strWeapon
         kPartition.m_vucBonePalette.push_back(static_cast<uint8_t>(uiBone));
     }
     kPartition.m_vTriangles = spBody->GetTriShapeData()->GetTriangles();
-    for (unsigned int b = 0; b < 3; ++b)
+    BindSkin(spBody, spRoot, {spPelvis, spSpine, spHead}, std::move(vBones), std::move(kPartition));
+    return spRoot;
+}
+
+namespace
+{
+// The detailed character's skeleton in the bind pose (no rotation), each
+// bone after its parent ("" is the character's root), at its place in the
+// character. The side bones are given for the left and mirrored (x) for the
+// right; the right hand is where MakeCharacter has it, below the spine, so
+// the walk sequence holds it there.
+struct CBone
+{
+    std::string m_strName;
+    std::string m_strParent;
+    NiPoint3 m_kAt;
+};
+
+std::vector<CBone> Skeleton()
+{
+    std::vector<CBone> vBones = {
+        {"Bip01", "", {0.0f, 0.0f, 1.0f}},
+        {"Bip01 Pelvis", "Bip01", {0.0f, 0.0f, 1.0f}},
+        {"Bip01 Spine", "Bip01", {0.0f, 0.0f, 1.2f}},
+        {"Bip01 Spine1", "Bip01 Spine", {0.0f, 0.0f, 1.4f}},
+        {"Bip01 Neck", "Bip01 Spine1", {0.0f, 0.0f, 1.6f}},
+        {"Bip01 Head", "Bip01 Neck", {0.0f, 0.0f, 1.75f}},
+    };
+    const CBone akLeft[] = {
+        {"Thigh", "Bip01 Pelvis", {-0.11f, 0.0f, 0.95f}},
+        {"Calf", "Thigh", {-0.11f, 0.0f, 0.5f}},
+        {"Foot", "Calf", {-0.11f, 0.0f, 0.05f}},
+        {"Toe0", "Foot", {-0.11f, 0.1f, 0.0f}},
+        {"Clavicle", "Bip01 Spine1", {-0.1f, 0.0f, 1.55f}},
+        {"UpperArm", "Clavicle", {-0.27f, 0.0f, 1.5f}},
+        {"Forearm", "UpperArm", {-0.27f, 0.0f, 1.25f}},
+        {"Hand", "Forearm", {-0.27f, 0.0f, 1.0f}},
+    };
+    for (const char* pcSide : {"L", "R"})
     {
-        NiTransform kInverse;
-        apkBones[b]->GetWorldTransform().Invert(kInverse);
-        vBones[b].m_kSkinToBone = kInverse;
-        vBones[b].m_kBound = NiBound(NiPoint3::ZERO, 1.0f);
+        const bool bRight = pcSide[0] == 'R';
+        const std::string strPrefix = std::string("Bip01 ") + pcSide + " ";
+        for (const CBone& kBone : akLeft)
+        {
+            const bool bSided = kBone.m_strParent.rfind("Bip01", 0) != 0;
+            NiPoint3 kAt = kBone.m_kAt;
+            if (bRight)
+                kAt.x = -kAt.x;
+            if (bRight && kBone.m_strName == "Hand")
+                kAt = {0.4f, 0.0f, 1.5f};
+            const std::string strParent = bRight && kBone.m_strName == "Hand" ? "Bip01 Spine"
+                                          : bSided                            ? strPrefix + kBone.m_strParent
+                                                                              : kBone.m_strParent;
+            vBones.push_back({strPrefix + kBone.m_strName, strParent, kAt});
+        }
     }
-    spSkinData->GetBoneData() = std::move(vBones);
-    NiSkinPartitionPtr spPartition = new NiSkinPartition;
-    spPartition->GetPartitions().push_back(std::move(kPartition));
-    NiSkinInstancePtr spSkin = new NiSkinInstance;
-    spSkin->SetSkinData(spSkinData);
-    spSkin->SetSkinPartition(spPartition);
-    spSkin->SetRootParent(spRoot);
-    spSkin->SetBones({spPelvis, spSpine, spHead});
-    spBody->SetSkinInstance(spSkin);
+    return vBones;
+}
+
+// One upright tube of the body: its axis, its radius at heights from the
+// bottom up, the bones along it from the bottom up, and the band of the
+// texture it takes.
+struct CTube
+{
+    float m_fX;
+    unsigned int m_uiRings;
+    unsigned int m_uiSegments;
+    float m_fDepth; // the y radius as a part of the x radius
+    std::vector<std::pair<float, float>> m_vRadii;
+    std::vector<std::string> m_vstrBones;
+    float m_fV0, m_fV1;
+};
+
+float Piecewise(const std::vector<std::pair<float, float>>& vPoints, float fAt)
+{
+    if (fAt <= vPoints.front().first)
+        return vPoints.front().second;
+    for (size_t i = 1; i < vPoints.size(); ++i)
+    {
+        if (fAt <= vPoints[i].first)
+        {
+            const float fT = (fAt - vPoints[i - 1].first) / (vPoints[i].first - vPoints[i - 1].first);
+            return vPoints[i - 1].second + fT * (vPoints[i].second - vPoints[i - 1].second);
+        }
+    }
+    return vPoints.back().second;
+}
+
+std::vector<CTube> BodyTubes()
+{
+    const std::vector<std::pair<float, float>> kLeg = {{0.0f, 0.02f},  {0.04f, 0.07f}, {0.1f, 0.06f}, {0.45f, 0.06f},
+                                                       {0.55f, 0.07f}, {0.9f, 0.09f},  {1.02f, 0.08f}};
+    const std::vector<std::pair<float, float>> kArm = {
+        {0.95f, 0.02f}, {1.0f, 0.045f}, {1.25f, 0.045f}, {1.5f, 0.06f}, {1.58f, 0.03f}};
+    return {
+        {0.0f,
+         28,
+         24,
+         0.7f,
+         {{0.95f, 0.05f},
+          {1.0f, 0.17f},
+          {1.2f, 0.15f},
+          {1.45f, 0.21f},
+          {1.58f, 0.13f},
+          {1.65f, 0.06f},
+          {1.7f, 0.1f},
+          {1.82f, 0.12f},
+          {1.95f, 0.02f}},
+         {"Bip01 Pelvis", "Bip01 Spine", "Bip01 Spine1", "Bip01 Neck", "Bip01 Head"},
+         0.0f,
+         0.5f},
+        {-0.11f, 16, 16, 1.0f, kLeg, {"Bip01 L Foot", "Bip01 L Calf", "Bip01 L Thigh"}, 0.5f, 0.75f},
+        {0.11f, 16, 16, 1.0f, kLeg, {"Bip01 R Foot", "Bip01 R Calf", "Bip01 R Thigh"}, 0.5f, 0.75f},
+        {-0.27f, 12, 12, 1.0f, kArm, {"Bip01 L Hand", "Bip01 L Forearm", "Bip01 L UpperArm"}, 0.75f, 1.0f},
+        // The right hand is held away from the arm: its lower end follows the forearm.
+        {0.27f, 12, 12, 1.0f, kArm, {"Bip01 R Forearm", "Bip01 R UpperArm"}, 0.75f, 1.0f},
+    };
+}
+
+// The two bones (indices into the skeleton) along a tube around a height,
+// and the upper one's weight.
+void BracketBones(const std::vector<unsigned int>& vuiBones, const std::vector<CBone>& vSkeleton, float fZ,
+                  unsigned int& uiLow, unsigned int& uiHigh, float& fHigh)
+{
+    uiLow = uiHigh = vuiBones.front();
+    fHigh = 0.0f;
+    for (size_t i = 0; i + 1 < vuiBones.size(); ++i)
+    {
+        const float fLow = vSkeleton[vuiBones[i]].m_kAt.z;
+        const float fTop = vSkeleton[vuiBones[i + 1]].m_kAt.z;
+        uiLow = vuiBones[i];
+        uiHigh = vuiBones[i + 1];
+        if (fZ <= fTop || i + 2 == vuiBones.size())
+        {
+            fHigh = std::min(1.0f, std::max(0.0f, (fZ - fLow) / (fTop - fLow)));
+            return;
+        }
+    }
+}
+} // namespace
+
+NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& strWeaponFile)
+{
+    NiNodePtr spRoot = MakeNode(strName, NiPoint3::ZERO);
+    const std::vector<CBone> vBones = Skeleton();
+    const unsigned int uiBones = static_cast<unsigned int>(vBones.size());
+    std::vector<NiNode*> vpkBones;
+    std::map<std::string, unsigned int> kIndex;
+    for (const CBone& kBone : vBones)
+    {
+        const auto it = kIndex.find(kBone.m_strParent);
+        NiNode* pkParent = it == kIndex.end() ? spRoot.Get() : vpkBones[it->second];
+        const NiPoint3 kParentAt = it == kIndex.end() ? NiPoint3::ZERO : vBones[it->second].m_kAt;
+        NiNodePtr spBone = MakeNode(kBone.m_strName, kBone.m_kAt - kParentAt);
+        pkParent->AttachChild(spBone);
+        kIndex[kBone.m_strName] = static_cast<unsigned int>(vpkBones.size());
+        vpkBones.push_back(spBone);
+    }
+    HoldWeapon(vpkBones[kIndex.at("Bip01 R Hand")], strWeaponFile);
+
+    std::vector<NiPoint3> vkVertices, vkNormals;
+    std::vector<NiPoint2> vkUVs;
+    std::vector<NiTriShapeData::Triangle> vTriangles;
+    std::vector<NiSkinData::CBoneData> vBoneData(uiBones);
+    NiSkinPartition::CPartition kPartition;
+    kPartition.m_usBonesPerVertex = 2;
+    for (uint16_t b = 0; b < uiBones; ++b)
+        kPartition.m_vusBones.push_back(b);
+    for (const CTube& kTube : BodyTubes())
+    {
+        const float fBottom = kTube.m_vRadii.front().first;
+        const float fTop = kTube.m_vRadii.back().first;
+        const uint16_t usBase = static_cast<uint16_t>(vkVertices.size());
+        std::vector<unsigned int> vuiTubeBones;
+        for (const std::string& strBone : kTube.m_vstrBones)
+            vuiTubeBones.push_back(kIndex.at(strBone));
+        for (unsigned int r = 0; r <= kTube.m_uiRings; ++r)
+        {
+            const float fV = static_cast<float>(r) / static_cast<float>(kTube.m_uiRings);
+            const float fZ = fBottom + fV * (fTop - fBottom);
+            const float fRadius = Piecewise(kTube.m_vRadii, fZ);
+            const float fStep = 0.01f;
+            const float fSlope =
+                (Piecewise(kTube.m_vRadii, fZ + fStep) - Piecewise(kTube.m_vRadii, fZ - fStep)) / (2.0f * fStep);
+            unsigned int uiLow = 0, uiHigh = 0;
+            float fHigh = 0.0f;
+            BracketBones(vuiTubeBones, vBones, fZ, uiLow, uiHigh, fHigh);
+            for (unsigned int s = 0; s <= kTube.m_uiSegments; ++s)
+            {
+                const float fU = static_cast<float>(s) / static_cast<float>(kTube.m_uiSegments);
+                const float fAngle = fU * 6.2831853f;
+                const float fCos = std::cos(fAngle), fSin = std::sin(fAngle);
+                const uint16_t usVertex = static_cast<uint16_t>(vkVertices.size());
+                vkVertices.push_back({kTube.m_fX + fRadius * fCos, fRadius * kTube.m_fDepth * fSin, fZ});
+                NiPoint3 kNormal(fCos, fSin / kTube.m_fDepth, -fSlope);
+                kNormal.Unitize();
+                vkNormals.push_back(kNormal);
+                vkUVs.push_back({fU, kTube.m_fV1 - fV * (kTube.m_fV1 - kTube.m_fV0)});
+                vBoneData[uiLow].m_vVertData.push_back({usVertex, 1.0f - fHigh});
+                vBoneData[uiHigh].m_vVertData.push_back({usVertex, fHigh});
+                kPartition.m_vusVertexMap.push_back(usVertex);
+                kPartition.m_vfWeights.insert(kPartition.m_vfWeights.end(), {1.0f - fHigh, fHigh});
+                kPartition.m_vucBonePalette.insert(kPartition.m_vucBonePalette.end(),
+                                                   {static_cast<uint8_t>(uiLow), static_cast<uint8_t>(uiHigh)});
+            }
+        }
+        const unsigned int uiRow = kTube.m_uiSegments + 1;
+        for (unsigned int r = 0; r < kTube.m_uiRings; ++r)
+        {
+            for (unsigned int s = 0; s < kTube.m_uiSegments; ++s)
+            {
+                const uint16_t a = static_cast<uint16_t>(usBase + r * uiRow + s);
+                const uint16_t b = static_cast<uint16_t>(a + 1);
+                const uint16_t c = static_cast<uint16_t>(a + uiRow);
+                const uint16_t d = static_cast<uint16_t>(c + 1);
+                vTriangles.push_back({a, b, d});
+                vTriangles.push_back({a, d, c});
+            }
+        }
+    }
+    kPartition.m_usVertices = static_cast<uint16_t>(vkVertices.size());
+    kPartition.m_vTriangles = vTriangles;
+
+    NiTriShapeDataPtr spData = new NiTriShapeData;
+    spData->SetData(std::move(vkVertices), std::move(vkNormals), {}, {std::move(vkUVs)});
+    spData->SetTriangles(std::move(vTriangles));
+    NiTriShapePtr spBody = new NiTriShape(spData);
+    spBody->SetName(strName + "Body");
+    AddMaterial(spBody, strName + ".png");
+    spRoot->AttachChild(spBody);
+
+    spRoot->Update(0.0f);
+    BindSkin(spBody, spRoot, vpkBones, std::move(vBoneData), std::move(kPartition));
     return spRoot;
 }
 
@@ -271,7 +514,13 @@ bool WriteNif(const std::string& strPath, const std::vector<NiObjectPtr>& vspObj
 bool WriteCharacter(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
                     std::string* pstrError)
 {
-    if (!WriteNif(strFolder + strName + ".nif", {MakeCharacter(strName, strWeaponFile).Get()}, pstrError) ||
+    return WriteCharacterModel(strFolder, strName, MakeCharacter(strName, strWeaponFile), pstrError);
+}
+
+bool WriteCharacterModel(const std::string& strFolder, const std::string& strName, NiNode* pkModel,
+                         std::string* pstrError)
+{
+    if (!WriteNif(strFolder + strName + ".nif", {pkModel}, pstrError) ||
         !WriteNif(strFolder + strName + "_idle.kf", {MakeIdleSequence().Get()}, pstrError) ||
         !WriteNif(strFolder + strName + "_walk.kf", {MakeWalkSequence().Get()}, pstrError))
         return false;

@@ -27,6 +27,13 @@ NiNodePtr MakeWeapon(const std::string& strName);
 // ("Bip01 Head", "Bip01 R Hand"), a skinned body "<name>Body" over the three
 // bones; the hand names the weapon file in its user properties.
 NiNodePtr MakeCharacter(const std::string& strName, const std::string& strWeaponFile);
+// A character as detailed as the game's: a biped skeleton of 22 bones that
+// holds MakeCharacter's four under their names (so the same sequences move
+// it), and one skinned body "<name>Body" of 1,641 vertices, each weighed
+// between its two nearest bones, textured by "<name>.png" (texture bands:
+// torso and head v 0-0.5, legs 0.5-0.75, arms 0.75-1). The right hand
+// names the weapon file as MakeCharacter's does.
+NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& strWeaponFile);
 // Walk (looping, spine and hand swing) and idle (looping, head nod).
 NiControllerSequencePtr MakeWalkSequence();
 NiControllerSequencePtr MakeIdleSequence();
@@ -55,6 +62,9 @@ bool WriteNif(const std::string& strPath, const std::vector<NiObjectPtr>& vspObj
 // into the folder (ending with '/'), the KFM naming the other three.
 bool WriteCharacter(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
                     std::string* pstrError = nullptr);
+// The same files for a character model made otherwise.
+bool WriteCharacterModel(const std::string& strFolder, const std::string& strName, NiNode* pkModel,
+                         std::string* pstrError = nullptr);
 
 // Runs the lines of a model description: one model per line,
 //   box <file> <half size> [texture]

@@ -14,6 +14,7 @@ namespace
 {
 
 constexpr size_t kMaxFileSize = 4u << 20;
+constexpr const char* kOpenComment = "unterminated comment";
 
 const std::map<std::string, EType>& Types()
 {
@@ -92,13 +93,20 @@ public:
             else
                 return Fail(uiLine, "unknown declaration '" + strWord + "'");
         }
+        if (m_uiOpenComment != 0)
+            return Fail(m_uiOpenComment, kOpenComment);
         return Check();
     }
 
 private:
+    // A comment left open swallows the rest of the file, so whatever fails
+    // after it is reported as the open comment.
     bool Fail(unsigned int uiLine, const std::string& strText)
     {
-        m_kError = {m_strFile, uiLine, strText};
+        if (m_uiOpenComment != 0)
+            m_kError = {m_strFile, m_uiOpenComment, kOpenComment};
+        else
+            m_kError = {m_strFile, uiLine, strText};
         return false;
     }
 
@@ -120,6 +128,8 @@ private:
             uiEnd = m_strText.find("*/", m_uiPos + 2);
             if (uiEnd != std::string::npos)
                 uiEnd += 2;
+            else if (m_uiOpenComment == 0)
+                m_uiOpenComment = m_uiLine;
         }
         else
             return false;
@@ -474,6 +484,7 @@ private:
     CError& m_kError;
     size_t m_uiPos = 0;
     unsigned int m_uiLine = 1;
+    unsigned int m_uiOpenComment = 0; // line of a "/*" never closed
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "Platform/D3DX/EffectSource.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace D3DXEffect
@@ -16,6 +18,23 @@ namespace
 {
 
 constexpr int kMaxDepth = 64;
+// Terms one directive may read, its macros' texts included; a chain of
+// macros that each use the next twice would otherwise take time doubling
+// with every link.
+constexpr unsigned int kMaxExpansion = 1u << 14;
+// Terms the directives of one file may read together, so that many
+// directives just under their own bound cannot add up to the same wait.
+constexpr unsigned int kMaxFileExpansion = 1u << 17;
+
+// What the evaluation of one directive shares across the macros it expands.
+struct CExpansion
+{
+    const std::map<std::string, std::string>& m_kDefines;
+    unsigned int m_uiBudget;          // terms this directive may still read
+    std::vector<std::string> m_kOpen; // macros being expanded, outermost first
+    unsigned int m_uiTerms = 0;
+    std::string m_strError; // the first fault, reported as it stands
+};
 
 // Evaluates one "#if" condition: integers, macro names (a name without a
 // number for a value counts as 0), defined(NAME), ! ~ - + * / % << >> < >
@@ -23,29 +42,30 @@ constexpr int kMaxDepth = 64;
 class CCondition
 {
 public:
-    CCondition(const std::string& strText, const std::map<std::string, std::string>& kDefines, int iDepth)
-        : m_strText(strText), m_kDefines(kDefines), m_iDepth(iDepth)
-    {
-    }
+    CCondition(const std::string& strText, CExpansion& kExpansion) : m_strText(strText), m_kExpansion(kExpansion) {}
 
-    bool Evaluate(long long& llValue, std::string& strError)
+    bool Evaluate(long long& llValue)
     {
-        if (m_iDepth > kMaxDepth)
-            return Fail(strError, "macros nest too deeply");
         llValue = Binary(0);
         Skip();
-        if (m_strError.empty() && m_uiPos != m_strText.size())
-            m_strError = "unexpected '" + m_strText.substr(m_uiPos, 1) + "' in condition";
-        if (!m_strError.empty())
-            return Fail(strError, m_strError);
-        return true;
+        if (Ok() && m_uiPos != m_strText.size())
+            Fail(Where() + "unexpected '" + m_strText.substr(m_uiPos, 1) + "' in condition");
+        return Ok();
     }
 
 private:
-    static bool Fail(std::string& strError, const std::string& strText)
+    bool Ok() const { return m_kExpansion.m_strError.empty(); }
+
+    void Fail(const std::string& strText)
     {
-        strError = strText;
-        return false;
+        if (Ok())
+            m_kExpansion.m_strError = strText;
+    }
+
+    // The innermost macro being read, named in faults of its text.
+    std::string Where() const
+    {
+        return m_kExpansion.m_kOpen.empty() ? std::string() : "in macro " + m_kExpansion.m_kOpen.back() + ": ";
     }
 
     void Skip()
@@ -88,11 +108,16 @@ private:
 
     long long Primary()
     {
-        if (!m_strError.empty())
+        if (!Ok())
             return 0;
+        if (++m_kExpansion.m_uiTerms > m_kExpansion.m_uiBudget)
+        {
+            Fail("macro expansion too large");
+            return 0;
+        }
         if (++m_iNesting > kMaxDepth)
         {
-            m_strError = "condition nests too deeply";
+            Fail(Where() + "condition nests too deeply");
             return 0;
         }
         long long llValue = 0;
@@ -101,7 +126,7 @@ private:
         {
             llValue = Binary(0);
             if (!Eat(")"))
-                m_strError = "missing ')' in condition";
+                Fail(Where() + "missing ')' in condition");
         }
         else if (Eat("!"))
             llValue = !Primary();
@@ -123,28 +148,19 @@ private:
         {
             std::string strName = Identifier();
             if (strName.empty())
-                m_strError = m_uiPos < m_strText.size()
-                                 ? "unexpected '" + m_strText.substr(m_uiPos, 1) + "' in condition"
-                                 : "condition ends too early";
+                Fail(Where() + (m_uiPos < m_strText.size()
+                                    ? "unexpected '" + m_strText.substr(m_uiPos, 1) + "' in condition"
+                                    : "condition ends too early"));
             else if (strName == "defined")
             {
                 bool bParen = Eat("(");
                 std::string strMacro = Identifier();
                 if (strMacro.empty() || (bParen && !Eat(")")))
-                    m_strError = "malformed defined()";
-                llValue = m_kDefines.count(strMacro) != 0;
+                    Fail(Where() + "malformed defined()");
+                llValue = m_kExpansion.m_kDefines.count(strMacro) != 0;
             }
             else
-            {
-                auto it = m_kDefines.find(strName);
-                if (it != m_kDefines.end() && !it->second.empty())
-                {
-                    CCondition kInner(it->second, m_kDefines, m_iDepth + 1);
-                    std::string strError;
-                    if (!kInner.Evaluate(llValue, strError))
-                        m_strError = "in macro " + strName + ": " + strError;
-                }
-            }
+                llValue = Macro(strName);
         }
         --m_iNesting;
         return llValue;
@@ -161,6 +177,11 @@ private:
         long long llLeft = Binary(iLevel + 1);
         for (;;)
         {
+            // Most terms end before ')' or the end of the text, where no
+            // operator of any level starts.
+            Skip();
+            if (m_uiPos >= m_strText.size() || std::strchr("|&^=!<>+-*/%", m_strText[m_uiPos]) == nullptr)
+                return llLeft;
             const char* pcFound = nullptr;
             for (const char* pcOp : s_kLevels[static_cast<size_t>(iLevel)])
                 if (Eat(pcOp))
@@ -168,7 +189,7 @@ private:
                     pcFound = pcOp;
                     break;
                 }
-            if (pcFound == nullptr || !m_strError.empty())
+            if (pcFound == nullptr || !Ok())
                 return llLeft;
             long long llRight = Binary(iLevel + 1);
             std::string strOp(pcFound);
@@ -197,7 +218,7 @@ private:
             else if (strOp == "<<" || strOp == ">>")
             {
                 if (llRight < 0 || llRight > 62)
-                    m_strError = "shift out of range";
+                    Fail(Where() + "shift out of range");
                 else
                     llLeft = strOp == "<<" ? static_cast<long long>(static_cast<unsigned long long>(llLeft) << llRight)
                                            : llLeft >> llRight;
@@ -212,7 +233,7 @@ private:
                 llLeft = static_cast<long long>(static_cast<unsigned long long>(llLeft) *
                                                 static_cast<unsigned long long>(llRight));
             else if (llRight == 0)
-                m_strError = "division by zero in condition";
+                Fail(Where() + "division by zero in condition");
             else if (llLeft == INT64_MIN && llRight == -1)
                 llLeft = strOp == "/" ? INT64_MIN : 0;
             else
@@ -220,12 +241,34 @@ private:
         }
     }
 
+    // The value of a macro's text; a name without a definition counts as 0.
+    long long Macro(const std::string& strName)
+    {
+        auto it = m_kExpansion.m_kDefines.find(strName);
+        if (it == m_kExpansion.m_kDefines.end() || it->second.empty())
+            return 0;
+        std::vector<std::string>& kOpen = m_kExpansion.m_kOpen;
+        if (std::find(kOpen.begin(), kOpen.end(), strName) != kOpen.end())
+        {
+            Fail("macro " + strName + " names itself");
+            return 0;
+        }
+        if (kOpen.size() >= static_cast<size_t>(kMaxDepth))
+        {
+            Fail("macros nest too deeply");
+            return 0;
+        }
+        kOpen.push_back(strName);
+        long long llValue = 0;
+        CCondition(it->second, m_kExpansion).Evaluate(llValue);
+        kOpen.pop_back();
+        return llValue;
+    }
+
     const std::string& m_strText;
-    const std::map<std::string, std::string>& m_kDefines;
-    int m_iDepth = 0;
+    CExpansion& m_kExpansion;
     int m_iNesting = 0;
     size_t m_uiPos = 0;
-    std::string m_strError;
 };
 
 std::string Trim(const std::string& str)
@@ -265,6 +308,7 @@ bool Preprocess(const std::string& strFile, const std::string& strText, const CM
     for (const auto& kMacro : kMacros)
         kDefines[kMacro.first] = kMacro.second;
     std::vector<CBranch> kBranches;
+    unsigned int uiFileBudget = kMaxFileExpansion;
     strOut.clear();
     strOut.reserve(strText.size());
     unsigned int uiLine = 0;
@@ -291,13 +335,14 @@ bool Preprocess(const std::string& strFile, const std::string& strText, const CM
             std::string strArgs = uiSplit == std::string::npos ? std::string() : Trim(strRest.substr(uiSplit));
             auto condition = [&](bool& bValue)
             {
-                long long llValue = 0;
-                std::string strError;
-                CCondition kCondition(strArgs, kDefines, 0);
                 if (strArgs.empty())
                     return fail(uiLine, "#" + strDirective + " without a condition");
-                if (!kCondition.Evaluate(llValue, strError))
-                    return fail(uiLine, strError);
+                long long llValue = 0;
+                CExpansion kExpansion{kDefines, std::min(kMaxExpansion, uiFileBudget), {}, 0, {}};
+                const bool bEvaluated = CCondition(strArgs, kExpansion).Evaluate(llValue);
+                uiFileBudget -= std::min(uiFileBudget, kExpansion.m_uiTerms);
+                if (!bEvaluated)
+                    return fail(uiLine, kExpansion.m_strError);
                 bValue = llValue != 0;
                 return true;
             };

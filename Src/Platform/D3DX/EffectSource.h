@@ -26,7 +26,10 @@ struct CError
 // Runs the preprocessor over a whole file. Lines taken out by conditions
 // become empty, so later line numbers still match the file. Object-like
 // "#define"s and the given macros are tested by "#if", "#ifdef" and
-// "#elif"; "#error" fails the run with its text.
+// "#elif"; "#error" fails the run with its text. One directive, and the
+// directives of a file together, read a bounded number of terms through
+// their macros ("macro expansion too large"), and a macro whose text leads
+// back to itself fails the directive.
 bool Preprocess(const std::string& strFile, const std::string& strText, const CMacros& kMacros, std::string& strOut,
                 CError& kError);
 

@@ -124,7 +124,10 @@ void NiAVObject::UpdateEffectsDownward(const std::vector<NiDynamicEffectPtr>& vs
 
 void NiAVObject::UpdateWorldData()
 {
-    m_kWorld = m_pkParent ? m_pkParent->GetWorldTransform() * m_kLocal : m_kLocal;
+    if (m_pkParent)
+        m_kWorld.SetProduct(m_pkParent->GetWorldTransform(), m_kLocal);
+    else
+        m_kWorld = m_kLocal;
 }
 
 void NiAVObject::RunControllers(float fTime)

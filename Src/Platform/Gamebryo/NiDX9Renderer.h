@@ -327,11 +327,16 @@ public:
     unsigned int GetDrawCount() const { return m_uiDrawCount; }
 
 private:
+    struct CLayoutBuffer
+    {
+        uint32_t m_uiBuffer = 0;
+        unsigned int m_uiVertexCount = 0;
+    };
     struct CGeometryBuffer
     {
         // Keeps the data alive so its address names it while cached.
         NiObjectPtr m_spData;
-        std::map<std::string, uint32_t> m_kLayouts;
+        std::map<std::string, CLayoutBuffer> m_kLayouts;
         unsigned int m_uiGeneration = 0;
     };
     bool RenderLines(NiGeometry* pkGeometry);
@@ -403,6 +408,12 @@ private:
     float m_fNear = 1.0f;
     float m_fFar = 1.0f;
     std::map<const NiGeometryData*, CGeometryBuffer> m_kGeometryBuffers;
+    // A skinned mesh's deformed vertices, kept between draws for their room.
+    std::vector<NiPoint3> m_vkSkinned;
+    std::vector<NiPoint3> m_vkSkinnedNormals;
+    // A mesh's vertex values and its corners' values, while its buffer is made.
+    std::vector<float> m_vfVertexTable;
+    std::vector<float> m_vfVertexValues;
     unsigned int m_uiDrawCount = 0;
     uint32_t m_uiLinesProgram = 0;
     int m_iLinesMatrix = -1;

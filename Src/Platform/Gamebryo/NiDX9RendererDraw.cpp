@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -58,11 +59,44 @@ unsigned int InputSize(const std::string& strType)
     return 4;
 }
 
-// Appends one vertex's value of an input, read by its semantic; what the
-// mesh does not carry reads as 0 (colours as opaque white).
-void AppendInput(const NiGeometryData& kData, const std::vector<NiPoint3>& kPositions,
-                 const std::vector<NiPoint3>& kNormals, const std::string& strSemantic, unsigned int uiSize,
-                 unsigned int uiVertex, std::vector<float>& kValues)
+// Where one vertex input reads its values, told once from its semantic.
+struct CInputSource
+{
+    enum EKind
+    {
+        POSITION,
+        NORMAL,
+        COLOR,
+        TEXCOORD,
+        NONE,
+    };
+    EKind m_eKind = NONE;
+    unsigned long m_ulSet = 0;
+    unsigned int m_uiSize = 0;
+};
+
+CInputSource ResolveInput(const std::string& strSemantic, unsigned int uiSize)
+{
+    CInputSource kSource;
+    kSource.m_uiSize = std::min(uiSize, 4u);
+    if (strSemantic == "POSITION")
+        kSource.m_eKind = CInputSource::POSITION;
+    else if (strSemantic == "NORMAL")
+        kSource.m_eKind = CInputSource::NORMAL;
+    else if (strSemantic.rfind("COLOR", 0) == 0)
+        kSource.m_eKind = CInputSource::COLOR;
+    else if (strSemantic.rfind("TEXCOORD", 0) == 0)
+    {
+        kSource.m_eKind = CInputSource::TEXCOORD;
+        kSource.m_ulSet = std::strtoul(strSemantic.c_str() + 8, nullptr, 10);
+    }
+    return kSource;
+}
+
+// Writes one vertex's value of an input and answers where the next value
+// goes; what the mesh does not carry reads as 0 (colours as opaque white).
+float* WriteInput(const CInputSource& kSource, const NiGeometryData& kData, const std::vector<NiPoint3>& kPositions,
+                  const std::vector<NiPoint3>& kNormals, unsigned int uiVertex, float* pfOut)
 {
     float af[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     auto point = [&](const std::vector<NiPoint3>& k)
@@ -74,14 +108,16 @@ void AppendInput(const NiGeometryData& kData, const std::vector<NiPoint3>& kPosi
             af[2] = k[uiVertex].z;
         }
     };
-    if (strSemantic == "POSITION")
+    switch (kSource.m_eKind)
     {
+    case CInputSource::POSITION:
         point(kPositions);
         af[3] = 1.0f;
-    }
-    else if (strSemantic == "NORMAL")
+        break;
+    case CInputSource::NORMAL:
         point(kNormals);
-    else if (strSemantic.rfind("COLOR", 0) == 0)
+        break;
+    case CInputSource::COLOR:
     {
         const auto& kColors = kData.GetColors();
         const NiColorA k = uiVertex < kColors.size() ? kColors[uiVertex] : NiColorA(1.0f, 1.0f, 1.0f, 1.0f);
@@ -89,18 +125,47 @@ void AppendInput(const NiGeometryData& kData, const std::vector<NiPoint3>& kPosi
         af[1] = k.g;
         af[2] = k.b;
         af[3] = k.a;
+        break;
     }
-    else if (strSemantic.rfind("TEXCOORD", 0) == 0)
+    case CInputSource::TEXCOORD:
     {
-        const unsigned long ulSet = std::strtoul(strSemantic.c_str() + 8, nullptr, 10);
         const auto& kSets = kData.GetTextureSetsArray();
-        if (ulSet < kSets.size() && uiVertex < kSets[ulSet].size())
+        if (kSource.m_ulSet < kSets.size() && uiVertex < kSets[kSource.m_ulSet].size())
         {
-            af[0] = kSets[ulSet][uiVertex].x;
-            af[1] = kSets[ulSet][uiVertex].y;
+            af[0] = kSets[kSource.m_ulSet][uiVertex].x;
+            af[1] = kSets[kSource.m_ulSet][uiVertex].y;
         }
+        break;
     }
-    kValues.insert(kValues.end(), af, af + uiSize);
+    case CInputSource::NONE:
+        break;
+    }
+    // Four values are always written (the buffer has room); the next input
+    // overwrites what this one does not take.
+    std::memcpy(pfOut, af, sizeof(af));
+    return pfOut + kSource.m_uiSize;
+}
+
+// Copies each corner's vertex of the table, kStride values a vertex; the
+// stride is a constant so that the copy is a few moves, not a call.
+template <size_t kStride> float* CopyCorners(const std::vector<uint16_t>& kCorners, const float* pfTable, float* pfOut)
+{
+    for (uint16_t usVertex : kCorners)
+    {
+        std::memcpy(pfOut, pfTable + usVertex * kStride, kStride * sizeof(float));
+        pfOut += kStride;
+    }
+    return pfOut;
+}
+
+template <size_t... kStrides>
+void CopyAllCorners(const std::vector<uint16_t>& kCorners, const float* pfTable, size_t uiStride, float* pfOut,
+                    std::index_sequence<kStrides...>)
+{
+    const bool bCopied = ((uiStride == kStrides + 1 && CopyCorners<kStrides + 1>(kCorners, pfTable, pfOut)) || ...);
+    if (!bCopied)
+        for (uint16_t usVertex : kCorners)
+            pfOut = std::copy_n(pfTable + usVertex * uiStride, uiStride, pfOut);
 }
 
 // The triangle corners of a mesh, each triangle's three vertex indices in
@@ -308,50 +373,81 @@ uint32_t NiDX9Renderer::GetGeometryBuffer(NiGeometry* pkGeometry, const std::str
                                           const std::vector<std::pair<std::string, unsigned int>>& kInputs,
                                           unsigned int& uiVertexCount)
 {
+    uiVertexCount = 0;
     NiGeometryData* pkData = pkGeometry->GetModelData();
-    const std::vector<uint16_t> kCorners = Corners(*pkGeometry);
-    uiVertexCount = static_cast<unsigned int>(kCorners.size());
-    if (pkData == nullptr || kCorners.empty())
+    if (pkData == nullptr)
         return 0;
 
     NiSkinInstance* pkSkin = pkGeometry->GetSkinInstance();
-    std::vector<NiPoint3> kSkinned;
-    std::vector<NiPoint3> kSkinnedNormals;
-    const bool bSkinned = pkSkin != nullptr && pkSkin->Deform(*pkData, kSkinned, &kSkinnedNormals);
+    const bool bSkinned = pkSkin != nullptr && pkSkin->Deform(*pkData, m_vkSkinned, &m_vkSkinnedNormals);
 
+    // Buffers of another device or of older data are dropped first.
+    auto refresh = [&](CGeometryBuffer& kEntry)
+    {
+        if (kEntry.m_uiGeneration != m_uiGeneration)
+        {
+            // The handles went with the device that made them.
+            kEntry.m_kLayouts.clear();
+            kEntry.m_uiGeneration = m_uiGeneration;
+        }
+        if (pkData->GetRevisionFlags() != 0)
+        {
+            for (const auto& kLayout : kEntry.m_kLayouts)
+                m_pkDevice->DestroyVertexBuffer(kLayout.second.m_uiBuffer);
+            kEntry.m_kLayouts.clear();
+            pkData->ClearRevisionFlags();
+        }
+    };
+    auto itEntry = m_kGeometryBuffers.find(pkData);
+    if (itEntry != m_kGeometryBuffers.end())
+    {
+        refresh(itEntry->second);
+        // A cached buffer holds the corners it was made with.
+        auto it = itEntry->second.m_kLayouts.find(strLayout);
+        if (it != itEntry->second.m_kLayouts.end() && !bSkinned)
+        {
+            uiVertexCount = it->second.m_uiVertexCount;
+            return it->second.m_uiBuffer;
+        }
+    }
+
+    const std::vector<uint16_t> kCorners = Corners(*pkGeometry);
+    if (kCorners.empty())
+        return 0;
     CGeometryBuffer& kEntry = m_kGeometryBuffers[pkData];
-    if (kEntry.m_uiGeneration != m_uiGeneration)
-    {
-        // The handles went with the device that made them.
-        kEntry.m_kLayouts.clear();
-        kEntry.m_uiGeneration = m_uiGeneration;
-    }
+    refresh(kEntry);
     kEntry.m_spData = pkData;
-    if (pkData->GetRevisionFlags() != 0)
-    {
-        for (const auto& kLayout : kEntry.m_kLayouts)
-            m_pkDevice->DestroyVertexBuffer(kLayout.second);
-        kEntry.m_kLayouts.clear();
-        pkData->ClearRevisionFlags();
-    }
-    auto it = kEntry.m_kLayouts.find(strLayout);
-    if (it != kEntry.m_kLayouts.end() && !bSkinned)
-        return it->second;
 
-    std::vector<float> kValues;
-    const std::vector<NiPoint3>& kPositions = bSkinned ? kSkinned : pkData->GetVertices();
-    const std::vector<NiPoint3>& kNormals = bSkinned ? kSkinnedNormals : pkData->GetNormals();
-    for (uint16_t usVertex : kCorners)
-        for (const auto& kInput : kInputs)
-            AppendInput(*pkData, kPositions, kNormals, kInput.first, kInput.second, usVertex, kValues);
+    std::vector<CInputSource> kSources;
+    size_t uiStride = 0;
+    for (const auto& kInput : kInputs)
+    {
+        kSources.push_back(ResolveInput(kInput.first, kInput.second));
+        uiStride += kSources.back().m_uiSize;
+    }
+    // Each vertex's values once, then one copy for each corner that uses it.
+    const unsigned int uiVertices = pkData->GetVertexCount();
+    std::vector<float>& kTable = m_vfVertexTable;
+    kTable.resize(uiVertices * uiStride + 4);
+    float* pfTable = kTable.data();
+    const std::vector<NiPoint3>& kPositions = bSkinned ? m_vkSkinned : pkData->GetVertices();
+    const std::vector<NiPoint3>& kNormals = bSkinned ? m_vkSkinnedNormals : pkData->GetNormals();
+    for (unsigned int uiVertex = 0; uiVertex < uiVertices; ++uiVertex)
+        for (const CInputSource& kSource : kSources)
+            pfTable = WriteInput(kSource, *pkData, kPositions, kNormals, uiVertex, pfTable);
+    std::vector<float>& kValues = m_vfVertexValues;
+    kValues.resize(kCorners.size() * uiStride);
+    CopyAllCorners(kCorners, kTable.data(), uiStride, kValues.data(), std::make_index_sequence<16>());
     const uint32_t uiBuffer = m_pkDevice->CreateVertexBuffer(kValues.data(), kValues.size());
+    auto it = kEntry.m_kLayouts.find(strLayout);
     if (it != kEntry.m_kLayouts.end())
     {
-        m_pkDevice->DestroyVertexBuffer(it->second);
-        it->second = uiBuffer;
+        m_pkDevice->DestroyVertexBuffer(it->second.m_uiBuffer);
+        it->second = {uiBuffer, static_cast<unsigned int>(kCorners.size())};
     }
     else if (uiBuffer != 0)
-        kEntry.m_kLayouts.emplace(strLayout, uiBuffer);
+        kEntry.m_kLayouts.emplace(strLayout, CLayoutBuffer{uiBuffer, static_cast<unsigned int>(kCorners.size())});
+    uiVertexCount = static_cast<unsigned int>(kCorners.size());
     return uiBuffer;
 }
 
@@ -524,7 +620,7 @@ void NiDX9Renderer::PurgeGeometryData(const NiGeometryData* pkData)
         return;
     if (m_pkDevice && it->second.m_uiGeneration == m_uiGeneration)
         for (const auto& kLayout : it->second.m_kLayouts)
-            m_pkDevice->DestroyVertexBuffer(kLayout.second);
+            m_pkDevice->DestroyVertexBuffer(kLayout.second.m_uiBuffer);
     m_kGeometryBuffers.erase(it);
 }
 

@@ -49,18 +49,6 @@ void NiMatrix3::SetCols(const NiPoint3& kCol0, const NiPoint3& kCol1, const NiPo
     SetCol(2, kCol2);
 }
 
-void NiMatrix3::MakeIdentity()
-{
-    MakeZero();
-    m_afEntry[0][0] = m_afEntry[1][1] = m_afEntry[2][2] = 1.0f;
-}
-
-void NiMatrix3::MakeZero()
-{
-    for (auto& afRow : m_afEntry)
-        afRow[0] = afRow[1] = afRow[2] = 0.0f;
-}
-
 void NiMatrix3::MakeXRotation(float fAngle)
 {
     MakeRotation(fAngle, NiPoint3::UNIT_X);
@@ -91,27 +79,6 @@ void NiMatrix3::MakeRotation(float fAngle, const NiPoint3& kAxis)
     m_afEntry[2][0] = t * x * z - s * y;
     m_afEntry[2][1] = t * y * z + s * x;
     m_afEntry[2][2] = t * z * z + c;
-}
-
-NiMatrix3 NiMatrix3::operator*(const NiMatrix3& o) const
-{
-    NiMatrix3 k;
-    for (unsigned int r = 0; r < 3; ++r)
-    {
-        for (unsigned int c = 0; c < 3; ++c)
-        {
-            k.m_afEntry[r][c] = m_afEntry[r][0] * o.m_afEntry[0][c] + m_afEntry[r][1] * o.m_afEntry[1][c] +
-                                m_afEntry[r][2] * o.m_afEntry[2][c];
-        }
-    }
-    return k;
-}
-
-NiPoint3 NiMatrix3::operator*(const NiPoint3& p) const
-{
-    return {m_afEntry[0][0] * p.x + m_afEntry[0][1] * p.y + m_afEntry[0][2] * p.z,
-            m_afEntry[1][0] * p.x + m_afEntry[1][1] * p.y + m_afEntry[1][2] * p.z,
-            m_afEntry[2][0] * p.x + m_afEntry[2][1] * p.y + m_afEntry[2][2] * p.z};
 }
 
 NiMatrix3 NiMatrix3::operator*(float f) const
@@ -276,15 +243,6 @@ NiQuaternion NiQuaternion::SlerpShortest(float fT, const NiQuaternion& p, const 
     return Slerp(fT, Dot(p, q) < 0.0f ? -p : p, q);
 }
 
-NiTransform NiTransform::operator*(const NiTransform& kChild) const
-{
-    NiTransform k;
-    k.m_Rotate = m_Rotate * kChild.m_Rotate;
-    k.m_fScale = m_fScale * kChild.m_fScale;
-    k.m_Translate = m_Rotate * (kChild.m_Translate * m_fScale) + m_Translate;
-    return k;
-}
-
 bool NiTransform::Invert(NiTransform& kInverse) const
 {
     if (m_fScale == 0.0f)
@@ -318,33 +276,4 @@ void NiBound::ComputeFromData(unsigned int uiCount, const NiPoint3* pkPoints)
     for (unsigned int i = 0; i < uiCount; ++i)
         fMaxSqr = std::max(fMaxSqr, (pkPoints[i] - m_kCenter).SqrLength());
     m_fRadius = std::sqrt(fMaxSqr);
-}
-
-void NiBound::Merge(const NiBound& kOther)
-{
-    if (kOther.IsEmpty())
-        return;
-    if (IsEmpty())
-    {
-        *this = kOther;
-        return;
-    }
-    const NiPoint3 kDelta = kOther.m_kCenter - m_kCenter;
-    const float fDistance = kDelta.Length();
-    if (fDistance + kOther.m_fRadius <= m_fRadius)
-        return;
-    if (fDistance + m_fRadius <= kOther.m_fRadius)
-    {
-        *this = kOther;
-        return;
-    }
-    const float fRadius = 0.5f * (fDistance + m_fRadius + kOther.m_fRadius);
-    m_kCenter = m_kCenter + kDelta * ((fRadius - m_fRadius) / fDistance);
-    m_fRadius = fRadius;
-}
-
-void NiBound::Update(const NiBound& kModel, const NiTransform& kWorld)
-{
-    m_kCenter = kWorld * kModel.m_kCenter;
-    m_fRadius = kModel.m_fRadius * std::fabs(kWorld.m_fScale);
 }

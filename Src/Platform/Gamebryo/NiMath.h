@@ -94,6 +94,8 @@ public:
     void MakeRotation(float fAngle, const NiPoint3& kAxis);
 
     NiMatrix3 operator*(const NiMatrix3& o) const;
+    // Makes this a * b in place, as operator* does; neither may be this matrix.
+    void SetProduct(const NiMatrix3& a, const NiMatrix3& b);
     NiPoint3 operator*(const NiPoint3& p) const;
     NiMatrix3 operator*(float f) const;
     NiMatrix3 Transpose() const;
@@ -174,6 +176,8 @@ public:
         m_fScale = 1.0f;
     }
     NiTransform operator*(const NiTransform& kChild) const;
+    // Makes this kParent * kChild in place; neither may be this transform.
+    void SetProduct(const NiTransform& kParent, const NiTransform& kChild);
     NiPoint3 operator*(const NiPoint3& p) const { return m_Rotate * (p * m_fScale) + m_Translate; }
     // False when the rotation is singular or the scale is 0.
     bool Invert(NiTransform& kInverse) const;
@@ -302,6 +306,89 @@ private:
     NiPoint3 m_kNormal;
     float m_fConstant = 0.0f;
 };
+
+// Inline: the scene graph's update and cull run these for every object.
+inline void NiMatrix3::MakeZero()
+{
+    for (auto& afRow : m_afEntry)
+        afRow[0] = afRow[1] = afRow[2] = 0.0f;
+}
+
+inline void NiMatrix3::MakeIdentity()
+{
+    MakeZero();
+    m_afEntry[0][0] = m_afEntry[1][1] = m_afEntry[2][2] = 1.0f;
+}
+
+inline void NiMatrix3::SetProduct(const NiMatrix3& a, const NiMatrix3& b)
+{
+    // Row by row, the three columns at once: one row of a against all of b.
+    const float(&m)[3][3] = b.m_afEntry;
+    for (unsigned int r = 0; r < 3; ++r)
+    {
+        const float a0 = a.m_afEntry[r][0], a1 = a.m_afEntry[r][1], a2 = a.m_afEntry[r][2];
+        m_afEntry[r][0] = a0 * m[0][0] + a1 * m[1][0] + a2 * m[2][0];
+        m_afEntry[r][1] = a0 * m[0][1] + a1 * m[1][1] + a2 * m[2][1];
+        m_afEntry[r][2] = a0 * m[0][2] + a1 * m[1][2] + a2 * m[2][2];
+    }
+}
+
+inline NiMatrix3 NiMatrix3::operator*(const NiMatrix3& o) const
+{
+    NiMatrix3 k;
+    k.SetProduct(*this, o);
+    return k;
+}
+
+inline NiPoint3 NiMatrix3::operator*(const NiPoint3& p) const
+{
+    return {m_afEntry[0][0] * p.x + m_afEntry[0][1] * p.y + m_afEntry[0][2] * p.z,
+            m_afEntry[1][0] * p.x + m_afEntry[1][1] * p.y + m_afEntry[1][2] * p.z,
+            m_afEntry[2][0] * p.x + m_afEntry[2][1] * p.y + m_afEntry[2][2] * p.z};
+}
+
+inline void NiTransform::SetProduct(const NiTransform& kParent, const NiTransform& kChild)
+{
+    m_Rotate.SetProduct(kParent.m_Rotate, kChild.m_Rotate);
+    m_fScale = kParent.m_fScale * kChild.m_fScale;
+    m_Translate = kParent.m_Rotate * (kChild.m_Translate * kParent.m_fScale) + kParent.m_Translate;
+}
+
+inline NiTransform NiTransform::operator*(const NiTransform& kChild) const
+{
+    NiTransform k;
+    k.SetProduct(*this, kChild);
+    return k;
+}
+
+inline void NiBound::Merge(const NiBound& kOther)
+{
+    if (kOther.IsEmpty())
+        return;
+    if (IsEmpty())
+    {
+        *this = kOther;
+        return;
+    }
+    const NiPoint3 kDelta = kOther.m_kCenter - m_kCenter;
+    const float fDistance = kDelta.Length();
+    if (fDistance + kOther.m_fRadius <= m_fRadius)
+        return;
+    if (fDistance + m_fRadius <= kOther.m_fRadius)
+    {
+        *this = kOther;
+        return;
+    }
+    const float fRadius = 0.5f * (fDistance + m_fRadius + kOther.m_fRadius);
+    m_kCenter = m_kCenter + kDelta * ((fRadius - m_fRadius) / fDistance);
+    m_fRadius = fRadius;
+}
+
+inline void NiBound::Update(const NiBound& kModel, const NiTransform& kWorld)
+{
+    m_kCenter = kWorld * kModel.m_kCenter;
+    m_fRadius = kModel.m_fRadius * std::fabs(kWorld.m_fScale);
+}
 
 // Vertex arrays are read and written in one piece: the types must lie in
 // memory exactly as the file stores them.

@@ -33,11 +33,6 @@ unsigned int NiNode::GetChildCount() const
     return uiCount;
 }
 
-NiAVObject* NiNode::GetAt(unsigned int uiIndex) const
-{
-    return uiIndex < m_vChildren.size() ? m_vChildren[uiIndex].Get() : nullptr;
-}
-
 void NiNode::AttachChild(NiAVObject* pkChild, bool bFirstAvail)
 {
     if (!pkChild)
@@ -113,7 +108,10 @@ void NiNode::DetachEffect(NiDynamicEffect* pkEffect)
 
 void NiNode::UpdateDownwardPass(float fTime, bool bUpdateControllers)
 {
-    NiAVObject::UpdateDownwardPass(fTime, bUpdateControllers);
+    // The node's bound is its children's, so it is made once, after them.
+    if (bUpdateControllers)
+        RunControllers(fTime);
+    UpdateWorldData();
     for (const NiAVObjectPtr& spChild : m_vChildren)
     {
         if (spChild)

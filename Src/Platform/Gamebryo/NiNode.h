@@ -19,7 +19,10 @@ public:
     // Slots, empty ones included.
     unsigned int GetArrayCount() const { return static_cast<unsigned int>(m_vChildren.size()); }
     unsigned int GetChildCount() const;
-    NiAVObject* GetAt(unsigned int uiIndex) const;
+    NiAVObject* GetAt(unsigned int uiIndex) const
+    {
+        return uiIndex < m_vChildren.size() ? m_vChildren[uiIndex].Get() : nullptr;
+    }
 
     // Puts the child in the first empty slot, or a new one; a child already
     // under another node is moved.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,11 @@ TEST(EffectFile, BrokenFilesAreRefusedWithFileAndLine)
         {"technique T { pass P {\nZEnable = maybe; } }\n", 2, "no value of render state"},
         {"technique T { pass P {\nAlphaRef = -1; } }\n", 2, "whole number"},
         {"technique T < string classname = \"A\"; string classname = \"B\"; > { }\n", 1, "given twice"},
+        {"vertexshader V { void main() {} }\npixelshader P { void main() {} }\n"
+         "technique T { pass P0 { VertexShader = V; PixelShader = P; } }\n\n/* never closed\n",
+         5, "unterminated comment"},
+        {"vertexshader V {\nvoid main() { /* } */ }\n/* }\n", 3, "unterminated comment"},
+        {"float A; /* float B;\n", 1, "unterminated comment"},
     };
     ::Test::CTempDir kDir;
     for (const CCase& kCase : akCases)
@@ -226,4 +232,72 @@ TEST(EffectFile, BrokenFilesAreRefusedWithFileAndLine)
     EXPECT_EQ(CD3DXEffect::CreateFromFile(kDir.WriteFile("Huge.fx", std::string(5u << 20, ' ')).string(), {}, kError),
               nullptr);
     EXPECT_NE(kError.m_strText.find("too large"), std::string::npos);
+}
+
+#if defined(NDEBUG)
+constexpr std::chrono::milliseconds kQuick(100);
+#else
+// Unoptimised, sanitised builds do the same work many times slower.
+constexpr std::chrono::milliseconds kQuick(1000);
+#endif
+
+// Macro texts read by one directive are bounded, so a short file cannot make
+// the preprocessor work for ever, and each fault is reported once.
+TEST(EffectFile, MacroExpansionIsBoundedAndFaultsAreReportedOnce)
+{
+    // Level i is level i-1 twice over: reading level n reads 2^(n+2) - 2 terms.
+    auto chain = [](int iLevels)
+    {
+        std::string strText = "#define L0 1\n";
+        for (int i = 1; i <= iLevels; ++i)
+            strText += "#define L" + std::to_string(i) + " (L" + std::to_string(i - 1) + " + L" +
+                       std::to_string(i - 1) + ")\n";
+        return strText + "#if L" + std::to_string(iLevels) + " == " + std::to_string(1LL << iLevels) +
+               "\nyes\n#endif\n";
+    };
+    // Directives each under their own bound add up to the file's: level 11
+    // reads 8,190 terms, so the sixteenth "#if" after the chain's own (lines
+    // 16, 18, ...) runs out.
+    std::string strRepeated = chain(11);
+    for (int i = 0; i < 100; ++i)
+        strRepeated += "#if L11 > 0\n#endif\n";
+    std::string strDeep;
+    for (int i = 0; i < 70; ++i)
+        strDeep += "#define D" + std::to_string(i) + " D" + std::to_string(i + 1) + "\n";
+    struct CCase
+    {
+        std::string m_strText;
+        unsigned int m_uiLine;
+        const char* m_pcError; // nullptr: accepted, and the branch is taken
+    };
+    const CCase akCases[] = {
+        {chain(10), 0, nullptr},
+        {chain(40), 42, "macro expansion too large"},
+        {chain(24), 26, "macro expansion too large"},
+        {strRepeated, 16 + 2 * 15, "macro expansion too large"},
+        {"#define A A\n#if A\n#endif\n", 2, "macro A names itself"},
+        {"#define A (B + 1)\n#define B A\n\n#if A\n#endif\n", 4, "macro A names itself"},
+        {strDeep + "#if D0\n#endif\n", 71, "macros nest too deeply"},
+        {"#define A 1 / B\n#define B 0\n#if A\n#endif\n", 3, "in macro A: division by zero in condition"},
+        {"#define A B\n#define B (1\n#if A\n#endif\n", 3, "in macro B: missing ')' in condition"},
+        {"#define A 1 2\n#if 0\n#elif A\n#endif\n", 3, "in macro A: unexpected '2' in condition"},
+    };
+    for (const CCase& kCase : akCases)
+    {
+        std::string strOut;
+        CError kError;
+        const auto kStart = std::chrono::steady_clock::now();
+        const bool bDone = D3DXEffect::Preprocess("t.fx", kCase.m_strText, {}, strOut, kError);
+        const auto kTaken = std::chrono::steady_clock::now() - kStart;
+        EXPECT_LT(kTaken, kQuick) << kCase.m_strText;
+        if (kCase.m_pcError == nullptr)
+        {
+            EXPECT_TRUE(bDone) << kError.Format();
+            EXPECT_NE(strOut.find("\nyes\n"), std::string::npos);
+            continue;
+        }
+        EXPECT_FALSE(bDone) << kCase.m_strText;
+        EXPECT_EQ(kError.Format(), "t.fx(" + std::to_string(kCase.m_uiLine) + "): " + kCase.m_pcError)
+            << kCase.m_strText;
+    }
 }

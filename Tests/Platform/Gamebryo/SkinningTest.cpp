@@ -1,3 +1,5 @@
+#include "ModelBuilder.h"
+#include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
 
@@ -79,4 +81,62 @@ TEST(Skinning, MissingBonesAndWeightsOutsideTheDataAreRefused)
     EXPECT_FALSE(kSkin.spSkin->Deform(*kSkin.spData, kPositions));
     kSkin.spSkin->SetBones({kSkin.spUp});
     EXPECT_FALSE(kSkin.spSkin->Deform(*kSkin.spData, kPositions));
+}
+
+// The benchmarks' character: its skin is bound in the pose the skeleton
+// stands in, every vertex weighs 1 in all, and it bends with its bones.
+TEST(Skinning, DetailedCharacterRestsOnItsSkeletonAndBendsWithIt)
+{
+    NiNodePtr spRoot = ModelGen::MakeDetailedCharacter("Hero", "Sword.nif");
+    spRoot->Update(0.0f);
+    auto* pkBody = NiDynamicCast<NiTriShape>(spRoot->GetObjectByName("HeroBody"));
+    ASSERT_NE(pkBody, nullptr);
+    const NiGeometryData& kData = *pkBody->GetModelData();
+    EXPECT_GE(kData.GetVertexCount(), 1500u);
+    NiSkinInstance* pkSkin = pkBody->GetSkinInstance();
+    ASSERT_NE(pkSkin, nullptr);
+    EXPECT_EQ(pkSkin->GetBoneCount(), 22u);
+    for (const char* pcBone : {"Bip01", "Bip01 Spine", "Bip01 Head", "Bip01 R Hand"})
+        EXPECT_NE(NiDynamicCast<NiNode>(spRoot->GetObjectByName(pcBone)), nullptr) << pcBone;
+    auto* pkWeapon =
+        NiDynamicCast<NiStringExtraData>(spRoot->GetObjectByName("Bip01 R Hand")->GetExtraData("UserPropBuffer"));
+    ASSERT_NE(pkWeapon, nullptr);
+    EXPECT_NE(pkWeapon->GetValue().find("<Include_Nif>Sword.nif</Include_Nif>"), std::string::npos);
+
+    std::vector<float> vfWeights(kData.GetVertexCount(), 0.0f);
+    for (const NiSkinData::CBoneData& kBone : pkSkin->GetSkinData()->GetBoneData())
+        for (const NiSkinData::CBoneVertData& kWeight : kBone.m_vVertData)
+            vfWeights[kWeight.m_usVert] += kWeight.m_fWeight;
+    for (float fWeight : vfWeights)
+        ASSERT_NEAR(fWeight, 1.0f, 1e-6f);
+
+    std::vector<NiPoint3> kRest;
+    ASSERT_TRUE(pkSkin->Deform(kData, kRest));
+    for (unsigned int i = 0; i < kData.GetVertexCount(); ++i)
+        ExpectNear(kRest[i], kData.GetVertices()[i]);
+
+    // Turning the spine moves the head and leaves the legs.
+    NiMatrix3 kTurn;
+    kTurn.MakeYRotation(0.3f);
+    spRoot->GetObjectByName("Bip01 Spine")->SetRotate(kTurn);
+    spRoot->Update(0.0f);
+    std::vector<NiPoint3> kBent;
+    ASSERT_TRUE(pkSkin->Deform(kData, kBent));
+    unsigned int uiLegs = 0, uiHead = 0;
+    for (unsigned int i = 0; i < kData.GetVertexCount(); ++i)
+    {
+        const float fZ = kData.GetVertices()[i].z;
+        if (fZ < 0.9f)
+        {
+            ExpectNear(kBent[i], kRest[i]);
+            ++uiLegs;
+        }
+        else if (fZ > 1.8f)
+        {
+            EXPECT_GT((kBent[i] - kRest[i]).Length(), 0.1f);
+            ++uiHead;
+        }
+    }
+    EXPECT_GT(uiLegs, 100u);
+    EXPECT_GT(uiHead, 50u);
 }
