@@ -68,6 +68,9 @@ public:
     size_t GetPosition() const { return m_uiPosition; }
     size_t GetRemaining() const { return m_uiSize - m_uiPosition; }
     void Fail(const std::string& strError);
+    // Files from outside hold only finite floats; a copy made in memory
+    // keeps whatever values the objects hold.
+    void SetRefuseNonFinite(bool b) { m_bRefuseNonFinite = b; }
 
     void Bytes(void* pvData, size_t uiSize);
     void U8(uint8_t& uc) { Bytes(&uc, 1); }
@@ -75,7 +78,8 @@ public:
     void U32(uint32_t& ui) { Bytes(&ui, 4); }
     void I16(int16_t& s) { Bytes(&s, 2); }
     void I32(int32_t& i) { Bytes(&i, 4); }
-    void F32(float& f) { Bytes(&f, 4); }
+    // Reading a file refuses floats that are not numbers or are infinite.
+    void F32(float& f);
     void Bool(bool& b);
     // A boolean that must be 0 or 1 on disk.
     void String(std::string& str);
@@ -134,6 +138,8 @@ public:
             return;
         }
         Bytes(v.data(), v.size() * sizeof(T));
+        if constexpr (std::is_same_v<T, NiPoint2> || std::is_same_v<T, NiPoint3> || std::is_same_v<T, NiColorA>)
+            CheckFinite(reinterpret_cast<const float*>(v.data()), v.size() * sizeof(T) / sizeof(float));
     }
 
     // Strong references keep the object alive; weak ones (bones, targets,
@@ -167,6 +173,7 @@ public:
 
 private:
     bool CheckCount(uint64_t uiCount, size_t uiElementSize);
+    void CheckFinite(const float* pfValues, size_t uiCount);
     void LinkField(void* pvSlot, const NiRTTI* pkType, bool bStrong, bool bChild, NiObject* pkCurrent,
                    void (*pfnAssign)(void*, NiObject*));
 
@@ -177,5 +184,6 @@ private:
     std::vector<uint8_t>* m_pvucOut = nullptr;
     CLinkResolver& m_kResolver;
     bool m_bFailed = false;
+    bool m_bRefuseNonFinite = false;
     std::string m_strError;
 };
