@@ -44,7 +44,7 @@ NiObject* NiObject::Clone(NiCloningProcess& kProcess)
     return kProcess.CloneObject(this);
 }
 
-NiObject* NiObject::Clone()
+NiObjectPtr NiObject::Clone()
 {
     NiCloningProcess kProcess;
     return Clone(kProcess);

@@ -30,8 +30,10 @@ public:
     virtual bool IsSharedOnClone() const { return false; }
 
     // A copy made by the cloning process; shared data comes back as itself.
+    // The process holds the copy while it lives.
     NiObject* Clone(NiCloningProcess& kProcess);
-    NiObject* Clone();
+    // A copy made by a process of its own, held for the caller.
+    NiObjectPtr Clone();
 };
 
 // The class names a stream may create, and their factories. Every block type

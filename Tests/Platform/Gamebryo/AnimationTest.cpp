@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -209,4 +210,53 @@ TEST(NiActorManager, PlaysTheCharacterWithBlendedTransitionsAndEvents)
     NiAVObject* pkCloneHand = spClone->GetNIFRoot()->GetObjectByName("Bip01 R Hand");
     EXPECT_NEAR(pkCloneHand->GetTranslate().y, -0.2f, 1e-3f);
     EXPECT_NE(pkCloneHand, pkHand);
+}
+
+TEST(NiTransformController, TimingThatIsNotAFiniteNumberStaysInsideTheKeys)
+{
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct CCase
+    {
+        const char* m_pcName;
+        float m_fFrequency;
+        float m_fPhase;
+        float m_fLoKeyTime;
+        float m_fHiKeyTime;
+        float m_fMiddleKeyTime;
+    };
+    const CCase akCases[] = {
+        {"frequency +inf", fInf, 0.0f, 0.0f, 2.0f, 1.0f},    {"frequency -inf", -fInf, 0.0f, 0.0f, 2.0f, 1.0f},
+        {"frequency NaN", fNaN, 0.0f, 0.0f, 2.0f, 1.0f},     {"phase +inf", 1.0f, fInf, 0.0f, 2.0f, 1.0f},
+        {"phase NaN", 1.0f, fNaN, 0.0f, 2.0f, 1.0f},         {"begin key time -inf", 1.0f, 0.0f, -fInf, 2.0f, 1.0f},
+        {"end key time +inf", 1.0f, 0.0f, 0.0f, fInf, 1.0f}, {"end key time NaN", 1.0f, 0.0f, 0.0f, fNaN, 1.0f},
+        {"a key time NaN", 1.0f, 0.0f, 0.0f, 2.0f, fNaN},    {"a key time +inf", 1.0f, 0.0f, 0.0f, 2.0f, fInf},
+        {"a key time -inf", 1.0f, 0.0f, 0.0f, 2.0f, -fInf},
+    };
+    for (NiTimeController::ECycleType eCycle :
+         {NiTimeController::LOOP, NiTimeController::REVERSE, NiTimeController::CLAMP})
+    {
+        for (const CCase& kCase : akCases)
+        {
+            NiTransformDataPtr spData = new NiTransformData;
+            spData->SetPosKeys(
+                {{0.0f, {1.0f, 0.0f, 0.0f}}, {kCase.m_fMiddleKeyTime, {2.0f, 0.0f, 0.0f}}, {2.0f, {3.0f, 0.0f, 0.0f}}});
+            NiNodePtr spNode = new NiNode;
+            NiTransformControllerPtr spController = new NiTransformController;
+            spController->SetInterpolator(new NiTransformInterpolator(spData));
+            spController->SetCycleType(eCycle);
+            spController->SetFrequency(kCase.m_fFrequency);
+            spController->SetPhase(kCase.m_fPhase);
+            spController->SetBeginKeyTime(kCase.m_fLoKeyTime);
+            spController->SetEndKeyTime(kCase.m_fHiKeyTime);
+            spController->SetTarget(spNode);
+            for (float fTime : {0.0f, 0.75f, 1.5f, 3.25f, -1.0f, fInf, fNaN})
+            {
+                spNode->Update(fTime);
+                const float fX = spNode->GetTranslate().x;
+                EXPECT_TRUE(fX >= 1.0f && fX <= 3.0f)
+                    << kCase.m_pcName << " cycle " << eCycle << " at " << fTime << ": " << fX;
+            }
+        }
+    }
 }
