@@ -26,6 +26,11 @@ NiNodePtr MakeWeapon(const std::string& strName);
 // ("Bip01 Head", "Bip01 R Hand"), a skinned body "<name>Body" over the three
 // bones; the hand names the weapon file in its user properties.
 NiNodePtr MakeCharacter(const std::string& strName, const std::string& strWeaponFile);
+// The character with its animations inside the model: a controller manager on
+// the root playing walk and idle over an object palette, a spinning box under
+// the hand driven by a transform controller, and a light in the root's
+// effect list.
+NiNodePtr MakeAnimatedCharacter(const std::string& strName);
 // Walk (looping, spine and hand swing) and idle (looping, head nod).
 NiControllerSequencePtr MakeWalkSequence();
 NiControllerSequencePtr MakeIdleSequence();
@@ -44,6 +49,7 @@ bool WriteCharacter(const std::string& strFolder, const std::string& strName, co
 //   floor <file> <size> <cells> <user properties text to the end of the line>
 //   weapon <file>
 //   character <name> <weapon file>
+//   animated <file>
 // paths relative to the output folder; '#' starts a comment line.
 bool RunDescription(const std::string& strText, const std::string& strOutputFolder, std::string& strError);
 } // namespace ModelGen

@@ -381,10 +381,10 @@ TEST(ModelGen, DescriptionWritesLoadableModelsAndRefusesBadLines)
     const std::string strFolder = kDir.Path().string() + "/";
     std::string strError;
     ASSERT_TRUE(ModelGen::RunDescription("# models\nbox A.nif 2\nfloor F.nif 10 4 <Level><Id>3</Id></Level>\n"
-                                         "weapon W.nif\ncharacter C W.nif\n",
+                                         "weapon W.nif\ncharacter C W.nif\nanimated N.nif\n",
                                          strFolder, strError))
         << strError;
-    for (const char* pcFile : {"A.nif", "F.nif", "W.nif", "C.nif", "C_walk.kf", "C_idle.kf"})
+    for (const char* pcFile : {"A.nif", "F.nif", "W.nif", "C.nif", "C_walk.kf", "C_idle.kf", "N.nif"})
     {
         NiStream kStream;
         EXPECT_TRUE(kStream.Load((strFolder + pcFile).c_str())) << pcFile << ": " << kStream.GetLastError();
@@ -651,4 +651,22 @@ TEST(NiStringPalette, LoadedPaletteWithoutItsFinalZeroSavesAgain)
     ASSERT_NE(pkSequence, nullptr);
     ASSERT_EQ(pkSequence->GetControlledBlocks().size(), 1u);
     EXPECT_EQ(pkSequence->GetControlledBlocks()[0].m_strNodeName, "Bip01");
+}
+
+TEST(ModelGen, AnimatedCharacterPlaysItsOwnControllersAfterALoad)
+{
+    NiStream kStream;
+    const std::vector<uint8_t> vucBytes = SaveToBytes(ModelGen::MakeAnimatedCharacter("Actor"));
+    ASSERT_TRUE(kStream.Load(vucBytes.data(), vucBytes.size())) << kStream.GetLastError();
+    NiNodePtr spRoot = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+    ASSERT_NE(spRoot, nullptr);
+    NiControllerManager* pkManager = spRoot->GetController<NiControllerManager>();
+    ASSERT_NE(pkManager, nullptr);
+    ASSERT_TRUE(pkManager->ActivateSequence(pkManager->GetSequenceByName("walk")));
+    NiAVObject* pkSpinner = spRoot->GetObjectByName("ActorSpinner");
+    ASSERT_NE(pkSpinner, nullptr);
+    spRoot->Update(0.0f);
+    spRoot->Update(0.25f);
+    EXPECT_LT(pkSpinner->GetRotate().GetEntry(0, 0), 0.5f);
+    EXPECT_EQ(spRoot->GetEffectList().size(), 1u);
 }

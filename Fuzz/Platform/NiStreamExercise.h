@@ -1,0 +1,69 @@
+#pragma once
+
+// What the model fuzzing does with any bytes: reads them as a KFM and as a NIF
+// file; a loaded scene is updated, cloned, culled and written again, and what
+// was written must load again, so that whatever the readers accept is also
+// safe to use. Answers whether the NIF reader took the bytes.
+
+#include "Platform/Gamebryo/NiCamera.h"
+#include "Platform/Gamebryo/NiCloningProcess.h"
+#include "Platform/Gamebryo/NiCullingProcess.h"
+#include "Platform/Gamebryo/NiKFMTool.h"
+#include "Platform/Gamebryo/NiNode.h"
+#include "Platform/Gamebryo/NiStream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace Fuzz
+{
+inline void Require(bool bHolds, const char* pcWhat)
+{
+    if (!bHolds)
+    {
+        std::fprintf(stderr, "model fuzzing: %s\n", pcWhat);
+        std::abort();
+    }
+}
+
+inline bool ExerciseModelBytes(const uint8_t* pucData, size_t uiSize)
+{
+    NiKFMToolPtr spTool = new NiKFMTool;
+    if (spTool->Load(pucData, uiSize) == NiKFMTool::KFM_SUCCESS)
+    {
+        std::vector<uint8_t> vucSaved;
+        spTool->Save(vucSaved);
+        NiKFMToolPtr spReloaded = new NiKFMTool;
+        Require(spReloaded->Load(vucSaved.data(), vucSaved.size()) == NiKFMTool::KFM_SUCCESS,
+                "a saved KFM does not load");
+    }
+
+    NiStream kStream;
+    if (!kStream.Load(pucData, uiSize))
+        return false;
+    NiCameraPtr spCamera = new NiCamera;
+    for (unsigned int i = 0; i < kStream.GetObjectCount(); ++i)
+    {
+        NiAVObject* pkObject = NiDynamicCast<NiAVObject>(kStream.GetObjectAt(i));
+        if (!pkObject)
+            continue;
+        pkObject->Update(0.5f);
+        NiCloningProcess kProcess;
+        NiAVObjectPtr spClone = static_cast<NiAVObject*>(pkObject->Clone(kProcess));
+        spClone->Update(1.0f);
+        spClone->UpdateProperties();
+        spClone->UpdateEffects();
+        NiCullingProcess kCuller;
+        NiVisibleArray kVisible;
+        kCuller.Cull(spCamera, spClone, &kVisible);
+    }
+    std::vector<uint8_t> vucSaved;
+    Require(kStream.Save(vucSaved), "a loaded file does not save");
+    NiStream kReloaded;
+    Require(kReloaded.Load(vucSaved.data(), vucSaved.size()), "a saved file does not load");
+    return true;
+}
+} // namespace Fuzz
