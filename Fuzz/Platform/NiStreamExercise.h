@@ -1,9 +1,9 @@
 #pragma once
 
 // What the model fuzzing does with any bytes: reads them as a KFM and as a NIF
-// file; a loaded scene is updated, cloned, culled and written again, and what
-// was written must load again, so that whatever the readers accept is also
-// safe to use. Answers whether the NIF reader took the bytes.
+// file; what loads must save and load again, and a loaded scene is then
+// updated, cloned, culled and written again, so that whatever the readers
+// accept is also safe to use. Answers whether the NIF reader took the bytes.
 
 #include "Platform/Gamebryo/NiCamera.h"
 #include "Platform/Gamebryo/NiCloningProcess.h"
@@ -16,17 +16,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace Fuzz
 {
-inline void Require(bool bHolds, const char* pcWhat)
+// Stops at a broken rule, leaving the input in "model-fuzz-failure.bin".
+inline void Require(bool bHolds, const char* pcWhat, const std::string& strDetail, const uint8_t* pucData,
+                    size_t uiSize)
 {
-    if (!bHolds)
+    if (bHolds)
+        return;
+    std::fprintf(stderr, "model fuzzing: %s: %s\n", pcWhat, strDetail.c_str());
+    if (FILE* pkFile = std::fopen("model-fuzz-failure.bin", "wb"))
     {
-        std::fprintf(stderr, "model fuzzing: %s\n", pcWhat);
-        std::abort();
+        std::fwrite(pucData, 1, uiSize, pkFile);
+        std::fclose(pkFile);
     }
+    std::abort();
 }
 
 inline bool ExerciseModelBytes(const uint8_t* pucData, size_t uiSize)
@@ -38,12 +45,21 @@ inline bool ExerciseModelBytes(const uint8_t* pucData, size_t uiSize)
         spTool->Save(vucSaved);
         NiKFMToolPtr spReloaded = new NiKFMTool;
         Require(spReloaded->Load(vucSaved.data(), vucSaved.size()) == NiKFMTool::KFM_SUCCESS,
-                "a saved KFM does not load");
+                "a saved KFM does not load", "", pucData, uiSize);
     }
 
     NiStream kStream;
     if (!kStream.Load(pucData, uiSize))
         return false;
+    // What loads saves, and what it saves loads.
+    std::vector<uint8_t> vucSaved;
+    Require(kStream.Save(vucSaved), "a loaded file does not save", kStream.GetLastError(), pucData, uiSize);
+    NiStream kReloaded;
+    Require(kReloaded.Load(vucSaved.data(), vucSaved.size()), "a saved file does not load", kReloaded.GetLastError(),
+            pucData, uiSize);
+
+    // Animation may take finite keys out of range (huge scales multiplied,
+    // rotations of no length), so the scene saved after it need not load.
     NiCameraPtr spCamera = new NiCamera;
     for (unsigned int i = 0; i < kStream.GetObjectCount(); ++i)
     {
@@ -60,10 +76,7 @@ inline bool ExerciseModelBytes(const uint8_t* pucData, size_t uiSize)
         NiVisibleArray kVisible;
         kCuller.Cull(spCamera, spClone, &kVisible);
     }
-    std::vector<uint8_t> vucSaved;
-    Require(kStream.Save(vucSaved), "a loaded file does not save");
-    NiStream kReloaded;
-    Require(kReloaded.Load(vucSaved.data(), vucSaved.size()), "a saved file does not load");
+    kStream.Save(vucSaved);
     return true;
 }
 } // namespace Fuzz

@@ -1,7 +1,8 @@
 // Runs every systematic mutation of model files through the model fuzzing's
 // exercise (NiStreamExercise.h): every truncation, every single bit flipped,
-// large or special values written at every offset, counts one off, and a
-// byte taken out or put in at every offset. Run by hand from the
+// and two neighbouring ones, large or special values written at every
+// offset, counts one off, and bytes or fields taken out or put in at every
+// offset. Run by hand from the
 // fuzz build (ASan and UBSan):
 //   NiStreamMutations <file>...
 // It prints the number of loads and accepted files and the time taken, and
@@ -90,13 +91,33 @@ void MutateFile(const std::vector<uint8_t>& vucOriginal, CCounts& kCounts)
             runWide(uiLong + 1);
             runWide(uiLong - 1);
         }
-        // A byte taken out, and a zero byte put in.
-        std::vector<uint8_t> vucShifted = vucOriginal;
-        vucShifted.erase(vucShifted.begin() + static_cast<std::ptrdiff_t>(uiAt));
-        Run(vucShifted, vucShifted.size(), kCounts);
-        vucShifted = vucOriginal;
-        vucShifted.insert(vucShifted.begin() + static_cast<std::ptrdiff_t>(uiAt), uint8_t{0});
-        Run(vucShifted, vucShifted.size(), kCounts);
+        // Two neighbouring bits flipped.
+        for (unsigned int uiBit = 0; uiBit < 7; ++uiBit)
+        {
+            vucBytes[uiAt] = static_cast<uint8_t>(vucOriginal[uiAt] ^ (3u << uiBit));
+            Run(vucBytes, vucBytes.size(), kCounts);
+        }
+        vucBytes[uiAt] = vucOriginal[uiAt];
+        // One byte or a whole 32-bit field taken out, a byte repeated, a zero
+        // byte or a zero field put in.
+        const auto at = [&](const std::vector<uint8_t>& v) { return v.begin() + static_cast<std::ptrdiff_t>(uiAt); };
+        for (size_t uiRemoved : {size_t{1}, size_t{4}})
+        {
+            if (uiAt + uiRemoved > vucOriginal.size())
+                continue;
+            std::vector<uint8_t> vucShifted = vucOriginal;
+            vucShifted.erase(at(vucShifted), at(vucShifted) + static_cast<std::ptrdiff_t>(uiRemoved));
+            Run(vucShifted, vucShifted.size(), kCounts);
+        }
+        for (size_t uiInserted : {size_t{1}, size_t{4}})
+        {
+            std::vector<uint8_t> vucShifted = vucOriginal;
+            vucShifted.insert(at(vucShifted), uiInserted, uint8_t{0});
+            Run(vucShifted, vucShifted.size(), kCounts);
+        }
+        std::vector<uint8_t> vucRepeated = vucOriginal;
+        vucRepeated.insert(at(vucRepeated), vucOriginal[uiAt]);
+        Run(vucRepeated, vucRepeated.size(), kCounts);
     }
 }
 } // namespace

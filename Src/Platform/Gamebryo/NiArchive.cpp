@@ -25,6 +25,9 @@ void NiArchive::Fail(const std::string& strError)
 
 void NiArchive::Bytes(void* pvData, size_t uiSize)
 {
+    // Empty arrays may have no storage at all.
+    if (uiSize == 0)
+        return;
     switch (m_eMode)
     {
     case LOAD:

@@ -89,8 +89,11 @@ public:
     void Quaternion(NiQuaternion& k);
     void Color3(NiColor& k);
     void Color4(NiColorA& k);
+    // Enumerations stored as 32-bit words; each has a 32-bit underlying type,
+    // so that any word read is a value of it.
     template <class T> void Enum(T& e)
     {
+        static_assert(sizeof(std::underlying_type_t<T>) == 4, "enumerations with a fixed 32-bit type");
         uint32_t ui = static_cast<uint32_t>(e);
         U32(ui);
         e = static_cast<T>(ui);

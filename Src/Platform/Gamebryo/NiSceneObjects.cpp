@@ -788,13 +788,19 @@ void NiDynamicEffect::Stream(NiArchive& kArchive)
 void NiDynamicEffect::PostLink()
 {
     NiAVObject::PostLink();
-    std::vector<NiNode*> vpkNodes;
-    vpkNodes.swap(m_vpkAffectedNodes);
-    for (NiNode* pkNode : vpkNodes)
-    {
-        if (pkNode)
-            AttachAffectedNode(pkNode);
-    }
+    // The nodes' effect lists decide, since they hold the effect: a node that
+    // does not list this effect is dropped (attaching to it would let it hold
+    // an effect nothing else held), and each node that lists it adds itself.
+    m_vpkAffectedNodes.erase(std::remove_if(m_vpkAffectedNodes.begin(), m_vpkAffectedNodes.end(),
+                                            [this](NiNode* pkNode)
+                                            {
+                                                if (!pkNode)
+                                                    return true;
+                                                const auto& vspEffects = pkNode->GetEffectList();
+                                                return std::find(vspEffects.begin(), vspEffects.end(), this) ==
+                                                       vspEffects.end();
+                                            }),
+                             m_vpkAffectedNodes.end());
 }
 
 void NiLight::Stream(NiArchive& kArchive)

@@ -523,6 +523,24 @@ TEST(NiStream, EffectListsHoldTheirEffects)
     ASSERT_EQ(pkRoot->GetEffectList().size(), 1u);
     EXPECT_EQ(pkRoot->GetEffectList()[0]->GetNameString(), "Lamp");
     EXPECT_EQ(pkRoot->GetEffectList()[0]->GetAffectedNodeList(), std::vector<NiNode*>{pkRoot});
+
+    // A light that names the root while no effect list holds it lights
+    // nothing and goes with the load; the root does not take it up.
+    CRawNif kLoose({"NiNode", "NiAmbientLight"}, {0, 1});
+    kLoose.Node("root", {});
+    kLoose.Light("Loose", {0});
+    kLoose.Footer({0});
+    const unsigned int uiBefore = NiRefObject::GetTotalObjectCount();
+    {
+        NiStream kLooseStream;
+        const std::vector<uint8_t> vucSaved = LoadAndSave(kLoose.m_vuc, kLooseStream);
+        NiNode* pkLooseRoot = NiDynamicCast<NiNode>(kLooseStream.GetObjectAt(0));
+        ASSERT_NE(pkLooseRoot, nullptr);
+        EXPECT_TRUE(pkLooseRoot->GetEffectList().empty());
+        EXPECT_LT(vucSaved.size(), kLoose.m_vuc.size());
+        EXPECT_EQ(NiRefObject::GetTotalObjectCount(), uiBefore + 1);
+    }
+    EXPECT_EQ(NiRefObject::GetTotalObjectCount(), uiBefore);
 }
 
 TEST(NiStream, CamerasAndTypedReferencesReadWhatTheFormatGives)
