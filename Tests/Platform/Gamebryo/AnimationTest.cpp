@@ -260,3 +260,41 @@ TEST(NiTransformController, TimingThatIsNotAFiniteNumberStaysInsideTheKeys)
         }
     }
 }
+
+TEST(NiControllerSequence, FrequencyAndKeyTimesThatAreNotFiniteStayInsideTheKeys)
+{
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float afBad[] = {fInf, -fInf, fNaN};
+    for (NiTimeController::ECycleType eCycle : {NiTimeController::LOOP, NiTimeController::REVERSE, NiTimeController::CLAMP})
+    {
+        for (unsigned int uiField = 0; uiField < 3; ++uiField)
+        {
+            for (float fBad : afBad)
+            {
+                NiNodePtr spRoot = new NiNode;
+                NiNodePtr spTarget = new NiNode;
+                spTarget->SetName("Target");
+                spRoot->AttachChild(spTarget);
+                NiControllerManagerPtr spManager = new NiControllerManager;
+                spManager->SetTarget(spRoot);
+                NiControllerSequencePtr spSlide = MakeSlide("slide", 1.0f, 3.0f, eCycle);
+                if (uiField == 0)
+                    spSlide->SetFrequency(fBad);
+                else if (uiField == 1)
+                    spSlide->SetBeginKeyTime(fBad);
+                else
+                    spSlide->SetEndKeyTime(fBad);
+                ASSERT_TRUE(spManager->AddSequence(spSlide));
+                spManager->ActivateSequence(spSlide);
+                for (float fTime : {0.0f, 0.5f, 2.5f})
+                {
+                    spRoot->Update(fTime);
+                    const float fX = spTarget->GetTranslate().x;
+                    EXPECT_TRUE(fX >= 1.0f && fX <= 3.0f)
+                        << "field " << uiField << " = " << fBad << " cycle " << eCycle << " at " << fTime << ": " << fX;
+                }
+            }
+        }
+    }
+}
