@@ -301,6 +301,17 @@ TEST(NiStream, RefusesMalformedFilesNamingTheBlockAndOffset)
         k.Footer({0});
         vCases.push_back({"more blocks than bytes", k.m_vuc, "20000 blocks cannot fit in the bytes left"});
     }
+    {
+        CRawNif k({"NiNode"}, std::vector<uint16_t>(65, 0));
+        std::vector<int32_t> viRoots;
+        for (int32_t i = 0; i < 65; ++i)
+        {
+            k.Node("n", {});
+            viRoots.push_back(i);
+        }
+        k.Footer(viRoots);
+        vCases.push_back({"too many top-level objects", k.m_vuc, "more than 64 top-level objects"});
+    }
     vCases.push_back({"not a NIF", {'h', 'e', 'l', 'l', 'o', '\n'}, "not a Gamebryo file"});
     vCases.push_back({"empty", {}, "not a Gamebryo file"});
 
