@@ -223,24 +223,34 @@ TEST(NiTransformController, TimingThatIsNotAFiniteNumberStaysInsideTheKeys)
         float m_fPhase;
         float m_fLoKeyTime;
         float m_fHiKeyTime;
-        float m_fMiddleKeyTime;
+        // Key times of the x channel, whose values run 1, 2 (, 3).
+        std::vector<float> m_vfKeyTimes;
     };
     const CCase akCases[] = {
-        {"frequency +inf", fInf, 0.0f, 0.0f, 2.0f, 1.0f},    {"frequency -inf", -fInf, 0.0f, 0.0f, 2.0f, 1.0f},
-        {"frequency NaN", fNaN, 0.0f, 0.0f, 2.0f, 1.0f},     {"phase +inf", 1.0f, fInf, 0.0f, 2.0f, 1.0f},
-        {"phase NaN", 1.0f, fNaN, 0.0f, 2.0f, 1.0f},         {"begin key time -inf", 1.0f, 0.0f, -fInf, 2.0f, 1.0f},
-        {"end key time +inf", 1.0f, 0.0f, 0.0f, fInf, 1.0f}, {"end key time NaN", 1.0f, 0.0f, 0.0f, fNaN, 1.0f},
-        {"a key time NaN", 1.0f, 0.0f, 0.0f, 2.0f, fNaN},    {"a key time +inf", 1.0f, 0.0f, 0.0f, 2.0f, fInf},
-        {"a key time -inf", 1.0f, 0.0f, 0.0f, 2.0f, -fInf},
+        {"frequency +inf", fInf, 0.0f, 0.0f, 2.0f, {0.0f, 2.0f}},
+        {"frequency -inf", -fInf, 0.0f, 0.0f, 2.0f, {0.0f, 2.0f}},
+        {"frequency NaN", fNaN, 0.0f, 0.0f, 2.0f, {0.0f, 2.0f}},
+        {"phase +inf", 1.0f, fInf, 0.0f, 2.0f, {0.0f, 2.0f}},
+        {"phase NaN", 1.0f, fNaN, 0.0f, 2.0f, {0.0f, 2.0f}},
+        {"begin key time -inf", 1.0f, 0.0f, -fInf, 2.0f, {0.0f, 2.0f}},
+        {"end key time +inf", 1.0f, 0.0f, 0.0f, fInf, {0.0f, 2.0f}},
+        {"end key time NaN", 1.0f, 0.0f, 0.0f, fNaN, {0.0f, 2.0f}},
+        {"a key time NaN", 1.0f, 0.0f, 0.0f, 2.0f, {0.0f, fNaN, 2.0f}},
+        {"a key time +inf", 1.0f, 0.0f, 0.0f, 2.0f, {0.0f, fInf, 2.0f}},
+        {"a key time -inf", 1.0f, 0.0f, 0.0f, 2.0f, {0.0f, -fInf, 2.0f}},
+        {"the last key time NaN", 1.0f, 0.0f, 0.0f, 2.0f, {0.0f, fNaN}},
     };
     for (NiTimeController::ECycleType eCycle :
          {NiTimeController::LOOP, NiTimeController::REVERSE, NiTimeController::CLAMP})
     {
         for (const CCase& kCase : akCases)
         {
+            std::vector<std::pair<float, NiPoint3>> vKeys;
+            for (size_t i = 0; i < kCase.m_vfKeyTimes.size(); ++i)
+                vKeys.push_back({kCase.m_vfKeyTimes[i], {1.0f + static_cast<float>(i), 0.0f, 0.0f}});
+            const float fLast = static_cast<float>(vKeys.size());
             NiTransformDataPtr spData = new NiTransformData;
-            spData->SetPosKeys(
-                {{0.0f, {1.0f, 0.0f, 0.0f}}, {kCase.m_fMiddleKeyTime, {2.0f, 0.0f, 0.0f}}, {2.0f, {3.0f, 0.0f, 0.0f}}});
+            spData->SetPosKeys(vKeys);
             NiNodePtr spNode = new NiNode;
             NiTransformControllerPtr spController = new NiTransformController;
             spController->SetInterpolator(new NiTransformInterpolator(spData));
@@ -254,7 +264,7 @@ TEST(NiTransformController, TimingThatIsNotAFiniteNumberStaysInsideTheKeys)
             {
                 spNode->Update(fTime);
                 const float fX = spNode->GetTranslate().x;
-                EXPECT_TRUE(fX >= 1.0f && fX <= 3.0f)
+                EXPECT_TRUE(fX >= 1.0f && fX <= fLast)
                     << kCase.m_pcName << " cycle " << eCycle << " at " << fTime << ": " << fX;
             }
         }
@@ -266,7 +276,8 @@ TEST(NiControllerSequence, FrequencyAndKeyTimesThatAreNotFiniteStayInsideTheKeys
     const float fInf = std::numeric_limits<float>::infinity();
     const float fNaN = std::numeric_limits<float>::quiet_NaN();
     const float afBad[] = {fInf, -fInf, fNaN};
-    for (NiTimeController::ECycleType eCycle : {NiTimeController::LOOP, NiTimeController::REVERSE, NiTimeController::CLAMP})
+    for (NiTimeController::ECycleType eCycle :
+         {NiTimeController::LOOP, NiTimeController::REVERSE, NiTimeController::CLAMP})
     {
         for (unsigned int uiField = 0; uiField < 3; ++uiField)
         {

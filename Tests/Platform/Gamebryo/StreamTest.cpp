@@ -649,6 +649,9 @@ TEST(NiStream, FloatsThatAreNotFiniteNumbersAreRefused)
 
 TEST(NiStringPalette, LoadedPaletteWithoutItsFinalZeroSavesAgain)
 {
+    // The controller type starts inside the first text, so saving must add it
+    // after a last text that has no final 0.
+    const std::string strPalette = std::string("NiTransformController") + '\0' + "Bip01";
     CRawNif k({"NiControllerSequence", "NiStringPalette"}, {0, 1});
     k.String("Walk");
     k.U32(1); // controlled blocks
@@ -656,9 +659,8 @@ TEST(NiStringPalette, LoadedPaletteWithoutItsFinalZeroSavesAgain)
     k.I32(-1);
     k.I32(-1);
     k.I32(1);
-    k.U32(0);
-    for (int i = 0; i < 4; ++i)
-        k.U32(0xFFFFFFFF);
+    for (uint32_t uiOffset : {22u, 0xFFFFFFFFu, 2u, 0xFFFFFFFFu, 0xFFFFFFFFu})
+        k.U32(uiOffset);
     k.F32(1.0f);
     k.I32(-1);
     k.U32(0);
@@ -667,8 +669,8 @@ TEST(NiStringPalette, LoadedPaletteWithoutItsFinalZeroSavesAgain)
     k.I32(-1);
     k.String("Hero");
     k.I32(1);
-    k.String("Bip01"); // no final 0
-    k.U32(5);
+    k.String(strPalette);
+    k.U32(static_cast<uint32_t>(strPalette.size()));
     k.Footer({0});
     NiStream kStream;
     ASSERT_TRUE(kStream.Load(k.m_vuc.data(), k.m_vuc.size())) << kStream.GetLastError();
@@ -680,6 +682,7 @@ TEST(NiStringPalette, LoadedPaletteWithoutItsFinalZeroSavesAgain)
     ASSERT_NE(pkSequence, nullptr);
     ASSERT_EQ(pkSequence->GetControlledBlocks().size(), 1u);
     EXPECT_EQ(pkSequence->GetControlledBlocks()[0].m_strNodeName, "Bip01");
+    EXPECT_EQ(pkSequence->GetControlledBlocks()[0].m_strControllerType, "TransformController");
 }
 
 TEST(ModelGen, AnimatedCharacterPlaysItsOwnControllersAfterALoad)
