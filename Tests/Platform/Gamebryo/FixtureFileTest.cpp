@@ -178,3 +178,22 @@ TEST(FixtureFiles, ActorWhoseTwoSequencesShareOneAnimationPlaysBoth)
     ASSERT_NE(pkBox, nullptr);
     EXPECT_GT(pkBox->GetTranslate().x, 1.0f);
 }
+
+TEST(FixtureFiles, ActorDescriptionWithWhatTheFormatDoesNotDescribeIsRefused)
+{
+    const std::vector<uint8_t> vucBytes = ReadFixture("Actor.kfm");
+    const std::string strText(vucBytes.begin(), vucBytes.end());
+    const size_t uiEvent = strText.find("start");
+    ASSERT_NE(uiEvent, std::string::npos);
+    // The text key pairs counted after the intermediate sequence have no layout.
+    std::vector<uint8_t> vucPairs = vucBytes;
+    vucPairs[uiEvent + 5] = 1;
+    // The bytes after the last word are not part of the file.
+    std::vector<uint8_t> vucLonger = vucBytes;
+    vucLonger.push_back(0);
+    for (const std::vector<uint8_t>* pvucBad : {&vucPairs, &vucLonger})
+    {
+        NiKFMToolPtr spTool = new NiKFMTool;
+        EXPECT_EQ(spTool->Load(pvucBad->data(), pvucBad->size()), NiKFMTool::KFM_ERR_FILE_FORMAT);
+    }
+}
