@@ -500,6 +500,33 @@ NiControllerSequencePtr MakeIdleSequence()
     return spSequence;
 }
 
+NiNodePtr MakeAnimatedCharacter(const std::string& strName)
+{
+    NiNodePtr spRoot = MakeCharacter(strName, "");
+    NiNodePtr spSpinner = MakeBox(strName + "Spinner", 0.05f);
+    NiTransformControllerPtr spSpin = new NiTransformController;
+    spSpin->SetInterpolator(MakeInterpolator({}, {{0.0f, NiQuaternion::IDENTITY},
+                                                  {0.5f, NiQuaternion(3.1415927f, NiPoint3::UNIT_Z)},
+                                                  {1.0f, NiQuaternion::IDENTITY}}));
+    spSpin->SetBeginKeyTime(0.0f);
+    spSpin->SetEndKeyTime(1.0f);
+    spSpin->SetTarget(spSpinner);
+    NiDynamicCast<NiNode>(spRoot->GetObjectByName("Bip01 R Hand"))->AttachChild(spSpinner);
+
+    NiDirectionalLightPtr spLight = new NiDirectionalLight;
+    spLight->SetName(strName + "Light");
+    spRoot->AttachEffect(spLight);
+
+    NiControllerManagerPtr spManager = new NiControllerManager;
+    NiDefaultAVObjectPalettePtr spPalette = new NiDefaultAVObjectPalette;
+    spPalette->SetScene(spRoot);
+    spManager->SetObjectPalette(spPalette);
+    spManager->SetTarget(spRoot);
+    spManager->AddSequence(MakeWalkSequence());
+    spManager->AddSequence(MakeIdleSequence());
+    return spRoot;
+}
+
 bool WriteNif(const std::string& strPath, const std::vector<NiObjectPtr>& vspObjects, std::string* pstrError)
 {
     NiStream kStream;
@@ -584,6 +611,10 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
         else if (strKind == "weapon")
         {
             bWritten = WriteNif(strOutputFolder + strFile, {MakeWeapon("Weapon").Get()}, &strWriteError);
+        }
+        else if (strKind == "animated")
+        {
+            bWritten = WriteNif(strOutputFolder + strFile, {MakeAnimatedCharacter("Actor").Get()}, &strWriteError);
         }
         else if (strKind == "character")
         {

@@ -34,6 +34,11 @@ NiNodePtr MakeCharacter(const std::string& strName, const std::string& strWeapon
 // torso and head v 0-0.5, legs 0.5-0.75, arms 0.75-1). The right hand
 // names the weapon file as MakeCharacter's does.
 NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& strWeaponFile);
+// The character with its animations inside the model: a controller manager on
+// the root playing walk and idle over an object palette, a spinning box under
+// the hand driven by a transform controller, and a light in the root's
+// effect list.
+NiNodePtr MakeAnimatedCharacter(const std::string& strName);
 // Walk (looping, spine and hand swing) and idle (looping, head nod).
 NiControllerSequencePtr MakeWalkSequence();
 NiControllerSequencePtr MakeIdleSequence();
@@ -71,6 +76,7 @@ bool WriteCharacterModel(const std::string& strFolder, const std::string& strNam
 //   floor <file> <size> <cells> <user properties text to the end of the line>
 //   weapon <file>
 //   character [<folder>/]<name> <weapon file>
+//   animated <file>
 //   level <file> <plan file, relative to the input folder>
 // paths relative to the output folder (folders are made as needed); '#'
 // starts a comment line.

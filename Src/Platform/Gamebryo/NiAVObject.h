@@ -10,6 +10,14 @@
 
 class NiNode;
 class NiCullingProcess;
+
+// What a scene object collides with. No collision block type is read, so a
+// file's collision reference must be empty; the reference is kept as read.
+class NiCollisionObject : public NiObject
+{
+    NiDeclareRTTI;
+};
+NiSmartPointer(NiCollisionObject);
 NiSmartPointer(NiAVObject);
 NiSmartPointer(NiDynamicEffect);
 
@@ -136,6 +144,5 @@ protected:
     std::vector<NiPropertyPtr> m_vspProperties;
     NiPropertyState m_kPropertyState;
     std::vector<NiDynamicEffectPtr> m_vspEffectState;
-    // Kept as read so that a saved model keeps it.
-    NiObjectPtr m_spCollisionObject;
+    NiCollisionObjectPtr m_spCollisionObject;
 };

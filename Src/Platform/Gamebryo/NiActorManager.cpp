@@ -81,8 +81,10 @@ NiActorManagerPtr NiActorManager::Create(NiKFMTool* pkTool, bool bCumulativeAnim
             return nullptr;
         NiControllerSequence* pkSequence = vpkSequences[static_cast<size_t>(pkInfo->m_iAnimIndex)];
         // A file's sequence serves one id; a second id gets its own copy.
+        NiControllerSequencePtr spSequence = pkSequence;
         if (pkSequence->GetOwner())
-            pkSequence = static_cast<NiControllerSequence*>(pkSequence->Clone());
+            spSequence = static_cast<NiControllerSequence*>(pkSequence->Clone().Get());
+        pkSequence = spSequence;
         if (!spActor->m_spManager->AddSequence(pkSequence))
             return nullptr;
         spActor->m_kSequences[uiID] = pkSequence;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 NiImplementStreamable(NiTransformData, NiObject);
 NiImplementRTTI(NiInterpolator, NiObject);
@@ -56,27 +57,28 @@ void StreamKeyGroup(NiArchive& kArchive, NiAnimationKeys<T>& kKeys, size_t uiVal
                    });
 }
 
-// Index of the last key at or before the time, and the fraction towards the next.
+// Index of the last key at or before the time, and the fraction towards the
+// next. Any time and any key times (unsorted, not numbers, infinite) give an
+// index inside the keys and a fraction in [0, 1].
 template <class TKey> bool FindKeys(const std::vector<TKey>& vKeys, float fTime, size_t& uiIndex, float& fRatio)
 {
+    uiIndex = 0;
+    fRatio = 0.0f;
     if (vKeys.empty())
         return false;
-    if (fTime <= vKeys.front().m_fTime || vKeys.size() == 1)
-    {
-        uiIndex = 0;
-        fRatio = 0.0f;
+    if (std::isnan(fTime) || !(fTime > vKeys.front().m_fTime) || vKeys.size() == 1)
         return true;
-    }
-    if (fTime >= vKeys.back().m_fTime)
+    if (!(fTime < vKeys.back().m_fTime))
     {
         uiIndex = vKeys.size() - 1;
-        fRatio = 0.0f;
         return true;
     }
-    auto it = std::upper_bound(vKeys.begin(), vKeys.end(), fTime, [](float f, const TKey& k) { return f < k.m_fTime; });
+    auto it = std::upper_bound(vKeys.begin() + 1, vKeys.end() - 1, fTime,
+                               [](float f, const TKey& k) { return f < k.m_fTime; });
     uiIndex = static_cast<size_t>(it - vKeys.begin()) - 1;
     const float fSpan = vKeys[uiIndex + 1].m_fTime - vKeys[uiIndex].m_fTime;
-    fRatio = fSpan > 0.0f ? (fTime - vKeys[uiIndex].m_fTime) / fSpan : 0.0f;
+    const float fRaw = (fTime - vKeys[uiIndex].m_fTime) / fSpan;
+    fRatio = fSpan > 0.0f && fRaw > 0.0f ? std::min(fRaw, 1.0f) : 0.0f;
     return true;
 }
 
@@ -287,6 +289,9 @@ void NiTransformController::Update(float fTime)
 
 uint32_t NiStringPalette::AddString(const std::string& str)
 {
+    // A loaded palette may lack its final 0; its last text ends there.
+    if (!m_strBuffer.empty() && m_strBuffer.back() != '\0')
+        m_strBuffer += '\0';
     size_t uiAt = 0;
     while (uiAt < m_strBuffer.size())
     {

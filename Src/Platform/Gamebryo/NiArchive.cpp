@@ -1,5 +1,7 @@
 #include "Platform/Gamebryo/NiArchive.h"
 
+#include <cmath>
+
 NiArchive::NiArchive(const uint8_t* pucData, size_t uiSize, CLinkResolver& kResolver)
     : m_eMode(LOAD), m_pucData(pucData), m_uiSize(uiSize), m_kResolver(kResolver)
 {
@@ -23,6 +25,9 @@ void NiArchive::Fail(const std::string& strError)
 
 void NiArchive::Bytes(void* pvData, size_t uiSize)
 {
+    // Empty arrays may have no storage at all.
+    if (uiSize == 0)
+        return;
     switch (m_eMode)
     {
     case LOAD:
@@ -45,6 +50,25 @@ void NiArchive::Bytes(void* pvData, size_t uiSize)
     }
     case COLLECT:
         return;
+    }
+}
+
+void NiArchive::F32(float& f)
+{
+    Bytes(&f, 4);
+    CheckFinite(&f, 1);
+    if (!std::isfinite(f) && m_bRefuseNonFinite)
+        f = 0.0f;
+}
+
+void NiArchive::CheckFinite(const float* pfValues, size_t uiCount)
+{
+    if (m_eMode != LOAD || !m_bRefuseNonFinite || m_bFailed)
+        return;
+    for (size_t i = 0; i < uiCount; ++i)
+    {
+        if (!std::isfinite(pfValues[i]))
+            return Fail("a float that is not a finite number");
     }
 }
 

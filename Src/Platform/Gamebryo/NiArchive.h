@@ -68,6 +68,9 @@ public:
     size_t GetPosition() const { return m_uiPosition; }
     size_t GetRemaining() const { return m_uiSize - m_uiPosition; }
     void Fail(const std::string& strError);
+    // Files from outside hold only finite floats; a copy made in memory
+    // keeps whatever values the objects hold.
+    void SetRefuseNonFinite(bool b) { m_bRefuseNonFinite = b; }
 
     void Bytes(void* pvData, size_t uiSize);
     void U8(uint8_t& uc) { Bytes(&uc, 1); }
@@ -75,7 +78,8 @@ public:
     void U32(uint32_t& ui) { Bytes(&ui, 4); }
     void I16(int16_t& s) { Bytes(&s, 2); }
     void I32(int32_t& i) { Bytes(&i, 4); }
-    void F32(float& f) { Bytes(&f, 4); }
+    // Reading a file refuses floats that are not numbers or are infinite.
+    void F32(float& f);
     void Bool(bool& b);
     // A boolean that must be 0 or 1 on disk.
     void String(std::string& str);
@@ -85,8 +89,11 @@ public:
     void Quaternion(NiQuaternion& k);
     void Color3(NiColor& k);
     void Color4(NiColorA& k);
+    // Enumerations stored as 32-bit words; each has a 32-bit underlying type,
+    // so that any word read is a value of it.
     template <class T> void Enum(T& e)
     {
+        static_assert(sizeof(std::underlying_type_t<T>) == 4, "enumerations with a fixed 32-bit type");
         uint32_t ui = static_cast<uint32_t>(e);
         U32(ui);
         e = static_cast<T>(ui);
@@ -134,6 +141,8 @@ public:
             return;
         }
         Bytes(v.data(), v.size() * sizeof(T));
+        if constexpr (std::is_same_v<T, NiPoint2> || std::is_same_v<T, NiPoint3> || std::is_same_v<T, NiColorA>)
+            CheckFinite(reinterpret_cast<const float*>(v.data()), v.size() * sizeof(T) / sizeof(float));
     }
 
     // Strong references keep the object alive; weak ones (bones, targets,
@@ -167,6 +176,7 @@ public:
 
 private:
     bool CheckCount(uint64_t uiCount, size_t uiElementSize);
+    void CheckFinite(const float* pfValues, size_t uiCount);
     void LinkField(void* pvSlot, const NiRTTI* pkType, bool bStrong, bool bChild, NiObject* pkCurrent,
                    void (*pfnAssign)(void*, NiObject*));
 
@@ -177,5 +187,6 @@ private:
     std::vector<uint8_t>* m_pvucOut = nullptr;
     CLinkResolver& m_kResolver;
     bool m_bFailed = false;
+    bool m_bRefuseNonFinite = false;
     std::string m_strError;
 };

@@ -2,7 +2,22 @@
 
 #include "Platform/Gamebryo/NiAVObject.h"
 
+#include <vector>
+
 NiSmartPointer(NiCamera);
+
+// Deprecated screen-space objects a camera may list; no block of either type
+// is read.
+class NiScreenPolygon : public NiObject
+{
+    NiDeclareRTTI;
+};
+class NiScreenTexture : public NiObject
+{
+    NiDeclareRTTI;
+};
+NiSmartPointer(NiScreenPolygon);
+NiSmartPointer(NiScreenTexture);
 
 // A camera looking along its world x axis (up is y, right is z), with a
 // viewing frustum and a viewport.
@@ -38,6 +53,10 @@ private:
     NiFrustum m_kViewFrustum;
     NiRect m_kPort;
     float m_fLODAdjust = 1.0f;
+    // The scene the camera was made for; held elsewhere.
+    NiAVObject* m_pkScene = nullptr;
+    std::vector<NiScreenPolygonPtr> m_vspScreenPolygons;
+    std::vector<NiScreenTexturePtr> m_vspScreenTextures;
     static float ms_fMinNearPlaneDist;
     static float ms_fMaxFarNearRatio;
 };

@@ -67,7 +67,7 @@ bool NiKFMTool::SetTransition(SequenceID uiSource, SequenceID uiDestination, Tra
     Sequence* pkSource = GetSequence(uiSource);
     if (!pkSource || !GetSequence(uiDestination))
         return false;
-    pkSource->m_kTransitions[uiDestination] = {eType, fDuration};
+    pkSource->m_kTransitions[uiDestination] = {eType, fDuration, {}};
     return true;
 }
 
@@ -114,6 +114,39 @@ NiKFMTool::KFM_RC NiKFMTool::LoadFile(const char* pcFileName)
     return eResult;
 }
 
+namespace
+{
+// One transition in the file's layout; a default non-synchronised one ends
+// after its type.
+void StreamTransition(NiArchive& kArchive, uint32_t& uiDestination, NiKFMTool::Transition& kTransition)
+{
+    uint32_t uiType = kTransition.m_eType;
+    kArchive.U32(uiDestination);
+    kArchive.U32(uiType);
+    if (kArchive.IsLoading())
+    {
+        if (!IsKnownTransition(uiType))
+            return kArchive.Fail("unknown transition type " + std::to_string(uiType));
+        kTransition.m_eType = static_cast<NiKFMTool::TransitionType>(uiType);
+    }
+    if (kTransition.m_eType == NiKFMTool::TYPE_DEFAULT_NONSYNC)
+        return;
+    kArchive.F32(kTransition.m_fDuration);
+    const uint32_t uiIntermediates = kArchive.Count(static_cast<uint32_t>(kTransition.m_vIntermediates.size()), 8);
+    kArchive.Array(kTransition.m_vIntermediates, uiIntermediates, 8,
+                   [&](NiKFMTool::Intermediate& k)
+                   {
+                       kArchive.I32(k.m_iValue);
+                       kArchive.String(k.m_strEvent);
+                   });
+    // The format counts text key pairs here but gives no layout for them.
+    uint32_t uiTextKeyPairs = 0;
+    kArchive.U32(uiTextKeyPairs);
+    if (kArchive.IsLoading() && uiTextKeyPairs != 0)
+        kArchive.Fail(std::to_string(uiTextKeyPairs) + " text key pairs, whose layout the format does not give");
+}
+} // namespace
+
 NiKFMTool::KFM_RC NiKFMTool::Load(const void* pvData, size_t uiSize)
 {
     const uint8_t* pucData = static_cast<const uint8_t*>(pvData);
@@ -124,61 +157,23 @@ NiKFMTool::KFM_RC NiKFMTool::Load(const void* pvData, size_t uiSize)
 
     NiArchive::CNoLinks kNoLinks;
     NiArchive kArchive(pucData + uiHeader + 1, uiSize - uiHeader - 1, kNoLinks);
-    uint8_t ucEndian = 0;
-    kArchive.U8(ucEndian);
+    kArchive.SetRefuseNonFinite(true);
     NiKFMTool kLoaded;
-    kArchive.String(kLoaded.m_strModelPath);
-    kArchive.String(kLoaded.m_strModelRoot);
-    uint32_t auiTypes[2] = {0, 0};
-    kArchive.U32(auiTypes[0]);
-    kArchive.U32(auiTypes[1]);
-    kArchive.F32(kLoaded.m_fDefaultSyncDuration);
-    kArchive.F32(kLoaded.m_fDefaultNonSyncDuration);
-    if (kArchive.Failed() || ucEndian != LITTLE_ENDIAN_FLAG || !IsKnownTransition(auiTypes[0]) ||
-        !IsKnownTransition(auiTypes[1]))
+    if (!kLoaded.Stream(kArchive) || kArchive.GetRemaining() != 0)
         return KFM_ERR_FILE_FORMAT;
-    kLoaded.m_eDefaultSyncType = static_cast<TransitionType>(auiTypes[0]);
-    kLoaded.m_eDefaultNonSyncType = static_cast<TransitionType>(auiTypes[1]);
-
-    const uint32_t uiSequences = kArchive.Count(0, 16);
-    for (uint32_t i = 0; i < uiSequences && !kArchive.Failed(); ++i)
-    {
-        Sequence kSequence;
-        kArchive.U32(kSequence.m_uiSequenceID);
-        kArchive.String(kSequence.m_strFilename);
-        kArchive.I32(kSequence.m_iAnimIndex);
-        const uint32_t uiTransitions = kArchive.Count(0, 12);
-        for (uint32_t t = 0; t < uiTransitions && !kArchive.Failed(); ++t)
-        {
-            uint32_t uiDestination = 0;
-            uint32_t uiType = 0;
-            Transition kTransition;
-            kArchive.U32(uiDestination);
-            kArchive.U32(uiType);
-            kArchive.F32(kTransition.m_fDuration);
-            if (!IsKnownTransition(uiType))
-                return KFM_ERR_FILE_FORMAT;
-            kTransition.m_eType = static_cast<TransitionType>(uiType);
-            kSequence.m_kTransitions[uiDestination] = kTransition;
-        }
-        if (kArchive.Failed())
-            break;
-        if (kSequence.m_uiSequenceID == SEQUENCE_NONE || kLoaded.m_kSequences.count(kSequence.m_uiSequenceID))
-            return KFM_ERR_SEQUENCE;
-        kLoaded.m_kSequences[kSequence.m_uiSequenceID] = std::move(kSequence);
-    }
-    if (kArchive.Failed() || kArchive.GetRemaining() != 0)
-        return KFM_ERR_FILE_FORMAT;
-    // Transitions must lead to sequences of the file.
+    // Sequence ids are unique and transitions lead to sequences of the file.
+    if (kLoaded.m_kSequences.size() != kLoaded.m_vLoadedIDs.size())
+        return KFM_ERR_SEQUENCE;
     for (const auto& kPair : kLoaded.m_kSequences)
     {
+        if (kPair.first == SEQUENCE_NONE)
+            return KFM_ERR_SEQUENCE;
         for (const auto& kTransition : kPair.second.m_kTransitions)
         {
             if (!kLoaded.m_kSequences.count(kTransition.first))
                 return KFM_ERR_SEQUENCE;
         }
     }
-    kLoaded.m_strBasePath = m_strBasePath;
     m_strModelPath = std::move(kLoaded.m_strModelPath);
     m_strModelRoot = std::move(kLoaded.m_strModelRoot);
     m_eDefaultSyncType = kLoaded.m_eDefaultSyncType;
@@ -186,7 +181,60 @@ NiKFMTool::KFM_RC NiKFMTool::Load(const void* pvData, size_t uiSize)
     m_fDefaultSyncDuration = kLoaded.m_fDefaultSyncDuration;
     m_fDefaultNonSyncDuration = kLoaded.m_fDefaultNonSyncDuration;
     m_kSequences = std::move(kLoaded.m_kSequences);
+    m_iTrailer = kLoaded.m_iTrailer;
     return KFM_SUCCESS;
+}
+
+bool NiKFMTool::Stream(NiArchive& kArchive)
+{
+    uint8_t ucEndian = LITTLE_ENDIAN_FLAG;
+    kArchive.U8(ucEndian);
+    kArchive.String(m_strModelPath);
+    kArchive.String(m_strModelRoot);
+    uint32_t auiTypes[2] = {m_eDefaultSyncType, m_eDefaultNonSyncType};
+    kArchive.U32(auiTypes[0]);
+    kArchive.U32(auiTypes[1]);
+    kArchive.F32(m_fDefaultSyncDuration);
+    kArchive.F32(m_fDefaultNonSyncDuration);
+    if (kArchive.IsLoading())
+    {
+        if (kArchive.Failed() || ucEndian != LITTLE_ENDIAN_FLAG || !IsKnownTransition(auiTypes[0]) ||
+            !IsKnownTransition(auiTypes[1]))
+            return false;
+        m_eDefaultSyncType = static_cast<TransitionType>(auiTypes[0]);
+        m_eDefaultNonSyncType = static_cast<TransitionType>(auiTypes[1]);
+    }
+    const uint32_t uiSequences = kArchive.Count(static_cast<uint32_t>(m_kSequences.size()), 16);
+    auto it = m_kSequences.begin();
+    for (uint32_t i = 0; i < uiSequences && !kArchive.Failed(); ++i)
+    {
+        Sequence kRead;
+        Sequence& kSequence = kArchive.IsLoading() ? kRead : (it++)->second;
+        kArchive.U32(kSequence.m_uiSequenceID);
+        kArchive.String(kSequence.m_strFilename);
+        kArchive.I32(kSequence.m_iAnimIndex);
+        const uint32_t uiTransitions = kArchive.Count(static_cast<uint32_t>(kSequence.m_kTransitions.size()), 8);
+        if (kArchive.IsLoading())
+        {
+            for (uint32_t t = 0; t < uiTransitions && !kArchive.Failed(); ++t)
+            {
+                uint32_t uiDestination = 0;
+                Transition kTransition;
+                StreamTransition(kArchive, uiDestination, kTransition);
+                kSequence.m_kTransitions[uiDestination] = std::move(kTransition);
+            }
+            m_vLoadedIDs.push_back(kSequence.m_uiSequenceID);
+            m_kSequences[kSequence.m_uiSequenceID] = std::move(kSequence);
+            continue;
+        }
+        for (auto& kTransition : kSequence.m_kTransitions)
+        {
+            uint32_t uiDestination = kTransition.first;
+            StreamTransition(kArchive, uiDestination, kTransition.second);
+        }
+    }
+    kArchive.I32(m_iTrailer);
+    return !kArchive.Failed();
 }
 
 void NiKFMTool::Save(std::vector<uint8_t>& vucOut) const
@@ -195,37 +243,8 @@ void NiKFMTool::Save(std::vector<uint8_t>& vucOut) const
     vucOut.push_back('\n');
     NiArchive::CNoLinks kNoLinks;
     NiArchive kArchive(vucOut, kNoLinks);
-    uint8_t ucEndian = LITTLE_ENDIAN_FLAG;
-    kArchive.U8(ucEndian);
-    std::string strModelPath = m_strModelPath;
-    std::string strModelRoot = m_strModelRoot;
-    kArchive.String(strModelPath);
-    kArchive.String(strModelRoot);
-    uint32_t uiSyncType = m_eDefaultSyncType;
-    uint32_t uiNonSyncType = m_eDefaultNonSyncType;
-    float fSync = m_fDefaultSyncDuration;
-    float fNonSync = m_fDefaultNonSyncDuration;
-    kArchive.U32(uiSyncType);
-    kArchive.U32(uiNonSyncType);
-    kArchive.F32(fSync);
-    kArchive.F32(fNonSync);
-    kArchive.Count(static_cast<uint32_t>(m_kSequences.size()), 16);
-    for (const auto& kPair : m_kSequences)
-    {
-        Sequence kSequence = kPair.second;
-        kArchive.U32(kSequence.m_uiSequenceID);
-        kArchive.String(kSequence.m_strFilename);
-        kArchive.I32(kSequence.m_iAnimIndex);
-        kArchive.Count(static_cast<uint32_t>(kSequence.m_kTransitions.size()), 12);
-        for (auto& kTransition : kSequence.m_kTransitions)
-        {
-            uint32_t uiDestination = kTransition.first;
-            uint32_t uiType = kTransition.second.m_eType;
-            kArchive.U32(uiDestination);
-            kArchive.U32(uiType);
-            kArchive.F32(kTransition.second.m_fDuration);
-        }
-    }
+    // Saving reads nothing, so the description of the fields serves as it is.
+    const_cast<NiKFMTool*>(this)->Stream(kArchive);
 }
 
 NiKFMTool::KFM_RC NiKFMTool::SaveFile(const char* pcFileName) const

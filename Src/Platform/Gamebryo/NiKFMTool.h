@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+class NiArchive;
 NiSmartPointer(NiKFMTool);
 
-// The animation description of an actor (".kfm"): its model file and root,
-// its sequences (each an animation of a ".kf" file) by id, and the
-// transitions between them.
+// The animation description of an actor (".kfm", binary version 2.2.0.0b):
+// its model file and root, its sequences (each an animation of a ".kf" file)
+// by id, and the transitions between them, in the layout of the public KFM
+// description.
 class NiKFMTool : public NiRefObject
 {
 public:
@@ -37,10 +39,19 @@ public:
         TYPE_DEFAULT_SYNC = 4,
         TYPE_DEFAULT_NONSYNC = 5,
     };
+    // A sequence a chain transition passes through, as the file names it.
+    struct Intermediate
+    {
+        int32_t m_iValue = 0;
+        std::string m_strEvent;
+    };
+    // A transition of type TYPE_DEFAULT_NONSYNC takes its duration from the
+    // defaults: the file stores none for it.
     struct Transition
     {
         TransitionType m_eType = TYPE_DEFAULT_NONSYNC;
         float m_fDuration = -1.0f;
+        std::vector<Intermediate> m_vIntermediates;
     };
     struct Sequence
     {
@@ -90,6 +101,9 @@ public:
     void SetDefaultNonSyncTransDuration(float f) { m_fDefaultNonSyncDuration = f; }
 
 private:
+    // The fields in file order after the header line, for loading and saving.
+    bool Stream(NiArchive& kArchive);
+
     std::string m_strModelPath;
     std::string m_strModelRoot;
     std::string m_strBasePath;
@@ -98,4 +112,8 @@ private:
     float m_fDefaultSyncDuration = 0.25f;
     float m_fDefaultNonSyncDuration = 0.25f;
     std::map<SequenceID, Sequence> m_kSequences;
+    // The file's last word, whose meaning the format does not give; kept as read.
+    int32_t m_iTrailer = 0;
+    // The ids in the order a load met them, to find repeated ones.
+    std::vector<SequenceID> m_vLoadedIDs;
 };

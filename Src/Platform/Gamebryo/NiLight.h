@@ -6,9 +6,9 @@
 
 class NiNode;
 
-// An effect that acts on the subtrees of the nodes it affects. Nodes and
-// effects point at each other without counts; each side forgets the other
-// when it goes.
+// An effect that acts on the subtrees of the nodes it affects. A node holds
+// the effects of its list; an effect points at its nodes without counts and
+// forgets a node that goes. The two lists always name each other.
 class NiDynamicEffect : public NiAVObject
 {
     NiDeclareRTTI;

@@ -17,11 +17,11 @@ NiNode::~NiNode()
         if (spChild && spChild->GetParent() == this)
             spChild->SetParent(nullptr);
     }
-    for (NiDynamicEffect* pkEffect : m_vpkEffects)
+    for (const NiDynamicEffectPtr& spEffect : m_vspEffects)
     {
         // Slots of a refused file are never linked and stay empty.
-        if (pkEffect)
-            pkEffect->ForgetAffectedNode(this);
+        if (spEffect)
+            spEffect->ForgetAffectedNode(this);
     }
 }
 
@@ -90,19 +90,21 @@ NiAVObjectPtr NiNode::DetachChildAt(unsigned int uiIndex)
 
 void NiNode::AttachEffect(NiDynamicEffect* pkEffect)
 {
-    if (pkEffect && std::find(m_vpkEffects.begin(), m_vpkEffects.end(), pkEffect) == m_vpkEffects.end())
+    if (pkEffect && std::find(m_vspEffects.begin(), m_vspEffects.end(), pkEffect) == m_vspEffects.end())
     {
-        m_vpkEffects.push_back(pkEffect);
+        m_vspEffects.emplace_back(pkEffect);
         pkEffect->AttachAffectedNode(this);
     }
 }
 
 void NiNode::DetachEffect(NiDynamicEffect* pkEffect)
 {
-    auto it = std::find(m_vpkEffects.begin(), m_vpkEffects.end(), pkEffect);
-    if (it == m_vpkEffects.end())
+    auto it = std::find(m_vspEffects.begin(), m_vspEffects.end(), pkEffect);
+    if (it == m_vspEffects.end())
         return;
-    m_vpkEffects.erase(it);
+    // The list may hold the last count on the effect.
+    NiDynamicEffectPtr spKeep = pkEffect;
+    m_vspEffects.erase(it);
     pkEffect->DetachAffectedNode(this);
 }
 
@@ -178,9 +180,7 @@ void NiNode::Stream(NiArchive& kArchive)
 {
     NiAVObject::Stream(kArchive);
     kArchive.RefArray(m_vChildren, true);
-    // Effects are written as references but held as plain pointers: a light
-    // lights the nodes that hold it.
-    kArchive.PtrArray(m_vpkEffects);
+    kArchive.RefArray(m_vspEffects);
 }
 
 void NiNode::PostLink()
@@ -191,8 +191,8 @@ void NiNode::PostLink()
         if (spChild)
             spChild->SetParent(this);
     }
-    std::vector<NiDynamicEffect*> vpkEffects;
-    vpkEffects.swap(m_vpkEffects);
-    for (NiDynamicEffect* pkEffect : vpkEffects)
+    std::vector<NiDynamicEffectPtr> vspEffects;
+    vspEffects.swap(m_vspEffects);
+    for (NiDynamicEffect* pkEffect : vspEffects)
         AttachEffect(pkEffect);
 }

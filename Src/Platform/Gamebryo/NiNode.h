@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Platform/Gamebryo/NiAVObject.h"
+#include "Platform/Gamebryo/NiLight.h"
 
 #include <vector>
 
 NiSmartPointer(NiNode);
-class NiDynamicEffect;
 
 // A scene-graph node: child slots that may be empty. Each filled slot holds a
 // counted reference to its child.
@@ -33,8 +33,8 @@ public:
     NiAVObjectPtr DetachChild(NiAVObject* pkChild);
     NiAVObjectPtr DetachChildAt(unsigned int uiIndex);
 
-    // Lights and other effects that light this subtree (not owned).
-    const std::vector<NiDynamicEffect*>& GetEffectList() const { return m_vpkEffects; }
+    // Lights and other effects that light this subtree; the node holds them.
+    const std::vector<NiDynamicEffectPtr>& GetEffectList() const { return m_vspEffects; }
     void AttachEffect(NiDynamicEffect* pkEffect);
     void DetachEffect(NiDynamicEffect* pkEffect);
 
@@ -50,5 +50,5 @@ public:
 
 private:
     std::vector<NiAVObjectPtr> m_vChildren;
-    std::vector<NiDynamicEffect*> m_vpkEffects;
+    std::vector<NiDynamicEffectPtr> m_vspEffects;
 };

@@ -5,6 +5,8 @@
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiTimeController.h"
 
+#include "Platform/Gamebryo/NiStreamableTypes.h"
+
 #include <map>
 
 NiImplementRootRTTI(NiObject);
@@ -14,7 +16,7 @@ namespace
 {
 std::map<std::string, NiFactoryRegistry::CreateFunction>& GetFactories()
 {
-    static std::map<std::string, NiFactoryRegistry::CreateFunction> s_kFactories;
+    static std::map<std::string, NiFactoryRegistry::CreateFunction> s_kFactories = NiGetEngineBlockTypes();
     return s_kFactories;
 }
 } // namespace
@@ -42,7 +44,7 @@ NiObject* NiObject::Clone(NiCloningProcess& kProcess)
     return kProcess.CloneObject(this);
 }
 
-NiObject* NiObject::Clone()
+NiObjectPtr NiObject::Clone()
 {
     NiCloningProcess kProcess;
     return Clone(kProcess);

@@ -30,11 +30,14 @@ public:
     virtual bool IsSharedOnClone() const { return false; }
 
     // A copy made by the cloning process; shared data comes back as itself.
+    // The process holds the copy while it lives.
     NiObject* Clone(NiCloningProcess& kProcess);
-    NiObject* Clone();
+    // A copy made by a process of its own, held for the caller.
+    NiObjectPtr Clone();
 };
 
-// The class names a stream may create, and their factories.
+// The class names a stream may create, and their factories. Every block type
+// of the engine is registered before the first look-up.
 class NiFactoryRegistry
 {
 public:
@@ -45,15 +48,10 @@ public:
     static bool IsRegistered(const std::string& strName);
 };
 
-// Declares a class's record, its getter and its factory entry; define with
-// NiImplementStreamable.
-#define NiImplementStreamable(classname, baseclassname)                                                                \
-    NiImplementRTTI(classname, baseclassname);                                                                         \
-    static NiObject* classname##_Create()                                                                              \
-    {                                                                                                                  \
-        return new classname;                                                                                          \
-    }                                                                                                                  \
-    static const bool classname##_ms_bRegistered = (NiFactoryRegistry::Register(#classname, classname##_Create), true)
+// Defines a streamable class's record; its factory entry is in the engine's
+// one table of block types (NiStreamableTypes.cpp), so that what a stream can
+// read never depends on which objects the linker kept.
+#define NiImplementStreamable(classname, baseclassname) NiImplementRTTI(classname, baseclassname)
 
 class NiExtraData;
 class NiTimeController;

@@ -181,14 +181,14 @@ class NiTexturingProperty : public NiProperty
     NiDeclareRTTI;
 
 public:
-    enum EClampMode
+    enum EClampMode : uint32_t
     {
         CLAMP_S_CLAMP_T = 0,
         CLAMP_S_WRAP_T = 1,
         WRAP_S_CLAMP_T = 2,
         WRAP_S_WRAP_T = 3,
     };
-    enum EFilterMode
+    enum EFilterMode : uint32_t
     {
         FILTER_NEAREST = 0,
         FILTER_BILERP = 1,

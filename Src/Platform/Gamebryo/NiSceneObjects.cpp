@@ -28,6 +28,9 @@ NiImplementStreamable(NiTexturingProperty, NiProperty);
 
 NiImplementRTTI(NiTexture, NiObjectNET);
 NiImplementStreamable(NiSourceTexture, NiTexture);
+NiImplementStreamable(NiPixelData, NiObject);
+NiImplementRTTI(NiPalette, NiObject);
+NiImplementRTTI(NiCollisionObject, NiObject);
 
 NiImplementRTTI(NiGeometryData, NiObject);
 NiImplementRTTI(NiTriBasedGeomData, NiGeometryData);
@@ -47,6 +50,8 @@ NiImplementRTTI(NiLight, NiDynamicEffect);
 NiImplementStreamable(NiAmbientLight, NiLight);
 NiImplementStreamable(NiDirectionalLight, NiLight);
 NiImplementStreamable(NiCamera, NiAVObject);
+NiImplementRTTI(NiScreenPolygon, NiObject);
+NiImplementRTTI(NiScreenTexture, NiObject);
 
 // Extra data ---------------------------------------------------------------
 
@@ -271,14 +276,20 @@ bool NiSourceTexture::LoadPixels()
 {
     if (m_bPixelsLoaded)
         return true;
+    CPixels kPixels;
+    if (m_spPixelData)
+    {
+        if (!m_spPixelData->GetTopLevelRGBA(kPixels.m_uiWidth, kPixels.m_uiHeight, kPixels.m_vucRGBA))
+            return false;
+        SetPixels(std::move(kPixels));
+        return true;
+    }
     const std::string& strFile = m_strPlatformFilename.empty() ? m_strFilename : m_strPlatformFilename;
     if (strFile.empty() || !GetPixelLoader())
         return false;
-    CPixels kPixels;
     if (!GetPixelLoader()(strFile, kPixels))
         return false;
-    m_kPixels = std::move(kPixels);
-    m_bPixelsLoaded = true;
+    SetPixels(std::move(kPixels));
     return true;
 }
 
@@ -289,17 +300,59 @@ void NiSourceTexture::Stream(NiArchive& kArchive)
     if (kArchive.IsLoading() && m_ucUseExternal > 1)
         kArchive.Fail("a texture source flag of " + std::to_string(m_ucUseExternal));
     kArchive.String(m_strFilename);
-    // The unknown link of external textures, or the pixel data of internal
-    // ones; this stand-in has no pixel data blocks, so either is empty.
-    int32_t iLink = -1;
-    kArchive.I32(iLink);
-    if (kArchive.IsLoading() && iLink != -1)
-        kArchive.Fail("embedded pixel data is not supported");
+    if (m_ucUseExternal)
+        kArchive.Ref(m_spExternalLink);
+    else
+        kArchive.Ref(m_spPixelData);
     kArchive.U32(m_uiPixelLayout);
     kArchive.U32(m_uiUseMipmaps);
     kArchive.U32(m_uiAlphaFormat);
     kArchive.U8(m_ucIsStatic);
     kArchive.Bool(m_bLoadDirect);
+}
+
+bool NiPixelData::GetTopLevelRGBA(uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& vucRGBA) const
+{
+    if (m_vMipmaps.empty() || (m_uiPixelFormat != FORMAT_RGB && m_uiPixelFormat != FORMAT_RGBA))
+        return false;
+    const CMipmap& kTop = m_vMipmaps.front();
+    const uint64_t uiSource = m_uiPixelFormat == FORMAT_RGB ? 3 : 4;
+    const uint64_t uiTexels = uint64_t{kTop.m_uiWidth} * kTop.m_uiHeight;
+    if (uiTexels == 0 || kTop.m_uiOffset > m_vucPixels.size() ||
+        uiTexels * uiSource > m_vucPixels.size() - kTop.m_uiOffset)
+        return false;
+    uiWidth = kTop.m_uiWidth;
+    uiHeight = kTop.m_uiHeight;
+    vucRGBA.resize(uiTexels * 4);
+    const uint8_t* pucSource = m_vucPixels.data() + kTop.m_uiOffset;
+    for (uint64_t i = 0; i < uiTexels; ++i)
+    {
+        for (uint64_t c = 0; c < 4; ++c)
+            vucRGBA[i * 4 + c] = c < uiSource ? pucSource[i * uiSource + c] : 0xFF;
+    }
+    return true;
+}
+
+void NiPixelData::Stream(NiArchive& kArchive)
+{
+    NiObject::Stream(kArchive);
+    kArchive.U32(m_uiPixelFormat);
+    for (uint32_t& uiMask : m_auiMasks)
+        kArchive.U32(uiMask);
+    kArchive.U32(m_uiBitsPerPixel);
+    kArchive.Bytes(m_aucFastCompare, sizeof(m_aucFastCompare));
+    kArchive.U32(m_uiTiling);
+    kArchive.Ref(m_spPalette);
+    const uint32_t uiMipmaps = kArchive.Count(static_cast<uint32_t>(m_vMipmaps.size()), 12);
+    kArchive.U32(m_uiBytesPerPixel);
+    kArchive.Array(m_vMipmaps, uiMipmaps, 12,
+                   [&](CMipmap& k)
+                   {
+                       kArchive.U32(k.m_uiWidth);
+                       kArchive.U32(k.m_uiHeight);
+                       kArchive.U32(k.m_uiOffset);
+                   });
+    kArchive.PodArray(m_vucPixels, kArchive.Count(static_cast<uint32_t>(m_vucPixels.size()), 1));
 }
 
 // Geometry -----------------------------------------------------------------
@@ -687,10 +740,9 @@ void NiSkinInstance::Stream(NiArchive& kArchive)
 
 // Lights -------------------------------------------------------------------
 
-NiDynamicEffect::~NiDynamicEffect()
-{
-    DetachAllAffectedNodes();
-}
+// Every node that lists an effect holds it, so a dying effect is in no
+// node's list; its own list is empty, or holds the empty slots of a refused file.
+NiDynamicEffect::~NiDynamicEffect() = default;
 
 void NiDynamicEffect::AttachAffectedNode(NiNode* pkNode)
 {
@@ -712,6 +764,10 @@ void NiDynamicEffect::DetachAffectedNode(NiNode* pkNode)
 
 void NiDynamicEffect::DetachAllAffectedNodes()
 {
+    if (m_vpkAffectedNodes.empty())
+        return;
+    // The nodes may hold the last counts on this effect.
+    NiDynamicEffectPtr spKeep = this;
     while (!m_vpkAffectedNodes.empty())
         DetachAffectedNode(m_vpkAffectedNodes.back());
 }
@@ -732,13 +788,19 @@ void NiDynamicEffect::Stream(NiArchive& kArchive)
 void NiDynamicEffect::PostLink()
 {
     NiAVObject::PostLink();
-    std::vector<NiNode*> vpkNodes;
-    vpkNodes.swap(m_vpkAffectedNodes);
-    for (NiNode* pkNode : vpkNodes)
-    {
-        if (pkNode)
-            AttachAffectedNode(pkNode);
-    }
+    // The nodes' effect lists decide, since they hold the effect: a node that
+    // does not list this effect is dropped (attaching to it would let it hold
+    // an effect nothing else held), and each node that lists it adds itself.
+    m_vpkAffectedNodes.erase(std::remove_if(m_vpkAffectedNodes.begin(), m_vpkAffectedNodes.end(),
+                                            [this](NiNode* pkNode)
+                                            {
+                                                if (!pkNode)
+                                                    return true;
+                                                const auto& vspEffects = pkNode->GetEffectList();
+                                                return std::find(vspEffects.begin(), vspEffects.end(), this) ==
+                                                       vspEffects.end();
+                                            }),
+                             m_vpkAffectedNodes.end());
 }
 
 void NiLight::Stream(NiArchive& kArchive)
@@ -814,13 +876,9 @@ void NiCamera::Stream(NiArchive& kArchive)
     kArchive.F32(m_kPort.m_top);
     kArchive.F32(m_kPort.m_bottom);
     kArchive.F32(m_fLODAdjust);
-    // The scene reference and the two deprecated screen arrays, always empty.
-    int32_t iScene = -1;
-    uint32_t uiScreenPolygons = 0;
-    uint32_t uiScreenTextures = 0;
-    kArchive.I32(iScene);
-    kArchive.U32(uiScreenPolygons);
-    kArchive.U32(uiScreenTextures);
-    if (kArchive.IsLoading() && (uiScreenPolygons != 0 || uiScreenTextures != 0) && !kArchive.Failed())
-        kArchive.Fail("a camera with screen polygons or textures");
+    kArchive.Ptr(m_pkScene);
+    // Deprecated lists of screen polygons and screen textures, kept as read;
+    // no block of either type is read, so their entries must be empty.
+    kArchive.RefArray(m_vspScreenPolygons);
+    kArchive.RefArray(m_vspScreenTextures);
 }

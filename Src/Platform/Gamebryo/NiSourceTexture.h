@@ -13,6 +13,57 @@ class NiTexture : public NiObjectNET
 };
 
 NiSmartPointer(NiSourceTexture);
+NiSmartPointer(NiPixelData);
+
+// The palette of palettised pixel data. No palette block type is read, so a
+// file's palette reference must be empty.
+class NiPalette : public NiObject
+{
+    NiDeclareRTTI;
+};
+NiSmartPointer(NiPalette);
+
+// Pixels embedded in a model: the pixel format, the levels (width, height and
+// offset into the bytes) and the bytes of every level. Shared between clones.
+class NiPixelData : public NiObject
+{
+    NiDeclareRTTI;
+
+public:
+    enum Format : uint32_t
+    {
+        FORMAT_RGB = 0,
+        FORMAT_RGBA = 1,
+    };
+    struct CMipmap
+    {
+        uint32_t m_uiWidth = 0;
+        uint32_t m_uiHeight = 0;
+        uint32_t m_uiOffset = 0;
+    };
+
+    bool IsSharedOnClone() const override { return true; }
+    uint32_t GetPixelFormat() const { return m_uiPixelFormat; }
+    uint32_t GetBytesPerPixel() const { return m_uiBytesPerPixel; }
+    const std::vector<CMipmap>& GetMipmaps() const { return m_vMipmaps; }
+    const std::vector<uint8_t>& GetPixels() const { return m_vucPixels; }
+    // The top level as RGBA bytes; false for formats other than RGB and RGBA
+    // or for a level that does not fit in the bytes.
+    bool GetTopLevelRGBA(uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& vucRGBA) const;
+
+    void Stream(NiArchive& kArchive) override;
+
+private:
+    uint32_t m_uiPixelFormat = FORMAT_RGBA;
+    uint32_t m_auiMasks[4] = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
+    uint32_t m_uiBitsPerPixel = 32;
+    uint8_t m_aucFastCompare[8] = {129, 8, 130, 32, 0, 65, 12, 0};
+    uint32_t m_uiTiling = 0;
+    NiPalettePtr m_spPalette;
+    uint32_t m_uiBytesPerPixel = 4;
+    std::vector<CMipmap> m_vMipmaps;
+    std::vector<uint8_t> m_vucPixels;
+};
 
 // A texture read from an image file. The stream resolves the file name as
 // stored in the model through its search path; the pixels are read by the
@@ -58,7 +109,10 @@ public:
     void SetLoadDirectToRendererHint(bool b) { m_bLoadDirect = b; }
 
     static void SetPixelLoader(PixelLoader kLoader);
-    // Reads the pixels of the resolved file (or the stored name) once.
+    // The embedded pixels of an internal texture, or null.
+    NiPixelData* GetPixelData() const { return m_spPixelData; }
+    // Reads the pixels once: the embedded ones, or those of the resolved file
+    // (or the stored name).
     bool LoadPixels();
     const CPixels* GetPixels() const { return m_bPixelsLoaded ? &m_kPixels : nullptr; }
     // Pixels made in memory, read from no file.
@@ -74,6 +128,9 @@ private:
     std::string m_strFilename;
     std::string m_strPlatformFilename;
     uint8_t m_ucUseExternal = 1;
+    // The reference the format gives external textures, kept as read.
+    NiObjectPtr m_spExternalLink;
+    NiPixelDataPtr m_spPixelData;
     uint32_t m_uiPixelLayout = 6;
     uint32_t m_uiUseMipmaps = 2;
     uint32_t m_uiAlphaFormat = 3;

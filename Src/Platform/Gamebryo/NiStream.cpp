@@ -24,6 +24,8 @@ namespace
 constexpr size_t MAX_HEADER_LINE = 128;
 // Far deeper than any model, far shallower than what would exhaust the stack.
 constexpr uint32_t MAX_REFERENCE_DEPTH = 1024;
+// Files hold one or two; each distinct one takes a bit in the weak-reference check.
+constexpr size_t MAX_TOP_LEVEL_OBJECTS = 64;
 // Models are a few megabytes; a larger file is refused before it is read.
 constexpr uintmax_t MAX_FILE_BYTES = 256u * 1024u * 1024u;
 // The writer's user version; files of other user versions carry fields this
@@ -84,8 +86,9 @@ public:
     std::vector<CLink> m_vLinks;
 };
 
-// Numbers the objects reachable through strong references, in the order
-// they are met, without recursion.
+// Numbers the objects reachable through strong references depth first, each
+// before the objects it refers to, in the order its fields name them (the
+// order other writers of the format use), without recursion.
 class NiStream::CSaver : public NiArchive::CLinkResolver
 {
 public:
@@ -93,15 +96,14 @@ public:
     {
         if (!pkObject)
             return -1;
-        auto it = m_kIndices.find(pkObject);
-        if (it != m_kIndices.end())
-            return it->second;
-        if (!bStrong || !m_bCollecting)
+        if (m_bCollecting)
+        {
+            if (bStrong)
+                m_vpkFound.push_back(pkObject);
             return -1;
-        const int32_t iIndex = static_cast<int32_t>(m_vpkObjects.size());
-        m_kIndices.emplace(pkObject, iIndex);
-        m_vpkObjects.push_back(pkObject);
-        return iIndex;
+        }
+        auto it = m_kIndices.find(pkObject);
+        return it == m_kIndices.end() ? -1 : it->second;
     }
     void AddLink(const NiPendingLink&) override {}
 
@@ -109,15 +111,29 @@ public:
     {
         m_bCollecting = true;
         NiArchive kArchive(*this);
-        for (const NiObjectPtr& spRoot : vspRoots)
-            IndexOf(spRoot, true);
-        for (size_t i = 0; i < m_vpkObjects.size(); ++i)
-            m_vpkObjects[i]->Stream(kArchive);
+        std::vector<NiObject*> vpkStack;
+        for (size_t i = vspRoots.size(); i-- > 0;)
+            vpkStack.push_back(vspRoots[i]);
+        while (!vpkStack.empty())
+        {
+            NiObject* pkObject = vpkStack.back();
+            vpkStack.pop_back();
+            if (!pkObject || m_kIndices.count(pkObject))
+                continue;
+            m_kIndices.emplace(pkObject, static_cast<int32_t>(m_vpkObjects.size()));
+            m_vpkObjects.push_back(pkObject);
+            m_vpkFound.clear();
+            pkObject->Stream(kArchive);
+            vpkStack.insert(vpkStack.end(), m_vpkFound.rbegin(), m_vpkFound.rend());
+        }
         m_bCollecting = false;
     }
 
     std::vector<NiObject*> m_vpkObjects;
     std::unordered_map<NiObject*, int32_t> m_kIndices;
+
+private:
+    std::vector<NiObject*> m_vpkFound;
     bool m_bCollecting = false;
 };
 
@@ -145,6 +161,7 @@ bool NiStream::Refuse(const std::string& strError)
 {
     m_strLastError = strError;
     m_vspTopObjects.clear();
+    m_vuiGroups.clear();
     return false;
 }
 
@@ -170,6 +187,7 @@ bool NiStream::Load(const char* pcFileName)
 bool NiStream::Load(const void* pvData, size_t uiSize)
 {
     m_vspTopObjects.clear();
+    m_vuiGroups.clear();
     m_strLastError.clear();
     const uint8_t* pucData = static_cast<const uint8_t*>(pvData);
     if (!pucData)
@@ -185,6 +203,7 @@ bool NiStream::Load(const void* pvData, size_t uiSize)
 
     CLoader kLoader;
     NiArchive kArchive(pucData + uiLineEnd + 1, uiSize - uiLineEnd - 1, kLoader);
+    kArchive.SetRefuseNonFinite(true);
     const size_t uiBase = uiLineEnd + 1;
     auto offset = [&]() { return Hex(uiBase + kArchive.GetPosition()); };
 
@@ -207,8 +226,8 @@ bool NiStream::Load(const void* pvData, size_t uiSize)
         kArchive.String(strType);
     std::vector<uint16_t> vusTypeIndex;
     kArchive.Array(vusTypeIndex, uiBlocks, 2, [&](uint16_t& us) { kArchive.U16(us); });
-    uint32_t uiUnknown = 0;
-    kArchive.U32(uiUnknown);
+    std::vector<uint32_t> vuiGroups;
+    kArchive.Array(vuiGroups, kArchive.Count(0, 4), 4, [&](uint32_t& ui) { kArchive.U32(ui); });
     if (kArchive.Failed())
         return Refuse("header at offset " + offset() + ": " + kArchive.GetError());
 
@@ -291,6 +310,7 @@ bool NiStream::Load(const void* pvData, size_t uiSize)
     // it, which bounds how deep updates, clones and releases recurse.
     std::vector<uint8_t> vucState(uiBlocks, 0);
     std::vector<uint32_t> vuiDepth(uiBlocks, 0);
+    std::vector<uint32_t> vuiFinished;
     for (uint32_t uiStart = 0; uiStart < uiBlocks; ++uiStart)
     {
         if (vucState[uiStart])
@@ -310,6 +330,7 @@ bool NiStream::Load(const void* pvData, size_t uiSize)
                                   std::to_string(MAX_REFERENCE_DEPTH));
                 vuiDepth[kTop.first] = uiDepth;
                 vucState[kTop.first] = 2;
+                vuiFinished.push_back(kTop.first);
                 vStack.pop_back();
                 continue;
             }
@@ -324,6 +345,36 @@ bool NiStream::Load(const void* pvData, size_t uiSize)
         }
     }
 
+    // A weak reference (bones, targets, palette entries, affected nodes) must
+    // point at a block that every top-level object holding its referrer
+    // also holds, so that it lives as long as the referrer can be reached.
+    // Each block gets a bit for each top-level object holding it, passed
+    // down the strong references from parents to children.
+    std::vector<uint32_t> vuiRootBlocks;
+    for (int32_t iRoot : viRoots)
+    {
+        if (std::find(vuiRootBlocks.begin(), vuiRootBlocks.end(), static_cast<uint32_t>(iRoot)) == vuiRootBlocks.end())
+            vuiRootBlocks.push_back(static_cast<uint32_t>(iRoot));
+    }
+    if (vuiRootBlocks.size() > MAX_TOP_LEVEL_OBJECTS)
+        return Refuse("footer at offset " + strFooterOffset + ": more than " + std::to_string(MAX_TOP_LEVEL_OBJECTS) +
+                      " top-level objects");
+    std::vector<uint64_t> vuiHolders(uiBlocks, 0);
+    for (size_t r = 0; r < vuiRootBlocks.size(); ++r)
+        vuiHolders[vuiRootBlocks[r]] |= uint64_t{1} << r;
+    for (size_t i = vuiFinished.size(); i-- > 0;)
+    {
+        for (uint32_t uiChild : vvuiEdges[vuiFinished[i]])
+            vuiHolders[uiChild] |= vuiHolders[vuiFinished[i]];
+    }
+    for (const CLoader::CLink& kLink : kLoader.m_vLinks)
+    {
+        const uint32_t uiTarget = static_cast<uint32_t>(kLink.m_kLink.m_iIndex);
+        if (!kLink.m_kLink.m_bStrong && (vuiHolders[kLink.m_uiFromBlock] & ~vuiHolders[uiTarget]) != 0)
+            return Refuse(blockName(kLink.m_uiFromBlock) + ": points at " + blockName(uiTarget) +
+                          ", which the top-level objects holding it do not hold");
+    }
+
     for (const CLoader::CLink& kLink : kLoader.m_vLinks)
         kLink.m_kLink.m_pfnAssign(kLink.m_kLink.m_pvSlot, vspBlocks[kLink.m_kLink.m_iIndex]);
     for (const NiObjectPtr& spBlock : vspBlocks)
@@ -331,6 +382,7 @@ bool NiStream::Load(const void* pvData, size_t uiSize)
     ResolveTextures(vspBlocks);
     for (int32_t iRoot : viRoots)
         m_vspTopObjects.push_back(vspBlocks[iRoot]);
+    m_vuiGroups = std::move(vuiGroups);
     return true;
 }
 
@@ -397,8 +449,9 @@ bool NiStream::Save(std::vector<uint8_t>& vucOut)
         kArchive.String(strType);
     for (uint16_t& usType : vusTypeIndex)
         kArchive.U16(usType);
-    uint32_t uiUnknown = 0;
-    kArchive.U32(uiUnknown);
+    kArchive.Count(static_cast<uint32_t>(m_vuiGroups.size()), 4);
+    for (uint32_t& uiGroup : m_vuiGroups)
+        kArchive.U32(uiGroup);
     for (NiObject* pkObject : kSaver.m_vpkObjects)
         pkObject->Stream(kArchive);
     kArchive.Count(static_cast<uint32_t>(m_vspTopObjects.size()), 4);

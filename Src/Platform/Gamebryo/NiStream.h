@@ -13,8 +13,11 @@
 // objects. A file is taken whole or refused whole: another version, an
 // unknown block type, a reference out of range or of the wrong kind, a count
 // larger than the bytes left, a cycle of references, a child under two
-// parents, or a truncated file gives false and an error naming the block
-// and its offset, and nothing of the file is kept.
+// parents, a float that is not a finite number, a weak reference to a block
+// that the top-level objects holding its referrer do not hold, or a
+// truncated file gives false and an error naming the block and its offset,
+// and nothing of the file is kept. Blocks that no top-level object holds are
+// released with the load.
 class NiStream
 {
 public:
@@ -35,6 +38,8 @@ public:
     NiObject* GetObjectAt(unsigned int uiIndex) const;
     void InsertObject(NiObject* pkObject);
     void RemoveAllObjects() { m_vspTopObjects.clear(); }
+    // The header's groups, as read; saved as they are.
+    const std::vector<uint32_t>& GetGroups() const { return m_vuiGroups; }
 
     const std::string& GetLastError() const { return m_strLastError; }
 
@@ -49,6 +54,7 @@ private:
     void ResolveTextures(const std::vector<NiObjectPtr>& vspBlocks);
 
     std::vector<NiObjectPtr> m_vspTopObjects;
+    std::vector<uint32_t> m_vuiGroups;
     std::unique_ptr<NiSearchPath> m_pkSearchPath;
     std::string m_strFileName;
     std::string m_strLastError;

@@ -66,20 +66,27 @@ float NiTimeController::ComputeScaledTime(float fTime) const
 
 float NiTimeController::ApplyCycle(float fTime, float fLoKeyTime, float fHiKeyTime, ECycleType eCycle)
 {
+    // Times that are not numbers or infinite (from a frequency or phase out
+    // of range) fall back to the first key time, which itself is finite.
+    if (!std::isfinite(fLoKeyTime))
+        return 0.0f;
     const float fSpan = fHiKeyTime - fLoKeyTime;
-    if (fSpan <= 0.0f)
+    if (!std::isfinite(fTime) || !std::isfinite(fSpan) || !(fSpan > 0.0f))
         return fLoKeyTime;
     switch (eCycle)
     {
     case LOOP:
-        return fTime - std::floor((fTime - fLoKeyTime) / fSpan) * fSpan;
+    {
+        const float fLooped = fLoKeyTime + std::fmod(fTime - fLoKeyTime, fSpan);
+        return fLooped < fLoKeyTime ? fLooped + fSpan : fLooped;
+    }
     case REVERSE:
     {
-        const float fUnit = (fTime - fLoKeyTime) / fSpan;
-        const float fCycle = std::floor(fUnit);
-        float fFraction = fUnit - fCycle;
-        if (static_cast<long long>(fCycle) % 2 != 0)
-            fFraction = 1.0f - fFraction;
+        float fFraction = std::fmod(fTime - fLoKeyTime, 2.0f * fSpan) / fSpan;
+        if (fFraction < 0.0f)
+            fFraction += 2.0f;
+        if (fFraction > 1.0f)
+            fFraction = 2.0f - fFraction;
         return fLoKeyTime + fFraction * fSpan;
     }
     case CLAMP:

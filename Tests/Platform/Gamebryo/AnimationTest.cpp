@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -209,4 +210,102 @@ TEST(NiActorManager, PlaysTheCharacterWithBlendedTransitionsAndEvents)
     NiAVObject* pkCloneHand = spClone->GetNIFRoot()->GetObjectByName("Bip01 R Hand");
     EXPECT_NEAR(pkCloneHand->GetTranslate().y, -0.2f, 1e-3f);
     EXPECT_NE(pkCloneHand, pkHand);
+}
+
+TEST(NiTransformController, TimingThatIsNotAFiniteNumberStaysInsideTheKeys)
+{
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    struct CCase
+    {
+        const char* m_pcName;
+        float m_fFrequency;
+        float m_fPhase;
+        float m_fLoKeyTime;
+        float m_fHiKeyTime;
+        // Key times of the x channel, whose values run 1, 2 (, 3).
+        std::vector<float> m_vfKeyTimes;
+    };
+    const CCase akCases[] = {
+        {"frequency +inf", fInf, 0.0f, 0.0f, 2.0f, {0.0f, 2.0f}},
+        {"frequency -inf", -fInf, 0.0f, 0.0f, 2.0f, {0.0f, 2.0f}},
+        {"frequency NaN", fNaN, 0.0f, 0.0f, 2.0f, {0.0f, 2.0f}},
+        {"phase +inf", 1.0f, fInf, 0.0f, 2.0f, {0.0f, 2.0f}},
+        {"phase NaN", 1.0f, fNaN, 0.0f, 2.0f, {0.0f, 2.0f}},
+        {"begin key time -inf", 1.0f, 0.0f, -fInf, 2.0f, {0.0f, 2.0f}},
+        {"end key time +inf", 1.0f, 0.0f, 0.0f, fInf, {0.0f, 2.0f}},
+        {"end key time NaN", 1.0f, 0.0f, 0.0f, fNaN, {0.0f, 2.0f}},
+        {"a key time NaN", 1.0f, 0.0f, 0.0f, 2.0f, {0.0f, fNaN, 2.0f}},
+        {"a key time +inf", 1.0f, 0.0f, 0.0f, 2.0f, {0.0f, fInf, 2.0f}},
+        {"a key time -inf", 1.0f, 0.0f, 0.0f, 2.0f, {0.0f, -fInf, 2.0f}},
+        {"the last key time NaN", 1.0f, 0.0f, 0.0f, 2.0f, {0.0f, fNaN}},
+    };
+    for (NiTimeController::ECycleType eCycle :
+         {NiTimeController::LOOP, NiTimeController::REVERSE, NiTimeController::CLAMP})
+    {
+        for (const CCase& kCase : akCases)
+        {
+            std::vector<std::pair<float, NiPoint3>> vKeys;
+            for (size_t i = 0; i < kCase.m_vfKeyTimes.size(); ++i)
+                vKeys.push_back({kCase.m_vfKeyTimes[i], {1.0f + static_cast<float>(i), 0.0f, 0.0f}});
+            const float fLast = static_cast<float>(vKeys.size());
+            NiTransformDataPtr spData = new NiTransformData;
+            spData->SetPosKeys(vKeys);
+            NiNodePtr spNode = new NiNode;
+            NiTransformControllerPtr spController = new NiTransformController;
+            spController->SetInterpolator(new NiTransformInterpolator(spData));
+            spController->SetCycleType(eCycle);
+            spController->SetFrequency(kCase.m_fFrequency);
+            spController->SetPhase(kCase.m_fPhase);
+            spController->SetBeginKeyTime(kCase.m_fLoKeyTime);
+            spController->SetEndKeyTime(kCase.m_fHiKeyTime);
+            spController->SetTarget(spNode);
+            for (float fTime : {0.0f, 0.75f, 1.5f, 3.25f, -1.0f, fInf, fNaN})
+            {
+                spNode->Update(fTime);
+                const float fX = spNode->GetTranslate().x;
+                EXPECT_TRUE(fX >= 1.0f && fX <= fLast)
+                    << kCase.m_pcName << " cycle " << eCycle << " at " << fTime << ": " << fX;
+            }
+        }
+    }
+}
+
+TEST(NiControllerSequence, FrequencyAndKeyTimesThatAreNotFiniteStayInsideTheKeys)
+{
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float afBad[] = {fInf, -fInf, fNaN};
+    for (NiTimeController::ECycleType eCycle :
+         {NiTimeController::LOOP, NiTimeController::REVERSE, NiTimeController::CLAMP})
+    {
+        for (unsigned int uiField = 0; uiField < 3; ++uiField)
+        {
+            for (float fBad : afBad)
+            {
+                NiNodePtr spRoot = new NiNode;
+                NiNodePtr spTarget = new NiNode;
+                spTarget->SetName("Target");
+                spRoot->AttachChild(spTarget);
+                NiControllerManagerPtr spManager = new NiControllerManager;
+                spManager->SetTarget(spRoot);
+                NiControllerSequencePtr spSlide = MakeSlide("slide", 1.0f, 3.0f, eCycle);
+                if (uiField == 0)
+                    spSlide->SetFrequency(fBad);
+                else if (uiField == 1)
+                    spSlide->SetBeginKeyTime(fBad);
+                else
+                    spSlide->SetEndKeyTime(fBad);
+                ASSERT_TRUE(spManager->AddSequence(spSlide));
+                spManager->ActivateSequence(spSlide);
+                for (float fTime : {0.0f, 0.5f, 2.5f})
+                {
+                    spRoot->Update(fTime);
+                    const float fX = spTarget->GetTranslate().x;
+                    EXPECT_TRUE(fX >= 1.0f && fX <= 3.0f)
+                        << "field " << uiField << " = " << fBad << " cycle " << eCycle << " at " << fTime << ": " << fX;
+                }
+            }
+        }
+    }
 }

@@ -217,7 +217,7 @@ TEST(NiCamera, NearPlaneIsClampedByTheFarRatioAndTheMinimum)
     EXPECT_FLOAT_EQ(spCamera->GetViewFrustum().m_fNear, 5.0f);
 }
 
-TEST(NiDynamicEffect, LightsAndNodesForgetEachOther)
+TEST(NiDynamicEffect, NodesHoldTheirLightsAndLightsForgetNodesThatGo)
 {
     NiNodePtr spNode = new NiNode;
     {
@@ -227,7 +227,14 @@ TEST(NiDynamicEffect, LightsAndNodesForgetEachOther)
         spNode->AttachEffect(spLight);
         EXPECT_EQ(spLight->GetAffectedNodeList().size(), 1u);
     }
+    // The node's list holds the light.
+    ASSERT_EQ(spNode->GetEffectList().size(), 1u);
+    NiDynamicEffect* pkHeld = spNode->GetEffectList()[0];
+    EXPECT_EQ(pkHeld->GetRefCount(), 1u);
+    const unsigned int uiBefore = NiRefObject::GetTotalObjectCount();
+    spNode->DetachEffect(pkHeld);
     EXPECT_TRUE(spNode->GetEffectList().empty());
+    EXPECT_EQ(NiRefObject::GetTotalObjectCount(), uiBefore - 1);
     NiAmbientLightPtr spAmbient = new NiAmbientLight;
     {
         NiNodePtr spOther = new NiNode;
