@@ -4,6 +4,7 @@
 #include "Platform/RakNet/RakPeerInterface.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -49,6 +50,18 @@ constexpr unsigned int MAX_UNCONNECTED_PAYLOAD = 1200;
 // players; ENet's own bound (32 MiB) would let any connected system make this
 // peer gather that much for one message.
 constexpr size_t MAX_MESSAGE_BYTES = 256 * 1024;
+// What one connection may hold of messages not yet whole or not yet in order.
+// ENet's own bound (32 MiB) lets a system that starts many fragmented
+// messages make this peer reserve their whole sizes; past this one ENet
+// takes nothing more from the connection until it delivers (the sender resends).
+constexpr size_t MAX_WAITING_BYTES = MAX_MESSAGE_BYTES;
+// ENet doubles a reliable message's resend interval on every loss without
+// bound, so on a lossy link one unlucky message soon waits longer than the
+// time-out and the live connection is dropped. The interval is held to a
+// few round trips, and the time-out to enough such intervals.
+constexpr enet_uint32 RESEND_BOUND_ROUND_TRIPS = 2;
+constexpr enet_uint32 MIN_RESEND_BOUND_MS = 200;
+constexpr enet_uint32 TIMEOUT_RESENDS = 4;
 // Messages that arrive before a connection's handshake ends wait for it.
 // A system only needs a few there (the other side's first words on the
 // channels the handshake does not ride); one that sends more without ending
@@ -669,6 +682,9 @@ private:
         // Messages that arrived before the handshake ended, delivered after it.
         std::vector<Packet*> vpEarly;
         size_t uiEarlyBytes = 0;
+        // The time-out asked for; the one applied may be longer (BoundTimers).
+        enet_uint32 timeout = 10000;
+        enet_uint32 uiLossesSeen = 0;
     };
 
     struct CQueued
@@ -699,6 +715,7 @@ private:
         if (pHost != nullptr)
         {
             pHost->maximumPacketSize = MAX_MESSAGE_BYTES;
+            pHost->maximumWaitingData = MAX_WAITING_BYTES;
             pHost->intercept = &RakPeer::Intercept;
             if (m_uiOutgoingBandwidth > 0)
             {
@@ -740,8 +757,54 @@ private:
 
     void ApplyTimeout(CRemote& remote, RakNetTime timeMS)
     {
-        const enet_uint32 uiTime = std::max<enet_uint32>(timeMS, 100u);
-        enet_peer_timeout(remote.pPeer, ENET_PEER_TIMEOUT_LIMIT, uiTime, uiTime);
+        remote.timeout = std::max<enet_uint32>(timeMS, 100u);
+        BoundTimers(remote);
+    }
+
+    // The longest wait before a reliable message is sent again, from the
+    // measured round trip (ENet's first wait is roundTripTime + 4 variances).
+    static enet_uint32 ResendBound(const ENetPeer& peer)
+    {
+        return std::max(RESEND_BOUND_ROUND_TRIPS * (peer.roundTripTime + 4 * peer.roundTripTimeVariance),
+                        MIN_RESEND_BOUND_MS);
+    }
+
+    // Holds the resend intervals ENet has doubled since the last look (it
+    // counts every such resend as a loss) to the bound, and the time-out to
+    // at least TIMEOUT_RESENDS bounded intervals: a connection is dropped
+    // only when nothing at all came back for the time-out.
+    void BoundTimers(CRemote& remote)
+    {
+        ENetPeer& peer = *remote.pPeer;
+        const enet_uint32 uiBound = ResendBound(peer);
+        const enet_uint32 uiTimeout = std::max(remote.timeout, TIMEOUT_RESENDS * uiBound);
+        peer.timeoutLimit = ENET_PEER_TIMEOUT_LIMIT;
+        peer.timeoutMinimum = uiTimeout;
+        peer.timeoutMaximum = uiTimeout;
+        if (peer.packetsLost == remote.uiLossesSeen)
+        {
+            return;
+        }
+        remote.uiLossesSeen = peer.packetsLost;
+        for (ENetList* pList : {&peer.sentReliableCommands, &peer.outgoingCommands})
+        {
+            for (ENetListIterator it = enet_list_begin(pList); it != enet_list_end(pList); it = enet_list_next(it))
+            {
+                auto* pCommand = reinterpret_cast<ENetOutgoingCommand*>(it);
+                pCommand->roundTripTimeout = std::min(pCommand->roundTripTimeout, uiBound);
+            }
+        }
+        // ENet looks at its sent messages again only at nextTimeout.
+        if (!enet_list_empty(&peer.sentReliableCommands))
+        {
+            const auto* pFirst =
+                reinterpret_cast<const ENetOutgoingCommand*>(enet_list_front(&peer.sentReliableCommands));
+            const enet_uint32 uiDue = pFirst->sentTime + pFirst->roundTripTimeout;
+            if (ENET_TIME_LESS(uiDue, peer.nextTimeout))
+            {
+                peer.nextTimeout = uiDue;
+            }
+        }
     }
 
     CRemote& AddRemote(ENetPeer* pPeer, size_t uiSocket, const SystemAddress& address, bool bInitiated)
@@ -890,6 +953,10 @@ private:
             }
         }
         t_pServicingPeer = pPrevious;
+        for (auto& pRemote : m_vpRemotes)
+        {
+            BoundTimers(*pRemote);
+        }
         AbandonStalledHandshakes();
         SendPings();
         ForEachPlugin([&](PluginInterface* pPlugin) { pPlugin->Update(this); });
