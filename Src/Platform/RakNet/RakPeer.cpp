@@ -773,19 +773,20 @@ private:
     // counts every such resend as a loss) to the bound, and the time-out to
     // at least TIMEOUT_RESENDS bounded intervals: a connection is dropped
     // only when nothing at all came back for the time-out.
-    void BoundTimers(CRemote& remote)
+    void BoundTimers(CRemote& remote) { BoundTimers(*remote.pPeer, remote.timeout, remote.uiLossesSeen); }
+
+    static void BoundTimers(ENetPeer& peer, enet_uint32 uiAskedTimeout, enet_uint32& uiLossesSeen)
     {
-        ENetPeer& peer = *remote.pPeer;
         const enet_uint32 uiBound = ResendBound(peer);
-        const enet_uint32 uiTimeout = std::max(remote.timeout, TIMEOUT_RESENDS * uiBound);
+        const enet_uint32 uiTimeout = std::max(uiAskedTimeout, TIMEOUT_RESENDS * uiBound);
         peer.timeoutLimit = ENET_PEER_TIMEOUT_LIMIT;
         peer.timeoutMinimum = uiTimeout;
         peer.timeoutMaximum = uiTimeout;
-        if (peer.packetsLost == remote.uiLossesSeen)
+        if (peer.packetsLost == uiLossesSeen)
         {
             return;
         }
-        remote.uiLossesSeen = peer.packetsLost;
+        uiLossesSeen = peer.packetsLost;
         for (ENetList* pList : {&peer.sentReliableCommands, &peer.outgoingCommands})
         {
             for (ENetListIterator it = enet_list_begin(pList); it != enet_list_end(pList); it = enet_list_next(it))
@@ -803,6 +804,33 @@ private:
             if (ENET_TIME_LESS(uiDue, peer.nextTimeout))
             {
                 peer.nextTimeout = uiDue;
+            }
+        }
+    }
+
+    // Every ENet peer in use, those that ENet is still connecting on its own
+    // (an incoming connection before it is acknowledged) included.
+    void BoundAllTimers()
+    {
+        for (ENetHost* pHost : m_vpHosts)
+        {
+            for (size_t i = 0; i < pHost->peerCount; ++i)
+            {
+                ENetPeer& peer = pHost->peers[i];
+                if (peer.state == ENET_PEER_STATE_DISCONNECTED)
+                {
+                    continue;
+                }
+                if (auto* pRemote = static_cast<CRemote*>(peer.data))
+                {
+                    BoundTimers(*pRemote);
+                }
+                else
+                {
+                    // Few messages wait on such a peer: they are looked at every time.
+                    enet_uint32 uiUnseen = peer.packetsLost + 1;
+                    BoundTimers(peer, m_timeoutDefault, uiUnseen);
+                }
             }
         }
     }
@@ -953,10 +981,7 @@ private:
             }
         }
         t_pServicingPeer = pPrevious;
-        for (auto& pRemote : m_vpRemotes)
-        {
-            BoundTimers(*pRemote);
-        }
+        BoundAllTimers();
         AbandonStalledHandshakes();
         SendPings();
         ForEachPlugin([&](PluginInterface* pPlugin) { pPlugin->Update(this); });
