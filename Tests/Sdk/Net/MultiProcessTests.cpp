@@ -148,8 +148,8 @@ protected:
         m_facilitator.SetJoinRoute(
             [this, settings](const RakNet::SystemAddress&)
             {
-                m_vpRelays.push_back(std::make_unique<::Test::CLossyRelay>(m_usHostPort, settings,
-                                                                           uint32_t(100 + m_vpRelays.size())));
+                m_vpRelays.push_back(
+                    std::make_unique<::Test::CLossyRelay>(m_usHostPort, settings, uint32_t(100 + m_vpRelays.size())));
                 return RakNet::SystemAddress("127.0.0.1", m_vpRelays.back()->GetFrontPort());
             });
     }

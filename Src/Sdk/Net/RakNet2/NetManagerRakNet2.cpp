@@ -696,10 +696,20 @@ void CNetManagerRakNet2::PostOnDestroyPlayer(uint16_t usIndex, const std::string
 
 void CNetManagerRakNet2::ChangeHost(uint16_t usNewIndex)
 {
+    const RakNet::SystemAddress newHost = GetPeerSystemAddressByIndex(usNewIndex);
     const std::string strHostName = m_pThis->GetPlayerName(1);
     if (strHostName != CNetManager::UNKNOWN_PLAYER_NAME)
     {
         PostOnDestroyPlayer(1, strHostName);
+    }
+    // The new host answers to index 1 and is the one the host-only checks
+    // and the sends to the host look for from now on.
+    m_pRakSessionPeersManagementPlugin->SetHostIndex(usNewIndex);
+    m_pThis->m_pHostUrl->m_Address = CIPv4Address::Parse(newHost.ToString(false));
+    m_pThis->m_pHostUrl->m_usPort = newHost.port;
+    if (m_pRouter != nullptr)
+    {
+        m_pRouter->AddTrustedRelay(newHost);
     }
     m_pThis->OnHostChanged(usNewIndex, 1);
 }
@@ -752,9 +762,13 @@ void CNetManagerRakNet2::UnpackNewHostPacket(const RakNet::Packet& packet)
                     "CNetManagerRakNet2::UnpackNewHostPacket >> Incoherent : The host is not supposed to received a "
                     "notification of new host !");
     std::vector<RakNet::SystemAddress> vNamed;
+    // A peer of the session announces that it hosts the session from now on;
+    // the host it replaces has nothing to announce.
     const uint16_t usSender = GetPeerIndexBySystemAddress(packet.systemAddress);
-    if (usSender == 0 || !ReadNewHost(packet, vNamed))
+    if (usSender == 0 || usSender == 1 || usSender == m_pThis->m_uiPlayerID || !ReadNewHost(packet, vNamed))
     {
+        SDK_WARNING("NEW_HOST from %s, which is no other peer of the session, dropped",
+                    packet.systemAddress.ToString().c_str());
         return;
     }
     std::vector<RakNet::SystemAddress> vList = m_pRakSessionPeersManagementPlugin->GetAddressList();
