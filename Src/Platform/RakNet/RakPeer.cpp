@@ -400,10 +400,25 @@ public:
         SendUnconnectedMessage(0, target, UNCONNECTED_PUNCH, nullptr, 0);
     }
 
-    bool Send(const char* pData, int iLength, PacketPriority, PacketReliability reliability, char cOrderingChannel,
-              SystemAddress target, bool bBroadcast) override
+    bool Send(const char* pData, int iLength, PacketPriority priority, PacketReliability reliability,
+              char cOrderingChannel, SystemAddress target, bool bBroadcast) override
     {
-        if (!IsActive() || pData == nullptr || iLength <= 0 || size_t(iLength) > MAX_MESSAGE_BYTES)
+        return SendList(&pData, &iLength, 1, priority, reliability, cOrderingChannel, target, bBroadcast);
+    }
+
+    bool SendList(const char* const* ppData, const int* piLengths, int iParameters, PacketPriority,
+                  PacketReliability reliability, char cOrderingChannel, SystemAddress target, bool bBroadcast) override
+    {
+        size_t uiLength = 0;
+        for (int i = 0; i < iParameters; ++i)
+        {
+            if (piLengths[i] < 0 || (ppData[i] == nullptr && piLengths[i] > 0))
+            {
+                return false;
+            }
+            uiLength += size_t(piLengths[i]);
+        }
+        if (!IsActive() || iParameters <= 0 || uiLength == 0 || uiLength > MAX_MESSAGE_BYTES)
         {
             return false;
         }
@@ -427,6 +442,24 @@ public:
             ucChannel = OrderingChannel(cOrderingChannel);
             break;
         }
+        // The pieces go straight into the ENet packet, each copied once.
+        auto createPacket = [&]
+        {
+            ENetPacket* pPacket = enet_packet_create(nullptr, uiLength, uiFlags);
+            if (pPacket != nullptr)
+            {
+                size_t uiOffset = 0;
+                for (int i = 0; i < iParameters; ++i)
+                {
+                    if (piLengths[i] > 0)
+                    {
+                        std::memcpy(pPacket->data + uiOffset, ppData[i], size_t(piLengths[i]));
+                        uiOffset += size_t(piLengths[i]);
+                    }
+                }
+            }
+            return pPacket;
+        };
         if (!bBroadcast)
         {
             // One system: the common case, without walking the connections twice.
@@ -435,7 +468,7 @@ public:
             {
                 return false;
             }
-            ENetPacket* pPacket = enet_packet_create(pData, size_t(iLength), uiFlags);
+            ENetPacket* pPacket = createPacket();
             if (pPacket == nullptr)
             {
                 return false;
@@ -446,7 +479,7 @@ public:
                 return false;
             }
             ++pRemote->statistics.messagesSent;
-            pRemote->statistics.bytesSent += unsigned(iLength);
+            pRemote->statistics.bytesSent += uiLength;
             return true;
         }
         // Every connection but target's.
@@ -457,7 +490,7 @@ public:
         {
             return true;
         }
-        ENetPacket* pPacket = enet_packet_create(pData, size_t(iLength), uiFlags);
+        ENetPacket* pPacket = createPacket();
         if (pPacket == nullptr)
         {
             return false;
@@ -467,7 +500,7 @@ public:
             if (isAddressed(*pRemote) && enet_peer_send(pRemote->pPeer, ucChannel, pPacket) == 0)
             {
                 ++pRemote->statistics.messagesSent;
-                pRemote->statistics.bytesSent += unsigned(iLength);
+                pRemote->statistics.bytesSent += uiLength;
             }
         }
         if (pPacket->referenceCount == 0)

@@ -162,18 +162,33 @@ bool ReadDisconnedPeer(const RakNet::Packet& packet, uint16_t& usIndex)
     return stream.Read(usIndex);
 }
 
-bool WriteData(RakNet::BitStream& stream, const CDataPacket& packet)
+unsigned int WriteDataHeader(const CDataPacket& packet, uint8_t (&abHeader)[MAX_DATA_HEADER])
 {
     if (packet.uiSize > MAX_PAYLOAD || (packet.pPayload == nullptr && packet.uiSize > 0))
     {
-        return false;
+        return 0;
     }
-    stream.Write(packet.ucType);
+    unsigned int uiLength = 0;
+    abHeader[uiLength++] = packet.ucType;
     if (packet.ucType != EPacketType::DATA)
     {
-        stream.Write(packet.ucIndex);
+        abHeader[uiLength++] = packet.ucIndex;
     }
-    stream.Write(uint16_t(packet.uiSize));
+    // The bit stream's 16-bit field: low byte first.
+    abHeader[uiLength++] = static_cast<uint8_t>(packet.uiSize);
+    abHeader[uiLength++] = static_cast<uint8_t>(packet.uiSize >> 8);
+    return uiLength;
+}
+
+bool WriteData(RakNet::BitStream& stream, const CDataPacket& packet)
+{
+    uint8_t abHeader[MAX_DATA_HEADER];
+    const unsigned int uiHeader = WriteDataHeader(packet, abHeader);
+    if (uiHeader == 0)
+    {
+        return false;
+    }
+    stream.Write(abHeader, uiHeader);
     stream.Write(packet.pPayload, packet.uiSize);
     return true;
 }
