@@ -50,10 +50,12 @@ constexpr unsigned int MAX_UNCONNECTED_PAYLOAD = 1200;
 // players; ENet's own bound (32 MiB) would let any connected system make this
 // peer gather that much for one message.
 constexpr size_t MAX_MESSAGE_BYTES = 256 * 1024;
-// What one connection may hold of messages not yet whole or not yet in order.
-// ENet's own bound (32 MiB) lets a system that starts many fragmented
-// messages make this peer reserve their whole sizes; past this one ENet
-// takes nothing more from the connection until it delivers (the sender resends).
+// What one connection may reserve for messages not yet whole. ENet reserves
+// a fragmented message's whole size at its first fragment, up to 32 MiB a
+// connection by default, so a system that starts many messages with a tiny
+// fragment each would make this peer reserve that much. Past this bound ENet
+// takes no new message from the connection until one is whole (the sender
+// resends); the fragments of messages already started always get through.
 constexpr size_t MAX_WAITING_BYTES = MAX_MESSAGE_BYTES;
 // ENet doubles a reliable message's resend interval on every loss without
 // bound, so on a lossy link one unlucky message soon waits longer than the
@@ -841,6 +843,44 @@ private:
         }
     }
 
+    // ENet refuses a connection's new messages while all it holds for it
+    // reaches maximumWaitingData, one host-wide value. Whole messages that wait
+    // for an earlier one were really sent and leave room: only what the
+    // unfinished ones reserve counts against MAX_WAITING_BYTES. (Were whole
+    // ones counted, a lossy burst could fill the bound and the earlier message
+    // that the others wait for would be refused for ever.)
+    static void BoundWaitingData(ENetHost& host)
+    {
+        size_t uiMostWhole = 0;
+        for (size_t i = 0; i < host.peerCount; ++i)
+        {
+            const ENetPeer& peer = host.peers[i];
+            if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.totalWaitingData == 0)
+            {
+                continue;
+            }
+            size_t uiUnfinished = 0;
+            for (size_t c = 0; c < peer.channelCount; ++c)
+            {
+                ENetChannel& channel = peer.channels[c];
+                for (ENetList* pList : {&channel.incomingReliableCommands, &channel.incomingUnreliableCommands})
+                {
+                    for (ENetListIterator it = enet_list_begin(pList); it != enet_list_end(pList);
+                         it = enet_list_next(it))
+                    {
+                        const auto* pCommand = reinterpret_cast<const ENetIncomingCommand*>(it);
+                        if (pCommand->fragmentsRemaining > 0 && pCommand->packet != nullptr)
+                        {
+                            uiUnfinished += pCommand->packet->dataLength;
+                        }
+                    }
+                }
+            }
+            uiMostWhole = std::max(uiMostWhole, peer.totalWaitingData - std::min(uiUnfinished, peer.totalWaitingData));
+        }
+        host.maximumWaitingData = MAX_WAITING_BYTES + uiMostWhole;
+    }
+
     // Every ENet peer in use, those that ENet is still connecting on its own
     // (an incoming connection before it is acknowledged) included.
     void BoundAllTimers()
@@ -1005,6 +1045,7 @@ private:
         for (size_t i = 0; i < m_vpHosts.size(); ++i)
         {
             t_uiServicingSocket = i;
+            BoundWaitingData(*m_vpHosts[i]);
             ENetEvent event;
             for (size_t uiEvents = 0;
                  uiEvents < EVENTS_PER_PUMP && i < m_vpHosts.size() && enet_host_service(m_vpHosts[i], &event, 0) > 0;
