@@ -878,7 +878,11 @@ private:
             }
             uiMostWhole = std::max(uiMostWhole, peer.totalWaitingData - std::min(uiUnfinished, peer.totalWaitingData));
         }
-        host.maximumWaitingData = MAX_WAITING_BYTES + uiMostWhole;
+        // Whole messages are held to ENet's own bound. The value is one for
+        // all connections: one whose whole messages wait gives the others that
+        // much room for unfinished ones as well, never more than what it really sent.
+        host.maximumWaitingData =
+            MAX_WAITING_BYTES + std::min<size_t>(uiMostWhole, ENET_HOST_DEFAULT_MAXIMUM_WAITING_DATA);
     }
 
     // Every ENet peer in use, those that ENet is still connecting on its own
