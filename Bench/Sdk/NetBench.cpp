@@ -1,6 +1,9 @@
 // Reliable ordered messages between two peers on loopback: through the
 // transport stand-in, through the kit's network manager, and through ENet
-// itself, with the same sizes and the same servicing pattern.
+// itself, with the same sizes and the same servicing pattern; and the kit's
+// four-peer session, where the host passes on what each client sends. Each
+// benchmark runs ten times, the runs interleaved, and the medians are reported
+// (the command line may ask otherwise).
 #include "Platform/RakNet/MessageIdentifiers.h"
 #include "Platform/RakNet/RakPeerInterface.h"
 #include "Sdk/Net/RakNet2/NetManager.h"
@@ -9,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -140,30 +144,53 @@ public:
     bool m_bJoined = false;
 };
 
-struct CKitPair
+// A host and its clients, every client joined and knowing the whole session.
+template <int CLIENT_COUNT> struct CKitSession
 {
-    CKitPair()
+    static constexpr int CLIENTS = CLIENT_COUNT;
+
+    CKitSession()
     {
         setenv("SKARVEL_NET_BIND_ADDRESS", "127.0.0.1", 1);
         int iPort = 0;
         int iFlags = 1;
         // The host's port is only known once its socket is open.
-        host.Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iPort, &iFlags, 4);
+        host.Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iPort, &iFlags, 8);
         int iHostPort = host.GetSession()->GetPeer()->GetInternalID().port;
         host.Release();
-        host.Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iHostPort, &iFlags, 4);
+        host.Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iHostPort, &iFlags, 8);
         host.Connect();
-        client.Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Client", nullptr, &iHostPort, &iFlags, 4);
-        client.Connect();
-        while (!client.m_bJoined)
+        for (CCountingManager& joiner : aClients)
         {
-            host.Update(0);
-            client.Update(0);
+            joiner.Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Client", nullptr, &iHostPort, &iFlags, 8);
+            joiner.Connect();
+            while (!joiner.m_bJoined)
+            {
+                Update();
+            }
+        }
+        while (std::any_of(std::begin(aClients), std::end(aClients),
+                           [](CCountingManager& joiner) { return joiner.GetSessionPlayers().size() < CLIENTS + 1; }))
+        {
+            Update();
+        }
+    }
+    void Update()
+    {
+        host.Update(0);
+        for (CCountingManager& joiner : aClients)
+        {
+            joiner.Update(0);
         }
     }
     CCountingManager host;
-    CCountingManager client;
+    CCountingManager aClients[CLIENTS];
+    CCountingManager& client = aClients[0];
 };
+
+using CKitPair = CKitSession<1>;
+// Every client's messages reach the two others through the host.
+using CKitHub = CKitSession<3>;
 
 void BM_KitManagerToHost(benchmark::State& state)
 {
@@ -185,6 +212,41 @@ void BM_KitManagerToHost(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * MESSAGES_PER_ROUND * state.range(0));
 }
 BENCHMARK(BM_KitManagerToHost)->Arg(64)->Arg(1024)->UseRealTime();
+
+void BM_KitManagerHubOfFour(benchmark::State& state)
+{
+    CKitHub hub;
+    const std::string strMessage(size_t(state.range(0)), 'k');
+    auto received = [&]
+    {
+        return hub.host.m_iReceived >= CKitHub::CLIENTS * MESSAGES_PER_ROUND &&
+               std::all_of(std::begin(hub.aClients), std::end(hub.aClients),
+                           [](const CCountingManager& client)
+                           { return client.m_iReceived >= (CKitHub::CLIENTS - 1) * MESSAGES_PER_ROUND; });
+    };
+    for (auto _ : state)
+    {
+        hub.host.m_iReceived = 0;
+        for (CCountingManager& client : hub.aClients)
+        {
+            client.m_iReceived = 0;
+        }
+        for (int i = 0; i < MESSAGES_PER_ROUND; ++i)
+        {
+            for (CCountingManager& client : hub.aClients)
+            {
+                client.SendToAll(strMessage.data(), uint32_t(strMessage.size()));
+            }
+        }
+        while (!received())
+        {
+            hub.Update();
+        }
+    }
+    // What the clients hand over; the host passes each message on twice.
+    state.SetBytesProcessed(int64_t(state.iterations()) * CKitHub::CLIENTS * MESSAGES_PER_ROUND * state.range(0));
+}
+BENCHMARK(BM_KitManagerHubOfFour)->Arg(64)->Arg(1024)->UseRealTime();
 
 void BM_KitManagerRoundTrip(benchmark::State& state)
 {
@@ -280,4 +342,25 @@ void BM_ENetRoundTrip(benchmark::State& state)
 BENCHMARK(BM_ENetRoundTrip)->UseRealTime();
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Runs of one benchmark far apart in time meet the same load on a shared
+    // machine as the others: the defaults come first, so the command line wins.
+    std::vector<char*> vArguments{argv[0]};
+    std::string astrDefaults[] = {"--benchmark_repetitions=10", "--benchmark_enable_random_interleaving=true",
+                                  "--benchmark_report_aggregates_only=true"};
+    for (std::string& strDefault : astrDefaults)
+    {
+        vArguments.push_back(strDefault.data());
+    }
+    vArguments.insert(vArguments.end(), argv + 1, argv + argc);
+    int iCount = int(vArguments.size());
+    benchmark::Initialize(&iCount, vArguments.data());
+    if (benchmark::ReportUnrecognizedArguments(iCount, vArguments.data()))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

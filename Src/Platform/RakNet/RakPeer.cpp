@@ -4,6 +4,7 @@
 #include "Platform/RakNet/RakPeerInterface.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -49,6 +50,20 @@ constexpr unsigned int MAX_UNCONNECTED_PAYLOAD = 1200;
 // players; ENet's own bound (32 MiB) would let any connected system make this
 // peer gather that much for one message.
 constexpr size_t MAX_MESSAGE_BYTES = 256 * 1024;
+// What one connection may reserve for messages not yet whole. ENet reserves
+// a fragmented message's whole size at its first fragment, up to 32 MiB a
+// connection by default, so a system that starts many messages with a tiny
+// fragment each would make this peer reserve that much. Past this bound ENet
+// takes no new message from the connection until one is whole (the sender
+// resends); the fragments of messages already started always get through.
+constexpr size_t MAX_WAITING_BYTES = MAX_MESSAGE_BYTES;
+// ENet doubles a reliable message's resend interval on every loss without
+// bound, so on a lossy link one unlucky message soon waits longer than the
+// time-out and the live connection is dropped. The interval is held to a
+// few round trips, and the time-out to enough such intervals.
+constexpr enet_uint32 RESEND_BOUND_ROUND_TRIPS = 2;
+constexpr enet_uint32 MIN_RESEND_BOUND_MS = 200;
+constexpr enet_uint32 TIMEOUT_RESENDS = 4;
 // Messages that arrive before a connection's handshake ends wait for it.
 // A system only needs a few there (the other side's first words on the
 // channels the handshake does not ride); one that sends more without ending
@@ -387,10 +402,25 @@ public:
         SendUnconnectedMessage(0, target, UNCONNECTED_PUNCH, nullptr, 0);
     }
 
-    bool Send(const char* pData, int iLength, PacketPriority, PacketReliability reliability, char cOrderingChannel,
-              SystemAddress target, bool bBroadcast) override
+    bool Send(const char* pData, int iLength, PacketPriority priority, PacketReliability reliability,
+              char cOrderingChannel, SystemAddress target, bool bBroadcast) override
     {
-        if (!IsActive() || pData == nullptr || iLength <= 0 || size_t(iLength) > MAX_MESSAGE_BYTES)
+        return SendList(&pData, &iLength, 1, priority, reliability, cOrderingChannel, target, bBroadcast);
+    }
+
+    bool SendList(const char* const* ppData, const int* piLengths, int iParameters, PacketPriority,
+                  PacketReliability reliability, char cOrderingChannel, SystemAddress target, bool bBroadcast) override
+    {
+        size_t uiLength = 0;
+        for (int i = 0; i < iParameters; ++i)
+        {
+            if (piLengths[i] < 0 || (ppData[i] == nullptr && piLengths[i] > 0))
+            {
+                return false;
+            }
+            uiLength += size_t(piLengths[i]);
+        }
+        if (!IsActive() || iParameters <= 0 || uiLength == 0 || uiLength > MAX_MESSAGE_BYTES)
         {
             return false;
         }
@@ -414,6 +444,24 @@ public:
             ucChannel = OrderingChannel(cOrderingChannel);
             break;
         }
+        // The pieces go straight into the ENet packet, each copied once.
+        auto createPacket = [&]
+        {
+            ENetPacket* pPacket = enet_packet_create(nullptr, uiLength, uiFlags);
+            if (pPacket != nullptr)
+            {
+                size_t uiOffset = 0;
+                for (int i = 0; i < iParameters; ++i)
+                {
+                    if (piLengths[i] > 0)
+                    {
+                        std::memcpy(pPacket->data + uiOffset, ppData[i], size_t(piLengths[i]));
+                        uiOffset += size_t(piLengths[i]);
+                    }
+                }
+            }
+            return pPacket;
+        };
         if (!bBroadcast)
         {
             // One system: the common case, without walking the connections twice.
@@ -422,7 +470,7 @@ public:
             {
                 return false;
             }
-            ENetPacket* pPacket = enet_packet_create(pData, size_t(iLength), uiFlags);
+            ENetPacket* pPacket = createPacket();
             if (pPacket == nullptr)
             {
                 return false;
@@ -433,7 +481,7 @@ public:
                 return false;
             }
             ++pRemote->statistics.messagesSent;
-            pRemote->statistics.bytesSent += unsigned(iLength);
+            pRemote->statistics.bytesSent += uiLength;
             return true;
         }
         // Every connection but target's.
@@ -444,7 +492,7 @@ public:
         {
             return true;
         }
-        ENetPacket* pPacket = enet_packet_create(pData, size_t(iLength), uiFlags);
+        ENetPacket* pPacket = createPacket();
         if (pPacket == nullptr)
         {
             return false;
@@ -454,7 +502,7 @@ public:
             if (isAddressed(*pRemote) && enet_peer_send(pRemote->pPeer, ucChannel, pPacket) == 0)
             {
                 ++pRemote->statistics.messagesSent;
-                pRemote->statistics.bytesSent += unsigned(iLength);
+                pRemote->statistics.bytesSent += uiLength;
             }
         }
         if (pPacket->referenceCount == 0)
@@ -669,6 +717,9 @@ private:
         // Messages that arrived before the handshake ended, delivered after it.
         std::vector<Packet*> vpEarly;
         size_t uiEarlyBytes = 0;
+        // The time-out asked for; the one applied may be longer (BoundTimers).
+        enet_uint32 timeout = 10000;
+        enet_uint32 uiLossesSeen = 0;
     };
 
     struct CQueued
@@ -699,6 +750,7 @@ private:
         if (pHost != nullptr)
         {
             pHost->maximumPacketSize = MAX_MESSAGE_BYTES;
+            pHost->maximumWaitingData = MAX_WAITING_BYTES;
             pHost->intercept = &RakPeer::Intercept;
             if (m_uiOutgoingBandwidth > 0)
             {
@@ -740,8 +792,124 @@ private:
 
     void ApplyTimeout(CRemote& remote, RakNetTime timeMS)
     {
-        const enet_uint32 uiTime = std::max<enet_uint32>(timeMS, 100u);
-        enet_peer_timeout(remote.pPeer, ENET_PEER_TIMEOUT_LIMIT, uiTime, uiTime);
+        remote.timeout = std::max<enet_uint32>(timeMS, 100u);
+        BoundTimers(remote);
+    }
+
+    // The longest wait before a reliable message is sent again, from the
+    // measured round trip (ENet's first wait is roundTripTime + 4 variances).
+    static enet_uint32 ResendBound(const ENetPeer& peer)
+    {
+        return std::max(RESEND_BOUND_ROUND_TRIPS * (peer.roundTripTime + 4 * peer.roundTripTimeVariance),
+                        MIN_RESEND_BOUND_MS);
+    }
+
+    // Holds the resend intervals ENet has doubled since the last look (it
+    // counts every such resend as a loss) to the bound, and the time-out to
+    // at least TIMEOUT_RESENDS bounded intervals: a connection is dropped
+    // only when nothing at all came back for the time-out.
+    void BoundTimers(CRemote& remote) { BoundTimers(*remote.pPeer, remote.timeout, remote.uiLossesSeen); }
+
+    static void BoundTimers(ENetPeer& peer, enet_uint32 uiAskedTimeout, enet_uint32& uiLossesSeen)
+    {
+        const enet_uint32 uiBound = ResendBound(peer);
+        const enet_uint32 uiTimeout = std::max(uiAskedTimeout, TIMEOUT_RESENDS * uiBound);
+        peer.timeoutLimit = ENET_PEER_TIMEOUT_LIMIT;
+        peer.timeoutMinimum = uiTimeout;
+        peer.timeoutMaximum = uiTimeout;
+        if (peer.packetsLost == uiLossesSeen)
+        {
+            return;
+        }
+        uiLossesSeen = peer.packetsLost;
+        for (ENetList* pList : {&peer.sentReliableCommands, &peer.outgoingCommands})
+        {
+            for (ENetListIterator it = enet_list_begin(pList); it != enet_list_end(pList); it = enet_list_next(it))
+            {
+                auto* pCommand = reinterpret_cast<ENetOutgoingCommand*>(it);
+                pCommand->roundTripTimeout = std::min(pCommand->roundTripTimeout, uiBound);
+            }
+        }
+        // ENet looks at its sent messages again only at nextTimeout.
+        if (!enet_list_empty(&peer.sentReliableCommands))
+        {
+            const auto* pFirst =
+                reinterpret_cast<const ENetOutgoingCommand*>(enet_list_front(&peer.sentReliableCommands));
+            const enet_uint32 uiDue = pFirst->sentTime + pFirst->roundTripTimeout;
+            if (ENET_TIME_LESS(uiDue, peer.nextTimeout))
+            {
+                peer.nextTimeout = uiDue;
+            }
+        }
+    }
+
+    // ENet refuses a connection's new messages while all it holds for it
+    // reaches maximumWaitingData, one host-wide value. Whole messages that wait
+    // for an earlier one were really sent and leave room: only what the
+    // unfinished ones reserve counts against MAX_WAITING_BYTES. (Were whole
+    // ones counted, a lossy burst could fill the bound and the earlier message
+    // that the others wait for would be refused for ever.)
+    static void BoundWaitingData(ENetHost& host)
+    {
+        size_t uiMostWhole = 0;
+        for (size_t i = 0; i < host.peerCount; ++i)
+        {
+            const ENetPeer& peer = host.peers[i];
+            if (peer.state == ENET_PEER_STATE_DISCONNECTED || peer.totalWaitingData == 0)
+            {
+                continue;
+            }
+            size_t uiUnfinished = 0;
+            for (size_t c = 0; c < peer.channelCount; ++c)
+            {
+                ENetChannel& channel = peer.channels[c];
+                for (ENetList* pList : {&channel.incomingReliableCommands, &channel.incomingUnreliableCommands})
+                {
+                    for (ENetListIterator it = enet_list_begin(pList); it != enet_list_end(pList);
+                         it = enet_list_next(it))
+                    {
+                        const auto* pCommand = reinterpret_cast<const ENetIncomingCommand*>(it);
+                        if (pCommand->fragmentsRemaining > 0 && pCommand->packet != nullptr)
+                        {
+                            uiUnfinished += pCommand->packet->dataLength;
+                        }
+                    }
+                }
+            }
+            uiMostWhole = std::max(uiMostWhole, peer.totalWaitingData - std::min(uiUnfinished, peer.totalWaitingData));
+        }
+        // Whole messages are held to ENet's own bound. The value is one for
+        // all connections: one whose whole messages wait gives the others that
+        // much room for unfinished ones as well, never more than what it really sent.
+        host.maximumWaitingData =
+            MAX_WAITING_BYTES + std::min<size_t>(uiMostWhole, ENET_HOST_DEFAULT_MAXIMUM_WAITING_DATA);
+    }
+
+    // Every ENet peer in use, those that ENet is still connecting on its own
+    // (an incoming connection before it is acknowledged) included.
+    void BoundAllTimers()
+    {
+        for (ENetHost* pHost : m_vpHosts)
+        {
+            for (size_t i = 0; i < pHost->peerCount; ++i)
+            {
+                ENetPeer& peer = pHost->peers[i];
+                if (peer.state == ENET_PEER_STATE_DISCONNECTED)
+                {
+                    continue;
+                }
+                if (auto* pRemote = static_cast<CRemote*>(peer.data))
+                {
+                    BoundTimers(*pRemote);
+                }
+                else
+                {
+                    // Few messages wait on such a peer: they are looked at every time.
+                    enet_uint32 uiUnseen = peer.packetsLost + 1;
+                    BoundTimers(peer, m_timeoutDefault, uiUnseen);
+                }
+            }
+        }
     }
 
     CRemote& AddRemote(ENetPeer* pPeer, size_t uiSocket, const SystemAddress& address, bool bInitiated)
@@ -881,6 +1049,7 @@ private:
         for (size_t i = 0; i < m_vpHosts.size(); ++i)
         {
             t_uiServicingSocket = i;
+            BoundWaitingData(*m_vpHosts[i]);
             ENetEvent event;
             for (size_t uiEvents = 0;
                  uiEvents < EVENTS_PER_PUMP && i < m_vpHosts.size() && enet_host_service(m_vpHosts[i], &event, 0) > 0;
@@ -890,6 +1059,7 @@ private:
             }
         }
         t_pServicingPeer = pPrevious;
+        BoundAllTimers();
         AbandonStalledHandshakes();
         SendPings();
         ForEachPlugin([&](PluginInterface* pPlugin) { pPlugin->Update(this); });

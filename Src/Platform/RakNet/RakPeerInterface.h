@@ -62,6 +62,11 @@ public:
                       char cOrderingChannel, SystemAddress target, bool bBroadcast) = 0;
     virtual bool Send(const BitStream* pBitStream, PacketPriority priority, PacketReliability reliability,
                       char cOrderingChannel, SystemAddress target, bool bBroadcast) = 0;
+    // One message made of iParameters pieces laid end to end, each copied
+    // once into what travels (a header and a payload need not be gathered first).
+    virtual bool SendList(const char* const* ppData, const int* piLengths, int iParameters, PacketPriority priority,
+                          PacketReliability reliability, char cOrderingChannel, SystemAddress target,
+                          bool bBroadcast) = 0;
     // The next packet that the plug-ins let through, or null.
     virtual Packet* Receive() = 0;
     virtual void DeallocatePacket(Packet* pPacket) = 0;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -63,6 +66,41 @@ public:
     void Send(const std::string& strMessage)
     {
         enet_peer_send(m_pPeer, 0, enet_packet_create(strMessage.data(), strMessage.size(), ENET_PACKET_FLAG_RELIABLE));
+    }
+    // Datagrams of one byte each, every one the first fragment of another
+    // message of uiTotalLength bytes. Their numbers leave gaps, so none of
+    // those messages is ever next in order and all of them wait.
+    void SendFragmentStarts(int iCount, enet_uint32 uiTotalLength)
+    {
+        for (int i = 0; i < iCount; ++i)
+        {
+            const enet_uint16 usSequence = enet_uint16(2 + 2 * i);
+            struct
+            {
+                enet_uint16 usPeerID;
+                enet_uint16 usSentTime;
+                ENetProtocolSendFragment fragment;
+                enet_uint8 ucByte;
+            } ENET_PACKED datagram{};
+            datagram.usPeerID = ENET_HOST_TO_NET_16(enet_uint16(
+                m_pPeer->outgoingPeerID | (m_pPeer->outgoingSessionID << ENET_PROTOCOL_HEADER_SESSION_SHIFT) |
+                ENET_PROTOCOL_HEADER_FLAG_SENT_TIME));
+            datagram.usSentTime = ENET_HOST_TO_NET_16(enet_uint16(enet_time_get()));
+            datagram.fragment.header.command =
+                ENET_PROTOCOL_COMMAND_SEND_FRAGMENT | ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE;
+            datagram.fragment.header.channelID = 0;
+            datagram.fragment.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(usSequence);
+            datagram.fragment.startSequenceNumber = ENET_HOST_TO_NET_16(usSequence);
+            datagram.fragment.dataLength = ENET_HOST_TO_NET_16(1);
+            datagram.fragment.fragmentCount = ENET_HOST_TO_NET_32(64);
+            datagram.fragment.fragmentNumber = 0;
+            datagram.fragment.totalLength = ENET_HOST_TO_NET_32(uiTotalLength);
+            datagram.fragment.fragmentOffset = 0;
+            ENetBuffer buffer;
+            buffer.data = &datagram;
+            buffer.dataLength = sizeof(datagram);
+            enet_socket_send(m_pHost->socket, &m_pPeer->address, &buffer, 1);
+        }
     }
 
 private:
@@ -155,6 +193,70 @@ TEST_F(RawSenderTest, AMessageLargerThanAnyOfTheMatchIsNeverGathered)
     Pump(
         sender, [&] { return Received(ID_USER_PACKET_ENUM + 2); }, 1000);
     EXPECT_FALSE(Received(ID_USER_PACKET_ENUM + 2));
+}
+
+// What ENet holds allocated, counted through its allocation hooks.
+class CENetAllocations
+{
+public:
+    static void Install()
+    {
+        ENetCallbacks callbacks{};
+        callbacks.malloc = &Allocate;
+        callbacks.free = &Free;
+        enet_initialize_with_callbacks(ENET_VERSION, &callbacks);
+    }
+    static size_t Live()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        return s_uiLive;
+    }
+
+private:
+    static void* ENET_CALLBACK Allocate(size_t uiSize)
+    {
+        void* pBlock = std::malloc(uiSize);
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_mapSizes[pBlock] = uiSize;
+        s_uiLive += uiSize;
+        return pBlock;
+    }
+    // Blocks from before the hooks were installed are not counted.
+    static void ENET_CALLBACK Free(void* pBlock)
+    {
+        {
+            std::lock_guard<std::mutex> lock(s_mutex);
+            auto it = s_mapSizes.find(pBlock);
+            if (it != s_mapSizes.end())
+            {
+                s_uiLive -= it->second;
+                s_mapSizes.erase(it);
+            }
+        }
+        std::free(pBlock);
+    }
+
+    static inline std::mutex s_mutex;
+    static inline std::unordered_map<void*, size_t> s_mapSizes;
+    static inline size_t s_uiLive = 0;
+};
+
+// A connected system that starts many large messages with one tiny fragment
+// each cannot make this peer reserve their whole sizes.
+TEST_F(RawSenderTest, StartedFragmentsReserveNoMoreThanTheLargestMessageNeeds)
+{
+    CENetAllocations::Install();
+    CRawENetSender sender(m_pPeer->GetInternalID());
+    ASSERT_TRUE(Pump(
+        sender, [&] { return Received(ID_NEW_INCOMING_CONNECTION); }, 3000));
+    Pump(
+        sender, [] { return false; }, 100);
+    const size_t uiBefore = CENetAllocations::Live();
+    sender.SendFragmentStarts(200, 256 * 1024);
+    Pump(
+        sender, [] { return false; }, 300);
+    EXPECT_LT(CENetAllocations::Live() - uiBefore, size_t(1024 * 1024));
+    EXPECT_EQ(ConnectionCount(), 1u);
 }
 
 // A system that never ends the handshake but keeps sending is dropped once

@@ -232,6 +232,37 @@ TEST(RakPeer, AMessageLargerThanAnyOfTheMatchIsRefused)
     EXPECT_EQ(host.vPackets.back().strBytes, strFull);
 }
 
+// The pieces of a message travel laid end to end, as one message; the bound
+// holds for them together, and a piece that is no piece refuses the message.
+TEST(RakPeer, AMessageSentInPiecesArrivesWhole)
+{
+    CTestPeer host;
+    CTestPeer client;
+    ASSERT_TRUE(client.ConnectTo(host));
+    ASSERT_TRUE(PumpUntil({&client, &host}, [&] { return client.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1; }));
+    auto sendPieces = [&](std::vector<std::string> vstrPieces, std::vector<int> viLengths = {})
+    {
+        std::vector<const char*> vpPieces;
+        for (const std::string& strPiece : vstrPieces)
+        {
+            vpPieces.push_back(strPiece.data());
+            if (viLengths.size() < vpPieces.size())
+            {
+                viLengths.push_back(int(strPiece.size()));
+            }
+        }
+        return client.pPeer->SendList(vpPieces.data(), viLengths.data(), int(vpPieces.size()), HIGH_PRIORITY,
+                                      RELIABLE_ORDERED, 0, host.Address(), false);
+    };
+    EXPECT_TRUE(sendPieces({"zhe", "", "ader", std::string(3000, 'p')}));
+    EXPECT_FALSE(sendPieces({"z", std::string(256 * 1024, 'p')}));
+    EXPECT_FALSE(sendPieces({"z", "negative"}, {1, -1}));
+    EXPECT_TRUE(sendPieces({"zlast"}));
+    ASSERT_TRUE(PumpUntil({&client, &host}, [&] { return host.Count('z') == 2; }));
+    EXPECT_EQ(host.vPackets[host.vPackets.size() - 2].strBytes, "zheader" + std::string(3000, 'p'));
+    EXPECT_EQ(host.vPackets.back().strBytes, "zlast");
+}
+
 // Holds back every packet of one message number from the application.
 class CSwallowPlugin : public PluginInterface
 {

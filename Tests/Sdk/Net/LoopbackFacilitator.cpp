@@ -63,8 +63,17 @@ void CLoopbackFacilitator::Update()
             {
                 RakNet::BitStream answer;
                 answer.Write(static_cast<unsigned char>(EPacketType::NAT_FACILITATOR_INFOHOST));
-                WriteAddress(answer, m_mapSessions[strName].host);
-                WriteAddress(answer, m_mapSessions[strName].privateAddress);
+                if (m_joinRoute)
+                {
+                    const RakNet::SystemAddress route = m_joinRoute(pPacket->systemAddress);
+                    WriteAddress(answer, route);
+                    WriteAddress(answer, route);
+                }
+                else
+                {
+                    WriteAddress(answer, m_mapSessions[strName].host);
+                    WriteAddress(answer, m_mapSessions[strName].privateAddress);
+                }
                 m_pPeer->Send(&answer, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, pPacket->systemAddress,
                               false);
             }

@@ -4,6 +4,7 @@
 #include "Platform/RakNet/RakNetTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,6 +39,10 @@ public:
     void ServePunchthrough(bool bServe) { m_punchthrough.FacilitateConnections(bServe); }
     // Goes away, telling every system connected to it.
     void Stop();
+    // Joining peers are told to reach the host at the address this gives for
+    // them (a relay in front of the host), both as its public and its private one.
+    using CJoinRoute = std::function<RakNet::SystemAddress(const RakNet::SystemAddress& joiner)>;
+    void SetJoinRoute(CJoinRoute route) { m_joinRoute = std::move(route); }
 
 private:
     RakNet::RakPeerInterface* m_pPeer;
@@ -45,5 +50,6 @@ private:
     std::map<std::string, CSession> m_mapSessions;
     uint16_t m_usPort = 0;
     int m_iConnectBacks = 0;
+    CJoinRoute m_joinRoute;
 };
 } // namespace Test

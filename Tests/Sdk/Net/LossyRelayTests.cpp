@@ -1,3 +1,4 @@
+#include "LoopbackFacilitator.h"
 #include "LossyRelay.h"
 #include "SessionHarness.h"
 
@@ -6,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -119,5 +123,90 @@ TEST(LossyRelay, KitSessionDataCrossesTheRelayOnceAndInOrder)
         EXPECT_EQ(host.m_vReceived[size_t(i)].strPayload, MakeMessage(i).substr(0, 200));
         EXPECT_EQ(host.m_vReceived[size_t(i)].uiSender, 2u);
     }
+}
+
+// Every joining peer reaches the host through its own relay that loses a
+// fifth of the datagrams each way, its pings to the host included. The
+// facilitator serves no punch-through, so a join whose pings are all lost
+// does not end within the window.
+TEST(LossyRelay, JoinsThroughALossyPathAlmostAlwaysReachTheHost)
+{
+    constexpr int BATCHES = 4;
+    constexpr int JOINS_PER_BATCH = 25;
+    constexpr int JOIN_WINDOW_MS = 8000;
+    ::Test::CScopedEnv bindLoopback("SKARVEL_NET_BIND_ADDRESS", "127.0.0.1");
+    ::Test::CLoopbackFacilitator facilitator;
+    ASSERT_TRUE(facilitator.Start());
+    facilitator.ServePunchthrough(false);
+    auto setUp = [&](CRecordingNetManager& manager)
+    {
+        manager.SetLAN(false);
+        manager.SetFacilitatorAddress("127.0.0.1");
+        manager.SetFacilitatorPort(facilitator.GetPort());
+        manager.SetHostName("Session");
+        manager.SetJoinUrl("Session");
+    };
+    CRecordingNetManager host;
+    setUp(host);
+    int iHostPort = ::Test::FreeUdpPort();
+    int iFlags = 1;
+    ASSERT_TRUE(host.Start(nullptr, nullptr, true, Sdk::CIPv4Address(127, 0, 0, 1), "Host", nullptr, &iHostPort,
+                           &iFlags, BATCHES * JOINS_PER_BATCH + 10));
+    ASSERT_TRUE(host.Connect());
+
+    std::vector<std::unique_ptr<CLossyRelay>> vpRelays;
+    CLossyRelay::CSettings lossy;
+    lossy.dDropRate = 0.20;
+    lossy.iMaxDelayMs = 20;
+    uint32_t uiSeed = 1;
+    facilitator.SetJoinRoute(
+        [&](const RakNet::SystemAddress&)
+        {
+            vpRelays.push_back(std::make_unique<CLossyRelay>(uint16_t(iHostPort), lossy, uiSeed++));
+            return RakNet::SystemAddress("127.0.0.1", vpRelays.back()->GetFrontPort());
+        });
+    std::vector<std::unique_ptr<CRecordingNetManager>> vpClients;
+    // The session's timers run on the time that really passed.
+    auto last = std::chrono::steady_clock::now();
+    auto update = [&]
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const auto uiMs = unsigned(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+        last = now;
+        facilitator.Update();
+        for (auto& pRelay : vpRelays)
+        {
+            pRelay->Update();
+        }
+        host.Update(uiMs);
+        for (auto& pClient : vpClients)
+        {
+            pClient->Update(uiMs);
+        }
+    };
+    ASSERT_TRUE(::Test::PumpUntil(update, [&] { return facilitator.GetSessions().count("Session") == 1; }));
+
+    auto joined = [](const std::unique_ptr<CRecordingNetManager>& pClient)
+    { return pClient->m_vConnectComplete == std::vector<bool>{true}; };
+    int iJoined = 0;
+    for (int iBatch = 0; iBatch < BATCHES; ++iBatch)
+    {
+        for (int i = 0; i < JOINS_PER_BATCH; ++i)
+        {
+            vpClients.push_back(std::make_unique<CRecordingNetManager>());
+            setUp(*vpClients.back());
+            int iPort = 0;
+            ASSERT_TRUE(vpClients.back()->Start(nullptr, nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1),
+                                                "Joiner" + std::to_string(i), nullptr, &iPort, &iFlags, 10));
+            ASSERT_TRUE(vpClients.back()->Connect());
+        }
+        ::Test::PumpUntil(
+            update, [&] { return std::all_of(vpClients.begin(), vpClients.end(), joined); }, JOIN_WINDOW_MS);
+        iJoined += int(std::count_if(vpClients.begin(), vpClients.end(), joined));
+        // The relays stay: a new one on a port an earlier joiner's relay had
+        // would meet that joiner's connection, which the host may still hold.
+        vpClients.clear();
+    }
+    EXPECT_GE(iJoined, 95);
 }
 } // namespace

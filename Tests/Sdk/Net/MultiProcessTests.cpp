@@ -1,4 +1,5 @@
 #include "LoopbackFacilitator.h"
+#include "LossyRelay.h"
 #include "SessionHarness.h"
 
 #include "Support/ScopedEnv.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include <fcntl.h>
@@ -92,6 +94,14 @@ public:
         return m_bReaped ? m_iExitCode : -1;
     }
     const std::string& Output() const { return m_strOutput; }
+    // Ends the process at once: no goodbye reaches its peers.
+    void Kill()
+    {
+        if (m_pid > 0 && !m_bReaped)
+        {
+            kill(m_pid, SIGKILL);
+        }
+    }
 
 private:
     pid_t m_pid = -1;
@@ -102,58 +112,155 @@ private:
     int m_iExitCode = -1;
 };
 
-TEST(MultiProcessSession, FourProcessesJoinExchangeGreetingsAndSeeAPeerLeave)
+// Four peer processes on loopback, started one after the other so that
+// their indices follow the order of start, and the facilitator they meet at.
+class MultiProcessSession : public testing::Test
 {
-    ::Test::CScopedEnv bindLoopback("SKARVEL_NET_BIND_ADDRESS", "127.0.0.1");
-    ::Test::CLoopbackFacilitator facilitator;
-    ASSERT_TRUE(facilitator.Start());
-    const std::string strFacilitatorPort = std::to_string(facilitator.GetPort());
-    const std::string strHostPort = std::to_string(::Test::FreeUdpPort());
-    std::vector<std::unique_ptr<CPeerProcess>> vpPeers;
-    auto update = [&]
+protected:
+    static constexpr int PEERS = 4;
+
+    void SetUp() override { ASSERT_TRUE(m_facilitator.Start()); }
+
+    void Update()
     {
-        facilitator.Update();
-        for (auto& pPeer : vpPeers)
+        m_facilitator.Update();
+        for (auto& pRelay : m_vpRelays)
+        {
+            pRelay->Update();
+        }
+        for (auto& pPeer : m_vpPeers)
         {
             pPeer->Read();
         }
-    };
-    const char* const aszNames[] = {"Host", "Second", "Third", "Fourth"};
-    for (int i = 0; i < 4; ++i)
+    }
+    bool Pump(const std::function<bool()>& condition, int iTimeoutMs)
     {
-        vpPeers.push_back(std::make_unique<CPeerProcess>(
-            std::vector<std::string>{SKARVEL_NET_PEER_PROGRAM, i == 0 ? "host" : "client", strFacilitatorPort,
-                                     strHostPort, aszNames[i], "4", "20000"}));
-        CPeerProcess& peer = *vpPeers.back();
-        // The next one starts once this one has its index, so indices follow the order of start.
-        ASSERT_TRUE(::Test::PumpUntil(
-            update, [&] { return peer.Said("INDEX " + std::to_string(i + 1)); }, 10000))
-            << peer.Output();
-        if (i == 0)
+        return ::Test::PumpUntil([this] { Update(); }, condition, iTimeoutMs);
+    }
+    bool AllSaid(const std::vector<int>& viPeers, const std::string& strLine)
+    {
+        return std::all_of(viPeers.begin(), viPeers.end(), [&](int i) { return m_vpPeers[size_t(i)]->Said(strLine); });
+    }
+
+    // Every joiner reaches the host through its own relay of these settings.
+    void RouteJoinsThroughRelays(const ::Test::CLossyRelay::CSettings& settings)
+    {
+        m_facilitator.SetJoinRoute(
+            [this, settings](const RakNet::SystemAddress&)
+            {
+                m_vpRelays.push_back(
+                    std::make_unique<::Test::CLossyRelay>(m_usHostPort, settings, uint32_t(100 + m_vpRelays.size())));
+                return RakNet::SystemAddress("127.0.0.1", m_vpRelays.back()->GetFrontPort());
+            });
+    }
+
+    // Starts the peers with these further arguments; false when one did not get its index.
+    bool StartPeers(const std::vector<std::string>& vExtra, int iJoinTimeoutMs)
+    {
+        const char* const aszNames[] = {"Host", "Second", "Third", "Fourth"};
+        for (int i = 0; i < PEERS; ++i)
         {
-            ASSERT_TRUE(::Test::PumpUntil(update, [&] { return facilitator.GetSessions().count("Session") == 1; }));
+            std::vector<std::string> vArguments{SKARVEL_NET_PEER_PROGRAM,
+                                                i == 0 ? "host" : "client",
+                                                std::to_string(m_facilitator.GetPort()),
+                                                std::to_string(m_usHostPort),
+                                                aszNames[i],
+                                                std::to_string(PEERS),
+                                                "120000"};
+            vArguments.insert(vArguments.end(), vExtra.begin(), vExtra.end());
+            m_vpPeers.push_back(std::make_unique<CPeerProcess>(vArguments));
+            CPeerProcess& peer = *m_vpPeers.back();
+            if (!Pump([&] { return peer.Said("INDEX " + std::to_string(i + 1)); }, iJoinTimeoutMs))
+            {
+                ADD_FAILURE() << peer.Output();
+                return false;
+            }
+            if (i == 0 && !Pump([&] { return m_facilitator.GetSessions().count("Session") == 1; }, 3000))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Closes every input; the given peers must end well.
+    void EndPeers(const std::vector<int>& viWell)
+    {
+        for (auto& pPeer : m_vpPeers)
+        {
+            pPeer->CloseInput();
+        }
+        ASSERT_TRUE(Pump(
+            [&] { return std::all_of(viWell.begin(), viWell.end(), [&](int i) { return Peer(i).ExitCode() >= 0; }); },
+            10000));
+        for (int i : viWell)
+        {
+            EXPECT_EQ(Peer(i).ExitCode(), 0) << Peer(i).Output();
+        }
+        for (auto& pPeer : m_vpPeers)
+        {
+            EXPECT_EQ(pPeer->Output().find("BAD"), std::string::npos) << pPeer->Output();
         }
     }
-    ASSERT_TRUE(::Test::PumpUntil(
-        update,
-        [&] { return std::all_of(vpPeers.begin(), vpPeers.end(), [](auto& pPeer) { return pPeer->Said("DONE"); }); },
-        10000));
 
-    vpPeers[3]->CloseInput();
-    ASSERT_TRUE(::Test::PumpUntil(
-        update, [&] { return vpPeers[0]->Said("LEFT 4") && vpPeers[1]->Said("LEFT 4") && vpPeers[2]->Said("LEFT 4"); },
-        10000));
-    for (auto& pPeer : vpPeers)
+    CPeerProcess& Peer(int i) { return *m_vpPeers[size_t(i)]; }
+
+    ::Test::CScopedEnv m_bindLoopback{"SKARVEL_NET_BIND_ADDRESS", "127.0.0.1"};
+    ::Test::CLoopbackFacilitator m_facilitator;
+    uint16_t m_usHostPort = ::Test::FreeUdpPort();
+    std::vector<std::unique_ptr<::Test::CLossyRelay>> m_vpRelays;
+    std::vector<std::unique_ptr<CPeerProcess>> m_vpPeers;
+};
+
+TEST_F(MultiProcessSession, FourProcessesJoinExchangeGreetingsAndSeeAPeerLeave)
+{
+    ASSERT_TRUE(StartPeers({}, 10000));
+    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "DONE"); }, 10000));
+
+    Peer(3).CloseInput();
+    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2}, "LEFT 4"); }, 10000));
+    EndPeers({0, 1, 2, 3});
+}
+
+// A joiner and then the host end without a word (kill -9): the others learn
+// of each within the time-out and three seconds, and the streams of those
+// left complete, in order and once each.
+TEST_F(MultiProcessSession, KilledPeersAreReportedWithinTheTimeOutAndTheOthersStreamsComplete)
+{
+    constexpr int TIMEOUT_MS = 2000;
+    constexpr int REPORT_MS = TIMEOUT_MS + 3000;
+    ASSERT_TRUE(StartPeers({"stream", "400", "10", "timeout", std::to_string(TIMEOUT_MS)}, 10000));
+    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "DONE"); }, 10000));
+
+    Peer(3).Kill();
+    EXPECT_TRUE(Pump([&] { return AllSaid({0, 1, 2}, "LEFT 4"); }, REPORT_MS));
+    EXPECT_TRUE(Pump([&] { return AllSaid({0, 1, 2}, "STREAMS"); }, 15000));
+
+    Peer(0).Kill();
+    EXPECT_TRUE(Pump([&] { return AllSaid({1, 2}, "LEFT 1"); }, REPORT_MS));
+    EndPeers({1, 2});
+}
+
+// Four processes through relays that lose a fifth of the datagrams, repeat a
+// twentieth and delay each by up to 200 ms, at a game's rate for a minute,
+// with the usual time-out: nobody is dropped, and every message arrives once
+// and in order.
+TEST_F(MultiProcessSession, ALossyMinuteAtGameRatesDropsNobody)
+{
+    ::Test::CLossyRelay::CSettings lossy;
+    lossy.dDropRate = 0.20;
+    lossy.dDuplicateRate = 0.05;
+    lossy.iMaxDelayMs = 200;
+    RouteJoinsThroughRelays(lossy);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartPeers({"stream", "1100", "50"}, 15000));
+    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "DONE"); }, 15000));
+    EXPECT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "STREAMS"); }, 90000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(55));
+    for (auto& pPeer : m_vpPeers)
     {
-        pPeer->CloseInput();
+        EXPECT_EQ(pPeer->Output().find("LEFT"), std::string::npos) << pPeer->Output();
     }
-    ASSERT_TRUE(::Test::PumpUntil(
-        update,
-        [&] { return std::all_of(vpPeers.begin(), vpPeers.end(), [](auto& pPeer) { return pPeer->ExitCode() >= 0; }); },
-        10000));
-    for (auto& pPeer : vpPeers)
-    {
-        EXPECT_EQ(pPeer->ExitCode(), 0) << pPeer->Output();
-    }
+    EndPeers({0, 1, 2, 3});
 }
 } // namespace

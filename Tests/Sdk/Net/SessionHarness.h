@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Test
@@ -41,6 +42,11 @@ public:
         m_vDestroyed.push_back(uiIndex);
         Sdk::Win32::RakNet2::CNetManager::OnDestroyPlayer(uiIndex, strName);
     }
+    void OnHostChanged(uint32_t uiOldIndex, uint32_t uiNewIndex) override
+    {
+        m_vHostChanges.emplace_back(uiOldIndex, uiNewIndex);
+        Sdk::Win32::RakNet2::CNetManager::OnHostChanged(uiOldIndex, uiNewIndex);
+    }
     void OnCreatePlayer(uint32_t uiIndex, const std::string& strName, const void* pData, uint32_t uiSize) override
     {
         m_vCreated.push_back(uiIndex);
@@ -63,6 +69,7 @@ public:
     std::vector<std::string> m_vErrors;
     std::vector<uint32_t> m_vDestroyed;
     std::vector<uint32_t> m_vCreated;
+    std::vector<std::pair<uint32_t, uint32_t>> m_vHostChanges;
 };
 
 // A bare transport peer on 127.0.0.1 that plays a lying or broken peer.

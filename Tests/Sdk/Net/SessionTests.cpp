@@ -419,6 +419,48 @@ TEST_F(SessionTest, TheHostLeavingIsReportedAsTheHostsLoss)
     EXPECT_EQ(second.SessionIndices(), std::vector<uint32_t>{2});
 }
 
+// A peer of the session announces that it hosts it now: the receiver
+// destroys the previous host first, then knows the announcer as player 1, by
+// name and by the index its messages arrive with.
+TEST_F(SessionTest, APeerOfTheSessionAnnouncingItselfAsHostBecomesPlayerOne)
+{
+    CRecordingNetManager& host = StartHost();
+    CRecordingNetManager& second = JoinClient("Second");
+    CRecordingNetManager& third = JoinClient("Third");
+    ASSERT_TRUE(Pump([&] { return second.SessionIndices() == std::vector<uint32_t>{1, 2, 3}; }));
+    const RakNet::SystemAddress secondAddress = second.GetSession()->GetPeer()->GetInternalID();
+    RakNet::BitStream announcement;
+    WriteNewHost(announcement, {});
+
+    // The host has nothing to announce: its own announcement changes nothing.
+    host.GetSession()->Send(announcement, secondAddress);
+    Settle(200);
+    EXPECT_EQ(second.SessionIndices(), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_TRUE(second.m_vDestroyed.empty());
+    EXPECT_TRUE(second.m_vHostChanges.empty());
+
+    RakNet::RakPeerInterface* pThirdPeer = third.GetSession()->GetPeer();
+    ASSERT_TRUE(pThirdPeer->Connect("127.0.0.1", secondAddress.port, nullptr, 0));
+    ASSERT_TRUE(Pump([&] { return pThirdPeer->IsConnected(secondAddress); }));
+    third.GetSession()->Send(announcement, secondAddress);
+    ASSERT_TRUE(Pump([&] { return !second.m_vHostChanges.empty(); }));
+    EXPECT_EQ(second.m_vDestroyed, std::vector<uint32_t>{1});
+    EXPECT_EQ(second.m_vHostChanges, (std::vector<std::pair<uint32_t, uint32_t>>{{3, 1}}));
+    // The kit renames the player where it stands in its list.
+    EXPECT_EQ(second.SessionIndices(), (std::vector<uint32_t>{2, 1}));
+    EXPECT_EQ(second.GetPlayerName(1), "Third");
+    EXPECT_EQ(second.GetHostPlayerId(), 1u);
+
+    const std::string strPayload = "from the new host";
+    CDataPacket data;
+    data.pPayload = reinterpret_cast<const uint8_t*>(strPayload.data());
+    data.uiSize = uint32_t(strPayload.size());
+    RakNet::BitStream stream;
+    ASSERT_TRUE(WriteData(stream, data));
+    third.GetSession()->Send(stream, secondAddress);
+    ASSERT_TRUE(Pump([&] { return CountReceived(second, strPayload, 1) == 1; }));
+}
+
 TEST_F(SessionTest, AnUnknownSessionNameGetsNoHost)
 {
     StartHost();

@@ -15,6 +15,9 @@ namespace Sdk::Win32::RakNet2
 namespace
 {
 constexpr float PING_WAIT_S = 1.0f;
+// Pings and pongs travel outside any connection, so nothing resends them: the
+// join sends them again this often while it waits for a pong.
+constexpr float PING_RESEND_S = 0.2f;
 constexpr float CONNECTBACK_WAIT_S = 5.0f;
 constexpr int CONNECTBACK_PERIODS = 2;
 // A facilitator that never answers the punch-through request must not leave
@@ -342,6 +345,12 @@ void NatClientPlugin::OnInfoHost(const RakNet::Packet& packet)
     m_hostPrivate = info.privateAddress;
     m_fTimer = 0.0f;
     m_eState = STATE_PINGING;
+    SendPings();
+}
+
+void NatClientPlugin::SendPings()
+{
+    m_fNextPing = m_fTimer + PING_RESEND_S;
     m_pPeer->Ping(m_hostPrivate.ToString(false).c_str(), m_hostPrivate.port, false);
     m_pPeer->Ping(m_hostPublic.ToString(false).c_str(), m_hostPrivate.port, false);
 }
@@ -363,7 +372,15 @@ void NatClientPlugin::UpdateTimers(unsigned int uiFrameTimeMs)
         }
         return;
     }
-    if (m_eState == STATE_PINGING && m_fTimer > PING_WAIT_S)
+    if (m_eState == STATE_PINGING && m_fTimer <= PING_WAIT_S)
+    {
+        if (m_fTimer >= m_fNextPing)
+        {
+            SendPings();
+        }
+        return;
+    }
+    if (m_eState == STATE_PINGING)
     {
         m_fTimer = 0.0f;
         m_eState = STATE_PUNCHING;

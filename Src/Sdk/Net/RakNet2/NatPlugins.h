@@ -40,7 +40,7 @@ private:
 };
 
 // On a joining peer: asks the facilitator for the host of a session name,
-// tries the host directly, then punch-through, then asks the host to connect
+// tries the host directly (pinging it again and again for a second), then punch-through, then asks the host to connect
 // back, and gives up after fixed times.
 class NatClientPlugin : public RakNet::NatPunchthrough
 {
@@ -74,6 +74,7 @@ public:
 private:
     void Reset();
     void RequestConnectBack();
+    void SendPings();
     void Fail();
     bool IsFromFacilitator(const RakNet::Packet& packet) const;
     RakNet::PluginReceiveResult OnPong(const RakNet::Packet& packet);
@@ -89,6 +90,7 @@ private:
     RakNet::SystemAddress m_facilitator;
     EState m_eState = STATE_IDLE;
     float m_fTimer = 0.0f;
+    float m_fNextPing = 0.0f;
     int m_iRetryCount = 0;
 };
 } // namespace Sdk::Win32::RakNet2

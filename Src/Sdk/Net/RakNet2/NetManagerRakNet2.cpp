@@ -24,6 +24,30 @@ constexpr int THREAD_SLEEP_MS = 30;
 constexpr unsigned int SHUTDOWN_NOTIFY_MS = 100;
 constexpr unsigned int STATISTICS_BUFFER = 8192;
 
+// A data packet's header and payload, handed to the transport as two pieces
+// that it copies once into what travels.
+class CDataSend
+{
+public:
+    bool Prepare(const CDataPacket& data)
+    {
+        m_aiLengths[0] = int(WriteDataHeader(data, m_abHeader));
+        m_appPieces[0] = reinterpret_cast<const char*>(m_abHeader);
+        m_appPieces[1] = reinterpret_cast<const char*>(data.pPayload);
+        m_aiLengths[1] = int(data.uiSize);
+        return m_aiLengths[0] > 0;
+    }
+    void SendTo(RakNet::RakPeerInterface* pPeer, const RakNet::SystemAddress& to) const
+    {
+        pPeer->SendList(m_appPieces, m_aiLengths, 2, RakNet::HIGH_PRIORITY, RakNet::RELIABLE, 0, to, false);
+    }
+
+private:
+    uint8_t m_abHeader[MAX_DATA_HEADER] = {};
+    const char* m_appPieces[2] = {};
+    int m_aiLengths[2] = {};
+};
+
 RakNet::SystemAddress ToSystemAddress(const CGameUrl& url)
 {
     // The same address as its dotted text would give, without writing and parsing it on every send.
@@ -564,10 +588,10 @@ void CNetManagerRakNet2::SendData(unsigned char ucType, uint8_t ucIndex, const v
     data.ucIndex = ucIndex;
     data.pPayload = static_cast<const uint8_t*>(pData);
     data.uiSize = uiSize;
-    RakNet::BitStream stream;
-    if (WriteData(stream, data))
+    CDataSend send;
+    if (send.Prepare(data))
     {
-        m_pPeer->Send(&stream, RakNet::HIGH_PRIORITY, RakNet::RELIABLE, 0, to, false);
+        send.SendTo(m_pPeer, to);
     }
 }
 
@@ -609,31 +633,30 @@ void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender,
                         "CNetManagerRakNet2::BroadcastToClients : Function should be called on host - exiting");
         return;
     }
+    // The host lists itself under its host URL, which need not be its own
+    // socket address; the others are the clients.
+    const RakNet::SystemAddress own = GetHostAddress();
+    const bool bFromHost = sender == m_pPeer->GetInternalID() || sender == own;
     const std::vector<RakNet::SystemAddress>& vAddresses = m_pRakSessionPeersManagementPlugin->GetAddresses();
-    if (std::none_of(vAddresses.begin(), vAddresses.end(),
-                     [&](const RakNet::SystemAddress& address)
-                     { return address != sender && m_pPeer->IsConnected(address); }))
+    if (vAddresses.size() <= (bFromHost ? 1u : 2u))
     {
         return;
     }
-    // The host's own socket address need not be the host URL it lists itself under.
-    const uint16_t usSender = sender == m_pPeer->GetInternalID() ? static_cast<uint16_t>(m_pThis->m_uiPlayerID)
-                                                                 : GetPeerIndexBySystemAddress(sender);
     CDataPacket data;
     data.ucType = EPacketType::FORWARDEDDATA;
-    data.ucIndex = static_cast<uint8_t>(usSender);
+    data.ucIndex = static_cast<uint8_t>(bFromHost ? m_pThis->m_uiPlayerID : GetPeerIndexBySystemAddress(sender));
     data.pPayload = static_cast<const uint8_t*>(pData);
     data.uiSize = uiSize;
-    RakNet::BitStream stream;
-    if (!WriteData(stream, data))
+    CDataSend send;
+    if (!send.Prepare(data))
     {
         return;
     }
     for (const RakNet::SystemAddress& address : vAddresses)
     {
-        if (address != sender)
+        if (address != sender && address != own)
         {
-            m_pPeer->Send(&stream, RakNet::HIGH_PRIORITY, RakNet::RELIABLE, 0, address, false);
+            send.SendTo(m_pPeer, address);
         }
     }
 }
@@ -696,10 +719,20 @@ void CNetManagerRakNet2::PostOnDestroyPlayer(uint16_t usIndex, const std::string
 
 void CNetManagerRakNet2::ChangeHost(uint16_t usNewIndex)
 {
+    const RakNet::SystemAddress newHost = GetPeerSystemAddressByIndex(usNewIndex);
     const std::string strHostName = m_pThis->GetPlayerName(1);
     if (strHostName != CNetManager::UNKNOWN_PLAYER_NAME)
     {
         PostOnDestroyPlayer(1, strHostName);
+    }
+    // The new host answers to index 1 and is the one the host-only checks
+    // and the sends to the host look for from now on.
+    m_pRakSessionPeersManagementPlugin->SetHostIndex(usNewIndex);
+    m_pThis->m_pHostUrl->m_Address = CIPv4Address::Parse(newHost.ToString(false));
+    m_pThis->m_pHostUrl->m_usPort = newHost.port;
+    if (m_pRouter != nullptr)
+    {
+        m_pRouter->AddTrustedRelay(newHost);
     }
     m_pThis->OnHostChanged(usNewIndex, 1);
 }
@@ -752,9 +785,13 @@ void CNetManagerRakNet2::UnpackNewHostPacket(const RakNet::Packet& packet)
                     "CNetManagerRakNet2::UnpackNewHostPacket >> Incoherent : The host is not supposed to received a "
                     "notification of new host !");
     std::vector<RakNet::SystemAddress> vNamed;
+    // A peer of the session announces that it hosts the session from now on;
+    // the host it replaces has nothing to announce.
     const uint16_t usSender = GetPeerIndexBySystemAddress(packet.systemAddress);
-    if (usSender == 0 || !ReadNewHost(packet, vNamed))
+    if (usSender == 0 || usSender == 1 || usSender == m_pThis->m_uiPlayerID || !ReadNewHost(packet, vNamed))
     {
+        SDK_WARNING("NEW_HOST from %s, which is no other peer of the session, dropped",
+                    packet.systemAddress.ToString().c_str());
         return;
     }
     std::vector<RakNet::SystemAddress> vList = m_pRakSessionPeersManagementPlugin->GetAddressList();

@@ -91,6 +91,10 @@ void WriteDisconnedPeer(RakNet::BitStream& stream, uint16_t usIndex);
 bool ReadDisconnedPeer(const RakNet::Packet& packet, uint16_t& usIndex);
 // Payloads above 65535 bytes cannot travel: false, nothing written.
 bool WriteData(RakNet::BitStream& stream, const CDataPacket& packet);
+// The fields of a data packet before its payload: type, index (all but
+// DATA), 16-bit size. Answers their length; 0 when the payload cannot travel.
+constexpr unsigned int MAX_DATA_HEADER = 4;
+unsigned int WriteDataHeader(const CDataPacket& packet, uint8_t (&abHeader)[MAX_DATA_HEADER]);
 bool ReadData(const RakNet::Packet& packet, CDataPacket& out);
 void WriteNewHost(RakNet::BitStream& stream, const std::vector<RakNet::SystemAddress>& vAddresses);
 bool ReadNewHost(const RakNet::Packet& packet, std::vector<RakNet::SystemAddress>& vAddresses);

@@ -153,15 +153,7 @@ RakNet::PluginReceiveResult CMangerRaknetPluginPlayersManagement::OnReceive(RakN
         {
             return RakNet::RR_STOP_PROCESSING_AND_DEALLOCATE;
         }
-        // Only the session's host may hand the session over.
-        if (pPacket->systemAddress == GetAddress(1))
-        {
-            m_pSession->UnpackNewHostPacket(*pPacket);
-        }
-        else
-        {
-            SDK_WARNING("NEW_HOST from %s, which is not the host, dropped", pPacket->systemAddress.ToString().c_str());
-        }
+        m_pSession->UnpackNewHostPacket(*pPacket);
         return RakNet::RR_CONTINUE_PROCESSING;
     default:
         return RakNet::RR_CONTINUE_PROCESSING;

@@ -13,7 +13,8 @@ class CNetManagerRakNet2;
 // The session's table of peers: which transport address holds which session
 // index. The host hands the indices out (1 is itself, then 2, 3, ... never
 // reused) and tells everybody who is in the session; a joining peer learns
-// the session from the host and takes session news from the host only.
+// the session from the host and takes session news from the host only,
+// except the announcement of a peer of the session that it hosts from now on.
 class CMangerRaknetPluginPlayersManagement : public RakNet::PluginInterface
 {
 public:
