@@ -419,10 +419,10 @@ TEST_F(SessionTest, TheHostLeavingIsReportedAsTheHostsLoss)
     EXPECT_EQ(second.SessionIndices(), std::vector<uint32_t>{2});
 }
 
-// A peer of the session announces that it hosts it now: the receiver
-// destroys the previous host first, then knows the announcer as player 1, by
-// name and by the index its messages arrive with.
-TEST_F(SessionTest, APeerOfTheSessionAnnouncingItselfAsHostBecomesPlayerOne)
+// A peer of the session announces that it hosts it now: while the host is
+// there the claim changes nothing; once the host is gone the receiver knows
+// the announcer as player 1, by name and by the index its messages arrive with.
+TEST_F(SessionTest, APeerOfTheSessionAnnouncingItselfAsHostOnceTheHostIsGoneBecomesPlayerOne)
 {
     CRecordingNetManager& host = StartHost();
     CRecordingNetManager& second = JoinClient("Second");
@@ -442,6 +442,13 @@ TEST_F(SessionTest, APeerOfTheSessionAnnouncingItselfAsHostBecomesPlayerOne)
     RakNet::RakPeerInterface* pThirdPeer = third.GetSession()->GetPeer();
     ASSERT_TRUE(pThirdPeer->Connect("127.0.0.1", secondAddress.port, nullptr, 0));
     ASSERT_TRUE(Pump([&] { return pThirdPeer->IsConnected(secondAddress); }));
+    third.GetSession()->Send(announcement, secondAddress);
+    Settle(200);
+    EXPECT_EQ(second.SessionIndices(), (std::vector<uint32_t>{1, 2, 3})) << "the host is still there";
+    EXPECT_TRUE(second.m_vHostChanges.empty());
+
+    host.Release();
+    ASSERT_TRUE(Pump([&] { return !second.m_vHostLost.empty(); }));
     third.GetSession()->Send(announcement, secondAddress);
     ASSERT_TRUE(Pump([&] { return !second.m_vHostChanges.empty(); }));
     EXPECT_EQ(second.m_vDestroyed, std::vector<uint32_t>{1});

@@ -794,6 +794,15 @@ void CNetManagerRakNet2::UnpackNewHostPacket(const RakNet::Packet& packet)
                     packet.systemAddress.ToString().c_str());
         return;
     }
+    // A claim to the host's place is believed only once the host is gone: a
+    // peer could otherwise take over a live session and have this peer drop
+    // every other one.
+    const RakNet::SystemAddress host = GetPeerSystemAddressByIndex(1);
+    if (host != RakNet::UNASSIGNED_SYSTEM_ADDRESS && m_pPeer->IsConnected(host))
+    {
+        SDK_WARNING("NEW_HOST from %s while the host is connected, dropped", packet.systemAddress.ToString().c_str());
+        return;
+    }
     std::vector<RakNet::SystemAddress> vList = m_pRakSessionPeersManagementPlugin->GetAddressList();
     if (vList.size() < 2)
     {
