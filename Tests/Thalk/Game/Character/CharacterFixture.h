@@ -44,6 +44,12 @@ protected:
     CCharacterFixture()
     {
         CreateRoot();
+        StartMatch();
+    }
+    ~CCharacterFixture() override { ReleaseMatch(); }
+
+    void StartMatch()
+    {
         const Thalk::CActorSettingsInit kInit;
         m_game.SetStepping(true);
         m_pMatch = m_game.CreateActor<Thalk::CActorMatch>(&kInit, m_pRoot);
@@ -53,7 +59,6 @@ protected:
         m_pMatch->SetPreparationTimeLeft(-1.0f);
         m_pMatch->SetStarted(true);
     }
-    ~CCharacterFixture() override { ReleaseMatch(); }
 
     void ReleaseMatch()
     {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -244,6 +245,23 @@ TEST_F(CharacterMovement, AnEntravedCharacterNeitherMovesNorMarksCells)
     EXPECT_EQ(CellAt(kStart), Thalk::CPathFind::CELL_FREE);
 }
 
+TEST_F(CharacterMovement, APointThatIsNotANumberOrOutOfReachLeavesTheCharacterWhereItIs)
+{
+    const NiPoint3 kStart = At(PlanCentre(8, 4));
+    for (const float fBad : {std::nanf(""), 1e30f, -std::numeric_limits<float>::infinity()})
+    {
+        CCharacter* pThief = CreateWalker(THIEF_KFM, kStart, Thalk::KIND_MONSTER);
+        ASSERT_NE(pThief, nullptr);
+        Command(*pThief, CCommandInfos(Thalk::COMMAND_MOVING, NiPoint3(fBad, 1.0f, 0.0f)));
+        for (int i = 0; i < 3; ++i)
+            WalkStep(*pThief);
+        EXPECT_EQ(pThief->GetPosition(), kStart) << fBad;
+        EXPECT_TRUE(std::isfinite(pThief->GetOrientation())) << fBad;
+        EXPECT_TRUE(pThief->GetPath().empty()) << fBad;
+        ReleaseCharacter(pThief);
+    }
+}
+
 TEST_F(CharacterMovement, AWaypointLeavesThePathOnceWithinReach)
 {
     CCharacter* pThief = CreateWalker(THIEF_KFM, At(PlanCentre(2, 4), 0.2f), Thalk::KIND_MONSTER);
@@ -266,16 +284,40 @@ TEST_F(CharacterMovement, AWaypointLeavesThePathOnceWithinReach)
     EXPECT_EQ(pThief->GetNextWaypoint(), At(vkPath[1]));
 }
 
-using DemoLevelWalk = CharacterTest::CCharacterFixture;
+// A match on the level Demo_Tokyo.
+class DemoLevelWalk : public CharacterTest::CCharacterFixture
+{
+protected:
+    DemoLevelWalk()
+    {
+        m_spLevel = PathFindTest::LoadLevel(PROJECT + "/Data/3d/Level/Demo_Tokyo/Demo_Tokyo.nif");
+        LoadGrid();
+    }
+
+    void LoadGrid()
+    {
+        auto pGrid = std::make_unique<Thalk::CPathFind>();
+        if (m_spLevel && pGrid->BuildGrid(m_spLevel))
+        {
+            pGrid->RebuildSize15Layer();
+            m_pMatch->SetPathFind(std::move(pGrid));
+        }
+    }
+
+    NiPoint3 Spawn(const char* szName) const
+    {
+        const NiPoint3 k = m_spLevel->GetObjectByName(szName)->GetWorldTranslate();
+        return NiPoint3(k.x, k.y, 0.0f);
+    }
+
+    NiNodePtr m_spLevel;
+};
 
 TEST_F(DemoLevelWalk, AMonsterWalksFromTheRedSpawnToTheBlueOneThroughTheCorridor)
 {
-    NiNodePtr spLevel = PathFindTest::LoadLevel(PROJECT + "/Data/3d/Level/Demo_Tokyo/Demo_Tokyo.nif");
-    ASSERT_NE(spLevel, nullptr);
-    auto pGrid = std::make_unique<Thalk::CPathFind>();
-    ASSERT_TRUE(pGrid->BuildGrid(spLevel));
-    pGrid->RebuildSize15Layer();
-    m_pMatch->SetPathFind(std::move(pGrid));
+    ASSERT_NE(m_spLevel, nullptr);
+    ASSERT_NE(m_pMatch->GetPathFind(), nullptr);
+    NiNode* spLevel = m_spLevel;
     ModelGen::CLevelPlan kPlan;
     std::string strError;
     ASSERT_TRUE(ModelGen::ParseLevelPlan(::Test::CTempDir::ReadFile(PROJECT + "/Tools/ModelGen/Levels/Demo_Tokyo.txt"),
@@ -329,5 +371,44 @@ TEST_F(DemoLevelWalk, AMonsterWalksFromTheRedSpawnToTheBlueOneThroughTheCorridor
     // At 3.0 a second, 0.15 a step: the walk took about as many steps as its length needs.
     EXPECT_LE(static_cast<float>(iSteps), fWalked / 0.15f + 10.0f);
     EXPECT_EQ(CountTurnLog("SetCurrentCommand"), 0);
+}
+
+TEST_F(DemoLevelWalk, TheSameMatchTwiceInOneProcessWritesTheSameTurnLog)
+{
+    ASSERT_NE(m_pMatch->GetPathFind(), nullptr);
+    const auto Play = [&]
+    {
+        CCharacter* pHero = Create(THIEF_KFM, Spawn("SpawnRed_1"));
+        CCharacter* pMonster = Create(THIEF_KFM, Spawn("SpawnRed_2"));
+        EXPECT_TRUE(pHero && pMonster);
+        if (!pHero || !pMonster)
+            return std::vector<std::string>();
+        pHero->SetKind(Thalk::KIND_HERO);
+        pMonster->SetKind(Thalk::KIND_MONSTER);
+        Command(*pHero, CCommandInfos(Thalk::COMMAND_MOVING, Spawn("Treasure")));
+        Command(*pMonster, CCommandInfos(Thalk::COMMAND_ATTACKING, pHero));
+        for (int i = 0; i < 80; ++i)
+        {
+            WalkStep(*pHero);
+            InStep([&] { pMonster->FollowPath(static_cast<float>(STEP_MS)); });
+            pMonster->GetInterpolatedObject()->PhysicStep(0.05f);
+        }
+        EXPECT_NE(pHero->GetPosition(), Spawn("SpawnRed_1"));
+        EXPECT_NE(pMonster->GetPosition(), Spawn("SpawnRed_2")) << "it follows the hero";
+        std::vector<std::string> vstrLog = m_host.m_vstrTurnLog;
+        vstrLog.push_back(Sdk::Format(
+            "%a %a %a %a", static_cast<double>(pHero->GetPosition().x), static_cast<double>(pHero->GetPosition().y),
+            static_cast<double>(pMonster->GetPosition().x), static_cast<double>(pMonster->GetPosition().y)));
+        return vstrLog;
+    };
+    const std::vector<std::string> vstrFirst = Play();
+    ASSERT_GT(vstrFirst.size(), 100u);
+
+    ReleaseMatch();
+    m_host.m_vstrTurnLog.clear();
+    m_host.m_pRandom = std::make_unique<Sdk::CRandomMT>();
+    StartMatch();
+    LoadGrid();
+    EXPECT_EQ(Play(), vstrFirst);
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "CharacterFixture.h"
 
+#include "ModelBuilder.h"
+#include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/Game/EnumNames.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +141,47 @@ TEST_F(CharacterData, ANegativeScaleScalesTheModelByItsAbsoluteValue)
     ASSERT_NE(pCharacter, nullptr);
     EXPECT_EQ(pCharacter->GetScale(), -2.0f);
     EXPECT_EQ(pCharacter->GetObject()->GetRoot()->GetScale(), 2.0f);
+}
+
+TEST_F(CharacterData, TheModelsDummiesBecomeItsAttachPoints)
+{
+    NiNodePtr spModel = ModelGen::MakeCharacter("Dummy", "");
+    const auto Add = [](NiNode* pParent, const char* szName)
+    {
+        NiNodePtr spNode = new NiNode;
+        spNode->SetName(szName);
+        pParent->AttachChild(spNode);
+        return spNode.Get();
+    };
+    NiNode* pGroup = Add(spModel, "Group");
+    Add(pGroup, "StateFXDummy_Head");
+    NiNode* pFirstWeapon = Add(pGroup, "Weapon");
+    NiNode* pFoot = Add(pGroup, "StateFXDummy_Foot");
+    NiNode* pLaterHead = Add(spModel, "StateFXDummy_Head");
+    Add(spModel, "Weapon");
+    NiNode* pChest = Add(spModel, "Chest");
+    NiNode* pUse = Add(spModel, "StateFXDummy_UseDummyName");
+    const ::Test::CTempDir kDir;
+    std::string strError;
+    ASSERT_TRUE(ModelGen::WriteNif((kDir / "Dummy.nif").string(), {spModel.Get()}, &strError)) << strError;
+
+    CCharacter* pCharacter = Create((kDir / "Dummy.nif").string());
+    ASSERT_NE(pCharacter, nullptr);
+    NiNode* pRoot = pCharacter->GetObject()->GetRoot();
+    const auto NameOf = [](NiNode* pNode) { return pNode ? pNode->GetNameString() : std::string("null"); };
+    // The loaded model is a copy: its nodes are compared by name and parent.
+    EXPECT_EQ(NameOf(pCharacter->GetAttachPoint(0)), NameOf(pLaterHead));
+    EXPECT_EQ(pCharacter->GetAttachPoint(0)->GetParent(), pRoot) << "a later node of a name replaces an earlier one";
+    EXPECT_EQ(pCharacter->GetAttachPoint(1), pRoot);
+    EXPECT_EQ(NameOf(pCharacter->GetAttachPoint(2)), NameOf(pFoot));
+    EXPECT_EQ(pCharacter->GetAttachPoint(3), pRoot);
+    EXPECT_EQ(pCharacter->GetAttachPoint(4), pRoot);
+    EXPECT_EQ(NameOf(pCharacter->GetAttachPoint(5)), NameOf(pUse));
+    EXPECT_EQ(pCharacter->GetAttachPoint(6), pRoot);
+    ASSERT_NE(pCharacter->GetWeaponNode(), nullptr);
+    EXPECT_EQ(NameOf(pCharacter->GetWeaponNode()), NameOf(pFirstWeapon));
+    EXPECT_NE(pCharacter->GetWeaponNode()->GetParent(), pRoot) << "the first node named Weapon";
+    EXPECT_EQ(NameOf(pCharacter->GetChestNode()), NameOf(pChest));
 }
 
 TEST_F(CharacterData, TheKindsAreTheKindParsersCodes)
