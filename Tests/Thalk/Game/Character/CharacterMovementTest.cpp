@@ -160,6 +160,67 @@ TEST_F(CharacterMovement, NoPathIsRequestedBeforeThePreparationEndsOrForOtherKin
     EXPECT_EQ(CountTurnLog("CCharacter::FindPath Thief (0) PAS FX"), 1);
 }
 
+TEST_F(CharacterMovement, APathIsKeptUntilItsCommandChangesOrItsEndLiesFarFromTheTarget)
+{
+    CCharacter* pHunter = CreateWalker(THIEF_KFM, At(PlanCentre(2, 4)), Thalk::KIND_MONSTER);
+    CCharacter* pPrey = CreateWalker(THIEF_KFM, At(PlanCentre(16, 4)), Thalk::KIND_MONSTER);
+    ASSERT_TRUE(pHunter && pPrey);
+    Command(*pHunter, CCommandInfos(Thalk::COMMAND_MOVING, At(PlanCentre(16, 4))));
+    Step();
+    ASSERT_FALSE(pHunter->GetPath().empty());
+    const auto Searches = [&] { return CountTurnLog("CCharacter::FindPath Thief (0) PAS FX"); };
+    ASSERT_EQ(Searches(), 1);
+    Step();
+    EXPECT_EQ(Searches(), 1) << "the same command and a path: kept";
+
+    // An attack on a target out of range searches every step.
+    Command(*pHunter, CCommandInfos(Thalk::COMMAND_ATTACKING, pPrey));
+    Step();
+    Step();
+    EXPECT_EQ(Searches(), 3);
+
+    // A walk whose path ends more than 1.0 from its target is searched again.
+    Command(*pHunter, CCommandInfos(Thalk::COMMAND_MOVING, At(PlanCentre(16, 4))));
+    Step();
+    ASSERT_EQ(Searches(), 4);
+    InStep(
+        [&] {
+            pHunter->AdoptSearchedPath(Thalk::CPathFind::STATUS_PARTIAL, {PlanCentre(3, 4), PlanCentre(13, 4)});
+        });
+    Step();
+    EXPECT_EQ(Searches(), 5) << "1.5 between the path's end and the target";
+    InStep(
+        [&] {
+            pHunter->AdoptSearchedPath(Thalk::CPathFind::STATUS_PARTIAL, {PlanCentre(3, 4), PlanCentre(15, 4)});
+        });
+    Step();
+    EXPECT_EQ(Searches(), 5) << "0.5 between them";
+}
+
+TEST_F(CharacterMovement, AStepIntoABlockedCellIsRefusedAndThePathSearchedAgain)
+{
+    // At the right edge of its cell: the first step of 0.15 enters the next cell.
+    const NiPoint3 kStart = At(PlanCentre(2, 4), 0.2f);
+    CCharacter* pWalker = CreateWalker(THIEF_KFM, kStart, Thalk::KIND_MONSTER);
+    ASSERT_NE(pWalker, nullptr);
+    Command(*pWalker, CCommandInfos(Thalk::COMMAND_MOVING, At(PlanCentre(10, 4))));
+    Step();
+    ASSERT_EQ(pWalker->GetNextWaypoint(), At(PlanCentre(3, 4)));
+    const Thalk::CPathCell kAhead = m_pGrid->PlainCell(PlanCentre(3, 4).x, PlanCentre(3, 4).y);
+    m_pGrid->SetCell(kAhead.x, kAhead.y, Thalk::CPathFind::CELL_BLOCKED);
+    ASSERT_EQ(m_pGrid->GetCellBySize(kAhead.x, kAhead.y, 1.5f), Thalk::CPathFind::CELL_BLOCKED);
+
+    InStep([&] { pWalker->FollowPath(50.0f); });
+    pWalker->GetInterpolatedObject()->PhysicStep(0.05f);
+    EXPECT_EQ(pWalker->GetPosition(), kStart);
+    EXPECT_TRUE(pWalker->IsBlocked());
+    EXPECT_EQ(CellAt(kStart), Thalk::CPathFind::CELL_TAKEN) << "it still stands in its own cell";
+    Step();
+    EXPECT_EQ(CountTurnLog("CCharacter::FindPath Thief (0) PAS FX"), 2);
+    EXPECT_FALSE(pWalker->IsBlocked());
+    EXPECT_NE(pWalker->GetNextWaypoint(), At(PlanCentre(3, 4))) << "the new path goes around";
+}
+
 TEST_F(CharacterMovement, TheOrientationDeltaIsWrappedBeyondPiAndTruncatedToHundredths)
 {
     const struct

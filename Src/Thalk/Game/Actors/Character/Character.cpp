@@ -347,6 +347,9 @@ bool CCharacter::StepSelf(const unsigned& uiDt)
 
 void CCharacter::Release()
 {
+    m_fTurnSpeed = 0.0f;
+    m_fOrientation = 0.0f;
+    m_fWishedOrientation = 0.0f;
     m_bPendingRemoval = false;
     SetCurrentCommand(CCommandInfos());
     ClearCommands();
