@@ -71,6 +71,12 @@ Sdk::CRandomMT* CGameActorsLink::GetSyncRandom() const
     return m_game.GetSyncRandom();
 }
 
+void CGameActorsLink::AppendTurnLog(const std::string& strText)
+{
+    if (CNetManager* pNet = m_game.GetNetManager())
+        pNet->AppendTurnLog(strText);
+}
+
 void CGameActorsLink::SetTimeScale(float fScale, std::size_t uiChannel)
 {
     m_game.SetTimeScale(fScale, uiChannel);

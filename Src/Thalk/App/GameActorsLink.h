@@ -29,6 +29,7 @@ public:
     bool IsHost() const override;
     void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) override;
     Sdk::CRandomMT* GetSyncRandom() const override;
+    void AppendTurnLog(const std::string& strText) override;
     void SetTimeScale(float fScale, std::size_t uiChannel) override;
     void ResetTimeSources() override;
     bool GetVideoMode(int& iWidth, int& iHeight) const override;

@@ -1,12 +1,20 @@
 #include "Thalk/Net/NetManager.h"
 
+#include "Sdk/Common/Format.h"
+
 namespace Thalk
 {
 bool CNetManager::Init(const Sdk::CDataTree*)
 {
     m_bLockstepRunning = false;
     m_uiTurn = 0;
+    m_vstrTurnLog.clear();
     return true;
+}
+
+void CNetManager::AppendTurnLog(const std::string& strText)
+{
+    m_vstrTurnLog.push_back(Sdk::Format("[Turn %5u] %s\n", m_uiTurn, strText.c_str()));
 }
 
 bool CNetManager::StartDirect(const Sdk::CDataTree* pSettings, const CNetConnection& connection,

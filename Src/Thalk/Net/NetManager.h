@@ -61,6 +61,9 @@ public:
     // A new command of the current turn, to be filled and sent with the turn.
     virtual CNetCommand& MakeCommand(std::uint32_t uiType);
     const std::vector<CNetCommand>& GetPendingCommands() const { return m_vPendingCommands; }
+    // Appends "[Turn %5u] <text>" to the turn log of this session, which Init empties.
+    void AppendTurnLog(const std::string& strText);
+    const std::vector<std::string>& GetTurnLog() const { return m_vstrTurnLog; }
 
     bool IsLockstepRunning() const { return m_bLockstepRunning; }
     // Set once the players' turn checksums were found to differ.
@@ -91,5 +94,6 @@ private:
     std::string m_strGameName;
     int m_iPort = -1;
     std::vector<CNetCommand> m_vPendingCommands;
+    std::vector<std::string> m_vstrTurnLog;
 };
 } // namespace Thalk

@@ -43,6 +43,7 @@ public:
         m_vCommands.push_back({uiType, uiFirstWord});
     }
     Sdk::CRandomMT* GetSyncRandom() const override { return m_pRandom.get(); }
+    void AppendTurnLog(const std::string& strText) override { m_vstrTurnLog.push_back(strText); }
     void SetTimeScale(float fScale, std::size_t uiChannel) override
     {
         if (uiChannel == 0)
@@ -83,6 +84,7 @@ public:
     int m_iTimeResets = 0;
     float m_fTimeScale = 1.0f;
     std::vector<bool> m_vbSync;
+    std::vector<std::string> m_vstrTurnLog;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vCommands;
     std::vector<std::pair<int, int>> m_vResolutions;
     std::function<void()> m_fnExitVideo;

@@ -1,8 +1,8 @@
 #include "ModelBuilder.h"
+#include "PathGridFixture.h"
 #include "Support/TempDir.h"
 
 #include "Platform/Gamebryo/NiNode.h"
-#include "Platform/Gamebryo/NiStream.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +21,6 @@ std::string ReadAll(const std::string& strPath)
     std::stringstream kText;
     kText << kFile.rdbuf();
     return kText.str();
-}
-
-NiNodePtr LoadLevel(const std::string& strPath)
-{
-    NiStream kStream;
-    if (!kStream.Load(strPath.c_str()) || kStream.GetObjectCount() != 1)
-        return nullptr;
-    NiNodePtr spLevel = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
-    if (spLevel)
-        spLevel->Update(0.0f);
-    return spLevel;
 }
 
 TEST(LevelPlan, RefusesMalformedPlans)
@@ -103,7 +92,7 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
 
 TEST(DemoLevel, ItsGridJoinsTheTwoRoomsThroughTheCorridor)
 {
-    NiNodePtr spLevel = LoadLevel(PROJECT + "/Data/3d/Level/Demo_Tokyo/Demo_Tokyo.nif");
+    NiNodePtr spLevel = PathFindTest::LoadLevel(PROJECT + "/Data/3d/Level/Demo_Tokyo/Demo_Tokyo.nif");
     ASSERT_NE(spLevel, nullptr);
     Thalk::CPathFind kGrid;
     ASSERT_TRUE(kGrid.BuildGrid(spLevel));

@@ -2,6 +2,7 @@
 
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
+#include "Platform/Gamebryo/NiStream.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
 #include <string>
@@ -64,6 +65,18 @@ inline NiNodePtr MakeFloor(const std::vector<std::string>& vPlan, char cFloor, c
                                      static_cast<float>(vPlan.size()) * 0.5f, 0.0f}},
                                    {}, "Extent"));
     return spFloor;
+}
+
+// A level file's scene, updated; null unless the file holds one node.
+inline NiNodePtr LoadLevel(const std::string& strPath)
+{
+    NiStream kStream;
+    if (!kStream.Load(strPath.c_str()) || kStream.GetObjectCount() != 1)
+        return nullptr;
+    NiNodePtr spLevel = NiDynamicCast<NiNode>(kStream.GetObjectAt(0));
+    if (spLevel)
+        spLevel->Update(0.0f);
+    return spLevel;
 }
 
 inline NiNodePtr MakeLevel(const std::vector<std::string>& vPlan)

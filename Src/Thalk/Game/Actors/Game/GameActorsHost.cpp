@@ -16,4 +16,10 @@ void SetGameActorsHost(CGameActorsHost* pHost)
 {
     s_pHost = pHost;
 }
+
+void AppendTurnLog(const std::string& strText)
+{
+    if (s_pHost)
+        s_pHost->AppendTurnLog(strText);
+}
 } // namespace Thalk

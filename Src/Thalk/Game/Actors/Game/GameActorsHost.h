@@ -36,6 +36,9 @@ public:
     // Issues a network command of the current turn with its first word.
     virtual void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) = 0;
     virtual Sdk::CRandomMT* GetSyncRandom() const = 0;
+    // One line of the network turn log (the peers' logs are compared line by
+    // line to find where they drifted apart).
+    virtual void AppendTurnLog(const std::string& strText) = 0;
 
     virtual void SetTimeScale(float fScale, std::size_t uiChannel) = 0;
     virtual void ResetTimeSources() = 0;
@@ -54,4 +57,6 @@ public:
 
 CGameActorsHost* GetGameActorsHost();
 void SetGameActorsHost(CGameActorsHost* pHost);
+// Appends to the turn log of the host; nothing without one.
+void AppendTurnLog(const std::string& strText);
 } // namespace Thalk

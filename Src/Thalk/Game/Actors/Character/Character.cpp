@@ -1,0 +1,360 @@
+#include "Thalk/Game/Actors/Character/Character.h"
+
+#include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/App/Game.h"
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/Math/Random.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gfx/InterpolatedObject.h"
+#include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Gfx/RendererGame.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+namespace Thalk
+{
+namespace
+{
+constexpr const char* DATA_FILE_EXTENSION_MODEL = ".kfm";
+constexpr const char* DATA_FILE_EXTENSION = ".xml";
+
+// The attach points a model names "StateFXDummy_<suffix>", by index.
+constexpr const char* const ATTACH_POINT_NAMES[] = {"StateFXDummy_Head",  "StateFXDummy_Body",
+                                                    "StateFXDummy_Foot",  "StateFXDummy_World",
+                                                    "StateFXDummy_Actor", "StateFXDummy_UseDummyName"};
+
+// The value of the node's child key; otherwise the missing count grows, the
+// miss is reported and the default is answered.
+template <class T>
+T ReadMarkup(int* piMissing, const std::string& strFile, const Sdk::CDataTree* pNode, const char* szKey,
+             const T& kDefault)
+{
+    const Sdk::CDataTree* pChild = pNode ? pNode->GetChild(szKey) : nullptr;
+    if (pChild)
+        return pChild->m_Value.template To<T>();
+    if (piMissing)
+    {
+        ++*piMissing;
+        SDK_ASSERT_TEXT(false, "false", "Missing " + std::string(szKey) + " markup in " + strFile);
+    }
+    return kDefault;
+}
+
+bool EndsWith(const std::string& strText, const std::string& strEnd)
+{
+    return strText.size() >= strEnd.size() &&
+           strText.compare(strText.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+}
+} // namespace
+
+CCharacter::CCharacter()
+{
+    if (CActorMatch* pMatch = GetMatch())
+        m_pLimits = &pMatch->GetCharacterLimits();
+    DrawConstructionValue();
+}
+
+CCharacter::~CCharacter() = default;
+
+void CCharacter::DrawConstructionValue()
+{
+    CGameActorsHost* pHost = GetGameActorsHost();
+    Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
+    if (!pRandom)
+        return;
+    constexpr float MIN = -1.0f;
+    constexpr float MAX = 1.0f;
+    const float fValue = pRandom->RandomFloat(MIN, MAX);
+    AppendTurnLog(Sdk::Format("GetRandSync (CCharacter::GetDamage-1) - Min : %3.6f Max : %3.6f - Value :%3.6f",
+                              static_cast<double>(MIN), static_cast<double>(MAX), static_cast<double>(fValue)));
+}
+
+CActorMatch* CCharacter::GetMatch() const
+{
+    return GetActorMatch();
+}
+
+bool CCharacter::IsMonster() const
+{
+    return m_iKind == KIND_MONSTER || m_iKind == KIND_MONSTER_PATROL || IsBoss();
+}
+
+bool CCharacter::HasNoLife() const
+{
+    if (m_iKind == KIND_TREASURE || m_iKind == KIND_CASE)
+        return false;
+    return m_fLife <= 0.0f;
+}
+
+void CCharacter::SetLife(float fLife)
+{
+    m_fLife = fLife > GetMaxLife() ? GetMaxLife() : (fLife < 0.0f ? 0.0f : fLife);
+}
+
+float CCharacter::ClampStat(ECharacterAttribute eAttribute, float fValue) const
+{
+    return m_pLimits ? m_pLimits->Clamp(eAttribute, fValue) : fValue;
+}
+
+float CCharacter::GetVD() const
+{
+    return m_bSpeedBoost ? FAST_RUN_SPEED : ClampStat(ECharacterAttribute::VD, m_fVD);
+}
+
+std::string CCharacter::GetDataFileName(const std::string& strModelPath)
+{
+    if (!EndsWith(strModelPath, DATA_FILE_EXTENSION_MODEL))
+        return std::string();
+    return strModelPath.substr(0, strModelPath.size() - std::char_traits<char>::length(DATA_FILE_EXTENSION_MODEL)) +
+           DATA_FILE_EXTENSION;
+}
+
+bool CCharacter::LoadAttributeFile(const std::string& strPath)
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    std::unique_ptr<Sdk::CDataTree> pData(Sdk::CDataTreeFile::GetInstance().LoadByExtension(
+        pGame ? pGame->GetFileSystem() : nullptr, Sdk::CPath(strPath), false, false));
+    SDK_ASSERT_TEXT(pData != nullptr || strPath.empty(), "pkDataCharacter!=NULL || _sAttributeFile.empty()",
+                    "Can't read " + strPath);
+    return LoadData(pData.get(), strPath);
+}
+
+bool CCharacter::LoadData(const Sdk::CDataTree* pNode, const std::string& strFile)
+{
+    if (!pNode)
+        return false;
+    int iMissing = 0;
+    int* const piCounted = &iMissing;
+    const auto kFloat = [&](const char* szKey, float fDefault, int* piCount = nullptr)
+    { return ReadMarkup<float>(piCount ? piCount : piCounted, strFile, pNode, szKey, fDefault); };
+    using A = ECharacterAttribute;
+
+    m_strName = ReadMarkup<std::string>(piCounted, strFile, pNode, "Name", std::string());
+    m_fLifeMax = kFloat("PV", 0.0f);
+    m_fManaMax = kFloat("PM", 0.0f);
+    m_fRegenV = ClampStat(A::RegenV, kFloat("RegenV", 0.0f));
+    m_fRegenM = ClampStat(A::RegenM, kFloat("RegenM", 0.0f));
+    m_fVRegenV = ClampStat(A::VRegenV, kFloat("VRegenV", 0.0f));
+    m_fVRegenM = ClampStat(A::VRegenM, kFloat("VRegenM", 0.0f));
+    m_fVD = ClampStat(A::VD, kFloat("VD", DEFAULT_VD));
+    m_fVA = ClampStat(A::VA, kFloat("VA", DEFAULT_VA));
+    m_fPort = kFloat("Port", 0.0f);
+    m_fAr = ClampStat(A::Ar, kFloat("Ar", 0.0f));
+    m_fRe = ClampStat(A::Re, kFloat("Re", 0.0f));
+    m_fCritique = ClampStat(A::Critique, kFloat("Critique", 0.0f));
+    m_fFumble = ClampStat(A::Fumble, kFloat("Fumble", 0.0f));
+    m_fScale = ReadMarkup<float>(nullptr, strFile, pNode, "CharacterScale", 1.0f);
+    m_fSize = kFloat("Size", 0.0f);
+    m_fLimitSight = kFloat("LimitSight", -1.0f);
+    // The FX definitions are not loaded in a match yet: a named passive
+    // attack FX finds no definition and the character has none.
+    ReadMarkup<std::string>(nullptr, strFile, pNode, "PassiveAttackFx", std::string());
+    m_pPassiveAttackFx = nullptr;
+    if (const Sdk::CDataTree* pDamage = pNode->GetChild("Dg"))
+    {
+        m_fDgMin = ClampStat(A::DgMin, ReadMarkup<float>(piCounted, strFile, pDamage, "DgMin", 0.0f));
+        m_fDgMax = ClampStat(A::DgMax, ReadMarkup<float>(piCounted, strFile, pDamage, "DgMax", 0.0f));
+    }
+    m_fTotalVRegenV = ClampStat(A::VRegenV, m_fVRegenV);
+    m_fTotalVRegenM = ClampStat(A::VRegenM, m_fVRegenM);
+    m_fLife = GetMaxLife();
+    m_fMana = GetMaxMana();
+    return iMissing == 0;
+}
+
+bool CCharacter::Init(const Sdk::CActorInit* pInit)
+{
+    m_fScale = 1.0f;
+    if (!CSceneActor::Init(pInit))
+        return false;
+    m_bPendingRemoval = false;
+    m_bDisconnected = false;
+    m_bRefresh = true;
+    m_kCurrentCommand = CCommandInfos();
+    m_kPreviousCommand = CCommandInfos();
+    const auto* pCharacterInit = Sdk::DynamicCast<const CCharacterInit>(pInit);
+    if (!pCharacterInit)
+        return false;
+    const std::string strDataFile = GetDataFileName(pCharacterInit->m_pathModel.ToString());
+    if (!strDataFile.empty())
+    {
+        m_strAttributeFile = strDataFile;
+        LoadAttributeFile(m_strAttributeFile);
+    }
+    NiNode* pRoot = GetObject() ? GetObject()->GetRoot() : nullptr;
+    if (pRoot)
+        pRoot->SetScale(std::fabs(m_fScale));
+    if (!InitLife(pInit))
+        return false;
+    FindAttachPoints();
+    CRendererGame* pRendererGame = GetRendererGame();
+    CRenderer* pRenderer = pRendererGame ? pRendererGame->GetRenderer() : nullptr;
+    return pRenderer && pRenderer->GetSceneRoot();
+}
+
+void CCharacter::FindAttachPoints()
+{
+    NiNode* pRoot = GetObject() ? GetObject()->GetRoot() : nullptr;
+    m_apAttachPoints.fill(pRoot);
+    m_pWeaponNode = nullptr;
+    m_pChestNode = nullptr;
+    if (!pRoot)
+        return;
+    // Depth first, children in order; an explicit stack keeps deep models off the C stack.
+    std::vector<NiAVObject*> vpStack{pRoot};
+    while (!vpStack.empty())
+    {
+        NiAVObject* pObject = vpStack.back();
+        vpStack.pop_back();
+        NiNode* pNode = NiDynamicCast<NiNode>(pObject);
+        if (!pNode)
+            continue;
+        const std::string& strName = pNode->GetNameString();
+        for (std::size_t i = 0; i < std::size(ATTACH_POINT_NAMES); ++i)
+        {
+            if (strName == ATTACH_POINT_NAMES[i])
+                m_apAttachPoints[i] = pNode;
+        }
+        if (!m_pWeaponNode && strName == "Weapon")
+            m_pWeaponNode = pNode;
+        if (!m_pChestNode && strName == "Chest")
+            m_pChestNode = pNode;
+        for (unsigned int i = pNode->GetArrayCount(); i-- > 0;)
+        {
+            if (NiAVObject* pChild = pNode->GetAt(i))
+                vpStack.push_back(pChild);
+        }
+    }
+}
+
+bool CCharacter::InitLife(const Sdk::CActorInit* pInit)
+{
+    const auto* pCharacterInit = Sdk::DynamicCast<const CCharacterInit>(pInit);
+    if (!pCharacterInit)
+        return false;
+    m_fTurnSpeed = TURN_SPEED;
+    m_uiStateBits = 0;
+    m_fOrientation = 0.0f;
+    m_fWishedOrientation = 0.0f;
+    PlaceAt(pCharacterInit->m_kPosition.x, pCharacterInit->m_kPosition.y);
+    m_kNextWaypoint = m_kDestination = GetPosition();
+    SetPhysicDirection(m_fOrientation);
+    m_fLife = GetMaxLife();
+    m_fMana = GetMaxMana();
+    return true;
+}
+
+bool CCharacter::Reset(const Sdk::CActorInit* pInit)
+{
+    CSceneActor::Reset(pInit);
+    ClearCommand();
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Reset (%s:%d)", __FILE__, __LINE__);
+    const auto* pCharacterInit = Sdk::DynamicCast<const CCharacterInit>(pInit);
+    if (!pCharacterInit || GetDataFileName(pCharacterInit->m_pathModel.ToString()) != m_strAttributeFile)
+        return false;
+    PlaceAt(pCharacterInit->m_kPosition.x, pCharacterInit->m_kPosition.y);
+    m_kNextWaypoint = m_kDestination = GetPosition();
+    return true;
+}
+
+bool CCharacter::ClearCommand()
+{
+    m_bRefresh = true;
+    m_kPreviousCommand = CCommandInfos();
+    m_kCurrentCommand = CCommandInfos();
+    m_kCarriedObject = nullptr;
+    m_uiStateBits = 0;
+    m_uiPreviousStateBits = 0;
+    ClearCommands();
+    SetCurrentCommand(CCommandInfos());
+    m_fTurnSpeed = TURN_SPEED;
+    m_fOrientation = 0.0f;
+    m_fWishedOrientation = 0.0f;
+    SetPhysicDirection(0.0f);
+    m_fLife = GetMaxLife();
+    m_fMana = GetMaxMana();
+    m_bBomb = false;
+    m_bResting = false;
+    return true;
+}
+
+void CCharacter::SetCurrentCommand(const CCommandInfos& kCommand)
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    SDK_ASSERT_TEXT(pGame && pGame->IsStepping(), "GetGame()->IsStepping()", "command infos should be changed in step");
+    if (kCommand == m_kCurrentCommand)
+        return;
+    if (const CActorMatch* pMatch = GetMatch(); pMatch && pMatch->IsRoundOver())
+        return;
+    ClearPath();
+    if (m_bResting)
+        SetResting(false);
+    const auto IsFxKind = [](std::int32_t iKind) { return iKind == COMMAND_USING_FX || iKind == COMMAND_USING_ITEM; };
+    if (IsFxKind(kCommand.m_iKind) && !IsFxKind(m_kCurrentCommand.m_iKind))
+        m_kSavedCommand = m_kCurrentCommand;
+    m_kPreviousCommand = m_kCurrentCommand;
+    m_kCurrentCommand = kCommand;
+    m_bCommandChanged = true;
+}
+
+NiPoint3 CCharacter::GetTargetPosition() const
+{
+    if (const CCharacter* pTarget = m_kCurrentCommand.m_kTarget.Get())
+        return pTarget->GetPosition();
+    // Mecanisms are not in a match yet: a command on one aims at its point.
+    if (m_kCurrentCommand.HasPoint())
+        return m_kCurrentCommand.m_kPoint;
+    return GetPosition();
+}
+
+bool CCharacter::IsTargetInAttackRange() const
+{
+    const CCharacter* pTarget = m_kCurrentCommand.m_kTarget.Get();
+    const CActorMatch* pMatch = GetMatch();
+    CPathFind* pPathFind = pMatch ? pMatch->GetPathFind() : nullptr;
+    if (m_kCurrentCommand.m_iKind != COMMAND_ATTACKING || !pTarget || !pPathFind)
+        return false;
+    const NiPoint3 kOwn = GetPosition();
+    const NiPoint3 kOther = pTarget->GetPosition();
+    return pPathFind->IsInRangeAndInSight({kOwn.x, kOwn.y}, {kOther.x, kOther.y}, GetActionRange(), m_fSize,
+                                          pTarget->GetSize());
+}
+
+bool CCharacter::StepSelf(const unsigned& uiDt)
+{
+    if (!CSceneActor::StepSelf(uiDt))
+        return false;
+    const CActorMatch* pMatch = GetMatch();
+    if (pMatch && pMatch->IsStarted() && !m_bDisconnected && !StepOrientation(static_cast<float>(uiDt)))
+        return true;
+    if (HasNoLife() || (pMatch && pMatch->IsRoundOver()))
+    {
+        m_kCurrentCommand = CCommandInfos();
+        m_kPreviousCommand = CCommandInfos();
+    }
+    RequestPath(GetTargetPosition());
+    return true;
+}
+
+void CCharacter::Release()
+{
+    m_fTurnSpeed = 0.0f;
+    m_fOrientation = 0.0f;
+    m_fWishedOrientation = 0.0f;
+    m_bPendingRemoval = false;
+    SetCurrentCommand(CCommandInfos());
+    ClearCommands();
+    if (CActorMatch* pMatch = GetMatch(); pMatch && pMatch->GetLocalHero() == this)
+        pMatch->SetLocalHero(nullptr);
+    CSceneActor::Release();
+}
+} // namespace Thalk

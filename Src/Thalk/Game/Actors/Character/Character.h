@@ -1,0 +1,271 @@
+#pragma once
+
+#include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Game/Actors/Character/CommandInfos.h"
+#include "Thalk/Game/Actors/Character/SceneActor.h"
+#include "Thalk/Game/Actors/Match/CharacterLimits.h"
+#include "Thalk/Game/PathFind/PathFind.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Sdk
+{
+class CDataTree;
+}
+
+class NiNode;
+
+namespace Thalk
+{
+class CActorMatch;
+class FX;
+
+// The character kinds; the kind parser is ParseActorKind (its "Character" default is 8).
+enum ECharacterKind : std::int32_t
+{
+    KIND_HERO = 0,
+    KIND_MONSTER = 1,
+    KIND_MONSTER_PATROL = 2,
+    KIND_TREASURE = 3,
+    KIND_FX = 4,
+    KIND_ACTOR_SELECTION = 5,
+    KIND_CASE = 6,
+    KIND_BOMB = 7,
+    KIND_CHARACTER = 8,
+    KIND_MIDDLE_BOSS = 9,
+    KIND_BOSS = 10,
+    KIND_TRAP = 11,
+};
+
+// The special-state bits a character carries (the state FX "SpecificState" names).
+enum ECharacterStateBit : std::uint32_t
+{
+    STATE_ENTRAVE = 0x4,
+    STATE_STUN = 0x100,
+};
+
+// The init record of a character: a scene actor's record that tells a
+// character from a plain scene actor.
+class CCharacterInit : public CSceneActorInit
+{
+    SDK_CLASS_DESC(CCharacterInit, CSceneActorInit)
+
+public:
+    CCharacterInit(Sdk::CActor* pParent, const NiPoint3& kPosition, const Sdk::CPath& modelDirectory,
+                   const Sdk::CPath& modelPath)
+        : CSceneActorInit(pParent, kPosition, modelDirectory, modelPath)
+    {
+    }
+};
+
+// The base of everything that lives, fights, is carried or is counted in a
+// match. Constructing one consumes one draw of the synchronised generator,
+// so characters are only created inside a step, at the same point on every peer.
+class CCharacter : public CSceneActor
+{
+    SDK_CLASS_DESC(CCharacter, CSceneActor)
+
+public:
+    static constexpr float DEFAULT_VD = 2.5f;
+    static constexpr float DEFAULT_VA = 1.0f;
+    static constexpr float FAST_RUN_SPEED = 7.0f;
+    static constexpr float TURN_SPEED = 3.0f * 3.1415927f;
+
+    CCharacter();
+    ~CCharacter() override;
+
+    // Kit slots.
+    bool Init(const Sdk::CActorInit* pInit) override;
+    bool StepSelf(const unsigned& uiDt) override;
+    void Release() override;
+
+    // Character slots, in their order.
+    bool Reset(const Sdk::CActorInit* pInit) override;
+    virtual bool IsTreasure() const { return false; }
+    virtual bool IsBomb() const { return false; }
+    virtual bool IsCase() const { return false; }
+    virtual bool IsCarriable() const { return false; }
+    virtual float GetOrientationDelta() const;
+    virtual bool StepMove(float fDtMs);
+    virtual bool StepOrientation(float fDtMs);
+    virtual bool OnActionFrame() { return true; }
+    virtual bool ClearCommand();
+    virtual bool InitLife(const Sdk::CActorInit* pInit);
+    // The character's id in the match (the kit's GetId is the actor's object id).
+    virtual std::int32_t GetCharacterId() const { return 0; }
+    virtual std::int32_t GetTeam() const { return m_iTeam; }
+    virtual void SetResting(bool bResting) { m_bResting = bResting; }
+    virtual bool LoadData(const Sdk::CDataTree* pNode, const std::string& strFile);
+    virtual float GetActionRange() const { return m_fPort; }
+
+    // The data file of a model: the ".kfm" path with ".xml"; empty for any other model.
+    static std::string GetDataFileName(const std::string& strModelPath);
+    bool LoadAttributeFile(const std::string& strPath);
+
+    // Commands.
+    void SetCurrentCommand(const CCommandInfos& kCommand);
+    const CCommandInfos& GetCurrentCommand() const { return m_kCurrentCommand; }
+    const CCommandInfos& GetSavedCommand() const { return m_kSavedCommand; }
+    const CCommandInfos& GetPreviousCommand() const { return m_kPreviousCommand; }
+    bool IsCommandChanged() const { return m_bCommandChanged; }
+    void SetCommandChanged(bool b) { m_bCommandChanged = b; }
+    // The target character's position, else the target point, else the own position.
+    NiPoint3 GetTargetPosition() const;
+    bool IsTargetInAttackRange() const;
+
+    // Movement and orientation.
+    void RequestPath(const NiPoint3& kTarget);
+    void FindPath();
+    // Takes a searched path (the last steps of FindPath): a first waypoint
+    // behind the character is dropped; without a path the character stops.
+    void AdoptSearchedPath(std::int32_t iStatus, std::vector<NiPoint2> vkPath);
+    bool FollowPath(float fDtMs);
+    void ComputeOrientation(const NiPoint3& kPoint);
+    void SetPhysicDirection(float fAngle);
+    void ClearPath() { m_vkPath.clear(); }
+
+    // Kinds.
+    std::int32_t GetKind() const { return m_iKind; }
+    void SetKind(std::int32_t iKind) { m_iKind = iKind; }
+    bool IsMonster() const;
+    bool IsBoss() const { return m_iKind == KIND_MIDDLE_BOSS || m_iKind == KIND_BOSS; }
+    void SetTeam(std::int32_t iTeam) { m_iTeam = iTeam; }
+
+    // Life and attributes (the parts the match has so far).
+    float GetLife() const { return m_fLife; }
+    float GetMana() const { return m_fMana; }
+    float GetMaxLife() const { return m_fLifeMax; }
+    float GetMaxMana() const { return m_fManaMax; }
+    void SetLife(float fLife);
+    bool HasNoLife() const;
+    float GetVD() const;
+    float GetVA() const { return ClampStat(ECharacterAttribute::VA, m_fVA); }
+    float GetMoveSpeed() const { return m_bFastRun ? FAST_RUN_SPEED : GetVD(); }
+    float ClampStat(ECharacterAttribute eAttribute, float fValue) const;
+
+    const std::string& GetName() const { return m_strName; }
+    const std::string& GetAttributeFile() const { return m_strAttributeFile; }
+    float GetScale() const { return m_fScale; }
+    float GetSize() const { return m_fSize; }
+    float GetLimitSight() const { return m_fLimitSight; }
+    float GetDgMin() const { return m_fDgMin; }
+    float GetDgMax() const { return m_fDgMax; }
+    float GetRegenV() const { return m_fRegenV; }
+    float GetTotalVRegenV() const { return m_fTotalVRegenV; }
+    float GetTotalVRegenM() const { return m_fTotalVRegenM; }
+    const FX* GetPassiveAttackFx() const { return m_pPassiveAttackFx; }
+    std::uint32_t GetStateBits() const { return m_uiStateBits; }
+    void SetStateBits(std::uint32_t uiBits) { m_uiStateBits = uiBits; }
+    bool IsResting() const { return m_bResting; }
+    bool IsRefreshNeeded() const { return m_bRefresh; }
+    void SetSpeedBoost(bool b) { m_bSpeedBoost = b; }
+    bool IsFastRun() const { return m_bFastRun; }
+    void SetFastRun(bool b) { m_bFastRun = b; }
+    bool IsDisconnected() const { return m_bDisconnected; }
+    CCharacter* GetCarriedObject() const { return m_kCarriedObject.Get(); }
+    NiNode* GetAttachPoint(std::size_t uiIndex) const { return m_apAttachPoints[uiIndex]; }
+    NiNode* GetWeaponNode() const { return m_pWeaponNode; }
+    NiNode* GetChestNode() const { return m_pChestNode; }
+
+    float GetOrientation() const { return m_fOrientation; }
+    void SetOrientation(float f) { m_fOrientation = f; }
+    float GetWishedOrientation() const { return m_fWishedOrientation; }
+    void SetWishedOrientation(float f) { m_fWishedOrientation = f; }
+    float GetTurnSpeed() const { return m_fTurnSpeed; }
+    const std::vector<NiPoint2>& GetPath() const { return m_vkPath; }
+    const CPathCell& GetGoalCell() const { return m_kGoalCell; }
+    const NiPoint2& GetFootprintPosition() const { return m_kFootprint; }
+    void SetFootprintPosition(const NiPoint2& k) { m_kFootprint = k; }
+    bool IsBlocked() const { return m_bBlocked; }
+    const NiPoint3& GetLookAtPoint() const { return m_kLookAt; }
+    const NiPoint3& GetNextWaypoint() const { return m_kNextWaypoint; }
+    const NiPoint3& GetDestination() const { return m_kDestination; }
+    void SetDestination(const NiPoint3& k) { m_kDestination = k; }
+    float GetWalkedDistance() const { return m_fWalkedDistance; }
+    float GetCarriedDistance() const { return m_fCarriedDistance; }
+
+protected:
+    // A name and id as the turn log lines print them.
+    std::string LogName() const { return m_strName; }
+
+private:
+    void DrawConstructionValue();
+    void FindAttachPoints();
+    void StopAtPosition();
+    void RefusePath(const std::string& strLine);
+    CActorMatch* GetMatch() const;
+
+    // Commands.
+    CCommandInfos m_kCurrentCommand;
+    CCommandInfos m_kSavedCommand;
+    CCommandInfos m_kPreviousCommand;
+    bool m_bRefresh = true;
+    std::int32_t m_iKind = KIND_CHARACTER;
+
+    // Life and base attributes.
+    float m_fLife = 0.0f;
+    float m_fLifeMax = 0.0f;
+    float m_fMana = 0.0f;
+    float m_fManaMax = 0.0f;
+    float m_fRegenV = 0.0f;
+    float m_fRegenM = 0.0f;
+    float m_fVRegenV = 0.0f;
+    float m_fVRegenM = 0.0f;
+    float m_fTotalVRegenV = 0.0f;
+    float m_fTotalVRegenM = 0.0f;
+    float m_fVD = DEFAULT_VD;
+    float m_fVA = DEFAULT_VA;
+    float m_fPort = 0.0f;
+    float m_fAr = 0.0f;
+    float m_fRe = 0.0f;
+    float m_fDgMin = 0.0f;
+    float m_fDgMax = 0.0f;
+    float m_fCritique = 0.0f;
+    float m_fFumble = 0.0f;
+
+    std::string m_strName = "DefaultText";
+    std::uint32_t m_uiStateBits = 0;
+    std::uint32_t m_uiPreviousStateBits = 0;
+    bool m_bResting = false;
+    const CCharacterLimits* m_pLimits = nullptr;
+    bool m_bBomb = false;
+    bool m_bPendingRemoval = false;
+    bool m_bDisconnected = false;
+    CharacterPtr<CCharacter> m_kCarriedObject;
+    float m_fScale = 1.0f;
+
+    // Turning.
+    float m_fTurnSpeed = TURN_SPEED;
+    float m_fOrientation = 0.0f;
+    float m_fWishedOrientation = 0.0f;
+    float m_fSize = 0.0f;
+    float m_fLimitSight = -1.0f;
+    const FX* m_pPassiveAttackFx = nullptr;
+    std::string m_strAttributeFile;
+    std::int32_t m_iTeam = 0;
+
+    // Movement.
+    std::vector<NiPoint2> m_vkPath;
+    CPathCell m_kGoalCell;
+    NiPoint2 m_kFootprint;
+    bool m_bBlocked = false;
+    NiPoint3 m_kLookAt;
+    NiPoint3 m_kNextWaypoint;
+    NiPoint3 m_kDestination;
+    bool m_bFastRun = false;
+    NiPoint2 m_kPlacedPosition;
+    bool m_bMoving = true;
+    float m_fWalkedDistance = 0.0f;
+    float m_fCarriedDistance = 0.0f;
+    bool m_bCommandChanged = false;
+
+    float m_fHeight = 1.0f;
+    bool m_bSpeedBoost = false;
+    std::array<NiNode*, 7> m_apAttachPoints{};
+    NiNode* m_pWeaponNode = nullptr;
+    NiNode* m_pChestNode = nullptr;
+};
+} // namespace Thalk

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "../GameActorsTestSupport.h"
+
+#include "Support/TempDir.h"
+
+#include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gfx/InterpolatedObject.h"
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace CharacterTest
+{
+const std::string PROJECT = SKARVEL_PROJECT_DIR;
+const std::string THIEF_KFM = PROJECT + "/Data/3d/Heroes/Thief/Thief.kfm";
+const std::string THIEF_NIF = PROJECT + "/Data/3d/Heroes/Thief/Thief.nif";
+
+inline std::string ThiefData()
+{
+    return ::Test::CTempDir::ReadFile(PROJECT + "/Data/3d/Heroes/Thief/Thief.xml");
+}
+
+// The Thief's data file with the line of one key taken out or replaced.
+inline std::string ThiefDataWith(const std::string& strKey, const std::string& strLine)
+{
+    return std::regex_replace(ThiefData(), std::regex(" *<" + strKey + ">[^\n]*\n"), strLine);
+}
+
+// The Thief's model and clips in the folder, without its data file.
+inline void CopyThiefModel(const ::Test::CTempDir& kDir)
+{
+    for (const char* szFile : {"Thief.kfm", "Thief.nif", "Thief_idle.kf", "Thief_walk.kf", "Dagger.nif"})
+        std::filesystem::copy_file(PROJECT + "/Data/3d/Heroes/Thief/" + szFile, kDir / szFile);
+}
+
+// A running match under the game's root actor, with the shipped attribute
+// limits, its preparation over; characters are created in it as the match does.
+class CCharacterFixture : public GameActorsTest::CGameActorsFixture
+{
+protected:
+    CCharacterFixture()
+    {
+        CreateRoot();
+        StartMatch();
+    }
+    ~CCharacterFixture() override { ReleaseMatch(); }
+
+    void StartMatch()
+    {
+        const Thalk::CActorSettingsInit kInit;
+        m_game.SetStepping(true);
+        m_pMatch = m_game.CreateActor<Thalk::CActorMatch>(&kInit, m_pRoot);
+        m_game.SetStepping(false);
+        m_pRoot->SetMatch(m_pMatch);
+        EXPECT_TRUE(m_pMatch->GetCharacterLimits().Load(nullptr, PROJECT + "/Data/3d/Skin/CharacterLimit.xml"));
+        m_pMatch->SetPreparationTimeLeft(-1.0f);
+        m_pMatch->SetStarted(true);
+    }
+
+    void ReleaseMatch()
+    {
+        if (!m_pMatch)
+            return;
+        m_game.SetStepping(true);
+        m_game.ReleaseActor(m_pMatch, true);
+        m_game.SetStepping(false);
+        m_pRoot->SetMatch(nullptr);
+        m_pMatch = nullptr;
+    }
+
+    Thalk::CCharacter* Create(const std::string& strModel, const NiPoint3& kPosition = NiPoint3())
+    {
+        const Sdk::CPath model(strModel);
+        const Thalk::CCharacterInit kInit(m_pMatch, kPosition, model.GetParent(), model);
+        m_game.SetStepping(true);
+        auto* pCharacter = m_game.CreateActor<Thalk::CCharacter>(&kInit, m_pMatch);
+        m_game.SetStepping(false);
+        return pCharacter;
+    }
+
+    void ReleaseCharacter(Thalk::CCharacter* pCharacter)
+    {
+        m_game.SetStepping(true);
+        m_game.ReleaseActor(pCharacter, true);
+        m_game.SetStepping(false);
+    }
+
+    template <class F> void InStep(F&& fnWork)
+    {
+        m_game.SetStepping(true);
+        fnWork();
+        m_game.SetStepping(false);
+    }
+
+    void Command(Thalk::CCharacter& kCharacter, const Thalk::CCommandInfos& kCommand)
+    {
+        InStep([&] { kCharacter.SetCurrentCommand(kCommand); });
+    }
+
+    // What a fixed step does to a walking character: the tree's step (its
+    // orientation and path request), the walk along its path, then the
+    // interpolated object's physics step.
+    void WalkStep(Thalk::CCharacter& kCharacter)
+    {
+        Step();
+        InStep([&] { kCharacter.FollowPath(static_cast<float>(STEP_MS)); });
+        kCharacter.GetInterpolatedObject()->PhysicStep(0.05f);
+    }
+
+    // A character of the kind with the Thief's model and the given data file.
+    Thalk::CCharacter* CreateWithData(const std::string& strData, const NiPoint3& kPosition, int32_t iKind)
+    {
+        Thalk::CCharacter* pCharacter = Create(THIEF_NIF, kPosition);
+        if (!pCharacter)
+            return nullptr;
+        pCharacter->SetKind(iKind);
+        const ::Test::CTempDir kDir;
+        pCharacter->LoadAttributeFile(kDir.WriteFile("Data.xml", strData).string());
+        return pCharacter;
+    }
+
+    int CountTurnLog(const std::string& strStart) const
+    {
+        int iCount = 0;
+        for (const std::string& strLine : m_host.m_vstrTurnLog)
+            iCount += strLine.rfind(strStart, 0) == 0 ? 1 : 0;
+        return iCount;
+    }
+
+    Thalk::CActorMatch* m_pMatch = nullptr;
+};
+} // namespace CharacterTest
