@@ -158,6 +158,9 @@ bool CGuiSystem::DoInit(CGuiRenderer* pRenderer, bool bRenderInUpdate, const CDa
     // Every window starts showing its text as it is; the game's own texts turn its markup on.
     m_windowCreated = CEGUI::WindowManager::getSingleton().subscribeEvent(
         CEGUI::WindowManager::EventWindowCreated, CEGUI::Event::Subscriber(&CGuiSystem::OnWindowCreated, this));
+    // A window CEGUI destroys, whoever asked (a child goes with its parent), leaves the kit at once.
+    m_windowDestroyed = CEGUI::WindowManager::getSingleton().subscribeEvent(
+        CEGUI::WindowManager::EventWindowDestroyed, CEGUI::Event::Subscriber(&CGuiSystem::OnWindowDestroyed, this));
 
     CLog::Printf(GetLog(), "Load base settings");
     if (!InitSettings(pSettings))
@@ -227,11 +230,14 @@ void CGuiSystem::Release()
     m_fullNames.Clear();
     if (m_pCeguiSystem != nullptr)
     {
-        if (m_windowCreated.isValid())
+        for (CEGUI::Event::Connection* pConnection : {&m_windowCreated, &m_windowDestroyed})
         {
-            m_windowCreated->disconnect();
+            if (pConnection->isValid())
+            {
+                (*pConnection)->disconnect();
+            }
+            *pConnection = CEGUI::Event::Connection();
         }
-        m_windowCreated = CEGUI::Event::Connection();
         try
         {
             CEGUI::System::destroy();

@@ -175,6 +175,33 @@ void CGuiSystem::DestroyWindow(CGuiWindow* pWindow)
     }
 }
 
+bool CGuiSystem::OnWindowDestroyed(const CEGUI::EventArgs& args)
+{
+    // CEGUI frees the window later: its record is still readable now, and never after.
+    CEGUI::Window* pCegui = static_cast<const CEGUI::WindowEventArgs&>(args).window;
+    CGuiWindow* pWindow = CGuiWindow::GetUserData(pCegui) ? GetGuiWindow(pCegui) : nullptr;
+    if (pWindow == nullptr || pWindow->GetCeguiWindow() != pCegui)
+    {
+        return false;
+    }
+    const std::string strName = pWindow->CGuiWindow::GetName();
+    if (FindWindowByName(strName) == pWindow)
+    {
+        ReleaseWindowEntry(strName);
+    }
+    else if (auto it = m_mLayouts.find(strName); it != m_mLayouts.end() && it->second.get() == pWindow)
+    {
+        it->second->Release();
+        m_mLayouts.erase(it);
+    }
+    else if (m_pRootWindow.get() == pWindow)
+    {
+        m_pRootWindow->Release();
+        m_pRootWindow.reset();
+    }
+    return false;
+}
+
 void CGuiSystem::ReleaseWindowEntry(const std::string& strName)
 {
     auto it = m_mWindows.find(strName);
