@@ -29,6 +29,33 @@ bool SamePath(const CPath& left, const CPath& right)
     return !(left < right) && !(right < left);
 }
 
+// Windows still using the tooltip as their own let go of it before it goes.
+void DestroyTooltip(CEGUI::Window* pTooltip)
+{
+    CEGUI::WindowManager& manager = CEGUI::WindowManager::getSingleton();
+    if (!manager.isAlive(pTooltip))
+    {
+        return;
+    }
+    std::vector<CEGUI::Window*> vUsers;
+    for (auto it = manager.getIterator(); !it.isAtEnd(); ++it)
+    {
+        CEGUI::Window* pUser = it.getCurrentValue();
+        if (!pUser->isUsingDefaultTooltip() && pUser->getTooltip() == pTooltip)
+        {
+            vUsers.push_back(pUser);
+        }
+    }
+    for (CEGUI::Window* pUser : vUsers)
+    {
+        pUser->setTooltip(nullptr);
+    }
+    if (manager.isAlive(pTooltip))
+    {
+        manager.destroyWindow(pTooltip);
+    }
+}
+
 // A text a layout gives its window is the game's own: its markup is drawn.
 bool OnLayoutProperty(CEGUI::Window* pWindow, CEGUI::String& strName, CEGUI::String&, void*)
 {
@@ -155,11 +182,22 @@ void CGuiSystem::DestroyWindow(CGuiWindow* pWindow)
         }
     }
     CEGUI::Window* pCegui = pWindow->GetCeguiWindow();
+    const std::string strName = it->first;
     std::unique_ptr<CGuiLayout> pLayout = std::move(it->second);
     m_mLayouts.erase(it);
     pLayout->Release();
     if (pCegui != nullptr)
     {
+        // A tooltip is no child its parent destroys, and one shown or hidden
+        // has left the layout: the layout's tooltips are destroyed with it.
+        std::vector<CEGUI::Window*> vTooltips;
+        for (CEGUI::Window* pNamed : m_fullNames.FindUnder(strName))
+        {
+            if (dynamic_cast<CEGUI::Tooltip*>(pNamed) != nullptr)
+            {
+                vTooltips.push_back(pNamed);
+            }
+        }
         m_fullNames.UnregisterTree(pCegui);
         GuiGuard("destroying a layout",
                  [&]
@@ -170,6 +208,10 @@ void CGuiSystem::DestroyWindow(CGuiWindow* pWindow)
                          m_pRootWindow->GetCeguiWindow()->removeChild(pCegui);
                      }
                      CEGUI::WindowManager::getSingleton().destroyWindow(pCegui);
+                     for (CEGUI::Window* pTooltip : vTooltips)
+                     {
+                         DestroyTooltip(pTooltip);
+                     }
                      CEGUI::WindowManager::getSingleton().cleanDeadPool();
                  });
     }

@@ -382,6 +382,50 @@ TEST_F(GuiManagerTest, DestroyingTheLayoutsItemListDestroysEachOfItsWindowsOnce)
     EXPECT_EQ(text.str().find("(Error)"), std::string::npos);
 }
 
+// The layout's tooltip window is no child its parent destroys: left where the
+// layout put it, shown for a window (CEGUI moves it under the root), or shown
+// and hidden again (it leaves every parent). A window of another tree uses it.
+TEST_F(GuiManagerTest, DestroyingALayoutDestroysItsTooltipWhereverItIs)
+{
+    enum class EUse
+    {
+        Untouched,
+        Shown,
+        ShownAndHidden,
+    };
+    for (const EUse eUse : {EUse::Untouched, EUse::Shown, EUse::ShownAndHidden})
+    {
+        Sdk::CGuiLayout* pLayout = LoadTestLayout();
+        ASSERT_NE(pLayout, nullptr);
+        auto* pTip = dynamic_cast<CEGUI::Tooltip*>(m_gui.GetGuiSystem()->GetFullNames().Find("AllTypes/Tip"));
+        ASSERT_NE(pTip, nullptr);
+        CEGUI::Window* pOk = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Ok"))->GetCeguiWindow();
+        CEGUI::Window* pRoot = m_gui.GetGuiSystem()->GetRootWindow()->GetCeguiWindow();
+        ASSERT_TRUE(Sdk::GuiGuard("using a tooltip",
+                                  [&]
+                                  {
+                                      pRoot->setTooltip(pTip);
+                                      if (eUse != EUse::Untouched)
+                                      {
+                                          pOk->setTooltip(pTip);
+                                          pTip->setTargetWindow(pOk);
+                                          pTip->show();
+                                      }
+                                      if (eUse == EUse::ShownAndHidden)
+                                      {
+                                          pTip->hide();
+                                      }
+                                  }));
+        EXPECT_EQ(pTip->getParent() == pRoot, eUse == EUse::Shown);
+        m_gui.GetGuiSystem()->DestroyWindow(pLayout);
+        EXPECT_FALSE(CEGUI::WindowManager::getSingleton().isAlive(pTip));
+        EXPECT_TRUE(pRoot->isUsingDefaultTooltip());
+        EXPECT_EQ(m_gui.GetGuiSystem()->GetFullNames().Find("AllTypes/Tip"), nullptr);
+    }
+    // None of the layout's names is left taken.
+    EXPECT_NE(LoadTestLayout(), nullptr);
+}
+
 TEST_F(GuiManagerTest, AFadeOutRunsToItsEndOverTheFrames)
 {
     ASSERT_NE(LoadTestLayout(), nullptr);
