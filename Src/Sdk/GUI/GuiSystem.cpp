@@ -10,6 +10,7 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
 #include "Sdk/GUI/GuiItemListbox.h"
+#include "Sdk/GUI/GuiListItem.h"
 #include "Sdk/GUI/GuiRenderer.h"
 #include "Sdk/GUI/GuiResourceProvider.h"
 #include "Sdk/GUI/GuiText.h"
@@ -155,7 +156,7 @@ bool CGuiSystem::DoInit(CGuiRenderer* pRenderer, bool bRenderInUpdate, const CDa
     m_pCeguiSystem = &CEGUI::System::create(*pRenderer->GetCeguiRenderer(), m_pCeguiResourceProvider.get(), nullptr,
                                             nullptr, nullptr, ToCegui(strConfig), ToCegui(strLog));
     CEGUI::WindowFactoryManager::addWindowType<CGuiItemListbox>();
-    // Every window starts showing its text as it is; the game's own texts turn its markup on.
+    // Every window starts showing its text as it is, a list its rows too; the game's own texts turn its markup on.
     m_windowCreated = CEGUI::WindowManager::getSingleton().subscribeEvent(
         CEGUI::WindowManager::EventWindowCreated, CEGUI::Event::Subscriber(&CGuiSystem::OnWindowCreated, this));
     // A window CEGUI destroys, whoever asked (a child goes with its parent), leaves the kit at once.
@@ -272,7 +273,9 @@ void CGuiSystem::Release()
 
 bool CGuiSystem::OnWindowCreated(const CEGUI::EventArgs& args)
 {
-    SetGuiMarkupEnabled(*static_cast<const CEGUI::WindowEventArgs&>(args).window, false);
+    CEGUI::Window& window = *static_cast<const CEGUI::WindowEventArgs&>(args).window;
+    SetGuiMarkupEnabled(window, false);
+    KeepGuiListRowsLiteral(window);
     return false;
 }
 

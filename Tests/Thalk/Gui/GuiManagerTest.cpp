@@ -10,6 +10,7 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
 #include "Sdk/GUI/GuiItemListbox.h"
+#include "Sdk/GUI/GuiListItem.h"
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/GUI/GuiTestSystem.h"
 #include "Sdk/GUI/GuiText.h"
@@ -515,7 +516,10 @@ protected:
     };
     CTextPixels TextPixels(const CEGUI::Window& window, unsigned int uiTopRows = 0)
     {
-        const CEGUI::Rectf kRect = window.getOuterRectClipper();
+        return TextPixels(window.getOuterRectClipper(), uiTopRows);
+    }
+    CTextPixels TextPixels(const CEGUI::Rectf& kRect, unsigned int uiTopRows = 0)
+    {
         const auto uiX = static_cast<unsigned int>(kRect.left());
         const auto uiY = static_cast<unsigned int>(kRect.top());
         const auto uiWidth = static_cast<unsigned int>(kRect.getWidth());
@@ -769,5 +773,68 @@ TEST_F(GuiScreenshotTest, AColouredSpanKeepsItsColourOverTheWindowsTextColourAnd
     kPixels = TextPixels(kText);
     EXPECT_GT(kPixels.uiRed, 10u);
     EXPECT_GT(kPixels.uiGreen, 10u);
+}
+
+// A row of a list and of a multi-column list: the kit's rows of outside text
+// and CEGUI's own rows show it as it is, the kit's rows of the game's text
+// draw its markup. A combo box's drop list reads its rows the same way.
+TEST_F(GuiScreenshotTest, ListRowsShowOutsideTextAsItIsAndTheGamesOwnWithItsMarkup)
+{
+    const Sdk::CGuiFullNames& names = m_gui.GetGuiSystem()->GetFullNames();
+    auto* pPlayers = dynamic_cast<CEGUI::Listbox*>(names.Find("AllTypes/Players"));
+    auto* pGames = dynamic_cast<CEGUI::MultiColumnList*>(names.Find("AllTypes/Games"));
+    auto* pServer = dynamic_cast<CEGUI::Combobox*>(names.Find("AllTypes/Main/Server"));
+    ASSERT_TRUE(pPlayers && pGames && pServer);
+    ASSERT_TRUE(Sdk::GuiGuard("adding a column", [&] { pGames->addColumn("", 0, CEGUI::UDim(1.0f, 0)); }));
+    struct CRowCase
+    {
+        int iKind; // 0: the kit's row of outside text, 1: of the game's text, 2: CEGUI's own row
+        const char* szText;
+        const char* szShown;
+        bool bRed;
+    };
+    const CRowCase cases[] = {
+        {0, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+        {0, "#color#FF0000FFRED", "#color#FF0000FFRED", false},
+        {1, "#color#FF0000FFRED", "RED", true},
+        {1, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+        {2, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+    };
+    const CEGUI::Font* pFont = pPlayers->getFont();
+    ASSERT_NE(pFont, nullptr);
+    for (const CRowCase& c : cases)
+    {
+        auto row = [&]() -> CEGUI::ListboxItem*
+        {
+            if (c.iKind == 2)
+                return new CEGUI::ListboxTextItem(c.szText);
+            return new Sdk::CGuiListTextItem(c.szText,
+                                             c.iKind == 1 ? Sdk::EGuiTextOrigin::Game : Sdk::EGuiTextOrigin::Outside);
+        };
+        ASSERT_TRUE(Sdk::GuiGuard("filling the lists",
+                                  [&]
+                                  {
+                                      pPlayers->resetList();
+                                      pPlayers->addItem(row());
+                                      pGames->resetList();
+                                      pGames->addRow(row(), 0);
+                                      pServer->resetList();
+                                      pServer->addItem(row());
+                                  }));
+        DrawFrame();
+        const CEGUI::Window* const apLists[] = {pPlayers, pGames};
+        for (const CEGUI::Window* pList : apLists)
+        {
+            CEGUI::Rectf kRect = pList == pPlayers ? pPlayers->getListRenderArea() : pGames->getListRenderArea();
+            kRect.offset(pList->getUnclippedOuterRect().get().getPosition());
+            const CTextPixels kPixels = TextPixels(kRect);
+            EXPECT_EQ(kPixels.uiRed > 10, c.bRed) << pList->getName() << " " << c.szText;
+            EXPECT_EQ(kPixels.uiLight > 10, !c.bRed) << pList->getName() << " " << c.szText;
+            EXPECT_NEAR(kPixels.Width(), pFont->getTextExtent(c.szShown), 4.0) << pList->getName() << " " << c.szText;
+        }
+        auto* pDropped = dynamic_cast<const CEGUI::ListboxTextItem*>(pServer->getListboxItemFromIndex(0));
+        ASSERT_NE(pDropped, nullptr);
+        EXPECT_FALSE(pDropped->isTextParsingEnabled()) << c.szText;
+    }
 }
 } // namespace
