@@ -156,7 +156,8 @@ bool CGuiSystem::DoInit(CGuiRenderer* pRenderer, bool bRenderInUpdate, const CDa
     m_pCeguiSystem = &CEGUI::System::create(*pRenderer->GetCeguiRenderer(), m_pCeguiResourceProvider.get(), nullptr,
                                             nullptr, nullptr, ToCegui(strConfig), ToCegui(strLog));
     CEGUI::WindowFactoryManager::addWindowType<CGuiItemListbox>();
-    // Every window starts showing its text as it is, a list its rows too; the game's own texts turn its markup on.
+    // Every window starts showing its text as it is, a list its rows and a tooltip what it shows for
+    // another window too; the game's own texts turn its markup on.
     m_windowCreated = CEGUI::WindowManager::getSingleton().subscribeEvent(
         CEGUI::WindowManager::EventWindowCreated, CEGUI::Event::Subscriber(&CGuiSystem::OnWindowCreated, this));
     // A window CEGUI destroys, whoever asked (a child goes with its parent), leaves the kit at once.
@@ -276,6 +277,7 @@ bool CGuiSystem::OnWindowCreated(const CEGUI::EventArgs& args)
     CEGUI::Window& window = *static_cast<const CEGUI::WindowEventArgs&>(args).window;
     SetGuiMarkupEnabled(window, false);
     KeepGuiListRowsLiteral(window);
+    FollowGuiTooltipTexts(window);
     return false;
 }
 

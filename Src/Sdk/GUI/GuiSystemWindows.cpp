@@ -56,12 +56,16 @@ void DestroyTooltip(CEGUI::Window* pTooltip)
     }
 }
 
-// A text a layout gives its window is the game's own: its markup is drawn.
-bool OnLayoutProperty(CEGUI::Window* pWindow, CEGUI::String& strName, CEGUI::String&, void*)
+// A text or tooltip text a layout gives its window is the game's own: its markup is drawn.
+bool OnLayoutProperty(CEGUI::Window* pWindow, CEGUI::String& strName, CEGUI::String& strValue, void*)
 {
     if (strName == CEGUI::Window::TextPropertyName)
     {
         SetGuiMarkupEnabled(*pWindow, true);
+    }
+    else if (strName == CEGUI::Window::TooltipTextPropertyName)
+    {
+        MarkGuiTooltipTextOwn(*pWindow, strValue);
     }
     return true;
 }

@@ -837,4 +837,80 @@ TEST_F(GuiScreenshotTest, ListRowsShowOutsideTextAsItIsAndTheGamesOwnWithItsMark
         EXPECT_FALSE(pDropped->isTextParsingEnabled()) << c.szText;
     }
 }
+
+// The layout's tooltip window and one made at run time, shown for a window
+// and kept shown while the window's tooltip text changes.
+TEST_F(GuiScreenshotTest, ATooltipReadsTheGamesMarkupOnlyInTheGamesOwnTooltipText)
+{
+    const Sdk::CGuiFullNames& names = m_gui.GetGuiSystem()->GetFullNames();
+    CEGUI::Window* pOk = names.Find("AllTypes/Main/Ok");
+    auto* pLayoutTip = dynamic_cast<CEGUI::Tooltip*>(names.Find("AllTypes/Tip"));
+    CEGUI::Tooltip* pMadeTip = nullptr;
+    ASSERT_TRUE(Sdk::GuiGuard("making a tooltip",
+                              [&]
+                              {
+                                  pMadeTip = static_cast<CEGUI::Tooltip*>(
+                                      CEGUI::WindowManager::getSingleton().createWindow("Skarvel/Tooltip", "Made"));
+                              }));
+    ASSERT_TRUE(pOk && pLayoutTip && pMadeTip);
+    const auto plain = [](CEGUI::Window& window, const std::string& strText)
+    {
+        window.setTooltipText(strText.c_str());
+        return true;
+    };
+    struct CTipCase
+    {
+        bool (*setText)(CEGUI::Window&, const std::string&); // null: the layout's text
+        const char* szText;
+        const char* szShown;
+        bool bRed;
+    };
+    const CTipCase cases[] = {
+        {nullptr, "#color#FF0000FFTip", "Tip", true},
+        {Sdk::SetGuiTooltipText, "#color#FF0000FFRED", "RED", true},
+        {Sdk::SetGuiOutsideTooltipText, "#color#FF0000FFRED", "#color#FF0000FFRED", false},
+        {Sdk::SetGuiOutsideTooltipText, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+        {Sdk::SetGuiTooltipText, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+        {plain, "#color#FF0000FFRED", "#color#FF0000FFRED", false},
+    };
+    for (const CTipCase& c : cases)
+    {
+        if (c.setText != nullptr)
+        {
+            ASSERT_TRUE(c.setText(*pOk, c.szText));
+        }
+        for (CEGUI::Tooltip* pTip : {pLayoutTip, pMadeTip})
+        {
+            auto check = [&](const char* szHow)
+            {
+                DrawFrame();
+                // Inside the tooltip's border.
+                CEGUI::Rectf kRect = pTip->getOuterRectClipper();
+                kRect.d_min += CEGUI::Vector2f(2.0f, 2.0f);
+                kRect.d_max -= CEGUI::Vector2f(2.0f, 2.0f);
+                const CTextPixels kPixels = TextPixels(kRect);
+                const std::string strWhat = std::string(pTip->getName().c_str()) + " " + szHow + " " + c.szText;
+                EXPECT_EQ(kPixels.uiRed > 10, c.bRed) << strWhat;
+                EXPECT_EQ(kPixels.uiLight > 10, !c.bRed) << strWhat;
+                EXPECT_NEAR(kPixels.Width(), pTip->getFont()->getTextExtent(c.szShown), 4.0) << strWhat;
+            };
+            ASSERT_TRUE(Sdk::GuiGuard("showing a tooltip",
+                                      [&]
+                                      {
+                                          pOk->setTooltip(pTip);
+                                          pTip->setTargetWindow(nullptr);
+                                          pTip->setTargetWindow(pOk);
+                                          pTip->show();
+                                      }));
+            check("shown");
+            if (c.setText != nullptr)
+            {
+                ASSERT_TRUE(Sdk::SetGuiOutsideTooltipText(*pOk, "other"));
+                ASSERT_TRUE(c.setText(*pOk, c.szText));
+                check("changed");
+            }
+            pTip->hide();
+        }
+    }
+}
 } // namespace
