@@ -444,6 +444,26 @@ TEST_F(GuiManagerTest, AFadeOutRunsToItsEndOverTheFrames)
     m_gui.Update(250);
     EXPECT_FALSE(m_gui.GetTransitionManager()->IsBusy());
 }
+
+// A fade whose window goes, with its layout closed or destroyed by CEGUI itself, ends with it.
+TEST_F(GuiManagerTest, AFadeEndsWhenItsWindowGoes)
+{
+    for (const bool bClosed : {true, false})
+    {
+        ASSERT_NE(LoadTestLayout(), nullptr);
+        Sdk::CGuiWindow* pMain = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main"));
+        ASSERT_NE(pMain, nullptr);
+        ASSERT_TRUE(m_gui.GetTransitionManager()->StartTransition(pMain, "CrossAlphaFadeOut", 1.0f));
+        m_gui.Update(250);
+        if (bClosed)
+            m_gui.CloseLayout("AllTypes");
+        else
+            CEGUI::WindowManager::getSingleton().destroyWindow(pMain->GetCeguiWindow());
+        m_gui.Update(250);
+        EXPECT_FALSE(m_gui.GetTransitionManager()->IsBusy()) << bClosed;
+        m_gui.CloseLayout("AllTypes");
+    }
+}
 } // namespace
 
 namespace
