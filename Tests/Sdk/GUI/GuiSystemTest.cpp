@@ -275,6 +275,14 @@ TEST_F(GuiSystemTest, AWindowCeguiDestroysIsForgottenAtOnce)
     EXPECT_EQ(m_system.GetLayoutCount(), 1u);
     // Its names are free again.
     EXPECT_NE(m_system.LoadLayout(Sdk::CPath((m_dir / "Data/Gui/Layouts/Other.xml").string()), ""), nullptr);
+
+    // The root takes every layout with it.
+    manager.destroyWindow(m_system.GetRootWindow()->GetCeguiWindow());
+    manager.cleanDeadPool();
+    EXPECT_EQ(m_system.GetRootWindow(), nullptr);
+    EXPECT_EQ(m_system.GetLayoutCount(), 0u);
+    EXPECT_EQ(m_system.GetWindow(Sdk::CPath("home")), nullptr);
+    EXPECT_EQ(m_system.GetFullNames().GetCount(), 0u);
 }
 
 TEST_F(GuiSystemTest, RunTimeWindowsNeverReplaceOthers)
