@@ -299,6 +299,21 @@ CEGUI::Window* CGuiFullNames::Find(const std::string& strFullName) const
     return itParent->second->isChild(strLeaf) ? itParent->second->getChild(strLeaf) : nullptr;
 }
 
+std::vector<CEGUI::Window*> CGuiFullNames::FindUnder(const std::string& strFullName) const
+{
+    std::vector<CEGUI::Window*> vFound;
+    for (auto it = m_windows.lower_bound(strFullName);
+         it != m_windows.end() && it->first.compare(0, strFullName.size(), strFullName) == 0; ++it)
+    {
+        const std::string strRest = it->first.substr(strFullName.size());
+        if (strRest.empty() || strRest[0] == '/' || IsAutoName(strRest))
+        {
+            vFound.push_back(it->second);
+        }
+    }
+    return vFound;
+}
+
 std::string CGuiFullNames::GetFullName(const CEGUI::Window* pWindow) const
 {
     auto it = m_names.find(pWindow);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace CEGUI
 {
@@ -37,6 +38,8 @@ public:
     void Clear();
 
     CEGUI::Window* Find(const std::string& strFullName) const;
+    // The registered windows named by the full name or under it, wherever CEGUI has moved them since.
+    std::vector<CEGUI::Window*> FindUnder(const std::string& strFullName) const;
     // The full name of a registered window, empty when it is not registered.
     std::string GetFullName(const CEGUI::Window* pWindow) const;
 

@@ -10,6 +10,7 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
 #include "Sdk/GUI/GuiItemListbox.h"
+#include "Sdk/GUI/GuiListItem.h"
 #include "Sdk/GUI/GuiRenderer.h"
 #include "Sdk/GUI/GuiResourceProvider.h"
 #include "Sdk/GUI/GuiText.h"
@@ -200,9 +201,13 @@ bool CGuiSystem::DoInit(CGuiRenderer* pRenderer, bool bRenderInUpdate, const CDa
     m_pCeguiSystem = &CEGUI::System::create(*pRenderer->GetCeguiRenderer(), m_pCeguiResourceProvider.get(), nullptr,
                                             nullptr, nullptr, ToCegui(strConfig), ToCegui(strLog));
     CEGUI::WindowFactoryManager::addWindowType<CGuiItemListbox>();
-    // Every window starts showing its text as it is; the game's own texts turn its markup on.
+    // Every window starts showing its text as it is, a list its rows and a tooltip what it shows for
+    // another window too; the game's own texts turn its markup on.
     m_windowCreated = CEGUI::WindowManager::getSingleton().subscribeEvent(
         CEGUI::WindowManager::EventWindowCreated, CEGUI::Event::Subscriber(&CGuiSystem::OnWindowCreated, this));
+    // A window CEGUI destroys, whoever asked (a child goes with its parent), leaves the kit at once.
+    m_windowDestroyed = CEGUI::WindowManager::getSingleton().subscribeEvent(
+        CEGUI::WindowManager::EventWindowDestroyed, CEGUI::Event::Subscriber(&CGuiSystem::OnWindowDestroyed, this));
 
     CLog::Printf(GetLog(), "Load base settings");
     if (!InitSettings(pSettings))
@@ -272,11 +277,14 @@ void CGuiSystem::Release()
     m_fullNames.Clear();
     if (m_pCeguiSystem != nullptr)
     {
-        if (m_windowCreated.isValid())
+        for (CEGUI::Event::Connection* pConnection : {&m_windowCreated, &m_windowDestroyed})
         {
-            m_windowCreated->disconnect();
+            if (pConnection->isValid())
+            {
+                (*pConnection)->disconnect();
+            }
+            *pConnection = CEGUI::Event::Connection();
         }
-        m_windowCreated = CEGUI::Event::Connection();
         try
         {
             CEGUI::System::destroy();
@@ -312,7 +320,10 @@ void CGuiSystem::Release()
 
 bool CGuiSystem::OnWindowCreated(const CEGUI::EventArgs& args)
 {
-    SetGuiMarkupEnabled(*static_cast<const CEGUI::WindowEventArgs&>(args).window, false);
+    CEGUI::Window& window = *static_cast<const CEGUI::WindowEventArgs&>(args).window;
+    SetGuiMarkupEnabled(window, false);
+    KeepGuiListRowsLiteral(window);
+    FollowGuiTooltipTexts(window);
     return false;
 }
 

@@ -112,6 +112,7 @@ private:
     bool VisitTreeOf(CGuiWindow* pWindow, const Visitor* pVisitor, WindowList* pList);
     CEGUI::Window* LoadLayoutWindow(const CPath& file, const std::string& strPrefix);
     bool OnWindowCreated(const CEGUI::EventArgs& args);
+    bool OnWindowDestroyed(const CEGUI::EventArgs& args);
 
     std::map<std::string, std::unique_ptr<CGuiWindow>> m_mWindows;
     std::map<std::string, std::unique_ptr<CGuiLayout>> m_mLayouts;
@@ -133,6 +134,7 @@ private:
     std::unique_ptr<CGuiCeguiResourceProvider> m_pCeguiResourceProvider;
     CGuiFullNames m_fullNames;
     CEGUI::Event::Connection m_windowCreated;
+    CEGUI::Event::Connection m_windowDestroyed;
 };
 
 // A CEGUI text as bytes: mode 0 keeps ISO-8859-1 printable code points,

@@ -29,12 +29,43 @@ bool SamePath(const CPath& left, const CPath& right)
     return !(left < right) && !(right < left);
 }
 
-// A text a layout gives its window is the game's own: its markup is drawn.
-bool OnLayoutProperty(CEGUI::Window* pWindow, CEGUI::String& strName, CEGUI::String&, void*)
+// Windows still using the tooltip as their own let go of it before it goes.
+void DestroyTooltip(CEGUI::Window* pTooltip)
+{
+    CEGUI::WindowManager& manager = CEGUI::WindowManager::getSingleton();
+    if (!manager.isAlive(pTooltip))
+    {
+        return;
+    }
+    std::vector<CEGUI::Window*> vUsers;
+    for (auto it = manager.getIterator(); !it.isAtEnd(); ++it)
+    {
+        CEGUI::Window* pUser = it.getCurrentValue();
+        if (!pUser->isUsingDefaultTooltip() && pUser->getTooltip() == pTooltip)
+        {
+            vUsers.push_back(pUser);
+        }
+    }
+    for (CEGUI::Window* pUser : vUsers)
+    {
+        pUser->setTooltip(nullptr);
+    }
+    if (manager.isAlive(pTooltip))
+    {
+        manager.destroyWindow(pTooltip);
+    }
+}
+
+// A text or tooltip text a layout gives its window is the game's own: its markup is drawn.
+bool OnLayoutProperty(CEGUI::Window* pWindow, CEGUI::String& strName, CEGUI::String& strValue, void*)
 {
     if (strName == CEGUI::Window::TextPropertyName)
     {
         SetGuiMarkupEnabled(*pWindow, true);
+    }
+    else if (strName == CEGUI::Window::TooltipTextPropertyName)
+    {
+        MarkGuiTooltipTextOwn(*pWindow, strValue);
     }
     return true;
 }
@@ -155,11 +186,22 @@ void CGuiSystem::DestroyWindow(CGuiWindow* pWindow)
         }
     }
     CEGUI::Window* pCegui = pWindow->GetCeguiWindow();
+    const std::string strName = it->first;
     std::unique_ptr<CGuiLayout> pLayout = std::move(it->second);
     m_mLayouts.erase(it);
     pLayout->Release();
     if (pCegui != nullptr)
     {
+        // A tooltip is no child its parent destroys, and one shown or hidden
+        // has left the layout: the layout's tooltips are destroyed with it.
+        std::vector<CEGUI::Window*> vTooltips;
+        for (CEGUI::Window* pNamed : m_fullNames.FindUnder(strName))
+        {
+            if (dynamic_cast<CEGUI::Tooltip*>(pNamed) != nullptr)
+            {
+                vTooltips.push_back(pNamed);
+            }
+        }
         m_fullNames.UnregisterTree(pCegui);
         GuiGuard("destroying a layout",
                  [&]
@@ -170,9 +212,40 @@ void CGuiSystem::DestroyWindow(CGuiWindow* pWindow)
                          m_pRootWindow->GetCeguiWindow()->removeChild(pCegui);
                      }
                      CEGUI::WindowManager::getSingleton().destroyWindow(pCegui);
+                     for (CEGUI::Window* pTooltip : vTooltips)
+                     {
+                         DestroyTooltip(pTooltip);
+                     }
                      CEGUI::WindowManager::getSingleton().cleanDeadPool();
                  });
     }
+}
+
+bool CGuiSystem::OnWindowDestroyed(const CEGUI::EventArgs& args)
+{
+    // CEGUI frees the window later: its record is still readable now, and never after.
+    CEGUI::Window* pCegui = static_cast<const CEGUI::WindowEventArgs&>(args).window;
+    CGuiWindow* pWindow = CGuiWindow::GetUserData(pCegui) ? GetGuiWindow(pCegui) : nullptr;
+    if (pWindow == nullptr || pWindow->GetCeguiWindow() != pCegui)
+    {
+        return false;
+    }
+    const std::string strName = pWindow->CGuiWindow::GetName();
+    if (FindWindowByName(strName) == pWindow)
+    {
+        ReleaseWindowEntry(strName);
+    }
+    else if (auto it = m_mLayouts.find(strName); it != m_mLayouts.end() && it->second.get() == pWindow)
+    {
+        it->second->Release();
+        m_mLayouts.erase(it);
+    }
+    else if (m_pRootWindow.get() == pWindow)
+    {
+        m_pRootWindow->Release();
+        m_pRootWindow.reset();
+    }
+    return false;
 }
 
 void CGuiSystem::ReleaseWindowEntry(const std::string& strName)

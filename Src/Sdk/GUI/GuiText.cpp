@@ -8,6 +8,7 @@
 #include <CEGUI/RenderedStringTextComponent.h>
 #include <CEGUI/RenderedStringWordWrapper.h>
 #include <CEGUI/Window.h>
+#include <CEGUI/widgets/Tooltip.h>
 
 #include <memory>
 
@@ -283,6 +284,77 @@ bool SetText(CEGUI::Window& window, const std::string& strUtf8, bool bMarkup)
                     });
 }
 } // namespace
+
+namespace
+{
+// The tooltip text the game last gave a window as its own.
+const CEGUI::String& OwnTooltipKey()
+{
+    static const CEGUI::String strKey("SkarvelOwnTooltipText");
+    return strKey;
+}
+
+// Whether the tooltip text the window shows (its own or, when it has none,
+// its parent's, as CEGUI takes it) is the game's own text and still in place.
+bool ShowsOwnTooltipText(const CEGUI::Window& window)
+{
+    const CEGUI::Window* pSource = &window;
+    if (window.inheritsTooltipText() && window.getParent() != nullptr && window.getTooltipText().empty())
+    {
+        pSource = window.getParent();
+    }
+    const CEGUI::String& strText = pSource->getTooltipText();
+    return !strText.empty() && pSource->isUserStringDefined(OwnTooltipKey()) &&
+           pSource->getUserString(OwnTooltipKey()) == strText;
+}
+
+bool OnTooltipTextChanged(const CEGUI::EventArgs& args)
+{
+    auto& tooltip = static_cast<CEGUI::Tooltip&>(*static_cast<const CEGUI::WindowEventArgs&>(args).window);
+    // CEGUI gives the tooltip the text of the window it is shown for.
+    const CEGUI::Window* pTarget = tooltip.getTargetWindow();
+    if (pTarget != nullptr && tooltip.getText() == pTarget->getTooltipTextIncludingInheritance())
+    {
+        SetGuiMarkupEnabled(tooltip, ShowsOwnTooltipText(*pTarget));
+    }
+    return false;
+}
+
+bool SetTooltipText(CEGUI::Window& window, const std::string& strUtf8, bool bOwn)
+{
+    return GuiGuard("setting a tooltip text",
+                    [&]
+                    {
+                        const CEGUI::String strText = ToCegui(strUtf8);
+                        // Marked first: a tooltip shown for the window reads the text as it changes.
+                        window.setUserString(OwnTooltipKey(), bOwn ? strText : CEGUI::String());
+                        window.setTooltipText(strText);
+                    });
+}
+} // namespace
+
+void MarkGuiTooltipTextOwn(CEGUI::Window& window, const CEGUI::String& strText)
+{
+    window.setUserString(OwnTooltipKey(), strText);
+}
+
+bool SetGuiTooltipText(CEGUI::Window& window, const std::string& strUtf8)
+{
+    return SetTooltipText(window, strUtf8, true);
+}
+
+bool SetGuiOutsideTooltipText(CEGUI::Window& window, const std::string& strUtf8)
+{
+    return SetTooltipText(window, strUtf8, false);
+}
+
+void FollowGuiTooltipTexts(CEGUI::Window& tooltip)
+{
+    if (dynamic_cast<CEGUI::Tooltip*>(&tooltip) != nullptr)
+    {
+        tooltip.subscribeEvent(CEGUI::Window::EventTextChanged, CEGUI::Event::Subscriber(&OnTooltipTextChanged));
+    }
+}
 
 bool SetGuiText(CEGUI::Window& window, const std::string& strUtf8)
 {

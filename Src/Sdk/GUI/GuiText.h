@@ -57,6 +57,18 @@ bool SetGuiText(CEGUI::Window& window, const std::string& strUtf8);
 // Text from outside, shown exactly as it is: no markup of any kind is parsed.
 bool SetGuiOutsideText(CEGUI::Window& window, const std::string& strUtf8);
 
+// The game's own tooltip text for a window: a tooltip showing it draws the game's markup.
+bool SetGuiTooltipText(CEGUI::Window& window, const std::string& strUtf8);
+// Tooltip text from outside: a tooltip shows it exactly as it is.
+bool SetGuiOutsideTooltipText(CEGUI::Window& window, const std::string& strUtf8);
+// The tooltip text a layout gives the window, once set, is the game's own.
+void MarkGuiTooltipTextOwn(CEGUI::Window& window, const CEGUI::String& strText);
+// From now on the tooltip reads each text it shows for a window the way that
+// window's tooltip text was given: the game's own with its markup, any other
+// (one CEGUI or a list sets, one set the plain way) exactly as it is. Nothing
+// for a window that is no tooltip.
+void FollowGuiTooltipTexts(CEGUI::Window& tooltip);
+
 enum class EGuiWrap
 {
     LeftAligned,

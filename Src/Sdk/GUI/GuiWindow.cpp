@@ -27,7 +27,7 @@ std::string ToUtf8(const CEGUI::String& strText)
 }
 } // namespace
 
-CGuiWindow::CGuiWindow() = default;
+CGuiWindow::CGuiWindow() : m_pLifetime(std::make_shared<char>()) {}
 
 CGuiWindow::~CGuiWindow()
 {
@@ -48,6 +48,10 @@ void CGuiWindow::AttachWindow(CEGUI::Window* pWindow, const std::string& strFull
     m_pCeguiWindow = pWindow;
     m_strCeguiName = strFullName.empty() ? ToUtf8(pWindow->getName()) : strFullName;
     m_pWindowData = SetGuiWindowData(pWindow, this);
+    if (!m_pLifetime)
+    {
+        m_pLifetime = std::make_shared<char>();
+    }
     if (!m_pInitial)
     {
         m_pInitial = std::make_unique<CInitial>();
@@ -119,6 +123,7 @@ void CGuiWindow::Release()
     m_mSignals.clear();
     m_pInitial.reset();
     m_pCeguiWindow = nullptr;
+    m_pLifetime.reset();
 }
 
 std::string CGuiWindow::GetName() const

@@ -61,6 +61,9 @@ public:
 
     std::string GetName() const;
     CEGUI::Window* GetCeguiWindow() const { return m_pCeguiWindow; }
+    // Expires when the window lets go of its CEGUI window or goes: what keeps
+    // the window from one frame to the next watches it through this.
+    std::weak_ptr<const void> GetLifetime() const { return m_pLifetime; }
     const CInitial* GetInitial() const { return m_pInitial.get(); }
 
     void Activate();
@@ -92,6 +95,7 @@ private:
     CEGUI::Window* m_pCeguiWindow = nullptr;
     std::map<std::string, std::unique_ptr<CSignalRecord>> m_mSignals;
     std::unique_ptr<CInitial> m_pInitial;
+    std::shared_ptr<const char> m_pLifetime;
 };
 
 // The kit window of the root window of a loaded layout file.

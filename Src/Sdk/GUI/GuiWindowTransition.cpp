@@ -85,6 +85,7 @@ void CGuiWindowTransitionSingle::Start()
 void CGuiWindowTransitionSingle::Reset()
 {
     m_pWindow = nullptr;
+    m_windowLifetime.reset();
     m_fDuration = 1.0f;
     m_fElapsed = 0.0f;
 }
@@ -97,7 +98,7 @@ bool CGuiWindowTransitionSingle::Update(const int* piElapsedMs)
 
 void CGuiWindowTransitionSingle::OnTransitionAdded(CGuiWindow* pWindow)
 {
-    if (pWindow == m_pWindow)
+    if (pWindow == GetWindow())
         m_fElapsed = m_fDuration;
 }
 
@@ -108,12 +109,13 @@ void CGuiWindowTransitionSingle::Finish()
 
 bool CGuiWindowTransitionSingle::IsFinished() const
 {
-    return m_pWindow == nullptr || m_fDuration <= m_fElapsed;
+    return GetWindow() == nullptr || m_fDuration <= m_fElapsed;
 }
 
 bool CGuiWindowTransitionSingle::Setup(CGuiWindow* pWindow, float fDuration)
 {
     m_pWindow = pWindow;
+    m_windowLifetime = pWindow ? pWindow->GetLifetime() : std::weak_ptr<const void>();
     m_fDuration = fDuration;
     return true;
 }
@@ -185,7 +187,7 @@ bool CGuiWindowTransitionRatio::Setup(CGuiWindow* pWindow, float fDuration)
 bool CGuiWindowTransitionRatio::Update(const int* piElapsedMs)
 {
     CGuiWindowTransitionSingle::Update(piElapsedMs);
-    m_pAccessor->Set(m_pWindow, ValueAt());
+    m_pAccessor->Set(GetWindow(), ValueAt());
     if (IsFinished())
         OnFinish();
     return true;
@@ -195,25 +197,26 @@ void CGuiWindowTransitionRatio::OnStart()
 {
     if (m_bFadeIn)
     {
-        Show(m_pWindow);
-        SetEnabled(m_pWindow, true);
+        Show(GetWindow());
+        SetEnabled(GetWindow(), true);
     }
     else
     {
-        SetEnabled(m_pWindow, false);
+        SetEnabled(GetWindow(), false);
     }
 }
 
 void CGuiWindowTransitionRatio::OnFinish()
 {
     if (!m_bFadeIn)
-        Hide(m_pWindow);
+        Hide(GetWindow());
 }
 
 void CGuiWindowTransitionRatio::SetAlpha(float fAlpha)
 {
-    if (m_pWindow && m_pWindow->GetCeguiWindow())
-        Quietly([&] { m_pWindow->GetCeguiWindow()->setAlpha(fAlpha); });
+    CGuiWindow* pWindow = GetWindow();
+    if (pWindow && pWindow->GetCeguiWindow())
+        Quietly([&] { pWindow->GetCeguiWindow()->setAlpha(fAlpha); });
 }
 
 float CGuiWindowTransitionRatio::ValueAt() const

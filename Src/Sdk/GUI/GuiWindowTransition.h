@@ -46,17 +46,21 @@ public:
     void Finish() override;
     float GetDuration() const override { return m_fDuration; }
     bool IsFinished() const override;
-    bool IsOnWindow(const CGuiWindow* pWindow) const override { return pWindow == m_pWindow; }
+    bool IsOnWindow(const CGuiWindow* pWindow) const override { return pWindow == GetWindow(); }
     virtual bool Setup(CGuiWindow* pWindow, float fDuration);
     virtual bool Setup(CGuiWindow* pWindow);
 
     float GetElapsed() const { return m_fElapsed; }
-    CGuiWindow* GetWindow() const { return m_pWindow; }
+    // Null once the window has let go of its CEGUI window or is gone.
+    CGuiWindow* GetWindow() const { return m_windowLifetime.expired() ? nullptr : m_pWindow; }
 
 protected:
     float m_fDuration = 1.0f;
     float m_fElapsed = 0.0f;
+
+private:
     CGuiWindow* m_pWindow = nullptr;
+    std::weak_ptr<const void> m_windowLifetime;
 };
 
 // Reads and writes one ratio of a kit window.

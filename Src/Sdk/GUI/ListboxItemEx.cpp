@@ -1,5 +1,7 @@
 #include "Sdk/GUI/ListboxItemEx.h"
 
+#include "Sdk/GUI/GuiListItem.h"
+
 #include <CEGUI/CEGUI.h>
 
 #include <cmath>
@@ -200,30 +202,14 @@ namespace
 {
 template <class TVisit> void VisitHosted(Window& list, TVisit&& visit)
 {
-    if (auto* pList = dynamic_cast<Listbox*>(&list))
-    {
-        for (size_t i = 0; i < pList->getItemCount(); ++i)
-        {
-            if (auto* pItem = dynamic_cast<ListboxItemEx*>(pList->getListboxItemFromIndex(i)))
-            {
-                visit(*pItem);
-            }
-        }
-    }
-    else if (auto* pGrid = dynamic_cast<MultiColumnList*>(&list))
-    {
-        for (uint uiRow = 0; uiRow < pGrid->getRowCount(); ++uiRow)
-        {
-            for (uint uiColumn = 0; uiColumn < pGrid->getColumnCount(); ++uiColumn)
-            {
-                if (auto* pItem =
-                        dynamic_cast<ListboxItemEx*>(pGrid->getItemAtGridReference(MCLGridRef(uiRow, uiColumn))))
-                {
-                    visit(*pItem);
-                }
-            }
-        }
-    }
+    Sdk::VisitGuiListItems(list,
+                           [&](ListboxItem& item)
+                           {
+                               if (auto* pItem = dynamic_cast<ListboxItemEx*>(&item))
+                               {
+                                   visit(*pItem);
+                               }
+                           });
 }
 } // namespace
 

@@ -160,6 +160,11 @@ void NiCeguiRenderer::destroyGeometryBuffer(const CEGUI::GeometryBuffer& buffer)
     auto* pBuffer = const_cast<NiCeguiGeometryBuffer*>(static_cast<const NiCeguiGeometryBuffer*>(&buffer));
     if (m_kBuffers.erase(pBuffer) != 0)
     {
+        // A later buffer at the same address is no marker.
+        if (m_pMarkerBuffer == pBuffer)
+        {
+            m_pMarkerBuffer = nullptr;
+        }
         delete pBuffer;
     }
 }
@@ -171,6 +176,7 @@ void NiCeguiRenderer::destroyAllGeometryBuffers()
         delete pBuffer;
     }
     m_kBuffers.clear();
+    m_pMarkerBuffer = nullptr;
 }
 
 CEGUI::TextureTarget* NiCeguiRenderer::createTextureTarget()

@@ -265,6 +265,50 @@ TEST_F(GuiSystemTest, DestroyingALayoutForgetsItsWindows)
     EXPECT_EQ(m_system.GetWindow(Sdk::CPath("home")), nullptr);
 }
 
+// Windows CEGUI destroys itself: a child with its children, then a whole
+// layout. The system is released at the end of the test, after both.
+TEST_F(GuiSystemTest, AWindowCeguiDestroysIsForgottenAtOnce)
+{
+    Sdk::CGuiWindow* pPlayer = InitWithPlayer("DefaultWindow");
+    ASSERT_NE(pPlayer, nullptr);
+    const char* const aszGone[] = {"home/Window", "home/Window/Ok", "home/Window/List/003_012/Name",
+                                   "home/Window/Player"};
+    for (const char* szName : aszGone)
+    {
+        ASSERT_NE(m_system.GetWindow(Sdk::CPath(szName)), nullptr) << szName;
+    }
+    CEGUI::WindowManager& manager = CEGUI::WindowManager::getSingleton();
+    manager.destroyWindow(m_system.GetWindow(Sdk::CPath("home/Window"))->GetCeguiWindow());
+    for (const bool bFreed : {false, true})
+    {
+        for (const char* szName : aszGone)
+        {
+            EXPECT_EQ(m_system.GetWindow(Sdk::CPath(szName)), nullptr) << szName << bFreed;
+            EXPECT_EQ(m_system.FindWindowByName(szName), nullptr) << szName << bFreed;
+            EXPECT_EQ(m_system.GetFullNames().Find(szName), nullptr) << szName << bFreed;
+        }
+        manager.cleanDeadPool();
+    }
+    EXPECT_EQ(m_system.GetWindowCount(), 0u);
+    ASSERT_NE(m_system.GetWindow(Sdk::CPath("home")), nullptr);
+
+    manager.destroyWindow(m_system.GetWindow(Sdk::CPath("other"))->GetCeguiWindow());
+    manager.cleanDeadPool();
+    EXPECT_EQ(m_system.GetWindow(Sdk::CPath("other")), nullptr);
+    EXPECT_EQ(m_system.FindLayoutByName("other"), nullptr);
+    EXPECT_EQ(m_system.GetLayoutCount(), 1u);
+    // Its names are free again.
+    EXPECT_NE(m_system.LoadLayout(Sdk::CPath((m_dir / "Data/Gui/Layouts/Other.xml").string()), ""), nullptr);
+
+    // The root takes every layout with it.
+    manager.destroyWindow(m_system.GetRootWindow()->GetCeguiWindow());
+    manager.cleanDeadPool();
+    EXPECT_EQ(m_system.GetRootWindow(), nullptr);
+    EXPECT_EQ(m_system.GetLayoutCount(), 0u);
+    EXPECT_EQ(m_system.GetWindow(Sdk::CPath("home")), nullptr);
+    EXPECT_EQ(m_system.GetFullNames().GetCount(), 0u);
+}
+
 TEST_F(GuiSystemTest, RunTimeWindowsNeverReplaceOthers)
 {
     Sdk::CGuiWindow* pPlayer = InitWithPlayer("DefaultWindow");

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -213,6 +214,21 @@ TEST_F(NiCeguiRendererGL, ACooldownOverlayAtAQuarterCoversAQuarterTurn)
     EXPECT_EQ(Pixel(48, 48), (Rgba{0, 0, 0, 255}));
     m_pRenderer->ClearCooldownOverlays();
     EXPECT_EQ(m_pRenderer->AddCooldownOverlay(nullptr, 0, 0, 0, 1), -1);
+}
+
+// A buffer made later at the freed buffer's address must not pass for the marker.
+TEST_F(NiCeguiRendererGL, TheMarkerIsForgottenWithItsWindow)
+{
+    CEGUI::WindowManager& manager = CEGUI::WindowManager::getSingleton();
+    CEGUI::Window* pMarker = manager.createWindow("DefaultWindow", "Marker");
+    const auto uiBuffer = reinterpret_cast<std::uintptr_t>(&pMarker->getGeometryBuffer());
+    const auto isMarker = [&]
+    { return m_pRenderer->IsOverlayMarker(reinterpret_cast<const Sdk::NiCeguiGeometryBuffer*>(uiBuffer)); };
+    m_pRenderer->SetOverlayMarker(pMarker);
+    ASSERT_TRUE(isMarker());
+    manager.destroyWindow(pMarker);
+    manager.cleanDeadPool();
+    EXPECT_FALSE(isMarker());
 }
 
 TEST_F(NiCeguiRendererGL, TimeSharesAreKeptOnlyWhileTimingIsOnAndStayWithinTheFrame)

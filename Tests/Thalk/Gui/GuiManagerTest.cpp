@@ -10,6 +10,7 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
 #include "Sdk/GUI/GuiItemListbox.h"
+#include "Sdk/GUI/GuiListItem.h"
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/GUI/GuiTestSystem.h"
 #include "Sdk/GUI/GuiText.h"
@@ -382,6 +383,50 @@ TEST_F(GuiManagerTest, DestroyingTheLayoutsItemListDestroysEachOfItsWindowsOnce)
     EXPECT_EQ(text.str().find("(Error)"), std::string::npos);
 }
 
+// The layout's tooltip window is no child its parent destroys: left where the
+// layout put it, shown for a window (CEGUI moves it under the root), or shown
+// and hidden again (it leaves every parent). A window of another tree uses it.
+TEST_F(GuiManagerTest, DestroyingALayoutDestroysItsTooltipWhereverItIs)
+{
+    enum class EUse
+    {
+        Untouched,
+        Shown,
+        ShownAndHidden,
+    };
+    for (const EUse eUse : {EUse::Untouched, EUse::Shown, EUse::ShownAndHidden})
+    {
+        Sdk::CGuiLayout* pLayout = LoadTestLayout();
+        ASSERT_NE(pLayout, nullptr);
+        auto* pTip = dynamic_cast<CEGUI::Tooltip*>(m_gui.GetGuiSystem()->GetFullNames().Find("AllTypes/Tip"));
+        ASSERT_NE(pTip, nullptr);
+        CEGUI::Window* pOk = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Ok"))->GetCeguiWindow();
+        CEGUI::Window* pRoot = m_gui.GetGuiSystem()->GetRootWindow()->GetCeguiWindow();
+        ASSERT_TRUE(Sdk::GuiGuard("using a tooltip",
+                                  [&]
+                                  {
+                                      pRoot->setTooltip(pTip);
+                                      if (eUse != EUse::Untouched)
+                                      {
+                                          pOk->setTooltip(pTip);
+                                          pTip->setTargetWindow(pOk);
+                                          pTip->show();
+                                      }
+                                      if (eUse == EUse::ShownAndHidden)
+                                      {
+                                          pTip->hide();
+                                      }
+                                  }));
+        EXPECT_EQ(pTip->getParent() == pRoot, eUse == EUse::Shown);
+        m_gui.GetGuiSystem()->DestroyWindow(pLayout);
+        EXPECT_FALSE(CEGUI::WindowManager::getSingleton().isAlive(pTip));
+        EXPECT_TRUE(pRoot->isUsingDefaultTooltip());
+        EXPECT_EQ(m_gui.GetGuiSystem()->GetFullNames().Find("AllTypes/Tip"), nullptr);
+    }
+    // None of the layout's names is left taken.
+    EXPECT_NE(LoadTestLayout(), nullptr);
+}
+
 TEST_F(GuiManagerTest, AFadeOutRunsToItsEndOverTheFrames)
 {
     ASSERT_NE(LoadTestLayout(), nullptr);
@@ -398,6 +443,26 @@ TEST_F(GuiManagerTest, AFadeOutRunsToItsEndOverTheFrames)
     EXPECT_TRUE(m_gui.GetTransitionManager()->IsBusy());
     m_gui.Update(250);
     EXPECT_FALSE(m_gui.GetTransitionManager()->IsBusy());
+}
+
+// A fade whose window goes, with its layout closed or destroyed by CEGUI itself, ends with it.
+TEST_F(GuiManagerTest, AFadeEndsWhenItsWindowGoes)
+{
+    for (const bool bClosed : {true, false})
+    {
+        ASSERT_NE(LoadTestLayout(), nullptr);
+        Sdk::CGuiWindow* pMain = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main"));
+        ASSERT_NE(pMain, nullptr);
+        ASSERT_TRUE(m_gui.GetTransitionManager()->StartTransition(pMain, "CrossAlphaFadeOut", 1.0f));
+        m_gui.Update(250);
+        if (bClosed)
+            m_gui.CloseLayout("AllTypes");
+        else
+            CEGUI::WindowManager::getSingleton().destroyWindow(pMain->GetCeguiWindow());
+        m_gui.Update(250);
+        EXPECT_FALSE(m_gui.GetTransitionManager()->IsBusy()) << bClosed;
+        m_gui.CloseLayout("AllTypes");
+    }
 }
 } // namespace
 
@@ -471,7 +536,10 @@ protected:
     };
     CTextPixels TextPixels(const CEGUI::Window& window, unsigned int uiTopRows = 0)
     {
-        const CEGUI::Rectf kRect = window.getOuterRectClipper();
+        return TextPixels(window.getOuterRectClipper(), uiTopRows);
+    }
+    CTextPixels TextPixels(const CEGUI::Rectf& kRect, unsigned int uiTopRows = 0)
+    {
         const auto uiX = static_cast<unsigned int>(kRect.left());
         const auto uiY = static_cast<unsigned int>(kRect.top());
         const auto uiWidth = static_cast<unsigned int>(kRect.getWidth());
@@ -725,5 +793,144 @@ TEST_F(GuiScreenshotTest, AColouredSpanKeepsItsColourOverTheWindowsTextColourAnd
     kPixels = TextPixels(kText);
     EXPECT_GT(kPixels.uiRed, 10u);
     EXPECT_GT(kPixels.uiGreen, 10u);
+}
+
+// A row of a list and of a multi-column list: the kit's rows of outside text
+// and CEGUI's own rows show it as it is, the kit's rows of the game's text
+// draw its markup. A combo box's drop list reads its rows the same way.
+TEST_F(GuiScreenshotTest, ListRowsShowOutsideTextAsItIsAndTheGamesOwnWithItsMarkup)
+{
+    const Sdk::CGuiFullNames& names = m_gui.GetGuiSystem()->GetFullNames();
+    auto* pPlayers = dynamic_cast<CEGUI::Listbox*>(names.Find("AllTypes/Players"));
+    auto* pGames = dynamic_cast<CEGUI::MultiColumnList*>(names.Find("AllTypes/Games"));
+    auto* pServer = dynamic_cast<CEGUI::Combobox*>(names.Find("AllTypes/Main/Server"));
+    ASSERT_TRUE(pPlayers && pGames && pServer);
+    ASSERT_TRUE(Sdk::GuiGuard("adding a column", [&] { pGames->addColumn("", 0, CEGUI::UDim(1.0f, 0)); }));
+    struct CRowCase
+    {
+        int iKind; // 0: the kit's row of outside text, 1: of the game's text, 2: CEGUI's own row
+        const char* szText;
+        const char* szShown;
+        bool bRed;
+    };
+    const CRowCase cases[] = {
+        {0, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+        {0, "#color#FF0000FFRED", "#color#FF0000FFRED", false},
+        {1, "#color#FF0000FFRED", "RED", true},
+        {1, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+        {2, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+    };
+    const CEGUI::Font* pFont = pPlayers->getFont();
+    ASSERT_NE(pFont, nullptr);
+    for (const CRowCase& c : cases)
+    {
+        auto row = [&]() -> CEGUI::ListboxItem*
+        {
+            if (c.iKind == 2)
+                return new CEGUI::ListboxTextItem(c.szText);
+            return new Sdk::CGuiListTextItem(c.szText,
+                                             c.iKind == 1 ? Sdk::EGuiTextOrigin::Game : Sdk::EGuiTextOrigin::Outside);
+        };
+        ASSERT_TRUE(Sdk::GuiGuard("filling the lists",
+                                  [&]
+                                  {
+                                      pPlayers->resetList();
+                                      pPlayers->addItem(row());
+                                      pGames->resetList();
+                                      pGames->addRow(row(), 0);
+                                      pServer->resetList();
+                                      pServer->addItem(row());
+                                  }));
+        DrawFrame();
+        const CEGUI::Window* const apLists[] = {pPlayers, pGames};
+        for (const CEGUI::Window* pList : apLists)
+        {
+            CEGUI::Rectf kRect = pList == pPlayers ? pPlayers->getListRenderArea() : pGames->getListRenderArea();
+            kRect.offset(pList->getUnclippedOuterRect().get().getPosition());
+            const CTextPixels kPixels = TextPixels(kRect);
+            EXPECT_EQ(kPixels.uiRed > 10, c.bRed) << pList->getName() << " " << c.szText;
+            EXPECT_EQ(kPixels.uiLight > 10, !c.bRed) << pList->getName() << " " << c.szText;
+            EXPECT_NEAR(kPixels.Width(), pFont->getTextExtent(c.szShown), 4.0) << pList->getName() << " " << c.szText;
+        }
+        auto* pDropped = dynamic_cast<const CEGUI::ListboxTextItem*>(pServer->getListboxItemFromIndex(0));
+        ASSERT_NE(pDropped, nullptr);
+        EXPECT_FALSE(pDropped->isTextParsingEnabled()) << c.szText;
+    }
+}
+
+// The layout's tooltip window and one made at run time, shown for a window
+// and kept shown while the window's tooltip text changes.
+TEST_F(GuiScreenshotTest, ATooltipReadsTheGamesMarkupOnlyInTheGamesOwnTooltipText)
+{
+    const Sdk::CGuiFullNames& names = m_gui.GetGuiSystem()->GetFullNames();
+    CEGUI::Window* pOk = names.Find("AllTypes/Main/Ok");
+    auto* pLayoutTip = dynamic_cast<CEGUI::Tooltip*>(names.Find("AllTypes/Tip"));
+    CEGUI::Tooltip* pMadeTip = nullptr;
+    ASSERT_TRUE(Sdk::GuiGuard("making a tooltip",
+                              [&]
+                              {
+                                  pMadeTip = static_cast<CEGUI::Tooltip*>(
+                                      CEGUI::WindowManager::getSingleton().createWindow("Skarvel/Tooltip", "Made"));
+                              }));
+    ASSERT_TRUE(pOk && pLayoutTip && pMadeTip);
+    const auto plain = [](CEGUI::Window& window, const std::string& strText)
+    {
+        window.setTooltipText(strText.c_str());
+        return true;
+    };
+    struct CTipCase
+    {
+        bool (*setText)(CEGUI::Window&, const std::string&); // null: the layout's text
+        const char* szText;
+        const char* szShown;
+        bool bRed;
+    };
+    const CTipCase cases[] = {
+        {nullptr, "#color#FF0000FFTip", "Tip", true},
+        {Sdk::SetGuiTooltipText, "#color#FF0000FFRED", "RED", true},
+        {Sdk::SetGuiOutsideTooltipText, "#color#FF0000FFRED", "#color#FF0000FFRED", false},
+        {Sdk::SetGuiOutsideTooltipText, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+        {Sdk::SetGuiTooltipText, "[colour='FFFF0000']x", "[colour='FFFF0000']x", false},
+        {plain, "#color#FF0000FFRED", "#color#FF0000FFRED", false},
+    };
+    for (const CTipCase& c : cases)
+    {
+        if (c.setText != nullptr)
+        {
+            ASSERT_TRUE(c.setText(*pOk, c.szText));
+        }
+        for (CEGUI::Tooltip* pTip : {pLayoutTip, pMadeTip})
+        {
+            auto check = [&](const char* szHow)
+            {
+                DrawFrame();
+                // Inside the tooltip's border.
+                CEGUI::Rectf kRect = pTip->getOuterRectClipper();
+                kRect.d_min += CEGUI::Vector2f(2.0f, 2.0f);
+                kRect.d_max -= CEGUI::Vector2f(2.0f, 2.0f);
+                const CTextPixels kPixels = TextPixels(kRect);
+                const std::string strWhat = std::string(pTip->getName().c_str()) + " " + szHow + " " + c.szText;
+                EXPECT_EQ(kPixels.uiRed > 10, c.bRed) << strWhat;
+                EXPECT_EQ(kPixels.uiLight > 10, !c.bRed) << strWhat;
+                EXPECT_NEAR(kPixels.Width(), pTip->getFont()->getTextExtent(c.szShown), 4.0) << strWhat;
+            };
+            ASSERT_TRUE(Sdk::GuiGuard("showing a tooltip",
+                                      [&]
+                                      {
+                                          pOk->setTooltip(pTip);
+                                          pTip->setTargetWindow(nullptr);
+                                          pTip->setTargetWindow(pOk);
+                                          pTip->show();
+                                      }));
+            check("shown");
+            if (c.setText != nullptr)
+            {
+                ASSERT_TRUE(Sdk::SetGuiOutsideTooltipText(*pOk, "other"));
+                ASSERT_TRUE(c.setText(*pOk, c.szText));
+                check("changed");
+            }
+            pTip->hide();
+        }
+    }
 }
 } // namespace
