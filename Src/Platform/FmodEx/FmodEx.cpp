@@ -114,7 +114,14 @@ FMOD_RESULT FMOD_System_Create(FMOD::System** ppSystem)
     SKARVEL_TRACED("System_Create");
     if (!ppSystem)
         return FMOD_ERR_INVALID_PARAM;
-    *ppSystem = new FMOD::System();
+    *ppSystem = nullptr;
+    auto* pSystem = new FMOD::System();
+    if (!FMOD::RegisterSystem(*pSystem->m_pMixer))
+    {
+        delete pSystem;
+        return FMOD_ERR_MEMORY;
+    }
+    *ppSystem = pSystem;
     return FMOD_OK;
 }
 
@@ -126,6 +133,7 @@ System::System() : m_pMixer(new CMixer(this)) {}
 
 System::~System()
 {
+    UnregisterSystem(*m_pMixer);
     m_pMixer->CloseDevice();
     if (m_pMixer->m_bAudioSubsystem)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -267,8 +267,9 @@ private:
 };
 
 // A channel handle names one play of a sound. When the play ends (or its
-// voice is taken by another play) the handle goes stale: every call then
-// answers FMOD_ERR_INVALID_HANDLE. Handles live until their system is released.
+// voice is taken by another play, or its system is released) the handle goes
+// stale: every call then answers FMOD_ERR_INVALID_HANDLE. A handle is a value,
+// not an object: nothing is kept for it, however many sounds are played.
 class Channel
 {
 public:
@@ -295,18 +296,8 @@ public:
     FMOD_RESULT getSystemObject(System** ppSystem);
 
 private:
-    friend struct CMixer;
-    friend class System;
-    Channel() = default;
-
-public:
-    ~Channel() = default;
-
-private:
-    System* m_pSystem = nullptr;
-    int m_iVoice = -1;
-    std::uint32_t m_uiGeneration = 0;
-    void* m_pUserData = nullptr;
+    Channel() = delete;
+    ~Channel() = delete;
 };
 
 class ChannelGroup

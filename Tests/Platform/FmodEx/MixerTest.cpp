@@ -5,9 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <fstream>
 #include <map>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define SKARVEL_TEST_ASAN_HEAP 1
+#endif
+#endif
 
 namespace
 {
@@ -17,6 +28,17 @@ using ::Test::MixerTest;
 FMOD_VECTOR V(float x, float y, float z)
 {
     return FMOD_VECTOR{x, y, z};
+}
+
+// Bytes the program holds from the heap (the sanitizer's allocator when it
+// has replaced the C library's).
+std::size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(SKARVEL_TEST_ASAN_HEAP)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
 }
 } // namespace
 
@@ -154,6 +176,51 @@ TEST_F(MixerTest, StolenVoiceLeavesTheOldHandleStale)
     pSecond->setPriority(0);
     FMOD::Channel* pThird = nullptr;
     EXPECT_EQ(m_pSystem->playSound(FMOD_CHANNEL_FREE, pSound, false, &pThird), FMOD_ERR_CHANNEL_ALLOC);
+}
+
+// A long session plays sounds without end: the system keeps nothing per
+// play, and an old handle stays stale though its voice plays again.
+TEST_F(MixerTest, AMillionShortPlaysKeepMemoryBoundedAndOldHandlesStale)
+{
+    m_pSystem->release();
+    ASSERT_EQ(FMOD_System_Create(&m_pSystem), FMOD_OK);
+    ASSERT_EQ(m_pSystem->init(4, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    ASSERT_TRUE(::Test::WriteConstant(m_dir / "blip.wav", 0.5f, 16.0f / kRate));
+    FMOD::Sound* pSound = Load("blip.wav");
+    std::vector<float> vfOut(2 * 32);
+    FMOD::Channel* pFirst = Play(pSound);
+    m_pSystem->mixOutput(vfOut.data(), 32);
+    for (int i = 0; i < 1000; ++i)
+        Play(pSound);
+    const std::size_t uiBefore = HeapInUse();
+    FMOD::Channel* pLast = nullptr;
+    for (int i = 0; i < 1'000'000; ++i)
+    {
+        ASSERT_EQ(m_pSystem->playSound(FMOD_CHANNEL_FREE, pSound, false, &pLast), FMOD_OK);
+        m_pSystem->mixOutput(vfOut.data(), 32);
+    }
+    const std::size_t uiAfter = HeapInUse();
+    EXPECT_LT(uiAfter, uiBefore + 64 * 1024) << "grew from " << uiBefore << " to " << uiAfter << " bytes";
+
+    ASSERT_EQ(m_pSystem->playSound(FMOD_CHANNEL_FREE, pSound, true, &pLast), FMOD_OK);
+    ASSERT_NE(pFirst, pLast);
+    bool bPlaying = true;
+    EXPECT_EQ(pFirst->isPlaying(&bPlaying), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_FALSE(bPlaying);
+    EXPECT_EQ(pFirst->setPaused(false), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(pLast->isPlaying(&bPlaying), FMOD_OK);
+    EXPECT_TRUE(bPlaying);
+    EXPECT_EQ(pLast->getPaused(&bPlaying), FMOD_OK);
+    EXPECT_TRUE(bPlaying); // the first handle's call never reached this play
+
+    // A handle outlives its system as a value that answers as stale.
+    m_pSystem->release();
+    EXPECT_EQ(pLast->isPlaying(&bPlaying), FMOD_ERR_INVALID_HANDLE);
+    FMOD::System* pOwner = nullptr;
+    EXPECT_EQ(pLast->getSystemObject(&pOwner), FMOD_ERR_INVALID_HANDLE);
+    ASSERT_EQ(FMOD_System_Create(&m_pSystem), FMOD_OK);
+    ASSERT_EQ(m_pSystem->init(4, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    EXPECT_EQ(pLast->stop(), FMOD_ERR_INVALID_HANDLE);
 }
 
 TEST_F(MixerTest, ThreeDimensionalAttenuationAndPan)
