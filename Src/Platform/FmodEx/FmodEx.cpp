@@ -1,6 +1,7 @@
 #include "Platform/FmodEx/FmodEx.h"
 
 #include "Platform/FmodEx/Mixer.h"
+#include "Platform/FmodEx/Stream.h"
 
 #include <SDL.h>
 
@@ -343,6 +344,7 @@ FMOD_RESULT System::init(int iMaxChannels, FMOD_INITFLAGS uiFlags, void*)
         m_pMixer->m_uiInitFlags = uiFlags;
         m_pMixer->m_bMemoryOutput = s_bMemoryOutput;
     }
+    m_pMixer->m_pStreams->Start((uiFlags & FMOD_INIT_STREAM_FROM_UPDATE) == 0);
     s_pDefaultOutput = this;
     return m_pMixer->OpenDevice();
 }
@@ -364,6 +366,7 @@ FMOD_RESULT System::close()
         m_pMixer->m_bInitialized = false;
     }
     m_pMixer->DrainGarbage();
+    m_pMixer->m_pStreams->Stop();
     return FMOD_OK;
 }
 
@@ -380,6 +383,8 @@ FMOD_RESULT System::update()
 {
     SKARVEL_TRACED("update");
     m_pMixer->DrainGarbage();
+    if (m_pMixer->m_uiInitFlags & FMOD_INIT_STREAM_FROM_UPDATE)
+        m_pMixer->m_pStreams->FillAll();
     CLock lock(m_pMixer->m_mutex);
     if (!m_pMixer->m_bInitialized)
         return FMOD_ERR_UNINITIALIZED;

@@ -3,7 +3,9 @@
 // The sound library's system, sound, channel and channel-group objects, as
 // the kit's sound back end calls them. A software mixer of our own does the
 // work: sound files (".wav", ".ogg") are decoded with libsndfile (samples
-// once, streams as they play), resampled to the output rate by a band-limited
+// once; streams as they play, about half a second ahead of the mixer on a
+// thread of the system's, or on update() with FMOD_INIT_STREAM_FROM_UPDATE,
+// so the mixer only copies them), resampled to the output rate by a band-limited
 // (windowed-sinc) resampler that follows each channel's frequency, and mixed
 // with volume, pan, 3D distance attenuation and group volumes. Gain changes
 // glide over the block they are heard in; stops, pauses, resumes and stolen
@@ -229,6 +231,9 @@ public:
     static std::vector<std::string> TakeRecordedCalls();
     static void SetFault(const std::string& strCall, FMOD_RESULT eResult);
     static void ClearFaults();
+    // Process-wide test instrumentation: every read from a stream's decoder
+    // first waits this long (a slow decoder); 0 turns it off.
+    static void SetStreamDecodeDelay(unsigned int uiMicroseconds);
 
 private:
     friend FMOD_RESULT(::FMOD_System_Create)(FMOD::System**);

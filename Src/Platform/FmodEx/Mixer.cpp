@@ -1,6 +1,7 @@
 #include "Platform/FmodEx/Mixer.h"
 
 #include "Platform/FmodEx/Resampler.h"
+#include "Platform/FmodEx/Stream.h"
 
 #include <SDL.h>
 
@@ -173,7 +174,7 @@ CMixer* MixerOfHandle(const Channel* pHandle, CChannelHandle& handle)
     return pMixer && slots.m_auiGenerations[handle.m_iSlot] == handle.m_uiSlotGeneration ? pMixer : nullptr;
 }
 
-CMixer::CMixer(System* pSystem) : m_pSystem(pSystem) {}
+CMixer::CMixer(System* pSystem) : m_pSystem(pSystem), m_pStreams(std::make_unique<CStreamFiller>()) {}
 
 CMixer::~CMixer() = default;
 
@@ -286,7 +287,7 @@ bool CMixer::Refill(CVoice& voice, std::int64_t iKeepFrom)
     voice.m_iBufferStart = iKeepFrom;
     unsigned int uiHave = uiKeep;
 
-    const bool bLoop = (voice.m_uiMode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0;
+    const bool bLoop = (voice.m_uiMode & LOOP_MODES) != 0;
     const bool bStereo = voice.m_iChannels == 2;
     bool bRewoundEmpty = false;
     while (uiHave < CVoice::BUFFER_FRAMES && !voice.m_bSourceEnded)
@@ -310,6 +311,8 @@ bool CMixer::Refill(CVoice& voice, std::int64_t iKeepFrom)
                 break;
             continue;
         }
+        if (voice.m_pReader && voice.m_pReader->Starved())
+            break; // the decoder is behind: more next time
         // A rewind that yields nothing again means there is nothing to loop.
         if (!bLoop || bRewoundEmpty || !voice.m_pReader || !voice.m_pReader->Rewind())
         {
@@ -357,9 +360,13 @@ unsigned int CMixer::Resample(CVoice& voice, unsigned int uiFrames)
         if (dRoom <= 0.0)
         {
             const auto iFrame = static_cast<std::int64_t>(std::floor(voice.m_dPosition));
-            if (!Refill(voice, iFrame - CResamplerKernel::REACH))
-                break; // cannot happen: a refill always makes room
-            continue;
+            if (Refill(voice, iFrame - CResamplerKernel::REACH))
+                continue;
+            // A stream's decoder is behind: silence, and the play waits
+            // where it is.
+            std::fill(pfLeft + uiMade, pfLeft + uiFrames, 0.0f);
+            std::fill(pfRight + uiMade, pfRight + uiFrames, 0.0f);
+            return uiFrames;
         }
         double dRun = std::ceil(dRoom / dStep);
         if (voice.m_bSourceEnded)
@@ -688,6 +695,7 @@ void CMixer::StopVoice(CVoice& voice, bool bFade)
 void CMixer::StartVoice(CVoice& voice, CSoundData& data, CNewPlay& play)
 {
     voice.m_pReader.swap(play.m_pReader);
+    voice.m_pReader->SetLooping((data.m_uiMode & LOOP_MODES) != 0);
     if (voice.m_vfBuffer.size() < 2 * std::size_t(CVoice::BUFFER_FRAMES))
     {
         voice.m_vfBuffer.swap(play.m_vfBuffer);

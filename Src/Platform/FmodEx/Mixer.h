@@ -22,10 +22,17 @@ class CFrameReader
 {
 public:
     virtual ~CFrameReader() = default;
-    // Frames written (fewer than asked only at the end of the data).
+    // Frames written (fewer than asked only at the end of the data, or
+    // while Starved).
     virtual unsigned int Read(float* pfOut, unsigned int uiFrames) = 0;
     virtual bool Rewind() = 0;
+    // Nothing to read now, but the data goes on (a stream decoded ahead).
+    virtual bool Starved() const { return false; }
+    // Whether the play loops (a stream's decoder starts over by itself).
+    virtual void SetLooping(bool) {}
 };
+
+class CStreamFiller;
 
 struct CSoundData
 {
@@ -40,7 +47,8 @@ struct CSoundData
     int m_iUserSourceChannels = 1;
     std::unique_ptr<Sound> m_pSound;
 
-    std::unique_ptr<CFrameReader> MakeReader() const;
+    // Streams are filled by the filler (their first ring full at once).
+    std::unique_ptr<CFrameReader> MakeReader(CStreamFiller& streams) const;
 };
 
 struct CVoice
@@ -156,6 +164,7 @@ struct CMixer
     // Any other gain change glides over the block it is heard in, and never
     // over fewer frames than this.
     static constexpr unsigned int MIN_RAMP_FRAMES = 64;
+    static constexpr FMOD_MODE LOOP_MODES = FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI;
     // The master limiter's recovery time constant.
     static constexpr double LIMITER_RELEASE_SECONDS = 0.05;
 
@@ -237,6 +246,8 @@ struct CMixer
     std::vector<std::unique_ptr<CSoundData>> m_vpSounds;
     std::unique_ptr<ChannelGroup> m_pMaster;
     std::vector<std::unique_ptr<ChannelGroup>> m_vpGroups;
+
+    std::unique_ptr<CStreamFiller> m_pStreams;
 
     std::mutex m_drainMutex;
     std::vector<std::unique_ptr<CFrameReader>> m_vpGarbage;

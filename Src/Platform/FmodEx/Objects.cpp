@@ -1,6 +1,7 @@
 #include "Platform/FmodEx/FmodEx.h"
 
 #include "Platform/FmodEx/Mixer.h"
+#include "Platform/FmodEx/Stream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,7 +134,7 @@ FMOD_RESULT System::playSound(FMOD_CHANNELINDEX iChannelId, Sound* pSound, bool 
     // Everything the play needs is made before the lock: the mixing thread
     // never waits for a decoder to open or memory to be found.
     CNewPlay play;
-    play.m_pReader = pSound->m_pData->MakeReader();
+    play.m_pReader = pSound->m_pData->MakeReader(*m_pMixer->m_pStreams);
     if (m_pMixer->m_iUnbufferedVoices > 0)
         play.m_vfBuffer.assign(2 * std::size_t(CVoice::BUFFER_FRAMES), 0.0f);
     {
@@ -427,7 +428,8 @@ FMOD_RESULT Channel::getMode(FMOD_MODE* puiMode)
                              });
 }
 
-// Only the loop flags of a playing channel can change.
+// Only the loop flags of a playing channel can change. A stream decoded
+// ahead hears the change from the next end its decoder reaches.
 FMOD_RESULT Channel::setMode(FMOD_MODE uiMode)
 {
     constexpr FMOD_MODE LOOP_FLAGS = FMOD_LOOP_OFF | FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI;
@@ -435,6 +437,7 @@ FMOD_RESULT Channel::setMode(FMOD_MODE uiMode)
                              [&](CVoice& voice) -> FMOD_RESULT
                              {
                                  voice.m_uiMode = (voice.m_uiMode & ~LOOP_FLAGS) | (uiMode & LOOP_FLAGS);
+                                 voice.m_pReader->SetLooping((voice.m_uiMode & CMixer::LOOP_MODES) != 0);
                                  return FMOD_OK;
                              });
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace Test
 constexpr int kRate = 48000;
 
 // A started system of 128 voices on the memory output, with sound files in
-// a temporary folder.
+// a temporary folder. Its streams are decoded ahead on update(), as for an
+// output that does not run in real time.
 class MixerTest : public testing::Test
 {
 protected:
@@ -22,7 +24,7 @@ protected:
     {
         FMOD::System::SetMemoryOutput(true);
         ASSERT_EQ(FMOD_System_Create(&m_pSystem), FMOD_OK);
-        ASSERT_EQ(m_pSystem->init(128, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+        ASSERT_EQ(m_pSystem->init(128, FMOD_INIT_STREAM_FROM_UPDATE, nullptr), FMOD_OK);
     }
     void TearDown() override
     {
@@ -47,6 +49,21 @@ protected:
     {
         std::vector<float> vfOut(2 * static_cast<std::size_t>(fSeconds * kRate));
         EXPECT_EQ(m_pSystem->mixOutput(vfOut.data(), unsigned(vfOut.size() / 2)), FMOD_OK);
+        return vfOut;
+    }
+
+    // fSeconds of output pulled as a device would, in blocks of 1024 frames,
+    // each after an update.
+    std::vector<float> MixAsTheDevice(float fSeconds)
+    {
+        constexpr unsigned int kBlock = 1024;
+        std::vector<float> vfOut(2 * static_cast<std::size_t>(fSeconds * kRate));
+        for (std::size_t uiDone = 0; uiDone < vfOut.size() / 2; uiDone += kBlock)
+        {
+            EXPECT_EQ(m_pSystem->update(), FMOD_OK);
+            const auto uiFrames = static_cast<unsigned int>(std::min<std::size_t>(kBlock, vfOut.size() / 2 - uiDone));
+            EXPECT_EQ(m_pSystem->mixOutput(vfOut.data() + 2 * uiDone, uiFrames), FMOD_OK);
+        }
         return vfOut;
     }
 

@@ -296,7 +296,7 @@ TEST_F(MixerTest, OggStreamDecodesAsItPlaysAndLoops)
     ASSERT_EQ(pSound->getLength(&uiLength, FMOD_TIMEUNIT_MS), FMOD_OK);
     EXPECT_EQ(uiLength, 500u);
     FMOD::Channel* pChannel = Play(pSound);
-    const std::vector<float> vfOut = Mix(1.5f);
+    const std::vector<float> vfOut = MixAsTheDevice(1.5f);
     EXPECT_NEAR(::Test::Peak(vfOut, 0), 0.5f, 0.05f);
     EXPECT_NEAR(::Test::Frequency(vfOut, kRate), 330.0f, 6.0f);
     EXPECT_GT(::Test::Peak(vfOut, 1, kRate * 3 / 2 - 100), 0.3f); // still sounding after three loops
