@@ -344,11 +344,7 @@ unsigned int CMixer::Resample(CVoice& voice, unsigned int uiFrames)
         return uiFrames;
     }
     const CResamplerKernel& kernel = CResamplerKernel::Get();
-    // Frames the kernel reads after a position (one more for safety).
-    const double dStretch = std::min<double>(dStep, CResamplerKernel::MAX_STRETCH);
-    const int iReach =
-        dStep > 1.0 ? static_cast<int>(std::ceil(CResamplerKernel::HALF * dStretch)) + 1 + CResamplerKernel::OVERREAD
-                    : CResamplerKernel::HALF + 1;
+    const int iReach = kernel.ReachAfter(dStep);
     const bool bStereo = voice.m_iChannels == 2;
     unsigned int uiMade = 0;
     while (uiMade < uiFrames)

@@ -12,12 +12,16 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+#define SKARVEL_TEST_ASAN_HEAP 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
 #define SKARVEL_TEST_ASAN_HEAP 1
 #endif
+#endif
+
+#if defined(SKARVEL_TEST_ASAN_HEAP)
+// The sanitizer's runtime has it (its header is not always installed).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace
@@ -34,7 +38,7 @@ FMOD_VECTOR V(float x, float y, float z)
 // has replaced the C library's).
 std::size_t HeapInUse()
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(SKARVEL_TEST_ASAN_HEAP)
+#if defined(SKARVEL_TEST_ASAN_HEAP)
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;
