@@ -383,8 +383,9 @@ FMOD_RESULT System::update()
 {
     SKARVEL_TRACED("update");
     m_pMixer->DrainGarbage();
-    if (m_pMixer->m_uiInitFlags & FMOD_INIT_STREAM_FROM_UPDATE)
-        m_pMixer->m_pStreams->FillAll();
+    // Besides the stream thread: an output pulled faster than real time
+    // between updates (the memory output) still hears every frame.
+    m_pMixer->m_pStreams->FillAll();
     CLock lock(m_pMixer->m_mutex);
     if (!m_pMixer->m_bInitialized)
         return FMOD_ERR_UNINITIALIZED;

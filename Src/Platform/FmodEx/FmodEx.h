@@ -4,8 +4,8 @@
 // the kit's sound back end calls them. A software mixer of our own does the
 // work: sound files (".wav", ".ogg") are decoded with libsndfile (samples
 // once; streams as they play, about half a second ahead of the mixer on a
-// thread of the system's, or on update() with FMOD_INIT_STREAM_FROM_UPDATE,
-// so the mixer only copies them), resampled to the output rate by a band-limited
+// thread of the system's (none with FMOD_INIT_STREAM_FROM_UPDATE) and on
+// every update(), so the mixer only copies them), resampled to the output rate by a band-limited
 // (windowed-sinc) resampler that follows each channel's frequency, and mixed
 // with volume, pan, 3D distance attenuation and group volumes. Gain changes
 // glide over the block they are heard in; stops, pauses, resumes and stolen

@@ -1,9 +1,9 @@
 #pragma once
 
 // Streams are decoded ahead of the mixer: each streamed play has a feed, a
-// ring of decoded frames that one filler writes (the system's stream thread,
-// or update() with FMOD_INIT_STREAM_FROM_UPDATE) and the mixer only copies
-// from, without a lock. A ring that runs dry plays silence in place until the
+// ring of decoded frames that one filler at a time writes (the system's
+// stream thread, unless FMOD_INIT_STREAM_FROM_UPDATE, and every update())
+// and the mixer only copies from, without a lock. A ring that runs dry plays silence in place until the
 // decoder catches up; nothing of the stream is skipped or repeated.
 
 #include "Platform/FmodEx/Mixer.h"
@@ -76,7 +76,8 @@ private:
 };
 
 // A system's filler: the feeds of its playing streams, filled every
-// FILL_PERIOD on a thread of its own, or on each update().
+// FILL_PERIOD on a thread of its own (if started with one) and on each
+// update().
 class CStreamFiller
 {
 public:

@@ -15,8 +15,7 @@ namespace Test
 constexpr int kRate = 48000;
 
 // A started system of 128 voices on the memory output, with sound files in
-// a temporary folder. Its streams are decoded ahead on update(), as for an
-// output that does not run in real time.
+// a temporary folder.
 class MixerTest : public testing::Test
 {
 protected:
@@ -24,7 +23,7 @@ protected:
     {
         FMOD::System::SetMemoryOutput(true);
         ASSERT_EQ(FMOD_System_Create(&m_pSystem), FMOD_OK);
-        ASSERT_EQ(m_pSystem->init(128, FMOD_INIT_STREAM_FROM_UPDATE, nullptr), FMOD_OK);
+        ASSERT_EQ(m_pSystem->init(128, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
     }
     void TearDown() override
     {
@@ -53,7 +52,8 @@ protected:
     }
 
     // fSeconds of output pulled as a device would, in blocks of 1024 frames,
-    // each after an update.
+    // each after an update (which decodes streams ahead, however fast the
+    // blocks are pulled).
     std::vector<float> MixAsTheDevice(float fSeconds)
     {
         constexpr unsigned int kBlock = 1024;
