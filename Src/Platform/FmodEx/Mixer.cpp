@@ -83,6 +83,7 @@ void AudioCallback(void* pUser, Uint8* pStream, int iLength)
     std::lock_guard<std::mutex> lock(pMixer->m_mutex);
     pMixer->Mix(reinterpret_cast<float*>(pStream), static_cast<unsigned int>(iLength) / (2 * sizeof(float)));
 }
+
 // Handle bits: 0-2 zero, 3-14 the voice, 15-46 the play's serial, 47-54 the
 // system's slot, 55-61 the slot's generation, 62 zero and 63 one (never a
 // canonical address, so a handle used as a pointer faults at once).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 namespace FMOD
 {
@@ -91,8 +92,16 @@ void CStreamFiller::Start(bool bThread)
 {
     Stop();
     m_bStop = false;
-    if (bThread)
+    if (!bThread)
+        return;
+    try
+    {
         m_thread = std::thread([this] { Run(); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: the streams are filled on update() alone.
+    }
 }
 
 void CStreamFiller::Stop()
