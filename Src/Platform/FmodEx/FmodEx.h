@@ -160,6 +160,8 @@ struct FMOD_CREATESOUNDEXINFO
 // The text of a result code; "Unknown error." for a code outside the table.
 const char* FMOD_ErrorString(FMOD_RESULT eResult);
 
+// At most CChannelHandle::MAX_SYSTEMS (256) systems live at once; beyond them
+// it answers FMOD_ERR_MEMORY.
 FMOD_RESULT FMOD_System_Create(FMOD::System** ppSystem);
 
 namespace FMOD
