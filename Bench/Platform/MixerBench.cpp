@@ -1,8 +1,8 @@
 // The sound mixer's cost: one second of 48 kHz stereo mixed from 64 playing
 // channels (half of them moving 3D sources, every one changing pitch) beside
 // the same channels played at the output rate with fixed gains, and the
-// decode cost of an Ogg stream played through the mixer beside libsndfile's
-// plain decode of the same file.
+// decode cost of an Ogg stream played through the mixer (decoded ahead on
+// update()) beside libsndfile's plain decode of the same file.
 
 #include "Platform/FmodEx/FmodEx.h"
 
@@ -22,11 +22,11 @@ constexpr int kRate = 48000;
 
 struct CBenchSystem
 {
-    CBenchSystem()
+    explicit CBenchSystem(FMOD_INITFLAGS uiFlags = FMOD_INIT_NORMAL)
     {
         FMOD::System::SetMemoryOutput(true);
         FMOD_System_Create(&m_pSystem);
-        m_pSystem->init(256, FMOD_INIT_NORMAL, nullptr);
+        m_pSystem->init(256, uiFlags, nullptr);
         const FMOD_VECTOR vZero{0, 0, 0}, vForward{0, 0, 1}, vUp{0, 1, 0};
         m_pSystem->set3DListenerAttributes(0, &vZero, &vZero, &vForward, &vUp);
     }
@@ -120,18 +120,23 @@ const std::filesystem::path& OggFile()
     return s_path;
 }
 
-// Ten seconds of the stream, decoded and resampled by the mixer.
+// Ten seconds of the stream, decoded ahead on update() and resampled by the
+// mixer, on one thread.
 void BM_OggStreamThroughTheMixer(benchmark::State& state)
 {
-    CBenchSystem system;
+    CBenchSystem system(FMOD_INIT_STREAM_FROM_UPDATE);
     FMOD::Sound* pStream = system.Load(OggFile(), FMOD_CREATESTREAM);
-    std::vector<float> vfOut(2 * kRate);
+    constexpr unsigned int kBlock = 1024;
+    std::vector<float> vfOut(2 * kBlock);
     for (auto _ : state)
     {
         FMOD::Channel* pChannel = nullptr;
         system.m_pSystem->playSound(FMOD_CHANNEL_FREE, pStream, false, &pChannel);
-        for (int s = 0; s < 10; ++s)
-            system.m_pSystem->mixOutput(vfOut.data(), kRate);
+        for (unsigned int uiDone = 0; uiDone < 10u * kRate; uiDone += kBlock)
+        {
+            system.m_pSystem->update();
+            system.m_pSystem->mixOutput(vfOut.data(), kBlock);
+        }
         benchmark::DoNotOptimize(vfOut.data());
         pChannel->stop();
     }

@@ -1,9 +1,14 @@
 #include "Platform/FmodEx/Mixer.h"
 
+#include "Platform/FmodEx/Stream.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace FMOD
 {
@@ -12,6 +17,8 @@ namespace
 // The most sample frames decoded at once (about six minutes of 48 kHz audio);
 // longer files must be streams.
 constexpr sf_count_t MAX_SAMPLE_FRAMES = sf_count_t(1) << 24;
+
+std::atomic<unsigned int> s_uiStreamDecodeDelayUs{0};
 
 struct CMemoryFile
 {
@@ -77,12 +84,7 @@ public:
         m_file.m_pBytes = std::move(pOwner);
         m_file.m_pView = &vBytes;
         m_pHandle = sf_open_virtual(&MemoryIo(), SFM_READ, &m_info, &m_file);
-        if (!m_pHandle || m_info.channels <= 0 || m_info.samplerate <= 0)
-            return false;
-        // Reads on the mixing thread never allocate.
-        if (m_info.channels > 2)
-            m_vfWide.reserve(std::size_t(CVoice::BUFFER_FRAMES) * std::size_t(m_info.channels));
-        return true;
+        return m_pHandle && m_info.channels > 0 && m_info.samplerate > 0;
     }
     ~CSndFile()
     {
@@ -147,7 +149,12 @@ class CStreamReader : public CFrameReader
 {
 public:
     bool Open(const std::shared_ptr<const std::vector<std::uint8_t>>& pBytes) { return m_file.Open(*pBytes, pBytes); }
-    unsigned int Read(float* pfOut, unsigned int uiFrames) override { return m_file.Read(pfOut, uiFrames); }
+    unsigned int Read(float* pfOut, unsigned int uiFrames) override
+    {
+        if (const unsigned int uiDelay = s_uiStreamDecodeDelayUs)
+            std::this_thread::sleep_for(std::chrono::microseconds(uiDelay));
+        return m_file.Read(pfOut, uiFrames);
+    }
     bool Rewind() override { return m_file.Rewind(); }
 
 private:
@@ -206,19 +213,27 @@ private:
 };
 } // namespace
 
-std::unique_ptr<CFrameReader> CSoundData::MakeReader() const
+void System::SetStreamDecodeDelay(unsigned int uiMicroseconds)
+{
+    s_uiStreamDecodeDelayUs = uiMicroseconds;
+}
+
+std::unique_ptr<CFrameReader> CSoundData::MakeReader(CStreamFiller& streams) const
 {
     if (m_pSamples)
         return std::make_unique<CSampleReader>(m_pSamples, m_iChannels);
     if (m_pfnPcmRead)
         return std::make_unique<CUserReader>(*this);
-    if (m_pEncoded)
-    {
-        auto pReader = std::make_unique<CStreamReader>();
-        if (pReader->Open(m_pEncoded))
-            return pReader;
-    }
-    return nullptr;
+    if (!m_pEncoded)
+        return nullptr;
+    auto pDecoder = std::make_unique<CStreamReader>();
+    if (!pDecoder->Open(m_pEncoded))
+        return nullptr;
+    auto pFeed =
+        std::make_shared<CStreamFeed>(std::move(pDecoder), m_iChannels, m_iRate, (m_uiMode & CMixer::LOOP_MODES) != 0);
+    pFeed->Fill();
+    streams.Add(pFeed);
+    return std::make_unique<CFeedReader>(std::move(pFeed));
 }
 
 FMOD_RESULT DecodeSample(const std::vector<std::uint8_t>& vBytes, CSoundData& data)

@@ -1,6 +1,7 @@
 #include "Platform/FmodEx/FmodEx.h"
 
 #include "Platform/FmodEx/Mixer.h"
+#include "Platform/FmodEx/Stream.h"
 
 #include <SDL.h>
 
@@ -114,7 +115,14 @@ FMOD_RESULT FMOD_System_Create(FMOD::System** ppSystem)
     SKARVEL_TRACED("System_Create");
     if (!ppSystem)
         return FMOD_ERR_INVALID_PARAM;
-    *ppSystem = new FMOD::System();
+    *ppSystem = nullptr;
+    auto* pSystem = new FMOD::System();
+    if (!FMOD::RegisterSystem(*pSystem->m_pMixer))
+    {
+        delete pSystem;
+        return FMOD_ERR_MEMORY;
+    }
+    *ppSystem = pSystem;
     return FMOD_OK;
 }
 
@@ -126,6 +134,7 @@ System::System() : m_pMixer(new CMixer(this)) {}
 
 System::~System()
 {
+    UnregisterSystem(*m_pMixer);
     m_pMixer->CloseDevice();
     if (m_pMixer->m_bAudioSubsystem)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -335,6 +344,7 @@ FMOD_RESULT System::init(int iMaxChannels, FMOD_INITFLAGS uiFlags, void*)
         m_pMixer->m_uiInitFlags = uiFlags;
         m_pMixer->m_bMemoryOutput = s_bMemoryOutput;
     }
+    m_pMixer->m_pStreams->Start((uiFlags & FMOD_INIT_STREAM_FROM_UPDATE) == 0);
     s_pDefaultOutput = this;
     return m_pMixer->OpenDevice();
 }
@@ -356,6 +366,7 @@ FMOD_RESULT System::close()
         m_pMixer->m_bInitialized = false;
     }
     m_pMixer->DrainGarbage();
+    m_pMixer->m_pStreams->Stop();
     return FMOD_OK;
 }
 
@@ -372,6 +383,9 @@ FMOD_RESULT System::update()
 {
     SKARVEL_TRACED("update");
     m_pMixer->DrainGarbage();
+    // Besides the stream thread: an output pulled faster than real time
+    // between updates (the memory output) still hears every frame.
+    m_pMixer->m_pStreams->FillAll();
     CLock lock(m_pMixer->m_mutex);
     if (!m_pMixer->m_bInitialized)
         return FMOD_ERR_UNINITIALIZED;

@@ -3,7 +3,9 @@
 // The sound library's system, sound, channel and channel-group objects, as
 // the kit's sound back end calls them. A software mixer of our own does the
 // work: sound files (".wav", ".ogg") are decoded with libsndfile (samples
-// once, streams as they play), resampled to the output rate by a band-limited
+// once; streams as they play, about half a second ahead of the mixer on a
+// thread of the system's (none with FMOD_INIT_STREAM_FROM_UPDATE) and on
+// every update(), so the mixer only copies them), resampled to the output rate by a band-limited
 // (windowed-sinc) resampler that follows each channel's frequency, and mixed
 // with volume, pan, 3D distance attenuation and group volumes. Gain changes
 // glide over the block they are heard in; stops, pauses, resumes and stolen
@@ -158,6 +160,8 @@ struct FMOD_CREATESOUNDEXINFO
 // The text of a result code; "Unknown error." for a code outside the table.
 const char* FMOD_ErrorString(FMOD_RESULT eResult);
 
+// At most CChannelHandle::MAX_SYSTEMS (256) systems live at once; beyond them
+// it answers FMOD_ERR_MEMORY.
 FMOD_RESULT FMOD_System_Create(FMOD::System** ppSystem);
 
 namespace FMOD
@@ -229,6 +233,9 @@ public:
     static std::vector<std::string> TakeRecordedCalls();
     static void SetFault(const std::string& strCall, FMOD_RESULT eResult);
     static void ClearFaults();
+    // Process-wide test instrumentation: every read from a stream's decoder
+    // first waits this long (a slow decoder); 0 turns it off.
+    static void SetStreamDecodeDelay(unsigned int uiMicroseconds);
 
 private:
     friend FMOD_RESULT(::FMOD_System_Create)(FMOD::System**);
@@ -267,8 +274,9 @@ private:
 };
 
 // A channel handle names one play of a sound. When the play ends (or its
-// voice is taken by another play) the handle goes stale: every call then
-// answers FMOD_ERR_INVALID_HANDLE. Handles live until their system is released.
+// voice is taken by another play, or its system is released) the handle goes
+// stale: every call then answers FMOD_ERR_INVALID_HANDLE. A handle is a value,
+// not an object: nothing is kept for it, however many sounds are played.
 class Channel
 {
 public:
@@ -295,18 +303,8 @@ public:
     FMOD_RESULT getSystemObject(System** ppSystem);
 
 private:
-    friend struct CMixer;
-    friend class System;
-    Channel() = default;
-
-public:
-    ~Channel() = default;
-
-private:
-    System* m_pSystem = nullptr;
-    int m_iVoice = -1;
-    std::uint32_t m_uiGeneration = 0;
-    void* m_pUserData = nullptr;
+    Channel() = delete;
+    ~Channel() = delete;
 };
 
 class ChannelGroup

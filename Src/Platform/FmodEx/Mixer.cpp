@@ -1,6 +1,7 @@
 #include "Platform/FmodEx/Mixer.h"
 
 #include "Platform/FmodEx/Resampler.h"
+#include "Platform/FmodEx/Stream.h"
 
 #include <SDL.h>
 
@@ -82,9 +83,99 @@ void AudioCallback(void* pUser, Uint8* pStream, int iLength)
     std::lock_guard<std::mutex> lock(pMixer->m_mutex);
     pMixer->Mix(reinterpret_cast<float*>(pStream), static_cast<unsigned int>(iLength) / (2 * sizeof(float)));
 }
+
+// Handle bits: 0-2 zero, 3-14 the voice, 15-46 the play's serial, 47-54 the
+// system's slot, 55-61 the slot's generation, 62 zero and 63 one (never a
+// canonical address, so a handle used as a pointer faults at once).
+constexpr int VOICE_SHIFT = 3;
+constexpr int SERIAL_SHIFT = 15;
+constexpr int SLOT_SHIFT = 47;
+constexpr int SLOT_GENERATION_SHIFT = 55;
+constexpr std::uint64_t SLOT_GENERATIONS = 128;
+constexpr std::uint64_t HANDLE_MARK = std::uint64_t(1) << 63;
+constexpr std::uint64_t HANDLE_FIXED_MASK = (std::uint64_t(3) << 62) | 7u;
+static_assert(CMixer::MAX_CHANNELS <= 1 << (SERIAL_SHIFT - VOICE_SHIFT), "the voice fits its bits");
+static_assert(CChannelHandle::MAX_SYSTEMS <= 1 << (SLOT_GENERATION_SHIFT - SLOT_SHIFT), "the slot fits its bits");
+
+std::uint32_t NextSerial()
+{
+    static std::atomic<std::uint32_t> s_uiSerial{0};
+    std::uint32_t uiSerial = 0;
+    while (uiSerial == 0) // 0 is no play's
+        uiSerial = ++s_uiSerial;
+    return uiSerial;
+}
+
+struct CSystemSlots
+{
+    std::mutex m_mutex;
+    CMixer* m_apMixers[CChannelHandle::MAX_SYSTEMS] = {};
+    std::uint32_t m_auiGenerations[CChannelHandle::MAX_SYSTEMS] = {};
+};
+
+CSystemSlots& Slots()
+{
+    static CSystemSlots s_slots;
+    return s_slots;
+}
 } // namespace
 
-CMixer::CMixer(System* pSystem) : m_pSystem(pSystem) {}
+Channel* CChannelHandle::Encode() const
+{
+    const std::uint64_t uiValue = HANDLE_MARK | (std::uint64_t(m_uiSlotGeneration) << SLOT_GENERATION_SHIFT) |
+                                  (std::uint64_t(m_iSlot) << SLOT_SHIFT) | (std::uint64_t(m_uiSerial) << SERIAL_SHIFT) |
+                                  (std::uint64_t(m_iVoice) << VOICE_SHIFT);
+    return reinterpret_cast<Channel*>(static_cast<std::uintptr_t>(uiValue));
+}
+
+bool CChannelHandle::Decode(const Channel* pHandle, CChannelHandle& handle)
+{
+    const auto uiValue = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pHandle));
+    if ((uiValue & HANDLE_FIXED_MASK) != HANDLE_MARK)
+        return false;
+    handle.m_iVoice = int((uiValue >> VOICE_SHIFT) & ((1u << (SERIAL_SHIFT - VOICE_SHIFT)) - 1));
+    handle.m_uiSerial = std::uint32_t(uiValue >> SERIAL_SHIFT);
+    handle.m_iSlot = int((uiValue >> SLOT_SHIFT) & ((1u << (SLOT_GENERATION_SHIFT - SLOT_SHIFT)) - 1));
+    handle.m_uiSlotGeneration = std::uint32_t((uiValue >> SLOT_GENERATION_SHIFT) & (SLOT_GENERATIONS - 1));
+    return handle.m_uiSerial != 0;
+}
+
+bool RegisterSystem(CMixer& mixer)
+{
+    CSystemSlots& slots = Slots();
+    std::lock_guard<std::mutex> lock(slots.m_mutex);
+    for (int i = 0; i < CChannelHandle::MAX_SYSTEMS; ++i)
+    {
+        if (slots.m_apMixers[i])
+            continue;
+        slots.m_apMixers[i] = &mixer;
+        slots.m_auiGenerations[i] = std::uint32_t((slots.m_auiGenerations[i] + 1) % SLOT_GENERATIONS);
+        mixer.m_iSlot = i;
+        mixer.m_uiSlotGeneration = slots.m_auiGenerations[i];
+        return true;
+    }
+    return false;
+}
+
+void UnregisterSystem(const CMixer& mixer)
+{
+    CSystemSlots& slots = Slots();
+    std::lock_guard<std::mutex> lock(slots.m_mutex);
+    if (mixer.m_iSlot >= 0 && slots.m_apMixers[mixer.m_iSlot] == &mixer)
+        slots.m_apMixers[mixer.m_iSlot] = nullptr;
+}
+
+CMixer* MixerOfHandle(const Channel* pHandle, CChannelHandle& handle)
+{
+    if (!CChannelHandle::Decode(pHandle, handle))
+        return nullptr;
+    CSystemSlots& slots = Slots();
+    std::lock_guard<std::mutex> lock(slots.m_mutex);
+    CMixer* pMixer = slots.m_apMixers[handle.m_iSlot];
+    return pMixer && slots.m_auiGenerations[handle.m_iSlot] == handle.m_uiSlotGeneration ? pMixer : nullptr;
+}
+
+CMixer::CMixer(System* pSystem) : m_pSystem(pSystem), m_pStreams(std::make_unique<CStreamFiller>()) {}
 
 CMixer::~CMixer() = default;
 
@@ -150,6 +241,7 @@ void CMixer::Prepare(int iVoices)
         tail.m_vfBuffer.assign(2 * std::size_t(CVoice::BUFFER_FRAMES), 0.0f);
     m_vVoices.swap(vVoices);
     m_vTails.swap(vTails);
+    m_iUnbufferedVoices = iVoices;
     // Every voice and tail holds at most one reader, and each play drains
     // first: the garbage never outgrows this.
     const std::size_t uiGarbage = std::size_t(iVoices) + TAILS + 1;
@@ -196,7 +288,7 @@ bool CMixer::Refill(CVoice& voice, std::int64_t iKeepFrom)
     voice.m_iBufferStart = iKeepFrom;
     unsigned int uiHave = uiKeep;
 
-    const bool bLoop = (voice.m_uiMode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0;
+    const bool bLoop = (voice.m_uiMode & LOOP_MODES) != 0;
     const bool bStereo = voice.m_iChannels == 2;
     bool bRewoundEmpty = false;
     while (uiHave < CVoice::BUFFER_FRAMES && !voice.m_bSourceEnded)
@@ -220,6 +312,8 @@ bool CMixer::Refill(CVoice& voice, std::int64_t iKeepFrom)
                 break;
             continue;
         }
+        if (voice.m_pReader && voice.m_pReader->Starved())
+            break; // the decoder is behind: more next time
         // A rewind that yields nothing again means there is nothing to loop.
         if (!bLoop || bRewoundEmpty || !voice.m_pReader || !voice.m_pReader->Rewind())
         {
@@ -251,11 +345,7 @@ unsigned int CMixer::Resample(CVoice& voice, unsigned int uiFrames)
         return uiFrames;
     }
     const CResamplerKernel& kernel = CResamplerKernel::Get();
-    // Frames the kernel reads after a position (one more for safety).
-    const double dStretch = std::min<double>(dStep, CResamplerKernel::MAX_STRETCH);
-    const int iReach =
-        dStep > 1.0 ? static_cast<int>(std::ceil(CResamplerKernel::HALF * dStretch)) + 1 + CResamplerKernel::OVERREAD
-                    : CResamplerKernel::HALF + 1;
+    const int iReach = kernel.ReachAfter(dStep);
     const bool bStereo = voice.m_iChannels == 2;
     unsigned int uiMade = 0;
     while (uiMade < uiFrames)
@@ -267,9 +357,13 @@ unsigned int CMixer::Resample(CVoice& voice, unsigned int uiFrames)
         if (dRoom <= 0.0)
         {
             const auto iFrame = static_cast<std::int64_t>(std::floor(voice.m_dPosition));
-            if (!Refill(voice, iFrame - CResamplerKernel::REACH))
-                break; // cannot happen: a refill always makes room
-            continue;
+            if (Refill(voice, iFrame - CResamplerKernel::REACH))
+                continue;
+            // A stream's decoder is behind: silence, and the play waits
+            // where it is.
+            std::fill(pfLeft + uiMade, pfLeft + uiFrames, 0.0f);
+            std::fill(pfRight + uiMade, pfRight + uiFrames, 0.0f);
+            return uiFrames;
         }
         double dRun = std::ceil(dRoom / dStep);
         if (voice.m_bSourceEnded)
@@ -485,23 +579,35 @@ void CMixer::Mix(float* pfOut, unsigned int uiFrames)
     Limit(pfOut, uiFrames);
 }
 
-CVoice* CMixer::FindVoice(const Channel* pHandle)
+CVoice* CMixer::FindVoice(const CChannelHandle& handle)
 {
-    if (!pHandle || pHandle->m_iVoice < 0 || pHandle->m_iVoice >= int(m_vVoices.size()))
+    if (handle.m_iVoice >= int(m_vVoices.size()))
         return nullptr;
-    CVoice& voice = m_vVoices[static_cast<std::size_t>(pHandle->m_iVoice)];
-    if (!voice.m_bActive || voice.m_uiGeneration != pHandle->m_uiGeneration)
+    CVoice& voice = m_vVoices[static_cast<std::size_t>(handle.m_iVoice)];
+    if (!voice.m_bActive || voice.m_uiSerial != handle.m_uiSerial)
         return nullptr;
     return &voice;
 }
 
-int CMixer::ChooseVoice(FMOD_CHANNELINDEX iChannelId, Channel* pReuse)
+Channel* CMixer::HandleOf(int iVoice) const
+{
+    CChannelHandle handle;
+    handle.m_iSlot = m_iSlot;
+    handle.m_uiSlotGeneration = m_uiSlotGeneration;
+    handle.m_iVoice = iVoice;
+    handle.m_uiSerial = m_vVoices[std::size_t(iVoice)].m_uiSerial;
+    return handle.Encode();
+}
+
+int CMixer::ChooseVoice(FMOD_CHANNELINDEX iChannelId, const Channel* pReuse)
 {
     const int iCount = int(m_vVoices.size());
     if (iChannelId >= 0)
         return iChannelId < iCount ? iChannelId : -1;
-    if (iChannelId == FMOD_CHANNEL_REUSE && pReuse && pReuse->m_iVoice >= 0 && pReuse->m_iVoice < iCount)
-        return pReuse->m_iVoice;
+    CChannelHandle reuse;
+    if (iChannelId == FMOD_CHANNEL_REUSE && CChannelHandle::Decode(pReuse, reuse) && reuse.m_iSlot == m_iSlot &&
+        reuse.m_uiSlotGeneration == m_uiSlotGeneration && reuse.m_iVoice < iCount)
+        return reuse.m_iVoice;
 
     // The voice idle the longest; otherwise the least important one playing,
     // provided it matters no more than a new channel does.
@@ -545,7 +651,7 @@ void CMixer::ClearPlay(CVoice& voice)
     voice.m_bActive = false;
     voice.m_pData = nullptr;
     voice.m_pGroup = nullptr;
-    voice.m_pHandle = nullptr;
+    voice.m_pUserData = nullptr;
     voice.m_uiBufferFrames = 0;
     voice.m_iBufferStart = 0;
     Silence(voice);
@@ -572,25 +678,29 @@ void CMixer::StopVoice(CVoice& voice, bool bFade)
             pTail = &tail;
     }
     ClearPlay(*pTail);
-    const std::uint32_t uiGeneration = voice.m_uiGeneration;
     const std::uint64_t uiLastUse = voice.m_uiLastUse;
     std::swap(voice, *pTail);
-    voice.m_uiGeneration = uiGeneration;
     voice.m_uiLastUse = uiLastUse;
 
     CVoice& tail = *pTail;
     tail.m_bActive = false;
-    tail.m_pHandle = nullptr;
     tail.m_pGroup = nullptr;
+    tail.m_pUserData = nullptr;
     SetTarget(tail, 0.0f, 0.0f, 0);
 }
 
 void CMixer::StartVoice(CVoice& voice, CSoundData& data, CNewPlay& play)
 {
     voice.m_pReader.swap(play.m_pReader);
+    voice.m_pReader->SetLooping((data.m_uiMode & LOOP_MODES) != 0);
     if (voice.m_vfBuffer.size() < 2 * std::size_t(CVoice::BUFFER_FRAMES))
+    {
         voice.m_vfBuffer.swap(play.m_vfBuffer);
+        m_iUnbufferedVoices.fetch_sub(1);
+    }
     voice.m_bActive = true;
+    voice.m_uiSerial = NextSerial();
+    voice.m_pUserData = nullptr;
     voice.m_pData = &data;
     voice.m_uiMode = data.m_uiMode;
     voice.m_iChannels = data.m_iChannels;

@@ -6,9 +6,9 @@
 
 #include "Platform/FmodEx/FmodEx.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,10 +22,17 @@ class CFrameReader
 {
 public:
     virtual ~CFrameReader() = default;
-    // Frames written (fewer than asked only at the end of the data).
+    // Frames written (fewer than asked only at the end of the data, or
+    // while Starved).
     virtual unsigned int Read(float* pfOut, unsigned int uiFrames) = 0;
     virtual bool Rewind() = 0;
+    // Nothing to read now, but the data goes on (a stream decoded ahead).
+    virtual bool Starved() const { return false; }
+    // Whether the play loops (a stream's decoder starts over by itself).
+    virtual void SetLooping(bool) {}
 };
+
+class CStreamFiller;
 
 struct CSoundData
 {
@@ -40,7 +47,8 @@ struct CSoundData
     int m_iUserSourceChannels = 1;
     std::unique_ptr<Sound> m_pSound;
 
-    std::unique_ptr<CFrameReader> MakeReader() const;
+    // Streams are filled by the filler (their first ring full at once).
+    std::unique_ptr<CFrameReader> MakeReader(CStreamFiller& streams) const;
 };
 
 struct CVoice
@@ -51,10 +59,10 @@ struct CVoice
 
     bool m_bActive = false;
     bool m_bPaused = false;
-    std::uint32_t m_uiGeneration = 0;
+    std::uint32_t m_uiSerial = 0; // the play's, which its channel handle carries
     std::uint64_t m_uiLastUse = 0;
     CSoundData* m_pData = nullptr; // a fading tail keeps it only to be found when its sound goes
-    Channel* m_pHandle = nullptr;
+    void* m_pUserData = nullptr;   // the channel's, for this play
     FMOD_MODE m_uiMode = 0;
     float m_fVolume = 1.0f;
     float m_fFrequency = 44100.0f;
@@ -109,9 +117,33 @@ struct CFileAccess
 struct CNewPlay
 {
     std::unique_ptr<CFrameReader> m_pReader;
-    std::vector<float> m_vfBuffer;
-    std::unique_ptr<Channel> m_pHandle;
+    std::vector<float> m_vfBuffer; // only while some voice has none yet
 };
+
+// A channel handle is a value, not an object: it carries its system's slot,
+// the voice and the play's serial number (unique in the process until it
+// wraps after 2^32 plays), so nothing is kept per play, and a handle of a
+// finished play, or of a released system, never reaches a later one. Its
+// value is never a usable address.
+struct CChannelHandle
+{
+    static constexpr int MAX_SYSTEMS = 256;
+
+    int m_iSlot = 0;
+    std::uint32_t m_uiSlotGeneration = 0;
+    int m_iVoice = 0;
+    std::uint32_t m_uiSerial = 0;
+
+    Channel* Encode() const;
+    // False for a value no handle has.
+    static bool Decode(const Channel* pHandle, CChannelHandle& handle);
+};
+
+// The started systems' slots, which channel handles name.
+bool RegisterSystem(CMixer& mixer);
+void UnregisterSystem(const CMixer& mixer);
+// The mixer of the system a handle names, while that system lives.
+CMixer* MixerOfHandle(const Channel* pHandle, CChannelHandle& handle);
 
 // The mixing thread never allocates, frees or opens anything while it holds
 // m_mutex: buffers are made by the game thread before it takes the lock,
@@ -132,6 +164,7 @@ struct CMixer
     // Any other gain change glides over the block it is heard in, and never
     // over fewer frames than this.
     static constexpr unsigned int MIN_RAMP_FRAMES = 64;
+    static constexpr FMOD_MODE LOOP_MODES = FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI;
     // The master limiter's recovery time constant.
     static constexpr double LIMITER_RELEASE_SECONDS = 0.05;
 
@@ -146,16 +179,22 @@ struct CMixer
     void Mix(float* pfOut, unsigned int uiFrames);
     void ComputeGains(const CVoice& voice, float& fLeft, float& fRight) const;
     float GroupVolume(const ChannelGroup* pGroup) const;
-    CVoice* FindVoice(const Channel* pHandle);
+    CVoice* FindVoice(const CChannelHandle& handle);
     // Runs an operation on a channel's voice under the lock; a stale handle
     // answers FMOD_ERR_INVALID_HANDLE.
-    template <typename FOperation> FMOD_RESULT WithVoice(const Channel* pHandle, FOperation op)
+    template <typename FOperation> static FMOD_RESULT WithVoice(const Channel* pHandle, FOperation op)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        CVoice* pVoice = FindVoice(pHandle);
+        CChannelHandle handle;
+        CMixer* pMixer = MixerOfHandle(pHandle, handle);
+        if (!pMixer)
+            return FMOD_ERR_INVALID_HANDLE;
+        std::lock_guard<std::mutex> lock(pMixer->m_mutex);
+        CVoice* pVoice = pMixer->FindVoice(handle);
         return pVoice ? op(*pVoice) : FMOD_ERR_INVALID_HANDLE;
     }
-    int ChooseVoice(FMOD_CHANNELINDEX iChannelId, Channel* pReuse);
+    int ChooseVoice(FMOD_CHANNELINDEX iChannelId, const Channel* pReuse);
+    // A handle for the play just started on a voice.
+    Channel* HandleOf(int iVoice) const;
     // Starts a play on a voice; what the voice held before comes back in play.
     void StartVoice(CVoice& voice, CSoundData& data, CNewPlay& play);
     // The play ends for its handle at once; with bFade it is still heard
@@ -176,6 +215,11 @@ struct CMixer
 
     std::mutex m_mutex;
     System* m_pSystem;
+    int m_iSlot = -1;
+    std::uint32_t m_uiSlotGeneration = 0;
+    // Voices that have no source buffer yet (they get one on their first
+    // play); once none is left, plays allocate none.
+    std::atomic<int> m_iUnbufferedVoices{0};
     bool m_bInitialized = false;
     FMOD_OUTPUTTYPE m_eOutput = FMOD_OUTPUTTYPE_AUTODETECT;
     int m_iDriver = 0;
@@ -199,10 +243,11 @@ struct CMixer
     float m_fLimiterRelease = 1.0f;
 
     std::mutex m_objectsMutex;
-    std::deque<std::unique_ptr<Channel>> m_vpHandles;
     std::vector<std::unique_ptr<CSoundData>> m_vpSounds;
     std::unique_ptr<ChannelGroup> m_pMaster;
     std::vector<std::unique_ptr<ChannelGroup>> m_vpGroups;
+
+    std::unique_ptr<CStreamFiller> m_pStreams;
 
     std::mutex m_drainMutex;
     std::vector<std::unique_ptr<CFrameReader>> m_vpGarbage;

@@ -1,6 +1,7 @@
 #include "Platform/FmodEx/FmodEx.h"
 
 #include "Platform/FmodEx/Mixer.h"
+#include "Platform/FmodEx/Stream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,15 +134,14 @@ FMOD_RESULT System::playSound(FMOD_CHANNELINDEX iChannelId, Sound* pSound, bool 
     // Everything the play needs is made before the lock: the mixing thread
     // never waits for a decoder to open or memory to be found.
     CNewPlay play;
-    play.m_pReader = pSound->m_pData->MakeReader();
-    play.m_vfBuffer.assign(2 * std::size_t(CVoice::BUFFER_FRAMES), 0.0f);
-    play.m_pHandle.reset(new Channel());
-    Channel* pHandle = play.m_pHandle.get();
+    play.m_pReader = pSound->m_pData->MakeReader(*m_pMixer->m_pStreams);
+    if (m_pMixer->m_iUnbufferedVoices > 0)
+        play.m_vfBuffer.assign(2 * std::size_t(CVoice::BUFFER_FRAMES), 0.0f);
     {
         CLock lock(m_pMixer->m_mutex);
         if (!m_pMixer->m_bInitialized)
             return FMOD_ERR_UNINITIALIZED;
-        Channel* pReuse = (iChannelId == FMOD_CHANNEL_REUSE && ppChannel) ? *ppChannel : nullptr;
+        const Channel* pReuse = (iChannelId == FMOD_CHANNEL_REUSE && ppChannel) ? *ppChannel : nullptr;
         if (ppChannel)
             *ppChannel = nullptr;
         const int iVoice = m_pMixer->ChooseVoice(iChannelId, pReuse);
@@ -155,17 +155,10 @@ FMOD_RESULT System::playSound(FMOD_CHANNELINDEX iChannelId, Sound* pSound, bool 
             m_pMixer->StopVoice(voice, true);
         m_pMixer->StartVoice(voice, *pSound->m_pData, play);
         voice.m_bPaused = bPaused;
-        voice.m_uiGeneration += 1;
         voice.m_uiLastUse = ++m_pMixer->m_uiUseClock;
-        pHandle->m_pSystem = this;
-        pHandle->m_iVoice = iVoice;
-        pHandle->m_uiGeneration = voice.m_uiGeneration;
-        voice.m_pHandle = pHandle;
         if (ppChannel)
-            *ppChannel = pHandle;
+            *ppChannel = m_pMixer->HandleOf(iVoice);
     }
-    CLock objects(m_pMixer->m_objectsMutex);
-    m_pMixer->m_vpHandles.push_back(std::move(play.m_pHandle));
     return FMOD_OK;
 }
 
@@ -277,186 +270,190 @@ FMOD_RESULT Sound::getSystemObject(System** ppSystem)
 
 FMOD_RESULT Channel::stop()
 {
-    CMixer* pMixer = m_pSystem->m_pMixer;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              pMixer->StopVoice(voice, true);
-                                              return FMOD_OK;
-                                          });
+    CChannelHandle handle;
+    CMixer* pMixer = MixerOfHandle(this, handle);
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 pMixer->StopVoice(voice, true);
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::setPaused(bool bPaused)
 {
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              voice.m_bPaused = bPaused;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 voice.m_bPaused = bPaused;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::getPaused(bool* pbPaused)
 {
     if (!pbPaused)
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              *pbPaused = voice.m_bPaused;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 *pbPaused = voice.m_bPaused;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::setVolume(float fVolume)
 {
     if (std::isnan(fVolume))
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              voice.m_fVolume = std::clamp(fVolume, 0.0f, 1.0f);
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 voice.m_fVolume = std::clamp(fVolume, 0.0f, 1.0f);
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::getVolume(float* pfVolume)
 {
     if (!pfVolume)
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              *pfVolume = voice.m_fVolume;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 *pfVolume = voice.m_fVolume;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::setFrequency(float fFrequency)
 {
     if (!std::isfinite(fFrequency))
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              voice.m_fFrequency =
-                                                  std::clamp(fFrequency, 0.0f, float(CMixer::DEFAULT_RATE) * 16.0f);
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 voice.m_fFrequency = std::clamp(fFrequency, 0.0f, float(CMixer::DEFAULT_RATE) * 16.0f);
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::getFrequency(float* pfFrequency)
 {
     if (!pfFrequency)
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              *pfFrequency = voice.m_fFrequency;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 *pfFrequency = voice.m_fFrequency;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::setPan(float fPan)
 {
     if (std::isnan(fPan))
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              voice.m_fPan = std::clamp(fPan, -1.0f, 1.0f);
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 voice.m_fPan = std::clamp(fPan, -1.0f, 1.0f);
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::setPriority(int iPriority)
 {
     if (iPriority < 0 || iPriority > kMaxPriority)
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              voice.m_iPriority = iPriority;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 voice.m_iPriority = iPriority;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::getPriority(int* piPriority)
 {
     if (!piPriority)
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              *piPriority = voice.m_iPriority;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 *piPriority = voice.m_iPriority;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* pPos, const FMOD_VECTOR*)
 {
     if (pPos && !(std::isfinite(pPos->x) && std::isfinite(pPos->y) && std::isfinite(pPos->z)))
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              if (!(voice.m_uiMode & FMOD_3D))
-                                                  return FMOD_ERR_NEEDS3D;
-                                              if (pPos)
-                                                  voice.m_vPosition = *pPos;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 if (!(voice.m_uiMode & FMOD_3D))
+                                     return FMOD_ERR_NEEDS3D;
+                                 if (pPos)
+                                     voice.m_vPosition = *pPos;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::set3DMinMaxDistance(float fMinDistance, float fMaxDistance)
 {
     if (!(fMinDistance >= 0.0f) || !(fMaxDistance >= fMinDistance))
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              if (!(voice.m_uiMode & FMOD_3D))
-                                                  return FMOD_ERR_NEEDS3D;
-                                              voice.m_fMinDistance = fMinDistance;
-                                              voice.m_fMaxDistance = fMaxDistance;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 if (!(voice.m_uiMode & FMOD_3D))
+                                     return FMOD_ERR_NEEDS3D;
+                                 voice.m_fMinDistance = fMinDistance;
+                                 voice.m_fMaxDistance = fMaxDistance;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::getMode(FMOD_MODE* puiMode)
 {
     if (!puiMode)
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              *puiMode = voice.m_uiMode;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 *puiMode = voice.m_uiMode;
+                                 return FMOD_OK;
+                             });
 }
 
-// Only the loop flags of a playing channel can change.
+// Only the loop flags of a playing channel can change. A stream decoded
+// ahead hears the change from the next end its decoder reaches.
 FMOD_RESULT Channel::setMode(FMOD_MODE uiMode)
 {
     constexpr FMOD_MODE LOOP_FLAGS = FMOD_LOOP_OFF | FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              voice.m_uiMode = (voice.m_uiMode & ~LOOP_FLAGS) | (uiMode & LOOP_FLAGS);
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 voice.m_uiMode = (voice.m_uiMode & ~LOOP_FLAGS) | (uiMode & LOOP_FLAGS);
+                                 voice.m_pReader->SetLooping((voice.m_uiMode & CMixer::LOOP_MODES) != 0);
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::setChannelGroup(ChannelGroup* pGroup)
 {
-    if (pGroup && pGroup->m_pSystem != m_pSystem)
+    CChannelHandle handle;
+    const CMixer* pMixer = MixerOfHandle(this, handle);
+    if (pMixer && pGroup && pGroup->m_pSystem != pMixer->m_pSystem)
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              voice.m_pGroup = pGroup;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 voice.m_pGroup = pGroup;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::getCurrentSound(Sound** ppSound)
@@ -464,12 +461,12 @@ FMOD_RESULT Channel::getCurrentSound(Sound** ppSound)
     if (!ppSound)
         return FMOD_ERR_INVALID_PARAM;
     *ppSound = nullptr;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              *ppSound = voice.m_pData->m_pSound.get();
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 *ppSound = voice.m_pData->m_pSound.get();
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::isPlaying(bool* pbPlaying)
@@ -477,58 +474,60 @@ FMOD_RESULT Channel::isPlaying(bool* pbPlaying)
     if (!pbPlaying)
         return FMOD_ERR_INVALID_PARAM;
     *pbPlaying = false;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              *pbPlaying = voice.m_bActive;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 *pbPlaying = voice.m_bActive;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::getPosition(unsigned int* puiPosition, FMOD_TIMEUNIT uiUnit)
 {
     if (!puiPosition || (uiUnit != FMOD_TIMEUNIT_MS && uiUnit != FMOD_TIMEUNIT_PCM))
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              std::uint64_t uiFrames = static_cast<std::uint64_t>(voice.m_dPosition);
-                                              if (voice.m_pData->m_uiFrames > 0)
-                                                  uiFrames %= voice.m_pData->m_uiFrames;
-                                              *puiPosition = Clamp32(ToUnit(uiFrames, voice.m_pData->m_iRate, uiUnit));
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 std::uint64_t uiFrames = static_cast<std::uint64_t>(voice.m_dPosition);
+                                 if (voice.m_pData->m_uiFrames > 0)
+                                     uiFrames %= voice.m_pData->m_uiFrames;
+                                 *puiPosition = Clamp32(ToUnit(uiFrames, voice.m_pData->m_iRate, uiUnit));
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::setUserData(void* pUserData)
 {
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              (void)voice;
-                                              m_pUserData = pUserData;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 voice.m_pUserData = pUserData;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::getUserData(void** ppUserData)
 {
     if (!ppUserData)
         return FMOD_ERR_INVALID_PARAM;
-    return m_pSystem->m_pMixer->WithVoice(this,
-                                          [&](CVoice& voice) -> FMOD_RESULT
-                                          {
-                                              (void)voice;
-                                              *ppUserData = m_pUserData;
-                                              return FMOD_OK;
-                                          });
+    return CMixer::WithVoice(this,
+                             [&](CVoice& voice) -> FMOD_RESULT
+                             {
+                                 *ppUserData = voice.m_pUserData;
+                                 return FMOD_OK;
+                             });
 }
 
 FMOD_RESULT Channel::getSystemObject(System** ppSystem)
 {
     if (!ppSystem)
         return FMOD_ERR_INVALID_PARAM;
-    *ppSystem = m_pSystem;
+    CChannelHandle handle;
+    const CMixer* pMixer = MixerOfHandle(this, handle);
+    if (!pMixer)
+        return FMOD_ERR_INVALID_HANDLE;
+    *ppSystem = pMixer->m_pSystem;
     return FMOD_OK;
 }
 

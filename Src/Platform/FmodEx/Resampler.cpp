@@ -29,19 +29,6 @@ inline __attribute__((always_inline)) float Sum4(CFloat4 v)
     return (v[0] + v[1]) + (v[2] + v[3]);
 }
 
-static_assert(CResamplerKernel::TAPS == 24, "the dot products below are unrolled for 24 taps");
-
-inline __attribute__((always_inline)) float Dot24(const float* pfWeights, const float* pfSource)
-{
-    CFloat4 a = Load4(pfWeights) * Load4(pfSource);
-    CFloat4 b = Load4(pfWeights + 4) * Load4(pfSource + 4);
-    a += Load4(pfWeights + 8) * Load4(pfSource + 8);
-    b += Load4(pfWeights + 12) * Load4(pfSource + 12);
-    a += Load4(pfWeights + 16) * Load4(pfSource + 16);
-    b += Load4(pfWeights + 20) * Load4(pfSource + 20);
-    return Sum4(a + b);
-}
-
 // Zeroth-order modified Bessel function of the first kind, by its series.
 double BesselI0(double dX)
 {
@@ -70,27 +57,70 @@ double Kernel(double dU)
     const double dRatio = dU / dHalf;
     return dSinc * BesselI0(KAISER_BETA * std::sqrt(1.0 - dRatio * dRatio)) / BesselI0(KAISER_BETA);
 }
+// The kernel at every 1/PHASES frame from -HALF to +HALF, in which the
+// stretched kernels are looked up (linearly between entries).
+std::vector<double> Prototype()
+{
+    constexpr int HALF = CResamplerKernel::HALF;
+    constexpr int PHASES = CResamplerKernel::PHASES;
+    std::vector<double> vdPrototype(std::size_t(2 * HALF) * PHASES + 2, 0.0);
+    for (std::size_t m = 0; m <= std::size_t(2 * HALF) * PHASES; ++m)
+        vdPrototype[m] = Kernel(double(m) / PHASES - HALF);
+    return vdPrototype;
+}
+
+double Lookup(const std::vector<double>& vdPrototype, double dU)
+{
+    constexpr int HALF = CResamplerKernel::HALF;
+    if (std::fabs(dU) >= HALF)
+        return 0.0;
+    const double dAt = (dU + HALF) * CResamplerKernel::PHASES;
+    const auto uiAt = static_cast<std::size_t>(dAt);
+    const double dFraction = dAt - double(uiAt);
+    return vdPrototype[uiAt] + dFraction * (vdPrototype[uiAt + 1] - vdPrototype[uiAt]);
+}
+
+// Rows of a kernel: the weight of tap k at phase p is fnWeight of its
+// distance from the position, k - (iHalf - 1) - p / phases, and every row
+// is normalised to unit gain (a constant stays exactly constant).
+template <typename FWeight>
+void FillRows(std::vector<float>& vfTable, CKernelRows& rows, int iTaps, int iHalf, int iPhaseShift, FWeight fnWeight)
+{
+    const int iPhases = 1 << (32 - iPhaseShift);
+    vfTable.assign(std::size_t(iPhases + 1) * std::size_t(iTaps), 0.0f);
+    std::vector<double> vdWeights(static_cast<std::size_t>(iTaps));
+    for (int p = 0; p <= iPhases; ++p)
+    {
+        double dSum = 0.0;
+        for (int k = 0; k < iTaps; ++k)
+        {
+            vdWeights[std::size_t(k)] = fnWeight(double(k - (iHalf - 1)) - double(p) / iPhases);
+            dSum += vdWeights[std::size_t(k)];
+        }
+        for (int k = 0; k < iTaps; ++k)
+            vfTable[std::size_t(p) * std::size_t(iTaps) + std::size_t(k)] =
+                static_cast<float>(vdWeights[std::size_t(k)] / dSum);
+    }
+    rows = CKernelRows{vfTable.data(), iTaps, iHalf, iPhaseShift};
+}
 } // namespace
 
-CResamplerKernel::CResamplerKernel()
-    : m_vfTable(std::size_t(PHASES + 1) * TAPS), m_vfPrototype(std::size_t(TAPS + PROTOTYPE_SLACK) * PHASES + 1)
+CResamplerKernel::CResamplerKernel() : m_vvfStretched(STRETCH_CLASSES)
 {
-    for (int p = 0; p <= PHASES; ++p)
+    static_assert(PHASES == 1 << 12, "the base table's row is the fraction's top 12 bits");
+    FillRows(m_vfTable, m_rows, TAPS, HALF, 20, [](double dU) { return Kernel(dU); });
+    // A stretched class's rows are as fine, measured on the kernel, as the
+    // base table's: the wider the kernel, the fewer phases between frames.
+    const std::vector<double> vdPrototype = Prototype();
+    for (int c = 0; c < STRETCH_CLASSES; ++c)
     {
-        double adWeights[TAPS];
-        double dSum = 0.0;
-        for (int k = 0; k < TAPS; ++k)
-        {
-            adWeights[k] = Kernel(double(k - (HALF - 1)) - double(p) / PHASES);
-            dSum += adWeights[k];
-        }
-        // Unit gain at every phase: a constant stays exactly constant.
-        for (int k = 0; k < TAPS; ++k)
-            m_vfTable[std::size_t(p) * TAPS + std::size_t(k)] = static_cast<float>(adWeights[k] / dSum);
+        const double dStretch = std::exp2(double(c + 1) / CLASSES_PER_OCTAVE);
+        const int iHalf = static_cast<int>(std::ceil(HALF * dStretch - 1e-9));
+        const int iTaps = (2 * iHalf + 7) / 8 * 8;
+        const int iOctave = c / CLASSES_PER_OCTAVE + 1;
+        FillRows(m_vvfStretched[std::size_t(c)], m_aStretched[c], iTaps, iHalf, 20 + iOctave,
+                 [&](double dU) { return Lookup(vdPrototype, dU / dStretch); });
     }
-    // Zeros after the kernel's end: the eight-wide loop reads up to 7 taps past it.
-    for (std::size_t m = 0; m <= std::size_t(TAPS) * PHASES; ++m)
-        m_vfPrototype[m] = static_cast<float>(Kernel(double(m) / PHASES - HALF));
     m_bWide = HasWideLoops();
 }
 
@@ -100,41 +130,47 @@ const CResamplerKernel& CResamplerKernel::Get()
     return s_kernel;
 }
 
-float CResamplerKernel::Stretched(const float* pfSource, double dPosition, double dStretch) const
+const CKernelRows& CResamplerKernel::RowsFor(double dStep) const
 {
-    // The taps step through the finely sampled kernel by PHASES / stretch
-    // entries, in 24.8 fixed point; the weights are normalised by their sum.
-    const double dReach = HALF * dStretch;
-    const auto iFirst = static_cast<long>(std::floor(dPosition - dReach)) + 1;
-    const auto iLast = static_cast<long>(std::ceil(dPosition + dReach)) - 1;
-    const double dScale = PHASES / dStretch;
-    const auto uiAt = static_cast<std::uint32_t>(((double(iFirst) - dPosition) * dScale + HALF * PHASES) * 256.0 + 0.5);
-    const auto uiStep = static_cast<std::uint32_t>(dScale * 256.0 + 0.5);
-    const int iCount = static_cast<int>(iLast - iFirst + 1);
-    if (m_bWide)
-        return StretchedWide(m_vfPrototype.data(), pfSource + iFirst, iCount, uiAt, uiStep);
-    float fSum = 0.0f;
-    float fWeights = 0.0f;
-    for (int k = 0; k < iCount; ++k)
-    {
-        const float fWeight = m_vfPrototype[(uiAt + std::uint32_t(k) * uiStep) >> 8];
-        fSum += fWeight * pfSource[iFirst + k];
-        fWeights += fWeight;
-    }
-    return fWeights != 0.0f ? fSum / fWeights : 0.0f;
+    if (dStep <= 1.0)
+        return m_rows;
+    // The class at or above the step: its cutoff is never above the output's half rate.
+    const double dClass = std::ceil(std::log2(std::min<double>(dStep, MAX_STRETCH)) * CLASSES_PER_OCTAVE - 1e-9);
+    const int iClass = std::clamp(static_cast<int>(dClass), 1, STRETCH_CLASSES);
+    return m_aStretched[iClass - 1];
+}
+
+int CResamplerKernel::ReachAfter(double dStep) const
+{
+    const CKernelRows& rows = RowsFor(dStep);
+    return rows.m_iTaps - rows.m_iHalf + 1;
 }
 
 namespace
 {
-// Portable four-wide dot products.
+// Portable four-wide dot products over a row of any multiple of eight taps
+// (the 24 of the base table unrolled where the count is known).
 struct CDot4
 {
+    int m_iTaps;
+
+    inline __attribute__((always_inline)) float Dot(const float* pfWeights, const float* pfSource) const
+    {
+        CFloat4 a = Load4(pfWeights) * Load4(pfSource);
+        CFloat4 b = Load4(pfWeights + 4) * Load4(pfSource + 4);
+        for (int k = 8; k < m_iTaps; k += 8)
+        {
+            a += Load4(pfWeights + k) * Load4(pfSource + k);
+            b += Load4(pfWeights + k + 4) * Load4(pfSource + k + 4);
+        }
+        return Sum4(a + b);
+    }
     inline __attribute__((always_inline)) void operator()(const float* pfWeights, const float* pfLeft,
                                                           const float* pfRight, float& fLeft, float& fRight) const
     {
-        fLeft = Dot24(pfWeights, pfLeft);
+        fLeft = Dot(pfWeights, pfLeft);
         if (pfRight)
-            fRight = Dot24(pfWeights, pfRight);
+            fRight = Dot(pfWeights, pfRight);
     }
 };
 } // namespace
@@ -148,27 +184,27 @@ double CResamplerKernel::Run(const float* pfSource, double dPosition, double dSt
         std::memcpy(pfOut, pfSource + iFirst, uiFrames * sizeof(float));
         return dPosition + uiFrames;
     }
-    if (dStep <= 1.0)
-    {
-        return m_bWide ? RunOneWide(m_vfTable.data(), pfSource, dPosition, dStep, pfOut, uiFrames)
-                       : RowsOne(m_vfTable.data(), pfSource, dPosition, dStep, pfOut, uiFrames, CDot4());
-    }
-    const double dStretch = std::min<double>(dStep, MAX_STRETCH);
-    for (unsigned int i = 0; i < uiFrames; ++i, dPosition += dStep)
-        pfOut[i] = Stretched(pfSource, dPosition, dStretch);
-    return dPosition;
+    const CKernelRows& rows = RowsFor(dStep);
+    if (m_bWide)
+        return RunOneWide(rows, pfSource, dPosition, dStep, pfOut, uiFrames);
+    if (rows.m_iTaps == TAPS)
+        return RowsOne(rows, pfSource, dPosition, dStep, pfOut, uiFrames, CDot4{TAPS});
+    return RowsOne(rows, pfSource, dPosition, dStep, pfOut, uiFrames, CDot4{rows.m_iTaps});
 }
 
 double CResamplerKernel::Run2(const float* pfLeft, const float* pfRight, double dPosition, double dStep,
                               float* pfOutLeft, float* pfOutRight, unsigned int uiFrames) const
 {
-    if (dStep > 1.0 || (dStep == 1.0 && dPosition == std::floor(dPosition)))
+    if (dStep == 1.0 && dPosition == std::floor(dPosition))
     {
         Run(pfLeft, dPosition, dStep, pfOutLeft, uiFrames);
         return Run(pfRight, dPosition, dStep, pfOutRight, uiFrames);
     }
-    return m_bWide
-               ? RunTwoWide(m_vfTable.data(), pfLeft, pfRight, dPosition, dStep, pfOutLeft, pfOutRight, uiFrames)
-               : RowsTwo(m_vfTable.data(), pfLeft, pfRight, dPosition, dStep, pfOutLeft, pfOutRight, uiFrames, CDot4());
+    const CKernelRows& rows = RowsFor(dStep);
+    if (m_bWide)
+        return RunTwoWide(rows, pfLeft, pfRight, dPosition, dStep, pfOutLeft, pfOutRight, uiFrames);
+    if (rows.m_iTaps == TAPS)
+        return RowsTwo(rows, pfLeft, pfRight, dPosition, dStep, pfOutLeft, pfOutRight, uiFrames, CDot4{TAPS});
+    return RowsTwo(rows, pfLeft, pfRight, dPosition, dStep, pfOutLeft, pfOutRight, uiFrames, CDot4{rows.m_iTaps});
 }
 } // namespace FMOD

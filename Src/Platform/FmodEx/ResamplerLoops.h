@@ -1,8 +1,8 @@
 #pragma once
 
-// The resampler's inner loops over rows of its table, for one channel or two
-// sharing each row, around a dot product of 24 taps that each build of them
-// brings (four-wide everywhere, eight-wide where the processor has it).
+// The resampler's inner loops over rows of a kernel table, for one channel or
+// two sharing each row, around a dot product that each build of them brings
+// (four-wide everywhere, eight-wide where the processor has it).
 
 #include "Platform/FmodEx/Resampler.h"
 
@@ -15,28 +15,25 @@ namespace
 {
 // Positions run in 32.32 fixed point inside a loop: whole frames above,
 // the fraction below, whose top bits (rounded) pick the row.
-constexpr int PHASE_SHIFT = 20;
-static_assert(CResamplerKernel::PHASES == 1 << (32 - PHASE_SHIFT), "the row is the fraction's top bits");
-
 inline std::uint64_t ToFixed(double dValue)
 {
     return static_cast<std::uint64_t>(dValue * 4294967296.0 + 0.5);
 }
 
-inline const float* RowAt(const float* pfTable, std::uint64_t uiPosition)
+inline const float* RowAt(const CKernelRows& rows, std::uint64_t uiPosition)
 {
     const auto uiPhase =
-        static_cast<std::size_t>(((uiPosition & 0xFFFFFFFFu) + (1u << (PHASE_SHIFT - 1))) >> PHASE_SHIFT);
-    return pfTable + uiPhase * CResamplerKernel::TAPS;
+        static_cast<std::size_t>(((uiPosition & 0xFFFFFFFFu) + (1u << (rows.m_iPhaseShift - 1))) >> rows.m_iPhaseShift);
+    return rows.m_pfTable + uiPhase * std::size_t(rows.m_iTaps);
 }
 
-inline long FirstTap(std::uint64_t uiPosition)
+inline long FirstTap(const CKernelRows& rows, std::uint64_t uiPosition)
 {
-    return static_cast<long>(uiPosition >> 32) - (CResamplerKernel::HALF - 1);
+    return static_cast<long>(uiPosition >> 32) - (rows.m_iHalf - 1);
 }
 
 template <typename FDot>
-inline __attribute__((always_inline)) double RowsOne(const float* pfTable, const float* pfSource, double dPosition,
+inline __attribute__((always_inline)) double RowsOne(const CKernelRows& rows, const float* pfSource, double dPosition,
                                                      double dStep, float* pfOut, unsigned int uiFrames, FDot dot)
 {
     std::uint64_t uiPosition = ToFixed(dPosition);
@@ -44,13 +41,13 @@ inline __attribute__((always_inline)) double RowsOne(const float* pfTable, const
     for (unsigned int i = 0; i < uiFrames; ++i, uiPosition += uiStep)
     {
         float fUnused = 0.0f;
-        dot(RowAt(pfTable, uiPosition), pfSource + FirstTap(uiPosition), nullptr, pfOut[i], fUnused);
+        dot(RowAt(rows, uiPosition), pfSource + FirstTap(rows, uiPosition), nullptr, pfOut[i], fUnused);
     }
     return double(uiPosition) / 4294967296.0;
 }
 
 template <typename FDot>
-inline __attribute__((always_inline)) double RowsTwo(const float* pfTable, const float* pfLeft, const float* pfRight,
+inline __attribute__((always_inline)) double RowsTwo(const CKernelRows& rows, const float* pfLeft, const float* pfRight,
                                                      double dPosition, double dStep, float* pfOutLeft,
                                                      float* pfOutRight, unsigned int uiFrames, FDot dot)
 {
@@ -58,8 +55,8 @@ inline __attribute__((always_inline)) double RowsTwo(const float* pfTable, const
     const std::uint64_t uiStep = ToFixed(dStep);
     for (unsigned int i = 0; i < uiFrames; ++i, uiPosition += uiStep)
     {
-        const long iFirst = FirstTap(uiPosition);
-        dot(RowAt(pfTable, uiPosition), pfLeft + iFirst, pfRight + iFirst, pfOutLeft[i], pfOutRight[i]);
+        const long iFirst = FirstTap(rows, uiPosition);
+        dot(RowAt(rows, uiPosition), pfLeft + iFirst, pfRight + iFirst, pfOutLeft[i], pfOutRight[i]);
     }
     return double(uiPosition) / 4294967296.0;
 }
@@ -68,12 +65,8 @@ inline __attribute__((always_inline)) double RowsTwo(const float* pfTable, const
 // The eight-wide build (ResamplerWide.cpp, compiled for AVX2 and FMA): call
 // it only when HasWideLoops says this processor runs it.
 bool HasWideLoops();
-double RunOneWide(const float* pfTable, const float* pfSource, double dPosition, double dStep, float* pfOut,
+double RunOneWide(const CKernelRows& rows, const float* pfSource, double dPosition, double dStep, float* pfOut,
                   unsigned int uiFrames);
-double RunTwoWide(const float* pfTable, const float* pfLeft, const float* pfRight, double dPosition, double dStep,
+double RunTwoWide(const CKernelRows& rows, const float* pfLeft, const float* pfRight, double dPosition, double dStep,
                   float* pfOutLeft, float* pfOutRight, unsigned int uiFrames);
-// iCount taps of the stretched kernel from pfSource, the k-th weight at
-// prototype entry (uiAt + k * uiStep) >> 8, normalised by the weights' sum.
-float StretchedWide(const float* pfPrototype, const float* pfSource, int iCount, std::uint32_t uiAt,
-                    std::uint32_t uiStep);
 } // namespace FMOD

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,22 @@ protected:
     {
         std::vector<float> vfOut(2 * static_cast<std::size_t>(fSeconds * kRate));
         EXPECT_EQ(m_pSystem->mixOutput(vfOut.data(), unsigned(vfOut.size() / 2)), FMOD_OK);
+        return vfOut;
+    }
+
+    // fSeconds of output pulled as a device would, in blocks of 1024 frames,
+    // each after an update (which decodes streams ahead, however fast the
+    // blocks are pulled).
+    std::vector<float> MixAsTheDevice(float fSeconds)
+    {
+        constexpr unsigned int kBlock = 1024;
+        std::vector<float> vfOut(2 * static_cast<std::size_t>(fSeconds * kRate));
+        for (std::size_t uiDone = 0; uiDone < vfOut.size() / 2; uiDone += kBlock)
+        {
+            EXPECT_EQ(m_pSystem->update(), FMOD_OK);
+            const auto uiFrames = static_cast<unsigned int>(std::min<std::size_t>(kBlock, vfOut.size() / 2 - uiDone));
+            EXPECT_EQ(m_pSystem->mixOutput(vfOut.data() + 2 * uiDone, uiFrames), FMOD_OK);
+        }
         return vfOut;
     }
 

@@ -5,9 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <fstream>
 #include <map>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SKARVEL_TEST_ASAN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKARVEL_TEST_ASAN_HEAP 1
+#endif
+#endif
+
+#if defined(SKARVEL_TEST_ASAN_HEAP)
+// The sanitizer's runtime has it (its header is not always installed).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace
 {
@@ -17,6 +32,17 @@ using ::Test::MixerTest;
 FMOD_VECTOR V(float x, float y, float z)
 {
     return FMOD_VECTOR{x, y, z};
+}
+
+// Bytes the program holds from the heap (the sanitizer's allocator when it
+// has replaced the C library's).
+std::size_t HeapInUse()
+{
+#if defined(SKARVEL_TEST_ASAN_HEAP)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
 }
 } // namespace
 
@@ -156,6 +182,51 @@ TEST_F(MixerTest, StolenVoiceLeavesTheOldHandleStale)
     EXPECT_EQ(m_pSystem->playSound(FMOD_CHANNEL_FREE, pSound, false, &pThird), FMOD_ERR_CHANNEL_ALLOC);
 }
 
+// A long session plays sounds without end: the system keeps nothing per
+// play, and an old handle stays stale though its voice plays again.
+TEST_F(MixerTest, AMillionShortPlaysKeepMemoryBoundedAndOldHandlesStale)
+{
+    m_pSystem->release();
+    ASSERT_EQ(FMOD_System_Create(&m_pSystem), FMOD_OK);
+    ASSERT_EQ(m_pSystem->init(4, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    ASSERT_TRUE(::Test::WriteConstant(m_dir / "blip.wav", 0.5f, 16.0f / kRate));
+    FMOD::Sound* pSound = Load("blip.wav");
+    std::vector<float> vfOut(2 * 32);
+    FMOD::Channel* pFirst = Play(pSound);
+    m_pSystem->mixOutput(vfOut.data(), 32);
+    for (int i = 0; i < 1000; ++i)
+        Play(pSound);
+    const std::size_t uiBefore = HeapInUse();
+    FMOD::Channel* pLast = nullptr;
+    for (int i = 0; i < 1'000'000; ++i)
+    {
+        ASSERT_EQ(m_pSystem->playSound(FMOD_CHANNEL_FREE, pSound, false, &pLast), FMOD_OK);
+        m_pSystem->mixOutput(vfOut.data(), 32);
+    }
+    const std::size_t uiAfter = HeapInUse();
+    EXPECT_LT(uiAfter, uiBefore + 64 * 1024) << "grew from " << uiBefore << " to " << uiAfter << " bytes";
+
+    ASSERT_EQ(m_pSystem->playSound(FMOD_CHANNEL_FREE, pSound, true, &pLast), FMOD_OK);
+    ASSERT_NE(pFirst, pLast);
+    bool bPlaying = true;
+    EXPECT_EQ(pFirst->isPlaying(&bPlaying), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_FALSE(bPlaying);
+    EXPECT_EQ(pFirst->setPaused(false), FMOD_ERR_INVALID_HANDLE);
+    EXPECT_EQ(pLast->isPlaying(&bPlaying), FMOD_OK);
+    EXPECT_TRUE(bPlaying);
+    EXPECT_EQ(pLast->getPaused(&bPlaying), FMOD_OK);
+    EXPECT_TRUE(bPlaying); // the first handle's call never reached this play
+
+    // A handle outlives its system as a value that answers as stale.
+    m_pSystem->release();
+    EXPECT_EQ(pLast->isPlaying(&bPlaying), FMOD_ERR_INVALID_HANDLE);
+    FMOD::System* pOwner = nullptr;
+    EXPECT_EQ(pLast->getSystemObject(&pOwner), FMOD_ERR_INVALID_HANDLE);
+    ASSERT_EQ(FMOD_System_Create(&m_pSystem), FMOD_OK);
+    ASSERT_EQ(m_pSystem->init(4, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    EXPECT_EQ(pLast->stop(), FMOD_ERR_INVALID_HANDLE);
+}
+
 TEST_F(MixerTest, ThreeDimensionalAttenuationAndPan)
 {
     ASSERT_TRUE(::Test::WriteConstant(m_dir / "c.wav", 0.5f, 1.0f));
@@ -229,7 +300,7 @@ TEST_F(MixerTest, OggStreamDecodesAsItPlaysAndLoops)
     ASSERT_EQ(pSound->getLength(&uiLength, FMOD_TIMEUNIT_MS), FMOD_OK);
     EXPECT_EQ(uiLength, 500u);
     FMOD::Channel* pChannel = Play(pSound);
-    const std::vector<float> vfOut = Mix(1.5f);
+    const std::vector<float> vfOut = MixAsTheDevice(1.5f);
     EXPECT_NEAR(::Test::Peak(vfOut, 0), 0.5f, 0.05f);
     EXPECT_NEAR(::Test::Frequency(vfOut, kRate), 330.0f, 6.0f);
     EXPECT_GT(::Test::Peak(vfOut, 1, kRate * 3 / 2 - 100), 0.3f); // still sounding after three loops
