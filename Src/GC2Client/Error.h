@@ -23,6 +23,7 @@ void FillError(const boost::system::error_code& errorCode, Error* pError);
 // Labels of the failures the transport and the protocol report themselves.
 inline constexpr const char* ERROR_LABEL_EXCEPTION_ON_CONNECTION = "ExceptionOnConnection";
 inline constexpr const char* ERROR_LABEL_TRUST_STORE_UNAVAILABLE = "TrustStoreUnavailable";
+inline constexpr const char* ERROR_LABEL_CONNECTION_TIMED_OUT = "ConnectionTimedOut";
 inline constexpr const char* ERROR_LABEL_FRAME_TOO_LARGE = "FrameTooLarge";
 inline constexpr const char* ERROR_LABEL_UNCOMPRESSED_SIZE_TOO_LARGE = "UncompressedSizeTooLarge";
 } // namespace GC2Client

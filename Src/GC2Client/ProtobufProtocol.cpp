@@ -184,9 +184,9 @@ void ProtobufProtocol::Update()
     {
         m_pDataTransport->Update();
     }
-    if (m_uiDroppedLinesLeftOut > 0)
+    if (m_droppedLines.HasLeftOut())
     {
-        SumUpDroppedLines(std::chrono::steady_clock::now());
+        SumUpDroppedLines(DroppedLines::Clock::now());
     }
 }
 
@@ -270,36 +270,21 @@ void ProtobufProtocol::OnPacket(const std::string& strBytes)
 
 void ProtobufProtocol::LogDropped(const std::string& strLine)
 {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = DroppedLines::Clock::now();
     SumUpDroppedLines(now);
-    if (m_uiDroppedLinesInWindow == 0)
+    if (m_droppedLines.Admit(now))
     {
-        m_droppedWindowStart = now;
-    }
-    if (m_uiDroppedLinesInWindow < MAX_DROPPED_LINES_PER_WINDOW)
-    {
-        ++m_uiDroppedLinesInWindow;
         GetLog().Write(strLine);
-    }
-    else
-    {
-        ++m_uiDroppedLinesLeftOut;
     }
 }
 
-void ProtobufProtocol::SumUpDroppedLines(std::chrono::steady_clock::time_point now)
+void ProtobufProtocol::SumUpDroppedLines(DroppedLines::Clock::time_point now)
 {
-    if (m_uiDroppedLinesInWindow == 0 || now - m_droppedWindowStart < DROPPED_LINES_WINDOW)
+    const std::string strSummary = m_droppedLines.TakeSummary(now, "packets");
+    if (!strSummary.empty())
     {
-        return;
+        GetLog().Write(strSummary + "\n");
     }
-    if (m_uiDroppedLinesLeftOut > 0)
-    {
-        GetLog().Write("Dropped " + std::to_string(m_uiDroppedLinesLeftOut) + " more packets in " +
-                       std::to_string(DROPPED_LINES_WINDOW.count()) + " ms\n");
-    }
-    m_uiDroppedLinesInWindow = 0;
-    m_uiDroppedLinesLeftOut = 0;
 }
 
 void ProtobufProtocol::RefuseOversizedPayload(std::uint32_t uiAnnouncedSize)

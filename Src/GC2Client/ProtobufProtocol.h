@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GC2Client/Compression.h"
+#include "GC2Client/DroppedLines.h"
 #include "GC2Client/Error.h"
 #include "GC2Client/LogSink.h"
 #include "GC2Client/TcpSSLTransport.h"
@@ -20,12 +21,6 @@ namespace GC2Client
 // Largest uncompressed payload a peer may announce; a larger announcement
 // closes the connection before any buffer is reserved for it.
 inline constexpr std::uint32_t MAX_UNCOMPRESSED_SIZE = 16u * 1024u * 1024u;
-
-// Lines about dropped packets written per window at most; the others are
-// counted and summed up in one line once the window is over, so that a peer
-// sending garbage cannot flood the log.
-inline constexpr unsigned MAX_DROPPED_LINES_PER_WINDOW = 10;
-inline constexpr std::chrono::milliseconds DROPPED_LINES_WINDOW{1000};
 
 // Transport kinds given to ProtobufProtocol::Init.
 enum TransportKind : int
@@ -150,7 +145,7 @@ private:
     void RefuseOversizedPayload(std::uint32_t uiAnnouncedSize);
     void LogDropped(const std::string& strLine);
     // Writes the count of the lines left out, once their window is over.
-    void SumUpDroppedLines(std::chrono::steady_clock::time_point now);
+    void SumUpDroppedLines(DroppedLines::Clock::time_point now);
 
     std::unique_ptr<Transport> m_pDataTransport;
     std::unique_ptr<TransportListenerImpl> m_pListener;
@@ -163,8 +158,6 @@ private:
     std::string m_strSerialized;
     std::string m_strCompressed;
     LogSink* m_pLogSink = &GetStdOutLogSink();
-    std::chrono::steady_clock::time_point m_droppedWindowStart;
-    unsigned m_uiDroppedLinesInWindow = 0;
-    unsigned m_uiDroppedLinesLeftOut = 0;
+    DroppedLines m_droppedLines;
 };
 } // namespace GC2Client

@@ -98,6 +98,11 @@ public:
 
     void StopReading() override { m_bReading = false; }
 
+    std::size_t GetBufferCapacity() const override
+    {
+        return m_vWriteBuffer.capacity() + m_strReadBuffer.capacity() + m_vFrameEnds.capacity() * sizeof(std::size_t);
+    }
+
 private:
     static constexpr std::size_t HEADER_SIZE = 4;
 
@@ -107,6 +112,17 @@ private:
         m_vFrameEnds.clear();
         m_bReadInFlight = false;
         m_bReadPaused = false;
+        ReleaseLargeBuffer(m_vWriteBuffer);
+        ReleaseLargeBuffer(m_strReadBuffer);
+    }
+
+    // Only between frames: a buffer in use by an operation stays.
+    template <class TBuffer> static void ReleaseLargeBuffer(TBuffer& buffer)
+    {
+        if (buffer.capacity() > MAX_KEPT_BUFFER_BYTES)
+        {
+            TBuffer().swap(buffer);
+        }
     }
 
     void WriteQueuedFrames()
@@ -121,7 +137,7 @@ private:
             m_lstFailed.splice(m_lstFailed.end(), m_lstOutgoing);
             return;
         }
-        // The buffer keeps its capacity from write to write.
+        // The buffer keeps its capacity from write to write, up to its bound.
         m_vWriteBuffer.clear();
         m_vFrameEnds.clear();
         while (!m_lstOutgoing.empty())
@@ -176,6 +192,7 @@ private:
         const std::size_t uiFrames = m_vFrameEnds.size();
         m_vFrameEnds.clear();
         m_bWriteInFlight = false;
+        ReleaseLargeBuffer(m_vWriteBuffer);
         for (std::size_t i = 0; i < uiFrames; ++i)
         {
             this->RaiseSent();
@@ -257,6 +274,7 @@ private:
             return;
         }
         this->RaiseReceive(m_strReadBuffer);
+        ReleaseLargeBuffer(m_strReadBuffer);
         // The listener may have closed (or even reopened) the connection.
         ContinueReading();
     }

@@ -5,8 +5,10 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,7 +28,7 @@ namespace GC2Client
 template <class TStream> class StreamTransport : public Transport
 {
 public:
-    StreamTransport() : m_deferredWrite(GetIoService()) {}
+    StreamTransport() : m_deferredWrite(GetIoService()), m_connectTimer(GetIoService()) {}
 
     ~StreamTransport() override
     {
@@ -67,6 +69,7 @@ protected:
     {
         ++m_uiStreamGeneration;
         m_bOpen = false;
+        m_connectTimer.cancel();
         m_deferredWrite.Drop();
         if (m_pStream)
         {
@@ -78,7 +81,29 @@ protected:
 
     void SetStream(std::shared_ptr<Stream> pStream) { m_pStream = std::move(pStream); }
     Stream& GetStream() { return *m_pStream; }
-    void SetOpen() { m_bOpen = true; }
+    void SetOpen()
+    {
+        m_bOpen = true;
+        m_connectTimer.cancel();
+    }
+
+    // Starts the clock of the current stream's attempt: unless the stream is
+    // open within the connect time-out, fnFail gets the one failure of the
+    // attempt (and is to drop the stream).
+    void StartConnectTimer(std::function<void(Error)> fnFail)
+    {
+        const std::chrono::milliseconds timeout = GetConnectTimeout();
+        m_connectTimer.expires_after(timeout);
+        m_connectTimer.async_wait(Guard(
+            [this, timeout, fnFail = std::move(fnFail)](const boost::system::error_code& errorCode)
+            {
+                if (!errorCode && !m_bOpen)
+                {
+                    fnFail(Error{0, 0, ERROR_LABEL_CONNECTION_TIMED_OUT,
+                                 "no connection within " + std::to_string(timeout.count()) + " ms"});
+                }
+            }));
+    }
 
     // Synchronous name resolution; only the first endpoint is used. Throws on failure.
     boost::asio::ip::tcp::endpoint ResolveFirst(const std::string& strHost, const std::string& strPort)
@@ -107,6 +132,7 @@ protected:
 
 private:
     DeferredWrite m_deferredWrite;
+    boost::asio::steady_timer m_connectTimer;
     std::shared_ptr<Stream> m_pStream;
     unsigned m_uiStreamGeneration = 0;
     bool m_bOpen = false;

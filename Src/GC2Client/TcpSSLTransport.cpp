@@ -80,6 +80,7 @@ void TcpSSLTransport::Connect(const std::string& strHost, const std::string& str
         SetStream(std::move(pStream));
         GetStream().lowest_layer().async_connect(
             endpoint, Guard([this](const boost::system::error_code& errorCode) { OnConnect(errorCode); }));
+        StartConnectTimer([this](Error error) { FailConnecting(std::move(error)); });
     }
     catch (const std::exception& exception)
     {

@@ -13,12 +13,19 @@ void TcpTransport::Connect(const std::string& strHost, const std::string& strPor
         SetStream(std::make_shared<Stream>(GetIoService()));
         GetStream().async_connect(endpoint,
                                   Guard([this](const boost::system::error_code& errorCode) { OnConnect(errorCode); }));
+        StartConnectTimer([this](const Error& error) { FailConnecting(error); });
     }
     catch (const std::exception& exception)
     {
-        DropStream();
-        RaiseConnectionError(Error{0, 0, ERROR_LABEL_EXCEPTION_ON_CONNECTION, exception.what()});
+        FailConnecting(Error{0, 0, ERROR_LABEL_EXCEPTION_ON_CONNECTION, exception.what()});
     }
+}
+
+void TcpTransport::FailConnecting(const Error& error)
+{
+    // A stream that never connected is of no further use.
+    DropStream();
+    RaiseConnectionError(error);
 }
 
 void TcpTransport::Close()
@@ -30,11 +37,9 @@ void TcpTransport::OnConnect(const boost::system::error_code& errorCode)
 {
     if (errorCode)
     {
-        // A stream that never connected is of no further use.
-        DropStream();
         Error error;
         FillError(errorCode, &error);
-        RaiseConnectionError(error);
+        FailConnecting(error);
         return;
     }
     SetOpen();

@@ -15,5 +15,6 @@ public:
 
 private:
     void OnConnect(const boost::system::error_code& errorCode);
+    void FailConnecting(const Error& error);
 };
 } // namespace GC2Client

@@ -6,6 +6,7 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,10 +23,19 @@ inline constexpr std::uint32_t MAX_FRAME_LENGTH = 16u * 1024u * 1024u;
 // a backlog leaves in a few updates without holding up the game thread.
 inline constexpr std::size_t MAX_WRITE_BYTES = 64u * 1024u;
 
+// The capacity the frame buffers keep between frames: the buffer of a larger
+// frame, read or written, is released once that frame is through, so an idle
+// connection holds no megabytes.
+inline constexpr std::size_t MAX_KEPT_BUFFER_BYTES = MAX_WRITE_BYTES;
+
 // Frames read per Update at most (empty ones included); the rest wait in the
 // socket for the next Update, so a peer streaming frames cannot stretch one
 // Update without end.
 inline constexpr unsigned MAX_FRAMES_PER_UPDATE = 32;
+
+// How long a connection attempt may take, TCP connect and TLS handshake
+// together, unless the transport is told otherwise: past it the attempt fails.
+inline constexpr std::chrono::milliseconds DEFAULT_CONNECT_TIMEOUT{10000};
 
 // Completion of one asynchronous read or write.
 using IoHandler = std::function<void(const boost::system::error_code&, std::size_t)>;
@@ -52,8 +62,13 @@ public:
     virtual void Update() = 0;
     virtual void StartReading() = 0;
     virtual void StopReading() = 0;
+    // The bytes the connection's frame buffers hold reserved now.
+    virtual std::size_t GetBufferCapacity() const = 0;
 
     void SetListener(TransportListener* pListener) { m_pListener = pListener; }
+    // Applies from the next Connect on.
+    void SetConnectTimeout(std::chrono::milliseconds timeout) { m_connectTimeout = timeout; }
+    std::chrono::milliseconds GetConnectTimeout() const { return m_connectTimeout; }
     // The sink must outlive the transport; null restores the standard output.
     void SetLogSink(LogSink* pLogSink) { m_pLogSink = pLogSink ? pLogSink : &GetStdOutLogSink(); }
 
@@ -73,5 +88,6 @@ private:
     std::unique_ptr<boost::asio::io_context> m_pIoService;
     TransportListener* m_pListener = nullptr;
     LogSink* m_pLogSink = &GetStdOutLogSink();
+    std::chrono::milliseconds m_connectTimeout = DEFAULT_CONNECT_TIMEOUT;
 };
 } // namespace GC2Client

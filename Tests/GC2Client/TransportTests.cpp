@@ -7,6 +7,13 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 namespace
@@ -135,6 +142,31 @@ TEST_P(TransportTest, BacklogLeavesInBoundedWritesWithOneReportPerPayload)
     EXPECT_TRUE(pServer->ReceivedFrames() == vPayloads);
     EXPECT_EQ(m_listener.m_iSent, static_cast<int>(vPayloads.size()));
     EXPECT_TRUE(m_listener.m_vFailed.empty());
+}
+
+// A frame of megabytes, written or read, leaves no buffer of its size behind:
+// the connection idles on at most MAX_KEPT_BUFFER_BYTES per buffer, and
+// closing it releases them too.
+TEST_P(TransportTest, ALargeFrameLeavesNoLargeBufferBehind)
+{
+    const std::string strLarge(4u << 20, 'L');
+    auto pServer = StartServer({Script::ReadFrames(2), Script::SendRaw(Connection::Frame(strLarge))});
+    auto pTransport = MakeTransport();
+    Open(*pTransport, *pServer);
+    pTransport->Send(strLarge);
+    ASSERT_TRUE(Poll(*pTransport, [&] { return m_listener.m_iSent == 1; }));
+    EXPECT_LE(pTransport->GetBufferCapacity(), 2 * GC2Client::MAX_KEPT_BUFFER_BYTES) << "after the write";
+    pTransport->Send("small");
+    ASSERT_TRUE(Poll(*pTransport, [&] { return !m_listener.m_vReceived.empty(); }));
+    EXPECT_EQ(m_listener.m_vReceived[0].size(), strLarge.size());
+    EXPECT_LE(pTransport->GetBufferCapacity(), 2 * GC2Client::MAX_KEPT_BUFFER_BYTES) << "after the read";
+    EXPECT_EQ(pServer->ReceivedFrames(), (std::vector<std::string>{strLarge, "small"}));
+
+    // Closed with a large write under way: nothing large is kept either.
+    pTransport->Send(std::string(8u << 20, 'M'));
+    pTransport->Update();
+    pTransport->Close();
+    EXPECT_LE(pTransport->GetBufferCapacity(), 2 * GC2Client::MAX_KEPT_BUFFER_BYTES) << "after the close";
 }
 
 TEST_P(TransportTest, FramesInFlightTogetherFailOneByOneInOrder)
@@ -392,6 +424,95 @@ TEST_P(TransportTest, EventsWithoutListenerAreDropped)
         std::chrono::milliseconds(100));
     EXPECT_TRUE(m_listener.m_vReceived.empty());
     EXPECT_TRUE(m_listener.m_vErrors.empty());
+}
+
+// A loopback listener that never answers: the kernel takes each connection
+// into the listening socket's queue and nobody reads from it, so a TLS
+// handshake waits for ever. With its queue full it drops new connection
+// requests, so a TCP connect waits for ever too.
+class CSilentListener
+{
+public:
+    explicit CSilentListener(bool bQueueFull)
+    {
+        m_iListener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t uiSize = sizeof(address);
+        EXPECT_EQ(bind(m_iListener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        EXPECT_EQ(listen(m_iListener, bQueueFull ? 0 : 16), 0);
+        EXPECT_EQ(getsockname(m_iListener, reinterpret_cast<sockaddr*>(&address), &uiSize), 0);
+        m_uiPort = ntohs(address.sin_port);
+        if (bQueueFull)
+        {
+            // A queue of length 0 holds one connection.
+            m_iFiller = socket(AF_INET, SOCK_STREAM, 0);
+            EXPECT_EQ(connect(m_iFiller, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        }
+    }
+    ~CSilentListener()
+    {
+        close(m_iListener);
+        if (m_iFiller >= 0)
+        {
+            close(m_iFiller);
+        }
+    }
+    std::string Port() const { return std::to_string(m_uiPort); }
+
+private:
+    int m_iListener = -1;
+    int m_iFiller = -1;
+    unsigned m_uiPort = 0;
+};
+
+std::size_t OpenDescriptors()
+{
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
+}
+
+// A TCP connect or a TLS handshake that never completes ends as one failed
+// attempt once the transport's connect time-out has passed, and its socket is
+// closed.
+TEST(TransportConnectTimeout, AnAttemptThatNeverCompletesFailsOnceAfterTheTimeOut)
+{
+    struct SCase
+    {
+        const char* szWhat;
+        int iKind;
+        bool bQueueFull;
+    };
+    const SCase cases[] = {
+        {"TCP connect over TCP", GC2Client::TRANSPORT_TCP, true},
+        {"TCP connect over TLS", GC2Client::TRANSPORT_TLS, true},
+        {"TLS handshake", GC2Client::TRANSPORT_TLS, false},
+    };
+    constexpr std::chrono::milliseconds TIMEOUT{300};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.szWhat);
+        CSilentListener silent(c.bQueueFull);
+        CRecordingListener listener;
+        CRecordingLog log;
+        auto pTransport = MakeTestTransport(c.iKind, GC2Client::TlsSettings(), listener, log);
+        EXPECT_EQ(pTransport->GetConnectTimeout(), GC2Client::DEFAULT_CONNECT_TIMEOUT);
+        pTransport->SetConnectTimeout(TIMEOUT);
+        const std::size_t uiDescriptors = OpenDescriptors();
+        const auto start = std::chrono::steady_clock::now();
+        pTransport->Connect("127.0.0.1", silent.Port());
+        ASSERT_TRUE(PollUntil([&] { pTransport->Update(); }, [&] { return !listener.m_vConnectionErrors.empty(); }));
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(elapsed, TIMEOUT);
+        EXPECT_LT(elapsed, TIMEOUT + std::chrono::seconds(2));
+        PollFor([&] { pTransport->Update(); }, TIMEOUT + std::chrono::milliseconds(100));
+        ASSERT_EQ(listener.m_vConnectionErrors.size(), 1u);
+        EXPECT_EQ(listener.m_vConnectionErrors[0].label, GC2Client::ERROR_LABEL_CONNECTION_TIMED_OUT);
+        EXPECT_EQ(listener.m_iConnected, 0);
+        EXPECT_TRUE(listener.m_vErrors.empty());
+        EXPECT_EQ(OpenDescriptors(), uiDescriptors) << "the attempt's socket is closed";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, TransportTest,

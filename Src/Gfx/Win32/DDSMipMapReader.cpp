@@ -1,11 +1,13 @@
 #include "Gfx/Win32/DDSMipMapReader.h"
 
+#include "Sdk/Common/Output.h"
 #include "Sdk/Data/Image.h"
+#include "Sdk/File/FileBase.h"
+#include "Sdk/File/FileOperations.h"
 #include "Sdk/File/Path.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 
 namespace Gfx
 {
@@ -30,6 +32,45 @@ constexpr uint32_t FOURCC_DXT5 = FourCC('D', 'X', 'T', '5');
 uint32_t ReadU32(const uint8_t* puc)
 {
     return uint32_t(puc[0]) | (uint32_t(puc[1]) << 8) | (uint32_t(puc[2]) << 16) | (uint32_t(puc[3]) << 24);
+}
+
+uint32_t CompressionOf(uint32_t uiFourCC)
+{
+    switch (uiFourCC)
+    {
+    case FOURCC_DXT1:
+        return NiSourceTexture::COMPRESSION_DXT1;
+    case FOURCC_DXT3:
+        return NiSourceTexture::COMPRESSION_DXT3;
+    case FOURCC_DXT5:
+        return NiSourceTexture::COMPRESSION_DXT5;
+    default:
+        return NiSourceTexture::COMPRESSION_NONE;
+    }
+}
+
+// A DXT file's blocks of the level reading starts at, as they stand, beside
+// its decoded pixels; the levels before it lie one after another behind the
+// header.
+void ReadCompressedBlocks(const uint8_t* pucData, size_t uiSize, const NiDDSMipMapReader::CHeader* pkHeader,
+                          const NiDDSMipMapReader::CSkip& kSkip, NiSourceTexture::CPixels& kPixels)
+{
+    kPixels.m_uiCompression = NiSourceTexture::COMPRESSION_NONE;
+    kPixels.m_vucBlocks.clear();
+    const uint32_t uiCompression = pkHeader ? CompressionOf(pkHeader->m_uiFourCC) : NiSourceTexture::COMPRESSION_NONE;
+    // Blocks of another size than the decoded image's would draw another picture.
+    if (uiCompression == NiSourceTexture::COMPRESSION_NONE || kSkip.m_uiWidth != kPixels.m_uiWidth ||
+        kSkip.m_uiHeight != kPixels.m_uiHeight)
+        return;
+    uint64_t uiStart = DDS_HEADER_SIZE;
+    for (uint32_t i = 0; i < kSkip.m_uiLevels; ++i)
+        uiStart += NiSourceTexture::GetCompressedSize(uiCompression, std::max(1u, pkHeader->m_uiWidth >> i),
+                                                      std::max(1u, pkHeader->m_uiHeight >> i));
+    const uint64_t uiBytes = NiSourceTexture::GetCompressedSize(uiCompression, kSkip.m_uiWidth, kSkip.m_uiHeight);
+    if (uiBytes == 0 || uiStart > uiSize || uiBytes > uiSize - uiStart)
+        return;
+    kPixels.m_vucBlocks.assign(pucData + uiStart, pucData + uiStart + uiBytes);
+    kPixels.m_uiCompression = uiCompression;
 }
 } // namespace
 
@@ -82,24 +123,33 @@ void NiDDSMipMapReader::SetMipMapSkip(int iSkip)
     m_uiSkip = iSkip < 0 ? uint32_t(-(int64_t(iSkip))) : uint32_t(iSkip);
 }
 
+bool NiDDSMipMapReader::ReadBytes(const uint8_t* pucData, size_t uiSize, const std::string& strName,
+                                  NiSourceTexture::CPixels& kPixels) const
+{
+    Sdk::CImage kImage;
+    CHeader kHeader;
+    const bool bDds = ReadHeader(pucData, uiSize, kHeader);
+    CSkip kSkip = ComputeSkip(kHeader, bDds ? m_uiSkip : 0);
+    bool bRead = kImage.Load(pucData, uiSize, strName);
+    // A file whose levels DevIL did not keep is read whole.
+    if (bRead && kSkip.m_uiLevels > kImage.GetMipmapCount())
+        kSkip = ComputeSkip(kHeader, 0);
+    bRead = bRead && kImage.GetPixelsRGBA(kSkip.m_uiLevels, kPixels.m_uiWidth, kPixels.m_uiHeight, kPixels.m_vucRGBA);
+    if (!bRead)
+    {
+        SDK_WARNING("Could not read texture %s: %s", strName.c_str(), Sdk::CImage::GetLastError().c_str());
+        return false;
+    }
+    ReadCompressedBlocks(pucData, uiSize, bDds ? &kHeader : nullptr, kSkip, kPixels);
+    return true;
+}
+
 bool NiDDSMipMapReader::ReadFile(const std::string& strPath, NiSourceTexture::CPixels& kPixels) const
 {
-    uint32_t uiLevel = 0;
-    {
-        std::ifstream kFile(strPath, std::ios::binary);
-        uint8_t aucHeader[DDS_HEADER_SIZE] = {};
-        CHeader kHeader;
-        if (kFile.read(reinterpret_cast<char*>(aucHeader), DDS_HEADER_SIZE) &&
-            ReadHeader(aucHeader, DDS_HEADER_SIZE, kHeader))
-            uiLevel = ComputeSkip(kHeader, m_uiSkip).m_uiLevels;
-    }
-    Sdk::CImage kImage;
-    if (!kImage.Load(Sdk::CPath(strPath)))
+    std::string strBytes;
+    if (!Sdk::ReadWholeFile(Sdk::CPath(strPath), strBytes, Sdk::DEFAULT_MAX_ARCHIVE_ENTRY_SIZE))
         return false;
-    // A file whose levels DevIL did not keep is read whole.
-    if (uiLevel > kImage.GetMipmapCount())
-        uiLevel = 0;
-    return kImage.GetPixelsRGBA(uiLevel, kPixels.m_uiWidth, kPixels.m_uiHeight, kPixels.m_vucRGBA);
+    return ReadBytes(reinterpret_cast<const uint8_t*>(strBytes.data()), strBytes.size(), strPath, kPixels);
 }
 } // namespace Win32
 } // namespace Gfx

@@ -45,8 +45,13 @@ public:
     virtual void SetMipMapSkip(int iSkip);
     uint32_t GetMipMapSkip() const { return m_uiSkip; }
 
-    // The pixels of a texture file: the level reading starts at for a DDS
-    // file, the whole image otherwise.
+    // The pixels of a texture file's bytes, decoded into 8-bit RGBA, top row
+    // first: from the level reading starts at for a DDS file (with that
+    // level's blocks for DXT1/3/5), the whole image otherwise. False, with a
+    // warning naming the file, for bytes that are no image.
+    bool ReadBytes(const uint8_t* pucData, size_t uiSize, const std::string& strName,
+                   NiSourceTexture::CPixels& kPixels) const;
+    // ReadBytes of a file on disk; false for a missing file.
     bool ReadFile(const std::string& strPath, NiSourceTexture::CPixels& kPixels) const;
 
 private:

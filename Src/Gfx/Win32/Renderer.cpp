@@ -1,4 +1,5 @@
 #include "Gfx/Win32/Renderer.h"
+#include "Gfx/Win32/DDSMipMapReader.h"
 
 #include "Gfx/AppToolkit.h"
 #include "Gfx/Effect/EffectLibrary.h"
@@ -218,6 +219,12 @@ void CRenderer::MarkFrameMaterialFlags(const CRenderContext& kContext)
 {
     if (kContext.m_pRenderer != nullptr)
         kContext.m_pRenderer->SetGlobalMaterialFlags(kContext.m_pRenderer->GetGlobalMaterialFlags() | kNotInViewerFlag);
+}
+
+void CRenderer::SetDroppedMipLevels(int iLevels)
+{
+    if (m_pDDSReader != nullptr)
+        m_pDDSReader->SetMipMapSkip(iLevels);
 }
 
 bool CRenderer::RenderScene(const CRenderContext& kGiven)

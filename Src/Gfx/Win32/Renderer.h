@@ -28,6 +28,7 @@ namespace Win32
 class CDX9RenderTarget;
 class CDX9RenderTargetMgr;
 class CHardwareMouse;
+class NiDDSMipMapReader;
 
 // The device level of the game renderer: the objects that depend on the
 // device (render targets, culler, passes, cursors, shader library), the
@@ -60,6 +61,10 @@ public:
     virtual bool OnWindowMessage(void* hWindow, unsigned int uiMessage);
 
     bool RenderScene(const CRenderContext& kContext);
+    // The count of mip levels the DDS reader drops from the next textures
+    // read (its magnitude: the settings give it as a negative offset); nothing
+    // without a reader.
+    void SetDroppedMipLevels(int iLevels);
     void ShowCursor(bool bShow);
     void UpdateCursor(float fSeconds);
     bool SetCursor(int iId);
@@ -88,6 +93,8 @@ public:
 
 protected:
     void PurgeGeometry(NiAVObject* pObject);
+    // The reader the textures are read through (not owned; null for none).
+    void SetDDSReader(NiDDSMipMapReader* pReader) { m_pDDSReader = pReader; }
 
     struct CPassEntry
     {
@@ -105,6 +112,7 @@ protected:
     // Only while glow is enabled.
     std::unique_ptr<CDX9RenderTarget> m_pGlowTarget;
     std::unique_ptr<CHardwareMouse> m_pHardwareMouse;
+    NiDDSMipMapReader* m_pDDSReader = nullptr;
     std::unique_ptr<::CAppToolkit> m_pAppToolkit;
     std::string m_strShaderFolder = "Data/3d/Shaders";
 };

@@ -205,6 +205,11 @@ bool SaveWholeFile(const CPath& path, const void* pData, std::size_t uiSize)
     return false;
 }
 
+void WarnFileTooLarge(const CPath& path, std::size_t uiMaxBytes)
+{
+    SDK_WARNING("File %s refused: it is larger than the %zu bytes allowed", path.ToString().c_str(), uiMaxBytes);
+}
+
 bool ReadWholeFile(const CPath& path, std::string& strContents, std::size_t uiMaxBytes)
 {
     std::string strError;
@@ -215,7 +220,7 @@ bool ReadWholeFile(const CPath& path, std::string& strContents, std::size_t uiMa
     case Platform::Win32::EFileRead::Missing:
         return false;
     case Platform::Win32::EFileRead::TooLarge:
-        SDK_WARNING("File %s refused: it is larger than the %zu bytes allowed", path.ToString().c_str(), uiMaxBytes);
+        WarnFileTooLarge(path, uiMaxBytes);
         return false;
     case Platform::Win32::EFileRead::Failed:
         break;

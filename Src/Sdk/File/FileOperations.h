@@ -39,6 +39,8 @@ constexpr std::size_t MAX_TEXT_FILE_BYTES = std::size_t{16} << 20;
 // never more than uiMaxBytes: false for a missing file, and, with a warning
 // naming the file, for one that is larger or cannot be read.
 bool ReadWholeFile(const CPath& path, std::string& strContents, std::size_t uiMaxBytes = MAX_TEXT_FILE_BYTES);
+// The warning of every whole-file read refused for the file's size.
+void WarnFileTooLarge(const CPath& path, std::size_t uiMaxBytes);
 
 // The path as it is spelled on disk. File names are matched without regard to
 // letter case, as the data and the settings expect: each element that is not

@@ -9,6 +9,8 @@
 #include "Sdk/File/FileDisk.h"
 #include "Sdk/File/FileOperations.h"
 
+#include <algorithm>
+
 namespace Sdk
 {
 namespace
@@ -236,6 +238,31 @@ bool CFileSystem::RemoveFile(const CPath& name) const
             return Remove(candidate);
     }
     return false;
+}
+
+bool CFileSystem::ReadWholeFile(const CPath& name, std::string& strContents, std::size_t uiMaxBytes)
+{
+    strContents.clear();
+    // One byte more than the bound tells a file that is larger; a disk file
+    // holds no more than its size of it.
+    const std::size_t uiBuffer = std::min<std::size_t>(uiMaxBytes, FILE_WHOLE_BUFFER - 1) + 1;
+    const std::unique_ptr<CFileBase> pFile = LoadFile(name, FILE_READ, static_cast<std::uint32_t>(uiBuffer));
+    if (!pFile)
+        return false;
+    if (pFile->GetDataSize() > uiMaxBytes)
+    {
+        WarnFileTooLarge(name, uiMaxBytes);
+        return false;
+    }
+    // Cut while it was read, or a read failed.
+    if (!pFile->IsGood() || pFile->GetDataSize() < pFile->GetBufferCapacity())
+    {
+        SDK_WARNING("Could not read %s", name.ToString().c_str());
+        return false;
+    }
+    if (const std::uint8_t* pData = pFile->GetBuffer())
+        strContents.assign(reinterpret_cast<const char*>(pData), pFile->GetDataSize());
+    return true;
 }
 
 bool CFileSystem::Exists(const CPath& name)

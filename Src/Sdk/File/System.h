@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sdk/File/FileBase.h"
+#include "Sdk/File/FileOperations.h"
 #include "Sdk/File/Path.h"
 
 #include <cstddef>
@@ -97,6 +98,10 @@ public:
     std::unique_ptr<CFileBase> LoadFile(const CPath& name, std::uint32_t uiMode, const char* szModeText,
                                         std::uint32_t uiBufferSize);
     bool Exists(const CPath& name);
+    // The whole file that LoadFile would open, never more than uiMaxBytes:
+    // false for a missing file and, with a warning naming the file, for one
+    // that is larger or that gives fewer bytes than its size.
+    bool ReadWholeFile(const CPath& name, std::string& strContents, std::size_t uiMaxBytes = MAX_TEXT_FILE_BYTES);
     // Removes the file on disk that a load of the name would open first
     // (archives are left alone); false when none was there.
     bool RemoveFile(const CPath& name) const;

@@ -8,7 +8,6 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
-#include "Sdk/File/FileBase.h"
 #include "Sdk/File/System.h"
 
 #include <algorithm>
@@ -77,23 +76,6 @@ std::unique_ptr<Sdk::CDataTree> LoadTree(Sdk::CFileSystem* pFileSystem, const st
     }
     return std::unique_ptr<Sdk::CDataTree>(
         Sdk::CDataTreeFile::GetInstance().LoadByExtension(pFileSystem, Sdk::CPath(strPath), false, false));
-}
-
-bool LoadBytes(Sdk::CFileSystem* pFileSystem, const std::string& strPath, std::string& strBytes)
-{
-    if (!pFileSystem)
-    {
-        return false;
-    }
-    std::unique_ptr<Sdk::CFileBase> pFile =
-        pFileSystem->LoadFile(Sdk::CPath(strPath), Sdk::FILE_READ, Sdk::FILE_WHOLE_BUFFER);
-    if (!pFile || !pFile->IsGood())
-    {
-        return false;
-    }
-    const std::uint8_t* pData = pFile->GetBuffer();
-    strBytes.assign(reinterpret_cast<const char*>(pData), pData ? pFile->GetDataSize() : 0u);
-    return true;
 }
 
 Sdk::CFileSystem* GameFileSystem()
@@ -306,7 +288,7 @@ void DataInfoManager::LoadLevelInfo(std::int32_t iIndex, const std::string& strN
     SDK_ASSERT_TEXT(oRecord.iSkin != 3, "false", "Pas d'info type skin");
     oRecord.strName = strName;
     std::string strBytes;
-    const bool bRead = LoadBytes(pFileSystem, strPath, strBytes);
+    const bool bRead = pFileSystem->ReadWholeFile(Sdk::CPath(strPath), strBytes);
     SDK_ASSERT_TEXT(bRead, "false", "Impossible to read the level file info");
     oRecord.uiChecksum = bRead ? LevelChecksum(strBytes) : 0u;
     m_vLevels[iIndex] = {iIndex, oRecord};

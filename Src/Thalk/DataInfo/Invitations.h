@@ -1,7 +1,9 @@
 #pragma once
 
+#include "GC2Client/DroppedLines.h"
 #include "Sdk/App/StateMachine/StateMsg.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,11 +41,16 @@ public:
     std::string m_strGroupLabel;
 };
 
-// The invitations waiting for an answer and those whose time ran out.
+// The invitations waiting for an answer and those whose time ran out. Each
+// list keeps the newest MAX_INVITATIONS only, so that a server streaming
+// invitations cannot grow it without end within their life time; what is
+// dropped is logged, a few lines per second at most.
 class CInvitationsManager
 {
 public:
     using InvitationList = std::vector<std::unique_ptr<CGroupJoinInvitation>>;
+
+    static constexpr std::size_t MAX_INVITATIONS = 32;
 
     virtual ~CInvitationsManager() = default;
 
@@ -58,8 +65,14 @@ public:
     const InvitationList& GetExpiredInvitations() const { return m_vpExpiredReceivedInvitations; }
 
 private:
+    // Makes room for one more in the list, dropping its oldest when it is full.
+    void MakeRoom(InvitationList& vpInvitations, const char* szWhich);
+    // Writes the count of the lines left out, once their window is over.
+    void SumUpDroppedLines(GC2Client::DroppedLines::Clock::time_point now);
+
     InvitationList m_vpReceivedInvitations;
     InvitationList m_vpExpiredReceivedInvitations;
+    GC2Client::DroppedLines m_droppedLines;
 };
 
 // Tells the GUI that received invitations expired; the receiver takes them

@@ -69,6 +69,7 @@ bool CRenderer::Init(const Sdk::CDataTree* pSettings, Sdk::CFileSystem* pFileSys
     m_pTextureLoader.reset();
     if (pFileSystem)
         m_pTextureLoader = std::make_unique<Gfx::CTexturePixelLoader>(*pFileSystem);
+    SetDDSReader(m_pTextureLoader ? &m_pTextureLoader->GetDDSReader() : nullptr);
     // A configuration without a "Renderer" section draws with the defaults.
     if (pSettings == nullptr)
         pSettings = &Sdk::CDataTree::GetEmpty();
@@ -88,6 +89,8 @@ bool CRenderer::Init(const Sdk::CDataTree* pSettings, Sdk::CFileSystem* pFileSys
         return false;
     if (!CreateDeviceObjects(pSettings, GetNiRenderer()))
         return false;
+    // The texture quality, which the options write as a mip-map offset.
+    SetDroppedMipLevels(pSettings->GetChildInt("MipMap", 0));
 
     m_pScreenshots = std::make_unique<Gfx::CScreenshotManager>();
     const Sdk::CDataTree* pShots = pSettings->GetChild("Screenshots");
@@ -153,6 +156,7 @@ void CRenderer::Release()
         m_pAnimManager->Release();
     m_pAnimManager.reset();
     m_pCamera = nullptr;
+    SetDDSReader(nullptr);
     m_pTextureLoader.reset();
     SetRenderingEnabled(false);
     m_bInitialized = false;

@@ -1,5 +1,6 @@
 #include "Gfx/Win32/DDSMipMapReader.h"
 
+#include "Support/DdsFiles.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,39 +12,8 @@ using Gfx::Win32::NiDDSMipMapReader;
 
 namespace
 {
-void PutU32(std::string& str, size_t uiAt, uint32_t ui)
-{
-    for (int i = 0; i < 4; ++i)
-        str[uiAt + i] = static_cast<char>((ui >> (8 * i)) & 0xFF);
-}
-
-// A DXT1 file whose level n is one solid colour of the table.
-std::string MakeDXT1(uint32_t uiWidth, uint32_t uiHeight, uint32_t uiLevels, const std::vector<uint16_t>& kColours)
-{
-    std::string str(128, '\0');
-    str.replace(0, 4, "DDS ");
-    PutU32(str, 4, 124);
-    PutU32(str, 8, 0x1 | 0x2 | 0x4 | 0x1000 | (uiLevels > 1 ? 0x20000 : 0));
-    PutU32(str, 12, uiHeight);
-    PutU32(str, 16, uiWidth);
-    PutU32(str, 28, uiLevels);
-    PutU32(str, 76, 32);
-    PutU32(str, 80, 0x4);
-    str.replace(84, 4, "DXT1");
-    PutU32(str, 108, 0x1000 | (uiLevels > 1 ? 0x400008 : 0));
-    for (uint32_t uiLevel = 0; uiLevel < uiLevels; ++uiLevel)
-    {
-        const uint32_t uiBlocks = std::max(1u, uiWidth >> uiLevel) / 4 * std::max(1u, uiHeight >> uiLevel) / 4;
-        const uint16_t usColour = kColours[uiLevel % kColours.size()];
-        for (uint32_t i = 0; i < std::max(uiBlocks, 1u); ++i)
-        {
-            const char acBlock[8] = {
-                char(usColour & 0xFF), char(usColour >> 8), char(usColour & 0xFF), char(usColour >> 8), 0, 0, 0, 0};
-            str.append(acBlock, 8);
-        }
-    }
-    return str;
-}
+using ::Test::MakeDXT1;
+using ::Test::PutU32;
 
 NiDDSMipMapReader::CHeader Header(uint32_t uiWidth, uint32_t uiHeight, uint32_t uiLevels, const char* pcFourCC)
 {
@@ -131,6 +101,11 @@ TEST(DDSMipMapReader, ReadsTheLevelReadingStartsAtDecoded)
     ASSERT_EQ(kPixels.m_vucRGBA.size(), 32u * 32u * 4u);
     EXPECT_EQ(kPixels.m_vucRGBA[0], 0);
     EXPECT_GE(kPixels.m_vucRGBA[2], 240);
+    // The blocks kept beside the pixels are those of the same level.
+    EXPECT_EQ(kPixels.m_uiCompression, NiSourceTexture::COMPRESSION_DXT1);
+    ASSERT_EQ(kPixels.m_vucBlocks.size(), 8u * 8u * 8u);
+    EXPECT_EQ(kPixels.m_vucBlocks[0], 0x1F);
+    EXPECT_EQ(kPixels.m_vucBlocks[1], 0x00);
 
     EXPECT_FALSE(kReader.ReadFile((kDir.Path() / "Missing.dds").string(), kPixels));
     const std::string strBroken = kDir.WriteFile("Broken.dds", "DDS nothing more").string();

@@ -254,3 +254,48 @@ TEST_F(FileSystemTest, RarArchivesAreSearchedLikeZips)
     EXPECT_TRUE(LogContains("Gui/Main.layout") || LogContains("Gui\\Main.layout"));
 }
 } // namespace
+
+namespace
+{
+// A whole-file read through the file system never holds more than its bound:
+// on disk and in the archives alike, a larger file is refused with a warning,
+// an empty one is read as empty and a missing one answers false silently.
+TEST_F(FileSystemTest, WholeFilesAreReadUpToTheirBoundFromTheDiskAndTheArchives)
+{
+    m_dir.WriteFile("Data/Five.txt", "12345");
+    m_dir.WriteFile("Data/Six.txt", "123456");
+    m_dir.WriteFile("Data/Empty.txt", "");
+    WriteZip("Data/Pack.zip", {{"PackedFive.txt", "abcde"}, {"PackedSix.txt", "abcdef"}, {"PackedEmpty.txt", ""}});
+    ASSERT_TRUE(Register("Pack.zip"));
+    struct SCase
+    {
+        const char* szName;
+        bool bRead;
+        const char* szContents;
+        const char* szWarning;
+    };
+    const SCase cases[] = {
+        {"Five.txt", true, "12345", nullptr},
+        {"Six.txt", false, "", "File Six.txt refused: it is larger than the 5 bytes allowed"},
+        {"Empty.txt", true, "", nullptr},
+        {"PackedFive.txt", true, "abcde", nullptr},
+        {"PackedSix.txt", false, "", "File PackedSix.txt refused: it is larger than the 5 bytes allowed"},
+        {"PackedEmpty.txt", true, "", nullptr},
+        {"Missing.txt", false, "", nullptr},
+    };
+    for (const SCase& c : cases)
+    {
+        ::Test::COutputCapture output;
+        std::string strContents = "left over";
+        EXPECT_EQ(m_fs.ReadWholeFile(CPath(c.szName), strContents, 5), c.bRead) << c.szName;
+        EXPECT_EQ(strContents, c.szContents) << c.szName;
+        if (c.szWarning)
+            EXPECT_TRUE(output.Contains(c.szWarning)) << c.szName;
+        else
+            EXPECT_TRUE(output.Messages().empty()) << c.szName;
+    }
+    std::string strContents;
+    EXPECT_TRUE(m_fs.ReadWholeFile(CPath("Six.txt"), strContents)) << "the default bound is the text bound";
+    EXPECT_EQ(strContents, "123456");
+}
+} // namespace

@@ -59,6 +59,25 @@ TEST_F(ConnectionStateTest, TimedOutConnectingQueuesOneSwitchToOfflineHoweverMan
     EXPECT_EQ(m_pActor->GetNbCommands(), 0u);
 }
 
+// A failed attempt of Connecting goes Offline; one that fails after
+// Connecting gave up on it (the transport's own time-out) changes nothing.
+TEST_F(ConnectionStateTest, OnlyTheAttemptOfConnectingGoesOfflineWhenItFails)
+{
+    m_host.m_config.DeleteChildren();
+    CreateActors();
+    StepOnly();
+    ASSERT_TRUE(IsIn<Thalk::CStateGameCenterConnecting>());
+    const GC2Client::Error failure{0, 0, GC2Client::ERROR_LABEL_CONNECTION_TIMED_OUT, "no connection"};
+    m_pActor->GetClient()->OnConnectionError(failure);
+    EXPECT_EQ(m_pActor->GetNbCommands(), 1u);
+    StepOnly();
+    ASSERT_TRUE(IsIn<Thalk::CStateGameCenterOffline>());
+    m_pActor->GetClient()->OnConnectionError(failure);
+    EXPECT_EQ(m_pActor->GetNbCommands(), 0u);
+    StepOnly();
+    EXPECT_TRUE(IsIn<Thalk::CStateGameCenterOffline>());
+}
+
 TEST_F(ConnectionStateTest, WithoutServerConfigTheGameCenterSettingsNameTheServer)
 {
     m_host.m_mapScript.erase("ServerConfig");

@@ -506,6 +506,33 @@ TEST_F(SocialStoreTest, ReceivedInvitationsExpireAfterTwentySecondsWithADecline)
     EXPECT_FALSE(manager.RemoveInvitation(0));
 }
 
+// Nobody taking the expired invitations off the screen leaves that list
+// bounded as well: each list keeps its newest invitations.
+TEST(InvitationsManagerTest, EachListKeepsItsNewestInvitations)
+{
+    constexpr std::size_t MAX = Thalk::CInvitationsManager::MAX_INVITATIONS;
+    Thalk::CInvitationsManager manager;
+    const auto Add = [&manager](std::size_t uiFirst, std::size_t uiCount)
+    {
+        for (std::size_t i = uiFirst; i < uiFirst + uiCount; ++i)
+        {
+            auto pInvitation = std::make_unique<Thalk::CGroupJoinInvitation>();
+            pInvitation->m_strGroupLabel = std::to_string(i);
+            EXPECT_TRUE(manager.AddInvitation(std::move(pInvitation)));
+        }
+    };
+    Add(0, MAX + 3);
+    ASSERT_EQ(manager.GetReceivedInvitations().size(), MAX);
+    EXPECT_EQ(manager.GetReceivedInvitations().front()->m_strGroupLabel, "3");
+    manager.Update(Thalk::CGroupJoinInvitation::LIFE_TIME * 1000);
+    Add(100, 5);
+    manager.Update(Thalk::CGroupJoinInvitation::LIFE_TIME * 1000);
+    EXPECT_TRUE(manager.GetReceivedInvitations().empty());
+    ASSERT_EQ(manager.GetExpiredInvitations().size(), MAX);
+    EXPECT_EQ(manager.GetExpiredInvitations().front()->m_strGroupLabel, "8");
+    EXPECT_EQ(manager.GetExpiredInvitations().back()->m_strGroupLabel, "104");
+}
+
 TEST_F(SocialStoreTest, InvitationWithoutItsGroupLabelIsNotStoredAndAResetSendsNothing)
 {
     Group::NotificationGroupInvitationToJoin invitation;

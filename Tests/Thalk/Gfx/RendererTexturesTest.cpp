@@ -2,15 +2,19 @@
 #include "Platform/Gamebryo/NiSourceTexture.h"
 #include "Sdk/3d/3DVideoMode.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/Data/Image.h"
 #include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
+#include "Support/DdsFiles.h"
 #include "Support/OutputCapture.h"
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gfx/Renderer.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -50,6 +54,47 @@ TEST_F(GameRenderer, TexturesReadThroughTheGameFilesFromInitToRelease)
 
     m_kRenderer.Release();
     EXPECT_FALSE(NiSourceTexturePtr(NiSourceTexture::Create("dot.tga"))->LoadPixels());
+}
+
+// The texture quality reaches the renderer as the setting "MipMap" (0, -1 or
+// -2): that many of the largest mip levels of a compressed texture larger
+// than 64 texels both ways are not read, one level always stays.
+TEST_F(GameRenderer, TheMipMapSettingDropsTheLargestLevelsOfLargeCompressedTextures)
+{
+    m_kDir.WriteFile("Data/Floor.dds", ::Test::MakeDXT1(256, 256, 9, {0xF800}));
+    m_kDir.WriteFile("Data/Small.dds", ::Test::MakeDXT1(64, 64, 7, {0xF800}));
+    m_kDir.WriteFile("Data/Two.dds", ::Test::MakeDXT1(256, 128, 2, {0xF800}));
+    struct SCase
+    {
+        const char* szSettings;
+        uint32_t uiFloor, uiSmall, uiTwo;
+    };
+    const SCase cases[] = {
+        {"<Renderer/>", 256, 64, 256},
+        {"<Renderer><MipMap>0</MipMap></Renderer>", 256, 64, 256},
+        {"<Renderer><MipMap>-1</MipMap></Renderer>", 128, 64, 128},
+        {"<Renderer><MipMap>-2</MipMap></Renderer>", 64, 64, 128},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.szSettings);
+        const std::unique_ptr<Sdk::CDataTree> pSettings(
+            Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, c.szSettings, Sdk::FORMAT_XML, false, false));
+        ASSERT_NE(pSettings, nullptr);
+        ASSERT_TRUE(m_kRenderer.Init(pSettings.get(), &m_kFiles, nullptr, &m_kMode, nullptr, nullptr));
+        for (const auto& [szName, uiWidth] :
+             {std::pair{"Floor.dds", c.uiFloor}, std::pair{"Small.dds", c.uiSmall}, std::pair{"Two.dds", c.uiTwo}})
+        {
+            NiSourceTexturePtr spTexture = NiSourceTexture::Create(szName);
+            ASSERT_TRUE(spTexture->LoadPixels()) << szName;
+            EXPECT_EQ(spTexture->GetPixels()->m_uiWidth, uiWidth) << szName;
+            EXPECT_EQ(spTexture->GetPixels()->m_vucBlocks.size(),
+                      NiSourceTexture::GetCompressedSize(NiSourceTexture::COMPRESSION_DXT1, uiWidth,
+                                                         spTexture->GetPixels()->m_uiHeight))
+                << szName;
+        }
+        m_kRenderer.Release();
+    }
 }
 
 // While the game's renderer lives, a texture the engine cannot load is

@@ -119,7 +119,9 @@ void CGameCenterClient::OnConnected()
 
 void CGameCenterClient::OnConnectionError(const GC2Client::Error&)
 {
-    if (m_pActor)
+    // Only the attempt of the Connecting state goes Offline: one it gave up
+    // on may still fail later, when the transport's own time-out ends it.
+    if (m_pActor && Sdk::IsKindOf<CStateGameCenterConnecting>(m_pActor->GetState()))
     {
         QueueStateChange<CStateGameCenterOffline>(m_pActor);
     }
