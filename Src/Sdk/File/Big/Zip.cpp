@@ -9,7 +9,6 @@
 #include <unzip.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 namespace Sdk
@@ -149,35 +148,33 @@ std::unique_ptr<CFileBase> CBigZip::Open(const CPath& name)
 
 std::unique_ptr<CFileBase> CBigZip::ExtractCurrent(const CPath& name)
 {
-    char szName[NAME_BUFFER_SIZE] = {};
     unz_file_info entry = {};
-    if (unzGetCurrentFileInfo(Handle(m_pHandle), &entry, szName, sizeof(szName), nullptr, 0, nullptr, 0) != UNZ_OK)
-        return nullptr;
-    // A folder of the archive is no file.
-    const std::size_t uiNameLength = std::strlen(szName);
-    if (uiNameLength > 0 && (szName[uiNameLength - 1] == '/' || szName[uiNameLength - 1] == '\\'))
+    if (unzGetCurrentFileInfo(Handle(m_pHandle), &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return nullptr;
     const uLong ulSize = entry.uncompressed_size;
-    if (!AdmitEntrySize(ulSize, m_path, name))
+    if (ulSize == 0 || !AdmitEntrySize(ulSize, m_path, name))
         return nullptr;
     if (ulSize > 0x7FFFFFFFu || !IsSizePlausible(entry))
     {
         SDK_WARNING("Archive %s: entry %s is damaged", m_path.ToString().c_str(), name.ToString().c_str());
         return nullptr;
     }
-    // An empty entry is an empty memory file without a buffer.
-    auto* pBuffer = ulSize > 0 ? static_cast<std::uint8_t*>(std::malloc(ulSize)) : nullptr;
-    if (ulSize > 0 && !pBuffer)
+    auto* pBuffer = static_cast<std::uint8_t*>(std::malloc(ulSize));
+    if (!pBuffer)
         return nullptr;
-    // Closing checks the entry's checksum (an empty entry's too): damaged
-    // bytes are never handed out.
-    const bool bOpened = unzOpenCurrentFile(Handle(m_pHandle)) == UNZ_OK;
-    const int iRead =
-        bOpened && ulSize > 0 ? unzReadCurrentFile(Handle(m_pHandle), pBuffer, static_cast<unsigned>(ulSize)) : 0;
-    if (!bOpened || unzCloseCurrentFile(Handle(m_pHandle)) != UNZ_OK || iRead != static_cast<int>(ulSize))
+    if (unzOpenCurrentFile(Handle(m_pHandle)) != UNZ_OK)
     {
         std::free(pBuffer);
-        SDK_WARNING("Archive %s: entry %s is damaged", m_path.ToString().c_str(), name.ToString().c_str());
+        return nullptr;
+    }
+    const int iRead = unzReadCurrentFile(Handle(m_pHandle), pBuffer, static_cast<unsigned>(ulSize));
+    // Closing checks the entry's checksum: damaged bytes are never handed out.
+    const int iClose = unzCloseCurrentFile(Handle(m_pHandle));
+    if (iRead != static_cast<int>(ulSize) || iClose != UNZ_OK)
+    {
+        std::free(pBuffer);
+        if (iRead != 0)
+            SDK_WARNING("Archive %s: entry %s is damaged", m_path.ToString().c_str(), name.ToString().c_str());
         return nullptr;
     }
     return std::make_unique<CFileMemory>(pBuffer, static_cast<std::uint32_t>(ulSize));

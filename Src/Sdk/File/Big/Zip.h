@@ -19,7 +19,7 @@ public:
     bool Load(const CPath& path, CLog* pLog) override;
     bool Unload() override;
     bool IsLoaded() const override { return m_pHandle != nullptr; }
-    // A zero-byte entry is an empty file; a folder entry is no file.
+    // A zero-byte entry cannot be opened and counts as not found.
     std::unique_ptr<CFileBase> Open(const CPath& name) override;
     bool LoadOther(const CPath& path) override;
 
