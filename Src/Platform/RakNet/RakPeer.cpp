@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,7 @@ constexpr size_t SPARE_ENET_PEERS = 4;
 constexpr size_t EVENTS_PER_PUMP = 4096;
 constexpr size_t SPARE_PACKET_BLOCKS = 256;
 constexpr unsigned int MAX_UNCONNECTED_PAYLOAD = 1200;
+constexpr size_t MESSAGE_VALUES = 256;
 // The largest message a connection carries either way. The largest messages
 // of the match are a full data payload (64 KiB) and the list of a session's
 // players; ENet's own bound (32 MiB) would let any connected system make this
@@ -664,7 +666,14 @@ public:
         {
             return;
         }
+        std::bitset<MESSAGE_VALUES> receives;
+        for (size_t i = 0; i < MESSAGE_VALUES; ++i)
+        {
+            receives[i] = pPlugin->ReceivesMessage(static_cast<MessageID>(i));
+        }
         m_vpPlugins.push_back(pPlugin);
+        m_vPluginReceives.push_back(receives);
+        m_anyPluginReceives |= receives;
         pPlugin->OnAttach(this);
     }
 
@@ -675,7 +684,13 @@ public:
         {
             return;
         }
+        m_vPluginReceives.erase(m_vPluginReceives.begin() + (it - m_vpPlugins.begin()));
         m_vpPlugins.erase(it);
+        m_anyPluginReceives.reset();
+        for (const std::bitset<MESSAGE_VALUES>& receives : m_vPluginReceives)
+        {
+            m_anyPluginReceives |= receives;
+        }
         pPlugin->OnDetach(this);
     }
 
@@ -1021,6 +1036,10 @@ private:
 
     bool PassThroughPlugins(Packet* pPacket)
     {
+        if (pPacket->length > 0 && !m_anyPluginReceives[pPacket->data[0]])
+        {
+            return true;
+        }
         return ForEachPlugin(
             [&](PluginInterface* pPlugin)
             {
@@ -1402,6 +1421,9 @@ private:
     std::vector<ENetHost*> m_vpHosts;
     std::vector<std::unique_ptr<CRemote>> m_vpRemotes;
     std::vector<PluginInterface*> m_vpPlugins;
+    // What each plug-in acts on (ReceivesMessage), and what any of them does.
+    std::vector<std::bitset<MESSAGE_VALUES>> m_vPluginReceives;
+    std::bitset<MESSAGE_VALUES> m_anyPluginReceives;
     std::deque<CQueued> m_dIncoming;
     std::vector<char> m_vOfflinePingResponse;
     SystemAddress m_internalID;

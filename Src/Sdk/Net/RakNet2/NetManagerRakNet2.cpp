@@ -544,19 +544,11 @@ bool CNetManagerRakNet2::SendBuffer(const void* pData, uint32_t uiSize, uint32_t
         }
         else if (m_bUseHostAsHub)
         {
-            SendToHost(pData, uiSize);
+            SendData(EPacketType::DATA, 0, pData, uiSize, GetHostAddress());
         }
         else
         {
-            std::vector<RakNet::SystemAddress> vAddresses = m_pRakSessionPeersManagementPlugin->GetAddressList();
-            vAddresses.erase(std::remove(vAddresses.begin(), vAddresses.end(), m_pPeer->GetInternalID()),
-                             vAddresses.end());
-            CDataPacket data;
-            data.pPayload = static_cast<const uint8_t*>(pData);
-            data.uiSize = uiSize;
-            RakNet::BitStream stream;
-            WriteData(stream, data);
-            SendToList(stream, vAddresses);
+            SendToEveryPeer(pData, uiSize);
         }
         return true;
     }
@@ -578,6 +570,18 @@ bool CNetManagerRakNet2::SendBuffer(const void* pData, uint32_t uiSize, uint32_t
         SendData(EPacketType::RELAYDATA, static_cast<uint8_t>(uiIndex), pData, uiSize, GetHostAddress());
     }
     return true;
+}
+
+void CNetManagerRakNet2::SendToEveryPeer(const void* pData, uint32_t uiSize)
+{
+    std::vector<RakNet::SystemAddress> vAddresses = m_pRakSessionPeersManagementPlugin->GetAddressList();
+    vAddresses.erase(std::remove(vAddresses.begin(), vAddresses.end(), m_pPeer->GetInternalID()), vAddresses.end());
+    CDataPacket data;
+    data.pPayload = static_cast<const uint8_t*>(pData);
+    data.uiSize = uiSize;
+    RakNet::BitStream stream;
+    WriteData(stream, data);
+    SendToList(stream, vAddresses);
 }
 
 void CNetManagerRakNet2::SendData(unsigned char ucType, uint8_t ucIndex, const void* pData, uint32_t uiSize,
@@ -634,10 +638,15 @@ void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender,
         return;
     }
     // The host lists itself under its host URL, which need not be its own
-    // socket address; the others are the clients.
+    // socket address; the others are the clients. A list of one has nobody
+    // to pass anything on to, whoever sent it.
+    const std::vector<RakNet::SystemAddress>& vAddresses = m_pRakSessionPeersManagementPlugin->GetAddresses();
+    if (vAddresses.size() <= 1u)
+    {
+        return;
+    }
     const RakNet::SystemAddress own = GetHostAddress();
     const bool bFromHost = sender == m_pPeer->GetInternalID() || sender == own;
-    const std::vector<RakNet::SystemAddress>& vAddresses = m_pRakSessionPeersManagementPlugin->GetAddresses();
     if (vAddresses.size() <= (bFromHost ? 1u : 2u))
     {
         return;
