@@ -320,7 +320,7 @@ void CNetManagerRakNet2::HandleData(const RakNet::Packet& packet)
     Deliver(data, usSender);
     if (m_pThis->IsHost() && m_bUseHostAsHub)
     {
-        BroadcastToClients(packet.systemAddress, data.pPayload, data.uiSize);
+        PassOnToClients(packet.systemAddress, data.pPayload, data.uiSize);
     }
 }
 
@@ -540,7 +540,7 @@ bool CNetManagerRakNet2::SendBuffer(const void* pData, uint32_t uiSize, uint32_t
         }
         if (m_bUseHostAsHub && m_pThis->IsHost())
         {
-            BroadcastToClients(m_pPeer->GetInternalID(), pData, uiSize);
+            PassOnToClients(m_pPeer->GetInternalID(), pData, uiSize);
         }
         else if (m_bUseHostAsHub)
         {
@@ -637,6 +637,11 @@ void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender,
                         "CNetManagerRakNet2::BroadcastToClients : Function should be called on host - exiting");
         return;
     }
+    PassOnToClients(sender, pData, uiSize);
+}
+
+void CNetManagerRakNet2::PassOnToClients(const RakNet::SystemAddress& sender, const void* pData, uint32_t uiSize)
+{
     // The host lists itself under its host URL, which need not be its own
     // socket address; the others are the clients. A list of one has nobody
     // to pass anything on to, whoever sent it.
