@@ -242,6 +242,12 @@ void CNetManagerRakNet2::HandlePacket(const RakNet::Packet& packet)
     {
         return;
     }
+    // Nearly every packet of a match: handled before anything else is asked.
+    if (packet.data[0] == EPacketType::DATA)
+    {
+        HandleData(packet);
+        return;
+    }
     const bool bHost = m_pThis->IsHost();
     switch (packet.data[0])
     {
@@ -275,9 +281,6 @@ void CNetManagerRakNet2::HandlePacket(const RakNet::Packet& packet)
             UnpackCreatePlayersPacket(packet);
         }
         return;
-    case EPacketType::DATA:
-        HandleData(packet);
-        return;
     case EPacketType::FORWARDEDDATA:
         if (!bHost)
         {
@@ -304,7 +307,8 @@ void CNetManagerRakNet2::HandleData(const RakNet::Packet& packet)
 {
     CDataPacket data;
     data.ucType = EPacketType::DATA;
-    const uint16_t usSender = GetPeerIndexBySystemAddress(packet.systemAddress);
+    // HandlePacket has made sure the plug-in is there.
+    const uint16_t usSender = m_pRakSessionPeersManagementPlugin->GetIndex(packet.systemAddress);
     if (!ReadData(packet, data))
     {
         SDK_WARNING("CNetManagerRakNet2::Update case DATA >> malformed packet from %s dropped",
