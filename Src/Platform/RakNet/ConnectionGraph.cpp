@@ -44,6 +44,21 @@ PluginReceiveResult ConnectionGraph::OnReceive(RakPeerInterface* pPeer, Packet* 
     }
 }
 
+bool ConnectionGraph::ReceivesMessage(MessageID ucMessage) const
+{
+    switch (ucMessage)
+    {
+    case ID_CONNECTION_REQUEST_ACCEPTED:
+    case ID_NEW_INCOMING_CONNECTION:
+    case ID_DISCONNECTION_NOTIFICATION:
+    case ID_CONNECTION_LOST:
+    case ID_CONNECTION_GRAPH_UPDATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ConnectionGraph::OnCloseConnection(RakPeerInterface* pPeer, SystemAddress systemAddress)
 {
     m_graph.erase(systemAddress);

@@ -23,6 +23,7 @@ public:
     void OnDetach(RakPeerInterface* pPeer) override;
     void OnShutdown(RakPeerInterface* pPeer) override;
     PluginReceiveResult OnReceive(RakPeerInterface* pPeer, Packet* pPacket) override;
+    bool ReceivesMessage(MessageID ucMessage) const override;
     void OnCloseConnection(RakPeerInterface* pPeer, SystemAddress systemAddress) override;
 
 private:

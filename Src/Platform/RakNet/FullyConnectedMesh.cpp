@@ -63,6 +63,21 @@ PluginReceiveResult FullyConnectedMesh::OnReceive(RakPeerInterface* pPeer, Packe
     }
 }
 
+bool FullyConnectedMesh::ReceivesMessage(MessageID ucMessage) const
+{
+    switch (ucMessage)
+    {
+    case ID_CONNECTION_REQUEST_ACCEPTED:
+    case ID_NEW_INCOMING_CONNECTION:
+    case ID_DISCONNECTION_NOTIFICATION:
+    case ID_CONNECTION_LOST:
+    case ID_MESH_GROUP:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void FullyConnectedMesh::SendGroup(RakPeerInterface* pPeer, const SystemAddress& newcomer) const
 {
     std::vector<SystemAddress> vConnected = GetConnectedSystems(*pPeer);

@@ -27,6 +27,7 @@ public:
 
     void OnDetach(RakPeerInterface* pPeer) override;
     PluginReceiveResult OnReceive(RakPeerInterface* pPeer, Packet* pPacket) override;
+    bool ReceivesMessage(MessageID ucMessage) const override;
 
 private:
     void SendGroup(RakPeerInterface* pPeer, const SystemAddress& newcomer) const;

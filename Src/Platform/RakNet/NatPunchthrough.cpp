@@ -96,6 +96,12 @@ PluginReceiveResult NatPunchthrough::OnReceive(RakPeerInterface* pPeer, Packet* 
     }
 }
 
+bool NatPunchthrough::ReceivesMessage(MessageID ucMessage) const
+{
+    return ucMessage == ID_NAT_PUNCHTHROUGH_REQUEST || ucMessage == ID_NAT_CONNECT_AT ||
+           ucMessage == ID_NAT_TARGET_NOT_CONNECTED;
+}
+
 PluginReceiveResult NatPunchthrough::OnPunchRequest(RakPeerInterface* pPeer, Packet* pPacket)
 {
     SystemAddress target;

@@ -36,6 +36,7 @@ public:
     void OnAttach(RakPeerInterface* pPeer) override;
     void OnDetach(RakPeerInterface* pPeer) override;
     PluginReceiveResult OnReceive(RakPeerInterface* pPeer, Packet* pPacket) override;
+    bool ReceivesMessage(MessageID ucMessage) const override;
 
 private:
     PluginReceiveResult OnPunchRequest(RakPeerInterface* pPeer, Packet* pPacket);

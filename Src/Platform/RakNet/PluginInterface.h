@@ -23,6 +23,12 @@ public:
     {
         return RR_CONTINUE_PROCESSING;
     }
+    // Whether OnReceive may act on packets whose first byte is ucMessage, or
+    // keep them from anyone; asked for every value when the plug-in is
+    // attached, so the answer must never change. A packet that no attached
+    // plug-in acts on skips the plug-ins: most packets are application
+    // messages that every plug-in would only let through.
+    virtual bool ReceivesMessage(MessageID /*ucMessage*/) const { return true; }
     virtual void OnShutdown(RakPeerInterface* /*pPeer*/) {}
     virtual void OnCloseConnection(RakPeerInterface* /*pPeer*/, SystemAddress /*systemAddress*/) {}
     // A datagram outside any connection, sent or received on the peer's socket.

@@ -63,14 +63,6 @@ void SystemAddress::GetBytes(unsigned char abBytes[4]) const
     std::memcpy(abBytes, &binaryAddress, 4);
 }
 
-SystemAddress SystemAddress::FromBytes(const unsigned char abBytes[4], uint16_t usPort)
-{
-    SystemAddress address;
-    std::memcpy(&address.binaryAddress, abBytes, 4);
-    address.port = usPort;
-    return address;
-}
-
 SocketDescriptor::SocketDescriptor(unsigned short usPort, const char* szHostAddress) : port(usPort)
 {
     if (szHostAddress != nullptr)

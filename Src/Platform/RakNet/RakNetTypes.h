@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // The match transport's basic types: addresses, packets, priorities and
@@ -28,7 +29,13 @@ struct SystemAddress
     bool SetBinaryAddress(const char* szHost);
     // The four bytes a, b, c, d.
     void GetBytes(unsigned char abBytes[4]) const;
-    static SystemAddress FromBytes(const unsigned char abBytes[4], uint16_t usPort);
+    static SystemAddress FromBytes(const unsigned char abBytes[4], uint16_t usPort)
+    {
+        SystemAddress address;
+        std::memcpy(&address.binaryAddress, abBytes, 4);
+        address.port = usPort;
+        return address;
+    }
 
     bool operator==(const SystemAddress& other) const
     {

@@ -11,6 +11,8 @@
 #include <netinet/in.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +47,7 @@ constexpr size_t SPARE_ENET_PEERS = 4;
 constexpr size_t EVENTS_PER_PUMP = 4096;
 constexpr size_t SPARE_PACKET_BLOCKS = 256;
 constexpr unsigned int MAX_UNCONNECTED_PAYLOAD = 1200;
+constexpr size_t MESSAGE_VALUES = 256;
 // The largest message a connection carries either way. The largest messages
 // of the match are a full data payload (64 KiB) and the list of a session's
 // players; ENet's own bound (32 MiB) would let any connected system make this
@@ -444,24 +447,6 @@ public:
             ucChannel = OrderingChannel(cOrderingChannel);
             break;
         }
-        // The pieces go straight into the ENet packet, each copied once.
-        auto createPacket = [&]
-        {
-            ENetPacket* pPacket = enet_packet_create(nullptr, uiLength, uiFlags);
-            if (pPacket != nullptr)
-            {
-                size_t uiOffset = 0;
-                for (int i = 0; i < iParameters; ++i)
-                {
-                    if (piLengths[i] > 0)
-                    {
-                        std::memcpy(pPacket->data + uiOffset, ppData[i], size_t(piLengths[i]));
-                        uiOffset += size_t(piLengths[i]);
-                    }
-                }
-            }
-            return pPacket;
-        };
         if (!bBroadcast)
         {
             // One system: the common case, without walking the connections twice.
@@ -470,7 +455,7 @@ public:
             {
                 return false;
             }
-            ENetPacket* pPacket = createPacket();
+            ENetPacket* pPacket = CreatePacket(ppData, piLengths, iParameters, uiLength, uiFlags);
             if (pPacket == nullptr)
             {
                 return false;
@@ -484,32 +469,7 @@ public:
             pRemote->statistics.bytesSent += uiLength;
             return true;
         }
-        // Every connection but target's.
-        auto isAddressed = [&](const CRemote& remote)
-        { return remote.address != target && remote.eState == CRemote::CONNECTED; };
-        if (std::none_of(m_vpRemotes.begin(), m_vpRemotes.end(),
-                         [&](const std::unique_ptr<CRemote>& pRemote) { return isAddressed(*pRemote); }))
-        {
-            return true;
-        }
-        ENetPacket* pPacket = createPacket();
-        if (pPacket == nullptr)
-        {
-            return false;
-        }
-        for (auto& pRemote : m_vpRemotes)
-        {
-            if (isAddressed(*pRemote) && enet_peer_send(pRemote->pPeer, ucChannel, pPacket) == 0)
-            {
-                ++pRemote->statistics.messagesSent;
-                pRemote->statistics.bytesSent += uiLength;
-            }
-        }
-        if (pPacket->referenceCount == 0)
-        {
-            enet_packet_destroy(pPacket);
-        }
-        return true;
+        return Broadcast(ppData, piLengths, iParameters, uiLength, uiFlags, ucChannel, target);
     }
 
     bool Send(const BitStream* pBitStream, PacketPriority priority, PacketReliability reliability,
@@ -555,14 +515,14 @@ public:
         }
         // Blocks that only held an ENet packet serve the next ones: most
         // packets are messages, and this spares an allocation for each.
-        if (pBlock->vBytes.capacity() == 0 && m_vpSpareBlocks.size() < SPARE_PACKET_BLOCKS)
+        if (pBlock->vBytes.capacity() == 0 && m_uiSpareBlocks < SPARE_PACKET_BLOCKS)
         {
             if (pBlock->pENetPacket != nullptr)
             {
                 enet_packet_destroy(pBlock->pENetPacket);
                 pBlock->pENetPacket = nullptr;
             }
-            m_vpSpareBlocks.emplace_back(pBlock);
+            m_apSpareBlocks[m_uiSpareBlocks++].reset(pBlock);
             return;
         }
         delete pBlock;
@@ -664,7 +624,14 @@ public:
         {
             return;
         }
+        std::bitset<MESSAGE_VALUES> receives;
+        for (size_t i = 0; i < MESSAGE_VALUES; ++i)
+        {
+            receives[i] = pPlugin->ReceivesMessage(static_cast<MessageID>(i));
+        }
         m_vpPlugins.push_back(pPlugin);
+        m_vPluginReceives.push_back(receives);
+        m_anyPluginReceives |= receives;
         pPlugin->OnAttach(this);
     }
 
@@ -675,7 +642,13 @@ public:
         {
             return;
         }
+        m_vPluginReceives.erase(m_vPluginReceives.begin() + (it - m_vpPlugins.begin()));
         m_vpPlugins.erase(it);
+        m_anyPluginReceives.reset();
+        for (const std::bitset<MESSAGE_VALUES>& receives : m_vPluginReceives)
+        {
+            m_anyPluginReceives |= receives;
+        }
         pPlugin->OnDetach(this);
     }
 
@@ -961,6 +934,57 @@ private:
                                     { return !p->bInitiated && p->eState == CRemote::CONNECTED; }));
     }
 
+    // The pieces go straight into the ENet packet, each copied once.
+    static ENetPacket* CreatePacket(const char* const* ppData, const int* piLengths, int iParameters, size_t uiLength,
+                                    enet_uint32 uiFlags)
+    {
+        ENetPacket* pPacket = enet_packet_create(nullptr, uiLength, uiFlags);
+        if (pPacket != nullptr)
+        {
+            unsigned char* pOut = pPacket->data;
+            for (int i = 0; i < iParameters; ++i)
+            {
+                if (piLengths[i] > 0)
+                {
+                    std::memcpy(pOut, ppData[i], size_t(piLengths[i]));
+                    pOut += piLengths[i];
+                }
+            }
+        }
+        return pPacket;
+    }
+
+    // Sends to every connection but target's (target may be unassigned).
+    bool Broadcast(const char* const* ppData, const int* piLengths, int iParameters, size_t uiLength,
+                   enet_uint32 uiFlags, enet_uint8 ucChannel, const SystemAddress& target)
+    {
+        auto isAddressed = [&](const CRemote& remote)
+        { return remote.address != target && remote.eState == CRemote::CONNECTED; };
+        if (std::none_of(m_vpRemotes.begin(), m_vpRemotes.end(),
+                         [&](const std::unique_ptr<CRemote>& pRemote) { return isAddressed(*pRemote); }))
+        {
+            return true;
+        }
+        ENetPacket* pPacket = CreatePacket(ppData, piLengths, iParameters, uiLength, uiFlags);
+        if (pPacket == nullptr)
+        {
+            return false;
+        }
+        for (auto& pRemote : m_vpRemotes)
+        {
+            if (isAddressed(*pRemote) && enet_peer_send(pRemote->pPeer, ucChannel, pPacket) == 0)
+            {
+                ++pRemote->statistics.messagesSent;
+                pRemote->statistics.bytesSent += uiLength;
+            }
+        }
+        if (pPacket->referenceCount == 0)
+        {
+            enet_packet_destroy(pPacket);
+        }
+        return true;
+    }
+
     void Queue(Packet* pPacket)
     {
         RakNetTime releaseAt = 0;
@@ -1021,6 +1045,10 @@ private:
 
     bool PassThroughPlugins(Packet* pPacket)
     {
+        if (pPacket->length > 0 && !m_anyPluginReceives[pPacket->data[0]])
+        {
+            return true;
+        }
         return ForEachPlugin(
             [&](PluginInterface* pPlugin)
             {
@@ -1122,10 +1150,9 @@ private:
     Packet* AdoptPacket(const SystemAddress& source, ENetPacket* pENetPacket)
     {
         std::unique_ptr<CPacketBlock> pBlock;
-        if (!m_vpSpareBlocks.empty())
+        if (m_uiSpareBlocks > 0)
         {
-            pBlock = std::move(m_vpSpareBlocks.back());
-            m_vpSpareBlocks.pop_back();
+            pBlock = std::move(m_apSpareBlocks[--m_uiSpareBlocks]);
         }
         else
         {
@@ -1402,6 +1429,9 @@ private:
     std::vector<ENetHost*> m_vpHosts;
     std::vector<std::unique_ptr<CRemote>> m_vpRemotes;
     std::vector<PluginInterface*> m_vpPlugins;
+    // What each plug-in acts on (ReceivesMessage), and what any of them does.
+    std::vector<std::bitset<MESSAGE_VALUES>> m_vPluginReceives;
+    std::bitset<MESSAGE_VALUES> m_anyPluginReceives;
     std::deque<CQueued> m_dIncoming;
     std::vector<char> m_vOfflinePingResponse;
     SystemAddress m_internalID;
@@ -1415,7 +1445,9 @@ private:
     std::minstd_rand m_random{20260101u};
     // A packet was handed out since the network was last serviced.
     bool m_bDelivering = false;
-    std::vector<std::unique_ptr<CPacketBlock>> m_vpSpareBlocks;
+    // Room for every spare block from the start: keeping one never allocates.
+    std::array<std::unique_ptr<CPacketBlock>, SPARE_PACKET_BLOCKS> m_apSpareBlocks;
+    size_t m_uiSpareBlocks = 0;
 };
 } // namespace
 

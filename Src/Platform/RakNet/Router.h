@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/RakNet/ConnectionGraph.h"
+#include "Platform/RakNet/MessageIdentifiers.h"
 
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     void OnAttach(RakPeerInterface* pPeer) override { m_pRouterPeer = pPeer; }
     void OnDetach(RakPeerInterface*) override;
     PluginReceiveResult OnReceive(RakPeerInterface* pPeer, Packet* pPacket) override;
+    bool ReceivesMessage(MessageID ucMessage) const override { return ucMessage == ID_ROUTED_MESSAGE; }
     void OnCloseConnection(RakPeerInterface* pPeer, SystemAddress systemAddress) override;
 
 private:

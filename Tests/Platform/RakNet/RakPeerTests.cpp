@@ -263,6 +263,13 @@ TEST(RakPeer, AMessageSentInPiecesArrivesWhole)
     EXPECT_EQ(host.vPackets.back().strBytes, "zlast");
 }
 
+// Connects client to server and waits until the client is told so.
+bool ConnectAndWait(CTestPeer& client, CTestPeer& server)
+{
+    return client.ConnectTo(server) &&
+           PumpUntil({&client, &server}, [&] { return client.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1; });
+}
+
 // Holds back every packet of one message number from the application.
 class CSwallowPlugin : public PluginInterface
 {
@@ -289,8 +296,7 @@ TEST(RakPeer, PluginsSeePacketsFirstAndMayKeepThemFromTheApplication)
     CTestPeer server;
     CSwallowPlugin swallow(ID_USER_PACKET_ENUM + 1);
     server.pPeer->AttachPlugin(&swallow);
-    ASSERT_TRUE(client.ConnectTo(server));
-    ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return client.Count(ID_CONNECTION_REQUEST_ACCEPTED) == 1; }));
+    ASSERT_TRUE(ConnectAndWait(client, server));
     for (unsigned char ucType : {ID_USER_PACKET_ENUM + 1, ID_USER_PACKET_ENUM + 2})
     {
         const char acMessage[2] = {static_cast<char>(ucType), 'x'};
@@ -303,6 +309,57 @@ TEST(RakPeer, PluginsSeePacketsFirstAndMayKeepThemFromTheApplication)
     client.pPeer->CloseConnection(server.Address(), true);
     ASSERT_TRUE(PumpUntil({&client, &server}, [&] { return swallow.m_iClosed == 1; }));
     server.pPeer->DetachPlugin(&swallow);
+}
+
+// Says it acts on one message number only; counts what it is shown.
+class CNarrowPlugin : public PluginInterface
+{
+public:
+    explicit CNarrowPlugin(unsigned char ucType) : m_ucType(ucType) {}
+    bool ReceivesMessage(MessageID ucMessage) const override { return ucMessage == m_ucType; }
+    PluginReceiveResult OnReceive(RakPeerInterface*, Packet* pPacket) override
+    {
+        vSeen.push_back(pPacket->data[0]);
+        return RR_CONTINUE_PROCESSING;
+    }
+    const unsigned char m_ucType;
+    std::vector<unsigned char> vSeen;
+};
+
+TEST(RakPeer, APacketNoPluginActsOnSkipsThePluginsWhileOneThatActsOnItIsShownToAll)
+{
+    CTestPeer client;
+    CTestPeer server;
+    ASSERT_TRUE(ConnectAndWait(client, server));
+    CNarrowPlugin narrow(ID_USER_PACKET_ENUM + 3);
+    server.pPeer->AttachPlugin(&narrow);
+    auto sendAll = [&](size_t uiExpected)
+    {
+        for (unsigned char ucType : {ID_USER_PACKET_ENUM + 1, ID_USER_PACKET_ENUM + 2, ID_USER_PACKET_ENUM + 3})
+        {
+            const char acMessage[2] = {static_cast<char>(ucType), 'x'};
+            EXPECT_TRUE(client.pPeer->Send(acMessage, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, server.Address(), false));
+        }
+        return PumpUntil({&client, &server}, [&] { return server.Count(ID_USER_PACKET_ENUM + 3) == uiExpected; });
+    };
+    using CSeen = std::vector<unsigned char>;
+    ASSERT_TRUE(sendAll(1));
+    EXPECT_EQ(narrow.vSeen, CSeen{ID_USER_PACKET_ENUM + 3});
+    // A plug-in that acts on everything: every plug-in is shown every packet, in attachment order.
+    CSwallowPlugin swallow(ID_USER_PACKET_ENUM + 1);
+    server.pPeer->AttachPlugin(&swallow);
+    narrow.vSeen.clear();
+    ASSERT_TRUE(sendAll(2));
+    EXPECT_EQ(narrow.vSeen, (CSeen{ID_USER_PACKET_ENUM + 1, ID_USER_PACKET_ENUM + 2, ID_USER_PACKET_ENUM + 3}));
+    EXPECT_EQ(swallow.m_iSeen, 3);
+    server.pPeer->DetachPlugin(&swallow);
+    narrow.vSeen.clear();
+    ASSERT_TRUE(sendAll(3));
+    EXPECT_EQ(narrow.vSeen, CSeen{ID_USER_PACKET_ENUM + 3});
+    // The application got everything the swallowing plug-in did not keep.
+    EXPECT_EQ(server.Count(ID_USER_PACKET_ENUM + 1), 2u);
+    EXPECT_EQ(server.Count(ID_USER_PACKET_ENUM + 2), 3u);
+    server.pPeer->DetachPlugin(&narrow);
 }
 
 TEST(RakPeer, SendingNeedsAConnection)

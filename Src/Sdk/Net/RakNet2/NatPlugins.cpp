@@ -170,6 +170,21 @@ RakNet::PluginReceiveResult NatHostPlugin::OnReceive(RakNet::RakPeerInterface* p
     return RakNet::RR_CONTINUE_PROCESSING;
 }
 
+bool NatHostPlugin::ReceivesMessage(RakNet::MessageID ucMessage) const
+{
+    switch (ucMessage)
+    {
+    case RakNet::ID_CONNECTION_REQUEST_ACCEPTED:
+    case RakNet::ID_CONNECTION_ATTEMPT_FAILED:
+    case RakNet::ID_DISCONNECTION_NOTIFICATION:
+    case RakNet::ID_CONNECTION_LOST:
+    case EPacketType::NAT_CLIENT_CONNECTBACK:
+        return true;
+    default:
+        return NatPunchthrough::ReceivesMessage(ucMessage);
+    }
+}
+
 // ---- Client ----
 
 void NatClientPlugin::OnAttach(RakNet::RakPeerInterface* pPeer)
@@ -309,6 +324,21 @@ RakNet::PluginReceiveResult NatClientPlugin::OnReceive(RakNet::RakPeerInterface*
         break;
     }
     return RakNet::RR_CONTINUE_PROCESSING;
+}
+
+bool NatClientPlugin::ReceivesMessage(RakNet::MessageID ucMessage) const
+{
+    switch (ucMessage)
+    {
+    case RakNet::ID_CONNECTION_REQUEST_ACCEPTED:
+    case RakNet::ID_CONNECTION_ATTEMPT_FAILED:
+    case RakNet::ID_NEW_INCOMING_CONNECTION:
+    case RakNet::ID_PONG:
+    case EPacketType::NAT_FACILITATOR_INFOHOST:
+        return true;
+    default:
+        return NatPunchthrough::ReceivesMessage(ucMessage);
+    }
 }
 
 RakNet::PluginReceiveResult NatClientPlugin::OnPong(const RakNet::Packet& packet)

@@ -19,6 +19,7 @@ public:
     void OnAttach(RakNet::RakPeerInterface* pPeer) override;
     void OnDetach(RakNet::RakPeerInterface* pPeer) override;
     RakNet::PluginReceiveResult OnReceive(RakNet::RakPeerInterface* pPeer, RakNet::Packet* pPacket) override;
+    bool ReceivesMessage(RakNet::MessageID ucMessage) const override;
 
     void SetSessionName(const std::string& strName);
     bool ConnectFacilitator(RakNet::RakPeerInterface* pPeer, const std::string& strHost, uint16_t usPort);
@@ -58,6 +59,7 @@ public:
     void OnAttach(RakNet::RakPeerInterface* pPeer) override;
     void OnDetach(RakNet::RakPeerInterface* pPeer) override;
     RakNet::PluginReceiveResult OnReceive(RakNet::RakPeerInterface* pPeer, RakNet::Packet* pPacket) override;
+    bool ReceivesMessage(RakNet::MessageID ucMessage) const override;
 
     bool StartJoin(RakNet::RakPeerInterface* pPeer, const std::string& strHost, uint16_t usPort,
                    const std::string& strSessionName);

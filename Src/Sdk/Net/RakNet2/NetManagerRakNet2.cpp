@@ -242,6 +242,12 @@ void CNetManagerRakNet2::HandlePacket(const RakNet::Packet& packet)
     {
         return;
     }
+    // Nearly every packet of a match: handled before anything else is asked.
+    if (packet.data[0] == EPacketType::DATA)
+    {
+        HandleData(packet);
+        return;
+    }
     const bool bHost = m_pThis->IsHost();
     switch (packet.data[0])
     {
@@ -275,9 +281,6 @@ void CNetManagerRakNet2::HandlePacket(const RakNet::Packet& packet)
             UnpackCreatePlayersPacket(packet);
         }
         return;
-    case EPacketType::DATA:
-        HandleData(packet);
-        return;
     case EPacketType::FORWARDEDDATA:
         if (!bHost)
         {
@@ -304,7 +307,8 @@ void CNetManagerRakNet2::HandleData(const RakNet::Packet& packet)
 {
     CDataPacket data;
     data.ucType = EPacketType::DATA;
-    const uint16_t usSender = GetPeerIndexBySystemAddress(packet.systemAddress);
+    // HandlePacket has made sure the plug-in is there.
+    const uint16_t usSender = m_pRakSessionPeersManagementPlugin->GetIndex(packet.systemAddress);
     if (!ReadData(packet, data))
     {
         SDK_WARNING("CNetManagerRakNet2::Update case DATA >> malformed packet from %s dropped",
@@ -320,7 +324,7 @@ void CNetManagerRakNet2::HandleData(const RakNet::Packet& packet)
     Deliver(data, usSender);
     if (m_pThis->IsHost() && m_bUseHostAsHub)
     {
-        BroadcastToClients(packet.systemAddress, data.pPayload, data.uiSize);
+        PassOnToClients(packet.systemAddress, data.pPayload, data.uiSize);
     }
 }
 
@@ -540,23 +544,15 @@ bool CNetManagerRakNet2::SendBuffer(const void* pData, uint32_t uiSize, uint32_t
         }
         if (m_bUseHostAsHub && m_pThis->IsHost())
         {
-            BroadcastToClients(m_pPeer->GetInternalID(), pData, uiSize);
+            PassOnToClients(m_pPeer->GetInternalID(), pData, uiSize);
         }
         else if (m_bUseHostAsHub)
         {
-            SendToHost(pData, uiSize);
+            SendData(EPacketType::DATA, 0, pData, uiSize, GetHostAddress());
         }
         else
         {
-            std::vector<RakNet::SystemAddress> vAddresses = m_pRakSessionPeersManagementPlugin->GetAddressList();
-            vAddresses.erase(std::remove(vAddresses.begin(), vAddresses.end(), m_pPeer->GetInternalID()),
-                             vAddresses.end());
-            CDataPacket data;
-            data.pPayload = static_cast<const uint8_t*>(pData);
-            data.uiSize = uiSize;
-            RakNet::BitStream stream;
-            WriteData(stream, data);
-            SendToList(stream, vAddresses);
+            SendToEveryPeer(pData, uiSize);
         }
         return true;
     }
@@ -578,6 +574,18 @@ bool CNetManagerRakNet2::SendBuffer(const void* pData, uint32_t uiSize, uint32_t
         SendData(EPacketType::RELAYDATA, static_cast<uint8_t>(uiIndex), pData, uiSize, GetHostAddress());
     }
     return true;
+}
+
+void CNetManagerRakNet2::SendToEveryPeer(const void* pData, uint32_t uiSize)
+{
+    std::vector<RakNet::SystemAddress> vAddresses = m_pRakSessionPeersManagementPlugin->GetAddressList();
+    vAddresses.erase(std::remove(vAddresses.begin(), vAddresses.end(), m_pPeer->GetInternalID()), vAddresses.end());
+    CDataPacket data;
+    data.pPayload = static_cast<const uint8_t*>(pData);
+    data.uiSize = uiSize;
+    RakNet::BitStream stream;
+    WriteData(stream, data);
+    SendToList(stream, vAddresses);
 }
 
 void CNetManagerRakNet2::SendData(unsigned char ucType, uint8_t ucIndex, const void* pData, uint32_t uiSize,
@@ -633,11 +641,21 @@ void CNetManagerRakNet2::BroadcastToClients(const RakNet::SystemAddress& sender,
                         "CNetManagerRakNet2::BroadcastToClients : Function should be called on host - exiting");
         return;
     }
+    PassOnToClients(sender, pData, uiSize);
+}
+
+void CNetManagerRakNet2::PassOnToClients(const RakNet::SystemAddress& sender, const void* pData, uint32_t uiSize)
+{
     // The host lists itself under its host URL, which need not be its own
-    // socket address; the others are the clients.
+    // socket address; the others are the clients. A list of one has nobody
+    // to pass anything on to, whoever sent it.
+    const std::vector<RakNet::SystemAddress>& vAddresses = m_pRakSessionPeersManagementPlugin->GetAddresses();
+    if (vAddresses.size() <= 1u)
+    {
+        return;
+    }
     const RakNet::SystemAddress own = GetHostAddress();
     const bool bFromHost = sender == m_pPeer->GetInternalID() || sender == own;
-    const std::vector<RakNet::SystemAddress>& vAddresses = m_pRakSessionPeersManagementPlugin->GetAddresses();
     if (vAddresses.size() <= (bFromHost ? 1u : 2u))
     {
         return;

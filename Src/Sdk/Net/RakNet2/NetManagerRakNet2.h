@@ -106,6 +106,10 @@ private:
     void AnswerAdvertise(const RakNet::Packet& packet);
     bool IsHostAddress(const RakNet::SystemAddress& address) const;
     void Deliver(const CDataPacket& data, uint32_t uiSender);
+    // BroadcastToClients once this peer is known to host.
+    void PassOnToClients(const RakNet::SystemAddress& sender, const void* pData, uint32_t uiSize);
+    // Sends without the host as hub: one packet to every other peer of the session.
+    void SendToEveryPeer(const void* pData, uint32_t uiSize);
     void SendData(unsigned char ucType, uint8_t ucIndex, const void* pData, uint32_t uiSize,
                   const RakNet::SystemAddress& to);
 

@@ -162,30 +162,6 @@ bool ReadDisconnedPeer(const RakNet::Packet& packet, uint16_t& usIndex)
     return stream.Read(usIndex);
 }
 
-namespace
-{
-// A data packet's fields before its payload: type, index (all but DATA), 16-bit size.
-unsigned int DataHeaderLength(unsigned char ucType)
-{
-    return ucType == EPacketType::DATA ? 3u : 4u;
-}
-} // namespace
-
-unsigned int WriteDataHeader(const CDataPacket& packet, uint8_t (&abHeader)[MAX_DATA_HEADER])
-{
-    if (packet.uiSize > MAX_PAYLOAD || (packet.pPayload == nullptr && packet.uiSize > 0))
-    {
-        return 0;
-    }
-    const unsigned int uiLength = DataHeaderLength(packet.ucType);
-    abHeader[0] = packet.ucType;
-    abHeader[1] = packet.ucIndex;
-    // The bit stream's 16-bit field: low byte first.
-    abHeader[uiLength - 2] = static_cast<uint8_t>(packet.uiSize);
-    abHeader[uiLength - 1] = static_cast<uint8_t>(packet.uiSize >> 8);
-    return uiLength;
-}
-
 bool WriteData(RakNet::BitStream& stream, const CDataPacket& packet)
 {
     uint8_t abHeader[MAX_DATA_HEADER];
@@ -196,34 +172,6 @@ bool WriteData(RakNet::BitStream& stream, const CDataPacket& packet)
     }
     stream.Write(abHeader, uiHeader);
     stream.Write(packet.pPayload, packet.uiSize);
-    return true;
-}
-
-bool ReadData(const RakNet::Packet& packet, CDataPacket& out)
-{
-    static const char* const s_szReports[] = {"CNetManagerRakNet2::UnpackDataPacket >> Incoherent call",
-                                              "CNetManagerRakNet2::UnpackForwardedDataPacket >> Incoherent call",
-                                              "CNetManagerRakNet2::UnpackRelayDataPacket >> Incoherent call"};
-    const int iKind = out.ucType == EPacketType::DATA ? 0 : out.ucType == EPacketType::FORWARDEDDATA ? 1 : 2;
-    SDK_ASSERT_TEXT(packet.length > 0 && packet.data[0] == out.ucType, "Packet.data[0] == EPacketType",
-                    s_szReports[iKind]);
-    // Every field is whole bytes, read where WriteDataHeader puts them.
-    const unsigned int uiHeader = DataHeaderLength(out.ucType);
-    if (packet.length < uiHeader)
-    {
-        return false;
-    }
-    if (out.ucType != EPacketType::DATA)
-    {
-        out.ucIndex = packet.data[1];
-    }
-    const uint32_t uiSize = uint32_t(packet.data[uiHeader - 2]) | uint32_t(packet.data[uiHeader - 1]) << 8;
-    if (uiSize > packet.length - uiHeader)
-    {
-        return false;
-    }
-    out.pPayload = packet.data + uiHeader;
-    out.uiSize = uiSize;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/RakNet/BitStream.h"
 #include "Platform/RakNet/MessageIdentifiers.h"
 #include "Platform/RakNet/RakNetTypes.h"
+#include "Sdk/Common/Assert.h"
 
 #include <cstdint>
 #include <string>
@@ -94,8 +95,53 @@ bool WriteData(RakNet::BitStream& stream, const CDataPacket& packet);
 // The fields of a data packet before its payload: type, index (all but
 // DATA), 16-bit size. Answers their length; 0 when the payload cannot travel.
 constexpr unsigned int MAX_DATA_HEADER = 4;
-unsigned int WriteDataHeader(const CDataPacket& packet, uint8_t (&abHeader)[MAX_DATA_HEADER]);
-bool ReadData(const RakNet::Packet& packet, CDataPacket& out);
+// Inline: every message of a match goes through these two.
+inline unsigned int DataHeaderLength(unsigned char ucType)
+{
+    return ucType == EPacketType::DATA ? 3u : 4u;
+}
+inline unsigned int WriteDataHeader(const CDataPacket& packet, uint8_t (&abHeader)[MAX_DATA_HEADER])
+{
+    if (packet.uiSize > MAX_PAYLOAD || (packet.pPayload == nullptr && packet.uiSize > 0))
+    {
+        return 0;
+    }
+    const unsigned int uiLength = DataHeaderLength(packet.ucType);
+    abHeader[0] = packet.ucType;
+    abHeader[1] = packet.ucIndex;
+    // The bit stream's 16-bit field: low byte first.
+    abHeader[uiLength - 2] = static_cast<uint8_t>(packet.uiSize);
+    abHeader[uiLength - 1] = static_cast<uint8_t>(packet.uiSize >> 8);
+    return uiLength;
+}
+// Reads the packet of out.ucType's kind (DATA, FORWARDEDDATA or RELAYDATA).
+inline bool ReadData(const RakNet::Packet& packet, CDataPacket& out)
+{
+    SDK_ASSERT_TEXT(packet.length > 0 && packet.data[0] == out.ucType, "Packet.data[0] == EPacketType",
+                    out.ucType == EPacketType::DATA ? "CNetManagerRakNet2::UnpackDataPacket >> Incoherent call"
+                    : out.ucType == EPacketType::FORWARDEDDATA ? "CNetManagerRakNet2::UnpackForwardedDataPacket >> "
+                                                                 "Incoherent call"
+                                                               : "CNetManagerRakNet2::UnpackRelayDataPacket >> "
+                                                                 "Incoherent call");
+    // Every field is whole bytes, read where WriteDataHeader puts them.
+    const unsigned int uiHeader = DataHeaderLength(out.ucType);
+    if (packet.length < uiHeader)
+    {
+        return false;
+    }
+    if (out.ucType != EPacketType::DATA)
+    {
+        out.ucIndex = packet.data[1];
+    }
+    const uint32_t uiSize = uint32_t(packet.data[uiHeader - 2]) | uint32_t(packet.data[uiHeader - 1]) << 8;
+    if (uiSize > packet.length - uiHeader)
+    {
+        return false;
+    }
+    out.pPayload = packet.data + uiHeader;
+    out.uiSize = uiSize;
+    return true;
+}
 void WriteNewHost(RakNet::BitStream& stream, const std::vector<RakNet::SystemAddress>& vAddresses);
 bool ReadNewHost(const RakNet::Packet& packet, std::vector<RakNet::SystemAddress>& vAddresses);
 void WriteAdvertiseResponse(RakNet::BitStream& stream, const void* pData, uint32_t uiSize);

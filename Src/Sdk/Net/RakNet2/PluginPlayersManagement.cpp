@@ -160,6 +160,21 @@ RakNet::PluginReceiveResult CMangerRaknetPluginPlayersManagement::OnReceive(RakN
     }
 }
 
+bool CMangerRaknetPluginPlayersManagement::ReceivesMessage(RakNet::MessageID ucMessage) const
+{
+    switch (ucMessage)
+    {
+    case RakNet::ID_DISCONNECTION_NOTIFICATION:
+    case RakNet::ID_CONNECTION_LOST:
+    case EPacketType::PEER_INFOS:
+    case EPacketType::DISCONNED_PEER:
+    case EPacketType::NEW_HOST:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CMangerRaknetPluginPlayersManagement::OnConnectionEnd(const RakNet::Packet& packet)
 {
     const uint16_t usIndex = GetIndex(packet.systemAddress);

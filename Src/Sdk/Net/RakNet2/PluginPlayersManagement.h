@@ -23,6 +23,7 @@ public:
     void OnAttach(RakNet::RakPeerInterface* pPeer) override;
     void OnDetach(RakNet::RakPeerInterface* pPeer) override;
     RakNet::PluginReceiveResult OnReceive(RakNet::RakPeerInterface* pPeer, RakNet::Packet* pPacket) override;
+    bool ReceivesMessage(RakNet::MessageID ucMessage) const override;
 
     virtual void UpdateFrame(unsigned int) {}
     virtual void PostOnCreatePlayer(uint16_t usIndex, const RakNet::SystemAddress& address);
