@@ -13,6 +13,13 @@ USER_FOLDER="$XDG_DOCUMENTS_DIR/Skarvel"
 fail()
 {
     echo "$*"
+    # What the program said last, so a failure far away can be read.
+    for stream in out err; do
+        if [ -s "$WORK/$stream" ]; then
+            echo "--- last lines of the program's standard $stream:"
+            tail -n 20 "$WORK/$stream"
+        fi
+    done
     exit 1
 }
 
