@@ -30,7 +30,7 @@ TEST_F(CharacterData, AKfmModelLoadsItsDataFile)
     EXPECT_EQ(pThief->GetAttributeFile(), PROJECT + "/Data/3d/Heroes/Thief/Thief.xml");
     EXPECT_EQ(pThief->GetName(), "Thief");
     EXPECT_EQ(pThief->GetSize(), 1.5f);
-    EXPECT_EQ(pThief->GetLimitSight(), 20.0f);
+    EXPECT_EQ(pThief->GetLimitSight(), 40.0f);
     EXPECT_EQ(pThief->GetMaxLife(), 100.0f);
     EXPECT_EQ(pThief->GetLife(), 100.0f);
     EXPECT_EQ(pThief->GetMana(), 60.0f);
