@@ -66,6 +66,11 @@ void CGameActorsLink::SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirst
         pNet->MakeCommand(uiType).m_auiParams[0] = uiFirstWord;
 }
 
+bool CGameActorsLink::IsDirectLevelLaunch() const
+{
+    return m_game.IsDirectLevelLaunch();
+}
+
 Sdk::CRandomMT* CGameActorsLink::GetSyncRandom() const
 {
     return m_game.GetSyncRandom();

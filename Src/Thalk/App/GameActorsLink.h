@@ -38,6 +38,7 @@ public:
     void SetRendererDrawing(bool bOn) override { m_bRendererDrawing = bOn; }
     void SetVideoInput(bool bActive, std::function<void()> fnExitVideo) override;
     bool IsGuiTransitionRunning() const override { return false; }
+    bool IsDirectLevelLaunch() const override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
 

@@ -48,11 +48,23 @@ protected:
     }
     ~CCharacterFixture() override { ReleaseMatch(); }
 
+    // The "Match" node of the configuration with the three picking radii.
+    static std::unique_ptr<Sdk::CDataTree> MatchSettings(float fClassic, float fMedium, float fBig)
+    {
+        auto pNode = std::make_unique<Sdk::CDataTree>("Match");
+        const std::pair<const char*, float> akRadii[] = {
+            {"ClassicSizePicking", fClassic}, {"MediumSizePicking", fMedium}, {"BigSizePicking", fBig}};
+        for (const auto& [szKey, fValue] : akRadii)
+            GameActorsTest::AddNode(*pNode, szKey)->m_Value.SetFromString(std::to_string(fValue));
+        return pNode;
+    }
+
     void StartMatch()
     {
-        const Thalk::CActorSettingsInit kInit;
+        const std::unique_ptr<Sdk::CDataTree> pSettings = MatchSettings(0.85f, 1.1f, 1.4f);
+        const Thalk::CActorMatchInit kInit(pSettings.get());
         m_game.SetStepping(true);
-        m_pMatch = m_game.CreateActor<Thalk::CActorMatch>(&kInit, m_pRoot);
+        m_pMatch = m_game.CreateActor<Thalk::CActorMatchRT>(&kInit, m_pRoot);
         m_game.SetStepping(false);
         m_pRoot->SetMatch(m_pMatch);
         EXPECT_TRUE(m_pMatch->GetCharacterLimits().Load(nullptr, PROJECT + "/Data/3d/Skin/CharacterLimit.xml"));

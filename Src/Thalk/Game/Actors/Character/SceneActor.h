@@ -74,7 +74,11 @@ public:
         m_bRemovalScheduled = true;
         m_iRemovalDelay = iDelayMs;
     }
+    void ClearRemovalSchedule() { m_bRemovalScheduled = false; }
     std::int32_t GetRemovalDelay() const { return m_iRemovalDelay; }
+    // Whether the match shows the actor in its scene.
+    bool IsShown() const { return m_bShown; }
+    void SetShown(bool b) { m_bShown = b; }
     bool IsVisibilityManaged() const { return m_bVisibilityManaged; }
     void SetVisibilityManaged(bool b) { m_bVisibilityManaged = b; }
 
@@ -89,5 +93,6 @@ private:
     bool m_bRemovalScheduled = false;
     std::int32_t m_iRemovalDelay = 0;
     bool m_bVisibilityManaged = true;
+    bool m_bShown = false;
 };
 } // namespace Thalk

@@ -53,6 +53,8 @@ public:
     // handler removes the command.
     virtual void SetVideoInput(bool bActive, std::function<void()> fnExitVideo) = 0;
     virtual bool IsGuiTransitionRunning() const = 0;
+    // Whether the level was given at start (command line or script).
+    virtual bool IsDirectLevelLaunch() const { return false; }
 };
 
 CGameActorsHost* GetGameActorsHost();
