@@ -277,7 +277,7 @@ TEST_F(CharacterLifeCycle, NoCharacterReferenceOutlivesTheMatch)
     // A reference a holder forgot is reported and detached at the next match.
     CCharacter kOutside;
     auto pForgotten = std::make_unique<Thalk::CharacterPtr<CCharacter>>(&kOutside);
-    const std::unique_ptr<Sdk::CDataTree> pSettings = MatchSettings(0.85f, 0.85f, 0.85f);
+    const std::unique_ptr<Sdk::CDataTree> pSettings = CharacterTest::MatchSettings(0.85f, 0.85f, 0.85f);
     const Thalk::CActorMatchInit kInit(pSettings.get());
     m_game.SetStepping(true);
     m_pMatch = m_game.CreateActor<Thalk::CActorMatchRT>(&kInit, m_pRoot);

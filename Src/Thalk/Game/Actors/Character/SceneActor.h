@@ -52,6 +52,9 @@ public:
     ~CSceneActor() override;
 
     bool Init(const Sdk::CActorInit* pInit) override;
+    // While the match runs, the interpolated object takes the pose the last
+    // step set, then the kit's step runs.
+    bool StepSelf(const unsigned& uiDt) override;
     // A reused actor for a new spawn; false when it cannot be reused.
     virtual bool Reset(const Sdk::CActorInit* pInit);
     virtual void UpdateHeight() {}

@@ -5,6 +5,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 
@@ -104,7 +105,11 @@ void CActorMatch::Release()
     // The characters are released with the children, before the check.
     CActor::Release();
     ClearLists();
-    m_pDynamicRoot = nullptr;
+    m_spDynamicRoot = nullptr;
+    if (m_spLevelObject)
+        m_spLevelObject->Release();
+    m_spLevelObject.reset();
+    m_vkOrders.clear();
     ResetCharacterRefs();
 }
 
@@ -131,6 +136,7 @@ bool CActorMatch::Step(const unsigned& uiDt)
     if (m_bEnded || !m_bStarted)
         return true;
     ++m_uiStepCount;
+    ExecuteOrders();
     if (m_pPathFind)
         m_pPathFind->ResetSearchesThisStep();
     if (!CActor::Step(uiDt))
@@ -166,6 +172,22 @@ bool CActorMatch::Step(const unsigned& uiDt)
     }
     StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
     return true;
+}
+
+void CActorMatch::ExecuteOrders()
+{
+    std::vector<COrder> vkOrders;
+    vkOrders.swap(m_vkOrders);
+    for (const COrder& kOrder : vkOrders)
+    {
+        CHero* pHero = Sdk::DynamicCast<CHero>(FindCharacterById(kOrder.m_iPlayerId));
+        if (!pHero || pHero->HasNoLife())
+            continue;
+        if (kOrder.m_uiType == ORDER_GOTO_POS)
+            pHero->ReceiveCommandGotoPos(kOrder.m_fX, kOrder.m_fY);
+        else if (kOrder.m_uiType == ORDER_STOP)
+            pHero->ReceiveCommandStop();
+    }
 }
 
 void CActorMatch::InsertCharacter(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)

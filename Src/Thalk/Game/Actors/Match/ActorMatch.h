@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
 #include "Thalk/Game/Actors/Character/SceneActor.h"
 #include "Thalk/Game/Actors/Match/CharacterLimits.h"
@@ -10,8 +11,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
-class NiNode;
 
 namespace Thalk
 {
@@ -56,6 +55,19 @@ public:
         MATCH_UNSET = 4,
     };
 
+    // An order of this machine's player, executed at the start of the next
+    // step in the order made: the network order type, the issuing player,
+    // its point.
+    struct COrder
+    {
+        std::uint32_t m_uiType;
+        std::int32_t m_iPlayerId;
+        float m_fX;
+        float m_fY;
+    };
+    static constexpr std::uint32_t ORDER_GOTO_POS = 2;
+    static constexpr std::uint32_t ORDER_STOP = 17;
+
     struct CDelayedRemoval
     {
         CSceneActor* m_pActor;
@@ -88,6 +100,15 @@ public:
     virtual bool IsLocalPlayerId() const { return false; }
     // Ends the match (the host was lost, or the players desynchronised).
     virtual void OnMatchEnd() { m_bEnded = true; }
+
+    void QueueOrder(const COrder& kOrder) { m_vkOrders.push_back(kOrder); }
+    // Runs the queued orders through their heroes' receivers; an order of a
+    // player without a living hero, or of an unknown type, is dropped.
+    void ExecuteOrders();
+
+    // The level's model, kept for the whole match.
+    void SetLevelObject(std::shared_ptr<Gfx::CObject> spLevel) { m_spLevelObject = std::move(spLevel); }
+    Gfx::CObject* GetLevelObject() const { return m_spLevelObject.get(); }
 
     // Lists and scene; changed only inside a step (outside they assert and go on).
     void InsertCharacter(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
@@ -177,8 +198,8 @@ public:
     float GetClassicPickingRadius() const { return m_afPickingRadii[0]; }
     float GetMediumPickingRadius() const { return m_afPickingRadii[1]; }
     float GetBigPickingRadius() const { return m_afPickingRadii[2]; }
-    NiNode* GetDynamicRoot() const { return m_pDynamicRoot; }
-    void SetDynamicRoot(NiNode* pNode) { m_pDynamicRoot = pNode; }
+    NiNode* GetDynamicRoot() const { return m_spDynamicRoot; }
+    void SetDynamicRoot(NiNode* pNode) { m_spDynamicRoot = pNode; }
 
 private:
     void ResetCharacterRefs();
@@ -188,7 +209,9 @@ private:
 
     CCharacter* m_pLocalHero = nullptr;
     std::int32_t m_iLocalPlayerIndex = -1;
-    NiNode* m_pDynamicRoot = nullptr;
+    NiNodePtr m_spDynamicRoot;
+    std::shared_ptr<Gfx::CObject> m_spLevelObject;
+    std::vector<COrder> m_vkOrders;
     float m_fDisplayTime = 0.0f;
     float m_fMatchTime = 0.0f;
     float m_fPreviousStepTime = 0.0f;
