@@ -143,6 +143,42 @@ TEST_F(MatchLoad, OrdersRunAtTheNextStepInTheirOrderAndHostileOnesAreDropped)
               pThief->GetActionRange() + 1.0f);
 }
 
+// The checksum follows what a step changes and nothing else.
+TEST_F(MatchLoad, TheChecksumFollowsTheHeroesAndTheGenerator)
+{
+    ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+    Step(2);
+    const std::uint32_t uiStanding = m_pMatch->ComputeChecksum();
+    Step();
+    EXPECT_EQ(m_pMatch->ComputeChecksum(), uiStanding) << "standing heroes, no draw";
+    Order(CActorMatch::ORDER_GOTO_POS, 2, 10.0f, 6.0f);
+    Step();
+    const std::uint32_t uiOrdered = m_pMatch->ComputeChecksum();
+    EXPECT_NE(uiOrdered, uiStanding) << "a command and a path";
+    Step();
+    EXPECT_NE(m_pMatch->ComputeChecksum(), uiOrdered) << "a step along it";
+    std::uint32_t uiValue = 0;
+    const std::uint32_t uiBefore = m_pMatch->ComputeChecksum();
+    m_host.m_pRandom->NextUInt(uiValue);
+    EXPECT_NE(m_pMatch->ComputeChecksum(), uiBefore) << "a draw of the generator";
+}
+
+// A script's orders are made in the step of their turn and run in the next.
+TEST_F(MatchLoad, ScriptedOrdersAreMadeInTheStepOfTheirTurn)
+{
+    ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+    m_pMatch->SetScriptedOrders(
+        {{3, {CActorMatch::ORDER_GOTO_POS, 1, 8.0f, 6.0f}}, {2, {CActorMatch::ORDER_GOTO_POS, 0, 8.0f, 4.0f}}});
+    std::vector<std::uint32_t> vuiSteps;
+    m_pMatch->SetStepObserver([&](const CActorMatch& kMatch) { vuiSteps.push_back(kMatch.GetStepCount()); });
+    Step(3);
+    EXPECT_FALSE(HeroOf(0)->GetCurrentCommand().IsEmpty());
+    EXPECT_TRUE(HeroOf(1)->GetCurrentCommand().IsEmpty());
+    Step();
+    EXPECT_FALSE(HeroOf(1)->GetCurrentCommand().IsEmpty());
+    EXPECT_EQ(vuiSteps, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+}
+
 TEST_F(MatchLoad, OrdersDuringThePreparationAreDropped)
 {
     ASSERT_NE(Load("Demo_Tokyo"), nullptr);

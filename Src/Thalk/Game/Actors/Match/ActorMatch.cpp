@@ -3,10 +3,12 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Math/Random.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 
 #include <algorithm>
@@ -110,6 +112,9 @@ void CActorMatch::Release()
         m_spLevelObject->Release();
     m_spLevelObject.reset();
     m_vkOrders.clear();
+    m_vkScriptedOrders.clear();
+    m_uiNextScriptedOrder = 0;
+    m_fnStepObserver = nullptr;
     ResetCharacterRefs();
 }
 
@@ -135,6 +140,17 @@ bool CActorMatch::Step(const unsigned& uiDt)
 {
     if (m_bEnded || !m_bStarted)
         return true;
+    const bool bResult = StepMatch(uiDt);
+    while (m_uiNextScriptedOrder < m_vkScriptedOrders.size() &&
+           m_vkScriptedOrders[m_uiNextScriptedOrder].m_uiTurn <= m_uiStepCount)
+        QueueOrder(m_vkScriptedOrders[m_uiNextScriptedOrder++].m_kOrder);
+    if (m_fnStepObserver)
+        m_fnStepObserver(*this);
+    return bResult;
+}
+
+bool CActorMatch::StepMatch(const unsigned& uiDt)
+{
     ++m_uiStepCount;
     ExecuteOrders();
     if (m_pPathFind)
@@ -172,6 +188,42 @@ bool CActorMatch::Step(const unsigned& uiDt)
     }
     StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
     return true;
+}
+
+void CActorMatch::SetScriptedOrders(std::vector<CScriptedOrder> vkOrders)
+{
+    std::stable_sort(vkOrders.begin(), vkOrders.end(),
+                     [](const CScriptedOrder& a, const CScriptedOrder& b) { return a.m_uiTurn < b.m_uiTurn; });
+    m_vkScriptedOrders = std::move(vkOrders);
+    m_uiNextScriptedOrder = 0;
+}
+
+std::uint32_t CActorMatch::ComputeChecksum() const
+{
+    CSyncChecksum kChecksum;
+    kChecksum.AddUInt(static_cast<std::uint32_t>(m_kHeroes.size()));
+    for (const CCharacter* pHero : m_kHeroes)
+    {
+        for (const float fValue :
+             {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(), pHero->GetMoveSpeed()})
+            kChecksum.AddFloat(fValue);
+        const NiPoint3 kPosition = pHero->GetPosition();
+        const NiPoint3& kDestination = pHero->GetDestination();
+        for (const float fValue : {kPosition.x, kPosition.y, kDestination.x, kDestination.y, pHero->GetOrientation()})
+            kChecksum.AddFloat(fValue);
+        kChecksum.AddInt(pHero->GetCurrentCommand().m_iKind);
+        kChecksum.AddUInt(static_cast<std::uint32_t>(pHero->GetPath().size()));
+        for (const NiPoint2& kPoint : pHero->GetPath())
+        {
+            kChecksum.AddFloat(kPoint.x);
+            kChecksum.AddFloat(kPoint.y);
+        }
+    }
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    const Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
+    kChecksum.AddUInt(pRandom ? pRandom->GetSeed() : 0u);
+    kChecksum.AddUInt(pRandom ? pRandom->GetIndex() : 0u);
+    return kChecksum.GetValue();
 }
 
 void CActorMatch::ExecuteOrders()

@@ -7,6 +7,7 @@
 #include "Thalk/Game/PathFind/PathFind.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -102,6 +103,23 @@ public:
     virtual void OnMatchEnd() { m_bEnded = true; }
 
     void QueueOrder(const COrder& kOrder) { m_vkOrders.push_back(kOrder); }
+    // Orders of a test script, each made in the step whose count is its turn
+    // (and so run at the start of the next one).
+    struct CScriptedOrder
+    {
+        std::uint32_t m_uiTurn;
+        COrder m_kOrder;
+    };
+    void SetScriptedOrders(std::vector<CScriptedOrder> vkOrders);
+    // Called at the end of every step the match runs.
+    void SetStepObserver(std::function<void(const CActorMatch&)> fnObserver)
+    {
+        m_fnStepObserver = std::move(fnObserver);
+    }
+    // The turn checksum of the heroes (life, mana and their maxima, move
+    // speed, position, destination, orientation, command kind and path, in
+    // hero-list order) and of the synchronised generator's state.
+    std::uint32_t ComputeChecksum() const;
     // Runs the queued orders through their heroes' receivers; an order of a
     // player without a living hero, or of an unknown type, is dropped.
     void ExecuteOrders();
@@ -135,6 +153,7 @@ public:
     void ForgetCharacter(const CCharacter* pCharacter);
 
     CCharacterList& GetHeroes() { return m_kHeroes; }
+    const CCharacterList& GetHeroes() const { return m_kHeroes; }
     CCharacterList& GetMonsters() { return m_kMonsters; }
     CCharacterList& GetThrowables() { return m_kThrowables; }
     CCharacterList& GetTraps() { return m_kTraps; }
@@ -203,6 +222,7 @@ public:
 
 private:
     void ResetCharacterRefs();
+    bool StepMatch(const unsigned& uiDt);
     void AddToList(CCharacterList& kList, CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
     void QuantizeList(CCharacterList& kList, std::int32_t iFlag);
     void ClearLists();
@@ -212,6 +232,9 @@ private:
     NiNodePtr m_spDynamicRoot;
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
     std::vector<COrder> m_vkOrders;
+    std::vector<CScriptedOrder> m_vkScriptedOrders;
+    std::size_t m_uiNextScriptedOrder = 0;
+    std::function<void(const CActorMatch&)> m_fnStepObserver;
     float m_fDisplayTime = 0.0f;
     float m_fMatchTime = 0.0f;
     float m_fPreviousStepTime = 0.0f;
