@@ -253,6 +253,20 @@ TEST_F(MatchLists, TheStepRunsTheClockAndThePreparationOnlyOnceStarted)
     EXPECT_GE(m_pMatch->GetDisplayTime(), m_pMatch->GetMatchTime());
 }
 
+TEST_F(MatchLists, TheMatchEndsTenSecondsAfterTheRoundIsOver)
+{
+    m_pMatch->SetRoundOver(true);
+    Step(199);
+    EXPECT_FALSE(m_pMatch->IsEnded());
+    EXPECT_TRUE(m_pMatch->IsRoundOver());
+    Step();
+    EXPECT_TRUE(m_pMatch->IsEnded());
+    EXPECT_FALSE(m_pMatch->IsRoundOver());
+    const std::uint32_t uiSteps = m_pMatch->GetStepCount();
+    Step();
+    EXPECT_EQ(m_pMatch->GetStepCount(), uiSteps) << "an ended match does not step";
+}
+
 TEST_F(MatchLists, TheInitRecordReadsThePickingRadii)
 {
     EXPECT_EQ(m_pMatch->GetClassicPickingRadius(), 0.85f);

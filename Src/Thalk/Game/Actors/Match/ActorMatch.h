@@ -202,7 +202,14 @@ public:
     float GetPreparationTimeLeft() const { return m_fPreparationTimeLeft; }
     void SetPreparationTimeLeft(float fSeconds) { m_fPreparationTimeLeft = fSeconds; }
     bool IsRoundOver() const { return m_bRoundOver; }
-    void SetRoundOver(bool bOver) { m_bRoundOver = bOver; }
+    // A round that ends starts the 10-second countdown to the match's end
+    // (rounds are not restarted yet).
+    void SetRoundOver(bool bOver)
+    {
+        m_bRoundOver = bOver;
+        m_fRoundEndCountdown = bOver ? ROUND_END_SECONDS : 0.0f;
+    }
+    static constexpr float ROUND_END_SECONDS = 10.0f;
     bool IsStarted() const { return m_bStarted; }
     void SetStarted(bool bStarted) { m_bStarted = bStarted; }
     bool IsEnded() const { return m_bEnded; }
