@@ -7,11 +7,11 @@ classes cover the three path-finding size classes."""
 # sight limit, damage range.
 CLASSES = [
     dict(Name="Wizard", PV=80, PM=120, RegenV=1.0, RegenM=3.0, VRegenV=1.0, VRegenM=1.0, VD=2.5, VA=0.8, Port=6.0,
-         Ar=5, Re=25, Critique=5, Fumble=5, CharacterScale=1.0, Size=1.0, LimitSight=20.0, DgMin=6, DgMax=10),
+         Ar=5, Re=25, Critique=5, Fumble=5, CharacterScale=1.0, Size=1.0, LimitSight=40.0, DgMin=6, DgMax=10),
     dict(Name="Thief", PV=100, PM=60, RegenV=2.0, RegenM=1.5, VRegenV=1.0, VRegenM=1.0, VD=3.0, VA=1.4, Port=1.0,
-         Ar=10, Re=10, Critique=15, Fumble=3, CharacterScale=1.0, Size=1.5, LimitSight=20.0, DgMin=8, DgMax=14),
+         Ar=10, Re=10, Critique=15, Fumble=3, CharacterScale=1.0, Size=1.5, LimitSight=40.0, DgMin=8, DgMax=14),
     dict(Name="Executioner", PV=160, PM=40, RegenV=3.0, RegenM=1.0, VRegenV=1.0, VRegenM=1.0, VD=2.2, VA=0.9,
-         Port=1.5, Ar=25, Re=5, Critique=8, Fumble=8, CharacterScale=1.2, Size=2.0, LimitSight=20.0, DgMin=14,
+         Port=1.5, Ar=25, Re=5, Critique=8, Fumble=8, CharacterScale=1.2, Size=2.0, LimitSight=40.0, DgMin=14,
          DgMax=22),
 ]
 

@@ -50,6 +50,14 @@ CCmdLine::CCmdLine(Sdk::CLog* pLog) : m_pLog(pLog)
     RegisterValue(m_levelNameValue, "level_name", "Level Name", std::string(DEFAULT_LEVEL));
     Register(m_criptLevelXml, "cript_level_xml", "");
     RegisterValue(m_criptLevelXmlValue, "cript_level_xml", "0 ou 1", 0u);
+    Register(m_matchScript, "match_script", "Orders script of a test match");
+    RegisterValue(m_matchScriptValue, "match_script", "file", std::string());
+    Register(m_matchChecksums, "match_checksums", "Per-step checksums of a test match");
+    RegisterValue(m_matchChecksumsValue, "match_checksums", "file", std::string());
+    Register(m_matchTurnLog, "match_turn_log", "Turn log of a test match");
+    RegisterValue(m_matchTurnLogValue, "match_turn_log", "file", std::string());
+    Register(m_matchSeed, "match_seed", "Seed of a test match");
+    RegisterValue(m_matchSeedValue, "match_seed", "seed", 0u);
 }
 
 bool CCmdLine::AddArg(Sdk::CCmdLineArg* pArg)

@@ -67,6 +67,16 @@ public:
     CText m_levelNameValue;
     CFlag m_criptLevelXml;
     CUnsigned m_criptLevelXmlValue;
+    // For tests of a level given at start: the orders script, the files of
+    // the per-step checksums and of the turn log, and the generator's seed.
+    CFlag m_matchScript;
+    CText m_matchScriptValue;
+    CFlag m_matchChecksums;
+    CText m_matchChecksumsValue;
+    CFlag m_matchTurnLog;
+    CText m_matchTurnLogValue;
+    CFlag m_matchSeed;
+    CUnsigned m_matchSeedValue;
 
 private:
     template <class T>

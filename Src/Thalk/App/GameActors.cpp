@@ -47,7 +47,10 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
     if (!m_bDirectLevel && strLevel.empty())
         PushState<CStateGameInit>(m_pActorGame, true);
     else
+    {
         PrepareDirectLaunch();
+        PushState<CStateGameMatchLoad>(m_pActorGame, true);
+    }
     if (m_pOutput)
         m_pOutput->SetMessageBoxes(true);
     return true;

@@ -2,9 +2,11 @@
 #include "Thalk/App/GameRenderer.h"
 
 #include "Sdk/Input/InputManager.h"
+#include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
+#include "Thalk/App/MatchTestRun.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -15,6 +17,8 @@ namespace
 constexpr const char* VIDEO_CONTEXT = "Video";
 constexpr const char* EXIT_VIDEO = "ExitVideo";
 } // namespace
+
+CGameActorsLink::CGameActorsLink(CGame& game) : m_game(game) {}
 
 CGameActorsLink::~CGameActorsLink()
 {
@@ -48,9 +52,12 @@ void CGameActorsLink::EndRun()
     m_game.EndRun();
 }
 
+// A level launched alone has no peer whose turns it could wait for: its
+// steps run without the lockstep.
 void CGameActorsLink::ChangeSync(bool bOn)
 {
-    if (CNetManager* pNet = m_game.GetNetManager())
+    CNetManager* pNet = m_game.GetNetManager();
+    if (pNet && !(bOn && pNet->IsDirectLaunch()))
         pNet->ChangeSync(bOn);
 }
 
@@ -64,6 +71,26 @@ void CGameActorsLink::SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirst
 {
     if (CNetManager* pNet = m_game.GetNetManager())
         pNet->MakeCommand(uiType).m_auiParams[0] = uiFirstWord;
+}
+
+bool CGameActorsLink::IsDirectLevelLaunch() const
+{
+    return m_game.IsDirectLevelLaunch();
+}
+
+std::string CGameActorsLink::GetDirectLevel() const
+{
+    const CGameScript* pScript = m_game.GetGameScript();
+    return pScript ? pScript->GetVariableString("Level", "") : std::string();
+}
+
+bool CGameActorsLink::OnMatchLoaded(CActorMatch& kMatch)
+{
+    const CCmdLine* pCmdLine = m_game.GetGameCmdLine();
+    if (!pCmdLine)
+        return true;
+    m_pMatchTestRun = std::make_unique<CMatchTestRun>(m_game);
+    return m_pMatchTestRun->Attach(kMatch, *pCmdLine);
 }
 
 Sdk::CRandomMT* CGameActorsLink::GetSyncRandom() const

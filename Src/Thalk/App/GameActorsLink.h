@@ -3,6 +3,8 @@
 #include "Sdk/Input/InputCommand.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 
+#include <memory>
+
 namespace Sdk
 {
 class CInputKey;
@@ -11,13 +13,14 @@ class CInputKey;
 namespace Thalk
 {
 class CGame;
+class CMatchTestRun;
 
 // The running game as the game's actors see it. Installed by the "Actors"
 // system for its life time.
 class CGameActorsLink final : public CGameActorsHost
 {
 public:
-    explicit CGameActorsLink(CGame& game) : m_game(game) {}
+    explicit CGameActorsLink(CGame& game);
     ~CGameActorsLink() override;
 
     const Sdk::CDataTree* GetGameConfig() const override;
@@ -38,6 +41,9 @@ public:
     void SetRendererDrawing(bool bOn) override { m_bRendererDrawing = bOn; }
     void SetVideoInput(bool bActive, std::function<void()> fnExitVideo) override;
     bool IsGuiTransitionRunning() const override { return false; }
+    bool IsDirectLevelLaunch() const override;
+    std::string GetDirectLevel() const override;
+    bool OnMatchLoaded(CActorMatch& kMatch) override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
 
@@ -48,5 +54,6 @@ private:
     bool m_bRendererDrawing = true;
     std::function<void()> m_fnExitVideo;
     Sdk::CInputCommandContext m_kVideoCommands;
+    std::unique_ptr<CMatchTestRun> m_pMatchTestRun;
 };
 } // namespace Thalk

@@ -88,13 +88,15 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                     CParseCase{"/?", false, [](CCmdLine& c) { EXPECT_TRUE(c.GetUsageFlag().IsSet()); }}));
 
+// The kit's three, the game's forty, then the eight of test matches.
 TEST(CmdLine, RegistersTheFortyGameArgumentsAfterTheKitsThree)
 {
     CCmdLine cmdLine;
-    ASSERT_EQ(cmdLine.GetArgs().size(), 43u);
+    ASSERT_EQ(cmdLine.GetArgs().size(), 51u);
     EXPECT_EQ(cmdLine.GetArgs()[2]->GetName(), "heap");
     EXPECT_EQ(cmdLine.GetArgs()[3]->GetName(), "sqldb");
-    EXPECT_EQ(cmdLine.GetArgs().back()->GetName(), "cript_level_xml");
+    EXPECT_EQ(cmdLine.GetArgs()[42]->GetName(), "cript_level_xml");
+    EXPECT_EQ(cmdLine.GetArgs().back()->GetName(), "match_seed");
 }
 
 namespace

@@ -167,12 +167,16 @@ public:
     Thalk::CSoundManager* m_pManager = nullptr;
 };
 
-// A match actor with an in-match interface and a level theme.
+// A match actor with an in-match interface and a level theme, made from
+// any init record.
 class CStubMatch : public Thalk::CActorMatch
 {
     SDK_CLASS_DESC(CStubMatch, Thalk::CActorMatch)
 
 public:
+    bool Init(const Sdk::CActorInit* pInit) override { return Thalk::CActor::Init(pInit); }
+    bool IsRunningInstance() const override { return false; }
+    bool HasRunningInstanceState() const override { return false; }
     bool HasMatchInterface() const override { return true; }
     void LeaveOnlineGame() override { ++m_iLeaves; }
     int GetLevelTheme() const override { return m_iTheme; }

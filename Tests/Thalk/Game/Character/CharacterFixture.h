@@ -36,29 +36,23 @@ inline void CopyThiefModel(const ::Test::CTempDir& kDir)
         std::filesystem::copy_file(PROJECT + "/Data/3d/Heroes/Thief/" + szFile, kDir / szFile);
 }
 
-// A running match under the game's root actor, with the shipped attribute
-// limits, its preparation over; characters are created in it as the match does.
-class CCharacterFixture : public GameActorsTest::CGameActorsFixture
+// The "Match" node of the configuration with the three picking radii.
+inline std::unique_ptr<Sdk::CDataTree> MatchSettings(float fClassic, float fMedium, float fBig)
+{
+    auto pNode = std::make_unique<Sdk::CDataTree>("Match");
+    const std::pair<const char*, float> akRadii[] = {
+        {"ClassicSizePicking", fClassic}, {"MediumSizePicking", fMedium}, {"BigSizePicking", fBig}};
+    for (const auto& [szKey, fValue] : akRadii)
+        GameActorsTest::AddNode(*pNode, szKey)->m_Value.SetFromString(std::to_string(fValue));
+    return pNode;
+}
+
+// The game's root actor and the match under it, released with the fixture.
+class CMatchFixture : public GameActorsTest::CGameActorsFixture
 {
 protected:
-    CCharacterFixture()
-    {
-        CreateRoot();
-        StartMatch();
-    }
-    ~CCharacterFixture() override { ReleaseMatch(); }
-
-    void StartMatch()
-    {
-        const Thalk::CActorSettingsInit kInit;
-        m_game.SetStepping(true);
-        m_pMatch = m_game.CreateActor<Thalk::CActorMatch>(&kInit, m_pRoot);
-        m_game.SetStepping(false);
-        m_pRoot->SetMatch(m_pMatch);
-        EXPECT_TRUE(m_pMatch->GetCharacterLimits().Load(nullptr, PROJECT + "/Data/3d/Skin/CharacterLimit.xml"));
-        m_pMatch->SetPreparationTimeLeft(-1.0f);
-        m_pMatch->SetStarted(true);
-    }
+    CMatchFixture() { CreateRoot(); }
+    ~CMatchFixture() override { ReleaseMatch(); }
 
     void ReleaseMatch()
     {
@@ -69,6 +63,37 @@ protected:
         m_game.SetStepping(false);
         m_pRoot->SetMatch(nullptr);
         m_pMatch = nullptr;
+    }
+
+    int CountTurnLog(const std::string& strStart) const
+    {
+        int iCount = 0;
+        for (const std::string& strLine : m_host.m_vstrTurnLog)
+            iCount += strLine.rfind(strStart, 0) == 0 ? 1 : 0;
+        return iCount;
+    }
+
+    Thalk::CActorMatch* m_pMatch = nullptr;
+};
+
+// A running match under the game's root actor, with the shipped attribute
+// limits, its preparation over; characters are created in it as the match does.
+class CCharacterFixture : public CMatchFixture
+{
+protected:
+    CCharacterFixture() { StartMatch(); }
+
+    void StartMatch()
+    {
+        const std::unique_ptr<Sdk::CDataTree> pSettings = MatchSettings(0.85f, 1.1f, 1.4f);
+        const Thalk::CActorMatchInit kInit(pSettings.get());
+        m_game.SetStepping(true);
+        m_pMatch = m_game.CreateActor<Thalk::CActorMatchRT>(&kInit, m_pRoot);
+        m_game.SetStepping(false);
+        m_pRoot->SetMatch(m_pMatch);
+        EXPECT_TRUE(m_pMatch->GetCharacterLimits().Load(nullptr, PROJECT + "/Data/3d/Skin/CharacterLimit.xml"));
+        m_pMatch->SetPreparationTimeLeft(-1.0f);
+        m_pMatch->SetStarted(true);
     }
 
     Thalk::CCharacter* Create(const std::string& strModel, const NiPoint3& kPosition = NiPoint3())
@@ -121,15 +146,5 @@ protected:
         pCharacter->LoadAttributeFile(kDir.WriteFile("Data.xml", strData).string());
         return pCharacter;
     }
-
-    int CountTurnLog(const std::string& strStart) const
-    {
-        int iCount = 0;
-        for (const std::string& strLine : m_host.m_vstrTurnLog)
-            iCount += strLine.rfind(strStart, 0) == 0 ? 1 : 0;
-        return iCount;
-    }
-
-    Thalk::CActorMatch* m_pMatch = nullptr;
 };
 } // namespace CharacterTest

@@ -374,64 +374,59 @@ protected:
     NiNodePtr m_spLevel;
 };
 
-TEST_F(DemoLevelWalk, AMonsterWalksFromTheRedSpawnToTheBlueOneThroughTheCorridor)
+// Each hero class walks from a red spawn to the blue one across the level:
+// its sight limit of 40 finds the whole way, so the path it takes is complete.
+TEST_F(DemoLevelWalk, EveryHeroClassWalksFromTheRedRoomToTheBlueOneThroughTheCorridor)
 {
     ASSERT_NE(m_spLevel, nullptr);
     ASSERT_NE(m_pMatch->GetPathFind(), nullptr);
-    NiNode* spLevel = m_spLevel;
     ModelGen::CLevelPlan kPlan;
     std::string strError;
     ASSERT_TRUE(ModelGen::ParseLevelPlan(::Test::CTempDir::ReadFile(PROJECT + "/Tools/ModelGen/Levels/Demo_Tokyo.txt"),
                                          kPlan, strError));
-
-    const NiPoint3 kRed = spLevel->GetObjectByName("SpawnRed_1")->GetWorldTranslate();
-    const NiPoint3 kBlue = spLevel->GetObjectByName("SpawnBlue_1")->GetWorldTranslate();
-    // A hero does not take the partial paths its sight limit of 20 allows
-    // for the whole way; a monster follows them piece by piece.
-    CCharacter* pHero = Create(THIEF_KFM, NiPoint3(kRed.x, kRed.y - 2.0f, 0.0f));
-    ASSERT_NE(pHero, nullptr);
-    pHero->SetKind(Thalk::KIND_HERO);
-    Command(*pHero, CCommandInfos(Thalk::COMMAND_MOVING, NiPoint3(kBlue.x, kBlue.y - 2.0f, 0.0f)));
-    Step();
-    EXPECT_TRUE(pHero->GetCurrentCommand().IsEmpty());
-    EXPECT_EQ(CountTurnLog("SetCurrentCommand (CCharacter::FindPath) Thief (0)"), 1);
-    m_host.m_vstrTurnLog.clear();
-
-    CCharacter* pThief = Create(THIEF_KFM, NiPoint3(kRed.x, kRed.y, 0.0f));
-    ASSERT_NE(pThief, nullptr);
-    pThief->SetKind(Thalk::KIND_MONSTER);
-    Command(*pThief, CCommandInfos(Thalk::COMMAND_MOVING, NiPoint3(kBlue.x, kBlue.y, 0.0f)));
-
-    bool bCorridor = false;
-    int iSteps = 0;
-    float fWalked = 0.0f;
-    NiPoint3 kLast = pThief->GetPosition();
-    const auto IsStopped = [&]
-    { return pThief->GetPath().empty() && pThief->GetNextWaypoint() == pThief->GetPosition(); };
-    for (; iSteps < 600 && (iSteps == 0 || !IsStopped()); ++iSteps)
+    const NiPoint3 kRed = Spawn("SpawnRed_1");
+    const NiPoint3 kBlue = Spawn("SpawnBlue_1");
+    for (const char* szClass : {"Wizard", "Thief", "Executioner"})
     {
-        WalkStep(*pThief);
-        const NiPoint3 kAt = pThief->GetPosition();
-        fWalked += std::hypot(kAt.x - kLast.x, kAt.y - kLast.y);
-        kLast = kAt;
-        const size_t x = static_cast<size_t>(kAt.x / 0.5f), y = static_cast<size_t>(kAt.y / 0.5f);
-        ASSERT_LT(y, kPlan.m_vRows.size());
-        ASSERT_LT(x, kPlan.m_vRows[y].size());
-        ASSERT_NE(kPlan.m_vRows[y][x], '#') << "a wall at " << kAt.x << ", " << kAt.y << " after " << iSteps;
-        bCorridor |= kAt.x > 12.0f && kAt.x < 20.0f;
+        SCOPED_TRACE(szClass);
+        m_host.m_vstrTurnLog.clear();
+        const std::string strModel = PROJECT + "/Data/3d/Heroes/" + szClass + "/" + szClass + ".kfm";
+        CCharacter* pHero = Create(strModel, kRed);
+        ASSERT_NE(pHero, nullptr);
+        pHero->SetKind(Thalk::KIND_HERO);
+        EXPECT_EQ(pHero->GetLimitSight(), 40.0f);
+        Command(*pHero, CCommandInfos(Thalk::COMMAND_MOVING, kBlue));
+
+        bool bCorridor = false;
+        int iSteps = 0;
+        float fWalked = 0.0f;
+        NiPoint3 kLast = pHero->GetPosition();
+        const auto IsStopped = [&]
+        { return pHero->GetPath().empty() && pHero->GetNextWaypoint() == pHero->GetPosition(); };
+        for (; iSteps < 600 && (iSteps == 0 || !IsStopped()); ++iSteps)
+        {
+            WalkStep(*pHero);
+            const NiPoint3 kAt = pHero->GetPosition();
+            fWalked += std::hypot(kAt.x - kLast.x, kAt.y - kLast.y);
+            kLast = kAt;
+            const size_t x = static_cast<size_t>(kAt.x / 0.5f), y = static_cast<size_t>(kAt.y / 0.5f);
+            ASSERT_LT(y, kPlan.m_vRows.size());
+            ASSERT_LT(x, kPlan.m_vRows[y].size());
+            ASSERT_NE(kPlan.m_vRows[y][x], '#') << "a wall at " << kAt.x << ", " << kAt.y << " after " << iSteps;
+            bCorridor |= kAt.x > 12.0f && kAt.x < 20.0f;
+        }
+        const float fLeft = std::hypot(pHero->GetPosition().x - kBlue.x, pHero->GetPosition().y - kBlue.y);
+        EXPECT_TRUE(IsStopped());
+        EXPECT_LT(fLeft, pHero->GetActionRange() + 1.0f);
+        EXPECT_GT(pHero->GetPosition().x, 20.0f) << "in the blue room";
+        EXPECT_TRUE(bCorridor);
+        EXPECT_EQ(pHero->GetCurrentCommand().m_iKind, Thalk::COMMAND_MOVING) << "no path was refused";
+        EXPECT_EQ(CountTurnLog("SetCurrentCommand"), 0);
+        // At its speed a step of 50 ms walks VD x 0.05: the walk took about as
+        // many steps as its length needs.
+        EXPECT_LE(static_cast<float>(iSteps), fWalked / (pHero->GetVD() * 0.05f) + 10.0f);
+        ReleaseCharacter(pHero);
     }
-    // It stops once the point is within its action range (1.0, between the
-    // footprints of its size 1.5 and of a point).
-    const float fLeft = std::hypot(pThief->GetPosition().x - kBlue.x, pThief->GetPosition().y - kBlue.y);
-    EXPECT_TRUE(IsStopped());
-    EXPECT_LT(fLeft, 1.5f);
-    EXPECT_GT(pThief->GetPosition().x, 20.0f) << "in the blue room";
-    EXPECT_TRUE(bCorridor);
-    EXPECT_EQ(pThief->GetCurrentCommand().m_iKind, Thalk::COMMAND_MOVING);
-    EXPECT_GT(CountTurnLog("CCharacter::FindPath Thief (0) PAS FX"), 1) << "partial paths, one after the other";
-    // At 3.0 a second, 0.15 a step: the walk took about as many steps as its length needs.
-    EXPECT_LE(static_cast<float>(iSteps), fWalked / 0.15f + 10.0f);
-    EXPECT_EQ(CountTurnLog("SetCurrentCommand"), 0);
 }
 
 TEST_F(DemoLevelWalk, TheSameMatchTwiceInOneProcessWritesTheSameTurnLog)

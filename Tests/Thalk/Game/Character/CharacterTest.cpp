@@ -30,7 +30,7 @@ TEST_F(CharacterData, AKfmModelLoadsItsDataFile)
     EXPECT_EQ(pThief->GetAttributeFile(), PROJECT + "/Data/3d/Heroes/Thief/Thief.xml");
     EXPECT_EQ(pThief->GetName(), "Thief");
     EXPECT_EQ(pThief->GetSize(), 1.5f);
-    EXPECT_EQ(pThief->GetLimitSight(), 20.0f);
+    EXPECT_EQ(pThief->GetLimitSight(), 40.0f);
     EXPECT_EQ(pThief->GetMaxLife(), 100.0f);
     EXPECT_EQ(pThief->GetLife(), 100.0f);
     EXPECT_EQ(pThief->GetMana(), 60.0f);
@@ -277,9 +277,10 @@ TEST_F(CharacterLifeCycle, NoCharacterReferenceOutlivesTheMatch)
     // A reference a holder forgot is reported and detached at the next match.
     CCharacter kOutside;
     auto pForgotten = std::make_unique<Thalk::CharacterPtr<CCharacter>>(&kOutside);
-    const Thalk::CActorSettingsInit kInit;
+    const std::unique_ptr<Sdk::CDataTree> pSettings = CharacterTest::MatchSettings(0.85f, 0.85f, 0.85f);
+    const Thalk::CActorMatchInit kInit(pSettings.get());
     m_game.SetStepping(true);
-    m_pMatch = m_game.CreateActor<Thalk::CActorMatch>(&kInit, m_pRoot);
+    m_pMatch = m_game.CreateActor<Thalk::CActorMatchRT>(&kInit, m_pRoot);
     m_game.SetStepping(false);
     m_pRoot->SetMatch(m_pMatch);
     EXPECT_TRUE(m_game.LogHas("character references left between matches"));

@@ -353,8 +353,8 @@ void CCharacter::Release()
     m_bPendingRemoval = false;
     SetCurrentCommand(CCommandInfos());
     ClearCommands();
-    if (CActorMatch* pMatch = GetMatch(); pMatch && pMatch->GetLocalHero() == this)
-        pMatch->SetLocalHero(nullptr);
+    if (CActorMatch* pMatch = GetMatch())
+        pMatch->ForgetCharacter(this);
     CSceneActor::Release();
 }
 } // namespace Thalk

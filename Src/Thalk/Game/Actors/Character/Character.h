@@ -45,6 +45,7 @@ enum ECharacterStateBit : std::uint32_t
 {
     STATE_ENTRAVE = 0x4,
     STATE_STUN = 0x100,
+    STATE_TERRORIZED = 0x40000,
 };
 
 // The init record of a character: a scene actor's record that tells a

@@ -3,6 +3,8 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Assert.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
@@ -67,6 +69,14 @@ bool CSceneActor::Init(const Sdk::CActorInit* pInit)
         return false;
     PlaceAt(pSceneInit->m_kPosition.x, pSceneInit->m_kPosition.y);
     return true;
+}
+
+bool CSceneActor::StepSelf(const unsigned& uiDt)
+{
+    const CActorMatch* pMatch = GetActorMatch();
+    if (m_pInterpolated && pMatch && pMatch->IsStarted())
+        m_pInterpolated->PhysicStep(static_cast<float>(uiDt) * 0.001f);
+    return CActor::StepSelf(uiDt);
 }
 
 bool CSceneActor::Reset(const Sdk::CActorInit*)

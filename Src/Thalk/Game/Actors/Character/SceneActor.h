@@ -52,6 +52,9 @@ public:
     ~CSceneActor() override;
 
     bool Init(const Sdk::CActorInit* pInit) override;
+    // While the match runs, the interpolated object takes the pose the last
+    // step set, then the kit's step runs.
+    bool StepSelf(const unsigned& uiDt) override;
     // A reused actor for a new spawn; false when it cannot be reused.
     virtual bool Reset(const Sdk::CActorInit* pInit);
     virtual void UpdateHeight() {}
@@ -74,7 +77,11 @@ public:
         m_bRemovalScheduled = true;
         m_iRemovalDelay = iDelayMs;
     }
+    void ClearRemovalSchedule() { m_bRemovalScheduled = false; }
     std::int32_t GetRemovalDelay() const { return m_iRemovalDelay; }
+    // Whether the match shows the actor in its scene.
+    bool IsShown() const { return m_bShown; }
+    void SetShown(bool b) { m_bShown = b; }
     bool IsVisibilityManaged() const { return m_bVisibilityManaged; }
     void SetVisibilityManaged(bool b) { m_bVisibilityManaged = b; }
 
@@ -89,5 +96,6 @@ private:
     bool m_bRemovalScheduled = false;
     std::int32_t m_iRemovalDelay = 0;
     bool m_bVisibilityManaged = true;
+    bool m_bShown = false;
 };
 } // namespace Thalk

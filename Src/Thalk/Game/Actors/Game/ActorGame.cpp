@@ -74,6 +74,7 @@ bool CActorGame::Init(const Sdk::CActorInit* pInit)
     if (!pRecord || !pRecord->m_pSettings)
         return false;
     const Sdk::CDataTree* pSettings = pRecord->m_pSettings;
+    m_pSettings = pSettings;
     s_pActorGame = this;
     m_pDebug = CreateChild<CActorDebug, CActorDebugInit>(this, pSettings, "Debug");
     m_pSoundManager = CreateChild<CActorSoundManager, CActorSoundManagerInit>(this, pSettings, "SoundManager");

@@ -36,6 +36,8 @@ public:
     // the children.
     void Release() override;
 
+    // The root's settings node (the "Game" node of the "Actors" section).
+    const Sdk::CDataTree* GetSettings() const { return m_pSettings; }
     CActorMatch* GetMatch() const { return m_pMatch; }
     void SetMatch(CActorMatch* pMatch) { m_pMatch = pMatch; }
     CActorDebug* GetDebug() const { return m_pDebug; }
@@ -50,6 +52,7 @@ public:
     CActorCamera* FindCameraActor() const;
 
 private:
+    const Sdk::CDataTree* m_pSettings = nullptr;
     CActorMatch* m_pMatch = nullptr;
     CActorDebug* m_pDebug = nullptr;
     CActorGui* m_pGui = nullptr;

@@ -12,6 +12,8 @@ class CRandomMT;
 
 namespace Thalk
 {
+class CActorMatch;
+
 // What the game's actors and states need of the running game beyond the
 // kit's application: its configuration and variables, the exit request, the
 // lockstep and the network commands, the time scales, the display and the
@@ -53,6 +55,11 @@ public:
     // handler removes the command.
     virtual void SetVideoInput(bool bActive, std::function<void()> fnExitVideo) = 0;
     virtual bool IsGuiTransitionRunning() const = 0;
+    // Whether the level was given at start (command line or script), and its name.
+    virtual bool IsDirectLevelLaunch() const { return false; }
+    virtual std::string GetDirectLevel() const { return std::string(); }
+    // The match of a level given at start has been loaded; false stops the run.
+    virtual bool OnMatchLoaded(CActorMatch&) { return true; }
 };
 
 CGameActorsHost* GetGameActorsHost();

@@ -1,6 +1,7 @@
 #include "Thalk/Game/Actors/Game/StateGame.h"
 
 #include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataTree.h"
 #include "Sdk/Math/Random.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
@@ -9,6 +10,7 @@
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
 #include "Thalk/Net/NetEvents.h"
@@ -129,6 +131,25 @@ void CStateGameMenus::OnMessage(Sdk::CStateMsg* pMessage)
         return;
     }
     OnDefaultMessage(pMessage);
+}
+
+void CStateGameMatchLoad::Enter(Sdk::CState* pPrevious)
+{
+    CStateGame::Enter(pPrevious);
+    CActorGame* pRoot = GetActorGame();
+    CGameActorsHost* pHost = GetGameActorsHost();
+    if (!pRoot || !pHost)
+        return;
+    const Sdk::CDataTree* pSettings = pRoot->GetSettings();
+    const std::string strLevel = pHost->GetDirectLevel();
+    CActorMatch* pMatch = CMatchLoad::Load(*pRoot, strLevel, pSettings ? pSettings->GetChild("Match") : nullptr);
+    if (!pMatch || !pHost->OnMatchLoaded(*pMatch))
+    {
+        Sdk::CLog::Printf(GetGameLog(), "The level %s cannot be played: the run ends", strLevel.c_str());
+        pHost->EndRun();
+        return;
+    }
+    ChangeState<CStateGameMatchPlay>(GetStateMachine());
 }
 
 void CStateGameMatchPlay::Enter(Sdk::CState* pPrevious)

@@ -1,9 +1,55 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 
+#include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Math/Random.h"
+#include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/SyncChecksum.h"
+#include "Thalk/Gfx/InterpolatedObject.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Thalk
 {
+namespace
+{
+bool IsStepping()
+{
+    const Sdk::CGame* pGame = Sdk::GetGame();
+    return pGame && pGame->IsStepping();
+}
+
+float ReadRadius(const Sdk::CDataTree* pNode, const char* szKey, const char* szMessage)
+{
+    const Sdk::CDataTree* pChild = pNode ? pNode->GetChild(szKey) : nullptr;
+    SDK_ASSERT_TEXT(pChild != nullptr, "false", szMessage);
+    return pChild ? pChild->m_Value.ToFloat() : CActorMatchInit::DEFAULT_RADIUS;
+}
+
+float Tenth(float fValue)
+{
+    return 0.1f * std::trunc(fValue / 0.1f);
+}
+
+template <class TList, class TValue> bool Contains(const TList& kList, const TValue& kValue)
+{
+    return std::find(kList.begin(), kList.end(), kValue) != kList.end();
+}
+} // namespace
+
+CActorMatchInit::CActorMatchInit(const Sdk::CDataTree* pSettings) : CActorSettingsInit(pSettings)
+{
+    // The same text serves the classic and the medium key.
+    m_fClassicSizePicking = ReadRadius(pSettings, "ClassicSizePicking", "Missing <ClassicSizePicking> in match.xml");
+    m_fMediumSizePicking = ReadRadius(pSettings, "MediumSizePicking", "Missing <ClassicSizePicking> in match.xml");
+    m_fBigSizePicking = ReadRadius(pSettings, "BigSizePicking", "Missing <BigSizePicking> in match.xml");
+}
+
 CActorMatch::CActorMatch() = default;
 
 CActorMatch::~CActorMatch() = default;
@@ -18,15 +64,529 @@ void CActorMatch::ResetCharacterRefs()
 bool CActorMatch::Init(const Sdk::CActorInit* pInit)
 {
     ResetCharacterRefs();
-    return CActor::Init(pInit);
+    if (!CActor::Init(pInit))
+        return false;
+    m_iFrameCount = 0;
+    const auto* pMatchInit = Sdk::DynamicCast<const CActorMatchInit>(pInit);
+    if (!pMatchInit)
+        return false;
+    m_fDisplayTime = 0.0f;
+    m_fMatchTime = 0.0f;
+    m_fPreviousStepTime = 0.0f;
+    // Neither replays nor game-events levels exist yet.
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    m_iMatchKind = pHost && pHost->IsDirectLevelLaunch() ? MATCH_DIRECT : MATCH_PLAYBACK;
+    m_vfXpThresholds = {0.0f, 2000.0f, 5000.0f, 10000.0f, 15000.0f, 20000.0f};
+    m_iMaxLevel = 6;
+    m_afPickingRadii[0] = pMatchInit->m_fClassicSizePicking;
+    m_afPickingRadii[1] = pMatchInit->m_fMediumSizePicking;
+    m_afPickingRadii[2] = pMatchInit->m_fBigSizePicking;
+    return true;
+}
+
+void CActorMatch::ClearLists()
+{
+    for (CCharacterList* pList :
+         {&m_kHeroes, &m_kMonsters, &m_kThrowables, &m_kTraps, &m_kFx, &m_kStateFx, &m_kRestSpots, &m_kActiveActors})
+        pList->clear();
+    m_vpHiddenActors.clear();
+    m_vkDelayedRemovals.clear();
+    m_kCharactersById.clear();
+    m_pLocalHero = nullptr;
 }
 
 void CActorMatch::Release()
 {
+    m_fDisplayTime = 0.0f;
+    m_fMatchTime = 0.0f;
+    m_fPreviousStepTime = 0.0f;
+    m_iFrameCount = 0;
+    ClearCommands();
+    PopAllStates();
+    m_pPathFind.reset();
     // The characters are released with the children, before the check.
     CActor::Release();
-    m_pLocalHero = nullptr;
-    m_pPathFind.reset();
+    ClearLists();
+    m_spDynamicRoot = nullptr;
+    if (m_spLevelObject)
+        m_spLevelObject->Release();
+    m_spLevelObject.reset();
+    m_vkOrders.clear();
+    m_vkScriptedOrders.clear();
+    m_uiNextScriptedOrder = 0;
+    m_fnStepObserver = nullptr;
     ResetCharacterRefs();
+}
+
+bool CActorMatch::Update(const unsigned& uiDt)
+{
+    if (m_bEnded)
+        return true;
+    if (!CActor::Update(uiDt))
+        return false;
+    if (!m_bStarted)
+        return true;
+    m_bFirstUpdatePending = false;
+    if (m_fDisplayTime < m_fMatchTime)
+    {
+        const float fStep = std::min(0.9f * static_cast<float>(uiDt) * 0.001f, 0.049f);
+        m_fDisplayTime = std::max(m_fDisplayTime + fStep, m_fPreviousStepTime);
+    }
+    ++m_iFrameCount;
+    return true;
+}
+
+bool CActorMatch::Step(const unsigned& uiDt)
+{
+    if (m_bEnded || !m_bStarted)
+        return true;
+    const bool bResult = StepMatch(uiDt);
+    while (m_uiNextScriptedOrder < m_vkScriptedOrders.size() &&
+           m_vkScriptedOrders[m_uiNextScriptedOrder].m_uiTurn <= m_uiStepCount)
+        QueueOrder(m_vkScriptedOrders[m_uiNextScriptedOrder++].m_kOrder);
+    if (m_fnStepObserver)
+        m_fnStepObserver(*this);
+    return bResult;
+}
+
+bool CActorMatch::StepMatch(const unsigned& uiDt)
+{
+    ++m_uiStepCount;
+    ExecuteOrders();
+    if (m_pPathFind)
+        m_pPathFind->ResetSearchesThisStep();
+    if (!CActor::Step(uiDt))
+        return false;
+    const float fDt = static_cast<float>(uiDt) * 0.001f;
+    m_fPreviousStepTime = m_fMatchTime;
+    m_fMatchTime += fDt;
+
+    const bool bWasPreparing = m_fPreparationTimeLeft >= 0.0f;
+    m_fPreparationTimeLeft -= fDt;
+    if (m_fPreparationTimeLeft >= 0.0f)
+    {
+        StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
+        return true;
+    }
+    if (bWasPreparing)
+    {
+        ++m_iPreparationEnds;
+        Sdk::CLog::Printf(GetLog(), "TIME_TO_GO");
+    }
+    if (m_bRoundOver)
+    {
+        m_fRoundEndCountdown -= fDt;
+        if (m_fRoundEndCountdown <= 0.0f)
+        {
+            ClearCommands();
+            PopAllStates();
+            // Rounds are not restarted yet: the first round's end is the match's.
+            OnMatchEnd();
+            m_bRoundOver = false;
+        }
+        return true;
+    }
+    StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
+    return true;
+}
+
+void CActorMatch::SetScriptedOrders(std::vector<CScriptedOrder> vkOrders)
+{
+    std::stable_sort(vkOrders.begin(), vkOrders.end(),
+                     [](const CScriptedOrder& a, const CScriptedOrder& b) { return a.m_uiTurn < b.m_uiTurn; });
+    m_vkScriptedOrders = std::move(vkOrders);
+    m_uiNextScriptedOrder = 0;
+}
+
+std::uint32_t CActorMatch::ComputeChecksum() const
+{
+    CSyncChecksum kChecksum;
+    kChecksum.AddUInt(static_cast<std::uint32_t>(m_kHeroes.size()));
+    for (const CCharacter* pHero : m_kHeroes)
+    {
+        for (const float fValue :
+             {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(), pHero->GetMoveSpeed()})
+            kChecksum.AddFloat(fValue);
+        const NiPoint3 kPosition = pHero->GetPosition();
+        const NiPoint3& kDestination = pHero->GetDestination();
+        for (const float fValue : {kPosition.x, kPosition.y, kDestination.x, kDestination.y, pHero->GetOrientation()})
+            kChecksum.AddFloat(fValue);
+        kChecksum.AddInt(pHero->GetCurrentCommand().m_iKind);
+        kChecksum.AddUInt(static_cast<std::uint32_t>(pHero->GetPath().size()));
+        for (const NiPoint2& kPoint : pHero->GetPath())
+        {
+            kChecksum.AddFloat(kPoint.x);
+            kChecksum.AddFloat(kPoint.y);
+        }
+    }
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    const Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
+    kChecksum.AddUInt(pRandom ? pRandom->GetSeed() : 0u);
+    kChecksum.AddUInt(pRandom ? pRandom->GetIndex() : 0u);
+    return kChecksum.GetValue();
+}
+
+void CActorMatch::ExecuteOrders()
+{
+    std::vector<COrder> vkOrders;
+    vkOrders.swap(m_vkOrders);
+    for (const COrder& kOrder : vkOrders)
+    {
+        CHero* pHero = Sdk::DynamicCast<CHero>(FindCharacterById(kOrder.m_iPlayerId));
+        if (!pHero || pHero->HasNoLife())
+            continue;
+        if (kOrder.m_uiType == ORDER_GOTO_POS)
+            pHero->ReceiveCommandGotoPos(kOrder.m_fX, kOrder.m_fY);
+        else if (kOrder.m_uiType == ORDER_STOP)
+            pHero->ReceiveCommandStop();
+    }
+}
+
+void CActorMatch::InsertCharacter(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)
+{
+    SDK_ASSERT_TEXT(IsStepping(), "GetGame()->IsStepping()", "insert character not in a step!");
+    if (!pCharacter || !pSceneNode)
+        return;
+    if (NiNode* pRoot = pCharacter->GetObject() ? pCharacter->GetObject()->GetRoot() : nullptr)
+    {
+        pRoot->SetAppCulled(false);
+        pSceneNode->AttachChild(pRoot);
+        pRoot->Update(m_fDisplayTime);
+    }
+    pCharacter->SetShown(true);
+    pCharacter->UpdateHeight();
+    ++m_iCharactersInScene;
+    if (bAddToActive)
+    {
+        SDK_ASSERT_TEXT(!Contains(m_kActiveActors, pCharacter),
+                        "std::find(m_kActiveActors.begin(),m_kActiveActors.end(),_pCharacter)==m_kActiveActors.end()",
+                        "already in scene!");
+        m_kActiveActors.push_back(pCharacter);
+    }
+}
+
+void CActorMatch::RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pbDetached, bool bRemoveFromActive)
+{
+    SDK_ASSERT_TEXT(IsStepping(), "GetGame()->IsStepping()", "remove character not in a step!");
+    if (!pCharacter)
+        return;
+    --m_iCharactersInScene;
+    pCharacter->RemoveExpiredStateFX();
+    pCharacter->ClearCommands();
+    pCharacter->PopAllStates();
+    NiNode* pRoot = pCharacter->GetObject() ? pCharacter->GetObject()->GetRoot() : nullptr;
+    if (bDetach)
+    {
+        if (pRoot && pRoot->GetParent())
+        {
+            NiNode* pParent = pRoot->GetParent();
+            pParent->DetachChild(pRoot);
+            pParent->Update(m_fDisplayTime);
+        }
+    }
+    else
+    {
+        if (pRoot)
+            pRoot->SetAppCulled(true);
+        pCharacter->SetShown(false);
+    }
+    if (bRemoveFromActive)
+        m_kActiveActors.remove(pCharacter);
+    if (bDetach)
+    {
+        ReleaseChild(pCharacter, true);
+        if (pbDetached)
+            *pbDetached = true;
+    }
+    else if (!Contains(m_vpHiddenActors, pCharacter))
+        m_vpHiddenActors.push_back(pCharacter);
+}
+
+void CActorMatch::AddToList(CCharacterList& kList, CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)
+{
+    InsertCharacter(pCharacter, pSceneNode, bAddToActive);
+    SDK_ASSERT_TEXT(!Contains(kList, pCharacter), "std::find(_kList.begin(),_kList.end(),_pCharacter)==_kList.end()",
+                    "already in list!");
+    kList.push_back(pCharacter);
+}
+
+void CActorMatch::AddHero(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)
+{
+    AddToList(m_kHeroes, pCharacter, pSceneNode, bAddToActive);
+}
+
+void CActorMatch::AddMonster(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)
+{
+    AddToList(m_kMonsters, pCharacter, pSceneNode, bAddToActive);
+}
+
+void CActorMatch::AddThrowable(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)
+{
+    AddToList(m_kThrowables, pCharacter, pSceneNode, bAddToActive);
+}
+
+void CActorMatch::AddTrap(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)
+{
+    AddToList(m_kTraps, pCharacter, pSceneNode, bAddToActive);
+}
+
+void CActorMatch::AddFx(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)
+{
+    AddToList(m_kFx, pCharacter, pSceneNode, bAddToActive);
+}
+
+void CActorMatch::AddStateFx(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)
+{
+    AddToList(m_kStateFx, pCharacter, pSceneNode, bAddToActive);
+}
+
+void CActorMatch::AddRestSpot(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)
+{
+    AddToList(m_kRestSpots, pCharacter, pSceneNode, bAddToActive);
+}
+
+int CActorMatch::ClearList(CCharacterList& kList, bool bDetach, bool bRemoveFromActive)
+{
+    // Released members forget themselves from the lists: walk a copy.
+    CCharacterList kMembers;
+    kMembers.swap(kList);
+    int iDetached = 0;
+    for (CCharacter* pCharacter : kMembers)
+    {
+        bool bDetached = false;
+        RemoveCharacter(pCharacter, bDetach, &bDetached, bRemoveFromActive);
+        iDetached += bDetached ? 1 : 0;
+    }
+    return iDetached;
+}
+
+void CActorMatch::ScheduleRemoval(CSceneActor* pActor, std::int32_t iMs)
+{
+    m_vkDelayedRemovals.push_back({pActor, iMs});
+}
+
+void CActorMatch::RemoveAllDelayed(std::vector<CDelayedRemoval>& vkList, bool bDetach)
+{
+    std::vector<CDelayedRemoval> vkEntries;
+    vkEntries.swap(vkList);
+    for (const CDelayedRemoval& kEntry : vkEntries)
+    {
+        bool bDetached = false;
+        RemoveCharacter(Sdk::DynamicCast<CCharacter>(kEntry.m_pActor), bDetach, &bDetached, true);
+    }
+}
+
+void CActorMatch::StepDelayedRemovals(std::int32_t iDtMs)
+{
+    for (CDelayedRemoval& kEntry : m_vkDelayedRemovals)
+        kEntry.m_iRemainingMs -= iDtMs;
+    const auto TakeEntries = [this](auto&& fnPredicate)
+    {
+        std::vector<CDelayedRemoval> vkTaken;
+        auto it = std::stable_partition(m_vkDelayedRemovals.begin(), m_vkDelayedRemovals.end(),
+                                        [&](const CDelayedRemoval& k) { return !fnPredicate(k); });
+        vkTaken.assign(it, m_vkDelayedRemovals.end());
+        m_vkDelayedRemovals.erase(it, m_vkDelayedRemovals.end());
+        return vkTaken;
+    };
+    std::vector<CDelayedRemoval> vkHidden = TakeEntries(
+        [](const CDelayedRemoval& k)
+        {
+            const CCharacter* pCharacter = Sdk::DynamicCast<CCharacter>(k.m_pActor);
+            return k.m_iRemainingMs <= 0 && pCharacter && (pCharacter->IsMonster() || pCharacter->IsCase());
+        });
+    RemoveAllDelayed(vkHidden, false);
+    std::vector<CDelayedRemoval> vkEnded = TakeEntries([](const CDelayedRemoval& k) { return k.m_iRemainingMs < 0; });
+    RemoveAllDelayed(vkEnded, true);
+    for (CCharacterList* pList : {&m_kStateFx, &m_kRestSpots, &m_kMonsters, &m_kThrowables, &m_kTraps})
+    {
+        for (auto it = pList->begin(); it != pList->end();)
+        {
+            CCharacter* pCharacter = *it;
+            if (!pCharacter->IsRemovalScheduled())
+            {
+                ++it;
+                continue;
+            }
+            ScheduleRemoval(pCharacter, pCharacter->GetRemovalDelay());
+            pCharacter->ClearRemovalSchedule();
+            it = pList->erase(it);
+        }
+    }
+}
+
+void CActorMatch::ForgetCharacter(const CCharacter* pCharacter)
+{
+    for (CCharacterList* pList :
+         {&m_kHeroes, &m_kMonsters, &m_kThrowables, &m_kTraps, &m_kFx, &m_kStateFx, &m_kRestSpots, &m_kActiveActors})
+        pList->remove(const_cast<CCharacter*>(pCharacter));
+    m_vpHiddenActors.erase(std::remove(m_vpHiddenActors.begin(), m_vpHiddenActors.end(), pCharacter),
+                           m_vpHiddenActors.end());
+    m_vkDelayedRemovals.erase(std::remove_if(m_vkDelayedRemovals.begin(), m_vkDelayedRemovals.end(),
+                                             [&](const CDelayedRemoval& k) { return k.m_pActor == pCharacter; }),
+                              m_vkDelayedRemovals.end());
+    for (auto it = m_kCharactersById.begin(); it != m_kCharactersById.end();)
+        it = it->second == pCharacter ? m_kCharactersById.erase(it) : std::next(it);
+    if (m_pLocalHero == pCharacter)
+        m_pLocalHero = nullptr;
+}
+
+void CActorMatch::RegisterCharacterId(std::int32_t iId, CCharacter* pCharacter)
+{
+    m_kCharactersById[iId] = pCharacter;
+}
+
+CCharacter* CActorMatch::FindCharacterById(std::int32_t iId) const
+{
+    const auto it = m_kCharactersById.find(iId);
+    return it == m_kCharactersById.end() ? nullptr : it->second;
+}
+
+std::int32_t CActorMatch::GetHeroIdOfPlayer(const CCharacter* pHero) const
+{
+    for (const auto& [iId, pCharacter] : m_kCharactersById)
+    {
+        if (pCharacter == pHero)
+            return iId;
+    }
+    SDK_ASSERT_TEXT(false, "false", "Couldn't find the hero");
+    return 0;
+}
+
+CCharacter* CActorMatch::GetLocalHero()
+{
+    if (!m_pLocalHero)
+        m_pLocalHero = FindLocalHero();
+    return m_pLocalHero;
+}
+
+CCharacter* CActorMatch::FindLocalHero() const
+{
+    if (m_kHeroes.empty() || m_iLocalPlayerIndex == -1)
+        return nullptr;
+    const bool bDirect = m_iMatchKind == MATCH_DIRECT;
+    Sdk::CLog::Printf(GetLog(), bDirect ? "NetManager -> From Editor" : "NetManager -> MULTI");
+    const std::int32_t iIndex = bDirect ? 0 : m_iLocalPlayerIndex;
+    if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_kHeroes.size())
+        return nullptr;
+    CCharacter* pHero = *std::next(m_kHeroes.begin(), iIndex);
+    // The players' ids come with the match networking; a match without a session is player 0.
+    Sdk::CLog::Printf(GetLog(), "FIRSTHERO=%s playerId=%d iIndex=%d", pHero->GetName().c_str(), 0, iIndex);
+    return pHero;
+}
+
+void CActorMatch::SetLocalHeroIndex(std::int32_t iIndex)
+{
+    if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_kHeroes.size())
+        return;
+    m_iLocalPlayerIndex = iIndex;
+    m_pLocalHero = FindLocalHero();
+}
+
+CCharacter* CActorMatch::GetViewedCharacter()
+{
+    CCharacter* pLocal = GetLocalHero();
+    if (!pLocal || !pLocal->HasNoLife() || pLocal->IsShown())
+        return pLocal;
+    std::int32_t iCount = 0;
+    for (CCharacter* pHero : m_kHeroes)
+    {
+        if (pHero == pLocal || pHero->HasNoLife() || pHero->GetTeam() != pLocal->GetTeam())
+            continue;
+        if (iCount++ == m_iSpectatedIndex)
+            return pHero;
+    }
+    return pLocal;
+}
+
+std::int32_t CActorMatch::CycleSpectatedTeammate(std::int32_t iStep)
+{
+    const CCharacter* pLocal = GetLocalHero();
+    std::int32_t iCount = 0;
+    for (const CCharacter* pHero : m_kHeroes)
+        iCount += pLocal && pHero != pLocal && !pHero->HasNoLife() && pHero->GetTeam() == pLocal->GetTeam() ? 1 : 0;
+    const std::int32_t iSum = m_iSpectatedIndex + iStep;
+    if (iSum < 0)
+    {
+        m_iSpectatedIndex = iCount - 1;
+        return iSum;
+    }
+    if (iCount > 0)
+    {
+        m_iSpectatedIndex = iSum % iCount;
+        return iSum / iCount;
+    }
+    m_iSpectatedIndex = 0;
+    return iSum;
+}
+
+int CActorMatch::GetLevelForXP(float fXp) const
+{
+    int iLevel = 0;
+    for (float fThreshold : m_vfXpThresholds)
+    {
+        if (!(fXp >= fThreshold))
+            break;
+        ++iLevel;
+    }
+    return iLevel;
+}
+
+void CActorMatch::GetLevelBounds(float fXp, float& fNext, float& fPrevious) const
+{
+    for (std::size_t i = 0; i < m_vfXpThresholds.size(); ++i)
+    {
+        if (m_vfXpThresholds[i] > fXp)
+        {
+            fNext = m_vfXpThresholds[i];
+            fPrevious = i > 0 ? m_vfXpThresholds[i - 1] : 0.0f;
+            return;
+        }
+    }
+}
+
+float CActorMatch::GetThreshold(std::size_t uiIndex) const
+{
+    return uiIndex < m_vfXpThresholds.size() ? m_vfXpThresholds[uiIndex] : 0.0f;
+}
+
+std::int32_t CActorMatch::GetTeamRelation(const CCharacter* pCharacter)
+{
+    if (!pCharacter || (!pCharacter->IsMonster() && pCharacter->GetKind() != KIND_HERO))
+        return 3;
+    if (pCharacter->IsMonster())
+        return 0;
+    const CCharacter* pLocal = GetLocalHero();
+    return pLocal && pLocal->GetTeam() == pCharacter->GetTeam() ? 1 : 0;
+}
+
+void CActorMatch::QuantizeList(CCharacterList& kList, std::int32_t iFlag)
+{
+    if (iFlag != 0)
+        return;
+    for (CCharacter* pCharacter : kList)
+    {
+        CInterpolatedObject* pInterpolated = pCharacter->GetInterpolatedObject();
+        if (!pInterpolated)
+            continue;
+        const NiPoint3 kPosition = pCharacter->GetPosition();
+        const float fAngle = pCharacter->GetOrientation();
+        pInterpolated->Teleport(Tenth(kPosition.x), Tenth(kPosition.y), -std::sin(fAngle), -std::cos(fAngle));
+    }
+}
+
+void CActorMatch::QuantizeCharacterPositions(std::int32_t iFlag)
+{
+    QuantizeList(m_kHeroes, iFlag);
+}
+
+void CActorMatch::QuantizeMonsterPositions(std::int32_t iFlag)
+{
+    QuantizeList(m_kMonsters, iFlag);
+}
+
+bool CActorMatchRT::Init(const Sdk::CActorInit* pInit)
+{
+    return CActorMatch::Init(pInit) && Sdk::IsKindOf<CActorMatchInit>(pInit);
 }
 } // namespace Thalk

@@ -1,23 +1,80 @@
 #pragma once
 
+#include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
+#include "Thalk/Game/Actors/Character/SceneActor.h"
 #include "Thalk/Game/Actors/Match/CharacterLimits.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace Thalk
 {
 class CCharacter;
 
-// The running match, as far as the game states and the characters use it;
-// the match load creates it under the root actor and the match unload
-// releases it.
+// The match actor's init record: the picking radii of the three character
+// sizes, read from the "Actors/Game/Match" node of the configuration.
+class CActorMatchInit : public CActorSettingsInit
+{
+    SDK_CLASS_DESC(CActorMatchInit, CActorSettingsInit)
+
+public:
+    static constexpr float DEFAULT_RADIUS = 0.85f;
+
+    // Reads the radii from the node; a missing key asserts and keeps 0.85.
+    explicit CActorMatchInit(const Sdk::CDataTree* pSettings = nullptr);
+
+    float m_fClassicSizePicking = DEFAULT_RADIUS;
+    float m_fMediumSizePicking = DEFAULT_RADIUS;
+    float m_fBigSizePicking = DEFAULT_RADIUS;
+};
+
+// The running match: the only place where characters enter and leave the
+// scene, the owner of the typed character lists, the path grid, the match
+// time and the preparation countdown. The match load creates it under the
+// root actor and the match unload releases it. The lists never own their
+// characters (the kit's actor store does) and keep insertion order.
 class CActorMatch : public CActor
 {
     SDK_CLASS_DESC(CActorMatch, CActor)
 
 public:
+    using CCharacterList = std::list<CCharacter*>;
+
+    // The match kinds.
+    enum EMatchKind : std::int32_t
+    {
+        MATCH_RECORDED = 0,
+        MATCH_GAME_EVENTS = 1,
+        MATCH_PLAYBACK = 2,
+        MATCH_DIRECT = 3,
+        MATCH_UNSET = 4,
+    };
+
+    // An order of this machine's player, executed at the start of the next
+    // step in the order made: the network order type, the issuing player,
+    // its point.
+    struct COrder
+    {
+        std::uint32_t m_uiType;
+        std::int32_t m_iPlayerId;
+        float m_fX;
+        float m_fY;
+    };
+    static constexpr std::uint32_t ORDER_GOTO_POS = 2;
+    static constexpr std::uint32_t ORDER_STOP = 17;
+
+    struct CDelayedRemoval
+    {
+        CSceneActor* m_pActor;
+        std::int32_t m_iRemainingMs;
+    };
+
     CActorMatch();
     ~CActorMatch() override;
 
@@ -25,6 +82,12 @@ public:
     // none made in one match reaches into the next.
     bool Init(const Sdk::CActorInit* pInit) override;
     void Release() override;
+    bool Update(const unsigned& uiDt) override;
+    bool Step(const unsigned& uiDt) override;
+
+    // The two queries the match leaves to its running instance.
+    virtual bool IsRunningInstance() const = 0;
+    virtual bool HasRunningInstanceState() const = 0;
 
     // Whether the in-match interface exists.
     virtual bool HasMatchInterface() const { return false; }
@@ -37,7 +100,97 @@ public:
     // Whether the local player is one of the two players the match keeps.
     virtual bool IsLocalPlayerId() const { return false; }
     // Ends the match (the host was lost, or the players desynchronised).
-    virtual void OnMatchEnd() {}
+    virtual void OnMatchEnd() { m_bEnded = true; }
+
+    void QueueOrder(const COrder& kOrder) { m_vkOrders.push_back(kOrder); }
+    // Orders of a test script, each made in the step whose count is its turn
+    // (and so run at the start of the next one).
+    struct CScriptedOrder
+    {
+        std::uint32_t m_uiTurn;
+        COrder m_kOrder;
+    };
+    void SetScriptedOrders(std::vector<CScriptedOrder> vkOrders);
+    // Called at the end of every step the match runs.
+    void SetStepObserver(std::function<void(const CActorMatch&)> fnObserver)
+    {
+        m_fnStepObserver = std::move(fnObserver);
+    }
+    // The turn checksum of the heroes (life, mana and their maxima, move
+    // speed, position, destination, orientation, command kind and path, in
+    // hero-list order) and of the synchronised generator's state.
+    std::uint32_t ComputeChecksum() const;
+    // Runs the queued orders through their heroes' receivers; an order of a
+    // player without a living hero, or of an unknown type, is dropped.
+    void ExecuteOrders();
+
+    // The level's model, kept for the whole match.
+    void SetLevelObject(std::shared_ptr<Gfx::CObject> spLevel) { m_spLevelObject = std::move(spLevel); }
+    Gfx::CObject* GetLevelObject() const { return m_spLevelObject.get(); }
+
+    // Lists and scene; changed only inside a step (outside they assert and go on).
+    void InsertCharacter(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
+    void RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pbDetached, bool bRemoveFromActive);
+    void AddHero(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
+    void AddMonster(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
+    void AddThrowable(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
+    void AddTrap(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
+    void AddFx(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
+    void AddStateFx(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
+    void AddRestSpot(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
+    // Removes every member and empties the list; answers how many were detached.
+    int ClearList(CCharacterList& kList, bool bDetach, bool bRemoveFromActive);
+    void ScheduleRemoval(CSceneActor* pActor, std::int32_t iMs);
+    void RemoveAllDelayed(std::vector<CDelayedRemoval>& vkList, bool bDetach);
+    // The delayed removals' part of the object step: times run down, ended
+    // monsters and crates are hidden for reuse, every other ended actor leaves.
+    void StepDelayedRemovals(std::int32_t iDtMs);
+    // A hidden actor of exactly the class T whose Reset accepts the record,
+    // taken out of the hidden actors; null when there is none.
+    template <class T> T* TakeHiddenActor(const Sdk::CActorInit* pInit);
+    // Forgets a character being released by other means than the match, so
+    // no list keeps it.
+    void ForgetCharacter(const CCharacter* pCharacter);
+
+    CCharacterList& GetHeroes() { return m_kHeroes; }
+    const CCharacterList& GetHeroes() const { return m_kHeroes; }
+    CCharacterList& GetMonsters() { return m_kMonsters; }
+    CCharacterList& GetThrowables() { return m_kThrowables; }
+    CCharacterList& GetTraps() { return m_kTraps; }
+    CCharacterList& GetFxList() { return m_kFx; }
+    CCharacterList& GetStateFxList() { return m_kStateFx; }
+    CCharacterList& GetRestSpots() { return m_kRestSpots; }
+    const CCharacterList& GetActiveActors() const { return m_kActiveActors; }
+    const std::vector<CSceneActor*>& GetHiddenActors() const { return m_vpHiddenActors; }
+    const std::vector<CDelayedRemoval>& GetDelayedRemovals() const { return m_vkDelayedRemovals; }
+    std::int32_t GetCharactersInScene() const { return m_iCharactersInScene; }
+
+    // Lookups.
+    void RegisterCharacterId(std::int32_t iId, CCharacter* pCharacter);
+    CCharacter* FindCharacterById(std::int32_t iId) const;
+    std::int32_t GetHeroIdOfPlayer(const CCharacter* pHero) const;
+    // The cached local hero, looked up on first use.
+    CCharacter* GetLocalHero();
+    CCharacter* FindLocalHero() const;
+    void SetLocalPlayerIndex(std::int32_t iIndex)
+    {
+        m_iLocalPlayerIndex = iIndex;
+        m_pLocalHero = nullptr;
+    }
+    std::int32_t GetLocalPlayerIndex() const { return m_iLocalPlayerIndex; }
+    void SetLocalHeroIndex(std::int32_t iIndex);
+    CCharacter* GetViewedCharacter();
+    std::int32_t CycleSpectatedTeammate(std::int32_t iStep);
+    std::int32_t GetSpectatedIndex() const { return m_iSpectatedIndex; }
+    int GetLevelForXP(float fXp) const;
+    void GetLevelBounds(float fXp, float& fNext, float& fPrevious) const;
+    float GetThreshold(std::size_t uiIndex) const;
+    std::int32_t GetMaxLevel() const { return m_iMaxLevel; }
+    // 3 none or neither hero nor monster, 0 a monster or another team's hero, 1 a team-mate.
+    std::int32_t GetTeamRelation(const CCharacter* pCharacter);
+    // Truncates every hero's (or monster's) position to a tenth; only for flag 0.
+    void QuantizeCharacterPositions(std::int32_t iFlag);
+    void QuantizeMonsterPositions(std::int32_t iFlag);
 
     // The bounds of the characters' attributes in this match.
     CCharacterLimits& GetCharacterLimits() { return m_kCharacterLimits; }
@@ -49,21 +202,101 @@ public:
     float GetPreparationTimeLeft() const { return m_fPreparationTimeLeft; }
     void SetPreparationTimeLeft(float fSeconds) { m_fPreparationTimeLeft = fSeconds; }
     bool IsRoundOver() const { return m_bRoundOver; }
-    void SetRoundOver(bool bOver) { m_bRoundOver = bOver; }
+    // A round that ends starts the 10-second countdown to the match's end
+    // (rounds are not restarted yet).
+    void SetRoundOver(bool bOver)
+    {
+        m_bRoundOver = bOver;
+        m_fRoundEndCountdown = bOver ? ROUND_END_SECONDS : 0.0f;
+    }
+    static constexpr float ROUND_END_SECONDS = 10.0f;
     bool IsStarted() const { return m_bStarted; }
     void SetStarted(bool bStarted) { m_bStarted = bStarted; }
-    // The hero of this machine's player; only compared, never stepped through.
-    const CCharacter* GetLocalHero() const { return m_pLocalHero; }
-    void SetLocalHero(const CCharacter* pHero) { m_pLocalHero = pHero; }
+    bool IsEnded() const { return m_bEnded; }
+    std::int32_t GetMatchKind() const { return m_iMatchKind; }
+    float GetMatchTime() const { return m_fMatchTime; }
+    float GetPreviousStepTime() const { return m_fPreviousStepTime; }
+    float GetDisplayTime() const { return m_fDisplayTime; }
+    std::uint32_t GetStepCount() const { return m_uiStepCount; }
+    std::int32_t GetFrameCount() const { return m_iFrameCount; }
+    // How many times the preparation ended (the "TIME_TO_GO" alert).
+    std::int32_t GetPreparationEnds() const { return m_iPreparationEnds; }
+    float GetClassicPickingRadius() const { return m_afPickingRadii[0]; }
+    float GetMediumPickingRadius() const { return m_afPickingRadii[1]; }
+    float GetBigPickingRadius() const { return m_afPickingRadii[2]; }
+    NiNode* GetDynamicRoot() const { return m_spDynamicRoot; }
+    void SetDynamicRoot(NiNode* pNode) { m_spDynamicRoot = pNode; }
 
 private:
     void ResetCharacterRefs();
+    bool StepMatch(const unsigned& uiDt);
+    void AddToList(CCharacterList& kList, CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
+    void QuantizeList(CCharacterList& kList, std::int32_t iFlag);
+    void ClearLists();
 
-    CCharacterLimits m_kCharacterLimits;
+    CCharacter* m_pLocalHero = nullptr;
+    std::int32_t m_iLocalPlayerIndex = -1;
+    NiNodePtr m_spDynamicRoot;
+    std::shared_ptr<Gfx::CObject> m_spLevelObject;
+    std::vector<COrder> m_vkOrders;
+    std::vector<CScriptedOrder> m_vkScriptedOrders;
+    std::size_t m_uiNextScriptedOrder = 0;
+    std::function<void(const CActorMatch&)> m_fnStepObserver;
+    float m_fDisplayTime = 0.0f;
+    float m_fMatchTime = 0.0f;
+    float m_fPreviousStepTime = 0.0f;
+    std::uint32_t m_uiStepCount = 0;
     std::unique_ptr<CPathFind> m_pPathFind;
-    float m_fPreparationTimeLeft = 0.0f;
+    std::int32_t m_iSpectatedIndex = 0;
+    std::vector<CDelayedRemoval> m_vkDelayedRemovals;
+    std::vector<float> m_vfXpThresholds;
+    std::int32_t m_iMaxLevel = 0;
     bool m_bRoundOver = false;
+    float m_fRoundEndCountdown = 0.0f;
+    std::int32_t m_iCharactersInScene = 0;
+    float m_afPickingRadii[3] = {0.0f, 0.0f, 0.0f};
+    std::map<std::int32_t, CCharacter*> m_kCharactersById;
+    CCharacterList m_kHeroes;
+    CCharacterList m_kMonsters;
+    CCharacterList m_kThrowables;
+    CCharacterList m_kTraps;
+    CCharacterList m_kFx;
+    CCharacterList m_kStateFx;
+    CCharacterList m_kRestSpots;
+    CCharacterList m_kActiveActors;
+    std::vector<CSceneActor*> m_vpHiddenActors;
+    CCharacterLimits m_kCharacterLimits;
     bool m_bStarted = false;
-    const CCharacter* m_pLocalHero = nullptr;
+    bool m_bEnded = false;
+    bool m_bFirstUpdatePending = true;
+    float m_fPreparationTimeLeft = 0.0f;
+    std::int32_t m_iMatchKind = MATCH_UNSET;
+    std::int32_t m_iFrameCount = 0;
+    std::int32_t m_iPreparationEnds = 0;
 };
+
+// The instance the match load creates.
+class CActorMatchRT : public CActorMatch
+{
+    SDK_CLASS_DESC(CActorMatchRT, CActorMatch)
+
+public:
+    bool Init(const Sdk::CActorInit* pInit) override;
+    bool IsRunningInstance() const override { return true; }
+    bool HasRunningInstanceState() const override { return true; }
+};
+
+template <class T> T* CActorMatch::TakeHiddenActor(const Sdk::CActorInit* pInit)
+{
+    for (std::size_t i = 0; i < m_vpHiddenActors.size(); ++i)
+    {
+        CSceneActor* pActor = m_vpHiddenActors[i];
+        if (pActor->GetClassDesc() != T::GetStaticClassDesc() || !pActor->Reset(pInit))
+            continue;
+        std::swap(m_vpHiddenActors[i], m_vpHiddenActors.back());
+        m_vpHiddenActors.pop_back();
+        return static_cast<T*>(pActor);
+    }
+    return nullptr;
+}
 } // namespace Thalk

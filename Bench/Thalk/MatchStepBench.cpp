@@ -1,0 +1,129 @@
+// One fixed match step on Demo_Tokyo with 70 heroes walking between the two
+// rooms, each given a new go-to point every 20 steps (so about 3.5 path
+// searches a step), timed as a share of the 50 ms step.
+#include "Thalk/Game/GameActorsTestSupport.h" // the tests' game, host and renderer
+
+#include "Thalk/Game/Actors/Character/CharacterStates.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace
+{
+constexpr int CHARACTERS = 70;
+constexpr int REPATH_STEPS = 20;
+constexpr unsigned STEP_MS = 50;
+const char* const CLASSES[] = {"Wizard", "Thief", "Executioner"};
+
+// Floor points of the red room (x 1 to 11) and of the blue room (x 21 to 31).
+NiPoint3 RoomPoint(int iIndex, bool bBlue)
+{
+    const float fX = (bBlue ? 21.5f : 1.5f) + static_cast<float>((iIndex * 7) % 19) * 0.5f;
+    const float fY = 2.5f + static_cast<float>((iIndex * 5) % 30) * 0.5f;
+    return NiPoint3(fX, fY, 0.0f);
+}
+
+class CMatchScene
+{
+public:
+    CMatchScene() : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(SKARVEL_PROJECT_DIR);
+        Thalk::SetGameActorsHost(&m_host);
+        Thalk::CActorGameInit kInit(&m_settings);
+        for (const char* szChild : {"Debug", "SoundManager", "Gui", "Renderer"})
+            GameActorsTest::AddNode(m_settings, szChild);
+        m_game.SetStepping(true);
+        m_pRoot = m_game.CreateActor<Thalk::CActorGame>(&kInit, nullptr);
+        m_game.m_kRootId = m_pRoot ? m_pRoot->GetId() : Sdk::CID();
+        Sdk::CDataTree kMatch("Match");
+        for (const char* szKey : {"ClassicSizePicking", "MediumSizePicking", "BigSizePicking"})
+            GameActorsTest::AddNode(kMatch, szKey)->m_Value.SetFromString("0.85");
+        m_pMatch = m_pRoot ? Thalk::CMatchLoad::Load(*m_pRoot, "Demo_Tokyo", &kMatch) : nullptr;
+        for (int i = Thalk::CMatchLoad::HERO_COUNT; m_pMatch && i < CHARACTERS; ++i)
+            AddHero(i);
+        m_game.SetStepping(false);
+    }
+    ~CMatchScene()
+    {
+        m_game.SetStepping(true);
+        if (m_pRoot)
+            m_game.ReleaseActor(m_pRoot, false);
+        m_game.SetStepping(false);
+        Thalk::SetGameActorsHost(nullptr);
+        std::filesystem::current_path(m_previous);
+    }
+
+    bool IsReady() const { return m_pMatch && m_pMatch->GetHeroes().size() == CHARACTERS; }
+
+    void Step()
+    {
+        if (m_iStep++ % REPATH_STEPS == 0)
+        {
+            m_bBlue = !m_bBlue;
+            for (int i = 0; i < CHARACTERS; ++i)
+            {
+                const NiPoint3 kTarget = RoomPoint(i + m_iStep, m_bBlue);
+                m_pMatch->QueueOrder({Thalk::CActorMatch::ORDER_GOTO_POS, i, kTarget.x, kTarget.y});
+            }
+        }
+        m_game.PhysicStep(STEP_MS);
+        // The turn log is the network manager's; here it would only grow.
+        m_host.m_vstrTurnLog.clear();
+    }
+
+    Thalk::CActorMatch* GetMatch() const { return m_pMatch; }
+
+private:
+    void AddHero(int iIndex)
+    {
+        const char* szClass = CLASSES[iIndex % 3];
+        const std::string strFolder = std::string("Data/3d/Heroes/") + szClass;
+        const Thalk::CCharacterInit kInit(m_pMatch, RoomPoint(iIndex, false), Sdk::CPath(strFolder),
+                                          Sdk::CPath(strFolder + "/" + szClass + ".kfm"));
+        auto* pHero = m_game.CreateActor<Thalk::CHero>(&kInit, m_pMatch);
+        if (!pHero)
+            return;
+        pHero->SetPlayerId(iIndex);
+        m_pMatch->RegisterCharacterId(iIndex, pHero);
+        m_pMatch->AddHero(pHero, m_pMatch->GetDynamicRoot(), false);
+        Thalk::ChangeActorState<Thalk::CCharacterStateIdle>(pHero);
+    }
+
+    std::filesystem::path m_previous;
+    GameActorsTest::CTestHost m_host;
+    GameActorsTest::CTestRendererGame m_rendererGame;
+    Sdk::CDataTree m_settings{"Game"};
+    ::Test::CActorTestGame m_game;
+    Thalk::CActorGame* m_pRoot = nullptr;
+    Thalk::CActorMatch* m_pMatch = nullptr;
+    int m_iStep = 0;
+    bool m_bBlue = false;
+};
+
+void BM_MatchStepWith70WalkingHeroes(benchmark::State& kState)
+{
+    CMatchScene kScene;
+    if (!kScene.IsReady())
+    {
+        kState.SkipWithError("the match did not load");
+        return;
+    }
+    // Past the first orders, so every timed step walks.
+    for (int i = 0; i < REPATH_STEPS; ++i)
+        kScene.Step();
+    for (auto _ : kState)
+        kScene.Step();
+    int iWalking = 0;
+    for (const Thalk::CCharacter* pHero : kScene.GetMatch()->GetHeroes())
+        iWalking += pHero->GetCurrentCommand().IsEmpty() ? 0 : 1;
+    kState.counters["walking_at_end"] = iWalking;
+    kState.counters["searches_per_step"] = static_cast<double>(CHARACTERS) / REPATH_STEPS;
+}
+BENCHMARK(BM_MatchStepWith70WalkingHeroes)->Unit(benchmark::kMillisecond)->Iterations(2000);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,174 @@
+#include "Thalk/App/MatchTestRun.h"
+
+#include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Math/Random.h"
+#include "Thalk/App/CmdLine.h"
+#include "Thalk/App/Game.h"
+#include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Net/NetManager.h"
+
+#include <sstream>
+
+namespace Thalk
+{
+namespace
+{
+std::unique_ptr<std::ofstream> OpenOutput(const std::string& strPath)
+{
+    auto pFile = std::make_unique<std::ofstream>(strPath, std::ios::binary | std::ios::trunc);
+    return pFile->is_open() ? std::move(pFile) : nullptr;
+}
+} // namespace
+
+bool CMatchScript::Parse(const std::string& strText, std::string& strError)
+{
+    m_vkOrders.clear();
+    m_uiQuitTurn = 0;
+    std::istringstream kLines(strText);
+    std::string strLine;
+    for (int iLine = 1; std::getline(kLines, strLine); ++iLine)
+    {
+        std::istringstream kWords(strLine);
+        std::string strFirst;
+        if (!(kWords >> strFirst) || strFirst[0] == '#')
+            continue;
+        const auto Refuse = [&]
+        {
+            strError = Sdk::Format("line %d: %s", iLine, strLine.c_str());
+            return false;
+        };
+        long long llTurn = -1;
+        std::istringstream kTurn(strFirst);
+        if (!(kTurn >> llTurn) || !kTurn.eof() || llTurn < 0 || llTurn > static_cast<long long>(MAX_TURN))
+            return Refuse();
+        const auto uiTurn = static_cast<std::uint32_t>(llTurn);
+        std::string strWord;
+        if (!(kWords >> strWord))
+            return Refuse();
+        std::string strRest;
+        if (strWord == "quit")
+        {
+            if (kWords >> strRest)
+                return Refuse();
+            m_uiQuitTurn = uiTurn;
+            continue;
+        }
+        std::istringstream kPlayer(strWord);
+        int iPlayer = -1;
+        std::string strKind;
+        if (!(kPlayer >> iPlayer) || !kPlayer.eof() || iPlayer < 0 || !(kWords >> strKind))
+            return Refuse();
+        CActorMatch::COrder kOrder{CActorMatch::ORDER_STOP, iPlayer, 0.0f, 0.0f};
+        if (strKind == "goto")
+        {
+            // Any float, so that a script can give the receivers what a peer could.
+            std::string strX;
+            std::string strY;
+            if (!(kWords >> strX >> strY))
+                return Refuse();
+            try
+            {
+                std::size_t uiX = 0;
+                std::size_t uiY = 0;
+                kOrder.m_fX = std::stof(strX, &uiX);
+                kOrder.m_fY = std::stof(strY, &uiY);
+                if (uiX != strX.size() || uiY != strY.size())
+                    return Refuse();
+            }
+            catch (const std::exception&)
+            {
+                return Refuse();
+            }
+            kOrder.m_uiType = CActorMatch::ORDER_GOTO_POS;
+        }
+        else if (strKind != "stop")
+            return Refuse();
+        if (kWords >> strRest)
+            return Refuse();
+        m_vkOrders.push_back({uiTurn, kOrder});
+    }
+    return true;
+}
+
+bool CMatchScript::Load(const std::string& strPath, std::string& strError)
+{
+    std::ifstream kFile(strPath, std::ios::binary);
+    if (!kFile)
+    {
+        strError = "cannot read " + strPath;
+        return false;
+    }
+    kFile.seekg(0, std::ios::end);
+    const std::streamoff iSize = kFile.tellg();
+    if (iSize < 0 || static_cast<std::uint64_t>(iSize) > MAX_BYTES)
+    {
+        strError = strPath + " is larger than a script may be";
+        return false;
+    }
+    kFile.seekg(0, std::ios::beg);
+    std::string strText(static_cast<std::size_t>(iSize), '\0');
+    if (!kFile.read(strText.data(), iSize))
+    {
+        strError = "cannot read " + strPath;
+        return false;
+    }
+    return Parse(strText, strError);
+}
+
+bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
+{
+    Sdk::CLog* pLog = m_kGame.GetLog();
+    if (kCmdLine.m_matchSeed.IsSet())
+    {
+        if (Sdk::CRandomMT* pRandom = m_kGame.GetSyncRandom())
+            pRandom->Seed(kCmdLine.m_matchSeedValue.GetValue());
+    }
+    if (kCmdLine.m_matchScript.IsSet())
+    {
+        CMatchScript kScript;
+        std::string strError;
+        if (!kScript.Load(kCmdLine.m_matchScriptValue.GetValue(), strError))
+        {
+            Sdk::CLog::Printf(pLog, "Match script refused: %s", strError.c_str());
+            return false;
+        }
+        m_uiQuitTurn = kScript.m_uiQuitTurn;
+        kMatch.SetScriptedOrders(std::move(kScript.m_vkOrders));
+    }
+    if (kCmdLine.m_matchChecksums.IsSet() && !(m_pChecksums = OpenOutput(kCmdLine.m_matchChecksumsValue.GetValue())))
+    {
+        Sdk::CLog::Printf(pLog, "Match checksums: cannot write %s", kCmdLine.m_matchChecksumsValue.GetValue().c_str());
+        return false;
+    }
+    if (kCmdLine.m_matchTurnLog.IsSet() && !(m_pTurnLog = OpenOutput(kCmdLine.m_matchTurnLogValue.GetValue())))
+    {
+        Sdk::CLog::Printf(pLog, "Match turn log: cannot write %s", kCmdLine.m_matchTurnLogValue.GetValue().c_str());
+        return false;
+    }
+    m_uiTurnLogWritten = 0;
+    kMatch.SetStepObserver([this](const CActorMatch& kStepped) { OnStep(kStepped); });
+    return true;
+}
+
+void CMatchTestRun::OnStep(const CActorMatch& kMatch)
+{
+    if (m_pChecksums)
+        *m_pChecksums << Sdk::Format("%u %08x\n", kMatch.GetStepCount(), kMatch.ComputeChecksum()) << std::flush;
+    const CNetManager* pNet = m_kGame.GetNetManager();
+    if (m_pTurnLog && pNet)
+    {
+        const std::vector<std::string>& vstrLog = pNet->GetTurnLog();
+        for (; m_uiTurnLogWritten < vstrLog.size(); ++m_uiTurnLogWritten)
+            *m_pTurnLog << vstrLog[m_uiTurnLogWritten];
+        m_pTurnLog->flush();
+    }
+    if (m_uiQuitTurn == 0 || kMatch.GetStepCount() != m_uiQuitTurn)
+        return;
+    for (const CCharacter* pHero : kMatch.GetHeroes())
+        Sdk::CLog::Printf(m_kGame.GetLog(), "Hero %s (%d) at %3.6f %3.6f", pHero->GetName().c_str(),
+                          pHero->GetCharacterId(), static_cast<double>(pHero->GetPosition().x),
+                          static_cast<double>(pHero->GetPosition().y));
+    m_kGame.EndRun();
+}
+} // namespace Thalk

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Thalk
+{
+class CCmdLine;
+class CGame;
+
+// The orders script of a test match, one order a line:
+//   <turn> <player> goto <x> <y>
+//   <turn> <player> stop
+//   <turn> quit
+// with blank lines and lines starting with "#" skipped. Turns are match steps.
+struct CMatchScript
+{
+    static constexpr std::size_t MAX_BYTES = 1u << 20;
+    static constexpr std::uint32_t MAX_TURN = 10000000u;
+
+    // False, with the line at fault in strError, for a line that is not an order.
+    bool Parse(const std::string& strText, std::string& strError);
+    // False for a file that cannot be read or is larger than MAX_BYTES.
+    bool Load(const std::string& strPath, std::string& strError);
+
+    std::vector<CActorMatch::CScriptedOrder> m_vkOrders;
+    // 0 when the script never ends the run.
+    std::uint32_t m_uiQuitTurn = 0;
+};
+
+// What the test options of the command line add to a match of a level given
+// at start: the generator's seed, the script's orders, and after every step
+// the checksum line and the new turn log lines written to their files.
+class CMatchTestRun
+{
+public:
+    explicit CMatchTestRun(CGame& kGame) : m_kGame(kGame) {}
+
+    // False when an option's file cannot be read or written.
+    bool Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine);
+
+private:
+    void OnStep(const CActorMatch& kMatch);
+
+    CGame& m_kGame;
+    std::uint32_t m_uiQuitTurn = 0;
+    std::unique_ptr<std::ofstream> m_pChecksums;
+    std::unique_ptr<std::ofstream> m_pTurnLog;
+    std::size_t m_uiTurnLogWritten = 0;
+};
+} // namespace Thalk

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Thalk/Game/Actors/Character/Character.h"
+
+namespace Thalk
+{
+// A player's hero (kind 0): its class's model and data file, its player's id,
+// and the receivers of the go-to and stop orders. The other orders, the
+// competences, items and statistics come later.
+class CHero : public CCharacter
+{
+    SDK_CLASS_DESC(CHero, CCharacter)
+
+public:
+    bool Init(const Sdk::CActorInit* pInit) override;
+    std::int32_t GetCharacterId() const override { return m_iPlayerId; }
+    void SetPlayerId(std::int32_t iId) { m_iPlayerId = iId; }
+
+    // Network order 2: go to (x, y). Dropped while the hero has no life,
+    // during the preparation, once the round is over, and for a point that
+    // is not finite or lies further outside the grid than the grid's size.
+    void ReceiveCommandGotoPos(float fX, float fY);
+    // Network order 17: stop (the empty command), with the same checks
+    // but the point's.
+    void ReceiveCommandStop();
+
+private:
+    bool AcceptsOrders() const;
+
+    std::int32_t m_iPlayerId = 0;
+};
+} // namespace Thalk

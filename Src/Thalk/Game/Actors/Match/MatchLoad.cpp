@@ -1,0 +1,137 @@
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
+
+#include "Gfx/Object.h"
+#include "Sdk/App/Game.h"
+#include "Sdk/Common/Log.h"
+#include "Thalk/Game/Actors/Character/CharacterStates.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Gfx/RendererGame.h"
+
+#include <memory>
+
+namespace Thalk
+{
+namespace
+{
+// The hero classes in player order; each stands on the red spawn of its number.
+constexpr const char* const HERO_CLASSES[CMatchLoad::HERO_COUNT] = {"Wizard", "Thief", "Executioner"};
+constexpr std::int32_t HERO_TEAM = 1;
+
+Sdk::CLog* GameLog()
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    return pGame ? pGame->GetLog() : nullptr;
+}
+
+std::shared_ptr<Gfx::CObject> LoadLevelObject(const std::string& strLevel)
+{
+    CRendererGame* pRendererGame = GetRendererGame();
+    Gfx::CRenderer* pRenderer = pRendererGame ? pRendererGame->GetRenderer() : nullptr;
+    const Sdk::CPath folder = Sdk::CPath("Data/3d/Level") / Sdk::CPath(strLevel);
+    Gfx::CObjectInit kInit(folder / Sdk::CPath(strLevel + ".nif"), NiPoint3(), pRenderer, 0);
+    kInit.AddTextureFolder(folder / Sdk::CPath("Textures"));
+    auto spLevel = std::make_shared<Gfx::CObject>();
+    if (!pRenderer || !spLevel->Init(kInit) || !spLevel->GetRoot())
+        return nullptr;
+    spLevel->GetRoot()->Update(0.0f);
+    return spLevel;
+}
+
+CHero* CreateHero(CActorMatch& kMatch, const char* szClass, const NiPoint3& kPosition, std::int32_t iPlayer)
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    const std::string strFolder = std::string("Data/3d/Heroes/") + szClass;
+    const CCharacterInit kInit(&kMatch, kPosition, Sdk::CPath(strFolder),
+                               Sdk::CPath(strFolder + "/" + szClass + ".kfm"));
+    CHero* pHero = pGame ? pGame->CreateActor<CHero>(&kInit, &kMatch) : nullptr;
+    if (!pHero)
+        return nullptr;
+    pHero->SetPlayerId(iPlayer);
+    pHero->SetTeam(HERO_TEAM);
+    kMatch.RegisterCharacterId(iPlayer, pHero);
+    kMatch.AddHero(pHero, kMatch.GetDynamicRoot(), false);
+    ChangeActorState<CCharacterStateIdle>(pHero);
+    return pHero;
+}
+} // namespace
+
+bool CMatchLoad::IsPlainName(const std::string& strName)
+{
+    if (strName.empty())
+        return false;
+    for (const char c : strName)
+    {
+        const bool bPlain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!bPlain)
+            return false;
+    }
+    return true;
+}
+
+CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, const Sdk::CDataTree* pMatchSettings)
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    Sdk::CLog* pLog = GameLog();
+    if (!pGame || !IsPlainName(strLevel))
+    {
+        Sdk::CLog::Printf(pLog, "Match load : the level name \"%s\" is refused", strLevel.c_str());
+        return nullptr;
+    }
+    Sdk::CLog::Printf(pLog, "Create match");
+    const CActorMatchInit kInit(pMatchSettings);
+    CActorMatch* pMatch = pGame->CreateActor<CActorMatchRT>(&kInit, &kRoot);
+    if (!pMatch)
+        return nullptr;
+    kRoot.SetMatch(pMatch);
+    const auto Fail = [&](const char* szWhat)
+    {
+        Sdk::CLog::Printf(pLog, "Match load : %s", szWhat);
+        kRoot.SetMatch(nullptr);
+        pGame->ReleaseActor(pMatch, true);
+        return nullptr;
+    };
+
+    std::shared_ptr<Gfx::CObject> spLevel = LoadLevelObject(strLevel);
+    if (!spLevel)
+        return Fail("the level's model does not load");
+    NiNodePtr spDynamicRoot = new NiNode();
+    spDynamicRoot->SetName("DynamicRoot");
+    spLevel->GetRoot()->AttachChild(spDynamicRoot);
+    pMatch->SetDynamicRoot(spDynamicRoot);
+    NiNode* pLevelRoot = spLevel->GetRoot();
+    pMatch->SetLevelObject(spLevel);
+
+    auto pGrid = std::make_unique<CPathFind>();
+    if (!pGrid->BuildGrid(pLevelRoot))
+        return Fail("the level has no path grid");
+    pGrid->RebuildSize15Layer();
+    Sdk::CLog::Printf(pLog, "Path grid : %d x %d cells", pGrid->GetWidth(), pGrid->GetHeight());
+    pMatch->SetPathFind(std::move(pGrid));
+    if (!pMatch->GetCharacterLimits().Load(pGame->GetFileSystem(), LIMITS_FILE))
+        return Fail("the character limits do not load");
+
+    for (std::int32_t i = 0; i < HERO_COUNT; ++i)
+    {
+        const std::string strSpawn = "SpawnRed_" + std::to_string(i + 1);
+        const NiAVObject* pSpawn = pLevelRoot->GetObjectByName(strSpawn.c_str());
+        if (!pSpawn)
+            return Fail("a red spawn point is missing");
+        const NiPoint3 kAt(pSpawn->GetWorldTranslate().x, pSpawn->GetWorldTranslate().y, 0.0f);
+        CHero* pHero = CreateHero(*pMatch, HERO_CLASSES[i], kAt, i);
+        if (!pHero)
+            return Fail("a hero cannot be created");
+        Sdk::CLog::Printf(pLog, "Hero created : %s (%d) at %3.6f %3.6f", pHero->GetName().c_str(),
+                          pHero->GetCharacterId(), static_cast<double>(kAt.x), static_cast<double>(kAt.y));
+    }
+    pMatch->SetLocalPlayerIndex(0);
+    // A level given at start has no briefing and no other player to wait for.
+    pMatch->SetPreparationTimeLeft(0.0f);
+    pMatch->SetStarted(true);
+    Sdk::CLog::Printf(pLog, "Match started");
+    return pMatch;
+}
+} // namespace Thalk

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Thalk
+{
+// The turn checksum accumulator: bytes folded with the standard reflected
+// CRC-32 table from 0, without a final inversion, so every peer that folds
+// the same bytes in the same order holds the same word.
+class CSyncChecksum
+{
+public:
+    void Add(const void* pData, std::size_t uiLength);
+    void AddUInt(std::uint32_t uiValue);
+    void AddInt(std::int32_t iValue) { AddUInt(static_cast<std::uint32_t>(iValue)); }
+    // The float's four bytes, little-endian.
+    void AddFloat(float fValue);
+    // The count (4 bytes, little-endian), then every character of every text in order.
+    void AddList(const std::vector<std::string>& vstrTexts);
+
+    std::uint32_t GetValue() const { return m_uiValue; }
+
+private:
+    std::uint32_t m_uiValue = 0;
+};
+} // namespace Thalk

@@ -1,0 +1,55 @@
+#include "Thalk/App/MatchTestRun.h"
+
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using Thalk::CActorMatch;
+using Thalk::CMatchScript;
+
+TEST(MatchScript, ReadsOrdersAndTheQuitTurn)
+{
+    CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Parse("# walk\n\n2 0 goto 29.25 4.5\n  3 1 stop\n4 2 goto nan -inf\n290 quit\n", strError))
+        << strError;
+    ASSERT_EQ(kScript.m_vkOrders.size(), 3u);
+    EXPECT_EQ(kScript.m_vkOrders[0].m_uiTurn, 2u);
+    EXPECT_EQ(kScript.m_vkOrders[0].m_kOrder.m_uiType, CActorMatch::ORDER_GOTO_POS);
+    EXPECT_EQ(kScript.m_vkOrders[0].m_kOrder.m_fX, 29.25f);
+    EXPECT_EQ(kScript.m_vkOrders[1].m_kOrder.m_uiType, CActorMatch::ORDER_STOP);
+    EXPECT_EQ(kScript.m_vkOrders[1].m_kOrder.m_iPlayerId, 1);
+    EXPECT_TRUE(std::isnan(kScript.m_vkOrders[2].m_kOrder.m_fX)) << "left to the receiver to drop";
+    EXPECT_EQ(kScript.m_uiQuitTurn, 290u);
+}
+
+TEST(MatchScript, RefusesALineThatIsNotAnOrder)
+{
+    for (const char* szLine : {"x 0 stop", "-1 0 stop", "2 -1 stop", "2 0 walk", "2 0 goto 1", "2 0 goto 1 2 3",
+                               "2 0 goto 1x 2", "2 0 stop now", "2 quit now", "99999999999 0 stop", "2"})
+    {
+        CMatchScript kScript;
+        std::string strError;
+        EXPECT_FALSE(kScript.Parse(std::string("1 0 stop\n") + szLine + "\n", strError)) << szLine;
+        EXPECT_EQ(strError, std::string("line 2: ") + szLine);
+    }
+}
+
+TEST(MatchScript, RefusesAFileLargerThanAScriptMayBe)
+{
+    const ::Test::CTempDir kDir;
+    CMatchScript kScript;
+    std::string strError;
+    EXPECT_FALSE(kScript.Load((kDir / "none.txt").string(), strError));
+    const auto path = kDir.WriteFile("big.txt", std::string(CMatchScript::MAX_BYTES + 1, '#'));
+    EXPECT_FALSE(kScript.Load(path.string(), strError));
+    EXPECT_NE(strError.find("larger"), std::string::npos);
+    const auto small = kDir.WriteFile("small.txt", "5 1 goto 3 4\n");
+    EXPECT_TRUE(kScript.Load(small.string(), strError));
+    EXPECT_EQ(kScript.m_vkOrders.size(), 1u);
+}
+} // namespace
