@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -70,6 +71,36 @@ TEST(ParentProcess, ChildSeesThisProcessAsItsParent)
             return 0;
         });
     EXPECT_EQ(iResult, 0);
+}
+
+// A process that ends between the open of its /proc file and the read makes
+// the read fail (ESRCH): that is an unreadable file, never an exception (the
+// C++ streams threw there, which ended a starting game whose snapshot met a
+// process on its way out).
+TEST(ParentProcess, AProcFileOfAProcessThatEndedReadsAsUnreadable)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    const std::string strStat = "/proc/" + std::to_string(child) + "/stat";
+    const int iFd = open(strStat.c_str(), O_RDONLY | O_CLOEXEC);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_GE(iFd, 0);
+    std::string strContents = "left over";
+    EXPECT_FALSE(Platform::Win32::ReadDescriptor(iFd, strContents, 4096));
+    close(iFd);
+
+    const int iSelf = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(iSelf, 0);
+    strContents.clear();
+    EXPECT_TRUE(Platform::Win32::ReadDescriptor(iSelf, strContents, 4096));
+    close(iSelf);
+    EXPECT_EQ(strContents.substr(0, std::to_string(getpid()).size() + 1), std::to_string(getpid()) + " ");
 }
 
 TEST(ParentProcess, SnapshotListsThisProcessOnce)
