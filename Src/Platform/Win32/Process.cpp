@@ -1,11 +1,12 @@
 #include "Platform/Win32/Process.h"
 
+#include "Platform/Win32/FileRead.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <spawn.h>
@@ -34,14 +35,17 @@ constexpr CPriorityLevel kPriorityLevels[] = {
     {NORMAL_PRIORITY_CLASS, 0},     {BELOW_NORMAL_PRIORITY_CLASS, 5}, {IDLE_PRIORITY_CLASS, 19},
 };
 
+// A stat file holds a few hundred bytes.
+constexpr std::size_t MAX_STAT_BYTES = 4096;
+
 // /proc/<pid>/stat is "pid (comm) state ppid ...": the name may hold blanks
-// and parentheses, so it ends at the last ')'.
+// and parentheses, so it ends at the last ')'. A process that ends after the
+// open makes the read fail (ESRCH): it is gone, like one that cannot be opened.
 bool ReadStat(const std::filesystem::path& statPath, CProcessEntry& entry)
 {
-    std::ifstream file(statPath);
-    if (!file)
+    std::string strStat;
+    if (ReadFileContents(statPath.string(), MAX_STAT_BYTES, strStat) != EFileRead::Read)
         return false;
-    const std::string strStat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const std::size_t uiOpen = strStat.find('(');
     const std::size_t uiClose = strStat.rfind(')');
     if (uiOpen == std::string::npos || uiClose == std::string::npos || uiClose < uiOpen)
