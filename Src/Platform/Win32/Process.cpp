@@ -1,14 +1,14 @@
 #include "Platform/Win32/Process.h"
 
+#include "Platform/Win32/FileRead.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,9 +22,6 @@ namespace Win32
 {
 namespace
 {
-// More than a stat line or a command line of any process needs.
-constexpr std::size_t PROC_FILE_LIMIT = 64 * 1024;
-
 struct CPriorityLevel
 {
     std::uint32_t m_uiClass;
@@ -38,26 +35,16 @@ constexpr CPriorityLevel kPriorityLevels[] = {
     {NORMAL_PRIORITY_CLASS, 0},     {BELOW_NORMAL_PRIORITY_CLASS, 5}, {IDLE_PRIORITY_CLASS, 19},
 };
 
-// A small file of /proc, read with plain system calls: the process it
-// describes may end between the open and the read, which then fails with
-// ESRCH (the C++ streams turn that into an exception).
-bool ReadProcFile(const std::filesystem::path& path, std::string& strContents)
-{
-    strContents.clear();
-    const int iFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (iFd < 0)
-        return false;
-    const bool bRead = ReadDescriptor(iFd, strContents, PROC_FILE_LIMIT);
-    close(iFd);
-    return bRead;
-}
+// A stat file holds a few hundred bytes.
+constexpr std::size_t MAX_STAT_BYTES = 4096;
 
 // /proc/<pid>/stat is "pid (comm) state ppid ...": the name may hold blanks
-// and parentheses, so it ends at the last ')'.
+// and parentheses, so it ends at the last ')'. A process that ends after the
+// open makes the read fail (ESRCH): it is gone, like one that cannot be opened.
 bool ReadStat(const std::filesystem::path& statPath, CProcessEntry& entry)
 {
     std::string strStat;
-    if (!ReadProcFile(statPath, strStat))
+    if (ReadFileContents(statPath.string(), MAX_STAT_BYTES, strStat) != EFileRead::Read)
         return false;
     const std::size_t uiOpen = strStat.find('(');
     const std::size_t uiClose = strStat.rfind(')');
@@ -93,10 +80,10 @@ std::string ReadExecutableName(const std::filesystem::path& processFolder)
         strExe.resize(strExe.size() - strDeleted.size());
     if (!ec && !strExe.empty())
         return LeafName(strExe);
-    std::string strCommandLine;
-    if (!ReadProcFile(processFolder / "cmdline", strCommandLine))
-        return std::string();
-    return LeafName(strCommandLine.substr(0, strCommandLine.find('\0')));
+    std::ifstream cmdline(processFolder / "cmdline", std::ios::binary);
+    std::string strFirst;
+    std::getline(cmdline, strFirst, '\0');
+    return LeafName(strFirst);
 }
 
 // Thread IDs of this process; the calling thread alone when they cannot be listed.
@@ -111,25 +98,6 @@ std::vector<pid_t> OwnThreads()
     return vThreads;
 }
 } // namespace
-
-bool ReadDescriptor(int iFd, std::string& strContents, std::size_t uiLimit)
-{
-    char acBuffer[4096];
-    while (strContents.size() < uiLimit)
-    {
-        const ssize_t iRead = read(iFd, acBuffer, std::min(sizeof(acBuffer), uiLimit - strContents.size()));
-        if (iRead == 0)
-            return true;
-        if (iRead < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        strContents.append(acBuffer, static_cast<std::size_t>(iRead));
-    }
-    return true;
-}
 
 bool SnapshotProcesses(std::vector<CProcessEntry>& vEntries)
 {

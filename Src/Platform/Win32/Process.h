@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,10 +19,6 @@ struct CProcessEntry
 // Fills the list with every process visible now, in ascending process ID.
 // False when the process list cannot be read at all.
 bool SnapshotProcesses(std::vector<CProcessEntry>& vEntries);
-// Reads an open descriptor to its end, at most uiLimit bytes, with plain
-// system calls; false, without throwing, when a read fails (as a /proc file
-// of a process that has just ended does).
-bool ReadDescriptor(int iFd, std::string& strContents, std::size_t uiLimit);
 
 std::uint32_t GetCurrentProcessId();
 

@@ -7,8 +7,11 @@
 
 #include "Support/TempDir.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +19,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -71,36 +76,6 @@ TEST(ParentProcess, ChildSeesThisProcessAsItsParent)
             return 0;
         });
     EXPECT_EQ(iResult, 0);
-}
-
-// A process that ends between the open of its /proc file and the read makes
-// the read fail (ESRCH): that is an unreadable file, never an exception (the
-// C++ streams threw there, which ended a starting game whose snapshot met a
-// process on its way out).
-TEST(ParentProcess, AProcFileOfAProcessThatEndedReadsAsUnreadable)
-{
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        pause();
-        _exit(0);
-    }
-    ASSERT_GT(child, 0);
-    const std::string strStat = "/proc/" + std::to_string(child) + "/stat";
-    const int iFd = open(strStat.c_str(), O_RDONLY | O_CLOEXEC);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    ASSERT_GE(iFd, 0);
-    std::string strContents = "left over";
-    EXPECT_FALSE(Platform::Win32::ReadDescriptor(iFd, strContents, 4096));
-    close(iFd);
-
-    const int iSelf = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(iSelf, 0);
-    strContents.clear();
-    EXPECT_TRUE(Platform::Win32::ReadDescriptor(iSelf, strContents, 4096));
-    close(iSelf);
-    EXPECT_EQ(strContents.substr(0, std::to_string(getpid()).size() + 1), std::to_string(getpid()) + " ");
 }
 
 TEST(ParentProcess, SnapshotListsThisProcessOnce)
@@ -243,5 +218,112 @@ TEST(ProcessPriority, EveryThreadOfTheProcessGetsTheClass)
             return iNice == 19 ? 0 : 2;
         });
     EXPECT_EQ(iResult, 0);
+}
+
+// A C string of a traced process (at most 4 KiB of it).
+std::string TraceeString(pid_t iTracee, std::uint64_t uiAddress)
+{
+    std::string strText;
+    while (strText.size() < 4096)
+    {
+        errno = 0;
+        const long lWord = ptrace(PTRACE_PEEKDATA, iTracee, uiAddress + strText.size(), nullptr);
+        if (errno != 0)
+            break;
+        char acBytes[sizeof lWord];
+        std::memcpy(acBytes, &lWord, sizeof lWord);
+        const char* pEnd = std::find(acBytes, acBytes + sizeof lWord, '\0');
+        strText.append(acBytes, static_cast<std::size_t>(pEnd - acBytes));
+        if (pEnd != acBytes + sizeof lWord)
+            break;
+    }
+    return strText;
+}
+
+struct CEndedDuringRead
+{
+    bool m_bEndedAfterOpen = false;
+    int m_iReaderExit = -1; // 128 + the signal's number when a signal ended it
+};
+
+// A process that ends while the process list is read, between the open of
+// its stat file and the read (which then fails with ESRCH), as the other
+// copies of a program do that quit while one of them starts: the list is
+// taken in a traced child, and a second child is ended and reaped the moment
+// the first has opened its stat file. The reader's exit code is 0 when the
+// list was read and leaves the ended process out, 2 when the read threw, 3
+// when it cannot be traced.
+CEndedDuringRead EndAProcessDuringTheRead()
+{
+    const pid_t iVictim = fork();
+    if (iVictim == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        pause();
+        _exit(0);
+    }
+    const pid_t iReader = fork();
+    if (iReader == 0)
+    {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(3);
+        raise(SIGSTOP);
+        // An exception must not reach the test runner's copy in this process.
+        try
+        {
+            std::vector<Platform::Win32::CProcessEntry> vList;
+            const bool bRead = Platform::Win32::SnapshotProcesses(vList);
+            const bool bListed = std::any_of(vList.begin(), vList.end(),
+                                             [&](const auto& entry)
+                                             { return entry.m_uiProcessId == static_cast<std::uint32_t>(iVictim); });
+            _exit(bRead && !bListed ? 0 : 1);
+        }
+        catch (...)
+        {
+            _exit(2);
+        }
+    }
+    const std::string strVictimStat = "/proc/" + std::to_string(iVictim) + "/stat";
+    CEndedDuringRead result;
+    int iStatus = 0;
+    waitpid(iReader, &iStatus, 0);
+    ptrace(PTRACE_SETOPTIONS, iReader, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    bool bOpeningVictim = false;
+    int iPassOn = 0;
+    while (ptrace(PTRACE_SYSCALL, iReader, nullptr, iPassOn) == 0 && waitpid(iReader, &iStatus, 0) == iReader &&
+           WIFSTOPPED(iStatus))
+    {
+        iPassOn = WSTOPSIG(iStatus) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(iStatus);
+        __ptrace_syscall_info info{};
+        if (iPassOn != 0 || ptrace(PTRACE_GET_SYSCALL_INFO, iReader, sizeof info, &info) <= 0)
+            continue;
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY)
+        {
+            bOpeningVictim = !result.m_bEndedAfterOpen && info.entry.nr == SYS_openat &&
+                             TraceeString(iReader, info.entry.args[1]) == strVictimStat;
+        }
+        else if (info.op == PTRACE_SYSCALL_INFO_EXIT && bOpeningVictim && info.exit.rval >= 0)
+        {
+            kill(iVictim, SIGKILL);
+            waitpid(iVictim, nullptr, 0);
+            result.m_bEndedAfterOpen = true;
+            bOpeningVictim = false;
+        }
+    }
+    if (!result.m_bEndedAfterOpen)
+    {
+        kill(iVictim, SIGKILL);
+        waitpid(iVictim, nullptr, 0);
+    }
+    result.m_iReaderExit = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 128 + WTERMSIG(iStatus);
+    return result;
+}
+
+TEST(ProcessList, AProcessEndingDuringTheReadIsLeftOut)
+{
+    const CEndedDuringRead result = EndAProcessDuringTheRead();
+    ASSERT_NE(result.m_iReaderExit, 3) << "the reader cannot be traced here";
+    ASSERT_TRUE(result.m_bEndedAfterOpen) << "the list never opened the stat file of the process";
+    EXPECT_EQ(result.m_iReaderExit, 0);
 }
 } // namespace
