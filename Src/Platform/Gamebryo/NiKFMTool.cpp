@@ -1,5 +1,7 @@
 #include "Platform/Gamebryo/NiKFMTool.h"
 
+#include "Platform/Win32/FileRead.h"
+
 #include "Platform/Gamebryo/NiArchive.h"
 #include "Platform/Gamebryo/NiSearchPath.h"
 #include "Platform/Win32/FileReplace.h"
@@ -98,17 +100,21 @@ NiKFMTool::Transition NiKFMTool::GetTransition(SequenceID uiSource, SequenceID u
     return kTransition;
 }
 
+namespace
+{
+// A description file holds names and a few numbers per sequence.
+constexpr std::size_t MAX_KFM_FILE_BYTES = 16 * 1024 * 1024;
+} // namespace
+
 NiKFMTool::KFM_RC NiKFMTool::LoadFile(const char* pcFileName)
 {
     if (!pcFileName)
         return KFM_ERR_NULL_ARGUMENT;
-    std::ifstream kFile(pcFileName, std::ios::binary);
-    if (!kFile)
+    // A folder or a read error answers KFM_ERR_FILE_IO, never an exception.
+    std::string strData;
+    if (Platform::Win32::ReadFileContents(pcFileName, MAX_KFM_FILE_BYTES, strData) != Platform::Win32::EFileRead::Read)
         return KFM_ERR_FILE_IO;
-    std::vector<uint8_t> vucData((std::istreambuf_iterator<char>(kFile)), std::istreambuf_iterator<char>());
-    if (kFile.bad())
-        return KFM_ERR_FILE_IO;
-    const KFM_RC eResult = Load(vucData.data(), vucData.size());
+    const KFM_RC eResult = Load(strData.data(), strData.size());
     if (eResult == KFM_SUCCESS)
         m_strBasePath = NiSearchPath::GetFolder(pcFileName);
     return eResult;

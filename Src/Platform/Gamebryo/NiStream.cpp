@@ -1,5 +1,7 @@
 #include "Platform/Gamebryo/NiStream.h"
 
+#include "Platform/Win32/FileRead.h"
+
 #include "Platform/Gamebryo/NiAnimation.h"
 #include "Platform/Gamebryo/NiArchive.h"
 #include "Platform/Gamebryo/NiCamera.h"
@@ -173,13 +175,22 @@ bool NiStream::Load(const char* pcFileName)
     if (!kError && uiFileSize > MAX_FILE_BYTES)
         return Refuse("header at offset 0x0: " + m_strFileName + " is larger than " + std::to_string(MAX_FILE_BYTES) +
                       " bytes");
-    std::ifstream kFile(m_strFileName, std::ios::binary);
-    if (!kFile)
+    // Read with the bounded reader: a folder or a read error is a refusal,
+    // never an exception out of the stream.
+    std::string strData;
+    switch (Platform::Win32::ReadFileContents(m_strFileName, MAX_FILE_BYTES, strData))
+    {
+    case Platform::Win32::EFileRead::Read:
+        break;
+    case Platform::Win32::EFileRead::TooLarge:
+        return Refuse("header at offset 0x0: " + m_strFileName + " is larger than " + std::to_string(MAX_FILE_BYTES) +
+                      " bytes");
+    case Platform::Win32::EFileRead::Missing:
         return Refuse("cannot open " + m_strFileName);
-    std::vector<uint8_t> vucData((std::istreambuf_iterator<char>(kFile)), std::istreambuf_iterator<char>());
-    if (kFile.bad())
+    case Platform::Win32::EFileRead::Failed:
         return Refuse("cannot read " + m_strFileName);
-    const bool bLoaded = Load(vucData.data(), vucData.size());
+    }
+    const bool bLoaded = Load(strData.data(), strData.size());
     m_strFileName.clear();
     return bLoaded;
 }

@@ -1,12 +1,14 @@
 #include "ModelBuilder.h"
 #include "SceneDump.h"
 
+#include "Platform/Gamebryo/NiKFMTool.h"
 #include "Platform/Gamebryo/NiStream.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -187,6 +189,21 @@ TEST(NiStream, SavedSceneLoadsAsTheSameScene)
 
     // Writing the loaded scene again gives the same bytes.
     EXPECT_EQ(SaveToBytes(pkLoaded), vucBytes);
+}
+
+// A model or actor-description path naming a folder or nothing is refused;
+// the stream's read error never escapes as an exception.
+TEST(NiStream, AFolderOrAMissingFileIsRefusedNotThrown)
+{
+    ::Test::CTempDir kDir;
+    std::filesystem::create_directories(kDir / "Model.nif");
+    std::filesystem::create_directories(kDir / "Actor.kfm");
+    NiStream kStream;
+    EXPECT_FALSE(kStream.Load((kDir / "Model.nif").c_str()));
+    EXPECT_FALSE(kStream.Load((kDir / "Missing.nif").c_str()));
+    NiKFMToolPtr spTool = new NiKFMTool;
+    EXPECT_EQ(spTool->LoadFile((kDir / "Actor.kfm").c_str()), NiKFMTool::KFM_ERR_FILE_IO);
+    EXPECT_EQ(spTool->LoadFile((kDir / "Missing.kfm").c_str()), NiKFMTool::KFM_ERR_FILE_IO);
 }
 
 TEST(NiStream, SaveToFileReplacesTheOldFileWhole)
