@@ -84,6 +84,12 @@ std::string CGameActorsLink::GetDirectLevel() const
     return pScript ? pScript->GetVariableString("Level", "") : std::string();
 }
 
+void CGameActorsLink::OnMatchLoading()
+{
+    if (const CCmdLine* pCmdLine = m_game.GetGameCmdLine())
+        CMatchTestRun::SeedMatch(m_game, *pCmdLine);
+}
+
 bool CGameActorsLink::OnMatchLoaded(CActorMatch& kMatch)
 {
     const CCmdLine* pCmdLine = m_game.GetGameCmdLine();

@@ -44,6 +44,7 @@ public:
     bool IsDirectLevelLaunch() const override;
     std::string GetDirectLevel() const override;
     bool OnMatchLoaded(CActorMatch& kMatch) override;
+    void OnMatchLoading() override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
 

@@ -116,14 +116,17 @@ bool CMatchScript::Load(const std::string& strPath, std::string& strError)
     return Parse(strText, strError);
 }
 
+void CMatchTestRun::SeedMatch(CGame& kGame, const CCmdLine& kCmdLine)
+{
+    if (!kCmdLine.m_matchSeed.IsSet())
+        return;
+    if (Sdk::CRandomMT* pRandom = kGame.GetSyncRandom())
+        pRandom->Seed(kCmdLine.m_matchSeedValue.GetValue());
+}
+
 bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
 {
     Sdk::CLog* pLog = m_kGame.GetLog();
-    if (kCmdLine.m_matchSeed.IsSet())
-    {
-        if (Sdk::CRandomMT* pRandom = m_kGame.GetSyncRandom())
-            pRandom->Seed(kCmdLine.m_matchSeedValue.GetValue());
-    }
     if (kCmdLine.m_matchScript.IsSet())
     {
         CMatchScript kScript;

@@ -41,6 +41,10 @@ class CMatchTestRun
 public:
     explicit CMatchTestRun(CGame& kGame) : m_kGame(kGame) {}
 
+    // Seeds the synchronised generator from the seed option, before the
+    // match load creates its characters.
+    static void SeedMatch(CGame& kGame, const CCmdLine& kCmdLine);
+
     // False when an option's file cannot be read or written.
     bool Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine);
 

@@ -23,6 +23,9 @@ run()
 
 run first 42
 first=$!
+# The second run starts in another second of the clock, which seeds the
+# generator until the test's seed takes over: nothing may draw before that.
+sleep 1.1
 run second 42
 second=$!
 run other 7

@@ -60,6 +60,10 @@ public:
     virtual std::string GetDirectLevel() const { return std::string(); }
     // The match of a level given at start has been loaded; false stops the run.
     virtual bool OnMatchLoaded(CActorMatch&) { return true; }
+    // Called before a directly launched match is loaded: a test run seeds the
+    // synchronised generator here, so the characters' creation draws follow
+    // the seed too.
+    virtual void OnMatchLoading() {}
 };
 
 CGameActorsHost* GetGameActorsHost();

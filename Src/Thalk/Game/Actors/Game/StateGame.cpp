@@ -142,6 +142,7 @@ void CStateGameMatchLoad::Enter(Sdk::CState* pPrevious)
         return;
     const Sdk::CDataTree* pSettings = pRoot->GetSettings();
     const std::string strLevel = pHost->GetDirectLevel();
+    pHost->OnMatchLoading();
     CActorMatch* pMatch = CMatchLoad::Load(*pRoot, strLevel, pSettings ? pSettings->GetChild("Match") : nullptr);
     if (!pMatch || !pHost->OnMatchLoaded(*pMatch))
     {
