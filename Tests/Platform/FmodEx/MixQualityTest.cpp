@@ -3,7 +3,7 @@
 // bus that never leaves full scale, measured on the memory output.
 
 #include "Platform/FmodEx/MixerFixture.h"
-#include "Platform/FmodEx/Spectrum.h"
+#include "Platform/FmodEx/ToneAnalysis.h"
 #include "Support/SoundFiles.h"
 
 #include <sndfile.h>
