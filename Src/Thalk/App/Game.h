@@ -4,6 +4,7 @@
 #include "Sdk/Common/Signal.h"
 #include "Sdk/Math/Random.h"
 #include "Sdk/Utility/Any.h"
+#include "Thalk/App/GameGuiLink.h"
 #include "Thalk/App/GameSystem.h"
 
 #include <cstdint>
@@ -335,6 +336,7 @@ private:
     std::unique_ptr<CRenderer> m_pRenderer;
     std::unique_ptr<CGameRenderer> m_pRendererGame;
     std::unique_ptr<CGuiManager> m_pGuiManager;
+    CGameGuiLink m_kGuiLink{*this};
     std::unique_ptr<CGameInputs> m_pInputs;
     std::unique_ptr<CGameSound> m_pSoundGame;
     std::unique_ptr<CSoundManager> m_pSoundManager;

@@ -25,6 +25,7 @@
 #include "Thalk/DB/Databases.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
@@ -553,6 +554,7 @@ bool CGame::InitGui(const Sdk::CDataTree* pSettings)
         return false;
     }
     CGuiEventsReceiverBase::CurrentGuiSystem() = m_pGuiManager->GetGuiSystem();
+    SetGuiGameHost(&m_kGuiLink);
     // The renderer draws the GUI on top of each frame, before it presents.
     if (bDrawnByRenderer)
         m_pRenderer->SetGuiSystem(m_pGuiManager->GetGuiSystem());
@@ -567,6 +569,8 @@ void CGame::ReleaseGui()
     if (m_pGuiManager)
         m_pGuiManager->Release();
     m_pGuiManager.reset();
+    if (GetGuiGameHost() == &m_kGuiLink)
+        SetGuiGameHost(nullptr);
 }
 
 bool CGame::UpdateGui(std::uint32_t uiFrameMs)

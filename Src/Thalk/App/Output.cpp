@@ -3,6 +3,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/System.h"
 #include "Thalk/App/Game.h"
+#include "Thalk/Gui/GuiMessageBox.h"
 
 #include <cstdio>
 
@@ -30,6 +31,8 @@ bool IsError(int iLevel)
 }
 } // namespace
 
+COutput::COutput() = default;
+
 COutput::~COutput()
 {
     CloseMessageBox();
@@ -43,11 +46,34 @@ void COutput::Output(const std::string& strLine)
         Sdk::CAppOutput::Output(strLine);
     else if (IsError(GetLevel()))
         std::fprintf(stderr, "%s\n", strLine.c_str());
-    if (IsError(GetLevel()) && m_bMessageBoxes)
+    if (IsError(GetLevel()) && m_bMessageBoxes && !m_bOpeningBox)
+        OpenMessageBox(MessageBoxText(strLine));
+}
+
+void COutput::OpenMessageBox(const std::string& strText)
+{
+    m_bOpeningBox = true;
+    // The previous box goes without its fade: the new one takes the same windows.
+    if (m_pBox)
+        m_pBox->Release();
+    m_pBox = std::make_unique<CGuiMessageBoxYesNo>();
+    m_pBox->SetAnswers(CGuiMessageBoxYesNo::Answer::Bind<&COutput::OnBoxYes>(this),
+                       CGuiMessageBoxYesNo::Answer::Bind<&COutput::OnBoxNo>(this));
+    m_pBox->Load();
+    m_pBox->Show(strText);
+    m_strMessageBox = strText;
+    m_bOpeningBox = false;
+}
+
+void COutput::CloseMessageBox()
+{
+    if (m_pBox)
     {
-        CloseMessageBox();
-        m_strMessageBox = MessageBoxText(strLine);
+        m_pBox->Hide();
+        m_pBox->Release();
+        m_pBox.reset();
     }
+    m_strMessageBox.clear();
 }
 
 void COutput::End()
@@ -68,10 +94,15 @@ std::string COutput::MessageBoxText(const std::string& strText)
     return strText;
 }
 
+// The player chose to leave: a quit like any other, not a failed run.
 bool COutput::OnMessageBoxYes()
 {
-    if (m_bMessageBoxes)
-        RequestExit();
+    if (!m_bMessageBoxes)
+        return true;
+    if (CGame* pGame = GetGame())
+        pGame->RequestExit();
+    else
+        Sdk::ExitThroughSystem();
     return true;
 }
 

@@ -61,6 +61,8 @@ bool CGuiManager::Init(std::unique_ptr<Sdk::CGuiRenderer> pRenderer, const Sdk::
 
 void CGuiManager::Release()
 {
+    // Its windows go while the GUI system is still there.
+    MarrakDialBoxManager::DeleteInstance();
     if (m_pTransitions)
     {
         m_pTransitions->Release();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Sdk/File/Path.h"
+#include "Thalk/Gui/DialBoxManager.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Sdk
 {
@@ -23,7 +25,7 @@ class CGuiSystem;
 
 // The game's GUI: its renderer, resource provider, GUI system and window
 // transitions, updated each frame and each step.
-class CGuiManager
+class CGuiManager : public CDialBoxOwner
 {
 public:
     CGuiManager();
@@ -45,6 +47,14 @@ public:
     // not loaded yet) with a fade-in, or shows it at once.
     Sdk::CGuiWindow* OpenLayout(const std::string& strName, const Sdk::CPath& file, bool bFade);
     void CloseLayout(const std::string& strName);
+
+    // A level script's "GAMEACTION" on the "GUI": "MSGBOX" opens the OK or
+    // yes/no box and pauses time channel 0 until it is answered, "INFOMSG"
+    // sets or hides the match's tutorial box.
+    void OnGameAction(const std::vector<std::string>& vArgs);
+    bool OnActionMessageBoxOk(const CEGUI::EventArgs& args);
+    bool OnActionMessageBoxYes(const CEGUI::EventArgs& args);
+    bool OnActionMessageBoxNo(const CEGUI::EventArgs& args);
 
     CGuiSystem* GetGuiSystem() const { return m_pGuiSystem.get(); }
     Sdk::CGuiWindowTransitionManager* GetTransitionManager() const { return m_pTransitions.get(); }

@@ -51,6 +51,8 @@ TEST_F(GameOutput, WithMessageBoxesAnErrorAsksThePlayer)
     EXPECT_FALSE(m_game.IsExitRequested());
     EXPECT_TRUE(m_pOutput->OnMessageBoxYes());
     EXPECT_TRUE(m_game.IsExitRequested());
+    // The player's own choice: the run ends as a quit, not as a failure.
+    EXPECT_FALSE(m_game.HasFailed());
 }
 
 TEST_F(GameOutput, BoxTextsBearTheirLevelsPrefix)

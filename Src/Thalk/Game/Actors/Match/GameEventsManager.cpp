@@ -1,5 +1,11 @@
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 
+#include "Sdk/File/Path.h"
+#include "Sdk/GUI/GuiSystem.h"
+#include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiWindow.h"
+#include "Thalk/Gui/StateGuiEventsReceiver.h"
+
 #include <cstdlib>
 
 namespace Thalk
@@ -16,6 +22,15 @@ constexpr const char* const FLAG_NAMES[] = {
     "HideBottomUI",
     "ModifyRespawnTime",
 };
+
+const char TUTORIAL_BOX[] = "Match/TutorialBox";
+const char TUTORIAL_BOX_TEXT[] = "Match/TutorialBox/TutorialBoxTxt";
+
+Sdk::CGuiWindow* FindWindow(const char* szName)
+{
+    Sdk::CGuiSystem* pSystem = CGuiEventsReceiverBase::CurrentGuiSystem();
+    return pSystem ? pSystem->GetWindow(Sdk::CPath(szName)) : nullptr;
+}
 
 std::unique_ptr<GameEventsManager>& Instance()
 {
@@ -98,5 +113,17 @@ std::int32_t GameEventsManager::GetData(const std::string& strName) const
 void GameEventsManager::Apply()
 {
     ++m_iApplyCount;
+}
+void GameEventsManager::SetTutorialBoxText(const std::string& strText)
+{
+    Sdk::CGuiWindow* pText = FindWindow(TUTORIAL_BOX_TEXT);
+    if (pText != nullptr && pText->GetCeguiWindow() != nullptr)
+        Sdk::SetGuiText(*pText->GetCeguiWindow(), strText);
+}
+
+void GameEventsManager::SetTutorialBoxVisible(bool bVisible)
+{
+    if (Sdk::CGuiWindow* pBox = FindWindow(TUTORIAL_BOX))
+        pBox->SetVisible(bVisible);
 }
 } // namespace Thalk

@@ -48,6 +48,13 @@ public:
     void Apply();
     int GetApplyCount() const { return m_iApplyCount; }
 
+    // The parameters (name to value) that level messages are formatted with.
+    std::map<std::string, std::string>& GetTextParameters() { return m_mTextParameters; }
+    // The match's tutorial box "Match/TutorialBox" and its text window; nothing
+    // while the windows do not exist. The text is the game's own, formatted.
+    void SetTutorialBoxText(const std::string& strText);
+    void SetTutorialBoxVisible(bool bVisible);
+
 private:
     GameEventsManager();
 
@@ -56,5 +63,6 @@ private:
     bool m_bGameEventsLevel = false;
     std::array<bool, GAME_EVENT_FLAG_COUNT> m_abFlags{};
     int m_iApplyCount = 0;
+    std::map<std::string, std::string> m_mTextParameters;
 };
 } // namespace Thalk

@@ -1,0 +1,94 @@
+#include "Thalk/App/GameGuiLink.h"
+
+#include "Thalk/App/Game.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
+#include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Localize/Localize.h"
+#include "Thalk/MarrakLocalisation/LocalisationManager.h"
+#include "Thalk/UserData/Options.h"
+#include "Thalk/UserData/UserData.h"
+
+namespace Thalk
+{
+CGuiManager* CGameGuiLink::GetGuiManager() const
+{
+    return m_game.GetGuiManager();
+}
+
+std::wstring CGameGuiLink::GetText(const std::string& strLabel) const
+{
+    return CLocalisationManager::GetText(strLabel);
+}
+
+std::wstring CGameGuiLink::GetFormattedText(const std::string& strLabel, const CTextParameters& parameters) const
+{
+    return CLocalisationManager::GetFormattedText(strLabel, parameters);
+}
+
+bool CGameGuiLink::GetTableString(int iTable, std::uint32_t uiString, std::string& strText) const
+{
+    CLocalize* pLocalize = m_game.GetLocalize();
+    if (pLocalize == nullptr)
+        return false;
+    strText.clear();
+    pLocalize->GetTextById(iTable, static_cast<std::int32_t>(uiString), &strText);
+    return true;
+}
+
+void CGameGuiLink::ActivateInputContext(const std::string& strName)
+{
+    m_game.ActivateInputContext(strName);
+}
+
+void CGameGuiLink::DeactivateInputContext(const std::string& strName)
+{
+    m_game.DeactivateInputContext(strName);
+}
+
+// The camera states have no input handler of their own yet: nothing to switch.
+void CGameGuiLink::SetCameraInputsEnabled(bool) {}
+
+// No mechanism action list waits on a message box before the level scripts run.
+void CGameGuiLink::ResumeMatchAfterMessageBox() {}
+
+void CGameGuiLink::SetCursor(int iCursor)
+{
+    if (CRenderer* pRenderer = m_game.GetRenderer())
+        pRenderer->SetCursor(iCursor);
+}
+
+bool CGameGuiLink::GetVideoMode(int& iWidth, int& iHeight) const
+{
+    const CUserData* pUserData = m_game.GetUserData();
+    const COptions* pOptions = pUserData ? pUserData->GetOptions() : nullptr;
+    if (pOptions == nullptr)
+        return false;
+    std::tie(iWidth, iHeight) = pOptions->GetVideoModeRecord();
+    return iWidth > 0 && iHeight > 0;
+}
+
+void CGameGuiLink::SetTimeChannelPaused(bool bPaused, std::size_t uiChannel)
+{
+    m_game.SetTimeChannelPaused(bPaused, uiChannel);
+}
+
+// The match has no mini-map to enlarge yet.
+void CGameGuiLink::CloseEnlargedMiniMap() {}
+
+const CGuiGameHost::CTextParameters* CGameGuiLink::GetTextParameters() const
+{
+    return &GameEventsManager::GetInstance().GetTextParameters();
+}
+
+void CGameGuiLink::SetTutorialBoxText(const std::string& strLabel, const CTextParameters* pParameters)
+{
+    const CTextParameters kNone;
+    GameEventsManager::GetInstance().SetTutorialBoxText(
+        CLocalisationManager::GetFormattedTextNarrow(strLabel, pParameters ? *pParameters : kNone));
+}
+
+void CGameGuiLink::SetTutorialBoxVisible(bool bVisible)
+{
+    GameEventsManager::GetInstance().SetTutorialBoxVisible(bVisible);
+}
+} // namespace Thalk
