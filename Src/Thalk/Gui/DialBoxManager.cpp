@@ -183,6 +183,8 @@ CEGUI::Window* MarrakDialBoxManager::LoadBox(const char* szLayout, const char* s
     Sdk::GuiGuard("loading a dialog box",
                   [&]
                   {
+                      // Shown without a fade: whole from the first frame.
+                      pRoot->setAlpha(1.0f);
                       pRoot->setVisible(false);
                       if (pTitle != nullptr)
                           pTitle->setMousePassThroughEnabled(true);
