@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -354,6 +355,20 @@ TEST_F(CharacterCommands, AGrabWithNoCellOnTheGridFailsAndChangesNothing)
         EXPECT_FALSE(bGrabbed) << fDistance;
         EXPECT_EQ(pTarget->GetPosition(), kStart) << fDistance;
         EXPECT_EQ(pTarget->GetCurrentCommand(), kWalk) << fDistance;
+    }
+
+    // Pulled far beyond the grid's right side: the nearest cell on the grid
+    // is found without scanning the rings that cannot reach it.
+    for (const float fFar : {1.0e6f, 4.0e8f})
+    {
+        InStep([&] { pGrabber->PlaceAt(kGrabber.x, kGrabber.y); });
+        m_pGrid->ClearOccupiedCells();
+        const auto kStartedAt = std::chrono::steady_clock::now();
+        bool bFar = false;
+        InStep([&] { bFar = pTarget->GrabTarget(pGrabber, fFar); });
+        EXPECT_LT(std::chrono::steady_clock::now() - kStartedAt, std::chrono::seconds(1)) << fFar;
+        EXPECT_TRUE(bFar) << fFar;
+        EXPECT_EQ(pGrabber->GetPosition(), At(PlanCentre(22, 4))) << "a size of 1.5 keeps off the floor's edge";
     }
 
     // Without a grid nothing happens.
