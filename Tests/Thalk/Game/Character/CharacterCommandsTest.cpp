@@ -136,7 +136,7 @@ TEST_F(CharacterCommands, TheQueriesAnswerForTheirKindsOnly)
     EXPECT_FALSE(pOwn->IsTakeTargetReached());
 }
 
-TEST_F(CharacterCommands, TheStunReachAndTheHeadPosition)
+TEST_F(CharacterCommands, TheStunReachTheHeadAndTheScenePositions)
 {
     CCharacter* pOwn = Make<CCharacter>(NiPoint3(0.0f, 0.0f, 0.0f), Thalk::KIND_MONSTER);
     ASSERT_NE(pOwn, nullptr);
@@ -152,6 +152,16 @@ TEST_F(CharacterCommands, TheStunReachAndTheHeadPosition)
     }
     InStep([&] { pOwn->PlaceAt(3.0f, 4.0f); });
     EXPECT_EQ(pOwn->GetHeadPosition(), NiPoint3(3.0f, 4.0f, 0.5f));
+
+    // The scene position is the model node's own translation, height included.
+    pOwn->GetObject()->GetRoot()->SetTranslate(1.0f, 2.0f, 0.25f);
+    NiPoint3 kScene;
+    pOwn->GetScenePosition(kScene);
+    EXPECT_EQ(kScene, NiPoint3(1.0f, 2.0f, 0.25f));
+    const CCharacter kWithoutModel;
+    NiPoint3 kUntouched(7.0f, 8.0f, 9.0f);
+    kWithoutModel.GetScenePosition(kUntouched);
+    EXPECT_EQ(kUntouched, NiPoint3(7.0f, 8.0f, 9.0f));
 }
 
 TEST_F(CharacterCommands, ADeathEndsOnlyTheAttacksOnTheDead)

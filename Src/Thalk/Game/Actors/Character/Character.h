@@ -197,6 +197,8 @@ public:
 
     // The position raised to mid height (0.5), where FX start from.
     NiPoint3 GetHeadPosition() const;
+    // The translation of the model's node; the output stays as it is without a model.
+    void GetScenePosition(NiPoint3& kPosition) const;
     float GetOrientation() const { return m_fOrientation; }
     void SetOrientation(float f) { m_fOrientation = f; }
     float GetWishedOrientation() const { return m_fWishedOrientation; }

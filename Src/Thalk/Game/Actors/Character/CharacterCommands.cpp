@@ -1,3 +1,4 @@
+#include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Math/Vector.h"
 #include "Thalk/Game/Actors/Character/Character.h"
@@ -48,6 +49,12 @@ NiPoint3 CCharacter::GetHeadPosition() const
 {
     const NiPoint3 kPosition = GetPosition();
     return NiPoint3(kPosition.x, kPosition.y, kPosition.z + HEAD_HEIGHT);
+}
+
+void CCharacter::GetScenePosition(NiPoint3& kPosition) const
+{
+    if (const NiNode* pRoot = GetObject() ? GetObject()->GetRoot() : nullptr)
+        kPosition = pRoot->GetTranslate();
 }
 
 void CCharacter::DropCommand(const std::string& strLine)
