@@ -372,6 +372,35 @@ TEST_F(CharacterMovement, TheOriginAsLookAtPointMeansTheNextWaypoint)
     EXPECT_EQ(CountTurnLog("CCharacter::ComputeOrientation Name : Thief (0) "), 2) << "heroes only";
 }
 
+TEST_F(CharacterMovement, ThePhysicDirectionWrapsAndIsLoggedForHeroesOfAStartedMatch)
+{
+    CCharacter* pHero = CreateWalker(THIEF_KFM, At(PlanCentre(4, 4)), Thalk::KIND_HERO);
+    CCharacter* pMonster = CreateWalker(THIEF_KFM, At(PlanCentre(4, 2)), Thalk::KIND_MONSTER);
+    ASSERT_TRUE(pHero && pMonster);
+    const struct
+    {
+        bool m_bStarted;
+        CCharacter* m_pCharacter;
+        float m_fAngle;
+        float m_fOrientation;
+        int m_iLines;
+    } akCases[] = {
+        {true, pHero, -1.0f, 6.2831855f - 1.0f, 1},
+        {true, pHero, 7.0f, 7.0f + 6.2831855f - 2.0f * 6.2831855f, 1},
+        {true, pMonster, -1.0f, 6.2831855f - 1.0f, 0},
+        {false, pHero, 1.0f, 1.0f, 0},
+    };
+    for (const auto& kCase : akCases)
+    {
+        m_pMatch->SetStarted(kCase.m_bStarted);
+        m_host.m_vstrTurnLog.clear();
+        InStep([&] { kCase.m_pCharacter->SetPhysicDirection(kCase.m_fAngle); });
+        EXPECT_FLOAT_EQ(kCase.m_pCharacter->GetOrientation(), kCase.m_fOrientation) << kCase.m_fAngle;
+        EXPECT_EQ(CountTurnLog("CCharacter::SetPhysicDirection Name : Thief (0) "), kCase.m_iLines) << kCase.m_fAngle;
+    }
+    EXPECT_EQ(m_host.m_vstrTurnLog.size(), 0u);
+}
+
 // A use-FX or use-item command on a character standing where this one
 // stands searches nothing: its goal is the target's cell.
 TEST_F(CharacterMovement, AnFxCommandOnACharacterHereAimsAtItsCell)
