@@ -160,6 +160,32 @@ TEST_F(CharacterMovement, NoPathIsRequestedBeforeThePreparationEndsOrForOtherKin
     EXPECT_EQ(CountTurnLog("CCharacter::FindPath Thief (0) PAS FX"), 1);
 }
 
+// A dead character, and every character once the round is over, loses its
+// path and its commands at the next step, without the in-step report.
+TEST_F(CharacterMovement, DeathAndTheRoundsEndClearThePathAndTheCommands)
+{
+    for (const bool bRoundOver : {false, true})
+    {
+        SCOPED_TRACE(bRoundOver ? "round over" : "dead");
+        CCharacter* pWalker = CreateWalker(THIEF_KFM, At(PlanCentre(2, 4)), Thalk::KIND_MONSTER);
+        ASSERT_NE(pWalker, nullptr);
+        Command(*pWalker, CCommandInfos(Thalk::COMMAND_MOVING, At(PlanCentre(16, 4))));
+        Step();
+        ASSERT_FALSE(pWalker->GetPath().empty());
+        if (bRoundOver)
+            m_pMatch->SetRoundOver(true);
+        else
+            pWalker->SetLife(0.0f);
+        Step();
+        EXPECT_TRUE(pWalker->GetPath().empty());
+        EXPECT_TRUE(pWalker->GetCurrentCommand().IsEmpty());
+        EXPECT_TRUE(pWalker->GetPreviousCommand().IsEmpty());
+        EXPECT_FALSE(m_game.LogHas("command infos should be changed in step"));
+        m_pMatch->SetRoundOver(false);
+        ReleaseCharacter(pWalker);
+    }
+}
+
 TEST_F(CharacterMovement, APathIsKeptUntilItsCommandChangesOrItsEndLiesFarFromTheTarget)
 {
     CCharacter* pHunter = CreateWalker(THIEF_KFM, At(PlanCentre(2, 4)), Thalk::KIND_MONSTER);
