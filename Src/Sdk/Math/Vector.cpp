@@ -93,6 +93,30 @@ CVector3& Scale3(CVector3& dst, float fScale, const CVector3& v)
     return dst;
 }
 
+CVector3& Flatten3(CVector3& dst, const CVector3& src)
+{
+    dst.x = src.x;
+    dst.y = src.y;
+    dst.z = 0.0f;
+    return dst;
+}
+
+CVector3 MultiplyRows3(const float (&afRows)[3][3], const CVector3& v)
+{
+    const auto Row = [&](const float(&afRow)[3]) { return afRow[0] * v.x + afRow[1] * v.y + afRow[2] * v.z; };
+    return CVector3{Row(afRows[0]), Row(afRows[1]), Row(afRows[2])};
+}
+
+CVector3 UnitAxis3(int iAxis)
+{
+    return CVector3{iAxis == 0 ? 1.0f : 0.0f, iAxis == 1 ? 1.0f : 0.0f, iAxis == 2 ? 1.0f : 0.0f};
+}
+
+CVector2 UnitAxis2(int iAxis)
+{
+    return CVector2{iAxis == 0 ? 1.0f : 0.0f, iAxis == 1 ? 1.0f : 0.0f};
+}
+
 const CVector2& ZeroVector2()
 {
     static const CVector2 s_zero;

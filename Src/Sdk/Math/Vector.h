@@ -36,6 +36,16 @@ CVector2& Copy2(CVector2& dst, const CVector2& src);
 CVector3& To3D(CVector3& dst, const CVector2& src);
 CVector3& Scale3(CVector3& dst, float fScale, const CVector3& v);
 
+// x and y of the vector, at height 0.
+CVector3& Flatten3(CVector3& dst, const CVector3& src);
+// The product of a 3 x 3 matrix, given by its rows, and the vector.
+CVector3 MultiplyRows3(const float (&afRows)[3][3], const CVector3& v);
+
+// The unit vector along axis 0 (x), 1 (y) or 2 (z); zero for any other axis.
+CVector3 UnitAxis3(int iAxis);
+// The unit vector along axis 0 (x) or 1 (y); zero for any other axis.
+CVector2 UnitAxis2(int iAxis);
+
 const CVector2& ZeroVector2();
 const CVector3& ZeroVector3();
 

@@ -79,3 +79,42 @@ TEST(VectorHelpers, CopiesWidensAndScales)
     EXPECT_EQ(Length3(ZeroVector3()), 0.0f);
     EXPECT_EQ(Length2(ZeroVector2()), 0.0f);
 }
+
+TEST(VectorHelpers, UnitAxesAndZeroForAnyOtherAxis)
+{
+    const struct
+    {
+        int m_iAxis;
+        CVector3 m_k3;
+        CVector2 m_k2;
+    } akCases[] = {
+        {0, {1.0f, 0.0f, 0.0f}, {1.0f, 0.0f}},  {1, {0.0f, 1.0f, 0.0f}, {0.0f, 1.0f}},
+        {2, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f}},  {3, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}},
+        {-1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}},
+    };
+    for (const auto& kCase : akCases)
+    {
+        const CVector3 k3 = UnitAxis3(kCase.m_iAxis);
+        const CVector2 k2 = UnitAxis2(kCase.m_iAxis);
+        EXPECT_EQ(k3.x, kCase.m_k3.x) << kCase.m_iAxis;
+        EXPECT_EQ(k3.y, kCase.m_k3.y) << kCase.m_iAxis;
+        EXPECT_EQ(k3.z, kCase.m_k3.z) << kCase.m_iAxis;
+        EXPECT_EQ(k2.x, kCase.m_k2.x) << kCase.m_iAxis;
+        EXPECT_EQ(k2.y, kCase.m_k2.y) << kCase.m_iAxis;
+    }
+}
+
+TEST(VectorHelpers, FlattensAndMultipliesByRows)
+{
+    CVector3 flat{9.0f, 9.0f, 9.0f};
+    EXPECT_EQ(&Flatten3(flat, CVector3{1.5f, -2.0f, 7.0f}), &flat);
+    EXPECT_EQ(flat.x, 1.5f);
+    EXPECT_EQ(flat.y, -2.0f);
+    EXPECT_EQ(flat.z, 0.0f);
+
+    const float afRows[3][3] = {{1.0f, 2.0f, 3.0f}, {0.0f, -1.0f, 0.5f}, {4.0f, 0.0f, -2.0f}};
+    const CVector3 product = MultiplyRows3(afRows, CVector3{1.0f, 10.0f, 100.0f});
+    EXPECT_EQ(product.x, 321.0f);
+    EXPECT_EQ(product.y, 40.0f);
+    EXPECT_EQ(product.z, -196.0f);
+}

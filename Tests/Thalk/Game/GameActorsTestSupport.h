@@ -69,6 +69,7 @@ public:
         m_fnExitVideo = std::move(fnExitVideo);
     }
     bool IsGuiTransitionRunning() const override { return m_bTransition; }
+    void ShowMatchAlert(const std::string& strLabel) override { m_vstrAlerts.push_back(strLabel); }
 
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
@@ -85,6 +86,7 @@ public:
     float m_fTimeScale = 1.0f;
     std::vector<bool> m_vbSync;
     std::vector<std::string> m_vstrTurnLog;
+    std::vector<std::string> m_vstrAlerts;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vCommands;
     std::vector<std::pair<int, int>> m_vResolutions;
     std::function<void()> m_fnExitVideo;

@@ -531,24 +531,26 @@ bool CPathFind::MoveToFreeCell(NiPoint3& kPosition, const NiPoint3& kReference, 
     if (kCell.x < 0 || kCell.y < 0)
         return false;
     const CPathCell kRef = bSize2 ? Size2Cell(kReference.x, kReference.y) : PlainCell(kReference.x, kReference.y);
-    // A ring wider than the layer holds nothing new.
-    const int32_t iMaxRing = kLayer.GetSide() + std::max(kCell.x, kCell.y);
-    for (int32_t r = 1; r <= iMaxRing; ++r)
+    // Only the rings that meet the grid can hold a cell of it: from the first
+    // that reaches it to the first that covers it whole.
+    const int32_t iFirstRing = std::max({1, kCell.x - (m_iWidth - 1), kCell.y - (m_iHeight - 1)});
+    const int32_t iLastRing = std::max({kCell.x, m_iWidth - 1 - kCell.x, kCell.y, m_iHeight - 1 - kCell.y});
+    for (int32_t r = iFirstRing; r <= iLastRing; ++r)
     {
         int64_t iBest = int64_t(10000) * 10000;
         CPathCell kBest;
-        ForEachRingCell(kCell, r,
-                        [&](const CPathCell& kCandidate)
-                        {
-                            if (!InGrid(kCandidate.x, kCandidate.y) || !kLayer.IsWalkable(kCandidate.x, kCandidate.y))
-                                return;
-                            const int64_t iD = CellDistance2(kCandidate, kRef);
-                            if (iD < iBest)
-                            {
-                                iBest = iD;
-                                kBest = kCandidate;
-                            }
-                        });
+        ForEachRingCellWithin(kCell, r, m_iWidth, m_iHeight,
+                              [&](const CPathCell& kCandidate)
+                              {
+                                  if (!kLayer.IsWalkable(kCandidate.x, kCandidate.y))
+                                      return;
+                                  const int64_t iD = CellDistance2(kCandidate, kRef);
+                                  if (iD < iBest)
+                                  {
+                                      iBest = iD;
+                                      kBest = kCandidate;
+                                  }
+                              });
         if (kBest.x >= 0)
         {
             const NiPoint2 kWorld = CellToWorld(kBest, fSize);

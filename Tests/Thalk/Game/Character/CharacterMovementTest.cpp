@@ -160,6 +160,32 @@ TEST_F(CharacterMovement, NoPathIsRequestedBeforeThePreparationEndsOrForOtherKin
     EXPECT_EQ(CountTurnLog("CCharacter::FindPath Thief (0) PAS FX"), 1);
 }
 
+// A dead character, and every character once the round is over, loses its
+// path and its commands at the next step, without the in-step report.
+TEST_F(CharacterMovement, DeathAndTheRoundsEndClearThePathAndTheCommands)
+{
+    for (const bool bRoundOver : {false, true})
+    {
+        SCOPED_TRACE(bRoundOver ? "round over" : "dead");
+        CCharacter* pWalker = CreateWalker(THIEF_KFM, At(PlanCentre(2, 4)), Thalk::KIND_MONSTER);
+        ASSERT_NE(pWalker, nullptr);
+        Command(*pWalker, CCommandInfos(Thalk::COMMAND_MOVING, At(PlanCentre(16, 4))));
+        Step();
+        ASSERT_FALSE(pWalker->GetPath().empty());
+        if (bRoundOver)
+            m_pMatch->SetRoundOver(true);
+        else
+            pWalker->SetLife(0.0f);
+        Step();
+        EXPECT_TRUE(pWalker->GetPath().empty());
+        EXPECT_TRUE(pWalker->GetCurrentCommand().IsEmpty());
+        EXPECT_TRUE(pWalker->GetPreviousCommand().IsEmpty());
+        EXPECT_FALSE(m_game.LogHas("command infos should be changed in step"));
+        m_pMatch->SetRoundOver(false);
+        ReleaseCharacter(pWalker);
+    }
+}
+
 TEST_F(CharacterMovement, APathIsKeptUntilItsCommandChangesOrItsEndLiesFarFromTheTarget)
 {
     CCharacter* pHunter = CreateWalker(THIEF_KFM, At(PlanCentre(2, 4)), Thalk::KIND_MONSTER);
@@ -343,6 +369,127 @@ TEST_F(CharacterMovement, AWaypointLeavesThePathOnceWithinReach)
     }
     ASSERT_EQ(pThief->GetPath().size(), vkPath.size() - 1);
     EXPECT_EQ(pThief->GetNextWaypoint(), At(vkPath[1]));
+}
+
+TEST_F(CharacterMovement, TheOriginAsLookAtPointMeansTheNextWaypoint)
+{
+    const NiPoint3 kStart = At(PlanCentre(4, 4));
+    const NiPoint3 kWaypoint = At(PlanCentre(4, 4), 1.0f);
+    CCharacter* pHero = CreateWalker(THIEF_KFM, kStart, Thalk::KIND_HERO);
+    CCharacter* pMonster = CreateWalker(THIEF_KFM, kStart, Thalk::KIND_MONSTER);
+    ASSERT_TRUE(pHero && pMonster);
+    for (CCharacter* pCharacter : {pHero, pMonster})
+    {
+        InStep([&] { pCharacter->AdoptSearchedPath(Thalk::CPathFind::STATUS_FOUND, {{kWaypoint.x, kWaypoint.y}}); });
+        ASSERT_EQ(pCharacter->GetNextWaypoint(), kWaypoint);
+        pCharacter->SetOrientation(-0.5f);
+        InStep([&] { pCharacter->ComputeOrientation(NiPoint3::ZERO); });
+        EXPECT_EQ(pCharacter->GetLookAtPoint(), kWaypoint);
+        // Facing +x is atan2(-1, -0), wrapped into [0, 2 pi).
+        EXPECT_FLOAT_EQ(pCharacter->GetWishedOrientation(), 4.712389f);
+        EXPECT_FLOAT_EQ(pCharacter->GetOrientation(), 6.2831855f - 0.5f) << "the orientation is wrapped too";
+
+        // A point on the character gives no direction: the wished orientation is only wrapped.
+        pCharacter->SetWishedOrientation(-1.0f);
+        InStep([&] { pCharacter->ComputeOrientation(kStart); });
+        EXPECT_EQ(pCharacter->GetLookAtPoint(), kStart);
+        EXPECT_FLOAT_EQ(pCharacter->GetWishedOrientation(), 6.2831855f - 1.0f);
+    }
+    EXPECT_EQ(CountTurnLog("CCharacter::ComputeOrientation Name : Thief (0) "), 2) << "heroes only";
+}
+
+TEST_F(CharacterMovement, ThePhysicDirectionWrapsAndIsLoggedForHeroesOfAStartedMatch)
+{
+    CCharacter* pHero = CreateWalker(THIEF_KFM, At(PlanCentre(4, 4)), Thalk::KIND_HERO);
+    CCharacter* pMonster = CreateWalker(THIEF_KFM, At(PlanCentre(4, 2)), Thalk::KIND_MONSTER);
+    ASSERT_TRUE(pHero && pMonster);
+    const struct
+    {
+        bool m_bStarted;
+        CCharacter* m_pCharacter;
+        float m_fAngle;
+        float m_fOrientation;
+        int m_iLines;
+    } akCases[] = {
+        {true, pHero, -1.0f, 6.2831855f - 1.0f, 1},
+        {true, pHero, 7.0f, 7.0f + 6.2831855f - 2.0f * 6.2831855f, 1},
+        {true, pMonster, -1.0f, 6.2831855f - 1.0f, 0},
+        {false, pHero, 1.0f, 1.0f, 0},
+    };
+    for (const auto& kCase : akCases)
+    {
+        m_pMatch->SetStarted(kCase.m_bStarted);
+        m_host.m_vstrTurnLog.clear();
+        InStep([&] { kCase.m_pCharacter->SetPhysicDirection(kCase.m_fAngle); });
+        EXPECT_FLOAT_EQ(kCase.m_pCharacter->GetOrientation(), kCase.m_fOrientation) << kCase.m_fAngle;
+        EXPECT_EQ(CountTurnLog("CCharacter::SetPhysicDirection Name : Thief (0) "), kCase.m_iLines) << kCase.m_fAngle;
+    }
+    EXPECT_EQ(m_host.m_vstrTurnLog.size(), 0u);
+}
+
+// A use-FX or use-item command on a character standing where this one
+// stands searches nothing: its goal is the target's cell.
+TEST_F(CharacterMovement, AnFxCommandOnACharacterHereAimsAtItsCell)
+{
+    const NiPoint3 kHere = At(PlanCentre(4, 4));
+    const Thalk::FX* const EFFECT = reinterpret_cast<const Thalk::FX*>(0x3000);
+    const Thalk::CPathCell kPlain = m_pGrid->PlainCell(kHere.x, kHere.y);
+    const Thalk::CPathCell kSize2 = m_pGrid->Size2Cell(kHere.x, kHere.y);
+    ASSERT_NE(kPlain, kSize2);
+    CCharacter* pTarget = CreateWalker(THIEF_KFM, kHere, Thalk::KIND_CHARACTER);
+    ASSERT_NE(pTarget, nullptr);
+    const struct
+    {
+        const char* m_szCase;
+        const char* m_szSize;
+        CCommandInfos m_kCommand;
+        bool m_bAimsAtCell;
+        Thalk::CPathCell m_kCell;
+    } akCases[] = {
+        {"fx, size 1.5", "1.5", CCommandInfos(Thalk::COMMAND_USING_FX, EFFECT, pTarget), true, kPlain},
+        {"item, size 1", "1", CCommandInfos(Thalk::COMMAND_USING_ITEM, EFFECT, pTarget), true, kPlain},
+        {"fx, size 2", "2", CCommandInfos(Thalk::COMMAND_USING_FX, EFFECT, pTarget), true, kSize2},
+        {"attack", "1.5", CCommandInfos(Thalk::COMMAND_ATTACKING, pTarget), false, {}},
+        {"fx on the point here", "1.5", CCommandInfos(Thalk::COMMAND_USING_FX, EFFECT, kHere), false, {}},
+    };
+    for (const auto& kCase : akCases)
+    {
+        CCharacter* pCaster =
+            CreateWithData(CharacterTest::ThiefDataWith("Size", std::string("<Size>") + kCase.m_szSize + "</Size>\n"),
+                           kHere, Thalk::KIND_MONSTER);
+        ASSERT_NE(pCaster, nullptr);
+        const Thalk::CPathCell kBefore = pCaster->GetGoalCell();
+        m_host.m_vstrTurnLog.clear();
+        Command(*pCaster, kCase.m_kCommand);
+        Step();
+        EXPECT_EQ(pCaster->GetGoalCell(), kCase.m_bAimsAtCell ? kCase.m_kCell : kBefore) << kCase.m_szCase;
+        EXPECT_TRUE(pCaster->GetPath().empty()) << kCase.m_szCase;
+        EXPECT_EQ(CountTurnLog("CCharacter::FindPath"), 0) << kCase.m_szCase;
+        EXPECT_EQ(pCaster->GetPreviousCommand(), kCase.m_kCommand) << "the command is the path's";
+        ReleaseCharacter(pCaster);
+    }
+}
+
+TEST_F(CharacterMovement, AHeroCountsTheDistanceItWalksInThousands)
+{
+    CCharacter* pHero = CreateWalker(THIEF_KFM, At(PlanCentre(4, 4)), Thalk::KIND_HERO);
+    CCharacter* pMonster = CreateWalker(THIEF_KFM, At(PlanCentre(4, 2)), Thalk::KIND_MONSTER);
+    ASSERT_TRUE(pHero && pMonster);
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_MOVING, At(PlanCentre(16, 4))));
+    Command(*pMonster, CCommandInfos(Thalk::COMMAND_MOVING, At(PlanCentre(16, 2))));
+    float fMoved = 0.0f;
+    for (int i = 0; i < 4; ++i)
+    {
+        const NiPoint3 kBefore = pHero->GetPosition();
+        WalkStep(*pHero);
+        WalkStep(*pMonster);
+        fMoved += std::hypot(pHero->GetPosition().x - kBefore.x, pHero->GetPosition().y - kBefore.y) * 0.001f;
+    }
+    EXPECT_GT(fMoved, 0.0005f);
+    EXPECT_FLOAT_EQ(pHero->GetWalkedDistance(), fMoved);
+    EXPECT_EQ(pHero->GetCarriedDistance(), 0.0f) << "it carries no treasure";
+    EXPECT_NE(pMonster->GetPosition(), At(PlanCentre(4, 2)));
+    EXPECT_EQ(pMonster->GetWalkedDistance(), 0.0f);
 }
 
 // A match on the level Demo_Tokyo.

@@ -116,6 +116,30 @@ public:
     // The target character's position, else the target point, else the own position.
     NiPoint3 GetTargetPosition() const;
     bool IsTargetInAttackRange() const;
+    // The target character of a use-FX or use-item command; null for any other kind.
+    CCharacter* GetFxTarget() const;
+    // The target of a take command when it is a carriable object; null otherwise.
+    CCharacter* GetTakeTarget() const;
+    // A take command whose living carriable target lies within 1.0.
+    bool IsTakeTargetReached() const;
+    // Within 0.35 (included) of the position the current command aims at.
+    bool IsWithinStunReach() const;
+    // Slot 47, called on every character when one dies: an attack on the dead one ends.
+    virtual void SignalDeath(const CCharacter* pDead);
+    // Ends the commands aimed at this character once it cannot be targeted:
+    // its own attack, the enemy heroes' and the monsters' commands on it.
+    // The match has no target marker yet, so bClearMarker has nothing to hide.
+    void LoseAggro(bool bMonsters, bool bEnemyHeroes, bool bClearMarker);
+    // Pulls the target to fDistance from this character, on the target's
+    // side, onto the nearest walkable cell; the target's command ends unless
+    // it is attacking. Nothing happens without a grid or for a rooted target;
+    // false only when no walkable cell is found.
+    bool GrabTarget(CCharacter* pTarget, float fDistance);
+    // The target of an executed game command: kind 0 is the match's character
+    // with that id. Monsters (1), mecanisms (2) and traps (3) are not in a
+    // match yet; those kinds, like any other, leave the outputs unchanged.
+    void ResolveCommandTarget(std::int32_t iId, std::int32_t iTargetKind, CCharacter*& pCharacter,
+                              CMecanism*& pMecanism) const;
 
     // Movement and orientation.
     void RequestPath(const NiPoint3& kTarget);
@@ -171,6 +195,10 @@ public:
     NiNode* GetWeaponNode() const { return m_pWeaponNode; }
     NiNode* GetChestNode() const { return m_pChestNode; }
 
+    // The position raised to mid height (0.5), where FX start from.
+    NiPoint3 GetHeadPosition() const;
+    // The translation of the model's node; the output stays as it is without a model.
+    void GetScenePosition(NiPoint3& kPosition) const;
     float GetOrientation() const { return m_fOrientation; }
     void SetOrientation(float f) { m_fOrientation = f; }
     float GetWishedOrientation() const { return m_fWishedOrientation; }
@@ -197,6 +225,9 @@ private:
     void FindAttachPoints();
     void StopAtPosition();
     void RefusePath(const std::string& strLine);
+    bool IsLocalHero() const;
+    // Logs the line, then gives the empty command.
+    void DropCommand(const std::string& strLine);
     CActorMatch* GetMatch() const;
 
     // Commands.

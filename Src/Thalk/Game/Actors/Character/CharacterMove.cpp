@@ -16,6 +16,7 @@ constexpr float PI = 3.1415927f;
 constexpr float TWO_PI = 6.2831855f;
 // Within this distance a point counts as reached.
 constexpr float REACHED_DISTANCE = 0.45f;
+constexpr const char* NO_VISIBLE_WAY_ALERT = "NoVisibleWay";
 
 float Distance2D(const NiPoint3& kA, const NiPoint3& kB)
 {
@@ -102,8 +103,9 @@ void CCharacter::FindPath()
     const bool bSizedTarget = pTarget && (kCommand.m_iKind == COMMAND_ATTACKING || IsFxCommand(kCommand.m_iKind));
     const float fTargetSize = bSizedTarget ? pTarget->GetSize() : 1.0f;
     const float fRange = GetActionRange();
-    // Standing next to a mecanism is not enough to use it.
-    const bool bNoAdjacency = kCommand.m_iKind == COMMAND_USING && kCommand.m_pMecanism;
+    // Standing next to an object to take or a mecanism to use is not enough.
+    const bool bNoAdjacency = (kCommand.m_iKind == COMMAND_TAKING && pTarget && pTarget->IsCarriable()) ||
+                              (kCommand.m_iKind == COMMAND_USING && kCommand.m_pMecanism);
     // FX definitions are not in a match yet, so every search is the one without FX.
     AppendTurnLog(Sdk::Format("CCharacter::FindPath %s (%d) PAS FX : %3.6f %3.6f %3.6f %3.6f", strName.c_str(), iId,
                               D(m_fSize), D(fTargetSize), D(fRange), D(m_fLimitSight)));
@@ -168,12 +170,15 @@ void CCharacter::AdoptSearchedPath(std::int32_t iStatus, std::vector<NiPoint2> v
     StopAtPosition();
 }
 
-// A hero follows complete paths only, shorter than twice its sight limit.
+// A hero follows complete paths only, shorter than twice its sight limit;
+// only the local player is told.
 void CCharacter::RefusePath(const std::string& strLine)
 {
     m_bFastRun = false;
-    AppendTurnLog(strLine);
-    SetCurrentCommand(CCommandInfos());
+    DropCommand(strLine);
+    CGameActorsHost* pHost = GetGameActorsHost();
+    if (pHost && IsLocalHero())
+        pHost->ShowMatchAlert(NO_VISIBLE_WAY_ALERT);
 }
 
 void CCharacter::StopAtPosition()
@@ -182,8 +187,7 @@ void CCharacter::StopAtPosition()
     if (m_vkPath.empty())
         return;
     ClearPath();
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacter::FindPath-3) %s %d", LogName().c_str(), GetCharacterId()));
-    SetCurrentCommand(CCommandInfos());
+    DropCommand(Sdk::Format("SetCurrentCommand (CCharacter::FindPath-3) %s %d", LogName().c_str(), GetCharacterId()));
 }
 
 bool CCharacter::StepMove(float fDtMs)

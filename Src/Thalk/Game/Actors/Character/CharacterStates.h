@@ -15,10 +15,9 @@ class CCharacterState : public CState
 public:
     bool Init() override;
     CCharacter* GetCharacter() const;
-
-protected:
     // Orders the state the current command asks for; true when it ordered a
     // change. With bIdleWhenReached false a reached target changes nothing.
+    // Others call it when they change the character's command at once.
     bool CheckWishedState(bool bIdleWhenReached);
 };
 

@@ -64,6 +64,9 @@ public:
     // synchronised generator here, so the characters' creation draws follow
     // the seed too.
     virtual void OnMatchLoading() {}
+    // Shows the localised text of the label in the in-match alert window;
+    // nothing without the in-match interface.
+    virtual void ShowMatchAlert(const std::string& /*strLabel*/) {}
 };
 
 CGameActorsHost* GetGameActorsHost();
