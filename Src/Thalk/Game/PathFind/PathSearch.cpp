@@ -1,4 +1,7 @@
 #include "Thalk/Game/PathFind/PathFind.h"
+
+#include "Platform/Win32/TickCount.h"
+#include "Sdk/Common/Log.h"
 #include "Thalk/Game/PathFind/PathMath.h"
 
 #include <algorithm>
@@ -154,10 +157,15 @@ int32_t CPathFind::FindPath(const NiPoint2& kStart, const NiPoint2& kTarget, std
     m_kTargetCell = PlainCell(kTarget.x, kTarget.y);
     m_kTargetCell2 = Size2Cell(kTarget.x, kTarget.y);
 
+    // The clock is read only for the timing line; nothing of the search depends on it.
+    const uint32_t uiStartMs = m_bTiming ? Platform::Win32::GetTickCount() : 0;
     if (m_kStartCell == (bSize2 ? m_kTargetCell2 : m_kTargetCell))
         m_iStatus = STATUS_FOUND;
     else
         Search(*pkLayer);
+    if (m_bTiming)
+        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "PathFind time= %d",
+                          static_cast<int>(Platform::Win32::GetTickCount() - uiStartMs));
 
     vkPath.reserve(m_vkCellPath.size());
     for (const CPathCell& kCell : m_vkCellPath)
