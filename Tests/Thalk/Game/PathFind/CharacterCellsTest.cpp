@@ -104,4 +104,60 @@ TEST_F(CharacterCells, TheGridIgnoresCharactersItCannotPlace)
         for (int j = 0; j < m_pGrid->GetHeight(); ++j)
             EXPECT_EQ(m_pGrid->GetFirstCharacterInCell(i, j), nullptr);
 }
+
+// The Thief's action range is 1.0, two cells; a closed door between two
+// characters two cells apart hides them from each other.
+TEST_F(CharacterCells, ATargetCanBeActedOnWhenInRangeAndInSight)
+{
+    CCharacter* pSeeker = Add(PlanCentre(1, 2), false);
+    CCharacter* pTarget = Add(PlanCentre(3, 2), true);
+    ASSERT_TRUE(pSeeker && pTarget);
+    ASSERT_EQ(pSeeker->GetActionRange(), 1.0f);
+    EXPECT_FALSE(pSeeker->CanSeeTargetInRange()) << "no target";
+
+    Thalk::CCommandInfos kCommand;
+    kCommand.m_kTarget = pTarget;
+    Command(*pSeeker, kCommand);
+    EXPECT_TRUE(pSeeker->CanSeeTargetInRange());
+    EXPECT_FALSE(pSeeker->IsTargetInAttackRange()) << "not an attack";
+    const CPathCell kBetween = PlanCell(2, 2);
+    m_pGrid->SetCell(kBetween.x, kBetween.y, Thalk::CPathFind::CELL_CLOSED_MECHANISM);
+    EXPECT_FALSE(pSeeker->CanSeeTargetInRange());
+    m_pGrid->SetCell(kBetween.x, kBetween.y, Thalk::CPathFind::CELL_FREE);
+    pTarget->PlaceAt(PlanCentre(4, 2).x, PlanCentre(4, 2).y);
+    EXPECT_FALSE(pSeeker->CanSeeTargetInRange()) << "three cells away";
+}
+
+TEST_F(CharacterCells, TheNearestVisibleCharacterIsTheClosestLivingOneInSight)
+{
+    CCharacter* pSeeker = Add(PlanCentre(1, 2), false);
+    CCharacter* pNear = Add(PlanCentre(3, 2), true); // two cells
+    CCharacter* pSide = Add(PlanCentre(1, 4), true); // two cells
+    CCharacter* pFar = Add(PlanCentre(1, 5), true);  // three cells
+    ASSERT_TRUE(pSeeker && pNear && pSide && pFar);
+    const std::list<CCharacter*> kNearFirst = {pNear, pSide, pFar};
+    const std::list<CCharacter*> kFarFirst = {pFar, pNear};
+    EXPECT_EQ(pSeeker->FindNearestVisibleCharacter(kNearFirst, 10.0f, true), pSide) << "equal distance: the later";
+    EXPECT_EQ(pSeeker->FindNearestVisibleCharacter(kFarFirst, 10.0f, true), pNear);
+    EXPECT_EQ(pSeeker->FindNearestVisibleCharacter(kFarFirst, 1.0f, true), pNear) << "exactly at the range";
+    EXPECT_EQ(pSeeker->FindNearestVisibleCharacter(kFarFirst, 0.99f, true), nullptr);
+
+    for (const uint32_t uiBits : {uint32_t(Thalk::STATE_INVISIBLE), uint32_t(Thalk::STATE_HIDDEN)})
+    {
+        pNear->SetStateBits(uiBits);
+        EXPECT_EQ(pSeeker->FindNearestVisibleCharacter(kFarFirst, 10.0f, true), pFar) << uiBits;
+    }
+    pNear->SetStateBits(Thalk::STATE_STUN);
+    EXPECT_EQ(pSeeker->FindNearestVisibleCharacter(kFarFirst, 10.0f, true), pNear) << "other states do not hide";
+
+    const CPathCell kBetween = PlanCell(2, 2);
+    m_pGrid->SetCell(kBetween.x, kBetween.y, Thalk::CPathFind::CELL_CLOSED_MECHANISM);
+    EXPECT_EQ(pSeeker->FindNearestVisibleCharacter(kFarFirst, 10.0f, true), pFar) << "behind the door";
+    EXPECT_EQ(pSeeker->FindNearestVisibleCharacter(kFarFirst, 10.0f, false), pNear) << "sight not required";
+
+    pNear->SetLife(0.0f);
+    EXPECT_EQ(pSeeker->FindNearestVisibleCharacter(kFarFirst, 10.0f, false), pFar);
+    pSeeker->SetLife(0.0f);
+    EXPECT_EQ(pSeeker->FindNearestVisibleCharacter(kFarFirst, 10.0f, false), nullptr) << "the dead see no one";
+}
 } // namespace
