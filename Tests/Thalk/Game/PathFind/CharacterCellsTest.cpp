@@ -160,4 +160,24 @@ TEST_F(CharacterCells, TheNearestVisibleCharacterIsTheClosestLivingOneInSight)
     pSeeker->SetLife(0.0f);
     EXPECT_EQ(pSeeker->FindNearestVisibleCharacter(kFarFirst, 10.0f, false), nullptr) << "the dead see no one";
 }
+
+// 11 x 9 cells: 51 blocked around the floor and 64 corners touching them.
+TEST_F(CharacterCells, WithTimingOnTheMatchDrawsTheGridEveryFrame)
+{
+    Thalk::CRenderer& kRenderer = *m_rendererGame.GetRenderer();
+    ASSERT_NE(kRenderer.GetDebugLines(), nullptr);
+    kRenderer.m_bDebugLinesDrawing = true;
+    const auto Segments = [&kRenderer]()
+    {
+        size_t uiVertices = 0;
+        for (const auto& pBatch : kRenderer.GetDebugLines()->GetBatches())
+            uiVertices += pBatch->m_usUsed;
+        return uiVertices / 2;
+    };
+    m_pMatch->Update(16);
+    EXPECT_EQ(Segments(), 0u);
+    m_pGrid->SetTiming(true);
+    m_pMatch->Update(16);
+    EXPECT_EQ(Segments(), (51u + 64u) * 4u) << "four lines a square, no hero and so no circle";
+}
 } // namespace
