@@ -186,10 +186,10 @@ private:
     void BuildPath(const CPathNode* pkNode);
     bool IsInSearchDisc(int32_t i, int32_t j) const;
     bool IsStraightLineFree() const;
-    bool IsInSightFromCell(int32_t i, int32_t j, const CPathCell& kTarget) const;
+    bool IsInSightFromCell(int32_t i, int32_t j, const CPathCell& kTarget, const CPathLayer& kLayer) const;
     float FootprintDistance(const CPathCell& kA, CPathCell& kB, float fOwnSize, float fTargetSize) const;
-    bool IsSegmentClear(const CPathCell& kFrom, const CPathCell& kTo, float fDistance, bool bSkipFrom,
-                        int32_t iBlockingAbove) const;
+    bool IsSegmentClear(const CPathLayer& kLayer, const CPathCell& kFrom, const CPathCell& kTo, float fDistance,
+                        bool bSkipFrom, int32_t iBlockingAbove) const;
     int32_t Key(int32_t i, int32_t j) const { return i + (j << m_iShift); }
     void ResetSearchFields();
     bool IsUsableInput(const NiPoint2& kPosition) const;

@@ -195,6 +195,32 @@ TEST(PathGridGoalMarks, WithoutSightTheRangeSquareIsTheGoalBehindWallsToo)
     }
 }
 
+// The goal cells of a ranged search must see the target in the searcher's
+// own layer: for a middle-sized searcher the ring kept around a wall hides
+// the target as the wall does.
+TEST(PathGridGoalMarks, AMiddleSizedSearcherNeedsSightInItsOwnLayer)
+{
+    std::vector<std::string> vPlan(9, std::string(12, '.'));
+    vPlan[4][6] = '#';
+    CPathFind kGrid;
+    ASSERT_TRUE(kGrid.BuildGrid(MakeLevel(vPlan)));
+    kGrid.RebuildSize15Layer();
+    const NiPoint2 kStart = PlanCentre(1, 4), kTarget = PlanCentre(9, 4);
+    std::vector<NiPoint2> vkPath;
+    CPathCell kGoal;
+    ASSERT_EQ(kGrid.FindPath(kStart, kTarget, vkPath, kGoal, kStart, 1.5f, 1.0f, 2.5f, 100.0f, true, true),
+              CPathFind::STATUS_FOUND);
+    ASSERT_FALSE(vkPath.empty());
+    const CPathCell kEnd = kGrid.PlainCell(vkPath.back().x, vkPath.back().y);
+    EXPECT_EQ(kGoal, kEnd);
+    // From (5, 2), the first goal cell on the way in the size-1 layer, the
+    // line to the target passes (6, 3): free ground, but in the ring around
+    // the wall at (6, 4).
+    EXPECT_NE(kEnd, PlanCell(5, 2));
+    EXPECT_EQ(kEnd, PlanCell(7, 2)) << "its line passes (8, 3), beyond the ring";
+    EXPECT_EQ(kGrid.GetCellBySize(kEnd.x, kEnd.y, 1.5f), 0);
+}
+
 // Records the debug lines instead of drawing them.
 class CLineRecorder : public Thalk::CRenderer
 {
