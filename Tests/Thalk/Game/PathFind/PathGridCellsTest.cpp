@@ -159,6 +159,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathGridLine,
                                          CLineCase{"ClosedDoor", 3, false, false}, CLineCase{"Wall", 4, false, false}),
                          [](const testing::TestParamInfo<CLineCase>& kInfo) { return kInfo.param.pcName; });
 
+// The last cell of a ranged search found (status 1) for a character of the
+// size towards a target of size 1; the goal cell is that cell.
+CPathCell RangedSearchEnd(CPathFind& kGrid, const NiPoint2& kStart, const NiPoint2& kTarget, float fOwnSize,
+                          float fRange, bool bSight)
+{
+    std::vector<NiPoint2> vkPath;
+    CPathCell kGoal;
+    EXPECT_EQ(kGrid.FindPath(kStart, kTarget, vkPath, kGoal, kStart, fOwnSize, 1.0f, fRange, 100.0f, bSight, true),
+              CPathFind::STATUS_FOUND);
+    if (vkPath.empty())
+        return {};
+    const CPathCell kEnd = kGrid.PlainCell(vkPath.back().x, vkPath.back().y);
+    EXPECT_EQ(kGoal, kEnd);
+    return kEnd;
+}
+
 // A range with the sight switch off makes every free cell of the square
 // around the target a goal, even one behind a wall.
 TEST(PathGridGoalMarks, WithoutSightTheRangeSquareIsTheGoalBehindWallsToo)
@@ -176,13 +192,7 @@ TEST(PathGridGoalMarks, WithoutSightTheRangeSquareIsTheGoalBehindWallsToo)
     const NiPoint2 kStart = PlanCentre(0, 3), kTarget = PlanCentre(9, 3);
     for (const bool bSight : {false, true})
     {
-        std::vector<NiPoint2> vkPath;
-        CPathCell kGoal;
-        ASSERT_EQ(kGrid.FindPath(kStart, kTarget, vkPath, kGoal, kStart, 1.0f, 1.0f, 1.5f, 100.0f, bSight, true),
-                  CPathFind::STATUS_FOUND);
-        ASSERT_FALSE(vkPath.empty());
-        const CPathCell kEnd = kGrid.PlainCell(vkPath.back().x, vkPath.back().y);
-        EXPECT_EQ(kGoal, kEnd);
+        const CPathCell kEnd = RangedSearchEnd(kGrid, kStart, kTarget, 1.0f, 1.5f, bSight);
         if (!bSight)
         {
             EXPECT_EQ(kEnd, PlanCell(6, 3)) << "the first cell of the square on the way, left of the wall";
@@ -190,7 +200,7 @@ TEST(PathGridGoalMarks, WithoutSightTheRangeSquareIsTheGoalBehindWallsToo)
         else
         {
             EXPECT_GT(kEnd.x, PlanCell(7, 0).x) << "beyond the wall, where the target can be seen";
-            EXPECT_TRUE(kGrid.IsInRangeAndInSight(vkPath.back(), kTarget, 1.5f, 1.0f, 1.0f));
+            EXPECT_TRUE(kGrid.IsInRangeAndInSight(kGrid.CellToWorld(kEnd, 1.0f), kTarget, 1.5f, 1.0f, 1.0f));
         }
     }
 }
@@ -205,14 +215,7 @@ TEST(PathGridGoalMarks, AMiddleSizedSearcherNeedsSightInItsOwnLayer)
     CPathFind kGrid;
     ASSERT_TRUE(kGrid.BuildGrid(MakeLevel(vPlan)));
     kGrid.RebuildSize15Layer();
-    const NiPoint2 kStart = PlanCentre(1, 4), kTarget = PlanCentre(9, 4);
-    std::vector<NiPoint2> vkPath;
-    CPathCell kGoal;
-    ASSERT_EQ(kGrid.FindPath(kStart, kTarget, vkPath, kGoal, kStart, 1.5f, 1.0f, 2.5f, 100.0f, true, true),
-              CPathFind::STATUS_FOUND);
-    ASSERT_FALSE(vkPath.empty());
-    const CPathCell kEnd = kGrid.PlainCell(vkPath.back().x, vkPath.back().y);
-    EXPECT_EQ(kGoal, kEnd);
+    const CPathCell kEnd = RangedSearchEnd(kGrid, PlanCentre(1, 4), PlanCentre(9, 4), 1.5f, 2.5f, true);
     // From (5, 2), the first goal cell on the way in the size-1 layer, the
     // line to the target passes (6, 3): free ground, but in the ring around
     // the wall at (6, 4).
