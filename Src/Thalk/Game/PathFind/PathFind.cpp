@@ -660,6 +660,21 @@ void CPathFind::InsertCharacter(CCharacter* pCharacter, const NiPoint2& kPositio
     m_viCellHeads[uiCell] = static_cast<int32_t>(m_vkCellLinks.size() - 1);
 }
 
+void CPathFind::RemoveCharacter(const CCharacter* pCharacter)
+{
+    for (size_t uiLink = 0; uiLink < m_vkCellLinks.size(); ++uiLink)
+    {
+        if (m_vkCellLinks[uiLink].m_pCharacter != pCharacter)
+            continue;
+        // The link stays in the store, out of its chain: the next clear resets its cell anyway.
+        int32_t* piNext = &m_viCellHeads[m_vkCellLinks[uiLink].m_uiCell];
+        while (*piNext >= 0 && static_cast<size_t>(*piNext) != uiLink)
+            piNext = &m_vkCellLinks[static_cast<size_t>(*piNext)].m_iNext;
+        if (*piNext >= 0)
+            *piNext = m_vkCellLinks[uiLink].m_iNext;
+    }
+}
+
 CCharacter* CPathFind::GetFirstCharacterInCell(int32_t i, int32_t j) const
 {
     if (!InGrid(i, j) || m_viCellHeads.empty())

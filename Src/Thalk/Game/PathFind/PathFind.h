@@ -119,6 +119,9 @@ public:
     // Puts the character at the head of the list of the plain cell of the
     // position; a null character or a position outside the grid changes nothing.
     void InsertCharacter(CCharacter* pCharacter, const NiPoint2& kPosition);
+    // Takes a character that is being released out of every cell's list, so
+    // no list reaches it before the next refill.
+    void RemoveCharacter(const CCharacter* pCharacter);
     // Null for an empty cell and outside the grid.
     CCharacter* GetFirstCharacterInCell(int32_t i, int32_t j) const;
     // The characters of the cell's list, first to last.

@@ -84,6 +84,16 @@ TEST_F(CharacterCells, EachStepListsTheLivingMonstersThenTheHeroesInTheCellsWher
             m_pGrid->ForEachCharacterInCell(i, j, [&](CCharacter*) { ++uiListed; });
     EXPECT_EQ(uiListed, 3u);
 
+    // A character released within the step leaves the lists at once.
+    CCharacter* pSecond = Add(PlanCentre(4, 1), false);
+    ASSERT_TRUE(Step());
+    ASSERT_EQ(InCell(PlanCell(4, 1)), (std::vector<CCharacter*>{pHero, pSecond}));
+    ReleaseCharacter(pHero);
+    EXPECT_EQ(InCell(PlanCell(4, 1)), std::vector<CCharacter*>{pSecond});
+    ReleaseCharacter(pSecond);
+    EXPECT_TRUE(InCell(PlanCell(4, 1)).empty());
+    EXPECT_EQ(InCell(PlanCell(2, 2)), std::vector<CCharacter*>{pMonster});
+
     m_pGrid->ClearCharacterCells();
     EXPECT_TRUE(InCell(PlanCell(2, 2)).empty());
     EXPECT_TRUE(InCell(PlanCell(4, 1)).empty());

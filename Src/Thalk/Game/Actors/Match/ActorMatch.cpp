@@ -437,6 +437,8 @@ void CActorMatch::ForgetCharacter(const CCharacter* pCharacter)
         it = it->second == pCharacter ? m_kCharactersById.erase(it) : std::next(it);
     if (m_pLocalHero == pCharacter)
         m_pLocalHero = nullptr;
+    if (m_pPathFind)
+        m_pPathFind->RemoveCharacter(pCharacter);
 }
 
 void CActorMatch::RegisterCharacterId(std::int32_t iId, CCharacter* pCharacter)
