@@ -117,6 +117,52 @@ TEST(PathGridMechanisms, ADoorBlocksItsCellsInEveryLayerAndOpensWithoutFreeingWa
     EXPECT_EQ(kGrid.GetBaseCell(0, 2), 4) << "a wall under a mechanism stays a wall";
 }
 
+struct CUnderGroundCase
+{
+    const char* pcName;
+    const char* pcNode;
+    NiPoint2 kMidpoint;
+    CPathCell kCell;
+    int32_t iValue;
+};
+
+void PrintTo(const CUnderGroundCase& kCase, std::ostream* pOut)
+{
+    *pOut << kCase.pcName;
+}
+
+class PathGridUnderGround : public testing::TestWithParam<CUnderGroundCase>
+{
+};
+
+// A floor of 4 x 3 plan cells gives 7 x 6 grid cells; an under-ground
+// triangle's hypotenuse midpoint outside the grid lands on its edge.
+TEST_P(PathGridUnderGround, ATriangleMarksTheCellOfItsMidpointClampedIntoTheGrid)
+{
+    const CUnderGroundCase& kCase = GetParam();
+    NiNodePtr spScene = new NiNode;
+    NiNodePtr spLevel = MakeLevel({"....", "....", "...."});
+    spScene->AttachChild(spLevel);
+    const NiPoint2& k = kCase.kMidpoint;
+    spScene->AttachChild(MakeShape(
+        {{k.x - 0.25f, k.y - 0.25f, 0.7f}, {k.x + 0.25f, k.y - 0.25f, 0.7f}, {k.x + 0.25f, k.y + 0.25f, 0.7f}},
+        {{0, 1, 2}}, kCase.pcNode));
+    spScene->Update(0.0f);
+    CPathFind kGrid;
+    ASSERT_TRUE(kGrid.BuildGrid(spLevel));
+    ASSERT_EQ(kGrid.GetWidth(), 7);
+    EXPECT_EQ(kGrid.GetCellBySize(kCase.kCell.x, kCase.kCell.y, 1.0f), kCase.iValue);
+    EXPECT_EQ(kGrid.GetBaseCell(kCase.kCell.x, kCase.kCell.y), kCase.iValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathGridUnderGround,
+    testing::Values(CUnderGroundCase{"NavLeftOfTheGrid", "UnderGroundNav", {-3.0f, 0.75f}, {0, 2}, 0},
+                    CUnderGroundCase{"NavBeyondTheLastColumn", "UnderGroundNav", {10.0f, 0.75f}, {6, 2}, 0},
+                    CUnderGroundCase{"BeyondTheLastColumn", "UnderGround", {10.0f, 0.75f}, {6, 2}, 2},
+                    CUnderGroundCase{"OverAFloorCell", "UnderGround", {0.75f, 0.75f}, {2, 2}, 0}),
+    [](const testing::TestParamInfo<CUnderGroundCase>& kInfo) { return kInfo.param.pcName; });
+
 struct CLineCase
 {
     const char* pcName;
