@@ -126,11 +126,6 @@ struct CUnderGroundCase
     int32_t iValue;
 };
 
-void PrintTo(const CUnderGroundCase& kCase, std::ostream* pOut)
-{
-    *pOut << kCase.pcName;
-}
-
 class PathGridUnderGround : public testing::TestWithParam<CUnderGroundCase>
 {
 };
@@ -161,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CUnderGroundCase{"NavBeyondTheLastColumn", "UnderGroundNav", {10.0f, 0.75f}, {6, 2}, 0},
                     CUnderGroundCase{"BeyondTheLastColumn", "UnderGround", {10.0f, 0.75f}, {6, 2}, 2},
                     CUnderGroundCase{"OverAFloorCell", "UnderGround", {0.75f, 0.75f}, {2, 2}, 0}),
-    [](const testing::TestParamInfo<CUnderGroundCase>& kInfo) { return kInfo.param.pcName; });
+    CCaseName());
 
 struct CLineCase
 {
@@ -170,11 +165,6 @@ struct CLineCase
     bool bInSight;
     bool bShortcut;
 };
-
-void PrintTo(const CLineCase& kCase, std::ostream* pOut)
-{
-    *pOut << kCase.pcName;
-}
 
 class PathGridLine : public testing::TestWithParam<CLineCase>
 {
@@ -203,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathGridLine,
                          testing::Values(CLineCase{"Trap", -1, true, true}, CLineCase{"Free", 0, true, true},
                                          CLineCase{"Taken", 1, true, false}, CLineCase{"UnderGround", 2, true, false},
                                          CLineCase{"ClosedDoor", 3, false, false}, CLineCase{"Wall", 4, false, false}),
-                         [](const testing::TestParamInfo<CLineCase>& kInfo) { return kInfo.param.pcName; });
+                         CCaseName());
 
 // The last cell of a ranged search found (status 1) for a character of the
 // size towards a target of size 1; the goal cell is that cell.
