@@ -15,6 +15,7 @@
 #include "Thalk/Sound/SoundGame.h"
 #include "Thalk/Sound/SoundManager.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,10 @@ public:
     const Sdk::CDataTree* GetGameConfig() const override { return m_pConfig.get(); }
     bool GetScriptBool(const std::string& strName, bool bDefault) const override
     {
-        return strName == "Test" ? m_bTest : bDefault;
+        if (strName == "Test")
+            return m_bTest;
+        const auto it = m_kScriptBools.find(strName);
+        return it != m_kScriptBools.end() ? it->second : bDefault;
     }
     bool IsExitRequested() const override { return m_bExitRequested; }
     void ClearExitRequest() override { m_bExitRequested = false; }
@@ -74,6 +78,7 @@ public:
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
     bool m_bTest = false;
+    std::map<std::string, bool> m_kScriptBools;
     bool m_bExitRequested = false;
     bool m_bHost = false;
     bool m_bVideoMode = true;

@@ -95,6 +95,33 @@ bool LongestEdgeMidpoint(const NiPoint3& kP, const NiPoint3& kQ, const NiPoint3&
     return true;
 }
 
+// Grows the extent by the finite world-space vertices of every geometry below
+// the root; false when the extent is still empty.
+bool ExtendByWorldVertices(NiAVObject* pkRoot, float& fMinX, float& fMinY, float& fMaxX, float& fMaxY)
+{
+    auto kVisit = [&](NiObject* pkObject)
+    {
+        NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(pkObject);
+        NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
+        if (!pkData)
+            return true;
+        const NiTransform& kWorld = pkGeometry->GetWorldTransform();
+        for (const NiPoint3& kVertex : pkData->GetVertices())
+        {
+            const NiPoint3 kPoint = kWorld * kVertex;
+            if (!IsFinite(kPoint))
+                continue;
+            fMinX = std::min(fMinX, kPoint.x);
+            fMinY = std::min(fMinY, kPoint.y);
+            fMaxX = std::max(fMaxX, kPoint.x);
+            fMaxY = std::max(fMaxY, kPoint.y);
+        }
+        return true;
+    };
+    Gfx::VisitNodesReverse(pkRoot, kVisit);
+    return fMinX <= fMaxX && fMinY <= fMaxY;
+}
+
 int32_t ShiftFor(int32_t iWidth, int32_t iHeight)
 {
     int32_t iShift = 2;
@@ -117,6 +144,9 @@ void CPathFind::Release()
     m_spOpenList.reset();
     m_spNodeStore.reset();
     m_spClosed.reset();
+    m_viCellHeads.clear();
+    m_viCellHeads.shrink_to_fit();
+    m_vkCellLinks.clear();
     m_iWidth = m_iHeight = 0;
     m_iMinCellX = m_iMaxCellX = m_iMinCellY = m_iMaxCellY = 0;
     m_iShift = 0;
@@ -129,27 +159,7 @@ void CPathFind::Release()
 
 bool CPathFind::ComputeBounds(NiAVObject* pkGround)
 {
-    auto kVisit = [this](NiObject* pkObject)
-    {
-        NiGeometry* pkGeometry = NiDynamicCast<NiGeometry>(pkObject);
-        NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
-        if (!pkData)
-            return true;
-        const NiTransform& kWorld = pkGeometry->GetWorldTransform();
-        for (const NiPoint3& kVertex : pkData->GetVertices())
-        {
-            const NiPoint3 kPoint = kWorld * kVertex;
-            if (!IsFinite(kPoint))
-                continue;
-            m_fMinX = std::min(m_fMinX, kPoint.x);
-            m_fMinY = std::min(m_fMinY, kPoint.y);
-            m_fMaxX = std::max(m_fMaxX, kPoint.x);
-            m_fMaxY = std::max(m_fMaxY, kPoint.y);
-        }
-        return true;
-    };
-    Gfx::VisitNodesReverse(pkGround, kVisit);
-    if (m_fMinX > m_fMaxX || m_fMinY > m_fMaxY)
+    if (!ExtendByWorldVertices(pkGround, m_fMinX, m_fMinY, m_fMaxX, m_fMaxY))
     {
         Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Path grid : the ground has no vertex");
         return false;
@@ -163,7 +173,7 @@ bool CPathFind::ComputeBounds(NiAVObject* pkGround)
     return true;
 }
 
-bool CPathFind::BuildGrid(NiNode* pkLevel)
+bool CPathFind::BuildGrid(NiNode* pkLevel, const std::vector<CMechanismPlacement>& vkMechanisms)
 {
     m_fCellSize = CELL_SIZE;
     if (!pkLevel)
@@ -203,6 +213,7 @@ bool CPathFind::BuildGrid(NiNode* pkLevel)
     m_iHeight = iHeight;
     m_iShift = iShift;
 
+    m_viCellHeads.assign(static_cast<size_t>(iWidth) * static_cast<size_t>(iHeight), -1);
     m_spSize1 = std::make_unique<CPathLayer>(iShift);
     m_spSize2 = std::make_unique<CPathLayer>(iShift);
     m_spSize15 = std::make_unique<CPathLayer>(iShift);
@@ -224,6 +235,11 @@ bool CPathFind::BuildGrid(NiNode* pkLevel)
         MarkGroundTriangles(pkNav, false);
     if (NiAVObject* pkUnder = pkAround->GetObjectByName("UnderGround"))
         MarkUnderGroundTriangles(pkUnder);
+    for (const CMechanismPlacement& kMechanism : vkMechanisms)
+    {
+        if (kMechanism.m_pkCells)
+            ComputeMechanismCells(kMechanism.m_pkNode, *kMechanism.m_pkCells);
+    }
 
     m_spNodeStore = std::make_unique<CPathNodeStore>(iShift);
     m_spClosed = std::make_unique<CPathBitSet>(iShift);
@@ -279,7 +295,7 @@ void CPathFind::FreeCell(int32_t i, int32_t j)
 {
     if (!InGrid(i, j))
         return;
-    m_vkBaseCells[static_cast<size_t>(i) + static_cast<size_t>(j) * m_iWidth].m_iValue = CELL_FREE;
+    m_vkBaseCells[CellIndex(i, j)].m_iValue = CELL_FREE;
     m_spSize1->Set(i, j, CELL_FREE);
     SetCellSize15(i, j, CELL_FREE);
     PropagateSize2(i, j, CELL_FREE);
@@ -309,8 +325,7 @@ void CPathFind::RebuildSize15Layer()
 
 int32_t CPathFind::GetBaseCell(int32_t i, int32_t j) const
 {
-    return InGrid(i, j) ? m_vkBaseCells[static_cast<size_t>(i) + static_cast<size_t>(j) * m_iWidth].m_iValue
-                        : CELL_BLOCKED;
+    return InGrid(i, j) ? m_vkBaseCells[CellIndex(i, j)].m_iValue : CELL_BLOCKED;
 }
 
 int32_t CPathFind::GetCellBySize(int32_t i, int32_t j, float fSize) const
@@ -406,7 +421,7 @@ void CPathFind::SetCell(int32_t i, int32_t j, int32_t iValue)
 {
     if (!IsBuilt() || !InGrid(i, j))
         return;
-    m_vkBaseCells[static_cast<size_t>(i) + static_cast<size_t>(j) * m_iWidth].m_iValue = iValue;
+    m_vkBaseCells[CellIndex(i, j)].m_iValue = iValue;
     m_spSize1->Set(i, j, iValue);
     SetCellSize15(i, j, iValue);
     PropagateSize2(i, j, iValue);
@@ -435,7 +450,7 @@ void CPathFind::SetFootprint2(int32_t i, int32_t j, int32_t iValue)
     {
         if (!InGrid(kCell.x, kCell.y))
             continue;
-        m_vkBaseCells[static_cast<size_t>(kCell.x) + static_cast<size_t>(kCell.y) * m_iWidth].m_iValue = iValue;
+        m_vkBaseCells[CellIndex(kCell.x, kCell.y)].m_iValue = iValue;
         m_spSize1->Set(kCell.x, kCell.y, iValue);
         m_spSize15->Set(kCell.x, kCell.y, iValue);
         PropagateSize2(kCell.x, kCell.y, iValue);
@@ -571,5 +586,102 @@ bool CPathFind::SnapToCell(float& fX, float& fY, float fSize) const
     fX = kWorld.x;
     fY = kWorld.y;
     return true;
+}
+
+void CPathFind::ComputeMechanismCells(NiAVObject* pkNode, CMechanismCells& kCells) const
+{
+    if (!IsBuilt() || !pkNode)
+        return;
+    auto Near = [](float fV, int32_t iOrigin)
+    { return TruncToCell(fV / CELL_SIZE - static_cast<float>(iOrigin) + 0.5f); };
+    const NiPoint3& kAt = pkNode->GetWorldTranslate();
+    kCells.m_kOwnCell = {Near(kAt.x, m_iMinCellX), Near(kAt.y, m_iMinCellY)};
+    if (!kCells.m_vkRelative.empty())
+        return;
+    float fMinX = 3.4028235e38f, fMinY = 3.4028235e38f;
+    float fMaxX = -3.4028235e38f, fMaxY = -3.4028235e38f;
+    if (!ExtendByWorldVertices(pkNode, fMinX, fMinY, fMaxX, fMaxY))
+        return;
+    const int32_t iX0 = std::max(Near(fMinX, m_iMinCellX), 0);
+    const int32_t iX1 = std::min(Near(fMaxX, m_iMinCellX), m_iWidth);
+    const int32_t iY0 = std::max(Near(fMinY, m_iMinCellY), 0);
+    const int32_t iY1 = std::min(Near(fMaxY, m_iMinCellY), m_iHeight);
+    for (int32_t i = iX0; i < iX1; ++i)
+        for (int32_t j = iY0; j < iY1; ++j)
+            kCells.m_vkRelative.push_back({i - kCells.m_kOwnCell.x, j - kCells.m_kOwnCell.y});
+}
+
+namespace
+{
+// The grid cell of a mechanism's relative cell; a sum beyond 32 bits lies
+// outside every grid.
+CPathCell MechanismCell(const CMechanismCells& kCells, const CPathCell& kOffset)
+{
+    const int64_t iX = int64_t(kCells.m_kOwnCell.x) + kOffset.x;
+    const int64_t iY = int64_t(kCells.m_kOwnCell.y) + kOffset.y;
+    const auto Narrow = [](int64_t iV) { return iV < INT32_MIN || iV > INT32_MAX ? -1 : static_cast<int32_t>(iV); };
+    return {Narrow(iX), Narrow(iY)};
+}
+} // namespace
+
+void CPathFind::BlockMechanismCells(const CMechanismCells& kCells, int32_t iValue)
+{
+    for (const CPathCell& kOffset : kCells.m_vkRelative)
+    {
+        const CPathCell kCell = MechanismCell(kCells, kOffset);
+        SetCell(kCell.x, kCell.y, iValue);
+    }
+}
+
+void CPathFind::ReleaseMechanismCells(const CMechanismCells& kCells)
+{
+    for (const CPathCell& kOffset : kCells.m_vkRelative)
+    {
+        const CPathCell kCell = MechanismCell(kCells, kOffset);
+        if (GetBaseCell(kCell.x, kCell.y) < CELL_BLOCKED)
+            SetCell(kCell.x, kCell.y, CELL_FREE);
+    }
+}
+
+void CPathFind::ClearCharacterCells()
+{
+    for (const CCellLink& kLink : m_vkCellLinks)
+        m_viCellHeads[kLink.m_uiCell] = -1;
+    m_vkCellLinks.clear();
+}
+
+void CPathFind::InsertCharacter(CCharacter* pCharacter, const NiPoint2& kPosition)
+{
+    if (!pCharacter || !IsBuilt())
+        return;
+    const CPathCell kCell = PlainCell(kPosition.x, kPosition.y);
+    if (!InGrid(kCell.x, kCell.y))
+        return;
+    const size_t uiCell = CellIndex(kCell.x, kCell.y);
+    m_vkCellLinks.push_back({pCharacter, m_viCellHeads[uiCell], uiCell});
+    m_viCellHeads[uiCell] = static_cast<int32_t>(m_vkCellLinks.size() - 1);
+}
+
+void CPathFind::RemoveCharacter(const CCharacter* pCharacter)
+{
+    for (size_t uiLink = 0; uiLink < m_vkCellLinks.size(); ++uiLink)
+    {
+        if (m_vkCellLinks[uiLink].m_pCharacter != pCharacter)
+            continue;
+        // The link stays in the store, out of its chain: the next clear resets its cell anyway.
+        int32_t* piNext = &m_viCellHeads[m_vkCellLinks[uiLink].m_uiCell];
+        while (*piNext >= 0 && static_cast<size_t>(*piNext) != uiLink)
+            piNext = &m_vkCellLinks[static_cast<size_t>(*piNext)].m_iNext;
+        if (*piNext >= 0)
+            *piNext = m_vkCellLinks[uiLink].m_iNext;
+    }
+}
+
+CCharacter* CPathFind::GetFirstCharacterInCell(int32_t i, int32_t j) const
+{
+    if (!InGrid(i, j) || m_viCellHeads.empty())
+        return nullptr;
+    const int32_t iLink = m_viCellHeads[CellIndex(i, j)];
+    return iLink >= 0 ? m_vkCellLinks[static_cast<size_t>(iLink)].m_pCharacter : nullptr;
 }
 } // namespace Thalk

@@ -12,6 +12,9 @@ class NiNode;
 
 namespace Thalk
 {
+class CCharacter;
+class CRenderer;
+
 // A cell of the grid in grid coordinates.
 struct CPathCell
 {
@@ -19,6 +22,23 @@ struct CPathCell
     int32_t y = -1;
     bool operator==(const CPathCell& o) const { return x == o.x && y == o.y; }
     bool operator!=(const CPathCell& o) const { return !(*this == o); }
+};
+
+// The grid cells of a level mechanism (a door, an area): its own cell, the
+// lattice corner nearest its node, and the cells it covers relative to it,
+// which it blocks when it closes and frees when it opens.
+struct CMechanismCells
+{
+    CPathCell m_kOwnCell;
+    std::vector<CPathCell> m_vkRelative;
+};
+
+// A mechanism of the level as the grid build sees it: its scene node (whose
+// geometry gives its cells) and the record the build fills.
+struct CMechanismPlacement
+{
+    NiAVObject* m_pkNode = nullptr;
+    CMechanismCells* m_pkCells = nullptr;
 };
 
 // The walkability grid of the current level, in cells of 0.5, with a layer per
@@ -57,10 +77,11 @@ public:
     CPathFind& operator=(const CPathFind&) = delete;
 
     // Builds the grid from the level's scene: the ground ("Base_Ground", else
-    // the whole node), then "UnderGroundNav" and "UnderGround" beside it.
-    // False, with nothing built, for a null node and for a ground without
-    // finite vertices or larger than the layers allow.
-    bool BuildGrid(NiNode* pkLevel);
+    // the whole node), then "UnderGroundNav" and "UnderGround" beside it, then
+    // the cells of the level's mechanisms. False, with nothing built, for a
+    // null node and for a ground without finite vertices or larger than the
+    // layers allow.
+    bool BuildGrid(NiNode* pkLevel, const std::vector<CMechanismPlacement>& vkMechanisms = {});
     // Grows the size-1 layer's blocked cells by one into the size-1.5 layer;
     // called once after the mechanisms wrote their cells.
     void RebuildSize15Layer();
@@ -82,6 +103,37 @@ public:
     void SetCellSize15(int32_t i, int32_t j, int32_t iValue);
     void PropagateSize2(int32_t i, int32_t j, int32_t iValue);
     void ClearOccupiedCells();
+
+    // A mechanism's own cell from its node's world position; when it has no
+    // relative cells yet, the cells under its geometry's extent. Cells beyond
+    // the grid are left out: no write ever reaches them.
+    void ComputeMechanismCells(NiAVObject* pkNode, CMechanismCells& kCells) const;
+    // SetCell(value) on each of the mechanism's cells inside the grid.
+    void BlockMechanismCells(const CMechanismCells& kCells, int32_t iValue);
+    // Frees each of the mechanism's cells that is not a wall (base value below 4).
+    void ReleaseMechanismCells(const CMechanismCells& kCells);
+
+    // The characters standing in each cell, refilled by the match at the start
+    // of every step; the character inserted last into a cell comes first.
+    void ClearCharacterCells();
+    // Puts the character at the head of the list of the plain cell of the
+    // position; a null character or a position outside the grid changes nothing.
+    void InsertCharacter(CCharacter* pCharacter, const NiPoint2& kPosition);
+    // Takes a character that is being released out of every cell's list, so
+    // no list reaches it before the next refill.
+    void RemoveCharacter(const CCharacter* pCharacter);
+    // Null for an empty cell and outside the grid.
+    CCharacter* GetFirstCharacterInCell(int32_t i, int32_t j) const;
+    // The characters of the cell's list, first to last.
+    template <class F> void ForEachCharacterInCell(int32_t i, int32_t j, F&& fnCharacter) const;
+
+    // While on, each search logs its duration and DrawDebug draws the grid.
+    void SetTiming(bool bTiming) { m_bTiming = bTiming; }
+    bool IsTiming() const { return m_bTiming; }
+    // The grid as debug squares (size-1 values at the cell centres, size-2
+    // values at the corners) and a circle around the local hero, when there is
+    // one; nothing unless timing is on.
+    void DrawDebug(CRenderer& kRenderer, const NiPoint3* pkLocalHero) const;
 
     // Position helpers.
     NiPoint3 FindFreeCellNear(const NiPoint3& kPosition) const;
@@ -117,6 +169,7 @@ public:
 
 private:
     bool InGrid(int32_t i, int32_t j) const { return i >= 0 && j >= 0 && i < m_iWidth && j < m_iHeight; }
+    size_t CellIndex(int32_t i, int32_t j) const { return static_cast<size_t>(i) + static_cast<size_t>(j) * m_iWidth; }
     CPathLayer* LayerForSize(float fSize) const;
     void FreeCell(int32_t i, int32_t j);
     void MarkGroundTriangles(NiAVObject* pkRoot, bool bLatticeTest);
@@ -136,10 +189,10 @@ private:
     void BuildPath(const CPathNode* pkNode);
     bool IsInSearchDisc(int32_t i, int32_t j) const;
     bool IsStraightLineFree() const;
-    bool IsInSightFromCell(int32_t i, int32_t j, const CPathCell& kTarget) const;
+    bool IsInSightFromCell(int32_t i, int32_t j, const CPathCell& kTarget, const CPathLayer& kLayer) const;
     float FootprintDistance(const CPathCell& kA, CPathCell& kB, float fOwnSize, float fTargetSize) const;
-    bool IsSegmentClear(const CPathCell& kFrom, const CPathCell& kTo, float fDistance, bool bSkipFrom,
-                        int32_t iBlockingAbove) const;
+    bool IsSegmentClear(const CPathLayer& kLayer, const CPathCell& kFrom, const CPathCell& kTo, float fDistance,
+                        bool bSkipFrom, int32_t iBlockingAbove) const;
     int32_t Key(int32_t i, int32_t j) const { return i + (j << m_iShift); }
     void ResetSearchFields();
     bool IsUsableInput(const NiPoint2& kPosition) const;
@@ -182,6 +235,19 @@ private:
     std::unique_ptr<CPathOpenList> m_spOpenList;
     std::unique_ptr<CPathBitSet> m_spClosed;
     int32_t m_iStatus = STATUS_PARTIAL;
+    bool m_bTiming = false;
+
+    // The per-cell character lists: each cell's head is an index into the
+    // links (-1 for none); each link knows its cell, so clearing touches only
+    // the cells that hold characters.
+    struct CCellLink
+    {
+        CCharacter* m_pCharacter;
+        int32_t m_iNext;
+        size_t m_uiCell;
+    };
+    std::vector<int32_t> m_viCellHeads;
+    std::vector<CCellLink> m_vkCellLinks;
 
     // Scratch of the current search, kept so searches reuse their storage:
     // the path in cells, and the cells the goal area marked with what they
@@ -195,4 +261,13 @@ private:
     };
     std::vector<CGoalMark> m_vkGoalMarks;
 };
+
+template <class F> void CPathFind::ForEachCharacterInCell(int32_t i, int32_t j, F&& fnCharacter) const
+{
+    if (!InGrid(i, j) || m_viCellHeads.empty())
+        return;
+    for (int32_t iLink = m_viCellHeads[CellIndex(i, j)]; iLink >= 0;
+         iLink = m_vkCellLinks[static_cast<size_t>(iLink)].m_iNext)
+        fnCharacter(m_vkCellLinks[static_cast<size_t>(iLink)].m_pCharacter);
+}
 } // namespace Thalk

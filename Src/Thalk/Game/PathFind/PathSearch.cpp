@@ -1,4 +1,7 @@
 #include "Thalk/Game/PathFind/PathFind.h"
+
+#include "Platform/Win32/TickCount.h"
+#include "Sdk/Common/Log.h"
 #include "Thalk/Game/PathFind/PathMath.h"
 
 #include <algorithm>
@@ -154,10 +157,15 @@ int32_t CPathFind::FindPath(const NiPoint2& kStart, const NiPoint2& kTarget, std
     m_kTargetCell = PlainCell(kTarget.x, kTarget.y);
     m_kTargetCell2 = Size2Cell(kTarget.x, kTarget.y);
 
+    // The clock is read only for the timing line; nothing of the search depends on it.
+    const uint32_t uiStartMs = m_bTiming ? Platform::Win32::GetTickCount() : 0;
     if (m_kStartCell == (bSize2 ? m_kTargetCell2 : m_kTargetCell))
         m_iStatus = STATUS_FOUND;
     else
         Search(*pkLayer);
+    if (m_bTiming)
+        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "PathFind time= %d",
+                          static_cast<int>(Platform::Win32::GetTickCount() - uiStartMs));
 
     vkPath.reserve(m_vkCellPath.size());
     for (const CPathCell& kCell : m_vkCellPath)
@@ -294,7 +302,7 @@ void CPathFind::MarkGoalArea(const CPathCell& kTarget, CPathLayer& kLayer)
         {
             if (i >= m_iWidth || j >= m_iHeight || kLayer.Get(i, j) >= 1)
                 continue;
-            if (!m_bSight || IsInSightFromCell(i, j, kTarget))
+            if (!m_bSight || IsInSightFromCell(i, j, kTarget, kLayer))
                 kMark(i, j);
         }
     }
@@ -485,8 +493,8 @@ float CPathFind::FootprintDistance(const CPathCell& kA, CPathCell& kB, float fOw
     return fBest;
 }
 
-bool CPathFind::IsSegmentClear(const CPathCell& kFrom, const CPathCell& kTo, float fDistance, bool bSkipFrom,
-                               int32_t iBlockingAbove) const
+bool CPathFind::IsSegmentClear(const CPathLayer& kLayer, const CPathCell& kFrom, const CPathCell& kTo, float fDistance,
+                               bool bSkipFrom, int32_t iBlockingAbove) const
 {
     if (!(fDistance > 0.0f) || !std::isfinite(fDistance))
         return true;
@@ -499,7 +507,7 @@ bool CPathFind::IsSegmentClear(const CPathCell& kFrom, const CPathCell& kTo, flo
                                 TruncToCell(static_cast<float>(kFrom.y) + fT * fDy + 0.5f)};
         if (bSkipFrom && kSample == kFrom)
             continue;
-        if (m_spSize1->Get(kSample.x, kSample.y) > iBlockingAbove)
+        if (kLayer.Get(kSample.x, kSample.y) > iBlockingAbove)
             return false;
     }
     return true;
@@ -511,7 +519,7 @@ bool CPathFind::IsStraightLineFree() const
     const float fD = FootprintDistance(m_kStartCell, kTarget, m_fOwnSize, m_fTargetSize);
     if (2.0f * m_fSearchRadius < fD)
         return false;
-    return IsSegmentClear(m_kStartCell, kTarget, fD, true, 0);
+    return IsSegmentClear(*m_spSize1, m_kStartCell, kTarget, fD, true, 0);
 }
 
 bool CPathFind::IsInRangeAndInSight(const NiPoint2& kFrom, const NiPoint2& kTo, float fRange, float fOwnSize,
@@ -526,10 +534,12 @@ bool CPathFind::IsInRangeAndInSight(const NiPoint2& kFrom, const NiPoint2& kTo, 
         return true;
     if (2.0f * fRange < fD)
         return false;
-    return IsSegmentClear(kFromCell, kToCell, fD, false, CELL_UNDER_GROUND);
+    return IsSegmentClear(*m_spSize1, kFromCell, kToCell, fD, false, CELL_UNDER_GROUND);
 }
 
-bool CPathFind::IsInSightFromCell(int32_t i, int32_t j, const CPathCell& kTarget) const
+// Sampled in the search's own layer, unlike the range test: a larger
+// searcher's goal cell must see past the ring its layer keeps around walls.
+bool CPathFind::IsInSightFromCell(int32_t i, int32_t j, const CPathCell& kTarget, const CPathLayer& kLayer) const
 {
     const CPathCell kFrom{i, j};
     CPathCell kEnd = kTarget;
@@ -538,6 +548,6 @@ bool CPathFind::IsInSightFromCell(int32_t i, int32_t j, const CPathCell& kTarget
         kEnd = {kEnd.x + 1, kEnd.y + 1};
     if (static_cast<float>(m_iRange) < fD)
         return false;
-    return IsSegmentClear(kFrom, kEnd, fD, false, CELL_UNDER_GROUND);
+    return IsSegmentClear(kLayer, kFrom, kEnd, fD, false, CELL_UNDER_GROUND);
 }
 } // namespace Thalk

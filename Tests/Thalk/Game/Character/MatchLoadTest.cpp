@@ -86,6 +86,22 @@ TEST_F(MatchLoad, DemoTokyoGetsItsGridLimitsAndThreeHeroesOnTheRedSpawns)
     EXPECT_EQ(CountTurnLog("GetRandSync (CCharacterStateIdle::Enter)"), 3);
 }
 
+TEST_F(MatchLoad, TheScriptSwitchTurnsOnTheTimingLineOfEverySearch)
+{
+    for (const bool bSwitch : {false, true})
+    {
+        m_host.m_kScriptBools[Thalk::CMatchLoad::PATH_GRID_DEBUG] = bSwitch;
+        ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+        EXPECT_EQ(m_pMatch->GetPathFind()->IsTiming(), bSwitch);
+        Step(2);
+        const NiPoint3 kBlue = Spawn("SpawnBlue_2");
+        Order(CActorMatch::ORDER_GOTO_POS, 1, kBlue.x, kBlue.y);
+        Step(3);
+        EXPECT_EQ(m_game.LogHas("PathFind time= "), bSwitch);
+        ReleaseMatch();
+    }
+}
+
 TEST_F(MatchLoad, ALevelNameThatIsNotPlainOrHasNoModelLeavesNoMatch)
 {
     const std::size_t uiChildren = m_pRoot->GetNbChildren();

@@ -5,6 +5,8 @@
 #include "Platform/Gamebryo/NiStream.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -98,4 +100,14 @@ inline Thalk::CPathCell PlanCell(int c, int r)
 {
     return {c + 1, r + 1};
 }
+
+// A table case's test is named after the case's pcName, which so also tells
+// which case failed.
+struct CCaseName
+{
+    template <class T> std::string operator()(const testing::TestParamInfo<T>& kInfo) const
+    {
+        return kInfo.param.pcName;
+    }
+};
 } // namespace PathFindTest

@@ -47,11 +47,6 @@ struct CTriangleCase
     bool bFrees;
 };
 
-void PrintTo(const CTriangleCase& kCase, std::ostream* pOut)
-{
-    *pOut << kCase.pcName;
-}
-
 class PathGridTriangle : public testing::TestWithParam<CTriangleCase>
 {
 };
@@ -84,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CTriangleCase{"OffLatticeInY", {1, 1, 0}, {1.5f, 1, 0}, {1.5f, 1.56f, 0}, false},
                     CTriangleCase{"AboveTheGround", {1, 1, 0}, {1.5f, 1, 0.06f}, {1.5f, 1.5f, 0}, false},
                     CTriangleCase{"EdgesTooShort", {1, 1, 0}, {1.5f, 1, 0}, {1.5f, 1.04f, 0}, false}),
-    [](const testing::TestParamInfo<CTriangleCase>& kInfo) { return kInfo.param.pcName; });
+    CCaseName());
 
 TEST(PathGrid, MiddleSizedCharactersKeepOneCellFromEveryWall)
 {

@@ -125,11 +125,6 @@ struct CTieCase
     std::vector<CPathCell> vkPlanCells;
 };
 
-void PrintTo(const CTieCase& kCase, std::ostream* pOut)
-{
-    *pOut << kCase.pcName;
-}
-
 class PathSearchTies : public PathSearch, public testing::WithParamInterface<CTieCase>
 {
 };
@@ -155,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathSearchTies,
                                          CTieCase{"StraightLineShortcut", {1, 1, -1, 10, true, false}, 1, {{2, 1}}},
                                          CTieCase{"TargetBeyondTheRadius", {1, 1, -1, 1, true, false}, 2, {{1, 1}}},
                                          CTieCase{"RadiusZero", {1, 1, -1, 0, true, false}, 2, {}}),
-                         [](const testing::TestParamInfo<CTieCase>& kInfo) { return kInfo.param.pcName; });
+                         CCaseName());
 
 TEST_F(PathSearch, TheSameCellIsFoundAtOnce)
 {

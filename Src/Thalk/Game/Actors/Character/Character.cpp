@@ -318,15 +318,50 @@ NiPoint3 CCharacter::GetTargetPosition() const
 
 bool CCharacter::IsTargetInAttackRange() const
 {
+    return m_kCurrentCommand.m_iKind == COMMAND_ATTACKING && CanSeeTargetInRange();
+}
+
+bool CCharacter::CanSeeTargetInRange() const
+{
     const CCharacter* pTarget = m_kCurrentCommand.m_kTarget.Get();
     const CActorMatch* pMatch = GetMatch();
-    CPathFind* pPathFind = pMatch ? pMatch->GetPathFind() : nullptr;
-    if (m_kCurrentCommand.m_iKind != COMMAND_ATTACKING || !pTarget || !pPathFind)
+    const CPathFind* pPathFind = pMatch ? pMatch->GetPathFind() : nullptr;
+    if (!pTarget || !pPathFind)
         return false;
     const NiPoint3 kOwn = GetPosition();
-    const NiPoint3 kOther = pTarget->GetPosition();
-    return pPathFind->IsInRangeAndInSight({kOwn.x, kOwn.y}, {kOther.x, kOther.y}, GetActionRange(), m_fSize,
+    const NiPoint3 kAim = GetTargetPosition();
+    return pPathFind->IsInRangeAndInSight({kOwn.x, kOwn.y}, {kAim.x, kAim.y}, GetActionRange(), m_fSize,
                                           pTarget->GetSize());
+}
+
+CCharacter* CCharacter::FindNearestVisibleCharacter(const std::list<CCharacter*>& kCharacters, float fRange,
+                                                    bool bSight) const
+{
+    const CActorMatch* pMatch = GetMatch();
+    const CPathFind* pPathFind = pMatch ? pMatch->GetPathFind() : nullptr;
+    if (HasNoLife() || !pPathFind)
+        return nullptr;
+    const NiPoint3 kOwn = GetPosition();
+    CCharacter* pNearest = nullptr;
+    float fBest = fRange * fRange;
+    for (CCharacter* pOther : kCharacters)
+    {
+        if (!pOther)
+            continue;
+        const NiPoint3 kOther = pOther->GetPosition();
+        const float fDx = kOther.x - kOwn.x;
+        const float fDy = kOther.y - kOwn.y;
+        const float fDistance2 = fDx * fDx + fDy * fDy;
+        if (!(fDistance2 <= fBest) || pOther->HasNoLife() ||
+            (pOther->GetStateBits() & (STATE_INVISIBLE | STATE_HIDDEN)))
+            continue;
+        if (bSight &&
+            !pPathFind->IsInRangeAndInSight({kOwn.x, kOwn.y}, {kOther.x, kOther.y}, fRange, m_fSize, pOther->GetSize()))
+            continue;
+        pNearest = pOther;
+        fBest = fDistance2;
+    }
+    return pNearest;
 }
 
 bool CCharacter::StepSelf(const unsigned& uiDt)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,9 @@ enum ECharacterKind : std::int32_t
 enum ECharacterStateBit : std::uint32_t
 {
     STATE_ENTRAVE = 0x4,
+    STATE_INVISIBLE = 0x40,
     STATE_STUN = 0x100,
+    STATE_HIDDEN = 0x1000,
     STATE_TERRORIZED = 0x40000,
 };
 
@@ -140,6 +143,14 @@ public:
     // match yet; those kinds, like any other, leave the outputs unchanged.
     void ResolveCommandTarget(std::int32_t iId, std::int32_t iTargetKind, CCharacter*& pCharacter,
                               CMecanism*& pMecanism) const;
+    // Whether the target character can be acted on from here: within the
+    // action range and in sight over the path grid; false without a target.
+    bool CanSeeTargetInRange() const;
+    // The nearest living character of the list within the range (world
+    // units) that is neither invisible nor hidden and, when sight is
+    // required, in sight; at equal distance the later one. Null when this
+    // character is dead or the match has no path grid.
+    CCharacter* FindNearestVisibleCharacter(const std::list<CCharacter*>& kCharacters, float fRange, bool bSight) const;
 
     // Movement and orientation.
     void RequestPath(const NiPoint3& kTarget);

@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/MatchPathGrid.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 
@@ -133,6 +134,8 @@ bool CActorMatch::Update(const unsigned& uiDt)
         m_fDisplayTime = std::max(m_fDisplayTime + fStep, m_fPreviousStepTime);
     }
     ++m_iFrameCount;
+    if (m_pPathFind && m_pPathFind->IsTiming())
+        DrawPathGridDebug(*m_pPathFind, GetLocalHero());
     return true;
 }
 
@@ -154,7 +157,12 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     ++m_uiStepCount;
     ExecuteOrders();
     if (m_pPathFind)
+    {
         m_pPathFind->ResetSearchesThisStep();
+        m_pPathFind->ClearCharacterCells();
+        InsertCharactersInCells(*m_pPathFind, m_kMonsters);
+        InsertCharactersInCells(*m_pPathFind, m_kHeroes);
+    }
     if (!CActor::Step(uiDt))
         return false;
     const float fDt = static_cast<float>(uiDt) * 0.001f;
@@ -429,6 +437,8 @@ void CActorMatch::ForgetCharacter(const CCharacter* pCharacter)
         it = it->second == pCharacter ? m_kCharactersById.erase(it) : std::next(it);
     if (m_pLocalHero == pCharacter)
         m_pLocalHero = nullptr;
+    if (m_pPathFind)
+        m_pPathFind->RemoveCharacter(pCharacter);
 }
 
 void CActorMatch::RegisterCharacterId(std::int32_t iId, CCharacter* pCharacter)

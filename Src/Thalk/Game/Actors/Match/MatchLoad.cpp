@@ -6,6 +6,7 @@
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
@@ -109,6 +110,8 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
     if (!pGrid->BuildGrid(pLevelRoot))
         return Fail("the level has no path grid");
     pGrid->RebuildSize15Layer();
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    pGrid->SetTiming(pHost && pHost->GetScriptBool(PATH_GRID_DEBUG, false));
     Sdk::CLog::Printf(pLog, "Path grid : %d x %d cells", pGrid->GetWidth(), pGrid->GetHeight());
     pMatch->SetPathFind(std::move(pGrid));
     if (!pMatch->GetCharacterLimits().Load(pGame->GetFileSystem(), LIMITS_FILE))

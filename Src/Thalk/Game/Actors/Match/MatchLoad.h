@@ -20,6 +20,8 @@ class CMatchLoad
 public:
     static constexpr const char* LIMITS_FILE = "Data/3d/Skin/CharacterLimit.xml";
     static constexpr int HERO_COUNT = 3;
+    // The game script's switch of the path grid's timing lines and drawing.
+    static constexpr const char* PATH_GRID_DEBUG = "PathGridDebug";
 
     // The match, stored in the root actor and started; null, with nothing
     // left behind, when the level name is not a plain name or its model,
