@@ -8,6 +8,9 @@ import os
 import struct
 import sys
 
+sys.dont_write_bytecode = True
+import Fonts  # noqa: E402
+
 SET = "Skarvel"
 ATLAS = 128
 
@@ -438,6 +441,7 @@ def main():
     for name, content in files.items():
         with open(os.path.join(root, name), "w", encoding="utf-8") as out:
             out.write(content)
+    Fonts.write(root)
 
 
 if __name__ == "__main__":
