@@ -10,6 +10,7 @@ import sys
 
 sys.dont_write_bytecode = True
 import Fonts  # noqa: E402
+import Transitions  # noqa: E402
 
 SET = "Skarvel"
 ATLAS = 128
@@ -442,6 +443,7 @@ def main():
         with open(os.path.join(root, name), "w", encoding="utf-8") as out:
             out.write(content)
     Fonts.write(root)
+    Transitions.write(root, write_tga)
 
 
 if __name__ == "__main__":
