@@ -92,18 +92,22 @@ unsigned int CGuiEffectFont::EffectTextureSize(CodepointMap::const_iterator firs
 {
     const unsigned int uiMax = CEGUI::System::getSingleton().getRenderer()->getMaxTextureSize();
     unsigned int uiSize = kFirstTextureSize;
-    unsigned int uiGlyphs = 0;
+    // Glyphs without an image, also those FreeType fails on: each gets one, an empty one at worst.
+    bool bAnyLeft = false;
     while (uiSize < uiMax)
     {
         unsigned int x = kPad;
         unsigned int y = kPad;
         unsigned int uiRowBottom = kPad;
         bool bFits = true;
-        uiGlyphs = 0;
         for (auto it = first; it != end && bFits; ++it)
         {
-            if (it->second.getImage() != nullptr ||
-                FT_Load_Char(d_fontFace, it->first, FT_LOAD_DEFAULT | FT_LOAD_FORCE_AUTOHINT) != 0)
+            if (it->second.getImage() != nullptr)
+            {
+                continue;
+            }
+            bAnyLeft = true;
+            if (FT_Load_Char(d_fontFace, it->first, FT_LOAD_DEFAULT | FT_LOAD_FORCE_AUTOHINT) != 0)
             {
                 continue;
             }
@@ -118,13 +122,12 @@ unsigned int CGuiEffectFont::EffectTextureSize(CodepointMap::const_iterator firs
                 y = uiRowBottom;
             }
             const unsigned int uiBottom = y + uiHeight;
-            if (uiBottom > uiSize)
+            if (uiBottom > uiSize || kPad + uiWidth > uiSize)
             {
                 bFits = false;
                 break;
             }
             uiRowBottom = std::max(uiRowBottom, uiBottom);
-            ++uiGlyphs;
         }
         if (bFits)
         {
@@ -132,7 +135,7 @@ unsigned int CGuiEffectFont::EffectTextureSize(CodepointMap::const_iterator firs
         }
         uiSize *= 2;
     }
-    return uiGlyphs > 0 ? uiSize : 0;
+    return bAnyLeft ? uiSize : 0;
 }
 
 bool CGuiEffectFont::RenderGlyph(CodepointMap::iterator glyph, CEGUI::Texture& texture, std::uint32_t* pBuffer,
@@ -196,15 +199,19 @@ void CGuiEffectFont::rasterise(CEGUI::utf32 uiFirst, CEGUI::utf32 uiLast) const
             bFinished |= it == end;
             if (it->second.getImage() == nullptr)
             {
-                if (FT_Load_Char(d_fontFace, it->first,
-                                 FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT |
-                                     (d_antiAliased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO)) != 0)
+                const auto empty = [&]
                 {
                     auto* pEmpty = new CEGUI::BasicImage(CEGUI::PropertyHelper<unsigned long>::toString(it->first),
                                                          &texture, CEGUI::Rectf(0, 0, 0, 0), CEGUI::Vector2f(0, 0),
                                                          CEGUI::ASM_Disabled, d_nativeResolution);
                     d_glyphImages.push_back(pEmpty);
                     it->second.setImage(pEmpty);
+                };
+                if (FT_Load_Char(d_fontFace, it->first,
+                                 FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT |
+                                     (d_antiAliased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO)) != 0)
+                {
+                    empty();
                 }
                 else
                 {
@@ -215,13 +222,24 @@ void CGuiEffectFont::rasterise(CEGUI::utf32 uiFirst, CEGUI::utf32 uiLast) const
                         x = kPad;
                         y = uiRowBottom;
                     }
-                    if (y + uiHeight > uiSize)
+                    const bool bFits = x + uiWidth <= uiSize && y + uiHeight <= uiSize;
+                    if (!bFits && uiRowBottom > kPad)
                     {
+                        // The next texture, sized for the glyphs left, takes it.
                         break;
                     }
-                    RenderGlyph(it, texture, vBuffer.data(), uiSize, x, y);
-                    x += uiWidth;
-                    uiRowBottom = std::max(uiRowBottom, y + uiHeight);
+                    if (!bFits)
+                    {
+                        // Too large for a texture of its own: shown as nothing rather than
+                        // written past the texture or tried again for ever.
+                        empty();
+                    }
+                    else
+                    {
+                        RenderGlyph(it, texture, vBuffer.data(), uiSize, x, y);
+                        x += uiWidth;
+                        uiRowBottom = std::max(uiRowBottom, y + uiHeight);
+                    }
                 }
             }
             if (bForward && ++it == d_cp_map.end())

@@ -183,7 +183,7 @@ bool CGuiWindowAnimator::MoveLead(const int* piElapsedMs, CGuiAnimatedWindow& el
 
 void CGuiWindowAnimator::Follow(CGuiAnimatedWindow& element) const
 {
-    if (element.m_pLeader == nullptr || element.m_pWindow == nullptr)
+    if (element.m_pLeader == nullptr || element.m_pWindow == nullptr || m_iScreenWidth <= 0)
     {
         return;
     }
