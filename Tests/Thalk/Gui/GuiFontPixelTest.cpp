@@ -3,6 +3,7 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -116,6 +117,34 @@ TEST_F(GuiFontPixelTest, ABorderGlyphHasADarkRingAndAPlainOneNone)
     const CArea plain = Read(*pPlain);
     EXPECT_GT(plain.Where(&IsWhite).size(), 5u);
     EXPECT_EQ(plain.Where(isDark).size(), 0u);
+}
+
+TEST_F(GuiFontPixelTest, AShadowGlyphCastsItsShadowTwoPixelsDownAndRight)
+{
+    if (!InitGl())
+        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+    CEGUI::Window* pShadow = TextWindow("Shadow", "Qlassik_TB-8", 40);
+    ASSERT_TRUE(Sdk::SetGuiText(*pShadow, "I"));
+    DrawFrame(NiColorA(0.5f, 0.5f, 0.5f, 1.0f));
+    // The hard shadow is opaque near-black.
+    const auto isShadow = [](const uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; };
+    const CArea shadow = Read(*pShadow);
+    const auto vShadow = shadow.Where(isShadow);
+    const auto vWhite = shadow.Where(&IsWhite);
+    ASSERT_GT(vWhite.size(), 5u);
+    ASSERT_GT(vShadow.size(), 5u);
+    // The shadow's box is the glyph's moved two pixels down and right.
+    const auto box = [](const std::vector<std::pair<unsigned int, unsigned int>>& v)
+    {
+        std::array<unsigned int, 4> a{~0u, ~0u, 0u, 0u};
+        for (const auto& [x, y] : v)
+            a = {std::min(a[0], x), std::min(a[1], y), std::max(a[2], x), std::max(a[3], y)};
+        return a;
+    };
+    const std::array<unsigned int, 4> glyph = box(vWhite);
+    const std::array<unsigned int, 4> cast = box(vShadow);
+    EXPECT_EQ(cast[2], glyph[2] + 2);
+    EXPECT_EQ(cast[3], glyph[3] + 2);
 }
 
 TEST_F(GuiFontPixelTest, AColourSpanIsRedTheRestWhiteAndItColoursNoOtherWindow)
