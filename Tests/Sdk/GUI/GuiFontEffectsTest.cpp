@@ -269,3 +269,20 @@ TEST_F(GuiEffectFontTest, AFontLoadedAgainIsTheSameFontAndItsGlyphsFitInAFewText
     }
 }
 } // namespace
+
+namespace
+{
+// (Garbled documents are left out: CEGUI's expat parser leaks its state when a parse throws.)
+TEST_F(GuiEffectFontTest, AFontWhoseFaceOrDefinitionIsMissingLoadsNothing)
+{
+    auto* pProvider = static_cast<CEGUI::DefaultResourceProvider*>(CEGUI::System::getSingleton().getResourceProvider());
+    pProvider->setResourceGroupDirectory("fonts", "/usr/share/fonts/truetype/dejavu/");
+    pProvider->setResourceGroupDirectory("defs", m_dir.Path().string() + "/");
+    m_dir.WriteFile("NoFace.font",
+                    "<Font version=\"3\" name=\"NoFace\" filename=\"Missing.ttf\" resourceGroup=\"fonts\" "
+                    "type=\"FreeType\" size=\"10\" FontEffect=\"Border\" />");
+    EXPECT_THROW(Sdk::CreateGuiFontFromFile("NoFace.font", "defs"), CEGUI::Exception);
+    EXPECT_FALSE(CEGUI::FontManager::getSingleton().isDefined("NoFace"));
+    EXPECT_THROW(Sdk::CreateGuiFontFromFile("Absent.font", "defs"), CEGUI::Exception);
+}
+} // namespace
