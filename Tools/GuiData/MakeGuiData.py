@@ -8,7 +8,10 @@ import os
 import struct
 import sys
 
-import DialogLayouts
+sys.dont_write_bytecode = True
+import DialogLayouts  # noqa: E402
+import Fonts  # noqa: E402
+import Transitions  # noqa: E402
 
 SET = "Skarvel"
 ATLAS = 128
@@ -441,6 +444,8 @@ def main():
         with open(os.path.join(root, name), "w", encoding="utf-8") as out:
             out.write(content)
     DialogLayouts.write(root)
+    Fonts.write(root)
+    Transitions.write(root, write_tga)
 
 
 if __name__ == "__main__":

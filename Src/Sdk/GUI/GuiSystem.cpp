@@ -7,6 +7,7 @@
 #include "Sdk/File/FileBase.h"
 #include "Sdk/File/FileOperations.h"
 #include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiEffectFont.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
 #include "Sdk/GUI/GuiItemListbox.h"
@@ -439,6 +440,23 @@ bool CGuiSystem::InitTabIndex(const CDataTree*)
     return true;
 }
 
+bool CGuiSystem::CanLoadFont(const CPath& file)
+{
+    // Asked of the provider that CEGUI reads through: it may find the file elsewhere.
+    if (m_pResourceProvider == nullptr)
+    {
+        return CanOpen(*m_pFileSystem, file);
+    }
+    std::uint8_t* pBuffer = nullptr;
+    std::uint32_t uiSize = 0;
+    if (!m_pResourceProvider->Load(file.ToString(), pBuffer, uiSize))
+    {
+        return false;
+    }
+    m_pResourceProvider->Unload(pBuffer);
+    return true;
+}
+
 bool CGuiSystem::InitFonts(const CDataTree* pNode)
 {
     if (pNode == nullptr)
@@ -465,7 +483,7 @@ bool CGuiSystem::InitFonts(const CDataTree* pNode)
             continue;
         }
         const CPath file = folder / CPath(pChild->GetString());
-        if (!CanOpen(*m_pFileSystem, file))
+        if (!CanLoadFont(file))
         {
             SDK_WARNING("Could not find GUI font %s", file.ToString().c_str());
             continue;
@@ -473,7 +491,7 @@ bool CGuiSystem::InitFonts(const CDataTree* pNode)
         bool bLoaded = false;
         try
         {
-            CEGUI::FontManager::getSingleton().createFromFile(ToCegui(file.ToString()));
+            CreateGuiFontFromFile(ToCegui(file.ToString()));
             bLoaded = true;
         }
         catch (...)

@@ -110,6 +110,7 @@ private:
                 CInputDevice* pPointerDevice, const CPath& ceguiLogPath, const CPath& ceguiConfigPath,
                 CGuiResourceProvider* pResourceProvider);
     bool VisitTreeOf(CGuiWindow* pWindow, const Visitor* pVisitor, WindowList* pList);
+    bool CanLoadFont(const CPath& file);
     CEGUI::Window* LoadLayoutWindow(const CPath& file, const std::string& strPrefix);
     bool OnWindowCreated(const CEGUI::EventArgs& args);
     bool OnWindowDestroyed(const CEGUI::EventArgs& args);

@@ -3,6 +3,7 @@
 #include "Sdk/GUI/GuiGuard.h"
 
 #include <CEGUI/CentredRenderedString.h>
+#include <CEGUI/Font.h>
 #include <CEGUI/LeftAlignedRenderedString.h>
 #include <CEGUI/RenderedString.h>
 #include <CEGUI/RenderedStringTextComponent.h>
@@ -62,8 +63,8 @@ std::uint32_t ReadColour(const std::string& strText, size_t uiAt)
 }
 
 // The text without its user links: each opening marker goes with the id and
-// the "#" after it (the rest of the text when no "#" follows), then every
-// closing marker goes.
+// the "#" after it (an opening marker with no "#" after it is plain text),
+// then every closing marker goes.
 std::string WithoutUserLinks(const std::string& strText)
 {
     std::string strOpened;
@@ -73,7 +74,12 @@ std::string WithoutUserLinks(const std::string& strText)
         if (strText[i] == '#' && StartsAt(strText, i, kLinkOpen))
         {
             const size_t uiEnd = strText.find('#', i + kLinkOpen.size());
-            i = uiEnd == std::string::npos ? strText.size() : uiEnd + 1;
+            if (uiEnd == std::string::npos)
+            {
+                strOpened.append(strText, i, std::string::npos);
+                break;
+            }
+            i = uiEnd + 1;
         }
         else
         {
@@ -178,6 +184,21 @@ std::vector<CGuiTextRun> ParseGuiMarkup(const std::string& strMarked)
         runs.back().strText += strText[i++];
     }
     return runs;
+}
+
+std::string GetGuiShownText(const std::string& strMarked)
+{
+    std::string strShown;
+    for (const CGuiTextRun& run : ParseGuiMarkup(strMarked))
+    {
+        strShown += run.strText;
+    }
+    return strShown;
+}
+
+float GetGuiTextExtent(const CEGUI::Font& font, const std::string& strMarked)
+{
+    return font.getTextExtent(ToCegui(GetGuiShownText(strMarked)));
 }
 
 std::string StripGuiMarkup(const std::string& strText)

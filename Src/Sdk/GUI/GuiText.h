@@ -21,7 +21,7 @@ namespace Sdk
 // a second colour replaces the first and one close ends the span. A colour
 // marker cut short by the end of the text is plain text. "#user_id#", the id
 // and the "#" after it, and "#/user_id#" are taken out; the link's own text
-// stays.
+// stays. A "#user_id#" with no "#" after it is plain text.
 struct CGuiTextRun
 {
     std::string strText;
@@ -30,6 +30,11 @@ struct CGuiTextRun
 };
 
 std::vector<CGuiTextRun> ParseGuiMarkup(const std::string& strText);
+
+// The text the markup shows, without its markers.
+std::string GetGuiShownText(const std::string& strMarked);
+// The width of the text in the font as it is drawn: markers take no room.
+float GetGuiTextExtent(const CEGUI::Font& font, const std::string& strMarked);
 
 // Text from outside (player names, chat, server texts) with every marker of
 // the markup taken out, markers that the removal itself would form included,

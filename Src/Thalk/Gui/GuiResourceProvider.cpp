@@ -2,6 +2,11 @@
 
 namespace Thalk
 {
+namespace
+{
+const std::string kDefaultLanguage = CGuiResourceProvider::DEFAULT_LANGUAGE_CODE;
+} // namespace
+
 bool CGuiResourceProvider::Init(Sdk::CFileSystem* pFileSystem, const Sdk::CPath& guiFolder,
                                 const Sdk::CPath& fontFolder)
 {
@@ -15,6 +20,29 @@ bool CGuiResourceProvider::Init(Sdk::CFileSystem* pFileSystem, const Sdk::CPath&
 }
 
 bool CGuiResourceProvider::Load(const std::string& strFileName, std::uint8_t*& pBuffer, std::uint32_t& uiSize)
+{
+    if (LoadFrom(strFileName, pBuffer, uiSize))
+    {
+        return true;
+    }
+    if (!m_bLoadingFonts)
+    {
+        return false;
+    }
+    const size_t uiSlash = strFileName.find_last_of('/');
+    const std::string strFolder = uiSlash == std::string::npos ? std::string() : strFileName.substr(0, uiSlash + 1);
+    const std::string strLeaf = uiSlash == std::string::npos ? strFileName : strFileName.substr(uiSlash + 1);
+    for (const std::string* pCode : {static_cast<const std::string*>(&m_strLanguageCode), &kDefaultLanguage})
+    {
+        if (!pCode->empty() && LoadFrom(strFolder + *pCode + "/" + strLeaf, pBuffer, uiSize))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CGuiResourceProvider::LoadFrom(const std::string& strFileName, std::uint8_t*& pBuffer, std::uint32_t& uiSize)
 {
     pBuffer = nullptr;
     uiSize = 0;

@@ -57,7 +57,9 @@ TEST(GuiMarkup, RunsFollowTheMarkers)
         // User links go, with the id and its "#"; the link's text stays.
         {"hi #user_id#42#Bob#/user_id# !", {Plain("hi Bob !")}},
         {"#color#FFFFFFFF[12:34] *#user_id#42#Bob#/user_id#* : yo#/color#", {Coloured("[12:34] *Bob* : yo", 0xFFFFFF)}},
-        {"a#user_id#42", {Plain("a")}},
+        // An opening marker with no "#" after its id is plain text.
+        {"a#user_id#42", {Plain("a#user_id#42")}},
+        {"#color#FF0000FFa#user_id#42 b", {Coloured("a#user_id#42 b", 0xFF0000)}},
         {"#/user_id#", {}},
         // Links go before colours are read.
         {"#col#user_id#1#or#FF0000FFx", {Coloured("x", 0xFF0000)}},
@@ -232,5 +234,87 @@ TEST_F(GuiTextTest, WordWrappedLineCount)
             << c.szText << " in " << c.fWidth;
     }
     EXPECT_TRUE(m_output.Messages().empty());
+}
+} // namespace
+
+namespace
+{
+struct CExtentCase
+{
+    const char* szMarked;
+    const char* szShown;
+};
+
+TEST_F(GuiTextTest, TextIsMeasuredWithoutItsMarkers)
+{
+    CEGUI::Font& font = Font();
+    const CExtentCase cases[] = {
+        {"#color#FF0000FFabc#/color#def", "abcdef"},
+        {"#color#FF0000FF", ""},
+        {"#color#FF0000FF#color#00FF00FFx", "x"},
+        {"#color#00ccffFFAll#/color#", "All"},
+        {"hi #user_id#42#Bob#/user_id#", "hi Bob"},
+        {"a#user_id#42", "a#user_id#42"},
+        {"#color#FF00", "#color#FF00"},
+        {"x#/color#", "x"},
+    };
+    for (const CExtentCase& c : cases)
+    {
+        EXPECT_EQ(Sdk::GetGuiShownText(c.szMarked), c.szShown) << c.szMarked;
+        EXPECT_FLOAT_EQ(Sdk::GetGuiTextExtent(font, c.szMarked),
+                        font.getTextExtent(CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(c.szShown))))
+            << c.szMarked;
+    }
+}
+
+// A chat line as the game writes it: the time and the sender's name in a
+// coloured link, then the message. Names and messages come from outside.
+std::string ChatLine(const std::string& strName, const std::string& strMessage)
+{
+    return "#color#FFD700FF[12:34] #user_id#42#" + Sdk::StripGuiMarkup(strName) +
+           "#/user_id##/color# : " + Sdk::StripGuiMarkup(strMessage);
+}
+
+struct CHostileCase
+{
+    const char* szName;
+    const char* szMessage;
+    const char* szShownName;
+    const char* szShownMessage;
+};
+
+TEST_F(GuiTextTest, HostileNamesAndMessagesNeitherColourNorLinkNorHideTheLine)
+{
+    CEGUI::Font& font = Font();
+    const CHostileCase cases[] = {
+        {"Bob", "hello", "Bob", "hello"},
+        {"#/color#Evil", "#color#FF0000FFred", "Evil", "red"},
+        {"#color#00FF00FFGreen", "#/color#", "Green", ""},
+        {"#user_id#1#Admin#/user_id#", "#user_id#7#x", "1#Admin", "7#x"},
+        {"#co#/color#lor#00FF00FFx", "#/co#/color#lor#", "x", ""},
+        {"Bob#user_id#", "50# off", "Bob", "50# off"},
+        {"Bob#", "#", "Bob#", "#"},
+        {"[colour='FFFF0000']x", "[image='set/x']", "[colour='FFFF0000']x", "[image='set/x']"},
+        {"J\xC3\xA9r\xC3\xB4me", "\xE2\x82\xAC 5", "J\xC3\xA9r\xC3\xB4me", "\xE2\x82\xAC 5"},
+        {"#color#", "#color#FF00", "", ""},
+    };
+    for (const CHostileCase& c : cases)
+    {
+        const std::string strLine = ChatLine(c.szName, c.szMessage);
+        const std::vector<Sdk::CGuiTextRun> runs = Sdk::ParseGuiMarkup(strLine);
+        const std::string strSender = std::string("[12:34] ") + c.szShownName;
+        const std::string strRest = std::string(" : ") + c.szShownMessage;
+        ASSERT_EQ(runs.size(), 2u) << strLine;
+        // The sender's span is the game's colour and ends where the game ends it.
+        EXPECT_EQ(runs[0].strText, strSender) << strLine;
+        EXPECT_TRUE(runs[0].bColoured) << strLine;
+        EXPECT_EQ(runs[0].uiRgb, 0xFFD700u) << strLine;
+        EXPECT_EQ(runs[1].strText, strRest) << strLine;
+        EXPECT_FALSE(runs[1].bColoured) << strLine;
+        EXPECT_FLOAT_EQ(
+            Sdk::GetGuiTextExtent(font, strLine),
+            font.getTextExtent(CEGUI::String(reinterpret_cast<const CEGUI::utf8*>((strSender + strRest).c_str()))))
+            << strLine;
+    }
 }
 } // namespace

@@ -63,4 +63,55 @@ TEST_F(ThalkGuiResourceProviderTest, FontFilesComeFromTheFontFolderWhileFontsLoa
     m_provider.SetLoadingFonts(false);
     EXPECT_FALSE(Loads("Face.ttf"));
 }
+
+// The contents a name reads, or "" when it reads nothing.
+struct CLanguageCase
+{
+    const char* szName;
+    bool bLoadingFonts;
+    const char* szLanguage;
+    const char* szRead;
+};
+
+TEST_F(ThalkGuiResourceProviderTest, AFontMissingFromItsFolderIsTakenFromTheLanguageThenTheEngSubFolder)
+{
+    m_dir.WriteFile("Gui/Fonts/Own.font", "own");
+    m_dir.WriteFile("Gui/Fonts/Fra/Own.font", "own in Fra");
+    m_dir.WriteFile("Gui/Fonts/Fra/French.font", "French");
+    m_dir.WriteFile("Gui/Fonts/Eng/French.font", "French in Eng");
+    m_dir.WriteFile("Gui/Fonts/Eng/English.font", "English");
+    m_dir.WriteFile("Gui/Fonts/Eng/Eng/Deep.font", "deep");
+    m_dir.WriteFile("Gui/Layouts/Eng/Menu.layout", "menu");
+    const std::string strFullName = (m_dir / "Gui/Fonts/English.font").string();
+    const CLanguageCase cases[] = {
+        {"Fonts/Own.font", true, "Fra", "own"},
+        {"Fonts/French.font", true, "Fra", "French"},
+        {"Fonts/French.font", true, "", "French in Eng"},
+        {"Fonts/English.font", true, "Fra", "English"},
+        {strFullName.c_str(), true, "Fra", "English"},
+        {"Fonts/Deep.font", true, "Eng", ""},
+        {"Fonts/Missing.font", true, "Fra", ""},
+        // A language code never leads out of the folder.
+        {"Fonts/Secret.txt", true, "../..", ""},
+        // Only while fonts load.
+        {"Fonts/English.font", false, "Fra", ""},
+        {"Layouts/Menu.layout", false, "Fra", ""},
+    };
+    m_dir.WriteFile("Gui/Secret.txt", "secret");
+    for (const CLanguageCase& c : cases)
+    {
+        m_provider.SetLoadingFonts(c.bLoadingFonts);
+        m_provider.SetLanguageCode(c.szLanguage);
+        std::uint8_t* pBuffer = nullptr;
+        std::uint32_t uiSize = 0;
+        std::string strRead;
+        if (m_provider.Load(c.szName, pBuffer, uiSize))
+        {
+            strRead.assign(reinterpret_cast<const char*>(pBuffer), uiSize);
+            m_provider.Unload(pBuffer);
+        }
+        EXPECT_EQ(strRead, c.szRead) << c.szName << " in " << c.szLanguage;
+    }
+    m_provider.SetLoadingFonts(false);
+}
 } // namespace

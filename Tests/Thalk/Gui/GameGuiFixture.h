@@ -1,0 +1,142 @@
+#pragma once
+
+#include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/Data/Image.h"
+#include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiRendererNull.h"
+#include "Sdk/GUI/GuiTestSystem.h"
+#include "Sdk/Input/InputDevice.h"
+#include "Sdk/NiCegui/GuiRendererNiCegui.h"
+#include "Support/OutputCapture.h"
+#include "Support/ScopedEnv.h"
+#include "Support/TempDir.h"
+#include "Thalk/Gui/GuiManager.h"
+
+#include <CEGUI/CEGUI.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Test
+{
+// The game's GUI on a copy of the project's GUI data and its configuration,
+// drawn on CEGUI's null renderer or, with Gl(), on the engine's renderer on a
+// GL 3.3 context made without a display (skipped where there is none).
+class CGameGuiTest : public ::testing::Test
+{
+protected:
+    static constexpr unsigned int WIDTH = 640;
+    static constexpr unsigned int HEIGHT = 480;
+    using Rgba = std::vector<uint8_t>;
+
+    void TearDown() override { m_gui.Release(); }
+
+    // The GUI on the null renderer.
+    bool InitNull() { return Init(std::make_unique<Sdk::CGuiRendererNull>(float(WIDTH), float(HEIGHT))); }
+
+    // The GUI on the engine's GL renderer; false (and the test skipped) without GL.
+    bool InitGl()
+    {
+        m_pDriver = std::make_unique<CScopedEnv>("SDL_VIDEODRIVER", "offscreen");
+        m_pDevice = std::make_unique<CScopedEnv>("SKARVEL_DEVICE", "gl");
+        m_spEngine = NiDX9Renderer::Create(WIDTH, HEIGHT, NiDX9Renderer::USE_MULTITHREADED, nullptr, nullptr, 0, 0,
+                                           NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
+        if (m_spEngine == nullptr)
+        {
+            return false;
+        }
+        auto pRenderer = std::make_unique<Sdk::CGuiRendererNiCegui>();
+        return pRenderer->Init(m_spEngine) && Init(std::move(pRenderer));
+    }
+
+    void DrawFrame(const NiColorA& background = NiColorA(0.0f, 0.0f, 0.0f, 1.0f))
+    {
+        m_spEngine->SetBackgroundColor(background);
+        ASSERT_TRUE(m_spEngine->BeginFrame());
+        m_spEngine->ClearBuffer();
+        ASSERT_TRUE(m_gui.Render());
+        m_spEngine->EndFrame();
+    }
+
+    Rgba Pixel(unsigned int uiX, unsigned int uiY)
+    {
+        Rgba vPixel;
+        EXPECT_TRUE(m_spEngine->ReadPixels(uiX, uiY, 1, 1, vPixel));
+        return vPixel;
+    }
+
+    // The frame as a PNG beside the test's files, for a person to look at.
+    void SaveScreenshot(const std::string& strName)
+    {
+        Rgba vPixels;
+        ASSERT_TRUE(m_spEngine->ReadPixels(0, 0, WIDTH, HEIGHT, vPixels));
+        const char* szFolder = std::getenv("SKARVEL_SCREENSHOT_DIR");
+        const std::filesystem::path folder = szFolder != nullptr ? std::filesystem::path(szFolder) : m_dir.Path();
+        EXPECT_TRUE(WritePng((folder / (strName + ".png")).string(), vPixels));
+    }
+
+    CEGUI::Window* CreateWindow(const char* szType, const char* szName)
+    {
+        CEGUI::Window* pRoot = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+        CEGUI::Window* pWindow = CEGUI::WindowManager::getSingleton().createWindow(szType, szName);
+        pRoot->addChild(pWindow);
+        return pWindow;
+    }
+
+    COutputCapture m_output;
+    CGuiNullLogger m_logger;
+    CTempDir m_dir;
+    Thalk::CGuiManager m_gui;
+    NiDX9RendererPtr m_spEngine;
+
+private:
+    static std::string ReadProjectFile(const std::string& strName)
+    {
+        std::ifstream in(std::string(SKARVEL_PROJECT_DIR) + "/" + strName, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    bool Init(std::unique_ptr<Sdk::CGuiRenderer> pRenderer)
+    {
+        CEGUI::Exception::setStdErrEnabled(false);
+        const std::filesystem::path folder = m_dir.Path();
+        std::filesystem::create_directories(folder / "Data");
+        std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", folder / "Data/Gui",
+                              std::filesystem::copy_options::recursive);
+        m_fileSystem.Init();
+        m_fileSystem.GetConfig()->SetCurrentDirectory(folder.string());
+        m_fileSystem.GetConfig()->SetDataDirectory("Data");
+        m_pConfig.reset(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+            &m_fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
+        return m_pConfig != nullptr && m_gui.Init(std::move(pRenderer), m_pConfig->GetChild("Gui"), &m_fileSystem, this,
+                                                  &m_mouse, nullptr, Sdk::CPath((folder / "CEGUI.log").string()));
+    }
+
+    static bool WritePng(const std::string& strFile, const Rgba& vPixels)
+    {
+        // DevIL keeps images with their first row at the bottom.
+        const size_t uiRow = size_t(WIDTH) * 4;
+        Rgba vFlipped(vPixels.size());
+        for (unsigned int y = 0; y < HEIGHT; ++y)
+            std::copy_n(vPixels.data() + size_t(y) * uiRow, uiRow, vFlipped.data() + size_t(HEIGHT - 1 - y) * uiRow);
+        std::filesystem::remove(strFile);
+        Sdk::CImage image;
+        return image.Init() && image.Create(WIDTH, HEIGHT, Sdk::CImage::FORMAT_RGBA) &&
+               image.SetPixels(vFlipped.data(), Sdk::CImage::FORMAT_RGBA) && image.Save(Sdk::CPath(strFile));
+    }
+
+    std::unique_ptr<CScopedEnv> m_pDriver;
+    std::unique_ptr<CScopedEnv> m_pDevice;
+    Sdk::CFileSystem m_fileSystem;
+    Sdk::CInputDeviceMouse m_mouse;
+    std::unique_ptr<Sdk::CDataTree> m_pConfig;
+};
+} // namespace Test
