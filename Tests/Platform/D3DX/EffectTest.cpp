@@ -234,11 +234,14 @@ TEST(EffectFile, BrokenFilesAreRefusedWithFileAndLine)
     EXPECT_NE(kError.m_strText.find("too large"), std::string::npos);
 }
 
+// An unbounded expansion of the longest chain below would read 2^42 terms and
+// run for hours, so a bound far above the few milliseconds a case takes still
+// catches it while a machine loaded by a parallel test run never trips it.
 #if defined(NDEBUG)
-constexpr std::chrono::milliseconds kQuick(100);
+constexpr std::chrono::milliseconds kQuick(1000);
 #else
 // Unoptimised, sanitised builds do the same work many times slower.
-constexpr std::chrono::milliseconds kQuick(1000);
+constexpr std::chrono::milliseconds kQuick(5000);
 #endif
 
 // Macro texts read by one directive are bounded, so a short file cannot make
