@@ -1,5 +1,7 @@
 #include "Thalk/Game/Actors/Character/SceneActor.h"
 
+#include "Platform/Gamebryo/NiExtraData.h"
+#include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Assert.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
@@ -11,6 +13,31 @@
 
 namespace Thalk
 {
+void SetFadeOnNodes(const CFadeNodeList& kNodes, float fAlpha)
+{
+    static const char* const MODULATE_COLOR = "g_vModulateColor";
+    for (NiAVObject* pNode : kNodes)
+    {
+        const auto* pGeometry = NiDynamicCast<NiGeometry>(pNode);
+        if (!pGeometry ||
+            (pGeometry->GetShaderName() != "Mk_Character" && pGeometry->GetShaderName() != "Mk_CharacterReflection"))
+            continue;
+        if (fAlpha >= 1.0f)
+        {
+            pNode->RemoveExtraData(MODULATE_COLOR);
+            continue;
+        }
+        std::vector<float> vfColor = {1.0f, 1.0f, 1.0f, fAlpha};
+        if (auto* pColor = NiDynamicCast<NiFloatsExtraData>(pNode->GetExtraData(MODULATE_COLOR)))
+        {
+            pColor->SetArray(std::move(vfColor));
+            continue;
+        }
+        pNode->RemoveExtraData(MODULATE_COLOR);
+        pNode->AddExtraData(MODULATE_COLOR, new NiFloatsExtraData(std::move(vfColor)));
+    }
+}
+
 namespace
 {
 Gfx::CRenderer* GetGameRenderer()

@@ -147,7 +147,7 @@ void CStateGameMatchLoad::Enter(Sdk::CState* pPrevious)
     if (!pMatch || !pHost->OnMatchLoaded(*pMatch))
     {
         Sdk::CLog::Printf(GetGameLog(), "The level %s cannot be played: the run ends", strLevel.c_str());
-        pHost->EndRun();
+        pHost->EndRunOnFailure();
         return;
     }
     ChangeState<CStateGameMatchPlay>(GetStateMachine());

@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 
@@ -40,7 +41,39 @@ template <class TList, class TValue> bool Contains(const TList& kList, const TVa
 {
     return std::find(kList.begin(), kList.end(), kValue) != kList.end();
 }
+
+// The state bit "Invisible" of the special states.
+constexpr std::uint32_t STATE_INVISIBLE = 0x40;
+constexpr float INVISIBLE_FADE = 0.45f;
+constexpr std::int32_t THROWABLE_REMOVAL_MS = 1000;
+
+NiNode* ModelRoot(const CSceneActor& kActor)
+{
+    return kActor.GetObject() ? kActor.GetObject()->GetRoot() : nullptr;
+}
 } // namespace
+
+void VisitSceneTree(NiAVObject* pNode, const std::function<bool(NiAVObject*)>& fnVisitor)
+{
+    // Each node is held by a reference while it is visited.
+    std::vector<NiAVObjectPtr> vspPending;
+    if (pNode)
+        vspPending.emplace_back(pNode);
+    while (!vspPending.empty())
+    {
+        NiAVObjectPtr spNode = std::move(vspPending.back());
+        vspPending.pop_back();
+        auto* pParent = NiDynamicCast<NiNode>(spNode.Get());
+        if (!fnVisitor(spNode) || !pParent)
+            continue;
+        // Pushed first to last, so the last child is visited first.
+        for (unsigned int i = 0; i < pParent->GetArrayCount(); ++i)
+        {
+            if (NiAVObject* pChild = pParent->GetAt(i))
+                vspPending.emplace_back(pChild);
+        }
+    }
+}
 
 CActorMatchInit::CActorMatchInit(const Sdk::CDataTree* pSettings) : CActorSettingsInit(pSettings)
 {
@@ -64,6 +97,8 @@ void CActorMatch::ResetCharacterRefs()
 bool CActorMatch::Init(const Sdk::CActorInit* pInit)
 {
     ResetCharacterRefs();
+    m_okHoveredCharacter.emplace();
+    m_pHoveredMecanism = nullptr;
     if (!CActor::Init(pInit))
         return false;
     m_iFrameCount = 0;
@@ -73,9 +108,12 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_fDisplayTime = 0.0f;
     m_fMatchTime = 0.0f;
     m_fPreviousStepTime = 0.0f;
-    // Neither replays nor game-events levels exist yet.
+    // No replay is recorded yet, so no match is of the recorded kind.
     const CGameActorsHost* pHost = GetGameActorsHost();
-    m_iMatchKind = pHost && pHost->IsDirectLevelLaunch() ? MATCH_DIRECT : MATCH_PLAYBACK;
+    if (GameEventsManager::GetInstance().IsGameEventsLevel())
+        m_iMatchKind = MATCH_GAME_EVENTS;
+    else
+        m_iMatchKind = pHost && pHost->IsDirectLevelLaunch() ? MATCH_DIRECT : MATCH_PLAYBACK;
     m_vfXpThresholds = {0.0f, 2000.0f, 5000.0f, 10000.0f, 15000.0f, 20000.0f};
     m_iMaxLevel = 6;
     m_afPickingRadii[0] = pMatchInit->m_fClassicSizePicking;
@@ -115,6 +153,8 @@ void CActorMatch::Release()
     m_vkScriptedOrders.clear();
     m_uiNextScriptedOrder = 0;
     m_fnStepObserver = nullptr;
+    m_okHoveredCharacter.reset();
+    m_pHoveredMecanism = nullptr;
     ResetCharacterRefs();
 }
 
@@ -133,6 +173,11 @@ bool CActorMatch::Update(const unsigned& uiDt)
         m_fDisplayTime = std::max(m_fDisplayTime + fStep, m_fPreviousStepTime);
     }
     ++m_iFrameCount;
+    CPickRay kRay;
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    // The mechanisms of the level are not built yet: none is pickable.
+    if (pHost && pHost->GetMousePickRay(kRay))
+        PickHovered(kRay, {});
     return true;
 }
 
@@ -162,7 +207,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     m_fMatchTime += fDt;
 
     const bool bWasPreparing = m_fPreparationTimeLeft >= 0.0f;
-    m_fPreparationTimeLeft -= fDt;
+    StepPreparation(fDt);
     if (m_fPreparationTimeLeft >= 0.0f)
     {
         StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
@@ -188,6 +233,16 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     }
     StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
     return true;
+}
+
+// A game-events level may hold the countdown, or hold it at -1 (no preparation).
+void CActorMatch::StepPreparation(float fDt)
+{
+    const GameEventsManager& kEvents = GameEventsManager::GetInstance();
+    if (!kEvents.GetFlag(GAME_EVENT_LOCK_PREPARATION_TIMER))
+        m_fPreparationTimeLeft -= fDt;
+    else if (kEvents.GetFlag(GAME_EVENT_DISABLE_PREPARATION_TIMER))
+        m_fPreparationTimeLeft = -1.0f;
 }
 
 void CActorMatch::SetScriptedOrders(std::vector<CScriptedOrder> vkOrders)
@@ -413,6 +468,164 @@ void CActorMatch::StepDelayedRemovals(std::int32_t iDtMs)
             it = pList->erase(it);
         }
     }
+}
+
+void CActorMatch::ClearMonsters()
+{
+    ClearList(m_kMonsters, false, true);
+}
+
+void CActorMatch::RemoveThrowable(CCharacter* pObject)
+{
+    if (!pObject)
+        return;
+    // The crate-break effect, the selection effects, the spawn element's flag
+    // and the breaker's statistics come with their own classes.
+    pObject->ScheduleRemoval(THROWABLE_REMOVAL_MS);
+    if (pObject->IsBomb())
+    {
+        if (NiNode* pRoot = ModelRoot(*pObject))
+            pRoot->SetAppCulled(true);
+        pObject->SetShown(false);
+    }
+    CharacterPtrBase::ReleaseCharacterRefs(pObject);
+}
+
+void CActorMatch::SetInvisibleFade(CCharacter* pCharacter, bool bInvisible)
+{
+    if (!pCharacter || !pCharacter->GetFadeProperty() || pCharacter->IsRemovalScheduled())
+        return;
+    SetFadeOnNodes(*pCharacter->GetFadeProperty(), bInvisible ? INVISIBLE_FADE : 1.0f);
+}
+
+NiAVObject* CActorMatch::GetAttachNode(const CCharacter* pCharacter, std::int32_t iKind, const std::string& strName)
+{
+    if (!pCharacter)
+        return nullptr;
+    if (iKind >= 0 && iKind <= 2)
+        return pCharacter->GetAttachPoint(static_cast<std::size_t>(iKind));
+    NiNode* pRoot = ModelRoot(*pCharacter);
+    if (iKind == 4)
+        return pRoot;
+    if (iKind == 5 && pRoot)
+        return pRoot->GetObjectByName(strName);
+    return nullptr;
+}
+
+float CActorMatch::GetPickKey(const CPickRay& kRay, const NiPoint3& kPosition, float fRaise)
+{
+    return kRay.m_kDirection.Cross(kPosition + NiPoint3(0.0f, 0.0f, fRaise) - kRay.m_kOrigin).SqrLength();
+}
+
+float CActorMatch::GetPickingRadius(const CCharacter& kCharacter) const
+{
+    if (kCharacter.GetSize() == 1.5f)
+        return m_afPickingRadii[1];
+    if (kCharacter.GetSize() == 2.0f)
+        return m_afPickingRadii[2];
+    return m_afPickingRadii[0];
+}
+
+// Shown: a model whose root is not hidden, and a treasure, a crate or alive.
+bool CActorMatch::IsPickable(const CCharacter& kCharacter) const
+{
+    const NiNode* pRoot = ModelRoot(kCharacter);
+    return pRoot && !pRoot->GetAppCulled() &&
+           (kCharacter.IsTreasure() || kCharacter.IsCase() || !kCharacter.HasNoLife());
+}
+
+bool CActorMatch::IsHeldByHero(const CCharacter& kObject) const
+{
+    return std::any_of(m_kHeroes.begin(), m_kHeroes.end(),
+                       [&](const CCharacter* pHero) { return pHero->GetCarriedObject() == &kObject; });
+}
+
+// An enemy's invisibility and a dead character (but a treasure or a crate)
+// keep the hover off, except in a playback, which shows everything.
+bool CActorMatch::AcceptsHovered(CCharacter& kCharacter)
+{
+    if (m_iMatchKind == MATCH_PLAYBACK)
+        return true;
+    const CCharacter* pLocal = GetLocalHero();
+    const bool bTeamMate = pLocal && pLocal->GetTeam() == kCharacter.GetTeam();
+    if ((kCharacter.GetStateBits() & STATE_INVISIBLE) != 0 && !bTeamMate)
+        return false;
+    return kCharacter.IsTreasure() || kCharacter.IsCase() || kCharacter.GetLife() > 0.0f;
+}
+
+void CActorMatch::SetHoveredCharacter(CCharacter* pCharacter)
+{
+    if (m_okHoveredCharacter)
+        *m_okHoveredCharacter = pCharacter;
+}
+
+void CActorMatch::PickHovered(const CPickRay& kRay, const std::vector<CPickableMecanism>& vkMecanisms)
+{
+    struct CCandidate
+    {
+        CCharacter* m_pCharacter;
+        float m_fKey;
+    };
+    std::vector<CCandidate> vkCharacters;
+    const auto AddCandidates = [&](const CCharacterList& kList, bool bThrowables)
+    {
+        for (CCharacter* pCharacter : kList)
+        {
+            // Thrown objects do not fly yet: a throwable is out only while held.
+            if (!IsPickable(*pCharacter) || (bThrowables && IsHeldByHero(*pCharacter)))
+                continue;
+            const float fKey = GetPickKey(kRay, ModelRoot(*pCharacter)->GetTranslate(), CHARACTER_PICK_RAISE);
+            vkCharacters.push_back({pCharacter, fKey});
+        }
+    };
+    AddCandidates(m_kMonsters, false);
+    AddCandidates(m_kHeroes, false);
+    AddCandidates(m_kThrowables, true);
+    AddCandidates(m_kTraps, false);
+    const auto Nearer = [](const auto& a, const auto& b) { return a.m_fKey < b.m_fKey; };
+    const auto itCharacter = std::min_element(vkCharacters.begin(), vkCharacters.end(), Nearer);
+    CCharacter* pKept = nullptr;
+    float fCharacterKey = 0.0f;
+    if (itCharacter != vkCharacters.end())
+    {
+        const float fRadius = GetPickingRadius(*itCharacter->m_pCharacter);
+        if (itCharacter->m_fKey <= fRadius * fRadius)
+        {
+            pKept = itCharacter->m_pCharacter;
+            fCharacterKey = itCharacter->m_fKey;
+        }
+    }
+
+    CMecanism* pKeptMecanism = nullptr;
+    float fMecanismKey = 0.0f;
+    bool bFirst = true;
+    for (const CPickableMecanism& kMecanism : vkMecanisms)
+    {
+        const float fKey = GetPickKey(kRay, kMecanism.m_kPosition, MECANISM_PICK_RAISE);
+        if (bFirst || fKey < fMecanismKey)
+        {
+            fMecanismKey = fKey;
+            pKeptMecanism = kMecanism.m_pMecanism;
+            bFirst = false;
+        }
+    }
+    // The classic radius itself, not squared, as the mechanisms were tuned.
+    if (bFirst || fMecanismKey > m_afPickingRadii[0])
+        pKeptMecanism = nullptr;
+    if (pKept && pKeptMecanism)
+    {
+        if (fCharacterKey < fMecanismKey)
+            pKeptMecanism = nullptr;
+        else
+            pKept = nullptr;
+    }
+
+    SetHoveredCharacter(nullptr);
+    SetHoveredMecanism(nullptr);
+    if (pKept && AcceptsHovered(*pKept))
+        SetHoveredCharacter(pKept);
+    else if (pKeptMecanism)
+        SetHoveredMecanism(pKeptMecanism);
 }
 
 void CActorMatch::ForgetCharacter(const CCharacter* pCharacter)
