@@ -133,6 +133,12 @@ public:
         m_vstrEvents.push_back("stop " + Group(pTicket));
         return true;
     }
+    bool PlayAt(Sdk::CSoundTicket* pTicket, const Sdk::Math::CVector3& vPosition, ::CSoundChannel**) override
+    {
+        m_vstrEvents.push_back("play " + Group(pTicket) + " at " + std::to_string(static_cast<int>(vPosition.x)) + " " +
+                               std::to_string(static_cast<int>(vPosition.y)));
+        return true;
+    }
     bool LoadGroups(const Sdk::CDataTree* pNode) override
     {
         m_vstrEvents.push_back("load " + (pNode ? pNode->m_strName : std::string("none")));

@@ -11,6 +11,8 @@
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
+#include "Thalk/Sound/SoundGame.h"
+#include "Thalk/Sound/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,7 +157,34 @@ void CActorMatch::Release()
     m_fnStepObserver = nullptr;
     m_okHoveredCharacter.reset();
     m_pHoveredMecanism = nullptr;
+    ReleaseSoundTickets();
     ResetCharacterRefs();
+}
+
+void CActorMatch::ReleaseSoundTickets()
+{
+    CSoundGame* pSoundGame = GetSoundGame();
+    CSoundManager* pManager = pSoundGame ? pSoundGame->GetSoundManager() : nullptr;
+    for (const auto& [strName, pTicket] : m_mSoundTickets)
+    {
+        if (pManager && pTicket)
+            pManager->ReleaseTicket(pTicket);
+    }
+    m_mSoundTickets.clear();
+}
+
+void CActorMatch::PlaySoundAt(const std::string& strSoundFile, const NiPoint3& kPosition)
+{
+    CSoundGame* pSoundGame = GetSoundGame();
+    CSoundManager* pManager = pSoundGame ? pSoundGame->GetSoundManager() : nullptr;
+    if (!pManager)
+        return;
+    const std::string strName = Sdk::CPath(strSoundFile).GetStem();
+    auto it = m_mSoundTickets.find(strName);
+    if (it == m_mSoundTickets.end())
+        it = m_mSoundTickets.emplace(strName, pManager->CreateTicket(strName)).first;
+    if (it->second)
+        pManager->PlayAt(it->second, Sdk::Math::CVector3{kPosition.x, kPosition.y, kPosition.z}, nullptr);
 }
 
 bool CActorMatch::Update(const unsigned& uiDt)

@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+namespace Sdk
+{
+class CSoundTicket;
+}
+
 namespace Thalk
 {
 class CCharacter;
@@ -235,6 +240,9 @@ public:
     void GetLevelBounds(float fXp, float& fNext, float& fPrevious) const;
     float GetThreshold(std::size_t uiIndex) const;
     std::int32_t GetMaxLevel() const { return m_iMaxLevel; }
+    // Plays the sound named by the file's stem at the position; its ticket is
+    // made on first use and kept to the end of the match.
+    void PlaySoundAt(const std::string& strSoundFile, const NiPoint3& kPosition);
     // 3 none or neither hero nor monster, 0 a monster or another team's hero, 1 a team-mate.
     std::int32_t GetTeamRelation(const CCharacter* pCharacter);
     // Truncates every hero's (or monster's) position to a tenth; only for flag 0.
@@ -284,6 +292,7 @@ private:
     void QuantizeList(CCharacterList& kList, std::int32_t iFlag);
     void ClearLists();
     void StepPreparation(float fDt);
+    void ReleaseSoundTickets();
     float GetPickingRadius(const CCharacter& kCharacter) const;
     bool IsPickable(const CCharacter& kCharacter) const;
     bool IsHeldByHero(const CCharacter& kObject) const;
@@ -293,6 +302,8 @@ private:
     // match outlives it and the registry is empty between matches.
     std::optional<CharacterPtr<CCharacter>> m_okHoveredCharacter;
     CMecanism* m_pHoveredMecanism = nullptr;
+    // Null tickets too (no sound), so a name is asked for once.
+    std::map<std::string, Sdk::CSoundTicket*> m_mSoundTickets;
     CCharacter* m_pLocalHero = nullptr;
     std::int32_t m_iLocalPlayerIndex = -1;
     NiNodePtr m_spDynamicRoot;

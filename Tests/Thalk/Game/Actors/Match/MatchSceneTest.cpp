@@ -167,6 +167,22 @@ TEST_F(MatchScene, AttachNodesByKind)
     EXPECT_EQ(CActorMatch::GetAttachNode(nullptr, 4, ""), nullptr);
 }
 
+// A sound is named by its file's stem; its ticket is made once and released
+// with the match.
+TEST_F(MatchScene, SoundsAtAPositionKeepOneTicketANameUntilTheMatchEnds)
+{
+    m_sound.m_vstrEvents.clear();
+    m_pMatch->PlaySoundAt("Data/Sound/Match/CrateBreak.wav", NiPoint3(3.0f, 4.0f, 0.0f));
+    m_pMatch->PlaySoundAt("Other/CrateBreak.ogg", NiPoint3(5.0f, 6.0f, 0.0f));
+    m_pMatch->PlaySoundAt("Death.wav", NiPoint3(1.0f, 2.0f, 0.0f));
+    EXPECT_EQ(m_sound.m_vstrEvents,
+              (std::vector<std::string>{"create CrateBreak", "play CrateBreak at 3 4", "play CrateBreak at 5 6",
+                                        "create Death", "play Death at 1 2"}));
+    m_sound.m_vstrEvents.clear();
+    ReleaseMatch();
+    EXPECT_EQ(m_sound.m_vstrEvents, (std::vector<std::string>{"release CrateBreak", "release Death"}));
+}
+
 TEST(VisitSceneTree, VisitsDepthFirstFromTheLastChildAndStopsWhereTheVisitorSaysNo)
 {
     NiNodePtr spRoot = new NiNode();
