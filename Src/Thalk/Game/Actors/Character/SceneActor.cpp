@@ -1,6 +1,6 @@
 #include "Thalk/Game/Actors/Character/SceneActor.h"
 
-#include "Platform/Gamebryo/NiExtraData.h"
+#include "Gfx/ColorHelpers.h"
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Assert.h"
@@ -27,14 +27,13 @@ void SetFadeOnNodes(const CFadeNodeList& kNodes, float fAlpha)
             pNode->RemoveExtraData(MODULATE_COLOR);
             continue;
         }
-        std::vector<float> vfColor = {1.0f, 1.0f, 1.0f, fAlpha};
-        if (auto* pColor = NiDynamicCast<NiFloatsExtraData>(pNode->GetExtraData(MODULATE_COLOR)))
+        // A value of another type under the name gives way to the colour.
+        const NiColorA kColor(1.0f, 1.0f, 1.0f, fAlpha);
+        if (!Gfx::SetColorExtraData(pNode, MODULATE_COLOR, kColor, true))
         {
-            pColor->SetArray(std::move(vfColor));
-            continue;
+            pNode->RemoveExtraData(MODULATE_COLOR);
+            Gfx::SetColorExtraData(pNode, MODULATE_COLOR, kColor, true);
         }
-        pNode->RemoveExtraData(MODULATE_COLOR);
-        pNode->AddExtraData(MODULATE_COLOR, new NiFloatsExtraData(std::move(vfColor)));
     }
 }
 

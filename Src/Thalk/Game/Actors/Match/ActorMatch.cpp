@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 
+#include "Gfx/ColorHelpers.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
@@ -371,7 +372,10 @@ void CActorMatch::RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pb
     else
     {
         if (pRoot)
+        {
             pRoot->SetAppCulled(true);
+            Gfx::RemoveExtraDataRecursive(pRoot, "g_vOutlineColor");
+        }
         pCharacter->SetShown(false);
     }
     if (bRemoveFromActive)

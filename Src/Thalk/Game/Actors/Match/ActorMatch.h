@@ -177,6 +177,9 @@ public:
     // A hidden actor of exactly the class T whose Reset accepts the record,
     // taken out of the hidden actors; null when there is none.
     template <class T> T* TakeHiddenActor(const Sdk::CActorInit* pInit);
+    // That hidden actor, else a new T made under the match through the game
+    // (a new character consumes its synchronised draw, a reused one none).
+    template <class T> T* RecycleOrCreate(const Sdk::CActorInit* pInit);
     // Forgets a character being released by other means than the match, so
     // no list keeps it.
     void ForgetCharacter(const CCharacter* pCharacter);
@@ -368,5 +371,13 @@ template <class T> T* CActorMatch::TakeHiddenActor(const Sdk::CActorInit* pInit)
         return static_cast<T*>(pActor);
     }
     return nullptr;
+}
+
+template <class T> T* CActorMatch::RecycleOrCreate(const Sdk::CActorInit* pInit)
+{
+    if (T* pReused = TakeHiddenActor<T>(pInit))
+        return pReused;
+    Sdk::CGame* pGame = Sdk::GetGame();
+    return pGame ? pGame->template CreateActor<T>(pInit, this) : nullptr;
 }
 } // namespace Thalk

@@ -53,11 +53,47 @@ TEST_F(MatchScene, ClearMonstersHidesThemForReuseAndTakesThemOutOfTheActiveActor
     CCharacter* pFirst = Monster();
     CCharacter* pSecond = Monster();
     ASSERT_TRUE(pFirst && pSecond);
+    NiNode* pRoot = pFirst->GetObject()->GetRoot();
+    pRoot->AddExtraData("g_vOutlineColor", new NiColorExtraData(NiColorA(1.0f, 0.0f, 0.0f, 1.0f)));
     InStep([&] { m_pMatch->ClearMonsters(); });
     EXPECT_TRUE(m_pMatch->GetMonsters().empty());
     EXPECT_TRUE(m_pMatch->GetActiveActors().empty());
     EXPECT_EQ(m_pMatch->GetHiddenActors(), (std::vector<Thalk::CSceneActor*>{pFirst, pSecond}));
-    EXPECT_TRUE(pFirst->GetObject()->GetRoot()->GetAppCulled());
+    EXPECT_TRUE(pRoot->GetAppCulled());
+    EXPECT_EQ(pRoot->GetExtraData("g_vOutlineColor"), nullptr) << "a hidden character loses its outline";
+}
+
+// The creations take a hidden actor of exactly the class whose Reset takes
+// the record, without a draw; otherwise they make a new one, with its draw.
+TEST_F(MatchScene, RecycleOrCreateReusesAHiddenActorOfTheClassElseMakesOne)
+{
+    CCharacter* pMonster = Monster();
+    ASSERT_NE(pMonster, nullptr);
+    InStep([&] { m_pMatch->ClearMonsters(); });
+    const auto Draws = [&] { return CountTurnLog("GetRandSync (CCharacter::"); };
+    const std::string strWizard = CharacterTest::PROJECT + "/Data/3d/Heroes/Wizard/Wizard.kfm";
+    const Sdk::CPath thief(THIEF_KFM);
+    const Sdk::CPath wizard(strWizard);
+    const Thalk::CCharacterInit kThief(m_pMatch, NiPoint3(2.0f, 3.0f, 0.0f), thief.GetParent(), thief);
+    const Thalk::CCharacterInit kWizard(m_pMatch, NiPoint3(), wizard.GetParent(), wizard);
+    int iDraws = Draws();
+    CTestBomb* pBomb = nullptr;
+    InStep([&] { pBomb = m_pMatch->RecycleOrCreate<CTestBomb>(&kThief); });
+    ASSERT_NE(pBomb, nullptr);
+    EXPECT_NE(static_cast<CCharacter*>(pBomb), pMonster) << "another class is not reused";
+    EXPECT_EQ(Draws(), iDraws + 1);
+    iDraws = Draws();
+    CCharacter* pWizard = nullptr;
+    InStep([&] { pWizard = m_pMatch->RecycleOrCreate<CCharacter>(&kWizard); });
+    EXPECT_NE(pWizard, pMonster) << "another model is not reused";
+    EXPECT_EQ(Draws(), iDraws + 1);
+    iDraws = Draws();
+    CCharacter* pReused = nullptr;
+    InStep([&] { pReused = m_pMatch->RecycleOrCreate<CCharacter>(&kThief); });
+    EXPECT_EQ(pReused, pMonster);
+    EXPECT_EQ(Draws(), iDraws);
+    EXPECT_EQ(pReused->GetPosition(), NiPoint3(2.0f, 3.0f, 0.0f));
+    EXPECT_TRUE(m_pMatch->GetHiddenActors().empty());
 }
 
 // A broken throwable leaves a second later; every weak reference to it is
@@ -113,8 +149,10 @@ TEST_F(MatchScene, AnInvisibleCharacterIsFadedOnItsCharacterShadedNodesOnly)
     Thalk::CFadeNodeList kNodes = {spSkin, spReflection, spOther, spNode};
     const auto Alpha = [](NiAVObject* pNode)
     {
-        const auto* pColor = NiDynamicCast<NiFloatsExtraData>(pNode->GetExtraData("g_vModulateColor"));
-        return pColor ? pColor->GetArray() : std::vector<float>();
+        const auto* pColor = NiDynamicCast<NiColorExtraData>(pNode->GetExtraData("g_vModulateColor"));
+        return pColor ? std::vector<float>{pColor->GetValue().r, pColor->GetValue().g, pColor->GetValue().b,
+                                           pColor->GetValue().a}
+                      : std::vector<float>();
     };
 
     m_pMatch->SetInvisibleFade(pCharacter, true);
@@ -126,9 +164,15 @@ TEST_F(MatchScene, AnInvisibleCharacterIsFadedOnItsCharacterShadedNodesOnly)
     EXPECT_EQ(Alpha(spReflection), vfFaded);
     EXPECT_TRUE(Alpha(spOther).empty());
     EXPECT_TRUE(Alpha(spNode).empty());
-    EXPECT_EQ(spSkin->GetExtraDataSize(), 1u) << "set again, not added twice";
-    m_pMatch->SetInvisibleFade(pCharacter, true);
     EXPECT_EQ(spSkin->GetExtraDataSize(), 1u);
+    m_pMatch->SetInvisibleFade(pCharacter, true);
+    EXPECT_EQ(spSkin->GetExtraDataSize(), 1u) << "set again, not added twice";
+    // A value of another type under the name gives way to the colour.
+    spReflection->RemoveExtraData("g_vModulateColor");
+    spReflection->AddExtraData("g_vModulateColor", new NiStringExtraData("odd"));
+    m_pMatch->SetInvisibleFade(pCharacter, true);
+    EXPECT_EQ(Alpha(spReflection), vfFaded);
+    EXPECT_EQ(spReflection->GetExtraDataSize(), 1u);
 
     m_pMatch->SetInvisibleFade(pCharacter, false);
     EXPECT_EQ(spSkin->GetExtraData("g_vModulateColor"), nullptr) << "the plain look";
