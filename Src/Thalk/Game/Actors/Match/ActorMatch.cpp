@@ -643,7 +643,7 @@ void CActorMatch::PickHovered(const CPickRay& kRay, const std::vector<CPickableM
         }
     }
     // The classic radius itself, not squared, as the mechanisms were tuned.
-    if (bFirst || fMecanismKey > m_afPickingRadii[0])
+    if (bFirst || !(fMecanismKey <= m_afPickingRadii[0]))
         pKeptMecanism = nullptr;
     if (pKept && pKeptMecanism)
     {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -154,6 +155,11 @@ TEST_F(MatchHover, AMecanismWinsAtEqualKeysAndIsKeptWithinTheUnsquaredClassicRad
     EXPECT_EQ(m_pMatch->GetHoveredMecanism(), nullptr);
     Pick(RayDownAt(0.5f, 0.0f), {{Mecanism(2), NiPoint3(0.8f, 0.0f, 0.0f)}, {Mecanism(3), NiPoint3(0.6f, 0.0f, 0.0f)}});
     EXPECT_EQ(m_pMatch->GetHoveredMecanism(), Mecanism(3));
+    EXPECT_EQ(m_pMatch->GetHoveredCharacter(), nullptr);
+    // A ray that is not a number points at nothing.
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    Pick(RayDownAt(fNan, 0.0f), {{Mecanism(2), NiPoint3(0.8f, 0.0f, 0.0f)}});
+    EXPECT_EQ(m_pMatch->GetHoveredMecanism(), nullptr);
     EXPECT_EQ(m_pMatch->GetHoveredCharacter(), nullptr);
 }
 
