@@ -56,28 +56,6 @@ NiNode* ModelRoot(const CSceneActor& kActor)
 }
 } // namespace
 
-void VisitSceneTree(NiAVObject* pNode, const std::function<bool(NiAVObject*)>& fnVisitor)
-{
-    // Each node is held by a reference while it is visited.
-    std::vector<NiAVObjectPtr> vspPending;
-    if (pNode)
-        vspPending.emplace_back(pNode);
-    while (!vspPending.empty())
-    {
-        NiAVObjectPtr spNode = std::move(vspPending.back());
-        vspPending.pop_back();
-        auto* pParent = NiDynamicCast<NiNode>(spNode.Get());
-        if (!fnVisitor(spNode) || !pParent)
-            continue;
-        // Pushed first to last, so the last child is visited first.
-        for (unsigned int i = 0; i < pParent->GetArrayCount(); ++i)
-        {
-            if (NiAVObject* pChild = pParent->GetAt(i))
-                vspPending.emplace_back(pChild);
-        }
-    }
-}
-
 CActorMatchInit::CActorMatchInit(const Sdk::CDataTree* pSettings) : CActorSettingsInit(pSettings)
 {
     // The same text serves the classic and the medium key.

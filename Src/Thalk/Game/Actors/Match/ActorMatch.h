@@ -41,11 +41,6 @@ struct CPickableMecanism
     NiPoint3 m_kPosition;
 };
 
-// Calls the visitor on the node; when it answers true, walks the node's
-// children from the last to the first the same way (depth first). Deep trees
-// from a level file go through an explicit stack, not the C stack.
-void VisitSceneTree(NiAVObject* pNode, const std::function<bool(NiAVObject*)>& fnVisitor);
-
 // The match actor's init record: the picking radii of the three character
 // sizes, read from the "Actors/Game/Match" node of the configuration.
 class CActorMatchInit : public CActorSettingsInit

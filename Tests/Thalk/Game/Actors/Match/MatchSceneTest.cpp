@@ -227,35 +227,6 @@ TEST_F(MatchScene, SoundsAtAPositionKeepOneTicketANameUntilTheMatchEnds)
     EXPECT_EQ(m_sound.m_vstrEvents, (std::vector<std::string>{"release CrateBreak", "release Death"}));
 }
 
-TEST(VisitSceneTree, VisitsDepthFirstFromTheLastChildAndStopsWhereTheVisitorSaysNo)
-{
-    NiNodePtr spRoot = new NiNode();
-    spRoot->SetName("root");
-    const auto Child = [](NiNode* pParent, const char* szName)
-    {
-        NiNode* pChild = new NiNode();
-        pChild->SetName(szName);
-        pParent->AttachChild(pChild);
-        return pChild;
-    };
-    NiNode* pA = Child(spRoot, "a");
-    Child(pA, "a1");
-    Child(pA, "a2");
-    NiNode* pB = Child(spRoot, "b");
-    Child(pB, "b1");
-    std::vector<std::string> vstrVisited;
-    Thalk::VisitSceneTree(spRoot,
-                          [&](NiAVObject* pNode)
-                          {
-                              vstrVisited.push_back(pNode->GetNameString());
-                              return pNode->GetNameString() != "b";
-                          });
-    EXPECT_EQ(vstrVisited, (std::vector<std::string>{"root", "b", "a", "a2", "a1"}));
-    vstrVisited.clear();
-    Thalk::VisitSceneTree(nullptr, [&](NiAVObject*) { return true; });
-    EXPECT_TRUE(vstrVisited.empty());
-}
-
 // A game-events level may hold the countdown, or hold it at -1 so that the
 // preparation ends at once.
 TEST_F(MatchScene, AGameEventsLevelLocksOrDisablesThePreparation)
