@@ -176,6 +176,17 @@ void CStateGameMatchPlay::Enter(Sdk::CState* pPrevious)
         pHost->SetTimeScale(TEST_TIME_SCALE, 0);
 }
 
+void CStateGameMatchPlay::OnMessage(Sdk::CStateMsg* pMessage)
+{
+    if (Sdk::IsKindOf<CStateMsgNetworkSyncSucceed>(pMessage))
+    {
+        if (CActorMatch* pMatch = GetActorMatch())
+            pMatch->SetStarted(true);
+        return;
+    }
+    OnDefaultMessage(pMessage);
+}
+
 void CStateGameMatchPlay::Exit(Sdk::CState* pNext)
 {
     if (CGameActorsHost* pHost = GetGameActorsHost())

@@ -343,6 +343,12 @@ private:
     std::int32_t m_iPreparationEnds = 0;
 };
 
+// The match's only state, from the match load to the match's end.
+class CStateMatchGameplayRT : public CState
+{
+    SDK_CLASS_DESC(CStateMatchGameplayRT, CState)
+};
+
 // The instance the match load creates.
 class CActorMatchRT : public CActorMatch
 {
