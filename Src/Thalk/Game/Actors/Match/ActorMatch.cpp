@@ -1,6 +1,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 
 #include "Gfx/ColorHelpers.h"
+#include "Gfx/Object.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
@@ -166,8 +167,21 @@ void CActorMatch::PlaySoundAt(const std::string& strSoundFile, const NiPoint3& k
         pManager->PlayAt(it->second, Sdk::Math::CVector3{kPosition.x, kPosition.y, kPosition.z}, nullptr);
 }
 
+// At most one model asked for earlier is loaded a frame, so loading never
+// stalls a frame for long.
+void CActorMatch::LoadOnePendingObject()
+{
+    std::list<Gfx::CPendingObject>& kPending = Gfx::GetPendingObjects();
+    if (kPending.empty())
+        return;
+    const Gfx::CPendingObject kEntry = kPending.front();
+    kPending.pop_front();
+    Gfx::AttachModel(kEntry.m_init, kEntry.m_pOwner);
+}
+
 bool CActorMatch::Update(const unsigned& uiDt)
 {
+    LoadOnePendingObject();
     if (m_bEnded)
         return true;
     if (!CActor::Update(uiDt))

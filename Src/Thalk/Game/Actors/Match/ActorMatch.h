@@ -290,6 +290,7 @@ private:
     void QuantizeList(CCharacterList& kList, std::int32_t iFlag);
     void ClearLists();
     void StepPreparation(float fDt);
+    void LoadOnePendingObject();
     void ReleaseSoundTickets();
     float GetPickingRadius(const CCharacter& kCharacter) const;
     bool IsPickable(const CCharacter& kCharacter) const;

@@ -1,5 +1,6 @@
 #include "../../Character/CharacterFixture.h"
 
+#include "Gfx/Object.h"
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
@@ -209,6 +210,28 @@ TEST_F(MatchScene, AttachNodesByKind)
         EXPECT_EQ(CActorMatch::GetAttachNode(pCharacter, kCase.m_iKind, kCase.m_szName), kCase.m_pNode)
             << kCase.m_iKind;
     EXPECT_EQ(CActorMatch::GetAttachNode(nullptr, 4, ""), nullptr);
+}
+
+// Models asked for earlier are loaded one a frame, ended match or not.
+TEST_F(MatchScene, EachFrameLoadsAtMostOnePendingModel)
+{
+    CCharacter* pCharacter = Monster();
+    ASSERT_NE(pCharacter, nullptr);
+    Gfx::CObject* pObject = pCharacter->GetObject();
+    const unsigned int uiChildren = pObject->GetRoot()->GetChildCount();
+    const Gfx::CObjectInit kDagger(Sdk::CPath(CharacterTest::PROJECT + "/Data/3d/Heroes/Thief/Dagger.nif"), NiPoint3(),
+                                   pObject->GetRenderer(), 0);
+    Gfx::GetPendingObjects().push_back({kDagger, pObject});
+    Gfx::GetPendingObjects().push_back({kDagger, pObject});
+    m_pMatch->SetStarted(false);
+    m_pMatch->Update(20);
+    EXPECT_EQ(Gfx::GetPendingObjects().size(), 1u);
+    EXPECT_EQ(pObject->GetRoot()->GetChildCount(), uiChildren + 1);
+    m_pMatch->Update(20);
+    EXPECT_TRUE(Gfx::GetPendingObjects().empty());
+    EXPECT_EQ(pObject->GetRoot()->GetChildCount(), uiChildren + 2);
+    m_pMatch->Update(20);
+    EXPECT_EQ(pObject->GetRoot()->GetChildCount(), uiChildren + 2);
 }
 
 // A sound is named by its file's stem; its ticket is made once and released
