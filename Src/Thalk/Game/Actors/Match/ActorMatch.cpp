@@ -504,8 +504,9 @@ void CActorMatch::RemoveThrowable(CCharacter* pObject)
 {
     if (!pObject)
         return;
-    // The crate-break effect, the selection effects, the spawn element's flag
-    // and the breaker's statistics come with their own classes.
+    // The object's instance id, the crate-break effect, the selection effects,
+    // the spawn element's flag, the treasure game's end and the breaker's
+    // statistics come with their own classes.
     pObject->ScheduleRemoval(THROWABLE_REMOVAL_MS);
     if (pObject->IsBomb())
     {
