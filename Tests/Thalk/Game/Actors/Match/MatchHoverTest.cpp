@@ -201,6 +201,10 @@ TEST_F(MatchHover, EachFramePicksWithTheMouseRayAndTheHoverIsAWeakReference)
     m_pMatch->Update(20);
     EXPECT_EQ(m_pMatch->GetHoveredCharacter(), nullptr) << "no mouse ray";
     m_host.m_pPickRay = std::make_unique<CPickRay>(RayDownAt(4.2f, 4.0f));
+    m_pMatch->SetStarted(false);
+    m_pMatch->Update(20);
+    EXPECT_EQ(m_pMatch->GetHoveredCharacter(), nullptr) << "a match waiting for its players picks nothing";
+    m_pMatch->SetStarted(true);
     m_pMatch->Update(20);
     EXPECT_EQ(m_pMatch->GetHoveredCharacter(), pCharacter);
     ReleaseCharacter(pCharacter);
