@@ -52,6 +52,11 @@ void CGameActorsLink::EndRun()
     m_game.EndRun();
 }
 
+void CGameActorsLink::EndRunOnFailure()
+{
+    m_game.RequestExitOnError();
+}
+
 // A level launched alone has no peer whose turns it could wait for: its
 // steps run without the lockstep.
 void CGameActorsLink::ChangeSync(bool bOn)

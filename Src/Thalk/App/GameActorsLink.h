@@ -28,6 +28,7 @@ public:
     bool IsExitRequested() const override;
     void ClearExitRequest() override;
     void EndRun() override;
+    void EndRunOnFailure() override;
     void ChangeSync(bool bOn) override;
     bool IsHost() const override;
     void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) override;

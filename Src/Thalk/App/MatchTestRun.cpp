@@ -149,7 +149,14 @@ bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
         Sdk::CLog::Printf(pLog, "Match turn log: cannot write %s", kCmdLine.m_matchTurnLogValue.GetValue().c_str());
         return false;
     }
-    m_uiTurnLogWritten = 0;
+    CNetManager* pNet = m_kGame.GetNetManager();
+    if (m_pTurnLog && pNet)
+    {
+        // The lines of the load, then every later one as it is appended.
+        for (const std::string& strLine : pNet->GetTurnLog())
+            *m_pTurnLog << strLine;
+        pNet->SetTurnLogSink([pFile = m_pTurnLog](const std::string& strLine) { *pFile << strLine; });
+    }
     kMatch.SetStepObserver([this](const CActorMatch& kStepped) { OnStep(kStepped); });
     return true;
 }
@@ -158,14 +165,8 @@ void CMatchTestRun::OnStep(const CActorMatch& kMatch)
 {
     if (m_pChecksums)
         *m_pChecksums << Sdk::Format("%u %08x\n", kMatch.GetStepCount(), kMatch.ComputeChecksum()) << std::flush;
-    const CNetManager* pNet = m_kGame.GetNetManager();
-    if (m_pTurnLog && pNet)
-    {
-        const std::vector<std::string>& vstrLog = pNet->GetTurnLog();
-        for (; m_uiTurnLogWritten < vstrLog.size(); ++m_uiTurnLogWritten)
-            *m_pTurnLog << vstrLog[m_uiTurnLogWritten];
+    if (m_pTurnLog)
         m_pTurnLog->flush();
-    }
     if (m_uiQuitTurn == 0 || kMatch.GetStepCount() != m_uiQuitTurn)
         return;
     for (const CCharacter* pHero : kMatch.GetHeroes())

@@ -54,7 +54,8 @@ private:
     CGame& m_kGame;
     std::uint32_t m_uiQuitTurn = 0;
     std::unique_ptr<std::ofstream> m_pChecksums;
-    std::unique_ptr<std::ofstream> m_pTurnLog;
-    std::size_t m_uiTurnLogWritten = 0;
+    // Shared with the network manager's turn-log sink, which writes every
+    // line as it comes, whichever of the two goes first.
+    std::shared_ptr<std::ofstream> m_pTurnLog;
 };
 } // namespace Thalk

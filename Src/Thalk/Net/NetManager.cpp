@@ -8,13 +8,18 @@ bool CNetManager::Init(const Sdk::CDataTree*)
 {
     m_bLockstepRunning = false;
     m_uiTurn = 0;
-    m_vstrTurnLog.clear();
+    m_kTurnLog.clear();
     return true;
 }
 
 void CNetManager::AppendTurnLog(const std::string& strText)
 {
-    m_vstrTurnLog.push_back(Sdk::Format("[Turn %5u] %s\n", m_uiTurn, strText.c_str()));
+    std::string strLine = Sdk::Format("[Turn %5u] %s\n", m_uiTurn, strText.c_str());
+    if (m_fnTurnLogSink)
+        m_fnTurnLogSink(strLine);
+    if (m_kTurnLog.size() == TURN_LOG_KEPT_LINES)
+        m_kTurnLog.pop_front();
+    m_kTurnLog.push_back(std::move(strLine));
 }
 
 bool CNetManager::StartDirect(const Sdk::CDataTree* pSettings, const CNetConnection& connection,

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,9 +63,14 @@ public:
     // A new command of the current turn, to be filled and sent with the turn.
     virtual CNetCommand& MakeCommand(std::uint32_t uiType);
     const std::vector<CNetCommand>& GetPendingCommands() const { return m_vPendingCommands; }
-    // Appends "[Turn %5u] <text>" to the turn log of this session, which Init empties.
+    // Appends "[Turn %5u] <text>" to the turn log of this session, which Init
+    // empties. Only the last TURN_LOG_KEPT_LINES lines stay in memory (enough
+    // to find where two peers drifted apart); the sink gets every line.
+    static constexpr std::size_t TURN_LOG_KEPT_LINES = 8192;
     void AppendTurnLog(const std::string& strText);
-    const std::vector<std::string>& GetTurnLog() const { return m_vstrTurnLog; }
+    const std::deque<std::string>& GetTurnLog() const { return m_kTurnLog; }
+    // Receives each line as it is appended; an empty function removes it.
+    void SetTurnLogSink(std::function<void(const std::string&)> fnSink) { m_fnTurnLogSink = std::move(fnSink); }
 
     bool IsLockstepRunning() const { return m_bLockstepRunning; }
     // Set once the players' turn checksums were found to differ.
@@ -94,6 +101,7 @@ private:
     std::string m_strGameName;
     int m_iPort = -1;
     std::vector<CNetCommand> m_vPendingCommands;
-    std::vector<std::string> m_vstrTurnLog;
+    std::deque<std::string> m_kTurnLog;
+    std::function<void(const std::string&)> m_fnTurnLogSink;
 };
 } // namespace Thalk

@@ -82,6 +82,7 @@ TEST_F(MatchLoad, DemoTokyoGetsItsGridLimitsAndThreeHeroesOnTheRedSpawns)
     }
     EXPECT_EQ(m_pMatch->GetLocalHero(), HeroOf(0));
     Step();
+    EXPECT_EQ(StateOf(m_pMatch), "CStateMatchGameplayRT");
     EXPECT_EQ(StateOf(HeroOf(1)), "CCharacterStateIdle");
     EXPECT_EQ(CountTurnLog("GetRandSync (CCharacterStateIdle::Enter)"), 3);
 }

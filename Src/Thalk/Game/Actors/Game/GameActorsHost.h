@@ -13,6 +13,7 @@ class CRandomMT;
 namespace Thalk
 {
 class CActorMatch;
+struct CPickRay;
 
 // What the game's actors and states need of the running game beyond the
 // kit's application: its configuration and variables, the exit request, the
@@ -32,6 +33,8 @@ public:
     virtual void ClearExitRequest() = 0;
     // Ends the run at the end of this frame, through the game's release.
     virtual void EndRun() = 0;
+    // The same, with the run reported as failed (a non-zero exit).
+    virtual void EndRunOnFailure() { EndRun(); }
 
     virtual void ChangeSync(bool bOn) = 0;
     virtual bool IsHost() const = 0;
@@ -67,6 +70,9 @@ public:
     // Shows the localised text of the label in the in-match alert window;
     // nothing without the in-match interface.
     virtual void ShowMatchAlert(const std::string& /*strLabel*/) {}
+    // The ray of the game camera through the mouse position; false while the
+    // game has no input source or no camera to cast it from.
+    virtual bool GetMousePickRay(CPickRay&) const { return false; }
 };
 
 CGameActorsHost* GetGameActorsHost();

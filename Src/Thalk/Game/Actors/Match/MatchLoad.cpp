@@ -131,6 +131,7 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
                           pHero->GetCharacterId(), static_cast<double>(kAt.x), static_cast<double>(kAt.y));
     }
     pMatch->SetLocalPlayerIndex(0);
+    ChangeActorState<CStateMatchGameplayRT>(pMatch);
     // A level given at start has no briefing and no other player to wait for.
     pMatch->SetPreparationTimeLeft(0.0f);
     pMatch->SetStarted(true);
