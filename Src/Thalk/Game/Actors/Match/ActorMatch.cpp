@@ -47,8 +47,6 @@ template <class TList, class TValue> bool Contains(const TList& kList, const TVa
     return std::find(kList.begin(), kList.end(), kValue) != kList.end();
 }
 
-// The state bit "Invisible" of the special states.
-constexpr std::uint32_t STATE_INVISIBLE = 0x40;
 constexpr float INVISIBLE_FADE = 0.45f;
 constexpr std::int32_t THROWABLE_REMOVAL_MS = 1000;
 
