@@ -1,14 +1,26 @@
 #!/usr/bin/env python3
 """Writes the game's GUI data kit: the image atlas, its imageset, the looks,
-the scheme and the font definitions.  Run by hand from the project folder:
-
-    python3 Tools/GuiData/MakeGuiData.py Data/Gui
-"""
+the scheme and the font definitions, every XML file one element per line.
+From the project folder:
+    Tools/GuiData/MakeGuiData.py Data/Gui           writes them
+    Tools/GuiData/MakeGuiData.py --check Data/Gui   fails when a file differs"""
 import os
 import struct
 import sys
+import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import GeneratedFiles  # noqa: E402
 
 SET = "Skarvel"
+
+
+def pretty(text):
+    """The XML document one element per line, each child indented by four
+    spaces under its parent, attributes in the order written."""
+    root = ElementTree.fromstring(text)
+    ElementTree.indent(root, space="    ")
+    return '<?xml version="1.0" ?>\n' + ElementTree.tostring(root, encoding="unicode") + "\n"
 ATLAS = 128
 
 # Atlas regions: name -> (x, y, width, height).
@@ -52,15 +64,14 @@ def atlas_pixels():
     return px
 
 
-def write_tga(path, px):
+def tga_bytes(px):
     height, width = len(px), len(px[0])
     # Rows from the bottom, the format's own order, which every reader takes.
-    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 0x08)
-    with open(path, "wb") as out:
-        out.write(header)
-        for row in reversed(px):
-            for r, g, b, a in row:
-                out.write(bytes((b, g, r, a)))
+    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 0x08))
+    for row in reversed(px):
+        for r, g, b, a in row:
+            out += bytes((b, g, r, a))
+    return bytes(out)
 
 
 def imageset():
@@ -423,22 +434,21 @@ def font(name, size):
             % (name, size, name, size))
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else "Data/Gui"
-    for sub in ("Imagesets", "Looknfeel", "Schemes", "Fonts", "Layouts"):
-        os.makedirs(os.path.join(root, sub), exist_ok=True)
-    write_tga(os.path.join(root, "Imagesets", SET + ".tga"), atlas_pixels())
-    files = {
-        os.path.join("Imagesets", SET + ".imageset"): imageset(),
-        os.path.join("Looknfeel", SET + ".looknfeel"): looks(),
-        os.path.join("Schemes", SET + ".scheme"): scheme(),
-        os.path.join("Fonts", "DejaVuSans-10.font"): font("DejaVuSans", 10),
-        os.path.join("Fonts", "DejaVuSans-Bold-12.font"): font("DejaVuSans-Bold", 12),
+def files():
+    """Every file, by its path under the GUI folder: text, or bytes."""
+    return {
+        os.path.join("Imagesets", SET + ".tga"): tga_bytes(atlas_pixels()),
+        os.path.join("Imagesets", SET + ".imageset"): pretty(imageset()),
+        os.path.join("Looknfeel", SET + ".looknfeel"): pretty(looks()),
+        os.path.join("Schemes", SET + ".scheme"): pretty(scheme()),
+        os.path.join("Fonts", "DejaVuSans-10.font"): pretty(font("DejaVuSans", 10)),
+        os.path.join("Fonts", "DejaVuSans-Bold-12.font"): pretty(font("DejaVuSans-Bold", 12)),
     }
-    for name, content in files.items():
-        with open(os.path.join(root, name), "w", encoding="utf-8") as out:
-            out.write(content)
+
+
+def main(argv):
+    return GeneratedFiles.run(argv, __doc__, "Tools/GuiData", files)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))
