@@ -7,20 +7,18 @@ From the project folder:
 import os
 import struct
 import sys
-import xml.etree.ElementTree as ElementTree
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import GeneratedFiles  # noqa: E402
+import GuiXml  # noqa: E402
 
-SET = "ThalkLook"
+SET = GuiXml.SET
+pretty = GuiXml.pretty
 
-
-def pretty(text):
-    """The XML document one element per line, each child indented by four
-    spaces under its parent, attributes in the order written."""
-    root = ElementTree.fromstring(text)
-    ElementTree.indent(root, space="    ")
-    return '<?xml version="1.0" ?>\n' + ElementTree.tostring(root, encoding="unicode") + "\n"
+# The modules that write the screens' and boxes' own files: each one's
+# files() gives {path under the GUI folder: text}.
+MODULES = []
 
 
 ATLAS = 256
@@ -520,7 +518,7 @@ def font(name, size):
 
 def files():
     """Every file, by its path under the GUI folder: text, or bytes."""
-    return {
+    out = {
         os.path.join("Imagesets", SET + ".tga"): tga_bytes(atlas_pixels()),
         os.path.join("Imagesets", SET + ".imageset"): pretty(imageset()),
         os.path.join("Looknfeel", SET + ".looknfeel"): pretty(looks()),
@@ -528,6 +526,9 @@ def files():
         os.path.join("Fonts", "DejaVuSans-10.font"): pretty(font("DejaVuSans", 10)),
         os.path.join("Fonts", "DejaVuSans-Bold-12.font"): pretty(font("DejaVuSans-Bold", 12)),
     }
+    for module in MODULES:
+        out.update(module.files())
+    return out
 
 
 def main(argv):
