@@ -75,7 +75,7 @@ public:
                 Sdk::CPath((m_folder / "Data/Gui/AllTypes.layout").string()), strPrefix);
             if (pLayout == nullptr)
                 return;
-            m_gui.OpenLayout(strPrefix + "AllTypes", Sdk::CPath(), false);
+            pLayout->SetVisible(true);
         }
         m_bReady = true;
     }

@@ -24,6 +24,7 @@
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gui/GuiSystem.h"
+#include "Thalk/Gui/GuiTestData.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 #include <CEGUI/CEGUI.h>
@@ -36,38 +37,9 @@
 
 namespace
 {
-std::string ReadProjectFile(const std::string& strName)
-{
-    std::ifstream in(std::string(SKARVEL_PROJECT_DIR) + "/" + strName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The game's GUI data copied under "<folder>/Data/Gui", a file system on that
-// data folder, and the game's configuration. The test layout is only in the
-// archive "Data/Gui/Tests.zip" (an archive stands for the folder that holds
-// it), so it loads as "Data/Gui/Tests/AllTypes.layout" or not at all.
-std::unique_ptr<Sdk::CDataTree> LoadGameData(Sdk::CFileSystem& fileSystem, const std::filesystem::path& folder)
-{
-    std::filesystem::create_directories(folder / "Data");
-    std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", folder / "Data/Gui",
-                          std::filesystem::copy_options::recursive);
-    fileSystem.Init();
-    fileSystem.GetConfig()->SetCurrentDirectory(folder.string());
-    fileSystem.GetConfig()->SetDataDirectory("Data");
-    FileTest::WriteZip((folder / "Data/Gui/Tests.zip").string(),
-                       {{"Tests/AllTypes.layout", ReadProjectFile("Tests/Thalk/Gui/Data/AllTypes.layout")}});
-    if (!fileSystem.AddArchive(Sdk::CPath((folder / "Data/Gui/Tests.zip").string())))
-        return nullptr;
-    return std::unique_ptr<Sdk::CDataTree>(Sdk::CDataTreeFile::GetInstance().LoadFromString(
-        &fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
-}
-
-Sdk::CPath TestLayoutPath(const std::filesystem::path& folder)
-{
-    return Sdk::CPath((folder / "Data/Gui/Tests/AllTypes.layout").string());
-}
+using GuiTest::LoadGameData;
+using GuiTest::ReadProjectFile;
+using GuiTest::TestLayoutPath;
 
 const char* const kInitBlocks[] = {"Init GUI system", "Init settings", "Init scheme",
                                    "Init fonts",      "Init cursor",   "Init pages"};
@@ -165,7 +137,7 @@ protected:
             }
             return nullptr;
         }
-        m_gui.OpenLayout("AllTypes", Sdk::CPath(), false);
+        m_gui.LoadLayout(TestLayoutPath(m_dir.Path()).ToString(), false);
         return pLayout;
     }
 
@@ -491,12 +463,12 @@ TEST_F(GuiManagerTest, AFadeEndsWhenItsWindowGoes)
         ASSERT_TRUE(m_gui.GetTransitionManager()->StartTransition(pMain, "CrossAlphaFadeOut", 1.0f));
         m_gui.Update(250);
         if (bClosed)
-            m_gui.CloseLayout("AllTypes");
+            m_gui.DestroyWindow("AllTypes");
         else
             CEGUI::WindowManager::getSingleton().destroyWindow(pMain->GetCeguiWindow());
         m_gui.Update(250);
         EXPECT_FALSE(m_gui.GetTransitionManager()->IsBusy()) << bClosed;
-        m_gui.CloseLayout("AllTypes");
+        m_gui.DestroyWindow("AllTypes");
     }
 }
 } // namespace
@@ -526,7 +498,7 @@ protected:
             ASSERT_TRUE(::Test::LogContains(m_log, szBlock)) << szBlock;
         // The layout is read from the archive through the game's resource provider.
         ASSERT_NE(m_gui.GetGuiSystem()->LoadLayout(TestLayoutPath(m_dir.Path()), ""), nullptr);
-        ASSERT_NE(m_gui.OpenLayout("AllTypes", Sdk::CPath(), false), nullptr);
+        ASSERT_NE(m_gui.LoadLayout(TestLayoutPath(m_dir.Path()).ToString(), false), nullptr);
     }
     void TearDown() override { m_gui.Release(); }
 
