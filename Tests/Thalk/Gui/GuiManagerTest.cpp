@@ -25,12 +25,14 @@
 #include "Support/TempDir.h"
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/GuiTestData.h"
+#include "Thalk/Gui/GuiWindowExtensions.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -674,6 +676,32 @@ TEST_F(GuiScreenshotTest, ImageFilesLoadUnderTheirNameOrTheirDdsTwinAndAMissingO
     EXPECT_EQ(kPortrait.GetHandle(), 0u);
     EXPECT_EQ(asserts.CountMessage("Failed to create Texture object from file 'Garbled.tga'."), 1u);
     EXPECT_EQ(pRenderer->CreateTextureFromDevice(0, CEGUI::Sizef(4, 4)), nullptr);
+}
+
+TEST_F(GuiScreenshotTest, ATurnedPictureIsDrawnAQuarterTurnClockwiseAboutItsCentre)
+{
+    CEGUI::Window* pPortrait = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Portrait"))->GetCeguiWindow();
+    const CEGUI::Rectf kRect = pPortrait->getOuterRectClipper();
+    // Inside the picture's top left and top right quadrants (red and green).
+    const auto uiLeft = static_cast<unsigned int>(kRect.left() + 16);
+    const auto uiRight = static_cast<unsigned int>(kRect.left() + kRect.getWidth() - 16);
+    const auto uiTop = static_cast<unsigned int>(kRect.top() + 16);
+    using Rgba = std::vector<uint8_t>;
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiLeft, uiTop), (Rgba{255, 0, 0, 255}));
+    // The turn shows on the next frame, with the window's imagery as it was.
+    Thalk::SetWindowRotation(*pPortrait, static_cast<float>(M_PI / 2));
+    DrawFrame();
+    // The bottom left (blue) has come to the top left, the top left (red) to the top right.
+    EXPECT_EQ(Pixel(uiLeft, uiTop), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(uiRight, uiTop), (Rgba{255, 0, 0, 255}));
+    // A click is still tested against the unturned rectangle.
+    EXPECT_TRUE(pPortrait->isHit(CEGUI::Vector2f(kRect.left() + 1, kRect.top() + 1)));
+    // Turned back, after a redraw too.
+    Thalk::SetWindowRotation(*pPortrait, 0.0f);
+    pPortrait->invalidate();
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiLeft, uiTop), (Rgba{255, 0, 0, 255}));
 }
 
 TEST_F(GuiScreenshotTest, TheLayoutsFrameAndTextAreWhereTheLayoutPutsThem)
