@@ -32,7 +32,7 @@ LOCALIZED = [
     ("DECO_CONFIRM_TITLE", "Déconnexion", "Disconnect"),
     ("DECO_CONFIRM", "Voulez-vous vraiment vous déconnecter ?", "Do you really want to disconnect?"),
     # The box that a level script opens ("MSGBOX" game action).
-    ("SCRIPT_MSGBOX_TITLE", "Message", "Message"),
+    ("SCRIPT_MSGBOX_TITLE", "Une voix dans la salle", "A voice in the hall"),
     ("SCRIPT_MSGBOX_TEXT", "Le gardien de la salle vous observe. Continuer ?",
      "The keeper of the hall is watching you. Go on?"),
 ]

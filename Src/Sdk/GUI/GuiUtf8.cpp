@@ -122,14 +122,37 @@ CEGUI::String GuiUtf8ToCegui(const std::string& strText)
 
 CEGUI::String GuiWideToCegui(const std::wstring& wstrText)
 {
-    CEGUI::String strOut;
-    strOut.reserve(wstrText.size());
+    std::string strBytes;
+    strBytes.reserve(wstrText.size());
     for (const wchar_t c : wstrText)
     {
-        const auto uiCode = static_cast<std::uint32_t>(c);
-        const bool bScalar = uiCode <= 0x10FFFF && (uiCode < 0xD800 || uiCode > 0xDFFF);
-        strOut += static_cast<CEGUI::utf32>(bScalar ? uiCode : REPLACEMENT);
+        auto uiCode = static_cast<std::uint32_t>(c);
+        if (uiCode <= 0xFF)
+        {
+            strBytes += static_cast<char>(uiCode);
+            continue;
+        }
+        if (uiCode > 0x10FFFF || (uiCode >= 0xD800 && uiCode <= 0xDFFF))
+        {
+            uiCode = REPLACEMENT;
+        }
+        if (uiCode < 0x800)
+        {
+            strBytes += static_cast<char>(0xC0 | (uiCode >> 6));
+        }
+        else if (uiCode < 0x10000)
+        {
+            strBytes += static_cast<char>(0xE0 | (uiCode >> 12));
+            strBytes += static_cast<char>(0x80 | ((uiCode >> 6) & 0x3F));
+        }
+        else
+        {
+            strBytes += static_cast<char>(0xF0 | (uiCode >> 18));
+            strBytes += static_cast<char>(0x80 | ((uiCode >> 12) & 0x3F));
+            strBytes += static_cast<char>(0x80 | ((uiCode >> 6) & 0x3F));
+        }
+        strBytes += static_cast<char>(0x80 | (uiCode & 0x3F));
     }
-    return strOut;
+    return GuiUtf8ToCegui(strBytes);
 }
 } // namespace Sdk

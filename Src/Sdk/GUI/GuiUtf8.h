@@ -17,7 +17,8 @@ std::string GuiValidUtf8(const std::string& strText);
 // A UTF-8 text as CEGUI's, bad bytes shown as U+FFFD.
 CEGUI::String GuiUtf8ToCegui(const std::string& strText);
 
-// Wide characters as code points; one that is no Unicode scalar value shows
-// as U+FFFD.
+// The game's wide texts carry UTF-8 bytes, one per character up to 255; a
+// character past 255 is a code point of its own (never cut to its low byte),
+// one that is no Unicode scalar value shows as U+FFFD, and so do bad bytes.
 CEGUI::String GuiWideToCegui(const std::wstring& wstrText);
 } // namespace Sdk

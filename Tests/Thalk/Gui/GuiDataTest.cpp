@@ -268,19 +268,27 @@ TEST_F(GuiDataTest, NarrowTextsAreUtf8AndBadBytesShowAsReplacementCharacters)
             EXPECT_EQ(static_cast<char32_t>(strShown[i]), u32Shown[i]) << strText << " at " << i;
     }
 
-    // Labels: the wide text's characters whole, never their low bytes.
-    m_gui.SetLabelTexts(
-        [](const std::string& strLabel)
-        {
-            return strLabel == "DECO" ? std::wstring(L"D\u00E9connexion \u2192 \u4E00")
-                                      : L"_" + std::wstring(strLabel.begin(), strLabel.end());
-        });
-    EXPECT_EQ(GuiData::GetLocalizedText("DECO"),
-              CEGUI::String(reinterpret_cast<const CEGUI::utf8*>("D\xC3\xA9"
-                                                                 "connexion \xE2\x86\x92 \xE4\xB8\x80")));
+    // Labels: the game's wide texts carry UTF-8 bytes; a character past 255
+    // is a code point, never cut to its low byte.
+    const std::pair<std::wstring, std::u32string> kLabelCases[] = {
+        {L"D\xC3\xA9"
+         L"connexion",
+         U"D\u00E9connexion"},
+        {L"\u2192 \u4E00", U"\u2192 \u4E00"},
+        {L"caf\xE9", U"caf\uFFFD"},
+        {std::wstring(1, static_cast<wchar_t>(0xD800)), U"\uFFFD"},
+        {std::wstring(1, static_cast<wchar_t>(0x110000)), U"\uFFFD"},
+    };
+    for (const auto& [wstrText, u32Shown] : kLabelCases)
+    {
+        m_gui.SetLabelTexts([&](const std::string&) { return wstrText; });
+        const CEGUI::String strShown = GuiData::GetLocalizedText("LABEL");
+        ASSERT_EQ(strShown.length(), u32Shown.size());
+        for (size_t i = 0; i < u32Shown.size(); ++i)
+            EXPECT_EQ(static_cast<char32_t>(strShown[i]), u32Shown[i]) << i;
+    }
+    m_gui.SetLabelTexts(nullptr);
     EXPECT_EQ(GuiData::GetLocalizedText("UNKNOWN"), "_UNKNOWN");
-    m_gui.SetLabelTexts([](const std::string&) { return std::wstring(1, static_cast<wchar_t>(0xD800)); });
-    EXPECT_EQ(GuiData::GetLocalizedText("X")[0], 0xFFFDu);
 }
 
 TEST(GuiDataColour, ColoursBecomeUniformOpaqueColourRectangles)

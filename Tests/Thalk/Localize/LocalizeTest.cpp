@@ -130,7 +130,7 @@ TEST(LocalizeGame, TheGameServesTheShippedTextsInTheOptionsLanguage)
         {"NO", "Non"},
         {"DECO_CONFIRM_TITLE", "Déconnexion"},
         {"DECO_CONFIRM", "Voulez-vous vraiment vous déconnecter ?"},
-        {"SCRIPT_MSGBOX_TITLE", "Message"},
+        {"SCRIPT_MSGBOX_TITLE", "Une voix dans la salle"},
         {"SCRIPT_MSGBOX_TEXT", "Le gardien de la salle vous observe. Continuer ?"},
     };
     for (const auto& [szLabel, szFrench] : kBoxTexts)
