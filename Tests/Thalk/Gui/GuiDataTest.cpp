@@ -5,6 +5,7 @@
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/GUI/GuiTestSystem.h"
 #include "Sdk/GUI/GuiWindow.h"
+#include "Sdk/GUI/GuiWindowTransition.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Support/OutputCapture.h"
 #include "Support/TempDir.h"
@@ -148,6 +149,39 @@ TEST_F(GuiDataTest, ANewLayoutIsLocalisedAndRegisteredWholeBeforeItIsShown)
     m_gui.DestroyLayout(BoxFile());
     m_gui.HideLayout("Tests/Missing.layout", false);
     EXPECT_EQ(m_gui.LoadLayout("Tests/Missing.layout", false), nullptr);
+}
+
+TEST_F(GuiDataTest, ANewLayoutLoadedWithAFadeIsFadedInLocalised)
+{
+    Sdk::CGuiWindow* pRoot = m_gui.LoadLayout(BoxFile(), true);
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_TRUE(m_gui.GetTransitionManager()->IsBusy());
+    EXPECT_EQ(GuiData::GetText(pRoot->GetCeguiWindow()), "Quitter");
+    for (int i = 0; i < 100 && m_gui.GetTransitionManager()->IsBusy(); ++i)
+        m_gui.Update(20);
+    EXPECT_FALSE(m_gui.GetTransitionManager()->IsBusy());
+    EXPECT_TRUE(pRoot->IsVisible());
+    EXPECT_FLOAT_EQ(pRoot->GetCeguiWindow()->getAlpha(), 1.0f);
+    // Faded out by name, then hidden at once by name.
+    m_gui.FadeOutByName("PopUpTab");
+    EXPECT_TRUE(m_gui.GetTransitionManager()->IsBusy());
+    m_gui.GetTransitionManager()->FinishAll();
+    m_gui.Update(20);
+    m_gui.FadeInByName("PopUpTab");
+    m_gui.GetTransitionManager()->FinishAll();
+    m_gui.Update(20);
+    EXPECT_TRUE(pRoot->IsVisible());
+    m_gui.HideWindowByName("PopUpTab", false);
+    EXPECT_FALSE(pRoot->IsVisible());
+    EXPECT_TRUE(pRoot->GetCeguiWindow()->isDisabled());
+    // Null records and unknown names change nothing.
+    m_gui.FadeIn(nullptr);
+    m_gui.FadeOut(nullptr);
+    m_gui.HideWindow(nullptr, true);
+    m_gui.FadeInByName("Nothing");
+    m_gui.HideWindowByName("Nothing", false);
+    m_gui.DestroyWindow("Nothing");
+    EXPECT_FALSE(m_gui.GetTransitionManager()->IsBusy());
 }
 
 TEST_F(GuiDataTest, WindowsQueuedOutsideALoadAreProcessedByTheFramesAndSkippedWhenDestroyed)
