@@ -493,6 +493,8 @@ std::string MakeCloneName(const CEGUI::Window* pWindow, const std::string& strSu
 
 namespace
 {
+CEGUI::Window* CloneTree(CEGUI::Window* pSource, const std::string& strSuffix);
+
 std::string LeafOf(const std::string& strFullName)
 {
     const size_t uiSlash = strFullName.rfind('/');
@@ -506,8 +508,7 @@ void CopyListItems(const CEGUI::Listbox& source, CEGUI::Listbox& clone, const st
         const CEGUI::ListboxItem* pItem = source.getListboxItemFromIndex(i);
         CEGUI::ListboxItem* pCopy = nullptr;
         const auto* pHosting = dynamic_cast<const CEGUI::ListboxItemEx*>(pItem);
-        CEGUI::Window* pHostedClone =
-            pHosting != nullptr ? GuiData::CloneWindow(pHosting->GetSubWindow(), strSuffix) : nullptr;
+        CEGUI::Window* pHostedClone = pHosting != nullptr ? CloneTree(pHosting->GetSubWindow(), strSuffix) : nullptr;
         if (pHostedClone != nullptr)
         {
             pCopy = new CEGUI::ListboxItemEx(pHostedClone, false);
@@ -572,7 +573,7 @@ bool CloneChildren(CEGUI::Window& source, CEGUI::Window& clone, const std::strin
         {
             continue;
         }
-        CEGUI::Window* pChildClone = GuiData::CloneWindow(pChild, strSuffix);
+        CEGUI::Window* pChildClone = CloneTree(pChild, strSuffix);
         if (pChildClone == nullptr || pChildClone->getParent() == &clone)
         {
             continue;
@@ -587,7 +588,9 @@ bool CloneChildren(CEGUI::Window& source, CEGUI::Window& clone, const std::strin
 }
 } // namespace
 
-CEGUI::Window* CloneWindow(CEGUI::Window* pSource, const std::string& strSuffix)
+namespace
+{
+CEGUI::Window* CloneTree(CEGUI::Window* pSource, const std::string& strSuffix)
 {
     if (pSource == nullptr)
     {
@@ -629,6 +632,20 @@ CEGUI::Window* CloneWindow(CEGUI::Window* pSource, const std::string& strSuffix)
     }
     pClone->setArea(pSource->getArea());
     pClone->setEnabled(true);
+    return pClone;
+}
+} // namespace
+
+CEGUI::Window* CloneWindow(CEGUI::Window* pSource, const std::string& strSuffix)
+{
+    CEGUI::Window* pClone = CloneTree(pSource, strSuffix);
+    Sdk::CGuiSystem* pSystem = CurrentGuiSystem();
+    // The clone's names are taken while it lives, the whole tree at once.
+    if (pClone != nullptr && pSystem != nullptr &&
+        !pSystem->RegisterWindowTree(pClone, MakeCloneName(pSource, strSuffix)))
+    {
+        SDK_WARNING("GUI: the clone \"%s\" cannot be named", MakeCloneName(pSource, strSuffix).c_str());
+    }
     return pClone;
 }
 

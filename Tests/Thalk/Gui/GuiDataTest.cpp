@@ -387,6 +387,11 @@ TEST_F(GuiDataTest, CloneNamesTakeTheSuffixOnEachNameAlongThePath)
     EXPECT_EQ(pCross->getText(), "Retour");
     EXPECT_EQ(pCross->getArea(), GuiData::GetWindow("PopUpTab/Tab/CloseCross")->getArea());
     EXPECT_EQ(pCross->getProperty("ClickSound"), "ButtonClick");
+    // Its name is taken while it lives: a second clone of that name is not made.
+    EXPECT_EQ(GuiData::CloneWindow(pTab, "2"), nullptr);
+    GuiData::DestroyWindow(pClone);
+    pClone = GuiData::CloneWindow(pTab, "2");
+    ASSERT_NE(pClone, nullptr);
     GuiData::DestroyWindow(pClone);
     // A clone whose name is taken is not made.
     EXPECT_EQ(GuiData::CloneWindow(GuiData::GetWindow("PopUpTab/Tab/CloseCross"), ""), nullptr);
