@@ -266,12 +266,28 @@ SCROLL_V = area(left=(1, -12))
 SCROLL_H = area(top=(1, -12))
 
 
+BEVEL_LIGHT = "FF9A7850"
+BEVEL_DARK = "FF24180E"
+
+
+def bevel(light, dark):
+    """A raised face's lit top and left edges and its shaded bottom and right
+    ones, just inside its one-pixel frame."""
+    return "".join([
+        fill(light, area(left=(0, 1), top=(0, 1), right=(1, -1), bottom=(0, 2))),
+        fill(light, area(left=(0, 1), top=(0, 1), right=(0, 2), bottom=(1, -1))),
+        fill(dark, area(left=(0, 1), top=(1, -2), right=(1, -1), bottom=(1, -1))),
+        fill(dark, area(left=(1, -2), top=(0, 1), right=(1, -1), bottom=(1, -1))),
+    ])
+
+
 def button_look(name):
     return look(
         name,
-        section("normal", fill(FACE), frame(EDGE), text(TEXT)),
-        section("hover", fill(FACE_HOVER), frame(EDGE), text(TEXT)),
-        section("pushed", fill(FACE_PUSHED), frame(EDGE), text(TEXT)),
+        section("normal", fill(FACE), bevel(BEVEL_LIGHT, BEVEL_DARK), frame(EDGE), text(TEXT)),
+        section("hover", fill(FACE_HOVER), bevel(BEVEL_LIGHT, BEVEL_DARK), frame(EDGE), text(TEXT)),
+        # Pressed in: the light falls on the other edges.
+        section("pushed", fill(FACE_PUSHED), bevel(BEVEL_DARK, BEVEL_LIGHT), frame(EDGE), text(TEXT)),
         section("disabled", fill(FACE_PUSHED), frame(DIM_TEXT), text(DIM_TEXT)),
         state("Normal", "normal"), state("Hover", "hover"), state("Pushed", "pushed"),
         state("PushedOff", "normal"), state("Disabled", "disabled"))
