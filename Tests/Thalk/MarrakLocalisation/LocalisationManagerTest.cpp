@@ -133,7 +133,13 @@ TEST(ShippedLocalisation, EveryLabelTheGameAsksForHasItsEnglishAndFrenchText)
                                                 strException + "GROUPISFULL",
                                                 strException + "GROUPSELFINVITED",
                                                 strException + "GROUPSELFNOTINSPECIFIEDGROUP",
-                                                strException + "GROUPINVITATIONDOESNOTEXIST"};
+                                                strException + "GROUPINVITATIONDOESNOTEXIST",
+                                                "YES",
+                                                "NO",
+                                                "DECO_CONFIRM_TITLE",
+                                                "DECO_CONFIRM",
+                                                "SCRIPT_MSGBOX_TITLE",
+                                                "SCRIPT_MSGBOX_TEXT"};
     const std::vector<std::pair<std::string, std::string>> vFormatted = {
         {"CHAT_MESSAGE_FRIEND_LOGGED_IN", "USERNAME"},
         {"CHAT_MESSAGE_FRIEND_LOGGED_OUT", "USERNAME"},
@@ -185,6 +191,8 @@ TEST(ShippedLocalisation, EveryLabelTheGameAsksForHasItsEnglishAndFrenchText)
             else
                 EXPECT_NE(strText, mEnglish[strLabel]) << strLabel << " is not in French";
         }
+        // The OK button's caption reads the same in both languages.
+        EXPECT_EQ(CLocalisationManager::GetTextNarrow("OK"), "OK") << szLanguage;
         CLocalisationManager::DestroyInstance();
     }
     std::filesystem::current_path(previous);
