@@ -8,6 +8,8 @@ import os
 import struct
 import sys
 
+import ConsoleLayout
+
 SET = "Skarvel"
 ATLAS = 128
 
@@ -438,6 +440,7 @@ def main():
     for name, content in files.items():
         with open(os.path.join(root, name), "w", encoding="utf-8") as out:
             out.write(content)
+    ConsoleLayout.write_layouts(root)
 
 
 if __name__ == "__main__":

@@ -30,6 +30,7 @@ class CGamePlayParameters;
 class CLocalize;
 class CLocalizelanguages;
 class CGameActorsLink;
+class CGameGuiLink;
 class CCmdLine;
 class CGameCenter;
 class CGameCenterLink;
@@ -341,6 +342,7 @@ private:
     std::unique_ptr<CGameCenter> m_pGameCenter;
     std::unique_ptr<CGameCenterLink> m_pGameCenterLink;
     std::unique_ptr<CGameActorsLink> m_pActorsLink;
+    std::unique_ptr<CGameGuiLink> m_pGuiLink;
     CActorGame* m_pActorGame = nullptr;
     std::unique_ptr<CNetManager> m_pNetManager;
     std::unique_ptr<Sdk::CRandomMT> m_pSyncRandom;

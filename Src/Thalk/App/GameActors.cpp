@@ -5,6 +5,7 @@
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameActorsLink.h"
+#include "Thalk/App/GameGuiLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Output.h"
@@ -32,6 +33,12 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
     SetWindowTitle(m_strCaption);
     m_pActorsLink = std::make_unique<CGameActorsLink>(*this);
     SetGameActorsHost(m_pActorsLink.get());
+    // A game without a GUI (a test game) has GUI actors that only carry states.
+    if (m_pGuiManager)
+    {
+        m_pGuiLink = std::make_unique<CGameGuiLink>(*this);
+        SetGuiActorHost(m_pGuiLink.get());
+    }
     CActorGameInit init(pSettings ? pSettings->FindChild("Game") : nullptr);
     m_pActorGame = CreateActor<CActorGame>(&init, nullptr);
     if (!m_pActorGame)
@@ -79,6 +86,9 @@ void CGame::ReleaseActors()
     if (GetGameActorsHost() == m_pActorsLink.get())
         SetGameActorsHost(nullptr);
     m_pActorsLink.reset();
+    if (m_pGuiLink && GetGuiActorHost() == m_pGuiLink.get())
+        SetGuiActorHost(nullptr);
+    m_pGuiLink.reset();
 }
 
 bool CGame::UpdateActors(std::uint32_t uiFrameMs)
