@@ -30,6 +30,7 @@ class CGamePlayParameters;
 class CLocalize;
 class CLocalizelanguages;
 class CGameActorsLink;
+class CGameDebugLink;
 class CGameGuiLink;
 class CCmdLine;
 class CGameCenter;
@@ -343,6 +344,7 @@ private:
     std::unique_ptr<CGameCenterLink> m_pGameCenterLink;
     std::unique_ptr<CGameActorsLink> m_pActorsLink;
     std::unique_ptr<CGameGuiLink> m_pGuiLink;
+    std::unique_ptr<CGameDebugLink> m_pDebugLink;
     CActorGame* m_pActorGame = nullptr;
     std::unique_ptr<CNetManager> m_pNetManager;
     std::unique_ptr<Sdk::CRandomMT> m_pSyncRandom;

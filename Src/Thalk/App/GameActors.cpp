@@ -5,6 +5,7 @@
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameActorsLink.h"
+#include "Thalk/App/GameDebugLink.h"
 #include "Thalk/App/GameGuiLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
@@ -33,6 +34,8 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
     SetWindowTitle(m_strCaption);
     m_pActorsLink = std::make_unique<CGameActorsLink>(*this);
     SetGameActorsHost(m_pActorsLink.get());
+    m_pDebugLink = std::make_unique<CGameDebugLink>(*this);
+    SetDebugActorHost(m_pDebugLink.get());
     // A game without a GUI (a test game) has GUI actors that only carry states.
     if (m_pGuiManager)
     {
@@ -89,6 +92,9 @@ void CGame::ReleaseActors()
     if (m_pGuiLink && GetGuiActorHost() == m_pGuiLink.get())
         SetGuiActorHost(nullptr);
     m_pGuiLink.reset();
+    if (GetDebugActorHost() == m_pDebugLink.get())
+        SetDebugActorHost(nullptr);
+    m_pDebugLink.reset();
 }
 
 bool CGame::UpdateActors(std::uint32_t uiFrameMs)
