@@ -2,6 +2,7 @@
 
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Format.h"
+#include "Sdk/Data/DataTree.h"
 #include "Sdk/File/System.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
@@ -13,6 +14,7 @@
 #include "Sdk/Script/Script.h"
 #include "Thalk/Game/Actors/Gui/ActorGuiInputs.h"
 #include "Thalk/Game/Actors/Gui/GuiActorHost.h"
+#include "Thalk/Game/Actors/Gui/WebPages.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiSystem.h"
 
@@ -111,6 +113,7 @@ bool CActorGui::Init(const Sdk::CActorInit* pInit)
         m_pHost = nullptr;
         return false;
     }
+    m_pSettings = pRecord->m_pSettings;
     m_bSoundEnabled = false;
     m_bConsoleToggle = false;
     m_bConsoleShown = false;
@@ -157,6 +160,7 @@ void CActorGui::Release()
         m_bSoundEnabled = false;
         m_pTitleTimer.reset();
         m_pHost = nullptr;
+        m_pSettings = nullptr;
     }
     Sdk::CActor::Release();
 }
@@ -611,6 +615,11 @@ std::string CActorGui::FormatTitleInfo() const
     return Sdk::Format("FPS=%03d MousePos(%.2f/%.2f)", iFps, (fX + 1.0f) * 0.5f, (fY + 1.0f) * 0.5f);
 }
 
+std::string CActorGui::GetWebPageBase() const
+{
+    return m_pSettings ? m_pSettings->GetChildString(WebPages::BASE_SETTING, "") : std::string();
+}
+
 void CStateGuiStart::SetConnectionStatus(int iStatus)
 {
     if (iStatus == m_iConnectionStatus)
@@ -631,5 +640,35 @@ void CStateGuiStart::SetConnectionStatus(int iStatus)
         break;
     }
     ++m_iConnectionIconChanges;
+}
+
+namespace
+{
+bool OpenWebPage(const Sdk::CActorState& state, WebPages::EPage ePage)
+{
+    const auto* pGui = Sdk::DynamicCast<const CActorGui>(state.GetActor());
+    WebPages::Open(pGui ? pGui->GetWebPageBase() : std::string(), ePage);
+    return true;
+}
+} // namespace
+
+bool CStateGuiStart::OnWebsiteClicked(const CEGUI::EventArgs&)
+{
+    return OpenWebPage(*this, WebPages::EPage::Website);
+}
+
+bool CStateGuiStart::OnChangePasswordClicked(const CEGUI::EventArgs&)
+{
+    return OpenWebPage(*this, WebPages::EPage::ChangePassword);
+}
+
+bool CStateGuiStart::OnSubscribeClicked(const CEGUI::EventArgs&)
+{
+    return OpenWebPage(*this, WebPages::EPage::Subscribe);
+}
+
+bool CStateGuiStart::IsReplayVersionAccepted(const std::string& strVersion, const std::string& strRunningVersion)
+{
+    return strVersion == "0.7.2.1" || strVersion == "0.7.2.2" || strVersion == strRunningVersion;
 }
 } // namespace Thalk

@@ -11,11 +11,13 @@
 
 namespace CEGUI
 {
+class EventArgs;
 class Image;
-}
+} // namespace CEGUI
 
 namespace Sdk
 {
+class CDataTree;
 class CGuiSystem;
 class CGuiWindow;
 } // namespace Sdk
@@ -95,6 +97,9 @@ public:
     std::uint32_t GetHistoryCursor() const { return m_uiHistoryCursor; }
     CActorGuiInputs* GetGuiInputs() const { return m_pGuiInputs.get(); }
     const CEGUI::Image* GetBrushImage() const { return m_pBrushImage; }
+    // The address of the game's web redirect service ("WebPageBase" of the
+    // actor's settings); empty when there is none.
+    std::string GetWebPageBase() const;
     Sdk::CGuiSystem* GetGuiSystem() const;
     Sdk::CGuiWindow* GetWindow(const std::string& strName) const override;
 
@@ -115,6 +120,7 @@ private:
     void PutHistoryEntry();
 
     CGuiActorHost* m_pHost = nullptr;
+    const Sdk::CDataTree* m_pSettings = nullptr;
     const CEGUI::Image* m_pBrushImage = nullptr;
     std::unique_ptr<CBoundedTextList> m_pConsoleOutput;
     CBoundedTextList m_commandHistory{0};
@@ -162,6 +168,15 @@ public:
     const char* GetConnectionImage() const { return m_szConnectionImage; }
     // How many times the icon changed.
     int GetConnectionIconChanges() const { return m_iConnectionIconChanges; }
+
+    // The web page buttons: each opens its page of the redirect service.
+    bool OnWebsiteClicked(const CEGUI::EventArgs& args);
+    bool OnChangePasswordClicked(const CEGUI::EventArgs& args);
+    bool OnSubscribeClicked(const CEGUI::EventArgs& args);
+
+    // The replay versions the replay screen plays: "0.7.2.1", "0.7.2.2" and
+    // the running game's own version text.
+    static bool IsReplayVersionAccepted(const std::string& strVersion, const std::string& strRunningVersion);
 
 private:
     int m_iConnectionStatus = -1;
