@@ -193,3 +193,21 @@ TEST_F(GuiInputsTest, TheGuiRenderingKeyFlipsTheRenderersSwitch)
     EXPECT_EQ(m_host.m_iGuiRenderingToggles, 1);
 }
 } // namespace
+
+namespace
+{
+TEST_F(CGuiActorTest, TheMatchPlayStateHasItsOwnReceiverWhileItRuns)
+{
+    auto* pState = new Thalk::CStateGuiMatchPlay();
+    m_pGui->PushState(pState, 0);
+    m_game.PhysicStep(50);
+    ASSERT_EQ(m_pGui->GetState(), pState);
+    ASSERT_NE(pState->GetEventsReceiver(), nullptr);
+    EXPECT_EQ(pState->GetEventsReceiver()->GetState(), pState);
+    EXPECT_EQ(pState->GetEventsReceiver()->GetSubscriptionCount(), 0u);
+    EXPECT_TRUE(pState->Update(20));
+    m_pGui->PopAllStates();
+    m_game.PhysicStep(50);
+    EXPECT_EQ(m_pGui->GetState(), nullptr);
+}
+} // namespace

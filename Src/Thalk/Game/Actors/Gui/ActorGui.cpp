@@ -671,4 +671,20 @@ bool CStateGuiStart::IsReplayVersionAccepted(const std::string& strVersion, cons
 {
     return strVersion == "0.7.2.1" || strVersion == "0.7.2.2" || strVersion == strRunningVersion;
 }
+
+bool CStateGuiMatchPlay::Init()
+{
+    if (!Sdk::CActorState::Init())
+    {
+        return false;
+    }
+    m_pReceiver = std::make_unique<CStateGuiMatchPlayEventsReceiver>(this);
+    return true;
+}
+
+void CStateGuiMatchPlay::Release()
+{
+    m_pReceiver.reset();
+    Sdk::CActorState::Release();
+}
 } // namespace Thalk

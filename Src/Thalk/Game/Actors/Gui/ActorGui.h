@@ -183,4 +183,36 @@ private:
     const char* m_szConnectionImage = "";
     int m_iConnectionIconChanges = 0;
 };
+
+class CStateGuiMatchPlay;
+
+// The in-match GUI state's receiver of window events: the match interface
+// binds its handlers through it; it subscribes nothing itself.
+class CStateGuiMatchPlayEventsReceiver : public CStateGuiEventsReceiver<CStateGuiMatchPlayEventsReceiver>
+{
+public:
+    explicit CStateGuiMatchPlayEventsReceiver(CStateGuiMatchPlay* pState) : m_pState(pState) {}
+    CStateGuiMatchPlay* GetState() const { return m_pState; }
+
+private:
+    CStateGuiMatchPlay* m_pState;
+};
+
+// The GUI actor's state during real-time match play, set by the match.
+class CStateGuiMatchPlay : public Sdk::CActorState
+{
+    SDK_CLASS_DESC(CStateGuiMatchPlay, Sdk::CActorState)
+
+public:
+    bool Init() override;
+    void Release() override;
+    bool Update(const unsigned&) override { return true; }
+    bool Step(const unsigned&) override { return true; }
+    void OnMessage(Sdk::CStateMsg*) override {}
+
+    CStateGuiMatchPlayEventsReceiver* GetEventsReceiver() const { return m_pReceiver.get(); }
+
+private:
+    std::unique_ptr<CStateGuiMatchPlayEventsReceiver> m_pReceiver;
+};
 } // namespace Thalk
