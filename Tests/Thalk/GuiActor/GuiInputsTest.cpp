@@ -211,3 +211,25 @@ TEST_F(CGuiActorTest, TheMatchPlayStateHasItsOwnReceiverWhileItRuns)
     EXPECT_EQ(m_pGui->GetState(), nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F(CGuiActorTest, AWindowsTextIsALabelOfTheLocalisedTexts)
+{
+    m_host.m_mTexts["OK"] = "D'accord \xC3\xA9t\xC3\xA9";
+    CEGUI::Window* pSubmit = Window(Thalk::CActorGui::CONSOLE_SUBMIT)->GetCeguiWindow();
+    struct CCase
+    {
+        const char* szText;
+        const char* szShown;
+    };
+    const CCase aCases[] = {{"OK", "D'accord \xC3\xA9t\xC3\xA9"}, {"UNKNOWN_LABEL", "UNKNOWN_LABEL"}, {"", ""}};
+    for (const CCase& kCase : aCases)
+    {
+        pSubmit->setText(kCase.szText);
+        m_pGui->LocalizeWindowText(Window(Thalk::CActorGui::CONSOLE_SUBMIT));
+        EXPECT_EQ(TextOf(Thalk::CActorGui::CONSOLE_SUBMIT), kCase.szShown) << kCase.szText;
+    }
+    m_pGui->LocalizeWindowText(nullptr);
+}
+} // namespace

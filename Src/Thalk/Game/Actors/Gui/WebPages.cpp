@@ -98,7 +98,14 @@ bool Open(const std::string& strBase, EPage ePage, const Launcher& launcher)
     const std::string strUrl = BuildUrl(strBase, ePage);
     if (strUrl.empty())
     {
-        SDK_WARNING("The web page address of the settings is not an https address: nothing opened");
+        if (strBase.empty())
+        {
+            SDK_WARNING("No web page address in the settings: nothing opened");
+        }
+        else
+        {
+            SDK_WARNING("The web page address of the settings is not an https address: nothing opened");
+        }
         return false;
     }
     const std::vector<std::string> vArguments = {"xdg-open", strUrl};
