@@ -5,6 +5,7 @@
 #include "Sdk/Common/AssertCapture.h"
 #include "Sdk/Input/InputCommand.h"
 #include "Sdk/Math/Random.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Debug/ActorDebug.h"
 #include "Thalk/Game/Actors/Debug/DebugActorHost.h"
 #include "Thalk/Game/Actors/Debug/DebugInfos.h"
@@ -356,5 +357,30 @@ TEST_F(DebugActorTest, TheSceneDumpGoesToTheUserFolderAndLeavesTheSceneAsItWas)
     m_host.m_strUserFolder = (m_dir / "Missing" / "Folder").string();
     EXPECT_FALSE(m_pDebug->DumpSceneGraph());
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_host.m_strUserFolder) / "Scene.nif"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(DebugActorTest, TheFreeCameraGoesOnTopOnceAndPopsBackToTheMenusCamera)
+{
+    const Thalk::CActorCameraInit kInit(m_pActorSettings.get());
+    m_game.SetStepping(true);
+    auto* pCamera = m_game.CreateActor<Thalk::CActorCamera>(&kInit, m_pRoot);
+    m_game.SetStepping(false);
+    ASSERT_NE(pCamera, nullptr);
+    auto* pMenus = new Thalk::CStateCameraMenus();
+    ASSERT_TRUE(pCamera->PushState(pMenus, 0));
+    ASSERT_TRUE(pCamera->EnsureFreeCamera());
+    Sdk::CState* pFree = pCamera->GetState();
+    EXPECT_NE(Sdk::DynamicCast<Thalk::CStateCameraFree>(pFree), nullptr);
+    ASSERT_TRUE(pCamera->EnsureFreeCamera());
+    EXPECT_EQ(pCamera->GetState(), pFree);
+    pCamera->PopState();
+    EXPECT_EQ(pCamera->GetState(), pMenus);
+    pCamera->PopAllStates();
+    m_game.SetStepping(true);
+    m_pRoot->ReleaseChild(pCamera, true);
+    m_game.SetStepping(false);
 }
 } // namespace

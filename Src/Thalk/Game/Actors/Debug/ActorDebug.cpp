@@ -7,6 +7,7 @@
 #include "Sdk/Math/Random.h"
 #include "Sdk/Script/Script.h"
 #include "Sdk/Utility/Profiler.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Debug/DebugActorHost.h"
 #include "Thalk/Game/Actors/Debug/DebugInfos.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
@@ -161,6 +162,7 @@ bool CActorDebug::RegisterKeyActions()
         m_pKeyActions->AddCommand<&CActorDebug::OnIncSpeed>("IncSpeed", this);
         m_pKeyActions->AddCommand<&CActorDebug::OnDecSpeed>("DecSpeed", this);
     }
+    m_pKeyActions->AddCommand<&CActorDebug::OnCameraFree>("CameraFree", this);
     m_pKeyActions->AddCommand<&CActorDebug::OnDumpSceneGraph>("DumpSceneGraph", this);
     m_pKeyActions->AddCommand<&CActorDebug::OnNextDebugInfos>("NextDebugInfos", this);
     m_pKeyActions->AddCommand<&CActorDebug::OnPrevDebugInfos>("PrevDebugInfos", this);
@@ -218,6 +220,15 @@ void CActorDebug::OnDecSpeed(Sdk::CInputKey*)
         {
             pHost->SetTimeScale(fSpeed, 0);
         }
+    }
+}
+
+void CActorDebug::OnCameraFree(Sdk::CInputKey*)
+{
+    const CActorGame* pRoot = GetActorGame();
+    if (CActorCamera* pCamera = pRoot ? pRoot->FindCameraActor() : nullptr)
+    {
+        pCamera->EnsureFreeCamera();
     }
 }
 

@@ -53,6 +53,7 @@ public:
     // The key actions, by their command names.
     void OnIncSpeed(Sdk::CInputKey* pKey);
     void OnDecSpeed(Sdk::CInputKey* pKey);
+    void OnCameraFree(Sdk::CInputKey* pKey);
     void OnDumpSceneGraph(Sdk::CInputKey* pKey);
     void OnNextDebugInfos(Sdk::CInputKey* pKey);
     void OnPrevDebugInfos(Sdk::CInputKey* pKey);
