@@ -3,6 +3,7 @@
 #include "Platform/Win32/Process.h"
 #include "Support/OutputCapture.h"
 #include "Support/ScopedEnv.h"
+#include "Thalk/Game/Actors/Gui/MarrakBlueList.h"
 #include "Thalk/Game/Actors/Gui/WebPages.h"
 
 #include <chrono>
@@ -173,5 +174,36 @@ TEST(ReplayVersions, OnlyTheTwoOldVersionsAndTheRunningOneAreAccepted)
     for (const CCase& kCase : aCases)
         EXPECT_EQ(Thalk::CStateGuiStart::IsReplayVersionAccepted(kCase.szVersion, "1.2.3.4"), kCase.bAccepted)
             << kCase.szVersion;
+}
+} // namespace
+
+namespace
+{
+// A start-menu owner whose handler counts the clicks it got.
+class CListOwner
+{
+public:
+    bool OnChoice(const CEGUI::EventArgs& args)
+    {
+        m_vpArgs.push_back(&args);
+        return true;
+    }
+    std::vector<const CEGUI::EventArgs*> m_vpArgs;
+};
+
+TEST(PopUpListCallBack, CallsTheOwnersMemberWithTheClickAndGoesThroughItsInterface)
+{
+    CListOwner owner;
+    std::unique_ptr<Thalk::MarrakBlueList::ICallBack> pCallBack =
+        std::make_unique<Thalk::MarrakBlueList::CCallBack<CListOwner>>(&owner, &CListOwner::OnChoice);
+    const CEGUI::EventArgs kArgs;
+    EXPECT_TRUE(pCallBack->Call(kArgs));
+    ASSERT_EQ(owner.m_vpArgs.size(), 1u);
+    EXPECT_EQ(owner.m_vpArgs[0], &kArgs);
+    // Without an owner or a member nothing is called.
+    EXPECT_FALSE(Thalk::MarrakBlueList::CCallBack<CListOwner>(nullptr, &CListOwner::OnChoice).Call(kArgs));
+    EXPECT_FALSE(Thalk::MarrakBlueList::CCallBack<CListOwner>(&owner, nullptr).Call(kArgs));
+    EXPECT_EQ(owner.m_vpArgs.size(), 1u);
+    pCallBack.reset();
 }
 } // namespace
