@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import GeneratedFiles  # noqa: E402
 import GuiXml  # noqa: E402
+import ConsoleLayout  # noqa: E402
 import DialogLayouts  # noqa: E402
 import Fonts  # noqa: E402
 import Transitions  # noqa: E402
@@ -21,7 +22,7 @@ pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [DialogLayouts, Fonts, Transitions]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions]
 
 
 ATLAS = 256

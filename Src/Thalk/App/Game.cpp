@@ -13,6 +13,8 @@
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/GameActorsLink.h"
+#include "Thalk/App/GameDebugLink.h"
+#include "Thalk/App/GameGuiActorLink.h"
 #include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameRenderer.h"

@@ -31,6 +31,8 @@ class CGamePlayParameters;
 class CLocalize;
 class CLocalizelanguages;
 class CGameActorsLink;
+class CGameDebugLink;
+class CGameGuiActorLink;
 class CCmdLine;
 class CGameCenter;
 class CGameCenterLink;
@@ -343,6 +345,8 @@ private:
     std::unique_ptr<CGameCenter> m_pGameCenter;
     std::unique_ptr<CGameCenterLink> m_pGameCenterLink;
     std::unique_ptr<CGameActorsLink> m_pActorsLink;
+    std::unique_ptr<CGameGuiActorLink> m_pGuiActorLink;
+    std::unique_ptr<CGameDebugLink> m_pDebugLink;
     CActorGame* m_pActorGame = nullptr;
     std::unique_ptr<CNetManager> m_pNetManager;
     std::unique_ptr<Sdk::CRandomMT> m_pSyncRandom;

@@ -5,6 +5,8 @@
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameActorsLink.h"
+#include "Thalk/App/GameDebugLink.h"
+#include "Thalk/App/GameGuiActorLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Output.h"
@@ -32,6 +34,14 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
     SetWindowTitle(m_strCaption);
     m_pActorsLink = std::make_unique<CGameActorsLink>(*this);
     SetGameActorsHost(m_pActorsLink.get());
+    m_pDebugLink = std::make_unique<CGameDebugLink>(*this);
+    SetDebugActorHost(m_pDebugLink.get());
+    // A game without a GUI (a test game) has GUI actors that only carry states.
+    if (m_pGuiManager)
+    {
+        m_pGuiActorLink = std::make_unique<CGameGuiActorLink>(*this);
+        SetGuiActorHost(m_pGuiActorLink.get());
+    }
     CActorGameInit init(pSettings ? pSettings->FindChild("Game") : nullptr);
     m_pActorGame = CreateActor<CActorGame>(&init, nullptr);
     if (!m_pActorGame)
@@ -79,6 +89,12 @@ void CGame::ReleaseActors()
     if (GetGameActorsHost() == m_pActorsLink.get())
         SetGameActorsHost(nullptr);
     m_pActorsLink.reset();
+    if (m_pGuiActorLink && GetGuiActorHost() == m_pGuiActorLink.get())
+        SetGuiActorHost(nullptr);
+    m_pGuiActorLink.reset();
+    if (GetDebugActorHost() == m_pDebugLink.get())
+        SetDebugActorHost(nullptr);
+    m_pDebugLink.reset();
 }
 
 bool CGame::UpdateActors(std::uint32_t uiFrameMs)
