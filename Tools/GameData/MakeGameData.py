@@ -7,10 +7,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fx  # noqa: E402
 import heroes  # noqa: E402
 import limits  # noqa: E402
+import statefx  # noqa: E402
 
-MODULES = [heroes, limits]
+MODULES = [heroes, limits, fx, statefx]
 
 
 def main(argv):

@@ -85,6 +85,8 @@ public:
     float m_fTimeScale = 1.0f;
     std::vector<bool> m_vbSync;
     std::vector<std::string> m_vstrTurnLog;
+    std::string GetAttackLogPath() const override { return m_strAttackLogPath; }
+    std::string m_strAttackLogPath;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vCommands;
     std::vector<std::pair<int, int>> m_vResolutions;
     std::function<void()> m_fnExitVideo;
