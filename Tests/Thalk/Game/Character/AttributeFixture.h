@@ -73,11 +73,15 @@ protected:
         return bOk;
     }
 
-    // The twin makes the draws the synchronised generator made so far.
+    // The twin makes the draws the synchronised generator made since the last
+    // call (fewer than a generator's 624-word block, as the fixtures make).
     void SyncTwin()
     {
         while (m_pTwin->GetIndex() != m_host.m_pRandom->GetIndex())
+        {
             m_pTwin->RandomFloat(0.0f, 1.0f);
+            ++m_uiTwinDraws;
+        }
     }
 
     // The value of the synchronised generator's next draws, as RandomFloat gives them.
@@ -85,7 +89,7 @@ protected:
     {
         SyncTwin();
         Sdk::CRandomMT kScratch(SEED);
-        while (kScratch.GetIndex() != m_pTwin->GetIndex())
+        for (std::uint32_t i = 0; i < m_uiTwinDraws; ++i)
             kScratch.RandomFloat(0.0f, 1.0f);
         float fValue = 0.0f;
         for (int i = 0; i <= iAhead; ++i)
@@ -102,6 +106,7 @@ protected:
     }
 
     std::unique_ptr<Sdk::CRandomMT> m_pTwin;
+    std::uint32_t m_uiTwinDraws = 0;
 };
 
 // One state FX element: name, family, extra markups and its "State" elements.

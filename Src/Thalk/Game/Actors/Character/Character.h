@@ -372,8 +372,9 @@ private:
 
     CCharacterAttributes m_kAttributes;
     CStateFxMap m_kStateFxMap;
-    // Removed instances live until the next state-FX step, so a removal
-    // made while one of them runs (a death by its damage) frees nothing in use.
+    // Removed instances live until the next state-FX step or refresh, so a
+    // removal made while one of them runs (a death by its damage) frees
+    // nothing in use.
     std::vector<std::unique_ptr<StateFX>> m_vpRemovedStateFx;
     std::map<std::string, float> m_kStateFxCooldowns;
     std::map<std::string, std::pair<std::string, std::string>> m_kAttackFxTable;

@@ -354,6 +354,7 @@ void CCharacter::RefreshStateFXAlterations()
     if (!m_bRefresh)
         return;
     m_bRefresh = false;
+    m_vpRemovedStateFx.clear();
     m_kAttributes.m_afStateFx.fill(0.0f);
     m_kAttributes.m_iStateFxTrapNumberBonus = 0;
     m_kAttributes.m_afCurses.fill(0.0f);
