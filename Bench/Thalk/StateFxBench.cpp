@@ -98,7 +98,8 @@ private:
     bool m_bLoaded = false;
 };
 
-void BM_RefreshACarriedStateFxAmongTwenty(benchmark::State& kState)
+// Times fnIteration on the hero of a scene where it carries twenty state FX.
+template <class F> void TimeOnTwenty(benchmark::State& kState, F&& fnIteration)
 {
     CStateFxScene kScene;
     if (!kScene.IsReady())
@@ -108,33 +109,33 @@ void BM_RefreshACarriedStateFxAmongTwenty(benchmark::State& kState)
     }
     kScene.SetStepping(true);
     for (auto _ : kState)
-    {
-        kScene.Hero().AddStateFX("Fx107", 6.0f, false, false, 0, nullptr);
-        kScene.Hero().RefreshStateFXAlterations();
-        benchmark::DoNotOptimize(kScene.Hero().GetAr());
-    }
+        fnIteration(kScene.Hero());
     kScene.SetStepping(false);
+}
+
+void BM_RefreshACarriedStateFxAmongTwenty(benchmark::State& kState)
+{
+    TimeOnTwenty(kState,
+                 [](Thalk::CHero& kHero)
+                 {
+                     kHero.AddStateFX("Fx107", 6.0f, false, false, 0, nullptr);
+                     kHero.RefreshStateFXAlterations();
+                     benchmark::DoNotOptimize(kHero.GetAr());
+                 });
 }
 BENCHMARK(BM_RefreshACarriedStateFxAmongTwenty)->Unit(benchmark::kMicrosecond);
 
 void BM_AddANewStateFxToTwenty(benchmark::State& kState)
 {
-    CStateFxScene kScene;
-    if (!kScene.IsReady())
-    {
-        kState.SkipWithError("the scene did not load");
-        return;
-    }
-    kScene.SetStepping(true);
-    for (auto _ : kState)
-    {
-        kScene.Hero().AddStateFX("Fx120", 5.0f, false, false, 0, nullptr);
-        kScene.Hero().RefreshStateFXAlterations();
-        benchmark::DoNotOptimize(kScene.Hero().GetStateBits());
-        kScene.Hero().RemoveStateFXNamed("Fx120");
-        kScene.Hero().RefreshStateFXAlterations();
-    }
-    kScene.SetStepping(false);
+    TimeOnTwenty(kState,
+                 [](Thalk::CHero& kHero)
+                 {
+                     kHero.AddStateFX("Fx120", 5.0f, false, false, 0, nullptr);
+                     kHero.RefreshStateFXAlterations();
+                     benchmark::DoNotOptimize(kHero.GetStateBits());
+                     kHero.RemoveStateFXNamed("Fx120");
+                     kHero.RefreshStateFXAlterations();
+                 });
 }
 BENCHMARK(BM_AddANewStateFxToTwenty)->Unit(benchmark::kMicrosecond);
 } // namespace
