@@ -41,6 +41,40 @@ constexpr std::int32_t FIRST_CLAMPED = ATTRIBUTE_REGEN_M;
 constexpr std::int32_t LAST_CLAMPED = ATTRIBUTE_MANA_DAMAGE;
 constexpr std::int32_t LAST_DISPLAYED = ATTRIBUTE_FB;
 
+// The displayed attributes' current values.
+float CurrentValue(const CCharacter& kCharacter, std::int32_t iAttribute)
+{
+    switch (iAttribute)
+    {
+    case ATTRIBUTE_REGEN_M:
+        return kCharacter.GetRegenM();
+    case ATTRIBUTE_REGEN_V:
+        return kCharacter.GetRegenV();
+    case ATTRIBUTE_VREGEN_V:
+        return kCharacter.GetVRegenV();
+    case ATTRIBUTE_VREGEN_M:
+        return kCharacter.GetVRegenM();
+    case ATTRIBUTE_VD:
+        return kCharacter.GetVD();
+    case ATTRIBUTE_VA:
+        return kCharacter.GetVA();
+    case ATTRIBUTE_DG_MIN:
+        return kCharacter.GetDgMin();
+    case ATTRIBUTE_DG_MAX:
+        return kCharacter.GetDgMax();
+    case ATTRIBUTE_AR:
+        return kCharacter.GetAr();
+    case ATTRIBUTE_RE:
+        return kCharacter.GetRe();
+    case ATTRIBUTE_CR:
+        return kCharacter.GetCr();
+    case ATTRIBUTE_FB:
+        return kCharacter.GetFb();
+    default:
+        return 0.0f;
+    }
+}
+
 bool IsClamped(std::int32_t iAttribute)
 {
     return iAttribute >= FIRST_CLAMPED && iAttribute <= LAST_CLAMPED;
@@ -247,11 +281,7 @@ float CCharacter::GetStatDisplay(std::int32_t iAttribute, std::int32_t& iTrend) 
 {
     if (iAttribute < FIRST_CLAMPED || iAttribute > LAST_DISPLAYED)
         return 0.0f;
-    static float (CCharacter::*const GETTERS[])()
-        const = {&CCharacter::GetRegenM, &CCharacter::GetRegenV, &CCharacter::GetVRegenV, &CCharacter::GetVRegenM,
-                 &CCharacter::GetVD,     &CCharacter::GetVA,     &CCharacter::GetDgMin,   &CCharacter::GetDgMax,
-                 &CCharacter::GetAr,     &CCharacter::GetRe,     &CCharacter::GetCr,      &CCharacter::GetFb};
-    float fValue = (this->*GETTERS[iAttribute - FIRST_CLAMPED])();
+    float fValue = CurrentValue(*this, iAttribute);
     float fBase = GetBaseValue(iAttribute);
     if (iAttribute == ATTRIBUTE_VA)
     {
