@@ -44,6 +44,7 @@ public:
     static constexpr std::int32_t LAUNCH_PASSIVE = 2;
 
     explicit FX(std::string strName);
+    virtual ~FX() = default;
     virtual bool Load(const Sdk::CDataTree* pRoot);
     void UpdateCrc(CSyncChecksum& kChecksum) const;
 
