@@ -239,6 +239,27 @@ TEST_F(CharacterDamage, MeleeStealsUseTheAttackersValuesAndFxStealsTheFxs)
     EXPECT_EQ(pVictim->GetMana(), 95.0f) << "an FX's mana damage is not taken by the steals";
 }
 
+TEST_F(CharacterDamage, AnAttackerKilledByTheReturnedDamageStaysDeadAndDiesOnce)
+{
+    CCharacter* pVictim = Fighter(200.0f);
+    CCharacter* pAttacker = Fighter(200.0f);
+    ASSERT_TRUE(pVictim && pAttacker);
+    pAttacker->SetLife(10.0f);
+    pAttacker->SetBaseValue(Thalk::ATTRIBUTE_LIFE_STEAL_FROM_LIFE, 1.0f);
+    pAttacker->SetStateBits(Thalk::STATE_CURSE);
+    pAttacker->GetAttributes().m_afCurses[Thalk::CURSE_ATTACK_PV] = 5.0f;
+    pVictim->GetAttributes().m_afStateFx[Thalk::ATTRIBUTE_DAMAGE_RETURNED] = 1.0f;
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    InStep([&]
+           { pVictim->TakeDamage(40.0f, Thalk::DAMAGE_PURE, Thalk::HIT_NORMAL, pAttacker, nullptr, false, false); });
+    EXPECT_TRUE(pAttacker->HasNoLife()) << "no life steal brings it back";
+    EXPECT_EQ(pAttacker->GetLife(), 0.0f);
+    EXPECT_EQ(CountTurnLogFrom(uiLog, "SetCurrentCommand (CCharacter::OnDeath)"), 1);
+    InStep([&]
+           { pVictim->TakeDamage(15.0f, Thalk::DAMAGE_PURE, Thalk::HIT_FUMBLE, pAttacker, nullptr, false, false); });
+    EXPECT_EQ(CountTurnLogFrom(uiLog, "SetCurrentCommand (CCharacter::OnDeath)"), 1) << "a dead attacker's fumble";
+}
+
 TEST_F(CharacterDamage, AFumbleHurtsTheAttacker)
 {
     CCharacter* pVictim = Fighter(200.0f);

@@ -174,7 +174,7 @@ void CCharacter::TakeDamage(float fAmount, std::int32_t iDamageType, std::int32_
     float fManaDamage = 0.0f;
     if (bMelee)
     {
-        if (iHitKind == HIT_FUMBLE)
+        if (iHitKind == HIT_FUMBLE && !pAttacker->HasNoLife())
         {
             pAttacker->SetLife(pAttacker->GetLife() - fAmount);
             if (pAttacker->HasNoLife())
@@ -225,9 +225,8 @@ void CCharacter::TakeDamage(float fAmount, std::int32_t iDamageType, std::int32_
         const CCharacterAttributes& kCursed = pAttacker->GetAttributes();
         pAttacker->TakeDamage(kCursed.m_afCurses[CURSE_ATTACK_PV], DAMAGE_PURE, HIT_NORMAL, nullptr, nullptr, false,
                               false);
+        // A curse that empties the attacker's life has killed it, without killer, in that TakeDamage.
         pAttacker->UseMana(kCursed.m_afCurses[CURSE_ATTACK_MANA]);
-        if (pAttacker->HasNoLife())
-            pAttacker->Die(nullptr);
     }
 
     // 14.
@@ -253,18 +252,21 @@ void CCharacter::TakeDamage(float fAmount, std::int32_t iDamageType, std::int32_
 void CCharacter::ApplySteals(float fAmount, float fManaDamage, CCharacter* pAttacker, const FXActor* pFxActor,
                              bool bMelee)
 {
+    // A dead character regains nothing: only a respawn gives it life again.
     if (bMelee)
     {
+        SetMana(m_fMana - fManaDamage);
+        if (pAttacker->HasNoLife())
+            return;
         pAttacker->SetLife(pAttacker->GetLife() + fAmount * pAttacker->GetLifeStealFromLife() +
                            fManaDamage * pAttacker->GetLifeStealFromMana());
         pAttacker->SetMana(pAttacker->GetMana() + fManaDamage * pAttacker->GetManaStealFromMana() +
                            fAmount * pAttacker->GetManaStealFromLife());
-        SetMana(m_fMana - fManaDamage);
         return;
     }
     const FX* pFx = pFxActor ? pFxActor->GetFx() : nullptr;
     CCharacter* pLauncher = pFxActor ? pFxActor->GetLauncher() : nullptr;
-    if (!pFx || !pLauncher)
+    if (!pFx || !pLauncher || pLauncher->HasNoLife())
         return;
     pLauncher->SetLife(pLauncher->GetLife() + fAmount * pFx->m_fLifeStealFromLife +
                        fManaDamage * pFx->m_fLifeStealFromMana);
