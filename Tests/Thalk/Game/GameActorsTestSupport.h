@@ -44,6 +44,7 @@ public:
     }
     Sdk::CRandomMT* GetSyncRandom() const override { return m_pRandom.get(); }
     void AppendTurnLog(const std::string& strText) override { m_vstrTurnLog.push_back(strText); }
+    std::string GetAttackLogPath() const override { return m_strAttackLogPath; }
     void SetTimeScale(float fScale, std::size_t uiChannel) override
     {
         if (uiChannel == 0)
@@ -85,7 +86,7 @@ public:
     float m_fTimeScale = 1.0f;
     std::vector<bool> m_vbSync;
     std::vector<std::string> m_vstrTurnLog;
-    std::string GetAttackLogPath() const override { return m_strAttackLogPath; }
+    // Empty: the attack-log switch is off.
     std::string m_strAttackLogPath;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vCommands;
     std::vector<std::pair<int, int>> m_vResolutions;
