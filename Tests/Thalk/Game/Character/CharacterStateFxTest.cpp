@@ -286,4 +286,23 @@ TEST_F(CharacterStateFx, ALifeMaximumBonusRaisesTheLifeOnce)
     Add(*pCharacter, "Fortitude", 5.0f);
     EXPECT_EQ(pCharacter->GetLife(), 100.0f);
 }
+
+TEST_F(CharacterStateFx, TheMatchChecksumFollowsTheHeroesStateFx)
+{
+    ASSERT_TRUE(LoadStateFx(StateFxElement("Slow", "Reduction", BonusState("VD", -1))));
+    Thalk::CHero* pHero = Hero();
+    ASSERT_NE(pHero, nullptr);
+    NiNodePtr spScene = new NiNode();
+    InStep([&] { m_pMatch->AddHero(pHero, spScene, false); });
+    const std::uint32_t uiBefore = m_pMatch->ComputeChecksum();
+    // The state FX's slow is cancelled by a temporary bonus, so only its checksum differs.
+    pHero->GetAttributes().m_afTemporary[Thalk::ATTRIBUTE_VD] = 1.0f;
+    Add(*pHero, "Slow", 5.0f);
+    ASSERT_EQ(pHero->GetVD(), 3.0f);
+    EXPECT_NE(m_pMatch->ComputeChecksum(), uiBefore);
+    pHero->RemoveStateFXNamed("Slow");
+    pHero->RefreshStateFXAlterations();
+    pHero->GetAttributes().m_afTemporary[Thalk::ATTRIBUTE_VD] = 0.0f;
+    EXPECT_EQ(m_pMatch->ComputeChecksum(), uiBefore);
+}
 } // namespace
