@@ -9,10 +9,12 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import GeneratedFiles  # noqa: E402
+import fx  # noqa: E402
 import heroes  # noqa: E402
 import limits  # noqa: E402
+import statefx  # noqa: E402
 
-MODULES = [heroes, limits]
+MODULES = [heroes, limits, fx, statefx]
 
 
 def files():

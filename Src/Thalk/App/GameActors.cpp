@@ -14,6 +14,8 @@
 #include "Thalk/Game/Actors/Game/StateGame.h"
 #include "Thalk/Game/Actors/Game/StateGameVideo.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
 #include "Thalk/Sound/SoundGroup.h"
 #include "Thalk/UserData/UserData.h"
@@ -42,6 +44,11 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
         m_pGuiActorLink = std::make_unique<CGameGuiActorLink>(*this);
         SetGuiActorHost(m_pGuiActorLink.get());
     }
+    // The state FX first: FX definitions name them.
+    if (!StateFXManager::GetInstance().Load(GetFileSystem(), GetStateFXListPath()))
+        SDK_WARNING("Could not load the state FX");
+    if (!FXManager::GetInstance().Load(GetFileSystem(), GetFxFolder()))
+        SDK_WARNING("Could not load the FX");
     CActorGameInit init(pSettings ? pSettings->FindChild("Game") : nullptr);
     m_pActorGame = CreateActor<CActorGame>(&init, nullptr);
     if (!m_pActorGame)
@@ -86,6 +93,8 @@ void CGame::ReleaseActors()
         ReleaseActor(m_pActorGame, false);
         m_pActorGame = nullptr;
     }
+    FXManager::Destroy();
+    StateFXManager::Destroy();
     if (GetGameActorsHost() == m_pActorsLink.get())
         SetGameActorsHost(nullptr);
     m_pActorsLink.reset();

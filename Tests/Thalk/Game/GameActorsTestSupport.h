@@ -56,6 +56,7 @@ public:
     }
     Sdk::CRandomMT* GetSyncRandom() const override { return m_pRandom.get(); }
     void AppendTurnLog(const std::string& strText) override { m_vstrTurnLog.push_back(strText); }
+    std::string GetAttackLogPath() const override { return m_strAttackLogPath; }
     void SetTimeScale(float fScale, std::size_t uiChannel) override
     {
         if (uiChannel == 0)
@@ -104,6 +105,8 @@ public:
     std::vector<bool> m_vbSync;
     std::vector<std::string> m_vstrTurnLog;
     std::vector<std::string> m_vstrAlerts;
+    // Empty: the attack-log switch is off.
+    std::string m_strAttackLogPath;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vCommands;
     std::vector<std::pair<int, int>> m_vResolutions;
     std::function<void()> m_fnExitVideo;

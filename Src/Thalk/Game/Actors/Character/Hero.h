@@ -2,6 +2,9 @@
 
 #include "Thalk/Game/Actors/Character/Character.h"
 
+#include <map>
+#include <string>
+
 namespace Thalk
 {
 // A player's hero (kind 0): its class's model and data file, its player's id,
@@ -24,9 +27,18 @@ public:
     // but the point's.
     void ReceiveCommandStop();
 
+    // The hero's statistics by name ("critic", "damagegiven", "healgiven", ...); 0 until counted.
+    void AddStatistic(const std::string& strName, float fValue) { m_kStatistics[strName] += fValue; }
+    float GetStatistic(const std::string& strName) const
+    {
+        const auto it = m_kStatistics.find(strName);
+        return it == m_kStatistics.end() ? 0.0f : it->second;
+    }
+
 private:
     bool AcceptsOrders() const;
 
     std::int32_t m_iPlayerId = 0;
+    std::map<std::string, float> m_kStatistics;
 };
 } // namespace Thalk

@@ -73,10 +73,17 @@ public:
     // The ray of the game camera through the mouse position; false while the
     // game has no input source or no camera to cast it from.
     virtual bool GetMousePickRay(CPickRay&) const { return false; }
+    // The attack log's file ("LogAttack.txt" in the game's log folder) while
+    // the attack-log switch is on; empty while it is off.
+    virtual std::string GetAttackLogPath() const { return std::string(); }
 };
 
 CGameActorsHost* GetGameActorsHost();
 void SetGameActorsHost(CGameActorsHost* pHost);
 // Appends to the turn log of the host; nothing without one.
 void AppendTurnLog(const std::string& strText);
+// A draw in [min, max] from the host's synchronised generator, with its turn
+// log line "GetRandSync (<caller>) - Min : ... Max : ... - Value :..."; the
+// minimum, still logged, without a generator.
+float GetRandSync(const char* szCaller, float fMin, float fMax);
 } // namespace Thalk

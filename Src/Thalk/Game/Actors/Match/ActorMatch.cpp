@@ -288,7 +288,8 @@ std::uint32_t CActorMatch::ComputeChecksum() const
     for (const CCharacter* pHero : m_kHeroes)
     {
         for (const float fValue :
-             {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(), pHero->GetMoveSpeed()})
+             {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(), pHero->GetMoveSpeed(),
+              pHero->GetStateFXCRC()})
             kChecksum.AddFloat(fValue);
         const NiPoint3 kPosition = pHero->GetPosition();
         const NiPoint3& kDestination = pHero->GetDestination();

@@ -141,8 +141,9 @@ public:
         m_fnStepObserver = std::move(fnObserver);
     }
     // The turn checksum of the heroes (life, mana and their maxima, move
-    // speed, position, destination, orientation, command kind and path, in
-    // hero-list order) and of the synchronised generator's state.
+    // speed, state-FX checksum, position, destination, orientation, command
+    // kind and path, in hero-list order) and of the synchronised generator's
+    // state.
     std::uint32_t ComputeChecksum() const;
     // Runs the queued orders through their heroes' receivers; an order of a
     // player without a living hero, or of an unknown type, is dropped.
@@ -281,6 +282,9 @@ public:
     float GetMediumPickingRadius() const { return m_afPickingRadii[1]; }
     float GetBigPickingRadius() const { return m_afPickingRadii[2]; }
     NiNode* GetDynamicRoot() const { return m_spDynamicRoot; }
+    // The attack log is rewritten from the start by the first entry of a match.
+    bool IsAttackLogStarted() const { return m_bAttackLogStarted; }
+    void SetAttackLogStarted() { m_bAttackLogStarted = true; }
     void SetDynamicRoot(NiNode* pNode) { m_spDynamicRoot = pNode; }
 
 private:
@@ -338,6 +342,7 @@ private:
     bool m_bStarted = false;
     bool m_bEnded = false;
     bool m_bFirstUpdatePending = true;
+    bool m_bAttackLogStarted = false;
     float m_fPreparationTimeLeft = 0.0f;
     std::int32_t m_iMatchKind = MATCH_UNSET;
     std::int32_t m_iFrameCount = 0;

@@ -14,6 +14,8 @@ namespace Thalk
 class CSyncChecksum
 {
 public:
+    // The data checksums of the definitions start from 0xFFFFFFFF instead.
+    explicit CSyncChecksum(std::uint32_t uiStart = 0) : m_uiValue(uiStart) {}
     void Add(const void* pData, std::size_t uiLength);
     void AddUInt(std::uint32_t uiValue);
     void AddInt(std::int32_t iValue) { AddUInt(static_cast<std::uint32_t>(iValue)); }
