@@ -262,6 +262,12 @@ TEST_F(HeroItemListTest, TheDirectLaunchInventoryFillsTheFirstThreeSlots)
         CItemInfo kItem;
         EXPECT_EQ(m_kItems.GetItem(c.iIndex, kItem), c.iId != -1) << c.iIndex;
     }
+    const Thalk::FX* pLifeFx = m_host.FindFx("LifeElixir");
+    EXPECT_EQ(m_kItems.GetItemFxById(Thalk::ITEM_ID_LIFE_ELIXIR), pLifeFx);
+    EXPECT_EQ(m_kItems.GetItemFxById(Thalk::ITEM_ID_CHARM), nullptr);
+    EXPECT_EQ(m_kItems.GetItemFxById(999), nullptr);
+    EXPECT_EQ(m_kItems.GetItemIdOfFx(pLifeFx), static_cast<std::int32_t>(Thalk::ITEM_ID_LIFE_ELIXIR));
+    EXPECT_EQ(m_kItems.GetItemIdOfFx(m_host.FindFx("Plain")), -1);
     EXPECT_EQ(m_kItems.FindById(Thalk::ITEM_ID_CHARM), 2);
     EXPECT_EQ(m_kItems.FindById(Thalk::ITEM_ID_WIZARD_WEAPON), -1);
     EXPECT_EQ(m_host.m_vPreloaded, std::vector<std::string>{"LifeElixir"}) << "an item's FX is preloaded";
@@ -275,6 +281,8 @@ TEST_F(HeroItemListTest, ConsumingTheLastUnitEmptiesTheEntry)
     EXPECT_EQ(m_kItems.ConsumeItem(Thalk::ITEM_ID_MANA_ELIXIR), 0);
     EXPECT_TRUE(m_kItems.HasChanged());
     EXPECT_TRUE(m_kItems.GetEntries()[1].m_kItem.IsEmpty());
+    EXPECT_EQ(m_kItems.GetItemIdOfFx(nullptr), static_cast<std::int32_t>(Thalk::ITEM_ID_CHARM))
+        << "an emptied entry is skipped; the charm has no FX";
     EXPECT_EQ(m_kItems.GetItemId(1), -1);
     EXPECT_EQ(m_kItems.ConsumeItem(Thalk::ITEM_ID_MANA_ELIXIR), -1) << "nothing left to use";
     EXPECT_EQ(m_kItems.ConsumeItem(999), -1);

@@ -66,6 +66,20 @@ std::int32_t CHeroItemList::FindById(std::int32_t iId) const
     return it == m_vEntries.end() ? -1 : static_cast<std::int32_t>(it - m_vEntries.begin());
 }
 
+std::int32_t CHeroItemList::GetItemIdOfFx(const FX* pFx) const
+{
+    const auto it =
+        std::find_if(m_vEntries.begin(), m_vEntries.end(),
+                     [pFx](const CHeroItemEntry& kEntry) { return !kEntry.IsEmpty() && kEntry.m_kItem.m_pFx == pFx; });
+    return it == m_vEntries.end() ? -1 : it->m_kItem.m_iId;
+}
+
+const FX* CHeroItemList::GetItemFxById(std::int32_t iId) const
+{
+    const std::int32_t iIndex = FindById(iId);
+    return iIndex < 0 ? nullptr : m_vEntries[static_cast<std::size_t>(iIndex)].m_kItem.m_pFx;
+}
+
 bool CHeroItemList::AddItem(const CItemInfo& kItem, std::int32_t iQuantity, std::int32_t iSlot)
 {
     CItemHost* pHost = GetItemHost();

@@ -34,6 +34,10 @@ public:
     bool IsElixir(std::int32_t iIndex) const;
     // The first filled entry holding that id; -1 when none does.
     std::int32_t FindById(std::int32_t iId) const;
+    // The id of the first filled entry whose FX is that one; -1 when none.
+    std::int32_t GetItemIdOfFx(const FX* pFx) const;
+    // The FX of the filled entry with that id; null when none holds it.
+    const FX* GetItemFxById(std::int32_t iId) const;
     std::int32_t GetCount() const { return static_cast<std::int32_t>(m_vEntries.size()); }
 
     // Puts a copy of the item into the empty entry at that slot; false for an
