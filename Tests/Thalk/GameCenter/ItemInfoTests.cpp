@@ -303,7 +303,7 @@ TEST_F(HeroItemListTest, AnItemGoesOnlyIntoAnEmptySlotAndNeverBesideOneOfItsGrou
     EXPECT_TRUE(m_kItems.GetEntries()[4].IsEmpty());
 }
 
-TEST_F(HeroItemListTest, SlotsWithUnknownIdsOrWildIndicesStayEmpty)
+TEST_F(HeroItemListTest, ForgedSlotsFillNoWrongEntryAndNoNegativeQuantity)
 {
     Thalk::CItemSlots kSlots = Thalk::GetDirectLaunchInventory();
     kSlots.m_akSlots[0].m_uiEquipableId = 4242;
@@ -315,6 +315,10 @@ TEST_F(HeroItemListTest, SlotsWithUnknownIdsOrWildIndicesStayEmpty)
     {
         EXPECT_TRUE(m_kItems.GetEntries()[static_cast<std::size_t>(i)].IsEmpty()) << i;
     }
+    kSlots = Thalk::GetDirectLaunchInventory();
+    kSlots.m_akSlots[0].m_uiQuantity = 0xFFFFFFFFu;
+    ASSERT_TRUE(m_kItems.LoadItems(&kSlots));
+    EXPECT_EQ(m_kItems.GetQuantity(0), 0x7FFFFFFF) << "a forged quantity never turns negative";
     EXPECT_FALSE(m_kItems.LoadItems(nullptr));
     EXPECT_EQ(m_kItems.GetCount(), 6) << "six empty entries even without slots";
 }

@@ -4,6 +4,7 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Thalk
 {
@@ -134,7 +135,9 @@ bool CHeroItemList::LoadItems(const CItemSlots* pSlots)
         const DataInfoManager::Equipable* pEquipable = pCache->FindEquipable(kSlot.m_uiEquipableId);
         if (pEquipable)
         {
-            const auto iQuantity = static_cast<std::int32_t>(kSlot.m_uiQuantity);
+            // A quantity past the int32 range would turn negative.
+            const auto iQuantity = static_cast<std::int32_t>(
+                std::min<std::uint32_t>(kSlot.m_uiQuantity, std::numeric_limits<std::int32_t>::max()));
             AddItem(CItemInfo(*pEquipable, iQuantity), iQuantity, static_cast<std::int32_t>(kSlot.m_uiSlotIndex));
         }
     }
