@@ -65,6 +65,11 @@ FXS = [
 ]
 
 
+def competences(hero_class):
+    """The class's competence FX, in the order of the list."""
+    return [name for name, values in FXS if values.get("Competence") == hero_class]
+
+
 def files():
     out = {}
     names = []

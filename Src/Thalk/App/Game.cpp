@@ -15,6 +15,7 @@
 #include "Thalk/App/GameActorsLink.h"
 #include "Thalk/App/GameDebugLink.h"
 #include "Thalk/App/GameGuiActorLink.h"
+#include "Thalk/App/GameItemLink.h"
 #include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameRenderer.h"

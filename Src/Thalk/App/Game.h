@@ -33,6 +33,7 @@ class CLocalizelanguages;
 class CGameActorsLink;
 class CGameDebugLink;
 class CGameGuiActorLink;
+class CGameItemLink;
 class CCmdLine;
 class CGameCenter;
 class CGameCenterLink;
@@ -347,6 +348,7 @@ private:
     std::unique_ptr<CGameActorsLink> m_pActorsLink;
     std::unique_ptr<CGameGuiActorLink> m_pGuiActorLink;
     std::unique_ptr<CGameDebugLink> m_pDebugLink;
+    std::unique_ptr<CGameItemLink> m_pItemLink;
     CActorGame* m_pActorGame = nullptr;
     std::unique_ptr<CNetManager> m_pNetManager;
     std::unique_ptr<Sdk::CRandomMT> m_pSyncRandom;

@@ -7,6 +7,7 @@
 #include "Thalk/App/GameActorsLink.h"
 #include "Thalk/App/GameDebugLink.h"
 #include "Thalk/App/GameGuiActorLink.h"
+#include "Thalk/App/GameItemLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Output.h"
@@ -38,6 +39,8 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
     SetGameActorsHost(m_pActorsLink.get());
     m_pDebugLink = std::make_unique<CGameDebugLink>(*this);
     SetDebugActorHost(m_pDebugLink.get());
+    m_pItemLink = std::make_unique<CGameItemLink>();
+    SetItemHost(m_pItemLink.get());
     // A game without a GUI (a test game) has GUI actors that only carry states.
     if (m_pGuiManager)
     {
@@ -97,6 +100,9 @@ void CGame::ReleaseActors()
     StateFXManager::Destroy();
     if (GetGameActorsHost() == m_pActorsLink.get())
         SetGameActorsHost(nullptr);
+    if (GetItemHost() == m_pItemLink.get())
+        SetItemHost(nullptr);
+    m_pItemLink.reset();
     m_pActorsLink.reset();
     if (m_pGuiActorLink && GetGuiActorHost() == m_pGuiActorLink.get())
         SetGuiActorHost(nullptr);

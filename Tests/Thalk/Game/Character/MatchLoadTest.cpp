@@ -1,5 +1,7 @@
 #include "CharacterFixture.h"
 
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/DataInfo/ItemCatalogue.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
@@ -101,6 +103,25 @@ TEST_F(MatchLoad, TheScriptSwitchTurnsOnTheTimingLineOfEverySearch)
         EXPECT_EQ(m_game.LogHas("PathFind time= "), bSwitch);
         ReleaseMatch();
     }
+}
+
+TEST_F(MatchLoad, EveryHeroOfADirectlyLaunchedLevelCarriesTheDefaultInventory)
+{
+    ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+    for (std::int32_t i = 0; i < 3; ++i)
+    {
+        const Thalk::CHeroItemList& kItems = HeroOf(i)->GetItems();
+        ASSERT_EQ(kItems.GetCount(), 6);
+        EXPECT_EQ(kItems.GetItemId(0), static_cast<std::int32_t>(Thalk::ITEM_ID_LIFE_ELIXIR));
+        EXPECT_EQ(kItems.GetQuantity(0), 3);
+        EXPECT_EQ(kItems.GetItemId(1), static_cast<std::int32_t>(Thalk::ITEM_ID_MANA_ELIXIR));
+        EXPECT_EQ(kItems.GetQuantity(1), 2);
+        EXPECT_EQ(kItems.GetItemId(2), static_cast<std::int32_t>(Thalk::ITEM_ID_CHARM));
+        EXPECT_EQ(kItems.GetItemId(3), -1);
+    }
+    EXPECT_EQ(Thalk::DataInfoManager::GetInstance()->GetWeaponCountForClass(3), 1u)
+        << "each class's catalogue is filed once";
+    Thalk::DataInfoManager::DestroyInstance();
 }
 
 TEST_F(MatchLoad, ALevelNameThatIsNotPlainOrHasNoModelLeavesNoMatch)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Items/HeroItems.h"
 
 #include <map>
 #include <string>
@@ -18,6 +19,9 @@ public:
     bool Init(const Sdk::CActorInit* pInit) override;
     std::int32_t GetCharacterId() const override { return m_iPlayerId; }
     void SetPlayerId(std::int32_t iId) { m_iPlayerId = iId; }
+    // The consumables and equipment the hero took into the match.
+    CHeroItemList& GetItems() { return m_kItems; }
+    const CHeroItemList& GetItems() const { return m_kItems; }
 
     // Network order 2: go to (x, y). Dropped while the hero has no life,
     // during the preparation, once the round is over, and for a point that
@@ -40,5 +44,6 @@ private:
 
     std::int32_t m_iPlayerId = 0;
     std::map<std::string, float> m_kStatistics;
+    CHeroItemList m_kItems;
 };
 } // namespace Thalk
