@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "Thalk/Net/Command/NetCommand.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,15 +19,6 @@ struct CNetConnection
 {
     std::string m_strAddress = "127.0.0.1";
     bool m_bHost = false;
-};
-
-// A game command of one turn: its type, the issuing actor and five
-// parameter words (28 bytes on the wire).
-struct CNetCommand
-{
-    std::uint32_t m_uiType = 0;
-    std::uint32_t m_uiActorId = 0;
-    std::array<std::uint32_t, 5> m_auiParams{};
 };
 
 // The game's side of the match networking: the lockstep gate of each fixed
