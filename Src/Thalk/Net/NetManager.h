@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Thalk/Net/Command/NetCommand.h"
+#include "Thalk/Net/NetCommandMakers.h"
 
 #include <cstdint>
 #include <string>
@@ -53,6 +54,7 @@ public:
     // A new command of the current turn, to be filled and sent with the turn.
     virtual CNetCommand& MakeCommand(std::uint32_t uiType);
     const std::vector<CNetCommand>& GetPendingCommands() const { return m_vPendingCommands; }
+    CNetCommandMakers& GetCommandMakers() { return m_kCommandMakers; }
     // Appends "[Turn %5u] <text>" to the turn log of this session, which Init empties.
     void AppendTurnLog(const std::string& strText);
     const std::vector<std::string>& GetTurnLog() const { return m_vstrTurnLog; }
@@ -86,6 +88,7 @@ private:
     std::string m_strGameName;
     int m_iPort = -1;
     std::vector<CNetCommand> m_vPendingCommands;
+    CNetCommandMakers m_kCommandMakers{*this};
     std::vector<std::string> m_vstrTurnLog;
 };
 } // namespace Thalk
