@@ -127,4 +127,23 @@ TEST(PlayerTurnMessage, CarriesAtMost255RecordsAndExactlyItsCount)
     ASSERT_TRUE(kBack.Unpack(vuiBytes.data(), vuiBytes.size()));
     EXPECT_EQ(kBack.m_vkCommands.size(), 255u);
 }
+TEST(PlayerTurnMessage, ThreeHundredCommandsOfOneTurnLeaveOverTwoTurnsInOrder)
+{
+    Thalk::CNetCommandList vkLocal;
+    for (std::uint32_t i = 0; i < 300; ++i)
+        vkLocal.push_back(Stop(1, i));
+    CPlayerTurnMessage kFirst;
+    kFirst.TakeCommands(vkLocal);
+    ASSERT_EQ(kFirst.m_vkCommands.size(), 255u);
+    ASSERT_EQ(vkLocal.size(), 45u);
+    EXPECT_EQ(kFirst.m_vkCommands.back().m_auiParams[4], 254u);
+    EXPECT_EQ(vkLocal.front().m_auiParams[4], 255u);
+    std::vector<std::uint8_t> vuiBytes;
+    EXPECT_TRUE(kFirst.Pack(vuiBytes));
+    CPlayerTurnMessage kSecond;
+    kSecond.TakeCommands(vkLocal);
+    ASSERT_EQ(kSecond.m_vkCommands.size(), 45u);
+    EXPECT_EQ(kSecond.m_vkCommands.back().m_auiParams[4], 299u);
+    EXPECT_TRUE(vkLocal.empty());
+}
 } // namespace

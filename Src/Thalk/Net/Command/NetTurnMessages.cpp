@@ -1,5 +1,6 @@
 #include "Thalk/Net/Command/NetTurnMessages.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Thalk
@@ -46,6 +47,13 @@ CBlocks CountBlocks(const std::vector<CHostBatch::CEntry>& vkEntries, std::uint8
     return kBlocks;
 }
 } // namespace
+
+void CPlayerTurnMessage::TakeCommands(CNetCommandList& vkLocal)
+{
+    const auto itEnd = vkLocal.begin() + static_cast<std::ptrdiff_t>(std::min(vkLocal.size(), MAX_RECORDS));
+    m_vkCommands.assign(vkLocal.begin(), itEnd);
+    vkLocal.erase(vkLocal.begin(), itEnd);
+}
 
 bool CPlayerTurnMessage::Pack(std::vector<std::uint8_t>& vuiOut) const
 {

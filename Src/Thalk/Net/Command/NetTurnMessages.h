@@ -22,6 +22,9 @@ struct CPlayerTurnMessage
     CNetCommandList m_vkCommands;
 
     std::size_t GetPackedSize() const { return HEADER_SIZE + CNetCommand::SIZE * m_vkCommands.size(); }
+    // Moves the first 255 records of the local list (all when fewer) into
+    // the message; the rest stay in the local list, in order, for the next turn.
+    void TakeCommands(CNetCommandList& vkLocal);
     // False, writing nothing, for more than 255 records.
     bool Pack(std::vector<std::uint8_t>& vuiOut) const;
     // False for another signature or a size that is not exactly the count's.
