@@ -90,6 +90,10 @@ TEST(HostBatch, RefusesCountsThatDoNotFitTheirByteOrTheBytesLeft)
     std::vector<std::uint8_t> vuiTwice = vuiGood;
     vuiTwice[9 + 2 + 28] = 1;
     vkCases.push_back({"a player's second block", vuiTwice});
+    std::vector<std::uint8_t> vuiEmptyBlock = vuiGood;
+    vuiEmptyBlock[8] = 3;
+    vuiEmptyBlock.insert(vuiEmptyBlock.end(), {3, 0});
+    vkCases.push_back({"an empty block", vuiEmptyBlock});
     for (const CCase& kCase : vkCases)
     {
         CHostBatch kBack;

@@ -135,7 +135,8 @@ bool CHostBatch::Unpack(const std::uint8_t* pIn, std::size_t uiSize)
         const std::uint8_t uiPlayer = pIn[uiAt];
         const std::size_t uiCount = pIn[uiAt + 1];
         uiAt += 2;
-        if (abSeen[uiPlayer] || (uiSize - uiAt) / CNetCommand::SIZE < uiCount)
+        // The host writes a block only for a player with records.
+        if (uiCount == 0 || abSeen[uiPlayer] || (uiSize - uiAt) / CNetCommand::SIZE < uiCount)
             return false;
         abSeen[uiPlayer] = true;
         uiAt += CNetCommand::SIZE * uiCount;

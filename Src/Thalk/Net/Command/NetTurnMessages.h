@@ -53,7 +53,7 @@ struct CHostBatch
     // nothing, when a count would not fit its byte.
     bool Pack(std::vector<std::uint8_t>& vuiOut, std::uint8_t uiLeftOut = 0) const;
     // False for another signature, a count past the bytes left, bytes left
-    // over, or a player's second block.
+    // over, an empty block or a player's second block.
     bool Unpack(const std::uint8_t* pIn, std::size_t uiSize);
 };
 } // namespace Thalk
