@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes, as a lying peer could send them, to the game
 // command's unpackers and then to the execution checks. The first byte picks
 // the record: 0 one command (the next byte is its sender), 1 a player turn
-// message (the next byte is its sender), 2 a host batch. What unpacks must
-// pack back to the same bytes.
+// message (the next byte is its sender), 2 a host batch (the next byte is the
+// current turn). What unpacks must
+// pack back to the same bytes; a host batch's blocks then go through the
+// turn store (bounds, duplicates, completeness) to execution.
 #include "Thalk/Net/Command/NetCommandExecution.h"
 #include "Thalk/Net/Command/NetTurnMessages.h"
+#include "Thalk/Net/Command/NetTurnStore.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -78,13 +81,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t uiS
     else if (uiKind == 2)
     {
         Thalk::CHostBatch kBatch;
-        if (kBatch.Unpack(pData + 1, uiSize - 1))
+        if (kBatch.Unpack(pData + 2, uiSize - 2))
         {
             if (!kBatch.Pack(vuiPacked))
                 std::abort();
-            CheckRepack(vuiPacked, pData + 1, uiSize - 1);
-            for (const auto& [uiPlayer, kCommand] : kBatch.m_vkEntries)
-                Execute(kCommand, uiPlayer);
+            CheckRepack(vuiPacked, pData + 2, uiSize - 2);
+            Thalk::CNetTurnStore kStore;
+            std::vector<std::uint8_t> vuiPlayers;
+            for (std::size_t i = 0; i < kBatch.m_vkEntries.size();)
+            {
+                const std::uint8_t uiPlayer = kBatch.m_vkEntries[i].first;
+                Thalk::CNetCommandList vkCommands;
+                for (; i < kBatch.m_vkEntries.size() && kBatch.m_vkEntries[i].first == uiPlayer; ++i)
+                    vkCommands.push_back(kBatch.m_vkEntries[i].second);
+                // The second byte is the current turn, so that some batches
+                // fall outside the bounds.
+                if (kStore.AddPlayerTurn(uiPlayer, kBatch.m_uiTurn, vkCommands, uiSender, 2) ==
+                    Thalk::CNetTurnStore::EReceive::ACCEPTED)
+                    vuiPlayers.push_back(uiPlayer);
+            }
+            if (kStore.IsTurnComplete(kBatch.m_uiTurn, 2, vuiPlayers))
+                kStore.ProcessTurn(kBatch.m_uiTurn, [](std::uint8_t uiPlayer, const Thalk::CNetCommand& kCommand)
+                                   { Execute(kCommand, uiPlayer); });
         }
     }
     return 0;
