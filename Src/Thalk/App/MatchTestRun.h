@@ -17,7 +17,8 @@ class CGame;
 //   <turn> <player> goto <x> <y>
 //   <turn> <player> stop
 //   <turn> quit
-// with blank lines and lines starting with "#" skipped. Turns are match steps.
+// with blank lines and lines starting with "#" skipped. Turns are match
+// steps; a player (0 to 255) orders the hero registered under its id.
 struct CMatchScript
 {
     static constexpr std::size_t MAX_BYTES = 1u << 20;

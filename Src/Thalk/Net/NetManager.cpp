@@ -53,7 +53,7 @@ void CNetManager::Release()
 CNetCommand& CNetManager::MakeCommand(std::uint32_t uiType)
 {
     m_vPendingCommands.emplace_back();
-    m_vPendingCommands.back().m_uiType = uiType;
+    m_vPendingCommands.back().m_iCommand = static_cast<std::int32_t>(uiType);
     return m_vPendingCommands.back();
 }
 

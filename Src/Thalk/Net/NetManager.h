@@ -1,6 +1,8 @@
 #pragma once
 
-#include <array>
+#include "Thalk/Net/Command/NetCommand.h"
+#include "Thalk/Net/NetCommandMakers.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -20,15 +22,6 @@ struct CNetConnection
 {
     std::string m_strAddress = "127.0.0.1";
     bool m_bHost = false;
-};
-
-// A game command of one turn: its type, the issuing actor and five
-// parameter words (28 bytes on the wire).
-struct CNetCommand
-{
-    std::uint32_t m_uiType = 0;
-    std::uint32_t m_uiActorId = 0;
-    std::array<std::uint32_t, 5> m_auiParams{};
 };
 
 // The game's side of the match networking: the lockstep gate of each fixed
@@ -63,6 +56,7 @@ public:
     // A new command of the current turn, to be filled and sent with the turn.
     virtual CNetCommand& MakeCommand(std::uint32_t uiType);
     const std::vector<CNetCommand>& GetPendingCommands() const { return m_vPendingCommands; }
+    CNetCommandMakers& GetCommandMakers() { return m_kCommandMakers; }
     // Appends "[Turn %5u] <text>" to the turn log of this session, which Init
     // empties. Only the last TURN_LOG_KEPT_LINES lines stay in memory (enough
     // to find where two peers drifted apart); the sink gets every line.
@@ -103,5 +97,6 @@ private:
     std::vector<CNetCommand> m_vPendingCommands;
     std::deque<std::string> m_kTurnLog;
     std::function<void(const std::string&)> m_fnTurnLogSink;
+    CNetCommandMakers m_kCommandMakers{*this};
 };
 } // namespace Thalk

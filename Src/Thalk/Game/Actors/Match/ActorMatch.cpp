@@ -16,6 +16,7 @@
 #include "Thalk/Gfx/InterpolatedObject.h"
 #include "Thalk/Sound/SoundGame.h"
 #include "Thalk/Sound/SoundManager.h"
+#include "Thalk/Net/Command/NetCommandExecution.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,68 @@ float Tenth(float fValue)
 {
     return 0.1f * std::trunc(fValue / 0.1f);
 }
+
+// The match's side of the execution: the players' heroes (each registered
+// under its player's id), their receivers and the synchronised generator.
+class CMatchCommandReceiver : public INetCommandReceiver
+{
+public:
+    CMatchCommandReceiver(CActorMatch& kMatch, bool& bSeeded,
+                          const std::function<void(std::uint32_t, const CNetCommand&)>& fnRecorder)
+        : m_kMatch(kMatch), m_bSeeded(bSeeded), m_fnRecorder(fnRecorder)
+    {
+    }
+
+    void RecordCommand(const CNetCommand& kCommand) override
+    {
+        if (m_fnRecorder)
+            m_fnRecorder(m_kMatch.GetStepCount(), kCommand);
+    }
+
+    bool GetPlayerHeroId(std::uint8_t uiPlayer, std::int32_t& iHeroId) const override
+    {
+        if (!Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(uiPlayer)))
+            return false;
+        iHeroId = uiPlayer;
+        return true;
+    }
+
+    bool ReceiveCharacterCommand(const CNetCommand& kCommand) override
+    {
+        CHero* pHero = Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(kCommand.m_idActor));
+        const bool bAlive = pHero && (!pHero->HasNoLife() || kCommand.m_iCommand == NETCMD_BUYSPELL);
+        switch (kCommand.m_iCommand)
+        {
+        case NETCMD_GOTOPOS:
+            if (bAlive)
+                pHero->ReceiveCommandGotoPos(kCommand.GetFloat(0), kCommand.GetFloat(1));
+            return true;
+        case NETCMD_STOP:
+            if (bAlive)
+                pHero->ReceiveCommandStop();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool ReceiveRandSync(std::uint32_t uiSeed) override
+    {
+        const CGameActorsHost* pHost = GetGameActorsHost();
+        Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
+        if (!pRandom)
+            return false;
+        if (!m_bSeeded)
+            pRandom->Seed(uiSeed);
+        m_bSeeded = true;
+        return true;
+    }
+
+private:
+    CActorMatch& m_kMatch;
+    bool& m_bSeeded;
+    const std::function<void(std::uint32_t, const CNetCommand&)>& m_fnRecorder;
+};
 
 template <class TList, class TValue> bool Contains(const TList& kList, const TValue& kValue)
 {
@@ -89,6 +152,7 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_fDisplayTime = 0.0f;
     m_fMatchTime = 0.0f;
     m_fPreviousStepTime = 0.0f;
+    m_bSeeded = false;
     // No replay is recorded yet, so no match is of the recorded kind.
     const CGameActorsHost* pHost = GetGameActorsHost();
     if (GameEventsManager::GetInstance().IsGameEventsLevel())
@@ -130,13 +194,15 @@ void CActorMatch::Release()
     if (m_spLevelObject)
         m_spLevelObject->Release();
     m_spLevelObject.reset();
-    m_vkOrders.clear();
+    m_vkCommands.clear();
     m_vkScriptedOrders.clear();
     m_uiNextScriptedOrder = 0;
     m_fnStepObserver = nullptr;
     m_okHoveredCharacter.reset();
     m_pHoveredMecanism = nullptr;
     ReleaseSoundTickets();
+    m_fnCommandRecorder = nullptr;
+    m_bSeeded = false;
     ResetCharacterRefs();
 }
 
@@ -211,7 +277,10 @@ bool CActorMatch::Step(const unsigned& uiDt)
     const bool bResult = StepMatch(uiDt);
     while (m_uiNextScriptedOrder < m_vkScriptedOrders.size() &&
            m_vkScriptedOrders[m_uiNextScriptedOrder].m_uiTurn <= m_uiStepCount)
-        QueueOrder(m_vkScriptedOrders[m_uiNextScriptedOrder++].m_kOrder);
+    {
+        const CQueuedCommand& kQueued = m_vkScriptedOrders[m_uiNextScriptedOrder++].m_kCommand;
+        QueueCommand(kQueued.m_uiPlayer, kQueued.m_kCommand);
+    }
     if (m_fnStepObserver)
         m_fnStepObserver(*this);
     return bResult;
@@ -220,7 +289,7 @@ bool CActorMatch::Step(const unsigned& uiDt)
 bool CActorMatch::StepMatch(const unsigned& uiDt)
 {
     ++m_uiStepCount;
-    ExecuteOrders();
+    ExecuteCommands();
     if (m_pPathFind)
     {
         m_pPathFind->ResetSearchesThisStep();
@@ -310,20 +379,13 @@ std::uint32_t CActorMatch::ComputeChecksum() const
     return kChecksum.GetValue();
 }
 
-void CActorMatch::ExecuteOrders()
+void CActorMatch::ExecuteCommands()
 {
-    std::vector<COrder> vkOrders;
-    vkOrders.swap(m_vkOrders);
-    for (const COrder& kOrder : vkOrders)
-    {
-        CHero* pHero = Sdk::DynamicCast<CHero>(FindCharacterById(kOrder.m_iPlayerId));
-        if (!pHero || pHero->HasNoLife())
-            continue;
-        if (kOrder.m_uiType == ORDER_GOTO_POS)
-            pHero->ReceiveCommandGotoPos(kOrder.m_fX, kOrder.m_fY);
-        else if (kOrder.m_uiType == ORDER_STOP)
-            pHero->ReceiveCommandStop();
-    }
+    std::vector<CQueuedCommand> vkCommands;
+    vkCommands.swap(m_vkCommands);
+    CMatchCommandReceiver kReceiver(*this, m_bSeeded, m_fnCommandRecorder);
+    for (const CQueuedCommand& kQueued : vkCommands)
+        ExecuteNetCommand(kQueued.m_kCommand, kQueued.m_uiPlayer, SOLO_HOST_PLAYER, kReceiver, GetLog(), m_uiStepCount);
 }
 
 void CActorMatch::InsertCharacter(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)

@@ -6,6 +6,7 @@
 #include "Thalk/Game/Actors/Character/SceneActor.h"
 #include "Thalk/Game/Actors/Match/CharacterLimits.h"
 #include "Thalk/Game/PathFind/PathFind.h"
+#include "Thalk/Net/Command/NetCommand.h"
 
 #include <cstdint>
 #include <functional>
@@ -80,18 +81,16 @@ public:
         MATCH_UNSET = 4,
     };
 
-    // An order of this machine's player, executed at the start of the next
-    // step in the order made: the network order type, the issuing player,
-    // its point.
-    struct COrder
+    // A game command of one player's turn, executed at the start of the next
+    // step in the order queued.
+    struct CQueuedCommand
     {
-        std::uint32_t m_uiType;
-        std::int32_t m_iPlayerId;
-        float m_fX;
-        float m_fY;
+        std::uint8_t m_uiPlayer;
+        CNetCommand m_kCommand;
     };
-    static constexpr std::uint32_t ORDER_GOTO_POS = 2;
-    static constexpr std::uint32_t ORDER_STOP = 17;
+    // The player whose turn carries the seed and the settings in a match
+    // without session.
+    static constexpr std::uint8_t SOLO_HOST_PLAYER = 0;
 
     struct CDelayedRemoval
     {
@@ -126,15 +125,24 @@ public:
     // Ends the match (the host was lost, or the players desynchronised).
     virtual void OnMatchEnd() { m_bEnded = true; }
 
-    void QueueOrder(const COrder& kOrder) { m_vkOrders.push_back(kOrder); }
-    // Orders of a test script, each made in the step whose count is its turn
-    // (and so run at the start of the next one).
+    void QueueCommand(std::uint8_t uiPlayer, const CNetCommand& kCommand)
+    {
+        m_vkCommands.push_back({uiPlayer, kCommand});
+    }
+    // Commands of a test script, each queued in the step whose count is its
+    // turn (and so run at the start of the next one).
     struct CScriptedOrder
     {
         std::uint32_t m_uiTurn;
-        COrder m_kOrder;
+        CQueuedCommand m_kCommand;
     };
     void SetScriptedOrders(std::vector<CScriptedOrder> vkOrders);
+    // The replay's hook: every command that reaches execution, with the step
+    // it runs in.
+    void SetCommandRecorder(std::function<void(std::uint32_t, const CNetCommand&)> fnRecorder)
+    {
+        m_fnCommandRecorder = std::move(fnRecorder);
+    }
     // Called at the end of every step the match runs.
     void SetStepObserver(std::function<void(const CActorMatch&)> fnObserver)
     {
@@ -145,9 +153,12 @@ public:
     // kind and path, in hero-list order) and of the synchronised generator's
     // state.
     std::uint32_t ComputeChecksum() const;
-    // Runs the queued orders through their heroes' receivers; an order of a
-    // player without a living hero, or of an unknown type, is dropped.
-    void ExecuteOrders();
+    // Runs the queued commands through the execution checks to their
+    // heroes' receivers; a command for a dead hero is skipped, one refused
+    // or without receiver yet is logged and skipped.
+    void ExecuteCommands();
+    // Whether a RandSync seeded this match's synchronised generator.
+    bool IsSeeded() const { return m_bSeeded; }
 
     // The level's model, kept for the whole match.
     void SetLevelObject(std::shared_ptr<Gfx::CObject> spLevel) { m_spLevelObject = std::move(spLevel); }
@@ -311,7 +322,9 @@ private:
     std::int32_t m_iLocalPlayerIndex = -1;
     NiNodePtr m_spDynamicRoot;
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
-    std::vector<COrder> m_vkOrders;
+    std::vector<CQueuedCommand> m_vkCommands;
+    std::function<void(std::uint32_t, const CNetCommand&)> m_fnCommandRecorder;
+    bool m_bSeeded = false;
     std::vector<CScriptedOrder> m_vkScriptedOrders;
     std::size_t m_uiNextScriptedOrder = 0;
     std::function<void(const CActorMatch&)> m_fnStepObserver;
