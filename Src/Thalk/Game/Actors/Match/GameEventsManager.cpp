@@ -62,11 +62,11 @@ bool GameEventsManager::SetFlagFromText(const std::string& strText)
     const std::size_t uiEqual = strText.find('=');
     if (uiEqual == std::string::npos)
         return false;
-    const auto it = m_mFlagNames.find(strText.substr(0, uiEqual));
-    if (it == m_mFlagNames.end())
+    const int iFlag = GetFlagIndex(strText.substr(0, uiEqual));
+    if (iFlag < 0)
         return false;
     const std::string strValue = strText.substr(uiEqual + 1);
-    SetFlag(it->second, strValue == "1" || strValue == "true");
+    SetFlag(iFlag, strValue == "1" || strValue == "true");
     return true;
 }
 
@@ -81,6 +81,12 @@ void GameEventsManager::SetFlag(int iIndex, bool bValue)
 bool GameEventsManager::GetFlag(int iIndex) const
 {
     return iIndex >= 0 && iIndex < GAME_EVENT_FLAG_COUNT && m_abFlags[static_cast<std::size_t>(iIndex)];
+}
+
+int GameEventsManager::GetFlagIndex(const std::string& strName) const
+{
+    const auto it = m_mFlagNames.find(strName);
+    return it != m_mFlagNames.end() ? it->second : -1;
 }
 
 void GameEventsManager::Reset()

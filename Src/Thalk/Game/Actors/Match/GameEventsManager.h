@@ -37,6 +37,8 @@ public:
     bool SetFlagFromText(const std::string& strText);
     void SetFlag(int iIndex, bool bValue);
     bool GetFlag(int iIndex) const;
+    // The index of a flag name (exact), -1 for no flag.
+    int GetFlagIndex(const std::string& strName) const;
     void Reset();
     // False also clears the flags.
     void SetGameEventsLevel(bool bOn);
