@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchPathGrid.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
@@ -170,7 +171,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     m_fMatchTime += fDt;
 
     const bool bWasPreparing = m_fPreparationTimeLeft >= 0.0f;
-    m_fPreparationTimeLeft -= fDt;
+    m_fPreparationTimeLeft = GameEventsManager::GetInstance().StepPreparationTime(m_fPreparationTimeLeft, fDt);
     if (m_fPreparationTimeLeft >= 0.0f)
     {
         StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
