@@ -528,3 +528,40 @@ TEST(MecaLinks, ActionConditionsReadTheHeroThatStartedTheListInASession)
     EXPECT_FALSE(Thalk::TestActionConditions({"BREAK", "LockXPBar=0"}, nobody));
     events.Reset();
 }
+
+TEST(MecaLinks, AMessageBoxHoldsItsListBackAndABreakEndsIt)
+{
+    std::unique_ptr<Sdk::CDataTree> pList =
+        Xml("<OnDeath>" + Action("Open", "Door") +
+            Action("GAMEACTION", "GUI", "0", "<Param>MSGBOX</Param><Param>OK</Param><Param>TUTO_T</Param>") +
+            Action("GAMEACTION", "GAME", "0", "<Param>BREAK</Param><Param>CarryTreasure=1</Param>") +
+            Action("Close", "Door") + "</OnDeath>");
+    MecaActionList vpList;
+    CMecaLinks::ParseActionList(pList.get(), vpList);
+    ASSERT_EQ(vpList.size(), 4u);
+    MecaActionList vpOther;
+    vpOther.push_back(std::make_unique<Thalk::MecaAction>("Gate", "Open", 0.0f));
+
+    CFakeManager manager;
+    Thalk::CMecaActionListRunner runner;
+    // Hero 5 carries the treasure; this machine's hero is 6.
+    const Thalk::SActionConditionContext context{true, 0, 6, [](std::uint32_t uiHero) { return uiHero == 5; }};
+    runner.Run(&vpList, 5, manager.m_links, context);
+    EXPECT_TRUE(runner.IsSuspended());
+    runner.Run(&vpOther, 5, manager.m_links, context);
+    EXPECT_EQ(manager.Step(), (std::vector<std::string>{"Open Door by 5", "GUI MSGBOX OK TUTO_T"}))
+        << "the box holds the rest back and another list is ignored";
+    runner.Run(nullptr, 0, manager.m_links, context);
+    EXPECT_FALSE(runner.IsSuspended());
+    EXPECT_EQ(manager.Step(), (std::vector<std::string>{"GAME BREAK CarryTreasure=1"}))
+        << "resumed with its own instigator, whose hero carries the treasure: the break ends the list";
+
+    // Again for hero 6, who carries nothing: the box is done, the break does not hold.
+    runner.Run(&vpList, 6, manager.m_links, context);
+    EXPECT_FALSE(runner.IsSuspended());
+    EXPECT_EQ(manager.Step(), (std::vector<std::string>{"Open Door by 6", "Close Door by 6"}));
+    runner.Run(nullptr, 0, manager.m_links, context);
+    EXPECT_TRUE(manager.Step().empty()) << "nothing to resume";
+    runner.Run(&vpList, 5, manager.m_links, context);
+    EXPECT_EQ(manager.Step(), (std::vector<std::string>{"Open Door by 5"})) << "a list that runs again breaks again";
+}

@@ -324,10 +324,16 @@ void CMecaLinks::OnMecanismChanged(const std::string& strMecaName, std::uint32_t
 
 void CMecaLinks::QueueActionList(const MecaActionList& vpList, std::uint32_t uiInstigator)
 {
-    for (const std::unique_ptr<MecaAction>& pAction : vpList)
+    QueueActionList(vpList, uiInstigator, 0, vpList.size());
+}
+
+void CMecaLinks::QueueActionList(const MecaActionList& vpList, std::uint32_t uiInstigator, std::size_t uiBegin,
+                                 std::size_t uiEnd)
+{
+    for (std::size_t i = uiBegin; i < uiEnd && i < vpList.size(); ++i)
     {
-        if (!pAction->m_bDone)
-            m_vPending.push_back({pAction.get(), uiInstigator});
+        if (!vpList[i]->m_bDone)
+            m_vPending.push_back({vpList[i].get(), uiInstigator});
     }
 }
 
@@ -410,5 +416,43 @@ bool TestActionConditions(const std::vector<std::string>& vstrTexts, const SActi
             return true;
     }
     return false;
+}
+
+void CMecaActionListRunner::Run(const MecaActionList* pList, std::uint32_t uiInstigator, CMecaLinks& links,
+                                SActionConditionContext context)
+{
+    std::size_t uiStart = 0;
+    if (m_pSuspended != nullptr)
+    {
+        if (pList != nullptr)
+            return;
+        pList = m_pSuspended;
+        uiStart = m_uiNext;
+        uiInstigator = m_uiInstigator;
+        m_pSuspended = nullptr;
+    }
+    else if (pList == nullptr)
+        return;
+    context.m_uiInstigator = uiInstigator;
+    for (std::size_t i = uiStart; i < pList->size(); ++i)
+    {
+        MecaAction& action = *(*pList)[i];
+        const std::vector<std::string>& vstrParameters = action.m_vstrParameters;
+        const bool bBreak = !vstrParameters.empty() && vstrParameters[0] == "BREAK";
+        if (!action.m_bDone)
+        {
+            links.QueueActionList(*pList, uiInstigator, i, i + 1);
+            if (vstrParameters.size() > 1 && vstrParameters[0] == "MSGBOX")
+            {
+                m_pSuspended = pList;
+                m_uiNext = i + 1;
+                m_uiInstigator = uiInstigator;
+                return;
+            }
+        }
+        // A list that runs again (each death, each hit) breaks again.
+        if (bBreak && TestActionConditions(vstrParameters, context))
+            return;
+    }
 }
 } // namespace Thalk

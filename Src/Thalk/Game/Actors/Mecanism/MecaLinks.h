@@ -153,6 +153,9 @@ public:
     void OnMecanismChanged(const std::string& strMecaName, std::uint32_t uiInstigator, IMecaLinkHost& host);
     // Appends the actions that are not done, in order.
     void QueueActionList(const MecaActionList& vpList, std::uint32_t uiInstigator);
+    // The same for the actions at positions [begin, end).
+    void QueueActionList(const MecaActionList& vpList, std::uint32_t uiInstigator, std::size_t uiBegin,
+                         std::size_t uiEnd);
     // Counts every waiting action down by one step, then runs the ones due.
     void RunPendingActions(std::int32_t iStepMilliseconds, IMecaLinkHost& host);
 
@@ -188,4 +191,23 @@ struct SActionConditionContext
 bool TestActionCondition(const std::string& strText, const SActionConditionContext& context);
 // True when any text from the second on holds.
 bool TestActionConditions(const std::vector<std::string>& vstrTexts, const SActionConditionContext& context);
+
+// The match's walk of an action list into the links' queue. A message box
+// ("MSGBOX" with its texts) holds the rest of its list back until the walk
+// is resumed; a "BREAK" whose conditions hold ends the list there.
+class CMecaActionListRunner
+{
+public:
+    // With a list: starts it, unless one is held back (then nothing). Without
+    // a list: resumes the one held back, with the instigator it started with.
+    // The context's instigator is the list's.
+    void Run(const MecaActionList* pList, std::uint32_t uiInstigator, CMecaLinks& links,
+             SActionConditionContext context);
+    bool IsSuspended() const { return m_pSuspended != nullptr; }
+
+private:
+    const MecaActionList* m_pSuspended = nullptr;
+    std::size_t m_uiNext = 0;
+    std::uint32_t m_uiInstigator = 0;
+};
 } // namespace Thalk
