@@ -9,8 +9,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import heroes  # noqa: E402
 import limits  # noqa: E402
+import tutorials  # noqa: E402
 
-MODULES = [heroes, limits]
+MODULES = [heroes, limits, tutorials]
 
 
 def main(argv):

@@ -190,4 +190,37 @@ TEST(ShippedLocalisation, EveryLabelTheGameAsksForHasItsEnglishAndFrenchText)
     std::filesystem::current_path(previous);
 }
 
+// The first tutorial's texts: the formatted ones name the player's keys, and
+// the localised bytes stay UTF-8 whole.
+TEST(ShippedLocalisation, TheFirstTutorialsTextsNameThePlayersKeys)
+{
+    const std::map<std::string, std::string> mKeys = {{"KEYLEFT", "Q"}, {"KEYRIGHT", "D"}};
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(SKARVEL_PROJECT_DIR);
+    for (const char* szLanguage : {"Eng", "Fra"})
+    {
+        Sdk::CFileSystem fileSystem;
+        fileSystem.Init();
+        fileSystem.GetConfig()->SetCurrentDirectory(std::string(SKARVEL_PROJECT_DIR) + "/");
+        CLocalisationManager::Load(szLanguage, &fileSystem);
+        const bool bEnglish = std::string(szLanguage) == "Eng";
+        for (const char* szLabel : {"TUTO01_TITLE", "TUTO01_TEXT"})
+        {
+            const std::string strText = CLocalisationManager::GetTextNarrow(szLabel);
+            EXPECT_FALSE(strText.empty() || strText[0] == '_') << szLanguage << " " << szLabel;
+        }
+        for (const char* szLabel : {"TUTO01_MOVE", "TUTO01_DEATH"})
+        {
+            const std::string strText = CLocalisationManager::GetFormattedTextNarrow(szLabel, mKeys);
+            EXPECT_NE(strText.find(bEnglish ? "Q and D" : "Q et D"), std::string::npos)
+                << szLanguage << " " << szLabel << ": " << strText;
+            EXPECT_EQ(strText.find('$'), std::string::npos) << szLanguage << " " << szLabel << ": " << strText;
+        }
+        EXPECT_EQ(CLocalisationManager::GetFormattedTextNarrow("TUTO01_GO", mKeys).find('_'), std::string::npos);
+        const char* const szUtf8 = bEnglish ? "to move" : "\xC3\xA0 vous";
+        EXPECT_NE(CLocalisationManager::GetTextNarrow("TUTO01_TEXT").find(szUtf8), std::string::npos) << szLanguage;
+        CLocalisationManager::DestroyInstance();
+    }
+    std::filesystem::current_path(previous);
+}
 } // namespace

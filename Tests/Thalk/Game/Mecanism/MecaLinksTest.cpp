@@ -3,6 +3,7 @@
 #include "Sdk/Common/LogCapture.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/File/Path.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 
 #include <gtest/gtest.h>
@@ -564,4 +565,63 @@ TEST(MecaLinks, AMessageBoxHoldsItsListBackAndABreakEndsIt)
     EXPECT_TRUE(manager.Step().empty()) << "nothing to resume";
     runner.Run(&vpList, 5, manager.m_links, context);
     EXPECT_EQ(manager.Step(), (std::vector<std::string>{"Open Door by 5"})) << "a list that runs again breaks again";
+}
+
+// The committed first tutorial: the preparation waits for the switch.
+TEST(MecaLinks, TheFirstTutorialHoldsThePreparationUntilItsSwitchIsPulled)
+{
+    std::unique_ptr<Sdk::CDataTree> pLevel(Sdk::CDataTreeFile::GetInstance().Load(
+        nullptr, Sdk::CPath(SKARVEL_PROJECT_DIR "/Data/3d/Level/Tuto01/Tuto01.xmd"), Sdk::FORMAT_XML, false, false));
+    ASSERT_NE(pLevel, nullptr);
+    Thalk::GameEventsManager::Destroy();
+    Thalk::GameEventsManager& events = Thalk::GameEventsManager::GetInstance();
+    EXPECT_TRUE(events.ParseLevelInfo(pLevel->GetChild("LevelInfo")));
+    EXPECT_TRUE(events.GetFlag(Thalk::GAME_EVENT_LOCK_PREPARATION_TIMER));
+    EXPECT_FALSE(events.GetFlag(Thalk::GAME_EVENT_DISABLE_PREPARATION_TIMER));
+
+    CFakeManager manager;
+    manager.m_vMecas = {{"Switch", SWITCH_OFF}};
+    ::Test::CCaptureLog log;
+    ASSERT_TRUE(manager.m_links.ParseLinks(pLevel->GetChild("MecaLinks"), ""));
+    manager.m_links.ParseGameEvents(pLevel->GetChild("GameEvents"));
+    EXPECT_TRUE(Reports(log).empty());
+    const MecaActionList* pOnStart = manager.m_links.GetGameEventList(Thalk::MECA_EVENT_ON_START);
+    ASSERT_NE(pOnStart, nullptr);
+    manager.EvaluateAtLoad();
+    manager.RunActionList(pOnStart, 0);
+    EXPECT_EQ(manager.Step(), (std::vector<std::string>{"GUI INFOMSG TUTO01_MOVE"}));
+
+    // The game's level commands, as the game runs them.
+    const auto run = [&](const std::vector<std::string>& vstrCalls)
+    {
+        for (const std::string& strCall : vstrCalls)
+        {
+            if (strCall.rfind("GAME SETFLAGS ", 0) == 0)
+                events.SetFlagFromText(strCall.substr(14));
+        }
+    };
+    float fPreparation = 30.0f;
+    for (int i = 0; i < 100; ++i)
+    {
+        run(manager.Step());
+        fPreparation = events.StepPreparationTime(fPreparation, 0.05f);
+    }
+    EXPECT_EQ(fPreparation, 30.0f) << "locked while the switch is off";
+    manager.SetMecaState("Switch", SWITCH_ON, 3);
+    int iSteps = 0;
+    while (fPreparation >= 0.0f && iSteps < 100)
+    {
+        const std::vector<std::string> vstrCalls = manager.Step();
+        run(vstrCalls);
+        fPreparation = events.StepPreparationTime(fPreparation, 0.05f);
+        ++iSteps;
+        if (fPreparation < 0.0f)
+        {
+            EXPECT_EQ(vstrCalls,
+                      (std::vector<std::string>{"GAME SETFLAGS DisablePreparationTimer=1", "GUI INFOMSG TUTO01_GO"}));
+        }
+    }
+    EXPECT_EQ(iSteps, 10) << "0.5 s after the switch";
+    EXPECT_EQ(fPreparation, -1.0f);
+    Thalk::GameEventsManager::Destroy();
 }
