@@ -111,6 +111,29 @@ TEST(TextEntities, DecodeTheThreeFormsAndLeaveOtherAmpersands)
         EXPECT_EQ(Thalk::DecodeTextEntities(c.wszIn), c.wszOut);
     }
 }
+// The spreadsheets the game ships, loaded in one language from the project
+// folder for the holder's lifetime.
+class CShippedTexts
+{
+public:
+    explicit CShippedTexts(const char* szLanguage) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(SKARVEL_PROJECT_DIR);
+        Sdk::CFileSystem fileSystem;
+        fileSystem.Init();
+        fileSystem.GetConfig()->SetCurrentDirectory(std::string(SKARVEL_PROJECT_DIR) + "/");
+        CLocalisationManager::Load(szLanguage, &fileSystem);
+    }
+    ~CShippedTexts()
+    {
+        CLocalisationManager::DestroyInstance();
+        std::filesystem::current_path(m_previous);
+    }
+
+private:
+    std::filesystem::path m_previous;
+};
+
 // The spreadsheets the game ships hold every label its code asks for, in
 // English and in French, the formatted ones with the variables the code
 // gives them.
@@ -155,15 +178,10 @@ TEST(ShippedLocalisation, EveryLabelTheGameAsksForHasItsEnglishAndFrenchText)
         {strException + "MESSAGINGRECIPIENTDOESNOTEXIST", "RECIPIENTNAME"},
         {strException + "MESSAGINGRECIPIENTNOTCONNECTED", "RECIPIENTNAME"},
         {strException + "MESSAGINGRECIPIENTBLACKLISTED", "RECIPIENTNAME"}};
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(SKARVEL_PROJECT_DIR);
     std::map<std::string, std::string> mEnglish;
     for (const char* szLanguage : {"Eng", "Fra"})
     {
-        Sdk::CFileSystem fileSystem;
-        fileSystem.Init();
-        fileSystem.GetConfig()->SetCurrentDirectory(std::string(SKARVEL_PROJECT_DIR) + "/");
-        CLocalisationManager::Load(szLanguage, &fileSystem);
+        const CShippedTexts texts(szLanguage);
         const bool bEnglish = std::string(szLanguage) == "Eng";
         for (const std::string& strLabel : vstrTexts)
         {
@@ -185,9 +203,7 @@ TEST(ShippedLocalisation, EveryLabelTheGameAsksForHasItsEnglishAndFrenchText)
             else
                 EXPECT_NE(strText, mEnglish[strLabel]) << strLabel << " is not in French";
         }
-        CLocalisationManager::DestroyInstance();
     }
-    std::filesystem::current_path(previous);
 }
 
 // The first tutorial's texts: the formatted ones name the player's keys, and
@@ -195,14 +211,9 @@ TEST(ShippedLocalisation, EveryLabelTheGameAsksForHasItsEnglishAndFrenchText)
 TEST(ShippedLocalisation, TheFirstTutorialsTextsNameThePlayersKeys)
 {
     const std::map<std::string, std::string> mKeys = {{"KEYLEFT", "Q"}, {"KEYRIGHT", "D"}};
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(SKARVEL_PROJECT_DIR);
     for (const char* szLanguage : {"Eng", "Fra"})
     {
-        Sdk::CFileSystem fileSystem;
-        fileSystem.Init();
-        fileSystem.GetConfig()->SetCurrentDirectory(std::string(SKARVEL_PROJECT_DIR) + "/");
-        CLocalisationManager::Load(szLanguage, &fileSystem);
+        const CShippedTexts texts(szLanguage);
         const bool bEnglish = std::string(szLanguage) == "Eng";
         for (const char* szLabel : {"TUTO01_TITLE", "TUTO01_TEXT"})
         {
@@ -219,8 +230,6 @@ TEST(ShippedLocalisation, TheFirstTutorialsTextsNameThePlayersKeys)
         EXPECT_EQ(CLocalisationManager::GetFormattedTextNarrow("TUTO01_GO", mKeys).find('_'), std::string::npos);
         const char* const szUtf8 = bEnglish ? "to move" : "\xC3\xA0 vous";
         EXPECT_NE(CLocalisationManager::GetTextNarrow("TUTO01_TEXT").find(szUtf8), std::string::npos) << szLanguage;
-        CLocalisationManager::DestroyInstance();
     }
-    std::filesystem::current_path(previous);
 }
 } // namespace
