@@ -625,3 +625,37 @@ TEST(MecaLinks, TheFirstTutorialHoldsThePreparationUntilItsSwitchIsPulled)
     EXPECT_EQ(fPreparation, -1.0f);
     Thalk::GameEventsManager::Destroy();
 }
+
+// A chain of ANDs whose left operand nests further, ending in a leaf.
+TEST(MecaLinks, AConditionNestingBeyondItsBoundIsRefusedNotRecursedInto)
+{
+    struct CCase
+    {
+        int m_iDepth;
+        bool m_bWhole;
+    };
+    for (const CCase& k : {CCase{1, true}, CCase{64, true}, CCase{65, false}, CCase{20000, false}})
+    {
+        // Built from both ends at once: nesting by concatenation would copy quadratically.
+        std::string strXml;
+        for (int i = 1; i < k.m_iDepth; ++i)
+            strXml += std::string(i == 1 ? "<On>" : "<Condition>") + "<Type>AND</Type>";
+        strXml += Leaf("A", "Switch_On", k.m_iDepth == 1 ? "On" : "Condition");
+        for (int i = k.m_iDepth - 1; i >= 1; --i)
+            strXml += Leaf("A", "Switch_On") + (i == 1 ? "</On>" : "</Condition>");
+        std::unique_ptr<Sdk::CDataTree> pOn = Xml(strXml);
+        ASSERT_NE(pOn, nullptr) << k.m_iDepth;
+        ::Test::CCaptureLog log;
+        std::unique_ptr<Thalk::MecaCondition> pCondition = CMecaLinks::ParseCondition(pOn.get());
+        ASSERT_NE(pCondition, nullptr) << k.m_iDepth;
+        CFakeManager manager;
+        manager.m_vMecas = {{"A", SWITCH_ON}};
+        EXPECT_EQ(pCondition->Evaluate(manager), k.m_bWhole) << k.m_iDepth;
+        const std::vector<std::string> vstrReports = Reports(log);
+        EXPECT_EQ(vstrReports.empty(), k.m_bWhole) << k.m_iDepth;
+        if (!k.m_bWhole)
+        {
+            EXPECT_EQ(vstrReports.front(), "Problem in the condition") << k.m_iDepth;
+        }
+    }
+}

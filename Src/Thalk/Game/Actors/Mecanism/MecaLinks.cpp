@@ -216,8 +216,20 @@ std::unique_ptr<MecaLink> CMecaLinks::ParseLink(const Sdk::CDataTree& link)
 
 std::unique_ptr<MecaCondition> CMecaLinks::ParseCondition(const Sdk::CDataTree* pElement)
 {
+    return ParseCondition(pElement, 1);
+}
+
+std::unique_ptr<MecaCondition> CMecaLinks::ParseCondition(const Sdk::CDataTree* pElement, int iDepth)
+{
     if (pElement == nullptr)
         return nullptr;
+    // Evaluation, checksums and the tree's deletion recurse: a file nesting
+    // deeper would exhaust the stack.
+    if (iDepth > MAX_CONDITION_DEPTH)
+    {
+        SDK_ASSERT_TEXT(false, "iDepth <= MAX_CONDITION_DEPTH", "Problem in the condition");
+        return nullptr;
+    }
     auto pNode = std::make_unique<MecaCondition>();
     const Sdk::CDataTree* pType = pElement->GetChild("Type");
     if (pType == nullptr)
@@ -242,8 +254,8 @@ std::unique_ptr<MecaCondition> CMecaLinks::ParseCondition(const Sdk::CDataTree* 
             SDK_ASSERT_TEXT(false, "CountChildren(\"Condition\") == 2", "Problem in the condition");
             return nullptr;
         }
-        pNode->m_pLeft = ParseCondition(pElement->GetChild("Condition", 0));
-        pNode->m_pRight = ParseCondition(pElement->GetChild("Condition", 1));
+        pNode->m_pLeft = ParseCondition(pElement->GetChild("Condition", 0), iDepth + 1);
+        pNode->m_pRight = ParseCondition(pElement->GetChild("Condition", 1), iDepth + 1);
         pNode->m_iKind = MecaCondition::GetKindByName(pType->GetString());
     }
     pNode->UpdateCrc();

@@ -141,6 +141,9 @@ public:
     bool ParseLinks(const Sdk::CDataTree* pMecaLinks, const std::string& strPrefix);
     // Null without an "On" child.
     static std::unique_ptr<MecaLink> ParseLink(const Sdk::CDataTree& link);
+    // A tree nests at most MAX_CONDITION_DEPTH nodes deep; a deeper node is
+    // refused as "Problem in the condition" (null).
+    static constexpr int MAX_CONDITION_DEPTH = 64;
     static std::unique_ptr<MecaCondition> ParseCondition(const Sdk::CDataTree* pElement);
     // Each "Action" child of the element becomes an action appended to the
     // list; one without "Name", "Target" or "ParamList" is reported and skipped.
@@ -169,6 +172,8 @@ public:
     const MecaActionList* GetGameEventList(int iEvent) const;
 
 private:
+    static std::unique_ptr<MecaCondition> ParseCondition(const Sdk::CDataTree* pElement, int iDepth);
+
     std::vector<std::unique_ptr<MecaLink>> m_vpLinks;
     std::vector<SPendingAction> m_vPending;
     std::array<MecaActionList, MECA_EVENT_COUNT> m_avpGameEvents;
