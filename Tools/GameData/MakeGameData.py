@@ -13,8 +13,9 @@ import fx  # noqa: E402
 import heroes  # noqa: E402
 import limits  # noqa: E402
 import statefx  # noqa: E402
+import tutorials  # noqa: E402
 
-MODULES = [heroes, limits, fx, statefx]
+MODULES = [heroes, limits, fx, statefx, tutorials]
 
 
 def files():

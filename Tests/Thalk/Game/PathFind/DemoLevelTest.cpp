@@ -87,7 +87,7 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
         EXPECT_TRUE(ReadAll(kEntry.path().string()) == ReadAll(PROJECT + "/Data/" + strRelative))
             << strRelative << ": run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
     }
-    EXPECT_EQ(uiFiles, 1u + 3u * 22u) << "the level, and per hero its model, nineteen clips, its KFM and weapon";
+    EXPECT_EQ(uiFiles, 2u + 3u * 22u) << "the two levels, and per hero its model, nineteen clips, its KFM and weapon";
 }
 
 TEST(GameModels, EveryHeroModelHasEverySequenceItsStatesPlay)
@@ -151,5 +151,26 @@ TEST(DemoLevel, ItsGridJoinsTheTwoRoomsThroughTheCorridor)
     for (const NiPoint2& k : vkPath)
         bCorridor |= k.x > 12.0f && k.x < 20.0f && k.y > 10.5f && k.y < 13.5f;
     EXPECT_TRUE(bCorridor);
+}
+
+TEST(TutorialLevel, ItsSpawnPointReachesTheSwitchAndTheFinishZone)
+{
+    NiNodePtr spLevel = PathFindTest::LoadLevel(PROJECT + "/Data/3d/Level/Tuto01/Tuto01.nif");
+    ASSERT_NE(spLevel, nullptr);
+    Thalk::CPathFind kGrid;
+    ASSERT_TRUE(kGrid.BuildGrid(spLevel));
+    const NiPoint3 kSpawn = spLevel->GetObjectByName("SpawnRed_2")->GetWorldTranslate();
+    for (const char* pcGoal : {"Switch", "FinishRed"})
+    {
+        const NiPoint3 kGoalPoint = spLevel->GetObjectByName(pcGoal)->GetWorldTranslate();
+        std::vector<NiPoint2> vkPath;
+        Thalk::CPathCell kGoal;
+        ASSERT_EQ(kGrid.FindPath({kSpawn.x, kSpawn.y}, {kGoalPoint.x, kGoalPoint.y}, vkPath, kGoal,
+                                 {kSpawn.x, kSpawn.y}, 1.0f, 1.0f, -1.0f, -1.0f, true, true),
+                  1)
+            << pcGoal;
+        ASSERT_FALSE(vkPath.empty()) << pcGoal;
+        EXPECT_EQ(vkPath.back(), NiPoint2(kGoalPoint.x, kGoalPoint.y)) << pcGoal;
+    }
 }
 } // namespace

@@ -10,8 +10,8 @@
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
-#include "Thalk/Game/Actors/Match/MatchPathGrid.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
+#include "Thalk/Game/Actors/Match/MatchPathGrid.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 #include "Thalk/Sound/SoundGame.h"
@@ -335,11 +335,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
 // A game-events level may hold the countdown, or hold it at -1 (no preparation).
 void CActorMatch::StepPreparation(float fDt)
 {
-    const GameEventsManager& kEvents = GameEventsManager::GetInstance();
-    if (!kEvents.GetFlag(GAME_EVENT_LOCK_PREPARATION_TIMER))
-        m_fPreparationTimeLeft -= fDt;
-    else if (kEvents.GetFlag(GAME_EVENT_DISABLE_PREPARATION_TIMER))
-        m_fPreparationTimeLeft = -1.0f;
+    m_fPreparationTimeLeft = GameEventsManager::GetInstance().StepPreparationTime(m_fPreparationTimeLeft, fDt);
 }
 
 void CActorMatch::SetScriptedOrders(std::vector<CScriptedOrder> vkOrders)
