@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
 #include <cstdint>
@@ -128,6 +128,8 @@ public:
     virtual float GetCrc() const { return m_fCrc; }
     virtual void UpdateCrc();
     virtual void DumpInfo(Sdk::CLog* pLog) const;
+    // The hero team of a team spawn point; -1 for every other class.
+    virtual int32_t GetSpawnTeam() const { return -1; }
 
     // The two shared forms of ExecuteAction: "SetState" (and, for the
     // switch form, "ChangePickableState"); other names do nothing.
@@ -166,6 +168,7 @@ public:
     int32_t GetCellY() const { return m_kCells.m_kOwnCell.y; }
     const std::vector<CPathCell>& GetRelativeCells() const { return m_kCells.m_vkRelative; }
     const CMechanismCells& GetCells() const { return m_kCells; }
+    CMechanismCells& GetMutableCells() { return m_kCells; }
 
 protected:
     NiAVObject* m_pNode = nullptr;

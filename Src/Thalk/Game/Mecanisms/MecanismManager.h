@@ -54,6 +54,8 @@ public:
     // The file system the level files are read through; null is the game's.
     void SetFileSystem(Sdk::CFileSystem* pFileSystem) { m_pFileSystem = pFileSystem; }
     void SetLinks(std::unique_ptr<IMecaLinks> spLinks) { m_spLinks = std::move(spLinks); }
+    // The compiled-in document the templates are read from.
+    void SetTemplatesPath(const std::string& strPath) { m_strTemplatesPath = strPath; }
     IMecaLinks* GetLinks() const { return m_spLinks.get(); }
 
     // Factory: the class of the type for types 0 to 14, null otherwise and
@@ -72,7 +74,9 @@ public:
     bool InitMecanisms(const Sdk::CDataTree* pRoot, const std::string& strPrefix);
     void InitMecanism(const std::string& strName, const std::string& strPrefix, const Sdk::CDataTree* pSettings);
     const Sdk::CDataTree* GetTemplate(const std::string& strName) const;
-    // Every mechanism's grid cells, once the match's grid exists.
+    // The mechanisms as the grid build takes them (it fills their cells).
+    std::vector<CMechanismPlacement> GetGridPlacements();
+    // Every mechanism's grid position and cells, once the match's grid exists.
     void ComputeGridPositions();
     void LoadMonsterRedirects(const std::string& strPath);
     std::string GetMonsterRedirect(const std::string& strName) const;
@@ -124,6 +128,7 @@ private:
     std::map<std::string, std::string> m_mapMonsterRedirects;
     std::map<std::string, const Sdk::CDataTree*> m_mapTemplates;
     std::unique_ptr<Sdk::CDataTree> m_spTemplates;
+    std::string m_strTemplatesPath = TEMPLATES_FILE;
     CActorMatch* m_pMatch = nullptr;
     Sdk::CFileSystem* m_pFileSystem = nullptr;
 };
