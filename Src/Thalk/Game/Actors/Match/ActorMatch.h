@@ -126,6 +126,8 @@ public:
 
     // The level's model, kept for the whole match.
     void SetLevelObject(std::shared_ptr<Gfx::CObject> spLevel) { m_spLevelObject = std::move(spLevel); }
+    // Keeps a room model placed into the level; answers its root, null for none.
+    NiNode* AddRoomObject(std::shared_ptr<Gfx::CObject> spRoom);
     Gfx::CObject* GetLevelObject() const { return m_spLevelObject.get(); }
 
     // Lists and scene; changed only inside a step (outside they assert and go on).
@@ -238,6 +240,7 @@ private:
     std::int32_t m_iLocalPlayerIndex = -1;
     NiNodePtr m_spDynamicRoot;
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
+    std::vector<std::shared_ptr<Gfx::CObject>> m_vspRoomObjects;
     std::vector<COrder> m_vkOrders;
     std::vector<CScriptedOrder> m_vkScriptedOrders;
     std::size_t m_uiNextScriptedOrder = 0;

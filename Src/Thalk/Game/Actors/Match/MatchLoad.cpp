@@ -8,6 +8,8 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
+#include "Thalk/Game/Mecanisms/RoomRef.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
 
@@ -106,14 +108,27 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
     NiNode* pLevelRoot = spLevel->GetRoot();
     pMatch->SetLevelObject(spLevel);
 
+    std::vector<std::string> vstrRooms;
+    RoomRefPass::Run(pLevelRoot, CMecanismManager::LEVEL_FOLDER, vstrRooms,
+                     [&](const std::string& strRoom) { return pMatch->AddRoomObject(LoadLevelObject(strRoom)); });
+    CMecanismManager::DestroyInstance();
+    CMecanismManager& kMecanisms = CMecanismManager::GetInstance();
+    kMecanisms.SetMatch(pMatch);
+    kMecanisms.LoadMonsterRedirects(CMecanismManager::MONSTER_REDIRECT_FILE);
+    kMecanisms.CreateFromScene(pLevelRoot, true);
+    if (!kMecanisms.LoadMecanisms(CMecanismManager::LEVEL_FOLDER, vstrRooms, strLevel))
+        Sdk::CLog::Printf(pLog, "MecaManager : Impossible to read the MecaInfo File");
+
     auto pGrid = std::make_unique<CPathFind>();
-    if (!pGrid->BuildGrid(pLevelRoot))
+    if (!pGrid->BuildGrid(pLevelRoot, kMecanisms.GetGridPlacements()))
         return Fail("the level has no path grid");
-    pGrid->RebuildSize15Layer();
     const CGameActorsHost* pHost = GetGameActorsHost();
     pGrid->SetTiming(pHost && pHost->GetScriptBool(PATH_GRID_DEBUG, false));
     Sdk::CLog::Printf(pLog, "Path grid : %d x %d cells", pGrid->GetWidth(), pGrid->GetHeight());
     pMatch->SetPathFind(std::move(pGrid));
+    kMecanisms.ComputeGridPositions();
+    kMecanisms.LoadLevelInfo(CMecanismManager::LEVEL_FOLDER, vstrRooms, strLevel);
+    pMatch->GetPathFind()->RebuildSize15Layer();
     if (!pMatch->GetCharacterLimits().Load(pGame->GetFileSystem(), LIMITS_FILE))
         return Fail("the character limits do not load");
 
