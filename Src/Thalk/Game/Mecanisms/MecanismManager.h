@@ -42,7 +42,7 @@ public:
     static void DestroyInstance();
 
     CMecanismManager();
-    ~CMecanismManager();
+    virtual ~CMecanismManager();
     CMecanismManager(const CMecanismManager&) = delete;
     CMecanismManager& operator=(const CMecanismManager&) = delete;
 
@@ -60,7 +60,7 @@ public:
 
     // Factory: the class of the type for types 0 to 14, null otherwise and
     // for a type whose class is not built.
-    std::unique_ptr<CMecanism> CreateMecanism(NiAVObject* pNode, const std::string& strName, int32_t iType);
+    virtual std::unique_ptr<CMecanism> CreateMecanism(NiAVObject* pNode, const std::string& strName, int32_t iType);
     // Appends an already built mechanism (its index is the list's size before).
     CMecanism* AddMecanism(std::unique_ptr<CMecanism> spMecanism);
 
