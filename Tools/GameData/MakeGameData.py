@@ -8,9 +8,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import heroes  # noqa: E402
+import levels  # noqa: E402
 import limits  # noqa: E402
 
-MODULES = [heroes, limits]
+MODULES = [heroes, levels, limits]
 
 
 def main(argv):
