@@ -253,8 +253,15 @@ void CMecanism::BlockGridCells(CPathFind* pGrid, int32_t iValue) const
 {
     if (!pGrid || !pGrid->IsBuilt() || m_kCells.m_kOwnCell.x < 0)
         return;
-    pGrid->SetCell(m_kCells.m_kOwnCell.x, m_kCells.m_kOwnCell.y, iValue);
-    pGrid->BlockMechanismCells(m_kCells, iValue);
+    // A wall is never overwritten: the release that follows would free it.
+    auto Block = [&](const CPathCell& kCell)
+    {
+        if (pGrid->GetBaseCell(kCell.x, kCell.y) < CPathFind::CELL_BLOCKED)
+            pGrid->SetCell(kCell.x, kCell.y, iValue);
+    };
+    Block(m_kCells.m_kOwnCell);
+    for (const CPathCell& kOffset : m_kCells.m_vkRelative)
+        Block(FootprintCell(m_kCells, kOffset, 0));
 }
 
 void CMecanism::ReleaseGridCells(CPathFind* pGrid) const
