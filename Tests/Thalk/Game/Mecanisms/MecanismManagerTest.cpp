@@ -6,6 +6,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/Data/EmbeddedFiles.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Game/Mecanisms/RoomRef.h"
 
@@ -547,5 +548,30 @@ TEST(RoomReferences, TheRoomTakesThePlaceholdersPlaceAndItsInstanceNames)
         EXPECT_EQ(pRoomRoot->GetScale(), 1.0f) << "the room keeps its own scale";
         EXPECT_EQ(pRoomRoot->GetTranslate().y, 2.0f);
     }
+}
+} // namespace
+
+namespace
+{
+// A tutorial element sets its flags and marks the level; the next level
+// without one clears them.
+TEST_F(LevelFiles, ATutorialLevelSetsItsFlagsAndTheNextLevelClearsThem)
+{
+    Write("Tuto", "<MecaLinks/><LevelInfo><Tutorial><Flag>LockPreparationTimer</Flag><Flag>HideBottomUI</Flag>"
+                  "<Flag>NoSuchFlag</Flag></Tutorial></LevelInfo>");
+    Write("Plain", "<MecaLinks/>");
+    GameEventsManager& kEvents = GameEventsManager::GetInstance();
+    for (const auto& [strLevel, bTutorial] : std::vector<std::pair<std::string, bool>>{
+             {"Tuto", true}, {"Plain", false}, {"Tuto", true}, {"Missing", false}})
+    {
+        m_kManager.LoadLevelInfo(m_strFolder, {}, strLevel);
+        if (strLevel == "Missing")
+            continue;
+        EXPECT_EQ(kEvents.IsGameEventsLevel(), bTutorial) << strLevel;
+        EXPECT_EQ(kEvents.GetFlag(GAME_EVENT_LOCK_PREPARATION_TIMER), bTutorial) << strLevel;
+        EXPECT_EQ(kEvents.GetFlag(GAME_EVENT_HIDE_BOTTOM_UI), bTutorial) << strLevel;
+        EXPECT_FALSE(kEvents.GetFlag(GAME_EVENT_DISABLE_XP_BAR)) << strLevel;
+    }
+    GameEventsManager::Destroy();
 }
 } // namespace

@@ -149,6 +149,8 @@ bool CActorMatch::Update(const unsigned& uiDt)
         m_fDisplayTime = std::max(m_fDisplayTime + fStep, m_fPreviousStepTime);
     }
     ++m_iFrameCount;
+    if (CMecanismManager* pMecanisms = CMecanismManager::GetExisting(); pMecanisms && pMecanisms->GetMatch() == this)
+        pMecanisms->UpdateAll(m_fDisplayTime);
     if (m_pPathFind && m_pPathFind->IsTiming())
         DrawPathGridDebug(*m_pPathFind, GetLocalHero());
     return true;
