@@ -11,6 +11,7 @@
 #include "Sdk/Data/DocumentWriter.h"
 #include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/File/Path.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
@@ -398,6 +399,10 @@ void CMecanismManager::UpdateAll(float fTime)
 void CMecanismManager::Step(int32_t iStepMs)
 {
     if (m_pMatch && m_pMatch->IsRoundOver())
+        return;
+    // A tutorial's window transition holds its mechanisms still.
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    if (GameEventsManager::GetInstance().IsGameEventsLevel() && pHost && pHost->IsGuiTransitionRunning())
         return;
     RunPendingActions(iStepMs);
     // A step may append nothing to the list, but index so a growing list stays safe.

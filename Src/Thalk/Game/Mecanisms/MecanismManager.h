@@ -89,7 +89,8 @@ public:
 
     // ---- Running ----
     void UpdateAll(float fTime);
-    // Nothing when the round is over; else the pending actions, then every
+    // Nothing when the round is over, nor on a game-events level while a GUI
+    // window transition runs; else the pending actions, then every
     // mechanism's step in list order.
     void Step(int32_t iStepMs);
 

@@ -5,6 +5,7 @@
 #include "Sdk/Data/DataTreeFile.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
@@ -278,6 +279,47 @@ TEST_F(MatchLoad, DemoTokyoPlacesItsRoomsReadsItsMechanismsAndChecksumsThem)
 
     ReleaseMatch();
     EXPECT_EQ(Thalk::CMecanismManager::GetExisting(), nullptr);
+}
+
+// A mechanism that counts its steps.
+class CStepCountMeca : public CLoadTestMeca
+{
+public:
+    using CLoadTestMeca::CLoadTestMeca;
+    void Step(std::int32_t iStepMs) override { m_iSteps += iStepMs; }
+    std::int32_t m_iSteps = 0;
+};
+
+// The mechanisms stand still once the round is over, and on a game-events
+// level while a window transition runs; the match steps them otherwise.
+TEST_F(MatchLoad, MechanismsStepUnlessTheRoundIsOverOrATutorialTransitionRuns)
+{
+    ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+    auto* pMeca = static_cast<CStepCountMeca*>(Thalk::CMecanismManager::GetInstance().AddMecanism(
+        std::make_unique<CStepCountMeca>(nullptr, "Counter", static_cast<std::int32_t>(Thalk::MECA_DOOR))));
+    Thalk::GameEventsManager& kEvents = Thalk::GameEventsManager::GetInstance();
+    const struct
+    {
+        bool m_bGameEvents;
+        bool m_bTransition;
+        bool m_bRoundOver;
+        bool m_bStepped;
+    } akCases[] = {
+        {false, false, false, true}, {false, true, false, true},  {true, false, false, true},
+        {true, true, false, false},  {false, false, true, false},
+    };
+    for (const auto& kCase : akCases)
+    {
+        kEvents.SetGameEventsLevel(kCase.m_bGameEvents);
+        m_host.m_bTransition = kCase.m_bTransition;
+        m_pMatch->SetRoundOver(kCase.m_bRoundOver);
+        const std::int32_t iBefore = pMeca->m_iSteps;
+        Step();
+        EXPECT_EQ(pMeca->m_iSteps - iBefore, kCase.m_bStepped ? 50 : 0)
+            << kCase.m_bGameEvents << kCase.m_bTransition << kCase.m_bRoundOver;
+    }
+    kEvents.SetGameEventsLevel(false);
+    m_host.m_bTransition = false;
 }
 
 // Cells under a mechanism are blocked and freed in the match's grid; a wall stays.

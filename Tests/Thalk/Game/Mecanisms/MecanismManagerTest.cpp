@@ -253,6 +253,7 @@ TEST(MecanismManager, StateRequestsTogglesAndLookups)
         {MECA_SWITCH_ON, MECA_STATE_UNKNOWN, MECA_SWITCH_OFF},
         {MECA_SWITCH_OFF, MECA_STATE_UNKNOWN, MECA_SWITCH_ON},
         {MECA_STATE_UNKNOWN, MECA_STATE_UNKNOWN, MECA_SWITCH_ON},
+        // A locked switch gets the 36 itself (its class decides what it does).
         {MECA_SWITCH_LOCK, MECA_STATE_UNKNOWN, MECA_STATE_UNKNOWN},
         {MECA_UNACTIVE, MECA_SWITCH_ON, MECA_UNACTIVE},
         {MECA_UNACTIVE, MECA_ACTIVE, MECA_ACTIVE},
