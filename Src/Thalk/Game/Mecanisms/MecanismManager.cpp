@@ -262,6 +262,10 @@ bool CMecanismManager::LoadLevelInfo(const std::string& strFolder, const std::ve
     if (spLevel)
     {
         ApplyTutorialFlags(spLevel->GetChild("LevelInfo", "Tutorial"));
+        const Sdk::CDataTree* pComment = spLevel->GetChild("LevelInfo", "Comment");
+        if (pComment && m_pMatch)
+            m_pMatch->SetLevelComment({pComment->GetChildString("Title"), pComment->GetChildString("Text"),
+                                       pComment->GetChildString("Popup"), pComment->GetChildInt("Localized", 0) == 1});
         if (const Sdk::CDataTree* pGameEvents = spLevel->GetChild("GameEvents"))
             ParseGameEvents(pGameEvents);
         InitMecanisms(spLevel.get(), "");

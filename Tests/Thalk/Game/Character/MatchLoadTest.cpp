@@ -268,6 +268,8 @@ TEST_F(MatchLoad, DemoTokyoPlacesItsRoomsReadsItsMechanismsAndChecksumsThem)
     ASSERT_NE(pManager, nullptr);
     EXPECT_EQ(pManager->GetMatch(), m_pMatch);
     EXPECT_NE(pManager->GetTemplate("FloorSpikes"), nullptr);
+    EXPECT_EQ(m_pMatch->GetLevelComment().m_strTitle, "Demo Tokyo");
+    EXPECT_FALSE(m_pMatch->GetLevelComment().m_bLocalized);
 
     Thalk::CMecanism* pMeca = pManager->AddMecanism(
         std::make_unique<CLoadTestMeca>(nullptr, "Probe", static_cast<std::int32_t>(Thalk::MECA_DOOR)));

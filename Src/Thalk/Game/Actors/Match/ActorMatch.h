@@ -39,6 +39,15 @@ public:
 // time and the preparation countdown. The match load creates it under the
 // root actor and the match unload releases it. The lists never own their
 // characters (the kit's actor store does) and keep insertion order.
+// The level file's comment: three texts, keys of localised texts when localised.
+struct CLevelComment
+{
+    std::string m_strTitle;
+    std::string m_strText;
+    std::string m_strPopup;
+    bool m_bLocalized = false;
+};
+
 class CActorMatch : public CActor
 {
     SDK_CLASS_DESC(CActorMatch, CActor)
@@ -204,6 +213,8 @@ public:
     float GetPreparationTimeLeft() const { return m_fPreparationTimeLeft; }
     void SetPreparationTimeLeft(float fSeconds) { m_fPreparationTimeLeft = fSeconds; }
     bool IsRoundOver() const { return m_bRoundOver; }
+    void SetLevelComment(const CLevelComment& kComment) { m_kLevelComment = kComment; }
+    const CLevelComment& GetLevelComment() const { return m_kLevelComment; }
     // A round that ends starts the 10-second countdown to the match's end
     // (rounds are not restarted yet).
     void SetRoundOver(bool bOver)
@@ -241,6 +252,7 @@ private:
     NiNodePtr m_spDynamicRoot;
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
     std::vector<std::shared_ptr<Gfx::CObject>> m_vspRoomObjects;
+    CLevelComment m_kLevelComment;
     std::vector<COrder> m_vkOrders;
     std::vector<CScriptedOrder> m_vkScriptedOrders;
     std::size_t m_uiNextScriptedOrder = 0;
