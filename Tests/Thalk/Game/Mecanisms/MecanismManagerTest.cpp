@@ -576,3 +576,94 @@ TEST_F(LevelFiles, ATutorialLevelSetsItsFlagsAndTheNextLevelClearsThem)
     GameEventsManager::Destroy();
 }
 } // namespace
+
+namespace
+{
+// Link tables that write down what the manager hands them.
+class CRecordingLinks : public IMecaLinks
+{
+public:
+    explicit CRecordingLinks(std::vector<std::string>& vstrCalls) : m_vstrCalls(vstrCalls) {}
+    void Clear() override { m_vstrCalls.push_back("Clear"); }
+    bool ParseLinks(CMecanismManager&, const Sdk::CDataTree& kLinks, const std::string& strPrefix) override
+    {
+        m_vstrCalls.push_back("Links[" + strPrefix + "]:" + std::to_string(kLinks.CountChildren("Link")));
+        return true;
+    }
+    void ParseGameEvents(CMecanismManager&, const Sdk::CDataTree& kEvents) override
+    {
+        m_vstrCalls.push_back("Events:" + std::to_string(kEvents.GetNbChildren()));
+    }
+    void OnMecanismChanged(CMecanismManager&, CMecanism* pMecanism, CCharacter*) override
+    {
+        m_vstrCalls.push_back("Changed:" + pMecanism->GetName());
+    }
+    void RunPendingActions(CMecanismManager&, int32_t iStepMs) override
+    {
+        m_vstrCalls.push_back("Run:" + std::to_string(iStepMs));
+    }
+    float ComputeCrc(float fCrc) override { return static_cast<float>(fCrc + 0.5f); }
+    void DumpAll(Sdk::CLog*) const override {}
+
+private:
+    std::vector<std::string>& m_vstrCalls;
+};
+
+class CStepMeca : public CTestMeca
+{
+public:
+    CStepMeca(const std::string& strName, std::vector<std::string>& vstrCalls)
+        : CTestMeca(nullptr, strName, MECA_DOOR), m_vstrCalls(vstrCalls)
+    {
+    }
+    void Step(int32_t iStepMs) override { m_vstrCalls.push_back("Step:" + GetName() + ":" + std::to_string(iStepMs)); }
+
+private:
+    std::vector<std::string>& m_vstrCalls;
+};
+
+// The links of each file get their instance prefix; at the end of the load
+// every mechanism, in list order, lets the links look at it once; a step runs
+// the due actions before the mechanisms.
+TEST_F(LevelFiles, LinksGetTheirInstancePrefixesAndSeeEveryMechanismOnceAtLoad)
+{
+    Write("Level", "<MecaLinks><Link/><Link/></MecaLinks><GameEvents><OnStart/><OnDeath/></GameEvents>");
+    Write("Crypt01", "<MecaLinks><Link/></MecaLinks>");
+    Write("Cave", "<MecaLinks/>");
+    std::vector<std::string> vstrCalls;
+    m_kManager.SetLinks(std::make_unique<CRecordingLinks>(vstrCalls));
+    m_kManager.AddMecanism(std::make_unique<CStepMeca>("Door", vstrCalls));
+    m_kManager.AddMecanism(std::make_unique<CStepMeca>("Crypt012_Door", vstrCalls));
+    const std::vector<std::string> vstrRooms = {"Crypt01", "Cave", "Crypt01"};
+    ASSERT_TRUE(m_kManager.LoadMecanisms(m_strFolder, vstrRooms, "Level"));
+    ASSERT_TRUE(m_kManager.LoadLevelInfo(m_strFolder, vstrRooms, "Level"));
+    m_kManager.Step(50);
+    EXPECT_EQ(vstrCalls,
+              (std::vector<std::string>{"Clear", "Links[]:2", "Links[Crypt011]:1", "Links[Cave1]:0",
+                                        "Links[Crypt012]:1", "Events:2", "Changed:Door", "Changed:Crypt012_Door",
+                                        "Run:50", "Step:Door:50", "Step:Crypt012_Door:50"}));
+    m_kManager.ComputeCrc();
+    EXPECT_EQ(m_kManager.GetCrc(), 2.0f * (6.0f + 36.0f + 36.0f + 1.0f) + 0.5f)
+        << "two doors in state 36, the links' share";
+}
+
+TEST(MecanismManager, TheTeamSpawnPositionIsTheLastOfTheTeam)
+{
+    CTestManager kManager;
+    std::vector<NiNodePtr> vspNodes;
+    for (const auto& [iTeam, fX] : std::vector<std::pair<int32_t, float>>{{1, 1.0f}, {2, 2.0f}, {1, 3.0f}})
+    {
+        vspNodes.push_back(new NiNode());
+        vspNodes.back()->SetTranslate(fX, 10.0f * fX, 0.0f);
+        vspNodes.back()->Update(0.0f);
+        kManager.AddMecanism(std::make_unique<CTestMeca>(vspNodes.back(), "Spawn", MECA_SPAWN_TEAM, iTeam));
+    }
+    for (const auto& [iTeam, kAt] : std::vector<std::pair<int32_t, NiPoint2>>{
+             {1, {3.0f, 30.0f}}, {2, {2.0f, 20.0f}}, {0, {0.0f, 0.0f}}, {3, {0.0f, 0.0f}}})
+    {
+        const NiPoint2 k = kManager.GetTeamSpawnPosition(iTeam);
+        EXPECT_EQ(k.x, kAt.x) << iTeam;
+        EXPECT_EQ(k.y, kAt.y) << iTeam;
+    }
+}
+} // namespace
