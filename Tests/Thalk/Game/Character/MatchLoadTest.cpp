@@ -263,6 +263,7 @@ TEST_F(MatchLoad, DemoTokyoPlacesItsRoomsReadsItsMechanismsAndChecksumsThem)
           "Meca Type doesn't exist : Waypoint_4 (WayPoint)", "Unable to find the meca Crypt011_Door"})
         EXPECT_TRUE(m_game.LogHas(sz)) << sz;
     EXPECT_FALSE(m_game.LogHas("Crypt011_SpawnTeam1")) << "a room brings no team spawn point";
+    EXPECT_GE(m_game.CountInLog("Common"), 2) << "each room names the level skins it takes textures from";
     EXPECT_FALSE(m_game.LogHas("Impossible to read")) << "the templates and level files are there";
     Thalk::CMecanismManager* pManager = Thalk::CMecanismManager::GetExisting();
     ASSERT_NE(pManager, nullptr);
