@@ -11,11 +11,12 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import GeneratedFiles  # noqa: E402
 import fx  # noqa: E402
 import heroes  # noqa: E402
+import levels  # noqa: E402
 import limits  # noqa: E402
 import statefx  # noqa: E402
 import tutorials  # noqa: E402
 
-MODULES = [heroes, limits, fx, statefx, tutorials]
+MODULES = [heroes, levels, limits, fx, statefx, tutorials]
 
 
 def files():

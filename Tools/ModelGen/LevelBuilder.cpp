@@ -1,5 +1,6 @@
 #include "ModelBuilder.h"
 
+#include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiProperty.h"
 
@@ -120,6 +121,18 @@ bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& 
             continue;
         }
         std::string strLetter, strName;
+        if (strWord == "tag")
+        {
+            std::string strDocument;
+            if (!(kWords >> strLetter) || strLetter.size() != 1 || !kPlan.m_kNames.count(strLetter[0]) ||
+                !std::getline(kWords >> std::ws, strDocument) || strDocument.empty())
+            {
+                strError = strWhere + "expected \"tag <named capital letter> <document>\"";
+                return false;
+            }
+            kPlan.m_kTags[strLetter[0]] = strDocument;
+            continue;
+        }
         if (strWord != "name" || !(kWords >> strLetter >> strName) || strLetter.size() != 1 || strLetter[0] < 'A' ||
             strLetter[0] > 'Z')
         {
@@ -171,6 +184,16 @@ NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan)
             const unsigned int uiIndex = ++kSeen[c];
             spMarker->SetName(kCounts[c] == 1 ? it->second : it->second + "_" + std::to_string(uiIndex));
             spMarker->SetTranslate((static_cast<float>(x) + 0.5f) * CELL, (static_cast<float>(y) + 0.5f) * CELL, 0.0f);
+            const auto itTag = kPlan.m_kTags.find(c);
+            if (itTag != kPlan.m_kTags.end())
+            {
+                std::string strTag = itTag->second;
+                const std::string strNode = spMarker->GetNameString();
+                for (size_t uiAt = strTag.find("$NODE"); uiAt != std::string::npos;
+                     uiAt = strTag.find("$NODE", uiAt + strNode.size()))
+                    strTag.replace(uiAt, 5, strNode);
+                spMarker->AddExtraData("UserPropBuffer", new NiStringExtraData(strTag));
+            }
             spRoot->AttachChild(spMarker);
         }
     }

@@ -65,9 +65,13 @@ struct CLevelPlan
 {
     std::vector<std::string> m_vRows;
     std::map<char, std::string> m_kNames;
+    // The "UserPropBuffer" document of a letter's nodes; "$NODE" in it
+    // stands for each node's own name.
+    std::map<char, std::string> m_kTags;
 };
-// Reads "name <letter> <node name>" lines, then "map" and the rows, the first
-// row the one furthest along +y; '#' lines before "map" are comments.
+// Reads "name <letter> <node name>" and "tag <letter> <document>" lines, then
+// "map" and the rows, the first row the one furthest along +y; '#' lines
+// before "map" are comments.
 bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& strError);
 // The level root "<name>": "Base_Ground" with the floor cells as triangle
 // shapes on the 0.5 lattice at height 0 (at most 65,535 vertices a shape),

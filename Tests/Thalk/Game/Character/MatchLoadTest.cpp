@@ -1,10 +1,15 @@
 #include "CharacterFixture.h"
 
+#include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/ItemCatalogue.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 #include <gtest/gtest.h>
 
@@ -303,5 +308,128 @@ TEST_F(MatchLoad, TheSameMatchTwiceInOneProcessWritesTheSameTurnLog)
     const std::vector<std::string> vstrFirst = Play();
     ASSERT_GT(vstrFirst.size(), 300u);
     EXPECT_EQ(Play(), vstrFirst);
+}
+} // namespace
+
+namespace
+{
+// A mechanism class of the test: the state form of actions.
+class CLoadTestMeca : public Thalk::CMecanism
+{
+public:
+    using Thalk::CMecanism::CMecanism;
+    bool ExecuteAction(const std::string& strAction, const std::vector<std::string>& vstrParams,
+                       Thalk::CCharacter* pInstigator) override
+    {
+        return ExecuteStateAction(strAction, vstrParams, pInstigator);
+    }
+};
+
+// The load places the two crypts, walks every tag of the level and its rooms
+// and reads the level files; the match steps the mechanisms and its checksum
+// follows their states; the unload destroys the manager.
+TEST_F(MatchLoad, DemoTokyoPlacesItsRoomsReadsItsMechanismsAndChecksumsThem)
+{
+    ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+    for (const char* sz :
+         {"ADDING ROOMREFCrypt01", "ROOMREF Crypt01 instance Crypt011", "ROOMREF Crypt01 instance Crypt012",
+          "Meca Type doesn't exist : Crypt012_Door (Door)", "Meca Type doesn't exist : CowCannon (CowCannon)",
+          "Meca Type doesn't exist : Waypoint_4 (WayPoint)", "Unable to find the meca Crypt011_Door"})
+        EXPECT_TRUE(m_game.LogHas(sz)) << sz;
+    EXPECT_FALSE(m_game.LogHas("Crypt011_SpawnTeam1")) << "a room brings no team spawn point";
+    EXPECT_GE(m_game.CountInLog("Common"), 2) << "each room names the level skins it takes textures from";
+    EXPECT_FALSE(m_game.LogHas("Impossible to read")) << "the templates and level files are there";
+    Thalk::CMecanismManager* pManager = Thalk::CMecanismManager::GetExisting();
+    ASSERT_NE(pManager, nullptr);
+    EXPECT_EQ(pManager->GetMatch(), m_pMatch);
+    EXPECT_NE(pManager->GetTemplate("FloorSpikes"), nullptr);
+    EXPECT_EQ(m_pMatch->GetLevelComment().m_strTitle, "Demo Tokyo");
+    EXPECT_FALSE(m_pMatch->GetLevelComment().m_bLocalized);
+
+    Thalk::CMecanism* pMeca = pManager->AddMecanism(
+        std::make_unique<CLoadTestMeca>(nullptr, "Probe", static_cast<std::int32_t>(Thalk::MECA_DOOR)));
+    const std::uint32_t uiBefore = m_pMatch->ComputeChecksum();
+    EXPECT_EQ(m_pMatch->ComputeChecksum(), uiBefore);
+    ASSERT_TRUE(pManager->SetMecaState("Probe", Thalk::MECA_DOOR_OPEN, nullptr));
+    EXPECT_EQ(pMeca->GetState(), Thalk::MECA_DOOR_OPEN);
+    EXPECT_NE(m_pMatch->ComputeChecksum(), uiBefore) << "a mechanism's state is in the checksum";
+
+    ReleaseMatch();
+    EXPECT_EQ(Thalk::CMecanismManager::GetExisting(), nullptr);
+}
+
+// A mechanism that counts its steps.
+class CStepCountMeca : public CLoadTestMeca
+{
+public:
+    using CLoadTestMeca::CLoadTestMeca;
+    void Step(std::int32_t iStepMs) override { m_iSteps += iStepMs; }
+    std::int32_t m_iSteps = 0;
+};
+
+// The mechanisms stand still once the round is over, and on a game-events
+// level while a window transition runs; the match steps them otherwise.
+TEST_F(MatchLoad, MechanismsStepUnlessTheRoundIsOverOrATutorialTransitionRuns)
+{
+    ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+    auto* pMeca = static_cast<CStepCountMeca*>(Thalk::CMecanismManager::GetInstance().AddMecanism(
+        std::make_unique<CStepCountMeca>(nullptr, "Counter", static_cast<std::int32_t>(Thalk::MECA_DOOR))));
+    Thalk::GameEventsManager& kEvents = Thalk::GameEventsManager::GetInstance();
+    const struct
+    {
+        bool m_bGameEvents;
+        bool m_bTransition;
+        bool m_bRoundOver;
+        bool m_bStepped;
+    } akCases[] = {
+        {false, false, false, true}, {false, true, false, true},  {true, false, false, true},
+        {true, true, false, false},  {false, false, true, false},
+    };
+    for (const auto& kCase : akCases)
+    {
+        kEvents.SetGameEventsLevel(kCase.m_bGameEvents);
+        m_host.m_bTransition = kCase.m_bTransition;
+        m_pMatch->SetRoundOver(kCase.m_bRoundOver);
+        const std::int32_t iBefore = pMeca->m_iSteps;
+        Step();
+        EXPECT_EQ(pMeca->m_iSteps - iBefore, kCase.m_bStepped ? 50 : 0)
+            << kCase.m_bGameEvents << kCase.m_bTransition << kCase.m_bRoundOver;
+    }
+    kEvents.SetGameEventsLevel(false);
+    m_host.m_bTransition = false;
+}
+
+// Cells under a mechanism are blocked and freed in the match's grid; a wall stays.
+TEST_F(MatchLoad, MechanismCellsBlockAndFreeTheGridButNeverAWall)
+{
+    ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+    Thalk::CPathFind* pGrid = m_pMatch->GetPathFind();
+    Thalk::CMecanismManager& kManager = Thalk::CMecanismManager::GetInstance();
+    // A node on the red room's east wall: two cells of floor west of it, two of wall east.
+    NiNodePtr spNode = new NiNode();
+    spNode->SetTranslate(11.75f, 5.25f, 0.0f);
+    spNode->Update(0.0f);
+    Thalk::CMecanism* pMeca = kManager.AddMecanism(
+        std::make_unique<CLoadTestMeca>(spNode, "Block", static_cast<std::int32_t>(Thalk::MECA_AREA)));
+    std::unique_ptr<Sdk::CDataTree> spTag(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+        nullptr, "<M><RelativePos><P><X>-1</X><Y>0</Y></P><P><X>0</X><Y>0</Y></P></RelativePos></M>", false, false));
+    pMeca->LoadRelativePositions(spTag.get());
+    pMeca->ComputeGridPosition(pGrid);
+    std::vector<std::pair<Thalk::CPathCell, std::int32_t>> vBefore;
+    for (const Thalk::CPathCell& k : pMeca->GetRelativeCells())
+    {
+        const Thalk::CPathCell kCell{pMeca->GetCellX() + k.x, pMeca->GetCellY() + k.y};
+        vBefore.push_back({kCell, pGrid->GetCellBySize(kCell.x, kCell.y, 1.0f)});
+    }
+    ASSERT_EQ(vBefore.size(), 8u);
+    const bool bSomeWall = std::any_of(vBefore.begin(), vBefore.end(), [](const auto& k) { return k.second == 4; });
+    const bool bSomeFloor = std::any_of(vBefore.begin(), vBefore.end(), [](const auto& k) { return k.second == 0; });
+    ASSERT_TRUE(bSomeWall && bSomeFloor);
+    pMeca->BlockGridCells(pGrid, Thalk::CPathFind::CELL_CLOSED_MECHANISM);
+    for (const auto& [kCell, iValue] : vBefore)
+        EXPECT_EQ(pGrid->GetCellBySize(kCell.x, kCell.y, 1.0f), iValue == 4 ? 4 : 3) << kCell.x << "," << kCell.y;
+    pMeca->ReleaseGridCells(pGrid);
+    for (const auto& [kCell, iValue] : vBefore)
+        EXPECT_EQ(pGrid->GetCellBySize(kCell.x, kCell.y, 1.0f), iValue) << kCell.x << "," << kCell.y;
 }
 } // namespace

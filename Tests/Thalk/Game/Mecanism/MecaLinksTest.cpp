@@ -142,8 +142,8 @@ TEST(MecaLinks, StateNamesIgnoreCaseAndAnUnknownNameIsUnknown)
     };
     for (const auto& k : aCases)
         EXPECT_EQ(Thalk::GetMecaStateByName(k.first), k.second) << k.first;
-    EXPECT_STREQ(Thalk::GetMecaStateName(6), "Door_Open");
-    EXPECT_STREQ(Thalk::GetMecaStateName(99), "Unknown");
+    EXPECT_STREQ(Thalk::GetMecaStateText(6), "Door_Open");
+    EXPECT_STREQ(Thalk::GetMecaStateText(99), "Unknown");
 }
 
 TEST(MecaLinks, ConditionTreesShortCircuitAndTreatInvalidLeaves)

@@ -2,6 +2,7 @@
 #include "PathGridFixture.h"
 #include "Support/TempDir.h"
 
+#include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
@@ -36,6 +37,8 @@ TEST(LevelPlan, RefusesMalformedPlans)
         {"map\n.A\n", "no name for 'A'"},
         {"name a Door\nmap\n..\n", "expected"},
         {"door A\nmap\n..\n", "expected"},
+        {"tag A <M/>\nname A Door\nmap\nA.\n", "expected \"tag"},
+        {"name A Door\ntag A\nmap\nA.\n", "expected \"tag"},
     };
     for (const auto& kCase : akCases)
     {
@@ -61,6 +64,7 @@ TEST(LevelPlan, TheFirstMapRowIsTheFurthestAlongYAndLettersBecomeNamedNodes)
     EXPECT_NE(spLevel->GetObjectByName("Spawn_1"), nullptr);
     EXPECT_NE(spLevel->GetObjectByName("Spawn_2"), nullptr);
     EXPECT_NE(spLevel->GetObjectByName("UnderGround"), nullptr);
+    EXPECT_EQ(spLevel->GetObjectByName("Spawn_1")->GetExtraData("UserPropBuffer"), nullptr);
 
     Thalk::CPathFind kGrid;
     ASSERT_TRUE(kGrid.BuildGrid(spLevel));
@@ -68,6 +72,36 @@ TEST(LevelPlan, TheFirstMapRowIsTheFurthestAlongYAndLettersBecomeNamedNodes)
     EXPECT_EQ(kGrid.GetCellBySize(1, 1, 1.0f), 0);
     EXPECT_EQ(kGrid.GetCellBySize(2, 1, 1.0f), 2);
     EXPECT_EQ(kGrid.GetCellBySize(1, 2, 1.0f), 0) << "a named cell is floor";
+}
+
+// A tagged letter's nodes carry the document, with each node's own name for "$NODE".
+TEST(LevelPlan, TaggedLettersCarryTheirUserPropertyDocument)
+{
+    ModelGen::CLevelPlan kPlan;
+    std::string strError;
+    ASSERT_TRUE(
+        ModelGen::ParseLevelPlan("name A Door\nname W Way\ntag A <M><Name>Gate</Name><Emitter>Door</Emitter></M>\n"
+                                 "tag W <M><Name>$NODE</Name><Tail>$NODE</Tail></M>\nmap\nAW\n.W\n",
+                                 kPlan, strError))
+        << strError;
+    NiNodePtr spLevel = ModelGen::MakeLevel("Plan", kPlan);
+    const struct
+    {
+        const char* pcNode;
+        const char* pcTag;
+    } akCases[] = {
+        {"Door", "<M><Name>Gate</Name><Emitter>Door</Emitter></M>"},
+        {"Way_1", "<M><Name>Way_1</Name><Tail>Way_1</Tail></M>"},
+        {"Way_2", "<M><Name>Way_2</Name><Tail>Way_2</Tail></M>"},
+    };
+    for (const auto& kCase : akCases)
+    {
+        NiAVObject* pkNode = spLevel->GetObjectByName(kCase.pcNode);
+        ASSERT_NE(pkNode, nullptr) << kCase.pcNode;
+        const auto* pkTag = NiDynamicCast<NiStringExtraData>(pkNode->GetExtraData("UserPropBuffer"));
+        ASSERT_NE(pkTag, nullptr) << kCase.pcNode;
+        EXPECT_EQ(pkTag->GetValue(), kCase.pcTag);
+    }
 }
 
 TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
@@ -87,7 +121,7 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
         EXPECT_TRUE(ReadAll(kEntry.path().string()) == ReadAll(PROJECT + "/Data/" + strRelative))
             << strRelative << ": run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
     }
-    EXPECT_EQ(uiFiles, 2u + 3u * 22u) << "the two levels, and per hero its model, nineteen clips, its KFM and weapon";
+    EXPECT_EQ(uiFiles, 3u + 3u * 22u) << "the two levels, the room, and per hero its model, nineteen clips, its KFM and weapon";
 }
 
 TEST(GameModels, EveryHeroModelHasEverySequenceItsStatesPlay)

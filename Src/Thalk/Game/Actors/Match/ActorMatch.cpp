@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 #include "Gfx/ColorHelpers.h"
 #include "Gfx/Object.h"
@@ -178,6 +179,14 @@ void CActorMatch::ClearLists()
     m_pLocalHero = nullptr;
 }
 
+NiNode* CActorMatch::AddRoomObject(std::shared_ptr<Gfx::CObject> spRoom)
+{
+    if (!spRoom || !spRoom->GetRoot())
+        return nullptr;
+    m_vspRoomObjects.push_back(spRoom);
+    return spRoom->GetRoot();
+}
+
 void CActorMatch::Release()
 {
     m_fDisplayTime = 0.0f;
@@ -186,6 +195,9 @@ void CActorMatch::Release()
     m_iFrameCount = 0;
     ClearCommands();
     PopAllStates();
+    // The mechanisms refer to the grid and the scene: they go first.
+    if (CMecanismManager* pMecanisms = CMecanismManager::GetExisting(); pMecanisms && pMecanisms->GetMatch() == this)
+        CMecanismManager::DestroyInstance();
     m_pPathFind.reset();
     // The characters are released with the children, before the check.
     CActor::Release();
@@ -194,6 +206,9 @@ void CActorMatch::Release()
     if (m_spLevelObject)
         m_spLevelObject->Release();
     m_spLevelObject.reset();
+    for (const auto& spRoom : m_vspRoomObjects)
+        spRoom->Release();
+    m_vspRoomObjects.clear();
     m_vkCommands.clear();
     m_vkScriptedOrders.clear();
     m_uiNextScriptedOrder = 0;
@@ -260,6 +275,8 @@ bool CActorMatch::Update(const unsigned& uiDt)
         m_fDisplayTime = std::max(m_fDisplayTime + fStep, m_fPreviousStepTime);
     }
     ++m_iFrameCount;
+    if (CMecanismManager* pMecanisms = CMecanismManager::GetExisting(); pMecanisms && pMecanisms->GetMatch() == this)
+        pMecanisms->UpdateAll(m_fDisplayTime);
     if (m_pPathFind && m_pPathFind->IsTiming())
         DrawPathGridDebug(*m_pPathFind, GetLocalHero());
     CPickRay kRay;
@@ -299,6 +316,8 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     }
     if (!CActor::Step(uiDt))
         return false;
+    if (CMecanismManager* pMecanisms = CMecanismManager::GetExisting(); pMecanisms && pMecanisms->GetMatch() == this)
+        pMecanisms->Step(static_cast<std::int32_t>(uiDt));
     const float fDt = static_cast<float>(uiDt) * 0.001f;
     m_fPreviousStepTime = m_fMatchTime;
     m_fMatchTime += fDt;
@@ -368,6 +387,11 @@ std::uint32_t CActorMatch::ComputeChecksum() const
             kChecksum.AddFloat(kPoint.y);
         }
     }
+    // The mechanisms' float sum (0 without mechanisms of this match).
+    CMecanismManager* pMecanisms = CMecanismManager::GetExisting();
+    if (pMecanisms && pMecanisms->GetMatch() == this)
+        pMecanisms->ComputeCrc();
+    kChecksum.AddFloat(pMecanisms && pMecanisms->GetMatch() == this ? pMecanisms->GetCrc() : 0.0f);
     const CGameActorsHost* pHost = GetGameActorsHost();
     const Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
     kChecksum.AddUInt(pRandom ? pRandom->GetSeed() : 0u);

@@ -64,6 +64,15 @@ public:
 // time and the preparation countdown. The match load creates it under the
 // root actor and the match unload releases it. The lists never own their
 // characters (the kit's actor store does) and keep insertion order.
+// The level file's comment: three texts, keys of localised texts when localised.
+struct CLevelComment
+{
+    std::string m_strTitle;
+    std::string m_strText;
+    std::string m_strPopup;
+    bool m_bLocalized = false;
+};
+
 class CActorMatch : public CActor
 {
     SDK_CLASS_DESC(CActorMatch, CActor)
@@ -162,6 +171,8 @@ public:
 
     // The level's model, kept for the whole match.
     void SetLevelObject(std::shared_ptr<Gfx::CObject> spLevel) { m_spLevelObject = std::move(spLevel); }
+    // Keeps a room model placed into the level; answers its root, null for none.
+    NiNode* AddRoomObject(std::shared_ptr<Gfx::CObject> spRoom);
     Gfx::CObject* GetLevelObject() const { return m_spLevelObject.get(); }
 
     // Lists and scene; changed only inside a step (outside they assert and go on).
@@ -270,6 +281,8 @@ public:
     bool IsPreparationOver() const { return m_fPreparationTimeLeft < 0.0f; }
     void SetPreparationTimeLeft(float fSeconds) { m_fPreparationTimeLeft = fSeconds; }
     bool IsRoundOver() const { return m_bRoundOver; }
+    void SetLevelComment(const CLevelComment& kComment) { m_kLevelComment = kComment; }
+    const CLevelComment& GetLevelComment() const { return m_kLevelComment; }
     // A round that ends starts the 10-second countdown to the match's end
     // (rounds are not restarted yet).
     void SetRoundOver(bool bOver)
@@ -325,6 +338,8 @@ private:
     std::vector<CQueuedCommand> m_vkCommands;
     std::function<void(std::uint32_t, const CNetCommand&)> m_fnCommandRecorder;
     bool m_bSeeded = false;
+    std::vector<std::shared_ptr<Gfx::CObject>> m_vspRoomObjects;
+    CLevelComment m_kLevelComment;
     std::vector<CScriptedOrder> m_vkScriptedOrders;
     std::size_t m_uiNextScriptedOrder = 0;
     std::function<void(const CActorMatch&)> m_fnStepObserver;

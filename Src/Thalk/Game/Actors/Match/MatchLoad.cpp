@@ -3,6 +3,7 @@
 #include "Gfx/Object.h"
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/File/FileOperations.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/ItemCatalogue.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
@@ -10,6 +11,8 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
+#include "Thalk/Game/Mecanisms/RoomRef.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
 
@@ -29,18 +32,46 @@ Sdk::CLog* GameLog()
     return pGame ? pGame->GetLog() : nullptr;
 }
 
-std::shared_ptr<Gfx::CObject> LoadLevelObject(const std::string& strLevel)
+// The model "<folder>/<name>/<name>.nif" with its texture folders.
+std::shared_ptr<Gfx::CObject> LoadLevelModel(const std::string& strName, const std::vector<Sdk::CPath>& vTextures)
 {
     CRendererGame* pRendererGame = GetRendererGame();
     Gfx::CRenderer* pRenderer = pRendererGame ? pRendererGame->GetRenderer() : nullptr;
-    const Sdk::CPath folder = Sdk::CPath("Data/3d/Level") / Sdk::CPath(strLevel);
-    Gfx::CObjectInit kInit(folder / Sdk::CPath(strLevel + ".nif"), NiPoint3(), pRenderer, 0);
-    kInit.AddTextureFolder(folder / Sdk::CPath("Textures"));
+    const Sdk::CPath folder = Sdk::CPath("Data/3d/Level") / Sdk::CPath(strName);
+    Gfx::CObjectInit kInit(folder / Sdk::CPath(strName + ".nif"), NiPoint3(), pRenderer, 0);
+    for (const Sdk::CPath& textures : vTextures)
+        kInit.AddTextureFolder(textures);
     auto spLevel = std::make_shared<Gfx::CObject>();
     if (!pRenderer || !spLevel->Init(kInit) || !spLevel->GetRoot())
         return nullptr;
     spLevel->GetRoot()->Update(0.0f);
     return spLevel;
+}
+
+std::shared_ptr<Gfx::CObject> LoadLevelObject(const std::string& strLevel)
+{
+    return LoadLevelModel(strLevel, {Sdk::CPath("Data/3d/Level") / Sdk::CPath(strLevel) / Sdk::CPath("Textures")});
+}
+
+// A room's textures are those of every level skin: "Textures" of each entry of
+// "Data/3d/Level/LevelSkin" but ".svn", each entry's name in the log.
+std::shared_ptr<Gfx::CObject> LoadRoomObject(const std::string& strRoom)
+{
+    std::vector<Sdk::CPath> vTextures;
+    const Sdk::CPath skins = Sdk::ResolveNameCase(Sdk::CPath("Data/3d/Level/LevelSkin"));
+    Sdk::CDirectoryIterator it;
+    if (Sdk::IsDirectory(skins) && it.First(skins))
+    {
+        for (; !it.GetPath().IsEmpty(); it.Next())
+        {
+            const std::string strEntry = it.GetPath().GetLeaf();
+            if (strEntry == ".svn")
+                continue;
+            vTextures.push_back(it.GetPath() / Sdk::CPath("Textures"));
+            Sdk::CLog::Printf(GameLog(), "%s", strEntry.c_str());
+        }
+    }
+    return LoadLevelModel(strRoom, vTextures);
 }
 
 CHero* CreateHero(CActorMatch& kMatch, const char* szClass, const NiPoint3& kPosition, std::int32_t iPlayer)
@@ -108,14 +139,27 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
     NiNode* pLevelRoot = spLevel->GetRoot();
     pMatch->SetLevelObject(spLevel);
 
+    std::vector<std::string> vstrRooms;
+    RoomRefPass::Run(pLevelRoot, CMecanismManager::LEVEL_FOLDER, vstrRooms,
+                     [&](const std::string& strRoom) { return pMatch->AddRoomObject(LoadRoomObject(strRoom)); });
+    CMecanismManager::DestroyInstance();
+    CMecanismManager& kMecanisms = CMecanismManager::GetInstance();
+    kMecanisms.SetMatch(pMatch);
+    kMecanisms.LoadMonsterRedirects(CMecanismManager::MONSTER_REDIRECT_FILE);
+    kMecanisms.CreateFromScene(pLevelRoot, true);
+    if (!kMecanisms.LoadMecanisms(CMecanismManager::LEVEL_FOLDER, vstrRooms, strLevel))
+        Sdk::CLog::Printf(pLog, "MecaManager : Impossible to read the MecaInfo File");
+
     auto pGrid = std::make_unique<CPathFind>();
-    if (!pGrid->BuildGrid(pLevelRoot))
+    if (!pGrid->BuildGrid(pLevelRoot, kMecanisms.GetGridPlacements()))
         return Fail("the level has no path grid");
-    pGrid->RebuildSize15Layer();
     const CGameActorsHost* pHost = GetGameActorsHost();
     pGrid->SetTiming(pHost && pHost->GetScriptBool(PATH_GRID_DEBUG, false));
     Sdk::CLog::Printf(pLog, "Path grid : %d x %d cells", pGrid->GetWidth(), pGrid->GetHeight());
     pMatch->SetPathFind(std::move(pGrid));
+    kMecanisms.ComputeGridPositions();
+    kMecanisms.LoadLevelInfo(CMecanismManager::LEVEL_FOLDER, vstrRooms, strLevel);
+    pMatch->GetPathFind()->RebuildSize15Layer();
     if (!pMatch->GetCharacterLimits().Load(pGame->GetFileSystem(), LIMITS_FILE))
         return Fail("the character limits do not load");
 

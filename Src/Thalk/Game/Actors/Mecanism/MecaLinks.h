@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Thalk/Game/Mecanisms/Mecanism.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,13 +17,6 @@ class CLog;
 
 namespace Thalk
 {
-// The state number of no mechanism ("Unknown"); a parsed leaf never holds it.
-constexpr std::int32_t MECA_STATE_UNKNOWN = 36;
-
-// The state number of a name, ignoring case; MECA_STATE_UNKNOWN for no match.
-std::int32_t GetMecaStateByName(const std::string& strName);
-const char* GetMecaStateName(std::int32_t iState);
-
 // One thing to do to the mechanisms of a name (or to the game, "GAMEACTION"),
 // after a delay in seconds that counts down in place while it waits.
 class MecaAction

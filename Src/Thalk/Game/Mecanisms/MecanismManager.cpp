@@ -1,0 +1,569 @@
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
+
+#include "Platform/Gamebryo/NiAnimation.h"
+#include "Platform/Gamebryo/NiExtraData.h"
+#include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/App/Game.h"
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/Data/DocumentWriter.h"
+#include "Sdk/Data/EmbeddedFiles.h"
+#include "Sdk/File/Path.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
+
+#include <algorithm>
+
+namespace Thalk
+{
+namespace
+{
+std::unique_ptr<CMecanismManager> s_spInstance;
+
+Sdk::CLog* GameLog()
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    return pGame && pGame->GetLog() ? pGame->GetLog() : Sdk::CLog::GetCurrent();
+}
+
+// A report of the load: always in the game log, and an assertion report
+// (once per place) while assertions are on.
+#define MECA_REPORT(text)                                                                                              \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const std::string strReportText(text);                                                                         \
+        Sdk::CLog::Printf(GameLog(), "%s", strReportText.c_str());                                                     \
+        SDK_ASSERT_TEXT(false, "false", strReportText);                                                                \
+    } while (false)
+
+// The layer nodes whose descendants below their direct children hold no mechanism.
+bool IsLayerNode(const NiAVObject* pNode)
+{
+    const std::string& strName = pNode->GetNameString();
+    return strName == "Base_Ground" || strName == "UnderGround" || strName == "UnderGroundNav" ||
+           strName == "WallLayer";
+}
+
+// A tutorial element sets its named flags and marks a game-events level; a
+// level without one clears what a previous level set.
+void ApplyTutorialFlags(const Sdk::CDataTree* pTutorial)
+{
+    GameEventsManager& kEvents = GameEventsManager::GetInstance();
+    kEvents.SetGameEventsLevel(false);
+    if (pTutorial)
+    {
+        const int iFlags = pTutorial->CountChildren("Flag");
+        for (int i = 0; i < iFlags; ++i)
+            kEvents.SetFlagFromText(pTutorial->GetChild("Flag", i)->GetString() + "=1");
+        kEvents.SetGameEventsLevel(true);
+    }
+    kEvents.Apply();
+}
+
+int OccurrencesOf(const std::vector<std::string>& vstrList, const std::string& strName, std::size_t uiEnd)
+{
+    return static_cast<int>(
+        std::count(vstrList.begin(), vstrList.begin() + static_cast<std::ptrdiff_t>(uiEnd), strName));
+}
+} // namespace
+
+std::string MakeRoomInstancePrefix(const std::string& strRoom, int iOccurrence)
+{
+    return strRoom + std::to_string(iOccurrence);
+}
+
+std::string MakePrefixedName(const std::string& strPrefix, const std::string& strName)
+{
+    return strPrefix.empty() ? strName : strPrefix + "_" + strName;
+}
+
+std::unique_ptr<Sdk::CDataTree> ParseUserPropBuffer(const NiAVObject* pNode)
+{
+    const auto* pTag = pNode ? NiDynamicCast<NiStringExtraData>(pNode->GetExtraData("UserPropBuffer")) : nullptr;
+    if (!pTag || pTag->GetValue().empty())
+        return nullptr;
+    return std::unique_ptr<Sdk::CDataTree>(
+        Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, pTag->GetValue(), false, false));
+}
+
+int32_t ReadTagType(const Sdk::CDataTree& kTag, bool bEffector)
+{
+    if (const Sdk::CDataTree* pEmitter = kTag.GetChild("Emitter"))
+    {
+        const std::string strType = pEmitter->GetString();
+        if (bEffector && strType == "Effector")
+            return MECA_COW_CANNON;
+        return GetMecaTypeByName(strType);
+    }
+    if (const Sdk::CDataTree* pTransmitter = kTag.GetChild("Transmitter"))
+        return GetMecaTypeByName(pTransmitter->GetString());
+    return MECA_TYPE_UNKNOWN;
+}
+
+CMecanismManager& CMecanismManager::GetInstance()
+{
+    if (!s_spInstance)
+        s_spInstance = std::make_unique<CMecanismManager>();
+    return *s_spInstance;
+}
+
+CMecanismManager* CMecanismManager::GetExisting()
+{
+    return s_spInstance.get();
+}
+
+void CMecanismManager::DestroyInstance()
+{
+    s_spInstance.reset();
+}
+
+CMecanismManager::CMecanismManager() = default;
+
+CMecanismManager::~CMecanismManager()
+{
+    m_mapTemplates.clear();
+    m_spTemplates.reset();
+    for (const auto& spMecanism : m_vspMecanisms)
+        spMecanism->ResetRound();
+    m_vspMecanisms.clear();
+    m_spLinks.reset();
+}
+
+CPathFind* CMecanismManager::GetPathFind() const
+{
+    return m_pMatch ? m_pMatch->GetPathFind() : nullptr;
+}
+
+Sdk::CFileSystem* CMecanismManager::FileSystem() const
+{
+    if (m_pFileSystem)
+        return m_pFileSystem;
+    Sdk::CGame* pGame = Sdk::GetGame();
+    return pGame ? pGame->GetFileSystem() : nullptr;
+}
+
+std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* /*pNode*/, const std::string& /*strName*/,
+                                                            int32_t /*iType*/)
+{
+    // The classes of the fifteen types join here as they are built.
+    return nullptr;
+}
+
+CMecanism* CMecanismManager::AddMecanism(std::unique_ptr<CMecanism> spMecanism)
+{
+    if (!spMecanism)
+        return nullptr;
+    m_vspMecanisms.push_back(std::move(spMecanism));
+    return m_vspMecanisms.back().get();
+}
+
+bool CMecanismManager::CreateFromScene(NiAVObject* pNode, bool bClear)
+{
+    if (bClear)
+        m_vspMecanisms.clear();
+    NiNode* pParent = NiDynamicCast<NiNode>(pNode);
+    if (!pNode)
+        return false;
+    if (!pParent)
+        return true;
+    const bool bLayer = IsLayerNode(pParent);
+    for (unsigned int i = 0; i < pParent->GetArrayCount(); ++i)
+    {
+        NiAVObject* pChild = pParent->GetAt(i);
+        if (!pChild)
+            continue;
+        const std::unique_ptr<Sdk::CDataTree> spTag = ParseUserPropBuffer(pChild);
+        if (spTag && spTag->HasChild("Name"))
+        {
+            const std::string strName = spTag->GetChildString("Name");
+            const int32_t iType = ReadTagType(*spTag, true);
+            if (iType != MECA_TYPE_UNKNOWN)
+            {
+                std::unique_ptr<CMecanism> spMecanism = CreateMecanism(pChild, strName, iType);
+                if (spMecanism)
+                {
+                    CMecanism* pMecanism = AddMecanism(std::move(spMecanism));
+                    pMecanism->LoadRelativePositions(spTag.get());
+                    Sdk::CLog::Printf(GameLog(), "MecaManager : created %s (%s)", strName.c_str(),
+                                      GetMecaTypeText(iType));
+                }
+                else
+                {
+                    Sdk::CLog::Printf(GameLog(), "Meca Type doesn't exist : %s (%s)", strName.c_str(),
+                                      GetMecaTypeText(iType));
+                    SDK_ASSERT_TEXT(false, "false", "Meca Type doesn't exist");
+                }
+            }
+        }
+        if (!bLayer && NiIsKindOf<NiNode>(pChild))
+            CreateFromScene(pChild, false);
+    }
+    return true;
+}
+
+std::unique_ptr<Sdk::CDataTree> CMecanismManager::LoadLevelFile(const std::string& strFolder,
+                                                                const std::string& strName) const
+{
+    if (!CMatchLoad::IsPlainName(strName))
+        return nullptr;
+    const std::string strPath = strFolder + strName + "/" + strName + ".xmd";
+    return std::unique_ptr<Sdk::CDataTree>(
+        Sdk::CDataTreeFile::GetInstance().Load(FileSystem(), Sdk::CPath(strPath), Sdk::FORMAT_XML, false, false));
+}
+
+bool CMecanismManager::LoadMecanisms(const std::string& strFolder, const std::vector<std::string>& vstrRooms,
+                                     const std::string& strLevel)
+{
+    m_mapTemplates.clear();
+    m_spTemplates.reset(Sdk::OpenEmbeddedFile(m_strTemplatesPath));
+    if (m_spLinks)
+        m_spLinks->Clear();
+    if (!m_spTemplates)
+    {
+        MECA_REPORT("MecaManager : Impossible to read the AreaTraps_Templates.xml");
+        return false;
+    }
+    const int iTemplates = m_spTemplates->CountChildren("Meca");
+    for (int i = 0; i < iTemplates; ++i)
+    {
+        const Sdk::CDataTree* pMeca = m_spTemplates->GetChild("Meca", i);
+        const std::string strName = pMeca->GetChildString("Name");
+        if (strName.empty())
+            continue;
+        if (const Sdk::CDataTree* pArea = pMeca->GetChild("DefinitionArea"))
+            m_mapTemplates[strName] = pArea;
+        else if (pMeca->HasChild("DefinitionTrap"))
+            m_mapTemplates[strName] = pMeca;
+    }
+
+    const std::unique_ptr<Sdk::CDataTree> spLevel = LoadLevelFile(strFolder, strLevel);
+    if (!spLevel || !ParseLinks(spLevel->GetChild("MecaLinks"), ""))
+        return false;
+    for (std::size_t i = 0; i < vstrRooms.size(); ++i)
+    {
+        const std::string strPrefix =
+            MakeRoomInstancePrefix(vstrRooms[i], 1 + OccurrencesOf(vstrRooms, vstrRooms[i], i));
+        const std::unique_ptr<Sdk::CDataTree> spRoom = LoadLevelFile(strFolder, vstrRooms[i]);
+        if (!spRoom || !ParseLinks(spRoom->GetChild("MecaLinks"), strPrefix))
+            return false;
+    }
+    ComputeCrc();
+    return true;
+}
+
+bool CMecanismManager::LoadLevelInfo(const std::string& strFolder, const std::vector<std::string>& vstrRooms,
+                                     const std::string& strLevel)
+{
+    const std::unique_ptr<Sdk::CDataTree> spLevel = LoadLevelFile(strFolder, strLevel);
+    if (spLevel)
+    {
+        ApplyTutorialFlags(spLevel->GetChild("LevelInfo", "Tutorial"));
+        const Sdk::CDataTree* pComment = spLevel->GetChild("LevelInfo", "Comment");
+        if (pComment && m_pMatch)
+            m_pMatch->SetLevelComment({pComment->GetChildString("Title"), pComment->GetChildString("Text"),
+                                       pComment->GetChildString("Popup"), pComment->GetChildInt("Localized", 0) == 1});
+        if (const Sdk::CDataTree* pGameEvents = spLevel->GetChild("GameEvents"))
+            ParseGameEvents(pGameEvents);
+        InitMecanisms(spLevel.get(), "");
+    }
+    for (std::size_t i = 0; i < vstrRooms.size(); ++i)
+    {
+        const std::string strPrefix =
+            MakeRoomInstancePrefix(vstrRooms[i], 1 + OccurrencesOf(vstrRooms, vstrRooms[i], i));
+        const std::unique_ptr<Sdk::CDataTree> spRoom = LoadLevelFile(strFolder, vstrRooms[i]);
+        if (spRoom)
+            InitMecanisms(spRoom.get(), strPrefix);
+    }
+    for (std::size_t i = 0; i < m_vspMecanisms.size(); ++i)
+        OnMecanismChanged(m_vspMecanisms[i].get(), nullptr);
+    return true;
+}
+
+bool CMecanismManager::InitMecanisms(const Sdk::CDataTree* pRoot, const std::string& strPrefix)
+{
+    const Sdk::CDataTree* pInit = pRoot ? pRoot->GetChild("MecaInit") : nullptr;
+    if (!pInit)
+        return false;
+    const int iCount = pInit->CountChildren("Meca");
+    for (int i = 0; i < iCount; ++i)
+    {
+        const Sdk::CDataTree* pMeca = pInit->GetChild("Meca", i);
+        InitMecanism(pMeca->GetChildString("Name"), strPrefix, pMeca);
+    }
+    const CMecanism* pFirstTeam = nullptr;
+    for (const auto& spMecanism : m_vspMecanisms)
+    {
+        if (spMecanism->GetType() != MECA_SPAWN_TEAM)
+            continue;
+        if (!pFirstTeam)
+            pFirstTeam = spMecanism.get();
+        else if (spMecanism->GetSpawnTeam() == pFirstTeam->GetSpawnTeam())
+        {
+            MECA_REPORT("We shouldn't have a MecaSpawnTeam with the same teamId");
+            break;
+        }
+    }
+    return true;
+}
+
+void CMecanismManager::InitMecanism(const std::string& strName, const std::string& strPrefix,
+                                    const Sdk::CDataTree* pSettings)
+{
+    const std::string strFullName = MakePrefixedName(strPrefix, strName);
+    bool bFound = false;
+    bool bLast = false;
+    for (const auto& spMecanism : m_vspMecanisms)
+    {
+        if (spMecanism->GetNameRef() != strFullName)
+            continue;
+        bFound = true;
+        bLast = spMecanism->Init(pSettings, strPrefix);
+        if (spMecanism->GetType() != MECA_AREA && spMecanism->GetType() != MECA_TRAP)
+            break;
+    }
+    if ((!bFound || !bLast) && strName != "AreaCollision")
+        MECA_REPORT("Unable to find the meca " + strFullName);
+}
+
+const Sdk::CDataTree* CMecanismManager::GetTemplate(const std::string& strName) const
+{
+    const auto it = m_mapTemplates.find(strName);
+    return it == m_mapTemplates.end() ? nullptr : it->second;
+}
+
+void CMecanismManager::ComputeGridPositions()
+{
+    const CPathFind* pGrid = GetPathFind();
+    for (const auto& spMecanism : m_vspMecanisms)
+        spMecanism->ComputeGridPosition(pGrid);
+}
+
+std::vector<CMechanismPlacement> CMecanismManager::GetGridPlacements()
+{
+    std::vector<CMechanismPlacement> vkPlacements;
+    for (const auto& spMecanism : m_vspMecanisms)
+        vkPlacements.push_back({spMecanism->GetNode(), &spMecanism->GetMutableCells()});
+    return vkPlacements;
+}
+
+void CMecanismManager::LoadMonsterRedirects(const std::string& strPath)
+{
+    m_mapMonsterRedirects.clear();
+    const std::unique_ptr<Sdk::CDataTree> spRoot(Sdk::OpenEmbeddedFile(strPath));
+    if (!spRoot)
+        return;
+    for (int i = 0; i < spRoot->GetNbChildren(); ++i)
+    {
+        const Sdk::CDataTree* pChild = spRoot->GetChildAt(i);
+        m_mapMonsterRedirects[pChild->m_strName] = pChild->GetString();
+    }
+}
+
+std::string CMecanismManager::GetMonsterRedirect(const std::string& strName) const
+{
+    const auto it = m_mapMonsterRedirects.find(strName);
+    return it == m_mapMonsterRedirects.end() ? strName : it->second;
+}
+
+bool CMecanismManager::ParseLinks(const Sdk::CDataTree* pMecaLinks, const std::string& strPrefix)
+{
+    if (!pMecaLinks)
+        return false;
+    return !m_spLinks || m_spLinks->ParseLinks(*this, *pMecaLinks, strPrefix);
+}
+
+void CMecanismManager::ParseGameEvents(const Sdk::CDataTree* pGameEvents)
+{
+    if (pGameEvents && m_spLinks)
+        m_spLinks->ParseGameEvents(*this, *pGameEvents);
+}
+
+void CMecanismManager::OnMecanismChanged(CMecanism* pMecanism, CCharacter* pInstigator)
+{
+    if (pMecanism && m_spLinks)
+        m_spLinks->OnMecanismChanged(*this, pMecanism, pInstigator);
+}
+
+void CMecanismManager::RunPendingActions(int32_t iStepMs)
+{
+    if (m_spLinks)
+        m_spLinks->RunPendingActions(*this, iStepMs);
+}
+
+void CMecanismManager::UpdateAll(float fTime)
+{
+    for (const auto& spMecanism : m_vspMecanisms)
+        spMecanism->Update(fTime);
+}
+
+void CMecanismManager::Step(int32_t iStepMs)
+{
+    if (m_pMatch && m_pMatch->IsRoundOver())
+        return;
+    // A tutorial's window transition holds its mechanisms still.
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    if (GameEventsManager::GetInstance().IsGameEventsLevel() && pHost && pHost->IsGuiTransitionRunning())
+        return;
+    RunPendingActions(iStepMs);
+    // A step may append nothing to the list, but index so a growing list stays safe.
+    for (std::size_t i = 0; i < m_vspMecanisms.size(); ++i)
+        m_vspMecanisms[i]->Step(iStepMs);
+}
+
+CMecanism* CMecanismManager::FindMecanism(const std::string& strName) const
+{
+    for (const auto& spMecanism : m_vspMecanisms)
+    {
+        if (spMecanism->GetNameRef() == strName)
+            return spMecanism.get();
+    }
+    return nullptr;
+}
+
+int32_t CMecanismManager::GetMecaState(const std::string& strName) const
+{
+    if (const CMecanism* pMecanism = FindMecanism(strName))
+        return pMecanism->GetState();
+    SDK_ASSERT_TEXT(false, "false", "Unreachable Meca");
+    return MECA_STATE_UNKNOWN;
+}
+
+int32_t CMecanismManager::GetMecaIndex(const CMecanism* pMecanism) const
+{
+    for (std::size_t i = 0; i < m_vspMecanisms.size(); ++i)
+    {
+        if (m_vspMecanisms[i].get() == pMecanism)
+            return static_cast<int32_t>(i);
+    }
+    return 0;
+}
+
+CMecanism* CMecanismManager::GetMecanismByIndex(int32_t iIndex) const
+{
+    if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_vspMecanisms.size())
+        return nullptr;
+    return m_vspMecanisms[static_cast<std::size_t>(iIndex)].get();
+}
+
+NiPoint2 CMecanismManager::GetTeamSpawnPosition(int32_t iTeam) const
+{
+    NiPoint2 kAt(0.0f, 0.0f);
+    for (const auto& spMecanism : m_vspMecanisms)
+    {
+        if (spMecanism->GetType() != MECA_SPAWN_TEAM || spMecanism->GetSpawnTeam() != iTeam || !spMecanism->GetNode())
+            continue;
+        const NiPoint3& kWorld = spMecanism->GetNode()->GetWorldTranslate();
+        kAt = NiPoint2(kWorld.x, kWorld.y);
+    }
+    return kAt;
+}
+
+bool CMecanismManager::SetMecaState(const std::string& strName, int32_t iState, CCharacter* pInstigator)
+{
+    CMecanism* pMecanism = FindMecanism(strName);
+    if (!pMecanism)
+        return false;
+    int32_t iEffective = iState;
+    if (pMecanism->GetType() == MECA_SWITCH && pMecanism->GetState() != MECA_SWITCH_LOCK &&
+        iState == MECA_STATE_UNKNOWN)
+        iEffective = pMecanism->GetState() == MECA_SWITCH_ON ? MECA_SWITCH_OFF : MECA_SWITCH_ON;
+    if (pMecanism->GetState() == MECA_UNACTIVE && iEffective != MECA_ACTIVE)
+        return true;
+    pMecanism->SetUser(pInstigator);
+    pMecanism->SetState(iEffective, pInstigator);
+    OnMecanismChanged(pMecanism, pInstigator);
+    return true;
+}
+
+void CMecanismManager::PlayStateSequence(NiAVObject* pNode, int32_t iState)
+{
+    if (iState == MECA_STATE_UNKNOWN || iState < 0 || iState >= MECA_STATE_COUNT)
+        return;
+    NiAVObject* pOwner = pNode;
+    while (pOwner)
+    {
+        const std::unique_ptr<Sdk::CDataTree> spTag = ParseUserPropBuffer(pOwner);
+        if (spTag && spTag->HasChild("Name"))
+            break;
+        pOwner = pOwner->GetParent();
+    }
+    NiControllerManager* pControllers = pOwner ? pOwner->GetController<NiControllerManager>() : nullptr;
+    if (!pControllers)
+        return;
+    for (unsigned int i = 0; i < pControllers->GetSequenceCount(); ++i)
+        pControllers->DeactivateSequence(pControllers->GetSequenceAt(i));
+    if (NiControllerSequence* pSequence = pControllers->GetSequenceByName(GetMecaStateText(iState)))
+        pControllers->ActivateSequence(pSequence, 0.0f, true);
+}
+
+void CMecanismManager::ComputeCrc()
+{
+    float fCrc = 0.0f;
+    for (const auto& spMecanism : m_vspMecanisms)
+    {
+        spMecanism->UpdateCrc();
+        fCrc = static_cast<float>(fCrc + spMecanism->GetCrc());
+    }
+    if (m_spLinks)
+        fCrc = m_spLinks->ComputeCrc(fCrc);
+    m_fCrc = fCrc;
+}
+
+void CMecanismManager::DumpAll(Sdk::CLog* pLog) const
+{
+    for (const auto& spMecanism : m_vspMecanisms)
+        spMecanism->DumpInfo(pLog);
+    if (m_spLinks)
+        m_spLinks->DumpAll(pLog);
+}
+
+RoomMecaRenamer::RoomMecaRenamer(const std::string& strRoom, const std::vector<std::string>& vstrLoadedRooms)
+    : m_strRoom(strRoom), m_vstrLoadedRooms(vstrLoadedRooms)
+{
+}
+
+std::string RoomMecaRenamer::GetPrefix() const
+{
+    return MakeRoomInstancePrefix(m_strRoom, OccurrencesOf(m_vstrLoadedRooms, m_strRoom, m_vstrLoadedRooms.size()));
+}
+
+bool RoomMecaRenamer::PrepareNode(NiAVObject* pNode)
+{
+    if (!pNode || pNode->GetNameString().empty())
+        return false;
+    if (pNode->GetNameString() == "Base_Ground")
+    {
+        if (NiNode* pParent = pNode->GetParent())
+            pParent->DetachChild(pNode);
+        return true;
+    }
+    NiNode* pParent = NiDynamicCast<NiNode>(pNode);
+    if (!pParent)
+        return false;
+    const std::string strPrefix = GetPrefix();
+    for (unsigned int i = 0; i < pParent->GetArrayCount(); ++i)
+    {
+        NiAVObject* pChild = pParent->GetAt(i);
+        const std::unique_ptr<Sdk::CDataTree> spTag = ParseUserPropBuffer(pChild);
+        if (!spTag || !spTag->HasChild("Name"))
+            continue;
+        if (ReadTagType(*spTag, false) == MECA_SPAWN_TEAM)
+        {
+            pParent->DetachChild(pChild);
+            continue;
+        }
+        Sdk::CDataTree* pName = spTag->GetChild("Name");
+        pName->m_Value.SetFromString(MakePrefixedName(strPrefix, pName->GetString()));
+        std::string strText;
+        if (!Sdk::WriteDataTreeText(spTag.get(), "", "Mecanism", &strText, 0, true))
+            return false;
+        auto* pTag = NiDynamicCast<NiStringExtraData>(pChild->GetExtraData("UserPropBuffer"));
+        pTag->SetValue(strText);
+    }
+    return true;
+}
+} // namespace Thalk

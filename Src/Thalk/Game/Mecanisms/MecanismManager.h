@@ -1,0 +1,162 @@
+#pragma once
+
+#include "Thalk/Game/Mecanisms/MecaLinks.h"
+#include "Thalk/Game/Mecanisms/Mecanism.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NiAVObject;
+class NiNode;
+
+namespace Sdk
+{
+class CDataTree;
+class CFileSystem;
+class CLog;
+} // namespace Sdk
+
+namespace Thalk
+{
+class CActorMatch;
+class CCharacter;
+
+// The single owner of the level's mechanisms, their templates, links and
+// monster redirections during a match: it creates the mechanisms from the
+// scene, reads the level and room files, runs them each frame and step,
+// changes their states on request and sums their checksum.
+class CMecanismManager
+{
+public:
+    static constexpr const char* TEMPLATES_FILE = "Data/3d/Level/LevelSkin/Common/Meca/AreaTraps_Templates.xml";
+    static constexpr const char* LEVEL_FOLDER = "Data/3d/Level/";
+    static constexpr const char* MONSTER_REDIRECT_FILE = "Data/3d/Monsters/MonsterRedirect.xml";
+
+    // Creates an empty manager on the first call.
+    static CMecanismManager& GetInstance();
+    static CMecanismManager* GetExisting();
+    // Nothing happens when none exists.
+    static void DestroyInstance();
+
+    CMecanismManager();
+    virtual ~CMecanismManager();
+    CMecanismManager(const CMecanismManager&) = delete;
+    CMecanismManager& operator=(const CMecanismManager&) = delete;
+
+    // The match whose grid, round and creations the manager uses; null
+    // outside a match (then grid and spawns do nothing).
+    void SetMatch(CActorMatch* pMatch) { m_pMatch = pMatch; }
+    CActorMatch* GetMatch() const { return m_pMatch; }
+    CPathFind* GetPathFind() const;
+    // The file system the level files are read through; null is the game's.
+    void SetFileSystem(Sdk::CFileSystem* pFileSystem) { m_pFileSystem = pFileSystem; }
+    void SetLinks(std::unique_ptr<IMecaLinks> spLinks) { m_spLinks = std::move(spLinks); }
+    // The compiled-in document the templates are read from.
+    void SetTemplatesPath(const std::string& strPath) { m_strTemplatesPath = strPath; }
+    IMecaLinks* GetLinks() const { return m_spLinks.get(); }
+
+    // Factory: the class of the type for types 0 to 14, null otherwise and
+    // for a type whose class is not built.
+    virtual std::unique_ptr<CMecanism> CreateMecanism(NiAVObject* pNode, const std::string& strName, int32_t iType);
+    // Appends an already built mechanism (its index is the list's size before).
+    CMecanism* AddMecanism(std::unique_ptr<CMecanism> spMecanism);
+
+    // ---- Level files and creation ----
+    // False only for a null node; the scene walk's order is the list order.
+    bool CreateFromScene(NiAVObject* pNode, bool bClear);
+    bool LoadMecanisms(const std::string& strFolder, const std::vector<std::string>& vstrRooms,
+                       const std::string& strLevel);
+    bool LoadLevelInfo(const std::string& strFolder, const std::vector<std::string>& vstrRooms,
+                       const std::string& strLevel);
+    bool InitMecanisms(const Sdk::CDataTree* pRoot, const std::string& strPrefix);
+    void InitMecanism(const std::string& strName, const std::string& strPrefix, const Sdk::CDataTree* pSettings);
+    const Sdk::CDataTree* GetTemplate(const std::string& strName) const;
+    // The mechanisms as the grid build takes them (it fills their cells).
+    std::vector<CMechanismPlacement> GetGridPlacements();
+    // Every mechanism's grid position and cells, once the match's grid exists.
+    void ComputeGridPositions();
+    void LoadMonsterRedirects(const std::string& strPath);
+    std::string GetMonsterRedirect(const std::string& strName) const;
+
+    // ---- Links (forwarded to the link tables) ----
+    bool ParseLinks(const Sdk::CDataTree* pMecaLinks, const std::string& strPrefix);
+    void ParseGameEvents(const Sdk::CDataTree* pGameEvents);
+    void OnMecanismChanged(CMecanism* pMecanism, CCharacter* pInstigator);
+    void RunPendingActions(int32_t iStepMs);
+
+    // ---- Running ----
+    void UpdateAll(float fTime);
+    // Nothing when the round is over, nor on a game-events level while a GUI
+    // window transition runs; else the pending actions, then every
+    // mechanism's step in list order.
+    void Step(int32_t iStepMs);
+
+    // ---- Lookups (names compared exactly) ----
+    CMecanism* FindMecanism(const std::string& strName) const;
+    // 36 with the assertion "Unreachable Meca" when no mechanism has the name.
+    int32_t GetMecaState(const std::string& strName) const;
+    // 0 when the mechanism is not in the list.
+    int32_t GetMecaIndex(const CMecanism* pMecanism) const;
+    // Null for a negative index or one past the end.
+    CMecanism* GetMecanismByIndex(int32_t iIndex) const;
+    std::size_t GetCount() const { return m_vspMecanisms.size(); }
+    const std::vector<std::unique_ptr<CMecanism>>& GetMecanisms() const { return m_vspMecanisms; }
+    // World x, y of the last team spawn point of the team; (0, 0) without one.
+    NiPoint2 GetTeamSpawnPosition(int32_t iTeam) const;
+
+    // ---- State changes ----
+    // False when no mechanism has the name; a switch not locked toggles on
+    // 36; an "UnActive" mechanism only accepts "Active"; the links react.
+    bool SetMecaState(const std::string& strName, int32_t iState, CCharacter* pInstigator);
+    // Plays the state's sequence on the owner node's animations.
+    static void PlayStateSequence(NiAVObject* pNode, int32_t iState);
+
+    // ---- Checksum and dump ----
+    void ComputeCrc();
+    float GetCrc() const { return m_fCrc; }
+    void DumpAll(Sdk::CLog* pLog) const;
+
+private:
+    Sdk::CFileSystem* FileSystem() const;
+    std::unique_ptr<Sdk::CDataTree> LoadLevelFile(const std::string& strFolder, const std::string& strName) const;
+
+    std::vector<std::unique_ptr<CMecanism>> m_vspMecanisms;
+    std::unique_ptr<IMecaLinks> m_spLinks;
+    float m_fCrc = 0.0f;
+    std::map<std::string, std::string> m_mapMonsterRedirects;
+    std::map<std::string, const Sdk::CDataTree*> m_mapTemplates;
+    std::unique_ptr<Sdk::CDataTree> m_spTemplates;
+    std::string m_strTemplatesPath = TEMPLATES_FILE;
+    CActorMatch* m_pMatch = nullptr;
+    Sdk::CFileSystem* m_pFileSystem = nullptr;
+};
+
+// Prepares the nodes of one room instance before they join the level: the
+// room's ground and team spawn points go, every mechanism tag is renamed
+// with the instance prefix (room name and occurrence number, then "_").
+class RoomMecaRenamer
+{
+public:
+    RoomMecaRenamer(const std::string& strRoom, const std::vector<std::string>& vstrLoadedRooms);
+    // True when the walk should descend into the node.
+    bool PrepareNode(NiAVObject* pNode);
+    // The room name followed by its occurrence count in the loaded list.
+    std::string GetPrefix() const;
+
+private:
+    std::string m_strRoom;
+    const std::vector<std::string>& m_vstrLoadedRooms;
+};
+
+// The room-name prefix of the n-th occurrence (from 1) and a prefixed name.
+std::string MakeRoomInstancePrefix(const std::string& strRoom, int iOccurrence);
+std::string MakePrefixedName(const std::string& strPrefix, const std::string& strName);
+// The "UserPropBuffer" document of a node, null when absent or unparsable.
+std::unique_ptr<Sdk::CDataTree> ParseUserPropBuffer(const NiAVObject* pNode);
+// The type a tag names: "Emitter" over "Transmitter"; "Effector" as Emitter
+// gives the cow cannon when bEffector is set. MECA_TYPE_UNKNOWN without both.
+int32_t ReadTagType(const Sdk::CDataTree& kTag, bool bEffector);
+} // namespace Thalk

@@ -1,0 +1,128 @@
+"""The level files beside the level models: Data/3d/Level/<name>/<name>.xmd
+("LevelInfo", "GameEvents", "MecaLinks", "MecaInit") for the demo level and
+its room, the compiled-in mechanism templates and monster redirections."""
+
+
+def xml(element, depth=0):
+    """An element as (name, text) or (name, [children]); lines indented by four."""
+    name, content = element
+    pad = "    " * depth
+    if isinstance(content, list):
+        if not content:
+            return [f"{pad}<{name}/>"]
+        lines = [f"{pad}<{name}>"]
+        for child in content:
+            lines += xml(child, depth + 1)
+        return lines + [f"{pad}</{name}>"]
+    return [f"{pad}<{name}>{content}</{name}>"]
+
+
+def document(root, children):
+    return "\n".join(['<?xml version="1.0"?>'] + xml((root, children))) + "\n"
+
+
+def leaf(name, state):
+    return [("Name", name), ("State", state)]
+
+
+def operator(kind, left, right):
+    return [("Type", kind), ("Condition", left), ("Condition", right)]
+
+
+def action(name, target, params=(), delay=None):
+    children = [("Name", name), ("Target", target), ("ParamList", [("Param", p) for p in params])]
+    if delay is not None:
+        children.append(("Delay", delay))
+    return ("Action", children)
+
+
+def link(on, actions, actions_else=()):
+    children = [("On", on), ("ActionList", list(actions))]
+    if actions_else:
+        children.append(("ActionListElse", list(actions_else)))
+    return ("Link", children)
+
+
+def meca(name, *settings):
+    return ("Meca", [("Name", name)] + list(settings))
+
+
+def spawn_zone(name, itinerary):
+    return meca(name, ("State", "SpawnZone_Passive"), ("Timer", "30"), ("ReSpawn", "1"), ("InitSpawn", "0"),
+                ("MaxSpawn", "3"),
+                ("IdWayForGroupMonster", [("ItineraireID", str(itinerary)), ("WPIndex", "1")]),
+                ("SpawnList", [("Element", [("Name", "Skeleton"), ("Number", "2")])]))
+
+
+DEMO_TOKYO = [
+    ("LevelInfo", [("Comment", [("Title", "Demo Tokyo"),
+                                ("Text", "Two rooms, a corridor with a door, a crypt placed twice."),
+                                ("Popup", ""), ("Localized", "0")])]),
+    ("GameEvents", [("OnStart", [action("SetState", "Switch", ["Switch_Off"])])]),
+    ("MecaLinks", [
+        # The switch opens the corridor door after two seconds; off, it closes at once.
+        link(leaf("Switch", "Switch_On"), [action("SetState", "Door", ["Door_Open"], "2.0")],
+             [action("SetState", "Door", ["Door_Close"])]),
+        # The gate opens when its switch is on and someone stands at the sensor.
+        link(operator("AND", leaf("Gate_Switch", "Switch_On"), leaf("Sensor", "Sensor_In")),
+             [action("SetState", "Gate_BreakDoor", ["BreakableDoor_Open"])],
+             [action("SetState", "Gate_BreakDoor", ["BreakableDoor_Close"])]),
+        # The cow cannon wakes when the chest is opened or its switch is activated.
+        link(operator("OR", leaf("Chest", "Chest_Open"), leaf("CowCannon_Switch", "Active")),
+             [action("SetState", "CowCannon", ["Active"], "1.0")]),
+        link(leaf("Sensor", "Sensor_Enter"), [action("SetState", "MonsterSpawn_1", ["SpawnZone_Active"])]),
+        # The level trap fires while someone is on the floor trap.
+        link(leaf("FloorTrap", "Area_In"), [action("SetState", "LevelTrap", ["Trap_Competence"])],
+             [action("SetState", "LevelTrap", ["Trap_Disable"], "0.5")]),
+    ]),
+    ("MecaInit", [
+        meca("Switch", ("State", "Switch_Off")),
+        meca("Door", ("State", "Door_Close")),
+        meca("Door_Area", ("State", "Area_Close")),
+        meca("Gate_BreakDoor", ("State", "BreakableDoor_Close"), ("HP", "300")),
+        meca("Gate_Area", ("State", "Area_Close")),
+        meca("Gate_Switch", ("State", "Switch_Off")),
+        meca("Chest", ("State", "Chest_Close")),
+        meca("Sensor", ("Radius", "3")),
+        meca("FloorTrap", ("State", "Area_Trap"), ("Template", "FloorSpikes")),
+        meca("LevelTrap", ("State", "Trap_Disable"), ("Template", "LevelFire")),
+        meca("SpawnTeam1", ("Team", "Team1")),
+        meca("SpawnTeam2", ("Team", "Team2")),
+        meca("Treasure", ("State", "SpawnZone_Active")),
+        meca("FinishRed", ("Team", "Team1")),
+        meca("FinishBlue", ("Team", "Team2")),
+        spawn_zone("MonsterSpawn_1", 1),
+        spawn_zone("MonsterSpawn_2", 1),
+        meca("CowCannon", ("State", "UnActive")),
+        meca("CowCannon_Switch", ("State", "UnActive")),
+    ] + [meca(f"Waypoint_{i}", ("ItineraireID", "1"), ("WPIndex", str(i))) for i in range(1, 5)]),
+]
+
+# A room's names are its own: the level prefixes them per placed instance.
+CRYPT01 = [
+    ("MecaLinks", [
+        link(leaf("Door_Area", "Area_In"), [action("SetState", "Door", ["Door_Open"], "1.0")],
+             [action("SetState", "Door", ["Door_Close"], "3.0")]),
+    ]),
+    ("MecaInit", [
+        meca("Door", ("State", "Door_Close")),
+        meca("Door_Area", ("State", "Area_Empty")),
+    ]),
+]
+
+TEMPLATES = [
+    ("Meca", [("Name", "FloorSpikes"),
+              ("DefinitionArea", [("Damage", "20"), ("DamageType", "Physic"), ("Frequency", "1.0")])]),
+    ("Meca", [("Name", "LevelFire"), ("DefinitionTrap", [("FX", "TrapFire"), ("Frequency", "2.0")])]),
+]
+
+MONSTER_REDIRECTS = [("Skeleton", "Skeleton")]
+
+
+def files():
+    return {
+        "3d/Level/Demo_Tokyo/Demo_Tokyo.xmd": document("Level", DEMO_TOKYO),
+        "3d/Level/Crypt01/Crypt01.xmd": document("Level", CRYPT01),
+        "3d/Level/LevelSkin/Common/Meca/AreaTraps_Templates.xml": document("Templates", TEMPLATES),
+        "3d/Monsters/MonsterRedirect.xml": document("MonsterRedirect", MONSTER_REDIRECTS),
+    }
