@@ -500,6 +500,16 @@ int CScript::PushString(const std::string& strText)
     return 1;
 }
 
+int CScript::PushNumber(double dValue)
+{
+    if (!m_pState)
+    {
+        return 0;
+    }
+    lua_pushnumber(m_pState, dValue);
+    return 1;
+}
+
 std::string CScript::PopArgString(int iArg)
 {
     if (iArg < 0 || iArg >= GetNbArgs())

@@ -92,6 +92,7 @@ public:
     // Pushes a text as a result of the running native function; answers the
     // number of results pushed, for the function to return.
     int PushString(const std::string& strText);
+    int PushNumber(double dValue);
 
     bool RunString(const std::string& strText);
     // Turns a Lua status into the last error text; true only for success.
