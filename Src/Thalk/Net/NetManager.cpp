@@ -173,8 +173,9 @@ int ScriptNetSettings(lua_State*)
     int iLoss = pHost->GetArg<int>(0);
     if (iLoss >= 100)
         iLoss = 99;
+    // Rounded: a truncated 0.99 would read back as 98 and drift at every keep.
     if (iLoss < 0)
-        iLoss = int(pNet->GetLossProbability() * 100.0f);
+        iLoss = int(std::lround(pNet->GetLossProbability() * 100.0f));
     pNet->MakeNetSettings(iTurn < 0 ? CNetManager::KEEP : std::uint32_t(iTurn),
                           iResend < 0 ? CNetManager::KEEP : std::uint32_t(iResend), std::uint32_t(iLoss),
                           CNetManager::KEEP);

@@ -8,6 +8,7 @@
 #include "Thalk/Net/NetCommandManager.h"
 #include "Thalk/Net/NetEvents.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -55,6 +56,16 @@ public:
         Sdk::CNetManager::OnCreatePlayer(uiIndex, strName, nullptr, 0);
     }
     void SetHostFlag(bool bHost) { m_bHost = bHost; }
+    using Thalk::CNetCommandManager::SetTurn;
+    // The parameter words of the pending commands of one type.
+    std::vector<std::array<std::uint32_t, 5>> PendingOfType(std::uint32_t uiType) const
+    {
+        std::vector<std::array<std::uint32_t, 5>> vWords;
+        for (const Thalk::CNetCommand& command : GetPendingCommands())
+            if (command.m_uiType == uiType)
+                vWords.push_back(command.m_auiParams);
+        return vWords;
+    }
 
     int m_iFixedPing = -1;
     std::vector<std::string> m_vstrEvents;
