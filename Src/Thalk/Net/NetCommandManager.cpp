@@ -51,6 +51,7 @@ bool CNetCommandManager::Step(std::uint32_t uiStepMs)
 {
     if (!CNetManager::Step(uiStepMs))
         return false;
+    // The timer of the host-pulsed checksum checks, which run each time it passes its interval.
     if (IsLockstepRunning())
     {
         m_uiCrcCheckElapsed += uiStepMs;

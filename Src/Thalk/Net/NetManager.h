@@ -71,6 +71,7 @@ class CNetManager : public Sdk::Win32::RakNet2::CNetManager
 {
 public:
     using Sdk::Win32::RakNet2::CNetManager::Init;
+    using Sdk::Win32::RakNet2::CNetManager::Start;
 
     // The flags every game sender passes.
     static constexpr std::uint32_t SEND_FLAGS = 10;
