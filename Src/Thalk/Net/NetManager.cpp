@@ -383,7 +383,6 @@ bool CNetManager::Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4
         SDK_WARNING("Could not initialize network");
         return false;
     }
-    m_uiSendFlags = std::uint32_t(iFlags);
     SetDebugLevel(GetScriptInt("NetDebugLevel", 0));
     m_bHostForwardMode = GetScriptBool("HostForwardMode", false);
     m_bSoloMode = false;
@@ -593,7 +592,7 @@ void CNetManager::ApplyNetSettings(std::uint32_t uiTurnDuration, std::uint32_t u
     if (uiLossByte != KEEP_LOSS)
         m_fLossProbability = std::clamp(float(uiLossByte) * 0.01f, 0.0f, 1.0f);
     if (uiSendFlags != KEEP)
-        m_uiSendFlags = uiSendFlags;
+        m_uiDefaultSendFlags = uiSendFlags;
 }
 
 void CNetManager::SetHPModeAndTurnDuration(bool bHPMode, std::uint32_t uiTurnDuration)
@@ -695,7 +694,7 @@ bool CNetManager::SendToAll(const void* pData, std::uint32_t uiSize)
 {
     if (!IsConnected())
         return false;
-    if (!m_bHostForwardMode)
+    if (!m_bHostForwardMode || m_bSoloMode)
         return SendBuffer(pData, uiSize, m_bSoloMode ? 0 : std::uint32_t(-1), m_uiDefaultSendFlags);
     SendBuffer(pData, uiSize, GetHostPlayerId(), m_uiDefaultSendFlags);
     if (!IsHost())

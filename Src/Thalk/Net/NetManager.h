@@ -181,7 +181,8 @@ public:
     std::uint32_t GetResendDuration() const { return m_uiResendDuration; }
     std::uint32_t GetTurnExecutionOffset() const { return m_uiTurnExecutionOffset; }
     float GetLossProbability() const { return m_fLossProbability; }
-    std::uint32_t GetSendFlags() const { return m_uiSendFlags; }
+    // The session's send options word (50 or 18 after Init; command 19 may replace it).
+    std::uint32_t GetSendFlags() const { return m_uiDefaultSendFlags; }
     std::uint32_t GetHostLateTime() const { return m_uiHostLateTime; }
     std::uint32_t GetHoldCounter() const { return m_uiHoldCounter; }
     void SetHoldCounter(std::uint32_t uiCount) { m_uiHoldCounter = uiCount; }
@@ -277,7 +278,6 @@ private:
     std::uint32_t m_uiResendTime = 0;
     std::uint32_t m_uiResendDuration = 0;
     float m_fLossProbability = 0.0f;
-    std::uint32_t m_uiSendFlags = 0;
     std::uint32_t m_uiCommandsSent = 0;
     std::uint32_t m_uiDynamicDurationElapsed = 0;
     std::uint32_t m_uiReadySyncElapsed = 0;

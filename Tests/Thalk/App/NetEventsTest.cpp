@@ -30,7 +30,7 @@ class CHearingState : public Sdk::CActorState
 public:
     void OnMessage(Sdk::CStateMsg* pMessage) override
     {
-        if (Sdk::IsKindOf<Thalk::CNetEvent>(pMessage))
+        if (Sdk::IsKindOf<Thalk::CNetEvent>(pMessage) || Sdk::IsKindOf<Thalk::CStateMsgGuiRefreshTeam>(pMessage))
             Heard().push_back(GetActor()->GetClassDesc()->GetName() + " " + pMessage->GetClassDesc()->GetName());
     }
 };
@@ -77,6 +77,11 @@ TEST(NetEvents, TheKitsNotificationsReachTheRootStateAndEveryChildActorsState)
         for (const std::string& strChild : vChildren)
             vExpected.push_back(strChild + " " + szEvent);
     EXPECT_EQ(Heard(), vExpected);
+    // A GUI message goes to the GUI actor alone.
+    Heard().clear();
+    Thalk::CStateMsgGuiRefreshTeam refresh;
+    pNet->PostGuiMessage(refresh);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"CActorGui CStateMsgGuiRefreshTeam"});
     game.Release();
     // The root's own state handled them too.
     const std::vector<std::string> vLog = folder.LogLines();

@@ -25,6 +25,13 @@ TEST(NetManagerObjects, AFreshManagerIsSoloAndDeliversItsOwnSendsLocally)
     vSync[4] = 1;
     EXPECT_TRUE(net.SendToAll(vSync.data(), 8));
     EXPECT_TRUE(net.IsLockstepRunning());
+    // Host forward mode has no host to go through in solo mode: one delivery still.
+    net.SetForwardMode(true);
+    net.m_vstrEvents.clear();
+    std::vector<std::uint8_t> vChat = NetTest::Message(1, 8);
+    vChat[4] = 'a';
+    EXPECT_TRUE(net.SendToAll(vChat.data(), 8));
+    EXPECT_EQ(net.m_vstrEvents, std::vector<std::string>{"CNetEventChat : a"});
 }
 
 TEST(NetManagerObjects, TheDefaultInitialisationChecksPendingChecksumsEvery2500Ms)
@@ -67,5 +74,18 @@ TEST(NetManagerObjects, TheHostsSyncOkPostsTheStartAndLengthensResendsWhenReliab
     EXPECT_EQ(net.m_vstrEvents, std::vector<std::string>{"CStateMsgNetworkSyncSucceed"});
     // The kit's send options of a fresh manager have bit 0x20 clear: no resend change.
     EXPECT_TRUE(net.PendingOfType(19).empty());
+
+    // After Init the word is 50 ("UsePacketReliable"): the host lengthens the resend period on every peer.
+    ASSERT_TRUE(net.Init(nullptr, true, Sdk::CIPv4Address(127, 0, 0, 1), "Host", 0, 0));
+    net.SetHostFlag(true);
+    EXPECT_EQ(net.GetSendFlags(), 50u);
+    EXPECT_FALSE(net.ReceiveBuffer(vOk.data(), 4, net.GetLocalPlayerId()));
+    const auto vCommands = net.PendingOfType(19);
+    ASSERT_EQ(vCommands.size(), 1u);
+    EXPECT_EQ(vCommands[0],
+              (std::array<std::uint32_t, 5>{Thalk::CNetManager::KEEP, 60000, 255, Thalk::CNetManager::KEEP, 0}));
+    // Command 19 may replace the whole word.
+    net.ApplyNetSettings(Thalk::CNetManager::KEEP, Thalk::CNetManager::KEEP, 255, 18);
+    EXPECT_EQ(net.GetSendFlags(), 18u);
 }
 } // namespace
