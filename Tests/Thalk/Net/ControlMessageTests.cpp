@@ -213,3 +213,24 @@ TEST_F(ControlMessageTest, ATeamSendWithoutAMatchReachesOnlyTheSender)
     EXPECT_TRUE(m_pair.Host().m_vstrEvents.empty());
 }
 } // namespace
+
+namespace
+{
+TEST_F(ControlMessageTest, TheHostsSyncSwitchStopsEveryPeerTheSenderFirst)
+{
+    m_pair.Host().ChangeSync(true);
+    m_pair.Client().ChangeSync(true);
+    std::vector<std::uint8_t> vStop = Message(11, 8);
+    EXPECT_TRUE(m_pair.Host().SendToAll(vStop.data(), 8));
+    EXPECT_FALSE(m_pair.Host().IsLockstepRunning()) << "the sender's own delivery comes first";
+    EXPECT_TRUE(m_pair.Client().IsLockstepRunning());
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Client().IsLockstepRunning(); }));
+    EXPECT_EQ(m_pair.Client().CountLines("Changing sync to 0"), 1u);
+    // The same switch from the client changes nobody.
+    m_pair.Host().ChangeSync(true);
+    EXPECT_TRUE(m_pair.Client().SendToAll(vStop.data(), 8));
+    m_pair.Settle(200);
+    EXPECT_TRUE(m_pair.Host().IsLockstepRunning());
+    EXPECT_EQ(m_pair.Client().CountLines("only the host sends it"), 1u) << "its own delivery is refused too";
+}
+} // namespace
