@@ -3,6 +3,8 @@
 #include "Sdk/App/Actor.h"
 #include "Sdk/App/Game.h"
 #include "Sdk/App/StateMachine/State.h"
+#include "Sdk/Script/Script.h"
+#include "Thalk/App/GameScript.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Net/NetEvents.h"
 
@@ -87,5 +89,24 @@ TEST(NetEvents, TheKitsNotificationsReachTheRootStateAndEveryChildActorsState)
     const std::vector<std::string> vLog = folder.LogLines();
     EXPECT_TRUE(Contains(vLog, "Create player ( 2) Bob"));
     EXPECT_TRUE(Contains(vLog, "Remove player ( 2) Bob"));
+}
+} // namespace
+
+namespace
+{
+TEST(NetEvents, TheGamesConsoleCommandsReachItsNetworkManager)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    Thalk::CNetManager* pNet = game.GetNetManager();
+    ASSERT_NE(pNet, nullptr);
+    ASSERT_NE(game.GetGameScript(), nullptr);
+    ASSERT_TRUE(game.GetGameScript()->GetHost()->RunString("NetDebug(2) Sync(1)"));
+    EXPECT_EQ(pNet->GetDebugLevel(), 2);
+    EXPECT_TRUE(pNet->IsLockstepRunning());
+    EXPECT_EQ(game.GetGameScript()->GetVariableString("NetDebugLevel", ""), "2");
+    game.Release();
 }
 } // namespace
