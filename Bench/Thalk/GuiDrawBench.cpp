@@ -1,4 +1,6 @@
-// Drawing the GUI test layout, nine copies of it (about 200 named windows), per
+// The GUI manager's own frame, with three boxes loaded through it and a
+// running cross-fade, beside the kit GUI system's part of it; the load of a
+// box post-processed whole. Then drawing the GUI test layout, nine copies of it (about 200 named windows), per
 // frame: on the null device (the time of CEGUI and of the renderer stand-in
 // alone), on the GL device (the frame read back so that GL finishes it), and a
 // full redraw that rebuilds every window's geometry. Each runs untimed ("timed:0",
@@ -12,9 +14,11 @@
 #include "Sdk/File/System.h"
 #include "Sdk/GUI/GuiSystem.h"
 #include "Sdk/GUI/GuiWindow.h"
+#include "Sdk/GUI/GuiWindowTransition.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
 #include "Sdk/NiCegui/NiCeguiRenderer.h"
+#include "Thalk/Gui/GuiLayoutPostProcess.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiSystem.h"
 
@@ -75,7 +79,7 @@ public:
                 Sdk::CPath((m_folder / "Data/Gui/AllTypes.layout").string()), strPrefix);
             if (pLayout == nullptr)
                 return;
-            m_gui.OpenLayout(strPrefix + "AllTypes", Sdk::CPath(), false);
+            pLayout->SetVisible(true);
         }
         m_bReady = true;
     }
@@ -133,6 +137,8 @@ public:
     }
 
     Sdk::NiCeguiRenderer* GetRenderer() const { return m_pNiCegui; }
+    Thalk::CGuiManager& GetGui() { return m_gui; }
+    const std::filesystem::path& GetFolder() const { return m_folder; }
 
 private:
     std::filesystem::path m_folder;
@@ -187,8 +193,151 @@ void BM_GuiRedrawNullDevice(benchmark::State& state)
 {
     RunFrames(state, "null", false, true);
 }
+// A dialog box's layout of the game's look under its own root name, its
+// title and caption labels of the main database.
+std::string BoxLayout(const std::string& strRoot)
+{
+    return "<?xml version=\"1.0\" ?>\n<GUILayout version=\"4\">\n"
+           "<Window type=\"ThalkLook/FrameWindow\" name=\"" +
+           strRoot +
+           "\">\n"
+           "<Property name=\"Area\" value=\"{{0.3,0},{0.3,0},{0.7,0},{0.6,0}}\" />\n"
+           "<Property name=\"Text\" value=\"DECO_CONFIRM_TITLE\" />\n"
+           "<Window type=\"ThalkLook/StaticText\" name=\"Text\">\n"
+           "<Property name=\"Area\" value=\"{{0,10},{0,10},{1,-10},{1,-50}}\" />\n"
+           "<Property name=\"Text\" value=\"DECO_CONFIRM\" />\n</Window>\n"
+           "<Window type=\"ThalkLook/Button\" name=\"Ok\">\n"
+           "<Property name=\"Area\" value=\"{{0.5,-40},{1,-40},{0.5,40},{1,-10}}\" />\n"
+           "<Property name=\"Text\" value=\"OK\" />\n</Window>\n"
+           "</Window>\n</GUILayout>\n";
+}
+
+// The scene with three boxes loaded through the GUI manager (post-processed
+// whole) and a cross-fade that runs all the time.
+class CManagerScene
+{
+public:
+    CManagerScene() : m_scene("null")
+    {
+        if (!m_scene.IsReady())
+            return;
+        Thalk::CGuiManager& kGui = m_scene.GetGui();
+        kGui.GetLayoutPostProcess()->SetLabelLookup(
+            [](const std::string& strLabel, std::string* pstrText)
+            {
+                *pstrText = strLabel + " (localised)";
+                return true;
+            });
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::string strFile = BoxFile(i);
+            std::ofstream(strFile) << BoxLayout("Box" + std::to_string(i));
+            if (kGui.LoadLayout(strFile, false) == nullptr)
+                return;
+        }
+        m_pFaded = kGui.GetWindowRecord("Box0");
+        m_bReady = m_pFaded != nullptr;
+    }
+
+    bool IsReady() const { return m_bReady; }
+    Thalk::CGuiManager& GetGui() { return m_scene.GetGui(); }
+    std::string BoxFile(int i) const
+    {
+        return (m_scene.GetFolder() / ("Data/Gui/Box" + std::to_string(i) + ".layout")).string();
+    }
+
+    // Keeps the cross-fade running, then one frame of the manager's update.
+    void KeepFading()
+    {
+        Sdk::CGuiWindowTransitionManager* pTransitions = GetGui().GetTransitionManager();
+        if (!pTransitions->IsBusy())
+            pTransitions->StartTransition(m_pFaded, m_bFadeIn ? "CrossAlphaFadeIn" : "CrossAlphaFadeOut", 0.5f);
+        m_bFadeIn = !m_bFadeIn;
+    }
+
+private:
+    CGuiScene m_scene;
+    Sdk::CGuiWindow* m_pFaded = nullptr;
+    bool m_bFadeIn = false;
+    bool m_bReady = false;
+};
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+void ReportFrameShare(benchmark::State& state, double dSeconds)
+{
+    state.counters["share_of_16.7ms_%"] =
+        benchmark::Counter(dSeconds / FRAME_SECONDS * 100.0, benchmark::Counter::kAvgIterations);
+}
+
+// One frame of the GUI manager: the kit GUI system's update (CEGUI's time
+// pulse and the pointer), the window transitions and the layout post-process.
+void BM_GuiManagerFrame(benchmark::State& state)
+{
+    CManagerScene scene;
+    if (!scene.IsReady())
+    {
+        state.SkipWithError("no GUI on this device");
+        return;
+    }
+    double dSeconds = 0.0;
+    for (auto _ : state)
+    {
+        scene.KeepFading();
+        const auto kStart = std::chrono::steady_clock::now();
+        scene.GetGui().Update(16);
+        dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+    }
+    ReportFrameShare(state, dSeconds);
+}
+
+// The kit GUI system's part of that frame alone: the rest is the manager's own.
+void BM_GuiSystemFrame(benchmark::State& state)
+{
+    CManagerScene scene;
+    if (!scene.IsReady())
+    {
+        state.SkipWithError("no GUI on this device");
+        return;
+    }
+    double dSeconds = 0.0;
+    for (auto _ : state)
+    {
+        scene.KeepFading();
+        const auto kStart = std::chrono::steady_clock::now();
+        scene.GetGui().GetGuiSystem()->Update(16);
+        dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+    }
+    ReportFrameShare(state, dSeconds);
+}
+
+// A box layout loaded and post-processed whole (texts localised, windows
+// registered) and destroyed again: what opening a new box costs its frame.
+void BM_GuiManagerLoadLayoutWhole(benchmark::State& state)
+{
+    CManagerScene scene;
+    if (!scene.IsReady())
+    {
+        state.SkipWithError("no GUI on this device");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (scene.GetGui().LoadLayout(scene.BoxFile(1), false) == nullptr)
+        {
+            state.SkipWithError("the box did not load");
+            return;
+        }
+        state.PauseTiming();
+        scene.GetGui().DestroyLayout(scene.BoxFile(1));
+        state.ResumeTiming();
+    }
+}
 } // namespace
 
+BENCHMARK(BM_GuiManagerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuiSystemFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuiManagerLoadLayoutWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuiFrameNullDevice)->ArgName("timed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuiFrameGL)->ArgName("timed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuiRedrawNullDevice)->ArgName("timed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

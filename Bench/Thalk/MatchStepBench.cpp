@@ -67,7 +67,12 @@ public:
             for (int i = 0; i < CHARACTERS; ++i)
             {
                 const NiPoint3 kTarget = RoomPoint(i + m_iStep, m_bBlue);
-                m_pMatch->QueueOrder({Thalk::CActorMatch::ORDER_GOTO_POS, i, kTarget.x, kTarget.y});
+                Thalk::CNetCommand kCommand;
+                kCommand.m_iCommand = Thalk::NETCMD_GOTOPOS;
+                kCommand.m_idActor = i;
+                kCommand.SetFloat(0, kTarget.x);
+                kCommand.SetFloat(1, kTarget.y);
+                m_pMatch->QueueCommand(static_cast<std::uint8_t>(i), kCommand);
             }
         }
         m_game.PhysicStep(STEP_MS);

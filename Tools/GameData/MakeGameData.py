@@ -7,38 +7,26 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import GeneratedFiles  # noqa: E402
+import fx  # noqa: E402
 import heroes  # noqa: E402
 import limits  # noqa: E402
+import statefx  # noqa: E402
+import tutorials  # noqa: E402
 
-MODULES = [heroes, limits]
+MODULES = [heroes, limits, fx, statefx, tutorials]
+
+
+def files():
+    out = {}
+    for module in MODULES:
+        out.update(module.files())
+    return out
 
 
 def main(argv):
-    check = "--check" in argv
-    args = [a for a in argv if a != "--check"]
-    if len(args) != 1:
-        print(__doc__, file=sys.stderr)
-        return 2
-    root = args[0]
-    stale = []
-    for module in MODULES:
-        for relative, text in sorted(module.files().items()):
-            path = os.path.join(root, relative)
-            if check:
-                try:
-                    with open(path, encoding="utf-8", newline="") as f:
-                        if f.read() == text:
-                            continue
-                except OSError:
-                    pass
-                stale.append(relative)
-                continue
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8", newline="") as f:
-                f.write(text)
-    for relative in stale:
-        print(f"{relative} differs from what Tools/GameData writes", file=sys.stderr)
-    return 1 if stale else 0
+    return GeneratedFiles.run(argv, __doc__, "Tools/GameData", files)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,10 @@
 """The hero classes' data files: Data/3d/Heroes/<Class>/<Class>.xml beside each
-class's model. Every key the character reader counts is written; the three
-classes cover the three path-finding size classes."""
+class's model. Every key the character and hero readers take is written; the
+three classes cover the three path-finding size classes. Each class has four
+competences, the class's four competence FX of the FX list in their order, in
+three schools; the fourth is the class's ultimate."""
+
+import fx
 
 # name, life, mana, regenerations (life, mana, their rates), speed, attack
 # speed, range, armour, resistance, critical and fumble chances, scale, size,
@@ -20,12 +24,35 @@ KEYS = ["Name", "PV", "PM", "RegenV", "RegenM", "VRegenV", "VRegenM", "VD", "VA"
         "Fumble", "CharacterScale", "Size", "LimitSight"]
 
 
+# The competences of a class by school: (number, enabled, ultimate).
+SCHOOLS = [[(1, True, False), (2, True, False)], [(3, True, False)], [(4, True, True)]]
+
+# The hero keys after the character's: the class by its weapon, the passive
+# attack FX and the attack FX (both none: every class strikes in melee).
+HERO_KEYS = [("WeaponType", lambda hero: hero["Name"]), ("PassiveAttackFx", lambda hero: ""),
+             ("AttackFX", lambda hero: "")]
+
+
+def competence_lines(name):
+    lines = ["    <CompetenceList>"]
+    for index, school in enumerate(SCHOOLS, start=1):
+        lines.append(f"        <School{index}>")
+        for number, enabled, ultimate in school:
+            lines.append(f"            <Competence><Name>{fx.competences(name)[number - 1]}</Name>"
+                         f"<Enable>{int(enabled)}</Enable><Ultime>{int(ultimate)}</Ultime></Competence>")
+        lines.append(f"        </School{index}>")
+    lines.append("    </CompetenceList>")
+    return lines
+
+
 def files():
     out = {}
     for hero in CLASSES:
         lines = ['<?xml version="1.0"?>', "<Character>"]
         lines += [f"    <{key}>{hero[key]}</{key}>" for key in KEYS]
         lines.append(f"    <Dg><DgMin>{hero['DgMin']}</DgMin><DgMax>{hero['DgMax']}</DgMax></Dg>")
+        lines += [f"    <{key}>{value(hero)}</{key}>" for key, value in HERO_KEYS]
+        lines += competence_lines(hero["Name"])
         lines.append("</Character>")
         out[f"3d/Heroes/{hero['Name']}/{hero['Name']}.xml"] = "\n".join(lines) + "\n"
     return out

@@ -1,11 +1,13 @@
 """The layouts of the shared boxes: the dialog-box manager's information, OK
 and yes/no boxes, and the error output's yes/no message box.  Written by
-MakeGuiData.py through write(root)."""
+MakeGuiData.py through files()."""
 import os
+
+import GuiXml
 from xml.sax.saxutils import quoteattr
 
 # The window types of the game's look; one place, so a renamed look is one change.
-LOOK = "Skarvel"
+LOOK = GuiXml.SET
 PANEL = LOOK + "/Static"
 LABEL = LOOK + "/StaticText"
 BODY = LOOK + "/MultiLineEditbox"
@@ -94,9 +96,5 @@ FILES = {
 }
 
 
-def write(root):
-    for name, make in FILES.items():
-        path = os.path.join(root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as out:
-            out.write(make())
+def files():
+    return {name: make() for name, make in FILES.items()}

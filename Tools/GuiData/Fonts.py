@@ -34,9 +34,9 @@ def definition(name, face, size, effect):
     return "\n".join(lines) + "\n"
 
 
-def write(root):
+def files():
+    out = {}
     for name, face, size, effect, language in FONTS:
-        folder = os.path.join(root, "Fonts", language) if language else os.path.join(root, "Fonts")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, name + ".font"), "w", encoding="utf-8") as out:
-            out.write(definition(name, face, size, effect))
+        folder = os.path.join("Fonts", language) if language else "Fonts"
+        out[os.path.join(folder, name + ".font")] = definition(name, face, size, effect)
+    return out

@@ -1,35 +1,106 @@
 #!/usr/bin/env python3
 """Writes the game's GUI data kit: the image atlas, its imageset, the looks,
-the scheme and the font definitions.  Run by hand from the project folder:
-
-    python3 Tools/GuiData/MakeGuiData.py Data/Gui
-"""
+the scheme and the font definitions, every XML file one element per line.
+From the project folder:
+    Tools/GuiData/MakeGuiData.py Data/Gui           writes them
+    Tools/GuiData/MakeGuiData.py --check Data/Gui   fails when a file differs"""
 import os
 import struct
 import sys
 
-sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import GeneratedFiles  # noqa: E402
+import GuiXml  # noqa: E402
+import ConsoleLayout  # noqa: E402
 import DialogLayouts  # noqa: E402
 import Fonts  # noqa: E402
 import Transitions  # noqa: E402
 
-SET = "Skarvel"
-ATLAS = 128
+SET = GuiXml.SET
+pretty = GuiXml.pretty
+
+# The modules that write the screens' and boxes' own files: each one's
+# files() gives {path under the GUI folder: text}.
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions]
+
+
+ATLAS = 256
+
+# The palette of the one look (Data/Gui): dark warm stone and wood, thin gold
+# borders, parchment text, an amber accent; blue and red are for teams only.
+GOLD = (200, 160, 80, 255)
+GOLD_LIGHT = (240, 210, 140, 255)
+GOLD_DARK = (110, 80, 30, 255)
+STONE = (38, 32, 28, 255)
+
+# The dial boxes' frame: a nine-slice image whose corners are CORNER pixels.
+DIAL = 48
+CORNER = 16
+SHADOW = 6
 
 # Atlas regions: name -> (x, y, width, height).
 IMAGES = {
     # Inside a larger white block, so that filtering never reaches its edges.
     "White": (2, 2, 4, 4),
+    "GenericBrush": (2, 10, 4, 4),
     "MouseArrow": (16, 0, 16, 24),
     "Clock": (64, 0, 64, 64),
     "Quadrants": (0, 64, 64, 64),
+    # The iris of the screen transitions.
+    "Cercle": (128, 0, 128, 128),
+    "SoftDialBox": (0, 128, DIAL, DIAL),
 }
+# The nine parts of the dial boxes' frame, inside "SoftDialBox".
+NINE = [("TopLeft", 0, 0), ("Top", 1, 0), ("TopRight", 2, 0), ("Left", 0, 1), ("Centre", 1, 1),
+        ("Right", 2, 1), ("BottomLeft", 0, 2), ("Bottom", 1, 2), ("BottomRight", 2, 2)]
+for _part, _column, _row in NINE:
+    _x0, _y0 = IMAGES["SoftDialBox"][:2]
+    _sizes = [CORNER, DIAL - 2 * CORNER, CORNER]
+    IMAGES["SoftDialBox" + _part] = (_x0 + sum(_sizes[:_column]), _y0 + sum(_sizes[:_row]), _sizes[_column],
+                                     _sizes[_row])
+# A three-frame sequence of the window animator: a coin turning.
+ANIME_FRAMES = 3
+for _frame in range(ANIME_FRAMES):
+    IMAGES["Anime_objets%d" % (_frame + 1)] = (64 + 32 * _frame, 128, 32, 32)
+
+
+def disc(px, region, colour, width_ratio=1.0):
+    """An anti-aliased ellipse filling the region's height and a share of its width."""
+    x0, y0, w, h = region
+    rx, ry = w * width_ratio / 2.0, h / 2.0
+    for y in range(h):
+        for x in range(w):
+            dx, dy = (x + 0.5 - w / 2.0) / rx, (y + 0.5 - h / 2.0) / ry
+            # Coverage from the distance to the rim, one pixel wide.
+            coverage = max(0.0, min(1.0, (1.0 - (dx * dx + dy * dy) ** 0.5) * min(rx, ry) + 0.5))
+            if coverage > 0.0:
+                r, g, b, a = colour
+                px[y0 + y][x0 + x] = (r, g, b, int(a * coverage + 0.5))
+
+
+def dial_box(px):
+    """A dark panel with a bevelled gold border and a soft shadow around it."""
+    x0, y0, w, h = IMAGES["SoftDialBox"]
+    for y in range(h):
+        for x in range(w):
+            edge = min(x, y, w - 1 - x, h - 1 - y)
+            if edge < SHADOW:
+                # The shadow fades out towards the image's edge.
+                px[y0 + y][x0 + x] = (0, 0, 0, 40 * (edge + 1))
+            elif edge < SHADOW + 2:
+                px[y0 + y][x0 + x] = GOLD
+            elif edge == SHADOW + 2:
+                # Light falls from the top left.
+                px[y0 + y][x0 + x] = GOLD_LIGHT if x + y < w else GOLD_DARK
+            else:
+                px[y0 + y][x0 + x] = STONE
 
 
 def atlas_pixels():
     """RGBA rows from the top."""
     px = [[(0, 0, 0, 0)] * ATLAS for _ in range(ATLAS)]
-    for y in range(0, 8):
+    for y in range(0, 16):
         for x in range(0, 8):
             px[y][x] = (255, 255, 255, 255)
     # The arrow: a right triangle with a dark rim, its tip at the top left.
@@ -54,18 +125,14 @@ def atlas_pixels():
     for y in range(h):
         for x in range(w):
             px[y0 + y][x0 + x] = colours[y * 2 // h][x * 2 // w]
+    disc(px, IMAGES["Cercle"], (255, 255, 255, 255))
+    dial_box(px)
+    for frame in range(ANIME_FRAMES):
+        disc(px, IMAGES["Anime_objets%d" % (frame + 1)], GOLD, 1.0 - 0.4 * frame)
     return px
 
 
-def write_tga(path, px):
-    height, width = len(px), len(px[0])
-    # Rows from the bottom, the format's own order, which every reader takes.
-    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 0x08)
-    with open(path, "wb") as out:
-        out.write(header)
-        for row in reversed(px):
-            for r, g, b, a in row:
-                out.write(bytes((b, g, r, a)))
+tga_bytes = GuiXml.tga_bytes
 
 
 def imageset():
@@ -159,46 +226,65 @@ def propdef(name, kind, value):
     return '<PropertyDefinition name="%s" type="%s" initialValue="%s" redrawOnWrite="true" />' % (name, kind, value)
 
 
-# The sounds a widget plays are properties of its look, named by the screens'
-# layouts (empty: silent).
-POINTER_SOUNDS = ("RollOverSound", "ClickSound")
+# The sounds a widget plays are properties of its look, each naming a sound
+# group of the game's sound settings (Data/Config.xml, files in Data/Sounds);
+# a layout may name another; empty: silent.
+CLICK = "ButtonClick"
+POINTER_SOUNDS = (("RollOverSound", ""), ("ClickSound", CLICK))
 SOUNDS = {
     "Button": POINTER_SOUNDS,
     "SystemButton": POINTER_SOUNDS,
     "TabButton": POINTER_SOUNDS,
     "MenuItem": POINTER_SOUNDS,
-    "Checkbox": POINTER_SOUNDS + ("CheckedSound",),
-    "RadioButton": POINTER_SOUNDS + ("RadioStateChangedSound",),
-    "Combobox": POINTER_SOUNDS + ("ListSelAcceptedSound", "ListDisplayedSound", "ListRemovedSound"),
+    "Checkbox": POINTER_SOUNDS + (("CheckedSound", CLICK),),
+    "RadioButton": POINTER_SOUNDS + (("RadioStateChangedSound", CLICK),),
+    "Combobox": POINTER_SOUNDS + (("ListSelAcceptedSound", CLICK), ("ListDisplayedSound", ""),
+                                  ("ListRemovedSound", "")),
 }
 
 
 def look(name, *parts):
-    sounds = "".join(propdef(sound, "String", "") for sound in SOUNDS.get(name, ()))
+    sounds = "".join(propdef(sound, "String", value) for sound, value in SOUNDS.get(name, ()))
     return '<WidgetLook name="%s/%s">%s%s</WidgetLook>' % (SET, name, sounds, "".join(parts))
 
 
-TEXT = "FFF0F0F0"
-DIM_TEXT = "FF808080"
-FACE = "FF3A4660"
-FACE_HOVER = "FF4E5E80"
-FACE_PUSHED = "FF28324A"
-EDGE = "FFA0B0D0"
-PANEL = "E0182030"
-FIELD = "FF101820"
-SELECT = "FF3060C0"
+TEXT = "FFE8D8B0"
+DIM_TEXT = "FF7A7064"
+FACE = "FF5A3E28"
+FACE_HOVER = "FF7A5634"
+FACE_PUSHED = "FF3E2A1A"
+EDGE = "FFC8A050"
+PANEL = "E0262220"
+FIELD = "FF17120F"
+SELECT = "FFD08A30"
 
 INSET = area(left=(0, 4), top=(0, 2), right=(1, -4), bottom=(1, -2))
 SCROLL_V = area(left=(1, -12))
 SCROLL_H = area(top=(1, -12))
 
 
+BEVEL_LIGHT = "FF9A7850"
+BEVEL_DARK = "FF24180E"
+
+
+def bevel(light, dark):
+    """A raised face's lit top and left edges and its shaded bottom and right
+    ones, just inside its one-pixel frame."""
+    return "".join([
+        fill(light, area(left=(0, 1), top=(0, 1), right=(1, -1), bottom=(0, 2))),
+        fill(light, area(left=(0, 1), top=(0, 1), right=(0, 2), bottom=(1, -1))),
+        fill(dark, area(left=(0, 1), top=(1, -2), right=(1, -1), bottom=(1, -1))),
+        fill(dark, area(left=(1, -2), top=(0, 1), right=(1, -1), bottom=(1, -1))),
+    ])
+
+
 def button_look(name):
     return look(
         name,
-        section("normal", fill(FACE), frame(EDGE), text(TEXT)),
-        section("hover", fill(FACE_HOVER), frame(EDGE), text(TEXT)),
-        section("pushed", fill(FACE_PUSHED), frame(EDGE), text(TEXT)),
+        section("normal", fill(FACE), bevel(BEVEL_LIGHT, BEVEL_DARK), frame(EDGE), text(TEXT)),
+        section("hover", fill(FACE_HOVER), bevel(BEVEL_LIGHT, BEVEL_DARK), frame(EDGE), text(TEXT)),
+        # Pressed in: the light falls on the other edges.
+        section("pushed", fill(FACE_PUSHED), bevel(BEVEL_DARK, BEVEL_LIGHT), frame(EDGE), text(TEXT)),
         section("disabled", fill(FACE_PUSHED), frame(DIM_TEXT), text(DIM_TEXT)),
         state("Normal", "normal"), state("Hover", "hover"), state("Pushed", "pushed"),
         state("PushedOff", "normal"), state("Disabled", "disabled"))
@@ -260,19 +346,34 @@ def scrollbars():
             child("HorizontalScrollbar", "__auto_hscrollbar__", SCROLL_H))
 
 
+def nine_slice(prefix, where=FULL):
+    """A frame of nine images: corners at their size, edges and centre stretched."""
+    components = [("TopLeftCorner", "TopLeft"), ("TopRightCorner", "TopRight"), ("BottomLeftCorner", "BottomLeft"),
+                  ("BottomRightCorner", "BottomRight"), ("LeftEdge", "Left"), ("RightEdge", "Right"),
+                  ("TopEdge", "Top"), ("BottomEdge", "Bottom"), ("Background", "Centre")]
+    return "<FrameComponent>%s%s</FrameComponent>" % (where, "".join(
+        '<Image component="%s" name="%s/%s%s" />' % (component, SET, prefix, part) for component, part in components))
+
+
+# Inside the dial-box frame: past its shadow, its gold border and its bevel.
+FRAME_INSET = SHADOW + 3
+
+
 def frame_window_look():
-    parts = [section("panel", fill(PANEL), frame(EDGE))]
-    client_title = area(left=(0, 2), top=(0, 24), right=(1, -2), bottom=(1, -2))
+    parts = [section("panel", nine_slice("SoftDialBox"))]
+    i = FRAME_INSET
+    client_title = area(left=(0, i), top=(0, i + 24), right=(1, -i), bottom=(1, -i))
     for activity in ("Active", "Inactive", "Disabled"):
         for title in ("WithTitle", "NoTitle"):
             for edge in ("WithFrame", "NoFrame"):
                 parts.append(state(activity + title + edge, "panel"))
     parts += [
         named("ClientWithTitleWithFrame", client_title), named("ClientWithTitleNoFrame", client_title),
-        named("ClientNoTitleWithFrame", area(left=(0, 2), top=(0, 2), right=(1, -2), bottom=(1, -2))),
+        named("ClientNoTitleWithFrame", area(left=(0, i), top=(0, i), right=(1, -i), bottom=(1, -i))),
         named("ClientNoTitleNoFrame"),
-        child("Titlebar", "__auto_titlebar__", area(bottom=(0, 22))),
-        child("SystemButton", "__auto_closebutton__", area(left=(1, -20), top=(0, 3), right=(1, -4), bottom=(0, 19))),
+        child("Titlebar", "__auto_titlebar__", area(left=(0, i), top=(0, i), right=(1, -i), bottom=(0, i + 22))),
+        child("SystemButton", "__auto_closebutton__",
+              area(left=(1, -i - 20), top=(0, i + 3), right=(1, -i - 4), bottom=(0, i + 19))),
     ]
     return look("FrameWindow", *parts)
 
@@ -428,25 +529,24 @@ def font(name, size):
             % (name, size, name, size))
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else "Data/Gui"
-    for sub in ("Imagesets", "Looknfeel", "Schemes", "Fonts", "Layouts"):
-        os.makedirs(os.path.join(root, sub), exist_ok=True)
-    write_tga(os.path.join(root, "Imagesets", SET + ".tga"), atlas_pixels())
-    files = {
-        os.path.join("Imagesets", SET + ".imageset"): imageset(),
-        os.path.join("Looknfeel", SET + ".looknfeel"): looks(),
-        os.path.join("Schemes", SET + ".scheme"): scheme(),
-        os.path.join("Fonts", "DejaVuSans-10.font"): font("DejaVuSans", 10),
-        os.path.join("Fonts", "DejaVuSans-Bold-12.font"): font("DejaVuSans-Bold", 12),
+def files():
+    """Every file, by its path under the GUI folder: text, or bytes."""
+    out = {
+        os.path.join("Imagesets", SET + ".tga"): tga_bytes(atlas_pixels()),
+        os.path.join("Imagesets", SET + ".imageset"): pretty(imageset()),
+        os.path.join("Looknfeel", SET + ".looknfeel"): pretty(looks()),
+        os.path.join("Schemes", SET + ".scheme"): pretty(scheme()),
+        os.path.join("Fonts", "DejaVuSans-10.font"): pretty(font("DejaVuSans", 10)),
+        os.path.join("Fonts", "DejaVuSans-Bold-12.font"): pretty(font("DejaVuSans-Bold", 12)),
     }
-    for name, content in files.items():
-        with open(os.path.join(root, name), "w", encoding="utf-8") as out:
-            out.write(content)
-    DialogLayouts.write(root)
-    Fonts.write(root)
-    Transitions.write(root, write_tga)
+    for module in MODULES:
+        out.update(module.files())
+    return out
+
+
+def main(argv):
+    return GeneratedFiles.run(argv, __doc__, "Tools/GuiData", files)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -4,6 +4,8 @@ Called by MakeGuiData.py."""
 
 import os
 
+import GuiXml
+
 NAME = "Transition"
 SIZE = 128
 # Inside the black corner of the ring image, away from its edges.
@@ -113,16 +115,11 @@ def layout():
                      ['</GUILayout>']) + "\n"
 
 
-def write(root, write_tga):
-    write_tga(os.path.join(root, "Imagesets", NAME + ".tga"), ring_pixels())
-    files = {
+def files():
+    return {
+        os.path.join("Imagesets", NAME + ".tga"): GuiXml.tga_bytes(ring_pixels()),
         os.path.join("Imagesets", NAME + ".imageset"): imageset(),
         os.path.join("Looknfeel", NAME + ".looknfeel"): looknfeel(),
         os.path.join("Schemes", NAME + ".scheme"): scheme(),
         os.path.join("Layouts", "MainMenu", "Transition_pregame.layout"): layout(),
     }
-    for name, content in files.items():
-        path = os.path.join(root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as out:
-            out.write(content)

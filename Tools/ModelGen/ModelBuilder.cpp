@@ -500,6 +500,43 @@ NiControllerSequencePtr MakeIdleSequence()
     return spSequence;
 }
 
+const std::vector<CHeroClip> HERO_CLIPS = {
+    {0, "idle", 1.666f, true, "Bip01 Head"},         {1, "run", 0.833f, true, "Bip01 Spine"},
+    {2, "walk", 0.833f, true, "Bip01 Spine"},        {3, "blow1", 1.0f, false, "Bip01 R Hand"},
+    {4, "blow2", 1.0f, false, "Bip01 R Hand"},       {6, "special", 1.5f, false, "Bip01 R Hand"},
+    {7, "death", 3.083f, false, "Bip01 Spine"},      {8, "stun", 0.166f, false, "Bip01 Head"},
+    {9, "silentmove", 0.5f, true, "Bip01 Spine"},    {11, "mecanism", 1.0f, false, "Bip01 R Hand"},
+    {12, "cast", 1.666f, true, "Bip01 R Hand"},      {13, "gesture", 0.5f, false, "Bip01 R Hand"},
+    {14, "concentration", 1.0f, true, "Bip01 Head"}, {15, "breathingcarry", 1.666f, true, "Bip01 Spine"},
+    {16, "carry", 0.833f, true, "Bip01 Spine"},      {17, "throw", 0.5f, false, "Bip01 R Hand"},
+    {18, "lose", 2.5f, true, "Bip01 Head"},          {19, "win", 2.5f, true, "Bip01 R Hand"},
+    {20, "wait", 4.0f, false, "Bip01 Head"},
+};
+
+namespace
+{
+// The clip's bone swings away and back over its length, the root staying up.
+NiControllerSequencePtr MakeHeroClipSequence(const CHeroClip& kClip)
+{
+    NiControllerSequencePtr spSequence = new NiControllerSequence;
+    spSequence->SetName(kClip.m_szName);
+    spSequence->SetCycleType(kClip.m_bLoop ? NiTimeController::LOOP : NiTimeController::CLAMP);
+    spSequence->SetBeginKeyTime(0.0f);
+    spSequence->SetEndKeyTime(kClip.m_fDuration);
+    const float fHalf = kClip.m_fDuration * 0.5f;
+    spSequence->AddInterpolator(MakeInterpolator({}, {{0.0f, NiQuaternion::IDENTITY},
+                                                      {fHalf, NiQuaternion(0.4f, NiPoint3::UNIT_Y)},
+                                                      {kClip.m_fDuration, NiQuaternion::IDENTITY}}),
+                                kClip.m_szBone);
+    spSequence->AddInterpolator(
+        MakeInterpolator({{0.0f, {0.0f, 0.0f, 1.0f}}, {kClip.m_fDuration, {0.0f, 0.0f, 1.0f}}}, {}), "Bip01");
+    NiTextKeyExtraDataPtr spKeys = new NiTextKeyExtraData;
+    spKeys->SetKeys({{0.0f, "start"}, {fHalf, "hit"}, {kClip.m_fDuration, "end"}});
+    spSequence->SetTextKeys(spKeys);
+    return spSequence;
+}
+} // namespace
+
 NiNodePtr MakeAnimatedCharacter(const std::string& strName)
 {
     NiNodePtr spRoot = MakeCharacter(strName, "");
@@ -567,6 +604,30 @@ bool WriteCharacterModel(const std::string& strFolder, const std::string& strNam
     return true;
 }
 
+bool WriteHero(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
+               std::string* pstrError)
+{
+    if (!WriteNif(strFolder + strName + ".nif", {MakeCharacter(strName, strWeaponFile).Get()}, pstrError))
+        return false;
+    NiKFMToolPtr spTool = new NiKFMTool;
+    spTool->SetModelPath(strName + ".nif");
+    spTool->SetModelRoot(strName);
+    for (const CHeroClip& kClip : HERO_CLIPS)
+    {
+        const std::string strClipFile = strName + "_" + kClip.m_szName + ".kf";
+        if (!WriteNif(strFolder + strClipFile, {MakeHeroClipSequence(kClip).Get()}, pstrError))
+            return false;
+        spTool->AddSequence(kClip.m_uiId, strClipFile, 0);
+    }
+    if (spTool->SaveFile((strFolder + strName + ".kfm").c_str()) != NiKFMTool::KFM_SUCCESS)
+    {
+        if (pstrError)
+            *pstrError = "cannot write " + strFolder + strName + ".kfm";
+        return false;
+    }
+    return true;
+}
+
 bool RunDescription(const std::string& strText, const std::string& strOutputFolder, std::string& strError,
                     const std::string& strInputFolder)
 {
@@ -616,7 +677,7 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
         {
             bWritten = WriteNif(strOutputFolder + strFile, {MakeAnimatedCharacter("Actor").Get()}, &strWriteError);
         }
-        else if (strKind == "character")
+        else if (strKind == "character" || strKind == "hero")
         {
             // "<folder>/<name>" writes the character's files into that folder.
             std::string strWeapon;
@@ -624,7 +685,8 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             const std::filesystem::path kPath(strFile);
             const std::string strFolder =
                 kPath.has_parent_path() ? strOutputFolder + kPath.parent_path().string() + "/" : strOutputFolder;
-            bWritten = WriteCharacter(strFolder, kPath.filename().string(), strWeapon, &strWriteError);
+            const auto Write = strKind == "hero" ? WriteHero : WriteCharacter;
+            bWritten = Write(strFolder, kPath.filename().string(), strWeapon, &strWriteError);
         }
         else if (strKind == "level")
         {

@@ -16,6 +16,19 @@ namespace ModelGen
 constexpr unsigned int SEQUENCE_IDLE = 0;
 constexpr unsigned int SEQUENCE_WALK = 1;
 
+// One animation of a hero's KFM: its sequence id, the stem of its ".kf" file,
+// its length in seconds at speed 1, whether it loops, and the bone it swings.
+struct CHeroClip
+{
+    unsigned int m_uiId;
+    const char* m_szName;
+    float m_fDuration;
+    bool m_bLoop;
+    const char* m_szBone;
+};
+// Every sequence the hero states play, by id.
+extern const std::vector<CHeroClip> HERO_CLIPS;
+
 // A textured box of the given half size, named so, with geometry "<name>Mesh".
 NiNodePtr MakeBox(const std::string& strName, float fHalfSize, const std::string& strTexture = "box.tga");
 // A flat floor of cells x cells quads, carrying the modeller's user
@@ -71,11 +84,17 @@ bool WriteCharacter(const std::string& strFolder, const std::string& strName, co
 bool WriteCharacterModel(const std::string& strFolder, const std::string& strName, NiNode* pkModel,
                          std::string* pstrError = nullptr);
 
+// Writes "<name>.nif", one "<name>_<clip>.kf" per hero clip and "<name>.kfm"
+// naming them under their ids.
+bool WriteHero(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
+               std::string* pstrError = nullptr);
+
 // Runs the lines of a model description: one model per line,
 //   box <file> <half size> [texture]
 //   floor <file> <size> <cells> <user properties text to the end of the line>
 //   weapon <file>
 //   character [<folder>/]<name> <weapon file>
+//   hero [<folder>/]<name> <weapon file>
 //   animated <file>
 //   level <file> <plan file, relative to the input folder>
 // paths relative to the output folder (folders are made as needed); '#'

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -207,6 +208,30 @@ int RunShellCommand(const char* szCommand)
             return -1;
     }
     return iStatus;
+}
+
+bool StartProgram(const std::vector<std::string>& vArguments)
+{
+    if (vArguments.empty() || vArguments[0].empty())
+        return false;
+    std::vector<char*> vpArguments;
+    for (const std::string& strArgument : vArguments)
+        vpArguments.push_back(const_cast<char*>(strArgument.c_str()));
+    vpArguments.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, vpArguments[0], nullptr, nullptr, vpArguments.data(), environ) != 0)
+        return false;
+    // Collected away from the caller, which must not wait for a browser.
+    std::thread(
+        [child]
+        {
+            int iStatus = 0;
+            while (waitpid(child, &iStatus, 0) < 0 && errno == EINTR)
+            {
+            }
+        })
+        .detach();
+    return true;
 }
 } // namespace Win32
 } // namespace Platform

@@ -51,5 +51,10 @@ std::uint32_t GetPriorityClass();
 // command's wait status (127 as the exit code when no shell starts, -1 when
 // no process could be made); without a command, whether a shell exists.
 int RunShellCommand(const char* szCommand);
+
+// Starts a program found on the PATH with exactly these arguments (the first
+// is the program's name), through no shell, and does not wait for it; its end
+// is collected in the background. False when it could not be started.
+bool StartProgram(const std::vector<std::string>& vArguments);
 } // namespace Win32
 } // namespace Platform

@@ -89,6 +89,9 @@ public:
     // A window made at run time under a parent with a leaf name that may come
     // from outside: a name that would clash with or replace a window is refused.
     CGuiWindow* CreateChildWindow(CGuiWindow* pParent, const std::string& strType, const std::string& strLeafName);
+    // Makes a tree the game built itself (a clone) findable under a full
+    // name; false, registering nothing, when a name of the tree is taken.
+    bool RegisterWindowTree(CEGUI::Window* pRoot, const std::string& strFullName);
 
     CGuiWindow* GetRootWindow() const { return m_pRootWindow.get(); }
     CGuiInputs* GetInputs() const { return m_pInputs.get(); }

@@ -468,6 +468,21 @@ bool CGuiSystem::ListLayouts(WindowList* pList)
     return true;
 }
 
+bool CGuiSystem::RegisterWindowTree(CEGUI::Window* pRoot, const std::string& strFullName)
+{
+    if (pRoot == nullptr || strFullName.empty() || m_mWindows.count(strFullName) != 0 ||
+        m_mLayouts.count(strFullName) != 0 || m_fullNames.Find(strFullName) != nullptr)
+    {
+        return false;
+    }
+    if (!m_fullNames.RegisterTree(pRoot, strFullName))
+    {
+        m_fullNames.UnregisterTree(pRoot);
+        return false;
+    }
+    return true;
+}
+
 CGuiWindow* CGuiSystem::CreateChildWindow(CGuiWindow* pParent, const std::string& strType,
                                           const std::string& strLeafName)
 {

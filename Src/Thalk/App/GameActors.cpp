@@ -5,6 +5,9 @@
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameActorsLink.h"
+#include "Thalk/App/GameDebugLink.h"
+#include "Thalk/App/GameGuiActorLink.h"
+#include "Thalk/App/GameItemLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Output.h"
@@ -12,6 +15,8 @@
 #include "Thalk/Game/Actors/Game/StateGame.h"
 #include "Thalk/Game/Actors/Game/StateGameVideo.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
 #include "Thalk/Sound/SoundGroup.h"
 #include "Thalk/UserData/UserData.h"
@@ -32,6 +37,21 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
     SetWindowTitle(m_strCaption);
     m_pActorsLink = std::make_unique<CGameActorsLink>(*this);
     SetGameActorsHost(m_pActorsLink.get());
+    m_pDebugLink = std::make_unique<CGameDebugLink>(*this);
+    SetDebugActorHost(m_pDebugLink.get());
+    m_pItemLink = std::make_unique<CGameItemLink>();
+    SetItemHost(m_pItemLink.get());
+    // A game without a GUI (a test game) has GUI actors that only carry states.
+    if (m_pGuiManager)
+    {
+        m_pGuiActorLink = std::make_unique<CGameGuiActorLink>(*this);
+        SetGuiActorHost(m_pGuiActorLink.get());
+    }
+    // The state FX first: FX definitions name them.
+    if (!StateFXManager::GetInstance().Load(GetFileSystem(), GetStateFXListPath()))
+        SDK_WARNING("Could not load the state FX");
+    if (!FXManager::GetInstance().Load(GetFileSystem(), GetFxFolder()))
+        SDK_WARNING("Could not load the FX");
     CActorGameInit init(pSettings ? pSettings->FindChild("Game") : nullptr);
     m_pActorGame = CreateActor<CActorGame>(&init, nullptr);
     if (!m_pActorGame)
@@ -76,9 +96,20 @@ void CGame::ReleaseActors()
         ReleaseActor(m_pActorGame, false);
         m_pActorGame = nullptr;
     }
+    FXManager::Destroy();
+    StateFXManager::Destroy();
     if (GetGameActorsHost() == m_pActorsLink.get())
         SetGameActorsHost(nullptr);
+    if (GetItemHost() == m_pItemLink.get())
+        SetItemHost(nullptr);
+    m_pItemLink.reset();
     m_pActorsLink.reset();
+    if (m_pGuiActorLink && GetGuiActorHost() == m_pGuiActorLink.get())
+        SetGuiActorHost(nullptr);
+    m_pGuiActorLink.reset();
+    if (GetDebugActorHost() == m_pDebugLink.get())
+        SetDebugActorHost(nullptr);
+    m_pDebugLink.reset();
 }
 
 bool CGame::UpdateActors(std::uint32_t uiFrameMs)

@@ -1,6 +1,7 @@
 #include "Thalk/App/GameActorsLink.h"
 #include "Thalk/App/GameRenderer.h"
 
+#include "Sdk/File/System.h"
 #include "Sdk/Input/InputManager.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
@@ -52,6 +53,11 @@ void CGameActorsLink::EndRun()
     m_game.EndRun();
 }
 
+void CGameActorsLink::EndRunOnFailure()
+{
+    m_game.RequestExitOnError();
+}
+
 // A level launched alone has no peer whose turns it could wait for: its
 // steps run without the lockstep.
 void CGameActorsLink::ChangeSync(bool bOn)
@@ -88,6 +94,13 @@ void CGameActorsLink::OnMatchLoading()
 {
     if (const CCmdLine* pCmdLine = m_game.GetGameCmdLine())
         CMatchTestRun::SeedMatch(m_game, *pCmdLine);
+}
+
+std::string CGameActorsLink::GetAttackLogPath() const
+{
+    if (!m_game.IsAttackLogEnabled() || !m_game.GetUserFS())
+        return std::string();
+    return m_game.GetUserFS()->GetFullPath(Sdk::CPath("LogAttack.txt")).ToString();
 }
 
 bool CGameActorsLink::OnMatchLoaded(CActorMatch& kMatch)

@@ -28,6 +28,7 @@ public:
     bool IsExitRequested() const override;
     void ClearExitRequest() override;
     void EndRun() override;
+    void EndRunOnFailure() override;
     void ChangeSync(bool bOn) override;
     bool IsHost() const override;
     void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) override;
@@ -45,6 +46,7 @@ public:
     std::string GetDirectLevel() const override;
     bool OnMatchLoaded(CActorMatch& kMatch) override;
     void OnMatchLoading() override;
+    std::string GetAttackLogPath() const override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
 

@@ -82,9 +82,11 @@ const CGuiGameHost::CTextParameters* CGameGuiLink::GetTextParameters() const
 
 void CGameGuiLink::SetTutorialBoxText(const std::string& strLabel, const CTextParameters* pParameters)
 {
-    const CTextParameters kNone;
+    // A formatted text with the key names, the plain text without them; the
+    // localised bytes are UTF-8 and reach the box whole.
     GameEventsManager::GetInstance().SetTutorialBoxText(
-        CLocalisationManager::GetFormattedTextNarrow(strLabel, pParameters ? *pParameters : kNone));
+        pParameters ? CLocalisationManager::GetFormattedTextNarrow(strLabel, *pParameters)
+                    : CLocalisationManager::GetTextNarrow(strLabel));
 }
 
 void CGameGuiLink::SetTutorialBoxVisible(bool bVisible)

@@ -26,10 +26,12 @@
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gui/GuiGameHost.h"
+#include "Thalk/Gui/GuiLayoutPostProcess.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 #include "Thalk/Localize/Localize.h"
+#include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetCommandManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -545,8 +547,8 @@ bool CGame::InitGui(const Sdk::CDataTree* pSettings)
                                                                static_cast<float>(kClient.bottom - kClient.top));
     }
     m_pGuiManager = std::make_unique<CGuiManager>();
-    const Sdk::CPath ceguiLog =
-        GetUserFS() ? GetUserFS()->GetFullPath(Sdk::CPath("CEGUI.log")) : Sdk::CPath("CEGUI.log");
+    const Sdk::CPath ceguiLogName(CeguiLogFileName(GetInstanceIndex()));
+    const Sdk::CPath ceguiLog = GetUserFS() ? GetUserFS()->GetFullPath(ceguiLogName) : ceguiLogName;
     Sdk::CInputDevice* pMouse = m_pInputs ? m_pInputs->GetMouse() : nullptr;
     if (!m_pGuiManager->Init(std::move(pGuiRenderer), pSettings, GetFileSystem(), this, pMouse, GetLog(), ceguiLog))
     {
@@ -555,6 +557,12 @@ bool CGame::InitGui(const Sdk::CDataTree* pSettings)
     }
     CGuiEventsReceiverBase::CurrentGuiSystem() = m_pGuiManager->GetGuiSystem();
     SetGuiGameHost(&m_kGuiLink);
+    // A new layout's texts are labels of the main database's texts; the
+    // shared boxes' labels are those of the interface's text tables.
+    m_pGuiManager->GetLayoutPostProcess()->SetLabelLookup(
+        [this](const std::string& strLabel, std::string* pstrText)
+        { return GetLocalize() != nullptr && GetLocalize()->GetText(strLabel, pstrText) && !pstrText->empty(); });
+    m_pGuiManager->SetLabelTexts([](const std::string& strLabel) { return CLocalisationManager::GetText(strLabel); });
     // The renderer draws the GUI on top of each frame, before it presents.
     if (bDrawnByRenderer)
         m_pRenderer->SetGuiSystem(m_pGuiManager->GetGuiSystem());

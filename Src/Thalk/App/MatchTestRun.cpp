@@ -57,12 +57,15 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
         std::istringstream kPlayer(strWord);
         int iPlayer = -1;
         std::string strKind;
-        if (!(kPlayer >> iPlayer) || !kPlayer.eof() || iPlayer < 0 || !(kWords >> strKind))
+        if (!(kPlayer >> iPlayer) || !kPlayer.eof() || iPlayer < 0 || iPlayer > 255 || !(kWords >> strKind))
             return Refuse();
-        CActorMatch::COrder kOrder{CActorMatch::ORDER_STOP, iPlayer, 0.0f, 0.0f};
+        // The order of a player's turn, for the hero registered under its id.
+        CActorMatch::CQueuedCommand kOrder{static_cast<std::uint8_t>(iPlayer), {}};
+        kOrder.m_kCommand.m_iCommand = NETCMD_STOP;
+        kOrder.m_kCommand.m_idActor = iPlayer;
         if (strKind == "goto")
         {
-            // Any float, so that a script can give the receivers what a peer could.
+            // Any float, so that a script can give the execution what a peer could.
             std::string strX;
             std::string strY;
             if (!(kWords >> strX >> strY))
@@ -71,8 +74,8 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             {
                 std::size_t uiX = 0;
                 std::size_t uiY = 0;
-                kOrder.m_fX = std::stof(strX, &uiX);
-                kOrder.m_fY = std::stof(strY, &uiY);
+                kOrder.m_kCommand.SetFloat(0, std::stof(strX, &uiX));
+                kOrder.m_kCommand.SetFloat(1, std::stof(strY, &uiY));
                 if (uiX != strX.size() || uiY != strY.size())
                     return Refuse();
             }
@@ -80,7 +83,7 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             {
                 return Refuse();
             }
-            kOrder.m_uiType = CActorMatch::ORDER_GOTO_POS;
+            kOrder.m_kCommand.m_iCommand = NETCMD_GOTOPOS;
         }
         else if (strKind != "stop")
             return Refuse();
@@ -149,7 +152,14 @@ bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
         Sdk::CLog::Printf(pLog, "Match turn log: cannot write %s", kCmdLine.m_matchTurnLogValue.GetValue().c_str());
         return false;
     }
-    m_uiTurnLogWritten = 0;
+    CNetManager* pNet = m_kGame.GetNetManager();
+    if (m_pTurnLog && pNet)
+    {
+        // The lines of the load, then every later one as it is appended.
+        for (const std::string& strLine : pNet->GetTurnLog())
+            *m_pTurnLog << strLine;
+        pNet->SetTurnLogSink([pFile = m_pTurnLog](const std::string& strLine) { *pFile << strLine; });
+    }
     kMatch.SetStepObserver([this](const CActorMatch& kStepped) { OnStep(kStepped); });
     return true;
 }
@@ -158,14 +168,8 @@ void CMatchTestRun::OnStep(const CActorMatch& kMatch)
 {
     if (m_pChecksums)
         *m_pChecksums << Sdk::Format("%u %08x\n", kMatch.GetStepCount(), kMatch.ComputeChecksum()) << std::flush;
-    const CNetManager* pNet = m_kGame.GetNetManager();
-    if (m_pTurnLog && pNet)
-    {
-        const std::vector<std::string>& vstrLog = pNet->GetTurnLog();
-        for (; m_uiTurnLogWritten < vstrLog.size(); ++m_uiTurnLogWritten)
-            *m_pTurnLog << vstrLog[m_uiTurnLogWritten];
+    if (m_pTurnLog)
         m_pTurnLog->flush();
-    }
     if (m_uiQuitTurn == 0 || kMatch.GetStepCount() != m_uiQuitTurn)
         return;
     for (const CCharacter* pHero : kMatch.GetHeroes())

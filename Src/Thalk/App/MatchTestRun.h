@@ -17,7 +17,8 @@ class CGame;
 //   <turn> <player> goto <x> <y>
 //   <turn> <player> stop
 //   <turn> quit
-// with blank lines and lines starting with "#" skipped. Turns are match steps.
+// with blank lines and lines starting with "#" skipped. Turns are match
+// steps; a player (0 to 255) orders the hero registered under its id.
 struct CMatchScript
 {
     static constexpr std::size_t MAX_BYTES = 1u << 20;
@@ -54,7 +55,8 @@ private:
     CGame& m_kGame;
     std::uint32_t m_uiQuitTurn = 0;
     std::unique_ptr<std::ofstream> m_pChecksums;
-    std::unique_ptr<std::ofstream> m_pTurnLog;
-    std::size_t m_uiTurnLogWritten = 0;
+    // Shared with the network manager's turn-log sink, which writes every
+    // line as it comes, whichever of the two goes first.
+    std::shared_ptr<std::ofstream> m_pTurnLog;
 };
 } // namespace Thalk

@@ -523,10 +523,10 @@ void DataInfoManager::ResetCustoSlots()
 
 bool DataInfoManager::IsInCustoSlots(const std::string& strKindName, const std::string& strItemText) const
 {
-    const std::int32_t iKind = ParseItemPart(strKindName);
+    const std::int32_t iKind = ParseItemPartType(strKindName);
     return std::any_of(m_vCustoSlots.begin(), m_vCustoSlots.end(),
                        [&](const CItemInfo& oSlot)
-                       { return oSlot.m_iKind == iKind && oSlot.m_strCategory == strItemText; });
+                       { return oSlot.m_iPartType == iKind && oSlot.m_strGroup == strItemText; });
 }
 
 void DataInfoManager::SetCurrentHeroItems(const std::vector<CItemInfo>& vSlots)
@@ -539,14 +539,14 @@ void DataInfoManager::SetCurrentHeroItems(const std::vector<CItemInfo>& vSlots)
         {
             continue;
         }
-        const auto it = m_vEquipablesByName.find(oSlot.m_strEquipableName);
+        const auto it = m_vEquipablesByName.find(oSlot.m_strName);
         if (it == m_vEquipablesByName.end())
         {
             continue;
         }
         GC::Hero::HeroItem* pItem = m_oCurrentHero.add_listitem();
         pItem->mutable_equipable()->CopyFrom(it->second);
-        pItem->set_quantity(oSlot.m_uiCount);
+        pItem->set_quantity(static_cast<std::uint32_t>(std::max(oSlot.m_iCount, 0)));
         pItem->set_idslot(static_cast<std::uint32_t>(i));
     }
 }

@@ -7,7 +7,7 @@
 #include "Sdk/GUI/GuiWindow.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiSystem.h"
-#include "Thalk/Gui/GuiUtf8.h"
+#include "Sdk/GUI/GuiUtf8.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -230,7 +230,7 @@ CEGUI::String MarrakDialBoxManager::GetLocalisedText(const std::string& strLabel
         strBytes.push_back(static_cast<char>(static_cast<unsigned int>(c) & 0xFFu));
     // A label the localisation lacks comes back as "_" and the label, shown byte for byte.
     const std::string strUtf8 =
-        !strBytes.empty() && strBytes[0] == '_' ? Sdk::GuiToUtf8(strBytes) : ValidUtf8(strBytes);
+        !strBytes.empty() && strBytes[0] == '_' ? Sdk::GuiToUtf8(strBytes) : Sdk::GuiValidUtf8(strBytes);
     return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strUtf8.c_str()));
 }
 
@@ -272,9 +272,9 @@ void MarrakDialBoxManager::ShowDialBox(const std::string& strTitle, const std::s
 {
     if (iId != -1)
         m_vDialBoxStack.push_back({iId, strTitle, strText, std::string()});
-    const CEGUI::String strShownTitle(reinterpret_cast<const CEGUI::utf8*>(ValidUtf8(strTitle).c_str()));
+    const CEGUI::String strShownTitle = Sdk::GuiUtf8ToCegui(strTitle);
     SetBoxTexts(DIAL_BOX, strShownTitle,
-                CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(ValidUtf8(strText).c_str())));
+                Sdk::GuiUtf8ToCegui(strText));
     LayOutBox(strShownTitle, DIAL_BOX);
     ShowBox(m_pDialBox);
 }
@@ -479,7 +479,7 @@ void MarrakDialBoxManager::ShowOkDialBoxWith(std::unique_ptr<ICallBack> pCallBac
     DropSubscriptions({OK_BUTTON, OK_BOX});
     SetCaption(OK_BUTTON, "OK");
     const auto decoded = [](const std::string& strUtf8)
-    { return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(ValidUtf8(strUtf8).c_str())); };
+    { return Sdk::GuiUtf8ToCegui(strUtf8); };
     const CEGUI::String strShownTitle = bLocalise ? GetLocalisedText(strTitle, pParameters) : decoded(strTitle);
     SetBoxTexts(OK_BOX, strShownTitle, bLocalise ? GetLocalisedText(strText, pParameters) : decoded(strText));
     LayOutBox(strShownTitle, OK_BOX);

@@ -81,7 +81,7 @@ bool CGuiCircleTransition::Setup(Sdk::CGuiWindow* pTarget, float fDuration)
                       }
                   });
     const Sdk::CPath layout = pSystem->GetFileSystem()->GetFullPath(Sdk::CPath(LAYOUT));
-    Sdk::CGuiWindow* pOverlay = m_pGuiManager->OpenLayout(OVERLAY, layout, false);
+    Sdk::CGuiWindow* pOverlay = m_pGuiManager->LoadLayout(layout.ToString(), false);
     m_pOverlay = pOverlay ? pOverlay->GetCeguiWindow() : nullptr;
     if (m_pOverlay == nullptr)
     {

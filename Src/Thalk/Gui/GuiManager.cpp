@@ -7,6 +7,7 @@
 #include "Sdk/GUI/GuiRenderer.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/GUI/GuiWindowTransition.h"
+#include "Thalk/Gui/GuiLayoutPostProcess.h"
 #include "Thalk/Gui/GuiResourceProvider.h"
 #include "Thalk/Gui/GuiSystem.h"
 
@@ -17,6 +18,24 @@ namespace Thalk
 namespace
 {
 const char kDefaultFontFolder[] = "/usr/share/fonts/truetype/dejavu";
+const char kFadeIn[] = "CrossAlphaFadeIn";
+const char kFadeOut[] = "CrossAlphaFadeOut";
+
+CGuiManager*& Current()
+{
+    static CGuiManager* s_pCurrent = nullptr;
+    return s_pCurrent;
+}
+} // namespace
+
+std::string CeguiLogFileName(int iInstanceIndex)
+{
+    return "CEGUI" + std::to_string(iInstanceIndex) + ".log";
+}
+
+CGuiManager* CGuiManager::GetCurrent()
+{
+    return Current();
 }
 
 CGuiManager::CGuiManager() = default;
@@ -50,10 +69,17 @@ bool CGuiManager::Init(std::unique_ptr<Sdk::CGuiRenderer> pRenderer, const Sdk::
         SDK_WARNING("Cannot initialize GUI system");
         return false;
     }
+    Current() = this;
     m_pTransitions = std::make_unique<Sdk::CGuiWindowTransitionManager>();
     if (!m_pTransitions->Init())
     {
         SDK_WARNING("Cannot initialize GUI windows transitions manager");
+        return false;
+    }
+    m_pLayoutPostProcess = std::make_unique<CGuiLayoutPostProcess>();
+    if (!m_pLayoutPostProcess->Init(m_pGuiSystem.get()))
+    {
+        SDK_WARNING("Cannot initialize GUI layout post-loading processor");
         return false;
     }
     return true;
@@ -68,10 +94,20 @@ void CGuiManager::Release()
         m_pTransitions->Release();
         m_pTransitions.reset();
     }
+    // The queued windows go before the system that holds them.
+    if (m_pLayoutPostProcess)
+    {
+        m_pLayoutPostProcess->Release();
+        m_pLayoutPostProcess.reset();
+    }
     if (m_pGuiSystem)
     {
         m_pGuiSystem->Release();
         m_pGuiSystem.reset();
+    }
+    if (Current() == this)
+    {
+        Current() = nullptr;
     }
     if (m_pResourceProvider)
     {
@@ -96,6 +132,10 @@ bool CGuiManager::Update(int iElapsedMs)
     {
         m_pTransitions->Update(&iElapsedMs);
     }
+    if (m_pLayoutPostProcess)
+    {
+        m_pLayoutPostProcess->Update(iElapsedMs);
+    }
     return bOk;
 }
 
@@ -118,22 +158,33 @@ bool CGuiManager::Render()
     return m_pGuiSystem && m_pGuiSystem->Render();
 }
 
-Sdk::CGuiWindow* CGuiManager::OpenLayout(const std::string& strName, const Sdk::CPath& file, bool bFade)
+Sdk::CGuiWindow* CGuiManager::GetLayout(const std::string& strFile) const
+{
+    return m_pGuiSystem ? m_pGuiSystem->FindLayoutByFile(Sdk::CPath(strFile)) : nullptr;
+}
+
+Sdk::CGuiWindow* CGuiManager::LoadLayout(const std::string& strFile, bool bFade)
 {
     if (!m_pGuiSystem)
     {
         return nullptr;
     }
-    Sdk::CGuiWindow* pWindow = m_pGuiSystem->GetWindow(Sdk::CPath(strName));
+    Sdk::CGuiWindow* pWindow = GetLayout(strFile);
     if (pWindow == nullptr)
     {
-        pWindow = m_pGuiSystem->LoadLayout(file, "");
+        pWindow = m_pGuiSystem->LoadLayout(Sdk::CPath(strFile), "");
+        if (pWindow == nullptr)
+        {
+            return nullptr;
+        }
+        // No frame may show the layout's raw labels.
+        if (m_pLayoutPostProcess && m_pLayoutPostProcess->ProcessLayout(pWindow))
+        {
+            m_pLayoutPostProcess->Drain();
+        }
     }
-    if (pWindow == nullptr)
-    {
-        return nullptr;
-    }
-    if (bFade && m_pTransitions && m_pTransitions->StartTransition(pWindow, "CrossAlphaFadeIn"))
+    // A fade that cannot start leaves the layout shown at once.
+    if (bFade && m_pTransitions && m_pTransitions->StartTransition(pWindow, kFadeIn))
     {
         return pWindow;
     }
@@ -146,11 +197,82 @@ Sdk::CGuiWindow* CGuiManager::OpenLayout(const std::string& strName, const Sdk::
     return pWindow;
 }
 
-void CGuiManager::CloseLayout(const std::string& strName)
+void CGuiManager::DestroyLayout(const std::string& strFile)
 {
-    if (m_pGuiSystem)
+    if (Sdk::CGuiWindow* pLayout = GetLayout(strFile))
     {
-        m_pGuiSystem->DestroyWindow(m_pGuiSystem->GetWindow(Sdk::CPath(strName)));
+        m_pGuiSystem->DestroyWindow(pLayout);
     }
+}
+
+void CGuiManager::HideLayout(const std::string& strFile, bool bDestroy)
+{
+    if (bDestroy)
+    {
+        DestroyLayout(strFile);
+    }
+    else
+    {
+        HideWindow(GetLayout(strFile), false);
+    }
+}
+
+Sdk::CGuiWindow* CGuiManager::GetWindowRecord(const std::string& strName) const
+{
+    return m_pGuiSystem ? m_pGuiSystem->GetWindow(Sdk::CPath(strName)) : nullptr;
+}
+
+void CGuiManager::DestroyWindow(const std::string& strName)
+{
+    if (Sdk::CGuiWindow* pWindow = GetWindowRecord(strName))
+    {
+        m_pGuiSystem->DestroyWindow(pWindow);
+    }
+}
+
+void CGuiManager::FadeIn(Sdk::CGuiWindow* pWindow)
+{
+    if (pWindow != nullptr && m_pTransitions)
+    {
+        m_pTransitions->StartTransition(pWindow, kFadeIn);
+    }
+}
+
+void CGuiManager::FadeOut(Sdk::CGuiWindow* pWindow)
+{
+    if (pWindow != nullptr && m_pTransitions)
+    {
+        m_pTransitions->StartTransition(pWindow, kFadeOut);
+    }
+}
+
+void CGuiManager::FadeInByName(const std::string& strName)
+{
+    FadeIn(GetWindowRecord(strName));
+}
+
+void CGuiManager::FadeOutByName(const std::string& strName)
+{
+    FadeOut(GetWindowRecord(strName));
+}
+
+void CGuiManager::HideWindow(Sdk::CGuiWindow* pWindow, bool bFade)
+{
+    if (pWindow == nullptr)
+    {
+        return;
+    }
+    if (bFade)
+    {
+        FadeOut(pWindow);
+        return;
+    }
+    pWindow->Disable();
+    pWindow->SetVisible(false);
+}
+
+void CGuiManager::HideWindowByName(const std::string& strName, bool bFade)
+{
+    HideWindow(GetWindowRecord(strName), bFade);
 }
 } // namespace Thalk

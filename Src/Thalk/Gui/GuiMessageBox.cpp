@@ -8,7 +8,7 @@
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiSystem.h"
-#include "Thalk/Gui/GuiUtf8.h"
+#include "Sdk/GUI/GuiUtf8.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -91,7 +91,7 @@ bool CGuiMessageBox::Show(const std::string& strText)
         }
     }
     if (Sdk::CGuiWindow* pText = GetTextRecord(); pText != nullptr && pText->GetCeguiWindow() != nullptr)
-        Sdk::SetGuiOutsideText(*pText->GetCeguiWindow(), ValidUtf8(strText));
+        Sdk::SetGuiOutsideText(*pText->GetCeguiWindow(), Sdk::GuiValidUtf8(strText));
     m_bActivated = false;
     return true;
 }

@@ -398,7 +398,7 @@ bool CNetManager::Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4
     m_bHostPulsesStarted = false;
     m_bLocalTurnSent = false;
     m_bHPMode = true;
-    m_vstrTurnLog.clear();
+    m_kTurnLog.clear();
     ReadNodeSettings(pNode);
     return true;
 }
@@ -637,13 +637,18 @@ void CNetManager::ChangeSync(bool bOn)
 CNetCommand& CNetManager::MakeCommand(std::uint32_t uiType)
 {
     m_vPendingCommands.emplace_back();
-    m_vPendingCommands.back().m_uiType = uiType;
+    m_vPendingCommands.back().m_iCommand = static_cast<std::int32_t>(uiType);
     return m_vPendingCommands.back();
 }
 
 void CNetManager::AppendTurnLog(const std::string& strText)
 {
-    m_vstrTurnLog.push_back(Sdk::Format("[Turn %5u] %s\n", m_uiTurn, strText.c_str()));
+    std::string strLine = Sdk::Format("[Turn %5u] %s\n", m_uiTurn, strText.c_str());
+    if (m_fnTurnLogSink)
+        m_fnTurnLogSink(strLine);
+    if (m_kTurnLog.size() == TURN_LOG_KEPT_LINES)
+        m_kTurnLog.pop_front();
+    m_kTurnLog.push_back(std::move(strLine));
 }
 
 // Without a running lockstep every step may run at once and none is late.

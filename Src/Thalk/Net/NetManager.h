@@ -3,8 +3,12 @@
 #include "Sdk/Common/Format.h"
 #include "Sdk/Net/RakNet2/NetManager.h"
 
-#include <array>
+#include "Thalk/Net/Command/NetCommand.h"
+#include "Thalk/Net/NetCommandMakers.h"
+
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,15 +26,6 @@ struct CNetConnection
 {
     std::string m_strAddress = "127.0.0.1";
     bool m_bHost = false;
-};
-
-// A game command of one turn: its type, the issuing actor and five
-// parameter words (28 bytes on the wire).
-struct CNetCommand
-{
-    std::uint32_t m_uiType = 0;
-    std::uint32_t m_uiActorId = 0;
-    std::array<std::uint32_t, 5> m_auiParams{};
 };
 
 class CGameScript;
@@ -192,9 +187,15 @@ public:
     virtual CNetCommand& MakeCommand(std::uint32_t uiType);
     const std::vector<CNetCommand>& GetPendingCommands() const { return m_vPendingCommands; }
     void ClearPendingCommands() { m_vPendingCommands.clear(); }
-    // Appends "[Turn %5u] <text>" to the turn log of this session, which Init empties.
+    CNetCommandMakers& GetCommandMakers() { return m_kCommandMakers; }
+    // Appends "[Turn %5u] <text>" to the turn log of this session, which Init
+    // empties. Only the last TURN_LOG_KEPT_LINES lines stay in memory (enough
+    // to find where two peers drifted apart); the sink gets every line.
+    static constexpr std::size_t TURN_LOG_KEPT_LINES = 8192;
     void AppendTurnLog(const std::string& strText);
-    const std::vector<std::string>& GetTurnLog() const { return m_vstrTurnLog; }
+    const std::deque<std::string>& GetTurnLog() const { return m_kTurnLog; }
+    // Receives each line as it is appended; an empty function removes it.
+    void SetTurnLogSink(std::function<void(const std::string&)> fnSink) { m_fnTurnLogSink = std::move(fnSink); }
 
     bool IsLockstepRunning() const { return m_bLockstepRunning; }
     // Set once the players' turn checksums were found to differ.
@@ -294,6 +295,8 @@ private:
     std::string m_strGameName;
     int m_iPort = -1;
     std::vector<CNetCommand> m_vPendingCommands;
-    std::vector<std::string> m_vstrTurnLog;
+    std::deque<std::string> m_kTurnLog;
+    std::function<void(const std::string&)> m_fnTurnLogSink;
+    CNetCommandMakers m_kCommandMakers{*this};
 };
 } // namespace Thalk

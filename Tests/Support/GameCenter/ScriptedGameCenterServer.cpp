@@ -6,6 +6,7 @@
 #include "FriendsManagementDialect.pb.h"
 #include "MessagingDialect.pb.h"
 #include "PlayersGroupManagementDialect.pb.h"
+#include "Thalk/DataInfo/ItemCatalogue.h"
 
 #include <algorithm>
 
@@ -222,8 +223,9 @@ void CScriptedGameCenterServer::AddDefaultReactions()
     };
     m_mapReactions["RequestHeroEquipableForClass"] = [](CScriptedExchange& exchange)
     {
-        Hero::ResponseHeroEquipableForClass response;
-        response.set_idclass(exchange.Parse<Hero::RequestHeroEquipableForClass>().idclass());
+        // The item catalogue of the class, after the look parts and weapons of the small world.
+        Hero::ResponseHeroEquipableForClass response =
+            Thalk::MakeItemCatalogue(exchange.Parse<Hero::RequestHeroEquipableForClass>().idclass());
         for (const Hero::Equipable& equipable :
              {MakeEquipable(1, "Weapon", "1"), MakeEquipable(2, "Weapon", "2", 1), MakeEquipable(3, "Head", "1"),
               MakeEquipable(4, "Head", "2"), MakeEquipable(5, "Body", "1"), MakeEquipable(6, "Grigris", "1")})

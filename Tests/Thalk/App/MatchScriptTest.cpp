@@ -19,18 +19,21 @@ TEST(MatchScript, ReadsOrdersAndTheQuitTurn)
         << strError;
     ASSERT_EQ(kScript.m_vkOrders.size(), 3u);
     EXPECT_EQ(kScript.m_vkOrders[0].m_uiTurn, 2u);
-    EXPECT_EQ(kScript.m_vkOrders[0].m_kOrder.m_uiType, CActorMatch::ORDER_GOTO_POS);
-    EXPECT_EQ(kScript.m_vkOrders[0].m_kOrder.m_fX, 29.25f);
-    EXPECT_EQ(kScript.m_vkOrders[1].m_kOrder.m_uiType, CActorMatch::ORDER_STOP);
-    EXPECT_EQ(kScript.m_vkOrders[1].m_kOrder.m_iPlayerId, 1);
-    EXPECT_TRUE(std::isnan(kScript.m_vkOrders[2].m_kOrder.m_fX)) << "left to the receiver to drop";
+    EXPECT_EQ(kScript.m_vkOrders[0].m_kCommand.m_kCommand.m_iCommand, Thalk::NETCMD_GOTOPOS);
+    EXPECT_EQ(kScript.m_vkOrders[0].m_kCommand.m_kCommand.GetFloat(0), 29.25f);
+    EXPECT_EQ(kScript.m_vkOrders[0].m_kCommand.m_kCommand.GetFloat(1), 4.5f);
+    EXPECT_EQ(kScript.m_vkOrders[1].m_kCommand.m_kCommand.m_iCommand, Thalk::NETCMD_STOP);
+    EXPECT_EQ(kScript.m_vkOrders[1].m_kCommand.m_uiPlayer, 1u);
+    EXPECT_EQ(kScript.m_vkOrders[1].m_kCommand.m_kCommand.m_idActor, 1);
+    EXPECT_TRUE(std::isnan(kScript.m_vkOrders[2].m_kCommand.m_kCommand.GetFloat(0)))
+        << "left to the execution to refuse";
     EXPECT_EQ(kScript.m_uiQuitTurn, 290u);
 }
 
 TEST(MatchScript, RefusesALineThatIsNotAnOrder)
 {
     for (const char* szLine : {"x 0 stop", "-1 0 stop", "2 -1 stop", "2 0 walk", "2 0 goto 1", "2 0 goto 1 2 3",
-                               "2 0 goto 1x 2", "2 0 stop now", "2 quit now", "99999999999 0 stop", "2"})
+                               "2 0 goto 1x 2", "2 0 stop now", "2 quit now", "99999999999 0 stop", "2", "2 256 stop"})
     {
         CMatchScript kScript;
         std::string strError;

@@ -14,7 +14,7 @@ STATUS=$?
 LOG="$(game_logs)"
 for TEXT in "Child actor Debug created" "Enter CStateGameMenus" "Enter CStateGuiStart" \
     "Enter CStateRendererMenus" "Start menu music Music" "Message of type CStateMsgExit received" "Enter CStateGameQuit" \
-    "Exit CStateGuiStart" "Scheme loaded" "Font loaded" "Cursor loaded Skarvel" "Release CStateGameQuit" "Game state machine is empty: end of the run"; do
+    "Exit CStateGuiStart" "Scheme loaded" "Font loaded" "Cursor loaded ThalkLook" "Release CStateGameQuit" "Game state machine is empty: end of the run"; do
     grep -qF -- "$TEXT" "$LOG" || fail "the log lacks: $TEXT"
 done
 grep -qF -- "system failed" "$LOG" && fail "the normal end is logged as a failure: $(grep -F -- "system failed" "$LOG")"

@@ -40,6 +40,14 @@ public:
     bool IsExitRequested() const override { return m_bExitRequested; }
     void ClearExitRequest() override { m_bExitRequested = false; }
     void EndRun() override { ++m_iEndRuns; }
+    void EndRunOnFailure() override { ++m_iFailedRuns; }
+    bool IsDirectLevelLaunch() const override { return m_bDirectLevel; }
+    bool GetMousePickRay(Thalk::CPickRay& kRay) const override
+    {
+        if (m_pPickRay)
+            kRay = *m_pPickRay;
+        return m_pPickRay != nullptr;
+    }
     void ChangeSync(bool bOn) override { m_vbSync.push_back(bOn); }
     bool IsHost() const override { return m_bHost; }
     void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) override
@@ -48,6 +56,7 @@ public:
     }
     Sdk::CRandomMT* GetSyncRandom() const override { return m_pRandom.get(); }
     void AppendTurnLog(const std::string& strText) override { m_vstrTurnLog.push_back(strText); }
+    std::string GetAttackLogPath() const override { return m_strAttackLogPath; }
     void SetTimeScale(float fScale, std::size_t uiChannel) override
     {
         if (uiChannel == 0)
@@ -87,11 +96,17 @@ public:
     bool m_bTransition = false;
     int m_iScreenWidth = 800;
     int m_iEndRuns = 0;
+    int m_iFailedRuns = 0;
+    bool m_bDirectLevel = false;
+    // The mouse ray while the test gives one.
+    std::unique_ptr<Thalk::CPickRay> m_pPickRay;
     int m_iTimeResets = 0;
     float m_fTimeScale = 1.0f;
     std::vector<bool> m_vbSync;
     std::vector<std::string> m_vstrTurnLog;
     std::vector<std::string> m_vstrAlerts;
+    // Empty: the attack-log switch is off.
+    std::string m_strAttackLogPath;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vCommands;
     std::vector<std::pair<int, int>> m_vResolutions;
     std::function<void()> m_fnExitVideo;
@@ -126,6 +141,12 @@ public:
     bool Stop(Sdk::CSoundTicket* pTicket) override
     {
         m_vstrEvents.push_back("stop " + Group(pTicket));
+        return true;
+    }
+    bool PlayAt(Sdk::CSoundTicket* pTicket, const Sdk::Math::CVector3& vPosition, ::CSoundChannel**) override
+    {
+        m_vstrEvents.push_back("play " + Group(pTicket) + " at " + std::to_string(static_cast<int>(vPosition.x)) + " " +
+                               std::to_string(static_cast<int>(vPosition.y)));
         return true;
     }
     bool LoadGroups(const Sdk::CDataTree* pNode) override

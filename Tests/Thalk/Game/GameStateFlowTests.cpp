@@ -165,6 +165,11 @@ TEST_F(GameStateFlow, MatchPlaySwitchesTheLockstepAndSeedsOnTheHost)
     EXPECT_EQ(m_host.m_vCommands[0].second, uiSeed % 0xFFFFFFFFu);
     EXPECT_EQ(m_host.m_fTimeScale, 4.0f);
     EXPECT_EQ(pMatch->m_iIdleResets, 1);
+    // The players' synchronisation starts the match.
+    EXPECT_FALSE(pMatch->IsStarted());
+    Thalk::CStateMsgNetworkSyncSucceed kSynchronised;
+    m_pRoot->SendMessage(&kSynchronised, true);
+    EXPECT_TRUE(pMatch->IsStarted());
 
     Thalk::ChangeState<Thalk::CStateGameMenus>(m_pRoot);
     Step(1);

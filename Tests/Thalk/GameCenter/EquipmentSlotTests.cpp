@@ -10,8 +10,8 @@ namespace GC = Thalk::GC;
 Thalk::CItemInfo Item(const std::string& strEquipable, std::uint32_t uiCount)
 {
     Thalk::CItemInfo oItem;
-    oItem.m_strEquipableName = strEquipable;
-    oItem.m_uiCount = uiCount;
+    oItem.m_strName = strEquipable;
+    oItem.m_iCount = uiCount;
     return oItem;
 }
 
@@ -55,14 +55,14 @@ TEST_F(EquipmentSlotTest, HeroItemsKeepTheirRackPositionAndNeedAKnownEquipable)
 TEST_F(EquipmentSlotTest, CustomisationSlotsAreFoundByKindNameAndText)
 {
     Thalk::CItemInfo oHat = Item("hat", 1);
-    oHat.m_iKind = Thalk::ITEM_PART_BODY;
-    oHat.m_strCategory = "Head";
+    oHat.m_iPartType = Thalk::ITEM_PART_BODY;
+    oHat.m_strGroup = "Head";
     Cache().SetCustoSlot(oHat, 1);
     EXPECT_TRUE(Cache().IsInCustoSlots("body", "Head"));
     EXPECT_FALSE(Cache().IsInCustoSlots("Body", "head"));
     EXPECT_FALSE(Cache().IsInCustoSlots("Weapon", "Head"));
     EXPECT_FALSE(Cache().IsInCustoSlots("Nothing", "Head"));
-    EXPECT_EQ(Thalk::ParseItemPart("GRIGRIS"), Thalk::ITEM_PART_GRIGRIS);
+    EXPECT_EQ(Thalk::ParseItemPartType("GRIGRIS"), Thalk::ITEM_PART_GRIGRIS);
 }
 TEST_F(EquipmentSlotTest, SyncFailureIsFlaggedForTheLocalPlayerAndReportedAlways)
 {

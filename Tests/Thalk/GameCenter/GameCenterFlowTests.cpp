@@ -5,6 +5,8 @@
 #include "DelvornMatchMakingDialect.pb.h"
 #include "FriendsManagementDialect.pb.h"
 #include "MessagingDialect.pb.h"
+#include "Thalk/DataInfo/ItemCatalogue.h"
+#include "Thalk/Game/Actors/Items/HeroItems.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +75,46 @@ TEST_F(GameCenterFlowTest, ConnectsOverVerifiedTlsLogsInAndFillsTheCache)
     GC::Hero::RequestHeroEquipableForClass equipment;
     equipment.set_idclass(1);
     ASSERT_TRUE(SendAndWait(equipment, "EventEquipableForClass"));
-    EXPECT_EQ(Cache().GetWeaponCountForClass(1), 2u);
-    EXPECT_EQ(Cache().GetCustoCategoriesForClass(1).size(), 2u);
+    EXPECT_EQ(Cache().GetWeaponCountForClass(1), 3u);
+    // Head and Body, and the two elixirs, whose categories are groups of their own.
+    EXPECT_EQ(Cache().GetCustoCategoriesForClass(1).size(), 4u);
     EXPECT_NE(Cache().FindEquipable(6), nullptr);
 
     EXPECT_TRUE(m_pActor->GetPendingCalls().empty());
     EXPECT_TRUE(m_host.m_vDialBoxes.empty());
+}
+
+TEST_F(GameCenterFlowTest, TheItemCatalogueReachesTheCacheAndFillsAHerosSlots)
+{
+    ConnectAndLogIn();
+    GC::Hero::RequestHeroEquipableForClass equipment;
+    equipment.set_idclass(2);
+    ASSERT_TRUE(SendAndWait(equipment, "EventEquipableForClass"));
+
+    const GC::Hero::Equipable* pLife = Cache().FindEquipable(Thalk::ITEM_ID_LIFE_ELIXIR);
+    ASSERT_NE(pLife, nullptr);
+    EXPECT_EQ(pLife->category(), "ElixirVie");
+    EXPECT_EQ(pLife->fx(), "LifeElixir");
+    const GC::Hero::Equipable* pMana = Cache().FindEquipable(Thalk::ITEM_ID_MANA_ELIXIR);
+    ASSERT_NE(pMana, nullptr);
+    EXPECT_EQ(pMana->fx(), "ManaElixir");
+    const GC::Hero::Equipable* pCharm = Cache().FindEquipable(Thalk::ITEM_ID_CHARM);
+    ASSERT_NE(pCharm, nullptr);
+    EXPECT_EQ(pCharm->deltapv(), 10);
+    EXPECT_NE(Cache().FindEquipable(Thalk::ITEM_ID_THIEF_WEAPON), nullptr);
+    EXPECT_EQ(Cache().FindEquipable(Thalk::ITEM_ID_WIZARD_WEAPON), nullptr) << "another class's weapon";
+    GC::Hero::Equipable weapon;
+    EXPECT_TRUE(Cache().FindWeaponForClass(2, "Dagger", weapon));
+
+    Thalk::CItemSlots slots = Thalk::GetDirectLaunchInventory();
+    slots.m_akSlots[3] = {Thalk::ITEM_ID_THIEF_WEAPON, 1, 3};
+    Thalk::CHeroItemList items;
+    ASSERT_TRUE(items.LoadItems(&slots));
+    EXPECT_EQ(items.GetItemId(0), static_cast<std::int32_t>(Thalk::ITEM_ID_LIFE_ELIXIR));
+    EXPECT_EQ(items.GetQuantity(0), 3);
+    EXPECT_TRUE(items.IsElixir(1));
+    EXPECT_EQ(items.GetEntries()[2].m_kItem.m_strName, "Luck");
+    EXPECT_EQ(items.GetEntries()[3].m_kItem.m_strName, "Weapon_Thief_Dagger");
 }
 
 TEST_F(GameCenterFlowTest, FriendStatusAndChatArriveAsNotifications)

@@ -11,7 +11,7 @@
 #include "Thalk/Gui/GuiMessageBox.h"
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/GuiTestSupport.h"
-#include "Thalk/Gui/GuiUtf8.h"
+#include "Sdk/GUI/GuiUtf8.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
@@ -439,10 +439,7 @@ TEST_F(DialBoxTest, TwoOkAsksCallOnlyTheSecondAndABlockedInputComesBack)
 
 TEST_F(DialBoxTest, AConfirmationBoundToAButtonFiresOnEachClick)
 {
-    ASSERT_NE(
-        m_gui.GetGuiSystem()->LoadLayout(Sdk::CPath((m_dir.Path() / "Data/Gui/Tests/AllTypes.layout").string()), ""),
-        nullptr);
-    ASSERT_NE(m_gui.OpenLayout("AllTypes", Sdk::CPath(), false), nullptr);
+    ASSERT_NE(m_gui.LoadLayout((m_dir.Path() / "Data/Gui/Tests/AllTypes.layout").string(), false), nullptr);
     Sdk::CGuiWindow* pDeco = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Ok"));
     ASSERT_NE(pDeco, nullptr);
     pDeco->GetCeguiWindow()->setID(42);
@@ -609,6 +606,6 @@ TEST(GuiUtf8, BadBytesShowAsTheReplacementCharacter)
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const auto& [strIn, strOut] : cases)
-        EXPECT_EQ(Thalk::ValidUtf8(strIn), strOut);
+        EXPECT_EQ(Sdk::GuiValidUtf8(strIn), strOut);
 }
 } // namespace

@@ -25,7 +25,7 @@ protected:
             m_dir.WriteFile("Data/Gui/Screen.layout", "<?xml version=\"1.0\" ?>\n<GUILayout version=\"4\">\n"
                                                       "    <Window type=\"DefaultWindow\" name=\"Screen\" />\n"
                                                       "</GUILayout>\n");
-        m_pScreen = m_gui.OpenLayout("Screen", Sdk::CPath(file.string()), false);
+        m_pScreen = m_gui.LoadLayout(file.string(), false);
         return m_pScreen != nullptr;
     }
     CEGUI::Window* Find(const char* szName)
@@ -68,7 +68,11 @@ TEST_F(GuiCircleTransitionTest, ClosingAndOpeningRunToTheirEndsThroughAQuarterAt
             EXPECT_FALSE(other.IsFinished());
             // The manager's own transition was the one to release the layout.
             other.Reset();
-            m_gui.OpenLayout(Thalk::CGuiCircleTransition::OVERLAY, Sdk::CPath(), false);
+            m_gui.LoadLayout(m_gui.GetGuiSystem()
+                                 ->GetFileSystem()
+                                 ->GetFullPath(Sdk::CPath(Thalk::CGuiCircleTransition::LAYOUT))
+                                 .ToString(),
+                             false);
         }
         CEGUI::Window* pOverlay = Find(Thalk::CGuiCircleTransition::OVERLAY);
         ASSERT_NE(pOverlay, nullptr);

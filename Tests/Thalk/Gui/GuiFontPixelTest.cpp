@@ -14,7 +14,7 @@ protected:
     // A text window of the game's look with no frame or background, its text white at the top left.
     CEGUI::Window* TextWindow(const char* szName, const char* szFont, float fTop)
     {
-        CEGUI::Window* pWindow = CreateWindow("Skarvel/StaticText", szName);
+        CEGUI::Window* pWindow = CreateWindow("ThalkLook/StaticText", szName);
         EXPECT_TRUE(Sdk::GuiGuard("placing a text",
                                   [&]
                                   {

@@ -25,12 +25,14 @@
 #include "Support/TempDir.h"
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/GuiTestSupport.h"
+#include "Thalk/Gui/GuiWindowExtensions.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,11 +42,7 @@ namespace
 using ::Test::CGuiInputBinding;
 using ::Test::LoadGameData;
 using ::Test::ReadProjectFile;
-
-Sdk::CPath TestLayoutPath(const std::filesystem::path& folder)
-{
-    return Sdk::CPath((folder / "Data/Gui/Tests/AllTypes.layout").string());
-}
+using ::Test::TestLayoutPath;
 
 const char* const kInitBlocks[] = {"Init GUI system", "Init settings", "Init scheme",
                                    "Init fonts",      "Init cursor",   "Init pages"};
@@ -105,7 +103,7 @@ protected:
             }
             return nullptr;
         }
-        m_gui.OpenLayout("AllTypes", Sdk::CPath(), false);
+        m_gui.LoadLayout(TestLayoutPath(m_dir.Path()).ToString(), false);
         return pLayout;
     }
 
@@ -154,7 +152,7 @@ TEST_F(GuiManagerTest, StartsFromTheConfigurationWithTheGamesRenderers)
     EXPECT_TRUE(CEGUI::FontManager::getSingleton().isDefined("DejaVuSans-10"));
     EXPECT_TRUE(m_gui.GetGuiSystem()->IsCursorEnabled());
     EXPECT_EQ(CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getDefaultImage()->getName(),
-              "Skarvel/MouseArrow");
+              "ThalkLook/MouseArrow");
     m_gui.Release();
     EXPECT_EQ(CEGUI::WindowRendererManager::getSingletonPtr(), nullptr);
 }
@@ -191,6 +189,41 @@ TEST_F(GuiManagerTest, InteractiveLooksCarryTheirSoundPropertiesAndOthersNone)
     // Windows without the pointer sounds are silent.
     EXPECT_FALSE(cegui("AllTypes/Main/Name")->isPropertyPresent("ClickSound"));
     EXPECT_FALSE(cegui("AllTypes")->isPropertyPresent("RollOverSound"));
+}
+
+// A look's own sound names a sound group of the game's sound settings, and
+// that group's files are shipped.
+TEST_F(GuiManagerTest, TheLooksOwnSoundsNameShippedSoundGroupsAndItsImagesAreDefined)
+{
+    const Sdk::CDataTree* pGroups = m_pConfig->GetChild("Sound", "Sounds", "Groups");
+    ASSERT_NE(pGroups, nullptr);
+    const struct
+    {
+        const char* szType;
+        const char* szProperty;
+    } kSounds[] = {{"ThalkLook/Button", "ClickSound"},      {"ThalkLook/SystemButton", "ClickSound"},
+                   {"ThalkLook/TabButton", "ClickSound"},   {"ThalkLook/Checkbox", "CheckedSound"},
+                   {"ThalkLook/RadioButton", "ClickSound"}, {"ThalkLook/Combobox", "ListSelAcceptedSound"},
+                   {"ThalkLook/MenuItem", "ClickSound"}};
+    for (const auto& kSound : kSounds)
+    {
+        CEGUI::Window* pWindow = CEGUI::WindowManager::getSingleton().createWindow(kSound.szType);
+        const std::string strGroup = pWindow->getProperty(kSound.szProperty).c_str();
+        CEGUI::WindowManager::getSingleton().destroyWindow(pWindow);
+        const Sdk::CDataTree* pList = pGroups->GetChild("List", strGroup, "List");
+        ASSERT_NE(pList, nullptr) << kSound.szType << " " << strGroup;
+        const Sdk::CDataTree* pFile = pList->GetChild("Sound", "Filename");
+        ASSERT_NE(pFile, nullptr) << strGroup;
+        EXPECT_TRUE(std::filesystem::exists(std::string(SKARVEL_PROJECT_DIR) + "/Data/" + pFile->GetString()))
+            << pFile->GetString();
+    }
+    for (const char* szImage : {"ThalkLook/GenericBrush", "ThalkLook/Cercle", "ThalkLook/SoftDialBox",
+                                "ThalkLook/SoftDialBoxTopLeft", "ThalkLook/SoftDialBoxCentre",
+                                "ThalkLook/Anime_objets1", "ThalkLook/Anime_objets2", "ThalkLook/Anime_objets3"})
+    {
+        EXPECT_TRUE(CEGUI::ImageManager::getSingleton().isDefined(szImage)) << szImage;
+    }
+    EXPECT_FALSE(CEGUI::ImageManager::getSingleton().isDefined("ThalkLook/Anime_objets4"));
 }
 
 TEST_F(GuiManagerTest, ScriptedMouseClicksReachTheButtonHandlerOnce)
@@ -263,7 +296,7 @@ TEST_F(GuiManagerTest, AListKeepsHostedWindowsOnTheirRowsWhileScrolling)
     for (int i = 0; i < 10; ++i)
     {
         Sdk::CGuiWindow* pRow =
-            m_gui.GetGuiSystem()->CreateChildWindow(pPlayers, "Skarvel/Button", "Row" + std::to_string(i));
+            m_gui.GetGuiSystem()->CreateChildWindow(pPlayers, "ThalkLook/Button", "Row" + std::to_string(i));
         ASSERT_NE(pRow, nullptr);
         pRow->GetCeguiWindow()->setSize(CEGUI::USize(CEGUI::UDim(0, 120), CEGUI::UDim(0, 30)));
         vItems.push_back(new CEGUI::ListboxItemEx(pRow->GetCeguiWindow(), false));
@@ -396,12 +429,12 @@ TEST_F(GuiManagerTest, AFadeEndsWhenItsWindowGoes)
         ASSERT_TRUE(m_gui.GetTransitionManager()->StartTransition(pMain, "CrossAlphaFadeOut", 1.0f));
         m_gui.Update(250);
         if (bClosed)
-            m_gui.CloseLayout("AllTypes");
+            m_gui.DestroyWindow("AllTypes");
         else
             CEGUI::WindowManager::getSingleton().destroyWindow(pMain->GetCeguiWindow());
         m_gui.Update(250);
         EXPECT_FALSE(m_gui.GetTransitionManager()->IsBusy()) << bClosed;
-        m_gui.CloseLayout("AllTypes");
+        m_gui.DestroyWindow("AllTypes");
     }
 }
 } // namespace
@@ -431,7 +464,7 @@ protected:
             ASSERT_TRUE(::Test::LogContains(m_log, szBlock)) << szBlock;
         // The layout is read from the archive through the game's resource provider.
         ASSERT_NE(m_gui.GetGuiSystem()->LoadLayout(TestLayoutPath(m_dir.Path()), ""), nullptr);
-        ASSERT_NE(m_gui.OpenLayout("AllTypes", Sdk::CPath(), false), nullptr);
+        ASSERT_NE(m_gui.LoadLayout(TestLayoutPath(m_dir.Path()).ToString(), false), nullptr);
     }
     void TearDown() override { m_gui.Release(); }
 
@@ -568,7 +601,7 @@ TEST_F(GuiScreenshotTest, AProgressBarDrawsItsProgressInItsFriendlyColour)
     const auto uiDone = static_cast<unsigned int>(kRect.left() + 10);
     const auto uiToDo = static_cast<unsigned int>(kRect.right() - 10);
     DrawFrame();
-    EXPECT_EQ(Pixel(uiDone, uiY), (std::vector<uint8_t>{0x30, 0x60, 0xC0, 255}));
+    EXPECT_EQ(Pixel(uiDone, uiY), (std::vector<uint8_t>{0xD0, 0x8A, 0x30, 255}));
     const std::vector<uint8_t> vToDo = Pixel(uiToDo, uiY);
     Sdk::GuiGuard("colouring a life bar", [&] { pBar->GetCeguiWindow()->setProperty("FriendlyColor", "FF579700"); });
     DrawFrame();
@@ -609,31 +642,63 @@ TEST_F(GuiScreenshotTest, ImageFilesLoadUnderTheirNameOrTheirDdsTwinAndAMissingO
     EXPECT_EQ(pRenderer->CreateTextureFromDevice(0, CEGUI::Sizef(4, 4)), nullptr);
 }
 
+TEST_F(GuiScreenshotTest, ATurnedPictureIsDrawnAQuarterTurnClockwiseAboutItsCentre)
+{
+    CEGUI::Window* pPortrait = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main/Portrait"))->GetCeguiWindow();
+    const CEGUI::Rectf kRect = pPortrait->getOuterRectClipper();
+    // Inside the picture's top left and top right quadrants (red and green).
+    const auto uiLeft = static_cast<unsigned int>(kRect.left() + 16);
+    const auto uiRight = static_cast<unsigned int>(kRect.left() + kRect.getWidth() - 16);
+    const auto uiTop = static_cast<unsigned int>(kRect.top() + 16);
+    using Rgba = std::vector<uint8_t>;
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiLeft, uiTop), (Rgba{255, 0, 0, 255}));
+    // The turn shows on the next frame, with the window's imagery as it was.
+    Thalk::SetWindowRotation(*pPortrait, static_cast<float>(M_PI / 2));
+    DrawFrame();
+    // The bottom left (blue) has come to the top left, the top left (red) to the top right.
+    EXPECT_EQ(Pixel(uiLeft, uiTop), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(uiRight, uiTop), (Rgba{255, 0, 0, 255}));
+    // A click is still tested against the unturned rectangle.
+    EXPECT_TRUE(pPortrait->isHit(CEGUI::Vector2f(kRect.left() + 1, kRect.top() + 1)));
+    // Turned back, after a redraw too.
+    Thalk::SetWindowRotation(*pPortrait, 0.0f);
+    pPortrait->invalidate();
+    DrawFrame();
+    EXPECT_EQ(Pixel(uiLeft, uiTop), (Rgba{255, 0, 0, 255}));
+}
+
 TEST_F(GuiScreenshotTest, TheLayoutsFrameAndTextAreWhereTheLayoutPutsThem)
 {
     DrawFrame();
     using Rgba = std::vector<uint8_t>;
-    // The frame window's edge at its left side, its title bar, its button.
-    EXPECT_EQ(Pixel(50, 200), (Rgba{0xA0, 0xB0, 0xD0, 255}));
-    EXPECT_EQ(Pixel(449, 200), (Rgba{0xA0, 0xB0, 0xD0, 255}));
-    EXPECT_EQ(Pixel(300, 50), (Rgba{0x3A, 0x46, 0x60, 255}));
-    EXPECT_EQ(Pixel(72, 100), (Rgba{0xA0, 0xB0, 0xD0, 255}));
-    EXPECT_EQ(Pixel(80, 88), (Rgba{0x3A, 0x46, 0x60, 255}));
+    const Rgba kGold{0xC8, 0xA0, 0x50, 255};
+    const Rgba kWood{0x5A, 0x3E, 0x28, 255};
+    const Rgba kPage{0x21, 0x1E, 0x1C, 255};
+    // The frame window's gold border inside its soft shadow, which darkens
+    // the page around it; its title bar, its button's edge and face.
+    EXPECT_EQ(Pixel(56, 200), kGold);
+    EXPECT_EQ(Pixel(443, 200), kGold);
+    const Rgba kShadow = Pixel(50, 200);
+    EXPECT_LT(kShadow[0], kPage[0]);
+    EXPECT_EQ(Pixel(300, 50), kWood);
+    EXPECT_EQ(Pixel(79, 100), kGold);
+    EXPECT_EQ(Pixel(87, 97), kWood);
     // Outside every other window: the page's translucent panel over the black scene.
-    EXPECT_EQ(Pixel(20, 400), (Rgba{0x15, 0x1C, 0x2A, 255}));
+    EXPECT_EQ(Pixel(20, 400), kPage);
     // Texts: the title, the button's "OK" and the label, and none in an empty field.
-    EXPECT_GT(LightPixels(54, 42, 80, 18), 10u);
-    EXPECT_GT(LightPixels(100, 88, 44, 22), 5u);
-    EXPECT_GT(LightPixels(74, 126, 120, 22), 10u);
-    EXPECT_EQ(LightPixels(196, 90, 150, 18), 0u);
+    EXPECT_GT(LightPixels(61, 51, 80, 18), 10u);
+    EXPECT_GT(LightPixels(107, 97, 44, 22), 5u);
+    EXPECT_GT(LightPixels(81, 135, 120, 22), 10u);
+    EXPECT_EQ(LightPixels(203, 97, 150, 18), 0u);
     // A second frame draws the same from the kept geometry.
     DrawFrame();
-    EXPECT_EQ(Pixel(50, 200), (Rgba{0xA0, 0xB0, 0xD0, 255}));
+    EXPECT_EQ(Pixel(56, 200), kGold);
     // After a device reset the GUI is drawn again as before.
     m_spEngine->SimulateDeviceLoss();
     DrawFrame();
-    EXPECT_EQ(Pixel(300, 50), (Rgba{0x3A, 0x46, 0x60, 255}));
-    EXPECT_GT(LightPixels(54, 42, 80, 18), 10u);
+    EXPECT_EQ(Pixel(300, 50), kWood);
+    EXPECT_GT(LightPixels(61, 51, 80, 18), 10u);
 }
 } // namespace
 
@@ -685,7 +750,7 @@ TEST_F(GuiScreenshotTest, TheGamesMarkupIsDrawnInColourAndOutsideTextLiterally)
 
     // A window made at run time reads no markup in a text set the plain way.
     Sdk::CGuiWindow* pMain = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main"));
-    Sdk::CGuiWindow* pPlain = m_gui.GetGuiSystem()->CreateChildWindow(pMain, "Skarvel/StaticText", "Plain");
+    Sdk::CGuiWindow* pPlain = m_gui.GetGuiSystem()->CreateChildWindow(pMain, "ThalkLook/StaticText", "Plain");
     ASSERT_NE(pPlain, nullptr);
     CEGUI::Window& kPlain = *pPlain->GetCeguiWindow();
     Sdk::GuiGuard("placing a window",
@@ -706,7 +771,7 @@ TEST_F(GuiScreenshotTest, AColouredSpanKeepsItsColourOverTheWindowsTextColourAnd
 {
     Sdk::CGuiWindow* pMain = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("AllTypes/Main"));
     ASSERT_NE(pMain, nullptr);
-    Sdk::CGuiWindow* pText = m_gui.GetGuiSystem()->CreateChildWindow(pMain, "Skarvel/StaticText", "Wrapped");
+    Sdk::CGuiWindow* pText = m_gui.GetGuiSystem()->CreateChildWindow(pMain, "ThalkLook/StaticText", "Wrapped");
     ASSERT_NE(pText, nullptr);
     CEGUI::Window& kText = *pText->GetCeguiWindow();
     ASSERT_TRUE(Sdk::GuiGuard("placing a window",
@@ -810,7 +875,7 @@ TEST_F(GuiScreenshotTest, ATooltipReadsTheGamesMarkupOnlyInTheGamesOwnTooltipTex
                               [&]
                               {
                                   pMadeTip = static_cast<CEGUI::Tooltip*>(
-                                      CEGUI::WindowManager::getSingleton().createWindow("Skarvel/Tooltip", "Made"));
+                                      CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/Tooltip", "Made"));
                               }));
     ASSERT_TRUE(pOk && pLayoutTip && pMadeTip);
     const auto plain = [](CEGUI::Window& window, const std::string& strText)

@@ -45,6 +45,11 @@ inline std::unique_ptr<Sdk::CDataTree> LoadGameData(Sdk::CFileSystem& fileSystem
         &fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
 }
 
+inline Sdk::CPath TestLayoutPath(const std::filesystem::path& folder)
+{
+    return Sdk::CPath((folder / "Data/Gui/Tests/AllTypes.layout").string());
+}
+
 // The input layer's keyboard and mouse signals bound to the GUI's injections,
 // as the game's GUI input actor binds them: characters, keys and mouse buttons.
 class CGuiInputBinding

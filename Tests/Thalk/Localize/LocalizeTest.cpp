@@ -114,8 +114,8 @@ TEST(LocalizeGame, TheGameServesTheShippedTextsInTheOptionsLanguage)
 {
     const std::string strConfig = GameTest::ConfigWith("");
     GameTest::CWorkFolder folder(&strConfig);
-    folder.Folder().WriteFile(
-        "Data/DB/Main.sql", ::Test::CTempDir::ReadFile(std::filesystem::path(SKARVEL_PROJECT_DIR) / "Data/DB/Main.sql"));
+    folder.Folder().WriteFile("Data/DB/Main.sql", ::Test::CTempDir::ReadFile(
+                                                      std::filesystem::path(SKARVEL_PROJECT_DIR) / "Data/DB/Main.sql"));
     GameTest::CTestGame game;
     game.m_strOptionsLanguage = "Fra";
     ASSERT_TRUE(game.Init());
@@ -123,6 +123,22 @@ TEST(LocalizeGame, TheGameServesTheShippedTextsInTheOptionsLanguage)
     std::string strText;
     EXPECT_TRUE(game.GetLocalize()->GetText("MENU_QUIT", &strText));
     EXPECT_EQ(strText, "Quitter");
+    // The shared boxes' captions and questions.
+    const std::pair<const char*, const char*> kBoxTexts[] = {
+        {"OK", "OK"},
+        {"YES", "Oui"},
+        {"NO", "Non"},
+        {"DECO_CONFIRM_TITLE", "Déconnexion"},
+        {"DECO_CONFIRM", "Voulez-vous vraiment vous déconnecter ?"},
+        {"SCRIPT_MSGBOX_TITLE", "Une voix dans la salle"},
+        {"SCRIPT_MSGBOX_TEXT", "Le gardien de la salle vous observe. Continuer ?"},
+    };
+    for (const auto& [szLabel, szFrench] : kBoxTexts)
+    {
+        strText.clear();
+        EXPECT_TRUE(game.GetLocalize()->GetText(szLabel, &strText)) << szLabel;
+        EXPECT_EQ(strText, szFrench) << szLabel;
+    }
     EXPECT_EQ(game.GetLocalize()->GetCurrentLanguage()->m_strName, "French");
     game.Release();
 }

@@ -111,6 +111,29 @@ TEST(TextEntities, DecodeTheThreeFormsAndLeaveOtherAmpersands)
         EXPECT_EQ(Thalk::DecodeTextEntities(c.wszIn), c.wszOut);
     }
 }
+// The spreadsheets the game ships, loaded in one language from the project
+// folder for the holder's lifetime.
+class CShippedTexts
+{
+public:
+    explicit CShippedTexts(const char* szLanguage) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(SKARVEL_PROJECT_DIR);
+        Sdk::CFileSystem fileSystem;
+        fileSystem.Init();
+        fileSystem.GetConfig()->SetCurrentDirectory(std::string(SKARVEL_PROJECT_DIR) + "/");
+        CLocalisationManager::Load(szLanguage, &fileSystem);
+    }
+    ~CShippedTexts()
+    {
+        CLocalisationManager::DestroyInstance();
+        std::filesystem::current_path(m_previous);
+    }
+
+private:
+    std::filesystem::path m_previous;
+};
+
 // The spreadsheets the game ships hold every label its code asks for, in
 // English and in French, the formatted ones with the variables the code
 // gives them.
@@ -133,7 +156,13 @@ TEST(ShippedLocalisation, EveryLabelTheGameAsksForHasItsEnglishAndFrenchText)
                                                 strException + "GROUPISFULL",
                                                 strException + "GROUPSELFINVITED",
                                                 strException + "GROUPSELFNOTINSPECIFIEDGROUP",
-                                                strException + "GROUPINVITATIONDOESNOTEXIST"};
+                                                strException + "GROUPINVITATIONDOESNOTEXIST",
+                                                "YES",
+                                                "NO",
+                                                "DECO_CONFIRM_TITLE",
+                                                "DECO_CONFIRM",
+                                                "SCRIPT_MSGBOX_TITLE",
+                                                "SCRIPT_MSGBOX_TEXT"};
     const std::vector<std::pair<std::string, std::string>> vFormatted = {
         {"CHAT_MESSAGE_FRIEND_LOGGED_IN", "USERNAME"},
         {"CHAT_MESSAGE_FRIEND_LOGGED_OUT", "USERNAME"},
@@ -155,15 +184,10 @@ TEST(ShippedLocalisation, EveryLabelTheGameAsksForHasItsEnglishAndFrenchText)
         {strException + "MESSAGINGRECIPIENTDOESNOTEXIST", "RECIPIENTNAME"},
         {strException + "MESSAGINGRECIPIENTNOTCONNECTED", "RECIPIENTNAME"},
         {strException + "MESSAGINGRECIPIENTBLACKLISTED", "RECIPIENTNAME"}};
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(SKARVEL_PROJECT_DIR);
     std::map<std::string, std::string> mEnglish;
     for (const char* szLanguage : {"Eng", "Fra"})
     {
-        Sdk::CFileSystem fileSystem;
-        fileSystem.Init();
-        fileSystem.GetConfig()->SetCurrentDirectory(std::string(SKARVEL_PROJECT_DIR) + "/");
-        CLocalisationManager::Load(szLanguage, &fileSystem);
+        const CShippedTexts texts(szLanguage);
         const bool bEnglish = std::string(szLanguage) == "Eng";
         for (const std::string& strLabel : vstrTexts)
         {
@@ -185,9 +209,35 @@ TEST(ShippedLocalisation, EveryLabelTheGameAsksForHasItsEnglishAndFrenchText)
             else
                 EXPECT_NE(strText, mEnglish[strLabel]) << strLabel << " is not in French";
         }
-        CLocalisationManager::DestroyInstance();
+        // The OK button's caption reads the same in both languages.
+        EXPECT_EQ(CLocalisationManager::GetTextNarrow("OK"), "OK") << szLanguage;
     }
-    std::filesystem::current_path(previous);
 }
 
+// The first tutorial's texts: the formatted ones name the player's keys, and
+// the localised bytes stay UTF-8 whole.
+TEST(ShippedLocalisation, TheFirstTutorialsTextsNameThePlayersKeys)
+{
+    const std::map<std::string, std::string> mKeys = {{"KEYLEFT", "Q"}, {"KEYRIGHT", "D"}};
+    for (const char* szLanguage : {"Eng", "Fra"})
+    {
+        const CShippedTexts texts(szLanguage);
+        const bool bEnglish = std::string(szLanguage) == "Eng";
+        for (const char* szLabel : {"TUTO01_TITLE", "TUTO01_TEXT"})
+        {
+            const std::string strText = CLocalisationManager::GetTextNarrow(szLabel);
+            EXPECT_FALSE(strText.empty() || strText[0] == '_') << szLanguage << " " << szLabel;
+        }
+        for (const char* szLabel : {"TUTO01_MOVE", "TUTO01_DEATH"})
+        {
+            const std::string strText = CLocalisationManager::GetFormattedTextNarrow(szLabel, mKeys);
+            EXPECT_NE(strText.find(bEnglish ? "Q and D" : "Q et D"), std::string::npos)
+                << szLanguage << " " << szLabel << ": " << strText;
+            EXPECT_EQ(strText.find('$'), std::string::npos) << szLanguage << " " << szLabel << ": " << strText;
+        }
+        EXPECT_EQ(CLocalisationManager::GetFormattedTextNarrow("TUTO01_GO", mKeys).find('_'), std::string::npos);
+        const char* const szUtf8 = bEnglish ? "to move" : "\xC3\xA0 vous";
+        EXPECT_NE(CLocalisationManager::GetTextNarrow("TUTO01_TEXT").find(szUtf8), std::string::npos) << szLanguage;
+    }
+}
 } // namespace

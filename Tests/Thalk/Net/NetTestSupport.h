@@ -62,7 +62,7 @@ public:
     {
         std::vector<std::array<std::uint32_t, 5>> vWords;
         for (const Thalk::CNetCommand& command : GetPendingCommands())
-            if (command.m_uiType == uiType)
+            if (command.m_iCommand == std::int32_t(uiType))
                 vWords.push_back(command.m_auiParams);
         return vWords;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 // The game's own configuration names sound files that its data folder holds.
 TEST(GameSoundData, ConfigurationGroupsFindTheirFilesAndTheMenuMusicPlays)
@@ -37,6 +38,21 @@ TEST(GameSoundData, ConfigurationGroupsFindTheirFilesAndTheMenuMusicPlays)
         const Thalk::CSoundGroupInfo* pInfo = manager.FindGroup(c.m_pcGroup);
         ASSERT_NE(pInfo, nullptr) << c.m_pcGroup;
         EXPECT_EQ(pInfo->m_pGroup->GetNbSounds(), c.m_iSounds) << c.m_pcGroup;
+    }
+
+    // Every hero class has a group for each of its eight sound slots ("Hit.wav"
+    // brings its numbered variants along).
+    ASSERT_TRUE(manager.LoadGroups(pSound->GetChild("Persos")));
+    for (const char* pcClass : {"Wizard", "Thief", "Executioner"})
+    {
+        for (const CCase& c : {CCase{"Fumble", 1}, CCase{"Hit", 2}, CCase{"HurtNormal", 3}, CCase{"HurtCritic", 1},
+                               CCase{"Death", 1}, CCase{"Snore", 1}, CCase{"Wait", 1}, CCase{"Spotted", 1}})
+        {
+            const std::string strGroup = std::string(pcClass) + c.m_pcGroup;
+            const Thalk::CSoundGroupInfo* pInfo = manager.FindGroup(strGroup);
+            ASSERT_NE(pInfo, nullptr) << strGroup;
+            EXPECT_EQ(pInfo->m_pGroup->GetNbSounds(), c.m_iSounds) << strGroup;
+        }
     }
 
     Sdk::CSoundTicket* pMenu = manager.CreateTicket("Music");

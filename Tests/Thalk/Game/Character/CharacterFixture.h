@@ -32,8 +32,11 @@ inline std::string ThiefDataWith(const std::string& strKey, const std::string& s
 // The Thief's model and clips in the folder, without its data file.
 inline void CopyThiefModel(const ::Test::CTempDir& kDir)
 {
-    for (const char* szFile : {"Thief.kfm", "Thief.nif", "Thief_idle.kf", "Thief_walk.kf", "Dagger.nif"})
-        std::filesystem::copy_file(PROJECT + "/Data/3d/Heroes/Thief/" + szFile, kDir / szFile);
+    for (const auto& kEntry : std::filesystem::directory_iterator(PROJECT + "/Data/3d/Heroes/Thief"))
+    {
+        if (kEntry.path().extension() != ".xml")
+            std::filesystem::copy_file(kEntry.path(), kDir / kEntry.path().filename());
+    }
 }
 
 // The "Match" node of the configuration with the three picking radii.

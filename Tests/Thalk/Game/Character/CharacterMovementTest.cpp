@@ -324,6 +324,8 @@ TEST_F(CharacterMovement, AnEntravedCharacterNeitherMovesNorMarksCells)
     const NiPoint3 kStart = At(PlanCentre(8, 4));
     CCharacter* pThief = CreateWalker(THIEF_KFM, kStart, Thalk::KIND_MONSTER);
     ASSERT_NE(pThief, nullptr);
+    // The state bits are rebuilt from the state FX while a refresh is due: none is after this one.
+    pThief->RefreshStateFXAlterations();
     pThief->SetStateBits(Thalk::STATE_ENTRAVE);
     Command(*pThief, CCommandInfos(Thalk::COMMAND_MOVING, At(PlanCentre(12, 4))));
     WalkStep(*pThief);

@@ -1,5 +1,7 @@
 #include "CharacterFixture.h"
 
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/DataInfo/ItemCatalogue.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
@@ -41,9 +43,20 @@ protected:
 
     CHero* HeroOf(std::int32_t iPlayer) const { return Sdk::DynamicCast<CHero>(m_pMatch->FindCharacterById(iPlayer)); }
 
-    void Order(std::uint32_t uiType, std::int32_t iPlayer, float fX, float fY)
+    static Thalk::CNetCommand Command(std::int32_t iType, std::int32_t idActor, float fX, float fY)
     {
-        m_pMatch->QueueOrder({uiType, iPlayer, fX, fY});
+        Thalk::CNetCommand kCommand;
+        kCommand.m_iCommand = iType;
+        kCommand.m_idActor = idActor;
+        kCommand.SetFloat(0, fX);
+        kCommand.SetFloat(1, fY);
+        return kCommand;
+    }
+
+    // An order of the player's own turn for its own hero.
+    void Order(std::int32_t iType, std::uint8_t uiPlayer, float fX, float fY)
+    {
+        m_pMatch->QueueCommand(uiPlayer, Command(iType, uiPlayer, fX, fY));
     }
 
     NiPoint3 Spawn(const char* szName) const
@@ -82,6 +95,7 @@ TEST_F(MatchLoad, DemoTokyoGetsItsGridLimitsAndThreeHeroesOnTheRedSpawns)
     }
     EXPECT_EQ(m_pMatch->GetLocalHero(), HeroOf(0));
     Step();
+    EXPECT_EQ(StateOf(m_pMatch), "CStateMatchGameplayRT");
     EXPECT_EQ(StateOf(HeroOf(1)), "CCharacterStateIdle");
     EXPECT_EQ(CountTurnLog("GetRandSync (CCharacterStateIdle::Enter)"), 3);
 }
@@ -95,11 +109,30 @@ TEST_F(MatchLoad, TheScriptSwitchTurnsOnTheTimingLineOfEverySearch)
         EXPECT_EQ(m_pMatch->GetPathFind()->IsTiming(), bSwitch);
         Step(2);
         const NiPoint3 kBlue = Spawn("SpawnBlue_2");
-        Order(CActorMatch::ORDER_GOTO_POS, 1, kBlue.x, kBlue.y);
+        Order(Thalk::NETCMD_GOTOPOS, 1, kBlue.x, kBlue.y);
         Step(3);
         EXPECT_EQ(m_game.LogHas("PathFind time= "), bSwitch);
         ReleaseMatch();
     }
+}
+
+TEST_F(MatchLoad, EveryHeroOfADirectlyLaunchedLevelCarriesTheDefaultInventory)
+{
+    ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+    for (std::int32_t i = 0; i < 3; ++i)
+    {
+        const Thalk::CHeroItemList& kItems = HeroOf(i)->GetItems();
+        ASSERT_EQ(kItems.GetCount(), 6);
+        EXPECT_EQ(kItems.GetItemId(0), static_cast<std::int32_t>(Thalk::ITEM_ID_LIFE_ELIXIR));
+        EXPECT_EQ(kItems.GetQuantity(0), 3);
+        EXPECT_EQ(kItems.GetItemId(1), static_cast<std::int32_t>(Thalk::ITEM_ID_MANA_ELIXIR));
+        EXPECT_EQ(kItems.GetQuantity(1), 2);
+        EXPECT_EQ(kItems.GetItemId(2), static_cast<std::int32_t>(Thalk::ITEM_ID_CHARM));
+        EXPECT_EQ(kItems.GetItemId(3), -1);
+    }
+    EXPECT_EQ(Thalk::DataInfoManager::GetInstance()->GetWeaponCountForClass(3), 1u)
+        << "each class's catalogue is filed once";
+    Thalk::DataInfoManager::DestroyInstance();
 }
 
 TEST_F(MatchLoad, ALevelNameThatIsNotPlainOrHasNoModelLeavesNoMatch)
@@ -126,16 +159,16 @@ TEST_F(MatchLoad, OrdersRunAtTheNextStepInTheirOrderAndHostileOnesAreDropped)
     const float fNaN = std::numeric_limits<float>::quiet_NaN();
     const float fInf = std::numeric_limits<float>::infinity();
     for (const auto& [fX, fY] : {std::pair{fNaN, 5.0f}, {5.0f, fInf}, {-fInf, 5.0f}, {200.0f, 5.0f}, {5.0f, -60.0f}})
-        Order(CActorMatch::ORDER_GOTO_POS, 1, fX, fY);
-    Order(CActorMatch::ORDER_GOTO_POS, 7, 5.0f, 5.0f);
+        Order(Thalk::NETCMD_GOTOPOS, 1, fX, fY);
+    Order(Thalk::NETCMD_GOTOPOS, 7, 5.0f, 5.0f);
     Order(99, 1, 5.0f, 5.0f);
     Step();
     EXPECT_TRUE(pThief->GetCurrentCommand().IsEmpty());
     EXPECT_EQ(CountTurnLog("SetCurrentCommand (CHero::"), 0);
 
     const NiPoint3 kBlue = Spawn("SpawnBlue_2");
-    Order(CActorMatch::ORDER_GOTO_POS, 1, kBlue.x, kBlue.y);
-    Order(CActorMatch::ORDER_STOP, 1, 0.0f, 0.0f);
+    Order(Thalk::NETCMD_GOTOPOS, 1, kBlue.x, kBlue.y);
+    Order(Thalk::NETCMD_STOP, 1, 0.0f, 0.0f);
     EXPECT_TRUE(pThief->GetCurrentCommand().IsEmpty()) << "nothing before the next step";
     Step();
     EXPECT_TRUE(pThief->GetCurrentCommand().IsEmpty()) << "the stop came last";
@@ -143,7 +176,7 @@ TEST_F(MatchLoad, OrdersRunAtTheNextStepInTheirOrderAndHostileOnesAreDropped)
     EXPECT_EQ(CountTurnLog("SetCurrentCommand (CHero::ReceiveCommandStop) Name : Thief (1)"), 1);
 
     // Through its states the hero walks the corridor to the blue room.
-    Order(CActorMatch::ORDER_GOTO_POS, 1, kBlue.x, kBlue.y);
+    Order(Thalk::NETCMD_GOTOPOS, 1, kBlue.x, kBlue.y);
     bool bMoved = false;
     const auto IsStopped = [&]
     { return pThief->GetPath().empty() && pThief->GetNextWaypoint() == pThief->GetPosition(); };
@@ -167,7 +200,7 @@ TEST_F(MatchLoad, TheChecksumFollowsTheHeroesAndTheGenerator)
     const std::uint32_t uiStanding = m_pMatch->ComputeChecksum();
     Step();
     EXPECT_EQ(m_pMatch->ComputeChecksum(), uiStanding) << "standing heroes, no draw";
-    Order(CActorMatch::ORDER_GOTO_POS, 2, 10.0f, 6.0f);
+    Order(Thalk::NETCMD_GOTOPOS, 2, 10.0f, 6.0f);
     Step();
     const std::uint32_t uiOrdered = m_pMatch->ComputeChecksum();
     EXPECT_NE(uiOrdered, uiStanding) << "a command and a path";
@@ -183,8 +216,8 @@ TEST_F(MatchLoad, TheChecksumFollowsTheHeroesAndTheGenerator)
 TEST_F(MatchLoad, ScriptedOrdersAreMadeInTheStepOfTheirTurn)
 {
     ASSERT_NE(Load("Demo_Tokyo"), nullptr);
-    m_pMatch->SetScriptedOrders(
-        {{3, {CActorMatch::ORDER_GOTO_POS, 1, 8.0f, 6.0f}}, {2, {CActorMatch::ORDER_GOTO_POS, 0, 8.0f, 4.0f}}});
+    m_pMatch->SetScriptedOrders({{3, {1, Command(Thalk::NETCMD_GOTOPOS, 1, 8.0f, 6.0f)}},
+                                 {2, {0, Command(Thalk::NETCMD_GOTOPOS, 0, 8.0f, 4.0f)}}});
     std::vector<std::uint32_t> vuiSteps;
     m_pMatch->SetStepObserver([&](const CActorMatch& kMatch) { vuiSteps.push_back(kMatch.GetStepCount()); });
     Step(3);
@@ -195,11 +228,52 @@ TEST_F(MatchLoad, ScriptedOrdersAreMadeInTheStepOfTheirTurn)
     EXPECT_EQ(vuiSteps, (std::vector<std::uint32_t>{1, 2, 3, 4}));
 }
 
+// A turn's commands reach only its player's own hero, the seed only comes
+// from the host's turn and seeds once a match; the replay sees every command.
+TEST_F(MatchLoad, CommandsAreTiedToTheirSenderAndTheReplaySeesThemAll)
+{
+    ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+    Step(2);
+    std::vector<std::pair<std::uint32_t, Thalk::CNetCommand>> vkRecorded;
+    m_pMatch->SetCommandRecorder(
+        [&](std::uint32_t uiStep, const Thalk::CNetCommand& kCommand) {
+            vkRecorded.push_back({uiStep, kCommand});
+        });
+    const std::uint32_t uiSeedBefore = m_host.m_pRandom->GetSeed();
+    const Thalk::CNetCommand kForged = Command(Thalk::NETCMD_GOTOPOS, 1, 10.0f, 6.0f);
+    m_pMatch->QueueCommand(2, kForged);
+    Thalk::CNetCommand kSeed = Command(Thalk::NETCMD_RANDSYNC, 0, 0.0f, 0.0f);
+    kSeed.m_auiParams[0] = 777u;
+    m_pMatch->QueueCommand(1, kSeed);
+    Order(Thalk::NETCMD_USEMECA, 1, 0.0f, 0.0f);
+    Step();
+    EXPECT_TRUE(HeroOf(1)->GetCurrentCommand().IsEmpty()) << "player 2 may not move the hero of player 1";
+    EXPECT_FALSE(m_pMatch->IsSeeded());
+    EXPECT_EQ(m_host.m_pRandom->GetSeed(), uiSeedBefore);
+    EXPECT_TRUE(m_game.LogHas("Cmd.Skipped(0002) player 2 actor 1: not the sender's hero"));
+    EXPECT_TRUE(m_game.LogHas("Cmd.Skipped(0001) player 1 actor 0: not from the host"));
+    EXPECT_TRUE(m_game.LogHas("Cmd.Skipped(0011) player 1 actor 1: no receiver yet"));
+
+    m_pMatch->QueueCommand(0, kSeed);
+    kSeed.m_auiParams[0] = 778u;
+    m_pMatch->QueueCommand(0, kSeed);
+    Order(Thalk::NETCMD_GOTOPOS, 1, 10.0f, 6.0f);
+    Step();
+    EXPECT_TRUE(m_pMatch->IsSeeded());
+    EXPECT_EQ(m_host.m_pRandom->GetSeed(), 777u) << "the second seed of a match does nothing";
+    EXPECT_FALSE(HeroOf(1)->GetCurrentCommand().IsEmpty());
+    ASSERT_EQ(vkRecorded.size(), 6u);
+    EXPECT_EQ(vkRecorded[0].first, 3u);
+    EXPECT_EQ(vkRecorded[0].second, kForged);
+    EXPECT_EQ(vkRecorded[5].first, 4u);
+    EXPECT_EQ(vkRecorded[5].second.m_iCommand, Thalk::NETCMD_GOTOPOS);
+}
+
 TEST_F(MatchLoad, OrdersDuringThePreparationAreDropped)
 {
     ASSERT_NE(Load("Demo_Tokyo"), nullptr);
     m_pMatch->SetPreparationTimeLeft(5.0f);
-    Order(CActorMatch::ORDER_GOTO_POS, 0, 10.0f, 10.0f);
+    Order(Thalk::NETCMD_GOTOPOS, 0, 10.0f, 10.0f);
     Step();
     EXPECT_TRUE(HeroOf(0)->GetCurrentCommand().IsEmpty());
 }
@@ -217,7 +291,7 @@ TEST_F(MatchLoad, TheSameMatchTwiceInOneProcessWritesTheSameTurnLog)
             return std::vector<std::string>();
         const NiPoint3 kBlue = Spawn("SpawnBlue_1");
         for (std::int32_t i = 0; i < 3; ++i)
-            Order(CActorMatch::ORDER_GOTO_POS, i, kBlue.x, kBlue.y - static_cast<float>(i));
+            Order(Thalk::NETCMD_GOTOPOS, i, kBlue.x, kBlue.y - static_cast<float>(i));
         Step(120);
         std::vector<std::string> vstrLog = m_host.m_vstrTurnLog;
         for (const CCharacter* pHero : m_pMatch->GetHeroes())

@@ -87,7 +87,28 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
         EXPECT_TRUE(ReadAll(kEntry.path().string()) == ReadAll(PROJECT + "/Data/" + strRelative))
             << strRelative << ": run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
     }
-    EXPECT_EQ(uiFiles, 1u + 3u * 6u - 3u) << "the level, and per hero its model, two clips, its KFM and weapon";
+    EXPECT_EQ(uiFiles, 2u + 3u * 22u) << "the two levels, and per hero its model, nineteen clips, its KFM and weapon";
+}
+
+TEST(GameModels, EveryHeroModelHasEverySequenceItsStatesPlay)
+{
+    // Idle, run, walk, two blows, special, death, stun, silent move,
+    // mecanism, cast, gesture, concentration, breathing carry, carry, throw,
+    // defeat, victory, wait.
+    const unsigned int auiIds[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    for (const char* szClass : {"Wizard", "Thief", "Executioner"})
+    {
+        const std::string strFolder = PROJECT + "/Data/3d/Heroes/" + szClass + "/";
+        NiKFMTool kTool;
+        ASSERT_EQ(kTool.LoadFile((strFolder + szClass + ".kfm").c_str()), NiKFMTool::KFM_SUCCESS) << szClass;
+        for (const unsigned int uiId : auiIds)
+        {
+            const NiKFMTool::Sequence* pSequence = kTool.GetSequence(uiId);
+            ASSERT_NE(pSequence, nullptr) << szClass << " " << uiId;
+            EXPECT_TRUE(std::filesystem::is_regular_file(strFolder + pSequence->m_strFilename))
+                << pSequence->m_strFilename;
+        }
+    }
 }
 
 TEST(DemoLevel, ItsGridJoinsTheTwoRoomsThroughTheCorridor)
@@ -130,5 +151,26 @@ TEST(DemoLevel, ItsGridJoinsTheTwoRoomsThroughTheCorridor)
     for (const NiPoint2& k : vkPath)
         bCorridor |= k.x > 12.0f && k.x < 20.0f && k.y > 10.5f && k.y < 13.5f;
     EXPECT_TRUE(bCorridor);
+}
+
+TEST(TutorialLevel, ItsSpawnPointReachesTheSwitchAndTheFinishZone)
+{
+    NiNodePtr spLevel = PathFindTest::LoadLevel(PROJECT + "/Data/3d/Level/Tuto01/Tuto01.nif");
+    ASSERT_NE(spLevel, nullptr);
+    Thalk::CPathFind kGrid;
+    ASSERT_TRUE(kGrid.BuildGrid(spLevel));
+    const NiPoint3 kSpawn = spLevel->GetObjectByName("SpawnRed_2")->GetWorldTranslate();
+    for (const char* pcGoal : {"Switch", "FinishRed"})
+    {
+        const NiPoint3 kGoalPoint = spLevel->GetObjectByName(pcGoal)->GetWorldTranslate();
+        std::vector<NiPoint2> vkPath;
+        Thalk::CPathCell kGoal;
+        ASSERT_EQ(kGrid.FindPath({kSpawn.x, kSpawn.y}, {kGoalPoint.x, kGoalPoint.y}, vkPath, kGoal,
+                                 {kSpawn.x, kSpawn.y}, 1.0f, 1.0f, -1.0f, -1.0f, true, true),
+                  1)
+            << pcGoal;
+        ASSERT_FALSE(vkPath.empty()) << pcGoal;
+        EXPECT_EQ(vkPath.back(), NiPoint2(kGoalPoint.x, kGoalPoint.y)) << pcGoal;
+    }
 }
 } // namespace

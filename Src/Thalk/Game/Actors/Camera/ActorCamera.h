@@ -20,6 +20,11 @@ public:
 class CActorCamera : public CActor
 {
     SDK_CLASS_DESC(CActorCamera, CActor)
+
+public:
+    // The debug key "CameraFree": a free camera state on top of the current
+    // one, pushed at once, unless it is current already.
+    bool EnsureFreeCamera();
 };
 
 class CStateCamera : public Sdk::CActorState
@@ -36,4 +41,13 @@ class CStateCameraFree : public CStateCamera
 {
     SDK_CLASS_DESC(CStateCameraFree, CStateCamera)
 };
+
+inline bool CActorCamera::EnsureFreeCamera()
+{
+    if (Sdk::DynamicCast<CStateCameraFree>(GetState()) != nullptr)
+    {
+        return true;
+    }
+    return PushState(new CStateCameraFree(), 0);
+}
 } // namespace Thalk

@@ -11,6 +11,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
@@ -88,26 +89,9 @@ bool CCharacter::IsMonster() const
     return m_iKind == KIND_MONSTER || m_iKind == KIND_MONSTER_PATROL || IsBoss();
 }
 
-bool CCharacter::HasNoLife() const
-{
-    if (m_iKind == KIND_TREASURE || m_iKind == KIND_CASE)
-        return false;
-    return m_fLife <= 0.0f;
-}
-
-void CCharacter::SetLife(float fLife)
-{
-    m_fLife = fLife > GetMaxLife() ? GetMaxLife() : (fLife < 0.0f ? 0.0f : fLife);
-}
-
 float CCharacter::ClampStat(ECharacterAttribute eAttribute, float fValue) const
 {
     return m_pLimits ? m_pLimits->Clamp(eAttribute, fValue) : fValue;
-}
-
-float CCharacter::GetVD() const
-{
-    return m_bSpeedBoost ? FAST_RUN_SPEED : ClampStat(ECharacterAttribute::VD, m_fVD);
 }
 
 std::string CCharacter::GetDataFileName(const std::string& strModelPath)
@@ -275,7 +259,11 @@ bool CCharacter::ClearCommand()
     m_uiStateBits = 0;
     m_uiPreviousStateBits = 0;
     ClearCommands();
+    m_kStateFxCooldowns.clear();
+    RemoveStateFX(true);
     SetCurrentCommand(CCommandInfos());
+    m_kAttributes.m_afStateFx.fill(0.0f);
+    m_kAttributes.m_iStateFxTrapNumberBonus = 0;
     m_fTurnSpeed = TURN_SPEED;
     m_fOrientation = 0.0f;
     m_fWishedOrientation = 0.0f;
@@ -368,6 +356,8 @@ bool CCharacter::StepSelf(const unsigned& uiDt)
 {
     if (!CSceneActor::StepSelf(uiDt))
         return false;
+    // The match rebuilds every character's state-FX alterations each step.
+    RefreshStateFXAlterations();
     const CActorMatch* pMatch = GetMatch();
     if (pMatch && pMatch->IsStarted() && !m_bDisconnected && !StepOrientation(static_cast<float>(uiDt)))
         return true;
@@ -377,6 +367,13 @@ bool CCharacter::StepSelf(const unsigned& uiDt)
         m_kPreviousCommand = CCommandInfos();
     }
     RequestPath(GetTargetPosition());
+    if (HasNoLife() || m_iKind == KIND_TREASURE)
+        return true;
+    if (!(m_bResting && m_iKind == KIND_HERO))
+        StepRegen(static_cast<float>(uiDt) * 0.001f);
+    if (m_kAttributes.m_bTemporaryActive)
+        StepTemporaryBonus(static_cast<float>(uiDt) * 0.001f);
+    StepStateFX(static_cast<float>(uiDt));
     return true;
 }
 

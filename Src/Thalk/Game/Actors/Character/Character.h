@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Thalk/Game/Actors/Character/CharacterAttributes.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/CommandInfos.h"
 #include "Thalk/Game/Actors/Character/SceneActor.h"
@@ -9,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@ namespace Thalk
 {
 class CActorMatch;
 class FX;
+class FXActor;
+class StateFX;
 
 // The character kinds; the kind parser is ParseActorKind (its "Character" default is 8).
 enum ECharacterKind : std::int32_t
@@ -45,9 +50,13 @@ enum ECharacterKind : std::int32_t
 enum ECharacterStateBit : std::uint32_t
 {
     STATE_ENTRAVE = 0x4,
+    STATE_SIDE_EFFECT = 0x20,
     STATE_INVISIBLE = 0x40,
     STATE_STUN = 0x100,
+    STATE_CURSE = 0x200,
     STATE_HIDDEN = 0x1000,
+    STATE_IMMUNE_TO_ALTERATION = 0x2000,
+    STATE_IMMUNE_TO_MALEDICTION = 0x10000,
     STATE_TERRORIZED = 0x40000,
 };
 
@@ -101,7 +110,7 @@ public:
     // The character's id in the match (the kit's GetId is the actor's object id).
     virtual std::int32_t GetCharacterId() const { return 0; }
     virtual std::int32_t GetTeam() const { return m_iTeam; }
-    virtual void SetResting(bool bResting) { m_bResting = bResting; }
+    virtual void SetResting(bool bResting);
     virtual bool LoadData(const Sdk::CDataTree* pNode, const std::string& strFile);
     virtual float GetActionRange() const { return m_fPort; }
 
@@ -170,26 +179,104 @@ public:
     bool IsBoss() const { return m_iKind == KIND_MIDDLE_BOSS || m_iKind == KIND_BOSS; }
     void SetTeam(std::int32_t iTeam) { m_iTeam = iTeam; }
 
-    // Life and attributes (the parts the match has so far).
+    // Life, mana and attributes (CharacterAttributes.cpp). An attribute is
+    // always read through its getter: base + state FX + equipment +
+    // temporary bonus, clamped to the match's character limits.
     float GetLife() const { return m_fLife; }
     float GetMana() const { return m_fMana; }
-    float GetMaxLife() const { return m_fLifeMax; }
-    float GetMaxMana() const { return m_fManaMax; }
+    float GetMaxLife() const;
+    float GetMaxMana() const;
+    // Above the maximum gives the maximum, below 0 gives 0.
     void SetLife(float fLife);
+    void SetMana(float fMana);
+    float GetLifeRatio() const;
+    void UseMana(float fAmount);
     bool HasNoLife() const;
+    float GetRegenV() const;
+    float GetRegenM() const;
+    float GetVRegenV() const;
+    float GetVRegenM() const;
     float GetVD() const;
-    float GetVA() const { return ClampStat(ECharacterAttribute::VA, m_fVA); }
+    float GetVA() const;
+    float GetDgMin() const;
+    float GetDgMax() const;
+    float GetAr() const;
+    float GetRe() const;
+    float GetCr() const;
+    float GetFb() const;
+    float GetLifeStealFromLife() const;
+    float GetManaStealFromMana() const;
+    float GetManaStealFromLife() const;
+    float GetLifeStealFromMana() const;
+    float GetManaDamage() const;
+    float GetDamageReturned() const;
+    std::int32_t GetTrapNumberBonus() const;
     float GetMoveSpeed() const { return m_bFastRun ? FAST_RUN_SPEED : GetVD(); }
     float ClampStat(ECharacterAttribute eAttribute, float fValue) const;
+    // By attribute code, for the codes 2 to 18; other codes assert and give 0
+    // (ClampStatInto then leaves its output unchanged).
+    float ClampStat(std::int32_t iAttribute, float fValue) const;
+    void ClampStatInto(std::int32_t iAttribute, float& fOut, float fValue) const;
+    // A base value by attribute code, clamped like the getters.
+    void SetBaseValue(std::int32_t iAttribute, float fValue);
+    float GetBaseValue(std::int32_t iAttribute) const;
+    // The statistics window's value and trend (1 below the base, 0 above, 2 equal).
+    float GetStatDisplay(std::int32_t iAttribute, std::int32_t& iTrend) const;
+    // The attack period in whole milliseconds, a multiple of 100.
+    virtual std::int32_t GetScaledStat() const;
+    // The removal delay of a dead monster in milliseconds.
+    virtual std::int32_t GetDeathValue() const;
+    CCharacterAttributes& GetAttributes() { return m_kAttributes; }
+    const CCharacterAttributes& GetAttributes() const { return m_kAttributes; }
+    bool IsGodmode() const { return m_kAttributes.m_bGodmode; }
+    void SetGodmode(bool b) { m_kAttributes.m_bGodmode = b; }
+    void SetTemporaryBonusActive(bool bActive);
+    void StepTemporaryBonus(float fDt);
+    // The lines of the debug statistics display.
+    std::string GetStatsText() const;
+
+    // Damage and death (CharacterDamage.cpp). GetDamage makes two
+    // synchronised draws, three after a fumble; iHitKind is in and out.
+    void GetDamage(CCharacter* pTarget, std::int32_t& iHitKind, float& fDamage, std::int32_t iSide);
+    // A negative amount heals.
+    virtual void TakeDamage(float fAmount, std::int32_t iDamageType, std::int32_t iHitKind, CCharacter* pAttacker,
+                            const FXActor* pFxActor, bool bNoReturn, bool bNoSteal);
+    void Die(CCharacter* pKiller);
+    virtual void OnDeath(CCharacter* pKiller);
+    // dt in seconds.
+    void StepRegen(float fDt);
+    void StepRest(float fDt);
+
+    // State FX (CharacterStateFX.cpp), held in key order.
+    using CStateFxMap = std::map<std::string, std::unique_ptr<StateFX>>;
+    // The stack limit is how many stacking alterations of one attribute count.
+    bool AddStateFX(const std::string& strName, float fDuration, bool bPermanent, bool bKeepAfterExpiry,
+                    std::int32_t iStackMode, CCharacter* pLauncher, std::int32_t iStackLimit = 1);
+    // dt in milliseconds.
+    bool StepStateFX(float fDtMs);
+    void RemoveExpiredStateFX() override;
+    void RemoveStateFX(bool bAll);
+    void RemoveNonPermanentStateFX() { RemoveStateFX(false); }
+    void RemoveStateFXByFlags(std::uint32_t uiMask);
+    void RemoveStateFXByFamilies(std::uint32_t uiFamilyMask);
+    void RemoveEndingStateFX(const std::string& strName);
+    void RemoveStateFXNamed(const std::string& strName);
+    void AddStateFXCooldown(const StateFX& kStateFx);
+    void RefreshStateFXAlterations();
+    float GetStateFXCRC() const;
+    const CStateFxMap& GetStateFxMap() const { return m_kStateFxMap; }
+    const std::map<std::string, float>& GetStateFxCooldowns() const { return m_kStateFxCooldowns; }
+    const std::map<std::string, std::pair<std::string, std::string>>& GetAttackFxTable() const
+    {
+        return m_kAttackFxTable;
+    }
+    std::uint32_t GetStateFxStackCounter() const { return m_uiStateFxStackCounter; }
 
     const std::string& GetName() const { return m_strName; }
     const std::string& GetAttributeFile() const { return m_strAttributeFile; }
     float GetScale() const { return m_fScale; }
     float GetSize() const { return m_fSize; }
     float GetLimitSight() const { return m_fLimitSight; }
-    float GetDgMin() const { return m_fDgMin; }
-    float GetDgMax() const { return m_fDgMax; }
-    float GetRegenV() const { return m_fRegenV; }
     float GetTotalVRegenV() const { return m_fTotalVRegenV; }
     float GetTotalVRegenM() const { return m_fTotalVRegenM; }
     const FX* GetPassiveAttackFx() const { return m_pPassiveAttackFx; }
@@ -198,6 +285,7 @@ public:
     bool IsResting() const { return m_bResting; }
     bool IsRefreshNeeded() const { return m_bRefresh; }
     void SetSpeedBoost(bool b) { m_bSpeedBoost = b; }
+    bool HasSpeedBoost() const { return m_bSpeedBoost; }
     bool IsFastRun() const { return m_bFastRun; }
     void SetFastRun(bool b) { m_bFastRun = b; }
     bool IsDisconnected() const { return m_bDisconnected; }
@@ -240,6 +328,17 @@ private:
     // Logs the line, then gives the empty command.
     void DropCommand(const std::string& strLine);
     CActorMatch* GetMatch() const;
+    // The member holding a base value (codes 0 to 13); null for the others.
+    static float CCharacter::* BaseMember(std::int32_t iAttribute);
+    float SumOf(std::int32_t iAttribute, float fBase, bool bEquipment, bool bTemporary) const;
+    float StealOf(std::int32_t iAttribute, float fBase) const;
+    void CreditRegeneration(float fGained);
+    void WriteAttackLog(const std::string& strText) const;
+    void ApplySteals(float fAmount, float fManaDamage, CCharacter* pAttacker, const FXActor* pFxActor, bool bMelee);
+    template <class F> void RemoveStateFXIf(F&& fnRemove);
+    void RefreshStateBits();
+    void RefreshAttributeSum(std::int32_t iAttribute);
+    void RefreshCursesAndSides();
 
     // Commands.
     CCommandInfos m_kCurrentCommand;
@@ -310,5 +409,15 @@ private:
     std::array<NiNode*, 7> m_apAttachPoints{};
     NiNode* m_pWeaponNode = nullptr;
     NiNode* m_pChestNode = nullptr;
+
+    CCharacterAttributes m_kAttributes;
+    CStateFxMap m_kStateFxMap;
+    // Removed instances live until the next state-FX step or refresh, so a
+    // removal made while one of them runs (a death by its damage) frees
+    // nothing in use.
+    std::vector<std::unique_ptr<StateFX>> m_vpRemovedStateFx;
+    std::map<std::string, float> m_kStateFxCooldowns;
+    std::map<std::string, std::pair<std::string, std::string>> m_kAttackFxTable;
+    std::uint32_t m_uiStateFxStackCounter = 0;
 };
 } // namespace Thalk

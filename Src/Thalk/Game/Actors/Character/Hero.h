@@ -1,6 +1,10 @@
 #pragma once
 
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Items/HeroItems.h"
+
+#include <map>
+#include <string>
 
 namespace Thalk
 {
@@ -15,6 +19,9 @@ public:
     bool Init(const Sdk::CActorInit* pInit) override;
     std::int32_t GetCharacterId() const override { return m_iPlayerId; }
     void SetPlayerId(std::int32_t iId) { m_iPlayerId = iId; }
+    // The consumables and equipment the hero took into the match.
+    CHeroItemList& GetItems() { return m_kItems; }
+    const CHeroItemList& GetItems() const { return m_kItems; }
 
     // Network order 2: go to (x, y). Dropped while the hero has no life,
     // during the preparation, once the round is over, and for a point that
@@ -24,9 +31,19 @@ public:
     // but the point's.
     void ReceiveCommandStop();
 
+    // The hero's statistics by name ("critic", "damagegiven", "healgiven", ...); 0 until counted.
+    void AddStatistic(const std::string& strName, float fValue) { m_kStatistics[strName] += fValue; }
+    float GetStatistic(const std::string& strName) const
+    {
+        const auto it = m_kStatistics.find(strName);
+        return it == m_kStatistics.end() ? 0.0f : it->second;
+    }
+
 private:
     bool AcceptsOrders() const;
 
     std::int32_t m_iPlayerId = 0;
+    std::map<std::string, float> m_kStatistics;
+    CHeroItemList m_kItems;
 };
 } // namespace Thalk

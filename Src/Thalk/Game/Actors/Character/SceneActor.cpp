@@ -1,5 +1,7 @@
 #include "Thalk/Game/Actors/Character/SceneActor.h"
 
+#include "Gfx/ColorHelpers.h"
+#include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Assert.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
@@ -11,6 +13,30 @@
 
 namespace Thalk
 {
+void SetFadeOnNodes(const CFadeNodeList& kNodes, float fAlpha)
+{
+    static const char* const MODULATE_COLOR = "g_vModulateColor";
+    for (NiAVObject* pNode : kNodes)
+    {
+        const auto* pGeometry = NiDynamicCast<NiGeometry>(pNode);
+        if (!pGeometry ||
+            (pGeometry->GetShaderName() != "Mk_Character" && pGeometry->GetShaderName() != "Mk_CharacterReflection"))
+            continue;
+        if (fAlpha >= 1.0f)
+        {
+            pNode->RemoveExtraData(MODULATE_COLOR);
+            continue;
+        }
+        // A value of another type under the name gives way to the colour.
+        const NiColorA kColor(1.0f, 1.0f, 1.0f, fAlpha);
+        if (!Gfx::SetColorExtraData(pNode, MODULATE_COLOR, kColor, true))
+        {
+            pNode->RemoveExtraData(MODULATE_COLOR);
+            Gfx::SetColorExtraData(pNode, MODULATE_COLOR, kColor, true);
+        }
+    }
+}
+
 namespace
 {
 Gfx::CRenderer* GetGameRenderer()

@@ -19,6 +19,11 @@ class CInterpolatedObject;
 // The nodes of a model that fade (a hero's, a monster's or a trap's own list).
 using CFadeNodeList = std::vector<NiAVObject*>;
 
+// The opacity of the character-shaded nodes of the list ("Mk_Character",
+// "Mk_CharacterReflection"; others are skipped): below 1.0 their
+// "g_vModulateColor" becomes (1, 1, 1, alpha); 1.0 or more removes it.
+void SetFadeOnNodes(const CFadeNodeList& kNodes, float fAlpha);
+
 // How a scene actor gets its model: loaded from a file at a position, or an
 // object already loaded that the actor takes over.
 class CSceneActorInit : public Sdk::CActorInit

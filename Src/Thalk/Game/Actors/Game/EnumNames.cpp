@@ -46,7 +46,21 @@ constexpr const char* const STATE_KINDS[] = {"Silence",
                                              "Unknown"};
 constexpr const char* const RANDOM_EVENTS[] = {"123Soleil", "Dark",   "Speedy",     "Bomb",      "OnBoardCamera",
                                                "Silence",   "Reroll", "UpsideDown", "DontTouch", "Unknown"};
+constexpr const char* const TARGET_FILTERS[] = {"Friends",     "FriendsNotMe", "Ennemies", "All",    "EnnemiesWithTraps",
+                                                "AllWithTraps", "AllNotMe",     "Me",       "Unknown"};
+constexpr const char* const ATTACH_LOCATIONS[] = {"Head",  "Body",         "Foot",   "World",
+                                                  "Actor", "UseDummyName", "Unknown"};
 } // namespace
+
+std::int32_t ParseTargetFilter(const char* szName)
+{
+    return ParseEnumName(szName, TARGET_FILTERS);
+}
+
+std::int32_t ParseAttachLocation(const char* szName)
+{
+    return ParseEnumName(szName, ATTACH_LOCATIONS);
+}
 
 std::int32_t ParseActorKind(const char* szName)
 {

@@ -20,4 +20,6 @@ std::int32_t ParseConditionOperator(const char* szName);
 std::int32_t ParseStateKind(const char* szName);
 std::int32_t ParseRandomEvent(const char* szName);
 std::int32_t ParseLevelTheme(const char* szName);
+std::int32_t ParseTargetFilter(const char* szName);
+std::int32_t ParseAttachLocation(const char* szName);
 } // namespace Thalk

@@ -1,5 +1,8 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 
+#include "Sdk/Common/Format.h"
+#include "Sdk/Math/Random.h"
+
 namespace Thalk
 {
 namespace
@@ -21,5 +24,14 @@ void AppendTurnLog(const std::string& strText)
 {
     if (s_pHost)
         s_pHost->AppendTurnLog(strText);
+}
+
+float GetRandSync(const char* szCaller, float fMin, float fMax)
+{
+    Sdk::CRandomMT* pRandom = s_pHost ? s_pHost->GetSyncRandom() : nullptr;
+    const float fValue = pRandom ? pRandom->RandomFloat(fMin, fMax) : fMin;
+    AppendTurnLog(Sdk::Format("GetRandSync (%s) - Min : %3.6f Max : %3.6f - Value :%3.6f", szCaller,
+                              static_cast<double>(fMin), static_cast<double>(fMax), static_cast<double>(fValue)));
+    return fValue;
 }
 } // namespace Thalk

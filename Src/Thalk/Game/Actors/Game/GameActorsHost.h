@@ -13,6 +13,7 @@ class CRandomMT;
 namespace Thalk
 {
 class CActorMatch;
+struct CPickRay;
 
 // What the game's actors and states need of the running game beyond the
 // kit's application: its configuration and variables, the exit request, the
@@ -32,6 +33,8 @@ public:
     virtual void ClearExitRequest() = 0;
     // Ends the run at the end of this frame, through the game's release.
     virtual void EndRun() = 0;
+    // The same, with the run reported as failed (a non-zero exit).
+    virtual void EndRunOnFailure() { EndRun(); }
 
     virtual void ChangeSync(bool bOn) = 0;
     virtual bool IsHost() const = 0;
@@ -67,10 +70,20 @@ public:
     // Shows the localised text of the label in the in-match alert window;
     // nothing without the in-match interface.
     virtual void ShowMatchAlert(const std::string& /*strLabel*/) {}
+    // The ray of the game camera through the mouse position; false while the
+    // game has no input source or no camera to cast it from.
+    virtual bool GetMousePickRay(CPickRay&) const { return false; }
+    // The attack log's file ("LogAttack.txt" in the game's log folder) while
+    // the attack-log switch is on; empty while it is off.
+    virtual std::string GetAttackLogPath() const { return std::string(); }
 };
 
 CGameActorsHost* GetGameActorsHost();
 void SetGameActorsHost(CGameActorsHost* pHost);
 // Appends to the turn log of the host; nothing without one.
 void AppendTurnLog(const std::string& strText);
+// A draw in [min, max] from the host's synchronised generator, with its turn
+// log line "GetRandSync (<caller>) - Min : ... Max : ... - Value :..."; the
+// minimum, still logged, without a generator.
+float GetRandSync(const char* szCaller, float fMin, float fMax);
 } // namespace Thalk

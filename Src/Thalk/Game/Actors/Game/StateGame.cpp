@@ -147,7 +147,7 @@ void CStateGameMatchLoad::Enter(Sdk::CState* pPrevious)
     if (!pMatch || !pHost->OnMatchLoaded(*pMatch))
     {
         Sdk::CLog::Printf(GetGameLog(), "The level %s cannot be played: the run ends", strLevel.c_str());
-        pHost->EndRun();
+        pHost->EndRunOnFailure();
         return;
     }
     ChangeState<CStateGameMatchPlay>(GetStateMachine());
@@ -174,6 +174,17 @@ void CStateGameMatchPlay::Enter(Sdk::CState* pPrevious)
     }
     if (pHost && IsTestRun())
         pHost->SetTimeScale(TEST_TIME_SCALE, 0);
+}
+
+void CStateGameMatchPlay::OnMessage(Sdk::CStateMsg* pMessage)
+{
+    if (Sdk::IsKindOf<CStateMsgNetworkSyncSucceed>(pMessage))
+    {
+        if (CActorMatch* pMatch = GetActorMatch())
+            pMatch->SetStarted(true);
+        return;
+    }
+    OnDefaultMessage(pMessage);
 }
 
 void CStateGameMatchPlay::Exit(Sdk::CState* pNext)

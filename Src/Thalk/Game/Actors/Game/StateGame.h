@@ -67,6 +67,8 @@ public:
 
     void Enter(Sdk::CState* pPrevious) override;
     void Exit(Sdk::CState* pNext) override;
+    // The players' synchronisation succeeded: the match starts.
+    void OnMessage(Sdk::CStateMsg* pMessage) override;
 };
 
 // The orderly quit: the end videos, then every child actor's states popped,

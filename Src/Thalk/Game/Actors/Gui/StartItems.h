@@ -11,6 +11,11 @@ namespace Thalk
 // 3 "Executioner"; any other id is "Unknown".
 const char* GetHeroClassName(std::uint32_t uiClass);
 
+// The item part type an equipable's category gives: "Grigris" 1, the
+// customisation groups 3, "Body" 4, "Weapon" 2, "Hero" 5, anything else 0
+// (a consumable).
+std::int32_t GetItemPartTypeOfGroup(const std::string& strGroup);
+
 // False for the categories whose item keys carry the class name (hats,
 // heads, bodies, weapons...), true for the others (consumables...).
 bool IsPlainItemCategory(const std::string& strCategory);

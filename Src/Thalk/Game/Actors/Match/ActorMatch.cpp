@@ -1,5 +1,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 
+#include "Gfx/ColorHelpers.h"
+#include "Gfx/Object.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
@@ -8,9 +10,13 @@
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchPathGrid.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
+#include "Thalk/Sound/SoundGame.h"
+#include "Thalk/Sound/SoundManager.h"
+#include "Thalk/Net/Command/NetCommandExecution.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,9 +43,79 @@ float Tenth(float fValue)
     return 0.1f * std::trunc(fValue / 0.1f);
 }
 
+// The match's side of the execution: the players' heroes (each registered
+// under its player's id), their receivers and the synchronised generator.
+class CMatchCommandReceiver : public INetCommandReceiver
+{
+public:
+    CMatchCommandReceiver(CActorMatch& kMatch, bool& bSeeded,
+                          const std::function<void(std::uint32_t, const CNetCommand&)>& fnRecorder)
+        : m_kMatch(kMatch), m_bSeeded(bSeeded), m_fnRecorder(fnRecorder)
+    {
+    }
+
+    void RecordCommand(const CNetCommand& kCommand) override
+    {
+        if (m_fnRecorder)
+            m_fnRecorder(m_kMatch.GetStepCount(), kCommand);
+    }
+
+    bool GetPlayerHeroId(std::uint8_t uiPlayer, std::int32_t& iHeroId) const override
+    {
+        if (!Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(uiPlayer)))
+            return false;
+        iHeroId = uiPlayer;
+        return true;
+    }
+
+    bool ReceiveCharacterCommand(const CNetCommand& kCommand) override
+    {
+        CHero* pHero = Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(kCommand.m_idActor));
+        const bool bAlive = pHero && (!pHero->HasNoLife() || kCommand.m_iCommand == NETCMD_BUYSPELL);
+        switch (kCommand.m_iCommand)
+        {
+        case NETCMD_GOTOPOS:
+            if (bAlive)
+                pHero->ReceiveCommandGotoPos(kCommand.GetFloat(0), kCommand.GetFloat(1));
+            return true;
+        case NETCMD_STOP:
+            if (bAlive)
+                pHero->ReceiveCommandStop();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool ReceiveRandSync(std::uint32_t uiSeed) override
+    {
+        const CGameActorsHost* pHost = GetGameActorsHost();
+        Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
+        if (!pRandom)
+            return false;
+        if (!m_bSeeded)
+            pRandom->Seed(uiSeed);
+        m_bSeeded = true;
+        return true;
+    }
+
+private:
+    CActorMatch& m_kMatch;
+    bool& m_bSeeded;
+    const std::function<void(std::uint32_t, const CNetCommand&)>& m_fnRecorder;
+};
+
 template <class TList, class TValue> bool Contains(const TList& kList, const TValue& kValue)
 {
     return std::find(kList.begin(), kList.end(), kValue) != kList.end();
+}
+
+constexpr float INVISIBLE_FADE = 0.45f;
+constexpr std::int32_t THROWABLE_REMOVAL_MS = 1000;
+
+NiNode* ModelRoot(const CSceneActor& kActor)
+{
+    return kActor.GetObject() ? kActor.GetObject()->GetRoot() : nullptr;
 }
 } // namespace
 
@@ -65,6 +141,8 @@ void CActorMatch::ResetCharacterRefs()
 bool CActorMatch::Init(const Sdk::CActorInit* pInit)
 {
     ResetCharacterRefs();
+    m_okHoveredCharacter.emplace();
+    m_pHoveredMecanism = nullptr;
     if (!CActor::Init(pInit))
         return false;
     m_iFrameCount = 0;
@@ -74,9 +152,13 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_fDisplayTime = 0.0f;
     m_fMatchTime = 0.0f;
     m_fPreviousStepTime = 0.0f;
-    // Neither replays nor game-events levels exist yet.
+    m_bSeeded = false;
+    // No replay is recorded yet, so no match is of the recorded kind.
     const CGameActorsHost* pHost = GetGameActorsHost();
-    m_iMatchKind = pHost && pHost->IsDirectLevelLaunch() ? MATCH_DIRECT : MATCH_PLAYBACK;
+    if (GameEventsManager::GetInstance().IsGameEventsLevel())
+        m_iMatchKind = MATCH_GAME_EVENTS;
+    else
+        m_iMatchKind = pHost && pHost->IsDirectLevelLaunch() ? MATCH_DIRECT : MATCH_PLAYBACK;
     m_vfXpThresholds = {0.0f, 2000.0f, 5000.0f, 10000.0f, 15000.0f, 20000.0f};
     m_iMaxLevel = 6;
     m_afPickingRadii[0] = pMatchInit->m_fClassicSizePicking;
@@ -112,15 +194,59 @@ void CActorMatch::Release()
     if (m_spLevelObject)
         m_spLevelObject->Release();
     m_spLevelObject.reset();
-    m_vkOrders.clear();
+    m_vkCommands.clear();
     m_vkScriptedOrders.clear();
     m_uiNextScriptedOrder = 0;
     m_fnStepObserver = nullptr;
+    m_okHoveredCharacter.reset();
+    m_pHoveredMecanism = nullptr;
+    ReleaseSoundTickets();
+    m_fnCommandRecorder = nullptr;
+    m_bSeeded = false;
     ResetCharacterRefs();
+}
+
+void CActorMatch::ReleaseSoundTickets()
+{
+    CSoundGame* pSoundGame = GetSoundGame();
+    CSoundManager* pManager = pSoundGame ? pSoundGame->GetSoundManager() : nullptr;
+    for (const auto& [strName, pTicket] : m_mSoundTickets)
+    {
+        if (pManager && pTicket)
+            pManager->ReleaseTicket(pTicket);
+    }
+    m_mSoundTickets.clear();
+}
+
+void CActorMatch::PlaySoundAt(const std::string& strSoundFile, const NiPoint3& kPosition)
+{
+    CSoundGame* pSoundGame = GetSoundGame();
+    CSoundManager* pManager = pSoundGame ? pSoundGame->GetSoundManager() : nullptr;
+    if (!pManager)
+        return;
+    const std::string strName = Sdk::CPath(strSoundFile).GetStem();
+    auto it = m_mSoundTickets.find(strName);
+    if (it == m_mSoundTickets.end())
+        it = m_mSoundTickets.emplace(strName, pManager->CreateTicket(strName)).first;
+    if (it->second)
+        pManager->PlayAt(it->second, Sdk::Math::CVector3{kPosition.x, kPosition.y, kPosition.z}, nullptr);
+}
+
+// At most one model asked for earlier is loaded a frame, so loading never
+// stalls a frame for long.
+void CActorMatch::LoadOnePendingObject()
+{
+    std::list<Gfx::CPendingObject>& kPending = Gfx::GetPendingObjects();
+    if (kPending.empty())
+        return;
+    const Gfx::CPendingObject kEntry = kPending.front();
+    kPending.pop_front();
+    Gfx::AttachModel(kEntry.m_init, kEntry.m_pOwner);
 }
 
 bool CActorMatch::Update(const unsigned& uiDt)
 {
+    LoadOnePendingObject();
     if (m_bEnded)
         return true;
     if (!CActor::Update(uiDt))
@@ -136,6 +262,11 @@ bool CActorMatch::Update(const unsigned& uiDt)
     ++m_iFrameCount;
     if (m_pPathFind && m_pPathFind->IsTiming())
         DrawPathGridDebug(*m_pPathFind, GetLocalHero());
+    CPickRay kRay;
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    // The mechanisms of the level are not built yet: none is pickable.
+    if (pHost && pHost->GetMousePickRay(kRay))
+        PickHovered(kRay, {});
     return true;
 }
 
@@ -146,7 +277,10 @@ bool CActorMatch::Step(const unsigned& uiDt)
     const bool bResult = StepMatch(uiDt);
     while (m_uiNextScriptedOrder < m_vkScriptedOrders.size() &&
            m_vkScriptedOrders[m_uiNextScriptedOrder].m_uiTurn <= m_uiStepCount)
-        QueueOrder(m_vkScriptedOrders[m_uiNextScriptedOrder++].m_kOrder);
+    {
+        const CQueuedCommand& kQueued = m_vkScriptedOrders[m_uiNextScriptedOrder++].m_kCommand;
+        QueueCommand(kQueued.m_uiPlayer, kQueued.m_kCommand);
+    }
     if (m_fnStepObserver)
         m_fnStepObserver(*this);
     return bResult;
@@ -155,7 +289,7 @@ bool CActorMatch::Step(const unsigned& uiDt)
 bool CActorMatch::StepMatch(const unsigned& uiDt)
 {
     ++m_uiStepCount;
-    ExecuteOrders();
+    ExecuteCommands();
     if (m_pPathFind)
     {
         m_pPathFind->ResetSearchesThisStep();
@@ -170,7 +304,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     m_fMatchTime += fDt;
 
     const bool bWasPreparing = m_fPreparationTimeLeft >= 0.0f;
-    m_fPreparationTimeLeft -= fDt;
+    StepPreparation(fDt);
     if (m_fPreparationTimeLeft >= 0.0f)
     {
         StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
@@ -198,6 +332,12 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     return true;
 }
 
+// A game-events level may hold the countdown, or hold it at -1 (no preparation).
+void CActorMatch::StepPreparation(float fDt)
+{
+    m_fPreparationTimeLeft = GameEventsManager::GetInstance().StepPreparationTime(m_fPreparationTimeLeft, fDt);
+}
+
 void CActorMatch::SetScriptedOrders(std::vector<CScriptedOrder> vkOrders)
 {
     std::stable_sort(vkOrders.begin(), vkOrders.end(),
@@ -213,7 +353,8 @@ std::uint32_t CActorMatch::ComputeChecksum() const
     for (const CCharacter* pHero : m_kHeroes)
     {
         for (const float fValue :
-             {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(), pHero->GetMoveSpeed()})
+             {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(), pHero->GetMoveSpeed(),
+              pHero->GetStateFXCRC()})
             kChecksum.AddFloat(fValue);
         const NiPoint3 kPosition = pHero->GetPosition();
         const NiPoint3& kDestination = pHero->GetDestination();
@@ -234,20 +375,13 @@ std::uint32_t CActorMatch::ComputeChecksum() const
     return kChecksum.GetValue();
 }
 
-void CActorMatch::ExecuteOrders()
+void CActorMatch::ExecuteCommands()
 {
-    std::vector<COrder> vkOrders;
-    vkOrders.swap(m_vkOrders);
-    for (const COrder& kOrder : vkOrders)
-    {
-        CHero* pHero = Sdk::DynamicCast<CHero>(FindCharacterById(kOrder.m_iPlayerId));
-        if (!pHero || pHero->HasNoLife())
-            continue;
-        if (kOrder.m_uiType == ORDER_GOTO_POS)
-            pHero->ReceiveCommandGotoPos(kOrder.m_fX, kOrder.m_fY);
-        else if (kOrder.m_uiType == ORDER_STOP)
-            pHero->ReceiveCommandStop();
-    }
+    std::vector<CQueuedCommand> vkCommands;
+    vkCommands.swap(m_vkCommands);
+    CMatchCommandReceiver kReceiver(*this, m_bSeeded, m_fnCommandRecorder);
+    for (const CQueuedCommand& kQueued : vkCommands)
+        ExecuteNetCommand(kQueued.m_kCommand, kQueued.m_uiPlayer, SOLO_HOST_PLAYER, kReceiver, GetLog(), m_uiStepCount);
 }
 
 void CActorMatch::InsertCharacter(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)
@@ -295,7 +429,10 @@ void CActorMatch::RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pb
     else
     {
         if (pRoot)
+        {
             pRoot->SetAppCulled(true);
+            Gfx::RemoveExtraDataRecursive(pRoot, "g_vOutlineColor");
+        }
         pCharacter->SetShown(false);
     }
     if (bRemoveFromActive)
@@ -421,6 +558,165 @@ void CActorMatch::StepDelayedRemovals(std::int32_t iDtMs)
             it = pList->erase(it);
         }
     }
+}
+
+void CActorMatch::ClearMonsters()
+{
+    ClearList(m_kMonsters, false, true);
+}
+
+void CActorMatch::RemoveThrowable(CCharacter* pObject)
+{
+    if (!pObject)
+        return;
+    // The object's instance id, the crate-break effect, the selection effects,
+    // the spawn element's flag, the treasure game's end and the breaker's
+    // statistics come with their own classes.
+    pObject->ScheduleRemoval(THROWABLE_REMOVAL_MS);
+    if (pObject->IsBomb())
+    {
+        if (NiNode* pRoot = ModelRoot(*pObject))
+            pRoot->SetAppCulled(true);
+        pObject->SetShown(false);
+    }
+    CharacterPtrBase::ReleaseCharacterRefs(pObject);
+}
+
+void CActorMatch::SetInvisibleFade(CCharacter* pCharacter, bool bInvisible)
+{
+    if (!pCharacter || !pCharacter->GetFadeProperty() || pCharacter->IsRemovalScheduled())
+        return;
+    SetFadeOnNodes(*pCharacter->GetFadeProperty(), bInvisible ? INVISIBLE_FADE : 1.0f);
+}
+
+NiAVObject* CActorMatch::GetAttachNode(const CCharacter* pCharacter, std::int32_t iKind, const std::string& strName)
+{
+    if (!pCharacter)
+        return nullptr;
+    if (iKind >= 0 && iKind <= 2)
+        return pCharacter->GetAttachPoint(static_cast<std::size_t>(iKind));
+    NiNode* pRoot = ModelRoot(*pCharacter);
+    if (iKind == 4)
+        return pRoot;
+    if (iKind == 5 && pRoot)
+        return pRoot->GetObjectByName(strName);
+    return nullptr;
+}
+
+float CActorMatch::GetPickKey(const CPickRay& kRay, const NiPoint3& kPosition, float fRaise)
+{
+    return kRay.m_kDirection.Cross(kPosition + NiPoint3(0.0f, 0.0f, fRaise) - kRay.m_kOrigin).SqrLength();
+}
+
+float CActorMatch::GetPickingRadius(const CCharacter& kCharacter) const
+{
+    if (kCharacter.GetSize() == 1.5f)
+        return m_afPickingRadii[1];
+    if (kCharacter.GetSize() == 2.0f)
+        return m_afPickingRadii[2];
+    return m_afPickingRadii[0];
+}
+
+// Shown: a model whose root is not hidden, and a treasure, a crate or alive.
+bool CActorMatch::IsPickable(const CCharacter& kCharacter) const
+{
+    const NiNode* pRoot = ModelRoot(kCharacter);
+    return pRoot && !pRoot->GetAppCulled() &&
+           (kCharacter.IsTreasure() || kCharacter.IsCase() || !kCharacter.HasNoLife());
+}
+
+bool CActorMatch::IsHeldByHero(const CCharacter& kObject) const
+{
+    return std::any_of(m_kHeroes.begin(), m_kHeroes.end(),
+                       [&](const CCharacter* pHero) { return pHero->GetCarriedObject() == &kObject; });
+}
+
+// An enemy's invisibility and a dead character (but a treasure or a crate)
+// keep the hover off, except in a playback, which shows everything.
+bool CActorMatch::AcceptsHovered(CCharacter& kCharacter)
+{
+    if (m_iMatchKind == MATCH_PLAYBACK)
+        return true;
+    const CCharacter* pLocal = GetLocalHero();
+    const bool bTeamMate = pLocal && pLocal->GetTeam() == kCharacter.GetTeam();
+    if ((kCharacter.GetStateBits() & STATE_INVISIBLE) != 0 && !bTeamMate)
+        return false;
+    return kCharacter.IsTreasure() || kCharacter.IsCase() || kCharacter.GetLife() > 0.0f;
+}
+
+void CActorMatch::SetHoveredCharacter(CCharacter* pCharacter)
+{
+    if (m_okHoveredCharacter)
+        *m_okHoveredCharacter = pCharacter;
+}
+
+void CActorMatch::PickHovered(const CPickRay& kRay, const std::vector<CPickableMecanism>& vkMecanisms)
+{
+    struct CCandidate
+    {
+        CCharacter* m_pCharacter;
+        float m_fKey;
+    };
+    std::vector<CCandidate> vkCharacters;
+    const auto AddCandidates = [&](const CCharacterList& kList, bool bThrowables)
+    {
+        for (CCharacter* pCharacter : kList)
+        {
+            // Thrown objects do not fly yet: a throwable is out only while held.
+            if (!IsPickable(*pCharacter) || (bThrowables && IsHeldByHero(*pCharacter)))
+                continue;
+            const float fKey = GetPickKey(kRay, ModelRoot(*pCharacter)->GetTranslate(), CHARACTER_PICK_RAISE);
+            vkCharacters.push_back({pCharacter, fKey});
+        }
+    };
+    AddCandidates(m_kMonsters, false);
+    AddCandidates(m_kHeroes, false);
+    AddCandidates(m_kThrowables, true);
+    AddCandidates(m_kTraps, false);
+    const auto Nearer = [](const auto& a, const auto& b) { return a.m_fKey < b.m_fKey; };
+    const auto itCharacter = std::min_element(vkCharacters.begin(), vkCharacters.end(), Nearer);
+    CCharacter* pKept = nullptr;
+    float fCharacterKey = 0.0f;
+    if (itCharacter != vkCharacters.end())
+    {
+        const float fRadius = GetPickingRadius(*itCharacter->m_pCharacter);
+        if (itCharacter->m_fKey <= fRadius * fRadius)
+        {
+            pKept = itCharacter->m_pCharacter;
+            fCharacterKey = itCharacter->m_fKey;
+        }
+    }
+
+    CMecanism* pKeptMecanism = nullptr;
+    float fMecanismKey = 0.0f;
+    bool bFirst = true;
+    for (const CPickableMecanism& kMecanism : vkMecanisms)
+    {
+        const float fKey = GetPickKey(kRay, kMecanism.m_kPosition, MECANISM_PICK_RAISE);
+        if (bFirst || fKey < fMecanismKey)
+        {
+            fMecanismKey = fKey;
+            pKeptMecanism = kMecanism.m_pMecanism;
+            bFirst = false;
+        }
+    }
+    // The classic radius itself, not squared, as the mechanisms were tuned.
+    if (bFirst || !(fMecanismKey <= m_afPickingRadii[0]))
+        pKeptMecanism = nullptr;
+    if (pKept && pKeptMecanism)
+    {
+        if (fCharacterKey < fMecanismKey)
+            pKeptMecanism = nullptr;
+        else
+            pKept = nullptr;
+    }
+
+    SetHoveredCharacter(nullptr);
+    SetHoveredMecanism(nullptr);
+    if (pKept && AcceptsHovered(*pKept))
+        SetHoveredCharacter(pKept);
+    else if (pKeptMecanism)
+        SetHoveredMecanism(pKeptMecanism);
 }
 
 void CActorMatch::ForgetCharacter(const CCharacter* pCharacter)

@@ -2,20 +2,45 @@
 
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
+#include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/SceneActor.h"
 #include "Thalk/Game/Actors/Match/CharacterLimits.h"
 #include "Thalk/Game/PathFind/PathFind.h"
+#include "Thalk/Net/Command/NetCommand.h"
 
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+namespace Sdk
+{
+class CSoundTicket;
+}
 
 namespace Thalk
 {
 class CCharacter;
+class CMecanism;
+
+// The ray of the camera through the mouse position; the direction has length 1.
+struct CPickRay
+{
+    NiPoint3 m_kOrigin;
+    NiPoint3 m_kDirection;
+};
+
+// A mechanism the mouse may point at (one the mechanism manager calls
+// pickable) and the position of its scene node.
+struct CPickableMecanism
+{
+    CMecanism* m_pMecanism;
+    NiPoint3 m_kPosition;
+};
 
 // The match actor's init record: the picking radii of the three character
 // sizes, read from the "Actors/Game/Match" node of the configuration.
@@ -56,18 +81,16 @@ public:
         MATCH_UNSET = 4,
     };
 
-    // An order of this machine's player, executed at the start of the next
-    // step in the order made: the network order type, the issuing player,
-    // its point.
-    struct COrder
+    // A game command of one player's turn, executed at the start of the next
+    // step in the order queued.
+    struct CQueuedCommand
     {
-        std::uint32_t m_uiType;
-        std::int32_t m_iPlayerId;
-        float m_fX;
-        float m_fY;
+        std::uint8_t m_uiPlayer;
+        CNetCommand m_kCommand;
     };
-    static constexpr std::uint32_t ORDER_GOTO_POS = 2;
-    static constexpr std::uint32_t ORDER_STOP = 17;
+    // The player whose turn carries the seed and the settings in a match
+    // without session.
+    static constexpr std::uint8_t SOLO_HOST_PLAYER = 0;
 
     struct CDelayedRemoval
     {
@@ -102,27 +125,40 @@ public:
     // Ends the match (the host was lost, or the players desynchronised).
     virtual void OnMatchEnd() { m_bEnded = true; }
 
-    void QueueOrder(const COrder& kOrder) { m_vkOrders.push_back(kOrder); }
-    // Orders of a test script, each made in the step whose count is its turn
-    // (and so run at the start of the next one).
+    void QueueCommand(std::uint8_t uiPlayer, const CNetCommand& kCommand)
+    {
+        m_vkCommands.push_back({uiPlayer, kCommand});
+    }
+    // Commands of a test script, each queued in the step whose count is its
+    // turn (and so run at the start of the next one).
     struct CScriptedOrder
     {
         std::uint32_t m_uiTurn;
-        COrder m_kOrder;
+        CQueuedCommand m_kCommand;
     };
     void SetScriptedOrders(std::vector<CScriptedOrder> vkOrders);
+    // The replay's hook: every command that reaches execution, with the step
+    // it runs in.
+    void SetCommandRecorder(std::function<void(std::uint32_t, const CNetCommand&)> fnRecorder)
+    {
+        m_fnCommandRecorder = std::move(fnRecorder);
+    }
     // Called at the end of every step the match runs.
     void SetStepObserver(std::function<void(const CActorMatch&)> fnObserver)
     {
         m_fnStepObserver = std::move(fnObserver);
     }
     // The turn checksum of the heroes (life, mana and their maxima, move
-    // speed, position, destination, orientation, command kind and path, in
-    // hero-list order) and of the synchronised generator's state.
+    // speed, state-FX checksum, position, destination, orientation, command
+    // kind and path, in hero-list order) and of the synchronised generator's
+    // state.
     std::uint32_t ComputeChecksum() const;
-    // Runs the queued orders through their heroes' receivers; an order of a
-    // player without a living hero, or of an unknown type, is dropped.
-    void ExecuteOrders();
+    // Runs the queued commands through the execution checks to their
+    // heroes' receivers; a command for a dead hero is skipped, one refused
+    // or without receiver yet is logged and skipped.
+    void ExecuteCommands();
+    // Whether a RandSync seeded this match's synchronised generator.
+    bool IsSeeded() const { return m_bSeeded; }
 
     // The level's model, kept for the whole match.
     void SetLevelObject(std::shared_ptr<Gfx::CObject> spLevel) { m_spLevelObject = std::move(spLevel); }
@@ -148,6 +184,9 @@ public:
     // A hidden actor of exactly the class T whose Reset accepts the record,
     // taken out of the hidden actors; null when there is none.
     template <class T> T* TakeHiddenActor(const Sdk::CActorInit* pInit);
+    // That hidden actor, else a new T made under the match through the game
+    // (a new character consumes its synchronised draw, a reused one none).
+    template <class T> T* RecycleOrCreate(const Sdk::CActorInit* pInit);
     // Forgets a character being released by other means than the match, so
     // no list keeps it.
     void ForgetCharacter(const CCharacter* pCharacter);
@@ -164,6 +203,31 @@ public:
     const std::vector<CSceneActor*>& GetHiddenActors() const { return m_vpHiddenActors; }
     const std::vector<CDelayedRemoval>& GetDelayedRemovals() const { return m_vkDelayedRemovals; }
     std::int32_t GetCharactersInScene() const { return m_iCharactersInScene; }
+    // Level command "KILLMONSTERS": the monsters leave without detach (kept for reuse).
+    void ClearMonsters();
+    // A crate, treasure or bomb that breaks: it leaves the match after 1000 ms
+    // and every weak reference to it is cleared; a bomb is hidden at once.
+    void RemoveThrowable(CCharacter* pObject);
+    // An invisible character is drawn at 0.45 opacity, else plainly; nothing
+    // for one without fade nodes or on its way out.
+    void SetInvisibleFade(CCharacter* pCharacter, bool bInvisible);
+    // Kind 0 to 2 the attachment node of that index, 4 the model root, 5 the
+    // node of that name; null otherwise or without character.
+    static NiAVObject* GetAttachNode(const CCharacter* pCharacter, std::int32_t iKind, const std::string& strName);
+
+    // Hover picking. The sort keys are |direction x (point raised - origin)|^2,
+    // the squared distance to the ray: characters raised by 0.5, mechanisms by 0.4.
+    static constexpr float CHARACTER_PICK_RAISE = 0.5f;
+    static constexpr float MECANISM_PICK_RAISE = 0.4f;
+    static float GetPickKey(const CPickRay& kRay, const NiPoint3& kPosition, float fRaise);
+    // What the mouse points at: the nearest shown character within the radius
+    // of its size, or the nearest mechanism within the classic radius; the
+    // mechanism wins at equal keys.
+    void PickHovered(const CPickRay& kRay, const std::vector<CPickableMecanism>& vkMecanisms);
+    CCharacter* GetHoveredCharacter() const { return m_okHoveredCharacter ? m_okHoveredCharacter->Get() : nullptr; }
+    CMecanism* GetHoveredMecanism() const { return m_pHoveredMecanism; }
+    void SetHoveredCharacter(CCharacter* pCharacter);
+    void SetHoveredMecanism(CMecanism* pMecanism) { m_pHoveredMecanism = pMecanism; }
 
     // Lookups.
     void RegisterCharacterId(std::int32_t iId, CCharacter* pCharacter);
@@ -186,6 +250,9 @@ public:
     void GetLevelBounds(float fXp, float& fNext, float& fPrevious) const;
     float GetThreshold(std::size_t uiIndex) const;
     std::int32_t GetMaxLevel() const { return m_iMaxLevel; }
+    // Plays the sound named by the file's stem at the position; its ticket is
+    // made on first use and kept to the end of the match.
+    void PlaySoundAt(const std::string& strSoundFile, const NiPoint3& kPosition);
     // 3 none or neither hero nor monster, 0 a monster or another team's hero, 1 a team-mate.
     std::int32_t GetTeamRelation(const CCharacter* pCharacter);
     // Truncates every hero's (or monster's) position to a tenth; only for flag 0.
@@ -200,6 +267,7 @@ public:
     void SetPathFind(std::unique_ptr<CPathFind> pPathFind) { m_pPathFind = std::move(pPathFind); }
     // Seconds before play starts; play runs once it is below 0.
     float GetPreparationTimeLeft() const { return m_fPreparationTimeLeft; }
+    bool IsPreparationOver() const { return m_fPreparationTimeLeft < 0.0f; }
     void SetPreparationTimeLeft(float fSeconds) { m_fPreparationTimeLeft = fSeconds; }
     bool IsRoundOver() const { return m_bRoundOver; }
     // A round that ends starts the 10-second countdown to the match's end
@@ -225,6 +293,9 @@ public:
     float GetMediumPickingRadius() const { return m_afPickingRadii[1]; }
     float GetBigPickingRadius() const { return m_afPickingRadii[2]; }
     NiNode* GetDynamicRoot() const { return m_spDynamicRoot; }
+    // The attack log is rewritten from the start by the first entry of a match.
+    bool IsAttackLogStarted() const { return m_bAttackLogStarted; }
+    void SetAttackLogStarted() { m_bAttackLogStarted = true; }
     void SetDynamicRoot(NiNode* pNode) { m_spDynamicRoot = pNode; }
 
 private:
@@ -233,12 +304,27 @@ private:
     void AddToList(CCharacterList& kList, CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
     void QuantizeList(CCharacterList& kList, std::int32_t iFlag);
     void ClearLists();
+    void StepPreparation(float fDt);
+    void LoadOnePendingObject();
+    void ReleaseSoundTickets();
+    float GetPickingRadius(const CCharacter& kCharacter) const;
+    bool IsPickable(const CCharacter& kCharacter) const;
+    bool IsHeldByHero(const CCharacter& kObject) const;
+    bool AcceptsHovered(CCharacter& kCharacter);
 
+    // Made by Init and dropped by Release, so that no weak reference of the
+    // match outlives it and the registry is empty between matches.
+    std::optional<CharacterPtr<CCharacter>> m_okHoveredCharacter;
+    CMecanism* m_pHoveredMecanism = nullptr;
+    // Null tickets too (no sound), so a name is asked for once.
+    std::map<std::string, Sdk::CSoundTicket*> m_mSoundTickets;
     CCharacter* m_pLocalHero = nullptr;
     std::int32_t m_iLocalPlayerIndex = -1;
     NiNodePtr m_spDynamicRoot;
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
-    std::vector<COrder> m_vkOrders;
+    std::vector<CQueuedCommand> m_vkCommands;
+    std::function<void(std::uint32_t, const CNetCommand&)> m_fnCommandRecorder;
+    bool m_bSeeded = false;
     std::vector<CScriptedOrder> m_vkScriptedOrders;
     std::size_t m_uiNextScriptedOrder = 0;
     std::function<void(const CActorMatch&)> m_fnStepObserver;
@@ -269,10 +355,17 @@ private:
     bool m_bStarted = false;
     bool m_bEnded = false;
     bool m_bFirstUpdatePending = true;
+    bool m_bAttackLogStarted = false;
     float m_fPreparationTimeLeft = 0.0f;
     std::int32_t m_iMatchKind = MATCH_UNSET;
     std::int32_t m_iFrameCount = 0;
     std::int32_t m_iPreparationEnds = 0;
+};
+
+// The match's only state, from the match load to the match's end.
+class CStateMatchGameplayRT : public CState
+{
+    SDK_CLASS_DESC(CStateMatchGameplayRT, CState)
 };
 
 // The instance the match load creates.
@@ -298,5 +391,13 @@ template <class T> T* CActorMatch::TakeHiddenActor(const Sdk::CActorInit* pInit)
         return static_cast<T*>(pActor);
     }
     return nullptr;
+}
+
+template <class T> T* CActorMatch::RecycleOrCreate(const Sdk::CActorInit* pInit)
+{
+    if (T* pReused = TakeHiddenActor<T>(pInit))
+        return pReused;
+    Sdk::CGame* pGame = Sdk::GetGame();
+    return pGame ? pGame->template CreateActor<T>(pInit, this) : nullptr;
 }
 } // namespace Thalk

@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 
+#include "Sdk/Data/DataTree.h"
 #include "Sdk/File/Path.h"
 #include "Sdk/GUI/GuiSystem.h"
 #include "Sdk/GUI/GuiText.h"
@@ -21,6 +22,36 @@ constexpr const char* const FLAG_NAMES[] = {
     "LockXPBar",
     "HideBottomUI",
     "ModifyRespawnTime",
+};
+
+// Hidden by "HideBottomUI", in this order.
+constexpr const char* const BOTTOM_WINDOWS[] = {
+    "Match/CadreStat2",
+    "Match/CadreStat1",
+    "Match/Habillage_Right_Bottom",
+    "Match/Action2",
+    "Match/Action3",
+    "Match/Action4",
+    "Match/Action5",
+    "Match/Action6",
+    "Match/Action7",
+    "Match/Sort1_Img",
+    "Match/Sort2_Img",
+    "Match/Sort3_Img",
+    "Match/Sort4_Img",
+    "Match/Sort5_Img",
+    "Match/ChestData/Chest",
+    "Match/PtSort",
+    "Match/ChestData/BarChestTeam1",
+    "Match/ChestData/BarChestTeam2",
+    "Match/Invent1",
+    "Match/Invent2",
+    "Match/Invent3",
+    "Match/Invent4",
+    "Match/Invent5",
+    "Match/Invent6",
+    "Match/Objective",
+    "Match/NameHero",
 };
 
 const char TUTORIAL_BOX[] = "Match/TutorialBox";
@@ -57,16 +88,43 @@ void GameEventsManager::Destroy()
     Instance().reset();
 }
 
+bool GameEventsManager::ParseGameEvents(const Sdk::CDataTree* pTutorial)
+{
+    if (pTutorial == nullptr)
+        return false;
+    m_bGameEventsLevel = true;
+    const int iFlags = pTutorial->CountChildren("Flag");
+    for (int i = 0; i < iFlags; ++i)
+        SetFlagFromText(pTutorial->GetChild("Flag", i)->GetString());
+    ResetKeyNames();
+    return true;
+}
+
+bool GameEventsManager::ParseLevelInfo(const Sdk::CDataTree* pLevelInfo)
+{
+    const Sdk::CDataTree* pTutorial = pLevelInfo ? pLevelInfo->GetChild("Tutorial") : nullptr;
+    if (pTutorial != nullptr)
+        return ParseGameEvents(pTutorial);
+    m_bGameEventsLevel = false;
+    Reset();
+    return false;
+}
+
+void GameEventsManager::ResetKeyNames()
+{
+    m_mTextParameters = {{"KEYLEFT", "Q"}, {"KEYRIGHT", "D"}};
+}
+
 bool GameEventsManager::SetFlagFromText(const std::string& strText)
 {
     const std::size_t uiEqual = strText.find('=');
     if (uiEqual == std::string::npos)
         return false;
-    const auto it = m_mFlagNames.find(strText.substr(0, uiEqual));
-    if (it == m_mFlagNames.end())
+    const int iFlag = GetFlagIndex(strText.substr(0, uiEqual));
+    if (iFlag < 0)
         return false;
     const std::string strValue = strText.substr(uiEqual + 1);
-    SetFlag(it->second, strValue == "1" || strValue == "true");
+    SetFlag(iFlag, strValue == "1" || strValue == "true");
     return true;
 }
 
@@ -81,6 +139,12 @@ void GameEventsManager::SetFlag(int iIndex, bool bValue)
 bool GameEventsManager::GetFlag(int iIndex) const
 {
     return iIndex >= 0 && iIndex < GAME_EVENT_FLAG_COUNT && m_abFlags[static_cast<std::size_t>(iIndex)];
+}
+
+int GameEventsManager::GetFlagIndex(const std::string& strName) const
+{
+    const auto it = m_mFlagNames.find(strName);
+    return it != m_mFlagNames.end() ? it->second : -1;
 }
 
 void GameEventsManager::Reset()
@@ -112,7 +176,30 @@ std::int32_t GameEventsManager::GetData(const std::string& strName) const
 
 void GameEventsManager::Apply()
 {
-    ++m_iApplyCount;
+    if (!m_bGameEventsLevel)
+        return;
+    const bool bRespawnTimer = !GetFlag(GAME_EVENT_DISABLE_RESPAWN_TIMER);
+    SetWindowVisible("Match/BackgroundMenu/Respawn_Value", bRespawnTimer);
+    SetWindowVisible("Match/BackgroundMenu/Respawn_Text", bRespawnTimer);
+    const bool bXPBar = !GetFlag(GAME_EVENT_DISABLE_XP_BAR);
+    SetWindowVisible("Match/Level", bXPBar);
+    SetWindowVisible("Match/NumLevel", bXPBar);
+    const bool bBottom = !GetFlag(GAME_EVENT_HIDE_BOTTOM_UI);
+    for (const char* szName : BOTTOM_WINDOWS)
+        SetWindowVisible(szName, bBottom);
+}
+
+float GameEventsManager::StepPreparationTime(float fTimeLeft, float fDt) const
+{
+    if (!m_bGameEventsLevel || !GetFlag(GAME_EVENT_LOCK_PREPARATION_TIMER))
+        return fTimeLeft - fDt;
+    return GetFlag(GAME_EVENT_DISABLE_PREPARATION_TIMER) ? -1.0f : fTimeLeft;
+}
+
+void GameEventsManager::SetWindowVisible(const char* szName, bool bVisible)
+{
+    if (Sdk::CGuiWindow* pWindow = FindWindow(szName))
+        pWindow->SetVisible(bVisible);
 }
 void GameEventsManager::SetTutorialBoxText(const std::string& strText)
 {
@@ -123,7 +210,6 @@ void GameEventsManager::SetTutorialBoxText(const std::string& strText)
 
 void GameEventsManager::SetTutorialBoxVisible(bool bVisible)
 {
-    if (Sdk::CGuiWindow* pBox = FindWindow(TUTORIAL_BOX))
-        pBox->SetVisible(bVisible);
+    SetWindowVisible(TUTORIAL_BOX, bVisible);
 }
 } // namespace Thalk

@@ -6,6 +6,11 @@
 #include <memory>
 #include <string>
 
+namespace Sdk
+{
+class CDataTree;
+} // namespace Sdk
+
 namespace Thalk
 {
 // Flags of a game-events (tutorial) level, by index.
@@ -23,20 +28,31 @@ enum GameEventFlag
 };
 
 // The state a tutorial level drives the match with: eight flags that switch
-// parts of it off or freeze them, and named integer values its conditions
-// test. Applying the flags to the interface and the random events belongs
-// to the match; here they are kept and counted.
+// parts of it off or freeze them, named integer values its conditions test
+// and the key names its tutorial texts mention. On a game-events level the
+// flags show and hide the match's windows that exist.
 class GameEventsManager
 {
 public:
     static GameEventsManager& GetInstance();
     static void Destroy();
 
+    // The "Tutorial" element of a level's "LevelInfo": a game-events level
+    // whose "Flag" children ("Name=value") are set in order; the key names
+    // are restored. Nothing for a null element. True when it made the level
+    // a game-events level (the match then takes the game-events kind).
+    bool ParseGameEvents(const Sdk::CDataTree* pTutorial);
+    // At a level load: the level's "Tutorial" element when it has one, else
+    // an ordinary level with the flags cleared.
+    bool ParseLevelInfo(const Sdk::CDataTree* pLevelInfo);
+
     // "Name=value": "1" or "true" set the flag, any other value clears it;
     // false for a text without "=" or with a name that is no flag.
     bool SetFlagFromText(const std::string& strText);
     void SetFlag(int iIndex, bool bValue);
     bool GetFlag(int iIndex) const;
+    // The index of a flag name (exact), -1 for no flag.
+    int GetFlagIndex(const std::string& strName) const;
     void Reset();
     // False also clears the flags.
     void SetGameEventsLevel(bool bOn);
@@ -46,10 +62,16 @@ public:
     // 0 for a name never set.
     std::int32_t GetData(const std::string& strName) const;
     void Apply();
-    int GetApplyCount() const { return m_iApplyCount; }
+    // The preparation time left after a step of dt seconds: held while a
+    // game-events level locks the timer, -1 (over) when it also disables it.
+    float StepPreparationTime(float fTimeLeft, float fDt) const;
 
-    // The parameters (name to value) that level messages are formatted with.
+    // The key names (name to value) that level messages are formatted with:
+    // "$KEYLEFT" in a text becomes the value of "KEYLEFT".
     std::map<std::string, std::string>& GetTextParameters() { return m_mTextParameters; }
+    void ResetKeyNames();
+    // Shows or hides a window of the match by its layout name, when it exists.
+    static void SetWindowVisible(const char* szName, bool bVisible);
     // The match's tutorial box "Match/TutorialBox" and its text window; nothing
     // while the windows do not exist. The text is the game's own, formatted.
     void SetTutorialBoxText(const std::string& strText);
@@ -62,7 +84,6 @@ private:
     std::map<std::string, std::int32_t> m_mLevelData;
     bool m_bGameEventsLevel = false;
     std::array<bool, GAME_EVENT_FLAG_COUNT> m_abFlags{};
-    int m_iApplyCount = 0;
     std::map<std::string, std::string> m_mTextParameters;
 };
 } // namespace Thalk

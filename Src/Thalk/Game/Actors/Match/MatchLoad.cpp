@@ -3,6 +3,8 @@
 #include "Gfx/Object.h"
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Log.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/DataInfo/ItemCatalogue.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
@@ -117,6 +119,8 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
     if (!pMatch->GetCharacterLimits().Load(pGame->GetFileSystem(), LIMITS_FILE))
         return Fail("the character limits do not load");
 
+    FillDirectLaunchCatalogue(*DataInfoManager::GetInstance());
+    const CItemSlots kInventory = GetDirectLaunchInventory();
     for (std::int32_t i = 0; i < HERO_COUNT; ++i)
     {
         const std::string strSpawn = "SpawnRed_" + std::to_string(i + 1);
@@ -127,10 +131,12 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
         CHero* pHero = CreateHero(*pMatch, HERO_CLASSES[i], kAt, i);
         if (!pHero)
             return Fail("a hero cannot be created");
+        pHero->GetItems().LoadItems(&kInventory);
         Sdk::CLog::Printf(pLog, "Hero created : %s (%d) at %3.6f %3.6f", pHero->GetName().c_str(),
                           pHero->GetCharacterId(), static_cast<double>(kAt.x), static_cast<double>(kAt.y));
     }
     pMatch->SetLocalPlayerIndex(0);
+    ChangeActorState<CStateMatchGameplayRT>(pMatch);
     // A level given at start has no briefing and no other player to wait for.
     pMatch->SetPreparationTimeLeft(0.0f);
     pMatch->SetStarted(true);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Thalk/Game/Actors/Items/ItemInfo.h"
+
+namespace Thalk
+{
+// The running game as the items see it: FX from the FX definitions, images
+// from the GUI's image sets. Installed by the "Actors" system for its life time.
+class CGameItemLink final : public CItemHost
+{
+public:
+    const FX* FindFx(const std::string& strName) const override;
+    std::string GetFxName(const FX& kFx) const override;
+    // The FX definitions carry no parameter texts yet.
+    Parameters GetFxParameters(const FX& kFx) const override;
+    bool HasImage(const std::string& strImageSet, const std::string& strImage) const override;
+    // The match keeps no list of FX to preload yet: every FX is loaded at start.
+    void AddFxToPreload(const std::string& strName) override;
+};
+} // namespace Thalk

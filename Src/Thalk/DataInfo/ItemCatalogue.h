@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Thalk/Game/Actors/Items/ItemSlots.h"
+
+#include "DelvornHeroDialect.pb.h"
+
+#include <cstdint>
+
+namespace Thalk
+{
+class DataInfoManager;
+
+// The equipment the game center offers: the life and mana elixirs and the
+// charm for every class, and one weapon per class (1 Wizard, 2 Thief,
+// 3 Executioner).
+enum EItemCatalogueId : std::uint32_t
+{
+    ITEM_ID_LIFE_ELIXIR = 101,
+    ITEM_ID_MANA_ELIXIR = 102,
+    ITEM_ID_CHARM = 103,
+    ITEM_ID_WIZARD_WEAPON = 111,
+    ITEM_ID_THIEF_WEAPON = 112,
+    ITEM_ID_EXECUTIONER_WEAPON = 113,
+};
+
+// The equipment answer of a hero class, as the game center sends it.
+GC::Hero::ResponseHeroEquipableForClass MakeItemCatalogue(std::uint32_t uiClass);
+
+// A level launched directly has no game center: the cache gets the
+// catalogue of the three classes unless it already knows it.
+void FillDirectLaunchCatalogue(DataInfoManager& kCache);
+
+// The items every hero of a directly launched level carries: three life
+// elixirs, two mana elixirs and the charm, in the first three slots.
+CItemSlots GetDirectLaunchInventory();
+} // namespace Thalk

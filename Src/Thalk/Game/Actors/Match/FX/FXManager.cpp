@@ -1,0 +1,116 @@
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
+
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/File/Path.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Actors/Match/SyncChecksum.h"
+
+#include <strings.h>
+
+namespace Thalk
+{
+namespace
+{
+constexpr const char* FX_LIST_FILE = "FX.xml";
+
+std::unique_ptr<FXManager>& Instance()
+{
+    static std::unique_ptr<FXManager> s_pInstance;
+    return s_pInstance;
+}
+
+std::unique_ptr<Sdk::CDataTree> LoadDocument(Sdk::CFileSystem* pFileSystem, const std::string& strPath)
+{
+    return std::unique_ptr<Sdk::CDataTree>(
+        Sdk::CDataTreeFile::GetInstance().LoadByExtension(pFileSystem, Sdk::CPath(strPath), false, false));
+}
+
+} // namespace
+
+const char* GetFxFolder()
+{
+    return "Data/FX/";
+}
+
+FXManager& FXManager::GetInstance()
+{
+    if (!Instance())
+        Instance() = std::make_unique<FXManager>();
+    return *Instance();
+}
+
+void FXManager::Destroy()
+{
+    Instance().reset();
+}
+
+bool FXManager::Load(Sdk::CFileSystem* pFileSystem, const std::string& strFolder)
+{
+    m_pFileSystem = pFileSystem;
+    m_strFolder = strFolder;
+    const std::unique_ptr<Sdk::CDataTree> pList = LoadDocument(pFileSystem, strFolder + FX_LIST_FILE);
+    m_vFXVector.clear();
+    m_kFxMap.clear();
+    m_uiChecksum = 0;
+    if (!pList)
+        return false;
+    for (int i = 0; i < pList->GetNbChildren(); ++i)
+    {
+        const Sdk::CDataTree* pChild = pList->GetChildAt(i);
+        if (strcasecmp(pChild->m_strName.c_str(), "FX") != 0)
+            continue;
+        const std::string strName = pChild->m_Value.ToString();
+        if (m_kFxMap.count(strName) != 0)
+        {
+            SDK_ASSERT_TEXT(false, "false", strName + " : Already loaded!");
+            continue;
+        }
+        std::unique_ptr<FX> pFx = CreateFx(strName);
+        if (!pFx)
+        {
+            SDK_ASSERT_TEXT(false, "false", strName + " : Problem in initialisation");
+            continue;
+        }
+        pFx->SetIndex(static_cast<std::int32_t>(m_kFxMap.size()));
+        m_vFXVector.push_back(pFx.get());
+        m_kFxMap.emplace(strName, std::move(pFx));
+    }
+    CSyncChecksum kChecksum(0xFFFFFFFFu);
+    for (const auto& [strName, pFx] : m_kFxMap)
+        pFx->UpdateCrc(kChecksum);
+    m_uiChecksum = kChecksum.GetValue();
+    return true;
+}
+
+std::unique_ptr<FX> FXManager::CreateFx(const std::string& strName) const
+{
+    // The list names files: a name that would leave the folder is refused.
+    if (!CMatchLoad::IsPlainName(strName))
+        return nullptr;
+    std::unique_ptr<Sdk::CDataTree> pDocument = LoadDocument(m_pFileSystem, m_strFolder + strName + ".xml");
+    if (!pDocument)
+        pDocument = LoadDocument(m_pFileSystem, m_strFolder + strName + "/" + strName + ".xml");
+    if (!pDocument)
+        return nullptr;
+    auto pFx = std::make_unique<FX>(strName);
+    if (pFx->Load(pDocument.get()))
+        return pFx;
+    SDK_ASSERT_TEXT(false, "false", "Problem in " + strName + " FX initialisation");
+    return nullptr;
+}
+
+const FX* FXManager::GetFx(const std::string& strName) const
+{
+    const auto it = m_kFxMap.find(strName);
+    return it == m_kFxMap.end() ? nullptr : it->second.get();
+}
+
+const FX* FXManager::GetFxByIndex(std::int32_t iIndex) const
+{
+    if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_vFXVector.size())
+        return nullptr;
+    return m_vFXVector[static_cast<std::size_t>(iIndex)];
+}
+} // namespace Thalk

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Thalk/Game/Actors/Match/FX/FX.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Sdk
+{
+class CFileSystem;
+}
+
+namespace Thalk
+{
+// Every FX definition of the program, by name and by index. Only the
+// definitions are held here; launching comes with the FX actors.
+class FXManager
+{
+public:
+    static FXManager& GetInstance();
+    static void Destroy();
+
+    // (Re)loads every definition named by "FX.xml" of the folder, in file
+    // order; false when the list is missing. The state FX are loaded first.
+    bool Load(Sdk::CFileSystem* pFileSystem, const std::string& strFolder);
+    // One definition: "<folder><name>.xml", else "<folder><name>/<name>.xml";
+    // null when neither is there or the load fails.
+    std::unique_ptr<FX> CreateFx(const std::string& strName) const;
+
+    const FX* GetFx(const std::string& strName) const;
+    const FX* GetFxByIndex(std::int32_t iIndex) const;
+    std::size_t GetCount() const { return m_vFXVector.size(); }
+    std::uint32_t GetChecksum() const { return m_uiChecksum; }
+
+private:
+    std::map<std::string, std::unique_ptr<FX>> m_kFxMap;
+    std::vector<const FX*> m_vFXVector;
+    Sdk::CFileSystem* m_pFileSystem = nullptr;
+    std::string m_strFolder;
+    std::uint32_t m_uiChecksum = 0;
+};
+
+const char* GetFxFolder();
+} // namespace Thalk

@@ -1,0 +1,115 @@
+#include "Thalk/Net/Command/NetTurnStore.h"
+
+#include <algorithm>
+
+namespace Thalk
+{
+CNetTurnStore::EReceive CNetTurnStore::CheckBounds(std::uint8_t uiPlayer, std::uint32_t uiTurn,
+                                                   std::uint32_t uiCurrentTurn, std::uint32_t uiOffset) const
+{
+    if (uiTurn < uiCurrentTurn)
+        return EReceive::PAST;
+    if (static_cast<std::uint64_t>(uiTurn) >
+        static_cast<std::uint64_t>(uiCurrentTurn) + static_cast<std::uint64_t>(uiOffset) + TURNS_AHEAD)
+        return EReceive::TOO_FAR;
+    for (const CTurnMessage& kMessage : m_vkPending)
+    {
+        if (kMessage.m_uiTurn == uiTurn && kMessage.m_uiPlayer == uiPlayer)
+            return EReceive::DUPLICATE;
+    }
+    return EReceive::ACCEPTED;
+}
+
+CNetTurnStore::EReceive CNetTurnStore::ReceiveTurn(std::uint8_t uiSender, std::uint32_t uiPlayerWord,
+                                                   std::uint32_t uiTurn, const std::vector<CRecord>& vkRecords,
+                                                   std::uint32_t uiCurrentTurn, std::uint32_t uiOffset)
+{
+    if ((uiPlayerWord & 0xFFu) != uiSender)
+        return EReceive::WRONG_PLAYER;
+    const EReceive eBounds = CheckBounds(uiSender, uiTurn, uiCurrentTurn, uiOffset);
+    if (eBounds != EReceive::ACCEPTED)
+        return eBounds;
+    CTurnMessage kMessage;
+    kMessage.m_uiPlayer = uiSender;
+    kMessage.m_uiTurn = uiTurn;
+    kMessage.m_vkCommands.resize(vkRecords.size());
+    for (std::size_t i = 0; i < vkRecords.size(); ++i)
+    {
+        CNetCommand& kCommand = kMessage.m_vkCommands[i];
+        // Types 0, 13 and 20 pass here and are skipped at execution, the
+        // same way on every peer.
+        if (!kCommand.Unpack(vkRecords[i].first, vkRecords[i].second) || kCommand.m_iCommand < 0 ||
+            kCommand.m_iCommand > NETCMD_HOST_FORWARD_MODE)
+            return EReceive::BAD_RECORD;
+    }
+    m_vkPending.push_back(std::move(kMessage));
+    return EReceive::ACCEPTED;
+}
+
+CNetTurnStore::EReceive CNetTurnStore::AddPlayerTurn(std::uint8_t uiPlayer, std::uint32_t uiTurn,
+                                                     const CNetCommandList& vkCommands, std::uint32_t uiCurrentTurn,
+                                                     std::uint32_t uiOffset)
+{
+    const EReceive eBounds = CheckBounds(uiPlayer, uiTurn, uiCurrentTurn, uiOffset);
+    if (eBounds == EReceive::ACCEPTED)
+        m_vkPending.push_back({uiPlayer, uiTurn, vkCommands});
+    return eBounds;
+}
+
+bool CNetTurnStore::IsTurnComplete(std::uint32_t uiTurn, std::uint32_t uiOffset,
+                                   const std::vector<std::uint8_t>& vuiPlayers) const
+{
+    if (uiTurn < uiOffset)
+        return true;
+    for (const std::uint8_t uiPlayer : vuiPlayers)
+    {
+        const bool bThere = std::any_of(m_vkPending.begin(), m_vkPending.end(),
+                                        [&](const CTurnMessage& kMessage)
+                                        { return kMessage.m_uiTurn == uiTurn && kMessage.m_uiPlayer == uiPlayer; });
+        if (!bThere)
+            return false;
+    }
+    return true;
+}
+
+std::size_t CNetTurnStore::ProcessTurn(std::uint32_t uiTurn,
+                                       const std::function<void(std::uint8_t, const CNetCommand&)>& fnExecute)
+{
+    // One message per player and turn, so the order is the same everywhere.
+    std::stable_sort(m_vkPending.begin(), m_vkPending.end(),
+                     [](const CTurnMessage& a, const CTurnMessage& b) { return a.m_uiPlayer < b.m_uiPlayer; });
+    std::size_t uiRan = 0;
+    for (const CTurnMessage& kMessage : m_vkPending)
+    {
+        if (kMessage.m_uiTurn != uiTurn)
+            continue;
+        ++uiRan;
+        for (const CNetCommand& kCommand : kMessage.m_vkCommands)
+            fnExecute(kMessage.m_uiPlayer, kCommand);
+    }
+    m_vkPending.erase(std::remove_if(m_vkPending.begin(), m_vkPending.end(),
+                                     [&](const CTurnMessage& kMessage) { return kMessage.m_uiTurn <= uiTurn; }),
+                      m_vkPending.end());
+    return uiRan;
+}
+
+const char* CNetTurnStore::GetReceiveName(EReceive eReceive)
+{
+    switch (eReceive)
+    {
+    case EReceive::ACCEPTED:
+        return "accepted";
+    case EReceive::WRONG_PLAYER:
+        return "names another player";
+    case EReceive::PAST:
+        return "already executed";
+    case EReceive::TOO_FAR:
+        return "too far ahead";
+    case EReceive::DUPLICATE:
+        return "a duplicate";
+    case EReceive::BAD_RECORD:
+        return "a bad record";
+    }
+    return "unknown";
+}
+} // namespace Thalk

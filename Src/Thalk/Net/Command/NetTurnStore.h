@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Thalk/Net/Command/NetCommand.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace Thalk
+{
+// The players' turns that arrived and are not executed yet, shared by the
+// classic and the host-pulsed engines: one message per player and turn, a
+// turn accepted only from the current turn n to n + offset + 8, executed
+// players in increasing id order and each player's commands in the order
+// they were made.
+class CNetTurnStore
+{
+public:
+    // How many turns past n + offset a peer may send ahead.
+    static constexpr std::uint32_t TURNS_AHEAD = 8;
+
+    enum class EReceive
+    {
+        ACCEPTED,
+        WRONG_PLAYER, // the header names another player than the sending peer
+        PAST,         // below the current turn
+        TOO_FAR,      // beyond n + offset + 8
+        DUPLICATE,    // that player's message for that turn is already there
+        BAD_RECORD,   // a record of another size than 28 or a type above 22
+    };
+
+    // A record as the batch holds it.
+    using CRecord = std::pair<const std::uint8_t*, std::size_t>;
+
+    // A turn batch or pass turn (no record) from uiSender; the low byte of
+    // uiPlayerWord must be the sender. Nothing is kept unless ACCEPTED.
+    EReceive ReceiveTurn(std::uint8_t uiSender, std::uint32_t uiPlayerWord, std::uint32_t uiTurn,
+                         const std::vector<CRecord>& vkRecords, std::uint32_t uiCurrentTurn, std::uint32_t uiOffset);
+    // One player's turn from already checked records (a host batch's block),
+    // under the same bounds and duplicate rule.
+    EReceive AddPlayerTurn(std::uint8_t uiPlayer, std::uint32_t uiTurn, const CNetCommandList& vkCommands,
+                           std::uint32_t uiCurrentTurn, std::uint32_t uiOffset);
+
+    // Turns below the offset are complete by rule; another is complete when
+    // every session player has its message for it.
+    bool IsTurnComplete(std::uint32_t uiTurn, std::uint32_t uiOffset,
+                        const std::vector<std::uint8_t>& vuiPlayers) const;
+    // Runs every command of turn uiTurn through fnExecute (player, record) in
+    // order, then drops the messages of that turn and earlier ones; answers
+    // how many messages ran.
+    std::size_t ProcessTurn(std::uint32_t uiTurn,
+                            const std::function<void(std::uint8_t, const CNetCommand&)>& fnExecute);
+    void Clear() { m_vkPending.clear(); }
+    std::size_t GetPendingCount() const { return m_vkPending.size(); }
+
+    static const char* GetReceiveName(EReceive eReceive);
+
+private:
+    struct CTurnMessage
+    {
+        std::uint8_t m_uiPlayer = 0;
+        std::uint32_t m_uiTurn = 0;
+        CNetCommandList m_vkCommands;
+    };
+
+    EReceive CheckBounds(std::uint8_t uiPlayer, std::uint32_t uiTurn, std::uint32_t uiCurrentTurn,
+                         std::uint32_t uiOffset) const;
+
+    std::vector<CTurnMessage> m_vkPending;
+};
+} // namespace Thalk

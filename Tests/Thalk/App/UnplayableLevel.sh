@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# A level given at start that cannot be played (no such level, a name that
+# is not a plain name) ends the run with a non-zero code and says why in the log.
+# Usage: UnplayableLevel.sh <program> <project root>
+source "$(dirname "$0")/ProgramRun.sh"
+cd "$ROOT" || exit 1
+for level in No_Such_Level ../Demo_Tokyo; do
+    timeout 60 "$PROGRAM" -level_name "$level" > "$WORK/out" 2> "$WORK/err"
+    status=$?
+    [ "$status" -ne 124 ] || fail "$level: the program did not end"
+    [ "$status" -ne 0 ] || fail "$level: exit code 0"
+    grep -qF -- "The level $level cannot be played: the run ends" "$WORK/out" ||
+        fail "$level: the log does not say the level cannot be played"
+done
+exit 0

@@ -1,0 +1,209 @@
+#include "GuiActorFixture.h"
+
+#include "Platform/Win32/Process.h"
+#include "Support/OutputCapture.h"
+#include "Support/ScopedEnv.h"
+#include "Thalk/Game/Actors/Gui/MarrakBlueList.h"
+#include "Thalk/Game/Actors/Gui/WebPages.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace
+{
+namespace WebPages = Thalk::WebPages;
+using WebPages::EPage;
+
+TEST(WebPages, OnlyAnHttpsAddressOfPlainCharactersIsABase)
+{
+    struct CCase
+    {
+        const char* szBase;
+        const char* szUrl;
+    };
+    const CCase aCases[] = {
+        {"https://play.example.org", "https://play.example.org/sk_redirect.php?redirect=website"},
+        {"https://play.example.org/", "https://play.example.org/sk_redirect.php?redirect=website"},
+        {"https://play.example.org:8443/skarvel",
+         "https://play.example.org:8443/skarvel/sk_redirect.php?redirect=website"},
+        {"", ""},
+        {"http://play.example.org", ""},
+        {"HTTPS://play.example.org", ""},
+        {"https://", ""},
+        {"https:///etc/passwd", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"-https://play.example.org", ""},
+        {"https://play.example.org;rm -rf ~", ""},
+        {"https://play.example.org/$(reboot)", ""},
+        {"https://play.example.org/`id`", ""},
+        {"https://play.example.org/a b", ""},
+        {"https://play.example.org/\"onload", ""},
+        {"https://play.example.org/'x", ""},
+        {"https://play.example.org/?redirect=evil", ""},
+        {"https://play.example.org/#frag", ""},
+        {"https://good.example.org@evil.example.org", ""},
+        {"https://play.example.org/%2e%2e", ""},
+        {"https://play.example.org\n--help", ""},
+        {"https://play.example.org\\evil", ""},
+        {"https://:443", ""},
+        {"https://play.example.org/caf\xC3\xA9", ""},
+    };
+    for (const CCase& kCase : aCases)
+    {
+        EXPECT_EQ(WebPages::BuildUrl(kCase.szBase, EPage::Website), kCase.szUrl) << kCase.szBase;
+        EXPECT_EQ(WebPages::IsAcceptedBase(kCase.szBase), *kCase.szUrl != '\0') << kCase.szBase;
+    }
+}
+
+TEST(WebPages, EachPageHasItsQueryAndEveryOtherByteIsEncoded)
+{
+    EXPECT_EQ(WebPages::BuildUrl("https://a.example", EPage::ChangePassword),
+              "https://a.example/sk_redirect.php?redirect=changepwd");
+    EXPECT_EQ(WebPages::BuildUrl("https://a.example", EPage::Subscribe),
+              "https://a.example/sk_redirect.php?redirect=subscribe");
+    struct CCase
+    {
+        std::string strText;
+        const char* szEncoded;
+    };
+    const CCase aCases[] = {
+        {"website", "website"},
+        {"a-b._~9Z", "a-b._~9Z"},
+        {"a b", "a%20b"},
+        {"x&y=z", "x%26y%3Dz"},
+        {"100%", "100%25"},
+        {"#?/", "%23%3F%2F"},
+        {"caf\xC3\xA9", "caf%C3%A9"},
+        {std::string("a\0b", 3), "a%00b"},
+        {"\r\n", "%0D%0A"},
+    };
+    for (const CCase& kCase : aCases)
+        EXPECT_EQ(WebPages::PercentEncode(kCase.strText), kCase.szEncoded) << kCase.strText;
+}
+
+TEST(WebPages, OpeningHandsTheBrowserOneArgumentAndARefusedBaseNothing)
+{
+    ::Test::COutputCapture output;
+    std::vector<std::vector<std::string>> vCalls;
+    const WebPages::Launcher record = [&](const std::vector<std::string>& vArguments)
+    {
+        vCalls.push_back(vArguments);
+        return true;
+    };
+    EXPECT_TRUE(WebPages::Open("https://a.example", EPage::Subscribe, record));
+    EXPECT_FALSE(WebPages::Open("https://a.example/;reboot", EPage::Subscribe, record));
+    ASSERT_EQ(vCalls.size(), 1u);
+    EXPECT_EQ(vCalls[0],
+              (std::vector<std::string>{"xdg-open", "https://a.example/sk_redirect.php?redirect=subscribe"}));
+    EXPECT_FALSE(WebPages::Open("https://a.example", EPage::Subscribe, [](const auto&) { return false; }));
+}
+
+// A stand-in browser on the PATH that writes each argument it got on a line.
+class WebPagesBrowser : public GuiActorTest::CGuiActorTest
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path kBin = m_binDir.Path();
+        m_output = kBin / "arguments.txt";
+        std::ofstream(kBin / "xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                                         << m_output.string() << ".part\"\nmv \"" << m_output.string() << ".part\" \""
+                                         << m_output.string() << "\"\n";
+        std::filesystem::permissions(kBin / "xdg-open", std::filesystem::perms::owner_all);
+        m_pPath = std::make_unique<::Test::CScopedEnv>("PATH", kBin.string() + ":/usr/bin:/bin");
+        CGuiActorTest::SetUp();
+    }
+
+    std::vector<std::string> WaitForArguments() const
+    {
+        for (int i = 0; i < 500 && !std::filesystem::exists(m_output); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::vector<std::string> vLines;
+        std::ifstream in(m_output);
+        for (std::string strLine; std::getline(in, strLine);)
+            vLines.push_back(strLine);
+        return vLines;
+    }
+
+    ::Test::CTempDir m_binDir;
+    std::filesystem::path m_output;
+    std::unique_ptr<::Test::CScopedEnv> m_pPath;
+};
+
+TEST_F(WebPagesBrowser, AButtonOfTheStartMenuOpensItsPageWithoutAShell)
+{
+    StopGuiActor();
+    m_pActorSettings->GetOrCreateChild(WebPages::BASE_SETTING)->m_Value.SetFromString("https://play.example.org");
+    StartGuiActor();
+    auto* pState = new Thalk::CStateGuiStart();
+    m_pGui->PushState(pState, 0);
+    m_game.PhysicStep(50);
+    ASSERT_EQ(m_pGui->GetState(), pState);
+    const CEGUI::EventArgs kArgs;
+    EXPECT_TRUE(pState->OnChangePasswordClicked(kArgs));
+    EXPECT_EQ(WaitForArguments(),
+              std::vector<std::string>{"https://play.example.org/sk_redirect.php?redirect=changepwd"});
+    m_pGui->PopAllStates();
+}
+
+TEST_F(WebPagesBrowser, TheStarterPassesHostileArgumentsUntouched)
+{
+    const std::vector<std::string> vArguments = {"xdg-open", "$(touch pwned) `id` ; | & > x", "two words", "'\""};
+    ASSERT_TRUE(Platform::Win32::StartProgram(vArguments));
+    EXPECT_EQ(WaitForArguments(), std::vector<std::string>(vArguments.begin() + 1, vArguments.end()));
+    EXPECT_FALSE(std::filesystem::exists(m_binDir.Path() / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_FALSE(Platform::Win32::StartProgram({"no-such-program-of-skarvel"}));
+    EXPECT_FALSE(Platform::Win32::StartProgram({}));
+}
+
+TEST(ReplayVersions, OnlyTheTwoOldVersionsAndTheRunningOneAreAccepted)
+{
+    struct CCase
+    {
+        const char* szVersion;
+        bool bAccepted;
+    };
+    const CCase aCases[] = {
+        {"0.7.2.1", true},   {"0.7.2.2", true},   {"1.2.3.4", true}, {"0.7.2.3", false},
+        {"0.7.2.1 ", false}, {" 0.7.2.2", false}, {"", false},       {"1.2.3.40", false},
+    };
+    for (const CCase& kCase : aCases)
+        EXPECT_EQ(Thalk::CStateGuiStart::IsReplayVersionAccepted(kCase.szVersion, "1.2.3.4"), kCase.bAccepted)
+            << kCase.szVersion;
+}
+} // namespace
+
+namespace
+{
+// A start-menu owner whose handler counts the clicks it got.
+class CListOwner
+{
+public:
+    bool OnChoice(const CEGUI::EventArgs& args)
+    {
+        m_vpArgs.push_back(&args);
+        return true;
+    }
+    std::vector<const CEGUI::EventArgs*> m_vpArgs;
+};
+
+TEST(PopUpListCallBack, CallsTheOwnersMemberWithTheClickAndGoesThroughItsInterface)
+{
+    CListOwner owner;
+    std::unique_ptr<Thalk::MarrakBlueList::ICallBack> pCallBack =
+        std::make_unique<Thalk::MarrakBlueList::CCallBack<CListOwner>>(&owner, &CListOwner::OnChoice);
+    const CEGUI::EventArgs kArgs;
+    EXPECT_TRUE(pCallBack->Call(kArgs));
+    ASSERT_EQ(owner.m_vpArgs.size(), 1u);
+    EXPECT_EQ(owner.m_vpArgs[0], &kArgs);
+    // Without an owner or a member nothing is called.
+    EXPECT_FALSE(Thalk::MarrakBlueList::CCallBack<CListOwner>(nullptr, &CListOwner::OnChoice).Call(kArgs));
+    EXPECT_FALSE(Thalk::MarrakBlueList::CCallBack<CListOwner>(&owner, nullptr).Call(kArgs));
+    EXPECT_EQ(owner.m_vpArgs.size(), 1u);
+    pCallBack.reset();
+}
+} // namespace

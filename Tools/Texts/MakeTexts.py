@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Writes the main game database script, the localised texts that the message
+boxes and the interface read by label or by ID, from the tables below:
+    Tools/Texts/MakeTexts.py Data/DB/Main.sql           writes it
+    Tools/Texts/MakeTexts.py --check Data/DB/Main.sql   fails when it differs"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import GeneratedFiles  # noqa: E402
+
+# Label -> (French, English), in ID order from 1.
+LOCALIZED = [
+    ("MENU_PLAY", "Jouer", "Play"),
+    ("MENU_OPTIONS", "Options", "Options"),
+    ("MENU_QUIT", "Quitter", "Quit"),
+    ("MENU_BACK", "Retour", "Back"),
+    ("MENU_OK", "OK", "OK"),
+    ("MENU_CANCEL", "Annuler", "Cancel"),
+    ("MSGBOX_ERROR_TITLE", "Erreur", "Error"),
+    ("MSGBOX_CONNECTION_LOST", "La connexion au serveur a été perdue.", "The connection to the server was lost."),
+    ("MSGBOX_QUIT_CONFIRM", "Voulez-vous vraiment quitter le jeu ?", "Do you really want to quit the game?"),
+    ("MSGBOX_VERSION_MISMATCH", "La version du jeu ne correspond pas à celle du serveur.",
+     "The game's version does not match the server's."),
+    ("LOADING", "Chargement...", "Loading..."),
+    ("OPTIONS_LANGUAGE", "Langue", "Language"),
+    # The captions of the shared boxes' buttons.
+    ("OK", "OK", "OK"),
+    ("YES", "Oui", "Yes"),
+    ("NO", "Non", "No"),
+    # The top menu's disconnection question.
+    ("DECO_CONFIRM_TITLE", "Déconnexion", "Disconnect"),
+    ("DECO_CONFIRM", "Voulez-vous vraiment vous déconnecter ?", "Do you really want to disconnect?"),
+    # The box that a level script opens ("MSGBOX" game action).
+    ("SCRIPT_MSGBOX_TITLE", "Une voix dans la salle", "A voice in the hall"),
+    ("SCRIPT_MSGBOX_TEXT", "Le gardien de la salle vous observe. Continuer ?",
+     "The keeper of the hall is watching you. Go on?"),
+]
+
+FORMATTED = [
+    ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
+    ("MSGBOX_SERVER_MESSAGE", "Message du serveur : $MESSAGE", "Server message: $MESSAGE"),
+]
+
+
+def quoted(text):
+    return "'" + text.replace("'", "''") + "'"
+
+
+def table(name, rows):
+    lines = ["CREATE TABLE %s (ID INTEGER PRIMARY KEY, Label TEXT NOT NULL, French TEXT, English TEXT);" % name]
+    for number, (label, french, english) in enumerate(rows, 1):
+        lines.append("INSERT INTO %s (ID, Label, French, English) VALUES (%d, %s, %s, %s);"
+                     % (name, number, quoted(label), quoted(french), quoted(english)))
+    return lines
+
+
+def script():
+    lines = ["-- The main game database: the localised texts the message boxes and the",
+             "-- interface read by label or by ID. Run on a main database without tables.",
+             "BEGIN TRANSACTION;"]
+    lines += table("Strings_Localized", LOCALIZED)
+    lines += table("Strings_Formatted", FORMATTED)
+    lines.append("COMMIT;")
+    return "\n".join(lines) + "\n"
+
+
+def main(argv):
+    return GeneratedFiles.run(argv, __doc__, "Tools/Texts", lambda: {"": script()})
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
