@@ -32,7 +32,7 @@
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 #include "Thalk/Localize/Localize.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
-#include "Thalk/Net/NetManager.h"
+#include "Thalk/Net/NetCommandManager.h"
 #include "Thalk/UserData/UserData.h"
 
 #include <algorithm>
@@ -629,7 +629,7 @@ bool CGame::StepGameCenter(std::uint32_t)
 
 std::unique_ptr<CNetManager> CGame::CreateNetManager()
 {
-    return std::make_unique<CNetManager>();
+    return std::make_unique<CNetCommandManager>();
 }
 
 // A session asked for on the command line starts at once; otherwise the
@@ -637,6 +637,8 @@ std::unique_ptr<CNetManager> CGame::CreateNetManager()
 bool CGame::CreateNet(const Sdk::CDataTree* pSettings)
 {
     m_pNetManager = CreateNetManager();
+    m_pNetManager->SetLog(GetNetLog());
+    m_pNetManager->SetGameScript(m_pGameScript.get());
     const CCmdLine* pCmd = m_pCmdLine.get();
     if (pCmd != nullptr && (pCmd->m_host.IsSet() || pCmd->m_join.IsSet()))
     {

@@ -35,6 +35,9 @@ class CNetEventHostResponse : public CNetEvent
 
 public:
     CNetHostRecord m_host;
+    int m_iResponse = 0;
+    // Handed over by the kit and not read.
+    int m_iWord = 0;
 };
 
 class CNetEventHostMigrate : public CNetEvent
@@ -53,11 +56,18 @@ public:
 class CNetEventHostDisconnected : public CNetEvent
 {
     SDK_CLASS_DESC(CNetEventHostDisconnected, CNetEvent)
+
+public:
+    std::uint32_t m_uiHostId = 0;
 };
 
+// 1: the session is joined; 0: the connection attempt failed.
 class CNetEventConnectComplete : public CNetEvent
 {
     SDK_CLASS_DESC(CNetEventConnectComplete, CNetEvent)
+
+public:
+    std::uint32_t m_uiResult = 0;
 };
 
 class CNetEventCreatePlayer : public CNetEvent
@@ -86,6 +96,8 @@ class CNetEventChat : public CNetEvent
     SDK_CLASS_DESC(CNetEventChat, CNetEvent)
 
 public:
+    // The sender's session name (a pause names the hero).
+    std::string m_strSenderName;
     std::string m_strText;
 };
 
@@ -97,7 +109,85 @@ class CNetEventBlaze : public CNetEvent
 public:
     float m_fX = 0.0f;
     float m_fY = 0.0f;
-    std::uint8_t m_uiTeam = 0;
+    std::uint8_t m_uiKind = 0;
+};
+
+// A failure the kit reported, with its text.
+class CNetError : public CNetEvent
+{
+    SDK_CLASS_DESC(CNetError, CNetEvent)
+
+public:
+    explicit CNetError(std::string strMessage = std::string()) : m_strMessage(std::move(strMessage)) {}
+
+    std::string m_strMessage;
+};
+
+// Hosting failed.
+class CNetErrorHost : public CNetError
+{
+    SDK_CLASS_DESC(CNetErrorHost, CNetError)
+
+public:
+    using CNetError::CNetError;
+};
+
+// Joining failed.
+class CNetErrorJoin : public CNetError
+{
+    SDK_CLASS_DESC(CNetErrorJoin, CNetError)
+
+public:
+    using CNetError::CNetError;
+};
+
+// The host enumeration failed.
+class CNetErrorEnum : public CNetError
+{
+    SDK_CLASS_DESC(CNetErrorEnum, CNetError)
+
+public:
+    using CNetError::CNetError;
+};
+
+// The session was lost.
+class CNetErrorDisconnected : public CNetError
+{
+    SDK_CLASS_DESC(CNetErrorDisconnected, CNetError)
+
+public:
+    using CNetError::CNetError;
+};
+
+// A lobby player's ready state changed.
+class CStateMsgPlayerReadyStateChanged : public Sdk::CStateMsg
+{
+    SDK_CLASS_DESC(CStateMsgPlayerReadyStateChanged, Sdk::CStateMsg)
+
+public:
+    std::uint32_t m_uiPlayerId = 0;
+    std::uint8_t m_uiReadyState = 0;
+};
+
+class CStateMsgAllPlayerReadyStateUpdated : public Sdk::CStateMsg
+{
+    SDK_CLASS_DESC(CStateMsgAllPlayerReadyStateUpdated, Sdk::CStateMsg)
+};
+
+// GUI actor messages: the lobby screens redraw or move on.
+class CStateMsgGuiRefreshTeam : public Sdk::CStateMsg
+{
+    SDK_CLASS_DESC(CStateMsgGuiRefreshTeam, Sdk::CStateMsg)
+};
+
+class CStateMsgGuiStartGameCountdown : public Sdk::CStateMsg
+{
+    SDK_CLASS_DESC(CStateMsgGuiStartGameCountdown, Sdk::CStateMsg)
+};
+
+class CStateMsgGuiGotoLoadingGame : public Sdk::CStateMsg
+{
+    SDK_CLASS_DESC(CStateMsgGuiGotoLoadingGame, Sdk::CStateMsg)
 };
 // The players' turn checksums differ: the report of the failure, and the
 // session names of the players whose records differed.

@@ -1,25 +1,470 @@
 #include "Thalk/Net/NetManager.h"
 
-#include "Sdk/Common/Format.h"
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Net/RakNet2/NetManagerRakNet2.h"
+#include "Sdk/Script/Script.h"
+#include "Sdk/Utility/Any.h"
+#include "Thalk/App/GameScript.h"
+#include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Game/StateMsgs.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Net/NetEvents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace Thalk
 {
-bool CNetManager::Init(const Sdk::CDataTree*)
+CNetManager* CNetManager::s_pInstance = nullptr;
+
+namespace
 {
+constexpr std::uint32_t CHAT_SIZE = 1028;
+constexpr std::uint32_t CHAT_TEXT = 1024;
+constexpr std::uint32_t CHOOSE_HERO_MIN = 265;
+constexpr std::uint32_t CHOOSE_HERO_MAX = 776;
+
+std::uint32_t ReadU32(const std::uint8_t* pBytes)
+{
+    return std::uint32_t(pBytes[0]) | std::uint32_t(pBytes[1]) << 8 | std::uint32_t(pBytes[2]) << 16 |
+           std::uint32_t(pBytes[3]) << 24;
+}
+
+float ReadFloat(const std::uint8_t* pBytes)
+{
+    const std::uint32_t uiBits = ReadU32(pBytes);
+    float fValue = 0.0f;
+    std::memcpy(&fValue, &uiBits, sizeof fValue);
+    return fValue;
+}
+
+void WriteU32(std::uint8_t* pBytes, std::uint32_t uiValue)
+{
+    for (int i = 0; i < 4; ++i)
+        pBytes[i] = static_cast<std::uint8_t>(uiValue >> (8 * i));
+}
+
+void WriteFloat(std::uint8_t* pBytes, float fValue)
+{
+    std::uint32_t uiBits = 0;
+    std::memcpy(&uiBits, &fValue, sizeof uiBits);
+    WriteU32(pBytes, uiBits);
+}
+
+// The size a fixed-size message must have; 0 for the variable ones.
+std::uint32_t FixedSize(std::uint32_t uiSignature)
+{
+    static const std::uint32_t s_auiSizes[] = {0,  0, 4,  12,  1124, 8, 8, 8,  12, 0, 16, 8,
+                                               40, 8, 12, 144, 0,    8, 8, 24, 0,  4, 4,  12};
+    return uiSignature < sizeof s_auiSizes / sizeof s_auiSizes[0] ? s_auiSizes[uiSignature] : 0;
+}
+
+// Messages only the session host may send.
+bool IsHostOnly(std::uint32_t uiSignature)
+{
+    switch (uiSignature)
+    {
+    case NetMessage_StartCountdown:
+    case NetMessage_GotoLoading:
+    case NetMessage_CreatePlayer:
+    case NetMessage_DestroyPlayer:
+    case NetMessage_HostDisconnect:
+    case NetMessage_ChangeSync:
+    case NetMessage_AvgPingWithHost:
+    case NetMessage_HostBatch:
+    case NetMessage_HostForwardMode:
+    case NetMessage_AllReadyStates:
+    case NetMessage_SyncOk:
+    case NetMessage_HPMode:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Messages whose body names their sender (a u32 at offset 4; a byte for 15).
+bool NamesSender(std::uint32_t uiSignature)
+{
+    switch (uiSignature)
+    {
+    case NetMessage_HostDisconnectOK:
+    case NetMessage_TeamSelect:
+    case NetMessage_ChooseHero:
+    case NetMessage_Pause:
+    case NetMessage_Crc:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A text field read only up to its end, and terminated there.
+std::string ReadText(const std::uint8_t* pBytes, std::uint32_t uiField)
+{
+    const auto* pEnd = static_cast<const std::uint8_t*>(std::memchr(pBytes, 0, uiField));
+    return std::string(reinterpret_cast<const char*>(pBytes), pEnd ? std::uint32_t(pEnd - pBytes) : uiField);
+}
+
+const char* DebugLevelName(int iLevel)
+{
+    switch (iLevel)
+    {
+    case 0:
+        return "Disabled";
+    case 1:
+        return "Cmds";
+    case 2:
+        return "Turns";
+    case 3:
+        return "BatchMsg";
+    default:
+        return nullptr;
+    }
+}
+
+Sdk::CScript* ScriptHost()
+{
+    return CNetManager::s_pInstance != nullptr ? Sdk::CScript::GetInstance() : nullptr;
+}
+
+// The console commands: each reads its arguments and answers one number.
+int ScriptNetInit(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    if (pHost == nullptr)
+        return 0;
+    const bool bHost = pHost->GetArg<int>(0) != 0;
+    const std::string strAddress = pHost->GetArg<std::string>(0);
+    const std::string strName = pHost->GetArg<std::string>(0);
+    const Sdk::CIPv4Address address = Sdk::CIPv4Address::Parse(strAddress);
+    return pHost->PushNumber(CNetManager::s_pInstance->Reinit(nullptr, bHost, address, strName, -1, 10) ? 1 : 0);
+}
+
+int ScriptNetConnect(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    return pHost ? pHost->PushNumber(CNetManager::s_pInstance->Connect() ? 1 : 0) : 0;
+}
+
+int ScriptNetDebug(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    if (pHost == nullptr)
+        return 0;
+    CNetManager::s_pInstance->SetDebugLevel(pHost->GetArg<int>(0));
+    return pHost->PushNumber(1);
+}
+
+int ScriptNetSettings(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    if (pHost == nullptr)
+        return 0;
+    CNetManager* pNet = CNetManager::s_pInstance;
+    const int iTurn = pHost->GetArg<int>(0);
+    const int iResend = pHost->GetArg<int>(0);
+    int iLoss = pHost->GetArg<int>(0);
+    if (iLoss >= 100)
+        iLoss = 99;
+    // Rounded: a truncated 0.99 would read back as 98 and drift at every keep.
+    if (iLoss < 0)
+        iLoss = int(std::lround(pNet->GetLossProbability() * 100.0f));
+    pNet->MakeNetSettings(iTurn < 0 ? CNetManager::KEEP : std::uint32_t(iTurn),
+                          iResend < 0 ? CNetManager::KEEP : std::uint32_t(iResend), std::uint32_t(iLoss),
+                          CNetManager::KEEP);
+    return pHost->PushNumber(1);
+}
+
+int ScriptNetHostsEnumSettings(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    if (pHost == nullptr)
+        return 0;
+    CNetManager::s_pInstance->SetHostsEnumCount(pHost->GetArg<int>(0));
+    CNetManager::s_pInstance->SetHostsEnumRetryInterval(pHost->GetArg<int>(0));
+    CNetManager::s_pInstance->SetHostsEnumTimeout(pHost->GetArg<int>(0));
+    return pHost->PushNumber(1);
+}
+
+int ScriptNetLAN(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    if (pHost == nullptr)
+        return 0;
+    CNetManager::s_pInstance->SetLAN(pHost->GetArg<bool>(0));
+    return pHost->PushNumber(1);
+}
+
+int ScriptSendChat(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    if (pHost == nullptr)
+        return 0;
+    const auto uiPlayer = pHost->GetArg<std::uint32_t>(0);
+    const std::string strText = pHost->GetArg<std::string>(0);
+    return pHost->PushNumber(CNetManager::s_pInstance->SendChatMessageTo(uiPlayer, strText) ? 1 : 0);
+}
+
+int ScriptSendSync(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    if (pHost == nullptr)
+        return 0;
+    std::uint8_t auiMessage[8] = {};
+    WriteU32(auiMessage, NetMessage_ChangeSync);
+    auiMessage[4] = pHost->GetArg<bool>(0) ? 1 : 0;
+    return pHost->PushNumber(CNetManager::s_pInstance->SendToAll(auiMessage, sizeof auiMessage) ? 1 : 0);
+}
+
+int ScriptSync(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    if (pHost == nullptr)
+        return 0;
+    CNetManager::s_pInstance->ChangeSync(pHost->GetArg<bool>(0));
+    return pHost->PushNumber(1);
+}
+
+int ScriptMakeLag(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    if (pHost == nullptr)
+        return 0;
+    CNetManager::s_pInstance->SetHoldCounter(pHost->GetArg<std::uint32_t>(0));
+    return pHost->PushNumber(1);
+}
+
+int ScriptApplyNetworkSim(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    if (pHost == nullptr)
+        return 0;
+    const double dRate = pHost->GetArg<double>(0);
+    const int iPing = pHost->GetArg<int>(0);
+    const int iVariance = pHost->GetArg<int>(0);
+    CNetManager::s_pInstance->ApplyNetworkSim(dRate, iPing, iVariance);
+    return pHost->PushNumber(1);
+}
+
+int ScriptHPMode(lua_State*)
+{
+    Sdk::CScript* pHost = ScriptHost();
+    if (pHost == nullptr)
+        return 0;
+    std::uint8_t auiMessage[12] = {};
+    WriteU32(auiMessage, NetMessage_HPMode);
+    auiMessage[4] = pHost->GetArg<bool>(0) ? 1 : 0;
+    WriteU32(auiMessage + 8, CNetManager::s_pInstance->GetTurnDuration());
+    return pHost->PushNumber(CNetManager::s_pInstance->SendToAll(auiMessage, sizeof auiMessage) ? 1 : 0);
+}
+} // namespace
+
+CNetManager::CNetManager()
+{
+    s_pInstance = this;
+    ResetCommon();
+}
+
+CNetManager::~CNetManager()
+{
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
+}
+
+void CNetManager::ResetCommon()
+{
+    m_fLossProbability = 0.0f;
     m_bLockstepRunning = false;
+    m_bSoloMode = true;
     m_uiTurn = 0;
+    m_bLocalTurnSent = false;
+    m_uiHostLateTime = 0;
+    m_uiSimulationTime = 0;
+    m_uiTurnTime = 0;
+    m_uiTurnDuration = 0;
+    m_uiResendTime = 0;
+    m_uiResendDuration = 0;
+    m_uiTurnExecutionOffset = 0;
+    m_iDebugLevel = 0;
+    m_uiHoldCounter = 0;
+    m_bHostPulsesStarted = false;
+    m_uiCommandsSent = 0;
+}
+
+void CNetManager::SetGameScript(CGameScript* pScript)
+{
+    m_pScript = pScript;
+    RegisterConsoleCommands();
+}
+
+void CNetManager::RegisterConsoleCommands()
+{
+    Sdk::CScript* pHost = m_pScript ? m_pScript->GetHost() : nullptr;
+    if (pHost == nullptr)
+        return;
+    pHost->RegisterFunction("NetInit", &ScriptNetInit);
+    pHost->RegisterFunction("NetConnect", &ScriptNetConnect);
+    pHost->RegisterFunction("NetDebug", &ScriptNetDebug);
+    pHost->RegisterFunction("NetSettings", &ScriptNetSettings);
+    pHost->RegisterFunction("NetHostsEnumSettings", &ScriptNetHostsEnumSettings);
+    pHost->RegisterFunction("NetLAN", &ScriptNetLAN);
+    pHost->RegisterFunction("SendChat", &ScriptSendChat);
+    pHost->RegisterFunction("SendSync", &ScriptSendSync);
+    pHost->RegisterFunction("Sync", &ScriptSync);
+    pHost->RegisterFunction("MakeLag", &ScriptMakeLag);
+    pHost->RegisterFunction("ApplyNetworkSim", &ScriptApplyNetworkSim);
+    pHost->RegisterFunction("HPMode", &ScriptHPMode);
+}
+
+int CNetManager::GetScriptInt(const std::string& strName, int iDefault) const
+{
+    if (m_pScript == nullptr || !m_pScript->HasVariable(strName))
+        return iDefault;
+    const std::string strValue = m_pScript->GetVariableString(strName, "");
+    char* pEnd = nullptr;
+    const long lValue = std::strtol(strValue.c_str(), &pEnd, 10);
+    return pEnd != strValue.c_str() ? int(std::clamp<long>(lValue, -2147483647L - 1, 2147483647L)) : iDefault;
+}
+
+bool CNetManager::GetScriptBool(const std::string& strName, bool bDefault) const
+{
+    return m_pScript != nullptr ? m_pScript->GetBool(strName, bDefault) : bDefault;
+}
+
+std::string CNetManager::GetScriptString(const std::string& strName, const std::string& strDefault) const
+{
+    return m_pScript != nullptr ? m_pScript->GetVariableString(strName, strDefault) : strDefault;
+}
+
+void CNetManager::SetScriptVariable(const std::string& strName, int iValue)
+{
+    if (m_pScript == nullptr)
+        return;
+    Sdk::CAny value;
+    value = iValue;
+    m_pScript->SetVariable(strName, value);
+}
+
+void CNetManager::Trace(int iLevel, const char* szFormat, ...)
+{
+    if (iLevel > m_iDebugLevel || m_pLog == nullptr)
+        return;
+    std::string strLine;
+    va_list args;
+    va_start(args, szFormat);
+    Sdk::FormatV(&strLine, szFormat, args);
+    va_end(args);
+    Sdk::CLog::Printf(m_pLog, "%s", strLine.c_str());
+}
+
+bool CNetManager::Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4Address& address,
+                       const std::string& strName, int iPort, int iMaxPlayers)
+{
+    Release();
+    SetLAN(false);
+    m_uiReadySyncElapsed = 0;
+    m_uiDynamicDurationElapsed = 0;
+    if (iPort == -1)
+    {
+        iPort = pNode != nullptr ? pNode->GetChildInt("Port", int(DEFAULT_PORT)) : int(DEFAULT_PORT);
+        iPort = GetScriptInt("NetPort", iPort);
+    }
+    int iFlags = GetScriptInt("UsePacketReliable", 1) != 0 ? 50 : 18;
+    if (!Sdk::Win32::RakNet2::CNetManager::Start(pNode, m_pLog, bHost, address, strName, nullptr, &iPort, &iFlags,
+                                                 iMaxPlayers))
+    {
+        SDK_WARNING("Could not initialize network");
+        return false;
+    }
+    SetDebugLevel(GetScriptInt("NetDebugLevel", 0));
+    m_bHostForwardMode = GetScriptBool("HostForwardMode", false);
+    m_bSoloMode = false;
+    m_uiTurn = 0;
+    m_uiSimulationTime = 0;
+    m_uiTurnTime = 0;
+    m_uiResendTime = 0;
+    m_uiHostLateTime = 0;
+    m_uiHoldCounter = 0;
+    m_uiTurnExecutionOffset = 2;
+    m_uiTurnDuration = 200;
+    m_uiResendDuration = 600;
+    m_bHostPulsesStarted = false;
+    m_bLocalTurnSent = false;
+    m_bHPMode = true;
     m_kTurnLog.clear();
+    ReadNodeSettings(pNode);
     return true;
 }
 
-void CNetManager::AppendTurnLog(const std::string& strText)
+void CNetManager::ReadNodeSettings(const Sdk::CDataTree* pNode)
 {
-    std::string strLine = Sdk::Format("[Turn %5u] %s\n", m_uiTurn, strText.c_str());
-    if (m_fnTurnLogSink)
-        m_fnTurnLogSink(strLine);
-    if (m_kTurnLog.size() == TURN_LOG_KEPT_LINES)
-        m_kTurnLog.pop_front();
-    m_kTurnLog.push_back(std::move(strLine));
+    int iFacilitatorPort = DEFAULT_FACILITATOR_PORT;
+    std::string strFacilitator = DEFAULT_FACILITATOR_HOST;
+    if (pNode != nullptr)
+    {
+        m_bHPMode = pNode->GetChildBool("HPMode", true);
+        m_uiTurnExecutionOffset = std::uint32_t(std::max(0, pNode->GetChildInt("TurnExecutionOffset", 2)));
+        const int iTurn = pNode->GetChildInt("TurnDuration", 200);
+        const int iResend = pNode->GetChildInt("ResendDuration", 600);
+        if (IsTurnDurationAllowed(std::uint32_t(iTurn)) && iTurn > 0)
+            m_uiTurnDuration = std::uint32_t(iTurn);
+        else
+            Sdk::CLog::Printf(m_pLog, "Net: TurnDuration %d ignored (50 to 2000 ms)", iTurn);
+        if (iResend == 0 || (iResend >= int(MIN_RESEND_DURATION) && iResend <= int(MAX_RESEND_DURATION)))
+            m_uiResendDuration = std::uint32_t(iResend);
+        else
+            Sdk::CLog::Printf(m_pLog, "Net: ResendDuration %d ignored (0 or 100 to 60000 ms)", iResend);
+        if (m_bHPMode)
+            RoundTurnDurationToStep();
+        const Sdk::CDataTree* pFacilitator = pNode->GetChild("Facilitator");
+        if (pFacilitator != nullptr)
+        {
+            iFacilitatorPort = pFacilitator->GetChildInt("Port", iFacilitatorPort);
+            strFacilitator = pFacilitator->GetChildString("Host", strFacilitator);
+        }
+    }
+    iFacilitatorPort = GetScriptInt("FacilitatorPort", iFacilitatorPort);
+    strFacilitator = GetScriptString("FacilitatorAddr", strFacilitator);
+    SetFacilitatorPort(iFacilitatorPort);
+    SetFacilitatorAddress(strFacilitator);
+    SetPortAllocation(GetScriptInt("PortAllocation", 1));
+}
+
+bool CNetManager::InitDefault(const Sdk::CDataTree* pNode)
+{
+    return Init(pNode, false, Sdk::CIPv4Address(127, 0, 0, 1), "", -1, int(MAX_PLAYERS));
+}
+
+bool CNetManager::Init(const Sdk::CDataTree* pSettings)
+{
+    return Init(pSettings, m_connection.m_bHost, Sdk::CIPv4Address(127, 0, 0, 1), m_strGameName, m_iPort, 0);
+}
+
+bool CNetManager::Reinit(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4Address& address,
+                         const std::string& strName, int iPort, int iMaxPlayers)
+{
+    const std::uint32_t uiTurn = m_uiTurnDuration;
+    const std::uint32_t uiResend = m_uiResendDuration;
+    const std::uint32_t uiOffset = m_uiTurnExecutionOffset;
+    const int iDebug = m_iDebugLevel;
+    Release();
+    if (!Init(pNode, bHost, address, strName, iPort, iMaxPlayers))
+        return false;
+    m_iDebugLevel = iDebug;
+    if (pNode == nullptr)
+    {
+        m_uiTurnDuration = uiTurn;
+        m_uiResendDuration = uiResend;
+        m_uiTurnExecutionOffset = uiOffset;
+    }
+    return true;
 }
 
 bool CNetManager::StartDirect(const Sdk::CDataTree* pSettings, const CNetConnection& connection,
@@ -34,7 +479,7 @@ bool CNetManager::StartDirect(const Sdk::CDataTree* pSettings, const CNetConnect
 bool CNetManager::Start()
 {
     m_bStarted = true;
-    return true;
+    return !m_bSoloMode || Connect();
 }
 
 void CNetManager::Shutdown()
@@ -45,8 +490,147 @@ void CNetManager::Shutdown()
 
 void CNetManager::Release()
 {
-    m_uiTurn = 0;
     m_vPendingCommands.clear();
+    ResetCommon();
+    Sdk::Win32::RakNet2::CNetManager::Release();
+    SetAdvertiseData(nullptr, 0);
+}
+
+void CNetManager::SetDirectLaunch(bool bDirect)
+{
+    m_bDirectLaunch = bDirect;
+    if (bDirect)
+        m_bSoloMode = true;
+}
+
+bool CNetManager::Update(unsigned int uiFrameMs)
+{
+    if (GetSession() != nullptr && GetSession()->IsStarted())
+        return Sdk::Win32::RakNet2::CNetManager::Update(uiFrameMs);
+    return true;
+}
+
+bool CNetManager::Step(std::uint32_t uiStepMs)
+{
+    StepDynamicTurnDuration(uiStepMs);
+    return true;
+}
+
+void CNetManager::StepDynamicTurnDuration(std::uint32_t uiStepMs)
+{
+    m_uiDynamicDurationElapsed += uiStepMs;
+    if (m_uiDynamicDurationElapsed < DYNAMIC_DURATION_PERIOD)
+        return;
+    m_uiDynamicDurationElapsed -= DYNAMIC_DURATION_PERIOD;
+    if (m_bHPMode)
+        return;
+    const int iMultiplier = GetScriptInt("PingMultiplicator", 1);
+    if (!GetScriptBool("DynamicNetTurnDuration", true) || !IsHost() || !m_bLockstepRunning ||
+        m_uiTurn <= m_uiTurnExecutionOffset)
+        return;
+    int iHighest = -1;
+    for (const CSessionPlayer& player : GetSessionPlayers())
+        iHighest = std::max(iHighest, GetPing(player.uiIndex) * iMultiplier);
+    if (iHighest < 0)
+        return;
+    const int iMin = GetScriptInt("MinTurnDuration", 150);
+    const int iMax = GetScriptInt("MaxTurnDuration", 800);
+    const int iOffset = GetScriptInt("OffsetTurnDuration", 50);
+    const int iLargestChange = GetScriptInt("OffsetTurnDuration", 100);
+    long long llTarget = (long long)m_uiHostLateTime + iOffset + iHighest;
+    if (llTarget < iMin)
+        llTarget = iMin;
+    else if (llTarget > iMax)
+        llTarget = iMax;
+    const long long llCurrent = m_uiTurnDuration;
+    if (llTarget > llCurrent && llTarget - llCurrent > iLargestChange)
+        llTarget = llCurrent + iLargestChange;
+    else if (llTarget < llCurrent && llCurrent - llTarget > iLargestChange)
+        llTarget = llCurrent - iLargestChange;
+    MakeNetSettings(std::uint32_t(std::max(0LL, llTarget)), KEEP, KEEP_LOSS, KEEP);
+}
+
+void CNetManager::MakeNetSettings(std::uint32_t uiTurnDuration, std::uint32_t uiResendDuration, std::uint32_t uiLoss,
+                                  std::uint32_t uiSendFlags)
+{
+    CNetCommand& command = MakeCommand(NET_SETTINGS_COMMAND);
+    command.m_auiParams[0] = uiTurnDuration;
+    command.m_auiParams[1] = uiResendDuration;
+    command.m_auiParams[2] = uiLoss;
+    command.m_auiParams[3] = uiSendFlags;
+}
+
+bool CNetManager::IsTurnDurationAllowed(std::uint32_t uiDuration) const
+{
+    return uiDuration >= MIN_TURN_DURATION && uiDuration <= MAX_TURN_DURATION;
+}
+
+void CNetManager::ApplyNetSettings(std::uint32_t uiTurnDuration, std::uint32_t uiResendDuration, std::uint32_t uiLoss,
+                                   std::uint32_t uiSendFlags)
+{
+    if (uiTurnDuration != KEEP)
+    {
+        if (IsTurnDurationAllowed(uiTurnDuration))
+        {
+            m_uiTurnDuration = uiTurnDuration;
+            if (m_bHPMode)
+                RoundTurnDurationToStep();
+        }
+        else
+            Sdk::CLog::Printf(m_pLog, "Net: NetSettings turn duration %u ignored (50 to 2000 ms)", uiTurnDuration);
+    }
+    if (uiResendDuration != KEEP)
+    {
+        if (uiResendDuration == 0 ||
+            (uiResendDuration >= MIN_RESEND_DURATION && uiResendDuration <= MAX_RESEND_DURATION))
+            m_uiResendDuration = uiResendDuration;
+        else
+            Sdk::CLog::Printf(m_pLog, "Net: NetSettings resend duration %u ignored (0 or 100 to 60000 ms)",
+                              uiResendDuration);
+    }
+    const std::uint32_t uiLossByte = uiLoss & 0xFF;
+    if (uiLossByte != KEEP_LOSS)
+        m_fLossProbability = std::clamp(float(uiLossByte) * 0.01f, 0.0f, 1.0f);
+    if (uiSendFlags != KEEP)
+        m_uiDefaultSendFlags = uiSendFlags;
+}
+
+void CNetManager::SetHPModeAndTurnDuration(bool bHPMode, std::uint32_t uiTurnDuration)
+{
+    if (!IsTurnDurationAllowed(uiTurnDuration))
+    {
+        Sdk::CLog::Printf(m_pLog, "Net: HPMode turn duration %u ignored (50 to 2000 ms)", uiTurnDuration);
+        return;
+    }
+    m_bHPMode = bHPMode;
+    m_uiTurnDuration = uiTurnDuration;
+    if (m_bHPMode)
+        RoundTurnDurationToStep();
+}
+
+void CNetManager::RoundTurnDurationToStep()
+{
+    if (m_uiTurnDuration % STEP_MS != 0)
+        m_uiTurnDuration = (m_uiTurnDuration / STEP_MS + 1) * STEP_MS;
+}
+
+void CNetManager::SetDebugLevel(int iLevel)
+{
+    m_iDebugLevel = iLevel;
+    SetScriptVariable("NetDebugLevel", iLevel);
+    if (const char* szName = DebugLevelName(iLevel))
+        Sdk::CLog::Printf(m_pLog, "Net debug level : %s", szName);
+}
+
+void CNetManager::ChangeSync(bool bOn)
+{
+    m_bLockstepRunning = bOn;
+    m_uiSimulationTime = 0;
+    m_uiTurn = 0;
+    m_uiTurnTime = 0;
+    m_uiResendTime = 0;
+    m_bLocalTurnSent = false;
+    Sdk::CLog::Printf(m_pLog, "Changing sync to %d", bOn ? 1 : 0);
 }
 
 // The commands wait for the turn engine, which sends them with their turn.
@@ -57,14 +641,14 @@ CNetCommand& CNetManager::MakeCommand(std::uint32_t uiType)
     return m_vPendingCommands.back();
 }
 
-bool CNetManager::Update(std::uint32_t)
+void CNetManager::AppendTurnLog(const std::string& strText)
 {
-    return true;
-}
-
-bool CNetManager::Step(std::uint32_t)
-{
-    return true;
+    std::string strLine = Sdk::Format("[Turn %5u] %s\n", m_uiTurn, strText.c_str());
+    if (m_fnTurnLogSink)
+        m_fnTurnLogSink(strLine);
+    if (m_kTurnLog.size() == TURN_LOG_KEPT_LINES)
+        m_kTurnLog.pop_front();
+    m_kTurnLog.push_back(std::move(strLine));
 }
 
 // Without a running lockstep every step may run at once and none is late.
@@ -73,5 +657,355 @@ bool CNetManager::UpdateSim(std::uint32_t, bool&, bool& bLate)
     if (!m_bLockstepRunning)
         bLate = false;
     return true;
+}
+
+std::uint32_t CNetManager::GetLocalPlayerId() const
+{
+    return m_bSoloMode ? 0 : GetLocalPlayerIndex();
+}
+
+bool CNetManager::Host()
+{
+    if (m_bSoloMode)
+    {
+        m_bConnected = true;
+        return true;
+    }
+    return Sdk::Win32::RakNet2::CNetManager::Host();
+}
+
+bool CNetManager::Join()
+{
+    if (m_bSoloMode)
+    {
+        m_bConnected = true;
+        return true;
+    }
+    return Sdk::Win32::RakNet2::CNetManager::Join();
+}
+
+bool CNetManager::SendBuffer(const void* pData, std::uint32_t uiSize, std::uint32_t uiIndex, std::uint32_t uiFlags)
+{
+    Trace(3, "Net - Sendbuffer : %u", uiSize);
+    if (m_bSoloMode)
+    {
+        ReceiveBuffer(pData, uiSize, uiIndex);
+        return true;
+    }
+    return Sdk::Win32::RakNet2::CNetManager::SendBuffer(pData, uiSize, uiIndex, uiFlags);
+}
+
+bool CNetManager::SendToAll(const void* pData, std::uint32_t uiSize)
+{
+    if (!IsConnected())
+        return false;
+    if (!m_bHostForwardMode || m_bSoloMode)
+        return SendBuffer(pData, uiSize, m_bSoloMode ? 0 : std::uint32_t(-1), m_uiDefaultSendFlags);
+    SendBuffer(pData, uiSize, GetHostPlayerId(), m_uiDefaultSendFlags);
+    if (!IsHost())
+        ReceiveBuffer(pData, uiSize, GetLocalPlayerId());
+    return true;
+}
+
+bool CNetManager::IsFromHost(std::uint32_t uiSender)
+{
+    if (m_bSoloMode)
+        return true;
+    if (IsHost())
+        return uiSender == GetLocalPlayerId();
+    return uiSender != 0 && uiSender == GetHostPlayerId();
+}
+
+bool CNetManager::CheckMessage(std::uint32_t uiSignature, const std::uint8_t* pData, std::uint32_t uiSize,
+                               std::uint32_t uiSender)
+{
+    // 1. The size of the signature.
+    bool bSize = true;
+    if (const std::uint32_t uiFixed = FixedSize(uiSignature))
+        bSize = uiSize == uiFixed;
+    else if (uiSignature == NetMessage_Chat)
+        bSize =
+            uiSize >= 5 && uiSize <= CHAT_SIZE && std::memchr(pData + 4, 0, std::min(uiSize, CHAT_SIZE) - 4) != nullptr;
+    else if (uiSignature == NetMessage_ChooseHero)
+        bSize = uiSize >= CHOOSE_HERO_MIN && uiSize <= CHOOSE_HERO_MAX;
+    if (!bSize)
+    {
+        Sdk::CLog::Printf(m_pLog, "Net: message %u of %u bytes from player %u dropped: wrong size", uiSignature, uiSize,
+                          uiSender);
+        return false;
+    }
+    // 2. Who may send it.
+    if (IsHostOnly(uiSignature) && !IsFromHost(uiSender))
+    {
+        Sdk::CLog::Printf(m_pLog, "Net: message %u from player %u dropped: only the host sends it", uiSignature,
+                          uiSender);
+        return false;
+    }
+    if ((uiSignature == NetMessage_PlayerTurn || uiSignature == NetMessage_ReadySync) && !m_bSoloMode && !IsHost())
+    {
+        Sdk::CLog::Printf(m_pLog, "Net: message %u from player %u dropped: only the host receives it", uiSignature,
+                          uiSender);
+        return false;
+    }
+    if (NamesSender(uiSignature))
+    {
+        const std::uint32_t uiNamed = uiSignature == NetMessage_Crc ? pData[4] : ReadU32(pData + 4);
+        const std::uint32_t uiExpected = m_bSoloMode ? GetLocalPlayerId() : uiSender;
+        if (uiNamed != uiExpected)
+        {
+            Sdk::CLog::Printf(m_pLog, "Net: message %u from player %u dropped: it names player %u", uiSignature,
+                              uiSender, uiNamed);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CNetManager::ReceiveBuffer(const void* pData, std::uint32_t uiSize, std::uint32_t uiSender)
+{
+    const auto* pBytes = static_cast<const std::uint8_t*>(pData);
+    if (pBytes != nullptr && uiSize >= 4 && ReadU32(pBytes) == BATCH_MAGIC)
+        return Sdk::Win32::RakNet2::CNetManager::ReceiveBuffer(pData, uiSize, uiSender);
+    if (pBytes == nullptr || uiSize < 4)
+        return false;
+    const std::uint32_t uiSignature = ReadU32(pBytes);
+    Trace(3, "Receive buffer from player : %u - signature : %u", uiSender, uiSignature);
+    if (uiSignature < NetMessage_Chat || uiSignature > NetMessage_HPMode)
+        return false;
+    if (!CheckMessage(uiSignature, pBytes, uiSize, uiSender))
+        return false;
+    return DispatchMessage(uiSignature, pBytes, uiSize, uiSender);
+}
+
+bool CNetManager::DispatchMessage(std::uint32_t uiSignature, const std::uint8_t* pData, std::uint32_t uiSize,
+                                  std::uint32_t uiSender)
+{
+    switch (uiSignature)
+    {
+    case NetMessage_Chat:
+        return ReceiveChat(uiSender, ReadText(pData + 4, std::min(uiSize, CHAT_SIZE) - 4));
+    case NetMessage_StartCountdown:
+        return ReceiveStartCountdown();
+    case NetMessage_GotoLoading:
+        return ReceiveGotoLoading(pData[4] != 0, ReadU32(pData + 8));
+    case NetMessage_CreatePlayer:
+        return ReceiveCreatePlayer(pData, uiSize);
+    case NetMessage_DestroyPlayer:
+        return ReceiveDestroyPlayer(ReadU32(pData + 4));
+    case NetMessage_HostDisconnect:
+        return ReceiveHostDisconnect(ReadU32(pData + 4));
+    case NetMessage_HostDisconnectOK:
+        return ReceiveHostDisconnectOK(ReadU32(pData + 4));
+    case NetMessage_TeamSelect:
+        return ReceiveTeamSelect(ReadU32(pData + 4), ReadU32(pData + 8));
+    case NetMessage_ChooseHero:
+        return ReceiveChooseHero(pData, uiSize);
+    case NetMessage_Blaze:
+        return ReceiveBlaze(ReadFloat(pData + 4), ReadFloat(pData + 8), pData[12]);
+    case NetMessage_ChangeSync:
+        ChangeSync(pData[4] != 0);
+        return false;
+    case NetMessage_AvgPingWithHost:
+        return ReceiveAveragePings(pData, uiSize);
+    case NetMessage_Pause:
+        return ReceivePause(pData, uiSize);
+    case NetMessage_HostForwardMode:
+        SetForwardMode(pData[4] != 0);
+        return false;
+    case NetMessage_ReadyState:
+        ReceiveReadyState(uiSender, pData[4] != 0);
+        return false;
+    case NetMessage_AllReadyStates:
+        ReceiveAllReadyStates(pData, uiSize);
+        return false;
+    case NetMessage_SyncOk:
+        m_bHostPulsesStarted = true;
+        OnNetworkSyncSucceed();
+        return false;
+    case NetMessage_HPMode:
+        SetHPModeAndTurnDuration(pData[4] != 0, ReadU32(pData + 8));
+        return false;
+    default:
+        return ReceiveTurnMessage(uiSignature, pData, uiSize, uiSender);
+    }
+}
+
+bool CNetManager::ReceiveTurnMessage(std::uint32_t uiSignature, const std::uint8_t*, std::uint32_t uiSize,
+                                     std::uint32_t uiSender)
+{
+    Trace(3, "Net: turn message %u of %u bytes from player %u: no turn engine runs", uiSignature, uiSize, uiSender);
+    return false;
+}
+
+void CNetManager::OnNetworkSyncSucceed()
+{
+    CStateMsgNetworkSyncSucceed message;
+    PostEvent(message);
+    m_uiResentTurns = 0;
+    if (IsHost() && (m_uiDefaultSendFlags & 0x20) != 0)
+        MakeNetSettings(KEEP, MAX_RESEND_DURATION, KEEP_LOSS, KEEP);
+}
+
+bool CNetManager::ReceiveChat(std::uint32_t uiSender, const std::string& strText)
+{
+    CNetEventChat event;
+    if (uiSender != 0)
+    {
+        for (const CSessionPlayer& player : GetSessionPlayers())
+            if (player.uiIndex == uiSender)
+                event.m_strSenderName = player.strName;
+    }
+    event.m_strText = strText;
+    PostEvent(event);
+    return true;
+}
+
+bool CNetManager::ReceiveBlaze(float fX, float fY, std::uint8_t uiKind)
+{
+    CNetEventBlaze event;
+    event.m_fX = fX;
+    event.m_fY = fY;
+    event.m_uiKind = uiKind;
+    PostEvent(event);
+    return true;
+}
+
+namespace
+{
+// Message 1, the text cut to 1023 characters.
+std::vector<std::uint8_t> MakeChat(const std::string& strText)
+{
+    std::vector<std::uint8_t> vMessage(CHAT_SIZE, 0);
+    WriteU32(vMessage.data(), NetMessage_Chat);
+    std::memcpy(vMessage.data() + 4, strText.data(), std::min<std::size_t>(strText.size(), CHAT_TEXT - 1));
+    return vMessage;
+}
+} // namespace
+
+bool CNetManager::SendChatMessage(const std::string& strText, bool bTeamOnly)
+{
+    const std::vector<std::uint8_t> vMessage = MakeChat(strText);
+    if (bTeamOnly)
+        return SendToTeam(vMessage.data(), CHAT_SIZE);
+    return SendBuffer(vMessage.data(), CHAT_SIZE, std::uint32_t(-1), SEND_FLAGS);
+}
+
+bool CNetManager::SendChatMessageTo(std::uint32_t uiPlayer, const std::string& strText)
+{
+    const std::vector<std::uint8_t> vMessage = MakeChat(strText);
+    return SendBuffer(vMessage.data(), CHAT_SIZE, uiPlayer, SEND_FLAGS);
+}
+
+bool CNetManager::SendBlaze(float fX, float fY, std::uint8_t uiKind)
+{
+    std::uint8_t auiMessage[16] = {};
+    WriteU32(auiMessage, NetMessage_Blaze);
+    WriteFloat(auiMessage + 4, fX);
+    WriteFloat(auiMessage + 8, fY);
+    auiMessage[12] = uiKind;
+    return SendToTeam(auiMessage, sizeof auiMessage);
+}
+
+bool CNetManager::SendToTeam(const void* pData, std::uint32_t uiSize)
+{
+    const std::uint32_t uiLocal = GetLocalPlayerId();
+    CActorMatch* pMatch = GetActorMatch();
+    CCharacter* pLocalHero = pMatch ? pMatch->GetLocalHero() : nullptr;
+    bool bAll = true;
+    if (m_bSoloMode)
+        return ReceiveBuffer(pData, uiSize, uiLocal) || true;
+    // A copy: a handler may change the session list.
+    const std::vector<CSessionPlayer> vPlayers = GetSessionPlayers();
+    for (const CSessionPlayer& player : vPlayers)
+    {
+        if (player.uiIndex == uiLocal)
+        {
+            ReceiveBuffer(pData, uiSize, uiLocal);
+            continue;
+        }
+        CCharacter* pHero = pMatch ? pMatch->FindCharacterById(std::int32_t(player.uiIndex)) : nullptr;
+        if (pHero == nullptr || pLocalHero == nullptr || pHero->GetTeam() != pLocalHero->GetTeam())
+            continue;
+        bAll = SendBuffer(pData, uiSize, player.uiIndex, SEND_FLAGS) && bAll;
+    }
+    return bAll;
+}
+
+void CNetManager::OnError(int iType, const std::string& strMessage)
+{
+    std::unique_ptr<CNetError> pError;
+    if (iType == 0)
+        pError = std::make_unique<CNetErrorHost>(strMessage);
+    else if (iType == 1)
+        pError = std::make_unique<CNetErrorJoin>(strMessage);
+    else if (iType == 2)
+        pError = std::make_unique<CNetErrorEnum>(strMessage);
+    else if (iType == 3)
+        pError = std::make_unique<CNetErrorDisconnected>(strMessage);
+    if (pError)
+    {
+        PostEvent(*pError);
+        return;
+    }
+    if (!m_bUnmanagedErrorReported)
+    {
+        m_bUnmanagedErrorReported = true;
+        SDK_ASSERT_TEXT(false, "false", "Unmanaged NetManager error type");
+    }
+}
+
+void CNetManager::OnHostResponse(int iResponse, int iWord)
+{
+    CNetEventHostResponse event;
+    event.m_iResponse = iResponse;
+    event.m_iWord = iWord;
+    PostEvent(event);
+}
+
+void CNetManager::OnHostQuery()
+{
+    CNetEventHostQuery event;
+    PostEvent(event);
+}
+
+void CNetManager::OnHostChanged(std::uint32_t uiOldIndex, std::uint32_t uiNewIndex)
+{
+    Sdk::Win32::RakNet2::CNetManager::OnHostChanged(uiOldIndex, uiNewIndex);
+    CNetEventHostMigrate event{std::int32_t(uiOldIndex), std::int32_t(uiNewIndex)};
+    PostEvent(event);
+}
+
+void CNetManager::OnHostDisconnected(std::uint32_t uiIndex)
+{
+    CNetEventHostDisconnected event;
+    event.m_uiHostId = uiIndex;
+    PostEvent(event);
+}
+
+void CNetManager::OnConnectComplete(bool bSuccess)
+{
+    Sdk::Win32::RakNet2::CNetManager::OnConnectComplete(bSuccess);
+    CNetEventConnectComplete event;
+    event.m_uiResult = bSuccess ? 1 : 0;
+    PostEvent(event);
+}
+
+void CNetManager::OnCreatePlayer(std::uint32_t uiIndex, const std::string& strName, const void* pData,
+                                 std::uint32_t uiSize)
+{
+    Sdk::Win32::RakNet2::CNetManager::OnCreatePlayer(uiIndex, strName, pData, uiSize);
+    CNetEventCreatePlayer event;
+    event.m_strName = strName;
+    event.m_uiPlayerId = uiIndex;
+    PostEvent(event);
+}
+
+void CNetManager::OnDestroyPlayer(std::uint32_t uiIndex, const std::string& strName)
+{
+    Sdk::Win32::RakNet2::CNetManager::OnDestroyPlayer(uiIndex, strName);
+    CNetEventDestroyPlayer event;
+    event.m_strName = strName;
+    event.m_uiPlayerId = uiIndex;
+    PostEvent(event);
 }
 } // namespace Thalk

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Sdk/Common/Format.h"
+#include "Sdk/Net/RakNet2/NetManager.h"
+
 #include "Thalk/Net/Command/NetCommand.h"
 #include "Thalk/Net/NetCommandMakers.h"
 
@@ -12,7 +15,8 @@
 namespace Sdk
 {
 class CDataTree;
-}
+class CStateMsg;
+} // namespace Sdk
 
 namespace Thalk
 {
@@ -24,25 +28,89 @@ struct CNetConnection
     bool m_bHost = false;
 };
 
-// The game's side of the match networking: the lockstep gate of each fixed
-// step and the turn counter it runs on. No session is opened yet: the
-// lockstep stays stopped and every step may run.
-class CNetManager
+class CGameScript;
+
+// The signature that opens every game message (little-endian u32).
+enum ENetMessage : std::uint32_t
+{
+    NetMessage_Chat = 1,
+    NetMessage_StartCountdown = 2,
+    NetMessage_GotoLoading = 3,
+    NetMessage_CreatePlayer = 4,
+    NetMessage_DestroyPlayer = 5,
+    NetMessage_HostDisconnect = 6,
+    NetMessage_HostDisconnectOK = 7,
+    NetMessage_TeamSelect = 8,
+    NetMessage_ChooseHero = 9,
+    NetMessage_Blaze = 10,
+    NetMessage_ChangeSync = 11,
+    NetMessage_AvgPingWithHost = 12,
+    NetMessage_Pause = 13,
+    NetMessage_PassTurn = 14,
+    NetMessage_Crc = 15,
+    NetMessage_HostBatch = 16,
+    NetMessage_HostForwardMode = 17,
+    NetMessage_ReadyState = 18,
+    NetMessage_AllReadyStates = 19,
+    NetMessage_PlayerTurn = 20,
+    NetMessage_ReadySync = 21,
+    NetMessage_SyncOk = 22,
+    NetMessage_HPMode = 23,
+};
+
+// The game's side of the match networking, on the kit's session: control
+// messages with their checks, the turn settings and the console commands, and
+// the kit's notifications turned into network events. The turns themselves
+// are run by the turn engine; until it runs the lockstep only counts turns.
+class CNetManager : public Sdk::Win32::RakNet2::CNetManager
 {
 public:
-    CNetManager() = default;
-    CNetManager(const CNetManager&) = delete;
-    CNetManager& operator=(const CNetManager&) = delete;
-    virtual ~CNetManager() = default;
+    using Sdk::Win32::RakNet2::CNetManager::Init;
+    using Sdk::Win32::RakNet2::CNetManager::Start;
 
+    // The flags every game sender passes.
+    static constexpr std::uint32_t SEND_FLAGS = 10;
+    // The fixed step of the game loop, which host-pulsed turn durations follow.
+    static constexpr std::uint32_t STEP_MS = 50;
+    static constexpr std::uint32_t DEFAULT_PORT = 2132;
+    static constexpr int DEFAULT_FACILITATOR_PORT = 12227;
+    static constexpr const char* DEFAULT_FACILITATOR_HOST = "127.0.0.1";
+    static constexpr std::uint32_t MAX_PLAYERS = 10;
+    // Bounds on what a settings command or message may set.
+    static constexpr std::uint32_t MIN_TURN_DURATION = 50;
+    static constexpr std::uint32_t MAX_TURN_DURATION = 2000;
+    static constexpr std::uint32_t MIN_RESEND_DURATION = 100;
+    static constexpr std::uint32_t MAX_RESEND_DURATION = 60000;
+    static constexpr std::uint32_t DYNAMIC_DURATION_PERIOD = 5000;
+    static constexpr std::uint32_t READY_SYNC_PERIOD = 2500;
+    static constexpr std::uint32_t NET_SETTINGS_COMMAND = 19;
+    static constexpr std::uint32_t KEEP = std::uint32_t(-1);
+    static constexpr std::uint32_t KEEP_LOSS = 255;
+
+    // The one manager of the process; the console commands reach it here.
+    static CNetManager* s_pInstance;
+
+    CNetManager();
+    ~CNetManager() override;
+
+    // The whole initialisation: the session (none when iMaxPlayers is 0), then
+    // the turn settings from the node and the script variables.
+    virtual bool Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4Address& address,
+                      const std::string& strName, int iPort, int iMaxPlayers);
+    // Not host, 127.0.0.1, no name, the configured port, 10 players.
+    virtual bool InitDefault(const Sdk::CDataTree* pNode);
+    // Settings only, without a session: what the game uses at start-up.
     virtual bool Init(const Sdk::CDataTree* pSettings);
+    // Release, then Init, keeping the turn timings (when no node is given) and the debug level.
+    bool Reinit(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4Address& address, const std::string& strName,
+                int iPort, int iMaxPlayers);
     // Keeps the session's parameters; the port is -1 when none was given.
     virtual bool StartDirect(const Sdk::CDataTree* pSettings, const CNetConnection& connection,
                              const std::string& strGameName, int iPort, bool bFlag);
     virtual bool Start();
     virtual void Shutdown();
-    virtual void Release();
-    virtual bool Update(std::uint32_t uiFrameMs);
+    void Release() override;
+    bool Update(unsigned int uiFrameMs) override;
     virtual bool Step(std::uint32_t uiStepMs);
 
     // The gate of one fixed step: clears bMayStep while the turn is not
@@ -50,12 +118,75 @@ public:
     // ends the run.
     virtual bool UpdateSim(std::uint32_t uiStepMs, bool& bMayStep, bool& bLate);
 
+    // Kit operations the game overrides.
+    bool Host() override;
+    bool Join() override;
+    bool SendToAll(const void* pData, std::uint32_t uiSize) override;
+    bool SendBuffer(const void* pData, std::uint32_t uiSize, std::uint32_t uiIndex, std::uint32_t uiFlags) override;
+    bool ReceiveBuffer(const void* pData, std::uint32_t uiSize, std::uint32_t uiSender) override;
+    void OnError(int iType, const std::string& strMessage) override;
+    void OnHostResponse(int iResponse, int iWord) override;
+    void OnHostQuery() override;
+    void OnHostChanged(std::uint32_t uiOldIndex, std::uint32_t uiNewIndex) override;
+    void OnHostDisconnected(std::uint32_t uiIndex) override;
+    void OnConnectComplete(bool bSuccess) override;
+    void OnCreatePlayer(std::uint32_t uiIndex, const std::string& strName, const void* pData,
+                        std::uint32_t uiSize) override;
+    void OnDestroyPlayer(std::uint32_t uiIndex, const std::string& strName) override;
+
+    // Delivers a message to the root game actor, forwarded to every child actor.
+    virtual void PostEvent(Sdk::CStateMsg& message) = 0;
+    // Delivers a message to the GUI actor only.
+    virtual void PostGuiMessage(Sdk::CStateMsg& message) = 0;
+    virtual Sdk::CLog* GetLog() { return m_pLog; }
+    void SetLog(Sdk::CLog* pLog) { m_pLog = pLog; }
+    // The script variables the settings read; the console commands are
+    // registered with its host.
+    void SetGameScript(CGameScript* pScript);
+
+    // Control messages.
+    bool SendChatMessage(const std::string& strText, bool bTeamOnly);
+    bool SendChatMessageTo(std::uint32_t uiPlayer, const std::string& strText);
+    bool SendBlaze(float fX, float fY, std::uint8_t uiKind);
+    std::uint32_t GetLocalPlayerId() const;
+
     // Switches the lockstep on (match play) or off.
-    virtual void ChangeSync(bool bOn) { m_bLockstepRunning = bOn; }
-    bool IsHost() const { return m_connection.m_bHost; }
+    virtual void ChangeSync(bool bOn);
+    void SetDebugLevel(int iLevel);
+    int GetDebugLevel() const { return m_iDebugLevel; }
+    // Command 19 on every peer at the same turn; a value outside its bounds is ignored with a log line.
+    void ApplyNetSettings(std::uint32_t uiTurnDuration, std::uint32_t uiResendDuration, std::uint32_t uiLoss,
+                          std::uint32_t uiSendFlags);
+    // Message 23: the turn mode and a turn duration, bounded as command 19.
+    void SetHPModeAndTurnDuration(bool bHPMode, std::uint32_t uiTurnDuration);
+    // Message 17.
+    virtual void SetForwardMode(bool bOn) { m_bHostForwardMode = bOn; }
+    void RoundTurnDurationToStep();
+    // Makes command 19 (the dynamic turn duration and "NetSettings" use it).
+    virtual void MakeNetSettings(std::uint32_t uiTurnDuration, std::uint32_t uiResendDuration, std::uint32_t uiLoss,
+                                 std::uint32_t uiSendFlags);
+
+    using Sdk::Win32::RakNet2::CNetManager::IsHost;
+    bool IsHost() const { return m_bHost; }
+    bool IsSoloMode() const { return m_bSoloMode; }
+    void SetSoloMode(bool bSolo) { m_bSoloMode = bSolo; }
+    bool IsHPMode() const { return m_bHPMode; }
+    bool IsHostForwardMode() const { return m_bHostForwardMode; }
+    std::uint32_t GetTurnDuration() const { return m_uiTurnDuration; }
+    std::uint32_t GetResendDuration() const { return m_uiResendDuration; }
+    std::uint32_t GetTurnExecutionOffset() const { return m_uiTurnExecutionOffset; }
+    float GetLossProbability() const { return m_fLossProbability; }
+    // The session's send options word (50 or 18 after Init; command 19 may replace it).
+    std::uint32_t GetSendFlags() const { return m_uiDefaultSendFlags; }
+    std::uint32_t GetHostLateTime() const { return m_uiHostLateTime; }
+    std::uint32_t GetHoldCounter() const { return m_uiHoldCounter; }
+    void SetHoldCounter(std::uint32_t uiCount) { m_uiHoldCounter = uiCount; }
+    bool AreHostPulsesStarted() const { return m_bHostPulsesStarted; }
+
     // A new command of the current turn, to be filled and sent with the turn.
     virtual CNetCommand& MakeCommand(std::uint32_t uiType);
     const std::vector<CNetCommand>& GetPendingCommands() const { return m_vPendingCommands; }
+    void ClearPendingCommands() { m_vPendingCommands.clear(); }
     CNetCommandMakers& GetCommandMakers() { return m_kCommandMakers; }
     // Appends "[Turn %5u] <text>" to the turn log of this session, which Init
     // empties. Only the last TURN_LOG_KEPT_LINES lines stay in memory (enough
@@ -72,7 +203,8 @@ public:
     void SetDesynchronized(bool bDesynchronized) { m_bDesynchronized = bDesynchronized; }
     std::uint32_t GetTurn() const { return m_uiTurn; }
     bool IsDirectLaunch() const { return m_bDirectLaunch; }
-    void SetDirectLaunch(bool bDirect) { m_bDirectLaunch = bDirect; }
+    // A level launched directly plays without a session: solo mode.
+    void SetDirectLaunch(bool bDirect);
     std::size_t GetNbPlayers() const { return m_uiNbPlayers; }
     bool IsStarted() const { return m_bStarted; }
     const CNetConnection& GetConnection() const { return m_connection; }
@@ -80,11 +212,79 @@ public:
     int GetPort() const { return m_iPort; }
 
 protected:
+    // Handlers of the game messages; each gets a buffer whose size and sender
+    // the dispatch has checked.
+    virtual bool ReceiveChat(std::uint32_t uiSender, const std::string& strText);
+    virtual bool ReceiveBlaze(float fX, float fY, std::uint8_t uiKind);
+    virtual bool ReceiveStartCountdown() = 0;
+    virtual bool ReceiveGotoLoading(bool bHPMode, std::uint32_t uiTurnDuration) = 0;
+    virtual bool ReceiveCreatePlayer(const std::uint8_t* pData, std::uint32_t uiSize) = 0;
+    virtual bool ReceiveDestroyPlayer(std::uint32_t uiPlayer) = 0;
+    virtual bool ReceiveHostDisconnect(std::uint32_t uiHost) = 0;
+    virtual bool ReceiveHostDisconnectOK(std::uint32_t uiPlayer) = 0;
+    virtual bool ReceiveTeamSelect(std::uint32_t uiPlayer, std::uint32_t uiTeam) = 0;
+    virtual bool ReceiveChooseHero(const std::uint8_t* pData, std::uint32_t uiSize) = 0;
+    virtual bool ReceiveAveragePings(const std::uint8_t* pData, std::uint32_t uiSize) = 0;
+    virtual bool ReceivePause(const std::uint8_t* pData, std::uint32_t uiSize) = 0;
+    virtual bool ReceiveReadyState(std::uint32_t uiPlayer, bool bReady) = 0;
+    virtual bool ReceiveAllReadyStates(const std::uint8_t* pData, std::uint32_t uiSize) = 0;
+    // The turn engine's messages (14, 15, 16, 20, 21): false while no engine takes them.
+    virtual bool ReceiveTurnMessage(std::uint32_t uiSignature, const std::uint8_t* pData, std::uint32_t uiSize,
+                                    std::uint32_t uiSender);
+    // Message 22: the host's pulses start.
+    virtual void OnNetworkSyncSucceed();
+
+    // A trace line of the given debug level (0: always).
+    void Trace(int iLevel, const char* szFormat, ...) SDK_PRINTF_FORMAT(3, 4);
+    int GetScriptInt(const std::string& strName, int iDefault) const;
+    bool GetScriptBool(const std::string& strName, bool bDefault) const;
+    std::string GetScriptString(const std::string& strName, const std::string& strDefault) const;
+    void SetScriptVariable(const std::string& strName, int iValue);
+    CGameScript* GetGameScript() const { return m_pScript; }
+
     void SetLockstepRunning(bool bRunning) { m_bLockstepRunning = bRunning; }
     void SetTurn(std::uint32_t uiTurn) { m_uiTurn = uiTurn; }
     void SetNbPlayers(std::size_t uiCount) { m_uiNbPlayers = uiCount; }
 
 private:
+    // Construction and release.
+    void ResetCommon();
+    // The size rule and the sender rule of a game message; false drops it.
+    bool CheckMessage(std::uint32_t uiSignature, const std::uint8_t* pData, std::uint32_t uiSize,
+                      std::uint32_t uiSender);
+    bool IsFromHost(std::uint32_t uiSender);
+    bool DispatchMessage(std::uint32_t uiSignature, const std::uint8_t* pData, std::uint32_t uiSize,
+                         std::uint32_t uiSender);
+    // Sends one message to every session player whose hero is in the local hero's team.
+    bool SendToTeam(const void* pData, std::uint32_t uiSize);
+    void ReadNodeSettings(const Sdk::CDataTree* pNode);
+    void StepDynamicTurnDuration(std::uint32_t uiStepMs);
+    bool IsTurnDurationAllowed(std::uint32_t uiDuration) const;
+    void RegisterConsoleCommands();
+
+    Sdk::CLog* m_pLog = nullptr;
+    CGameScript* m_pScript = nullptr;
+    int m_iDebugLevel = 0;
+    bool m_bHPMode = true;
+    bool m_bHostPulsesStarted = false;
+    bool m_bSoloMode = true;
+    bool m_bHostForwardMode = false;
+    std::uint32_t m_uiSimulationTime = 0;
+    std::uint32_t m_uiTurnExecutionOffset = 0;
+    bool m_bLocalTurnSent = false;
+    std::uint32_t m_uiHostLateTime = 0;
+    std::uint32_t m_uiHoldCounter = 0;
+    std::uint32_t m_uiTurnTime = 0;
+    std::uint32_t m_uiTurnDuration = 0;
+    std::uint32_t m_uiResendTime = 0;
+    std::uint32_t m_uiResendDuration = 0;
+    float m_fLossProbability = 0.0f;
+    std::uint32_t m_uiCommandsSent = 0;
+    std::uint32_t m_uiDynamicDurationElapsed = 0;
+    std::uint32_t m_uiReadySyncElapsed = 0;
+    std::uint32_t m_uiResentTurns = 0;
+    bool m_bUnmanagedErrorReported = false;
+
     bool m_bLockstepRunning = false;
     bool m_bDesynchronized = false;
     std::uint32_t m_uiTurn = 0;

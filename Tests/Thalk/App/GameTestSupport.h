@@ -3,7 +3,7 @@
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/App/Game.h"
-#include "Thalk/Net/NetManager.h"
+#include "Thalk/Net/NetCommandManager.h"
 #include "Thalk/UserData/UserData.h"
 
 #include <filesystem>
@@ -67,7 +67,7 @@ private:
 };
 
 // A network manager whose gate the test decides.
-class CScriptedNet : public Thalk::CNetManager
+class CScriptedNet : public Thalk::CNetCommandManager
 {
 public:
     using FGate = std::function<bool(int iCall, bool& bMayStep, bool& bLate)>;

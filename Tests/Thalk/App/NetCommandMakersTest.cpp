@@ -1,6 +1,6 @@
 #include "Sdk/Common/LogCapture.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
-#include "Thalk/Net/NetManager.h"
+#include "Thalk/Net/NetCommandManager.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ protected:
         return k.m_auiParams[0];
     }
 
-    Thalk::CNetManager m_kNet;
+    Thalk::CNetCommandManager m_kNet;
     Thalk::CNetCommandMakers& m_kMakers = m_kNet.GetCommandMakers();
     Thalk::CHero m_kHero;
     Thalk::CHero m_kTarget;

@@ -1,7 +1,7 @@
 #include "GameTestSupport.h"
 
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
-#include "Thalk/Net/NetManager.h"
+#include "Thalk/Net/NetCommandManager.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(TurnLog, TheActorsLinesReachTheNetworkManagerWithTheirTurn)
 // turn-log file of a test run) gets every one of them in order.
 TEST(TurnLog, MemoryKeepsTheLastLinesAndTheSinkGetsThemAll)
 {
-    Thalk::CNetManager kNet;
+    Thalk::CNetCommandManager kNet;
     ASSERT_TRUE(kNet.Init(nullptr));
     std::size_t uiSunk = 0;
     bool bInOrder = true;

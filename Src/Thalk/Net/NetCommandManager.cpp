@@ -1,0 +1,150 @@
+#include "Thalk/Net/NetCommandManager.h"
+
+#include "Sdk/App/Actor.h"
+#include "Sdk/Common/Log.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+
+namespace Thalk
+{
+CNetCommandManager::CNetCommandManager() = default;
+
+CNetCommandManager::~CNetCommandManager() = default;
+
+void CNetCommandManager::ResetLobby()
+{
+    m_bLoadingGame = false;
+    m_bPaused = false;
+    m_mapCommandsReceived.clear();
+    m_mapCommandsMade.clear();
+    m_mapBuySpellMade.clear();
+    m_mapBuySpellReceived.clear();
+    m_vecDeferredDestroyedPlayers.clear();
+}
+
+bool CNetCommandManager::Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4Address& address,
+                              const std::string& strName, int iPort, int iMaxPlayers)
+{
+    if (!CNetManager::Init(pNode, bHost, address, strName, iPort, iMaxPlayers))
+        return false;
+    ResetLobby();
+    return true;
+}
+
+bool CNetCommandManager::InitDefault(const Sdk::CDataTree* pNode)
+{
+    if (!CNetManager::InitDefault(pNode))
+        return false;
+    m_uiGotoPosFilter = 0;
+    m_uiCrcCheckElapsed = 0;
+    m_uiCrcCheckInterval = CRC_CHECK_INTERVAL;
+    return true;
+}
+
+void CNetCommandManager::Release()
+{
+    m_uiGotoPosFilter = 0;
+    CNetManager::Release();
+}
+
+bool CNetCommandManager::Step(std::uint32_t uiStepMs)
+{
+    if (!CNetManager::Step(uiStepMs))
+        return false;
+    // The timer of the host-pulsed checksum checks, which run each time it passes its interval.
+    if (IsLockstepRunning())
+    {
+        m_uiCrcCheckElapsed += uiStepMs;
+        if (m_uiCrcCheckElapsed > m_uiCrcCheckInterval)
+            m_uiCrcCheckElapsed -= m_uiCrcCheckInterval;
+    }
+    return true;
+}
+
+void CNetCommandManager::PostEvent(Sdk::CStateMsg& message)
+{
+    Sdk::CActor* pRoot = m_pEventRoot;
+    if (pRoot == nullptr)
+        pRoot = GetActorGame();
+    if (pRoot != nullptr)
+        pRoot->SendMessage(&message, true);
+}
+
+void CNetCommandManager::PostGuiMessage(Sdk::CStateMsg& message)
+{
+    Sdk::CActor* pGui = m_pEventGui;
+    if (pGui == nullptr)
+    {
+        CActorGame* pRoot = GetActorGame();
+        pGui = pRoot ? pRoot->GetGui() : nullptr;
+    }
+    if (pGui != nullptr)
+        pGui->SendMessage(&message, false);
+}
+
+bool CNetCommandManager::LogReceived(const char* szMessage, std::uint32_t uiValue)
+{
+    Sdk::CLog::Printf(GetLog(), "Net: %s (%u) received; the lobby does not act on it yet", szMessage, uiValue);
+    return true;
+}
+
+bool CNetCommandManager::ReceiveStartCountdown()
+{
+    return LogReceived("StartCountdown", 0);
+}
+
+bool CNetCommandManager::ReceiveGotoLoading(bool bHPMode, std::uint32_t)
+{
+    return LogReceived("GotoLoading", bHPMode ? 1 : 0);
+}
+
+bool CNetCommandManager::ReceiveCreatePlayer(const std::uint8_t* pData, std::uint32_t)
+{
+    return LogReceived("CreatePlayer", std::uint32_t(pData[4]) | std::uint32_t(pData[5]) << 8);
+}
+
+bool CNetCommandManager::ReceiveDestroyPlayer(std::uint32_t uiPlayer)
+{
+    return LogReceived("DestroyPlayer", uiPlayer);
+}
+
+bool CNetCommandManager::ReceiveHostDisconnect(std::uint32_t uiHost)
+{
+    return LogReceived("HostDisconnect", uiHost);
+}
+
+bool CNetCommandManager::ReceiveHostDisconnectOK(std::uint32_t uiPlayer)
+{
+    return LogReceived("HostDisconnectOK", uiPlayer);
+}
+
+bool CNetCommandManager::ReceiveTeamSelect(std::uint32_t uiPlayer, std::uint32_t)
+{
+    return LogReceived("TeamSelect", uiPlayer);
+}
+
+bool CNetCommandManager::ReceiveChooseHero(const std::uint8_t*, std::uint32_t uiSize)
+{
+    return LogReceived("ChooseHero", uiSize);
+}
+
+bool CNetCommandManager::ReceiveAveragePings(const std::uint8_t*, std::uint32_t uiSize)
+{
+    return LogReceived("AvgPingWithHost", uiSize);
+}
+
+bool CNetCommandManager::ReceivePause(const std::uint8_t*, std::uint32_t uiSize)
+{
+    return LogReceived("Pause", uiSize);
+}
+
+bool CNetCommandManager::ReceiveReadyState(std::uint32_t uiPlayer, bool)
+{
+    return LogReceived("ReadyState", uiPlayer);
+}
+
+bool CNetCommandManager::ReceiveAllReadyStates(const std::uint8_t*, std::uint32_t uiSize)
+{
+    return LogReceived("AllReadyStates", uiSize);
+}
+} // namespace Thalk

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Thalk/Net/NetManager.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Sdk
+{
+class CActor;
+}
+
+namespace Thalk
+{
+// The network manager the game makes: the lobby's side of the control
+// messages and the delivery of network events to the game actors.
+class CNetCommandManager : public CNetManager
+{
+public:
+    static constexpr std::uint32_t CRC_CHECK_INTERVAL = 2500;
+
+    CNetCommandManager();
+    ~CNetCommandManager() override;
+
+    using CNetManager::Init;
+    bool Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4Address& address, const std::string& strName,
+              int iPort, int iMaxPlayers) override;
+    bool InitDefault(const Sdk::CDataTree* pNode) override;
+    void Release() override;
+    bool Step(std::uint32_t uiStepMs) override;
+
+    // The root game actor's machine, forwarded to every child actor.
+    void PostEvent(Sdk::CStateMsg& message) override;
+    // The GUI actor's machine, not forwarded.
+    void PostGuiMessage(Sdk::CStateMsg& message) override;
+    // The actor events go to instead of the game's root actor (null: the game's).
+    void SetEventRoot(Sdk::CActor* pRoot, Sdk::CActor* pGui)
+    {
+        m_pEventRoot = pRoot;
+        m_pEventGui = pGui;
+    }
+
+    bool IsLoadingGame() const { return m_bLoadingGame; }
+    bool IsPaused() const { return m_bPaused; }
+    std::uint32_t GetCrcCheckInterval() const { return m_uiCrcCheckInterval; }
+
+protected:
+    // The lobby's handlers, in least form: the message is checked by the
+    // dispatch, then logged; the lobby acts on them.
+    bool ReceiveStartCountdown() override;
+    bool ReceiveGotoLoading(bool bHPMode, std::uint32_t uiTurnDuration) override;
+    bool ReceiveCreatePlayer(const std::uint8_t* pData, std::uint32_t uiSize) override;
+    bool ReceiveDestroyPlayer(std::uint32_t uiPlayer) override;
+    bool ReceiveHostDisconnect(std::uint32_t uiHost) override;
+    bool ReceiveHostDisconnectOK(std::uint32_t uiPlayer) override;
+    bool ReceiveTeamSelect(std::uint32_t uiPlayer, std::uint32_t uiTeam) override;
+    bool ReceiveChooseHero(const std::uint8_t* pData, std::uint32_t uiSize) override;
+    bool ReceiveAveragePings(const std::uint8_t* pData, std::uint32_t uiSize) override;
+    bool ReceivePause(const std::uint8_t* pData, std::uint32_t uiSize) override;
+    bool ReceiveReadyState(std::uint32_t uiPlayer, bool bReady) override;
+    bool ReceiveAllReadyStates(const std::uint8_t* pData, std::uint32_t uiSize) override;
+
+private:
+    void ResetLobby();
+    bool LogReceived(const char* szMessage, std::uint32_t uiValue);
+
+    Sdk::CActor* m_pEventRoot = nullptr;
+    Sdk::CActor* m_pEventGui = nullptr;
+    bool m_bLoadingGame = false;
+    bool m_bPaused = false;
+    std::uint32_t m_uiCrcCheckElapsed = 0;
+    std::uint32_t m_uiCrcCheckInterval = 0;
+    std::map<std::uint32_t, std::vector<std::string>> m_mapCommandsReceived;
+    std::map<std::uint32_t, std::vector<std::string>> m_mapCommandsMade;
+    std::map<std::uint32_t, std::vector<std::string>> m_mapBuySpellMade;
+    std::map<std::uint32_t, std::vector<std::string>> m_mapBuySpellReceived;
+    std::vector<std::uint32_t> m_vecDeferredDestroyedPlayers;
+    std::uint32_t m_uiGotoPosFilter = 0;
+};
+} // namespace Thalk

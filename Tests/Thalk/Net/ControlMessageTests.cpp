@@ -1,0 +1,236 @@
+#include "NetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using NetTest::CSessionPair;
+using NetTest::Message;
+using NetTest::WithWord;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t HOST_ID = 1;
+constexpr std::uint32_t CLIENT_ID = 2;
+
+class ControlMessageTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_pair.Start());
+        ASSERT_EQ(m_pair.Host().GetLocalPlayerId(), HOST_ID);
+        ASSERT_EQ(m_pair.Client().GetLocalPlayerId(), CLIENT_ID);
+        // The session's own events (players created, connection complete) came first.
+        EXPECT_EQ(
+            m_pair.Client().m_vstrEvents,
+            (std::vector<std::string>{"CNetEventCreatePlayer", "CNetEventCreatePlayer", "CNetEventConnectComplete"}));
+        m_pair.Host().ClearLines();
+        m_pair.Client().ClearLines();
+        m_pair.Host().m_vstrEvents.clear();
+        m_pair.Client().m_vstrEvents.clear();
+    }
+
+    // Sends the bytes from one peer to the other and waits until the receiver
+    // wrote a line about them.
+    std::vector<std::string> Deliver(NetTest::CTestNet& from, NetTest::CTestNet& to, const Bytes& vBytes,
+                                     std::uint32_t uiTo)
+    {
+        to.ClearLines();
+        to.m_vstrEvents.clear();
+        EXPECT_TRUE(from.SendBuffer(vBytes.data(), std::uint32_t(vBytes.size()), uiTo, 10));
+        m_pair.Pump([&] { return !to.Lines().empty() || !to.m_vstrEvents.empty(); }, 1500);
+        return to.Lines();
+    }
+
+    static bool Has(const std::vector<std::string>& vLines, const std::string& strPart)
+    {
+        for (const std::string& strLine : vLines)
+            if (strLine.find(strPart) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    CSessionPair m_pair;
+};
+
+struct CCase
+{
+    const char* szName;
+    Bytes vBytes;
+    const char* szExpected;
+};
+
+TEST_F(ControlMessageTest, ForgedMessagesFromAClientAreDroppedWithALine)
+{
+    const std::vector<CCase> vCases = {
+        // Each fixed size, one byte short and one too long.
+        {"countdown long", Message(2, 5), "wrong size"},
+        {"goto loading short", Message(3, 11), "wrong size"},
+        {"create player short", Message(4, 1123), "wrong size"},
+        {"destroy long", Message(5, 9), "wrong size"},
+        {"host disconnect short", Message(6, 7), "wrong size"},
+        {"disconnect ok short", Message(7, 7), "wrong size"},
+        {"team select long", Message(8, 13), "wrong size"},
+        {"blaze short", Message(10, 15), "wrong size"},
+        {"change sync long", Message(11, 9), "wrong size"},
+        {"pings short", Message(12, 39), "wrong size"},
+        {"pause long", Message(13, 9), "wrong size"},
+        {"pass turn short", Message(14, 11), "wrong size"},
+        {"crc short", Message(15, 143), "wrong size"},
+        {"forward mode long", Message(17, 9), "wrong size"},
+        {"ready state short", Message(18, 7), "wrong size"},
+        {"all ready long", Message(19, 25), "wrong size"},
+        {"ready sync long", Message(21, 5), "wrong size"},
+        {"sync ok long", Message(22, 5), "wrong size"},
+        {"hp mode short", Message(23, 11), "wrong size"},
+        // The variable ones.
+        {"chat without text", Message(1, 4), "wrong size"},
+        {"chat too long", Message(1, 1029), "wrong size"},
+        {"chat without its zero",
+         []
+         {
+             Bytes v = Message(1, 1028);
+             std::fill(v.begin() + 4, v.end(), 'a');
+             return v;
+         }(),
+         "wrong size"},
+        {"choose hero short", WithWord(Message(9, 264), 4, CLIENT_ID), "wrong size"},
+        {"choose hero long", WithWord(Message(9, 777), 4, CLIENT_ID), "wrong size"},
+        // Host-only messages from a client.
+        {"countdown", Message(2, 4), "only the host sends it"},
+        {"goto loading", Message(3, 12), "only the host sends it"},
+        {"create player", Message(4, 1124), "only the host sends it"},
+        {"destroy player", WithWord(Message(5, 8), 4, HOST_ID), "only the host sends it"},
+        {"host disconnect", WithWord(Message(6, 8), 4, CLIENT_ID), "only the host sends it"},
+        {"change sync", Message(11, 8), "only the host sends it"},
+        {"average pings", Message(12, 40), "only the host sends it"},
+        {"host batch", Message(16, 20), "only the host sends it"},
+        {"forward mode", Message(17, 8), "only the host sends it"},
+        {"all ready states", Message(19, 24), "only the host sends it"},
+        {"sync ok", Message(22, 4), "only the host sends it"},
+        {"hp mode", WithWord(Message(23, 12), 8, 200), "only the host sends it"},
+        // Bodies naming another player than their sender.
+        {"disconnect ok for the host", WithWord(Message(7, 8), 4, HOST_ID), "names player 1"},
+        {"team select for player 3", WithWord(Message(8, 12), 4, 3), "names player 3"},
+        {"choose hero for player 3", WithWord(Message(9, 265), 4, 3), "names player 3"},
+        {"pause for player 3", WithWord(Message(13, 8), 4, 3), "names player 3"},
+        {"crc for the host",
+         []
+         {
+             Bytes v = Message(15, 144);
+             v[4] = HOST_ID;
+             return v;
+         }(),
+         "names player 1"},
+        // Accepted: each handler writes its line.
+        {"team select for itself", WithWord(Message(8, 12), 4, CLIENT_ID), "TeamSelect (2) received"},
+        {"pause for itself", WithWord(Message(13, 8), 4, CLIENT_ID), "Pause (8) received"},
+        {"choose hero for itself", WithWord(Message(9, 776), 4, CLIENT_ID), "ChooseHero (776) received"},
+        {"ready state", Message(18, 8), "ReadyState (2) received"},
+    };
+    for (const CCase& testCase : vCases)
+    {
+        const std::vector<std::string> vLines =
+            Deliver(m_pair.Client(), m_pair.Host(), testCase.vBytes, std::uint32_t(-1));
+        EXPECT_TRUE(Has(vLines, testCase.szExpected)) << testCase.szName;
+        const bool bAccepted = Has(vLines, "received;");
+        EXPECT_EQ(bAccepted, std::string(testCase.szExpected).find("received") != std::string::npos) << testCase.szName;
+    }
+    // Nothing a client forged changed the host.
+    EXPECT_FALSE(m_pair.Host().IsLockstepRunning());
+    EXPECT_FALSE(m_pair.Host().IsHostForwardMode());
+    EXPECT_FALSE(m_pair.Host().AreHostPulsesStarted());
+    EXPECT_EQ(m_pair.Host().GetTurnDuration(), 200u);
+}
+
+TEST_F(ControlMessageTest, SignaturesOutsideTheCatalogueAndShortBuffersAreIgnored)
+{
+    for (const Bytes& vBytes : {Message(0, 8), Message(24, 8), Message(0xFFFFFFFF, 4)})
+        EXPECT_FALSE(m_pair.Host().ReceiveBuffer(vBytes.data(), std::uint32_t(vBytes.size()), CLIENT_ID));
+    const Bytes vShort = {2, 0, 0};
+    EXPECT_FALSE(m_pair.Host().ReceiveBuffer(vShort.data(), 3, HOST_ID));
+    EXPECT_EQ(m_pair.Host().CountLines("StartCountdown"), 0u);
+    // The same four bytes with signature 2 from the host itself start the countdown.
+    const Bytes vCountdown = Message(2, 4);
+    EXPECT_TRUE(m_pair.Host().ReceiveBuffer(vCountdown.data(), 4, HOST_ID));
+    EXPECT_EQ(m_pair.Host().CountLines("StartCountdown (0) received"), 1u);
+}
+
+TEST_F(ControlMessageTest, TurnMessagesForTheHostDoNotReachAClient)
+{
+    for (std::uint32_t uiSignature : {20u, 21u})
+    {
+        const Bytes vBytes = Message(uiSignature, uiSignature == 21 ? 4 : 16);
+        const std::vector<std::string> vLines = Deliver(m_pair.Host(), m_pair.Client(), vBytes, CLIENT_ID);
+        EXPECT_TRUE(Has(vLines, "only the host receives it")) << uiSignature;
+    }
+}
+
+TEST_F(ControlMessageTest, TheHostsSwitchesReachTheClientWithinTheirBounds)
+{
+    // 23 with a turn duration out of bounds: the mode and the duration stay.
+    std::vector<std::string> vLines =
+        Deliver(m_pair.Host(), m_pair.Client(), WithWord(Message(23, 12), 8, 10), CLIENT_ID);
+    EXPECT_TRUE(Has(vLines, "HPMode turn duration 10 ignored"));
+    EXPECT_TRUE(m_pair.Client().IsHPMode());
+    EXPECT_EQ(m_pair.Client().GetTurnDuration(), 200u);
+    // In bounds, classic mode: 230 stays 230.
+    Bytes vClassic = WithWord(Message(23, 12), 8, 230);
+    m_pair.Host().SendBuffer(vClassic.data(), 12, CLIENT_ID, 10);
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Client().IsHPMode(); }));
+    EXPECT_EQ(m_pair.Client().GetTurnDuration(), 230u);
+    // The host's lockstep switch reaches the client.
+    Bytes vSync = Message(11, 8);
+    vSync[4] = 1;
+    m_pair.Host().SendBuffer(vSync.data(), 8, CLIENT_ID, 10);
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Client().IsLockstepRunning(); }));
+    EXPECT_FALSE(m_pair.Host().IsLockstepRunning()) << "sent to the client only";
+}
+
+TEST_F(ControlMessageTest, ABroadcastReachesTheSenderFirstThenThePeers)
+{
+    EXPECT_TRUE(m_pair.Host().SendChatMessage("hello", false));
+    // The sender's own handler ran before the send returned.
+    EXPECT_EQ(m_pair.Host().m_vstrEvents, std::vector<std::string>{"CNetEventChat Host: hello"});
+    EXPECT_TRUE(m_pair.Client().m_vstrEvents.empty());
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Client().m_vstrEvents.empty(); }));
+    EXPECT_EQ(m_pair.Client().m_vstrEvents, std::vector<std::string>{"CNetEventChat Host: hello"});
+
+    // A client's chat carries its session name; a long text is cut to 1023 characters.
+    m_pair.Host().m_vstrEvents.clear();
+    const std::string strLong(2000, 'x');
+    EXPECT_TRUE(m_pair.Client().SendChatMessageTo(HOST_ID, strLong));
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Host().m_vstrEvents.empty(); }));
+    EXPECT_EQ(m_pair.Host().m_vstrEvents[0], "CNetEventChat Client: " + std::string(1023, 'x'));
+}
+
+TEST_F(ControlMessageTest, ATeamSendWithoutAMatchReachesOnlyTheSender)
+{
+    // No match runs: no other player has a hero, so only the local delivery happens.
+    EXPECT_TRUE(m_pair.Client().SendBlaze(1.5f, -2.0f, 3));
+    EXPECT_EQ(m_pair.Client().m_vstrEvents, std::vector<std::string>{"CNetEventBlaze"});
+    m_pair.Settle(200);
+    EXPECT_TRUE(m_pair.Host().m_vstrEvents.empty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ControlMessageTest, TheHostsSyncSwitchStopsEveryPeerTheSenderFirst)
+{
+    m_pair.Host().ChangeSync(true);
+    m_pair.Client().ChangeSync(true);
+    std::vector<std::uint8_t> vStop = Message(11, 8);
+    EXPECT_TRUE(m_pair.Host().SendToAll(vStop.data(), 8));
+    EXPECT_FALSE(m_pair.Host().IsLockstepRunning()) << "the sender's own delivery comes first";
+    EXPECT_TRUE(m_pair.Client().IsLockstepRunning());
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Client().IsLockstepRunning(); }));
+    EXPECT_EQ(m_pair.Client().CountLines("Changing sync to 0"), 1u);
+    // The same switch from the client changes nobody.
+    m_pair.Host().ChangeSync(true);
+    EXPECT_TRUE(m_pair.Client().SendToAll(vStop.data(), 8));
+    m_pair.Settle(200);
+    EXPECT_TRUE(m_pair.Host().IsLockstepRunning());
+    EXPECT_EQ(m_pair.Client().CountLines("only the host sends it"), 1u) << "its own delivery is refused too";
+}
+} // namespace
