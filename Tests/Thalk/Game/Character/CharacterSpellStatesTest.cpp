@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 namespace
@@ -183,6 +184,66 @@ TEST_F(SpellStates, AConcentrationOnATargetEndsBeforeItsDurationAndTurnsIntoAnAt
                 m_game.ReleaseActor(pHero, true);
                 m_game.ReleaseActor(pTarget, true);
             });
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(SpellStates, ASpecialGestureLaunchesOnEntryAndStandsAfterItsClip)
+{
+    const auto pShout = Spell("Shout", 0.0f, CharacterTest::JINX_SPECIAL, 4.0f);
+    CHero* pHero = Hero(NiPoint3(3.0f, 3.0f, 0.0f), 1);
+    CCharacter* pMonster = Monster(NiPoint3(3.8f, 3.0f, 0.0f));
+    ASSERT_TRUE(pHero && pMonster);
+    const std::size_t uiLaunches = Launches();
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pShout.get(), pMonster));
+    Step(2);
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateSpecial");
+    EXPECT_EQ(Launches(), uiLaunches + 1);
+    EXPECT_TRUE(pHero->IsCooldownRunning("Shout"));
+    // The 1500 ms clip: thirty steps, then Idle.
+    EXPECT_EQ(StepWhileIn(pHero, "CCharacterStateSpecial"), 31);
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");
+}
+
+TEST_F(SpellStates, AStunHoldsTheCharacterUntilItsBitGoesAndTheRoundEndClipsReturnToIdle)
+{
+    CHero* pHero = Hero(NiPoint3(3.0f, 3.0f, 0.0f), 1);
+    ASSERT_NE(pHero, nullptr);
+    InStep([&] { Afflict(*pHero, "Stun"); });
+    Step(3);
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateStun");
+    const std::size_t uiMark = Mark();
+    Step(5);
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateStun");
+    EXPECT_EQ(LinesSince(uiMark, "CheckWishedState (CCharacterStateStun::Step)"), 0);
+    InStep([&] { pHero->RemoveStateFXNamed("Stun"); });
+    pHero->RefreshStateFXAlterations();
+    Step(2);
+    EXPECT_EQ(LinesSince(uiMark, "CheckWishedState (CCharacterStateStun::Step) - Name : Thief"), 1);
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");
+
+    const struct
+    {
+        std::function<void()> m_fnEnter;
+        const char* m_szState;
+        const char* m_szLine;
+    } akCases[] = {
+        {[&] { Thalk::ChangeActorState<Thalk::CCharacterStateVictory>(pHero); }, "CCharacterStateVictory",
+         "CCharacterStateIdle (CCharacterStateVictory::Step) - Name : Thief"},
+        {[&] { Thalk::ChangeActorState<Thalk::CCharacterStateDefeat>(pHero); }, "CCharacterStateDefeat",
+         "CCharacterStateIdle (CCharacterStateDefeat::Step) - Name : Thief"},
+    };
+    for (const auto& kCase : akCases)
+    {
+        InStep(kCase.m_fnEnter);
+        Step();
+        ASSERT_EQ(StateOf(pHero), kCase.m_szState);
+        const std::size_t uiEntered = Mark();
+        // 2500 ms: the fiftieth step orders Idle, the next enters it.
+        EXPECT_EQ(StepWhileIn(pHero, kCase.m_szState), 51) << kCase.m_szState;
+        EXPECT_EQ(LinesSince(uiEntered, kCase.m_szLine), 1) << kCase.m_szState;
     }
 }
 } // namespace
