@@ -1,11 +1,13 @@
 // One fixed match step on Demo_Tokyo with 70 heroes walking between the two
 // rooms, each given a new go-to point every 20 steps (so about 3.5 path
-// searches a step), timed as a share of the 50 ms step.
+// searches a step), timed as a share of the 50 ms step; and one with 10
+// heroes fighting in pairs, each carrying eight state FX.
 #include "Thalk/Game/GameActorsTestSupport.h" // the tests' game, host and renderer
 
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 namespace
 {
 constexpr int CHARACTERS = 70;
+constexpr int FIGHTERS = 10;
 constexpr int REPATH_STEPS = 20;
 constexpr unsigned STEP_MS = 50;
 const char* const CLASSES[] = {"Wizard", "Thief", "Executioner"};
@@ -29,7 +32,7 @@ NiPoint3 RoomPoint(int iIndex, bool bBlue)
 class CMatchScene
 {
 public:
-    CMatchScene() : m_previous(std::filesystem::current_path())
+    explicit CMatchScene(int iHeroes) : m_previous(std::filesystem::current_path()), m_iHeroes(iHeroes)
     {
         std::filesystem::current_path(SKARVEL_PROJECT_DIR);
         Thalk::SetGameActorsHost(&m_host);
@@ -43,7 +46,7 @@ public:
         for (const char* szKey : {"ClassicSizePicking", "MediumSizePicking", "BigSizePicking"})
             GameActorsTest::AddNode(kMatch, szKey)->m_Value.SetFromString("0.85");
         m_pMatch = m_pRoot ? Thalk::CMatchLoad::Load(*m_pRoot, "Demo_Tokyo", &kMatch) : nullptr;
-        for (int i = Thalk::CMatchLoad::HERO_COUNT; m_pMatch && i < CHARACTERS; ++i)
+        for (int i = Thalk::CMatchLoad::HERO_COUNT; m_pMatch && i < m_iHeroes; ++i)
             AddHero(i);
         m_game.SetStepping(false);
     }
@@ -57,11 +60,37 @@ public:
         std::filesystem::current_path(m_previous);
     }
 
-    bool IsReady() const { return m_pMatch && m_pMatch->GetHeroes().size() == CHARACTERS; }
+    bool IsReady() const { return m_pMatch && m_pMatch->GetHeroes().size() == static_cast<std::size_t>(m_iHeroes); }
 
-    void Step()
+    // Pairs of heroes side by side in the red room, each attacking the other
+    // and carrying the eight state FX; nobody dies.
+    bool StartFight()
     {
-        if (m_iStep++ % REPATH_STEPS == 0)
+        if (!Thalk::StateFXManager::GetInstance().Load(nullptr, "Data/StateFX/StateFX.xml"))
+            return false;
+        const char* const aszStateFx[] = {"Slow",  "Haste",   "Regeneration",        "Poison",
+                                          "Curse", "Silence", "ImmuneToMalediction", "Fortitude"};
+        std::vector<Thalk::CCharacter*> vpHeroes(m_pMatch->GetHeroes().begin(), m_pMatch->GetHeroes().end());
+        m_game.SetStepping(true);
+        bool bOk = true;
+        for (std::size_t i = 0; i < vpHeroes.size(); ++i)
+        {
+            Thalk::CCharacter* pHero = vpHeroes[i];
+            const NiPoint3 kPlace = RoomPoint(static_cast<int>(i / 2) * 3, false);
+            pHero->PlaceAt(kPlace.x + (i % 2 == 0 ? 0.0f : 0.8f), kPlace.y);
+            pHero->SetGodmode(true);
+            pHero->SetTeam(static_cast<std::int32_t>(i % 2));
+            for (const char* szStateFx : aszStateFx)
+                bOk = pHero->AddStateFX(szStateFx, 1.0f, true, false, 0, nullptr) && bOk;
+            pHero->SetCurrentCommand(Thalk::CCommandInfos(Thalk::COMMAND_ATTACKING, vpHeroes[i ^ 1]));
+        }
+        m_game.SetStepping(false);
+        return bOk;
+    }
+
+    void Step(bool bWalk = true)
+    {
+        if (bWalk && m_iStep++ % REPATH_STEPS == 0)
         {
             m_bBlue = !m_bBlue;
             for (int i = 0; i < CHARACTERS; ++i)
@@ -105,13 +134,20 @@ private:
     ::Test::CActorTestGame m_game;
     Thalk::CActorGame* m_pRoot = nullptr;
     Thalk::CActorMatch* m_pMatch = nullptr;
+    int m_iHeroes = 0;
     int m_iStep = 0;
     bool m_bBlue = false;
 };
 
+std::string StateName(const Thalk::CCharacter* pCharacter)
+{
+    const Sdk::CState* pState = pCharacter->GetState();
+    return pState ? pState->GetClassDesc()->GetName() : std::string();
+}
+
 void BM_MatchStepWith70WalkingHeroes(benchmark::State& kState)
 {
-    CMatchScene kScene;
+    CMatchScene kScene(CHARACTERS);
     if (!kScene.IsReady())
     {
         kState.SkipWithError("the match did not load");
@@ -129,6 +165,31 @@ void BM_MatchStepWith70WalkingHeroes(benchmark::State& kState)
     kState.counters["searches_per_step"] = static_cast<double>(CHARACTERS) / REPATH_STEPS;
 }
 BENCHMARK(BM_MatchStepWith70WalkingHeroes)->Unit(benchmark::kMillisecond)->Iterations(2000);
+
+void BM_MatchStepWith10FightingHeroes(benchmark::State& kState)
+{
+    CMatchScene kScene(FIGHTERS);
+    if (!kScene.IsReady() || !kScene.StartFight())
+    {
+        kState.SkipWithError("the match did not load");
+        return;
+    }
+    // Into their blows first.
+    for (int i = 0; i < REPATH_STEPS; ++i)
+        kScene.Step(false);
+    for (auto _ : kState)
+        kScene.Step(false);
+    int iHitting = 0;
+    std::size_t uiStateFx = 0;
+    for (const Thalk::CCharacter* pHero : kScene.GetMatch()->GetHeroes())
+    {
+        iHitting += StateName(pHero) == "CCharacterStateHit" ? 1 : 0;
+        uiStateFx += pHero->GetStateFxMap().size();
+    }
+    kState.counters["hitting_at_end"] = iHitting;
+    kState.counters["state_fx"] = static_cast<double>(uiStateFx);
+}
+BENCHMARK(BM_MatchStepWith10FightingHeroes)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -49,6 +49,7 @@ enum ECharacterKind : std::int32_t
 // The special-state bits a character carries (the state FX "SpecificState" names).
 enum ECharacterStateBit : std::uint32_t
 {
+    STATE_SILENT_MOVE = 0x2,
     STATE_ENTRAVE = 0x4,
     STATE_SIDE_EFFECT = 0x20,
     STATE_INVISIBLE = 0x40,
@@ -58,6 +59,14 @@ enum ECharacterStateBit : std::uint32_t
     STATE_IMMUNE_TO_ALTERATION = 0x2000,
     STATE_IMMUNE_TO_MALEDICTION = 0x10000,
     STATE_TERRORIZED = 0x40000,
+};
+
+// A state's animation: the candidate sequence ids of the model and the
+// duration in ms at speed 1.0.
+struct AnimationClip
+{
+    std::vector<std::int32_t> m_viSequences;
+    std::int32_t m_iDuration = 0;
 };
 
 // The init record of a character: a scene actor's record that tells a
@@ -104,7 +113,8 @@ public:
     virtual float GetOrientationDelta() const;
     virtual bool StepMove(float fDtMs);
     virtual bool StepOrientation(float fDtMs);
-    virtual bool OnActionFrame() { return true; }
+    // Where a blow lands while the character is in its Hit state; dt in ms.
+    virtual bool OnActionFrame(float /*fDtMs*/) { return true; }
     virtual bool ClearCommand();
     virtual bool InitLife(const Sdk::CActorInit* pInit);
     // The character's id in the match (the kit's GetId is the actor's object id).
@@ -113,6 +123,18 @@ public:
     virtual void SetResting(bool bResting);
     virtual bool LoadData(const Sdk::CDataTree* pNode, const std::string& strFile);
     virtual float GetActionRange() const { return m_fPort; }
+    // Reads the attack period for the coming blow (a hero arms its hit here).
+    virtual void CacheScaledStat() {}
+    // Whether the red-light treasure game's penalty applies (a caught hero).
+    virtual bool IsPenalized() const { return false; }
+    // The penalty's one-second tick: half the life and mana go; a character
+    // left without life dies without killer.
+    void StepRedLightPenalty();
+    // Throws (or puts down) the carried object; false when nothing is carried.
+    virtual bool ThrowOrLeaveObject(bool /*bThrow*/) { return false; }
+    // An FX left the launcher with its effect: its mana, life cost and the
+    // saved command's return.
+    virtual void FxLaunched(const FX* pFx);
 
     // The data file of a model: the ".kfm" path with ".xml"; empty for any other model.
     static std::string GetDataFileName(const std::string& strModelPath);
@@ -160,6 +182,40 @@ public:
     // required, in sight; at equal distance the later one. Null when this
     // character is dead or the match has no path grid.
     CCharacter* FindNearestVisibleCharacter(const std::list<CCharacter*>& kCharacters, float fRange, bool bSight) const;
+
+    // Animation (CharacterAnimation.cpp). PlayAnimation gives the length at
+    // the speed in ms; both start the clip through one synchronised pick.
+    std::int32_t PlayAnimation(const AnimationClip& kClip, float fSpeed);
+    void PlayAnimationOnce(const AnimationClip& kClip, float fSpeed);
+    void StepAnimationTimer(float fDtMs);
+    bool IsAnimationEnded() const { return m_bAnimationEnded; }
+    float GetAnimationElapsed() const { return m_fAnimationElapsed; }
+    float GetAnimationLength() const { return m_fAnimationLength; }
+    std::int32_t GetLastSequence() const { return m_iLastSequence; }
+    float GetIdleTimer() const { return m_fIdleTimer; }
+    void SetIdleTimer(float f) { m_fIdleTimer = f; }
+    float GetTravelSpeed() const { return m_fTravelSpeed; }
+    void SetTravelSpeed(float f) { m_fTravelSpeed = f; }
+    std::uint8_t GetJumpFlag() const { return m_uiJump; }
+    void SetJumpFlag(std::uint8_t ui) { m_uiJump = ui; }
+    bool IsKeptVisibleWhenDead() const { return m_bKeepVisibleWhenDead; }
+    void SetKeptVisibleWhenDead(bool b) { m_bKeepVisibleWhenDead = b; }
+    void SetWeaponShown(bool bShown);
+
+    // FX launches (CharacterFxLaunch.cpp).
+    bool CanLaunchFx() const;
+    bool IsTargetInThrowRange() const;
+    // No mecanism exists in a match yet: never near one.
+    bool IsNearMecanism(const CMecanism* pMecanism) const;
+    void LaunchFxIncantation(const FX* pFx, CCharacter* pTarget, CMecanism* pMecanism);
+    void LaunchFxConcentration(const FX* pFx, CCharacter* pTarget, CMecanism* pMecanism);
+    // Clears the command of a character in its incantation or concentration.
+    void StopIncantationConcentration();
+    // Cooldowns by FX name, in whole ms: remaining and total.
+    void StartCooldown(const std::string& strKey, std::int32_t iMs);
+    bool IsCooldownRunning(const std::string& strKey) const { return m_kCooldowns.count(strKey) != 0; }
+    void StepCooldowns(std::int32_t iDtMs);
+    const std::map<std::string, std::pair<std::int32_t, std::int32_t>>& GetCooldowns() const { return m_kCooldowns; }
 
     // Movement and orientation.
     void RequestPath(const NiPoint3& kTarget);
@@ -329,7 +385,7 @@ private:
     void DropCommand(const std::string& strLine);
     CActorMatch* GetMatch() const;
     // The member holding a base value (codes 0 to 13); null for the others.
-    static float CCharacter::* BaseMember(std::int32_t iAttribute);
+    static float CCharacter::*BaseMember(std::int32_t iAttribute);
     float SumOf(std::int32_t iAttribute, float fBase, bool bEquipment, bool bTemporary) const;
     float StealOf(std::int32_t iAttribute, float fBase) const;
     void CreditRegeneration(float fGained);
@@ -409,6 +465,17 @@ private:
     std::array<NiNode*, 7> m_apAttachPoints{};
     NiNode* m_pWeaponNode = nullptr;
     NiNode* m_pChestNode = nullptr;
+
+    // Animation.
+    float m_fAnimationElapsed = 0.0f;
+    float m_fAnimationLength = 0.0f;
+    bool m_bAnimationEnded = false;
+    std::int32_t m_iLastSequence = -1;
+    float m_fIdleTimer = 0.0f;
+    float m_fTravelSpeed = 0.0f;
+    std::uint8_t m_uiJump = 0;
+    bool m_bKeepVisibleWhenDead = false;
+    std::map<std::string, std::pair<std::int32_t, std::int32_t>> m_kCooldowns;
 
     CCharacterAttributes m_kAttributes;
     CStateFxMap m_kStateFxMap;

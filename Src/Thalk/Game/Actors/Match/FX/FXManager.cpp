@@ -4,6 +4,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/Path.h"
+#include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 
@@ -112,5 +113,18 @@ const FX* FXManager::GetFxByIndex(std::int32_t iIndex) const
     if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_vFXVector.size())
         return nullptr;
     return m_vFXVector[static_cast<std::size_t>(iIndex)];
+}
+} // namespace Thalk
+
+namespace Thalk
+{
+bool FXManager::Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget)
+{
+    m_kLastLaunch.m_strLauncher = kLauncher.GetName();
+    m_kLastLaunch.m_strFx = kFx.GetName();
+    m_kLastLaunch.m_iPhase = iPhase;
+    m_kLastLaunch.m_strTarget = pTarget ? pTarget->GetName() : std::string();
+    ++(iPhase == 0 ? m_uiIncantations : m_uiLaunches);
+    return true;
 }
 } // namespace Thalk

@@ -15,6 +15,7 @@ class CFileSystem;
 
 namespace Thalk
 {
+class CCharacter;
 // Every FX definition of the program, by name and by index. Only the
 // definitions are held here; launching comes with the FX actors.
 class FXManager
@@ -33,6 +34,20 @@ public:
     const FX* GetFx(const std::string& strName) const;
     const FX* GetFxByIndex(std::int32_t iIndex) const;
     std::size_t GetCount() const { return m_vFXVector.size(); }
+
+    // One launch of a definition of this manager, recorded and answered;
+    // no FX actor exists yet, so it shows and applies nothing by itself.
+    // Phase 0 starts the incantation effects, 1 launches the FX.
+    struct CLaunch
+    {
+        std::string m_strLauncher;
+        std::string m_strFx;
+        std::int32_t m_iPhase = 0;
+        std::string m_strTarget;
+    };
+    bool Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget);
+    std::size_t GetLaunchCount(std::int32_t iPhase) const { return iPhase == 0 ? m_uiIncantations : m_uiLaunches; }
+    const CLaunch& GetLastLaunch() const { return m_kLastLaunch; }
     std::uint32_t GetChecksum() const { return m_uiChecksum; }
 
 private:
@@ -41,6 +56,9 @@ private:
     Sdk::CFileSystem* m_pFileSystem = nullptr;
     std::string m_strFolder;
     std::uint32_t m_uiChecksum = 0;
+    std::size_t m_uiIncantations = 0;
+    std::size_t m_uiLaunches = 0;
+    CLaunch m_kLastLaunch;
 };
 
 const char* GetFxFolder();

@@ -1,0 +1,249 @@
+#include "StatesFixture.h"
+
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+namespace
+{
+using CharacterTest::JINX_NONE;
+using CharacterTest::JINX_NORMAL;
+using CharacterTest::Spell;
+using Thalk::CCharacter;
+using Thalk::CCommandInfos;
+using Thalk::CHero;
+
+class SpellStates : public CharacterTest::CStatesFixture
+{
+protected:
+    std::size_t Launches() const { return Thalk::FXManager::GetInstance().GetLaunchCount(1); }
+
+    // Steps until the character's state is another than the given one; the steps taken.
+    int StepWhileIn(CCharacter* pCharacter, const std::string& strState, int iMax = 400)
+    {
+        int iSteps = 0;
+        while (StateOf(pCharacter) == strState && iSteps < iMax)
+        {
+            Step();
+            ++iSteps;
+        }
+        return iSteps;
+    }
+};
+
+TEST_F(SpellStates, AnIncantationReleasesItsSpellThroughTheGestureAndPaysAtLaunch)
+{
+    const auto pBolt = Spell("Bolt", 0.5f, JINX_NORMAL, 10.0f);
+    CHero* pHero = Hero(NiPoint3(3.0f, 3.0f, 0.0f), 1);
+    CCharacter* pMonster = Monster(NiPoint3(3.8f, 3.0f, 0.0f));
+    ASSERT_TRUE(pHero && pMonster);
+    pMonster->SetGodmode(true);
+    const std::size_t uiLaunches = Launches();
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pBolt.get(), pMonster));
+    Step(2);
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateIncantation");
+    const float fManaBefore = pHero->GetMana();
+    const std::size_t uiMark = Mark();
+    // 0.5 s of incantation: ten steps, then the gesture's entry.
+    const int iIncanted = StepWhileIn(pHero, "CCharacterStateIncantation");
+    EXPECT_EQ(iIncanted, 11);
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateJinx");
+    EXPECT_EQ(Launches(), uiLaunches + 1);
+    EXPECT_EQ(Thalk::FXManager::GetInstance().GetLastLaunch().m_strTarget, pMonster->GetName());
+    // Regeneration runs meanwhile: the cost is what it takes at once.
+    EXPECT_NEAR(pHero->GetMana(), fManaBefore - 10.0f, 0.5f);
+    ASSERT_TRUE(pHero->IsCooldownRunning("Bolt"));
+    EXPECT_EQ(pHero->GetCooldowns().at("Bolt").second, 4000);
+    // The caster keeps on attacking its target after a spell without concentration.
+    EXPECT_EQ(pHero->GetCurrentCommand().m_iKind, Thalk::COMMAND_ATTACKING);
+    // The launch in the gesture's entry ends the incantation while the
+    // machine still names it current: that re-evaluation stands the caster,
+    // whose command is the attack by then.
+    EXPECT_EQ(LinesSince(uiMark, "CheckWishedState (CCharacter::StopIncantationConcentration) - Name : Thief"), 1);
+    EXPECT_EQ(StepWhileIn(pHero, "CCharacterStateJinx"), 1);
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");
+    Step(2);
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateHit");
+}
+
+TEST_F(SpellStates, AJinxWithoutGestureEndsInsideItsEntry)
+{
+    const auto pBlink = Spell("Blink", 0.0f, JINX_NONE);
+    CHero* pHero = Hero(NiPoint3(3.0f, 3.0f, 0.0f), 1);
+    CCharacter* pMonster = Monster(NiPoint3(3.8f, 3.0f, 0.0f));
+    ASSERT_TRUE(pHero && pMonster);
+    const std::size_t uiLaunches = Launches();
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pBlink.get(), pMonster));
+    Step();
+    const std::size_t uiMark = Mark();
+    // The step that enters the jinx launches and orders the next state.
+    Step();
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateJinx");
+    EXPECT_EQ(Launches(), uiLaunches + 1);
+    EXPECT_EQ(LinesSince(uiMark, "CCharacterStateIdle (CCharacterStateJinx::Step) - Name : Thief (1)"), 1);
+    Step();
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");
+}
+
+TEST_F(SpellStates, ARootedCasterOfASpellStoppedByRootingStandsWithoutLaunching)
+{
+    const ::Test::CTempDir kDir;
+    const std::string strStateFx =
+        "<StateFXList><StateFX><Name>Root</Name><Logo>Root</Logo><Duration><Min>5</Min><Max>5</Max></Duration>"
+        "<StateFamily>Alteration</StateFamily><FXPosition><Position>Body</Position></FXPosition>"
+        "<StateList><State><SpecificState>Entrave</SpecificState></State></StateList></StateFX></StateFXList>";
+    ASSERT_TRUE(Thalk::StateFXManager::GetInstance().Load(nullptr, kDir.WriteFile("StateFX.xml", strStateFx).string()));
+    auto pLeap = Spell("Leap", 0.0f, JINX_NORMAL);
+    pLeap->m_bStopOnEntrave = true;
+    CHero* pHero = Hero(NiPoint3(3.0f, 3.0f, 0.0f), 1);
+    CCharacter* pMonster = Monster(NiPoint3(3.8f, 3.0f, 0.0f));
+    ASSERT_TRUE(pHero && pMonster);
+    InStep([&] { Afflict(*pHero, "Root"); });
+    const std::size_t uiLaunches = Launches();
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pLeap.get(), pMonster));
+    Step(2);
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateJinx");
+    EXPECT_TRUE(pHero->GetCurrentCommand().IsEmpty());
+    EXPECT_EQ(Launches(), uiLaunches);
+    EXPECT_FALSE(pHero->IsCooldownRunning("Leap"));
+    Step();
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");
+}
+
+TEST_F(SpellStates, AnIncantationWithoutTheManaStopsAndStartsTheCooldown)
+{
+    const auto pNova = Spell("Nova", 1.0f, JINX_NORMAL, 1000.0f);
+    CHero* pHero = Hero(NiPoint3(3.0f, 3.0f, 0.0f), 1);
+    CHero* pOther = Hero(NiPoint3(9.0f, 3.0f, 0.0f), 2);
+    CCharacter* pMonster = Monster(NiPoint3(3.8f, 3.0f, 0.0f));
+    ASSERT_TRUE(pHero && pOther && pMonster);
+    m_pMatch->SetLocalHeroIndex(0);
+    ASSERT_EQ(m_pMatch->GetLocalHero(), pHero);
+    for (CHero* pCaster : {pOther, pHero})
+        Command(*pCaster, CCommandInfos(Thalk::COMMAND_USING_FX, pNova.get(), pMonster));
+    Step(2);
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateIncantation");
+    m_host.m_vstrAlerts.clear();
+    Step();
+    EXPECT_TRUE(pHero->GetCurrentCommand().IsEmpty());
+    EXPECT_TRUE(pHero->IsCooldownRunning("Nova"));
+    // Only the local hero's machine shows the text.
+    EXPECT_EQ(m_host.m_vstrAlerts, std::vector<std::string>{"NotEnoughMana"});
+    Step(2);
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");
+}
+
+TEST_F(SpellStates, AConcentrationOnATargetEndsBeforeItsDurationAndTurnsIntoAnAttack)
+{
+    struct CCase
+    {
+        const char* m_szCase;
+        std::int32_t m_iTargetKind;
+        std::int32_t m_iTargetTeam;
+        bool m_bAttacks;
+        const char* m_szLine;
+    };
+    const CCase akCases[] = {
+        {"a monster", Thalk::KIND_MONSTER, 0, true, "SetCurrentCommand (CCharacterStateConcentration::Step-2)"},
+        {"an enemy hero", Thalk::KIND_HERO, 2, true, "SetCurrentCommand (CCharacterStateConcentration::Step-1)"},
+        {"a hero of the team", Thalk::KIND_HERO, 1, false, "SetCurrentCommand (CCharacterStateConcentration::Exit)"},
+    };
+    auto pDrain = Spell("Drain", 0.0f, JINX_NORMAL);
+    pDrain->m_fConcentration = 1.0f;
+    pDrain->m_fDuration = 2.0f;
+    std::int32_t iPlayer = 1;
+    for (const CCase& kCase : akCases)
+    {
+        CHero* pHero = Hero(NiPoint3(3.0f, 3.0f, 0.0f), iPlayer++, 1);
+        CCharacter* pTarget = kCase.m_iTargetKind == Thalk::KIND_HERO
+                                  ? Hero(NiPoint3(3.8f, 3.0f, 0.0f), iPlayer++, kCase.m_iTargetTeam)
+                                  : Monster(NiPoint3(3.8f, 3.0f, 0.0f));
+        ASSERT_TRUE(pHero && pTarget);
+        pTarget->SetGodmode(true);
+        Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pDrain.get(), pTarget));
+        Step(2);
+        ASSERT_EQ(StateOf(pHero), "CCharacterStateJinx") << kCase.m_szCase;
+        StepWhileIn(pHero, "CCharacterStateJinx");
+        ASSERT_EQ(StateOf(pHero), "CCharacterStateConcentration") << kCase.m_szCase;
+        EXPECT_EQ(Sdk::DynamicCast<Thalk::CCharacterStateConcentration>(pHero->GetState())->GetDuration(), 2000);
+        const std::size_t uiMark = Mark();
+        // 2000 ms less 500 ms and two steps: the 28th step ends it, the next leaves.
+        EXPECT_EQ(StepWhileIn(pHero, "CCharacterStateConcentration"), 29) << kCase.m_szCase;
+        EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle") << kCase.m_szCase;
+        EXPECT_EQ(LinesSince(uiMark, kCase.m_szLine), 1) << kCase.m_szCase;
+        const CCommandInfos& kCommand = pHero->GetCurrentCommand();
+        EXPECT_EQ(kCommand.m_iKind, kCase.m_bAttacks ? Thalk::COMMAND_ATTACKING : Thalk::COMMAND_UNKNOWN)
+            << kCase.m_szCase;
+        EXPECT_EQ(kCommand.m_kTarget.Get(), kCase.m_bAttacks ? pTarget : nullptr) << kCase.m_szCase;
+        InStep(
+            [&]
+            {
+                m_game.ReleaseActor(pHero, true);
+                m_game.ReleaseActor(pTarget, true);
+            });
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(SpellStates, ASpecialGestureLaunchesOnEntryAndStandsAfterItsClip)
+{
+    const auto pShout = Spell("Shout", 0.0f, CharacterTest::JINX_SPECIAL, 4.0f);
+    CHero* pHero = Hero(NiPoint3(3.0f, 3.0f, 0.0f), 1);
+    CCharacter* pMonster = Monster(NiPoint3(3.8f, 3.0f, 0.0f));
+    ASSERT_TRUE(pHero && pMonster);
+    const std::size_t uiLaunches = Launches();
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pShout.get(), pMonster));
+    Step(2);
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateSpecial");
+    EXPECT_EQ(Launches(), uiLaunches + 1);
+    EXPECT_TRUE(pHero->IsCooldownRunning("Shout"));
+    // The 1500 ms clip: thirty steps, then Idle.
+    EXPECT_EQ(StepWhileIn(pHero, "CCharacterStateSpecial"), 31);
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");
+}
+
+TEST_F(SpellStates, AStunHoldsTheCharacterUntilItsBitGoesAndTheRoundEndClipsReturnToIdle)
+{
+    CHero* pHero = Hero(NiPoint3(3.0f, 3.0f, 0.0f), 1);
+    ASSERT_NE(pHero, nullptr);
+    InStep([&] { Afflict(*pHero, "Stun"); });
+    Step(3);
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateStun");
+    const std::size_t uiMark = Mark();
+    Step(5);
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateStun");
+    EXPECT_EQ(LinesSince(uiMark, "CheckWishedState (CCharacterStateStun::Step)"), 0);
+    InStep([&] { pHero->RemoveStateFXNamed("Stun"); });
+    pHero->RefreshStateFXAlterations();
+    Step(2);
+    EXPECT_EQ(LinesSince(uiMark, "CheckWishedState (CCharacterStateStun::Step) - Name : Thief"), 1);
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");
+
+    const struct
+    {
+        std::function<void()> m_fnEnter;
+        const char* m_szState;
+        const char* m_szLine;
+    } akCases[] = {
+        {[&] { Thalk::ChangeActorState<Thalk::CCharacterStateVictory>(pHero); }, "CCharacterStateVictory",
+         "CCharacterStateIdle (CCharacterStateVictory::Step) - Name : Thief"},
+        {[&] { Thalk::ChangeActorState<Thalk::CCharacterStateDefeat>(pHero); }, "CCharacterStateDefeat",
+         "CCharacterStateIdle (CCharacterStateDefeat::Step) - Name : Thief"},
+    };
+    for (const auto& kCase : akCases)
+    {
+        InStep(kCase.m_fnEnter);
+        Step();
+        ASSERT_EQ(StateOf(pHero), kCase.m_szState);
+        const std::size_t uiEntered = Mark();
+        // 2500 ms: the fiftieth step orders Idle, the next enters it.
+        EXPECT_EQ(StepWhileIn(pHero, kCase.m_szState), 51) << kCase.m_szState;
+        EXPECT_EQ(LinesSince(uiEntered, kCase.m_szLine), 1) << kCase.m_szState;
+    }
+}
+} // namespace
