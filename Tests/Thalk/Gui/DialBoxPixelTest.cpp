@@ -1,5 +1,6 @@
 #include "GameGuiFixture.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "ScreenGuiGameHost.h"
 #include "Sdk/Data/Image.h"
 #include "Sdk/GUI/GuiFixtures.h"
 #include "Sdk/GUI/GuiTestSystem.h"
@@ -25,40 +26,6 @@
 
 namespace
 {
-// Only what the boxes draw needs: the GUI manager and the captions.
-class CPixelHost : public Thalk::CGuiGameHost
-{
-public:
-    Thalk::CGuiManager* GetGuiManager() const override { return m_pManager; }
-    std::wstring GetText(const std::string& strLabel) const override
-    {
-        return std::wstring(strLabel.begin(), strLabel.end());
-    }
-    std::wstring GetFormattedText(const std::string& strLabel, const CTextParameters&) const override
-    {
-        return GetText(strLabel);
-    }
-    bool GetTableString(int, std::uint32_t, std::string&) const override { return false; }
-    void ActivateInputContext(const std::string&) override {}
-    void DeactivateInputContext(const std::string&) override {}
-    void SetCameraInputsEnabled(bool) override {}
-    void ResumeMatchAfterMessageBox() override {}
-    void SetCursor(int) override {}
-    bool GetVideoMode(int& iWidth, int& iHeight) const override
-    {
-        iWidth = 640;
-        iHeight = 480;
-        return true;
-    }
-    void SetTimeChannelPaused(bool, std::size_t) override {}
-    void CloseEnlargedMiniMap() override {}
-    const CTextParameters* GetTextParameters() const override { return nullptr; }
-    void SetTutorialBoxText(const std::string&, const CTextParameters*) override {}
-    void SetTutorialBoxVisible(bool) override {}
-
-    Thalk::CGuiManager* m_pManager = nullptr;
-};
-
 // The boxes drawn by the engine's renderer on an off-screen GL device; each
 // picture is kept as a PNG beside the test's files.
 class DialBoxPixelTest : public ::testing::Test
@@ -77,15 +44,14 @@ protected:
         ASSERT_TRUE(pRenderer->Init(m_spEngine));
         ASSERT_TRUE(m_gui.Init(std::move(pRenderer), m_pConfig->GetChild("Gui"), &m_fileSystem, this, &m_mouse,
                                &m_log.m_log, Sdk::CPath((m_dir / "CEGUI.log").string())));
-        m_host.m_pManager = &m_gui;
-        Thalk::SetGuiGameHost(&m_host);
+        m_pHost = std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, 640, 480);
         Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
     }
     void TearDown() override
     {
         m_gui.Release();
         Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
-        Thalk::SetGuiGameHost(nullptr);
+        m_pHost.reset();
     }
 
     void DrawFrame(const char* szPicture)
@@ -178,7 +144,7 @@ protected:
     Sdk::CInputDeviceMouse m_mouse;
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     Thalk::CGuiManager m_gui;
-    CPixelHost m_host;
+    std::unique_ptr<::Test::CScreenGuiGameHost> m_pHost;
 };
 
 TEST_F(DialBoxPixelTest, AnOkBoxWithALongTitleIsWidenedWithItsButtonWhereTheLayoutPutsIt)
