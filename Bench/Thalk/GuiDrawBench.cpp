@@ -1,13 +1,11 @@
-// The GUI manager's own frame, with three boxes loaded through it and a
-// running cross-fade, beside the kit GUI system's part of it; the load of a
-// box post-processed whole. Then drawing the GUI test layout, nine copies of it (about 200 named windows), per
-// frame: on the null device (the time of CEGUI and of the renderer stand-in
-// alone), on the GL device (the frame read back so that GL finishes it), and a
-// full redraw that rebuilds every window's geometry. Each runs untimed ("timed:0",
-// the true frame time) and timed ("timed:1"), which reports the frame's three
-// shares apart: CEGUI's own work, the renderer stand-in's own time, and the
-// device's (GL's calls and the wait for GL to finish). The clock reads of the
-// timed run fall inside the stand-in's and the device's shares and inflate them.
+// The GUI manager's own frame with the shared boxes, the console, a running
+// circle transition and an animator chain, our own time apart from CEGUI's
+// and the device's; the load of a box post-processed whole. Then drawing the GUI test layout, nine copies of it (about
+// 200 named windows), per frame: on the null device (the time of CEGUI and of the renderer stand-in alone), on the GL
+// device (the frame read back so that GL finishes it), and a full redraw that rebuilds every window's geometry. Each
+// runs untimed ("timed:0", the true frame time) and timed ("timed:1"), which reports the frame's three shares apart:
+// CEGUI's own work, the renderer stand-in's own time, and the device's (GL's calls and the wait for GL to finish). The
+// clock reads of the timed run fall inside the stand-in's and the device's shares and inflate them.
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
@@ -18,9 +16,14 @@
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
 #include "Sdk/NiCegui/NiCeguiRenderer.h"
+#include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Gui/GuiCircleTransition.h"
 #include "Thalk/Gui/GuiLayoutPostProcess.h"
 #include "Thalk/Gui/GuiManager.h"
+#include "Thalk/Gui/GuiMessageBox.h"
 #include "Thalk/Gui/GuiSystem.h"
+#include "Thalk/Gui/GuiWindowAnimator.h"
+#include "Thalk/Gui/ScreenGuiGameHost.h"
 
 #include <CEGUI/CEGUI.h>
 #include <benchmark/benchmark.h>
@@ -41,6 +44,15 @@ std::string ReadFile(const std::string& strPath)
     text << in.rdbuf();
     return text.str();
 }
+
+// The drawing's time in seconds: CEGUI's own work, the renderer stand-in's
+// own, and the device's (GL's calls and the wait for GL to finish).
+struct CDrawShares
+{
+    double m_dCegui;
+    double m_dStandIn;
+    double m_dDevice;
+};
 
 class CGuiScene
 {
@@ -118,15 +130,19 @@ public:
         m_pNiCegui->ResetCounters();
     }
 
-    void ReportShares(benchmark::State& state) const
+    CDrawShares GetDrawShares() const
     {
         const Sdk::NiCeguiRenderer::CTimeShares& kShares = m_pNiCegui->GetTimeShares();
-        const double dCegui = m_dGuiSeconds - kShares.m_dRendererSeconds;
-        const double dStandIn = kShares.m_dRendererSeconds - kShares.m_dDeviceSeconds;
-        const double dDevice = kShares.m_dDeviceSeconds + m_dFinishSeconds;
-        state.counters["cegui_us"] = benchmark::Counter(dCegui * 1e6, benchmark::Counter::kAvgIterations);
-        state.counters["standin_us"] = benchmark::Counter(dStandIn * 1e6, benchmark::Counter::kAvgIterations);
-        state.counters["device_us"] = benchmark::Counter(dDevice * 1e6, benchmark::Counter::kAvgIterations);
+        return {m_dGuiSeconds - kShares.m_dRendererSeconds, kShares.m_dRendererSeconds - kShares.m_dDeviceSeconds,
+                kShares.m_dDeviceSeconds + m_dFinishSeconds};
+    }
+
+    void ReportShares(benchmark::State& state) const
+    {
+        const CDrawShares kShares = GetDrawShares();
+        state.counters["cegui_us"] = benchmark::Counter(kShares.m_dCegui * 1e6, benchmark::Counter::kAvgIterations);
+        state.counters["standin_us"] = benchmark::Counter(kShares.m_dStandIn * 1e6, benchmark::Counter::kAvgIterations);
+        state.counters["device_us"] = benchmark::Counter(kShares.m_dDevice * 1e6, benchmark::Counter::kAvgIterations);
     }
 
     size_t CountWindows()
@@ -193,31 +209,18 @@ void BM_GuiRedrawNullDevice(benchmark::State& state)
 {
     RunFrames(state, "null", false, true);
 }
-// A dialog box's layout of the game's look under its own root name, its
-// title and caption labels of the main database.
-std::string BoxLayout(const std::string& strRoot)
-{
-    return "<?xml version=\"1.0\" ?>\n<GUILayout version=\"4\">\n"
-           "<Window type=\"ThalkLook/FrameWindow\" name=\"" +
-           strRoot +
-           "\">\n"
-           "<Property name=\"Area\" value=\"{{0.3,0},{0.3,0},{0.7,0},{0.6,0}}\" />\n"
-           "<Property name=\"Text\" value=\"DECO_CONFIRM_TITLE\" />\n"
-           "<Window type=\"ThalkLook/StaticText\" name=\"Text\">\n"
-           "<Property name=\"Area\" value=\"{{0,10},{0,10},{1,-10},{1,-50}}\" />\n"
-           "<Property name=\"Text\" value=\"DECO_CONFIRM\" />\n</Window>\n"
-           "<Window type=\"ThalkLook/Button\" name=\"Ok\">\n"
-           "<Property name=\"Area\" value=\"{{0.5,-40},{1,-40},{0.5,40},{1,-10}}\" />\n"
-           "<Property name=\"Text\" value=\"OK\" />\n</Window>\n"
-           "</Window>\n</GUILayout>\n";
-}
-
-// The scene with three boxes loaded through the GUI manager (post-processed
-// whole) and a cross-fade that runs all the time.
+// The scene of the GUI manager's frame, on the GUI test layout's copies: the
+// three shared boxes up at once (the OK box, the yes/no box and the error
+// output's box), the debug console open, a circle transition that runs all
+// the time, and an animator chain of eight picture windows.
 class CManagerScene
 {
 public:
-    CManagerScene() : m_scene("null")
+    static constexpr int CHAIN = 8;
+    static constexpr int FRAME_MS = 16;
+    static constexpr int CIRCLE_PERIOD = 32;
+
+    explicit CManagerScene(const char* szDevice) : m_scene(szDevice), m_host(&m_scene.GetGui(), 1024, 768)
     {
         if (!m_scene.IsReady())
             return;
@@ -228,115 +231,174 @@ public:
                 *pstrText = strLabel + " (localised)";
                 return true;
             });
-        for (int i = 0; i < 3; ++i)
-        {
-            const std::string strFile = BoxFile(i);
-            std::ofstream(strFile) << BoxLayout("Box" + std::to_string(i));
-            if (kGui.LoadLayout(strFile, false) == nullptr)
-                return;
-        }
-        m_pFaded = kGui.GetWindowRecord("Box0");
-        m_bReady = m_pFaded != nullptr;
+        Thalk::RegisterCircleTransitions(*kGui.GetTransitionManager(), kGui, 1024, 768);
+        Thalk::MarrakDialBoxManager* pBoxes = Thalk::MarrakDialBoxManager::GetInstance();
+        pBoxes->ShowOkDialBox<Thalk::CGuiManager>(nullptr, nullptr, "DECO_CONFIRM_TITLE", "DECO_CONFIRM", false, true,
+                                                  nullptr);
+        pBoxes->ShowYesNoDialBox<Thalk::CGuiManager>(nullptr, nullptr, nullptr, "DECO_CONFIRM_TITLE", "DECO_CONFIRM",
+                                                     false);
+        m_errorBox.Load();
+        m_errorBox.Show("ERROR : Error : a failure\nDo you want to exit ?");
+        Sdk::CGuiWindow* pConsole = kGui.LoadLayout(GameFile("Gui/Layouts/Console.layout"), false);
+        m_pScreen = kGui.GetWindowRecord("Copy0_AllTypes");
+        if (pConsole == nullptr || m_pScreen == nullptr || !BuildChain())
+            return;
+        m_bReady = true;
     }
+    ~CManagerScene() { m_errorBox.Hide(); }
 
     bool IsReady() const { return m_bReady; }
-    Thalk::CGuiManager& GetGui() { return m_scene.GetGui(); }
-    std::string BoxFile(int i) const
-    {
-        return (m_scene.GetFolder() / ("Data/Gui/Box" + std::to_string(i) + ".layout")).string();
-    }
+    // Whether the last circle transition started.
+    bool IsCircleStarted() const { return m_bCircleStarted; }
+    CGuiScene& GetScene() { return m_scene; }
 
-    // Keeps the cross-fade running, then one frame of the manager's update.
-    void KeepFading()
+    // The game's part of one frame, before the GUI system's and the drawing:
+    // the error box, the animator, and the circle started again once done.
+    void GameSteps()
     {
-        Sdk::CGuiWindowTransitionManager* pTransitions = GetGui().GetTransitionManager();
-        if (!pTransitions->IsBusy())
-            pTransitions->StartTransition(m_pFaded, m_bFadeIn ? "CrossAlphaFadeIn" : "CrossAlphaFadeOut", 0.5f);
-        m_bFadeIn = !m_bFadeIn;
+        // The boxes' fades run beside it: a circle a little shorter than the
+        // period, so that one always runs and never two.
+        if (m_iFrame++ % CIRCLE_PERIOD == 0)
+        {
+            m_bCircleStarted = m_scene.GetGui().GetTransitionManager()->StartTransition(
+                m_pScreen, m_bOpening ? "CircleTransitionOut" : "CircleTransitionIn",
+                0.001f * float(FRAME_MS * (CIRCLE_PERIOD - 2)));
+            m_bOpening = !m_bOpening;
+        }
+        m_errorBox.Update();
+        const int iElapsed = FRAME_MS;
+        m_animator.Update(&iElapsed);
     }
 
 private:
+    std::string GameFile(const char* szName) const { return (m_scene.GetFolder() / "Data" / szName).string(); }
+
+    // The lead moves left and, every 30 frames, goes behind the last window.
+    static bool MoveLead(void* pObject, int*, float* pfX, float*)
+    {
+        *pfX -= 0.002f;
+        return ++*static_cast<int*>(pObject) % 30 == 0;
+    }
+
+    bool BuildChain()
+    {
+        CEGUI::Window* pRoot = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
+        int iIndex = -1;
+        for (int i = 0; i < CHAIN; ++i)
+        {
+            CEGUI::Window* pWindow =
+                CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticImage", "Chain" + std::to_string(i));
+            pWindow->setArea(CEGUI::URect(CEGUI::UDim(0.1f * float(i), 0), CEGUI::UDim(0.85f, 0),
+                                          CEGUI::UDim(0.1f * float(i) + 0.06f, 0), CEGUI::UDim(0.93f, 0)));
+            pRoot->addChild(pWindow);
+            if (!m_animator.AddWindow(pWindow, &iIndex))
+                return false;
+            m_animator.SetImageAnimation(iIndex, "ThalkLook/Anime_objets", 100.0f, 3);
+        }
+        m_animator.LinkFirstToLast();
+        m_animator.SetMoveCallback(&CManagerScene::MoveLead, &m_iMoves);
+        return true;
+    }
+
     CGuiScene m_scene;
-    Sdk::CGuiWindow* m_pFaded = nullptr;
-    bool m_bFadeIn = false;
+    ::Test::CScreenGuiGameHost m_host;
+    Thalk::CGuiMessageBoxYesNo m_errorBox;
+    Thalk::CGuiWindowAnimator m_animator{Thalk::CGuiWindowAnimator::MODE_CHAIN, 1024, 768};
+    Sdk::CGuiWindow* m_pScreen = nullptr;
+    int m_iMoves = 0;
+    int m_iFrame = 0;
+    bool m_bOpening = false;
+    bool m_bCircleStarted = false;
     bool m_bReady = false;
 };
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
-void ReportFrameShare(benchmark::State& state, double dSeconds)
+double Seconds(std::chrono::steady_clock::time_point kFrom, std::chrono::steady_clock::time_point kTo)
 {
-    state.counters["share_of_16.7ms_%"] =
-        benchmark::Counter(dSeconds / FRAME_SECONDS * 100.0, benchmark::Counter::kAvgIterations);
+    return std::chrono::duration<double>(kTo - kFrom).count();
 }
 
-// One frame of the GUI manager: the kit GUI system's update (CEGUI's time
-// pulse and the pointer), the window transitions and the layout post-process.
+// One frame of the GUI manager in that scene, drawn: the game's steps, the
+// manager's update (the kit GUI system's, which is CEGUI's time pulse and the
+// pointer, then the transitions and the layout post-process), and the
+// drawing. Reports our own time (the steps, the transitions, the post-process
+// and the renderer stand-in) apart from CEGUI's and the device's, and our own
+// share of a 16.7 ms frame (the aim: at most 5 %).
 void BM_GuiManagerFrame(benchmark::State& state)
 {
-    CManagerScene scene;
+    const bool bGl = state.range(0) != 0;
+    CManagerScene scene(bGl ? "gl" : "null");
     if (!scene.IsReady())
     {
         state.SkipWithError("no GUI on this device");
         return;
     }
-    double dSeconds = 0.0;
+    CGuiScene& kScene = scene.GetScene();
+    Thalk::CGuiManager& kGui = kScene.GetGui();
+    kScene.Frame(true);
+    kScene.GetRenderer()->SetTiming(true);
+    kScene.ResetTimes();
+    double dOwn = 0.0;
+    double dSystem = 0.0;
     for (auto _ : state)
     {
-        scene.KeepFading();
+        int iElapsed = CManagerScene::FRAME_MS;
         const auto kStart = std::chrono::steady_clock::now();
-        scene.GetGui().Update(16);
-        dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+        scene.GameSteps();
+        const auto kSystem = std::chrono::steady_clock::now();
+        // CGuiManager::Update's three parts, the first timed as CEGUI's.
+        kGui.GetGuiSystem()->Update(iElapsed);
+        const auto kManager = std::chrono::steady_clock::now();
+        kGui.GetTransitionManager()->Update(&iElapsed);
+        kGui.GetLayoutPostProcess()->Update(iElapsed);
+        const auto kEnd = std::chrono::steady_clock::now();
+        kScene.Frame(bGl);
+        dOwn += Seconds(kStart, kSystem) + Seconds(kManager, kEnd);
+        dSystem += Seconds(kSystem, kManager);
     }
-    ReportFrameShare(state, dSeconds);
-}
-
-// The kit GUI system's part of that frame alone: the rest is the manager's own.
-void BM_GuiSystemFrame(benchmark::State& state)
-{
-    CManagerScene scene;
-    if (!scene.IsReady())
+    if (!scene.IsCircleStarted())
     {
-        state.SkipWithError("no GUI on this device");
+        state.SkipWithError("the circle transition did not start");
         return;
     }
-    double dSeconds = 0.0;
-    for (auto _ : state)
-    {
-        scene.KeepFading();
-        const auto kStart = std::chrono::steady_clock::now();
-        scene.GetGui().GetGuiSystem()->Update(16);
-        dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
-    }
-    ReportFrameShare(state, dSeconds);
+    const CDrawShares kDraw = kScene.GetDrawShares();
+    const double dOwnTotal = dOwn + kDraw.m_dStandIn;
+    const auto perFrame = [](double dSeconds)
+    { return benchmark::Counter(dSeconds * 1e6, benchmark::Counter::kAvgIterations); };
+    state.counters["own_us"] = perFrame(dOwnTotal);
+    state.counters["cegui_us"] = perFrame(dSystem + kDraw.m_dCegui);
+    state.counters["device_us"] = perFrame(kDraw.m_dDevice);
+    state.counters["own_share_of_16.7ms_%"] =
+        benchmark::Counter(dOwnTotal / FRAME_SECONDS * 100.0, benchmark::Counter::kAvgIterations);
 }
 
 // A box layout loaded and post-processed whole (texts localised, windows
 // registered) and destroyed again: what opening a new box costs its frame.
 void BM_GuiManagerLoadLayoutWhole(benchmark::State& state)
 {
-    CManagerScene scene;
+    CGuiScene scene("null");
     if (!scene.IsReady())
     {
         state.SkipWithError("no GUI on this device");
         return;
     }
+    const std::string strBox = (scene.GetFolder() / "Data/Gui/Layouts/MainMenu/OkDialBox.layout").string();
     for (auto _ : state)
     {
-        if (scene.GetGui().LoadLayout(scene.BoxFile(1), false) == nullptr)
+        if (scene.GetGui().LoadLayout(strBox, false) == nullptr)
         {
             state.SkipWithError("the box did not load");
             return;
         }
         state.PauseTiming();
-        scene.GetGui().DestroyLayout(scene.BoxFile(1));
+        scene.GetGui().DestroyLayout(strBox);
         state.ResumeTiming();
     }
 }
 } // namespace
 
-BENCHMARK(BM_GuiManagerFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GuiSystemFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuiManagerFrame)->ArgName("gl")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuiManagerLoadLayoutWhole)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuiFrameNullDevice)->ArgName("timed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GuiFrameGL)->ArgName("timed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@ from xml.sax.saxutils import quoteattr
 # The window types of the game's look; one place, so a renamed look is one change.
 LOOK = GuiXml.SET
 PANEL = LOOK + "/Static"
+FRAMED = LOOK + "/SoftDialBox"
 LABEL = LOOK + "/StaticText"
 BODY = LOOK + "/MultiLineEditbox"
 BUTTON = LOOK + "/Button"
@@ -57,7 +58,7 @@ def dialog_box(name, buttons):
               for key, where in buttons.items()]
     return Window(PLAIN, name, ("Area", area(0, 0, 1, 1)), ("Visible", "false"),
                   ("MousePassThroughEnabled", "true"), children=[
-        Window(PANEL, "Window", ("Area", area(*FRAME)), ("MousePassThroughEnabled", "true")),
+        Window(FRAMED, "Window", ("Area", area(*FRAME)), ("MousePassThroughEnabled", "true")),
         Window(PANEL, "Bando", ("Area", area(*BAND)), ("FrameEnabled", "false"),
                ("MousePassThroughEnabled", "true"), children=[
             Window(LABEL, "Titre", ("Area", area(0, 0, 1, 1)), ("FrameEnabled", "false"),
@@ -74,7 +75,7 @@ def message_box():
     """The error output's box: MsgBoxYesNo/Msg with its text and two buttons."""
     return Window(PLAIN, "MsgBoxYesNo", ("Area", area(0, 0, 1, 1)), ("Visible", "false"),
                   ("MousePassThroughEnabled", "true"), children=[
-        Window(PANEL, "Msg", ("Area", area(0.25, 0.35, 0.5, 0.3)), children=[
+        Window(FRAMED, "Msg", ("Area", area(0.25, 0.35, 0.5, 0.3)), children=[
             Window(LABEL, "Text", ("Area", area(0.05, 0.08, 0.9, 0.55)), ("FrameEnabled", "false"),
                    ("BackgroundEnabled", "false"), ("HorzFormatting", "WordWrapCentreAligned"),
                    ("MousePassThroughEnabled", "true")),

@@ -359,6 +359,14 @@ def nine_slice(prefix, where=FULL):
 FRAME_INSET = SHADOW + 3
 
 
+def edit_text_colours():
+    """The edit boxes' text colours: CEGUI draws their text in the colours of
+    these properties, and transparent without them."""
+    return "".join(propdef(name, "ColourRect", "tl:%s tr:%s bl:%s br:%s" % ((colour,) * 4)) for name, colour in (
+        ("NormalTextColour", TEXT), ("SelectedTextColour", FIELD), ("ActiveSelectionColour", SELECT),
+        ("InactiveSelectionColour", DIM_TEXT)))
+
+
 def frame_window_look():
     parts = [section("panel", nine_slice("SoftDialBox"))]
     i = FRAME_INSET
@@ -389,15 +397,20 @@ def looks():
         toggle_look("Checkbox"),
         toggle_look("RadioButton"),
         look("Static", static_states()),
+        # The boxes' frame: the nine-slice "SoftDialBox" over the whole window.
+        look("SoftDialBox", section("frame", nine_slice("SoftDialBox")), state("Enabled", "frame"),
+             state("Disabled", "frame")),
         look("StaticText", static_states(), prop("TextColours", "tl:%s tr:%s bl:%s br:%s" % ((TEXT,) * 4)),
              list_areas("WithFrameTextRenderArea"), list_areas("NoFrameTextRenderArea"), scrollbars()),
         look("StaticImage", static_states(), section("image", image_property(INSET)),
              state("WithFrameImage", "image"), state("NoFrameImage", "image")),
-        look("Editbox", section("field", fill(FIELD), frame(EDGE)), section("selection", fill(SELECT)),
+        look("Editbox", edit_text_colours(), section("field", fill(FIELD), frame(EDGE)),
+             section("selection", fill(SELECT)),
              section("Caret", fill(TEXT, area(right=(0, 1)))),
              state("Enabled", "field"), state("ReadOnly", "field"), state("Disabled", "field"),
              state("ActiveSelection", "selection"), state("InactiveSelection", "selection"), text_area),
-        look("MultiLineEditbox", section("field", fill(FIELD), frame(EDGE)), section("selection", fill(SELECT)),
+        look("MultiLineEditbox", edit_text_colours(), section("field", fill(FIELD), frame(EDGE)),
+             section("selection", fill(SELECT)),
              section("Caret", fill(TEXT, area(right=(0, 1)))),
              state("Enabled", "field"), state("ReadOnly", "field"), state("Disabled", "field"),
              state("ActiveSelection", "selection"), state("InactiveSelection", "selection"),
@@ -482,6 +495,7 @@ MAPPINGS = [
     ("Checkbox", "CEGUI/ToggleButton", "ToggleButton", "Checkbox"),
     ("RadioButton", "CEGUI/RadioButton", "ToggleButton", "RadioButton"),
     ("Static", "DefaultWindow", "Static", "Static"),
+    ("SoftDialBox", "DefaultWindow", "Default", "SoftDialBox"),
     ("StaticText", "DefaultWindow", "StaticText", "StaticText"),
     ("StaticImage", "DefaultWindow", "StaticImage", "StaticImage"),
     ("Editbox", "CEGUI/Editbox", "Editbox", "Editbox"),

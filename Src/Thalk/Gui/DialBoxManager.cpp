@@ -4,10 +4,10 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiSystem.h"
 #include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiUtf8.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiSystem.h"
-#include "Sdk/GUI/GuiUtf8.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -273,8 +273,7 @@ void MarrakDialBoxManager::ShowDialBox(const std::string& strTitle, const std::s
     if (iId != -1)
         m_vDialBoxStack.push_back({iId, strTitle, strText, std::string()});
     const CEGUI::String strShownTitle = Sdk::GuiUtf8ToCegui(strTitle);
-    SetBoxTexts(DIAL_BOX, strShownTitle,
-                Sdk::GuiUtf8ToCegui(strText));
+    SetBoxTexts(DIAL_BOX, strShownTitle, Sdk::GuiUtf8ToCegui(strText));
     LayOutBox(strShownTitle, DIAL_BOX);
     ShowBox(m_pDialBox);
 }
@@ -407,13 +406,7 @@ void MarrakDialBoxManager::LayOutBox(const CEGUI::String& strTitle, const std::s
                       // 8. Never bigger than the screen.
                       int iScreenWidth = 0;
                       int iScreenHeight = 0;
-                      CGuiGameHost* pHost = GetGuiGameHost();
-                      if (pHost == nullptr || !pHost->GetVideoMode(iScreenWidth, iScreenHeight))
-                      {
-                          const CEGUI::Sizef kDisplay = CEGUI::System::getSingleton().getRenderer()->getDisplaySize();
-                          iScreenWidth = static_cast<int>(kDisplay.d_width);
-                          iScreenHeight = static_cast<int>(kDisplay.d_height);
-                      }
+                      GetGuiScreenSize(iScreenWidth, iScreenHeight);
                       const CEGUI::Sizef kFrame = pFrame->getPixelSize();
                       if (static_cast<float>(iScreenWidth) < kFrame.d_width)
                       {
@@ -478,8 +471,7 @@ void MarrakDialBoxManager::ShowOkDialBoxWith(std::unique_ptr<ICallBack> pCallBac
     m_pOkCallBack = std::move(pCallBack);
     DropSubscriptions({OK_BUTTON, OK_BOX});
     SetCaption(OK_BUTTON, "OK");
-    const auto decoded = [](const std::string& strUtf8)
-    { return Sdk::GuiUtf8ToCegui(strUtf8); };
+    const auto decoded = [](const std::string& strUtf8) { return Sdk::GuiUtf8ToCegui(strUtf8); };
     const CEGUI::String strShownTitle = bLocalise ? GetLocalisedText(strTitle, pParameters) : decoded(strTitle);
     SetBoxTexts(OK_BOX, strShownTitle, bLocalise ? GetLocalisedText(strText, pParameters) : decoded(strText));
     LayOutBox(strShownTitle, OK_BOX);

@@ -49,5 +49,8 @@ public:
 };
 
 CGuiGameHost* GetGuiGameHost();
+// The screen's pixel size: the host's video mode, else the GUI renderer's
+// display; zero without either.
+void GetGuiScreenSize(int& iWidth, int& iHeight);
 void SetGuiGameHost(CGuiGameHost* pHost);
 } // namespace Thalk

@@ -5,15 +5,9 @@
 # standard output), then Alt+F4 ends the run with 0.
 # Usage: ConsoleInput.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
-LINE='print("console line ran")'
 {
-    # DIK scan codes: 0x38 left Alt, 0x3B F1, 0x1C Return, 0x3E F4.
-    printf '10 KeyDown 0x38\n12 KeyDown 0x3B\n14 KeyUp 0x3B\n15 KeyUp 0x38\n'
-    for ((i = 0; i < ${#LINE}; i++)); do
-        printf '40 Char %d\n' "'${LINE:i:1}"
-    done
-    # The window hands on a few typed characters a frame: Return comes well after.
-    printf '120 KeyDown 0x1C\n122 KeyUp 0x1C\n'
+    console_line_events 'print("console line ran")'
+    # DIK scan codes: 0x38 left Alt, 0x3E F4.
     printf '150 KeyDown 0x38\n152 KeyDown 0x3E\n154 KeyUp 0x3E\n155 KeyUp 0x38\n'
 } > "$WORK/events"
 export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"

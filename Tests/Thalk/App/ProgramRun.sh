@@ -59,3 +59,18 @@ last_log_line()
 {
     grep -v '^[ |]*$' "$(game_logs | head -n 1)" | tail -n 1 | sed 's/^[ |]*//'
 }
+
+# console_line_events <line>: the scripted input events that open the debug
+# console with Alt+F1 ("ToggleConsole" of the "Gui" context), type the line
+# into its edit box and run it with Return by frame 122.
+console_line_events()
+{
+    # DIK scan codes: 0x38 left Alt, 0x3B F1, 0x1C Return.
+    printf '10 KeyDown 0x38\n12 KeyDown 0x3B\n14 KeyUp 0x3B\n15 KeyUp 0x38\n'
+    local i
+    for ((i = 0; i < ${#1}; i++)); do
+        printf '40 Char %d\n' "'${1:i:1}"
+    done
+    # The window hands on a few typed characters a frame: Return comes well after.
+    printf '120 KeyDown 0x1C\n122 KeyUp 0x1C\n'
+}

@@ -1,4 +1,6 @@
+#include "GameGuiFixture.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "ScreenGuiGameHost.h"
 #include "Sdk/Data/Image.h"
 #include "Sdk/GUI/GuiFixtures.h"
 #include "Sdk/GUI/GuiTestSystem.h"
@@ -18,42 +20,12 @@
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
 namespace
 {
-// Only what the boxes draw needs: the GUI manager and the captions.
-class CPixelHost : public Thalk::CGuiGameHost
-{
-public:
-    Thalk::CGuiManager* GetGuiManager() const override { return m_pManager; }
-    std::wstring GetText(const std::string& strLabel) const override
-    {
-        return std::wstring(strLabel.begin(), strLabel.end());
-    }
-    std::wstring GetFormattedText(const std::string& strLabel, const CTextParameters&) const override
-    {
-        return GetText(strLabel);
-    }
-    bool GetTableString(int, std::uint32_t, std::string&) const override { return false; }
-    void ActivateInputContext(const std::string&) override {}
-    void DeactivateInputContext(const std::string&) override {}
-    void SetCameraInputsEnabled(bool) override {}
-    void ResumeMatchAfterMessageBox() override {}
-    void SetCursor(int) override {}
-    bool GetVideoMode(int& iWidth, int& iHeight) const override
-    {
-        iWidth = 640;
-        iHeight = 480;
-        return true;
-    }
-    void SetTimeChannelPaused(bool, std::size_t) override {}
-    void CloseEnlargedMiniMap() override {}
-    const CTextParameters* GetTextParameters() const override { return nullptr; }
-    void SetTutorialBoxText(const std::string&, const CTextParameters*) override {}
-    void SetTutorialBoxVisible(bool) override {}
-
-    Thalk::CGuiManager* m_pManager = nullptr;
-};
-
 // The boxes drawn by the engine's renderer on an off-screen GL device; each
 // picture is kept as a PNG beside the test's files.
 class DialBoxPixelTest : public ::testing::Test
@@ -72,15 +44,14 @@ protected:
         ASSERT_TRUE(pRenderer->Init(m_spEngine));
         ASSERT_TRUE(m_gui.Init(std::move(pRenderer), m_pConfig->GetChild("Gui"), &m_fileSystem, this, &m_mouse,
                                &m_log.m_log, Sdk::CPath((m_dir / "CEGUI.log").string())));
-        m_host.m_pManager = &m_gui;
-        Thalk::SetGuiGameHost(&m_host);
+        m_pHost = std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, 640, 480);
         Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
     }
     void TearDown() override
     {
         m_gui.Release();
         Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
-        Thalk::SetGuiGameHost(nullptr);
+        m_pHost.reset();
     }
 
     void DrawFrame(const char* szPicture)
@@ -92,10 +63,9 @@ protected:
         m_spEngine->EndFrame();
         std::vector<uint8_t> vPixels;
         ASSERT_TRUE(m_spEngine->ReadPixels(0, 0, 640, 480, vPixels));
-        Sdk::CImage image;
-        ASSERT_TRUE(image.Create(640, 480, Sdk::CImage::FORMAT_RGBA));
-        ASSERT_TRUE(image.SetPixels(vPixels.data(), Sdk::CImage::FORMAT_RGBA));
-        EXPECT_TRUE(image.Save(Sdk::CPath((m_dir / szPicture).string())));
+        const char* szFolder = std::getenv("SKARVEL_SCREENSHOT_DIR");
+        const std::filesystem::path folder = szFolder != nullptr ? std::filesystem::path(szFolder) : m_dir.Path();
+        EXPECT_TRUE(::Test::WriteScreenPng((folder / szPicture).string(), vPixels, 640, 480));
     }
     CEGUI::Rectf RectOf(const std::string& strName)
     {
@@ -108,6 +78,33 @@ protected:
         EXPECT_TRUE(m_spEngine->ReadPixels(static_cast<unsigned int>(fX), static_cast<unsigned int>(fY), 1, 1, vPixel));
         return vPixel;
     }
+    // The boxes' frame, across its left and top edges from outside in: the
+    // shadow over the black screen, the gold border, the stone inside.
+    void ExpectFrameEdges(const std::string& strFrame)
+    {
+        const CEGUI::Rectf kFrame = RectOf(strFrame);
+        ASSERT_GT(kFrame.getWidth(), 40.0f) << strFrame;
+        const float fMiddleX = kFrame.left() + kFrame.getWidth() / 2;
+        const float fMiddleY = kFrame.top() + kFrame.getHeight() / 2;
+        struct CEdgePixel
+        {
+            float fInset;
+            std::array<int, 3> aiColour;
+        };
+        const CEdgePixel edge[] = {
+            {1.0f, {0, 0, 0}}, {6.0f, {200, 160, 80}}, {7.0f, {200, 160, 80}}, {10.0f, {38, 32, 28}}};
+        for (const CEdgePixel& kPixel : edge)
+        {
+            for (const auto& vPixel :
+                 {Pixel(kFrame.left() + kPixel.fInset, fMiddleY), Pixel(fMiddleX, kFrame.top() + kPixel.fInset)})
+            {
+                ASSERT_EQ(vPixel.size(), 4u);
+                for (size_t i = 0; i < 3; ++i)
+                    EXPECT_NEAR(vPixel[i], kPixel.aiColour[i], 24) << strFrame << " inset " << kPixel.fInset;
+            }
+        }
+    }
+
     // The text pixels inside a window's border (those far from the colour at
     // its inner corner): their count and the span of their columns.
     std::pair<size_t, float> LightColumns(CEGUI::Rectf kRect)
@@ -147,7 +144,7 @@ protected:
     Sdk::CInputDeviceMouse m_mouse;
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     Thalk::CGuiManager m_gui;
-    CPixelHost m_host;
+    std::unique_ptr<::Test::CScreenGuiGameHost> m_pHost;
 };
 
 TEST_F(DialBoxPixelTest, AnOkBoxWithALongTitleIsWidenedWithItsButtonWhereTheLayoutPutsIt)
@@ -180,6 +177,7 @@ TEST_F(DialBoxPixelTest, AnOkBoxWithALongTitleIsWidenedWithItsButtonWhereTheLayo
     CEGUI::Window* pTitle = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("OkDialBox/Bando/Titre"))->GetCeguiWindow();
     // The band is exactly as wide as the title: the border inset takes 4 px off each end.
     EXPECT_NEAR(fTitle, pTitle->getFont()->getTextExtent(strTitle.c_str()), 10.0f);
+    ExpectFrameEdges("OkDialBox/Window");
 }
 
 TEST_F(DialBoxPixelTest, TheYesNoBoxShowsBothCaptions)
@@ -195,6 +193,12 @@ TEST_F(DialBoxPixelTest, TheYesNoBoxShowsBothCaptions)
         EXPECT_GT(uiLight, 5u) << szButton;
         EXPECT_NEAR(fWidth, pButton->getFont()->getTextExtent(szCaption), 4.0f) << szButton;
     }
+    // The body in the edit box's text colour, as wide as its words.
+    CEGUI::Window* pBody = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath("YesNoDialBox/Text"))->GetCeguiWindow();
+    const auto [uiBody, fBody] = LightColumns(RectOf("YesNoDialBox/Text"));
+    EXPECT_GT(uiBody, 30u);
+    EXPECT_NEAR(fBody, pBody->getFont()->getTextExtent("Really leave?"), 8.0f);
+    ExpectFrameEdges("YesNoDialBox/Window");
 }
 
 TEST_F(DialBoxPixelTest, TheErrorBoxShowsItsTextAndButtonsOnceFadedIn)
@@ -209,6 +213,7 @@ TEST_F(DialBoxPixelTest, TheErrorBoxShowsItsTextAndButtonsOnceFadedIn)
     EXPECT_GT(LightColumns(RectOf("MsgBoxYesNo/Msg/Text")).first, 30u);
     for (const char* szButton : {"MsgBoxYesNo/Msg/YesButton", "MsgBoxYesNo/Msg/NoButton"})
         EXPECT_GT(LightColumns(RectOf(szButton)).first, 5u) << szButton;
+    ExpectFrameEdges("MsgBoxYesNo/Msg");
     box.Hide();
 }
 } // namespace

@@ -25,6 +25,23 @@
 
 namespace Test
 {
+// A frame read from the device (rows from the top) as a PNG file.
+inline bool WriteScreenPng(const std::string& strFile, const std::vector<uint8_t>& vPixels, unsigned int uiWidth,
+                           unsigned int uiHeight)
+{
+    // DevIL keeps images with their first row at the bottom.
+    const size_t uiRow = size_t(uiWidth) * 4;
+    if (vPixels.size() != uiRow * uiHeight)
+        return false;
+    std::vector<uint8_t> vFlipped(vPixels.size());
+    for (unsigned int y = 0; y < uiHeight; ++y)
+        std::copy_n(vPixels.data() + size_t(y) * uiRow, uiRow, vFlipped.data() + size_t(uiHeight - 1 - y) * uiRow);
+    std::filesystem::remove(strFile);
+    Sdk::CImage image;
+    return image.Init() && image.Create(uiWidth, uiHeight, Sdk::CImage::FORMAT_RGBA) &&
+           image.SetPixels(vFlipped.data(), Sdk::CImage::FORMAT_RGBA) && image.Save(Sdk::CPath(strFile));
+}
+
 // The game's GUI on a copy of the project's GUI data and its configuration,
 // drawn on CEGUI's null renderer or, with Gl(), on the engine's renderer on a
 // GL 3.3 context made without a display (skipped where there is none).
@@ -78,7 +95,7 @@ protected:
         ASSERT_TRUE(m_spEngine->ReadPixels(0, 0, WIDTH, HEIGHT, vPixels));
         const char* szFolder = std::getenv("SKARVEL_SCREENSHOT_DIR");
         const std::filesystem::path folder = szFolder != nullptr ? std::filesystem::path(szFolder) : m_dir.Path();
-        EXPECT_TRUE(WritePng((folder / (strName + ".png")).string(), vPixels));
+        EXPECT_TRUE(WriteScreenPng((folder / (strName + ".png")).string(), vPixels, WIDTH, HEIGHT));
     }
 
     CEGUI::Window* CreateWindow(const char* szType, const char* szName)
@@ -118,19 +135,6 @@ private:
             &m_fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
         return m_pConfig != nullptr && m_gui.Init(std::move(pRenderer), m_pConfig->GetChild("Gui"), &m_fileSystem, this,
                                                   &m_mouse, nullptr, Sdk::CPath((folder / "CEGUI.log").string()));
-    }
-
-    static bool WritePng(const std::string& strFile, const Rgba& vPixels)
-    {
-        // DevIL keeps images with their first row at the bottom.
-        const size_t uiRow = size_t(WIDTH) * 4;
-        Rgba vFlipped(vPixels.size());
-        for (unsigned int y = 0; y < HEIGHT; ++y)
-            std::copy_n(vPixels.data() + size_t(y) * uiRow, uiRow, vFlipped.data() + size_t(HEIGHT - 1 - y) * uiRow);
-        std::filesystem::remove(strFile);
-        Sdk::CImage image;
-        return image.Init() && image.Create(WIDTH, HEIGHT, Sdk::CImage::FORMAT_RGBA) &&
-               image.SetPixels(vFlipped.data(), Sdk::CImage::FORMAT_RGBA) && image.Save(Sdk::CPath(strFile));
     }
 
     std::unique_ptr<CScopedEnv> m_pDriver;

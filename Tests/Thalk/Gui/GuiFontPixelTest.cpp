@@ -185,3 +185,37 @@ TEST_F(GuiFontPixelTest, AColourSpanIsRedTheRestWhiteAndItColoursNoOtherWindow)
     EXPECT_GT(next.Where(&IsWhite).size(), 20u);
 }
 } // namespace
+
+namespace
+{
+// The edit boxes of the game's look (the console's line and history, the
+// boxes' bodies) draw their text in the look's parchment text colour.
+TEST_F(GuiFontPixelTest, TheEditBoxesDrawTheirTextInTheLooksTextColour)
+{
+    if (!InitGl())
+        GTEST_SKIP() << "no OpenGL 3.3 context here";
+    CEGUI::Window* apBoxes[] = {CreateWindow("ThalkLook/Editbox", "Line"),
+                                CreateWindow("ThalkLook/MultiLineEditbox", "History")};
+    float fTop = 20.0f;
+    for (CEGUI::Window* pBox : apBoxes)
+    {
+        ASSERT_TRUE(Sdk::GuiGuard("placing an edit box",
+                                  [&]
+                                  {
+                                      pBox->setArea(CEGUI::URect(CEGUI::UDim(0, 20), CEGUI::UDim(0, fTop),
+                                                                 CEGUI::UDim(0, 300), CEGUI::UDim(0, fTop + 60)));
+                                      pBox->setFont("DejaVuSans-10");
+                                      pBox->setText("typed text");
+                                  }));
+        fTop += 100.0f;
+    }
+    DrawFrame();
+    SaveScreenshot("EditBoxes");
+    for (CEGUI::Window* pBox : apBoxes)
+    {
+        const auto vText = Read(*pBox).Where([](const uint8_t* p)
+                                             { return p[0] > 150 && p[1] > 140 && p[2] > 100 && p[0] > p[2] + 30; });
+        EXPECT_GT(vText.size(), 30u) << pBox->getType();
+    }
+}
+} // namespace

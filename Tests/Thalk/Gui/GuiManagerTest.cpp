@@ -6,6 +6,7 @@
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/FileTestSupport.h"
 #include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiEffectFont.h"
 #include "Sdk/GUI/GuiFixtures.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
@@ -150,6 +151,14 @@ TEST_F(GuiManagerTest, StartsFromTheConfigurationWithTheGamesRenderers)
     EXPECT_TRUE(CEGUI::WindowRendererManager::getSingleton().isFactoryPresent("Thalk/Button"));
     EXPECT_TRUE(CEGUI::WindowRendererManager::getSingleton().isFactoryPresent("Thalk/ItemListbox"));
     EXPECT_TRUE(CEGUI::FontManager::getSingleton().isDefined("DejaVuSans-10"));
+    // Every font comes through the game's own font files, none from CEGUI's
+    // own creation (a scheme's font list): each can carry its effect.
+    size_t uiFonts = 0;
+    for (auto it = CEGUI::FontManager::getSingleton().getIterator(); !it.isAtEnd(); ++it, ++uiFonts)
+    {
+        EXPECT_NE(dynamic_cast<const Sdk::CGuiEffectFont*>(it.getCurrentValue()), nullptr) << it.getCurrentKey();
+    }
+    EXPECT_EQ(uiFonts, 6u);
     EXPECT_TRUE(m_gui.GetGuiSystem()->IsCursorEnabled());
     EXPECT_EQ(CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getDefaultImage()->getName(),
               "ThalkLook/MouseArrow");

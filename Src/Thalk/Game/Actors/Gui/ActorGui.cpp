@@ -15,6 +15,8 @@
 #include "Thalk/Game/Actors/Gui/ActorGuiInputs.h"
 #include "Thalk/Game/Actors/Gui/GuiActorHost.h"
 #include "Thalk/Game/Actors/Gui/WebPages.h"
+#include "Thalk/Gui/GuiCircleTransition.h"
+#include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiSystem.h"
 
@@ -601,6 +603,24 @@ std::string CActorGui::FormatTitleInfo() const
 std::string CActorGui::GetWebPageBase() const
 {
     return m_pSettings ? m_pSettings->GetChildString(WebPages::BASE_SETTING, "") : std::string();
+}
+
+bool CStateGuiStart::Init()
+{
+    if (!Sdk::CActorState::Init())
+    {
+        return false;
+    }
+    CGuiActorHost* pHost = GetGuiActorHost();
+    CGuiManager* pManager = pHost ? pHost->GetGuiManager() : nullptr;
+    if (Sdk::CGuiWindowTransitionManager* pTransitions = pManager ? pManager->GetTransitionManager() : nullptr)
+    {
+        int iScreenWidth = 0;
+        int iScreenHeight = 0;
+        GetGuiScreenSize(iScreenWidth, iScreenHeight);
+        RegisterCircleTransitions(*pTransitions, *pManager, iScreenWidth, iScreenHeight);
+    }
+    return true;
 }
 
 void CStateGuiStart::SetConnectionStatus(int iStatus)

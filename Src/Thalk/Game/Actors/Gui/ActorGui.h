@@ -160,6 +160,10 @@ class CStateGuiStart : public Sdk::CActorState, public CStateGuiEventsReceiver<C
 public:
     static constexpr const char* CONNECTION_STATUS_WINDOW = "Login/LoginBox/Deco/ConnectionStatus";
 
+    // The start menus' screens change with the circle transitions: their
+    // kinds join the GUI manager's transitions as the state starts.
+    bool Init() override;
+
     // The login box's connection icon: 0 failed, 1 connected, any other
     // value connecting. The same value again changes nothing.
     void SetConnectionStatus(int iStatus);

@@ -1,0 +1,44 @@
+#include "GuiActorFixture.h"
+#include "Sdk/GUI/GuiWindowTransition.h"
+#include "Thalk/Gui/GuiCircleTransition.h"
+
+#include <cmath>
+
+namespace
+{
+using StartMenuTest = GuiActorTest::CGuiActorTest;
+
+// The start menus change screens with the circles once their state runs, the
+// borders following the circle to the pixel of the screen the GUI draws on.
+TEST_F(StartMenuTest, TheCircleTransitionsStartOnceTheStartMenuStateRuns)
+{
+    Sdk::CGuiWindowTransitionManager* pTransitions = m_gui.GetTransitionManager();
+    ASSERT_NE(pTransitions, nullptr);
+    Sdk::CGuiWindow* pScreen = Window(Thalk::CActorGui::CONSOLE_WINDOW);
+    ASSERT_NE(pScreen, nullptr);
+    for (const char* szKind : {"CircleTransitionIn", "CircleTransitionOut"})
+        EXPECT_FALSE(pTransitions->StartTransition(pScreen, szKind, 1.0f)) << szKind;
+
+    auto* pState = new Thalk::CStateGuiStart();
+    m_pGui->PushState(pState, 0);
+    m_game.PhysicStep(50);
+    ASSERT_EQ(m_pGui->GetState(), pState);
+    for (const char* szKind : {"CircleTransitionIn", "CircleTransitionOut"})
+    {
+        ASSERT_TRUE(pTransitions->StartTransition(pScreen, szKind, 1.0f)) << szKind;
+        int iMs = 250;
+        ASSERT_TRUE(pTransitions->Update(&iMs));
+        CEGUI::Window* pOverlay = Window(Thalk::CGuiCircleTransition::OVERLAY)->GetCeguiWindow();
+        CEGUI::Window* pCircle = Window(Thalk::CGuiCircleTransition::CIRCLE)->GetCeguiWindow();
+        CEGUI::Window* pRight = Window(Thalk::CGuiCircleTransition::BORDERS[2])->GetCeguiWindow();
+        EXPECT_TRUE(pOverlay->isVisible()) << szKind;
+        const float fGap = pCircle->getArea().d_max.d_x.d_scale - pRight->getArea().d_min.d_x.d_scale;
+        ASSERT_TRUE(std::isfinite(fGap)) << szKind;
+        EXPECT_NEAR(fGap * pOverlay->getPixelSize().d_width, 1.0f, 0.01f) << szKind;
+        pTransitions->FinishAll();
+        iMs = 1;
+        pTransitions->Update(&iMs);
+    }
+    m_pGui->PopAllStates();
+}
+} // namespace
