@@ -542,6 +542,45 @@ TEST_F(HeroTest, TheActionRangeFollowsTheCommand)
     }
 }
 
+TEST_F(HeroTest, ABlowLandsOnceWhenTheHitTimerFirstFallsToHalfTheAttackDuration)
+{
+    CHero* pHero = Hero554();
+    CHero* pTarget = Hero554(2);
+    ASSERT_TRUE(pHero && pTarget);
+    const std::int32_t iDuration = pHero->GetScaledStat();
+    ASSERT_GT(iDuration, 0);
+    Command(*pHero, Thalk::CCommandInfos(Thalk::COMMAND_ATTACKING, pTarget));
+    pHero->CacheScaledStat();
+    EXPECT_EQ(pHero->GetHitTimer(), iDuration);
+    const std::int32_t iDt = static_cast<std::int32_t>(STEP_MS);
+    int iLanded = -1;
+    for (int i = 0; i * iDt < iDuration + 4 * iDt; ++i)
+    {
+        const std::int32_t iTimerBefore = pHero->GetHitTimer();
+        const std::size_t uiLines = m_host.m_vstrTurnLog.size();
+        InStep([&] { pHero->OnActionFrame(static_cast<float>(iDt)); });
+        const int iBlows = CountTurnLogFrom(uiLines, "GiveDamage (Hero-AttackMonster)");
+        if (iBlows == 0)
+            continue;
+        EXPECT_EQ(iBlows, 1);
+        EXPECT_EQ(iLanded, -1) << "a second blow at step " << i;
+        EXPECT_LE(iTimerBefore * 2, iDuration);
+        EXPECT_GT((iTimerBefore + iDt) * 2, iDuration);
+        EXPECT_EQ(CountTurnLogFrom(uiLines, "GetRandSync (CCharacter::GetDamage-1)"), 1);
+        iLanded = i;
+    }
+    EXPECT_EQ(iLanded, iDuration / 2 / iDt);
+    EXPECT_LT(pTarget->GetLife(), pTarget->GetMaxLife());
+    EXPECT_EQ(CountTurnLog("GiveDamage Prochain - Step (Hero-AttackMonster)"), 1);
+
+    // A terrorised hero strikes nothing.
+    pHero->CacheScaledStat();
+    pHero->SetStateBits(Thalk::STATE_TERRORIZED);
+    const std::int32_t iTimer = pHero->GetHitTimer();
+    InStep([&] { pHero->OnActionFrame(static_cast<float>(iDt)); });
+    EXPECT_EQ(pHero->GetHitTimer(), iTimer);
+}
+
 TEST_F(HeroTest, TheSpellCasterSlotsRefuseANullFxAndCollectEachFxOnce)
 {
     Thalk::CSpellCaster kCaster;

@@ -104,7 +104,10 @@ public:
     virtual float GetOrientationDelta() const;
     virtual bool StepMove(float fDtMs);
     virtual bool StepOrientation(float fDtMs);
-    virtual bool OnActionFrame() { return true; }
+    // dt in milliseconds: the action moment of the Hit state's step.
+    virtual bool OnActionFrame(float /*fDtMs*/) { return true; }
+    // A new blow of the Hit state begins.
+    virtual void CacheScaledStat() {}
     virtual bool ClearCommand();
     virtual bool InitLife(const Sdk::CActorInit* pInit);
     // The character's id in the match (the kit's GetId is the actor's object id).
@@ -329,7 +332,7 @@ private:
     void DropCommand(const std::string& strLine);
     CActorMatch* GetMatch() const;
     // The member holding a base value (codes 0 to 13); null for the others.
-    static float CCharacter::* BaseMember(std::int32_t iAttribute);
+    static float CCharacter::*BaseMember(std::int32_t iAttribute);
     float SumOf(std::int32_t iAttribute, float fBase, bool bEquipment, bool bTemporary) const;
     float StealOf(std::int32_t iAttribute, float fBase) const;
     void CreditRegeneration(float fGained);

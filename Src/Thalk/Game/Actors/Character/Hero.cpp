@@ -208,6 +208,84 @@ float CHero::GetActionRange() const
     }
 }
 
+void CHero::CacheScaledStat()
+{
+    m_bHitArmed = true;
+    m_iHitTimer = GetScaledStat();
+}
+
+bool CHero::IsBlowDue(std::int32_t iTimer) const
+{
+    const float fHalf = static_cast<float>(GetScaledStat()) * 0.5f;
+    return iTimer > 0 && m_bHitArmed && static_cast<float>(iTimer) - fHalf <= 0.001f;
+}
+
+bool CHero::OnActionFrame(float fDtMs)
+{
+    const CCommandInfos& kCommand = GetCurrentCommand();
+    if ((GetStateBits() & STATE_TERRORIZED) || kCommand.m_iKind != COMMAND_ATTACKING)
+        return true;
+    const std::int32_t iDtMs = static_cast<std::int32_t>(fDtMs);
+    if (kCommand.m_kTarget.Get())
+        AttackMonster(iDtMs);
+    else if (kCommand.m_pMecanism)
+        AttackMecanism(iDtMs);
+    return true;
+}
+
+void CHero::AttackMecanism(std::int32_t iDtMs)
+{
+    // The mecanism takes its blow once the mechanisms are in a match.
+    if (IsBlowDue(m_iHitTimer))
+        m_bHitArmed = false;
+    m_iHitTimer -= iDtMs;
+}
+
+void CHero::AttackMonster(std::int32_t iDtMs)
+{
+    const double dHalf = static_cast<double>(GetScaledStat()) * 0.5;
+    if (IsBlowDue(m_iHitTimer))
+    {
+        AppendTurnLog(Sdk::Format("GiveDamage (Hero-AttackMonster) - Character Index : %2u CharacterName: %s "
+                                  "m_iTimerSpeedAttackHero: %d, HitDuration/2 = %f",
+                                  static_cast<unsigned>(GetCharacterId()), GetName().c_str(), m_iHitTimer, dHalf));
+        CCharacter* pTarget = GetCurrentCommand().m_kTarget.Get();
+        AttackCharacter(pTarget);
+        if (pTarget && pTarget->GetKind() == KIND_HERO)
+            pTarget->SetResting(false);
+        m_bHitArmed = false;
+    }
+    else if (IsBlowDue(m_iHitTimer - iDtMs))
+    {
+        AppendTurnLog(Sdk::Format("GiveDamage Prochain - Step (Hero-AttackMonster) - Character Index : %2u "
+                                  "CharacterName: %s m_iTimerSpeedAttackHero: %d, HitDuration/2 = %f",
+                                  static_cast<unsigned>(GetCharacterId()), GetName().c_str(), m_iHitTimer, dHalf));
+    }
+    m_iHitTimer -= iDtMs;
+    const CCommandInfos& kCommand = GetCurrentCommand();
+    const CCharacter* pTarget = kCommand.m_kTarget.Get();
+    if (kCommand.m_iKind != COMMAND_ATTACKING || !pTarget || pTarget->HasNoLife())
+    {
+        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::AttackMonster) Name : %s (%d)", GetName().c_str(),
+                                  GetCharacterId()));
+        SetCurrentCommand(CCommandInfos());
+    }
+}
+
+void CHero::AttackCharacter(CCharacter* pTarget)
+{
+    std::int32_t iSide = SIDE_UNKNOWN;
+    if (pTarget && (GetStateBits() & STATE_SIDE_EFFECT))
+        iSide = GetTargetSide(*pTarget);
+    std::int32_t iHitKind = HIT_NORMAL;
+    float fDamage = 0.0f;
+    GetDamage(pTarget, iHitKind, fDamage, iSide);
+    if (!pTarget)
+        return;
+    pTarget->TakeDamage(fDamage, DAMAGE_PHYSIC, iHitKind, this, nullptr, false, false);
+    RemoveStateFXByFlags(STATE_INVISIBLE | STATE_HIDDEN);
+}
+
 void CHero::SetSlot(std::int32_t iSlot, const FX* pFx)
 {
     // The player's record of spells taken lives in the game-center data

@@ -94,6 +94,14 @@ public:
     // By the command: mecanism use and take 0.2, FX and item use the FX's
     // range (-1 without FX), throw 5; attack, move and none the character's.
     float GetActionRange() const override;
+    // Arms the blow: it lands at the middle of the attack duration.
+    void CacheScaledStat() override;
+    // The blow timing of the Hit state; always true.
+    bool OnActionFrame(float fDtMs) override;
+    // One weapon blow on the target: the damage draws, then the target takes it.
+    virtual void AttackCharacter(CCharacter* pTarget);
+    bool IsHitArmed() const { return m_bHitArmed; }
+    std::int32_t GetHitTimer() const { return m_iHitTimer; }
     std::int32_t GetCharacterId() const override { return m_iPlayerId; }
     void SetPlayerId(std::int32_t iId) { m_iPlayerId = iId; }
     // Adds the FX's name to the spells the player took.
@@ -179,6 +187,10 @@ private:
     bool IsLocal();
     void StepDead(std::int32_t iDtMs);
     void StepTestAttack();
+    // Whether a blow with this much time left is due now.
+    bool IsBlowDue(std::int32_t iTimer) const;
+    void AttackMonster(std::int32_t iDtMs);
+    void AttackMecanism(std::int32_t iDtMs);
 
     std::int32_t m_iPlayerId = 0;
     CHeroItemList m_kItems;
@@ -192,6 +204,8 @@ private:
     float m_fMultiKillTimer = 0.0f;
     std::int32_t m_iMultiKillCount = 0;
     std::int32_t m_iRespawnTimer = 0;
+    bool m_bHitArmed = false;
+    std::int32_t m_iHitTimer = 0;
     bool m_bRespawnPending = false;
     std::map<std::int32_t, CCooldown> m_kCooldowns;
     std::array<float, STAT_COUNT> m_afStatistics{};
