@@ -113,8 +113,10 @@ bool CGameActorsLink::HasNetworkSession() const
 
 float CGameActorsLink::GetRespawnTime(std::int32_t iTeam) const
 {
+    // A level launched directly has no respawn waves: its heroes come back
+    // as soon as their body is gone.
     const CGamePlayParameters* pParameters = m_game.GetGamePlayParameters();
-    if (!pParameters)
+    if (!pParameters || m_game.IsDirectLevelLaunch())
         return 0.0f;
     const CGamePlayParameters::CSettings& kSettings = pParameters->GetCurrent();
     return iTeam == SECOND_TEAM ? kSettings.m_fSecondRespawnTime : kSettings.m_fFirstTeamRespawnTime;

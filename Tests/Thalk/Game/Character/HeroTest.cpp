@@ -581,6 +581,26 @@ TEST_F(HeroTest, ABlowLandsOnceWhenTheHitTimerFirstFallsToHalfTheAttackDuration)
     EXPECT_EQ(pHero->GetHitTimer(), iTimer);
 }
 
+TEST_F(HeroTest, RestingEndsTheCommandAndStartsTheRestCooldown)
+{
+    CHero* pHero = Hero554();
+    ASSERT_NE(pHero, nullptr);
+    Command(*pHero, Thalk::CCommandInfos(Thalk::COMMAND_MOVING, NiPoint3(3.0f, 0.0f, 0.0f)));
+    InStep([&] { pHero->SetResting(true); });
+    EXPECT_TRUE(pHero->IsResting());
+    EXPECT_TRUE(pHero->GetCurrentCommand().IsEmpty());
+    EXPECT_EQ(CountTurnLog("SetCurrentCommand (CHero::ChangeStateRest) Name : "), 1);
+    std::int32_t iSeconds = 0;
+    float fRatio = 0.0f;
+    pHero->GetCooldown(CHero::REST_COOLDOWN_KEY, iSeconds, fRatio);
+    EXPECT_EQ(iSeconds, 60);
+    InStep([&] { pHero->SetResting(true); });
+    EXPECT_EQ(CountTurnLog("SetCurrentCommand (CHero::ChangeStateRest) Name : "), 1);
+    // A new command ends the rest.
+    Command(*pHero, Thalk::CCommandInfos(Thalk::COMMAND_MOVING, NiPoint3(3.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(pHero->IsResting());
+}
+
 TEST_F(HeroTest, TheSpellCasterSlotsRefuseANullFxAndCollectEachFxOnce)
 {
     Thalk::CSpellCaster kCaster;

@@ -286,6 +286,22 @@ void CHero::AttackCharacter(CCharacter* pTarget)
     RemoveStateFXByFlags(STATE_INVISIBLE | STATE_HIDDEN);
 }
 
+void CHero::SetResting(bool bResting)
+{
+    if (bResting == IsResting())
+        return;
+    if (bResting)
+    {
+        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ChangeStateRest) Name : %s (%d)", GetName().c_str(),
+                                  GetCharacterId()));
+        // Before the flag: a command change ends a rest, and this one begins it.
+        SetCurrentCommand(CCommandInfos());
+    }
+    CCharacter::SetResting(bResting);
+    if (bResting)
+        SetCooldown(REST_COOLDOWN_KEY, REST_COOLDOWN_SECONDS);
+}
+
 void CHero::SetSlot(std::int32_t iSlot, const FX* pFx)
 {
     // The player's record of spells taken lives in the game-center data

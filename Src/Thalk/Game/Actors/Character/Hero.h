@@ -78,6 +78,7 @@ public:
     static constexpr std::int32_t DEATH_DURATION_MS = 3083;
     static constexpr float MULTI_KILL_WINDOW_MS = 5000.0f;
     static constexpr std::int32_t REST_COOLDOWN_KEY = -666;
+    static constexpr float REST_COOLDOWN_SECONDS = 60.0f;
 
     struct CCooldown
     {
@@ -94,6 +95,8 @@ public:
     // By the command: mecanism use and take 0.2, FX and item use the FX's
     // range (-1 without FX), throw 5; attack, move and none the character's.
     float GetActionRange() const override;
+    // Entering rest ends the command and starts the 60-second rest cooldown.
+    void SetResting(bool bResting) override;
     // Arms the blow: it lands at the middle of the attack duration.
     void CacheScaledStat() override;
     // The blow timing of the Hit state; always true.
