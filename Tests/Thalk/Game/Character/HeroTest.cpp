@@ -339,6 +339,8 @@ TEST_F(HeroTest, ADeadHeroComesBackAfterItsDeathClipPlusOneStepWithoutARespawnDe
 {
     CHero* pHero = Hero554();
     ASSERT_NE(pHero, nullptr);
+    pHero->PlaceAt(3.0f, 2.0f);
+    pHero->SetOrientation(1.0f);
     InStep([&] { pHero->Die(nullptr); });
     ASSERT_TRUE(pHero->HasNoLife());
     // 61 steps are 3050 ms, under the 3083 ms of the death clip.
@@ -350,6 +352,9 @@ TEST_F(HeroTest, ADeadHeroComesBackAfterItsDeathClipPlusOneStepWithoutARespawnDe
     EXPECT_TRUE(pHero->IsShown());
     EXPECT_FALSE(pHero->IsRespawnPending());
     EXPECT_EQ(pHero->GetLife(), pHero->GetMaxLife());
+    EXPECT_EQ(pHero->GetPosition().x, pHero->GetSpawnPosition().x);
+    EXPECT_EQ(pHero->GetPosition().y, pHero->GetSpawnPosition().y);
+    EXPECT_EQ(pHero->GetOrientation(), 0.0f);
     EXPECT_EQ(pHero->GetStatistic("death"), 1.0f);
     EXPECT_EQ(CountTurnLog("SetCurrentCommand (CHero::Step) Name : "), 1);
 }

@@ -324,6 +324,9 @@ bool CHero::StepSelf(const unsigned& uiDt)
     if (IsDisconnected())
     {
         SetShown(false);
+        if (CPathFind* pPathFind = pMatch->GetPathFind(); pPathFind && pPathFind->IsBuilt())
+            pPathFind->SetCellAtPosition(GetFootprintPosition().x, GetFootprintPosition().y, CPathFind::CELL_FREE,
+                                         GetSize());
         return true;
     }
     if (HasNoLife())
@@ -370,14 +373,35 @@ void CHero::ComeBack()
     SetLife(GetMaxLife());
     SetMana(GetMaxMana());
     SetStateBits(0);
-    PlaceAt(m_kSpawnPosition.x, m_kSpawnPosition.y);
-    SetDestination(GetPosition());
+    MoveToSpawnPoint();
     Sdk::CLog::Printf(GameLog(), "ReloadCharacter (%s:%d)", __FILE__, __LINE__);
     AppendTurnLog(Sdk::Format("CCharacterStateIdle (CCharacter::ReloadCharacter) - Name : %s", GetName().c_str()));
     ChangeActorState<CCharacterStateIdle>(this);
     SetShown(true);
     AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::Step) Name : %s (%d)", GetName().c_str(), GetCharacterId()));
     SetCurrentCommand(CCommandInfos());
+}
+
+void CHero::MoveToSpawnPoint()
+{
+    const CActorMatch* pMatch = GetActorMatch();
+    CPathFind* pPathFind = pMatch ? pMatch->GetPathFind() : nullptr;
+    NiPoint3 kSpawn(m_kSpawnPosition.x, m_kSpawnPosition.y, 0.0f);
+    const bool bGrid = pPathFind && pPathFind->IsBuilt();
+    if (bGrid)
+    {
+        pPathFind->SetCellAtPosition(GetFootprintPosition().x, GetFootprintPosition().y, CPathFind::CELL_FREE,
+                                     GetSize());
+        kSpawn = pPathFind->FindFreeCellNear(kSpawn);
+    }
+    PlaceAt(kSpawn.x, kSpawn.y);
+    SetOrientation(0.0f);
+    SetWishedOrientation(0.0f);
+    SetPhysicDirection(0.0f);
+    SetDestination(GetPosition());
+    SetFootprintPosition(NiPoint2(kSpawn.x, kSpawn.y));
+    if (bGrid)
+        pPathFind->SetCellAtPosition(kSpawn.x, kSpawn.y, CPathFind::CELL_TAKEN, GetSize());
 }
 
 void CHero::StepTestAttack()

@@ -176,6 +176,10 @@ public:
     bool IsRespawnPending() const { return m_bRespawnPending; }
     // The match's respawn brings the waiting hero back.
     void ComeBack();
+    // Places the hero on the free cell nearest its spawn point, facing 0,
+    // and takes that cell of the path grid.
+    void MoveToSpawnPoint();
+    const NiPoint2& GetSpawnPosition() const { return m_kSpawnPosition; }
 
     void SetLogin(const std::string& strLogin) { m_strLogin = strLogin; }
     const std::string& GetLogin() const { return m_strLogin; }
