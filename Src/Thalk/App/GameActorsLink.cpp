@@ -8,6 +8,7 @@
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/MatchTestRun.h"
+#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -17,6 +18,8 @@ namespace
 {
 constexpr const char* VIDEO_CONTEXT = "Video";
 constexpr const char* EXIT_VIDEO = "ExitVideo";
+// The teams are 1 and 2; the first team's respawn time serves any other.
+constexpr std::int32_t SECOND_TEAM = 2;
 } // namespace
 
 CGameActorsLink::CGameActorsLink(CGame& game) : m_game(game) {}
@@ -101,6 +104,22 @@ std::string CGameActorsLink::GetAttackLogPath() const
     if (!m_game.IsAttackLogEnabled() || !m_game.GetUserFS())
         return std::string();
     return m_game.GetUserFS()->GetFullPath(Sdk::CPath("LogAttack.txt")).ToString();
+}
+
+bool CGameActorsLink::HasNetworkSession() const
+{
+    return m_game.GetNetManager() && !m_game.IsDirectLevelLaunch() && !m_game.GetNetManager()->IsDirectLaunch();
+}
+
+float CGameActorsLink::GetRespawnTime(std::int32_t iTeam) const
+{
+    // A level launched directly has no respawn waves: its heroes come back
+    // as soon as their body is gone.
+    const CGamePlayParameters* pParameters = m_game.GetGamePlayParameters();
+    if (!pParameters || m_game.IsDirectLevelLaunch())
+        return 0.0f;
+    const CGamePlayParameters::CSettings& kSettings = pParameters->GetCurrent();
+    return iTeam == SECOND_TEAM ? kSettings.m_fSecondRespawnTime : kSettings.m_fFirstTeamRespawnTime;
 }
 
 bool CGameActorsLink::OnMatchLoaded(CActorMatch& kMatch)

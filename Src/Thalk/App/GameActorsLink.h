@@ -47,6 +47,8 @@ public:
     bool OnMatchLoaded(CActorMatch& kMatch) override;
     void OnMatchLoading() override;
     std::string GetAttackLogPath() const override;
+    bool HasNetworkSession() const override;
+    float GetRespawnTime(std::int32_t iTeam) const override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
 

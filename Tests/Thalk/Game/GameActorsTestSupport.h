@@ -83,10 +83,14 @@ public:
     }
     bool IsGuiTransitionRunning() const override { return m_bTransition; }
     void ShowMatchAlert(const std::string& strLabel) override { m_vstrAlerts.push_back(strLabel); }
+    bool HasNetworkSession() const override { return m_bNetworkSession; }
+    float GetRespawnTime(std::int32_t) const override { return m_fRespawnTime; }
 
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
     bool m_bTest = false;
+    bool m_bNetworkSession = false;
+    float m_fRespawnTime = 0.0f;
     std::map<std::string, bool> m_kScriptBools;
     bool m_bExitRequested = false;
     bool m_bHost = false;

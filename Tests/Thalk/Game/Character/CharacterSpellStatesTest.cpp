@@ -55,8 +55,8 @@ TEST_F(SpellStates, AnIncantationReleasesItsSpellThroughTheGestureAndPaysAtLaunc
     EXPECT_EQ(Thalk::FXManager::GetInstance().GetLastLaunch().m_strTarget, pMonster->GetName());
     // Regeneration runs meanwhile: the cost is what it takes at once.
     EXPECT_NEAR(pHero->GetMana(), fManaBefore - 10.0f, 0.5f);
-    ASSERT_TRUE(pHero->IsCooldownRunning("Bolt"));
-    EXPECT_EQ(pHero->GetCooldowns().at("Bolt").second, 4000);
+    ASSERT_TRUE(pHero->IsFxInCooldown(*pBolt));
+    EXPECT_EQ(pHero->GetCooldowns().at(pBolt->GetIndex()).m_iTotalMs, 4000);
     // The caster keeps on attacking its target after a spell without concentration.
     EXPECT_EQ(pHero->GetCurrentCommand().m_iKind, Thalk::COMMAND_ATTACKING);
     // The launch in the gesture's entry ends the incantation while the
@@ -108,7 +108,7 @@ TEST_F(SpellStates, ARootedCasterOfASpellStoppedByRootingStandsWithoutLaunching)
     EXPECT_EQ(StateOf(pHero), "CCharacterStateJinx");
     EXPECT_TRUE(pHero->GetCurrentCommand().IsEmpty());
     EXPECT_EQ(Launches(), uiLaunches);
-    EXPECT_FALSE(pHero->IsCooldownRunning("Leap"));
+    EXPECT_FALSE(pHero->IsFxInCooldown(*pLeap));
     Step();
     EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");
 }
@@ -129,7 +129,7 @@ TEST_F(SpellStates, AnIncantationWithoutTheManaStopsAndStartsTheCooldown)
     m_host.m_vstrAlerts.clear();
     Step();
     EXPECT_TRUE(pHero->GetCurrentCommand().IsEmpty());
-    EXPECT_TRUE(pHero->IsCooldownRunning("Nova"));
+    EXPECT_TRUE(pHero->IsFxInCooldown(*pNova));
     // Only the local hero's machine shows the text.
     EXPECT_EQ(m_host.m_vstrAlerts, std::vector<std::string>{"NotEnoughMana"});
     Step(2);
@@ -201,7 +201,7 @@ TEST_F(SpellStates, ASpecialGestureLaunchesOnEntryAndStandsAfterItsClip)
     Step(2);
     ASSERT_EQ(StateOf(pHero), "CCharacterStateSpecial");
     EXPECT_EQ(Launches(), uiLaunches + 1);
-    EXPECT_TRUE(pHero->IsCooldownRunning("Shout"));
+    EXPECT_TRUE(pHero->IsFxInCooldown(*pShout));
     // The 1500 ms clip: thirty steps, then Idle.
     EXPECT_EQ(StepWhileIn(pHero, "CCharacterStateSpecial"), 31);
     EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");

@@ -217,7 +217,7 @@ TEST_F(CharacterStates, AnItemWithoutIncantationOrGestureIsLaunchedAtOnce)
     EXPECT_FALSE(bResult);
     EXPECT_EQ(Thalk::FXManager::GetInstance().GetLaunchCount(1), uiLaunches + 1);
     EXPECT_FLOAT_EQ(pHero->GetMana(), fMana - 5.0f);
-    EXPECT_TRUE(pHero->IsCooldownRunning("Elixir"));
+    EXPECT_TRUE(pHero->IsFxInCooldown(*pElixir));
     Step();
     EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");
 }
@@ -338,19 +338,5 @@ TEST_F(CharacterStates, AThrowLastsAFifthOfItsClipAndAMecanismStateWithoutMecani
     Step(2);
     EXPECT_EQ(StateOf(pHero), "CCharacterStateIdle");
     EXPECT_EQ(LinesSince(uiMark, "CCharacterStateIdle (CCharacterStateMecanism::Init) - Name : Thief"), 1);
-}
-
-TEST_F(CharacterStates, CooldownsCountDownAndEndBelowZero)
-{
-    CHero* pHero = Hero(NiPoint3(3.0f, 3.0f, 0.0f), 1);
-    ASSERT_NE(pHero, nullptr);
-    pHero->StartCooldown("Short", 40);
-    pHero->StartCooldown("Even", 50);
-    pHero->StepCooldowns(50);
-    EXPECT_FALSE(pHero->IsCooldownRunning("Short"));
-    ASSERT_TRUE(pHero->IsCooldownRunning("Even"));
-    EXPECT_EQ(pHero->GetCooldowns().at("Even"), std::make_pair(0, 50));
-    pHero->StepCooldowns(50);
-    EXPECT_FALSE(pHero->IsCooldownRunning("Even"));
 }
 } // namespace

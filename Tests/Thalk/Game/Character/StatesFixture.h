@@ -31,7 +31,10 @@ constexpr std::int32_t JINX_SPECIAL = 2;
 // A spell on a character, cast from close by.
 inline std::unique_ptr<FX> Spell(const char* szName, float fIncantation, std::int32_t iJinx, float fMana = 0.0f)
 {
+    // Each spell its own index: the hero's cooldowns are keyed by it.
+    static std::int32_t s_iNextIndex = 1000;
     auto pFx = std::make_unique<FX>(szName);
+    pFx->SetIndex(s_iNextIndex++);
     pFx->m_iLaunchType = LAUNCH_TARGET;
     pFx->m_fIncantation = fIncantation;
     pFx->m_iJinxUsed = iJinx;

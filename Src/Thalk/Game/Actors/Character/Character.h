@@ -211,11 +211,9 @@ public:
     void LaunchFxConcentration(const FX* pFx, CCharacter* pTarget, CMecanism* pMecanism);
     // Clears the command of a character in its incantation or concentration.
     void StopIncantationConcentration();
-    // Cooldowns by FX name, in whole ms: remaining and total.
-    void StartCooldown(const std::string& strKey, std::int32_t iMs);
-    bool IsCooldownRunning(const std::string& strKey) const { return m_kCooldowns.count(strKey) != 0; }
-    void StepCooldowns(std::int32_t iDtMs);
-    const std::map<std::string, std::pair<std::int32_t, std::int32_t>>& GetCooldowns() const { return m_kCooldowns; }
+    // The FX's cooldown after a launch; only heroes keep cooldowns.
+    virtual void StartFxCooldown(const FX& /*kFx*/) {}
+    virtual bool IsFxInCooldown(const FX& /*kFx*/) const { return false; }
 
     // Movement and orientation.
     void RequestPath(const NiPoint3& kTarget);
@@ -475,7 +473,6 @@ private:
     float m_fTravelSpeed = 0.0f;
     std::uint8_t m_uiJump = 0;
     bool m_bKeepVisibleWhenDead = false;
-    std::map<std::string, std::pair<std::int32_t, std::int32_t>> m_kCooldowns;
 
     CCharacterAttributes m_kAttributes;
     CStateFxMap m_kStateFxMap;

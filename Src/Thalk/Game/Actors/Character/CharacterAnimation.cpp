@@ -80,20 +80,6 @@ void CCharacter::SetWeaponShown(bool bShown)
         m_pWeaponNode->SetAppCulled(!bShown);
 }
 
-void CCharacter::StartCooldown(const std::string& strKey, std::int32_t iMs)
-{
-    m_kCooldowns[strKey] = {iMs, iMs};
-}
-
-void CCharacter::StepCooldowns(std::int32_t iDtMs)
-{
-    for (auto it = m_kCooldowns.begin(); it != m_kCooldowns.end();)
-    {
-        it->second.first -= iDtMs;
-        // At exactly 0 an entry stays for one more step.
-        it = it->second.first < 0 ? m_kCooldowns.erase(it) : std::next(it);
-    }
-}
 } // namespace Thalk
 
 namespace Thalk

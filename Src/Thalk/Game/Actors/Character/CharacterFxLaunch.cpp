@@ -98,10 +98,10 @@ void CCharacter::LaunchFxConcentration(const FX* pFx, CCharacter* pTarget, CMeca
     const std::int32_t iType = pFx->m_iLaunchType;
     if (m_iKind == KIND_HERO)
     {
-        if (IsCooldownRunning(pFx->GetName()))
+        if (IsFxInCooldown(*pFx))
             return;
         if (iType != LAUNCH_ACTIVABLE_ON_OFF)
-            StartCooldown(pFx->GetName(), static_cast<std::int32_t>(pFx->m_fCoolDown * 1000.0f));
+            StartFxCooldown(*pFx);
     }
     if (GetMana() < pFx->m_fMana)
         return;

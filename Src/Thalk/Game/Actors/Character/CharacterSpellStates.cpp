@@ -90,7 +90,7 @@ void CCharacterStateIncantation::StopIncantation(bool bClearCommand)
         pCharacter->SetCurrentCommand(CCommandInfos());
     }
     if (pCharacter->GetKind() == KIND_HERO && m_pFx)
-        pCharacter->StartCooldown(m_pFx->GetName(), static_cast<std::int32_t>(m_pFx->m_fCoolDown * 1000.0f));
+        pCharacter->StartFxCooldown(*m_pFx);
 }
 
 void CCharacterStateIncantation::StopAnim(const char* szReason, bool bIdleWhenReached)

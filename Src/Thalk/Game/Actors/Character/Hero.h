@@ -1,27 +1,124 @@
 #pragma once
 
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/HeroCompetences.h"
+#include "Thalk/Game/Actors/Character/SpellCaster.h"
 #include "Thalk/Game/Actors/Items/HeroItems.h"
 
+#include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Thalk
 {
-// A player's hero (kind 0): its class's model and data file, its player's id,
-// and the receivers of the go-to and stop orders. The other orders, the
-// competences, items and statistics come later.
-class CHero : public CCharacter
+// The hero's match statistics, in the order of the statistics file.
+enum EHeroStatistic : std::int32_t
+{
+    STAT_DISTCARRIED = 0,
+    STAT_DISTWALK,
+    STAT_FIRSTTREASURE,
+    STAT_CRATEDESTROY,
+    STAT_CRITIC,
+    STAT_FUMBLE,
+    STAT_COWRECEIVE,
+    STAT_HEROKILLED,
+    STAT_DEATH,
+    STAT_DURATIONCARRIED,
+    STAT_DOOROPEN,
+    STAT_DOORCLOSED,
+    STAT_KILL_WITHOUT_DYING,
+    STAT_DEATHS_WITHOUT_KILL,
+    STAT_CONSECUTIVEKILL,
+    STAT_CONSECUTIVEDEAD,
+    STAT_LOVEGAIN,
+    STAT_LOVELOSE,
+    STAT_SLEEP,
+    STAT_BOSSKILL,
+    STAT_MINIBOSSKILL,
+    STAT_PATROLKILL,
+    STAT_SIMPLEMONSTERKILL,
+    STAT_HEALGIVEN,
+    STAT_DAMAGEGIVEN,
+    STAT_TAKETREASURE,
+    STAT_THROWTREASURE,
+    STAT_SPECIFIC1,
+    STAT_SPECIFIC2,
+    STAT_SPECIFIC3,
+    STAT_UNKNOWN,
+    STAT_COUNT
+};
+// The statistic of the name (exact spelling); STAT_UNKNOWN for any other.
+EHeroStatistic ParseHeroStatistic(const std::string& strName);
+const char* GetHeroStatisticName(std::int32_t iStatistic);
+
+// The hero classes; the data file's "Name", else its "WeaponType", names one.
+enum EHeroClass : std::int32_t
+{
+    HERO_WIZARD = 0,
+    HERO_THIEF = 1,
+    HERO_EXECUTIONER = 2,
+    HERO_UNKNOWN = 3,
+};
+// Without regard to case; HERO_UNKNOWN for a null or unknown text.
+std::int32_t ParseHeroClass(const char* szName);
+
+// A player's hero (kind 0): its class's data file with its competences, its
+// player's id, its five FX slots bought with level points, experience and
+// levels, cooldowns, statistics, and its death and return.
+class CHero : public CCharacter, public CSpellCaster
 {
     SDK_CLASS_DESC(CHero, CCharacter)
 
 public:
+    static constexpr std::int32_t MAX_LEVEL = 6;
+    static constexpr std::int32_t MAX_LEVEL_POINTS = 6;
+    static constexpr float EXPERIENCE_PER_SECOND = 25.0f;
+    // The length of the hero's Death clip: the body stays that long.
+    static constexpr std::int32_t DEATH_DURATION_MS = 3083;
+    static constexpr float MULTI_KILL_WINDOW_MS = 5000.0f;
+    static constexpr std::int32_t REST_COOLDOWN_KEY = -666;
+    static constexpr float REST_COOLDOWN_SECONDS = 60.0f;
+
+    struct CCooldown
+    {
+        std::int32_t m_iRemainingMs = 0;
+        std::int32_t m_iTotalMs = 0;
+    };
+
     bool Init(const Sdk::CActorInit* pInit) override;
+    bool StepSelf(const unsigned& uiDt) override;
+    void Release() override;
+    bool ClearCommand() override;
+    bool LoadData(const Sdk::CDataTree* pNode, const std::string& strFile) override;
+    void OnDeath(CCharacter* pKiller) override;
+    // By the command: mecanism use and take 0.2, FX and item use the FX's
+    // range (-1 without FX), throw 5; attack, move and none the character's.
+    float GetActionRange() const override;
+    // Entering rest ends the command and starts the 60-second rest cooldown.
+    void SetResting(bool bResting) override;
+    // Arms the blow: it lands at the middle of the attack duration.
+    void CacheScaledStat() override;
+    // The blow timing of the Hit state; always true.
+    bool OnActionFrame(float fDtMs) override;
+    // One weapon blow on the target: the damage draws, then the target takes it.
+    virtual void AttackCharacter(CCharacter* pTarget);
+    bool IsHitArmed() const { return m_bHitArmed; }
+    std::int32_t GetHitTimer() const { return m_iHitTimer; }
     std::int32_t GetCharacterId() const override { return m_iPlayerId; }
     void SetPlayerId(std::int32_t iId) { m_iPlayerId = iId; }
+    // Adds the FX's name to the spells the player took.
+    void SetSlot(std::int32_t iSlot, const FX* pFx) override;
+
     // The consumables and equipment the hero took into the match.
     CHeroItemList& GetItems() { return m_kItems; }
     const CHeroItemList& GetItems() const { return m_kItems; }
+    // The FX of the filled item entry with that id; null when none holds it.
+    const FX* GetItemFxById(std::int32_t iItemId) const { return m_kItems.GetItemFxById(iItemId); }
+    // The id of the first filled item entry whose FX is that one; -1 when none.
+    std::int32_t GetItemIdOfFx(const FX* pFx) const { return m_kItems.GetItemIdOfFx(pFx); }
+    // The position of the first filled item entry with that id; -1 when none.
+    std::int32_t GetItemIndex(std::int32_t iItemId) const { return m_kItems.FindById(iItemId); }
 
     // Network order 2: go to (x, y). Dropped while the hero has no life,
     // during the preparation, once the round is over, and for a point that
@@ -30,20 +127,103 @@ public:
     // Network order 17: stop (the empty command), with the same checks
     // but the point's.
     void ReceiveCommandStop();
+    // Network order 3: attack the target of that id and kind.
+    void ReceiveCommandHit(std::int32_t iTargetId, std::int32_t iTargetKind);
 
-    // The hero's statistics by name ("critic", "damagegiven", "healgiven", ...); 0 until counted.
-    void AddStatistic(const std::string& strName, float fValue) { m_kStatistics[strName] += fValue; }
-    float GetStatistic(const std::string& strName) const
-    {
-        const auto it = m_kStatistics.find(strName);
-        return it == m_kStatistics.end() ? 0.0f : it->second;
-    }
+    // Competences (the spell shop's numbers 0 to 12) and their purchase.
+    const CHeroCompetences& GetCompetences() const { return m_kCompetences; }
+    const CCompetence* GetCompetence(std::int32_t iNumber) const { return m_kCompetences.GetCompetence(iNumber); }
+    std::int32_t GetHeroClass() const { return m_iHeroClass; }
+    // Order 18: buys the FX of that index of the FX manager for the slot. A
+    // slot outside 0 to 4, an FX none of the hero's competences names, a
+    // used slot, an FX already slotted or too few points change nothing
+    // (false).
+    bool BuySlot(std::int32_t iFxIndex, std::int32_t iSlot);
+
+    // Experience and levels.
+    void StepExperience(float fDtMs);
+    void AddExperience(float fPoints);
+    void SetLevel(std::int32_t iLevel, bool bAnnounce);
+    void ResetLevelAndSlots(std::int32_t iLevel, std::int32_t iPoints);
+    std::int32_t GetLevel() const { return m_iLevel; }
+    std::int32_t GetLevelPoints() const { return m_iLevelPoints; }
+    float GetExperience() const { return m_fExperience; }
+    // Where the experience lies between the match's two thresholds around
+    // it: 0 below the first, 1 at or above the last.
+    float GetThresholdProgress() const;
+    static float GetThresholdProgress(const std::vector<float>& vfThresholds, float fValue);
+
+    // Cooldowns by FX index (REST_COOLDOWN_KEY for resting).
+    void SetCooldown(std::int32_t iKey, float fSeconds);
+    // Whole seconds left and the share left; 0 and 0 without an entry.
+    void GetCooldown(std::int32_t iKey, std::int32_t& iSecondsLeft, float& fRatio) const;
+    void StepCooldowns(float fDtMs);
+    // Keyed by the FX's index in the FX manager.
+    void StartFxCooldown(const FX& kFx) override;
+    bool IsFxInCooldown(const FX& kFx) const override;
+    const std::map<std::int32_t, CCooldown>& GetCooldowns() const { return m_kCooldowns; }
+
+    // The side of this hero seen from the target: 0 front, 1 back, 2 side.
+    std::int32_t GetTargetSide(const CCharacter& kTarget) const;
+
+    // Statistics by table entry; by name the other Parts' counters, an
+    // unknown name going to "Unknown".
+    const std::array<float, STAT_COUNT>& GetStatistics() const { return m_afStatistics; }
+    float GetStatistic(EHeroStatistic eStatistic) const { return m_afStatistics[eStatistic]; }
+    void AddStatistic(EHeroStatistic eStatistic, float fValue) { m_afStatistics[eStatistic] += fValue; }
+    void AddStatistic(const std::string& strName, float fValue) { AddStatistic(ParseHeroStatistic(strName), fValue); }
+    float GetStatistic(const std::string& strName) const { return GetStatistic(ParseHeroStatistic(strName)); }
+
+    std::int32_t GetMultiKillCount() const { return m_iMultiKillCount; }
+    std::int32_t GetRespawnTimer() const { return m_iRespawnTimer; }
+    bool IsRespawnPending() const { return m_bRespawnPending; }
+    // The match's respawn brings the waiting hero back.
+    void ComeBack();
+    // Places the hero on the free cell nearest its spawn point, facing 0,
+    // and takes that cell of the path grid.
+    void MoveToSpawnPoint();
+    const NiPoint2& GetSpawnPosition() const { return m_kSpawnPosition; }
+
+    void SetLogin(const std::string& strLogin) { m_strLogin = strLogin; }
+    const std::string& GetLogin() const { return m_strLogin; }
+    void SetCharacterName(const std::string& strName) { m_strCharacterName = strName; }
+    const std::string& GetCharacterName() const { return m_strCharacterName; }
+    bool IsMoveHeld() const { return m_bMoveHeld; }
+    void SetMoveHeld(bool b) { m_bMoveHeld = b; }
+    const std::vector<std::int32_t>& GetUsedItems() const { return m_viUsedItems; }
 
 private:
     bool AcceptsOrders() const;
+    bool IsLocal();
+    void StepDead(std::int32_t iDtMs);
+    void StepTestAttack();
+    // Whether a blow with this much time left is due now.
+    bool IsBlowDue(std::int32_t iTimer) const;
+    void AttackMonster(std::int32_t iDtMs);
+    void AttackMecanism(std::int32_t iDtMs);
 
     std::int32_t m_iPlayerId = 0;
-    std::map<std::string, float> m_kStatistics;
     CHeroItemList m_kItems;
+    CHeroCompetences m_kCompetences;
+    std::int32_t m_iHeroClass = HERO_UNKNOWN;
+    float m_fExperience = 0.0f;
+    std::int32_t m_iLevel = 1;
+    std::int32_t m_iLevelPoints = 1;
+    // Seconds of the experience tick.
+    float m_fExperienceClock = 0.0f;
+    float m_fMultiKillTimer = 0.0f;
+    std::int32_t m_iMultiKillCount = 0;
+    std::int32_t m_iRespawnTimer = 0;
+    bool m_bHitArmed = false;
+    std::int32_t m_iHitTimer = 0;
+    bool m_bRespawnPending = false;
+    std::map<std::int32_t, CCooldown> m_kCooldowns;
+    std::array<float, STAT_COUNT> m_afStatistics{};
+    std::string m_strLogin;
+    std::string m_strCharacterName;
+    bool m_bMoveHeld = false;
+    std::vector<std::int32_t> m_viUsedItems;
+    NiPoint2 m_kSpawnPosition;
+    bool m_bTestIgnoredLogged = false;
 };
 } // namespace Thalk

@@ -76,6 +76,12 @@ public:
     // The attack log's file ("LogAttack.txt" in the game's log folder) while
     // the attack-log switch is on; empty while it is off.
     virtual std::string GetAttackLogPath() const { return std::string(); }
+    // Whether the match runs over a network session with other peers (not
+    // solo, not a level launched directly).
+    virtual bool HasNetworkSession() const { return false; }
+    // Seconds a dead hero of the team waits for the match's respawn; 0 lets
+    // it come back as soon as its body is removed.
+    virtual float GetRespawnTime(std::int32_t /*iTeam*/) const { return 0.0f; }
 };
 
 CGameActorsHost* GetGameActorsHost();

@@ -260,6 +260,7 @@ public:
     int GetLevelForXP(float fXp) const;
     void GetLevelBounds(float fXp, float& fNext, float& fPrevious) const;
     float GetThreshold(std::size_t uiIndex) const;
+    const std::vector<float>& GetXpThresholds() const { return m_vfXpThresholds; }
     std::int32_t GetMaxLevel() const { return m_iMaxLevel; }
     // Plays the sound named by the file's stem at the position; its ticket is
     // made on first use and kept to the end of the match.
