@@ -46,6 +46,7 @@ public:
     std::string GetDirectLevel() const override;
     bool OnMatchLoaded(CActorMatch& kMatch) override;
     void OnMatchLoading() override;
+    void RunLevelCommand(const std::vector<std::string>& vstrWords) override;
     std::string GetAttackLogPath() const override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
