@@ -249,10 +249,18 @@ bool CMecanismManager::LoadLevelInfo(const std::string& strFolder, const std::ve
     GameEventsManager& kEvents = GameEventsManager::GetInstance();
     const bool bGameEvents = kEvents.ParseLevelInfo(spLevel ? spLevel->GetChild("LevelInfo") : nullptr);
     kEvents.Apply();
+    // The match took its kind before this file was read, from what the
+    // previous level left: the file decides.
+    if (m_pMatch && bGameEvents)
+        m_pMatch->SetMatchKind(CActorMatch::MATCH_GAME_EVENTS);
+    else if (m_pMatch && m_pMatch->GetMatchKind() == CActorMatch::MATCH_GAME_EVENTS)
+    {
+        const CGameActorsHost* pHost = GetGameActorsHost();
+        m_pMatch->SetMatchKind(pHost && pHost->IsDirectLevelLaunch() ? CActorMatch::MATCH_DIRECT
+                                                                     : CActorMatch::MATCH_PLAYBACK);
+    }
     if (bGameEvents)
     {
-        if (m_pMatch)
-            m_pMatch->SetMatchKind(CActorMatch::MATCH_GAME_EVENTS);
         std::string strFlags;
         for (int i = 0; i < GAME_EVENT_FLAG_COUNT; ++i)
             strFlags += kEvents.GetFlag(i) ? "1" : "0";
