@@ -1,6 +1,6 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
-#include "Thalk/Game/Actors/Mecanism/MecaLinks.h"
+#include "Thalk/Game/Mecanisms/MecaLinks.h"
 
 #include <benchmark/benchmark.h>
 

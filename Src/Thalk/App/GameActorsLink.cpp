@@ -99,6 +99,11 @@ void CGameActorsLink::OnMatchLoading()
         CMatchTestRun::SeedMatch(m_game, *pCmdLine);
 }
 
+void CGameActorsLink::RunLevelCommand(const std::vector<std::string>& vstrWords)
+{
+    m_game.RunLevelCommand(vstrWords);
+}
+
 std::string CGameActorsLink::GetAttackLogPath() const
 {
     if (!m_game.IsAttackLogEnabled() || !m_game.GetUserFS())

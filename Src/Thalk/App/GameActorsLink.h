@@ -46,6 +46,7 @@ public:
     std::string GetDirectLevel() const override;
     bool OnMatchLoaded(CActorMatch& kMatch) override;
     void OnMatchLoading() override;
+    void RunLevelCommand(const std::vector<std::string>& vstrWords) override;
     std::string GetAttackLogPath() const override;
     bool HasNetworkSession() const override;
     float GetRespawnTime(std::int32_t iTeam) const override;

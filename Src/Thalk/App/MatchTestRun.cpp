@@ -172,6 +172,8 @@ void CMatchTestRun::OnStep(const CActorMatch& kMatch)
         m_pTurnLog->flush();
     if (m_uiQuitTurn == 0 || kMatch.GetStepCount() != m_uiQuitTurn)
         return;
+    Sdk::CLog::Printf(m_kGame.GetLog(), "Match kind %d, preparation time left %3.6f", kMatch.GetMatchKind(),
+                      static_cast<double>(kMatch.GetPreparationTimeLeft()));
     for (const CCharacter* pHero : kMatch.GetHeroes())
         Sdk::CLog::Printf(m_kGame.GetLog(), "Hero %s (%d) at %3.6f %3.6f", pHero->GetName().c_str(),
                           pHero->GetCharacterId(), static_cast<double>(pHero->GetPosition().x),

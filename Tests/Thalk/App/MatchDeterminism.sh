@@ -37,7 +37,7 @@ wait "$other" || fail "the run with another seed failed"
 LOG="$WORK/first/out"
 for line in "Ground found" "Path grid : 63 x 43 cells" "Hero created : Wizard (0) at 2.750000 4.250000" \
     "Hero created : Thief (1) at 2.750000 6.250000" "Hero created : Executioner (2) at 2.750000 8.250000" \
-    "Match started"; do
+    "MecaManager : 7 links evaluated at load over" "Match started"; do
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
 done
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"

@@ -12,9 +12,11 @@
 #include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/File/Path.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Gui/GuiActorHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Gui/GuiManager.h"
 
 #include <algorithm>
 
@@ -46,22 +48,6 @@ bool IsLayerNode(const NiAVObject* pNode)
     const std::string& strName = pNode->GetNameString();
     return strName == "Base_Ground" || strName == "UnderGround" || strName == "UnderGroundNav" ||
            strName == "WallLayer";
-}
-
-// A tutorial element sets its named flags and marks a game-events level; a
-// level without one clears what a previous level set.
-void ApplyTutorialFlags(const Sdk::CDataTree* pTutorial)
-{
-    GameEventsManager& kEvents = GameEventsManager::GetInstance();
-    kEvents.SetGameEventsLevel(false);
-    if (pTutorial)
-    {
-        const int iFlags = pTutorial->CountChildren("Flag");
-        for (int i = 0; i < iFlags; ++i)
-            kEvents.SetFlagFromText(pTutorial->GetChild("Flag", i)->GetString() + "=1");
-        kEvents.SetGameEventsLevel(true);
-    }
-    kEvents.Apply();
 }
 
 int OccurrencesOf(const std::vector<std::string>& vstrList, const std::string& strName, std::size_t uiEnd)
@@ -130,7 +116,7 @@ CMecanismManager::~CMecanismManager()
     for (const auto& spMecanism : m_vspMecanisms)
         spMecanism->ResetRound();
     m_vspMecanisms.clear();
-    m_spLinks.reset();
+    m_kLinks.Clear();
 }
 
 CPathFind* CMecanismManager::GetPathFind() const
@@ -220,8 +206,7 @@ bool CMecanismManager::LoadMecanisms(const std::string& strFolder, const std::ve
 {
     m_mapTemplates.clear();
     m_spTemplates.reset(Sdk::OpenEmbeddedFile(m_strTemplatesPath));
-    if (m_spLinks)
-        m_spLinks->Clear();
+    m_kLinks.Clear();
     if (!m_spTemplates)
     {
         MECA_REPORT("MecaManager : Impossible to read the AreaTraps_Templates.xml");
@@ -259,9 +244,31 @@ bool CMecanismManager::LoadLevelInfo(const std::string& strFolder, const std::ve
                                      const std::string& strLevel)
 {
     const std::unique_ptr<Sdk::CDataTree> spLevel = LoadLevelFile(strFolder, strLevel);
+    // A level without a tutorial (or without its file) clears what a
+    // previous level set.
+    GameEventsManager& kEvents = GameEventsManager::GetInstance();
+    const bool bGameEvents = kEvents.ParseLevelInfo(spLevel ? spLevel->GetChild("LevelInfo") : nullptr);
+    kEvents.Apply();
+    // The match took its kind before this file was read, from what the
+    // previous level left: the file decides.
+    if (m_pMatch && bGameEvents)
+        m_pMatch->SetMatchKind(CActorMatch::MATCH_GAME_EVENTS);
+    else if (m_pMatch && m_pMatch->GetMatchKind() == CActorMatch::MATCH_GAME_EVENTS)
+    {
+        const CGameActorsHost* pHost = GetGameActorsHost();
+        m_pMatch->SetMatchKind(pHost && pHost->IsDirectLevelLaunch() ? CActorMatch::MATCH_DIRECT
+                                                                     : CActorMatch::MATCH_PLAYBACK);
+    }
+    if (bGameEvents)
+    {
+        std::string strFlags;
+        for (int i = 0; i < GAME_EVENT_FLAG_COUNT; ++i)
+            strFlags += kEvents.GetFlag(i) ? "1" : "0";
+        Sdk::CLog::Printf(GameLog(), "MecaManager : game-events level %s, flags %s", strLevel.c_str(),
+                          strFlags.c_str());
+    }
     if (spLevel)
     {
-        ApplyTutorialFlags(spLevel->GetChild("LevelInfo", "Tutorial"));
         const Sdk::CDataTree* pComment = spLevel->GetChild("LevelInfo", "Comment");
         if (pComment && m_pMatch)
             m_pMatch->SetLevelComment({pComment->GetChildString("Title"), pComment->GetChildString("Text"),
@@ -278,8 +285,13 @@ bool CMecanismManager::LoadLevelInfo(const std::string& strFolder, const std::ve
         if (spRoom)
             InitMecanisms(spRoom.get(), strPrefix);
     }
+    // Every link looks at each mechanism once: the level starts with the
+    // actions (else the else actions) its initial states call for.
     for (std::size_t i = 0; i < m_vspMecanisms.size(); ++i)
         OnMecanismChanged(m_vspMecanisms[i].get(), nullptr);
+    Sdk::CLog::Printf(GameLog(), "MecaManager : %d links evaluated at load over %d mechanisms, %d actions pending",
+                      static_cast<int>(m_kLinks.GetLinks().size()), static_cast<int>(m_vspMecanisms.size()),
+                      static_cast<int>(m_kLinks.GetPendingActions().size()));
     return true;
 }
 
@@ -371,27 +383,74 @@ std::string CMecanismManager::GetMonsterRedirect(const std::string& strName) con
 
 bool CMecanismManager::ParseLinks(const Sdk::CDataTree* pMecaLinks, const std::string& strPrefix)
 {
-    if (!pMecaLinks)
-        return false;
-    return !m_spLinks || m_spLinks->ParseLinks(*this, *pMecaLinks, strPrefix);
+    return m_kLinks.ParseLinks(pMecaLinks, strPrefix);
 }
 
 void CMecanismManager::ParseGameEvents(const Sdk::CDataTree* pGameEvents)
 {
-    if (pGameEvents && m_spLinks)
-        m_spLinks->ParseGameEvents(*this, *pGameEvents);
+    m_kLinks.ParseGameEvents(pGameEvents);
 }
 
 void CMecanismManager::OnMecanismChanged(CMecanism* pMecanism, CCharacter* pInstigator)
 {
-    if (pMecanism && m_spLinks)
-        m_spLinks->OnMecanismChanged(*this, pMecanism, pInstigator);
+    if (pMecanism)
+        m_kLinks.OnMecanismChanged(pMecanism->GetNameRef(), GetInstigatorReference(pInstigator), *this);
 }
 
 void CMecanismManager::RunPendingActions(int32_t iStepMs)
 {
-    if (m_spLinks)
-        m_spLinks->RunPendingActions(*this, iStepMs);
+    m_kLinks.RunPendingActions(iStepMs, *this);
+}
+
+void CMecanismManager::RunGameEvent(int iEvent)
+{
+    if (const MecaActionList* pList = m_kLinks.GetGameEventList(iEvent))
+        RunActionList(pList, 0);
+}
+
+std::uint32_t CMecanismManager::GetInstigatorReference(const CCharacter* pCharacter)
+{
+    return pCharacter ? static_cast<std::uint32_t>(pCharacter->GetCharacterId()) + 1u : 0u;
+}
+
+CCharacter* CMecanismManager::FindInstigator(std::uint32_t uiInstigator) const
+{
+    if (uiInstigator == 0 || !m_pMatch)
+        return nullptr;
+    return m_pMatch->FindCharacterById(static_cast<std::int32_t>(uiInstigator - 1u));
+}
+
+void CMecanismManager::RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator)
+{
+    SActionConditionContext kContext;
+    // Heroes carry no treasure yet: "CarryTreasure=1" holds for none.
+    kContext.m_uiLocalHero = m_pMatch ? GetInstigatorReference(m_pMatch->GetLocalHero()) : 0u;
+    m_kActionListRunner.Run(pList, uiInstigator, m_kLinks, kContext);
+}
+
+void CMecanismManager::ExecuteOnNamed(const std::string& strAction, const std::string& strTarget,
+                                      const std::vector<std::string>& vstrParameters, std::uint32_t uiInstigator)
+{
+    CCharacter* pInstigator = FindInstigator(uiInstigator);
+    // By index: an action may add to the list.
+    for (std::size_t i = 0; i < m_vspMecanisms.size(); ++i)
+    {
+        if (m_vspMecanisms[i]->GetNameRef() == strTarget)
+            m_vspMecanisms[i]->ExecuteAction(strAction, vstrParameters, pInstigator);
+    }
+}
+
+void CMecanismManager::RunGuiAction(const std::vector<std::string>& vstrParameters)
+{
+    const CGuiActorHost* pHost = GetGuiActorHost();
+    if (CGuiManager* pGui = pHost ? pHost->GetGuiManager() : nullptr)
+        pGui->OnGameAction(vstrParameters);
+}
+
+void CMecanismManager::RunLevelCommand(const std::vector<std::string>& vstrParameters)
+{
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+        pHost->RunLevelCommand(vstrParameters);
 }
 
 void CMecanismManager::UpdateAll(float fTime)
@@ -508,17 +567,15 @@ void CMecanismManager::ComputeCrc()
         spMecanism->UpdateCrc();
         fCrc = static_cast<float>(fCrc + spMecanism->GetCrc());
     }
-    if (m_spLinks)
-        fCrc = m_spLinks->ComputeCrc(fCrc);
-    m_fCrc = fCrc;
+    m_fCrc = m_kLinks.ComputeCrc(fCrc);
 }
 
 void CMecanismManager::DumpAll(Sdk::CLog* pLog) const
 {
     for (const auto& spMecanism : m_vspMecanisms)
         spMecanism->DumpInfo(pLog);
-    if (m_spLinks)
-        m_spLinks->DumpAll(pLog);
+    if (pLog)
+        m_kLinks.DumpAll(*pLog);
 }
 
 RoomMecaRenamer::RoomMecaRenamer(const std::string& strRoom, const std::vector<std::string>& vstrLoadedRooms)

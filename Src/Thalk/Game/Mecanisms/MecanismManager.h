@@ -27,8 +27,10 @@ class CCharacter;
 // The single owner of the level's mechanisms, their templates, links and
 // monster redirections during a match: it creates the mechanisms from the
 // scene, reads the level and room files, runs them each frame and step,
-// changes their states on request and sums their checksum.
-class CMecanismManager
+// changes their states on request and sums their checksum. It is the host
+// of its links: their conditions read its states, their actions reach its
+// mechanisms, the GUI and the game.
+class CMecanismManager : public IMecaLinkHost
 {
 public:
     static constexpr const char* TEMPLATES_FILE = "Data/3d/Level/LevelSkin/Common/Meca/AreaTraps_Templates.xml";
@@ -42,7 +44,7 @@ public:
     static void DestroyInstance();
 
     CMecanismManager();
-    virtual ~CMecanismManager();
+    ~CMecanismManager() override;
     CMecanismManager(const CMecanismManager&) = delete;
     CMecanismManager& operator=(const CMecanismManager&) = delete;
 
@@ -53,10 +55,10 @@ public:
     CPathFind* GetPathFind() const;
     // The file system the level files are read through; null is the game's.
     void SetFileSystem(Sdk::CFileSystem* pFileSystem) { m_pFileSystem = pFileSystem; }
-    void SetLinks(std::unique_ptr<IMecaLinks> spLinks) { m_spLinks = std::move(spLinks); }
     // The compiled-in document the templates are read from.
     void SetTemplatesPath(const std::string& strPath) { m_strTemplatesPath = strPath; }
-    IMecaLinks* GetLinks() const { return m_spLinks.get(); }
+    CMecaLinks& GetLinks() { return m_kLinks; }
+    const CMecaLinks& GetLinks() const { return m_kLinks; }
 
     // Factory: the class of the type for types 0 to 14, null otherwise and
     // for a type whose class is not built.
@@ -81,11 +83,29 @@ public:
     void LoadMonsterRedirects(const std::string& strPath);
     std::string GetMonsterRedirect(const std::string& strName) const;
 
-    // ---- Links (forwarded to the link tables) ----
+    // ---- Links ----
     bool ParseLinks(const Sdk::CDataTree* pMecaLinks, const std::string& strPrefix);
     void ParseGameEvents(const Sdk::CDataTree* pGameEvents);
     void OnMecanismChanged(CMecanism* pMecanism, CCharacter* pInstigator);
     void RunPendingActions(int32_t iStepMs);
+    // The action list of a game event the level names, with no instigator.
+    void RunGameEvent(int iEvent);
+    // The 32-bit reference an action carries for a character: its id plus
+    // one, 0 for none; and back (null for a character no longer there).
+    static std::uint32_t GetInstigatorReference(const CCharacter* pCharacter);
+    CCharacter* FindInstigator(std::uint32_t uiInstigator) const;
+
+    // ---- What the links reach ----
+    // The match's walk of the list into the pending actions.
+    void RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator) override;
+    // Every mechanism bearing the target name, in list order, executes the
+    // action; a name nobody bears does nothing.
+    void ExecuteOnNamed(const std::string& strAction, const std::string& strTarget,
+                        const std::vector<std::string>& vstrParameters, std::uint32_t uiInstigator) override;
+    // The GUI manager's level messages; nothing without a GUI.
+    void RunGuiAction(const std::vector<std::string>& vstrParameters) override;
+    // The game's level commands; nothing without a game.
+    void RunLevelCommand(const std::vector<std::string>& vstrParameters) override;
 
     // ---- Running ----
     void UpdateAll(float fTime);
@@ -97,7 +117,7 @@ public:
     // ---- Lookups (names compared exactly) ----
     CMecanism* FindMecanism(const std::string& strName) const;
     // 36 with the assertion "Unreachable Meca" when no mechanism has the name.
-    int32_t GetMecaState(const std::string& strName) const;
+    int32_t GetMecaState(const std::string& strName) const override;
     // 0 when the mechanism is not in the list.
     int32_t GetMecaIndex(const CMecanism* pMecanism) const;
     // Null for a negative index or one past the end.
@@ -124,7 +144,8 @@ private:
     std::unique_ptr<Sdk::CDataTree> LoadLevelFile(const std::string& strFolder, const std::string& strName) const;
 
     std::vector<std::unique_ptr<CMecanism>> m_vspMecanisms;
-    std::unique_ptr<IMecaLinks> m_spLinks;
+    CMecaLinks m_kLinks;
+    CMecaActionListRunner m_kActionListRunner;
     float m_fCrc = 0.0f;
     std::map<std::string, std::string> m_mapMonsterRedirects;
     std::map<std::string, const Sdk::CDataTree*> m_mapTemplates;

@@ -629,7 +629,10 @@ void CPathFind::BlockMechanismCells(const CMechanismCells& kCells, int32_t iValu
     for (const CPathCell& kOffset : kCells.m_vkRelative)
     {
         const CPathCell kCell = MechanismCell(kCells, kOffset);
-        SetCell(kCell.x, kCell.y, iValue);
+        // A wall under the footprint stays a wall: writing over it would let
+        // the release free it.
+        if (InGrid(kCell.x, kCell.y) && GetBaseCell(kCell.x, kCell.y) < CELL_BLOCKED)
+            SetCell(kCell.x, kCell.y, iValue);
     }
 }
 

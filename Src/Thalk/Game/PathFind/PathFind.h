@@ -108,7 +108,8 @@ public:
     // relative cells yet, the cells under its geometry's extent. Cells beyond
     // the grid are left out: no write ever reaches them.
     void ComputeMechanismCells(NiAVObject* pkNode, CMechanismCells& kCells) const;
-    // SetCell(value) on each of the mechanism's cells inside the grid.
+    // SetCell(value) on each of the mechanism's cells inside the grid that is
+    // not a wall (walls stay walls through a block and its release).
     void BlockMechanismCells(const CMechanismCells& kCells, int32_t iValue);
     // Frees each of the mechanism's cells that is not a wall (base value below 4).
     void ReleaseMechanismCells(const CMechanismCells& kCells);

@@ -285,6 +285,26 @@ TEST_F(MatchLoad, OrdersDuringThePreparationAreDropped)
 
 // Two matches in one process: ids, weak references and the generator's
 // draws start over, so the turn logs are the same.
+// The level's own file gives the kind: a tutorial is a game-events match
+// whose preparation timer holds and whose start actions wait in the links;
+// the next ordinary level is not, whatever the tutorial left.
+TEST_F(MatchLoad, ATutorialLevelMakesAGameEventsMatchAndTheNextLevelDoesNot)
+{
+    for (const auto& [strLevel, bTutorial] :
+         std::vector<std::pair<std::string, bool>>{{"Tuto01", true}, {"Demo_Tokyo", false}, {"Tuto01", true}})
+    {
+        ASSERT_NE(Load(strLevel), nullptr) << strLevel;
+        EXPECT_EQ(m_pMatch->GetMatchKind() == CActorMatch::MATCH_GAME_EVENTS, bTutorial) << strLevel;
+        EXPECT_EQ(Thalk::GameEventsManager::GetInstance().IsGameEventsLevel(), bTutorial) << strLevel;
+        const Thalk::CMecaLinks& kLinks = Thalk::CMecanismManager::GetInstance().GetLinks();
+        EXPECT_EQ(kLinks.GetPendingActions().size(), 1u) << "the start action, " << strLevel;
+        Step(40);
+        EXPECT_TRUE(kLinks.GetPendingActions().empty()) << strLevel;
+        EXPECT_EQ(m_pMatch->IsPreparationOver(), !bTutorial) << strLevel;
+        ReleaseMatch();
+    }
+}
+
 TEST_F(MatchLoad, TheSameMatchTwiceInOneProcessWritesTheSameTurnLog)
 {
     const auto Play = [&]

@@ -32,6 +32,7 @@ public:
     bool ExecuteAction(const std::string& strAction, const std::vector<std::string>& vstrParams,
                        CCharacter* pInstigator) override
     {
+        m_vstrActions.push_back(strAction + (vstrParams.empty() ? "" : " " + vstrParams[0]));
         return ExecuteStateAction(strAction, vstrParams, pInstigator);
     }
     bool Init(const Sdk::CDataTree* pSettings, const std::string& strPrefix) override
@@ -43,6 +44,7 @@ public:
 
     int32_t m_iTeam;
     int m_iInits = 0;
+    std::vector<std::string> m_vstrActions;
 
 private:
     const int32_t& m_iType = m_eType;
@@ -558,8 +560,8 @@ namespace
 // without one clears them.
 TEST_F(LevelFiles, ATutorialLevelSetsItsFlagsAndTheNextLevelClearsThem)
 {
-    Write("Tuto", "<MecaLinks/><LevelInfo><Tutorial><Flag>LockPreparationTimer</Flag><Flag>HideBottomUI</Flag>"
-                  "<Flag>NoSuchFlag</Flag></Tutorial></LevelInfo>");
+    Write("Tuto", "<MecaLinks/><LevelInfo><Tutorial><Flag>LockPreparationTimer=1</Flag><Flag>HideBottomUI=1</Flag>"
+                  "<Flag>NoSuchFlag=1</Flag><Flag>DisableXPBar=0</Flag></Tutorial></LevelInfo>");
     Write("Plain", "<MecaLinks/>");
     GameEventsManager& kEvents = GameEventsManager::GetInstance();
     for (const auto& [strLevel, bTutorial] : std::vector<std::pair<std::string, bool>>{
@@ -579,72 +581,85 @@ TEST_F(LevelFiles, ATutorialLevelSetsItsFlagsAndTheNextLevelClearsThem)
 
 namespace
 {
-// Link tables that write down what the manager hands them.
-class CRecordingLinks : public IMecaLinks
+std::string Action(const std::string& strTarget, const std::string& strState, const std::string& strDelay = "")
 {
-public:
-    explicit CRecordingLinks(std::vector<std::string>& vstrCalls) : m_vstrCalls(vstrCalls) {}
-    void Clear() override { m_vstrCalls.push_back("Clear"); }
-    bool ParseLinks(CMecanismManager&, const Sdk::CDataTree& kLinks, const std::string& strPrefix) override
-    {
-        m_vstrCalls.push_back("Links[" + strPrefix + "]:" + std::to_string(kLinks.CountChildren("Link")));
-        return true;
-    }
-    void ParseGameEvents(CMecanismManager&, const Sdk::CDataTree& kEvents) override
-    {
-        m_vstrCalls.push_back("Events:" + std::to_string(kEvents.GetNbChildren()));
-    }
-    void OnMecanismChanged(CMecanismManager&, CMecanism* pMecanism, CCharacter*) override
-    {
-        m_vstrCalls.push_back("Changed:" + pMecanism->GetName());
-    }
-    void RunPendingActions(CMecanismManager&, int32_t iStepMs) override
-    {
-        m_vstrCalls.push_back("Run:" + std::to_string(iStepMs));
-    }
-    float ComputeCrc(float fCrc) override { return static_cast<float>(fCrc + 0.5f); }
-    void DumpAll(Sdk::CLog*) const override {}
+    return "<Action><Name>SetState</Name><Target>" + strTarget + "</Target><ParamList><Param>" + strState +
+           "</Param></ParamList>" + (strDelay.empty() ? "" : "<Delay>" + strDelay + "</Delay>") + "</Action>";
+}
 
-private:
-    std::vector<std::string>& m_vstrCalls;
-};
-
-class CStepMeca : public CTestMeca
+std::string Link(const std::string& strName, const std::string& strState, const std::string& strActions,
+                 const std::string& strElse = "")
 {
-public:
-    CStepMeca(const std::string& strName, std::vector<std::string>& vstrCalls)
-        : CTestMeca(nullptr, strName, MECA_DOOR), m_vstrCalls(vstrCalls)
-    {
-    }
-    void Step(int32_t iStepMs) override { m_vstrCalls.push_back("Step:" + GetName() + ":" + std::to_string(iStepMs)); }
+    return "<Link><On><Name>" + strName + "</Name><State>" + strState + "</State></On><ActionList>" + strActions +
+           "</ActionList><ActionListElse>" + strElse + "</ActionListElse></Link>";
+}
 
-private:
-    std::vector<std::string>& m_vstrCalls;
-};
-
-// The links of each file get their instance prefix; at the end of the load
-// every mechanism, in list order, lets the links look at it once; a step runs
-// the due actions before the mechanisms.
-TEST_F(LevelFiles, LinksGetTheirInstancePrefixesAndSeeEveryMechanismOnceAtLoad)
+// The game's manager (the mechanisms' state actions reach it) with the
+// level's links and two rooms of one kind: the links look at every mechanism
+// once at load (the else actions of the switch's link run), a state request
+// runs the links, their delayed actions run in the steps, each mechanism of
+// the target name receives them, a name nobody bears receives nothing, and
+// the links' share is in the manager's sum.
+TEST_F(LevelFiles, TheLinksOfEveryFileRunThroughTheManagerAndItsSteps)
 {
-    Write("Level", "<MecaLinks><Link/><Link/></MecaLinks><GameEvents><OnStart/><OnDeath/></GameEvents>");
-    Write("Crypt01", "<MecaLinks><Link/></MecaLinks>");
-    Write("Cave", "<MecaLinks/>");
-    std::vector<std::string> vstrCalls;
-    m_kManager.SetLinks(std::make_unique<CRecordingLinks>(vstrCalls));
-    m_kManager.AddMecanism(std::make_unique<CStepMeca>("Door", vstrCalls));
-    m_kManager.AddMecanism(std::make_unique<CStepMeca>("Crypt012_Door", vstrCalls));
-    const std::vector<std::string> vstrRooms = {"Crypt01", "Cave", "Crypt01"};
-    ASSERT_TRUE(m_kManager.LoadMecanisms(m_strFolder, vstrRooms, "Level"));
-    ASSERT_TRUE(m_kManager.LoadLevelInfo(m_strFolder, vstrRooms, "Level"));
-    m_kManager.Step(50);
-    EXPECT_EQ(vstrCalls,
-              (std::vector<std::string>{"Clear", "Links[]:2", "Links[Crypt011]:1", "Links[Cave1]:0",
-                                        "Links[Crypt012]:1", "Events:2", "Changed:Door", "Changed:Crypt012_Door",
-                                        "Run:50", "Step:Door:50", "Step:Crypt012_Door:50"}));
-    m_kManager.ComputeCrc();
-    EXPECT_EQ(m_kManager.GetCrc(), 2.0f * (6.0f + 36.0f + 36.0f + 1.0f) + 0.5f)
-        << "two doors in state 36, the links' share";
+    Write("Level", "<MecaLinks>" +
+                       Link("Switch", "Switch_On", Action("Door", "Door_Open", "0.1") + Action("Nobody", "Door_Open"),
+                            Action("Door", "Door_Close")) +
+                       "</MecaLinks>");
+    Write("Crypt01", "<MecaLinks>" + Link("Lever", "Switch_On", Action("Gate", "Door_Open")) + "</MecaLinks>");
+    CMecanismManager::DestroyInstance();
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    kManager.SetTemplatesPath(TEMPLATES);
+    const auto Add = [&](const std::string& strName, int32_t iType)
+    { return static_cast<CTestMeca*>(kManager.AddMecanism(std::make_unique<CTestMeca>(nullptr, strName, iType))); };
+    CTestMeca* pSwitch = Add("Switch", MECA_SWITCH);
+    CTestMeca* pDoor = Add("Door", MECA_DOOR);
+    CTestMeca* pSecondDoor = Add("Door", MECA_DOOR);
+    CTestMeca* pFirstGate = Add("Crypt011_Gate", MECA_DOOR);
+    CTestMeca* pSecondGate = Add("Crypt012_Gate", MECA_DOOR);
+    Add("Crypt012_Lever", MECA_SWITCH);
+    const std::vector<std::string> vstrRooms = {"Crypt01", "Crypt01"};
+    ASSERT_TRUE(kManager.LoadMecanisms(m_strFolder, vstrRooms, "Level"));
+    ASSERT_TRUE(kManager.LoadLevelInfo(m_strFolder, vstrRooms, "Level"));
+    ASSERT_EQ(kManager.GetLinks().GetLinks().size(), 3u);
+    EXPECT_EQ(kManager.GetLinks().GetPendingActions().size(), 1u) << "the switch is off: its else action, once";
+
+    kManager.Step(50);
+    EXPECT_EQ(pDoor->GetState(), MECA_DOOR_CLOSE);
+    EXPECT_EQ(pDoor->m_vstrActions, std::vector<std::string>{"SetState Door_Close"});
+    EXPECT_EQ(pSecondDoor->m_vstrActions, std::vector<std::string>{"SetState Door_Close"})
+        << "every mechanism of the name receives the action";
+
+    ASSERT_TRUE(kManager.SetMecaState("Switch", MECA_SWITCH_ON, nullptr));
+    EXPECT_EQ(pSwitch->GetState(), MECA_SWITCH_ON);
+    kManager.ComputeCrc();
+    const float fWaiting = kManager.GetCrc();
+    kManager.Step(50);
+    EXPECT_EQ(pDoor->GetState(), MECA_DOOR_CLOSE) << "0.1 s: not yet after one step";
+    kManager.ComputeCrc();
+    EXPECT_NE(kManager.GetCrc(), fWaiting) << "the delay counting down is in the sum";
+    kManager.Step(50);
+    EXPECT_EQ(pDoor->GetState(), MECA_DOOR_OPEN);
+    EXPECT_EQ(kManager.GetLinks().GetPendingActions().size(), 0u) << "the action at nobody ran and did nothing";
+
+    ASSERT_TRUE(kManager.SetMecaState("Crypt012_Lever", MECA_SWITCH_ON, nullptr));
+    kManager.Step(50);
+    EXPECT_EQ(pSecondGate->GetState(), MECA_DOOR_OPEN) << "the second room's link opens the second room's gate";
+    EXPECT_TRUE(pFirstGate->m_vstrActions.empty());
+
+    float fMechanisms = 0.0f;
+    kManager.ComputeCrc();
+    for (const auto& spMecanism : kManager.GetMecanisms())
+        fMechanisms = static_cast<float>(fMechanisms + spMecanism->GetCrc());
+    float fLinks = fMechanisms;
+    for (const auto& spLink : kManager.GetLinks().GetLinks())
+        fLinks = static_cast<float>(fLinks + spLink->m_fCrc);
+    EXPECT_NE(fLinks, fMechanisms);
+    EXPECT_EQ(kManager.GetCrc(), fLinks) << "the links' checksums follow the mechanisms' in the sum";
+
+    EXPECT_EQ(CMecanismManager::GetInstigatorReference(nullptr), 0u);
+    EXPECT_EQ(kManager.FindInstigator(1), nullptr) << "no match, no character";
+    CMecanismManager::DestroyInstance();
 }
 
 TEST(MecanismManager, TheTeamSpawnPositionIsTheLastOfTheTeam)

@@ -103,9 +103,9 @@ TEST(PathGridMechanisms, ADoorBlocksItsCellsInEveryLayerAndOpensWithoutFreeingWa
         for (auto [a, b] : {std::pair{i, j}, {i + 1, j}, {i, j + 1}, {i + 1, j + 1}})
             EXPECT_EQ(kGrid.GetCellBySize(a, b, 2.0f), 3) << a << "," << b;
     }
-    EXPECT_EQ(kGrid.GetBaseCell(0, 2), 3) << "the wall cell takes the closed door too";
+    EXPECT_EQ(kGrid.GetBaseCell(0, 2), 4) << "the wall cell keeps its wall under the closed door";
+    EXPECT_EQ(kGrid.GetCellBySize(0, 2, 1.0f), 4);
 
-    kGrid.SetCell(0, 2, CPathFind::CELL_BLOCKED);
     kGrid.ReleaseMechanismCells(kDoor);
     for (auto [i, j] : {std::pair{3, 2}, {3, 3}})
     {
@@ -115,6 +115,7 @@ TEST(PathGridMechanisms, ADoorBlocksItsCellsInEveryLayerAndOpensWithoutFreeingWa
             EXPECT_EQ(kGrid.GetCellBySize(a, b, 2.0f), 0) << a << "," << b;
     }
     EXPECT_EQ(kGrid.GetBaseCell(0, 2), 4) << "a wall under a mechanism stays a wall";
+    EXPECT_EQ(kGrid.GetCellBySize(0, 2, 1.0f), 4);
 }
 
 struct CUnderGroundCase

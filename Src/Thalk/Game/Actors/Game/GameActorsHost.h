@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Sdk
 {
@@ -70,6 +71,8 @@ public:
     // Shows the localised text of the label in the in-match alert window;
     // nothing without the in-match interface.
     virtual void ShowMatchAlert(const std::string& /*strLabel*/) {}
+    // A level's command to the game (a "GAMEACTION" aimed at "GAME").
+    virtual void RunLevelCommand(const std::vector<std::string>& /*vstrWords*/) {}
     // The ray of the game camera through the mouse position; false while the
     // game has no input source or no camera to cast it from.
     virtual bool GetMousePickRay(CPickRay&) const { return false; }

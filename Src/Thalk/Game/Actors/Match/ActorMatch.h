@@ -296,6 +296,8 @@ public:
     void SetStarted(bool bStarted) { m_bStarted = bStarted; }
     bool IsEnded() const { return m_bEnded; }
     std::int32_t GetMatchKind() const { return m_iMatchKind; }
+    // The level's own file may make the match a game-events one.
+    void SetMatchKind(std::int32_t iKind) { m_iMatchKind = iKind; }
     float GetMatchTime() const { return m_fMatchTime; }
     float GetPreviousStepTime() const { return m_fPreviousStepTime; }
     float GetDisplayTime() const { return m_fDisplayTime; }

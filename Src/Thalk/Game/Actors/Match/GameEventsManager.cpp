@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/Path.h"
 #include "Sdk/GUI/GuiSystem.h"
@@ -203,6 +204,8 @@ void GameEventsManager::SetWindowVisible(const char* szName, bool bVisible)
 }
 void GameEventsManager::SetTutorialBoxText(const std::string& strText)
 {
+    // Also the record of a run without windows.
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Tutorial box : %s", strText.c_str());
     Sdk::CGuiWindow* pText = FindWindow(TUTORIAL_BOX_TEXT);
     if (pText != nullptr && pText->GetCeguiWindow() != nullptr)
         Sdk::SetGuiText(*pText->GetCeguiWindow(), strText);

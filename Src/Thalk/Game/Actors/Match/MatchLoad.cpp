@@ -185,6 +185,8 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
     pMatch->SetPreparationTimeLeft(0.0f);
     pMatch->SetStarted(true);
     Sdk::CLog::Printf(pLog, "Match started");
+    // Play begins at once: the level's start actions run from the first step.
+    kMecanisms.RunGameEvent(MECA_EVENT_ON_START);
     return pMatch;
 }
 } // namespace Thalk

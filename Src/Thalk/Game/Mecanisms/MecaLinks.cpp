@@ -1,4 +1,4 @@
-#include "Thalk/Game/Actors/Mecanism/MecaLinks.h"
+#include "Thalk/Game/Mecanisms/MecaLinks.h"
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
@@ -180,6 +180,15 @@ void MecaLink::DumpInfo(Sdk::CLog& log) const
 }
 
 // ---- Parsing ----
+
+void CMecaLinks::Clear()
+{
+    m_vPending.clear();
+    m_vpLinks.clear();
+    for (MecaActionList& vpList : m_avpGameEvents)
+        vpList.clear();
+    m_abGameEventPresent.fill(false);
+}
 
 bool CMecaLinks::ParseLinks(const Sdk::CDataTree* pMecaLinks, const std::string& strPrefix)
 {
@@ -379,9 +388,8 @@ void CMecaLinks::RunPendingActions(std::int32_t iStepMilliseconds, IMecaLinkHost
     }
 }
 
-float CMecaLinks::ComputeCrc()
+float CMecaLinks::ComputeCrc(float fCrc)
 {
-    float fCrc = 0.0f;
     for (const std::unique_ptr<MecaLink>& pLink : m_vpLinks)
     {
         pLink->UpdateCrc();

@@ -1,4 +1,4 @@
-#include "Thalk/Game/Actors/Mecanism/MecaLinks.h"
+#include "Thalk/Game/Mecanisms/MecaLinks.h"
 
 #include "Sdk/Common/LogCapture.h"
 #include "Sdk/Data/DataTree.h"

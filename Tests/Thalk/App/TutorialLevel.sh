@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The tutorial level Tuto01 launched directly, headless: its level file makes
+# the match a game-events one with the tutorial's flags, the preparation
+# timer stays where the launch put it through three seconds of play, and the
+# start actions show the tutorial text with the key names filled in.
+# Usage: TutorialLevel.sh <program> <project root>
+source "$(dirname "$0")/ProgramRun.sh"
+cd "$ROOT" || exit 1
+
+timeout 60 "$PROGRAM" -level_name Tuto01 -match_script Tests/Thalk/App/Data/TutorialWait.txt \
+    > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
+
+LOG="$WORK/out"
+# Flags in order: DisablePreparationTimer, DisableTreasureGames, DisableXPBar,
+# DisableRespawnTimer, LockPreparationTimer, LockXPBar, HideBottomUI, ModifyRespawnTime.
+for line in "MecaManager : game-events level Tuto01, flags 01101100" \
+    "MecaManager : 1 links evaluated at load over 0 mechanisms" "Match started" \
+    "Tutorial box : Walk with Q and D, then pull the switch to start the round." \
+    "Match kind 1, preparation time left 0.000000"; do
+    grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
+done
+grep -qF -- '$KEY' "$LOG" && fail "a key label was left unformatted"
+[ "$(grep -c "Tutorial box :" "$LOG")" -eq 1 ] || fail "the start actions did not run exactly once"
+[ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"
+exit 0
