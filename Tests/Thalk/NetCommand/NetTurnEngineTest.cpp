@@ -363,3 +363,43 @@ TEST(NetTurnEngine, MakeLagHoldsCompleteTurns)
     EXPECT_TRUE(RunUntil(kNet, uiBefore + 6, 400));
 }
 } // namespace
+
+namespace
+{
+TEST(NetTurnEngine, HostMessagesAreTakenOnlyInTheModesThatUseThem)
+{
+    CTurnLoopback kNet(2, Classic());
+    ASSERT_TRUE(RunUntil(kNet, 4, 400));
+    CNetTurnEngine& kClient = kNet.Peer(1).m_kEngine;
+    Thalk::CHostBatch kBatch;
+    kBatch.m_uiTurn = kClient.GetCurrentTurn() + 3;
+    kBatch.m_vkEntries.emplace_back(1, Stop(101, 1));
+    std::vector<std::uint8_t> vuiData;
+    ASSERT_TRUE(kBatch.Pack(vuiData));
+    const std::size_t uiPending = kClient.GetPendingCount();
+    // Classic turns never come as a host batch, even from the host.
+    EXPECT_TRUE(kClient.ReceiveMessage(1, vuiData.data(), vuiData.size()));
+    EXPECT_EQ(kClient.GetPendingCount(), uiPending);
+    Thalk::CPlayerTurnMessage kTurn;
+    kTurn.m_vkCommands.push_back(Stop(102, 1));
+    ASSERT_TRUE(kTurn.Pack(vuiData));
+    EXPECT_TRUE(kNet.Peer(0).m_kEngine.ReceiveMessage(2, vuiData.data(), vuiData.size()));
+    ASSERT_TRUE(RunUntil(kNet, 12, 400));
+    EXPECT_TRUE(kNet.Peer(0).m_kReceiver.m_vstrLog.empty());
+    ExpectSameLogs(kNet, 12);
+}
+
+TEST(NetTurnEngine, ResetStartsTheNextMatchWithTheReadySyncAgain)
+{
+    CTurnLoopback kNet(2, HostPulsed());
+    ASSERT_TRUE(RunUntil(kNet, 3, 4000));
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        kNet.Peer(i).m_kEngine.Reset();
+        EXPECT_FALSE(kNet.Peer(i).m_kEngine.ArePulsesStarted());
+        kNet.Peer(i).m_kEngine.ChangeSync(true);
+    }
+    EXPECT_TRUE(RunUntil(kNet, 3, 4000));
+    EXPECT_EQ(kNet.Peer(1).m_iSyncSucceeded, 2);
+}
+} // namespace

@@ -34,6 +34,15 @@ void CNetTurnEngine::ChangeSync(bool bOn)
     m_bSyncSucceeded = false;
 }
 
+void CNetTurnEngine::Reset()
+{
+    ChangeSync(false);
+    m_uiHostLateMs = 0;
+    m_uiHoldCount = 0;
+    m_bHostBatchSent = false;
+    m_bPulsesStarted = false;
+}
+
 bool CNetTurnEngine::UpdateLockstep(std::uint32_t uiStepMs, bool& bPlayable, bool& bLate)
 {
     if (m_kSettings.m_bHostPulsed)
@@ -454,7 +463,7 @@ void CNetTurnEngine::ReceivePlayerTurn(std::uint8_t uiSender, const std::uint8_t
 {
     CReceivedPlayerTurn kReceived;
     CPlayerTurnMessage kMessage;
-    if (!IsHost() || !kMessage.Unpack(pData, uiSize))
+    if (!m_kSettings.m_bHostPulsed || !IsHost() || !kMessage.Unpack(pData, uiSize))
     {
         Sdk::CLog::Printf(m_pLog, "Net(T %04u): Player turn of %zu bytes from player %u dropped", m_uiTurn, uiSize,
                           static_cast<unsigned>(uiSender));
@@ -468,7 +477,9 @@ void CNetTurnEngine::ReceivePlayerTurn(std::uint8_t uiSender, const std::uint8_t
 void CNetTurnEngine::ReceiveHostBatch(std::uint8_t uiSender, const std::uint8_t* pData, std::size_t uiSize)
 {
     CHostBatch kBatch;
-    if (uiSender != m_kLink.GetHostPlayerId() || !kBatch.Unpack(pData, uiSize))
+    // Only the modes that pace turns by the host's batches take them.
+    const bool bTaken = m_kSettings.m_bHostPulsed || m_kSettings.m_bHostForward;
+    if (!bTaken || uiSender != m_kLink.GetHostPlayerId() || !kBatch.Unpack(pData, uiSize))
     {
         Sdk::CLog::Printf(m_pLog, "Net(T %04u): Host batch of %zu bytes from player %u dropped", m_uiTurn, uiSize,
                           static_cast<unsigned>(uiSender));

@@ -88,6 +88,9 @@ public:
     // local command is dropped and the counters restart at 0.
     void ChangeSync(bool bOn);
     bool IsSyncOn() const { return m_bSyncOn; }
+    // Back to a new session's state: the lockstep off, the pulses not
+    // started, no late time and no hold (the manager's Release).
+    void Reset();
 
     void AddLocalCommand(const CNetCommand& kCommand) { m_vkLocal.push_back(kCommand); }
     CNetCommandList& GetLocalCommands() { return m_vkLocal; }
