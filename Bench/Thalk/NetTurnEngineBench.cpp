@@ -16,12 +16,12 @@ public:
         for (std::uint8_t p = 1; p <= 10; ++p)
             m_vuiPlayers.push_back(p);
     }
-    void SendToPlayer(std::uint8_t, const std::uint8_t*, std::size_t uiSize) override { m_uiSent += uiSize; }
-    void SendToOthers(const std::uint8_t*, std::size_t uiSize) override { m_uiSent += uiSize; }
-    std::uint8_t GetLocalPlayerId() const override { return 1; }
-    std::uint8_t GetHostPlayerId() const override { return 1; }
-    const std::vector<std::uint8_t>& GetPlayers() const override { return m_vuiPlayers; }
-    bool IsConnected() const override { return m_bConnected; }
+    void SendTurnData(std::uint8_t, const std::uint8_t*, std::size_t uiSize) override { m_uiSent += uiSize; }
+    void SendTurnDataToOthers(const std::uint8_t*, std::size_t uiSize) override { m_uiSent += uiSize; }
+    std::uint8_t GetTurnLocalPlayer() const override { return 1; }
+    std::uint8_t GetTurnHost() const override { return 1; }
+    const std::vector<std::uint8_t>& GetTurnPlayers() const override { return m_vuiPlayers; }
+    bool IsTurnSessionConnected() const override { return m_bConnected; }
 
     std::vector<std::uint8_t> m_vuiPlayers;
     std::size_t m_uiSent = 0;

@@ -53,11 +53,11 @@ public:
         {
             m_kReceiver.m_fnTurn = [this] { return m_kEngine.GetCurrentTurn() + 1; };
         }
-        void SendToPlayer(std::uint8_t uiPlayer, const std::uint8_t* pData, std::size_t uiSize) override
+        void SendTurnData(std::uint8_t uiPlayer, const std::uint8_t* pData, std::size_t uiSize) override
         {
             m_kNet.Queue(m_uiId, uiPlayer, pData, uiSize);
         }
-        void SendToOthers(const std::uint8_t* pData, std::size_t uiSize) override
+        void SendTurnDataToOthers(const std::uint8_t* pData, std::size_t uiSize) override
         {
             for (const std::uint8_t uiPlayer : m_kNet.m_vuiPlayers)
             {
@@ -65,16 +65,16 @@ public:
                     m_kNet.Queue(m_uiId, uiPlayer, pData, uiSize);
             }
         }
-        std::uint8_t GetLocalPlayerId() const override { return m_uiId; }
-        std::uint8_t GetHostPlayerId() const override { return m_kNet.m_vuiPlayers.front(); }
-        const std::vector<std::uint8_t>& GetPlayers() const override { return m_kNet.m_vuiPlayers; }
-        bool IsConnected() const override { return m_kNet.m_bConnected; }
-        bool Update() override
+        std::uint8_t GetTurnLocalPlayer() const override { return m_uiId; }
+        std::uint8_t GetTurnHost() const override { return m_kNet.m_vuiPlayers.front(); }
+        const std::vector<std::uint8_t>& GetTurnPlayers() const override { return m_kNet.m_vuiPlayers; }
+        bool IsTurnSessionConnected() const override { return m_kNet.m_bConnected; }
+        bool UpdateTurnSession() override
         {
             m_kNet.Deliver(m_uiId);
             return true;
         }
-        void OnNetworkSyncSucceed() override { ++m_iSyncSucceeded; }
+        void OnTurnSyncSucceed() override { ++m_iSyncSucceeded; }
 
         CTurnLoopback& m_kNet;
         std::uint8_t m_uiId;

@@ -26,24 +26,24 @@ public:
         m_kEngine.ReceiveMessage(static_cast<std::uint8_t>(uiSender), static_cast<const std::uint8_t*>(pData), uiSize);
         return true;
     }
-    void SendToPlayer(std::uint8_t uiPlayer, const std::uint8_t* pData, std::size_t uiSize) override
+    void SendTurnData(std::uint8_t uiPlayer, const std::uint8_t* pData, std::size_t uiSize) override
     {
         SendBuffer(pData, static_cast<uint32_t>(uiSize), uiPlayer, 10);
     }
-    void SendToOthers(const std::uint8_t* pData, std::size_t uiSize) override
+    void SendTurnDataToOthers(const std::uint8_t* pData, std::size_t uiSize) override
     {
         for (const std::uint8_t uiPlayer : m_vuiPlayers)
         {
-            if (uiPlayer != GetLocalPlayerId())
-                SendToPlayer(uiPlayer, pData, uiSize);
+            if (uiPlayer != GetTurnLocalPlayer())
+                SendTurnData(uiPlayer, pData, uiSize);
         }
     }
-    std::uint8_t GetLocalPlayerId() const override { return static_cast<std::uint8_t>(GetLocalPlayerIndex()); }
-    std::uint8_t GetHostPlayerId() const override { return 1; }
-    const std::vector<std::uint8_t>& GetPlayers() const override { return m_vuiPlayers; }
-    bool IsConnected() const override { return true; }
+    std::uint8_t GetTurnLocalPlayer() const override { return static_cast<std::uint8_t>(GetLocalPlayerIndex()); }
+    std::uint8_t GetTurnHost() const override { return 1; }
+    const std::vector<std::uint8_t>& GetTurnPlayers() const override { return m_vuiPlayers; }
+    bool IsTurnSessionConnected() const override { return true; }
     // The session's update runs once per frame outside the gate.
-    bool Update() override { return true; }
+    bool UpdateTurnSession() override { return true; }
 
     void TakePlayers()
     {
@@ -97,7 +97,7 @@ protected:
     {
         m_kFacilitator.Update();
         for (auto& pPeer : m_vpPeers)
-            pPeer->CRecordingNetManager::Update(10);
+            pPeer->Update(10);
     }
 
     ::Test::CScopedEnv m_kBindLoopback{"SKARVEL_NET_BIND_ADDRESS", "127.0.0.1"};
@@ -150,7 +150,7 @@ TEST_P(NetTurnUdp, EveryPeerRunsTheSameCommandsAtTheSameTurn)
                 {
                     Thalk::CNetCommand kCommand;
                     kCommand.m_iCommand = Thalk::NETCMD_STOP;
-                    kCommand.m_idActor = 100 + pPeer->GetLocalPlayerId();
+                    kCommand.m_idActor = 100 + pPeer->GetTurnLocalPlayer();
                     kCommand.m_auiParams[0] = kRandom();
                     pPeer->m_kEngine.AddLocalCommand(kCommand);
                 }

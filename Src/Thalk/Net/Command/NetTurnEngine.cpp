@@ -13,7 +13,7 @@ CNetTurnEngine::CNetTurnEngine(INetTurnLink& kLink, INetCommandReceiver& kReceiv
 
 const std::vector<std::uint8_t>& CNetTurnEngine::GetPlayers() const
 {
-    return m_kSettings.m_bSolo ? m_vuiSoloPlayers : m_kLink.GetPlayers();
+    return m_kSettings.m_bSolo ? m_vuiSoloPlayers : m_kLink.GetTurnPlayers();
 }
 
 void CNetTurnEngine::ChangeSync(bool bOn)
@@ -53,7 +53,7 @@ bool CNetTurnEngine::UpdateLockstep(std::uint32_t uiStepMs, bool& bPlayable, boo
 bool CNetTurnEngine::UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable)
 {
     bPlayable = true;
-    if (!m_kLink.Update())
+    if (!m_kLink.UpdateTurnSession())
         return false;
     if (!m_bSyncOn)
         return true;
@@ -86,7 +86,7 @@ bool CNetTurnEngine::UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable)
         --m_uiHoldCount;
     }
     const bool bHostLate = IsHost() && m_uiTurn > uiOffset;
-    if (!m_kLink.IsConnected() || m_kSettings.m_bSolo || (bComplete && !bHold))
+    if (!m_kLink.IsTurnSessionConnected() || m_kSettings.m_bSolo || (bComplete && !bHold))
     {
         const std::uint32_t uiRun = m_uiTurn + 1;
         RunTurn();
@@ -108,7 +108,7 @@ bool CNetTurnEngine::UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable)
 bool CNetTurnEngine::UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, bool& bLate)
 {
     bPlayable = true;
-    if (!m_kLink.Update())
+    if (!m_kLink.UpdateTurnSession())
         return false;
     if (!m_bSyncOn)
     {
@@ -117,7 +117,7 @@ bool CNetTurnEngine::UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, b
     }
     m_uiSimMs += uiStepMs;
     m_uiTurnMs += uiStepMs;
-    const bool bConnected = m_kLink.IsConnected() && !m_kSettings.m_bSolo;
+    const bool bConnected = m_kLink.IsTurnSessionConnected() && !m_kSettings.m_bSolo;
     if (m_uiTurn == 0 && bConnected)
     {
         m_uiReadySyncMs += uiStepMs;
@@ -187,7 +187,7 @@ bool CNetTurnEngine::UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, b
 void CNetTurnEngine::RunTurn()
 {
     const std::uint32_t uiTurn = m_uiTurn + 1;
-    const std::uint8_t uiHost = m_kSettings.m_bSolo ? 0 : m_kLink.GetHostPlayerId();
+    const std::uint8_t uiHost = m_kSettings.m_bSolo ? 0 : m_kLink.GetTurnHost();
     m_kStore.ProcessTurn(uiTurn, [&](std::uint8_t uiPlayer, const CNetCommand& kCommand)
                          { ExecuteNetCommand(kCommand, uiPlayer, uiHost, m_kReceiver, m_pLog, uiTurn); });
     if (m_kSettings.m_uiTurnMs != 0)
@@ -206,14 +206,14 @@ bool CNetTurnEngine::IsTurnComplete(std::uint32_t uiTurn, bool bCountLate, bool 
     if (bComplete && bByRule && uiTurn == m_kSettings.m_uiOffset && !m_bSyncSucceeded)
     {
         m_bSyncSucceeded = true;
-        m_kLink.OnNetworkSyncSucceed();
+        m_kLink.OnTurnSyncSucceed();
     }
     if (!bComplete && bCountLate)
     {
         for (const std::uint8_t uiPlayer : vuiPlayers)
         {
             if (!m_kStore.IsTurnComplete(uiTurn, 0, {uiPlayer}))
-                m_kLink.OnPlayerLate(uiPlayer);
+                m_kLink.OnTurnPlayerLate(uiPlayer);
         }
     }
     return bComplete;
@@ -222,16 +222,16 @@ bool CNetTurnEngine::IsTurnComplete(std::uint32_t uiTurn, bool bCountLate, bool 
 void CNetTurnEngine::SendToAll(const std::vector<std::uint8_t>& vuiData)
 {
     ReceiveMessage(GetLocalId(), vuiData.data(), vuiData.size());
-    if (m_kLink.IsConnected() && !m_kSettings.m_bSolo)
-        m_kLink.SendToOthers(vuiData.data(), vuiData.size());
+    if (m_kLink.IsTurnSessionConnected() && !m_kSettings.m_bSolo)
+        m_kLink.SendTurnDataToOthers(vuiData.data(), vuiData.size());
 }
 
 void CNetTurnEngine::SendToHost(const std::vector<std::uint8_t>& vuiData)
 {
     if (IsHost())
         ReceiveMessage(GetLocalId(), vuiData.data(), vuiData.size());
-    else if (m_kLink.IsConnected())
-        m_kLink.SendToPlayer(m_kLink.GetHostPlayerId(), vuiData.data(), vuiData.size());
+    else if (m_kLink.IsTurnSessionConnected())
+        m_kLink.SendTurnData(m_kLink.GetTurnHost(), vuiData.data(), vuiData.size());
 }
 
 void CNetTurnEngine::SendSignature(std::uint32_t uiSignature, bool bToHost)
@@ -374,7 +374,7 @@ void CNetTurnEngine::HostForwarding(std::uint32_t uiTurn)
     for (const std::uint8_t uiPlayer : GetPlayers())
     {
         if (uiPlayer != GetLocalId() && kBatch.Pack(vuiData, uiPlayer))
-            m_kLink.SendToPlayer(uiPlayer, vuiData.data(), vuiData.size());
+            m_kLink.SendTurnData(uiPlayer, vuiData.data(), vuiData.size());
     }
 }
 
@@ -479,7 +479,7 @@ void CNetTurnEngine::ReceiveHostBatch(std::uint8_t uiSender, const std::uint8_t*
     CHostBatch kBatch;
     // Only the modes that pace turns by the host's batches take them.
     const bool bTaken = m_kSettings.m_bHostPulsed || m_kSettings.m_bHostForward;
-    if (!bTaken || uiSender != m_kLink.GetHostPlayerId() || !kBatch.Unpack(pData, uiSize))
+    if (!bTaken || uiSender != m_kLink.GetTurnHost() || !kBatch.Unpack(pData, uiSize))
     {
         Sdk::CLog::Printf(m_pLog, "Net(T %04u): Host batch of %zu bytes from player %u dropped", m_uiTurn, uiSize,
                           static_cast<unsigned>(uiSender));
@@ -532,7 +532,7 @@ void CNetTurnEngine::ReceiveReadySync(std::uint8_t uiSender, std::size_t uiSize)
 
 void CNetTurnEngine::ReceiveSyncOk(std::uint8_t uiSender, std::size_t uiSize)
 {
-    if (uiSender != m_kLink.GetHostPlayerId() || uiSize != 4)
+    if (uiSender != m_kLink.GetTurnHost() || uiSize != 4)
     {
         Sdk::CLog::Printf(m_pLog, "Net(T %04u): Sync ok of %zu bytes from player %u dropped", m_uiTurn, uiSize,
                           static_cast<unsigned>(uiSender));
@@ -541,7 +541,7 @@ void CNetTurnEngine::ReceiveSyncOk(std::uint8_t uiSender, std::size_t uiSize)
     if (m_bPulsesStarted)
         return;
     m_bPulsesStarted = true;
-    m_kLink.OnNetworkSyncSucceed();
+    m_kLink.OnTurnSyncSucceed();
 }
 
 bool RunLockstepFrame(CNetTurnEngine& kEngine, std::uint32_t uiSlots, std::uint32_t uiStepMs,

@@ -27,20 +27,20 @@ public:
 
     // Sends to one remote peer; never to this one (the engine delivers its
     // own copy itself, before any send).
-    virtual void SendToPlayer(std::uint8_t uiPlayer, const std::uint8_t* pData, std::size_t uiSize) = 0;
+    virtual void SendTurnData(std::uint8_t uiPlayer, const std::uint8_t* pData, std::size_t uiSize) = 0;
     // Sends to every remote peer.
-    virtual void SendToOthers(const std::uint8_t* pData, std::size_t uiSize) = 0;
-    virtual std::uint8_t GetLocalPlayerId() const = 0;
-    virtual std::uint8_t GetHostPlayerId() const = 0;
+    virtual void SendTurnDataToOthers(const std::uint8_t* pData, std::size_t uiSize) = 0;
+    virtual std::uint8_t GetTurnLocalPlayer() const = 0;
+    virtual std::uint8_t GetTurnHost() const = 0;
     // The session's players (this one included) in the order of its table.
-    virtual const std::vector<std::uint8_t>& GetPlayers() const = 0;
-    virtual bool IsConnected() const = 0;
+    virtual const std::vector<std::uint8_t>& GetTurnPlayers() const = 0;
+    virtual bool IsTurnSessionConnected() const = 0;
     // The kit session's update (receives what arrived); false ends the frame.
-    virtual bool Update() { return true; }
+    virtual bool UpdateTurnSession() { return true; }
     // The first real turn is complete (classic) or message 22 arrived.
-    virtual void OnNetworkSyncSucceed() {}
+    virtual void OnTurnSyncSucceed() {}
     // The player's message for the awaited turn is missing at a turn end.
-    virtual void OnPlayerLate(std::uint8_t) {}
+    virtual void OnTurnPlayerLate(std::uint8_t) {}
 };
 
 struct CNetTurnSettings
@@ -127,8 +127,8 @@ private:
     bool UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, bool& bLate);
     void RunTurn();
 
-    std::uint8_t GetLocalId() const { return m_kSettings.m_bSolo ? 0 : m_kLink.GetLocalPlayerId(); }
-    bool IsHost() const { return m_kSettings.m_bSolo || m_kLink.GetLocalPlayerId() == m_kLink.GetHostPlayerId(); }
+    std::uint8_t GetLocalId() const { return m_kSettings.m_bSolo ? 0 : m_kLink.GetTurnLocalPlayer(); }
+    bool IsHost() const { return m_kSettings.m_bSolo || m_kLink.GetTurnLocalPlayer() == m_kLink.GetTurnHost(); }
     const std::vector<std::uint8_t>& GetPlayers() const;
     // Local delivery first, then every remote peer.
     void SendToAll(const std::vector<std::uint8_t>& vuiData);
