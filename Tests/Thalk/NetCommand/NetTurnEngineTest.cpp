@@ -234,7 +234,8 @@ TEST(NetTurnEngine, HostTakesOnePlayerTurnPerPlayerAndCarriesTheSecondToTheNextB
     CTurnLoopback kNet(2, HostPulsed());
     ASSERT_TRUE(RunUntil(kNet, 4, 4000));
     CTurnLoopback::CPeer& kHost = kNet.Peer(0);
-    for (std::uint32_t uiTag : {1u, 2u})
+    // A third waiting one is dropped: the list stays bounded.
+    for (std::uint32_t uiTag : {1u, 2u, 3u})
     {
         Thalk::CPlayerTurnMessage kMessage;
         kMessage.m_vkCommands.push_back(Stop(102, uiTag));

@@ -469,6 +469,16 @@ void CNetTurnEngine::ReceivePlayerTurn(std::uint8_t uiSender, const std::uint8_t
                           static_cast<unsigned>(uiSender));
         return;
     }
+    // One for the next batch and one carried to the batch after: a player
+    // that sends faster than the turns cannot grow the host's list.
+    const auto iHeld = std::count_if(m_vkReceivedPlayerTurns.begin(), m_vkReceivedPlayerTurns.end(),
+                                     [&](const CReceivedPlayerTurn& k) { return k.m_uiPlayer == uiSender; });
+    if (iHeld >= 2)
+    {
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): Third waiting player turn from player %u dropped", m_uiTurn,
+                          static_cast<unsigned>(uiSender));
+        return;
+    }
     kReceived.m_uiPlayer = uiSender;
     kReceived.m_vkCommands = std::move(kMessage.m_vkCommands);
     m_vkReceivedPlayerTurns.push_back(std::move(kReceived));
