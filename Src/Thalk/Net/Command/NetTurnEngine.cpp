@@ -98,8 +98,9 @@ bool CNetTurnEngine::UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable)
     bPlayable = false;
     m_uiSimMs -= uiStepMs;
     m_uiTurnMs -= uiStepMs;
-    Sdk::CLog::Printf(m_pLog, "Net(T %04u): In UpdateSim - Turn :%04u not yet received from all", m_uiTurn,
-                      m_uiTurn + 1);
+    if (m_kSettings.m_iDebugLevel >= 3)
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): In UpdateSim - Turn :%04u not yet received from all", m_uiTurn,
+                          m_uiTurn + 1);
     if (bHostLate)
         m_uiHostLateMs += uiStepMs;
     return true;
@@ -171,8 +172,9 @@ bool CNetTurnEngine::UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, b
         bPlayable = false;
         m_uiSimMs -= uiStepMs;
         m_uiTurnMs -= uiStepMs;
-        Sdk::CLog::Printf(m_pLog, "Net(T %04u): In UpdateHostPulsedSim - Turn :%04u not yet received from all",
-                          m_uiTurn, m_uiTurn + 1);
+        if (m_kSettings.m_iDebugLevel >= 3)
+            Sdk::CLog::Printf(m_pLog, "Net(T %04u): In UpdateHostPulsedSim - Turn :%04u not yet received from all",
+                              m_uiTurn, m_uiTurn + 1);
         return true;
     }
     RunTurn();

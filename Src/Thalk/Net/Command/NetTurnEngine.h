@@ -51,6 +51,8 @@ struct CNetTurnSettings
     bool m_bHostPulsed = true;
     bool m_bHostForward = false; // classic mode only
     bool m_bSolo = false;
+    // The net debug level: 3 logs every held step.
+    int m_iDebugLevel = 0;
 };
 
 // The lockstep: the local commands made during turn n leave as turn
