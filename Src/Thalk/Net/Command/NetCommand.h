@@ -72,4 +72,17 @@ bool IsHostNetCommand(std::int32_t iCommand);
 // False when a float word of a point-carrying command (2, 7, 10, 14) is
 // NaN or infinite.
 bool HasFiniteWords(const CNetCommand& kCommand);
+
+// The little-endian 32-bit words of the game messages.
+inline void PutNetWord(std::vector<std::uint8_t>& vuiOut, std::uint32_t uiWord)
+{
+    for (int i = 0; i < 4; ++i)
+        vuiOut.push_back(static_cast<std::uint8_t>(uiWord >> (8 * i)));
+}
+
+inline std::uint32_t ReadNetWord(const std::uint8_t* pIn)
+{
+    return static_cast<std::uint32_t>(pIn[0]) | static_cast<std::uint32_t>(pIn[1]) << 8 |
+           static_cast<std::uint32_t>(pIn[2]) << 16 | static_cast<std::uint32_t>(pIn[3]) << 24;
+}
 } // namespace Thalk

@@ -7,18 +7,6 @@ namespace Thalk
 {
 namespace
 {
-void PutWord(std::vector<std::uint8_t>& vuiOut, std::uint32_t uiWord)
-{
-    for (int i = 0; i < 4; ++i)
-        vuiOut.push_back(static_cast<std::uint8_t>(uiWord >> (8 * i)));
-}
-
-std::uint32_t ReadWord(const std::uint8_t* pIn)
-{
-    return static_cast<std::uint32_t>(pIn[0]) | static_cast<std::uint32_t>(pIn[1]) << 8 |
-           static_cast<std::uint32_t>(pIn[2]) << 16 | static_cast<std::uint32_t>(pIn[3]) << 24;
-}
-
 void PutRecord(std::vector<std::uint8_t>& vuiOut, const CNetCommand& kCommand)
 {
     const std::size_t uiAt = vuiOut.size();
@@ -61,8 +49,8 @@ bool CPlayerTurnMessage::Pack(std::vector<std::uint8_t>& vuiOut) const
         return false;
     vuiOut.clear();
     vuiOut.reserve(GetPackedSize());
-    PutWord(vuiOut, SIGNATURE);
-    PutWord(vuiOut, m_uiTurn);
+    PutNetWord(vuiOut, SIGNATURE);
+    PutNetWord(vuiOut, m_uiTurn);
     vuiOut.push_back(static_cast<std::uint8_t>(m_vkCommands.size()));
     for (const CNetCommand& kCommand : m_vkCommands)
         PutRecord(vuiOut, kCommand);
@@ -71,12 +59,12 @@ bool CPlayerTurnMessage::Pack(std::vector<std::uint8_t>& vuiOut) const
 
 bool CPlayerTurnMessage::Unpack(const std::uint8_t* pIn, std::size_t uiSize)
 {
-    if (!pIn || uiSize < HEADER_SIZE || ReadWord(pIn) != SIGNATURE)
+    if (!pIn || uiSize < HEADER_SIZE || ReadNetWord(pIn) != SIGNATURE)
         return false;
     const std::size_t uiCount = pIn[8];
     if (uiSize != HEADER_SIZE + CNetCommand::SIZE * uiCount)
         return false;
-    m_uiTurn = ReadWord(pIn + 4);
+    m_uiTurn = ReadNetWord(pIn + 4);
     m_vkCommands.resize(uiCount);
     for (std::size_t i = 0; i < uiCount; ++i)
         m_vkCommands[i].Unpack(pIn + HEADER_SIZE + CNetCommand::SIZE * i, CNetCommand::SIZE);
@@ -104,8 +92,8 @@ bool CHostBatch::Pack(std::vector<std::uint8_t>& vuiOut, std::uint8_t uiLeftOut)
     }
     vuiOut.clear();
     vuiOut.reserve(GetPackedSize(uiLeftOut));
-    PutWord(vuiOut, SIGNATURE);
-    PutWord(vuiOut, m_uiTurn);
+    PutNetWord(vuiOut, SIGNATURE);
+    PutNetWord(vuiOut, m_uiTurn);
     vuiOut.push_back(static_cast<std::uint8_t>(kBlocks.m_vuiOrder.size()));
     for (const std::uint8_t uiPlayer : kBlocks.m_vuiOrder)
     {
@@ -122,7 +110,7 @@ bool CHostBatch::Pack(std::vector<std::uint8_t>& vuiOut, std::uint8_t uiLeftOut)
 
 bool CHostBatch::Unpack(const std::uint8_t* pIn, std::size_t uiSize)
 {
-    if (!pIn || uiSize < HEADER_SIZE || ReadWord(pIn) != SIGNATURE)
+    if (!pIn || uiSize < HEADER_SIZE || ReadNetWord(pIn) != SIGNATURE)
         return false;
     const std::size_t uiBlocks = pIn[8];
     // Every count is checked against the bytes left before anything is kept.
@@ -143,7 +131,7 @@ bool CHostBatch::Unpack(const std::uint8_t* pIn, std::size_t uiSize)
     }
     if (uiAt != uiSize)
         return false;
-    m_uiTurn = ReadWord(pIn + 4);
+    m_uiTurn = ReadNetWord(pIn + 4);
     m_vkEntries.clear();
     uiAt = HEADER_SIZE;
     for (std::size_t b = 0; b < uiBlocks; ++b)

@@ -93,6 +93,17 @@ std::size_t CNetTurnStore::ProcessTurn(std::uint32_t uiTurn,
     return uiRan;
 }
 
+void CNetTurnStore::CollectTurn(std::uint32_t uiTurn, std::vector<std::pair<std::uint8_t, CNetCommand>>& vkOut) const
+{
+    for (const CTurnMessage& kMessage : m_vkPending)
+    {
+        if (kMessage.m_uiTurn != uiTurn)
+            continue;
+        for (const CNetCommand& kCommand : kMessage.m_vkCommands)
+            vkOut.emplace_back(kMessage.m_uiPlayer, kCommand);
+    }
+}
+
 const char* CNetTurnStore::GetReceiveName(EReceive eReceive)
 {
     switch (eReceive)

@@ -52,6 +52,8 @@ public:
     // how many messages ran.
     std::size_t ProcessTurn(std::uint32_t uiTurn,
                             const std::function<void(std::uint8_t, const CNetCommand&)>& fnExecute);
+    // Appends every (player, record) of turn uiTurn in the stored order.
+    void CollectTurn(std::uint32_t uiTurn, std::vector<std::pair<std::uint8_t, CNetCommand>>& vkOut) const;
     void Clear() { m_vkPending.clear(); }
     std::size_t GetPendingCount() const { return m_vkPending.size(); }
 
