@@ -47,6 +47,7 @@ public:
     bool OnMatchLoaded(CActorMatch& kMatch) override;
     void OnMatchLoading() override;
     std::string GetAttackLogPath() const override;
+    const NiDirectionalLight* GetMainLight() const override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
 

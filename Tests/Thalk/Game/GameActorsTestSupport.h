@@ -83,6 +83,13 @@ public:
     }
     bool IsGuiTransitionRunning() const override { return m_bTransition; }
     void ShowMatchAlert(const std::string& strLabel) override { m_vstrAlerts.push_back(strLabel); }
+    const NiDirectionalLight* GetMainLight() const override { return m_pMainLight; }
+    bool GetCameraControllerAngle(float& fAngle) const override
+    {
+        if (m_pfCameraAngle)
+            fAngle = *m_pfCameraAngle;
+        return m_pfCameraAngle != nullptr;
+    }
 
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
@@ -100,6 +107,9 @@ public:
     bool m_bDirectLevel = false;
     // The mouse ray while the test gives one.
     std::unique_ptr<Thalk::CPickRay> m_pPickRay;
+    const NiDirectionalLight* m_pMainLight = nullptr;
+    // The camera controller's angle while the test gives one.
+    std::unique_ptr<float> m_pfCameraAngle;
     int m_iTimeResets = 0;
     float m_fTimeScale = 1.0f;
     std::vector<bool> m_vbSync;

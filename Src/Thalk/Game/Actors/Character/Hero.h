@@ -39,11 +39,22 @@ public:
         return it == m_kStatistics.end() ? 0.0f : it->second;
     }
 
+    // The distances of the match's fog around the hero while it is the local hero.
+    float GetFogMinRadius() const { return m_fFogMinRadius; }
+    float GetFogMaxRadius() const { return m_fFogMaxRadius; }
+    void SetFogRadii(float fMin, float fMax)
+    {
+        m_fFogMinRadius = fMin;
+        m_fFogMaxRadius = fMax;
+    }
+
 private:
     bool AcceptsOrders() const;
 
     std::int32_t m_iPlayerId = 0;
     std::map<std::string, float> m_kStatistics;
     CHeroItemList m_kItems;
+    float m_fFogMinRadius = 10.0f;
+    float m_fFogMaxRadius = 12.0f;
 };
 } // namespace Thalk

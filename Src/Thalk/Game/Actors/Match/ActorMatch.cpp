@@ -12,11 +12,12 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchPathGrid.h"
+#include "Thalk/Game/Actors/Match/MatchPresentation.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
+#include "Thalk/Net/Command/NetCommandExecution.h"
 #include "Thalk/Sound/SoundGame.h"
 #include "Thalk/Sound/SoundManager.h"
-#include "Thalk/Net/Command/NetCommandExecution.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +165,10 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_afPickingRadii[0] = pMatchInit->m_fClassicSizePicking;
     m_afPickingRadii[1] = pMatchInit->m_fMediumSizePicking;
     m_afPickingRadii[2] = pMatchInit->m_fBigSizePicking;
+    GetMatchOutlineColors().Read(pMatchInit->m_pSettings);
+    m_bLookedRight = false;
+    m_bLookedLeft = false;
+    m_bBothSidesLookFired = false;
     return true;
 }
 
@@ -187,6 +192,7 @@ void CActorMatch::Release()
     ClearCommands();
     PopAllStates();
     m_pPathFind.reset();
+    SetMecaLinks(nullptr);
     // The characters are released with the children, before the check.
     CActor::Release();
     ClearLists();
@@ -253,7 +259,16 @@ bool CActorMatch::Update(const unsigned& uiDt)
         return false;
     if (!m_bStarted)
         return true;
-    m_bFirstUpdatePending = false;
+    if (m_bFirstUpdatePending)
+    {
+        m_bFirstUpdatePending = false;
+        RunGameEvent(MECA_EVENT_ON_START);
+    }
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    float fAngle = 0.0f;
+    if (!m_bBothSidesLookFired && pHost && pHost->GetCameraControllerAngle(fAngle))
+        CheckCameraLook(fAngle);
+    PublishShaderValues(pHost ? pHost->GetMainLight() : nullptr);
     if (m_fDisplayTime < m_fMatchTime)
     {
         const float fStep = std::min(0.9f * static_cast<float>(uiDt) * 0.001f, 0.049f);
@@ -263,7 +278,6 @@ bool CActorMatch::Update(const unsigned& uiDt)
     if (m_pPathFind && m_pPathFind->IsTiming())
         DrawPathGridDebug(*m_pPathFind, GetLocalHero());
     CPickRay kRay;
-    const CGameActorsHost* pHost = GetGameActorsHost();
     // The mechanisms of the level are not built yet: none is pickable.
     if (pHost && pHost->GetMousePickRay(kRay))
         PickHovered(kRay, {});
@@ -332,6 +346,60 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     return true;
 }
 
+void CActorMatch::RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator)
+{
+    if (!m_pMecaLinks)
+        return;
+    // With one player the conditions read that player's hero, else the
+    // hero that started the list.
+    SActionConditionContext kContext;
+    kContext.m_bSession = m_kHeroes.size() > 1;
+    const CCharacter* pLocal = GetLocalHero();
+    kContext.m_uiLocalHero = pLocal ? static_cast<std::uint32_t>(pLocal->GetCharacterId()) : 0u;
+    kContext.m_fnCarriesTreasure = [this](std::uint32_t uiHero)
+    {
+        const CHero* pHero = Sdk::DynamicCast<CHero>(FindCharacterById(static_cast<std::int32_t>(uiHero)));
+        const CCharacter* pCarried = pHero ? pHero->GetCarriedObject() : nullptr;
+        return pCarried && pCarried->IsTreasure();
+    };
+    m_kActionRunner.Run(pList, uiInstigator, *m_pMecaLinks, std::move(kContext));
+}
+
+void CActorMatch::RunGameEvent(int iEvent)
+{
+    // An event the level does not name has no list: nothing starts, and a
+    // held-back list stays held.
+    if (const MecaActionList* pList = m_pMecaLinks ? m_pMecaLinks->GetGameEventList(iEvent) : nullptr)
+        RunActionList(pList, 0);
+}
+
+void CActorMatch::CheckCameraLook(float fControllerAngle)
+{
+    if (m_bBothSidesLookFired)
+        return;
+    if (fControllerAngle > LOOK_ANGLE)
+        m_bLookedRight = true;
+    else if (fControllerAngle < -LOOK_ANGLE)
+        m_bLookedLeft = true;
+    if (!m_bLookedRight || !m_bLookedLeft)
+        return;
+    m_bBothSidesLookFired = true;
+    RunGameEvent(MECA_EVENT_ON_BOTH_SIDE_LOOK);
+}
+
+void CActorMatch::PublishShaderValues(const NiDirectionalLight* pMainLight)
+{
+    if (m_bFogOff)
+        PublishMatchFog({NiPoint3(0.0f, 0.0f, 0.0f), FOG_OFF_DISTANCE, FOG_OFF_DISTANCE});
+    else if (const CHero* pLocal = Sdk::DynamicCast<CHero>(GetLocalHero()))
+    {
+        const CCharacter* pViewed = GetViewedCharacter();
+        PublishMatchFog({pViewed->GetPosition(), pLocal->GetFogMinRadius(), pLocal->GetFogMaxRadius()});
+    }
+    if (pMainLight)
+        PublishMatchLight(*pMainLight);
+}
+
 // A game-events level may hold the countdown, or hold it at -1 (no preparation).
 void CActorMatch::StepPreparation(float fDt)
 {
@@ -352,9 +420,8 @@ std::uint32_t CActorMatch::ComputeChecksum() const
     kChecksum.AddUInt(static_cast<std::uint32_t>(m_kHeroes.size()));
     for (const CCharacter* pHero : m_kHeroes)
     {
-        for (const float fValue :
-             {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(), pHero->GetMoveSpeed(),
-              pHero->GetStateFXCRC()})
+        for (const float fValue : {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(),
+                                   pHero->GetMoveSpeed(), pHero->GetStateFXCRC()})
             kChecksum.AddFloat(fValue);
         const NiPoint3 kPosition = pHero->GetPosition();
         const NiPoint3& kDestination = pHero->GetDestination();

@@ -5,6 +5,7 @@
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/SceneActor.h"
 #include "Thalk/Game/Actors/Match/CharacterLimits.h"
+#include "Thalk/Game/Actors/Mecanism/MecaLinks.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 #include "Thalk/Net/Command/NetCommand.h"
 
@@ -163,6 +164,33 @@ public:
     // The level's model, kept for the whole match.
     void SetLevelObject(std::shared_ptr<Gfx::CObject> spLevel) { m_spLevelObject = std::move(spLevel); }
     Gfx::CObject* GetLevelObject() const { return m_spLevelObject.get(); }
+
+    // The level's links, whose game events the match runs; the mechanism
+    // manager gives them (null: no level links, no events). A list held back
+    // belongs to the links it came from and is dropped with them.
+    void SetMecaLinks(CMecaLinks* pLinks)
+    {
+        m_pMecaLinks = pLinks;
+        m_kActionRunner = CMecaActionListRunner();
+    }
+    // Queues the list's actions not done, with the instigator, into the
+    // links' queue. A "MSGBOX" holds the rest of its list back until a call
+    // without list resumes it (a call with a list meanwhile does nothing); a
+    // "BREAK" whose conditions hold ends the list.
+    void RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator);
+    // The action list of a level game event (EMecaGameEvent), with no instigator.
+    void RunGameEvent(int iEvent);
+    // The camera turned past a quarter turn to the right and to the left
+    // fires the both-sides event, once a match.
+    static constexpr float LOOK_ANGLE = 0.7853982f;
+    void CheckCameraLook(float fControllerAngle);
+    bool HasLookedBothSides() const { return m_bBothSidesLookFired; }
+    // The shader values of a frame: the fog (fixed when off; from the viewed
+    // character and the local hero's radii, nothing without local hero) and
+    // the main light's, when there is one.
+    void PublishShaderValues(const NiDirectionalLight* pMainLight);
+    void SetFogOff(bool bOff) { m_bFogOff = bOff; }
+    bool IsFogOff() const { return m_bFogOff; }
 
     // Lists and scene; changed only inside a step (outside they assert and go on).
     void InsertCharacter(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
@@ -360,6 +388,12 @@ private:
     std::int32_t m_iMatchKind = MATCH_UNSET;
     std::int32_t m_iFrameCount = 0;
     std::int32_t m_iPreparationEnds = 0;
+    bool m_bFogOff = false;
+    bool m_bLookedRight = false;
+    bool m_bLookedLeft = false;
+    bool m_bBothSidesLookFired = false;
+    CMecaLinks* m_pMecaLinks = nullptr;
+    CMecaActionListRunner m_kActionRunner;
 };
 
 // The match's only state, from the match load to the match's end.
