@@ -20,6 +20,7 @@
 #include "Thalk/Sound/SoundManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace Thalk
@@ -153,6 +154,7 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_fDisplayTime = 0.0f;
     m_fMatchTime = 0.0f;
     m_fPreviousStepTime = 0.0f;
+    m_fRespawnWaveTimer = 0.0f;
     m_bSeeded = false;
     // No replay is recorded yet, so no match is of the recorded kind.
     const CGameActorsHost* pHost = GetGameActorsHost();
@@ -329,6 +331,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
         ++m_iPreparationEnds;
         Sdk::CLog::Printf(GetLog(), "TIME_TO_GO");
     }
+    StepRespawnWave(fDt);
     if (m_bRoundOver)
     {
         m_fRoundEndCountdown -= fDt;
@@ -404,6 +407,33 @@ void CActorMatch::PublishShaderValues(const NiDirectionalLight* pMainLight)
 void CActorMatch::StepPreparation(float fDt)
 {
     m_fPreparationTimeLeft = GameEventsManager::GetInstance().StepPreparationTime(m_fPreparationTimeLeft, fDt);
+}
+
+void CActorMatch::StepRespawnWave(float fDt)
+{
+    m_fRespawnWaveTimer += fDt;
+    if (m_fRespawnWaveTimer >= m_fFirstTeamRespawnTime)
+        m_fRespawnWaveTimer = 0.0f;
+    const float fPeriod = GetRespawnDisplayPeriod();
+    if (GameEventsManager::GetInstance().GetFlag(GAME_EVENT_MODIFY_RESPAWN_TIME) && m_fRespawnWaveTimer > fPeriod)
+        m_fRespawnWaveTimer = 0.0f;
+    GameEventsManager::SetWindowText("Match/BackgroundMenu/Respawn_Value",
+                                     FormatRespawnValue(fPeriod, m_fRespawnWaveTimer));
+}
+
+float CActorMatch::GetRespawnDisplayPeriod() const
+{
+    const GameEventsManager& kEvents = GameEventsManager::GetInstance();
+    return kEvents.GetFlag(GAME_EVENT_MODIFY_RESPAWN_TIME) ? static_cast<float>(kEvents.GetData("RESPAWN"))
+                                                           : RESPAWN_DISPLAY_PERIOD;
+}
+
+std::string CActorMatch::FormatRespawnValue(float fPeriod, float fWaveTimer)
+{
+    // A level's period may be any integer: the difference is kept in range.
+    const double dLeft = std::clamp(static_cast<double>(fPeriod) - static_cast<double>(fWaveTimer),
+                                    static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+    return std::to_string(static_cast<int>(dLeft)) + "'";
 }
 
 void CActorMatch::SetScriptedOrders(std::vector<CScriptedOrder> vkOrders)

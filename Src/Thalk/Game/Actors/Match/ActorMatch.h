@@ -192,6 +192,15 @@ public:
     void SetFogOff(bool bOff) { m_bFogOff = bOff; }
     bool IsFogOff() const { return m_bFogOff; }
 
+    // The respawn waves: the timer runs once the preparation is over and
+    // restarts at the first team's respawn time; the window shows the whole
+    // seconds left of the period (15, or a game-events level's "RESPAWN").
+    static constexpr float RESPAWN_DISPLAY_PERIOD = 15.0f;
+    void SetFirstTeamRespawnTime(float fSeconds) { m_fFirstTeamRespawnTime = fSeconds; }
+    float GetRespawnWaveTimer() const { return m_fRespawnWaveTimer; }
+    float GetRespawnDisplayPeriod() const;
+    static std::string FormatRespawnValue(float fPeriod, float fWaveTimer);
+
     // Lists and scene; changed only inside a step (outside they assert and go on).
     void InsertCharacter(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
     void RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pbDetached, bool bRemoveFromActive);
@@ -333,6 +342,7 @@ private:
     void QuantizeList(CCharacterList& kList, std::int32_t iFlag);
     void ClearLists();
     void StepPreparation(float fDt);
+    void StepRespawnWave(float fDt);
     void LoadOnePendingObject();
     void ReleaseSoundTickets();
     float GetPickingRadius(const CCharacter& kCharacter) const;
@@ -389,6 +399,8 @@ private:
     std::int32_t m_iFrameCount = 0;
     std::int32_t m_iPreparationEnds = 0;
     bool m_bFogOff = false;
+    float m_fFirstTeamRespawnTime = RESPAWN_DISPLAY_PERIOD;
+    float m_fRespawnWaveTimer = 0.0f;
     bool m_bLookedRight = false;
     bool m_bLookedLeft = false;
     bool m_bBothSidesLookFired = false;

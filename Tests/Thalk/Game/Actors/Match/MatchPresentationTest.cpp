@@ -343,3 +343,78 @@ TEST_F(MatchPresentation, WithoutLevelLinksTheEventsDoNothing)
     EXPECT_TRUE(Queued(m_kLinks).empty());
 }
 } // namespace
+
+namespace
+{
+TEST(RespawnValue, IsTheWholeSecondsLeftOfThePeriodWithAQuote)
+{
+    struct CCase
+    {
+        float m_fPeriod;
+        float m_fTimer;
+        const char* m_szText;
+    };
+    const CCase akCases[] = {
+        {15.0f, 0.0f, "15'"},
+        {15.0f, 0.3f, "14'"},
+        {15.0f, 14.99f, "0'"},
+        {1.0f, 0.3f, "0'"},
+        {-3.0f, 0.0f, "-3'"},
+        {2147483647.0f, 0.0f, "2147483647'"},
+        {-2147483648.0f, 5.0f, "-2147483648'"},
+    };
+    for (const CCase& kCase : akCases)
+        EXPECT_EQ(Thalk::CActorMatch::FormatRespawnValue(kCase.m_fPeriod, kCase.m_fTimer), kCase.m_szText)
+            << kCase.m_fPeriod << " " << kCase.m_fTimer;
+}
+
+TEST_F(MatchPresentation, TheRespawnWaveRestartsAtTheFirstTeamsTimeOrPastTheLevelsPeriod)
+{
+    struct CCase
+    {
+        const char* m_szName;
+        float m_fFirstTeamTime;
+        const char* m_szRespawnData; // null: the level does not modify the period
+        std::vector<float> m_vfTimers;
+        float m_fPeriod;
+    };
+    // Steps of 300 ms.
+    const CCase akCases[] = {
+        {"the first team's time", 0.7f, nullptr, {0.3f, 0.6f, 0.0f, 0.3f}, 15.0f},
+        {"a level's period", 15.0f, "RESPAWN=1", {0.3f, 0.6f, 0.9f, 0.0f, 0.3f}, 1.0f},
+        {"the shorter of the two", 0.5f, "RESPAWN=1", {0.3f, 0.0f, 0.3f}, 1.0f},
+    };
+    Thalk::GameEventsManager& kEvents = Thalk::GameEventsManager::GetInstance();
+    for (const CCase& kCase : akCases)
+    {
+        ReleaseMatch();
+        StartMatch();
+        kEvents.Reset();
+        if (kCase.m_szRespawnData)
+        {
+            kEvents.SetFlag(Thalk::GAME_EVENT_MODIFY_RESPAWN_TIME, true);
+            kEvents.SetData(kCase.m_szRespawnData);
+        }
+        m_pMatch->SetFirstTeamRespawnTime(kCase.m_fFirstTeamTime);
+        EXPECT_EQ(m_pMatch->GetRespawnDisplayPeriod(), kCase.m_fPeriod) << kCase.m_szName;
+        for (std::size_t i = 0; i < kCase.m_vfTimers.size(); ++i)
+        {
+            m_game.PhysicStep(300);
+            EXPECT_NEAR(m_pMatch->GetRespawnWaveTimer(), kCase.m_vfTimers[i], 1e-5f) << kCase.m_szName << " " << i;
+        }
+    }
+    Thalk::GameEventsManager::Destroy();
+}
+
+TEST_F(MatchPresentation, TheRespawnWaveWaitsForTheEndOfThePreparation)
+{
+    m_pMatch->SetPreparationTimeLeft(0.5f);
+    m_game.PhysicStep(300);
+    EXPECT_EQ(m_pMatch->GetRespawnWaveTimer(), 0.0f);
+    m_game.PhysicStep(300);
+    EXPECT_NEAR(m_pMatch->GetRespawnWaveTimer(), 0.3f, 1e-5f) << "the step the preparation ends counts";
+    ReleaseMatch();
+    StartMatch();
+    EXPECT_EQ(m_pMatch->GetRespawnWaveTimer(), 0.0f) << "a new match starts a new wave";
+}
+} // namespace
