@@ -171,6 +171,9 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_bLookedRight = false;
     m_bLookedLeft = false;
     m_bBothSidesLookFired = false;
+    m_bShowAll = false;
+    m_bOutlinesShown = false;
+    m_bOutlinesHidden = false;
     return true;
 }
 
@@ -282,7 +285,13 @@ bool CActorMatch::Update(const unsigned& uiDt)
     CPickRay kRay;
     // The mechanisms of the level are not built yet: none is pickable.
     if (pHost && pHost->GetMousePickRay(kRay))
+    {
         PickHovered(kRay, {});
+        if (m_bShowAll)
+            ShowAllOutlines();
+        else if (!m_bOutlinesHidden)
+            HideAllOutlines();
+    }
     return true;
 }
 
@@ -743,8 +752,14 @@ bool CActorMatch::AcceptsHovered(CCharacter& kCharacter)
 
 void CActorMatch::SetHoveredCharacter(CCharacter* pCharacter)
 {
-    if (m_okHoveredCharacter)
-        *m_okHoveredCharacter = pCharacter;
+    CCharacter* pPrevious = GetHoveredCharacter();
+    if (!m_okHoveredCharacter || pCharacter == pPrevious)
+        return;
+    // The whole-match pass keeps its outlines while it runs.
+    if (pPrevious && !m_bShowAll)
+        RemoveOutlineFromTree(ModelRoot(*pPrevious));
+    *m_okHoveredCharacter = pCharacter;
+    SetOutlineColour(pCharacter);
 }
 
 void CActorMatch::PickHovered(const CPickRay& kRay, const std::vector<CPickableMecanism>& vkMecanisms)
@@ -808,12 +823,118 @@ void CActorMatch::PickHovered(const CPickRay& kRay, const std::vector<CPickableM
             pKept = nullptr;
     }
 
-    SetHoveredCharacter(nullptr);
-    SetHoveredMecanism(nullptr);
-    if (pKept && AcceptsHovered(*pKept))
-        SetHoveredCharacter(pKept);
-    else if (pKeptMecanism)
-        SetHoveredMecanism(pKeptMecanism);
+    CCharacter* pHovered = pKept && AcceptsHovered(*pKept) ? pKept : nullptr;
+    SetHoveredCharacter(pHovered);
+    SetHoveredMecanism(pHovered ? nullptr : pKeptMecanism);
+}
+
+std::optional<NiColor> CActorMatch::GetTeamOutline(std::int32_t iTeam)
+{
+    const CMatchOutlineColors& kColors = GetMatchOutlineColors();
+    if (iTeam == 1)
+        return kColors.m_kLeaver;
+    if (iTeam == 2)
+        return kColors.m_kLoser;
+    return std::nullopt;
+}
+
+void CActorMatch::SetOutlineColour(CCharacter* pCharacter)
+{
+    NiNode* pRoot = pCharacter ? ModelRoot(*pCharacter) : nullptr;
+    if (!pRoot)
+        return;
+    std::optional<NiColor> okColor;
+    if (Contains(m_kThrowables, pCharacter))
+        okColor = GetMatchOutlineColors().m_kThrowable;
+    else if (pCharacter->HasNoLife())
+        return;
+    else if (pCharacter->IsMonster())
+        okColor = GetMatchOutlineColors().m_kMonster;
+    else if (pCharacter->GetKind() == KIND_HERO || pCharacter->GetKind() == KIND_TRAP)
+        okColor = GetTeamOutline(pCharacter->GetTeam());
+    if (okColor)
+        SetOutlineOnTree(pRoot, *okColor);
+}
+
+// Within the local hero's fog maximum, on the ground plane.
+bool CActorMatch::IsWithinLocalView(const CCharacter& kCharacter)
+{
+    const CHero* pLocal = Sdk::DynamicCast<CHero>(GetLocalHero());
+    if (!pLocal)
+        return false;
+    const NiPoint3 kOffset = kCharacter.GetPosition() - pLocal->GetPosition();
+    const float fMax = pLocal->GetFogMaxRadius();
+    return kOffset.x * kOffset.x + kOffset.y * kOffset.y <= fMax * fMax;
+}
+
+bool CActorMatch::GetMonsterOutline(const CCharacter& kMonster, std::optional<NiColor>& okColor)
+{
+    if (kMonster.HasNoLife() || !IsWithinLocalView(kMonster))
+        return false;
+    okColor = GetMatchOutlineColors().m_kMonster;
+    return true;
+}
+
+bool CActorMatch::GetHeroOutline(const CCharacter& kHero, std::optional<NiColor>& okColor)
+{
+    const bool bConcealed = kHero.HasNoLife() || (kHero.GetStateBits() & (STATE_INVISIBLE | STATE_HIDDEN)) != 0;
+    if (bConcealed && &kHero != GetLocalHero() && !IsWithinLocalView(kHero))
+        return false;
+    okColor = GetTeamOutline(kHero.GetTeam());
+    return true;
+}
+
+// Throwables and traps are coloured by the first pass only.
+bool CActorMatch::GetThrowableOutline(const CCharacter& kObject, std::optional<NiColor>& okColor)
+{
+    if (m_bOutlinesShown || !IsWithinLocalView(kObject))
+        return false;
+    okColor = GetMatchOutlineColors().m_kThrowable;
+    return true;
+}
+
+bool CActorMatch::GetTrapOutline(const CCharacter& kTrap, std::optional<NiColor>& okColor)
+{
+    if (m_bOutlinesShown || !IsWithinLocalView(kTrap))
+        return false;
+    okColor = GetTeamOutline(kTrap.GetTeam());
+    return true;
+}
+
+void CActorMatch::ShowAllOutlines()
+{
+    using FTest = bool (CActorMatch::*)(const CCharacter&, std::optional<NiColor>&);
+    const std::pair<CCharacterList*, FTest> akLists[] = {{&m_kMonsters, &CActorMatch::GetMonsterOutline},
+                                                         {&m_kHeroes, &CActorMatch::GetHeroOutline},
+                                                         {&m_kThrowables, &CActorMatch::GetThrowableOutline},
+                                                         {&m_kTraps, &CActorMatch::GetTrapOutline}};
+    for (const auto& [pList, fnTest] : akLists)
+    {
+        for (CCharacter* pCharacter : *pList)
+        {
+            NiNode* pRoot = ModelRoot(*pCharacter);
+            std::optional<NiColor> okColor;
+            if (pCharacter->IsShown() && pRoot && (this->*fnTest)(*pCharacter, okColor) && okColor)
+                SetOutlineOnTree(pRoot, *okColor);
+        }
+    }
+    m_bOutlinesShown = true;
+    m_bOutlinesHidden = false;
+}
+
+void CActorMatch::HideAllOutlines()
+{
+    const CCharacter* pHovered = GetHoveredCharacter();
+    for (CCharacterList* pList : {&m_kMonsters, &m_kHeroes, &m_kThrowables, &m_kTraps})
+    {
+        for (CCharacter* pCharacter : *pList)
+        {
+            if (pCharacter->IsShown() && pCharacter != pHovered)
+                RemoveOutlineFromTree(ModelRoot(*pCharacter));
+        }
+    }
+    m_bOutlinesHidden = true;
+    m_bOutlinesShown = false;
 }
 
 void CActorMatch::ForgetCharacter(const CCharacter* pCharacter)

@@ -201,6 +201,19 @@ public:
     float GetRespawnDisplayPeriod() const;
     static std::string FormatRespawnValue(float fPeriod, float fWaveTimer);
 
+    // While the show-all flag is held, every frame outlines the match's
+    // characters (ShowAllOutlines); once it is let go, one frame takes the
+    // outlines off again (HideAllOutlines), the hovered character's excepted.
+    void SetShowAll(bool bShowAll) { m_bShowAll = bShowAll; }
+    bool IsShowAll() const { return m_bShowAll; }
+    void ShowAllOutlines();
+    void HideAllOutlines();
+    bool AreOutlinesShown() const { return m_bOutlinesShown; }
+    // The hover outline of a character: throwables in the throwable colour,
+    // living monsters in the monster colour, heroes and traps of team 1 or 2
+    // in their team's; nothing for anything else.
+    void SetOutlineColour(CCharacter* pCharacter);
+
     // Lists and scene; changed only inside a step (outside they assert and go on).
     void InsertCharacter(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
     void RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pbDetached, bool bRemoveFromActive);
@@ -349,6 +362,14 @@ private:
     bool IsPickable(const CCharacter& kCharacter) const;
     bool IsHeldByHero(const CCharacter& kObject) const;
     bool AcceptsHovered(CCharacter& kCharacter);
+    // The colour tests of the whole-match pass: false keeps the outline the
+    // member has, true with no colour too.
+    bool IsWithinLocalView(const CCharacter& kCharacter);
+    bool GetMonsterOutline(const CCharacter& kMonster, std::optional<NiColor>& okColor);
+    bool GetHeroOutline(const CCharacter& kHero, std::optional<NiColor>& okColor);
+    bool GetThrowableOutline(const CCharacter& kObject, std::optional<NiColor>& okColor);
+    bool GetTrapOutline(const CCharacter& kTrap, std::optional<NiColor>& okColor);
+    static std::optional<NiColor> GetTeamOutline(std::int32_t iTeam);
 
     // Made by Init and dropped by Release, so that no weak reference of the
     // match outlives it and the registry is empty between matches.
@@ -399,6 +420,9 @@ private:
     std::int32_t m_iFrameCount = 0;
     std::int32_t m_iPreparationEnds = 0;
     bool m_bFogOff = false;
+    bool m_bShowAll = false;
+    bool m_bOutlinesShown = false;
+    bool m_bOutlinesHidden = false;
     float m_fFirstTeamRespawnTime = RESPAWN_DISPLAY_PERIOD;
     float m_fRespawnWaveTimer = 0.0f;
     bool m_bLookedRight = false;

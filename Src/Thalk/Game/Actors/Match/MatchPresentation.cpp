@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/Match/MatchPresentation.h"
 
+#include "Gfx/ColorHelpers.h"
 #include "Platform/Gamebryo/NiDX9SHController.h"
 #include "Sdk/Data/DataTree.h"
 
@@ -7,6 +8,8 @@ namespace Thalk
 {
 namespace
 {
+const char OUTLINE_COLOR[] = "g_vOutlineColor";
+
 NiColor ReadColor(const Sdk::CDataTree* pNode, const char* szKey)
 {
     const Sdk::CDataTree* pChild = pNode ? pNode->GetChild(szKey) : nullptr;
@@ -40,6 +43,23 @@ CMatchOutlineColors& GetMatchOutlineColors()
 {
     static CMatchOutlineColors s_kColors;
     return s_kColors;
+}
+
+void SetOutlineOnTree(NiAVObject* pRoot, const NiColor& kColor)
+{
+    if (!pRoot)
+        return;
+    Gfx::SetColorExtraData(pRoot, OUTLINE_COLOR, NiColorA(kColor.r, kColor.g, kColor.b, 1.0f), true);
+    if (NiNode* pNode = NiDynamicCast<NiNode>(pRoot))
+    {
+        for (unsigned int i = 0; i < pNode->GetArrayCount(); ++i)
+            SetOutlineOnTree(pNode->GetAt(i), kColor);
+    }
+}
+
+void RemoveOutlineFromTree(NiAVObject* pRoot)
+{
+    Gfx::RemoveExtraDataRecursive(pRoot, OUTLINE_COLOR);
 }
 
 void PublishMatchFog(const CMatchFog& kFog)

@@ -2,6 +2,7 @@
 
 #include "Platform/Gamebryo/NiLight.h"
 #include "Platform/Gamebryo/NiMath.h"
+#include "Platform/Gamebryo/NiNode.h"
 
 namespace Sdk
 {
@@ -25,6 +26,10 @@ struct CMatchOutlineColors
     void Read(const Sdk::CDataTree* pNode);
 };
 CMatchOutlineColors& GetMatchOutlineColors();
+// The outline the shaders draw around a model: "g_vOutlineColor" = (colour,
+// 1.0) on every node of the tree (the geometries read it).
+void SetOutlineOnTree(NiAVObject* pRoot, const NiColor& kColor);
+void RemoveOutlineFromTree(NiAVObject* pRoot);
 
 // The shader values the match gives every frame. The fog is centred on the
 // viewed character and spans the local hero's fog radii; with the fog off it

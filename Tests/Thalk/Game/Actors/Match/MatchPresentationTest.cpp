@@ -418,3 +418,180 @@ TEST_F(MatchPresentation, TheRespawnWaveWaitsForTheEndOfThePreparation)
     EXPECT_EQ(m_pMatch->GetRespawnWaveTimer(), 0.0f) << "a new match starts a new wave";
 }
 } // namespace
+
+namespace
+{
+const NiColor THROWABLE(1.0f, 0.0f, 0.0f);
+const NiColor MONSTER(0.0f, 1.0f, 0.0f);
+const NiColor LEAVER(0.0f, 0.0f, 1.0f);
+const NiColor LOSER(1.0f, 1.0f, 0.0f);
+
+// The outline drawn around the character; empty for none.
+std::vector<float> OutlineOf(const Thalk::CCharacter* pCharacter)
+{
+    const NiNode* pRoot = pCharacter && pCharacter->GetObject() ? pCharacter->GetObject()->GetRoot() : nullptr;
+    const auto* pData = pRoot ? NiDynamicCast<NiColorExtraData>(pRoot->GetExtraData("g_vOutlineColor")) : nullptr;
+    if (!pData)
+        return {};
+    const NiColorA& k = pData->GetValue();
+    return {k.r, k.g, k.b, k.a};
+}
+
+std::vector<float> Outline(const NiColor& kColor)
+{
+    return {kColor.r, kColor.g, kColor.b, 1.0f};
+}
+
+// Characters of every list around a local hero of team 1 at the origin
+// (fog maximum 12), with outline colours of their own.
+class MatchOutlines : public MatchPresentation
+{
+protected:
+    enum EList
+    {
+        LIST_MONSTER,
+        LIST_HERO,
+        LIST_THROWABLE,
+        LIST_TRAP,
+        LIST_NONE
+    };
+
+    MatchOutlines()
+    {
+        Thalk::CMatchOutlineColors& kColors = Thalk::GetMatchOutlineColors();
+        kColors = {THROWABLE, MONSTER, LEAVER, LOSER};
+        m_pLocal = ShownHero(1, 1, NiPoint3());
+        m_pMatch->SetLocalPlayerIndex(0);
+    }
+    ~MatchOutlines() override { Thalk::GetMatchOutlineColors() = {}; }
+
+    Thalk::CCharacter* Member(EList eList, std::int32_t iKind, std::int32_t iTeam, const NiPoint3& kPosition,
+                              float fLife = 200.0f)
+    {
+        Thalk::CCharacter* pCharacter = CreateWithData(CharacterTest::FighterData(200.0f, 100.0f), kPosition, iKind);
+        if (!pCharacter)
+            return nullptr;
+        pCharacter->SetTeam(iTeam);
+        InStep(
+            [&]
+            {
+                switch (eList)
+                {
+                case LIST_MONSTER:
+                    m_pMatch->AddMonster(pCharacter, m_spScene, false);
+                    break;
+                case LIST_HERO:
+                    m_pMatch->AddHero(pCharacter, m_spScene, false);
+                    break;
+                case LIST_THROWABLE:
+                    m_pMatch->AddThrowable(pCharacter, m_spScene, false);
+                    break;
+                case LIST_TRAP:
+                    m_pMatch->AddTrap(pCharacter, m_spScene, false);
+                    break;
+                case LIST_NONE:
+                    m_pMatch->InsertCharacter(pCharacter, m_spScene, false);
+                    break;
+                }
+            });
+        pCharacter->SetLife(fLife);
+        return pCharacter;
+    }
+
+    // A frame with the mouse pointing straight down at (x, y).
+    void Frame(float fX, float fY)
+    {
+        m_host.m_pPickRay =
+            std::make_unique<Thalk::CPickRay>(Thalk::CPickRay{NiPoint3(fX, fY, 10.0f), NiPoint3(0.0f, 0.0f, -1.0f)});
+        m_pMatch->Update(20);
+    }
+
+    Thalk::CHero* m_pLocal = nullptr;
+};
+
+TEST_F(MatchOutlines, TheHoverOutlineColoursByKindTeamAndLife)
+{
+    struct CCase
+    {
+        const char* m_szName;
+        EList m_eList;
+        std::int32_t m_iKind;
+        std::int32_t m_iTeam;
+        float m_fLife;
+        std::vector<float> m_vfOutline;
+    };
+    const CCase akCases[] = {
+        {"monster", LIST_MONSTER, Thalk::KIND_MONSTER, 0, 200.0f, Outline(MONSTER)},
+        {"boss", LIST_MONSTER, Thalk::KIND_BOSS, 0, 200.0f, Outline(MONSTER)},
+        {"dead monster", LIST_MONSTER, Thalk::KIND_MONSTER, 0, 0.0f, {}},
+        {"hero of team 1", LIST_HERO, Thalk::KIND_HERO, 1, 200.0f, Outline(LEAVER)},
+        {"hero of team 2", LIST_HERO, Thalk::KIND_HERO, 2, 200.0f, Outline(LOSER)},
+        {"hero of team 3", LIST_HERO, Thalk::KIND_HERO, 3, 200.0f, {}},
+        {"trap of team 2", LIST_TRAP, Thalk::KIND_TRAP, 2, 200.0f, Outline(LOSER)},
+        {"crate", LIST_THROWABLE, Thalk::KIND_CASE, 0, 200.0f, Outline(THROWABLE)},
+        {"broken crate", LIST_THROWABLE, Thalk::KIND_CASE, 0, 0.0f, Outline(THROWABLE)},
+        {"plain character", LIST_NONE, Thalk::KIND_CHARACTER, 1, 200.0f, {}},
+    };
+    for (const CCase& kCase : akCases)
+    {
+        Thalk::CCharacter* pCharacter =
+            Member(kCase.m_eList, kCase.m_iKind, kCase.m_iTeam, NiPoint3(2.0f, 0.0f, 0.0f), kCase.m_fLife);
+        ASSERT_NE(pCharacter, nullptr);
+        m_pMatch->SetHoveredCharacter(pCharacter);
+        EXPECT_EQ(OutlineOf(pCharacter), kCase.m_vfOutline) << kCase.m_szName;
+        m_pMatch->SetHoveredCharacter(nullptr);
+        EXPECT_TRUE(OutlineOf(pCharacter).empty()) << kCase.m_szName << ": unhovered";
+    }
+}
+
+TEST_F(MatchOutlines, ShowAllOutlinesWhatTheLocalHeroSeesAndLettingGoTakesThemOff)
+{
+    Thalk::CCharacter* pNearMonster = Member(LIST_MONSTER, Thalk::KIND_MONSTER, 0, NiPoint3(5.0f, 0.0f, 0.0f));
+    Thalk::CCharacter* pFarMonster = Member(LIST_MONSTER, Thalk::KIND_MONSTER, 0, NiPoint3(20.0f, 0.0f, 0.0f));
+    Thalk::CCharacter* pFarEnemy = Member(LIST_HERO, Thalk::KIND_HERO, 2, NiPoint3(0.0f, 20.0f, 0.0f));
+    Thalk::CCharacter* pFarInvisible = Member(LIST_HERO, Thalk::KIND_HERO, 2, NiPoint3(0.0f, -20.0f, 0.0f));
+    Thalk::CCharacter* pNearInvisible = Member(LIST_HERO, Thalk::KIND_HERO, 2, NiPoint3(0.0f, -5.0f, 0.0f));
+    Thalk::CCharacter* pCrate = Member(LIST_THROWABLE, Thalk::KIND_CASE, 0, NiPoint3(-5.0f, 0.0f, 0.0f));
+    Thalk::CCharacter* pTrap = Member(LIST_TRAP, Thalk::KIND_TRAP, 1, NiPoint3(-3.0f, 3.0f, 0.0f));
+    ASSERT_TRUE(pNearMonster && pFarMonster && pFarEnemy && pFarInvisible && pNearInvisible && pCrate && pTrap);
+    pFarInvisible->SetStateBits(Thalk::STATE_INVISIBLE);
+    pNearInvisible->SetStateBits(Thalk::STATE_HIDDEN);
+
+    m_pMatch->SetShowAll(true);
+    Frame(100.0f, 100.0f);
+    EXPECT_EQ(OutlineOf(m_pLocal), Outline(LEAVER)) << "the local hero";
+    EXPECT_EQ(OutlineOf(pNearMonster), Outline(MONSTER));
+    EXPECT_TRUE(OutlineOf(pFarMonster).empty()) << "out of the fog";
+    EXPECT_EQ(OutlineOf(pFarEnemy), Outline(LOSER)) << "a hero in plain sight is outlined at any distance";
+    EXPECT_TRUE(OutlineOf(pFarInvisible).empty()) << "invisible out of the fog";
+    EXPECT_EQ(OutlineOf(pNearInvisible), Outline(LOSER)) << "hidden within the fog";
+    EXPECT_EQ(OutlineOf(pCrate), Outline(THROWABLE));
+    EXPECT_EQ(OutlineOf(pTrap), Outline(LEAVER));
+    EXPECT_TRUE(m_pMatch->AreOutlinesShown());
+
+    // Throwables and traps are coloured by the first pass only.
+    Thalk::RemoveOutlineFromTree(pCrate->GetObject()->GetRoot());
+    Thalk::RemoveOutlineFromTree(pTrap->GetObject()->GetRoot());
+    Thalk::RemoveOutlineFromTree(pNearMonster->GetObject()->GetRoot());
+    Frame(100.0f, 100.0f);
+    EXPECT_TRUE(OutlineOf(pCrate).empty());
+    EXPECT_TRUE(OutlineOf(pTrap).empty());
+    EXPECT_EQ(OutlineOf(pNearMonster), Outline(MONSTER)) << "monsters every pass";
+
+    m_pMatch->SetShowAll(false);
+    Frame(5.0f, 0.0f);
+    EXPECT_EQ(m_pMatch->GetHoveredCharacter(), pNearMonster);
+    EXPECT_EQ(OutlineOf(pNearMonster), Outline(MONSTER)) << "the hovered character keeps its outline";
+    for (Thalk::CCharacter* p : {static_cast<Thalk::CCharacter*>(m_pLocal), pFarEnemy, pNearInvisible})
+        EXPECT_TRUE(OutlineOf(p).empty()) << p->GetName();
+    EXPECT_FALSE(m_pMatch->AreOutlinesShown());
+
+    // Hidden once: later frames leave outlines alone, save the hover's.
+    Thalk::SetOutlineOnTree(pFarEnemy->GetObject()->GetRoot(), LEAVER);
+    Frame(-5.0f, 0.0f);
+    EXPECT_EQ(m_pMatch->GetHoveredCharacter(), pCrate);
+    EXPECT_TRUE(OutlineOf(pNearMonster).empty()) << "no longer hovered";
+    EXPECT_EQ(OutlineOf(pCrate), Outline(THROWABLE));
+    EXPECT_EQ(OutlineOf(pFarEnemy), Outline(LEAVER));
+}
+} // namespace
