@@ -472,28 +472,14 @@ protected:
         if (!pCharacter)
             return nullptr;
         pCharacter->SetTeam(iTeam);
-        InStep(
-            [&]
-            {
-                switch (eList)
-                {
-                case LIST_MONSTER:
-                    m_pMatch->AddMonster(pCharacter, m_spScene, false);
-                    break;
-                case LIST_HERO:
-                    m_pMatch->AddHero(pCharacter, m_spScene, false);
-                    break;
-                case LIST_THROWABLE:
-                    m_pMatch->AddThrowable(pCharacter, m_spScene, false);
-                    break;
-                case LIST_TRAP:
-                    m_pMatch->AddTrap(pCharacter, m_spScene, false);
-                    break;
-                case LIST_NONE:
-                    m_pMatch->InsertCharacter(pCharacter, m_spScene, false);
-                    break;
-                }
-            });
+        using FAdd = void (Thalk::CActorMatch::*)(Thalk::CCharacter*, NiNode*, bool);
+        static constexpr FAdd s_afnAdd[] = {&Thalk::CActorMatch::AddMonster, &Thalk::CActorMatch::AddHero,
+                                            &Thalk::CActorMatch::AddThrowable, &Thalk::CActorMatch::AddTrap,
+                                            &Thalk::CActorMatch::InsertCharacter};
+        const FAdd fnAdd = s_afnAdd[eList];
+        Thalk::CActorMatch* pMatch = m_pMatch;
+        NiNode* pScene = m_spScene;
+        InStep([=] { (pMatch->*fnAdd)(pCharacter, pScene, false); });
         pCharacter->SetLife(fLife);
         return pCharacter;
     }
