@@ -1,4 +1,5 @@
 #include "../../Character/AttributeFixture.h"
+#include "../../Match/MatchWindows.h"
 
 #include "Platform/Gamebryo/NiDX9SHController.h"
 #include "Platform/Gamebryo/NiLight.h"
@@ -403,6 +404,20 @@ TEST_F(MatchPresentation, TheRespawnWaveRestartsAtTheFirstTeamsTimeOrPastTheLeve
             EXPECT_NEAR(m_pMatch->GetRespawnWaveTimer(), kCase.m_vfTimers[i], 1e-5f) << kCase.m_szName << " " << i;
         }
     }
+    Thalk::GameEventsManager::Destroy();
+}
+
+TEST_F(MatchPresentation, TheRespawnWindowShowsTheWholeSecondsLeft)
+{
+    GameActorsTest::CMatchWindows kWindows;
+    kWindows.Add("Match/BackgroundMenu/Respawn_Value");
+    m_game.PhysicStep(300);
+    EXPECT_EQ(kWindows.Text("Match/BackgroundMenu/Respawn_Value"), "14'");
+    Thalk::GameEventsManager& kEvents = Thalk::GameEventsManager::GetInstance();
+    kEvents.SetFlag(Thalk::GAME_EVENT_MODIFY_RESPAWN_TIME, true);
+    kEvents.SetData("RESPAWN=4");
+    m_game.PhysicStep(300);
+    EXPECT_EQ(kWindows.Text("Match/BackgroundMenu/Respawn_Value"), "3'");
     Thalk::GameEventsManager::Destroy();
 }
 
