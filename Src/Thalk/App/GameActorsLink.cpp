@@ -1,5 +1,7 @@
 #include "Thalk/App/GameActorsLink.h"
+#include "Gfx/AppToolkit.h"
 #include "Thalk/App/GameRenderer.h"
+#include "Thalk/Gfx/Renderer.h"
 
 #include "Sdk/File/System.h"
 #include "Sdk/Input/InputManager.h"
@@ -196,5 +198,12 @@ void CGameActorsLink::OnExitVideo(Sdk::CInputKey*)
 {
     if (m_fnExitVideo)
         m_fnExitVideo();
+}
+
+const NiDirectionalLight* CGameActorsLink::GetMainLight() const
+{
+    CRenderer* pRenderer = CGameRenderer(m_game).GetRenderer();
+    const auto* pToolkit = pRenderer ? dynamic_cast<const ThalkAppToolkit*>(pRenderer->GetAppToolkit()) : nullptr;
+    return pToolkit ? pToolkit->GetMainLight() : nullptr;
 }
 } // namespace Thalk

@@ -50,6 +50,7 @@ public:
     std::string GetAttackLogPath() const override;
     bool HasNetworkSession() const override;
     float GetRespawnTime(std::int32_t iTeam) const override;
+    const NiDirectionalLight* GetMainLight() const override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
 

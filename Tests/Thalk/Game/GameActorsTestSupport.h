@@ -85,6 +85,13 @@ public:
     void ShowMatchAlert(const std::string& strLabel) override { m_vstrAlerts.push_back(strLabel); }
     bool HasNetworkSession() const override { return m_bNetworkSession; }
     float GetRespawnTime(std::int32_t) const override { return m_fRespawnTime; }
+    const NiDirectionalLight* GetMainLight() const override { return m_pMainLight; }
+    bool GetCameraControllerAngle(float& fAngle) const override
+    {
+        if (m_pfCameraAngle)
+            fAngle = *m_pfCameraAngle;
+        return m_pfCameraAngle != nullptr;
+    }
 
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
@@ -104,6 +111,9 @@ public:
     bool m_bDirectLevel = false;
     // The mouse ray while the test gives one.
     std::unique_ptr<Thalk::CPickRay> m_pPickRay;
+    const NiDirectionalLight* m_pMainLight = nullptr;
+    // The camera controller's angle while the test gives one.
+    std::unique_ptr<float> m_pfCameraAngle;
     int m_iTimeResets = 0;
     float m_fTimeScale = 1.0f;
     std::vector<bool> m_vbSync;

@@ -192,6 +192,15 @@ public:
     void SetMoveHeld(bool b) { m_bMoveHeld = b; }
     const std::vector<std::int32_t>& GetUsedItems() const { return m_viUsedItems; }
 
+    // The distances of the match's fog around the hero while it is the local hero.
+    float GetFogMinRadius() const { return m_fFogMinRadius; }
+    float GetFogMaxRadius() const { return m_fFogMaxRadius; }
+    void SetFogRadii(float fMin, float fMax)
+    {
+        m_fFogMinRadius = fMin;
+        m_fFogMaxRadius = fMax;
+    }
+
 private:
     bool AcceptsOrders() const;
     bool IsLocal();
@@ -225,5 +234,7 @@ private:
     std::vector<std::int32_t> m_viUsedItems;
     NiPoint2 m_kSpawnPosition;
     bool m_bTestIgnoredLogged = false;
+    float m_fFogMinRadius = 10.0f;
+    float m_fFogMaxRadius = 12.0f;
 };
 } // namespace Thalk

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class NiDirectionalLight;
+
 namespace Sdk
 {
 class CDataTree;
@@ -76,6 +78,10 @@ public:
     // The ray of the game camera through the mouse position; false while the
     // game has no input source or no camera to cast it from.
     virtual bool GetMousePickRay(CPickRay&) const { return false; }
+    // The renderer's main light of the level; null without one.
+    virtual const NiDirectionalLight* GetMainLight() const { return nullptr; }
+    // The angle of the camera's controller, while the camera's state has one.
+    virtual bool GetCameraControllerAngle(float&) const { return false; }
     // The attack log's file ("LogAttack.txt" in the game's log folder) while
     // the attack-log switch is on; empty while it is off.
     virtual std::string GetAttackLogPath() const { return std::string(); }

@@ -13,13 +13,15 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchPathGrid.h"
+#include "Thalk/Game/Actors/Match/MatchPresentation.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
+#include "Thalk/Net/Command/NetCommandExecution.h"
 #include "Thalk/Sound/SoundGame.h"
 #include "Thalk/Sound/SoundManager.h"
-#include "Thalk/Net/Command/NetCommandExecution.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace Thalk
@@ -153,6 +155,7 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_fDisplayTime = 0.0f;
     m_fMatchTime = 0.0f;
     m_fPreviousStepTime = 0.0f;
+    m_fRespawnWaveTimer = 0.0f;
     m_bSeeded = false;
     // No replay is recorded yet, so no match is of the recorded kind.
     const CGameActorsHost* pHost = GetGameActorsHost();
@@ -165,6 +168,13 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_afPickingRadii[0] = pMatchInit->m_fClassicSizePicking;
     m_afPickingRadii[1] = pMatchInit->m_fMediumSizePicking;
     m_afPickingRadii[2] = pMatchInit->m_fBigSizePicking;
+    GetMatchOutlineColors().Read(pMatchInit->m_pSettings);
+    m_bLookedRight = false;
+    m_bLookedLeft = false;
+    m_bBothSidesLookFired = false;
+    m_bShowAll = false;
+    m_bOutlinesShown = false;
+    m_bOutlinesHidden = false;
     return true;
 }
 
@@ -199,6 +209,7 @@ void CActorMatch::Release()
     if (CMecanismManager* pMecanisms = CMecanismManager::GetExisting(); pMecanisms && pMecanisms->GetMatch() == this)
         CMecanismManager::DestroyInstance();
     m_pPathFind.reset();
+    SetMecaLinks(nullptr);
     // The characters are released with the children, before the check.
     CActor::Release();
     ClearLists();
@@ -268,7 +279,16 @@ bool CActorMatch::Update(const unsigned& uiDt)
         return false;
     if (!m_bStarted)
         return true;
-    m_bFirstUpdatePending = false;
+    if (m_bFirstUpdatePending)
+    {
+        m_bFirstUpdatePending = false;
+        RunGameEvent(MECA_EVENT_ON_START);
+    }
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    float fAngle = 0.0f;
+    if (!m_bBothSidesLookFired && pHost && pHost->GetCameraControllerAngle(fAngle))
+        CheckCameraLook(fAngle);
+    PublishShaderValues(pHost ? pHost->GetMainLight() : nullptr);
     if (m_fDisplayTime < m_fMatchTime)
     {
         const float fStep = std::min(0.9f * static_cast<float>(uiDt) * 0.001f, 0.049f);
@@ -280,10 +300,15 @@ bool CActorMatch::Update(const unsigned& uiDt)
     if (m_pPathFind && m_pPathFind->IsTiming())
         DrawPathGridDebug(*m_pPathFind, GetLocalHero());
     CPickRay kRay;
-    const CGameActorsHost* pHost = GetGameActorsHost();
     // The mechanisms of the level are not built yet: none is pickable.
     if (pHost && pHost->GetMousePickRay(kRay))
+    {
         PickHovered(kRay, {});
+        if (m_bShowAll)
+            ShowAllOutlines();
+        else if (!m_bOutlinesHidden)
+            HideAllOutlines();
+    }
     return true;
 }
 
@@ -334,6 +359,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
         ++m_iPreparationEnds;
         Sdk::CLog::Printf(GetLog(), "TIME_TO_GO");
     }
+    StepRespawnWave(fDt);
     if (m_bRoundOver)
     {
         m_fRoundEndCountdown -= fDt;
@@ -351,10 +377,91 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     return true;
 }
 
+void CActorMatch::RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator)
+{
+    if (!m_pMecaLinks)
+        return;
+    // With one player the conditions read that player's hero, else the
+    // hero that started the list.
+    SActionConditionContext kContext;
+    kContext.m_bSession = m_kHeroes.size() > 1;
+    const CCharacter* pLocal = GetLocalHero();
+    kContext.m_uiLocalHero = pLocal ? static_cast<std::uint32_t>(pLocal->GetCharacterId()) : 0u;
+    kContext.m_fnCarriesTreasure = [this](std::uint32_t uiHero)
+    {
+        const CHero* pHero = Sdk::DynamicCast<CHero>(FindCharacterById(static_cast<std::int32_t>(uiHero)));
+        const CCharacter* pCarried = pHero ? pHero->GetCarriedObject() : nullptr;
+        return pCarried && pCarried->IsTreasure();
+    };
+    m_kActionRunner.Run(pList, uiInstigator, *m_pMecaLinks, std::move(kContext));
+}
+
+void CActorMatch::RunGameEvent(int iEvent)
+{
+    // An event the level does not name has no list: nothing starts, and a
+    // held-back list stays held.
+    if (const MecaActionList* pList = m_pMecaLinks ? m_pMecaLinks->GetGameEventList(iEvent) : nullptr)
+        RunActionList(pList, 0);
+}
+
+void CActorMatch::CheckCameraLook(float fControllerAngle)
+{
+    if (m_bBothSidesLookFired)
+        return;
+    if (fControllerAngle > LOOK_ANGLE)
+        m_bLookedRight = true;
+    else if (fControllerAngle < -LOOK_ANGLE)
+        m_bLookedLeft = true;
+    if (!m_bLookedRight || !m_bLookedLeft)
+        return;
+    m_bBothSidesLookFired = true;
+    RunGameEvent(MECA_EVENT_ON_BOTH_SIDE_LOOK);
+}
+
+void CActorMatch::PublishShaderValues(const NiDirectionalLight* pMainLight)
+{
+    if (m_bFogOff)
+        PublishMatchFog({NiPoint3(0.0f, 0.0f, 0.0f), FOG_OFF_DISTANCE, FOG_OFF_DISTANCE});
+    else if (const CHero* pLocal = Sdk::DynamicCast<CHero>(GetLocalHero()))
+    {
+        const CCharacter* pViewed = GetViewedCharacter();
+        PublishMatchFog({pViewed->GetPosition(), pLocal->GetFogMinRadius(), pLocal->GetFogMaxRadius()});
+    }
+    if (pMainLight)
+        PublishMatchLight(*pMainLight);
+}
+
 // A game-events level may hold the countdown, or hold it at -1 (no preparation).
 void CActorMatch::StepPreparation(float fDt)
 {
     m_fPreparationTimeLeft = GameEventsManager::GetInstance().StepPreparationTime(m_fPreparationTimeLeft, fDt);
+}
+
+void CActorMatch::StepRespawnWave(float fDt)
+{
+    m_fRespawnWaveTimer += fDt;
+    if (m_fRespawnWaveTimer >= m_fFirstTeamRespawnTime)
+        m_fRespawnWaveTimer = 0.0f;
+    const float fPeriod = GetRespawnDisplayPeriod();
+    if (GameEventsManager::GetInstance().GetFlag(GAME_EVENT_MODIFY_RESPAWN_TIME) && m_fRespawnWaveTimer > fPeriod)
+        m_fRespawnWaveTimer = 0.0f;
+    GameEventsManager::SetWindowText("Match/BackgroundMenu/Respawn_Value",
+                                     FormatRespawnValue(fPeriod, m_fRespawnWaveTimer));
+}
+
+float CActorMatch::GetRespawnDisplayPeriod() const
+{
+    const GameEventsManager& kEvents = GameEventsManager::GetInstance();
+    return kEvents.GetFlag(GAME_EVENT_MODIFY_RESPAWN_TIME) ? static_cast<float>(kEvents.GetData("RESPAWN"))
+                                                           : RESPAWN_DISPLAY_PERIOD;
+}
+
+std::string CActorMatch::FormatRespawnValue(float fPeriod, float fWaveTimer)
+{
+    // A level's period may be any integer: the difference is kept in range.
+    const double dLeft = std::clamp(static_cast<double>(fPeriod) - static_cast<double>(fWaveTimer),
+                                    static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+    return std::to_string(static_cast<int>(dLeft)) + "'";
 }
 
 void CActorMatch::SetScriptedOrders(std::vector<CScriptedOrder> vkOrders)
@@ -371,9 +478,8 @@ std::uint32_t CActorMatch::ComputeChecksum() const
     kChecksum.AddUInt(static_cast<std::uint32_t>(m_kHeroes.size()));
     for (const CCharacter* pHero : m_kHeroes)
     {
-        for (const float fValue :
-             {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(), pHero->GetMoveSpeed(),
-              pHero->GetStateFXCRC()})
+        for (const float fValue : {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(),
+                                   pHero->GetMoveSpeed(), pHero->GetStateFXCRC()})
             kChecksum.AddFloat(fValue);
         const NiPoint3 kPosition = pHero->GetPosition();
         const NiPoint3& kDestination = pHero->GetDestination();
@@ -670,8 +776,14 @@ bool CActorMatch::AcceptsHovered(CCharacter& kCharacter)
 
 void CActorMatch::SetHoveredCharacter(CCharacter* pCharacter)
 {
-    if (m_okHoveredCharacter)
-        *m_okHoveredCharacter = pCharacter;
+    CCharacter* pPrevious = GetHoveredCharacter();
+    if (!m_okHoveredCharacter || pCharacter == pPrevious)
+        return;
+    // The whole-match pass keeps its outlines while it runs.
+    if (pPrevious && !m_bShowAll)
+        RemoveOutlineFromTree(ModelRoot(*pPrevious));
+    *m_okHoveredCharacter = pCharacter;
+    SetOutlineColour(pCharacter);
 }
 
 void CActorMatch::PickHovered(const CPickRay& kRay, const std::vector<CPickableMecanism>& vkMecanisms)
@@ -735,12 +847,118 @@ void CActorMatch::PickHovered(const CPickRay& kRay, const std::vector<CPickableM
             pKept = nullptr;
     }
 
-    SetHoveredCharacter(nullptr);
-    SetHoveredMecanism(nullptr);
-    if (pKept && AcceptsHovered(*pKept))
-        SetHoveredCharacter(pKept);
-    else if (pKeptMecanism)
-        SetHoveredMecanism(pKeptMecanism);
+    CCharacter* pHovered = pKept && AcceptsHovered(*pKept) ? pKept : nullptr;
+    SetHoveredCharacter(pHovered);
+    SetHoveredMecanism(pHovered ? nullptr : pKeptMecanism);
+}
+
+std::optional<NiColor> CActorMatch::GetTeamOutline(std::int32_t iTeam)
+{
+    const CMatchOutlineColors& kColors = GetMatchOutlineColors();
+    if (iTeam == 1)
+        return kColors.m_kLeaver;
+    if (iTeam == 2)
+        return kColors.m_kLoser;
+    return std::nullopt;
+}
+
+void CActorMatch::SetOutlineColour(CCharacter* pCharacter)
+{
+    NiNode* pRoot = pCharacter ? ModelRoot(*pCharacter) : nullptr;
+    if (!pRoot)
+        return;
+    std::optional<NiColor> okColor;
+    if (Contains(m_kThrowables, pCharacter))
+        okColor = GetMatchOutlineColors().m_kThrowable;
+    else if (pCharacter->HasNoLife())
+        return;
+    else if (pCharacter->IsMonster())
+        okColor = GetMatchOutlineColors().m_kMonster;
+    else if (pCharacter->GetKind() == KIND_HERO || pCharacter->GetKind() == KIND_TRAP)
+        okColor = GetTeamOutline(pCharacter->GetTeam());
+    if (okColor)
+        SetOutlineOnTree(pRoot, *okColor);
+}
+
+// Within the local hero's fog maximum, on the ground plane.
+bool CActorMatch::IsWithinLocalView(const CCharacter& kCharacter)
+{
+    const CHero* pLocal = Sdk::DynamicCast<CHero>(GetLocalHero());
+    if (!pLocal)
+        return false;
+    const NiPoint3 kOffset = kCharacter.GetPosition() - pLocal->GetPosition();
+    const float fMax = pLocal->GetFogMaxRadius();
+    return kOffset.x * kOffset.x + kOffset.y * kOffset.y <= fMax * fMax;
+}
+
+bool CActorMatch::GetMonsterOutline(const CCharacter& kMonster, std::optional<NiColor>& okColor)
+{
+    if (kMonster.HasNoLife() || !IsWithinLocalView(kMonster))
+        return false;
+    okColor = GetMatchOutlineColors().m_kMonster;
+    return true;
+}
+
+bool CActorMatch::GetHeroOutline(const CCharacter& kHero, std::optional<NiColor>& okColor)
+{
+    const bool bConcealed = kHero.HasNoLife() || (kHero.GetStateBits() & (STATE_INVISIBLE | STATE_HIDDEN)) != 0;
+    if (bConcealed && &kHero != GetLocalHero() && !IsWithinLocalView(kHero))
+        return false;
+    okColor = GetTeamOutline(kHero.GetTeam());
+    return true;
+}
+
+// Throwables and traps are coloured by the first pass only.
+bool CActorMatch::GetThrowableOutline(const CCharacter& kObject, std::optional<NiColor>& okColor)
+{
+    if (m_bOutlinesShown || !IsWithinLocalView(kObject))
+        return false;
+    okColor = GetMatchOutlineColors().m_kThrowable;
+    return true;
+}
+
+bool CActorMatch::GetTrapOutline(const CCharacter& kTrap, std::optional<NiColor>& okColor)
+{
+    if (m_bOutlinesShown || !IsWithinLocalView(kTrap))
+        return false;
+    okColor = GetTeamOutline(kTrap.GetTeam());
+    return true;
+}
+
+void CActorMatch::ShowAllOutlines()
+{
+    using FTest = bool (CActorMatch::*)(const CCharacter&, std::optional<NiColor>&);
+    const std::pair<CCharacterList*, FTest> akLists[] = {{&m_kMonsters, &CActorMatch::GetMonsterOutline},
+                                                         {&m_kHeroes, &CActorMatch::GetHeroOutline},
+                                                         {&m_kThrowables, &CActorMatch::GetThrowableOutline},
+                                                         {&m_kTraps, &CActorMatch::GetTrapOutline}};
+    for (const auto& [pList, fnTest] : akLists)
+    {
+        for (CCharacter* pCharacter : *pList)
+        {
+            NiNode* pRoot = ModelRoot(*pCharacter);
+            std::optional<NiColor> okColor;
+            if (pCharacter->IsShown() && pRoot && (this->*fnTest)(*pCharacter, okColor) && okColor)
+                SetOutlineOnTree(pRoot, *okColor);
+        }
+    }
+    m_bOutlinesShown = true;
+    m_bOutlinesHidden = false;
+}
+
+void CActorMatch::HideAllOutlines()
+{
+    const CCharacter* pHovered = GetHoveredCharacter();
+    for (CCharacterList* pList : {&m_kMonsters, &m_kHeroes, &m_kThrowables, &m_kTraps})
+    {
+        for (CCharacter* pCharacter : *pList)
+        {
+            if (pCharacter->IsShown() && pCharacter != pHovered)
+                RemoveOutlineFromTree(ModelRoot(*pCharacter));
+        }
+    }
+    m_bOutlinesHidden = true;
+    m_bOutlinesShown = false;
 }
 
 void CActorMatch::ForgetCharacter(const CCharacter* pCharacter)

@@ -5,6 +5,7 @@
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/SceneActor.h"
 #include "Thalk/Game/Actors/Match/CharacterLimits.h"
+#include "Thalk/Game/Mecanisms/MecaLinks.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 #include "Thalk/Net/Command/NetCommand.h"
 
@@ -175,6 +176,55 @@ public:
     NiNode* AddRoomObject(std::shared_ptr<Gfx::CObject> spRoom);
     Gfx::CObject* GetLevelObject() const { return m_spLevelObject.get(); }
 
+    // The level's links, whose game events the match runs; the mechanism
+    // manager gives them (null: no level links, no events). A list held back
+    // belongs to the links it came from and is dropped with them.
+    void SetMecaLinks(CMecaLinks* pLinks)
+    {
+        m_pMecaLinks = pLinks;
+        m_kActionRunner = CMecaActionListRunner();
+    }
+    // Queues the list's actions not done, with the instigator, into the
+    // links' queue. A "MSGBOX" holds the rest of its list back until a call
+    // without list resumes it (a call with a list meanwhile does nothing); a
+    // "BREAK" whose conditions hold ends the list.
+    void RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator);
+    // The action list of a level game event (EMecaGameEvent), with no instigator.
+    void RunGameEvent(int iEvent);
+    // The camera turned past a quarter turn to the right and to the left
+    // fires the both-sides event, once a match.
+    static constexpr float LOOK_ANGLE = 0.7853982f;
+    void CheckCameraLook(float fControllerAngle);
+    bool HasLookedBothSides() const { return m_bBothSidesLookFired; }
+    // The shader values of a frame: the fog (fixed when off; from the viewed
+    // character and the local hero's radii, nothing without local hero) and
+    // the main light's, when there is one.
+    void PublishShaderValues(const NiDirectionalLight* pMainLight);
+    void SetFogOff(bool bOff) { m_bFogOff = bOff; }
+    bool IsFogOff() const { return m_bFogOff; }
+
+    // The respawn waves: the timer runs once the preparation is over and
+    // restarts at the first team's respawn time; the window shows the whole
+    // seconds left of the period (15, or a game-events level's "RESPAWN").
+    static constexpr float RESPAWN_DISPLAY_PERIOD = 15.0f;
+    void SetFirstTeamRespawnTime(float fSeconds) { m_fFirstTeamRespawnTime = fSeconds; }
+    float GetRespawnWaveTimer() const { return m_fRespawnWaveTimer; }
+    float GetRespawnDisplayPeriod() const;
+    static std::string FormatRespawnValue(float fPeriod, float fWaveTimer);
+
+    // While the show-all flag is held, every frame outlines the match's
+    // characters (ShowAllOutlines); once it is let go, one frame takes the
+    // outlines off again (HideAllOutlines), the hovered character's excepted.
+    void SetShowAll(bool bShowAll) { m_bShowAll = bShowAll; }
+    bool IsShowAll() const { return m_bShowAll; }
+    void ShowAllOutlines();
+    void HideAllOutlines();
+    bool AreOutlinesShown() const { return m_bOutlinesShown; }
+    // The hover outline of a character: throwables in the throwable colour,
+    // living monsters in the monster colour, heroes and traps of team 1 or 2
+    // in their team's; nothing for anything else.
+    void SetOutlineColour(CCharacter* pCharacter);
+
     // Lists and scene; changed only inside a step (outside they assert and go on).
     void InsertCharacter(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
     void RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pbDetached, bool bRemoveFromActive);
@@ -321,12 +371,21 @@ private:
     void QuantizeList(CCharacterList& kList, std::int32_t iFlag);
     void ClearLists();
     void StepPreparation(float fDt);
+    void StepRespawnWave(float fDt);
     void LoadOnePendingObject();
     void ReleaseSoundTickets();
     float GetPickingRadius(const CCharacter& kCharacter) const;
     bool IsPickable(const CCharacter& kCharacter) const;
     bool IsHeldByHero(const CCharacter& kObject) const;
     bool AcceptsHovered(CCharacter& kCharacter);
+    // The colour tests of the whole-match pass: false keeps the outline the
+    // member has, true with no colour too.
+    bool IsWithinLocalView(const CCharacter& kCharacter);
+    bool GetMonsterOutline(const CCharacter& kMonster, std::optional<NiColor>& okColor);
+    bool GetHeroOutline(const CCharacter& kHero, std::optional<NiColor>& okColor);
+    bool GetThrowableOutline(const CCharacter& kObject, std::optional<NiColor>& okColor);
+    bool GetTrapOutline(const CCharacter& kTrap, std::optional<NiColor>& okColor);
+    static std::optional<NiColor> GetTeamOutline(std::int32_t iTeam);
 
     // Made by Init and dropped by Release, so that no weak reference of the
     // match outlives it and the registry is empty between matches.
@@ -378,6 +437,17 @@ private:
     std::int32_t m_iMatchKind = MATCH_UNSET;
     std::int32_t m_iFrameCount = 0;
     std::int32_t m_iPreparationEnds = 0;
+    bool m_bFogOff = false;
+    bool m_bShowAll = false;
+    bool m_bOutlinesShown = false;
+    bool m_bOutlinesHidden = false;
+    float m_fFirstTeamRespawnTime = RESPAWN_DISPLAY_PERIOD;
+    float m_fRespawnWaveTimer = 0.0f;
+    bool m_bLookedRight = false;
+    bool m_bLookedLeft = false;
+    bool m_bBothSidesLookFired = false;
+    CMecaLinks* m_pMecaLinks = nullptr;
+    CMecaActionListRunner m_kActionRunner;
 };
 
 // The match's only state, from the match load to the match's end.

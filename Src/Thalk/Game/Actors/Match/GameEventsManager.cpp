@@ -202,13 +202,19 @@ void GameEventsManager::SetWindowVisible(const char* szName, bool bVisible)
     if (Sdk::CGuiWindow* pWindow = FindWindow(szName))
         pWindow->SetVisible(bVisible);
 }
+
+void GameEventsManager::SetWindowText(const char* szName, const std::string& strText)
+{
+    Sdk::CGuiWindow* pWindow = FindWindow(szName);
+    if (pWindow != nullptr && pWindow->GetCeguiWindow() != nullptr)
+        Sdk::SetGuiText(*pWindow->GetCeguiWindow(), strText);
+}
+
 void GameEventsManager::SetTutorialBoxText(const std::string& strText)
 {
     // Also the record of a run without windows.
     Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Tutorial box : %s", strText.c_str());
-    Sdk::CGuiWindow* pText = FindWindow(TUTORIAL_BOX_TEXT);
-    if (pText != nullptr && pText->GetCeguiWindow() != nullptr)
-        Sdk::SetGuiText(*pText->GetCeguiWindow(), strText);
+    SetWindowText(TUTORIAL_BOX_TEXT, strText);
 }
 
 void GameEventsManager::SetTutorialBoxVisible(bool bVisible)

@@ -72,6 +72,8 @@ public:
     void ResetKeyNames();
     // Shows or hides a window of the match by its layout name, when it exists.
     static void SetWindowVisible(const char* szName, bool bVisible);
+    // Sets the text of a window of the match, when it exists.
+    static void SetWindowText(const char* szName, const std::string& strText);
     // The match's tutorial box "Match/TutorialBox" and its text window; nothing
     // while the windows do not exist. The text is the game's own, formatted.
     void SetTutorialBoxText(const std::string& strText);
