@@ -2,6 +2,7 @@
 #include "Thalk/App/GameRenderer.h"
 
 #include "Sdk/File/System.h"
+#include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
@@ -101,6 +102,40 @@ std::string CGameActorsLink::GetAttackLogPath() const
     if (!m_game.IsAttackLogEnabled() || !m_game.GetUserFS())
         return std::string();
     return m_game.GetUserFS()->GetFullPath(Sdk::CPath("LogAttack.txt")).ToString();
+}
+
+bool CGameActorsLink::ActivateInputContext(const std::string& strName)
+{
+    return m_game.ActivateInputContext(strName);
+}
+
+bool CGameActorsLink::DeactivateInputContext(const std::string& strName)
+{
+    return m_game.DeactivateInputContext(strName);
+}
+
+std::uint32_t CGameActorsLink::GetFrameDurationMs() const
+{
+    return m_game.GetFrameDurationMs();
+}
+
+bool CGameActorsLink::GetMouse(float& fX, float& fY, float& fWheel) const
+{
+    const CGameInputs* pInputs = m_game.GetInputs();
+    Sdk::CInputDeviceMouse* pMouse = pInputs ? pInputs->GetMouse() : nullptr;
+    if (!pMouse)
+        return false;
+    const Sdk::Math::CVector2& vMove = pMouse->GetVector(0);
+    fX = vMove.x;
+    fY = vMove.y;
+    fWheel = pMouse->GetWheel();
+    return true;
+}
+
+std::string CGameActorsLink::GetUserFolder() const
+{
+    const CUserData* pUserData = m_game.GetUserData();
+    return pUserData ? pUserData->GetUserFolder().ToNativeString() : std::string();
 }
 
 bool CGameActorsLink::OnMatchLoaded(CActorMatch& kMatch)

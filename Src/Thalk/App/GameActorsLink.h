@@ -47,6 +47,11 @@ public:
     bool OnMatchLoaded(CActorMatch& kMatch) override;
     void OnMatchLoading() override;
     std::string GetAttackLogPath() const override;
+    bool ActivateInputContext(const std::string& strName) override;
+    bool DeactivateInputContext(const std::string& strName) override;
+    std::uint32_t GetFrameDurationMs() const override;
+    bool GetMouse(float& fX, float& fY, float& fWheel) const override;
+    std::string GetUserFolder() const override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
 
