@@ -9,6 +9,8 @@
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/MatchTestRun.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -130,6 +132,17 @@ bool CGameActorsLink::GetMouse(float& fX, float& fY, float& fWheel) const
     fY = vMove.y;
     fWheel = pMouse->GetWheel();
     return true;
+}
+
+bool CGameActorsLink::GetMousePickRay(CPickRay& kRay) const
+{
+    const CGameInputs* pInputs = m_game.GetInputs();
+    const Sdk::CInputDeviceMouse* pMouse = pInputs ? pInputs->GetMouse() : nullptr;
+    if (!pMouse)
+        return false;
+    const Sdk::Math::CVector2& vAt = pMouse->GetPosition();
+    return GetCameraRay(static_cast<long>(vAt.x), static_cast<long>(vAt.y), pMouse->GetScreenWidth(),
+                        pMouse->GetScreenHeight(), kRay);
 }
 
 std::string CGameActorsLink::GetUserFolder() const

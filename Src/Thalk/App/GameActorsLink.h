@@ -52,6 +52,7 @@ public:
     std::uint32_t GetFrameDurationMs() const override;
     bool GetMouse(float& fX, float& fY, float& fWheel) const override;
     std::string GetUserFolder() const override;
+    bool GetMousePickRay(CPickRay& kRay) const override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
 

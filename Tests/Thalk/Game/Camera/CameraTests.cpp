@@ -405,3 +405,51 @@ TEST_F(CameraTest, ScriptFunctionsReadChangeAndSaveTheSettings)
     script.Release();
 }
 } // namespace
+
+namespace
+{
+TEST_F(CameraTest, TheMouseRayGoesThroughTheCameraToItsFrustumEdges)
+{
+    Thalk::CPickRay kRay;
+    ASSERT_NE(CreateRoot(), nullptr);
+    EXPECT_FALSE(Thalk::GetCameraRay(400, 300, 800, 600, kRay)) << "no camera yet";
+    ASSERT_NE(FreeCamera(), nullptr);
+    Frames(1);
+    m_spScene->Update(0.0f);
+    NiCamera* pCamera = m_pRoot->GetCamera()->GetNiCamera();
+    ASSERT_NE(pCamera, nullptr);
+    EXPECT_FALSE(Thalk::GetCameraRay(400, 300, 0, 600, kRay)) << "an empty window";
+    NiPlane akPlanes[6];
+    pCamera->GetWorldFrustumPlanes(akPlanes);
+    struct CCase
+    {
+        long lX;
+        long lY;
+        int aiOnPlanes[2]; // -1: none
+    };
+    // Left, right, top, bottom are planes 2 to 5.
+    const CCase aCases[] = {
+        {400, 300, {-1, -1}}, {0, 300, {2, -1}}, {800, 300, {3, -1}}, {400, 0, {4, -1}},
+        {400, 600, {5, -1}},  {0, 0, {2, 4}},    {800, 600, {3, 5}},
+    };
+    for (const CCase& c : aCases)
+    {
+        ASSERT_TRUE(Thalk::GetCameraRay(c.lX, c.lY, 800, 600, kRay)) << c.lX << "," << c.lY;
+        EXPECT_NEAR(kRay.m_kDirection.Length(), 1.0f, 1e-5f);
+        EXPECT_NEAR((kRay.m_kOrigin - CameraPosition()).Length(), 0.0f, 1e-4f) << "from the eye";
+        const NiPoint3 kFar = kRay.m_kOrigin + kRay.m_kDirection * 10.0f;
+        for (int iPlane = 2; iPlane < 6; ++iPlane)
+        {
+            const bool bOn = iPlane == c.aiOnPlanes[0] || iPlane == c.aiOnPlanes[1];
+            if (bOn)
+                EXPECT_NEAR(akPlanes[iPlane].Distance(kFar), 0.0f, 1e-3f) << c.lX << "," << c.lY << " plane " << iPlane;
+            else
+                EXPECT_GT(akPlanes[iPlane].Distance(kFar), 0.01f) << c.lX << "," << c.lY << " plane " << iPlane;
+        }
+    }
+    // The centre pixel looks at the target the camera aims at.
+    ASSERT_TRUE(Thalk::GetCameraRay(400, 300, 800, 600, kRay));
+    const NiPoint3 kToTarget = (NiPoint3(0.0f, 0.0f, 0.0f) - kRay.m_kOrigin).UnitVector();
+    EXPECT_NEAR(kRay.m_kDirection.Dot(kToTarget), 1.0f, 1e-5f);
+}
+} // namespace

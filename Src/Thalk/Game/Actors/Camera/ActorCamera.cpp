@@ -223,6 +223,16 @@ bool IsInCameraFrustum(const NiPoint3& kPoint, float fRadius)
     return true;
 }
 
+bool GetCameraRay(long lX, long lY, int iWidth, int iHeight, CPickRay& kRay)
+{
+    const CActorCamera* pActor = RootCamera();
+    const NiCamera* pCamera = pActor ? pActor->GetNiCamera() : nullptr;
+    if (!pCamera || iWidth <= 0 || iHeight <= 0)
+        return false;
+    return pCamera->WindowPointToRay(lX, lY, kRay.m_kOrigin, kRay.m_kDirection, static_cast<unsigned int>(iWidth),
+                                     static_cast<unsigned int>(iHeight));
+}
+
 CStateCameraInputs* GetCurrentCameraInputs()
 {
     const CActorCamera* pActor = RootCamera();

@@ -20,6 +20,7 @@ class C3DNodeController;
 namespace Thalk
 {
 class CActorMatch;
+struct CPickRay;
 class CStateCameraInputs;
 
 // Without a parent node and a camera the actor makes no 3D camera until a
@@ -94,6 +95,9 @@ private:
 // Whether a sphere may be on screen against the six frustum planes of the
 // match camera; false while no camera exists.
 bool IsInCameraFrustum(const NiPoint3& kPoint, float fRadius);
+// The ray of the match camera through a window pixel, its direction of
+// length 1; false while no camera exists or for an empty window.
+bool GetCameraRay(long lX, long lY, int iWidth, int iHeight, CPickRay& kRay);
 // The camera inputs of the camera actor's current state, or null.
 CStateCameraInputs* GetCurrentCameraInputs();
 
