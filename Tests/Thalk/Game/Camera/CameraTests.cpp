@@ -453,3 +453,61 @@ TEST_F(CameraTest, TheMouseRayGoesThroughTheCameraToItsFrustumEdges)
     EXPECT_NEAR(kRay.m_kDirection.Dot(kToTarget), 1.0f, 1e-5f);
 }
 } // namespace
+
+namespace
+{
+TEST_F(CameraTest, TheUnloadPopsTheStatesAndTakesTheMadeCameraOutOfTheScene)
+{
+    for (int iMatch = 0; iMatch < 2; ++iMatch)
+    {
+        Thalk::CActorCamera* pCamera = FreeCamera();
+        ASSERT_NE(pCamera, nullptr) << "match " << iMatch;
+        ASSERT_TRUE(pCamera->PushState(new Thalk::CStateCameraFree(), 0));
+        EXPECT_EQ(m_spScene->GetChildCount(), 1u);
+        pCamera->DropForUnload();
+        EXPECT_EQ(pCamera->GetNbStates(), 0u);
+        EXPECT_EQ(pCamera->Get3DCamera(), nullptr);
+        EXPECT_EQ(pCamera->GetNiCamera(), nullptr);
+        EXPECT_EQ(Thalk::GetCurrentCameraInputs(), nullptr);
+        EXPECT_EQ(m_spScene->GetChildCount(), 0u) << "match " << iMatch << ": nothing left in the scene";
+    }
+    EXPECT_EQ(m_host.m_vstrContexts.back(), "-CameraFree");
+}
+
+TEST_F(CameraTest, OnBoardModeTakesTheFirstPersonViewAndGivesTheNormalOneBack)
+{
+    ASSERT_NE(FreeCamera(), nullptr);
+    CStateCameraInputs* pInputs = Inputs();
+    ASSERT_NE(pInputs, nullptr);
+    Frames(1);
+    EXPECT_FALSE(pInputs->IsRecentring());
+    struct CCase
+    {
+        bool bOnBoard;
+        int iMode;
+        float fAngleV;
+        float fDistance;
+    };
+    const CCase aCases[] = {
+        {true, 3, 15.0f, 4.0f},
+        {true, 3, 15.0f, 4.0f}, // twice: the normal view is kept once
+        {false, 0, 45.0f, 20.0f},
+        {false, 0, 45.0f, 20.0f},
+    };
+    for (const CCase& c : aCases)
+    {
+        pInputs->SetOnBoard(c.bOnBoard);
+        EXPECT_EQ(pInputs->GetMode(), c.iMode);
+        EXPECT_FLOAT_EQ(pInputs->GetAngleV(), c.fAngleV * RAD);
+        EXPECT_FLOAT_EQ(pInputs->GetDistance(), c.fDistance);
+    }
+    Fire("RotateRight", true);
+    Frames(1);
+    Fire("RotateRight", false);
+    EXPECT_GT(pInputs->GetRotationAngle(), -90.0f * RAD) << "turned by the key";
+    pInputs->Recentre();
+    EXPECT_TRUE(pInputs->IsRecentring());
+    Frames(1);
+    EXPECT_FALSE(pInputs->IsRecentring()) << "one update snaps";
+}
+} // namespace

@@ -166,7 +166,13 @@ void CActorCamera::DropForUnload()
     while (GetState() && PopState())
     {
     }
+    // A camera the actor made stays in a scene that outlives the match (the
+    // renderer's): it leaves with the match, or every match would add one.
+    NiAVObjectPtr spMade = m_bOwnsCamera && m_p3DCamera ? m_p3DCamera->GetParent() : nullptr;
+    NiNode* pAttachedTo = m_pAttachedTo;
     DropCamera();
+    if (spMade && pAttachedTo)
+        pAttachedTo->DetachChild(spMade);
 }
 
 void CActorCamera::DropCamera()
