@@ -388,6 +388,13 @@ TEST_F(CameraTest, ScriptFunctionsReadChangeAndSaveTheSettings)
         << "no key is created";
     EXPECT_TRUE(script.RunString("SetCam('Distance', 'far')"));
     EXPECT_FLOAT_EQ(pInputs->GetDistance(), 0.0f) << "a text that is no number reads as 0";
+    for (const char* szHostile : {"nan", "inf", "-inf", "1e39"})
+    {
+        EXPECT_TRUE(script.RunString(std::string("SetCam('Distance', '12'); SetCam('Distance', '") + szHostile + "')"));
+        EXPECT_FLOAT_EQ(pInputs->GetDistance(), 12.0f) << szHostile << ": no finite number, no change";
+        EXPECT_TRUE(script.RunString(std::string("SetCam('AngleV', '") + szHostile + "')"));
+        EXPECT_FLOAT_EQ(pInputs->GetAngleV(), 45.0f * RAD) << szHostile;
+    }
     EXPECT_TRUE(script.RunString("SetCam('Distance', '15')"));
 
     EXPECT_TRUE(script.RunString("SaveCam()"));

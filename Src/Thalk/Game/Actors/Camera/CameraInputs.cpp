@@ -151,16 +151,21 @@ Sdk::CDataTree* CCameraSettings::Find(const std::string& strKey) const
     return pNode;
 }
 
-void CCameraSettings::ReadFloat(const std::string& strKey, float& fValue) const
+bool CCameraSettings::ReadFloat(const std::string& strKey, float& fValue) const
 {
-    if (const Sdk::CDataTree* pNode = Find(strKey))
-        fValue = pNode->m_Value.ToFloat();
+    const Sdk::CDataTree* pNode = Find(strKey);
+    const float fRead = pNode ? pNode->m_Value.ToFloat() : 0.0f;
+    if (!pNode || !std::isfinite(fRead))
+        return false;
+    fValue = fRead;
+    return true;
 }
 
 void CCameraSettings::ReadDegrees(const std::string& strKey, float& fRadians) const
 {
-    if (const Sdk::CDataTree* pNode = Find(strKey))
-        fRadians = pNode->m_Value.ToFloat() * CStateCameraInputs::DEG_TO_RAD;
+    float fDegrees = 0.0f;
+    if (ReadFloat(strKey, fDegrees))
+        fRadians = fDegrees * CStateCameraInputs::DEG_TO_RAD;
 }
 
 void CCameraSettings::ReadPair(const std::string& strKey, float afPair[2], bool bDegrees) const
@@ -168,6 +173,8 @@ void CCameraSettings::ReadPair(const std::string& strKey, float afPair[2], bool 
     if (const Sdk::CDataTree* pNode = Find(strKey))
     {
         const std::pair<float, float> kPair = pNode->m_Value.ToPair();
+        if (!std::isfinite(kPair.first) || !std::isfinite(kPair.second))
+            return;
         const float fScale = bDegrees ? CStateCameraInputs::DEG_TO_RAD : 1.0f;
         afPair[0] = kPair.first * fScale;
         afPair[1] = kPair.second * fScale;

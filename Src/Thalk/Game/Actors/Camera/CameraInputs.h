@@ -28,8 +28,9 @@ public:
     CCameraSettings(Sdk::CDataTree* pSection, const std::string& strContext);
 
     Sdk::CDataTree* Find(const std::string& strKey) const;
-    // Each leaves the value unchanged when neither node has the key.
-    void ReadFloat(const std::string& strKey, float& fValue) const;
+    // Each leaves the value unchanged when neither node has the key or when
+    // it is no finite number ("nan" from a script would put the camera nowhere).
+    bool ReadFloat(const std::string& strKey, float& fValue) const;
     void ReadDegrees(const std::string& strKey, float& fRadians) const;
     void ReadPair(const std::string& strKey, float afPair[2], bool bDegrees) const;
     void ReadInt(const std::string& strKey, std::int32_t& iValue) const;
