@@ -262,24 +262,34 @@ TEST_F(CameraTest, ZoomKeysCountAndRepeatAfterTheirDelay)
     ASSERT_NE(FreeCamera(), nullptr);
     CStateCameraInputs* pInputs = Inputs();
     ASSERT_NE(pInputs, nullptr);
-    m_host.m_uiFrameMs = 100;
-    Fire("ZoomIn", true);
-    EXPECT_EQ(pInputs->GetZoomCount(), -1);
-    const int aiSteps[] = {0, 0, -1, 0, 0, -1};
-    for (const int iStep : aiSteps)
+    // Frames of 100 ms (the Update argument) against a delay of 250 ms.
+    struct CCase
     {
-        Frames(1);
-        EXPECT_EQ(pInputs->GetZoomStep(), iStep);
+        const char* szKey; // nullptr: no key changes before the frame
+        bool bDown;
+        int iCount;
+        int iStep;
+        int iPreset;
+    };
+    const CCase aCases[] = {
+        {"ZoomOut", true, 1, 0, 0},  {nullptr, true, 1, 0, 0},  {nullptr, true, 1, 1, 1},   {nullptr, true, 1, 0, 1},
+        {nullptr, true, 1, 0, 1},    {nullptr, true, 1, 1, 2},  {nullptr, true, 1, 0, 2},   {nullptr, true, 1, 0, 2},
+        {nullptr, true, 1, 1, 2},                                                          // never past 2
+        {"ZoomOut", false, 0, 0, 2}, {nullptr, false, 0, 0, 2}, {nullptr, false, 0, 0, 2}, // up: no repeat
+        {"ZoomIn", true, -1, 0, 2},  {nullptr, true, -1, 0, 2}, {nullptr, true, -1, -1, 1}, {"ZoomIn", false, 0, 0, 1},
+    };
+    m_host.m_uiFrameMs = 100;
+    int iFrame = 0;
+    for (const CCase& c : aCases)
+    {
+        if (c.szKey)
+            Fire(c.szKey, c.bDown);
+        EXPECT_EQ(pInputs->GetZoomCount(), c.iCount) << "frame " << iFrame;
+        m_pRoot->GetCamera()->Update(100);
+        EXPECT_EQ(pInputs->GetZoomStep(), c.iStep) << "frame " << iFrame;
+        EXPECT_EQ(pInputs->GetPreset(), c.iPreset) << "frame " << iFrame;
+        ++iFrame;
     }
-    Fire("ZoomIn", false);
-    EXPECT_EQ(pInputs->GetZoomCount(), 0);
-    Frames(5);
-    EXPECT_EQ(pInputs->GetZoomStep(), 0) << "a key going up stops the repeat";
-    Fire("ZoomOut", true);
-    Frames(3);
-    EXPECT_EQ(pInputs->GetZoomStep(), 1);
-    Fire("ZoomOut", false);
-    EXPECT_EQ(pInputs->GetZoomCount(), 0);
 }
 
 TEST_F(CameraTest, TheDebugFlyCameraFliesAndKeepsItsBounds)

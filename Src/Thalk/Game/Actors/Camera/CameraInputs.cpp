@@ -475,6 +475,9 @@ void CStateCameraInputs::UpdateFollow(std::uint32_t uiDt)
         {
             m_iZoomStep = m_iZoomCount < 0 ? -1 : (m_iZoomCount > 0 ? 1 : 0);
             m_iZoomTimer = 0;
+            // A held zoom key steps through the presets as the wheel does.
+            if (m_iZoomStep != 0)
+                ChangePreset(m_iZoomStep);
         }
     }
 

@@ -107,7 +107,8 @@ public:
     const float* GetTranslate() const { return m_afTranslate; }
     std::int32_t GetRotateInput() const { return m_iRotate; }
     std::int32_t GetZoomCount() const { return m_iZoomCount; }
-    // The zoom steps the latest update raised: -1 in, +1 out, 0 none.
+    // The zoom step the latest update raised and took to the presets: -1 in
+    // (one preset down), +1 out (one preset up), 0 none.
     std::int32_t GetZoomStep() const { return m_iZoomStep; }
     std::int32_t GetSwitchDelay() const { return m_iSwitchDelay; }
     const float* GetDistanceRange() const { return m_afRangeDist; }
