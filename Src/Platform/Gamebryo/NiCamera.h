@@ -47,6 +47,12 @@ public:
     // order near, far, left, right, top, bottom.
     void GetWorldFrustumPlanes(NiPlane akPlanes[6]) const;
 
+    // The world ray through a window pixel (x right, y down from the top-left
+    // corner of a window of the given size) within the camera's viewport;
+    // false for an empty window.
+    bool WindowPointToRay(long lX, long lY, NiPoint3& kOrigin, NiPoint3& kDir, unsigned int uiWidth,
+                          unsigned int uiHeight) const;
+
     void Stream(NiArchive& kArchive) override;
 
 private:

@@ -859,6 +859,33 @@ void NiCamera::GetWorldFrustumPlanes(NiPlane akPlanes[6]) const
     akPlanes[5] = sidePlane(kRight, kDir + kUp * f.m_fBottom);
 }
 
+bool NiCamera::WindowPointToRay(long lX, long lY, NiPoint3& kOrigin, NiPoint3& kDir, unsigned int uiWidth,
+                                unsigned int uiHeight) const
+{
+    const float fPortWidth = m_kPort.m_right - m_kPort.m_left;
+    const float fPortHeight = m_kPort.m_top - m_kPort.m_bottom;
+    if (uiWidth == 0 || uiHeight == 0 || fPortWidth == 0.0f || fPortHeight == 0.0f)
+        return false;
+    // Window pixels to [0, 1] with y up, then to the viewport's own [0, 1].
+    const float fU = (static_cast<float>(lX) / static_cast<float>(uiWidth) - m_kPort.m_left) / fPortWidth;
+    const float fV = (1.0f - static_cast<float>(lY) / static_cast<float>(uiHeight) - m_kPort.m_bottom) / fPortHeight;
+    const NiFrustum& f = m_kViewFrustum;
+    const float fX = f.m_fLeft + fU * (f.m_fRight - f.m_fLeft);
+    const float fY = f.m_fBottom + fV * (f.m_fTop - f.m_fBottom);
+    const NiPoint3 kLoc = m_kWorld.m_Translate;
+    const NiPoint3 kView = GetWorldDirection();
+    const NiPoint3 kOffset = GetWorldRightVector() * fX + GetWorldUpVector() * fY;
+    if (f.m_bOrtho)
+    {
+        kOrigin = kLoc + kOffset;
+        kDir = kView;
+        return true;
+    }
+    kOrigin = kLoc;
+    kDir = (kView + kOffset).UnitVector();
+    return true;
+}
+
 void NiCamera::Stream(NiArchive& kArchive)
 {
     NiAVObject::Stream(kArchive);

@@ -135,6 +135,8 @@ public:
     bool IsOnRight() const { return m_bRight; }
     bool IsOnTop() const { return m_bTop; }
     bool IsOnBottom() const { return m_bBottom; }
+    int GetScreenWidth() const { return m_iWidth; }
+    int GetScreenHeight() const { return m_iHeight; }
 
 protected:
     void DoUpdate(int iDt) override;

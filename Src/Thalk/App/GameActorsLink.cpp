@@ -4,6 +4,7 @@
 #include "Thalk/Gfx/Renderer.h"
 
 #include "Sdk/File/System.h"
+#include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
@@ -11,6 +12,8 @@
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/MatchTestRun.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -127,6 +130,51 @@ float CGameActorsLink::GetRespawnTime(std::int32_t iTeam) const
         return 0.0f;
     const CGamePlayParameters::CSettings& kSettings = pParameters->GetCurrent();
     return iTeam == SECOND_TEAM ? kSettings.m_fSecondRespawnTime : kSettings.m_fFirstTeamRespawnTime;
+}
+
+bool CGameActorsLink::ActivateInputContext(const std::string& strName)
+{
+    return m_game.ActivateInputContext(strName);
+}
+
+bool CGameActorsLink::DeactivateInputContext(const std::string& strName)
+{
+    return m_game.DeactivateInputContext(strName);
+}
+
+std::uint32_t CGameActorsLink::GetFrameDurationMs() const
+{
+    return m_game.GetFrameDurationMs();
+}
+
+bool CGameActorsLink::GetMouse(float& fX, float& fY, float& fWheel) const
+{
+    const CGameInputs* pInputs = m_game.GetInputs();
+    Sdk::CInputDeviceMouse* pMouse = pInputs ? pInputs->GetMouse() : nullptr;
+    if (!pMouse)
+        return false;
+    const Sdk::Math::CVector2& vMove = pMouse->GetVector(0);
+    fX = vMove.x;
+    fY = vMove.y;
+    fWheel = pMouse->GetWheel();
+    return true;
+}
+
+bool CGameActorsLink::GetMousePickRay(CPickRay& kRay) const
+{
+    const CGameInputs* pInputs = m_game.GetInputs();
+    const Sdk::CInputDeviceMouse* pMouse = pInputs ? pInputs->GetMouse() : nullptr;
+    if (!pMouse)
+        return false;
+    const Sdk::Math::CVector2& vAt = pMouse->GetPosition();
+    return GetCameraRay(static_cast<long>(vAt.x), static_cast<long>(vAt.y), pMouse->GetScreenWidth(),
+                        pMouse->GetScreenHeight(), kRay);
+}
+
+std::string CGameActorsLink::GetUserFolder() const
+{
+    const CUserData* pUserData = m_game.GetUserData();
+    return pUserData ? pUserData->GetUserFolder().ToNativeString() : std::string();
 }
 
 bool CGameActorsLink::OnMatchLoaded(CActorMatch& kMatch)

@@ -51,6 +51,12 @@ public:
     bool HasNetworkSession() const override;
     float GetRespawnTime(std::int32_t iTeam) const override;
     const NiDirectionalLight* GetMainLight() const override;
+    bool ActivateInputContext(const std::string& strName) override;
+    bool DeactivateInputContext(const std::string& strName) override;
+    std::uint32_t GetFrameDurationMs() const override;
+    bool GetMouse(float& fX, float& fY, float& fWheel) const override;
+    std::string GetUserFolder() const override;
+    bool GetMousePickRay(CPickRay& kRay) const override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
 

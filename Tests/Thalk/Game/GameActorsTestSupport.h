@@ -92,6 +92,25 @@ public:
             fAngle = *m_pfCameraAngle;
         return m_pfCameraAngle != nullptr;
     }
+    bool ActivateInputContext(const std::string& strName) override
+    {
+        m_vstrContexts.push_back("+" + strName);
+        return true;
+    }
+    bool DeactivateInputContext(const std::string& strName) override
+    {
+        m_vstrContexts.push_back("-" + strName);
+        return true;
+    }
+    std::uint32_t GetFrameDurationMs() const override { return m_uiFrameMs; }
+    bool GetMouse(float& fX, float& fY, float& fWheel) const override
+    {
+        fX = m_afMouse[0];
+        fY = m_afMouse[1];
+        fWheel = m_afMouse[2];
+        return m_bMouse;
+    }
+    std::string GetUserFolder() const override { return m_strUserFolder; }
 
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
@@ -119,6 +138,13 @@ public:
     std::vector<bool> m_vbSync;
     std::vector<std::string> m_vstrTurnLog;
     std::vector<std::string> m_vstrAlerts;
+    // The input contexts switched, "+name" on and "-name" off.
+    std::vector<std::string> m_vstrContexts;
+    std::uint32_t m_uiFrameMs = 20;
+    // The mouse's movement (x, y) and wheel while m_bMouse is set.
+    bool m_bMouse = false;
+    float m_afMouse[3] = {0.0f, 0.0f, 0.0f};
+    std::string m_strUserFolder;
     // Empty: the attack-log switch is off.
     std::string m_strAttackLogPath;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vCommands;

@@ -82,6 +82,15 @@ public:
     virtual const NiDirectionalLight* GetMainLight() const { return nullptr; }
     // The angle of the camera's controller, while the camera's state has one.
     virtual bool GetCameraControllerAngle(float&) const { return false; }
+    // The input contexts of the player's bindings; false without inputs.
+    virtual bool ActivateInputContext(const std::string&) { return false; }
+    virtual bool DeactivateInputContext(const std::string&) { return false; }
+    // The game's averaged frame duration in whole milliseconds.
+    virtual std::uint32_t GetFrameDurationMs() const { return 0; }
+    // The mouse's movement in the frame and its wheel; false without a mouse.
+    virtual bool GetMouse(float& /*fX*/, float& /*fY*/, float& /*fWheel*/) const { return false; }
+    // The player's own folder; empty without one.
+    virtual std::string GetUserFolder() const { return std::string(); }
     // The attack log's file ("LogAttack.txt" in the game's log folder) while
     // the attack-log switch is on; empty while it is off.
     virtual std::string GetAttackLogPath() const { return std::string(); }

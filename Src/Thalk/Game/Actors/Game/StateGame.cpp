@@ -150,6 +150,8 @@ void CStateGameMatchLoad::Enter(Sdk::CState* pPrevious)
         pHost->EndRunOnFailure();
         return;
     }
+    if (CActorCamera* pCamera = pRoot->GetCamera())
+        pCamera->SetupForMatch(*pMatch, pSettings ? pSettings->GetChild("Camera") : nullptr);
     ChangeState<CStateGameMatchPlay>(GetStateMachine());
 }
 
