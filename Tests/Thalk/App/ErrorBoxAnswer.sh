@@ -7,9 +7,12 @@
 source "$(dirname "$0")/ProgramRun.sh"
 {
     console_line_events 'COutput():Error("scripted failure")'
-    # The box answers once its fade-in is over, a time that takes more or fewer
-    # frames by the machine's speed: Return again and again until it does.
-    for ((frame = 300; frame < 100000; frame += 50)); do
+    # The box answers once its fade-in is over, a second of the clock: the main
+    # loop never waits, so that second takes a thousand frames or over a
+    # hundred thousand by the machine's speed. Return again and again, each
+    # press a hundredth of the frames so far after the last, so the presses go
+    # on for minutes at any frame rate and one comes soon after the fade.
+    for ((frame = 300; frame < 50000000; frame += (frame < 5000 ? 50 : frame / 100))); do
         printf '%d KeyDown 0x1C\n%d KeyUp 0x1C\n' "$frame" $((frame + 2))
     done
 } > "$WORK/events"
