@@ -59,7 +59,7 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
         std::string strKind;
         if (!(kPlayer >> iPlayer) || !kPlayer.eof() || iPlayer < 0 || !(kWords >> strKind))
             return Refuse();
-        CActorMatch::COrder kOrder{CActorMatch::ORDER_STOP, iPlayer, 0.0f, 0.0f};
+        CActorMatch::COrder kOrder = CActorMatch::COrder::Make(CActorMatch::ORDER_STOP, iPlayer);
         if (strKind == "goto")
         {
             // Any float, so that a script can give the receivers what a peer could.
@@ -71,8 +71,8 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             {
                 std::size_t uiX = 0;
                 std::size_t uiY = 0;
-                kOrder.m_fX = std::stof(strX, &uiX);
-                kOrder.m_fY = std::stof(strY, &uiY);
+                kOrder.SetFloat(1, std::stof(strX, &uiX));
+                kOrder.SetFloat(2, std::stof(strY, &uiY));
                 if (uiX != strX.size() || uiY != strY.size())
                     return Refuse();
             }

@@ -45,7 +45,7 @@ protected:
 
     void Order(std::uint32_t uiType, std::int32_t iPlayer, float fX, float fY)
     {
-        m_pMatch->QueueOrder({uiType, iPlayer, fX, fY});
+        m_pMatch->QueueOrder(Thalk::CHeroOrder::MakePoint(uiType, iPlayer, fX, fY));
     }
 
     NiPoint3 Spawn(const char* szName) const
@@ -206,7 +206,8 @@ TEST_F(MatchLoad, ScriptedOrdersAreMadeInTheStepOfTheirTurn)
 {
     ASSERT_NE(Load("Demo_Tokyo"), nullptr);
     m_pMatch->SetScriptedOrders(
-        {{3, {CActorMatch::ORDER_GOTO_POS, 1, 8.0f, 6.0f}}, {2, {CActorMatch::ORDER_GOTO_POS, 0, 8.0f, 4.0f}}});
+        {{3, CActorMatch::COrder::MakePoint(CActorMatch::ORDER_GOTO_POS, 1, 8.0f, 6.0f)},
+         {2, CActorMatch::COrder::MakePoint(CActorMatch::ORDER_GOTO_POS, 0, 8.0f, 4.0f)}});
     std::vector<std::uint32_t> vuiSteps;
     m_pMatch->SetStepObserver([&](const CActorMatch& kMatch) { vuiSteps.push_back(kMatch.GetStepCount()); });
     Step(3);

@@ -9,6 +9,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/HeroController.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/MatchPathGrid.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
@@ -100,6 +101,12 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_afPickingRadii[0] = pMatchInit->m_fClassicSizePicking;
     m_afPickingRadii[1] = pMatchInit->m_fMediumSizePicking;
     m_afPickingRadii[2] = pMatchInit->m_fBigSizePicking;
+    // Until the in-match interface owns it, the match makes the local hero's controller.
+    if (!HasMatchInterface())
+    {
+        m_pHeroController = std::make_unique<CHeroController>(*this);
+        m_pHeroController->BindInputActions();
+    }
     return true;
 }
 
@@ -120,6 +127,7 @@ void CActorMatch::Release()
     m_fMatchTime = 0.0f;
     m_fPreviousStepTime = 0.0f;
     m_iFrameCount = 0;
+    m_pHeroController.reset();
     ClearCommands();
     PopAllStates();
     m_pPathFind.reset();
@@ -316,13 +324,11 @@ void CActorMatch::ExecuteOrders()
     vkOrders.swap(m_vkOrders);
     for (const COrder& kOrder : vkOrders)
     {
+        // Only the issuing player's own hero: an id that names another
+        // character, or a hero of another player, selects nothing.
         CHero* pHero = Sdk::DynamicCast<CHero>(FindCharacterById(kOrder.m_iPlayerId));
-        if (!pHero || pHero->HasNoLife())
-            continue;
-        if (kOrder.m_uiType == ORDER_GOTO_POS)
-            pHero->ReceiveCommandGotoPos(kOrder.m_fX, kOrder.m_fY);
-        else if (kOrder.m_uiType == ORDER_STOP)
-            pHero->ReceiveCommandStop();
+        if (pHero && pHero->GetCharacterId() == kOrder.m_iPlayerId)
+            pHero->ReceiveOrder(kOrder);
     }
 }
 

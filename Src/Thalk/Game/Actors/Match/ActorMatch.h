@@ -3,6 +3,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Game/Actors/Character/HeroOrders.h"
 #include "Thalk/Game/Actors/Character/SceneActor.h"
 #include "Thalk/Game/Actors/Match/CharacterLimits.h"
 #include "Thalk/Game/PathFind/PathFind.h"
@@ -24,6 +25,7 @@ class CSoundTicket;
 namespace Thalk
 {
 class CCharacter;
+class CHeroController;
 class CMecanism;
 
 // The ray of the camera through the mouse position; the direction has length 1.
@@ -81,17 +83,10 @@ public:
     };
 
     // An order of this machine's player, executed at the start of the next
-    // step in the order made: the network order type, the issuing player,
-    // its point.
-    struct COrder
-    {
-        std::uint32_t m_uiType;
-        std::int32_t m_iPlayerId;
-        float m_fX;
-        float m_fY;
-    };
-    static constexpr std::uint32_t ORDER_GOTO_POS = 2;
-    static constexpr std::uint32_t ORDER_STOP = 17;
+    // step in the order made.
+    using COrder = CHeroOrder;
+    static constexpr std::uint32_t ORDER_GOTO_POS = CHeroOrder::GOTO_POS;
+    static constexpr std::uint32_t ORDER_STOP = CHeroOrder::STOP;
 
     struct CDelayedRemoval
     {
@@ -145,9 +140,12 @@ public:
     // kind and path, in hero-list order) and of the synchronised generator's
     // state.
     std::uint32_t ComputeChecksum() const;
-    // Runs the queued orders through their heroes' receivers; an order of a
-    // player without a living hero, or of an unknown type, is dropped.
+    // Runs the queued orders through the receivers of their issuing players'
+    // heroes; an order of a player without a hero is dropped.
     void ExecuteOrders();
+    const std::vector<COrder>& GetQueuedOrders() const { return m_vkOrders; }
+    // The local hero's controller while the match makes it; null otherwise.
+    CHeroController* GetHeroController() const { return m_pHeroController.get(); }
 
     // The level's model, kept for the whole match.
     void SetLevelObject(std::shared_ptr<Gfx::CObject> spLevel) { m_spLevelObject = std::move(spLevel); }
@@ -312,6 +310,7 @@ private:
     NiNodePtr m_spDynamicRoot;
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
     std::vector<COrder> m_vkOrders;
+    std::unique_ptr<CHeroController> m_pHeroController;
     std::vector<CScriptedOrder> m_vkScriptedOrders;
     std::size_t m_uiNextScriptedOrder = 0;
     std::function<void(const CActorMatch&)> m_fnStepObserver;
