@@ -205,9 +205,8 @@ TEST_F(MatchLoad, TheChecksumFollowsTheHeroesAndTheGenerator)
 TEST_F(MatchLoad, ScriptedOrdersAreMadeInTheStepOfTheirTurn)
 {
     ASSERT_NE(Load("Demo_Tokyo"), nullptr);
-    m_pMatch->SetScriptedOrders(
-        {{3, CActorMatch::COrder::MakePoint(CActorMatch::ORDER_GOTO_POS, 1, 8.0f, 6.0f)},
-         {2, CActorMatch::COrder::MakePoint(CActorMatch::ORDER_GOTO_POS, 0, 8.0f, 4.0f)}});
+    m_pMatch->SetScriptedOrders({{3, CActorMatch::COrder::MakePoint(CActorMatch::ORDER_GOTO_POS, 1, 8.0f, 6.0f)},
+                                 {2, CActorMatch::COrder::MakePoint(CActorMatch::ORDER_GOTO_POS, 0, 8.0f, 4.0f)}});
     std::vector<std::uint32_t> vuiSteps;
     m_pMatch->SetStepObserver([&](const CActorMatch& kMatch) { vuiSteps.push_back(kMatch.GetStepCount()); });
     Step(3);

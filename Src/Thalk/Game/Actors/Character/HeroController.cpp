@@ -65,6 +65,11 @@ void CHeroController::BindInputActions()
     m_pBinder->AddCommand<&CSelf::OnTeleport>("TeleportAction", this);
 }
 
+std::set<std::string> CHeroController::GetBoundActions() const
+{
+    return m_pBinder ? m_pBinder->GetNames() : std::set<std::string>();
+}
+
 CHero* CHeroController::GetLocalHero() const
 {
     return Sdk::DynamicCast<CHero>(m_kMatch.GetLocalHero());

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace Sdk
 {
@@ -35,7 +37,8 @@ public:
 
     // "MouseAction" always; the game actions unless a replay plays.
     void BindInputActions();
-    bool HasInputBindings() const { return m_pBinder != nullptr; }
+    // The input actions bound; none without a binder.
+    std::set<std::string> GetBoundActions() const;
 
     // An action button: 0 move, 1 attack, 2 stop, 3 manipulate, 4 rest,
     // 5 FX slot, 6 item slot, 7 teleport; other kinds nothing.
