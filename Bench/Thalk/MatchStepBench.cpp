@@ -67,7 +67,8 @@ public:
             for (int i = 0; i < CHARACTERS; ++i)
             {
                 const NiPoint3 kTarget = RoomPoint(i + m_iStep, m_bBlue);
-                m_pMatch->QueueOrder({Thalk::CActorMatch::ORDER_GOTO_POS, i, kTarget.x, kTarget.y});
+                m_pMatch->QueueOrder(
+                    Thalk::CActorMatch::COrder::MakePoint(Thalk::CActorMatch::ORDER_GOTO_POS, i, kTarget.x, kTarget.y));
             }
         }
         m_game.PhysicStep(STEP_MS);

@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Net/NetManager.h"
 
+#include <cstdint>
 #include <sstream>
 
 namespace Thalk
@@ -18,6 +19,40 @@ std::unique_ptr<std::ofstream> OpenOutput(const std::string& strPath)
 {
     auto pFile = std::make_unique<std::ofstream>(strPath, std::ios::binary | std::ios::trunc);
     return pFile->is_open() ? std::move(pFile) : nullptr;
+}
+// The whole text as a float ("nan" and "inf" included).
+bool ParseFloat(const std::string& strText, float& fValue)
+{
+    try
+    {
+        std::size_t uiUsed = 0;
+        fValue = std::stof(strText, &uiUsed);
+        return uiUsed == strText.size();
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+// A 32-bit word: "f:<float>" its bits, else a decimal integer from
+// -2147483648 to 4294967295.
+bool ParseWord(const std::string& strText, std::uint32_t& uiWord)
+{
+    if (strText.rfind("f:", 0) == 0)
+    {
+        float fValue = 0.0f;
+        if (!ParseFloat(strText.substr(2), fValue))
+            return false;
+        uiWord = CActorMatch::COrder::MakePoint(0, 0, fValue, 0.0f).m_auiWords[0];
+        return true;
+    }
+    std::istringstream kWord(strText);
+    long long llValue = 0;
+    if (!(kWord >> llValue) || !kWord.eof() || llValue < INT32_MIN || llValue > static_cast<long long>(UINT32_MAX))
+        return false;
+    uiWord = static_cast<std::uint32_t>(llValue);
+    return true;
 }
 } // namespace
 
@@ -65,22 +100,25 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             // Any float, so that a script can give the receivers what a peer could.
             std::string strX;
             std::string strY;
-            if (!(kWords >> strX >> strY))
+            float fX = 0.0f;
+            float fY = 0.0f;
+            if (!(kWords >> strX >> strY) || !ParseFloat(strX, fX) || !ParseFloat(strY, fY))
                 return Refuse();
-            try
+            kOrder = CActorMatch::COrder::MakePoint(CActorMatch::ORDER_GOTO_POS, iPlayer, fX, fY);
+        }
+        else if (strKind == "order")
+        {
+            // Any type and words, as a peer could send them: "f:" marks a float word.
+            std::string strType;
+            if (!(kWords >> strType) || !ParseWord(strType, kOrder.m_uiType))
+                return Refuse();
+            std::size_t uiWord = 0;
+            std::string strWord;
+            while (kWords >> strWord)
             {
-                std::size_t uiX = 0;
-                std::size_t uiY = 0;
-                kOrder.SetFloat(1, std::stof(strX, &uiX));
-                kOrder.SetFloat(2, std::stof(strY, &uiY));
-                if (uiX != strX.size() || uiY != strY.size())
+                if (uiWord == kOrder.m_auiWords.size() || !ParseWord(strWord, kOrder.m_auiWords[uiWord++]))
                     return Refuse();
             }
-            catch (const std::exception&)
-            {
-                return Refuse();
-            }
-            kOrder.m_uiType = CActorMatch::ORDER_GOTO_POS;
         }
         else if (strKind != "stop")
             return Refuse();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -20,17 +21,39 @@ TEST(MatchScript, ReadsOrdersAndTheQuitTurn)
     ASSERT_EQ(kScript.m_vkOrders.size(), 3u);
     EXPECT_EQ(kScript.m_vkOrders[0].m_uiTurn, 2u);
     EXPECT_EQ(kScript.m_vkOrders[0].m_kOrder.m_uiType, CActorMatch::ORDER_GOTO_POS);
-    EXPECT_EQ(kScript.m_vkOrders[0].m_kOrder.m_fX, 29.25f);
+    EXPECT_EQ(kScript.m_vkOrders[0].m_kOrder.GetFloat(1), 29.25f);
     EXPECT_EQ(kScript.m_vkOrders[1].m_kOrder.m_uiType, CActorMatch::ORDER_STOP);
     EXPECT_EQ(kScript.m_vkOrders[1].m_kOrder.m_iPlayerId, 1);
-    EXPECT_TRUE(std::isnan(kScript.m_vkOrders[2].m_kOrder.m_fX)) << "left to the receiver to drop";
+    EXPECT_TRUE(std::isnan(kScript.m_vkOrders[2].m_kOrder.GetFloat(1))) << "left to the receiver to drop";
     EXPECT_EQ(kScript.m_uiQuitTurn, 290u);
+}
+
+TEST(MatchScript, AnOrderLineGivesItsTypeAndWordsAsAPeerCould)
+{
+    CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(
+        kScript.Parse("5 1 order 6 2 0 14\n6 0 order 7 f:2.5 f:nan 4294967295\n7 0 order 18 -1 2 3 4 5\n", strError))
+        << strError;
+    ASSERT_EQ(kScript.m_vkOrders.size(), 3u);
+    const CActorMatch::COrder& kFx = kScript.m_vkOrders[0].m_kOrder;
+    EXPECT_EQ(kFx.m_uiType, 6u);
+    EXPECT_EQ(kFx.m_iPlayerId, 1);
+    EXPECT_EQ(kFx.m_auiWords, (std::array<std::uint32_t, 5>{2, 0, 14, 0, 0}));
+    const CActorMatch::COrder& kGround = kScript.m_vkOrders[1].m_kOrder;
+    EXPECT_EQ(kGround.GetFloat(1), 2.5f);
+    EXPECT_TRUE(std::isnan(kGround.GetFloat(2)));
+    EXPECT_EQ(kGround.GetInt(3), -1);
+    EXPECT_EQ(kScript.m_vkOrders[2].m_kOrder.GetInt(1), -1);
+    EXPECT_EQ(kScript.m_vkOrders[2].m_kOrder.GetInt(5), 5);
 }
 
 TEST(MatchScript, RefusesALineThatIsNotAnOrder)
 {
     for (const char* szLine : {"x 0 stop", "-1 0 stop", "2 -1 stop", "2 0 walk", "2 0 goto 1", "2 0 goto 1 2 3",
-                               "2 0 goto 1x 2", "2 0 stop now", "2 quit now", "99999999999 0 stop", "2"})
+                               "2 0 goto 1x 2", "2 0 stop now", "2 quit now", "99999999999 0 stop", "2", "2 0 order",
+                               "2 0 order x", "2 0 order 6 1 2 3 4 5 6", "2 0 order 6 4294967296", "2 0 order 6 1.5",
+                               "2 0 order 7 f:", "2 0 order 7 f:1x", "2 0 order 3 -2147483649"})
     {
         CMatchScript kScript;
         std::string strError;

@@ -296,6 +296,23 @@ TEST_F(HeroOrders, TheReceiversTurnTheirOrdersIntoTheirCommands)
     EXPECT_EQ(Execute({Order(8, LOCAL, {W(CHARM)})}), 0);
 }
 
+TEST_F(HeroOrders, AnFxAtADeadCharacterIsDroppedAndTheLocalPlayerToldSo)
+{
+    ASSERT_TRUE(m_pHero && m_pEnemy);
+    m_pEnemy->SetLife(0.0f);
+    m_host.m_vstrAlerts.clear();
+    EXPECT_EQ(Execute({Order(6, LOCAL, {W(ENEMY), W(0), W(FxIndex("Fireball"))})}), 0);
+    EXPECT_TRUE(m_pHero->GetCurrentCommand().IsEmpty());
+    EXPECT_EQ(m_host.m_vstrAlerts, std::vector<std::string>{"TargetDead"});
+    // Another player's refusal is shown to nobody here.
+    m_pHero->SetLife(0.0f);
+    m_pEnemy->SetLife(m_pEnemy->GetMaxLife());
+    m_pEnemy->SetMana(100.0f);
+    m_host.m_vstrAlerts.clear();
+    EXPECT_EQ(Execute({Order(6, ENEMY, {W(LOCAL), W(0), W(FxIndex("Fireball"))})}), 0);
+    EXPECT_TRUE(m_host.m_vstrAlerts.empty());
+}
+
 TEST_F(HeroOrders, OrdersWaitForThePreparationAndStopWithTheRoundOrTheHerosDeath)
 {
     ASSERT_TRUE(m_pHero);
