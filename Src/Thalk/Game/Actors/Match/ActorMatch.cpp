@@ -10,14 +10,15 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/HeroController.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchPathGrid.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
+#include "Thalk/Net/Command/NetCommandExecution.h"
 #include "Thalk/Sound/SoundGame.h"
 #include "Thalk/Sound/SoundManager.h"
-#include "Thalk/Net/Command/NetCommandExecution.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,9 @@ public:
 
     bool GetPlayerHeroId(std::uint8_t uiPlayer, std::int32_t& iHeroId) const override
     {
-        if (!Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(uiPlayer)))
+        // A hero registered under another player's id is not that player's.
+        const CHero* pHero = Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(uiPlayer));
+        if (!pHero || pHero->GetCharacterId() != uiPlayer)
             return false;
         iHeroId = uiPlayer;
         return true;
@@ -71,21 +74,10 @@ public:
 
     bool ReceiveCharacterCommand(const CNetCommand& kCommand) override
     {
-        CHero* pHero = Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(kCommand.m_idActor));
-        const bool bAlive = pHero && (!pHero->HasNoLife() || kCommand.m_iCommand == NETCMD_BUYSPELL);
-        switch (kCommand.m_iCommand)
-        {
-        case NETCMD_GOTOPOS:
-            if (bAlive)
-                pHero->ReceiveCommandGotoPos(kCommand.GetFloat(0), kCommand.GetFloat(1));
-            return true;
-        case NETCMD_STOP:
-            if (bAlive)
-                pHero->ReceiveCommandStop();
-            return true;
-        default:
-            return false;
-        }
+        // The hero's receivers check every word; a dead hero takes only a purchase.
+        if (CHero* pHero = Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(kCommand.m_idActor)))
+            pHero->ReceiveOrder(kCommand);
+        return true;
     }
 
     bool ReceiveRandSync(std::uint32_t uiSeed) override
@@ -165,6 +157,12 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_afPickingRadii[0] = pMatchInit->m_fClassicSizePicking;
     m_afPickingRadii[1] = pMatchInit->m_fMediumSizePicking;
     m_afPickingRadii[2] = pMatchInit->m_fBigSizePicking;
+    // Until the in-match interface owns it, the match makes the local hero's controller.
+    if (!HasMatchInterface())
+    {
+        m_pHeroController = std::make_unique<CHeroController>(*this);
+        m_pHeroController->BindInputActions();
+    }
     return true;
 }
 
@@ -193,6 +191,7 @@ void CActorMatch::Release()
     m_fMatchTime = 0.0f;
     m_fPreviousStepTime = 0.0f;
     m_iFrameCount = 0;
+    m_pHeroController.reset();
     ClearCommands();
     PopAllStates();
     // The mechanisms refer to the grid and the scene: they go first.
@@ -371,9 +370,8 @@ std::uint32_t CActorMatch::ComputeChecksum() const
     kChecksum.AddUInt(static_cast<std::uint32_t>(m_kHeroes.size()));
     for (const CCharacter* pHero : m_kHeroes)
     {
-        for (const float fValue :
-             {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(), pHero->GetMoveSpeed(),
-              pHero->GetStateFXCRC()})
+        for (const float fValue : {pHero->GetLife(), pHero->GetMana(), pHero->GetMaxLife(), pHero->GetMaxMana(),
+                                   pHero->GetMoveSpeed(), pHero->GetStateFXCRC()})
             kChecksum.AddFloat(fValue);
         const NiPoint3 kPosition = pHero->GetPosition();
         const NiPoint3& kDestination = pHero->GetDestination();
