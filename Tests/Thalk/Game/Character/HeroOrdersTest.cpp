@@ -619,6 +619,20 @@ TEST_F(HeroController, AnItemKeyShowsWhyTheItemCannotBeUsedAndKeepsThePendingCom
     EXPECT_EQ(Controller().GetPendingFx(), Fx("FrostBolt"));
 }
 
+TEST_F(HeroController, WithPeersTheCommandsLeaveWithTheTurnInsteadOfTheLocalQueue)
+{
+    ASSERT_TRUE(m_pHero);
+    m_host.m_bNetworkSession = true;
+    Controller().ExecuteCommand(Thalk::USE_KIND_FX_SLOT, 1);
+    Controller().CommandStop();
+    EXPECT_TRUE(SentTypes().empty()) << "a command run here alone would part this machine from its peers";
+    ASSERT_EQ(m_host.m_vkCharacterCommands.size(), 2u);
+    EXPECT_EQ(m_host.m_vkCharacterCommands[0].m_iCommand, Thalk::NETCMD_USEFX);
+    EXPECT_EQ(m_host.m_vkCharacterCommands[0].m_idActor, LOCAL);
+    EXPECT_EQ(m_host.m_vkCharacterCommands[0].GetInt(0), FxIndex("ManaShield"));
+    EXPECT_EQ(m_host.m_vkCharacterCommands[1].m_iCommand, Thalk::NETCMD_STOP);
+}
+
 TEST_F(HeroController, RestSendsStopThenRestAndIsRefusedInItsCooldown)
 {
     ASSERT_TRUE(m_pHero);

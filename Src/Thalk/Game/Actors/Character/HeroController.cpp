@@ -149,13 +149,18 @@ void CHeroController::SendOrder(std::int32_t iType, std::int32_t iFirstWord)
     const CHero* pHero = GetLocalHero();
     if (!pHero)
         return;
-    // The hero is registered under its player's id: the command joins that
-    // player's turn in the match's queue.
     CNetCommand kCommand;
     kCommand.m_iCommand = iType;
     kCommand.m_idActor = pHero->GetCharacterId();
     kCommand.SetInt(0, iFirstWord);
-    m_kMatch.QueueCommand(static_cast<std::uint8_t>(pHero->GetCharacterId()), kCommand);
+    // With peers the command leaves with the local turn, to run on every
+    // machine in the same step; alone it joins the local player's turn in the
+    // match's queue (the hero is registered under its player's id).
+    CGameActorsHost* pHost = GetGameActorsHost();
+    if (pHost && pHost->HasNetworkSession())
+        pHost->SendCharacterCommand(kCommand);
+    else
+        m_kMatch.QueueCommand(static_cast<std::uint8_t>(pHero->GetCharacterId()), kCommand);
 }
 
 void CHeroController::ResetPending()
