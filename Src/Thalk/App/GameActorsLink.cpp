@@ -87,6 +87,12 @@ void CGameActorsLink::SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirst
         pNet->MakeCommand(uiType).m_auiParams[0] = uiFirstWord;
 }
 
+void CGameActorsLink::SendCharacterCommand(const CNetCommand& kCommand)
+{
+    if (CNetManager* pNet = m_game.GetNetManager())
+        pNet->MakeCommand(static_cast<std::uint32_t>(kCommand.m_iCommand)) = kCommand;
+}
+
 bool CGameActorsLink::IsDirectLevelLaunch() const
 {
     return m_game.IsDirectLevelLaunch();

@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Net/NetManager.h"
 
+#include <cstdint>
 #include <sstream>
 
 namespace Thalk
@@ -18,6 +19,42 @@ std::unique_ptr<std::ofstream> OpenOutput(const std::string& strPath)
 {
     auto pFile = std::make_unique<std::ofstream>(strPath, std::ios::binary | std::ios::trunc);
     return pFile->is_open() ? std::move(pFile) : nullptr;
+}
+// The whole text as a float ("nan" and "inf" included).
+bool ParseFloat(const std::string& strText, float& fValue)
+{
+    try
+    {
+        std::size_t uiUsed = 0;
+        fValue = std::stof(strText, &uiUsed);
+        return uiUsed == strText.size();
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+// A 32-bit word: "f:<float>" its bits, else a decimal integer from
+// -2147483648 to 4294967295.
+bool ParseWord(const std::string& strText, std::uint32_t& uiWord)
+{
+    if (strText.rfind("f:", 0) == 0)
+    {
+        float fValue = 0.0f;
+        if (!ParseFloat(strText.substr(2), fValue))
+            return false;
+        CNetCommand kCommand;
+        kCommand.SetFloat(0, fValue);
+        uiWord = kCommand.m_auiParams[0];
+        return true;
+    }
+    std::istringstream kWord(strText);
+    long long llValue = 0;
+    if (!(kWord >> llValue) || !kWord.eof() || llValue < INT32_MIN || llValue > static_cast<long long>(UINT32_MAX))
+        return false;
+    uiWord = static_cast<std::uint32_t>(llValue);
+    return true;
 }
 } // namespace
 
@@ -61,29 +98,37 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             return Refuse();
         // The order of a player's turn, for the hero registered under its id.
         CActorMatch::CQueuedCommand kOrder{static_cast<std::uint8_t>(iPlayer), {}};
-        kOrder.m_kCommand.m_iCommand = NETCMD_STOP;
-        kOrder.m_kCommand.m_idActor = iPlayer;
+        CNetCommand& kCommand = kOrder.m_kCommand;
+        kCommand.m_iCommand = NETCMD_STOP;
+        kCommand.m_idActor = iPlayer;
         if (strKind == "goto")
         {
             // Any float, so that a script can give the execution what a peer could.
             std::string strX;
             std::string strY;
-            if (!(kWords >> strX >> strY))
+            float fX = 0.0f;
+            float fY = 0.0f;
+            if (!(kWords >> strX >> strY) || !ParseFloat(strX, fX) || !ParseFloat(strY, fY))
                 return Refuse();
-            try
+            kCommand.m_iCommand = NETCMD_GOTOPOS;
+            kCommand.SetFloat(0, fX);
+            kCommand.SetFloat(1, fY);
+        }
+        else if (strKind == "order")
+        {
+            // Any type and words, as a peer could send them: "f:" marks a float word.
+            std::string strType;
+            std::uint32_t uiType = 0;
+            if (!(kWords >> strType) || !ParseWord(strType, uiType))
+                return Refuse();
+            kCommand.m_iCommand = static_cast<std::int32_t>(uiType);
+            std::size_t uiWord = 0;
+            std::string strWord;
+            while (kWords >> strWord)
             {
-                std::size_t uiX = 0;
-                std::size_t uiY = 0;
-                kOrder.m_kCommand.SetFloat(0, std::stof(strX, &uiX));
-                kOrder.m_kCommand.SetFloat(1, std::stof(strY, &uiY));
-                if (uiX != strX.size() || uiY != strY.size())
+                if (uiWord == kCommand.m_auiParams.size() || !ParseWord(strWord, kCommand.m_auiParams[uiWord++]))
                     return Refuse();
             }
-            catch (const std::exception&)
-            {
-                return Refuse();
-            }
-            kOrder.m_kCommand.m_iCommand = NETCMD_GOTOPOS;
         }
         else if (strKind != "stop")
             return Refuse();

@@ -16,6 +16,7 @@ class CGame;
 // The orders script of a test match, one order a line:
 //   <turn> <player> goto <x> <y>
 //   <turn> <player> stop
+//   <turn> <player> order <type> [<word>...]   (up to five words; "f:1.5" a float word)
 //   <turn> quit
 // with blank lines and lines starting with "#" skipped. Turns are match
 // steps; a player (0 to 255) orders the hero registered under its id.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -30,10 +31,49 @@ TEST(MatchScript, ReadsOrdersAndTheQuitTurn)
     EXPECT_EQ(kScript.m_uiQuitTurn, 290u);
 }
 
+TEST(MatchScript, AnOrderLineGivesItsTypeAndWordsAsAPeerCould)
+{
+    CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(
+        kScript.Parse("5 1 order 6 2 0 14\n6 0 order 7 f:2.5 f:nan 4294967295\n7 0 order 18 -1 2 3 4 5\n", strError))
+        << strError;
+    ASSERT_EQ(kScript.m_vkOrders.size(), 3u);
+    const Thalk::CNetCommand& kFx = kScript.m_vkOrders[0].m_kCommand.m_kCommand;
+    EXPECT_EQ(kFx.m_iCommand, Thalk::NETCMD_USEFX_ON_MECA);
+    EXPECT_EQ(kFx.m_idActor, 1);
+    EXPECT_EQ(kScript.m_vkOrders[0].m_kCommand.m_uiPlayer, 1u);
+    EXPECT_EQ(kFx.m_auiParams, (std::array<std::uint32_t, 5>{2, 0, 14, 0, 0}));
+    const Thalk::CNetCommand& kGround = kScript.m_vkOrders[1].m_kCommand.m_kCommand;
+    EXPECT_EQ(kGround.GetFloat(0), 2.5f);
+    EXPECT_TRUE(std::isnan(kGround.GetFloat(1)));
+    EXPECT_EQ(kGround.GetInt(2), -1);
+    EXPECT_EQ(kScript.m_vkOrders[2].m_kCommand.m_kCommand.GetInt(0), -1);
+    EXPECT_EQ(kScript.m_vkOrders[2].m_kCommand.m_kCommand.GetInt(4), 5);
+}
+
 TEST(MatchScript, RefusesALineThatIsNotAnOrder)
 {
-    for (const char* szLine : {"x 0 stop", "-1 0 stop", "2 -1 stop", "2 0 walk", "2 0 goto 1", "2 0 goto 1 2 3",
-                               "2 0 goto 1x 2", "2 0 stop now", "2 quit now", "99999999999 0 stop", "2", "2 256 stop"})
+    for (const char* szLine : {"x 0 stop",
+                               "-1 0 stop",
+                               "2 -1 stop",
+                               "2 0 walk",
+                               "2 0 goto 1",
+                               "2 0 goto 1 2 3",
+                               "2 0 goto 1x 2",
+                               "2 0 stop now",
+                               "2 quit now",
+                               "99999999999 0 stop",
+                               "2",
+                               "2 256 stop",
+                               "2 0 order",
+                               "2 0 order x",
+                               "2 0 order 6 1 2 3 4 5 6",
+                               "2 0 order 6 4294967296",
+                               "2 0 order 6 1.5",
+                               "2 0 order 7 f:",
+                               "2 0 order 7 f:1x",
+                               "2 0 order 3 -2147483649"})
     {
         CMatchScript kScript;
         std::string strError;

@@ -54,6 +54,10 @@ public:
     {
         m_vCommands.push_back({uiType, uiFirstWord});
     }
+    void SendCharacterCommand(const Thalk::CNetCommand& kCommand) override
+    {
+        m_vkCharacterCommands.push_back(kCommand);
+    }
     Sdk::CRandomMT* GetSyncRandom() const override { return m_pRandom.get(); }
     void AppendTurnLog(const std::string& strText) override { m_vstrTurnLog.push_back(strText); }
     std::string GetAttackLogPath() const override { return m_strAttackLogPath; }
@@ -116,6 +120,7 @@ public:
     std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
     bool m_bTest = false;
     bool m_bNetworkSession = false;
+    std::vector<Thalk::CNetCommand> m_vkCharacterCommands;
     float m_fRespawnTime = 0.0f;
     std::map<std::string, bool> m_kScriptBools;
     bool m_bExitRequested = false;

@@ -52,28 +52,12 @@ protected:
 
     template <class T> T* Make(const NiPoint3& kPosition, std::int32_t iKind, std::int32_t iTeam = 1)
     {
-        const Sdk::CPath model(THIEF_KFM);
-        const Thalk::CCharacterInit kInit(m_pMatch, kPosition, model.GetParent(), model);
-        T* pCharacter = nullptr;
-        InStep([&] { pCharacter = m_game.CreateActor<T>(&kInit, m_pMatch); });
-        if (pCharacter)
-        {
-            pCharacter->SetKind(iKind);
-            pCharacter->SetTeam(iTeam);
-        }
-        return pCharacter;
+        return MakeThief<T>(kPosition, iKind, iTeam);
     }
 
     CHero* Hero(const NiPoint3& kPosition, std::int32_t iPlayer, std::int32_t iTeam)
     {
-        CHero* pHero = Make<CHero>(kPosition, Thalk::KIND_HERO, iTeam);
-        if (!pHero)
-            return nullptr;
-        pHero->SetPlayerId(iPlayer);
-        m_pMatch->RegisterCharacterId(iPlayer, pHero);
-        InStep([&] { m_pMatch->AddHero(pHero, m_spScene, false); });
-        Thalk::ChangeActorState<Thalk::CCharacterStateIdle>(pHero);
-        return pHero;
+        return AddThiefHero(m_spScene, kPosition, iPlayer, iTeam);
     }
 
     CCharacter* Monster(const NiPoint3& kPosition)

@@ -5,6 +5,8 @@
 #include "Support/TempDir.h"
 
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/CharacterStates.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 
@@ -136,6 +138,35 @@ protected:
         Step();
         InStep([&] { kCharacter.FollowPath(static_cast<float>(STEP_MS)); });
         kCharacter.GetInterpolatedObject()->PhysicStep(0.05f);
+    }
+
+    // A character of the class, kind and team with the Thief's model, made in a step.
+    template <class T> T* MakeThief(const NiPoint3& kPosition, int32_t iKind, int32_t iTeam)
+    {
+        const Sdk::CPath model(THIEF_KFM);
+        const Thalk::CCharacterInit kInit(m_pMatch, kPosition, model.GetParent(), model);
+        T* pCharacter = nullptr;
+        InStep([&] { pCharacter = m_game.CreateActor<T>(&kInit, m_pMatch); });
+        if (pCharacter)
+        {
+            pCharacter->SetKind(iKind);
+            pCharacter->SetTeam(iTeam);
+        }
+        return pCharacter;
+    }
+
+    // The player's hero, registered under the player's id, in the match's
+    // hero list under the scene node and idle.
+    Thalk::CHero* AddThiefHero(NiNode* pScene, const NiPoint3& kPosition, int32_t iPlayer, int32_t iTeam)
+    {
+        Thalk::CHero* pHero = MakeThief<Thalk::CHero>(kPosition, Thalk::KIND_HERO, iTeam);
+        if (!pHero)
+            return nullptr;
+        pHero->SetPlayerId(iPlayer);
+        m_pMatch->RegisterCharacterId(iPlayer, pHero);
+        InStep([&] { m_pMatch->AddHero(pHero, pScene, false); });
+        Thalk::ChangeActorState<Thalk::CCharacterStateIdle>(pHero);
+        return pHero;
     }
 
     // A character of the kind with the Thief's model and the given data file.

@@ -250,14 +250,15 @@ TEST_F(MatchLoad, CommandsAreTiedToTheirSenderAndTheReplaySeesThemAll)
     Thalk::CNetCommand kSeed = Command(Thalk::NETCMD_RANDSYNC, 0, 0.0f, 0.0f);
     kSeed.m_auiParams[0] = 777u;
     m_pMatch->QueueCommand(1, kSeed);
-    Order(Thalk::NETCMD_USEMECA, 1, 0.0f, 0.0f);
+    // The host's departure command has no receiver in a match yet.
+    m_pMatch->QueueCommand(0, Command(Thalk::NETCMD_DESTROY_PLAYER, 0, 0.0f, 0.0f));
     Step();
     EXPECT_TRUE(HeroOf(1)->GetCurrentCommand().IsEmpty()) << "player 2 may not move the hero of player 1";
     EXPECT_FALSE(m_pMatch->IsSeeded());
     EXPECT_EQ(m_host.m_pRandom->GetSeed(), uiSeedBefore);
     EXPECT_TRUE(m_game.LogHas("Cmd.Skipped(0002) player 2 actor 1: not the sender's hero"));
     EXPECT_TRUE(m_game.LogHas("Cmd.Skipped(0001) player 1 actor 0: not from the host"));
-    EXPECT_TRUE(m_game.LogHas("Cmd.Skipped(0011) player 1 actor 1: no receiver yet"));
+    EXPECT_TRUE(m_game.LogHas("Cmd.Skipped(0021) player 0 actor 0: no receiver yet"));
 
     m_pMatch->QueueCommand(0, kSeed);
     kSeed.m_auiParams[0] = 778u;

@@ -134,61 +134,6 @@ bool CHero::ClearCommand()
     return true;
 }
 
-bool CHero::AcceptsOrders() const
-{
-    const CActorMatch* pMatch = GetActorMatch();
-    return pMatch && !HasNoLife() && pMatch->GetPreparationTimeLeft() < 0.0f && !pMatch->IsRoundOver();
-}
-
-bool CHero::IsLocal()
-{
-    CActorMatch* pMatch = GetActorMatch();
-    return pMatch && pMatch->GetLocalHero() == this;
-}
-
-void CHero::ReceiveCommandGotoPos(float fX, float fY)
-{
-    if (!AcceptsOrders() || !std::isfinite(fX) || !std::isfinite(fY))
-        return;
-    const CPathFind* pPathFind = GetActorMatch()->GetPathFind();
-    if (pPathFind && pPathFind->IsBuilt())
-    {
-        NiPoint2 kMin;
-        NiPoint2 kMax;
-        pPathFind->GetBounds(kMin, kMax);
-        const float fWidth = kMax.x - kMin.x;
-        const float fHeight = kMax.y - kMin.y;
-        if (fX < kMin.x - fWidth || fX > kMax.x + fWidth || fY < kMin.y - fHeight || fY > kMax.y + fHeight)
-            return;
-    }
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
-    SetCurrentCommand(CCommandInfos(COMMAND_MOVING, NiPoint3(fX, fY, 0.0f)));
-}
-
-void CHero::ReceiveCommandStop()
-{
-    if (!AcceptsOrders())
-        return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandStop) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
-    SetCurrentCommand(CCommandInfos());
-}
-
-void CHero::ReceiveCommandHit(std::int32_t iTargetId, std::int32_t iTargetKind)
-{
-    if (!AcceptsOrders())
-        return;
-    CCharacter* pTarget = nullptr;
-    CMecanism* pMecanism = nullptr;
-    ResolveCommandTarget(iTargetId, iTargetKind, pTarget, pMecanism);
-    if (!pTarget || pTarget == this || pTarget->HasNoLife())
-        return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandHit) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
-    SetCurrentCommand(CCommandInfos(COMMAND_ATTACKING, pTarget));
-}
-
 float CHero::GetActionRange() const
 {
     const CCommandInfos& kCommand = GetCurrentCommand();
@@ -413,7 +358,7 @@ void CHero::StepTestAttack()
     // A variable of one peer must not make draws the other peers do not make.
     if (pHost->HasNetworkSession())
     {
-        if (!m_bTestIgnoredLogged && IsLocal())
+        if (!m_bTestIgnoredLogged && IsLocalPlayerHero())
             Sdk::CLog::Printf(GameLog(), "The script variable \"Test\" is ignored in a networked match");
         m_bTestIgnoredLogged = true;
         return;
@@ -571,7 +516,7 @@ bool CHero::BuySlot(std::int32_t iFxIndex, std::int32_t iSlot)
         return false;
     if (FindSlot(pFx) >= 0)
     {
-        if (IsLocal())
+        if (IsLocalPlayerHero())
         {
             if (CGameActorsHost* pHost = GetGameActorsHost())
                 pHost->ShowMatchAlert(ALERT_FX_ALREADY_CHOSEN);

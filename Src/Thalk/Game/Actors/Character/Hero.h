@@ -2,6 +2,7 @@
 
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/HeroCompetences.h"
+#include "Thalk/Game/Actors/Character/HeroOrders.h"
 #include "Thalk/Game/Actors/Character/SpellCaster.h"
 #include "Thalk/Game/Actors/Items/HeroItems.h"
 
@@ -12,6 +13,8 @@
 
 namespace Thalk
 {
+struct CNetCommand;
+
 // The hero's match statistics, in the order of the statistics file.
 enum EHeroStatistic : std::int32_t
 {
@@ -120,15 +123,34 @@ public:
     // The position of the first filled item entry with that id; -1 when none.
     std::int32_t GetItemIndex(std::int32_t iItemId) const { return m_kItems.FindById(iItemId); }
 
-    // Network order 2: go to (x, y). Dropped while the hero has no life,
-    // during the preparation, once the round is over, and for a point that
-    // is not finite or lies further outside the grid than the grid's size.
+    // Orders and use checks (HeroOrders.cpp). ReceiveOrder takes an executed
+    // character command (2 to 18 but 13) and checks every word before its
+    // receiver sees it; a command that fails is dropped the same way on every
+    // peer.
+    void ReceiveOrder(const CNetCommand& kCommand);
     void ReceiveCommandGotoPos(float fX, float fY);
-    // Network order 17: stop (the empty command), with the same checks
-    // but the point's.
     void ReceiveCommandStop();
-    // Network order 3: attack the target of that id and kind.
-    void ReceiveCommandHit(std::int32_t iTargetId, std::int32_t iTargetKind);
+    void ReceiveCommandHit(std::int32_t iReference, std::int32_t iTargetKind);
+    void ReceiveCommandUseFx(std::int32_t iReference, std::int32_t iTargetKind, const FX* pFx);
+    void ReceiveCommandUseFx(float fX, float fY, const FX* pFx);
+    void ReceiveCommandUseFx(const FX* pFx);
+    void ReceiveCommandUseItem(std::int32_t iReference, std::int32_t iTargetKind, std::int32_t iItem);
+    void ReceiveCommandUseItem(float fX, float fY, std::int32_t iItem);
+    void ReceiveCommandUseItem(std::int32_t iItem);
+    void ReceiveCommandUseMeca(std::int32_t iIndex);
+    void ReceiveCommandRest();
+    void ReceiveCommandThrow(float fX, float fY);
+    void ReceiveCommandThrow(std::int32_t iReference, std::int32_t iMonster);
+    void ReceiveCommandTargetThrowableActor(std::int32_t iId);
+    // Kinds 4 rest, 5 FX slot, 6 item slot, 7 teleport; the others run the
+    // general test only. The reasons are EUseReason bits.
+    bool CanUseSlot(std::int32_t iKind, std::int32_t iIndex, std::uint32_t& uiReasons, CUseInfo& kInfo) const;
+    bool CanUseFx(const FX* pFx, bool bIsItem, std::uint32_t& uiReasons) const;
+    // Whether a point of an order lies in the level: finite, and no further
+    // outside the path grid than the grid's own size.
+    bool IsPointInLevel(float fX, float fY) const;
+    bool IsBombIncoming() const { return m_bBombIncoming; }
+    void SetBombIncoming(bool bIncoming) { m_bBombIncoming = bIncoming; }
 
     // Competences (the spell shop's numbers 0 to 12) and their purchase.
     const CHeroCompetences& GetCompetences() const { return m_kCompetences; }
@@ -203,15 +225,21 @@ public:
 
 private:
     bool AcceptsOrders() const;
-    bool IsLocal();
+    bool IsLocalPlayerHero() const;
     void StepDead(std::int32_t iDtMs);
     void StepTestAttack();
     // Whether a blow with this much time left is due now.
     bool IsBlowDue(std::int32_t iTimer) const;
     void AttackMonster(std::int32_t iDtMs);
     void AttackMecanism(std::int32_t iDtMs);
+    // The general and payment tests of a use check: their reason bits.
+    std::uint32_t CheckUse(std::int32_t iKind, const FX* pFx, const CUseInfo& kInfo) const;
+    bool HasDamageOverTime() const;
+    // Whether the hero is incanting an FX of that name.
+    bool IsIncantingFx(const FX& kFx) const;
 
     std::int32_t m_iPlayerId = 0;
+    bool m_bBombIncoming = false;
     CHeroItemList m_kItems;
     CHeroCompetences m_kCompetences;
     std::int32_t m_iHeroClass = HERO_UNKNOWN;

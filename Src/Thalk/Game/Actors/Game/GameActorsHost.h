@@ -16,6 +16,7 @@ class CRandomMT;
 namespace Thalk
 {
 class CActorMatch;
+struct CNetCommand;
 struct CPickRay;
 
 // What the game's actors and states need of the running game beyond the
@@ -43,6 +44,8 @@ public:
     virtual bool IsHost() const = 0;
     // Issues a network command of the current turn with its first word.
     virtual void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) = 0;
+    // Issues a character command of the current turn, its actor and words as given.
+    virtual void SendCharacterCommand(const CNetCommand& kCommand) = 0;
     virtual Sdk::CRandomMT* GetSyncRandom() const = 0;
     // One line of the network turn log (the peers' logs are compared line by
     // line to find where they drifted apart).

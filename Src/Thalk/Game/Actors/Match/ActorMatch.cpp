@@ -10,6 +10,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/HeroController.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchPathGrid.h"
@@ -65,7 +66,9 @@ public:
 
     bool GetPlayerHeroId(std::uint8_t uiPlayer, std::int32_t& iHeroId) const override
     {
-        if (!Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(uiPlayer)))
+        // A hero registered under another player's id is not that player's.
+        const CHero* pHero = Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(uiPlayer));
+        if (!pHero || pHero->GetCharacterId() != uiPlayer)
             return false;
         iHeroId = uiPlayer;
         return true;
@@ -73,21 +76,10 @@ public:
 
     bool ReceiveCharacterCommand(const CNetCommand& kCommand) override
     {
-        CHero* pHero = Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(kCommand.m_idActor));
-        const bool bAlive = pHero && (!pHero->HasNoLife() || kCommand.m_iCommand == NETCMD_BUYSPELL);
-        switch (kCommand.m_iCommand)
-        {
-        case NETCMD_GOTOPOS:
-            if (bAlive)
-                pHero->ReceiveCommandGotoPos(kCommand.GetFloat(0), kCommand.GetFloat(1));
-            return true;
-        case NETCMD_STOP:
-            if (bAlive)
-                pHero->ReceiveCommandStop();
-            return true;
-        default:
-            return false;
-        }
+        // The hero's receivers check every word; a dead hero takes only a purchase.
+        if (CHero* pHero = Sdk::DynamicCast<CHero>(m_kMatch.FindCharacterById(kCommand.m_idActor)))
+            pHero->ReceiveOrder(kCommand);
+        return true;
     }
 
     bool ReceiveRandSync(std::uint32_t uiSeed) override
@@ -175,6 +167,12 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_bShowAll = false;
     m_bOutlinesShown = false;
     m_bOutlinesHidden = false;
+    // Until the in-match interface owns it, the match makes the local hero's controller.
+    if (!HasMatchInterface())
+    {
+        m_pHeroController = std::make_unique<CHeroController>(*this);
+        m_pHeroController->BindInputActions();
+    }
     return true;
 }
 
@@ -203,6 +201,7 @@ void CActorMatch::Release()
     m_fMatchTime = 0.0f;
     m_fPreviousStepTime = 0.0f;
     m_iFrameCount = 0;
+    m_pHeroController.reset();
     ClearCommands();
     PopAllStates();
     // The mechanisms refer to the grid and the scene: they go first.

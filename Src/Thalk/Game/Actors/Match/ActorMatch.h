@@ -3,6 +3,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Game/Actors/Character/HeroOrders.h"
 #include "Thalk/Game/Actors/Character/SceneActor.h"
 #include "Thalk/Game/Actors/Match/CharacterLimits.h"
 #include "Thalk/Game/Mecanisms/MecaLinks.h"
@@ -26,6 +27,7 @@ class CSoundTicket;
 namespace Thalk
 {
 class CCharacter;
+class CHeroController;
 class CMecanism;
 
 // The ray of the camera through the mouse position; the direction has length 1.
@@ -139,6 +141,7 @@ public:
     {
         m_vkCommands.push_back({uiPlayer, kCommand});
     }
+    const std::vector<CQueuedCommand>& GetQueuedCommands() const { return m_vkCommands; }
     // Commands of a test script, each queued in the step whose count is its
     // turn (and so run at the start of the next one).
     struct CScriptedOrder
@@ -169,6 +172,8 @@ public:
     void ExecuteCommands();
     // Whether a RandSync seeded this match's synchronised generator.
     bool IsSeeded() const { return m_bSeeded; }
+    // The local hero's controller while the match makes it; null otherwise.
+    CHeroController* GetHeroController() const { return m_pHeroController.get(); }
 
     // The level's model, kept for the whole match.
     void SetLevelObject(std::shared_ptr<Gfx::CObject> spLevel) { m_spLevelObject = std::move(spLevel); }
@@ -402,6 +407,7 @@ private:
     bool m_bSeeded = false;
     std::vector<std::shared_ptr<Gfx::CObject>> m_vspRoomObjects;
     CLevelComment m_kLevelComment;
+    std::unique_ptr<CHeroController> m_pHeroController;
     std::vector<CScriptedOrder> m_vkScriptedOrders;
     std::size_t m_uiNextScriptedOrder = 0;
     std::function<void(const CActorMatch&)> m_fnStepObserver;
