@@ -1,6 +1,8 @@
 #include "Thalk/App/GameGuiLink.h"
 
 #include "Thalk/App/Game.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Localize/Localize.h"
@@ -48,8 +50,11 @@ void CGameGuiLink::DeactivateInputContext(const std::string& strName)
 // The camera states have no input handler of their own yet: nothing to switch.
 void CGameGuiLink::SetCameraInputsEnabled(bool) {}
 
-// No mechanism action list waits on a message box before the level scripts run.
-void CGameGuiLink::ResumeMatchAfterMessageBox() {}
+void CGameGuiLink::ResumeMatchAfterMessageBox()
+{
+    if (CActorMatch* pMatch = GetActorMatch())
+        pMatch->RunActionList(nullptr, 0);
+}
 
 void CGameGuiLink::SetCursor(int iCursor)
 {

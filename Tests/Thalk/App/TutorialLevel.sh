@@ -21,5 +21,7 @@ for line in "MecaManager : game-events level Tuto01, flags 01101100" \
 done
 grep -qF -- '$KEY' "$LOG" && fail "a key label was left unformatted"
 [ "$(grep -c "Tutorial box :" "$LOG")" -eq 1 ] || fail "the start actions did not run exactly once"
+[ "$(grep -c "MecaManager : game event OnStart, 1 actions queued" "$LOG")" -eq 1 ] &&
+    [ "$(grep -c "MecaManager : game event OnStart" "$LOG")" -eq 1 ] || fail "the start list was not queued exactly once"
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"
 exit 0

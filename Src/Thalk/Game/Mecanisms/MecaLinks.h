@@ -111,8 +111,7 @@ const char* GetMecaGameEventName(int iEvent);
 class IMecaLinkHost : public IMecaStateReader
 {
 public:
-    // The match's runner; the least one queues the actions not done
-    // (CMecaLinks::QueueActionList).
+    // The one walk of an action list into the queue (CMecaActionListRunner).
     virtual void RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator) = 0;
     virtual void ExecuteOnNamed(const std::string& strAction, const std::string& strTarget,
                                 const std::vector<std::string>& vstrParameters, std::uint32_t uiInstigator) = 0;
@@ -196,7 +195,8 @@ bool TestActionCondition(const std::string& strText, const SActionConditionConte
 // True when any text from the second on holds.
 bool TestActionConditions(const std::vector<std::string>& vstrTexts, const SActionConditionContext& context);
 
-// The match's walk of an action list into the links' queue. A message box
+// The walk of an action list into the links' queue; the mechanism manager
+// keeps the one every list goes through. A message box
 // ("MSGBOX" with its texts) holds the rest of its list back until the walk
 // is resumed; a "BREAK" whose conditions hold ends the list there.
 class CMecaActionListRunner

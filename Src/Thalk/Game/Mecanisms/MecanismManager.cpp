@@ -116,6 +116,12 @@ CMecanismManager::~CMecanismManager()
     for (const auto& spMecanism : m_vspMecanisms)
         spMecanism->ResetRound();
     m_vspMecanisms.clear();
+    ClearLinks();
+}
+
+void CMecanismManager::ClearLinks()
+{
+    m_kActionListRunner = CMecaActionListRunner();
     m_kLinks.Clear();
 }
 
@@ -206,7 +212,7 @@ bool CMecanismManager::LoadMecanisms(const std::string& strFolder, const std::ve
 {
     m_mapTemplates.clear();
     m_spTemplates.reset(Sdk::OpenEmbeddedFile(m_strTemplatesPath));
-    m_kLinks.Clear();
+    ClearLinks();
     if (!m_spTemplates)
     {
         MECA_REPORT("MecaManager : Impossible to read the AreaTraps_Templates.xml");
@@ -404,8 +410,13 @@ void CMecanismManager::RunPendingActions(int32_t iStepMs)
 
 void CMecanismManager::RunGameEvent(int iEvent)
 {
-    if (const MecaActionList* pList = m_kLinks.GetGameEventList(iEvent))
-        RunActionList(pList, 0);
+    const MecaActionList* pList = m_kLinks.GetGameEventList(iEvent);
+    if (!pList)
+        return;
+    const std::size_t uiBefore = m_kLinks.GetPendingActions().size();
+    RunActionList(pList, 0);
+    Sdk::CLog::Printf(GameLog(), "MecaManager : game event %s, %d actions queued", GetMecaGameEventName(iEvent),
+                      static_cast<int>(m_kLinks.GetPendingActions().size() - uiBefore));
 }
 
 std::uint32_t CMecanismManager::GetInstigatorReference(const CCharacter* pCharacter)
@@ -422,10 +433,18 @@ CCharacter* CMecanismManager::FindInstigator(std::uint32_t uiInstigator) const
 
 void CMecanismManager::RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator)
 {
+    // With one player the conditions read that player's hero, in a session
+    // the hero that started the list.
     SActionConditionContext kContext;
-    // Heroes carry no treasure yet: "CarryTreasure=1" holds for none.
+    kContext.m_bSession = m_pMatch && m_pMatch->GetHeroes().size() > 1;
     kContext.m_uiLocalHero = m_pMatch ? GetInstigatorReference(m_pMatch->GetLocalHero()) : 0u;
-    m_kActionListRunner.Run(pList, uiInstigator, m_kLinks, kContext);
+    kContext.m_fnCarriesTreasure = [this](std::uint32_t uiHero)
+    {
+        const CCharacter* pHero = FindInstigator(uiHero);
+        const CCharacter* pCarried = pHero ? pHero->GetCarriedObject() : nullptr;
+        return pCarried && pCarried->IsTreasure();
+    };
+    m_kActionListRunner.Run(pList, uiInstigator, m_kLinks, std::move(kContext));
 }
 
 void CMecanismManager::ExecuteOnNamed(const std::string& strAction, const std::string& strTarget,

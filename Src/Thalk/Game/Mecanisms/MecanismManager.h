@@ -88,7 +88,8 @@ public:
     void ParseGameEvents(const Sdk::CDataTree* pGameEvents);
     void OnMecanismChanged(CMecanism* pMecanism, CCharacter* pInstigator);
     void RunPendingActions(int32_t iStepMs);
-    // The action list of a game event the level names, with no instigator.
+    // The action list of a game event the level names, with no instigator;
+    // nothing for an event the level does not name.
     void RunGameEvent(int iEvent);
     // The 32-bit reference an action carries for a character: its id plus
     // one, 0 for none; and back (null for a character no longer there).
@@ -96,8 +97,11 @@ public:
     CCharacter* FindInstigator(std::uint32_t uiInstigator) const;
 
     // ---- What the links reach ----
-    // The match's walk of the list into the pending actions.
+    // The one walk of action lists into the pending actions, for the links,
+    // the game events and the match: a "MSGBOX" holds the rest of its list
+    // back until a call without list (the box answered) resumes it.
     void RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator) override;
+    bool IsActionListSuspended() const { return m_kActionListRunner.IsSuspended(); }
     // Every mechanism bearing the target name, in list order, executes the
     // action; a name nobody bears does nothing.
     void ExecuteOnNamed(const std::string& strAction, const std::string& strTarget,
@@ -141,6 +145,8 @@ public:
 
 private:
     Sdk::CFileSystem* FileSystem() const;
+    // A list held back lives in the links: it is forgotten with them.
+    void ClearLinks();
     std::unique_ptr<Sdk::CDataTree> LoadLevelFile(const std::string& strFolder, const std::string& strName) const;
 
     std::vector<std::unique_ptr<CMecanism>> m_vspMecanisms;

@@ -298,10 +298,44 @@ TEST_F(MatchLoad, ATutorialLevelMakesAGameEventsMatchAndTheNextLevelDoesNot)
         EXPECT_EQ(m_pMatch->GetMatchKind() == CActorMatch::MATCH_GAME_EVENTS, bTutorial) << strLevel;
         EXPECT_EQ(Thalk::GameEventsManager::GetInstance().IsGameEventsLevel(), bTutorial) << strLevel;
         const Thalk::CMecaLinks& kLinks = Thalk::CMecanismManager::GetInstance().GetLinks();
+        m_pMatch->Update(20);
         EXPECT_EQ(kLinks.GetPendingActions().size(), 1u) << "the start action, " << strLevel;
         Step(40);
         EXPECT_TRUE(kLinks.GetPendingActions().empty()) << strLevel;
         EXPECT_EQ(m_pMatch->IsPreparationOver(), !bTutorial) << strLevel;
+        ReleaseMatch();
+    }
+}
+
+// The start list of a level given at start waits for the match's first
+// update, is queued then and only then, and runs in the next step.
+TEST_F(MatchLoad, TheStartListRunsOnceFromTheFirstUpdate)
+{
+    for (const std::string strLevel : {"Tuto01", "Demo_Tokyo"})
+    {
+        ASSERT_NE(Load(strLevel), nullptr) << strLevel;
+        const Thalk::CMecanismManager& kManager = Thalk::CMecanismManager::GetInstance();
+        const Thalk::MecaActionList* pStart = kManager.GetLinks().GetGameEventList(Thalk::MECA_EVENT_ON_START);
+        ASSERT_NE(pStart, nullptr) << strLevel;
+        ASSERT_EQ(pStart->size(), 1u) << strLevel;
+        const Thalk::MecaAction* pAction = pStart->front().get();
+        const auto Queued = [&]
+        {
+            int iCount = 0;
+            for (const Thalk::CMecaLinks::SPendingAction& kPending : kManager.GetLinks().GetPendingActions())
+                iCount += kPending.m_pAction == pAction ? 1 : 0;
+            return iCount;
+        };
+        EXPECT_EQ(Queued(), 0) << "not at the load, " << strLevel;
+        m_pMatch->Update(20);
+        EXPECT_EQ(Queued(), 1) << strLevel;
+        m_pMatch->Update(20);
+        EXPECT_EQ(Queued(), 1) << "the second update queues nothing, " << strLevel;
+        Step();
+        EXPECT_EQ(Queued(), 0) << "run in the first step, " << strLevel;
+        m_pMatch->Update(20);
+        Step();
+        EXPECT_EQ(Queued(), 0) << strLevel;
         ReleaseMatch();
     }
 }

@@ -71,10 +71,10 @@ public:
         SDK_ASSERT_TEXT(false, "pMecanism", "Unreachable Meca");
         return Thalk::MECA_STATE_UNKNOWN;
     }
+    // The manager's own walk, with nobody carrying a treasure.
     void RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator) override
     {
-        if (pList != nullptr)
-            m_links.QueueActionList(*pList, uiInstigator);
+        m_runner.Run(pList, uiInstigator, m_links, Thalk::SActionConditionContext());
     }
     void ExecuteOnNamed(const std::string& strAction, const std::string& strTarget,
                         const std::vector<std::string>& vstrParameters, std::uint32_t uiInstigator) override
@@ -115,6 +115,7 @@ public:
 
     std::vector<std::pair<std::string, std::int32_t>> m_vMecas;
     CMecaLinks m_links;
+    Thalk::CMecaActionListRunner m_runner;
     std::vector<std::string> m_vstrCalls;
     mutable std::vector<std::string> m_vstrReads;
 

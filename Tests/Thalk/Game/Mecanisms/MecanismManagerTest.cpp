@@ -662,6 +662,37 @@ TEST_F(LevelFiles, TheLinksOfEveryFileRunThroughTheManagerAndItsSteps)
     CMecanismManager::DestroyInstance();
 }
 
+// A list held back by its message box lives in the links: reading the level
+// files again forgets it with them, so no answer resumes a list that is gone.
+TEST_F(LevelFiles, AHeldBackListGoesWithTheLinksItCameFrom)
+{
+    const std::string strMessageBox = "<Action><Name>GAMEACTION</Name><Target>GUI</Target><ParamList>"
+                                      "<Param>MSGBOX</Param><Param>OK</Param></ParamList></Action>";
+    Write("Level", "<GameEvents><OnStart>" + Action("Door", "Door_Open") + strMessageBox +
+                       Action("Door", "Door_Close") + "</OnStart></GameEvents><MecaLinks/>");
+    CMecanismManager::DestroyInstance();
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    kManager.SetTemplatesPath(TEMPLATES);
+    kManager.AddMecanism(std::make_unique<CTestMeca>(nullptr, "Door", MECA_DOOR));
+    const auto Load = [&]
+    {
+        ASSERT_TRUE(kManager.LoadMecanisms(m_strFolder, {}, "Level"));
+        ASSERT_TRUE(kManager.LoadLevelInfo(m_strFolder, {}, "Level"));
+    };
+    Load();
+    kManager.RunGameEvent(MECA_EVENT_ON_START);
+    EXPECT_TRUE(kManager.IsActionListSuspended());
+    EXPECT_EQ(kManager.GetLinks().GetPendingActions().size(), 2u);
+
+    Load();
+    EXPECT_FALSE(kManager.IsActionListSuspended());
+    kManager.RunActionList(nullptr, 0);
+    EXPECT_TRUE(kManager.GetLinks().GetPendingActions().empty()) << "nothing is left to resume";
+    kManager.RunGameEvent(MECA_EVENT_ON_START);
+    EXPECT_EQ(kManager.GetLinks().GetPendingActions().size(), 2u) << "the new list starts from its first action";
+    CMecanismManager::DestroyInstance();
+}
+
 TEST(MecanismManager, TheTeamSpawnPositionIsTheLastOfTheTeam)
 {
     CTestManager kManager;

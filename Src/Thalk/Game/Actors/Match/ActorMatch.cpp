@@ -205,10 +205,9 @@ void CActorMatch::Release()
     ClearCommands();
     PopAllStates();
     // The mechanisms refer to the grid and the scene: they go first.
-    if (CMecanismManager* pMecanisms = CMecanismManager::GetExisting(); pMecanisms && pMecanisms->GetMatch() == this)
+    if (GetMecanisms())
         CMecanismManager::DestroyInstance();
     m_pPathFind.reset();
-    SetMecaLinks(nullptr);
     // The characters are released with the children, before the check.
     CActor::Release();
     ClearLists();
@@ -294,7 +293,7 @@ bool CActorMatch::Update(const unsigned& uiDt)
         m_fDisplayTime = std::max(m_fDisplayTime + fStep, m_fPreviousStepTime);
     }
     ++m_iFrameCount;
-    if (CMecanismManager* pMecanisms = CMecanismManager::GetExisting(); pMecanisms && pMecanisms->GetMatch() == this)
+    if (CMecanismManager* pMecanisms = GetMecanisms())
         pMecanisms->UpdateAll(m_fDisplayTime);
     if (m_pPathFind && m_pPathFind->IsTiming())
         DrawPathGridDebug(*m_pPathFind, GetLocalHero());
@@ -340,7 +339,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     }
     if (!CActor::Step(uiDt))
         return false;
-    if (CMecanismManager* pMecanisms = CMecanismManager::GetExisting(); pMecanisms && pMecanisms->GetMatch() == this)
+    if (CMecanismManager* pMecanisms = GetMecanisms())
         pMecanisms->Step(static_cast<std::int32_t>(uiDt));
     const float fDt = static_cast<float>(uiDt) * 0.001f;
     m_fPreviousStepTime = m_fMatchTime;
@@ -376,31 +375,30 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     return true;
 }
 
+CMecanismManager* CActorMatch::GetMecanisms() const
+{
+    CMecanismManager* pMecanisms = CMecanismManager::GetExisting();
+    return pMecanisms && pMecanisms->GetMatch() == this ? pMecanisms : nullptr;
+}
+
 void CActorMatch::RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator)
 {
-    if (!m_pMecaLinks)
-        return;
-    // With one player the conditions read that player's hero, else the
-    // hero that started the list.
-    SActionConditionContext kContext;
-    kContext.m_bSession = m_kHeroes.size() > 1;
-    const CCharacter* pLocal = GetLocalHero();
-    kContext.m_uiLocalHero = pLocal ? static_cast<std::uint32_t>(pLocal->GetCharacterId()) : 0u;
-    kContext.m_fnCarriesTreasure = [this](std::uint32_t uiHero)
-    {
-        const CHero* pHero = Sdk::DynamicCast<CHero>(FindCharacterById(static_cast<std::int32_t>(uiHero)));
-        const CCharacter* pCarried = pHero ? pHero->GetCarriedObject() : nullptr;
-        return pCarried && pCarried->IsTreasure();
-    };
-    m_kActionRunner.Run(pList, uiInstigator, *m_pMecaLinks, std::move(kContext));
+    if (CMecanismManager* pMecanisms = GetMecanisms())
+        pMecanisms->RunActionList(pList, uiInstigator);
+}
+
+bool CActorMatch::IsWaitingForMessageBox() const
+{
+    const CMecanismManager* pMecanisms = GetMecanisms();
+    return pMecanisms && pMecanisms->IsActionListSuspended();
 }
 
 void CActorMatch::RunGameEvent(int iEvent)
 {
     // An event the level does not name has no list: nothing starts, and a
     // held-back list stays held.
-    if (const MecaActionList* pList = m_pMecaLinks ? m_pMecaLinks->GetGameEventList(iEvent) : nullptr)
-        RunActionList(pList, 0);
+    if (CMecanismManager* pMecanisms = GetMecanisms())
+        pMecanisms->RunGameEvent(iEvent);
 }
 
 void CActorMatch::CheckCameraLook(float fControllerAngle)
@@ -493,10 +491,10 @@ std::uint32_t CActorMatch::ComputeChecksum() const
         }
     }
     // The mechanisms' float sum (0 without mechanisms of this match).
-    CMecanismManager* pMecanisms = CMecanismManager::GetExisting();
-    if (pMecanisms && pMecanisms->GetMatch() == this)
+    CMecanismManager* pMecanisms = GetMecanisms();
+    if (pMecanisms)
         pMecanisms->ComputeCrc();
-    kChecksum.AddFloat(pMecanisms && pMecanisms->GetMatch() == this ? pMecanisms->GetCrc() : 0.0f);
+    kChecksum.AddFloat(pMecanisms ? pMecanisms->GetCrc() : 0.0f);
     const CGameActorsHost* pHost = GetGameActorsHost();
     const Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
     kChecksum.AddUInt(pRandom ? pRandom->GetSeed() : 0u);

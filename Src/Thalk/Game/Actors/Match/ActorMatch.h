@@ -29,6 +29,7 @@ namespace Thalk
 class CCharacter;
 class CHeroController;
 class CMecanism;
+class CMecanismManager;
 
 // The ray of the camera through the mouse position; the direction has length 1.
 struct CPickRay
@@ -181,19 +182,13 @@ public:
     NiNode* AddRoomObject(std::shared_ptr<Gfx::CObject> spRoom);
     Gfx::CObject* GetLevelObject() const { return m_spLevelObject.get(); }
 
-    // The level's links, whose game events the match runs; the mechanism
-    // manager gives them (null: no level links, no events). A list held back
-    // belongs to the links it came from and is dropped with them.
-    void SetMecaLinks(CMecaLinks* pLinks)
-    {
-        m_pMecaLinks = pLinks;
-        m_kActionRunner = CMecaActionListRunner();
-    }
-    // Queues the list's actions not done, with the instigator, into the
-    // links' queue. A "MSGBOX" holds the rest of its list back until a call
-    // without list resumes it (a call with a list meanwhile does nothing); a
-    // "BREAK" whose conditions hold ends the list.
+    // Hands the list to this match's mechanism manager, which owns the
+    // links, their queue and the game events' lists and walks every list
+    // into that queue; nothing without one. A call without list resumes the
+    // list a "MSGBOX" held back (the box was answered).
     void RunActionList(const MecaActionList* pList, std::uint32_t uiInstigator);
+    // Set while a list waits for its message box to be answered.
+    bool IsWaitingForMessageBox() const;
     // The action list of a level game event (EMecaGameEvent), with no instigator.
     void RunGameEvent(int iEvent);
     // The camera turned past a quarter turn to the right and to the left
@@ -379,6 +374,8 @@ private:
     void StepRespawnWave(float fDt);
     void LoadOnePendingObject();
     void ReleaseSoundTickets();
+    // The mechanism manager while it serves this match; null otherwise.
+    CMecanismManager* GetMecanisms() const;
     float GetPickingRadius(const CCharacter& kCharacter) const;
     bool IsPickable(const CCharacter& kCharacter) const;
     bool IsHeldByHero(const CCharacter& kObject) const;
@@ -452,8 +449,6 @@ private:
     bool m_bLookedRight = false;
     bool m_bLookedLeft = false;
     bool m_bBothSidesLookFired = false;
-    CMecaLinks* m_pMecaLinks = nullptr;
-    CMecaActionListRunner m_kActionRunner;
 };
 
 // The match's only state, from the match load to the match's end.

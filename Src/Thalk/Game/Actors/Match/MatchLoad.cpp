@@ -184,9 +184,8 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
     // A level given at start has no briefing and no other player to wait for.
     pMatch->SetPreparationTimeLeft(0.0f);
     pMatch->SetStarted(true);
+    // The level's start actions wait for the match's first update.
     Sdk::CLog::Printf(pLog, "Match started");
-    // Play begins at once: the level's start actions run from the first step.
-    kMecanisms.RunGameEvent(MECA_EVENT_ON_START);
     return pMatch;
 }
 } // namespace Thalk

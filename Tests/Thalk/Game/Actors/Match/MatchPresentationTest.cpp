@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchPresentation.h"
 #include "Thalk/Game/Mecanisms/MecaLinks.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 namespace
 {
 using Thalk::CMecaLinks;
+using Thalk::CMecanismManager;
 
 std::unique_ptr<Sdk::CDataTree> Xml(const std::string& strXml)
 {
@@ -98,21 +100,29 @@ TEST(MatchOutlineColors, EachKeyGivesItsColourAndAMissingOneTheZeroColour)
     EXPECT_EQ(Rgb(kColors.m_kLoser), (std::vector<float>{0.0f, 0.0f, 0.0f})) << "no node";
 }
 
-// A running match with the level's links, a hero and a light of the test's.
+// A running match with its mechanism manager (the level's links), a hero
+// and a light of the test's.
 class MatchPresentation : public CharacterTest::CAttributeFixture
 {
 protected:
     MatchPresentation() : m_spScene(new NiNode()), m_spLight(new NiDirectionalLight())
     {
         NiShaderConstants::RemoveAll();
-        m_pMatch->SetMecaLinks(&m_kLinks);
+        ServeTheMatch();
     }
     ~MatchPresentation() override
     {
-        if (m_pMatch)
-            m_pMatch->SetMecaLinks(nullptr);
+        CMecanismManager::DestroyInstance();
         NiShaderConstants::RemoveAll();
     }
+
+    // A new manager for the current match, as its load makes one.
+    void ServeTheMatch()
+    {
+        CMecanismManager::DestroyInstance();
+        CMecanismManager::GetInstance().SetMatch(m_pMatch);
+    }
+    CMecaLinks& Links() { return CMecanismManager::GetInstance().GetLinks(); }
 
     Thalk::CHero* ShownHero(std::int32_t iPlayer, std::int32_t iTeam, const NiPoint3& kPosition)
     {
@@ -128,12 +138,11 @@ protected:
 
     void LoadEvents(const std::string& strEvents)
     {
-        m_kLinks.ParseGameEvents(Xml("<GameEvents>" + strEvents + "</GameEvents>").get());
+        CMecanismManager::GetInstance().ParseGameEvents(Xml("<GameEvents>" + strEvents + "</GameEvents>").get());
     }
 
     NiNodePtr m_spScene;
     NiDirectionalLightPtr m_spLight;
-    CMecaLinks m_kLinks;
 };
 
 TEST_F(MatchPresentation, TheInitReadsTheOutlineColoursOfTheMatchNode)
@@ -235,12 +244,12 @@ TEST_F(MatchPresentation, TheStartEventRunsOnTheFirstUpdateAfterTheStartOnly)
     LoadEvents("<OnStart>" + Action("Open") + Action("Close") + "</OnStart>");
     m_pMatch->SetStarted(false);
     m_pMatch->Update(20);
-    EXPECT_TRUE(Queued(m_kLinks).empty()) << "not started";
+    EXPECT_TRUE(Queued(Links()).empty()) << "not started";
     m_pMatch->SetStarted(true);
     m_pMatch->Update(20);
-    EXPECT_EQ(Queued(m_kLinks), (std::vector<std::string>{"Open", "Close"}));
+    EXPECT_EQ(Queued(Links()), (std::vector<std::string>{"Open", "Close"}));
     m_pMatch->Update(20);
-    EXPECT_EQ(Queued(m_kLinks).size(), 2u) << "once";
+    EXPECT_EQ(Queued(Links()).size(), 2u) << "once";
 }
 
 TEST_F(MatchPresentation, TheCameraLookingBothWaysFiresTheEventOnce)
@@ -258,21 +267,21 @@ TEST_F(MatchPresentation, TheCameraLookingBothWaysFiresTheEventOnce)
         {"exactly a quarter turn is not past it", {0.7853982f, -0.7853982f}, 0},
         {"within the quarter turns", {0.7f, -0.7f, 0.5f}, 0},
     };
-    LoadEvents("<OnBothSideLook>" + Action("Open") + "</OnBothSideLook>");
     for (const CCase& kCase : akCases)
     {
         // Each case in a match of its own.
         ReleaseMatch();
         StartMatch();
-        m_pMatch->SetMecaLinks(&m_kLinks);
-        const std::size_t uiBefore = Queued(m_kLinks).size();
+        ServeTheMatch();
+        LoadEvents("<OnBothSideLook>" + Action("Open") + "</OnBothSideLook>");
+        const std::size_t uiBefore = Queued(Links()).size();
         for (float fAngle : kCase.m_vfAngles)
         {
             m_host.m_pfCameraAngle = std::make_unique<float>(fAngle);
             m_pMatch->Update(20);
         }
         EXPECT_EQ(m_pMatch->HasLookedBothSides(), kCase.m_uiRuns > 0) << kCase.m_szName;
-        EXPECT_EQ(Queued(m_kLinks).size() - uiBefore, kCase.m_uiRuns) << kCase.m_szName;
+        EXPECT_EQ(Queued(Links()).size() - uiBefore, kCase.m_uiRuns) << kCase.m_szName;
         m_host.m_pfCameraAngle.reset();
     }
     ReleaseMatch();
@@ -287,17 +296,21 @@ TEST_F(MatchPresentation, AMessageBoxHoldsItsListBackUntilTheMatchResumesIt)
 {
     LoadEvents("<OnStart>" + Action("Open") + Action("Tell", MSGBOX) + Action("Close") + "</OnStart><OnVictory>" +
                Action("Win") + "</OnVictory>");
+    EXPECT_FALSE(m_pMatch->IsWaitingForMessageBox());
     m_pMatch->RunGameEvent(Thalk::MECA_EVENT_ON_START);
-    EXPECT_EQ(Queued(m_kLinks), (std::vector<std::string>{"Open", "Tell"}));
+    EXPECT_EQ(Queued(Links()), (std::vector<std::string>{"Open", "Tell"}));
+    EXPECT_TRUE(m_pMatch->IsWaitingForMessageBox());
     m_pMatch->RunGameEvent(Thalk::MECA_EVENT_ON_VICTORY);
-    EXPECT_EQ(Queued(m_kLinks).size(), 2u) << "another list waits while one is held";
+    CMecanismManager::GetInstance().RunGameEvent(Thalk::MECA_EVENT_ON_VICTORY);
+    EXPECT_EQ(Queued(Links()).size(), 2u) << "another list waits while one is held, from the match or the manager";
     m_pMatch->RunGameEvent(Thalk::MECA_EVENT_ON_DEATH);
     m_pMatch->RunActionList(nullptr, 0);
-    EXPECT_EQ(Queued(m_kLinks), (std::vector<std::string>{"Open", "Tell", "Close"}));
+    EXPECT_EQ(Queued(Links()), (std::vector<std::string>{"Open", "Tell", "Close"}));
+    EXPECT_FALSE(m_pMatch->IsWaitingForMessageBox());
     m_pMatch->RunActionList(nullptr, 0);
-    EXPECT_EQ(Queued(m_kLinks).size(), 3u) << "nothing held: nothing to resume";
+    EXPECT_EQ(Queued(Links()).size(), 3u) << "nothing held: nothing to resume";
     m_pMatch->RunGameEvent(Thalk::MECA_EVENT_ON_VICTORY);
-    EXPECT_EQ(Queued(m_kLinks).back(), "Win");
+    EXPECT_EQ(Queued(Links()).back(), "Win");
 }
 
 TEST_F(MatchPresentation, ABreakWhoseConditionsHoldEndsTheList)
@@ -318,30 +331,36 @@ TEST_F(MatchPresentation, ABreakWhoseConditionsHoldEndsTheList)
     m_pMatch->SetLocalPlayerIndex(0);
     for (const CCase& kCase : akCases)
     {
-        CMecaLinks kLinks;
-        kLinks.ParseGameEvents(
-            Xml("<GameEvents><OnHit>" + Action("Open") +
-                Action("Stop", std::string("<Param>BREAK</Param><Param>") + kCase.m_szCondition + "</Param>") +
-                Action("Close") + "</OnHit></GameEvents>")
-                .get());
-        m_pMatch->SetMecaLinks(&kLinks);
+        ServeTheMatch();
+        LoadEvents("<OnHit>" + Action("Open") +
+                   Action("Stop", std::string("<Param>BREAK</Param><Param>") + kCase.m_szCondition + "</Param>") +
+                   Action("Close") + "</OnHit>");
         Thalk::GameEventsManager::GetInstance().SetFlag(Thalk::GAME_EVENT_LOCK_XP_BAR, kCase.m_bLockXpBar);
-        m_pMatch->RunActionList(kLinks.GetGameEventList(Thalk::MECA_EVENT_ON_HIT), 2);
-        EXPECT_EQ(Queued(kLinks), kCase.m_bBroken ? (std::vector<std::string>{"Open", "Stop"})
-                                                  : (std::vector<std::string>{"Open", "Stop", "Close"}))
+        m_pMatch->RunActionList(Links().GetGameEventList(Thalk::MECA_EVENT_ON_HIT), 2);
+        EXPECT_EQ(Queued(Links()), kCase.m_bBroken ? (std::vector<std::string>{"Open", "Stop"})
+                                                   : (std::vector<std::string>{"Open", "Stop", "Close"}))
             << kCase.m_szCondition << " " << kCase.m_bLockXpBar;
-        m_pMatch->SetMecaLinks(&m_kLinks);
     }
     Thalk::GameEventsManager::GetInstance().Reset();
 }
 
-TEST_F(MatchPresentation, WithoutLevelLinksTheEventsDoNothing)
+// The manager of another match (or none) is not this match's: its events
+// and lists stay untouched, and nothing breaks.
+TEST_F(MatchPresentation, WithoutItsMechanismManagerTheMatchRunsNoEvent)
 {
-    LoadEvents("<OnStart>" + Action("Open") + "</OnStart>");
-    m_pMatch->SetMecaLinks(nullptr);
+    LoadEvents("<OnStart>" + Action("Open") + Action("Tell", MSGBOX) + "</OnStart>");
+    CMecanismManager::GetInstance().SetMatch(nullptr);
     m_pMatch->RunGameEvent(Thalk::MECA_EVENT_ON_START);
     m_pMatch->Update(20);
-    EXPECT_TRUE(Queued(m_kLinks).empty());
+    EXPECT_TRUE(Queued(Links()).empty());
+    CMecanismManager::GetInstance().RunGameEvent(Thalk::MECA_EVENT_ON_START);
+    EXPECT_FALSE(m_pMatch->IsWaitingForMessageBox()) << "the held list is another match's";
+    m_pMatch->RunActionList(nullptr, 0);
+    EXPECT_EQ(Queued(Links()).size(), 2u);
+    CMecanismManager::DestroyInstance();
+    m_pMatch->RunGameEvent(Thalk::MECA_EVENT_ON_VICTORY);
+    m_pMatch->RunActionList(nullptr, 0);
+    EXPECT_FALSE(m_pMatch->IsWaitingForMessageBox());
 }
 } // namespace
 
