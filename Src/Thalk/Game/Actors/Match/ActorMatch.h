@@ -25,6 +25,7 @@ class CSoundTicket;
 
 namespace Thalk
 {
+class INetCommandReceiver;
 class CCharacter;
 class CMecanism;
 
@@ -167,6 +168,8 @@ public:
     // heroes' receivers; a command for a dead hero is skipped, one refused
     // or without receiver yet is logged and skipped.
     void ExecuteCommands();
+    // The heroes' side of the execution, which the turn engine's turns reach.
+    INetCommandReceiver& GetCommandReceiver() { return *m_pCommandReceiver; }
     // Whether a RandSync seeded this match's synchronised generator.
     bool IsSeeded() const { return m_bSeeded; }
 
@@ -398,6 +401,7 @@ private:
     NiNodePtr m_spDynamicRoot;
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
     std::vector<CQueuedCommand> m_vkCommands;
+    std::unique_ptr<INetCommandReceiver> m_pCommandReceiver;
     std::function<void(std::uint32_t, const CNetCommand&)> m_fnCommandRecorder;
     bool m_bSeeded = false;
     std::vector<std::shared_ptr<Gfx::CObject>> m_vspRoomObjects;
