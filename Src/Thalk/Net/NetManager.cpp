@@ -681,6 +681,8 @@ std::uint8_t CNetManager::GetTurnHost() const
 {
     if (m_bSoloMode || m_bHost)
         return GetTurnLocalPlayer();
+    if (GetSession() == nullptr)
+        return 0xFF;
     const std::uint32_t uiHost = const_cast<CNetManager*>(this)->GetHostPlayerId();
     return uiHost <= 0xFF ? static_cast<std::uint8_t>(uiHost) : 0xFF;
 }
