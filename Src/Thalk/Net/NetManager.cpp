@@ -281,21 +281,15 @@ CNetManager::~CNetManager()
 void CNetManager::ResetCommon()
 {
     m_fLossProbability = 0.0f;
-    m_bLockstepRunning = false;
     m_bSoloMode = true;
-    m_uiTurn = 0;
-    m_bLocalTurnSent = false;
-    m_uiHostLateTime = 0;
-    m_uiSimulationTime = 0;
-    m_uiTurnTime = 0;
     m_uiTurnDuration = 0;
-    m_uiResendTime = 0;
     m_uiResendDuration = 0;
     m_uiTurnExecutionOffset = 0;
     m_iDebugLevel = 0;
-    m_uiHoldCounter = 0;
-    m_bHostPulsesStarted = false;
-    m_uiCommandsSent = 0;
+    m_mapLateCounts.clear();
+    m_vuiTurnPlayers.clear();
+    m_kTurnEngine.Reset();
+    PushTurnSettings();
 }
 
 void CNetManager::SetGameScript(CGameScript* pScript)
@@ -386,20 +380,13 @@ bool CNetManager::Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4
     SetDebugLevel(GetScriptInt("NetDebugLevel", 0));
     m_bHostForwardMode = GetScriptBool("HostForwardMode", false);
     m_bSoloMode = false;
-    m_uiTurn = 0;
-    m_uiSimulationTime = 0;
-    m_uiTurnTime = 0;
-    m_uiResendTime = 0;
-    m_uiHostLateTime = 0;
-    m_uiHoldCounter = 0;
     m_uiTurnExecutionOffset = 2;
     m_uiTurnDuration = 200;
     m_uiResendDuration = 600;
-    m_bHostPulsesStarted = false;
-    m_bLocalTurnSent = false;
     m_bHPMode = true;
     m_kTurnLog.clear();
     ReadNodeSettings(pNode);
+    PushTurnSettings();
     return true;
 }
 
@@ -464,6 +451,7 @@ bool CNetManager::Reinit(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIP
         m_uiResendDuration = uiResend;
         m_uiTurnExecutionOffset = uiOffset;
     }
+    PushTurnSettings();
     return true;
 }
 
@@ -485,12 +473,11 @@ bool CNetManager::Start()
 void CNetManager::Shutdown()
 {
     m_bStarted = false;
-    m_bLockstepRunning = false;
+    m_kTurnEngine.ChangeSync(false);
 }
 
 void CNetManager::Release()
 {
-    m_vPendingCommands.clear();
     ResetCommon();
     Sdk::Win32::RakNet2::CNetManager::Release();
     SetAdvertiseData(nullptr, 0);
@@ -501,6 +488,7 @@ void CNetManager::SetDirectLaunch(bool bDirect)
     m_bDirectLaunch = bDirect;
     if (bDirect)
         m_bSoloMode = true;
+    PushTurnSettings();
 }
 
 bool CNetManager::Update(unsigned int uiFrameMs)
@@ -525,8 +513,8 @@ void CNetManager::StepDynamicTurnDuration(std::uint32_t uiStepMs)
     if (m_bHPMode)
         return;
     const int iMultiplier = GetScriptInt("PingMultiplicator", 1);
-    if (!GetScriptBool("DynamicNetTurnDuration", true) || !IsHost() || !m_bLockstepRunning ||
-        m_uiTurn <= m_uiTurnExecutionOffset)
+    if (!GetScriptBool("DynamicNetTurnDuration", true) || !IsHost() || !IsLockstepRunning() ||
+        GetTurn() <= m_uiTurnExecutionOffset)
         return;
     int iHighest = -1;
     for (const CSessionPlayer& player : GetSessionPlayers())
@@ -537,7 +525,7 @@ void CNetManager::StepDynamicTurnDuration(std::uint32_t uiStepMs)
     const int iMax = GetScriptInt("MaxTurnDuration", 800);
     const int iOffset = GetScriptInt("OffsetTurnDuration", 50);
     const int iLargestChange = GetScriptInt("OffsetTurnDuration", 100);
-    long long llTarget = (long long)m_uiHostLateTime + iOffset + iHighest;
+    long long llTarget = (long long)GetHostLateTime() + iOffset + iHighest;
     if (llTarget < iMin)
         llTarget = iMin;
     else if (llTarget > iMax)
@@ -593,6 +581,7 @@ void CNetManager::ApplyNetSettings(std::uint32_t uiTurnDuration, std::uint32_t u
         m_fLossProbability = std::clamp(float(uiLossByte) * 0.01f, 0.0f, 1.0f);
     if (uiSendFlags != KEEP)
         m_uiDefaultSendFlags = uiSendFlags;
+    PushTurnSettings();
 }
 
 void CNetManager::SetHPModeAndTurnDuration(bool bHPMode, std::uint32_t uiTurnDuration)
@@ -606,6 +595,7 @@ void CNetManager::SetHPModeAndTurnDuration(bool bHPMode, std::uint32_t uiTurnDur
     m_uiTurnDuration = uiTurnDuration;
     if (m_bHPMode)
         RoundTurnDurationToStep();
+    PushTurnSettings();
 }
 
 void CNetManager::RoundTurnDurationToStep()
@@ -620,30 +610,184 @@ void CNetManager::SetDebugLevel(int iLevel)
     SetScriptVariable("NetDebugLevel", iLevel);
     if (const char* szName = DebugLevelName(iLevel))
         Sdk::CLog::Printf(m_pLog, "Net debug level : %s", szName);
+    PushTurnSettings();
+}
+
+void CNetManager::SetForwardMode(bool bOn)
+{
+    m_bHostForwardMode = bOn;
+    PushTurnSettings();
+    Trace(3, "Net(T %04u):  Host Forward Mode set to : %d", GetTurn(), bOn ? 1 : 0);
+}
+
+void CNetManager::PushTurnSettings()
+{
+    CNetTurnSettings kSettings;
+    kSettings.m_uiTurnMs = m_uiTurnDuration;
+    kSettings.m_uiResendMs = m_uiResendDuration;
+    kSettings.m_uiOffset = m_uiTurnExecutionOffset;
+    kSettings.m_bHostPulsed = m_bHPMode;
+    kSettings.m_bHostForward = m_bHostForwardMode && !m_bHPMode;
+    kSettings.m_bSolo = m_bSoloMode;
+    kSettings.m_iDebugLevel = m_iDebugLevel;
+    m_kTurnEngine.SetSettings(kSettings);
+    m_kTurnEngine.SetLog(m_pLog);
 }
 
 void CNetManager::ChangeSync(bool bOn)
 {
-    m_bLockstepRunning = bOn;
-    m_uiSimulationTime = 0;
-    m_uiTurn = 0;
-    m_uiTurnTime = 0;
-    m_uiResendTime = 0;
-    m_bLocalTurnSent = false;
     Sdk::CLog::Printf(m_pLog, "Changing sync to %d", bOn ? 1 : 0);
+    // The players of the match are those of the session when it starts.
+    RefreshTurnPlayers();
+    PushTurnSettings();
+    m_kTurnEngine.ChangeSync(bOn);
 }
 
-// The commands wait for the turn engine, which sends them with their turn.
 CNetCommand& CNetManager::MakeCommand(std::uint32_t uiType)
 {
-    m_vPendingCommands.emplace_back();
-    m_vPendingCommands.back().m_iCommand = static_cast<std::int32_t>(uiType);
-    return m_vPendingCommands.back();
+    CNetCommandList& vkLocal = m_kTurnEngine.GetLocalCommands();
+    vkLocal.emplace_back();
+    vkLocal.back().m_iCommand = static_cast<std::int32_t>(uiType);
+    return vkLocal.back();
+}
+
+std::uint32_t CNetManager::GetPlayerLateCount(std::uint32_t uiPlayer) const
+{
+    const auto it =
+        uiPlayer <= 0xFF ? m_mapLateCounts.find(static_cast<std::uint8_t>(uiPlayer)) : m_mapLateCounts.end();
+    return it != m_mapLateCounts.end() ? it->second : 0;
+}
+
+void CNetManager::RefreshTurnPlayers()
+{
+    m_vuiTurnPlayers.clear();
+    for (const CSessionPlayer& kPlayer : GetSessionPlayers())
+    {
+        if (kPlayer.uiIndex <= 0xFF)
+            m_vuiTurnPlayers.push_back(static_cast<std::uint8_t>(kPlayer.uiIndex));
+    }
+    std::sort(m_vuiTurnPlayers.begin(), m_vuiTurnPlayers.end());
+    m_vuiTurnPlayers.erase(std::unique(m_vuiTurnPlayers.begin(), m_vuiTurnPlayers.end()), m_vuiTurnPlayers.end());
+}
+
+std::uint8_t CNetManager::GetTurnLocalPlayer() const
+{
+    const std::uint32_t uiLocal = GetLocalPlayerId();
+    // Without a session the local player has no id: 255 is none of the session's.
+    return uiLocal <= 0xFF ? static_cast<std::uint8_t>(uiLocal) : 0xFF;
+}
+
+std::uint8_t CNetManager::GetTurnHost() const
+{
+    if (m_bSoloMode || m_bHost)
+        return GetTurnLocalPlayer();
+    if (GetSession() == nullptr)
+        return 0xFF;
+    const std::uint32_t uiHost = const_cast<CNetManager*>(this)->GetHostPlayerId();
+    return uiHost <= 0xFF ? static_cast<std::uint8_t>(uiHost) : 0xFF;
+}
+
+bool CNetManager::GetTurnSender(std::uint32_t uiSender, std::uint8_t& uiPlayer) const
+{
+    if (uiSender == GetLocalPlayerId())
+    {
+        uiPlayer = GetTurnLocalPlayer();
+        return true;
+    }
+    if (uiSender >= 0xFF)
+        return false;
+    uiPlayer = static_cast<std::uint8_t>(uiSender);
+    return true;
+}
+
+bool CNetManager::IsTurnSessionConnected() const
+{
+    return !m_bSoloMode && IsConnected() && GetSession() != nullptr && GetSession()->IsStarted();
+}
+
+bool CNetManager::UpdateTurnSession()
+{
+    return Update(0);
+}
+
+// The classic batches and pass turns go to every peer with the session's
+// send options; the messages to the host and the host's forwards with the
+// game's own.
+void CNetManager::SendTurnData(std::uint8_t uiPlayer, const std::uint8_t* pData, std::size_t uiSize)
+{
+    if (!IsTurnSessionConnected())
+        return;
+    Sdk::Win32::RakNet2::CNetManager::SendBuffer(pData, static_cast<std::uint32_t>(uiSize), uiPlayer, SEND_FLAGS);
+}
+
+void CNetManager::SendTurnDataToOthers(const std::uint8_t* pData, std::size_t uiSize)
+{
+    if (!IsTurnSessionConnected())
+        return;
+    const std::uint8_t uiLocal = GetTurnLocalPlayer();
+    for (const std::uint8_t uiPlayer : m_vuiTurnPlayers)
+    {
+        if (uiPlayer != uiLocal)
+            Sdk::Win32::RakNet2::CNetManager::SendBuffer(pData, static_cast<std::uint32_t>(uiSize), uiPlayer,
+                                                         m_uiDefaultSendFlags);
+    }
+}
+
+INetCommandReceiver* CNetManager::CTurnReceiver::GetTarget() const
+{
+    if (m_kNet.m_pCommandReceiver != nullptr)
+        return m_kNet.m_pCommandReceiver;
+    CActorMatch* pMatch = GetActorMatch();
+    return pMatch != nullptr ? &pMatch->GetCommandReceiver() : nullptr;
+}
+
+void CNetManager::CTurnReceiver::RecordCommand(const CNetCommand& kCommand)
+{
+    if (INetCommandReceiver* pTarget = GetTarget())
+        pTarget->RecordCommand(kCommand);
+}
+
+bool CNetManager::CTurnReceiver::GetPlayerHeroId(std::uint8_t uiPlayer, std::int32_t& iHeroId) const
+{
+    const INetCommandReceiver* pTarget = GetTarget();
+    return pTarget != nullptr && pTarget->GetPlayerHeroId(uiPlayer, iHeroId);
+}
+
+bool CNetManager::CTurnReceiver::ReceiveCharacterCommand(const CNetCommand& kCommand)
+{
+    INetCommandReceiver* pTarget = GetTarget();
+    return pTarget != nullptr && pTarget->ReceiveCharacterCommand(kCommand);
+}
+
+bool CNetManager::CTurnReceiver::ReceiveRandSync(std::uint32_t uiSeed)
+{
+    INetCommandReceiver* pTarget = GetTarget();
+    return pTarget != nullptr && pTarget->ReceiveRandSync(uiSeed);
+}
+
+bool CNetManager::CTurnReceiver::ReceiveNetSettings(std::int32_t iTurnMs, std::int32_t iResendMs, std::uint8_t uiLoss,
+                                                    std::int32_t iFlags)
+{
+    m_kNet.ApplyNetSettings(static_cast<std::uint32_t>(iTurnMs), static_cast<std::uint32_t>(iResendMs), uiLoss,
+                            static_cast<std::uint32_t>(iFlags));
+    return true;
+}
+
+bool CNetManager::CTurnReceiver::ReceiveDestroyPlayer(std::uint8_t uiPlayer)
+{
+    INetCommandReceiver* pTarget = GetTarget();
+    return pTarget != nullptr && pTarget->ReceiveDestroyPlayer(uiPlayer);
+}
+
+bool CNetManager::CTurnReceiver::ReceiveHostForwardMode(std::uint8_t uiMode)
+{
+    m_kNet.SetForwardMode(uiMode != 0);
+    return true;
 }
 
 void CNetManager::AppendTurnLog(const std::string& strText)
 {
-    std::string strLine = Sdk::Format("[Turn %5u] %s\n", m_uiTurn, strText.c_str());
+    std::string strLine = Sdk::Format("[Turn %5u] %s\n", GetTurn(), strText.c_str());
     if (m_fnTurnLogSink)
         m_fnTurnLogSink(strLine);
     if (m_kTurnLog.size() == TURN_LOG_KEPT_LINES)
@@ -651,12 +795,11 @@ void CNetManager::AppendTurnLog(const std::string& strText)
     m_kTurnLog.push_back(std::move(strLine));
 }
 
-// Without a running lockstep every step may run at once and none is late.
-bool CNetManager::UpdateSim(std::uint32_t, bool&, bool& bLate)
+bool CNetManager::UpdateSim(std::uint32_t uiStepMs, bool& bMayStep, bool& bLate)
 {
-    if (!m_bLockstepRunning)
+    if (!IsLockstepRunning())
         bLate = false;
-    return true;
+    return m_kTurnEngine.UpdateLockstep(uiStepMs, bMayStep, bLate);
 }
 
 std::uint32_t CNetManager::GetLocalPlayerId() const
@@ -764,16 +907,29 @@ bool CNetManager::CheckMessage(std::uint32_t uiSignature, const std::uint8_t* pD
 bool CNetManager::ReceiveBuffer(const void* pData, std::uint32_t uiSize, std::uint32_t uiSender)
 {
     const auto* pBytes = static_cast<const std::uint8_t*>(pData);
-    if (pBytes != nullptr && uiSize >= 4 && ReadU32(pBytes) == BATCH_MAGIC)
-        return Sdk::Win32::RakNet2::CNetManager::ReceiveBuffer(pData, uiSize, uiSender);
     if (pBytes == nullptr || uiSize < 4)
         return false;
     const std::uint32_t uiSignature = ReadU32(pBytes);
+    const bool bBatch = uiSignature == BATCH_MAGIC;
     Trace(3, "Receive buffer from player : %u - signature : %u", uiSender, uiSignature);
-    if (uiSignature < NetMessage_Chat || uiSignature > NetMessage_HPMode)
+    if (!bBatch && (uiSignature < NetMessage_Chat || uiSignature > NetMessage_HPMode))
         return false;
-    if (!CheckMessage(uiSignature, pBytes, uiSize, uiSender))
+    if (!bBatch && !CheckMessage(uiSignature, pBytes, uiSize, uiSender))
         return false;
+    // The turn engine's messages go to it first; it checks them again and answers false for any other.
+    std::uint8_t uiPlayer = 0;
+    if (bBatch || uiSignature == NetMessage_PassTurn || uiSignature == NetMessage_HostBatch ||
+        uiSignature == NetMessage_PlayerTurn || uiSignature == NetMessage_ReadySync || uiSignature == NetMessage_SyncOk)
+    {
+        if (!GetTurnSender(uiSender, uiPlayer))
+        {
+            Sdk::CLog::Printf(m_pLog, "Net: turn message %u from player %u dropped: no session player", uiSignature,
+                              uiSender);
+            return false;
+        }
+        // Like the other switches, message 22 answers false.
+        return m_kTurnEngine.ReceiveMessage(uiPlayer, pBytes, uiSize) && uiSignature != NetMessage_SyncOk;
+    }
     return DispatchMessage(uiSignature, pBytes, uiSize, uiSender);
 }
 
@@ -818,30 +974,21 @@ bool CNetManager::DispatchMessage(std::uint32_t uiSignature, const std::uint8_t*
     case NetMessage_AllReadyStates:
         ReceiveAllReadyStates(pData, uiSize);
         return false;
-    case NetMessage_SyncOk:
-        m_bHostPulsesStarted = true;
-        OnNetworkSyncSucceed();
-        return false;
     case NetMessage_HPMode:
         SetHPModeAndTurnDuration(pData[4] != 0, ReadU32(pData + 8));
         return false;
     default:
-        return ReceiveTurnMessage(uiSignature, pData, uiSize, uiSender);
+        // 15, the checksum, has no reader yet.
+        Trace(3, "Net: message %u of %u bytes from player %u not read", uiSignature, uiSize, uiSender);
+        return false;
     }
-}
-
-bool CNetManager::ReceiveTurnMessage(std::uint32_t uiSignature, const std::uint8_t*, std::uint32_t uiSize,
-                                     std::uint32_t uiSender)
-{
-    Trace(3, "Net: turn message %u of %u bytes from player %u: no turn engine runs", uiSignature, uiSize, uiSender);
-    return false;
 }
 
 void CNetManager::OnNetworkSyncSucceed()
 {
     CStateMsgNetworkSyncSucceed message;
     PostEvent(message);
-    m_uiResentTurns = 0;
+    m_mapLateCounts.clear();
     if (IsHost() && (m_uiDefaultSendFlags & 0x20) != 0)
         MakeNetSettings(KEEP, MAX_RESEND_DURATION, KEEP_LOSS, KEEP);
 }
@@ -994,6 +1141,7 @@ void CNetManager::OnCreatePlayer(std::uint32_t uiIndex, const std::string& strNa
                                  std::uint32_t uiSize)
 {
     Sdk::Win32::RakNet2::CNetManager::OnCreatePlayer(uiIndex, strName, pData, uiSize);
+    RefreshTurnPlayers();
     CNetEventCreatePlayer event;
     event.m_strName = strName;
     event.m_uiPlayerId = uiIndex;
@@ -1003,6 +1151,7 @@ void CNetManager::OnCreatePlayer(std::uint32_t uiIndex, const std::string& strNa
 void CNetManager::OnDestroyPlayer(std::uint32_t uiIndex, const std::string& strName)
 {
     Sdk::Win32::RakNet2::CNetManager::OnDestroyPlayer(uiIndex, strName);
+    RefreshTurnPlayers();
     CNetEventDestroyPlayer event;
     event.m_strName = strName;
     event.m_uiPlayerId = uiIndex;

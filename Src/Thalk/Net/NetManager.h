@@ -4,11 +4,13 @@
 #include "Sdk/Net/RakNet2/NetManager.h"
 
 #include "Thalk/Net/Command/NetCommand.h"
+#include "Thalk/Net/Command/NetTurnEngine.h"
 #include "Thalk/Net/NetCommandMakers.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,9 +62,9 @@ enum ENetMessage : std::uint32_t
 
 // The game's side of the match networking, on the kit's session: control
 // messages with their checks, the turn settings and the console commands, and
-// the kit's notifications turned into network events. The turns themselves
-// are run by the turn engine; until it runs the lockstep only counts turns.
-class CNetManager : public Sdk::Win32::RakNet2::CNetManager
+// the kit's notifications turned into network events. It owns the turn
+// engine and is its link to the kit session.
+class CNetManager : public Sdk::Win32::RakNet2::CNetManager, private INetTurnLink
 {
 public:
     using Sdk::Win32::RakNet2::CNetManager::Init;
@@ -159,8 +161,8 @@ public:
                           std::uint32_t uiSendFlags);
     // Message 23: the turn mode and a turn duration, bounded as command 19.
     void SetHPModeAndTurnDuration(bool bHPMode, std::uint32_t uiTurnDuration);
-    // Message 17.
-    virtual void SetForwardMode(bool bOn) { m_bHostForwardMode = bOn; }
+    // Message 17 and command 22.
+    virtual void SetForwardMode(bool bOn);
     void RoundTurnDurationToStep();
     // Makes command 19 (the dynamic turn duration and "NetSettings" use it).
     virtual void MakeNetSettings(std::uint32_t uiTurnDuration, std::uint32_t uiResendDuration, std::uint32_t uiLoss,
@@ -169,7 +171,11 @@ public:
     using Sdk::Win32::RakNet2::CNetManager::IsHost;
     bool IsHost() const { return m_bHost; }
     bool IsSoloMode() const { return m_bSoloMode; }
-    void SetSoloMode(bool bSolo) { m_bSoloMode = bSolo; }
+    void SetSoloMode(bool bSolo)
+    {
+        m_bSoloMode = bSolo;
+        PushTurnSettings();
+    }
     bool IsHPMode() const { return m_bHPMode; }
     bool IsHostForwardMode() const { return m_bHostForwardMode; }
     std::uint32_t GetTurnDuration() const { return m_uiTurnDuration; }
@@ -178,15 +184,21 @@ public:
     float GetLossProbability() const { return m_fLossProbability; }
     // The session's send options word (50 or 18 after Init; command 19 may replace it).
     std::uint32_t GetSendFlags() const { return m_uiDefaultSendFlags; }
-    std::uint32_t GetHostLateTime() const { return m_uiHostLateTime; }
-    std::uint32_t GetHoldCounter() const { return m_uiHoldCounter; }
-    void SetHoldCounter(std::uint32_t uiCount) { m_uiHoldCounter = uiCount; }
-    bool AreHostPulsesStarted() const { return m_bHostPulsesStarted; }
+    std::uint32_t GetHostLateTime() const { return m_kTurnEngine.GetHostLateMs(); }
+    std::uint32_t GetHoldCounter() const { return m_kTurnEngine.GetHoldCount(); }
+    // "MakeLag": the next uiCount turn ends hold once each.
+    void SetHoldCounter(std::uint32_t uiCount) { m_kTurnEngine.SetHoldCount(uiCount); }
+    bool AreHostPulsesStarted() const { return m_kTurnEngine.ArePulsesStarted(); }
+    // The turns at whose end the player's message was missing, since the
+    // last network synchronisation.
+    std::uint32_t GetPlayerLateCount(std::uint32_t uiPlayer) const;
 
-    // A new command of the current turn, to be filled and sent with the turn.
+    // A new command of the local list, to be filled; it leaves with the next turn end.
     virtual CNetCommand& MakeCommand(std::uint32_t uiType);
-    const std::vector<CNetCommand>& GetPendingCommands() const { return m_vPendingCommands; }
-    void ClearPendingCommands() { m_vPendingCommands.clear(); }
+    const std::vector<CNetCommand>& GetPendingCommands() const { return m_kTurnEngine.GetLocalCommands(); }
+    void ClearPendingCommands() { m_kTurnEngine.GetLocalCommands().clear(); }
+    // Where the executed commands go instead of the running match (null: the match's).
+    void SetCommandReceiver(INetCommandReceiver* pReceiver) { m_pCommandReceiver = pReceiver; }
     CNetCommandMakers& GetCommandMakers() { return m_kCommandMakers; }
     // Appends "[Turn %5u] <text>" to the turn log of this session, which Init
     // empties. Only the last TURN_LOG_KEPT_LINES lines stay in memory (enough
@@ -197,11 +209,12 @@ public:
     // Receives each line as it is appended; an empty function removes it.
     void SetTurnLogSink(std::function<void(const std::string&)> fnSink) { m_fnTurnLogSink = std::move(fnSink); }
 
-    bool IsLockstepRunning() const { return m_bLockstepRunning; }
+    bool IsLockstepRunning() const { return m_kTurnEngine.IsSyncOn(); }
     // Set once the players' turn checksums were found to differ.
     bool IsDesynchronized() const { return m_bDesynchronized; }
     void SetDesynchronized(bool bDesynchronized) { m_bDesynchronized = bDesynchronized; }
-    std::uint32_t GetTurn() const { return m_uiTurn; }
+    // The last executed turn.
+    std::uint32_t GetTurn() const { return m_kTurnEngine.GetCurrentTurn(); }
     bool IsDirectLaunch() const { return m_bDirectLaunch; }
     // A level launched directly plays without a session: solo mode.
     void SetDirectLaunch(bool bDirect);
@@ -228,10 +241,7 @@ protected:
     virtual bool ReceivePause(const std::uint8_t* pData, std::uint32_t uiSize) = 0;
     virtual bool ReceiveReadyState(std::uint32_t uiPlayer, bool bReady) = 0;
     virtual bool ReceiveAllReadyStates(const std::uint8_t* pData, std::uint32_t uiSize) = 0;
-    // The turn engine's messages (14, 15, 16, 20, 21): false while no engine takes them.
-    virtual bool ReceiveTurnMessage(std::uint32_t uiSignature, const std::uint8_t* pData, std::uint32_t uiSize,
-                                    std::uint32_t uiSender);
-    // Message 22: the host's pulses start.
+    // Message 22 or the first complete classic turn.
     virtual void OnNetworkSyncSucceed();
 
     // A trace line of the given debug level (0: always).
@@ -242,11 +252,45 @@ protected:
     void SetScriptVariable(const std::string& strName, int iValue);
     CGameScript* GetGameScript() const { return m_pScript; }
 
-    void SetLockstepRunning(bool bRunning) { m_bLockstepRunning = bRunning; }
-    void SetTurn(std::uint32_t uiTurn) { m_uiTurn = uiTurn; }
+    CNetTurnEngine& GetTurnEngine() { return m_kTurnEngine; }
     void SetNbPlayers(std::size_t uiCount) { m_uiNbPlayers = uiCount; }
 
 private:
+    // What the executed commands reach: the settings here, the rest the receiver given or the match's.
+    class CTurnReceiver : public INetCommandReceiver
+    {
+    public:
+        explicit CTurnReceiver(CNetManager& kNet) : m_kNet(kNet) {}
+        void RecordCommand(const CNetCommand& kCommand) override;
+        bool GetPlayerHeroId(std::uint8_t uiPlayer, std::int32_t& iHeroId) const override;
+        bool ReceiveCharacterCommand(const CNetCommand& kCommand) override;
+        bool ReceiveRandSync(std::uint32_t uiSeed) override;
+        bool ReceiveNetSettings(std::int32_t iTurnMs, std::int32_t iResendMs, std::uint8_t uiLoss,
+                                std::int32_t iFlags) override;
+        bool ReceiveDestroyPlayer(std::uint8_t uiPlayer) override;
+        bool ReceiveHostForwardMode(std::uint8_t uiMode) override;
+
+    private:
+        INetCommandReceiver* GetTarget() const;
+        CNetManager& m_kNet;
+    };
+
+    // The turn engine's link: the kit session's players, by their one-byte ids.
+    void SendTurnData(std::uint8_t uiPlayer, const std::uint8_t* pData, std::size_t uiSize) override;
+    void SendTurnDataToOthers(const std::uint8_t* pData, std::size_t uiSize) override;
+    std::uint8_t GetTurnLocalPlayer() const override;
+    std::uint8_t GetTurnHost() const override;
+    const std::vector<std::uint8_t>& GetTurnPlayers() const override { return m_vuiTurnPlayers; }
+    bool IsTurnSessionConnected() const override;
+    bool UpdateTurnSession() override;
+    void OnTurnSyncSucceed() override { OnNetworkSyncSucceed(); }
+    void OnTurnPlayerLate(std::uint8_t uiPlayer) override { ++m_mapLateCounts[uiPlayer]; }
+    // The engine's id of a sender; false for an id no session player has.
+    bool GetTurnSender(std::uint32_t uiSender, std::uint8_t& uiPlayer) const;
+    void RefreshTurnPlayers();
+    // The manager's settings, as the engine runs them.
+    void PushTurnSettings();
+
     // Construction and release.
     void ResetCommon();
     // The size rule and the sender rule of a game message; false drops it.
@@ -266,37 +310,30 @@ private:
     CGameScript* m_pScript = nullptr;
     int m_iDebugLevel = 0;
     bool m_bHPMode = true;
-    bool m_bHostPulsesStarted = false;
     bool m_bSoloMode = true;
     bool m_bHostForwardMode = false;
-    std::uint32_t m_uiSimulationTime = 0;
     std::uint32_t m_uiTurnExecutionOffset = 0;
-    bool m_bLocalTurnSent = false;
-    std::uint32_t m_uiHostLateTime = 0;
-    std::uint32_t m_uiHoldCounter = 0;
-    std::uint32_t m_uiTurnTime = 0;
     std::uint32_t m_uiTurnDuration = 0;
-    std::uint32_t m_uiResendTime = 0;
     std::uint32_t m_uiResendDuration = 0;
     float m_fLossProbability = 0.0f;
-    std::uint32_t m_uiCommandsSent = 0;
     std::uint32_t m_uiDynamicDurationElapsed = 0;
     std::uint32_t m_uiReadySyncElapsed = 0;
-    std::uint32_t m_uiResentTurns = 0;
     bool m_bUnmanagedErrorReported = false;
 
-    bool m_bLockstepRunning = false;
     bool m_bDesynchronized = false;
-    std::uint32_t m_uiTurn = 0;
     bool m_bDirectLaunch = false;
     bool m_bStarted = false;
     std::size_t m_uiNbPlayers = 0;
     CNetConnection m_connection;
     std::string m_strGameName;
     int m_iPort = -1;
-    std::vector<CNetCommand> m_vPendingCommands;
     std::deque<std::string> m_kTurnLog;
     std::function<void(const std::string&)> m_fnTurnLogSink;
     CNetCommandMakers m_kCommandMakers{*this};
+    INetCommandReceiver* m_pCommandReceiver = nullptr;
+    CTurnReceiver m_kTurnReceiver{*this};
+    std::vector<std::uint8_t> m_vuiTurnPlayers;
+    std::map<std::uint8_t, std::uint32_t> m_mapLateCounts;
+    CNetTurnEngine m_kTurnEngine{*this, m_kTurnReceiver, nullptr};
 };
 } // namespace Thalk

@@ -76,10 +76,14 @@ public:
     {
         return m_fnGate ? m_fnGate(m_iGateCalls++, bMayStep, bLate) : (++m_iGateCalls, true);
     }
+    // The real gate brings the lockstep to the turn: without a session every turn end runs its turn.
     void SetLockstep(bool bRunning, std::uint32_t uiTurn)
     {
-        SetLockstepRunning(bRunning);
-        SetTurn(uiTurn);
+        ChangeSync(bRunning);
+        bool bMayStep = true;
+        bool bLate = false;
+        for (int i = 0; i < 1000 && GetTurn() < uiTurn; ++i)
+            Thalk::CNetCommandManager::UpdateSim(50, bMayStep, bLate);
     }
 
     FGate m_fnGate;

@@ -141,7 +141,8 @@ TEST_F(NetSettingsTest, TheHostAdaptsTheTurnDurationToThePingsStepByStep)
     m_net.AddSessionPlayer(2, "Client");
     m_net.m_iFixedPing = 120;
     m_net.ChangeSync(true);
-    m_net.SetTurn(3);
+    // Without a session connected every turn end runs its turn.
+    ASSERT_TRUE(m_net.RunToTurn(3));
     m_net.ApplyNetSettings(400, KEEP, 255, KEEP);
 
     std::vector<std::uint32_t> vDurations;
@@ -171,9 +172,10 @@ TEST_F(NetSettingsTest, TheHostAdaptsTheTurnDurationToThePingsStepByStep)
 
     // Not on a client, not in host-pulsed mode, not before the execution offset.
     m_net.ClearPendingCommands();
-    m_net.SetTurn(2);
+    m_net.ChangeSync(true);
+    ASSERT_TRUE(m_net.RunToTurn(2));
     m_net.Step(5000);
-    m_net.SetTurn(3);
+    ASSERT_TRUE(m_net.RunToTurn(3));
     m_net.SetHostFlag(false);
     m_net.Step(5000);
     EXPECT_TRUE(m_net.PendingOfType(19).empty());

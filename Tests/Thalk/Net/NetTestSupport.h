@@ -56,7 +56,15 @@ public:
         Sdk::CNetManager::OnCreatePlayer(uiIndex, strName, nullptr, 0);
     }
     void SetHostFlag(bool bHost) { m_bHost = bHost; }
-    using Thalk::CNetCommandManager::SetTurn;
+    // Runs the gate until the lockstep reached the turn (or gave up).
+    bool RunToTurn(std::uint32_t uiTurn)
+    {
+        bool bMayStep = true;
+        bool bLate = false;
+        for (int i = 0; i < 1000 && GetTurn() < uiTurn; ++i)
+            UpdateSim(50, bMayStep, bLate);
+        return GetTurn() == uiTurn;
+    }
     // The parameter words of the pending commands of one type.
     std::vector<std::array<std::uint32_t, 5>> PendingOfType(std::uint32_t uiType) const
     {

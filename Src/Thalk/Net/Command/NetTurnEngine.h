@@ -76,6 +76,7 @@ public:
     CNetTurnEngine(INetTurnLink& kLink, INetCommandReceiver& kReceiver, Sdk::CLog* pLog);
 
     void SetSettings(const CNetTurnSettings& kSettings) { m_kSettings = kSettings; }
+    void SetLog(Sdk::CLog* pLog) { m_pLog = pLog; }
     const CNetTurnSettings& GetSettings() const { return m_kSettings; }
     // The dynamic turn duration and NetSettings change these at a turn.
     void SetTurnDuration(std::uint32_t uiTurnMs) { m_kSettings.m_uiTurnMs = uiTurnMs; }
@@ -83,6 +84,7 @@ public:
     void SetForwardMode(bool bOn) { m_kSettings.m_bHostForward = bOn; }
     // "MakeLag": the next uiCount turn ends hold once each.
     void SetHoldCount(std::uint32_t uiCount) { m_uiHoldCount = uiCount; }
+    std::uint32_t GetHoldCount() const { return m_uiHoldCount; }
     // Thins the local list before it leaves (the GotoPos filter).
     void SetLocalFilter(std::function<void(CNetCommandList&)> fnFilter) { m_fnFilter = std::move(fnFilter); }
 
@@ -96,6 +98,7 @@ public:
 
     void AddLocalCommand(const CNetCommand& kCommand) { m_vkLocal.push_back(kCommand); }
     CNetCommandList& GetLocalCommands() { return m_vkLocal; }
+    const CNetCommandList& GetLocalCommands() const { return m_vkLocal; }
 
     // The gate the fixed-step loop calls before each step: bPlayable 0 holds
     // the step, bLate 1 (host-pulsed) asks for another step at once.

@@ -122,7 +122,10 @@ CActorMatchInit::CActorMatchInit(const Sdk::CDataTree* pSettings) : CActorSettin
     m_fBigSizePicking = ReadRadius(pSettings, "BigSizePicking", "Missing <BigSizePicking> in match.xml");
 }
 
-CActorMatch::CActorMatch() = default;
+CActorMatch::CActorMatch()
+    : m_pCommandReceiver(std::make_unique<CMatchCommandReceiver>(*this, m_bSeeded, m_fnCommandRecorder))
+{
+}
 
 CActorMatch::~CActorMatch() = default;
 
@@ -506,7 +509,7 @@ void CActorMatch::ExecuteCommands()
 {
     std::vector<CQueuedCommand> vkCommands;
     vkCommands.swap(m_vkCommands);
-    CMatchCommandReceiver kReceiver(*this, m_bSeeded, m_fnCommandRecorder);
+    INetCommandReceiver& kReceiver = *m_pCommandReceiver;
     for (const CQueuedCommand& kQueued : vkCommands)
         ExecuteNetCommand(kQueued.m_kCommand, kQueued.m_uiPlayer, SOLO_HOST_PLAYER, kReceiver, GetLog(), m_uiStepCount);
 }

@@ -26,6 +26,7 @@ class CSoundTicket;
 
 namespace Thalk
 {
+class INetCommandReceiver;
 class CCharacter;
 class CHeroController;
 class CMecanism;
@@ -171,6 +172,8 @@ public:
     // heroes' receivers; a command for a dead hero is skipped, one refused
     // or without receiver yet is logged and skipped.
     void ExecuteCommands();
+    // The heroes' side of the execution, which the turn engine's turns reach.
+    INetCommandReceiver& GetCommandReceiver() { return *m_pCommandReceiver; }
     // Whether a RandSync seeded this match's synchronised generator.
     bool IsSeeded() const { return m_bSeeded; }
     // The local hero's controller while the match makes it; null otherwise.
@@ -400,6 +403,7 @@ private:
     NiNodePtr m_spDynamicRoot;
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
     std::vector<CQueuedCommand> m_vkCommands;
+    std::unique_ptr<INetCommandReceiver> m_pCommandReceiver;
     std::function<void(std::uint32_t, const CNetCommand&)> m_fnCommandRecorder;
     bool m_bSeeded = false;
     std::vector<std::shared_ptr<Gfx::CObject>> m_vspRoomObjects;
