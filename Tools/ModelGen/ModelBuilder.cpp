@@ -503,7 +503,7 @@ NiControllerSequencePtr MakeIdleSequence()
 const std::vector<CHeroClip> HERO_CLIPS = {
     {0, "idle", 1.666f, true, "Bip01 Head"},         {1, "run", 0.833f, true, "Bip01 Spine"},
     {2, "walk", 0.833f, true, "Bip01 Spine"},        {3, "blow1", 1.0f, false, "Bip01 R Hand"},
-    {4, "blow2", 1.0f, false, "Bip01 R Hand"},       {6, "special", 1.5f, false, "Bip01 R Hand"},
+    {4, "blow2", 1.0f, false, "Bip01 R Hand"},       {6, "signature", 1.5f, false, "Bip01 R Hand"},
     {7, "death", 3.083f, false, "Bip01 Spine"},      {8, "stun", 0.166f, false, "Bip01 Head"},
     {9, "silentmove", 0.5f, true, "Bip01 Spine"},    {11, "mecanism", 1.0f, false, "Bip01 R Hand"},
     {12, "cast", 1.666f, true, "Bip01 R Hand"},      {13, "gesture", 0.5f, false, "Bip01 R Hand"},
