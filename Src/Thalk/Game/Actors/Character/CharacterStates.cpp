@@ -721,49 +721,48 @@ bool CCharacterStateStun::Step(const unsigned&)
     return true;
 }
 
-// Victory and Defeat.
+// Victory and Defeat: the round's end clip, then Idle.
+
+namespace
+{
+std::int32_t PlayRoundEndClip(CCharacter& kCharacter, EStateClip eClip)
+{
+    return kCharacter.PlayAnimation(*GetStateClip(eClip, kCharacter.GetKind()), 1.0f);
+}
+
+void StepRoundEndClip(CCharacter* pCharacter, std::int32_t& iRemaining, unsigned uiDt, const char* szState)
+{
+    if (!pCharacter)
+        return;
+    CheckSpecialStates(*pCharacter);
+    iRemaining -= static_cast<std::int32_t>(uiDt);
+    if (iRemaining < 1)
+    {
+        AppendTurnLog(Sdk::Format("CCharacterStateIdle (%s::Step) - Name : %s", szState, NameOf(*pCharacter)));
+        Order<CCharacterStateIdle>(*pCharacter);
+    }
+}
+} // namespace
 
 void CCharacterStateVictory::OnEnter()
 {
-    CCharacter& kCharacter = *GetCharacter();
-    m_iRemaining = kCharacter.PlayAnimation(*GetStateClip(CLIP_VICTORY, kCharacter.GetKind()), 1.0f);
+    m_iRemaining = PlayRoundEndClip(*GetCharacter(), CLIP_VICTORY);
 }
 
 bool CCharacterStateVictory::Step(const unsigned& uiDt)
 {
-    CCharacter* pCharacter = GetCharacter();
-    if (!pCharacter)
-        return true;
-    CheckSpecialStates(*pCharacter);
-    m_iRemaining -= static_cast<std::int32_t>(uiDt);
-    if (m_iRemaining < 1)
-    {
-        AppendTurnLog(
-            Sdk::Format("CCharacterStateIdle (CCharacterStateVictory::Step) - Name : %s", NameOf(*pCharacter)));
-        Order<CCharacterStateIdle>(*pCharacter);
-    }
+    StepRoundEndClip(GetCharacter(), m_iRemaining, uiDt, "CCharacterStateVictory");
     return true;
 }
 
 void CCharacterStateDefeat::OnEnter()
 {
-    CCharacter& kCharacter = *GetCharacter();
-    m_iRemaining = kCharacter.PlayAnimation(*GetStateClip(CLIP_DEFEAT, kCharacter.GetKind()), 1.0f);
+    m_iRemaining = PlayRoundEndClip(*GetCharacter(), CLIP_DEFEAT);
 }
 
 bool CCharacterStateDefeat::Step(const unsigned& uiDt)
 {
-    CCharacter* pCharacter = GetCharacter();
-    if (!pCharacter)
-        return true;
-    CheckSpecialStates(*pCharacter);
-    m_iRemaining -= static_cast<std::int32_t>(uiDt);
-    if (m_iRemaining < 1)
-    {
-        AppendTurnLog(
-            Sdk::Format("CCharacterStateIdle (CCharacterStateDefeat::Step) - Name : %s", NameOf(*pCharacter)));
-        Order<CCharacterStateIdle>(*pCharacter);
-    }
+    StepRoundEndClip(GetCharacter(), m_iRemaining, uiDt, "CCharacterStateDefeat");
     return true;
 }
 
