@@ -1,5 +1,6 @@
 #include "CharacterFixture.h"
 
+#include "Gfx/RenderPass.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
@@ -10,12 +11,16 @@
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
+#include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Gfx/RendererGame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <set>
 
 namespace
 {
@@ -411,6 +416,36 @@ TEST_F(MatchLoad, DemoTokyoPlacesItsRoomsReadsItsMechanismsAndChecksumsThem)
 
     ReleaseMatch();
     EXPECT_EQ(Thalk::CMecanismManager::GetExisting(), nullptr);
+}
+
+// The renderer's main pass keeps geometry uncounted: after the load every
+// geometry it holds is in the tree of an object the renderer still has, and
+// none is a room placeholder the room pass threw away.
+TEST_F(MatchLoad, TheMainPassHoldsOnlyGeometryOfTheFinalLevelTree)
+{
+    ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+    Thalk::CRenderer* pRenderer = Thalk::GetRendererGame()->GetRenderer();
+    ASSERT_NE(pRenderer, nullptr);
+    std::set<const NiAVObject*> setInTrees;
+    std::function<void(NiAVObject*)> fnWalk = [&](NiAVObject* pNode)
+    {
+        if (!pNode)
+            return;
+        setInTrees.insert(pNode);
+        if (auto* pParent = NiDynamicCast<NiNode>(pNode))
+            for (unsigned int i = 0; i < pParent->GetArrayCount(); ++i)
+                fnWalk(pParent->GetAt(i));
+    };
+    for (const Gfx::CObject* pObject : pRenderer->GetObjects())
+        fnWalk(pObject->GetRoot());
+    ASSERT_GT(pRenderer->GetPassCount(), 0u);
+    const Gfx::CRenderPass* pMain = pRenderer->GetPass(0);
+    ASSERT_FALSE(pMain->GetObjects().empty());
+    std::size_t uiStale = 0;
+    for (const NiAVObject* pGeometry : pMain->GetObjects())
+        uiStale += setInTrees.count(pGeometry) == 0 ? 1 : 0;
+    EXPECT_EQ(uiStale, 0u) << "of " << pMain->GetObjects().size() << " geometries in the main pass";
+    EXPECT_TRUE(m_game.LogHas("ROOMREF Crypt01 instance Crypt012"));
 }
 
 // A mechanism that counts its steps.

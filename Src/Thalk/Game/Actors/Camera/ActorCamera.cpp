@@ -147,6 +147,8 @@ bool CActorCamera::SetupForMatch(CActorMatch& kMatch, const Sdk::CDataTree* pSet
     FindFirstCamera(pLevelRoot, pLevelCamera);
     if (!SetupCamera(pScene, pLevelCamera, pSettings))
         return false;
+    if (pRenderer)
+        pRenderer->SetCamera(GetNiCamera());
     if (m_pNodeController && pLevelRoot)
     {
         const NiPoint3& kAt = pLevelRoot->GetWorldTranslate();

@@ -74,6 +74,29 @@ std::shared_ptr<Gfx::CObject> LoadRoomObject(const std::string& strRoom)
     return LoadLevelModel(strRoom, vTextures);
 }
 
+// Takes a registered object out of its renderer for the time its tree is
+// edited, and registers it again.
+class CSceneEdit
+{
+public:
+    explicit CSceneEdit(Gfx::CObject& kObject) : m_kObject(kObject), m_pRenderer(kObject.GetRenderer())
+    {
+        if (m_pRenderer)
+            m_pRenderer->RemoveObject(&m_kObject);
+    }
+    ~CSceneEdit()
+    {
+        if (m_pRenderer)
+            m_pRenderer->AddObject(&m_kObject);
+    }
+    CSceneEdit(const CSceneEdit&) = delete;
+    CSceneEdit& operator=(const CSceneEdit&) = delete;
+
+private:
+    Gfx::CObject& m_kObject;
+    Gfx::CRenderer* m_pRenderer;
+};
+
 CHero* CreateHero(CActorMatch& kMatch, const char* szClass, const NiPoint3& kPosition, std::int32_t iPlayer)
 {
     Sdk::CGame* pGame = Sdk::GetGame();
@@ -140,8 +163,20 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
     pMatch->SetLevelObject(spLevel);
 
     std::vector<std::string> vstrRooms;
-    RoomRefPass::Run(pLevelRoot, CMecanismManager::LEVEL_FOLDER, vstrRooms,
-                     [&](const std::string& strRoom) { return pMatch->AddRoomObject(LoadRoomObject(strRoom)); });
+    {
+        // The room pass swaps placeholders out of the level's tree and rooms
+        // into it: the renderer's passes keep geometry uncounted, so they
+        // forget the level first and learn its final tree, rooms included.
+        const CSceneEdit kEdit(*spLevel);
+        RoomRefPass::Run(pLevelRoot, CMecanismManager::LEVEL_FOLDER, vstrRooms,
+                         [&](const std::string& strRoom)
+                         {
+                             std::shared_ptr<Gfx::CObject> spRoom = LoadRoomObject(strRoom);
+                             if (spRoom && spRoom->GetRenderer())
+                                 spRoom->GetRenderer()->RemoveObject(spRoom.get());
+                             return pMatch->AddRoomObject(std::move(spRoom));
+                         });
+    }
     CMecanismManager::DestroyInstance();
     CMecanismManager& kMecanisms = CMecanismManager::GetInstance();
     kMecanisms.SetMatch(pMatch);
