@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Thalk/Gui/GuiCustom.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class NiGeometry;
+
+namespace Gfx
+{
+class CObject;
+class CObjectInit;
+} // namespace Gfx
+
+namespace Thalk
+{
+// A hero's look as its player chose it: parts in variants, three colours and
+// a weapon, read from the customisation text that peers and replays carry,
+// and the skin assembled from it on the hero's model.
+class CHeroCustomInfo
+{
+public:
+    // The text comes from peers and replays: its size, its parts and their
+    // names (they build file names) are bounded.
+    static constexpr std::size_t MAX_TEXT_BYTES = 512;
+    static constexpr std::size_t MAX_PARTS = 16;
+    static constexpr std::size_t MAX_PART_NAME = 32;
+    static constexpr int32_t MAX_WEAPON = 99;
+    static constexpr int32_t CLASS_UNKNOWN = 3;
+
+    struct CPartEntry
+    {
+        int32_t m_iIndex = 0;
+        GuiCustom::CCustomColour m_kColourR;
+        GuiCustom::CCustomColour m_kColourB;
+    };
+    using CPartMap = std::map<std::string, CPartEntry>;
+
+    CHeroCustomInfo(const std::string& strClass, int32_t iClassIndex);
+
+    // False, the record unchanged, when the text is too long or no document;
+    // parts with names that are not plain, and parts past the sixteenth, are
+    // left out with a warning, as is a weapon outside 0 to 99.
+    bool ParseCustomText(const std::string& strText);
+    // Merges the chosen parts into the hero's model, then its weapon, shadow,
+    // masks and colours. False, nothing done, for a class the record does not know.
+    bool AssembleSkin(Gfx::CObjectInit& kInit, Gfx::CObject& kObject) const;
+    bool AttachWeapon(Gfx::CObject& kObject, Gfx::CObjectInit& kInit, int32_t iWeapon) const;
+
+    // "Wizard", "Thief", "Executioner", then "Unknown"; null outside 0 to 3.
+    static const char* GetHeroClassName(int32_t iClassIndex);
+    // Letters, digits and "_", up to 32 characters.
+    static bool IsPartName(const std::string& strName);
+
+    const std::string& GetClassName() const { return m_strClassName; }
+    int32_t GetClassIndex() const { return m_iClassIndex; }
+    int32_t GetWeapon() const { return m_iWeapon; }
+    const GuiCustom::CCustomColour& GetColourG() const { return m_kColourG; }
+    const CPartMap& GetParts() const { return m_mapParts; }
+
+private:
+    std::string m_strClassName;
+    GuiCustom::CCustomColour m_kColourG{0.0f, 0.0f, 0.0f, 1.0f};
+    int32_t m_iWeapon = 0;
+    int32_t m_iClassIndex;
+    CPartMap m_mapParts;
+};
+} // namespace Thalk
