@@ -1,6 +1,7 @@
 """The one way the data generators under Tools/ write their files or check
 that the committed ones are what they write."""
 import os
+import struct
 import sys
 
 
@@ -34,3 +35,15 @@ def run(argv, usage, writer, files):
     for path in stale:
         print(f"{path} differs from what {writer} writes", file=sys.stderr)
     return 1 if stale else 0
+
+
+def tga_bytes(px):
+    """A 32-bit true-colour TGA of the rows of (r, g, b, a) pixels, top row first."""
+    height, width = len(px), len(px[0])
+    # Rows from the bottom, the format's own order, which every reader takes.
+    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 0x08))
+    for row in reversed(px):
+        for r, g, b, a in row:
+            out += bytes((b, g, r, a))
+    return bytes(out)
+

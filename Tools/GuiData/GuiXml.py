@@ -1,6 +1,6 @@
 """What every module of the GUI data generator shares: the look's name, the
 one-element-per-line XML writer and CEGUI 0.8 layouts (format 4)."""
-import struct
+from GeneratedFiles import tga_bytes  # noqa: F401 (the GUI data's images)
 import xml.etree.ElementTree as ElementTree
 
 # The scheme, looks and imageset of the whole game: window types are
@@ -36,11 +36,3 @@ def layout(root):
     return pretty_element(document)
 
 
-def tga_bytes(px):
-    height, width = len(px), len(px[0])
-    # Rows from the bottom, the format's own order, which every reader takes.
-    out = bytearray(struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 0x08))
-    for row in reversed(px):
-        for r, g, b, a in row:
-            out += bytes((b, g, r, a))
-    return bytes(out)

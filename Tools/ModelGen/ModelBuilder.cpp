@@ -5,6 +5,7 @@
 #include "Platform/Gamebryo/NiProperty.h"
 #include "Platform/Gamebryo/NiStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,26 @@ NiNodePtr MakeBox(const std::string& strName, float fHalfSize, const std::string
     NiTriShapePtr spShape = MakeBoxShape(strName + "Mesh", {fHalfSize, fHalfSize, fHalfSize}, NiPoint3::ZERO);
     AddMaterial(spShape, strTexture);
     spRoot->AttachChild(spShape);
+    return spRoot;
+}
+
+NiNodePtr MakePart(const std::string& strName, const std::string& strBone, float fHalfSize, const NiPoint3& kAt,
+                   const std::string& strTexture)
+{
+    NiNodePtr spRoot = MakeNode("Part", NiPoint3::ZERO);
+    NiNodePtr spBox = MakeBox(strName, fHalfSize, strTexture);
+    spBox->SetTranslate(kAt);
+    if (strBone.empty() || strBone == "-")
+    {
+        spRoot->AttachChild(spBox);
+        return spRoot;
+    }
+    // Bone names hold spaces ("Bip01 Head"): the description writes them with "_".
+    std::string strNode = strBone;
+    std::replace(strNode.begin(), strNode.end(), '_', ' ');
+    NiNodePtr spBone = MakeNode(strNode, NiPoint3::ZERO);
+    spBone->AttachChild(spBox);
+    spRoot->AttachChild(spBone);
     return spRoot;
 }
 
@@ -607,7 +628,12 @@ bool WriteCharacterModel(const std::string& strFolder, const std::string& strNam
 bool WriteHero(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
                std::string* pstrError)
 {
-    if (!WriteNif(strFolder + strName + ".nif", {MakeCharacter(strName, strWeaponFile).Get()}, pstrError))
+    // The look's weapon hangs under the hand's "Weapon" node.
+    NiNodePtr spHero = MakeCharacter(strName, strWeaponFile);
+    NiNode* pHand = NiDynamicCast<NiNode>(spHero->GetObjectByName("Bip01 R Hand"));
+    if (pHand)
+        pHand->AttachChild(MakeNode("Weapon", NiPoint3::ZERO));
+    if (!WriteNif(strFolder + strName + ".nif", {spHero.Get()}, pstrError))
         return false;
     NiKFMToolPtr spTool = new NiKFMTool;
     spTool->SetModelPath(strName + ".nif");
@@ -672,6 +698,21 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
         else if (strKind == "weapon")
         {
             bWritten = WriteNif(strOutputFolder + strFile, {MakeWeapon("Weapon").Get()}, &strWriteError);
+        }
+        else if (strKind == "part")
+        {
+            // A piece merged into a model: a box named after the file, under
+            // a node named like the model's bone it follows ("-" for none).
+            std::string strBone;
+            float fHalf = 0.1f;
+            NiPoint3 kAt = NiPoint3::ZERO;
+            std::string strTexture;
+            kWords >> strBone >> fHalf >> kAt.x >> kAt.y >> kAt.z >> strTexture;
+            bWritten = WriteNif(strOutputFolder + strFile,
+                                {MakePart(std::filesystem::path(strFile).stem().string(), strBone, fHalf, kAt,
+                                          strTexture.empty() ? "box.tga" : strTexture)
+                                     .Get()},
+                                &strWriteError);
         }
         else if (strKind == "animated")
         {

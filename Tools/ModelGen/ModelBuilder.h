@@ -36,6 +36,10 @@ NiNodePtr MakeBox(const std::string& strName, float fHalfSize, const std::string
 NiNodePtr MakeFloor(const std::string& strName, float fSize, unsigned int uiCells, const std::string& strUserProps);
 // A weapon: a root named so holding a long box, the blade.
 NiNodePtr MakeWeapon(const std::string& strName);
+// A model piece: a box named strName (its mesh strName + "Mesh") at kAt,
+// under a node named strBone ("_" for spaces; "-" or empty: under the root).
+NiNodePtr MakePart(const std::string& strName, const std::string& strBone, float fHalfSize, const NiPoint3& kAt,
+                   const std::string& strTexture);
 // A skinned character: root "<name>", skeleton "Bip01" > "Bip01 Spine" >
 // ("Bip01 Head", "Bip01 R Hand"), a skinned body "<name>Body" over the three
 // bones; the hand names the weapon file in its user properties.

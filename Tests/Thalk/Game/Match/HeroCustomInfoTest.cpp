@@ -346,4 +346,49 @@ TEST_F(HeroSkin, AClassTheRecordDoesNotKnowAssemblesNothing)
     EXPECT_EQ(kHero.GetRoot()->GetObjectByName("CommonMesh"), nullptr);
     kHero.Release();
 }
+
+// The committed heroes: each class wears its three parts in variant 1 (the
+// belt's is a two-digit file), the wizard's hat hides its collar, and the
+// weapon of the look hangs in the hand.
+TEST(CommittedHeroSkins, EveryClassWearsItsPartsAndWeapon)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(SKARVEL_PROJECT_DIR);
+    Gfx::CRenderer kRenderer;
+    struct SCase
+    {
+        const char* szClass;
+        int32_t iIndex;
+        const char* szParts[2];
+        bool bSecondHidden;
+    };
+    const SCase aCases[] = {{"Wizard", 0, {"Hat", "Collar"}, true},
+                            {"Thief", 1, {"Hood", "Cloak"}, false},
+                            {"Executioner", 2, {"Helmet", "Pauldron"}, false}};
+    for (const SCase& kCase : aCases)
+    {
+        const std::string strClass = kCase.szClass;
+        CHeroCustomInfo kInfo(strClass, kCase.iIndex);
+        ASSERT_TRUE(kInfo.ParseCustomText(std::string("<custom><weapon>1</weapon><color_g>a06040</color_g>") +
+                                          "<part name=\"" + kCase.szParts[0] + "\" index=\"1\" color_r=\"ff0000\"/>" +
+                                          "<part name=\"" + kCase.szParts[1] + "\" index=\"1\"/>" +
+                                          "<part name=\"Belt\" index=\"1\"/></custom>"));
+        Gfx::CObject kHero;
+        Gfx::CObjectInit kInit(Sdk::CPath("Data/3d/Heroes/" + strClass + "/" + strClass + ".nif"), {}, &kRenderer, 0);
+        ASSERT_TRUE(kHero.Init(kInit)) << strClass;
+        ASSERT_TRUE(kInfo.AssembleSkin(kInit, kHero)) << strClass;
+        NiNode* pRoot = kHero.GetRoot();
+        EXPECT_NE(pRoot->GetObjectByName((strClass + "_" + kCase.szParts[0] + "_1").c_str()), nullptr) << strClass;
+        EXPECT_EQ(pRoot->GetObjectByName((strClass + "_" + kCase.szParts[1] + "_1").c_str()) == nullptr,
+                  kCase.bSecondHidden)
+            << strClass;
+        EXPECT_NE(pRoot->GetObjectByName((strClass + "_Belt_01").c_str()), nullptr) << strClass;
+        NiNode* pWeapon = NiDynamicCast<NiNode>(pRoot->GetObjectByName("Weapon"));
+        ASSERT_NE(pWeapon, nullptr) << strClass;
+        EXPECT_EQ(pWeapon->GetArrayCount(), 1u) << strClass << ": one weapon in the hand";
+        EXPECT_NE(pRoot->GetObjectByName("Shadow"), nullptr) << strClass;
+        kHero.Release();
+    }
+    std::filesystem::current_path(previous);
+}
 } // namespace

@@ -121,7 +121,8 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
         EXPECT_TRUE(ReadAll(kEntry.path().string()) == ReadAll(PROJECT + "/Data/" + strRelative))
             << strRelative << ": run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
     }
-    EXPECT_EQ(uiFiles, 3u + 3u * 22u) << "the two levels, the room, and per hero its model, nineteen clips, its KFM and weapon";
+    EXPECT_EQ(uiFiles, 3u + 3u * (21u + 6u + 2u) + 1u)
+        << "the three levels, per hero its model, nineteen clips, its KFM, six parts and two weapons, and the shadow";
 }
 
 TEST(GameModels, EveryHeroModelHasEverySequenceItsStatesPlay)

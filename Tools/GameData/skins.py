@@ -1,0 +1,65 @@
+"""The heroes' looks: each class's "parts.xml" (which parts hide which), the
+colour palettes of some parts ("_a.tga", "_b.tga"), the hero colour palette
+"base_colors.tga" (Executioner takes the common one), and the textures of the
+parts' texture sets ("Textures/Set1" and "Textures/Set01"). The part models
+themselves are written by Tools/ModelGen."""
+
+from GeneratedFiles import tga_bytes
+
+# The parts of each class, two variants each; variant 1 of the Wizard's hat
+# hides its collar.
+PARTS = {
+    "Wizard": ["Hat", "Collar", "Belt"],
+    "Thief": ["Hood", "Cloak", "Belt"],
+    "Executioner": ["Helmet", "Pauldron", "Belt"],
+}
+HIDDEN = {("Wizard", "Hat", 1): "Collar"}
+
+
+def palette(colours):
+    """One row of opaque pixels, read in order by the game."""
+    return tga_bytes([[(r, g, b, 255) for r, g, b in colours]])
+
+
+def texture(colour):
+    return tga_bytes([[(colour[0], colour[1], colour[2], 255)] * 8 for _ in range(8)])
+
+
+def parts_xml(name):
+    lines = ['<?xml version="1.0"?>', "<parts>"]
+    for part in PARTS[name]:
+        lines.append("    <part>")
+        lines.append(f"        <name>{part}</name>")
+        for variant in (0, 1):
+            lines.append(f"        <index>{variant}</index>")
+            if (name, part, variant) in HIDDEN:
+                lines.append(f"        <hidden_{variant}>{HIDDEN[(name, part, variant)]}</hidden_{variant}>")
+        lines.append("    </part>")
+    lines.append("</parts>")
+    return "\n".join(lines) + "\n"
+
+
+BASE_COLOURS = [(240, 220, 190), (200, 160, 120), (150, 100, 70), (90, 60, 40), (250, 250, 250)]
+PART_PALETTES_A = [(200, 30, 30), (30, 160, 40), (40, 60, 200), (220, 200, 40)]
+PART_PALETTES_B = [(20, 20, 20), (120, 120, 120), (230, 230, 230)]
+
+
+def files():
+    out = {}
+    for name, parts in PARTS.items():
+        folder = f"3d/Heroes/{name}/"
+        out[folder + "parts.xml"] = parts_xml(name)
+        if name != "Executioner":
+            out[folder + "base_colors.tga"] = palette(BASE_COLOURS)
+        # The first part has both palettes in each variant, the second only
+        # palette B in variant 1; the belt has none.
+        for variant in (0, 1):
+            out[folder + f"{name}_{parts[0]}_{variant}_a.tga"] = palette(PART_PALETTES_A)
+            out[folder + f"{name}_{parts[0]}_{variant}_b.tga"] = palette(PART_PALETTES_B)
+        out[folder + f"{name}_{parts[1]}_1_b.tga"] = palette(PART_PALETTES_B)
+        out[folder + "Textures/Set1/Part_1.tga"] = texture((180, 180, 200))
+        out[folder + "Textures/Set01/Part_01.tga"] = texture((120, 90, 60))
+        out[folder + "Textures/Set0/Part_0.tga"] = texture((200, 200, 200))
+    out["3d/Heroes/Common/base_colors.tga"] = palette(BASE_COLOURS[1:])
+    out["Cursors/Textures/Shadow.tga"] = tga_bytes([[(0, 0, 0, 128)] * 8 for _ in range(8)])
+    return out
