@@ -19,15 +19,20 @@ CTextLines& CTextLines::AddLines(const CTextLines& other)
     return *this;
 }
 
-std::string CTextLines::Join() const
+std::string JoinTextLines(const std::vector<std::string>& vstrLines)
 {
     std::string strText;
-    for (std::size_t i = 0; i < m_vstrLines.size(); ++i)
+    for (std::size_t i = 0; i < vstrLines.size(); ++i)
     {
         if (i > 0)
             strText += '\n';
-        strText += m_vstrLines[i];
+        strText += vstrLines[i];
     }
     return strText;
+}
+
+std::string CTextLines::Join() const
+{
+    return JoinTextLines(m_vstrLines);
 }
 } // namespace Sdk

@@ -6,6 +6,9 @@
 
 namespace Sdk
 {
+// The lines with one line feed between two of them and none after the last.
+std::string JoinTextLines(const std::vector<std::string>& vstrLines);
+
 // A list of text lines with an optional maximum: adding past the maximum
 // drops the oldest lines, which is what the text consoles rely on.
 class CTextLines

@@ -3,6 +3,7 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
+#include "Sdk/Common/TextLines.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiUtf8.h"
@@ -262,6 +263,12 @@ Sdk::CGuiWindow* GetWindowRecord(const std::string& strName)
 {
     Sdk::CGuiSystem* pSystem = CurrentGuiSystem();
     return pSystem != nullptr ? pSystem->GetWindow(Sdk::CPath(strName)) : nullptr;
+}
+
+void JoinLines(const std::vector<std::string>& vstrLines, std::string* pstrOut)
+{
+    if (pstrOut)
+        *pstrOut = Sdk::JoinTextLines(vstrLines);
 }
 
 CEGUI::Window* GetWindow(const std::string& strName)

@@ -3,6 +3,7 @@
 #include <CEGUI/Event.h>
 
 #include <string>
+#include <vector>
 
 namespace CEGUI
 {
@@ -23,6 +24,10 @@ class CGuiWindow;
 // Narrow texts are UTF-8; a byte that is no part of UTF-8 shows as U+FFFD.
 namespace GuiData
 {
+// The lines with one line feed between two of them and none after the last;
+// nothing without an output.
+void JoinLines(const std::vector<std::string>& vstrLines, std::string* pstrOut);
+
 // The window, its record, or null (also while no GUI system is up).
 CEGUI::Window* GetWindow(const std::string& strName);
 Sdk::CGuiWindow* GetWindowRecord(const std::string& strName);
