@@ -11,6 +11,7 @@ FONTS = [
     ("Qlassik_TB-8", "DejaVuSans-Bold", 8, "Shadow", None),
     ("Qlassik_TB-6", "DejaVuSans-Bold", 6, None, None),
     ("Qlassik_TB-4", "DejaVuSans-Bold", 4, None, "Eng"),
+    ("Arial-8", "DejaVuSans", 8, None, None),
 ]
 
 
