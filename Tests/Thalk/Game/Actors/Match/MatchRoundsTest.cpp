@@ -4,6 +4,8 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/LevelPointMap.h"
+#include "Thalk/Game/Mecanisms/Mecanism.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,19 @@ using Thalk::CHero;
 using Thalk::CLevelPointMap;
 using Thalk::DataInfoManager;
 
+// A mechanism that counts its returns to the initial state.
+class CRestoreCountMeca : public Thalk::CMecanism
+{
+public:
+    using Thalk::CMecanism::CMecanism;
+    bool ExecuteAction(const std::string&, const std::vector<std::string>&, Thalk::CCharacter*) override
+    {
+        return false;
+    }
+    void RestoreInitialState() override { ++m_iRestores; }
+    int m_iRestores = 0;
+};
+
 // A match of two heroes on team 1 and one on team 2 (players 0 to 2), by the
 // rules and of the kind the case gives.
 class MatchRounds : public CharacterTest::CCharacterFixture
@@ -32,6 +47,7 @@ protected:
     ~MatchRounds() override
     {
         ReleaseMatch();
+        Thalk::CMecanismManager::DestroyInstance();
         DataInfoManager::DestroyInstance();
         Thalk::GameEventsManager::Destroy();
     }
@@ -172,6 +188,10 @@ TEST_F(MatchRounds, ARestartStartsEveryHeroFromTheRoundsExperienceAndLevel)
             m_pMatch->AddMonster(pMonster, m_spScene, true);
             m_pMatch->AddFx(pFx, m_spScene, true);
         });
+    Thalk::CMecanismManager& kMecanisms = Thalk::CMecanismManager::GetInstance();
+    kMecanisms.SetMatch(m_pMatch);
+    auto* pDoor = static_cast<CRestoreCountMeca*>(kMecanisms.AddMecanism(
+        std::make_unique<CRestoreCountMeca>(nullptr, "Door", static_cast<std::int32_t>(Thalk::MECA_DOOR))));
     Thalk::CLevelPointMap& kGauge = m_pMatch->GetGaugeTable();
     kGauge.Add(kGauge.IndexOf(CActorMatch::CHEST_LOVE), 25.0f);
     EXPECT_EQ(m_pMatch->GetLove(), 25.0f);
@@ -198,6 +218,7 @@ TEST_F(MatchRounds, ARestartStartsEveryHeroFromTheRoundsExperienceAndLevel)
     EXPECT_EQ(m_pMatch->GetHeroes().size(), 3u);
     EXPECT_EQ(m_pMatch->GetCharactersInScene(), 3);
     EXPECT_EQ(m_pMatch->GetLove(), 0.0f);
+    EXPECT_EQ(pDoor->m_iRestores, 2) << "each restart restores the mechanisms";
     EXPECT_EQ(m_pMatch->GetPreparationTimeLeft(), 7.5f) << "the briefing again";
     EXPECT_TRUE(m_pMatch->IsRemovalSoundOn());
 }
