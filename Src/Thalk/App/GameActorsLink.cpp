@@ -11,9 +11,9 @@
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/MatchTestRun.h"
-#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -136,6 +136,25 @@ float CGameActorsLink::GetRespawnTime(std::int32_t iTeam) const
         return 0.0f;
     const CGamePlayParameters::CSettings& kSettings = pParameters->GetCurrent();
     return iTeam == SECOND_TEAM ? kSettings.m_fSecondRespawnTime : kSettings.m_fFirstTeamRespawnTime;
+}
+
+CMatchRules CGameActorsLink::GetMatchRules() const
+{
+    CMatchRules kRules;
+    const CGamePlayParameters* pParameters = m_game.GetGamePlayParameters();
+    if (!pParameters)
+        return kRules;
+    const CGamePlayParameters::CSettings& kSettings = pParameters->GetCurrent();
+    kRules.m_iRoundsNumber = kSettings.m_iRoundsNumber;
+    kRules.m_fBriefingTime = kSettings.m_fBriefingTime;
+    kRules.m_iGameMode = kSettings.m_iGameMode;
+    kRules.m_fMaxStockableLove = pParameters->GetMaxStockableLove();
+    return kRules;
+}
+
+void CGameActorsLink::SetShowEndGameStats(bool bShow)
+{
+    m_game.SetShowEndGameStats(bShow);
 }
 
 bool CGameActorsLink::ActivateInputContext(const std::string& strName)

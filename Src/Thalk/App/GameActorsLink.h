@@ -51,6 +51,8 @@ public:
     std::string GetAttackLogPath() const override;
     bool HasNetworkSession() const override;
     float GetRespawnTime(std::int32_t iTeam) const override;
+    CMatchRules GetMatchRules() const override;
+    void SetShowEndGameStats(bool bShow) override;
     const NiDirectionalLight* GetMainLight() const override;
     bool ActivateInputContext(const std::string& strName) override;
     bool DeactivateInputContext(const std::string& strName) override;

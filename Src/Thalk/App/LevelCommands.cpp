@@ -1,4 +1,7 @@
 #include "Thalk/App/Game.h"
+#include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 
 #include <cstdlib>
@@ -39,6 +42,15 @@ void CGame::RunLevelCommand(const std::vector<std::string>& vstrWords)
          {
              for (std::size_t i = 1; i < vstrArgs.size(); ++i)
                  GameEventsManager::GetInstance().SetData(vstrArgs[i]);
+         }},
+        {"WIN",
+         [](CGame&, const std::vector<std::string>&)
+         {
+             // The round goes to the local hero's team; nothing without a local hero.
+             CActorMatch* pMatch = GetActorMatch();
+             const CCharacter* pLocal = pMatch ? pMatch->GetLocalHero() : nullptr;
+             if (pLocal)
+                 pMatch->EndRound(pLocal->GetTeam());
          }},
         {"RESPAWN",
          [](CGame&, const std::vector<std::string>& vstrArgs)

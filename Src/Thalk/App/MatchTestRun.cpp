@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Net/NetManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 
@@ -61,6 +62,7 @@ bool ParseWord(const std::string& strText, std::uint32_t& uiWord)
 bool CMatchScript::Parse(const std::string& strText, std::string& strError)
 {
     m_vkOrders.clear();
+    m_vkLevelCommands.clear();
     m_uiQuitTurn = 0;
     std::istringstream kLines(strText);
     std::string strLine;
@@ -89,6 +91,16 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             if (kWords >> strRest)
                 return Refuse();
             m_uiQuitTurn = uiTurn;
+            continue;
+        }
+        if (strWord == "level")
+        {
+            CLevelCommand kCommand{uiTurn, {}};
+            while (kWords >> strRest)
+                kCommand.m_vstrWords.push_back(strRest);
+            if (kCommand.m_vstrWords.empty())
+                return Refuse();
+            m_vkLevelCommands.push_back(std::move(kCommand));
             continue;
         }
         std::istringstream kPlayer(strWord);
@@ -136,6 +148,8 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             return Refuse();
         m_vkOrders.push_back({uiTurn, kOrder});
     }
+    std::stable_sort(m_vkLevelCommands.begin(), m_vkLevelCommands.end(),
+                     [](const CLevelCommand& a, const CLevelCommand& b) { return a.m_uiTurn < b.m_uiTurn; });
     return true;
 }
 
@@ -185,6 +199,8 @@ bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
             return false;
         }
         m_uiQuitTurn = kScript.m_uiQuitTurn;
+        m_vkLevelCommands = std::move(kScript.m_vkLevelCommands);
+        m_uiNextLevelCommand = 0;
         kMatch.SetScriptedOrders(std::move(kScript.m_vkOrders));
     }
     if (kCmdLine.m_matchChecksums.IsSet() && !(m_pChecksums = OpenOutput(kCmdLine.m_matchChecksumsValue.GetValue())))
@@ -215,6 +231,10 @@ void CMatchTestRun::OnStep(const CActorMatch& kMatch)
         *m_pChecksums << Sdk::Format("%u %08x\n", kMatch.GetStepCount(), kMatch.ComputeChecksum()) << std::flush;
     if (m_pTurnLog)
         m_pTurnLog->flush();
+    // As a level's mechanisms would, inside the step.
+    while (m_uiNextLevelCommand < m_vkLevelCommands.size() &&
+           m_vkLevelCommands[m_uiNextLevelCommand].m_uiTurn <= kMatch.GetStepCount())
+        m_kGame.RunLevelCommand(m_vkLevelCommands[m_uiNextLevelCommand++].m_vstrWords);
     if (m_uiQuitTurn == 0 || kMatch.GetStepCount() != m_uiQuitTurn)
         return;
     Sdk::CLog::Printf(m_kGame.GetLog(), "Match kind %d, preparation time left %3.6f", kMatch.GetMatchKind(),

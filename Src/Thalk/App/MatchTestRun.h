@@ -17,6 +17,7 @@ class CGame;
 //   <turn> <player> goto <x> <y>
 //   <turn> <player> stop
 //   <turn> <player> order <type> [<word>...]   (up to five words; "f:1.5" a float word)
+//   <turn> level <word>...                      (a level command run at the end of that step)
 //   <turn> quit
 // with blank lines and lines starting with "#" skipped. Turns are match
 // steps; a player (0 to 255) orders the hero registered under its id.
@@ -30,7 +31,15 @@ struct CMatchScript
     // False for a file that cannot be read or is larger than MAX_BYTES.
     bool Load(const std::string& strPath, std::string& strError);
 
+    struct CLevelCommand
+    {
+        std::uint32_t m_uiTurn;
+        std::vector<std::string> m_vstrWords;
+    };
+
     std::vector<CActorMatch::CScriptedOrder> m_vkOrders;
+    // In turn order.
+    std::vector<CLevelCommand> m_vkLevelCommands;
     // 0 when the script never ends the run.
     std::uint32_t m_uiQuitTurn = 0;
 };
@@ -55,6 +64,8 @@ private:
 
     CGame& m_kGame;
     std::uint32_t m_uiQuitTurn = 0;
+    std::vector<CMatchScript::CLevelCommand> m_vkLevelCommands;
+    std::size_t m_uiNextLevelCommand = 0;
     std::unique_ptr<std::ofstream> m_pChecksums;
     // Shared with the network manager's turn-log sink, which writes every
     // line as it comes, whichever of the two goes first.

@@ -23,6 +23,7 @@ TEST(LevelCommands, PauseTutorialFlagsDataAndRespawnFollowTheirWords)
     EXPECT_FALSE(game.IsInactive());
     game.RunLevelCommand({"PAUSE"});
     game.RunLevelCommand({});
+    game.RunLevelCommand({"WIN"});
 
     GameEventsManager& events = GameEventsManager::GetInstance();
     game.RunLevelCommand({"TUTORIAL", "1"});

@@ -52,6 +52,19 @@ TEST(MatchScript, AnOrderLineGivesItsTypeAndWordsAsAPeerCould)
     EXPECT_EQ(kScript.m_vkOrders[2].m_kCommand.m_kCommand.GetInt(4), 5);
 }
 
+TEST(MatchScript, ALevelLineGivesItsWordsInTurnOrder)
+{
+    CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Parse("300 level WIN\n20 level SETDATA Keys=3 Gold=2\n5 0 stop\n", strError)) << strError;
+    EXPECT_EQ(kScript.m_vkOrders.size(), 1u);
+    ASSERT_EQ(kScript.m_vkLevelCommands.size(), 2u);
+    EXPECT_EQ(kScript.m_vkLevelCommands[0].m_uiTurn, 20u);
+    EXPECT_EQ(kScript.m_vkLevelCommands[0].m_vstrWords, (std::vector<std::string>{"SETDATA", "Keys=3", "Gold=2"}));
+    EXPECT_EQ(kScript.m_vkLevelCommands[1].m_uiTurn, 300u);
+    EXPECT_EQ(kScript.m_vkLevelCommands[1].m_vstrWords, (std::vector<std::string>{"WIN"}));
+}
+
 TEST(MatchScript, RefusesALineThatIsNotAnOrder)
 {
     for (const char* szLine : {"x 0 stop",
@@ -73,7 +86,8 @@ TEST(MatchScript, RefusesALineThatIsNotAnOrder)
                                "2 0 order 6 1.5",
                                "2 0 order 7 f:",
                                "2 0 order 7 f:1x",
-                               "2 0 order 3 -2147483649"})
+                               "2 0 order 3 -2147483649",
+                               "2 level"})
     {
         CMatchScript kScript;
         std::string strError;

@@ -89,6 +89,8 @@ public:
     void ShowMatchAlert(const std::string& strLabel) override { m_vstrAlerts.push_back(strLabel); }
     bool HasNetworkSession() const override { return m_bNetworkSession; }
     float GetRespawnTime(std::int32_t) const override { return m_fRespawnTime; }
+    Thalk::CMatchRules GetMatchRules() const override { return m_kMatchRules; }
+    void SetShowEndGameStats(bool bShow) override { m_vbShowEndGameStats.push_back(bShow); }
     const NiDirectionalLight* GetMainLight() const override { return m_pMainLight; }
     bool GetCameraControllerAngle(float& fAngle) const override
     {
@@ -122,6 +124,8 @@ public:
     bool m_bNetworkSession = false;
     std::vector<Thalk::CNetCommand> m_vkCharacterCommands;
     float m_fRespawnTime = 0.0f;
+    Thalk::CMatchRules m_kMatchRules;
+    std::vector<bool> m_vbShowEndGameStats;
     std::map<std::string, bool> m_kScriptBools;
     bool m_bExitRequested = false;
     bool m_bHost = false;

@@ -253,9 +253,9 @@ TEST_F(MatchLists, TheStepRunsTheClockAndThePreparationOnlyOnceStarted)
     EXPECT_GE(m_pMatch->GetDisplayTime(), m_pMatch->GetMatchTime());
 }
 
-TEST_F(MatchLists, TheMatchEndsTenSecondsAfterTheRoundIsOver)
+TEST_F(MatchLists, TheMatchEndsTenSecondsAfterItsDecidingRound)
 {
-    m_pMatch->SetRoundOver(true);
+    InStep([&] { m_pMatch->EndRound(1); });
     Step(199);
     EXPECT_FALSE(m_pMatch->IsEnded());
     EXPECT_TRUE(m_pMatch->IsRoundOver());

@@ -170,6 +170,11 @@ public:
     std::int32_t GetLevel() const { return m_iLevel; }
     std::int32_t GetLevelPoints() const { return m_iLevelPoints; }
     float GetExperience() const { return m_fExperience; }
+    // A new round starts every hero from the round's experience.
+    void SetExperience(float fExperience) { m_fExperience = fExperience; }
+    // Set by a round's restart for the in-match interface.
+    bool IsNewRound() const { return m_bNewRound; }
+    void SetNewRound(bool bNewRound) { m_bNewRound = bNewRound; }
     // Where the experience lies between the match's two thresholds around
     // it: 0 below the first, 1 at or above the last.
     float GetThresholdProgress() const;
@@ -184,6 +189,8 @@ public:
     void StartFxCooldown(const FX& kFx) override;
     bool IsFxInCooldown(const FX& kFx) const override;
     const std::map<std::int32_t, CCooldown>& GetCooldowns() const { return m_kCooldowns; }
+    // The end of a round forgets every cooldown.
+    void ClearCooldowns() { m_kCooldowns.clear(); }
 
     // The side of this hero seen from the target: 0 front, 1 back, 2 side.
     std::int32_t GetTargetSide(const CCharacter& kTarget) const;
@@ -264,5 +271,6 @@ private:
     bool m_bTestIgnoredLogged = false;
     float m_fFogMinRadius = 10.0f;
     float m_fFogMaxRadius = 12.0f;
+    bool m_bNewRound = false;
 };
 } // namespace Thalk

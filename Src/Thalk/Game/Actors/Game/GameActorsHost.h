@@ -19,6 +19,17 @@ class CActorMatch;
 struct CNetCommand;
 struct CPickRay;
 
+// The game settings a match plays by; without a game, one round of
+// "OneChestForAll" with no briefing and no love to stock.
+struct CMatchRules
+{
+    std::int32_t m_iRoundsNumber = 1;
+    float m_fBriefingTime = 0.0f;
+    // 0 "OneChestForAll", 1 "CaptureTheTreasure", 2 "TimeTrial".
+    std::int32_t m_iGameMode = 0;
+    float m_fMaxStockableLove = 0.0f;
+};
+
 // What the game's actors and states need of the running game beyond the
 // kit's application: its configuration and variables, the exit request, the
 // lockstep and the network commands, the time scales, the display and the
@@ -103,6 +114,10 @@ public:
     // Seconds a dead hero of the team waits for the match's respawn; 0 lets
     // it come back as soon as its body is removed.
     virtual float GetRespawnTime(std::int32_t /*iTeam*/) const { return 0.0f; }
+    // The current game settings the match reads at its start.
+    virtual CMatchRules GetMatchRules() const { return CMatchRules(); }
+    // Whether the start menus open the end-of-game statistics screen on their next entry.
+    virtual void SetShowEndGameStats(bool /*bShow*/) {}
 };
 
 CGameActorsHost* GetGameActorsHost();

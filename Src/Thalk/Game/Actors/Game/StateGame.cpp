@@ -243,4 +243,12 @@ bool CStateGameQuit::Step(const unsigned& uiDt)
         GetStateMachine()->QueuePopState(false);
     return true;
 }
+
+// Until the match unload state exists, the orderly quit takes the match's
+// actors down and ends the run.
+void QueueMatchUnload()
+{
+    if (CActorGame* pRoot = Thalk::GetActorGame())
+        ChangeState<CStateGameQuit>(pRoot);
+}
 } // namespace Thalk

@@ -92,4 +92,8 @@ private:
     float m_fElapsed = 0.0f;
     float m_fLimit = 0.0f;
 };
+
+// The one way out of match play once the match has ended: the root's state
+// machine is told to change to the state that takes the match down.
+void QueueMatchUnload();
 } // namespace Thalk

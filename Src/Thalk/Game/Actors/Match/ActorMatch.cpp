@@ -158,6 +158,7 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
         m_iMatchKind = MATCH_GAME_EVENTS;
     else
         m_iMatchKind = pHost && pHost->IsDirectLevelLaunch() ? MATCH_DIRECT : MATCH_PLAYBACK;
+    InitRounds(pHost);
     m_vfXpThresholds = {0.0f, 2000.0f, 5000.0f, 10000.0f, 15000.0f, 20000.0f};
     m_iMaxLevel = 6;
     m_afPickingRadii[0] = pMatchInit->m_fClassicSizePicking;
@@ -228,6 +229,8 @@ void CActorMatch::Release()
     m_okHoveredCharacter.reset();
     m_pHoveredMecanism = nullptr;
     ReleaseSoundTickets();
+    ReleaseLoveSideTicket();
+    m_kGaugeTable.Clear();
     m_fnCommandRecorder = nullptr;
     m_bSeeded = false;
     ResetCharacterRefs();
@@ -365,13 +368,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     {
         m_fRoundEndCountdown -= fDt;
         if (m_fRoundEndCountdown <= 0.0f)
-        {
-            ClearCommands();
-            PopAllStates();
-            // Rounds are not restarted yet: the first round's end is the match's.
-            OnMatchEnd();
-            m_bRoundOver = false;
-        }
+            FinishRoundOver();
         return true;
     }
     StepDelayedRemovals(static_cast<std::int32_t>(uiDt));

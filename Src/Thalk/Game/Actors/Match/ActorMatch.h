@@ -5,7 +5,9 @@
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/HeroOrders.h"
 #include "Thalk/Game/Actors/Character/SceneActor.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/CharacterLimits.h"
+#include "Thalk/Game/Actors/Match/LevelPointMap.h"
 #include "Thalk/Game/Mecanisms/MecaLinks.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 #include "Thalk/Net/Command/NetCommand.h"
@@ -31,6 +33,18 @@ class CCharacter;
 class CHeroController;
 class CMecanism;
 class CMecanismManager;
+
+// The teams: 0 neutral, 1 and 2 the heroes' teams, 3 unknown.
+enum ETeam : std::int32_t
+{
+    TEAM_NEUTRAL = 0,
+    TEAM_1 = 1,
+    TEAM_2 = 2,
+    TEAM_UNKNOWN = 3,
+};
+// "Neutral", "Team1", "Team2", "Unknown" without regard to case; TEAM_UNKNOWN
+// for a null text and for any other.
+std::int32_t ParseTeamName(const char* szText);
 
 // The ray of the camera through the mouse position; the direction has length 1.
 struct CPickRay
@@ -136,8 +150,41 @@ public:
     virtual void ResetIdleTimes() {}
     // Whether the local player is one of the two players the match keeps.
     virtual bool IsLocalPlayerId() const { return false; }
-    // Ends the match (the host was lost, or the players desynchronised).
-    virtual void OnMatchEnd() { m_bEnded = true; }
+    // Rounds and the end of the match (MatchRounds.cpp).
+    // Ends the running round: the winner's heroes in victory, the others in
+    // defeat, the round's result counted (team 1 or 2 scores; any other
+    // winner scores nothing), the match frozen for the round-end countdown.
+    // A round already over ends no second time.
+    void EndRound(std::int32_t iWinningTeam);
+    // Prepares the next round: the heroes start from the round's experience
+    // and level, the lists are emptied, the gauge and the mechanisms return
+    // to their initial state and the preparation starts again.
+    void RestartRound();
+    // A team has won as many rounds as the match is played for.
+    bool IsMatchDecided() const;
+    // Ends the match once: the game center is told, the statistics of a
+    // recorded match are sent, the match stops and the game leaves match
+    // play. The characters stay for the match unload.
+    virtual void OnMatchEnd();
+    // Credits the change of the love gauge (after its Add) to every hero;
+    // a change across 0 plays the side-change sound.
+    void AddLove(float fNew, float fPrevious, float fDelta);
+    // The treasure's first take: every monster but the patrols and the boss
+    // dies at once, with no removal sound.
+    void KillSimpleMonsters();
+    static constexpr const char* CHEST_LOVE = "ChestLove";
+    static constexpr const char* LOVE_SIDE_SOUND = "TreasureLoveChangeSide";
+    CLevelPointMap& GetGaugeTable() { return m_kGaugeTable; }
+    const CLevelPointMap& GetGaugeTable() const { return m_kGaugeTable; }
+    // The love gauge's current value; 0 without the gauge.
+    float GetLove() const;
+    // Rounds won by team 1 or 2; 0 for any other team.
+    std::int32_t GetScore(std::int32_t iTeam) const;
+    std::uint32_t GetRoundIndex() const { return m_uiRoundIndex; }
+    float GetRoundEndCountdown() const { return m_fRoundEndCountdown; }
+    bool IsRemovalSoundOn() const { return m_bRemovalSoundsOn; }
+    // The game settings read at Init.
+    const CMatchRules& GetRules() const { return m_kRules; }
 
     void QueueCommand(std::uint8_t uiPlayer, const CNetCommand& kCommand)
     {
@@ -337,8 +384,7 @@ public:
     bool IsRoundOver() const { return m_bRoundOver; }
     void SetLevelComment(const CLevelComment& kComment) { m_kLevelComment = kComment; }
     const CLevelComment& GetLevelComment() const { return m_kLevelComment; }
-    // A round that ends starts the 10-second countdown to the match's end
-    // (rounds are not restarted yet).
+    // The round state alone, its countdown with it (EndRound is the game's way).
     void SetRoundOver(bool bOver)
     {
         m_bRoundOver = bOver;
@@ -377,6 +423,12 @@ private:
     void StepRespawnWave(float fDt);
     void LoadOnePendingObject();
     void ReleaseSoundTickets();
+    // Scores, round and gauge of a new match, with its game settings.
+    void InitRounds(const CGameActorsHost* pHost);
+    void ReleaseLoveSideTicket();
+    // The round-end countdown ran out: the next round, or the match's end.
+    void FinishRoundOver();
+    float GetRoundBriefingTime() const;
     // The mechanism manager while it serves this match; null otherwise.
     CMecanismManager* GetMecanisms() const;
     float GetPickingRadius(const CCharacter& kCharacter) const;
@@ -423,6 +475,14 @@ private:
     std::int32_t m_iMaxLevel = 0;
     bool m_bRoundOver = false;
     float m_fRoundEndCountdown = 0.0f;
+    CMatchRules m_kRules;
+    std::int32_t m_iTeam1Score = 0;
+    std::int32_t m_iTeam2Score = 0;
+    std::uint32_t m_uiRoundIndex = 0;
+    bool m_bRemovalSoundsOn = true;
+    CLevelPointMap m_kGaugeTable;
+    // Null without sound.
+    Sdk::CSoundTicket* m_pLoveSideTicket = nullptr;
     std::int32_t m_iCharactersInScene = 0;
     float m_afPickingRadii[3] = {0.0f, 0.0f, 0.0f};
     std::map<std::int32_t, CCharacter*> m_kCharactersById;
