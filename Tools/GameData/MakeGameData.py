@@ -13,10 +13,11 @@ import fx  # noqa: E402
 import heroes  # noqa: E402
 import levels  # noqa: E402
 import limits  # noqa: E402
+import monsters  # noqa: E402
 import statefx  # noqa: E402
 import tutorials  # noqa: E402
 
-MODULES = [heroes, levels, limits, fx, statefx, tutorials]
+MODULES = [heroes, levels, limits, fx, statefx, tutorials, monsters]
 
 
 def files():
