@@ -137,6 +137,13 @@ void CMecanismManager::DestroyInstance()
     s_spInstance.reset();
 }
 
+CMecanismManager& CMecanismManager::SetInstance(std::unique_ptr<CMecanismManager> spManager)
+{
+    s_spInstance.reset();
+    s_spInstance = std::move(spManager);
+    return *s_spInstance;
+}
+
 CMecanismManager::CMecanismManager() = default;
 
 CMecanismManager::~CMecanismManager()

@@ -42,6 +42,8 @@ public:
     static CMecanismManager* GetExisting();
     // Nothing happens when none exists.
     static void DestroyInstance();
+    // Puts a manager of the caller's (a test's) in place of the current one.
+    static CMecanismManager& SetInstance(std::unique_ptr<CMecanismManager> spManager);
 
     CMecanismManager();
     ~CMecanismManager() override;
