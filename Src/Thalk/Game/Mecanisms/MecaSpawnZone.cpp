@@ -4,6 +4,7 @@
 #include "Sdk/Common/Format.h"
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
+#include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 namespace Thalk
@@ -44,6 +45,12 @@ bool MecaSpawnZone::Init(const Sdk::CDataTree* pSettings, const std::string& str
         return false;
     m_bReSpawn = pSettings->GetChildBool("ReSpawn", m_bReSpawn);
     m_iTimer = pSettings->GetChildInt("Timer", m_iTimer);
+    if (m_iTimer < 0)
+    {
+        Sdk::CLog::Printf(GetMecaLog(), "MecaSpawnZone %s : Timer %d is below 0, %d is used", m_sName.c_str(), m_iTimer,
+                          DEFAULT_TIMER);
+        m_iTimer = DEFAULT_TIMER;
+    }
     m_bDependance = pSettings->GetChildBool("Dependance", m_bDependance);
     m_iMaxSpawn = pSettings->GetChildInt("MaxSpawn", m_iMaxSpawn);
     m_bDeathNeeded = pSettings->GetChildBool("DeathNeeded", m_bDeathNeeded);

@@ -225,6 +225,15 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
     EXPECT_EQ(m_pMatch->GetThrowables().size(), 2u);
     InStep([&] { kManager.ExecuteOnNamed("SpawnTreasure", "Treasure", {}, 0); });
     EXPECT_EQ(m_pMatch->GetThrowables().size(), 3u);
+    // A skin is a file name: only letters, digits, "_" and "-".
+    for (const char* szSkin : {"../../Heroes/Thief/Thief", "Pirate Chest", "", "Nowhere"})
+    {
+        CTreasureRecord kRecord;
+        kRecord.m_strSkin = szSkin;
+        InStep([&] { EXPECT_EQ(m_pMatch->CreateTreasure(kRecord), nullptr) << szSkin; });
+    }
+    EXPECT_TRUE(m_game.LogHas("Treasure : the skin \"../../Heroes/Thief/Thief\" is refused"));
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), 3u);
 }
 
 TEST_F(DemoSpawns, TheMonstersAreInTheTurnChecksum)

@@ -287,6 +287,13 @@ TEST_F(Spawns, ElementsCasesGroupsAndTheirRequests)
     EXPECT_TRUE(pZone->GetCases().empty());
 }
 
+TEST_F(Spawns, ANegativeTimerTakesTheDefault)
+{
+    MecaSpawnZone* pZone = Zone("Zone", "<Timer>-5</Timer>", nullptr);
+    EXPECT_EQ(pZone->GetTimer(), MecaSpawnZone::DEFAULT_TIMER);
+    EXPECT_TRUE(Logged(m_kLog, "MecaSpawnZone Zone : Timer -5 is below 0, 30 is used"));
+}
+
 TEST_F(Spawns, AZoneWithoutNodeOrListSendsNothing)
 {
     Zone("NoNode", ONE_ELEMENT, nullptr);

@@ -7,6 +7,7 @@
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/MonsterList/MonsterPatrol.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Match/MonsterTemplates.h"
 
 #include <array>
@@ -105,6 +106,12 @@ CMonster* CActorMatch::CreateMonsterByName(const std::string& strName, const NiP
 TreasureActor* CActorMatch::CreateTreasure(const CTreasureRecord& kRecord)
 {
     SDK_ASSERT_TEXT(IsStepping(), "GetGame()->IsStepping()", "CreateTreasure not in a step!");
+    // The skin comes from the level file and names the model's file.
+    if (!CMatchLoad::IsPlainName(kRecord.m_strSkin))
+    {
+        Sdk::CLog::Printf(GetLog(), "Treasure : the skin \"%s\" is refused", kRecord.m_strSkin.c_str());
+        return nullptr;
+    }
     Sdk::CLog::Printf(GetLog(), "Treasure at %10.3f %10.3f %10.3f", static_cast<double>(kRecord.m_kPosition.x),
                       static_cast<double>(kRecord.m_kPosition.y), static_cast<double>(kRecord.m_kPosition.z));
     const std::string strFolder = "Data/3d/Skin/Treasure";
