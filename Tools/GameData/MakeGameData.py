@@ -13,11 +13,12 @@ import fx  # noqa: E402
 import heroes  # noqa: E402
 import levels  # noqa: E402
 import limits  # noqa: E402
+import monsters  # noqa: E402
 import skins  # noqa: E402
 import statefx  # noqa: E402
 import tutorials  # noqa: E402
 
-MODULES = [heroes, levels, limits, fx, statefx, tutorials, skins]
+MODULES = [heroes, levels, limits, fx, statefx, tutorials, skins, monsters]
 
 
 def files():

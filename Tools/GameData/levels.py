@@ -47,8 +47,9 @@ def meca(name, *settings):
     return ("Meca", [("Name", name)] + list(settings))
 
 
-def spawn_zone(name, itinerary):
-    return meca(name, ("State", "SpawnZone_Passive"), ("Timer", "30"), ("ReSpawn", "1"), ("InitSpawn", "0"),
+# Active zones: the "SetState" action reaches only an active one.
+def spawn_zone(name, itinerary, init_spawn):
+    return meca(name, ("State", "SpawnZone_Active"), ("Timer", "30"), ("ReSpawn", "1"), ("InitSpawn", init_spawn),
                 ("MaxSpawn", "3"),
                 ("IdWayForGroupMonster", [("ItineraireID", str(itinerary)), ("WPIndex", "1")]),
                 ("SpawnList", [("Element", [("Name", "Skeleton"), ("Number", "2")])]))
@@ -70,7 +71,7 @@ DEMO_TOKYO = [
         # The cow cannon wakes when the chest is opened or its switch is activated.
         link(operator("OR", leaf("Chest", "Chest_Open"), leaf("CowCannon_Switch", "Active")),
              [action("SetState", "CowCannon", ["Active"], "1.0")]),
-        link(leaf("Sensor", "Sensor_Enter"), [action("SetState", "MonsterSpawn_1", ["SpawnZone_Active"])]),
+        link(leaf("Sensor", "Sensor_Enter"), [action("SetState", "MonsterSpawn_1", ["SpawnZone_Spawn"])]),
         # The level trap fires while someone is on the floor trap.
         link(leaf("FloorTrap", "Area_In"), [action("SetState", "LevelTrap", ["Trap_Competence"])],
              [action("SetState", "LevelTrap", ["Trap_Disable"], "0.5")]),
@@ -88,11 +89,11 @@ DEMO_TOKYO = [
         meca("LevelTrap", ("State", "Trap_Disable"), ("Template", "LevelFire")),
         meca("SpawnTeam1", ("Team", "Team1")),
         meca("SpawnTeam2", ("Team", "Team2")),
-        meca("Treasure", ("State", "SpawnZone_Active")),
+        meca("Treasure", ("State", "SpawnZone_Active"), ("Skin", "PirateChest"), ("Team", "Team1"), ("Spawn", "1")),
         meca("FinishRed", ("Team", "Team1")),
         meca("FinishBlue", ("Team", "Team2")),
-        spawn_zone("MonsterSpawn_1", 1),
-        spawn_zone("MonsterSpawn_2", 1),
+        spawn_zone("MonsterSpawn_1", 1, "0"),
+        spawn_zone("MonsterSpawn_2", 1, "1"),
         meca("CowCannon", ("State", "UnActive")),
         meca("CowCannon_Switch", ("State", "UnActive")),
     ] + [meca(f"Waypoint_{i}", ("ItineraireID", "1"), ("WPIndex", str(i))) for i in range(1, 5)]),
@@ -116,7 +117,7 @@ TEMPLATES = [
     ("Meca", [("Name", "LevelFire"), ("DefinitionTrap", [("FX", "TrapFire"), ("Frequency", "2.0")])]),
 ]
 
-MONSTER_REDIRECTS = [("Skeleton", "Skeleton")]
+MONSTER_REDIRECTS = [("Skeleton", "BigDaddy")]
 
 
 def files():

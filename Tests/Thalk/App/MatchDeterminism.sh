@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The level Demo_Tokyo launched directly, headless, with the committed orders
 # script: the log shows the ground, the grid, the three heroes and the start;
-# the heroes walk through the corridor to the blue room; two runs with the
+# the heroes walk through the corridor to the blue room while the spawn
+# zone's patrol walks its waypoints; two runs with the
 # same seed write byte-identical checksum files and turn logs, and a run
 # with another seed writes another turn log.
 # Usage: MatchDeterminism.sh <program> <project root>
@@ -37,7 +38,10 @@ wait "$other" || fail "the run with another seed failed"
 LOG="$WORK/first/out"
 for line in "Ground found" "Path grid : 63 x 43 cells" "Hero created : Wizard (0) at 2.750000 4.250000" \
     "Hero created : Thief (1) at 2.750000 6.250000" "Hero created : Executioner (2) at 2.750000 8.250000" \
-    "MecaManager : 7 links evaluated at load over" "Match started"; do
+    "MecaManager : 7 links evaluated at load over" "Match started" \
+    "MecaManager : created MonsterSpawn_2 (SpawnZone)" "MecaManager : created Waypoint_4 (WayPoint)" \
+    "MecaManager : created Treasure (SpawnTreasure)" "Treasure at     14.250     12.250      0.000" \
+    "Monster BigDaddy (1) at"; do
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
 done
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"
@@ -55,6 +59,8 @@ done < <(sed -n 's/^[ |]*Hero \([A-Za-z]*\) ([0-9]*) at \([-0-9.]*\) .*/\1 \2/p'
 grep -qF "SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : Thief (1)" "$WORK/first/turns.txt" ||
     fail "the go-to orders did not reach the heroes"
 [ "$(grep -c "ReceiveCommandGotoPos" "$WORK/first/turns.txt")" -eq 3 ] || fail "a hostile order was taken"
+grep -qF "SetCurrentCommand (CMonsterPatrol::StepAI_Normal) Name : BigDaddy (0)" "$WORK/first/turns.txt" ||
+    fail "the spawn zone's patrol does not walk"
 cmp -s "$WORK/first/checksums.txt" "$WORK/second/checksums.txt" || fail "the checksum files differ"
 cmp -s "$WORK/first/turns.txt" "$WORK/second/turns.txt" || fail "the turn logs differ"
 cmp -s "$WORK/first/turns.txt" "$WORK/other/turns.txt" && fail "another seed wrote the same turn log"

@@ -271,7 +271,8 @@ std::unique_ptr<MecaCondition> CMecaLinks::ParseCondition(const Sdk::CDataTree* 
     return pNode;
 }
 
-void CMecaLinks::ParseActionList(const Sdk::CDataTree* pElement, MecaActionList& vpList)
+void CMecaLinks::ParseActionList(const Sdk::CDataTree* pElement, MecaActionList& vpList,
+                                 const std::string* pstrRoomPrefix)
 {
     if (pElement == nullptr)
         return;
@@ -298,7 +299,14 @@ void CMecaLinks::ParseActionList(const Sdk::CDataTree* pElement, MecaActionList&
             continue;
         }
         const std::string strName = pName->GetString();
-        const std::string strTarget = pTarget->GetString();
+        std::string strTarget = pTarget->GetString();
+        if (pstrRoomPrefix)
+        {
+            const Sdk::CDataTree* pRoom = action.GetChild("RoomName");
+            const std::string strPrefix = pRoom ? pRoom->GetString() : *pstrRoomPrefix;
+            if (!strPrefix.empty())
+                strTarget = strPrefix + "_" + strTarget;
+        }
         auto pAction = std::make_unique<MecaAction>(strTarget, strName, ReadDelay(action, strName, strTarget));
         const int iParams = pParamList->CountChildren("Param");
         for (int j = 0; j < iParams; ++j)

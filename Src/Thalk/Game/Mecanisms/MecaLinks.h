@@ -144,7 +144,10 @@ public:
     static std::unique_ptr<MecaCondition> ParseCondition(const Sdk::CDataTree* pElement);
     // Each "Action" child of the element becomes an action appended to the
     // list; one without "Name", "Target" or "ParamList" is reported and skipped.
-    static void ParseActionList(const Sdk::CDataTree* pElement, MecaActionList& vpList);
+    // With a room prefix (the spawn zones' lists), an action's own "RoomName"
+    // replaces it, and a prefix that is not empty goes before the target.
+    static void ParseActionList(const Sdk::CDataTree* pElement, MecaActionList& vpList,
+                                const std::string* pstrRoomPrefix = nullptr);
     // The events present get their "Action" children; the others keep no list.
     void ParseGameEvents(const Sdk::CDataTree* pGameEvents);
 

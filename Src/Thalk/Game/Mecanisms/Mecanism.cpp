@@ -2,8 +2,10 @@
 
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/App/Game.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
+#include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 #include <array>
@@ -102,6 +104,12 @@ CPathCell FootprintCell(const CMechanismCells& kCells, const CPathCell& kOffset,
     return CPathCell{static_cast<int32_t>(iX), static_cast<int32_t>(iY)};
 }
 } // namespace
+
+Sdk::CLog* GetMecaLog()
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    return pGame && pGame->GetLog() ? pGame->GetLog() : Sdk::CLog::GetCurrent();
+}
 
 int32_t GetMecaTypeByName(const std::string& strName)
 {

@@ -1,5 +1,11 @@
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
+#include "Thalk/Game/Mecanisms/MecaReport.h"
+#include "Thalk/Game/Mecanisms/MecaSpawnTreasure.h"
+#include "Thalk/Game/Mecanisms/MecaSpawnZone.h"
+#include "Thalk/Game/Mecanisms/MecaWPManager.h"
+#include "Thalk/Game/Mecanisms/MecaWayPoint.h"
+
 #include "Platform/Gamebryo/NiAnimation.h"
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiNode.h"
@@ -19,6 +25,8 @@
 #include "Thalk/Gui/GuiManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace Thalk
 {
@@ -28,19 +36,8 @@ std::unique_ptr<CMecanismManager> s_spInstance;
 
 Sdk::CLog* GameLog()
 {
-    Sdk::CGame* pGame = Sdk::GetGame();
-    return pGame && pGame->GetLog() ? pGame->GetLog() : Sdk::CLog::GetCurrent();
+    return GetMecaLog();
 }
-
-// A report of the load: always in the game log, and an assertion report
-// (once per place) while assertions are on.
-#define MECA_REPORT(text)                                                                                              \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        const std::string strReportText(text);                                                                         \
-        Sdk::CLog::Printf(GameLog(), "%s", strReportText.c_str());                                                     \
-        SDK_ASSERT_TEXT(false, "false", strReportText);                                                                \
-    } while (false)
 
 // The layer nodes whose descendants below their direct children hold no mechanism.
 bool IsLayerNode(const NiAVObject* pNode)
@@ -48,6 +45,39 @@ bool IsLayerNode(const NiAVObject* pNode)
     const std::string& strName = pNode->GetNameString();
     return strName == "Base_Ground" || strName == "UnderGround" || strName == "UnderGroundNav" ||
            strName == "WallLayer";
+}
+
+// A number of a spawn request: the decimal text's leading number, 0 when
+// it starts with none; floats that are not finite read as 0.
+std::int64_t ReadSpawnInteger(const std::string& strText)
+{
+    return std::strtoll(strText.c_str(), nullptr, 10);
+}
+
+float ReadSpawnFloat(const std::string& strText)
+{
+    const float fValue = std::strtof(strText.c_str(), nullptr);
+    return std::isfinite(fValue) ? fValue : 0.0f;
+}
+
+struct CSpawnRequest
+{
+    int32_t m_iCount;
+    NiPoint3 m_kPosition;
+};
+
+// Values 1 to 4 of every request: the count (within 0 and the manager's
+// limit) and the position.
+CSpawnRequest ReadSpawnRequest(const std::vector<std::string>& vstrValues)
+{
+    const std::int64_t iCount = ReadSpawnInteger(vstrValues[1]);
+    if (iCount > CMecanismManager::MAX_SPAWN_COUNT)
+        Sdk::CLog::Printf(GameLog(), "MecaManager : a spawn of %lld %s is cut to %d", static_cast<long long>(iCount),
+                          vstrValues[0].c_str(), CMecanismManager::MAX_SPAWN_COUNT);
+    const int32_t iKept = static_cast<int32_t>(
+        std::clamp<std::int64_t>(iCount, 0, static_cast<std::int64_t>(CMecanismManager::MAX_SPAWN_COUNT)));
+    return {iKept,
+            NiPoint3(ReadSpawnFloat(vstrValues[2]), ReadSpawnFloat(vstrValues[3]), ReadSpawnFloat(vstrValues[4]))};
 }
 
 int OccurrencesOf(const std::vector<std::string>& vstrList, const std::string& strName, std::size_t uiEnd)
@@ -107,6 +137,13 @@ void CMecanismManager::DestroyInstance()
     s_spInstance.reset();
 }
 
+CMecanismManager& CMecanismManager::SetInstance(std::unique_ptr<CMecanismManager> spManager)
+{
+    s_spInstance.reset();
+    s_spInstance = std::move(spManager);
+    return *s_spInstance;
+}
+
 CMecanismManager::CMecanismManager() = default;
 
 CMecanismManager::~CMecanismManager()
@@ -116,6 +153,8 @@ CMecanismManager::~CMecanismManager()
     for (const auto& spMecanism : m_vspMecanisms)
         spMecanism->ResetRound();
     m_vspMecanisms.clear();
+    // The itineraries only refer to waypoints of this manager.
+    MecaWPManager::DestroyInstance();
     ClearLinks();
 }
 
@@ -138,11 +177,21 @@ Sdk::CFileSystem* CMecanismManager::FileSystem() const
     return pGame ? pGame->GetFileSystem() : nullptr;
 }
 
-std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* /*pNode*/, const std::string& /*strName*/,
-                                                            int32_t /*iType*/)
+std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* pNode, const std::string& strName,
+                                                            int32_t iType)
 {
     // The classes of the fifteen types join here as they are built.
-    return nullptr;
+    switch (iType)
+    {
+    case MECA_SPAWN_ZONE:
+        return std::make_unique<MecaSpawnZone>(pNode, strName, iType);
+    case MECA_WAY_POINT:
+        return std::make_unique<MecaWayPoint>(pNode, strName, iType);
+    case MECA_SPAWN_TREASURE:
+        return std::make_unique<MecaSpawnTreasure>(pNode, strName, iType);
+    default:
+        return nullptr;
+    }
 }
 
 CMecanism* CMecanismManager::AddMecanism(std::unique_ptr<CMecanism> spMecanism)
@@ -576,6 +625,63 @@ void CMecanismManager::PlayStateSequence(NiAVObject* pNode, int32_t iState)
         pControllers->DeactivateSequence(pControllers->GetSequenceAt(i));
     if (NiControllerSequence* pSequence = pControllers->GetSequenceByName(GetMecaStateText(iState)))
         pControllers->ActivateSequence(pSequence, 0.0f, true);
+}
+
+std::int64_t CMecanismManager::GetActionListHandle(const MecaActionList* pList)
+{
+    if (!pList)
+        return 0;
+    const auto it = std::find(m_vpSpawnActionLists.begin(), m_vpSpawnActionLists.end(), pList);
+    if (it != m_vpSpawnActionLists.end())
+        return static_cast<std::int64_t>(it - m_vpSpawnActionLists.begin()) + 1;
+    m_vpSpawnActionLists.push_back(pList);
+    return static_cast<std::int64_t>(m_vpSpawnActionLists.size());
+}
+
+const MecaActionList* CMecanismManager::GetActionListByHandle(std::int64_t iHandle) const
+{
+    if (iHandle < 1 || static_cast<std::uint64_t>(iHandle) > m_vpSpawnActionLists.size())
+        return nullptr;
+    return m_vpSpawnActionLists[static_cast<std::size_t>(iHandle - 1)];
+}
+
+void CMecanismManager::SpawnMonsters(const std::vector<std::string>& vstrValues)
+{
+    if (vstrValues.size() != 7 || !m_pMatch)
+        return;
+    const CSpawnRequest kRequest = ReadSpawnRequest(vstrValues);
+    const std::string strName = GetMonsterRedirect(vstrValues[0]);
+    const int32_t iGroup = static_cast<int32_t>(ReadSpawnInteger(vstrValues[5]));
+    const std::int64_t iDeathList = ReadSpawnInteger(vstrValues[6]);
+    for (int32_t i = 0; i < kRequest.m_iCount; ++i)
+    {
+        const NiPoint3 kAt = PlaceSpawn(kRequest.m_kPosition);
+        m_pMatch->CreateMonsterByName(strName, kAt, iGroup, iDeathList);
+    }
+}
+
+void CMecanismManager::SpawnDefaultHero(const std::vector<std::string>& vstrValues)
+{
+    if (vstrValues.size() != 7 || !m_pMatch)
+        return;
+    // The hero creation of the launch serves the default hero once it exists.
+    const NiPoint3 kAt = PlaceSpawn(ReadSpawnRequest(vstrValues).m_kPosition);
+    Sdk::CLog::Printf(GameLog(), "MecaManager : no default hero class for the request at %3.6f %3.6f",
+                      static_cast<double>(kAt.x), static_cast<double>(kAt.y));
+}
+
+void CMecanismManager::SpawnCases(const std::vector<std::string>& vstrValues)
+{
+    if (vstrValues.size() != 10 || !m_pMatch)
+        return;
+    Sdk::CLog::Printf(GameLog(), "MecaManager : no crate class for the request of %d %s",
+                      ReadSpawnRequest(vstrValues).m_iCount, vstrValues[0].c_str());
+}
+
+NiPoint3 CMecanismManager::PlaceSpawn(const NiPoint3& kAt) const
+{
+    const CPathFind* pGrid = GetPathFind();
+    return pGrid && pGrid->IsBuilt() ? pGrid->FindFreeCellNear(kAt) : kAt;
 }
 
 void CMecanismManager::ComputeCrc()

@@ -42,6 +42,8 @@ public:
     static CMecanismManager* GetExisting();
     // Nothing happens when none exists.
     static void DestroyInstance();
+    // Puts a manager of the caller's (a test's) in place of the current one.
+    static CMecanismManager& SetInstance(std::unique_ptr<CMecanismManager> spManager);
 
     CMecanismManager();
     ~CMecanismManager() override;
@@ -138,6 +140,24 @@ public:
     // Plays the state's sequence on the owner node's animations.
     static void PlayStateSequence(NiAVObject* pNode, int32_t iState);
 
+    // ---- Spawn requests ----
+    // The handle a spawn request carries for an action list: its place in
+    // the manager's own table plus one, the same list always the same handle;
+    // 0 for none. The lists stay their mechanisms'.
+    std::int64_t GetActionListHandle(const MecaActionList* pList);
+    // Null for 0 and for every handle the table does not hold.
+    const MecaActionList* GetActionListByHandle(std::int64_t iHandle) const;
+    // How many one request creates at most: a level's count beyond it is cut.
+    static constexpr int32_t MAX_SPAWN_COUNT = 64;
+    // Seven values: name, count, x, y, z, group, death-list handle; each
+    // monster near the same requested position. Another length: nothing.
+    virtual void SpawnMonsters(const std::vector<std::string>& vstrValues);
+    // Seven values laid out as the monsters'; only the position is used.
+    virtual void SpawnDefaultHero(const std::vector<std::string>& vstrValues);
+    // Ten values: name, count, x, y, z, (empty), kind, zone index, first-take
+    // and throw list handles.
+    virtual void SpawnCases(const std::vector<std::string>& vstrValues);
+
     // ---- Checksum and dump ----
     void ComputeCrc();
     float GetCrc() const { return m_fCrc; }
@@ -145,11 +165,14 @@ public:
 
 private:
     Sdk::CFileSystem* FileSystem() const;
+    // A free cell near the position with a path grid, else the position.
+    NiPoint3 PlaceSpawn(const NiPoint3& kAt) const;
     // A list held back lives in the links: it is forgotten with them.
     void ClearLinks();
     std::unique_ptr<Sdk::CDataTree> LoadLevelFile(const std::string& strFolder, const std::string& strName) const;
 
     std::vector<std::unique_ptr<CMecanism>> m_vspMecanisms;
+    std::vector<const MecaActionList*> m_vpSpawnActionLists;
     CMecaLinks m_kLinks;
     CMecaActionListRunner m_kActionListRunner;
     float m_fCrc = 0.0f;

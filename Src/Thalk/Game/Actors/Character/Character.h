@@ -370,6 +370,8 @@ public:
     float GetCarriedDistance() const { return m_fCarriedDistance; }
 
 protected:
+    // For characters whose model has no data file to name them.
+    void SetName(const std::string& strName) { m_strName = strName; }
     // A name and id as the turn log lines print them.
     std::string LogName() const { return m_strName; }
 

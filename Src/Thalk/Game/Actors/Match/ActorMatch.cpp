@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Mecanisms/MecaWPManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 #include "Gfx/ColorHelpers.h"
@@ -11,6 +12,7 @@
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/HeroController.h"
+#include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchPathGrid.h"
@@ -210,7 +212,11 @@ void CActorMatch::Release()
     PopAllStates();
     // The mechanisms refer to the grid and the scene: they go first.
     if (GetMecanisms())
+    {
+        // The patrol groups walk the waypoints the mechanisms own.
+        MonsterGroupManager::Destroy();
         CMecanismManager::DestroyInstance();
+    }
     m_pPathFind.reset();
     // The characters are released with the children, before the check.
     CActor::Release();
@@ -300,7 +306,10 @@ bool CActorMatch::Update(const unsigned& uiDt)
     }
     ++m_iFrameCount;
     if (CMecanismManager* pMecanisms = GetMecanisms())
+    {
         pMecanisms->UpdateAll(m_fDisplayTime);
+        MecaWPManager::GetInstance().UpdateAll(m_fDisplayTime);
+    }
     if (m_pPathFind && m_pPathFind->IsTiming())
         DrawPathGridDebug(*m_pPathFind, GetLocalHero());
     CPickRay kRay;
@@ -346,7 +355,10 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     if (!CActor::Step(uiDt))
         return false;
     if (CMecanismManager* pMecanisms = GetMecanisms())
+    {
         pMecanisms->Step(static_cast<std::int32_t>(uiDt));
+        MecaWPManager::GetInstance().StepAll(static_cast<std::int32_t>(uiDt));
+    }
     const float fDt = static_cast<float>(uiDt) * 0.001f;
     m_fPreviousStepTime = m_fMatchTime;
     m_fMatchTime += fDt;
@@ -489,6 +501,16 @@ std::uint32_t CActorMatch::ComputeChecksum() const
             kChecksum.AddFloat(kPoint.x);
             kChecksum.AddFloat(kPoint.y);
         }
+    }
+    // The monsters: life, position, destination and command kind, in list order.
+    kChecksum.AddUInt(static_cast<std::uint32_t>(m_kMonsters.size()));
+    for (const CCharacter* pMonster : m_kMonsters)
+    {
+        const NiPoint3 kPosition = pMonster->GetPosition();
+        const NiPoint3& kDestination = pMonster->GetDestination();
+        for (const float fValue : {pMonster->GetLife(), kPosition.x, kPosition.y, kDestination.x, kDestination.y})
+            kChecksum.AddFloat(fValue);
+        kChecksum.AddInt(pMonster->GetCurrentCommand().m_iKind);
     }
     // The mechanisms' float sum (0 without mechanisms of this match).
     CMecanismManager* pMecanisms = GetMecanisms();

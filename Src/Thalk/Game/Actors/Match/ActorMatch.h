@@ -33,6 +33,9 @@ class CCharacter;
 class CHeroController;
 class CMecanism;
 class CMecanismManager;
+class CMonster;
+class TreasureActor;
+struct CTreasureRecord;
 
 // The teams: 0 neutral, 1 and 2 the heroes' teams, 3 unknown.
 enum ETeam : std::int32_t
@@ -301,6 +304,20 @@ public:
     // Forgets a character being released by other means than the match, so
     // no list keeps it.
     void ForgetCharacter(const CCharacter* pCharacter);
+
+    // Creation of monsters and treasures (MatchCreation.cpp).
+    // A monster of a listed template, at the position, in the monster list
+    // and the active actors, idle; a patrol joins the group. Null for a
+    // template the registry lacks ("Unable to find the Monster"), a name no
+    // class serves or a model that does not load.
+    CMonster* CreateMonsterByName(const std::string& strName, const NiPoint3& kPosition, std::int32_t iGroup,
+                                  std::int64_t iDeathActions);
+    // The treasure of a skin ("Data/3d/Skin/Treasure/<skin>.nif") in the
+    // throwable list and the active actors, named by its skin; null when its
+    // model does not load.
+    TreasureActor* CreateTreasure(const CTreasureRecord& kRecord);
+    // The first throwable of that name; null when none.
+    CCharacter* FindThrowableByName(const std::string& strName) const;
 
     CCharacterList& GetHeroes() { return m_kHeroes; }
     const CCharacterList& GetHeroes() const { return m_kHeroes; }

@@ -6,11 +6,15 @@
 #include "Sdk/File/FileOperations.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/ItemCatalogue.h"
+#include "Thalk/Game/Actors/Character/Cases/TreasureActor.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/Monster.h"
+#include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/MonsterTemplates.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Game/Mecanisms/RoomRef.h"
 #include "Thalk/Gfx/Renderer.h"
@@ -177,10 +181,16 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
                              return pMatch->AddRoomObject(std::move(spRoom));
                          });
     }
+    MonsterGroupManager::Destroy();
     CMecanismManager::DestroyInstance();
     CMecanismManager& kMecanisms = CMecanismManager::GetInstance();
     kMecanisms.SetMatch(pMatch);
     kMecanisms.LoadMonsterRedirects(CMecanismManager::MONSTER_REDIRECT_FILE);
+    // Ids restart with each match; the templates are read before any monster exists.
+    Identifiable<CMonster>::ResetIds();
+    Identifiable<TreasureActor>::ResetIds();
+    if (!CMonsterTemplates::GetInstance().Load())
+        Sdk::CLog::Printf(pLog, "Match load : the monster list does not open");
     kMecanisms.CreateFromScene(pLevelRoot, true);
     if (!kMecanisms.LoadMecanisms(CMecanismManager::LEVEL_FOLDER, vstrRooms, strLevel))
         Sdk::CLog::Printf(pLog, "MecaManager : Impossible to read the MecaInfo File");

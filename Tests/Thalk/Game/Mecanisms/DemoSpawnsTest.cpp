@@ -1,0 +1,246 @@
+#include "Thalk/Game/Character/CharacterFixture.h"
+
+#include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
+#include "Thalk/Game/Actors/Character/Cases/TreasureActor.h"
+#include "Thalk/Game/Actors/Character/Monster.h"
+#include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
+#include "Thalk/Game/Actors/Character/MonsterList/MonsterPatrol.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Mecanisms/MecaSpawnTreasure.h"
+#include "Thalk/Game/Mecanisms/MecaSpawnZone.h"
+#include "Thalk/Game/Mecanisms/MecaWPManager.h"
+#include "Thalk/Game/Mecanisms/MecaWayPoint.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+namespace
+{
+using CharacterTest::PROJECT;
+using namespace Thalk;
+
+// A mechanism that records the actions it receives.
+class CProbe : public CMecanism
+{
+public:
+    using CMecanism::CMecanism;
+    bool ExecuteAction(const std::string& strAction, const std::vector<std::string>& vstrParams,
+                       CCharacter* /*pInstigator*/) override
+    {
+        m_vstrActions.push_back(strAction + (vstrParams.empty() ? "" : " " + vstrParams[0]));
+        return true;
+    }
+    std::vector<std::string> m_vstrActions;
+};
+
+// The level Demo_Tokyo loaded as the program loads it, from the project's root.
+class DemoSpawns : public CharacterTest::CMatchFixture
+{
+protected:
+    DemoSpawns() : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(PROJECT);
+        m_game.SetStepping(true);
+        const auto pSettings = CharacterTest::MatchSettings(0.85f, 1.1f, 1.4f);
+        m_pMatch = CMatchLoad::Load(*m_pRoot, "Demo_Tokyo", pSettings.get());
+        m_game.SetStepping(false);
+    }
+    ~DemoSpawns() override
+    {
+        ReleaseMatch();
+        ReleaseRoot();
+        std::filesystem::current_path(m_previous);
+    }
+
+    std::vector<CMonster*> Monsters() const
+    {
+        std::vector<CMonster*> vpMonsters;
+        for (CCharacter* pCharacter : m_pMatch->GetMonsters())
+            vpMonsters.push_back(Sdk::DynamicCast<CMonster>(pCharacter));
+        return vpMonsters;
+    }
+
+    // Inside a step, as the mechanisms' step runs it.
+    template <class F> void InStep(F&& fn)
+    {
+        m_game.SetStepping(true);
+        fn();
+        m_game.SetStepping(false);
+    }
+
+    std::filesystem::path m_previous;
+};
+
+// The second zone spawns its two patrol monsters at load; their group walks
+// the four waypoints in index order, each time once both stand within the
+// waypoint's zone, and comes back to the first.
+TEST_F(DemoSpawns, TheSpawnZoneMonstersWalkTheirFourWaypointItinerary)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    EXPECT_TRUE(m_game.LogHas("MecaManager : created MonsterSpawn_2 (SpawnZone)"));
+    EXPECT_TRUE(m_game.LogHas("MecaManager : created Waypoint_4 (WayPoint)"));
+    const std::vector<CMonster*> vpMonsters = Monsters();
+    ASSERT_EQ(vpMonsters.size(), 2u) << "MonsterSpawn_2 spawns two at load, MonsterSpawn_1 none";
+    for (CMonster* pMonster : vpMonsters)
+    {
+        ASSERT_NE(pMonster, nullptr);
+        EXPECT_EQ(pMonster->GetName(), "BigDaddy") << "\"Skeleton\" is redirected";
+        EXPECT_EQ(pMonster->GetKind(), KIND_MONSTER_PATROL);
+    }
+    const int32_t iGroup = MonsterGroupManager::GetInstance().GetGroupId(1, 1);
+    const MonsterGroupManager::SGroup* pGroup = MonsterGroupManager::GetInstance().GetGroup(iGroup);
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_EQ(pGroup->m_vpMembers.size(), 2u);
+
+    std::vector<int32_t> viVisited;
+    std::vector<std::vector<NiPoint3>> vvkAtArrival;
+    EXPECT_EQ(pGroup->m_pWayPoint, nullptr) << "the waypoints are read after the zone";
+    // The zone stands within the first waypoint's zone: the first walk takes
+    // the group to it, finds both there and sends them on to the second.
+    const MecaWayPoint* pFirst = MecaWPManager::GetInstance().GetWayPoint(1, 1);
+    ASSERT_NE(pFirst, nullptr);
+    for (const CMonster* pMonster : vpMonsters)
+        EXPECT_LE(std::hypot(pMonster->GetPosition().x - pFirst->GetWorldPosition().x,
+                             pMonster->GetPosition().y - pFirst->GetWorldPosition().y),
+                  pFirst->GetZone());
+    Step(2);
+    const MecaWayPoint* pCurrent = pGroup->m_pWayPoint;
+    ASSERT_NE(pCurrent, nullptr) << "the group takes its first waypoint on its first walk";
+    viVisited.push_back(pFirst->GetIndex());
+    viVisited.push_back(pCurrent->GetIndex());
+    for (int i = 0; i < 4000 && viVisited.size() < 7; ++i)
+    {
+        Step();
+        if (pGroup->m_pWayPoint == pCurrent)
+            continue;
+        // Every member stands within the zone of the waypoint the group left.
+        const NiPoint2 kAt = pCurrent->GetWorldPosition();
+        for (const CMonster* pMonster : vpMonsters)
+            EXPECT_LE(std::hypot(pMonster->GetPosition().x - kAt.x, pMonster->GetPosition().y - kAt.y),
+                      pCurrent->GetZone())
+                << "leaving waypoint " << pCurrent->GetIndex() << " at step " << i;
+        pCurrent = pGroup->m_pWayPoint;
+        ASSERT_NE(pCurrent, nullptr);
+        viVisited.push_back(pCurrent->GetIndex());
+    }
+    EXPECT_EQ(viVisited, (std::vector<int32_t>{1, 2, 3, 4, 1, 2, 3}));
+    EXPECT_GT(CountTurnLog("SetCurrentCommand (CMonsterPatrol::StepAI_Normal) Name : BigDaddy (0)"), 10);
+}
+
+// A monster of a zone element carries the element's death actions: its
+// death queues them, and they reach their mechanism at the next step.
+TEST_F(DemoSpawns, AMonsterDiesWithItsElementsDeathActions)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    auto* pProbe = static_cast<CProbe*>(kManager.AddMecanism(std::make_unique<CProbe>(nullptr, "Probe", MECA_DOOR)));
+    NiNodePtr spNode = new NiNode();
+    spNode->SetTranslate(NiPoint3(25.0f, 10.0f, 0.0f));
+    spNode->Update(0.0f);
+    auto* pZone = static_cast<MecaSpawnZone*>(
+        kManager.AddMecanism(std::make_unique<MecaSpawnZone>(spNode, "TestZone", MECA_SPAWN_ZONE)));
+    const std::unique_ptr<Sdk::CDataTree> spSettings(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+        nullptr,
+        "<Meca><SpawnList><Element><Name>BigDaddy</Name><Number>1</Number><ActionOnDeath><Action><Name>SetState</Name>"
+        "<Target>Probe</Target><ParamList><Param>Door_Open</Param></ParamList></Action></ActionOnDeath></Element>"
+        "</SpawnList></Meca>",
+        false, false));
+    InStep([&] { ASSERT_TRUE(pZone->Init(spSettings.get(), "")); });
+    ASSERT_EQ(m_pMatch->GetMonsters().size(), 3u);
+    CMonster* pMonster = Monsters().back();
+    EXPECT_EQ(kManager.GetActionListByHandle(pMonster->GetDeathActions()),
+              pZone->GetElements()[0].m_spDeathActions.get());
+    EXPECT_EQ(pMonster->GetKind(), KIND_MONSTER_PATROL) << "a patrol without itinerary is in group 0";
+    InStep([&] { pMonster->Die(nullptr); });
+    EXPECT_TRUE(pProbe->m_vstrActions.empty()) << "the action waits for the next step";
+    Step();
+    EXPECT_EQ(pProbe->m_vstrActions, (std::vector<std::string>{"SetState Door_Open"}));
+}
+
+TEST_F(DemoSpawns, MonsterRequestsPlaceEachMonsterOnAFreeCellNearTheSamePoint)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    const struct
+    {
+        std::vector<std::string> m_vstrValues;
+        std::size_t m_uiCreated;
+    } akCases[] = {
+        {{"BigDaddy", "0", "25", "10", "0", "0", "0"}, 0},   {{"BigDaddy", "-4", "25", "10", "0", "0", "0"}, 0},
+        {{"BigDaddy", "two", "25", "10", "0", "0", "0"}, 0}, {{"BigDaddy", "3", "25", "10", "0", "0"}, 0},
+        {{"Nobody", "3", "25", "10", "0", "0", "0"}, 0},     {{"Skeleton", "1", "nan", "inf", "0", "0", "12345"}, 1},
+        {{"BigDaddy", "3", "25", "10", "0", "0", "0"}, 3},
+    };
+    for (const auto& kCase : akCases)
+    {
+        const std::size_t uiBefore = m_pMatch->GetMonsters().size();
+        InStep([&] { kManager.SpawnMonsters(kCase.m_vstrValues); });
+        EXPECT_EQ(m_pMatch->GetMonsters().size() - uiBefore, kCase.m_uiCreated) << kCase.m_vstrValues[1];
+    }
+    EXPECT_TRUE(m_game.LogHas("Unable to find the MonsterNobody"));
+    const std::vector<CMonster*> vpMonsters = Monsters();
+    EXPECT_EQ(vpMonsters[2]->GetDeathActions(), 12345) << "an unknown handle is kept and resolves to no list";
+    EXPECT_EQ(kManager.GetActionListByHandle(12345), nullptr);
+    std::set<std::pair<float, float>> kPlaces;
+    for (std::size_t i = vpMonsters.size() - 3; i < vpMonsters.size(); ++i)
+    {
+        const NiPoint3 kAt = vpMonsters[i]->GetPosition();
+        kPlaces.insert({kAt.x, kAt.y});
+        EXPECT_LT(std::hypot(kAt.x - 25.0f, kAt.y - 10.0f), 2.0f);
+    }
+    EXPECT_EQ(kPlaces.size(), 3u) << "each takes its own cell";
+
+    const std::size_t uiBefore = m_pMatch->GetMonsters().size();
+    InStep([&] { kManager.SpawnMonsters({"BigDaddy", "100000", "25", "10", "0", "0", "0"}); });
+    EXPECT_EQ(m_pMatch->GetMonsters().size() - uiBefore, static_cast<std::size_t>(CMecanismManager::MAX_SPAWN_COUNT));
+    EXPECT_TRUE(m_game.LogHas("MecaManager : a spawn of 100000 BigDaddy is cut to 64"));
+}
+
+// The spawner's treasure is in the match at load, named by its skin, its cell
+// taken; a new round brings another.
+TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    auto* pSpawner = dynamic_cast<MecaSpawnTreasure*>(kManager.FindMecanism("Treasure"));
+    ASSERT_NE(pSpawner, nullptr);
+    auto* pTreasure = Sdk::DynamicCast<TreasureActor>(m_pMatch->FindThrowableByName("PirateChest"));
+    ASSERT_NE(pTreasure, nullptr);
+    EXPECT_TRUE(pTreasure->IsTreasure());
+    EXPECT_EQ(pTreasure->GetTeam(), 1);
+    const NiPoint3 kNode = pSpawner->GetNode()->GetWorldTranslate();
+    EXPECT_EQ(pTreasure->GetSpawnPoint(), NiPoint2(kNode.x, kNode.y));
+    EXPECT_TRUE(m_game.LogHas(Sdk::Format("Treasure at %10.3f %10.3f %10.3f", static_cast<double>(kNode.x),
+                                          static_cast<double>(kNode.y), 0.0)));
+    const CPathCell kCell = m_pMatch->GetPathFind()->PlainCell(kNode.x, kNode.y);
+    EXPECT_EQ(m_pMatch->GetPathFind()->GetCellBySize(kCell.x, kCell.y, 1.0f), CPathFind::CELL_TAKEN);
+    EXPECT_EQ(m_pMatch->FindThrowableByName("Nothing"), nullptr);
+    InStep([&] { pSpawner->RestoreInitialState(); });
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), 2u);
+    InStep([&] { kManager.ExecuteOnNamed("SpawnTreasure", "Treasure", {}, 0); });
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), 3u);
+    // A skin is a file name: only letters, digits, "_" and "-".
+    for (const char* szSkin : {"../../Heroes/Thief/Thief", "Pirate Chest", "", "Nowhere"})
+    {
+        CTreasureRecord kRecord;
+        kRecord.m_strSkin = szSkin;
+        InStep([&] { EXPECT_EQ(m_pMatch->CreateTreasure(kRecord), nullptr) << szSkin; });
+    }
+    EXPECT_TRUE(m_game.LogHas("Treasure : the skin \"../../Heroes/Thief/Thief\" is refused"));
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), 3u);
+}
+
+TEST_F(DemoSpawns, TheMonstersAreInTheTurnChecksum)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    const std::uint32_t uiBefore = m_pMatch->ComputeChecksum();
+    Monsters()[0]->SetLife(1.0f);
+    EXPECT_NE(m_pMatch->ComputeChecksum(), uiBefore);
+}
+} // namespace
