@@ -3,6 +3,7 @@
 #include "Thalk/App/GameRenderer.h"
 #include "Thalk/Gfx/Renderer.h"
 
+#include "Sdk/Common/Log.h"
 #include "Sdk/File/System.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
@@ -11,9 +12,10 @@
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/MatchTestRun.h"
-#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/GamePlayParameters/GamePlayParameters.h"
+#include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -136,6 +138,21 @@ float CGameActorsLink::GetRespawnTime(std::int32_t iTeam) const
         return 0.0f;
     const CGamePlayParameters::CSettings& kSettings = pParameters->GetCurrent();
     return iTeam == SECOND_TEAM ? kSettings.m_fSecondRespawnTime : kSettings.m_fFirstTeamRespawnTime;
+}
+
+std::int32_t CGameActorsLink::GetGameMode() const
+{
+    const CGamePlayParameters* pParameters = m_game.GetGamePlayParameters();
+    return pParameters ? pParameters->GetCurrent().m_iGameMode : 0;
+}
+
+// The in-match message window comes with the match interface; until then the
+// message goes to the game's log.
+void CGameActorsLink::AddMatchMessage(const std::string& strLabel,
+                                      const std::map<std::string, std::string>& mapParameters)
+{
+    Sdk::CLog::Printf(m_game.GetLog(), "Match message : %s",
+                      CLocalisationManager::GetFormattedTextNarrow(strLabel, mapParameters).c_str());
 }
 
 bool CGameActorsLink::ActivateInputContext(const std::string& strName)

@@ -51,6 +51,8 @@ public:
     std::string GetAttackLogPath() const override;
     bool HasNetworkSession() const override;
     float GetRespawnTime(std::int32_t iTeam) const override;
+    std::int32_t GetGameMode() const override;
+    void AddMatchMessage(const std::string& strLabel, const std::map<std::string, std::string>& mapParameters) override;
     const NiDirectionalLight* GetMainLight() const override;
     bool ActivateInputContext(const std::string& strName) override;
     bool DeactivateInputContext(const std::string& strName) override;

@@ -16,6 +16,13 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Mecanisms/MecaChest.h"
+#include "Thalk/Game/Mecanisms/MecaCowCannon.h"
+#include "Thalk/Game/Mecanisms/MecaFinishZone.h"
+#include "Thalk/Game/Mecanisms/MecaSensor.h"
+#include "Thalk/Game/Mecanisms/MecaSwitch.h"
+#include "Thalk/Game/Mecanisms/MecaTrap.h"
+#include "Thalk/Game/Mecanisms/MecaUnactiveSwitch.h"
 #include "Thalk/Gui/GuiManager.h"
 
 #include <algorithm>
@@ -138,11 +145,29 @@ Sdk::CFileSystem* CMecanismManager::FileSystem() const
     return pGame ? pGame->GetFileSystem() : nullptr;
 }
 
-std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* /*pNode*/, const std::string& /*strName*/,
-                                                            int32_t /*iType*/)
+std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* pNode, const std::string& strName,
+                                                            int32_t iType)
 {
     // The classes of the fifteen types join here as they are built.
-    return nullptr;
+    switch (iType)
+    {
+    case MECA_SWITCH:
+        return std::make_unique<MecaSwitch>(pNode, strName, iType);
+    case MECA_TRAP:
+        return std::make_unique<MecaTrap>(pNode, strName, iType);
+    case MECA_SENSOR:
+        return std::make_unique<MecaSensor>(pNode, strName, iType);
+    case MECA_CHEST:
+        return std::make_unique<MecaChest>(pNode, strName, iType);
+    case MECA_FINISH_ZONE:
+        return std::make_unique<MecaFinishZone>(pNode, strName, iType);
+    case MECA_UNACTIVE_SWITCH:
+        return std::make_unique<MecaUnactiveSwitch>(pNode, strName, iType);
+    case MECA_COW_CANNON:
+        return std::make_unique<MecaCowCannon>(pNode, strName, iType);
+    default:
+        return nullptr;
+    }
 }
 
 CMecanism* CMecanismManager::AddMecanism(std::unique_ptr<CMecanism> spMecanism)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,15 @@ public:
     // Seconds a dead hero of the team waits for the match's respawn; 0 lets
     // it come back as soon as its body is removed.
     virtual float GetRespawnTime(std::int32_t /*iTeam*/) const { return 0.0f; }
+    // The game mode of the gameplay parameters: 0 "OneChestForAll",
+    // 1 "CaptureTheTreasure", 2 "TimeTrial", 3 "Unknown".
+    virtual std::int32_t GetGameMode() const { return 0; }
+    // Adds the label's text, each "$" + name replaced by its value, to the
+    // match's message log; nothing without one.
+    virtual void AddMatchMessage(const std::string& /*strLabel*/,
+                                 const std::map<std::string, std::string>& /*mapParameters*/)
+    {
+    }
 };
 
 CGameActorsHost* GetGameActorsHost();
@@ -113,4 +123,6 @@ void AppendTurnLog(const std::string& strText);
 // log line "GetRandSync (<caller>) - Min : ... Max : ... - Value :..."; the
 // minimum, still logged, without a generator.
 float GetRandSync(const char* szCaller, float fMin, float fMax);
+// The same for a whole number in [min, max], both included (one raw draw).
+int GetRandSyncInt(const char* szCaller, int iMin, int iMax);
 } // namespace Thalk
