@@ -115,6 +115,15 @@ public:
         return m_bMouse;
     }
     std::string GetUserFolder() const override { return m_strUserFolder; }
+    std::int32_t GetGameMode() const override { return m_iGameMode; }
+    // Each message as its label, then " <name>=<value>" per parameter.
+    void AddMatchMessage(const std::string& strLabel, const std::map<std::string, std::string>& mapParameters) override
+    {
+        std::string strLine = strLabel;
+        for (const auto& [strName, strValue] : mapParameters)
+            strLine += " " + strName + "=" + strValue;
+        m_vstrMatchMessages.push_back(strLine);
+    }
 
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
@@ -150,6 +159,8 @@ public:
     bool m_bMouse = false;
     float m_afMouse[3] = {0.0f, 0.0f, 0.0f};
     std::string m_strUserFolder;
+    std::int32_t m_iGameMode = 0;
+    std::vector<std::string> m_vstrMatchMessages;
     // Empty: the attack-log switch is off.
     std::string m_strAttackLogPath;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vCommands;
