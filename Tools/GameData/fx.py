@@ -1,7 +1,8 @@
 """The FX definitions: the list Data/FX/FX.xml ("FX" children naming each
 FX in index order) and one Data/FX/<name>.xml per FX with the markups its
 reader counts. Four competences per hero class, two item FX, "Teleport",
-one passive and one "ActivableOnOff"."""
+one passive and one "ActivableOnOff", and the two shots of the level's
+mechanisms."""
 
 # The markups every FX has, in the reader's order, with their defaults.
 BASE = dict(Category="Degat", LaunchType="Target", EffectArea="Unity", Type="Magic", Speed=0, Mana=0, Duration=0,
@@ -62,6 +63,9 @@ FXS = [
     fx("ThornAura", Category="Augmentation", LaunchType="Passive", Type="Pure", Target="Me"),
     fx("ManaShield", Category="Benediction", LaunchType="ActivableOnOff", Type="Pure", Mana=5, Target="Me",
        ManaCostDuringActivation=2),
+    # Level mechanisms: the level trap's projectile and the cow cannon's shot.
+    fx("TrapFire", Type="Magic", Speed=8, Range=12, Target="All", Dg=dg(10, 15)),
+    fx("FXProjectilCow", Type="Physic", Speed=6, Target="All", Dg=dg(20, 30)),
 ]
 
 

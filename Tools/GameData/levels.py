@@ -68,9 +68,11 @@ DEMO_TOKYO = [
         link(operator("AND", leaf("Gate_Switch", "Switch_On"), leaf("Sensor", "Sensor_In")),
              [action("SetState", "Gate_BreakDoor", ["BreakableDoor_Open"])],
              [action("SetState", "Gate_BreakDoor", ["BreakableDoor_Close"])]),
-        # The cow cannon wakes when the chest is opened or its switch is activated.
-        link(operator("OR", leaf("Chest", "Chest_Open"), leaf("CowCannon_Switch", "Active")),
-             [action("SetState", "CowCannon", ["Active"], "1.0")]),
+        # The cow cannon wakes aimed at team 2 when the chest is opened; its
+        # switch, once activated, turns it on team 1 (on) or team 2 (off).
+        link(leaf("Chest", "Chest_Open"), [action("ChangeTeam", "CowCannon", ["Team2"], "1.0")]),
+        link(leaf("CowCannon_Switch", "Switch_On"), [action("ChangeTeam", "CowCannon", ["Team1"], "1.0")]),
+        link(leaf("CowCannon_Switch", "Switch_Off"), [action("ChangeTeam", "CowCannon", ["Team2"], "1.0")]),
         link(leaf("Sensor", "Sensor_Enter"), [action("SetState", "MonsterSpawn_1", ["SpawnZone_Spawn"])]),
         # The level trap fires while someone is on the floor trap.
         link(leaf("FloorTrap", "Area_In"), [action("SetState", "LevelTrap", ["Trap_Competence"])],
@@ -86,7 +88,7 @@ DEMO_TOKYO = [
         meca("Chest", ("State", "Chest_Close")),
         meca("Sensor", ("Radius", "3")),
         meca("FloorTrap", ("State", "Area_Trap"), ("Template", "FloorSpikes")),
-        meca("LevelTrap", ("State", "Trap_Disable"), ("Template", "LevelFire")),
+        meca("LevelTrap", ("State", "Trap_Disable"), ("Inherit", "LevelFire")),
         meca("SpawnTeam1", ("Team", "Team1")),
         meca("SpawnTeam2", ("Team", "Team2")),
         meca("Treasure", ("State", "SpawnZone_Active"), ("Skin", "PirateChest"), ("Team", "Team1"), ("Spawn", "1")),
@@ -114,7 +116,10 @@ CRYPT01 = [
 TEMPLATES = [
     ("Meca", [("Name", "FloorSpikes"),
               ("DefinitionArea", [("Damage", "20"), ("DamageType", "Physic"), ("Frequency", "1.0")])]),
-    ("Meca", [("Name", "LevelFire"), ("DefinitionTrap", [("FX", "TrapFire"), ("Frequency", "2.0")])]),
+    ("Meca", [("Name", "LevelFire"), ("NameCompetence", "TrapFire"),
+              ("DefinitionTrap", [("DamageMin", "10"), ("DamageMax", "15"), ("Raydamage", "0.5"),
+                                  ("DamageType", "Magic"), ("Frequency", "2.0"), ("NavMapCollision", "1"),
+                                  ("AnimationSpeed", "8"), ("CastTime", "0.5")])]),
 ]
 
 MONSTER_REDIRECTS = [("Skeleton", "BigDaddy")]

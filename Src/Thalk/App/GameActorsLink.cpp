@@ -3,6 +3,7 @@
 #include "Thalk/App/GameRenderer.h"
 #include "Thalk/Gfx/Renderer.h"
 
+#include "Sdk/Common/Log.h"
 #include "Sdk/File/System.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
@@ -14,6 +15,7 @@
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
+#include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -155,6 +157,15 @@ CMatchRules CGameActorsLink::GetMatchRules() const
 void CGameActorsLink::SetShowEndGameStats(bool bShow)
 {
     m_game.SetShowEndGameStats(bShow);
+}
+
+// The in-match message window comes with the match interface; until then the
+// message goes to the game's log.
+void CGameActorsLink::AddMatchMessage(const std::string& strLabel,
+                                      const std::map<std::string, std::string>& mapParameters)
+{
+    Sdk::CLog::Printf(m_game.GetLog(), "Match message : %s",
+                      CLocalisationManager::GetFormattedTextNarrow(strLabel, mapParameters).c_str());
 }
 
 bool CGameActorsLink::ActivateInputContext(const std::string& strName)

@@ -53,6 +53,7 @@ public:
     float GetRespawnTime(std::int32_t iTeam) const override;
     CMatchRules GetMatchRules() const override;
     void SetShowEndGameStats(bool bShow) override;
+    void AddMatchMessage(const std::string& strLabel, const std::map<std::string, std::string>& mapParameters) override;
     const NiDirectionalLight* GetMainLight() const override;
     bool ActivateInputContext(const std::string& strName) override;
     bool DeactivateInputContext(const std::string& strName) override;

@@ -38,11 +38,15 @@ wait "$other" || fail "the run with another seed failed"
 LOG="$WORK/first/out"
 for line in "Ground found" "Path grid : 63 x 43 cells" "Hero created : Wizard (0) at 2.750000 4.250000" \
     "Hero created : Thief (1) at 2.750000 6.250000" "Hero created : Executioner (2) at 2.750000 8.250000" \
-    "MecaManager : 7 links evaluated at load over" "Match started" \
+    "MecaManager : 9 links evaluated at load over" "Match started" \
     "MecaManager : created MonsterSpawn_2 (SpawnZone)" "MecaManager : created Waypoint_4 (WayPoint)" \
     "MecaManager : created Treasure (SpawnTreasure)" "Treasure at     14.250     12.250      0.000" \
     "Monster BigDaddy (1) at"; do
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
+done
+for meca in "FinishRed (FinishZone)" "FinishBlue (FinishZone)" "CowCannon (CowCannon)" "LevelTrap (Trap)" \
+    "Switch (Switch)" "Gate_Switch (Switch)" "CowCannon_Switch (SwitchUnActive)" "Chest (Chest)" "Sensor (Sensor)"; do
+    grep -qF -- "MecaManager : created $meca" "$LOG" || fail "the log does not show $meca created"
 done
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"
 

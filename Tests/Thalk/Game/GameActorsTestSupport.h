@@ -117,6 +117,14 @@ public:
         return m_bMouse;
     }
     std::string GetUserFolder() const override { return m_strUserFolder; }
+    // Each message as its label, then " <name>=<value>" per parameter.
+    void AddMatchMessage(const std::string& strLabel, const std::map<std::string, std::string>& mapParameters) override
+    {
+        std::string strLine = strLabel;
+        for (const auto& [strName, strValue] : mapParameters)
+            strLine += " " + strName + "=" + strValue;
+        m_vstrMatchMessages.push_back(strLine);
+    }
 
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
@@ -154,6 +162,7 @@ public:
     bool m_bMouse = false;
     float m_afMouse[3] = {0.0f, 0.0f, 0.0f};
     std::string m_strUserFolder;
+    std::vector<std::string> m_vstrMatchMessages;
     // Empty: the attack-log switch is off.
     std::string m_strAttackLogPath;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vCommands;

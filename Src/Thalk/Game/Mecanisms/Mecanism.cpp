@@ -58,6 +58,8 @@ constexpr std::array<const char*, MECA_STATE_COUNT> STATE_NAMES = {"Active",
                                                                    "Chest_Close",
                                                                    "Unknown"};
 
+constexpr std::array<const char*, TEAM_UNKNOWN + 1> TEAM_NAMES = {"Neutral", "Team1", "Team2", "Unknown"};
+
 template <std::size_t N> int32_t FindName(const std::array<const char*, N>& aszNames, const std::string& strName)
 {
     for (std::size_t i = 0; i < N; ++i)
@@ -109,6 +111,11 @@ Sdk::CLog* GetMecaLog()
 {
     Sdk::CGame* pGame = Sdk::GetGame();
     return pGame && pGame->GetLog() ? pGame->GetLog() : Sdk::CLog::GetCurrent();
+}
+
+int32_t ParseTeam(const std::string& strText)
+{
+    return FindName(TEAM_NAMES, strText);
 }
 
 int32_t GetMecaTypeByName(const std::string& strName)
@@ -281,13 +288,18 @@ void CMecanism::ReleaseGridCells(CPathFind* pGrid) const
     pGrid->ReleaseMechanismCells(m_kCells);
 }
 
+CPathCell CMecanism::GetFootprintCell(const CPathCell& kOffset, int32_t iShift) const
+{
+    return FootprintCell(m_kCells, kOffset, iShift);
+}
+
 int32_t CMecanism::GetOccupancyState(const CPathFind* pGrid) const
 {
     if ((m_eType != MECA_AREA && m_eType != MECA_FINISH_ZONE) || !pGrid || !pGrid->IsBuilt())
         return MECA_AREA_EMPTY;
     for (const CPathCell& kOffset : m_kCells.m_vkRelative)
     {
-        const CPathCell kCell = FootprintCell(m_kCells, kOffset, -1);
+        const CPathCell kCell = GetFootprintCell(kOffset, -1);
         if (pGrid->GetBaseCell(kCell.x, kCell.y) == CPathFind::CELL_TAKEN)
             return MECA_AREA_IN;
     }

@@ -22,6 +22,13 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Mecanisms/MecaChest.h"
+#include "Thalk/Game/Mecanisms/MecaCowCannon.h"
+#include "Thalk/Game/Mecanisms/MecaFinishZone.h"
+#include "Thalk/Game/Mecanisms/MecaSensor.h"
+#include "Thalk/Game/Mecanisms/MecaSwitch.h"
+#include "Thalk/Game/Mecanisms/MecaTrap.h"
+#include "Thalk/Game/Mecanisms/MecaUnactiveSwitch.h"
 #include "Thalk/Gui/GuiManager.h"
 
 #include <algorithm>
@@ -189,6 +196,20 @@ std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* pNode, c
         return std::make_unique<MecaWayPoint>(pNode, strName, iType);
     case MECA_SPAWN_TREASURE:
         return std::make_unique<MecaSpawnTreasure>(pNode, strName, iType);
+    case MECA_SWITCH:
+        return std::make_unique<MecaSwitch>(pNode, strName, iType);
+    case MECA_TRAP:
+        return std::make_unique<MecaTrap>(pNode, strName, iType);
+    case MECA_SENSOR:
+        return std::make_unique<MecaSensor>(pNode, strName, iType);
+    case MECA_CHEST:
+        return std::make_unique<MecaChest>(pNode, strName, iType);
+    case MECA_FINISH_ZONE:
+        return std::make_unique<MecaFinishZone>(pNode, strName, iType);
+    case MECA_UNACTIVE_SWITCH:
+        return std::make_unique<MecaUnactiveSwitch>(pNode, strName, iType);
+    case MECA_COW_CANNON:
+        return std::make_unique<MecaCowCannon>(pNode, strName, iType);
     default:
         return nullptr;
     }

@@ -310,8 +310,10 @@ TEST_F(MatchLoad, ATutorialLevelMakesAGameEventsMatchAndTheNextLevelDoesNot)
         EXPECT_EQ(m_pMatch->GetMatchKind() == CActorMatch::MATCH_GAME_EVENTS, bTutorial) << strLevel;
         EXPECT_EQ(Thalk::GameEventsManager::GetInstance().IsGameEventsLevel(), bTutorial) << strLevel;
         const Thalk::CMecaLinks& kLinks = Thalk::CMecanismManager::GetInstance().GetLinks();
+        // The links' evaluation at load may have queued actions of its own.
+        const std::size_t uiAtLoad = kLinks.GetPendingActions().size();
         m_pMatch->Update(20);
-        EXPECT_EQ(kLinks.GetPendingActions().size(), 1u) << "the start action, " << strLevel;
+        EXPECT_EQ(kLinks.GetPendingActions().size(), uiAtLoad + 1u) << "the start action, " << strLevel;
         Step(40);
         EXPECT_TRUE(kLinks.GetPendingActions().empty()) << strLevel;
         EXPECT_EQ(m_pMatch->IsPreparationOver(), !bTutorial) << strLevel;
@@ -400,7 +402,7 @@ TEST_F(MatchLoad, DemoTokyoPlacesItsRoomsReadsItsMechanismsAndChecksumsThem)
     ASSERT_NE(Load("Demo_Tokyo"), nullptr);
     for (const char* sz :
          {"ADDING ROOMREFCrypt01", "ROOMREF Crypt01 instance Crypt011", "ROOMREF Crypt01 instance Crypt012",
-          "Meca Type doesn't exist : Crypt012_Door (Door)", "Meca Type doesn't exist : CowCannon (CowCannon)",
+          "Meca Type doesn't exist : Crypt012_Door (Door)", "MecaManager : created CowCannon (CowCannon)",
           "MecaManager : created Waypoint_4 (WayPoint)", "Unable to find the meca Crypt011_Door"})
         EXPECT_TRUE(m_game.LogHas(sz)) << sz;
     EXPECT_FALSE(m_game.LogHas("Crypt011_SpawnTeam1")) << "a room brings no team spawn point";

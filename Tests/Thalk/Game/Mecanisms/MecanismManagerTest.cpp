@@ -74,6 +74,13 @@ public:
     int32_t m_iNextTeam = 1;
 };
 
+// A manager whose factory knows no class at all.
+class CNoClassManager : public CMecanismManager
+{
+public:
+    std::unique_ptr<CMecanism> CreateMecanism(NiAVObject*, const std::string&, int32_t) override { return nullptr; }
+};
+
 NiNode* Tagged(NiNode* pParent, const std::string& strName, const std::string& strTag)
 {
     NiNode* pNode = new NiNode();
@@ -171,7 +178,7 @@ TEST(MecanismTags, TheSceneWalkCreatesInPreOrderAndStopsBelowTheLayerChildren)
 
     // Without the class of a type: the report, nothing created, the walk goes on.
     ::Test::CCaptureLog kLog;
-    CMecanismManager kReal;
+    CNoClassManager kReal;
     ASSERT_TRUE(kReal.CreateFromScene(spRoot, true));
     EXPECT_EQ(kReal.GetCount(), 0u);
     for (const char* sz : {"Meca Type doesn't exist : Door1 (Door)", "Meca Type doesn't exist : Lever1 (Switch)",

@@ -12,6 +12,7 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
+#include "Thalk/Game/Mecanisms/Mecanism.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
@@ -298,7 +299,8 @@ NiPoint3 CCharacter::GetTargetPosition() const
 {
     if (const CCharacter* pTarget = m_kCurrentCommand.m_kTarget.Get())
         return pTarget->GetPosition();
-    // Mecanisms are not in a match yet: a command on one aims at its point.
+    if (const CMecanism* pMecanism = m_kCurrentCommand.m_pMecanism; pMecanism && pMecanism->GetNode())
+        return pMecanism->GetNode()->GetWorldTranslate();
     if (m_kCurrentCommand.HasPoint())
         return m_kCurrentCommand.m_kPoint;
     return GetPosition();

@@ -205,7 +205,8 @@ public:
     // FX launches (CharacterFxLaunch.cpp).
     bool CanLaunchFx() const;
     bool IsTargetInThrowRange() const;
-    // No mecanism exists in a match yet: never near one.
+    // Within this distance of a mecanism's grid point a character may use it.
+    static constexpr float NEAR_MECANISM_DISTANCE = 1.0f;
     bool IsNearMecanism(const CMecanism* pMecanism) const;
     void LaunchFxIncantation(const FX* pFx, CCharacter* pTarget, CMecanism* pMecanism);
     void LaunchFxConcentration(const FX* pFx, CCharacter* pTarget, CMecanism* pMecanism);
@@ -344,6 +345,9 @@ public:
     void SetFastRun(bool b) { m_bFastRun = b; }
     bool IsDisconnected() const { return m_bDisconnected; }
     CCharacter* GetCarriedObject() const { return m_kCarriedObject.Get(); }
+    // The object now carried (null for none); the object's own side of the
+    // carry comes with the throwables.
+    void SetCarriedObject(CCharacter* pObject) { m_kCarriedObject = pObject; }
     NiNode* GetAttachPoint(std::size_t uiIndex) const { return m_apAttachPoints[uiIndex]; }
     NiNode* GetWeaponNode() const { return m_pWeaponNode; }
     NiNode* GetChestNode() const { return m_pChestNode; }

@@ -5,6 +5,7 @@
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 namespace Thalk
 {
@@ -135,12 +136,19 @@ bool CCharacter::GrabTarget(CCharacter* pTarget, float fDistance)
 }
 
 void CCharacter::ResolveCommandTarget(std::int32_t iId, std::int32_t iTargetKind, CCharacter*& pCharacter,
-                                      CMecanism*& /*pMecanism*/) const
+                                      CMecanism*& pMecanism) const
 {
     constexpr std::int32_t TARGET_CHARACTER = 0;
+    constexpr std::int32_t TARGET_MECANISM = 2;
     const CActorMatch* pMatch = GetMatch();
     if (iTargetKind == TARGET_CHARACTER && pMatch)
         pCharacter = pMatch->FindCharacterById(iId);
+    // An index past the list names nothing: the order is dropped.
+    else if (iTargetKind == TARGET_MECANISM && pMatch)
+    {
+        if (const CMecanismManager* pManager = CMecanismManager::GetExisting())
+            pMecanism = pManager->GetMecanismByIndex(iId);
+    }
 }
 
 bool CCharacter::IsLocalHero() const

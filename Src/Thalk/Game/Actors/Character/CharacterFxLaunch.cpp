@@ -5,6 +5,7 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Mecanisms/Mecanism.h"
 
 #include <cmath>
 
@@ -76,9 +77,18 @@ bool CCharacter::IsTargetInThrowRange() const
                                       pCarried->GetSize());
 }
 
-bool CCharacter::IsNearMecanism(const CMecanism* /*pMecanism*/) const
+bool CCharacter::IsNearMecanism(const CMecanism* pMecanism) const
 {
-    return false;
+    const CActorMatch* pMatch = GetMatch();
+    const CPathFind* pGrid = pMatch ? pMatch->GetPathFind() : nullptr;
+    if (!pMecanism || !pGrid || !pGrid->IsBuilt())
+        return false;
+    const float fX = static_cast<float>(pMecanism->GetCellX() + pGrid->GetMinCellX()) * CPathFind::CELL_SIZE;
+    const float fY = static_cast<float>(pMecanism->GetCellY() + pGrid->GetMinCellY()) * CPathFind::CELL_SIZE;
+    const NiPoint3 kOwn = GetPosition();
+    const float fDx = kOwn.x - fX;
+    const float fDy = kOwn.y - fY;
+    return std::sqrt(fDx * fDx + fDy * fDy) < NEAR_MECANISM_DISTANCE;
 }
 
 void CCharacter::LaunchFxIncantation(const FX* pFx, CCharacter* pTarget, CMecanism* pMecanism)

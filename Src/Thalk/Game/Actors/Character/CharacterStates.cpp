@@ -9,10 +9,10 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 #include <array>
 #include <cmath>
-#include <set>
 #include <vector>
 
 namespace Thalk
@@ -144,10 +144,19 @@ std::vector<const FX*>& FxArguments()
     return s_vpFx;
 }
 
-std::set<const CMecanism*>& MecanismsInUse()
+// Whether the match's mechanism manager still holds the mecanism: a state
+// that ends while the match is released forgets it.
+bool IsLiveMecanism(const CMecanism* pMecanism)
 {
-    static std::set<const CMecanism*> s_kInUse;
-    return s_kInUse;
+    const CMecanismManager* pManager = CMecanismManager::GetExisting();
+    if (!pManager || !pMecanism)
+        return false;
+    for (const auto& spMecanism : pManager->GetMecanisms())
+    {
+        if (spMecanism.get() == pMecanism)
+            return true;
+    }
+    return false;
 }
 
 float MoveClipSpeed(const CCharacter& kCharacter)
@@ -804,12 +813,12 @@ bool CCharacterStateThrow::Step(const unsigned& uiDt)
     return true;
 }
 
-// Mecanism. No mecanism exists in a match yet: its use time is 0, the state
-// itself keeps which mecanisms are in use, and nothing operates one.
+// Mecanism: the character works the mecanism for its use time, then the
+// mecanism manager operates it with the default request of its kind.
 
 bool CCharacterStateMecanism::IsInUse(const CMecanism* pMecanism)
 {
-    return MecanismsInUse().count(pMecanism) != 0;
+    return pMecanism && pMecanism->IsInUse();
 }
 
 bool CCharacterStateMecanism::Init()
@@ -821,7 +830,10 @@ bool CCharacterStateMecanism::Init()
     const CCommandInfos& kCommand = kCharacter.GetCurrentCommand();
     m_iTimeLeft = 0;
     if (kCommand.m_iKind == COMMAND_USING && kCommand.m_pMecanism)
+    {
+        m_iTimeLeft = kCommand.m_pMecanism->GetUseDuration();
         return true;
+    }
     SDK_ASSERT_TEXT(false, "false", "We shouldn't be in the MecanismState");
     AppendTurnLog(Sdk::Format("CCharacterStateIdle (CCharacterStateMecanism::Init) - Name : %s", NameOf(kCharacter)));
     Order<CCharacterStateIdle>(kCharacter);
@@ -848,7 +860,7 @@ void CCharacterStateMecanism::OnEnter()
         Order<CCharacterStateIdle>(kCharacter);
         return;
     }
-    MecanismsInUse().insert(m_pMecanism);
+    m_pMecanism->SetInUse(true);
     kCharacter.SetWeaponShown(false);
     kCharacter.PlayAnimation(*GetStateClip(CLIP_MECANISM, kCharacter.GetKind()), 1.0f);
 }
@@ -872,7 +884,8 @@ bool CCharacterStateMecanism::Step(const unsigned& uiDt)
     }
     else if (pCharacter->IsNearMecanism(kCommand.m_pMecanism) && m_iTimeLeft <= 0)
     {
-        // Operating it is the mecanism manager's, which a match does not have yet.
+        if (CMecanismManager* pManager = CMecanismManager::GetExisting())
+            pManager->SetMecaState(kCommand.m_pMecanism->GetNameRef(), MECA_STATE_UNKNOWN, pCharacter);
         const std::int32_t iId = pCharacter->GetCharacterId();
         AppendTurnLog(
             Sdk::Format("SetCurrentCommand (CCharacterStateMecanism::Step) Name : %s (%d)", NameOf(*pCharacter), iId));
@@ -889,8 +902,8 @@ void CCharacterStateMecanism::Exit(Sdk::CState* pNext)
 {
     if (CCharacter* pCharacter = GetCharacter())
         pCharacter->SetWeaponShown(true);
-    if (m_pMecanism && !m_bRefused)
-        MecanismsInUse().erase(m_pMecanism);
+    if (m_pMecanism && !m_bRefused && IsLiveMecanism(m_pMecanism))
+        m_pMecanism->SetInUse(false);
     m_pMecanism = nullptr;
     CCharacterState::Exit(pNext);
 }

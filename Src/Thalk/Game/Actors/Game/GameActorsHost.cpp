@@ -34,4 +34,12 @@ float GetRandSync(const char* szCaller, float fMin, float fMax)
                               static_cast<double>(fMin), static_cast<double>(fMax), static_cast<double>(fValue)));
     return fValue;
 }
+
+int GetRandSyncInt(const char* szCaller, int iMin, int iMax)
+{
+    Sdk::CRandomMT* pRandom = s_pHost ? s_pHost->GetSyncRandom() : nullptr;
+    const int iValue = pRandom ? pRandom->RandomInt(iMin, iMax) : iMin;
+    AppendTurnLog(Sdk::Format("GetRandSync (%s) - Min : %d Max : %d - Value :%d", szCaller, iMin, iMax, iValue));
+    return iValue;
+}
 } // namespace Thalk

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,12 @@ public:
     virtual CMatchRules GetMatchRules() const { return CMatchRules(); }
     // Whether the start menus open the end-of-game statistics screen on their next entry.
     virtual void SetShowEndGameStats(bool /*bShow*/) {}
+    // Adds the label's text, each "$" + name replaced by its value, to the
+    // match's message log; nothing without one.
+    virtual void AddMatchMessage(const std::string& /*strLabel*/,
+                                 const std::map<std::string, std::string>& /*mapParameters*/)
+    {
+    }
 };
 
 CGameActorsHost* GetGameActorsHost();
@@ -128,4 +135,6 @@ void AppendTurnLog(const std::string& strText);
 // log line "GetRandSync (<caller>) - Min : ... Max : ... - Value :..."; the
 // minimum, still logged, without a generator.
 float GetRandSync(const char* szCaller, float fMin, float fMax);
+// The same for a whole number in [min, max], both included (one raw draw).
+int GetRandSyncInt(const char* szCaller, int iMin, int iMax);
 } // namespace Thalk

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -408,6 +409,20 @@ public:
         m_fRoundEndCountdown = bOver ? ROUND_END_SECONDS : 0.0f;
     }
     static constexpr float ROUND_END_SECONDS = 10.0f;
+    // Ends the current round, won by the team (-1 until a round is won).
+    void EndRound(std::int32_t iWinningTeam);
+    std::int32_t GetRoundWinningTeam() const { return m_iRoundWinningTeam; }
+    // The match's lights, which the light switches toggle: set while the
+    // heroes see with their full light radii.
+    bool AreLightsOn() const { return m_bLightsOn; }
+    void SetLightsOn(bool bOn) { m_bLightsOn = bOn; }
+    // The love gauge "ChestLove" (positive for team 1, negative for team 2);
+    // 0 until the match's gauges move it.
+    float GetChestLove() const { return m_fChestLove; }
+    void SetChestLove(float fLove) { m_fChestLove = fLove; }
+    // The names of the FX the level's mechanisms shoot.
+    void AddFxNameInUse(const std::string& strName) { m_setFxNamesInUse.insert(strName); }
+    const std::set<std::string>& GetFxNamesInUse() const { return m_setFxNamesInUse; }
     bool IsStarted() const { return m_bStarted; }
     void SetStarted(bool bStarted) { m_bStarted = bStarted; }
     bool IsEnded() const { return m_bEnded; }
@@ -491,6 +506,10 @@ private:
     std::vector<float> m_vfXpThresholds;
     std::int32_t m_iMaxLevel = 0;
     bool m_bRoundOver = false;
+    std::int32_t m_iRoundWinningTeam = -1;
+    bool m_bLightsOn = true;
+    float m_fChestLove = 0.0f;
+    std::set<std::string> m_setFxNamesInUse;
     float m_fRoundEndCountdown = 0.0f;
     CMatchRules m_kRules;
     std::int32_t m_iTeam1Score = 0;

@@ -120,11 +120,37 @@ namespace Thalk
 {
 bool FXManager::Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget)
 {
-    m_kLastLaunch.m_strLauncher = kLauncher.GetName();
+    RecordLaunch(&kLauncher, kFx, iPhase, pTarget, kLauncher.GetPosition(), NiPoint2(0.0f, 0.0f));
+    return true;
+}
+
+bool FXManager::LaunchOnCharacter(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx,
+                                  const NiPoint3& kPosition, const CCharacter* pTarget)
+{
+    if (!pFx || !pTarget)
+        return false;
+    RecordLaunch(pLauncher, *pFx, iPhase, pTarget, kPosition, NiPoint2(0.0f, 0.0f));
+    return true;
+}
+
+void FXManager::LaunchProjectile(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx,
+                                 const NiPoint3& kPosition, const NiPoint2& kDirection, float /*fDamageMin*/,
+                                 float /*fDamageMax*/, std::int32_t /*iDamageType*/, bool /*bPiercing*/,
+                                 float /*fSpeed*/, float /*fRadius*/)
+{
+    if (pFx)
+        RecordLaunch(pLauncher, *pFx, iPhase, nullptr, kPosition, kDirection);
+}
+
+void FXManager::RecordLaunch(const CCharacter* pLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget,
+                             const NiPoint3& kPosition, const NiPoint2& kDirection)
+{
+    m_kLastLaunch.m_strLauncher = pLauncher ? pLauncher->GetName() : std::string();
     m_kLastLaunch.m_strFx = kFx.GetName();
     m_kLastLaunch.m_iPhase = iPhase;
     m_kLastLaunch.m_strTarget = pTarget ? pTarget->GetName() : std::string();
+    m_kLastLaunch.m_kPosition = kPosition;
+    m_kLastLaunch.m_kDirection = kDirection;
     ++(iPhase == 0 ? m_uiIncantations : m_uiLaunches);
-    return true;
 }
 } // namespace Thalk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Gamebryo/NiMath.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
 
 #include <cstdint>
@@ -44,13 +45,26 @@ public:
         std::string m_strFx;
         std::int32_t m_iPhase = 0;
         std::string m_strTarget;
+        // The given position and, for a projectile, its direction.
+        NiPoint3 m_kPosition{0.0f, 0.0f, 0.0f};
+        NiPoint2 m_kDirection{0.0f, 0.0f};
     };
     bool Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget);
+    // The launches of the level's mechanisms, which have no launcher
+    // character: nothing is launched without an FX, nor on no character.
+    bool LaunchOnCharacter(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
+                           const CCharacter* pTarget);
+    void LaunchProjectile(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
+                          const NiPoint2& kDirection, float fDamageMin, float fDamageMax, std::int32_t iDamageType,
+                          bool bPiercing, float fSpeed, float fRadius);
     std::size_t GetLaunchCount(std::int32_t iPhase) const { return iPhase == 0 ? m_uiIncantations : m_uiLaunches; }
     const CLaunch& GetLastLaunch() const { return m_kLastLaunch; }
     std::uint32_t GetChecksum() const { return m_uiChecksum; }
 
 private:
+    void RecordLaunch(const CCharacter* pLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget,
+                      const NiPoint3& kPosition, const NiPoint2& kDirection);
+
     std::map<std::string, std::unique_ptr<FX>> m_kFxMap;
     std::vector<const FX*> m_vFXVector;
     Sdk::CFileSystem* m_pFileSystem = nullptr;

@@ -1,0 +1,230 @@
+#include "MecaFixture.h"
+
+#include "Thalk/Game/Actors/Character/CharacterStates.h"
+#include "Thalk/Game/Mecanisms/MecaChest.h"
+#include "Thalk/Game/Mecanisms/MecaSensor.h"
+#include "Thalk/Game/Mecanisms/MecaSwitch.h"
+#include "Thalk/Game/Mecanisms/MecaUnactiveSwitch.h"
+#include "Thalk/Net/Command/NetCommand.h"
+
+#include "Sdk/Common/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+using namespace Thalk;
+
+// A breakable door that records the states asked of it.
+class CDoorProbe : public CMecanism
+{
+public:
+    using CMecanism::CMecanism;
+    bool ExecuteAction(const std::string&, const std::vector<std::string>&, CCharacter*) override { return true; }
+    bool SetState(int32_t iState, CCharacter* pUser) override
+    {
+        m_viRequests.push_back(iState);
+        return CMecanism::SetState(iState, pUser);
+    }
+    std::vector<int32_t> m_viRequests;
+};
+
+class MecaSwitches : public MecaTest::CMecaFixture
+{
+protected:
+    MecaSwitch* Switch(const std::string& strName, bool bBreakDoor, const std::string& strSettings = "")
+    {
+        MecaSwitch* pSwitch = Add<MecaSwitch>(strName, MECA_SWITCH, NiPoint3(2.5f, 2.0f, 0.0f));
+        const auto spTag = Settings(std::string("<Mecanism><Name>") + strName + "</Name><BreakDoorSwitch>" +
+                                    (bBreakDoor ? "1" : "0") + "</BreakDoorSwitch></Mecanism>");
+        pSwitch->LoadRelativePositions(spTag.get());
+        const auto spSettings = Settings("<Meca><Name>" + strName + "</Name>" + strSettings + "</Meca>");
+        EXPECT_TRUE(pSwitch->Init(spSettings.get(), ""));
+        return pSwitch;
+    }
+};
+
+TEST_F(MecaSwitches, ABreakDoorSwitchClosesItsDoorWhenOnAndOpensItWhenOff)
+{
+    struct CCase
+    {
+        const char* m_szSwitch;
+        bool m_bTagged;
+        const char* m_szDoor;
+        std::vector<int32_t> m_viRequests;
+    };
+    const std::vector<CCase> vCases = {
+        {"Crypt_Switch", true, "Crypt_BreakDoor", {MECA_BREAKABLE_DOOR_CLOSE, MECA_BREAKABLE_DOOR_OPEN}},
+        {"Crypt", true, "Crypt_BreakDoor", {MECA_BREAKABLE_DOOR_CLOSE, MECA_BREAKABLE_DOOR_OPEN}},
+        {"Crypt_Switch_Switch", true, "Crypt_BreakDoor", {MECA_BREAKABLE_DOOR_CLOSE, MECA_BREAKABLE_DOOR_OPEN}},
+        {"Crypt_Switch", false, "Crypt_BreakDoor", {}},
+    };
+    for (const CCase& kCase : vCases)
+    {
+        auto* pDoor = Add<CDoorProbe>(kCase.m_szDoor, MECA_BREAKABLE_DOOR);
+        MecaSwitch* pSwitch = Switch(kCase.m_szSwitch, kCase.m_bTagged);
+        EXPECT_EQ(pSwitch->IsBreakDoorSwitch(), kCase.m_bTagged);
+        EXPECT_TRUE(Manager().SetMecaState(kCase.m_szSwitch, MECA_SWITCH_ON, nullptr));
+        // The same state again asks nothing more.
+        EXPECT_TRUE(Manager().SetMecaState(kCase.m_szSwitch, MECA_SWITCH_ON, nullptr));
+        EXPECT_TRUE(Manager().SetMecaState(kCase.m_szSwitch, MECA_SWITCH_OFF, nullptr));
+        EXPECT_TRUE(Manager().SetMecaState(kCase.m_szSwitch, MECA_SWITCH_LOCK, nullptr));
+        EXPECT_EQ(pDoor->m_viRequests, kCase.m_viRequests) << kCase.m_szSwitch;
+        Thalk::CMecanismManager::DestroyInstance();
+        Manager().SetMatch(m_pMatch);
+    }
+    // A switch whose door does not exist changes state all the same.
+    MecaSwitch* pAlone = Switch("Lonely_Switch", true);
+    EXPECT_TRUE(Manager().SetMecaState("Lonely_Switch", MECA_SWITCH_ON, nullptr));
+    EXPECT_EQ(pAlone->GetState(), MECA_SWITCH_ON);
+}
+
+TEST_F(MecaSwitches, ALightSwitchTogglesEveryHerosLightOnEachChange)
+{
+    CHero* pFirst = Hero(NiPoint3(1.0f, 1.0f, 0.0f), 1, 1);
+    CHero* pSecond = Hero(NiPoint3(4.0f, 1.0f, 0.0f), 2, 2);
+    ASSERT_NE(pSecond, nullptr);
+    MecaSwitch* pSwitch = Switch("Light", false, "<State>Switch_Off</State><LightSwitch>1</LightSwitch>");
+    ASSERT_TRUE(pSwitch->IsLightSwitch());
+    // "LightSwitch" is read after "State": the load toggles nothing.
+    EXPECT_TRUE(m_pMatch->AreLightsOn());
+    EXPECT_EQ(pFirst->GetFogMinRadius(), MecaSwitch::LIGHTS_ON_INNER);
+    Manager().SetMecaState("Light", MECA_SWITCH_ON, nullptr);
+    EXPECT_FALSE(m_pMatch->AreLightsOn());
+    EXPECT_EQ(pSecond->GetFogMinRadius(), 2.0f);
+    EXPECT_EQ(pSecond->GetFogMaxRadius(), 4.0f);
+    Manager().SetMecaState("Light", MECA_SWITCH_ON, nullptr);
+    EXPECT_FALSE(m_pMatch->AreLightsOn()) << "no change, no toggle";
+    Manager().SetMecaState("Light", MECA_SWITCH_OFF, nullptr);
+    EXPECT_TRUE(m_pMatch->AreLightsOn());
+    EXPECT_EQ(pFirst->GetFogMinRadius(), 10.0f);
+    EXPECT_EQ(pSecond->GetFogMaxRadius(), 12.0f);
+}
+
+TEST_F(MecaSwitches, TheSettingsStateWinsAndTheSwitchTakesOnlyItsStates)
+{
+    MecaSwitch* pSwitch = Switch("Lever", false, "<StateGame>Switch_Lock</StateGame><State>Switch_On</State>");
+    EXPECT_EQ(pSwitch->GetState(), MECA_SWITCH_ON);
+    EXPECT_FALSE(pSwitch->IsInitStateRound());
+    EXPECT_TRUE(pSwitch->IsPickable());
+    EXPECT_EQ(pSwitch->GetUseDuration(), 3000);
+    for (int32_t iState = 0; iState < MECA_STATE_COUNT; ++iState)
+        EXPECT_EQ(pSwitch->IsValidState(iState), (iState >= 2 && iState <= 5) || iState == 36) << iState;
+    // A toggle request: on becomes off, a locked switch stays.
+    Manager().SetMecaState("Lever", MECA_STATE_UNKNOWN, nullptr);
+    EXPECT_EQ(pSwitch->GetState(), MECA_SWITCH_OFF);
+    EXPECT_TRUE(pSwitch->ExecuteAction("ChangePickableState", {"0"}, nullptr));
+    EXPECT_FALSE(pSwitch->IsPickable());
+    pSwitch->UpdateCrc();
+    // Type 0, state 3, initial 4 (from "StateGame"), enabled, not pickable, then the two flags.
+    EXPECT_EQ(pSwitch->GetCrc(), 8.0f);
+    MecaSwitch* pDoorSwitch = Switch("Door_Switch", true);
+    pDoorSwitch->UpdateCrc();
+    // State and initial state 36, enabled, pickable, then the break-door flag.
+    EXPECT_EQ(pDoorSwitch->GetCrc(), 75.0f);
+    ::Test::CCaptureLog kLog;
+    pDoorSwitch->DumpInfo(Sdk::CLog::GetCurrent());
+    const std::vector<std::string> vstrLines = kLog.m_output.Texts();
+    for (const char* szLine : {"********** MecaSwitch General Infos ***********",
+                               "MecaSwitch infos ->m_bIsBreakableSwitch=(1) m_bTurnOnOffTheLight=(0) ",
+                               "********** MecaSwitch FIN Infos ***********"})
+        EXPECT_NE(std::find_if(vstrLines.begin(), vstrLines.end(),
+                               [&](const std::string& s) { return s.find(szLine) != std::string::npos; }),
+                  vstrLines.end())
+            << szLine;
+}
+
+// The first activation follows the activating hero's team; every later
+// request but "UnActive" toggles.
+TEST_F(MecaSwitches, AnInactiveSwitchTurnsToTheSideOfItsFirstUsersTeamThenToggles)
+{
+    struct CCase
+    {
+        int32_t m_iTeam;
+        bool m_bHero;
+        int32_t m_iFirst;
+        int32_t m_iSecond;
+    };
+    const std::vector<CCase> vCases = {
+        {2, true, MECA_SWITCH_ON, MECA_SWITCH_OFF}, {1, true, MECA_SWITCH_OFF, MECA_SWITCH_ON},
+        {0, true, MECA_UNACTIVE, MECA_UNACTIVE},    {3, true, MECA_UNACTIVE, MECA_UNACTIVE},
+        {1, false, MECA_UNACTIVE, MECA_UNACTIVE},
+    };
+    int32_t iPlayer = 1;
+    for (const CCase& kCase : vCases)
+    {
+        CHero* pHero = kCase.m_bHero ? Hero(NiPoint3(1.0f, 1.0f, 0.0f), iPlayer++, kCase.m_iTeam) : nullptr;
+        auto* pSwitch = Add<MecaUnactiveSwitch>("Cannon_Switch", MECA_UNACTIVE_SWITCH);
+        EXPECT_EQ(pSwitch->GetState(), MECA_UNACTIVE);
+        Manager().SetMecaState("Cannon_Switch", MECA_SWITCH_ON, pHero);
+        EXPECT_EQ(pSwitch->GetState(), MECA_UNACTIVE) << "only Active wakes it";
+        Manager().SetMecaState("Cannon_Switch", MECA_ACTIVE, pHero);
+        EXPECT_EQ(pSwitch->GetState(), kCase.m_iFirst) << kCase.m_iTeam;
+        Manager().SetMecaState("Cannon_Switch", MECA_SWITCH_LOCK, nullptr);
+        EXPECT_EQ(pSwitch->GetState(), kCase.m_iSecond) << kCase.m_iTeam;
+        EXPECT_FALSE(pSwitch->ExecuteAction("SetState", {"Switch_On"}, pHero));
+        Thalk::CMecanismManager::DestroyInstance();
+        Manager().SetMatch(m_pMatch);
+    }
+    EXPECT_TRUE(m_game.LogHas("CowCannon's User team is not valid!"));
+}
+
+TEST_F(MecaSwitches, ChestsAndSensorsTakeTheirStatesThroughTheStateForm)
+{
+    auto* pChest = Add<MecaChest>("Chest", MECA_CHEST);
+    EXPECT_TRUE(pChest->ExecuteAction("ChangePickableState", {"1"}, nullptr));
+    EXPECT_FALSE(pChest->IsPickable()) << "a chest ignores the switch form";
+    EXPECT_TRUE(pChest->ExecuteAction("SetState", {"Chest_Open"}, nullptr));
+    EXPECT_EQ(pChest->GetState(), MECA_CHEST_OPEN);
+    EXPECT_FALSE(pChest->ExecuteAction("SetState", {}, nullptr));
+    EXPECT_TRUE(pChest->ExecuteAction("SetState", {"Door_Open"}, nullptr));
+    EXPECT_EQ(pChest->GetState(), MECA_CHEST_OPEN) << "a state it does not take";
+
+    auto* pSensor = Add<MecaSensor>("Sensor", MECA_SENSOR);
+    const auto spSettings = Settings("<Meca><Name>Sensor</Name><State>Sensor_In</State><Radius>3.5</Radius></Meca>");
+    ASSERT_TRUE(pSensor->Init(spSettings.get(), ""));
+    EXPECT_FALSE(pSensor->Init(nullptr, ""));
+    EXPECT_EQ(pSensor->GetRadius(), 3.5f);
+    EXPECT_EQ(pSensor->GetState(), MECA_SENSOR_IN);
+    pSensor->UpdateCrc();
+    // Type 3, state 22, initial 22, round flag, enabled, then the radius.
+    EXPECT_EQ(pSensor->GetCrc(), 3.0f + 22.0f + 22.0f + 1.0f + 1.0f + 3.5f);
+    pSensor->Step(STEP_MS);
+    EXPECT_EQ(pSensor->GetState(), MECA_SENSOR_IN) << "a sensor has no step";
+}
+
+// The use order names the switch by its index: the hero next to it works it
+// for three seconds, then the manager toggles it; an index past the list is dropped.
+TEST_F(MecaSwitches, AHerosUseOrderPullsTheSwitchAfterItsUseTime)
+{
+    CHero* pHero = Hero(NiPoint3(2.0f, 2.0f, 0.0f), 1, 1);
+    ASSERT_NE(pHero, nullptr);
+    Add<MecaChest>("Chest", MECA_CHEST, NiPoint3(8.0f, 3.0f, 0.0f));
+    MecaSwitch* pSwitch = Switch("Lever", false, "<State>Switch_Off</State>");
+    const auto Use = [&](std::uint32_t uiIndex)
+    {
+        CNetCommand kCommand;
+        kCommand.m_iCommand = NETCMD_USEMECA;
+        kCommand.m_idActor = 1;
+        kCommand.m_auiParams[0] = uiIndex;
+        m_pMatch->QueueCommand(1, kCommand);
+    };
+    Use(2);
+    Use(0xFFFFFFFFu);
+    Step();
+    EXPECT_TRUE(pHero->GetCurrentCommand().IsEmpty()) << "indexes past the list name nothing";
+    Use(1);
+    Step(2);
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateMecanism");
+    EXPECT_TRUE(pSwitch->IsInUse());
+    Step(50);
+    EXPECT_EQ(pSwitch->GetState(), MECA_SWITCH_OFF) << "still working it";
+    Step(15);
+    EXPECT_EQ(pSwitch->GetState(), MECA_SWITCH_ON);
+    EXPECT_EQ(pSwitch->GetUser(), pHero);
+    EXPECT_FALSE(pSwitch->IsInUse());
+    EXPECT_TRUE(TurnLogHas("SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Thief"));
+}
+} // namespace
