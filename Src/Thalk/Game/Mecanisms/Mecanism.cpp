@@ -315,4 +315,13 @@ bool CMecanism::ContainsWorldPoint(const CPathFind* pGrid, float fX, float fY) c
     }
     return false;
 }
+
+std::vector<CPathCell> CMecanism::GetFootprintCells(int32_t iShift) const
+{
+    std::vector<CPathCell> vkCells;
+    vkCells.reserve(m_kCells.m_vkRelative.size());
+    for (const CPathCell& kOffset : m_kCells.m_vkRelative)
+        vkCells.push_back(FootprintCell(m_kCells, kOffset, iShift));
+    return vkCells;
+}
 } // namespace Thalk

@@ -146,6 +146,9 @@ public:
     int32_t GetOccupancyState(const CPathFind* pGrid) const;
     bool AreCellsFree(const CPathFind* pGrid) const;
     bool ContainsWorldPoint(const CPathFind* pGrid, float fX, float fY) const;
+    // The footprint's cells (own cell + offset + shift), in footprint order:
+    // shift 0 are the cells a block writes, -1 those the occupancy reads.
+    std::vector<CPathCell> GetFootprintCells(int32_t iShift) const;
 
     std::string GetName() const { return m_sName; }
     const std::string& GetNameRef() const { return m_sName; }

@@ -16,6 +16,11 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Mecanisms/MecaArea.h"
+#include "Thalk/Game/Mecanisms/MecaBreakable.h"
+#include "Thalk/Game/Mecanisms/MecaBreakableDoor.h"
+#include "Thalk/Game/Mecanisms/MecaDoor.h"
+#include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Gui/GuiManager.h"
 
 #include <algorithm>
@@ -25,22 +30,6 @@ namespace Thalk
 namespace
 {
 std::unique_ptr<CMecanismManager> s_spInstance;
-
-Sdk::CLog* GameLog()
-{
-    Sdk::CGame* pGame = Sdk::GetGame();
-    return pGame && pGame->GetLog() ? pGame->GetLog() : Sdk::CLog::GetCurrent();
-}
-
-// A report of the load: always in the game log, and an assertion report
-// (once per place) while assertions are on.
-#define MECA_REPORT(text)                                                                                              \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        const std::string strReportText(text);                                                                         \
-        Sdk::CLog::Printf(GameLog(), "%s", strReportText.c_str());                                                     \
-        SDK_ASSERT_TEXT(false, "false", strReportText);                                                                \
-    } while (false)
 
 // The layer nodes whose descendants below their direct children hold no mechanism.
 bool IsLayerNode(const NiAVObject* pNode)
@@ -138,11 +127,23 @@ Sdk::CFileSystem* CMecanismManager::FileSystem() const
     return pGame ? pGame->GetFileSystem() : nullptr;
 }
 
-std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* /*pNode*/, const std::string& /*strName*/,
-                                                            int32_t /*iType*/)
+std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* pNode, const std::string& strName,
+                                                            int32_t iType)
 {
     // The classes of the fifteen types join here as they are built.
-    return nullptr;
+    switch (iType)
+    {
+    case MECA_AREA:
+        return std::make_unique<MecaArea>(pNode, strName);
+    case MECA_BREAKABLE:
+        return std::make_unique<MecaBreakable>(pNode, strName);
+    case MECA_BREAKABLE_DOOR:
+        return std::make_unique<MecaBreakableDoor>(pNode, strName);
+    case MECA_DOOR:
+        return std::make_unique<MecaDoor>(pNode, strName);
+    default:
+        return nullptr;
+    }
 }
 
 CMecanism* CMecanismManager::AddMecanism(std::unique_ptr<CMecanism> spMecanism)
@@ -180,12 +181,12 @@ bool CMecanismManager::CreateFromScene(NiAVObject* pNode, bool bClear)
                 {
                     CMecanism* pMecanism = AddMecanism(std::move(spMecanism));
                     pMecanism->LoadRelativePositions(spTag.get());
-                    Sdk::CLog::Printf(GameLog(), "MecaManager : created %s (%s)", strName.c_str(),
+                    Sdk::CLog::Printf(GetMecaLog(), "MecaManager : created %s (%s)", strName.c_str(),
                                       GetMecaTypeText(iType));
                 }
                 else
                 {
-                    Sdk::CLog::Printf(GameLog(), "Meca Type doesn't exist : %s (%s)", strName.c_str(),
+                    Sdk::CLog::Printf(GetMecaLog(), "Meca Type doesn't exist : %s (%s)", strName.c_str(),
                                       GetMecaTypeText(iType));
                     SDK_ASSERT_TEXT(false, "false", "Meca Type doesn't exist");
                 }
@@ -270,7 +271,7 @@ bool CMecanismManager::LoadLevelInfo(const std::string& strFolder, const std::ve
         std::string strFlags;
         for (int i = 0; i < GAME_EVENT_FLAG_COUNT; ++i)
             strFlags += kEvents.GetFlag(i) ? "1" : "0";
-        Sdk::CLog::Printf(GameLog(), "MecaManager : game-events level %s, flags %s", strLevel.c_str(),
+        Sdk::CLog::Printf(GetMecaLog(), "MecaManager : game-events level %s, flags %s", strLevel.c_str(),
                           strFlags.c_str());
     }
     if (spLevel)
@@ -295,7 +296,7 @@ bool CMecanismManager::LoadLevelInfo(const std::string& strFolder, const std::ve
     // actions (else the else actions) its initial states call for.
     for (std::size_t i = 0; i < m_vspMecanisms.size(); ++i)
         OnMecanismChanged(m_vspMecanisms[i].get(), nullptr);
-    Sdk::CLog::Printf(GameLog(), "MecaManager : %d links evaluated at load over %d mechanisms, %d actions pending",
+    Sdk::CLog::Printf(GetMecaLog(), "MecaManager : %d links evaluated at load over %d mechanisms, %d actions pending",
                       static_cast<int>(m_kLinks.GetLinks().size()), static_cast<int>(m_vspMecanisms.size()),
                       static_cast<int>(m_kLinks.GetPendingActions().size()));
     return true;
@@ -415,7 +416,7 @@ void CMecanismManager::RunGameEvent(int iEvent)
         return;
     const std::size_t uiBefore = m_kLinks.GetPendingActions().size();
     RunActionList(pList, 0);
-    Sdk::CLog::Printf(GameLog(), "MecaManager : game event %s, %d actions queued", GetMecaGameEventName(iEvent),
+    Sdk::CLog::Printf(GetMecaLog(), "MecaManager : game event %s, %d actions queued", GetMecaGameEventName(iEvent),
                       static_cast<int>(m_kLinks.GetPendingActions().size() - uiBefore));
 }
 
@@ -525,6 +526,17 @@ CMecanism* CMecanismManager::GetMecanismByIndex(int32_t iIndex) const
     if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_vspMecanisms.size())
         return nullptr;
     return m_vspMecanisms[static_cast<std::size_t>(iIndex)].get();
+}
+
+bool CMecanismManager::IsInClosedDoorArea(float fX, float fY) const
+{
+    for (const auto& spMecanism : m_vspMecanisms)
+    {
+        const auto* pDoor = dynamic_cast<const MecaDoor*>(spMecanism.get());
+        if (pDoor && pDoor->GetState() == MECA_DOOR_CLOSE && pDoor->IsInLinkedArea(fX, fY))
+            return true;
+    }
+    return false;
 }
 
 NiPoint2 CMecanismManager::GetTeamSpawnPosition(int32_t iTeam) const

@@ -171,7 +171,10 @@ TEST(MecanismTags, TheSceneWalkCreatesInPreOrderAndStopsBelowTheLayerChildren)
 
     // Without the class of a type: the report, nothing created, the walk goes on.
     ::Test::CCaptureLog kLog;
-    CMecanismManager kReal;
+    class CNoClasses : public CMecanismManager
+    {
+        std::unique_ptr<CMecanism> CreateMecanism(NiAVObject*, const std::string&, int32_t) override { return nullptr; }
+    } kReal;
     ASSERT_TRUE(kReal.CreateFromScene(spRoot, true));
     EXPECT_EQ(kReal.GetCount(), 0u);
     for (const char* sz : {"Meca Type doesn't exist : Door1 (Door)", "Meca Type doesn't exist : Lever1 (Switch)",

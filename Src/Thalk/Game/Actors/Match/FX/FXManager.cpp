@@ -118,13 +118,35 @@ const FX* FXManager::GetFxByIndex(std::int32_t iIndex) const
 
 namespace Thalk
 {
-bool FXManager::Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget)
+void FXManager::Record(const CCharacter* pLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget,
+                       const NiPoint3& kPosition)
 {
-    m_kLastLaunch.m_strLauncher = kLauncher.GetName();
+    m_kLastLaunch.m_strLauncher = pLauncher ? pLauncher->GetName() : std::string();
     m_kLastLaunch.m_strFx = kFx.GetName();
     m_kLastLaunch.m_iPhase = iPhase;
     m_kLastLaunch.m_strTarget = pTarget ? pTarget->GetName() : std::string();
+    m_kLastLaunch.m_kPosition = kPosition;
     ++(iPhase == 0 ? m_uiIncantations : m_uiLaunches);
+}
+
+bool FXManager::Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget)
+{
+    Record(&kLauncher, kFx, iPhase, pTarget, NiPoint3());
     return true;
+}
+
+bool FXManager::LaunchOnCharacter(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx,
+                                  const NiPoint3& kPosition, const CCharacter* pTarget)
+{
+    if (!pFx || !pTarget)
+        return false;
+    Record(pLauncher, *pFx, iPhase, pTarget, kPosition);
+    return true;
+}
+
+bool FXManager::LaunchOnCharacterByName(const CCharacter* pLauncher, const std::string& strFx,
+                                        const NiPoint3& kPosition, const CCharacter* pTarget)
+{
+    return LaunchOnCharacter(1, pLauncher, GetFx(strFx), kPosition, pTarget);
 }
 } // namespace Thalk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Gamebryo/NiMath.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
 
 #include <cstdint>
@@ -44,13 +45,24 @@ public:
         std::string m_strFx;
         std::int32_t m_iPhase = 0;
         std::string m_strTarget;
+        NiPoint3 m_kPosition;
     };
     bool Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget);
+    // A launch on a character from a given position, the launcher may be
+    // none (a mechanism's): false, recording nothing, without FX or target.
+    bool LaunchOnCharacter(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
+                           const CCharacter* pTarget);
+    // The same at phase 1 with the FX of that name.
+    bool LaunchOnCharacterByName(const CCharacter* pLauncher, const std::string& strFx, const NiPoint3& kPosition,
+                                 const CCharacter* pTarget);
     std::size_t GetLaunchCount(std::int32_t iPhase) const { return iPhase == 0 ? m_uiIncantations : m_uiLaunches; }
     const CLaunch& GetLastLaunch() const { return m_kLastLaunch; }
     std::uint32_t GetChecksum() const { return m_uiChecksum; }
 
 private:
+    void Record(const CCharacter* pLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget,
+                const NiPoint3& kPosition);
+
     std::map<std::string, std::unique_ptr<FX>> m_kFxMap;
     std::vector<const FX*> m_vFXVector;
     Sdk::CFileSystem* m_pFileSystem = nullptr;
