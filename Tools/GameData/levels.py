@@ -84,7 +84,7 @@ DEMO_TOKYO = [
         meca("Gate_Switch", ("State", "Switch_Off")),
         meca("Chest", ("State", "Chest_Close")),
         meca("Sensor", ("Radius", "3")),
-        meca("FloorTrap", ("State", "Area_Trap"), ("Template", "FloorSpikes")),
+        meca("FloorTrap", ("State", "Area_Trap"), ("Inherit", "FloorSpikes")),
         meca("LevelTrap", ("State", "Trap_Disable"), ("Template", "LevelFire")),
         meca("SpawnTeam1", ("Team", "Team1")),
         meca("SpawnTeam2", ("Team", "Team2")),
@@ -112,7 +112,7 @@ CRYPT01 = [
 
 TEMPLATES = [
     ("Meca", [("Name", "FloorSpikes"),
-              ("DefinitionArea", [("Damage", "20"), ("DamageType", "Physic"), ("Frequency", "1.0")])]),
+              ("DefinitionArea", [("Damage", "20"), ("DamageType", "Physic"), ("Timer", "1.0")])]),
     ("Meca", [("Name", "LevelFire"), ("DefinitionTrap", [("FX", "TrapFire"), ("Frequency", "2.0")])]),
 ]
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The level Demo_Tokyo launched directly, headless, with the committed orders
-# script: the log shows the ground, the grid, the three heroes and the start;
-# the heroes walk through the corridor to the blue room; two runs with the
+# script: the log shows the ground, the grid, the corridor's door and its
+# area, the three heroes and the start; the heroes head for the blue room and
+# the corridor's closed door (its switch is never pulled) stops them; two runs with the
 # same seed write byte-identical checksum files and turn logs, and a run
 # with another seed writes another turn log.
 # Usage: MatchDeterminism.sh <program> <project root>
@@ -37,18 +38,23 @@ wait "$other" || fail "the run with another seed failed"
 LOG="$WORK/first/out"
 for line in "Ground found" "Path grid : 63 x 43 cells" "Hero created : Wizard (0) at 2.750000 4.250000" \
     "Hero created : Thief (1) at 2.750000 6.250000" "Hero created : Executioner (2) at 2.750000 8.250000" \
+    "MecaManager : created Door_Area (Area)" "MecaManager : created Door (Door)" \
     "MecaManager : 7 links evaluated at load over" "Match started"; do
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
 done
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"
 
-# Every hero ends in the blue room, beyond the corridor (x from 12 to 20).
+# No hero passes the closed door, whose passage starts at x = 16; the first
+# one walks into the corridor (x from 12) up to it.
 heroes=0
+furthest=0
 while read -r name x; do
     heroes=$((heroes + 1))
-    awk -v x="$x" 'BEGIN { exit !(x > 20.0) }' || fail "$name stopped at x = $x, not in the blue room"
+    awk -v x="$x" 'BEGIN { exit !(x < 16.0) }' || fail "$name passed the closed door to x = $x"
+    furthest="$(awk -v x="$x" -v f="$furthest" 'BEGIN { print (x > f ? x : f) }')"
 done < <(sed -n 's/^[ |]*Hero \([A-Za-z]*\) ([0-9]*) at \([-0-9.]*\) .*/\1 \2/p' "$LOG")
 [ "$heroes" -eq 3 ] || fail "the log names $heroes heroes at the end"
+awk -v f="$furthest" 'BEGIN { exit !(f > 12.0) }' || fail "no hero walked up to the door (furthest x = $furthest)"
 
 [ "$(wc -l < "$WORK/first/checksums.txt")" -eq 290 ] || fail "not one checksum a step"
 [ "$(cut -d' ' -f2 "$WORK/first/checksums.txt" | sort -u | wc -l)" -gt 100 ] || fail "the checksums do not follow the walk"
