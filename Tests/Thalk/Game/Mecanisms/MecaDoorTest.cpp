@@ -1,5 +1,6 @@
 #include "MecaFixture.h"
 
+#include "Platform/Gamebryo/NiAnimation.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Mecanisms/MecaArea.h"
 #include "Thalk/Game/Mecanisms/MecaBreakable.h"
@@ -380,6 +381,49 @@ TEST_F(MecaDoors, TheFactoryMakesTheDoorAndAreaClasses)
         if (spMade)
         {
             EXPECT_EQ(spMade->GetType(), kCase.m_iType);
+        }
+    }
+}
+} // namespace
+
+namespace
+{
+TEST(MecaDoorModels, TheLevelsDoorsCarryTheClipsOfTheirStatesAndAStatePlaysItsClip)
+{
+    struct CCase
+    {
+        const char* m_szLevel;
+        const char* m_szNode;
+        std::vector<int32_t> m_viStates;
+    };
+    const std::vector<CCase> vCases = {
+        {"Demo_Tokyo", "Door", {MECA_DOOR_OPEN, MECA_DOOR_CLOSE}},
+        {"Demo_Tokyo",
+         "Gate",
+         {MECA_BREAKABLE_DOOR_HIT, MECA_BREAKABLE_DOOR_BROKEN, MECA_BREAKABLE_DOOR_CLOSE, MECA_BREAKABLE_DOOR_OPEN}},
+        {"Crypt01", "Door", {MECA_DOOR_OPEN, MECA_DOOR_CLOSE}},
+    };
+    for (const CCase& kCase : vCases)
+    {
+        const std::string strLevel = kCase.m_szLevel;
+        const NiNodePtr spLevel =
+            PathFindTest::LoadLevel(CharacterTest::PROJECT + "/Data/3d/Level/" + strLevel + "/" + strLevel + ".nif");
+        ASSERT_NE(spLevel, nullptr) << strLevel;
+        NiAVObject* pNode = spLevel->GetObjectByName(kCase.m_szNode);
+        ASSERT_NE(pNode, nullptr) << kCase.m_szNode;
+        NiControllerManager* pClips = pNode->GetController<NiControllerManager>();
+        ASSERT_NE(pClips, nullptr) << kCase.m_szNode;
+        EXPECT_EQ(pClips->GetSequenceCount(), kCase.m_viStates.size());
+        for (const int32_t iState : kCase.m_viStates)
+        {
+            CMecanismManager::PlayStateSequence(pNode, iState);
+            for (const int32_t iOther : kCase.m_viStates)
+            {
+                const NiControllerSequence* pSequence = pClips->GetSequenceByName(GetMecaStateText(iOther));
+                ASSERT_NE(pSequence, nullptr) << GetMecaStateText(iOther);
+                EXPECT_EQ(pSequence->GetState() != NiControllerSequence::INACTIVE, iOther == iState)
+                    << kCase.m_szNode << " playing " << GetMecaStateText(iState);
+            }
         }
     }
 }
