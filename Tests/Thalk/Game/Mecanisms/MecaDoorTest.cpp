@@ -180,6 +180,32 @@ TEST_F(MecaDoors, ClosingOnThePassageKillsWhoStandsThereAndClosesOnceItIsFree)
     EXPECT_EQ(Passage(), CPathFind::CELL_CLOSED_MECHANISM);
 }
 
+// Walking out of the passage of a closed door leaves the cells behind blocked;
+// of an open door, free.
+TEST_F(MecaDoors, ACharacterLeavingAClosedPassageLeavesItsCellBlocked)
+{
+    for (const auto& [iDoor, bKept] :
+         std::vector<std::pair<int32_t, bool>>{{MECA_DOOR_CLOSE, true}, {MECA_DOOR_OPEN, false}})
+    {
+        Request("Gate", MECA_DOOR_OPEN);
+        const NiPoint3 kStart = At(6, 5);
+        CCharacter* pWalker = Create(CharacterTest::THIEF_KFM, kStart);
+        ASSERT_NE(pWalker, nullptr);
+        pWalker->SetKind(KIND_MONSTER);
+        Command(*pWalker, CCommandInfos(COMMAND_MOVING, At(12, 5)));
+        Step();
+        Request("Gate", iDoor);
+        for (int i = 0; i < 40 && pWalker->GetPosition().x < At(10, 5).x; ++i)
+        {
+            InStep([&] { pWalker->FollowPath(static_cast<float>(STEP_MS)); });
+            pWalker->GetInterpolatedObject()->PhysicStep(0.05f);
+        }
+        ASSERT_GE(pWalker->GetPosition().x, At(10, 5).x) << "the walker left the passage";
+        EXPECT_EQ(PlanValue(6, 5) >= CPathFind::CELL_TAKEN, bKept) << iDoor;
+        ReleaseCharacter(pWalker);
+    }
+}
+
 TEST_F(MecaDoors, ADoorWithoutAreaWorksOnItsOwnFootprint)
 {
     MecaDoor* pSolo = Place<MecaDoor>("Solo", 12, 2, {{0, 0}});
