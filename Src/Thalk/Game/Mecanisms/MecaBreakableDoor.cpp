@@ -95,8 +95,15 @@ void MecaBreakableDoor::TakeDamage(float fDamage, CCharacter* pAttacker)
 {
     if (!std::isfinite(fDamage))
         return;
-    CMecanismManager& kManager = CMecanismManager::GetInstance();
-    kManager.SetMecaState(m_sName, MECA_BREAKABLE_DOOR_HIT, nullptr);
+    // Through the manager so that the links react; a door of no manager
+    // takes its states itself.
+    CMecanismManager* pManager = CMecanismManager::GetExisting();
+    auto Request = [&](int32_t iState)
+    {
+        if (!pManager || !pManager->SetMecaState(m_sName, iState, nullptr))
+            SetState(iState, nullptr);
+    };
+    Request(MECA_BREAKABLE_DOOR_HIT);
     m_fHP = static_cast<float>(m_fHP - fDamage);
     if (m_fHP > 0.0f)
         return;
@@ -107,7 +114,7 @@ void MecaBreakableDoor::TakeDamage(float fDamage, CCharacter* pAttacker)
         pAttacker->SetCurrentCommand(CCommandInfos());
     }
     m_fHP = 0.0f;
-    kManager.SetMecaState(m_sName, MECA_BREAKABLE_DOOR_BROKEN, nullptr);
+    Request(MECA_BREAKABLE_DOOR_BROKEN);
     m_bPickableMeca = false;
 }
 

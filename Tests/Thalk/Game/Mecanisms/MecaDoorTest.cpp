@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using namespace Thalk;
@@ -452,5 +454,22 @@ TEST(MecaDoorModels, TheLevelsDoorsCarryTheClipsOfTheirStatesAndAStatePlaysItsCl
             }
         }
     }
+}
+} // namespace
+
+namespace
+{
+TEST(MecaBreakableDoorAlone, ADoorOfNoManagerBreaksByItselfAndMakesNoManager)
+{
+    CMecanismManager::DestroyInstance();
+    MecaBreakableDoor kDoor(nullptr, "Lonely_BreakDoor");
+    kDoor.TakeDamage(4.0f, nullptr);
+    EXPECT_EQ(kDoor.GetState(), MECA_BREAKABLE_DOOR_HIT);
+    kDoor.TakeDamage(std::nanf(""), nullptr);
+    EXPECT_EQ(kDoor.GetHP(), 6.0f) << "a damage that is no number is ignored";
+    kDoor.TakeDamage(6.0f, nullptr);
+    EXPECT_EQ(kDoor.GetHP(), 0.0f);
+    EXPECT_EQ(kDoor.GetState(), MECA_BREAKABLE_DOOR_BROKEN);
+    EXPECT_EQ(CMecanismManager::GetExisting(), nullptr);
 }
 } // namespace
