@@ -87,7 +87,7 @@ DEMO_TOKYO = [
         meca("Gate_Switch", ("State", "Switch_Off")),
         meca("Chest", ("State", "Chest_Close")),
         meca("Sensor", ("Radius", "3")),
-        meca("FloorTrap", ("State", "Area_Trap"), ("Template", "FloorSpikes")),
+        meca("FloorTrap", ("State", "Area_Trap"), ("Inherit", "FloorSpikes")),
         meca("LevelTrap", ("State", "Trap_Disable"), ("Inherit", "LevelFire")),
         meca("SpawnTeam1", ("Team", "Team1")),
         meca("SpawnTeam2", ("Team", "Team2")),
@@ -115,7 +115,7 @@ CRYPT01 = [
 
 TEMPLATES = [
     ("Meca", [("Name", "FloorSpikes"),
-              ("DefinitionArea", [("Damage", "20"), ("DamageType", "Physic"), ("Frequency", "1.0")])]),
+              ("DefinitionArea", [("Damage", "20"), ("DamageType", "Physic"), ("Timer", "1.0")])]),
     ("Meca", [("Name", "LevelFire"), ("NameCompetence", "TrapFire"),
               ("DefinitionTrap", [("DamageMin", "10"), ("DamageMax", "15"), ("Raydamage", "0.5"),
                                   ("DamageType", "Magic"), ("Frequency", "2.0"), ("NavMapCollision", "1"),

@@ -5,6 +5,7 @@
 #include "Platform/Gamebryo/NiProperty.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -15,6 +16,8 @@ namespace
 constexpr float CELL = 0.5f;
 // A shape holds at most this many vertices (16-bit indexes).
 constexpr size_t MAX_SHAPE_VERTICES = 65535;
+// The leaf of an animated placeholder stays inside its own cell.
+constexpr float LEAF_HALF_SIZE = 0.2f;
 
 // The floor squares of the cells that pass the filter, as half-cell right
 // triangles on the 0.5 lattice at height 0, in shapes of at most 65,535
@@ -121,6 +124,20 @@ bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& 
             continue;
         }
         std::string strLetter, strName;
+        if (strWord == "clip")
+        {
+            CLevelPlan::CClip kClip;
+            if (!(kWords >> strLetter >> kClip.m_strName >> kClip.m_fSeconds >> kClip.m_fFromZ >> kClip.m_fToZ) ||
+                strLetter.size() != 1 || !kPlan.m_kNames.count(strLetter[0]) || !(kClip.m_fSeconds > 0.0f) ||
+                !std::isfinite(kClip.m_fSeconds) || !std::isfinite(kClip.m_fFromZ) || !std::isfinite(kClip.m_fToZ))
+            {
+                strError = strWhere + "expected \"clip <named capital letter> <sequence> <seconds above 0> <from z> "
+                                      "<to z>\"";
+                return false;
+            }
+            kPlan.m_kClips[strLetter[0]].push_back(kClip);
+            continue;
+        }
         if (strWord == "tag")
         {
             std::string strDocument;
@@ -193,6 +210,17 @@ NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan)
                      uiAt = strTag.find("$NODE", uiAt + strNode.size()))
                     strTag.replace(uiAt, 5, strNode);
                 spMarker->AddExtraData("UserPropBuffer", new NiStringExtraData(strTag));
+            }
+            const auto itClips = kPlan.m_kClips.find(c);
+            if (itClips != kPlan.m_kClips.end())
+            {
+                const std::string strLeaf = spMarker->GetNameString() + "Leaf";
+                spMarker->AttachChild(MakeBox(strLeaf, LEAF_HALF_SIZE));
+                std::vector<NiControllerSequencePtr> vspClips;
+                for (const CLevelPlan::CClip& kClip : itClips->second)
+                    vspClips.push_back(
+                        MakeLiftSequence(kClip.m_strName, strLeaf, kClip.m_fSeconds, kClip.m_fFromZ, kClip.m_fToZ));
+                AttachSequences(spMarker, vspClips);
             }
             spRoot->AttachChild(spMarker);
         }

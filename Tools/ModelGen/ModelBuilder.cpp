@@ -575,14 +575,32 @@ NiNodePtr MakeAnimatedCharacter(const std::string& strName)
     spLight->SetName(strName + "Light");
     spRoot->AttachEffect(spLight);
 
+    AttachSequences(spRoot, {MakeWalkSequence(), MakeIdleSequence()});
+    return spRoot;
+}
+
+void AttachSequences(NiNode* pkRoot, const std::vector<NiControllerSequencePtr>& vspSequences)
+{
     NiControllerManagerPtr spManager = new NiControllerManager;
     NiDefaultAVObjectPalettePtr spPalette = new NiDefaultAVObjectPalette;
-    spPalette->SetScene(spRoot);
+    spPalette->SetScene(pkRoot);
     spManager->SetObjectPalette(spPalette);
-    spManager->SetTarget(spRoot);
-    spManager->AddSequence(MakeWalkSequence());
-    spManager->AddSequence(MakeIdleSequence());
-    return spRoot;
+    spManager->SetTarget(pkRoot);
+    for (const NiControllerSequencePtr& spSequence : vspSequences)
+        spManager->AddSequence(spSequence);
+}
+
+NiControllerSequencePtr MakeLiftSequence(const std::string& strName, const std::string& strTarget, float fSeconds,
+                                         float fFromZ, float fToZ)
+{
+    NiControllerSequencePtr spSequence = new NiControllerSequence;
+    spSequence->SetName(strName);
+    spSequence->SetCycleType(NiTimeController::CLAMP);
+    spSequence->SetBeginKeyTime(0.0f);
+    spSequence->SetEndKeyTime(fSeconds);
+    spSequence->AddInterpolator(MakeInterpolator({{0.0f, {0.0f, 0.0f, fFromZ}}, {fSeconds, {0.0f, 0.0f, fToZ}}}, {}),
+                                strTarget);
+    return spSequence;
 }
 
 bool WriteNif(const std::string& strPath, const std::vector<NiObjectPtr>& vspObjects, std::string* pstrError)

@@ -56,6 +56,13 @@ NiNodePtr MakeDetailedCharacter(const std::string& strName, const std::string& s
 // the hand driven by a transform controller, and a light in the root's
 // effect list.
 NiNodePtr MakeAnimatedCharacter(const std::string& strName);
+// A controller manager on the root, over a palette of the root's named
+// objects, playing the sequences.
+void AttachSequences(NiNode* pkRoot, const std::vector<NiControllerSequencePtr>& vspSequences);
+// A clamped sequence that moves the named target from height fFromZ to fToZ
+// in fSeconds (a door leaf rising, sinking, shaking).
+NiControllerSequencePtr MakeLiftSequence(const std::string& strName, const std::string& strTarget, float fSeconds,
+                                         float fFromZ, float fToZ);
 // Walk (looping, spine and hand swing) and idle (looping, head nod).
 NiControllerSequencePtr MakeWalkSequence();
 NiControllerSequencePtr MakeIdleSequence();
@@ -72,8 +79,19 @@ struct CLevelPlan
     // The "UserPropBuffer" document of a letter's nodes; "$NODE" in it
     // stands for each node's own name.
     std::map<char, std::string> m_kTags;
+    // The clips of a letter's nodes: each such node holds a leaf box
+    // "<node>Leaf" that its clips move up or down.
+    struct CClip
+    {
+        std::string m_strName;
+        float m_fSeconds = 1.0f;
+        float m_fFromZ = 0.0f;
+        float m_fToZ = 0.0f;
+    };
+    std::map<char, std::vector<CClip>> m_kClips;
 };
-// Reads "name <letter> <node name>" and "tag <letter> <document>" lines, then
+// Reads "name <letter> <node name>", "tag <letter> <document>" and
+// "clip <letter> <sequence> <seconds> <from z> <to z>" lines, then
 // "map" and the rows, the first row the one furthest along +y; '#' lines
 // before "map" are comments.
 bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& strError);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The level Demo_Tokyo launched directly, headless, with the committed orders
-# script: the log shows the ground, the grid, the three heroes and the start;
-# the heroes walk through the corridor to the blue room while the spawn
-# zone's patrol walks its waypoints; two runs with the
-# same seed write byte-identical checksum files and turn logs, and a run
+# script: the log shows the ground, the grid, the mechanisms, the three heroes
+# and the start; the heroes head for the blue room and the corridor's closed
+# door (its switch is never pulled) stops them, while the spawn zone's patrol
+# walks its waypoints; two runs with the same seed write byte-identical checksum files and turn logs, and a run
 # with another seed writes another turn log.
 # Usage: MatchDeterminism.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
@@ -38,6 +38,7 @@ wait "$other" || fail "the run with another seed failed"
 LOG="$WORK/first/out"
 for line in "Ground found" "Path grid : 63 x 43 cells" "Hero created : Wizard (0) at 2.750000 4.250000" \
     "Hero created : Thief (1) at 2.750000 6.250000" "Hero created : Executioner (2) at 2.750000 8.250000" \
+    "MecaManager : created Door_Area (Area)" "MecaManager : created Door (Door)" \
     "MecaManager : 9 links evaluated at load over" "Match started" \
     "MecaManager : created MonsterSpawn_2 (SpawnZone)" "MecaManager : created Waypoint_4 (WayPoint)" \
     "MecaManager : created Treasure (SpawnTreasure)" "Treasure at     14.250     12.250      0.000" \
@@ -50,13 +51,17 @@ for meca in "FinishRed (FinishZone)" "FinishBlue (FinishZone)" "CowCannon (CowCa
 done
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"
 
-# Every hero ends in the blue room, beyond the corridor (x from 12 to 20).
+# No hero passes the closed door, whose passage starts at x = 16; the first
+# one walks into the corridor (x from 12) up to it.
 heroes=0
+furthest=0
 while read -r name x; do
     heroes=$((heroes + 1))
-    awk -v x="$x" 'BEGIN { exit !(x > 20.0) }' || fail "$name stopped at x = $x, not in the blue room"
+    awk -v x="$x" 'BEGIN { exit !(x < 16.0) }' || fail "$name passed the closed door to x = $x"
+    furthest="$(awk -v x="$x" -v f="$furthest" 'BEGIN { print (x > f ? x : f) }')"
 done < <(sed -n 's/^[ |]*Hero \([A-Za-z]*\) ([0-9]*) at \([-0-9.]*\) .*/\1 \2/p' "$LOG")
 [ "$heroes" -eq 3 ] || fail "the log names $heroes heroes at the end"
+awk -v f="$furthest" 'BEGIN { exit !(f > 12.0) }' || fail "no hero walked up to the door (furthest x = $furthest)"
 
 [ "$(wc -l < "$WORK/first/checksums.txt")" -eq 290 ] || fail "not one checksum a step"
 [ "$(cut -d' ' -f2 "$WORK/first/checksums.txt" | sort -u | wc -l)" -gt 100 ] || fail "the checksums do not follow the walk"

@@ -31,7 +31,7 @@ bool MecaCowCannon::ExecuteAction(const std::string& strAction, const std::vecto
         SetState(MECA_ACTIVE, nullptr);
         m_fFireTimer = GetRandSync("MecaCowCannon::ExecuteAction", MIN_DELAY, MAX_DELAY);
     }
-    m_eTeamTargeted = ParseTeam(vstrParams[0]);
+    m_eTeamTargeted = ParseTeamName(vstrParams[0]);
     if (m_eTeamTargeted == TEAM_UNKNOWN)
         MECA_ASSERT("m_eTeamTargeted!=Team_Unknown", "Invalid Team");
     return true;

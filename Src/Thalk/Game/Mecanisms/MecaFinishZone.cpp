@@ -51,7 +51,7 @@ bool MecaFinishZone::Init(const Sdk::CDataTree* pSettings, const std::string& st
         return false;
     if (const Sdk::CDataTree* pTeam = pSettings->GetChild("Team"))
     {
-        m_eTeam = ParseTeam(pTeam->GetString());
+        m_eTeam = ParseTeamName(pTeam->GetString());
         if (m_eTeam == TEAM_UNKNOWN)
             MECA_ASSERT("m_eTeam != Team_Unknown", "Invalid Team For MecaFinishZone; Valid Team: Neutral,Team1,Team2");
     }

@@ -4,8 +4,8 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
+#include "Thalk/Game/Mecanisms/MecaReport.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -37,22 +37,12 @@ float ReadDelay(const Sdk::CDataTree& action, const std::string& strName, const 
     const Sdk::CDataTree* pDelay = action.GetChild("Delay");
     if (pDelay == nullptr)
         return 0.0f;
-    const std::string strText = pDelay->GetString();
-    std::size_t uiBegin = strText.find_first_not_of(" \t\r\n");
-    std::size_t uiEnd = strText.find_last_not_of(" \t\r\n");
     float fDelay = -1.0f;
-    if (uiBegin != std::string::npos)
-    {
-        const char* const pLast = strText.data() + uiEnd + 1;
-        const auto result = std::from_chars(strText.data() + uiBegin, pLast, fDelay);
-        if (result.ec != std::errc() || result.ptr != pLast)
-            fDelay = -1.0f;
-    }
-    if (std::isfinite(fDelay) && fDelay >= 0.0f)
+    if (ReadFiniteChild(action, "Delay", fDelay) && fDelay >= 0.0f)
         return fDelay;
     Sdk::CLog::Printf(Sdk::CLog::GetCurrent(),
                       "Action %s on %s: delay \"%s\" is not a finite number of 0 or more, 0 used", strName.c_str(),
-                      strTarget.c_str(), strText.c_str());
+                      strTarget.c_str(), pDelay->GetString().c_str());
     return 0.0f;
 }
 

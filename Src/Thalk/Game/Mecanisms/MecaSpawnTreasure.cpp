@@ -13,7 +13,6 @@ namespace Thalk
 {
 namespace
 {
-constexpr std::array<const char*, 4> TEAM_NAMES = {"Neutral", "Team1", "Team2", "Unknown"};
 
 float Add(float fSum, float fValue)
 {
@@ -43,21 +42,6 @@ int32_t HandleOf(CMecanismManager& kManager, const MecaActionList& vpList)
 }
 } // namespace
 
-int32_t ParseTeam(const std::string& strText)
-{
-    for (std::size_t i = 0; i < TEAM_NAMES.size(); ++i)
-    {
-        if (!strText.empty() && Sdk::DataTreeNamesEqual(strText, TEAM_NAMES[i]))
-            return static_cast<int32_t>(i);
-    }
-    return TEAM_UNKNOWN;
-}
-
-const char* GetTeamText(int32_t iTeam)
-{
-    return iTeam >= 0 && iTeam < static_cast<int32_t>(TEAM_NAMES.size()) ? TEAM_NAMES[static_cast<std::size_t>(iTeam)]
-                                                                         : "Unknown";
-}
 
 MecaSpawnTreasure::MecaSpawnTreasure(NiAVObject* pNode, const std::string& strName, int32_t iType)
     : CMecanism(pNode, strName, iType)
@@ -82,7 +66,7 @@ bool MecaSpawnTreasure::Init(const Sdk::CDataTree* pSettings, const std::string&
     }
     if (pSettings->HasChild("Team"))
     {
-        m_eTeam = ParseTeam(pSettings->GetChildString("Team"));
+        m_eTeam = ParseTeamName(pSettings->GetChildString("Team"));
         if (m_eTeam == TEAM_UNKNOWN)
             MECA_REPORT("Invalid Team For MecaSpawnTreasure; Valid Team: Neutral,Team1,Team2");
     }

@@ -9,18 +9,6 @@
 
 namespace Thalk
 {
-// The teams of the spawn classes.
-enum ETeam : int32_t
-{
-    TEAM_NEUTRAL = 0,
-    TEAM_1 = 1,
-    TEAM_2 = 2,
-    TEAM_UNKNOWN = 3,
-};
-// "Neutral", "Team1", "Team2", "Unknown" ignoring case; anything else 3.
-int32_t ParseTeam(const std::string& strText);
-// The team's name; "Unknown" outside 0 to 3.
-const char* GetTeamText(int32_t iTeam);
 
 // A team's treasure spawner: a treasure at load ("Spawn"), at every new
 // round and on the "SpawnTreasure" action. The treasures keep the handles

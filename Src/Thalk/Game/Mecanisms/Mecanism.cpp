@@ -58,7 +58,6 @@ constexpr std::array<const char*, MECA_STATE_COUNT> STATE_NAMES = {"Active",
                                                                    "Chest_Close",
                                                                    "Unknown"};
 
-constexpr std::array<const char*, TEAM_UNKNOWN + 1> TEAM_NAMES = {"Neutral", "Team1", "Team2", "Unknown"};
 
 template <std::size_t N> int32_t FindName(const std::array<const char*, N>& aszNames, const std::string& strName)
 {
@@ -106,17 +105,6 @@ CPathCell FootprintCell(const CMechanismCells& kCells, const CPathCell& kOffset,
     return CPathCell{static_cast<int32_t>(iX), static_cast<int32_t>(iY)};
 }
 } // namespace
-
-Sdk::CLog* GetMecaLog()
-{
-    Sdk::CGame* pGame = Sdk::GetGame();
-    return pGame && pGame->GetLog() ? pGame->GetLog() : Sdk::CLog::GetCurrent();
-}
-
-int32_t ParseTeam(const std::string& strText)
-{
-    return FindName(TEAM_NAMES, strText);
-}
 
 int32_t GetMecaTypeByName(const std::string& strName)
 {
@@ -334,5 +322,14 @@ bool CMecanism::ContainsWorldPoint(const CPathFind* pGrid, float fX, float fY) c
             return true;
     }
     return false;
+}
+
+std::vector<CPathCell> CMecanism::GetFootprintCells(int32_t iShift) const
+{
+    std::vector<CPathCell> vkCells;
+    vkCells.reserve(m_kCells.m_vkRelative.size());
+    for (const CPathCell& kOffset : m_kCells.m_vkRelative)
+        vkCells.push_back(FootprintCell(m_kCells, kOffset, iShift));
+    return vkCells;
 }
 } // namespace Thalk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Thalk/Game/Actors/Match/Teams.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
@@ -87,19 +88,6 @@ enum MecaStateName : int32_t
     MECA_STATE_COUNT = 37,
 };
 
-// The teams of the mechanisms and heroes.
-enum ETeam : int32_t
-{
-    TEAM_NEUTRAL = 0,
-    TEAM_1 = 1,
-    TEAM_2 = 2,
-    TEAM_UNKNOWN = 3,
-};
-
-// "Neutral", "Team1", "Team2", "Unknown" ignoring case; no text or any other
-// text gives TEAM_UNKNOWN.
-int32_t ParseTeam(const std::string& strText);
-
 // First name equal ignoring case; no text or no match gives the last value.
 int32_t GetMecaTypeByName(const std::string& strName);
 int32_t GetMecaStateByName(const std::string& strName);
@@ -162,6 +150,9 @@ public:
     // The grid cell of a footprint entry moved by the shift on both axes
     // (the occupancy rule reads its cells one cell down and left).
     CPathCell GetFootprintCell(const CPathCell& kOffset, int32_t iShift) const;
+    // The footprint's cells (own cell + offset + shift), in footprint order:
+    // shift 0 are the cells a block writes, -1 those the occupancy reads.
+    std::vector<CPathCell> GetFootprintCells(int32_t iShift) const;
 
     std::string GetName() const { return m_sName; }
     const std::string& GetNameRef() const { return m_sName; }

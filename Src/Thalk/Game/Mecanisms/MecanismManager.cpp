@@ -29,6 +29,10 @@
 #include "Thalk/Game/Mecanisms/MecaSwitch.h"
 #include "Thalk/Game/Mecanisms/MecaTrap.h"
 #include "Thalk/Game/Mecanisms/MecaUnactiveSwitch.h"
+#include "Thalk/Game/Mecanisms/MecaArea.h"
+#include "Thalk/Game/Mecanisms/MecaBreakable.h"
+#include "Thalk/Game/Mecanisms/MecaBreakableDoor.h"
+#include "Thalk/Game/Mecanisms/MecaDoor.h"
 #include "Thalk/Gui/GuiManager.h"
 
 #include <algorithm>
@@ -210,6 +214,14 @@ std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* pNode, c
         return std::make_unique<MecaUnactiveSwitch>(pNode, strName, iType);
     case MECA_COW_CANNON:
         return std::make_unique<MecaCowCannon>(pNode, strName, iType);
+    case MECA_AREA:
+        return std::make_unique<MecaArea>(pNode, strName);
+    case MECA_BREAKABLE:
+        return std::make_unique<MecaBreakable>(pNode, strName);
+    case MECA_BREAKABLE_DOOR:
+        return std::make_unique<MecaBreakableDoor>(pNode, strName);
+    case MECA_DOOR:
+        return std::make_unique<MecaDoor>(pNode, strName);
     default:
         return nullptr;
     }
@@ -250,12 +262,12 @@ bool CMecanismManager::CreateFromScene(NiAVObject* pNode, bool bClear)
                 {
                     CMecanism* pMecanism = AddMecanism(std::move(spMecanism));
                     pMecanism->LoadRelativePositions(spTag.get());
-                    Sdk::CLog::Printf(GameLog(), "MecaManager : created %s (%s)", strName.c_str(),
+                    Sdk::CLog::Printf(GetMecaLog(), "MecaManager : created %s (%s)", strName.c_str(),
                                       GetMecaTypeText(iType));
                 }
                 else
                 {
-                    Sdk::CLog::Printf(GameLog(), "Meca Type doesn't exist : %s (%s)", strName.c_str(),
+                    Sdk::CLog::Printf(GetMecaLog(), "Meca Type doesn't exist : %s (%s)", strName.c_str(),
                                       GetMecaTypeText(iType));
                     SDK_ASSERT_TEXT(false, "false", "Meca Type doesn't exist");
                 }
@@ -340,7 +352,7 @@ bool CMecanismManager::LoadLevelInfo(const std::string& strFolder, const std::ve
         std::string strFlags;
         for (int i = 0; i < GAME_EVENT_FLAG_COUNT; ++i)
             strFlags += kEvents.GetFlag(i) ? "1" : "0";
-        Sdk::CLog::Printf(GameLog(), "MecaManager : game-events level %s, flags %s", strLevel.c_str(),
+        Sdk::CLog::Printf(GetMecaLog(), "MecaManager : game-events level %s, flags %s", strLevel.c_str(),
                           strFlags.c_str());
     }
     if (spLevel)
@@ -365,7 +377,7 @@ bool CMecanismManager::LoadLevelInfo(const std::string& strFolder, const std::ve
     // actions (else the else actions) its initial states call for.
     for (std::size_t i = 0; i < m_vspMecanisms.size(); ++i)
         OnMecanismChanged(m_vspMecanisms[i].get(), nullptr);
-    Sdk::CLog::Printf(GameLog(), "MecaManager : %d links evaluated at load over %d mechanisms, %d actions pending",
+    Sdk::CLog::Printf(GetMecaLog(), "MecaManager : %d links evaluated at load over %d mechanisms, %d actions pending",
                       static_cast<int>(m_kLinks.GetLinks().size()), static_cast<int>(m_vspMecanisms.size()),
                       static_cast<int>(m_kLinks.GetPendingActions().size()));
     return true;
@@ -485,7 +497,7 @@ void CMecanismManager::RunGameEvent(int iEvent)
         return;
     const std::size_t uiBefore = m_kLinks.GetPendingActions().size();
     RunActionList(pList, 0);
-    Sdk::CLog::Printf(GameLog(), "MecaManager : game event %s, %d actions queued", GetMecaGameEventName(iEvent),
+    Sdk::CLog::Printf(GetMecaLog(), "MecaManager : game event %s, %d actions queued", GetMecaGameEventName(iEvent),
                       static_cast<int>(m_kLinks.GetPendingActions().size() - uiBefore));
 }
 
@@ -595,6 +607,17 @@ CMecanism* CMecanismManager::GetMecanismByIndex(int32_t iIndex) const
     if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_vspMecanisms.size())
         return nullptr;
     return m_vspMecanisms[static_cast<std::size_t>(iIndex)].get();
+}
+
+bool CMecanismManager::IsInClosedDoorArea(float fX, float fY) const
+{
+    for (const auto& spMecanism : m_vspMecanisms)
+    {
+        const auto* pDoor = dynamic_cast<const MecaDoor*>(spMecanism.get());
+        if (pDoor && pDoor->GetState() == MECA_DOOR_CLOSE && pDoor->IsInLinkedArea(fX, fY))
+            return true;
+    }
+    return false;
 }
 
 NiPoint2 CMecanismManager::GetTeamSpawnPosition(int32_t iTeam) const

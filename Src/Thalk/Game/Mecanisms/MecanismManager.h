@@ -130,6 +130,9 @@ public:
     CMecanism* GetMecanismByIndex(int32_t iIndex) const;
     std::size_t GetCount() const { return m_vspMecanisms.size(); }
     const std::vector<std::unique_ptr<CMecanism>>& GetMecanisms() const { return m_vspMecanisms; }
+    // Whether a closed door's linked area covers the point: a character
+    // leaving such a cell leaves it blocked.
+    bool IsInClosedDoorArea(float fX, float fY) const;
     // World x, y of the last team spawn point of the team; (0, 0) without one.
     NiPoint2 GetTeamSpawnPosition(int32_t iTeam) const;
 

@@ -336,7 +336,7 @@ TEST(SpawnTeams, TeamNamesAreReadIgnoringCase)
     const std::vector<std::pair<std::string, int32_t>> vCases = {
         {"Neutral", 0}, {"team1", 1}, {"TEAM2", 2}, {"Unknown", 3}, {"Blue", 3}, {"", 3}, {"Team", 3}};
     for (const auto& [strText, iTeam] : vCases)
-        EXPECT_EQ(ParseTeam(strText), iTeam) << strText;
+        EXPECT_EQ(ParseTeamName(strText), iTeam) << strText;
     EXPECT_STREQ(GetTeamText(2), "Team2");
     EXPECT_STREQ(GetTeamText(7), "Unknown");
 }

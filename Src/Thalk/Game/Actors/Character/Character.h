@@ -298,6 +298,9 @@ public:
                             const FXActor* pFxActor, bool bNoReturn, bool bNoSteal);
     void Die(CCharacter* pKiller);
     virtual void OnDeath(CCharacter* pKiller);
+    // Caught by a closing door: the command goes and the character dies
+    // without a killer; nothing for one already dead.
+    virtual void OnCaughtByDoor(const CMecanism* pDoor);
     // dt in seconds.
     void StepRegen(float fDt);
     void StepRest(float fDt);

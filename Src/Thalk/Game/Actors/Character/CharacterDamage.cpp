@@ -281,6 +281,12 @@ void CCharacter::Die(CCharacter* pKiller)
     m_bPendingRemoval = false;
 }
 
+void CCharacter::OnCaughtByDoor(const CMecanism* /*pDoor*/)
+{
+    if (!HasNoLife())
+        Die(nullptr);
+}
+
 void CCharacter::OnDeath(CCharacter* pKiller)
 {
     AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacter::OnDeath) %s (%d)", LogName().c_str(), GetCharacterId()));

@@ -4,6 +4,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 
 #include <cmath>
@@ -210,7 +211,11 @@ bool CCharacter::StepMove(float fDtMs)
         const CActorMatch* pMatch = GetMatch();
         CPathFind* pPathFind = pMatch ? pMatch->GetPathFind() : nullptr;
         NiPoint3 kDirection(m_kNextWaypoint.x - kPosition.x, m_kNextWaypoint.y - kPosition.y, 0.0f);
-        if (pPathFind)
+        // A cell of a closed door's passage stays blocked behind the character.
+        const CMecanismManager* pMecanisms = CMecanismManager::GetExisting();
+        const bool bKeepCell = pMecanisms && pMecanisms->GetMatch() == pMatch &&
+                               pMecanisms->IsInClosedDoorArea(m_kFootprint.x, m_kFootprint.y);
+        if (pPathFind && !bKeepCell)
             pPathFind->SetCellAtPosition(m_kFootprint.x, m_kFootprint.y, CPathFind::CELL_FREE, m_fSize);
         const float fLength = kDirection.Unitize();
         float fTravel = fDtMs * 0.001f * GetMoveSpeed();

@@ -1156,11 +1156,4 @@ bool CActorMatchRT::Init(const Sdk::CActorInit* pInit)
 {
     return CActorMatch::Init(pInit) && Sdk::IsKindOf<CActorMatchInit>(pInit);
 }
-
-void CActorMatch::EndRound(std::int32_t iWinningTeam)
-{
-    m_iRoundWinningTeam = iWinningTeam;
-    Sdk::CLog::Printf(GetLog(), "EndRound : won by team %d", iWinningTeam);
-    SetRoundOver(true);
-}
 } // namespace Thalk

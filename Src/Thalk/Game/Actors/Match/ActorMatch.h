@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Thalk/Game/Actors/Match/Teams.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
@@ -37,18 +38,6 @@ class CMecanismManager;
 class CMonster;
 class TreasureActor;
 struct CTreasureRecord;
-
-// The teams: 0 neutral, 1 and 2 the heroes' teams, 3 unknown.
-enum ETeam : std::int32_t
-{
-    TEAM_NEUTRAL = 0,
-    TEAM_1 = 1,
-    TEAM_2 = 2,
-    TEAM_UNKNOWN = 3,
-};
-// "Neutral", "Team1", "Team2", "Unknown" without regard to case; TEAM_UNKNOWN
-// for a null text and for any other.
-std::int32_t ParseTeamName(const char* szText);
 
 // The ray of the camera through the mouse position; the direction has length 1.
 struct CPickRay
@@ -409,8 +398,7 @@ public:
         m_fRoundEndCountdown = bOver ? ROUND_END_SECONDS : 0.0f;
     }
     static constexpr float ROUND_END_SECONDS = 10.0f;
-    // Ends the current round, won by the team (-1 until a round is won).
-    void EndRound(std::int32_t iWinningTeam);
+    // The team that won the last round ended (-1 until a round ends).
     std::int32_t GetRoundWinningTeam() const { return m_iRoundWinningTeam; }
     // The match's lights, which the light switches toggle: set while the
     // heroes see with their full light radii.

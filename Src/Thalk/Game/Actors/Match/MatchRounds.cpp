@@ -80,6 +80,12 @@ std::int32_t ParseTeamName(const char* szText)
     return TEAM_UNKNOWN;
 }
 
+const char* GetTeamText(std::int32_t iTeam)
+{
+    return iTeam >= 0 && iTeam < static_cast<std::int32_t>(TEAM_NAMES.size()) ? TEAM_NAMES[static_cast<std::size_t>(iTeam)]
+                                                                              : "Unknown";
+}
+
 void CActorMatch::InitRounds(const CGameActorsHost* pHost)
 {
     m_kRules = pHost ? pHost->GetMatchRules() : CMatchRules();
@@ -136,6 +142,7 @@ void CActorMatch::EndRound(std::int32_t iWinningTeam)
     }
     m_bRoundOver = true;
     m_fRoundEndCountdown = ROUND_END_SECONDS;
+    m_iRoundWinningTeam = iWinningTeam;
     for (CCharacter* pCharacter : m_kHeroes)
     {
         CHero* pHero = Sdk::DynamicCast<CHero>(pCharacter);

@@ -142,6 +142,12 @@ void FXManager::LaunchProjectile(std::int32_t iPhase, const CCharacter* pLaunche
         RecordLaunch(pLauncher, *pFx, iPhase, nullptr, kPosition, kDirection);
 }
 
+bool FXManager::LaunchOnCharacterByName(const CCharacter* pLauncher, const std::string& strFx,
+                                        const NiPoint3& kPosition, const CCharacter* pTarget)
+{
+    return LaunchOnCharacter(1, pLauncher, GetFx(strFx), kPosition, pTarget);
+}
+
 void FXManager::RecordLaunch(const CCharacter* pLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget,
                              const NiPoint3& kPosition, const NiPoint2& kDirection)
 {

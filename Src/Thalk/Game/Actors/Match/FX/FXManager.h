@@ -54,6 +54,9 @@ public:
     // character: nothing is launched without an FX, nor on no character.
     bool LaunchOnCharacter(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
                            const CCharacter* pTarget);
+    // The same at phase 1 with the FX of that name.
+    bool LaunchOnCharacterByName(const CCharacter* pLauncher, const std::string& strFx, const NiPoint3& kPosition,
+                                 const CCharacter* pTarget);
     void LaunchProjectile(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
                           const NiPoint2& kDirection, float fDamageMin, float fDamageMax, std::int32_t iDamageType,
                           bool bPiercing, float fSpeed, float fRadius);
