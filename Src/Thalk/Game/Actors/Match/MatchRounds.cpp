@@ -7,6 +7,7 @@
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/StateGame.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
+#include "Thalk/Game/Actors/GameCenter/StateGameCenter.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Sound/SoundGame.h"
@@ -32,8 +33,9 @@ CSoundManager* GetMatchSoundManager()
 // Requests go out only while the game center is connected; no answer is awaited.
 void SendToGameCenter(const google::protobuf::Message& kRequest)
 {
+    // A request sent while not connected would raise the cannot-contact box.
     CActorGameCenter* pGameCenter = GetActorGameCenter();
-    if (pGameCenter && pGameCenter->IsContextPlatform())
+    if (pGameCenter && Sdk::IsKindOf<CStateGameCenterConnected>(pGameCenter->GetState()))
         pGameCenter->SendRequest(kRequest);
 }
 

@@ -247,7 +247,9 @@ TEST_F(MatchScene, SoundsAtAPositionKeepOneTicketANameUntilTheMatchEnds)
                                         "create Death", "play Death at 1 2"}));
     m_sound.m_vstrEvents.clear();
     ReleaseMatch();
-    EXPECT_EQ(m_sound.m_vstrEvents, (std::vector<std::string>{"release CrateBreak", "release Death"}));
+    // The love gauge's side-change sound, made at Init, goes with them.
+    EXPECT_EQ(m_sound.m_vstrEvents,
+              (std::vector<std::string>{"release CrateBreak", "release Death", "release TreasureLoveChangeSide"}));
 }
 
 // A game-events level may hold the countdown, or hold it at -1 so that the
