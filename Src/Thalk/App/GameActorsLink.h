@@ -51,6 +51,7 @@ public:
     std::string GetAttackLogPath() const override;
     bool HasNetworkSession() const override;
     float GetRespawnTime(std::int32_t iTeam) const override;
+    void GetLaunchSession(CLaunchSession& kSession) const override;
     const NiDirectionalLight* GetMainLight() const override;
     bool ActivateInputContext(const std::string& strName) override;
     bool DeactivateInputContext(const std::string& strName) override;

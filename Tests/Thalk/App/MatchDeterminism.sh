@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The level Demo_Tokyo launched directly, headless, with the committed orders
-# script: the log shows the ground, the grid, the three heroes and the start;
-# the heroes walk through the corridor to the blue room; two runs with the
+# script: the log shows the ground, the grid, the three heroes of team 1
+# launched at their spawn point and the start; the heroes walk through the
+# corridor to the blue room; two runs with the
 # same seed write byte-identical checksum files and turn logs, and a run
 # with another seed writes another turn log.
 # Usage: MatchDeterminism.sh <program> <project root>
@@ -35,9 +36,9 @@ wait "$second" || fail "the second run failed"
 wait "$other" || fail "the run with another seed failed"
 
 LOG="$WORK/first/out"
-for line in "Ground found" "Path grid : 63 x 43 cells" "Hero created : Wizard (0) at 2.750000 4.250000" \
-    "Hero created : Thief (1) at 2.750000 6.250000" "Hero created : Executioner (2) at 2.750000 8.250000" \
-    "MecaManager : 7 links evaluated at load over" "Match started"; do
+for line in "Ground found" "Path grid : 63 x 43 cells" "CMecanismManager::LaunchGame - GetConnectedPlayers=3" \
+    "Hero Wizard added to team 1" "Hero Thief added to team 1" "Hero Executioner added to team 1" \
+    "LOCALHERO=0 playerId=0" "LaunchGame OK" "MecaManager : 7 links evaluated at load over" "Match started"; do
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
 done
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"

@@ -16,6 +16,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Mecanisms/MecaSpawnTeam.h"
 #include "Thalk/Gui/GuiManager.h"
 
 #include <algorithm>
@@ -138,11 +139,17 @@ Sdk::CFileSystem* CMecanismManager::FileSystem() const
     return pGame ? pGame->GetFileSystem() : nullptr;
 }
 
-std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* /*pNode*/, const std::string& /*strName*/,
-                                                            int32_t /*iType*/)
+std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* pNode, const std::string& strName,
+                                                            int32_t iType)
 {
     // The classes of the fifteen types join here as they are built.
-    return nullptr;
+    switch (iType)
+    {
+    case MECA_SPAWN_TEAM:
+        return std::make_unique<MecaSpawnTeam>(pNode, strName);
+    default:
+        return nullptr;
+    }
 }
 
 CMecanism* CMecanismManager::AddMecanism(std::unique_ptr<CMecanism> spMecanism)

@@ -16,6 +16,7 @@ class CRandomMT;
 namespace Thalk
 {
 class CActorMatch;
+struct CLaunchSession;
 struct CNetCommand;
 struct CPickRay;
 
@@ -103,6 +104,8 @@ public:
     // Seconds a dead hero of the team waits for the match's respawn; 0 lets
     // it come back as soon as its body is removed.
     virtual float GetRespawnTime(std::int32_t /*iTeam*/) const { return 0.0f; }
+    // The players the match launch gives heroes; nothing without a network manager.
+    virtual void GetLaunchSession(CLaunchSession& /*kSession*/) const {}
 };
 
 CGameActorsHost* GetGameActorsHost();
