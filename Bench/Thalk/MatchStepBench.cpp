@@ -20,6 +20,8 @@ constexpr int FIGHTERS = 10;
 constexpr int REPATH_STEPS = 20;
 constexpr unsigned STEP_MS = 50;
 const char* const CLASSES[] = {"Wizard", "Thief", "Executioner"};
+// The players of the launch, one per class; the others join after the load.
+constexpr std::uint32_t LAUNCHED_HEROES = 3;
 
 // Floor points of the red room (x 1 to 11) and of the blue room (x 21 to 31).
 NiPoint3 RoomPoint(int iIndex, bool bBlue)
@@ -45,8 +47,10 @@ public:
         Sdk::CDataTree kMatch("Match");
         for (const char* szKey : {"ClassicSizePicking", "MediumSizePicking", "BigSizePicking"})
             GameActorsTest::AddNode(kMatch, szKey)->m_Value.SetFromString("0.85");
+        for (std::uint32_t i = 0; i < LAUNCHED_HEROES; ++i)
+            m_host.AddLaunchPlayer(i, CLASSES[i], 1);
         m_pMatch = m_pRoot ? Thalk::CMatchLoad::Load(*m_pRoot, "Demo_Tokyo", &kMatch) : nullptr;
-        for (int i = Thalk::CMatchLoad::HERO_COUNT; m_pMatch && i < m_iHeroes; ++i)
+        for (int i = static_cast<int>(LAUNCHED_HEROES); m_pMatch && i < m_iHeroes; ++i)
             AddHero(i);
         m_game.SetStepping(false);
     }

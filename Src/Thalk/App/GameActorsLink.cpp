@@ -14,8 +14,10 @@
 #include "Thalk/App/MatchTestRun.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
+#include "Thalk/Net/NetCommandManager.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -108,8 +110,27 @@ std::string CGameActorsLink::GetDirectLevel() const
 
 void CGameActorsLink::OnMatchLoading()
 {
-    if (const CCmdLine* pCmdLine = m_game.GetGameCmdLine())
+    const CCmdLine* pCmdLine = m_game.GetGameCmdLine();
+    if (pCmdLine)
         CMatchTestRun::SeedMatch(m_game, *pCmdLine);
+    auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
+    if (pNet && m_game.IsDirectLevelLaunch())
+        pNet->SetPlayers(pCmdLine ? CMatchTestRun::MakeDirectLaunchPlayers(*pCmdLine)
+                                  : CMatchTestRun::MakeDirectLaunchPlayers(std::vector<CMatchScript::CTestPlayer>()));
+}
+
+void CGameActorsLink::GetLaunchSession(CLaunchSession& kSession) const
+{
+    const CNetManager* pNet = m_game.GetNetManager();
+    if (!pNet)
+        return;
+    // No replay plays back yet: the lobby players are the launch's.
+    kSession.m_bReplayPlaying = false;
+    for (const Sdk::CNetManager::CSessionPlayer& kPlayer : pNet->GetSessionPlayers())
+        kSession.m_vuiSessionPlayers.push_back(kPlayer.uiIndex);
+    if (const auto* pCommands = dynamic_cast<const CNetCommandManager*>(pNet))
+        kSession.m_mapPlayers = pCommands->GetPlayers();
+    kSession.m_uiLocalPlayer = pNet->GetLocalPlayerId();
 }
 
 void CGameActorsLink::RunLevelCommand(const std::vector<std::string>& vstrWords)

@@ -54,6 +54,7 @@ public:
     CMatchRules GetMatchRules() const override;
     void SetShowEndGameStats(bool bShow) override;
     void AddMatchMessage(const std::string& strLabel, const std::map<std::string, std::string>& mapParameters) override;
+    void GetLaunchSession(CLaunchSession& kSession) const override;
     const NiDirectionalLight* GetMainLight() const override;
     bool ActivateInputContext(const std::string& strName) override;
     bool DeactivateInputContext(const std::string& strName) override;

@@ -5,6 +5,7 @@
 #include "Sdk/Math/Random.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
+#include "Thalk/DataInfo/ItemCatalogue.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Net/NetManager.h"
 
@@ -16,6 +17,9 @@ namespace Thalk
 {
 namespace
 {
+// A match without session is played by player 0.
+constexpr std::uint8_t LOCAL_PLAYER = 0;
+
 std::unique_ptr<std::ofstream> OpenOutput(const std::string& strPath)
 {
     auto pFile = std::make_unique<std::ofstream>(strPath, std::ios::binary | std::ios::trunc);
@@ -63,6 +67,7 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
 {
     m_vkOrders.clear();
     m_vkLevelCommands.clear();
+    m_vkPlayers.clear();
     m_uiQuitTurn = 0;
     std::istringstream kLines(strText);
     std::string strLine;
@@ -77,6 +82,20 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             strError = Sdk::Format("line %d: %s", iLine, strLine.c_str());
             return false;
         };
+        if (strFirst == "player")
+        {
+            int iId = -1;
+            CTestPlayer kPlayer{0, std::string(), 0};
+            long long llTeam = -1;
+            std::string strRest;
+            if (!(kWords >> iId >> kPlayer.m_strClass >> llTeam) || iId < 0 || iId > 255 || llTeam < 0 ||
+                llTeam > static_cast<long long>(UINT32_MAX) || (kWords >> strRest))
+                return Refuse();
+            kPlayer.m_uiId = static_cast<std::uint8_t>(iId);
+            kPlayer.m_uiTeam = static_cast<std::uint32_t>(llTeam);
+            m_vkPlayers.push_back(kPlayer);
+            continue;
+        }
         long long llTurn = -1;
         std::istringstream kTurn(strFirst);
         if (!(kTurn >> llTurn) || !kTurn.eof() || llTurn < 0 || llTurn > static_cast<long long>(MAX_TURN))
@@ -176,6 +195,37 @@ bool CMatchScript::Load(const std::string& strPath, std::string& strError)
         return false;
     }
     return Parse(strText, strError);
+}
+
+NetPlayerMap CMatchTestRun::MakeDirectLaunchPlayers(const std::vector<CMatchScript::CTestPlayer>& vkPlayers)
+{
+    std::vector<CMatchScript::CTestPlayer> vkAll{{LOCAL_PLAYER, "Wizard", 1}};
+    vkAll.insert(vkAll.end(), vkPlayers.begin(), vkPlayers.end());
+    const NetInventoryInfo kInventory = MakeNetInventory(GetDirectLaunchInventory());
+    NetPlayerMap mapPlayers;
+    for (const CMatchScript::CTestPlayer& kTest : vkAll)
+    {
+        NetPlayerInfo kPlayer;
+        kPlayer.m_uiId = kTest.m_uiId;
+        kPlayer.m_uiTeam = kTest.m_uiTeam;
+        // No game center: the statistics tell the heroes apart by these.
+        kPlayer.m_uiHeroId = kTest.m_uiId + 1u;
+        kPlayer.m_sPlayerName = Sdk::Format("Player%u", static_cast<unsigned>(kTest.m_uiId));
+        kPlayer.m_sCharacterName = kTest.m_strClass;
+        kPlayer.m_sHeroType = kTest.m_strClass;
+        kPlayer.m_Inventory = kInventory;
+        mapPlayers[kPlayer.m_uiId] = kPlayer;
+    }
+    return mapPlayers;
+}
+
+NetPlayerMap CMatchTestRun::MakeDirectLaunchPlayers(const CCmdLine& kCmdLine)
+{
+    CMatchScript kScript;
+    std::string strError;
+    if (kCmdLine.m_matchScript.IsSet() && kScript.Load(kCmdLine.m_matchScriptValue.GetValue(), strError))
+        return MakeDirectLaunchPlayers(kScript.m_vkPlayers);
+    return MakeDirectLaunchPlayers(std::vector<CMatchScript::CTestPlayer>());
 }
 
 void CMatchTestRun::SeedMatch(CGame& kGame, const CCmdLine& kCmdLine)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Net/Command/NetPlayerInfo.h"
 
 #include <cstdint>
 #include <fstream>
@@ -19,10 +20,19 @@ class CGame;
 //   <turn> <player> order <type> [<word>...]   (up to five words; "f:1.5" a float word)
 //   <turn> level <word>...                      (a level command run at the end of that step)
 //   <turn> quit
+//   player <id> <class> <team>                 (a player of the launch)
 // with blank lines and lines starting with "#" skipped. Turns are match
 // steps; a player (0 to 255) orders the hero registered under its id.
 struct CMatchScript
 {
+    // A lobby player of the directly launched level; the launch checks the
+    // class and reads any team but 1 as team 2.
+    struct CTestPlayer
+    {
+        std::uint8_t m_uiId;
+        std::string m_strClass;
+        std::uint32_t m_uiTeam;
+    };
     static constexpr std::size_t MAX_BYTES = 1u << 20;
     static constexpr std::uint32_t MAX_TURN = 10000000u;
 
@@ -40,6 +50,8 @@ struct CMatchScript
     std::vector<CActorMatch::CScriptedOrder> m_vkOrders;
     // In turn order.
     std::vector<CLevelCommand> m_vkLevelCommands;
+    // In file order; a later line for the same id replaces the earlier one.
+    std::vector<CTestPlayer> m_vkPlayers;
     // 0 when the script never ends the run.
     std::uint32_t m_uiQuitTurn = 0;
 };
@@ -55,6 +67,14 @@ public:
     // Seeds the synchronised generator from the seed option, before the
     // match load creates its characters.
     static void SeedMatch(CGame& kGame, const CCmdLine& kCmdLine);
+
+    // The lobby players of a level given at start: the local player (player
+    // 0: a Wizard of team 1 unless the script's players say otherwise) and
+    // the script's test players, each with the default inventory.
+    static NetPlayerMap MakeDirectLaunchPlayers(const std::vector<CMatchScript::CTestPlayer>& vkPlayers);
+    // Those of the command line's script; the local player alone without
+    // one, or when it is refused (the attach then reports it).
+    static NetPlayerMap MakeDirectLaunchPlayers(const CCmdLine& kCmdLine);
 
     // False when an option's file cannot be read or written.
     bool Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine);

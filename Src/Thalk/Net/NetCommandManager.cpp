@@ -15,6 +15,7 @@ void CNetCommandManager::ResetLobby()
 {
     m_bLoadingGame = false;
     m_bPaused = false;
+    m_mapPlayers.clear();
     m_mapCommandsReceived.clear();
     m_mapCommandsMade.clear();
     m_mapBuySpellMade.clear();
@@ -35,6 +36,7 @@ bool CNetCommandManager::InitDefault(const Sdk::CDataTree* pNode)
 {
     if (!CNetManager::InitDefault(pNode))
         return false;
+    ResetLobby();
     m_uiGotoPosFilter = 0;
     m_uiCrcCheckElapsed = 0;
     m_uiCrcCheckInterval = CRC_CHECK_INTERVAL;

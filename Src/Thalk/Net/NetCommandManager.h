@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Thalk/Net/Command/NetPlayerInfo.h"
 #include "Thalk/Net/NetManager.h"
 
 #include <cstdint>
@@ -42,6 +43,10 @@ public:
         m_pEventGui = pGui;
     }
 
+    // The lobby players by id; a level launched directly sets its own.
+    const NetPlayerMap& GetPlayers() const { return m_mapPlayers; }
+    void SetPlayers(const NetPlayerMap& mapPlayers) { m_mapPlayers = mapPlayers; }
+
     bool IsLoadingGame() const { return m_bLoadingGame; }
     bool IsPaused() const { return m_bPaused; }
     std::uint32_t GetCrcCheckInterval() const { return m_uiCrcCheckInterval; }
@@ -72,6 +77,7 @@ private:
     bool m_bPaused = false;
     std::uint32_t m_uiCrcCheckElapsed = 0;
     std::uint32_t m_uiCrcCheckInterval = 0;
+    NetPlayerMap m_mapPlayers;
     std::map<std::uint32_t, std::vector<std::string>> m_mapCommandsReceived;
     std::map<std::uint32_t, std::vector<std::string>> m_mapCommandsMade;
     std::map<std::uint32_t, std::vector<std::string>> m_mapBuySpellMade;

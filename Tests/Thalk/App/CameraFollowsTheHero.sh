@@ -10,7 +10,7 @@ cd "$ROOT" || exit 1
 timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/CorridorWalk.txt \
     > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 LOG="$WORK/out"
-for line in "Match started" "Enter CStateCameraFree" "Camera follows Wizard at 2.750000 4.250000" \
+for line in "Match started" "Enter CStateCameraFree" "Camera follows Wizard at 4.000000 6.000000" \
     "Exit CStateCameraFree" "CActorCamera released"; do
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
 done

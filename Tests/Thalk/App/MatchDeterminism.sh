@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The level Demo_Tokyo launched directly, headless, with the committed orders
 # script: the log shows the ground, the grid, the mechanisms, the three heroes
-# and the start; the heroes head for the blue room and the corridor's closed
-# door (its switch is never pulled) stops them, while the spawn zone's patrol
-# walks its waypoints; two runs with the same seed write byte-identical checksum files and turn logs, and a run
+# of team 1 launched at their spawn point and the start; the heroes head for
+# the blue room and the corridor's closed door (its switch is never pulled)
+# stops them, while the spawn zone's patrol walks its waypoints; two runs with
+# the same seed write byte-identical checksum files and turn logs, and a run
 # with another seed writes another turn log.
 # Usage: MatchDeterminism.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
@@ -36,8 +37,9 @@ wait "$second" || fail "the second run failed"
 wait "$other" || fail "the run with another seed failed"
 
 LOG="$WORK/first/out"
-for line in "Ground found" "Path grid : 63 x 43 cells" "Hero created : Wizard (0) at 2.750000 4.250000" \
-    "Hero created : Thief (1) at 2.750000 6.250000" "Hero created : Executioner (2) at 2.750000 8.250000" \
+for line in "Ground found" "Path grid : 63 x 43 cells" "CMecanismManager::LaunchGame - GetConnectedPlayers=3" \
+    "Hero Wizard added to team 1" "Hero Thief added to team 1" "Hero Executioner added to team 1" \
+    "LOCALHERO=0 playerId=0" "LaunchGame OK" \
     "MecaManager : created Door_Area (Area)" "MecaManager : created Door (Door)" \
     "MecaManager : 9 links evaluated at load over" "Match started" \
     "MecaManager : created MonsterSpawn_2 (SpawnZone)" "MecaManager : created Waypoint_4 (WayPoint)" \

@@ -1,4 +1,5 @@
 #include "Thalk/App/MatchTestRun.h"
+#include "Thalk/DataInfo/ItemCatalogue.h"
 
 #include "Support/TempDir.h"
 
@@ -63,6 +64,33 @@ TEST(MatchScript, ALevelLineGivesItsWordsInTurnOrder)
     EXPECT_EQ(kScript.m_vkLevelCommands[0].m_vstrWords, (std::vector<std::string>{"SETDATA", "Keys=3", "Gold=2"}));
     EXPECT_EQ(kScript.m_vkLevelCommands[1].m_uiTurn, 300u);
     EXPECT_EQ(kScript.m_vkLevelCommands[1].m_vstrWords, (std::vector<std::string>{"WIN"}));
+}
+
+// A player line gives a lobby player of the launch; the local player 0 is a
+// Wizard of team 1 unless a line says otherwise; every one carries the items.
+TEST(MatchScript, PlayerLinesGiveTheLaunchItsTestPlayers)
+{
+    CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Parse("player 3 Thief 2\nplayer 0 Executioner 0\n2 3 stop\n", strError)) << strError;
+    ASSERT_EQ(kScript.m_vkPlayers.size(), 2u);
+    const Thalk::NetPlayerMap mapPlayers = Thalk::CMatchTestRun::MakeDirectLaunchPlayers(kScript.m_vkPlayers);
+    ASSERT_EQ(mapPlayers.size(), 2u);
+    EXPECT_EQ(mapPlayers.at(0).m_sHeroType, "Executioner");
+    EXPECT_EQ(mapPlayers.at(0).m_uiTeam, 0u);
+    EXPECT_EQ(mapPlayers.at(3).m_sHeroType, "Thief");
+    EXPECT_EQ(mapPlayers.at(3).m_uiTeam, 2u);
+    EXPECT_EQ(mapPlayers.at(3).m_uiHeroId, 4u);
+    EXPECT_EQ(mapPlayers.at(3).m_Inventory.m_akSlots[0].m_uiItemId,
+              static_cast<std::uint32_t>(Thalk::ITEM_ID_LIFE_ELIXIR));
+    const Thalk::NetPlayerMap mapAlone =
+        Thalk::CMatchTestRun::MakeDirectLaunchPlayers(std::vector<CMatchScript::CTestPlayer>());
+    ASSERT_EQ(mapAlone.size(), 1u);
+    EXPECT_EQ(mapAlone.at(0).m_sHeroType, "Wizard");
+    EXPECT_EQ(mapAlone.at(0).m_uiTeam, 1u);
+    for (const char* szLine : {"player", "player 1 Thief", "player 256 Thief 1", "player -1 Thief 1",
+                               "player 1 Thief -1", "player 1 Thief 1 2", "player 1 Thief 1.5", "player x Thief 1"})
+        EXPECT_FALSE(kScript.Parse(szLine, strError)) << szLine;
 }
 
 TEST(MatchScript, RefusesALineThatIsNotAnOrder)

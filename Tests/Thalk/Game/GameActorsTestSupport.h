@@ -6,10 +6,12 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Math/Random.h"
 #include "Support/ScopedEnv.h"
+#include "Thalk/DataInfo/ItemCatalogue.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
 #include "Thalk/Sound/SoundGame.h"
@@ -125,7 +127,23 @@ public:
             strLine += " " + strName + "=" + strValue;
         m_vstrMatchMessages.push_back(strLine);
     }
+    void GetLaunchSession(Thalk::CLaunchSession& kSession) const override { kSession = m_kLaunchSession; }
 
+    // A lobby player of the launch session with the direct launch's items.
+    void AddLaunchPlayer(std::uint32_t uiId, const std::string& strClass, std::uint32_t uiTeam)
+    {
+        Thalk::NetPlayerInfo& kPlayer = m_kLaunchSession.m_mapPlayers[uiId];
+        kPlayer.m_uiId = uiId;
+        kPlayer.m_uiTeam = uiTeam;
+        kPlayer.m_uiHeroId = uiId + 1;
+        kPlayer.m_sHeroType = strClass;
+        kPlayer.m_sPlayerName = "Player" + std::to_string(uiId);
+        kPlayer.m_sCharacterName = strClass + std::to_string(uiId);
+        kPlayer.m_Inventory = Thalk::MakeNetInventory(Thalk::GetDirectLaunchInventory());
+    }
+
+    // Empty: the match launch creates no hero.
+    Thalk::CLaunchSession m_kLaunchSession;
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
     std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
     bool m_bTest = false;

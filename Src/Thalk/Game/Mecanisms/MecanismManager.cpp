@@ -33,6 +33,7 @@
 #include "Thalk/Game/Mecanisms/MecaBreakable.h"
 #include "Thalk/Game/Mecanisms/MecaBreakableDoor.h"
 #include "Thalk/Game/Mecanisms/MecaDoor.h"
+#include "Thalk/Game/Mecanisms/MecaSpawnTeam.h"
 #include "Thalk/Gui/GuiManager.h"
 
 #include <algorithm>
@@ -222,6 +223,8 @@ std::unique_ptr<CMecanism> CMecanismManager::CreateMecanism(NiAVObject* pNode, c
         return std::make_unique<MecaBreakableDoor>(pNode, strName);
     case MECA_DOOR:
         return std::make_unique<MecaDoor>(pNode, strName);
+    case MECA_SPAWN_TEAM:
+        return std::make_unique<MecaSpawnTeam>(pNode, strName);
     default:
         return nullptr;
     }

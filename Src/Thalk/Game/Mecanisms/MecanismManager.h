@@ -2,6 +2,7 @@
 
 #include "Thalk/Game/Mecanisms/MecaLinks.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
+#include "Thalk/Net/Command/NetPlayerInfo.h"
 
 #include <cstdint>
 #include <map>
@@ -23,6 +24,17 @@ namespace Thalk
 {
 class CActorMatch;
 class CCharacter;
+
+// What the match launch reads of the session: whether a replay plays, the
+// ids of the session's player list in its order, the lobby players and the
+// local player's id (0 in solo mode).
+struct CLaunchSession
+{
+    bool m_bReplayPlaying = false;
+    std::vector<std::uint32_t> m_vuiSessionPlayers;
+    NetPlayerMap m_mapPlayers;
+    std::uint32_t m_uiLocalPlayer = 0;
+};
 
 // The single owner of the level's mechanisms, their templates, links and
 // monster redirections during a match: it creates the mechanisms from the
@@ -76,6 +88,13 @@ public:
     bool LoadLevelInfo(const std::string& strFolder, const std::vector<std::string>& vstrRooms,
                        const std::string& strLevel);
     bool InitMecanisms(const Sdk::CDataTree* pRoot, const std::string& strPrefix);
+    // One hero per player, in increasing id order, on the free cells nearest
+    // its team's spawn point; the statistics records, the names and the local
+    // hero's index and selection ring. True also when a hero was not created
+    // (the log tells); the first failed creation ends the loop. The first
+    // form reads the session through the game's actors host.
+    bool LaunchGame();
+    bool LaunchGame(const CLaunchSession& kSession);
     void InitMecanism(const std::string& strName, const std::string& strPrefix, const Sdk::CDataTree* pSettings);
     const Sdk::CDataTree* GetTemplate(const std::string& strName) const;
     // The mechanisms as the grid build takes them (it fills their cells).
@@ -172,6 +191,9 @@ private:
     NiPoint3 PlaceSpawn(const NiPoint3& kAt) const;
     // A list held back lives in the links: it is forgotten with them.
     void ClearLinks();
+    // Step 10 of the launch: the match's local hero index and, but in a
+    // playback, its team's selection ring and the data cache's local team.
+    void SetUpLocalHero(std::int32_t iIndex, std::uint32_t uiId);
     std::unique_ptr<Sdk::CDataTree> LoadLevelFile(const std::string& strFolder, const std::string& strName) const;
 
     std::vector<std::unique_ptr<CMecanism>> m_vspMecanisms;

@@ -34,7 +34,14 @@ using Thalk::CHero;
 class MatchLoad : public CharacterTest::CMatchFixture
 {
 protected:
-    MatchLoad() : m_previous(std::filesystem::current_path()) { std::filesystem::current_path(PROJECT); }
+    // The launch's three players, one per class, all of team 1; player 0 is local.
+    MatchLoad() : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(PROJECT);
+        for (std::uint32_t i = 0; i < 3; ++i)
+            m_host.AddLaunchPlayer(i, CLASSES[i], 1);
+    }
+    static constexpr const char* const CLASSES[] = {"Wizard", "Thief", "Executioner"};
     ~MatchLoad() override
     {
         ReleaseMatch();
@@ -78,7 +85,7 @@ protected:
     std::filesystem::path m_previous;
 };
 
-TEST_F(MatchLoad, DemoTokyoGetsItsGridLimitsAndThreeHeroesOnTheRedSpawns)
+TEST_F(MatchLoad, DemoTokyoGetsItsGridLimitsAndItsLaunchedHeroesNearTheirSpawnPoint)
 {
     ASSERT_NE(Load("Demo_Tokyo"), nullptr);
     EXPECT_EQ(m_pRoot->GetMatch(), m_pMatch);
@@ -90,19 +97,19 @@ TEST_F(MatchLoad, DemoTokyoGetsItsGridLimitsAndThreeHeroesOnTheRedSpawns)
                                           m_pMatch->GetPathFind()->GetHeight())));
     EXPECT_GT(m_pMatch->GetCharacterLimits().GetMax(Thalk::ECharacterAttribute::VD), 0.0f);
     ASSERT_EQ(m_pMatch->GetHeroes().size(), 3u);
-    const char* const aszClasses[] = {"Wizard", "Thief", "Executioner"};
+    const NiPoint3 kSpawn = Spawn("SpawnTeam1");
     for (std::int32_t i = 0; i < 3; ++i)
     {
         CHero* pHero = HeroOf(i);
         ASSERT_NE(pHero, nullptr);
         EXPECT_EQ(*std::next(m_pMatch->GetHeroes().begin(), i), pHero) << "creation order";
         EXPECT_EQ(pHero->GetKind(), Thalk::KIND_HERO);
-        EXPECT_EQ(pHero->GetName(), aszClasses[i]);
-        const NiPoint3 kSpawn = Spawn(("SpawnRed_" + std::to_string(i + 1)).c_str());
-        EXPECT_EQ(pHero->GetPosition(), kSpawn);
-        EXPECT_TRUE(m_game.LogHas(Sdk::Format("Hero created : %s (%d) at %3.6f %3.6f", aszClasses[i], i,
-                                              static_cast<double>(kSpawn.x), static_cast<double>(kSpawn.y))));
+        EXPECT_EQ(pHero->GetName(), CLASSES[i]);
+        EXPECT_EQ(pHero->GetTeam(), 1);
+        EXPECT_LT(std::hypot(pHero->GetPosition().x - kSpawn.x, pHero->GetPosition().y - kSpawn.y), 3.0f);
+        EXPECT_TRUE(m_game.LogHas(Sdk::Format("Hero %s added to team 1", CLASSES[i])));
     }
+    EXPECT_TRUE(m_game.LogHas("LaunchGame OK"));
     EXPECT_EQ(m_pMatch->GetLocalHero(), HeroOf(0));
     Step();
     EXPECT_EQ(StateOf(m_pMatch), "CStateMatchGameplayRT");

@@ -17,6 +17,7 @@ class CRandomMT;
 namespace Thalk
 {
 class CActorMatch;
+struct CLaunchSession;
 struct CNetCommand;
 struct CPickRay;
 
@@ -125,6 +126,8 @@ public:
                                  const std::map<std::string, std::string>& /*mapParameters*/)
     {
     }
+    // The players the match launch gives heroes; nothing without a network manager.
+    virtual void GetLaunchSession(CLaunchSession& /*kSession*/) const {}
 };
 
 CGameActorsHost* GetGameActorsHost();

@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/ActorSelection.h"
 #include "Thalk/Game/Mecanisms/MecaWPManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
@@ -145,6 +146,7 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_pHoveredMecanism = nullptr;
     if (!CActor::Init(pInit))
         return false;
+    CreateTeamSelections();
     m_iFrameCount = 0;
     const auto* pMatchInit = Sdk::DynamicCast<const CActorMatchInit>(pInit);
     if (!pMatchInit)
@@ -218,6 +220,8 @@ void CActorMatch::Release()
         CMecanismManager::DestroyInstance();
     }
     m_pPathFind.reset();
+    // The rings hang under the characters' models: they leave first.
+    ReleaseSelections();
     // The characters are released with the children, before the check.
     CActor::Release();
     ClearLists();

@@ -12,6 +12,7 @@
 #include "Thalk/Game/Mecanisms/MecaLinks.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 #include "Thalk/Net/Command/NetCommand.h"
+#include "Thalk/Net/Command/NetPlayerInfo.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,9 @@ namespace Thalk
 {
 class INetCommandReceiver;
 class CCharacter;
+class CActorSelection;
+class CItemSlots;
+class CHero;
 class CHeroController;
 class CMecanism;
 class CMecanismManager;
@@ -294,6 +298,21 @@ public:
     // Forgets a character being released by other means than the match, so
     // no list keeps it.
     void ForgetCharacter(const CCharacter* pCharacter);
+    // A player's hero of one of the three classes (any other class name gives
+    // null) at the position, with the inventory's items and the team, idle in
+    // the hero list; the look text is not read yet.
+    // The rings the launch uses: the selection of a hero of
+    // team 1 (blue) or team 2 (red), null for another team, and the heroes'
+    // team markers (a blue and a red ring each, one of them shown).
+    static constexpr const char* TEAM1_RING = "Data/Cursors/SelectFX_Friends_TeamBlue.nif";
+    static constexpr const char* TEAM2_RING = "Data/Cursors/SelectFX_Friends_TeamRed.nif";
+    CActorSelection* GetTeamSelection(std::int32_t iTeam) const;
+    // The local hero outside a playback shows neither marker.
+    void AddHeroMarkers(CCharacter* pHero);
+    const std::vector<std::unique_ptr<CActorSelection>>& GetMarkers() const { return m_vspMarkers; }
+    CHero* CreateCharacterFromModel(const std::string& strClass, const NiPoint3& kPosition,
+                                    const NetInventoryInfo& kInventory, const std::string& strHeroCustom,
+                                    std::int32_t iTeam);
 
     // Creation of monsters and treasures (MatchCreation.cpp).
     // A monster of a listed template, at the position, in the monster list
@@ -435,6 +454,8 @@ public:
 
 private:
     void ResetCharacterRefs();
+    void CreateTeamSelections();
+    void ReleaseSelections();
     bool StepMatch(const unsigned& uiDt);
     void AddToList(CCharacterList& kList, CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
     void QuantizeList(CCharacterList& kList, std::int32_t iFlag);
@@ -467,6 +488,9 @@ private:
     // Made by Init and dropped by Release, so that no weak reference of the
     // match outlives it and the registry is empty between matches.
     std::optional<CharacterPtr<CCharacter>> m_okHoveredCharacter;
+    std::unique_ptr<CActorSelection> m_spTeam1Selection;
+    std::unique_ptr<CActorSelection> m_spTeam2Selection;
+    std::vector<std::unique_ptr<CActorSelection>> m_vspMarkers;
     CMecanism* m_pHoveredMecanism = nullptr;
     // Null tickets too (no sound), so a name is asked for once.
     std::map<std::string, Sdk::CSoundTicket*> m_mSoundTickets;
@@ -538,6 +562,9 @@ private:
     bool m_bLookedLeft = false;
     bool m_bBothSidesLookFired = false;
 };
+
+// The items of a player's slots as the lobby record carries them.
+NetInventoryInfo MakeNetInventory(const CItemSlots& kSlots);
 
 // The match's only state, from the match load to the match's end.
 class CStateMatchGameplayRT : public CState

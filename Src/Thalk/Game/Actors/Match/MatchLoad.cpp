@@ -26,10 +26,6 @@ namespace Thalk
 {
 namespace
 {
-// The hero classes in player order; each stands on the red spawn of its number.
-constexpr const char* const HERO_CLASSES[CMatchLoad::HERO_COUNT] = {"Wizard", "Thief", "Executioner"};
-constexpr std::int32_t HERO_TEAM = 1;
-
 Sdk::CLog* GameLog()
 {
     Sdk::CGame* pGame = Sdk::GetGame();
@@ -100,23 +96,6 @@ private:
     Gfx::CObject& m_kObject;
     Gfx::CRenderer* m_pRenderer;
 };
-
-CHero* CreateHero(CActorMatch& kMatch, const char* szClass, const NiPoint3& kPosition, std::int32_t iPlayer)
-{
-    Sdk::CGame* pGame = Sdk::GetGame();
-    const std::string strFolder = std::string("Data/3d/Heroes/") + szClass;
-    const CCharacterInit kInit(&kMatch, kPosition, Sdk::CPath(strFolder),
-                               Sdk::CPath(strFolder + "/" + szClass + ".kfm"));
-    CHero* pHero = pGame ? pGame->CreateActor<CHero>(&kInit, &kMatch) : nullptr;
-    if (!pHero)
-        return nullptr;
-    pHero->SetPlayerId(iPlayer);
-    pHero->SetTeam(HERO_TEAM);
-    kMatch.RegisterCharacterId(iPlayer, pHero);
-    kMatch.AddHero(pHero, kMatch.GetDynamicRoot(), false);
-    ChangeActorState<CCharacterStateIdle>(pHero);
-    return pHero;
-}
 } // namespace
 
 bool CMatchLoad::IsPlainName(const std::string& strName)
@@ -208,23 +187,9 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
     if (!pMatch->GetCharacterLimits().Load(pGame->GetFileSystem(), LIMITS_FILE))
         return Fail("the character limits do not load");
 
+    // The items of a directly launched level's heroes come from this catalogue.
     FillDirectLaunchCatalogue(*DataInfoManager::GetInstance());
-    const CItemSlots kInventory = GetDirectLaunchInventory();
-    for (std::int32_t i = 0; i < HERO_COUNT; ++i)
-    {
-        const std::string strSpawn = "SpawnRed_" + std::to_string(i + 1);
-        const NiAVObject* pSpawn = pLevelRoot->GetObjectByName(strSpawn.c_str());
-        if (!pSpawn)
-            return Fail("a red spawn point is missing");
-        const NiPoint3 kAt(pSpawn->GetWorldTranslate().x, pSpawn->GetWorldTranslate().y, 0.0f);
-        CHero* pHero = CreateHero(*pMatch, HERO_CLASSES[i], kAt, i);
-        if (!pHero)
-            return Fail("a hero cannot be created");
-        pHero->GetItems().LoadItems(&kInventory);
-        Sdk::CLog::Printf(pLog, "Hero created : %s (%d) at %3.6f %3.6f", pHero->GetName().c_str(),
-                          pHero->GetCharacterId(), static_cast<double>(kAt.x), static_cast<double>(kAt.y));
-    }
-    pMatch->SetLocalPlayerIndex(0);
+    kMecanisms.LaunchGame();
     ChangeActorState<CStateMatchGameplayRT>(pMatch);
     // A level given at start has no briefing and no other player to wait for.
     pMatch->SetPreparationTimeLeft(0.0f);

@@ -13,13 +13,12 @@ class CActorGame;
 class CActorMatch;
 
 // The match load for a level given at start: the match actor, the level's
-// model, its path grid, the character limits and one hero per class, at the
-// red team's spawn points. Runs inside a step (it creates characters).
+// model, its mechanisms, its path grid, the character limits and the heroes
+// of the match launch. Runs inside a step (it creates characters).
 class CMatchLoad
 {
 public:
     static constexpr const char* LIMITS_FILE = "Data/3d/Skin/CharacterLimit.xml";
-    static constexpr int HERO_COUNT = 3;
     // The game script's switch of the path grid's timing lines and drawing.
     static constexpr const char* PATH_GRID_DEBUG = "PathGridDebug";
 

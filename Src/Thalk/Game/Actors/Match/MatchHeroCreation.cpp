@@ -1,0 +1,102 @@
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+
+#include "Sdk/App/Game.h"
+#include "Sdk/Common/Log.h"
+#include "Thalk/Game/Actors/Character/CharacterStates.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Items/ItemSlots.h"
+#include "Thalk/Game/Actors/Match/ActorSelection.h"
+
+namespace Thalk
+{
+namespace
+{
+// The model folder of each class, in the order of EHeroClass.
+constexpr const char* const HERO_MODEL_NAMES[HERO_UNKNOWN] = {"Wizard", "Thief", "Executioner"};
+
+CItemSlots ToItemSlots(const NetInventoryInfo& kInventory)
+{
+    CItemSlots kSlots;
+    for (std::size_t i = 0; i < NetInventoryInfo::SLOT_COUNT && i < CItemSlots::SLOT_COUNT; ++i)
+    {
+        kSlots.m_akSlots[i].m_uiEquipableId = kInventory.m_akSlots[i].m_uiItemId;
+        kSlots.m_akSlots[i].m_uiQuantity = kInventory.m_akSlots[i].m_uiQuantity;
+        kSlots.m_akSlots[i].m_uiSlotIndex = kInventory.m_akSlots[i].m_uiSlot;
+    }
+    return kSlots;
+}
+} // namespace
+
+NetInventoryInfo MakeNetInventory(const CItemSlots& kSlots)
+{
+    NetInventoryInfo kInventory;
+    for (std::size_t i = 0; i < NetInventoryInfo::SLOT_COUNT && i < CItemSlots::SLOT_COUNT; ++i)
+        kInventory.m_akSlots[i] = {kSlots.m_akSlots[i].m_uiEquipableId, kSlots.m_akSlots[i].m_uiQuantity,
+                                   kSlots.m_akSlots[i].m_uiSlotIndex};
+    return kInventory;
+}
+
+CHero* CActorMatch::CreateCharacterFromModel(const std::string& strClass, const NiPoint3& kPosition,
+                                             const NetInventoryInfo& kInventory, const std::string& /*strHeroCustom*/,
+                                             std::int32_t iTeam)
+{
+    // The class names a folder: only the three classes build one.
+    const std::int32_t iClass = ParseHeroClass(strClass.c_str());
+    Sdk::CGame* pGame = Sdk::GetGame();
+    if (iClass == HERO_UNKNOWN || !pGame)
+        return nullptr;
+    const std::string strName = HERO_MODEL_NAMES[iClass];
+    const std::string strFolder = "Data/3d/Heroes/" + strName;
+    const CCharacterInit kInit(this, kPosition, Sdk::CPath(strFolder), Sdk::CPath(strFolder + "/" + strName + ".kfm"));
+    CHero* pHero = pGame->CreateActor<CHero>(&kInit, this);
+    if (!pHero)
+        return nullptr;
+    const auto& k = kInventory.m_akSlots;
+    Sdk::CLog::Printf(
+        GetLog(), "%i*%i-Slot%i / %i*%i-Slot%i / %i*%i-Slot%i / %i*%i-Slot%i / %i*%i-Slot%i / %i*%i-Slot%i ",
+        k[0].m_uiItemId, k[0].m_uiQuantity, k[0].m_uiSlot, k[1].m_uiItemId, k[1].m_uiQuantity, k[1].m_uiSlot,
+        k[2].m_uiItemId, k[2].m_uiQuantity, k[2].m_uiSlot, k[3].m_uiItemId, k[3].m_uiQuantity, k[3].m_uiSlot,
+        k[4].m_uiItemId, k[4].m_uiQuantity, k[4].m_uiSlot, k[5].m_uiItemId, k[5].m_uiQuantity, k[5].m_uiSlot);
+    const CItemSlots kSlots = ToItemSlots(kInventory);
+    pHero->GetItems().LoadItems(&kSlots);
+    pHero->SetTeam(iTeam);
+    AddHero(pHero, GetDynamicRoot(), false);
+    ChangeActorState<CCharacterStateIdle>(pHero);
+    return pHero;
+}
+} // namespace Thalk
+
+namespace Thalk
+{
+void CActorMatch::CreateTeamSelections()
+{
+    m_spTeam1Selection = std::make_unique<CActorSelection>(TEAM1_RING);
+    m_spTeam2Selection = std::make_unique<CActorSelection>(TEAM2_RING);
+}
+
+void CActorMatch::ReleaseSelections()
+{
+    m_spTeam1Selection.reset();
+    m_spTeam2Selection.reset();
+    m_vspMarkers.clear();
+}
+
+CActorSelection* CActorMatch::GetTeamSelection(std::int32_t iTeam) const
+{
+    if (iTeam == 1)
+        return m_spTeam1Selection.get();
+    return iTeam == 2 ? m_spTeam2Selection.get() : nullptr;
+}
+
+void CActorMatch::AddHeroMarkers(CCharacter* pHero)
+{
+    if (!pHero)
+        return;
+    auto spRed = std::make_unique<CActorSelection>(TEAM2_RING);
+    auto spBlue = std::make_unique<CActorSelection>(TEAM1_RING);
+    if (pHero != GetLocalHero() || m_iMatchKind == MATCH_PLAYBACK)
+        (pHero->GetTeam() == 2 ? spRed : spBlue)->ShowOn(*pHero);
+    m_vspMarkers.push_back(std::move(spBlue));
+    m_vspMarkers.push_back(std::move(spRed));
+}
+} // namespace Thalk

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Demo_Tokyo launched directly with two heroes a team and the committed fight
+# script: the heroes are launched at their teams' spawn points, team 2 walks
+# to the red room, the pairs exchange blows with their damage draws, heroes
+# die and come back at their spawn point; two runs from the same seed write
+# byte-identical checksum files and turn logs.
+# Usage: DemoFight.sh <program> <project root>
+source "$(dirname "$0")/ProgramRun.sh"
+cd "$ROOT" || exit 1
+
+SCRIPT="Tests/Thalk/App/Data/DemoFight.txt"
+OUT="$(realpath --relative-to="$ROOT" "$WORK")"
+
+run()
+{
+    mkdir -p "$WORK/$1"
+    XDG_DOCUMENTS_DIR="$WORK/$1/Documents" timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script "$SCRIPT" \
+        -match_checksums "$OUT/$1/checksums.txt" -match_turn_log "$OUT/$1/turns.txt" -match_seed 11 \
+        > "$WORK/$1/out" 2> /dev/null &
+}
+
+run first
+first=$!
+sleep 1.1
+run second
+second=$!
+wait "$first" || fail "the first run failed"
+wait "$second" || fail "the second run failed"
+
+LOG="$WORK/first/out"
+TURNS="$WORK/first/turns.txt"
+for line in "CMecanismManager::LaunchGame - GetConnectedPlayers=4" "Hero Wizard added to team 1" \
+    "Hero Executioner added to team 1" "Hero Thief added to team 2" "Hero Executioner added to team 2" \
+    "LOCALHERO=0 playerId=0" "LaunchGame OK"; do
+    grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
+done
+for line in "SetCurrentCommand (CHero::ReceiveCommandHit-1) Name : Thief (2)" \
+    "GetRandSync (CCharacter::GetDamage-1)" "GiveDamage (Hero-AttackMonster)" \
+    "SetCurrentCommand (CCharacter::OnDeath)" "CCharacterStateIdle (CCharacter::ReloadCharacter)"; do
+    grep -qF -- "$line" "$TURNS" || fail "the turn log does not show \"$line\""
+done
+[ "$(grep -c "ReceiveCommandHit" "$TURNS")" -eq 4 ] || fail "not every attack order reached its hero"
+[ "$(wc -l < "$WORK/first/checksums.txt")" -eq 800 ] || fail "not one checksum a step"
+cmp -s "$WORK/first/checksums.txt" "$WORK/second/checksums.txt" || fail "the checksum files differ"
+cmp -s "$WORK/first/turns.txt" "$WORK/second/turns.txt" || fail "the turn logs differ"
+[ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"
+exit 0
