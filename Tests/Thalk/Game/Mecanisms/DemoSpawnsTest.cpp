@@ -236,6 +236,22 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
     EXPECT_EQ(m_pMatch->GetThrowables().size(), 3u);
 }
 
+// Monsters that leave the match without being released ("KILLMONSTERS"
+// keeps them hidden for reuse) hold no group back.
+TEST_F(DemoSpawns, MonstersTakenOutOfTheSceneHoldNoGroupBack)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    Step(2);
+    const MonsterGroupManager::SGroup* pGroup =
+        MonsterGroupManager::GetInstance().GetGroup(MonsterGroupManager::GetInstance().GetGroupId(1, 1));
+    ASSERT_NE(pGroup, nullptr);
+    ASSERT_NE(pGroup->m_pWayPoint, nullptr);
+    EXPECT_FALSE(MonsterGroupManager::GetInstance().AllMembersArrived(pGroup->m_pWayPoint)) << "on their way";
+    InStep([&] { m_pMatch->ClearMonsters(); });
+    EXPECT_EQ(pGroup->m_vpMembers.size(), 2u);
+    EXPECT_TRUE(MonsterGroupManager::GetInstance().AllMembersArrived(pGroup->m_pWayPoint));
+}
+
 TEST_F(DemoSpawns, TheMonstersAreInTheTurnChecksum)
 {
     ASSERT_NE(m_pMatch, nullptr);
