@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -250,6 +251,24 @@ TEST_F(DemoSpawns, MonstersTakenOutOfTheSceneHoldNoGroupBack)
     InStep([&] { m_pMatch->ClearMonsters(); });
     EXPECT_EQ(pGroup->m_vpMembers.size(), 2u);
     EXPECT_TRUE(MonsterGroupManager::GetInstance().AllMembersArrived(pGroup->m_pWayPoint));
+}
+
+// A request after "KILLMONSTERS" takes a hidden monster back: it gets the
+// next id and joins its group once.
+TEST_F(DemoSpawns, AMonsterTakenBackFromTheHiddenOnesGetsANewId)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    const std::vector<CMonster*> vpBefore = Monsters();
+    InStep([&] { m_pMatch->ClearMonsters(); });
+    InStep([&] { CMecanismManager::GetInstance().SpawnMonsters({"BigDaddy", "1", "25", "10", "0", "0", "0"}); });
+    const std::vector<CMonster*> vpAfter = Monsters();
+    ASSERT_EQ(vpAfter.size(), 1u);
+    EXPECT_NE(std::find(vpBefore.begin(), vpBefore.end(), vpAfter[0]), vpBefore.end()) << "reused, not built";
+    EXPECT_EQ(vpAfter[0]->GetInstanceId(), 2);
+    EXPECT_EQ(CMonster::Find(2), vpAfter[0]);
+    const auto* pGroup = MonsterGroupManager::GetInstance().GetGroup(0);
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_EQ(std::count(pGroup->m_vpMembers.begin(), pGroup->m_vpMembers.end(), vpAfter[0]), 1);
 }
 
 TEST_F(DemoSpawns, TheMonstersAreInTheTurnChecksum)
