@@ -13,11 +13,11 @@
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/GameActorsLink.h"
+#include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameDebugLink.h"
 #include "Thalk/App/GameGuiActorLink.h"
-#include "Thalk/App/GameItemLink.h"
-#include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameInputs.h"
+#include "Thalk/App/GameItemLink.h"
 #include "Thalk/App/GameRenderer.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
@@ -30,6 +30,7 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
+#include "Thalk/Game/Actors/Match/MonsterTemplates.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gfx/AnimManager.h"
 #include "Thalk/Gfx/Renderer.h"
@@ -211,6 +212,7 @@ void CGame::Release()
     m_bReleasing = true;
     ReleaseActionKeyTable();
     GameEventsManager::Destroy();
+    CMonsterTemplates::Destroy();
     ReleaseSystems();
     if (m_bRestart)
     {

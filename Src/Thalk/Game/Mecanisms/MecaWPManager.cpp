@@ -48,6 +48,12 @@ void MecaWPManager::AddWayPoint(MecaWayPoint* pMeca)
     vpList.insert(it, pMeca);
 }
 
+void MecaWPManager::RemoveWayPoint(const MecaWayPoint* pMeca)
+{
+    for (auto& [iItinerary, vpList] : m_mapItineraries)
+        vpList.erase(std::remove(vpList.begin(), vpList.end(), pMeca), vpList.end());
+}
+
 MecaWayPoint* MecaWPManager::GetWayPoint(int32_t iItinerary, int32_t iIndex)
 {
     for (MecaWayPoint* pWayPoint : m_mapItineraries[iItinerary])

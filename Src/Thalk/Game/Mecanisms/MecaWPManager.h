@@ -22,6 +22,8 @@ public:
     // Before the first waypoint of a greater index; equal indices are
     // reported and the later one goes after.
     void AddWayPoint(MecaWayPoint* pMeca);
+    // Takes the waypoint out of every itinerary (its settings are read again).
+    void RemoveWayPoint(const MecaWayPoint* pMeca);
     // The first waypoint of the itinerary with that index; null when none
     // (an unknown itinerary is entered, empty).
     MecaWayPoint* GetWayPoint(int32_t iItinerary, int32_t iIndex);

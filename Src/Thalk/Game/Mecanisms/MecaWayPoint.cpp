@@ -42,7 +42,10 @@ bool MecaWayPoint::Init(const Sdk::CDataTree* pSettings, const std::string& strR
         m_iIndex = pSettings->GetChildInt("WPIndex", m_iIndex);
     else
         MECA_REPORT("WPIndex Markup is missing");
-    MecaWPManager::GetInstance().AddWayPoint(this);
+    // Settings read twice (a level file naming it twice) place it once, where the last put it.
+    MecaWPManager& kWayPoints = MecaWPManager::GetInstance();
+    kWayPoints.RemoveWayPoint(this);
+    kWayPoints.AddWayPoint(this);
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -234,6 +235,40 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
     }
     EXPECT_TRUE(m_game.LogHas("Treasure : the skin \"../../Heroes/Thief/Thief\" is refused"));
     EXPECT_EQ(m_pMatch->GetThrowables().size(), 3u);
+}
+
+// Monsters that leave the match without being released ("KILLMONSTERS"
+// keeps them hidden for reuse) hold no group back.
+TEST_F(DemoSpawns, MonstersTakenOutOfTheSceneHoldNoGroupBack)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    Step(2);
+    const MonsterGroupManager::SGroup* pGroup =
+        MonsterGroupManager::GetInstance().GetGroup(MonsterGroupManager::GetInstance().GetGroupId(1, 1));
+    ASSERT_NE(pGroup, nullptr);
+    ASSERT_NE(pGroup->m_pWayPoint, nullptr);
+    EXPECT_FALSE(MonsterGroupManager::GetInstance().AllMembersArrived(pGroup->m_pWayPoint)) << "on their way";
+    InStep([&] { m_pMatch->ClearMonsters(); });
+    EXPECT_EQ(pGroup->m_vpMembers.size(), 2u);
+    EXPECT_TRUE(MonsterGroupManager::GetInstance().AllMembersArrived(pGroup->m_pWayPoint));
+}
+
+// A request after "KILLMONSTERS" takes a hidden monster back: it gets the
+// next id and joins its group once.
+TEST_F(DemoSpawns, AMonsterTakenBackFromTheHiddenOnesGetsANewId)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    const std::vector<CMonster*> vpBefore = Monsters();
+    InStep([&] { m_pMatch->ClearMonsters(); });
+    InStep([&] { CMecanismManager::GetInstance().SpawnMonsters({"BigDaddy", "1", "25", "10", "0", "0", "0"}); });
+    const std::vector<CMonster*> vpAfter = Monsters();
+    ASSERT_EQ(vpAfter.size(), 1u);
+    EXPECT_NE(std::find(vpBefore.begin(), vpBefore.end(), vpAfter[0]), vpBefore.end()) << "reused, not built";
+    EXPECT_EQ(vpAfter[0]->GetInstanceId(), 2);
+    EXPECT_EQ(CMonster::Find(2), vpAfter[0]);
+    const auto* pGroup = MonsterGroupManager::GetInstance().GetGroup(0);
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_EQ(std::count(pGroup->m_vpMembers.begin(), pGroup->m_vpMembers.end(), vpAfter[0]), 1);
 }
 
 TEST_F(DemoSpawns, TheMonstersAreInTheTurnChecksum)

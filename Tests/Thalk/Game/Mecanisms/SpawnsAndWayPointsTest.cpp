@@ -419,6 +419,19 @@ TEST_F(WayPoints, AnItineraryIsWalkedInIndexOrderAndStartsAgain)
     EXPECT_EQ(kWayPoints.GetItineraries().count(9), 1u) << "an unknown itinerary is entered, empty";
 }
 
+// A waypoint whose settings come twice (one name twice in the level file)
+// stands once in one itinerary, so the walk still goes on past it.
+TEST_F(WayPoints, SettingsReadTwicePlaceAWayPointOnce)
+{
+    MecaWayPoint* pFirst = WayPoint("A", 1, 1);
+    WayPoint("B", 1, 2);
+    pFirst->Init(Settings("<ItineraireID>1</ItineraireID><WPIndex>1</WPIndex>").get(), "");
+    EXPECT_EQ(Walk(pFirst, 3), (std::vector<int32_t>{1, 2, 1}));
+    pFirst->Init(Settings("<ItineraireID>2</ItineraireID><WPIndex>1</WPIndex>").get(), "");
+    EXPECT_EQ(MecaWPManager::GetInstance().GetItineraries().at(1).size(), 1u);
+    EXPECT_EQ(MecaWPManager::GetInstance().GetNextWayPoint(pFirst), pFirst);
+}
+
 TEST_F(WayPoints, EveryFailureIsReportedAndItsEffectHolds)
 {
     MecaWayPoint* pFirst = WayPoint("Two", 4, 2);

@@ -74,7 +74,8 @@ bool MonsterGroupManager::AllMembersArrived(const MecaWayPoint* pWayPoint) const
             continue;
         for (const CCharacter* pMember : kGroup.m_vpMembers)
         {
-            if (!pMember->GetObject())
+            // A member out of the scene (kept hidden for reuse) waits nowhere.
+            if (!pMember->GetObject() || !pMember->IsShown())
                 continue;
             const NiPoint3 kPosition = pMember->GetPosition();
             if (std::hypot(kPosition.x - kAt.x, kPosition.y - kAt.y) > pWayPoint->GetZone())

@@ -43,6 +43,7 @@ public:
     // that waypoint on when all their members arrived; without waypoint
     // "Missing Path" and the default position.
     NiPoint3 GetPathPosition(const NiPoint3& kDefault, int32_t iGroup);
+    // False while a member in the scene stands beyond the waypoint's zone.
     bool AllMembersArrived(const MecaWayPoint* pWayPoint) const;
     void AdvanceGroupsAt(const MecaWayPoint* pWayPoint);
 

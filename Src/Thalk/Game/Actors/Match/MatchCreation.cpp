@@ -89,6 +89,9 @@ CMonster* CActorMatch::CreateMonsterByName(const std::string& strName, const NiP
                              : RecycleOrCreate<CMonster>(spInit.get());
     if (!pMonster)
         return nullptr;
+    // A monster taken back from the hidden ones gets a new id.
+    if (pMonster->GetInstanceId() != -1)
+        pMonster->UnregisterId();
     pMonster->RegisterId(-1);
     pMonster->SetHome(kPosition);
     if (auto* pPatrol = Sdk::DynamicCast<CMonsterPatrol>(pMonster))
@@ -122,6 +125,8 @@ TreasureActor* CActorMatch::CreateTreasure(const CTreasureRecord& kRecord)
         return nullptr;
     pTreasure->SetRecord(kRecord);
     AddThrowable(pTreasure, GetDynamicRoot(), true);
+    if (pTreasure->Identifiable<TreasureActor>::GetId() != -1)
+        pTreasure->UnregisterId();
     pTreasure->RegisterId(-1);
     ChangeActorState<CCharacterStateIdle>(pTreasure);
     return pTreasure;
