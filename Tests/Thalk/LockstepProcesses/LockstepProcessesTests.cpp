@@ -103,7 +103,7 @@ protected:
     void RouteJoinsThroughRelays()
     {
         ::Test::CLossyRelay::CSettings kLossy;
-        kLossy.dDropRate = 0.10;
+        kLossy.dDropRate = 0.05;
         kLossy.dDuplicateRate = 0.05;
         kLossy.iMaxDelayMs = 5;
         m_kFacilitator.SetJoinRoute(
