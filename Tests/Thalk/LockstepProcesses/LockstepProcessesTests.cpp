@@ -212,6 +212,6 @@ INSTANTIATE_TEST_SUITE_P(Matches, LockstepProcesses,
                                          CMatchCase{"HostForward2", "forward", 2, false, 0},
                                          CMatchCase{"HostForward4", "forward", 4, false, 0},
                                          CMatchCase{"ClassicLossy4", "classic", 4, true, 0},
-                                         CMatchCase{"HostPulsedStalledClient3", "pulsed", 3, false, 1500}),
+                                         CMatchCase{"HostPulsedStalledClient3", "pulsed", 3, false, 800}),
                          [](const testing::TestParamInfo<CMatchCase>& kInfo) { return kInfo.param.m_szName; });
 } // namespace
