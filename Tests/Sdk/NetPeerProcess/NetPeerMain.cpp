@@ -9,10 +9,9 @@
 // that is not the next one. It leaves when its stdin closes, and gives up
 // (exit code 2) at the time limit.
 #include "Sdk/Net/RakNet2/NetManager.h"
+#include "Support/PeerInput.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -83,17 +82,6 @@ public:
     std::map<uint32_t, unsigned long> m_mapNextNumber;
     bool m_bJoined = false;
 };
-
-bool StdinClosed()
-{
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (poll(&input, 1, 0) <= 0)
-    {
-        return false;
-    }
-    char acBuffer[64];
-    return read(STDIN_FILENO, acBuffer, sizeof(acBuffer)) <= 0;
-}
 
 struct COptions
 {
@@ -204,7 +192,7 @@ int main(int argc, char** argv)
             bStreamsDone = true;
             CPeerProcess::Say("STREAMS");
         }
-        if (StdinClosed())
+        if (::Test::IsPeerInputClosed())
         {
             peer.Release();
             return bDone ? 0 : 3;

@@ -193,6 +193,30 @@ TEST(NetTurnEngine, HostPulsedClientCatchesUpTurnsElevenAndTwelveInOneFrame)
     ExpectSameLogs(kNet, 12);
 }
 
+// The host does not wait for its clients: one that fell far behind (its
+// frames stalled) queues every batch it missed and runs them at its next turn end.
+TEST(NetTurnEngine, HostPulsedClientFarBehindTheHostCatchesUpAtItsNextTurnEnd)
+{
+    CTurnLoopback kNet(2, HostPulsed());
+    CTurnLoopback::CPeer& kHost = kNet.Peer(0);
+    CTurnLoopback::CPeer& kClient = kNet.Peer(1);
+    std::mt19937 kRandom(9);
+    ASSERT_TRUE(RunUntil(kNet, 10, 4000, &kRandom));
+    const std::uint32_t uiAhead = kClient.m_kEngine.GetCurrentTurn() + 100;
+    while (kHost.m_kEngine.GetCurrentTurn() < uiAhead)
+    {
+        kHost.m_kEngine.AddLocalCommand(Stop(101, kRandom()));
+        Thalk::RunLockstepFrame(kHost.m_kEngine, 1, 50, [] {});
+    }
+    // Its next turn end runs every queued turn, one step after the other.
+    const std::uint32_t uiBehind = kClient.m_kEngine.GetCurrentTurn();
+    for (int i = 0; i < 5 && kClient.m_kEngine.GetCurrentTurn() == uiBehind; ++i)
+        ASSERT_TRUE(Thalk::RunLockstepFrame(kClient.m_kEngine, 1, 50, [] {}));
+    EXPECT_EQ(kClient.m_kEngine.GetCurrentTurn(), uiAhead);
+    EXPECT_GT(kNet.LogUpTo(1, uiAhead).size(), 100u);
+    ExpectSameLogs(kNet, uiAhead);
+}
+
 struct CSplitCase
 {
     const char* m_szName;

@@ -81,6 +81,19 @@ TEST(NetTurnStore, AcceptsOneMessagePerPlayerAndTurnWithinItsBounds)
     }
 }
 
+// A host-pulsed client queues the host's batches much further ahead than a
+// peer may send its own turns.
+TEST(NetTurnStore, HostBatchTurnsMayReachFurtherAheadWhenAsked)
+{
+    const std::uint32_t uiLast = 10 + 2 + CNetTurnStore::HOST_BATCH_TURNS_AHEAD;
+    CNetTurnStore kStore;
+    EXPECT_EQ(kStore.AddPlayerTurn(2, 21, {}, 10, 2), EReceive::TOO_FAR);
+    EXPECT_EQ(kStore.AddPlayerTurn(2, 21, {}, 10, 2, CNetTurnStore::HOST_BATCH_TURNS_AHEAD), EReceive::ACCEPTED);
+    EXPECT_EQ(kStore.AddPlayerTurn(2, uiLast, {}, 10, 2, CNetTurnStore::HOST_BATCH_TURNS_AHEAD), EReceive::ACCEPTED);
+    EXPECT_EQ(kStore.AddPlayerTurn(2, uiLast + 1, {}, 10, 2, CNetTurnStore::HOST_BATCH_TURNS_AHEAD), EReceive::TOO_FAR);
+    EXPECT_EQ(kStore.GetPendingCount(), 2u);
+}
+
 TEST(NetTurnStore, RunsATurnPlayersInIdOrderAndCommandsInTheOrderMade)
 {
     CNetTurnStore kStore;

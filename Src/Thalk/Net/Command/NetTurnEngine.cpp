@@ -507,6 +507,11 @@ void CNetTurnEngine::ReceiveHostBatch(std::uint8_t uiSender, const std::uint8_t*
             return;
         }
     }
+    // The host does not wait for its clients: a client behind it queues
+    // every batch and catches up with the late flag. Forwarded turns stay
+    // within the classic bounds.
+    const std::uint32_t uiTurnsAhead =
+        m_kSettings.m_bHostPulsed ? CNetTurnStore::HOST_BATCH_TURNS_AHEAD : CNetTurnStore::TURNS_AHEAD;
     CNetCommandList vkCommands;
     for (const std::uint8_t uiPlayer : vuiPlayers)
     {
@@ -516,8 +521,8 @@ void CNetTurnEngine::ReceiveHostBatch(std::uint8_t uiSender, const std::uint8_t*
             if (kEntry.first == uiPlayer)
                 vkCommands.push_back(kEntry.second);
         }
-        const CNetTurnStore::EReceive eReceive =
-            m_kStore.AddPlayerTurn(uiPlayer, kBatch.m_uiTurn, vkCommands, m_uiTurn, m_kSettings.m_uiOffset);
+        const CNetTurnStore::EReceive eReceive = m_kStore.AddPlayerTurn(uiPlayer, kBatch.m_uiTurn, vkCommands, m_uiTurn,
+                                                                        m_kSettings.m_uiOffset, uiTurnsAhead);
         // In host forward mode this peer's own turn is already there.
         if (eReceive != CNetTurnStore::EReceive::ACCEPTED &&
             !(eReceive == CNetTurnStore::EReceive::DUPLICATE && m_kSettings.m_bHostForward))

@@ -5,12 +5,13 @@
 namespace Thalk
 {
 CNetTurnStore::EReceive CNetTurnStore::CheckBounds(std::uint8_t uiPlayer, std::uint32_t uiTurn,
-                                                   std::uint32_t uiCurrentTurn, std::uint32_t uiOffset) const
+                                                   std::uint32_t uiCurrentTurn, std::uint32_t uiOffset,
+                                                   std::uint32_t uiTurnsAhead) const
 {
     if (uiTurn < uiCurrentTurn)
         return EReceive::PAST;
     if (static_cast<std::uint64_t>(uiTurn) >
-        static_cast<std::uint64_t>(uiCurrentTurn) + static_cast<std::uint64_t>(uiOffset) + TURNS_AHEAD)
+        static_cast<std::uint64_t>(uiCurrentTurn) + static_cast<std::uint64_t>(uiOffset) + uiTurnsAhead)
         return EReceive::TOO_FAR;
     for (const CTurnMessage& kMessage : m_vkPending)
     {
@@ -26,7 +27,7 @@ CNetTurnStore::EReceive CNetTurnStore::ReceiveTurn(std::uint8_t uiSender, std::u
 {
     if ((uiPlayerWord & 0xFFu) != uiSender)
         return EReceive::WRONG_PLAYER;
-    const EReceive eBounds = CheckBounds(uiSender, uiTurn, uiCurrentTurn, uiOffset);
+    const EReceive eBounds = CheckBounds(uiSender, uiTurn, uiCurrentTurn, uiOffset, TURNS_AHEAD);
     if (eBounds != EReceive::ACCEPTED)
         return eBounds;
     CTurnMessage kMessage;
@@ -48,9 +49,9 @@ CNetTurnStore::EReceive CNetTurnStore::ReceiveTurn(std::uint8_t uiSender, std::u
 
 CNetTurnStore::EReceive CNetTurnStore::AddPlayerTurn(std::uint8_t uiPlayer, std::uint32_t uiTurn,
                                                      const CNetCommandList& vkCommands, std::uint32_t uiCurrentTurn,
-                                                     std::uint32_t uiOffset)
+                                                     std::uint32_t uiOffset, std::uint32_t uiTurnsAhead)
 {
-    const EReceive eBounds = CheckBounds(uiPlayer, uiTurn, uiCurrentTurn, uiOffset);
+    const EReceive eBounds = CheckBounds(uiPlayer, uiTurn, uiCurrentTurn, uiOffset, uiTurnsAhead);
     if (eBounds == EReceive::ACCEPTED)
         m_vkPending.push_back({uiPlayer, uiTurn, vkCommands});
     return eBounds;

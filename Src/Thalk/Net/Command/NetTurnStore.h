@@ -20,6 +20,11 @@ class CNetTurnStore
 public:
     // How many turns past n + offset a peer may send ahead.
     static constexpr std::uint32_t TURNS_AHEAD = 8;
+    // How many a host-pulsed client queues of the host's batches: the turns
+    // of the shortest duration (50 ms) that fit in the match's connection
+    // time-out (60000 ms). The batches are never sent again, so a client that
+    // dropped one for being behind would hold for good.
+    static constexpr std::uint32_t HOST_BATCH_TURNS_AHEAD = 1200;
 
     enum class EReceive
     {
@@ -39,9 +44,10 @@ public:
     EReceive ReceiveTurn(std::uint8_t uiSender, std::uint32_t uiPlayerWord, std::uint32_t uiTurn,
                          const std::vector<CRecord>& vkRecords, std::uint32_t uiCurrentTurn, std::uint32_t uiOffset);
     // One player's turn from already checked records (a host batch's block),
-    // under the same bounds and duplicate rule.
+    // under the same duplicate rule, up to uiTurnsAhead past n + offset.
     EReceive AddPlayerTurn(std::uint8_t uiPlayer, std::uint32_t uiTurn, const CNetCommandList& vkCommands,
-                           std::uint32_t uiCurrentTurn, std::uint32_t uiOffset);
+                           std::uint32_t uiCurrentTurn, std::uint32_t uiOffset,
+                           std::uint32_t uiTurnsAhead = TURNS_AHEAD);
 
     // Turns below the offset are complete by rule; another is complete when
     // every session player has its message for it.
@@ -68,7 +74,7 @@ private:
     };
 
     EReceive CheckBounds(std::uint8_t uiPlayer, std::uint32_t uiTurn, std::uint32_t uiCurrentTurn,
-                         std::uint32_t uiOffset) const;
+                         std::uint32_t uiOffset, std::uint32_t uiTurnsAhead) const;
 
     std::vector<CTurnMessage> m_vkPending;
 };

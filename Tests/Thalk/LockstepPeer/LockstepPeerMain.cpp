@@ -1,0 +1,384 @@
+// One player of a lockstep match in its own process, for the multi-process
+// lockstep tests: the game's network manager (its turn engine and command
+// manager on the kit session) with a command source drawn from a seed and a
+// receiver that writes every executed command to an execution log.
+//
+// lockstep-peer host|client <facilitator port> <host port> <name> <players>
+//     <time limit ms> <pulsed|classic|forward> <turns> <seed> <log file>
+//     [unreliable] [frame <ms>] [stall <turn> <ms>]
+//
+// Once the session holds every player it switches the lockstep on (as the
+// match-play state does) and runs the game's fixed-step loop, one 50 ms step
+// slot per frame, so the turns pass faster than real time: a frame takes at
+// least 1 ms, or the "frame" time (a held step counts towards the resend
+// period, so frames much shorter than a step resend much more often than the
+// game does). "unreliable" sends with the flags of "UsePacketReliable" 0 (the
+// resends stay on); "stall" sleeps once, without servicing anything, when the
+// turn is reached.
+// On stdout, one line each: "INDEX n" once in the session, "SYNC" when the
+// lockstep start succeeded, "DONE" once the log of the first <turns> turns is
+// written, with "DUPLICATES n" (turns that came twice) before it, and "LEFT n"
+// when player n leaves. It ends when its stdin closes (code 0 once done, 3
+// before) and gives up at the time limit (code 2).
+#include "Platform/Win32/FileReplace.h"
+#include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/Common/LogOutput.h"
+#include "Sdk/Utility/Any.h"
+#include "Support/PeerInput.h"
+#include "Thalk/App/GameScript.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Game/StateMsgs.h"
+#include "Thalk/Net/Command/NetCommandExecution.h"
+#include "Thalk/Net/NetCommandManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using CClock = std::chrono::steady_clock;
+
+constexpr std::uint32_t STEP_MS = Thalk::CNetManager::STEP_MS;
+// The shortest turn the settings allow.
+constexpr std::uint32_t TURN_MS = Thalk::CNetManager::MIN_TURN_DURATION;
+// The game steps its systems (the "Net" system among them) only past this turn.
+constexpr std::uint32_t FIRST_STEPPED_TURN = 3;
+// The session's host is always player 1.
+constexpr unsigned SESSION_HOST = 1;
+
+void Say(const std::string& strLine)
+{
+    std::printf("%s\n", strLine.c_str());
+    std::fflush(stdout);
+}
+
+// The manager's log lines, kept for the file written beside the execution log.
+class CKeptOutput : public Sdk::CLogOutput
+{
+public:
+    bool Output(const std::string& strText) override
+    {
+        m_strText += strText;
+        if (strText.find("a duplicate") != std::string::npos)
+            ++m_uiDuplicates;
+        return true;
+    }
+
+    std::string m_strText;
+    unsigned m_uiDuplicates = 0;
+};
+
+// Every player plays the hero whose id is its player id. Each command that
+// reaches execution becomes one line: the turn it runs in, the player whose
+// turn carried it (the hero's player, the host for the host's commands) and
+// its 28 bytes.
+class CExecutionLog : public Thalk::INetCommandReceiver
+{
+public:
+    explicit CExecutionLog(const Thalk::CNetManager& kNet) : m_kNet(kNet) {}
+
+    void RecordCommand(const Thalk::CNetCommand& kCommand) override
+    {
+        // The manager's turn is the last executed one.
+        const std::uint32_t uiTurn = m_kNet.GetTurn() + 1;
+        const unsigned uiPlayer = Thalk::IsCharacterNetCommand(kCommand.m_iCommand)
+                                      ? static_cast<unsigned>(kCommand.m_idActor)
+                                      : SESSION_HOST;
+        std::uint8_t auiBytes[Thalk::CNetCommand::SIZE];
+        kCommand.Pack(auiBytes);
+        std::string strLine = Sdk::Format("%04u %u ", uiTurn, uiPlayer);
+        for (const std::uint8_t uiByte : auiBytes)
+            strLine += Sdk::Format("%02x", uiByte);
+        m_vkLines.push_back({uiTurn, strLine + "\n"});
+    }
+    bool GetPlayerHeroId(std::uint8_t uiPlayer, std::int32_t& iHeroId) const override
+    {
+        iHeroId = uiPlayer;
+        return true;
+    }
+    bool ReceiveCharacterCommand(const Thalk::CNetCommand&) override { return true; }
+    bool ReceiveRandSync(std::uint32_t) override { return true; }
+
+    // The lines of the turns up to uiLast.
+    std::string UpTo(std::uint32_t uiLast) const
+    {
+        std::string strText;
+        for (const CLine& kLine : m_vkLines)
+        {
+            if (kLine.m_uiTurn <= uiLast)
+                strText += kLine.m_strText;
+        }
+        return strText;
+    }
+
+private:
+    struct CLine
+    {
+        std::uint32_t m_uiTurn;
+        std::string m_strText;
+    };
+    const Thalk::CNetManager& m_kNet;
+    std::vector<CLine> m_vkLines;
+};
+
+class CHarnessNet final : public Thalk::CNetCommandManager
+{
+public:
+    void PostEvent(Sdk::CStateMsg& message) override
+    {
+        if (Sdk::DynamicCast<Thalk::CStateMsgNetworkSyncSucceed>(&message) != nullptr)
+            Say("SYNC");
+    }
+    void PostGuiMessage(Sdk::CStateMsg&) override {}
+    void OnConnectComplete(bool bSuccess) override
+    {
+        m_bJoined = bSuccess;
+        Thalk::CNetCommandManager::OnConnectComplete(bSuccess);
+    }
+    void OnDestroyPlayer(std::uint32_t uiIndex, const std::string& strName) override
+    {
+        Say("LEFT " + std::to_string(uiIndex));
+        Thalk::CNetCommandManager::OnDestroyPlayer(uiIndex, strName);
+    }
+
+    bool m_bJoined = false;
+};
+
+struct COptions
+{
+    bool m_bHost = false;
+    int m_iFacilitatorPort = 0;
+    int m_iHostPort = 0;
+    std::string m_strName;
+    std::size_t m_uiPlayers = 0;
+    int m_iTimeLimitMs = 0;
+    std::string m_strMode;
+    std::uint32_t m_uiTurns = 0;
+    std::uint32_t m_uiSeed = 0;
+    std::string m_strLogFile;
+    bool m_bUnreliable = false;
+    int m_iFrameMs = 1;
+    std::uint32_t m_uiStallTurn = 0;
+    int m_iStallMs = 0;
+};
+
+bool ReadOptions(int argc, char** argv, COptions& kOptions)
+{
+    if (argc < 11)
+        return false;
+    kOptions.m_bHost = std::strcmp(argv[1], "host") == 0;
+    kOptions.m_iFacilitatorPort = std::atoi(argv[2]);
+    kOptions.m_iHostPort = std::atoi(argv[3]);
+    kOptions.m_strName = argv[4];
+    kOptions.m_uiPlayers = std::size_t(std::atoi(argv[5]));
+    kOptions.m_iTimeLimitMs = std::atoi(argv[6]);
+    kOptions.m_strMode = argv[7];
+    kOptions.m_uiTurns = std::uint32_t(std::strtoul(argv[8], nullptr, 10));
+    kOptions.m_uiSeed = std::uint32_t(std::strtoul(argv[9], nullptr, 10));
+    kOptions.m_strLogFile = argv[10];
+    for (int i = 11; i < argc; ++i)
+    {
+        const std::string strName = argv[i];
+        if (strName == "unreliable")
+            kOptions.m_bUnreliable = true;
+        else if (strName == "frame" && i + 1 < argc)
+            kOptions.m_iFrameMs = std::max(1, std::atoi(argv[++i]));
+        else if (strName == "stall" && i + 2 < argc)
+        {
+            kOptions.m_uiStallTurn = std::uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
+            kOptions.m_iStallMs = std::atoi(argv[i + 2]);
+            i += 2;
+        }
+        else
+            return false;
+    }
+    return kOptions.m_strMode == "pulsed" || kOptions.m_strMode == "classic" || kOptions.m_strMode == "forward";
+}
+
+// Draws one command of the local hero, of a random kind with random words.
+class CCommandSource
+{
+public:
+    CCommandSource(Thalk::CNetManager& kNet, Thalk::CHero& kHero, std::uint32_t uiSeed)
+        : m_kNet(kNet), m_kHero(kHero), m_kRandom(uiSeed)
+    {
+    }
+
+    // About one frame in three makes a command.
+    void Frame()
+    {
+        if (m_kRandom() % 3 != 0)
+            return;
+        Thalk::CNetCommandMakers& kMakers = m_kNet.GetCommandMakers();
+        const float fX = Coordinate();
+        const float fY = Coordinate();
+        const std::int32_t iIndex = static_cast<std::int32_t>(m_kRandom() % 16);
+        switch (m_kRandom() % 6)
+        {
+        case 0:
+            kMakers.MakeGotoPos(&m_kHero, fX, fY);
+            break;
+        case 1:
+            kMakers.MakeStop(&m_kHero);
+            break;
+        case 2:
+            kMakers.MakeUseFx(&m_kHero, iIndex);
+            break;
+        case 3:
+            kMakers.MakeUseFxOnPoint(&m_kHero, fX, fY, iIndex);
+            break;
+        case 4:
+            kMakers.MakeStartRest(&m_kHero);
+            break;
+        default:
+            kMakers.MakeBuySpell(&m_kHero, iIndex, static_cast<std::int32_t>(m_kRandom() % 4));
+            break;
+        }
+    }
+
+private:
+    float Coordinate() { return static_cast<float>(static_cast<int>(m_kRandom() % 20001) - 10000) * 0.01f; }
+
+    Thalk::CNetManager& m_kNet;
+    Thalk::CHero& m_kHero;
+    std::mt19937 m_kRandom;
+};
+
+// One step slot of the game's fixed-step loop: the gate, and again at once
+// while the simulation is late. False when the gate failed.
+bool RunStepSlot(CHarnessNet& kNet)
+{
+    bool bMayStep = true;
+    bool bLate = false;
+    do
+    {
+        if (!kNet.UpdateSim(STEP_MS, bMayStep, bLate))
+            return false;
+        if (bMayStep && kNet.GetTurn() > FIRST_STEPPED_TURN)
+            kNet.Step(STEP_MS);
+    } while (bLate && bMayStep);
+    return true;
+}
+
+bool WriteFile(const std::string& strPath, const std::string& strText)
+{
+    std::string strError;
+    if (Platform::Win32::ReplaceFileContents(strPath, strText.data(), strText.size(), &strError))
+        return true;
+    Say("BAD cannot write " + strError);
+    return false;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    COptions kOptions;
+    if (!ReadOptions(argc, argv, kOptions))
+    {
+        std::fprintf(stderr,
+                     "usage: %s host|client <facilitator port> <host port> <name> <players> <time limit ms> "
+                     "pulsed|classic|forward <turns> <seed> <log file> [unreliable] [frame <ms>] "
+                     "[stall <turn> <ms>]\n",
+                     argv[0]);
+        return 1;
+    }
+    setenv("SKARVEL_NET_BIND_ADDRESS", "127.0.0.1", 1);
+    const auto deadline = CClock::now() + std::chrono::milliseconds(kOptions.m_iTimeLimitMs);
+
+    CKeptOutput kOutput;
+    Sdk::CLog kLog;
+    kLog.SetOutput(&kOutput);
+    Thalk::CGameScript kScript;
+    Sdk::CAny kValue;
+    kValue = kOptions.m_bUnreliable ? 0 : 1;
+    kScript.SetVariable("UsePacketReliable", kValue);
+    kValue = kOptions.m_strMode == "forward" ? 1 : 0;
+    kScript.SetVariable("HostForwardMode", kValue);
+
+    CHarnessNet kNet;
+    kNet.SetLog(&kLog);
+    kNet.SetGameScript(&kScript);
+    const int iPort = kOptions.m_bHost ? kOptions.m_iHostPort : 0;
+    if (!kNet.Init(nullptr, kOptions.m_bHost, Sdk::CIPv4Address(127, 0, 0, 1), kOptions.m_strName, iPort, 10))
+        return 1;
+    kNet.SetHPModeAndTurnDuration(kOptions.m_strMode == "pulsed", TURN_MS);
+    kNet.SetFacilitatorAddress("127.0.0.1");
+    kNet.SetFacilitatorPort(kOptions.m_iFacilitatorPort);
+    if (kOptions.m_bHost)
+        kNet.SetHostName("Session");
+    else
+    {
+        kNet.SetPortAllocation(0);
+        kNet.SetJoinUrl("Session");
+    }
+    if (!kNet.Connect())
+        return 1;
+    CExecutionLog kExecutionLog(kNet);
+    kNet.SetCommandReceiver(&kExecutionLog);
+
+    Thalk::CHero kHero;
+    CCommandSource kSource(kNet, kHero, kOptions.m_uiSeed);
+    bool bIndexed = false;
+    bool bRunning = false;
+    bool bDone = false;
+    bool bStalled = false;
+    auto lastUpdate = CClock::now();
+    while (CClock::now() < deadline)
+    {
+        const auto now = CClock::now();
+        // The session's timers run on the time that really passed.
+        if (!kNet.Update(unsigned(std::chrono::duration_cast<std::chrono::milliseconds>(now - lastUpdate).count())))
+            Say("BAD the session's update failed");
+        lastUpdate = now;
+        if (!bIndexed && (kOptions.m_bHost || kNet.m_bJoined))
+        {
+            bIndexed = true;
+            kHero.SetPlayerId(static_cast<std::int32_t>(kNet.GetLocalPlayerIndex()));
+            Say("INDEX " + std::to_string(kNet.GetLocalPlayerIndex()));
+        }
+        if (bIndexed && !bRunning && kNet.GetSessionPlayers().size() == kOptions.m_uiPlayers)
+        {
+            bRunning = true;
+            kNet.ChangeSync(true);
+            // The seed of the match, once, from the host.
+            if (kOptions.m_bHost)
+                kNet.GetCommandMakers().MakeRandSync(kOptions.m_uiSeed);
+        }
+        if (bRunning)
+        {
+            if (kNet.GetTurn() > FIRST_STEPPED_TURN)
+                kSource.Frame();
+            if (!RunStepSlot(kNet))
+                Say("BAD the lockstep gate failed");
+        }
+        if (bRunning && !bStalled && kOptions.m_iStallMs > 0 && kNet.GetTurn() >= kOptions.m_uiStallTurn)
+        {
+            bStalled = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kOptions.m_iStallMs));
+        }
+        if (bRunning && !bDone && kNet.GetTurn() >= kOptions.m_uiTurns)
+        {
+            bDone = true;
+            WriteFile(kOptions.m_strLogFile, kExecutionLog.UpTo(kOptions.m_uiTurns));
+            Say("DUPLICATES " + std::to_string(kOutput.m_uiDuplicates));
+            Say("DONE");
+        }
+        if (::Test::IsPeerInputClosed())
+        {
+            WriteFile(kOptions.m_strLogFile + ".net.txt", kOutput.m_strText);
+            kNet.Release();
+            return bDone ? 0 : 3;
+        }
+        std::this_thread::sleep_until(now + std::chrono::milliseconds(kOptions.m_iFrameMs));
+    }
+    WriteFile(kOptions.m_strLogFile + ".net.txt", kOutput.m_strText);
+    return 2;
+}

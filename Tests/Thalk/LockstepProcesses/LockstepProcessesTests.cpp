@@ -1,0 +1,217 @@
+// Separate processes of the game's network manager on 127.0.0.1, joined
+// through the loopback facilitator (and, where the case says, through lossy
+// relays in front of the host), run a lockstep match of random commands
+// drawn from each one's seed: every process writes the same execution log.
+#include "Sdk/Net/LoopbackFacilitator.h"
+#include "Sdk/Net/LossyRelay.h"
+#include "Sdk/Net/SessionHarness.h"
+#include "Support/PeerProcess.h"
+#include "Support/ScopedEnv.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using ::Test::CPeerProcess;
+
+constexpr std::uint32_t TURNS = 600;
+// Each process gives up by itself after this; the test waits a little longer.
+constexpr int PROCESS_LIMIT_MS = 50000;
+constexpr int JOIN_MS = 10000;
+// Through the lossy relays a frame takes this long at least: the held steps
+// that time the resends then come at about the game's pace.
+const char* const LOSSY_FRAME_MS = "3";
+
+struct CMatchCase
+{
+    const char* m_szName;
+    const char* m_szMode;
+    int m_iPeers;
+    // Every joiner reaches the host through a relay that loses datagrams,
+    // and the turns go with the unreliable send flags, so resends stay on.
+    bool m_bLossy;
+    // Player 2 sleeps once, servicing nothing, for this long.
+    int m_iStallMs;
+};
+
+void PrintTo(const CMatchCase& kCase, std::ostream* pStream)
+{
+    *pStream << kCase.m_szName;
+}
+
+class LockstepProcesses : public testing::TestWithParam<CMatchCase>
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_kFacilitator.Start()); }
+
+    void Update()
+    {
+        m_kFacilitator.Update();
+        for (auto& pRelay : m_vpRelays)
+            pRelay->Update();
+        for (auto& pPeer : m_vpPeers)
+            pPeer->Read();
+    }
+    bool Pump(const std::function<bool()>& fnCondition, int iTimeoutMs)
+    {
+        return ::Test::PumpUntil([this] { Update(); }, fnCondition, iTimeoutMs);
+    }
+    bool AllSaid(const std::string& strLine) const
+    {
+        return std::all_of(m_vpPeers.begin(), m_vpPeers.end(), [&](const auto& p) { return p->Said(strLine); });
+    }
+    std::string Outputs() const
+    {
+        std::string strText;
+        for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
+            strText += "--- peer " + std::to_string(i + 1) + ":\n" + m_vpPeers[i]->Output();
+        return strText;
+    }
+    // Closes every input and waits for the processes to end; false when one did not.
+    bool EndPeers()
+    {
+        for (auto& pPeer : m_vpPeers)
+            pPeer->CloseInput();
+        return Pump(
+            [&] {
+                return std::all_of(m_vpPeers.begin(), m_vpPeers.end(),
+                                   [](const auto& p) { return p->ExitCode() >= 0; });
+            },
+            10000);
+    }
+    // What went wrong: each process's output and the end of its network log.
+    std::string Diagnosis()
+    {
+        EndPeers();
+        std::string strText = Outputs();
+        for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
+        {
+            const std::string strLog = ::Test::CTempDir::ReadFile(LogPath(int(i) + 1) + ".net.txt");
+            strText += "--- network log of peer " + std::to_string(i + 1) + " (end):\n" +
+                       strLog.substr(strLog.size() > 3000 ? strLog.size() - 3000 : 0);
+        }
+        return strText;
+    }
+    std::string LogPath(int iPeer) const { return (m_kDir / ("execution" + std::to_string(iPeer) + ".log")).string(); }
+
+    void RouteJoinsThroughRelays()
+    {
+        ::Test::CLossyRelay::CSettings kLossy;
+        kLossy.dDropRate = 0.05;
+        kLossy.dDuplicateRate = 0.05;
+        kLossy.iMaxDelayMs = 5;
+        m_kFacilitator.SetJoinRoute(
+            [this, kLossy](const RakNet::SystemAddress&)
+            {
+                m_vpRelays.push_back(std::make_unique<::Test::CLossyRelay>(m_usHostPort, kLossy,
+                                                                           std::uint32_t(100 + m_vpRelays.size())));
+                return RakNet::SystemAddress("127.0.0.1", m_vpRelays.back()->GetFrontPort());
+            });
+    }
+
+    // Starts the players one after the other, so that their ids follow the order of start.
+    bool StartPeers()
+    {
+        const CMatchCase& kCase = GetParam();
+        for (int i = 0; i < kCase.m_iPeers; ++i)
+        {
+            std::vector<std::string> vstrArguments{SKARVEL_LOCKSTEP_PEER_PROGRAM,
+                                                   i == 0 ? "host" : "client",
+                                                   std::to_string(m_kFacilitator.GetPort()),
+                                                   std::to_string(m_usHostPort),
+                                                   "Player" + std::to_string(i + 1),
+                                                   std::to_string(kCase.m_iPeers),
+                                                   std::to_string(PROCESS_LIMIT_MS),
+                                                   kCase.m_szMode,
+                                                   std::to_string(TURNS),
+                                                   std::to_string(1000 + 17 * i),
+                                                   LogPath(i + 1)};
+            if (kCase.m_bLossy)
+                vstrArguments.insert(vstrArguments.end(), {"unreliable", "frame", LOSSY_FRAME_MS});
+            if (kCase.m_iStallMs > 0 && i == 1)
+                vstrArguments.insert(vstrArguments.end(), {"stall", "100", std::to_string(kCase.m_iStallMs)});
+            m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
+            CPeerProcess& kPeer = *m_vpPeers.back();
+            if (!Pump([&] { return kPeer.Said("INDEX " + std::to_string(i + 1)); }, JOIN_MS))
+                return false;
+            if (i == 0 && !Pump([&] { return m_kFacilitator.GetSessions().count("Session") == 1; }, JOIN_MS))
+                return false;
+        }
+        return true;
+    }
+
+    ::Test::CScopedEnv m_kBindLoopback{"SKARVEL_NET_BIND_ADDRESS", "127.0.0.1"};
+    ::Test::CLoopbackFacilitator m_kFacilitator;
+    ::Test::CTempDir m_kDir;
+    std::uint16_t m_usHostPort = ::Test::FreeUdpPort();
+    std::vector<std::unique_ptr<::Test::CLossyRelay>> m_vpRelays;
+    std::vector<std::unique_ptr<CPeerProcess>> m_vpPeers;
+};
+
+TEST_P(LockstepProcesses, EveryProcessExecutesTheSameCommandsAtTheSameTurns)
+{
+    const CMatchCase& kCase = GetParam();
+    if (kCase.m_bLossy)
+        RouteJoinsThroughRelays();
+    ASSERT_TRUE(StartPeers()) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllSaid("DONE"); }, PROCESS_LIMIT_MS + 2000)) << Diagnosis();
+    // Nobody left before every player was done (they all leave afterwards).
+    for (auto& pPeer : m_vpPeers)
+    {
+        pPeer->Read();
+        EXPECT_EQ(pPeer->Output().find("LEFT"), std::string::npos) << pPeer->Output();
+        EXPECT_TRUE(pPeer->Said("SYNC")) << pPeer->Output();
+    }
+    ASSERT_TRUE(EndPeers()) << Outputs();
+    for (auto& pPeer : m_vpPeers)
+    {
+        EXPECT_EQ(pPeer->ExitCode(), 0) << pPeer->Output();
+        EXPECT_EQ(pPeer->Output().find("BAD"), std::string::npos) << pPeer->Output();
+    }
+
+    const std::string strFirst = ::Test::CTempDir::ReadFile(LogPath(1));
+    for (int i = 2; i <= kCase.m_iPeers; ++i)
+        EXPECT_TRUE(::Test::CTempDir::ReadFile(LogPath(i)) == strFirst) << "the log of player " << i << " differs";
+    // Every player's commands ran, and the host's seed once; the log reaches the last turn.
+    for (int i = 1; i <= kCase.m_iPeers; ++i)
+    {
+        const std::string strPlayer = " " + std::to_string(i) + " ";
+        EXPECT_GT(std::count_if(strFirst.begin(), strFirst.end(), [](char c) { return c == '\n'; }),
+                  kCase.m_iPeers * 100);
+        EXPECT_NE(strFirst.find(strPlayer), std::string::npos) << "player " << i;
+    }
+    const std::string strSeed = " 1 0100000000000000";
+    EXPECT_NE(strFirst.find(strSeed), std::string::npos) << "the seed command";
+    EXPECT_EQ(strFirst.find(strSeed), strFirst.rfind(strSeed));
+    ASSERT_GT(strFirst.size(), 2u);
+    EXPECT_GE(std::stoul(strFirst.substr(strFirst.rfind('\n', strFirst.size() - 2) + 1)), TURNS - 10);
+    // The relays lost datagrams, and the resent turns came too (the session's
+    // delivery is reliable, so they come as duplicates).
+    if (kCase.m_bLossy)
+    {
+        int iDropped = 0;
+        for (const auto& pRelay : m_vpRelays)
+            iDropped += pRelay->GetDropped();
+        EXPECT_GT(iDropped, 100);
+        EXPECT_TRUE(std::any_of(m_vpPeers.begin(), m_vpPeers.end(),
+                                [](const auto& p) { return p->Output().find("DUPLICATES 0\n") == std::string::npos; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Matches, LockstepProcesses,
+                         testing::Values(CMatchCase{"HostPulsed2", "pulsed", 2, false, 0},
+                                         CMatchCase{"HostPulsed4", "pulsed", 4, false, 0},
+                                         CMatchCase{"Classic2", "classic", 2, false, 0},
+                                         CMatchCase{"Classic4", "classic", 4, false, 0},
+                                         CMatchCase{"HostForward2", "forward", 2, false, 0},
+                                         CMatchCase{"HostForward4", "forward", 4, false, 0},
+                                         CMatchCase{"ClassicLossy4", "classic", 4, true, 0},
+                                         CMatchCase{"HostPulsedStalledClient3", "pulsed", 3, false, 800}),
+                         [](const testing::TestParamInfo<CMatchCase>& kInfo) { return kInfo.param.m_szName; });
+} // namespace
