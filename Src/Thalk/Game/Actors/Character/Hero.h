@@ -104,8 +104,17 @@ public:
     void CacheScaledStat() override;
     // The blow timing of the Hit state; always true.
     bool OnActionFrame(float fDtMs) override;
-    // One weapon blow on the target: the damage draws, then the target takes it.
+    // One weapon blow on the target: the damage draws, its sound, then the
+    // target takes it.
     virtual void AttackCharacter(CCharacter* pTarget);
+    // One blow on a mecanism: the "Hit" sound, then the damage draws and the
+    // sound of their hit kind.
+    virtual void UseMecanism(CMecanism* pMecanism);
+    // The Throw state's call with true: the carried object leaves at the
+    // command's target (a bomb at its character, anything else at the free
+    // cell nearest its point); without throw it is put down here. False
+    // when nothing is carried.
+    bool ThrowOrLeaveObject(bool bThrow) override;
     bool IsHitArmed() const { return m_bHitArmed; }
     std::int32_t GetHitTimer() const { return m_iHitTimer; }
     std::int32_t GetCharacterId() const override { return m_iPlayerId; }
@@ -149,8 +158,6 @@ public:
     // Whether a point of an order lies in the level: finite, and no further
     // outside the path grid than the grid's own size.
     bool IsPointInLevel(float fX, float fY) const;
-    bool IsBombIncoming() const { return m_bBombIncoming; }
-    void SetBombIncoming(bool bIncoming) { m_bBombIncoming = bIncoming; }
 
     // Competences (the spell shop's numbers 0 to 12) and their purchase.
     const CHeroCompetences& GetCompetences() const { return m_kCompetences; }
@@ -232,6 +239,9 @@ private:
     bool IsBlowDue(std::int32_t iTimer) const;
     void AttackMonster(std::int32_t iDtMs);
     void AttackMecanism(std::int32_t iDtMs);
+    // A hero target that already carries something refuses it ("NoThrow" to
+    // the local thrower); else the target is marked and the bomb flies.
+    void ThrowBombAt(ThrowableActor& kBomb, CCharacter& kTarget);
     // The general and payment tests of a use check: their reason bits.
     std::uint32_t CheckUse(std::int32_t iKind, const FX* pFx, const CUseInfo& kInfo) const;
     bool HasDamageOverTime() const;
@@ -239,7 +249,6 @@ private:
     bool IsIncantingFx(const FX& kFx) const;
 
     std::int32_t m_iPlayerId = 0;
-    bool m_bBombIncoming = false;
     CHeroItemList m_kItems;
     CHeroCompetences m_kCompetences;
     std::int32_t m_iHeroClass = HERO_UNKNOWN;

@@ -200,7 +200,7 @@ void CHero::ReceiveCommandStop()
 
 void CHero::ReceiveCommandHit(std::int32_t iReference, std::int32_t iTargetKind)
 {
-    if (!AcceptsOrders() || GetCarriedObject() || m_bBombIncoming)
+    if (!AcceptsOrders() || GetCarriedObject() || HasBombFlag())
         return;
     CCharacter* pTarget = nullptr;
     CMecanism* pMecanism = nullptr;
@@ -359,7 +359,7 @@ void CHero::ReceiveCommandUseMeca(std::int32_t iIndex)
 
 void CHero::ReceiveCommandRest()
 {
-    if (!AcceptsOrders() || GetCarriedObject() || m_bBombIncoming || (GetStateBits() & STATE_STUN) != 0)
+    if (!AcceptsOrders() || GetCarriedObject() || HasBombFlag() || (GetStateBits() & STATE_STUN) != 0)
         return;
     // The controller never sends a rest during the rest cooldown; a peer's order must not either.
     std::int32_t iSeconds = 0;

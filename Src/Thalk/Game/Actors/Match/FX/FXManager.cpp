@@ -7,6 +7,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
+#include "Thalk/Game/Mecanisms/Mecanism.h"
 
 #include <strings.h>
 
@@ -120,10 +121,20 @@ namespace Thalk
 {
 bool FXManager::Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget)
 {
+    return Record(kLauncher, kFx, iPhase, pTarget ? pTarget->GetName() : std::string());
+}
+
+bool FXManager::Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CMecanism& kMecanism)
+{
+    return Record(kLauncher, kFx, iPhase, kMecanism.GetNameRef());
+}
+
+bool FXManager::Record(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const std::string& strTarget)
+{
     m_kLastLaunch.m_strLauncher = kLauncher.GetName();
     m_kLastLaunch.m_strFx = kFx.GetName();
     m_kLastLaunch.m_iPhase = iPhase;
-    m_kLastLaunch.m_strTarget = pTarget ? pTarget->GetName() : std::string();
+    m_kLastLaunch.m_strTarget = strTarget;
     ++(iPhase == 0 ? m_uiIncantations : m_uiLaunches);
     return true;
 }

@@ -16,6 +16,7 @@ class CFileSystem;
 namespace Thalk
 {
 class CCharacter;
+class CMecanism;
 // Every FX definition of the program, by name and by index. Only the
 // definitions are held here; launching comes with the FX actors.
 class FXManager
@@ -46,11 +47,15 @@ public:
         std::string m_strTarget;
     };
     bool Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget);
+    // A launch on a mecanism; the record's target is the mecanism's name.
+    bool Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CMecanism& kMecanism);
     std::size_t GetLaunchCount(std::int32_t iPhase) const { return iPhase == 0 ? m_uiIncantations : m_uiLaunches; }
     const CLaunch& GetLastLaunch() const { return m_kLastLaunch; }
     std::uint32_t GetChecksum() const { return m_uiChecksum; }
 
 private:
+    bool Record(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const std::string& strTarget);
+
     std::map<std::string, std::unique_ptr<FX>> m_kFxMap;
     std::vector<const FX*> m_vFXVector;
     Sdk::CFileSystem* m_pFileSystem = nullptr;
