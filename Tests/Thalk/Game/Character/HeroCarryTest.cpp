@@ -1,7 +1,6 @@
-#include "CharacterFixture.h"
+#include "OpenFloorFixture.h"
 #include "ThrowableDouble.h"
 
-#include "../PathFind/PathGridFixture.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Net/Command/NetCommand.h"
 
@@ -12,33 +11,21 @@
 namespace
 {
 using CharacterTest::CThrowableDouble;
-using PathFindTest::PlanCentre;
 using Thalk::CCharacter;
 using Thalk::CCommandInfos;
 using Thalk::CHero;
 
-NiPoint3 At(const NiPoint2& k)
-{
-    return NiPoint3(k.x, k.y, 0.0f);
-}
-
 // Heroes of two teams on an open floor of 16 x 16 cells, the first one the
 // local hero, and an object the first one carries.
-class HeroCarry : public CharacterTest::CCharacterFixture
+class HeroCarry : public CharacterTest::COpenFloorFixture
 {
 protected:
-    HeroCarry() : m_spScene(new NiNode())
+    HeroCarry()
     {
-        m_spLevel = PathFindTest::MakeLevel(std::vector<std::string>(16, std::string(16, '.')));
-        auto pGrid = std::make_unique<Thalk::CPathFind>();
-        EXPECT_TRUE(pGrid->BuildGrid(m_spLevel));
-        pGrid->RebuildSize15Layer();
-        m_pGrid = pGrid.get();
-        m_pMatch->SetPathFind(std::move(pGrid));
-        m_pThrower = AddThiefHero(m_spScene, At(PlanCentre(4, 4)), 0, 1);
-        m_pEnemy = AddThiefHero(m_spScene, At(PlanCentre(10, 4)), 1, 2);
+        m_pThrower = AddThiefHero(m_spScene, Cell(4, 4), 0, 1);
+        m_pEnemy = AddThiefHero(m_spScene, Cell(10, 4), 1, 2);
         m_pMatch->SetLocalPlayerIndex(0);
-        m_pObject = MakeThief<CThrowableDouble>(At(PlanCentre(4, 5)), Thalk::KIND_CASE, 0);
+        m_pObject = MakeThief<CThrowableDouble>(Cell(4, 5), Thalk::KIND_CASE, 0);
     }
 
     void Carry(CCharacter& kCarrier, CThrowableDouble& kObject)
@@ -52,9 +39,6 @@ protected:
         return bResult;
     }
 
-    NiNodePtr m_spScene;
-    NiNodePtr m_spLevel;
-    Thalk::CPathFind* m_pGrid = nullptr;
     CHero* m_pThrower = nullptr;
     CHero* m_pEnemy = nullptr;
     CThrowableDouble* m_pObject = nullptr;
@@ -63,7 +47,7 @@ protected:
 TEST_F(HeroCarry, CarryingLinksBothSidesAndEndsTheCarriersCommand)
 {
     ASSERT_TRUE(m_pThrower && m_pObject);
-    Command(*m_pThrower, CCommandInfos(Thalk::COMMAND_MOVING, At(PlanCentre(8, 8))));
+    Command(*m_pThrower, CCommandInfos(Thalk::COMMAND_MOVING, Cell(8, 8)));
     Carry(*m_pThrower, *m_pObject);
     EXPECT_EQ(m_pThrower->GetCarriedObject(), m_pObject);
     EXPECT_EQ(m_pObject->GetCarrier(), m_pThrower);
@@ -115,7 +99,7 @@ TEST_F(HeroCarry, AThrownObjectLandsOnTheFreeCellNearestTheCommandsPoint)
         {"a crate at a taken point", false, true},
         {"a treasure", true, false},
     };
-    const NiPoint3 kPoint = At(PlanCentre(7, 7));
+    const NiPoint3 kPoint = Cell(7, 7);
     for (const auto& kCase : akCases)
     {
         SCOPED_TRACE(kCase.m_szName);
@@ -150,7 +134,7 @@ TEST_F(HeroCarry, ABombFliesAtItsTargetWhichThenTakesNoHitOrRestOrder)
     ASSERT_TRUE(m_pThrower && m_pEnemy && m_pObject);
     m_pObject->m_bBombObject = true;
     Carry(*m_pThrower, *m_pObject);
-    Command(*m_pEnemy, CCommandInfos(Thalk::COMMAND_MOVING, At(PlanCentre(12, 12))));
+    Command(*m_pEnemy, CCommandInfos(Thalk::COMMAND_MOVING, Cell(12, 12)));
     Command(*m_pThrower, CCommandInfos(Thalk::COMMAND_THROWING, m_pEnemy));
     const std::size_t uiLog = m_host.m_vstrTurnLog.size();
     EXPECT_TRUE(ThrowOrLeave(true));
@@ -188,7 +172,7 @@ TEST_F(HeroCarry, ABombFliesAtItsTargetWhichThenTakesNoHitOrRestOrder)
 TEST_F(HeroCarry, ABombForAHeroWhoseHandsAreFullStaysWithTheThrower)
 {
     ASSERT_TRUE(m_pThrower && m_pEnemy && m_pObject);
-    CThrowableDouble* pCrate = MakeThief<CThrowableDouble>(At(PlanCentre(10, 5)), Thalk::KIND_CASE, 0);
+    CThrowableDouble* pCrate = MakeThief<CThrowableDouble>(Cell(10, 5), Thalk::KIND_CASE, 0);
     ASSERT_NE(pCrate, nullptr);
     Carry(*m_pEnemy, *pCrate);
     m_pObject->m_bBombObject = true;
@@ -210,7 +194,7 @@ TEST_F(HeroCarry, ABombForAHeroWhoseHandsAreFullStaysWithTheThrower)
 TEST_F(HeroCarry, ABombThrownAtAMonsterMarksItWithoutAnIncomingFlag)
 {
     ASSERT_TRUE(m_pThrower && m_pObject);
-    CCharacter* pMonster = MakeThief<CCharacter>(At(PlanCentre(8, 4)), Thalk::KIND_MONSTER, 0);
+    CCharacter* pMonster = MakeThief<CCharacter>(Cell(8, 4), Thalk::KIND_MONSTER, 0);
     ASSERT_NE(pMonster, nullptr);
     m_pObject->m_bBombObject = true;
     Carry(*m_pThrower, *m_pObject);

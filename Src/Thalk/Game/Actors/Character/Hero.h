@@ -159,6 +159,42 @@ public:
     // outside the path grid than the grid's own size.
     bool IsPointInLevel(float fX, float fY) const;
 
+    // The local player's orders (HeroClick.cpp), read from what the pointer
+    // points at; each sends an order of this hero and answers whether it did.
+    // The ground point is where the pointer's ray meets z = 0.
+    bool GetGroundPointUnderCursor(float& fX, float& fY) const;
+    bool OrderGoTo();
+    // A hovered character (no treasure or crate; a team-mate only when
+    // enemies-only is false, never the hero itself), else a hovered
+    // breakable door.
+    bool OrderAttack(bool bEnemiesOnly);
+    // A hovered treasure or crate nobody carries; with full hands (or a bomb
+    // on its way) the hero walks to it instead.
+    bool OrderTake();
+    // A bomb at a hovered hero whose hands are empty; anything else at the
+    // ground point, 0.45 away at least, on a free cell (a taken one for a
+    // breakable object).
+    bool OrderThrow();
+    // By launch type: on an allowed hovered character not protected from
+    // magic, on a free ground cell, or (an FX only) on an enabled hovered mecanism.
+    bool OrderUseFx(const FX* pFx);
+    bool OrderUseItem(const FX* pFx, std::int32_t iSlot);
+    // True with no hovered mecanism (nothing sent); a locked switch refuses
+    // with "SwitchLock".
+    bool OrderUseMecanism();
+    // The click without a prepared command: throw, else attack an enemy,
+    // else take, else use a mecanism.
+    void TryDefaultAction();
+    // The click with a prepared command of that kind (EUseKind); a refusal
+    // shows its text to the local player.
+    void TryAction(std::int32_t iKind, const FX* pFx, std::int32_t iSlot);
+    // The hovered character becomes the selection with the attack marker;
+    // with none the selection is cleared, unless the hero is attacking.
+    void MarkTarget();
+    // Sends the order as this hero's: with peers through the network, alone
+    // into the match's queue for the next step.
+    void SendOrder(const CNetCommand& kOrder);
+
     // Competences (the spell shop's numbers 0 to 12) and their purchase.
     const CHeroCompetences& GetCompetences() const { return m_kCompetences; }
     const CCompetence* GetCompetence(std::int32_t iNumber) const { return m_kCompetences.GetCompetence(iNumber); }
@@ -232,6 +268,9 @@ public:
 
 private:
     bool AcceptsOrders() const;
+    void SendGoTo(float fX, float fY);
+    // The use on the pointed target of an FX (item -1) or of an item's FX.
+    bool OrderUse(const FX& kFx, std::int32_t iItem);
     bool IsLocalPlayerHero() const;
     void StepDead(std::int32_t iDtMs);
     void StepTestAttack();

@@ -14,6 +14,9 @@ class ThrowableActor : public CCharacter
 
 public:
     bool IsCarriable() const override { return true; }
+    // A breakable object (a crate that breaks on landing) may be thrown onto
+    // a taken cell; the others need a free one.
+    virtual bool IsBreakable() const { return false; }
 
     // Makes the character the carrier, or lets the object go with null: a
     // previous carrier forgets it, a new one carries it and its command ends.

@@ -292,6 +292,11 @@ public:
     CMecanism* GetHoveredMecanism() const { return m_pHoveredMecanism; }
     void SetHoveredCharacter(CCharacter* pCharacter);
     void SetHoveredMecanism(CMecanism* pMecanism) { m_pHoveredMecanism = pMecanism; }
+    // The selected character and whether it carries the attack marker; the
+    // selection effects show it. Presentation only.
+    void SetSelection(CCharacter* pCharacter, bool bAttack);
+    CCharacter* GetSelection() const { return m_okSelection ? m_okSelection->Get() : nullptr; }
+    bool IsSelectionAttack() const { return m_bSelectionAttack; }
 
     // Lookups.
     void RegisterCharacterId(std::int32_t iId, CCharacter* pCharacter);
@@ -396,6 +401,8 @@ private:
     // match outlives it and the registry is empty between matches.
     std::optional<CharacterPtr<CCharacter>> m_okHoveredCharacter;
     CMecanism* m_pHoveredMecanism = nullptr;
+    std::optional<CharacterPtr<CCharacter>> m_okSelection;
+    bool m_bSelectionAttack = false;
     // Null tickets too (no sound), so a name is asked for once.
     std::map<std::string, Sdk::CSoundTicket*> m_mSoundTickets;
     CCharacter* m_pLocalHero = nullptr;
