@@ -347,3 +347,61 @@ TEST_F(HeroClick, TheControllersClickSendsThePreparedOrderAndChangesNoChecksum)
     EXPECT_EQ(m_host.m_vkCharacterCommands[0].m_idActor, 0);
 }
 } // namespace
+
+namespace
+{
+TEST_F(HeroClick, WhileTheMoveKeyIsHeldEachStepWalksToThePointer)
+{
+    ASSERT_NE(m_pHero, nullptr);
+    // The steps run the queued orders, so the orders are taken as they leave for the peers.
+    m_host.m_bNetworkSession = true;
+    const auto TakeSent = [&]
+    {
+        std::vector<CNetCommand> vkSent;
+        vkSent.swap(m_host.m_vkCharacterCommands);
+        return vkSent;
+    };
+    const NiPoint3 kGoal = Cell(9, 9);
+    PointAtGround(kGoal.x, kGoal.y);
+    Step();
+    EXPECT_TRUE(TakeSent().empty()) << "the key is not held";
+    m_pHero->SetMoveHeld(true);
+    Step();
+    Step();
+    std::vector<CNetCommand> vkOrders = TakeSent();
+    ASSERT_EQ(vkOrders.size(), 2u);
+    for (const CNetCommand& kOrder : vkOrders)
+    {
+        EXPECT_EQ(kOrder.m_iCommand, Thalk::NETCMD_GOTOPOS);
+        EXPECT_NEAR(kOrder.GetFloat(0), kGoal.x, 1e-5f);
+        EXPECT_NEAR(kOrder.GetFloat(1), kGoal.y, 1e-5f);
+    }
+    m_host.m_pPickRay.reset();
+    Step();
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{"NoWay"});
+    PointAtGround(kGoal.x, kGoal.y);
+    m_pHero->SetStateBits(Thalk::STATE_TERRORIZED);
+    Step();
+    EXPECT_TRUE(TakeSent().empty()) << "terrorized";
+    EXPECT_TRUE(TakeAlerts().empty());
+}
+
+TEST_F(HeroClick, WithATreasureInHandsTheAttackKeyIsRefusedAndTheMoveKeyAccepted)
+{
+    ASSERT_NE(m_pHero, nullptr);
+    m_pMatch->SetMatchKind(Thalk::CActorMatch::MATCH_DIRECT);
+    Thalk::CHeroController kController(*m_pMatch);
+    CThrowableDouble* pTreasure = MakeThief<CThrowableDouble>(Cell(5, 4), Thalk::KIND_TREASURE, 0);
+    ASSERT_NE(pTreasure, nullptr);
+    InStep([&] { m_pHero->SetCarriedObject(pTreasure); });
+    kController.CommandAttack();
+    EXPECT_EQ(TakeAlerts(), std::vector<std::string>{"HandsAreFull"});
+    EXPECT_EQ(kController.GetPendingKind(), Thalk::USE_KIND_NONE);
+    kController.CommandMove();
+    EXPECT_TRUE(TakeAlerts().empty());
+    EXPECT_EQ(kController.GetPendingKind(), Thalk::USE_KIND_MOVE);
+    kController.CommandAttack();
+    EXPECT_EQ(kController.GetPendingKind(), Thalk::USE_KIND_MOVE) << "a refusal keeps the prepared command";
+}
+} // namespace

@@ -37,6 +37,7 @@ constexpr const char* const HERO_CLASS_NAMES[] = {"Wizard", "Thief", "Executione
 constexpr const char* SCRIPT_TEST = "Test";
 constexpr const char* ALERT_FX_ALREADY_CHOSEN = "FxAlreadyChoosen";
 constexpr const char* ALERT_NO_THROW = "NoThrow";
+constexpr const char* ALERT_NO_WAY = "NoWay";
 constexpr float GODMODE_COOLDOWN_SPEED = 10.0f;
 constexpr float NEAR_RANGE = 0.2f;
 constexpr float THROW_RANGE = 5.0f;
@@ -355,8 +356,20 @@ bool CHero::StepSelf(const unsigned& uiDt)
     if (IsResting())
         StepRest(fDtMs * 0.001f);
     StepExperience(fDtMs);
+    StepMoveHeld();
     StepTestAttack();
     return true;
+}
+
+void CHero::StepMoveHeld()
+{
+    // Only the local machine holds the move key, so only it sends the orders.
+    if (!m_bMoveHeld || (GetStateBits() & STATE_TERRORIZED) != 0)
+        return;
+    if (OrderGoTo() || !IsLocalPlayerHero())
+        return;
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+        pHost->ShowMatchAlert(ALERT_NO_WAY);
 }
 
 void CHero::StepDead(std::int32_t iDtMs)
@@ -601,7 +614,11 @@ bool CHero::BuySlot(std::int32_t iFxIndex, std::int32_t iSlot)
         return false;
     SetSlot(iSlot, pFx);
     m_iLevelPoints = std::min(m_iLevelPoints - iCost, MAX_LEVEL_POINTS);
-    if (pFx->m_iLaunchType == FX::LAUNCH_PASSIVE && pFx->m_iSpecificIndex >= 1 && pFx->m_iSpecificIndex <= 3)
+    if (pFx->m_iLaunchType != FX::LAUNCH_PASSIVE)
+        return true;
+    // A passive competence works from its purchase on.
+    FXManager::GetInstance().Launch(*this, *pFx, 1, this);
+    if (pFx->m_iSpecificIndex >= 1 && pFx->m_iSpecificIndex <= 3)
         m_afStatistics[STAT_SPECIFIC1 + pFx->m_iSpecificIndex - 1] += 1.0f;
     return true;
 }

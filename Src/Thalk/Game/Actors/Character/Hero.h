@@ -273,6 +273,9 @@ private:
     bool OrderUse(const FX& kFx, std::int32_t iItem);
     bool IsLocalPlayerHero() const;
     void StepDead(std::int32_t iDtMs);
+    // While the local player holds the move key the hero keeps walking to
+    // the pointer; "NoWay" when the pointer shows no ground.
+    void StepMoveHeld();
     void StepTestAttack();
     // Whether a blow with this much time left is due now.
     bool IsBlowDue(std::int32_t iTimer) const;

@@ -37,7 +37,8 @@ std::int32_t KindFlagOf(const CCharacter& kTarget)
 
 std::int32_t MecanismIndexOf(const CMecanism* pMecanism)
 {
-    return pMecanism ? CMecanismManager::GetInstance().GetMecaIndex(pMecanism) : -1;
+    const CMecanismManager* pManager = CMecanismManager::GetExisting();
+    return pMecanism && pManager ? pManager->GetMecaIndex(pMecanism) : -1;
 }
 
 void ShowAlert(const char* szText)
