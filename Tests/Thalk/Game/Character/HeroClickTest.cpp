@@ -405,3 +405,37 @@ TEST_F(HeroClick, WithATreasureInHandsTheAttackKeyIsRefusedAndTheMoveKeyAccepted
     EXPECT_EQ(kController.GetPendingKind(), Thalk::USE_KIND_MOVE) << "a refusal keeps the prepared command";
 }
 } // namespace
+
+namespace
+{
+TEST_F(HeroClick, AnFxsTargetFilterNamesWhomItMayAffect)
+{
+    ASSERT_TRUE(m_pHero && m_pMate && m_pEnemy && m_pMonster);
+    CCharacter* pTrap = MakeThief<CCharacter>(Cell(13, 13), Thalk::KIND_TRAP, 2);
+    ASSERT_NE(pTrap, nullptr);
+    // Columns: itself, a team-mate, an enemy hero, a monster, an enemy trap.
+    const struct
+    {
+        const char* m_szFilter;
+        std::int32_t m_iFilter;
+        bool m_abAffected[5];
+    } akCases[] = {
+        {"Friends", 0, {true, true, false, false, false}},
+        {"FriendsNotMe", 1, {false, true, false, false, false}},
+        {"Ennemies", 2, {false, false, true, true, false}},
+        {"All", 3, {true, true, true, true, false}},
+        {"EnnemiesWithTraps", 4, {false, false, true, true, true}},
+        {"AllWithTraps", 5, {true, true, true, true, true}},
+        {"AllNotMe", 6, {false, true, true, true, false}},
+        {"Me", 7, {true, false, false, false, false}},
+        {"Unknown", 8, {false, false, false, false, false}},
+    };
+    const CCharacter* const apTargets[] = {m_pHero, m_pMate, m_pEnemy, m_pMonster, pTrap};
+    for (const auto& kCase : akCases)
+    {
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(Thalk::FX::IsAffectedTarget(*apTargets[i], *m_pHero, kCase.m_iFilter), kCase.m_abAffected[i])
+                << kCase.m_szFilter << " " << i;
+    }
+}
+} // namespace
