@@ -11,6 +11,7 @@
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Output.h"
+#include "Thalk/Game/Actors/Character/CharacterSounds.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/StateGame.h"
 #include "Thalk/Game/Actors/Game/StateGameVideo.h"
@@ -52,6 +53,8 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
         SDK_WARNING("Could not load the state FX");
     if (!FXManager::GetInstance().Load(GetFileSystem(), GetFxFolder()))
         SDK_WARNING("Could not load the FX");
+    // The heroes' and monsters' sound slots name these groups.
+    CCharacterSoundRegistry::GetInstance().Load();
     CActorGameInit init(pSettings ? pSettings->FindChild("Game") : nullptr);
     m_pActorGame = CreateActor<CActorGame>(&init, nullptr);
     if (!m_pActorGame)
@@ -98,6 +101,7 @@ void CGame::ReleaseActors()
     }
     FXManager::Destroy();
     StateFXManager::Destroy();
+    CCharacterSoundRegistry::Destroy();
     if (GetGameActorsHost() == m_pActorsLink.get())
         SetGameActorsHost(nullptr);
     if (GetItemHost() == m_pItemLink.get())

@@ -346,6 +346,12 @@ int32_t CPathFind::GetCellAtCellPosition(float fI, float fJ, float fSize) const
     return GetCellBySize(TruncToCell(fI), TruncToCell(fJ), fSize);
 }
 
+int32_t CPathFind::GetCellAtPosition(float fX, float fY, float fSize) const
+{
+    const CPathCell kCell = fSize < 2.0f ? PlainCell(fX, fY) : Size2Cell(fX, fY);
+    return GetCellBySize(kCell.x, kCell.y, fSize);
+}
+
 CPathLayer* CPathFind::LayerForSize(float fSize) const
 {
     if (fSize == 1.0f)

@@ -91,6 +91,8 @@ public:
     // Cell queries.
     int32_t GetCellBySize(int32_t i, int32_t j, float fSize) const;
     int32_t GetCellAtCellPosition(float fI, float fJ, float fSize) const;
+    // The value of the cell that SetCellAtPosition writes for that point.
+    int32_t GetCellAtPosition(float fX, float fY, float fSize) const;
     bool IsStepBlocked(const NiPoint2& kFrom, const NiPoint2& kTo, float fSize) const;
     bool IsAreaClearOfWalls(const NiPoint2& kPosition, const NiPoint2& kOther, float fRadius) const;
     void GetBounds(NiPoint2& kMin, NiPoint2& kMax) const;

@@ -365,10 +365,10 @@ TEST_F(HeroOrders, ARestIsRefusedWhileStunnedOrTargetedByABombAndThenFor60Second
     Execute({kRest});
     EXPECT_FALSE(m_pHero->IsResting()) << "stunned";
     m_pHero->SetStateBits(0);
-    m_pHero->SetBombIncoming(true);
+    m_pHero->SetBombFlag(true);
     Execute({kRest});
     EXPECT_FALSE(m_pHero->IsResting()) << "a bomb is on its way";
-    m_pHero->SetBombIncoming(false);
+    m_pHero->SetBombFlag(false);
     Execute({kRest});
     EXPECT_TRUE(m_pHero->IsResting());
     EXPECT_EQ(m_pHero->GetStatistic("sleep"), 1.0f);

@@ -282,6 +282,8 @@ TEST_F(HeroTest, BuyingACompetenceCostsItsPointsAndRefusesTheRest)
 {
     CHero* pHero = Hero554();
     ASSERT_NE(pHero, nullptr);
+    const Thalk::FXManager& kManager = Thalk::FXManager::GetInstance();
+    const std::size_t uiLaunches = kManager.GetLaunchCount(1);
     ASSERT_EQ(pHero->GetLevelPoints(), 1);
     // An ultimate with one point does nothing.
     EXPECT_FALSE(pHero->BuySlot(FxIndex("Storm"), 0));
@@ -310,10 +312,15 @@ TEST_F(HeroTest, BuyingACompetenceCostsItsPointsAndRefusesTheRest)
     EXPECT_TRUE(pHero->BuySlot(FxIndex("Storm"), 1));
     EXPECT_EQ(pHero->GetLevelPoints(), 0);
 
-    // A passive FX counts in its specific statistic.
+    // A passive FX is launched on the hero at once and counts in its
+    // specific statistic; a targeted one waits for its use.
+    EXPECT_EQ(kManager.GetLaunchCount(1), uiLaunches) << "Bolt and Storm were bought without a launch";
     pHero->SetLevel(4, false);
     EXPECT_TRUE(pHero->BuySlot(FxIndex("Aura"), 2));
     EXPECT_EQ(pHero->GetStatistic("specific3"), 1.0f);
+    EXPECT_EQ(kManager.GetLaunchCount(1), uiLaunches + 1);
+    EXPECT_EQ(kManager.GetLastLaunch().m_strFx, "Aura");
+    EXPECT_EQ(kManager.GetLastLaunch().m_strTarget, pHero->GetName());
 
     m_pMatch->SetRoundOver(true);
     pHero->SetLevel(5, false);

@@ -385,6 +385,7 @@ void CCharacter::Release()
     m_fOrientation = 0.0f;
     m_fWishedOrientation = 0.0f;
     m_bPendingRemoval = false;
+    ReleaseSoundSlots();
     SetCurrentCommand(CCommandInfos());
     ClearCommands();
     if (CActorMatch* pMatch = GetMatch())

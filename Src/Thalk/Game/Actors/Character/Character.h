@@ -18,7 +18,8 @@
 namespace Sdk
 {
 class CDataTree;
-}
+class CSoundTicket;
+} // namespace Sdk
 
 class NiNode;
 
@@ -28,6 +29,7 @@ class CActorMatch;
 class FX;
 class FXActor;
 class StateFX;
+class ThrowableActor;
 
 // The character kinds; the kind parser is ParseActorKind (its "Character" default is 8).
 enum ECharacterKind : std::int32_t
@@ -348,12 +350,26 @@ public:
     void SetFastRun(bool b) { m_bFastRun = b; }
     bool IsDisconnected() const { return m_bDisconnected; }
     CCharacter* GetCarriedObject() const { return m_kCarriedObject.Get(); }
-    // The object now carried (null for none); the object's own side of the
-    // carry comes with the throwables.
-    void SetCarriedObject(CCharacter* pObject) { m_kCarriedObject = pObject; }
+    // Carries the object (null: nothing); the object's carrier follows.
+    void SetCarriedObject(CCharacter* pObject);
+    // Set while the character holds a bomb or a bomb flies at it: it takes
+    // no damage and receives no hit or rest order.
+    bool HasBombFlag() const { return m_bBomb; }
+    void SetBombFlag(bool bBomb) { m_bBomb = bBomb; }
+    float GetHeight() const { return m_fHeight; }
     NiNode* GetAttachPoint(std::size_t uiIndex) const { return m_apAttachPoints[uiIndex]; }
     NiNode* GetWeaponNode() const { return m_pWeaponNode; }
     NiNode* GetChestNode() const { return m_pChestNode; }
+
+    // Sound slots (ECharacterSound, CharacterSounds.cpp). Each empty named
+    // slot takes the ticket of the group prefix + sound name; a slot without
+    // ticket plays nothing. Sounds never touch the simulation.
+    void LoadSoundSlots(const std::string& strPrefix);
+    Sdk::CSoundTicket* GetSoundSlot(std::int32_t iSlot) const;
+    // Plays the slot's sound at the character's position.
+    void PlaySoundSlot(std::int32_t iSlot) const;
+    // Stops and gives back every ticket.
+    void ReleaseSoundSlots();
 
     // The position raised to mid height (0.5), where FX start from.
     NiPoint3 GetHeadPosition() const;
@@ -470,6 +486,8 @@ private:
     float m_fHeight = 1.0f;
     bool m_bSpeedBoost = false;
     std::array<NiNode*, 7> m_apAttachPoints{};
+    // The sound manager owns the tickets; the character gives them back at Release.
+    std::array<Sdk::CSoundTicket*, 9> m_apSounds{};
     NiNode* m_pWeaponNode = nullptr;
     NiNode* m_pChestNode = nullptr;
 

@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/CharacterSounds.h"
 
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Format.h"
@@ -190,6 +191,8 @@ void CCharacter::TakeDamage(float fAmount, std::int32_t iDamageType, std::int32_
     // 8. and 9.
     if (fAmount > m_fLife)
         fAmount = m_fLife;
+    if (fAmount > 0.0f)
+        PlaySoundSlot(iHitKind == HIT_CRITIQUE ? SOUND_HURT_CRITIC : SOUND_HURT_NORMAL);
     if (CHero* pCredited = pAttacker != this ? AsHero(pAttacker) : nullptr)
     {
         if (fAmount > 0.0f)

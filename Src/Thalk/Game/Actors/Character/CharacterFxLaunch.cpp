@@ -96,8 +96,10 @@ void CCharacter::LaunchFxIncantation(const FX* pFx, CCharacter* pTarget, CMecani
     if (!pFx)
         return;
     const std::int32_t iType = pFx->m_iLaunchType;
-    if ((iType == LAUNCH_TARGET && pTarget) || iType == LAUNCH_AREA || (iType == LAUNCH_MECA_SWITCH && pMecanism) ||
-        iType == LAUNCH_PASSIVE || iType == LAUNCH_ACTIVABLE || iType == LAUNCH_ACTIVABLE_ON_OFF)
+    if (iType == LAUNCH_MECA_SWITCH && pMecanism)
+        FXManager::GetInstance().Launch(*this, *pFx, 0, *pMecanism);
+    else if ((iType == LAUNCH_TARGET && pTarget) || iType == LAUNCH_AREA || iType == LAUNCH_PASSIVE ||
+             iType == LAUNCH_ACTIVABLE || iType == LAUNCH_ACTIVABLE_ON_OFF)
         LaunchThroughManager(*this, *pFx, 0, iType == LAUNCH_TARGET ? pTarget : nullptr);
 }
 
@@ -147,7 +149,7 @@ void CCharacter::LaunchFxConcentration(const FX* pFx, CCharacter* pTarget, CMeca
     case LAUNCH_MECA_SWITCH:
         if (pMecanism)
         {
-            if (LaunchThroughManager(*this, *pFx, 1, nullptr))
+            if (FXManager::GetInstance().Launch(*this, *pFx, 1, *pMecanism))
                 FxLaunched(pFx);
             StopIncantationConcentration();
         }

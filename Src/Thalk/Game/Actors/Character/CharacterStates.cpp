@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
+#include "Thalk/Game/Actors/Character/CharacterSounds.h"
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
@@ -479,8 +480,8 @@ bool CCharacterStateIdle::Step(const unsigned& uiDt)
 
 void CCharacterStateWait::OnEnter()
 {
-    // Characters carry no sound set yet, so the "Wait" sound has nothing to play.
     CCharacter& kCharacter = *GetCharacter();
+    kCharacter.PlaySoundSlot(SOUND_WAIT);
     m_iRemaining = kCharacter.PlayAnimation(*GetStateClip(CLIP_WAIT, kCharacter.GetKind()), 1.0f);
 }
 

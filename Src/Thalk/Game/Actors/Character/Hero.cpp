@@ -7,7 +7,9 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Math/Random.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
+#include "Thalk/Game/Actors/Character/CharacterSounds.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
+#include "Thalk/Game/Actors/Character/ThrowableActor.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
@@ -34,6 +36,8 @@ constexpr const char* const STATISTIC_NAMES[STAT_COUNT] = {
 constexpr const char* const HERO_CLASS_NAMES[] = {"Wizard", "Thief", "Executioner", "Unknown"};
 constexpr const char* SCRIPT_TEST = "Test";
 constexpr const char* ALERT_FX_ALREADY_CHOSEN = "FxAlreadyChoosen";
+constexpr const char* ALERT_NO_THROW = "NoThrow";
+constexpr const char* ALERT_NO_WAY = "NoWay";
 constexpr float GODMODE_COOLDOWN_SPEED = 10.0f;
 constexpr float NEAR_RANGE = 0.2f;
 constexpr float THROW_RANGE = 5.0f;
@@ -117,11 +121,14 @@ bool CHero::LoadData(const Sdk::CDataTree* pNode, const std::string& strFile)
     if (!m_kCompetences.Load(pList))
         return false;
     m_kCompetences.ComputeSpecificRatios(FXManager::GetInstance());
+    LoadSoundSlots(GetName());
     return true;
 }
 
 bool CHero::ClearCommand()
 {
+    if (auto* pCarried = Sdk::DynamicCast<ThrowableActor>(GetCarriedObject()))
+        pCarried->SetCarrier(nullptr);
     CCharacter::ClearCommand();
     ClearFxSet();
     m_bMoveHeld = false;
@@ -180,10 +187,25 @@ bool CHero::OnActionFrame(float fDtMs)
 
 void CHero::AttackMecanism(std::int32_t iDtMs)
 {
-    // The mecanism takes its blow once the mechanisms are in a match.
     if (IsBlowDue(m_iHitTimer))
+    {
+        UseMecanism(GetCurrentCommand().m_pMecanism);
         m_bHitArmed = false;
+    }
     m_iHitTimer -= iDtMs;
+}
+
+void CHero::UseMecanism(CMecanism* pMecanism)
+{
+    PlaySoundSlot(SOUND_HIT);
+    if (!pMecanism)
+        return;
+    // The breakable mecanisms take the damage with their own kind; the draws
+    // are made here all the same, as every peer makes them.
+    std::int32_t iHitKind = HIT_NORMAL;
+    float fDamage = 0.0f;
+    GetDamage(nullptr, iHitKind, fDamage, SIDE_UNKNOWN);
+    PlaySoundSlot(iHitKind == HIT_FUMBLE ? SOUND_FUMBLE : SOUND_HIT);
 }
 
 void CHero::AttackMonster(std::int32_t iDtMs)
@@ -227,8 +249,59 @@ void CHero::AttackCharacter(CCharacter* pTarget)
     GetDamage(pTarget, iHitKind, fDamage, iSide);
     if (!pTarget)
         return;
+    PlaySoundSlot(iHitKind == HIT_FUMBLE ? SOUND_FUMBLE : SOUND_HIT);
     pTarget->TakeDamage(fDamage, DAMAGE_PHYSIC, iHitKind, this, nullptr, false, false);
     RemoveStateFXByFlags(STATE_INVISIBLE | STATE_HIDDEN);
+}
+
+bool CHero::ThrowOrLeaveObject(bool bThrow)
+{
+    auto* pCarried = Sdk::DynamicCast<ThrowableActor>(GetCarriedObject());
+    const NiPoint3 kOwn = GetPosition();
+    if (pCarried)
+        pCarried->Drop(kOwn.x, kOwn.y, GetHeight(), bThrow, true);
+    if (!bThrow || !pCarried)
+    {
+        ClearPath();
+        return pCarried != nullptr;
+    }
+    const CCommandInfos& kCommand = GetCurrentCommand();
+    CCharacter* pTarget = kCommand.m_kTarget.Get();
+    if (pCarried->IsBomb() && pTarget)
+    {
+        ThrowBombAt(*pCarried, *pTarget);
+        return true;
+    }
+    if (pCarried->IsTreasure())
+        AddStatistic(STAT_THROWTREASURE, 1.0f);
+    NiPoint3 kLanding = kCommand.m_kPoint;
+    const CActorMatch* pMatch = GetActorMatch();
+    CPathFind* pPathFind = pMatch ? pMatch->GetPathFind() : nullptr;
+    if (pPathFind && pPathFind->IsBuilt())
+        kLanding = pPathFind->FindFreeCellNear(kLanding);
+    pCarried->Throw(kLanding.x, kLanding.y, kOwn.x, kOwn.y);
+    return true;
+}
+
+void CHero::ThrowBombAt(ThrowableActor& kBomb, CCharacter& kTarget)
+{
+    CHero* pTargetHero = kTarget.GetKind() == KIND_HERO ? Sdk::DynamicCast<CHero>(&kTarget) : nullptr;
+    if (pTargetHero && pTargetHero->GetCarriedObject())
+    {
+        // The bomb stays with its carrier.
+        CGameActorsHost* pHost = GetGameActorsHost();
+        if (pHost && IsLocalPlayerHero())
+            pHost->ShowMatchAlert(ALERT_NO_THROW);
+        return;
+    }
+    if (pTargetHero)
+        pTargetHero->SetIncomingBomb(true);
+    kTarget.SetBombFlag(true);
+    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ThrowOrLeaveObject) Name : %s (%d)", kTarget.GetName().c_str(),
+                              kTarget.GetCharacterId()));
+    kTarget.SetCurrentCommand(CCommandInfos());
+    const NiPoint3 kOwn = GetPosition();
+    kBomb.ThrowAt(&kTarget, kOwn.x, kOwn.y);
 }
 
 void CHero::SetResting(bool bResting)
@@ -237,6 +310,7 @@ void CHero::SetResting(bool bResting)
         return;
     if (bResting)
     {
+        PlaySoundSlot(SOUND_SNORE);
         AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ChangeStateRest) Name : %s (%d)", GetName().c_str(),
                                   GetCharacterId()));
         // Before the flag: a command change ends a rest, and this one begins it.
@@ -282,8 +356,20 @@ bool CHero::StepSelf(const unsigned& uiDt)
     if (IsResting())
         StepRest(fDtMs * 0.001f);
     StepExperience(fDtMs);
+    StepMoveHeld();
     StepTestAttack();
     return true;
+}
+
+void CHero::StepMoveHeld()
+{
+    // Only the local machine holds the move key, so only it sends the orders.
+    if (!m_bMoveHeld || (GetStateBits() & STATE_TERRORIZED) != 0)
+        return;
+    if (OrderGoTo() || !IsLocalPlayerHero())
+        return;
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+        pHost->ShowMatchAlert(ALERT_NO_WAY);
 }
 
 void CHero::StepDead(std::int32_t iDtMs)
@@ -528,7 +614,11 @@ bool CHero::BuySlot(std::int32_t iFxIndex, std::int32_t iSlot)
         return false;
     SetSlot(iSlot, pFx);
     m_iLevelPoints = std::min(m_iLevelPoints - iCost, MAX_LEVEL_POINTS);
-    if (pFx->m_iLaunchType == FX::LAUNCH_PASSIVE && pFx->m_iSpecificIndex >= 1 && pFx->m_iSpecificIndex <= 3)
+    if (pFx->m_iLaunchType != FX::LAUNCH_PASSIVE)
+        return true;
+    // A passive competence works from its purchase on.
+    FXManager::GetInstance().Launch(*this, *pFx, 1, this);
+    if (pFx->m_iSpecificIndex >= 1 && pFx->m_iSpecificIndex <= 3)
         m_afStatistics[STAT_SPECIFIC1 + pFx->m_iSpecificIndex - 1] += 1.0f;
     return true;
 }

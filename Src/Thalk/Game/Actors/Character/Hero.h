@@ -104,8 +104,17 @@ public:
     void CacheScaledStat() override;
     // The blow timing of the Hit state; always true.
     bool OnActionFrame(float fDtMs) override;
-    // One weapon blow on the target: the damage draws, then the target takes it.
+    // One weapon blow on the target: the damage draws, its sound, then the
+    // target takes it.
     virtual void AttackCharacter(CCharacter* pTarget);
+    // One blow on a mecanism: the "Hit" sound, then the damage draws and the
+    // sound of their hit kind.
+    virtual void UseMecanism(CMecanism* pMecanism);
+    // The Throw state's call with true: the carried object leaves at the
+    // command's target (a bomb at its character, anything else at the free
+    // cell nearest its point); without throw it is put down here. False
+    // when nothing is carried.
+    bool ThrowOrLeaveObject(bool bThrow) override;
     bool IsHitArmed() const { return m_bHitArmed; }
     std::int32_t GetHitTimer() const { return m_iHitTimer; }
     std::int32_t GetCharacterId() const override { return m_iPlayerId; }
@@ -149,8 +158,42 @@ public:
     // Whether a point of an order lies in the level: finite, and no further
     // outside the path grid than the grid's own size.
     bool IsPointInLevel(float fX, float fY) const;
-    bool IsBombIncoming() const { return m_bBombIncoming; }
-    void SetBombIncoming(bool bIncoming) { m_bBombIncoming = bIncoming; }
+
+    // The local player's orders (HeroClick.cpp), read from what the pointer
+    // points at; each sends an order of this hero and answers whether it did.
+    // The ground point is where the pointer's ray meets z = 0.
+    bool GetGroundPointUnderCursor(float& fX, float& fY) const;
+    bool OrderGoTo();
+    // A hovered character (no treasure or crate; a team-mate only when
+    // enemies-only is false, never the hero itself), else a hovered
+    // breakable door.
+    bool OrderAttack(bool bEnemiesOnly);
+    // A hovered treasure or crate nobody carries; with full hands (or a bomb
+    // on its way) the hero walks to it instead.
+    bool OrderTake();
+    // A bomb at a hovered hero whose hands are empty; anything else at the
+    // ground point, 0.45 away at least, on a free cell (a taken one for a
+    // breakable object).
+    bool OrderThrow();
+    // By launch type: on an allowed hovered character not protected from
+    // magic, on a free ground cell, or (an FX only) on an enabled hovered mecanism.
+    bool OrderUseFx(const FX* pFx);
+    bool OrderUseItem(const FX* pFx, std::int32_t iSlot);
+    // True with no hovered mecanism (nothing sent); a locked switch refuses
+    // with "SwitchLock".
+    bool OrderUseMecanism();
+    // The click without a prepared command: throw, else attack an enemy,
+    // else take, else use a mecanism.
+    void TryDefaultAction();
+    // The click with a prepared command of that kind (EUseKind); a refusal
+    // shows its text to the local player.
+    void TryAction(std::int32_t iKind, const FX* pFx, std::int32_t iSlot);
+    // The hovered character becomes the selection with the attack marker;
+    // with none the selection is cleared, unless the hero is attacking.
+    void MarkTarget();
+    // Sends the order as this hero's: with peers through the network, alone
+    // into the match's queue for the next step.
+    void SendOrder(const CNetCommand& kOrder);
 
     // Competences (the spell shop's numbers 0 to 12) and their purchase.
     const CHeroCompetences& GetCompetences() const { return m_kCompetences; }
@@ -232,13 +275,22 @@ public:
 
 private:
     bool AcceptsOrders() const;
+    void SendGoTo(float fX, float fY);
+    // The use on the pointed target of an FX (item -1) or of an item's FX.
+    bool OrderUse(const FX& kFx, std::int32_t iItem);
     bool IsLocalPlayerHero() const;
     void StepDead(std::int32_t iDtMs);
+    // While the local player holds the move key the hero keeps walking to
+    // the pointer; "NoWay" when the pointer shows no ground.
+    void StepMoveHeld();
     void StepTestAttack();
     // Whether a blow with this much time left is due now.
     bool IsBlowDue(std::int32_t iTimer) const;
     void AttackMonster(std::int32_t iDtMs);
     void AttackMecanism(std::int32_t iDtMs);
+    // A hero target that already carries something refuses it ("NoThrow" to
+    // the local thrower); else the target is marked and the bomb flies.
+    void ThrowBombAt(ThrowableActor& kBomb, CCharacter& kTarget);
     // The general and payment tests of a use check: their reason bits.
     std::uint32_t CheckUse(std::int32_t iKind, const FX* pFx, const CUseInfo& kInfo) const;
     bool HasDamageOverTime() const;
@@ -246,7 +298,6 @@ private:
     bool IsIncantingFx(const FX& kFx) const;
 
     std::int32_t m_iPlayerId = 0;
-    bool m_bBombIncoming = false;
     CHeroItemList m_kItems;
     CHeroCompetences m_kCompetences;
     std::int32_t m_iHeroClass = HERO_UNKNOWN;

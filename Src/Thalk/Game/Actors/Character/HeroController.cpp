@@ -9,12 +9,6 @@
 
 namespace Thalk
 {
-namespace
-{
-constexpr std::int32_t LAUNCH_ACTIVABLE = 3;
-constexpr std::int32_t LAUNCH_ACTIVABLE_ON_OFF = 4;
-} // namespace
-
 CHeroController::CHeroController(CActorMatch& kMatch) : m_kMatch(kMatch)
 {
     Sdk::CInputCommandManager* pManager = Sdk::CInputCommandManager::GetInstance();
@@ -146,21 +140,15 @@ bool CHeroController::CanAct()
 
 void CHeroController::SendOrder(std::int32_t iType, std::int32_t iFirstWord)
 {
-    const CHero* pHero = GetLocalHero();
+    CHero* pHero = GetLocalHero();
     if (!pHero)
         return;
     CNetCommand kCommand;
     kCommand.m_iCommand = iType;
-    kCommand.m_idActor = pHero->GetCharacterId();
     kCommand.SetInt(0, iFirstWord);
-    // With peers the command leaves with the local turn, to run on every
-    // machine in the same step; alone it joins the local player's turn in the
-    // match's queue (the hero is registered under its player's id).
-    CGameActorsHost* pHost = GetGameActorsHost();
-    if (pHost && pHost->HasNetworkSession())
-        pHost->SendCharacterCommand(kCommand);
-    else
-        m_kMatch.QueueCommand(static_cast<std::uint8_t>(pHero->GetCharacterId()), kCommand);
+    pHero->SendOrder(kCommand);
+    if (iType == NETCMD_STOP)
+        m_kMatch.SetSelection(nullptr, false);
 }
 
 void CHeroController::ResetPending()
@@ -227,7 +215,7 @@ void CHeroController::CommandUseFx(std::int32_t iSlot)
     std::int32_t iItem = -1;
     if (!CanUse(USE_KIND_FX_SLOT, iSlot, pFx, iItem) || !pFx)
         return;
-    if (pFx->m_iLaunchType == LAUNCH_ACTIVABLE || pFx->m_iLaunchType == LAUNCH_ACTIVABLE_ON_OFF)
+    if (pFx->m_iLaunchType == FX::LAUNCH_ACTIVABLE || pFx->m_iLaunchType == FX::LAUNCH_ACTIVABLE_ON_OFF)
         SendOrder(NETCMD_USEFX, pFx->GetIndex());
     else
         SetPending(USE_KIND_FX_SLOT, iSlot, pFx, -1);
@@ -240,7 +228,7 @@ void CHeroController::CommandUseItem(std::int32_t iSlot)
     if (!CanUse(USE_KIND_ITEM_SLOT, iSlot, pFx, iItem) || !pFx)
         return;
     Sdk::CLog::Printf(m_kMatch.GetLog(), "Select item for use");
-    if (pFx->m_iLaunchType == LAUNCH_ACTIVABLE || pFx->m_iLaunchType == FX::LAUNCH_PASSIVE)
+    if (pFx->m_iLaunchType == FX::LAUNCH_ACTIVABLE || pFx->m_iLaunchType == FX::LAUNCH_PASSIVE)
         SendOrder(NETCMD_USEITEM, iItem);
     else
         SetPending(USE_KIND_ITEM_SLOT, iSlot, pFx, iItem);
@@ -267,13 +255,17 @@ void CHeroController::PointerAction()
 {
     if (IsReplay())
         return;
+    CHero* pHero = GetLocalHero();
     if (CanAct())
     {
         // The hero's click handling turns the pointed target into an order.
+        if (m_iPendingKind == USE_KIND_NONE)
+            pHero->TryDefaultAction();
+        else
+            pHero->TryAction(m_iPendingKind, m_pPendingFx, m_iPendingSlot);
         ResetPending();
         return;
     }
-    const CHero* pHero = GetLocalHero();
     if (pHero && pHero->HasNoLife())
         m_kMatch.CycleSpectatedTeammate(1);
 }

@@ -19,13 +19,6 @@ namespace Thalk
 {
 namespace
 {
-// The FX launch types, as the FX definitions name them.
-constexpr std::int32_t LAUNCH_AREA = 1;
-constexpr std::int32_t LAUNCH_ACTIVABLE = 3;
-constexpr std::int32_t LAUNCH_ACTIVABLE_ON_OFF = 4;
-constexpr std::int32_t TARGET_KIND_COUNT = 4;
-constexpr std::int32_t TARGET_MONSTER = 1;
-constexpr std::int32_t TARGET_MECANISM = 2;
 constexpr std::uint32_t STATE_SILENCE = 0x1;
 
 struct CReasonText
@@ -200,7 +193,7 @@ void CHero::ReceiveCommandStop()
 
 void CHero::ReceiveCommandHit(std::int32_t iReference, std::int32_t iTargetKind)
 {
-    if (!AcceptsOrders() || GetCarriedObject() || m_bBombIncoming)
+    if (!AcceptsOrders() || GetCarriedObject() || HasBombFlag())
         return;
     CCharacter* pTarget = nullptr;
     CMecanism* pMecanism = nullptr;
@@ -254,7 +247,7 @@ void CHero::ReceiveCommandUseFx(float fX, float fY, const FX* pFx)
 {
     std::uint32_t uiReasons = 0;
     if (!AcceptsOrders() || !IsPointInLevel(fX, fY) || !CanUseFx(pFx, false, uiReasons) ||
-        pFx->m_iLaunchType != LAUNCH_AREA)
+        pFx->m_iLaunchType != FX::LAUNCH_AREA)
         return;
     AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseFx-3) Name : %s (%d)", GetName().c_str(),
                               GetCharacterId()));
@@ -266,7 +259,7 @@ void CHero::ReceiveCommandUseFx(const FX* pFx)
     std::uint32_t uiReasons = 0;
     if (!AcceptsOrders() || !CanUseFx(pFx, false, uiReasons))
         return;
-    if (pFx->m_iLaunchType != LAUNCH_ACTIVABLE && pFx->m_iLaunchType != LAUNCH_ACTIVABLE_ON_OFF)
+    if (pFx->m_iLaunchType != FX::LAUNCH_ACTIVABLE && pFx->m_iLaunchType != FX::LAUNCH_ACTIVABLE_ON_OFF)
         return;
     // No FX actor runs yet, so an on-off FX is never found running to switch off.
     if (pFx->m_bStopCurrentAction)
@@ -306,7 +299,7 @@ void CHero::ReceiveCommandUseItem(float fX, float fY, std::int32_t iItem)
     const FX* pFx = m_kItems.GetItemFxById(iItem);
     std::uint32_t uiReasons = 0;
     if (!AcceptsOrders() || !IsPointInLevel(fX, fY) || !CanUseFx(pFx, true, uiReasons) ||
-        pFx->m_iLaunchType != LAUNCH_AREA)
+        pFx->m_iLaunchType != FX::LAUNCH_AREA)
         return;
     AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseItem-2) Name : %s (%d)", GetName().c_str(),
                               GetCharacterId()));
@@ -335,7 +328,7 @@ void CHero::ReceiveCommandUseItem(std::int32_t iItem)
         }
         m_viUsedItems.push_back(iItem);
     }
-    else if (pFx->m_iLaunchType != LAUNCH_ACTIVABLE)
+    else if (pFx->m_iLaunchType != FX::LAUNCH_ACTIVABLE)
         return;
     Sdk::CLog::Printf(GetLog(), "Hero %d Receive Use Item %d", GetCharacterId(), iItem);
     AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseItem-3) Name : %s (%d)", GetName().c_str(),
@@ -349,7 +342,7 @@ void CHero::ReceiveCommandUseMeca(std::int32_t iIndex)
         return;
     CCharacter* pTarget = nullptr;
     CMecanism* pMecanism = nullptr;
-    ResolveCommandTarget(iIndex, TARGET_MECANISM, pTarget, pMecanism);
+    ResolveCommandTarget(iIndex, TARGET_KIND_MECANISM, pTarget, pMecanism);
     if (!pMecanism)
         return;
     AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : %s (%d)", GetName().c_str(),
@@ -359,7 +352,7 @@ void CHero::ReceiveCommandUseMeca(std::int32_t iIndex)
 
 void CHero::ReceiveCommandRest()
 {
-    if (!AcceptsOrders() || GetCarriedObject() || m_bBombIncoming || (GetStateBits() & STATE_STUN) != 0)
+    if (!AcceptsOrders() || GetCarriedObject() || HasBombFlag() || (GetStateBits() & STATE_STUN) != 0)
         return;
     // The controller never sends a rest during the rest cooldown; a peer's order must not either.
     std::int32_t iSeconds = 0;
@@ -390,7 +383,7 @@ void CHero::ReceiveCommandThrow(std::int32_t iReference, std::int32_t iMonster)
         return;
     CCharacter* pTarget = nullptr;
     CMecanism* pMecanism = nullptr;
-    ResolveCommandTarget(iReference, iMonster == 0 ? 0 : TARGET_MONSTER, pTarget, pMecanism);
+    ResolveCommandTarget(iReference, iMonster == 0 ? 0 : TARGET_KIND_MONSTER, pTarget, pMecanism);
     if (!pTarget)
         return;
     AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandThrow-2) Name : %s (%d)", GetName().c_str(),

@@ -21,6 +21,16 @@ enum EUseKind : std::int32_t
     USE_KIND_NONE = 8,
 };
 
+// What the reference word of an order names.
+enum EOrderTargetKind : std::int32_t
+{
+    TARGET_KIND_CHARACTER = 0,
+    TARGET_KIND_MONSTER = 1,
+    TARGET_KIND_MECANISM = 2,
+    TARGET_KIND_TRAP = 3,
+    TARGET_KIND_COUNT = 4,
+};
+
 // Why a use check refuses; several may be set at once.
 enum EUseReason : std::uint32_t
 {

@@ -144,6 +144,8 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     ResetCharacterRefs();
     m_okHoveredCharacter.emplace();
     m_pHoveredMecanism = nullptr;
+    m_okSelection.emplace();
+    m_bSelectionAttack = false;
     if (!CActor::Init(pInit))
         return false;
     CreateTeamSelections();
@@ -238,6 +240,7 @@ void CActorMatch::Release()
     m_fnStepObserver = nullptr;
     m_okHoveredCharacter.reset();
     m_pHoveredMecanism = nullptr;
+    m_okSelection.reset();
     ReleaseSoundTickets();
     ReleaseLoveSideTicket();
     m_kGaugeTable.Clear();
@@ -807,6 +810,14 @@ void CActorMatch::SetHoveredCharacter(CCharacter* pCharacter)
         RemoveOutlineFromTree(ModelRoot(*pPrevious));
     *m_okHoveredCharacter = pCharacter;
     SetOutlineColour(pCharacter);
+}
+
+void CActorMatch::SetSelection(CCharacter* pCharacter, bool bAttack)
+{
+    if (!m_okSelection)
+        return;
+    *m_okSelection = pCharacter;
+    m_bSelectionAttack = pCharacter && bAttack;
 }
 
 void CActorMatch::PickHovered(const CPickRay& kRay, const std::vector<CPickableMecanism>& vkMecanisms)

@@ -365,6 +365,11 @@ public:
     CMecanism* GetHoveredMecanism() const { return m_pHoveredMecanism; }
     void SetHoveredCharacter(CCharacter* pCharacter);
     void SetHoveredMecanism(CMecanism* pMecanism) { m_pHoveredMecanism = pMecanism; }
+    // The selected character and whether it carries the attack marker; the
+    // selection effects show it. Presentation only.
+    void SetSelection(CCharacter* pCharacter, bool bAttack);
+    CCharacter* GetSelection() const { return m_okSelection ? m_okSelection->Get() : nullptr; }
+    bool IsSelectionAttack() const { return m_bSelectionAttack; }
 
     // Lookups.
     void RegisterCharacterId(std::int32_t iId, CCharacter* pCharacter);
@@ -492,6 +497,8 @@ private:
     std::unique_ptr<CActorSelection> m_spTeam2Selection;
     std::vector<std::unique_ptr<CActorSelection>> m_vspMarkers;
     CMecanism* m_pHoveredMecanism = nullptr;
+    std::optional<CharacterPtr<CCharacter>> m_okSelection;
+    bool m_bSelectionAttack = false;
     // Null tickets too (no sound), so a name is asked for once.
     std::map<std::string, Sdk::CSoundTicket*> m_mSoundTickets;
     CCharacter* m_pLocalHero = nullptr;

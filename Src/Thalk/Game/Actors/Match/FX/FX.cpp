@@ -3,6 +3,7 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Data/DataTree.h"
+#include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterAttributes.h"
 #include "Thalk/Game/Actors/Game/EnumNames.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
@@ -296,5 +297,43 @@ void FX::UpdateCrc(CSyncChecksum& kChecksum) const
     AddBool(kChecksum, m_bLineOfSight);
     AddBool(kChecksum, m_bForcePlayAnim);
     kChecksum.AddInt(m_iSpecificIndex);
+}
+
+bool FX::IsAffectedTarget(const CCharacter& kTarget, const CCharacter& kLauncher, std::int32_t iFilter)
+{
+    enum : std::int32_t
+    {
+        FRIENDS,
+        FRIENDS_NOT_ME,
+        ENNEMIES,
+        ALL,
+        ENNEMIES_WITH_TRAPS,
+        ALL_WITH_TRAPS,
+        ALL_NOT_ME,
+        ME,
+    };
+    const bool bSelf = &kTarget == &kLauncher;
+    const bool bFriend = kTarget.GetTeam() == kLauncher.GetTeam();
+    if (kTarget.GetKind() == KIND_TRAP && iFilter != ENNEMIES_WITH_TRAPS && iFilter != ALL_WITH_TRAPS)
+        return false;
+    switch (iFilter)
+    {
+    case FRIENDS:
+        return bFriend;
+    case FRIENDS_NOT_ME:
+        return bFriend && !bSelf;
+    case ENNEMIES:
+    case ENNEMIES_WITH_TRAPS:
+        return !bFriend;
+    case ALL:
+    case ALL_WITH_TRAPS:
+        return true;
+    case ALL_NOT_ME:
+        return !bSelf;
+    case ME:
+        return bSelf;
+    default:
+        return false;
+    }
 }
 } // namespace Thalk

@@ -19,6 +19,8 @@ class CSyncChecksum;
 // other effect, read once from its definition file and then shared
 // read-only by every launch. Its visible sub-effects and tool-tip texts are
 // not read here.
+class CCharacter;
+
 class FX
 {
 public:
@@ -41,7 +43,13 @@ public:
         bool m_bZoneState = false;
     };
 
+    // The launch types ("LaunchType"): what an FX is launched on.
+    static constexpr std::int32_t LAUNCH_TARGET = 0;
+    static constexpr std::int32_t LAUNCH_AREA = 1;
     static constexpr std::int32_t LAUNCH_PASSIVE = 2;
+    static constexpr std::int32_t LAUNCH_ACTIVABLE = 3;
+    static constexpr std::int32_t LAUNCH_ACTIVABLE_ON_OFF = 4;
+    static constexpr std::int32_t LAUNCH_MECA_SWITCH = 5;
 
     explicit FX(std::string strName);
     virtual ~FX() = default;
@@ -50,6 +58,10 @@ public:
 
     const std::string& GetName() const { return m_strName; }
     std::int32_t GetIndex() const { return m_iIndex; }
+    // Whether the target filter (0 "Friends" to 8 "Unknown") lets the FX of
+    // this launcher affect the target: friends share the launcher's team,
+    // traps only for the filters that name them, nothing for "Unknown".
+    static bool IsAffectedTarget(const CCharacter& kTarget, const CCharacter& kLauncher, std::int32_t iFilter);
     void SetIndex(std::int32_t iIndex) { m_iIndex = iIndex; }
     // The number of required markups the last load found missing.
     int GetMissingCount() const { return m_iMissing; }

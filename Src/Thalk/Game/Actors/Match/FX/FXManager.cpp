@@ -7,6 +7,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
+#include "Thalk/Game/Mecanisms/Mecanism.h"
 
 #include <strings.h>
 
@@ -120,7 +121,14 @@ namespace Thalk
 {
 bool FXManager::Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget)
 {
-    RecordLaunch(&kLauncher, kFx, iPhase, pTarget, kLauncher.GetPosition(), NiPoint2(0.0f, 0.0f));
+    RecordLaunch(&kLauncher, kFx, iPhase, pTarget ? pTarget->GetName() : std::string(), kLauncher.GetPosition(),
+                 NiPoint2(0.0f, 0.0f));
+    return true;
+}
+
+bool FXManager::Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CMecanism& kMecanism)
+{
+    RecordLaunch(&kLauncher, kFx, iPhase, kMecanism.GetNameRef(), kLauncher.GetPosition(), NiPoint2(0.0f, 0.0f));
     return true;
 }
 
@@ -129,7 +137,7 @@ bool FXManager::LaunchOnCharacter(std::int32_t iPhase, const CCharacter* pLaunch
 {
     if (!pFx || !pTarget)
         return false;
-    RecordLaunch(pLauncher, *pFx, iPhase, pTarget, kPosition, NiPoint2(0.0f, 0.0f));
+    RecordLaunch(pLauncher, *pFx, iPhase, pTarget->GetName(), kPosition, NiPoint2(0.0f, 0.0f));
     return true;
 }
 
@@ -139,7 +147,7 @@ void FXManager::LaunchProjectile(std::int32_t iPhase, const CCharacter* pLaunche
                                  float /*fSpeed*/, float /*fRadius*/)
 {
     if (pFx)
-        RecordLaunch(pLauncher, *pFx, iPhase, nullptr, kPosition, kDirection);
+        RecordLaunch(pLauncher, *pFx, iPhase, std::string(), kPosition, kDirection);
 }
 
 bool FXManager::LaunchOnCharacterByName(const CCharacter* pLauncher, const std::string& strFx,
@@ -148,13 +156,13 @@ bool FXManager::LaunchOnCharacterByName(const CCharacter* pLauncher, const std::
     return LaunchOnCharacter(1, pLauncher, GetFx(strFx), kPosition, pTarget);
 }
 
-void FXManager::RecordLaunch(const CCharacter* pLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget,
-                             const NiPoint3& kPosition, const NiPoint2& kDirection)
+void FXManager::RecordLaunch(const CCharacter* pLauncher, const FX& kFx, std::int32_t iPhase,
+                             const std::string& strTarget, const NiPoint3& kPosition, const NiPoint2& kDirection)
 {
     m_kLastLaunch.m_strLauncher = pLauncher ? pLauncher->GetName() : std::string();
     m_kLastLaunch.m_strFx = kFx.GetName();
     m_kLastLaunch.m_iPhase = iPhase;
-    m_kLastLaunch.m_strTarget = pTarget ? pTarget->GetName() : std::string();
+    m_kLastLaunch.m_strTarget = strTarget;
     m_kLastLaunch.m_kPosition = kPosition;
     m_kLastLaunch.m_kDirection = kDirection;
     ++(iPhase == 0 ? m_uiIncantations : m_uiLaunches);

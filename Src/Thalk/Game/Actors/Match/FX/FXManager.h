@@ -17,6 +17,7 @@ class CFileSystem;
 namespace Thalk
 {
 class CCharacter;
+class CMecanism;
 // Every FX definition of the program, by name and by index. Only the
 // definitions are held here; launching comes with the FX actors.
 class FXManager
@@ -50,6 +51,8 @@ public:
         NiPoint2 m_kDirection{0.0f, 0.0f};
     };
     bool Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget);
+    // A launch on a mecanism; the record's target is the mecanism's name.
+    bool Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CMecanism& kMecanism);
     // The launches of the level's mechanisms, which have no launcher
     // character: nothing is launched without an FX, nor on no character.
     bool LaunchOnCharacter(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
@@ -65,7 +68,7 @@ public:
     std::uint32_t GetChecksum() const { return m_uiChecksum; }
 
 private:
-    void RecordLaunch(const CCharacter* pLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget,
+    void RecordLaunch(const CCharacter* pLauncher, const FX& kFx, std::int32_t iPhase, const std::string& strTarget,
                       const NiPoint3& kPosition, const NiPoint2& kDirection);
 
     std::map<std::string, std::unique_ptr<FX>> m_kFxMap;
