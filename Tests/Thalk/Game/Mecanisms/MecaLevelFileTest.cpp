@@ -1,7 +1,9 @@
 #include "MecaFixture.h"
 
 #include "Platform/Gamebryo/NiExtraData.h"
+#include "Sdk/Common/LogCapture.h"
 #include "Support/TempDir.h"
+#include "Thalk/Game/Mecanisms/MecaChest.h"
 #include "Thalk/Game/Mecanisms/MecaCowCannon.h"
 #include "Thalk/Game/Mecanisms/MecaFinishZone.h"
 #include "Thalk/Game/Mecanisms/MecaSensor.h"
@@ -97,5 +99,42 @@ TEST_F(MecaLevelFile, TheLevelsTagsAndFileSetUpEveryMechanismOfTheFamily)
     }
     EXPECT_EQ(iSteps, 10) << "ten countdowns of 0.05 s";
     EXPECT_EQ(pCannon->GetTeamTargeted(), TEAM_2);
+}
+
+// The dump of each class: its header, the base line, its own line, its
+// closing line; a trap writes nothing, a chest the base line alone.
+TEST_F(MecaLevelFile, EachClassDumpsItsOwnLines)
+{
+    struct CCase
+    {
+        CMecanism* m_pMecanism;
+        std::vector<std::string> m_vstrLines;
+    };
+    auto* pSensor = Add<MecaSensor>("Eye", MECA_SENSOR);
+    const auto spSensor = Settings("<Meca><Radius>1.25</Radius></Meca>");
+    pSensor->Init(spSensor.get(), "");
+    auto* pZone = Add<MecaFinishZone>("Exit", MECA_FINISH_ZONE);
+    const auto spZone = Settings("<Meca><Team>Team1</Team></Meca>");
+    pZone->Init(spZone.get(), "");
+    const std::string strBase = "Mecanism infos ->Type=(";
+    const std::vector<CCase> vCases = {
+        {pSensor,
+         {"********** MecaSensor General Infos ***********", strBase + "3) State=(36)",
+          "MecaSensor infos ->m_fRadius=(1.250000) ", "********** MecaSensor FIN Infos ***********"}},
+        {pZone,
+         {"********** MecaFinishZone General Infos ***********", strBase + "12) State=(13)",
+          "MecaFinishZone infos ->Team=(1) ", "********** MecaFinishZone FIN Infos ***********"}},
+        {Add<MecaChest>("Chest", MECA_CHEST), {strBase + "9) State=(36)"}},
+        {Add<MecaTrap>("Fire", MECA_TRAP), {}},
+    };
+    for (const CCase& kCase : vCases)
+    {
+        ::Test::CCaptureLog kLog;
+        kCase.m_pMecanism->DumpInfo(Sdk::CLog::GetCurrent());
+        const std::vector<std::string> vstrTexts = kLog.m_output.Texts();
+        ASSERT_EQ(vstrTexts.size(), kCase.m_vstrLines.size()) << kCase.m_pMecanism->GetName();
+        for (std::size_t i = 0; i < vstrTexts.size(); ++i)
+            EXPECT_NE(vstrTexts[i].find(kCase.m_vstrLines[i]), std::string::npos) << vstrTexts[i];
+    }
 }
 } // namespace
