@@ -93,7 +93,7 @@ CCharacter* MecaFinishZone::FindHeroGoingOut(const CActorMatch& kMatch, int32_t 
     const CPathFind* pGrid = kMatch.GetPathFind();
     if (!pGrid || !pGrid->IsBuilt())
         return nullptr;
-    const float fLove = iGameMode == GAME_MODE_ONE_CHEST_FOR_ALL ? kMatch.GetChestLove() : 0.0f;
+    const float fLove = iGameMode == GAME_MODE_ONE_CHEST_FOR_ALL ? kMatch.GetLove() : 0.0f;
     CCharacter* pFound = nullptr;
     for (const CPathCell& kOffset : m_kCells.m_vkRelative)
     {

@@ -82,7 +82,10 @@ TEST_F(MecaFinishZones, TheGameModeDecidesWhoBringsTheTreasureOut)
     {
         m_host.m_kMatchRules.m_iGameMode = kCase.m_iGameMode;
         m_host.m_vstrMatchMessages.clear();
-        m_pMatch->SetChestLove(kCase.m_fLove);
+        // The love gauge as the match's rounds keep it, at the case's value.
+        Thalk::CLevelPointMap& kGauges = m_pMatch->GetGaugeTable();
+        const std::int32_t iLove = kGauges.Register(Thalk::CActorMatch::CHEST_LOVE, -100.0f, 100.0f, 0.0f);
+        kGauges.Add(iLove, kCase.m_fLove - m_pMatch->GetLove());
         m_pMatch->SetRoundOver(false);
         m_pGrid->ClearCharacterCells();
         MecaFinishZone* pZone = Zone(std::string("<Team>") + kCase.m_szZoneTeam + "</Team>");

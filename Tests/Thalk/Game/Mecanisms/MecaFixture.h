@@ -6,6 +6,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
@@ -39,6 +40,8 @@ protected:
     {
         Thalk::CMecanismManager::DestroyInstance();
         ReleaseMatch();
+        // The finish zones count the treasures brought out in the game-center cache.
+        Thalk::DataInfoManager::DestroyInstance();
         Thalk::FXManager::Destroy();
         Thalk::StateFXManager::Destroy();
     }

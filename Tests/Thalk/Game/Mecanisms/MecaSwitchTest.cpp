@@ -200,16 +200,17 @@ TEST_F(MecaSwitches, ChestsAndSensorsTakeTheirStatesThroughTheStateForm)
 TEST_F(MecaSwitches, AHerosUseOrderPullsTheSwitchAfterItsUseTime)
 {
     CHero* pHero = Hero(NiPoint3(2.0f, 2.0f, 0.0f), 1, 1);
-    ASSERT_NE(pHero, nullptr);
+    CHero* pOther = Hero(NiPoint3(3.0f, 2.0f, 0.0f), 2, 1);
+    ASSERT_NE(pOther, nullptr);
     Add<MecaChest>("Chest", MECA_CHEST, NiPoint3(8.0f, 3.0f, 0.0f));
     MecaSwitch* pSwitch = Switch("Lever", false, "<State>Switch_Off</State>");
-    const auto Use = [&](std::uint32_t uiIndex)
+    const auto Use = [&](std::uint32_t uiIndex, std::uint8_t uiPlayer = 1)
     {
         CNetCommand kCommand;
         kCommand.m_iCommand = NETCMD_USEMECA;
-        kCommand.m_idActor = 1;
+        kCommand.m_idActor = uiPlayer;
         kCommand.m_auiParams[0] = uiIndex;
-        m_pMatch->QueueCommand(1, kCommand);
+        m_pMatch->QueueCommand(uiPlayer, kCommand);
     };
     Use(2);
     Use(0xFFFFFFFFu);
@@ -219,7 +220,13 @@ TEST_F(MecaSwitches, AHerosUseOrderPullsTheSwitchAfterItsUseTime)
     Step(2);
     EXPECT_EQ(StateOf(pHero), "CCharacterStateMecanism");
     EXPECT_TRUE(pSwitch->IsInUse());
-    Step(50);
+    // A second hero finds it in use and gives up.
+    Use(1, 2);
+    Step(3);
+    EXPECT_TRUE(TurnLogHas("CCharacterStateIdle (CCharacterStateMecanism::Enter) - Name : Thief (2)"));
+    EXPECT_TRUE(pOther->GetCurrentCommand().IsEmpty());
+    EXPECT_TRUE(pSwitch->IsInUse()) << "the refused hero leaves it to the first";
+    Step(47);
     EXPECT_EQ(pSwitch->GetState(), MECA_SWITCH_OFF) << "still working it";
     Step(15);
     EXPECT_EQ(pSwitch->GetState(), MECA_SWITCH_ON);

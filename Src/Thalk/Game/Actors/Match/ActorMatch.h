@@ -428,10 +428,6 @@ public:
     // heroes see with their full light radii.
     bool AreLightsOn() const { return m_bLightsOn; }
     void SetLightsOn(bool bOn) { m_bLightsOn = bOn; }
-    // The love gauge "ChestLove" (positive for team 1, negative for team 2);
-    // 0 until the match's gauges move it.
-    float GetChestLove() const { return m_fChestLove; }
-    void SetChestLove(float fLove) { m_fChestLove = fLove; }
     // The names of the FX the level's mechanisms shoot.
     void AddFxNameInUse(const std::string& strName) { m_setFxNamesInUse.insert(strName); }
     const std::set<std::string>& GetFxNamesInUse() const { return m_setFxNamesInUse; }
@@ -527,7 +523,6 @@ private:
     bool m_bRoundOver = false;
     std::int32_t m_iRoundWinningTeam = -1;
     bool m_bLightsOn = true;
-    float m_fChestLove = 0.0f;
     std::set<std::string> m_setFxNamesInUse;
     float m_fRoundEndCountdown = 0.0f;
     CMatchRules m_kRules;

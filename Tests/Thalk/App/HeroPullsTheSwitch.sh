@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Demo_Tokyo launched directly, headless: the Wizard is ordered to use the
+# mechanism "Switch" by its index in the mechanism list (found from the
+# log's creation lines); he walks to it, works it for its use time and the
+# manager operates it. Two runs with the same seed write the same checksums.
+# Usage: HeroPullsTheSwitch.sh <program> <project root>
+source "$(dirname "$0")/ProgramRun.sh"
+cd "$ROOT" || exit 1
+
+OUT="$(realpath --relative-to="$ROOT" "$WORK")"
+
+# run <name> <script>: in its own user folder.
+run()
+{
+    mkdir -p "$WORK/$1"
+    XDG_DOCUMENTS_DIR="$WORK/$1/Documents" timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script "$OUT/$2" \
+        -match_checksums "$OUT/$1/checksums.txt" -match_turn_log "$OUT/$1/turns.txt" -match_seed 5 \
+        > "$WORK/$1/out" 2> /dev/null
+}
+
+printf '1 quit\n' > "$WORK/probe.txt"
+run probe probe.txt || fail "the probe run failed"
+index=$(grep -o 'MecaManager : created [^ ]* ([A-Za-z]*)' "$WORK/probe/out" | grep -n ' Switch (Switch)$' |
+    cut -d: -f1)
+[ -n "$index" ] || fail "the probe run did not create the switch"
+# The list counts from 0; a use order past the list is dropped.
+printf '2 0 order 11 %d\n2 1 order 11 4294967295\n300 quit\n' $((index - 1)) > "$WORK/pull.txt"
+
+run first pull.txt &
+first=$!
+run second pull.txt &
+second=$!
+wait "$first" || fail "the first run failed"
+wait "$second" || fail "the second run failed"
+
+TURNS="$WORK/first/turns.txt"
+[ "$(grep -c "SetCurrentCommand (CHero::ReceiveCommandUseMeca)" "$TURNS")" -eq 1 ] ||
+    fail "the use orders did not reach exactly the one hero"
+grep -qF "SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Wizard (0)" "$TURNS" ||
+    fail "the Wizard did not take the use order"
+grep -qF "CheckChangedState<CCharacterStateMecanism> (CCharacterState::CheckWishedState) - Name : Wizard 0" \
+    "$TURNS" || fail "the Wizard did not start working the switch"
+[ "$(grep -c "CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : Wizard (0)" "$TURNS")" -eq 1 ] ||
+    fail "the switch was not operated exactly once"
+cmp -s "$WORK/first/checksums.txt" "$WORK/second/checksums.txt" || fail "the checksum files differ"
+cmp -s "$TURNS" "$WORK/second/turns.txt" || fail "the turn logs differ"
+exit 0
