@@ -312,6 +312,12 @@ TEST_F(MecaBreakableDoors, ItClosesOnlyOnAFreePassageAndNeverCrushes)
     EXPECT_EQ(m_pDoor->GetState(), MECA_BREAKABLE_DOOR_CLOSE);
     EXPECT_TRUE(m_pDoor->IsPickable());
     EXPECT_EQ(PlanValue(5, 4), CPathFind::CELL_CLOSED_MECHANISM);
+
+    // A disabled door moves neither itself nor its passage.
+    m_pDoor->SetEnabled(false);
+    Request(MECA_BREAKABLE_DOOR_OPEN);
+    EXPECT_EQ(m_pDoor->GetState(), MECA_BREAKABLE_DOOR_CLOSE);
+    EXPECT_EQ(PlanValue(5, 4), CPathFind::CELL_CLOSED_MECHANISM);
 }
 
 TEST_F(MecaBreakableDoors, WithoutAreaItBlocksItsOwnCellsAndTheHitIsAState)
