@@ -86,15 +86,7 @@ TEST_F(MecaAreas, TakesItsStatesAndWritesItsCellsOnEveryAcceptedRequest)
 
 TEST_F(MecaAreas, SettingsReadByStateWithTheirFailures)
 {
-    Sdk::RegisterEmbeddedFile("data/test/meca/area-templates.xml",
-                              [](std::string& strOut)
-                              {
-                                  strOut = "<Templates><Meca><Name>Spikes</Name><DefinitionArea><Damage>7</Damage>"
-                                           "<Timer>1.5</Timer><DamageType>physic</DamageType></DefinitionArea>"
-                                           "</Meca></Templates>";
-                                  return true;
-                              });
-    m_pManager->SetTemplatesPath("data/test/meca/area-templates.xml");
+    UseSpikesTemplate();
     m_pManager->LoadMecanisms("/nonexistent/", {}, "None");
     ASSERT_NE(m_pManager->GetTemplate("Spikes"), nullptr);
 
@@ -112,7 +104,7 @@ TEST_F(MecaAreas, SettingsReadByStateWithTheirFailures)
     const std::vector<CCase> vCases = {
         {"trap", Settings("Area_Trap", strTrap), true, nullptr, 5.0f, 2.0f, DAMAGE_PURE},
         {"inherited", Settings("Area_Trap", "<Inherit>Spikes</Inherit>" + strTrap), true, nullptr, 7.0f, 1.5f,
-         DAMAGE_PHYSIC},
+         DAMAGE_MAGIC},
         {"no template", Settings("Area_Trap", "<Inherit>Nothing</Inherit>" + strTrap), true, nullptr, 0.0f, 0.0f, 3},
         {"no definition", Settings("Area_Close"), true, nullptr, 0.0f, 0.0f, 3},
         {"presence reads nothing", Settings("Area_Empty", Definition("<Timer>3</Timer>")), true, nullptr, 0.0f, 0.0f,

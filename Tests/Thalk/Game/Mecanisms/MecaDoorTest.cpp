@@ -501,15 +501,7 @@ NiNode* TaggedNode(NiNode* pParent, const std::string& strName, const std::strin
 // up, failed settings are reported by name.
 TEST_F(MecaDoors, ALevelFileSetsUpItsAreasAndDoors)
 {
-    Sdk::RegisterEmbeddedFile("data/test/meca/door-templates.xml",
-                              [](std::string& strOut)
-                              {
-                                  strOut = "<Templates><Meca><Name>Spikes</Name><DefinitionArea><Damage>7</Damage>"
-                                           "<Timer>1.5</Timer><DamageType>Magic</DamageType></DefinitionArea>"
-                                           "</Meca></Templates>";
-                                  return true;
-                              });
-    m_pManager->SetTemplatesPath("data/test/meca/door-templates.xml");
+    UseSpikesTemplate();
     const std::string strArea = "<Emitter>Area</Emitter><RelativePos><P><X>0</X><Y>0</Y></P></RelativePos>";
     NiNodePtr spScene = new NiNode();
     spScene->SetName("Level");
