@@ -46,6 +46,9 @@ bool MecaBreakableDoor::SetState(int32_t iState, CCharacter* pUser)
 {
     if (iState == m_eState || (m_fHP <= 0.0f && iState != MECA_BREAKABLE_DOOR_BROKEN))
         return true;
+    // A disabled door moves neither itself nor its passage.
+    if (!m_bEnable)
+        return false;
     if (iState == MECA_BREAKABLE_DOOR_HIT)
         CMecanismManager::PlayStateSequence(m_pNode, MECA_BREAKABLE_DOOR_HIT);
     const CMecanismManager* pExisting = CMecanismManager::GetExisting();

@@ -36,7 +36,7 @@ inline void CopyThiefModel(const ::Test::CTempDir& kDir)
 {
     for (const auto& kEntry : std::filesystem::directory_iterator(PROJECT + "/Data/3d/Heroes/Thief"))
     {
-        if (kEntry.path().extension() != ".xml")
+        if (kEntry.is_regular_file() && kEntry.path().extension() != ".xml")
             std::filesystem::copy_file(kEntry.path(), kDir / kEntry.path().filename());
     }
 }

@@ -192,7 +192,8 @@ TEST_F(MatchLoad, OrdersRunAtTheNextStepInTheirOrderAndHostileOnesAreDropped)
     EXPECT_EQ(CountTurnLog("SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : Thief (1)"), 1);
     EXPECT_EQ(CountTurnLog("SetCurrentCommand (CHero::ReceiveCommandStop) Name : Thief (1)"), 1);
 
-    // Through its states the hero walks the corridor to the blue room.
+    // Through its states the hero walks the corridor, its door open, to the blue room.
+    ASSERT_TRUE(Thalk::CMecanismManager::GetInstance().SetMecaState("Door", Thalk::MECA_DOOR_OPEN, nullptr));
     Order(Thalk::NETCMD_GOTOPOS, 1, kBlue.x, kBlue.y);
     bool bMoved = false;
     const auto IsStopped = [&]
@@ -213,12 +214,12 @@ TEST_F(MatchLoad, OrdersRunAtTheNextStepInTheirOrderAndHostileOnesAreDropped)
 TEST_F(MatchLoad, TheChecksumFollowsTheHeroesAndTheGenerator)
 {
     ASSERT_NE(Load("Demo_Tokyo"), nullptr);
-    Step(2);
-    // The level's patrol walks: without it nothing moves.
+    // The level's patrol walks: without it nothing moves. Past the delays
+    // of the actions the load queued (their countdowns are summed).
     m_game.SetStepping(true);
     m_pMatch->ClearMonsters();
     m_game.SetStepping(false);
-    Step();
+    Step(70);
     const std::uint32_t uiStanding = m_pMatch->ComputeChecksum();
     Step();
     EXPECT_EQ(m_pMatch->ComputeChecksum(), uiStanding) << "standing heroes, no draw";
@@ -317,11 +318,11 @@ TEST_F(MatchLoad, ATutorialLevelMakesAGameEventsMatchAndTheNextLevelDoesNot)
         EXPECT_EQ(m_pMatch->GetMatchKind() == CActorMatch::MATCH_GAME_EVENTS, bTutorial) << strLevel;
         EXPECT_EQ(Thalk::GameEventsManager::GetInstance().IsGameEventsLevel(), bTutorial) << strLevel;
         const Thalk::CMecaLinks& kLinks = Thalk::CMecanismManager::GetInstance().GetLinks();
-        // The links' evaluation at load may have queued actions of its own.
-        const std::size_t uiAtLoad = kLinks.GetPendingActions().size();
+        // The start action joins the else actions of the links at load.
+        const std::size_t uiQueued = kLinks.GetPendingActions().size();
         m_pMatch->Update(20);
-        EXPECT_EQ(kLinks.GetPendingActions().size(), uiAtLoad + 1u) << "the start action, " << strLevel;
-        Step(40);
+        EXPECT_EQ(kLinks.GetPendingActions().size(), uiQueued + 1) << "the start action, " << strLevel;
+        Step(70);
         EXPECT_TRUE(kLinks.GetPendingActions().empty()) << strLevel;
         EXPECT_EQ(m_pMatch->IsPreparationOver(), !bTutorial) << strLevel;
         ReleaseMatch();
@@ -409,9 +410,10 @@ TEST_F(MatchLoad, DemoTokyoPlacesItsRoomsReadsItsMechanismsAndChecksumsThem)
     ASSERT_NE(Load("Demo_Tokyo"), nullptr);
     for (const char* sz :
          {"ADDING ROOMREFCrypt01", "ROOMREF Crypt01 instance Crypt011", "ROOMREF Crypt01 instance Crypt012",
-          "Meca Type doesn't exist : Crypt012_Door (Door)", "MecaManager : created CowCannon (CowCannon)",
-          "MecaManager : created Waypoint_4 (WayPoint)", "Unable to find the meca Crypt011_Door"})
+          "MecaManager : created Crypt012_Door (Door)", "MecaManager : created CowCannon (CowCannon)",
+          "MecaManager : created Waypoint_4 (WayPoint)"})
         EXPECT_TRUE(m_game.LogHas(sz)) << sz;
+    EXPECT_FALSE(m_game.LogHas("Unable to find the meca Crypt011_Door")) << "the room's door is initialised";
     EXPECT_FALSE(m_game.LogHas("Crypt011_SpawnTeam1")) << "a room brings no team spawn point";
     EXPECT_GE(m_game.CountInLog("Common"), 2) << "each room names the level skins it takes textures from";
     EXPECT_FALSE(m_game.LogHas("Impossible to read")) << "the templates and level files are there";

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace
@@ -86,15 +88,7 @@ TEST_F(MecaAreas, TakesItsStatesAndWritesItsCellsOnEveryAcceptedRequest)
 
 TEST_F(MecaAreas, SettingsReadByStateWithTheirFailures)
 {
-    Sdk::RegisterEmbeddedFile("data/test/meca/area-templates.xml",
-                              [](std::string& strOut)
-                              {
-                                  strOut = "<Templates><Meca><Name>Spikes</Name><DefinitionArea><Damage>7</Damage>"
-                                           "<Timer>1.5</Timer><DamageType>physic</DamageType></DefinitionArea>"
-                                           "</Meca></Templates>";
-                                  return true;
-                              });
-    m_pManager->SetTemplatesPath("data/test/meca/area-templates.xml");
+    UseSpikesTemplate();
     m_pManager->LoadMecanisms("/nonexistent/", {}, "None");
     ASSERT_NE(m_pManager->GetTemplate("Spikes"), nullptr);
 
@@ -112,7 +106,7 @@ TEST_F(MecaAreas, SettingsReadByStateWithTheirFailures)
     const std::vector<CCase> vCases = {
         {"trap", Settings("Area_Trap", strTrap), true, nullptr, 5.0f, 2.0f, DAMAGE_PURE},
         {"inherited", Settings("Area_Trap", "<Inherit>Spikes</Inherit>" + strTrap), true, nullptr, 7.0f, 1.5f,
-         DAMAGE_PHYSIC},
+         DAMAGE_MAGIC},
         {"no template", Settings("Area_Trap", "<Inherit>Nothing</Inherit>" + strTrap), true, nullptr, 0.0f, 0.0f, 3},
         {"no definition", Settings("Area_Close"), true, nullptr, 0.0f, 0.0f, 3},
         {"presence reads nothing", Settings("Area_Empty", Definition("<Timer>3</Timer>")), true, nullptr, 0.0f, 0.0f,
@@ -279,11 +273,14 @@ TEST_F(MecaAreas, AnAnimatedTrapHurtsInsideItsWindowAndSoundsAsItOpens)
         {
             const float fLife = pHero->GetLife();
             const float fBefore = pArea->GetTimerCountdown();
-            const std::size_t uiEvents = kSounds.m_vstrEvents.size();
+            // The hero's own hurt sounds are not the trap's.
+            const auto SpikesPlayed = [&]
+            { return std::count(kSounds.m_vstrEvents.begin(), kSounds.m_vstrEvents.end(), "play Spikes at 2 1"); };
+            const auto iSpikes = SpikesPlayed();
             StepArea(*pArea);
             if (pHero->GetLife() < fLife)
                 vfHitCountdowns.push_back(pArea->GetTimerCountdown());
-            if (kSounds.m_vstrEvents.size() > uiEvents)
+            if (SpikesPlayed() > iSpikes)
             {
                 EXPECT_EQ(iSoundStep, -1) << "one sound a period";
                 iSoundStep = iStep;
@@ -293,7 +290,6 @@ TEST_F(MecaAreas, AnAnimatedTrapHurtsInsideItsWindowAndSoundsAsItOpens)
         }
         EXPECT_GE(fBeforeSound, 2.5f);
         EXPECT_LT(fCountdownAtSound, 2.5f);
-        EXPECT_EQ(kSounds.m_vstrEvents.back(), "play Spikes at 2 1");
         ASSERT_GE(vfHitCountdowns.size(), 2u);
         EXPECT_LE(vfHitCountdowns.size(), 3u);
         EXPECT_EQ(vfHitCountdowns.front(), fCountdownAtSound) << "the window's first step hurts";

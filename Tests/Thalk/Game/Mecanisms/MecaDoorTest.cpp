@@ -1,6 +1,9 @@
 #include "MecaPlanFixture.h"
 
 #include "Platform/Gamebryo/NiAnimation.h"
+#include "Platform/Gamebryo/NiExtraData.h"
+#include "Sdk/Data/EmbeddedFiles.h"
+#include "Support/TempDir.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Mecanisms/MecaArea.h"
 #include "Thalk/Game/Mecanisms/MecaBreakable.h"
@@ -312,6 +315,12 @@ TEST_F(MecaBreakableDoors, ItClosesOnlyOnAFreePassageAndNeverCrushes)
     EXPECT_EQ(m_pDoor->GetState(), MECA_BREAKABLE_DOOR_CLOSE);
     EXPECT_TRUE(m_pDoor->IsPickable());
     EXPECT_EQ(PlanValue(5, 4), CPathFind::CELL_CLOSED_MECHANISM);
+
+    // A disabled door moves neither itself nor its passage.
+    m_pDoor->SetEnabled(false);
+    Request(MECA_BREAKABLE_DOOR_OPEN);
+    EXPECT_EQ(m_pDoor->GetState(), MECA_BREAKABLE_DOOR_CLOSE);
+    EXPECT_EQ(PlanValue(5, 4), CPathFind::CELL_CLOSED_MECHANISM);
 }
 
 TEST_F(MecaBreakableDoors, WithoutAreaItBlocksItsOwnCellsAndTheHitIsAState)
@@ -471,5 +480,72 @@ TEST(MecaBreakableDoorAlone, ADoorOfNoManagerBreaksByItselfAndMakesNoManager)
     EXPECT_EQ(kDoor.GetHP(), 0.0f);
     EXPECT_EQ(kDoor.GetState(), MECA_BREAKABLE_DOOR_BROKEN);
     EXPECT_EQ(CMecanismManager::GetExisting(), nullptr);
+}
+} // namespace
+
+namespace
+{
+NiNode* TaggedNode(NiNode* pParent, const std::string& strName, const std::string& strTag, int iC, int iR)
+{
+    NiNode* pNode = new NiNode();
+    pNode->SetName(strName);
+    const NiPoint2 kAt = PathFindTest::PlanCentre(iC, iR);
+    pNode->SetTranslate(kAt.x, kAt.y, 0.0f);
+    pNode->AddExtraData("UserPropBuffer", new NiStringExtraData(strTag));
+    pParent->AttachChild(pNode, false);
+    return pNode;
+}
+
+// A level of the scene's tags and a level file in a temporary folder, loaded
+// as the match loads one: the factory makes the classes, the file sets them
+// up, failed settings are reported by name.
+TEST_F(MecaDoors, ALevelFileSetsUpItsAreasAndDoors)
+{
+    UseSpikesTemplate();
+    const std::string strArea = "<Emitter>Area</Emitter><RelativePos><P><X>0</X><Y>0</Y></P></RelativePos>";
+    NiNodePtr spScene = new NiNode();
+    spScene->SetName("Level");
+    TaggedNode(spScene, "N1", "<Mecanism><Name>Hall_Door</Name><Emitter>Door</Emitter></Mecanism>", 10, 2);
+    TaggedNode(spScene, "N2", "<Mecanism><Name>Hall_Area</Name>" + strArea + "</Mecanism>", 14, 3);
+    TaggedNode(spScene, "N3", "<Mecanism><Name>Spikes</Name>" + strArea + "</Mecanism>", 18, 3);
+    TaggedNode(spScene, "N4", "<Mecanism><Name>Broken</Name>" + strArea + "</Mecanism>", 18, 0);
+    TaggedNode(spScene, "N5", "<Mecanism><Name>Vault_BreakDoor</Name><Emitter>BreakableDoor</Emitter></Mecanism>", 2,
+               6);
+    spScene->Update(0.0f);
+    ::Test::CTempDir kDir;
+    kDir.WriteFile("Lvl/Lvl.xmd",
+                   "<Level><MecaLinks/><MecaInit>"
+                   "<Meca><Name>Hall_Door</Name><State>Door_Close</State></Meca>"
+                   "<Meca><Name>Spikes</Name><State>Area_Trap</State><Inherit>Spikes</Inherit></Meca>"
+                   "<Meca><Name>Broken</Name><State>Area_Trap</State>"
+                   "<DefinitionArea><Damage>1</Damage><DamageType>Pure</DamageType></DefinitionArea></Meca>"
+                   "<Meca><Name>Vault_BreakDoor</Name><HP>300</HP></Meca>"
+                   "</MecaInit></Level>");
+    const std::string strFolder = kDir.Path().string() + "/";
+    InStep(
+        [&]
+        {
+            ASSERT_TRUE(m_pManager->CreateFromScene(spScene, true));
+            ASSERT_TRUE(m_pManager->LoadMecanisms(strFolder, {}, "Lvl"));
+            m_pManager->ComputeGridPositions();
+            ASSERT_TRUE(m_pManager->LoadLevelInfo(strFolder, {}, "Lvl"));
+        });
+    ASSERT_EQ(m_pManager->GetCount(), 5u);
+    for (const char* sz :
+         {"MecaManager : created Hall_Door (Door)", "MecaManager : created Vault_BreakDoor (BreakableDoor)",
+          "Missing Timer markup in data level", "Unable to find the meca Broken"})
+        EXPECT_TRUE(m_game.LogHas(sz)) << sz;
+    EXPECT_FALSE(m_game.LogHas("Unable to find the meca Spikes"));
+    EXPECT_EQ(m_pManager->GetMecaState("Hall_Door"), MECA_DOOR_CLOSE);
+    EXPECT_EQ(m_pManager->GetMecaState("Hall_Area"), MECA_AREA_CLOSE) << "the closed door closed its passage";
+    EXPECT_EQ(PlanValue(15, 4), CPathFind::CELL_CLOSED_MECHANISM);
+    const auto* pSpikes = dynamic_cast<const MecaArea*>(m_pManager->FindMecanism("Spikes"));
+    ASSERT_NE(pSpikes, nullptr);
+    EXPECT_EQ(pSpikes->GetDamage(), 7.0f);
+    EXPECT_EQ(pSpikes->GetTimer(), 1.5f);
+    EXPECT_EQ(pSpikes->GetDamageType(), DAMAGE_MAGIC);
+    const auto* pVault = dynamic_cast<const MecaBreakableDoor*>(m_pManager->FindMecanism("Vault_BreakDoor"));
+    ASSERT_NE(pVault, nullptr);
+    EXPECT_EQ(pVault->GetHP(), 300.0f);
 }
 } // namespace

@@ -84,6 +84,7 @@ TEST_F(MecaFinishZones, TheGameModeDecidesWhoBringsTheTreasureOut)
         m_host.m_vstrMatchMessages.clear();
         // The love gauge as the match's rounds keep it, at the case's value.
         Thalk::CLevelPointMap& kGauges = m_pMatch->GetGaugeTable();
+        kGauges.Clear();
         const std::int32_t iLove = kGauges.Register(Thalk::CActorMatch::CHEST_LOVE, -100.0f, 100.0f, 0.0f);
         kGauges.Add(iLove, kCase.m_fLove - m_pMatch->GetLove());
         m_pMatch->SetRoundOver(false);

@@ -6,6 +6,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/Data/EmbeddedFiles.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 #include <algorithm>
@@ -90,6 +91,22 @@ protected:
     int32_t PlanValue(int iC, int iR) const { return Grid()->GetCellBySize(iC + 1, iR + 1, 1.0f); }
 
     Thalk::CPathFind* Grid() const { return m_pMatch->GetPathFind(); }
+
+    // The manager reads its templates from a compiled-in document of one
+    // template "Spikes" (damage 7, timer 1.5, magic).
+    void UseSpikesTemplate()
+    {
+        static constexpr const char* PATH = "data/test/meca/spikes.xml";
+        Sdk::RegisterEmbeddedFile(PATH,
+                                  [](std::string& strOut)
+                                  {
+                                      strOut = "<Templates><Meca><Name>Spikes</Name><DefinitionArea><Damage>7</Damage>"
+                                               "<Timer>1.5</Timer><DamageType>magic</DamageType></DefinitionArea>"
+                                               "</Meca></Templates>";
+                                      return true;
+                                  });
+        m_pManager->SetTemplatesPath(PATH);
+    }
 
     Thalk::CMecanismManager* m_pManager = nullptr;
     std::vector<NiNodePtr> m_vspNodes;

@@ -219,7 +219,7 @@ TEST_F(MatchScene, EachFrameLoadsAtMostOnePendingModel)
     ASSERT_NE(pCharacter, nullptr);
     Gfx::CObject* pObject = pCharacter->GetObject();
     const unsigned int uiChildren = pObject->GetRoot()->GetChildCount();
-    const Gfx::CObjectInit kDagger(Sdk::CPath(CharacterTest::PROJECT + "/Data/3d/Heroes/Thief/Dagger.nif"), NiPoint3(),
+    const Gfx::CObjectInit kDagger(Sdk::CPath(CharacterTest::PROJECT + "/Data/3d/Weapons/Thief/00.nif"), NiPoint3(),
                                    pObject->GetRenderer(), 0);
     Gfx::GetPendingObjects().push_back({kDagger, pObject});
     Gfx::GetPendingObjects().push_back({kDagger, pObject});
