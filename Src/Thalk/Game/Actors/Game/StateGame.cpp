@@ -10,7 +10,6 @@
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
-#include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
 #include "Thalk/Net/NetEvents.h"
@@ -109,6 +108,8 @@ void CStateGameMenus::Enter(Sdk::CState* pPrevious)
         PushState<CStateSoundManagerMenus>(pRoot->GetSoundManager());
     PushState<CStateRendererMenus>(pRoot->GetRenderer());
     PushState<CStateCameraMenus>(pRoot->GetCamera());
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+        pHost->OnMenusEntered();
 }
 
 // The start-menu state stays on the GUI actor: the match load replaces it.
@@ -131,28 +132,6 @@ void CStateGameMenus::OnMessage(Sdk::CStateMsg* pMessage)
         return;
     }
     OnDefaultMessage(pMessage);
-}
-
-void CStateGameMatchLoad::Enter(Sdk::CState* pPrevious)
-{
-    CStateGame::Enter(pPrevious);
-    CActorGame* pRoot = GetActorGame();
-    CGameActorsHost* pHost = GetGameActorsHost();
-    if (!pRoot || !pHost)
-        return;
-    const Sdk::CDataTree* pSettings = pRoot->GetSettings();
-    const std::string strLevel = pHost->GetDirectLevel();
-    pHost->OnMatchLoading();
-    CActorMatch* pMatch = CMatchLoad::Load(*pRoot, strLevel, pSettings ? pSettings->GetChild("Match") : nullptr);
-    if (!pMatch || !pHost->OnMatchLoaded(*pMatch))
-    {
-        Sdk::CLog::Printf(GetGameLog(), "The level %s cannot be played: the run ends", strLevel.c_str());
-        pHost->EndRunOnFailure();
-        return;
-    }
-    if (CActorCamera* pCamera = pRoot->GetCamera())
-        pCamera->SetupForMatch(*pMatch, pSettings ? pSettings->GetChild("Camera") : nullptr);
-    ChangeState<CStateGameMatchPlay>(GetStateMachine());
 }
 
 void CStateGameMatchPlay::Enter(Sdk::CState* pPrevious)

@@ -46,16 +46,6 @@ public:
     void OnMessage(Sdk::CStateMsg* pMessage) override;
 };
 
-// The load of a level given at start: the match with its level, grid and
-// heroes, then the match play; a level that does not load ends the run.
-class CStateGameMatchLoad : public CStateGame
-{
-    SDK_CLASS_DESC(CStateGameMatchLoad, CStateGame)
-
-public:
-    void Enter(Sdk::CState* pPrevious) override;
-};
-
 // A running match: the lockstep runs and the host seeds the match.
 class CStateGameMatchPlay : public CStateGame
 {

@@ -130,14 +130,17 @@ public:
     virtual bool HasMatchInterface() const { return false; }
     // Leaves the running online game through the in-match interface.
     virtual void LeaveOnlineGame() {}
-    // 0 pirate cave, 2 Egypt, anything else Dracula.
-    virtual int GetLevelTheme() const { return 1; }
+    // The level's lighting skin: 0 pirate cave, 2 Egypt, anything else Dracula.
+    virtual int GetLevelTheme() const { return m_iSkinIndex; }
+    void SetSkinIndex(int iSkin) { m_iSkinIndex = iSkin; }
     // Every character of the two lists starts match play idle.
     virtual void ResetIdleTimes() {}
     // Whether the local player is one of the two players the match keeps.
     virtual bool IsLocalPlayerId() const { return false; }
-    // Ends the match (the host was lost, or the players desynchronised).
-    virtual void OnMatchEnd() { m_bEnded = true; }
+    // Ends the match (the host was lost, the players desynchronised, the
+    // rounds are over): Update and Step stop, the match's states are popped
+    // and the root goes to the match unload.
+    virtual void OnMatchEnd();
 
     void QueueCommand(std::uint8_t uiPlayer, const CNetCommand& kCommand)
     {
@@ -184,6 +187,23 @@ public:
     // Keeps a room model placed into the level; answers its root, null for none.
     NiNode* AddRoomObject(std::shared_ptr<Gfx::CObject> spRoom);
     Gfx::CObject* GetLevelObject() const { return m_spLevelObject.get(); }
+    // The lighting skin's model, attached under the level's root.
+    void SetLightObject(std::shared_ptr<Gfx::CObject> spLight) { m_spLightObject = std::move(spLight); }
+    Gfx::CObject* GetLightObject() const { return m_spLightObject.get(); }
+    // What path finding and picking take as the ground: the level's
+    // "Base_Ground" node, in the scene or in a holder out of it, or the
+    // level's root.
+    void SetGround(NiAVObject* pGround, NiNodePtr spHolder)
+    {
+        m_spGround = pGround;
+        m_spGroundHolder = std::move(spHolder);
+    }
+    NiAVObject* GetGround() const { return m_spGround; }
+    // The match unload: every character of the lists leaves the match with
+    // its scene node ("from %i children to %i children!" in the log), then
+    // the level, its rooms and its light go.
+    void ReleaseSceneObjects();
+    void ReleaseLevel();
 
     // Hands the list to this match's mechanism manager, which owns the
     // links, their queue and the game events' lists and walks every list
@@ -402,6 +422,10 @@ private:
     std::int32_t m_iLocalPlayerIndex = -1;
     NiNodePtr m_spDynamicRoot;
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
+    std::shared_ptr<Gfx::CObject> m_spLightObject;
+    NiAVObjectPtr m_spGround;
+    NiNodePtr m_spGroundHolder;
+    int m_iSkinIndex = 1;
     std::vector<CQueuedCommand> m_vkCommands;
     std::unique_ptr<INetCommandReceiver> m_pCommandReceiver;
     std::function<void(std::uint32_t, const CNetCommand&)> m_fnCommandRecorder;
@@ -455,10 +479,14 @@ private:
     bool m_bBothSidesLookFired = false;
 };
 
-// The match's only state, from the match load to the match's end.
+// The match's state from the match load to the match's end; the in-match
+// screens come with it.
 class CStateMatchGameplayRT : public CState
 {
     SDK_CLASS_DESC(CStateMatchGameplayRT, CState)
+
+public:
+    void Enter(Sdk::CState* pPrevious) override;
 };
 
 // The instance the match load creates.
