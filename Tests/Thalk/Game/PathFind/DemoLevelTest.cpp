@@ -121,7 +121,8 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
         EXPECT_TRUE(ReadAll(kEntry.path().string()) == ReadAll(PROJECT + "/Data/" + strRelative))
             << strRelative << ": run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
     }
-    EXPECT_EQ(uiFiles, 3u + 3u * 22u) << "the two levels, the room, and per hero its model, nineteen clips, its KFM and weapon";
+    EXPECT_EQ(uiFiles, 3u + 3u + 3u * 22u) << "the two levels, the room, the three skins' lights, and per hero its "
+                                              "model, nineteen clips, its KFM and weapon";
 }
 
 TEST(GameModels, EveryHeroModelHasEverySequenceItsStatesPlay)

@@ -61,7 +61,7 @@ public:
     bool SetupCamera(NiNode* pParentNode, NiCamera* pCamera, const Sdk::CDataTree* pSettings);
     // The match's camera: the first engine camera of the level model (or a
     // new one) under the renderer's scene root (the level's root without a
-    // renderer), with the free camera state queued. The renderer is not given
+    // renderer); the match load pushes the free camera state later. The renderer is not given
     // it yet: its main pass keeps geometry pointers across frames that a
     // replaced model frees.
     bool SetupForMatch(CActorMatch& kMatch, const Sdk::CDataTree* pSettings);
