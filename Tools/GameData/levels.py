@@ -58,7 +58,9 @@ def spawn_zone(name, itinerary, init_spawn):
 DEMO_TOKYO = [
     ("LevelInfo", [("Comment", [("Title", "Demo Tokyo"),
                                 ("Text", "Two rooms, a corridor with a door, a crypt placed twice."),
-                                ("Popup", ""), ("Localized", "0")])]),
+                                ("Popup", ""), ("Localized", "0")]),
+                  # The lighting skin: "Light.nif" of Data/3d/Level/LevelSkin/Dracula.
+                  ("Skin", "Dracula")]),
     ("GameEvents", [("OnStart", [action("SetState", "Switch", ["Switch_Off"])])]),
     ("MecaLinks", [
         # The switch opens the corridor door after two seconds; off, it closes at once.

@@ -672,6 +672,19 @@ bool WriteHero(const std::string& strFolder, const std::string& strName, const s
     return true;
 }
 
+NiNodePtr MakeLight(const std::string& strName, const NiColor& kColor)
+{
+    NiNodePtr spRoot = new NiNode();
+    spRoot->SetName(strName);
+    NiDirectionalLightPtr spLight = new NiDirectionalLight();
+    spLight->SetName(strName + "Sun");
+    spLight->SetDiffuseColor(kColor);
+    spLight->SetAmbientColor(NiColor(kColor.r * 0.25f, kColor.g * 0.25f, kColor.b * 0.25f));
+    spRoot->AttachChild(spLight);
+    spRoot->AttachEffect(spLight);
+    return spRoot;
+}
+
 bool RunDescription(const std::string& strText, const std::string& strOutputFolder, std::string& strError,
                     const std::string& strInputFolder)
 {
@@ -746,6 +759,14 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
                 kPath.has_parent_path() ? strOutputFolder + kPath.parent_path().string() + "/" : strOutputFolder;
             const auto Write = strKind == "hero" ? WriteHero : WriteCharacter;
             bWritten = Write(strFolder, kPath.filename().string(), strWeapon, &strWriteError);
+        }
+        else if (strKind == "light")
+        {
+            float afColor[3] = {1.0f, 1.0f, 1.0f};
+            kWords >> afColor[0] >> afColor[1] >> afColor[2];
+            bWritten =
+                WriteNif(strOutputFolder + strFile,
+                         {MakeLight("Light", NiColor(afColor[0], afColor[1], afColor[2])).Get()}, &strWriteError);
         }
         else if (strKind == "level")
         {

@@ -100,6 +100,11 @@ bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& 
 // "UnderGround" with the under-ground cells, and the placeholder nodes.
 NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan);
 
+// A level skin's light: a root named so holding one directional light
+// "<name>Sun" of the colour (ambient a quarter of it), a child of the root
+// and in its effect list.
+NiNodePtr MakeLight(const std::string& strName, const NiColor& kColor);
+
 // Writes one or more top-level objects to a ".nif" or ".kf" file.
 bool WriteNif(const std::string& strPath, const std::vector<NiObjectPtr>& vspObjects, std::string* pstrError = nullptr);
 // Writes "<name>.nif", "<name>_idle.kf", "<name>_walk.kf" and "<name>.kfm"
@@ -123,6 +128,7 @@ bool WriteHero(const std::string& strFolder, const std::string& strName, const s
 //   hero [<folder>/]<name> <weapon file>
 //   animated <file>
 //   level <file> <plan file, relative to the input folder>
+//   light <file> <red> <green> <blue>
 // paths relative to the output folder (folders are made as needed); '#'
 // starts a comment line.
 bool RunDescription(const std::string& strText, const std::string& strOutputFolder, std::string& strError,

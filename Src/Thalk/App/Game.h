@@ -124,6 +124,8 @@ public:
     // One fixed step of every system, then the kit's life-time step.
     virtual bool StepSystems(std::uint32_t uiStepMs);
     bool UpdateSystems(std::uint32_t uiFrameMs);
+    // Null before the start-up made it.
+    Sdk::CProfiler* GetProfiler() const { return m_pProfiler.get(); }
     bool StepAllSystems(std::uint32_t uiStepMs);
 
     // Configuration and working directory.

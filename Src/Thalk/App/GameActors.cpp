@@ -14,6 +14,7 @@
 #include "Thalk/Game/Actors/Character/CharacterSounds.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/StateGame.h"
+#include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
 #include "Thalk/Game/Actors/Game/StateGameVideo.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"

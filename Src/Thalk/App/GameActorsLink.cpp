@@ -1,18 +1,24 @@
 #include "Thalk/App/GameActorsLink.h"
+
 #include "Gfx/AppToolkit.h"
 #include "Thalk/App/GameRenderer.h"
 #include "Thalk/Gfx/Renderer.h"
+#include <cstdio>
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/System.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
+#include "Sdk/Math/Random.h"
+#include "Sdk/Utility/Profiler.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/MatchTestRun.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
@@ -239,8 +245,58 @@ bool CGameActorsLink::OnMatchLoaded(CActorMatch& kMatch)
     const CCmdLine* pCmdLine = m_game.GetGameCmdLine();
     if (!pCmdLine)
         return true;
-    m_pMatchTestRun = std::make_unique<CMatchTestRun>(m_game);
+    if (!m_pMatchTestRun)
+        m_pMatchTestRun = std::make_unique<CMatchTestRun>(m_game);
     return m_pMatchTestRun->Attach(kMatch, *pCmdLine);
+}
+
+void CGameActorsLink::SeedGenerators(std::uint32_t uiSeed)
+{
+    for (Sdk::CRandomMT* pRandom : {m_game.GetSyncRandom(), m_game.GetLocalRandom()})
+    {
+        if (pRandom)
+            pRandom->Seed(uiSeed);
+    }
+}
+
+// A level given at start that cannot be played ends the run once the
+// unload is over, and says so where the one who started it looks.
+void CGameActorsLink::OnMatchLoadFailed(const std::string& strLevel)
+{
+    if (!m_game.IsDirectLevelLaunch())
+        return;
+    Sdk::CLog::Printf(m_game.GetLog(), "The level %s cannot be played: the run ends", strLevel.c_str());
+    std::fprintf(stderr, "Skarvel: the level \"%s\" cannot be played\n", strLevel.c_str());
+    m_bEndRunAfterUnload = true;
+}
+
+// A test run plays its matches one after the other from the menus, then
+// leaves through them.
+void CGameActorsLink::OnMenusEntered()
+{
+    if (!m_pMatchTestRun || !m_pMatchTestRun->HasEndedAMatch())
+        return;
+    CActorGame* pRoot = m_game.GetActor();
+    if (m_pMatchTestRun->WantsAnotherMatch())
+        ChangeState<CStateGameMatchLoad>(pRoot);
+    else
+        ChangeState<CStateGameQuit>(pRoot);
+}
+
+void CGameActorsLink::CompactMemory()
+{
+    m_game.CompactMemory();
+}
+
+void CGameActorsLink::RunExtraUpdate()
+{
+    m_game.UpdateSystems(m_game.GetFrameDurationMs());
+}
+
+void CGameActorsLink::WriteProfileReport(const std::string& strTitle)
+{
+    if (Sdk::CProfiler* pProfiler = m_game.GetProfiler())
+        pProfiler->Report(m_game.GetLog(), strTitle.c_str());
 }
 
 Sdk::CRandomMT* CGameActorsLink::GetSyncRandom() const

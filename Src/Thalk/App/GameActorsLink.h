@@ -47,6 +47,13 @@ public:
     std::string GetDirectLevel() const override;
     bool OnMatchLoaded(CActorMatch& kMatch) override;
     void OnMatchLoading() override;
+    void SeedGenerators(std::uint32_t uiSeed) override;
+    void OnMatchLoadFailed(const std::string& strLevel) override;
+    bool EndsRunAfterUnload() const override { return m_bEndRunAfterUnload; }
+    void OnMenusEntered() override;
+    void CompactMemory() override;
+    void RunExtraUpdate() override;
+    void WriteProfileReport(const std::string& strTitle) override;
     void RunLevelCommand(const std::vector<std::string>& vstrWords) override;
     std::string GetAttackLogPath() const override;
     bool HasNetworkSession() const override;
@@ -70,6 +77,7 @@ private:
 
     CGame& m_game;
     bool m_bRendererDrawing = true;
+    bool m_bEndRunAfterUnload = false;
     std::function<void()> m_fnExitVideo;
     Sdk::CInputCommandContext m_kVideoCommands;
     std::unique_ptr<CMatchTestRun> m_pMatchTestRun;

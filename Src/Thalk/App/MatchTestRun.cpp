@@ -69,6 +69,8 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
     m_vkLevelCommands.clear();
     m_vkPlayers.clear();
     m_uiQuitTurn = 0;
+    m_uiEndTurn = 0;
+    m_uiMatches = 1;
     std::istringstream kLines(strText);
     std::string strLine;
     for (int iLine = 1; std::getline(kLines, strLine); ++iLine)
@@ -82,18 +84,30 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             strError = Sdk::Format("line %d: %s", iLine, strLine.c_str());
             return false;
         };
+        std::string strRest;
         if (strFirst == "player")
         {
             int iId = -1;
             CTestPlayer kPlayer{0, std::string(), 0};
             long long llTeam = -1;
-            std::string strRest;
             if (!(kWords >> iId >> kPlayer.m_strClass >> llTeam) || iId < 0 || iId > 255 || llTeam < 0 ||
                 llTeam > static_cast<long long>(UINT32_MAX) || (kWords >> strRest))
                 return Refuse();
             kPlayer.m_uiId = static_cast<std::uint8_t>(iId);
             kPlayer.m_uiTeam = static_cast<std::uint32_t>(llTeam);
             m_vkPlayers.push_back(kPlayer);
+            continue;
+        }
+        if (strFirst == "matches")
+        {
+            long long llCount = 0;
+            std::string strCount;
+            if (!(kWords >> strCount) || (kWords >> strRest))
+                return Refuse();
+            std::istringstream kCount(strCount);
+            if (!(kCount >> llCount) || !kCount.eof() || llCount < 1 || llCount > static_cast<long long>(MAX_MATCHES))
+                return Refuse();
+            m_uiMatches = static_cast<std::uint32_t>(llCount);
             continue;
         }
         long long llTurn = -1;
@@ -104,12 +118,11 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
         std::string strWord;
         if (!(kWords >> strWord))
             return Refuse();
-        std::string strRest;
-        if (strWord == "quit")
+        if (strWord == "quit" || strWord == "end")
         {
             if (kWords >> strRest)
                 return Refuse();
-            m_uiQuitTurn = uiTurn;
+            (strWord == "quit" ? m_uiQuitTurn : m_uiEndTurn) = uiTurn;
             continue;
         }
         if (strWord == "level")
@@ -251,8 +264,20 @@ bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
         m_uiQuitTurn = kScript.m_uiQuitTurn;
         m_vkLevelCommands = std::move(kScript.m_vkLevelCommands);
         m_uiNextLevelCommand = 0;
+        m_uiEndTurn = kScript.m_uiEndTurn;
+        m_uiMatches = kScript.m_uiMatches;
         kMatch.SetScriptedOrders(std::move(kScript.m_vkOrders));
     }
+    if (!m_bOutputsOpen && !OpenOutputs(kCmdLine))
+        return false;
+    m_bOutputsOpen = true;
+    kMatch.SetStepObserver([this, pMatch = &kMatch](const CActorMatch&) { OnStep(*pMatch); });
+    return true;
+}
+
+bool CMatchTestRun::OpenOutputs(const CCmdLine& kCmdLine)
+{
+    Sdk::CLog* pLog = m_kGame.GetLog();
     if (kCmdLine.m_matchChecksums.IsSet() && !(m_pChecksums = OpenOutput(kCmdLine.m_matchChecksumsValue.GetValue())))
     {
         Sdk::CLog::Printf(pLog, "Match checksums: cannot write %s", kCmdLine.m_matchChecksumsValue.GetValue().c_str());
@@ -271,11 +296,10 @@ bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
             *m_pTurnLog << strLine;
         pNet->SetTurnLogSink([pFile = m_pTurnLog](const std::string& strLine) { *pFile << strLine; });
     }
-    kMatch.SetStepObserver([this](const CActorMatch& kStepped) { OnStep(kStepped); });
     return true;
 }
 
-void CMatchTestRun::OnStep(const CActorMatch& kMatch)
+void CMatchTestRun::OnStep(CActorMatch& kMatch)
 {
     if (m_pChecksums)
         *m_pChecksums << Sdk::Format("%u %08x\n", kMatch.GetStepCount(), kMatch.ComputeChecksum()) << std::flush;
@@ -285,6 +309,13 @@ void CMatchTestRun::OnStep(const CActorMatch& kMatch)
     while (m_uiNextLevelCommand < m_vkLevelCommands.size() &&
            m_vkLevelCommands[m_uiNextLevelCommand].m_uiTurn <= kMatch.GetStepCount())
         m_kGame.RunLevelCommand(m_vkLevelCommands[m_uiNextLevelCommand++].m_vstrWords);
+    if (m_uiEndTurn != 0 && kMatch.GetStepCount() == m_uiEndTurn)
+    {
+        ++m_uiMatchesEnded;
+        Sdk::CLog::Printf(m_kGame.GetLog(), "Match %u of %u ends", m_uiMatchesEnded, m_uiMatches);
+        kMatch.OnMatchEnd();
+        return;
+    }
     if (m_uiQuitTurn == 0 || kMatch.GetStepCount() != m_uiQuitTurn)
         return;
     Sdk::CLog::Printf(m_kGame.GetLog(), "Match kind %d, preparation time left %3.6f", kMatch.GetMatchKind(),

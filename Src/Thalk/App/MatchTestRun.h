@@ -21,6 +21,10 @@ class CGame;
 //   <turn> level <word>...                      (a level command run at the end of that step)
 //   <turn> quit
 //   player <id> <class> <team>                 (a player of the launch)
+//   <turn> quit          (the run ends in the step of that turn)
+//   <turn> end           (the match ends in the step of that turn)
+//   matches <count>      (the level is played that many times, from the
+//                         menus after each match's end, 1 to 10)
 // with blank lines and lines starting with "#" skipped. Turns are match
 // steps; a player (0 to 255) orders the hero registered under its id.
 struct CMatchScript
@@ -52,8 +56,13 @@ struct CMatchScript
     std::vector<CLevelCommand> m_vkLevelCommands;
     // In file order; a later line for the same id replaces the earlier one.
     std::vector<CTestPlayer> m_vkPlayers;
+    static constexpr std::uint32_t MAX_MATCHES = 10;
+
     // 0 when the script never ends the run.
     std::uint32_t m_uiQuitTurn = 0;
+    // 0 when the script never ends a match.
+    std::uint32_t m_uiEndTurn = 0;
+    std::uint32_t m_uiMatches = 1;
 };
 
 // What the test options of the command line add to a match of a level given
@@ -77,15 +86,26 @@ public:
     static NetPlayerMap MakeDirectLaunchPlayers(const CCmdLine& kCmdLine);
 
     // False when an option's file cannot be read or written.
+    // False when an option's file cannot be read or written. The files of
+    // the options are opened for the first match and written on through the
+    // later ones.
     bool Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine);
+    // Whether the script ended a match, and whether it asks for another one.
+    bool HasEndedAMatch() const { return m_uiMatchesEnded > 0; }
+    bool WantsAnotherMatch() const { return m_uiMatchesEnded < m_uiMatches; }
 
 private:
-    void OnStep(const CActorMatch& kMatch);
+    void OnStep(CActorMatch& kMatch);
+    bool OpenOutputs(const CCmdLine& kCmdLine);
 
     CGame& m_kGame;
+    bool m_bOutputsOpen = false;
     std::uint32_t m_uiQuitTurn = 0;
     std::vector<CMatchScript::CLevelCommand> m_vkLevelCommands;
     std::size_t m_uiNextLevelCommand = 0;
+    std::uint32_t m_uiEndTurn = 0;
+    std::uint32_t m_uiMatches = 1;
+    std::uint32_t m_uiMatchesEnded = 0;
     std::unique_ptr<std::ofstream> m_pChecksums;
     // Shared with the network manager's turn-log sink, which writes every
     // line as it comes, whichever of the two goes first.

@@ -154,6 +154,16 @@ public:
 
     bool LogHas(const std::string& strText) const { return CountLines(m_kCapture, strText) > 0; }
     int CountInLog(const std::string& strText) const { return CountLines(m_kCapture, strText); }
+    // The index of the first captured line from iFrom on that holds the text; -1 for none.
+    int FindInLog(const std::string& strText, int iFrom) const
+    {
+        const std::vector<std::string> vstrLines = m_kCapture.m_output.Texts();
+        for (std::size_t i = static_cast<std::size_t>(iFrom < 0 ? 0 : iFrom); i < vstrLines.size(); ++i)
+            if (vstrLines[i].find(strText) != std::string::npos)
+                return static_cast<int>(i);
+        return -1;
+    }
+    void ClearLog() { m_kCapture.m_output.m_lEntries.clear(); }
 
     using Sdk::CGame::SetStepping;
 

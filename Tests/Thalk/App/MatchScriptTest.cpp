@@ -32,6 +32,24 @@ TEST(MatchScript, ReadsOrdersAndTheQuitTurn)
     EXPECT_EQ(kScript.m_uiQuitTurn, 290u);
 }
 
+// A script may end each match at a turn and play the level several times.
+TEST(MatchScript, ReadsTheMatchEndAndTheNumberOfMatches)
+{
+    CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Parse("2 0 stop\n", strError)) << strError;
+    EXPECT_EQ(kScript.m_uiEndTurn, 0u);
+    EXPECT_EQ(kScript.m_uiMatches, 1u);
+    ASSERT_TRUE(kScript.Parse("matches 10\n120 end\n", strError)) << strError;
+    EXPECT_EQ(kScript.m_uiEndTurn, 120u);
+    EXPECT_EQ(kScript.m_uiMatches, 10u);
+    EXPECT_EQ(kScript.m_uiQuitTurn, 0u);
+    EXPECT_TRUE(kScript.m_vkOrders.empty());
+    ASSERT_TRUE(kScript.Parse("3 0 stop\n", strError)) << strError;
+    EXPECT_EQ(kScript.m_uiEndTurn, 0u) << "a new parse starts over";
+    EXPECT_EQ(kScript.m_uiMatches, 1u);
+}
+
 TEST(MatchScript, AnOrderLineGivesItsTypeAndWordsAsAPeerCould)
 {
     CMatchScript kScript;
@@ -104,6 +122,13 @@ TEST(MatchScript, RefusesALineThatIsNotAnOrder)
                                "2 0 goto 1x 2",
                                "2 0 stop now",
                                "2 quit now",
+                               "2 end now",
+                               "matches",
+                               "matches 0",
+                               "matches 11",
+                               "matches 2 3",
+                               "matches x",
+                               "matches -1",
                                "99999999999 0 stop",
                                "2",
                                "2 256 stop",

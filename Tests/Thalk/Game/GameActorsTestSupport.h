@@ -44,6 +44,14 @@ public:
     void EndRun() override { ++m_iEndRuns; }
     void EndRunOnFailure() override { ++m_iFailedRuns; }
     bool IsDirectLevelLaunch() const override { return m_bDirectLevel; }
+    std::string GetDirectLevel() const override { return m_strLevel; }
+    void OnMatchLoadFailed(const std::string& strLevel) override { m_vstrFailedLevels.push_back(strLevel); }
+    bool EndsRunAfterUnload() const override { return m_bEndRunAfterUnload; }
+    void OnMenusEntered() override { ++m_iMenusEntered; }
+    void RunExtraUpdate() override { ++m_iExtraUpdates; }
+    void SeedGenerators(std::uint32_t uiSeed) override { m_vuiSeeds.push_back(uiSeed); }
+    std::vector<Thalk::CMatchSeedPlayer> GetMatchPlayers() const override { return m_vkPlayers; }
+    bool IsDesynchronized() const override { return m_bDesynchronized; }
     bool GetMousePickRay(Thalk::CPickRay& kRay) const override
     {
         if (m_pPickRay)
@@ -145,6 +153,15 @@ public:
     // Empty: the match launch creates no hero.
     Thalk::CLaunchSession m_kLaunchSession;
     std::unique_ptr<Sdk::CDataTree> m_pConfig;
+    // The level the match load reads from the "Level" variable.
+    std::string m_strLevel;
+    std::vector<std::string> m_vstrFailedLevels;
+    bool m_bEndRunAfterUnload = false;
+    int m_iMenusEntered = 0;
+    int m_iExtraUpdates = 0;
+    std::vector<std::uint32_t> m_vuiSeeds;
+    std::vector<Thalk::CMatchSeedPlayer> m_vkPlayers;
+    bool m_bDesynchronized = false;
     std::unique_ptr<Sdk::CRandomMT> m_pRandom = std::make_unique<Sdk::CRandomMT>();
     bool m_bTest = false;
     bool m_bNetworkSession = false;

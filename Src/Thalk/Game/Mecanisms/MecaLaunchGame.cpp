@@ -66,6 +66,7 @@ bool CMecanismManager::LaunchGame()
 
 bool CMecanismManager::LaunchGame(const CLaunchSession& kSession)
 {
+    bool bLaunched = true;
     Sdk::CLog* pLog = GameLog();
     const std::vector<std::uint32_t> vuiIds = GetLaunchedPlayerIds(kSession);
     CPathFind* pGrid = GetPathFind();
@@ -92,6 +93,7 @@ bool CMecanismManager::LaunchGame(const CLaunchSession& kSession)
         {
             Sdk::CLog::Printf(pLog, "Unable to CreateHeroe");
             SDK_ASSERT_TEXT(false, "false", "Unable to CreateHeroe");
+            bLaunched = false;
             break;
         }
         // The hero frees these cells by its footprint when it first moves.
@@ -115,8 +117,9 @@ bool CMecanismManager::LaunchGame(const CLaunchSession& kSession)
             m_pMatch->AddHeroMarkers(pHero);
     }
     Sdk::CLog::Printf(pLog, "m_iHeroIndex=%d", m_pMatch ? m_pMatch->GetLocalPlayerIndex() : -1);
-    Sdk::CLog::Printf(pLog, "LaunchGame OK");
-    return true;
+    // A hero that could not be made fails the launch on every peer alike.
+    Sdk::CLog::Printf(pLog, bLaunched ? "LaunchGame OK" : "LaunchGame failed");
+    return bLaunched;
 }
 
 void CMecanismManager::SetUpLocalHero(std::int32_t iIndex, std::uint32_t uiId)

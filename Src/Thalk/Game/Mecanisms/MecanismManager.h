@@ -90,8 +90,8 @@ public:
     bool InitMecanisms(const Sdk::CDataTree* pRoot, const std::string& strPrefix);
     // One hero per player, in increasing id order, on the free cells nearest
     // its team's spawn point; the statistics records, the names and the local
-    // hero's index and selection ring. True also when a hero was not created
-    // (the log tells); the first failed creation ends the loop. The first
+    // hero's index and selection ring. False when a hero could not be made
+    // (a class that is no hero class): the first failed creation ends the loop. The first
     // form reads the session through the game's actors host.
     bool LaunchGame();
     bool LaunchGame(const CLaunchSession& kSession);

@@ -203,11 +203,11 @@ TEST_F(MatchLaunch, AnUnknownClassStopsTheLaunchAndAZeroHeroIdIsReported)
         kSession.m_mapPlayers[1].m_uiHeroId = 0;
         AddPlayer(kSession, 2, szClass, 1);
         AddPlayer(kSession, 3, "Thief", 2);
-        EXPECT_TRUE(Launch(kSession)) << szClass;
+        EXPECT_FALSE(Launch(kSession)) << szClass << ": the launch fails";
         ASSERT_EQ(m_pMatch->GetHeroes().size(), 1u) << szClass;
         EXPECT_NE(HeroOf(1), nullptr);
         EXPECT_TRUE(m_game.LogHas("Unable to CreateHeroe"));
-        EXPECT_TRUE(m_game.LogHas("LaunchGame OK"));
+        EXPECT_TRUE(m_game.LogHas("LaunchGame failed"));
         EXPECT_EQ(Thalk::DataInfoManager::GetInstance()->GetHeroMatchStats()[1].uiHeroId, 0u);
     }
 }

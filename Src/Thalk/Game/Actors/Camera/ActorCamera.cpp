@@ -155,7 +155,6 @@ bool CActorCamera::SetupForMatch(CActorMatch& kMatch, const Sdk::CDataTree* pSet
         m_pNodeController->SetPosition({kAt.x, kAt.y, kAt.z});
         m_pNodeController->Update(0);
     }
-    Thalk::PushState<CStateCameraFree>(this);
     return true;
 }
 

@@ -61,7 +61,8 @@ public:
     bool SetupCamera(NiNode* pParentNode, NiCamera* pCamera, const Sdk::CDataTree* pSettings);
     // The match's camera: the first engine camera of the level model (or a
     // new one) under the renderer's scene root (the level's root without a
-    // renderer), handed to the renderer, with the free camera state queued.
+    // renderer), handed to the renderer; the match load pushes the free camera
+    // state later.
     bool SetupForMatch(CActorMatch& kMatch, const Sdk::CDataTree* pSettings);
     // The match unload: every camera state popped at once, the kit camera and
     // node controller dropped and the renderer's camera cleared.

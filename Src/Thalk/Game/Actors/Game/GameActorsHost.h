@@ -19,6 +19,15 @@ namespace Thalk
 class CActorMatch;
 struct CLaunchSession;
 struct CNetCommand;
+
+// A player of the match as the match's seed counts it.
+struct CMatchSeedPlayer
+{
+    std::string m_strName;
+    std::int32_t m_iTeam = 0;
+    std::string m_strHeroType;
+    std::string m_strCustomisation;
+};
 struct CPickRay;
 
 // The game settings a match plays by; without a game, one round of
@@ -80,12 +89,34 @@ public:
     // Whether the level was given at start (command line or script), and its name.
     virtual bool IsDirectLevelLaunch() const { return false; }
     virtual std::string GetDirectLevel() const { return std::string(); }
-    // The match of a level given at start has been loaded; false stops the run.
+    // The match of a level given at start has been loaded; false fails the load.
     virtual bool OnMatchLoaded(CActorMatch&) { return true; }
-    // Called before a directly launched match is loaded: a test run seeds the
-    // synchronised generator here, so the characters' creation draws follow
-    // the seed too.
+    // Called when a match load seeds the simulation, before any character is
+    // made: a test run seeds the synchronised generator here, so the
+    // characters' creation draws follow the seed too.
     virtual void OnMatchLoading() {}
+    // The players of a live match in ascending id; empty while the session
+    // keeps no player table (then the match keeps the generators' seeds).
+    virtual std::vector<CMatchSeedPlayer> GetMatchPlayers() const { return {}; }
+    // Both synchronised generators of the game get the match's seed.
+    virtual void SeedGenerators(std::uint32_t /*uiSeed*/) {}
+    // A match load failed: a level given at start says so and, once the
+    // unload is over, ends the run as failed (EndsRunAfterUnload).
+    virtual void OnMatchLoadFailed(const std::string& /*strLevel*/) {}
+    virtual bool EndsRunAfterUnload() const { return false; }
+    // The menus were entered again after a match; a test run may start its
+    // next match or end the run here.
+    virtual void OnMenusEntered() {}
+    // Whether the lockstep found the peers apart; a desynchronised match
+    // unloads without waiting for the screen's transition.
+    virtual bool IsDesynchronized() const { return false; }
+    // The game's memory heaps compact (a match load starts with it).
+    virtual void CompactMemory() {}
+    // One more Update of every game system with the last frame's duration,
+    // so a loading screen is redrawn in the middle of a step.
+    virtual void RunExtraUpdate() {}
+    // The kit profiler's report under the title, in the game log.
+    virtual void WriteProfileReport(const std::string& /*strTitle*/) {}
     // Shows the localised text of the label in the in-match alert window;
     // nothing without the in-match interface.
     virtual void ShowMatchAlert(const std::string& /*strLabel*/) {}

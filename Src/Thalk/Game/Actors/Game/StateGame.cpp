@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Game/StateGame.h"
+#include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
@@ -10,7 +11,6 @@
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
-#include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
 #include "Thalk/Net/NetEvents.h"
@@ -109,6 +109,8 @@ void CStateGameMenus::Enter(Sdk::CState* pPrevious)
         PushState<CStateSoundManagerMenus>(pRoot->GetSoundManager());
     PushState<CStateRendererMenus>(pRoot->GetRenderer());
     PushState<CStateCameraMenus>(pRoot->GetCamera());
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+        pHost->OnMenusEntered();
 }
 
 // The start-menu state stays on the GUI actor: the match load replaces it.
@@ -131,28 +133,6 @@ void CStateGameMenus::OnMessage(Sdk::CStateMsg* pMessage)
         return;
     }
     OnDefaultMessage(pMessage);
-}
-
-void CStateGameMatchLoad::Enter(Sdk::CState* pPrevious)
-{
-    CStateGame::Enter(pPrevious);
-    CActorGame* pRoot = GetActorGame();
-    CGameActorsHost* pHost = GetGameActorsHost();
-    if (!pRoot || !pHost)
-        return;
-    const Sdk::CDataTree* pSettings = pRoot->GetSettings();
-    const std::string strLevel = pHost->GetDirectLevel();
-    pHost->OnMatchLoading();
-    CActorMatch* pMatch = CMatchLoad::Load(*pRoot, strLevel, pSettings ? pSettings->GetChild("Match") : nullptr);
-    if (!pMatch || !pHost->OnMatchLoaded(*pMatch))
-    {
-        Sdk::CLog::Printf(GetGameLog(), "The level %s cannot be played: the run ends", strLevel.c_str());
-        pHost->EndRunOnFailure();
-        return;
-    }
-    if (CActorCamera* pCamera = pRoot->GetCamera())
-        pCamera->SetupForMatch(*pMatch, pSettings ? pSettings->GetChild("Camera") : nullptr);
-    ChangeState<CStateGameMatchPlay>(GetStateMachine());
 }
 
 void CStateGameMatchPlay::Enter(Sdk::CState* pPrevious)
@@ -244,11 +224,10 @@ bool CStateGameQuit::Step(const unsigned& uiDt)
     return true;
 }
 
-// Until the match unload state exists, the orderly quit takes the match's
-// actors down and ends the run.
-void QueueMatchUnload()
+void QueueMatchUnload(const CActorMatch* pMatch)
 {
-    if (CActorGame* pRoot = Thalk::GetActorGame())
-        ChangeState<CStateGameQuit>(pRoot);
+    CActorGame* pRoot = Thalk::GetActorGame();
+    if (pRoot && pMatch && pRoot->GetMatch() == pMatch)
+        ChangeState<CStateGameMatchUnload>(pRoot);
 }
 } // namespace Thalk

@@ -46,16 +46,6 @@ public:
     void OnMessage(Sdk::CStateMsg* pMessage) override;
 };
 
-// The load of a level given at start: the match with its level, grid and
-// heroes, then the match play; a level that does not load ends the run.
-class CStateGameMatchLoad : public CStateGame
-{
-    SDK_CLASS_DESC(CStateGameMatchLoad, CStateGame)
-
-public:
-    void Enter(Sdk::CState* pPrevious) override;
-};
-
 // A running match: the lockstep runs and the host seeds the match.
 class CStateGameMatchPlay : public CStateGame
 {
@@ -93,7 +83,8 @@ private:
     float m_fLimit = 0.0f;
 };
 
+class CActorMatch;
 // The one way out of match play once the match has ended: the root's state
-// machine is told to change to the state that takes the match down.
-void QueueMatchUnload();
+// machine is told to change to the match unload, for the root's own match.
+void QueueMatchUnload(const CActorMatch* pMatch);
 } // namespace Thalk

@@ -182,7 +182,19 @@ public:
     // the running game's own version text.
     static bool IsReplayVersionAccepted(const std::string& strVersion, const std::string& strRunningVersion);
 
+    // The loading screen's progress bar: the value of the phase (1 to 100)
+    // and the text id that names it.
+    void SetLoadingProgress(float fValue, const std::string& strTextId)
+    {
+        m_fLoadingProgress = fValue;
+        m_strLoadingText = strTextId;
+    }
+    float GetLoadingProgress() const { return m_fLoadingProgress; }
+    const std::string& GetLoadingText() const { return m_strLoadingText; }
+
 private:
+    float m_fLoadingProgress = 0.0f;
+    std::string m_strLoadingText;
     int m_iConnectionStatus = -1;
     const char* m_szConnectionImage = "";
     int m_iConnectionIconChanges = 0;

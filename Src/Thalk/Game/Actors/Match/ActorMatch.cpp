@@ -14,7 +14,10 @@
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/HeroController.h"
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchPathGrid.h"
 #include "Thalk/Game/Actors/Match/MatchPresentation.h"
@@ -228,12 +231,7 @@ void CActorMatch::Release()
     CActor::Release();
     ClearLists();
     m_spDynamicRoot = nullptr;
-    if (m_spLevelObject)
-        m_spLevelObject->Release();
-    m_spLevelObject.reset();
-    for (const auto& spRoom : m_vspRoomObjects)
-        spRoom->Release();
-    m_vspRoomObjects.clear();
+    ReleaseLevel();
     m_vkCommands.clear();
     m_vkScriptedOrders.clear();
     m_uiNextScriptedOrder = 0;
@@ -247,6 +245,61 @@ void CActorMatch::Release()
     m_fnCommandRecorder = nullptr;
     m_bSeeded = false;
     ResetCharacterRefs();
+}
+
+void CActorMatch::ReleaseLevel()
+{
+    m_spGround = nullptr;
+    m_spGroundHolder = nullptr;
+    NiNode* pLevelRoot = m_spLevelObject ? m_spLevelObject->GetRoot() : nullptr;
+    if (m_spLightObject)
+    {
+        if (pLevelRoot && m_spLightObject->GetRoot())
+            pLevelRoot->DetachChild(m_spLightObject->GetRoot());
+        m_spLightObject->Release();
+        m_spLightObject.reset();
+    }
+    if (m_spLevelObject)
+        m_spLevelObject->Release();
+    m_spLevelObject.reset();
+    for (const auto& spRoom : m_vspRoomObjects)
+        spRoom->Release();
+    m_vspRoomObjects.clear();
+}
+
+void CActorMatch::ReleaseSceneObjects()
+{
+    const std::size_t uiBefore = GetNbChildren();
+    m_pLocalHero = nullptr;
+    RemoveAllDelayed(m_vkDelayedRemovals, true);
+    ClearList(m_kFx, true, true);
+    ClearList(m_kStateFx, true, true);
+    ClearList(m_kMonsters, true, true);
+    ClearList(m_kThrowables, true, true);
+    ClearList(m_kActiveActors, true, false);
+    ClearList(m_kHeroes, true, true);
+    std::vector<CSceneActor*> vpHidden;
+    vpHidden.swap(m_vpHiddenActors);
+    for (CSceneActor* pHidden : vpHidden)
+        RemoveCharacter(Sdk::DynamicCast<CCharacter>(pHidden), true, nullptr, true);
+    ClearList(m_kActiveActors, true, false);
+    Sdk::CLog::Printf(GetLog(), "from %i children to %i children!", static_cast<int>(uiBefore),
+                      static_cast<int>(GetNbChildren()));
+    Sdk::CGame* pGame = Sdk::GetGame();
+    for (const Sdk::CID& kId : GetChildren())
+    {
+        const Sdk::CActor* pChild = pGame ? pGame->FindActor(kId) : nullptr;
+        Sdk::CLog::Printf(GetLog(), "\t%s", pChild ? pChild->GetClassDesc()->GetName().c_str() : "noname");
+    }
+    m_spDynamicRoot = nullptr;
+}
+
+void CStateMatchGameplayRT::Enter(Sdk::CState* pPrevious)
+{
+    CState::Enter(pPrevious);
+    CActorGame* pRoot = GetActorGame();
+    if (pRoot && pRoot->GetGui())
+        Thalk::ChangeState<CStateGuiMatchPlay>(pRoot->GetGui());
 }
 
 void CActorMatch::ReleaseSoundTickets()

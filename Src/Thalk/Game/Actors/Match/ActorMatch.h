@@ -141,8 +141,9 @@ public:
     virtual bool HasMatchInterface() const { return false; }
     // Leaves the running online game through the in-match interface.
     virtual void LeaveOnlineGame() {}
-    // 0 pirate cave, 2 Egypt, anything else Dracula.
-    virtual int GetLevelTheme() const { return 1; }
+    // The level's lighting skin: 0 pirate cave, 2 Egypt, anything else Dracula.
+    virtual int GetLevelTheme() const { return m_iSkinIndex; }
+    void SetSkinIndex(int iSkin) { m_iSkinIndex = iSkin; }
     // Every character of the two lists starts match play idle.
     virtual void ResetIdleTimes() {}
     // Whether the local player is one of the two players the match keeps.
@@ -228,6 +229,23 @@ public:
     // Keeps a room model placed into the level; answers its root, null for none.
     NiNode* AddRoomObject(std::shared_ptr<Gfx::CObject> spRoom);
     Gfx::CObject* GetLevelObject() const { return m_spLevelObject.get(); }
+    // The lighting skin's model, attached under the level's root.
+    void SetLightObject(std::shared_ptr<Gfx::CObject> spLight) { m_spLightObject = std::move(spLight); }
+    Gfx::CObject* GetLightObject() const { return m_spLightObject.get(); }
+    // What path finding and picking take as the ground: the level's
+    // "Base_Ground" node, in the scene or in a holder out of it, or the
+    // level's root.
+    void SetGround(NiAVObject* pGround, NiNodePtr spHolder)
+    {
+        m_spGround = pGround;
+        m_spGroundHolder = std::move(spHolder);
+    }
+    NiAVObject* GetGround() const { return m_spGround; }
+    // The match unload: every character of the lists leaves the match with
+    // its scene node ("from %i children to %i children!" in the log), then
+    // the level, its rooms and its light go.
+    void ReleaseSceneObjects();
+    void ReleaseLevel();
 
     // Hands the list to this match's mechanism manager, which owns the
     // links, their queue and the game events' lists and walks every list
@@ -501,6 +519,10 @@ private:
     std::int32_t m_iLocalPlayerIndex = -1;
     NiNodePtr m_spDynamicRoot;
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
+    std::shared_ptr<Gfx::CObject> m_spLightObject;
+    NiAVObjectPtr m_spGround;
+    NiNodePtr m_spGroundHolder;
+    int m_iSkinIndex = 1;
     std::vector<CQueuedCommand> m_vkCommands;
     std::unique_ptr<INetCommandReceiver> m_pCommandReceiver;
     std::function<void(std::uint32_t, const CNetCommand&)> m_fnCommandRecorder;
@@ -568,10 +590,14 @@ private:
 // The items of a player's slots as the lobby record carries them.
 NetInventoryInfo MakeNetInventory(const CItemSlots& kSlots);
 
-// The match's only state, from the match load to the match's end.
+// The match's state from the match load to the match's end; the in-match
+// screens come with it.
 class CStateMatchGameplayRT : public CState
 {
     SDK_CLASS_DESC(CStateMatchGameplayRT, CState)
+
+public:
+    void Enter(Sdk::CState* pPrevious) override;
 };
 
 // The instance the match load creates.

@@ -1,8 +1,12 @@
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 
 #include "Gfx/Object.h"
+#include "Platform/Gamebryo/NiExtraData.h"
 #include "Sdk/App/Game.h"
+#include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/FileOperations.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/ItemCatalogue.h"
@@ -20,37 +24,55 @@
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
 
+#include <cmath>
 #include <memory>
+#include <strings.h>
 
 namespace Thalk
 {
 namespace
 {
+constexpr const char* const SKIN_NAMES[] = {"Pirate_Cave", "Dracula", "Egypt", "Unknown"};
+constexpr const char* MOUSE_CONTEXT = "MarrakMouse";
+
 Sdk::CLog* GameLog()
 {
     Sdk::CGame* pGame = Sdk::GetGame();
     return pGame ? pGame->GetLog() : nullptr;
 }
 
-// The model "<folder>/<name>/<name>.nif" with its texture folders.
-std::shared_ptr<Gfx::CObject> LoadLevelModel(const std::string& strName, const std::vector<Sdk::CPath>& vTextures)
+Sdk::CPath LevelFolder(const std::string& strLevel)
+{
+    return Sdk::CPath(CMecanismManager::LEVEL_FOLDER) / Sdk::CPath(strLevel);
+}
+
+// A model of the renderer at the origin with its texture folders.
+std::shared_ptr<Gfx::CObject> LoadModel(const Sdk::CPath& kFile, const std::vector<Sdk::CPath>& vTextures)
 {
     CRendererGame* pRendererGame = GetRendererGame();
     Gfx::CRenderer* pRenderer = pRendererGame ? pRendererGame->GetRenderer() : nullptr;
-    const Sdk::CPath folder = Sdk::CPath("Data/3d/Level") / Sdk::CPath(strName);
-    Gfx::CObjectInit kInit(folder / Sdk::CPath(strName + ".nif"), NiPoint3(), pRenderer, 0);
+    Gfx::CObjectInit kInit(kFile, NiPoint3(), pRenderer, 0);
     for (const Sdk::CPath& textures : vTextures)
         kInit.AddTextureFolder(textures);
-    auto spLevel = std::make_shared<Gfx::CObject>();
-    if (!pRenderer || !spLevel->Init(kInit) || !spLevel->GetRoot())
+    auto spModel = std::make_shared<Gfx::CObject>();
+    if (!pRenderer || !spModel->Init(kInit) || !spModel->GetRoot())
+    {
+        spModel->Release();
         return nullptr;
-    spLevel->GetRoot()->Update(0.0f);
-    return spLevel;
+    }
+    spModel->GetRoot()->Update(0.0f);
+    return spModel;
+}
+
+// The model "<folder>/<name>/<name>.nif".
+std::shared_ptr<Gfx::CObject> LoadLevelModel(const std::string& strName, const std::vector<Sdk::CPath>& vTextures)
+{
+    return LoadModel(LevelFolder(strName) / Sdk::CPath(strName + ".nif"), vTextures);
 }
 
 std::shared_ptr<Gfx::CObject> LoadLevelObject(const std::string& strLevel)
 {
-    return LoadLevelModel(strLevel, {Sdk::CPath("Data/3d/Level") / Sdk::CPath(strLevel) / Sdk::CPath("Textures")});
+    return LoadLevelModel(strLevel, {LevelFolder(strLevel) / Sdk::CPath("Textures")});
 }
 
 // A room's textures are those of every level skin: "Textures" of each entry of
@@ -96,7 +118,149 @@ private:
     Gfx::CObject& m_kObject;
     Gfx::CRenderer* m_pRenderer;
 };
+
+// The limits failing is reported and the load goes on with the defaults.
+void LoadLimits(CActorMatch& kMatch)
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    const bool bLimits = pGame && kMatch.GetCharacterLimits().Load(pGame->GetFileSystem(), CMatchLoad::LIMITS_FILE);
+    SDK_ASSERT_TEXT(bLimits, "false", "Init limit values for character's attributes failed!!");
+}
+
+// A live match's seed comes from its players; the test run may replace it.
+void SeedSimulation()
+{
+    CGameActorsHost* pHost = GetGameActorsHost();
+    if (!pHost)
+        return;
+    const std::vector<CMatchSeedPlayer> vkPlayers = pHost->GetMatchPlayers();
+    if (!vkPlayers.empty())
+    {
+        const std::uint32_t uiSeed = CMatchLoad::ComputeSeed(vkPlayers);
+        if (pHost->GetScriptBool("RandomDebug", false))
+            Sdk::CLog::Printf(GameLog(), "RandomSeed=%d", static_cast<int>(uiSeed));
+        pHost->SeedGenerators(uiSeed);
+    }
+    pHost->OnMatchLoading();
+}
+
+// The level's ".xmd" names its light: "Light.nif" of that skin's folder,
+// attached under the level's root as "CurrentMainLight".
+void LoadLightingSkin(CActorMatch& kMatch, const std::string& strLevel)
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    const Sdk::CPath kFile = LevelFolder(strLevel) / Sdk::CPath(strLevel + ".xmd");
+    const std::unique_ptr<Sdk::CDataTree> spFile(Sdk::CDataTreeFile::GetInstance().Load(
+        pGame ? pGame->GetFileSystem() : nullptr, kFile, Sdk::FORMAT_XML, false, false));
+    if (!spFile)
+    {
+        SDK_ASSERT_TEXT(false, "false", "Impossible to load the levelData");
+        return;
+    }
+    int iSkin = CMatchLoad::GetSkinIndex(spFile.get());
+    if (iSkin == CMatchLoad::SKIN_UNKNOWN)
+    {
+        SDK_ASSERT_TEXT(false, "false", "Skin Info missing : Using Dracula's light");
+        iSkin = CMatchLoad::SKIN_DRACULA;
+    }
+    kMatch.SetSkinIndex(iSkin);
+    const Sdk::CPath kLight = Sdk::CPath(std::string(CMatchLoad::LEVEL_SKIN_FOLDER) + CMatchLoad::GetSkinName(iSkin)) /
+                              Sdk::CPath(CMatchLoad::LIGHT_FILE);
+    std::shared_ptr<Gfx::CObject> spLight = LoadModel(kLight, {});
+    NiNode* pLevelRoot = kMatch.GetLevelObject() ? kMatch.GetLevelObject()->GetRoot() : nullptr;
+    if (!spLight || !pLevelRoot)
+    {
+        Sdk::CLog::Printf(GameLog(), "Match load : no light model %s", kLight.ToString().c_str());
+        return;
+    }
+    spLight->GetRoot()->SetName(CMatchLoad::LIGHT_ROOT);
+    pLevelRoot->AttachChild(spLight->GetRoot());
+    pLevelRoot->Update(0.0f);
+    Sdk::CLog::Printf(GameLog(), "Light %s of the skin %s", kLight.ToString().c_str(), CMatchLoad::GetSkinName(iSkin));
+    kMatch.SetLightObject(std::move(spLight));
+}
+
+// What the mechanisms build from the level: their nodes, templates and
+// links, the grid from the ground, the level information; the heroes last.
+CMatchLoad::EField LoadMecanisms(CActorMatch& kMatch, const std::string& strLevel, NiNode* pLevelRoot,
+                                 const std::vector<std::string>& vstrRooms, const CMatchLoad::FProgress& fnProgress)
+{
+    Sdk::CLog* pLog = GameLog();
+    CMecanismManager::DestroyInstance();
+    CMecanismManager& kMecanisms = CMecanismManager::GetInstance();
+    kMecanisms.SetMatch(&kMatch);
+    kMecanisms.LoadMonsterRedirects(CMecanismManager::MONSTER_REDIRECT_FILE);
+    // Ids restart with each match; the templates are read before any monster exists.
+    MonsterGroupManager::Destroy();
+    Identifiable<CMonster>::ResetIds();
+    Identifiable<TreasureActor>::ResetIds();
+    if (!CMonsterTemplates::GetInstance().Load())
+        Sdk::CLog::Printf(pLog, "Match load : the monster list does not open");
+    fnProgress(1.0f, "MecaSceneLoading");
+    if (!kMecanisms.CreateFromScene(pLevelRoot, true))
+    {
+        SDK_ASSERT_TEXT(false, "false", "MecaManager : Impossible to read the file");
+        return CMatchLoad::EField::MECA_SCENE;
+    }
+    fnProgress(100.0f, "MecaSceneLoading");
+    fnProgress(1.0f, "MecaInfoLoading");
+    if (!kMecanisms.LoadMecanisms(CMecanismManager::LEVEL_FOLDER, vstrRooms, strLevel))
+    {
+        fnProgress(100.0f, "MecaInfoLoading");
+        SDK_ASSERT_TEXT(false, "false", "MecaManager : Impossible to read the MecaInfo File");
+        return CMatchLoad::EField::MECA_INFO;
+    }
+    fnProgress(100.0f, "MecaInfoLoading");
+
+    auto pGrid = std::make_unique<CPathFind>();
+    if (!pGrid->BuildGrid(NiDynamicCast<NiNode>(kMatch.GetGround()), kMecanisms.GetGridPlacements()))
+    {
+        Sdk::CLog::Printf(pLog, "Match load : the level has no path grid");
+        return CMatchLoad::EField::NO_GRID;
+    }
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    pGrid->SetTiming(pHost && pHost->GetScriptBool(CMatchLoad::PATH_GRID_DEBUG, false));
+    Sdk::CLog::Printf(pLog, "Path grid : %d x %d cells", pGrid->GetWidth(), pGrid->GetHeight());
+    kMatch.SetPathFind(std::move(pGrid));
+    kMecanisms.ComputeGridPositions();
+    fnProgress(1.0f, "MecaInitialisation");
+    if (!kMecanisms.LoadLevelInfo(CMecanismManager::LEVEL_FOLDER, vstrRooms, strLevel))
+    {
+        fnProgress(100.0f, "MecaInitialisation");
+        SDK_ASSERT_TEXT(false, "false", "MecaInit Impossible");
+        return CMatchLoad::EField::MECA_INIT;
+    }
+    fnProgress(100.0f, "MecaInitialisation");
+    kMatch.GetPathFind()->RebuildSize15Layer();
+    // The items of a directly launched level's heroes come from this catalogue.
+    FillDirectLaunchCatalogue(*DataInfoManager::GetInstance());
+    return kMecanisms.LaunchGame() ? CMatchLoad::EField::LOADED : CMatchLoad::EField::LAUNCH;
+}
 } // namespace
+
+const char* CMatchLoad::GetFieldFailureText(EField eField)
+{
+    switch (eField)
+    {
+    case EField::LOADED:
+        return "loaded";
+    case EField::REFUSED_NAME:
+        return "the level name is refused";
+    case EField::NO_MODEL:
+        return "the level's model does not load";
+    case EField::MECA_SCENE:
+        return "the mechanisms of the scene cannot be made";
+    case EField::MECA_INFO:
+        return "the mechanisms' templates and links cannot be read";
+    case EField::NO_GRID:
+        return "the level has no path grid";
+    case EField::MECA_INIT:
+        return "the level information of the mechanisms cannot be read";
+    case EField::LAUNCH:
+        return "the game cannot be launched";
+    }
+    return "";
+}
 
 bool CMatchLoad::IsPlainName(const std::string& strName)
 {
@@ -112,44 +276,96 @@ bool CMatchLoad::IsPlainName(const std::string& strName)
     return true;
 }
 
-CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, const Sdk::CDataTree* pMatchSettings)
+std::uint32_t CMatchLoad::ComputeSeed(const std::vector<CMatchSeedPlayer>& vkPlayers)
+{
+    const auto SignedBytes = [](const std::string& strText)
+    {
+        std::uint32_t uiSum = 0;
+        for (const char c : strText)
+            uiSum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+        return uiSum;
+    };
+    auto uiSeed = static_cast<std::uint32_t>(vkPlayers.size());
+    for (const CMatchSeedPlayer& kPlayer : vkPlayers)
+        uiSeed += SignedBytes(kPlayer.m_strName) + static_cast<std::uint32_t>(kPlayer.m_iTeam) +
+                  SignedBytes(kPlayer.m_strHeroType) + SignedBytes(kPlayer.m_strCustomisation);
+    return uiSeed;
+}
+
+const char* CMatchLoad::GetSkinName(int iSkin)
+{
+    return iSkin >= 0 && iSkin < SKIN_UNKNOWN ? SKIN_NAMES[iSkin] : SKIN_NAMES[SKIN_UNKNOWN];
+}
+
+int CMatchLoad::GetSkinIndex(const Sdk::CDataTree* pLevelFile)
+{
+    const Sdk::CDataTree* pSkin = pLevelFile ? pLevelFile->GetChild("LevelInfo", "Skin") : nullptr;
+    if (!pSkin)
+        return SKIN_UNKNOWN;
+    const std::string strSkin = pSkin->m_Value.ToString();
+    for (int i = 0; i < SKIN_UNKNOWN; ++i)
+    {
+        if (strcasecmp(strSkin.c_str(), SKIN_NAMES[i]) == 0)
+            return i;
+    }
+    return SKIN_UNKNOWN;
+}
+
+NiAVObject* CMatchLoad::TakeGround(NiNode* pLevelRoot, NiNodePtr& spHolder)
+{
+    spHolder = nullptr;
+    NiAVObject* pGround = pLevelRoot ? pLevelRoot->GetObjectByName(GROUND_NODE) : nullptr;
+    if (!pGround)
+        return pLevelRoot;
+    const auto* pProps = NiDynamicCast<NiStringExtraData>(pGround->GetExtraData("UserPropBuffer"));
+    if (pProps && pProps->GetValue() == GROUND_KEPT)
+        return pGround;
+    // Out of the drawn scene, where the world put it.
+    NiAVObjectPtr spGround = pGround;
+    const NiTransform kWorld = pGround->GetWorldTransform();
+    if (NiNode* pParent = pGround->GetParent())
+        pParent->DetachChild(pGround);
+    spGround->SetTranslate(kWorld.m_Translate);
+    spGround->SetRotate(kWorld.m_Rotate);
+    spGround->SetScale(std::fabs(kWorld.m_fScale));
+    spHolder = new NiNode();
+    spHolder->AttachChild(spGround);
+    spHolder->Update(0.0f);
+    return spHolder;
+}
+
+CActorMatch* CMatchLoad::CreateMatch(CActorGame& kRoot, const Sdk::CDataTree* pMatchSettings)
 {
     Sdk::CGame* pGame = Sdk::GetGame();
+    const CActorMatchInit kInit(pMatchSettings);
+    return pGame ? pGame->CreateActor<CActorMatchRT>(&kInit, &kRoot) : nullptr;
+}
+
+CMatchLoad::EField CMatchLoad::LoadField(CActorMatch& kMatch, const std::string& strLevel, const FProgress& fnProgress)
+{
     Sdk::CLog* pLog = GameLog();
-    if (!pGame || !IsPlainName(strLevel))
+    fnProgress(1.0f, "MapLoading");
+    LoadLimits(kMatch);
+    if (!IsPlainName(strLevel))
     {
         Sdk::CLog::Printf(pLog, "Match load : the level name \"%s\" is refused", strLevel.c_str());
-        return nullptr;
+        return EField::REFUSED_NAME;
     }
-    Sdk::CLog::Printf(pLog, "Create match");
-    const CActorMatchInit kInit(pMatchSettings);
-    CActorMatch* pMatch = pGame->CreateActor<CActorMatchRT>(&kInit, &kRoot);
-    if (!pMatch)
-        return nullptr;
-    kRoot.SetMatch(pMatch);
-    const auto Fail = [&](const char* szWhat)
-    {
-        Sdk::CLog::Printf(pLog, "Match load : %s", szWhat);
-        kRoot.SetMatch(nullptr);
-        pGame->ReleaseActor(pMatch, true);
-        return nullptr;
-    };
+    SeedSimulation();
 
+    Sdk::CLog::Printf(pLog, "Load field geometry");
     std::shared_ptr<Gfx::CObject> spLevel = LoadLevelObject(strLevel);
     if (!spLevel)
-        return Fail("the level's model does not load");
-    NiNodePtr spDynamicRoot = new NiNode();
-    spDynamicRoot->SetName("DynamicRoot");
-    spLevel->GetRoot()->AttachChild(spDynamicRoot);
-    pMatch->SetDynamicRoot(spDynamicRoot);
+        return EField::NO_MODEL;
     NiNode* pLevelRoot = spLevel->GetRoot();
-    pMatch->SetLevelObject(spLevel);
-
+    kMatch.SetLevelObject(spLevel);
+    Sdk::CLog::Printf(pLog, "Update scene");
     std::vector<std::string> vstrRooms;
     {
         // The room pass swaps placeholders out of the level's tree and rooms
-        // into it: the renderer's passes keep geometry uncounted, so they
-        // forget the level first and learn its final tree, rooms included.
+        // into it, and the ground may leave it: the renderer's passes keep
+        // geometry uncounted, so they forget the level first and learn its
+        // final tree, rooms included.
         const CSceneEdit kEdit(*spLevel);
         RoomRefPass::Run(pLevelRoot, CMecanismManager::LEVEL_FOLDER, vstrRooms,
                          [&](const std::string& strRoom)
@@ -157,45 +373,50 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
                              std::shared_ptr<Gfx::CObject> spRoom = LoadRoomObject(strRoom);
                              if (spRoom && spRoom->GetRenderer())
                                  spRoom->GetRenderer()->RemoveObject(spRoom.get());
-                             return pMatch->AddRoomObject(std::move(spRoom));
+                             return kMatch.AddRoomObject(std::move(spRoom));
                          });
+        NiNodePtr spDynamicRoot = new NiNode();
+        spDynamicRoot->SetName("DynamicRoot");
+        pLevelRoot->AttachChild(spDynamicRoot);
+        kMatch.SetDynamicRoot(spDynamicRoot);
+        NiNodePtr spGroundHolder;
+        NiAVObject* pGround = TakeGround(pLevelRoot, spGroundHolder);
+        kMatch.SetGround(pGround, spGroundHolder);
+        pLevelRoot->Update(0.0f);
     }
-    MonsterGroupManager::Destroy();
-    CMecanismManager::DestroyInstance();
-    CMecanismManager& kMecanisms = CMecanismManager::GetInstance();
-    kMecanisms.SetMatch(pMatch);
-    kMecanisms.LoadMonsterRedirects(CMecanismManager::MONSTER_REDIRECT_FILE);
-    // Ids restart with each match; the templates are read before any monster exists.
-    Identifiable<CMonster>::ResetIds();
-    Identifiable<TreasureActor>::ResetIds();
-    if (!CMonsterTemplates::GetInstance().Load())
-        Sdk::CLog::Printf(pLog, "Match load : the monster list does not open");
-    kMecanisms.CreateFromScene(pLevelRoot, true);
-    if (!kMecanisms.LoadMecanisms(CMecanismManager::LEVEL_FOLDER, vstrRooms, strLevel))
-        Sdk::CLog::Printf(pLog, "MecaManager : Impossible to read the MecaInfo File");
 
-    auto pGrid = std::make_unique<CPathFind>();
-    if (!pGrid->BuildGrid(pLevelRoot, kMecanisms.GetGridPlacements()))
-        return Fail("the level has no path grid");
-    const CGameActorsHost* pHost = GetGameActorsHost();
-    pGrid->SetTiming(pHost && pHost->GetScriptBool(PATH_GRID_DEBUG, false));
-    Sdk::CLog::Printf(pLog, "Path grid : %d x %d cells", pGrid->GetWidth(), pGrid->GetHeight());
-    pMatch->SetPathFind(std::move(pGrid));
-    kMecanisms.ComputeGridPositions();
-    kMecanisms.LoadLevelInfo(CMecanismManager::LEVEL_FOLDER, vstrRooms, strLevel);
-    pMatch->GetPathFind()->RebuildSize15Layer();
-    if (!pMatch->GetCharacterLimits().Load(pGame->GetFileSystem(), LIMITS_FILE))
-        return Fail("the character limits do not load");
-
-    // The items of a directly launched level's heroes come from this catalogue.
-    FillDirectLaunchCatalogue(*DataInfoManager::GetInstance());
-    kMecanisms.LaunchGame();
-    ChangeActorState<CStateMatchGameplayRT>(pMatch);
+    const EField eMecanisms = LoadMecanisms(kMatch, strLevel, pLevelRoot, vstrRooms, fnProgress);
+    if (eMecanisms != EField::LOADED)
+        return eMecanisms;
+    LoadLightingSkin(kMatch, strLevel);
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+        pHost->ActivateInputContext(MOUSE_CONTEXT);
+    fnProgress(100.0f, "MapLoading");
     // A level given at start has no briefing and no other player to wait for.
-    pMatch->SetPreparationTimeLeft(0.0f);
-    pMatch->SetStarted(true);
+    kMatch.SetPreparationTimeLeft(0.0f);
+    kMatch.SetStarted(true);
     // The level's start actions wait for the match's first update.
     Sdk::CLog::Printf(pLog, "Match started");
+    return EField::LOADED;
+}
+
+CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, const Sdk::CDataTree* pMatchSettings)
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    Sdk::CLog::Printf(GameLog(), "Create match");
+    CActorMatch* pMatch = CreateMatch(kRoot, pMatchSettings);
+    if (!pMatch || !pGame)
+        return nullptr;
+    kRoot.SetMatch(pMatch);
+    const EField eField = LoadField(*pMatch, strLevel, [](float, const char*) {});
+    if (eField != EField::LOADED)
+    {
+        Sdk::CLog::Printf(GameLog(), "Match load : %s", GetFieldFailureText(eField));
+        kRoot.SetMatch(nullptr);
+        pGame->ReleaseActor(pMatch, true);
+        return nullptr;
+    }
+    ChangeActorState<CStateMatchGameplayRT>(pMatch);
     return pMatch;
 }
 } // namespace Thalk

@@ -285,8 +285,9 @@ void CActorMatch::OnMatchEnd()
     if (CGameActorsHost* pHost = GetGameActorsHost())
         pHost->SetShowEndGameStats(m_iMatchKind == MATCH_RECORDED);
     m_bEnded = true;
+    ClearCommands();
     PopAllStates();
-    QueueMatchUnload();
+    QueueMatchUnload(this);
 }
 
 void CActorMatch::AddLove(float fNew, float fPrevious, float fDelta)

@@ -60,6 +60,9 @@ protected:
         m_host.m_kMatchRules.m_fBriefingTime = fBriefingTime;
         m_host.m_kMatchRules.m_fMaxStockableLove = 60.0f;
         StartMatch();
+        // A match that ends would go to the unload and be released under
+        // the test: only the test of the way out leaves it the root's.
+        m_pRoot->SetMatch(nullptr);
         m_pMatch->SetMatchKind(iKind);
         m_vpHeroes.clear();
         for (std::int32_t i = 0; i < 3; ++i)
@@ -226,6 +229,7 @@ TEST_F(MatchRounds, ARestartStartsEveryHeroFromTheRoundsExperienceAndLevel)
 TEST_F(MatchRounds, TheMatchEndsOnceAndLeavesMatchPlay)
 {
     Restart(1, CActorMatch::MATCH_RECORDED);
+    m_pRoot->SetMatch(m_pMatch);
     InStep([&] { m_pMatch->EndRound(1); });
     RunRoundOver();
     ASSERT_TRUE(m_pMatch->IsEnded());
@@ -240,7 +244,7 @@ TEST_F(MatchRounds, TheMatchEndsOnceAndLeavesMatchPlay)
     EXPECT_EQ(m_game.CountInLog("OnMatchEnd"), 1) << "a second end does nothing";
     EXPECT_EQ(m_host.m_vbShowEndGameStats.size(), 1u);
     Step();
-    EXPECT_TRUE(m_game.LogHas("Enter CStateGameQuit")) << "the game leaves match play";
+    EXPECT_TRUE(m_game.LogHas("Enter CStateGameMatchUnload")) << "the game leaves match play for the unload";
 }
 
 TEST(LevelPointMap, ValuesStayWithinTheirBounds)
