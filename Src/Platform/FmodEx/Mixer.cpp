@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -164,6 +165,40 @@ void UnregisterSystem(const CMixer& mixer)
     if (mixer.m_iSlot >= 0 && slots.m_apMixers[mixer.m_iSlot] == &mixer)
         slots.m_apMixers[mixer.m_iSlot] = nullptr;
 }
+
+namespace
+{
+// A run that ends without releasing its sound systems leaves their devices'
+// callbacks mixing while the process's static objects (the resampling
+// kernel among them) are destroyed: every open device closes first.
+void CloseDevicesAtExit()
+{
+    std::vector<CMixer*> vpMixers;
+    {
+        CSystemSlots& slots = Slots();
+        std::lock_guard<std::mutex> lock(slots.m_mutex);
+        for (CMixer* pMixer : slots.m_apMixers)
+        {
+            if (pMixer)
+                vpMixers.push_back(pMixer);
+        }
+    }
+    for (CMixer* pMixer : vpMixers)
+        pMixer->CloseDevice();
+}
+
+// Registered after what the callbacks use is made, so it runs before that goes.
+void CloseDevicesBeforeTheStaticsGo()
+{
+    static const bool s_bRegistered = []
+    {
+        Slots();
+        CResamplerKernel::Get();
+        return std::atexit(&CloseDevicesAtExit) == 0;
+    }();
+    (void)s_bRegistered;
+}
+} // namespace
 
 CMixer* MixerOfHandle(const Channel* pHandle, CChannelHandle& handle)
 {
@@ -782,6 +817,7 @@ FMOD_RESULT CMixer::OpenDevice()
     wanted.callback = &AudioCallback;
     wanted.userdata = this;
     const char* pcDevice = m_iDriver > 0 ? SDL_GetAudioDeviceName(m_iDriver, 0) : nullptr;
+    CloseDevicesBeforeTheStaticsGo();
     m_uiDevice = SDL_OpenAudioDevice(pcDevice, 0, &wanted, nullptr, 0);
     if (m_uiDevice != 0)
         SDL_PauseAudioDevice(m_uiDevice, 0);

@@ -3,13 +3,16 @@
 # each match at its 120th step and asks for two matches: the log shows the
 # eight load blocks with the loading progress, "Create match", the heroes,
 # the match, the nine unload blocks with nothing left of the match, the
-# menus, then the same again for the second match, and the orderly quit.
+# menus, then the same again for the second match (stepping as the first
+# did, checksum for checksum), and the orderly quit.
 # Usage: MatchFlow.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/TwoMatches.txt \
-    > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
+# Values that begin with "/" would read as options: the file is named from the root.
+OUT="$(realpath --relative-to="$ROOT" "$WORK")"
+timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/TwoMatches.txt -match_seed 42 \
+    -match_checksums "$OUT/checksums.txt" > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 LOG="$WORK/out"
 
 # in_order <file> <line>...: every line, each after the one before.
@@ -39,9 +42,9 @@ in_order "$LOG" "Create match" "Loading progress 1.0 GameInitialisation" "Loadin
     "Loading progress 1.0 MecaInitialisation" "Loading progress 100.0 MecaInitialisation" \
     "Create a Wizard hero for player 0" "Create a Thief hero for player 1" "Create a Executioner hero for player 2" \
     "Light Data/3d/Level/LevelSkin/Dracula/Light.nif of the skin Dracula" "Loading progress 100.0 MapLoading" \
-    "Match started" "Camera follows Wizard" "Enter CStateGameMatchPlay" "Match 1 of 2 ends" \
+    "Camera follows Wizard" "Enter CStateGameMatchPlay" "Match started" "Match 1 of 2 ends" \
     "Enter CStateGameMatchUnload" " children to 0 children!" "CActorMatchRT released" "Enter CStateGameMenus" \
-    "Enter CStateGameMatchLoad" "Create match" "Match started" "Enter CStateGameMatchPlay" "Match 2 of 2 ends" \
+    "Enter CStateGameMatchLoad" "Create match" "Enter CStateGameMatchPlay" "Match started" "Match 2 of 2 ends" \
     "Enter CStateGameMatchUnload" " children to 0 children!" "CActorMatchRT released" "Enter CStateGameMenus" \
     "Enter CStateGameQuit"
 for match in 1 2; do
@@ -54,5 +57,9 @@ done
 [ "$(grep -c "+- CStateGameMatchLoadField" "$LOG")" -eq 4 ] || fail "not two loads"
 [ "$(grep -c "+- CStateGameMatchUnloadScene" "$LOG")" -eq 4 ] || fail "not two unloads"
 [ "$(grep -cF "Remaining children" "$LOG")" -eq 0 ] || fail "an actor was left behind"
+# The second match starts over from the state the first started from.
+[ "$(wc -l < "$WORK/checksums.txt")" -eq 240 ] || fail "not one checksum a step of each match"
+cmp -s <(head -n 120 "$WORK/checksums.txt") <(tail -n 120 "$WORK/checksums.txt") ||
+    fail "the second match stepped otherwise than the first"
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"
 exit 0

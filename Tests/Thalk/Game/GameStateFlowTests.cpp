@@ -145,6 +145,8 @@ TEST_F(GameStateFlow, MatchPlaySwitchesTheLockstepAndSeedsOnTheHost)
     StartToMenus();
     m_host.m_bHost = true;
     m_host.m_bTest = true;
+    // A match of a session starts once its peers are synchronised.
+    m_host.m_bNetworkSession = true;
     ::Test::CTraceActorInit init("match");
     m_game.SetStepping(true);
     auto* pMatch = m_game.CreateActor<CStubMatch>(&init, m_pRoot);

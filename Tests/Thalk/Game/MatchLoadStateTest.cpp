@@ -182,6 +182,10 @@ TEST_F(MatchLoadState, ALevelLoadsThroughItsEightPhasesIntoMatchPlayAndUnloadsBa
         Thalk::CActorMatch* pMatch = m_pRoot->GetMatch();
         ASSERT_NE(pMatch, nullptr);
         EXPECT_EQ(pMatch->GetHeroes().size(), 3u);
+        EXPECT_TRUE(pMatch->IsStarted());
+        EXPECT_LE(pMatch->GetStepCount(), 1u) << "the match steps from its play on, not on its loading screen";
+        // Its own states come in its first steps.
+        Step(3);
         EXPECT_EQ(StateOf(m_pRoot->GetRenderer()), "CStateRendererMatch");
         EXPECT_EQ(StateOf(m_pRoot->GetCamera()), "CStateCameraFree");
         EXPECT_EQ(m_pRoot->GetCamera()->GetNbStates(), 1u);

@@ -11,6 +11,7 @@
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
 #include "Thalk/Net/NetEvents.h"
@@ -144,8 +145,13 @@ void CStateGameMatchPlay::Enter(Sdk::CState* pPrevious)
         pHost->ResetTimeSources();
         pHost->ChangeSync(true);
     }
-    if (CActorMatch* pMatch = GetActorMatch())
+    CActorMatch* pMatch = GetActorMatch();
+    if (pMatch)
         pMatch->ResetIdleTimes();
+    // Every match of a run starts at the same step of its play, however long
+    // its loading screen was shown.
+    if (pMatch && !pMatch->IsStarted() && !(pHost && pHost->HasNetworkSession()))
+        CMatchLoad::Start(*pMatch);
     if (pHost && pHost->IsHost())
     {
         Sdk::CRandomMT* pRandom = pHost->GetSyncRandom();

@@ -392,12 +392,16 @@ CMatchLoad::EField CMatchLoad::LoadField(CActorMatch& kMatch, const std::string&
     if (CGameActorsHost* pHost = GetGameActorsHost())
         pHost->ActivateInputContext(MOUSE_CONTEXT);
     fnProgress(100.0f, "MapLoading");
-    // A level given at start has no briefing and no other player to wait for.
+    return EField::LOADED;
+}
+
+void CMatchLoad::Start(CActorMatch& kMatch)
+{
+    // Without a session there is no briefing and no other player to wait for.
     kMatch.SetPreparationTimeLeft(0.0f);
     kMatch.SetStarted(true);
     // The level's start actions wait for the match's first update.
-    Sdk::CLog::Printf(pLog, "Match started");
-    return EField::LOADED;
+    Sdk::CLog::Printf(GameLog(), "Match started");
 }
 
 CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, const Sdk::CDataTree* pMatchSettings)
@@ -417,6 +421,7 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
         return nullptr;
     }
     ChangeActorState<CStateMatchGameplayRT>(pMatch);
+    Start(*pMatch);
     return pMatch;
 }
 } // namespace Thalk

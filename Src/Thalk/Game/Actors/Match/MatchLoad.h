@@ -54,10 +54,13 @@ public:
     // The match actor under the root, from the configuration's "Match" node
     // (the picking radii); null when it cannot be made.
     static CActorMatch* CreateMatch(CActorGame& kRoot, const Sdk::CDataTree* pMatchSettings);
-    // Loads the level into the match and starts it; on failure the match
-    // keeps what was built for the unload to take down.
+    // Loads the level into the match; on failure the match keeps what was
+    // built for the unload to take down.
     static EField LoadField(CActorMatch& kMatch, const std::string& strLevel, const FProgress& fnProgress);
-    // Both at once and the match's state, for a caller without the game
+    // A match without a session starts when the match play does (a
+    // session's starts when its peers are synchronised): no briefing.
+    static void Start(CActorMatch& kMatch);
+    // Both at once, the match's state and its start, for a caller without the game
     // state machine: the match stored in the root, or null with nothing
     // left behind.
     static CActorMatch* Load(CActorGame& kRoot, const std::string& strLevel, const Sdk::CDataTree* pMatchSettings);
