@@ -25,6 +25,10 @@ constexpr float MARGIN = 10.0f;
 constexpr float INNER_MARGIN = 0.0225f;
 constexpr float BODY_X = 0.008f;
 constexpr float BODY_RISE = 0.006f;
+// The soft frame's shadow lies outside its gold border: the frame reaches
+// that far past the tool tip, so the border runs along the tool tip's edge
+// and the texts stay inside it.
+constexpr float FRAME_SHADOW = 6.0f;
 
 void LoadMissingFonts()
 {
@@ -265,6 +269,7 @@ CGuiHintToolTip::CGuiHintToolTip()
                       CEGUI::WindowManager& windows = CEGUI::WindowManager::getSingleton();
                       m_pFrame = windows.createWindow("ThalkLook/SoftDialBox");
                       m_pFrame->setProperty("Alpha", "1.0");
+                      m_pFrame->setClippedByParent(false);
                       m_pTitleText = windows.createWindow("ThalkLook/StaticText");
                       m_pBodyText = windows.createWindow("ThalkLook/StaticText");
                       for (CEGUI::Window* pText : {m_pTitleText, m_pBodyText})
@@ -357,6 +362,7 @@ void CGuiHintToolTip::Fill()
     m_pTitleText->setPosition(PixelPosition((fInner - fTitleWidth) / 2.0f, 0.0f));
     m_pBodyText->setSize(PixelSize(fTextWidth + MARGIN, m_fTextHeight + MARGIN));
     m_pBodyText->setPosition(PixelPosition(BODY_X * fTargetWidth, m_fTitleHeight - BODY_RISE * fTargetHeight));
-    m_pFrame->setSize(CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), CEGUI::UDim(1.0f, 0.0f)));
+    m_pFrame->setArea(CEGUI::URect(CEGUI::UDim(0.0f, -FRAME_SHADOW), CEGUI::UDim(0.0f, -FRAME_SHADOW),
+                                   CEGUI::UDim(1.0f, FRAME_SHADOW), CEGUI::UDim(1.0f, FRAME_SHADOW)));
 }
 } // namespace Thalk

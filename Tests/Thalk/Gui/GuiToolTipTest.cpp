@@ -289,7 +289,9 @@ TEST_F(ToolTip, IsAsLargeAsItsTextsUpToAWrappingWidth)
     const CEGUI::Rectf kWindow = kShort.GetWindow()->getUnclippedOuterRect().get();
     EXPECT_NEAR(kWindow.getWidth(), fInner + 10.0f, 1.0f);
     EXPECT_FLOAT_EQ(kShort.GetTitleWindow()->getXPosition().d_offset, (fInner - font.getTextExtent("Hi")) / 2.0f);
-    EXPECT_EQ(kShort.GetFrameWindow()->getSize(), CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), CEGUI::UDim(1.0f, 0.0f)));
+    // The frame covers it, its shadow outside.
+    EXPECT_EQ(kShort.GetFrameWindow()->getArea(), CEGUI::URect(CEGUI::UDim(0.0f, -6.0f), CEGUI::UDim(0.0f, -6.0f),
+                                                               CEGUI::UDim(1.0f, 6.0f), CEGUI::UDim(1.0f, 6.0f)));
 
     const std::string strLong = "A title much longer than a tool tip is wide";
     const std::string strBody = "The body text of the hint, long enough to wrap on a few lines";
@@ -442,5 +444,110 @@ TEST_F(ToolTip, LoadsItsFontsWhenTheyAreMissing)
     kToolTip.Show(m_pTarget, &m_iOwner, "Title", "", false);
     ASSERT_EQ(UpdatesUntilShown(kToolTip, 400, 2), 2);
     EXPECT_EQ(kToolTip.GetTitleWindow()->getFont()->getName(), CGuiHintToolTip::FONT);
+}
+} // namespace
+
+namespace
+{
+// The hint tool tip drawn by the engine's renderer on an off-screen GL device,
+// over a button the cursor rests on; each picture is kept as a PNG.
+class ToolTipPixels : public Test::CGameGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!InitGl())
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        m_pHost = std::make_unique<CLabelHost>(&m_gui, int(WIDTH), int(HEIGHT));
+        m_pHost->m_texts["HINT_TITLE"] = "Fire ball";
+        m_pHost->m_texts["HINT_TEXT"] = "Throws a ball of fire that burns every enemy it meets.";
+        m_pScreen = CreateWindow("DefaultWindow", "Screen");
+        m_pScreen->setArea(CEGUI::URect(CEGUI::UDim(0.0f, 0.0f), CEGUI::UDim(0.0f, 0.0f), CEGUI::UDim(1.0f, 0.0f),
+                                        CEGUI::UDim(1.0f, 0.0f)));
+        m_pButton = CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/Button", "Spell");
+        m_pButton->setArea(CEGUI::URect(CEGUI::UDim(0.0f, 400.0f), CEGUI::UDim(0.0f, 320.0f), CEGUI::UDim(0.0f, 520.0f),
+                                        CEGUI::UDim(0.0f, 360.0f)));
+        m_pScreen->addChild(m_pButton);
+    }
+    void TearDown() override
+    {
+        m_pHost.reset();
+        ::Test::CGameGuiTest::TearDown();
+    }
+
+    // Pixels brighter than the colour at the rectangle's inner corner by far:
+    // the glyphs drawn over a plain face.
+    size_t LightPixels(CEGUI::Rectf kRect)
+    {
+        Rgba vPixels;
+        const auto uiWidth = static_cast<unsigned int>(kRect.getWidth());
+        EXPECT_TRUE(m_spEngine->ReadPixels(static_cast<unsigned int>(kRect.left()),
+                                           static_cast<unsigned int>(kRect.top()), uiWidth,
+                                           static_cast<unsigned int>(kRect.getHeight()), vPixels));
+        const int iFace = vPixels.size() < 4 ? 0 : vPixels[0] + vPixels[1] + vPixels[2];
+        size_t uiLight = 0;
+        for (size_t i = 0; i + 3 < vPixels.size(); i += 4)
+            if (vPixels[i] + vPixels[i + 1] + vPixels[i + 2] > iFace + 240)
+                ++uiLight;
+        return uiLight;
+    }
+
+    std::unique_ptr<CLabelHost> m_pHost;
+    CEGUI::Window* m_pScreen = nullptr;
+    CEGUI::Window* m_pButton = nullptr;
+};
+
+TEST_F(ToolTipPixels, AHintShowsBesideTheCursorAfter300Milliseconds)
+{
+    const float fCursorX = 460.0f;
+    const float fCursorY = 340.0f;
+    CEGUI::System::getSingleton().getDefaultGUIContext().injectMousePosition(fCursorX, fCursorY);
+    CGuiHintToolTip kToolTip;
+    kToolTip.Show(m_pScreen, m_pButton, "HINT_TITLE", "HINT_TEXT", true);
+    for (int i = 0; i < 19; ++i)
+        kToolTip.Update(16);
+    DrawFrame();
+    SaveScreenshot("HintToolTipWaiting");
+    Rgba vWaiting;
+    ASSERT_TRUE(m_spEngine->ReadPixels(0, 0, WIDTH, HEIGHT, vWaiting));
+
+    kToolTip.Update(16);
+    DrawFrame();
+    SaveScreenshot("HintToolTip");
+    const CEGUI::Rectf kRect = kToolTip.GetWindow()->getUnclippedOuterRect().get();
+    // Lower right of the screen: above and left of the cursor, ending at it.
+    EXPECT_NEAR(kRect.right(), fCursorX, 1.0f);
+    EXPECT_NEAR(kRect.bottom(), fCursorY, 1.0f);
+    ASSERT_GT(kRect.getWidth(), 60.0f);
+    ASSERT_GT(kRect.getHeight(), 30.0f);
+    // Across the frame's left edge from outside in, beside the centred
+    // title: black screen, the frame's shadow, its gold border along the tool
+    // tip's edge, the stone inside; none of it before the delay was over.
+    const CEGUI::Rectf kTitle = kToolTip.GetTitleWindow()->getUnclippedOuterRect().get();
+    const CEGUI::Rectf kBody = kToolTip.GetBodyWindow()->getUnclippedOuterRect().get();
+    const auto uiTitleY = static_cast<unsigned int>(kTitle.top() + kTitle.getHeight() / 2);
+    const auto uiLeft = static_cast<unsigned int>(kRect.left());
+    struct CEdgePixel
+    {
+        int iInset;
+        std::array<int, 3> aiColour;
+    };
+    const CEdgePixel edge[] = {{-8, {0, 0, 0}}, {0, {200, 160, 80}}, {1, {200, 160, 80}}, {4, {38, 32, 28}}};
+    for (const CEdgePixel& kPixel : edge)
+    {
+        const unsigned int uiX = static_cast<unsigned int>(static_cast<int>(uiLeft) + kPixel.iInset);
+        const Rgba vPixel = Pixel(uiX, uiTitleY);
+        ASSERT_EQ(vPixel.size(), 4u);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(vPixel[i], kPixel.aiColour[i], 24) << "inset " << kPixel.iInset;
+            EXPECT_EQ(vWaiting[(size_t(uiTitleY) * WIDTH + uiX) * 4 + i], 0) << "inset " << kPixel.iInset;
+        }
+    }
+    // The title's and the body's glyphs inside the frame.
+    EXPECT_GT(LightPixels(CEGUI::Rectf(kTitle.left() + 4, kTitle.top() + 4, kTitle.right() - 4, kTitle.bottom() - 2)),
+              15u);
+    EXPECT_GT(LightPixels(CEGUI::Rectf(kBody.left() + 4, kBody.top() + 6, kBody.right() - 4, kBody.bottom() - 4)), 40u);
+    EXPECT_LT(kTitle.bottom(), kBody.bottom());
 }
 } // namespace
