@@ -19,15 +19,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(InitNull());
-        m_dir.WriteFile("Data/Gui/Tests/popupuser.layout", R"(<?xml version="1.0" ?>
-<GUILayout version="4">
-    <Window type="DefaultWindow" name="popupuser">
-        <Property name="Visible" value="false" />
+        ASSERT_TRUE(LoadTestLayout("popupuser", R"(    <Window type="DefaultWindow" name="popupuser">
         <Window type="ThalkLook/StaticText" name="Name" />
     </Window>
-</GUILayout>
-)");
-        ASSERT_NE(m_gui.LoadLayout((m_dir / "Data/Gui/Tests/popupuser.layout").string(), false), nullptr);
+)",
+                                   false));
         m_pWindow = GuiData::GetWindow(CGuiPopUp_User::WINDOW);
         ASSERT_NE(m_pWindow, nullptr);
         m_pWindow->setVisible(false);

@@ -429,6 +429,27 @@ TEST_F(ToolTip, SurvivesItsTargetBeingDestroyed)
     EXPECT_EQ(m_pOther->getChildCount(), 0u);
 }
 
+// Without a target it is armed but shown nowhere; one that outlives the GUI
+// has lost its windows with it.
+TEST_F(ToolTip, WithoutTargetOrGuiItShowsNothingAndFreesNothingTwice)
+{
+    CGuiHintToolTip kToolTip;
+    kToolTip.Show(nullptr, &m_iOwner, "Title", "Text", false);
+    kToolTip.Update(400);
+    kToolTip.Update(400);
+    EXPECT_EQ(kToolTip.GetWindow()->getParent(), nullptr);
+    EXPECT_EQ(kToolTip.GetWidth(), 0.0f);
+
+    auto pOutliving = std::make_unique<CGuiHintToolTip>();
+    pOutliving->Show(m_pTarget, &m_iOwner, "Title", "Text", false);
+    m_pHost.reset();
+    m_gui.Release();
+    EXPECT_EQ(pOutliving->GetWindow(), nullptr);
+    EXPECT_FALSE(pOutliving->IsArmed());
+    pOutliving->Update(400);
+    pOutliving.reset();
+}
+
 // The tool tips' fonts come back from the GUI data when they are missing.
 TEST_F(ToolTip, LoadsItsFontsWhenTheyAreMissing)
 {
