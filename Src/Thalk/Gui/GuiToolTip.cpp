@@ -122,11 +122,12 @@ void CGuiToolTip::Arm(CEGUI::Window* pTarget, const void* pOwner)
     Sdk::GuiGuard("arming a tool tip",
                   [&]
                   {
-                      if (pTarget != nullptr && m_pWindow->getParent() != pTarget)
+                      if (CEGUI::Window* pParent = m_pWindow->getParent(); pParent != pTarget)
                       {
-                          if (CEGUI::Window* pParent = m_pWindow->getParent())
+                          if (pParent != nullptr)
                               pParent->removeChild(m_pWindow);
-                          pTarget->addChild(m_pWindow);
+                          if (pTarget != nullptr)
+                              pTarget->addChild(m_pWindow);
                       }
                       m_pWindow->setAlwaysOnTop(true);
                       m_pWindow->moveToFront();

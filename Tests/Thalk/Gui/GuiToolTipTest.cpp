@@ -434,7 +434,9 @@ TEST_F(ToolTip, SurvivesItsTargetBeingDestroyed)
 TEST_F(ToolTip, WithoutTargetOrGuiItShowsNothingAndFreesNothingTwice)
 {
     CGuiHintToolTip kToolTip;
+    kToolTip.Show(m_pTarget, &m_iOwner, "Title", "Text", false);
     kToolTip.Show(nullptr, &m_iOwner, "Title", "Text", false);
+    EXPECT_EQ(m_pTarget->getChildCount(), 0u) << "taken off the last target";
     kToolTip.Update(400);
     kToolTip.Update(400);
     EXPECT_EQ(kToolTip.GetWindow()->getParent(), nullptr);
