@@ -387,7 +387,8 @@ bool SetGuiOutsideText(CEGUI::Window& window, const std::string& strUtf8)
     return SetText(window, strUtf8, false);
 }
 
-size_t GetGuiFormattedLineCount(const CEGUI::Font& font, const CEGUI::String& strText, float fWidth, EGuiWrap eWrap)
+size_t GetGuiFormattedLineCount(const CEGUI::Font& font, const CEGUI::String& strText, float fWidth, EGuiWrap eWrap,
+                                bool bMarkup)
 {
     const std::string strUtf8 = strText.c_str();
     if (strUtf8.empty())
@@ -405,7 +406,15 @@ size_t GetGuiFormattedLineCount(const CEGUI::Font& font, const CEGUI::String& st
         size_t uiEnd = strUtf8.find('\n', uiStart);
         std::string strLine = strUtf8.substr(uiStart, uiEnd == std::string::npos ? std::string::npos : uiEnd - uiStart);
         size_t uiLineCount = 1;
-        CEGUI::RenderedString rendered = parser.parse(ToCegui(strLine), &font, nullptr);
+        CEGUI::RenderedString rendered;
+        if (bMarkup)
+        {
+            rendered = parser.parse(ToCegui(strLine), &font, nullptr);
+        }
+        else if (!strLine.empty())
+        {
+            rendered.appendComponent(CEGUI::RenderedStringTextComponent(ToCegui(strLine), &font));
+        }
         if (rendered.getComponentCount() > 0)
         {
             GuiGuard("counting text lines",

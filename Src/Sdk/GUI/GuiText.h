@@ -80,7 +80,9 @@ enum class EGuiWrap
     Centred,
 };
 
-// The number of lines the text (with the game's markup) takes in a width when
-// word-wrapped in a font; 0 for an empty text.
-size_t GetGuiFormattedLineCount(const CEGUI::Font& font, const CEGUI::String& strText, float fWidth, EGuiWrap eWrap);
+// The number of lines the text takes in a width when word-wrapped in a font,
+// read with the game's markup or, without, exactly as it is (the way
+// SetGuiOutsideText shows it); 0 for an empty text.
+size_t GetGuiFormattedLineCount(const CEGUI::Font& font, const CEGUI::String& strText, float fWidth, EGuiWrap eWrap,
+                                bool bMarkup = true);
 } // namespace Sdk

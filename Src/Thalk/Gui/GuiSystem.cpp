@@ -1,5 +1,6 @@
 #include "Thalk/Gui/GuiSystem.h"
 
+#include "Sdk/GUI/GuiEffectFont.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Thalk/Gui/GuiResourceProvider.h"
 
@@ -52,18 +53,36 @@ bool CGuiSystem::InitSchemes(const Sdk::CDataTree* pNode)
     return true;
 }
 
-bool CGuiSystem::InitFonts(const Sdk::CDataTree* pNode)
+namespace
 {
-    auto* pProvider = dynamic_cast<CGuiResourceProvider*>(GetResourceProvider());
+// The provider looks for font files the way fonts load while the call runs.
+template <class TCall> bool WhileLoadingFonts(Sdk::CGuiResourceProvider* pResourceProvider, TCall&& call)
+{
+    auto* pProvider = dynamic_cast<CGuiResourceProvider*>(pResourceProvider);
     if (pProvider != nullptr)
     {
         pProvider->SetLoadingFonts(true);
     }
-    const bool bResult = Sdk::CGuiSystem::InitFonts(pNode);
+    const bool bResult = call();
     if (pProvider != nullptr)
     {
         pProvider->SetLoadingFonts(false);
     }
     return bResult;
+}
+} // namespace
+
+bool CGuiSystem::InitFonts(const Sdk::CDataTree* pNode)
+{
+    return WhileLoadingFonts(GetResourceProvider(), [&] { return Sdk::CGuiSystem::InitFonts(pNode); });
+}
+
+bool CGuiSystem::LoadFont(const std::string& strFile)
+{
+    const std::string strPath = (GetBasePath() / Sdk::CPath(strFile)).ToString();
+    const CEGUI::String strCeguiPath(reinterpret_cast<const CEGUI::utf8*>(strPath.c_str()));
+    return WhileLoadingFonts(
+        GetResourceProvider(),
+        [&] { return Sdk::GuiGuard("loading a font", [&] { Sdk::CreateGuiFontFromFile(strCeguiPath); }); });
 }
 } // namespace Thalk

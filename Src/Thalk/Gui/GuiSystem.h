@@ -5,6 +5,7 @@
 #include <CEGUI/WindowRenderer.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Thalk
@@ -30,6 +31,10 @@ public:
     void Release() override;
     bool InitSchemes(const Sdk::CDataTree* pNode) override;
     bool InitFonts(const Sdk::CDataTree* pNode) override;
+    // A font the settings did not load, from its definition under the GUI
+    // folder, found as the settings' fonts are (the language's sub-folder,
+    // then "Eng"); false, with a warning, when it cannot be loaded.
+    bool LoadFont(const std::string& strFile);
 
     void AddFactory(std::unique_ptr<CEGUI::WindowRendererFactory> pFactory);
     const std::vector<std::unique_ptr<CEGUI::WindowRendererFactory>>& GetFactories() const { return m_vFactories; }

@@ -208,6 +208,7 @@ struct CLineCase
     float fWidth;
     Sdk::EGuiWrap eWrap;
     size_t uiLines;
+    bool bMarkup = true;
 };
 
 TEST_F(GuiTextTest, WordWrappedLineCount)
@@ -215,6 +216,8 @@ TEST_F(GuiTextTest, WordWrappedLineCount)
     CEGUI::Font& font = Font();
     const float fWord = font.getTextExtent("three");
     const float fLine = font.getTextExtent("one two three");
+    const float fClose = font.getTextExtent("#/color#one");
+    const float fLink = font.getTextExtent("#user_id#7#a#/user_id#");
     const CLineCase cases[] = {
         {"", 500.0f, Sdk::EGuiWrap::LeftAligned, 0},
         {"one two three", fLine + 1.0f, Sdk::EGuiWrap::LeftAligned, 1},
@@ -227,11 +230,18 @@ TEST_F(GuiTextTest, WordWrappedLineCount)
         // The markup takes no room.
         {"#color#FF0000FFone#/color# two #color#00FF00FFthree#/color#", fLine + 1.0f, Sdk::EGuiWrap::LeftAligned, 1},
         {"#user_id#42#one#/user_id# two three", fLine + 1.0f, Sdk::EGuiWrap::LeftAligned, 1},
+        // Read as it is shown from outside, the markup is text that takes room.
+        {"#/color#one two", fClose + 1.0f, Sdk::EGuiWrap::LeftAligned, 1},
+        {"#/color#one two", fClose + 1.0f, Sdk::EGuiWrap::LeftAligned, 2, false},
+        {"#user_id#7#a#/user_id# b", fLink + 1.0f, Sdk::EGuiWrap::Centred, 1},
+        {"#user_id#7#a#/user_id# b", fLink + 1.0f, Sdk::EGuiWrap::Centred, 2, false},
+        {"one two three\n\none", fWord + 1.0f, Sdk::EGuiWrap::LeftAligned, 5, false},
+        {"", 500.0f, Sdk::EGuiWrap::LeftAligned, 0, false},
     };
     for (const CLineCase& c : cases)
     {
-        EXPECT_EQ(Sdk::GetGuiFormattedLineCount(font, c.szText, c.fWidth, c.eWrap), c.uiLines)
-            << c.szText << " in " << c.fWidth;
+        EXPECT_EQ(Sdk::GetGuiFormattedLineCount(font, c.szText, c.fWidth, c.eWrap, c.bMarkup), c.uiLines)
+            << c.szText << " in " << c.fWidth << (c.bMarkup ? "" : " as it is");
     }
     EXPECT_TRUE(m_output.Messages().empty());
 }

@@ -98,6 +98,16 @@ protected:
         EXPECT_TRUE(WriteScreenPng((folder / (strName + ".png")).string(), vPixels, WIDTH, HEIGHT));
     }
 
+    // A layout of the test's own windows (their XML), written as
+    // "Data/Gui/Tests/<name>.layout" and loaded; false when it does not load.
+    bool LoadTestLayout(const std::string& strName, const std::string& strWindows, bool bFade)
+    {
+        const std::string strFile = "Data/Gui/Tests/" + strName + ".layout";
+        m_dir.WriteFile(strFile,
+                        "<?xml version=\"1.0\" ?>\n<GUILayout version=\"4\">\n" + strWindows + "</GUILayout>\n");
+        return m_gui.LoadLayout((m_dir / strFile).string(), bFade) != nullptr;
+    }
+
     CEGUI::Window* CreateWindow(const char* szType, const char* szName)
     {
         CEGUI::Window* pRoot = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();

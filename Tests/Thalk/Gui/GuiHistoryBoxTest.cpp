@@ -17,9 +17,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(InitNull());
-        m_dir.WriteFile("Data/Gui/Tests/Match.layout", R"(<?xml version="1.0" ?>
-<GUILayout version="4">
-    <Window type="DefaultWindow" name="Match">
+        ASSERT_TRUE(LoadTestLayout("Match", R"(    <Window type="DefaultWindow" name="Match">
         <Window type="DefaultWindow" name="ChatGlobal">
             <Property name="Area" value="{{0,0},{0,300},{0,320},{0,460}}" />
             <Window type="ThalkLook/StaticText" name="HistoBox">
@@ -27,9 +25,8 @@ protected:
             </Window>
         </Window>
     </Window>
-</GUILayout>
-)");
-        ASSERT_NE(m_gui.LoadLayout((m_dir / "Data/Gui/Tests/Match.layout").string(), true), nullptr);
+)",
+                                   true));
         m_pParent = GuiData::GetWindow(CGuiHistoryBox::PARENT_WINDOW);
         ASSERT_NE(m_pParent, nullptr);
     }
