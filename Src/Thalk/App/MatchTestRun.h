@@ -20,7 +20,9 @@ class CGame;
 //   <turn> <player> order <type> [<word>...]   (up to five words; "f:1.5" a float word)
 //   <turn> level <word>...                      (a level command run at the end of that step)
 //   <turn> quit
-//   player <id> <class> <team>                 (a player of the launch)
+//   <turn> screenshot                          (a PNG picture of the last frame drawn)
+//   player <id> <class> <team> [<part>=<index>...] [weapon=<index>]
+//                                               (a player of the launch in its look)
 // with blank lines and lines starting with "#" skipped. Turns are match
 // steps; a player (0 to 255) orders the hero registered under its id.
 struct CMatchScript
@@ -32,6 +34,8 @@ struct CMatchScript
         std::uint8_t m_uiId;
         std::string m_strClass;
         std::uint32_t m_uiTeam;
+        // The customisation text of the line's look; empty without one.
+        std::string m_strLook;
     };
     static constexpr std::size_t MAX_BYTES = 1u << 20;
     static constexpr std::uint32_t MAX_TURN = 10000000u;
@@ -52,6 +56,8 @@ struct CMatchScript
     std::vector<CLevelCommand> m_vkLevelCommands;
     // In file order; a later line for the same id replaces the earlier one.
     std::vector<CTestPlayer> m_vkPlayers;
+    // In turn order.
+    std::vector<std::uint32_t> m_vuiScreenshotTurns;
     // 0 when the script never ends the run.
     std::uint32_t m_uiQuitTurn = 0;
 };
@@ -81,11 +87,16 @@ public:
 
 private:
     void OnStep(const CActorMatch& kMatch);
+    // The renderer actor's PNG picture, and where the camera puts each hero
+    // in it, so that a test can find the heroes in the picture.
+    void TakeScreenshot(const CActorMatch& kMatch);
 
     CGame& m_kGame;
     std::uint32_t m_uiQuitTurn = 0;
     std::vector<CMatchScript::CLevelCommand> m_vkLevelCommands;
     std::size_t m_uiNextLevelCommand = 0;
+    std::vector<std::uint32_t> m_vuiScreenshotTurns;
+    std::size_t m_uiNextScreenshot = 0;
     std::unique_ptr<std::ofstream> m_pChecksums;
     // Shared with the network manager's turn-log sink, which writes every
     // line as it comes, whichever of the two goes first.

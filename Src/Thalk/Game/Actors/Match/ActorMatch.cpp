@@ -228,6 +228,9 @@ void CActorMatch::Release()
     CActor::Release();
     ClearLists();
     m_spDynamicRoot = nullptr;
+    NiNode* pLevelRoot = m_spLevelObject ? m_spLevelObject->GetRoot() : nullptr;
+    if (pLevelRoot && pLevelRoot->GetParent())
+        pLevelRoot->GetParent()->DetachChild(pLevelRoot);
     if (m_spLevelObject)
         m_spLevelObject->Release();
     m_spLevelObject.reset();

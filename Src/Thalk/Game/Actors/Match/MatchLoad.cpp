@@ -160,6 +160,15 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
                              return pMatch->AddRoomObject(std::move(spRoom));
                          });
     }
+    // The renderer draws what hangs under its scene root; the match takes the
+    // level out again when it is released.
+    CRendererGame* pRendererGame = GetRendererGame();
+    CRenderer* pRenderer = pRendererGame ? pRendererGame->GetRenderer() : nullptr;
+    if (NiNode* pScene = pRenderer ? pRenderer->GetSceneRoot() : nullptr)
+    {
+        pScene->AttachChild(pLevelRoot);
+        pScene->Update(0.0f);
+    }
     MonsterGroupManager::Destroy();
     CMecanismManager::DestroyInstance();
     CMecanismManager& kMecanisms = CMecanismManager::GetInstance();
