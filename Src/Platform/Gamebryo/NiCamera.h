@@ -52,6 +52,11 @@ public:
     // false for an empty window.
     bool WindowPointToRay(long lX, long lY, NiPoint3& kOrigin, NiPoint3& kDir, unsigned int uiWidth,
                           unsigned int uiHeight) const;
+    // The window pixel a world point is drawn at, the inverse of
+    // WindowPointToRay; false for an empty window or a point not in front of
+    // the camera.
+    bool WorldPointToWindow(const NiPoint3& kPoint, float& fX, float& fY, unsigned int uiWidth,
+                            unsigned int uiHeight) const;
 
     void Stream(NiArchive& kArchive) override;
 

@@ -886,6 +886,32 @@ bool NiCamera::WindowPointToRay(long lX, long lY, NiPoint3& kOrigin, NiPoint3& k
     return true;
 }
 
+bool NiCamera::WorldPointToWindow(const NiPoint3& kPoint, float& fX, float& fY, unsigned int uiWidth,
+                                  unsigned int uiHeight) const
+{
+    const float fPortWidth = m_kPort.m_right - m_kPort.m_left;
+    const float fPortHeight = m_kPort.m_top - m_kPort.m_bottom;
+    const NiFrustum& f = m_kViewFrustum;
+    if (uiWidth == 0 || uiHeight == 0 || f.m_fRight == f.m_fLeft || f.m_fTop == f.m_fBottom)
+        return false;
+    const NiPoint3 kOffset = kPoint - m_kWorld.m_Translate;
+    const float fDepth = kOffset.Dot(GetWorldDirection());
+    float fRight = kOffset.Dot(GetWorldRightVector());
+    float fUp = kOffset.Dot(GetWorldUpVector());
+    if (!f.m_bOrtho)
+    {
+        if (fDepth <= 0.0f)
+            return false;
+        fRight /= fDepth;
+        fUp /= fDepth;
+    }
+    const float fU = (fRight - f.m_fLeft) / (f.m_fRight - f.m_fLeft);
+    const float fV = (fUp - f.m_fBottom) / (f.m_fTop - f.m_fBottom);
+    fX = (m_kPort.m_left + fU * fPortWidth) * static_cast<float>(uiWidth);
+    fY = (1.0f - (m_kPort.m_bottom + fV * fPortHeight)) * static_cast<float>(uiHeight);
+    return true;
+}
+
 void NiCamera::Stream(NiArchive& kArchive)
 {
     NiAVObject::Stream(kArchive);

@@ -1,12 +1,18 @@
 #include "Thalk/App/MatchTestRun.h"
 
+#include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/3d/3DVideoMode.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Math/Random.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/DataInfo/ItemCatalogue.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/HeroCustomInfo.h"
+#include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Net/NetManager.h"
 
 #include <algorithm>
@@ -61,6 +67,32 @@ bool ParseWord(const std::string& strText, std::uint32_t& uiWord)
     uiWord = static_cast<std::uint32_t>(llValue);
     return true;
 }
+// The rest of a player line, "<part>=<index>" and "weapon=<index>" words, as
+// the customisation text the hero creation reads; empty without words.
+bool ParseLook(std::istringstream& kWords, std::string& strLook)
+{
+    std::string strParts;
+    std::string strWeapon;
+    std::string strWord;
+    while (kWords >> strWord)
+    {
+        const std::size_t uiEqual = strWord.find('=');
+        if (uiEqual == std::string::npos)
+            return false;
+        const std::string strName = strWord.substr(0, uiEqual);
+        std::istringstream kIndex(strWord.substr(uiEqual + 1));
+        int iIndex = -1;
+        if (!CHeroCustomInfo::IsPartName(strName) || !(kIndex >> iIndex) || !kIndex.eof() || iIndex < 0)
+            return false;
+        if (strName == "weapon")
+            strWeapon = Sdk::Format("<weapon>%d</weapon>", iIndex);
+        else
+            strParts += Sdk::Format("<part name=\"%s\" index=\"%d\"/>", strName.c_str(), iIndex);
+    }
+    if (!strParts.empty() || !strWeapon.empty())
+        strLook = "<custom>" + strWeapon + strParts + "</custom>";
+    return true;
+}
 } // namespace
 
 bool CMatchScript::Parse(const std::string& strText, std::string& strError)
@@ -68,6 +100,7 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
     m_vkOrders.clear();
     m_vkLevelCommands.clear();
     m_vkPlayers.clear();
+    m_vuiScreenshotTurns.clear();
     m_uiQuitTurn = 0;
     m_uiEndTurn = 0;
     m_uiMatches = 1;
@@ -88,10 +121,10 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
         if (strFirst == "player")
         {
             int iId = -1;
-            CTestPlayer kPlayer{0, std::string(), 0};
+            CTestPlayer kPlayer{0, std::string(), 0, std::string()};
             long long llTeam = -1;
             if (!(kWords >> iId >> kPlayer.m_strClass >> llTeam) || iId < 0 || iId > 255 || llTeam < 0 ||
-                llTeam > static_cast<long long>(UINT32_MAX) || (kWords >> strRest))
+                llTeam > static_cast<long long>(UINT32_MAX) || !ParseLook(kWords, kPlayer.m_strLook))
                 return Refuse();
             kPlayer.m_uiId = static_cast<std::uint8_t>(iId);
             kPlayer.m_uiTeam = static_cast<std::uint32_t>(llTeam);
@@ -123,6 +156,13 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             if (kWords >> strRest)
                 return Refuse();
             (strWord == "quit" ? m_uiQuitTurn : m_uiEndTurn) = uiTurn;
+            continue;
+        }
+        if (strWord == "screenshot")
+        {
+            if (kWords >> strRest)
+                return Refuse();
+            m_vuiScreenshotTurns.push_back(uiTurn);
             continue;
         }
         if (strWord == "level")
@@ -182,6 +222,7 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
     }
     std::stable_sort(m_vkLevelCommands.begin(), m_vkLevelCommands.end(),
                      [](const CLevelCommand& a, const CLevelCommand& b) { return a.m_uiTurn < b.m_uiTurn; });
+    std::sort(m_vuiScreenshotTurns.begin(), m_vuiScreenshotTurns.end());
     return true;
 }
 
@@ -212,7 +253,7 @@ bool CMatchScript::Load(const std::string& strPath, std::string& strError)
 
 NetPlayerMap CMatchTestRun::MakeDirectLaunchPlayers(const std::vector<CMatchScript::CTestPlayer>& vkPlayers)
 {
-    std::vector<CMatchScript::CTestPlayer> vkAll{{LOCAL_PLAYER, "Wizard", 1}};
+    std::vector<CMatchScript::CTestPlayer> vkAll{{LOCAL_PLAYER, "Wizard", 1, std::string()}};
     vkAll.insert(vkAll.end(), vkPlayers.begin(), vkPlayers.end());
     const NetInventoryInfo kInventory = MakeNetInventory(GetDirectLaunchInventory());
     NetPlayerMap mapPlayers;
@@ -226,6 +267,7 @@ NetPlayerMap CMatchTestRun::MakeDirectLaunchPlayers(const std::vector<CMatchScri
         kPlayer.m_sPlayerName = Sdk::Format("Player%u", static_cast<unsigned>(kTest.m_uiId));
         kPlayer.m_sCharacterName = kTest.m_strClass;
         kPlayer.m_sHeroType = kTest.m_strClass;
+        kPlayer.m_sHeroCustom = kTest.m_strLook;
         kPlayer.m_Inventory = kInventory;
         mapPlayers[kPlayer.m_uiId] = kPlayer;
     }
@@ -266,6 +308,8 @@ bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
         m_uiNextLevelCommand = 0;
         m_uiEndTurn = kScript.m_uiEndTurn;
         m_uiMatches = kScript.m_uiMatches;
+        m_vuiScreenshotTurns = std::move(kScript.m_vuiScreenshotTurns);
+        m_uiNextScreenshot = 0;
         kMatch.SetScriptedOrders(std::move(kScript.m_vkOrders));
     }
     if (!m_bOutputsOpen && !OpenOutputs(kCmdLine))
@@ -309,6 +353,15 @@ void CMatchTestRun::OnStep(CActorMatch& kMatch)
     while (m_uiNextLevelCommand < m_vkLevelCommands.size() &&
            m_vkLevelCommands[m_uiNextLevelCommand].m_uiTurn <= kMatch.GetStepCount())
         m_kGame.RunLevelCommand(m_vkLevelCommands[m_uiNextLevelCommand++].m_vstrWords);
+    bool bScreenshot = false;
+    while (m_uiNextScreenshot < m_vuiScreenshotTurns.size() &&
+           m_vuiScreenshotTurns[m_uiNextScreenshot] <= kMatch.GetStepCount())
+    {
+        bScreenshot = true;
+        ++m_uiNextScreenshot;
+    }
+    if (bScreenshot)
+        TakeScreenshot(kMatch);
     if (m_uiEndTurn != 0 && kMatch.GetStepCount() == m_uiEndTurn)
     {
         ++m_uiMatchesEnded;
@@ -325,5 +378,39 @@ void CMatchTestRun::OnStep(CActorMatch& kMatch)
                           pHero->GetCharacterId(), static_cast<double>(pHero->GetPosition().x),
                           static_cast<double>(pHero->GetPosition().y));
     m_kGame.EndRun();
+}
+
+void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
+{
+    CActorGame* pRoot = GetActorGame();
+    CActorRenderer* pRenderer = pRoot ? pRoot->GetRenderer() : nullptr;
+    const Sdk::C3DVideoMode* pMode = pRenderer ? pRenderer->Get3DVideoMode() : nullptr;
+    if (!pMode)
+    {
+        Sdk::CLog::Printf(m_kGame.GetLog(), "Screenshot at step %u: no renderer", kMatch.GetStepCount());
+        return;
+    }
+    pRenderer->TakeScreenshotOfKind(CActorRenderer::SCREENSHOT_PNG);
+    const int iWidth = static_cast<int>(pMode->m_uiWidth);
+    const int iHeight = static_cast<int>(pMode->m_uiHeight);
+    Sdk::CLog::Printf(m_kGame.GetLog(), "Screenshot at step %u, %i x %i", kMatch.GetStepCount(), iWidth, iHeight);
+    for (const CCharacter* pHero : kMatch.GetHeroes())
+    {
+        // From the feet to the top of the model's bounding sphere.
+        const NiNode* pModel = pHero->GetObject() ? pHero->GetObject()->GetRoot() : nullptr;
+        if (!pModel)
+            continue;
+        const NiPoint3 kFeet = pModel->GetWorldTranslate();
+        const NiBound& kBound = pModel->GetWorldBound();
+        const NiPoint3 kTop(kFeet.x, kFeet.y, kBound.GetCenter().z + kBound.GetRadius());
+        float afFeet[2] = {0.0f, 0.0f};
+        float afTop[2] = {0.0f, 0.0f};
+        if (!GetCameraWindowPoint(kFeet, iWidth, iHeight, afFeet[0], afFeet[1]) ||
+            !GetCameraWindowPoint(kTop, iWidth, iHeight, afTop[0], afTop[1]))
+            continue;
+        Sdk::CLog::Printf(m_kGame.GetLog(), "Screenshot hero %s (%d) from %.1f %.1f to %.1f %.1f",
+                          pHero->GetName().c_str(), pHero->GetCharacterId(), static_cast<double>(afFeet[0]),
+                          static_cast<double>(afFeet[1]), static_cast<double>(afTop[0]), static_cast<double>(afTop[1]));
+    }
 }
 } // namespace Thalk

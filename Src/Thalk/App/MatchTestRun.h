@@ -20,11 +20,13 @@ class CGame;
 //   <turn> <player> order <type> [<word>...]   (up to five words; "f:1.5" a float word)
 //   <turn> level <word>...                      (a level command run at the end of that step)
 //   <turn> quit
-//   player <id> <class> <team>                 (a player of the launch)
 //   <turn> quit          (the run ends in the step of that turn)
 //   <turn> end           (the match ends in the step of that turn)
 //   matches <count>      (the level is played that many times, from the
 //                         menus after each match's end, 1 to 10)
+//   <turn> screenshot                          (a PNG picture of the last frame drawn)
+//   player <id> <class> <team> [<part>=<index>...] [weapon=<index>]
+//                                               (a player of the launch in its look)
 // with blank lines and lines starting with "#" skipped. Turns are match
 // steps; a player (0 to 255) orders the hero registered under its id.
 struct CMatchScript
@@ -36,6 +38,8 @@ struct CMatchScript
         std::uint8_t m_uiId;
         std::string m_strClass;
         std::uint32_t m_uiTeam;
+        // The customisation text of the line's look; empty without one.
+        std::string m_strLook;
     };
     static constexpr std::size_t MAX_BYTES = 1u << 20;
     static constexpr std::uint32_t MAX_TURN = 10000000u;
@@ -58,6 +62,8 @@ struct CMatchScript
     std::vector<CTestPlayer> m_vkPlayers;
     static constexpr std::uint32_t MAX_MATCHES = 10;
 
+    // In turn order.
+    std::vector<std::uint32_t> m_vuiScreenshotTurns;
     // 0 when the script never ends the run.
     std::uint32_t m_uiQuitTurn = 0;
     // 0 when the script never ends a match.
@@ -97,6 +103,9 @@ public:
 private:
     void OnStep(CActorMatch& kMatch);
     bool OpenOutputs(const CCmdLine& kCmdLine);
+    // The renderer actor's PNG picture, and where the camera puts each hero
+    // in it, so that a test can find the heroes in the picture.
+    void TakeScreenshot(const CActorMatch& kMatch);
 
     CGame& m_kGame;
     bool m_bOutputsOpen = false;
@@ -106,6 +115,8 @@ private:
     std::uint32_t m_uiEndTurn = 0;
     std::uint32_t m_uiMatches = 1;
     std::uint32_t m_uiMatchesEnded = 0;
+    std::vector<std::uint32_t> m_vuiScreenshotTurns;
+    std::size_t m_uiNextScreenshot = 0;
     std::unique_ptr<std::ofstream> m_pChecksums;
     // Shared with the network manager's turn-log sink, which writes every
     // line as it comes, whichever of the two goes first.

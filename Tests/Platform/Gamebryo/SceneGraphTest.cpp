@@ -217,6 +217,44 @@ TEST(NiCamera, NearPlaneIsClampedByTheFarRatioAndTheMinimum)
     EXPECT_FLOAT_EQ(spCamera->GetViewFrustum().m_fNear, 5.0f);
 }
 
+// A window pixel's ray and back: the point the ray reaches is drawn at that
+// pixel, for a perspective and an orthographic camera in a part viewport;
+// a point behind the perspective camera has no pixel.
+TEST(NiCamera, AWorldPointIsDrawnAtThePixelWhoseRayReachesIt)
+{
+    for (const bool bOrtho : {false, true})
+    {
+        NiCameraPtr spCamera = new NiCamera;
+        spCamera->SetViewFrustum(NiFrustum(-0.8f, 0.6f, 0.5f, -0.4f, 0.5f, 500.0f, bOrtho));
+        NiRect kPort;
+        kPort.m_left = 0.1f;
+        kPort.m_right = 0.9f;
+        kPort.m_top = 0.95f;
+        kPort.m_bottom = 0.15f;
+        spCamera->SetViewPort(kPort);
+        spCamera->SetTranslate(NiPoint3(4.0f, -8.0f, 15.0f));
+        spCamera->SetRotate(NiQuaternion(0.6f, NiPoint3(0.3f, 0.4f, 0.866f)));
+        spCamera->Update(0.0f);
+        for (const auto& kPixel : {std::pair<long, long>{512, 384}, {100, 700}, {1000, 90}})
+        {
+            NiPoint3 kOrigin;
+            NiPoint3 kDirection;
+            ASSERT_TRUE(spCamera->WindowPointToRay(kPixel.first, kPixel.second, kOrigin, kDirection, 1024, 768));
+            float fX = -1.0f;
+            float fY = -1.0f;
+            ASSERT_TRUE(spCamera->WorldPointToWindow(kOrigin + kDirection * 12.0f, fX, fY, 1024, 768));
+            EXPECT_NEAR(fX, static_cast<float>(kPixel.first), 0.01f) << bOrtho;
+            EXPECT_NEAR(fY, static_cast<float>(kPixel.second), 0.01f) << bOrtho;
+        }
+        float fX = 0.0f;
+        float fY = 0.0f;
+        EXPECT_FALSE(spCamera->WorldPointToWindow(NiPoint3(1.0f, 1.0f, 1.0f), fX, fY, 0, 768));
+        EXPECT_EQ(spCamera->WorldPointToWindow(spCamera->GetWorldTranslate() - spCamera->GetWorldDirection(), fX, fY,
+                                               1024, 768),
+                  bOrtho);
+    }
+}
+
 TEST(NiDynamicEffect, NodesHoldTheirLightsAndLightsForgetNodesThatGo)
 {
     NiNodePtr spNode = new NiNode;

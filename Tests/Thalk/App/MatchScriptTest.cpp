@@ -111,6 +111,36 @@ TEST(MatchScript, PlayerLinesGiveTheLaunchItsTestPlayers)
         EXPECT_FALSE(kScript.Parse(szLine, strError)) << szLine;
 }
 
+// The words after a player's team are its look, written as the customisation
+// text a lobby record carries; words that could not be a part are refused.
+TEST(MatchScript, APlayerLineMayGiveItsHerosLook)
+{
+    CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Parse("player 1 Wizard 1 Hat=1 Belt=01 weapon=1\nplayer 2 Thief 2\n", strError)) << strError;
+    ASSERT_EQ(kScript.m_vkPlayers.size(), 2u);
+    EXPECT_EQ(kScript.m_vkPlayers[0].m_strLook,
+              "<custom><weapon>1</weapon><part name=\"Hat\" index=\"1\"/><part name=\"Belt\" index=\"1\"/></custom>");
+    EXPECT_EQ(kScript.m_vkPlayers[1].m_strLook, "");
+    const Thalk::NetPlayerMap mapPlayers = Thalk::CMatchTestRun::MakeDirectLaunchPlayers(kScript.m_vkPlayers);
+    EXPECT_EQ(mapPlayers.at(1).m_sHeroCustom, kScript.m_vkPlayers[0].m_strLook);
+    EXPECT_EQ(mapPlayers.at(2).m_sHeroCustom, "");
+    for (const char* szLine :
+         {"player 1 Thief 1 Hood", "player 1 Thief 1 Hood=x", "player 1 Thief 1 Hood=-1", "player 1 Thief 1 ../Hood=1",
+          "player 1 Thief 1 =1", "player 1 Thief 1 a\"b=1", "player 1 Thief 1 Hood=1.5"})
+        EXPECT_FALSE(kScript.Parse(szLine, strError)) << szLine;
+}
+
+TEST(MatchScript, AScreenshotLineGivesItsTurnInTurnOrder)
+{
+    CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Parse("40 screenshot\n12 screenshot\n", strError)) << strError;
+    EXPECT_EQ(kScript.m_vuiScreenshotTurns, (std::vector<std::uint32_t>{12, 40}));
+    EXPECT_TRUE(kScript.m_vkOrders.empty());
+    EXPECT_FALSE(kScript.Parse("40 screenshot now", strError));
+}
+
 TEST(MatchScript, RefusesALineThatIsNotAnOrder)
 {
     for (const char* szLine : {"x 0 stop",

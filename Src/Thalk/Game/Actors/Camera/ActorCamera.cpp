@@ -238,6 +238,16 @@ bool GetCameraRay(long lX, long lY, int iWidth, int iHeight, CPickRay& kRay)
                                      static_cast<unsigned int>(iHeight));
 }
 
+bool GetCameraWindowPoint(const NiPoint3& kPoint, int iWidth, int iHeight, float& fX, float& fY)
+{
+    const CActorCamera* pActor = RootCamera();
+    const NiCamera* pCamera = pActor ? pActor->GetNiCamera() : nullptr;
+    if (!pCamera || iWidth <= 0 || iHeight <= 0)
+        return false;
+    return pCamera->WorldPointToWindow(kPoint, fX, fY, static_cast<unsigned int>(iWidth),
+                                       static_cast<unsigned int>(iHeight));
+}
+
 CStateCameraInputs* GetCurrentCameraInputs()
 {
     const CActorCamera* pActor = RootCamera();

@@ -99,6 +99,9 @@ bool IsInCameraFrustum(const NiPoint3& kPoint, float fRadius);
 // The ray of the match camera through a window pixel, its direction of
 // length 1; false while no camera exists or for an empty window.
 bool GetCameraRay(long lX, long lY, int iWidth, int iHeight, CPickRay& kRay);
+// The window pixel of a world point seen by the match camera; false while no
+// camera exists, for an empty window or a point behind the camera.
+bool GetCameraWindowPoint(const NiPoint3& kPoint, int iWidth, int iHeight, float& fX, float& fY);
 // The camera inputs of the camera actor's current state, or null.
 CStateCameraInputs* GetCurrentCameraInputs();
 

@@ -259,6 +259,9 @@ void CActorMatch::ReleaseLevel()
         m_spLightObject->Release();
         m_spLightObject.reset();
     }
+    // Out of the renderer's scene, where the load hung it.
+    if (pLevelRoot && pLevelRoot->GetParent())
+        pLevelRoot->GetParent()->DetachChild(pLevelRoot);
     if (m_spLevelObject)
         m_spLevelObject->Release();
     m_spLevelObject.reset();

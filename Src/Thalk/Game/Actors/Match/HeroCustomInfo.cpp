@@ -131,7 +131,8 @@ bool CHeroCustomInfo::ParseCustomText(const std::string& strText)
     return true;
 }
 
-bool CHeroCustomInfo::AssembleSkin(Gfx::CObjectInit& kInit, Gfx::CObject& kObject) const
+bool CHeroCustomInfo::AssembleSkin(Gfx::CObjectInit& kInit, Gfx::CObject& kObject,
+                                   std::vector<std::string>* pvMerged) const
 {
     if (m_iClassIndex < 0 || m_iClassIndex >= CLASS_UNKNOWN || !kObject.GetRoot())
         return false;
@@ -163,7 +164,8 @@ bool CHeroCustomInfo::AssembleSkin(Gfx::CObjectInit& kInit, Gfx::CObject& kObjec
         std::snprintf(szSet, sizeof(szSet), "/Textures/Set%02i", kPart.second.m_iIndex);
         kInit.AddTextureFolder(Sdk::CPath(strFolder + szSet));
         kInit.AddTextureFolder(Sdk::CPath(COMMON_TEXTURES));
-        Gfx::CObject::MergeNif(&kObject, kInit, Sdk::CPath(strModel), mapNames, avpSlots[uiThis]);
+        if (Gfx::CObject::MergeNif(&kObject, kInit, Sdk::CPath(strModel), mapNames, avpSlots[uiThis]) && pvMerged)
+            pvMerged->push_back(kPart.first);
         kInit.m_vTextureFolders = vFolders;
     }
 

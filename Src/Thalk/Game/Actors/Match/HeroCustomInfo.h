@@ -46,8 +46,10 @@ public:
     // left out with a warning, as is a weapon outside 0 to 99.
     bool ParseCustomText(const std::string& strText);
     // Merges the chosen parts into the hero's model, then its weapon, shadow,
-    // masks and colours. False, nothing done, for a class the record does not know.
-    bool AssembleSkin(Gfx::CObjectInit& kInit, Gfx::CObject& kObject) const;
+    // masks and colours; the names of the parts merged go to pvMerged. False,
+    // nothing done, for a class the record does not know.
+    bool AssembleSkin(Gfx::CObjectInit& kInit, Gfx::CObject& kObject,
+                      std::vector<std::string>* pvMerged = nullptr) const;
     bool AttachWeapon(Gfx::CObject& kObject, Gfx::CObjectInit& kInit, int32_t iWeapon) const;
 
     // "Wizard", "Thief", "Executioner", then "Unknown"; null outside 0 to 3.

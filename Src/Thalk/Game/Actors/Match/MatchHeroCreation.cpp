@@ -1,11 +1,15 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 
+#include "Gfx/Object.h"
+#include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/App/Game.h"
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Items/ItemSlots.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
+#include "Thalk/Game/Actors/Match/HeroCustomInfo.h"
 
 namespace Thalk
 {
@@ -25,6 +29,32 @@ CItemSlots ToItemSlots(const NetInventoryInfo& kInventory)
     }
     return kSlots;
 }
+
+// The look of the customisation text (the record's defaults without one) on
+// the hero's model, its weapon effect node hidden.
+void DressHero(CHero& kHero, CCharacterInit& kInit, std::int32_t iClass, const std::string& strHeroCustom,
+               Sdk::CLog* pLog)
+{
+    Gfx::CObject* pObject = kHero.GetObject();
+    if (!pObject || !pObject->GetRoot())
+        return;
+    const std::string strClass = HERO_MODEL_NAMES[iClass];
+    CHeroCustomInfo kLook(strClass, iClass);
+    if (!strHeroCustom.empty() && !kLook.ParseCustomText(strHeroCustom))
+        Sdk::CLog::Printf(pLog, "The look of the %s is refused: it keeps the default one", strClass.c_str());
+    std::vector<std::string> vstrMerged;
+    kLook.AssembleSkin(kInit.m_kInit3DCharacter, *pObject, &vstrMerged);
+    std::string strParts;
+    for (const std::string& strPart : vstrMerged)
+    {
+        const auto it = kLook.GetParts().find(strPart);
+        strParts += Sdk::Format(" %s %d", strPart.c_str(), it == kLook.GetParts().end() ? 0 : it->second.m_iIndex);
+    }
+    Sdk::CLog::Printf(pLog, "%s in its skin: parts%s, weapon %d", strClass.c_str(),
+                      strParts.empty() ? " none" : strParts.c_str(), kLook.GetWeapon());
+    if (NiAVObject* pFx = pObject->GetRoot()->GetObjectByName("FX_Weapon"))
+        pFx->SetAppCulled(true);
+}
 } // namespace
 
 NetInventoryInfo MakeNetInventory(const CItemSlots& kSlots)
@@ -37,7 +67,7 @@ NetInventoryInfo MakeNetInventory(const CItemSlots& kSlots)
 }
 
 CHero* CActorMatch::CreateCharacterFromModel(const std::string& strClass, const NiPoint3& kPosition,
-                                             const NetInventoryInfo& kInventory, const std::string& /*strHeroCustom*/,
+                                             const NetInventoryInfo& kInventory, const std::string& strHeroCustom,
                                              std::int32_t iTeam)
 {
     // The class names a folder: only the three classes build one.
@@ -47,7 +77,7 @@ CHero* CActorMatch::CreateCharacterFromModel(const std::string& strClass, const 
         return nullptr;
     const std::string strName = HERO_MODEL_NAMES[iClass];
     const std::string strFolder = "Data/3d/Heroes/" + strName;
-    const CCharacterInit kInit(this, kPosition, Sdk::CPath(strFolder), Sdk::CPath(strFolder + "/" + strName + ".kfm"));
+    CCharacterInit kInit(this, kPosition, Sdk::CPath(strFolder), Sdk::CPath(strFolder + "/" + strName + ".kfm"));
     CHero* pHero = pGame->CreateActor<CHero>(&kInit, this);
     if (!pHero)
         return nullptr;
@@ -59,6 +89,7 @@ CHero* CActorMatch::CreateCharacterFromModel(const std::string& strClass, const 
         k[4].m_uiItemId, k[4].m_uiQuantity, k[4].m_uiSlot, k[5].m_uiItemId, k[5].m_uiQuantity, k[5].m_uiSlot);
     const CItemSlots kSlots = ToItemSlots(kInventory);
     pHero->GetItems().LoadItems(&kSlots);
+    DressHero(*pHero, kInit, iClass, strHeroCustom, GetLog());
     pHero->SetTeam(iTeam);
     AddHero(pHero, GetDynamicRoot(), false);
     ChangeActorState<CCharacterStateIdle>(pHero);

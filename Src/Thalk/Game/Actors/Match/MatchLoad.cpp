@@ -384,6 +384,15 @@ CMatchLoad::EField CMatchLoad::LoadField(CActorMatch& kMatch, const std::string&
         kMatch.SetGround(pGround, spGroundHolder);
         pLevelRoot->Update(0.0f);
     }
+    // The renderer draws what hangs under its scene root; the match takes the
+    // level out again when it releases it.
+    CRendererGame* pRendererGame = GetRendererGame();
+    CRenderer* pRenderer = pRendererGame ? pRendererGame->GetRenderer() : nullptr;
+    if (NiNode* pScene = pRenderer ? pRenderer->GetSceneRoot() : nullptr)
+    {
+        pScene->AttachChild(pLevelRoot);
+        pScene->Update(0.0f);
+    }
 
     const EField eMecanisms = LoadMecanisms(kMatch, strLevel, pLevelRoot, vstrRooms, fnProgress);
     if (eMecanisms != EField::LOADED)

@@ -60,10 +60,10 @@ public:
     // The kind the keys of a binding ask for: JPG unless it holds P, T, B or
     // J, the last of these in that order winning.
     static int GetScreenshotKind(Sdk::CInputKey* pKey);
-
-private:
+    // A picture of the last frame drawn, numbered in the screenshot folder.
     void TakeScreenshotOfKind(int iKind);
 
+private:
     Sdk::CInputCommandContext m_kCommands;
 };
 
