@@ -22,7 +22,9 @@ class CGame;
 //   <turn> quit
 //   player <id> <class> <team>                 (a player of the launch)
 // with blank lines and lines starting with "#" skipped. Turns are match
-// steps; a player (0 to 255) orders the hero registered under its id.
+// steps; a player (0 to 255) orders the hero registered under its id. An
+// order is made into its player's turn at the end of its step and runs at
+// the turn end that executes that turn.
 struct CMatchScript
 {
     // A lobby player of the directly launched level; the launch checks the
@@ -81,8 +83,12 @@ public:
 
 private:
     void OnStep(const CActorMatch& kMatch);
+    // The orders of the step, made into their players' turns.
+    void MakeOrders(std::uint32_t uiStep);
 
     CGame& m_kGame;
+    std::vector<CActorMatch::CScriptedOrder> m_vkOrders;
+    std::size_t m_uiNextOrder = 0;
     std::uint32_t m_uiQuitTurn = 0;
     std::vector<CMatchScript::CLevelCommand> m_vkLevelCommands;
     std::size_t m_uiNextLevelCommand = 0;

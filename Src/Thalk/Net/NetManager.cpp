@@ -651,6 +651,14 @@ CNetCommand& CNetManager::MakeCommand(std::uint32_t uiType)
     return vkLocal.back();
 }
 
+bool CNetManager::MakePlayerCommand(std::uint8_t uiPlayer, const CNetCommand& kCommand)
+{
+    if (uiPlayer != GetTurnLocalPlayer())
+        return m_bSoloMode && m_kTurnEngine.AddSoloPlayerCommand(uiPlayer, kCommand);
+    MakeCommand(static_cast<std::uint32_t>(kCommand.m_iCommand)) = kCommand;
+    return true;
+}
+
 std::uint32_t CNetManager::GetPlayerLateCount(std::uint32_t uiPlayer) const
 {
     const auto it =
