@@ -850,11 +850,12 @@ bool CNetManager::SendToAll(const void* pData, std::uint32_t uiSize)
 {
     if (!IsConnected())
         return false;
-    if (!m_bHostForwardMode || m_bSoloMode)
+    // In host forward mode a client's broadcast goes through the host; the
+    // host itself is the relay, so its own goes to every peer as without it.
+    if (!m_bHostForwardMode || m_bSoloMode || IsHost())
         return SendBuffer(pData, uiSize, m_bSoloMode ? 0 : std::uint32_t(-1), m_uiDefaultSendFlags);
     SendBuffer(pData, uiSize, GetHostPlayerId(), m_uiDefaultSendFlags);
-    if (!IsHost())
-        ReceiveBuffer(pData, uiSize, GetLocalPlayerId());
+    ReceiveBuffer(pData, uiSize, GetLocalPlayerId());
     return true;
 }
 
