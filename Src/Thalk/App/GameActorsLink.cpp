@@ -76,19 +76,17 @@ void CGameActorsLink::EndRunOnFailure()
     m_game.RequestExitOnError();
 }
 
-// A level launched alone has no peer whose turns it could wait for: its
-// steps run without the lockstep.
 void CGameActorsLink::ChangeSync(bool bOn)
 {
-    CNetManager* pNet = m_game.GetNetManager();
-    if (pNet && !(bOn && pNet->IsDirectLaunch()))
+    if (CNetManager* pNet = m_game.GetNetManager())
         pNet->ChangeSync(bOn);
 }
 
+// A solo match is its own host: its turn carries the seed.
 bool CGameActorsLink::IsHost() const
 {
     const CNetManager* pNet = m_game.GetNetManager();
-    return pNet && pNet->IsHost();
+    return pNet && (pNet->IsHost() || pNet->IsSoloMode());
 }
 
 void CGameActorsLink::SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord)
@@ -120,9 +118,18 @@ void CGameActorsLink::OnMatchLoading()
     if (pCmdLine)
         CMatchTestRun::SeedMatch(m_game, *pCmdLine);
     auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
-    if (pNet && m_game.IsDirectLevelLaunch())
-        pNet->SetPlayers(pCmdLine ? CMatchTestRun::MakeDirectLaunchPlayers(*pCmdLine)
-                                  : CMatchTestRun::MakeDirectLaunchPlayers(std::vector<CMatchScript::CTestPlayer>()));
+    if (!pNet || !m_game.IsDirectLevelLaunch())
+        return;
+    pNet->SetPlayers(pCmdLine ? CMatchTestRun::MakeDirectLaunchPlayers(*pCmdLine)
+                              : CMatchTestRun::MakeDirectLaunchPlayers(std::vector<CMatchScript::CTestPlayer>()));
+    // This process makes the turns of every player of the launch.
+    std::vector<std::uint8_t> vuiPlayers;
+    for (const auto& kPlayer : pNet->GetPlayers())
+    {
+        if (kPlayer.second.m_uiId <= 0xFFu)
+            vuiPlayers.push_back(static_cast<std::uint8_t>(kPlayer.second.m_uiId));
+    }
+    pNet->SetSoloPlayers(vuiPlayers);
 }
 
 void CGameActorsLink::GetLaunchSession(CLaunchSession& kSession) const
@@ -149,6 +156,12 @@ std::string CGameActorsLink::GetAttackLogPath() const
     if (!m_game.IsAttackLogEnabled() || !m_game.GetUserFS())
         return std::string();
     return m_game.GetUserFS()->GetFullPath(Sdk::CPath("LogAttack.txt")).ToString();
+}
+
+bool CGameActorsLink::IsLockstepRunning() const
+{
+    const CNetManager* pNet = m_game.GetNetManager();
+    return pNet && pNet->IsLockstepRunning();
 }
 
 bool CGameActorsLink::HasNetworkSession() const

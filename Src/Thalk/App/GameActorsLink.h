@@ -57,6 +57,7 @@ public:
     void RunLevelCommand(const std::vector<std::string>& vstrWords) override;
     std::string GetAttackLogPath() const override;
     bool HasNetworkSession() const override;
+    bool IsLockstepRunning() const override;
     float GetRespawnTime(std::int32_t iTeam) const override;
     CMatchRules GetMatchRules() const override;
     void SetShowEndGameStats(bool bShow) override;

@@ -310,7 +310,11 @@ bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
         m_uiMatches = kScript.m_uiMatches;
         m_vuiScreenshotTurns = std::move(kScript.m_vuiScreenshotTurns);
         m_uiNextScreenshot = 0;
-        kMatch.SetScriptedOrders(std::move(kScript.m_vkOrders));
+        m_vkOrders = std::move(kScript.m_vkOrders);
+        std::stable_sort(m_vkOrders.begin(), m_vkOrders.end(),
+                         [](const CActorMatch::CScriptedOrder& a, const CActorMatch::CScriptedOrder& b)
+                         { return a.m_uiTurn < b.m_uiTurn; });
+        m_uiNextOrder = 0;
     }
     if (!m_bOutputsOpen && !OpenOutputs(kCmdLine))
         return false;
@@ -343,12 +347,26 @@ bool CMatchTestRun::OpenOutputs(const CCmdLine& kCmdLine)
     return true;
 }
 
+void CMatchTestRun::MakeOrders(std::uint32_t uiStep)
+{
+    CNetManager* pNet = m_kGame.GetNetManager();
+    for (; m_uiNextOrder < m_vkOrders.size() && m_vkOrders[m_uiNextOrder].m_uiTurn <= uiStep; ++m_uiNextOrder)
+    {
+        const CActorMatch::CQueuedCommand& kOrder = m_vkOrders[m_uiNextOrder].m_kCommand;
+        if (!pNet || !pNet->MakePlayerCommand(kOrder.m_uiPlayer, kOrder.m_kCommand))
+            Sdk::CLog::Printf(m_kGame.GetLog(),
+                              "Match script: player %u plays in no turn of this run, order %d dropped",
+                              static_cast<unsigned>(kOrder.m_uiPlayer), kOrder.m_kCommand.m_iCommand);
+    }
+}
+
 void CMatchTestRun::OnStep(CActorMatch& kMatch)
 {
     if (m_pChecksums)
         *m_pChecksums << Sdk::Format("%u %08x\n", kMatch.GetStepCount(), kMatch.ComputeChecksum()) << std::flush;
     if (m_pTurnLog)
         m_pTurnLog->flush();
+    MakeOrders(kMatch.GetStepCount());
     // As a level's mechanisms would, inside the step.
     while (m_uiNextLevelCommand < m_vkLevelCommands.size() &&
            m_vkLevelCommands[m_uiNextLevelCommand].m_uiTurn <= kMatch.GetStepCount())

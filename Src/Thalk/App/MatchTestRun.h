@@ -28,7 +28,9 @@ class CGame;
 //   player <id> <class> <team> [<part>=<index>...] [weapon=<index>]
 //                                               (a player of the launch in its look)
 // with blank lines and lines starting with "#" skipped. Turns are match
-// steps; a player (0 to 255) orders the hero registered under its id.
+// steps; a player (0 to 255) orders the hero registered under its id. An
+// order is made into its player's turn at the end of its step and runs at
+// the turn end that executes that turn.
 struct CMatchScript
 {
     // A lobby player of the directly launched level; the launch checks the
@@ -107,7 +109,12 @@ private:
     // in it, so that a test can find the heroes in the picture.
     void TakeScreenshot(const CActorMatch& kMatch);
 
+    // The orders of the step, made into their players' turns.
+    void MakeOrders(std::uint32_t uiStep);
+
     CGame& m_kGame;
+    std::vector<CActorMatch::CScriptedOrder> m_vkOrders;
+    std::size_t m_uiNextOrder = 0;
     bool m_bOutputsOpen = false;
     std::uint32_t m_uiQuitTurn = 0;
     std::vector<CMatchScript::CLevelCommand> m_vkLevelCommands;

@@ -2,12 +2,38 @@
 
 #include "Sdk/App/Actor.h"
 #include "Sdk/Common/Log.h"
+#include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+
+#include <cmath>
 
 namespace Thalk
 {
-CNetCommandManager::CNetCommandManager() = default;
+namespace
+{
+constexpr const char* CHECK_GOTOPOS = "CheckGotopos";
+
+// Whether the character's current command is a move, and how far it still goes.
+bool GetGotoPosMotion(std::int32_t idActor, CGotoPosMotion& kMotion)
+{
+    const CActorMatch* pMatch = GetActorMatch();
+    const CCharacter* pCharacter = pMatch ? pMatch->FindCharacterById(idActor) : nullptr;
+    if (!pCharacter)
+        return false;
+    kMotion.m_bMoving = pCharacter->GetCurrentCommand().m_iKind == COMMAND_MOVING;
+    const NiPoint3 kTarget = pCharacter->GetTargetPosition();
+    const NiPoint3 kPosition = pCharacter->GetPosition();
+    kMotion.m_fDistanceLeft = std::hypot(kTarget.x - kPosition.x, kTarget.y - kPosition.y);
+    return true;
+}
+} // namespace
+
+CNetCommandManager::CNetCommandManager()
+{
+    GetTurnEngine().SetLocalFilter([this](CNetCommandList& vkCommands) { FilterLocalCommands(vkCommands); });
+}
 
 CNetCommandManager::~CNetCommandManager() = default;
 
@@ -37,7 +63,7 @@ bool CNetCommandManager::InitDefault(const Sdk::CDataTree* pNode)
     if (!CNetManager::InitDefault(pNode))
         return false;
     ResetLobby();
-    m_uiGotoPosFilter = 0;
+    m_kGotoPosFilter = CGotoPosFilter();
     m_uiCrcCheckElapsed = 0;
     m_uiCrcCheckInterval = CRC_CHECK_INTERVAL;
     return true;
@@ -45,8 +71,14 @@ bool CNetCommandManager::InitDefault(const Sdk::CDataTree* pNode)
 
 void CNetCommandManager::Release()
 {
-    m_uiGotoPosFilter = 0;
+    m_kGotoPosFilter = CGotoPosFilter();
     CNetManager::Release();
+}
+
+void CNetCommandManager::FilterLocalCommands(CNetCommandList& vkCommands)
+{
+    m_kGotoPosFilter.Filter(vkCommands, GetTurnEngine().GetSimTimeMs(), GetTurnDuration(),
+                            GetScriptBool(CHECK_GOTOPOS, true), &GetGotoPosMotion);
 }
 
 bool CNetCommandManager::Step(std::uint32_t uiStepMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Thalk/Net/Command/NetCommandFilter.h"
 #include "Thalk/Net/Command/NetPlayerInfo.h"
 #include "Thalk/Net/NetManager.h"
 
@@ -51,6 +52,11 @@ public:
     bool IsPaused() const { return m_bPaused; }
     std::uint32_t GetCrcCheckInterval() const { return m_uiCrcCheckInterval; }
 
+    // Thins the local list before the turn engine stores or sends it: the
+    // GotoPos filter, on the lockstep's simulation time and the turn
+    // duration, switched by the script variable "CheckGotopos".
+    virtual void FilterLocalCommands(CNetCommandList& vkCommands);
+
 protected:
     // The lobby's handlers, in least form: the message is checked by the
     // dispatch, then logged; the lobby acts on them.
@@ -83,6 +89,7 @@ private:
     std::map<std::uint32_t, std::vector<std::string>> m_mapBuySpellMade;
     std::map<std::uint32_t, std::vector<std::string>> m_mapBuySpellReceived;
     std::vector<std::uint32_t> m_vecDeferredDestroyedPlayers;
-    std::uint32_t m_uiGotoPosFilter = 0;
+    // Its time stamp outlives a change of synchronisation.
+    CGotoPosFilter m_kGotoPosFilter;
 };
 } // namespace Thalk

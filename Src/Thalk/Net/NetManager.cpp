@@ -651,6 +651,14 @@ CNetCommand& CNetManager::MakeCommand(std::uint32_t uiType)
     return vkLocal.back();
 }
 
+bool CNetManager::MakePlayerCommand(std::uint8_t uiPlayer, const CNetCommand& kCommand)
+{
+    if (uiPlayer != GetTurnLocalPlayer())
+        return m_bSoloMode && m_kTurnEngine.AddSoloPlayerCommand(uiPlayer, kCommand);
+    MakeCommand(static_cast<std::uint32_t>(kCommand.m_iCommand)) = kCommand;
+    return true;
+}
+
 std::uint32_t CNetManager::GetPlayerLateCount(std::uint32_t uiPlayer) const
 {
     const auto it =
@@ -842,11 +850,12 @@ bool CNetManager::SendToAll(const void* pData, std::uint32_t uiSize)
 {
     if (!IsConnected())
         return false;
-    if (!m_bHostForwardMode || m_bSoloMode)
+    // In host forward mode a client's broadcast goes through the host; the
+    // host itself is the relay, so its own goes to every peer as without it.
+    if (!m_bHostForwardMode || m_bSoloMode || IsHost())
         return SendBuffer(pData, uiSize, m_bSoloMode ? 0 : std::uint32_t(-1), m_uiDefaultSendFlags);
     SendBuffer(pData, uiSize, GetHostPlayerId(), m_uiDefaultSendFlags);
-    if (!IsHost())
-        ReceiveBuffer(pData, uiSize, GetLocalPlayerId());
+    ReceiveBuffer(pData, uiSize, GetLocalPlayerId());
     return true;
 }
 

@@ -195,6 +195,13 @@ public:
 
     // A new command of the local list, to be filled; it leaves with the next turn end.
     virtual CNetCommand& MakeCommand(std::uint32_t uiType);
+    // A command of a player this process plays: the local player's list,
+    // or in solo mode one of the solo players' (SetSoloPlayers); false for
+    // any other player.
+    bool MakePlayerCommand(std::uint8_t uiPlayer, const CNetCommand& kCommand);
+    // Solo mode: the players of the launch that this process plays besides
+    // the local player 0.
+    void SetSoloPlayers(const std::vector<std::uint8_t>& vuiPlayers) { m_kTurnEngine.SetSoloPlayers(vuiPlayers); }
     const std::vector<CNetCommand>& GetPendingCommands() const { return m_kTurnEngine.GetLocalCommands(); }
     void ClearPendingCommands() { m_kTurnEngine.GetLocalCommands().clear(); }
     // Where the executed commands go instead of the running match (null: the match's).

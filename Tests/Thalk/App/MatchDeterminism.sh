@@ -69,6 +69,11 @@ awk -v f="$furthest" 'BEGIN { exit !(f > 12.0) }' || fail "no hero walked up to 
 [ "$(cut -d' ' -f2 "$WORK/first/checksums.txt" | sort -u | wc -l)" -gt 100 ] || fail "the checksums do not follow the walk"
 grep -qF "SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : Thief (1)" "$WORK/first/turns.txt" ||
     fail "the go-to orders did not reach the heroes"
+# The turn engine runs the match: the seed made at its start runs once, the
+# orders of step 2 leave with the first turn end and run at the second.
+[ "$(grep -c "RandSync seeds the match" "$WORK/first/turns.txt")" -eq 1 ] || fail "the seed did not run exactly once"
+[ "$(grep -c "^\[Turn     1\] SetCurrentCommand (CHero::ReceiveCommandGotoPos)" "$WORK/first/turns.txt")" -eq 3 ] ||
+    fail "the go-to orders did not run at the turn end of turn 2"
 [ "$(grep -c "ReceiveCommandGotoPos" "$WORK/first/turns.txt")" -eq 3 ] || fail "a hostile order was taken"
 grep -qF "SetCurrentCommand (CMonsterPatrol::StepAI_Normal) Name : BigDaddy (0)" "$WORK/first/turns.txt" ||
     fail "the spawn zone's patrol does not walk"

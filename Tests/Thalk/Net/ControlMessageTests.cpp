@@ -233,4 +233,36 @@ TEST_F(ControlMessageTest, TheHostsSyncSwitchStopsEveryPeerTheSenderFirst)
     EXPECT_TRUE(m_pair.Host().IsLockstepRunning());
     EXPECT_EQ(m_pair.Client().CountLines("only the host sends it"), 1u) << "its own delivery is refused too";
 }
+
+// The host relays in host forward mode: its own broadcasts (the sync switch,
+// a chat) still reach every peer, itself first; a client's reaches the host
+// and itself once each.
+TEST_F(ControlMessageTest, InHostForwardModeTheHostsBroadcastsStillReachEveryPeer)
+{
+    for (NetTest::CTestNet* pNet : {&m_pair.Host(), &m_pair.Client()})
+    {
+        pNet->SetForwardMode(true);
+        pNet->ChangeSync(true);
+    }
+    std::vector<std::uint8_t> vStop = Message(11, 8);
+    EXPECT_TRUE(m_pair.Host().SendToAll(vStop.data(), 8));
+    EXPECT_FALSE(m_pair.Host().IsLockstepRunning()) << "the sender's own delivery comes first";
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Client().IsLockstepRunning(); }));
+
+    Bytes vChat = Message(1, 1028);
+    vChat[4] = 'h';
+    EXPECT_TRUE(m_pair.Host().SendToAll(vChat.data(), 1028));
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Client().m_vstrEvents.empty(); }));
+    EXPECT_EQ(m_pair.Client().m_vstrEvents, std::vector<std::string>{"CNetEventChat Host: h"});
+    EXPECT_EQ(m_pair.Host().m_vstrEvents, std::vector<std::string>{"CNetEventChat Host: h"});
+
+    m_pair.Host().m_vstrEvents.clear();
+    m_pair.Client().m_vstrEvents.clear();
+    vChat[4] = 'c';
+    EXPECT_TRUE(m_pair.Client().SendToAll(vChat.data(), 1028));
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Host().m_vstrEvents.empty(); }));
+    m_pair.Settle(200);
+    EXPECT_EQ(m_pair.Host().m_vstrEvents, std::vector<std::string>{"CNetEventChat Client: c"});
+    EXPECT_EQ(m_pair.Client().m_vstrEvents, std::vector<std::string>{"CNetEventChat Client: c"});
+}
 } // namespace

@@ -147,36 +147,62 @@ TEST_P(LockstepSession, BothPeersExecuteTheMadeCommandsAtTheSameTurn)
         EXPECT_EQ(std::count(pNet->m_vstrEvents.begin(), pNet->m_vstrEvents.end(), "CStateMsgNetworkSyncSucceed"), 1);
 }
 
+// A manager in solo mode with its lockstep on, whose executed commands the
+// recorder keeps.
+class LockstepSolo : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_kNet.Init(nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1), "", -1, 0));
+        m_kNet.SetSoloMode(true);
+        m_kRecorder.SetNet(m_kNet);
+        m_kNet.SetCommandReceiver(&m_kRecorder);
+        m_kNet.ChangeSync(true);
+    }
+
+    ::Test::CScopedEnv m_kBindLoopback{"SKARVEL_NET_BIND_ADDRESS", "127.0.0.1"};
+    NetTest::CTestNet m_kNet;
+    CTurnRecorder m_kRecorder;
+};
+
 // Solo mode: the local turns run at every turn end, the commands made in
 // turn 0 with turn 2, for the local player 0.
-TEST(LockstepSolo, TheMadeCommandsRunTwoTurnsLater)
+TEST_F(LockstepSolo, TheMadeCommandsRunTwoTurnsLater)
 {
-    ::Test::CScopedEnv kBindLoopback("SKARVEL_NET_BIND_ADDRESS", "127.0.0.1");
-    NetTest::CTestNet kNet;
-    ASSERT_TRUE(kNet.Init(nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1), "", -1, 0));
-    kNet.SetSoloMode(true);
-    CTurnRecorder kRecorder;
-    kRecorder.SetNet(kNet);
-    kNet.SetCommandReceiver(&kRecorder);
     Thalk::CHero kHero;
     kHero.SetPlayerId(0);
-    kNet.ChangeSync(true);
-    ASSERT_TRUE(kNet.GetCommandMakers().MakeStop(&kHero));
+    ASSERT_TRUE(m_kNet.GetCommandMakers().MakeStop(&kHero));
     std::vector<std::uint32_t> vuiTurns;
     for (int i = 0; i < 9; ++i)
     {
         // As the game's loop: a frame starts with the late flag clear.
         bool bMayStep = false;
         bool bLate = false;
-        ASSERT_TRUE(kNet.UpdateSim(Thalk::CNetManager::STEP_MS, bMayStep, bLate));
+        ASSERT_TRUE(m_kNet.UpdateSim(Thalk::CNetManager::STEP_MS, bMayStep, bLate));
         EXPECT_TRUE(bMayStep);
         EXPECT_FALSE(bLate);
-        vuiTurns.push_back(kNet.GetTurn());
+        vuiTurns.push_back(m_kNet.GetTurn());
     }
     // 200 ms turns of 50 ms steps: the first ends at the fifth step, then every fourth.
     EXPECT_EQ(vuiTurns, (std::vector<std::uint32_t>{0, 0, 0, 0, 1, 1, 1, 1, 2}));
-    EXPECT_EQ(kRecorder.m_vstrLog, std::vector<std::string>{"T0002 actor 0 cmd 17 00000000 00000000"});
-    EXPECT_TRUE(kNet.GetPendingCommands().empty());
+    EXPECT_EQ(m_kRecorder.m_vstrLog, std::vector<std::string>{"T0002 actor 0 cmd 17 00000000 00000000"});
+    EXPECT_TRUE(m_kNet.GetPendingCommands().empty());
+}
+
+// The manager thins its local list before the turn leaves: of three
+// destinations made in one turn only the last one runs (no match: its hero
+// is not walking, so it passes at once).
+TEST_F(LockstepSolo, OnlyTheLastGotoPosOfATurnLeaves)
+{
+    for (const float fX : {1.0f, 2.0f, 3.0f})
+    {
+        Thalk::CNetCommand& kCommand = m_kNet.MakeCommand(Thalk::NETCMD_GOTOPOS);
+        kCommand.SetFloat(0, fX);
+        kCommand.SetFloat(1, 4.0f);
+    }
+    ASSERT_TRUE(m_kNet.RunToTurn(3));
+    EXPECT_EQ(m_kRecorder.m_vstrLog, std::vector<std::string>{"T0002 actor 0 cmd 2 40400000 40800000"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LockstepSession,

@@ -374,6 +374,44 @@ TEST_P(NetTurnEngineSolo, LocalTurnsRunAtEveryTurnEnd)
     EXPECT_LE(kPeer.m_kEngine.GetStoredTurnCount(), 4u);
 }
 
+// A level given at start plays its test players in this process: each one's
+// commands form that player's turn, which runs beside the local one in
+// increasing id order and under the same sender rule as a peer's.
+TEST_P(NetTurnEngineSolo, TheLaunchsOtherPlayersTurnsRunBesideTheLocalOne)
+{
+    struct CRunReceiver : ::Test::CRecordingCommandReceiver
+    {
+        std::vector<std::int32_t> m_viRun;
+        bool ReceiveCharacterCommand(const CNetCommand& kCommand) override
+        {
+            m_viRun.push_back(kCommand.m_idActor);
+            return true;
+        }
+    };
+    CRunReceiver kReceiver;
+    CTurnLoopback kNet(1, GetParam().m_kSettings);
+    kNet.m_bConnected = false;
+    CTurnLoopback::CPeer& kLink = kNet.Peer(0);
+    CNetTurnEngine kEngine(kLink, kReceiver, nullptr);
+    CNetTurnSettings kSettings = GetParam().m_kSettings;
+    EXPECT_FALSE(kEngine.AddSoloPlayerCommand(0, Stop(100, 1))) << "outside solo mode";
+    kSettings.m_bSolo = true;
+    kEngine.SetSettings(kSettings);
+    kEngine.SetSoloPlayers({2, 1});
+    EXPECT_EQ(kEngine.GetSoloPlayers(), (std::vector<std::uint8_t>{0, 1, 2}));
+    kEngine.ChangeSync(true);
+    ASSERT_TRUE(kEngine.AddSoloPlayerCommand(2, Stop(102, 7)));
+    ASSERT_TRUE(kEngine.AddSoloPlayerCommand(0, Stop(100, 5)));
+    ASSERT_TRUE(kEngine.AddSoloPlayerCommand(1, Stop(101, 6)));
+    // Another player's hero: refused at execution, as from a peer.
+    ASSERT_TRUE(kEngine.AddSoloPlayerCommand(1, Stop(102, 9)));
+    EXPECT_FALSE(kEngine.AddSoloPlayerCommand(3, Stop(103, 8))) << "no player of the launch";
+    for (int i = 0; i < 40; ++i)
+        Thalk::RunLockstepFrame(kEngine, 1, 50, [] {});
+    EXPECT_EQ(kReceiver.m_viRun, (std::vector<std::int32_t>{100, 101, 102}));
+    EXPECT_EQ(kReceiver.m_vstrLog.size(), 4u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, NetTurnEngineSolo, ::testing::ValuesIn(kBothModes), CaseName);
 
 TEST(NetTurnEngine, MakeLagHoldsCompleteTurns)

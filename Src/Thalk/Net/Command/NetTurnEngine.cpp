@@ -21,6 +21,8 @@ void CNetTurnEngine::ChangeSync(bool bOn)
     m_bSyncOn = bOn;
     m_kStore.Clear();
     m_vkLocal.clear();
+    for (auto& kSolo : m_vkSoloLocal)
+        kSolo.second.clear();
     m_dqStored.clear();
     m_uiStoredStart = 0;
     m_vkReceivedPlayerTurns.clear();
@@ -37,10 +39,45 @@ void CNetTurnEngine::ChangeSync(bool bOn)
 void CNetTurnEngine::Reset()
 {
     ChangeSync(false);
+    SetSoloPlayers({});
     m_uiHostLateMs = 0;
     m_uiHoldCount = 0;
     m_bHostBatchSent = false;
     m_bPulsesStarted = false;
+}
+
+void CNetTurnEngine::SetSoloPlayers(const std::vector<std::uint8_t>& vuiPlayers)
+{
+    m_vuiSoloPlayers = vuiPlayers;
+    m_vuiSoloPlayers.push_back(0);
+    std::sort(m_vuiSoloPlayers.begin(), m_vuiSoloPlayers.end());
+    m_vuiSoloPlayers.erase(std::unique(m_vuiSoloPlayers.begin(), m_vuiSoloPlayers.end()), m_vuiSoloPlayers.end());
+    m_vkSoloLocal.clear();
+    for (const std::uint8_t uiPlayer : m_vuiSoloPlayers)
+    {
+        if (uiPlayer != 0)
+            m_vkSoloLocal.emplace_back(uiPlayer, CNetCommandList());
+    }
+}
+
+bool CNetTurnEngine::AddSoloPlayerCommand(std::uint8_t uiPlayer, const CNetCommand& kCommand)
+{
+    if (!m_kSettings.m_bSolo)
+        return false;
+    if (uiPlayer == 0)
+    {
+        m_vkLocal.push_back(kCommand);
+        return true;
+    }
+    for (auto& kSolo : m_vkSoloLocal)
+    {
+        if (kSolo.first == uiPlayer)
+        {
+            kSolo.second.push_back(kCommand);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CNetTurnEngine::UpdateLockstep(std::uint32_t uiStepMs, bool& bPlayable, bool& bLate)
@@ -273,6 +310,25 @@ void CNetTurnEngine::StoreLocalTurn(std::uint32_t uiTurn)
     const std::size_t uiTake = std::min(m_vkLocal.size(), CPlayerTurnMessage::MAX_RECORDS);
     kStored.m_vkCommands.assign(m_vkLocal.begin(), m_vkLocal.begin() + static_cast<std::ptrdiff_t>(uiTake));
     m_vkLocal.erase(m_vkLocal.begin(), m_vkLocal.begin() + static_cast<std::ptrdiff_t>(uiTake));
+    if (m_kSettings.m_bSolo)
+        StoreSoloPlayerTurns(uiTurn);
+}
+
+void CNetTurnEngine::StoreSoloPlayerTurns(std::uint32_t uiTurn)
+{
+    CNetCommandList vkTurn;
+    for (auto& [uiPlayer, vkList] : m_vkSoloLocal)
+    {
+        // As the local turn: at most 255 records, the rest with the next turn.
+        const std::size_t uiTake = std::min(vkList.size(), CPlayerTurnMessage::MAX_RECORDS);
+        vkTurn.assign(vkList.begin(), vkList.begin() + static_cast<std::ptrdiff_t>(uiTake));
+        vkList.erase(vkList.begin(), vkList.begin() + static_cast<std::ptrdiff_t>(uiTake));
+        const CNetTurnStore::EReceive eReceive =
+            m_kStore.AddPlayerTurn(uiPlayer, uiTurn, vkTurn, m_uiTurn, m_kSettings.m_uiOffset);
+        if (eReceive != CNetTurnStore::EReceive::ACCEPTED)
+            Sdk::CLog::Printf(m_pLog, "Net(T %04u): Solo turn %04u of player %u dropped: %s", m_uiTurn, uiTurn,
+                              static_cast<unsigned>(uiPlayer), CNetTurnStore::GetReceiveName(eReceive));
+    }
 }
 
 void CNetTurnEngine::SendTurn(std::uint32_t uiTurn)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace Sdk
@@ -97,6 +98,14 @@ public:
     void Reset();
 
     void AddLocalCommand(const CNetCommand& kCommand) { m_vkLocal.push_back(kCommand); }
+    // Solo mode: the launch's players, the local player 0 among them, whose
+    // turns this process makes (a level given at start plays its test
+    // players here). Their lists stay across a change of synchronisation.
+    void SetSoloPlayers(const std::vector<std::uint8_t>& vuiPlayers);
+    const std::vector<std::uint8_t>& GetSoloPlayers() const { return m_vuiSoloPlayers; }
+    // A command of a solo player's turn, which leaves with the local turn;
+    // false outside solo mode or for a player that is none of them.
+    bool AddSoloPlayerCommand(std::uint8_t uiPlayer, const CNetCommand& kCommand);
     CNetCommandList& GetLocalCommands() { return m_vkLocal; }
     const CNetCommandList& GetLocalCommands() const { return m_vkLocal; }
 
@@ -142,6 +151,8 @@ private:
     bool IsTurnComplete(std::uint32_t uiTurn, bool bCountLate, bool bByRule);
 
     void StoreLocalTurn(std::uint32_t uiTurn);
+    // The other solo players' turns of uiTurn, straight into the store.
+    void StoreSoloPlayerTurns(std::uint32_t uiTurn);
     void SendTurn(std::uint32_t uiTurn);
     void ReleaseStoredTurnsUpTo(std::uint32_t uiTurn);
     void SendPlayerTurn();
@@ -169,6 +180,8 @@ private:
     std::vector<CReceivedPlayerTurn> m_vkReceivedPlayerTurns; // host-pulsed host
     std::vector<std::uint8_t> m_vuiReadyPlayers;              // host-pulsed host
     std::vector<std::uint8_t> m_vuiSoloPlayers{0};
+    // The solo players' lists but the local one, by player.
+    std::vector<std::pair<std::uint8_t, CNetCommandList>> m_vkSoloLocal;
     std::vector<std::uint8_t> m_vuiSendBuffer;
 
     bool m_bSyncOn = false;

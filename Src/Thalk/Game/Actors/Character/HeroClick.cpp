@@ -54,10 +54,11 @@ void CHero::SendOrder(const CNetCommand& kOrder)
     CGameActorsHost* pHost = GetGameActorsHost();
     CNetCommand kCommand = kOrder;
     kCommand.m_idActor = GetCharacterId();
-    // With peers the order leaves with the local turn, to run on every
-    // machine in the same step; alone it joins the player's turn in the
-    // match's queue (the hero is registered under its player's id).
-    if (pHost && pHost->HasNetworkSession())
+    // With peers or the solo lockstep the order leaves with the local turn,
+    // to run on every machine in the same step; without the lockstep it
+    // joins the player's turn in the match's queue (the hero is registered
+    // under its player's id).
+    if (pHost && (pHost->HasNetworkSession() || pHost->IsLockstepRunning()))
         pHost->SendCharacterCommand(kCommand);
     else if (pMatch)
         pMatch->QueueCommand(static_cast<std::uint8_t>(GetCharacterId()), kCommand);

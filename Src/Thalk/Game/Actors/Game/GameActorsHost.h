@@ -144,6 +144,8 @@ public:
     // Whether the match runs over a network session with other peers (not
     // solo, not a level launched directly).
     virtual bool HasNetworkSession() const { return false; }
+    // Whether the turn engine runs: the orders then leave with the local turn.
+    virtual bool IsLockstepRunning() const { return false; }
     // Seconds a dead hero of the team waits for the match's respawn; 0 lets
     // it come back as soon as its body is removed.
     virtual float GetRespawnTime(std::int32_t /*iTeam*/) const { return 0.0f; }

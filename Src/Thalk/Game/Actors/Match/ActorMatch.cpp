@@ -95,7 +95,10 @@ public:
         if (!pRandom)
             return false;
         if (!m_bSeeded)
+        {
             pRandom->Seed(uiSeed);
+            AppendTurnLog(Sdk::Format("RandSync seeds the match with %u", uiSeed));
+        }
         m_bSeeded = true;
         return true;
     }
