@@ -1,7 +1,9 @@
 #include "CharacterFixture.h"
 
 #include "Thalk/App/MatchTestRun.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +19,24 @@ using CharacterTest::PROJECT;
 class MatchFight : public CharacterTest::CMatchFixture
 {
 protected:
-    MatchFight() : m_previous(std::filesystem::current_path()) { std::filesystem::current_path(PROJECT); }
+    // The program's FX and state FX, which the orders of the script name by index.
+    MatchFight() : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(PROJECT);
+        EXPECT_TRUE(Thalk::StateFXManager::GetInstance().Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
+        EXPECT_TRUE(Thalk::FXManager::GetInstance().Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
+    }
     ~MatchFight() override
     {
         ReleaseMatch();
         ReleaseRoot();
+        Thalk::FXManager::Destroy();
+        Thalk::StateFXManager::Destroy();
         std::filesystem::current_path(m_previous);
     }
 
-    // One line a step, "<step> <checksum>" as the program writes them, then
-    // the turn log.
+    // Each step as the program writes it, "<step> <checksum>", then the turn
+    // log lines of the step, each after "<step>: ".
     std::vector<std::string> Play(const Thalk::CMatchScript& kScript)
     {
         m_host.m_vstrTurnLog.clear();
@@ -44,15 +54,34 @@ protected:
             return {};
         m_pMatch->SetScriptedOrders(kScript.m_vkOrders);
         std::vector<std::string> vstrLines;
+        std::size_t uiLogged = 0;
         m_pMatch->SetStepObserver(
             [&](const Thalk::CActorMatch& kMatch)
-            { vstrLines.push_back(Sdk::Format("%u %08x", kMatch.GetStepCount(), kMatch.ComputeChecksum())); });
+            {
+                const std::uint32_t uiStep = kMatch.GetStepCount();
+                vstrLines.push_back(Sdk::Format("%u %08x", uiStep, kMatch.ComputeChecksum()));
+                for (; uiLogged < m_host.m_vstrTurnLog.size(); ++uiLogged)
+                    vstrLines.push_back(Sdk::Format("%u: ", uiStep) + m_host.m_vstrTurnLog[uiLogged]);
+            });
         while (m_pMatch->GetStepCount() < kScript.m_uiQuitTurn && Step())
             ;
         m_pMatch->SetStepObserver(nullptr);
-        vstrLines.insert(vstrLines.end(), m_host.m_vstrTurnLog.begin(), m_host.m_vstrTurnLog.end());
         ReleaseMatch();
         return vstrLines;
+    }
+
+    // The step of the first turn log line that holds the text after the first
+    // line that holds the text before; 0 when there is none.
+    static std::uint32_t StepOf(const std::vector<std::string>& vstrLines, const std::string& strText,
+                                std::size_t uiFrom = 0)
+    {
+        for (std::size_t i = uiFrom; i < vstrLines.size(); ++i)
+        {
+            const std::size_t uiColon = vstrLines[i].find(": ");
+            if (uiColon != std::string::npos && vstrLines[i].find(strText, uiColon) != std::string::npos)
+                return static_cast<std::uint32_t>(std::stoul(vstrLines[i]));
+        }
+        return 0;
     }
 
     std::filesystem::path m_previous;
@@ -66,16 +95,27 @@ TEST_F(MatchFight, TheFightScriptTwiceInOneProcessGivesTheSameChecksumsAndTurnLo
     ASSERT_GT(kScript.m_uiQuitTurn, 0u);
     const std::vector<std::string> vstrFirst = Play(kScript);
     ASSERT_GT(vstrFirst.size(), kScript.m_uiQuitTurn);
-    EXPECT_EQ(vstrFirst[kScript.m_uiQuitTurn - 1].rfind(std::to_string(kScript.m_uiQuitTurn) + " ", 0), 0u)
-        << "one checksum a step";
-    const auto Has = [&](const std::string& strStart)
-    {
-        return std::any_of(vstrFirst.begin(), vstrFirst.end(),
-                           [&](const std::string& strLine) { return strLine.rfind(strStart, 0) == 0; });
-    };
-    EXPECT_TRUE(Has("GiveDamage (Hero-AttackMonster)")) << "blows landed";
-    EXPECT_TRUE(Has("SetCurrentCommand (CCharacter::OnDeath)")) << "a hero died";
-    EXPECT_TRUE(Has("CCharacterStateIdle (CCharacter::ReloadCharacter)")) << "a hero came back";
+    EXPECT_EQ(vstrFirst.back().rfind(std::to_string(kScript.m_uiQuitTurn) + ": ", 0), 0u) << "every step";
+    EXPECT_NE(StepOf(vstrFirst, "GiveDamage (Hero-AttackMonster)"), 0u) << "blows landed";
+    EXPECT_NE(StepOf(vstrFirst, "ChangeStateAndSetFx<CCharacterStateIncantation>"), 0u) << "a spell was cast";
+    // The first hero to die, by its name.
+    const std::string strDeath = "SetCurrentCommand (CCharacter::OnDeath) ";
+    const auto itDeath =
+        std::find_if(vstrFirst.begin(), vstrFirst.end(),
+                     [&](const std::string& strLine) { return strLine.find(strDeath) != std::string::npos; });
+    ASSERT_NE(itDeath, vstrFirst.end()) << "a hero died";
+    const std::size_t uiName = itDeath->find(strDeath) + strDeath.size();
+    const std::string strName = itDeath->substr(uiName, itDeath->find(" (", uiName) - uiName);
+    const std::uint32_t uiDeath = StepOf(vstrFirst, strDeath + strName);
+    const std::uint32_t uiBack =
+        StepOf(vstrFirst, "CCharacterStateIdle (CCharacter::ReloadCharacter) - Name : " + strName,
+               static_cast<std::size_t>(itDeath - vstrFirst.begin()));
+    ASSERT_NE(uiBack, 0u) << strName << " came back";
+    // The dead hero's steps count 3083 ms in whole steps of 50 ms; the death
+    // step counts among them when the hero steps after its killer.
+    const std::uint32_t uiBackMs = (uiBack - uiDeath) * 50u;
+    EXPECT_GT(uiBackMs + 50u, 3083u) << uiDeath << " " << uiBack;
+    EXPECT_LT(uiBackMs, 3083u + 50u) << uiDeath << " " << uiBack;
     const std::vector<std::string> vstrSecond = Play(kScript);
     ASSERT_EQ(vstrSecond.size(), vstrFirst.size());
     for (std::size_t i = 0; i < vstrFirst.size(); ++i)
