@@ -37,7 +37,7 @@ protected:
 
     // Each step as the program writes it, "<step> <checksum>", then the turn
     // log lines of the step, each after "<step>: ".
-    std::vector<std::string> Play(const Thalk::CMatchScript& kScript)
+    bool Start(const Thalk::CMatchScript& kScript)
     {
         m_host.m_vstrTurnLog.clear();
         m_host.m_pRandom = std::make_unique<Sdk::CRandomMT>(11u);
@@ -51,8 +51,15 @@ protected:
         m_game.SetStepping(false);
         EXPECT_NE(m_pMatch, nullptr);
         if (!m_pMatch)
-            return {};
+            return false;
         m_pMatch->SetScriptedOrders(kScript.m_vkOrders);
+        return true;
+    }
+
+    std::vector<std::string> Play(const Thalk::CMatchScript& kScript)
+    {
+        if (!Start(kScript))
+            return {};
         std::vector<std::string> vstrLines;
         std::size_t uiLogged = 0;
         m_pMatch->SetStepObserver(
@@ -120,5 +127,41 @@ TEST_F(MatchFight, TheFightScriptTwiceInOneProcessGivesTheSameChecksumsAndTurnLo
     ASSERT_EQ(vstrSecond.size(), vstrFirst.size());
     for (std::size_t i = 0; i < vstrFirst.size(); ++i)
         ASSERT_EQ(vstrSecond[i], vstrFirst[i]) << "line " << i;
+}
+
+// 25 experience points a second bring a hero to level 2 (2000 points) after
+// 80 s; its new level point buys a second competence.
+TEST_F(MatchFight, AHeroThatLevelsUpBuysACompetenceWithItsNewPoint)
+{
+    Thalk::CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Parse("player 1 Thief 2\n3 0 order 18 0 0\n", strError)) << strError;
+    ASSERT_TRUE(Start(kScript));
+    auto* pWizard = Sdk::DynamicCast<Thalk::CHero>(m_pMatch->FindCharacterById(0));
+    ASSERT_NE(pWizard, nullptr);
+    Step(5);
+    ASSERT_NE(pWizard->GetSlot(0), nullptr) << "the first point bought Fireball";
+    EXPECT_EQ(pWizard->GetLevelPoints(), 0);
+    const auto BuyFrostBolt = [&]
+    {
+        Thalk::CNetCommand kCommand;
+        kCommand.m_iCommand = Thalk::NETCMD_BUYSPELL;
+        kCommand.m_idActor = 0;
+        kCommand.m_auiParams[0] = 1;
+        kCommand.m_auiParams[1] = 1;
+        m_pMatch->QueueCommand(0, kCommand);
+        Step();
+    };
+    BuyFrostBolt();
+    EXPECT_EQ(pWizard->GetSlot(1), nullptr) << "no point left at level 1";
+    while (pWizard->GetLevel() < 2 && m_pMatch->GetStepCount() < 1700)
+        Step();
+    EXPECT_EQ(pWizard->GetLevel(), 2);
+    EXPECT_GE(m_pMatch->GetStepCount(), 1600u) << "80 s of match time";
+    EXPECT_EQ(pWizard->GetLevelPoints(), 1);
+    BuyFrostBolt();
+    ASSERT_NE(pWizard->GetSlot(1), nullptr);
+    EXPECT_EQ(pWizard->GetSlot(1)->GetName(), "FrostBolt");
+    EXPECT_EQ(pWizard->GetLevelPoints(), 0);
 }
 } // namespace
