@@ -287,6 +287,8 @@ void CGameActorsLink::OnMatchLoadFailed(const std::string& strLevel)
 // leaves through them.
 void CGameActorsLink::OnMenusEntered()
 {
+    if (m_pMatchTestRun)
+        m_pMatchTestRun->NoteMatchEnded();
     if (!m_pMatchTestRun || !m_pMatchTestRun->HasEndedAMatch())
         return;
     CActorGame* pRoot = m_game.GetActor();

@@ -294,6 +294,7 @@ void CMatchTestRun::SeedMatch(CGame& kGame, const CCmdLine& kCmdLine)
 bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
 {
     Sdk::CLog* pLog = m_kGame.GetLog();
+    m_bPlaying = true;
     if (kCmdLine.m_matchScript.IsSet())
     {
         CMatchScript kScript;
@@ -382,8 +383,7 @@ void CMatchTestRun::OnStep(CActorMatch& kMatch)
         TakeScreenshot(kMatch);
     if (m_uiEndTurn != 0 && kMatch.GetStepCount() == m_uiEndTurn)
     {
-        ++m_uiMatchesEnded;
-        Sdk::CLog::Printf(m_kGame.GetLog(), "Match %u of %u ends", m_uiMatchesEnded, m_uiMatches);
+        NoteMatchEnded();
         kMatch.OnMatchEnd();
         return;
     }
@@ -430,5 +430,17 @@ void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
                           pHero->GetName().c_str(), pHero->GetCharacterId(), static_cast<double>(afFeet[0]),
                           static_cast<double>(afFeet[1]), static_cast<double>(afTop[0]), static_cast<double>(afTop[1]));
     }
+}
+} // namespace Thalk
+
+namespace Thalk
+{
+void CMatchTestRun::NoteMatchEnded()
+{
+    if (!m_bPlaying)
+        return;
+    m_bPlaying = false;
+    ++m_uiMatchesEnded;
+    Sdk::CLog::Printf(m_kGame.GetLog(), "Match %u of %u ends", m_uiMatchesEnded, m_uiMatches);
 }
 } // namespace Thalk

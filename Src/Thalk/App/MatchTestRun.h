@@ -99,6 +99,9 @@ public:
     // later ones.
     bool Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine);
     // Whether the script ended a match, and whether it asks for another one.
+    // Counts the match attached last as ended, once: by the script's end
+    // line, or when the menus come back after a match that ended otherwise.
+    void NoteMatchEnded();
     bool HasEndedAMatch() const { return m_uiMatchesEnded > 0; }
     bool WantsAnotherMatch() const { return m_uiMatchesEnded < m_uiMatches; }
 
@@ -122,6 +125,7 @@ private:
     std::uint32_t m_uiEndTurn = 0;
     std::uint32_t m_uiMatches = 1;
     std::uint32_t m_uiMatchesEnded = 0;
+    bool m_bPlaying = false;
     std::vector<std::uint32_t> m_vuiScreenshotTurns;
     std::size_t m_uiNextScreenshot = 0;
     std::unique_ptr<std::ofstream> m_pChecksums;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Demo_Tokyo launched directly with two heroes a team and the committed fight
-# script: the heroes are launched at their teams' spawn points, team 2 walks
-# to the red room, the pairs exchange blows with their damage draws, heroes
-# die and come back at their spawn point; two runs from the same seed write
-# byte-identical checksum files and turn logs.
+# script: the heroes are launched at their teams' spawn points, the Thief of
+# team 2 pulls the switch that opens the corridor's door, three heroes buy a
+# competence and cast it (the Wizard's Fireball through its incantation, the
+# Thief's PoisonBlade through the jinx state to its launch), the pairs
+# exchange blows across the corridor, each landing at half the hit period,
+# with their damage draws, heroes die and come back at their spawn point; two runs from the same seed write byte-identical
+# checksum files and turn logs.
 # Usage: DemoFight.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
@@ -34,13 +37,25 @@ for line in "CMecanismManager::LaunchGame - GetConnectedPlayers=4" "Hero Wizard 
     "LOCALHERO=0 playerId=0" "LaunchGame OK"; do
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
 done
-for line in "SetCurrentCommand (CHero::ReceiveCommandHit-1) Name : Thief (2)" \
+# The script names the switch by its place in the mechanism list.
+[ "$(grep -o 'MecaManager : created [^ ]* ([A-Za-z]*)' "$LOG" | sed -n 8p)" = "MecaManager : created Switch (Switch)" ] ||
+    fail "the switch is no longer the eighth mechanism the script orders to use"
+for line in "CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : Thief (2)" \
+    "SetCurrentCommand (CHero::ReceiveCommandHit-1) Name : Thief (2)" \
+    "SetCurrentCommand (CHero::ReceiveCommandUseFx-1) Name : Wizard 0" \
+    "ChangeStateAndSetFx<CCharacterStateIncantation> (CCharacterState::CheckWishedState) - Name : Wizard 0" \
+    "ChangeCharacterStateAndSetFx<CCharacterStateJinx> (CCharacterState::CheckWishedState) - Name : Thief 2" \
+    "SetCurrentCommand (CCharacter::FxLaunched) Thief (2)" \
     "GetRandSync (CCharacter::GetDamage-1)" "GiveDamage (Hero-AttackMonster)" \
     "SetCurrentCommand (CCharacter::OnDeath)" "CCharacterStateIdle (CCharacter::ReloadCharacter)"; do
     grep -qF -- "$line" "$TURNS" || fail "the turn log does not show \"$line\""
 done
+# A blow lands when the hit timer reaches half the hit period.
+grep -q "GiveDamage (Hero-AttackMonster) .* m_iTimerSpeedAttackHero: 400, HitDuration/2 = 400.000000" "$TURNS" ||
+    fail "no blow landed at half its period"
 [ "$(grep -c "ReceiveCommandHit" "$TURNS")" -eq 4 ] || fail "not every attack order reached its hero"
-[ "$(wc -l < "$WORK/first/checksums.txt")" -eq 800 ] || fail "not one checksum a step"
+[ "$(grep -c "SetCurrentCommand (CCharacter::OnDeath)" "$TURNS")" -ge 2 ] || fail "fewer than two heroes died"
+[ "$(wc -l < "$WORK/first/checksums.txt")" -eq 760 ] || fail "not one checksum a step"
 cmp -s "$WORK/first/checksums.txt" "$WORK/second/checksums.txt" || fail "the checksum files differ"
 cmp -s "$WORK/first/turns.txt" "$WORK/second/turns.txt" || fail "the turn logs differ"
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"

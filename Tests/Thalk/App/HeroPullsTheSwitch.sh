@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Demo_Tokyo launched directly, headless: the Wizard is ordered to use the
-# mechanism "Switch" by its index in the mechanism list (found from the
-# log's creation lines); he walks to it, works it for its use time and the
-# manager operates it. Two runs with the same seed write the same checksums.
+# Demo_Tokyo launched directly, headless: a Thief of team 2 is ordered to use
+# the mechanism "Switch" by its index in the mechanism list (found from the
+# log's creation lines); the switch stands on the blue side of the corridor's
+# door, which is closed at load, so the Thief walks to it from the blue room,
+# works it for its use time and the manager operates it. Two runs with the
+# same seed write the same checksums.
 # Usage: HeroPullsTheSwitch.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
@@ -24,7 +26,7 @@ index=$(grep -o 'MecaManager : created [^ ]* ([A-Za-z]*)' "$WORK/probe/out" | gr
     cut -d: -f1)
 [ -n "$index" ] || fail "the probe run did not create the switch"
 # The list counts from 0; a use order past the list is dropped.
-printf '2 0 order 11 %d\n2 1 order 11 4294967295\n300 quit\n' $((index - 1)) > "$WORK/pull.txt"
+printf 'player 1 Thief 2\n2 1 order 11 %d\n2 0 order 11 4294967295\n300 quit\n' $((index - 1)) > "$WORK/pull.txt"
 
 run first pull.txt &
 first=$!
@@ -36,11 +38,11 @@ wait "$second" || fail "the second run failed"
 TURNS="$WORK/first/turns.txt"
 [ "$(grep -c "SetCurrentCommand (CHero::ReceiveCommandUseMeca)" "$TURNS")" -eq 1 ] ||
     fail "the use orders did not reach exactly the one hero"
-grep -qF "SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Wizard (0)" "$TURNS" ||
-    fail "the Wizard did not take the use order"
-grep -qF "CheckChangedState<CCharacterStateMecanism> (CCharacterState::CheckWishedState) - Name : Wizard 0" \
-    "$TURNS" || fail "the Wizard did not start working the switch"
-[ "$(grep -c "CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : Wizard (0)" "$TURNS")" -eq 1 ] ||
+grep -qF "SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Thief (1)" "$TURNS" ||
+    fail "the Thief did not take the use order"
+grep -qF "CheckChangedState<CCharacterStateMecanism> (CCharacterState::CheckWishedState) - Name : Thief 1" \
+    "$TURNS" || fail "the Thief did not start working the switch"
+[ "$(grep -c "CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : Thief (1)" "$TURNS")" -eq 1 ] ||
     fail "the switch was not operated exactly once"
 cmp -s "$WORK/first/checksums.txt" "$WORK/second/checksums.txt" || fail "the checksum files differ"
 cmp -s "$TURNS" "$WORK/second/turns.txt" || fail "the turn logs differ"

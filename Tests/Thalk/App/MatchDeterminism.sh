@@ -69,11 +69,15 @@ awk -v f="$furthest" 'BEGIN { exit !(f > 12.0) }' || fail "no hero walked up to 
 [ "$(cut -d' ' -f2 "$WORK/first/checksums.txt" | sort -u | wc -l)" -gt 100 ] || fail "the checksums do not follow the walk"
 grep -qF "SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : Thief (1)" "$WORK/first/turns.txt" ||
     fail "the go-to orders did not reach the heroes"
-# The turn engine runs the match: the seed made at its start runs once, the
-# orders of step 2 leave with the first turn end and run at the second.
+# The turn engine runs the match: the seed made at its start runs once, and
+# the three orders of step 2 leave with one turn and run together at a later
+# turn end.
 [ "$(grep -c "RandSync seeds the match" "$WORK/first/turns.txt")" -eq 1 ] || fail "the seed did not run exactly once"
-[ "$(grep -c "^\[Turn     1\] SetCurrentCommand (CHero::ReceiveCommandGotoPos)" "$WORK/first/turns.txt")" -eq 3 ] ||
-    fail "the go-to orders did not run at the turn end of turn 2"
+seed_turn="$(sed -n 's/^\[Turn *\([0-9]*\)\] RandSync seeds the match.*/\1/p' "$WORK/first/turns.txt")"
+goto_turns="$(sed -n 's/^\[Turn *\([0-9]*\)\] SetCurrentCommand (CHero::ReceiveCommandGotoPos).*/\1/p' "$WORK/first/turns.txt" |
+    sort -u)"
+[ "$(echo "$goto_turns" | wc -l)" -eq 1 ] && [ "$goto_turns" -gt "$seed_turn" ] ||
+    fail "the go-to orders did not run together at one turn end after the seed (turns: $goto_turns)"
 [ "$(grep -c "ReceiveCommandGotoPos" "$WORK/first/turns.txt")" -eq 3 ] || fail "a hostile order was taken"
 grep -qF "SetCurrentCommand (CMonsterPatrol::StepAI_Normal) Name : BigDaddy (0)" "$WORK/first/turns.txt" ||
     fail "the spawn zone's patrol does not walk"

@@ -8,6 +8,7 @@
 #include "Thalk/DataInfo/ItemCatalogue.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/HeroBase.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
@@ -104,6 +105,7 @@ TEST_F(MatchLoad, DemoTokyoGetsItsGridLimitsAndItsLaunchedHeroesNearTheirSpawnPo
         ASSERT_NE(pHero, nullptr);
         EXPECT_EQ(*std::next(m_pMatch->GetHeroes().begin(), i), pHero) << "creation order";
         EXPECT_EQ(pHero->GetKind(), Thalk::KIND_HERO);
+        EXPECT_NE(Sdk::DynamicCast<Thalk::HeroBase>(pHero), nullptr) << "the hero that can launch an attack FX";
         EXPECT_EQ(pHero->GetName(), CLASSES[i]);
         EXPECT_EQ(pHero->GetTeam(), 1);
         EXPECT_LT(std::hypot(pHero->GetPosition().x - kSpawn.x, pHero->GetPosition().y - kSpawn.y), 3.0f);

@@ -6,7 +6,7 @@
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
-#include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/HeroBase.h"
 #include "Thalk/Game/Actors/Items/ItemSlots.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
 #include "Thalk/Game/Actors/Match/HeroCustomInfo.h"
@@ -78,7 +78,8 @@ CHero* CActorMatch::CreateCharacterFromModel(const std::string& strClass, const 
     const std::string strName = HERO_MODEL_NAMES[iClass];
     const std::string strFolder = "Data/3d/Heroes/" + strName;
     CCharacterInit kInit(this, kPosition, Sdk::CPath(strFolder), Sdk::CPath(strFolder + "/" + strName + ".kfm"));
-    CHero* pHero = pGame->CreateActor<CHero>(&kInit, this);
+    // HeroBase: a class whose data file names an attack FX launches it instead of the weapon blow.
+    CHero* pHero = pGame->CreateActor<HeroBase>(&kInit, this);
     if (!pHero)
         return nullptr;
     const auto& k = kInventory.m_akSlots;

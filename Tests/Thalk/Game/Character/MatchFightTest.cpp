@@ -1,0 +1,167 @@
+#include "CharacterFixture.h"
+
+#include "Thalk/App/MatchTestRun.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+using CharacterTest::PROJECT;
+
+// The committed fight script of Demo_Tokyo played in this process, as the
+// program plays it: its players join the local Wizard of team 1 and its
+// orders are queued in the steps of their turns.
+class MatchFight : public CharacterTest::CMatchFixture
+{
+protected:
+    // The program's FX and state FX, which the orders of the script name by index.
+    MatchFight() : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(PROJECT);
+        EXPECT_TRUE(Thalk::StateFXManager::GetInstance().Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
+        EXPECT_TRUE(Thalk::FXManager::GetInstance().Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
+    }
+    ~MatchFight() override
+    {
+        ReleaseMatch();
+        ReleaseRoot();
+        Thalk::FXManager::Destroy();
+        Thalk::StateFXManager::Destroy();
+        std::filesystem::current_path(m_previous);
+    }
+
+    // Each step as the program writes it, "<step> <checksum>", then the turn
+    // log lines of the step, each after "<step>: ".
+    bool Start(const Thalk::CMatchScript& kScript)
+    {
+        m_host.m_vstrTurnLog.clear();
+        m_host.m_pRandom = std::make_unique<Sdk::CRandomMT>(11u);
+        m_host.m_kLaunchSession.m_mapPlayers.clear();
+        m_host.AddLaunchPlayer(0, "Wizard", 1);
+        for (const Thalk::CMatchScript::CTestPlayer& kPlayer : kScript.m_vkPlayers)
+            m_host.AddLaunchPlayer(kPlayer.m_uiId, kPlayer.m_strClass, kPlayer.m_uiTeam);
+        m_game.SetStepping(true);
+        const auto pSettings = CharacterTest::MatchSettings(0.85f, 1.1f, 1.4f);
+        m_pMatch = Thalk::CMatchLoad::Load(*m_pRoot, "Demo_Tokyo", pSettings.get());
+        m_game.SetStepping(false);
+        EXPECT_NE(m_pMatch, nullptr);
+        if (!m_pMatch)
+            return false;
+        m_pMatch->SetScriptedOrders(kScript.m_vkOrders);
+        return true;
+    }
+
+    std::vector<std::string> Play(const Thalk::CMatchScript& kScript)
+    {
+        if (!Start(kScript))
+            return {};
+        std::vector<std::string> vstrLines;
+        std::size_t uiLogged = 0;
+        m_pMatch->SetStepObserver(
+            [&](const Thalk::CActorMatch& kMatch)
+            {
+                const std::uint32_t uiStep = kMatch.GetStepCount();
+                vstrLines.push_back(Sdk::Format("%u %08x", uiStep, kMatch.ComputeChecksum()));
+                for (; uiLogged < m_host.m_vstrTurnLog.size(); ++uiLogged)
+                    vstrLines.push_back(Sdk::Format("%u: ", uiStep) + m_host.m_vstrTurnLog[uiLogged]);
+            });
+        while (m_pMatch->GetStepCount() < kScript.m_uiQuitTurn && Step())
+            ;
+        m_pMatch->SetStepObserver(nullptr);
+        ReleaseMatch();
+        return vstrLines;
+    }
+
+    // The step of the first turn log line that holds the text after the first
+    // line that holds the text before; 0 when there is none.
+    static std::uint32_t StepOf(const std::vector<std::string>& vstrLines, const std::string& strText,
+                                std::size_t uiFrom = 0)
+    {
+        for (std::size_t i = uiFrom; i < vstrLines.size(); ++i)
+        {
+            const std::size_t uiColon = vstrLines[i].find(": ");
+            if (uiColon != std::string::npos && vstrLines[i].find(strText, uiColon) != std::string::npos)
+                return static_cast<std::uint32_t>(std::stoul(vstrLines[i]));
+        }
+        return 0;
+    }
+
+    std::filesystem::path m_previous;
+};
+
+TEST_F(MatchFight, TheFightScriptTwiceInOneProcessGivesTheSameChecksumsAndTurnLog)
+{
+    Thalk::CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Load("Tests/Thalk/App/Data/DemoFight.txt", strError)) << strError;
+    ASSERT_GT(kScript.m_uiQuitTurn, 0u);
+    const std::vector<std::string> vstrFirst = Play(kScript);
+    ASSERT_GT(vstrFirst.size(), kScript.m_uiQuitTurn);
+    EXPECT_EQ(vstrFirst.back().rfind(std::to_string(kScript.m_uiQuitTurn) + ": ", 0), 0u) << "every step";
+    EXPECT_NE(StepOf(vstrFirst, "GiveDamage (Hero-AttackMonster)"), 0u) << "blows landed";
+    EXPECT_NE(StepOf(vstrFirst, "ChangeStateAndSetFx<CCharacterStateIncantation>"), 0u) << "a spell was cast";
+    // The first hero to die, by its name.
+    const std::string strDeath = "SetCurrentCommand (CCharacter::OnDeath) ";
+    const auto itDeath =
+        std::find_if(vstrFirst.begin(), vstrFirst.end(),
+                     [&](const std::string& strLine) { return strLine.find(strDeath) != std::string::npos; });
+    ASSERT_NE(itDeath, vstrFirst.end()) << "a hero died";
+    const std::size_t uiName = itDeath->find(strDeath) + strDeath.size();
+    const std::string strName = itDeath->substr(uiName, itDeath->find(" (", uiName) - uiName);
+    const std::uint32_t uiDeath = StepOf(vstrFirst, strDeath + strName);
+    const std::uint32_t uiBack =
+        StepOf(vstrFirst, "CCharacterStateIdle (CCharacter::ReloadCharacter) - Name : " + strName,
+               static_cast<std::size_t>(itDeath - vstrFirst.begin()));
+    ASSERT_NE(uiBack, 0u) << strName << " came back";
+    // The dead hero's steps count 3083 ms in whole steps of 50 ms; the death
+    // step counts among them when the hero steps after its killer.
+    const std::uint32_t uiBackMs = (uiBack - uiDeath) * 50u;
+    EXPECT_GT(uiBackMs + 50u, 3083u) << uiDeath << " " << uiBack;
+    EXPECT_LT(uiBackMs, 3083u + 50u) << uiDeath << " " << uiBack;
+    const std::vector<std::string> vstrSecond = Play(kScript);
+    ASSERT_EQ(vstrSecond.size(), vstrFirst.size());
+    for (std::size_t i = 0; i < vstrFirst.size(); ++i)
+        ASSERT_EQ(vstrSecond[i], vstrFirst[i]) << "line " << i;
+}
+
+// 25 experience points a second bring a hero to level 2 (2000 points) after
+// 80 s; its new level point buys a second competence.
+TEST_F(MatchFight, AHeroThatLevelsUpBuysACompetenceWithItsNewPoint)
+{
+    Thalk::CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Parse("player 1 Thief 2\n3 0 order 18 0 0\n", strError)) << strError;
+    ASSERT_TRUE(Start(kScript));
+    auto* pWizard = Sdk::DynamicCast<Thalk::CHero>(m_pMatch->FindCharacterById(0));
+    ASSERT_NE(pWizard, nullptr);
+    Step(5);
+    ASSERT_NE(pWizard->GetSlot(0), nullptr) << "the first point bought Fireball";
+    EXPECT_EQ(pWizard->GetLevelPoints(), 0);
+    const auto BuyFrostBolt = [&]
+    {
+        Thalk::CNetCommand kCommand;
+        kCommand.m_iCommand = Thalk::NETCMD_BUYSPELL;
+        kCommand.m_idActor = 0;
+        kCommand.m_auiParams[0] = 1;
+        kCommand.m_auiParams[1] = 1;
+        m_pMatch->QueueCommand(0, kCommand);
+        Step();
+    };
+    BuyFrostBolt();
+    EXPECT_EQ(pWizard->GetSlot(1), nullptr) << "no point left at level 1";
+    while (pWizard->GetLevel() < 2 && m_pMatch->GetStepCount() < 1700)
+        Step();
+    EXPECT_EQ(pWizard->GetLevel(), 2);
+    EXPECT_GE(m_pMatch->GetStepCount(), 1600u) << "80 s of match time";
+    EXPECT_EQ(pWizard->GetLevelPoints(), 1);
+    BuyFrostBolt();
+    ASSERT_NE(pWizard->GetSlot(1), nullptr);
+    EXPECT_EQ(pWizard->GetSlot(1)->GetName(), "FrostBolt");
+    EXPECT_EQ(pWizard->GetLevelPoints(), 0);
+}
+} // namespace
