@@ -167,7 +167,7 @@ CActorMatch* CMatchLoad::Load(CActorGame& kRoot, const std::string& strLevel, co
     kMecanisms.LoadMonsterRedirects(CMecanismManager::MONSTER_REDIRECT_FILE);
     // Ids restart with each match; the templates are read before any monster exists.
     Identifiable<CMonster>::ResetIds();
-    Identifiable<TreasureActor>::ResetIds();
+    Identifiable<ThrowableActor>::ResetIds();
     if (!CMonsterTemplates::GetInstance().Load())
         Sdk::CLog::Printf(pLog, "Match load : the monster list does not open");
     kMecanisms.CreateFromScene(pLevelRoot, true);
