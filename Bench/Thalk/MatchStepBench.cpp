@@ -1,17 +1,28 @@
 // One fixed match step on Demo_Tokyo with 70 heroes walking between the two
 // rooms, each given a new go-to point every 20 steps (so about 3.5 path
 // searches a step), timed as a share of the 50 ms step; and one with 10
-// heroes fighting in pairs, each carrying eight state FX.
+// heroes fighting in pairs, each carrying eight state FX; and one of a
+// level's mechanisms at their largest: 10 heroes, 60 patrolling monsters,
+// 200 mechanisms and 300 links whose actions the heroes' switches fire.
 #include "Thalk/Game/GameActorsTestSupport.h" // the tests' game, host and renderer
 
+#include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -115,6 +126,79 @@ public:
 
     Thalk::CActorMatch* GetMatch() const { return m_pMatch; }
 
+    // Grows Demo_Tokyo's mechanisms to the total with switches and sensors
+    // spread over both rooms, adds the links, each naming a switch and a
+    // sensor and acting on another switch, and fills the patrol to the total of
+    // monsters on the level's itinerary.
+    bool AddLevelMechanisms(int iMecanisms, int iLinks, int iMonsters)
+    {
+        Thalk::CMecanismManager& kManager = Thalk::CMecanismManager::GetInstance();
+        m_game.SetStepping(true);
+        for (int i = static_cast<int>(kManager.GetCount()); i < iMecanisms; ++i)
+        {
+            const bool bSwitch = i % 2 == 0;
+            NiNodePtr spNode = new NiNode();
+            const NiPoint3 kAt = RoomPoint(i, i % 4 < 2);
+            spNode->SetTranslate(kAt);
+            std::unique_ptr<Thalk::CMecanism> spMecanism =
+                kManager.CreateMecanism(spNode, MecanismName(i), bSwitch ? Thalk::MECA_SWITCH : Thalk::MECA_SENSOR);
+            if (!spMecanism)
+                break;
+            spMecanism->ComputeGridPosition(m_pMatch->GetPathFind());
+            kManager.AddMecanism(std::move(spMecanism));
+            const std::unique_ptr<Sdk::CDataTree> spSettings(Parse(
+                "<Meca><Name>" + MecanismName(i) + "</Name>" +
+                (bSwitch ? std::string("<State>Switch_Off</State>") : std::string("<Radius>2</Radius>")) + "</Meca>"));
+            kManager.InitMecanism(MecanismName(i), "", spSettings.get());
+            m_vspNodes.push_back(spNode);
+        }
+        std::string strLinks = "<MecaLinks>";
+        for (int i = 0; i < iLinks; ++i)
+        {
+            const auto Leaf = [&](int iMeca, const char* szState)
+            { return "<Condition><Name>" + MecanismName(iMeca) + "</Name><State>" + szState + "</State></Condition>"; };
+            const auto Action = [&](const char* szState, int iDelay)
+            {
+                return "<Action><Name>SetState</Name><Target>" + MecanismName(ACTED_ON + 2 * ((i * 7) % 35)) +
+                       "</Target><ParamList><Param>" + szState + "</Param></ParamList><Delay>" +
+                       std::to_string(iDelay * 0.25) + "</Delay></Action>";
+            };
+            strLinks += std::string("<Link><On><Type>") + (i % 2 ? "AND" : "OR") + "</Type>" +
+                        Leaf(WATCHED + 2 * (i % 50), "Switch_On") + Leaf(WATCHED + 2 * (i % 50) + 1, "Sensor_In") +
+                        "</On><ActionList>" + Action("Switch_On", i % 4) + "</ActionList><ActionListElse>" +
+                        Action("Switch_Off", i % 3) + "</ActionListElse></Link>";
+        }
+        const std::unique_ptr<Sdk::CDataTree> spLinks(Parse(strLinks + "</MecaLinks>"));
+        const bool bLinks = kManager.ParseLinks(spLinks.get(), "");
+        const std::int32_t iGroup = Thalk::MonsterGroupManager::GetInstance().GetGroupId(1, 1);
+        const int iLevelMonsters = static_cast<int>(m_pMatch->GetMonsters().size());
+        for (int i = iLevelMonsters; i < iMonsters; ++i)
+        {
+            if (!m_pMatch->CreateMonsterByName("BigDaddy", RoomPoint(i, true), iGroup, 0))
+                break;
+        }
+        m_game.SetStepping(false);
+        return bLinks && kManager.GetCount() == static_cast<std::size_t>(iMecanisms) &&
+               kManager.GetLinks().GetLinks().size() >= static_cast<std::size_t>(iLinks) &&
+               m_pMatch->GetMonsters().size() == static_cast<std::size_t>(std::max(iMonsters, iLevelMonsters));
+    }
+
+    // One switch pulled every step, as the heroes' use orders would.
+    void PullSwitch(int iMecanism)
+    {
+        m_game.SetStepping(true);
+        Thalk::CMecanismManager::GetInstance().SetMecaState(MecanismName(iMecanism), Thalk::MECA_STATE_UNKNOWN,
+                                                            nullptr);
+        m_game.SetStepping(false);
+    }
+
+    static std::string MecanismName(int i) { return "BenchMeca" + std::to_string(i); }
+    // The links watch the switches and sensors from this one on and act on
+    // the switches from the other, which no condition names: a pull sets
+    // off its links once, never a chain.
+    static constexpr int WATCHED = 30;
+    static constexpr int ACTED_ON = 130;
+
 private:
     void AddHero(int iIndex)
     {
@@ -131,6 +215,13 @@ private:
         Thalk::ChangeActorState<Thalk::CCharacterStateIdle>(pHero);
     }
 
+    static std::unique_ptr<Sdk::CDataTree> Parse(const std::string& strXml)
+    {
+        return std::unique_ptr<Sdk::CDataTree>(
+            Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, strXml, Sdk::FORMAT_XML, false, false));
+    }
+
+    std::vector<NiNodePtr> m_vspNodes;
     std::filesystem::path m_previous;
     GameActorsTest::CTestHost m_host;
     GameActorsTest::CTestRendererGame m_rendererGame;
@@ -194,6 +285,37 @@ void BM_MatchStepWith10FightingHeroes(benchmark::State& kState)
     kState.counters["state_fx"] = static_cast<double>(uiStateFx);
 }
 BENCHMARK(BM_MatchStepWith10FightingHeroes)->Unit(benchmark::kMicrosecond)->Iterations(4000);
+
+void BM_MatchStepWithALevelsMechanisms(benchmark::State& kState)
+{
+    constexpr int MECANISMS = 200;
+    constexpr int LINKS = 300;
+    // 0: only the level's own monsters, to tell the mechanisms' share from the patrol's.
+    const int iMonsters = static_cast<int>(kState.range(0));
+    CMatchScene kScene(FIGHTERS);
+    if (!kScene.IsReady() || !kScene.AddLevelMechanisms(MECANISMS, LINKS, iMonsters))
+    {
+        kState.SkipWithError("the level's mechanisms were not set up");
+        return;
+    }
+    int iStep = 0;
+    for (int i = 0; i < REPATH_STEPS; ++i)
+    {
+        kScene.PullSwitch(CMatchScene::WATCHED + 2 * (iStep++ % 50));
+        kScene.Step();
+    }
+    for (auto _ : kState)
+    {
+        kScene.PullSwitch(CMatchScene::WATCHED + 2 * (iStep++ % 50));
+        kScene.Step();
+    }
+    const Thalk::CMecanismManager& kManager = Thalk::CMecanismManager::GetInstance();
+    kState.counters["mecanisms"] = static_cast<double>(kManager.GetCount());
+    kState.counters["links"] = static_cast<double>(kManager.GetLinks().GetLinks().size());
+    kState.counters["monsters"] = static_cast<double>(kScene.GetMatch()->GetMonsters().size());
+    kState.counters["pending_at_end"] = static_cast<double>(kManager.GetLinks().GetPendingActions().size());
+}
+BENCHMARK(BM_MatchStepWithALevelsMechanisms)->Arg(60)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2000);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -191,6 +191,7 @@ CMatchRules CGameActorsLink::GetMatchRules() const
     kRules.m_fBriefingTime = kSettings.m_fBriefingTime;
     kRules.m_iGameMode = kSettings.m_iGameMode;
     kRules.m_fMaxStockableLove = pParameters->GetMaxStockableLove();
+    kRules.m_fLoveCoeffGain = pParameters->GetLoveCoeffGain();
     return kRules;
 }
 

@@ -1,6 +1,7 @@
 #include "Thalk/Game/Mecanisms/MecaDoor.h"
 
 #include "Platform/Gamebryo/NiAVObject.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
@@ -110,6 +111,7 @@ bool MecaDoor::SetState(int32_t iState, CCharacter* pUser)
         {
             kManager.SetMecaState(strArea, MECA_AREA_OPEN, nullptr);
             CMecanism::SetState(MECA_DOOR_OPEN, pUser);
+            LogPassage(*pArea, pGrid);
         }
         return true;
     }
@@ -117,10 +119,26 @@ bool MecaDoor::SetState(int32_t iState, CCharacter* pUser)
         CrushCharacters(*pArea);
     if (pArea->AreCellsFree(pGrid))
     {
+        const bool bWasClosed = m_eState == MECA_DOOR_CLOSE;
         kManager.SetMecaState(strArea, MECA_AREA_CLOSE, nullptr);
         CMecanism::SetState(MECA_DOOR_CLOSE, pUser);
+        if (!bWasClosed)
+            LogPassage(*pArea, pGrid);
     }
     return true;
+}
+
+void MecaDoor::LogPassage(const CMecanism& kArea, const CPathFind* pGrid) const
+{
+    if (!pGrid || !pGrid->IsBuilt())
+        return;
+    const std::vector<CPathCell> vkCells = kArea.GetFootprintCells(0);
+    const auto iFree = std::count_if(vkCells.begin(), vkCells.end(),
+                                     [&](const CPathCell& kCell)
+                                     { return pGrid->GetBaseCell(kCell.x, kCell.y) == CPathFind::CELL_FREE; });
+    Sdk::CLog::Printf(GetMecaLog(), "MecaDoor %s %s: %d of the %d cells of %s free", m_sName.c_str(),
+                      m_eState == MECA_DOOR_OPEN ? "open" : "closed", static_cast<int>(iFree),
+                      static_cast<int>(vkCells.size()), kArea.GetName().c_str());
 }
 
 void MecaDoor::CrushCharacters(const CMecanism& kArea)

@@ -41,6 +41,8 @@ public:
     void CrushCharacters(const CMecanism& kArea);
 
 private:
+    // The door's passage as the grid now holds it: how many of its area's cells are free.
+    void LogPassage(const CMecanism& kArea, const CPathFind* pGrid) const;
     void CountHeroStatistic(int32_t iState, CCharacter* pUser) const;
     void PlayDoorSound() const;
 

@@ -102,6 +102,9 @@ bool CMecanismManager::LaunchGame(const CLaunchSession& kSession)
             pGrid->SetCellAtPosition(kCell.x, kCell.y, CPathFind::CELL_TAKEN, pHero->GetSize());
         pHero->SetFootprintPosition(kCell);
         Sdk::CLog::Printf(pLog, "CreateHeroe OK");
+        Sdk::CLog::Printf(pLog, "Hero of player %d at %3.3f %3.3f, team %d spawn point at %3.3f %3.3f",
+                          static_cast<int>(uiId), static_cast<double>(kCell.x), static_cast<double>(kCell.y), iTeam,
+                          static_cast<double>(kSpawn.x), static_cast<double>(kSpawn.y));
         pHero->SetPlayerId(static_cast<std::int32_t>(uiId));
         m_pMatch->RegisterCharacterId(static_cast<std::int32_t>(uiId), pHero);
         pHero->SetLogin(kPlayer.m_sPlayerName);

@@ -22,18 +22,18 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
-#include "Thalk/Game/Mecanisms/MecaChest.h"
-#include "Thalk/Game/Mecanisms/MecaCowCannon.h"
-#include "Thalk/Game/Mecanisms/MecaFinishZone.h"
-#include "Thalk/Game/Mecanisms/MecaSensor.h"
-#include "Thalk/Game/Mecanisms/MecaSwitch.h"
-#include "Thalk/Game/Mecanisms/MecaTrap.h"
-#include "Thalk/Game/Mecanisms/MecaUnactiveSwitch.h"
 #include "Thalk/Game/Mecanisms/MecaArea.h"
 #include "Thalk/Game/Mecanisms/MecaBreakable.h"
 #include "Thalk/Game/Mecanisms/MecaBreakableDoor.h"
+#include "Thalk/Game/Mecanisms/MecaChest.h"
+#include "Thalk/Game/Mecanisms/MecaCowCannon.h"
 #include "Thalk/Game/Mecanisms/MecaDoor.h"
+#include "Thalk/Game/Mecanisms/MecaFinishZone.h"
+#include "Thalk/Game/Mecanisms/MecaSensor.h"
 #include "Thalk/Game/Mecanisms/MecaSpawnTeam.h"
+#include "Thalk/Game/Mecanisms/MecaSwitch.h"
+#include "Thalk/Game/Mecanisms/MecaTrap.h"
+#include "Thalk/Game/Mecanisms/MecaUnactiveSwitch.h"
 #include "Thalk/Gui/GuiManager.h"
 
 #include <algorithm>
@@ -383,6 +383,14 @@ bool CMecanismManager::LoadLevelInfo(const std::string& strFolder, const std::ve
     Sdk::CLog::Printf(GetMecaLog(), "MecaManager : %d links evaluated at load over %d mechanisms, %d actions pending",
                       static_cast<int>(m_kLinks.GetLinks().size()), static_cast<int>(m_vspMecanisms.size()),
                       static_cast<int>(m_kLinks.GetPendingActions().size()));
+    for (const CMecaLinks::SPendingAction& kPending : m_kLinks.GetPendingActions())
+    {
+        const MecaAction& kAction = *kPending.m_pAction;
+        Sdk::CLog::Printf(GetMecaLog(), "MecaManager : pending %s on %s (%s) in %3.3f s", kAction.m_strName.c_str(),
+                          kAction.m_strTarget.c_str(),
+                          kAction.m_vstrParameters.empty() ? "" : kAction.m_vstrParameters.front().c_str(),
+                          static_cast<double>(kAction.m_fDelay));
+    }
     return true;
 }
 
@@ -425,6 +433,8 @@ void CMecanismManager::InitMecanism(const std::string& strName, const std::strin
             continue;
         bFound = true;
         bLast = spMecanism->Init(pSettings, strPrefix);
+        Sdk::CLog::Printf(GetMecaLog(), "MecaManager : %s %s, state %s", strFullName.c_str(),
+                          bLast ? "initialised" : "refused its settings", GetMecaStateText(spMecanism->GetState()));
         if (spMecanism->GetType() != MECA_AREA && spMecanism->GetType() != MECA_TRAP)
             break;
     }
@@ -648,7 +658,12 @@ bool CMecanismManager::SetMecaState(const std::string& strName, int32_t iState, 
     if (pMecanism->GetState() == MECA_UNACTIVE && iEffective != MECA_ACTIVE)
         return true;
     pMecanism->SetUser(pInstigator);
+    const int32_t iBefore = pMecanism->GetState();
     pMecanism->SetState(iEffective, pInstigator);
+    if (pMecanism->GetState() != iBefore)
+        Sdk::CLog::Printf(GetMecaLog(), "MecaManager : %s %s -> %s at step %u", strName.c_str(),
+                          GetMecaStateText(iBefore), GetMecaStateText(pMecanism->GetState()),
+                          m_pMatch ? m_pMatch->GetStepCount() : 0u);
     OnMecanismChanged(pMecanism, pInstigator);
     return true;
 }

@@ -30,6 +30,10 @@ protected:
         m_pMatch->SetLocalPlayerIndex(0);
         m_pMonster = MakeThief<CCharacter>(Cell(12, 12), Thalk::KIND_MONSTER, 0);
         m_pCrate = MakeThief<CThrowableDouble>(Cell(6, 6), Thalk::KIND_CASE, 0);
+        // An instance id that no character id equals: the take order carries the former.
+        Thalk::Identifiable<Thalk::ThrowableActor>::ResetIds();
+        if (m_pCrate)
+            m_pCrate->RegisterId(5);
         m_dir.WriteFile("FX.xml", "<FXList><FX>Bolt</FX><FX>Storm</FX></FXList>");
         WriteFx("Bolt", "Target");
         WriteFx("Storm", "Area");
@@ -116,7 +120,7 @@ TEST_F(HeroClick, TheDefaultClickAttacksEnemiesTakesObjectsAndNeverHitsTeamMates
         {"a monster", m_pMonster, Thalk::NETCMD_HIT, m_pMonster->GetCharacterId(), 1, m_pMonster},
         {"a team-mate", m_pMate, -1, 0, 0, nullptr},
         {"itself", m_pHero, -1, 0, 0, nullptr},
-        {"a crate", m_pCrate, Thalk::NETCMD_TARGET_THROWABLE_ACTOR, m_pCrate->GetCharacterId(), 0, nullptr},
+        {"a crate", m_pCrate, Thalk::NETCMD_TARGET_THROWABLE_ACTOR, 5, 0, nullptr},
         {"a carried treasure", pCarried, -1, 0, 0, nullptr},
         {"nothing", nullptr, -1, 0, 0, nullptr},
     };

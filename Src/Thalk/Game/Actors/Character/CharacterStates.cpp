@@ -6,6 +6,7 @@
 #include "Sdk/Math/Random.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterStateOrders.h"
+#include "Thalk/Game/Actors/Character/ThrowableActor.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
@@ -368,11 +369,20 @@ bool CCharacterState::CheckWishedState(bool bIdleWhenReached)
     case COMMAND_TAKING:
         if (kCharacter.IsTakeTargetReached())
         {
-            // Every throwable lets any character carry it.
+            // The object decides: carried already, or hands full, the taker stands still.
+            auto* pObject = Sdk::DynamicCast<ThrowableActor>(kCharacter.GetTakeTarget());
+            if (pObject && pObject->TakeBy(&kCharacter))
+            {
+                AppendTurnLog(Sdk::Format("CheckChangedState<CCharacterStateBreathingCarry> "
+                                          "(CCharacterState::CheckWishedState) - Name : %s %d",
+                                          szName, iId));
+                return ChangeStateAndSetFx<CCharacterStateBreathingCarry>(kCharacter, nullptr);
+            }
             AppendTurnLog(Sdk::Format(
-                "CheckChangedState<CCharacterStateBreathingCarry> (CCharacterState::CheckWishedState) - Name : %s %d",
-                szName, iId));
-            return ChangeStateAndSetFx<CCharacterStateBreathingCarry>(kCharacter, nullptr);
+                "CheckChangedState<CCharacterStateIdle> (CCharacterState::CheckWishedState-3) - Name : %s %d", szName,
+                iId));
+            kCharacter.SetCurrentCommand(CCommandInfos());
+            return CheckChangedState<CCharacterStateIdle>(kCharacter);
         }
         break;
     default:

@@ -159,7 +159,7 @@ bool CHero::OrderTake()
     if (pObject->GetCarrier())
         return false;
     CNetCommand kOrder = MakeOrder(NETCMD_TARGET_THROWABLE_ACTOR);
-    kOrder.SetInt(0, pObject->GetCharacterId());
+    kOrder.SetInt(0, pObject->GetInstanceId());
     SendOrder(kOrder);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Character/CharacterSpellStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/ThrowableActor.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
@@ -392,10 +393,29 @@ void CHero::ReceiveCommandThrow(std::int32_t iReference, std::int32_t iMonster)
     ComputeOrientation(pTarget->GetPosition());
 }
 
-void CHero::ReceiveCommandTargetThrowableActor(std::int32_t /*iId*/)
+void CHero::ReceiveCommandTargetThrowableActor(std::int32_t iId)
 {
-    // Throwables are not registered by instance id yet, so no id names one
-    // and the order is dropped.
+    if (!AcceptsOrders())
+        return;
+    // Ids restart with every match load; an object of another match is no longer registered.
+    ThrowableActor* pObject = Identifiable<ThrowableActor>::Find(iId);
+    CActorMatch* pMatch = GetActorMatch();
+    if (!pObject || !pMatch)
+        return;
+    const CActorMatch::CCharacterList& kObjects = pMatch->GetThrowables();
+    if (std::find(kObjects.begin(), kObjects.end(), static_cast<CCharacter*>(pObject)) == kObjects.end())
+        return;
+    if (const CCharacter* pCarrier = pObject->GetCarrier())
+    {
+        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandTargetThrowableActor-2) Name : %s (%d)",
+                                  GetName().c_str(), GetCharacterId()));
+        const NiPoint3 kAt = pCarrier->GetPosition();
+        SetCurrentCommand(CCommandInfos(COMMAND_MOVING, NiPoint3(kAt.x, kAt.y, 0.0f)));
+        return;
+    }
+    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandTargetThrowableActor-1) Name : %s (%d)",
+                              GetName().c_str(), GetCharacterId()));
+    SetCurrentCommand(CCommandInfos(COMMAND_TAKING, static_cast<CCharacter*>(pObject)));
 }
 
 bool CHero::CanUseFx(const FX* pFx, bool bIsItem, std::uint32_t& uiReasons) const

@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
 
+#include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Game/Mecanisms/MecaWPManager.h"
@@ -91,8 +92,12 @@ void MonsterGroupManager::AdvanceGroupsAt(const MecaWayPoint* pWayPoint)
     MecaWayPoint* pNext = pWayPoints ? pWayPoints->GetNextWayPoint(pWayPoint) : nullptr;
     for (auto& [iGroup, kGroup] : m_mapGroups)
     {
-        if (kGroup.m_pWayPoint == pWayPoint)
-            kGroup.m_pWayPoint = pNext;
+        if (kGroup.m_pWayPoint != pWayPoint)
+            continue;
+        kGroup.m_pWayPoint = pNext;
+        if (pWayPoint && pNext)
+            Sdk::CLog::Printf(GetMecaLog(), "MonsterGroup %d : itinerary %d, %s reached, on to %s", iGroup,
+                              pWayPoint->GetItinerary(), pWayPoint->GetName().c_str(), pNext->GetName().c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Thalk/Game/Actors/Character/ThrowableActor.h"
 
 #include "Sdk/Common/Format.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 
 namespace Thalk
@@ -15,11 +16,25 @@ void ThrowableActor::SetCarrier(CCharacter* pCarrier)
         pPrevious->SetCarriedObject(nullptr);
     if (!pCarrier)
         return;
+    if (IsTreasure())
+    {
+        if (auto* pHero = Sdk::DynamicCast<CHero>(pCarrier))
+            pHero->AddStatistic("taketreasure", 1.0f);
+    }
     pCarrier->SetCarriedObject(this);
     AppendTurnLog(Sdk::Format("SetCurrentCommand (ThrowableActor::SetCarrier) Name : %s (%d)",
                               pCarrier->GetName().c_str(), pCarrier->GetCharacterId()));
     pCarrier->SetCurrentCommand(CCommandInfos());
     m_kThrower = nullptr;
+}
+
+bool ThrowableActor::TakeBy(CCharacter* pTaker)
+{
+    if (GetCarrier() || !pTaker || pTaker->GetCarriedObject() || pTaker->HasBombFlag())
+        return false;
+    SetShown(true);
+    SetCarrier(pTaker);
+    return true;
 }
 
 void CCharacter::SetCarriedObject(CCharacter* pObject)

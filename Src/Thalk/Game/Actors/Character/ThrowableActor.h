@@ -2,13 +2,15 @@
 
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Utility/Identifiable.h"
 
 namespace Thalk
 {
 // What a hero carries and throws: a treasure, a crate or a bomb. This holds
 // the carry link of both sides; how an object leaves its carrier (put down,
-// thrown to a point, thrown at a character) is each object's own.
-class ThrowableActor : public CCharacter
+// thrown to a point, thrown at a character) is each object's own. One
+// instance-id space holds every throwable: the take order names it by it.
+class ThrowableActor : public CCharacter, public Identifiable<ThrowableActor>
 {
     SDK_CLASS_DESC(ThrowableActor, CCharacter)
 
@@ -22,6 +24,11 @@ public:
     // previous carrier forgets it, a new one carries it and its command ends.
     void SetCarrier(CCharacter* pCarrier);
     CCharacter* GetCarrier() const { return m_kCarrier.Get(); }
+    // A take command that reached the object: false when it is carried, or
+    // the taker is none, has its hands full or holds a bomb; otherwise the
+    // object is shown and the taker carries it.
+    bool TakeBy(CCharacter* pTaker);
+    std::int32_t GetInstanceId() const { return Identifiable<ThrowableActor>::GetId(); }
     CCharacter* GetThrower() const { return m_kThrower.Get(); }
 
     // Puts the object down at (x, y, z); with keep it stays carried and the

@@ -39,6 +39,8 @@ struct CMatchRules
     // 0 "OneChestForAll", 1 "CaptureTheTreasure", 2 "TimeTrial".
     std::int32_t m_iGameMode = 0;
     float m_fMaxStockableLove = 0.0f;
+    // How much faster a carrier pulls the love gauge back from the other side.
+    float m_fLoveCoeffGain = 1.0f;
 };
 
 // What the game's actors and states need of the running game beyond the

@@ -125,7 +125,7 @@ TreasureActor* CActorMatch::CreateTreasure(const CTreasureRecord& kRecord)
         return nullptr;
     pTreasure->SetRecord(kRecord);
     AddThrowable(pTreasure, GetDynamicRoot(), true);
-    if (pTreasure->Identifiable<TreasureActor>::GetId() != -1)
+    if (pTreasure->GetInstanceId() != -1)
         pTreasure->UnregisterId();
     pTreasure->RegisterId(-1);
     ChangeActorState<CCharacterStateIdle>(pTreasure);

@@ -193,7 +193,7 @@ CMatchLoad::EField LoadMecanisms(CActorMatch& kMatch, const std::string& strLeve
     // Ids restart with each match; the templates are read before any monster exists.
     MonsterGroupManager::Destroy();
     Identifiable<CMonster>::ResetIds();
-    Identifiable<TreasureActor>::ResetIds();
+    Identifiable<ThrowableActor>::ResetIds();
     if (!CMonsterTemplates::GetInstance().Load())
         Sdk::CLog::Printf(pLog, "Match load : the monster list does not open");
     fnProgress(1.0f, "MecaSceneLoading");

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Demo_Tokyo launched directly, headless, with two test players a team and
+# the committed scenario: the log shows the rooms with their instance
+# prefixes, every mechanism created and initialised, the links evaluated at
+# load (the else actions once), the heroes on free cells near their team's
+# spawn point and the spawn zone's monsters walking their itinerary; the
+# Thief takes the treasure, carries it into team 1's finish zone and the
+# round ends for team 1. Two runs with the same seed write the same
+# checksums and turn logs.
+# Usage: LevelScenario.sh <program> <project root>
+source "$(dirname "$0")/ProgramRun.sh"
+cd "$ROOT" || exit 1
+
+OUT="$(realpath --relative-to="$ROOT" "$WORK")"
+SCRIPT=Tests/Thalk/App/Data/LevelScenario.txt
+
+# run <name>: in its own user folder.
+run()
+{
+    mkdir -p "$WORK/$1"
+    XDG_DOCUMENTS_DIR="$WORK/$1/Documents" timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script "$SCRIPT" \
+        -match_checksums "$OUT/$1/checksums.txt" -match_turn_log "$OUT/$1/turns.txt" -match_seed 5 \
+        > "$WORK/$1/out" 2> /dev/null
+}
+
+run first &
+first=$!
+run second &
+second=$!
+wait "$first" || fail "the first run failed"
+wait "$second" || fail "the second run failed"
+cp "$WORK/first/out" "$WORK/out"
+LOG="$WORK/out"
+TURNS="$WORK/first/turns.txt"
+
+for line in "ROOMREF Crypt01 instance Crypt011" "ROOMREF Crypt01 instance Crypt012" \
+    "MecaManager : created Crypt011_Door (Door)" "MecaManager : created Crypt012_Door_Area (Area)" \
+    "links evaluated at load over 27 mechanisms" "Match started"; do
+    grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
+done
+
+# Every mechanism created is initialised from the level or its room's file.
+created=$(sed -n 's/.*MecaManager : created \([^ ]*\) (.*/\1/p' "$LOG")
+[ "$(echo "$created" | wc -l)" -eq 27 ] || fail "not the 27 mechanisms of the level and its two rooms"
+for name in $created; do
+    grep -q "MecaManager : $name initialised, state " "$LOG" || fail "$name was not initialised"
+done
+# The script's order 11 names the switch by its place in that list.
+[ "$(echo "$created" | sed -n 8p)" = Switch ] || fail "the switch is not mechanism 7"
+
+# At load the switch is off: its link's else action closes the door, once.
+[ "$(grep -c "MecaManager : pending SetState on Door (Door_Close) in 0.000 s" "$LOG")" -eq 1 ] ||
+    fail "the switch link's else action was not queued once at load"
+grep -qF "MecaDoor Door closed: 0 of the 12 cells of Door_Area free" "$LOG" || fail "the closed door frees cells"
+
+# Each hero on its own cell within two units of its team's spawn point.
+heroes=$(sed -n 's/.*Hero of player \([0-9]*\) at \([-0-9.]*\) \([-0-9.]*\), team \([12]\) spawn point at \([-0-9.]*\) \([-0-9.]*\)/\1 \2 \3 \4 \5 \6/p' "$LOG")
+[ "$(echo "$heroes" | wc -l)" -eq 4 ] || fail "not four heroes"
+echo "$heroes" | awk '{ if (($2 - $5) ^ 2 + ($3 - $6) ^ 2 > 4) exit 1; if (seen[$2 " " $3]++) exit 1 }' ||
+    fail "a hero is far from his spawn point or shares a cell: $heroes"
+[ "$(echo "$heroes" | awk '$4 == 1' | wc -l)" -eq 2 ] || fail "not two heroes in team 1"
+
+# The spawn zone's patrol walks its itinerary, waypoint after waypoint.
+for hop in "Waypoint_1 reached, on to Waypoint_2" "Waypoint_2 reached, on to Waypoint_3" \
+    "Waypoint_3 reached, on to Waypoint_4"; do
+    grep -q "MonsterGroup [0-9]* : itinerary 1, $hop" "$LOG" || fail "the patrol did not go on: $hop"
+done
+
+grep -qF "SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Wizard (0)" "$TURNS" ||
+    fail "the Wizard did not take the use order"
+[ "$(grep -c "ReceiveCommandTargetThrowableActor" "$TURNS")" -eq 1 ] || fail "not exactly one take order taken"
+grep -qF "SetCurrentCommand (CHero::ReceiveCommandTargetThrowableActor-1) Name : Thief (1)" "$TURNS" ||
+    fail "the Thief did not take the take order"
+grep -qF "SetCurrentCommand (ThrowableActor::SetCarrier) Name : Thief (1)" "$TURNS" ||
+    fail "the Thief does not carry the treasure"
+[ "$(grep -c "EndRound : team 1 wins round 1 at" "$LOG")" -eq 1 ] || fail "the round did not end once for team 1"
+grep -q "EndRound : team 2" "$LOG" && fail "team 2 won a round"
+
+cmp -s "$WORK/first/checksums.txt" "$WORK/second/checksums.txt" || fail "the checksum files differ"
+[ "$(wc -l < "$WORK/first/checksums.txt")" -ge 400 ] || fail "fewer checksums than steps"
+cmp -s "$TURNS" "$WORK/second/turns.txt" || fail "the turn logs differ"
+exit 0
