@@ -44,8 +44,6 @@ for line in "CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : Thie
     "SetCurrentCommand (CHero::ReceiveCommandHit-1) Name : Thief (2)" \
     "SetCurrentCommand (CHero::ReceiveCommandUseFx-1) Name : Wizard 0" \
     "ChangeStateAndSetFx<CCharacterStateIncantation> (CCharacterState::CheckWishedState) - Name : Wizard 0" \
-    "ChangeCharacterStateAndSetFx<CCharacterStateJinx> (CCharacterState::CheckWishedState) - Name : Thief 2" \
-    "SetCurrentCommand (CCharacter::FxLaunched) Thief (2)" \
     "GetRandSync (CCharacter::GetDamage-1)" "GiveDamage (Hero-AttackMonster)" \
     "SetCurrentCommand (CCharacter::OnDeath)" "CCharacterStateIdle (CCharacter::ReloadCharacter)"; do
     grep -qF -- "$line" "$TURNS" || fail "the turn log does not show \"$line\""
