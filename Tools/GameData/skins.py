@@ -57,9 +57,9 @@ def files():
             out[folder + f"{name}_{parts[0]}_{variant}_a.tga"] = palette(PART_PALETTES_A)
             out[folder + f"{name}_{parts[0]}_{variant}_b.tga"] = palette(PART_PALETTES_B)
         out[folder + f"{name}_{parts[1]}_1_b.tga"] = palette(PART_PALETTES_B)
-        out[folder + "Textures/Set1/Part_1.tga"] = texture((180, 180, 200))
-        out[folder + "Textures/Set01/Part_01.tga"] = texture((120, 90, 60))
-        out[folder + "Textures/Set0/Part_0.tga"] = texture((200, 200, 200))
+        out[folder + "Textures/Set1/Look_1.tga"] = texture((180, 180, 200))
+        out[folder + "Textures/Set01/Look_01.tga"] = texture((120, 90, 60))
+        out[folder + "Textures/Set0/Look_0.tga"] = texture((200, 200, 200))
     out["3d/Heroes/Common/base_colors.tga"] = palette(BASE_COLOURS[1:])
     out["Cursors/Textures/Shadow.tga"] = tga_bytes([[(0, 0, 0, 128)] * 8 for _ in range(8)])
     return out
