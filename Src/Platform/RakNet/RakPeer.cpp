@@ -725,6 +725,8 @@ private:
             pHost->maximumPacketSize = MAX_MESSAGE_BYTES;
             pHost->maximumWaitingData = MAX_WAITING_BYTES;
             pHost->intercept = &RakPeer::Intercept;
+            // LAN discovery asks a broadcast address.
+            enet_socket_set_option(pHost->socket, ENET_SOCKOPT_BROADCAST, 1);
             if (m_uiOutgoingBandwidth > 0)
             {
                 enet_host_bandwidth_limit(pHost, 0, m_uiOutgoingBandwidth);

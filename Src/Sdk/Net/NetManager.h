@@ -11,6 +11,14 @@ namespace Sdk
 {
 class CLog;
 
+// One host's answer to a LAN enumeration: where it came from and the
+// advertise data it carried.
+struct CHostAnswer
+{
+    CGameUrl url;
+    std::vector<uint8_t> vData;
+};
+
 // Header size, message size, maximum message count and signature of the
 // fixed-size message batches the game sends its turns in.
 struct NetBatchConfig
@@ -83,7 +91,8 @@ public:
     // uiIndex -1: every player.
     virtual bool SendBuffer(const void* pData, uint32_t uiSize, uint32_t uiIndex, uint32_t uiFlags) = 0;
     virtual bool ReceiveBuffer(const void* pData, uint32_t uiSize, uint32_t uiSender);
-    virtual void OnHostResponse(int, int) {}
+    // pResponse is valid during the call only.
+    virtual void OnHostResponse(const CHostAnswer* /*pResponse*/, int /*iWord*/) {}
     virtual void OnHostQuery() {}
     virtual void OnHostChanged(uint32_t uiOldIndex, uint32_t uiNewIndex);
     virtual void OnHostDisconnected(uint32_t uiIndex) = 0;

@@ -95,6 +95,22 @@ void CGameActorsLink::SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirst
         pNet->MakeCommand(uiType).m_auiParams[0] = uiFirstWord;
 }
 
+void CGameActorsLink::AlertHostResponse(const CNetGameData& kAnswer, const Sdk::CGameUrl& kFrom)
+{
+    if (auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager()))
+        pNet->AlertHostResponse(&kAnswer, kFrom);
+}
+
+void CGameActorsLink::OnSessionPlayerCreated()
+{
+    CNetManager* pNet = m_game.GetNetManager();
+    if (pNet == nullptr || !pNet->IsHost())
+        return;
+    pNet->SetLocalPlayerInfoAddress(pNet->GetUrl());
+    if (pNet->GetSessionPlayers().size() >= CNetManager::MAX_PLAYERS)
+        pNet->SetLocalPlayerInfoValue(CNetGameData::STATE_FULL);
+}
+
 void CGameActorsLink::SendCharacterCommand(const CNetCommand& kCommand)
 {
     if (CNetManager* pNet = m_game.GetNetManager())

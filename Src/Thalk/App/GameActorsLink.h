@@ -32,6 +32,8 @@ public:
     void ChangeSync(bool bOn) override;
     bool IsHost() const override;
     void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) override;
+    void AlertHostResponse(const CNetGameData& kAnswer, const Sdk::CGameUrl& kFrom) override;
+    void OnSessionPlayerCreated() override;
     void SendCharacterCommand(const CNetCommand& kCommand) override;
     Sdk::CRandomMT* GetSyncRandom() const override;
     void AppendTurnLog(const std::string& strText) override;

@@ -1,12 +1,18 @@
 #include "Thalk/Net/NetCommandManager.h"
 
 #include "Sdk/App/Actor.h"
+#include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/Data/DataTree.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Net/NetEvents.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Thalk
@@ -72,7 +78,178 @@ bool CNetCommandManager::InitDefault(const Sdk::CDataTree* pNode)
 void CNetCommandManager::Release()
 {
     m_kGotoPosFilter = CGotoPosFilter();
+    m_vecLanHosts.clear();
     CNetManager::Release();
+}
+
+namespace
+{
+const Sdk::CDataTree* GetNetSettings()
+{
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    const Sdk::CDataTree* pConfig = pHost ? pHost->GetGameConfig() : nullptr;
+    return pConfig ? pConfig->GetChild("Net") : nullptr;
+}
+
+// The level file's CRC as the level information gives it; 0 for a level it
+// has no record of.
+std::uint32_t GetLevelCrc(Sdk::CLog* pLog, const std::string& strLevel)
+{
+    DataInfoManager* pInfos = DataInfoManager::GetInstance();
+    if (pInfos == nullptr || strLevel.empty())
+        return 0;
+    const auto it = pInfos->GetLevelInfo(strLevel, false);
+    if (it == pInfos->GetLevels().end())
+    {
+        Sdk::CLog::Printf(pLog, "No level information for '%s': level CRC 0", strLevel.c_str());
+        return 0;
+    }
+    return it->second.second.uiChecksum;
+}
+
+// The address as the logs show it: its four bytes read as one little-endian integer.
+std::int32_t AddressWord(const Sdk::CIPv4Address& kAddress)
+{
+    return std::int32_t(std::uint32_t(kAddress.GetByte(0)) | std::uint32_t(kAddress.GetByte(1)) << 8 |
+                        std::uint32_t(kAddress.GetByte(2)) << 16 | std::uint32_t(kAddress.GetByte(3)) << 24);
+}
+} // namespace
+
+bool CNetCommandManager::ReinitForSession(bool bHost, const Sdk::CIPv4Address& kAddress,
+                                          const std::string& strPlayerName, int iPort)
+{
+    // The result is not looked at: a session that could not start simply
+    // never connects, and its records are made all the same.
+    Reinit(GetNetSettings(), bHost, kAddress, strPlayerName, iPort, int(MAX_PLAYERS));
+    SetLAN(IsLanSession());
+    return m_pData != nullptr && m_pPlayerData != nullptr;
+}
+
+void CNetCommandManager::FillPlayerData(const std::string& strCharacterName, std::uint32_t uiHeroId,
+                                        const std::string& strHeroType, const std::string& strHeroCustom,
+                                        const NetInventoryInfo& kInventory, const std::string& strLevelName,
+                                        const std::string& strHeroReward)
+{
+    CNetPlayerData& kData = *m_pPlayerData;
+    FillTextField(kData.m_szCharacterName, CNetPlayerData::NAME_FIELD, strCharacterName);
+    FillTextField(kData.m_szHeroReward, CNetPlayerData::NAME_FIELD, strHeroReward);
+    kData.m_uiHeroId = uiHeroId;
+    FillTextField(kData.m_szHeroType, CNetPlayerData::NAME_FIELD, strHeroType);
+    FillTextField(kData.m_szHeroCustom, CNetPlayerData::LOOK_FIELD, strHeroCustom);
+    kData.m_kInventory = kInventory;
+    kData.m_uiLevelCrc = GetLevelCrc(GetLog(), strLevelName);
+}
+
+void CNetCommandManager::PublishAndConnect(bool bHost)
+{
+    if (bHost)
+        SetAdvertiseData(m_pData.get(), sizeof(CNetGameData));
+    SetPlayerData(m_pPlayerData.get(), sizeof(CNetPlayerData));
+    SetPeerOption(30000);
+    Connect();
+}
+
+void CNetCommandManager::InitDataHost(const std::string& strPlayerName, const std::string& strCharacterName,
+                                      std::uint32_t uiHeroId, const std::string& strHeroType,
+                                      const std::string& strHeroCustom, const NetInventoryInfo& kInventory,
+                                      const std::string& strSessionKey, const std::string& strPartyName,
+                                      const std::string& strLevelName, std::int32_t iLevelId,
+                                      const std::string& strHeroReward)
+{
+    if (!m_pData)
+    {
+        SDK_ASSERT_TEXT(false, "false", "m_pData musn't be null");
+        return;
+    }
+    if (!ReinitForSession(true, GetUrl(), strPlayerName, -1))
+        return;
+    m_pData->SetPartyName(strPartyName);
+    m_pData->SetSessionKey(strSessionKey);
+    m_pData->SetLevelName(strLevelName);
+    m_pData->m_iLevelId = iLevelId;
+    // The level of the game the game center has us in; none for a LAN or direct game.
+    std::string strCurrentLevel;
+    if (const DataInfoManager* pInfos = DataInfoManager::GetInstance())
+        strCurrentLevel = pInfos->GetCurrentGame().levelname();
+    FillPlayerData(strCharacterName, uiHeroId, strHeroType, strHeroCustom, kInventory, strCurrentLevel, strHeroReward);
+    Trace(2, "InitDataHost de '%s @ %s'", strCharacterName.c_str(), strPlayerName.c_str());
+    Trace(2, "%s", kInventory.ToDumpText().c_str());
+    PublishAndConnect(true);
+}
+
+void CNetCommandManager::InitDataClient(const std::string& strPlayerName, const std::string& strCharacterName,
+                                        std::uint32_t uiHeroId, const std::string& strHeroType,
+                                        const std::string& strHeroCustom, const NetInventoryInfo& kInventory,
+                                        const Sdk::CIPv4Address& kHost, const std::string& strLevelName,
+                                        const std::string& strHeroReward, int iHostPort)
+{
+    if (!m_pData)
+    {
+        SDK_ASSERT_TEXT(false, "false", "m_pData musn't be null");
+        return;
+    }
+    SetScriptVariable("Level", strLevelName);
+    // A host on this machine holds its port: a client joining it directly
+    // binds no second socket there.
+    if (iHostPort > 0)
+        SetPortAllocation(0);
+    if (!ReinitForSession(false, kHost, strPlayerName, iHostPort))
+        return;
+    FillPlayerData(strCharacterName, uiHeroId, strHeroType, strHeroCustom, kInventory, strLevelName, strHeroReward);
+    Trace(2, "InitDataClient de '%s @ %s'", strCharacterName.c_str(), strPlayerName.c_str());
+    Trace(2, "%s", kInventory.ToDumpText().c_str());
+    PublishAndConnect(false);
+}
+
+void CNetCommandManager::AlertHostResponse(const CNetGameData* pAnswer, const Sdk::CGameUrl& kFrom)
+{
+    if (pAnswer == nullptr)
+    {
+        SDK_ASSERT_TEXT(false, "false", "CNetGameData NULL");
+        return;
+    }
+    const std::string strParty = pAnswer->GetPartyName();
+    const std::string strKey = pAnswer->GetSessionKey();
+    Trace(2, "AlertHostResponse for server %s ip=%d", strParty.c_str(), AddressWord(kFrom.m_Address));
+    for (const NetHostInfo& kHost : m_vecLanHosts)
+    {
+        if (kHost.m_kAddress == kFrom.m_Address && kHost.m_usPort == kFrom.m_usPort &&
+            kHost.m_strPartyName == strParty && kHost.m_strSessionKey == strKey)
+            return;
+    }
+    if (m_vecLanHosts.size() >= MAX_LAN_HOSTS)
+    {
+        Trace(1, "LAN list full (%u hosts): %s ignored", unsigned(MAX_LAN_HOSTS), strParty.c_str());
+        return;
+    }
+    NetHostInfo kHost;
+    kHost.m_strSessionKey = strKey;
+    kHost.m_strPartyName = strParty;
+    kHost.m_kAddress = kFrom.m_Address;
+    kHost.m_usPort = kFrom.m_usPort;
+    kHost.m_iState = pAnswer->m_iState;
+    kHost.m_strLevelName = pAnswer->GetLevelName();
+    kHost.m_iLevelId = pAnswer->m_iLevelId;
+    Trace(2, "Add server %s ip=%d in Host list", strParty.c_str(), AddressWord(kFrom.m_Address));
+    const auto it =
+        std::find_if(m_vecLanHosts.begin(), m_vecLanHosts.end(),
+                     [&kFrom](const NetHostInfo& kEntry) { return !(kEntry.m_kAddress < kFrom.m_Address); });
+    m_vecLanHosts.insert(it, kHost);
+    CStateMsgGuiLanGameRefresh kRefresh;
+    PostGuiMessage(kRefresh);
+}
+
+bool CNetCommandManager::CanJoinLanHost(const NetHostInfo& kHost, const std::string& strSessionKey)
+{
+    return kHost.m_iState == CNetGameData::STATE_OPEN && kHost.m_strSessionKey == strSessionKey;
+}
+
+bool CNetCommandManager::EnumerateLanHosts(const Sdk::CIPv4Address& kAddress, int iFirstPort, int iPortCount)
+{
+    if (iFirstPort <= 0 || iFirstPort > 65535 || iPortCount <= 0)
+        return false;
+    return EnumerateHosts(kAddress, std::uint16_t(iFirstPort),
+                          std::uint16_t(std::min<int>(iPortCount, int(MAX_ENUM_PORTS))));
 }
 
 void CNetCommandManager::FilterLocalCommands(CNetCommandList& vkCommands)

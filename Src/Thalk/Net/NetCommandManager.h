@@ -44,6 +44,31 @@ public:
         m_pEventGui = pGui;
     }
 
+    // Hosts a game (the create-game screen, a direct level start, a replay):
+    // a fresh session on the "Net" settings, its description and the local
+    // player data published, then the kit hosts.
+    void InitDataHost(const std::string& strPlayerName, const std::string& strCharacterName, std::uint32_t uiHeroId,
+                      const std::string& strHeroType, const std::string& strHeroCustom,
+                      const NetInventoryInfo& kInventory, const std::string& strSessionKey,
+                      const std::string& strPartyName, const std::string& strLevelName, std::int32_t iLevelId,
+                      const std::string& strHeroReward);
+    // Joins the game at the host address (and port: -1 takes the settings').
+    void InitDataClient(const std::string& strPlayerName, const std::string& strCharacterName, std::uint32_t uiHeroId,
+                        const std::string& strHeroType, const std::string& strHeroCustom,
+                        const NetInventoryInfo& kInventory, const Sdk::CIPv4Address& kHost,
+                        const std::string& strLevelName, const std::string& strHeroReward, int iHostPort = -1);
+
+    // The LAN list: one entry per answering host, in ascending address order.
+    static constexpr std::size_t MAX_LAN_HOSTS = 64;
+    void AlertHostResponse(const CNetGameData* pAnswer, const Sdk::CGameUrl& kFrom);
+    const std::vector<NetHostInfo>& GetPlayersInfo() const { return m_vecLanHosts; }
+    void ClearPlayersInfo() { m_vecLanHosts.clear(); }
+    // Whether the LAN list's entry may be joined with this session key.
+    static bool CanJoinLanHost(const NetHostInfo& kHost, const std::string& strSessionKey);
+    // Asks the LAN (or the address given) for the games it hosts on the
+    // ports from the settings' port on; answers come as host-response events.
+    bool EnumerateLanHosts(const Sdk::CIPv4Address& kAddress, int iFirstPort, int iPortCount);
+
     // The lobby players by id; a level launched directly sets its own.
     const NetPlayerMap& GetPlayers() const { return m_mapPlayers; }
     void SetPlayers(const NetPlayerMap& mapPlayers) { m_mapPlayers = mapPlayers; }
@@ -75,6 +100,13 @@ protected:
 
 private:
     void ResetLobby();
+    // InitDataHost and InitDataClient's common part: the re-initialisation and
+    // the player data block.
+    bool ReinitForSession(bool bHost, const Sdk::CIPv4Address& kAddress, const std::string& strPlayerName, int iPort);
+    void FillPlayerData(const std::string& strCharacterName, std::uint32_t uiHeroId, const std::string& strHeroType,
+                        const std::string& strHeroCustom, const NetInventoryInfo& kInventory,
+                        const std::string& strLevelName, const std::string& strHeroReward);
+    void PublishAndConnect(bool bHost);
     bool LogReceived(const char* szMessage, std::uint32_t uiValue);
 
     Sdk::CActor* m_pEventRoot = nullptr;
@@ -84,6 +116,7 @@ private:
     std::uint32_t m_uiCrcCheckElapsed = 0;
     std::uint32_t m_uiCrcCheckInterval = 0;
     NetPlayerMap m_mapPlayers;
+    std::vector<NetHostInfo> m_vecLanHosts;
     std::map<std::uint32_t, std::vector<std::string>> m_mapCommandsReceived;
     std::map<std::uint32_t, std::vector<std::string>> m_mapCommandsMade;
     std::map<std::uint32_t, std::vector<std::string>> m_mapBuySpellMade;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sdk/App/StateMachine/StateMsg.h"
+#include "Sdk/Net/IPv4Address.h"
 
 #include <cstdint>
 #include <string>
@@ -16,14 +17,6 @@ class CNetEvent : public Sdk::CStateMsg
     SDK_CLASS_DESC(CNetEvent, Sdk::CStateMsg)
 };
 
-// A LAN server that answered the host query.
-struct CNetHostRecord
-{
-    std::string m_strAddress;
-    std::uint16_t m_uiPort = 0;
-    std::string m_strName;
-};
-
 class CNetEventHostQuery : public CNetEvent
 {
     SDK_CLASS_DESC(CNetEventHostQuery, CNetEvent)
@@ -34,8 +27,10 @@ class CNetEventHostResponse : public CNetEvent
     SDK_CLASS_DESC(CNetEventHostResponse, CNetEvent)
 
 public:
-    CNetHostRecord m_host;
-    int m_iResponse = 0;
+    // Where the answer came from, and its session description bytes (a
+    // CNetGameData when the host speaks this game's records).
+    Sdk::CGameUrl m_kFrom;
+    std::vector<std::uint8_t> m_vResponse;
     // Handed over by the kit and not read.
     int m_iWord = 0;
 };
@@ -178,6 +173,12 @@ class CStateMsgAllPlayerReadyStateUpdated : public Sdk::CStateMsg
 class CStateMsgGuiRefreshTeam : public Sdk::CStateMsg
 {
     SDK_CLASS_DESC(CStateMsgGuiRefreshTeam, Sdk::CStateMsg)
+};
+
+// The LAN list gained a host.
+class CStateMsgGuiLanGameRefresh : public Sdk::CStateMsg
+{
+    SDK_CLASS_DESC(CStateMsgGuiLanGameRefresh, Sdk::CStateMsg)
 };
 
 class CStateMsgGuiStartGameCountdown : public Sdk::CStateMsg

@@ -187,10 +187,27 @@ int ScriptNetHostsEnumSettings(lua_State*)
     Sdk::CScript* pHost = ScriptHost();
     if (pHost == nullptr)
         return 0;
-    CNetManager::s_pInstance->SetHostsEnumCount(pHost->GetArg<int>(0));
-    CNetManager::s_pInstance->SetHostsEnumRetryInterval(pHost->GetArg<int>(0));
-    CNetManager::s_pInstance->SetHostsEnumTimeout(pHost->GetArg<int>(0));
-    return pHost->PushNumber(1);
+    CNetManager* pNet = CNetManager::s_pInstance;
+    const int iCount = std::max(0, pHost->GetArg<int>(0));
+    const int iRetry = std::max(0, pHost->GetArg<int>(0));
+    const int iTimeout = std::max(0, pHost->GetArg<int>(0));
+    pNet->SetHostsEnumCount(iCount);
+    pNet->SetHostsEnumRetryInterval(iRetry);
+    pNet->SetHostsEnumTimeout(iTimeout);
+    Sdk::CLog* pLog = pNet->GetLog();
+    if (iCount == 0)
+        Sdk::CLog::Printf(pLog, "Net hosts enumeration count : 0 (will use default value)");
+    else
+        Sdk::CLog::Printf(pLog, "Net hosts enumeration count : %u", unsigned(iCount));
+    if (iRetry == 0)
+        Sdk::CLog::Printf(pLog, "Net hosts enumeration retry interval : 0 (will use default value)");
+    else
+        Sdk::CLog::Printf(pLog, "Net hosts enumeration retry interval : %u milliseconds", unsigned(iRetry));
+    if (iTimeout == 0)
+        Sdk::CLog::Printf(pLog, "Net hosts enumeration timeout : 0 (will use default value)");
+    else
+        Sdk::CLog::Printf(pLog, "Net hosts enumeration timeout : %u milliseconds", unsigned(iTimeout));
+    return 0;
 }
 
 int ScriptNetLAN(lua_State*)
@@ -198,8 +215,11 @@ int ScriptNetLAN(lua_State*)
     Sdk::CScript* pHost = ScriptHost();
     if (pHost == nullptr)
         return 0;
-    CNetManager::s_pInstance->SetLAN(pHost->GetArg<bool>(0));
-    return pHost->PushNumber(1);
+    const bool bLAN = pHost->GetArg<int>(0) != 0;
+    CNetManager::s_pInstance->SetLAN(bLAN);
+    CNetManager::s_pInstance->SetLanSession(bLAN);
+    Sdk::CLog::Printf(CNetManager::s_pInstance->GetLog(), "Script NetLAN >> set to %s", bLAN ? "true" : "false");
+    return 0;
 }
 
 int ScriptSendChat(lua_State*)
@@ -346,6 +366,27 @@ void CNetManager::SetScriptVariable(const std::string& strName, int iValue)
     m_pScript->SetVariable(strName, value);
 }
 
+void CNetManager::SetScriptVariable(const std::string& strName, const std::string& strValue)
+{
+    if (m_pScript == nullptr)
+        return;
+    Sdk::CAny value;
+    value.SetFromString(strValue);
+    m_pScript->SetVariable(strName, value);
+}
+
+void CNetManager::SetLocalPlayerInfoValue(std::int32_t iState)
+{
+    if (m_pData)
+        m_pData->m_iState = iState;
+}
+
+void CNetManager::SetLocalPlayerInfoAddress(const Sdk::CIPv4Address& address)
+{
+    if (m_pData)
+        m_pData->SetAddress(address);
+}
+
 void CNetManager::Trace(int iLevel, const char* szFormat, ...)
 {
     if (iLevel > m_iDebugLevel || m_pLog == nullptr)
@@ -387,6 +428,8 @@ bool CNetManager::Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4
     m_kTurnLog.clear();
     ReadNodeSettings(pNode);
     PushTurnSettings();
+    m_pData = std::make_unique<CNetGameData>();
+    m_pPlayerData = std::make_unique<CNetPlayerData>();
     return true;
 }
 
@@ -481,6 +524,9 @@ void CNetManager::Release()
     ResetCommon();
     Sdk::Win32::RakNet2::CNetManager::Release();
     SetAdvertiseData(nullptr, 0);
+    SetPlayerData(nullptr, 0);
+    m_pData.reset();
+    m_pPlayerData.reset();
 }
 
 void CNetManager::SetDirectLaunch(bool bDirect)
@@ -1110,10 +1156,14 @@ void CNetManager::OnError(int iType, const std::string& strMessage)
     }
 }
 
-void CNetManager::OnHostResponse(int iResponse, int iWord)
+void CNetManager::OnHostResponse(const Sdk::CHostAnswer* pResponse, int iWord)
 {
     CNetEventHostResponse event;
-    event.m_iResponse = iResponse;
+    if (pResponse != nullptr)
+    {
+        event.m_kFrom = pResponse->url;
+        event.m_vResponse = pResponse->vData;
+    }
     event.m_iWord = iWord;
     PostEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "Sdk/Net/RakNet2/NetManager.h"
 
 #include "Thalk/Net/Command/NetCommand.h"
+#include "Thalk/Net/Command/NetGameData.h"
 #include "Thalk/Net/Command/NetTurnEngine.h"
 #include "Thalk/Net/NetCommandMakers.h"
 
@@ -11,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,7 +129,7 @@ public:
     bool SendBuffer(const void* pData, std::uint32_t uiSize, std::uint32_t uiIndex, std::uint32_t uiFlags) override;
     bool ReceiveBuffer(const void* pData, std::uint32_t uiSize, std::uint32_t uiSender) override;
     void OnError(int iType, const std::string& strMessage) override;
-    void OnHostResponse(int iResponse, int iWord) override;
+    void OnHostResponse(const Sdk::CHostAnswer* pResponse, int iWord) override;
     void OnHostQuery() override;
     void OnHostChanged(std::uint32_t uiOldIndex, std::uint32_t uiNewIndex) override;
     void OnHostDisconnected(std::uint32_t uiIndex) override;
@@ -142,6 +144,20 @@ public:
     virtual void PostGuiMessage(Sdk::CStateMsg& message) = 0;
     virtual Sdk::CLog* GetLog() { return m_pLog; }
     void SetLog(Sdk::CLog* pLog) { m_pLog = pLog; }
+
+    // The local session description (null before Init and after Release);
+    // the value sets its state word (open, started, full).
+    const CNetGameData* GetLocalPlayerInfo() const { return m_pData.get(); }
+    void SetLocalPlayerInfoValue(std::int32_t iState);
+    // The session description's host address, stored each time the session
+    // reports a player.
+    void SetLocalPlayerInfoAddress(const Sdk::CIPv4Address& address);
+    const CNetPlayerData* GetLocalPlayerData() const { return m_pPlayerData.get(); }
+    // Whether the next session that hosts or joins a game is a LAN one
+    // (direct connections, no facilitator): Init switches the kit's LAN mode
+    // off, so the "NetLAN" command also leaves it here for that session.
+    void SetLanSession(bool bLAN) { m_bLanSession = bLAN; }
+    bool IsLanSession() const { return m_bLanSession; }
     // The script variables the settings read; the console commands are
     // registered with its host.
     void SetGameScript(CGameScript* pScript);
@@ -257,6 +273,7 @@ protected:
     bool GetScriptBool(const std::string& strName, bool bDefault) const;
     std::string GetScriptString(const std::string& strName, const std::string& strDefault) const;
     void SetScriptVariable(const std::string& strName, int iValue);
+    void SetScriptVariable(const std::string& strName, const std::string& strValue);
     CGameScript* GetGameScript() const { return m_pScript; }
 
     CNetTurnEngine& GetTurnEngine() { return m_kTurnEngine; }
@@ -342,5 +359,12 @@ private:
     std::vector<std::uint8_t> m_vuiTurnPlayers;
     std::map<std::uint8_t, std::uint32_t> m_mapLateCounts;
     CNetTurnEngine m_kTurnEngine{*this, m_kTurnReceiver, nullptr};
+
+protected:
+    // Made fresh by every Init, so a re-initialisation never keeps a former
+    // session's description; the kit keeps only pointers to them.
+    std::unique_ptr<CNetGameData> m_pData;
+    std::unique_ptr<CNetPlayerData> m_pPlayerData;
+    bool m_bLanSession = false;
 };
 } // namespace Thalk

@@ -272,4 +272,95 @@ TEST(KitSession, AHostAnswersAdvertiseRequestsOnlyWithAdvertiseData)
     const std::vector<unsigned char>& vAnswer = asker.m_vPackets.back().vBytes;
     EXPECT_EQ(std::string(vAnswer.begin(), vAnswer.end()), std::string("\x1b\x58\x05\x00\x00\x00game!", 11));
 }
+
+TEST(KitSession, ALanEnumerationReportsEachAnsweringHostWithTheAddressItAnsweredFrom)
+{
+    ::Test::CScopedEnv bindLoopback("SKARVEL_NET_BIND_ADDRESS", "127.0.0.1");
+    struct CAsker : CRecordingNetManager
+    {
+        void OnHostResponse(const Sdk::CHostAnswer* pAnswer, int) override
+        {
+            ASSERT_NE(pAnswer, nullptr);
+            m_vAnswers.push_back(*pAnswer);
+        }
+        std::vector<Sdk::CHostAnswer> m_vAnswers;
+    };
+    CRecordingNetManager host;
+    int iHostPort = ::Test::FreeUdpPort();
+    int iFlags = 1;
+    ASSERT_TRUE(host.Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iHostPort, &iFlags, 4));
+    ASSERT_TRUE(host.Connect());
+    const std::string strGame(156, 'g');
+    ASSERT_TRUE(host.SetAdvertiseData(strGame.data(), uint32_t(strGame.size())));
+
+    CAsker asker;
+    int iPort = 0;
+    ASSERT_TRUE(asker.Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Asker", nullptr, &iPort, &iFlags, 4));
+    // Every round reaches the host: three rounds, three answers.
+    asker.SetHostsEnumCount(3);
+    asker.SetHostsEnumRetryInterval(20);
+    asker.SetHostsEnumTimeout(200);
+    EXPECT_FALSE(asker.EnumerateHosts(Sdk::CIPv4Address(127, 0, 0, 1), uint16_t(iHostPort), 0));
+    EXPECT_FALSE(asker.EnumerateHosts(Sdk::CIPv4Address(127, 0, 0, 1), uint16_t(iHostPort), 65));
+    ASSERT_TRUE(asker.EnumerateHosts(Sdk::CIPv4Address(127, 0, 0, 1), uint16_t(iHostPort), 1));
+    auto update = [&]
+    {
+        host.Update(10);
+        asker.Update(10);
+    };
+    ASSERT_TRUE(::Test::PumpUntil(update, [&] { return !asker.IsEnumeratingHosts(); }));
+    ASSERT_EQ(asker.m_vAnswers.size(), 3u);
+    for (const Sdk::CHostAnswer& answer : asker.m_vAnswers)
+    {
+        EXPECT_EQ(answer.url.m_Address, Sdk::CIPv4Address(127, 0, 0, 1));
+        EXPECT_EQ(answer.url.m_usPort, iHostPort);
+        EXPECT_EQ(std::string(answer.vData.begin(), answer.vData.end()), strGame);
+    }
+
+    // Once the enumeration is over, answers (solicited by anyone) are dropped.
+    const char acPadded[1100] = {char(Sdk::Win32::RakNet2::EPacketType::ADVERTISE_REQUEST)};
+    asker.GetSession()->GetPeer()->AdvertiseSystem("127.0.0.1", uint16_t(iHostPort), acPadded, sizeof(acPadded));
+    ::Test::PumpUntil(
+        update, [] { return false; }, 150);
+    EXPECT_EQ(asker.m_vAnswers.size(), 3u);
+}
+
+TEST(KitSession, ALanEnumerationDropsAnswersWhoseSizeWordLies)
+{
+    ::Test::CScopedEnv bindLoopback("SKARVEL_NET_BIND_ADDRESS", "127.0.0.1");
+    struct CAsker : CRecordingNetManager
+    {
+        void OnHostResponse(const Sdk::CHostAnswer* pAnswer, int) override { m_vAnswers.push_back(pAnswer->vData); }
+        std::vector<std::vector<uint8_t>> m_vAnswers;
+    } asker;
+    int iPort = ::Test::FreeUdpPort();
+    int iFlags = 1;
+    ASSERT_TRUE(asker.Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Asker", nullptr, &iPort, &iFlags, 4));
+    asker.SetHostsEnumTimeout(300);
+    ::Test::CRawPeer liar;
+    ASSERT_TRUE(asker.EnumerateHosts(Sdk::CIPv4Address(127, 0, 0, 1), liar.Address().port, 1));
+    const uint16_t usAskerPort = asker.GetSession()->GetPeer()->GetInternalID().port;
+    auto answer = [&](uint32_t uiSizeWord, std::size_t uiBytes)
+    {
+        std::vector<char> vAnswer(1 + 4 + uiBytes, 'x');
+        vAnswer[0] = char(Sdk::Win32::RakNet2::EPacketType::ADVERTISE_RESPONSE);
+        std::memcpy(vAnswer.data() + 1, &uiSizeWord, 4);
+        liar->AdvertiseSystem("127.0.0.1", usAskerPort, vAnswer.data(), int(vAnswer.size()));
+    };
+    answer(200, 10);    // announces more than it carries
+    answer(4, 10);      // carries more than it announces
+    answer(0, 0);       // empty
+    answer(1100, 1100); // larger than any game's description
+    answer(12, 12);     // well formed
+    auto update = [&]
+    {
+        asker.Update(1);
+        liar.Update();
+    };
+    ASSERT_TRUE(::Test::PumpUntil(update, [&] { return !asker.m_vAnswers.empty(); }));
+    ::Test::PumpUntil(
+        update, [] { return false; }, 100);
+    ASSERT_EQ(asker.m_vAnswers.size(), 1u);
+    EXPECT_EQ(asker.m_vAnswers[0], std::vector<uint8_t>(12, 'x'));
+}
 } // namespace

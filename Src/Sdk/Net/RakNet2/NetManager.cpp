@@ -44,6 +44,20 @@ uint16_t CNetManager::GetHostPlayerId()
     return m_pSession->GetPeerIndexBySystemAddress(m_pSession->GetHostAddress());
 }
 
+bool CNetManager::EnumerateHosts(const CIPv4Address& address, uint16_t usFirstPort, uint16_t usPortCount)
+{
+    // A setting of 0 stands for the kit's default.
+    return m_pSession->StartHostsEnum(
+        address, usFirstPort, usPortCount, m_iHostsEnumCount > 0 ? m_iHostsEnumCount : DEFAULT_HOSTS_ENUM_COUNT,
+        m_iHostsEnumRetryInterval > 0 ? m_iHostsEnumRetryInterval : DEFAULT_HOSTS_ENUM_RETRY_INTERVAL,
+        m_iHostsEnumTimeout > 0 ? m_iHostsEnumTimeout : DEFAULT_HOSTS_ENUM_TIMEOUT);
+}
+
+bool CNetManager::IsEnumeratingHosts() const
+{
+    return m_pSession->IsEnumeratingHosts();
+}
+
 bool CNetManager::Deprecated()
 {
     SDK_ASSERT_TEXT(false, "false", "DEPRECATED");

@@ -52,6 +52,18 @@ public:
     virtual void SetHostsEnumCount(int iCount) { m_iHostsEnumCount = iCount; }
     virtual void SetHostsEnumRetryInterval(int iMs) { m_iHostsEnumRetryInterval = iMs; }
     virtual void SetHostsEnumTimeout(int iMs) { m_iHostsEnumTimeout = iMs; }
+    int GetHostsEnumCount() const { return m_iHostsEnumCount; }
+    int GetHostsEnumRetryInterval() const { return m_iHostsEnumRetryInterval; }
+    int GetHostsEnumTimeout() const { return m_iHostsEnumTimeout; }
+    // LAN discovery: asks every port of [usFirstPort, usFirstPort + usPortCount)
+    // at the address (a broadcast address reaches the whole segment) for its
+    // advertise data, as many times as the enumeration count says, and reports
+    // each answer through OnHostResponse until the time-out after the last
+    // request. False when the session is not started or the range is empty
+    // or wider than MAX_ENUM_PORTS.
+    static constexpr uint16_t MAX_ENUM_PORTS = 64;
+    bool EnumerateHosts(const CIPv4Address& address, uint16_t usFirstPort, uint16_t usPortCount);
+    bool IsEnumeratingHosts() const;
 
     uint32_t GetLocalPlayerIndex() const { return m_uiPlayerID; }
     bool IsWaiting() const { return m_bWaiting; }
@@ -64,9 +76,12 @@ protected:
     CLog* m_pAppLog = nullptr;
     uint32_t m_uiPlayerID = uint32_t(-1);
     int m_iMaxPlayers = 0;
-    int m_iHostsEnumCount = 3;
-    int m_iHostsEnumRetryInterval = 1;
-    int m_iHostsEnumTimeout = 10;
+    static constexpr int DEFAULT_HOSTS_ENUM_COUNT = 3;
+    static constexpr int DEFAULT_HOSTS_ENUM_RETRY_INTERVAL = 1;
+    static constexpr int DEFAULT_HOSTS_ENUM_TIMEOUT = 10;
+    int m_iHostsEnumCount = DEFAULT_HOSTS_ENUM_COUNT;
+    int m_iHostsEnumRetryInterval = DEFAULT_HOSTS_ENUM_RETRY_INTERVAL;
+    int m_iHostsEnumTimeout = DEFAULT_HOSTS_ENUM_TIMEOUT;
     bool m_bWaiting = false;
 };
 } // namespace Sdk::Win32::RakNet2

@@ -234,6 +234,73 @@ void CNetManagerRakNet2::Update(unsigned int uiFrameTimeMs)
     {
         m_pNatClientPlugin->UpdateTimers(uiFrameTimeMs);
     }
+    UpdateHostsEnum(uiFrameTimeMs);
+}
+
+bool CNetManagerRakNet2::StartHostsEnum(const CIPv4Address& address, uint16_t usFirstPort, uint16_t usPortCount,
+                                        int iCount, int iRetryIntervalMs, int iTimeoutMs)
+{
+    if (!IsStarted() || usPortCount == 0 || usPortCount > CNetManager::MAX_ENUM_PORTS ||
+        uint32_t(usFirstPort) + usPortCount > 65536u || usFirstPort == 0)
+    {
+        return false;
+    }
+    m_hostsEnum.target = ToSystemAddress(CGameUrl(address, usFirstPort));
+    m_hostsEnum.usPortCount = usPortCount;
+    m_hostsEnum.iRoundsLeft = std::max(1, iCount);
+    m_hostsEnum.iRetryIntervalMs = std::max(0, iRetryIntervalMs);
+    m_hostsEnum.iTimeoutMs = std::max(0, iTimeoutMs);
+    m_hostsEnum.iTimeLeftMs = 0;
+    SendHostsEnumRound();
+    return true;
+}
+
+void CNetManagerRakNet2::SendHostsEnumRound()
+{
+    std::vector<char> vRequest(ADVERTISE_REQUEST_BYTES, 0);
+    vRequest[0] = char(EPacketType::ADVERTISE_REQUEST);
+    const std::string strAddress = m_hostsEnum.target.ToString(false);
+    for (uint16_t i = 0; i < m_hostsEnum.usPortCount; ++i)
+    {
+        m_pPeer->AdvertiseSystem(strAddress.c_str(), uint16_t(m_hostsEnum.target.port + i), vRequest.data(),
+                                 int(vRequest.size()));
+    }
+    m_hostsEnum.iSinceRoundMs = 0;
+    if (--m_hostsEnum.iRoundsLeft == 0)
+    {
+        m_hostsEnum.iTimeLeftMs = std::max(1, m_hostsEnum.iTimeoutMs);
+    }
+}
+
+void CNetManagerRakNet2::UpdateHostsEnum(unsigned int uiFrameTimeMs)
+{
+    const int iFrameMs = int(std::min(uiFrameTimeMs, 60000u));
+    if (m_hostsEnum.iRoundsLeft > 0)
+    {
+        m_hostsEnum.iSinceRoundMs += iFrameMs;
+        if (m_hostsEnum.iSinceRoundMs >= m_hostsEnum.iRetryIntervalMs)
+        {
+            SendHostsEnumRound();
+        }
+    }
+    else if (m_hostsEnum.iTimeLeftMs > 0)
+    {
+        // Answers of this frame were read before the clock moved.
+        m_hostsEnum.iTimeLeftMs = std::max(0, m_hostsEnum.iTimeLeftMs - iFrameMs);
+    }
+}
+
+void CNetManagerRakNet2::ReadHostAnswer(const RakNet::Packet& packet)
+{
+    CHostAnswer answer;
+    if (!IsEnumeratingHosts() || !ReadAdvertiseResponse(packet, answer.vData))
+    {
+        return;
+    }
+    unsigned char abBytes[4];
+    packet.systemAddress.GetBytes(abBytes);
+    answer.url = CGameUrl(CIPv4Address(abBytes[0], abBytes[1], abBytes[2], abBytes[3]), packet.systemAddress.port);
+    m_pThis->OnHostResponse(&answer, 0);
 }
 
 void CNetManagerRakNet2::HandlePacket(const RakNet::Packet& packet)
@@ -273,6 +340,10 @@ void CNetManagerRakNet2::HandlePacket(const RakNet::Packet& packet)
         if (bHost)
         {
             AnswerAdvertise(packet);
+        }
+        else
+        {
+            ReadHostAnswer(packet);
         }
         return;
     case EPacketType::CREATE_PLAYERS:

@@ -94,6 +94,12 @@ public:
     bool UsesRouterPlugin() const { return m_bUseRouterPlugin; }
     bool UsesHostAsHub() const { return m_bUseHostAsHub; }
     bool IsStarted() const;
+
+    // LAN discovery (see CNetManager::EnumerateHosts): the requests go out
+    // now and from Update, answers are taken until the enumeration ends.
+    bool StartHostsEnum(const CIPv4Address& address, uint16_t usFirstPort, uint16_t usPortCount, int iCount,
+                        int iRetryIntervalMs, int iTimeoutMs);
+    bool IsEnumeratingHosts() const { return m_hostsEnum.iRoundsLeft > 0 || m_hostsEnum.iTimeLeftMs > 0; }
     int GetSecondPort() const { return m_iSecondPort; }
 
     std::string m_strFacilitatorAddress;
@@ -104,6 +110,9 @@ private:
     void HandleForwardedData(const RakNet::Packet& packet);
     void HandleRelayData(const RakNet::Packet& packet);
     void AnswerAdvertise(const RakNet::Packet& packet);
+    void ReadHostAnswer(const RakNet::Packet& packet);
+    void SendHostsEnumRound();
+    void UpdateHostsEnum(unsigned int uiFrameTimeMs);
     bool IsHostAddress(const RakNet::SystemAddress& address) const;
     void Deliver(const CDataPacket& data, uint32_t uiSender);
     // BroadcastToClients once this peer is known to host.
@@ -126,5 +135,17 @@ private:
     bool m_bUseRouterPlugin = false;
     bool m_bUseHostAsHub = true;
     bool m_bIsHostSession = false;
+
+    struct CHostsEnum
+    {
+        RakNet::SystemAddress target;
+        uint16_t usPortCount = 0;
+        int iRoundsLeft = 0;
+        int iRetryIntervalMs = 0;
+        int iSinceRoundMs = 0;
+        // Counted down once the last round is out.
+        int iTimeLeftMs = 0;
+        int iTimeoutMs = 0;
+    } m_hostsEnum;
 };
 } // namespace Sdk::Win32::RakNet2

@@ -1,5 +1,7 @@
 #include "Sdk/Net/RakNet2/NetPackets.h"
 
+#include <cstring>
+
 #include "Platform/RakNet/StringCompressor.h"
 #include "Sdk/Common/Assert.h"
 
@@ -211,6 +213,24 @@ void WriteAdvertiseResponse(RakNet::BitStream& stream, const void* pData, uint32
     stream.Write(static_cast<unsigned char>(EPacketType::ADVERTISE_RESPONSE));
     stream.Write(uiSize);
     stream.Write(static_cast<const char*>(pData), uiSize);
+}
+
+bool ReadAdvertiseResponse(const RakNet::Packet& packet, std::vector<uint8_t>& vData)
+{
+    constexpr uint32_t HEADER = 2 + 4;
+    if (packet.length < HEADER || packet.data[0] != RakNet::ID_ADVERTISE_SYSTEM ||
+        packet.data[1] != EPacketType::ADVERTISE_RESPONSE)
+    {
+        return false;
+    }
+    uint32_t uiSize = 0;
+    std::memcpy(&uiSize, packet.data + 2, 4);
+    if (uiSize == 0 || uiSize > MAX_ADVERTISE_DATA || uiSize != packet.length - HEADER)
+    {
+        return false;
+    }
+    vData.assign(packet.data + HEADER, packet.data + HEADER + uiSize);
+    return true;
 }
 
 bool IsAdvertiseRequest(const RakNet::Packet& packet)

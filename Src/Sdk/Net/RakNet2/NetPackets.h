@@ -144,7 +144,14 @@ inline bool ReadData(const RakNet::Packet& packet, CDataPacket& out)
 }
 void WriteNewHost(RakNet::BitStream& stream, const std::vector<RakNet::SystemAddress>& vAddresses);
 bool ReadNewHost(const RakNet::Packet& packet, std::vector<RakNet::SystemAddress>& vAddresses);
+// The largest advertise data a LAN enumeration takes in an answer; its
+// requests are padded so that such an answer is never larger than them.
+constexpr uint32_t MAX_ADVERTISE_DATA = 1024;
+constexpr uint32_t ADVERTISE_REQUEST_BYTES = 1 + 4 + MAX_ADVERTISE_DATA;
 void WriteAdvertiseResponse(RakNet::BitStream& stream, const void* pData, uint32_t uiSize);
+// The data of an ID_ADVERTISE_SYSTEM answer: its announced size must be what
+// follows it, and at most MAX_ADVERTISE_DATA.
+bool ReadAdvertiseResponse(const RakNet::Packet& packet, std::vector<uint8_t>& vData);
 // Whether the payload of an ID_ADVERTISE_SYSTEM packet is an advertise request.
 bool IsAdvertiseRequest(const RakNet::Packet& packet);
 bool ReadInfoHost(const RakNet::Packet& packet, CInfoHostPacket& out);

@@ -5,6 +5,11 @@
 #include <map>
 #include <string>
 
+namespace Sdk
+{
+class CLog;
+}
+
 namespace Thalk
 {
 // A hero's six consumable slots as they cross the network: item id (0 an
@@ -19,6 +24,10 @@ struct NetInventoryInfo
         std::uint32_t m_uiSlot = 0;
     };
     std::array<Slot, SLOT_COUNT> m_akSlots{};
+
+    // "%i*%i-Slot%i / " for each slot in order: id, quantity, slot number.
+    std::string ToDumpText() const;
+    void Dump(Sdk::CLog* pLog) const;
 };
 static_assert(sizeof(NetInventoryInfo) == 72, "six slots of three 32-bit words");
 

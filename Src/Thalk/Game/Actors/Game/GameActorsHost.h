@@ -11,6 +11,7 @@ class NiDirectionalLight;
 namespace Sdk
 {
 class CDataTree;
+class CGameUrl;
 class CRandomMT;
 } // namespace Sdk
 
@@ -19,6 +20,7 @@ namespace Thalk
 class CActorMatch;
 struct CLaunchSession;
 struct CNetCommand;
+struct CNetGameData;
 
 // A player of the match as the match's seed counts it.
 struct CMatchSeedPlayer
@@ -146,6 +148,11 @@ public:
     // Whether the match runs over a network session with other peers (not
     // solo, not a level launched directly).
     virtual bool HasNetworkSession() const { return false; }
+    // A LAN host answered: its session description goes to the LAN list.
+    virtual void AlertHostResponse(const CNetGameData& /*kAnswer*/, const Sdk::CGameUrl& /*kFrom*/) {}
+    // The session reported a player: a host's description takes the machine's
+    // own address, and closes as full at the tenth player.
+    virtual void OnSessionPlayerCreated() {}
     // Whether the turn engine runs: the orders then leave with the local turn.
     virtual bool IsLockstepRunning() const { return false; }
     // Seconds a dead hero of the team waits for the match's respawn; 0 lets

@@ -14,6 +14,7 @@
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
+#include "Thalk/Net/Command/NetGameData.h"
 #include "Thalk/Net/NetEvents.h"
 
 namespace Thalk
@@ -42,6 +43,14 @@ void OnNetEvent(Sdk::CStateMsg* pMessage)
     else if (Sdk::IsKindOf<CNetEventConnectComplete>(pMessage))
     {
     }
+    else if (const auto* pAnswer = Sdk::DynamicCast<const CNetEventHostResponse>(pMessage))
+    {
+        // Answers of hosts that do not speak this game's records are dropped.
+        CGameActorsHost* pHost = GetGameActorsHost();
+        CNetGameData kData;
+        if (pHost && CNetGameData::FromBytes(pAnswer->m_vResponse.data(), pAnswer->m_vResponse.size(), kData))
+            pHost->AlertHostResponse(kData, pAnswer->m_kFrom);
+    }
     else if (const auto* pDestroy = Sdk::DynamicCast<const CNetEventDestroyPlayer>(pMessage))
     {
         Sdk::CLog::Printf(GetGameLog(), "Remove player (%2u) %s", pDestroy->m_uiPlayerId, pDestroy->m_strName.c_str());
@@ -49,6 +58,8 @@ void OnNetEvent(Sdk::CStateMsg* pMessage)
     else if (const auto* pCreate = Sdk::DynamicCast<const CNetEventCreatePlayer>(pMessage))
     {
         Sdk::CLog::Printf(GetGameLog(), "Create player (%2u) %s", pCreate->m_uiPlayerId, pCreate->m_strName.c_str());
+        if (CGameActorsHost* pHost = GetGameActorsHost())
+            pHost->OnSessionPlayerCreated();
     }
     // Chat lines and minimap markers need a chat window or a minimap, which
     // neither the menus nor a match show yet: they are dropped.
