@@ -24,4 +24,6 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (19, 'SCRIPT_M
 CREATE TABLE Strings_Formatted (ID INTEGER PRIMARY KEY, Label TEXT NOT NULL, French TEXT, English TEXT);
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (1, 'MSGBOX_PLAYER_KICKED', '$PLAYERNAME a été exclu de la partie.', '$PLAYERNAME was kicked from the game.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (2, 'MSGBOX_SERVER_MESSAGE', 'Message du serveur : $MESSAGE', 'Server message: $MESSAGE');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (3, 'KICK_BAD_LEVEL_INFOS', '$PLAYERNAME n''a pas la même version du niveau.', '$PLAYERNAME does not have the same version of the level.');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (4, 'INGAME_PLAYER_DISCONNECTED', '$PLAYERNAME ($HERONAME) a quitté la partie.', '$PLAYERNAME ($HERONAME) left the game.');
 COMMIT;

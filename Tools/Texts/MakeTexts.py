@@ -40,6 +40,12 @@ LOCALIZED = [
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
     ("MSGBOX_SERVER_MESSAGE", "Message du serveur : $MESSAGE", "Server message: $MESSAGE"),
+    # The lobby host's notice when a player's copy of the level differs.
+    ("KICK_BAD_LEVEL_INFOS", "$PLAYERNAME n'a pas la même version du niveau.",
+     "$PLAYERNAME does not have the same version of the level."),
+    # The match log's line when a player leaves mid-match.
+    ("INGAME_PLAYER_DISCONNECTED", "$PLAYERNAME ($HERONAME) a quitté la partie.",
+     "$PLAYERNAME ($HERONAME) left the game."),
 ]
 
 

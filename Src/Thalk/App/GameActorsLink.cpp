@@ -24,6 +24,7 @@
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetCommandManager.h"
+#include "Thalk/Net/NetEvents.h"
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -101,14 +102,29 @@ void CGameActorsLink::AlertHostResponse(const CNetGameData& kAnswer, const Sdk::
         pNet->AlertHostResponse(&kAnswer, kFrom);
 }
 
-void CGameActorsLink::OnSessionPlayerCreated()
+void CGameActorsLink::OnSessionPlayerCreated(const CNetEventCreatePlayer& kEvent)
 {
-    CNetManager* pNet = m_game.GetNetManager();
+    auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
     if (pNet == nullptr || !pNet->IsHost())
         return;
     pNet->SetLocalPlayerInfoAddress(pNet->GetUrl());
     if (pNet->GetSessionPlayers().size() >= CNetManager::MAX_PLAYERS)
         pNet->SetLocalPlayerInfoValue(CNetGameData::STATE_FULL);
+    pNet->InitNewPlayer(kEvent.m_uiPlayerId, kEvent.m_strName, kEvent.m_uiHeroId, kEvent.m_strHeroType,
+                        kEvent.m_strCharacterName, kEvent.m_strHeroCustom, kEvent.m_kInventory, kEvent.m_uiLevelCrc,
+                        kEvent.m_strHeroReward);
+}
+
+void CGameActorsLink::OnSessionPlayerDestroyed(std::uint32_t uiPlayer, const std::string& strName)
+{
+    auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
+    if (pNet != nullptr && pNet->IsHost())
+        pNet->DestroyPlayer(uiPlayer, strName);
+}
+
+bool CGameActorsLink::IsGameStarting() const
+{
+    return m_game.IsGameStarting();
 }
 
 void CGameActorsLink::SendCharacterCommand(const CNetCommand& kCommand)

@@ -33,7 +33,9 @@ public:
     bool IsHost() const override;
     void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) override;
     void AlertHostResponse(const CNetGameData& kAnswer, const Sdk::CGameUrl& kFrom) override;
-    void OnSessionPlayerCreated() override;
+    void OnSessionPlayerCreated(const CNetEventCreatePlayer& kEvent) override;
+    void OnSessionPlayerDestroyed(std::uint32_t uiPlayer, const std::string& strName) override;
+    bool IsGameStarting() const override;
     void SendCharacterCommand(const CNetCommand& kCommand) override;
     Sdk::CRandomMT* GetSyncRandom() const override;
     void AppendTurnLog(const std::string& strText) override;

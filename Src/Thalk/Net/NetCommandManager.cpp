@@ -48,6 +48,7 @@ void CNetCommandManager::ResetLobby()
     m_bLoadingGame = false;
     m_bPaused = false;
     m_mapPlayers.clear();
+    m_mapPlayerNames.clear();
     m_mapCommandsReceived.clear();
     m_mapCommandsMade.clear();
     m_mapBuySpellMade.clear();
@@ -309,16 +310,6 @@ bool CNetCommandManager::ReceiveGotoLoading(bool bHPMode, std::uint32_t)
     return LogReceived("GotoLoading", bHPMode ? 1 : 0);
 }
 
-bool CNetCommandManager::ReceiveCreatePlayer(const std::uint8_t* pData, std::uint32_t)
-{
-    return LogReceived("CreatePlayer", std::uint32_t(pData[4]) | std::uint32_t(pData[5]) << 8);
-}
-
-bool CNetCommandManager::ReceiveDestroyPlayer(std::uint32_t uiPlayer)
-{
-    return LogReceived("DestroyPlayer", uiPlayer);
-}
-
 bool CNetCommandManager::ReceiveHostDisconnect(std::uint32_t uiHost)
 {
     return LogReceived("HostDisconnect", uiHost);
@@ -327,16 +318,6 @@ bool CNetCommandManager::ReceiveHostDisconnect(std::uint32_t uiHost)
 bool CNetCommandManager::ReceiveHostDisconnectOK(std::uint32_t uiPlayer)
 {
     return LogReceived("HostDisconnectOK", uiPlayer);
-}
-
-bool CNetCommandManager::ReceiveTeamSelect(std::uint32_t uiPlayer, std::uint32_t)
-{
-    return LogReceived("TeamSelect", uiPlayer);
-}
-
-bool CNetCommandManager::ReceiveChooseHero(const std::uint8_t*, std::uint32_t uiSize)
-{
-    return LogReceived("ChooseHero", uiSize);
 }
 
 bool CNetCommandManager::ReceiveAveragePings(const std::uint8_t*, std::uint32_t uiSize)

@@ -69,6 +69,28 @@ public:
     // ports from the settings' port on; answers come as host-response events.
     bool EnumerateLanHosts(const Sdk::CIPv4Address& kAddress, int iFirstPort, int iPortCount);
 
+    // The lobby (the host gives arriving players a team and broadcasts the
+    // player list; every peer resolves team requests with the same rules).
+    static constexpr std::uint32_t MAX_TEAM_PLAYERS = 5;
+    bool InitNewPlayer(std::uint32_t uiPlayer, const std::string& strPlayerName, std::uint32_t uiHeroId,
+                       const std::string& strHeroType, const std::string& strCharacterName,
+                       const std::string& strHeroCustom, const NetInventoryInfo& kInventory, std::uint32_t uiLevelCrc,
+                       const std::string& strHeroReward);
+    bool SendCreatePlayerMessageToAll(std::uint32_t uiPlayer, std::uint32_t uiTeam, const std::string& strPlayerName,
+                                      std::uint32_t uiHeroId, const std::string& strHeroType,
+                                      const std::string& strCharacterName, const std::string& strHeroCustom,
+                                      const NetInventoryInfo& kInventory, std::uint32_t uiLevelCrc, bool bWaiting,
+                                      std::int32_t iWaitingPosition, const std::string& strHeroReward);
+    bool DestroyPlayer(std::uint32_t uiPlayer, const std::string& strName);
+    bool SendDestroyPlayerMessageToAll(std::uint32_t uiPlayer);
+    bool LocalPlayerChooseTeam(std::uint32_t uiTeam);
+    bool SendTeamMessageToAll(std::uint32_t uiPlayer, std::uint32_t uiTeam);
+    void FlushDeferredPlayerDestructions();
+    const std::vector<std::uint32_t>& GetDeferredDestroyedPlayers() const { return m_vecDeferredDestroyedPlayers; }
+    // Half the current game's player count, at most five; five without a
+    // game-center game (a LAN or direct game).
+    std::uint32_t GetTeamCapacity() const;
+
     // The lobby players by id; a level launched directly sets its own.
     const NetPlayerMap& GetPlayers() const { return m_mapPlayers; }
     void SetPlayers(const NetPlayerMap& mapPlayers) { m_mapPlayers = mapPlayers; }
@@ -100,6 +122,8 @@ protected:
 
 private:
     void ResetLobby();
+    void RemoveLobbyPlayer(std::uint32_t uiPlayer, bool bInMatch);
+    void RefreshTeams();
     // InitDataHost and InitDataClient's common part: the re-initialisation and
     // the player data block.
     bool ReinitForSession(bool bHost, const Sdk::CIPv4Address& kAddress, const std::string& strPlayerName, int iPort);
@@ -116,6 +140,7 @@ private:
     std::uint32_t m_uiCrcCheckElapsed = 0;
     std::uint32_t m_uiCrcCheckInterval = 0;
     NetPlayerMap m_mapPlayers;
+    std::map<std::uint32_t, std::string> m_mapPlayerNames;
     std::vector<NetHostInfo> m_vecLanHosts;
     std::map<std::uint32_t, std::vector<std::string>> m_mapCommandsReceived;
     std::map<std::uint32_t, std::vector<std::string>> m_mapCommandsMade;

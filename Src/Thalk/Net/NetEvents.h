@@ -2,6 +2,7 @@
 
 #include "Sdk/App/StateMachine/StateMsg.h"
 #include "Sdk/Net/IPv4Address.h"
+#include "Thalk/Net/Command/NetPlayerInfo.h"
 
 #include <cstdint>
 #include <string>
@@ -70,11 +71,17 @@ class CNetEventCreatePlayer : public CNetEvent
     SDK_CLASS_DESC(CNetEventCreatePlayer, CNetEvent)
 
 public:
+    // The session name (the player's account name).
     std::string m_strName;
     std::uint32_t m_uiPlayerId = 0;
-    std::string m_strPlayerData;
-    // The joining peer's IPv4 address as the session reports it.
-    std::string m_strAddress;
+    // What the player published (empty texts and zeros when it published nothing).
+    std::string m_strCharacterName;
+    std::string m_strHeroReward;
+    std::uint32_t m_uiHeroId = 0;
+    std::string m_strHeroType;
+    std::string m_strHeroCustom;
+    NetInventoryInfo m_kInventory;
+    std::uint32_t m_uiLevelCrc = 0;
 };
 
 class CNetEventDestroyPlayer : public CNetEvent

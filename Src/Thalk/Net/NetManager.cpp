@@ -829,8 +829,8 @@ bool CNetManager::CTurnReceiver::ReceiveNetSettings(std::int32_t iTurnMs, std::i
 
 bool CNetManager::CTurnReceiver::ReceiveDestroyPlayer(std::uint8_t uiPlayer)
 {
-    INetCommandReceiver* pTarget = GetTarget();
-    return pTarget != nullptr && pTarget->ReceiveDestroyPlayer(uiPlayer);
+    // Every peer removes the player at this turn, as if message 5 had come.
+    return m_kNet.ReceiveDestroyPlayer(uiPlayer);
 }
 
 bool CNetManager::CTurnReceiver::ReceiveHostForwardMode(std::uint8_t uiMode)
@@ -1199,12 +1199,53 @@ void CNetManager::OnConnectComplete(bool bSuccess)
 void CNetManager::OnCreatePlayer(std::uint32_t uiIndex, const std::string& strName, const void* pData,
                                  std::uint32_t uiSize)
 {
+    Sdk::CLog::Printf(m_pLog, "CNetManager::OnCreatePlayer ID=%d Name=%s", int(uiIndex), strName.c_str());
     Sdk::Win32::RakNet2::CNetManager::OnCreatePlayer(uiIndex, strName, pData, uiSize);
     RefreshTurnPlayers();
     CNetEventCreatePlayer event;
     event.m_strName = strName;
     event.m_uiPlayerId = uiIndex;
+    CNetPlayerData kData;
+    if (CNetPlayerData::FromBytes(pData, uiSize, kData))
+    {
+        event.m_strCharacterName = kData.GetCharacterName();
+        event.m_strHeroReward = kData.GetHeroReward();
+        event.m_uiHeroId = kData.m_uiHeroId;
+        event.m_strHeroType = kData.GetHeroType();
+        event.m_strHeroCustom = kData.GetHeroCustom();
+        event.m_kInventory = kData.m_kInventory;
+        event.m_uiLevelCrc = kData.m_uiLevelCrc;
+    }
+    else if (pData != nullptr && uiSize > 0)
+    {
+        Sdk::CLog::Printf(m_pLog, "Net: player data of %u bytes from player %u ignored", uiSize, uiIndex);
+    }
+    m_vecPublishedHeroTypes.emplace_back(uiIndex, event.m_strHeroType);
+    m_vecPublishedHeroCustoms.emplace_back(uiIndex, event.m_strHeroCustom);
     PostEvent(event);
+}
+
+namespace
+{
+const std::string& FindPublished(const std::vector<std::pair<std::uint32_t, std::string>>& vecPublished,
+                                 std::uint32_t uiPlayer)
+{
+    static const std::string UNKNOWN = "<unknown player>";
+    for (const auto& [uiId, strValue] : vecPublished)
+        if (uiId == uiPlayer)
+            return strValue;
+    return UNKNOWN;
+}
+} // namespace
+
+const std::string& CNetManager::GetPlayerHeroType(std::uint32_t uiPlayer) const
+{
+    return FindPublished(m_vecPublishedHeroTypes, uiPlayer);
+}
+
+const std::string& CNetManager::GetPlayerHeroCustom(std::uint32_t uiPlayer) const
+{
+    return FindPublished(m_vecPublishedHeroCustoms, uiPlayer);
 }
 
 void CNetManager::OnDestroyPlayer(std::uint32_t uiIndex, const std::string& strName)

@@ -153,6 +153,10 @@ public:
     // reports a player.
     void SetLocalPlayerInfoAddress(const Sdk::CIPv4Address& address);
     const CNetPlayerData* GetLocalPlayerData() const { return m_pPlayerData.get(); }
+    // What each session player published when it joined; "<unknown player>"
+    // for an id that published nothing.
+    const std::string& GetPlayerHeroType(std::uint32_t uiPlayer) const;
+    const std::string& GetPlayerHeroCustom(std::uint32_t uiPlayer) const;
     // Whether the next session that hosts or joins a game is a LAN one
     // (direct connections, no facilitator): Init switches the kit's LAN mode
     // off, so the "NetLAN" command also leaves it here for that session.
@@ -366,5 +370,7 @@ protected:
     std::unique_ptr<CNetGameData> m_pData;
     std::unique_ptr<CNetPlayerData> m_pPlayerData;
     bool m_bLanSession = false;
+    std::vector<std::pair<std::uint32_t, std::string>> m_vecPublishedHeroTypes;
+    std::vector<std::pair<std::uint32_t, std::string>> m_vecPublishedHeroCustoms;
 };
 } // namespace Thalk

@@ -123,9 +123,9 @@ TEST_F(ControlMessageTest, ForgedMessagesFromAClientAreDroppedWithALine)
          }(),
          "names player 1"},
         // Accepted: each handler writes its line.
-        {"team select for itself", WithWord(Message(8, 12), 4, CLIENT_ID), "TeamSelect (2) received"},
+        {"team select for itself", WithWord(Message(8, 12), 4, CLIENT_ID), "TeamSelect of unknown player 2"},
         {"pause for itself", WithWord(Message(13, 8), 4, CLIENT_ID), "Pause (8) received"},
-        {"choose hero for itself", WithWord(Message(9, 776), 4, CLIENT_ID), "ChooseHero (776) received"},
+        {"choose hero for itself", WithWord(Message(9, 776), 4, CLIENT_ID), "ChooseHero of unknown player 2"},
         {"ready state", Message(18, 8), "ReadyState (2) received"},
     };
     for (const CCase& testCase : vCases)

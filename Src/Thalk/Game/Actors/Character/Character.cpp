@@ -163,6 +163,7 @@ bool CCharacter::Init(const Sdk::CActorInit* pInit)
         return false;
     m_bPendingRemoval = false;
     m_bDisconnected = false;
+    m_bLeaver = false;
     m_bRefresh = true;
     m_kCurrentCommand = CCommandInfos();
     m_kPreviousCommand = CCommandInfos();
@@ -236,6 +237,12 @@ bool CCharacter::InitLife(const Sdk::CActorInit* pInit)
     m_fLife = GetMaxLife();
     m_fMana = GetMaxMana();
     return true;
+}
+
+void CCharacter::SetDisconnected(bool bDisconnected)
+{
+    m_bDisconnected = bDisconnected;
+    AppendTurnLog(Sdk::Format("SetDisconnected Name : %s", GetName().c_str()));
 }
 
 bool CCharacter::Reset(const Sdk::CActorInit* pInit)

@@ -349,6 +349,10 @@ public:
     bool IsFastRun() const { return m_bFastRun; }
     void SetFastRun(bool b) { m_bFastRun = b; }
     bool IsDisconnected() const { return m_bDisconnected; }
+    // A player who left mid-match: its hero stays, marked, and is no longer driven.
+    void SetDisconnected(bool bDisconnected);
+    bool IsLeaver() const { return m_bLeaver; }
+    void SetLeaver(bool bLeaver) { m_bLeaver = bLeaver; }
     CCharacter* GetCarriedObject() const { return m_kCarriedObject.Get(); }
     // Carries the object (null: nothing); the object's carrier follows.
     void SetCarriedObject(CCharacter* pObject);
@@ -455,6 +459,7 @@ private:
     bool m_bBomb = false;
     bool m_bPendingRemoval = false;
     bool m_bDisconnected = false;
+    bool m_bLeaver = false;
     CharacterPtr<CCharacter> m_kCarriedObject;
     float m_fScale = 1.0f;
 

@@ -21,6 +21,7 @@ class CActorMatch;
 struct CLaunchSession;
 struct CNetCommand;
 struct CNetGameData;
+class CNetEventCreatePlayer;
 
 // A player of the match as the match's seed counts it.
 struct CMatchSeedPlayer
@@ -152,7 +153,11 @@ public:
     virtual void AlertHostResponse(const CNetGameData& /*kAnswer*/, const Sdk::CGameUrl& /*kFrom*/) {}
     // The session reported a player: a host's description takes the machine's
     // own address, and closes as full at the tenth player.
-    virtual void OnSessionPlayerCreated() {}
+    virtual void OnSessionPlayerCreated(const CNetEventCreatePlayer& /*kEvent*/) {}
+    // The session lost a player: the host removes it from the lobby.
+    virtual void OnSessionPlayerDestroyed(std::uint32_t /*uiPlayer*/, const std::string& /*strName*/) {}
+    // The start countdown of a game is shown (a removal then waits for the load).
+    virtual bool IsGameStarting() const { return false; }
     // Whether the turn engine runs: the orders then leave with the local turn.
     virtual bool IsLockstepRunning() const { return false; }
     // Seconds a dead hero of the team waits for the match's respawn; 0 lets

@@ -54,12 +54,14 @@ void OnNetEvent(Sdk::CStateMsg* pMessage)
     else if (const auto* pDestroy = Sdk::DynamicCast<const CNetEventDestroyPlayer>(pMessage))
     {
         Sdk::CLog::Printf(GetGameLog(), "Remove player (%2u) %s", pDestroy->m_uiPlayerId, pDestroy->m_strName.c_str());
+        if (CGameActorsHost* pHost = GetGameActorsHost())
+            pHost->OnSessionPlayerDestroyed(pDestroy->m_uiPlayerId, pDestroy->m_strName);
     }
     else if (const auto* pCreate = Sdk::DynamicCast<const CNetEventCreatePlayer>(pMessage))
     {
         Sdk::CLog::Printf(GetGameLog(), "Create player (%2u) %s", pCreate->m_uiPlayerId, pCreate->m_strName.c_str());
         if (CGameActorsHost* pHost = GetGameActorsHost())
-            pHost->OnSessionPlayerCreated();
+            pHost->OnSessionPlayerCreated(*pCreate);
     }
     // Chat lines and minimap markers need a chat window or a minimap, which
     // neither the menus nor a match show yet: they are dropped.
