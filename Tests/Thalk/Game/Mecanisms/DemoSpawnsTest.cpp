@@ -3,6 +3,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Thalk/Game/Actors/Character/Cases/CaseActor.h"
 #include "Thalk/Game/Actors/Character/Cases/TreasureActor.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
@@ -211,7 +212,7 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
     CMecanismManager& kManager = CMecanismManager::GetInstance();
     auto* pSpawner = dynamic_cast<MecaSpawnTreasure*>(kManager.FindMecanism("Treasure"));
     ASSERT_NE(pSpawner, nullptr);
-    auto* pTreasure = Sdk::DynamicCast<TreasureActor>(m_pMatch->FindThrowableByName("PirateChest"));
+    auto* pTreasure = Sdk::DynamicCast<TreasureActor>(m_pMatch->FindThrowableByName("Treasure"));
     ASSERT_NE(pTreasure, nullptr);
     EXPECT_TRUE(pTreasure->IsTreasure());
     EXPECT_EQ(pTreasure->GetTeam(), 1);
@@ -222,10 +223,11 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
     const CPathCell kCell = m_pMatch->GetPathFind()->PlainCell(kNode.x, kNode.y);
     EXPECT_EQ(m_pMatch->GetPathFind()->GetCellBySize(kCell.x, kCell.y, 1.0f), CPathFind::CELL_TAKEN);
     EXPECT_EQ(m_pMatch->FindThrowableByName("Nothing"), nullptr);
+    // The two crate zones' crates are throwables too.
     InStep([&] { pSpawner->RestoreInitialState(); });
-    EXPECT_EQ(m_pMatch->GetThrowables().size(), 2u);
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), 4u);
     InStep([&] { kManager.ExecuteOnNamed("SpawnTreasure", "Treasure", {}, 0); });
-    EXPECT_EQ(m_pMatch->GetThrowables().size(), 3u);
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), 5u);
     // A skin is a file name: only letters, digits, "_" and "-".
     for (const char* szSkin : {"../../Heroes/Thief/Thief", "Pirate Chest", "", "Nowhere"})
     {
@@ -234,11 +236,41 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
         InStep([&] { EXPECT_EQ(m_pMatch->CreateTreasure(kRecord), nullptr) << szSkin; });
     }
     EXPECT_TRUE(m_game.LogHas("Treasure : the skin \"../../Heroes/Thief/Thief\" is refused"));
-    EXPECT_EQ(m_pMatch->GetThrowables().size(), 3u);
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), 5u);
 }
 
 // Monsters that leave the match without being released ("KILLMONSTERS"
 // keeps them hidden for reuse) hold no group back.
+TEST_F(DemoSpawns, TheCrateZonesLayABreakableCrateAndAPlainBarrelAtLoad)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    const struct
+    {
+        const char* m_szZone;
+        const char* m_szCase;
+        bool m_bBreakable;
+    } akCases[] = {{"Crate_1", "Crate", true}, {"Crate_2", "Barrel", false}};
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_szZone);
+        auto* pZone = dynamic_cast<MecaSpawnZone*>(kManager.FindMecanism(kCase.m_szZone));
+        ASSERT_NE(pZone, nullptr);
+        auto* pCase = Sdk::DynamicCast<CaseActor>(m_pMatch->FindThrowableByName(kCase.m_szCase));
+        ASSERT_NE(pCase, nullptr);
+        EXPECT_EQ(pCase->IsBreakable(), kCase.m_bBreakable);
+        EXPECT_EQ(pCase->GetSpawnZone(), pZone);
+        EXPECT_NE(pCase->GetInstanceId(), -1);
+        const NiPoint3 kAt = pCase->GetPosition();
+        const NiPoint3 kZone = pZone->GetNode()->GetWorldTranslate();
+        EXPECT_LE(std::hypot(kAt.x - kZone.x, kAt.y - kZone.y), 1.0f);
+        const CPathCell kCell = m_pMatch->GetPathFind()->PlainCell(kAt.x, kAt.y);
+        EXPECT_EQ(m_pMatch->GetPathFind()->GetCellBySize(kCell.x, kCell.y, 1.0f), CPathFind::CELL_TAKEN);
+    }
+    // The treasure keeps instance id 0, the take order of the scripts names it so.
+    EXPECT_EQ(Identifiable<ThrowableActor>::Find(0), m_pMatch->FindThrowableByName("Treasure"));
+}
+
 TEST_F(DemoSpawns, MonstersTakenOutOfTheSceneHoldNoGroupBack)
 {
     ASSERT_NE(m_pMatch, nullptr);

@@ -14,6 +14,7 @@
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/HeroController.h"
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
+#include "Thalk/Game/Actors/Character/ThrowableActor.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
@@ -784,9 +785,16 @@ void CActorMatch::RemoveThrowable(CCharacter* pObject)
 {
     if (!pObject)
         return;
-    // The object's instance id, the crate-break effect, the selection effects,
-    // the spawn element's flag, the treasure game's end and the breaker's
-    // statistics come with their own classes.
+    // The crate-break effect, the selection effects, the spawn element's
+    // flag and the treasure game's end come with their own classes.
+    if (auto* pThrowable = Sdk::DynamicCast<ThrowableActor>(pObject))
+    {
+        if (pThrowable->GetInstanceId() != -1)
+            pThrowable->UnregisterId();
+        auto* pBreaker = pObject->IsBomb() ? nullptr : Sdk::DynamicCast<CHero>(pThrowable->GetThrower());
+        if (pBreaker)
+            pBreaker->AddStatistic("cratedestroy", 1.0f);
+    }
     pObject->ScheduleRemoval(THROWABLE_REMOVAL_MS);
     if (pObject->IsBomb())
     {
