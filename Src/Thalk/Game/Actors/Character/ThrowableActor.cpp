@@ -1,7 +1,9 @@
 #include "Thalk/Game/Actors/Character/ThrowableActor.h"
 
 #include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/App/Game.h"
 #include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
@@ -31,6 +33,18 @@ float DisplayTime()
 {
     const CActorMatch* pMatch = GetActorMatch();
     return pMatch ? pMatch->GetDisplayTime() : 0.0f;
+}
+
+Sdk::CLog* GameLog()
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    return pGame ? pGame->GetLog() : nullptr;
+}
+
+std::uint32_t StepCount()
+{
+    const CActorMatch* pMatch = GetActorMatch();
+    return pMatch ? pMatch->GetStepCount() : 0u;
 }
 
 float MatchTime()
@@ -240,6 +254,12 @@ void ThrowableActor::Throw(float fLandingX, float fLandingY, float fOriginX, flo
     m_bFlying = true;
     m_fFlightDuration = FlightDuration(fDistance);
     m_fFlightStart = MatchTime();
+    const CActorMatch* pMatch = GetActorMatch();
+    Sdk::CLog::Printf(GameLog(), "Throw %s (%d) from %3.3f %3.3f to %3.3f %3.3f in %3.6f s at step %u, love %3.6f",
+                      GetName().c_str(), GetInstanceId(), static_cast<double>(fOriginX), static_cast<double>(fOriginY),
+                      static_cast<double>(fLandingX), static_cast<double>(fLandingY),
+                      static_cast<double>(m_fFlightDuration), StepCount(),
+                      static_cast<double>(pMatch ? pMatch->GetLove() : 0.0f));
     PlaceFacing(fOriginX, fOriginY, kDirection, fThrowerAngle);
     SetModelTranslate(NiPoint3(fOriginX, fOriginY, FLIGHT_MODEL_Z));
     const CMecanismManager* pManager = CMecanismManager::GetExisting();
@@ -267,6 +287,8 @@ void ThrowableActor::StepFlight()
     PlaceFacing(m_kFlightLanding.x, m_kFlightLanding.y, kDirection, GetOrientation());
     if (NeedsFreeCell())
         MarkCell(m_kFlightLanding.x, m_kFlightLanding.y, CPathFind::CELL_TAKEN);
+    Sdk::CLog::Printf(GameLog(), "Landed %s (%d) at %3.3f %3.3f at step %u", GetName().c_str(), GetInstanceId(),
+                      static_cast<double>(m_kFlightLanding.x), static_cast<double>(m_kFlightLanding.y), StepCount());
     OnLanded();
     m_bFlying = false;
 }

@@ -125,8 +125,12 @@ void CTrapActor::OnDeath(CCharacter* pKiller)
         pMatch->RemoveTrap(this);
 }
 
-void CTrapActor::Launch()
+void CTrapActor::Launch(const CCharacter* pTrigger)
 {
+    const CActorMatch* pMatch = GetActorMatch();
+    Sdk::CLog::Printf(GameLog(), "Trap %s (%d) fires %s at %s (%d) at step %u", GetName().c_str(), GetInstanceId(),
+                      m_strFxName.c_str(), pTrigger ? pTrigger->GetName().c_str() : "its place",
+                      pTrigger ? pTrigger->GetCharacterId() : -1, pMatch ? pMatch->GetStepCount() : 0u);
     const NiPoint3 kPosition = GetPosition();
     const NiPoint3 kAt(kPosition.x, kPosition.y, 0.0f);
     FXManager& kManager = FXManager::GetInstance();
@@ -140,7 +144,7 @@ bool CTrapActor::TestTrigger()
     if (m_fTriggerRadius < 0.0f)
     {
         Sdk::CLog::Printf(GameLog(), "TriggerRay < 0");
-        Launch();
+        Launch(nullptr);
         return true;
     }
     CActorMatch* pMatch = GetActorMatch();
@@ -158,7 +162,7 @@ bool CTrapActor::TestTrigger()
     for (const CCharacter* pHero : pMatch->GetHeroes())
     {
         if (MatchesTargetFilter(pHero, pOwner, m_iTriggerFilter) && InRange(*pHero))
-            Launch();
+            Launch(pHero);
     }
     if (m_iTriggerFilter != FILTER_FRIENDS && m_iTriggerFilter != FILTER_FRIENDS_NOT_ME &&
         m_iTriggerFilter != FILTER_ME)
@@ -166,7 +170,7 @@ bool CTrapActor::TestTrigger()
         for (const CCharacter* pMonster : pMatch->GetMonsters())
         {
             if (!pMonster->HasNoLife() && InRange(*pMonster))
-                Launch();
+                Launch(pMonster);
         }
     }
     return m_bTriggered;
@@ -192,7 +196,10 @@ bool CTrapActor::StepSelf(const unsigned& uiDt)
     {
         m_fHideTimer -= fDt;
         if (m_fHideTimer < 0.0f)
+        {
+            Sdk::CLog::Printf(GameLog(), "Trap %s (%d) hides and arms", GetName().c_str(), GetInstanceId());
             AddStateFX(INVISIBLE_STATE, 1.0f, true, true, 1, this);
+        }
     }
     if (!m_bTriggered && TestTrigger() && !m_bTotem)
         Die(nullptr);

@@ -68,7 +68,8 @@ public:
 private:
     // The trigger test of a step; true when the trap fired.
     bool TestTrigger();
-    void Launch();
+    // One launch of the trap's FX, set off by the character (none: by itself).
+    void Launch(const CCharacter* pTrigger);
 
     CharacterPtr<CCharacter> m_kOwner;
     bool m_bTotem = false;

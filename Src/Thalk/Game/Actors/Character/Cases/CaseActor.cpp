@@ -1,9 +1,12 @@
 #include "Thalk/Game/Actors/Character/Cases/CaseActor.h"
 
+#include "Sdk/App/Game.h"
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Character/Cases/Case.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Mecanisms/MecaSpawnZone.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
@@ -87,6 +90,12 @@ void CaseActor::OnLanded()
         const NiPoint3 kPosition = GetPosition();
         const NiPoint3 kAt(kPosition.x, kPosition.y, 0.0f);
         FXManager::GetInstance().LaunchOnArea(1, GetThrower(), pCase->m_pOnThrowFx, kAt, kAt, 0.0f);
+        const CCharacter* pThrower = GetThrower();
+        Sdk::CGame* pGame = Sdk::GetGame();
+        Sdk::CLog::Printf(pGame ? pGame->GetLog() : nullptr, "Case %s lands: %s launched by %s at %3.3f %3.3f",
+                          m_strCaseName.c_str(), pCase->m_pOnThrowFx->GetName().c_str(),
+                          pThrower ? pThrower->GetName().c_str() : "nobody", static_cast<double>(kAt.x),
+                          static_cast<double>(kAt.y));
     }
     ThrowableActor::OnLanded();
 }
