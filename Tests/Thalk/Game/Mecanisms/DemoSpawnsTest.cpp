@@ -271,6 +271,49 @@ TEST_F(DemoSpawns, TheCrateZonesLayABreakableCrateAndAPlainBarrelAtLoad)
     EXPECT_EQ(Identifiable<ThrowableActor>::Find(0), m_pMatch->FindThrowableByName("Treasure"));
 }
 
+// The corridor door is closed at load: an object taken inside its area
+// leaves its cell blocked, one taken elsewhere frees its cell.
+TEST_F(DemoSpawns, AnObjectTakenInAClosedDoorsAreaLeavesItsCellAsItIs)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    const CMecanism* pArea = kManager.FindMecanism("Door_Area");
+    ASSERT_TRUE(pArea && pArea->GetNode());
+    // A cell centre of the area, near its node.
+    const NiPoint3 kNode = pArea->GetNode()->GetWorldTranslate();
+    NiPoint3 kInArea = kNode;
+    for (int i = 0; i < 144 && !kManager.IsInClosedDoorArea(kInArea.x, kInArea.y); ++i)
+        kInArea = NiPoint3(std::floor(kNode.x * 2.0f) * 0.5f + 0.25f + static_cast<float>(i % 12 - 6) * 0.5f,
+                           std::floor(kNode.y * 2.0f) * 0.5f + 0.25f + static_cast<float>(i / 12 - 6) * 0.5f, 0.0f);
+    ASSERT_TRUE(kManager.IsInClosedDoorArea(kInArea.x, kInArea.y));
+    const NiPoint3 kOutside(4.0f, 8.0f, 0.0f);
+    ASSERT_FALSE(kManager.IsInClosedDoorArea(kOutside.x, kOutside.y));
+    CPathFind* pGrid = m_pMatch->GetPathFind();
+    const Sdk::CPath model(PROJECT + "/Data/3d/Heroes/Thief/Thief.kfm");
+    const CCharacterInit kInit(m_pMatch, NiPoint3(3.0f, 8.0f, 0.0f), model.GetParent(), model);
+    for (const NiPoint3& kAt : {kInArea, kOutside})
+    {
+        SCOPED_TRACE(kAt.x);
+        CCharacter* pTaker = nullptr;
+        CaseActor* pBarrel = nullptr;
+        InStep(
+            [&]
+            {
+                pTaker = m_game.CreateActor<CCharacter>(&kInit, m_pMatch);
+                pBarrel = m_pMatch->CreateCase("Barrel", kAt, "0", "-1", 0, 0);
+            });
+        ASSERT_TRUE(pTaker && pBarrel);
+        const std::int32_t iBefore = pGrid->GetCellAtPosition(kAt.x, kAt.y, 1.0f);
+        InStep([&] { ASSERT_TRUE(pBarrel->TakeBy(pTaker)); });
+        const bool bInArea = kManager.IsInClosedDoorArea(kAt.x, kAt.y);
+        if (bInArea)
+        {
+            EXPECT_NE(iBefore, CPathFind::CELL_FREE) << "the closed door blocks its area";
+        }
+        EXPECT_EQ(pGrid->GetCellAtPosition(kAt.x, kAt.y, 1.0f), bInArea ? iBefore : CPathFind::CELL_FREE);
+    }
+}
+
 TEST_F(DemoSpawns, MonstersTakenOutOfTheSceneHoldNoGroupBack)
 {
     ASSERT_NE(m_pMatch, nullptr);
