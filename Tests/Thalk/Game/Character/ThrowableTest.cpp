@@ -281,6 +281,16 @@ TEST_F(Throwables, ABombFollowsItsTargetAndLandsInItsHands)
     EXPECT_EQ(pBomb->GetThrowTarget(), nullptr);
 }
 
+TEST_F(Throwables, AFlyingObjectIsInTheTurnChecksum)
+{
+    CaseActor* pBarrel = MakeCase("Barrel", Cell(4, 5), "0");
+    ASSERT_NE(pBarrel, nullptr);
+    const std::uint32_t uiLying = m_pMatch->ComputeChecksum();
+    EXPECT_EQ(m_pMatch->ComputeChecksum(), uiLying);
+    TakeAndThrow(*pBarrel, Cell(8, 8));
+    EXPECT_NE(m_pMatch->ComputeChecksum(), uiLying);
+}
+
 TEST_F(Throwables, ACrateIsReusedOnlyForTheSameName)
 {
     CaseActor* pCrate = MakeCase("Crate", Cell(4, 5), "1");
