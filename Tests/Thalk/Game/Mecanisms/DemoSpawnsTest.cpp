@@ -165,6 +165,53 @@ TEST_F(DemoSpawns, AMonsterDiesWithItsElementsDeathActions)
     EXPECT_EQ(pProbe->m_vstrActions, (std::vector<std::string>{"SetState Door_Open"}));
 }
 
+// A crate of a spawn zone carries its element's lists: the first-take list
+// runs once, at the first step it is carried, the throw list at every throw.
+TEST_F(DemoSpawns, ACratesFirstTakeListRunsOnceAndItsThrowListAtEveryThrow)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    auto* pProbe = static_cast<CProbe*>(kManager.AddMecanism(std::make_unique<CProbe>(nullptr, "Probe", MECA_DOOR)));
+    NiNodePtr spNode = new NiNode();
+    spNode->SetTranslate(NiPoint3(6.0f, 8.0f, 0.0f));
+    spNode->Update(0.0f);
+    auto* pZone = static_cast<MecaSpawnZone*>(
+        kManager.AddMecanism(std::make_unique<MecaSpawnZone>(spNode, "TestZone", MECA_SPAWN_ZONE)));
+    const std::unique_ptr<Sdk::CDataTree> spSettings(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+        nullptr,
+        "<Meca><SpawnList><Case><Name>Barrel</Name><Number>1</Number><BreakableCase>0</BreakableCase>"
+        "<ActionOnFirstTake><Action><Name>SetState</Name><Target>Probe</Target><ParamList><Param>Taken</Param>"
+        "</ParamList></Action></ActionOnFirstTake><ActionOnThrow><Action><Name>SetState</Name><Target>Probe</Target>"
+        "<ParamList><Param>Thrown</Param></ParamList></Action></ActionOnThrow></Case></SpawnList></Meca>",
+        false, false));
+    InStep([&] { ASSERT_TRUE(pZone->Init(spSettings.get(), "")); });
+    CaseActor* pBarrel = nullptr;
+    for (CCharacter* pObject : m_pMatch->GetThrowables())
+    {
+        auto* pCase = Sdk::DynamicCast<CaseActor>(pObject);
+        if (pCase && pCase->GetSpawnZone() == pZone)
+            pBarrel = pCase;
+    }
+    ASSERT_NE(pBarrel, nullptr);
+    EXPECT_FALSE(pBarrel->IsBreakable());
+    const Sdk::CPath model(PROJECT + "/Data/3d/Heroes/Thief/Thief.kfm");
+    const CCharacterInit kInit(m_pMatch, NiPoint3(6.0f, 7.0f, 0.0f), model.GetParent(), model);
+    CCharacter* pTaker = nullptr;
+    InStep([&] { pTaker = m_game.CreateActor<CCharacter>(&kInit, m_pMatch); });
+    ASSERT_NE(pTaker, nullptr);
+    for (int iThrow = 0; iThrow < 2; ++iThrow)
+    {
+        InStep([&] { ASSERT_TRUE(pBarrel->TakeBy(pTaker)); });
+        Step(2);
+        const NiPoint3 kAt = pBarrel->GetPosition();
+        InStep([&] { pBarrel->Throw(kAt.x + 1.0f, kAt.y, kAt.x, kAt.y); });
+        for (int i = 0; i < 20 && pBarrel->IsFlying(); ++i)
+            Step();
+    }
+    EXPECT_EQ(pProbe->m_vstrActions,
+              (std::vector<std::string>{"SetState Taken", "SetState Thrown", "SetState Thrown"}));
+}
+
 TEST_F(DemoSpawns, MonsterRequestsPlaceEachMonsterOnAFreeCellNearTheSamePoint)
 {
     ASSERT_NE(m_pMatch, nullptr);
