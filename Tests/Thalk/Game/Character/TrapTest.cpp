@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -98,11 +99,11 @@ std::unique_ptr<Sdk::CDataTree> TrapData(const std::map<std::string, std::string
     return spNode;
 }
 
-class TrapData_ : public CharacterTest::COpenFloorFixture
+class TrapDataFile : public CharacterTest::COpenFloorFixture
 {
 };
 
-TEST_F(TrapData_, EveryMissingKeyTakesItsDefaultAndTheLoadStillSucceeds)
+TEST_F(TrapDataFile, EveryMissingKeyTakesItsDefaultAndTheLoadStillSucceeds)
 {
     CTrapActor* pTrap = MakeThief<CTrapActor>(Cell(4, 4), KIND_TRAP, 1);
     ASSERT_NE(pTrap, nullptr);
@@ -135,6 +136,15 @@ TEST_F(TrapData_, EveryMissingKeyTakesItsDefaultAndTheLoadStillSucceeds)
     EXPECT_TRUE(pTrap->IsTotem());
     EXPECT_TRUE(pTrap->LoadData(TrapData({{"TriggerTarget", "Sometimes"}}).get(), "Odd.xml"));
     EXPECT_EQ(pTrap->GetTriggerFilter(), FILTER_UNKNOWN);
+    // Numbers that are not finite take their defaults: the trap never arms by a NaN timer.
+    const auto spOdd =
+        TrapData({{"TriggerRay", "nan"}, {"TimerBeforeHide", "nan"}, {"LifeTime", "inf"}, {"PV", "nan"}});
+    ASSERT_TRUE(std::isnan(spOdd->GetChild("TimerBeforeHide")->m_Value.ToFloat())) << "the text reads as NaN";
+    EXPECT_TRUE(pTrap->LoadData(spOdd.get(), "NaN.xml"));
+    EXPECT_EQ(pTrap->GetTriggerRadius(), 0.0f);
+    EXPECT_EQ(pTrap->GetHideTimer(), CTrapActor::NEVER_HIDES);
+    EXPECT_EQ(pTrap->GetLifeTime(), 0.0f);
+    EXPECT_EQ(pTrap->GetMaxLife(), 0.0f);
 }
 
 // The shipped mine and totem laid in a running match from the project's root.

@@ -10,6 +10,9 @@
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
+#include <cmath>
+#include <type_traits>
+
 namespace Thalk
 {
 namespace
@@ -48,13 +51,24 @@ NiPoint2 Planar(const NiPoint3& k)
     return NiPoint2(k.x, k.y);
 }
 
-// The value of the key, reported and defaulted when it is missing.
+// The value of the key, reported and defaulted when it is missing; a number
+// that is not finite is taken as the default too (no timer or range of a
+// trap may compare false both ways).
 template <class T> T Read(const Sdk::CDataTree& kNode, const char* szKey, const T& kDefault, const std::string& strFile)
 {
-    if (const Sdk::CDataTree* pChild = kNode.GetChild(szKey))
-        return pChild->m_Value.template To<T>();
-    SDK_ASSERT_TEXT(false, "false", "Missing " + std::string(szKey) + " markup in " + strFile);
-    return kDefault;
+    const Sdk::CDataTree* pChild = kNode.GetChild(szKey);
+    if (!pChild)
+    {
+        SDK_ASSERT_TEXT(false, "false", "Missing " + std::string(szKey) + " markup in " + strFile);
+        return kDefault;
+    }
+    const T kValue = pChild->m_Value.template To<T>();
+    if constexpr (std::is_floating_point_v<T>)
+    {
+        if (!std::isfinite(kValue))
+            return kDefault;
+    }
+    return kValue;
 }
 } // namespace
 

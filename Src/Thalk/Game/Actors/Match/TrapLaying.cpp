@@ -4,6 +4,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace Thalk
@@ -21,8 +22,9 @@ CTrapActor* LayTrap(CActorMatch& kMatch, CCharacter& kOwner, const FX& kFx, cons
             pOther->GetFxName() == pTrap->GetFxName())
             vpSame.push_back(pOther);
     }
-    const std::size_t uiKept =
-        static_cast<std::size_t>(std::max(0, pTrap->GetMaxNumber() + kOwner.GetTrapNumberBonus()));
+    // Both numbers come from data files: added wide, they cannot overflow.
+    const std::int64_t iKept = static_cast<std::int64_t>(pTrap->GetMaxNumber()) + kOwner.GetTrapNumberBonus();
+    const std::size_t uiKept = static_cast<std::size_t>(std::max<std::int64_t>(0, iKept));
     for (std::size_t i = 0; i + uiKept < vpSame.size(); ++i)
         vpSame[i]->Die(nullptr);
     return pTrap;
