@@ -147,6 +147,7 @@ protected:
         for (int i = 0; i < 40 && kObject.IsFlying(); ++i)
             Step();
     }
+    void MoveHero(const NiPoint3& kAt) { m_pHero->PlaceAt(kAt.x, kAt.y); }
     std::int32_t CellAt(const NiPoint3& kAt) const { return m_pGrid->GetCellAtPosition(kAt.x, kAt.y, 1.0f); }
 
     std::filesystem::path m_previous;
@@ -289,6 +290,29 @@ TEST_F(Throwables, AFlyingObjectIsInTheTurnChecksum)
     EXPECT_EQ(m_pMatch->ComputeChecksum(), uiLying);
     TakeAndThrow(*pBarrel, Cell(8, 8));
     EXPECT_NE(m_pMatch->ComputeChecksum(), uiLying);
+}
+
+TEST_F(Throwables, AtTheRoundsEndTheTreasureReturnsToItsSpawnPointACrateLiesAndTheBombHides)
+{
+    ASSERT_TRUE(m_pHero);
+    TreasureActor* pTreasure = MakeTreasure(Cell(4, 5));
+    CaseActor* pBarrel = MakeCase("Barrel", Cell(9, 9), "0");
+    BombActor* pBomb = nullptr;
+    InStep([&] { pBomb = m_pMatch->CreateBomb("Bomb", Cell(12, 12)); });
+    ASSERT_TRUE(pTreasure && pBarrel && pBomb);
+    InStep([&] { ASSERT_TRUE(pTreasure->TakeBy(m_pHero)); });
+    MoveHero(Cell(10, 4));
+    Step();
+    EXPECT_NEAR(pTreasure->GetPosition().x, Cell(10, 4).x, 1e-5f) << "carried along";
+    InStep([&] { m_pMatch->EndRound(1); });
+    EXPECT_EQ(pTreasure->GetCarrier(), nullptr);
+    EXPECT_EQ(m_pHero->GetCarriedObject(), nullptr);
+    EXPECT_NEAR(pTreasure->GetPosition().x, pTreasure->GetSpawnPoint().x, 1e-5f);
+    EXPECT_NEAR(pTreasure->GetPosition().y, pTreasure->GetSpawnPoint().y, 1e-5f);
+    EXPECT_EQ(CellAt(Cell(4, 5)), CPathFind::CELL_TAKEN);
+    EXPECT_NEAR(pBarrel->GetPosition().x, Cell(9, 9).x, 1e-5f);
+    EXPECT_EQ(CellAt(Cell(9, 9)), CPathFind::CELL_TAKEN);
+    EXPECT_FALSE(pBomb->IsShown());
 }
 
 TEST_F(Throwables, ACrateIsReusedOnlyForTheSameName)
