@@ -16,9 +16,10 @@ import limits  # noqa: E402
 import monsters  # noqa: E402
 import skins  # noqa: E402
 import statefx  # noqa: E402
+import throwables  # noqa: E402
 import tutorials  # noqa: E402
 
-MODULES = [heroes, levels, limits, fx, statefx, tutorials, skins, monsters]
+MODULES = [heroes, levels, limits, fx, statefx, tutorials, skins, monsters, throwables]
 
 
 def files():

@@ -66,12 +66,26 @@ FXS = [
     # Level mechanisms: the level trap's projectile and the cow cannon's shot.
     fx("TrapFire", Type="Magic", Speed=8, Range=12, Target="All", Dg=dg(10, 15)),
     fx("FXProjectilCow", Type="Physic", Speed=6, Target="All", Dg=dg(20, 30)),
+    # Traps: the mine and the totem lay their trap ("SkinTrap", its model
+    # "FXFile") where they are cast; the trap launches the "Competence" FX.
+    fx("Mine", Category="Special", LaunchType="Area", Type="Pure", Mana=10, CoolDown=8, Range=4, Target="All",
+       FXFile="Mine.nif", Competence="MineBlast", SkinTrap="<Name>Mine</Name>"),
+    fx("MineBlast", LaunchType="Area", EffectArea="Z2", Type="Physic", Target="Ennemies", Dg=dg(20, 30)),
+    fx("Totem", Category="Special", LaunchType="Area", Type="Pure", Mana=15, CoolDown=20, Range=4, Target="All",
+       FXFile="Totem.nif", Competence="TotemAura", SkinTrap="<Name>Totem</Name>"),
+    fx("TotemAura", Category="Reduction", LaunchType="Area", EffectArea="Z3", Type="Pure", Target="Ennemies",
+       StateFXList=states(3, 3, "Slow")),
+    # A breakable crate's effect where it lands.
+    fx("CrateBurst", LaunchType="Area", EffectArea="Z2", Type="Physic", Target="All", Dg=dg(5, 10)),
 ]
+
+# The competences a class has beyond those its FX name (a trap FX names the FX its trap launches).
+CLASS_EXTRAS = {"Thief": ["Mine"]}
 
 
 def competences(hero_class):
     """The class's competence FX, in the order of the list."""
-    return [name for name, values in FXS if values.get("Competence") == hero_class]
+    return [name for name, values in FXS if values.get("Competence") == hero_class] + CLASS_EXTRAS.get(hero_class, [])
 
 
 def files():

@@ -25,7 +25,7 @@ KEYS = ["Name", "PV", "PM", "RegenV", "RegenM", "VRegenV", "VRegenM", "VD", "VA"
 
 
 # The competences of a class by school: (number, enabled, ultimate).
-SCHOOLS = [[(1, True, False), (2, True, False)], [(3, True, False)], [(4, True, True)]]
+SCHOOLS = [[(1, True, False), (2, True, False)], [(3, True, False), (5, True, False)], [(4, True, True)]]
 
 # The hero keys after the character's: the class by its weapon, the passive
 # attack FX and the attack FX (both none: every class strikes in melee).
@@ -38,6 +38,8 @@ def competence_lines(name):
     for index, school in enumerate(SCHOOLS, start=1):
         lines.append(f"        <School{index}>")
         for number, enabled, ultimate in school:
+            if number > len(fx.competences(name)):
+                continue
             lines.append(f"            <Competence><Name>{fx.competences(name)[number - 1]}</Name>"
                          f"<Enable>{int(enabled)}</Enable><Ultime>{int(ultimate)}</Ultime></Competence>")
         lines.append(f"        </School{index}>")

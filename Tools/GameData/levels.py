@@ -55,6 +55,12 @@ def spawn_zone(name, itinerary, init_spawn):
                 ("SpawnList", [("Element", [("Name", "Skeleton"), ("Number", "2")])]))
 
 
+# A zone that lays one crate at load and never again.
+def crate_zone(name, crate, breakable):
+    return meca(name, ("State", "SpawnZone_Active"), ("ReSpawn", "0"), ("InitSpawn", "1"), ("MaxSpawn", "0"),
+                ("SpawnList", [("Case", [("Name", crate), ("Number", "1"), ("BreakableCase", breakable)])]))
+
+
 DEMO_TOKYO = [
     ("LevelInfo", [("Comment", [("Title", "Demo Tokyo"),
                                 ("Text", "Two rooms, a corridor with a door, a crypt placed twice."),
@@ -98,6 +104,9 @@ DEMO_TOKYO = [
         meca("FinishBlue", ("Team", "Team2")),
         spawn_zone("MonsterSpawn_1", 1, "0"),
         spawn_zone("MonsterSpawn_2", 1, "1"),
+        # A crate that bursts where it lands in the red room, a barrel that lies in the blue one.
+        crate_zone("Crate_1", "Crate", "1"),
+        crate_zone("Crate_2", "Barrel", "0"),
         meca("CowCannon", ("State", "UnActive")),
         meca("CowCannon_Switch", ("State", "UnActive")),
     ] + [meca(f"Waypoint_{i}", ("ItineraireID", "1"), ("WPIndex", str(i))) for i in range(1, 5)]),

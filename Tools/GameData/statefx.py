@@ -40,6 +40,11 @@ STATE_FX = [
     ("Terror", (4, 4), "Malediction", [state("Terrorized")], {"TerrorState": 1}),
     ("ImmuneToMalediction", (5, 5), "Benediction", [state("ImmuneToMalediction")], {}),
     ("Fortitude", (10, 10), "Benediction", [bonus("PVMax", 20)], {}),
+    # A trap that has hidden.
+    ("Invisible", (1, 1), "Divers", [state("Invisible")], {}),
+    # The treasure games' states: the deaf game, the silence game and the red-light game.
+    ("Deaf", (10, 10), "Malediction", [state("Deaf")], {}),
+    ("123Soleil", (5, 5), "Divers", [state("Detected")], {}),
 ]
 
 

@@ -11,6 +11,7 @@
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Output.h"
+#include "Thalk/Game/Actors/Character/Cases/Case.h"
 #include "Thalk/Game/Actors/Character/CharacterSounds.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/StateGame.h"
@@ -100,6 +101,8 @@ void CGame::ReleaseActors()
         ReleaseActor(m_pActorGame, false);
         m_pActorGame = nullptr;
     }
+    // The crate definitions point into the FX definitions.
+    CaseList::Destroy();
     FXManager::Destroy();
     StateFXManager::Destroy();
     CCharacterSoundRegistry::Destroy();

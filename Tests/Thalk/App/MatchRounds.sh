@@ -4,7 +4,8 @@
 # is over for 10 s (orders are refused meanwhile), RestartRound starts every
 # hero from the second round's experience and level with the lists and the
 # love gauge emptied and the mechanisms back in their first state (the spawn
-# zones' two monsters and the treasure placed again beside the three heroes),
+# zones' two monsters, the crate zones' two crates and the treasure placed again
+# beside the three heroes),
 # the second win decides the match (two rounds by default), and 10 s later
 # OnMatchEnd leaves match play and the run ends.
 # Usage: MatchRounds.sh <program> <project root>
@@ -20,7 +21,7 @@ for line in "Game Type : OneChestForAll" "Match started" "EndRound : team 1 wins
     "RestartRound : Wizard (0) experience 2000.000000 level 2 points 2" \
     "RestartRound : Thief (1) experience 2000.000000 level 2 points 2" \
     "RestartRound : Executioner (2) experience 2000.000000 level 2 points 2" \
-    "6 characters in scene, 3 active, love 0.000000" "EndRound : team 1 wins round 2 at" \
+    "8 characters in scene, 5 active, love 0.000000" "EndRound : team 1 wins round 2 at" \
     "EndRound : the match is decided" "scores 2 - 0 after 2 rounds" "Game state machine is empty: end of the run"; do
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
 done

@@ -736,8 +736,16 @@ void CMecanismManager::SpawnCases(const std::vector<std::string>& vstrValues)
 {
     if (vstrValues.size() != 10 || !m_pMatch)
         return;
-    Sdk::CLog::Printf(GameLog(), "MecaManager : no crate class for the request of %d %s",
-                      ReadSpawnRequest(vstrValues).m_iCount, vstrValues[0].c_str());
+    const CSpawnRequest kRequest = ReadSpawnRequest(vstrValues);
+    const std::int64_t iFirstTakeList = ReadSpawnInteger(vstrValues[8]);
+    const std::int64_t iThrowList = ReadSpawnInteger(vstrValues[9]);
+    for (int32_t i = 0; i < kRequest.m_iCount; ++i)
+    {
+        const NiPoint3 kAt = PlaceSpawn(kRequest.m_kPosition);
+        m_pMatch->CreateCase(vstrValues[0], kAt, vstrValues[6], vstrValues[7], iFirstTakeList, iThrowList);
+        if (CPathFind* pGrid = GetPathFind(); pGrid && pGrid->IsBuilt())
+            pGrid->SetCellAtPosition(kAt.x, kAt.y, CPathFind::CELL_TAKEN, 1.0f);
+    }
 }
 
 NiPoint3 CMecanismManager::PlaceSpawn(const NiPoint3& kAt) const

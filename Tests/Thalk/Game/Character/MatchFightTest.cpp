@@ -164,4 +164,23 @@ TEST_F(MatchFight, AHeroThatLevelsUpBuysACompetenceWithItsNewPoint)
     EXPECT_EQ(pWizard->GetSlot(1)->GetName(), "FrostBolt");
     EXPECT_EQ(pWizard->GetLevelPoints(), 0);
 }
+// The throwables script: the crate thrown and broken, the treasure carried
+// and thrown, the mine laid, armed and fired, alike twice in one process.
+TEST_F(MatchFight, TheThrowablesScriptTwiceInOneProcessGivesTheSameChecksumsAndTurnLog)
+{
+    Thalk::CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Load("Tests/Thalk/App/Data/ThrowablesAndTraps.txt", strError)) << strError;
+    const std::vector<std::string> vstrFirst = Play(kScript);
+    ASSERT_GT(vstrFirst.size(), kScript.m_uiQuitTurn);
+    EXPECT_NE(StepOf(vstrFirst, "SetCurrentCommand (ThrowableActor::SetCarrier) Name : Thief (1)"), 0u);
+    EXPECT_NE(StepOf(vstrFirst, "SetCurrentCommand (ThrowableActor::SetCarrier) Name : Wizard (0)"), 0u);
+    for (const char* szLine : {"Case Crate lands: CrateBurst launched by Thief", "Trap Mine (0) hides and arms",
+                               "Trap Mine (0) fires MineBlast at Executioner (2)", "Landed Treasure (0) at"})
+        EXPECT_TRUE(m_game.LogHas(szLine)) << szLine;
+    const std::vector<std::string> vstrSecond = Play(kScript);
+    ASSERT_EQ(vstrSecond.size(), vstrFirst.size());
+    for (std::size_t i = 0; i < vstrFirst.size(); ++i)
+        ASSERT_EQ(vstrSecond[i], vstrFirst[i]) << "line " << i;
+}
 } // namespace

@@ -220,16 +220,16 @@ TEST_F(FxDefinition, TheShippedDefinitionsAllLoad)
 {
     Thalk::StateFXManager& kStates = Thalk::StateFXManager::GetInstance();
     ASSERT_TRUE(kStates.Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
-    EXPECT_EQ(kStates.GetStateFXMap().size(), 11u);
+    EXPECT_EQ(kStates.GetStateFXMap().size(), 14u);
     for (const char* szName : {"Slow", "Haste", "Regeneration", "Poison", "Stun", "Silence", "Invisibility", "Curse",
-                               "Terror", "ImmuneToMalediction"})
+                               "Terror", "ImmuneToMalediction", "Invisible", "Deaf", "123Soleil"})
         EXPECT_NE(kStates.GetStateFX(szName), nullptr) << szName;
     EXPECT_EQ(kStates.GetStateFX("Terror")->m_fTerrorTimer, 3.0f);
     EXPECT_EQ(kStates.GetStateFX("Stun")->m_eSpecificStateBitField, Thalk::STATE_STUN);
 
     Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
     ASSERT_TRUE(kFxs.Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
-    EXPECT_EQ(kFxs.GetCount(), 19u);
+    EXPECT_EQ(kFxs.GetCount(), 24u);
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(kFxs.GetCount()); ++i)
     {
         const FX* pFx = kFxs.GetFxByIndex(i);
@@ -239,7 +239,7 @@ TEST_F(FxDefinition, TheShippedDefinitionsAllLoad)
         for (const auto& pEntry : pFx->m_vpStateFXEntries)
             EXPECT_NE(kStates.GetStateFX(pEntry->m_strName), nullptr) << pFx->GetName() << " " << pEntry->m_strName;
     }
-    EXPECT_EQ(kFxs.GetFxByIndex(19), nullptr);
+    EXPECT_EQ(kFxs.GetFxByIndex(24), nullptr);
     EXPECT_EQ(kFxs.GetFxByIndex(-1), nullptr);
     EXPECT_EQ(kFxs.GetFx("Teleport")->m_iLaunchType, 1);
     EXPECT_EQ(kFxs.GetFx("ThornAura")->m_iLaunchType, FX::LAUNCH_PASSIVE);

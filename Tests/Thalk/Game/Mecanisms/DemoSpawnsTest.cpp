@@ -3,6 +3,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Thalk/Game/Actors/Character/Cases/CaseActor.h"
 #include "Thalk/Game/Actors/Character/Cases/TreasureActor.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
@@ -164,6 +165,53 @@ TEST_F(DemoSpawns, AMonsterDiesWithItsElementsDeathActions)
     EXPECT_EQ(pProbe->m_vstrActions, (std::vector<std::string>{"SetState Door_Open"}));
 }
 
+// A crate of a spawn zone carries its element's lists: the first-take list
+// runs once, at the first step it is carried, the throw list at every throw.
+TEST_F(DemoSpawns, ACratesFirstTakeListRunsOnceAndItsThrowListAtEveryThrow)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    auto* pProbe = static_cast<CProbe*>(kManager.AddMecanism(std::make_unique<CProbe>(nullptr, "Probe", MECA_DOOR)));
+    NiNodePtr spNode = new NiNode();
+    spNode->SetTranslate(NiPoint3(6.0f, 8.0f, 0.0f));
+    spNode->Update(0.0f);
+    auto* pZone = static_cast<MecaSpawnZone*>(
+        kManager.AddMecanism(std::make_unique<MecaSpawnZone>(spNode, "TestZone", MECA_SPAWN_ZONE)));
+    const std::unique_ptr<Sdk::CDataTree> spSettings(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+        nullptr,
+        "<Meca><SpawnList><Case><Name>Barrel</Name><Number>1</Number><BreakableCase>0</BreakableCase>"
+        "<ActionOnFirstTake><Action><Name>SetState</Name><Target>Probe</Target><ParamList><Param>Taken</Param>"
+        "</ParamList></Action></ActionOnFirstTake><ActionOnThrow><Action><Name>SetState</Name><Target>Probe</Target>"
+        "<ParamList><Param>Thrown</Param></ParamList></Action></ActionOnThrow></Case></SpawnList></Meca>",
+        false, false));
+    InStep([&] { ASSERT_TRUE(pZone->Init(spSettings.get(), "")); });
+    CaseActor* pBarrel = nullptr;
+    for (CCharacter* pObject : m_pMatch->GetThrowables())
+    {
+        auto* pCase = Sdk::DynamicCast<CaseActor>(pObject);
+        if (pCase && pCase->GetSpawnZone() == pZone)
+            pBarrel = pCase;
+    }
+    ASSERT_NE(pBarrel, nullptr);
+    EXPECT_FALSE(pBarrel->IsBreakable());
+    const Sdk::CPath model(PROJECT + "/Data/3d/Heroes/Thief/Thief.kfm");
+    const CCharacterInit kInit(m_pMatch, NiPoint3(6.0f, 7.0f, 0.0f), model.GetParent(), model);
+    CCharacter* pTaker = nullptr;
+    InStep([&] { pTaker = m_game.CreateActor<CCharacter>(&kInit, m_pMatch); });
+    ASSERT_NE(pTaker, nullptr);
+    for (int iThrow = 0; iThrow < 2; ++iThrow)
+    {
+        InStep([&] { ASSERT_TRUE(pBarrel->TakeBy(pTaker)); });
+        Step(2);
+        const NiPoint3 kAt = pBarrel->GetPosition();
+        InStep([&] { pBarrel->Throw(kAt.x + 1.0f, kAt.y, kAt.x, kAt.y); });
+        for (int i = 0; i < 20 && pBarrel->IsFlying(); ++i)
+            Step();
+    }
+    EXPECT_EQ(pProbe->m_vstrActions,
+              (std::vector<std::string>{"SetState Taken", "SetState Thrown", "SetState Thrown"}));
+}
+
 TEST_F(DemoSpawns, MonsterRequestsPlaceEachMonsterOnAFreeCellNearTheSamePoint)
 {
     ASSERT_NE(m_pMatch, nullptr);
@@ -211,7 +259,7 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
     CMecanismManager& kManager = CMecanismManager::GetInstance();
     auto* pSpawner = dynamic_cast<MecaSpawnTreasure*>(kManager.FindMecanism("Treasure"));
     ASSERT_NE(pSpawner, nullptr);
-    auto* pTreasure = Sdk::DynamicCast<TreasureActor>(m_pMatch->FindThrowableByName("PirateChest"));
+    auto* pTreasure = Sdk::DynamicCast<TreasureActor>(m_pMatch->FindThrowableByName("Treasure"));
     ASSERT_NE(pTreasure, nullptr);
     EXPECT_TRUE(pTreasure->IsTreasure());
     EXPECT_EQ(pTreasure->GetTeam(), 1);
@@ -222,10 +270,11 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
     const CPathCell kCell = m_pMatch->GetPathFind()->PlainCell(kNode.x, kNode.y);
     EXPECT_EQ(m_pMatch->GetPathFind()->GetCellBySize(kCell.x, kCell.y, 1.0f), CPathFind::CELL_TAKEN);
     EXPECT_EQ(m_pMatch->FindThrowableByName("Nothing"), nullptr);
+    // The two crate zones' crates are throwables too.
     InStep([&] { pSpawner->RestoreInitialState(); });
-    EXPECT_EQ(m_pMatch->GetThrowables().size(), 2u);
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), 4u);
     InStep([&] { kManager.ExecuteOnNamed("SpawnTreasure", "Treasure", {}, 0); });
-    EXPECT_EQ(m_pMatch->GetThrowables().size(), 3u);
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), 5u);
     // A skin is a file name: only letters, digits, "_" and "-".
     for (const char* szSkin : {"../../Heroes/Thief/Thief", "Pirate Chest", "", "Nowhere"})
     {
@@ -234,11 +283,84 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
         InStep([&] { EXPECT_EQ(m_pMatch->CreateTreasure(kRecord), nullptr) << szSkin; });
     }
     EXPECT_TRUE(m_game.LogHas("Treasure : the skin \"../../Heroes/Thief/Thief\" is refused"));
-    EXPECT_EQ(m_pMatch->GetThrowables().size(), 3u);
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), 5u);
 }
 
 // Monsters that leave the match without being released ("KILLMONSTERS"
 // keeps them hidden for reuse) hold no group back.
+TEST_F(DemoSpawns, TheCrateZonesLayABreakableCrateAndAPlainBarrelAtLoad)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    const struct
+    {
+        const char* m_szZone;
+        const char* m_szCase;
+        bool m_bBreakable;
+    } akCases[] = {{"Crate_1", "Crate", true}, {"Crate_2", "Barrel", false}};
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_szZone);
+        auto* pZone = dynamic_cast<MecaSpawnZone*>(kManager.FindMecanism(kCase.m_szZone));
+        ASSERT_NE(pZone, nullptr);
+        auto* pCase = Sdk::DynamicCast<CaseActor>(m_pMatch->FindThrowableByName(kCase.m_szCase));
+        ASSERT_NE(pCase, nullptr);
+        EXPECT_EQ(pCase->IsBreakable(), kCase.m_bBreakable);
+        EXPECT_EQ(pCase->GetSpawnZone(), pZone);
+        EXPECT_NE(pCase->GetInstanceId(), -1);
+        const NiPoint3 kAt = pCase->GetPosition();
+        const NiPoint3 kZone = pZone->GetNode()->GetWorldTranslate();
+        EXPECT_LE(std::hypot(kAt.x - kZone.x, kAt.y - kZone.y), 1.0f);
+        const CPathCell kCell = m_pMatch->GetPathFind()->PlainCell(kAt.x, kAt.y);
+        EXPECT_EQ(m_pMatch->GetPathFind()->GetCellBySize(kCell.x, kCell.y, 1.0f), CPathFind::CELL_TAKEN);
+    }
+    // The treasure keeps instance id 0, the take order of the scripts names it so.
+    EXPECT_EQ(Identifiable<ThrowableActor>::Find(0), m_pMatch->FindThrowableByName("Treasure"));
+}
+
+// The corridor door is closed at load: an object taken inside its area
+// leaves its cell blocked, one taken elsewhere frees its cell.
+TEST_F(DemoSpawns, AnObjectTakenInAClosedDoorsAreaLeavesItsCellAsItIs)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    const CMecanism* pArea = kManager.FindMecanism("Door_Area");
+    ASSERT_TRUE(pArea && pArea->GetNode());
+    // A cell centre of the area, near its node.
+    const NiPoint3 kNode = pArea->GetNode()->GetWorldTranslate();
+    NiPoint3 kInArea = kNode;
+    for (int i = 0; i < 144 && !kManager.IsInClosedDoorArea(kInArea.x, kInArea.y); ++i)
+        kInArea = NiPoint3(std::floor(kNode.x * 2.0f) * 0.5f + 0.25f + static_cast<float>(i % 12 - 6) * 0.5f,
+                           std::floor(kNode.y * 2.0f) * 0.5f + 0.25f + static_cast<float>(i / 12 - 6) * 0.5f, 0.0f);
+    ASSERT_TRUE(kManager.IsInClosedDoorArea(kInArea.x, kInArea.y));
+    const NiPoint3 kOutside(4.0f, 8.0f, 0.0f);
+    ASSERT_FALSE(kManager.IsInClosedDoorArea(kOutside.x, kOutside.y));
+    CPathFind* pGrid = m_pMatch->GetPathFind();
+    const Sdk::CPath model(PROJECT + "/Data/3d/Heroes/Thief/Thief.kfm");
+    const CCharacterInit kInit(m_pMatch, NiPoint3(3.0f, 8.0f, 0.0f), model.GetParent(), model);
+    for (const NiPoint3& kAt : {kInArea, kOutside})
+    {
+        SCOPED_TRACE(kAt.x);
+        CCharacter* pTaker = nullptr;
+        CaseActor* pBarrel = nullptr;
+        InStep(
+            [&]
+            {
+                pTaker = m_game.CreateActor<CCharacter>(&kInit, m_pMatch);
+                pBarrel = m_pMatch->CreateCase("Barrel", kAt, "0", "-1", 0, 0);
+            });
+        ASSERT_TRUE(pTaker && pBarrel);
+        const std::int32_t iBefore = pGrid->GetCellAtPosition(kAt.x, kAt.y, 1.0f);
+        InStep([&] { ASSERT_TRUE(pBarrel->TakeBy(pTaker)); });
+        const bool bInArea = kManager.IsInClosedDoorArea(kAt.x, kAt.y);
+        if (bInArea)
+        {
+            EXPECT_NE(iBefore, CPathFind::CELL_FREE) << "the closed door blocks its area";
+        }
+        EXPECT_EQ(pGrid->GetCellAtPosition(kAt.x, kAt.y, 1.0f), bInArea ? iBefore : CPathFind::CELL_FREE);
+    }
+}
+
 TEST_F(DemoSpawns, MonstersTakenOutOfTheSceneHoldNoGroupBack)
 {
     ASSERT_NE(m_pMatch, nullptr);

@@ -5,6 +5,7 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Actors/Match/TrapLaying.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
 
 #include <cmath>
@@ -139,7 +140,12 @@ void CCharacter::LaunchFxConcentration(const FX* pFx, CCharacter* pTarget, CMeca
     }
     case LAUNCH_AREA:
         if (LaunchThroughManager(*this, *pFx, 1, nullptr))
+        {
+            // A mine lays its trap where it is cast.
+            if (CActorMatch* pMatch = GetMatch(); pMatch && !pFx->m_strSkinTrap.empty())
+                LayTrap(*pMatch, *this, *pFx, m_kCurrentCommand.m_kPoint);
             FxLaunched(pFx);
+        }
         StopIncantationConcentration();
         return;
     case LAUNCH_PASSIVE:

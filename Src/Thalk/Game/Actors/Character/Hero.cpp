@@ -304,6 +304,15 @@ void CHero::ThrowBombAt(ThrowableActor& kBomb, CCharacter& kTarget)
     kBomb.ThrowAt(&kTarget, kOwn.x, kOwn.y);
 }
 
+void CHero::SignalCaseTaken(const CCharacter* pObject)
+{
+    if (!pObject || GetCurrentCommand().m_kTarget.Get() != pObject)
+        return;
+    AppendTurnLog(
+        Sdk::Format("SetCurrentCommand (CHero::SignalCaseTaken) Name : %s (%d)", GetName().c_str(), GetCharacterId()));
+    SetCurrentCommand(CCommandInfos());
+}
+
 void CHero::SetResting(bool bResting)
 {
     if (bResting == IsResting())

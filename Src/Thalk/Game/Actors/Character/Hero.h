@@ -115,6 +115,8 @@ public:
     // cell nearest its point); without throw it is put down here. False
     // when nothing is carried.
     bool ThrowOrLeaveObject(bool bThrow) override;
+    // Another hero took the object: a command aimed at it ends.
+    void SignalCaseTaken(const CCharacter* pObject);
     bool IsHitArmed() const { return m_bHitArmed; }
     std::int32_t GetHitTimer() const { return m_iHitTimer; }
     std::int32_t GetCharacterId() const override { return m_iPlayerId; }

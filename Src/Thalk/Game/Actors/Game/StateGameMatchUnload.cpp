@@ -1,11 +1,13 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Character/Cases/Case.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
@@ -104,6 +106,8 @@ void CStateGameMatchUnload::OnScene(unsigned)
         pMatch->ReleaseSceneObjects();
         pMatch->ReleaseLevel();
     }
+    CaseList::Destroy();
+    RandomEventsManager::GetInstance().Reset();
     ChangeSubState<CStateGameMatchUnloadPopActorsStates>();
 }
 

@@ -14,6 +14,8 @@
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/HeroController.h"
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
+#include "Thalk/Game/Actors/Character/ThrowableActor.h"
+#include "Thalk/Game/Actors/Character/TrapActor.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
@@ -578,6 +580,30 @@ std::uint32_t CActorMatch::ComputeChecksum() const
             kChecksum.AddFloat(fValue);
         kChecksum.AddInt(pMonster->GetCurrentCommand().m_iKind);
     }
+    // The throwables (position, flight and carrier) and the traps (life,
+    // hide timer, position and whether they fired), in list order.
+    kChecksum.AddUInt(static_cast<std::uint32_t>(m_kThrowables.size()));
+    for (const CCharacter* pObject : m_kThrowables)
+    {
+        const auto* pThrowable = Sdk::DynamicCast<ThrowableActor>(pObject);
+        const NiPoint3 kPosition = pObject->GetPosition();
+        kChecksum.AddFloat(kPosition.x);
+        kChecksum.AddFloat(kPosition.y);
+        kChecksum.AddInt(pThrowable && pThrowable->IsFlying() ? 1 : 0);
+        kChecksum.AddFloat(pThrowable ? pThrowable->GetFlightDuration() : 0.0f);
+        const CCharacter* pCarrier = pThrowable ? pThrowable->GetCarrier() : nullptr;
+        kChecksum.AddInt(pCarrier ? pCarrier->GetCharacterId() : -1);
+    }
+    kChecksum.AddUInt(static_cast<std::uint32_t>(m_kTraps.size()));
+    for (const CCharacter* pCharacter : m_kTraps)
+    {
+        const auto* pTrap = Sdk::DynamicCast<CTrapActor>(pCharacter);
+        const NiPoint3 kPosition = pCharacter->GetPosition();
+        for (const float fValue :
+             {pCharacter->GetLife(), pTrap ? pTrap->GetHideTimer() : 0.0f, kPosition.x, kPosition.y})
+            kChecksum.AddFloat(fValue);
+        kChecksum.AddInt(pTrap && pTrap->IsTriggered() ? 1 : 0);
+    }
     // The mechanisms' float sum (0 without mechanisms of this match).
     CMecanismManager* pMecanisms = GetMecanisms();
     if (pMecanisms)
@@ -784,9 +810,16 @@ void CActorMatch::RemoveThrowable(CCharacter* pObject)
 {
     if (!pObject)
         return;
-    // The object's instance id, the crate-break effect, the selection effects,
-    // the spawn element's flag, the treasure game's end and the breaker's
-    // statistics come with their own classes.
+    // The crate-break effect, the selection effects, the spawn element's
+    // flag and the treasure game's end come with their own classes.
+    if (auto* pThrowable = Sdk::DynamicCast<ThrowableActor>(pObject))
+    {
+        if (pThrowable->GetInstanceId() != -1)
+            pThrowable->UnregisterId();
+        auto* pBreaker = pObject->IsBomb() ? nullptr : Sdk::DynamicCast<CHero>(pThrowable->GetThrower());
+        if (pBreaker)
+            pBreaker->AddStatistic("cratedestroy", 1.0f);
+    }
     pObject->ScheduleRemoval(THROWABLE_REMOVAL_MS);
     if (pObject->IsBomb())
     {

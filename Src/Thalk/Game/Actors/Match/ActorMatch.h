@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Thalk/Game/Actors/Match/Teams.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
@@ -9,6 +8,7 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/CharacterLimits.h"
 #include "Thalk/Game/Actors/Match/LevelPointMap.h"
+#include "Thalk/Game/Actors/Match/Teams.h"
 #include "Thalk/Game/Mecanisms/MecaLinks.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 #include "Thalk/Net/Command/NetCommand.h"
@@ -41,6 +41,10 @@ class CMecanism;
 class CMecanismManager;
 class CMonster;
 class TreasureActor;
+class CaseActor;
+class BombActor;
+class CTrapActor;
+class FX;
 struct CTreasureRecord;
 
 // The ray of the camera through the mouse position; the direction has length 1.
@@ -343,6 +347,25 @@ public:
     // throwable list and the active actors, named by its skin; null when its
     // model does not load.
     TreasureActor* CreateTreasure(const CTreasureRecord& kRecord);
+    // The crate of a definition ("Data/3d/Skin/Cases/<name>.nif") in the
+    // throwable list and the active actors, with its breakable flag (the
+    // text as a decimal integer, not 0), its spawn zone (the content text)
+    // and its first-take and throw lists; null when its model does not load.
+    CaseActor* CreateCase(const std::string& strName, const NiPoint3& kPosition, const std::string& strBreakable,
+                          const std::string& strContent, std::int64_t iFirstTakeList, std::int64_t iThrowList);
+    // A trap laid by the owner with the FX's trap model ("SkinTrap"), its
+    // definition file "Data/3d/Skin/Trap/<name>.xml" and its competence;
+    // null without owner or path grid, or when the model does not load.
+    CTrapActor* CreateTrap(const NiPoint3& kPosition, CCharacter* pOwner, const FX& kFx);
+    // The bomb "Data/3d/Skin/Bomb/<name>.nif" in the throwable list; null when it does not load.
+    BombActor* CreateBomb(const std::string& strName, const NiPoint3& kPosition);
+    // Crates and bombs made during the match.
+    std::int32_t GetCratesAndBombsCreated() const { return m_iCratesAndBombs; }
+    // Every hero but the taker is told that the object was taken.
+    void SignalCaseTaken(const CCharacter* pObject, const CCharacter* pTaker);
+    // A dead trap leaves the match: its cell is freed unless a closed door's
+    // area holds it, every reference to it is cleared and it is removed.
+    void RemoveTrap(CCharacter* pTrap);
     // The first throwable of that name; null when none.
     CCharacter* FindThrowableByName(const std::string& strName) const;
 
@@ -556,6 +579,7 @@ private:
     // Null without sound.
     Sdk::CSoundTicket* m_pLoveSideTicket = nullptr;
     std::int32_t m_iCharactersInScene = 0;
+    std::int32_t m_iCratesAndBombs = 0;
     float m_afPickingRadii[3] = {0.0f, 0.0f, 0.0f};
     std::map<std::int32_t, CCharacter*> m_kCharactersById;
     CCharacterList m_kHeroes;

@@ -10,15 +10,18 @@
 #include "Sdk/File/FileOperations.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/ItemCatalogue.h"
+#include "Thalk/Game/Actors/Character/Cases/Case.h"
 #include "Thalk/Game/Actors/Character/Cases/TreasureActor.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
+#include "Thalk/Game/Actors/Character/TrapActor.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/MonsterTemplates.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Game/Mecanisms/RoomRef.h"
 #include "Thalk/Gfx/Renderer.h"
@@ -194,8 +197,14 @@ CMatchLoad::EField LoadMecanisms(CActorMatch& kMatch, const std::string& strLeve
     MonsterGroupManager::Destroy();
     Identifiable<CMonster>::ResetIds();
     Identifiable<ThrowableActor>::ResetIds();
+    Identifiable<CTrapActor>::ResetIds();
+    RandomEventsManager::GetInstance().Reset();
     if (!CMonsterTemplates::GetInstance().Load())
         Sdk::CLog::Printf(pLog, "Match load : the monster list does not open");
+    // The spawn zones' crates look their definitions up as they are made.
+    Sdk::CGame* pGame = Sdk::GetGame();
+    if (!CaseList::GetInstance().Load(pGame ? pGame->GetFileSystem() : nullptr))
+        Sdk::CLog::Printf(pLog, "Match load : the crate list does not open");
     fnProgress(1.0f, "MecaSceneLoading");
     if (!kMecanisms.CreateFromScene(pLevelRoot, true))
     {

@@ -5,6 +5,7 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/ThrowableActor.h"
 #include "Thalk/Game/Actors/Game/StateGame.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/StateGameCenter.h"
@@ -84,8 +85,9 @@ std::int32_t ParseTeamName(const char* szText)
 
 const char* GetTeamText(std::int32_t iTeam)
 {
-    return iTeam >= 0 && iTeam < static_cast<std::int32_t>(TEAM_NAMES.size()) ? TEAM_NAMES[static_cast<std::size_t>(iTeam)]
-                                                                              : "Unknown";
+    return iTeam >= 0 && iTeam < static_cast<std::int32_t>(TEAM_NAMES.size())
+               ? TEAM_NAMES[static_cast<std::size_t>(iTeam)]
+               : "Unknown";
 }
 
 void CActorMatch::InitRounds(const CGameActorsHost* pHost)
@@ -156,6 +158,12 @@ void CActorMatch::EndRound(std::int32_t iWinningTeam)
             ChangeActorState<CCharacterStateDefeat>(pHero);
         GetHeroRecord(*pHero).vRoundLevels.push_back(static_cast<std::uint32_t>(pHero->GetLevel()));
         pHero->ClearCooldowns();
+    }
+    // Every object lies again: a crate where it is, the treasure at its spawn point; a bomb hides.
+    for (CCharacter* pObject : m_kThrowables)
+    {
+        if (auto* pThrowable = Sdk::DynamicCast<ThrowableActor>(pObject))
+            pThrowable->OnRoundEnd();
     }
     MatchStats& kStats = DataInfoManager::GetInstance()->GetMatchStats();
     if (iWinningTeam == TEAM_1 || iWinningTeam == TEAM_2)

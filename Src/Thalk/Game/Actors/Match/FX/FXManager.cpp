@@ -141,6 +141,16 @@ bool FXManager::LaunchOnCharacter(std::int32_t iPhase, const CCharacter* pLaunch
     return true;
 }
 
+bool FXManager::LaunchOnArea(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
+                             const NiPoint3& kDirection, float /*fValue*/, const CCharacter* pSource)
+{
+    if (!pFx)
+        return false;
+    RecordLaunch(pLauncher, *pFx, iPhase, pSource ? pSource->GetName() : std::string(), kPosition,
+                 NiPoint2(kDirection.x, kDirection.y));
+    return true;
+}
+
 void FXManager::LaunchProjectile(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx,
                                  const NiPoint3& kPosition, const NiPoint2& kDirection, float /*fDamageMin*/,
                                  float /*fDamageMax*/, std::int32_t /*iDamageType*/, bool /*bPiercing*/,

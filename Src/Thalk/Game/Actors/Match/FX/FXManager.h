@@ -60,6 +60,12 @@ public:
     // The same at phase 1 with the FX of that name.
     bool LaunchOnCharacterByName(const CCharacter* pLauncher, const std::string& strFx, const NiPoint3& kPosition,
                                  const CCharacter* pTarget);
+    // A launch on the area at the position (a landed crate's effect, a
+    // trap's): recorded with the launcher (none for a crate nobody threw),
+    // the direction's x and y and the source character (a totem); nothing
+    // for a null definition.
+    bool LaunchOnArea(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
+                      const NiPoint3& kDirection, float fValue, const CCharacter* pSource = nullptr);
     void LaunchProjectile(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
                           const NiPoint2& kDirection, float fDamageMin, float fDamageMax, std::int32_t iDamageType,
                           bool bPiercing, float fSpeed, float fRadius);

@@ -1,0 +1,166 @@
+// One fixed match step on Demo_Tokyo with 10 heroes, 20 throwables (the
+// treasure, the level's two crates and 17 more barrels) that the heroes take
+// and throw again as soon as they land, and 10 armed mines that test their
+// trigger range every step, timed as a share of the 50 ms step.
+#include "Thalk/Game/GameActorsTestSupport.h" // the tests' game, host and renderer
+
+#include "Thalk/Game/Actors/Character/Cases/CaseActor.h"
+#include "Thalk/Game/Actors/Character/TrapActor.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
+#include "Thalk/Game/Actors/Match/TrapLaying.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+constexpr std::uint32_t HEROES = 10;
+constexpr std::size_t THROWABLES = 20;
+constexpr int TRAPS = 10;
+constexpr unsigned STEP_MS = 50;
+const char* const CLASSES[] = {"Wizard", "Thief", "Executioner"};
+
+// Points of the red room's floor (x 1 to 11, y 2.5 to 17).
+NiPoint3 RedRoomPoint(int iIndex)
+{
+    return NiPoint3(1.5f + static_cast<float>((iIndex * 7) % 19) * 0.5f,
+                    2.5f + static_cast<float>((iIndex * 5) % 29) * 0.5f, 0.0f);
+}
+
+class CThrowScene
+{
+public:
+    CThrowScene() : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(SKARVEL_PROJECT_DIR);
+        Thalk::SetGameActorsHost(&m_host);
+        // The crate list and the mines name FX definitions.
+        Thalk::StateFXManager::GetInstance().Load(nullptr, "Data/StateFX/StateFX.xml");
+        Thalk::FXManager::GetInstance().Load(nullptr, "Data/FX/");
+        Thalk::CActorGameInit kInit(&m_settings);
+        for (const char* szChild : {"Debug", "SoundManager", "Gui", "Renderer"})
+            GameActorsTest::AddNode(m_settings, szChild);
+        m_game.SetStepping(true);
+        m_pRoot = m_game.CreateActor<Thalk::CActorGame>(&kInit, nullptr);
+        m_game.m_kRootId = m_pRoot ? m_pRoot->GetId() : Sdk::CID();
+        Sdk::CDataTree kMatch("Match");
+        for (const char* szKey : {"ClassicSizePicking", "MediumSizePicking", "BigSizePicking"})
+            GameActorsTest::AddNode(kMatch, szKey)->m_Value.SetFromString("0.85");
+        for (std::uint32_t i = 0; i < HEROES; ++i)
+            m_host.AddLaunchPlayer(i, CLASSES[i % 3], 1);
+        m_pMatch = m_pRoot ? Thalk::CMatchLoad::Load(*m_pRoot, "Demo_Tokyo", &kMatch) : nullptr;
+        if (m_pMatch)
+            Populate();
+        m_game.SetStepping(false);
+    }
+    ~CThrowScene()
+    {
+        m_game.SetStepping(true);
+        if (m_pRoot)
+            m_game.ReleaseActor(m_pRoot, false);
+        m_game.SetStepping(false);
+        Thalk::FXManager::Destroy();
+        Thalk::StateFXManager::Destroy();
+        Thalk::SetGameActorsHost(nullptr);
+        std::filesystem::current_path(m_previous);
+    }
+
+    bool IsReady() const
+    {
+        return m_pMatch && m_vpHeroes.size() == HEROES && m_vpObjects.size() == THROWABLES &&
+               m_pMatch->GetTraps().size() == static_cast<std::size_t>(TRAPS);
+    }
+
+    // Every object that lies is taken by a hero and thrown at once to another point of the room.
+    void Step()
+    {
+        m_game.SetStepping(true);
+        for (std::size_t i = 0; i < m_vpObjects.size(); ++i)
+        {
+            Thalk::ThrowableActor* pObject = m_vpObjects[i];
+            Thalk::CCharacter* pHero = m_vpHeroes[i % m_vpHeroes.size()];
+            if (pObject->IsFlying() || pHero->GetCarriedObject() || !pObject->TakeBy(pHero))
+                continue;
+            const NiPoint3 kFrom = pObject->GetPosition();
+            const NiPoint3 kTo = RedRoomPoint(m_iThrows++);
+            pObject->Drop(kFrom.x, kFrom.y, 0.0f, true, false);
+            pObject->Throw(kTo.x, kTo.y, kFrom.x, kFrom.y);
+        }
+        m_game.SetStepping(false);
+        m_game.PhysicStep(STEP_MS);
+        m_host.m_vstrTurnLog.clear();
+    }
+
+    Thalk::CActorMatch* GetMatch() const { return m_pMatch; }
+    int GetThrows() const { return m_iThrows; }
+
+private:
+    void Populate()
+    {
+        for (Thalk::CCharacter* pHero : m_pMatch->GetHeroes())
+            m_vpHeroes.push_back(pHero);
+        for (Thalk::CCharacter* pObject : m_pMatch->GetThrowables())
+            m_vpObjects.push_back(Sdk::DynamicCast<Thalk::ThrowableActor>(pObject));
+        for (int i = 0; m_vpObjects.size() < THROWABLES && i < static_cast<int>(THROWABLES); ++i)
+        {
+            if (Thalk::CaseActor* pBarrel = m_pMatch->CreateCase("Barrel", RedRoomPoint(i), "0", "-1", 0, 0))
+                m_vpObjects.push_back(pBarrel);
+        }
+        // The heroes' mines in the blue room, where none of them goes.
+        const Thalk::FX* pMine = Thalk::FXManager::GetInstance().GetFx("Mine");
+        for (int i = 0; pMine && i < TRAPS; ++i)
+        {
+            const NiPoint3 kAt(22.0f + static_cast<float>(i % 5) * 1.5f, 3.0f + static_cast<float>(i / 5) * 1.5f, 0.0f);
+            Thalk::LayTrap(*m_pMatch, *m_vpHeroes[static_cast<std::size_t>(i / 2)], *pMine, kAt);
+        }
+    }
+
+    std::filesystem::path m_previous;
+    GameActorsTest::CTestHost m_host;
+    GameActorsTest::CTestRendererGame m_rendererGame;
+    Sdk::CDataTree m_settings{"Game"};
+    ::Test::CActorTestGame m_game;
+    Thalk::CActorGame* m_pRoot = nullptr;
+    Thalk::CActorMatch* m_pMatch = nullptr;
+    std::vector<Thalk::CCharacter*> m_vpHeroes;
+    std::vector<Thalk::ThrowableActor*> m_vpObjects;
+    int m_iThrows = 0;
+};
+
+void BM_MatchStepWith20ThrowablesAnd10Traps(benchmark::State& kState)
+{
+    CThrowScene kScene;
+    if (!kScene.IsReady())
+    {
+        kState.SkipWithError("the match with its throwables and traps was not set up");
+        return;
+    }
+    // Past the mines' hide timer, so every timed step tests their range (they live 60 s, 1200 steps).
+    for (int i = 0; i < 30; ++i)
+        kScene.Step();
+    for (auto _ : kState)
+        kScene.Step();
+    int iFlying = 0;
+    for (const Thalk::CCharacter* pObject : kScene.GetMatch()->GetThrowables())
+    {
+        const auto* pThrowable = Sdk::DynamicCast<Thalk::ThrowableActor>(pObject);
+        iFlying += pThrowable && pThrowable->IsFlying() ? 1 : 0;
+    }
+    int iArmed = 0;
+    for (const Thalk::CCharacter* pTrap : kScene.GetMatch()->GetTraps())
+    {
+        const auto* pTrapActor = Sdk::DynamicCast<Thalk::CTrapActor>(pTrap);
+        iArmed += pTrapActor && pTrapActor->GetHideTimer() < 0.0f && !pTrapActor->IsTriggered() ? 1 : 0;
+    }
+    kState.counters["flying_at_end"] = iFlying;
+    kState.counters["armed_traps_at_end"] = iArmed;
+    kState.counters["throws"] = kScene.GetThrows();
+}
+BENCHMARK(BM_MatchStepWith20ThrowablesAnd10Traps)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+} // namespace
+
+BENCHMARK_MAIN();
