@@ -127,6 +127,17 @@ bool CGameActorsLink::IsGameStarting() const
     return m_game.IsGameStarting();
 }
 
+void CGameActorsLink::SetTimeChannelPaused(bool bPaused, std::size_t uiChannel)
+{
+    m_game.SetTimeChannelPaused(bPaused, uiChannel);
+}
+
+void CGameActorsLink::OnHostMigrate(std::uint32_t uiOldId, std::uint32_t uiNewId)
+{
+    if (auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager()))
+        pNet->HostMigrate(uiOldId, uiNewId);
+}
+
 void CGameActorsLink::SendCharacterCommand(const CNetCommand& kCommand)
 {
     if (CNetManager* pNet = m_game.GetNetManager())

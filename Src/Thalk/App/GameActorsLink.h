@@ -36,6 +36,8 @@ public:
     void OnSessionPlayerCreated(const CNetEventCreatePlayer& kEvent) override;
     void OnSessionPlayerDestroyed(std::uint32_t uiPlayer, const std::string& strName) override;
     bool IsGameStarting() const override;
+    void SetTimeChannelPaused(bool bPaused, std::size_t uiChannel) override;
+    void OnHostMigrate(std::uint32_t uiOldId, std::uint32_t uiNewId) override;
     void SendCharacterCommand(const CNetCommand& kCommand) override;
     Sdk::CRandomMT* GetSyncRandom() const override;
     void AppendTurnLog(const std::string& strText) override;

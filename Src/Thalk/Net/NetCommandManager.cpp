@@ -294,49 +294,4 @@ void CNetCommandManager::PostGuiMessage(Sdk::CStateMsg& message)
         pGui->SendMessage(&message, false);
 }
 
-bool CNetCommandManager::LogReceived(const char* szMessage, std::uint32_t uiValue)
-{
-    Sdk::CLog::Printf(GetLog(), "Net: %s (%u) received; the lobby does not act on it yet", szMessage, uiValue);
-    return true;
-}
-
-bool CNetCommandManager::ReceiveStartCountdown()
-{
-    return LogReceived("StartCountdown", 0);
-}
-
-bool CNetCommandManager::ReceiveGotoLoading(bool bHPMode, std::uint32_t)
-{
-    return LogReceived("GotoLoading", bHPMode ? 1 : 0);
-}
-
-bool CNetCommandManager::ReceiveHostDisconnect(std::uint32_t uiHost)
-{
-    return LogReceived("HostDisconnect", uiHost);
-}
-
-bool CNetCommandManager::ReceiveHostDisconnectOK(std::uint32_t uiPlayer)
-{
-    return LogReceived("HostDisconnectOK", uiPlayer);
-}
-
-bool CNetCommandManager::ReceiveAveragePings(const std::uint8_t*, std::uint32_t uiSize)
-{
-    return LogReceived("AvgPingWithHost", uiSize);
-}
-
-bool CNetCommandManager::ReceivePause(const std::uint8_t*, std::uint32_t uiSize)
-{
-    return LogReceived("Pause", uiSize);
-}
-
-bool CNetCommandManager::ReceiveReadyState(std::uint32_t uiPlayer, bool)
-{
-    return LogReceived("ReadyState", uiPlayer);
-}
-
-bool CNetCommandManager::ReceiveAllReadyStates(const std::uint8_t*, std::uint32_t uiSize)
-{
-    return LogReceived("AllReadyStates", uiSize);
-}
 } // namespace Thalk

@@ -91,6 +91,21 @@ public:
     // game-center game (a LAN or direct game).
     std::uint32_t GetTeamCapacity() const;
 
+    // The lobby flow: ready states, the host's pings, and the planned
+    // departure of the host.
+    bool SendReadyState(bool bReady);
+    void SendAllReadyStates();
+    bool SendAvgPingWithHost();
+    // The host leaves: every player is told, and the manager waits for their
+    // acknowledgements while the frames go on (Update advances the wait).
+    static constexpr std::uint32_t HOST_DEPARTURE_WAIT_MS = 10000;
+    bool SendHostDiscconnectMessageToAll();
+    bool IsHostDepartureWaiting() const { return m_bHostDepartureWaiting; }
+    // Whether the last departure ended with every acknowledgement.
+    bool IsHostDepartureAcknowledged() const { return m_bHostDepartureAcknowledged; }
+    bool HostMigrate(std::uint32_t uiOldId, std::uint32_t uiNewId);
+    bool Update(unsigned int uiFrameMs) override;
+
     // The lobby players by id; a level launched directly sets its own.
     const NetPlayerMap& GetPlayers() const { return m_mapPlayers; }
     void SetPlayers(const NetPlayerMap& mapPlayers) { m_mapPlayers = mapPlayers; }
@@ -105,8 +120,7 @@ public:
     virtual void FilterLocalCommands(CNetCommandList& vkCommands);
 
 protected:
-    // The lobby's handlers, in least form: the message is checked by the
-    // dispatch, then logged; the lobby acts on them.
+    // The lobby's handlers; the dispatch checked size and sender first.
     bool ReceiveStartCountdown() override;
     bool ReceiveGotoLoading(bool bHPMode, std::uint32_t uiTurnDuration) override;
     bool ReceiveCreatePlayer(const std::uint8_t* pData, std::uint32_t uiSize) override;
@@ -124,6 +138,9 @@ private:
     void ResetLobby();
     void RemoveLobbyPlayer(std::uint32_t uiPlayer, bool bInMatch);
     void RefreshTeams();
+    bool AllAcknowledgedHostDeparture() const;
+    // Outside a match: the game's root actor exists and holds no match.
+    static bool IsOutsideMatch();
     // InitDataHost and InitDataClient's common part: the re-initialisation and
     // the player data block.
     bool ReinitForSession(bool bHost, const Sdk::CIPv4Address& kAddress, const std::string& strPlayerName, int iPort);
@@ -131,7 +148,6 @@ private:
                         const std::string& strHeroCustom, const NetInventoryInfo& kInventory,
                         const std::string& strLevelName, const std::string& strHeroReward);
     void PublishAndConnect(bool bHost);
-    bool LogReceived(const char* szMessage, std::uint32_t uiValue);
 
     Sdk::CActor* m_pEventRoot = nullptr;
     Sdk::CActor* m_pEventGui = nullptr;
@@ -141,6 +157,9 @@ private:
     std::uint32_t m_uiCrcCheckInterval = 0;
     NetPlayerMap m_mapPlayers;
     std::map<std::uint32_t, std::string> m_mapPlayerNames;
+    bool m_bHostDepartureWaiting = false;
+    bool m_bHostDepartureAcknowledged = false;
+    std::uint32_t m_uiHostDepartureElapsed = 0;
     std::vector<NetHostInfo> m_vecLanHosts;
     std::map<std::uint32_t, std::vector<std::string>> m_mapCommandsReceived;
     std::map<std::uint32_t, std::vector<std::string>> m_mapCommandsMade;

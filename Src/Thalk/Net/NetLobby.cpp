@@ -12,6 +12,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/StateGameCenter.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
@@ -547,6 +548,238 @@ bool CNetCommandManager::ReceiveChooseHero(const std::uint8_t* pData, std::uint3
         it->second.m_sCharacterName = strCharacter;
         it->second.m_sHeroType = strType;
     }
+    RefreshTeams();
+    return true;
+}
+bool CNetCommandManager::IsOutsideMatch()
+{
+    const CActorGame* pRoot = GetActorGame();
+    return pRoot != nullptr && pRoot->GetMatch() == nullptr;
+}
+
+bool CNetCommandManager::SendReadyState(bool bReady)
+{
+    // A player waiting for the other team asks again first: it moves there
+    // when a place is free and leaves the waiting list otherwise.
+    const auto it = m_mapPlayers.find(GetLocalPlayerId());
+    if (it != m_mapPlayers.end() && it->second.m_bWaitingTeamChange != 0)
+        LocalPlayerChooseTeam(it->second.m_uiTeam == 1 ? 2 : 1);
+    std::uint8_t abMessage[8] = {};
+    const std::uint32_t uiSignature = NetMessage_ReadyState;
+    std::memcpy(abMessage, &uiSignature, 4);
+    abMessage[4] = bReady ? 1 : 0;
+    return SendToAll(abMessage, sizeof(abMessage));
+}
+
+bool CNetCommandManager::ReceiveReadyState(std::uint32_t uiPlayer, bool bReady)
+{
+    const auto it = m_mapPlayers.find(uiPlayer);
+    if (it != m_mapPlayers.end())
+        it->second.m_bReady = bReady ? 1 : 0;
+    if (IsOutsideMatch())
+    {
+        CStateMsgPlayerReadyStateChanged kChanged;
+        kChanged.m_uiPlayerId = uiPlayer;
+        kChanged.m_uiReadyState = bReady ? 1 : 0;
+        PostEvent(kChanged);
+    }
+    return true;
+}
+
+void CNetCommandManager::SendAllReadyStates()
+{
+    std::uint8_t abMessage[24] = {};
+    const std::uint32_t uiSignature = NetMessage_AllReadyStates;
+    std::memcpy(abMessage, &uiSignature, 4);
+    std::size_t uiOffset = 4;
+    for (const auto& [uiId, kInfo] : m_mapPlayers)
+    {
+        if (uiOffset >= sizeof(abMessage))
+            break;
+        abMessage[uiOffset] = std::uint8_t(uiId);
+        abMessage[uiOffset + 1] = kInfo.m_bReady;
+        uiOffset += 2;
+    }
+    SendToAll(abMessage, sizeof(abMessage));
+}
+
+bool CNetCommandManager::ReceiveAllReadyStates(const std::uint8_t* pData, std::uint32_t uiSize)
+{
+    if (pData == nullptr || uiSize < 24)
+        return false;
+    std::string strStates;
+    for (std::size_t uiOffset = 4; uiOffset < 24; uiOffset += 2)
+    {
+        const std::uint32_t uiId = pData[uiOffset];
+        const auto it = uiId != 0 ? m_mapPlayers.find(uiId) : m_mapPlayers.end();
+        if (it == m_mapPlayers.end())
+            continue;
+        it->second.m_bReady = pData[uiOffset + 1] != 0 ? 1 : 0;
+        strStates += "(Player :" + std::to_string(uiId) + " State :" + std::to_string(int(pData[uiOffset + 1])) + ")";
+        Trace(2, "%s", strStates.c_str());
+    }
+    if (IsOutsideMatch())
+    {
+        CStateMsgAllPlayerReadyStateUpdated kUpdated;
+        PostEvent(kUpdated);
+    }
+    return true;
+}
+
+bool CNetCommandManager::SendAvgPingWithHost()
+{
+    if (!IsHost())
+    {
+        SDK_ASSERT_TEXT(false, "IsHost()", "Must be host to send AvgPingWithHost message");
+        return false;
+    }
+    std::int32_t aiMessage[10] = {std::int32_t(NetMessage_AvgPingWithHost)};
+    for (std::uint32_t uiId = 2; uiId <= 10; ++uiId)
+        aiMessage[uiId - 1] = GetAveragePing(uiId);
+    return SendToAll(aiMessage, sizeof(aiMessage));
+}
+
+bool CNetCommandManager::ReceiveAveragePings(const std::uint8_t* pData, std::uint32_t uiSize)
+{
+    if (pData == nullptr || uiSize < 40)
+        return false;
+    for (std::uint32_t uiId = 2; uiId <= 10; ++uiId)
+    {
+        const auto it = m_mapPlayers.find(uiId);
+        if (it != m_mapPlayers.end())
+            std::memcpy(&it->second.m_iAvgPingWithHost, pData + 4 * (uiId - 1), 4);
+    }
+    return true;
+}
+
+bool CNetCommandManager::ReceiveStartCountdown()
+{
+    CStateMsgGuiStartGameCountdown kCountdown;
+    PostGuiMessage(kCountdown);
+    return true;
+}
+
+bool CNetCommandManager::ReceiveGotoLoading(bool bHPMode, std::uint32_t uiTurnDuration)
+{
+    SetHPModeAndTurnDuration(bHPMode, uiTurnDuration);
+    m_bLoadingGame = true;
+    CStateMsgGuiGotoLoadingGame kLoading;
+    PostGuiMessage(kLoading);
+    SetDesynchronized(false);
+    if (CActorGame* pRoot = GetActorGame())
+        ChangeState<CStateGameMatchLoad>(pRoot);
+    return true;
+}
+
+bool CNetCommandManager::ReceivePause(const std::uint8_t* pData, std::uint32_t uiSize)
+{
+    if (pData == nullptr || uiSize < 8)
+        return false;
+    m_bPaused = !m_bPaused;
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+        pHost->SetTimeChannelPaused(m_bPaused, 0);
+    std::uint32_t uiPlayer = 0;
+    std::memcpy(&uiPlayer, pData + 4, 4);
+    const CActorMatch* pMatch = GetActorMatch();
+    const CCharacter* pHero = pMatch != nullptr ? pMatch->FindCharacterById(std::int32_t(uiPlayer)) : nullptr;
+    CNetEventChat kChat;
+    kChat.m_strSenderName = pHero != nullptr ? pHero->GetName() : std::string();
+    kChat.m_strText = "PAUSE";
+    PostEvent(kChat);
+    return true;
+}
+
+bool CNetCommandManager::AllAcknowledgedHostDeparture() const
+{
+    for (const auto& [uiId, kInfo] : m_mapPlayers)
+        if (kInfo.m_bHostDisconnectOK == 0)
+            return false;
+    return true;
+}
+
+bool CNetCommandManager::SendHostDiscconnectMessageToAll()
+{
+    for (auto& [uiId, kInfo] : m_mapPlayers)
+        kInfo.m_bHostDisconnectOK = 0;
+    const std::uint32_t auiMessage[2] = {NetMessage_HostDisconnect, GetLocalPlayerId()};
+    Trace(2, "SendHostDiscconnectMessageToAll ");
+    m_bHostDepartureAcknowledged = false;
+    m_bHostDepartureWaiting = false;
+    if (!SendBuffer(auiMessage, sizeof(auiMessage), std::uint32_t(-1), 10))
+        return false;
+    // The host answers itself during the send; a host alone is done at once.
+    if (AllAcknowledgedHostDeparture())
+    {
+        m_bHostDepartureAcknowledged = true;
+        return true;
+    }
+    // The clients' answers arrive through the frames' updates.
+    m_bHostDepartureWaiting = true;
+    m_uiHostDepartureElapsed = 0;
+    return true;
+}
+
+bool CNetCommandManager::Update(unsigned int uiFrameMs)
+{
+    const bool bResult = CNetManager::Update(uiFrameMs);
+    if (m_bHostDepartureWaiting)
+    {
+        m_uiHostDepartureElapsed += uiFrameMs;
+        if (AllAcknowledgedHostDeparture())
+        {
+            m_bHostDepartureWaiting = false;
+            m_bHostDepartureAcknowledged = true;
+        }
+        else if (m_uiHostDepartureElapsed >= HOST_DEPARTURE_WAIT_MS)
+        {
+            m_bHostDepartureWaiting = false;
+            Trace(2, "SendHostDiscconnectMessageToAll time out");
+        }
+    }
+    return bResult;
+}
+
+bool CNetCommandManager::ReceiveHostDisconnect(std::uint32_t uiHost)
+{
+    Trace(2, "CNetManager::ReceiveHostDisconnect");
+    Trace(2, "NetMessage_HostDisconnectOK ");
+    const std::uint32_t auiMessage[2] = {NetMessage_HostDisconnectOK, GetLocalPlayerId()};
+    SendBuffer(auiMessage, sizeof(auiMessage), uiHost, 10);
+    return true;
+}
+
+bool CNetCommandManager::ReceiveHostDisconnectOK(std::uint32_t uiPlayer)
+{
+    if (!IsHost())
+        return false;
+    Trace(2, "ReceiveHostDisconnectOK on %d", int(uiPlayer));
+    const auto it = m_mapPlayers.find(uiPlayer);
+    if (it != m_mapPlayers.end())
+        it->second.m_bHostDisconnectOK = 1;
+    return true;
+}
+
+bool CNetCommandManager::HostMigrate(std::uint32_t uiOldId, std::uint32_t uiNewId)
+{
+    Trace(2, "CNetCommandManager::HostMigrate Id=%d->%d", int(uiOldId), int(uiNewId));
+    if (m_mapPlayers.erase(uiNewId) > 0)
+        Sdk::CLog::Printf(GetLog(), "CNetCommandManager::HostMigrate >> Deletion of the previous Host %d",
+                          int(uiNewId));
+    const auto it = m_mapPlayers.find(uiOldId);
+    if (it != m_mapPlayers.end())
+    {
+        Sdk::CLog::Printf(GetLog(), "CNetCommandManager::HostMigrate >> Update of the new Host's ID %d->%d",
+                          int(uiOldId), int(uiNewId));
+        NetPlayerInfo kInfo = it->second;
+        m_mapPlayers.erase(it);
+        kInfo.m_uiId = uiNewId;
+        m_mapPlayers[uiNewId] = kInfo;
+    }
+    int iIndex = 0;
+    for (const auto& [uiId, kInfo] : m_mapPlayers)
+        Trace(2, "Player %d PlayerID=%u m_uiTeam=%u m_sPlayerName=%s m_sCharacterName=%s m_sHeroType=%s", iIndex++,
+              uiId, kInfo.m_uiTeam, kInfo.m_sPlayerName.c_str(), kInfo.m_sCharacterName.c_str(),
+              kInfo.m_sHeroType.c_str());
     RefreshTeams();
     return true;
 }

@@ -529,6 +529,28 @@ void CNetManager::Release()
     m_pPlayerData.reset();
 }
 
+bool CNetManager::SendStartCountdown()
+{
+    const std::uint32_t uiMessage = NetMessage_StartCountdown;
+    return SendToAll(&uiMessage, sizeof(uiMessage));
+}
+
+bool CNetManager::SendGotoLoading()
+{
+    std::uint8_t abMessage[12] = {};
+    const std::uint32_t uiSignature = NetMessage_GotoLoading;
+    std::memcpy(abMessage, &uiSignature, 4);
+    abMessage[4] = m_bHPMode ? 1 : 0;
+    std::memcpy(abMessage + 8, &m_uiTurnDuration, 4);
+    return SendToAll(abMessage, sizeof(abMessage));
+}
+
+bool CNetManager::SendPause()
+{
+    const std::uint32_t auiMessage[2] = {NetMessage_Pause, GetLocalPlayerId()};
+    return SendToAll(auiMessage, sizeof(auiMessage));
+}
+
 void CNetManager::SetDirectLaunch(bool bDirect)
 {
     m_bDirectLaunch = bDirect;

@@ -115,6 +115,11 @@ public:
     virtual void Shutdown();
     void Release() override;
     bool Update(unsigned int uiFrameMs) override;
+    // The lobby's broadcasts of the start of a game and of the pause.
+    bool SendStartCountdown();
+    // The order to load the match, with this manager's mode and turn duration.
+    bool SendGotoLoading();
+    bool SendPause();
     virtual bool Step(std::uint32_t uiStepMs);
 
     // The gate of one fixed step: clears bMayStep while the turn is not

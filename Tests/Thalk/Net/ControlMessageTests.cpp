@@ -28,6 +28,7 @@ protected:
         m_pair.Client().ClearLines();
         m_pair.Host().m_vstrEvents.clear();
         m_pair.Client().m_vstrEvents.clear();
+        m_pair.Host().m_vstrGuiMessages.clear();
     }
 
     // Sends the bytes from one peer to the other and waits until the receiver
@@ -124,17 +125,20 @@ TEST_F(ControlMessageTest, ForgedMessagesFromAClientAreDroppedWithALine)
          "names player 1"},
         // Accepted: each handler writes its line.
         {"team select for itself", WithWord(Message(8, 12), 4, CLIENT_ID), "TeamSelect of unknown player 2"},
-        {"pause for itself", WithWord(Message(13, 8), 4, CLIENT_ID), "Pause (8) received"},
+        {"pause for itself", WithWord(Message(13, 8), 4, CLIENT_ID), "CNetEventChat : PAUSE"},
         {"choose hero for itself", WithWord(Message(9, 776), 4, CLIENT_ID), "ChooseHero of unknown player 2"},
-        {"ready state", Message(18, 8), "ReadyState (2) received"},
     };
     for (const CCase& testCase : vCases)
     {
         const std::vector<std::string> vLines =
             Deliver(m_pair.Client(), m_pair.Host(), testCase.vBytes, std::uint32_t(-1));
-        EXPECT_TRUE(Has(vLines, testCase.szExpected)) << testCase.szName;
-        const bool bAccepted = Has(vLines, "received;");
-        EXPECT_EQ(bAccepted, std::string(testCase.szExpected).find("received") != std::string::npos) << testCase.szName;
+        std::vector<std::string> vSeen = vLines;
+        vSeen.insert(vSeen.end(), m_pair.Host().m_vstrEvents.begin(), m_pair.Host().m_vstrEvents.end());
+        EXPECT_TRUE(Has(vSeen, testCase.szExpected)) << testCase.szName;
+        const std::string strExpected = testCase.szExpected;
+        const bool bDropReason = strExpected == "wrong size" || strExpected == "only the host sends it" ||
+                                 strExpected.rfind("names player", 0) == 0;
+        EXPECT_EQ(Has(vLines, "dropped"), bDropReason) << testCase.szName;
     }
     // Nothing a client forged changed the host.
     EXPECT_FALSE(m_pair.Host().IsLockstepRunning());
@@ -149,11 +153,11 @@ TEST_F(ControlMessageTest, SignaturesOutsideTheCatalogueAndShortBuffersAreIgnore
         EXPECT_FALSE(m_pair.Host().ReceiveBuffer(vBytes.data(), std::uint32_t(vBytes.size()), CLIENT_ID));
     const Bytes vShort = {2, 0, 0};
     EXPECT_FALSE(m_pair.Host().ReceiveBuffer(vShort.data(), 3, HOST_ID));
-    EXPECT_EQ(m_pair.Host().CountLines("StartCountdown"), 0u);
+    EXPECT_TRUE(m_pair.Host().m_vstrGuiMessages.empty());
     // The same four bytes with signature 2 from the host itself start the countdown.
     const Bytes vCountdown = Message(2, 4);
     EXPECT_TRUE(m_pair.Host().ReceiveBuffer(vCountdown.data(), 4, HOST_ID));
-    EXPECT_EQ(m_pair.Host().CountLines("StartCountdown (0) received"), 1u);
+    EXPECT_EQ(m_pair.Host().m_vstrGuiMessages, std::vector<std::string>{"CStateMsgGuiStartGameCountdown"});
 }
 
 TEST_F(ControlMessageTest, TurnMessagesForTheHostDoNotReachAClient)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using NetTest::CSessionPair;
@@ -68,9 +70,11 @@ protected:
                                            Thalk::NetInventoryInfo(), 0, "Reward");
     }
     // Both peers hold the same list.
-    bool Converge()
+    testing::AssertionResult Converge()
     {
-        return m_pair.Pump([&] { return Teams(m_pair.Client()) == Teams(m_pair.Host()); });
+        if (m_pair.Pump([&] { return Teams(m_pair.Client()) == Teams(m_pair.Host()); }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "host " << Teams(m_pair.Host()) << ", client " << Teams(m_pair.Client());
     }
 
     CSessionPair m_pair;
@@ -82,6 +86,7 @@ TEST_F(LobbyTest, ArrivalsAlternateBetweenTheTeamsAndEveryPeerHoldsTheList)
     ASSERT_TRUE(Arrive(CLIENT_ID, "Client", "Wizard"));
     ASSERT_TRUE(Arrive(3, "Third", "Executioner"));
     EXPECT_EQ(Teams(m_pair.Host()), "1:1 2:2 3:1");
+    ASSERT_TRUE(Converge());
     ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Client().GetPlayers().size() == 3; }));
     EXPECT_EQ(Teams(m_pair.Client()), "1:1 2:2 3:1");
     const Thalk::NetPlayerInfo& kClient = m_pair.Client().GetPlayers().at(CLIENT_ID);
@@ -200,6 +205,127 @@ TEST_F(LobbyTest, ARemovalWhileTheLockstepRunsIsAGameCommandForEveryPeer)
     EXPECT_EQ(vCommands[0][0], CLIENT_ID);
     EXPECT_EQ(m_pair.Host().GetPlayers().size(), 2u) << "removed when the command runs";
     EXPECT_FALSE(m_pair.Client().DestroyPlayer(HOST_ID, "Host")) << "only the host removes players";
+}
+
+// Like the other state messages, message 18 answers false to the session.
+void ReadyState(CTestNet& net, std::uint32_t uiPlayer, bool bReady)
+{
+    std::uint8_t abMessage[8] = {18, 0, 0, 0, std::uint8_t(bReady ? 1 : 0)};
+    net.ReceiveBuffer(abMessage, sizeof(abMessage), uiPlayer);
+}
+
+TEST_F(LobbyTest, AWaitingPlayerWhoGetsReadyAsksAgainForItsTeamFirst)
+{
+    SetCapacity(4);
+    for (std::uint32_t uiId = 1; uiId <= 4; ++uiId)
+        ASSERT_TRUE(Arrive(uiId, "P" + std::to_string(uiId)));
+    ASSERT_TRUE(Converge());
+    ASSERT_TRUE(m_pair.Client().LocalPlayerChooseTeam(1));
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Host().GetPlayers().at(CLIENT_ID).m_bWaitingTeamChange == 1; }));
+    ASSERT_TRUE(Converge());
+    // Team 1 still full: getting ready leaves the waiting list.
+    ASSERT_TRUE(m_pair.Client().SendReadyState(true));
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Host().GetPlayers().at(CLIENT_ID).m_bReady == 1; }));
+    ASSERT_TRUE(Converge());
+    EXPECT_EQ(Teams(m_pair.Host()), "1:1 2:2 3:1 4:2");
+
+    // Waiting again, and a place opens (a larger game): ready moves it at once.
+    ASSERT_TRUE(m_pair.Client().LocalPlayerChooseTeam(1));
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Host().GetPlayers().at(CLIENT_ID).m_bWaitingTeamChange == 1; }));
+    ASSERT_TRUE(Converge());
+    SetCapacity(6);
+    ASSERT_TRUE(m_pair.Client().SendReadyState(false));
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Host().GetPlayers().at(CLIENT_ID).m_uiTeam == 1; }));
+    ASSERT_TRUE(Converge());
+    EXPECT_EQ(Teams(m_pair.Host()), "1:1 2:1 3:1 4:2");
+    EXPECT_EQ(m_pair.Host().GetPlayers().at(CLIENT_ID).m_bReady, 0);
+}
+
+TEST_F(LobbyTest, TheHostsSummaryCarriesTheReadyStatesOfTheFirstTenPlayersAndThePings)
+{
+    for (std::uint32_t uiId = 1; uiId <= 11; ++uiId)
+        ASSERT_TRUE(Arrive(uiId, "P" + std::to_string(uiId)));
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Client().GetPlayers().size() == 11; }));
+    for (std::uint32_t uiId = 1; uiId <= 11; ++uiId)
+        ReadyState(m_pair.Host(), uiId, true);
+    m_pair.Host().SendAllReadyStates();
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Client().GetPlayers().at(10).m_bReady == 1; }));
+    for (std::uint32_t uiId = 1; uiId <= 10; ++uiId)
+        EXPECT_EQ(m_pair.Client().GetPlayers().at(uiId).m_bReady, 1) << uiId;
+    EXPECT_EQ(m_pair.Client().GetPlayers().at(11).m_bReady, 0) << "past the tenth player";
+
+    EXPECT_FALSE(m_pair.Client().SendAvgPingWithHost()) << "only the host knows the pings";
+    m_pair.Host().m_iFixedPing = 42;
+    ASSERT_TRUE(m_pair.Host().SendAvgPingWithHost());
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Client().GetPlayers().at(CLIENT_ID).m_iAvgPingWithHost == 42; }));
+    EXPECT_EQ(m_pair.Client().GetPlayers().at(10).m_iAvgPingWithHost, 42);
+    EXPECT_EQ(m_pair.Client().GetPlayers().at(11).m_iAvgPingWithHost, -1) << "the message stops at id 10";
+    EXPECT_EQ(m_pair.Client().GetPlayers().at(HOST_ID).m_iAvgPingWithHost, -1);
+}
+
+TEST_F(LobbyTest, TwoPausesResumeAndTheLoadOrderCarriesTheHostsTurnSettings)
+{
+    ASSERT_TRUE(m_pair.Host().SendPause());
+    ASSERT_TRUE(m_pair.Client().SendPause());
+    ASSERT_TRUE(m_pair.Pump(
+        [&]
+        {
+            return std::count(m_pair.Client().m_vstrEvents.begin(), m_pair.Client().m_vstrEvents.end(),
+                              "CNetEventChat : PAUSE") == 2;
+        }));
+    EXPECT_FALSE(m_pair.Client().IsPaused());
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Host().IsPaused(); }));
+
+    m_pair.Client().SetDesynchronized(true);
+    m_pair.Host().SetHPModeAndTurnDuration(true, 230);
+    ASSERT_TRUE(m_pair.Host().SendGotoLoading());
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Client().IsLoadingGame(); }));
+    EXPECT_TRUE(m_pair.Client().IsHPMode());
+    EXPECT_EQ(m_pair.Client().GetTurnDuration(), m_pair.Host().GetTurnDuration());
+    EXPECT_EQ(m_pair.Client().GetTurnDuration() % 50, 0u) << "a whole number of steps";
+    EXPECT_FALSE(m_pair.Client().IsDesynchronized());
+    EXPECT_EQ(std::count(m_pair.Client().m_vstrGuiMessages.begin(), m_pair.Client().m_vstrGuiMessages.end(),
+                         "CStateMsgGuiGotoLoadingGame"),
+              1);
+}
+
+TEST_F(LobbyTest, TheLeavingHostWaitsForEveryAcknowledgementWithoutHoldingTheFrames)
+{
+    ASSERT_TRUE(Arrive(HOST_ID, "Host"));
+    // Alone: its own acknowledgement comes with the send.
+    ASSERT_TRUE(m_pair.Host().SendHostDiscconnectMessageToAll());
+    EXPECT_TRUE(m_pair.Host().IsHostDepartureAcknowledged());
+    EXPECT_FALSE(m_pair.Host().IsHostDepartureWaiting());
+
+    ASSERT_TRUE(Arrive(CLIENT_ID, "Client"));
+    ASSERT_TRUE(m_pair.Host().SendHostDiscconnectMessageToAll());
+    EXPECT_TRUE(m_pair.Host().IsHostDepartureWaiting());
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Host().IsHostDepartureWaiting(); }));
+    EXPECT_TRUE(m_pair.Host().IsHostDepartureAcknowledged());
+
+    // A player that never answers: the wait ends after ten seconds of frames.
+    ASSERT_TRUE(Arrive(3, "Silent"));
+    ASSERT_TRUE(m_pair.Host().SendHostDiscconnectMessageToAll());
+    m_pair.Host().Update(6000);
+    EXPECT_TRUE(m_pair.Host().IsHostDepartureWaiting());
+    m_pair.Host().Update(4000);
+    EXPECT_FALSE(m_pair.Host().IsHostDepartureWaiting());
+    EXPECT_FALSE(m_pair.Host().IsHostDepartureAcknowledged());
+}
+
+TEST_F(LobbyTest, ANewHostTakesIdOneAndThePreviousHostsRecordIsGone)
+{
+    for (std::uint32_t uiId = 1; uiId <= 3; ++uiId)
+        ASSERT_TRUE(Arrive(uiId, "P" + std::to_string(uiId)));
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Client().GetPlayers().size() == 3; }));
+    CTestNet& kClient = m_pair.Client();
+    EXPECT_TRUE(kClient.HostMigrate(3, 1));
+    ASSERT_EQ(kClient.GetPlayers().size(), 2u);
+    EXPECT_EQ(kClient.GetPlayers().count(3), 0u);
+    EXPECT_EQ(kClient.GetPlayers().at(1).m_sPlayerName, "P3");
+    EXPECT_EQ(kClient.GetPlayers().at(1).m_uiId, 1u);
+    EXPECT_TRUE(kClient.HostMigrate(7, 8)) << "unknown ids change nothing";
+    EXPECT_EQ(kClient.GetPlayers().size(), 2u);
 }
 
 TEST(LobbyPublishedData, APlayerThatPublishedNothingIsUnknown)

@@ -36,6 +36,11 @@ public:
         m_vstrEvents.push_back(strEvent);
     }
 
+    void PostGuiMessage(Sdk::CStateMsg& message) override
+    {
+        m_vstrGuiMessages.push_back(message.GetClassDesc()->GetName());
+    }
+
     std::size_t CountLines(const std::string& strPart) const
     {
         std::size_t uiCount = 0;
@@ -50,6 +55,10 @@ public:
     int GetPing(std::uint32_t uiIndex) override
     {
         return m_iFixedPing >= 0 ? m_iFixedPing : Thalk::CNetCommandManager::GetPing(uiIndex);
+    }
+    int GetAveragePing(std::uint32_t uiIndex) override
+    {
+        return m_iFixedPing >= 0 ? m_iFixedPing : Thalk::CNetCommandManager::GetAveragePing(uiIndex);
     }
     void AddSessionPlayer(std::uint32_t uiIndex, const std::string& strName)
     {
@@ -77,6 +86,7 @@ public:
 
     int m_iFixedPing = -1;
     std::vector<std::string> m_vstrEvents;
+    std::vector<std::string> m_vstrGuiMessages;
 
 private:
     Test::CCaptureOutput m_output;

@@ -39,6 +39,8 @@ void OnNetEvent(Sdk::CStateMsg* pMessage)
     {
         Sdk::CLog::Printf(GetGameLog(), "CNetEventHostMigrate Id = %d -> %d", pMigrate->m_iPreviousHostId,
                           pMigrate->m_iNewHostId);
+        if (CGameActorsHost* pHost = GetGameActorsHost())
+            pHost->OnHostMigrate(std::uint32_t(pMigrate->m_iPreviousHostId), std::uint32_t(pMigrate->m_iNewHostId));
     }
     else if (Sdk::IsKindOf<CNetEventConnectComplete>(pMessage))
     {
