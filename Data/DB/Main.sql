@@ -19,8 +19,10 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (14, 'YES', 'O
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (15, 'NO', 'Non', 'No');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (16, 'DECO_CONFIRM_TITLE', 'Déconnexion', 'Disconnect');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (17, 'DECO_CONFIRM', 'Voulez-vous vraiment vous déconnecter ?', 'Do you really want to disconnect?');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (18, 'SCRIPT_MSGBOX_TITLE', 'Une voix dans la salle', 'A voice in the hall');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (19, 'SCRIPT_MSGBOX_TEXT', 'Le gardien de la salle vous observe. Continuer ?', 'The keeper of the hall is watching you. Go on?');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (18, 'TITLE_HOSTDISCONNECTED_ERROR', 'Hôte déconnecté', 'Host disconnected');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (19, 'HOSTDISCONNECTED_ERROR', 'L''hôte a quitté la partie : elle est terminée.', 'The host left the game: it is over.');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (20, 'SCRIPT_MSGBOX_TITLE', 'Une voix dans la salle', 'A voice in the hall');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (21, 'SCRIPT_MSGBOX_TEXT', 'Le gardien de la salle vous observe. Continuer ?', 'The keeper of the hall is watching you. Go on?');
 CREATE TABLE Strings_Formatted (ID INTEGER PRIMARY KEY, Label TEXT NOT NULL, French TEXT, English TEXT);
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (1, 'MSGBOX_PLAYER_KICKED', '$PLAYERNAME a été exclu de la partie.', '$PLAYERNAME was kicked from the game.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (2, 'MSGBOX_SERVER_MESSAGE', 'Message du serveur : $MESSAGE', 'Server message: $MESSAGE');

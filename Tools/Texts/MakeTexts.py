@@ -31,6 +31,9 @@ LOCALIZED = [
     # The top menu's disconnection question.
     ("DECO_CONFIRM_TITLE", "Déconnexion", "Disconnect"),
     ("DECO_CONFIRM", "Voulez-vous vraiment vous déconnecter ?", "Do you really want to disconnect?"),
+    # The box a client sees when the host leaves a match.
+    ("TITLE_HOSTDISCONNECTED_ERROR", "Hôte déconnecté", "Host disconnected"),
+    ("HOSTDISCONNECTED_ERROR", "L'hôte a quitté la partie : elle est terminée.", "The host left the game: it is over."),
     # The box that a level script opens ("MSGBOX" game action).
     ("SCRIPT_MSGBOX_TITLE", "Une voix dans la salle", "A voice in the hall"),
     ("SCRIPT_MSGBOX_TEXT", "Le gardien de la salle vous observe. Continuer ?",

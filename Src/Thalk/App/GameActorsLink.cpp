@@ -16,12 +16,14 @@
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/MatchTestRun.h"
+#include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
+#include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetCommandManager.h"
 #include "Thalk/Net/NetEvents.h"
@@ -130,6 +132,13 @@ bool CGameActorsLink::IsGameStarting() const
 void CGameActorsLink::SetTimeChannelPaused(bool bPaused, std::size_t uiChannel)
 {
     m_game.SetTimeChannelPaused(bPaused, uiChannel);
+}
+
+void CGameActorsLink::ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey)
+{
+    Sdk::CLog::Printf(m_game.GetLog(), "OkDialBox %s / %s", strTitleKey.c_str(), strTextKey.c_str());
+    if (MarrakDialBoxManager* pBoxes = MarrakDialBoxManager::GetExistingInstance())
+        pBoxes->ShowDialBox(GetLocalisedText(strTitleKey), GetLocalisedText(strTextKey), -1);
 }
 
 void CGameActorsLink::OnHostMigrate(std::uint32_t uiOldId, std::uint32_t uiNewId)

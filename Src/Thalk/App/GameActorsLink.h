@@ -38,6 +38,7 @@ public:
     bool IsGameStarting() const override;
     void SetTimeChannelPaused(bool bPaused, std::size_t uiChannel) override;
     void OnHostMigrate(std::uint32_t uiOldId, std::uint32_t uiNewId) override;
+    void ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey) override;
     void SendCharacterCommand(const CNetCommand& kCommand) override;
     Sdk::CRandomMT* GetSyncRandom() const override;
     void AppendTurnLog(const std::string& strText) override;

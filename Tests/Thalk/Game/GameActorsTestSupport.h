@@ -97,6 +97,10 @@ public:
     }
     bool IsGuiTransitionRunning() const override { return m_bTransition; }
     void ShowMatchAlert(const std::string& strLabel) override { m_vstrAlerts.push_back(strLabel); }
+    void ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey) override
+    {
+        m_vstrDialBoxes.push_back(strTitleKey + "/" + strTextKey);
+    }
     bool HasNetworkSession() const override { return m_bNetworkSession; }
     float GetRespawnTime(std::int32_t) const override { return m_fRespawnTime; }
     Thalk::CMatchRules GetMatchRules() const override { return m_kMatchRules; }
@@ -190,6 +194,7 @@ public:
     std::vector<bool> m_vbSync;
     std::vector<std::string> m_vstrTurnLog;
     std::vector<std::string> m_vstrAlerts;
+    std::vector<std::string> m_vstrDialBoxes;
     // The input contexts switched, "+name" on and "-name" off.
     std::vector<std::string> m_vstrContexts;
     std::uint32_t m_uiFrameMs = 20;
@@ -302,7 +307,11 @@ public:
     void LeaveOnlineGame() override { ++m_iLeaves; }
     int GetLevelTheme() const override { return m_iTheme; }
     void ResetIdleTimes() override { ++m_iIdleResets; }
+    void OnMatchEnd() override { ++m_iMatchEnds; }
+    bool IsLocalPlayerId() const override { return m_bKeepsLocalPlayer; }
 
+    int m_iMatchEnds = 0;
+    bool m_bKeepsLocalPlayer = false;
     int m_iLeaves = 0;
     int m_iTheme = 1;
     int m_iIdleResets = 0;

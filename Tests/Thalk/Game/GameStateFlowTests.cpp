@@ -188,6 +188,36 @@ TEST_F(GameStateFlow, MatchPlaySwitchesTheLockstepAndSeedsOnTheHost)
     m_pRoot->SetMatch(nullptr);
 }
 
+TEST_F(GameStateFlow, ALostHostEndsAMatchStillBeingPlayedWithItsMessage)
+{
+    StartToMenus();
+    m_host.m_bNetworkSession = true;
+    ::Test::CTraceActorInit init("match");
+    m_game.SetStepping(true);
+    auto* pMatch = m_game.CreateActor<CStubMatch>(&init, m_pRoot);
+    m_game.SetStepping(false);
+    ASSERT_NE(pMatch, nullptr);
+    m_pRoot->SetMatch(pMatch);
+    Thalk::ChangeState<Thalk::CStateGameMatchPlay>(m_pRoot);
+    Step(1);
+    Thalk::CNetEventHostDisconnected kLost;
+    kLost.m_uiHostId = 1;
+    // Still loading: nothing ends.
+    m_pRoot->SendMessage(&kLost, true);
+    EXPECT_EQ(pMatch->m_iMatchEnds, 0);
+    Thalk::CStateMsgNetworkSyncSucceed kSynchronised;
+    m_pRoot->SendMessage(&kSynchronised, true);
+    // The game center's state ends a match it keeps the local player in.
+    pMatch->m_bKeepsLocalPlayer = true;
+    m_pRoot->SendMessage(&kLost, true);
+    EXPECT_EQ(pMatch->m_iMatchEnds, 0);
+    pMatch->m_bKeepsLocalPlayer = false;
+    m_pRoot->SendMessage(&kLost, true);
+    EXPECT_EQ(pMatch->m_iMatchEnds, 1);
+    EXPECT_EQ(m_host.m_vstrDialBoxes, std::vector<std::string>{"TITLE_HOSTDISCONNECTED_ERROR/HOSTDISCONNECTED_ERROR"});
+    m_pRoot->SetMatch(nullptr);
+}
+
 TEST_F(GameStateFlow, ClientIssuesNoSeed)
 {
     StartToMenus();

@@ -125,6 +125,8 @@ public:
     // Shows the localised text of the label in the in-match alert window;
     // nothing without the in-match interface.
     virtual void ShowMatchAlert(const std::string& /*strLabel*/) {}
+    // A box with an OK button, its title and text given as text keys.
+    virtual void ShowOkDialBox(const std::string& /*strTitleKey*/, const std::string& /*strTextKey*/) {}
     // A level's command to the game (a "GAMEACTION" aimed at "GAME").
     virtual void RunLevelCommand(const std::vector<std::string>& /*vstrWords*/) {}
     // The ray of the game camera through the mouse position; false while the

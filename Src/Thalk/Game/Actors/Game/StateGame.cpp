@@ -187,6 +187,19 @@ void CStateGameMatchPlay::OnMessage(Sdk::CStateMsg* pMessage)
             pMatch->SetStarted(true);
         return;
     }
+    // A lost host ends a match still being played; the game center's state
+    // ends the one it keeps the local player in.
+    if (Sdk::IsKindOf<CNetEventHostDisconnected>(pMessage))
+    {
+        CActorMatch* pMatch = GetActorMatch();
+        if (pMatch && pMatch->IsStarted() && !pMatch->IsMatchDecided() && !pMatch->IsLocalPlayerId())
+        {
+            Sdk::CLog::Printf(GetGameLog(), "The host left: the match ends");
+            if (CGameActorsHost* pHost = GetGameActorsHost())
+                pHost->ShowOkDialBox("TITLE_HOSTDISCONNECTED_ERROR", "HOSTDISCONNECTED_ERROR");
+            pMatch->OnMatchEnd();
+        }
+    }
     OnDefaultMessage(pMessage);
 }
 
