@@ -3,6 +3,7 @@
 #include "Sdk/Math/Vector.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
+#include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
@@ -139,10 +140,14 @@ void CCharacter::ResolveCommandTarget(std::int32_t iId, std::int32_t iTargetKind
                                       CMecanism*& pMecanism) const
 {
     constexpr std::int32_t TARGET_CHARACTER = 0;
+    constexpr std::int32_t TARGET_MONSTER = 1;
     constexpr std::int32_t TARGET_MECANISM = 2;
     const CActorMatch* pMatch = GetMatch();
     if (iTargetKind == TARGET_CHARACTER && pMatch)
         pCharacter = pMatch->FindCharacterById(iId);
+    // A monster by its instance id; one no longer in the match names nothing.
+    else if (iTargetKind == TARGET_MONSTER && pMatch)
+        pCharacter = Identifiable<CMonster>::Find(iId);
     // An index past the list names nothing: the order is dropped.
     else if (iTargetKind == TARGET_MECANISM && pMatch)
     {
