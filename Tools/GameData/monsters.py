@@ -26,7 +26,7 @@ MONSTERS = [
     monster("Franky", PV=250, PM=100, Ar=20, Re=10, DgMin=10, DgMax=18, XP=90, ZXP=12.0, ZA=5.0, ZM=12.0,
             Special=("Stomp", 6.0, 9.0), LoveBonus=10),
     monster("GrandMa", PV=80, PM=50, Ar=5, Port=6.0, DgMin=3, DgMax=5, XP=30, ZXP=12.0, ZA=6.0, ZM=10.0),
-    monster("Gunter_Melee", PV=60, DgMin=5, DgMax=9, XP=20, ZXP=10.0, ZA=5.0, ZM=10.0),
+    monster("Gunter_Melee", PV=60, VD=1.0, DgMin=5, DgMax=9, XP=20, ZXP=10.0, ZA=5.0, ZM=10.0),
     monster("Gunter_Wizard", PV=50, PM=120, RegenM=2.0, Port=7.0, DgMin=4, DgMax=6, XP=25, ZXP=10.0, ZA=7.0,
             ZM=10.0, AttackFX=["MonsterBolt"],
             Competences=(2.0, 4.0, [(2, "FrostBolt"), (3, "Hex"), (0, None)])),

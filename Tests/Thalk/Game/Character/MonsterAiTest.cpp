@@ -297,7 +297,7 @@ TEST_F(MonsterAi, AMonsterAggroesAHeroInItsRadiusChasesAndHitsIt)
     EXPECT_EQ(LinesSince(uiMark, "SetCurrentCommand (CMonster::StepAI_Normal_SearchTarget)"), 1);
     EXPECT_EQ(pMonster->GetCurrentMode(), MONSTER_MODE_AGGRO);
     EXPECT_EQ(pMonster->GetCurrentCommand().m_kTarget.Get(), pHero);
-    for (int i = 0; i < 80; ++i)
+    for (int i = 0; i < 120; ++i)
         WalkStep(*pMonster);
     EXPECT_LT(std::hypot(pMonster->GetPosition().x - pHero->GetPosition().x,
                          pMonster->GetPosition().y - pHero->GetPosition().y),
