@@ -515,3 +515,73 @@ TEST_F(MonsterAi, AMonsterNamesEveryFxItMayLaunch)
     EXPECT_EQ(kNames, (std::set<std::string>{"FrostBolt", "Hex", "MonsterBolt", "Roar", "Stomp"}));
 }
 } // namespace
+
+namespace
+{
+class MonsterCreation : public CharacterTest::CMonsterFixture
+{
+protected:
+    MonsterCreation() { EXPECT_TRUE(Thalk::CMonsterTemplates::GetInstance().Load()); }
+    ~MonsterCreation() override { Thalk::CMonsterTemplates::Destroy(); }
+
+    CMonster* Create(const char* szName)
+    {
+        CMonster* pMonster = nullptr;
+        InStep([&] { pMonster = m_pMatch->CreateMonsterByName(szName, Cell(20, 10), 0, 0); });
+        return pMonster;
+    }
+
+    // Dead and removed at once: the match keeps it hidden for reuse.
+    void Hide(CMonster& kMonster)
+    {
+        InStep([&] { kMonster.Die(nullptr); });
+        kMonster.ScheduleRemoval(0);
+        Step(2);
+    }
+};
+
+// A hidden monster comes back for its own class only, with a new id and no
+// draw; a creation outside a step is reported and made all the same.
+TEST_F(MonsterCreation, AHiddenMonsterIsReusedForANameOfExactlyItsClassOnly)
+{
+    CMonster* pBoss = Create("Dracula");
+    ASSERT_NE(pBoss, nullptr);
+    const std::int32_t iFirstId = pBoss->GetInstanceId();
+    Hide(*pBoss);
+    ASSERT_EQ(m_pMatch->GetHiddenActors().size(), 1u);
+
+    std::size_t uiMark = Mark();
+    CMonster* pFranky = Create("Franky");
+    ASSERT_NE(pFranky, nullptr);
+    EXPECT_NE(pFranky, pBoss) << "a Franky is not built from a hidden boss";
+    EXPECT_EQ(LinesSince(uiMark, "GetRandSync (CCharacter::GetDamage-1)"), 1) << "a new character draws once";
+
+    uiMark = Mark();
+    CMonster* pAgain = Create("Dracula");
+    EXPECT_EQ(pAgain, pBoss);
+    EXPECT_EQ(LinesSince(uiMark, "GetRandSync (CCharacter::GetDamage-1)"), 0) << "a reused one draws nothing";
+    EXPECT_GT(pAgain->GetInstanceId(), iFirstId);
+    EXPECT_FALSE(pAgain->HasNoLife());
+    EXPECT_EQ(pAgain->GetCurrentMode(), MONSTER_MODE_NORMAL);
+    EXPECT_EQ(pAgain->GetAiTicks(), 0u);
+    EXPECT_TRUE(m_pMatch->GetHiddenActors().empty());
+
+    const int iReports = m_game.CountInLog("CreateActorMonster not in a step!");
+    CMonster* pOutside = m_pMatch->CreateMonsterByName("Gunter_Melee", Cell(24, 10), 0, 0);
+    EXPECT_NE(pOutside, nullptr);
+    EXPECT_EQ(m_game.CountInLog("CreateActorMonster not in a step!"), iReports + 1);
+}
+
+// A patrol joins the group it is created for and leaves it at its death.
+TEST_F(MonsterCreation, APatrolJoinsItsGroupAndLeavesItAtItsDeath)
+{
+    CMonster* pPatrol = nullptr;
+    InStep([&] { pPatrol = m_pMatch->CreateMonsterByName("GrandMa", Cell(20, 10), 3, 0); });
+    ASSERT_NE(pPatrol, nullptr);
+    const Thalk::MonsterGroupManager::SGroup* pGroup = Thalk::MonsterGroupManager::GetInstance().GetGroup(3);
+    ASSERT_NE(pGroup, nullptr);
+    EXPECT_EQ(pGroup->m_vpMembers, std::vector<Thalk::CCharacter*>{pPatrol});
+    InStep([&] { pPatrol->Die(nullptr); });
+    EXPECT_TRUE(pGroup->m_vpMembers.empty());
+}
+} // namespace
