@@ -1,4 +1,5 @@
 #include "MonsterFixture.h"
+#include "ThrowableDouble.h"
 
 #include "Support/TempDir.h"
 
@@ -583,5 +584,34 @@ TEST_F(MonsterCreation, APatrolJoinsItsGroupAndLeavesItAtItsDeath)
     EXPECT_EQ(pGroup->m_vpMembers, std::vector<Thalk::CCharacter*>{pPatrol});
     InStep([&] { pPatrol->Die(nullptr); });
     EXPECT_TRUE(pGroup->m_vpMembers.empty());
+}
+} // namespace
+
+namespace
+{
+class TreasureDistance : public CharacterTest::CMonsterFixture
+{
+};
+
+// The distance to a treasure nobody carries, in 3-D between the scene
+// positions; nothing for a carried treasure or another object.
+TEST_F(TreasureDistance, IsGivenForATreasureNobodyCarriesOnly)
+{
+    CMonster* pMonster = AddMonster<CMonster>("Gunter_Melee", Cell(10, 10));
+    auto* pObject = MakeThief<CharacterTest::CThrowableDouble>(Cell(16, 18), Thalk::KIND_TREASURE, 0);
+    CHero* pHero = Hero(Cell(2, 2), 0);
+    ASSERT_TRUE(pMonster && pObject && pHero);
+    pObject->GetObject()->GetRoot()->SetTranslate(NiPoint3(Cell(16, 18).x, Cell(16, 18).y, 1.2f));
+    pMonster->GetObject()->GetRoot()->SetTranslate(NiPoint3(Cell(10, 10).x, Cell(10, 10).y, 0.0f));
+    float fDistance = -1.0f;
+    EXPECT_FALSE(pMonster->GetTreasureDistance(*pObject, fDistance)) << "not a treasure";
+    EXPECT_EQ(fDistance, -1.0f);
+    pObject->m_bTreasure = true;
+    ASSERT_TRUE(pMonster->GetTreasureDistance(*pObject, fDistance));
+    EXPECT_FLOAT_EQ(fDistance, std::sqrt(3.0f * 3.0f + 4.0f * 4.0f + 1.2f * 1.2f));
+    InStep([&] { pHero->SetCarriedObject(pObject); });
+    fDistance = -1.0f;
+    EXPECT_FALSE(pMonster->GetTreasureDistance(*pObject, fDistance)) << "carried";
+    EXPECT_EQ(fDistance, -1.0f);
 }
 } // namespace

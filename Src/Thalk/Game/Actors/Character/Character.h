@@ -378,6 +378,9 @@ public:
     NiPoint3 GetHeadPosition() const;
     // The translation of the model's node; the output stays as it is without a model.
     void GetScenePosition(NiPoint3& kPosition) const;
+    // For a treasure nobody carries: the 3-D distance between the two scene
+    // positions, and true; false (the output unchanged) for any other character.
+    bool GetTreasureDistance(const CCharacter& kOther, float& fDistance) const;
     float GetOrientation() const { return m_fOrientation; }
     void SetOrientation(float f) { m_fOrientation = f; }
     float GetWishedOrientation() const { return m_fWishedOrientation; }

@@ -4,9 +4,12 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
+#include "Thalk/Game/Actors/Character/ThrowableActor.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
+
+#include <cmath>
 
 namespace Thalk
 {
@@ -57,6 +60,20 @@ void CCharacter::GetScenePosition(NiPoint3& kPosition) const
 {
     if (const NiNode* pRoot = GetObject() ? GetObject()->GetRoot() : nullptr)
         kPosition = pRoot->GetTranslate();
+}
+
+bool CCharacter::GetTreasureDistance(const CCharacter& kOther, float& fDistance) const
+{
+    const auto* pThrowable = Sdk::DynamicCast<const ThrowableActor>(&kOther);
+    if (!kOther.IsTreasure() || (pThrowable && pThrowable->GetCarrier()))
+        return false;
+    NiPoint3 kOwn;
+    NiPoint3 kTreasure;
+    GetScenePosition(kOwn);
+    kOther.GetScenePosition(kTreasure);
+    const NiPoint3 kDelta = kTreasure - kOwn;
+    fDistance = std::sqrt(kDelta.x * kDelta.x + kDelta.y * kDelta.y + kDelta.z * kDelta.z);
+    return true;
 }
 
 void CCharacter::DropCommand(const std::string& strLine)
