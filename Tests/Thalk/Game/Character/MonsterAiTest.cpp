@@ -151,7 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "<CompetenceList><Competence><Probability>2</Probability><Name>Hex</Name></Competence>"
                   "</CompetenceList>",
                   true, 2, 1},
-        CLoadCase{"UnknownAttackFxIsLeftOut", "<AttackFX>NoSuchFx</AttackFX>", true, 0, 0}),
+        CLoadCase{"UnknownAttackFxIsLeftOut", "<AttackFX>NoSuchFx</AttackFX>", true, 0, 0},
+        CLoadCase{
+            "NegativeWeightIsLeftOut",
+            "<CompetenceList><TimerMin>1</TimerMin><TimerMax>2</TimerMax><Competence><Probability>-3</Probability>"
+            "<Name>Hex</Name></Competence><Competence><Probability>2</Probability><Name>Hex</Name></Competence>"
+            "</CompetenceList>",
+            true, 2, 1},
+        CLoadCase{"HugeWeightsKeepTheTotalInRange",
+                  "<CompetenceList><TimerMin>1</TimerMin><TimerMax>2</TimerMax><Competence><Probability>2000000000"
+                  "</Probability><Name>Hex</Name></Competence><Competence><Probability>2000000000</Probability>"
+                  "<Name>FrostBolt</Name></Competence></CompetenceList>",
+                  true, 2147483647, 2}),
     [](const auto& kInfo) { return std::string(kInfo.param.m_szName); });
 
 // Weights that sum to 0 draw nothing: the monster keeps to its melee blows.

@@ -14,6 +14,8 @@
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Gfx/Renderer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace Thalk
@@ -146,7 +148,9 @@ bool CMonster::LoadData(const Sdk::CDataTree* pNode, const std::string& strFile)
             }
             const std::int32_t iProbability =
                 ReadMarkup<std::int32_t>(&iMissing, strFile, pCompetence, "Probability", 0);
-            if (iProbability == 0)
+            // A weight of 0 skips the entry; so does a negative one, which
+            // would let the walk over the weights run past its bounds.
+            if (iProbability <= 0)
                 continue;
             const Sdk::CDataTree* pName = pCompetence->GetChild("Name");
             if (!pName)
@@ -155,7 +159,9 @@ bool CMonster::LoadData(const Sdk::CDataTree* pNode, const std::string& strFile)
                 return false;
             }
             m_vkCompetences.push_back({iProbability, pName->GetString()});
-            m_iTotalProbability += iProbability;
+            // The total stays a whole number of 32 bits however large the weights.
+            m_iTotalProbability = static_cast<std::int32_t>(
+                std::min<std::int64_t>(static_cast<std::int64_t>(m_iTotalProbability) + iProbability, INT32_MAX));
         }
     }
     LoadSoundSlots(GetName());
