@@ -3,7 +3,8 @@
 // searches a step), timed as a share of the 50 ms step; and one with 10
 // heroes fighting in pairs, each carrying eight state FX; and one of a
 // level's mechanisms at their largest: 10 heroes, 60 patrolling monsters,
-// 200 mechanisms and 300 links whose actions the heroes' switches fire.
+// 200 mechanisms and 300 links whose actions the heroes' switches fire; and
+// the AI tick of 60 monsters searching 10 heroes.
 #include "Thalk/Game/GameActorsTestSupport.h" // the tests' game, host and renderer
 
 #include "Platform/Gamebryo/NiNode.h"
@@ -11,6 +12,7 @@
 #include "Sdk/Data/DataTreeFile.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
@@ -317,5 +319,51 @@ void BM_MatchStepWithALevelsMechanisms(benchmark::State& kState)
 }
 BENCHMARK(BM_MatchStepWithALevelsMechanisms)->Arg(60)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2000);
 } // namespace
+
+// The AI tick of 60 monsters that each search the match's 10 heroes: the
+// heroes and monsters share the red room, so every search meets heroes within
+// its aggro radius and tests their reach over the path grid. Each monster is
+// put back in its Normal mode before its tick, so every tick searches.
+void BM_AiTickOf60MonstersSearching10Heroes(benchmark::State& kState)
+{
+    constexpr int MONSTERS = 60;
+    CMatchScene kScene(FIGHTERS);
+    Thalk::CActorMatch* pMatch = kScene.GetMatch();
+    // The scene's game is the tests' game, whose steps the bench marks.
+    auto* pGame = static_cast<::Test::CActorTestGame*>(Sdk::GetGame());
+    if (!kScene.IsReady() || !pGame)
+    {
+        kState.SkipWithError("the match did not load");
+        return;
+    }
+    std::vector<Thalk::CMonster*> vpMonsters;
+    pGame->SetStepping(true);
+    for (int i = 0; i < MONSTERS; ++i)
+    {
+        if (Thalk::CMonster* pMonster = pMatch->CreateMonsterByName("Gunter_Melee", RoomPoint(i * 3 + 1, false), 0, 0))
+            vpMonsters.push_back(pMonster);
+    }
+    pGame->SetStepping(false);
+    if (vpMonsters.size() != static_cast<std::size_t>(MONSTERS))
+    {
+        kState.SkipWithError("the monsters were not created");
+        return;
+    }
+    for (auto _ : kState)
+    {
+        pGame->SetStepping(true);
+        for (Thalk::CMonster* pMonster : vpMonsters)
+        {
+            pMonster->SetWishedMode(Thalk::MONSTER_MODE_NORMAL);
+            pMonster->StepAI(static_cast<float>(STEP_MS));
+        }
+        pGame->SetStepping(false);
+    }
+    int iAggro = 0;
+    for (const Thalk::CMonster* pMonster : vpMonsters)
+        iAggro += pMonster->GetWishedMode() == Thalk::MONSTER_MODE_AGGRO ? 1 : 0;
+    kState.counters["monsters_finding_a_hero"] = iAggro;
+}
+BENCHMARK(BM_AiTickOf60MonstersSearching10Heroes)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 BENCHMARK_MAIN();

@@ -1,8 +1,8 @@
 """The FX definitions: the list Data/FX/FX.xml ("FX" children naming each
 FX in index order) and one Data/FX/<name>.xml per FX with the markups its
 reader counts. Four competences per hero class, two item FX, "Teleport",
-one passive and one "ActivableOnOff", and the two shots of the level's
-mechanisms."""
+one passive and one "ActivableOnOff", the two shots of the level's
+mechanisms and the two shots of the monsters."""
 
 # The markups every FX has, in the reader's order, with their defaults.
 BASE = dict(Category="Degat", LaunchType="Target", EffectArea="Unity", Type="Magic", Speed=0, Mana=0, Duration=0,
@@ -77,6 +77,9 @@ FXS = [
        StateFXList=states(3, 3, "Slow")),
     # A breakable crate's effect where it lands.
     fx("CrateBurst", LaunchType="Area", EffectArea="Z2", Type="Physic", Target="All", Dg=dg(5, 10)),
+    # Monsters: the caster's attack FX and the patrol healer's projectile.
+    fx("MonsterBolt", Type="Magic", Speed=10, Range=7, Dg=dg(6, 9)),
+    fx("Confiotte_Projectil", Type="Magic", Speed=8, Range=6, Dg=dg(4, 7)),
 ]
 
 # The competences a class has beyond those its FX name (a trap FX names the FX its trap launches).

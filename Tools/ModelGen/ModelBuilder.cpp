@@ -534,6 +534,28 @@ const std::vector<CHeroClip> HERO_CLIPS = {
     {20, "wait", 4.0f, false, "Bip01 Head"},
 };
 
+std::vector<CHeroClip> MonsterClips(const std::string& strColumn)
+{
+    const bool bPatrol = strColumn == "patrol";
+    const bool bBoss = strColumn == "boss";
+    if (!bPatrol && !bBoss && strColumn != "standing")
+        return {};
+    std::vector<CHeroClip> vkClips = {
+        {0, "idle", 1.666f, true, "Bip01 Head"},
+        {1, "walk", bPatrol ? 1.166f : 0.833f, true, "Bip01 Spine"},
+        {2, "blow1", 1.0f, false, "Bip01 R Hand"},
+        {3, "blow2", 1.0f, false, "Bip01 R Hand"},
+        {4, "death", bBoss ? 2.5f : 1.666f, false, "Bip01 Spine"},
+        {6, "signature", 1.5f, false, "Bip01 R Hand"},
+        {8, "concentration", 1.0f, true, "Bip01 Head"},
+    };
+    // Patrols and bosses play their walk for the jinx; bosses cast with 9.
+    if (!bPatrol && !bBoss)
+        vkClips.push_back({7, "gesture", 0.5f, false, "Bip01 R Hand"});
+    vkClips.push_back({bBoss ? 9u : 12u, "cast", 1.666f, true, "Bip01 R Hand"});
+    return vkClips;
+}
+
 namespace
 {
 // The clip's bone swings away and back over its length, the root staying up.
@@ -643,20 +665,18 @@ bool WriteCharacterModel(const std::string& strFolder, const std::string& strNam
     return true;
 }
 
-bool WriteHero(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
-               std::string* pstrError)
+namespace
 {
-    // The look's weapon hangs under the hand's "Weapon" node.
-    NiNodePtr spHero = MakeCharacter(strName, strWeaponFile);
-    NiNode* pHand = NiDynamicCast<NiNode>(spHero->GetObjectByName("Bip01 R Hand"));
-    if (pHand)
-        pHand->AttachChild(MakeNode("Weapon", NiPoint3::ZERO));
-    if (!WriteNif(strFolder + strName + ".nif", {spHero.Get()}, pstrError))
+// The model, one "<name>_<clip>.kf" per clip and the KFM naming them under their ids.
+bool WriteClipCharacter(const std::string& strFolder, const std::string& strName, NiNode* pkModel,
+                        const std::vector<CHeroClip>& vkClips, std::string* pstrError)
+{
+    if (!WriteNif(strFolder + strName + ".nif", {pkModel}, pstrError))
         return false;
     NiKFMToolPtr spTool = new NiKFMTool;
     spTool->SetModelPath(strName + ".nif");
     spTool->SetModelRoot(strName);
-    for (const CHeroClip& kClip : HERO_CLIPS)
+    for (const CHeroClip& kClip : vkClips)
     {
         const std::string strClipFile = strName + "_" + kClip.m_szName + ".kf";
         if (!WriteNif(strFolder + strClipFile, {MakeHeroClipSequence(kClip).Get()}, pstrError))
@@ -670,6 +690,32 @@ bool WriteHero(const std::string& strFolder, const std::string& strName, const s
         return false;
     }
     return true;
+}
+} // namespace
+
+bool WriteHero(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
+               std::string* pstrError)
+{
+    // The look's weapon hangs under the hand's "Weapon" node.
+    NiNodePtr spHero = MakeCharacter(strName, strWeaponFile);
+    NiNode* pHand = NiDynamicCast<NiNode>(spHero->GetObjectByName("Bip01 R Hand"));
+    if (pHand)
+        pHand->AttachChild(MakeNode("Weapon", NiPoint3::ZERO));
+    return WriteClipCharacter(strFolder, strName, spHero, HERO_CLIPS, pstrError);
+}
+
+bool WriteMonster(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
+                  const std::string& strColumn, std::string* pstrError)
+{
+    const std::vector<CHeroClip> vkClips = MonsterClips(strColumn);
+    if (vkClips.empty())
+    {
+        if (pstrError)
+            *pstrError = "unknown monster column \"" + strColumn + "\"";
+        return false;
+    }
+    NiNodePtr spMonster = MakeCharacter(strName, strWeaponFile);
+    return WriteClipCharacter(strFolder, strName, spMonster, vkClips, pstrError);
 }
 
 NiNodePtr MakeLight(const std::string& strName, const NiColor& kColor)
@@ -759,6 +805,16 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
                 kPath.has_parent_path() ? strOutputFolder + kPath.parent_path().string() + "/" : strOutputFolder;
             const auto Write = strKind == "hero" ? WriteHero : WriteCharacter;
             bWritten = Write(strFolder, kPath.filename().string(), strWeapon, &strWriteError);
+        }
+        else if (strKind == "monster")
+        {
+            std::string strWeapon;
+            std::string strColumn;
+            kWords >> strWeapon >> strColumn;
+            const std::filesystem::path kPath(strFile);
+            const std::string strFolder =
+                kPath.has_parent_path() ? strOutputFolder + kPath.parent_path().string() + "/" : strOutputFolder;
+            bWritten = WriteMonster(strFolder, kPath.filename().string(), strWeapon, strColumn, &strWriteError);
         }
         else if (strKind == "light")
         {

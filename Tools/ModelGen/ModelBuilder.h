@@ -28,6 +28,9 @@ struct CHeroClip
 };
 // Every sequence the hero states play, by id.
 extern const std::vector<CHeroClip> HERO_CLIPS;
+// Every sequence the monster states play, by id, for a monster's column of
+// the clip table: "standing", "patrol" or "boss"; empty for any other.
+std::vector<CHeroClip> MonsterClips(const std::string& strColumn);
 
 // A textured box of the given half size, named so, with geometry "<name>Mesh".
 NiNodePtr MakeBox(const std::string& strName, float fHalfSize, const std::string& strTexture = "box.tga");
@@ -119,10 +122,14 @@ bool WriteCharacterModel(const std::string& strFolder, const std::string& strNam
 // naming them under their ids.
 bool WriteHero(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
                std::string* pstrError = nullptr);
+// The same for a monster, with the clips of its column.
+bool WriteMonster(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
+                  const std::string& strColumn, std::string* pstrError = nullptr);
 
 // Runs the lines of a model description: one model per line,
 //   box <file> <half size> [texture]
 //   floor <file> <size> <cells> <user properties text to the end of the line>
+//   monster <folder>/<name> <weapon file> <standing|patrol|boss>
 //   weapon <file>
 //   character [<folder>/]<name> <weapon file>
 //   hero [<folder>/]<name> <weapon file>

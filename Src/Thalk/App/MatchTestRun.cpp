@@ -10,12 +10,14 @@
 #include "Thalk/DataInfo/ItemCatalogue.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/HeroCustomInfo.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Net/NetManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 
@@ -99,6 +101,7 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
 {
     m_vkOrders.clear();
     m_vkLevelCommands.clear();
+    m_vkMonsters.clear();
     m_vkPlayers.clear();
     m_vuiScreenshotTurns.clear();
     m_uiQuitTurn = 0;
@@ -175,6 +178,18 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
             m_vkLevelCommands.push_back(std::move(kCommand));
             continue;
         }
+        if (strWord == "monster")
+        {
+            CMonsterPlacement kMonster{uiTurn, std::string(), 0.0f, 0.0f};
+            std::string strX;
+            std::string strY;
+            if (!(kWords >> kMonster.m_strName >> strX >> strY) || (kWords >> strRest) ||
+                !ParseFloat(strX, kMonster.m_fX) || !ParseFloat(strY, kMonster.m_fY) || !std::isfinite(kMonster.m_fX) ||
+                !std::isfinite(kMonster.m_fY))
+                return Refuse();
+            m_vkMonsters.push_back(std::move(kMonster));
+            continue;
+        }
         std::istringstream kPlayer(strWord);
         int iPlayer = -1;
         std::string strKind;
@@ -222,6 +237,8 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
     }
     std::stable_sort(m_vkLevelCommands.begin(), m_vkLevelCommands.end(),
                      [](const CLevelCommand& a, const CLevelCommand& b) { return a.m_uiTurn < b.m_uiTurn; });
+    std::stable_sort(m_vkMonsters.begin(), m_vkMonsters.end(),
+                     [](const CMonsterPlacement& a, const CMonsterPlacement& b) { return a.m_uiTurn < b.m_uiTurn; });
     std::sort(m_vuiScreenshotTurns.begin(), m_vuiScreenshotTurns.end());
     return true;
 }
@@ -307,6 +324,8 @@ bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
         m_uiQuitTurn = kScript.m_uiQuitTurn;
         m_vkLevelCommands = std::move(kScript.m_vkLevelCommands);
         m_uiNextLevelCommand = 0;
+        m_vkMonsters = std::move(kScript.m_vkMonsters);
+        m_uiNextMonster = 0;
         m_uiEndTurn = kScript.m_uiEndTurn;
         m_uiMatches = kScript.m_uiMatches;
         m_vuiScreenshotTurns = std::move(kScript.m_vuiScreenshotTurns);
@@ -372,6 +391,15 @@ void CMatchTestRun::OnStep(CActorMatch& kMatch)
     while (m_uiNextLevelCommand < m_vkLevelCommands.size() &&
            m_vkLevelCommands[m_uiNextLevelCommand].m_uiTurn <= kMatch.GetStepCount())
         m_kGame.RunLevelCommand(m_vkLevelCommands[m_uiNextLevelCommand++].m_vstrWords);
+    // As a spawn zone would, inside the step.
+    for (; m_uiNextMonster < m_vkMonsters.size() && m_vkMonsters[m_uiNextMonster].m_uiTurn <= kMatch.GetStepCount();
+         ++m_uiNextMonster)
+    {
+        const CMatchScript::CMonsterPlacement& kMonster = m_vkMonsters[m_uiNextMonster];
+        if (!kMatch.CreateMonsterByName(kMonster.m_strName, NiPoint3(kMonster.m_fX, kMonster.m_fY, 0.0f), 0, 0))
+            Sdk::CLog::Printf(m_kGame.GetLog(), "Match script: the monster %s is not placed",
+                              kMonster.m_strName.c_str());
+    }
     bool bScreenshot = false;
     while (m_uiNextScreenshot < m_vuiScreenshotTurns.size() &&
            m_vuiScreenshotTurns[m_uiNextScreenshot] <= kMatch.GetStepCount())

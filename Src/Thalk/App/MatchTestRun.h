@@ -57,9 +57,20 @@ struct CMatchScript
         std::vector<std::string> m_vstrWords;
     };
 
+    // A monster the match creates at that turn: "<turn> monster <name> <x> <y>".
+    struct CMonsterPlacement
+    {
+        std::uint32_t m_uiTurn;
+        std::string m_strName;
+        float m_fX;
+        float m_fY;
+    };
+
     std::vector<CActorMatch::CScriptedOrder> m_vkOrders;
     // In turn order.
     std::vector<CLevelCommand> m_vkLevelCommands;
+    // In turn order.
+    std::vector<CMonsterPlacement> m_vkMonsters;
     // In file order; a later line for the same id replaces the earlier one.
     std::vector<CTestPlayer> m_vkPlayers;
     static constexpr std::uint32_t MAX_MATCHES = 10;
@@ -122,6 +133,8 @@ private:
     std::uint32_t m_uiQuitTurn = 0;
     std::vector<CMatchScript::CLevelCommand> m_vkLevelCommands;
     std::size_t m_uiNextLevelCommand = 0;
+    std::vector<CMatchScript::CMonsterPlacement> m_vkMonsters;
+    std::size_t m_uiNextMonster = 0;
     std::uint32_t m_uiEndTurn = 0;
     std::uint32_t m_uiMatches = 1;
     std::uint32_t m_uiMatchesEnded = 0;

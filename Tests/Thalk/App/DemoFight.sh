@@ -53,8 +53,5 @@ grep -q "GiveDamage (Hero-AttackMonster) .* m_iTimerSpeedAttackHero: 400, HitDur
     fail "no blow landed at half its period"
 [ "$(grep -c "ReceiveCommandHit" "$TURNS")" -eq 4 ] || fail "not every attack order reached its hero"
 [ "$(grep -c "SetCurrentCommand (CCharacter::OnDeath)" "$TURNS")" -ge 2 ] || fail "fewer than two heroes died"
-[ "$(wc -l < "$WORK/first/checksums.txt")" -eq 760 ] || fail "not one checksum a step"
-cmp -s "$WORK/first/checksums.txt" "$WORK/second/checksums.txt" || fail "the checksum files differ"
-cmp -s "$WORK/first/turns.txt" "$WORK/second/turns.txt" || fail "the turn logs differ"
-[ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"
+check_same_runs 760
 exit 0

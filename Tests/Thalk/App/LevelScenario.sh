@@ -11,24 +11,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-OUT="$(realpath --relative-to="$ROOT" "$WORK")"
-SCRIPT=Tests/Thalk/App/Data/LevelScenario.txt
-
-# run <name>: in its own user folder.
-run()
-{
-    mkdir -p "$WORK/$1"
-    XDG_DOCUMENTS_DIR="$WORK/$1/Documents" timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script "$SCRIPT" \
-        -match_checksums "$OUT/$1/checksums.txt" -match_turn_log "$OUT/$1/turns.txt" -match_seed 5 \
-        > "$WORK/$1/out" 2> /dev/null
-}
-
-run first &
-first=$!
-run second &
-second=$!
-wait "$first" || fail "the first run failed"
-wait "$second" || fail "the second run failed"
+run_script_twice Demo_Tokyo Tests/Thalk/App/Data/LevelScenario.txt 5 60
 cp "$WORK/first/out" "$WORK/out"
 LOG="$WORK/out"
 TURNS="$WORK/first/turns.txt"

@@ -84,6 +84,22 @@ TEST(MatchScript, ALevelLineGivesItsWordsInTurnOrder)
     EXPECT_EQ(kScript.m_vkLevelCommands[1].m_vstrWords, (std::vector<std::string>{"WIN"}));
 }
 
+// A monster line places a monster of a name at a point, in turn order.
+TEST(MatchScript, AMonsterLineGivesItsNameAndPointInTurnOrder)
+{
+    CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Parse("40 monster Gunter_Wizard 5 9.5\n2 monster Gunter_Melee -1 4\n", strError)) << strError;
+    ASSERT_EQ(kScript.m_vkMonsters.size(), 2u);
+    EXPECT_EQ(kScript.m_vkMonsters[0].m_uiTurn, 2u);
+    EXPECT_EQ(kScript.m_vkMonsters[0].m_strName, "Gunter_Melee");
+    EXPECT_EQ(kScript.m_vkMonsters[0].m_fX, -1.0f);
+    EXPECT_EQ(kScript.m_vkMonsters[0].m_fY, 4.0f);
+    EXPECT_EQ(kScript.m_vkMonsters[1].m_uiTurn, 40u);
+    EXPECT_EQ(kScript.m_vkMonsters[1].m_strName, "Gunter_Wizard");
+    EXPECT_EQ(kScript.m_vkMonsters[1].m_fY, 9.5f);
+}
+
 // A player line gives a lobby player of the launch; the local player 0 is a
 // Wizard of team 1 unless a line says otherwise; every one carries the items.
 TEST(MatchScript, PlayerLinesGiveTheLaunchItsTestPlayers)
@@ -170,7 +186,13 @@ TEST(MatchScript, RefusesALineThatIsNotAnOrder)
                                "2 0 order 7 f:",
                                "2 0 order 7 f:1x",
                                "2 0 order 3 -2147483649",
-                               "2 level"})
+                               "2 level",
+                               "2 monster",
+                               "2 monster Gunter_Melee 1",
+                               "2 monster Gunter_Melee 1 2 3",
+                               "2 monster Gunter_Melee x 2",
+                               "2 monster Gunter_Melee nan 2",
+                               "2 monster Gunter_Melee 1 inf"})
     {
         CMatchScript kScript;
         std::string strError;

@@ -74,3 +74,33 @@ console_line_events()
     # The window hands on a few typed characters a frame: Return comes well after.
     printf '120 KeyDown 0x1C\n122 KeyUp 0x1C\n'
 }
+
+# run_script_twice <level> <script> <seed> <seconds>: the level launched
+# directly twice at once with the match script and seed, each in its own
+# user folder, writing $WORK/<first|second>/{out,checksums.txt,turns.txt};
+# fails when a run fails or outlasts the seconds.
+run_script_twice()
+{
+    local out name pids=()
+    out="$(realpath --relative-to="$ROOT" "$WORK")"
+    for name in first second; do
+        mkdir -p "$WORK/$name"
+        XDG_DOCUMENTS_DIR="$WORK/$name/Documents" timeout "$4" "$PROGRAM" -level_name "$1" -match_script "$2" \
+            -match_checksums "$out/$name/checksums.txt" -match_turn_log "$out/$name/turns.txt" -match_seed "$3" \
+            > "$WORK/$name/out" 2> /dev/null &
+        pids+=($!)
+    done
+    wait "${pids[0]}" || fail "the first run failed"
+    wait "${pids[1]}" || fail "the second run failed"
+}
+
+# check_same_runs <steps>: the first run wrote one checksum a step, both runs
+# wrote the same checksums and turn logs, and the first ended normally.
+check_same_runs()
+{
+    [ "$(wc -l < "$WORK/first/checksums.txt")" -eq "$1" ] || fail "not one checksum a step"
+    cmp -s "$WORK/first/checksums.txt" "$WORK/second/checksums.txt" || fail "the checksum files differ"
+    cmp -s "$WORK/first/turns.txt" "$WORK/second/turns.txt" || fail "the turn logs differ"
+    [ "$(grep -v '^[ |]*$' "$WORK/first/out" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] ||
+        fail "the run did not end normally"
+}

@@ -385,7 +385,8 @@ TEST_F(CharacterCommands, AGameCommandsTargetIsTheMatchsCharacterOfThatId)
         std::int32_t m_iKind;
         CCharacter* m_pCharacter;
     } akCases[] = {
-        {2, 0, pOther}, {1, 0, pOwn}, {9, 0, nullptr}, {2, 1, pOwn},
+        // Kind 1 is a monster's instance id: here there is none.
+        {2, 0, pOther}, {1, 0, pOwn}, {9, 0, nullptr}, {2, 1, nullptr},
         {2, 2, pOwn},   {2, 3, pOwn}, {2, 4, pOwn},    {2, -1, pOwn},
     };
     for (const auto& kCase : akCases)

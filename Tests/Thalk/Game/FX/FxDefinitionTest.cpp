@@ -229,7 +229,7 @@ TEST_F(FxDefinition, TheShippedDefinitionsAllLoad)
 
     Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
     ASSERT_TRUE(kFxs.Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
-    EXPECT_EQ(kFxs.GetCount(), 24u);
+    EXPECT_EQ(kFxs.GetCount(), 26u);
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(kFxs.GetCount()); ++i)
     {
         const FX* pFx = kFxs.GetFxByIndex(i);
@@ -239,7 +239,7 @@ TEST_F(FxDefinition, TheShippedDefinitionsAllLoad)
         for (const auto& pEntry : pFx->m_vpStateFXEntries)
             EXPECT_NE(kStates.GetStateFX(pEntry->m_strName), nullptr) << pFx->GetName() << " " << pEntry->m_strName;
     }
-    EXPECT_EQ(kFxs.GetFxByIndex(24), nullptr);
+    EXPECT_EQ(kFxs.GetFxByIndex(26), nullptr);
     EXPECT_EQ(kFxs.GetFxByIndex(-1), nullptr);
     EXPECT_EQ(kFxs.GetFx("Teleport")->m_iLaunchType, 1);
     EXPECT_EQ(kFxs.GetFx("ThornAura")->m_iLaunchType, FX::LAUNCH_PASSIVE);

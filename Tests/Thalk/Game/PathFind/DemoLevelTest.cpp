@@ -121,10 +121,43 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
         EXPECT_TRUE(ReadAll(kEntry.path().string()) == ReadAll(PROJECT + "/Data/" + strRelative))
             << strRelative << ": run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
     }
-    EXPECT_EQ(uiFiles, 3u + 3u + 3u * (21u + 6u + 2u) + 1u + 4u + 2u + 2u + 1u + 2u)
+    EXPECT_EQ(uiFiles, 3u + 3u + 3u * (21u + 6u + 2u) + 1u + 2u * 11u + 4u * 10u + 2u + 2u + 1u + 2u)
         << "the three levels, the three skins' lights, per hero its model, nineteen clips, its KFM, six parts and "
-           "two weapons, the shadow, the patrol monster's model, two clips and KFM, the two treasures, the two "
-           "crates, the bomb and the two traps";
+           "two weapons, the shadow, per standing monster its model, nine clips and KFM, per patrol monster and "
+           "boss its model, eight clips and KFM, the two treasures, the two crates, the bomb and the two traps";
+}
+
+TEST(GameModels, EveryMonsterModelHasTheSequencesOfItsKindsClips)
+{
+    // Idle, walk, two blows, death, special, concentration, then the cast
+    // (9 for bosses, 12 for the others) and the standing monsters' gesture.
+    const struct
+    {
+        const char* m_szName;
+        std::vector<unsigned int> m_vuiIds;
+    } akMonsters[] = {
+        {"Gunter_Melee", {0, 1, 2, 3, 4, 6, 7, 8, 12}}, {"Gunter_Wizard", {0, 1, 2, 3, 4, 6, 7, 8, 12}},
+        {"BigDaddy", {0, 1, 2, 3, 4, 6, 8, 12}},        {"GrandMa", {0, 1, 2, 3, 4, 6, 8, 12}},
+        {"Franky", {0, 1, 2, 3, 4, 6, 8, 9}},           {"Dracula", {0, 1, 2, 3, 4, 6, 8, 9}},
+    };
+    for (const auto& kMonster : akMonsters)
+    {
+        const std::string strFolder = PROJECT + "/Data/3d/Monsters/" + kMonster.m_szName + "/";
+        NiKFMTool kTool;
+        ASSERT_EQ(kTool.LoadFile((strFolder + kMonster.m_szName + ".kfm").c_str()), NiKFMTool::KFM_SUCCESS)
+            << kMonster.m_szName;
+        for (const unsigned int uiId : kMonster.m_vuiIds)
+        {
+            const NiKFMTool::Sequence* pSequence = kTool.GetSequence(uiId);
+            ASSERT_NE(pSequence, nullptr) << kMonster.m_szName << " " << uiId;
+            EXPECT_TRUE(std::filesystem::is_regular_file(strFolder + pSequence->m_strFilename))
+                << pSequence->m_strFilename;
+        }
+        EXPECT_EQ(kTool.GetSequence(kMonster.m_vuiIds.back() == 9 ? 12 : 9), nullptr) << kMonster.m_szName;
+    }
+    std::string strError;
+    EXPECT_FALSE(ModelGen::RunDescription("monster 3d/Monsters/X/X Club.nif flying\n", "/nonexistent/", strError, ""));
+    EXPECT_NE(strError.find("flying"), std::string::npos) << strError;
 }
 
 TEST(GameModels, EveryHeroModelHasEverySequenceItsStatesPlay)

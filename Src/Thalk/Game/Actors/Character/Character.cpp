@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/CharacterMarkup.h"
 
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/App/Game.h"
@@ -33,23 +34,6 @@ constexpr const char* DATA_FILE_EXTENSION = ".xml";
 constexpr const char* const ATTACH_POINT_NAMES[] = {"StateFXDummy_Head",  "StateFXDummy_Body",
                                                     "StateFXDummy_Foot",  "StateFXDummy_World",
                                                     "StateFXDummy_Actor", "StateFXDummy_UseDummyName"};
-
-// The value of the node's child key; otherwise the missing count grows, the
-// miss is reported and the default is answered.
-template <class T>
-T ReadMarkup(int* piMissing, const std::string& strFile, const Sdk::CDataTree* pNode, const char* szKey,
-             const T& kDefault)
-{
-    const Sdk::CDataTree* pChild = pNode ? pNode->GetChild(szKey) : nullptr;
-    if (pChild)
-        return pChild->m_Value.template To<T>();
-    if (piMissing)
-    {
-        ++*piMissing;
-        SDK_ASSERT_TEXT(false, "false", "Missing " + std::string(szKey) + " markup in " + strFile);
-    }
-    return kDefault;
-}
 
 bool EndsWith(const std::string& strText, const std::string& strEnd)
 {

@@ -172,8 +172,9 @@ public:
     // false only when no walkable cell is found.
     bool GrabTarget(CCharacter* pTarget, float fDistance);
     // The target of an executed game command: kind 0 is the match's character
-    // with that id. Monsters (1), mecanisms (2) and traps (3) are not in a
-    // match yet; those kinds, like any other, leave the outputs unchanged.
+    // with that id, kind 1 the monster of that instance id, kind 2 the
+    // mecanism of that index. Traps (3) are not in a match yet; that kind,
+    // like any other, leaves the outputs unchanged.
     void ResolveCommandTarget(std::int32_t iId, std::int32_t iTargetKind, CCharacter*& pCharacter,
                               CMecanism*& pMecanism) const;
     // Whether the target character can be acted on from here: within the
@@ -337,6 +338,8 @@ public:
     float GetScale() const { return m_fScale; }
     float GetSize() const { return m_fSize; }
     float GetLimitSight() const { return m_fLimitSight; }
+    // Below 0 the path searches are not limited.
+    void SetLimitSight(float f) { m_fLimitSight = f; }
     float GetTotalVRegenV() const { return m_fTotalVRegenV; }
     float GetTotalVRegenM() const { return m_fTotalVRegenM; }
     const FX* GetPassiveAttackFx() const { return m_pPassiveAttackFx; }
@@ -379,6 +382,9 @@ public:
     NiPoint3 GetHeadPosition() const;
     // The translation of the model's node; the output stays as it is without a model.
     void GetScenePosition(NiPoint3& kPosition) const;
+    // For a treasure nobody carries: the 3-D distance between the two scene
+    // positions, and true; false (the output unchanged) for any other character.
+    bool GetTreasureDistance(const CCharacter& kOther, float& fDistance) const;
     float GetOrientation() const { return m_fOrientation; }
     void SetOrientation(float f) { m_fOrientation = f; }
     float GetWishedOrientation() const { return m_fWishedOrientation; }

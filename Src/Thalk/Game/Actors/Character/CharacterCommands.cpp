@@ -3,9 +3,13 @@
 #include "Sdk/Math/Vector.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
+#include "Thalk/Game/Actors/Character/Monster.h"
+#include "Thalk/Game/Actors/Character/ThrowableActor.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
+
+#include <cmath>
 
 namespace Thalk
 {
@@ -56,6 +60,20 @@ void CCharacter::GetScenePosition(NiPoint3& kPosition) const
 {
     if (const NiNode* pRoot = GetObject() ? GetObject()->GetRoot() : nullptr)
         kPosition = pRoot->GetTranslate();
+}
+
+bool CCharacter::GetTreasureDistance(const CCharacter& kOther, float& fDistance) const
+{
+    const auto* pThrowable = Sdk::DynamicCast<const ThrowableActor>(&kOther);
+    if (!kOther.IsTreasure() || (pThrowable && pThrowable->GetCarrier()))
+        return false;
+    NiPoint3 kOwn;
+    NiPoint3 kTreasure;
+    GetScenePosition(kOwn);
+    kOther.GetScenePosition(kTreasure);
+    const NiPoint3 kDelta = kTreasure - kOwn;
+    fDistance = std::sqrt(kDelta.x * kDelta.x + kDelta.y * kDelta.y + kDelta.z * kDelta.z);
+    return true;
 }
 
 void CCharacter::DropCommand(const std::string& strLine)
@@ -139,10 +157,14 @@ void CCharacter::ResolveCommandTarget(std::int32_t iId, std::int32_t iTargetKind
                                       CMecanism*& pMecanism) const
 {
     constexpr std::int32_t TARGET_CHARACTER = 0;
+    constexpr std::int32_t TARGET_MONSTER = 1;
     constexpr std::int32_t TARGET_MECANISM = 2;
     const CActorMatch* pMatch = GetMatch();
     if (iTargetKind == TARGET_CHARACTER && pMatch)
         pCharacter = pMatch->FindCharacterById(iId);
+    // A monster by its instance id; one no longer in the match names nothing.
+    else if (iTargetKind == TARGET_MONSTER && pMatch)
+        pCharacter = Identifiable<CMonster>::Find(iId);
     // An index past the list names nothing: the order is dropped.
     else if (iTargetKind == TARGET_MECANISM && pMatch)
     {

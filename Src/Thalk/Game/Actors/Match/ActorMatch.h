@@ -343,6 +343,11 @@ public:
     // class serves or a model that does not load.
     CMonster* CreateMonsterByName(const std::string& strName, const NiPoint3& kPosition, std::int32_t iGroup,
                                   std::int64_t iDeathActions);
+    // A monster of the class the name is registered for, reused from the
+    // hidden ones of exactly that class or new; in no list yet. Null for a
+    // name without class ("Trying to build a not registered class").
+    CMonster* CreateActorMonster(const std::string& strName, const NiPoint3& kPosition);
+    static bool IsMonsterClassRegistered(const std::string& strName);
     // The treasure of a skin ("Data/3d/Skin/Treasure/<skin>.nif") in the
     // throwable list and the active actors, named by its skin; null when its
     // model does not load.

@@ -2,16 +2,18 @@
 
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Character/Cases/TreasureActor.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/MonsterList/MonsterPatrol.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Match/MonsterTemplates.h"
 
-#include <array>
-#include <cstring>
+#include <map>
+#include <string>
 
 namespace Thalk
 {
@@ -23,70 +25,81 @@ bool IsStepping()
     return pGame && pGame->IsStepping();
 }
 
-// The class that each monster name builds; the names of classes not built
-// yet have no entry.
-enum EMonsterClass
-{
-    MONSTER_CLASS_STANDING,
-    MONSTER_CLASS_PATROL_TANK,
-};
+// Builds a monster of exactly one class: a hidden one of that class whose
+// Reset takes the record, else a new one.
+using FMonsterBuilder = CMonster* (*)(CActorMatch&, const CCharacterInit&);
 
-struct CMonsterClassEntry
+template <class T> CMonster* BuildMonster(CActorMatch& kMatch, const CCharacterInit& kInit)
 {
-    const char* m_szName;
-    EMonsterClass m_eClass;
-};
+    return kMatch.RecycleOrCreate<T>(&kInit);
+}
 
-constexpr std::array<CMonsterClassEntry, 12> MONSTER_CLASSES = {{
-    {"Gunter_Range", MONSTER_CLASS_STANDING},
-    {"Gunter_Melee", MONSTER_CLASS_STANDING},
-    {"Gunter_Wizard", MONSTER_CLASS_STANDING},
-    {"Follower_Range", MONSTER_CLASS_STANDING},
-    {"Follower_Melee", MONSTER_CLASS_STANDING},
-    {"Follower_Wizard", MONSTER_CLASS_STANDING},
-    {"Pirate_Range", MONSTER_CLASS_STANDING},
-    {"Pirate_Melee", MONSTER_CLASS_STANDING},
-    {"Pirate_Wizard", MONSTER_CLASS_STANDING},
-    {"BigDaddy", MONSTER_CLASS_PATROL_TANK},
-    {"Eunuch", MONSTER_CLASS_PATROL_TANK},
-    {"Ymca", MONSTER_CLASS_PATROL_TANK},
-}};
+using CMonsterBuilders = std::map<std::string, FMonsterBuilder>;
 
-const CMonsterClassEntry* FindMonsterClass(const std::string& strName)
+template <class T> void RegisterMonsterClass(CMonsterBuilders& kBuilders, const char* szName)
 {
-    for (const CMonsterClassEntry& kEntry : MONSTER_CLASSES)
+    if (!kBuilders.emplace(szName, &BuildMonster<T>).second)
+        SDK_ASSERT_TEXT(false, "false", Sdk::Format("Can not register already registered class '%s'!!!!", szName));
+}
+
+// The class each monster name builds.
+const CMonsterBuilders& MonsterBuilders()
+{
+    static const CMonsterBuilders s_kBuilders = []
     {
-        if (strName == kEntry.m_szName)
-            return &kEntry;
-    }
-    return nullptr;
+        CMonsterBuilders kBuilders;
+        for (const char* szName : {"Gunter_Range", "Gunter_Melee", "Gunter_Wizard", "Follower_Range", "Follower_Melee",
+                                   "Follower_Wizard", "Pirate_Range", "Pirate_Melee", "Pirate_Wizard"})
+            RegisterMonsterClass<CMonster>(kBuilders, szName);
+        for (const char* szName : {"BigDaddy", "Eunuch", "Ymca"})
+            RegisterMonsterClass<CMonsterPatrolTank>(kBuilders, szName);
+        for (const char* szName : {"GrandMa", "Pyramid", "RastaMan"})
+            RegisterMonsterClass<CMonsterPatrolHealer>(kBuilders, szName);
+        for (const char* szName : {"Dracula", "Pharaon", "Parot"})
+            RegisterMonsterClass<CMonsterBoss>(kBuilders, szName);
+        for (const char* szName : {"Franky", "Mummy", "MaitreYang"})
+            RegisterMonsterClass<Franky>(kBuilders, szName);
+        return kBuilders;
+    }();
+    return s_kBuilders;
 }
 } // namespace
 
-CMonster* CActorMatch::CreateMonsterByName(const std::string& strName, const NiPoint3& kPosition, std::int32_t iGroup,
-                                           std::int64_t iDeathActions)
+bool CActorMatch::IsMonsterClassRegistered(const std::string& strName)
 {
-    CMonsterTemplates& kTemplates = CMonsterTemplates::GetInstance();
-    if (!kTemplates.Has(strName))
-    {
-        const std::string strText = "Unable to find the Monster" + strName;
-        Sdk::CLog::Printf(GetLog(), "%s", strText.c_str());
-        SDK_ASSERT_TEXT(false, "false", strText);
-        return nullptr;
-    }
+    return MonsterBuilders().count(strName) != 0;
+}
+
+CMonster* CActorMatch::CreateActorMonster(const std::string& strName, const NiPoint3& kPosition)
+{
     SDK_ASSERT_TEXT(IsStepping(), "GetGame()->IsStepping()", "CreateActorMonster not in a step!");
-    const CMonsterClassEntry* pClass = FindMonsterClass(strName);
-    if (!pClass)
+    const std::unique_ptr<CCharacterInit> spInit =
+        CMonsterTemplates::GetInstance().MakeCharacterInit(strName, kPosition, this);
+    const CMonsterBuilders& kBuilders = MonsterBuilders();
+    const auto it = kBuilders.find(strName);
+    if (it == kBuilders.end())
     {
         const std::string strText = "Trying to build a not registered class '" + strName + "'!!!!";
         Sdk::CLog::Printf(GetLog(), "%s", strText.c_str());
         SDK_ASSERT_TEXT(false, "false", strText);
         return nullptr;
     }
-    const std::unique_ptr<CCharacterInit> spInit = kTemplates.MakeCharacterInit(strName, kPosition, this);
-    CMonster* pMonster = pClass->m_eClass == MONSTER_CLASS_PATROL_TANK
-                             ? static_cast<CMonster*>(RecycleOrCreate<CMonsterPatrolTank>(spInit.get()))
-                             : RecycleOrCreate<CMonster>(spInit.get());
+    return it->second(*this, *spInit);
+}
+
+CMonster* CActorMatch::CreateMonsterByName(const std::string& strName, const NiPoint3& kPosition, std::int32_t iGroup,
+                                           std::int64_t iDeathActions)
+{
+    CMonsterTemplates& kTemplates = CMonsterTemplates::GetInstance();
+    // The name builds a model path: only plain names are looked up.
+    if (!CMatchLoad::IsPlainName(strName) || !kTemplates.Has(strName))
+    {
+        const std::string strText = "Unable to find the Monster" + strName;
+        Sdk::CLog::Printf(GetLog(), "%s", strText.c_str());
+        SDK_ASSERT_TEXT(false, "false", strText);
+        return nullptr;
+    }
+    CMonster* pMonster = CreateActorMonster(strName, kPosition);
     if (!pMonster)
         return nullptr;
     // A monster taken back from the hidden ones gets a new id.
@@ -103,6 +116,8 @@ CMonster* CActorMatch::CreateMonsterByName(const std::string& strName, const NiP
         pGrid->SetCellAtPosition(kPosition.x, kPosition.y, CPathFind::CELL_TAKEN, pMonster->GetSize());
     Sdk::CLog::Printf(GetLog(), "Monster %s (%d) at %10.3f %10.3f", strName.c_str(), pMonster->GetInstanceId(),
                       static_cast<double>(kPosition.x), static_cast<double>(kPosition.y));
+    AppendTurnLog(Sdk::Format("CreateMonsterByName %s (%d) at %3.6f %3.6f", strName.c_str(), pMonster->GetInstanceId(),
+                              static_cast<double>(kPosition.x), static_cast<double>(kPosition.y)));
     return pMonster;
 }
 

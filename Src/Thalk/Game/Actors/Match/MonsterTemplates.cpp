@@ -1,10 +1,13 @@
 #include "Thalk/Game/Actors/Match/MonsterTemplates.h"
 
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/File/FileOperations.h"
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Thalk
@@ -13,28 +16,45 @@ namespace
 {
 std::unique_ptr<CMonsterTemplates> s_spInstance;
 
-// Every file below the folder, each folder listed when it is met; an explicit
-// stack keeps a deep tree off the C stack.
+// The entries of one folder, sorted by full path, so every machine lists them alike.
+std::vector<Sdk::CPath> SortedEntries(const Sdk::CPath& kFolder)
+{
+    std::vector<Sdk::CPath> vkEntries;
+    Sdk::CDirectoryIterator it;
+    if (!it.First(kFolder))
+        return vkEntries;
+    for (; !it.GetPath().IsEmpty(); it.Next())
+        vkEntries.push_back(it.GetPath());
+    std::sort(vkEntries.begin(), vkEntries.end(),
+              [](const Sdk::CPath& kA, const Sdk::CPath& kB) { return kA.ToString() < kB.ToString(); });
+    return vkEntries;
+}
+
+// Every file below the folder, depth first, each folder listed when it is
+// met in the sorted order; an explicit stack keeps a deep tree off the C stack.
 std::vector<Sdk::CPath> ListFiles(const Sdk::CPath& kRoot)
 {
-    std::vector<Sdk::CPath> vkFiles;
-    std::vector<Sdk::CPath> vkFolders{kRoot};
-    while (!vkFolders.empty())
+    struct CFrame
     {
-        const Sdk::CPath kFolder = vkFolders.back();
-        vkFolders.pop_back();
-        Sdk::CDirectoryIterator it;
-        if (!it.First(kFolder))
-            continue;
-        std::vector<Sdk::CPath> vkSubFolders;
-        for (; !it.GetPath().IsEmpty(); it.Next())
+        std::vector<Sdk::CPath> m_vkEntries;
+        std::size_t m_uiNext = 0;
+    };
+    std::vector<Sdk::CPath> vkFiles;
+    std::vector<CFrame> vkStack;
+    vkStack.push_back({SortedEntries(kRoot), 0});
+    while (!vkStack.empty())
+    {
+        CFrame& kTop = vkStack.back();
+        if (kTop.m_uiNext == kTop.m_vkEntries.size())
         {
-            if (Sdk::IsDirectory(it.GetPath()))
-                vkSubFolders.push_back(it.GetPath());
-            else
-                vkFiles.push_back(it.GetPath());
+            vkStack.pop_back();
+            continue;
         }
-        vkFolders.insert(vkFolders.end(), vkSubFolders.rbegin(), vkSubFolders.rend());
+        const Sdk::CPath kEntry = kTop.m_vkEntries[kTop.m_uiNext++];
+        if (Sdk::IsDirectory(kEntry))
+            vkStack.push_back({SortedEntries(kEntry), 0});
+        else
+            vkFiles.push_back(kEntry);
     }
     return vkFiles;
 }
@@ -60,7 +80,12 @@ bool CMonsterTemplates::Load()
     m_mapFolders.clear();
     const int iCount = spList->CountChildren("Monster");
     for (int i = 0; i < iCount; ++i)
-        m_mapFolders.emplace(spList->GetChild("Monster", i)->GetString(), NO_FILE);
+    {
+        // A name builds a model path: only plain names are kept.
+        const std::string strName = spList->GetChild("Monster", i)->GetString();
+        if (CMatchLoad::IsPlainName(strName))
+            m_mapFolders.emplace(strName, NO_FILE);
+    }
     const Sdk::CPath kRoot = Sdk::ResolveNameCase(Sdk::CPath(MODEL_FOLDER));
     for (const Sdk::CPath& kFile : ListFiles(kRoot))
     {
@@ -69,8 +94,14 @@ bool CMonsterTemplates::Load()
         if (uiDot == std::string::npos || strLeaf.compare(uiDot, std::string::npos, ".kfm") != 0)
             continue;
         const auto it = m_mapFolders.find(strLeaf.substr(0, uiDot));
-        if (it != m_mapFolders.end())
-            it->second = kFile.GetParent().ToString();
+        if (it == m_mapFolders.end())
+            continue;
+        const std::string strFolder = kFile.GetParent().ToString();
+        if (it->second != NO_FILE)
+            Sdk::CLog::Printf(Sdk::CLog::GetCurrent(),
+                              "Warning : the monster %s is found twice, in %s and in %s; %s is used", it->first.c_str(),
+                              it->second.c_str(), strFolder.c_str(), strFolder.c_str());
+        it->second = strFolder;
     }
     return true;
 }

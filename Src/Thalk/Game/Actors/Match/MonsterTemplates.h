@@ -31,7 +31,9 @@ public:
 
     // False, the map as it was, when the list does not open; otherwise every
     // listed name (the first of a repeated one) takes the folder of the last
-    // "<name>.kfm" found below the model folder.
+    // "<name>.kfm" found below the model folder, the folders walked in the
+    // order of their full paths (a name found twice logs a warning); names
+    // other than letters, digits, "_" and "-" are left out.
     bool Load();
     bool Has(const std::string& strName) const { return m_mapFolders.count(strName) != 0; }
     const std::string* FindFolder(const std::string& strName) const;

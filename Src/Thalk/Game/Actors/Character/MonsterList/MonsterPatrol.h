@@ -5,7 +5,8 @@
 namespace Thalk
 {
 // A monster of a patrol group: in its Normal mode it walks to its group's
-// waypoint, the group moving on once all its members arrived.
+// waypoint, the group moving on once all its members arrived; when one
+// member turns to Aggro the whole group follows its command.
 class CMonsterPatrol : public CMonster
 {
     SDK_CLASS_DESC(CMonsterPatrol, CMonster)
@@ -15,13 +16,13 @@ public:
 
     void OnDeath(CCharacter* pKiller) override;
     void Release() override;
+    bool StepAI_Normal(float fDtMs) override;
+    void Enter_Aggro() override;
+    void NextWayPoint() override;
 
     // Keeps the group and enters it (leaving the one it was in).
     void JoinGroup(std::int32_t iGroup);
     std::int32_t GetGroupId() const { return m_iGroupId; }
-
-protected:
-    void StepAI_Normal(float fDtMs) override;
 
 private:
     void LeaveGroup();
@@ -33,5 +34,15 @@ private:
 class CMonsterPatrolTank : public CMonsterPatrol
 {
     SDK_CLASS_DESC(CMonsterPatrolTank, CMonsterPatrol)
+};
+
+// A patrol monster whose blow is a projectile.
+class CMonsterPatrolHealer : public CMonsterPatrol
+{
+    SDK_CLASS_DESC(CMonsterPatrolHealer, CMonsterPatrol)
+
+public:
+    static constexpr const char* PROJECTILE_FX = "Confiotte_Projectil";
+    void LaunchSpell(CCharacter* pTarget) override;
 };
 } // namespace Thalk
