@@ -16,13 +16,14 @@ import ConsoleLayout  # noqa: E402
 import DialogLayouts  # noqa: E402
 import Fonts  # noqa: E402
 import Transitions  # noqa: E402
+import PopUpLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts]
 
 
 ATLAS = 256
@@ -238,6 +239,7 @@ SOUNDS = {
     "MenuItem": POINTER_SOUNDS,
     "Checkbox": POINTER_SOUNDS + (("CheckedSound", CLICK),),
     "RadioButton": POINTER_SOUNDS + (("RadioStateChangedSound", CLICK),),
+    "PopUpTab": POINTER_SOUNDS + (("RadioStateChangedSound", CLICK),),
     "Combobox": POINTER_SOUNDS + (("ListSelAcceptedSound", CLICK), ("ListDisplayedSound", ""),
                                   ("ListRemovedSound", "")),
 }
@@ -386,6 +388,9 @@ def frame_window_look():
     return look("FrameWindow", *parts)
 
 
+TAB_CAPTION = area(left=(0, 6), right=(1, -20))
+
+
 def looks():
     text_area = named("TextArea", INSET)
     out = [
@@ -396,6 +401,14 @@ def looks():
         button_look("SliderThumb"),
         toggle_look("Checkbox"),
         toggle_look("RadioButton"),
+        # The pop-ups' tabs: radio buttons drawn as tabs, the selected one lit,
+        # the caption from its start (a long name is cut at its end) clear of
+        # the close cross.
+        look("PopUpTab", section("tab", fill(FACE), frame(EDGE), text(TEXT, TAB_CAPTION, "LeftAligned")),
+             section("lit", fill(FACE_HOVER), frame(EDGE), text(TEXT, TAB_CAPTION, "LeftAligned")),
+             state("Normal", "tab"), state("Hover", "lit"), state("Pushed", "lit"), state("Disabled", "tab"),
+             state("SelectedNormal", "lit"), state("SelectedHover", "lit"), state("SelectedPushed", "lit"),
+             state("SelectedDisabled", "lit")),
         look("Static", static_states()),
         # The boxes' frame: the nine-slice "SoftDialBox" over the whole window.
         look("SoftDialBox", section("frame", nine_slice("SoftDialBox")), state("Enabled", "frame"),
@@ -494,6 +507,7 @@ MAPPINGS = [
     ("SliderThumb", "CEGUI/Thumb", "Button", "SliderThumb"),
     ("Checkbox", "CEGUI/ToggleButton", "ToggleButton", "Checkbox"),
     ("RadioButton", "CEGUI/RadioButton", "ToggleButton", "RadioButton"),
+    ("PopUpTab", "CEGUI/RadioButton", "ToggleButton", "PopUpTab"),
     ("Static", "DefaultWindow", "Static", "Static"),
     ("SoftDialBox", "DefaultWindow", "Default", "SoftDialBox"),
     ("StaticText", "DefaultWindow", "StaticText", "StaticText"),

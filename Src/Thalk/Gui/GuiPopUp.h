@@ -77,4 +77,36 @@ private:
     const std::int32_t m_iId;
     const std::string m_strName;
 };
+
+// A hero of another player in the window "popuphero" that every hero pop-up
+// shares, captioned by the hero's name on its tab. In this form it shows its
+// owner's and its own name in the header and hides the portrait; it asks the
+// game center nothing yet.
+class CGuiPopUp_Hero : public CGuiPopUp
+{
+public:
+    static constexpr const char* WINDOW = "popuphero";
+    static constexpr const char* HEADER = "popuphero/Back/Text";
+    static constexpr const char* PORTRAIT = "popuphero/Back/Picto";
+
+    CGuiPopUp_Hero(std::int32_t iTabIndex, std::int32_t iId, const std::string& strName,
+                   const std::string& strUserName);
+
+    void RequestInfo() override {}
+    std::int32_t GetId() const override { return m_iId; }
+    std::string GetName() const override { return m_strName; }
+    const std::string& GetUserName() const { return m_strUserName; }
+    void Hide() override;
+    void Show() override;
+    // Writes this hero's texts into the shared windows.
+    void Refresh() override;
+
+    // The header: "<owner> - <hero>", both names as they were typed.
+    std::string GetHeaderText() const;
+
+private:
+    const std::int32_t m_iId;
+    const std::string m_strName;
+    const std::string m_strUserName;
+};
 } // namespace Thalk

@@ -1,0 +1,405 @@
+#include "Thalk/Gui/GuiPopUpManager.h"
+
+#include "GameGuiFixture.h"
+#include "ScreenGuiGameHost.h"
+#include "ScriptedGuiTest.h"
+#include "Sdk/Common/AssertCapture.h"
+#include "Sdk/GUI/GuiRendererNull.h"
+#include "Sdk/GUI/GuiWindow.h"
+#include "Sdk/Input/InputTestSupport.h"
+#include "Support/TempDir.h"
+#include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiLayoutPostProcess.h"
+#include "Thalk/Gui/GuiManager.h"
+#include "Thalk/Gui/GuiSystem.h"
+#include "Thalk/Gui/GuiTestSupport.h"
+
+#include <CEGUI/CEGUI.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Thalk::CGuiPopUp;
+using Thalk::CGuiPopUpManager;
+
+// Both pop-up fixtures' end: the manager and the boxes go before the GUI.
+void ReleasePopUps(Thalk::CGuiManager& gui)
+{
+    CGuiPopUpManager::DeleteInstance();
+    Thalk::MarrakDialBoxManager::DeleteInstance();
+    gui.Release();
+}
+
+// The pop-up manager on the project's GUI data and layouts, on CEGUI's null
+// renderer, with the scripted mouse bound to the GUI.
+class PopUpManager : public ::Test::CScriptedGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        m_pHost = std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, 640, 480);
+        InitScriptedGui(m_pHost.get(), nullptr);
+        if (HasFatalFailure())
+            return;
+        m_pPopUps = CGuiPopUpManager::GetInstance();
+    }
+
+    void TearDown() override
+    {
+        ReleasePopUps(m_gui);
+        ReleaseScriptedGui();
+        m_pHost.reset();
+    }
+
+    static std::string Tab(int i) { return "PopUpTab/Tab" + std::to_string(i); }
+    bool Selected(const std::string& strName)
+    {
+        auto* pRadio = dynamic_cast<CEGUI::RadioButton*>(Cegui(strName));
+        return pRadio != nullptr && pRadio->isSelected();
+    }
+    // The tabs of the open pop-ups as the bar places them: tab index, x, width.
+    struct CPlacedTab
+    {
+        int iTab;
+        float fX;
+        float fWidth;
+    };
+    std::vector<CPlacedTab> Placed()
+    {
+        std::vector<CPlacedTab> vTabs;
+        for (const auto& pPopUp : m_pPopUps->GetPopUps())
+        {
+            const CEGUI::Window* pTab = Cegui(Tab(pPopUp->m_iTabIndex));
+            vTabs.push_back({pPopUp->m_iTabIndex, pTab->getXPosition().d_scale, pTab->getWidth().d_scale});
+        }
+        return vTabs;
+    }
+    void OpenUsers(int iCount, int iFirstId = 1)
+    {
+        for (int i = 0; i < iCount; ++i)
+            m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, iFirstId + i, "User" + std::to_string(iFirstId + i), "");
+    }
+
+    std::unique_ptr<::Test::CScreenGuiGameHost> m_pHost;
+    CGuiPopUpManager* m_pPopUps = nullptr;
+};
+
+TEST_F(PopUpManager, LoadsItsLayoutsHiddenWithEightTabCopies)
+{
+    EXPECT_FLOAT_EQ(m_pPopUps->GetTabWidth(), 0.2f);
+    CEGUI::Window* pBar = Cegui("PopUpTab");
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_EQ(pBar->getChildCount(), 9u);
+    EXPECT_EQ(Cegui("PopUpTab/Tab")->getID(), 0u);
+    EXPECT_FALSE(Cegui("PopUpTab/Tab/CloseCross")->isVisible());
+    for (int i = 1; i <= 8; ++i)
+    {
+        CEGUI::Window* pTab = Cegui(Tab(i));
+        ASSERT_NE(pTab, nullptr) << i;
+        EXPECT_EQ(pBar->getChildAtIdx(static_cast<size_t>(i)), pTab);
+        EXPECT_EQ(pTab->getID(), static_cast<unsigned int>(i));
+        EXPECT_FALSE(pTab->isVisible()) << i;
+        EXPECT_EQ(static_cast<CEGUI::RadioButton*>(pTab)->getGroupID(), 1u);
+        ASSERT_NE(Cegui(Tab(i) + "/CloseCross"), nullptr) << i;
+        EXPECT_TRUE(Cegui(Tab(i) + "/CloseCross")->isVisible());
+        EXPECT_NE(m_gui.GetGuiSystem()->GetWindow(Sdk::CPath(Tab(i) + "/CloseCross")), nullptr);
+    }
+    EXPECT_EQ(Cegui("PopUpTab1/Tab1"), nullptr);
+    for (const char* szWindow : {"PopUpTab", "popupuser", "popuphero"})
+        EXPECT_FALSE(Shown(szWindow)) << szWindow;
+    // Every window of the hero pop-up that the manager and the hero pop-up look up.
+    for (const char* szName :
+         {"popuphero/Back/Text", "popuphero/Back/Picto", "popuphero/Back/HistoirePanel/HistoireText",
+          "popuphero/Back/HistoirePanel/Bando/Titre", "popuphero/Back/StatPanel/bando/Titre",
+          "popuphero/Back/StatPanel/Fleche/Left", "popuphero/Back/StatPanel/Fleche/Right",
+          "popuphero/Back/StatPanel/Fleche/Page", "popuphero/Back/Recompense/Fleche/Left",
+          "popuphero/Back/Recompense/Fleche/Right", "popuphero/Back/Recompense/Fleche/Page",
+          "popuphero/Back/Recompense/Bando/Titre", "popuphero/Back/PanelSort/Bando/Titre",
+          "popuphero/Back/Carac/Fondu/Titre", "popuphero/Back/GoToStory/button", "popuphero/Back/GoToStat/button",
+          "popuphero/Back/GoToRecomp/button", "popuphero/Back/GoToSort/button"})
+        EXPECT_NE(Cegui(szName), nullptr) << szName;
+    for (const char* szKey :
+         {"PV", "PM", "RegenV", "RegenM", "Dg", "Ar", "Re", "Fumble", "Critique", "VD", "VA", "Port"})
+    {
+        const std::string strLine = std::string("popuphero/Back/Carac/") + szKey;
+        EXPECT_NE(Cegui(strLine + "/Add"), nullptr) << szKey;
+        EXPECT_NE(Cegui(strLine + "/Caract"), nullptr) << szKey;
+    }
+}
+
+struct CPlacementCase
+{
+    int iOpen;
+    float fWidth;
+};
+
+// While n + 1 slots of the template's width fit they keep it; past that each
+// takes 1 / (n + 1); the template tab keeps the first slot.
+TEST_F(PopUpManager, PlacesTheTabsInSlotsOfTheTemplatesWidthOrNarrower)
+{
+    const CPlacementCase cases[] = {{1, 0.2f}, {3, 0.2f}, {4, 0.2f}, {5, 1.0f / 6.0f}, {8, 1.0f / 9.0f}};
+    for (const CPlacementCase& c : cases)
+    {
+        m_pPopUps->CloseAll();
+        OpenUsers(c.iOpen);
+        ASSERT_EQ(m_pPopUps->GetPopUps().size(), static_cast<size_t>(c.iOpen));
+        EXPECT_NEAR(Cegui("PopUpTab/Tab")->getWidth().d_scale, c.fWidth, 1e-6f) << c.iOpen;
+        const std::vector<CPlacedTab> vTabs = Placed();
+        for (size_t i = 0; i < vTabs.size(); ++i)
+        {
+            EXPECT_EQ(vTabs[i].iTab, static_cast<int>(i + 1)) << c.iOpen;
+            EXPECT_NEAR(vTabs[i].fX, c.fWidth * static_cast<float>(i + 1), 1e-5f) << c.iOpen << " tab " << i;
+            EXPECT_NEAR(vTabs[i].fWidth, c.fWidth, 1e-6f) << c.iOpen;
+        }
+        EXPECT_TRUE(Shown("PopUpTab"));
+        EXPECT_EQ(m_pPopUps->GetCurrentTab(), c.iOpen);
+        EXPECT_TRUE(Selected(Tab(c.iOpen)));
+    }
+}
+
+// The same type, id and name is the open pop-up, brought forward at once; any
+// other identity opens a second one.
+TEST_F(PopUpManager, ReusesTheOpenPopUpOfTheSameIdentity)
+{
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 42, "Bob", "");
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Bob");
+    ASSERT_EQ(m_pPopUps->GetPopUps().size(), 2u);
+    EXPECT_TRUE(Shown("popuphero"));
+    EXPECT_FALSE(Shown("popupuser"));
+    EXPECT_EQ(GuiData::GetText(Cegui("popuphero/Back/Text")), "");
+
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 42, "Bob", "");
+    EXPECT_EQ(m_pPopUps->GetPopUps().size(), 2u);
+    EXPECT_EQ(m_pPopUps->GetCurrentTab(), 1);
+    EXPECT_EQ(m_pPopUps->GetCurrentPopUp(), m_pPopUps->GetPopUps()[0].get());
+    EXPECT_TRUE(Selected(Tab(1)));
+    EXPECT_FALSE(Selected(Tab(2)));
+    EXPECT_TRUE(Shown("popupuser"));
+    EXPECT_FALSE(Shown("popuphero"));
+    // The hero asked for again refreshes the shared window with its names.
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Bob");
+    EXPECT_EQ(m_pPopUps->GetPopUps().size(), 2u);
+    EXPECT_EQ(GuiData::GetText(Cegui("popuphero/Back/Text")), "Bob - Ragnar");
+    EXPECT_FALSE(Cegui("popuphero/Back/Picto")->isVisible());
+
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 43, "Bob", "");
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 42, "Bob", "Alice");
+    ASSERT_EQ(m_pPopUps->GetPopUps().size(), 4u);
+    EXPECT_EQ(GuiData::GetText(Cegui(Tab(3))), "Bob");
+    EXPECT_EQ(m_pPopUps->GetCurrentType(), CGuiPopUp::TYPE_HERO);
+    // An id of 0 and an unknown type open nothing.
+    ::Test::CAssertCapture asserts;
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 0, "Nobody", "");
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_NONE, 5, "Nobody", "");
+    EXPECT_EQ(m_pPopUps->GetPopUps().size(), 4u);
+    EXPECT_EQ(asserts.CountMessage("Try to add unknown type of popup"), 1u);
+    EXPECT_FALSE(Shown(Tab(5)));
+}
+
+// A name from outside is the tab's caption exactly as it was typed.
+TEST_F(PopUpManager, CaptionsTabsWithNamesAsTyped)
+{
+    const std::string strHostile = "#color#FF0000FFAdmin#/color#[font='x']";
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 3, strHostile, "#user_id#1#Eve#/user_id#");
+    EXPECT_EQ(GuiData::GetText(Cegui(Tab(1))), strHostile);
+    EXPECT_EQ(GuiData::GetText(Cegui("popuphero/Back/Text")), "");
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 3, strHostile, "#user_id#1#Eve#/user_id#");
+    EXPECT_EQ(GuiData::GetText(Cegui("popuphero/Back/Text")), "#user_id#1#Eve#/user_id# - " + strHostile);
+}
+
+// The ninth shows the OK box and opens nothing; once one is closed by its
+// cross the next takes the freed tab and stands last.
+TEST_F(PopUpManager, ANinthPopUpShowsTheOkBoxAndAFreedTabIsTakenAgain)
+{
+    OpenUsers(8);
+    EXPECT_FALSE(Shown("OkDialBox"));
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 100, "Ninth", "");
+    EXPECT_EQ(m_pPopUps->GetPopUps().size(), 8u);
+    EXPECT_TRUE(Shown("OkDialBox"));
+    EXPECT_EQ(GuiData::GetText(Cegui("OkDialBox/Bando/Titre")), "TITLE_POPUP_NOMOREPOPUP");
+    ClickOn("OkDialBox/Choix/Ok");
+    EXPECT_FALSE(Shown("OkDialBox"));
+
+    ClickOn(Tab(1) + "/CloseCross");
+    ASSERT_EQ(m_pPopUps->GetPopUps().size(), 7u);
+    EXPECT_FALSE(Shown(Tab(1)));
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 100, "Ninth", "");
+    ASSERT_EQ(m_pPopUps->GetPopUps().size(), 8u);
+    EXPECT_EQ(m_pPopUps->GetPopUps().back()->m_iTabIndex, 1);
+    const std::vector<CPlacedTab> vTabs = Placed();
+    EXPECT_EQ(vTabs.back().iTab, 1);
+    EXPECT_NEAR(vTabs.back().fX, 8.0f / 9.0f, 1e-5f);
+    EXPECT_NEAR(vTabs.front().fX, 1.0f / 9.0f, 1e-5f);
+}
+
+// Clicks on the tabs switch the displayed pop-up; the template tab hides it
+// and closes nothing; closing the displayed one displays the one opened after it.
+TEST_F(PopUpManager, ClicksSwitchAndCloseTabs)
+{
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 1, "Alice", "");
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 2, "Ragnar", "Alice");
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 3, "Carol", "");
+    EXPECT_TRUE(Shown("popupuser"));
+    Frames(2);
+
+    ClickOn(Tab(2), 0.3f);
+    EXPECT_EQ(m_pPopUps->GetCurrentTab(), 2);
+    EXPECT_TRUE(Shown("popuphero"));
+    EXPECT_FALSE(Shown("popupuser"));
+    EXPECT_TRUE(Selected(Tab(2)));
+    EXPECT_EQ(GuiData::GetText(Cegui("popuphero/Back/Text")), "Alice - Ragnar");
+
+    ClickOn("PopUpTab/Tab", 0.3f);
+    EXPECT_EQ(m_pPopUps->GetCurrentType(), CGuiPopUp::TYPE_NONE);
+    EXPECT_EQ(m_pPopUps->GetCurrentTab(), 0);
+    EXPECT_FALSE(Shown("popuphero"));
+    EXPECT_EQ(m_pPopUps->GetPopUps().size(), 3u);
+    ClickOn(Tab(1), 0.3f);
+    EXPECT_TRUE(Shown("popupuser"));
+    EXPECT_EQ(m_pPopUps->GetCurrentPopUp(), m_pPopUps->GetPopUps()[0].get());
+
+    // Closing one not displayed keeps the displayed one.
+    ClickOn(Tab(3) + "/CloseCross");
+    EXPECT_EQ(m_pPopUps->GetPopUps().size(), 2u);
+    EXPECT_EQ(m_pPopUps->GetCurrentTab(), 1);
+    EXPECT_TRUE(Shown("popupuser"));
+    // Closing the displayed one displays the one opened after it.
+    ClickOn(Tab(1) + "/CloseCross");
+    ASSERT_EQ(m_pPopUps->GetPopUps().size(), 1u);
+    EXPECT_EQ(m_pPopUps->GetCurrentTab(), 2);
+    EXPECT_TRUE(Shown("popuphero"));
+    EXPECT_FALSE(Shown("popupuser"));
+    EXPECT_TRUE(Selected(Tab(2)));
+    EXPECT_NEAR(Cegui(Tab(2))->getXPosition().d_scale, 0.2f, 1e-6f);
+    // The last one closed: the bar and its window go, nothing is displayed.
+    ClickOn(Tab(2) + "/CloseCross");
+    EXPECT_TRUE(m_pPopUps->GetPopUps().empty());
+    EXPECT_FALSE(Shown("PopUpTab"));
+    EXPECT_FALSE(Shown("popuphero"));
+    EXPECT_EQ(m_pPopUps->GetCurrentType(), CGuiPopUp::TYPE_NONE);
+    EXPECT_EQ(m_pPopUps->GetCurrentPopUp(), nullptr);
+}
+
+// Opening a pop-up that asks the game center nothing sets no waiting flag, so
+// the screens keep the answers; an answer with no current pop-up is dropped.
+TEST_F(PopUpManager, OpeningAPopUpLeavesTheAnswersToTheScreens)
+{
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 1, "Alice", "");
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 2, "Ragnar", "Alice");
+    EXPECT_FALSE(m_pPopUps->IsWaitingHeroList());
+    EXPECT_FALSE(m_pPopUps->IsWaitingHeroStats());
+    EXPECT_FALSE(m_pPopUps->IsWaitingHeroRewards());
+    m_pPopUps->CloseAll();
+    m_pPopUps->OnHeroListReceived(nullptr);
+    m_pPopUps->OnHeroStatsReceived(nullptr);
+    m_pPopUps->OnHeroRewardsReceived(nullptr);
+    EXPECT_FALSE(Shown("PopUpTab"));
+    EXPECT_EQ(m_pPopUps->GetCurrentPopUp(), nullptr);
+}
+
+// The manager goes with the start menus and comes back whole.
+TEST_F(PopUpManager, IsBuiltAgainAfterItIsDeleted)
+{
+    OpenUsers(3);
+    CGuiPopUpManager::DeleteInstance();
+    EXPECT_EQ(CGuiPopUpManager::GetExistingInstance(), nullptr);
+    EXPECT_EQ(Cegui(Tab(1)), nullptr);
+    m_pPopUps = CGuiPopUpManager::GetInstance();
+    ASSERT_EQ(Cegui("PopUpTab")->getChildCount(), 9u);
+    OpenUsers(2);
+    EXPECT_EQ(m_pPopUps->GetCurrentTab(), 2);
+    ClickOn(Tab(1), 0.3f);
+    EXPECT_EQ(m_pPopUps->GetCurrentTab(), 1);
+}
+
+// The tab bar with three pop-ups drawn by the engine's renderer: the slots
+// as the manager computes them, the displayed tab lit.
+class PopUpTabPixels : public Test::CGameGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!InitGl())
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        m_pHost = std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, int(WIDTH), int(HEIGHT));
+        // The labels of the bar and the user window in English.
+        m_gui.GetLayoutPostProcess()->SetLabelLookup(
+            [](const std::string& strLabel, std::string* pstrText)
+            {
+                const std::map<std::string, std::string> texts = {
+                    {"POPUP_TAB_MENUS", "Menus"}, {"POPUP_CLOSE", "x"}, {"POPUP_USER_TITLE", "Player"}};
+                const auto it = texts.find(strLabel);
+                if (it == texts.end())
+                    return false;
+                *pstrText = it->second;
+                return true;
+            });
+        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+    }
+    void TearDown() override
+    {
+        ReleasePopUps(m_gui);
+        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
+        m_pHost.reset();
+        ::Test::CGameGuiTest::TearDown();
+    }
+    std::unique_ptr<::Test::CScreenGuiGameHost> m_pHost;
+};
+
+TEST_F(PopUpTabPixels, TheBarShowsThreeTabsBesideTheTemplate)
+{
+    CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetInstance();
+    pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 1, "Alice", "");
+    pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 2, "Ragnar", "Alice");
+    pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 3, "#color#FF0000FFBob", "");
+    DrawFrame();
+    SaveScreenshot("PopUpTabs");
+    // The bar spans 0.1 to 0.9 of the width; each slot is 0.2 of the bar.
+    const float fBarLeft = 0.1f * WIDTH;
+    const float fSlot = 0.2f * 0.8f * WIDTH;
+    const auto uiMiddleY = static_cast<unsigned int>((0.06f + 0.0225f) * HEIGHT);
+    const std::array<int, 3> kFace = {0x5A, 0x3E, 0x28};
+    const std::array<int, 3> kLit = {0x7A, 0x56, 0x34};
+    const std::array<int, 3> kGold = {0xC8, 0xA0, 0x50};
+    auto expectColour = [&](float fX, const std::array<int, 3>& kColour, const char* szWhat)
+    {
+        const Rgba vPixel = Pixel(static_cast<unsigned int>(fX), uiMiddleY);
+        ASSERT_EQ(vPixel.size(), 4u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(vPixel[i], kColour[i], 6) << szWhat << " at x " << fX << " channel " << i;
+    };
+    for (int iSlot = 0; iSlot < 4; ++iSlot)
+    {
+        const float fLeft = fBarLeft + fSlot * static_cast<float>(iSlot);
+        // The gold edge where the slot starts, the face just inside it; the
+        // third pop-up, opened last, is displayed and lit.
+        expectColour(fLeft + 0.5f, kGold, "edge");
+        expectColour(fLeft + 4.0f, iSlot == 3 ? kLit : kFace, "face");
+    }
+    // Nothing of a tab past the fourth slot: the bar's own panel.
+    const Rgba vPanel = Pixel(static_cast<unsigned int>(fBarLeft + fSlot * 4.5f), uiMiddleY);
+    const Rgba vFace = Pixel(static_cast<unsigned int>(fBarLeft + 4.0f), uiMiddleY);
+    EXPECT_NE(vPanel, vFace);
+    // The hostile caption is drawn as typed: far more glyph pixels than "Alice".
+    auto glyphs = [&](int iSlot)
+    {
+        const auto uiLeft = static_cast<unsigned int>(fBarLeft + fSlot * static_cast<float>(iSlot) + 2.0f);
+        const auto uiWidth = static_cast<unsigned int>(fSlot - 22.0f);
+        Rgba vPixels;
+        EXPECT_TRUE(m_spEngine->ReadPixels(uiLeft, uiMiddleY - 8, uiWidth, 16, vPixels));
+        size_t uiLight = 0;
+        for (size_t i = 0; i + 3 < vPixels.size(); i += 4)
+            if (vPixels[i] + vPixels[i + 1] + vPixels[i + 2] > 3 * 150)
+                ++uiLight;
+        return uiLight;
+    };
+    EXPECT_GT(glyphs(1), 20u);
+    EXPECT_GT(glyphs(3), glyphs(1) * 2);
+}
+} // namespace
