@@ -18,6 +18,7 @@
 #include "Thalk/Gui/GuiCircleTransition.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiManager.h"
+#include "Thalk/Gui/GuiPopUpManager.h"
 #include "Thalk/Gui/GuiSystem.h"
 
 #include <CEGUI/ImageManager.h>
@@ -620,7 +621,18 @@ bool CStateGuiStart::Init()
         GetGuiScreenSize(iScreenWidth, iScreenHeight);
         RegisterCircleTransitions(*pTransitions, *pManager, iScreenWidth, iScreenHeight);
     }
+    CGuiGameHost* pGameHost = GetGuiGameHost();
+    if (pGameHost != nullptr && pGameHost->GetGuiManager() != nullptr)
+    {
+        CGuiPopUpManager::GetInstance();
+    }
     return true;
+}
+
+void CStateGuiStart::Release()
+{
+    CGuiPopUpManager::DeleteInstance();
+    Sdk::CActorState::Release();
 }
 
 void CStateGuiStart::SetConnectionStatus(int iStatus)

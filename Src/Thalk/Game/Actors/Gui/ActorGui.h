@@ -161,8 +161,10 @@ public:
     static constexpr const char* CONNECTION_STATUS_WINDOW = "Login/LoginBox/Deco/ConnectionStatus";
 
     // The start menus' screens change with the circle transitions: their
-    // kinds join the GUI manager's transitions as the state starts.
+    // kinds join the GUI manager's transitions as the state starts. With the
+    // game's GUI the pop-up manager comes up with the state, and goes with it.
     bool Init() override;
+    void Release() override;
 
     // The login box's connection icon: 0 failed, 1 connected, any other
     // value connecting. The same value again changes nothing.
