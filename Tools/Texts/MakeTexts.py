@@ -61,11 +61,32 @@ LOCALIZED = [
     ("CARAC_VD", "Vitesse de déplacement", "Moving speed"),
     ("CARAC_VA", "Vitesse d'attaque", "Attack speed"),
     ("CARAC_PORT", "Portée", "Range"),
+    # The chats: their channels, help, refusals and errors.
+    ("CHAT_CHANNEL_ALL", "Tous", "All"),
+    ("CHAT_CHANNEL_TEAM", "Équipe", "Team"),
+    ("CHAT_CHANNEL_TRAITOR", "Traître", "Traitor"),
+    ("CHAT_CHANNEL_SPECIAL", "Spécial", "Special"),
+    ("CHAT_MESSAGE_UNAVAILABLE_CHANNEL_WITHIN_FILTER", "Ce canal n'est pas disponible dans cet onglet.",
+     "This channel is not available in this tab."),
+    ("CHAT_MESSAGE_UNAVAILABLE_CHANNEL_NOT_IN_GROUP", "Vous n'êtes ni dans un groupe ni dans une partie.",
+     "You are neither in a group nor in a game."),
+    ("CHAT_COMMAND_UNKNOWN_COMMAND", "Commande inconnue.", "Unknown command."),
+    ("CHAT_COMMAND_INVALID_SYNTAX", "Commande mal formée.", "Badly formed command."),
+    ("SERVER_OPERATION_IMMINENT", "Une opération sur le serveur est imminente.", "A server operation is imminent."),
+    ("TELL_TITLE", "/t <nom> <texte> ou @<nom> <texte> : message privé",
+     "/t <name> <text> or @<name> <text>: private message"),
+    ("PING_TITLE", "/ping : le ping des joueurs de la partie", "/ping: the ping of the game's players"),
+    ("INVITE_TITLE", "/invite <nom> : inviter un joueur dans le groupe", "/invite <name>: invite a player to the group"),
+    ("TITLE_CHAT_MAX_COUNT", "Doucement !", "Slow down!"),
+    ("TEXT_CHAT_MAX_COUNT", "Vous envoyez trop de messages : attendez vingt secondes.",
+     "You are sending too many messages: wait twenty seconds."),
 ]
 
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
     ("MSGBOX_SERVER_MESSAGE", "Message du serveur : $MESSAGE", "Server message: $MESSAGE"),
+    ("GC_SERVER_EXCEPTION_MESSAGINGRECIPIENTBLACKLISTED", "$RECIPIENTNAME est dans votre liste d'ignorés.",
+     "$RECIPIENTNAME is in your ignore list."),
 ]
 
 

@@ -43,8 +43,7 @@ class PopUpManager : public ::Test::CScriptedGuiTest
 protected:
     void SetUp() override
     {
-        m_pHost = std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, 640, 480);
-        InitScriptedGui(m_pHost.get(), nullptr);
+        InitScriptedGuiOnScreen();
         if (HasFatalFailure())
             return;
         m_pPopUps = CGuiPopUpManager::GetInstance();
@@ -54,7 +53,6 @@ protected:
     {
         ReleasePopUps(m_gui);
         ReleaseScriptedGui();
-        m_pHost.reset();
     }
 
     static std::string Tab(int i) { return "PopUpTab/Tab" + std::to_string(i); }
@@ -86,7 +84,6 @@ protected:
             m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, iFirstId + i, "User" + std::to_string(iFirstId + i), "");
     }
 
-    std::unique_ptr<::Test::CScreenGuiGameHost> m_pHost;
     CGuiPopUpManager* m_pPopUps = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/Input/InputTestSupport.h"
+#include "ScreenGuiGameHost.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiManager.h"
@@ -46,12 +47,20 @@ protected:
         m_pBinding = std::make_unique<::Test::CGuiInputBinding>(m_manager, *m_gui.GetGuiSystem()->GetInputs());
     }
 
+    // The GUI with a host that only draws: labels as their own texts.
+    void InitScriptedGuiOnScreen()
+    {
+        m_pScreenHost = std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, 640, 480);
+        InitScriptedGui(m_pScreenHost.get(), nullptr);
+    }
+
     void ReleaseScriptedGui()
     {
         m_gui.Release();
         Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
         Thalk::SetGuiGameHost(nullptr);
         m_pBinding.reset();
+        m_pScreenHost.reset();
         ::Test::CInputTest::TearDown();
     }
 
@@ -94,6 +103,13 @@ protected:
             Frames(RECORD_FRAMES);
         }
     }
+    // Characters typed on the scripted keyboard into the window with the focus.
+    void Type(const std::string& strText)
+    {
+        for (const char c : strText)
+            Script().Char(Script().GetFrame() + 1, static_cast<unsigned char>(c));
+        Frames(2);
+    }
     void Press(int iKey)
     {
         Script().KeyDown(Script().GetFrame() + 1, static_cast<Platform::Win32::BYTE>(iKey));
@@ -108,5 +124,6 @@ protected:
     std::unique_ptr<Sdk::CDataTree> m_pSettings;
     Thalk::CGuiManager m_gui;
     std::unique_ptr<::Test::CGuiInputBinding> m_pBinding;
+    std::unique_ptr<::Test::CScreenGuiGameHost> m_pScreenHost;
 };
 } // namespace Test
