@@ -66,4 +66,25 @@ TEST_F(StartMenuTest, ThePopUpManagerLivesWithTheStartMenuState)
     EXPECT_EQ(Window("PopUpTab/Tab1"), nullptr);
     Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
 }
+
+// The chat's flood window ends twenty seconds of steps after it started; a
+// new start-menu state starts with none counted.
+TEST_F(StartMenuTest, TheChatFloodWindowRunsOnTheStatesSteps)
+{
+    auto* pState = new Thalk::CStateGuiStart();
+    m_pGui->PushState(pState, 0);
+    m_game.PhysicStep(50);
+    ASSERT_EQ(m_pGui->GetState(), pState);
+    Thalk::CGuiChatMenuState& kChat = pState->GetChatState();
+    kChat.m_iChatMessageCount = 6;
+    kChat.RestartChatFloodTimer();
+    for (int i = 0; i < 19; ++i)
+        m_game.PhysicStep(1000);
+    EXPECT_EQ(kChat.m_iChatMessageCount, 6);
+    for (int i = 0; i < 2; ++i)
+        m_game.PhysicStep(1000);
+    EXPECT_EQ(kChat.m_iChatMessageCount, 0);
+    EXPECT_FALSE(kChat.m_bChatFloodTimerRestarted);
+    m_pGui->PopAllStates();
+}
 } // namespace

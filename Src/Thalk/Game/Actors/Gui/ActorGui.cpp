@@ -626,13 +626,26 @@ bool CStateGuiStart::Init()
     {
         CGuiPopUpManager::GetInstance();
     }
+    m_kChatState.ResetFlood();
     return true;
 }
 
 void CStateGuiStart::Release()
 {
+    m_pGuiChat.reset();
     CGuiPopUpManager::DeleteInstance();
     Sdk::CActorState::Release();
+}
+
+bool CStateGuiStart::Step(const unsigned& uiDt)
+{
+    m_kChatState.Step(uiDt);
+    return Sdk::CActorState::Step(uiDt);
+}
+
+void CStateGuiStart::SetGuiChat(std::unique_ptr<CGuiChat> pChat)
+{
+    m_pGuiChat = std::move(pChat);
 }
 
 void CStateGuiStart::SetConnectionStatus(int iStatus)
