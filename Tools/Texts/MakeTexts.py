@@ -82,11 +82,87 @@ LOCALIZED = [
      "You are sending too many messages: wait twenty seconds."),
 ]
 
+# The hero pop-up's statistics: key -> (French, English); each gives the line's
+# name "STATS_<key>" and its hint "description_<key>".
+HERO_STATISTICS = [
+    ("gamewin", "Parties gagnées", "Games won"), ("gameloose", "Parties perdues", "Games lost"),
+    ("ratiowinloose", "Gagnées / perdues", "Won / lost"), ("herokilled", "Héros tués", "Heroes killed"),
+    ("death", "Morts", "Deaths"), ("ratiokilldeath", "Tués / morts", "Kills / deaths"),
+    ("durationcarried", "Trésor porté", "Treasure carried"),
+    ("distcarried", "Distance avec le trésor", "Distance with the treasure"),
+    ("distwalk", "Distance parcourue", "Distance walked"), ("critic", "Coups critiques", "Critical hits"),
+    ("fumble", "Maladresses", "Fumbles"), ("rationcriticfumble", "Critiques / maladresses", "Criticals / fumbles"),
+    ("cratedestroy", "Caisses brisées", "Crates broken"), ("dooropen", "Portes ouvertes", "Doors opened"),
+    ("doorclosed", "Portes fermées", "Doors closed"), ("firsttreasure", "Premier au trésor", "First at the treasure"),
+    ("exittreasure", "Trésors sortis", "Treasures taken out"),
+    ("ratiowinexit", "Victoires / trésors sortis", "Wins / treasures out"),
+    ("lovegain", "Amour gagné", "Love gained"), ("lovelose", "Amour perdu", "Love lost"),
+    ("ratiolovegainlose", "Amour gagné / perdu", "Love gained / lost"),
+    ("consecutivekill", "Victimes d'affilée", "Kills in a row"), ("consecutivedead", "Morts d'affilée", "Deaths in a row"),
+    ("ratioconseckilldead", "Série de victimes / de morts", "Kill streak / death streak"),
+    ("cowreceive", "Vaches reçues", "Cows received"), ("cowcanonuse", "Canon à vaches tiré", "Cow cannon fired"),
+    ("sleep", "Sommes", "Naps"), ("gameplayed", "Parties jouées", "Games played"),
+    ("roundlose", "Manches perdues", "Rounds lost"), ("roundwin", "Manches gagnées", "Rounds won"),
+    ("moneywin", "Argent gagné", "Money won"), ("bosskill", "Boss tués", "Bosses killed"),
+    ("minibosskill", "Gardiens tués", "Guardians killed"), ("patrolkill", "Patrouilles tuées", "Patrols killed"),
+    ("healgiven", "Soins donnés", "Healing given"), ("damagegiven", "Dégâts infligés", "Damage dealt"),
+    ("taketreasure", "Trésors pris", "Treasures taken"), ("throwtreasure", "Trésors lancés", "Treasures thrown"),
+]
+# The reward categories: name -> (French, English), each with 32 levels.
+HERO_REWARDS = [
+    ("tutodone", "Apprentissage", "Training"), ("hostandplay", "Hôte", "Host"),
+    ("joinandplay", "Invité", "Guest"), ("gameplayed", "Habitué", "Regular"), ("gamewin", "Vainqueur", "Victor"),
+    ("gamelose", "Beau joueur", "Good loser"), ("herokilled", "Chasseur", "Hunter"), ("death", "Martyr", "Martyr"),
+    ("distcarried", "Porteur", "Carrier"), ("consumedpotion", "Buveur", "Drinker"),
+    ("consumedtrap", "Imprudent", "Reckless"), ("cratedestroy", "Casseur", "Breaker"),
+    ("bombdead", "Artificier", "Blaster"), ("critic", "Précis", "Precise"), ("fumble", "Maladroit", "Clumsy"),
+    ("cowreceive", "Vacher", "Cowherd"), ("distwalk", "Marcheur", "Walker"), ("dooropen", "Portier", "Doorkeeper"),
+    ("doorclosed", "Verrou", "Bolt"), ("consecutivekill", "Implacable", "Relentless"),
+    ("healgiven", "Guérisseur", "Healer"), ("damagegiven", "Cogneur", "Bruiser"),
+    ("taketreasure", "Pillard", "Raider"), ("throwtreasure", "Lanceur", "Thrower"),
+]
+REWARD_LEVELS = 32
+
+
+def hero_pop_up_labels():
+    rows = [
+        ("TITLE_POPUP_GETHEROINFO", "Héros", "Hero"),
+        ("TEXT_POPUP_GETHEROINFO", "Demande du héros...", "Asking for the hero..."),
+        ("TITLE_POPUP_GETHEROSTATS", "Héros", "Hero"),
+        ("TEXT_POPUP_GETHEROSTATS", "Demande de ses statistiques...", "Asking for its statistics..."),
+        ("TITLE_POPUP_GETHEROREWARD", "Héros", "Hero"),
+        ("TEXT_POPUP_GETHEROREWARD", "Demande de ses récompenses...", "Asking for its rewards..."),
+        ("TITLE_ERROR_POPUP_GETHEROINFO", "Héros introuvable", "Hero not found"),
+        ("TEXT_ERROR_POPUP_GETHEROINFO", "Le serveur n'a pas donné ce héros.", "The server did not give this hero."),
+        ("SORTS", "Sorts", "Spells"), ("STORY", "Histoire", "Story"), ("STATS", "Statistiques", "Statistics"),
+        ("RECOMP", "Récompenses", "Rewards"), ("CARAC", "Caractéristiques", "Characteristics"),
+        ("OBTAIN", "Obtenue", "Obtained"),
+        ("reward_None_level_0", "Aventurier", "Adventurer"),
+        ("reward_None_hint", "Le début de toute aventure.", "Where every adventure starts."),
+    ]
+    for key, french, english in HERO_STATISTICS:
+        rows.append(("STATS_" + key, french, english))
+        rows.append(("description_" + key, french + " depuis la création du héros.",
+                     english + " since the hero was made."))
+    for key, french, english in HERO_REWARDS:
+        rows.append(("reward_%s_hint" % key, "Récompense : %s." % french, "Reward: %s." % english))
+        for level in range(1, REWARD_LEVELS + 1):
+            rows.append(("reward_%s_level_%d" % (key, level), "%s, niveau %d" % (french, level),
+                         "%s, level %d" % (english, level)))
+    return rows
+
+
+LOCALIZED += hero_pop_up_labels()
+
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
     ("MSGBOX_SERVER_MESSAGE", "Message du serveur : $MESSAGE", "Server message: $MESSAGE"),
     ("GC_SERVER_EXCEPTION_MESSAGINGRECIPIENTBLACKLISTED", "$RECIPIENTNAME est dans votre liste d'ignorés.",
      "$RECIPIENTNAME is in your ignore list."),
+    # The units of the hero pop-up's statistics.
+    ("SEC", "$VALUE s", "$VALUE s"),
+    ("KM", "$VALUE km", "$VALUE km"),
+    ("MH", "$VALUE pièces", "$VALUE coins"),
 ]
 
 

@@ -106,13 +106,23 @@ CGuiPopUpManager::CGuiPopUpManager()
     GuiData::SetVisibleByName(CGuiPopUp_Hero::WINDOW, false);
     Subscribe<&CGuiPopUpManager::OnTabMouseDown>(GetWindow(TEMPLATE_TAB), "MouseButtonDown");
     CreateTabs();
+    CreateStatisticLines();
+    CreateRewardItems();
+    SubscribeFrame();
+    m_pHintToolTip = std::make_unique<CGuiHintToolTip>();
+    SelectGoTo(0);
 }
 
 CGuiPopUpManager::~CGuiPopUpManager()
 {
     DestroyTabs();
+    m_pHintToolTip.reset();
     m_pCurrentPopUp = nullptr;
     m_vpPopUps.clear();
+    // The lines were made for this manager: the next one makes its own.
+    for (const SHint& kHint : m_vHints)
+        GuiData::DestroyWindow(GuiData::GetWindow(kHint.m_strWindow));
+    m_vHints.clear();
     UnsubscribeAll();
 }
 
@@ -409,6 +419,7 @@ void CGuiPopUpManager::CloseAll()
 void CGuiPopUpManager::OnHeroListReceived(const GC::EventHeroList* pEvent)
 {
     m_bWaitHeroList = false;
+    m_auiWaitedMs[WAIT_HERO_LIST] = 0;
     if (m_pCurrentPopUp != nullptr)
         m_pCurrentPopUp->OnHeroList(pEvent);
 }
@@ -416,6 +427,7 @@ void CGuiPopUpManager::OnHeroListReceived(const GC::EventHeroList* pEvent)
 void CGuiPopUpManager::OnHeroStatsReceived(const GC::EventHeroStatistics* pEvent)
 {
     m_bWaitHeroStats = false;
+    m_auiWaitedMs[WAIT_HERO_STATS] = 0;
     if (m_pCurrentPopUp != nullptr)
         m_pCurrentPopUp->OnHeroStats(pEvent);
 }
@@ -423,6 +435,7 @@ void CGuiPopUpManager::OnHeroStatsReceived(const GC::EventHeroStatistics* pEvent
 void CGuiPopUpManager::OnHeroRewardsReceived(const GC::EventHeroRewards* pEvent)
 {
     m_bWaitHeroRewards = false;
+    m_auiWaitedMs[WAIT_HERO_REWARDS] = 0;
     if (m_pCurrentPopUp != nullptr)
         m_pCurrentPopUp->OnHeroRewards(pEvent);
 }

@@ -8,6 +8,7 @@
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/Input/InputTestSupport.h"
 #include "Support/TempDir.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiLayoutPostProcess.h"
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,11 +48,18 @@ protected:
         InitScriptedGuiOnScreen();
         if (HasFatalFailure())
             return;
+        CGuiPopUpManager::SetRequestSender(
+            [this](const google::protobuf::Message& request)
+            {
+                m_vstrRequests.push_back(request.GetTypeName() + " " + request.ShortDebugString());
+                return m_bConnected;
+            });
         m_pPopUps = CGuiPopUpManager::GetInstance();
     }
 
     void TearDown() override
     {
+        CGuiPopUpManager::SetRequestSender(CGuiPopUpManager::CRequestSender());
         ReleasePopUps(m_gui);
         ReleaseScriptedGui();
     }
@@ -85,6 +94,9 @@ protected:
     }
 
     CGuiPopUpManager* m_pPopUps = nullptr;
+    // The requests the pop-ups sent, as text; while false none is sent.
+    std::vector<std::string> m_vstrRequests;
+    bool m_bConnected = true;
 };
 
 TEST_F(PopUpManager, LoadsItsLayoutsHiddenWithEightTabCopies)
@@ -288,7 +300,11 @@ TEST_F(PopUpManager, ClicksSwitchAndCloseTabs)
 TEST_F(PopUpManager, OpeningAPopUpLeavesTheAnswersToTheScreens)
 {
     m_pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 1, "Alice", "");
+    EXPECT_FALSE(m_pPopUps->IsWaitingHeroList());
+    // A hero pop-up whose request cannot go waits for nothing either.
+    m_bConnected = false;
     m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 2, "Ragnar", "Alice");
+    EXPECT_EQ(m_vstrRequests.size(), 1u);
     EXPECT_FALSE(m_pPopUps->IsWaitingHeroList());
     EXPECT_FALSE(m_pPopUps->IsWaitingHeroStats());
     EXPECT_FALSE(m_pPopUps->IsWaitingHeroRewards());
@@ -313,6 +329,245 @@ TEST_F(PopUpManager, IsBuiltAgainAfterItIsDeleted)
     EXPECT_EQ(m_pPopUps->GetCurrentTab(), 2);
     ClickOn(Tab(1), 0.3f);
     EXPECT_EQ(m_pPopUps->GetCurrentTab(), 1);
+}
+
+// A game center's answers about one hero.
+std::unique_ptr<Thalk::GC::EventHeroList> HeroAnswer(std::uint32_t uiId, const std::string& strHistory, int iHeroes = 1)
+{
+    auto pEvent = std::make_unique<Thalk::GC::EventHeroList>();
+    Thalk::GC::EventHeroList& event = *pEvent;
+    for (int i = 0; i < iHeroes; ++i)
+    {
+        Thalk::GC::Hero::Hero* pHero = event.GetData().add_listhero();
+        pHero->mutable_info()->set_id(uiId);
+        pHero->mutable_info()->set_idclass(1);
+        pHero->mutable_info()->set_name("Ragnar");
+        pHero->mutable_info()->set_history(strHistory);
+        pHero->mutable_info()->set_skincolor(0);
+        pHero->mutable_info()->mutable_weapon()->set_id(1);
+    }
+    return pEvent;
+}
+
+std::unique_ptr<Thalk::GC::EventHeroStatistics> StatsAnswer()
+{
+    auto pEvent = std::make_unique<Thalk::GC::EventHeroStatistics>();
+    Thalk::GC::Hero::ResponseHeroStatistics& kStats = pEvent->GetData();
+    kStats.set_gamewin(3);
+    kStats.set_gameloose(0);
+    kStats.set_herokilled(7);
+    kStats.set_death(2);
+    kStats.set_distwalk(12.5f);
+    kStats.set_gameplayed(4000000000u);
+    kStats.set_throwtreasure(9);
+    return pEvent;
+}
+
+std::unique_ptr<Thalk::GC::EventHeroRewards> RewardsAnswer(std::uint32_t uiGameWin, std::uint32_t uiDeath)
+{
+    auto pEvent = std::make_unique<Thalk::GC::EventHeroRewards>();
+    pEvent->GetData().mutable_gamewin()->set_level(uiGameWin);
+    pEvent->GetData().mutable_death()->set_level(uiDeath);
+    return pEvent;
+}
+
+std::string StatElement(int i)
+{
+    return "popuphero/Back/StatPanel/statselement_" + std::to_string(i);
+}
+
+// A hero pop-up asks for the hero, then its statistics, then its rewards,
+// each answer clearing its own waiting flag; the pages then show 38 lines.
+TEST_F(PopUpManager, AHeroPopUpAsksForItsHeroStatisticsAndRewardsInTurn)
+{
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Bob");
+    ASSERT_EQ(m_vstrRequests.size(), 1u);
+    EXPECT_EQ(m_vstrRequests[0], "Thalk.GC.Hero.RequestHeroList lstidhero: 7");
+    EXPECT_TRUE(m_pPopUps->IsWaitingHeroList());
+    EXPECT_FALSE(m_pPopUps->IsWaitingHeroStats());
+    EXPECT_TRUE(Shown("DialBox"));
+
+    const auto list = HeroAnswer(7, "Born in the #color#FF0000FFcrypt");
+    m_pPopUps->OnHeroListReceived(list.get());
+    EXPECT_FALSE(m_pPopUps->IsWaitingHeroList());
+    ASSERT_EQ(m_vstrRequests.size(), 2u);
+    EXPECT_EQ(m_vstrRequests[1], "Thalk.GC.Hero.RequestHeroStatistics idhero: 7");
+    EXPECT_TRUE(m_pPopUps->IsWaitingHeroStats());
+
+    const auto stats = StatsAnswer();
+    m_pPopUps->OnHeroStatsReceived(stats.get());
+    ASSERT_EQ(m_vstrRequests.size(), 3u);
+    EXPECT_EQ(m_vstrRequests[2], "Thalk.GC.Hero.RequestHeroRewards idhero: 7");
+    EXPECT_FALSE(m_pPopUps->IsWaitingHeroStats());
+    EXPECT_TRUE(m_pPopUps->IsWaitingHeroRewards());
+
+    const auto rewards = RewardsAnswer(2, 1);
+    m_pPopUps->OnHeroRewardsReceived(rewards.get());
+    EXPECT_FALSE(m_pPopUps->IsWaitingHeroRewards());
+    const auto* pHero = dynamic_cast<const Thalk::CGuiPopUp_Hero*>(m_pPopUps->GetCurrentPopUp());
+    ASSERT_NE(pHero, nullptr);
+    std::vector<std::string> vRewards;
+    for (const auto& [iLine, kLine] : pHero->GetRewardLines())
+        vRewards.push_back(kLine.m_strName);
+    EXPECT_EQ(vRewards, (std::vector<std::string>{"reward_None_level_0", "reward_gamewin_level_1",
+                                                  "reward_gamewin_level_2", "reward_death_level_1"}));
+    ASSERT_EQ(pHero->GetStatLines().size(), 38u);
+    EXPECT_EQ(pHero->GetStatLines().at(28).m_strName, "roundlose");
+    EXPECT_FLOAT_EQ(pHero->GetStatLines().at(5).m_fValue, 3.5f);
+    // A ratio over 0 is 0; a count past 2^31 stays positive.
+    EXPECT_FLOAT_EQ(pHero->GetStatLines().at(2).m_fValue, 0.0f);
+    EXPECT_GT(pHero->GetStatLines().at(27).m_fValue, 3.9e9f);
+    EXPECT_FALSE(Shown("DialBox"));
+
+    // The story is shown as it was typed, the portrait hidden.
+    // The multi-line box ends its text with a line break of its own.
+    EXPECT_EQ(GuiData::GetText(Cegui(Thalk::CGuiPopUp_Hero::STORY)), "Born in the #color#FF0000FFcrypt\n");
+    EXPECT_FALSE(Cegui(Thalk::CGuiPopUp_Hero::PORTRAIT)->isVisible());
+    EXPECT_EQ(GuiData::GetText(Cegui(Thalk::CGuiPopUp_Hero::STAT_PAGE)), "1/2");
+    for (int i = 0; i < 28; ++i)
+        EXPECT_TRUE(Cegui(StatElement(i))->isVisible()) << i;
+    EXPECT_EQ(GuiData::GetText(Cegui(StatElement(0) + "/statselement_0_Name")), "STATS_gamewin");
+    EXPECT_EQ(GuiData::GetText(Cegui(StatElement(0) + "/statselement_0_Value")), "3");
+    EXPECT_EQ(GuiData::GetText(Cegui(StatElement(2) + "/statselement_2_Value")), "0.00");
+    EXPECT_EQ(GuiData::GetText(Cegui(StatElement(27) + "/statselement_27_Value")), "4000000000");
+    EXPECT_EQ(m_pPopUps->FindHint(StatElement(3))->m_strTitle, "STATS_herokilled");
+    EXPECT_EQ(m_pPopUps->FindHint(StatElement(3))->m_strText, "description_herokilled");
+    EXPECT_EQ(GuiData::GetText(Cegui(Thalk::CGuiPopUp_Hero::REWARD_PAGE)), "1/1");
+    EXPECT_TRUE(Cegui("popuphero/Back/Recompense/RewardItem_3")->isVisible());
+    EXPECT_FALSE(Cegui("popuphero/Back/Recompense/RewardItem_4")->isVisible());
+    EXPECT_EQ(GuiData::GetText(Cegui("popuphero/Back/Recompense/RewardItem_3")->getChild("__auto_RecName__")),
+              "reward_death_level_1");
+    EXPECT_EQ(GuiData::GetText(Cegui("popuphero/Back/Recompense/RewardItem_3")->getChild("__auto_RecFull__")),
+              "OBTAIN");
+}
+
+// The statistics tab and its arrows: page 2 of 2 shows lines 28 to 37 in the
+// first ten elements; the pages wrap both ways.
+TEST_F(PopUpManager, TheStatisticsArrowsTurnThePagesAround)
+{
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Bob");
+    const auto list = HeroAnswer(7, "");
+    const auto stats = StatsAnswer();
+    const auto rewards = RewardsAnswer(0, 0);
+    m_pPopUps->OnHeroListReceived(list.get());
+    m_pPopUps->OnHeroStatsReceived(stats.get());
+    m_pPopUps->OnHeroRewardsReceived(rewards.get());
+    EXPECT_FALSE(Shown("popuphero/Back/StatPanel"));
+    ClickOn("popuphero/Back/GoToStat/button");
+    EXPECT_EQ(m_pPopUps->GetCurrentGoTo(), "popuphero/Back/GoToStat");
+    ASSERT_TRUE(Shown("popuphero/Back/StatPanel"));
+    EXPECT_FALSE(Shown("popuphero/Back/HistoirePanel"));
+    for (const char* szArrow : {"Right", "Left", "Left"})
+    {
+        ClickOn(std::string("popuphero/Back/StatPanel/Fleche/") + szArrow, 0.2f);
+        EXPECT_EQ(GuiData::GetText(Cegui(Thalk::CGuiPopUp_Hero::STAT_PAGE)), "2/2") << szArrow;
+        for (int i = 0; i < 28; ++i)
+            EXPECT_EQ(Cegui(StatElement(i))->isVisible(), i < 10) << szArrow << " " << i;
+        EXPECT_EQ(GuiData::GetText(Cegui(StatElement(0) + "/statselement_0_Name")), "STATS_roundlose");
+        EXPECT_EQ(GuiData::GetText(Cegui(StatElement(9) + "/statselement_9_Name")), "STATS_throwtreasure");
+        EXPECT_EQ(GuiData::GetText(Cegui(StatElement(9) + "/statselement_9_Value")), "9");
+        if (std::string(szArrow) == "Left")
+            break;
+        // Clicked elsewhere on the arrow: two clicks on one spot would be a double click.
+        ClickOn("popuphero/Back/StatPanel/Fleche/Right", 0.8f);
+        EXPECT_EQ(GuiData::GetText(Cegui(Thalk::CGuiPopUp_Hero::STAT_PAGE)), "1/2");
+    }
+    // The rewards of a hero with none: the first line only.
+    EXPECT_EQ(GuiData::GetText(Cegui(Thalk::CGuiPopUp_Hero::REWARD_PAGE)), "1/1");
+}
+
+struct CAnswerCase
+{
+    const char* szWhat;
+    bool bListError;
+    int iHeroes;
+    bool bStatsError;
+    std::uint32_t uiRewardLevel;
+    size_t uiRequests;
+    size_t uiStatLines;
+    size_t uiRewardLines;
+};
+
+// Failed or strange answers: an error stops the chain, two heroes stop it
+// with a report, a statistics error gives zeros and asks on, a reward level
+// past the labelled ones is cut there.
+TEST_F(PopUpManager, BadAnswersStopOrBoundTheChain)
+{
+    const CAnswerCase cases[] = {
+        {"list error", true, 1, false, 0, 1, 0, 0},
+        {"two heroes", false, 2, false, 0, 1, 0, 0},
+        {"stats error", false, 1, true, 0, 3, 38, 1},
+        {"level 40", false, 1, false, 40, 3, 38, 33},
+    };
+    int iId = 1;
+    for (const CAnswerCase& c : cases)
+    {
+        m_pPopUps->CloseAll();
+        Thalk::MarrakDialBoxManager::GetInstance()->HideOkDialBox();
+        m_vstrRequests.clear();
+        ::Test::CAssertCapture asserts;
+        m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, iId, "Hero", "Bob");
+        auto list = HeroAnswer(static_cast<std::uint32_t>(iId), "", c.iHeroes);
+        if (c.bListError)
+            list->SetError({Thalk::GC::GameCenterError::ERROR_SERVER_EXCEPTION, 1, 0, "HERO", "no such hero"});
+        m_pPopUps->OnHeroListReceived(list.get());
+        auto stats = StatsAnswer();
+        if (c.bStatsError)
+            stats->SetError({Thalk::GC::GameCenterError::ERROR_SERVER_EXCEPTION, 1, 0, "STATS", "no statistics"});
+        if (m_vstrRequests.size() > 1)
+            m_pPopUps->OnHeroStatsReceived(stats.get());
+        const auto rewards = RewardsAnswer(c.uiRewardLevel, 0);
+        if (m_vstrRequests.size() > 2)
+            m_pPopUps->OnHeroRewardsReceived(rewards.get());
+        const auto* pHero = dynamic_cast<const Thalk::CGuiPopUp_Hero*>(m_pPopUps->GetCurrentPopUp());
+        ASSERT_NE(pHero, nullptr) << c.szWhat;
+        EXPECT_EQ(m_vstrRequests.size(), c.uiRequests) << c.szWhat;
+        EXPECT_EQ(pHero->GetStatLines().size(), c.uiStatLines) << c.szWhat;
+        EXPECT_EQ(pHero->GetRewardLines().size(), c.uiRewardLines) << c.szWhat;
+        EXPECT_EQ(Shown("OkDialBox"), c.bListError) << c.szWhat;
+        EXPECT_EQ(asserts.CountMessage("PopUp : Receive more than one hero"), c.iHeroes == 2 ? 1u : 0u) << c.szWhat;
+        if (c.bStatsError)
+        {
+            for (const auto& [iLine, kLine] : pHero->GetStatLines())
+                EXPECT_EQ(kLine.m_fValue, 0.0f) << iLine;
+        }
+        ++iId;
+    }
+}
+
+// An answer that never comes is not waited for past the time-out.
+TEST_F(PopUpManager, AnAnswerNotComeIsWaitedForThirtySeconds)
+{
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Bob");
+    for (int i = 0; i < 29; ++i)
+        m_pPopUps->Update(1000);
+    EXPECT_TRUE(m_pPopUps->IsWaitingHeroList());
+    m_pPopUps->Update(1000);
+    EXPECT_FALSE(m_pPopUps->IsWaitingHeroList());
+}
+
+struct CFormatRuleCase
+{
+    const char* szKey;
+    bool bDecimal;
+    const char* szUnit;
+};
+
+TEST(HeroStatisticFormat, DecimalsAndUnitsFollowTheKey)
+{
+    const CFormatRuleCase cases[] = {
+        {"ratiowinloose", true, ""}, {"ratiowinexit", true, ""}, {"durationcarried", true, "SEC"},
+        {"distcarried", true, "KM"}, {"distwalk", true, "KM"},   {"moneywin", false, "MH"},
+        {"lovegain", false, ""},     {"healgiven", false, ""},   {"Distwalk", false, ""},
+    };
+    for (const CFormatRuleCase& c : cases)
+    {
+        EXPECT_EQ(Thalk::CGuiPopUp_Hero::IsDecimalStat(c.szKey), c.bDecimal) << c.szKey;
+        EXPECT_EQ(Thalk::CGuiPopUp_Hero::GetStatUnitLabel(c.szKey), c.szUnit) << c.szKey;
+    }
+    const std::pair<std::uint32_t, std::uint32_t> pages[] = {{0, 0}, {1, 1}, {28, 1}, {29, 2}, {38, 2}, {57, 3}};
+    for (const auto& [uiLines, uiPages] : pages)
+        EXPECT_EQ(Thalk::CGuiPopUp_Hero::PageCount(uiLines), uiPages) << uiLines;
 }
 
 // The tab bar with three pop-ups drawn by the engine's renderer: the slots

@@ -12,6 +12,7 @@
 #include "Sdk/GUI/GuiWindowTransition.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Script/Script.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Gui/ActorGuiInputs.h"
 #include "Thalk/Game/Actors/Gui/GuiActorHost.h"
 #include "Thalk/Game/Actors/Gui/WebPages.h"
@@ -641,6 +642,44 @@ bool CStateGuiStart::Step(const unsigned& uiDt)
 {
     m_kChatState.Step(uiDt);
     return Sdk::CActorState::Step(uiDt);
+}
+
+bool CStateGuiStart::Update(const unsigned& uiDt)
+{
+    if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
+    {
+        pPopUps->Update(uiDt);
+    }
+    if (m_pGuiChat)
+    {
+        m_pGuiChat->Update(uiDt);
+    }
+    return Sdk::CActorState::Update(uiDt);
+}
+
+void CStateGuiStart::OnMessage(Sdk::CStateMsg* pMessage)
+{
+    if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
+    {
+        if (const auto* pList = Sdk::DynamicCast<GC::EventHeroList>(pMessage); pList && pPopUps->IsWaitingHeroList())
+        {
+            pPopUps->OnHeroListReceived(pList);
+            return;
+        }
+        if (const auto* pStats = Sdk::DynamicCast<GC::EventHeroStatistics>(pMessage);
+            pStats && pPopUps->IsWaitingHeroStats())
+        {
+            pPopUps->OnHeroStatsReceived(pStats);
+            return;
+        }
+        if (const auto* pRewards = Sdk::DynamicCast<GC::EventHeroRewards>(pMessage);
+            pRewards && pPopUps->IsWaitingHeroRewards())
+        {
+            pPopUps->OnHeroRewardsReceived(pRewards);
+            return;
+        }
+    }
+    Sdk::CActorState::OnMessage(pMessage);
 }
 
 void CStateGuiStart::SetGuiChat(std::unique_ptr<CGuiChat> pChat)

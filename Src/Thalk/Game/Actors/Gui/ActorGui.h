@@ -168,6 +168,10 @@ public:
     void Release() override;
     // The chat's flood window runs on the state's steps.
     bool Step(const unsigned& uiDt) override;
+    // Each frame the pop-ups and the chat are updated.
+    bool Update(const unsigned& uiDt) override;
+    // The hero answers the pop-up manager waits for go to it first, and no further.
+    void OnMessage(Sdk::CStateMsg* pMessage) override;
 
     // The start-menu chat, made by the chat panel; the state keeps and deletes it.
     void SetGuiChat(std::unique_ptr<CGuiChat> pChat);
