@@ -10,7 +10,7 @@ window = GuiXml.window
 
 # Both pop-up windows stand under the tab bar, as scales of the screen.
 BAR = (0.10, 0.06, 0.80, 0.045)
-BODY = (0.10, 0.105, 0.80, 0.62)
+BODY = (0.10, 0.105, 0.80, 0.80)
 # The template tab's width is the share of the bar every tab takes while they fit.
 TAB_WIDTH = 0.2
 # The twelve characteristic lines, in the order the manager reads them.
@@ -62,9 +62,11 @@ def user_pop_up():
 def characteristics():
     lines = [title_band("Fondu", "POPUP_HERO_CHARACTERISTICS", (0.0, 0.0, 1.0, 0.07))]
     for row, key in enumerate(CHARACTERISTICS):
+        # The characteristic's name, the class's value ("Caract") and the bonus ("Add").
         lines.append(window("Panel", key, [("Area", area(0.0, 0.08 + row * 0.076, 1.0, 0.07))], [
-            label("Caract", (0.0, 0.0, 0.6, 1.0), "CARAC_" + key.upper(), [("HorzFormatting", "LeftAligned")]),
-            label("Add", (0.6, 0.0, 0.4, 1.0), "", [("HorzFormatting", "RightAligned")]),
+            label("Nom", (0.0, 0.0, 0.7, 1.0), "CARAC_" + key.upper(), [("HorzFormatting", "LeftAligned")]),
+            label("Caract", (0.7, 0.0, 0.3, 1.0), "", [("HorzFormatting", "RightAligned")]),
+            label("Add", (0.85, 0.0, 0.15, 1.0), "", [("HorzFormatting", "RightAligned")]),
         ]))
     return window("Panel", "Carac", [("Area", area(0.03, 0.2, 0.3, 0.78))], lines)
 

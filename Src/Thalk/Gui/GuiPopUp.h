@@ -144,6 +144,12 @@ public:
     const std::map<int, SStatLine>& GetStatLines() const { return m_mapStatLines; }
     const std::map<int, SRewardLine>& GetRewardLines() const { return m_mapRewardLines; }
 
+    // The twelve characteristics of the class (index: the hero's class id
+    // minus 1) from its definition file, into the lines under the prefix.
+    static void GetCurrentHeroStats(int iClass, const std::string& strPrefix);
+    // "0" for zero, a whole number without decimals, any other as a float.
+    static std::string FormatNumber(float fValue);
+
     // The statistics page's formatting rules.
     static bool IsDecimalStat(const std::string& strKey);
     static std::string GetStatUnitLabel(const std::string& strKey);

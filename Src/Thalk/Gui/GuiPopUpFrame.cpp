@@ -118,20 +118,18 @@ void CGuiPopUpManager::CreateStatisticLines()
         if (CreateChild(strParent, "DefaultWindow", strLeaf, Area(fX, fY, 0.47f, fHeight)) == nullptr)
             continue;
         const std::string strElement = strParent + "/" + strLeaf;
-        if (CEGUI::Window* pName =
-                CreateChild(strElement, "ThalkLook/StaticText", strLeaf + "_Name", Area(0.0f, 0.0f, 0.72f, 1.0f)))
+        for (const bool bValue : {false, true})
         {
-            pName->setProperty("FrameEnabled", "false");
-            pName->setProperty("BackgroundEnabled", "false");
-            pName->setMousePassThroughEnabled(true);
-        }
-        if (CEGUI::Window* pValue =
-                CreateChild(strElement, "ThalkLook/StaticText", strLeaf + "_Value", Area(0.72f, 0.0f, 0.28f, 1.0f)))
-        {
-            pValue->setProperty("FrameEnabled", "false");
-            pValue->setProperty("BackgroundEnabled", "false");
-            pValue->setProperty("HorzFormatting", "RightAligned");
-            pValue->setMousePassThroughEnabled(true);
+            CEGUI::Window* pText =
+                CreateChild(strElement, "ThalkLook/StaticText", strLeaf + (bValue ? "_Value" : "_Name"),
+                            bValue ? Area(0.58f, 0.0f, 0.42f, 1.0f) : Area(0.0f, 0.0f, 0.58f, 1.0f));
+            if (pText == nullptr)
+                continue;
+            pText->setProperty("FrameEnabled", "false");
+            pText->setProperty("BackgroundEnabled", "false");
+            pText->setProperty("HorzFormatting", bValue ? "RightAligned" : "LeftAligned");
+            // The line itself takes the cursor, for its hint.
+            pText->setMousePassThroughEnabled(true);
         }
         GuiData::SetVisibleByName(strElement, false);
         RegisterHint(HINT_OWNER, strElement, "", "", true);
@@ -166,6 +164,19 @@ void CGuiPopUpManager::SubscribeFrame()
     Subscribe<&CGuiPopUpManager::OnStatsNextPage>(GetWindow("popuphero/Back/StatPanel/Fleche/Right"), "Clicked");
     Subscribe<&CGuiPopUpManager::OnRewardsPreviousPage>(GetWindow("popuphero/Back/Recompense/Fleche/Left"), "Clicked");
     Subscribe<&CGuiPopUpManager::OnRewardsNextPage>(GetWindow("popuphero/Back/Recompense/Fleche/Right"), "Clicked");
+}
+
+void CGuiPopUpManager::InitCharacteristicLines()
+{
+    // The class's values are shown without any equipment bonus.
+    for (const char* szKey : CHARACTERISTICS)
+    {
+        if (CEGUI::Window* pAdd = GuiData::GetWindow(std::string("popuphero/Back/Carac/") + szKey + "/Add"))
+        {
+            GuiData::SetText(pAdd, "0");
+            pAdd->setVisible(false);
+        }
+    }
 }
 
 void CGuiPopUpManager::SelectGoTo(std::size_t uiTab)

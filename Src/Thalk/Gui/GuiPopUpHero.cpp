@@ -2,10 +2,13 @@
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Output.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Gui/GuiCustom.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
 #include "Thalk/Gui/GuiToolTip.h"
@@ -13,6 +16,8 @@
 #include <CEGUI/CEGUI.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 
 namespace Thalk
 {
@@ -261,10 +266,53 @@ void CGuiPopUp_Hero::Refresh()
         Sdk::SetGuiOutsideText(*pHeader, GetHeaderText());
     // No portrait is rendered yet: its frame stays empty rather than stale.
     GuiData::SetVisibleByName(PORTRAIT, false);
+    GetCurrentHeroStats(static_cast<int>(m_pHero->info().idclass()) - 1, "popuphero/Back/Carac");
     ShowStatsPage(1);
     ShowRewardsPage(1);
     if (CEGUI::Window* pStory = GuiData::GetWindow(STORY))
         Sdk::SetGuiOutsideText(*pStory, m_pHero->info().history());
+}
+
+std::string CGuiPopUp_Hero::FormatNumber(float fValue)
+{
+    char szNumber[32];
+    if (fValue == static_cast<float>(static_cast<long long>(fValue)))
+        std::snprintf(szNumber, sizeof(szNumber), "%lld", static_cast<long long>(fValue));
+    else
+        std::snprintf(szNumber, sizeof(szNumber), "%g", static_cast<double>(fValue));
+    return szNumber;
+}
+
+void CGuiPopUp_Hero::GetCurrentHeroStats(int iClass, const std::string& strPrefix)
+{
+    static const char* const s_aszClasses[] = {"Wizard", "Thief", "Executioner", "Unknown"};
+    const std::string strClass =
+        static_cast<unsigned int>(iClass) < std::size(s_aszClasses) ? s_aszClasses[iClass] : std::string();
+    SDK_ASSERT_TEXT(!strClass.empty(), "!l_sCurrentHeroClass.empty()", "Id du heros invalide ! -> GetCurrentHeroStats");
+    const std::unique_ptr<Sdk::CDataTree> pTree(
+        Sdk::OpenEmbeddedFile(GuiCustom::GetHeroDataPath() + strClass + "/" + strClass + ".xml"));
+    if (strClass.empty() || pTree == nullptr)
+        return;
+    const auto write = [&](const char* szKey, const std::string& strText)
+    {
+        if (CEGUI::Window* pLine = GuiData::GetWindow(strPrefix + "/" + szKey + "/Caract"))
+            GuiData::SetText(pLine, strText);
+    };
+    const auto number = [&](const char* szKey)
+    {
+        const Sdk::CDataTree* pNode = pTree->GetChild(szKey);
+        // A definition without the key leaves its line as it was.
+        if (pNode != nullptr)
+            write(szKey, FormatNumber(static_cast<float>(std::atof(pNode->GetString().c_str()))));
+    };
+    for (const char* szKey : {"PV", "PM", "RegenV", "RegenM", "VD", "VA"})
+        number(szKey);
+    const Sdk::CDataTree* pMin = pTree->GetChild("Dg", "DgMin");
+    const Sdk::CDataTree* pMax = pTree->GetChild("Dg", "DgMax");
+    if (pMin != nullptr && pMax != nullptr)
+        write("Dg", pMin->GetString() + "|" + pMax->GetString());
+    for (const char* szKey : {"Port", "Ar", "Re", "Fumble", "Critique"})
+        number(szKey);
 }
 
 std::uint32_t CGuiPopUp_Hero::PageCount(std::uint32_t uiLines)

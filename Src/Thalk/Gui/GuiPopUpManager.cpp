@@ -109,6 +109,7 @@ CGuiPopUpManager::CGuiPopUpManager()
     CreateStatisticLines();
     CreateRewardItems();
     SubscribeFrame();
+    InitCharacteristicLines();
     m_pHintToolTip = std::make_unique<CGuiHintToolTip>();
     SelectGoTo(0);
 }

@@ -45,6 +45,8 @@ public:
     static constexpr std::uint32_t ANSWER_TIMEOUT_MS = 30000;
     static constexpr const char* GO_TO_TABS[4] = {"popuphero/Back/GoToStory", "popuphero/Back/GoToStat",
                                                   "popuphero/Back/GoToRecomp", "popuphero/Back/GoToSort"};
+    static constexpr const char* CHARACTERISTICS[12] = {"PV", "PM",     "RegenV",   "RegenM", "Dg", "Ar",
+                                                        "Re", "Fumble", "Critique", "VD",     "VA", "Port"};
     static constexpr const char* GO_TO_PANELS[4] = {"popuphero/Back/HistoirePanel", "popuphero/Back/StatPanel",
                                                     "popuphero/Back/Recompense", "popuphero/Back/PanelSort"};
 
@@ -144,6 +146,7 @@ private:
     void CreateStatisticLines();
     void CreateRewardItems();
     void SubscribeFrame();
+    void InitCharacteristicLines();
     void SelectGoTo(std::size_t uiTab);
     // The page after or before the current one, wrapping around.
     static std::uint32_t TurnPage(std::uint32_t uiPage, std::uint32_t uiLines, bool bNext);

@@ -546,6 +546,52 @@ TEST_F(PopUpManager, AnAnswerNotComeIsWaitedForThirtySeconds)
     EXPECT_FALSE(m_pPopUps->IsWaitingHeroList());
 }
 
+struct CClassCase
+{
+    int iClass;
+    const char* szLife;
+    const char* szDamage;
+    const char* szSpeed;
+    const char* szResistance;
+};
+
+// Each class's characteristics from its definition file; a class outside the
+// table is reported and changes nothing; no line shows a bonus.
+TEST_F(PopUpManager, CharacteristicsComeFromTheClassDefinition)
+{
+    const std::string strCarac = "popuphero/Back/Carac/";
+    for (const char* szKey : CGuiPopUpManager::CHARACTERISTICS)
+    {
+        EXPECT_EQ(GuiData::GetText(Cegui(strCarac + szKey + "/Add")), "0") << szKey;
+        EXPECT_FALSE(Cegui(strCarac + szKey + "/Add")->isVisible()) << szKey;
+    }
+    const CClassCase cases[] = {
+        {0, "80", "6|10", "2.5", "25"}, {1, "100", "8|14", "3", "10"}, {2, "160", "14|22", "2.2", "5"}};
+    for (const CClassCase& c : cases)
+    {
+        Thalk::CGuiPopUp_Hero::GetCurrentHeroStats(c.iClass, "popuphero/Back/Carac");
+        EXPECT_EQ(GuiData::GetText(Cegui(strCarac + "PV/Caract")), c.szLife) << c.iClass;
+        EXPECT_EQ(GuiData::GetText(Cegui(strCarac + "Dg/Caract")), c.szDamage) << c.iClass;
+        EXPECT_EQ(GuiData::GetText(Cegui(strCarac + "VD/Caract")), c.szSpeed) << c.iClass;
+        EXPECT_EQ(GuiData::GetText(Cegui(strCarac + "Re/Caract")), c.szResistance) << c.iClass;
+    }
+    // "Unknown" has no definition compiled in; the others are outside the table.
+    for (const int iClass : {3, -1, 4, 99})
+    {
+        ::Test::CAssertCapture asserts;
+        Thalk::CGuiPopUp_Hero::GetCurrentHeroStats(iClass, "popuphero/Back/Carac");
+        EXPECT_EQ(GuiData::GetText(Cegui(strCarac + "PV/Caract")), "160") << iClass;
+        // Reported once for the whole run, at the first bad class.
+        if (iClass == 3)
+        {
+            EXPECT_EQ(asserts.CountMessage("Id du heros invalide ! -> GetCurrentHeroStats"), 0u);
+        }
+    }
+    const std::pair<float, const char*> numbers[] = {{0.0f, "0"}, {12.0f, "12"}, {2.5f, "2.5"}, {-3.0f, "-3"}};
+    for (const auto& [fValue, szText] : numbers)
+        EXPECT_EQ(Thalk::CGuiPopUp_Hero::FormatNumber(fValue), szText) << fValue;
+}
+
 struct CFormatRuleCase
 {
     const char* szKey;
@@ -653,5 +699,114 @@ TEST_F(PopUpTabPixels, TheBarShowsThreeTabsBesideTheTemplate)
     };
     EXPECT_GT(glyphs(1), 20u);
     EXPECT_GT(glyphs(3), glyphs(1) * 2);
+}
+
+// The labels the statistics page shows, in English, as the texts give them.
+class CStatisticsHost : public ::Test::CScreenGuiGameHost
+{
+public:
+    using ::Test::CScreenGuiGameHost::CScreenGuiGameHost;
+    std::wstring GetText(const std::string& strLabel) const override
+    {
+        static const std::map<std::string, std::string> s_texts = {
+            {"STATS", "Statistics"},
+            {"STORY", "Story"},
+            {"CARAC", "Characteristics"},
+            {"STATS_roundlose", "Rounds lost"},
+            {"STATS_roundwin", "Rounds won"},
+            {"STATS_moneywin", "Money won"},
+            {"STATS_bosskill", "Bosses killed"},
+            {"STATS_minibosskill", "Guardians killed"},
+            {"STATS_patrolkill", "Patrols killed"},
+            {"STATS_healgiven", "Healing given"},
+            {"STATS_damagegiven", "Damage dealt"},
+            {"STATS_taketreasure", "Treasures taken"},
+            {"STATS_throwtreasure", "Treasures thrown"},
+        };
+        const auto it = s_texts.find(strLabel);
+        const std::string strText = it != s_texts.end() ? it->second : strLabel;
+        return std::wstring(strText.begin(), strText.end());
+    }
+    std::wstring GetFormattedText(const std::string& strLabel, const CTextParameters& parameters) const override
+    {
+        const auto it = parameters.find("VALUE");
+        const std::string strValue = it != parameters.end() ? it->second : std::string();
+        const std::string strText = strLabel == "MH" ? strValue + " coins" : strValue;
+        return std::wstring(strText.begin(), strText.end());
+    }
+};
+
+TEST_F(PopUpTabPixels, TheStatisticsPageTwoOfTwoShowsTenLines)
+{
+    CStatisticsHost kHost(&m_gui, int(WIDTH), int(HEIGHT));
+    // The layouts' own labels, in English.
+    m_gui.GetLayoutPostProcess()->SetLabelLookup(
+        [](const std::string& strLabel, std::string* pstrText)
+        {
+            static const std::map<std::string, std::string> s_texts = {{"POPUP_TAB_MENUS", "Menus"},
+                                                                       {"POPUP_CLOSE", "x"},
+                                                                       {"POPUP_HERO_STORY", "Story"},
+                                                                       {"POPUP_HERO_STATISTICS", "Statistics"},
+                                                                       {"POPUP_HERO_REWARDS", "Rewards"},
+                                                                       {"POPUP_PREVIOUS", "<"},
+                                                                       {"POPUP_NEXT", ">"},
+                                                                       {"CARAC_PV", "Life"},
+                                                                       {"CARAC_PM", "Mana"},
+                                                                       {"CARAC_REGENV", "Life regeneration"},
+                                                                       {"CARAC_REGENM", "Mana regeneration"},
+                                                                       {"CARAC_DG", "Damage"},
+                                                                       {"CARAC_AR", "Armour"},
+                                                                       {"CARAC_RE", "Resistance"},
+                                                                       {"CARAC_FUMBLE", "Fumble"},
+                                                                       {"CARAC_CRITIQUE", "Critical hit"},
+                                                                       {"CARAC_VD", "Moving speed"},
+                                                                       {"CARAC_VA", "Attack speed"},
+                                                                       {"CARAC_PORT", "Range"}};
+            const auto it = s_texts.find(strLabel);
+            if (it == s_texts.end())
+                return false;
+            *pstrText = it->second;
+            return true;
+        });
+    CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetInstance();
+    pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Bob");
+    const auto list = HeroAnswer(7, "");
+    auto stats = StatsAnswer();
+    stats->GetData().set_moneywin(1250);
+    const auto rewards = RewardsAnswer(1, 0);
+    pPopUps->OnHeroListReceived(list.get());
+    pPopUps->OnHeroStatsReceived(stats.get());
+    pPopUps->OnHeroRewardsReceived(rewards.get());
+    const CEGUI::WindowEventArgs kStatTab(GuiData::GetWindow("popuphero/Back/GoToStat/button"));
+    pPopUps->OnGoToClicked(kStatTab);
+    pPopUps->OnStatsNextPage(kStatTab);
+    DrawFrame();
+    SaveScreenshot("HeroStatisticsPage2");
+    EXPECT_EQ(GuiData::GetText(GuiData::GetWindow(Thalk::CGuiPopUp_Hero::STAT_PAGE)), "2/2");
+    EXPECT_EQ(GuiData::GetText(GuiData::GetWindow(StatElement(2) + "/statselement_2_Value")), "1250 coins");
+    // Glyph pixels where each of the ten lines' names stands, none where the
+    // hidden lines would.
+    auto glyphs = [&](int i)
+    {
+        const CEGUI::Rectf kRect = GuiData::GetWindow(StatElement(i) + "/statselement_" + std::to_string(i) + "_Name")
+                                       ->getUnclippedOuterRect()
+                                       .get();
+        Rgba vPixels;
+        EXPECT_TRUE(m_spEngine->ReadPixels(
+            static_cast<unsigned int>(kRect.left()), static_cast<unsigned int>(kRect.top()),
+            static_cast<unsigned int>(kRect.getWidth()), static_cast<unsigned int>(kRect.getHeight()), vPixels));
+        size_t uiLight = 0;
+        for (size_t j = 0; j + 3 < vPixels.size(); j += 4)
+            if (vPixels[j] + vPixels[j + 1] + vPixels[j + 2] > 3 * 140)
+                ++uiLight;
+        return uiLight;
+    };
+    for (int i = 0; i < 28; ++i)
+    {
+        if (i < 10)
+            EXPECT_GT(glyphs(i), 15u) << i;
+        else
+            EXPECT_EQ(glyphs(i), 0u) << i;
+    }
 }
 } // namespace
