@@ -583,6 +583,19 @@ void CGuiChat::SelectChannel(std::int32_t iChannel)
         SetSelected(itNew->second, true);
 }
 
+bool CGuiChat::AddMatchLine(const std::string& strHeroName, std::int32_t iSenderTeam, std::int32_t iLocalTeam,
+                            std::int32_t iChannel, const std::string& strText)
+{
+    // Channel 1 is the sender's team's: no other team reads it.
+    if (iChannel == 1 && iSenderTeam != iLocalTeam)
+        return false;
+    const std::string strLine = FormatMatchLine(strHeroName, iChannel, strText);
+    if (strLine.empty())
+        return false;
+    AddText(strLine, CHAT_WORLD);
+    return true;
+}
+
 std::string CGuiChat::FormatMatchLine(const std::string& strHeroName, std::int32_t iChannel, const std::string& strText)
 {
     if (strText.size() > MAX_TEXT_BYTES)

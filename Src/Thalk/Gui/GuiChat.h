@@ -215,6 +215,11 @@ public:
     // name, the channel and the text, each as typed. Empty for a line too long.
     static std::string FormatMatchLine(const std::string& strHeroName, std::int32_t iChannel,
                                        const std::string& strText);
+    // A match line another peer sent, shown in the HUD's history under the
+    // sender's hero name; a team line from the other team and a line too long
+    // are dropped. False when dropped.
+    bool AddMatchLine(const std::string& strHeroName, std::int32_t iSenderTeam, std::int32_t iLocalTeam,
+                      std::int32_t iChannel, const std::string& strText);
     // "[hh:mm]".
     static std::string BuildTimeStamp(const SMessage& message);
     // The text cut to at most MAX_TEXT_BYTES at a character boundary.

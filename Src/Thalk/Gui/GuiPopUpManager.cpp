@@ -122,7 +122,10 @@ CGuiPopUpManager::~CGuiPopUpManager()
     m_vpPopUps.clear();
     // The lines were made for this manager: the next one makes its own.
     for (const SHint& kHint : m_vHints)
+    {
+        UnsubscribeByName(kHint.m_strWindow);
         GuiData::DestroyWindow(GuiData::GetWindow(kHint.m_strWindow));
+    }
     m_vHints.clear();
     UnsubscribeAll();
 }

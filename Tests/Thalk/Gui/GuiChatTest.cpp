@@ -10,6 +10,7 @@
 #include "Thalk/Game/Actors/GameCenter/GameCenterChatHost.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiHistoryBox.h"
 #include "Thalk/Gui/GuiLayoutPostProcess.h"
 
 #include "AccountManagementDialect.pb.h"
@@ -386,6 +387,53 @@ TEST_F(MenuChat, TheEditBoxHoldsAtMost1023Bytes)
     EXPECT_EQ(CGuiChat::CutText("short"), "short");
     GuiData::SetText(Cegui(CGuiChat::MENU_EDIT_BOX), strLong);
     EXPECT_EQ(GuiData::GetText(Cegui(CGuiChat::MENU_EDIT_BOX)).size(), 1022u);
+}
+
+// The match history as the HUD keeps it, for the match chat's lines.
+class CHistoryHost : public Thalk::CGameCenterChatHost
+{
+public:
+    Thalk::CGuiHistoryBox* GetMatchChatHistory() override { return m_pHistory; }
+    Thalk::CGuiHistoryBox* m_pHistory = nullptr;
+};
+
+struct CMatchLineCase
+{
+    const char* szWhat;
+    std::int32_t iSenderTeam;
+    std::int32_t iChannel;
+    size_t uiLength;
+    bool bShown;
+};
+
+// Another peer's lines reach the history box under its hero's name; team
+// lines of the other team and lines past the limit are dropped.
+TEST_F(MenuChat, MatchLinesOfOtherPeersReachTheHistoryBox)
+{
+    ASSERT_NE(m_gui.LoadLayout("Gui/Layouts/Match/Match.layout", false), nullptr);
+    Thalk::CGuiHistoryBox kHistory("HistoChat", 1.0f, 0.05f);
+    ASSERT_TRUE(kHistory.IsBuilt());
+    CHistoryHost kHost;
+    kHost.m_pHistory = &kHistory;
+    CGuiChat kMatchChat(true, nullptr, &kHost);
+    const CMatchLineCase cases[] = {
+        {"all, same team", 1, 0, 5, true},    {"all, other team", 2, 0, 5, true}, {"team, same team", 1, 1, 5, true},
+        {"team, other team", 2, 1, 5, false}, {"at the limit", 2, 0, 1023, true}, {"past the limit", 2, 0, 5000, false},
+    };
+    size_t uiShown = 0;
+    for (const CMatchLineCase& c : cases)
+    {
+        const bool bAdded =
+            kMatchChat.AddMatchLine("Ragnar", c.iSenderTeam, 1, c.iChannel, std::string(c.uiLength, 'x'));
+        EXPECT_EQ(bAdded, c.bShown) << c.szWhat;
+        uiShown += c.bShown ? 1 : 0;
+        size_t uiLines = 0;
+        for (const auto& pLine : kHistory.GetLines())
+            uiLines += pLine->m_pWindow->isVisible() ? 1 : 0;
+        EXPECT_EQ(uiLines, uiShown) << c.szWhat;
+    }
+    EXPECT_EQ(Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(kHistory.GetLines().front()->m_strText)),
+              "Ragnar (All) : xxxxx");
 }
 
 // The match line a peer shows for another's: the sender's hero, the channel,
