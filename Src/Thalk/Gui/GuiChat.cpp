@@ -250,8 +250,10 @@ void CGuiChat::AddLine(const std::string& strText, std::int32_t iRecipient, std:
 
 void CGuiChat::ShowLogs()
 {
-    for (auto& [iFilter, kLog] : m_mapFilterLogs)
+    for (auto& entry : m_mapFilterLogs)
     {
+        // Named, not bound: a lambda below takes it.
+        SFilterLog& kLog = entry.second;
         if (kLog.m_pWindow == nullptr)
         {
             SDK_ASSERT_TEXT(false, "false", "Failed to access chat log window.");
