@@ -476,6 +476,34 @@ TEST_F(PopUpManager, TheStatisticsArrowsTurnThePagesAround)
     EXPECT_EQ(GuiData::GetText(Cegui(Thalk::CGuiPopUp_Hero::REWARD_PAGE)), "1/1");
 }
 
+// Resting the cursor on a statistic line shows its hint after the delay,
+// with the texts the hero pop-up gave it; leaving the line hides it.
+TEST_F(PopUpManager, AStatisticLineShowsItsHintWhileTheCursorRestsOnIt)
+{
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Bob");
+    const auto list = HeroAnswer(7, "");
+    const auto stats = StatsAnswer();
+    const auto rewards = RewardsAnswer(0, 0);
+    m_pPopUps->OnHeroListReceived(list.get());
+    m_pPopUps->OnHeroStatsReceived(stats.get());
+    m_pPopUps->OnHeroRewardsReceived(rewards.get());
+    ClickOn("popuphero/Back/GoToStat/button");
+    Thalk::CGuiHintToolTip* pHint = m_pPopUps->GetHintToolTip();
+    ASSERT_NE(pHint, nullptr);
+    MouseOnto(StatElement(3), 0.3f);
+    EXPECT_EQ(pHint->GetOwner(), Cegui(StatElement(3)));
+    EXPECT_EQ(pHint->GetTitle(), "STATS_herokilled");
+    EXPECT_EQ(pHint->GetText(), "description_herokilled");
+    for (int i = 0; i < 18; ++i)
+        m_pPopUps->Update(16);
+    EXPECT_FALSE(pHint->GetWindow()->isVisible());
+    for (int i = 0; i < 3; ++i)
+        m_pPopUps->Update(16);
+    EXPECT_TRUE(pHint->GetWindow()->isEffectiveVisible());
+    MouseOnto("popuphero/Back/StatPanel/Fleche/Page");
+    EXPECT_FALSE(pHint->GetWindow() != nullptr && pHint->GetWindow()->isEffectiveVisible());
+}
+
 struct CAnswerCase
 {
     const char* szWhat;
