@@ -3,6 +3,7 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
+#include "Sdk/Input/InputCommand.h"
 #include "Thalk/Gui/GuiChatLog.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
@@ -147,6 +148,7 @@ CGuiChat::CGuiChat(bool bIsIngameChat, CGuiChatMenuState* pMenuState, CGuiChatHo
     m_mapChannelLabels = ChannelLabels();
     m_mapChannelShortcuts = {{"/t ", 0}, {"/y ", 1}, {"/u ", 2}, {"/i ", 3}};
     m_mapMacros = {{"/c ", "Coucou, c'est nous!"}, {"/nb ", "#color#ff0099FFGros NOOB!!!!!!!!!!!!!!!!#/color#"}};
+    RegisterInputCommands();
     m_mapRecipientColors = {{CHAT_INFORMATION, "#color#FF8000FF"}, {CHAT_WORLD, "#color#FFFFFFFF"},
                             {CHAT_GROUPSEARCH, "#color#FFFFFFFF"}, {CHAT_GROUP, "#color#76F52BFF"},
                             {CHAT_FRIENDS, "#color#FF6535FF"},     {CHAT_GUILD, "#color#00F0FFFF"},
@@ -158,7 +160,74 @@ CGuiChat::~CGuiChat()
     if (m_bIsIngameChat && m_bWriting)
         SetWriting(false);
     ClearLogs();
+    if (m_pInputContext)
+    {
+        m_pInputContext->RemoveAll();
+        m_pInputContext->Release();
+    }
     UnsubscribeAll();
+}
+
+void CGuiChat::RegisterInputCommands()
+{
+    if (m_pInputContext)
+    {
+        m_pInputContext->RemoveAll();
+        m_pInputContext->Release();
+        m_pInputContext.reset();
+    }
+    auto pContext = std::make_unique<Sdk::CInputCommandContext>();
+    if (!pContext->Init(Sdk::CInputCommandManager::GetInstance()))
+        return;
+    m_pInputContext = std::move(pContext);
+    if (!m_bIsIngameChat)
+    {
+        m_pInputContext->AddCommand<&CGuiChat::OnCloseChat>("CloseChat", this);
+    }
+    else if (m_pHost != nullptr && m_pHost->IsLiveMatch())
+    {
+        m_pInputContext->AddCommand<&CGuiChat::OnOpenAllChat>("OpenAllChat", this);
+        m_pInputContext->AddCommand<&CGuiChat::OnOpenTeamChat>("OpenTeamChat", this);
+        m_pInputContext->AddCommand<&CGuiChat::OnCloseChat>("CloseChat", this);
+    }
+    m_pInputContext->AddCommand<&CGuiChat::OnSendCommand>("Send", this);
+    m_pInputContext->AddCommand<&CGuiChat::OnMacroCommand>("Macro", this);
+}
+
+void CGuiChat::OnOpenAllChat(Sdk::CInputKey*)
+{
+    SetWriting(true);
+    if (m_iChannel != 0)
+        SelectChannel(0);
+}
+
+void CGuiChat::OnOpenTeamChat(Sdk::CInputKey*)
+{
+    SetWriting(true);
+    if (m_iChannel != 1)
+        SelectChannel(1);
+}
+
+void CGuiChat::OnCloseChat(Sdk::CInputKey*)
+{
+    if (m_bIsIngameChat)
+    {
+        SetWriting(false);
+        return;
+    }
+    // The keys go back to the menus.
+    if (m_pEditChat != nullptr && m_pEditChat->isActive())
+        m_pEditChat->deactivate();
+}
+
+void CGuiChat::OnSendCommand(Sdk::CInputKey*)
+{
+    OnSend();
+}
+
+void CGuiChat::OnMacroCommand(Sdk::CInputKey*)
+{
+    OnMacro();
 }
 
 std::string CGuiChat::Localised(const std::string& strLabel) const

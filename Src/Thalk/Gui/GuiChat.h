@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,9 @@ class Window;
 namespace Sdk
 {
 class CFileSystem;
-}
+class CInputCommandContext;
+class CInputKey;
+} // namespace Sdk
 
 namespace Thalk
 {
@@ -108,6 +111,8 @@ public:
     virtual void SendMatchChat(std::int32_t iChannel, const std::string& strText) = 0;
     // The match HUD's chat history; null without a HUD.
     virtual CGuiHistoryBox* GetMatchChatHistory() = 0;
+    // A match played over the network (not a replay, tutorial or level launched alone).
+    virtual bool IsLiveMatch() const = 0;
 };
 
 // The start-menu state's part of the chat: the send channel, the filter
@@ -209,6 +214,16 @@ public:
     bool OnSend();
     // The "Macro" key: a typed shortcut selects a channel, a macro is expanded.
     bool OnMacro();
+    // The chat's named commands in the game's input command manager: the
+    // start menus' "CloseChat", a live match's "OpenAllChat", "OpenTeamChat"
+    // and "CloseChat", both chats' "Send" and "Macro".
+    void RegisterInputCommands();
+    void OnOpenAllChat(Sdk::CInputKey* pKey);
+    void OnOpenTeamChat(Sdk::CInputKey* pKey);
+    void OnCloseChat(Sdk::CInputKey* pKey);
+    void OnSendCommand(Sdk::CInputKey* pKey);
+    void OnMacroCommand(Sdk::CInputKey* pKey);
+    const Sdk::CInputCommandContext* GetInputContext() const { return m_pInputContext.get(); }
     void SetWriting(bool bOpen);
     void SelectChannel(std::int32_t iChannel);
     // The match line a peer sent, as this peer shows it: the sender's hero
@@ -240,6 +255,7 @@ private:
     CGuiChatMenuState* m_pMenuState = nullptr;
     CGuiChatHost* m_pHost = nullptr;
     std::map<std::int32_t, std::string> m_mapRecipientColors;
+    std::unique_ptr<Sdk::CInputCommandContext> m_pInputContext;
     CEGUI::Window* m_pEditChat = nullptr;
     CEGUI::Window* m_pSendImage = nullptr;
     std::map<std::int32_t, CEGUI::Window*> m_mapChannelButtons;

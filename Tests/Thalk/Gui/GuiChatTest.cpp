@@ -5,6 +5,7 @@
 #include "ScriptedGuiTest.h"
 #include "Sdk/Common/AssertCapture.h"
 #include "Sdk/GUI/GuiText.h"
+#include "Sdk/Input/InputCommand.h"
 #include "Thalk/DataInfo/ChatMessagesInfo.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterChatHost.h"
@@ -24,6 +25,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -394,7 +396,14 @@ class CHistoryHost : public Thalk::CGameCenterChatHost
 {
 public:
     Thalk::CGuiHistoryBox* GetMatchChatHistory() override { return m_pHistory; }
+    bool IsLiveMatch() const override { return m_bLive; }
+    void SendMatchChat(std::int32_t iChannel, const std::string& strText) override
+    {
+        m_vSent.emplace_back(iChannel, strText);
+    }
     Thalk::CGuiHistoryBox* m_pHistory = nullptr;
+    bool m_bLive = false;
+    std::vector<std::pair<std::int32_t, std::string>> m_vSent;
 };
 
 struct CMatchLineCase
@@ -434,6 +443,48 @@ TEST_F(MenuChat, MatchLinesOfOtherPeersReachTheHistoryBox)
     }
     EXPECT_EQ(Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(kHistory.GetLines().front()->m_strText)),
               "Ragnar (All) : xxxxx");
+}
+
+// The chats answer their named commands as the key bindings raise them: the
+// start menus' "Send" sends the typed line; a live match's "OpenTeamChat"
+// opens the writing panel on the team channel and "Send" sends the typed text
+// on it, closing the panel; a match played alone offers no open keys.
+TEST_F(MenuChat, TheChatsAnswerTheirNamedCommands)
+{
+    Sdk::CInputCommandManager* pCommands = m_manager.GetCommandManager();
+    ASSERT_EQ(Sdk::CInputCommandManager::GetInstance(), pCommands);
+    ASSERT_NE(m_pChat->GetInputContext(), nullptr);
+    EXPECT_EQ(m_pChat->GetInputContext()->GetNames(), (std::set<std::string>{"CloseChat", "Send", "Macro"}));
+    ClickOn(CGuiChat::MENU_EDIT_BOX);
+    Type("hello all");
+    (*pCommands->FindSignal("Send"))(nullptr);
+    ASSERT_EQ(m_center.m_vstrRequests.size(), 1u);
+    EXPECT_NE(m_center.m_vstrRequests[0].find("hello all"), std::string::npos);
+
+    ASSERT_NE(m_gui.LoadLayout("Gui/Layouts/Match/Match.layout", false), nullptr);
+    CHistoryHost kHost;
+    {
+        CGuiChat kAlone(true, nullptr, &kHost);
+        EXPECT_EQ(kAlone.GetInputContext()->GetNames(), (std::set<std::string>{"Send", "Macro"}));
+    }
+    kHost.m_bLive = true;
+    CGuiChat kMatchChat(true, nullptr, &kHost);
+    (*pCommands->FindSignal("OpenTeamChat"))(nullptr);
+    EXPECT_TRUE(kMatchChat.IsWriting());
+    EXPECT_EQ(kMatchChat.GetChannel(), 1);
+    EXPECT_TRUE(Shown(CGuiChat::MATCH_PANEL));
+    Type("gank mid");
+    (*pCommands->FindSignal("Send"))(nullptr);
+    ASSERT_EQ(kHost.m_vSent.size(), 1u);
+    EXPECT_EQ(kHost.m_vSent[0], (std::pair<std::int32_t, std::string>{1, "gank mid"}));
+    EXPECT_FALSE(kMatchChat.IsWriting());
+    EXPECT_FALSE(Shown(CGuiChat::MATCH_PANEL));
+    // "Send" on an empty box closes the panel and sends nothing.
+    (*pCommands->FindSignal("OpenAllChat"))(nullptr);
+    EXPECT_EQ(kMatchChat.GetChannel(), 0);
+    (*pCommands->FindSignal("Send"))(nullptr);
+    EXPECT_EQ(kHost.m_vSent.size(), 1u);
+    EXPECT_FALSE(kMatchChat.IsWriting());
 }
 
 // The match line a peer shows for another's: the sender's hero, the channel,

@@ -56,6 +56,7 @@ public:
     // The start-menu chat sends nothing to a match and has no match history.
     void SendMatchChat(std::int32_t, const std::string&) override {}
     CGuiHistoryBox* GetMatchChatHistory() override { return nullptr; }
+    bool IsLiveMatch() const override { return false; }
 
 private:
     DataInfoManager* Data() const;
