@@ -8,6 +8,7 @@
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/Input/InputTestSupport.h"
 #include "Support/TempDir.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiData.h"
@@ -502,6 +503,27 @@ TEST_F(PopUpManager, AStatisticLineShowsItsHintWhileTheCursorRestsOnIt)
     EXPECT_TRUE(pHint->GetWindow()->isEffectiveVisible());
     MouseOnto("popuphero/Back/StatPanel/Fleche/Page");
     EXPECT_FALSE(pHint->GetWindow() != nullptr && pHint->GetWindow()->isEffectiveVisible());
+}
+
+// While a hero pop-up waits for its hero, a hero list is the pop-up's: the
+// data cache keeps its selected hero; afterwards it takes the update again.
+TEST_F(PopUpManager, TheDataCacheLeavesTheHeroAnswerToAWaitingPopUp)
+{
+    Thalk::DataInfoManager data;
+    Thalk::GC::Hero::Hero selected;
+    selected.mutable_info()->set_id(7);
+    selected.mutable_info()->set_idclass(1);
+    selected.mutable_info()->set_name("Ragnar");
+    selected.mutable_info()->set_history("old");
+    data.SetCurrentHero(selected);
+    const auto list = HeroAnswer(7, "new");
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Bob");
+    ASSERT_TRUE(m_pPopUps->IsWaitingHeroList());
+    data.OnHeroList(*list);
+    EXPECT_EQ(data.GetCurrentHero().info().history(), "old");
+    m_pPopUps->OnHeroListReceived(list.get());
+    data.OnHeroList(*list);
+    EXPECT_EQ(data.GetCurrentHero().info().history(), "new");
 }
 
 struct CAnswerCase
