@@ -16,13 +16,15 @@ import ConsoleLayout  # noqa: E402
 import DialogLayouts  # noqa: E402
 import Fonts  # noqa: E402
 import Transitions  # noqa: E402
+import PopUpLayouts  # noqa: E402
+import ChatLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts]
 
 
 ATLAS = 256
@@ -238,6 +240,7 @@ SOUNDS = {
     "MenuItem": POINTER_SOUNDS,
     "Checkbox": POINTER_SOUNDS + (("CheckedSound", CLICK),),
     "RadioButton": POINTER_SOUNDS + (("RadioStateChangedSound", CLICK),),
+    "PopUpTab": POINTER_SOUNDS + (("RadioStateChangedSound", CLICK),),
     "Combobox": POINTER_SOUNDS + (("ListSelAcceptedSound", CLICK), ("ListDisplayedSound", ""),
                                   ("ListRemovedSound", "")),
 }
@@ -386,6 +389,9 @@ def frame_window_look():
     return look("FrameWindow", *parts)
 
 
+TAB_CAPTION = area(left=(0, 6), right=(1, -20))
+
+
 def looks():
     text_area = named("TextArea", INSET)
     out = [
@@ -396,12 +402,29 @@ def looks():
         button_look("SliderThumb"),
         toggle_look("Checkbox"),
         toggle_look("RadioButton"),
+        # The pop-ups' tabs: radio buttons drawn as tabs, the selected one lit,
+        # the caption from its start (a long name is cut at its end) clear of
+        # the close cross.
+        look("PopUpTab", section("tab", fill(FACE), frame(EDGE), text(TEXT, TAB_CAPTION, "LeftAligned")),
+             section("lit", fill(FACE_HOVER), frame(EDGE), text(TEXT, TAB_CAPTION, "LeftAligned")),
+             state("Normal", "tab"), state("Hover", "lit"), state("Pushed", "lit"), state("Disabled", "tab"),
+             state("SelectedNormal", "lit"), state("SelectedHover", "lit"), state("SelectedPushed", "lit"),
+             state("SelectedDisabled", "lit")),
         look("Static", static_states()),
         # The boxes' frame: the nine-slice "SoftDialBox" over the whole window.
         look("SoftDialBox", section("frame", nine_slice("SoftDialBox")), state("Enabled", "frame"),
              state("Disabled", "frame")),
         look("StaticText", static_states(), prop("TextColours", "tl:%s tr:%s bl:%s br:%s" % ((TEXT,) * 4)),
              list_areas("WithFrameTextRenderArea"), list_areas("NoFrameTextRenderArea"), scrollbars()),
+        # A reward of the hero pop-up: its name over "obtained" or its progress.
+        look("RecompenseItem", section("item", fill(FACE), frame(EDGE)), state("Enabled", "item"),
+             state("Disabled", "item"),
+             child("StaticText", "__auto_RecName__", area(left=(0, 4), right=(1, -4), bottom=(0.5, 0)),
+                   ("FrameEnabled", "false"), ("BackgroundEnabled", "false"), ("HorzFormatting", "CentreAligned")),
+             child("StaticText", "__auto_RecFull__", area(left=(0, 4), right=(1, -4), top=(0.5, 0)),
+                   ("FrameEnabled", "false"), ("BackgroundEnabled", "false"), ("HorzFormatting", "CentreAligned")),
+             child("ProgressBar", "__auto_RecProgress__", area(left=(0, 6), right=(1, -6), top=(0.6, 0),
+                                                                 bottom=(0.9, 0)))),
         look("StaticImage", static_states(), section("image", image_property(INSET)),
              state("WithFrameImage", "image"), state("NoFrameImage", "image")),
         look("Editbox", edit_text_colours(), section("field", fill(FIELD), frame(EDGE)),
@@ -494,10 +517,12 @@ MAPPINGS = [
     ("SliderThumb", "CEGUI/Thumb", "Button", "SliderThumb"),
     ("Checkbox", "CEGUI/ToggleButton", "ToggleButton", "Checkbox"),
     ("RadioButton", "CEGUI/RadioButton", "ToggleButton", "RadioButton"),
+    ("PopUpTab", "CEGUI/RadioButton", "ToggleButton", "PopUpTab"),
     ("Static", "DefaultWindow", "Static", "Static"),
     ("SoftDialBox", "DefaultWindow", "Default", "SoftDialBox"),
     ("StaticText", "DefaultWindow", "StaticText", "StaticText"),
     ("StaticImage", "DefaultWindow", "StaticImage", "StaticImage"),
+    ("RecompenseItem", "DefaultWindow", "Default", "RecompenseItem"),
     ("Editbox", "CEGUI/Editbox", "Editbox", "Editbox"),
     ("MultiLineEditbox", "CEGUI/MultiLineEditbox", "MultiLineEditbox", "MultiLineEditbox"),
     ("Titlebar", "CEGUI/Titlebar", "Titlebar", "Titlebar"),

@@ -38,7 +38,124 @@ LOCALIZED = [
     ("SCRIPT_MSGBOX_TITLE", "Une voix dans la salle", "A voice in the hall"),
     ("SCRIPT_MSGBOX_TEXT", "Le gardien de la salle vous observe. Continuer ?",
      "The keeper of the hall is watching you. Go on?"),
+    # The start menus' pop-ups: the tab bar, the user and hero windows.
+    ("POPUP_TAB_MENUS", "Menus", "Menus"),
+    ("POPUP_CLOSE", "x", "x"),
+    ("POPUP_USER_TITLE", "Joueur", "Player"),
+    ("POPUP_HERO_STORY", "Histoire", "Story"),
+    ("POPUP_HERO_STATISTICS", "Statistiques", "Statistics"),
+    ("POPUP_HERO_REWARDS", "Récompenses", "Rewards"),
+    ("POPUP_HERO_SPELLS", "Sorts", "Spells"),
+    ("POPUP_HERO_CHARACTERISTICS", "Caractéristiques", "Characteristics"),
+    ("POPUP_PREVIOUS", "<", "<"),
+    ("POPUP_NEXT", ">", ">"),
+    ("TITLE_POPUP_NOMOREPOPUP", "Trop de fenêtres", "Too many pop-ups"),
+    ("TEXT_POPUP_NOMOREPOPUP", "Huit fenêtres sont déjà ouvertes : fermez-en une pour en ouvrir une autre.",
+     "Eight pop-ups are open already: close one to open another."),
+    ("CARAC_PV", "Vie", "Life"),
+    ("CARAC_PM", "Mana", "Mana"),
+    ("CARAC_REGENV", "Régénération de vie", "Life regeneration"),
+    ("CARAC_REGENM", "Régénération de mana", "Mana regeneration"),
+    ("CARAC_DG", "Dégâts", "Damage"),
+    ("CARAC_AR", "Armure", "Armour"),
+    ("CARAC_RE", "Résistance", "Resistance"),
+    ("CARAC_FUMBLE", "Maladresse", "Fumble"),
+    ("CARAC_CRITIQUE", "Coup critique", "Critical hit"),
+    ("CARAC_VD", "Vitesse de déplacement", "Moving speed"),
+    ("CARAC_VA", "Vitesse d'attaque", "Attack speed"),
+    ("CARAC_PORT", "Portée", "Range"),
+    # The chats: their channels, help, refusals and errors.
+    ("CHAT_CHANNEL_ALL", "Tous", "All"),
+    ("CHAT_CHANNEL_TEAM", "Équipe", "Team"),
+    ("CHAT_CHANNEL_TRAITOR", "Traître", "Traitor"),
+    ("CHAT_CHANNEL_SPECIAL", "Spécial", "Special"),
+    ("CHAT_MESSAGE_UNAVAILABLE_CHANNEL_WITHIN_FILTER", "Ce canal n'est pas disponible dans cet onglet.",
+     "This channel is not available in this tab."),
+    ("CHAT_MESSAGE_UNAVAILABLE_CHANNEL_NOT_IN_GROUP", "Vous n'êtes ni dans un groupe ni dans une partie.",
+     "You are neither in a group nor in a game."),
+    ("CHAT_COMMAND_UNKNOWN_COMMAND", "Commande inconnue.", "Unknown command."),
+    ("CHAT_COMMAND_INVALID_SYNTAX", "Commande mal formée.", "Badly formed command."),
+    ("SERVER_OPERATION_IMMINENT", "Une opération sur le serveur est imminente.", "A server operation is imminent."),
+    ("TELL_TITLE", "/t <nom> <texte> ou @<nom> <texte> : message privé",
+     "/t <name> <text> or @<name> <text>: private message"),
+    ("PING_TITLE", "/ping : le ping des joueurs de la partie", "/ping: the ping of the game's players"),
+    ("INVITE_TITLE", "/invite <nom> : inviter un joueur dans le groupe", "/invite <name>: invite a player to the group"),
+    ("TITLE_CHAT_MAX_COUNT", "Doucement !", "Slow down!"),
+    ("TEXT_CHAT_MAX_COUNT", "Vous envoyez trop de messages : attendez vingt secondes.",
+     "You are sending too many messages: wait twenty seconds."),
 ]
+
+# The hero pop-up's statistics: key -> (French, English); each gives the line's
+# name "STATS_<key>" and its hint "description_<key>".
+HERO_STATISTICS = [
+    ("gamewin", "Parties gagnées", "Games won"), ("gameloose", "Parties perdues", "Games lost"),
+    ("ratiowinloose", "Gagnées / perdues", "Won / lost"), ("herokilled", "Héros tués", "Heroes killed"),
+    ("death", "Morts", "Deaths"), ("ratiokilldeath", "Tués / morts", "Kills / deaths"),
+    ("durationcarried", "Trésor porté", "Treasure carried"),
+    ("distcarried", "Distance avec le trésor", "Distance with the treasure"),
+    ("distwalk", "Distance parcourue", "Distance walked"), ("critic", "Coups critiques", "Critical hits"),
+    ("fumble", "Maladresses", "Fumbles"), ("rationcriticfumble", "Critiques / maladresses", "Criticals / fumbles"),
+    ("cratedestroy", "Caisses brisées", "Crates broken"), ("dooropen", "Portes ouvertes", "Doors opened"),
+    ("doorclosed", "Portes fermées", "Doors closed"), ("firsttreasure", "Premier au trésor", "First at the treasure"),
+    ("exittreasure", "Trésors sortis", "Treasures taken out"),
+    ("ratiowinexit", "Victoires / trésors sortis", "Wins / treasures out"),
+    ("lovegain", "Amour gagné", "Love gained"), ("lovelose", "Amour perdu", "Love lost"),
+    ("ratiolovegainlose", "Amour gagné / perdu", "Love gained / lost"),
+    ("consecutivekill", "Victimes d'affilée", "Kills in a row"), ("consecutivedead", "Morts d'affilée", "Deaths in a row"),
+    ("ratioconseckilldead", "Série de victimes / de morts", "Kill streak / death streak"),
+    ("cowreceive", "Vaches reçues", "Cows received"), ("cowcanonuse", "Canon à vaches tiré", "Cow cannon fired"),
+    ("sleep", "Sommes", "Naps"), ("gameplayed", "Parties jouées", "Games played"),
+    ("roundlose", "Manches perdues", "Rounds lost"), ("roundwin", "Manches gagnées", "Rounds won"),
+    ("moneywin", "Argent gagné", "Money won"), ("bosskill", "Boss tués", "Bosses killed"),
+    ("minibosskill", "Gardiens tués", "Guardians killed"), ("patrolkill", "Patrouilles tuées", "Patrols killed"),
+    ("healgiven", "Soins donnés", "Healing given"), ("damagegiven", "Dégâts infligés", "Damage dealt"),
+    ("taketreasure", "Trésors pris", "Treasures taken"), ("throwtreasure", "Trésors lancés", "Treasures thrown"),
+]
+# The reward categories: name -> (French, English), each with 32 levels.
+HERO_REWARDS = [
+    ("tutodone", "Apprentissage", "Training"), ("hostandplay", "Hôte", "Host"),
+    ("joinandplay", "Invité", "Guest"), ("gameplayed", "Habitué", "Regular"), ("gamewin", "Vainqueur", "Victor"),
+    ("gamelose", "Beau joueur", "Good loser"), ("herokilled", "Chasseur", "Hunter"), ("death", "Martyr", "Martyr"),
+    ("distcarried", "Porteur", "Carrier"), ("consumedpotion", "Buveur", "Drinker"),
+    ("consumedtrap", "Imprudent", "Reckless"), ("cratedestroy", "Casseur", "Breaker"),
+    ("bombdead", "Artificier", "Blaster"), ("critic", "Précis", "Precise"), ("fumble", "Maladroit", "Clumsy"),
+    ("cowreceive", "Vacher", "Cowherd"), ("distwalk", "Marcheur", "Walker"), ("dooropen", "Portier", "Doorkeeper"),
+    ("doorclosed", "Verrou", "Bolt"), ("consecutivekill", "Implacable", "Relentless"),
+    ("healgiven", "Guérisseur", "Healer"), ("damagegiven", "Cogneur", "Bruiser"),
+    ("taketreasure", "Pillard", "Raider"), ("throwtreasure", "Lanceur", "Thrower"),
+]
+REWARD_LEVELS = 32
+
+
+def hero_pop_up_labels():
+    rows = [
+        ("TITLE_POPUP_GETHEROINFO", "Héros", "Hero"),
+        ("TEXT_POPUP_GETHEROINFO", "Demande du héros...", "Asking for the hero..."),
+        ("TITLE_POPUP_GETHEROSTATS", "Héros", "Hero"),
+        ("TEXT_POPUP_GETHEROSTATS", "Demande de ses statistiques...", "Asking for its statistics..."),
+        ("TITLE_POPUP_GETHEROREWARD", "Héros", "Hero"),
+        ("TEXT_POPUP_GETHEROREWARD", "Demande de ses récompenses...", "Asking for its rewards..."),
+        ("TITLE_ERROR_POPUP_GETHEROINFO", "Héros introuvable", "Hero not found"),
+        ("TEXT_ERROR_POPUP_GETHEROINFO", "Le serveur n'a pas donné ce héros.", "The server did not give this hero."),
+        ("SORTS", "Sorts", "Spells"), ("STORY", "Histoire", "Story"), ("STATS", "Statistiques", "Statistics"),
+        ("RECOMP", "Récompenses", "Rewards"), ("CARAC", "Caractéristiques", "Characteristics"),
+        ("OBTAIN", "Obtenue", "Obtained"),
+        ("reward_None_level_0", "Aventurier", "Adventurer"),
+        ("reward_None_hint", "Le début de toute aventure.", "Where every adventure starts."),
+    ]
+    for key, french, english in HERO_STATISTICS:
+        rows.append(("STATS_" + key, french, english))
+        rows.append(("description_" + key, french + " depuis la création du héros.",
+                     english + " since the hero was made."))
+    for key, french, english in HERO_REWARDS:
+        rows.append(("reward_%s_hint" % key, "Récompense : %s." % french, "Reward: %s." % english))
+        for level in range(1, REWARD_LEVELS + 1):
+            rows.append(("reward_%s_level_%d" % (key, level), "%s, niveau %d" % (french, level),
+                         "%s, level %d" % (english, level)))
+    return rows
+
+
+LOCALIZED += hero_pop_up_labels()
 
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
@@ -49,6 +166,12 @@ FORMATTED = [
     # The match log's line when a player leaves mid-match.
     ("INGAME_PLAYER_DISCONNECTED", "$PLAYERNAME ($HERONAME) a quitté la partie.",
      "$PLAYERNAME ($HERONAME) left the game."),
+    ("GC_SERVER_EXCEPTION_MESSAGINGRECIPIENTBLACKLISTED", "$RECIPIENTNAME est dans votre liste d'ignorés.",
+     "$RECIPIENTNAME is in your ignore list."),
+    # The units of the hero pop-up's statistics.
+    ("SEC", "$VALUE s", "$VALUE s"),
+    ("KM", "$VALUE km", "$VALUE km"),
+    ("MH", "$VALUE pièces", "$VALUE coins"),
 ]
 
 

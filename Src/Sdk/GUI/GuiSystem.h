@@ -92,6 +92,10 @@ public:
     // Makes a tree the game built itself (a clone) findable under a full
     // name; false, registering nothing, when a name of the tree is taken.
     bool RegisterWindowTree(CEGUI::Window* pRoot, const std::string& strFullName);
+    // A tree registered that way, moved or renamed since, found again under a
+    // new full name (its descendants under their CEGUI names); false, the
+    // tree keeping its names, when a new name is taken or it has records.
+    bool RenameWindowTree(CEGUI::Window* pRoot, const std::string& strFullName);
 
     CGuiWindow* GetRootWindow() const { return m_pRootWindow.get(); }
     CGuiInputs* GetInputs() const { return m_pInputs.get(); }

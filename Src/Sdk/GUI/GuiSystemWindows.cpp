@@ -483,6 +483,32 @@ bool CGuiSystem::RegisterWindowTree(CEGUI::Window* pRoot, const std::string& str
     return true;
 }
 
+bool CGuiSystem::RenameWindowTree(CEGUI::Window* pRoot, const std::string& strFullName)
+{
+    const std::string strOld = m_fullNames.GetFullName(pRoot);
+    if (strOld.empty() || strFullName.empty() || m_mWindows.count(strFullName) != 0 ||
+        m_mLayouts.count(strFullName) != 0 || m_fullNames.Find(strFullName) != nullptr)
+    {
+        return false;
+    }
+    // A record keeps the name it was made with: such a tree is not renamed.
+    for (CEGUI::Window* pWindow : m_fullNames.FindUnder(strOld))
+    {
+        if (CGuiWindow::GetUserData(pWindow) != nullptr)
+        {
+            return false;
+        }
+    }
+    m_fullNames.UnregisterTree(pRoot);
+    if (m_fullNames.RegisterTree(pRoot, strFullName))
+    {
+        return true;
+    }
+    m_fullNames.UnregisterTree(pRoot);
+    m_fullNames.RegisterTree(pRoot, strOld);
+    return false;
+}
+
 CGuiWindow* CGuiSystem::CreateChildWindow(CGuiWindow* pParent, const std::string& strType,
                                           const std::string& strLeafName)
 {

@@ -201,6 +201,41 @@ float GetGuiTextExtent(const CEGUI::Font& font, const std::string& strMarked)
     return font.getTextExtent(ToCegui(GetGuiShownText(strMarked)));
 }
 
+std::string EscapeGuiMarkup(const std::string& strText)
+{
+    std::string strOut;
+    strOut.reserve(strText.size() + strText.size() / 8);
+    for (char c : strText)
+    {
+        strOut += c;
+        if (c == '#')
+        {
+            strOut += GUI_MARKUP_ESCAPE;
+        }
+    }
+    return strOut;
+}
+
+std::string UnescapeGuiMarkup(const std::string& strText)
+{
+    const std::string strEscaped = std::string("#") + GUI_MARKUP_ESCAPE;
+    std::string strOut;
+    strOut.reserve(strText.size());
+    for (size_t i = 0; i < strText.size();)
+    {
+        if (StartsAt(strText, i, strEscaped))
+        {
+            strOut += '#';
+            i += strEscaped.size();
+        }
+        else
+        {
+            strOut += strText[i++];
+        }
+    }
+    return strOut;
+}
+
 std::string StripGuiMarkup(const std::string& strText)
 {
     // Each character goes on the output; a marker completed at its end is

@@ -1,4 +1,5 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Gui/GuiPopUpManager.h"
 
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
@@ -846,7 +847,9 @@ void DataInfoManager::OnGameInterrupted(const GC::EventNotificationGameInterrupt
 
 void DataInfoManager::OnHeroList(const GC::EventHeroList& event)
 {
-    if (event.HasError() || m_bWaitingForHeroList)
+    // A hero pop-up's answer is the pop-up's, not the selected hero's update.
+    const CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance();
+    if (event.HasError() || m_bWaitingForHeroList || (pPopUps != nullptr && pPopUps->IsWaitingHeroList()))
     {
         return;
     }

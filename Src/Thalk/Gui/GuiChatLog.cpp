@@ -4,6 +4,7 @@
 #include "Sdk/File/FileOperations.h"
 #include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiText.h"
 
 #include <memory>
 
@@ -34,7 +35,9 @@ const char* GetChatLogName(int32_t iFilter)
 
 std::string MakeChatLogLine(const std::string& strText)
 {
-    std::string strLine = strText;
+    // The log keeps the texts as they were typed, without the escapes that
+    // kept them from acting as markup on screen.
+    std::string strLine = Sdk::UnescapeGuiMarkup(strText);
     const std::size_t uiOpen = strLine.find(COLOUR_OPEN);
     if (uiOpen != std::string::npos)
     {

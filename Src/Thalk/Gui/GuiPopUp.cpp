@@ -23,4 +23,5 @@ void CGuiPopUp_User::Show()
 {
     GuiData::SetVisibleByName(WINDOW, true);
 }
+
 } // namespace Thalk

@@ -146,6 +146,39 @@ TEST(GuiMarkup, StrippedOutsideTextHoldsNoMarker)
     }
 }
 
+// An escaped text inside the game's own markup shows exactly as it was typed
+// (but for the invisible joiners) and ends no span of the game's own.
+TEST(GuiMarkupEscape, TextFromOutsideShowsAsTypedInsideTheGamesMarkup)
+{
+    const char* cases[] = {
+        "#color#FF0000FFred#/color#",
+        "#/color#",
+        "#user_id#7#Mallory#/user_id#",
+        "##color##",
+        "a#",
+        "#",
+        "plain",
+        "#colo",
+        "r#FF0000FF",
+    };
+    for (const char* szText : cases)
+    {
+        const std::string strEscaped = Sdk::EscapeGuiMarkup(szText);
+        std::string strShown;
+        for (const Sdk::CGuiTextRun& run : Sdk::ParseGuiMarkup("#color#76F52BFF#user_id#42#" + strEscaped +
+                                                               "#/user_id# : " + strEscaped + "#/color#"))
+        {
+            EXPECT_TRUE(run.bColoured) << szText;
+            EXPECT_EQ(run.uiRgb, 0x76F52Bu) << szText;
+            strShown += run.strText;
+        }
+        const std::string strTyped = Sdk::UnescapeGuiMarkup(strEscaped) + " : " + Sdk::UnescapeGuiMarkup(strEscaped);
+        EXPECT_EQ(Sdk::UnescapeGuiMarkup(strShown), strTyped) << szText;
+        EXPECT_EQ(Sdk::UnescapeGuiMarkup(strEscaped), szText);
+    }
+    EXPECT_EQ(Sdk::EscapeGuiMarkup("a#b"), std::string("a#") + Sdk::GUI_MARKUP_ESCAPE + "b");
+}
+
 class GuiTextTest : public ::testing::Test
 {
 protected:

@@ -1,8 +1,10 @@
 #include "Thalk/Gui/DialBoxManager.h"
 
+#include "ScriptedGuiTest.h"
 #include "Sdk/Common/AssertCapture.h"
 #include "Sdk/GUI/GuiFixtures.h"
 #include "Sdk/GUI/GuiRendererNull.h"
+#include "Sdk/GUI/GuiUtf8.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/Input/InputTestSupport.h"
 #include "Support/TempDir.h"
@@ -11,7 +13,6 @@
 #include "Thalk/Gui/GuiMessageBox.h"
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/GuiTestSupport.h"
-#include "Sdk/GUI/GuiUtf8.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
@@ -118,28 +119,15 @@ private:
 
 // The game's GUI on the project's data with a null renderer, the scripted
 // mouse and keyboard bound to it, and the test host installed.
-class DialBoxTest : public ::Test::CInputTest
+class DialBoxTest : public ::Test::CScriptedGuiTest
 {
 protected:
     void SetUp() override
     {
-        ::Test::CInputTest::SetUp();
-        ASSERT_TRUE(InitManager());
-        CEGUI::Exception::setStdErrEnabled(false);
-        m_pConfig = ::Test::LoadGameData(m_fileSystem, m_dir.Path());
-        ASSERT_NE(m_pConfig, nullptr);
-        m_pSettings.reset(
-            Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, "<Mouse/>", Sdk::FORMAT_XML, false, false));
-        const Sdk::CInputDeviceInitMouse kInit(m_pSettings.get(), 640, 480);
-        m_pMouse.reset(m_manager.GetDeviceManager()->CreateMouse(&kInit));
-        ASSERT_NE(m_pMouse, nullptr);
-        ASSERT_TRUE(m_gui.Init(std::make_unique<Sdk::CGuiRendererNull>(640.0f, 480.0f), m_pConfig->GetChild("Gui"),
-                               &m_fileSystem, this, m_pMouse.get(), &m_log.m_log,
-                               Sdk::CPath((m_dir / "CEGUI.log").string())));
         m_host.m_pManager = &m_gui;
-        Thalk::SetGuiGameHost(&m_host);
-        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
-        m_pBinding = std::make_unique<::Test::CGuiInputBinding>(m_manager, *m_gui.GetGuiSystem()->GetInputs());
+        InitScriptedGui(&m_host, &m_log.m_log);
+        if (HasFatalFailure())
+            return;
         m_pBoxes = Thalk::MarrakDialBoxManager::GetInstance();
     }
 
@@ -147,22 +135,9 @@ protected:
     {
         m_gui.Release();
         EXPECT_EQ(Thalk::MarrakDialBoxManager::GetExistingInstance(), nullptr);
-        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
-        Thalk::SetGuiGameHost(nullptr);
-        m_pBinding.reset();
-        ::Test::CInputTest::TearDown();
+        ReleaseScriptedGui();
     }
 
-    CEGUI::Window* Cegui(const std::string& strName)
-    {
-        Sdk::CGuiWindow* pWindow = m_gui.GetGuiSystem()->GetWindow(Sdk::CPath(strName));
-        return pWindow ? pWindow->GetCeguiWindow() : nullptr;
-    }
-    bool Shown(const std::string& strName)
-    {
-        CEGUI::Window* pWindow = Cegui(strName);
-        return pWindow != nullptr && pWindow->isEffectiveVisible();
-    }
     // A multi-line edit box ends its text with a line break of its own.
     std::string Text(const std::string& strName)
     {
@@ -172,50 +147,8 @@ protected:
             strText.pop_back();
         return strText;
     }
-    void MouseOnto(const std::string& strName)
-    {
-        CEGUI::Window* pWindow = Cegui(strName);
-        ASSERT_NE(pWindow, nullptr) << strName;
-        const CEGUI::Rectf kRect = pWindow->getUnclippedOuterRect().get();
-        Script().CursorTo(Script().GetFrame() + 1, static_cast<int>(kRect.getPosition().d_x + kRect.getWidth() / 2),
-                          static_cast<int>(kRect.getPosition().d_y + kRect.getHeight() / 2));
-        Frames(2);
-    }
 
-    void Frames(int iCount)
-    {
-        for (int i = 0; i < iCount; ++i)
-        {
-            Frame();
-            m_gui.Update(FRAME_MS);
-        }
-    }
-    // The scripted cursor onto the window's middle, then a left click.
-    void ClickOn(const std::string& strName)
-    {
-        MouseOnto(strName);
-        for (const bool bDown : {true, false})
-        {
-            Script().MouseButton(Script().GetFrame() + 1, 0, bDown);
-            Frames(RECORD_FRAMES);
-        }
-    }
-    void Press(int iKey)
-    {
-        Script().KeyDown(Script().GetFrame() + 1, static_cast<Platform::Win32::BYTE>(iKey));
-        Frames(2);
-        Script().KeyUp(Script().GetFrame() + 1, static_cast<Platform::Win32::BYTE>(iKey));
-        Frames(2);
-    }
-    static constexpr int RECORD_FRAMES = 12;
-
-    ::Test::CTempDir m_dir;
-    Sdk::CFileSystem m_fileSystem;
-    std::unique_ptr<Sdk::CDataTree> m_pConfig;
-    std::unique_ptr<Sdk::CDataTree> m_pSettings;
-    Thalk::CGuiManager m_gui;
     CTestHost m_host;
-    std::unique_ptr<::Test::CGuiInputBinding> m_pBinding;
     Thalk::MarrakDialBoxManager* m_pBoxes = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
+#include "Thalk/Gui/GuiPopUpManager.h"
 
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
@@ -184,6 +185,9 @@ bool CActorGameCenter::Init(const Sdk::CActorInit* pInit)
     tlsSettings.strCaFile = pHost->GetGameCenter()->GetTrustStore();
     m_pClient->Init(this, tlsSettings);
     RegisterMessages();
+    // The hero pop-ups ask the game center through this actor while it lives.
+    CGuiPopUpManager::SetRequestSender([this](const google::protobuf::Message& request)
+                                       { return SendRequest(request); });
     ChangeStateToGameCenterConnecting(this);
     return true;
 }
@@ -203,6 +207,7 @@ void CActorGameCenter::RegisterMessages()
 
 void CActorGameCenter::Release()
 {
+    CGuiPopUpManager::SetRequestSender(CGuiPopUpManager::CRequestSender());
     m_mapEventBuilders.clear();
     m_lPendingCalls.clear();
     if (m_pClient)

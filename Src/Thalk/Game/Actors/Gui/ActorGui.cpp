@@ -12,12 +12,14 @@
 #include "Sdk/GUI/GuiWindowTransition.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Script/Script.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Gui/ActorGuiInputs.h"
 #include "Thalk/Game/Actors/Gui/GuiActorHost.h"
 #include "Thalk/Game/Actors/Gui/WebPages.h"
 #include "Thalk/Gui/GuiCircleTransition.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiManager.h"
+#include "Thalk/Gui/GuiPopUpManager.h"
 #include "Thalk/Gui/GuiSystem.h"
 
 #include <CEGUI/ImageManager.h>
@@ -620,7 +622,69 @@ bool CStateGuiStart::Init()
         GetGuiScreenSize(iScreenWidth, iScreenHeight);
         RegisterCircleTransitions(*pTransitions, *pManager, iScreenWidth, iScreenHeight);
     }
+    CGuiGameHost* pGameHost = GetGuiGameHost();
+    if (pGameHost != nullptr && pGameHost->GetGuiManager() != nullptr)
+    {
+        CGuiPopUpManager::GetInstance();
+    }
+    m_kChatState.ResetFlood();
     return true;
+}
+
+void CStateGuiStart::Release()
+{
+    m_pGuiChat.reset();
+    CGuiPopUpManager::DeleteInstance();
+    Sdk::CActorState::Release();
+}
+
+bool CStateGuiStart::Step(const unsigned& uiDt)
+{
+    m_kChatState.Step(uiDt);
+    return Sdk::CActorState::Step(uiDt);
+}
+
+bool CStateGuiStart::Update(const unsigned& uiDt)
+{
+    if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
+    {
+        pPopUps->Update(uiDt);
+    }
+    if (m_pGuiChat)
+    {
+        m_pGuiChat->Update(uiDt);
+    }
+    return Sdk::CActorState::Update(uiDt);
+}
+
+void CStateGuiStart::OnMessage(Sdk::CStateMsg* pMessage)
+{
+    if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
+    {
+        if (const auto* pList = Sdk::DynamicCast<GC::EventHeroList>(pMessage); pList && pPopUps->IsWaitingHeroList())
+        {
+            pPopUps->OnHeroListReceived(pList);
+            return;
+        }
+        if (const auto* pStats = Sdk::DynamicCast<GC::EventHeroStatistics>(pMessage);
+            pStats && pPopUps->IsWaitingHeroStats())
+        {
+            pPopUps->OnHeroStatsReceived(pStats);
+            return;
+        }
+        if (const auto* pRewards = Sdk::DynamicCast<GC::EventHeroRewards>(pMessage);
+            pRewards && pPopUps->IsWaitingHeroRewards())
+        {
+            pPopUps->OnHeroRewardsReceived(pRewards);
+            return;
+        }
+    }
+    Sdk::CActorState::OnMessage(pMessage);
+}
+
+void CStateGuiStart::SetGuiChat(std::unique_ptr<CGuiChat> pChat)
+{
+    m_pGuiChat = std::move(pChat);
 }
 
 void CStateGuiStart::SetConnectionStatus(int iStatus)

@@ -2,6 +2,7 @@
 
 #include "Sdk/App/Actor.h"
 #include "Thalk/Game/Actors/Gui/BoundedTextList.h"
+#include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 #include <cstdint>
@@ -161,8 +162,23 @@ public:
     static constexpr const char* CONNECTION_STATUS_WINDOW = "Login/LoginBox/Deco/ConnectionStatus";
 
     // The start menus' screens change with the circle transitions: their
-    // kinds join the GUI manager's transitions as the state starts.
+    // kinds join the GUI manager's transitions as the state starts. With the
+    // game's GUI the pop-up manager comes up with the state, and goes with it.
     bool Init() override;
+    void Release() override;
+    // The chat's flood window runs on the state's steps.
+    bool Step(const unsigned& uiDt) override;
+    // Each frame the pop-ups and the chat are updated.
+    bool Update(const unsigned& uiDt) override;
+    // The hero answers the pop-up manager waits for go to it first, and no further.
+    void OnMessage(Sdk::CStateMsg* pMessage) override;
+
+    // The start-menu chat, made by the chat panel; the state keeps and deletes it.
+    void SetGuiChat(std::unique_ptr<CGuiChat> pChat);
+    CGuiChat* GetGuiChat() const { return m_pGuiChat.get(); }
+    // The send channel, filter, user name and flood window the chat reads.
+    CGuiChatMenuState& GetChatState() { return m_kChatState; }
+    const std::string& GetUserName() const { return m_kChatState.m_strUserName; }
 
     // The login box's connection icon: 0 failed, 1 connected, any other
     // value connecting. The same value again changes nothing.
@@ -193,6 +209,8 @@ public:
     const std::string& GetLoadingText() const { return m_strLoadingText; }
 
 private:
+    CGuiChatMenuState m_kChatState;
+    std::unique_ptr<CGuiChat> m_pGuiChat;
     float m_fLoadingProgress = 0.0f;
     std::string m_strLoadingText;
     int m_iConnectionStatus = -1;
