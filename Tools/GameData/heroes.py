@@ -1,8 +1,9 @@
 """The hero classes' data files: Data/3d/Heroes/<Class>/<Class>.xml beside each
 class's model. Every key the character and hero readers take is written; the
-three classes cover the three path-finding size classes. Each class has four
-competences, the class's four competence FX of the FX list in their order, in
-three schools; the fourth is the class's ultimate."""
+three classes cover the three path-finding size classes. Each class has five
+competences, the class's five competence FX of the FX list in their order, in
+three schools; the fourth is the class's ultimate, the fifth joins the second
+school."""
 
 import fx
 

@@ -45,6 +45,10 @@ STATE_FX = [
     # The treasure games' states: the deaf game, the silence game and the red-light game.
     ("Deaf", (10, 10), "Malediction", [state("Deaf")], {}),
     ("123Soleil", (5, 5), "Divers", [state("Detected")], {}),
+    # Strikes from behind hurt twice as much, and three more.
+    ("Backstab", (6, 6), "Augmentation",
+     ["<SideAttackCapacity><SideConcerned>Back</SideConcerned><DgMinMultiplier>2</DgMinMultiplier>"
+      "<DgMaxAdder>3</DgMaxAdder></SideAttackCapacity>"], {}),
 ]
 
 

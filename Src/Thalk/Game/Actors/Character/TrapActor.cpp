@@ -148,7 +148,7 @@ void CTrapActor::Launch(const CCharacter* pTrigger)
     const NiPoint3 kPosition = GetPosition();
     const NiPoint3 kAt(kPosition.x, kPosition.y, 0.0f);
     FXManager& kManager = FXManager::GetInstance();
-    kManager.LaunchOnArea(1, GetOwner(), kManager.GetFx(m_strFxName), kAt, kAt, 0.0f, m_bTotem ? this : nullptr);
+    kManager.LaunchOnArea(1, GetOwner(), kManager.GetFx(m_strFxName), kAt, kAt, m_bTotem ? this : nullptr);
     ++m_iLaunches;
     m_bTriggered = true;
 }

@@ -89,7 +89,7 @@ void CaseActor::OnLanded()
     {
         const NiPoint3 kPosition = GetPosition();
         const NiPoint3 kAt(kPosition.x, kPosition.y, 0.0f);
-        FXManager::GetInstance().LaunchOnArea(1, GetThrower(), pCase->m_pOnThrowFx, kAt, kAt, 0.0f);
+        FXManager::GetInstance().LaunchOnArea(1, GetThrower(), pCase->m_pOnThrowFx, kAt, kAt, nullptr);
         const CCharacter* pThrower = GetThrower();
         Sdk::CGame* pGame = Sdk::GetGame();
         Sdk::CLog::Printf(pGame ? pGame->GetLog() : nullptr, "Case %s lands: %s launched by %s at %3.3f %3.3f",
