@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
 #include "Thalk/Game/Mecanisms/MecaWPManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
@@ -132,7 +133,8 @@ CActorMatchInit::CActorMatchInit(const Sdk::CDataTree* pSettings) : CActorSettin
 }
 
 CActorMatch::CActorMatch()
-    : m_pCommandReceiver(std::make_unique<CMatchCommandReceiver>(*this, m_bSeeded, m_fnCommandRecorder))
+    : m_pCommandReceiver(std::make_unique<CMatchCommandReceiver>(*this, m_bSeeded, m_fnCommandRecorder)),
+      m_pFxActors(std::make_unique<CMatchFxActors>(*this))
 {
 }
 
@@ -232,6 +234,7 @@ void CActorMatch::Release()
     ReleaseSelections();
     // The characters are released with the children, before the check.
     CActor::Release();
+    m_pFxActors->Clear();
     ClearLists();
     m_spDynamicRoot = nullptr;
     ReleaseLevel();
@@ -411,6 +414,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
 {
     ++m_uiStepCount;
     ExecuteCommands();
+    m_pFxActors->StepObjects(static_cast<std::int32_t>(uiDt));
     if (m_pPathFind)
     {
         m_pPathFind->ResetSearchesThisStep();
@@ -627,6 +631,7 @@ void CActorMatch::RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pb
     SDK_ASSERT_TEXT(IsStepping(), "GetGame()->IsStepping()", "remove character not in a step!");
     if (!pCharacter)
         return;
+    m_pFxActors->OnActorRemoved(pCharacter);
     --m_iCharactersInScene;
     pCharacter->RemoveExpiredStateFX();
     pCharacter->ClearCommands();

@@ -39,6 +39,7 @@ class CHero;
 class CHeroController;
 class CMecanism;
 class CMecanismManager;
+class CMatchFxActors;
 class CMonster;
 class TreasureActor;
 struct CTreasureRecord;
@@ -352,6 +353,8 @@ public:
     CCharacterList& GetThrowables() { return m_kThrowables; }
     CCharacterList& GetTraps() { return m_kTraps; }
     CCharacterList& GetFxList() { return m_kFx; }
+    // The FX actors, their lists and creations (Match/FX/MatchFxActors.h).
+    CMatchFxActors& GetFxActors() const { return *m_pFxActors; }
     CCharacterList& GetStateFxList() { return m_kStateFx; }
     CCharacterList& GetRestSpots() { return m_kRestSpots; }
     const CCharacterList& GetActiveActors() const { return m_kActiveActors; }
@@ -568,6 +571,7 @@ private:
     CCharacterList m_kActiveActors;
     std::vector<CSceneActor*> m_vpHiddenActors;
     CCharacterLimits m_kCharacterLimits;
+    std::unique_ptr<CMatchFxActors> m_pFxActors;
     bool m_bStarted = false;
     bool m_bEnded = false;
     bool m_bFirstUpdatePending = true;

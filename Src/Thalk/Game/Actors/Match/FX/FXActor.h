@@ -1,32 +1,178 @@
 #pragma once
 
+#include "Platform/Gamebryo/NiMath.h"
+#include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Game/Actors/Character/SceneActor.h"
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 namespace Thalk
 {
-class CCharacter;
+class CActorMatch;
+class CMecanism;
 class FX;
 
-// What a launched FX tells the character it hits: its definition, its
-// launcher and the mana damage it deals. The FX actors that show and move
-// launched FX grow from this.
-class FXActor
+// Where an FX goes or comes from: a character it follows while the
+// character lives, else a mecanism, else a ground point. A character that
+// leaves leaves its last ground position as the point.
+class CFxLocation
 {
 public:
-    FXActor(const FX* pFx, CCharacter* pLauncher, float fManaDamage)
-        : m_pFx(pFx), m_kLauncher(pLauncher), m_fManaDamage(fManaDamage)
+    void SetPoint(const NiPoint3& kPoint);
+    void SetCharacter(CCharacter* pCharacter);
+    void SetMecanism(CMecanism* pMecanism);
+    // Keeps the character's current ground position and forgets the character.
+    void Freeze();
+    void Clear();
+
+    CCharacter* GetCharacter() const { return m_kCharacter.Get(); }
+    CMecanism* GetMecanism() const { return m_pMecanism; }
+    // The character's ground position, else the mecanism's grid point, else the point.
+    NiPoint3 GetPosition2D() const;
+    const NiPoint3& GetPoint() const { return m_kPoint; }
+
+private:
+    CharacterPtr<CCharacter> m_kCharacter;
+    CMecanism* m_pMecanism = nullptr;
+    NiPoint3 m_kPoint{0.0f, 0.0f, 0.0f};
+};
+
+// The init record of an FX actor: a character's record with the FX
+// definition and the launcher.
+class CFxActorInit : public CCharacterInit
+{
+    SDK_CLASS_DESC(CFxActorInit, CCharacterInit)
+
+public:
+    CFxActorInit(Sdk::CActor* pParent, const NiPoint3& kPosition, const Sdk::CPath& modelDirectory,
+                 const Sdk::CPath& modelPath, const FX* pFx, CCharacter* pLauncher)
+        : CCharacterInit(pParent, kPosition, modelDirectory, modelPath), m_pFx(pFx), m_pLauncher(pLauncher)
     {
     }
 
+    const FX* m_pFx;
+    CCharacter* m_pLauncher;
+};
+
+// The base of every FX actor of a match: a launched spell, item effect,
+// projectile, zone, summon or mine. It acts on characters only through
+// their TakeDamage and AddStateFX, inside the fixed step, and logs every
+// synchronised draw. Every operation tolerates a missing definition (the
+// reservoir's effects have none): no upkeep, no damage.
+class FXActor : public CSceneActor
+{
+    SDK_CLASS_DESC(FXActor, CSceneActor)
+
+public:
+    // Which launch parameter placed the FX.
+    enum ETargetKind : std::int32_t
+    {
+        TARGET_AREA = 0,
+        TARGET_CHARACTER = 1,
+        TARGET_PROJECTILE = 2,
+        TARGET_SELF_ACTIVABLE = 3,
+        TARGET_SELF_PASSIVE = 4,
+        TARGET_SELF_ON_OFF = 5,
+        TARGET_NONE = 6,
+    };
+    // An "ActivableOnOff" FX charges its launcher at this period (seconds).
+    static constexpr float UPKEEP_PERIOD = 0.5f;
+
+    FXActor();
+    ~FXActor() override;
+
+    bool Init(const Sdk::CActorInit* pInit) override;
+    void Release() override;
+    bool UpdateSelf(const unsigned& uiDt) override;
+    // A finished actor waits for the match to retire it and steps no more.
+    bool StepSelf(const unsigned& uiDt) override;
+
+    // The step every FX actor runs first (dt in ms); false stops the step.
+    virtual bool StepFX(const unsigned& uiDt);
+    virtual void PlaySound();
+    // The model stays as a plain scene actor for the residue time.
+    virtual void SpawnAfterEffect();
+    virtual void OnEnd() {}
+    virtual void OnAffect(const NiPoint3& /*kPoint*/) {}
+    virtual void OnAffectMeca(CMecanism* /*pMecanism*/) {}
+    virtual void OnAffectCharacter(CCharacter* pCharacter) { GiveDamage(pCharacter); }
+    virtual void SetTargetInfo(const NiPoint2& /*kDirection*/, float /*fRadius*/, std::int32_t /*iDamageType*/,
+                               bool /*bPiercing*/, float /*fDamageMin*/, float /*fDamageMax*/, float /*fSpeed*/)
+    {
+    }
+    // The match tells every FX actor when an actor leaves it.
+    virtual void OnActorRemoved(const CSceneActor* pActor);
+    virtual bool KeepsOnTargetLoss() const { return false; }
+    // Mana damage, state FX, dispel, then the damage roll, in that draw order.
+    virtual void GiveDamage(CCharacter* pCharacter);
+    void GiveManaDamage(CCharacter* pCharacter);
+    static void GiveMana(float fAmount, CCharacter* pCharacter);
+
     const FX* GetFx() const { return m_pFx; }
+    void SetFx(const FX* pFx) { m_pFx = pFx; }
     CCharacter* GetLauncher() const { return m_kLauncher.Get(); }
-    float GetManaDamage() const { return m_fManaDamage; }
+    void SetLauncher(CCharacter* pLauncher) { m_kLauncher = pLauncher; }
+    float GetManaDamage() const { return m_fManaDrained; }
+    void SetManaDamage(float fAmount) { m_fManaDrained = fAmount; }
+    bool IsFinished() const { return m_iFinished != 0; }
+    void SetFinished() { m_iFinished = 1; }
+    float GetResidueTime() const { return m_fResidueTime; }
+    void SetResidueTime(float fSeconds) { m_fResidueTime = fSeconds; }
+    std::int32_t GetTargetKind() const { return m_iTargetKind; }
+    void SetTargetKind(std::int32_t iKind) { m_iTargetKind = iKind; }
+    CFxLocation& GetTarget() { return m_kTarget; }
+    CFxLocation& GetDestination() { return m_kDestination; }
+    CFxLocation& GetOrigin() { return m_kOrigin; }
+    const CFxLocation& GetTarget() const { return m_kTarget; }
+    const CFxLocation& GetDestination() const { return m_kDestination; }
+    const CFxLocation& GetOrigin() const { return m_kOrigin; }
+    bool IsTargetLost() const { return m_bTargetLost; }
+    const NiPoint3& GetLastTargetPosition() const { return m_kLastTargetPosition; }
+    std::set<std::string>& GetNextSubFx() { return m_setNextSubFx; }
+    const std::string& GetModelFile() const { return m_strModelFile; }
+    void SetModelFile(const std::string& strFile) { m_strModelFile = strFile; }
+    // The trap a mine laid; cleared when the trap leaves.
+    CCharacter* GetTrap() const { return m_kTrap.Get(); }
+    void SetTrap(CCharacter* pTrap) { m_kTrap = pTrap; }
+    // Keeps the model's own orientation while it follows its carrier (the
+    // match clears it for an entity whose rotation flag is false).
+    bool IsOrientationGiven() const { return m_bOrientationGiven; }
+    void SetOrientationGiven(bool bGiven) { m_bOrientationGiven = bGiven; }
+
+protected:
+    CActorMatch* GetMatch() const;
+    // The interpolated object's current ground position; the origin without one.
+    NiPoint3 GetCurrentPosition() const { return GetPosition(); }
+    void SetNextPosition(const NiPoint3& kPosition);
+    void TeleportTo(const NiPoint3& kPosition, const NiPoint2& kDirection);
+    // Acts once on the target character, else the mecanism, else the point.
+    void AffectTarget();
+    // A character moved at once (a blink, a jump, a teleport): its cells are
+    // freed where it stands, its model placed at the start point and its
+    // cells taken at the end point, which becomes its grid position.
+    void MoveOnGrid(CCharacter& kCharacter, const NiPoint3& kStart, const NiPoint3& kEnd, const NiPoint2& kDirection);
 
 private:
-    const FX* m_pFx;
+    void StepUpkeep();
+
+    CFxLocation m_kDestination;
+    CFxLocation m_kOrigin;
+    float m_fResidueTime = 0.0f;
+    float m_fPulseTimer = 0.0f;
+    float m_fManaDrained = 0.0f;
+    CFxLocation m_kTarget;
+    bool m_bTargetLost = false;
+    NiPoint3 m_kLastTargetPosition{0.0f, 0.0f, 0.0f};
+    const FX* m_pFx = nullptr;
+    std::int32_t m_iFinished = 0;
+    std::set<std::string> m_setNextSubFx;
+    std::int32_t m_iTargetKind = TARGET_NONE;
+    std::string m_strModelFile;
     CharacterPtr<CCharacter> m_kLauncher;
-    float m_fManaDamage;
+    CharacterPtr<CCharacter> m_kTrap;
+    bool m_bOrientationGiven = true;
 };
 } // namespace Thalk
