@@ -497,6 +497,21 @@ TEST_F(FxActor, PeriodicStateDamageFallsWithinAWindowAfterEachBoundary)
     EXPECT_LE(viDamageSteps.back(), 100) << "none once expired";
 }
 
+TEST_F(FxActor, AnAlterationOfUnknownDamageTypeNeverDrawsNorHurts)
+{
+    ASSERT_TRUE(LoadStateFx(StateFxElement(
+        "Odd", "Malediction",
+        "<State><Dg><DgMin>3</DgMin><DgMax>5</DgMax><DamageType>Odd</DamageType><Timer>1</Timer></Dg></State>")));
+    CCharacter* pCharacter = Place(3.0f, 3.0f);
+    ASSERT_NE(pCharacter, nullptr);
+    InStep([&] { pCharacter->AddStateFX("Odd", 5.0f, false, false, 0, nullptr, 1); });
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    for (int i = 0; i < 30; ++i)
+        InStep([&] { pCharacter->StepStateFX(static_cast<float>(STEP_MS)); });
+    EXPECT_TRUE(LinesFrom(uiLog, "GetRandSync (StateFX::ApplyDamage)").empty());
+    EXPECT_EQ(pCharacter->GetLife(), 200.0f);
+}
+
 TEST_F(FxActor, AFamilyImmunityStopsTheDamageButKeepsTheState)
 {
     ASSERT_TRUE(LoadStateFx(PoisonElement("Malediction") +
@@ -526,6 +541,83 @@ TEST_F(FxActor, RemovedStateRecordsAreFreedAtTheNextObjectStep)
     EXPECT_EQ(m_pMatch->GetFxActors().GetDeletedStateFxCount(), 1u);
     Step();
     EXPECT_EQ(m_pMatch->GetFxActors().GetDeletedStateFxCount(), 0u);
+}
+
+TEST_F(FxActor, TheTargetFilterTakesKindsTeamsAndImmunityIntoAccount)
+{
+    CCharacter* pHero = Place(1.0f, 1.0f, Thalk::KIND_HERO);
+    CCharacter* pMate = Place(2.0f, 1.0f, Thalk::KIND_HERO);
+    CCharacter* pFoe = Place(3.0f, 1.0f, Thalk::KIND_HERO);
+    CCharacter* pMonster = Place(4.0f, 1.0f, Thalk::KIND_MONSTER);
+    CCharacter* pCase = Place(5.0f, 1.0f, Thalk::KIND_CASE);
+    ASSERT_TRUE(pHero && pMate && pFoe && pMonster && pCase);
+    pHero->SetTeam(1);
+    pMate->SetTeam(1);
+    pFoe->SetTeam(2);
+    CCharacter* const apTargets[] = {pHero, pMate, pFoe, pMonster, pCase};
+    const struct
+    {
+        std::int32_t m_iFilter;
+        bool m_abAffected[5];
+    } akCases[] = {
+        {0, {true, true, false, false, false}},  {1, {false, true, false, false, false}},
+        {2, {false, false, true, true, false}},  {3, {true, true, true, true, false}},
+        {4, {false, false, true, true, false}},  {6, {false, true, true, true, false}},
+        {7, {true, false, false, false, false}}, {8, {false, false, false, false, false}},
+    };
+    for (const auto& kCase : akCases)
+    {
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(Thalk::FX::IsAffectedTarget(apTargets[i], pHero, kCase.m_iFilter), kCase.m_abAffected[i])
+                << "filter " << kCase.m_iFilter << " target " << i;
+    }
+    EXPECT_TRUE(Thalk::FX::IsAffectedTarget(pMonster, pMonster, 0)) << "monsters are friends of monsters";
+    EXPECT_TRUE(Thalk::FX::IsAffectedTarget(pHero, pMonster, 2));
+    EXPECT_TRUE(Thalk::FX::IsAffectedTarget(pCase, nullptr, 8)) << "anything without launcher";
+    pMate->SetLife(0.0f);
+    EXPECT_FALSE(Thalk::FX::IsAffectedTarget(pMate, pHero, 3)) << "never a dead target";
+}
+
+TEST_F(FxActor, AJumperLandsOnTheDestinationThenLaunchesTheResult)
+{
+    CCharacter* pJumper = Place(1.25f, 1.25f, Thalk::KIND_HERO);
+    ASSERT_NE(pJumper, nullptr);
+    Thalk::FX& kFx = MakeFx("Leap");
+    auto* pLeap = LaunchAt<Thalk::FXSautdansletas>(kFx, pJumper, NiPoint3(5.25f, 1.25f, 0.0f));
+    ASSERT_NE(pLeap, nullptr);
+    Step();
+    EXPECT_TRUE(pLeap->IsJumping());
+    EXPECT_EQ(pJumper->GetFootprintPosition().x, 5.25f) << "the landing cells are taken at once";
+    Step(14);
+    EXPECT_FALSE(pLeap->IsJumping());
+    EXPECT_TRUE(pLeap->IsResultLaunched());
+    EXPECT_NEAR(pJumper->GetPosition().x, 5.25f, 0.001f);
+    EXPECT_EQ(m_kNeighbours.m_vstrLaunches, (std::vector<std::string>{"Sautdansletas_Result on area"}));
+
+    CCharacter* pDead = Place(2.25f, 4.25f, Thalk::KIND_HERO);
+    ASSERT_NE(pDead, nullptr);
+    auto* pLate = LaunchAt<Thalk::FXSautdansletas>(kFx, pDead, NiPoint3(5.25f, 4.25f, 0.0f));
+    ASSERT_NE(pLate, nullptr);
+    pDead->SetLife(0.0f);
+    Step();
+    EXPECT_TRUE(pLate->IsFinished());
+    EXPECT_FALSE(pLate->IsResultLaunched()) << "a dead jumper launches nothing";
+    EXPECT_EQ(m_kNeighbours.m_vstrLaunches.size(), 1u);
+}
+
+TEST_F(FxActor, StoppingALaunchersFxEndsThoseOfTheCategoriesInTheMask)
+{
+    CCharacter* pLauncher = Place(2.0f, 2.0f, Thalk::KIND_HERO);
+    ASSERT_NE(pLauncher, nullptr);
+    Thalk::FX& kAura = MakeFx("Aura");
+    kAura.m_iCategory = 3;
+    Thalk::FX& kOther = MakeFx("Other");
+    kOther.m_iCategory = 5;
+    ASSERT_NE(LaunchOn<Thalk::FXPassive>(kAura, pLauncher, pLauncher), nullptr);
+    ASSERT_NE(LaunchOn<Thalk::FXPassive>(kOther, pLauncher, pLauncher), nullptr);
+    InStep([&] { m_pMatch->GetFxActors().StopLauncherFX(pLauncher, 0x1c); });
+    ASSERT_EQ(m_pMatch->GetFxActors().GetFxList().size(), 1u);
+    EXPECT_EQ(m_pMatch->GetFxActors().GetFxList().front()->GetFx(), &kOther);
 }
 
 TEST_F(FxActor, ModelDurationsAreFoundByTheLowerCaseFileName)
