@@ -4,6 +4,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/SceneActor.h"
+#include "Thalk/Game/Actors/Match/FX/FXParams.h"
 
 #include <cstdint>
 #include <set>
@@ -14,31 +15,6 @@ namespace Thalk
 class CActorMatch;
 class CMecanism;
 class FX;
-
-// Where an FX goes or comes from: a character it follows while the
-// character lives, else a mecanism, else a ground point. A character that
-// leaves leaves its last ground position as the point.
-class CFxLocation
-{
-public:
-    void SetPoint(const NiPoint3& kPoint);
-    void SetCharacter(CCharacter* pCharacter);
-    void SetMecanism(CMecanism* pMecanism);
-    // Keeps the character's current ground position and forgets the character.
-    void Freeze();
-    void Clear();
-
-    CCharacter* GetCharacter() const { return m_kCharacter.Get(); }
-    CMecanism* GetMecanism() const { return m_pMecanism; }
-    // The character's ground position, else the mecanism's grid point, else the point.
-    NiPoint3 GetPosition2D() const;
-    const NiPoint3& GetPoint() const { return m_kPoint; }
-
-private:
-    CharacterPtr<CCharacter> m_kCharacter;
-    CMecanism* m_pMecanism = nullptr;
-    NiPoint3 m_kPoint{0.0f, 0.0f, 0.0f};
-};
 
 // The init record of an FX actor: a character's record with the FX
 // definition and the launcher.
@@ -67,17 +43,6 @@ class FXActor : public CSceneActor
     SDK_CLASS_DESC(FXActor, CSceneActor)
 
 public:
-    // Which launch parameter placed the FX.
-    enum ETargetKind : std::int32_t
-    {
-        TARGET_AREA = 0,
-        TARGET_CHARACTER = 1,
-        TARGET_PROJECTILE = 2,
-        TARGET_SELF_ACTIVABLE = 3,
-        TARGET_SELF_PASSIVE = 4,
-        TARGET_SELF_ON_OFF = 5,
-        TARGET_NONE = 6,
-    };
     // An "ActivableOnOff" FX charges its launcher at this period (seconds).
     static constexpr float UPKEEP_PERIOD = 0.5f;
 
@@ -97,12 +62,13 @@ public:
     virtual void SpawnAfterEffect();
     virtual void OnEnd() {}
     virtual void OnAffect(const NiPoint3& /*kPoint*/) {}
-    virtual void OnAffectMeca(CMecanism* /*pMecanism*/) {}
+    virtual void OnAffectMeca(const CMecanism* /*pMecanism*/) {}
     virtual void OnAffectCharacter(CCharacter* pCharacter) { GiveDamage(pCharacter); }
-    virtual void SetTargetInfo(const NiPoint2& /*kDirection*/, float /*fRadius*/, std::int32_t /*iDamageType*/,
-                               bool /*bPiercing*/, float /*fDamageMin*/, float /*fDamageMax*/, float /*fSpeed*/)
-    {
-    }
+    // A projectile's flight settings; nothing for the other classes.
+    virtual void SetTargetInfo(const CFxProjectilInfo& /*kInfo*/) {}
+    // True for the target-seeking projectile, whose area launch starts from
+    // its launcher's current position.
+    virtual bool IsTargetProjectil() const { return false; }
     // The match tells every FX actor when an actor leaves it.
     virtual void OnActorRemoved(const CSceneActor* pActor);
     virtual bool KeepsOnTargetLoss() const { return false; }
@@ -150,6 +116,8 @@ protected:
     void TeleportTo(const NiPoint3& kPosition, const NiPoint2& kDirection);
     // Acts once on the target character, else the mecanism, else the point.
     void AffectTarget();
+    // The location keeps its object's current ground position and forgets the object.
+    static void Freeze(CFxLocation& kLocation) { kLocation.SetPoint(kLocation.GetPosition()); }
     // A character moved at once (a blink, a jump, a teleport): its cells are
     // freed where it stands, its model placed at the start point and its
     // cells taken at the end point, which becomes its grid position.
@@ -169,7 +137,7 @@ private:
     const FX* m_pFx = nullptr;
     std::int32_t m_iFinished = 0;
     std::set<std::string> m_setNextSubFx;
-    std::int32_t m_iTargetKind = TARGET_NONE;
+    std::int32_t m_iTargetKind = FX_TARGET_NONE;
     std::string m_strModelFile;
     CharacterPtr<CCharacter> m_kLauncher;
     CharacterPtr<CCharacter> m_kTrap;
