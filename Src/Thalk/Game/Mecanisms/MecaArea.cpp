@@ -313,14 +313,14 @@ void MecaArea::CastInReach(const CPathFind& kGrid)
                                          kCharacter.GetSize());
     };
     FXManager& kFx = FXManager::GetInstance();
-    for (const CCharacter* pHero : pMatch->GetHeroes())
+    for (CCharacter* pHero : pMatch->GetHeroes())
     {
         if (!pHero || !pHero->GetInterpolatedObject() || !InReach(*pHero))
             continue;
         m_bAttributeReady = false;
         kFx.LaunchOnCharacterByName(nullptr, m_sNameCompetence, kAt, pHero);
     }
-    for (const CCharacter* pMonster : pMatch->GetMonsters())
+    for (CCharacter* pMonster : pMatch->GetMonsters())
     {
         if (!pMonster || !pMonster->GetInterpolatedObject() || !InReach(*pMonster))
             continue;

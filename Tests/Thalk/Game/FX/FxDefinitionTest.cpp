@@ -161,19 +161,40 @@ TEST_F(FxDefinition, DispelStatesSetTheirFamilyBitsAndStateFxEntriesAreRead)
     EXPECT_TRUE(m_game.LogHas("<Affected> Markup missing in <StateFX> in the FX file"));
 }
 
-TEST_F(FxDefinition, AStateFxWithoutLogoGetsThePlaceholderAndItsDurationIsDrawn)
+TEST_F(FxDefinition, AStateFxWithoutLogoGetsThePlaceholderAndItsDurationIsDrawnOutsideTheMatch)
 {
     StateFX kFx;
     m_host.m_pRandom->RandomFloat(0.0f, 1.0f);
     const std::uint32_t uiIndex = m_host.m_pRandom->GetIndex();
+    const std::size_t uiTurnLines = m_host.m_vstrTurnLog.size();
     ASSERT_TRUE(LoadState(kFx, "<StateFX><Name>Two</Name><Duration><Min>2</Min><Max>2</Max></Duration>"
                                "<StateFamily>Divers</StateFamily><StateList/></StateFX>"));
     EXPECT_EQ(kFx.m_strLogo, "PlaceHolder");
     EXPECT_TRUE(m_game.LogHas("Missing <Logo> markup in Two StateFX"));
     EXPECT_EQ(kFx.m_fDuration, 2.0f);
-    EXPECT_EQ(m_host.m_pRandom->GetIndex(), uiIndex + 1) << "the draw is made";
-    EXPECT_EQ(m_host.m_vstrTurnLog.back(),
-              "GetRandSync (StateFX::ComputeNewDuration) - Min : 2.000000 Max : 2.000000 - Value :2.000000");
+    EXPECT_EQ(m_host.m_pRandom->GetIndex(), uiIndex) << "the synchronised generator does not move";
+    EXPECT_EQ(m_host.m_vstrTurnLog.size(), uiTurnLines) << "nor does the turn log";
+    EXPECT_TRUE(
+        m_game.LogHas("GetRandSync (StateFX::ComputeNewDuration) - Min : 2.000000 Max : 2.000000 - Value :2.000000"));
+}
+
+TEST_F(FxDefinition, EveryLoadOfTheListDrawsTheSameDurations)
+{
+    const std::string strList = "<StateFX><Name>A</Name><Logo>A</Logo><Duration><Min>1</Min><Max>9</Max></Duration>"
+                                "<StateFamily>Divers</StateFamily><StateList/></StateFX>"
+                                "<StateFX><Name>B</Name><Logo>B</Logo><Duration><Min>1</Min><Max>9</Max></Duration>"
+                                "<StateFamily>Divers</StateFamily><StateList/></StateFX>";
+    const std::unique_ptr<Sdk::CDataTree> pRoot = Document("List", strList);
+    Thalk::StateFXManager& kManager = Thalk::StateFXManager::GetInstance();
+    ASSERT_TRUE(kManager.LoadDocument(pRoot.get()));
+    const float fA = kManager.GetStateFX("A")->m_fDuration;
+    const float fB = kManager.GetStateFX("B")->m_fDuration;
+    EXPECT_NE(fA, fB) << "one draw per state FX";
+    m_host.m_pRandom->RandomFloat(0.0f, 1.0f);
+    ASSERT_TRUE(kManager.LoadDocument(pRoot.get()));
+    EXPECT_EQ(kManager.GetStateFX("A")->m_fDuration, fA);
+    EXPECT_EQ(kManager.GetStateFX("B")->m_fDuration, fB);
+    Thalk::StateFXManager::Destroy();
 }
 
 TEST_F(FxDefinition, AlterationsTakeTheirKindFromTheFirstElementPresent)

@@ -38,7 +38,7 @@ NiPoint2 Flat(const NiPoint3& k)
 }
 
 // The FX manager's launch; the phase 0 launch only starts the incantation's effects.
-bool LaunchThroughManager(CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget)
+bool LaunchThroughManager(CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, CCharacter* pTarget)
 {
     return FXManager::GetInstance().Launch(kLauncher, kFx, iPhase, pTarget);
 }

@@ -6,9 +6,15 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterAttributes.h"
 #include "Thalk/Game/Actors/Game/EnumNames.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 
+#include <cmath>
+#include <cstdio>
 #include <strings.h>
+#include <type_traits>
 #include <utility>
 
 namespace Thalk
@@ -20,10 +26,31 @@ const Sdk::CDataTree* Child(const Sdk::CDataTree* pNode, const char* szName)
     return pNode ? pNode->GetChild(szName) : nullptr;
 }
 
-template <class T> T Optional(const Sdk::CDataTree* pNode, const char* szName, T kDefault)
+// A number that is not finite (NaN, inf) reads as a missing markup.
+bool ReadFloat(const Sdk::CDataTree* pNode, const char* szName, float& fOut)
 {
     const Sdk::CDataTree* pChild = Child(pNode, szName);
-    return pChild ? pChild->m_Value.template To<T>() : kDefault;
+    if (!pChild)
+        return false;
+    const float fValue = pChild->m_Value.ToFloat();
+    if (!std::isfinite(fValue))
+        return false;
+    fOut = fValue;
+    return true;
+}
+
+template <class T> T Optional(const Sdk::CDataTree* pNode, const char* szName, T kDefault)
+{
+    if constexpr (std::is_same_v<T, float>)
+    {
+        float fValue = kDefault;
+        return ReadFloat(pNode, szName, fValue) ? fValue : kDefault;
+    }
+    else
+    {
+        const Sdk::CDataTree* pChild = Child(pNode, szName);
+        return pChild ? pChild->m_Value.template To<T>() : kDefault;
+    }
 }
 
 std::string OptionalText(const Sdk::CDataTree* pNode, const char* szName)
@@ -65,8 +92,9 @@ bool FX::Load(const Sdk::CDataTree* pRoot)
     // The two counting readers, one report site each.
     const auto Number = [&](const char* szName, float fDefault)
     {
-        if (const Sdk::CDataTree* pChild = Child(pRoot, szName))
-            return pChild->m_Value.ToFloat();
+        float fValue = fDefault;
+        if (ReadFloat(pRoot, szName, fValue))
+            return fValue;
         ++m_iMissing;
         SDK_ASSERT_TEXT(false, "false", Sdk::Format("Missing <%s> markup in FX '%s'", szName, m_strName.c_str()));
         return fDefault;
@@ -110,8 +138,8 @@ bool FX::Load(const Sdk::CDataTree* pRoot)
     m_bUseLauncherAttribute = Optional<bool>(pRoot, "UseLauncherAttribute", false);
     m_strLogo = OptionalName("Logo");
     m_fDgTimer = Optional<float>(pRoot, "DgTimer", 0.0f);
-    if (Child(pRoot, "LineOfSight"))
-        m_bLineOfSight = Optional<float>(pRoot, "LineOfSight", 1.0f) == 1.0f;
+    if (float fSight = 0.0f; ReadFloat(pRoot, "LineOfSight", fSight))
+        m_bLineOfSight = fSight == 1.0f;
     m_bForcePlayAnim = Optional<bool>(pRoot, "ForcePlayAnim", false);
     m_bStopCurrentAction = Optional<bool>(pRoot, "StopCurrentAction", false);
     m_fLifeCost = Optional<float>(pRoot, "LifeCost", 0.0f);
@@ -126,10 +154,12 @@ bool FX::Load(const Sdk::CDataTree* pRoot)
                  [&](const Sdk::CDataTree* pExchange)
                  {
                      const Sdk::CDataTree* pAttribute = Child(pExchange, "Attribute");
-                     const Sdk::CDataTree* pQuantity = Child(pExchange, "Quantity");
-                     for (const auto& [pNode, szName] : {std::pair{pAttribute, "Attribute"}, {pQuantity, "Quantity"}})
+                     float fQuantity = 0.0f;
+                     const bool bQuantity = ReadFloat(pExchange, "Quantity", fQuantity);
+                     for (const auto& [bPresent, szName] :
+                          {std::pair{pAttribute != nullptr, "Attribute"}, {bQuantity, "Quantity"}})
                      {
-                         if (pNode)
+                         if (bPresent)
                              continue;
                          ++m_iMissing;
                          SDK_ASSERT_TEXT(false, "false",
@@ -137,7 +167,7 @@ bool FX::Load(const Sdk::CDataTree* pRoot)
                      }
                      const std::int32_t iAttribute =
                          ParseAttribute(pAttribute ? pAttribute->m_Value.ToString().c_str() : nullptr);
-                     m_kExchangedAttributes.emplace(iAttribute, pQuantity ? pQuantity->m_Value.ToFloat() : 0.0f);
+                     m_kExchangedAttributes.emplace(iAttribute, fQuantity);
                  });
     m_bStopOnEntrave = Optional<bool>(pRoot, "StopOnEntrave", false);
     const Sdk::CDataTree* pDamage = Child(pRoot, "Dg");
@@ -167,6 +197,7 @@ bool FX::Load(const Sdk::CDataTree* pRoot)
     if (m_iMissing > 0)
         return false;
 
+    LoadSubFx(pRoot);
     ForEachChild(pRoot, "SpecialCondition",
                  [&](const Sdk::CDataTree* pCondition)
                  { m_vstrSpecialConditions.push_back(pCondition->m_Value.ToString()); });
@@ -181,6 +212,7 @@ bool FX::Load(const Sdk::CDataTree* pRoot)
                          m_iDispelMask |= 1 << iFamily;
                  });
     LoadStateFXList(Child(pRoot, "StateFXList"));
+    LoadDataShow(pRoot);
     return true;
 }
 
@@ -257,6 +289,7 @@ void FX::LoadStateFXList(const Sdk::CDataTree* pList)
 
 void FX::UpdateCrc(CSyncChecksum& kChecksum) const
 {
+    UpdateSubFxCrc(kChecksum);
     kChecksum.AddUInt(static_cast<std::uint32_t>(m_vpStateFXEntries.size()));
     for (const auto& pEntry : m_vpStateFXEntries)
     {
@@ -274,6 +307,8 @@ void FX::UpdateCrc(CSyncChecksum& kChecksum) const
         kChecksum.AddFloat(fQuantity);
     }
     kChecksum.AddList(m_vstrSpecialConditions);
+    for (const std::set<std::string>* pSet : {&m_kIncantationSubFx, &m_kConcentrationSubFx})
+        kChecksum.AddList(std::vector<std::string>(pSet->begin(), pSet->end()));
     for (const std::string* pText : {&m_strName, &m_strLogo, &m_strFXFile, &m_strCompetence, &m_strSkinTrap})
         AddText(kChecksum, *pText);
     kChecksum.AddInt(m_iIndex);
@@ -324,5 +359,60 @@ bool FX::IsAffectedTarget(const CCharacter& kTarget, const CCharacter& kLauncher
     default:
         return false;
     }
+}
+} // namespace Thalk
+
+namespace Thalk
+{
+const FX::SummonInfo* FX::PickSummon(float fValue) const
+{
+    for (const SummonInfo& kSummon : m_vkSummons)
+    {
+        fValue -= kSummon.m_fProba;
+        if (fValue <= 0.0f)
+            return &kSummon;
+    }
+    return nullptr;
+}
+
+bool FX::GetSummonedInfos(std::int32_t& iKind, std::string& strName) const
+{
+    if (m_vkSummons.empty())
+        return false;
+    const SummonInfo* pSummon = PickSummon(GetRandSync("FX::GetSummonedInfos", 0.0f, 1.0f));
+    if (!pSummon)
+        return false;
+    iKind = pSummon->m_iKind;
+    strName = pSummon->m_strName;
+    return true;
+}
+
+void FX::CollectPreloadFiles(std::set<std::string>& kStateFxNames, std::set<std::string>& kFiles) const
+{
+    for (const auto& pEntry : m_vpStateFXEntries)
+        kStateFxNames.insert(pEntry->m_strName);
+    for (const auto& [strName, kInfo] : m_kSubFxInfos)
+        kFiles.insert(kInfo.GetFile());
+    if (!m_strFXFile.empty())
+        kFiles.insert(std::string(GetFxFolder()) + GetFxReservoirFolder() + m_strFXFile);
+}
+
+bool FX::HasStateFXAttribute(std::int32_t iAttribute) const
+{
+    for (const auto& pEntry : m_vpStateFXEntries)
+    {
+        const StateFX* pState = StateFXManager::GetInstance().GetStateFX(pEntry->m_strName);
+        if (!pState)
+        {
+            SDK_ASSERT_TEXT(false, "false", "Unavailable STATEFX !!");
+            return false;
+        }
+        for (const Alteration& kAlteration : pState->GetAlterations())
+        {
+            if (kAlteration.m_iAttribute == iAttribute)
+                return true;
+        }
+    }
+    return false;
 }
 } // namespace Thalk

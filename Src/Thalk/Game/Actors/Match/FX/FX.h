@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Sdk
@@ -15,15 +17,40 @@ namespace Thalk
 {
 class CSyncChecksum;
 
-// An FX definition: one spell, item effect, weapon hit, trap effect or
-// other effect, read once from its definition file and then shared
-// read-only by every launch. Its visible sub-effects and tool-tip texts are
-// not read here.
 class CCharacter;
 
+// One sub-effect of an FX: a named piece with its model file, where it is
+// attached, its start phase (through the FX's two start sets) and the pieces
+// that follow it. The piece named "Main" is the FX itself.
+struct CFxLaunchInfo
+{
+    // The fixed kind of a record; it only enters the checksum.
+    static constexpr std::int32_t FIXED_KIND = 3;
+
+    const std::string& GetFile() const { return m_strFile; }
+
+    std::set<std::string> m_kNext;
+    bool m_bRotation = false;
+    std::int32_t m_iPosition = 6;
+    std::int32_t m_iOnEntity = 2;
+    std::int32_t m_iFixedKind = FIXED_KIND;
+    std::string m_strDummyName;
+    bool m_bMain = false;
+    std::string m_strFile;
+};
+
+// An FX definition: one spell, item effect, weapon hit, trap effect or
+// other effect, read once from its definition file and then shared
+// read-only by every launch.
 class FX
 {
 public:
+    // Attach locations of a sub-effect ("Position").
+    static constexpr std::int32_t ATTACH_WORLD = 3;
+    static constexpr std::int32_t ATTACH_ACTOR = 4;
+    static constexpr std::int32_t ATTACH_DUMMY_NAME = 5;
+    static constexpr std::int32_t ATTACH_UNKNOWN = 6;
+
     // One row of the summon table.
     struct SummonInfo
     {
@@ -62,11 +89,44 @@ public:
     static constexpr std::int32_t LAUNCH_ACTIVABLE = 3;
     static constexpr std::int32_t LAUNCH_ACTIVABLE_ON_OFF = 4;
     static constexpr std::int32_t LAUNCH_MECA_SWITCH = 5;
+    // Where the FX is placed ("SpawnFXZoneOn").
+    static constexpr std::int32_t SPAWN_ON_TARGET = 0;
+    static constexpr std::int32_t SPAWN_ON_LAUNCHER = 1;
+    static constexpr std::int32_t SPAWN_ON_GROUND_TARGET = 2;
+    static constexpr std::int32_t SPAWN_ON_GROUND_LAUNCHER = 3;
+    static constexpr std::int32_t SPAWN_ON_GROUND = 4;
 
     explicit FX(std::string strName);
     virtual ~FX() = default;
     virtual bool Load(const Sdk::CDataTree* pRoot);
     void UpdateCrc(CSyncChecksum& kChecksum) const;
+
+    // One draw of the synchronised generator in the summon table; false for
+    // an empty table or when no row takes the draw.
+    bool GetSummonedInfos(std::int32_t& iKind, std::string& strName) const;
+    // The row the value v in [0, 1] picks: rows are walked subtracting their
+    // weight until v is 0 or less; null when none does.
+    const SummonInfo* PickSummon(float fValue) const;
+    // Adds the state FX names of its entries to the state FX set and the
+    // model files of its sub-effects (and its FXFile) to the file set.
+    void CollectPreloadFiles(std::set<std::string>& kStateFxNames, std::set<std::string>& kFiles) const;
+    // Whether one of its state FX has an alteration of that attribute kind.
+    bool HasStateFXAttribute(std::int32_t iAttribute) const;
+
+    // Sub-effects.
+    bool GetSubFxInfo(const std::string& strName, CFxLaunchInfo& kOut) const;
+    const std::map<std::string, CFxLaunchInfo>& GetSubFxInfos() const { return m_kSubFxInfos; }
+    const std::set<std::string>& GetIncantationSubFx() const { return m_kIncantationSubFx; }
+    const std::set<std::string>& GetConcentrationSubFx() const { return m_kConcentrationSubFx; }
+    // The FX-folder-then-reservoir file rule for one sub-effect's file.
+    void SetSubFxFile(CFxLaunchInfo& kInfo, const std::string& strFile) const;
+
+    // Data texts (tool-tip values by data name).
+    std::string GetDataText(const std::string& strData) const;
+    const std::map<std::string, std::string>& GetDataTexts() const { return m_kDataTexts; }
+    // The two passes the manager runs over every loaded definition.
+    void ResolveDataShowFx();
+    void ResolveSubFxData();
 
     const std::string& GetName() const { return m_strName; }
     std::int32_t GetIndex() const { return m_iIndex; }
@@ -81,7 +141,17 @@ public:
     // The number of required markups the last load found missing.
     int GetMissingCount() const { return m_iMissing; }
 
+    // Set by the match's preload list.
+    std::string m_strPreloadColour;
+    std::string m_strPreloadStatus;
+    std::int32_t m_iMarkerStyle = 4;
+
+    std::set<std::string> m_kIncantationSubFx;
+    std::set<std::string> m_kConcentrationSubFx;
     std::string m_strName;
+    std::map<std::string, std::string> m_kDataTexts;
+    std::vector<std::pair<std::string, std::string>> m_vkSubFxData;
+    std::vector<std::pair<bool, std::string>> m_vkShownFxData;
     bool m_bUltime = false;
     bool m_bControlCastZone = true;
     std::int32_t m_iIndex = 0;
@@ -89,6 +159,7 @@ public:
     float m_fProba = 0.0f;
     std::string m_strSuccess;
     std::string m_strFailure;
+    std::map<std::string, CFxLaunchInfo> m_kSubFxInfos;
     std::int32_t m_iOrientation = 0;
     float m_fSpeed = 0.0f;
     float m_fHeightRatio = 0.0f;
@@ -140,6 +211,11 @@ public:
 private:
     void LoadSummons(const Sdk::CDataTree* pRoot);
     void LoadStateFXList(const Sdk::CDataTree* pList);
+    bool LoadSubFxEntities(const Sdk::CDataTree* pSubFxs);
+    void LoadLegacySubFx(const Sdk::CDataTree* pRoot);
+    void LoadSubFx(const Sdk::CDataTree* pRoot);
+    void LoadDataShow(const Sdk::CDataTree* pRoot);
+    void UpdateSubFxCrc(CSyncChecksum& kChecksum) const;
 
     int m_iMissing = 0;
 };

@@ -1,11 +1,13 @@
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 
+#include "Sdk/App/Game.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/File/FileOperations.h"
 #include "Sdk/File/Path.h"
+#include "Sdk/File/System.h"
 #include "Thalk/Game/Actors/Character/Character.h"
-#include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
 
@@ -29,11 +31,65 @@ std::unique_ptr<Sdk::CDataTree> LoadDocument(Sdk::CFileSystem* pFileSystem, cons
         Sdk::CDataTreeFile::GetInstance().LoadByExtension(pFileSystem, Sdk::CPath(strPath), false, false));
 }
 
+bool Exists(Sdk::CFileSystem* pFileSystem, const std::string& strPath)
+{
+    return pFileSystem ? pFileSystem->Exists(Sdk::CPath(strPath)) : Sdk::Exists(Sdk::CPath(strPath));
+}
+
+bool IsLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 } // namespace
 
 const char* GetFxFolder()
 {
     return "Data/FX/";
+}
+
+const char* GetFxReservoirFolder()
+{
+    return "Reservoir_FX/";
+}
+
+const char* GetChestLoveFxName()
+{
+    return "ChestLove";
+}
+
+const char* GetFxWeaponNodeName()
+{
+    return "FX_Weapon";
+}
+
+bool IsPlainFxName(const std::string& strName)
+{
+    if (strName.empty())
+        return false;
+    for (const char c : strName)
+    {
+        if (!IsLetterOrDigit(c) && c != '_')
+            return false;
+    }
+    return true;
+}
+
+bool IsPlainFileName(const std::string& strName)
+{
+    if (strName.empty() || strName.front() == '.')
+        return false;
+    for (const char c : strName)
+    {
+        if (!IsLetterOrDigit(c) && c != '_' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
+bool FxPathExists(const std::string& strPath)
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    return Exists(pGame ? pGame->GetFileSystem() : nullptr, strPath);
 }
 
 FXManager& FXManager::GetInstance()
@@ -75,25 +131,51 @@ bool FXManager::Load(Sdk::CFileSystem* pFileSystem, const std::string& strFolder
             SDK_ASSERT_TEXT(false, "false", strName + " : Problem in initialisation");
             continue;
         }
-        pFx->SetIndex(static_cast<std::int32_t>(m_kFxMap.size()));
+        const std::int32_t iIndex = static_cast<std::int32_t>(m_kFxMap.size());
+        pFx->SetIndex(iIndex);
         m_vFXVector.push_back(pFx.get());
-        m_kFxMap.emplace(strName, std::move(pFx));
+        const bool bInsertOk = m_kFxMap.emplace(strName, std::move(pFx)).second;
+        SDK_ASSERT_TEXT(m_vFXVector[static_cast<std::size_t>(iIndex)]->GetIndex() == iIndex,
+                        "m_vFXVector[iIndex]->GetIndex()==iIndex", "index de chiotte!");
+        SDK_ASSERT_TEXT(bInsertOk, "bInsertOk", "insertion failed!");
     }
+    ResolveDataTexts();
+    ComputeChecksum();
+    return true;
+}
+
+void FXManager::ResolveDataTexts()
+{
+    for (const auto& [strName, pFx] : m_kFxMap)
+    {
+        pFx->ResolveDataShowFx();
+        pFx->ResolveSubFxData();
+    }
+}
+
+void FXManager::ComputeChecksum()
+{
     CSyncChecksum kChecksum(0xFFFFFFFFu);
     for (const auto& [strName, pFx] : m_kFxMap)
         pFx->UpdateCrc(kChecksum);
     m_uiChecksum = kChecksum.GetValue();
-    return true;
+}
+
+std::string FXManager::GetFxFilePath(const std::string& strName) const
+{
+    const std::string strFlat = m_strFolder + strName + ".xml";
+    return Exists(m_pFileSystem, strFlat) ? strFlat : m_strFolder + strName + "/" + strName + ".xml";
 }
 
 std::unique_ptr<FX> FXManager::CreateFx(const std::string& strName) const
 {
-    // The list names files: a name that would leave the folder is refused.
-    if (!CMatchLoad::IsPlainName(strName))
+    // The name builds the file's path: only letters, digits and "_".
+    if (!IsPlainFxName(strName))
+    {
+        SDK_ASSERT_TEXT(false, "false", "FX name refused: " + strName);
         return nullptr;
-    std::unique_ptr<Sdk::CDataTree> pDocument = LoadDocument(m_pFileSystem, m_strFolder + strName + ".xml");
-    if (!pDocument)
-        pDocument = LoadDocument(m_pFileSystem, m_strFolder + strName + "/" + strName + ".xml");
+    }
+    const std::unique_ptr<Sdk::CDataTree> pDocument = LoadDocument(m_pFileSystem, GetFxFilePath(strName));
     if (!pDocument)
         return nullptr;
     auto pFx = std::make_unique<FX>(strName);
@@ -114,57 +196,5 @@ const FX* FXManager::GetFxByIndex(std::int32_t iIndex) const
     if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_vFXVector.size())
         return nullptr;
     return m_vFXVector[static_cast<std::size_t>(iIndex)];
-}
-} // namespace Thalk
-
-namespace Thalk
-{
-bool FXManager::Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CCharacter* pTarget)
-{
-    RecordLaunch(&kLauncher, kFx, iPhase, pTarget ? pTarget->GetName() : std::string(), kLauncher.GetPosition(),
-                 NiPoint2(0.0f, 0.0f));
-    return true;
-}
-
-bool FXManager::Launch(const CCharacter& kLauncher, const FX& kFx, std::int32_t iPhase, const CMecanism& kMecanism)
-{
-    RecordLaunch(&kLauncher, kFx, iPhase, kMecanism.GetNameRef(), kLauncher.GetPosition(), NiPoint2(0.0f, 0.0f));
-    return true;
-}
-
-bool FXManager::LaunchOnCharacter(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx,
-                                  const NiPoint3& kPosition, const CCharacter* pTarget)
-{
-    if (!pFx || !pTarget)
-        return false;
-    RecordLaunch(pLauncher, *pFx, iPhase, pTarget->GetName(), kPosition, NiPoint2(0.0f, 0.0f));
-    return true;
-}
-
-void FXManager::LaunchProjectile(std::int32_t iPhase, const CCharacter* pLauncher, const FX* pFx,
-                                 const NiPoint3& kPosition, const NiPoint2& kDirection, float /*fDamageMin*/,
-                                 float /*fDamageMax*/, std::int32_t /*iDamageType*/, bool /*bPiercing*/,
-                                 float /*fSpeed*/, float /*fRadius*/)
-{
-    if (pFx)
-        RecordLaunch(pLauncher, *pFx, iPhase, std::string(), kPosition, kDirection);
-}
-
-bool FXManager::LaunchOnCharacterByName(const CCharacter* pLauncher, const std::string& strFx,
-                                        const NiPoint3& kPosition, const CCharacter* pTarget)
-{
-    return LaunchOnCharacter(1, pLauncher, GetFx(strFx), kPosition, pTarget);
-}
-
-void FXManager::RecordLaunch(const CCharacter* pLauncher, const FX& kFx, std::int32_t iPhase,
-                             const std::string& strTarget, const NiPoint3& kPosition, const NiPoint2& kDirection)
-{
-    m_kLastLaunch.m_strLauncher = pLauncher ? pLauncher->GetName() : std::string();
-    m_kLastLaunch.m_strFx = kFx.GetName();
-    m_kLastLaunch.m_iPhase = iPhase;
-    m_kLastLaunch.m_strTarget = strTarget;
-    m_kLastLaunch.m_kPosition = kPosition;
-    m_kLastLaunch.m_kDirection = kDirection;
-    ++(iPhase == 0 ? m_uiIncantations : m_uiLaunches);
 }
 } // namespace Thalk

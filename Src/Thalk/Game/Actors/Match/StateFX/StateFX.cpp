@@ -14,14 +14,17 @@
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 
+#include "Sdk/Common/Log.h"
+#include "Sdk/Math/Random.h"
+
 #include <cmath>
 #include <strings.h>
+#include <type_traits>
 
 namespace Thalk
 {
 namespace
 {
-constexpr const char* FX_RESERVOIR_FOLDER = "Data/FX/Reservoir_FX/";
 constexpr const char* STATE_FX_FOLDER = "Data/StateFX/";
 constexpr const char* PLACEHOLDER_LOGO = "PlaceHolder";
 constexpr float TERROR_TIMER_ON = 3.0f;
@@ -34,8 +37,12 @@ const Sdk::CDataTree* Child(const Sdk::CDataTree* pNode, const char* szName)
 }
 
 // The child's value into the output; false (and the output unchanged) when absent.
+bool ReadFloat(const Sdk::CDataTree* pNode, const char* szName, float& fOut);
+
 template <class T> bool Read(const Sdk::CDataTree* pNode, const char* szName, T& kOut)
 {
+    if constexpr (std::is_same_v<T, float>)
+        return ReadFloat(pNode, szName, kOut);
     const Sdk::CDataTree* pChild = Child(pNode, szName);
     if (!pChild)
         return false;
@@ -43,11 +50,35 @@ template <class T> bool Read(const Sdk::CDataTree* pNode, const char* szName, T&
     return true;
 }
 
-bool FileExists(const std::string& strPath)
+// The definitions' durations come from a private generator with a fixed
+// seed, restarted by every load of the list: the load never moves the
+// synchronised generator, and every peer draws the same durations.
+constexpr std::uint32_t DURATION_SEED = 5489u;
+
+Sdk::CRandomMT& DurationRandom()
 {
+    static Sdk::CRandomMT s_kRandom(DURATION_SEED);
+    return s_kRandom;
+}
+
+float ComputeNewDuration(float fMin, float fMax)
+{
+    const float fValue = DurationRandom().RandomFloat(fMin, fMax);
     Sdk::CGame* pGame = Sdk::GetGame();
-    Sdk::CFileSystem* pFileSystem = pGame ? pGame->GetFileSystem() : nullptr;
-    return pFileSystem ? pFileSystem->Exists(Sdk::CPath(strPath)) : Sdk::Exists(Sdk::CPath(strPath));
+    Sdk::CLog::Printf(pGame ? pGame->GetLog() : nullptr,
+                      "GetRandSync (StateFX::ComputeNewDuration) - Min : %3.6f Max : %3.6f - Value :%3.6f",
+                      static_cast<double>(fMin), static_cast<double>(fMax), static_cast<double>(fValue));
+    return fValue;
+}
+
+// A number that is not finite (NaN, inf) reads as a missing markup.
+bool ReadFloat(const Sdk::CDataTree* pNode, const char* szName, float& fOut)
+{
+    const Sdk::CDataTree* pChild = Child(pNode, szName);
+    if (!pChild || !std::isfinite(pChild->m_Value.ToFloat()))
+        return false;
+    fOut = pChild->m_Value.ToFloat();
+    return true;
 }
 
 void AddBool(CSyncChecksum& kChecksum, bool b)
@@ -218,7 +249,7 @@ bool StateFX::Load(const Sdk::CDataTree* pNode)
         SDK_ASSERT_TEXT(false, "false", "Missing <Max> markup in <Duration> Markup in " + m_strName + " StateFX");
         return false;
     }
-    m_fDuration = GetRandSync("StateFX::ComputeNewDuration", m_fDurationMin, m_fDurationMax);
+    m_fDuration = ComputeNewDuration(m_fDurationMin, m_fDurationMax);
     std::string strFamily;
     if (!Read(pNode, "StateFamily", strFamily))
         return Missing("StateFamily");
@@ -239,9 +270,12 @@ bool StateFX::Load(const Sdk::CDataTree* pNode)
 void StateFX::FindFXFile(const std::string& strFile)
 {
     // The later candidate wins when both exist.
-    for (const std::string& strCandidate : {FX_RESERVOIR_FOLDER + strFile, STATE_FX_FOLDER + strFile})
+    if (!IsPlainFileName(strFile))
+        return;
+    const std::string strReservoir = std::string(GetFxFolder()) + GetFxReservoirFolder();
+    for (const std::string& strCandidate : {strReservoir + strFile, STATE_FX_FOLDER + strFile})
     {
-        if (!FileExists(strCandidate))
+        if (!FxPathExists(strCandidate))
             continue;
         m_strFXFile = strCandidate;
         m_bHasFXFile = true;
@@ -382,6 +416,7 @@ void StateFXManager::Destroy()
 
 bool StateFXManager::LoadDocument(const Sdk::CDataTree* pRoot)
 {
+    DurationRandom().Seed(DURATION_SEED);
     m_vStateFXMap.clear();
     m_uiChecksum = 0;
     if (!pRoot)
@@ -423,5 +458,63 @@ bool StateFXManager::Load(Sdk::CFileSystem* pFileSystem, const std::string& strP
     const std::unique_ptr<Sdk::CDataTree> pRoot(
         Sdk::CDataTreeFile::GetInstance().LoadByExtension(pFileSystem, Sdk::CPath(strPath), false, false));
     return LoadDocument(pRoot.get());
+}
+} // namespace Thalk
+
+namespace Thalk
+{
+bool Alteration::GetDataText(const std::string& strData, std::string& strOut) const
+{
+    const std::int32_t iAttribute = ParseAttribute(strData.c_str());
+    const std::int32_t iCurse = ParseCurseKind(strData.c_str());
+    const auto Answer = [&strOut](float fValue, const char* szFormat)
+    {
+        if (fValue == 0.0f)
+            return false;
+        strOut = Sdk::Format(szFormat, static_cast<double>(std::fabs(fValue)));
+        return true;
+    };
+    const auto ValueRule = [&]()
+    {
+        const bool bSpeed = iAttribute == ATTRIBUTE_VD || iAttribute == ATTRIBUTE_VA;
+        return Answer(m_fValue, bSpeed ? "%.1f" : "%.0f");
+    };
+    if (iAttribute == ATTRIBUTE_UNKNOWN)
+    {
+        if (iCurse != CURSE_UNKNOWN)
+            return ValueRule();
+        if (strData == "Timer")
+            return Answer(m_fTimer, "%.0f");
+        const struct
+        {
+            const char* szName;
+            float fValue;
+        } akSide[] = {{"DgMinMultiplier", m_fDgMinMultiplier},
+                      {"DgMaxMultiplier", m_fDgMaxMultiplier},
+                      {"DgMinAdder", m_fDgMinAdder},
+                      {"DgMaxAdder", m_fDgMaxAdder}};
+        for (const auto& kSide : akSide)
+        {
+            if (strData == kSide.szName)
+                return Answer(kSide.fValue, "%.1f");
+        }
+        return false;
+    }
+    if (iAttribute == ATTRIBUTE_DG_MIN && m_fDgMin != 0.0f)
+        return Answer(m_fDgMin, "%.0f");
+    if (iAttribute == ATTRIBUTE_DG_MAX && m_fDgMax != 0.0f)
+        return Answer(m_fDgMax, "%.0f");
+    return ValueRule();
+}
+
+std::string StateFX::GetDataText(const std::string& strData) const
+{
+    std::string strText;
+    for (const Alteration& kAlteration : m_vkAlterations)
+    {
+        if (kAlteration.GetDataText(strData, strText))
+            return strText;
+    }
+    return std::string();
 }
 } // namespace Thalk

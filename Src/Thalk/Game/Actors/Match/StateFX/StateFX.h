@@ -52,6 +52,9 @@ public:
     // Reads a "State" element; the specific state sets its bit in the state FX's field.
     bool Load(const Sdk::CDataTree* pNode, std::uint32_t& uiSpecificStateBits);
     void UpdateCrc(CSyncChecksum& kChecksum) const;
+    // The tool-tip text of a data name (an attribute, a curse or one of its
+    // own values); false when it has none or its value is 0.
+    bool GetDataText(const std::string& strData, std::string& strOut) const;
 
     EKind m_eKind = KIND_FLAGS_ONLY;
     float m_fDgMin = 0.0f;
@@ -88,6 +91,8 @@ public:
 
     virtual bool Load(const Sdk::CDataTree* pNode);
     void UpdateCrc(CSyncChecksum& kChecksum) const;
+    // The text of the first alteration that answers for the data name.
+    std::string GetDataText(const std::string& strData) const;
     // The sum of the thirteen values the turn checksum reads, rounded to a
     // float after every addition.
     float GetCRC() const;
