@@ -1,9 +1,11 @@
 #include "../Character/AttributeFixture.h"
 
+#include "Sdk/Common/Format.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/Path.h"
 #include "Thalk/Game/Actors/Match/FX/FXActor.h"
+#include "Thalk/Game/Actors/Match/FX/FXClassTable.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 
 #include <filesystem>
@@ -298,5 +300,95 @@ TEST_F(FxLaunch, TheParameterOfTheTargetKindPlacesTheActor)
     EXPECT_EQ(kHit.GetDestination().GetCharacter(), pTarget);
     pTarget->PlaceAt(7.0f, 1.0f);
     EXPECT_EQ(kHit.GetDestination().GetPosition().x, 7.0f) << "a character location follows it";
+}
+} // namespace
+
+namespace
+{
+using Thalk::EFxActorClass;
+
+TEST_F(FxSubEffects, TheClassTableRegistersEveryNameOnceAndMarksTheKnownDefinitions)
+{
+    const std::string strHead =
+        "<Category>Soin</Category><LaunchType>Passive</LaunchType><EffectArea>Unity</EffectArea>"
+        "<Type>Pure</Type><Speed>0</Speed><Mana>0</Mana><Duration>0</Duration>"
+        "<CoolDown>0</CoolDown>";
+    m_dir.WriteFile("Data/FX/FX.xml", "<FXList><FX>Item_PotionHealDeLuxe</FX><FX>Teleport</FX><FX>Own</FX></FXList>");
+    for (const char* szName : {"Item_PotionHealDeLuxe", "Teleport", "Own"})
+        m_dir.WriteFile(std::string("Data/FX/") + szName + ".xml", "<FX>" + strHead + "</FX>");
+    FXManager& kManager = FXManager::GetInstance();
+    ASSERT_TRUE(kManager.Load(nullptr, "Data/FX/"));
+
+    std::map<EFxActorClass, int> kPerClass;
+    std::set<std::string> kNames;
+    const auto Register = [&](EFxActorClass eClass, const std::string& strFx)
+    {
+        ++kPerClass[eClass];
+        return kNames.insert(strFx).second;
+    };
+    EXPECT_EQ(Thalk::RegisterFxClassTable(Register, kManager), 148u) << "no name twice";
+    const std::vector<int> viExpected = {31, 2, 28, 5, 50, 9, 5, 5, 3, 2, 3, 1, 1, 1, 1, 1};
+    for (std::size_t i = 0; i < viExpected.size(); ++i)
+        EXPECT_EQ(kPerClass[static_cast<EFxActorClass>(i)], viExpected[i])
+            << Thalk::GetFxActorClassName(static_cast<EFxActorClass>(i));
+
+    const FX* pPotion = kManager.GetFx("Item_PotionHealDeLuxe");
+    EXPECT_EQ(pPotion->m_strPreloadStatus, "OK");
+    EXPECT_EQ(pPotion->m_strPreloadColour, "tl:FF00FF00 tr:FF00FF00 bl:FF00FF00 br:FF00FF00");
+    EXPECT_EQ(pPotion->m_iMarkerStyle, 1);
+    const FX* pTeleport = kManager.GetFx("Teleport");
+    EXPECT_EQ(pTeleport->m_strPreloadStatus, "TEST");
+    EXPECT_EQ(pTeleport->m_iMarkerStyle, 4);
+    EXPECT_EQ(kManager.GetFx("Own")->m_strPreloadStatus, "") << "a definition outside the table";
+}
+
+TEST_F(FxSubEffects, AListNamingOneFxTwiceKeepsTheFirstAndSkipsAMissingFile)
+{
+    const std::string strHead =
+        "<Category>Soin</Category><LaunchType>Passive</LaunchType><EffectArea>Unity</EffectArea>"
+        "<Type>Pure</Type><Speed>0</Speed><Mana>0</Mana><Duration>0</Duration>"
+        "<CoolDown>0</CoolDown>";
+    m_dir.WriteFile("Data/FX/FX.xml", "<FXList><FX>A</FX><FX>B</FX><FX>A</FX><FX>C</FX></FXList>");
+    m_dir.WriteFile("Data/FX/A.xml", "<FX>" + strHead + "</FX>");
+    std::string strNotANumber = strHead;
+    strNotANumber.replace(strNotANumber.find("<Mana>0"), 7, "<Mana>nan");
+    m_dir.WriteFile("Data/FX/C/C.xml", "<FX>" + strNotANumber + "</FX>");
+    FXManager& kManager = FXManager::GetInstance();
+    ASSERT_TRUE(kManager.Load(nullptr, "Data/FX/"));
+    EXPECT_EQ(kManager.GetCount(), 1u) << "B has no file, C a NaN where a number is required";
+    EXPECT_EQ(kManager.GetFx("A")->GetIndex(), 0);
+    EXPECT_EQ(kManager.GetFxByIndex(0), kManager.GetFx("A"));
+    EXPECT_EQ(kManager.GetFxByIndex(1), nullptr);
+    EXPECT_EQ(kManager.GetFxByIndex(static_cast<std::int32_t>(std::uint32_t(-1))), nullptr);
+    EXPECT_TRUE(m_game.LogHas("A : Already loaded!"));
+}
+
+TEST_F(FxSubEffects, TheSummonTableExampleDrawsItsRows)
+{
+    const auto pFx = Load("<Incantation>0</Incantation><SummonedMonster>M</SummonedMonster><SummonList>"
+                          "<Summon><Type>Monster</Type><Name>A</Name><Proba>1</Proba></Summon>"
+                          "<Summon><Type>Monster</Type><Name>B</Name><Proba>3</Proba></Summon></SummonList>");
+    ASSERT_EQ(pFx->m_vkSummons.size(), 3u);
+    EXPECT_FLOAT_EQ(pFx->m_vkSummons[0].m_fProba, 0.25f);
+    EXPECT_FLOAT_EQ(pFx->m_vkSummons[1].m_fProba, 0.25f);
+    EXPECT_FLOAT_EQ(pFx->m_vkSummons[2].m_fProba, 0.75f);
+    EXPECT_EQ(pFx->PickSummon(0.3f)->m_strName, "A");
+    EXPECT_EQ(pFx->PickSummon(0.9f)->m_strName, "B");
+
+    std::int32_t iKind = 0;
+    std::string strName;
+    const float fExpected = m_pTwin->RandomFloat(0.0f, 1.0f);
+    ASSERT_TRUE(pFx->GetSummonedInfos(iKind, strName));
+    EXPECT_EQ(strName, pFx->PickSummon(fExpected)->m_strName);
+    EXPECT_EQ(iKind, 1);
+    EXPECT_EQ(m_host.m_vstrTurnLog.back(),
+              Sdk::Format("GetRandSync (FX::GetSummonedInfos) - Min : 0.000000 Max : 1.000000 - Value :%3.6f",
+                          static_cast<double>(fExpected)));
+
+    const auto pEmpty = Load("<Incantation>0</Incantation><SummonList><Summon><Type>Monster</Type><Name>A</Name>"
+                             "<Proba>0</Proba></Summon></SummonList>");
+    const std::size_t uiLines = m_host.m_vstrTurnLog.size();
+    EXPECT_FALSE(pEmpty->GetSummonedInfos(iKind, strName)) << "a total of 0 keeps an empty table";
+    EXPECT_EQ(m_host.m_vstrTurnLog.size(), uiLines) << "no draw";
 }
 } // namespace

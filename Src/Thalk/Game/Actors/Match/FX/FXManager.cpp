@@ -191,6 +191,12 @@ const FX* FXManager::GetFx(const std::string& strName) const
     return it == m_kFxMap.end() ? nullptr : it->second.get();
 }
 
+FX* FXManager::GetMutableFx(const std::string& strName)
+{
+    const auto it = m_kFxMap.find(strName);
+    return it == m_kFxMap.end() ? nullptr : it->second.get();
+}
+
 const FX* FXManager::GetFxByIndex(std::int32_t iIndex) const
 {
     if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_vFXVector.size())

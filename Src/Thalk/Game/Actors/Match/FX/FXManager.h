@@ -64,6 +64,8 @@ public:
     std::unique_ptr<FX> CreateFx(const std::string& strName) const;
 
     const FX* GetFx(const std::string& strName) const;
+    // The match's preload list marks definitions; nothing else changes them.
+    FX* GetMutableFx(const std::string& strName);
     const FX* GetFxByIndex(std::int32_t iIndex) const;
     std::size_t GetCount() const { return m_vFXVector.size(); }
     const std::map<std::string, std::unique_ptr<FX>>& GetFxMap() const { return m_kFxMap; }
