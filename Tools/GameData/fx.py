@@ -1,23 +1,44 @@
 """The FX definitions: the list Data/FX/FX.xml ("FX" children naming each
-FX in index order) and one Data/FX/<name>.xml per FX with the markups its
-reader counts. Four competences per hero class, two item FX, "Teleport",
-one passive and one "ActivableOnOff", and the two shots of the level's
-mechanisms."""
+FX in index order) and one definition per FX with the markups its reader
+counts, as Data/FX/<name>.xml or, for an FX with a folder of its own models,
+Data/FX/<name>/<name>.xml. Five competences per hero class, two item FX,
+"Teleport", one passive and one "ActivableOnOff", the two shots of the level's
+mechanisms, then at least one FX of each FX actor class of the match's class
+table, the treasure chest's "ChestLove", a random FX with its success and
+failure, and a summon. New FX join the end of the list: the index of an FX
+is what game commands carry."""
 
 # The markups every FX has, in the reader's order, with their defaults.
 BASE = dict(Category="Degat", LaunchType="Target", EffectArea="Unity", Type="Magic", Speed=0, Mana=0, Duration=0,
             CoolDown=0, Concentration=0, Incantation=0, Range=0, Target="Ennemies")
 ORDER = ["Category", "LaunchType", "EffectArea", "Type", "Speed", "Mana", "Duration", "CoolDown", "Competence",
          "Logo", "Dg", "StateFXList", "Concentration", "Incantation", "Range", "Target", "AffectedTarget",
-         "SpawnFXZoneOn", "UseLauncherAttribute", "DispellState"]
+         "SpawnFXZoneOn", "UseLauncherAttribute", "DispellState", "Random", "SummonedMonster", "SummonList",
+         "SubFXs", "DataShow"]
+
+# The FX whose definition sits in its own folder beside its models.
+FOLDERS = {"Fireball", "ChestLove"}
 
 
 def fx(name, **values):
-    return name, {**BASE, "Logo": name, **values}
+    return name, {**BASE, "Logo": name, "SubFXs": main(), **values}
 
 
 def dg(low, high):
     return f"<DgMin>{low}</DgMin><DgMax>{high}</DgMax><PMRec>0</PMRec>"
+
+
+def sub(*pieces):
+    """SubFXs: (name, file, start, extra markups) per piece."""
+    out = []
+    for name, file, start, extra in pieces:
+        out.append(f"<FX><Name>{name}</Name><File>{file}</File><Start>{start}</Start>{extra}</FX>")
+    return "".join(out)
+
+
+def main(file="FxEmpty.nif", follow=""):
+    nexts = "".join(f"<Next>{n}</Next>" for n in follow.split()) if follow else ""
+    return sub(("Main", file, "Concentration", nexts))
 
 
 def states(low, high, *names):
@@ -29,7 +50,7 @@ def states(low, high, *names):
 FXS = [
     # Wizard
     fx("Fireball", Competence="Wizard", Mana=15, CoolDown=3, Range=8, Incantation=0.5, Concentration=0.2, Speed=10,
-       Dg=dg(18, 26)),
+       Dg=dg(18, 26), SubFXs=main("Fireball.nif")),
     fx("FrostBolt", Competence="Wizard", Category="Reduction", Mana=12, CoolDown=4, Range=8, Incantation=0.4,
        Concentration=0.2, Speed=10, Dg=dg(8, 12), StateFXList=states(4, 4, "Slow")),
     fx("Silence", Competence="Wizard", Category="Malediction", Mana=20, CoolDown=10, Range=6, Incantation=0.5,
@@ -66,6 +87,51 @@ FXS = [
     # Level mechanisms: the level trap's projectile and the cow cannon's shot.
     fx("TrapFire", Type="Magic", Speed=8, Range=12, Target="All", Dg=dg(10, 15)),
     fx("FXProjectilCow", Type="Physic", Speed=6, Target="All", Dg=dg(20, 30)),
+    # The fifth competence of each class.
+    fx("ChuteDetoile", Competence="Wizard", Category="Degat", LaunchType="Area", EffectArea="Z2", Mana=25,
+       CoolDown=12, Range=8, Incantation=0.8, Dg=dg(20, 30), SubFXs=main("Projectil.nif")),
+    fx("Fourberie", Competence="Thief", Category="Augmentation", Type="Pure", Mana=10, CoolDown=10, Target="Me",
+       StateFXList=states(6, 6, "Backstab")),
+    fx("CoupDeBoule", Competence="Executioner", Type="Physic", Mana=10, CoolDown=6, Range=1, Dg=dg(12, 18),
+       StateFXList=states(1, 1, "Stun")),
+    # One FX of each FX actor class of the match's class table.
+    fx("MagicStar", Speed=12, Range=8, Mana=5, Dg=dg(6, 9), SubFXs=sub(("Main", "Projectil.nif", "Concentration",
+                                                                      "<Next>End</Next>"),
+                                                                     ("End", "Death_Pouf.nif", "Unknown", ""))),
+    fx("Rock_Ball", Type="Physic", Speed=8, Range=10, Target="All", Dg=dg(10, 16), SubFXs=main()),
+    fx("FortAlamo", Category="Benediction", LaunchType="Area", EffectArea="Z3", Type="Pure", Mana=20, CoolDown=20,
+       Range=6, Target="Friends", StateFXList=states(8, 8, "Fortitude"), SubFXs=main()),
+    fx("Item_MineSlow", Category="Reduction", LaunchType="Area", Type="Pure", Range=4, Target="Ennemies",
+       StateFXList=states(4, 4, "Slow"), SubFXs=main()),
+    fx("BrouillardEpais", Category="Malediction", LaunchType="Area", EffectArea="Z3", Type="Pure", Duration=6,
+       Range=8, DgTimer=1, StateFXList=states(2, 2, "Silence"), SubFXs=main()),
+    fx("Drain_Infernal", Category="Degat", Mana=10, Duration=3, Range=6, DgTimer=0.5, Dg=dg(2, 3),
+       LifeStealFromLife=0.5, SubFXs=main()),
+    fx("TaMereElleadelaBarbe", Category="Malediction", EffectArea="Z2", Type="Pure", Mana=15, Range=5,
+       StateFXList=states(3, 3, "Terror"), SubFXs=main()),
+    fx("CommeUnRock", Category="Augmentation", LaunchType="Passive", Type="Pure", Target="Me",
+       StateFXList=states(0, 0, "Fortitude"), SubFXs=main()),
+    fx("HopCpourmoi", Category="Special", Type="Pure", Mana=10, Range=1, Target="Ennemies", SubFXs=main()),
+    fx("Jsuisplusla_Jsuisla", Category="Special", LaunchType="Area", Type="Pure", Mana=15, Range=10,
+       Target="All", SubFXs=main()),
+    fx("Cercledefeu", Category="Degat", LaunchType="Area", EffectArea="Z2", Mana=20, Duration=5, Range=6,
+       DgTimer=1, Dg=dg(4, 6), SubFXs=main()),
+    fx("Sautdansletas", Category="Degat", LaunchType="Area", Type="Physic", Mana=15, Range=7, SubFXs=main()),
+    fx("Sautdansletas_Result", Category="Degat", LaunchType="Area", EffectArea="Z2", Type="Physic", Dg=dg(10, 15),
+       SubFXs=main("Death_Pouf.nif")),
+    fx("ChirurgieAveugle", Category="Soin", Type="Pure", Mana=10, Range=5, Target="Friends",
+       Random="<Proba>30</Proba><Success>ChirurgieAveugle_1</Success><Failure>ChirurgieAveugle_2</Failure>",
+       DataShow="<Data>Random</Data><FX><Success>DgMax</Success></FX><FX><Failure>DgMax</Failure></FX>",
+       SubFXs=main()),
+    fx("ChirurgieAveugle_1", Category="Soin", Type="Pure", Target="Friends", Dg=dg(-30, -20),
+       DataShow="<Data>DgMax</Data>", SubFXs=main()),
+    fx("ChirurgieAveugle_2", Category="Degat", Type="Pure", Target="Friends", Dg=dg(5, 10),
+       DataShow="<Data>DgMax</Data>", SubFXs=main()),
+    fx("Summon_Vegas", Category="Invocation", LaunchType="Area", Type="Pure", Mana=30, CoolDown=30, Range=5,
+       Target="All", SummonedMonster="BigDaddy",
+       SummonList="<Summon><Type>Monster</Type><Name>BigDaddy</Name><Proba>3</Proba></Summon>",
+       SubFXs=main()),
+    fx("ChestLove", Category="Special", Type="Pure", Target="All", SubFXs=main("ChestLove.nif")),
 ]
 
 
@@ -83,7 +149,8 @@ def files():
         lines = ['<?xml version="1.0"?>', "<FX>"]
         lines += [f"    <{key}>{values[key]}</{key}>" for key in keys]
         lines.append("</FX>")
-        out[f"FX/{name}.xml"] = "\n".join(lines) + "\n"
+        path = f"FX/{name}/{name}.xml" if name in FOLDERS else f"FX/{name}.xml"
+        out[path] = "\n".join(lines) + "\n"
     out["FX/FX.xml"] = "\n".join(['<?xml version="1.0"?>', "<FXList>"] + [f"    <FX>{n}</FX>" for n in names] +
                                  ["</FXList>"]) + "\n"
     return out

@@ -40,6 +40,10 @@ STATE_FX = [
     ("Terror", (4, 4), "Malediction", [state("Terrorized")], {"TerrorState": 1}),
     ("ImmuneToMalediction", (5, 5), "Benediction", [state("ImmuneToMalediction")], {}),
     ("Fortitude", (10, 10), "Benediction", [bonus("PVMax", 20)], {}),
+    # Strikes from behind hurt twice as much, and three more.
+    ("Backstab", (6, 6), "Augmentation",
+     ["<SideAttackCapacity><SideConcerned>Back</SideConcerned><DgMinMultiplier>2</DgMinMultiplier>"
+      "<DgMaxAdder>3</DgMaxAdder></SideAttackCapacity>"], {}),
 ]
 
 

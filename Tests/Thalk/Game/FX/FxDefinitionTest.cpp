@@ -3,6 +3,9 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/Path.h"
+#include "Thalk/Game/Actors/Match/FX/FXClassTable.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -241,16 +244,21 @@ TEST_F(FxDefinition, TheShippedDefinitionsAllLoad)
 {
     Thalk::StateFXManager& kStates = Thalk::StateFXManager::GetInstance();
     ASSERT_TRUE(kStates.Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
-    EXPECT_EQ(kStates.GetStateFXMap().size(), 11u);
+    EXPECT_EQ(kStates.GetStateFXMap().size(), 12u);
     for (const char* szName : {"Slow", "Haste", "Regeneration", "Poison", "Stun", "Silence", "Invisibility", "Curse",
                                "Terror", "ImmuneToMalediction"})
         EXPECT_NE(kStates.GetStateFX(szName), nullptr) << szName;
     EXPECT_EQ(kStates.GetStateFX("Terror")->m_fTerrorTimer, 3.0f);
     EXPECT_EQ(kStates.GetStateFX("Stun")->m_eSpecificStateBitField, Thalk::STATE_STUN);
 
+    // The models' rule looks for "Data/FX/..." from the project's root, as the program runs.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(PROJECT);
     Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
-    ASSERT_TRUE(kFxs.Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
-    EXPECT_EQ(kFxs.GetCount(), 19u);
+    const bool bLoaded = kFxs.Load(nullptr, Thalk::GetFxFolder());
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(bLoaded);
+    EXPECT_EQ(kFxs.GetCount(), 40u);
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(kFxs.GetCount()); ++i)
     {
         const FX* pFx = kFxs.GetFxByIndex(i);
@@ -260,14 +268,59 @@ TEST_F(FxDefinition, TheShippedDefinitionsAllLoad)
         for (const auto& pEntry : pFx->m_vpStateFXEntries)
             EXPECT_NE(kStates.GetStateFX(pEntry->m_strName), nullptr) << pFx->GetName() << " " << pEntry->m_strName;
     }
-    EXPECT_EQ(kFxs.GetFxByIndex(19), nullptr);
+    EXPECT_EQ(kFxs.GetFxByIndex(40), nullptr);
     EXPECT_EQ(kFxs.GetFxByIndex(-1), nullptr);
     EXPECT_EQ(kFxs.GetFx("Teleport")->m_iLaunchType, 1);
     EXPECT_EQ(kFxs.GetFx("ThornAura")->m_iLaunchType, FX::LAUNCH_PASSIVE);
     EXPECT_EQ(kFxs.GetFx("ManaShield")->m_iLaunchType, 4);
     EXPECT_FALSE(m_game.LogHas("Missing <"));
+    EXPECT_FALSE(m_game.LogHas("will not use nif"));
     EXPECT_NE(kFxs.GetChecksum(), 0u);
     EXPECT_NE(kStates.GetChecksum(), 0u);
+}
+
+TEST_F(FxDefinition, TheShippedDataCoversEveryFxActorClassAndEachHeroHasFiveCompetences)
+{
+    Thalk::StateFXManager& kStates = Thalk::StateFXManager::GetInstance();
+    ASSERT_TRUE(kStates.Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
+    Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
+    ASSERT_TRUE(kFxs.Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
+    std::set<Thalk::EFxActorClass> kCovered;
+    for (const Thalk::CFxClassEntry& kEntry : Thalk::GetFxClassTable())
+    {
+        if (kFxs.GetFx(kEntry.m_szFx))
+            kCovered.insert(kEntry.m_eClass);
+    }
+    EXPECT_EQ(kCovered.size(), static_cast<std::size_t>(Thalk::EFxActorClass::Count));
+    std::map<std::string, int> kCompetences;
+    for (const auto& [strName, pFx] : kFxs.GetFxMap())
+    {
+        ++kCompetences[pFx->m_strCompetence];
+        EXPECT_NE(pFx->GetSubFxInfos().count("Main"), 0u) << strName;
+    }
+    for (const char* szClass : {"Wizard", "Thief", "Executioner"})
+        EXPECT_EQ(kCompetences[szClass], 5) << szClass;
+    for (const char* szName : {"ChestLove", "Sautdansletas", "Sautdansletas_Result"})
+        EXPECT_NE(kFxs.GetFx(szName), nullptr) << szName;
+
+    const FX* pRoll = kFxs.GetFx("ChirurgieAveugle");
+    ASSERT_NE(pRoll, nullptr);
+    ASSERT_NE(kFxs.GetFx(pRoll->m_strSuccess), nullptr);
+    ASSERT_NE(kFxs.GetFx(pRoll->m_strFailure), nullptr);
+    EXPECT_EQ(pRoll->GetDataTexts().at("Success_DgMax"), "20");
+    EXPECT_EQ(pRoll->GetDataTexts().at("Failure_DgMax"), "10");
+    const FX* pSummon = kFxs.GetFx("Summon_Vegas");
+    ASSERT_NE(pSummon, nullptr);
+    EXPECT_EQ(pSummon->m_vkSummons.size(), 2u);
+    EXPECT_EQ(kFxs.GetFxFilePath("ChestLove"), PROJECT + "/Data/FX/ChestLove/ChestLove.xml");
+
+    std::set<std::string> kStateNames;
+    std::set<std::string> kFiles;
+    kFxs.GetFx("FortAlamo")->CollectPreloadFiles(kStateNames, kFiles);
+    EXPECT_EQ(kStateNames, std::set<std::string>{"Fortitude"});
+    EXPECT_EQ(kFiles.size(), 1u);
+    EXPECT_TRUE(kFxs.GetFx("FortAlamo")->HasStateFXAttribute(Thalk::ATTRIBUTE_PV_MAX));
+    EXPECT_FALSE(kFxs.GetFx("FortAlamo")->HasStateFXAttribute(Thalk::ATTRIBUTE_VD));
 }
 
 TEST_F(FxDefinition, AListNameThatWouldLeaveTheFolderIsRefused)
