@@ -23,6 +23,11 @@ const std::string REQUIRED = "<Category>Degat</Category><EffectArea>Unity</Effec
                              "<CoolDown>4</CoolDown><Concentration>0.5</Concentration><Range>6</Range>"
                              "<Target>Ennemies</Target>";
 
+// The required markups of a passive FX, which needs no phase times nor target.
+const std::string PASSIVE_HEAD = "<Category>Soin</Category><LaunchType>Passive</LaunchType>"
+                                 "<EffectArea>Unity</EffectArea><Type>Pure</Type><Speed>0</Speed><Mana>0</Mana>"
+                                 "<Duration>0</Duration><CoolDown>0</CoolDown>";
+
 // Definitions read inside a temporary folder that holds "Data/FX/", so the
 // model files' rule finds what the test put there.
 class FxSubEffects : public CAttributeFixture
@@ -175,13 +180,9 @@ TEST_F(FxDataTexts, TheManagersPassesCopyTheTextsOfTheFxItNames)
                             "<StateFamily>Malediction</StateFamily><StateList><State><Dg><DgMin>3</DgMin>"
                             "<DgMax>4</DgMax><DamageType>Magic</DamageType><Timer>2</Timer></Dg></State>"
                             "</StateList></StateFX>"));
-    const std::string strHead =
-        "<Category>Degat</Category><LaunchType>Passive</LaunchType><EffectArea>Unity</EffectArea>"
-        "<Type>Magic</Type><Speed>0</Speed><Mana>0</Mana><Duration>0</Duration>"
-        "<CoolDown>0</CoolDown>";
     m_dir.WriteFile("Data/FX/FX.xml", "<FXList><FX>Roll</FX><FX>Win</FX><FX>Lose</FX></FXList>");
     m_dir.WriteFile("Data/FX/Roll.xml",
-                    "<FX>" + strHead +
+                    "<FX>" + PASSIVE_HEAD +
                         "<Random><Proba>30</Proba><Success>Win</Success><Failure>Lose</Failure></Random>"
                         "<StateFXList><Duration><Min>2</Min><Max>4</Max></Duration><StateFX><Name>Burn</Name>"
                         "<Affected>Target</Affected></StateFX></StateFXList>"
@@ -190,11 +191,11 @@ TEST_F(FxDataTexts, TheManagersPassesCopyTheTextsOfTheFxItNames)
                         "<FX><Success>DgMax</Success><Failure>DgMin</Failure></FX><FX><Failure>DgMin</Failure></FX>"
                         "<FX><Success>Duration</Success></FX></DataShow>"
                         "<SubFX><Name>Lose</Name><Data>DgMin</Data></SubFX></FX>");
-    m_dir.WriteFile("Data/FX/Win/Win.xml", "<FX>" + strHead +
+    m_dir.WriteFile("Data/FX/Win/Win.xml", "<FX>" + PASSIVE_HEAD +
                                                "<Dg><DgMin>10</DgMin><DgMax>20</DgMax></Dg>"
                                                "<DataShow><Data>DgMax</Data></DataShow></FX>");
     m_dir.WriteFile("Data/FX/Lose.xml",
-                    "<FX>" + strHead + "<Dg><DgMin>1</DgMin></Dg><DataShow><Data>DgMin</Data></DataShow></FX>");
+                    "<FX>" + PASSIVE_HEAD + "<Dg><DgMin>1</DgMin></Dg><DataShow><Data>DgMin</Data></DataShow></FX>");
     ASSERT_TRUE(FXManager::GetInstance().Load(nullptr, "Data/FX/"));
     EXPECT_EQ(FXManager::GetInstance().GetFxFilePath("Win"), "Data/FX/Win/Win.xml");
     EXPECT_EQ(FXManager::GetInstance().GetFxFilePath("Lose"), "Data/FX/Lose.xml");
@@ -309,13 +310,9 @@ using Thalk::EFxActorClass;
 
 TEST_F(FxSubEffects, TheClassTableRegistersEveryNameOnceAndMarksTheKnownDefinitions)
 {
-    const std::string strHead =
-        "<Category>Soin</Category><LaunchType>Passive</LaunchType><EffectArea>Unity</EffectArea>"
-        "<Type>Pure</Type><Speed>0</Speed><Mana>0</Mana><Duration>0</Duration>"
-        "<CoolDown>0</CoolDown>";
     m_dir.WriteFile("Data/FX/FX.xml", "<FXList><FX>Item_PotionHealDeLuxe</FX><FX>Teleport</FX><FX>Own</FX></FXList>");
     for (const char* szName : {"Item_PotionHealDeLuxe", "Teleport", "Own"})
-        m_dir.WriteFile(std::string("Data/FX/") + szName + ".xml", "<FX>" + strHead + "</FX>");
+        m_dir.WriteFile(std::string("Data/FX/") + szName + ".xml", "<FX>" + PASSIVE_HEAD + "</FX>");
     FXManager& kManager = FXManager::GetInstance();
     ASSERT_TRUE(kManager.Load(nullptr, "Data/FX/"));
 
@@ -344,13 +341,9 @@ TEST_F(FxSubEffects, TheClassTableRegistersEveryNameOnceAndMarksTheKnownDefiniti
 
 TEST_F(FxSubEffects, AListNamingOneFxTwiceKeepsTheFirstAndSkipsAMissingFile)
 {
-    const std::string strHead =
-        "<Category>Soin</Category><LaunchType>Passive</LaunchType><EffectArea>Unity</EffectArea>"
-        "<Type>Pure</Type><Speed>0</Speed><Mana>0</Mana><Duration>0</Duration>"
-        "<CoolDown>0</CoolDown>";
     m_dir.WriteFile("Data/FX/FX.xml", "<FXList><FX>A</FX><FX>B</FX><FX>A</FX><FX>C</FX></FXList>");
-    m_dir.WriteFile("Data/FX/A.xml", "<FX>" + strHead + "</FX>");
-    std::string strNotANumber = strHead;
+    m_dir.WriteFile("Data/FX/A.xml", "<FX>" + PASSIVE_HEAD + "</FX>");
+    std::string strNotANumber = PASSIVE_HEAD;
     strNotANumber.replace(strNotANumber.find("<Mana>0"), 7, "<Mana>nan");
     m_dir.WriteFile("Data/FX/C/C.xml", "<FX>" + strNotANumber + "</FX>");
     FXManager& kManager = FXManager::GetInstance();

@@ -244,8 +244,9 @@ void FX::LoadSummons(const Sdk::CDataTree* pRoot)
                      m_vkSummons.push_back({fProba, iKind, strName});
                      fTotal += fProba;
                  });
-    // A list that accepted no row keeps the table as it is rather than dividing by 0.
-    if (fTotal > 0.0f)
+    // A list that accepted no row keeps the table as it is rather than
+    // dividing by 0, and so does a total that overflowed.
+    if (fTotal > 0.0f && std::isfinite(fTotal))
     {
         for (SummonInfo& kSummon : m_vkSummons)
             kSummon.m_fProba /= fTotal;
@@ -393,7 +394,7 @@ void FX::CollectPreloadFiles(std::set<std::string>& kStateFxNames, std::set<std:
         kStateFxNames.insert(pEntry->m_strName);
     for (const auto& [strName, kInfo] : m_kSubFxInfos)
         kFiles.insert(kInfo.GetFile());
-    if (!m_strFXFile.empty())
+    if (IsPlainFileName(m_strFXFile))
         kFiles.insert(std::string(GetFxFolder()) + GetFxReservoirFolder() + m_strFXFile);
 }
 
