@@ -127,8 +127,8 @@ private:
     {
         Thalk::CMatchFxActors& kActors = m_pMatch->GetFxActors();
         kActors.GetRegistry().template Register<T>(kFx.GetName());
-        Thalk::CFxEntityInfo kEntity;
-        kEntity.m_strModelFile = PROJECT + "/Data/Cursors/Shadow.nif";
+        Thalk::CFxLaunchInfo kEntity;
+        kEntity.m_strFile = PROJECT + "/Data/Cursors/Shadow.nif";
         kEntity.m_bMain = true;
         for (int i = 0; i < ACTORS_PER_KIND; ++i)
         {
@@ -148,20 +148,20 @@ private:
                                                 [&](Thalk::FXActor& kActor, int i)
                                                 {
                                                     kActor.GetDestination().SetPoint(At(i)->GetPosition());
-                                                    kActor.SetTargetKind(Thalk::FXActor::TARGET_AREA);
+                                                    kActor.SetTargetKind(Thalk::FX_TARGET_AREA);
                                                 }) &&
-               LaunchAll<Thalk::FXForwardProjectil>(MakeFx("Arrow"),
-                                                    [&](Thalk::FXActor& kActor, int i)
-                                                    {
-                                                        kActor.GetOrigin().SetPoint(At(i)->GetPosition());
-                                                        kActor.SetTargetInfo(NiPoint2(1.0f, 0.0f), 0.5f, 2, true, 0.0f,
-                                                                             0.0f, 0.0f);
-                                                    }) &&
+               LaunchAll<Thalk::FXForwardProjectil>(
+                   MakeFx("Arrow"),
+                   [&](Thalk::FXActor& kActor, int i)
+                   {
+                       kActor.GetOrigin().SetPoint(At(i)->GetPosition());
+                       kActor.SetTargetInfo({NiPoint2(1.0f, 0.0f), 0.5f, 2, 1, 0.0f, 0.0f, 0.0f});
+                   }) &&
                LaunchAll<Thalk::FXLink>(MakeFx("Link"),
                                         [&](Thalk::FXActor& kActor, int i)
                                         {
                                             kActor.GetTarget().SetCharacter(At(i));
-                                            kActor.SetTargetKind(Thalk::FXActor::TARGET_CHARACTER);
+                                            kActor.SetTargetKind(Thalk::FX_TARGET_OBJECT);
                                         });
     }
 

@@ -169,8 +169,8 @@ protected:
         Thalk::CMatchFxActors& kActors = m_pMatch->GetFxActors();
         if (!kActors.GetRegistry().GetBuilder(kFx.GetName()))
             kActors.GetRegistry().template Register<T>(kFx.GetName());
-        Thalk::CFxEntityInfo kEntity;
-        kEntity.m_strModelFile = FX_MODEL;
+        Thalk::CFxLaunchInfo kEntity;
+        kEntity.m_strFile = FX_MODEL;
         kEntity.m_bMain = true;
         Thalk::FXActor* pActor = nullptr;
         InStep([&] { pActor = kActors.LaunchFx(kEntity, pLauncher, &kFx, kPosition, nullptr, 0.0f, fnApply); });
@@ -184,7 +184,7 @@ protected:
                          {
                              kActor.GetTarget().SetCharacter(pTarget);
                              kActor.GetDestination().SetCharacter(pTarget);
-                             kActor.SetTargetKind(Thalk::FXActor::TARGET_CHARACTER);
+                             kActor.SetTargetKind(Thalk::FX_TARGET_OBJECT);
                          });
     }
 
@@ -196,7 +196,7 @@ protected:
                              kActor.GetTarget().SetPoint(kPoint);
                              kActor.GetDestination().SetPoint(kPoint);
                              kActor.GetOrigin().SetPoint(kPoint);
-                             kActor.SetTargetKind(Thalk::FXActor::TARGET_AREA);
+                             kActor.SetTargetKind(Thalk::FX_TARGET_AREA);
                          });
     }
 

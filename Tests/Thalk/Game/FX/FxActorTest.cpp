@@ -372,7 +372,7 @@ TEST_F(FxActor, ATargetLeavingEndsTheFxButADummyKeepsGoingAtItsLastPosition)
     ASSERT_NE(pDummy, nullptr);
     pDummy->RaiseLifetime(5.0f);
     pDummy->GetTarget().SetCharacter(pTarget);
-    pDummy->SetTargetKind(Thalk::FXActor::TARGET_CHARACTER);
+    pDummy->SetTargetKind(Thalk::FX_TARGET_OBJECT);
     InStep([&] { m_pMatch->RemoveCharacter(pTarget, false, nullptr, true); });
     EXPECT_TRUE(pLink->IsFinished());
     EXPECT_FALSE(pDummy->IsFinished());
@@ -412,8 +412,8 @@ TEST_F(FxActor, APiercingProjectileHitsEachMonsterOnce)
         [](Thalk::FXActor& kActor)
         {
             kActor.GetOrigin().SetPoint(NiPoint3(1.0f, 2.0f, 0.0f));
-            kActor.SetTargetInfo(NiPoint2(2.0f, 0.0f), 1.0f, Thalk::DAMAGE_PURE, true, 4.0f, 4.0f, 0.25f);
-            kActor.SetTargetKind(Thalk::FXActor::TARGET_PROJECTILE);
+            kActor.SetTargetInfo({NiPoint2(2.0f, 0.0f), 1.0f, Thalk::DAMAGE_PURE, 1, 4.0f, 4.0f, 0.25f});
+            kActor.SetTargetKind(Thalk::FX_TARGET_PROJECTIL);
         });
     ASSERT_NE(pSpear, nullptr);
     EXPECT_EQ(pSpear->GetDirection().x, 1.0f);
@@ -452,10 +452,9 @@ TEST_F(FxActor, FinishedActorsPlayTheirFollowUpsAndLeaveTheirModelForTheResidueT
     ASSERT_NE(pTarget, nullptr);
     Thalk::FX& kFx = MakeFx("Spark");
     kFx.m_fDuration = 1.0f;
-    Thalk::CFxEntityInfo kFollow;
-    kFollow.m_strModelFile = FxActorTest::FX_MODEL;
-    m_pMatch->GetFxActors().SetEntityLookup([&](const Thalk::FX&, const std::string& strName)
-                                            { return strName == "Sparkle" ? &kFollow : nullptr; });
+    Thalk::CFxLaunchInfo kFollow;
+    kFollow.m_strFile = FxActorTest::FX_MODEL;
+    kFx.m_kSubFxInfos["Sparkle"] = kFollow;
     auto* pSpark = LaunchOn<Thalk::FXInstantResult>(kFx, nullptr, pTarget);
     ASSERT_NE(pSpark, nullptr);
     pSpark->GetNextSubFx() = {"Missing", "Sparkle"};
@@ -467,7 +466,6 @@ TEST_F(FxActor, FinishedActorsPlayTheirFollowUpsAndLeaveTheirModelForTheResidueT
     EXPECT_EQ(m_pMatch->GetFxActors().GetAfterEffectCount(), 1u);
     Step(19);
     EXPECT_EQ(m_pMatch->GetFxActors().GetAfterEffectCount(), 0u) << "the rest of its second";
-    m_pMatch->GetFxActors().SetEntityLookup(nullptr);
 }
 
 TEST_F(FxActor, PeriodicStateDamageFallsWithinAWindowAfterEachBoundary)
@@ -628,29 +626,19 @@ TEST_F(FxActor, ModelDurationsAreFoundByTheLowerCaseFileName)
     EXPECT_EQ(Thalk::GetModelDuration("aimant", 9.0f), 9.0f) << "the extension is part of the key";
 }
 
-TEST_F(FxActor, TheRegistryBuildsTheSeventeenClassesByName)
+TEST_F(FxActor, TheMatchBuildsEveryClassOfTheTableByItsFxName)
 {
     Thalk::CMatchFxActors::CRegistry kRegistry;
-    const char* const aszClasses[] = {"FXDummy",
-                                      "FXTargetProjectil",
-                                      "FXInstantResult",
-                                      "FXLink",
-                                      "FXJsuisplusla_Jsuisla",
-                                      "FXSautdansletas",
-                                      "FXProba",
-                                      "FXMine",
-                                      "FXSummon",
-                                      "FXPassive",
-                                      "FXSteal",
-                                      "Teleport",
-                                      "FXTaMereElleadelaBarbe",
-                                      "FXContinueZone",
-                                      "FXForwardProjectil",
-                                      "FXInstantZone",
-                                      "FXCrossZone"};
-    for (const char* szClass : aszClasses)
-        EXPECT_TRUE(Thalk::RegisterFxActorClass(kRegistry, std::string("Key") + szClass, szClass)) << szClass;
-    EXPECT_FALSE(Thalk::RegisterFxActorClass(kRegistry, "Other", "FXBaseZone"));
-    EXPECT_EQ(kRegistry.GetNbBuilders(), 17u);
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(Thalk::EFxActorClass::Count); ++i)
+        EXPECT_TRUE(
+            Thalk::RegisterFxActorClass(kRegistry, "Key" + std::to_string(i), static_cast<Thalk::EFxActorClass>(i)))
+            << i;
+    EXPECT_FALSE(Thalk::RegisterFxActorClass(kRegistry, "Other", Thalk::EFxActorClass::Count));
+    EXPECT_EQ(kRegistry.GetNbBuilders(), 16u);
+    EXPECT_EQ(Thalk::FXManager::GetInstance().GetActorCreator(), &m_pMatch->GetFxActors())
+        << "a running match makes the manager's launches";
+    EXPECT_NE(m_pMatch->GetFxActors().GetRegistry().GetBuilder("Sautdansletas"), nullptr)
+        << "the class table's names are registered";
 }
+
 } // namespace

@@ -216,7 +216,10 @@ public:
     {
         if (!kParameter.IsValid() || kInfo.m_strFile.find("Refused") != std::string::npos)
             return nullptr;
-        m_vpActors.push_back(std::make_unique<Thalk::FXActor>(&kFx, pLauncher, 0.0f));
+        auto pActor = std::make_unique<Thalk::FXActor>();
+        pActor->SetFx(&kFx);
+        pActor->SetLauncher(pLauncher);
+        m_vpActors.push_back(std::move(pActor));
         kParameter.ApplyTo(*m_vpActors.back(), &kFx);
         m_vfPhaseTimes.push_back(kParameter.m_fPhaseTime);
         return m_vpActors.back().get();

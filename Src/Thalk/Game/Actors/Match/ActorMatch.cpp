@@ -185,6 +185,7 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_bShowAll = false;
     m_bOutlinesShown = false;
     m_bOutlinesHidden = false;
+    m_pFxActors->Bind();
     // Until the in-match interface owns it, the match makes the local hero's controller.
     if (!HasMatchInterface())
     {
@@ -235,6 +236,7 @@ void CActorMatch::Release()
     // The characters are released with the children, before the check.
     CActor::Release();
     m_pFxActors->Clear();
+    m_pFxActors->Unbind();
     ClearLists();
     m_spDynamicRoot = nullptr;
     ReleaseLevel();

@@ -24,50 +24,6 @@ constexpr std::int32_t HIT_FX = 4;
 constexpr std::int32_t EQUIPMENT_SLOT_WEAPON = 3;
 } // namespace
 
-void CFxLocation::SetPoint(const NiPoint3& kPoint)
-{
-    m_kCharacter = nullptr;
-    m_pMecanism = nullptr;
-    m_kPoint = NiPoint3(kPoint.x, kPoint.y, 0.0f);
-}
-
-void CFxLocation::SetCharacter(CCharacter* pCharacter)
-{
-    m_kCharacter = pCharacter;
-    m_pMecanism = nullptr;
-    if (pCharacter)
-        m_kPoint = pCharacter->GetPosition();
-}
-
-void CFxLocation::SetMecanism(CMecanism* pMecanism)
-{
-    m_kCharacter = nullptr;
-    m_pMecanism = pMecanism;
-    if (pMecanism)
-        m_kPoint = NiPoint3(pMecanism->GetGridPosition().x, pMecanism->GetGridPosition().y, 0.0f);
-}
-
-void CFxLocation::Freeze()
-{
-    m_kPoint = GetPosition2D();
-    m_kCharacter = nullptr;
-}
-
-void CFxLocation::Clear()
-{
-    m_kCharacter = nullptr;
-    m_pMecanism = nullptr;
-}
-
-NiPoint3 CFxLocation::GetPosition2D() const
-{
-    if (const CCharacter* pCharacter = m_kCharacter.Get())
-        return pCharacter->GetPosition();
-    if (m_pMecanism)
-        return NiPoint3(m_pMecanism->GetGridPosition().x, m_pMecanism->GetGridPosition().y, 0.0f);
-    return m_kPoint;
-}
-
 FXActor::FXActor() = default;
 FXActor::~FXActor() = default;
 
@@ -224,18 +180,19 @@ void FXActor::OnActorRemoved(const CSceneActor* pActor)
     for (CFxLocation* pLocation : {&m_kDestination, &m_kOrigin})
     {
         if (pLocation->GetCharacter() == pActor)
-            pLocation->Freeze();
+            Freeze(*pLocation);
     }
-    if (pActor == GetLauncher() && (m_iTargetKind == TARGET_SELF_ACTIVABLE || m_iTargetKind == TARGET_SELF_ON_OFF) &&
+    if (pActor == GetLauncher() &&
+        (m_iTargetKind == FX_TARGET_SELF_ACTIVABLE || m_iTargetKind == FX_TARGET_SELF_ON_OFF) &&
         !(m_pFx && m_pFx->m_iSpawnFXZoneOn == SPAWN_ON_GROUND))
         SetFinished();
-    if (pActor == m_kTarget.GetCharacter() && m_iTargetKind != TARGET_SELF_PASSIVE)
+    if (pActor == m_kTarget.GetCharacter() && m_iTargetKind != FX_TARGET_SELF_PASSIVE)
     {
         if (!KeepsOnTargetLoss())
             SetFinished();
         m_bTargetLost = true;
-        m_kLastTargetPosition = m_kTarget.GetPosition2D();
-        m_kTarget.Freeze();
+        m_kLastTargetPosition = m_kTarget.GetPosition();
+        Freeze(m_kTarget);
     }
     if (pActor == m_kTrap.Get())
         m_kTrap = nullptr;
@@ -292,10 +249,10 @@ void FXActor::AffectTarget()
 {
     if (CCharacter* pCharacter = m_kTarget.GetCharacter())
         OnAffectCharacter(pCharacter);
-    else if (CMecanism* pMecanism = m_kTarget.GetMecanism())
+    else if (const CMecanism* pMecanism = m_kTarget.GetMecanism())
         OnAffectMeca(pMecanism);
     else
-        OnAffect(m_kTarget.GetPoint());
+        OnAffect(m_kTarget.GetPosition());
 }
 
 bool FX::IsAffectedTarget(const CCharacter* pTarget, const CCharacter* pLauncher, std::int32_t iFilter)

@@ -27,26 +27,6 @@ float EffectRadius(const FX& kFx)
     return kFx.m_iEffectArea == EFFECT_AREA_MAP ? MAP_RADIUS : static_cast<float>(kFx.m_iEffectArea);
 }
 
-// One synchronised draw in the summon table: the first row whose weight
-// brings the draw to 0 or below.
-bool DrawSummon(const FX& kFx, std::int32_t& iKind, std::string& strName)
-{
-    if (kFx.m_vkSummons.empty())
-        return false;
-    float fValue = GetRandSync("FX::GetSummonedInfos", 0.0f, 1.0f);
-    for (const FX::SummonInfo& kRow : kFx.m_vkSummons)
-    {
-        fValue -= kRow.m_fProba;
-        if (fValue <= 0.0f)
-        {
-            iKind = kRow.m_iKind;
-            strName = kRow.m_strName;
-            return true;
-        }
-    }
-    return false;
-}
-
 NiPoint2 Direction(const NiPoint3& kFrom, const NiPoint3& kTo, float fLength)
 {
     const float fDx = kTo.x - kFrom.x;
@@ -117,7 +97,7 @@ void FXSummon::GiveDamage(CCharacter* /*pCharacter*/)
         return;
     std::int32_t iKind = KIND_CHARACTER;
     std::string strName;
-    if (!DrawSummon(*pFx, iKind, strName))
+    if (!pFx->GetSummonedInfos(iKind, strName))
         return;
     const NiPoint3 kPlace(kPoint.x, kPoint.y, 0.0f);
     if (iKind == KIND_MONSTER)

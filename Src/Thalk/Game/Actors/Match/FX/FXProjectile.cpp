@@ -51,16 +51,15 @@ bool FXForwardProjectil::Init(const Sdk::CActorInit* pInit)
     return true;
 }
 
-void FXForwardProjectil::SetTargetInfo(const NiPoint2& kDirection, float fRadius, std::int32_t iDamageType,
-                                       bool bPiercing, float fDamageMin, float fDamageMax, float fSpeed)
+void FXForwardProjectil::SetTargetInfo(const CFxProjectilInfo& kInfo)
 {
-    m_kDirection = Normalised(kDirection);
-    m_fRadius = fRadius;
-    m_iDamageType = iDamageType;
-    m_bPiercing = bPiercing;
-    m_fDamageMin = fDamageMin;
-    m_fDamageMax = fDamageMax;
-    m_fSpeed = fSpeed;
+    m_kDirection = Normalised(kInfo.m_kDirection);
+    m_fRadius = kInfo.m_fRadius;
+    m_iDamageType = kInfo.m_iDamageType;
+    m_bPiercing = kInfo.m_iPiercing != 0;
+    m_fDamageMin = kInfo.m_fDamageMin;
+    m_fDamageMax = kInfo.m_fDamageMax;
+    m_fSpeed = kInfo.m_fSpeed;
 }
 
 void FXForwardProjectil::GetDamage(std::int32_t& iHitKind, float& fAmount) const
@@ -122,7 +121,7 @@ bool FXForwardProjectil::IsPathClear() const
     if (!pGrid || !pGrid->IsBuilt())
         return false;
     const NiPoint3 kPosition = GetPosition();
-    const NiPoint3 kOrigin = GetOrigin().GetPosition2D();
+    const NiPoint3 kOrigin = GetOrigin().GetPosition();
     const CPathCell kCell = pGrid->PlainCell(kPosition.x, kPosition.y);
     if (kCell == pGrid->PlainCell(kOrigin.x, kOrigin.y))
         return true;
@@ -181,8 +180,8 @@ bool FXTargetProjectil::StepFX(const unsigned& uiDt)
         return false;
     const CActorMatch* pMatch = GetMatch();
     const float fNow = pMatch ? pMatch->GetMatchTime() : 0.0f;
-    const NiPoint3 kOrigin = GetOrigin().GetPosition2D();
-    const NiPoint3 kDestination = GetDestination().GetPosition2D();
+    const NiPoint3 kOrigin = GetOrigin().GetPosition();
+    const NiPoint3 kDestination = GetDestination().GetPosition();
     if (!m_bStarted)
     {
         m_bStarted = true;
@@ -330,7 +329,7 @@ void FXSautdansletas::StartJump(CCharacter& kJumper)
     CPathFind* pGrid = pMatch ? pMatch->GetPathFind() : nullptr;
     if (!pGrid)
         return;
-    NiPoint3 kLanding = GetDestination().GetPosition2D();
+    NiPoint3 kLanding = GetDestination().GetPosition();
     const NiPoint3 kStart = kJumper.GetPosition();
     if (!pGrid->MoveToFreeCell(kLanding, kStart, kJumper.GetSize()))
         return;

@@ -15,8 +15,7 @@ class FXForwardProjectil : public FXActor
 public:
     bool Init(const Sdk::CActorInit* pInit) override;
     bool StepFX(const unsigned& uiDt) override;
-    void SetTargetInfo(const NiPoint2& kDirection, float fRadius, std::int32_t iDamageType, bool bPiercing,
-                       float fDamageMin, float fDamageMax, float fSpeed) override;
+    void SetTargetInfo(const CFxProjectilInfo& kInfo) override;
     // A breakable door takes the drawn damage; anything else is ignored.
     virtual void GiveDamageMeca(CMecanism* pMecanism);
     void GetDamage(std::int32_t& iHitKind, float& fAmount) const;
@@ -53,6 +52,7 @@ public:
     bool Init(const Sdk::CActorInit* pInit) override;
     bool StepFX(const unsigned& uiDt) override;
     bool UpdateSelf(const unsigned& uiDt) override;
+    bool IsTargetProjectil() const override { return true; }
 
     // The model's height on its arc at that time: 0.5 at both ends, arc
     // height + 0.5 halfway.

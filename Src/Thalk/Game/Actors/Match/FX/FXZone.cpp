@@ -195,7 +195,7 @@ bool FXBaseZone::StepZone(const unsigned& uiDt, bool bFinish, bool bApplyEntered
 {
     if (!FXActor::StepFX(uiDt))
         return false;
-    SetNextPosition(GetDestination().GetPosition2D());
+    SetNextPosition(GetDestination().GetPosition());
     if (bFinish)
     {
         SetFinished();

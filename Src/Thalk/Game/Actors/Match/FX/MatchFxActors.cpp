@@ -17,6 +17,7 @@
 #include "Thalk/Gfx/RendererGame.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Thalk
 {
@@ -24,7 +25,6 @@ namespace
 {
 constexpr const char* RESERVOIR_FOLDER = "Data/FX/Reservoir_FX";
 constexpr float ANCHOR_HEIGHT = 0.5f;
-constexpr std::int32_t PHASE_LAUNCH = 1;
 
 bool IsStepping()
 {
@@ -50,13 +50,13 @@ public:
     bool LaunchOnCharacter(CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
                            CCharacter* pTarget) override
     {
-        return FXManager::GetInstance().LaunchOnCharacter(PHASE_LAUNCH, pLauncher, pFx, kPosition, pTarget);
+        return FXManager::GetInstance().LaunchOnCharacter(FXManager::PHASE_CONCENTRATION, pLauncher, pFx, kPosition,
+                                                          pTarget);
     }
-    bool LaunchOnAreaByName(CCharacter* pLauncher, const std::string& strFx, const NiPoint3& /*kPosition*/,
-                            const NiPoint3& /*kTarget*/) override
+    bool LaunchOnAreaByName(CCharacter* pLauncher, const std::string& strFx, const NiPoint3& kPosition,
+                            const NiPoint3& kTarget) override
     {
-        const FX* pFx = FXManager::GetInstance().GetFx(strFx);
-        return pFx && pLauncher && FXManager::GetInstance().Launch(*pLauncher, *pFx, PHASE_LAUNCH, nullptr);
+        return FXManager::GetInstance().LaunchOnAreaByName(pLauncher, strFx, kPosition, kTarget, nullptr);
     }
     CCharacter* CreateTrap(const std::string& strFile, const NiPoint3&, CCharacter*, const FX*) override
     {
@@ -78,51 +78,62 @@ template <class T> bool RegisterClass(CMatchFxActors::CRegistry& kRegistry, cons
     return kRegistry.Register<T>(strKey);
 }
 
-struct CFxActorClass
-{
-    const char* m_szName;
-    bool (*m_fnRegister)(CMatchFxActors::CRegistry&, const std::string&);
-};
+using FnRegister = bool (*)(CMatchFxActors::CRegistry&, const std::string&);
 
-constexpr CFxActorClass FX_ACTOR_CLASSES[] = {
-    {"FXDummy", &RegisterClass<FXDummy>},
-    {"FXTargetProjectil", &RegisterClass<FXTargetProjectil>},
-    {"FXInstantResult", &RegisterClass<FXInstantResult>},
-    {"FXLink", &RegisterClass<FXLink>},
-    {"FXJsuisplusla_Jsuisla", &RegisterClass<FXJsuisplusla_Jsuisla>},
-    {"FXSautdansletas", &RegisterClass<FXSautdansletas>},
-    {"FXProba", &RegisterClass<FXProba>},
-    {"FXMine", &RegisterClass<FXMine>},
-    {"FXSummon", &RegisterClass<FXSummon>},
-    {"FXPassive", &RegisterClass<FXPassive>},
-    {"FXSteal", &RegisterClass<FXSteal>},
-    {"Teleport", &RegisterClass<Teleport>},
-    {"FXTaMereElleadelaBarbe", &RegisterClass<FXTaMereElleadelaBarbe>},
-    {"FXContinueZone", &RegisterClass<FXContinueZone>},
-    {"FXForwardProjectil", &RegisterClass<FXForwardProjectil>},
-    {"FXInstantZone", &RegisterClass<FXInstantZone>},
-    {"FXCrossZone", &RegisterClass<FXCrossZone>},
+// By EFxActorClass value.
+constexpr FnRegister FX_ACTOR_CLASSES[] = {
+    &RegisterClass<FXTargetProjectil>,
+    &RegisterClass<FXForwardProjectil>,
+    &RegisterClass<FXInstantZone>,
+    &RegisterClass<FXProba>,
+    &RegisterClass<FXInstantResult>,
+    &RegisterClass<FXMine>,
+    &RegisterClass<FXContinueZone>,
+    &RegisterClass<FXSummon>,
+    &RegisterClass<FXLink>,
+    &RegisterClass<FXTaMereElleadelaBarbe>,
+    &RegisterClass<FXPassive>,
+    &RegisterClass<FXSteal>,
+    &RegisterClass<FXJsuisplusla_Jsuisla>,
+    &RegisterClass<FXCrossZone>,
+    &RegisterClass<FXSautdansletas>,
+    &RegisterClass<Teleport>,
 };
+static_assert(std::size(FX_ACTOR_CLASSES) == static_cast<std::size_t>(EFxActorClass::Count));
 } // namespace
 
-bool RegisterFxActorClass(CMatchFxActors::CRegistry& kRegistry, const std::string& strKey,
-                          const std::string& strClassName)
+bool RegisterFxActorClass(CMatchFxActors::CRegistry& kRegistry, const std::string& strKey, EFxActorClass eClass)
 {
-    for (const CFxActorClass& kClass : FX_ACTOR_CLASSES)
-    {
-        if (strClassName == kClass.m_szName)
-            return kClass.m_fnRegister(kRegistry, strKey);
-    }
-    return false;
+    const auto uiClass = static_cast<std::size_t>(eClass);
+    return uiClass < std::size(FX_ACTOR_CLASSES) && FX_ACTOR_CLASSES[uiClass](kRegistry, strKey);
 }
 
 CMatchFxActors::CMatchFxActors(CActorMatch& kMatch)
-    : m_kMatch(kMatch), m_pDefaultNeighbours(std::make_unique<CManagerNeighbours>()),
-      m_pNeighbours(m_pDefaultNeighbours.get())
+    : m_kMatch(kMatch), m_pRegistry(std::make_unique<CRegistry>()),
+      m_pDefaultNeighbours(std::make_unique<CManagerNeighbours>()), m_pNeighbours(m_pDefaultNeighbours.get())
 {
 }
 
-CMatchFxActors::~CMatchFxActors() = default;
+CMatchFxActors::~CMatchFxActors()
+{
+    Unbind();
+}
+
+void CMatchFxActors::Bind()
+{
+    m_pRegistry = std::make_unique<CRegistry>();
+    RegisterFxClassTable([this](EFxActorClass eClass, const std::string& strFx)
+                         { return RegisterFxActorClass(*m_pRegistry, strFx, eClass); },
+                         FXManager::GetInstance());
+    FXManager::GetInstance().SetActorCreator(this);
+}
+
+void CMatchFxActors::Unbind()
+{
+    // The manager's instance is left as it is when it serves another match.
+    if (FXManager::GetInstance().GetActorCreator() == this)
+        FXManager::GetInstance().SetActorCreator(nullptr);
+}
 
 void CMatchFxActors::SetNeighbours(IFxNeighbours* pNeighbours)
 {
@@ -241,7 +252,7 @@ void CMatchFxActors::DeleteStateFX(std::unique_ptr<StateFX> pStateFx, CCharacter
     m_vpDeletedStateFx.push_back(std::move(pStateFx));
 }
 
-FXActor* CMatchFxActors::LaunchFxEntity(const CFxEntityInfo& kEntity, CCharacter* pLauncher, const FX* pFx,
+FXActor* CMatchFxActors::LaunchFxEntity(const CFxLaunchInfo& kEntity, CCharacter* pLauncher, const FX* pFx,
                                         NiNode*& pAnchor, const NiPoint3& kPosition, CCharacter* pAnchorCharacter,
                                         float fDuration)
 {
@@ -257,14 +268,13 @@ FXActor* CMatchFxActors::LaunchFxEntity(const CFxEntityInfo& kEntity, CCharacter
             const NiPoint3 kGround = pAnchorCharacter->GetPosition();
             kPlace = NiPoint3(kGround.x, kGround.y, ANCHOR_HEIGHT);
         }
-        const Sdk::CPath model(kEntity.m_strModelFile);
+        const Sdk::CPath model(kEntity.m_strFile);
         const CFxActorInit kInit(&m_kMatch, kPlace, model.GetParent(), model, pFx, pLauncher);
-        pActor = m_kRegistry.Build(pFx->GetName(), &m_kMatch, kInit);
+        pActor = m_pRegistry->Build(pFx->GetName(), &m_kMatch, kInit);
         if (pActor)
             pActor->SetOrientationGiven(kEntity.m_bRotation);
     }
-    else if (FXDummy* pDummy =
-                 CreateFXDummy(false, pFx, nullptr, kEntity.m_bRotation, kPosition, kEntity.m_strModelFile))
+    else if (FXDummy* pDummy = CreateFXDummy(false, pFx, nullptr, kEntity.m_bRotation, kPosition, kEntity.m_strFile))
     {
         pDummy->RaiseLifetime(fDuration);
         pActor = pDummy;
@@ -274,13 +284,13 @@ FXActor* CMatchFxActors::LaunchFxEntity(const CFxEntityInfo& kEntity, CCharacter
         SDK_ASSERT_TEXT(false, "false", "Can't initialise FX");
         return nullptr;
     }
-    pActor->SetModelFile(kEntity.m_strModelFile);
-    pActor->GetNextSubFx() = kEntity.m_setNext;
+    pActor->SetModelFile(kEntity.m_strFile);
+    pActor->GetNextSubFx() = kEntity.m_kNext;
     pActor->SetLauncher(pLauncher);
     return pActor;
 }
 
-FXActor* CMatchFxActors::LaunchFx(const CFxEntityInfo& kEntity, CCharacter* pLauncher, const FX* pFx,
+FXActor* CMatchFxActors::LaunchFx(const CFxLaunchInfo& kEntity, CCharacter* pLauncher, const FX* pFx,
                                   const NiPoint3& kPosition, CCharacter* pAnchorCharacter, float fDuration,
                                   const std::function<void(FXActor&)>& fnApply)
 {
@@ -294,37 +304,69 @@ FXActor* CMatchFxActors::LaunchFx(const CFxEntityInfo& kEntity, CCharacter* pLau
     return pActor;
 }
 
+FXActor* CMatchFxActors::LaunchFxOnArea(const CFxLaunchInfo& kInfo, CCharacter* pLauncher, const FX& kFx,
+                                        const FxParams::CFxParameter_Area& kParameter)
+{
+    // Linking a trap's launch to its trap comes with the trap actors.
+    return LaunchFxOnMeca(kInfo, pLauncher, kFx, kParameter);
+}
+
+FXActor* CMatchFxActors::LaunchFxOnCharacter(const CFxLaunchInfo& kInfo, CCharacter* pLauncher, const FX& kFx,
+                                             const FxParams::CFxParameter_Character& kParameter)
+{
+    return LaunchFxOnMeca(kInfo, pLauncher, kFx, kParameter);
+}
+
+FXActor* CMatchFxActors::LaunchFxOnMeca(const CFxLaunchInfo& kInfo, CCharacter* pLauncher, const FX& kFx,
+                                        const FxParams::IFXParameter& kParameter)
+{
+    if (!kParameter.IsValid())
+        return nullptr;
+    return LaunchFx(kInfo, pLauncher, &kFx, kParameter.m_kPosition, nullptr, kParameter.m_fPhaseTime,
+                    [&](FXActor& kActor) { kParameter.ApplyTo(kActor, &kFx); });
+}
+
+FXActor* CMatchFxActors::LaunchFxOnSelf(const CFxLaunchInfo& kInfo, CCharacter* pLauncher, const FX& kFx,
+                                        const FxParams::CFxParameter_Self& kParameter)
+{
+    if (!kParameter.IsValid())
+        return nullptr;
+    const NiPoint3 kHere = pLauncher ? pLauncher->GetPosition() : NiPoint3(0.0f, 0.0f, 0.0f);
+    return LaunchFx(kInfo, pLauncher, &kFx, kHere, pLauncher, kParameter.m_fPhaseTime,
+                    [&](FXActor& kActor) { kParameter.ApplyTo(kActor, &kFx); });
+}
+
 void CMatchFxActors::PlaySubFx(FXActor& kActor, const std::set<std::string>& setNames)
 {
     const FX* pFx = kActor.GetFx();
-    if (!pFx || !m_fnEntityLookup)
+    if (!pFx)
         return;
     CCharacter* pLauncher = kActor.GetLauncher();
     const std::int32_t iKind = kActor.GetTargetKind();
-    const bool bFromLauncher =
-        pLauncher && (iKind == FXActor::TARGET_SELF_ACTIVABLE || iKind == FXActor::TARGET_SELF_PASSIVE ||
-                      iKind == FXActor::TARGET_SELF_ON_OFF);
+    const bool bFromLauncher = pLauncher && (iKind == FX_TARGET_SELF_ACTIVABLE || iKind == FX_TARGET_SELF_PASSIVE ||
+                                             iKind == FX_TARGET_SELF_ON_OFF);
     for (const std::string& strName : setNames)
     {
-        const CFxEntityInfo* pEntity = m_fnEntityLookup(*pFx, strName);
-        if (!pEntity)
+        const auto itEntity = pFx->GetSubFxInfos().find(strName);
+        if (itEntity == pFx->GetSubFxInfos().end())
             continue;
+        const CFxLaunchInfo* pEntity = &itEntity->second;
         if (pEntity->m_bMain)
         {
             SDK_ASSERT_TEXT(false, "false", "main FX can only be launched at Concentration PlayFX!!!!");
             continue;
         }
-        if (pEntity->m_strModelFile.empty())
+        if (pEntity->m_strFile.empty())
             continue;
         const NiPoint3 kGround = bFromLauncher ? pLauncher->GetPosition() : kActor.GetPosition();
         FXDummy* pDummy = CreateFXDummy(true, pFx, GetWorldNode(), pEntity->m_bRotation,
-                                        NiPoint3(kGround.x, kGround.y, 0.0f), pEntity->m_strModelFile);
+                                        NiPoint3(kGround.x, kGround.y, 0.0f), pEntity->m_strFile);
         if (!pDummy)
             continue;
         pDummy->SetLauncher(pLauncher);
         pDummy->GetTarget() = kActor.GetTarget();
-        pDummy->SetModelFile(pEntity->m_strModelFile);
-        pDummy->GetNextSubFx() = pEntity->m_setNext;
+        pDummy->SetModelFile(pEntity->m_strFile);
+        pDummy->GetNextSubFx() = pEntity->m_kNext;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "Platform/Gamebryo/NiMath.h"
 #include "Thalk/Game/Actors/Match/AbstractBuilder.h"
 #include "Thalk/Game/Actors/Match/FX/FXActor.h"
+#include "Thalk/Game/Actors/Match/FX/FXClassTable.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,23 +28,12 @@ class FXDummy;
 class StateFX;
 class StateFXActor;
 
-// One entity of an FX definition as the match creates it: its model file,
-// the entities that follow it, its rotation flag and whether it is the
-// definition's main entity.
-struct CFxEntityInfo
-{
-    std::string m_strModelFile;
-    std::set<std::string> m_setNext;
-    bool m_bRotation = true;
-    bool m_bMain = false;
-};
-
 // The FX actors of one match: the FX list and the state-FX list, their
 // creation, the retirement of finished actors at the object step, the
 // after-effects they leave and the state-FX records removed from
 // characters, freed at the next object step. Owned by the match; the
 // actors themselves are the match's children in the kit's actor store.
-class CMatchFxActors
+class CMatchFxActors : public IFxActorCreator
 {
 public:
     using CRegistry = CAbstractBuilder<FXActor, Sdk::CActor, CFxActorInit>;
@@ -67,12 +58,15 @@ public:
     };
 
     explicit CMatchFxActors(CActorMatch& kMatch);
-    ~CMatchFxActors();
+    ~CMatchFxActors() override;
     CMatchFxActors(const CMatchFxActors&) = delete;
     CMatchFxActors& operator=(const CMatchFxActors&) = delete;
 
-    // The class builders by FX name, registered by the FX class table.
-    CRegistry& GetRegistry() { return m_kRegistry; }
+    // The class builders by FX name, registered by the FX class table, and
+    // the FX manager's launches made through this match; Unbind undoes both.
+    void Bind();
+    void Unbind();
+    CRegistry& GetRegistry() { return *m_pRegistry; }
     IFxNeighbours& GetNeighbours() { return *m_pNeighbours; }
     // Null restores the FX manager's launches and no traps nor crates.
     void SetNeighbours(IFxNeighbours* pNeighbours);
@@ -88,18 +82,23 @@ public:
     // The actor of one entity: the main one of the definition's class by its
     // name through the registry, the others as dummies. An anchor character
     // places it at its ground position raised to 0.5.
-    FXActor* LaunchFxEntity(const CFxEntityInfo& kEntity, CCharacter* pLauncher, const FX* pFx, NiNode*& pAnchor,
+    FXActor* LaunchFxEntity(const CFxLaunchInfo& kEntity, CCharacter* pLauncher, const FX* pFx, NiNode*& pAnchor,
                             const NiPoint3& kPosition, CCharacter* pAnchorCharacter, float fDuration);
     // LaunchFxEntity, then the launch parameter applies itself to the actor,
     // which joins the FX list under the anchor.
-    FXActor* LaunchFx(const CFxEntityInfo& kEntity, CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
+    FXActor* LaunchFx(const CFxLaunchInfo& kEntity, CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
                       CCharacter* pAnchorCharacter, float fDuration, const std::function<void(FXActor&)>& fnApply);
-    // The entities that follow an actor, by name, as added dummies.
+    // The FX manager's four launches: null unless the parameter is valid.
+    FXActor* LaunchFxOnArea(const CFxLaunchInfo& kInfo, CCharacter* pLauncher, const FX& kFx,
+                            const FxParams::CFxParameter_Area& kParameter) override;
+    FXActor* LaunchFxOnCharacter(const CFxLaunchInfo& kInfo, CCharacter* pLauncher, const FX& kFx,
+                                 const FxParams::CFxParameter_Character& kParameter) override;
+    FXActor* LaunchFxOnMeca(const CFxLaunchInfo& kInfo, CCharacter* pLauncher, const FX& kFx,
+                            const FxParams::IFXParameter& kParameter) override;
+    FXActor* LaunchFxOnSelf(const CFxLaunchInfo& kInfo, CCharacter* pLauncher, const FX& kFx,
+                            const FxParams::CFxParameter_Self& kParameter) override;
+    // The sub-effects that follow an actor, by name, as added dummies.
     void PlaySubFx(FXActor& kActor, const std::set<std::string>& setNames);
-    void SetEntityLookup(std::function<const CFxEntityInfo*(const FX&, const std::string&)> fnLookup)
-    {
-        m_fnEntityLookup = std::move(fnLookup);
-    }
     void FinishFx(FXActor* pActor, bool bSpawn);
     // Ends the launcher's FX actors whose definition's category bit is in the mask.
     void StopLauncherFX(const CCharacter* pLauncher, std::uint32_t uiCategoryMask);
@@ -141,18 +140,16 @@ private:
     NiNode* GetWorldNode() const;
 
     CActorMatch& m_kMatch;
-    CRegistry m_kRegistry;
+    std::unique_ptr<CRegistry> m_pRegistry;
     std::unique_ptr<IFxNeighbours> m_pDefaultNeighbours;
     IFxNeighbours* m_pNeighbours;
-    std::function<const CFxEntityInfo*(const FX&, const std::string&)> m_fnEntityLookup;
     std::list<FXActor*> m_lpFx;
     std::list<StateFXActor*> m_lpStateFx;
     std::vector<std::unique_ptr<StateFX>> m_vpDeletedStateFx;
     std::vector<CAfterEffect> m_vkAfterEffects;
 };
 
-// Registers under the key the builder of the FX actor class of that name
-// (one of the seventeen); false for another name or a taken key.
-bool RegisterFxActorClass(CMatchFxActors::CRegistry& kRegistry, const std::string& strKey,
-                          const std::string& strClassName);
+// Registers under the key the builder of the FX actor class; false for a
+// taken key or a value outside the classes.
+bool RegisterFxActorClass(CMatchFxActors::CRegistry& kRegistry, const std::string& strKey, EFxActorClass eClass);
 } // namespace Thalk
