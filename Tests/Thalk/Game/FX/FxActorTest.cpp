@@ -1,6 +1,7 @@
 #include "FxActorFixture.h"
 
 #include "Thalk/Game/Actors/Match/FX/FXInstant.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/FX/FXProjectile.h"
 #include "Thalk/Game/Actors/Match/FX/FXSmall.h"
 #include "Thalk/Game/Actors/Match/FX/FXZone.h"
@@ -616,6 +617,41 @@ TEST_F(FxActor, StoppingALaunchersFxEndsThoseOfTheCategoriesInTheMask)
     InStep([&] { m_pMatch->GetFxActors().StopLauncherFX(pLauncher, 0x1c); });
     ASSERT_EQ(m_pMatch->GetFxActors().GetFxList().size(), 1u);
     EXPECT_EQ(m_pMatch->GetFxActors().GetFxList().front()->GetFx(), &kOther);
+}
+
+TEST_F(FxActor, TheManagersLaunchOnACharacterMakesTheActorsOfItsPhaseInTheMatch)
+{
+    CCharacter* pLauncher = Place(1.0f, 1.0f, Thalk::KIND_HERO);
+    CCharacter* pTarget = Place(3.0f, 1.0f);
+    ASSERT_TRUE(pLauncher && pTarget);
+    Thalk::FX& kFx = MakeFx("Zap");
+    kFx.m_fDgMin = 6.0f;
+    kFx.m_fDgMax = 6.0f;
+    kFx.m_iType = Thalk::DAMAGE_PURE;
+    Thalk::CFxLaunchInfo kMain;
+    kMain.m_strFile = FxActorTest::FX_MODEL;
+    kMain.m_bMain = true;
+    Thalk::CFxLaunchInfo kSpark;
+    kSpark.m_strFile = FxActorTest::FX_MODEL;
+    kFx.m_kSubFxInfos = {{"Main", kMain}, {"Spark", kSpark}};
+    kFx.m_kConcentrationSubFx = {"Main", "Spark"};
+    m_pMatch->GetFxActors().GetRegistry().Register<Thalk::FXInstantResult>("Zap");
+    bool bLaunched = false;
+    InStep(
+        [&]
+        {
+            bLaunched = Thalk::FXManager::GetInstance().LaunchOnCharacter(
+                Thalk::FXManager::PHASE_CONCENTRATION, pLauncher, &kFx, pLauncher->GetPosition(), pTarget);
+        });
+    EXPECT_TRUE(bLaunched);
+    const std::list<Thalk::FXActor*>& lpFx = m_pMatch->GetFxActors().GetFxList();
+    ASSERT_EQ(lpFx.size(), 2u) << "the main actor of the FX's class and a dummy for the other sub-effect";
+    EXPECT_NE(Sdk::DynamicCast<Thalk::FXInstantResult>(lpFx.front()), nullptr);
+    EXPECT_NE(Sdk::DynamicCast<Thalk::FXDummy>(lpFx.back()), nullptr);
+    EXPECT_EQ(lpFx.front()->GetTarget().GetCharacter(), pTarget) << "the parameter applied itself";
+    EXPECT_EQ(lpFx.front()->GetLauncher(), pLauncher);
+    Step();
+    EXPECT_LT(pTarget->GetLife(), 200.0f);
 }
 
 TEST_F(FxActor, ModelDurationsAreFoundByTheLowerCaseFileName)
