@@ -587,9 +587,9 @@ TEST_F(FxActor, AJumperLandsOnTheDestinationThenLaunchesTheResult)
     Step();
     EXPECT_TRUE(pLeap->IsJumping());
     EXPECT_EQ(pJumper->GetFootprintPosition().x, 5.25f) << "the landing cells are taken at once";
+    // The jump lasts 0.6 s; the actor is retired at the step after it ends.
     Step(14);
-    EXPECT_FALSE(pLeap->IsJumping());
-    EXPECT_TRUE(pLeap->IsResultLaunched());
+    EXPECT_TRUE(m_pMatch->GetFxActors().GetFxList().empty());
     EXPECT_NEAR(pJumper->GetPosition().x, 5.25f, 0.001f);
     EXPECT_EQ(m_kNeighbours.m_vstrLaunches, (std::vector<std::string>{"Sautdansletas_Result on area"}));
 
@@ -601,6 +601,7 @@ TEST_F(FxActor, AJumperLandsOnTheDestinationThenLaunchesTheResult)
     Step();
     EXPECT_TRUE(pLate->IsFinished());
     EXPECT_FALSE(pLate->IsResultLaunched()) << "a dead jumper launches nothing";
+    Step();
     EXPECT_EQ(m_kNeighbours.m_vstrLaunches.size(), 1u);
 }
 
