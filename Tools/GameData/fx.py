@@ -95,7 +95,7 @@ FXS = [
     fx("CoupDeBoule", Competence="Executioner", Type="Physic", Mana=10, CoolDown=6, Range=1, Dg=dg(12, 18),
        StateFXList=states(1, 1, "Stun")),
     # One FX of each FX actor class of the match's class table.
-    fx("MagicStar", Speed=12, Range=8, Mana=5, Dg=dg(6, 9), SubFXs=sub(("Main", "Projectil.nif", "Concentration",
+    fx("MagicStar", Speed=12, Range=8, Mana=5, Dg=dg(6, 9), SubFXs=sub(("Main", "TrailBolt.nif", "Concentration",
                                                                       "<Next>End</Next>"),
                                                                      ("End", "Death_Pouf.nif", "Unknown", ""))),
     fx("Rock_Ball", Type="Physic", Speed=8, Range=10, Target="All", Dg=dg(10, 16), SubFXs=main()),
@@ -106,7 +106,7 @@ FXS = [
     fx("BrouillardEpais", Category="Malediction", LaunchType="Area", EffectArea="Z3", Type="Pure", Duration=6,
        Range=8, DgTimer=1, StateFXList=states(2, 2, "Silence"), SubFXs=main()),
     fx("Drain_Infernal", Category="Degat", Mana=10, Duration=3, Range=6, DgTimer=0.5, Dg=dg(2, 3),
-       LifeStealFromLife=0.5, SubFXs=main()),
+       LifeStealFromLife=0.5, SubFXs=main("Beam.nif")),
     fx("TaMereElleadelaBarbe", Category="Malediction", EffectArea="Z2", Type="Pure", Mana=15, Range=5,
        StateFXList=states(3, 3, "Terror"), SubFXs=main()),
     fx("CommeUnRock", Category="Augmentation", LaunchType="Passive", Type="Pure", Target="Me",

@@ -148,6 +148,21 @@ NiNodePtr MakePart(const std::string& strName, const std::string& strBone, float
     return spRoot;
 }
 
+NiNodePtr MakeFxModel(const std::string& strName, float fHalfSize, float fHeight, const std::string& strTexture,
+                      const std::string& strExtraName, const std::string& strExtraText)
+{
+    NiNodePtr spRoot = MakeNode(strName, NiPoint3::ZERO);
+    NiTriShapePtr spShape = MakeBoxShape(strName + "Mesh", {fHalfSize, fHalfSize, fHalfSize}, {0.0f, 0.0f, fHeight});
+    AddMaterial(spShape, strTexture);
+    // A beam is configured on its shape, a trail on the node above the pieces it follows.
+    if (strExtraName == "link")
+        spShape->AddExtraData("link", new NiStringExtraData(strExtraText));
+    else if (strExtraName == "trail")
+        spRoot->AddExtraData("trail", new NiStringExtraData(strExtraText));
+    spRoot->AttachChild(spShape);
+    return spRoot;
+}
+
 NiNodePtr MakeFloor(const std::string& strName, float fSize, unsigned int uiCells, const std::string& strUserProps)
 {
     uiCells = std::max(1u, std::min(uiCells, 200u));
@@ -742,6 +757,23 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             bWritten = WriteNif(strOutputFolder + strFile,
                                 {MakePart(std::filesystem::path(strFile).stem().string(), strBone, fHalf, kAt,
                                           strTexture.empty() ? "box.tga" : strTexture)
+                                     .Get()},
+                                &strWriteError);
+        }
+        else if (strKind == "fx")
+        {
+            // An FX model: a box at a height, with an optional "trail" or
+            // "link" text (a data tree, the rest of the line).
+            float fHalf = 0.1f;
+            float fHeight = 0.0f;
+            std::string strTexture;
+            std::string strExtraName;
+            std::string strExtraText;
+            kWords >> fHalf >> fHeight >> strTexture >> strExtraName;
+            std::getline(kWords >> std::ws, strExtraText);
+            bWritten = WriteNif(strOutputFolder + strFile,
+                                {MakeFxModel(std::filesystem::path(strFile).stem().string(), fHalf, fHeight,
+                                             strTexture.empty() ? "box.tga" : strTexture, strExtraName, strExtraText)
                                      .Get()},
                                 &strWriteError);
         }

@@ -36,6 +36,10 @@ NiNodePtr MakeBox(const std::string& strName, float fHalfSize, const std::string
 NiNodePtr MakeFloor(const std::string& strName, float fSize, unsigned int uiCells, const std::string& strUserProps);
 // A weapon: a root named so holding a long box, the blade.
 NiNodePtr MakeWeapon(const std::string& strName);
+// An FX model: a box at a height, its "link" text on its shape or its
+// "trail" text on its root (none for another extra name).
+NiNodePtr MakeFxModel(const std::string& strName, float fHalfSize, float fHeight, const std::string& strTexture,
+                      const std::string& strExtraName, const std::string& strExtraText);
 // A model piece: a box named strName (its mesh strName + "Mesh") at kAt,
 // under a node named strBone ("_" for spaces; "-" or empty: under the root).
 NiNodePtr MakePart(const std::string& strName, const std::string& strBone, float fHalfSize, const NiPoint3& kAt,

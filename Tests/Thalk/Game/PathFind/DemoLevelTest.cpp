@@ -121,9 +121,9 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
         EXPECT_TRUE(ReadAll(kEntry.path().string()) == ReadAll(PROJECT + "/Data/" + strRelative))
             << strRelative << ": run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
     }
-    EXPECT_EQ(uiFiles, 3u + 3u + 3u * (21u + 6u + 2u) + 1u + 4u + 1u + 8u)
+    EXPECT_EQ(uiFiles, 3u + 3u + 3u * (21u + 6u + 2u) + 1u + 4u + 1u + 10u)
         << "the three levels, the three skins' lights, per hero its model, nineteen clips, its KFM, six parts and "
-           "two weapons, the shadow, the patrol monster's model, two clips and KFM, the treasure, and eight FX models";
+           "two weapons, the shadow, the patrol monster's model, two clips and KFM, the treasure, and ten FX models";
 }
 
 TEST(GameModels, EveryHeroModelHasEverySequenceItsStatesPlay)
