@@ -74,6 +74,26 @@ TEST_F(FxHostileFiles, NumbersThatAreNotFiniteReadAsMissing)
     EXPECT_EQ(StateFXManager::GetInstance().GetStateFX("BadDuration"), nullptr);
 }
 
+TEST_F(FxHostileFiles, AStateFxModelNameThatWouldLeaveItsFoldersIsNotLookedFor)
+{
+    m_dir.WriteFile("Data/StateFX/Aura.nif", "aura");
+    m_dir.WriteFile("Outside.nif", "outside");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.Path());
+    const bool bLoaded =
+        LoadStateFx(CharacterTest::StateFxElement("Near", "Divers", "", "<FXFile>Aura.nif</FXFile>") +
+                    CharacterTest::StateFxElement("Far", "Divers", "", "<FXFile>../../Outside.nif</FXFile>"));
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(bLoaded);
+    const Thalk::StateFX* pNear = StateFXManager::GetInstance().GetStateFX("Near");
+    const Thalk::StateFX* pFar = StateFXManager::GetInstance().GetStateFX("Far");
+    ASSERT_TRUE(pNear && pFar);
+    EXPECT_TRUE(pNear->m_bHasFXFile);
+    EXPECT_EQ(pNear->GetFXFile(), "Data/StateFX/Aura.nif");
+    EXPECT_FALSE(pFar->m_bHasFXFile);
+    EXPECT_EQ(pFar->GetFXFile(), "");
+}
+
 TEST_F(FxHostileFiles, HugeListsAndHugeWeightsStayBounded)
 {
     std::string strRows;

@@ -8,8 +8,11 @@
 #include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
+#include "Thalk/Sound/SoundGame.h"
+#include "Thalk/Sound/SoundManager.h"
 
 #include <strings.h>
 
@@ -104,8 +107,21 @@ void FXManager::Destroy()
     Instance().reset();
 }
 
+void FXManager::LoadFxSounds()
+{
+    CSoundGame* pGame = GetSoundGame();
+    CSoundManager* pSound = pGame ? pGame->GetSoundManager() : nullptr;
+    CGameActorsHost* pHost = GetGameActorsHost();
+    const Sdk::CDataTree* pConfig = pHost ? pHost->GetGameConfig() : nullptr;
+    if (!pSound || !pConfig)
+        return;
+    for (const char* szList : {"FX", "Voices"})
+        pSound->LoadGroups(pConfig->GetChild("Sound", szList));
+}
+
 bool FXManager::Load(Sdk::CFileSystem* pFileSystem, const std::string& strFolder)
 {
+    LoadFxSounds();
     m_pFileSystem = pFileSystem;
     m_strFolder = strFolder;
     const std::unique_ptr<Sdk::CDataTree> pList = LoadDocument(pFileSystem, strFolder + FX_LIST_FILE);

@@ -120,6 +120,8 @@ public:
     const CLaunch& GetLastLaunch() const { return m_kLastLaunch; }
 
 private:
+    // The sound groups of the game configuration's "Sound"/"FX" and "Sound"/"Voices".
+    static void LoadFxSounds();
     void ResolveDataTexts();
     void ComputeChecksum();
     // The placement rule: the target, the launcher's position or the given one.
