@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
+#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
 #include "Thalk/Game/Mecanisms/MecaWPManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
@@ -173,6 +174,9 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     else
         m_iMatchKind = pHost && pHost->IsDirectLevelLaunch() ? MATCH_DIRECT : MATCH_PLAYBACK;
     InitRounds(pHost);
+    for (const auto& [strName, pStateFx] : StateFXManager::GetInstance().GetStateFXMap())
+        AddPendingStateFx(strName);
+    PreloadPendingAssets();
     m_vfXpThresholds = {0.0f, 2000.0f, 5000.0f, 10000.0f, 15000.0f, 20000.0f};
     m_iMaxLevel = 6;
     m_afPickingRadii[0] = pMatchInit->m_fClassicSizePicking;

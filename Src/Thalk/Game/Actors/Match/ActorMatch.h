@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Thalk/Game/Actors/Match/Teams.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
@@ -9,6 +8,7 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/CharacterLimits.h"
 #include "Thalk/Game/Actors/Match/LevelPointMap.h"
+#include "Thalk/Game/Actors/Match/Teams.h"
 #include "Thalk/Game/Mecanisms/MecaLinks.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 #include "Thalk/Net/Command/NetCommand.h"
@@ -352,6 +352,17 @@ public:
     CCharacterList& GetMonsters() { return m_kMonsters; }
     CCharacterList& GetThrowables() { return m_kThrowables; }
     CCharacterList& GetTraps() { return m_kTraps; }
+    // Preloading (MatchFxPreload.cpp): FX names and state FX names queued
+    // for the next PreloadPendingAssets, which loads every model they need
+    // into the object loader's cache and answers how many files it handed on.
+    void AddPendingFx(const std::string& strFx) { m_kPendingFxNames.insert(strFx); }
+    void AddPendingStateFx(const std::string& strState) { m_kPendingStateFxNames.insert(strState); }
+    std::size_t PreloadPendingAssets();
+    // An empty name is skipped; the "Textures" folder beside the file joins
+    // the loader's texture folders.
+    static bool PreloadModel(const std::string& strFile);
+    // Frees the grid cells at the point unless a closed door's area covers it.
+    bool FreeCellUnlessDoorArea(float fX, float fY, float fSize);
     CCharacterList& GetFxList() { return m_kFx; }
     // The FX actors, their lists and creations (Match/FX/MatchFxActors.h).
     CMatchFxActors& GetFxActors() const { return *m_pFxActors; }
@@ -575,6 +586,8 @@ private:
     bool m_bStarted = false;
     bool m_bEnded = false;
     bool m_bFirstUpdatePending = true;
+    std::set<std::string> m_kPendingFxNames;
+    std::set<std::string> m_kPendingStateFxNames;
     bool m_bAttackLogStarted = false;
     float m_fPreparationTimeLeft = 0.0f;
     std::int32_t m_iMatchKind = MATCH_UNSET;

@@ -91,6 +91,13 @@ CHero* CActorMatch::CreateCharacterFromModel(const std::string& strClass, const 
     const CItemSlots kSlots = ToItemSlots(kInventory);
     pHero->GetItems().LoadItems(&kSlots);
     DressHero(*pHero, kInit, iClass, strHeroCustom, GetLog());
+    // Its competences' models are cached now, not in the middle of a step.
+    for (std::int32_t iSchool = 0; iSchool < CHeroCompetences::SCHOOL_COUNT; ++iSchool)
+    {
+        for (const CCompetence& kCompetence : pHero->GetCompetences().GetSchool(iSchool))
+            AddPendingFx(kCompetence.m_strName);
+    }
+    PreloadPendingAssets();
     pHero->SetTeam(iTeam);
     AddHero(pHero, GetDynamicRoot(), false);
     ChangeActorState<CCharacterStateIdle>(pHero);
