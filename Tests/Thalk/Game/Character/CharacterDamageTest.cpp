@@ -231,7 +231,10 @@ TEST_F(CharacterDamage, MeleeStealsUseTheAttackersValuesAndFxStealsTheFxs)
 
     Thalk::FX kFx("Drain");
     kFx.m_fLifeStealFromLife = 1.0f;
-    const Thalk::FXActor kFxActor(&kFx, pAttacker, 7.0f);
+    Thalk::FXActor kFxActor;
+    kFxActor.SetFx(&kFx);
+    kFxActor.SetLauncher(pAttacker);
+    kFxActor.SetManaDamage(7.0f);
     InStep([&]
            { pVictim->TakeDamage(10.0f, Thalk::DAMAGE_PURE, Thalk::HIT_NORMAL, pAttacker, &kFxActor, false, false); });
     EXPECT_EQ(pAttacker->GetLife(), 120.0f) << "the FX's steal for its launcher";

@@ -630,5 +630,11 @@ TEST_F(HeroTest, TheSpellCasterSlotsRefuseANullFxAndCollectEachFxOnce)
     EXPECT_FALSE(kCaster.CanSetSlot(5, 1));
     kCaster.CollectSlotFx();
     EXPECT_EQ(kCaster.GetFxSet(), (std::vector<const Thalk::FX*>{pBolt, pWard}));
+
+    Thalk::CSpellCaster kOther;
+    EXPECT_FALSE(m_game.LogHas("out of array range"));
+    kOther.SetSlot(5, pBolt);
+    EXPECT_TRUE(m_game.LogHas("out of array range")) << "a slot outside 0 to 4 is reported";
+    EXPECT_FALSE(kOther.AreSlotsChanged());
 }
 } // namespace

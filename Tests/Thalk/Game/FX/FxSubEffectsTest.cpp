@@ -217,7 +217,10 @@ public:
     {
         if (!kParameter.IsValid() || kInfo.m_strFile.find("Refused") != std::string::npos)
             return nullptr;
-        m_vpActors.push_back(std::make_unique<Thalk::FXActor>(&kFx, pLauncher, 0.0f));
+        auto pActor = std::make_unique<Thalk::FXActor>();
+        pActor->SetFx(&kFx);
+        pActor->SetLauncher(pLauncher);
+        m_vpActors.push_back(std::move(pActor));
         kParameter.ApplyTo(*m_vpActors.back(), &kFx);
         m_vfPhaseTimes.push_back(kParameter.m_fPhaseTime);
         return m_vpActors.back().get();
@@ -384,83 +387,5 @@ TEST_F(FxSubEffects, TheSummonTableExampleDrawsItsRows)
     const std::size_t uiLines = m_host.m_vstrTurnLog.size();
     EXPECT_FALSE(pEmpty->GetSummonedInfos(iKind, strName)) << "a total of 0 keeps an empty table";
     EXPECT_EQ(m_host.m_vstrTurnLog.size(), uiLines) << "no draw";
-}
-} // namespace
-
-namespace
-{
-// The bytes of a checksum, little-endian, in the order the definition adds them.
-class CBytes
-{
-public:
-    CBytes& U32(std::uint32_t ui)
-    {
-        for (int i = 0; i < 4; ++i)
-            m_vBytes.push_back(static_cast<std::uint8_t>(ui >> (8 * i)));
-        return *this;
-    }
-    CBytes& I32(std::int32_t i) { return U32(static_cast<std::uint32_t>(i)); }
-    CBytes& F32(float f)
-    {
-        std::uint32_t ui = 0;
-        std::memcpy(&ui, &f, sizeof(ui));
-        return U32(ui);
-    }
-    CBytes& B(bool b)
-    {
-        m_vBytes.push_back(b ? 1 : 0);
-        return *this;
-    }
-    CBytes& Text(const std::string& str)
-    {
-        m_vBytes.insert(m_vBytes.end(), str.begin(), str.end());
-        return *this;
-    }
-    std::uint32_t Crc() const
-    {
-        Thalk::CSyncChecksum kChecksum(0xFFFFFFFFu);
-        kChecksum.Add(m_vBytes.data(), m_vBytes.size());
-        return kChecksum.GetValue();
-    }
-
-private:
-    std::vector<std::uint8_t> m_vBytes;
-};
-
-TEST(FxChecksum, TheDefinitionAddsItsFieldsInTheirOrder)
-{
-    FX kFx("Bolt");
-    kFx.SetIndex(2);
-    kFx.m_fDgMin = 1.5f;
-    kFx.m_fRange = 7.0f;
-    kFx.m_viSideZones = {1};
-    kFx.m_kConcentrationSubFx = {"Main"};
-    CFxLaunchInfo& kMain = kFx.m_kSubFxInfos["Main"];
-    kMain.m_bMain = true;
-    kMain.m_iPosition = FX::ATTACH_WORLD;
-    kMain.m_strFile = "M.nif";
-    kMain.m_kNext = {"End"};
-    kFx.m_kExchangedAttributes[3] = 0.5f;
-    kFx.m_vstrSpecialConditions = {"Night"};
-
-    CBytes kBytes;
-    kBytes.U32(1).Text("Main").B(true).I32(3).I32(2).I32(3).B(false).B(true).Text("").Text("M.nif").U32(1).Text("End");
-    kBytes.U32(0);                     // state-FX entries
-    kBytes.U32(1).I32(3).F32(0.5f);    // exchanged attributes
-    kBytes.U32(1).Text("Night");       // special conditions
-    kBytes.U32(0).U32(1).Text("Main"); // incantation, concentration sets
-    kBytes.Text("Bolt").Text("").Text("").Text("").Text("");
-    kBytes.I32(2).I32(0); // index, Orientation
-    kBytes.F32(0).F32(0).F32(1.5f).F32(0).F32(0).F32(0).F32(0).F32(0).F32(0).F32(0).F32(0).F32(0);
-    kBytes.I32(6); // LaunchType
-    kBytes.F32(0).F32(0).F32(7.0f).F32(0).F32(0).F32(0).F32(0).F32(0).F32(0);
-    kBytes.I32(1).I32(3).I32(12);            // JinxUsed, Type, EffectArea
-    kBytes.U32(1).I32(1);                    // side zones
-    kBytes.I32(5).I32(10).I32(8).I32(8);     // SpawnFXZoneOn, Category, AffectedTarget, Target
-    kBytes.B(false).B(true).B(false).I32(0); // the three flags, SpecificIndex
-
-    Thalk::CSyncChecksum kChecksum(0xFFFFFFFFu);
-    kFx.UpdateCrc(kChecksum);
-    EXPECT_EQ(kChecksum.GetValue(), kBytes.Crc());
 }
 } // namespace

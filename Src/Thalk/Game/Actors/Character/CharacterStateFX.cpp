@@ -1,9 +1,12 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 
+#include "Sdk/App/Game.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 
 #include <algorithm>
@@ -152,7 +155,14 @@ template <class F> void CCharacter::RemoveStateFXIf(F&& fnRemove)
                         [&](const auto& kEntry) { return kEntry.second->m_strAttackFXFile == strAttack; });
         if (!strAttack.empty() && !bAttackStillCarried)
             m_kAttackFxTable.erase(strAttack);
-        m_vpRemovedStateFx.push_back(std::move(pFx));
+        // The match frees removed records at its next object step; without
+        // a running match the character keeps them to its next state-FX step.
+        CActorMatch* pMatch = GetMatch();
+        const Sdk::CGame* pGame = Sdk::GetGame();
+        if (pMatch && pGame && pGame->IsStepping())
+            pMatch->GetFxActors().DeleteStateFX(std::move(pFx), this);
+        else
+            m_vpRemovedStateFx.push_back(std::move(pFx));
         bRemoved = true;
     }
     if (bRemoved)

@@ -6,7 +6,9 @@
 #include "Sdk/Common/Assert.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/FX/FXControllers.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
@@ -90,6 +92,9 @@ bool CSceneActor::Init(const Sdk::CActorInit* pInit)
     if (!spObject->Init(pSceneInit->m_kInit3DCharacter))
         return false;
     m_spObject = std::move(spObject);
+    // Weapon and projectile trails, with the game's "Trail" option.
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    AttachTrails(m_spObject->GetRoot(), pHost && pHost->GetScriptBool("Trail", false));
     m_pInterpolated = std::make_unique<CInterpolatedObject>();
     if (!m_pInterpolated->Init(m_spObject->GetRoot()))
         return false;

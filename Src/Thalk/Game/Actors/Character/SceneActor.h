@@ -91,6 +91,8 @@ public:
     void SetVisibilityManaged(bool b) { m_bVisibilityManaged = b; }
 
 protected:
+    // Hands the model over (to an after-effect); the actor keeps none.
+    std::shared_ptr<Gfx::CObject> TakeObject() { return std::move(m_spObject); }
     void ResetSceneFlags();
     void ReleaseSceneObjects();
 

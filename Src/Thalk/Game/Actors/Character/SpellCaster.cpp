@@ -29,7 +29,10 @@ void CSpellCaster::SetSlot(std::int32_t iSlot, const FX* pFx)
         return;
     }
     if (!IsSlot(iSlot))
+    {
+        SDK_ASSERT_TEXT(false, "(i>=0 && i<N)", "out of array range");
         return;
+    }
     m_apSlots[static_cast<std::size_t>(iSlot)] = pFx;
     m_bSlotsChanged = true;
     m_bPurchaseReady = true;

@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
 #include "Thalk/Game/Mecanisms/MecaWPManager.h"
@@ -135,7 +136,8 @@ CActorMatchInit::CActorMatchInit(const Sdk::CDataTree* pSettings) : CActorSettin
 }
 
 CActorMatch::CActorMatch()
-    : m_pCommandReceiver(std::make_unique<CMatchCommandReceiver>(*this, m_bSeeded, m_fnCommandRecorder))
+    : m_pCommandReceiver(std::make_unique<CMatchCommandReceiver>(*this, m_bSeeded, m_fnCommandRecorder)),
+      m_pFxActors(std::make_unique<CMatchFxActors>(*this))
 {
 }
 
@@ -189,6 +191,7 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_bShowAll = false;
     m_bOutlinesShown = false;
     m_bOutlinesHidden = false;
+    m_pFxActors->Bind();
     // Until the in-match interface owns it, the match makes the local hero's controller.
     if (!HasMatchInterface())
     {
@@ -238,6 +241,8 @@ void CActorMatch::Release()
     ReleaseSelections();
     // The characters are released with the children, before the check.
     CActor::Release();
+    m_pFxActors->Clear();
+    m_pFxActors->Unbind();
     ClearLists();
     m_spDynamicRoot = nullptr;
     ReleaseLevel();
@@ -417,6 +422,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
 {
     ++m_uiStepCount;
     ExecuteCommands();
+    m_pFxActors->StepObjects(static_cast<std::int32_t>(uiDt));
     if (m_pPathFind)
     {
         m_pPathFind->ResetSearchesThisStep();
@@ -657,6 +663,7 @@ void CActorMatch::RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pb
     SDK_ASSERT_TEXT(IsStepping(), "GetGame()->IsStepping()", "remove character not in a step!");
     if (!pCharacter)
         return;
+    m_pFxActors->OnActorRemoved(pCharacter);
     --m_iCharactersInScene;
     pCharacter->RemoveExpiredStateFX();
     pCharacter->ClearCommands();

@@ -39,6 +39,7 @@ class CHero;
 class CHeroController;
 class CMecanism;
 class CMecanismManager;
+class CMatchFxActors;
 class CMonster;
 class TreasureActor;
 class CaseActor;
@@ -391,6 +392,8 @@ public:
     // Frees the grid cells at the point unless a closed door's area covers it.
     bool FreeCellUnlessDoorArea(float fX, float fY, float fSize);
     CCharacterList& GetFxList() { return m_kFx; }
+    // The FX actors, their lists and creations (Match/FX/MatchFxActors.h).
+    CMatchFxActors& GetFxActors() const { return *m_pFxActors; }
     CCharacterList& GetStateFxList() { return m_kStateFx; }
     CCharacterList& GetRestSpots() { return m_kRestSpots; }
     const CCharacterList& GetActiveActors() const { return m_kActiveActors; }
@@ -608,6 +611,7 @@ private:
     CCharacterList m_kActiveActors;
     std::vector<CSceneActor*> m_vpHiddenActors;
     CCharacterLimits m_kCharacterLimits;
+    std::unique_ptr<CMatchFxActors> m_pFxActors;
     bool m_bStarted = false;
     bool m_bEnded = false;
     bool m_bFirstUpdatePending = true;

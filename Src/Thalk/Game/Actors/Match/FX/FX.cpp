@@ -337,36 +337,25 @@ void FX::UpdateCrc(CSyncChecksum& kChecksum) const
 
 bool FX::IsAffectedTarget(const CCharacter& kTarget, const CCharacter& kLauncher, std::int32_t iFilter)
 {
-    enum : std::int32_t
-    {
-        FRIENDS,
-        FRIENDS_NOT_ME,
-        ENNEMIES,
-        ALL,
-        ENNEMIES_WITH_TRAPS,
-        ALL_WITH_TRAPS,
-        ALL_NOT_ME,
-        ME,
-    };
     const bool bSelf = &kTarget == &kLauncher;
     const bool bFriend = kTarget.GetTeam() == kLauncher.GetTeam();
-    if (kTarget.GetKind() == KIND_TRAP && iFilter != ENNEMIES_WITH_TRAPS && iFilter != ALL_WITH_TRAPS)
+    if (kTarget.GetKind() == KIND_TRAP && iFilter != AFFECT_ENNEMIES_WITH_TRAPS && iFilter != AFFECT_ALL_WITH_TRAPS)
         return false;
     switch (iFilter)
     {
-    case FRIENDS:
+    case AFFECT_FRIENDS:
         return bFriend;
-    case FRIENDS_NOT_ME:
+    case AFFECT_FRIENDS_NOT_ME:
         return bFriend && !bSelf;
-    case ENNEMIES:
-    case ENNEMIES_WITH_TRAPS:
+    case AFFECT_ENNEMIES:
+    case AFFECT_ENNEMIES_WITH_TRAPS:
         return !bFriend;
-    case ALL:
-    case ALL_WITH_TRAPS:
+    case AFFECT_ALL:
+    case AFFECT_ALL_WITH_TRAPS:
         return true;
-    case ALL_NOT_ME:
+    case AFFECT_ALL_NOT_ME:
         return !bSelf;
-    case ME:
+    case AFFECT_ME:
         return bSelf;
     default:
         return false;

@@ -70,6 +70,18 @@ public:
         bool m_bZoneState = false;
     };
 
+    // The target filters ("AffectedTarget").
+    enum EAffectedTarget : std::int32_t
+    {
+        AFFECT_FRIENDS,
+        AFFECT_FRIENDS_NOT_ME,
+        AFFECT_ENNEMIES,
+        AFFECT_ALL,
+        AFFECT_ENNEMIES_WITH_TRAPS,
+        AFFECT_ALL_WITH_TRAPS,
+        AFFECT_ALL_NOT_ME,
+        AFFECT_ME,
+    };
     // The launch types ("LaunchType"): what an FX is launched on.
     static constexpr std::int32_t LAUNCH_TARGET = 0;
     static constexpr std::int32_t LAUNCH_AREA = 1;
@@ -122,6 +134,9 @@ public:
     // this launcher affect the target: friends share the launcher's team,
     // traps only for the filters that name them, nothing for "Unknown".
     static bool IsAffectedTarget(const CCharacter& kTarget, const CCharacter& kLauncher, std::int32_t iFilter);
+    // The FX actors' filter: anything without launcher; never a dead target,
+    // a treasure, a case or a trap; a target immune to magic only by its own FX.
+    static bool IsAffectedTarget(const CCharacter* pTarget, const CCharacter* pLauncher, std::int32_t iFilter);
     void SetIndex(std::int32_t iIndex) { m_iIndex = iIndex; }
     // The number of required markups the last load found missing.
     int GetMissingCount() const { return m_iMissing; }

@@ -373,17 +373,30 @@ void StateFX::ApplyDamage(CCharacter& kCharacter)
     if (IsFamilyImmune(kCharacter.GetStateBits()))
         return;
     constexpr float TICK_WINDOW = 0.05f;
-    const float fElapsed = m_fDuration - m_fCurrentDuration;
     for (Alteration& kAlteration : m_vkAlterations)
     {
-        if (kAlteration.m_eKind != Alteration::KIND_DAMAGE)
+        if (kAlteration.m_iDamageType == DAMAGE_UNKNOWN)
             continue;
-        const float fInPeriod = std::fmod(fElapsed, kAlteration.m_fTimer);
-        if (!(fInPeriod <= TICK_WINDOW || kAlteration.m_iTicksDone == 0))
+        // The time since the last period boundary, in single precision; a
+        // period that is not above 0 has no boundaries.
+        float fElapsed = m_fDuration - m_fCurrentDuration;
+        const float fPeriod = kAlteration.m_fTimer;
+        // A period too small to change the time, or to be walked in a
+        // bounded number of subtractions, ends the walk.
+        constexpr int MAX_PERIODS = 1 << 20;
+        for (int i = 0; i < MAX_PERIODS && fPeriod > 0.0f && fPeriod <= fElapsed; ++i)
+        {
+            const float fNext = fElapsed - fPeriod;
+            if (fNext == fElapsed)
+                break;
+            fElapsed = fNext;
+        }
+        if (!(fElapsed <= TICK_WINDOW || m_bInit))
             continue;
         ++kAlteration.m_iTicksDone;
         const float fValue = GetRandSync("StateFX::ApplyDamage", kAlteration.m_fDgMin, kAlteration.m_fDgMax);
         kCharacter.TakeDamage(fValue, kAlteration.m_iDamageType, HIT_NORMAL, m_kLauncher.Get(), nullptr, false, true);
+        m_bInit = false;
         if (kCharacter.HasNoLife())
             return;
     }

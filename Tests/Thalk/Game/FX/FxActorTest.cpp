@@ -1,0 +1,681 @@
+#include "FxActorFixture.h"
+
+#include "Thalk/Game/Actors/Match/FX/FXInstant.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Actors/Match/FX/FXProjectile.h"
+#include "Thalk/Game/Actors/Match/FX/FXSmall.h"
+#include "Thalk/Game/Actors/Match/FX/FXZone.h"
+#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using CharacterTest::BonusState;
+using CharacterTest::StateFxElement;
+using FxActorTest::CFxActorFixture;
+using Thalk::CCharacter;
+
+const std::string SLOW = StateFxElement("Slow", "Reduction", BonusState("VD", -1));
+const std::string WEAK = StateFxElement("Weak", "Reduction", BonusState("Ar", -1));
+
+std::string PoisonElement(const std::string& strFamily)
+{
+    return StateFxElement(
+        "Poison", strFamily,
+        "<State><Dg><DgMin>3</DgMin><DgMax>5</DgMax><DamageType>Pure</DamageType><Timer>1</Timer></Dg>"
+        "</State>");
+}
+
+class FxActor : public CFxActorFixture
+{
+};
+
+// A trap that counts its deaths.
+class CTestTrap : public CCharacter
+{
+    SDK_CLASS_DESC(CTestTrap, CCharacter)
+
+public:
+    void OnDeath(CCharacter* pKiller) override
+    {
+        ++m_iDeaths;
+        CCharacter::OnDeath(pKiller);
+    }
+    int m_iDeaths = 0;
+};
+
+TEST_F(FxActor, GiveDamageDrawsOneDurationForEveryStateThenTheDamage)
+{
+    ASSERT_TRUE(LoadStateFx(SLOW + WEAK));
+    CCharacter* pLauncher = Place(1.0f, 1.0f);
+    CCharacter* pTarget = Place(3.0f, 1.0f);
+    ASSERT_TRUE(pLauncher && pTarget);
+    Thalk::FX& kFx = MakeFx("Curse");
+    AddStateEntry(kFx, "Slow", 2.0f, 4.0f);
+    AddStateEntry(kFx, "Weak", 7.0f, 9.0f, false, "Launcher");
+    kFx.m_fDgMin = 5.0f;
+    kFx.m_fDgMax = 10.0f;
+    kFx.m_iType = Thalk::DAMAGE_PURE;
+    ASSERT_NE(LaunchOn<Thalk::FXInstantResult>(kFx, pLauncher, pTarget), nullptr);
+    const float fDuration = Predict(0, 2.0f, 4.0f);
+    const float fDamage = Predict(1, 5.0f, 10.0f);
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    Step();
+
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor"),
+              (std::vector<std::string>{
+                  Sdk::Format("GetRandSync (FXActor::GiveDamage-1) - Min : 2.000000 Max : 4.000000 - Value :%3.6f",
+                              static_cast<double>(fDuration)),
+                  Sdk::Format("GetRandSync (FXActor::GiveDamage-2) - Min : 5.000000 Max : 10.000000 - Value :%3.6f",
+                              static_cast<double>(fDamage))}));
+    ASSERT_TRUE(Carries(*pTarget, "Slow"));
+    EXPECT_EQ(pTarget->GetStateFxMap().at("Slow")->m_fCurrentDuration, fDuration);
+    EXPECT_TRUE(Carries(*pLauncher, "Weak")) << "\"Launcher\" gives the state to the launcher";
+    EXPECT_FALSE(Carries(*pTarget, "Weak"));
+    EXPECT_FLOAT_EQ(pTarget->GetLife(), 200.0f - fDamage);
+}
+
+TEST_F(FxActor, AZeroDamageRollIsDrawnButHurtsNobodyAndANullDefinitionDoesNothing)
+{
+    CCharacter* pTarget = Place(3.0f, 1.0f);
+    ASSERT_NE(pTarget, nullptr);
+    Thalk::FX& kFx = MakeFx("Nothing");
+    ASSERT_NE(LaunchOn<Thalk::FXInstantResult>(kFx, nullptr, pTarget), nullptr);
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    Step();
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-2) - Min : 0.000000 Max : 0.000000").size(), 1u);
+    EXPECT_EQ(pTarget->GetLife(), 200.0f);
+
+    Thalk::FXActor kBare;
+    InStep([&] { kBare.GiveDamage(pTarget); });
+    EXPECT_EQ(pTarget->GetLife(), 200.0f);
+}
+
+TEST_F(FxActor, ANegativeManaDamageGivesManaUpToTheMaximum)
+{
+    CCharacter* pTarget = Place(3.0f, 1.0f, Thalk::KIND_MONSTER, 200.0f, 100.0f);
+    ASSERT_NE(pTarget, nullptr);
+    pTarget->SetMana(95.0f);
+    Thalk::FX& kFx = MakeFx("ManaGift");
+    kFx.m_fManaDgMin = -10.0f;
+    kFx.m_fManaDgMax = -10.0f;
+    ASSERT_NE(LaunchOn<Thalk::FXInstantResult>(kFx, nullptr, pTarget), nullptr);
+    Step();
+    EXPECT_EQ(pTarget->GetMana(), 100.0f);
+}
+
+TEST_F(FxActor, AnOnOffFxEndsAtThePulseWhenManaRunsShortAndStillCharges)
+{
+    CCharacter* pLauncher = Place(2.0f, 2.0f, Thalk::KIND_MONSTER, 200.0f, 100.0f);
+    ASSERT_NE(pLauncher, nullptr);
+    pLauncher->SetBaseValue(Thalk::ATTRIBUTE_REGEN_V, 0.0f);
+    pLauncher->SetBaseValue(Thalk::ATTRIBUTE_REGEN_M, 0.0f);
+    pLauncher->SetMana(13.0f);
+    Thalk::FX& kFx = MakeFx("Aura");
+    kFx.m_iLaunchType = Thalk::FX::LAUNCH_ACTIVABLE_ON_OFF;
+    kFx.m_fManaCostDuringActivation = 5.0f;
+    kFx.m_fLifeCostDuringActivation = 2.0f;
+    auto* pAura = LaunchOn<Thalk::FXPassive>(kFx, pLauncher, pLauncher);
+    ASSERT_NE(pAura, nullptr);
+    Step(9);
+    EXPECT_EQ(pLauncher->GetMana(), 13.0f) << "no pulse before 0.5 s";
+    Step();
+    EXPECT_FALSE(pAura->IsFinished());
+    EXPECT_EQ(pLauncher->GetMana(), 8.0f);
+    EXPECT_EQ(pLauncher->GetLife(), 198.0f);
+    Step(10);
+    EXPECT_EQ(pLauncher->GetMana(), 3.0f);
+    EXPECT_FALSE(pAura->IsFinished());
+    Step(10);
+    EXPECT_TRUE(pAura->IsFinished()) << "3 mana left for a cost of 5";
+    EXPECT_EQ(pLauncher->GetMana(), 0.0f) << "charged all the same";
+    EXPECT_EQ(pLauncher->GetLife(), 194.0f);
+    Step();
+    EXPECT_TRUE(m_pMatch->GetFxActors().GetFxList().empty()) << "retired at the next object step";
+}
+
+TEST_F(FxActor, ProbaPicksSuccessUpToItsValueAndMakesNoRollAtZero)
+{
+    CCharacter* pLauncher = Place(1.0f, 1.0f);
+    CCharacter* pTarget = Place(3.0f, 1.0f);
+    ASSERT_TRUE(pLauncher && pTarget);
+    Thalk::FX& kFx = MakeFx("Gamble");
+    kFx.m_strSuccess = "Win";
+    kFx.m_strFailure = "Lose";
+    kFx.m_fProba = 30.0f;
+    EXPECT_EQ(Thalk::FXProba::ChooseNext(kFx, 30.0f), "Win");
+    EXPECT_EQ(Thalk::FXProba::ChooseNext(kFx, 30.5f), "Lose");
+
+    const float fRoll = Predict(1, 1.0f, 100.0f);
+    ASSERT_NE(LaunchOn<Thalk::FXProba>(kFx, pLauncher, pTarget), nullptr);
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    Step();
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXProba::GiveDamage) - Min : 1.000000 Max : 100.000000").size(), 1u);
+    EXPECT_EQ(m_kNeighbours.m_vstrLaunches,
+              (std::vector<std::string>{(fRoll <= 30.0f ? "null" : "null") + std::string(" on launcher")}))
+        << "the picked FX is launched on the launcher (neither name is a known FX here)";
+
+    Thalk::FX& kNever = MakeFx("Never");
+    kNever.m_strSuccess = "Win";
+    ASSERT_NE(LaunchOn<Thalk::FXProba>(kNever, pLauncher, pTarget), nullptr);
+    const std::size_t uiZero = m_host.m_vstrTurnLog.size();
+    Step();
+    EXPECT_TRUE(LinesFrom(uiZero, "GetRandSync (FXProba").empty());
+}
+
+TEST_F(FxActor, ARefusedPlacementMakesNoFurtherDraw)
+{
+    UseFloor(std::string(FLOOR_CELLS, '#'));
+    CCharacter* pLauncher = Place(2.0f, 2.0f);
+    CCharacter* pTarget = Place(4.0f, 2.0f);
+    ASSERT_TRUE(pLauncher && pTarget);
+    Thalk::FX& kSummon = MakeFx("Call");
+    kSummon.m_iEffectArea = 0;
+    kSummon.m_vkSummons.push_back({1.0f, Thalk::KIND_MONSTER, "Skeleton"});
+    ASSERT_NE(LaunchOn<Thalk::FXSummon>(kSummon, pLauncher, pTarget), nullptr);
+    Thalk::FX& kTeleport = MakeFx("Blink");
+    ASSERT_NE(LaunchOn<Thalk::Teleport>(kTeleport, pLauncher, pTarget), nullptr);
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    Step();
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXSummon::GiveDamage-1) - Min : -0.000000 Max : 0.000000").size(), 1u);
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXSummon::GiveDamage-2) - Min : -0.000000 Max : 0.000000").size(), 1u);
+    EXPECT_TRUE(LinesFrom(uiLog, "GetRandSync (FX::GetSummonedInfos)").empty());
+    EXPECT_EQ(m_pMatch->GetMonsters().size(), 2u);
+    EXPECT_EQ(pLauncher->GetLife(), 200.0f) << "no teleport, no cost";
+    EXPECT_EQ(pLauncher->GetPosition().x, 2.0f);
+}
+
+TEST_F(FxActor, ATeleportCostsHalfTheLifeThenHalfTheManaLeft)
+{
+    CCharacter* pLauncher = Place(1.25f, 1.25f, Thalk::KIND_MONSTER, 200.0f, 100.0f);
+    CCharacter* pTarget = Place(5.25f, 5.25f);
+    ASSERT_TRUE(pLauncher && pTarget);
+    pLauncher->SetMana(80.0f);
+    Thalk::FX& kFx = MakeFx("Blink");
+    ASSERT_NE(LaunchOn<Thalk::Teleport>(kFx, pLauncher, pTarget), nullptr);
+    Step(2);
+    EXPECT_EQ(pLauncher->GetLife(), 100.0f);
+    EXPECT_EQ(pLauncher->GetMana(), 40.0f);
+    EXPECT_EQ(pLauncher->GetFootprintPosition().x, 5.25f);
+    EXPECT_EQ(m_pGrid->GetCellAtPosition(1.25f, 1.25f, 1.0f), Thalk::CPathFind::CELL_FREE);
+}
+
+TEST_F(FxActor, MinesSnapToTheHalfUnitGridBySide)
+{
+    const struct
+    {
+        float m_fPoint;
+        float m_fMine;
+        float m_fExpected;
+    } akCases[] = {
+        {-0.3f, -0.3f, -0.25f}, {0.3f, 0.3f, 0.25f}, {0.1f, -0.1f, -0.25f},
+        {0.1f, 0.1f, 0.25f},    {1.2f, 1.2f, 1.25f}, {-1.2f, 5.0f, -1.25f},
+    };
+    for (const auto& kCase : akCases)
+    {
+        const NiPoint3 kSnapped = Thalk::FXMine::SnapPosition(NiPoint3(kCase.m_fPoint, kCase.m_fPoint, 0.0f),
+                                                              NiPoint3(kCase.m_fMine, kCase.m_fMine, 0.0f));
+        EXPECT_EQ(kSnapped.x, kCase.m_fExpected) << kCase.m_fPoint << " from " << kCase.m_fMine;
+        EXPECT_EQ(kSnapped.y, kCase.m_fExpected);
+    }
+}
+
+TEST_F(FxActor, AThirdMineOfTheCompetenceKillsTheLaunchersOldestTrap)
+{
+    CCharacter* pLauncher = Place(1.0f, 1.0f, Thalk::KIND_HERO);
+    ASSERT_NE(pLauncher, nullptr);
+    std::vector<CTestTrap*> vpMade;
+    m_kNeighbours.m_fnMakeTrap = [&](const NiPoint3& kPosition) -> CCharacter*
+    {
+        CTestTrap* pTrap = MakeThief<CTestTrap>(kPosition, Thalk::KIND_TRAP, 0);
+        InStep([&] { m_pMatch->AddTrap(pTrap, m_spScene, false); });
+        vpMade.push_back(pTrap);
+        return pTrap;
+    };
+    Thalk::FX& kFx = MakeFx("Mine");
+    kFx.m_strCompetence = "Mines";
+    for (float fX : {2.2f, 3.2f, 4.2f})
+    {
+        ASSERT_NE(LaunchAt<Thalk::FXMine>(kFx, pLauncher, NiPoint3(fX, 2.2f, 0.0f)), nullptr);
+        Step();
+    }
+    ASSERT_EQ(vpMade.size(), 3u);
+    EXPECT_EQ(vpMade[0]->GetPosition().x, 2.25f);
+    EXPECT_EQ(vpMade[0]->m_iDeaths, 1) << "the oldest of three, two allowed";
+    EXPECT_EQ(vpMade[1]->m_iDeaths, 0);
+    EXPECT_EQ(vpMade[2]->m_iDeaths, 0);
+}
+
+TEST_F(FxActor, AContinuousZoneHitsOnEntryThenEveryPeriodAndTakesItsStatesAtTheExit)
+{
+    ASSERT_TRUE(LoadStateFx(SLOW));
+    CCharacter* pLauncher = Place(1.0f, 1.0f, Thalk::KIND_HERO);
+    CCharacter* pMonster = Place(4.0f, 4.0f);
+    ASSERT_TRUE(pLauncher && pMonster);
+    Thalk::FX& kFx = MakeFx("Swamp");
+    kFx.m_iAffectedTarget = 2;
+    kFx.m_iEffectArea = 1;
+    kFx.m_fDgTimer = 1.0f;
+    kFx.m_fDuration = 10.0f;
+    AddStateEntry(kFx, "Slow", 30.0f, 30.0f, true);
+    ASSERT_NE(LaunchAt<Thalk::FXContinueZone>(kFx, pLauncher, NiPoint3(4.0f, 4.0f, 0.0f)), nullptr);
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    Step();
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-1)").size(), 1u) << "due on arrival";
+    EXPECT_TRUE(Carries(*pMonster, "Slow"));
+    EXPECT_FALSE(Carries(*pLauncher, "Slow")) << "an ally is not an enemy";
+    Step(19);
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-1)").size(), 1u);
+    Step();
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-1)").size(), 2u) << "one second later";
+    pMonster->PlaceAt(7.0f, 7.0f);
+    Step();
+    EXPECT_FALSE(Carries(*pMonster, "Slow")) << "its zone state left with it";
+    Step(40);
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-1)").size(), 2u) << "never after it left";
+}
+
+TEST_F(FxActor, AZoneEndingTakesItsStatesFromThoseStillInside)
+{
+    ASSERT_TRUE(LoadStateFx(SLOW));
+    CCharacter* pMonster = Place(4.0f, 4.0f);
+    ASSERT_NE(pMonster, nullptr);
+    Thalk::FX& kFx = MakeFx("Fog");
+    kFx.m_iEffectArea = 2;
+    kFx.m_fDgTimer = 5.0f;
+    kFx.m_fDuration = 0.5f;
+    AddStateEntry(kFx, "Slow", 30.0f, 30.0f, true);
+    ASSERT_NE(LaunchAt<Thalk::FXContinueZone>(kFx, nullptr, NiPoint3(4.0f, 4.0f, 0.0f)), nullptr);
+    Step();
+    EXPECT_TRUE(Carries(*pMonster, "Slow"));
+    Step(11);
+    EXPECT_TRUE(m_pMatch->GetFxActors().GetFxList().empty());
+    EXPECT_FALSE(Carries(*pMonster, "Slow"));
+}
+
+TEST_F(FxActor, ACrossingZoneSparesThoseInsideAtItsFirstStepAndHitsOnEachCrossing)
+{
+    CCharacter* pMonster = Place(4.0f, 4.0f);
+    ASSERT_NE(pMonster, nullptr);
+    Thalk::FX& kFx = MakeFx("Fence");
+    kFx.m_iEffectArea = 1;
+    kFx.m_fDuration = 10.0f;
+    ASSERT_NE(LaunchAt<Thalk::FXCrossZone>(kFx, nullptr, NiPoint3(4.0f, 4.0f, 0.0f)), nullptr);
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    Step(3);
+    EXPECT_TRUE(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-2)").empty());
+    pMonster->PlaceAt(7.0f, 7.0f);
+    Step();
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-2)").size(), 1u) << "walking out";
+    pMonster->PlaceAt(4.0f, 4.0f);
+    Step();
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-2)").size(), 2u) << "walking back in";
+}
+
+TEST_F(FxActor, ZonesCollectTrapsButNeverAcceptThemAndMapReachesEveryone)
+{
+    CCharacter* pLauncher = Place(1.0f, 1.0f, Thalk::KIND_HERO);
+    CCharacter* pFar = Place(7.5f, 7.5f);
+    CCharacter* pTrap = Place(2.0f, 2.0f, Thalk::KIND_TRAP);
+    ASSERT_TRUE(pLauncher && pFar && pTrap);
+    Thalk::FX& kFx = MakeFx("Quake");
+    kFx.m_iAffectedTarget = 5;
+    kFx.m_iEffectArea = 11;
+    auto* pZone = LaunchAt<Thalk::FXInstantZone>(kFx, pLauncher, NiPoint3(1.0f, 1.0f, 0.0f));
+    ASSERT_NE(pZone, nullptr);
+    std::vector<CCharacter*> vpAll;
+    struct CAll : Thalk::CZoneSelector::ICriterium
+    {
+        bool Accept(CCharacter*) override { return true; }
+    } kAll;
+    Thalk::CollectCharactersInRadius(vpAll, NiPoint3(1.0f, 1.0f, 0.0f), 2.0f, kAll);
+    EXPECT_EQ(vpAll, (std::vector<CCharacter*>{pLauncher, pTrap})) << "heroes, monsters, then traps";
+    EXPECT_FALSE(pZone->Accept(pTrap));
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    Step();
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-2)").size(), 2u) << "the launcher and the far one";
+}
+
+TEST_F(FxActor, ABlinkOutOfAZoneTakesItsStatesWhateverItsZoneState)
+{
+    ASSERT_TRUE(LoadStateFx(SLOW));
+    CCharacter* pLauncher = Place(4.0f, 4.0f, Thalk::KIND_HERO);
+    ASSERT_NE(pLauncher, nullptr);
+    Thalk::FX& kZone = MakeFx("Ring");
+    kZone.m_iEffectArea = 1;
+    kZone.m_fDgTimer = 5.0f;
+    AddStateEntry(kZone, "Slow", 30.0f, 30.0f, false);
+    ASSERT_NE(LaunchAt<Thalk::FXContinueZone>(kZone, pLauncher, NiPoint3(4.0f, 4.0f, 0.0f)), nullptr);
+    Step();
+    ASSERT_TRUE(Carries(*pLauncher, "Slow"));
+    Thalk::FX& kBlink = MakeFx("Jump");
+    ASSERT_NE(LaunchAt<Thalk::FXJsuisplusla_Jsuisla>(kBlink, pLauncher, NiPoint3(7.0f, 7.0f, 0.0f)), nullptr);
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    Step();
+    EXPECT_FALSE(Carries(*pLauncher, "Slow"));
+    EXPECT_EQ(LinesFrom(uiLog, "SetCurrentCommand (FXJsuisplusla_Jsuisla::OnAffect)").size(), 1u);
+}
+
+TEST_F(FxActor, ATargetLeavingEndsTheFxButADummyKeepsGoingAtItsLastPosition)
+{
+    CCharacter* pTarget = Place(3.0f, 3.0f);
+    ASSERT_NE(pTarget, nullptr);
+    Thalk::FX& kFx = MakeFx("Beam");
+    auto* pLink = LaunchOn<Thalk::FXLink>(kFx, nullptr, pTarget);
+    ASSERT_NE(pLink, nullptr);
+    Thalk::FXDummy* pDummy = nullptr;
+    InStep(
+        [&] {
+            pDummy =
+                m_pMatch->GetFxActors().CreateFXDummy(true, &kFx, m_spScene, true, NiPoint3(), FxActorTest::FX_MODEL);
+        });
+    ASSERT_NE(pDummy, nullptr);
+    pDummy->RaiseLifetime(5.0f);
+    pDummy->GetTarget().SetCharacter(pTarget);
+    pDummy->SetTargetKind(Thalk::FX_TARGET_OBJECT);
+    InStep([&] { m_pMatch->RemoveCharacter(pTarget, false, nullptr, true); });
+    EXPECT_TRUE(pLink->IsFinished());
+    EXPECT_FALSE(pDummy->IsFinished());
+    EXPECT_TRUE(pDummy->IsTargetLost());
+    EXPECT_EQ(pDummy->GetLastTargetPosition().x, 3.0f);
+    EXPECT_EQ(pDummy->GetTarget().GetCharacter(), nullptr);
+}
+
+TEST_F(FxActor, ALinkDamagesWhenItsTimerReachesThePeriod)
+{
+    CCharacter* pTarget = Place(3.0f, 3.0f);
+    ASSERT_NE(pTarget, nullptr);
+    Thalk::FX& kFx = MakeFx("Drain");
+    kFx.m_fDgTimer = 1.0f;
+    kFx.m_fDuration = 5.0f;
+    ASSERT_NE(LaunchOn<Thalk::FXLink>(kFx, nullptr, pTarget), nullptr);
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    Step(20);
+    EXPECT_TRUE(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-2)").empty());
+    Step();
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-2)").size(), 1u) << "timer at 1 s";
+    Step(20);
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-2)").size(), 1u);
+    Step();
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXActor::GiveDamage-2)").size(), 2u) << "a second later";
+}
+
+TEST_F(FxActor, APiercingProjectileHitsEachMonsterOnce)
+{
+    CCharacter* pFirst = Place(3.0f, 2.0f);
+    CCharacter* pSecond = Place(4.0f, 2.0f);
+    ASSERT_TRUE(pFirst && pSecond);
+    Thalk::FX& kFx = MakeFx("Spear");
+    kFx.m_fDuration = 2.0f;
+    auto* pSpear = Launch<Thalk::FXForwardProjectil>(
+        kFx, nullptr, NiPoint3(1.0f, 2.0f, 0.0f),
+        [](Thalk::FXActor& kActor)
+        {
+            kActor.GetOrigin().SetPoint(NiPoint3(1.0f, 2.0f, 0.0f));
+            kActor.SetTargetInfo({NiPoint2(2.0f, 0.0f), 1.0f, Thalk::DAMAGE_PURE, 1, 4.0f, 4.0f, 0.25f});
+            kActor.SetTargetKind(Thalk::FX_TARGET_PROJECTIL);
+        });
+    ASSERT_NE(pSpear, nullptr);
+    EXPECT_EQ(pSpear->GetDirection().x, 1.0f);
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    Step(30);
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXForwardProjectil::GetDamage)").size(), 2u) << "each once";
+    EXPECT_LT(pFirst->GetLife(), 200.0f);
+    EXPECT_EQ(pFirst->GetLife(), pSecond->GetLife());
+}
+
+TEST_F(FxActor, ATargetProjectileArrivesAfterItsDistanceAtSevenUnitsASecond)
+{
+    Thalk::FX& kFx = MakeFx("Bomb");
+    kFx.m_fHeightRatio = 0.25f;
+    auto* pBomb = Launch<Thalk::FXTargetProjectil>(kFx, nullptr, NiPoint3(),
+                                                   [](Thalk::FXActor& kActor)
+                                                   {
+                                                       kActor.GetOrigin().SetPoint(NiPoint3(0.5f, 1.0f, 0.0f));
+                                                       kActor.GetDestination().SetPoint(NiPoint3(7.5f, 1.0f, 0.0f));
+                                                       kActor.GetTarget().SetPoint(NiPoint3(7.5f, 1.0f, 0.0f));
+                                                   });
+    ASSERT_NE(pBomb, nullptr);
+    const float fStart = m_pMatch->GetMatchTime();
+    Step();
+    EXPECT_FLOAT_EQ(pBomb->GetEndTime() - fStart, 1.0f);
+    EXPECT_FLOAT_EQ(pBomb->GetHeightAt(fStart), 0.5f);
+    EXPECT_FLOAT_EQ(pBomb->GetHeightAt(fStart + 0.5f), 0.25f * 7.0f + 0.5f);
+    EXPECT_FLOAT_EQ(pBomb->GetHeightAt(fStart + 1.0f), 0.5f);
+    Step(20);
+    EXPECT_TRUE(pBomb->IsFinished());
+}
+
+TEST_F(FxActor, FinishedActorsPlayTheirFollowUpsAndLeaveTheirModelForTheResidueTime)
+{
+    CCharacter* pTarget = Place(3.0f, 3.0f);
+    ASSERT_NE(pTarget, nullptr);
+    Thalk::FX& kFx = MakeFx("Spark");
+    kFx.m_fDuration = 1.0f;
+    Thalk::CFxLaunchInfo kFollow;
+    kFollow.m_strFile = FxActorTest::FX_MODEL;
+    kFx.m_kSubFxInfos["Sparkle"] = kFollow;
+    auto* pSpark = LaunchOn<Thalk::FXInstantResult>(kFx, nullptr, pTarget);
+    ASSERT_NE(pSpark, nullptr);
+    pSpark->GetNextSubFx() = {"Missing", "Sparkle"};
+    Step();
+    EXPECT_TRUE(pSpark->IsFinished());
+    Step();
+    ASSERT_EQ(m_pMatch->GetFxActors().GetFxList().size(), 1u) << "the follow-up";
+    EXPECT_NE(Sdk::DynamicCast<Thalk::FXDummy>(m_pMatch->GetFxActors().GetFxList().front()), nullptr);
+    EXPECT_EQ(m_pMatch->GetFxActors().GetAfterEffectCount(), 1u);
+    Step(19);
+    EXPECT_EQ(m_pMatch->GetFxActors().GetAfterEffectCount(), 0u) << "the rest of its second";
+}
+
+TEST_F(FxActor, PeriodicStateDamageFallsWithinAWindowAfterEachBoundary)
+{
+    ASSERT_TRUE(LoadStateFx(PoisonElement("Malediction")));
+    CCharacter* pCharacter = Place(3.0f, 3.0f);
+    ASSERT_NE(pCharacter, nullptr);
+    InStep([&] { pCharacter->AddStateFX("Poison", 5.0f, false, false, 0, nullptr, 1); });
+    std::vector<int> viDamageSteps;
+    for (int iStep = 1; iStep <= 110; ++iStep)
+    {
+        const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+        InStep([&] { pCharacter->StepStateFX(static_cast<float>(STEP_MS)); });
+        if (!LinesFrom(uiLog, "GetRandSync (StateFX::ApplyDamage)").empty())
+            viDamageSteps.push_back(iStep);
+    }
+    // Elapsed time after step n is 0.05 n; a tick falls where it lies
+    // within 0.05 after a whole second (the first step always ticks).
+    ASSERT_GE(viDamageSteps.size(), 5u);
+    EXPECT_EQ(viDamageSteps.front(), 1);
+    for (std::size_t i = 1; i < viDamageSteps.size(); ++i)
+    {
+        const int iStep = viDamageSteps[i];
+        const int iBoundary = (iStep + 10) / 20 * 20;
+        EXPECT_TRUE(iStep == iBoundary || iStep == iBoundary + 1) << "step " << iStep;
+    }
+    EXPECT_LE(viDamageSteps.back(), 100) << "none once expired";
+}
+
+TEST_F(FxActor, AnAlterationOfUnknownDamageTypeNeverDrawsNorHurts)
+{
+    ASSERT_TRUE(LoadStateFx(StateFxElement(
+        "Odd", "Malediction",
+        "<State><Dg><DgMin>3</DgMin><DgMax>5</DgMax><DamageType>Odd</DamageType><Timer>1</Timer></Dg></State>")));
+    CCharacter* pCharacter = Place(3.0f, 3.0f);
+    ASSERT_NE(pCharacter, nullptr);
+    InStep([&] { pCharacter->AddStateFX("Odd", 5.0f, false, false, 0, nullptr, 1); });
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    for (int i = 0; i < 30; ++i)
+        InStep([&] { pCharacter->StepStateFX(static_cast<float>(STEP_MS)); });
+    EXPECT_TRUE(LinesFrom(uiLog, "GetRandSync (StateFX::ApplyDamage)").empty());
+    EXPECT_EQ(pCharacter->GetLife(), 200.0f);
+}
+
+TEST_F(FxActor, AFamilyImmunityStopsTheDamageButKeepsTheState)
+{
+    ASSERT_TRUE(LoadStateFx(PoisonElement("Malediction") +
+                            StateFxElement("Ward", "Divers",
+                                           "<State><SpecificState>ImmuneToMalediction</SpecificState></State>",
+                                           std::string(), 30.0f)));
+    CCharacter* pCharacter = Place(3.0f, 3.0f);
+    ASSERT_NE(pCharacter, nullptr);
+    InStep([&] { pCharacter->AddStateFX("Ward", 30.0f, false, false, 0, nullptr, 1); });
+    pCharacter->RefreshStateFXAlterations();
+    InStep([&] { pCharacter->AddStateFX("Poison", 5.0f, false, false, 0, nullptr, 1); });
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    for (int i = 0; i < 30; ++i)
+        InStep([&] { pCharacter->StepStateFX(static_cast<float>(STEP_MS)); });
+    EXPECT_TRUE(LinesFrom(uiLog, "GetRandSync (StateFX::ApplyDamage)").empty());
+    EXPECT_EQ(pCharacter->GetLife(), 200.0f);
+    EXPECT_TRUE(Carries(*pCharacter, "Poison"));
+}
+
+TEST_F(FxActor, RemovedStateRecordsAreFreedAtTheNextObjectStep)
+{
+    ASSERT_TRUE(LoadStateFx(SLOW));
+    CCharacter* pCharacter = Place(3.0f, 3.0f);
+    ASSERT_NE(pCharacter, nullptr);
+    InStep([&] { pCharacter->AddStateFX("Slow", 5.0f, false, false, 0, nullptr, 1); });
+    InStep([&] { pCharacter->RemoveStateFXNamed("Slow"); });
+    EXPECT_EQ(m_pMatch->GetFxActors().GetDeletedStateFxCount(), 1u);
+    Step();
+    EXPECT_EQ(m_pMatch->GetFxActors().GetDeletedStateFxCount(), 0u);
+}
+
+TEST_F(FxActor, TheTargetFilterTakesKindsTeamsAndImmunityIntoAccount)
+{
+    CCharacter* pHero = Place(1.0f, 1.0f, Thalk::KIND_HERO);
+    CCharacter* pMate = Place(2.0f, 1.0f, Thalk::KIND_HERO);
+    CCharacter* pFoe = Place(3.0f, 1.0f, Thalk::KIND_HERO);
+    CCharacter* pMonster = Place(4.0f, 1.0f, Thalk::KIND_MONSTER);
+    CCharacter* pCase = Place(5.0f, 1.0f, Thalk::KIND_CASE);
+    ASSERT_TRUE(pHero && pMate && pFoe && pMonster && pCase);
+    pHero->SetTeam(1);
+    pMate->SetTeam(1);
+    pFoe->SetTeam(2);
+    CCharacter* const apTargets[] = {pHero, pMate, pFoe, pMonster, pCase};
+    const struct
+    {
+        std::int32_t m_iFilter;
+        bool m_abAffected[5];
+    } akCases[] = {
+        {0, {true, true, false, false, false}},  {1, {false, true, false, false, false}},
+        {2, {false, false, true, true, false}},  {3, {true, true, true, true, false}},
+        {4, {false, false, true, true, false}},  {6, {false, true, true, true, false}},
+        {7, {true, false, false, false, false}}, {8, {false, false, false, false, false}},
+    };
+    for (const auto& kCase : akCases)
+    {
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(Thalk::FX::IsAffectedTarget(apTargets[i], pHero, kCase.m_iFilter), kCase.m_abAffected[i])
+                << "filter " << kCase.m_iFilter << " target " << i;
+    }
+    EXPECT_TRUE(Thalk::FX::IsAffectedTarget(pMonster, pMonster, 0)) << "monsters are friends of monsters";
+    EXPECT_TRUE(Thalk::FX::IsAffectedTarget(pHero, pMonster, 2));
+    EXPECT_TRUE(Thalk::FX::IsAffectedTarget(pCase, nullptr, 8)) << "anything without launcher";
+    pMate->SetLife(0.0f);
+    EXPECT_FALSE(Thalk::FX::IsAffectedTarget(pMate, pHero, 3)) << "never a dead target";
+}
+
+TEST_F(FxActor, AJumperLandsOnTheDestinationThenLaunchesTheResult)
+{
+    CCharacter* pJumper = Place(1.25f, 1.25f, Thalk::KIND_HERO);
+    ASSERT_NE(pJumper, nullptr);
+    Thalk::FX& kFx = MakeFx("Leap");
+    auto* pLeap = LaunchAt<Thalk::FXSautdansletas>(kFx, pJumper, NiPoint3(5.25f, 1.25f, 0.0f));
+    ASSERT_NE(pLeap, nullptr);
+    Step();
+    EXPECT_TRUE(pLeap->IsJumping());
+    EXPECT_EQ(pJumper->GetFootprintPosition().x, 5.25f) << "the landing cells are taken at once";
+    // The jump lasts 0.6 s; the actor is retired at the step after it ends.
+    Step(14);
+    EXPECT_TRUE(m_pMatch->GetFxActors().GetFxList().empty());
+    EXPECT_NEAR(pJumper->GetPosition().x, 5.25f, 0.001f);
+    EXPECT_EQ(m_kNeighbours.m_vstrLaunches, (std::vector<std::string>{"Sautdansletas_Result on area"}));
+
+    CCharacter* pDead = Place(2.25f, 4.25f, Thalk::KIND_HERO);
+    ASSERT_NE(pDead, nullptr);
+    auto* pLate = LaunchAt<Thalk::FXSautdansletas>(kFx, pDead, NiPoint3(5.25f, 4.25f, 0.0f));
+    ASSERT_NE(pLate, nullptr);
+    pDead->SetLife(0.0f);
+    Step();
+    EXPECT_TRUE(pLate->IsFinished());
+    EXPECT_FALSE(pLate->IsResultLaunched()) << "a dead jumper launches nothing";
+    Step();
+    EXPECT_EQ(m_kNeighbours.m_vstrLaunches.size(), 1u);
+}
+
+TEST_F(FxActor, StoppingALaunchersFxEndsThoseOfTheCategoriesInTheMask)
+{
+    CCharacter* pLauncher = Place(2.0f, 2.0f, Thalk::KIND_HERO);
+    ASSERT_NE(pLauncher, nullptr);
+    Thalk::FX& kAura = MakeFx("Aura");
+    kAura.m_iCategory = 3;
+    Thalk::FX& kOther = MakeFx("Other");
+    kOther.m_iCategory = 5;
+    ASSERT_NE(LaunchOn<Thalk::FXPassive>(kAura, pLauncher, pLauncher), nullptr);
+    ASSERT_NE(LaunchOn<Thalk::FXPassive>(kOther, pLauncher, pLauncher), nullptr);
+    InStep([&] { m_pMatch->GetFxActors().StopLauncherFX(pLauncher, 0x1c); });
+    ASSERT_EQ(m_pMatch->GetFxActors().GetFxList().size(), 1u);
+    EXPECT_EQ(m_pMatch->GetFxActors().GetFxList().front()->GetFx(), &kOther);
+}
+
+TEST_F(FxActor, TheManagersLaunchOnACharacterMakesTheActorsOfItsPhaseInTheMatch)
+{
+    CCharacter* pLauncher = Place(1.0f, 1.0f, Thalk::KIND_HERO);
+    CCharacter* pTarget = Place(3.0f, 1.0f);
+    ASSERT_TRUE(pLauncher && pTarget);
+    Thalk::FX& kFx = MakeFx("Zap");
+    kFx.m_fDgMin = 6.0f;
+    kFx.m_fDgMax = 6.0f;
+    kFx.m_iType = Thalk::DAMAGE_PURE;
+    Thalk::CFxLaunchInfo kMain;
+    kMain.m_strFile = FxActorTest::FX_MODEL;
+    kMain.m_bMain = true;
+    Thalk::CFxLaunchInfo kSpark;
+    kSpark.m_strFile = FxActorTest::FX_MODEL;
+    kFx.m_kSubFxInfos = {{"Main", kMain}, {"Spark", kSpark}};
+    kFx.m_kConcentrationSubFx = {"Main", "Spark"};
+    m_pMatch->GetFxActors().GetRegistry().Register<Thalk::FXInstantResult>("Zap");
+    bool bLaunched = false;
+    InStep(
+        [&]
+        {
+            bLaunched = Thalk::FXManager::GetInstance().LaunchOnCharacter(
+                Thalk::FXManager::PHASE_CONCENTRATION, pLauncher, &kFx, pLauncher->GetPosition(), pTarget);
+        });
+    EXPECT_TRUE(bLaunched);
+    const std::list<Thalk::FXActor*>& lpFx = m_pMatch->GetFxActors().GetFxList();
+    ASSERT_EQ(lpFx.size(), 2u) << "the main actor of the FX's class and a dummy for the other sub-effect";
+    EXPECT_NE(Sdk::DynamicCast<Thalk::FXInstantResult>(lpFx.front()), nullptr);
+    EXPECT_NE(Sdk::DynamicCast<Thalk::FXDummy>(lpFx.back()), nullptr);
+    EXPECT_EQ(lpFx.front()->GetTarget().GetCharacter(), pTarget) << "the parameter applied itself";
+    EXPECT_EQ(lpFx.front()->GetLauncher(), pLauncher);
+    Step();
+    EXPECT_LT(pTarget->GetLife(), 200.0f);
+}
+
+TEST_F(FxActor, ModelDurationsAreFoundByTheLowerCaseFileName)
+{
+    EXPECT_FLOAT_EQ(Thalk::GetModelDuration("Data/FX/Reservoir_FX/Aimant.NIF", 9.0f), 50.0f / 30.0f);
+    EXPECT_FLOAT_EQ(Thalk::GetModelDuration("pikes_area.nif", 9.0f), 0.7f);
+    EXPECT_EQ(Thalk::GetModelDuration("Data/FX/Unknown.nif", 9.0f), 9.0f);
+    EXPECT_EQ(Thalk::GetModelDuration("aimant", 9.0f), 9.0f) << "the extension is part of the key";
+}
+
+TEST_F(FxActor, TheMatchBuildsEveryClassOfTheTableByItsFxName)
+{
+    Thalk::CMatchFxActors::CRegistry kRegistry;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(Thalk::EFxActorClass::Count); ++i)
+        EXPECT_TRUE(
+            Thalk::RegisterFxActorClass(kRegistry, "Key" + std::to_string(i), static_cast<Thalk::EFxActorClass>(i)))
+            << i;
+    EXPECT_FALSE(Thalk::RegisterFxActorClass(kRegistry, "Other", Thalk::EFxActorClass::Count));
+    EXPECT_EQ(kRegistry.GetNbBuilders(), 16u);
+    EXPECT_EQ(Thalk::FXManager::GetInstance().GetActorCreator(), &m_pMatch->GetFxActors())
+        << "a running match makes the manager's launches";
+    EXPECT_NE(m_pMatch->GetFxActors().GetRegistry().GetBuilder("Sautdansletas"), nullptr)
+        << "the class table's names are registered";
+}
+
+} // namespace
