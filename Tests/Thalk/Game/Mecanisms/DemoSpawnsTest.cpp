@@ -271,6 +271,62 @@ TEST_F(DemoSpawns, AMonsterTakenBackFromTheHiddenOnesGetsANewId)
     EXPECT_EQ(std::count(pGroup->m_vpMembers.begin(), pGroup->m_vpMembers.end(), vpAfter[0]), 1);
 }
 
+// A patrol whose waypoint stands in a blocked square walks once to the
+// nearest cell it can reach, inside the waypoint's zone, and stands there:
+// its single-waypoint itinerary never gives it a new command, so it searches
+// no path again.
+TEST_F(DemoSpawns, APatrolThatArrivedWithinItsWaypointsZoneSearchesNoMorePaths)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    // The level's patrol walks on and searches at each waypoint: out of the count.
+    const std::vector<CMonster*> vpLevel = Monsters();
+    InStep(
+        [&]
+        {
+            for (CMonster* pMonster : vpLevel)
+                pMonster->Die(nullptr);
+        });
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    NiNodePtr spNode = new NiNode();
+    spNode->SetTranslate(NiPoint3(24.25f, 10.25f, 0.0f));
+    spNode->Update(0.0f);
+    auto* pWayPoint = static_cast<MecaWayPoint*>(
+        kManager.AddMecanism(std::make_unique<MecaWayPoint>(spNode, "TestWayPoint", MECA_WAY_POINT)));
+    CPathFind* pGrid = m_pMatch->GetPathFind();
+    ASSERT_NE(pGrid, nullptr);
+    pWayPoint->ComputeGridPosition(pGrid);
+    const std::unique_ptr<Sdk::CDataTree> spSettings(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+        nullptr, "<Meca><ItineraireID>9</ItineraireID><WPIndex>1</WPIndex></Meca>", false, false));
+    InStep([&] { ASSERT_TRUE(pWayPoint->Init(spSettings.get(), "")); });
+    const CPathCell kCell = pGrid->PlainCell(24.25f, 10.25f);
+    for (int32_t i = -1; i <= 1; ++i)
+        for (int32_t j = -1; j <= 1; ++j)
+            pGrid->SetCell(kCell.x + i, kCell.y + j, CPathFind::CELL_CLOSED_MECHANISM);
+    const int32_t iGroup = MonsterGroupManager::GetInstance().GetGroupId(9, 1);
+    InStep([&] { kManager.SpawnMonsters({"BigDaddy", "1", "30.25", "10.25", "0", std::to_string(iGroup), "0"}); });
+    ASSERT_EQ(Monsters().size(), vpLevel.size() + 1);
+    const CMonster* pMonster = Monsters().back();
+    const NiPoint2 kAt = pWayPoint->GetWorldPosition();
+    const auto Distance = [&]
+    { return std::hypot(pMonster->GetPosition().x - kAt.x, pMonster->GetPosition().y - kAt.y); };
+    ASSERT_GT(Distance(), pWayPoint->GetZone()) << "it starts outside the zone";
+
+    const std::string strSearch = "CCharacter::FindPath BigDaddy (0) PAS FX";
+    Step(200);
+    EXPECT_GT(CountTurnLog(strSearch), 0) << "it searched its way there";
+    EXPECT_LE(Distance(), pWayPoint->GetZone());
+    EXPECT_GT(Distance(), 0.45f) << "the waypoint itself cannot be reached";
+    EXPECT_TRUE(pMonster->GetPath().empty()) << "its walk is over";
+    const NiPoint3 kStanding = pMonster->GetPosition();
+    m_host.m_vstrTurnLog.clear();
+    Step(100);
+    EXPECT_EQ(CountTurnLog(strSearch), 0);
+    EXPECT_GT(CountTurnLog("SetCurrentCommand (CMonsterPatrol::StepAI_Normal) Name : BigDaddy"), 0)
+        << "its group's waypoint is asked for all along";
+    EXPECT_EQ(pMonster->GetPosition().x, kStanding.x);
+    EXPECT_EQ(pMonster->GetPosition().y, kStanding.y);
+}
+
 TEST_F(DemoSpawns, TheMonstersAreInTheTurnChecksum)
 {
     ASSERT_NE(m_pMatch, nullptr);

@@ -220,6 +220,10 @@ public:
 
     // Movement and orientation.
     void RequestPath(const NiPoint3& kTarget);
+    // When the command, the blocked flag and the attack range call for no new
+    // search: whether the path in hand still leads to the target (a path that
+    // ends within 1.0 of it).
+    virtual bool KeepsPath(const NiPoint3& kTarget) const;
     void FindPath();
     // Takes a searched path (the last steps of FindPath): a first waypoint
     // behind the character is dropped; without a path the character stops.
