@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -333,5 +334,62 @@ TEST_F(DemoSpawns, TheMonstersAreInTheTurnChecksum)
     const std::uint32_t uiBefore = m_pMatch->ComputeChecksum();
     Monsters()[0]->SetLife(1.0f);
     EXPECT_NE(m_pMatch->ComputeChecksum(), uiBefore);
+}
+} // namespace
+namespace
+{
+// The corridor of Demo_Tokyo joins the two rooms; its door's area stands
+// across it, closed at load by the switch's link.
+using DemoCorridor = DemoSpawns;
+
+// The cells of the column from the row up to the first wall (or the grid's edge).
+std::vector<int32_t> ColumnToWall(const CPathFind& kGrid, int32_t i, int32_t j, int32_t iStep)
+{
+    std::vector<int32_t> viValues;
+    for (; j >= 0 && j < kGrid.GetHeight() && kGrid.GetBaseCell(i, j) != CPathFind::CELL_BLOCKED; j += iStep)
+        viValues.push_back(kGrid.GetBaseCell(i, j));
+    return viValues;
+}
+
+TEST_F(DemoCorridor, TheClosedDoorBlocksTheCorridorFromWallToWallAndOpensItWhole)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    const CPathFind* pGrid = m_pMatch->GetPathFind();
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    const CMecanism* pDoor = kManager.FindMecanism("Door");
+    const CMecanism* pArea = kManager.FindMecanism("Door_Area");
+    ASSERT_TRUE(pGrid && pDoor && pArea);
+    EXPECT_EQ(pDoor->GetState(), MECA_DOOR_CLOSE);
+    const NiPoint3& kAreaAt = pArea->GetNode()->GetWorldTranslate();
+    EXPECT_EQ(pArea->GetCells().m_kOwnCell, pGrid->PlainCell(kAreaAt.x, kAreaAt.y)) << "the cell under its node";
+    const std::vector<CPathCell> vkCells = pArea->GetFootprintCells();
+    ASSERT_EQ(vkCells.size(), 12u);
+    // Each column of the passage: blocked from its lowest to its highest
+    // cell, with the corridor's walls right below and right above.
+    std::set<int32_t> kColumns;
+    for (const CPathCell& kCell : vkCells)
+        kColumns.insert(kCell.x);
+    ASSERT_EQ(kColumns.size(), 2u) << "two cells thick";
+    for (const int32_t i : kColumns)
+    {
+        int32_t iLow = INT32_MAX, iHigh = INT32_MIN;
+        for (const CPathCell& kCell : vkCells)
+        {
+            if (kCell.x != i)
+                continue;
+            iLow = std::min(iLow, kCell.y);
+            iHigh = std::max(iHigh, kCell.y);
+            EXPECT_EQ(pGrid->GetBaseCell(kCell.x, kCell.y), CPathFind::CELL_CLOSED_MECHANISM) << i << "," << kCell.y;
+        }
+        EXPECT_EQ(pGrid->GetBaseCell(i, iLow - 1), CPathFind::CELL_BLOCKED) << "no free row under the door";
+        EXPECT_EQ(pGrid->GetBaseCell(i, iHigh + 1), CPathFind::CELL_BLOCKED) << "no free row over the door";
+        EXPECT_EQ(ColumnToWall(*pGrid, i, iLow, 1).size(), 6u) << "the corridor is six cells wide";
+    }
+    EXPECT_TRUE(m_game.LogHas("MecaDoor Door closed: 0 of the 12 cells of Door_Area free"));
+
+    InStep([&] { kManager.SetMecaState("Door", MECA_DOOR_OPEN, nullptr); });
+    for (const CPathCell& kCell : vkCells)
+        EXPECT_EQ(pGrid->GetBaseCell(kCell.x, kCell.y), CPathFind::CELL_FREE) << kCell.x << "," << kCell.y;
+    EXPECT_TRUE(m_game.LogHas("MecaDoor Door open: 12 of the 12 cells of Door_Area free"));
 }
 } // namespace

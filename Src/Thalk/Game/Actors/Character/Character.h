@@ -207,7 +207,7 @@ public:
     // FX launches (CharacterFxLaunch.cpp).
     bool CanLaunchFx() const;
     bool IsTargetInThrowRange() const;
-    // Within this distance of a mecanism's grid point a character may use it.
+    // Within this distance of the centre of a mecanism's own cell a character may use it.
     static constexpr float NEAR_MECANISM_DISTANCE = 1.0f;
     bool IsNearMecanism(const CMecanism* pMecanism) const;
     void LaunchFxIncantation(const FX* pFx, CCharacter* pTarget, CMecanism* pMecanism);
