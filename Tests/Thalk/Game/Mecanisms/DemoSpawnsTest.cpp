@@ -76,7 +76,26 @@ protected:
         m_game.SetStepping(false);
     }
 
+    // A spawn zone at the point, in the manager's list, read from its settings.
+    MecaSpawnZone* AddZone(const std::string& strName, const NiPoint3& kAt, const std::string& strSettings)
+    {
+        NiNodePtr spNode = new NiNode();
+        spNode->SetTranslate(kAt);
+        spNode->Update(0.0f);
+        // The zone refers to its node, which the level scene would hold.
+        m_vspNodes.push_back(spNode);
+        auto* pZone = static_cast<MecaSpawnZone*>(CMecanismManager::GetInstance().AddMecanism(
+            std::make_unique<MecaSpawnZone>(spNode, strName, MECA_SPAWN_ZONE)));
+        const std::unique_ptr<Sdk::CDataTree> spSettings(
+            Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, strSettings, false, false));
+        bool bOk = false;
+        InStep([&] { bOk = pZone->Init(spSettings.get(), ""); });
+        EXPECT_TRUE(bOk) << strSettings;
+        return pZone;
+    }
+
     std::filesystem::path m_previous;
+    std::vector<NiNodePtr> m_vspNodes;
 };
 
 // The second zone spawns its two patrol monsters at load; their group walks
@@ -142,18 +161,11 @@ TEST_F(DemoSpawns, AMonsterDiesWithItsElementsDeathActions)
     ASSERT_NE(m_pMatch, nullptr);
     CMecanismManager& kManager = CMecanismManager::GetInstance();
     auto* pProbe = static_cast<CProbe*>(kManager.AddMecanism(std::make_unique<CProbe>(nullptr, "Probe", MECA_DOOR)));
-    NiNodePtr spNode = new NiNode();
-    spNode->SetTranslate(NiPoint3(25.0f, 10.0f, 0.0f));
-    spNode->Update(0.0f);
-    auto* pZone = static_cast<MecaSpawnZone*>(
-        kManager.AddMecanism(std::make_unique<MecaSpawnZone>(spNode, "TestZone", MECA_SPAWN_ZONE)));
-    const std::unique_ptr<Sdk::CDataTree> spSettings(Sdk::CDataTreeFile::GetInstance().LoadFromString(
-        nullptr,
+    MecaSpawnZone* pZone = AddZone(
+        "TestZone", NiPoint3(25.0f, 10.0f, 0.0f),
         "<Meca><SpawnList><Element><Name>BigDaddy</Name><Number>1</Number><ActionOnDeath><Action><Name>SetState</Name>"
         "<Target>Probe</Target><ParamList><Param>Door_Open</Param></ParamList></Action></ActionOnDeath></Element>"
-        "</SpawnList></Meca>",
-        false, false));
-    InStep([&] { ASSERT_TRUE(pZone->Init(spSettings.get(), "")); });
+        "</SpawnList></Meca>");
     ASSERT_EQ(m_pMatch->GetMonsters().size(), 3u);
     CMonster* pMonster = Monsters().back();
     EXPECT_EQ(kManager.GetActionListByHandle(pMonster->GetDeathActions()),
@@ -326,6 +338,51 @@ TEST_F(DemoSpawns, APatrolThatArrivedWithinItsWaypointsZoneSearchesNoMorePaths)
         << "its group's waypoint is asked for all along";
     EXPECT_EQ(pMonster->GetPosition().x, kStanding.x);
     EXPECT_EQ(pMonster->GetPosition().y, kStanding.y);
+}
+
+// A zone element named "Hero" asks for the default hero: a Wizard of team 1
+// with an empty inventory, each on its own free cell near the zone; "hero"
+// names a monster, and a request of another length makes nobody.
+TEST_F(DemoSpawns, AHeroElementMakesTheDefaultHeroOnAFreeCellNearTheZone)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    MecaSpawnZone* pZone =
+        AddZone("HeroZone", NiPoint3(25.0f, 10.0f, 0.0f),
+                "<Meca><InitSpawn>0</InitSpawn><SpawnList><Element><Name>Hero</Name><Number>5</Number></Element>"
+                "<Element><Name>hero</Name><Number>1</Number></Element></SpawnList></Meca>");
+    const std::size_t uiHeroes = m_pMatch->GetHeroes().size();
+    const std::size_t uiMonsters = m_pMatch->GetMonsters().size();
+    InStep([&] { pZone->Spawn(); });
+    InStep([&] { pZone->Spawn(); });
+    EXPECT_EQ(m_pMatch->GetMonsters().size(), uiMonsters) << "no monster is named \"hero\"";
+    EXPECT_TRUE(m_game.LogHas("Unable to find the Monsterhero"));
+    ASSERT_EQ(m_pMatch->GetHeroes().size(), uiHeroes + 2) << "one hero a request, whatever its count";
+    const CPathFind* pGrid = m_pMatch->GetPathFind();
+    std::set<std::pair<int32_t, int32_t>> kCells;
+    for (auto it = std::next(m_pMatch->GetHeroes().begin(), static_cast<std::ptrdiff_t>(uiHeroes));
+         it != m_pMatch->GetHeroes().end(); ++it)
+    {
+        const auto* pHero = Sdk::DynamicCast<CHero>(*it);
+        ASSERT_NE(pHero, nullptr);
+        EXPECT_EQ(pHero->GetName(), CMecanismManager::DEFAULT_HERO_CLASS);
+        EXPECT_EQ(pHero->GetTeam(), TEAM_1);
+        const NiPoint3 kAt = pHero->GetPosition();
+        EXPECT_LT(std::hypot(kAt.x - 25.0f, kAt.y - 10.0f), 2.0f);
+        const CPathCell kCell = pGrid->PlainCell(kAt.x, kAt.y);
+        EXPECT_EQ(pGrid->GetBaseCell(kCell.x, kCell.y), CPathFind::CELL_TAKEN) << "its cell is held";
+        kCells.insert({kCell.x, kCell.y});
+        for (int32_t i = 0; i < pHero->GetItems().GetCount(); ++i)
+            EXPECT_EQ(pHero->GetItems().GetItemId(i), -1) << "no item in slot " << i;
+    }
+    EXPECT_EQ(kCells.size(), 2u) << "each on its own cell";
+    EXPECT_TRUE(m_game.LogHas("MecaManager : default Wizard hero at"));
+
+    InStep([&] { kManager.SpawnDefaultHero({"Hero", "1", "25", "10", "0", "0"}); });
+    EXPECT_EQ(m_pMatch->GetHeroes().size(), uiHeroes + 2);
+    // Heroes without a player stand in the match as the others do.
+    Step(20);
+    EXPECT_EQ(m_pMatch->GetHeroes().size(), uiHeroes + 2);
 }
 
 TEST_F(DemoSpawns, TheMonstersAreInTheTurnChecksum)
