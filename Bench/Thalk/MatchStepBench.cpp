@@ -172,11 +172,10 @@ public:
         }
         const std::unique_ptr<Sdk::CDataTree> spLinks(Parse(strLinks + "</MecaLinks>"));
         const bool bLinks = kManager.ParseLinks(spLinks.get(), "");
-        const std::int32_t iGroup = Thalk::MonsterGroupManager::GetInstance().GetGroupId(1, 1);
         const int iLevelMonsters = static_cast<int>(m_pMatch->GetMonsters().size());
         for (int i = iLevelMonsters; i < iMonsters; ++i)
         {
-            if (!m_pMatch->CreateMonsterByName("BigDaddy", RoomPoint(i, true), iGroup, 0))
+            if (!m_pMatch->CreateMonsterByName("BigDaddy", RoomPoint(i, true), PatrolGroup(i), 0))
                 break;
         }
         m_game.SetStepping(false);
@@ -195,6 +194,14 @@ public:
     }
 
     static std::string MecanismName(int i) { return "BenchMeca" + std::to_string(i); }
+    // The patrol is spread over the groups that start at each of the level
+    // itinerary's four waypoints, so that each group fits in its waypoint's
+    // zone and walks on.
+    static std::int32_t PatrolGroup(int iMonster)
+    {
+        return Thalk::MonsterGroupManager::GetInstance().GetGroupId(1, 1 + iMonster % PATROL_GROUPS);
+    }
+    static constexpr int PATROL_GROUPS = 4;
     // The links watch the switches and sensors from this one on and act on
     // the switches from the other, which no condition names: a pull sets
     // off its links once, never a chain.
@@ -306,15 +313,28 @@ void BM_MatchStepWithALevelsMechanisms(benchmark::State& kState)
         kScene.PullSwitch(CMatchScene::WATCHED + 2 * (iStep++ % 50));
         kScene.Step();
     }
+    // The patrol walks on: its groups' waypoints change as they go.
+    std::vector<const Thalk::MonsterGroupManager::SGroup*> vpGroups;
+    for (int i = 0; i < CMatchScene::PATROL_GROUPS; ++i)
+        vpGroups.push_back(Thalk::MonsterGroupManager::GetInstance().GetGroup(CMatchScene::PatrolGroup(i)));
+    std::vector<const void*> vpWayPoints(vpGroups.size(), nullptr);
+    int iWayPoints = 0;
     for (auto _ : kState)
     {
         kScene.PullSwitch(CMatchScene::WATCHED + 2 * (iStep++ % 50));
         kScene.Step();
+        for (std::size_t i = 0; i < vpGroups.size(); ++i)
+        {
+            const void* pWayPoint = vpGroups[i] ? vpGroups[i]->m_pWayPoint : nullptr;
+            iWayPoints += pWayPoint != vpWayPoints[i] ? 1 : 0;
+            vpWayPoints[i] = pWayPoint;
+        }
     }
     const Thalk::CMecanismManager& kManager = Thalk::CMecanismManager::GetInstance();
     kState.counters["mecanisms"] = static_cast<double>(kManager.GetCount());
     kState.counters["links"] = static_cast<double>(kManager.GetLinks().GetLinks().size());
     kState.counters["monsters"] = static_cast<double>(kScene.GetMatch()->GetMonsters().size());
+    kState.counters["waypoints_passed"] = iWayPoints;
     kState.counters["pending_at_end"] = static_cast<double>(kManager.GetLinks().GetPendingActions().size());
 }
 BENCHMARK(BM_MatchStepWithALevelsMechanisms)->Arg(60)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2000);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Demo_Tokyo launched directly with two heroes a team and the committed fight
-# script: the heroes are launched at their teams' spawn points, the Thief of
-# team 2 pulls the switch that opens the corridor's door, three heroes buy a
+# script: the heroes are launched at their teams' spawn points, the
+# Executioner of team 1 pulls the switch that opens the corridor's door, three heroes buy a
 # competence and cast it (the Wizard's Fireball through its incantation, the
 # Thief's PoisonBlade through the jinx state to its launch), the pairs
 # exchange blows across the corridor, each landing at half the hit period,
@@ -40,7 +40,7 @@ done
 # The script names the switch by its place in the mechanism list.
 [ "$(grep -o 'MecaManager : created [^ ]* ([A-Za-z]*)' "$LOG" | sed -n 8p)" = "MecaManager : created Switch (Switch)" ] ||
     fail "the switch is no longer the eighth mechanism the script orders to use"
-for line in "CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : Thief (2)" \
+for line in "CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : Executioner (1)" \
     "SetCurrentCommand (CHero::ReceiveCommandHit-1) Name : Thief (2)" \
     "SetCurrentCommand (CHero::ReceiveCommandUseFx-1) Name : Wizard 0" \
     "ChangeStateAndSetFx<CCharacterStateIncantation> (CCharacterState::CheckWishedState) - Name : Wizard 0" \

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Demo_Tokyo launched directly, headless: a Thief of team 2 is ordered to use
+# Demo_Tokyo launched directly, headless: a Thief of team 1 is ordered to use
 # the mechanism "Switch" by its index in the mechanism list (found from the
-# log's creation lines); the switch stands on the blue side of the corridor's
-# door, which is closed at load, so the Thief walks to it from the blue room,
+# log's creation lines); the switch stands on the red side of the corridor's
+# door, which is closed at load, so the Thief walks to it from the red room,
 # works it for its use time and the manager operates it. Two runs with the
 # same seed write the same checksums.
 # Usage: HeroPullsTheSwitch.sh <program> <project root>
@@ -26,7 +26,7 @@ index=$(grep -o 'MecaManager : created [^ ]* ([A-Za-z]*)' "$WORK/probe/out" | gr
     cut -d: -f1)
 [ -n "$index" ] || fail "the probe run did not create the switch"
 # The list counts from 0; a use order past the list is dropped.
-printf 'player 1 Thief 2\n2 1 order 11 %d\n2 0 order 11 4294967295\n300 quit\n' $((index - 1)) > "$WORK/pull.txt"
+printf 'player 1 Thief 1\n2 1 order 11 %d\n2 0 order 11 4294967295\n300 quit\n' $((index - 1)) > "$WORK/pull.txt"
 
 run first pull.txt &
 first=$!

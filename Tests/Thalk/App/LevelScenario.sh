@@ -4,6 +4,8 @@
 # prefixes, every mechanism created and initialised, the links evaluated at
 # load (the else actions once), the heroes on free cells near their team's
 # spawn point and the spawn zone's monsters walking their itinerary; the
+# Wizard of team 1 pulls the switch on the red side of the corridor's door,
+# the door opens two seconds later and frees the cells of its passage; the
 # Thief takes the treasure, carries it into team 1's finish zone and the
 # round ends for team 1. Two runs with the same seed write the same
 # checksums and turn logs.
@@ -51,6 +53,15 @@ done
 
 grep -qF "SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Wizard (0)" "$TURNS" ||
     fail "the Wizard did not take the use order"
+# The Wizard works the switch for its use time, then the link opens the door
+# 2.0 s (40 steps) after the switch turned on, and the passage is free.
+[ "$(grep -c "CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : Wizard (0)" "$TURNS")" -eq 1 ] ||
+    fail "the Wizard did not pull the switch exactly once"
+on=$(sed -n 's/.*MecaManager : Switch Switch_Off -> Switch_On at step \([0-9]*\)$/\1/p' "$LOG")
+open=$(sed -n 's/.*MecaManager : Door Door_Close -> Door_Open at step \([0-9]*\)$/\1/p' "$LOG")
+[ -n "$on" ] && [ -n "$open" ] && [ "$open" -eq $((on + 40)) ] ||
+    fail "the door did not open 40 steps after the switch (switch at ${on:-none}, door at ${open:-none})"
+grep -qF "MecaDoor Door open: 12 of the 12 cells of Door_Area free" "$LOG" || fail "the open door left cells blocked"
 [ "$(grep -c "ReceiveCommandTargetThrowableActor" "$TURNS")" -eq 1 ] || fail "not exactly one take order taken"
 grep -qF "SetCurrentCommand (CHero::ReceiveCommandTargetThrowableActor-1) Name : Thief (1)" "$TURNS" ||
     fail "the Thief did not take the take order"

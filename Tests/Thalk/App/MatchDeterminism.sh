@@ -3,7 +3,9 @@
 # script: the log shows the ground, the grid, the mechanisms, the three heroes
 # of team 1 launched at their spawn point and the start; the heroes head for
 # the blue room and the corridor's closed door (its switch is never pulled)
-# stops them, while the spawn zone's patrol walks its waypoints; two runs with
+# stops them: the Wizard ordered into the room finds no way, the two others
+# walk the corridor up to the door; meanwhile the spawn zone's patrol walks
+# its waypoints; two runs with
 # the same seed write byte-identical checksum files and turn logs, and a run
 # with another seed writes another turn log.
 # Usage: MatchDeterminism.sh <program> <project root>
@@ -53,17 +55,17 @@ for meca in "FinishRed (FinishZone)" "FinishBlue (FinishZone)" "CowCannon (CowCa
 done
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"
 
-# No hero passes the closed door, whose passage starts at x = 16; the first
-# one walks into the corridor (x from 12) up to it.
+# No hero passes the closed door, whose passage starts at x = 15.5; the
+# first one walks into the corridor (x from 12) up to it.
 heroes=0
 furthest=0
 while read -r name x; do
     heroes=$((heroes + 1))
-    awk -v x="$x" 'BEGIN { exit !(x < 16.0) }' || fail "$name passed the closed door to x = $x"
+    awk -v x="$x" 'BEGIN { exit !(x < 15.5) }' || fail "$name passed the closed door to x = $x"
     furthest="$(awk -v x="$x" -v f="$furthest" 'BEGIN { print (x > f ? x : f) }')"
 done < <(sed -n 's/^[ |]*Hero \([A-Za-z]*\) ([0-9]*) at \([-0-9.]*\) .*/\1 \2/p' "$LOG")
 [ "$heroes" -eq 3 ] || fail "the log names $heroes heroes at the end"
-awk -v f="$furthest" 'BEGIN { exit !(f > 12.0) }' || fail "no hero walked up to the door (furthest x = $furthest)"
+awk -v f="$furthest" 'BEGIN { exit !(f > 14.0) }' || fail "no hero walked up to the door (furthest x = $furthest)"
 
 [ "$(wc -l < "$WORK/first/checksums.txt")" -eq 290 ] || fail "not one checksum a step"
 [ "$(cut -d' ' -f2 "$WORK/first/checksums.txt" | sort -u | wc -l)" -gt 100 ] || fail "the checksums do not follow the walk"
@@ -79,6 +81,8 @@ goto_turns="$(sed -n 's/^\[Turn *\([0-9]*\)\] SetCurrentCommand (CHero::ReceiveC
 [ "$(echo "$goto_turns" | wc -l)" -eq 1 ] && [ "$goto_turns" -gt "$seed_turn" ] ||
     fail "the go-to orders did not run together at one turn end after the seed (turns: $goto_turns)"
 [ "$(grep -c "ReceiveCommandGotoPos" "$WORK/first/turns.txt")" -eq 3 ] || fail "a hostile order was taken"
+grep -qF "SetCurrentCommand (CCharacter::FindPath) Wizard (0)" "$WORK/first/turns.txt" ||
+    fail "the Wizard found a way through the closed door"
 grep -qF "SetCurrentCommand (CMonsterPatrol::StepAI_Normal) Name : BigDaddy (0)" "$WORK/first/turns.txt" ||
     fail "the spawn zone's patrol does not walk"
 cmp -s "$WORK/first/checksums.txt" "$WORK/second/checksums.txt" || fail "the checksum files differ"

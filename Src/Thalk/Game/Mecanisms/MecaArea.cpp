@@ -196,7 +196,7 @@ void MecaArea::DealDamage()
         return;
     // Gathered first: a hit may change what the cells hold.
     std::vector<CharacterPtr<CCharacter>> vkStanding;
-    for (const CPathCell& kCell : GetFootprintCells(-1))
+    for (const CPathCell& kCell : GetFootprintCells())
         pGrid->ForEachCharacterInCell(kCell.x, kCell.y,
                                       [&](CCharacter* pCharacter) { vkStanding.emplace_back(pCharacter); });
     for (const CharacterPtr<CCharacter>& kCharacter : vkStanding)

@@ -132,7 +132,7 @@ void MecaDoor::LogPassage(const CMecanism& kArea, const CPathFind* pGrid) const
 {
     if (!pGrid || !pGrid->IsBuilt())
         return;
-    const std::vector<CPathCell> vkCells = kArea.GetFootprintCells(0);
+    const std::vector<CPathCell> vkCells = kArea.GetFootprintCells();
     const auto iFree = std::count_if(vkCells.begin(), vkCells.end(),
                                      [&](const CPathCell& kCell)
                                      { return pGrid->GetBaseCell(kCell.x, kCell.y) == CPathFind::CELL_FREE; });
@@ -149,7 +149,7 @@ void MecaDoor::CrushCharacters(const CMecanism& kArea)
     if (!pGrid || !pMatch)
         return;
     std::vector<const CCharacter*> vpStanding;
-    for (const CPathCell& kCell : kArea.GetFootprintCells(0))
+    for (const CPathCell& kCell : kArea.GetFootprintCells())
     {
         const CCharacter* pFirst = pGrid->GetFirstCharacterInCell(kCell.x, kCell.y);
         if (pFirst && std::find(vpStanding.begin(), vpStanding.end(), pFirst) == vpStanding.end())

@@ -97,7 +97,7 @@ CCharacter* MecaFinishZone::FindHeroGoingOut(const CActorMatch& kMatch, int32_t 
     CCharacter* pFound = nullptr;
     for (const CPathCell& kOffset : m_kCells.m_vkRelative)
     {
-        const CPathCell kCell = GetFootprintCell(kOffset, -1);
+        const CPathCell kCell = GetFootprintCell(kOffset);
         pGrid->ForEachCharacterInCell(kCell.x, kCell.y,
                                       [&](CCharacter* pCharacter)
                                       {

@@ -96,11 +96,8 @@ bool CMecanismManager::LaunchGame(const CLaunchSession& kSession)
             bLaunched = false;
             break;
         }
-        // The hero frees these cells by its footprint when it first moves.
-        const NiPoint2 kCell(pHero->GetPosition().x, pHero->GetPosition().y);
-        if (pGrid && pGrid->IsBuilt())
-            pGrid->SetCellAtPosition(kCell.x, kCell.y, CPathFind::CELL_TAKEN, pHero->GetSize());
-        pHero->SetFootprintPosition(kCell);
+        PlaceHero(*pHero);
+        const NiPoint2 kCell = pHero->GetFootprintPosition();
         Sdk::CLog::Printf(pLog, "CreateHeroe OK");
         Sdk::CLog::Printf(pLog, "Hero of player %d at %3.3f %3.3f, team %d spawn point at %3.3f %3.3f",
                           static_cast<int>(uiId), static_cast<double>(kCell.x), static_cast<double>(kCell.y), iTeam,
@@ -123,6 +120,34 @@ bool CMecanismManager::LaunchGame(const CLaunchSession& kSession)
     // A hero that could not be made fails the launch on every peer alike.
     Sdk::CLog::Printf(pLog, bLaunched ? "LaunchGame OK" : "LaunchGame failed");
     return bLaunched;
+}
+
+void CMecanismManager::PlaceHero(CHero& kHero) const
+{
+    // The hero frees these cells by its footprint when it first moves.
+    const NiPoint2 kCell(kHero.GetPosition().x, kHero.GetPosition().y);
+    if (CPathFind* pGrid = GetPathFind(); pGrid && pGrid->IsBuilt())
+        pGrid->SetCellAtPosition(kCell.x, kCell.y, CPathFind::CELL_TAKEN, kHero.GetSize());
+    kHero.SetFootprintPosition(kCell);
+}
+
+CHero* CMecanismManager::CreateDefaultHero(const NiPoint3& kAt)
+{
+    if (!m_pMatch)
+        return nullptr;
+    CHero* pHero =
+        m_pMatch->CreateCharacterFromModel(DEFAULT_HERO_CLASS, kAt, NetInventoryInfo(), std::string(), TEAM_1);
+    if (!pHero)
+    {
+        Sdk::CLog::Printf(GameLog(), "MecaManager : the default hero could not be made");
+        return nullptr;
+    }
+    PlaceHero(*pHero);
+    m_pMatch->AddHeroMarkers(pHero);
+    Sdk::CLog::Printf(GameLog(), "MecaManager : default %s hero at %3.3f %3.3f, team %d", DEFAULT_HERO_CLASS,
+                      static_cast<double>(pHero->GetPosition().x), static_cast<double>(pHero->GetPosition().y),
+                      pHero->GetTeam());
+    return pHero;
 }
 
 void CMecanismManager::SetUpLocalHero(std::int32_t iIndex, std::uint32_t uiId)

@@ -58,7 +58,6 @@ constexpr std::array<const char*, MECA_STATE_COUNT> STATE_NAMES = {"Active",
                                                                    "Chest_Close",
                                                                    "Unknown"};
 
-
 template <std::size_t N> int32_t FindName(const std::array<const char*, N>& aszNames, const std::string& strName)
 {
     for (std::size_t i = 0; i < N; ++i)
@@ -96,10 +95,10 @@ float Add(float fSum, float fValue)
     return static_cast<float>(fSum + fValue);
 }
 
-CPathCell FootprintCell(const CMechanismCells& kCells, const CPathCell& kOffset, int32_t iShift)
+CPathCell FootprintCell(const CMechanismCells& kCells, const CPathCell& kOffset)
 {
-    const int64_t iX = int64_t(kCells.m_kOwnCell.x) + kOffset.x + iShift;
-    const int64_t iY = int64_t(kCells.m_kOwnCell.y) + kOffset.y + iShift;
+    const int64_t iX = int64_t(kCells.m_kOwnCell.x) + kOffset.x;
+    const int64_t iY = int64_t(kCells.m_kOwnCell.y) + kOffset.y;
     if (iX < INT32_MIN || iX > INT32_MAX || iY < INT32_MIN || iY > INT32_MAX)
         return CPathCell{};
     return CPathCell{static_cast<int32_t>(iX), static_cast<int32_t>(iY)};
@@ -264,7 +263,7 @@ void CMecanism::BlockGridCells(CPathFind* pGrid, int32_t iValue) const
     };
     Block(m_kCells.m_kOwnCell);
     for (const CPathCell& kOffset : m_kCells.m_vkRelative)
-        Block(FootprintCell(m_kCells, kOffset, 0));
+        Block(FootprintCell(m_kCells, kOffset));
 }
 
 void CMecanism::ReleaseGridCells(CPathFind* pGrid) const
@@ -276,9 +275,9 @@ void CMecanism::ReleaseGridCells(CPathFind* pGrid) const
     pGrid->ReleaseMechanismCells(m_kCells);
 }
 
-CPathCell CMecanism::GetFootprintCell(const CPathCell& kOffset, int32_t iShift) const
+CPathCell CMecanism::GetFootprintCell(const CPathCell& kOffset) const
 {
-    return FootprintCell(m_kCells, kOffset, iShift);
+    return FootprintCell(m_kCells, kOffset);
 }
 
 int32_t CMecanism::GetOccupancyState(const CPathFind* pGrid) const
@@ -287,7 +286,7 @@ int32_t CMecanism::GetOccupancyState(const CPathFind* pGrid) const
         return MECA_AREA_EMPTY;
     for (const CPathCell& kOffset : m_kCells.m_vkRelative)
     {
-        const CPathCell kCell = GetFootprintCell(kOffset, -1);
+        const CPathCell kCell = GetFootprintCell(kOffset);
         if (pGrid->GetBaseCell(kCell.x, kCell.y) == CPathFind::CELL_TAKEN)
             return MECA_AREA_IN;
     }
@@ -300,7 +299,7 @@ bool CMecanism::AreCellsFree(const CPathFind* pGrid) const
         return true;
     for (const CPathCell& kOffset : m_kCells.m_vkRelative)
     {
-        const CPathCell kCell = FootprintCell(m_kCells, kOffset, 0);
+        const CPathCell kCell = FootprintCell(m_kCells, kOffset);
         if (pGrid->GetCellBySize(kCell.x, kCell.y, 1.0f) == CPathFind::CELL_TAKEN)
             return false;
     }
@@ -318,18 +317,18 @@ bool CMecanism::ContainsWorldPoint(const CPathFind* pGrid, float fX, float fY) c
     const CPathCell kPoint{static_cast<int32_t>(fI), static_cast<int32_t>(fJ)};
     for (const CPathCell& kOffset : m_kCells.m_vkRelative)
     {
-        if (FootprintCell(m_kCells, kOffset, 0) == kPoint)
+        if (FootprintCell(m_kCells, kOffset) == kPoint)
             return true;
     }
     return false;
 }
 
-std::vector<CPathCell> CMecanism::GetFootprintCells(int32_t iShift) const
+std::vector<CPathCell> CMecanism::GetFootprintCells() const
 {
     std::vector<CPathCell> vkCells;
     vkCells.reserve(m_kCells.m_vkRelative.size());
     for (const CPathCell& kOffset : m_kCells.m_vkRelative)
-        vkCells.push_back(FootprintCell(m_kCells, kOffset, iShift));
+        vkCells.push_back(FootprintCell(m_kCells, kOffset));
     return vkCells;
 }
 } // namespace Thalk

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Thalk/Game/Actors/Match/Teams.h"
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Match/Teams.h"
 #include "Thalk/Game/PathFind/PathFind.h"
 
 #include <cstdint>
@@ -147,12 +147,11 @@ public:
     int32_t GetOccupancyState(const CPathFind* pGrid) const;
     bool AreCellsFree(const CPathFind* pGrid) const;
     bool ContainsWorldPoint(const CPathFind* pGrid, float fX, float fY) const;
-    // The grid cell of a footprint entry moved by the shift on both axes
-    // (the occupancy rule reads its cells one cell down and left).
-    CPathCell GetFootprintCell(const CPathCell& kOffset, int32_t iShift) const;
-    // The footprint's cells (own cell + offset + shift), in footprint order:
-    // shift 0 are the cells a block writes, -1 those the occupancy reads.
-    std::vector<CPathCell> GetFootprintCells(int32_t iShift) const;
+    // The grid cell of a footprint entry (own cell + offset).
+    CPathCell GetFootprintCell(const CPathCell& kOffset) const;
+    // The footprint's cells in footprint order: the cells a block writes are
+    // the cells the occupancy, the damage and the crush read.
+    std::vector<CPathCell> GetFootprintCells() const;
 
     std::string GetName() const { return m_sName; }
     const std::string& GetNameRef() const { return m_sName; }

@@ -726,14 +726,12 @@ void CMecanismManager::SpawnDefaultHero(const std::vector<std::string>& vstrValu
 {
     if (vstrValues.size() != 7 || !m_pMatch)
         return;
-    // The hero creation of the launch serves the default hero once it exists.
-    const NiPoint3 kAt = PlaceSpawn(ReadSpawnRequest(vstrValues).m_kPosition);
-    Sdk::CLog::Printf(GameLog(), "MecaManager : no default hero class for the request at %3.6f %3.6f",
-                      static_cast<double>(kAt.x), static_cast<double>(kAt.y));
+    CreateDefaultHero(PlaceSpawn(ReadSpawnRequest(vstrValues).m_kPosition));
 }
 
 void CMecanismManager::SpawnCases(const std::vector<std::string>& vstrValues)
 {
+    // The crates' creation (CActorMatch::CreateCase) takes these values once it exists.
     if (vstrValues.size() != 10 || !m_pMatch)
         return;
     const CSpawnRequest kRequest = ReadSpawnRequest(vstrValues);

@@ -24,6 +24,7 @@ namespace Thalk
 {
 class CActorMatch;
 class CCharacter;
+class CHero;
 
 // What the match launch reads of the session: whether a replay plays, the
 // ids of the session's player list in its order, the lobby players and the
@@ -174,8 +175,11 @@ public:
     // Seven values: name, count, x, y, z, group, death-list handle; each
     // monster near the same requested position. Another length: nothing.
     virtual void SpawnMonsters(const std::vector<std::string>& vstrValues);
-    // Seven values laid out as the monsters'; only the position is used.
+    // Seven values laid out as the monsters'; only the position is used: one
+    // hero of the default class, team 1, empty inventory and look, on a free
+    // cell near it.
     virtual void SpawnDefaultHero(const std::vector<std::string>& vstrValues);
+    static constexpr const char* DEFAULT_HERO_CLASS = "Wizard";
     // Ten values: name, count, x, y, z, (empty), kind, zone index, first-take
     // and throw list handles.
     virtual void SpawnCases(const std::vector<std::string>& vstrValues);
@@ -194,6 +198,9 @@ private:
     // Step 10 of the launch: the match's local hero index and, but in a
     // playback, its team's selection ring and the data cache's local team.
     void SetUpLocalHero(std::int32_t iIndex, std::uint32_t uiId);
+    // The hero stands on its cell: the grid holds it there until it first moves.
+    void PlaceHero(CHero& kHero) const;
+    CHero* CreateDefaultHero(const NiPoint3& kAt);
     std::unique_ptr<Sdk::CDataTree> LoadLevelFile(const std::string& strFolder, const std::string& strName) const;
 
     std::vector<std::unique_ptr<CMecanism>> m_vspMecanisms;

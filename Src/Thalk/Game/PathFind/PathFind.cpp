@@ -601,7 +601,7 @@ void CPathFind::ComputeMechanismCells(NiAVObject* pkNode, CMechanismCells& kCell
     auto Near = [](float fV, int32_t iOrigin)
     { return TruncToCell(fV / CELL_SIZE - static_cast<float>(iOrigin) + 0.5f); };
     const NiPoint3& kAt = pkNode->GetWorldTranslate();
-    kCells.m_kOwnCell = {Near(kAt.x, m_iMinCellX), Near(kAt.y, m_iMinCellY)};
+    kCells.m_kOwnCell = PlainCell(kAt.x, kAt.y);
     if (!kCells.m_vkRelative.empty())
         return;
     float fMinX = 3.4028235e38f, fMinY = 3.4028235e38f;

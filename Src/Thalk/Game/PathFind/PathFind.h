@@ -25,8 +25,9 @@ struct CPathCell
 };
 
 // The grid cells of a level mechanism (a door, an area): its own cell, the
-// lattice corner nearest its node, and the cells it covers relative to it,
-// which it blocks when it closes and frees when it opens.
+// one that holds its node's position as it holds any point, and the cells it
+// covers relative to it, which it blocks when it closes, frees when it opens
+// and watches for characters.
 struct CMechanismCells
 {
     CPathCell m_kOwnCell;
@@ -106,9 +107,10 @@ public:
     void PropagateSize2(int32_t i, int32_t j, int32_t iValue);
     void ClearOccupiedCells();
 
-    // A mechanism's own cell from its node's world position; when it has no
-    // relative cells yet, the cells under its geometry's extent. Cells beyond
-    // the grid are left out: no write ever reaches them.
+    // A mechanism's own cell, the plain cell of its node's world position;
+    // when it has no relative cells yet, the cells whose centres lie within
+    // its geometry's extent. Cells beyond the grid are left out: no write
+    // ever reaches them.
     void ComputeMechanismCells(NiAVObject* pkNode, CMechanismCells& kCells) const;
     // SetCell(value) on each of the mechanism's cells inside the grid that is
     // not a wall (walls stay walls through a block and its release).

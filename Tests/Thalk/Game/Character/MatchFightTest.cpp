@@ -129,6 +129,36 @@ TEST_F(MatchFight, TheFightScriptTwiceInOneProcessGivesTheSameChecksumsAndTurnLo
         ASSERT_EQ(vstrSecond[i], vstrFirst[i]) << "line " << i;
 }
 
+// The level scenario played twice in this process: the Wizard pulls the
+// corridor's switch, the Thief carries the treasure out, and both runs give
+// the same checksum and turn log lines, step by step.
+TEST_F(MatchFight, TheLevelScenarioTwiceInOneProcessGivesTheSameChecksumsAndTurnLog)
+{
+    Thalk::CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Load("Tests/Thalk/App/Data/LevelScenario.txt", strError)) << strError;
+    ASSERT_GT(kScript.m_uiQuitTurn, 0u);
+    // The rules of the shipped game play parameters: the carrier fills the love gauge.
+    m_host.m_kMatchRules.m_iRoundsNumber = 2;
+    m_host.m_kMatchRules.m_fMaxStockableLove = 60.0f;
+    const std::vector<std::string> vstrFirst = Play(kScript);
+    ASSERT_GT(vstrFirst.size(), kScript.m_uiQuitTurn);
+    EXPECT_EQ(vstrFirst.back().rfind(std::to_string(kScript.m_uiQuitTurn) + ": ", 0), 0u) << "every step";
+    const std::uint32_t uiPulled =
+        StepOf(vstrFirst, "CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : Wizard (0)");
+    EXPECT_NE(uiPulled, 0u) << "the Wizard pulled the switch";
+    EXPECT_TRUE(m_game.LogHas("MecaDoor Door open: 12 of the 12 cells of Door_Area free"));
+    const std::uint32_t uiCarried =
+        StepOf(vstrFirst, "SetCurrentCommand (ThrowableActor::SetCarrier) Name : Thief (1)");
+    EXPECT_NE(uiCarried, 0u) << "the Thief carries the treasure";
+    EXPECT_GT(StepOf(vstrFirst, "GetRandSync (MecaFinishZone::SetState)"), uiCarried)
+        << "brought out in its finish zone";
+    const std::vector<std::string> vstrSecond = Play(kScript);
+    ASSERT_EQ(vstrSecond.size(), vstrFirst.size());
+    for (std::size_t i = 0; i < vstrFirst.size(); ++i)
+        ASSERT_EQ(vstrSecond[i], vstrFirst[i]) << "line " << i;
+}
+
 // 25 experience points a second bring a hero to level 2 (2000 points) after
 // 80 s; its new level point buys a second competence.
 TEST_F(MatchFight, AHeroThatLevelsUpBuysACompetenceWithItsNewPoint)

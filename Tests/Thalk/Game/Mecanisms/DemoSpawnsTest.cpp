@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -76,7 +77,26 @@ protected:
         m_game.SetStepping(false);
     }
 
+    // A spawn zone at the point, in the manager's list, read from its settings.
+    MecaSpawnZone* AddZone(const std::string& strName, const NiPoint3& kAt, const std::string& strSettings)
+    {
+        NiNodePtr spNode = new NiNode();
+        spNode->SetTranslate(kAt);
+        spNode->Update(0.0f);
+        // The zone refers to its node, which the level scene would hold.
+        m_vspNodes.push_back(spNode);
+        auto* pZone = static_cast<MecaSpawnZone*>(CMecanismManager::GetInstance().AddMecanism(
+            std::make_unique<MecaSpawnZone>(spNode, strName, MECA_SPAWN_ZONE)));
+        const std::unique_ptr<Sdk::CDataTree> spSettings(
+            Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, strSettings, false, false));
+        bool bOk = false;
+        InStep([&] { bOk = pZone->Init(spSettings.get(), ""); });
+        EXPECT_TRUE(bOk) << strSettings;
+        return pZone;
+    }
+
     std::filesystem::path m_previous;
+    std::vector<NiNodePtr> m_vspNodes;
 };
 
 // The second zone spawns its two patrol monsters at load; their group walks
@@ -142,18 +162,11 @@ TEST_F(DemoSpawns, AMonsterDiesWithItsElementsDeathActions)
     ASSERT_NE(m_pMatch, nullptr);
     CMecanismManager& kManager = CMecanismManager::GetInstance();
     auto* pProbe = static_cast<CProbe*>(kManager.AddMecanism(std::make_unique<CProbe>(nullptr, "Probe", MECA_DOOR)));
-    NiNodePtr spNode = new NiNode();
-    spNode->SetTranslate(NiPoint3(25.0f, 10.0f, 0.0f));
-    spNode->Update(0.0f);
-    auto* pZone = static_cast<MecaSpawnZone*>(
-        kManager.AddMecanism(std::make_unique<MecaSpawnZone>(spNode, "TestZone", MECA_SPAWN_ZONE)));
-    const std::unique_ptr<Sdk::CDataTree> spSettings(Sdk::CDataTreeFile::GetInstance().LoadFromString(
-        nullptr,
+    MecaSpawnZone* pZone = AddZone(
+        "TestZone", NiPoint3(25.0f, 10.0f, 0.0f),
         "<Meca><SpawnList><Element><Name>BigDaddy</Name><Number>1</Number><ActionOnDeath><Action><Name>SetState</Name>"
         "<Target>Probe</Target><ParamList><Param>Door_Open</Param></ParamList></Action></ActionOnDeath></Element>"
-        "</SpawnList></Meca>",
-        false, false));
-    InStep([&] { ASSERT_TRUE(pZone->Init(spSettings.get(), "")); });
+        "</SpawnList></Meca>");
     ASSERT_EQ(m_pMatch->GetMonsters().size(), 3u);
     CMonster* pMonster = Monsters().back();
     EXPECT_EQ(kManager.GetActionListByHandle(pMonster->GetDeathActions()),
@@ -393,11 +406,169 @@ TEST_F(DemoSpawns, AMonsterTakenBackFromTheHiddenOnesGetsANewId)
     EXPECT_EQ(std::count(pGroup->m_vpMembers.begin(), pGroup->m_vpMembers.end(), vpAfter[0]), 1);
 }
 
+// A patrol whose waypoint stands in a blocked square walks once to the
+// nearest cell it can reach, inside the waypoint's zone, and stands there:
+// its single-waypoint itinerary never gives it a new command, so it searches
+// no path again.
+TEST_F(DemoSpawns, APatrolThatArrivedWithinItsWaypointsZoneSearchesNoMorePaths)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    // The level's patrol walks on and searches at each waypoint: out of the count.
+    const std::vector<CMonster*> vpLevel = Monsters();
+    InStep(
+        [&]
+        {
+            for (CMonster* pMonster : vpLevel)
+                pMonster->Die(nullptr);
+        });
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    NiNodePtr spNode = new NiNode();
+    spNode->SetTranslate(NiPoint3(24.25f, 10.25f, 0.0f));
+    spNode->Update(0.0f);
+    auto* pWayPoint = static_cast<MecaWayPoint*>(
+        kManager.AddMecanism(std::make_unique<MecaWayPoint>(spNode, "TestWayPoint", MECA_WAY_POINT)));
+    CPathFind* pGrid = m_pMatch->GetPathFind();
+    ASSERT_NE(pGrid, nullptr);
+    pWayPoint->ComputeGridPosition(pGrid);
+    const std::unique_ptr<Sdk::CDataTree> spSettings(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+        nullptr, "<Meca><ItineraireID>9</ItineraireID><WPIndex>1</WPIndex></Meca>", false, false));
+    InStep([&] { ASSERT_TRUE(pWayPoint->Init(spSettings.get(), "")); });
+    const CPathCell kCell = pGrid->PlainCell(24.25f, 10.25f);
+    for (int32_t i = -1; i <= 1; ++i)
+        for (int32_t j = -1; j <= 1; ++j)
+            pGrid->SetCell(kCell.x + i, kCell.y + j, CPathFind::CELL_CLOSED_MECHANISM);
+    const int32_t iGroup = MonsterGroupManager::GetInstance().GetGroupId(9, 1);
+    InStep([&] { kManager.SpawnMonsters({"BigDaddy", "1", "30.25", "10.25", "0", std::to_string(iGroup), "0"}); });
+    ASSERT_EQ(Monsters().size(), vpLevel.size() + 1);
+    const CMonster* pMonster = Monsters().back();
+    const NiPoint2 kAt = pWayPoint->GetWorldPosition();
+    const auto Distance = [&]
+    { return std::hypot(pMonster->GetPosition().x - kAt.x, pMonster->GetPosition().y - kAt.y); };
+    ASSERT_GT(Distance(), pWayPoint->GetZone()) << "it starts outside the zone";
+
+    const std::string strSearch = "CCharacter::FindPath BigDaddy (0) PAS FX";
+    Step(200);
+    EXPECT_GT(CountTurnLog(strSearch), 0) << "it searched its way there";
+    EXPECT_LE(Distance(), pWayPoint->GetZone());
+    EXPECT_GT(Distance(), 0.45f) << "the waypoint itself cannot be reached";
+    EXPECT_TRUE(pMonster->GetPath().empty()) << "its walk is over";
+    const NiPoint3 kStanding = pMonster->GetPosition();
+    m_host.m_vstrTurnLog.clear();
+    Step(100);
+    EXPECT_EQ(CountTurnLog(strSearch), 0);
+    EXPECT_GT(CountTurnLog("SetCurrentCommand (CMonsterPatrol::StepAI_Normal) Name : BigDaddy"), 0)
+        << "its group's waypoint is asked for all along";
+    EXPECT_EQ(pMonster->GetPosition().x, kStanding.x);
+    EXPECT_EQ(pMonster->GetPosition().y, kStanding.y);
+}
+
+// A zone element named "Hero" asks for the default hero: a Wizard of team 1
+// with an empty inventory, each on its own free cell near the zone; "hero"
+// names a monster, and a request of another length makes nobody.
+TEST_F(DemoSpawns, AHeroElementMakesTheDefaultHeroOnAFreeCellNearTheZone)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    MecaSpawnZone* pZone =
+        AddZone("HeroZone", NiPoint3(25.0f, 10.0f, 0.0f),
+                "<Meca><InitSpawn>0</InitSpawn><SpawnList><Element><Name>Hero</Name><Number>5</Number></Element>"
+                "<Element><Name>hero</Name><Number>1</Number></Element></SpawnList></Meca>");
+    const std::size_t uiHeroes = m_pMatch->GetHeroes().size();
+    const std::size_t uiMonsters = m_pMatch->GetMonsters().size();
+    InStep([&] { pZone->Spawn(); });
+    InStep([&] { pZone->Spawn(); });
+    EXPECT_EQ(m_pMatch->GetMonsters().size(), uiMonsters) << "no monster is named \"hero\"";
+    EXPECT_TRUE(m_game.LogHas("Unable to find the Monsterhero"));
+    ASSERT_EQ(m_pMatch->GetHeroes().size(), uiHeroes + 2) << "one hero a request, whatever its count";
+    const CPathFind* pGrid = m_pMatch->GetPathFind();
+    std::set<std::pair<int32_t, int32_t>> kCells;
+    for (auto it = std::next(m_pMatch->GetHeroes().begin(), static_cast<std::ptrdiff_t>(uiHeroes));
+         it != m_pMatch->GetHeroes().end(); ++it)
+    {
+        const auto* pHero = Sdk::DynamicCast<CHero>(*it);
+        ASSERT_NE(pHero, nullptr);
+        EXPECT_EQ(pHero->GetName(), CMecanismManager::DEFAULT_HERO_CLASS);
+        EXPECT_EQ(pHero->GetTeam(), TEAM_1);
+        const NiPoint3 kAt = pHero->GetPosition();
+        EXPECT_LT(std::hypot(kAt.x - 25.0f, kAt.y - 10.0f), 2.0f);
+        const CPathCell kCell = pGrid->PlainCell(kAt.x, kAt.y);
+        EXPECT_EQ(pGrid->GetBaseCell(kCell.x, kCell.y), CPathFind::CELL_TAKEN) << "its cell is held";
+        kCells.insert({kCell.x, kCell.y});
+        for (int32_t i = 0; i < pHero->GetItems().GetCount(); ++i)
+            EXPECT_EQ(pHero->GetItems().GetItemId(i), -1) << "no item in slot " << i;
+    }
+    EXPECT_EQ(kCells.size(), 2u) << "each on its own cell";
+    EXPECT_TRUE(m_game.LogHas("MecaManager : default Wizard hero at"));
+
+    InStep([&] { kManager.SpawnDefaultHero({"Hero", "1", "25", "10", "0", "0"}); });
+    EXPECT_EQ(m_pMatch->GetHeroes().size(), uiHeroes + 2);
+    // Heroes without a player stand in the match as the others do.
+    Step(20);
+    EXPECT_EQ(m_pMatch->GetHeroes().size(), uiHeroes + 2);
+}
+
 TEST_F(DemoSpawns, TheMonstersAreInTheTurnChecksum)
 {
     ASSERT_NE(m_pMatch, nullptr);
     const std::uint32_t uiBefore = m_pMatch->ComputeChecksum();
     Monsters()[0]->SetLife(1.0f);
     EXPECT_NE(m_pMatch->ComputeChecksum(), uiBefore);
+}
+} // namespace
+namespace
+{
+// The corridor of Demo_Tokyo joins the two rooms; its door's area stands
+// across it, closed at load by the switch's link.
+using DemoCorridor = DemoSpawns;
+
+// The cells of the column from the row up to the first wall (or the grid's edge).
+std::vector<int32_t> ColumnToWall(const CPathFind& kGrid, int32_t i, int32_t j, int32_t iStep)
+{
+    std::vector<int32_t> viValues;
+    for (; j >= 0 && j < kGrid.GetHeight() && kGrid.GetBaseCell(i, j) != CPathFind::CELL_BLOCKED; j += iStep)
+        viValues.push_back(kGrid.GetBaseCell(i, j));
+    return viValues;
+}
+
+TEST_F(DemoCorridor, TheClosedDoorBlocksTheCorridorFromWallToWallAndOpensItWhole)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    const CPathFind* pGrid = m_pMatch->GetPathFind();
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    const CMecanism* pDoor = kManager.FindMecanism("Door");
+    const CMecanism* pArea = kManager.FindMecanism("Door_Area");
+    ASSERT_TRUE(pGrid && pDoor && pArea);
+    EXPECT_EQ(pDoor->GetState(), MECA_DOOR_CLOSE);
+    const NiPoint3& kAreaAt = pArea->GetNode()->GetWorldTranslate();
+    EXPECT_EQ(pArea->GetCells().m_kOwnCell, pGrid->PlainCell(kAreaAt.x, kAreaAt.y)) << "the cell under its node";
+    const std::vector<CPathCell> vkCells = pArea->GetFootprintCells();
+    ASSERT_EQ(vkCells.size(), 12u);
+    // Each column of the passage: blocked from its lowest to its highest
+    // cell, with the corridor's walls right below and right above.
+    std::set<int32_t> kColumns;
+    for (const CPathCell& kCell : vkCells)
+        kColumns.insert(kCell.x);
+    ASSERT_EQ(kColumns.size(), 2u) << "two cells thick";
+    for (const int32_t i : kColumns)
+    {
+        int32_t iLow = INT32_MAX, iHigh = INT32_MIN;
+        for (const CPathCell& kCell : vkCells)
+        {
+            if (kCell.x != i)
+                continue;
+            iLow = std::min(iLow, kCell.y);
+            iHigh = std::max(iHigh, kCell.y);
+            EXPECT_EQ(pGrid->GetBaseCell(kCell.x, kCell.y), CPathFind::CELL_CLOSED_MECHANISM) << i << "," << kCell.y;
+        }
+        EXPECT_EQ(pGrid->GetBaseCell(i, iLow - 1), CPathFind::CELL_BLOCKED) << "no free row under the door";
+        EXPECT_EQ(pGrid->GetBaseCell(i, iHigh + 1), CPathFind::CELL_BLOCKED) << "no free row over the door";
+        EXPECT_EQ(ColumnToWall(*pGrid, i, iLow, 1).size(), 6u) << "the corridor is six cells wide";
+    }
+    EXPECT_TRUE(m_game.LogHas("MecaDoor Door closed: 0 of the 12 cells of Door_Area free"));
+
+    InStep([&] { kManager.SetMecaState("Door", MECA_DOOR_OPEN, nullptr); });
+    for (const CPathCell& kCell : vkCells)
+        EXPECT_EQ(pGrid->GetBaseCell(kCell.x, kCell.y), CPathFind::CELL_FREE) << kCell.x << "," << kCell.y;
+    EXPECT_TRUE(m_game.LogHas("MecaDoor Door open: 12 of the 12 cells of Door_Area free"));
 }
 } // namespace

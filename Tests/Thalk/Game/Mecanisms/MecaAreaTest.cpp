@@ -58,7 +58,8 @@ TEST_F(MecaAreas, TakesItsStatesAndWritesItsCellsOnEveryAcceptedRequest)
         bool m_bAccepted;
         int32_t m_iCell;
     };
-    // The block writes the cells from the area's own cell on: plan (5..6, 4..5).
+    // The block writes the cells of the footprint, from the cell that holds
+    // the area's node: plan (4..5, 3..4), and no cell around them.
     const std::vector<CCase> vCases = {
         {MECA_AREA_CLOSE, true, CPathFind::CELL_CLOSED_MECHANISM},
         {MECA_AREA_OPEN, true, CPathFind::CELL_FREE},
@@ -70,20 +71,21 @@ TEST_F(MecaAreas, TakesItsStatesAndWritesItsCellsOnEveryAcceptedRequest)
     for (const CCase& kCase : vCases)
     {
         EXPECT_EQ(pArea->SetState(kCase.m_iState, nullptr), kCase.m_bAccepted) << kCase.m_iState;
-        for (const auto& [iC, iR] : std::vector<std::pair<int, int>>{{5, 4}, {6, 4}, {6, 5}, {5, 5}})
+        for (const auto& [iC, iR] : std::vector<std::pair<int, int>>{{4, 3}, {5, 3}, {5, 4}, {4, 4}})
             EXPECT_EQ(PlanValue(iC, iR), kCase.m_iCell) << kCase.m_iState << " at " << iC << "," << iR;
-        EXPECT_EQ(PlanValue(4, 3), CPathFind::CELL_FREE) << "the occupancy cells are not written";
+        for (const auto& [iC, iR] : std::vector<std::pair<int, int>>{{3, 3}, {6, 4}, {5, 5}, {3, 2}})
+            EXPECT_EQ(PlanValue(iC, iR), CPathFind::CELL_FREE) << kCase.m_iState << " at " << iC << "," << iR;
     }
     // Asking 12 again frees the cells again, also when something wrote them since.
-    Grid()->SetCell(6, 6, CPathFind::CELL_CLOSED_MECHANISM);
+    Grid()->SetCell(5, 5, CPathFind::CELL_CLOSED_MECHANISM);
     EXPECT_TRUE(pArea->SetState(MECA_AREA_OPEN, nullptr));
-    EXPECT_EQ(PlanValue(5, 5), CPathFind::CELL_FREE);
+    EXPECT_EQ(PlanValue(4, 4), CPathFind::CELL_FREE);
 
     // Without a grid the state still changes, and the answer is false.
     m_pManager->SetMatch(nullptr);
     EXPECT_FALSE(pArea->SetState(MECA_AREA_CLOSE, nullptr));
     EXPECT_EQ(pArea->GetState(), MECA_AREA_CLOSE);
-    EXPECT_EQ(PlanValue(5, 5), CPathFind::CELL_FREE);
+    EXPECT_EQ(PlanValue(4, 4), CPathFind::CELL_FREE);
 }
 
 TEST_F(MecaAreas, SettingsReadByStateWithTheirFailures)

@@ -62,7 +62,7 @@ TEST(MecaDoorStates, EachClassTakesItsOwnStates)
 }
 
 // A door "Gate" at plan (2, 2) and its area "Gate_Area" over the passage
-// plan (5..6, 4..5) (blocks; the occupancy reads plan (4..5, 3..4)).
+// plan (4..5, 3..4), which it blocks and where it finds who stands.
 class MecaDoors : public CMecaPlanFixture
 {
 protected:
@@ -162,8 +162,8 @@ TEST_F(MecaDoors, HeroesCountTheDoorsTheyOpenAndCloseOnlyWhenTheStateChanges)
 
 TEST_F(MecaDoors, ClosingOnThePassageKillsWhoStandsThereAndClosesOnceItIsFree)
 {
-    CHero* pHero = Hero(At(5, 4), 1);
-    CCharacter* pMonster = Monster(At(6, 5));
+    CHero* pHero = Hero(At(4, 3), 1);
+    CCharacter* pMonster = Monster(At(5, 4));
     CCharacter* pBeside = Monster(At(9, 4));
     ASSERT_TRUE(pHero && pMonster && pBeside);
     Request("Gate", MECA_DOOR_OPEN);
@@ -178,7 +178,7 @@ TEST_F(MecaDoors, ClosingOnThePassageKillsWhoStandsThereAndClosesOnceItIsFree)
     // The cells still read as taken: the door stays open.
     EXPECT_EQ(m_pDoor->GetState(), MECA_DOOR_OPEN);
     EXPECT_EQ(m_pArea->GetState(), MECA_AREA_OPEN);
-    for (const auto& [iC, iR] : std::vector<std::pair<int, int>>{{5, 4}, {6, 5}})
+    for (const auto& [iC, iR] : std::vector<std::pair<int, int>>{{4, 3}, {5, 4}})
         Grid()->SetCell(iC + 1, iR + 1, CPathFind::CELL_FREE);
     EXPECT_TRUE(Request("Gate", MECA_DOOR_CLOSE));
     EXPECT_EQ(m_pDoor->GetState(), MECA_DOOR_CLOSE);
@@ -193,7 +193,7 @@ TEST_F(MecaDoors, ACharacterLeavingAClosedPassageLeavesItsCellBlocked)
          std::vector<std::pair<int32_t, bool>>{{MECA_DOOR_CLOSE, true}, {MECA_DOOR_OPEN, false}})
     {
         Request("Gate", MECA_DOOR_OPEN);
-        const NiPoint3 kStart = At(6, 5);
+        const NiPoint3 kStart = At(5, 4);
         CCharacter* pWalker = Create(CharacterTest::THIEF_KFM, kStart);
         ASSERT_NE(pWalker, nullptr);
         pWalker->SetKind(KIND_MONSTER);
@@ -206,7 +206,7 @@ TEST_F(MecaDoors, ACharacterLeavingAClosedPassageLeavesItsCellBlocked)
             pWalker->GetInterpolatedObject()->PhysicStep(0.05f);
         }
         ASSERT_GE(pWalker->GetPosition().x, At(10, 5).x) << "the walker left the passage";
-        EXPECT_EQ(PlanValue(6, 5) >= CPathFind::CELL_TAKEN, bKept) << iDoor;
+        EXPECT_EQ(PlanValue(5, 4) >= CPathFind::CELL_TAKEN, bKept) << iDoor;
         ReleaseCharacter(pWalker);
     }
 }

@@ -20,14 +20,15 @@ public:
     bool IsTreasure() const override { return true; }
 };
 
-// A zone at world (5, 2): its footprint covers the plan's cells (9, 3),
-// (10, 3), (10, 4) and (9, 4), searched in that order.
+// A zone at world (4.5, 1.5), the corner of the plan's cell (9, 3): its
+// footprint covers the plan's cells (9, 3), (10, 3), (10, 4) and (9, 4),
+// searched in that order.
 class MecaFinishZones : public MecaTest::CMecaFixture
 {
 protected:
     MecaFinishZone* Zone(const std::string& strSettings)
     {
-        MecaFinishZone* pZone = Add<MecaFinishZone>("Finish", MECA_FINISH_ZONE, NiPoint3(5.0f, 2.0f, 0.0f));
+        MecaFinishZone* pZone = Add<MecaFinishZone>("Finish", MECA_FINISH_ZONE, NiPoint3(4.5f, 1.5f, 0.0f));
         pZone->GetMutableCells().m_vkRelative = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const auto spSettings = Settings("<Meca><Name>Finish</Name>" + strSettings + "</Meca>");
         EXPECT_TRUE(pZone->Init(spSettings.get(), ""));
@@ -149,8 +150,8 @@ TEST_F(MecaFinishZones, SettingsLeaveTheZoneEmptyAndBadTeamsAreReported)
     EXPECT_TRUE(m_game.LogHas("Missing Team markup for the MecaFinishZone"));
 }
 
-// The step asks for "Area_In" while someone stands on a footprint cell (one
-// cell down and left of it); without a grid the zone stays empty.
+// The step asks for "Area_In" while someone stands on a footprint cell;
+// without a grid the zone stays empty.
 TEST_F(MecaFinishZones, TheStepAsksForAreaInWhileACharacterStandsOnTheZone)
 {
     m_host.m_kMatchRules.m_iGameMode = 1;

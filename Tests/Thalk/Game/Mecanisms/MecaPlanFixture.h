@@ -41,8 +41,8 @@ inline bool Logged(const ::Test::CCaptureLog& kLog, const std::string& strText)
 // The match of the character tests (an open floor of 24 x 8 cells, plan
 // cell (c, r) is grid cell (c + 1, r + 1)) served by the mechanism manager.
 // A mechanism placed at the centre of plan cell (c, r) with one "RelativePos"
-// block covers the plan cells c, c + 1 by r, r + 1 for its occupancy and
-// blocks the plan cells c + 1, c + 2 by r + 1, r + 2.
+// block covers the plan cells c, c + 1 by r, r + 1: it blocks them and reads
+// who stands there.
 class CMecaPlanFixture : public CharacterTest::CStatesFixture
 {
 protected:

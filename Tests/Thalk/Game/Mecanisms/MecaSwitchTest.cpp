@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -233,5 +234,46 @@ TEST_F(MecaSwitches, AHerosUseOrderPullsTheSwitchAfterItsUseTime)
     EXPECT_EQ(pSwitch->GetUser(), pHero);
     EXPECT_FALSE(pSwitch->IsInUse());
     EXPECT_TRUE(TurnLogHas("SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Thief"));
+}
+
+// A switch stands at the centre of its cell, as the level's nodes do: a hero
+// ordered to use it walks to it from any side and comes near enough to work
+// it, also when its walk ends on a cell beside the switch's.
+TEST_F(MecaSwitches, AHeroArrivingFromEverySideComesNearEnoughToWorkTheSwitch)
+{
+    const NiPoint2 kAt = PathFindTest::PlanCentre(11, 3);
+    MecaSwitch* pSwitch = Add<MecaSwitch>("Lever", MECA_SWITCH, NiPoint3(kAt.x, kAt.y, 0.0f));
+    ASSERT_TRUE(pSwitch->Init(Settings("<Meca><Name>Lever</Name><State>Switch_Off</State></Meca>").get(), ""));
+    EXPECT_EQ(pSwitch->GetCells().m_kOwnCell, m_pGrid->PlainCell(kAt.x, kAt.y)) << "the cell that holds it";
+    int32_t iPlayer = 1;
+    for (int iDx = -1; iDx <= 1; ++iDx)
+    {
+        for (int iDy = -1; iDy <= 1; ++iDy)
+        {
+            if (iDx == 0 && iDy == 0)
+                continue;
+            const NiPoint2 kFrom = PathFindTest::PlanCentre(11 + 5 * iDx, 3 + 3 * iDy);
+            CHero* pHero = Hero(NiPoint3(kFrom.x, kFrom.y, 0.0f), iPlayer, 1);
+            ASSERT_NE(pHero, nullptr);
+            CNetCommand kCommand;
+            kCommand.m_iCommand = NETCMD_USEMECA;
+            kCommand.m_idActor = static_cast<std::uint32_t>(iPlayer);
+            kCommand.m_auiParams[0] = 0;
+            m_pMatch->QueueCommand(static_cast<std::uint8_t>(iPlayer), kCommand);
+            // Until it works the switch or gives its order up.
+            for (int i = 0; i < 200; ++i)
+            {
+                Step();
+                if (StateOf(pHero) == "CCharacterStateMecanism" || pHero->GetCurrentCommand().IsEmpty())
+                    break;
+            }
+            EXPECT_EQ(StateOf(pHero), "CCharacterStateMecanism") << "from " << iDx << "," << iDy;
+            EXPECT_LT(std::hypot(pHero->GetPosition().x - kAt.x, pHero->GetPosition().y - kAt.y),
+                      CCharacter::NEAR_MECANISM_DISTANCE);
+            ReleaseCharacter(pHero);
+            pSwitch->SetInUse(false);
+            ++iPlayer;
+        }
+    }
 }
 } // namespace

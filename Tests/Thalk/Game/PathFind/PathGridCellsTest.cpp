@@ -30,25 +30,27 @@ NiNodePtr MakeDoor(const NiPoint3& kAt, float fWidth, float fDepth)
 
 // Plan (c, r) is grid cell (c + 1, r + 1), and the grid origin is (-1, -1):
 // a lattice corner (x, y) in world units is grid corner (2x + 1, 2y + 1).
-TEST(PathGridMechanisms, AMechanismCoversTheCellsUnderItsGeometryFromTheCornerNearestItsNode)
+TEST(PathGridMechanisms, AMechanismCoversTheCellsUnderItsGeometryFromTheCellThatHoldsItsNode)
 {
     CPathFind kGrid;
     ASSERT_TRUE(kGrid.BuildGrid(MakeLevel(std::vector<std::string>(6, "......"))));
-    // Slightly off the lattice: the own cell is the nearest corner.
+    // Slightly off the lattice (grid 3.2, 2.8): the own cell holds the node,
+    // as the plain cell of any point.
     NiNodePtr spDoor = MakeDoor({1.1f, 0.9f, 0.0f}, 1.0f, 0.5f);
     CMechanismCells kCells;
     kGrid.ComputeMechanismCells(spDoor, kCells);
-    EXPECT_EQ(kCells.m_kOwnCell, (CPathCell{3, 3}));
-    // The leaf spans x 1.1 .. 2.1 and y 0.9 .. 1.4: corners 3 .. 5 and 3 .. 4,
-    // so the cells (3, 3) and (4, 3), i outer, j inner.
-    const std::vector<CPathCell> vkExpected = {{0, 0}, {1, 0}};
+    EXPECT_EQ(kCells.m_kOwnCell, (CPathCell{3, 2}));
+    EXPECT_EQ(kCells.m_kOwnCell, kGrid.PlainCell(1.1f, 0.9f));
+    // The leaf spans x 1.1 .. 2.1 and y 0.9 .. 1.4: the cells whose centres
+    // lie within are (3, 3) and (4, 3), i outer, j inner.
+    const std::vector<CPathCell> vkExpected = {{0, 1}, {1, 1}};
     EXPECT_EQ(kCells.m_vkRelative, vkExpected);
 
     // Cells the mechanism already has (from its level file) are kept.
     CMechanismCells kGiven;
     kGiven.m_vkRelative = {{0, 1}};
     kGrid.ComputeMechanismCells(spDoor, kGiven);
-    EXPECT_EQ(kGiven.m_kOwnCell, (CPathCell{3, 3}));
+    EXPECT_EQ(kGiven.m_kOwnCell, (CPathCell{3, 2}));
     EXPECT_EQ(kGiven.m_vkRelative, std::vector<CPathCell>({{0, 1}}));
 
     // A node without geometry has its own cell and no other.

@@ -208,7 +208,7 @@ public:
     // FX launches (CharacterFxLaunch.cpp).
     bool CanLaunchFx() const;
     bool IsTargetInThrowRange() const;
-    // Within this distance of a mecanism's grid point a character may use it.
+    // Within this distance of the centre of a mecanism's own cell a character may use it.
     static constexpr float NEAR_MECANISM_DISTANCE = 1.0f;
     bool IsNearMecanism(const CMecanism* pMecanism) const;
     void LaunchFxIncantation(const FX* pFx, CCharacter* pTarget, CMecanism* pMecanism);
@@ -221,6 +221,10 @@ public:
 
     // Movement and orientation.
     void RequestPath(const NiPoint3& kTarget);
+    // When the command, the blocked flag and the attack range call for no new
+    // search: whether the path in hand still leads to the target (a path that
+    // ends within 1.0 of it).
+    virtual bool KeepsPath(const NiPoint3& kTarget) const;
     void FindPath();
     // Takes a searched path (the last steps of FindPath): a first waypoint
     // behind the character is dropped; without a path the character stops.

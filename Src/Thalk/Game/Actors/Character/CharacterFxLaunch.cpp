@@ -84,8 +84,9 @@ bool CCharacter::IsNearMecanism(const CMecanism* pMecanism) const
     const CPathFind* pGrid = pMatch ? pMatch->GetPathFind() : nullptr;
     if (!pMecanism || !pGrid || !pGrid->IsBuilt())
         return false;
-    const float fX = static_cast<float>(pMecanism->GetCellX() + pGrid->GetMinCellX()) * CPathFind::CELL_SIZE;
-    const float fY = static_cast<float>(pMecanism->GetCellY() + pGrid->GetMinCellY()) * CPathFind::CELL_SIZE;
+    // The centre of the cell that holds the mechanism's position, where the walk to it ends.
+    const float fX = (static_cast<float>(pMecanism->GetCellX() + pGrid->GetMinCellX()) + 0.5f) * CPathFind::CELL_SIZE;
+    const float fY = (static_cast<float>(pMecanism->GetCellY() + pGrid->GetMinCellY()) + 0.5f) * CPathFind::CELL_SIZE;
     const NiPoint3 kOwn = GetPosition();
     const float fDx = kOwn.x - fX;
     const float fDy = kOwn.y - fY;

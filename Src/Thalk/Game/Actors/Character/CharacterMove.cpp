@@ -58,9 +58,7 @@ void CCharacter::RequestPath(const NiPoint3& kTarget)
         return;
     }
     const bool bAttackingOutOfRange = m_kCurrentCommand.m_iKind == COMMAND_ATTACKING && !IsTargetInAttackRange();
-    const bool bTargetMoved = !m_vkPath.empty() && (OnGround(m_vkPath.back()) - kTarget).Length() > 1.0f;
-    if (!bAttackingOutOfRange && !bTargetMoved && !m_vkPath.empty() && !m_bBlocked &&
-        m_kCurrentCommand == m_kPreviousCommand)
+    if (!bAttackingOutOfRange && !m_bBlocked && m_kCurrentCommand == m_kPreviousCommand && KeepsPath(kTarget))
         return;
 
     m_kPreviousCommand = m_kCurrentCommand;
@@ -79,6 +77,11 @@ void CCharacter::RequestPath(const NiPoint3& kTarget)
             m_fSize >= 2.0f ? pPathFind->Size2Cell(kTarget.x, kTarget.y) : pPathFind->PlainCell(kTarget.x, kTarget.y);
     }
     ClearPath();
+}
+
+bool CCharacter::KeepsPath(const NiPoint3& kTarget) const
+{
+    return !m_vkPath.empty() && (OnGround(m_vkPath.back()) - kTarget).Length() <= 1.0f;
 }
 
 void CCharacter::FindPath()

@@ -15,6 +15,12 @@ namespace Thalk
 namespace
 {
 std::unique_ptr<MonsterGroupManager> s_spInstance;
+
+bool IsInZone(const MecaWayPoint& kWayPoint, const NiPoint3& kPosition)
+{
+    const NiPoint2 kAt = kWayPoint.GetWorldPosition();
+    return !(std::hypot(kPosition.x - kAt.x, kPosition.y - kAt.y) > kWayPoint.GetZone());
+}
 } // namespace
 
 MonsterGroupManager& MonsterGroupManager::GetInstance()
@@ -68,7 +74,6 @@ bool MonsterGroupManager::AllMembersArrived(const MecaWayPoint* pWayPoint) const
 {
     if (!pWayPoint)
         return true;
-    const NiPoint2 kAt = pWayPoint->GetWorldPosition();
     for (const auto& [iGroup, kGroup] : m_mapGroups)
     {
         if (kGroup.m_pWayPoint != pWayPoint)
@@ -78,12 +83,17 @@ bool MonsterGroupManager::AllMembersArrived(const MecaWayPoint* pWayPoint) const
             // A member out of the scene (kept hidden for reuse) waits nowhere.
             if (!pMember->GetObject() || !pMember->IsShown())
                 continue;
-            const NiPoint3 kPosition = pMember->GetPosition();
-            if (std::hypot(kPosition.x - kAt.x, kPosition.y - kAt.y) > pWayPoint->GetZone())
+            if (!IsInZone(*pWayPoint, pMember->GetPosition()))
                 return false;
         }
     }
     return true;
+}
+
+bool MonsterGroupManager::IsInWayPointZone(const NiPoint3& kPosition, int32_t iGroup) const
+{
+    const SGroup* pGroup = GetGroup(iGroup);
+    return pGroup && pGroup->m_pWayPoint && IsInZone(*pGroup->m_pWayPoint, kPosition);
 }
 
 void MonsterGroupManager::AdvanceGroupsAt(const MecaWayPoint* pWayPoint)

@@ -45,6 +45,9 @@ public:
     NiPoint3 GetPathPosition(const NiPoint3& kDefault, int32_t iGroup);
     // False while a member in the scene stands beyond the waypoint's zone.
     bool AllMembersArrived(const MecaWayPoint* pWayPoint) const;
+    // The position lies within the zone of the group's current waypoint;
+    // false for a group without one.
+    bool IsInWayPointZone(const NiPoint3& kPosition, int32_t iGroup) const;
     void AdvanceGroupsAt(const MecaWayPoint* pWayPoint);
 
     const SGroup* GetGroup(int32_t iGroup) const;

@@ -13,6 +13,11 @@ class CMonsterPatrol : public CMonster
 
 public:
     CMonsterPatrol();
+    // Walking its group's waypoint in the Normal mode, a patrol searches
+    // again only for a new waypoint (a new command) or a blocked step: a path
+    // cut short by the crowd there is walked to its end, and once walked
+    // within the waypoint's zone the patrol has arrived and stands.
+    bool KeepsPath(const NiPoint3& kTarget) const override;
 
     void OnDeath(CCharacter* pKiller) override;
     void Release() override;
