@@ -121,9 +121,10 @@ TEST(GameModels, TheCommittedModelsAreWhatTheGeneratorWrites)
         EXPECT_TRUE(ReadAll(kEntry.path().string()) == ReadAll(PROJECT + "/Data/" + strRelative))
             << strRelative << ": run SkarvelModelGen Tools/ModelGen/GameModels.txt Data";
     }
-    EXPECT_EQ(uiFiles, 3u + 3u + 3u * (21u + 6u + 2u) + 1u + 4u + 1u)
+    EXPECT_EQ(uiFiles, 3u + 3u + 3u * (21u + 6u + 2u) + 1u + 18u + 4u + 1u)
         << "the three levels, the three skins' lights, per hero its model, nineteen clips, its KFM, six parts and "
-           "two weapons, the shadow, the patrol monster's model, two clips and KFM, and the treasure";
+           "two weapons, the shadow, the match's eighteen ring models, the patrol monster's model, two clips and "
+           "KFM, and the treasure";
 }
 
 TEST(GameModels, EveryHeroModelHasEverySequenceItsStatesPlay)
