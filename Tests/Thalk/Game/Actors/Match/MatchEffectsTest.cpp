@@ -197,3 +197,59 @@ TEST_F(MatchEffects, TheRingsOfATreasureWaitHiddenUnderItAndATrapShowsItsTeam)
     EXPECT_EQ(m_pMatch->GetMarkers().size(), 8u) << "no markers without owner";
 }
 } // namespace
+
+namespace
+{
+// The ring's scale: 1, the inverse of the marked model's scale with
+// compensation, a boss's 1.25 times that, always within 0.5 to 2.
+TEST_F(MatchEffects, TheSelectionScaleIsCompensatedAndClamped)
+{
+    struct CCase
+    {
+        std::int32_t m_iKind;
+        float m_fModelScale;
+        bool m_bCompensate;
+        float m_fScale;
+    };
+    const CCase akCases[] = {
+        {Thalk::KIND_BOSS, 0.5f, true, 2.0f},     {Thalk::KIND_BOSS, 1.0f, true, 1.25f},
+        {Thalk::KIND_MONSTER, 0.8f, true, 1.25f}, {Thalk::KIND_MONSTER, 0.8f, false, 1.0f},
+        {Thalk::KIND_MONSTER, 4.0f, true, 0.5f},  {Thalk::KIND_MIDDLE_BOSS, 4.0f, false, 1.25f},
+    };
+    Thalk::CActorSelection* pRing = m_pMatch->GetEffect(CActorMatch::EFFECT_SELECTED_ENEMY);
+    for (const CCase& kCase : akCases)
+    {
+        CCharacter* pCharacter = Make(kCase.m_iKind, 0);
+        ASSERT_NE(pCharacter, nullptr);
+        ASSERT_NE(pCharacter->GetObject(), nullptr);
+        ASSERT_NE(pCharacter->GetObject()->GetRoot(), nullptr);
+        pCharacter->GetObject()->GetRoot()->SetScale(kCase.m_fModelScale);
+        pRing->SetSelected(pCharacter, kCase.m_bCompensate);
+        EXPECT_FLOAT_EQ(pRing->GetScale(), kCase.m_fScale) << kCase.m_iKind << " " << kCase.m_fModelScale;
+    }
+    pRing->SetSelected(nullptr, true);
+    EXPECT_FLOAT_EQ(pRing->GetScale(), 1.0f);
+}
+
+// A dead monster leaves after its death value in milliseconds, but not while
+// the round is over; every hero hears of the death.
+TEST_F(MatchEffects, ADeadMonsterLeavesAfterItsDeathValueUnlessTheRoundIsOver)
+{
+    for (const bool bRoundOver : {false, true})
+    {
+        ReleaseMatch();
+        StartMatch();
+        m_pMatch->SetDynamicRoot(m_spRoot);
+        CCharacter* pMonster = Make(Thalk::KIND_MONSTER, 0);
+        ASSERT_NE(pMonster, nullptr);
+        m_pMatch->SetRoundOver(bRoundOver);
+        InStep([&] { pMonster->Die(nullptr); });
+        EXPECT_EQ(pMonster->IsRemovalScheduled(), !bRoundOver);
+        if (!bRoundOver)
+        {
+            EXPECT_EQ(pMonster->GetRemovalDelay(), pMonster->GetDeathValue());
+            EXPECT_EQ(pMonster->GetRemovalDelay(), 4083);
+        }
+    }
+}
+} // namespace
