@@ -292,6 +292,12 @@ void CActorMatch::ReleaseLevel()
     // Out of the renderer's scene, where the load hung it.
     if (pLevelRoot && pLevelRoot->GetParent())
         pLevelRoot->GetParent()->DetachChild(pLevelRoot);
+    for (NiNodePtr* pspWorld : {&m_spStaticWorld, &m_spMovingWorld})
+    {
+        if (*pspWorld && (*pspWorld)->GetParent())
+            (*pspWorld)->GetParent()->DetachChild(*pspWorld);
+        *pspWorld = nullptr;
+    }
     if (m_spLevelObject)
         m_spLevelObject->Release();
     m_spLevelObject.reset();

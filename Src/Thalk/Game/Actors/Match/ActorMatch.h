@@ -236,6 +236,16 @@ public:
     // renderer lights the materials with its main light until the level goes.
     void SetLightObject(std::shared_ptr<Gfx::CObject> spLight);
     Gfx::CObject* GetLightObject() const { return m_spLightObject.get(); }
+    // The level's static world (effects placed in the world hang there too)
+    // and its moving world, beside the level in the renderer's scene until
+    // the level goes.
+    void SetWorldNodes(NiNodePtr spStatic, NiNodePtr spMoving)
+    {
+        m_spStaticWorld = std::move(spStatic);
+        m_spMovingWorld = std::move(spMoving);
+    }
+    NiNode* GetStaticWorld() const { return m_spStaticWorld; }
+    NiNode* GetMovingWorld() const { return m_spMovingWorld; }
     // What path finding and picking take as the ground: the level's
     // "Base_Ground" node, in the scene or in a holder out of it, or the
     // level's root.
@@ -601,6 +611,8 @@ private:
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
     std::shared_ptr<Gfx::CObject> m_spLightObject;
     NiAVObjectPtr m_spGround;
+    NiNodePtr m_spStaticWorld;
+    NiNodePtr m_spMovingWorld;
     NiNodePtr m_spGroundHolder;
     int m_iSkinIndex = 1;
     std::vector<CQueuedCommand> m_vkCommands;
