@@ -1,4 +1,5 @@
-"""What the match draws around the heroes: the floor and wall textures of the
+"""What the match draws around the heroes: Demo_Tokyo's camera context, the
+floor and wall textures of the
 levels ("Textures" of each level's folder) and of the level skins, which the
 rooms read ("LevelSkin/<skin>/Textures"), and the colours of the selection,
 highlight, team and click rings under "Cursors/Textures", and the plain colours of the weapons, the treasure chest
@@ -55,8 +56,25 @@ RING_COLOURS = {
 }
 
 
+# Demo_Tokyo's own camera context: a higher view over the whole level, which
+# the match load adds to the configuration's contexts.
+DEMO_CAMERA = """<?xml version="1.0"?>
+<Camera>
+    <Contexts>
+        <Overview>
+            <AngleV>60</AngleV>
+            <Distance>32</Distance>
+            <Pos>
+                <RangeDist>(10,40)</RangeDist>
+            </Pos>
+        </Overview>
+    </Contexts>
+</Camera>
+"""
+
+
 def files():
-    out = {}
+    out = {"3d/Level/Demo_Tokyo/Camera.xml": DEMO_CAMERA}
     floor = tile(FLOOR_TONES, FLOOR_JOINT)
     wall = tile(WALL_TONES)
     for folder in [f"3d/Level/{level}/Textures/" for level in LEVELS] + [

@@ -11,6 +11,7 @@
 #include "Sdk/File/FileOperations.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/ItemCatalogue.h"
+#include "Thalk/Game/Actors/Camera/CameraInputs.h"
 #include "Thalk/Game/Actors/Character/Cases/TreasureActor.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
@@ -179,6 +180,20 @@ void LoadLightingSkin(CActorMatch& kMatch, const std::string& strLevel)
     pLevelRoot->Update(0.0f);
     Sdk::CLog::Printf(GameLog(), "Light %s of the skin %s", kLight.ToString().c_str(), CMatchLoad::GetSkinName(iSkin));
     kMatch.SetLightObject(std::move(spLight));
+}
+
+// The level's own camera contexts replace the configuration's of their names.
+void LoadLevelCameras(const std::string& strLevel)
+{
+    Sdk::CLog::Printf(GameLog(), "Load Field cameras");
+    Sdk::CGame* pGame = Sdk::GetGame();
+    const Sdk::CPath kFile = LevelFolder(strLevel) / Sdk::CPath("Camera.xml");
+    const std::unique_ptr<Sdk::CDataTree> spFile(Sdk::CDataTreeFile::GetInstance().Load(
+        pGame ? pGame->GetFileSystem() : nullptr, kFile, Sdk::FORMAT_XML, false, false));
+    if (!spFile)
+        return;
+    const int iMoved = CCameraSettings::ReplaceContexts(*spFile, CCameraSettings::FindSection());
+    Sdk::CLog::Printf(GameLog(), "%d camera contexts of %s", iMoved, kFile.ToString().c_str());
 }
 
 void LogNodeStats(const char* szName, NiAVObject* pNode)
@@ -376,6 +391,7 @@ CMatchLoad::EField CMatchLoad::LoadField(CActorMatch& kMatch, const std::string&
     }
     SeedSimulation();
 
+    LoadLevelCameras(strLevel);
     Sdk::CLog::Printf(pLog, "Load field geometry");
     std::shared_ptr<Gfx::CObject> spLevel = LoadLevelObject(strLevel);
     if (!spLevel)
