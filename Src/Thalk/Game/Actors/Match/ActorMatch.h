@@ -430,8 +430,6 @@ public:
     // a dead hero's carried object dropped, the rings that mark it taken off
     // and every weak reference to it cleared.
     void OnCharacterDeath(CCharacter* pCharacter, std::int32_t iRemovalDelayMs);
-    // Whether the point lies in the passage of a door that is closed (state 7).
-    bool IsInClosedDoorArea(float fX, float fY) const;
     // Level command "KILLMONSTERS": the monsters leave without detach (kept for reuse).
     void ClearMonsters();
     // A crate, treasure or bomb that breaks: it leaves the match after 1000 ms

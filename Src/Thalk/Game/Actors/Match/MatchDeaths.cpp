@@ -5,31 +5,17 @@
 #include "Thalk/Game/Actors/Character/CharacterSounds.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/ThrowableActor.h"
-#include "Thalk/Game/Mecanisms/MecaDoor.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 namespace Thalk
 {
-bool CActorMatch::IsInClosedDoorArea(float fX, float fY) const
-{
-    const CMecanismManager* pMecanisms = GetMecanisms();
-    if (!pMecanisms)
-        return false;
-    for (const auto& spMecanism : pMecanisms->GetMecanisms())
-    {
-        const auto* pDoor = dynamic_cast<const MecaDoor*>(spMecanism.get());
-        if (pDoor && pDoor->GetState() == MECA_DOOR_CLOSE && pDoor->IsInLinkedArea(fX, fY))
-            return true;
-    }
-    return false;
-}
-
 // The cell a character held is free again, unless a closed door's passage
 // covers it (the door keeps its passage blocked); answers whether it was freed.
 bool CActorMatch::FreeCellOf(const CCharacter& kCharacter)
 {
     const NiPoint2& kCell = kCharacter.GetFootprintPosition();
-    if (!m_pPathFind || IsInClosedDoorArea(kCell.x, kCell.y))
+    const CMecanismManager* pMecanisms = GetMecanisms();
+    if (!m_pPathFind || (pMecanisms && pMecanisms->IsInClosedDoorArea(kCell.x, kCell.y)))
         return false;
     m_pPathFind->SetCellAtPosition(kCell.x, kCell.y, CPathFind::CELL_FREE, kCharacter.GetSize());
     return true;
