@@ -4,12 +4,14 @@
 // heroes fighting in pairs, each carrying eight state FX; and one of a
 // level's mechanisms at their largest: 10 heroes, 60 patrolling monsters,
 // 200 mechanisms and 300 links whose actions the heroes' switches fire; and
-// the AI tick of 60 monsters searching 10 heroes.
+// the AI tick of 60 monsters searching 10 heroes; and the object step with
+// 10 heroes, 150 monsters and 100 objects.
 #include "Thalk/Game/GameActorsTestSupport.h" // the tests' game, host and renderer
 
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Thalk/Game/Actors/Character/Cases/TreasureActor.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
@@ -193,6 +195,58 @@ public:
         m_game.SetStepping(false);
     }
 
+    // The monsters and the treasures of the object step's bench, spread
+    // over both rooms.
+    bool AddObjects(int iMonsters, int iObjects)
+    {
+        m_game.SetStepping(true);
+        const std::int32_t iGroup = Thalk::MonsterGroupManager::GetInstance().GetGroupId(1, 1);
+        while (static_cast<int>(m_pMatch->GetMonsters().size()) < iMonsters &&
+               m_pMatch->CreateMonsterByName(
+                   "BigDaddy", RoomPoint(static_cast<int>(m_pMatch->GetMonsters().size()), true), iGroup, 0))
+        {
+        }
+        for (int i = 0; i < iObjects; ++i)
+        {
+            Thalk::CTreasureRecord kRecord;
+            kRecord.m_kPosition = RoomPoint(i, i % 2 == 0);
+            kRecord.m_strSkin = "PirateChest";
+            m_pMatch->CreateTreasure(kRecord);
+        }
+        m_game.SetStepping(false);
+        return static_cast<int>(m_pMatch->GetMonsters().size()) == iMonsters &&
+               static_cast<int>(m_pMatch->GetThrowables().size()) >= iObjects;
+    }
+
+    // Deaths and comebacks as a fight brings them: a few monsters die every
+    // step, and as many come back (from the hidden ones once their removal
+    // is through), so the object step always has removals under way.
+    void KillAndRespawn(int iDeaths)
+    {
+        m_game.SetStepping(true);
+        int iKilled = 0;
+        for (Thalk::CCharacter* pMonster : m_pMatch->GetMonsters())
+        {
+            if (iKilled == iDeaths)
+                break;
+            if (pMonster->HasNoLife() || pMonster->IsRemovalScheduled())
+                continue;
+            pMonster->Die(nullptr);
+            ++iKilled;
+        }
+        const std::int32_t iGroup = Thalk::MonsterGroupManager::GetInstance().GetGroupId(1, 1);
+        for (int i = 0; i < iKilled; ++i)
+            m_pMatch->CreateMonsterByName("BigDaddy", RoomPoint(m_iStep + i, true), iGroup, 0);
+        m_game.SetStepping(false);
+    }
+
+    void ObjectStep()
+    {
+        m_game.SetStepping(true);
+        m_pMatch->StepDelayedRemovals(static_cast<std::int32_t>(STEP_MS));
+        m_game.SetStepping(false);
+    }
+
     static std::string MecanismName(int i) { return "BenchMeca" + std::to_string(i); }
     // The patrol is spread over the groups that start at each of the level
     // itinerary's four waypoints, so that each group fits in its waypoint's
@@ -338,6 +392,50 @@ void BM_MatchStepWithALevelsMechanisms(benchmark::State& kState)
     kState.counters["pending_at_end"] = static_cast<double>(kManager.GetLinks().GetPendingActions().size());
 }
 BENCHMARK(BM_MatchStepWithALevelsMechanisms)->Arg(60)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2000);
+// The match's object step (the dead leaving the lists for the delayed
+// removals, the removals running out, monsters and crates hidden for reuse)
+// with 10 heroes, 150 monsters and 100 objects, five monsters dying and as
+// many coming back each step: Arg 1 the object step alone, Arg 0 the whole
+// match step around it. Against 3% of the 50 ms step (1.5 ms).
+void BM_MatchObjectStepWith150MonstersAnd100Objects(benchmark::State& kState)
+{
+    constexpr int MONSTERS = 150;
+    constexpr int OBJECTS = 100;
+    constexpr int DEATHS_PER_STEP = 5;
+    const bool bObjectStepOnly = kState.range(0) != 0;
+    CMatchScene kScene(FIGHTERS);
+    if (!kScene.IsReady() || !kScene.AddObjects(MONSTERS, OBJECTS))
+    {
+        kState.SkipWithError("the match's monsters and objects were not set up");
+        return;
+    }
+    // Long enough for the first removals to run out (4083 ms, 82 steps).
+    for (int i = 0; i < 100; ++i)
+    {
+        kScene.KillAndRespawn(DEATHS_PER_STEP);
+        kScene.Step(false);
+    }
+    for (auto _ : kState)
+    {
+        kState.PauseTiming();
+        kScene.KillAndRespawn(DEATHS_PER_STEP);
+        kState.ResumeTiming();
+        if (bObjectStepOnly)
+            kScene.ObjectStep();
+        else
+            kScene.Step(false);
+    }
+    Thalk::CActorMatch* pMatch = kScene.GetMatch();
+    kState.counters["monsters"] = static_cast<double>(pMatch->GetMonsters().size());
+    kState.counters["objects"] = static_cast<double>(pMatch->GetThrowables().size());
+    kState.counters["removals_under_way"] = static_cast<double>(pMatch->GetDelayedRemovals().size());
+    kState.counters["hidden"] = static_cast<double>(pMatch->GetHiddenActors().size());
+}
+BENCHMARK(BM_MatchObjectStepWith150MonstersAnd100Objects)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000);
 } // namespace
 
 // The AI tick of 60 monsters that each search the match's 10 heroes: the

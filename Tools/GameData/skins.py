@@ -39,6 +39,7 @@ def parts_xml(name):
     return "\n".join(lines) + "\n"
 
 
+BODY_COLOURS = {"Wizard": (150, 70, 200), "Thief": (60, 170, 70), "Executioner": (210, 120, 40)}
 BASE_COLOURS = [(240, 220, 190), (200, 160, 120), (150, 100, 70), (90, 60, 40), (250, 250, 250)]
 PART_PALETTES_A = [(200, 30, 30), (30, 160, 40), (40, 60, 200), (220, 200, 40)]
 PART_PALETTES_B = [(20, 20, 20), (120, 120, 120), (230, 230, 230)]
@@ -60,6 +61,8 @@ def files():
         out[folder + "Textures/Set1/Look_1.tga"] = texture((180, 180, 200))
         out[folder + "Textures/Set01/Look_01.tga"] = texture((120, 90, 60))
         out[folder + "Textures/Set0/Look_0.tga"] = texture((200, 200, 200))
+        # The body's own colour tells the classes apart on the screen.
+        out[folder + f"{name}.tga"] = texture(BODY_COLOURS[name])
     out["3d/Heroes/Common/base_colors.tga"] = palette(BASE_COLOURS[1:])
     out["Cursors/Textures/Shadow.tga"] = tga_bytes([[(0, 0, 0, 128)] * 8 for _ in range(8)])
     return out

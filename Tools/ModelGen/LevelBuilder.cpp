@@ -5,6 +5,7 @@
 #include "Platform/Gamebryo/NiProperty.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -18,60 +19,145 @@ constexpr float CELL = 0.5f;
 constexpr size_t MAX_SHAPE_VERTICES = 65535;
 // The leaf of an animated placeholder stays inside its own cell.
 constexpr float LEAF_HALF_SIZE = 0.2f;
+// Low enough that the follow camera sees the heroes over the near walls.
+constexpr float WALL_HEIGHT = 0.6f;
 
 // The floor squares of the cells that pass the filter, as half-cell right
 // triangles on the 0.5 lattice at height 0, in shapes of at most 65,535
 // vertices named "<name>_<n>" under a node of the given name.
-template <class F> NiNodePtr MakeCellShapes(const std::string& strName, const CLevelPlan& kPlan, F&& fnTakes)
+// Quads gathered into shapes of at most 65,535 vertices named "<name>_<n>"
+// under a node of that name, each shape textured so.
+class CQuadShapes
 {
-    NiNodePtr spNode = new NiNode;
-    spNode->SetName(strName);
-    std::vector<NiPoint3> vkVertices, vkNormals;
-    std::vector<NiPoint2> vkUVs;
-    std::vector<NiTriShapeData::Triangle> vTriangles;
-    auto kFlush = [&]()
+public:
+    CQuadShapes(const std::string& strName, const std::string& strTexture) : m_strTexture(strTexture)
     {
-        if (vkVertices.empty())
+        m_spNode = new NiNode;
+        m_spNode->SetName(strName);
+    }
+
+    // The corners in turn around the quad, all with the one normal.
+    void Add(const std::array<NiPoint3, 4>& akCorners, const NiPoint3& kNormal)
+    {
+        if (m_vkVertices.size() + 4 > MAX_SHAPE_VERTICES)
+            Flush();
+        const uint16_t usBase = static_cast<uint16_t>(m_vkVertices.size());
+        m_vkVertices.insert(m_vkVertices.end(), akCorners.begin(), akCorners.end());
+        m_vkNormals.insert(m_vkNormals.end(), 4, kNormal);
+        m_vkUVs.insert(m_vkUVs.end(), {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}});
+        m_vTriangles.push_back({usBase, static_cast<uint16_t>(usBase + 1), static_cast<uint16_t>(usBase + 2)});
+        m_vTriangles.push_back({usBase, static_cast<uint16_t>(usBase + 2), static_cast<uint16_t>(usBase + 3)});
+    }
+
+    NiNodePtr Finish()
+    {
+        Flush();
+        return m_spNode;
+    }
+
+private:
+    void Flush()
+    {
+        if (m_vkVertices.empty())
             return;
         NiTriShapeDataPtr spData = new NiTriShapeData;
-        spData->SetData(std::move(vkVertices), std::move(vkNormals), {}, {std::move(vkUVs)});
-        spData->SetTriangles(std::move(vTriangles));
+        spData->SetData(std::move(m_vkVertices), std::move(m_vkNormals), {}, {std::move(m_vkUVs)});
+        spData->SetTriangles(std::move(m_vTriangles));
         spData->ComputeBound();
         NiTriShapePtr spShape = new NiTriShape(spData);
-        spShape->SetName(strName + "_" + std::to_string(spNode->GetArrayCount()));
-        spNode->AttachChild(spShape);
-        vkVertices.clear();
-        vkNormals.clear();
-        vkUVs.clear();
-        vTriangles.clear();
-    };
+        spShape->SetName(m_spNode->GetNameString() + "_" + std::to_string(m_spNode->GetArrayCount()));
+        if (!m_strTexture.empty())
+        {
+            // The materials read the maps of the geometry's own property.
+            NiTexturingPropertyPtr spTexturing = new NiTexturingProperty;
+            spTexturing->SetBaseMap(new NiTexturingProperty::Map(NiSourceTexture::Create(m_strTexture), 0));
+            spShape->AttachProperty(spTexturing);
+        }
+        m_spNode->AttachChild(spShape);
+        m_vkVertices.clear();
+        m_vkNormals.clear();
+        m_vkUVs.clear();
+        m_vTriangles.clear();
+    }
+
+    std::string m_strTexture;
+    NiNodePtr m_spNode;
+    std::vector<NiPoint3> m_vkVertices, m_vkNormals;
+    std::vector<NiPoint2> m_vkUVs;
+    std::vector<NiTriShapeData::Triangle> m_vTriangles;
+};
+
+// The floor squares of the cells that pass the filter, as half-cell right
+// triangles on the 0.5 lattice at height 0.
+template <class F>
+NiNodePtr MakeCellShapes(const std::string& strName, const CLevelPlan& kPlan, const std::string& strTexture,
+                         F&& fnTakes)
+{
+    CQuadShapes kShapes(strName, strTexture);
     for (size_t y = 0; y < kPlan.m_vRows.size(); ++y)
     {
         for (size_t x = 0; x < kPlan.m_vRows[y].size(); ++x)
         {
             if (!fnTakes(kPlan.m_vRows[y][x]))
                 continue;
-            if (vkVertices.size() + 4 > MAX_SHAPE_VERTICES)
-                kFlush();
             const float fX = static_cast<float>(x) * CELL;
             const float fY = static_cast<float>(y) * CELL;
-            const uint16_t usBase = static_cast<uint16_t>(vkVertices.size());
-            vkVertices.insert(
-                vkVertices.end(),
-                {{fX, fY, 0.0f}, {fX + CELL, fY, 0.0f}, {fX + CELL, fY + CELL, 0.0f}, {fX, fY + CELL, 0.0f}});
-            vkNormals.insert(vkNormals.end(), 4, NiPoint3::UNIT_Z);
-            vkUVs.insert(vkUVs.end(), {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}});
-            vTriangles.push_back({usBase, static_cast<uint16_t>(usBase + 1), static_cast<uint16_t>(usBase + 2)});
-            vTriangles.push_back({usBase, static_cast<uint16_t>(usBase + 2), static_cast<uint16_t>(usBase + 3)});
+            kShapes.Add({{{fX, fY, 0.0f}, {fX + CELL, fY, 0.0f}, {fX + CELL, fY + CELL, 0.0f}, {fX, fY + CELL, 0.0f}}},
+                        NiPoint3::UNIT_Z);
         }
     }
-    kFlush();
-    return spNode;
+    return kShapes.Finish();
 }
 
 bool IsFloor(char c)
 {
     return c == '.' || (c >= 'A' && c <= 'Z');
+}
+
+char CellAt(const CLevelPlan& kPlan, long lX, long lY)
+{
+    if (lY < 0 || lX < 0 || static_cast<size_t>(lY) >= kPlan.m_vRows.size() ||
+        static_cast<size_t>(lX) >= kPlan.m_vRows[static_cast<size_t>(lY)].size())
+        return '#';
+    return kPlan.m_vRows[static_cast<size_t>(lY)][static_cast<size_t>(lX)];
+}
+
+// The walls: a block of WALL_HEIGHT on every wall cell that touches the
+// floor (diagonals too), its top and the sides that face a cell without wall.
+NiNodePtr MakeWallShapes(const CLevelPlan& kPlan)
+{
+    CQuadShapes kShapes("Walls", "Wall.tga");
+    for (size_t y = 0; y < kPlan.m_vRows.size(); ++y)
+    {
+        for (size_t x = 0; x < kPlan.m_vRows[y].size(); ++x)
+        {
+            const long lX = static_cast<long>(x);
+            const long lY = static_cast<long>(y);
+            if (kPlan.m_vRows[y][x] != '#')
+                continue;
+            bool bTouchesFloor = false;
+            for (long dy = -1; dy <= 1; ++dy)
+                for (long dx = -1; dx <= 1; ++dx)
+                    bTouchesFloor = bTouchesFloor || IsFloor(CellAt(kPlan, lX + dx, lY + dy));
+            if (!bTouchesFloor)
+                continue;
+            const float fX0 = static_cast<float>(x) * CELL;
+            const float fY0 = static_cast<float>(y) * CELL;
+            const float fX1 = fX0 + CELL;
+            const float fY1 = fY0 + CELL;
+            const float fZ = WALL_HEIGHT;
+            kShapes.Add({{{fX0, fY0, fZ}, {fX1, fY0, fZ}, {fX1, fY1, fZ}, {fX0, fY1, fZ}}}, NiPoint3::UNIT_Z);
+            if (CellAt(kPlan, lX, lY - 1) != '#')
+                kShapes.Add({{{fX0, fY0, 0.0f}, {fX1, fY0, 0.0f}, {fX1, fY0, fZ}, {fX0, fY0, fZ}}}, -NiPoint3::UNIT_Y);
+            if (CellAt(kPlan, lX, lY + 1) != '#')
+                kShapes.Add({{{fX1, fY1, 0.0f}, {fX0, fY1, 0.0f}, {fX0, fY1, fZ}, {fX1, fY1, fZ}}}, NiPoint3::UNIT_Y);
+            if (CellAt(kPlan, lX - 1, lY) != '#')
+                kShapes.Add({{{fX0, fY1, 0.0f}, {fX0, fY0, 0.0f}, {fX0, fY0, fZ}, {fX0, fY1, fZ}}}, -NiPoint3::UNIT_X);
+            if (CellAt(kPlan, lX + 1, lY) != '#')
+                kShapes.Add({{{fX1, fY0, 0.0f}, {fX1, fY1, 0.0f}, {fX1, fY1, fZ}, {fX1, fY0, fZ}}}, NiPoint3::UNIT_X);
+        }
+    }
+    return kShapes.Finish();
 }
 } // namespace
 
@@ -172,15 +258,21 @@ NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan)
 {
     NiNodePtr spRoot = new NiNode;
     spRoot->SetName(strName);
-    NiNodePtr spGround = MakeCellShapes("Base_Ground", kPlan, IsFloor);
+    // The ground the paths and the picking read leaves the drawn scene at the
+    // match load: the floor the camera sees is a copy of its own.
+    NiNodePtr spGround = MakeCellShapes("Base_Ground", kPlan, "", IsFloor);
     NiMaterialPropertyPtr spMaterial = new NiMaterialProperty;
     spMaterial->m_kDiffuse = NiColor(0.6f, 0.6f, 0.55f);
     spGround->AttachProperty(spMaterial);
     spRoot->AttachChild(spGround);
 
-    NiNodePtr spUnder = MakeCellShapes("UnderGround", kPlan, [](char c) { return c == 'u'; });
+    spRoot->AttachChild(MakeCellShapes("Floor", kPlan, "Floor.tga", IsFloor));
+    NiNodePtr spUnder = MakeCellShapes("UnderGround", kPlan, "Floor.tga", [](char c) { return c == 'u'; });
     if (spUnder->GetChildCount() > 0)
         spRoot->AttachChild(spUnder);
+    NiNodePtr spWalls = MakeWallShapes(kPlan);
+    if (spWalls->GetChildCount() > 0)
+        spRoot->AttachChild(spWalls);
 
     // A placeholder node at the centre of each named cell: "<name>" when the
     // letter appears once, "<name>_<k>" (k from 1, rows from the lowest) else.
@@ -215,7 +307,7 @@ NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan)
             if (itClips != kPlan.m_kClips.end())
             {
                 const std::string strLeaf = spMarker->GetNameString() + "Leaf";
-                spMarker->AttachChild(MakeBox(strLeaf, LEAF_HALF_SIZE));
+                spMarker->AttachChild(MakeBox(strLeaf, LEAF_HALF_SIZE, "Wall.tga"));
                 std::vector<NiControllerSequencePtr> vspClips;
                 for (const CLevelPlan::CClip& kClip : itClips->second)
                     vspClips.push_back(

@@ -128,6 +128,54 @@ NiNodePtr MakeBox(const std::string& strName, float fHalfSize, const std::string
     return spRoot;
 }
 
+void SetShaderOnTree(NiAVObject* pkObject, const std::string& strShader)
+{
+    if (pkObject == nullptr)
+        return;
+    if (auto* pkGeometry = NiDynamicCast<NiGeometry>(pkObject))
+        pkGeometry->SetShaderName(strShader);
+    if (auto* pkNode = NiDynamicCast<NiNode>(pkObject))
+        for (unsigned int i = 0; i < pkNode->GetArrayCount(); ++i)
+            SetShaderOnTree(pkNode->GetAt(i), strShader);
+}
+
+NiNodePtr MakeRing(const std::string& strName, float fInner, float fOuter, const std::string& strTexture)
+{
+    // A flat band of quads just above the ground, facing up; a disc when the
+    // inner radius is 0.
+    constexpr unsigned int SEGMENTS = 32;
+    constexpr float HEIGHT = 0.02f;
+    std::vector<NiPoint3> vkVertices, vkNormals;
+    std::vector<NiPoint2> vkUVs;
+    std::vector<NiTriShapeData::Triangle> vTriangles;
+    for (unsigned int i = 0; i <= SEGMENTS; ++i)
+    {
+        const float fAngle = 6.2831853f * static_cast<float>(i) / static_cast<float>(SEGMENTS);
+        const float fU = static_cast<float>(i) / static_cast<float>(SEGMENTS);
+        for (const float fRadius : {fInner, fOuter})
+        {
+            vkVertices.push_back({fRadius * std::cos(fAngle), fRadius * std::sin(fAngle), HEIGHT});
+            vkNormals.push_back(NiPoint3::UNIT_Z);
+            vkUVs.push_back({fU, fRadius == fInner ? 0.0f : 1.0f});
+        }
+        if (i == 0)
+            continue;
+        const uint16_t usBase = static_cast<uint16_t>(2 * (i - 1));
+        vTriangles.push_back({usBase, static_cast<uint16_t>(usBase + 1), static_cast<uint16_t>(usBase + 3)});
+        vTriangles.push_back({usBase, static_cast<uint16_t>(usBase + 3), static_cast<uint16_t>(usBase + 2)});
+    }
+    NiTriShapeDataPtr spData = new NiTriShapeData;
+    spData->SetData(std::move(vkVertices), std::move(vkNormals), {}, {std::move(vkUVs)});
+    spData->SetTriangles(std::move(vTriangles));
+    spData->ComputeBound();
+    NiTriShapePtr spShape = new NiTriShape(spData);
+    spShape->SetName(strName + "Mesh");
+    AddMaterial(spShape, strTexture);
+    NiNodePtr spRoot = MakeNode(strName, NiPoint3::ZERO);
+    spRoot->AttachChild(spShape);
+    return spRoot;
+}
+
 NiNodePtr MakePart(const std::string& strName, const std::string& strBone, float fHalfSize, const NiPoint3& kAt,
                    const std::string& strTexture)
 {
@@ -652,9 +700,12 @@ bool WriteNif(const std::string& strPath, const std::vector<NiObjectPtr>& vspObj
 }
 
 bool WriteCharacter(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
-                    std::string* pstrError)
+                    std::string* pstrError, const std::string& strShader)
 {
-    return WriteCharacterModel(strFolder, strName, MakeCharacter(strName, strWeaponFile), pstrError);
+    NiNodePtr spModel = MakeCharacter(strName, strWeaponFile);
+    if (!strShader.empty())
+        SetShaderOnTree(spModel, strShader);
+    return WriteCharacterModel(strFolder, strName, spModel, pstrError);
 }
 
 bool WriteCharacterModel(const std::string& strFolder, const std::string& strName, NiNode* pkModel,
@@ -709,10 +760,12 @@ bool WriteClipCharacter(const std::string& strFolder, const std::string& strName
 } // namespace
 
 bool WriteHero(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
-               std::string* pstrError)
+               std::string* pstrError, const std::string& strShader)
 {
     // The look's weapon hangs under the hand's "Weapon" node.
     NiNodePtr spHero = MakeCharacter(strName, strWeaponFile);
+    if (!strShader.empty())
+        SetShaderOnTree(spHero, strShader);
     NiNode* pHand = NiDynamicCast<NiNode>(spHero->GetObjectByName("Bip01 R Hand"));
     if (pHand)
         pHand->AttachChild(MakeNode("Weapon", NiPoint3::ZERO));
@@ -720,7 +773,7 @@ bool WriteHero(const std::string& strFolder, const std::string& strName, const s
 }
 
 bool WriteMonster(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
-                  const std::string& strColumn, std::string* pstrError)
+                  const std::string& strColumn, std::string* pstrError, const std::string& strShader)
 {
     const std::vector<CHeroClip> vkClips = MonsterClips(strColumn);
     if (vkClips.empty())
@@ -730,6 +783,8 @@ bool WriteMonster(const std::string& strFolder, const std::string& strName, cons
         return false;
     }
     NiNodePtr spMonster = MakeCharacter(strName, strWeaponFile);
+    if (!strShader.empty())
+        SetShaderOnTree(spMonster, strShader);
     return WriteClipCharacter(strFolder, strName, spMonster, vkClips, pstrError);
 }
 
@@ -738,7 +793,14 @@ NiNodePtr MakeLight(const std::string& strName, const NiColor& kColor)
     NiNodePtr spRoot = new NiNode();
     spRoot->SetName(strName);
     NiDirectionalLightPtr spLight = new NiDirectionalLight();
-    spLight->SetName(strName + "Sun");
+    // The renderer lights the materials with the light of this name; it
+    // shines along its x axis, down onto the level at a slant.
+    spLight->SetName("MainLight");
+    NiPoint3 kDirection(1.0f, 3.0f, -5.0f);
+    kDirection.Unitize();
+    NiPoint3 kSide = NiPoint3::UNIT_Z.Cross(kDirection);
+    kSide.Unitize();
+    spLight->SetRotate(NiMatrix3(kDirection, kSide, kDirection.Cross(kSide)));
     spLight->SetDiffuseColor(kColor);
     spLight->SetAmbientColor(NiColor(kColor.r * 0.25f, kColor.g * 0.25f, kColor.b * 0.25f));
     spRoot->AttachChild(spLight);
@@ -752,6 +814,15 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
     std::istringstream kLines(strText);
     std::string strLine;
     unsigned int uiLine = 0;
+    // The material of the models of the following lines; none at first.
+    std::string strShader;
+    // Every model root a line writes takes the material in force.
+    const auto Shaded = [&strShader](NiNodePtr spRoot)
+    {
+        if (!strShader.empty())
+            SetShaderOnTree(spRoot, strShader);
+        return spRoot;
+    };
     while (std::getline(kLines, strLine))
     {
         ++uiLine;
@@ -759,6 +830,17 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
         std::string strKind;
         if (!(kWords >> strKind) || strKind[0] == '#')
             continue;
+        if (strKind == "shader")
+        {
+            if (!(kWords >> strShader))
+            {
+                strError = "line " + std::to_string(uiLine) + ": expected \"shader <name>\" or \"shader -\"";
+                return false;
+            }
+            if (strShader == "-")
+                strShader.clear();
+            continue;
+        }
         std::string strFile;
         kWords >> strFile;
         if (strFile.empty() || strFile.find("..") != std::string::npos || strFile[0] == '/')
@@ -775,7 +857,8 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             float fHalf = 0.5f;
             std::string strTexture = "box.tga";
             kWords >> fHalf >> strTexture;
-            bWritten = WriteNif(strOutputFolder + strFile, {MakeBox("Box", fHalf, strTexture).Get()}, &strWriteError);
+            bWritten =
+                WriteNif(strOutputFolder + strFile, {Shaded(MakeBox("Box", fHalf, strTexture)).Get()}, &strWriteError);
         }
         else if (strKind == "floor")
         {
@@ -784,12 +867,12 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             kWords >> fSize >> uiCells;
             std::string strProps;
             std::getline(kWords >> std::ws, strProps);
-            bWritten = WriteNif(strOutputFolder + strFile, {MakeFloor("Floor", fSize, uiCells, strProps).Get()},
+            bWritten = WriteNif(strOutputFolder + strFile, {Shaded(MakeFloor("Floor", fSize, uiCells, strProps)).Get()},
                                 &strWriteError);
         }
         else if (strKind == "weapon")
         {
-            bWritten = WriteNif(strOutputFolder + strFile, {MakeWeapon("Weapon").Get()}, &strWriteError);
+            bWritten = WriteNif(strOutputFolder + strFile, {Shaded(MakeWeapon("Weapon")).Get()}, &strWriteError);
         }
         else if (strKind == "part")
         {
@@ -801,8 +884,8 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             std::string strTexture;
             kWords >> strBone >> fHalf >> kAt.x >> kAt.y >> kAt.z >> strTexture;
             bWritten = WriteNif(strOutputFolder + strFile,
-                                {MakePart(std::filesystem::path(strFile).stem().string(), strBone, fHalf, kAt,
-                                          strTexture.empty() ? "box.tga" : strTexture)
+                                {Shaded(MakePart(std::filesystem::path(strFile).stem().string(), strBone, fHalf, kAt,
+                                                 strTexture.empty() ? "box.tga" : strTexture))
                                      .Get()},
                                 &strWriteError);
         }
@@ -823,9 +906,25 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
                                      .Get()},
                                 &strWriteError);
         }
+        else if (strKind == "ring")
+        {
+            float fInner = 0.3f;
+            float fOuter = 0.4f;
+            std::string strTexture;
+            kWords >> fInner >> fOuter >> strTexture;
+            if (!(fInner >= 0.0f) || !(fOuter > fInner) || !std::isfinite(fOuter) || strTexture.empty())
+                strWriteError = "expected \"ring <file> <inner radius> <outer radius above it> <texture>\"";
+            else
+                bWritten = WriteNif(
+                    strOutputFolder + strFile,
+                    {Shaded(MakeRing(std::filesystem::path(strFile).stem().string(), fInner, fOuter, strTexture))
+                         .Get()},
+                    &strWriteError);
+        }
         else if (strKind == "animated")
         {
-            bWritten = WriteNif(strOutputFolder + strFile, {MakeAnimatedCharacter("Actor").Get()}, &strWriteError);
+            bWritten =
+                WriteNif(strOutputFolder + strFile, {Shaded(MakeAnimatedCharacter("Actor")).Get()}, &strWriteError);
         }
         else if (strKind == "character" || strKind == "hero")
         {
@@ -836,7 +935,7 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             const std::string strFolder =
                 kPath.has_parent_path() ? strOutputFolder + kPath.parent_path().string() + "/" : strOutputFolder;
             const auto Write = strKind == "hero" ? WriteHero : WriteCharacter;
-            bWritten = Write(strFolder, kPath.filename().string(), strWeapon, &strWriteError);
+            bWritten = Write(strFolder, kPath.filename().string(), strWeapon, &strWriteError, strShader);
         }
         else if (strKind == "monster")
         {
@@ -846,7 +945,7 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             const std::filesystem::path kPath(strFile);
             const std::string strFolder =
                 kPath.has_parent_path() ? strOutputFolder + kPath.parent_path().string() + "/" : strOutputFolder;
-            bWritten = WriteMonster(strFolder, kPath.filename().string(), strWeapon, strColumn, &strWriteError);
+            bWritten = WriteMonster(strFolder, kPath.filename().string(), strWeapon, strColumn, &strWriteError, strShader);
         }
         else if (strKind == "light")
         {
@@ -867,9 +966,9 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             if (!kPlanFile || strPlanFile.empty())
                 strWriteError = "cannot read the plan \"" + strInputFolder + strPlanFile + "\"";
             else if (ParseLevelPlan(kPlanText.str(), kPlan, strWriteError))
-                bWritten =
-                    WriteNif(strOutputFolder + strFile,
-                             {MakeLevel(std::filesystem::path(strFile).stem().string(), kPlan).Get()}, &strWriteError);
+                bWritten = WriteNif(strOutputFolder + strFile,
+                                    {Shaded(MakeLevel(std::filesystem::path(strFile).stem().string(), kPlan)).Get()},
+                                    &strWriteError);
         }
         else
         {

@@ -43,6 +43,11 @@ NiNodePtr MakeWeapon(const std::string& strName);
 // "trail" text on its root (none for another extra name).
 NiNodePtr MakeFxModel(const std::string& strName, float fHalfSize, float fHeight, const std::string& strTexture,
                       const std::string& strExtraName, const std::string& strExtraText);
+// Every geometry of the tree draws with that material of "Data/3d/Shaders/".
+void SetShaderOnTree(NiAVObject* pkObject, const std::string& strShader);
+// A flat ring (a disc for inner radius 0) just above the ground plane, root
+// "<name>", geometry "<name>Mesh", the texture around it.
+NiNodePtr MakeRing(const std::string& strName, float fInner, float fOuter, const std::string& strTexture);
 // A model piece: a box named strName (its mesh strName + "Mesh") at kAt,
 // under a node named strBone ("_" for spaces; "-" or empty: under the root).
 NiNodePtr MakePart(const std::string& strName, const std::string& strBone, float fHalfSize, const NiPoint3& kAt,
@@ -103,13 +108,16 @@ struct CLevelPlan
 // before "map" are comments.
 bool ParseLevelPlan(const std::string& strText, CLevelPlan& kPlan, std::string& strError);
 // The level root "<name>": "Base_Ground" with the floor cells as triangle
-// shapes on the 0.5 lattice at height 0 (at most 65,535 vertices a shape),
-// "UnderGround" with the under-ground cells, and the placeholder nodes.
+// shapes on the 0.5 lattice at height 0 (at most 65,535 vertices a shape;
+// which the match takes out of the drawn scene), "Floor" with the same cells
+// textured "Floor.tga", "UnderGround" with the under-ground cells,
+// "Walls" with a 0.6 high block on each wall cell beside the floor
+// ("Wall.tga"), and the placeholder nodes.
 NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan);
 
 // A level skin's light: a root named so holding one directional light
-// "<name>Sun" of the colour (ambient a quarter of it), a child of the root
-// and in its effect list.
+// "MainLight" of the colour (ambient a quarter of it), shining along
+// (1, 3, -5), a child of the root and in its effect list.
 NiNodePtr MakeLight(const std::string& strName, const NiColor& kColor);
 
 // Writes one or more top-level objects to a ".nif" or ".kf" file.
@@ -117,7 +125,7 @@ bool WriteNif(const std::string& strPath, const std::vector<NiObjectPtr>& vspObj
 // Writes "<name>.nif", "<name>_idle.kf", "<name>_walk.kf" and "<name>.kfm"
 // into the folder (ending with '/'), the KFM naming the other three.
 bool WriteCharacter(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
-                    std::string* pstrError = nullptr);
+                    std::string* pstrError = nullptr, const std::string& strShader = "");
 // The same files for a character model made otherwise.
 bool WriteCharacterModel(const std::string& strFolder, const std::string& strName, NiNode* pkModel,
                          std::string* pstrError = nullptr);
@@ -125,10 +133,10 @@ bool WriteCharacterModel(const std::string& strFolder, const std::string& strNam
 // Writes "<name>.nif", one "<name>_<clip>.kf" per hero clip and "<name>.kfm"
 // naming them under their ids.
 bool WriteHero(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
-               std::string* pstrError = nullptr);
+               std::string* pstrError = nullptr, const std::string& strShader = "");
 // The same for a monster, with the clips of its column.
 bool WriteMonster(const std::string& strFolder, const std::string& strName, const std::string& strWeaponFile,
-                  const std::string& strColumn, std::string* pstrError = nullptr);
+                  const std::string& strColumn, std::string* pstrError = nullptr, const std::string& strShader = "");
 
 // Runs the lines of a model description: one model per line,
 //   box <file> <half size> [texture]
@@ -140,6 +148,9 @@ bool WriteMonster(const std::string& strFolder, const std::string& strName, cons
 //   animated <file>
 //   level <file> <plan file, relative to the input folder>
 //   light <file> <red> <green> <blue>
+//   ring <file> <inner radius> <outer radius> <texture>
+// and "shader <name>" (or "shader -" for none), the material of every
+// geometry of the models of the lines that follow;
 // paths relative to the output folder (folders are made as needed); '#'
 // starts a comment line.
 bool RunDescription(const std::string& strText, const std::string& strOutputFolder, std::string& strError,

@@ -1,18 +1,26 @@
 // Reads a match screenshot (PNG) and the game log that placed the heroes in
 // it ("Screenshot hero <name> (<id>) from <feet x> <feet y> to <top x> <top y>"
-// lines), and tells for each hero what is drawn where the camera puts it:
-// the level's floor around its feet must be drawn (not the renderer's black
-// background), and the colours of its own screen region are printed beside
-// the floor's. Exits with 1 when a hero has no floor drawn around it, or when
-// the log places no hero.
-// Usage: ScreenshotPixels <screenshot.png> <game log>
+// lines), and tells for each hero what is drawn where the camera puts it.
+// Colours are compared by their shares of red, green and blue, so that a
+// texture's colour is found however the light dims it:
+// - the floor around each hero's feet is mostly the floor texture's colour,
+//   in more than one tone (the texture, not a flat colour);
+// - the walls' colour, unlike the floor's, is seen in the picture;
+// - each hero's region holds its body colour, and its team ring's colour lies
+//   around its feet;
+// - no pixel is the pure red that a mesh without working material shows.
+// Exits with 1 when one of these fails, or when the log places no hero.
+// Usage: ScreenshotPixels <screenshot.png> <game log> <floor r,g,b> <wall r,g,b>
+//            <hero>=<body r,g,b>+<ring r,g,b>...
 #include "Sdk/Data/Image.h"
 #include "Sdk/File/Path.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -76,6 +84,83 @@ struct CColours
     }
 };
 
+// A colour as seen under the match's light: its shares of red, green and
+// blue within 0.05 of the reference's, and not near black.
+bool LooksLike(const CColour& kPixel, const CColour& kReference)
+{
+    const int iSum = kPixel[0] + kPixel[1] + kPixel[2];
+    const int iReference = kReference[0] + kReference[1] + kReference[2];
+    if (iSum < 60 || iReference == 0)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(static_cast<double>(kPixel[i]) / iSum - static_cast<double>(kReference[i]) / iReference) > 0.05)
+            return false;
+    return true;
+}
+
+// "r,g,b" of values 0 to 255.
+bool ParseColour(const std::string& strText, CColour& kColour)
+{
+    int a[3];
+    char cEnd = 0;
+    if (std::sscanf(strText.c_str(), "%d,%d,%d%c", &a[0], &a[1], &a[2], &cEnd) != 3)
+        return false;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (a[i] < 0 || a[i] > 255)
+            return false;
+        kColour[i] = static_cast<std::uint8_t>(a[i]);
+    }
+    return true;
+}
+
+struct CHeroColours
+{
+    CColour m_kBody;
+    CColour m_kRing;
+};
+
+// "<hero>=<body r,g,b>+<ring r,g,b>".
+bool ParseHero(const std::string& strText, std::map<std::string, CHeroColours>& mapHeroes)
+{
+    const std::size_t uiEqual = strText.find('=');
+    const std::size_t uiPlus = strText.find('+');
+    CHeroColours kColours;
+    if (uiEqual == std::string::npos || uiPlus == std::string::npos || uiPlus < uiEqual ||
+        !ParseColour(strText.substr(uiEqual + 1, uiPlus - uiEqual - 1), kColours.m_kBody) ||
+        !ParseColour(strText.substr(uiPlus + 1), kColours.m_kRing))
+        return false;
+    mapHeroes[strText.substr(0, uiEqual)] = kColours;
+    return true;
+}
+
+// The pixels of the colours that look like the reference, and how far their
+// brightness spreads.
+struct CMatches
+{
+    int m_iCount = 0;
+    int m_iDarkest = 765;
+    int m_iBrightest = 0;
+
+    void Add(const CColour& kPixel)
+    {
+        ++m_iCount;
+        const int iSum = kPixel[0] + kPixel[1] + kPixel[2];
+        m_iDarkest = std::min(m_iDarkest, iSum);
+        m_iBrightest = std::max(m_iBrightest, iSum);
+    }
+};
+
+CMatches Matching(const CColours& kColours, const CColour& kReference)
+{
+    CMatches kMatches;
+    for (const auto& [kColour, iCount] : kColours.m_mapCounts)
+        if (LooksLike(kColour, kReference))
+            for (int i = 0; i < iCount; ++i)
+                kMatches.Add(kColour);
+    return kMatches;
+}
+
 bool ReadPlaces(const std::string& strLog, std::vector<CHeroPlace>& vkPlaces)
 {
     std::ifstream kLog(strLog);
@@ -109,6 +194,28 @@ CColours FloorAround(const CPicture& kPicture, const CHeroPlace& kPlace)
     return kColours;
 }
 
+// The ring under the hero: a box about its feet.
+CColours RingAround(const CPicture& kPicture, const CHeroPlace& kPlace)
+{
+    CColours kColours;
+    const int iX = static_cast<int>(kPlace.m_afFeet[0]);
+    const int iY = static_cast<int>(kPlace.m_afFeet[1]);
+    for (int y = iY - 15; y <= iY + 15; ++y)
+        for (int x = iX - 30; x <= iX + 30; ++x)
+            if (kPicture.Inside(x, y))
+                kColours.Add(kPicture.At(x, y));
+    return kColours;
+}
+
+CColours Whole(const CPicture& kPicture)
+{
+    CColours kColours;
+    for (int y = 0; y < static_cast<int>(kPicture.m_uiHeight); ++y)
+        for (int x = 0; x < static_cast<int>(kPicture.m_uiWidth); ++x)
+            kColours.Add(kPicture.At(x, y));
+    return kColours;
+}
+
 // The hero: the column from its feet to the top of its model.
 CColours HeroRegion(const CPicture& kPicture, const CHeroPlace& kPlace)
 {
@@ -126,9 +233,17 @@ CColours HeroRegion(const CPicture& kPicture, const CHeroPlace& kPlace)
 
 int main(int iArgc, char** ppcArgv)
 {
-    if (iArgc != 3)
+    CColour kFloorColour{}, kWallColour{};
+    std::map<std::string, CHeroColours> mapHeroes;
+    bool bArguments = iArgc >= 5 && ParseColour(ppcArgv[3], kFloorColour) && ParseColour(ppcArgv[4], kWallColour);
+    for (int i = 5; bArguments && i < iArgc; ++i)
+        bArguments = ParseHero(ppcArgv[i], mapHeroes);
+    if (!bArguments)
     {
-        std::fprintf(stderr, "usage: %s <screenshot.png> <game log>\n", ppcArgv[0]);
+        std::fprintf(stderr,
+                     "usage: %s <screenshot.png> <game log> <floor r,g,b> <wall r,g,b> "
+                     "<hero>=<body r,g,b>+<ring r,g,b>...\n",
+                     ppcArgv[0]);
         return 2;
     }
     Sdk::CImage kImage;
@@ -141,6 +256,7 @@ int main(int iArgc, char** ppcArgv)
     }
     kPicture.m_uiWidth = kImage.GetWidth();
     kPicture.m_uiHeight = kImage.GetHeight();
+    kImage.Release();
     std::vector<CHeroPlace> vkPlaces;
     if (!ReadPlaces(ppcArgv[2], vkPlaces))
     {
@@ -148,17 +264,49 @@ int main(int iArgc, char** ppcArgv)
         return 1;
     }
     bool bSeen = true;
+    const auto Check = [&bSeen](bool bGood, const char* szWhat)
+    {
+        if (!bGood)
+            std::printf("  FAILED: %s\n", szWhat);
+        bSeen = bSeen && bGood;
+    };
+    const CColours kWhole = Whole(kPicture);
+    const auto itRed = kWhole.m_mapCounts.find(CColour{255, 0, 0});
+    const int iFlatRed = itRed == kWhole.m_mapCounts.end() ? 0 : itRed->second;
+    const CMatches kWalls = Matching(kWhole, kWallColour);
+    const CMatches kFloors = Matching(kWhole, kFloorColour);
+    std::printf("picture: %d%% floor, %d%% walls, %d pixels without material\n",
+                100 * kFloors.m_iCount / std::max(kWhole.m_iTotal, 1),
+                100 * kWalls.m_iCount / std::max(kWhole.m_iTotal, 1), iFlatRed);
+    Check(iFlatRed == 0, "every mesh draws with its material");
+    Check(kWalls.m_iCount * 200 >= kWhole.m_iTotal, "the walls cover at least 0.5% of the picture");
     for (const CHeroPlace& kPlace : vkPlaces)
     {
         const CColours kFloor = FloorAround(kPicture, kPlace);
         const CColours kHero = HeroRegion(kPicture, kPlace);
+        const CColours kRing = RingAround(kPicture, kPlace);
         std::printf("%s at %.0f %.0f: floor around it %d%% drawn: %s; its region: %s\n", kPlace.m_strName.c_str(),
                     static_cast<double>(kPlace.m_afFeet[0]), static_cast<double>(kPlace.m_afFeet[1]),
                     100 * kFloor.m_iDrawn / std::max(kFloor.m_iTotal, 1), kFloor.Describe().c_str(),
                     kHero.Describe().c_str());
-        // Nearly all of it: the band may reach past the floor's edge.
-        bSeen = bSeen && kFloor.m_iTotal > 0 && kFloor.m_iDrawn * 10 >= kFloor.m_iTotal * 9;
+        // Nearly all of it drawn: the band may reach past the floor's edge;
+        // the rings and the other heroes cover some of it.
+        Check(kFloor.m_iTotal > 0 && kFloor.m_iDrawn * 10 >= kFloor.m_iTotal * 9, "the floor is drawn around it");
+        const CMatches kFloorTexture = Matching(kFloor, kFloorColour);
+        Check(kFloorTexture.m_iCount * 5 >= kFloor.m_iTotal * 2, "the floor's colour covers 40% of the band");
+        Check(kFloorTexture.m_iBrightest - kFloorTexture.m_iDarkest >= 30, "the floor shows its texture's tones");
+        const auto itHero = mapHeroes.find(kPlace.m_strName);
+        if (itHero == mapHeroes.end())
+        {
+            Check(false, "its colours are given");
+            continue;
+        }
+        const CMatches kBody = Matching(kHero, itHero->second.m_kBody);
+        const CMatches kTeam = Matching(kRing, itHero->second.m_kRing);
+        std::printf("  body colour %d%% of its region, ring colour %d pixels around its feet\n",
+                    100 * kBody.m_iCount / std::max(kHero.m_iTotal, 1), kTeam.m_iCount);
+        Check(kBody.m_iCount * 10 >= kHero.m_iTotal, "its body colour covers 10% of its region");
+        Check(kTeam.m_iCount >= 20, "its team ring is seen around its feet");
     }
-    kImage.Release();
     return bSeen ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 # The level Demo_Tokyo launched directly, headless, with a script that ends
 # each match at its 120th step and asks for two matches: the log shows the
 # eight load blocks with the loading progress, "Create match", the heroes,
+# the statistics of the level's static and moving worlds and of its ground,
 # the match, the nine unload blocks with nothing left of the match, the
 # menus, then the same again for the second match (stepping as the first
 # did, checksum for checksum), and the orderly quit.
@@ -41,7 +42,10 @@ in_order "$LOG" "Create match" "Loading progress 1.0 GameInitialisation" "Loadin
     "Loading progress 1.0 MecaInfoLoading" "Loading progress 100.0 MecaInfoLoading" \
     "Loading progress 1.0 MecaInitialisation" "Loading progress 100.0 MecaInitialisation" \
     "Create a Wizard hero for player 0" "Create a Thief hero for player 1" "Create a Executioner hero for player 2" \
-    "Light Data/3d/Level/LevelSkin/Dracula/Light.nif of the skin Dracula" "Loading progress 100.0 MapLoading" \
+    "Light Data/3d/Level/LevelSkin/Dracula/Light.nif of the skin Dracula" \
+    "Loading progress 1.0 SeparatingStaticWorld" "Loading progress 100.0 SeparatingStaticWorld" \
+    "StaticWorld Node Stats : iNumObjects=0 iNumVertex=0 iNumFaces=0" "DynamicWorld Node Stats : iNumObjects=" \
+    "pBaseGround Node Stats : iNumObjects=1 iNumVertex=7424 iNumFaces=3712" "Loading progress 100.0 MapLoading" \
     "Camera follows Wizard" "Enter CStateGameMatchPlay" "Match started" "Match 1 of 2 ends" \
     "Enter CStateGameMatchUnload" " children to 0 children!" "CActorMatchRT released" "Enter CStateGameMenus" \
     "Enter CStateGameMatchLoad" "Create match" "Enter CStateGameMatchPlay" "Match started" "Match 2 of 2 ends" \

@@ -172,13 +172,13 @@ TEST_F(MatchLoadState, ALevelLoadsThroughItsEightPhasesIntoMatchPlayAndUnloadsBa
         const int iSteps = Load("Demo_Tokyo", new Thalk::CStateGameMatchLoad(), "CStateGameMatchPlay");
         ASSERT_GT(iSteps, 0);
         EXPECT_TRUE(LogHasInOrder(BlockLines(LOAD_BLOCKS)));
-        EXPECT_TRUE(
-            LogHasInOrder({"Create match", "Loading progress 1.0 GameInitialisation",
-                           "Loading progress 100.0 GameInitialisation", "Loading progress 1.0 MapLoading",
-                           "Loading progress 1.0 MecaSceneLoading", "Loading progress 100.0 MecaSceneLoading",
-                           "Loading progress 1.0 MecaInfoLoading", "Loading progress 100.0 MecaInfoLoading",
-                           "Loading progress 1.0 MecaInitialisation", "Loading progress 100.0 MecaInitialisation",
-                           "Create a Executioner hero for player 2", "Loading progress 100.0 MapLoading", "Match started"}));
+        EXPECT_TRUE(LogHasInOrder(
+            {"Create match", "Loading progress 1.0 GameInitialisation", "Loading progress 100.0 GameInitialisation",
+             "Loading progress 1.0 MapLoading", "Loading progress 1.0 MecaSceneLoading",
+             "Loading progress 100.0 MecaSceneLoading", "Loading progress 1.0 MecaInfoLoading",
+             "Loading progress 100.0 MecaInfoLoading", "Loading progress 1.0 MecaInitialisation",
+             "Loading progress 100.0 MecaInitialisation", "Create a Executioner hero for player 2",
+             "Loading progress 100.0 MapLoading", "Match started"}));
         Thalk::CActorMatch* pMatch = m_pRoot->GetMatch();
         ASSERT_NE(pMatch, nullptr);
         EXPECT_EQ(pMatch->GetHeroes().size(), 3u);
@@ -244,7 +244,10 @@ TEST_F(MatchLoadState, TheStartMenusShowTheProgressOfALoadStartedFromThem)
     EXPECT_EQ(pStart->GetLoadingProgress(), 100.0f);
     EXPECT_EQ(m_host.m_iExtraUpdates, 2);
     ASSERT_GT(StepUntil("CStateGameMatchPlay"), 0);
-    EXPECT_EQ(m_host.m_iExtraUpdates, 10) << "two values for each of the five phases";
+    EXPECT_EQ(m_host.m_iExtraUpdates, 12) << "two values for each of the six phases, the separation of the "
+                                             "static world last";
+    EXPECT_EQ(pStart->GetLoadingText(), "MapLoading");
+    EXPECT_TRUE(m_game.LogHas("Loading progress 100.0 SeparatingStaticWorld"));
 }
 
 // Every failure of the load ends in the unload, which takes down what the

@@ -122,6 +122,26 @@ int ScriptSetCam(lua_State*)
 }
 } // namespace
 
+int CCameraSettings::ReplaceContexts(Sdk::CDataTree& kLevelFile, Sdk::CDataTree* pSection)
+{
+    Sdk::CDataTree* pFrom = kLevelFile.m_strName == "Contexts" ? &kLevelFile : kLevelFile.FindChild("Contexts");
+    Sdk::CDataTree* pTo = pSection ? pSection->GetChild("Contexts") : nullptr;
+    if (!pFrom || !pTo)
+        return 0;
+    std::vector<Sdk::CDataTree*> vpMoved;
+    for (int i = 0; i < pFrom->GetNbChildren(); ++i)
+        vpMoved.push_back(pFrom->GetChildAt(i));
+    // The file's tree gives its children up; the section owns them after.
+    pFrom->DetachChildren();
+    for (Sdk::CDataTree* pContext : vpMoved)
+    {
+        while (const Sdk::CDataTree* pOld = pTo->GetChild(pContext->m_strName))
+            pTo->RemoveChild(pOld);
+        pTo->AddChild(pContext);
+    }
+    return static_cast<int>(vpMoved.size());
+}
+
 Sdk::CDataTree* CCameraSettings::FindSection()
 {
     const CGameActorsHost* pHost = GetGameActorsHost();

@@ -28,6 +28,10 @@ public:
     CCameraSettings(Sdk::CDataTree* pSection, const std::string& strContext);
 
     Sdk::CDataTree* Find(const std::string& strKey) const;
+    // A level's "Camera.xml": each child of its "Contexts" node takes the
+    // place of the section's context of that name (moved out of the file);
+    // nothing when either "Contexts" node is missing. Answers how many moved.
+    static int ReplaceContexts(Sdk::CDataTree& kLevelFile, Sdk::CDataTree* pSection);
     // Each leaves the value unchanged when neither node has the key or when
     // it is no finite number ("nan" from a script would put the camera nowhere).
     bool ReadFloat(const std::string& strKey, float& fValue) const;

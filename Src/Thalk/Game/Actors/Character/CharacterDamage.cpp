@@ -4,6 +4,7 @@
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Format.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
@@ -299,6 +300,8 @@ void CCharacter::OnDeath(CCharacter* pKiller)
     const char* szStatistic = KillStatistic(m_iKind);
     if (pHero && !m_bDisconnected && szStatistic)
         pHero->AddStatistic(szStatistic, 1.0f);
+    if (CActorMatch* pMatch = GetActorMatch())
+        pMatch->OnCharacterDeath(this, GetDeathValue());
 }
 
 void CCharacter::StepRegen(float fDt)

@@ -5,6 +5,7 @@
 #include "Thalk/Game/Mecanisms/MecaWPManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
+#include "Gfx/AppToolkit.h"
 #include "Gfx/ColorHelpers.h"
 #include "Gfx/Object.h"
 #include "Platform/Gamebryo/NiNode.h"
@@ -27,6 +28,8 @@
 #include "Thalk/Game/Actors/Match/MatchPresentation.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
+#include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Gfx/RendererGame.h"
 #include "Thalk/Net/Command/NetCommandExecution.h"
 #include "Thalk/Sound/SoundGame.h"
 #include "Thalk/Sound/SoundManager.h"
@@ -159,7 +162,10 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_bSelectionAttack = false;
     if (!CActor::Init(pInit))
         return false;
-    CreateTeamSelections();
+    CreateCursorEffects();
+    CreateGotoEffects();
+    CreateZoneEffect();
+    m_bHighlightOn = true;
     m_iFrameCount = 0;
     const auto* pMatchInit = Sdk::DynamicCast<const CActorMatchInit>(pInit);
     if (!pMatchInit)
@@ -261,6 +267,24 @@ void CActorMatch::Release()
     ResetCharacterRefs();
 }
 
+namespace
+{
+::CAppToolkit* GetRendererToolkit()
+{
+    CRendererGame* pRendererGame = GetRendererGame();
+    CRenderer* pRenderer = pRendererGame ? pRendererGame->GetRenderer() : nullptr;
+    return pRenderer ? pRenderer->GetAppToolkit() : nullptr;
+}
+} // namespace
+
+void CActorMatch::SetLightObject(std::shared_ptr<Gfx::CObject> spLight)
+{
+    m_spLightObject = std::move(spLight);
+    ::CAppToolkit* pToolkit = GetRendererToolkit();
+    if (pToolkit && m_spLightObject && m_spLightObject->GetRoot())
+        pToolkit->AttachObject(m_spLightObject->GetRoot());
+}
+
 void CActorMatch::ReleaseLevel()
 {
     m_spGround = nullptr;
@@ -268,6 +292,9 @@ void CActorMatch::ReleaseLevel()
     NiNode* pLevelRoot = m_spLevelObject ? m_spLevelObject->GetRoot() : nullptr;
     if (m_spLightObject)
     {
+        // The renderer forgets the light before it is freed.
+        if (::CAppToolkit* pToolkit = GetRendererToolkit(); pToolkit && m_spLightObject->GetRoot())
+            pToolkit->DetachObject(m_spLightObject->GetRoot());
         if (pLevelRoot && m_spLightObject->GetRoot())
             pLevelRoot->DetachChild(m_spLightObject->GetRoot());
         m_spLightObject->Release();
@@ -276,6 +303,12 @@ void CActorMatch::ReleaseLevel()
     // Out of the renderer's scene, where the load hung it.
     if (pLevelRoot && pLevelRoot->GetParent())
         pLevelRoot->GetParent()->DetachChild(pLevelRoot);
+    for (NiNodePtr* pspWorld : {&m_spStaticWorld, &m_spMovingWorld})
+    {
+        if (*pspWorld && (*pspWorld)->GetParent())
+            (*pspWorld)->GetParent()->DetachChild(*pspWorld);
+        *pspWorld = nullptr;
+    }
     if (m_spLevelObject)
         m_spLevelObject->Release();
     m_spLevelObject.reset();
@@ -287,6 +320,8 @@ void CActorMatch::ReleaseLevel()
 void CActorMatch::ReleaseSceneObjects()
 {
     const std::size_t uiBefore = GetNbChildren();
+    // The rings hang under the characters' models: they go first.
+    ReleaseSelections();
     m_pLocalHero = nullptr;
     RemoveAllDelayed(m_vkDelayedRemovals, true);
     ClearList(m_kFx, true, true);
@@ -382,6 +417,7 @@ bool CActorMatch::Update(const unsigned& uiDt)
         m_fDisplayTime = std::max(m_fDisplayTime + fStep, m_fPreviousStepTime);
     }
     ++m_iFrameCount;
+    UpdateEffects(static_cast<std::int32_t>(uiDt));
     if (CMecanismManager* pMecanisms = GetMecanisms())
     {
         pMecanisms->UpdateAll(m_fDisplayTime);
@@ -394,6 +430,11 @@ bool CActorMatch::Update(const unsigned& uiDt)
     if (pHost && pHost->GetMousePickRay(kRay))
     {
         PickHovered(kRay, {});
+        // A mechanism's ring only when no character is hovered (null hides them all).
+        if (CCharacter* pHovered = GetHoveredCharacter())
+            HighlightCharacter(pHovered);
+        else
+            HighlightMecanism(m_pHoveredMecanism);
         if (m_bShowAll)
             ShowAllOutlines();
         else if (!m_bOutlinesHidden)
@@ -913,14 +954,6 @@ void CActorMatch::SetHoveredCharacter(CCharacter* pCharacter)
         RemoveOutlineFromTree(ModelRoot(*pPrevious));
     *m_okHoveredCharacter = pCharacter;
     SetOutlineColour(pCharacter);
-}
-
-void CActorMatch::SetSelection(CCharacter* pCharacter, bool bAttack)
-{
-    if (!m_okSelection)
-        return;
-    *m_okSelection = pCharacter;
-    m_bSelectionAttack = pCharacter && bAttack;
 }
 
 void CActorMatch::PickHovered(const CPickRay& kRay, const std::vector<CPickableMecanism>& vkMecanisms)

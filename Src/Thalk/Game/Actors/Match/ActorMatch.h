@@ -14,6 +14,7 @@
 #include "Thalk/Net/Command/NetCommand.h"
 #include "Thalk/Net/Command/NetPlayerInfo.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -34,6 +35,8 @@ namespace Thalk
 class INetCommandReceiver;
 class CCharacter;
 class CActorSelection;
+class CActorClicFX;
+class CActorZoneFX;
 class CItemSlots;
 class CHero;
 class CHeroController;
@@ -234,9 +237,20 @@ public:
     // Keeps a room model placed into the level; answers its root, null for none.
     NiNode* AddRoomObject(std::shared_ptr<Gfx::CObject> spRoom);
     Gfx::CObject* GetLevelObject() const { return m_spLevelObject.get(); }
-    // The lighting skin's model, attached under the level's root.
-    void SetLightObject(std::shared_ptr<Gfx::CObject> spLight) { m_spLightObject = std::move(spLight); }
+    // The lighting skin's model, attached under the level's root; the
+    // renderer lights the materials with its main light until the level goes.
+    void SetLightObject(std::shared_ptr<Gfx::CObject> spLight);
     Gfx::CObject* GetLightObject() const { return m_spLightObject.get(); }
+    // The level's static world (effects placed in the world hang there too)
+    // and its moving world, beside the level in the renderer's scene until
+    // the level goes.
+    void SetWorldNodes(NiNodePtr spStatic, NiNodePtr spMoving)
+    {
+        m_spStaticWorld = std::move(spStatic);
+        m_spMovingWorld = std::move(spMoving);
+    }
+    NiNode* GetStaticWorld() const { return m_spStaticWorld; }
+    NiNode* GetMovingWorld() const { return m_spMovingWorld; }
     // What path finding and picking take as the ground: the level's
     // "Base_Ground" node, in the scene or in a holder out of it, or the
     // level's root.
@@ -324,14 +338,65 @@ public:
     // A player's hero of one of the three classes (any other class name gives
     // null) at the position, with the inventory's items and the team, idle in
     // the hero list; the look text is not read yet.
-    // The rings the launch uses: the selection of a hero of
-    // team 1 (blue) or team 2 (red), null for another team, and the heroes'
-    // team markers (a blue and a red ring each, one of them shown).
+    // The effect actors (MatchEffects.cpp): rings from "Data/Cursors/" made
+    // when the match starts, hidden under the dynamic root once it is set,
+    // hung under what they mark while shown. In the order they are made.
+    enum EEffect : std::size_t
+    {
+        EFFECT_SELECTED_ENEMY,
+        EFFECT_SELECTED_TEAMMATE,
+        EFFECT_SELECTED_NEUTRAL,
+        EFFECT_HIGHLIGHT_ENEMY,
+        EFFECT_HIGHLIGHT_TEAMMATE,
+        EFFECT_HIGHLIGHT_NEUTRAL,
+        EFFECT_ATTACK,
+        EFFECT_FIGHT_1,
+        EFFECT_FIGHT_2,
+        EFFECT_HOVER_FRIEND_BLUE,
+        EFFECT_HOVER_FRIEND_RED,
+        EFFECT_LOCAL_HERO_BLUE,
+        EFFECT_LOCAL_HERO_RED,
+        EFFECT_HOVER_MONSTER,
+        EFFECT_SELECTED_MONSTER,
+        EFFECT_SELECTED_FRIEND_BLUE,
+        EFFECT_SELECTED_FRIEND_RED,
+        EFFECT_COUNT
+    };
+    // The model file of each effect, by EEffect.
+    static const char* GetEffectModelFile(std::size_t uiEffect);
+    CActorSelection* GetEffect(std::size_t uiEffect) const;
+    CActorClicFX* GetClicFeedback(bool bLoser) const { return (bLoser ? m_spClicLoser : m_spClicLeaver).get(); }
+    CActorZoneFX* GetZonePreview() const { return m_spZonePreview.get(); }
+    // The hover ring of a character (null or the highlight off: every hover
+    // ring hidden): a monster's, a neutral one, or a hero's or trap's of its
+    // team; a hero or trap of another team changes nothing.
+    void HighlightCharacter(CCharacter* pCharacter);
+    // The neutral hover ring on a mechanism's node (null: every hover ring hidden).
+    void HighlightMecanism(CMecanism* pMecanism);
+    // Whether the hover and selection rings are in use.
+    void SetHighlightOn(bool bOn) { m_bHighlightOn = bOn; }
+    bool IsHighlightOn() const { return m_bHighlightOn; }
+    // Where a move order of the local hero goes: the loser's feedback for a
+    // local hero of team 1, the leaver's otherwise.
+    void ShowGotoEffect(const NiPoint3& kPosition);
+    // Makes a hero of the hero list the viewed one.
+    void ViewHero(const CCharacter* pHero);
+    // A character leaves: every selection, highlight, attack and fight ring
+    // that marks it comes off it.
+    void DetachEffectsFrom(const CCharacter* pCharacter);
+    // The team markers of a trap (the one of its team shown; neither for
+    // another team), of a hero and of a treasure (both hidden), kept in the
+    // marker list to the match's end.
+    void AddTrapMarkers(CCharacter* pTrap);
+    // The rings the launch uses: the local hero's ring of team 1 (blue) or
+    // team 2 (red), null for another team, and the heroes' team markers
+    // (a blue and a red ring each, one of them shown).
     static constexpr const char* TEAM1_RING = "Data/Cursors/SelectFX_Friends_TeamBlue.nif";
     static constexpr const char* TEAM2_RING = "Data/Cursors/SelectFX_Friends_TeamRed.nif";
     CActorSelection* GetTeamSelection(std::int32_t iTeam) const;
     // The local hero outside a playback shows neither marker.
     void AddHeroMarkers(CCharacter* pHero);
+    void AddTreasureMarkers(CCharacter* pTreasure);
     const std::vector<std::unique_ptr<CActorSelection>>& GetMarkers() const { return m_vspMarkers; }
     CHero* CreateCharacterFromModel(const std::string& strClass, const NiPoint3& kPosition,
                                     const NetInventoryInfo& kInventory, const std::string& strHeroCustom,
@@ -400,6 +465,13 @@ public:
     const std::vector<CSceneActor*>& GetHiddenActors() const { return m_vpHiddenActors; }
     const std::vector<CDelayedRemoval>& GetDelayedRemovals() const { return m_vkDelayedRemovals; }
     std::int32_t GetCharactersInScene() const { return m_iCharactersInScene; }
+    // The match's side of a death (MatchDeaths.cpp): the death sound, a
+    // monster's id given back and its removal after the delay (not while the
+    // round is over), every hero (and, for a hero, every monster) told, the
+    // cell the character held freed (not inside a closed door's passage) and
+    // a dead hero's carried object dropped, the rings that mark it taken off
+    // and every weak reference to it cleared.
+    void OnCharacterDeath(CCharacter* pCharacter, std::int32_t iRemovalDelayMs);
     // Level command "KILLMONSTERS": the monsters leave without detach (kept for reuse).
     void ClearMonsters();
     // A crate, treasure or bomb that breaks: it leaves the match after 1000 ms
@@ -424,7 +496,8 @@ public:
     CCharacter* GetHoveredCharacter() const { return m_okHoveredCharacter ? m_okHoveredCharacter->Get() : nullptr; }
     CMecanism* GetHoveredMecanism() const { return m_pHoveredMecanism; }
     void SetHoveredCharacter(CCharacter* pCharacter);
-    void SetHoveredMecanism(CMecanism* pMecanism) { m_pHoveredMecanism = pMecanism; }
+    // The mechanism's node takes the throwable outline; the previous one loses its own.
+    void SetHoveredMecanism(CMecanism* pMecanism);
     // The selected character and whether it carries the attack marker; the
     // selection effects show it. Presentation only.
     void SetSelection(CCharacter* pCharacter, bool bAttack);
@@ -511,12 +584,24 @@ public:
     // The attack log is rewritten from the start by the first entry of a match.
     bool IsAttackLogStarted() const { return m_bAttackLogStarted; }
     void SetAttackLogStarted() { m_bAttackLogStarted = true; }
-    void SetDynamicRoot(NiNode* pNode) { m_spDynamicRoot = pNode; }
+    // The effect actors wait hidden under a new root.
+    void SetDynamicRoot(NiNode* pNode);
+    // Whether the in-match interface holds the mouse (no hover then).
+    virtual bool IsInterfaceHoldingMouse() const { return false; }
 
 private:
     void ResetCharacterRefs();
-    void CreateTeamSelections();
+    void CreateCursorEffects();
+    void CreateGotoEffects();
+    void CreateZoneEffect();
     void ReleaseSelections();
+    bool FreeCellOf(const CCharacter& kCharacter);
+    void UpdateEffects(std::int32_t iDtMs);
+    void ShowEffect(std::size_t uiEffect, CCharacter& kCharacter);
+    void HideEffects(std::initializer_list<std::size_t> kEffects);
+    // Two markers of those files, each under the dynamic root, in the marker
+    // list; false when one could not be made.
+    bool MakeMarkers(const char* szFirst, const char* szSecond, CActorSelection*& pFirst, CActorSelection*& pSecond);
     bool StepMatch(const unsigned& uiDt);
     void AddToList(CCharacterList& kList, CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
     void QuantizeList(CCharacterList& kList, std::int32_t iFlag);
@@ -549,8 +634,11 @@ private:
     // Made by Init and dropped by Release, so that no weak reference of the
     // match outlives it and the registry is empty between matches.
     std::optional<CharacterPtr<CCharacter>> m_okHoveredCharacter;
-    std::unique_ptr<CActorSelection> m_spTeam1Selection;
-    std::unique_ptr<CActorSelection> m_spTeam2Selection;
+    std::array<std::unique_ptr<CActorSelection>, EFFECT_COUNT> m_aspEffects;
+    std::unique_ptr<CActorClicFX> m_spClicLeaver;
+    std::unique_ptr<CActorClicFX> m_spClicLoser;
+    std::unique_ptr<CActorZoneFX> m_spZonePreview;
+    bool m_bHighlightOn = true;
     std::vector<std::unique_ptr<CActorSelection>> m_vspMarkers;
     CMecanism* m_pHoveredMecanism = nullptr;
     std::optional<CharacterPtr<CCharacter>> m_okSelection;
@@ -563,6 +651,8 @@ private:
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
     std::shared_ptr<Gfx::CObject> m_spLightObject;
     NiAVObjectPtr m_spGround;
+    NiNodePtr m_spStaticWorld;
+    NiNodePtr m_spMovingWorld;
     NiNodePtr m_spGroundHolder;
     int m_iSkinIndex = 1;
     std::vector<CQueuedCommand> m_vkCommands;

@@ -1,6 +1,7 @@
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
 
 #include "Gfx/Object.h"
+#include "Platform/Gamebryo/NiProperty.h"
 #include "Sdk/File/FileOperations.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Gfx/Renderer.h"
@@ -23,9 +24,18 @@ std::shared_ptr<Gfx::CObject> LoadRingModel(const std::string& strFile)
         return nullptr;
     auto spModel = std::make_shared<Gfx::CObject>();
     Gfx::CObjectInit kInit(path, NiPoint3(), pRenderer, 0);
+    // A model's textures lie in "Textures" beside it.
+    kInit.AddTextureFolder(path.GetParent() / Sdk::CPath("Textures"));
     if (!spModel->Init(kInit) || !spModel->GetRoot())
         return nullptr;
-    spModel->GetRoot()->SetAppCulled(true);
+    NiNode* pRoot = spModel->GetRoot();
+    pRoot->SetAppCulled(true);
+    NiZBufferPropertyPtr spDepth = new NiZBufferProperty;
+    spDepth->SetZBufferTest(true);
+    spDepth->SetZBufferWrite(false);
+    spDepth->SetTestFunction(CActorSelection::DEPTH_LESS_EQUAL);
+    pRoot->AttachProperty(spDepth);
+    pRoot->UpdateProperties();
     return spModel;
 }
 } // namespace
@@ -40,6 +50,9 @@ CActorSelection::~CActorSelection()
     NiNode* pRoot = GetModelRoot();
     if (pRoot && pRoot->GetParent())
         pRoot->GetParent()->DetachChild(pRoot);
+    // The renderer's passes forget its meshes before they go.
+    if (m_spModel)
+        m_spModel->Release();
 }
 
 NiNode* CActorSelection::GetModelRoot() const
@@ -65,22 +78,59 @@ void CActorSelection::SetSelected(CCharacter* pCharacter, bool bCompensate)
         pRing->SetScale(m_fScale);
 }
 
-void CActorSelection::ShowOn(CCharacter& kCharacter)
+void CActorSelection::HangUnder(NiNode* pParent)
 {
     NiNode* pRing = GetModelRoot();
+    if (!pRing || !pParent || pRing->GetParent() == pParent)
+        return;
+    // Kept alive while it changes parents.
+    NiNodePtr spKeep = pRing;
+    if (pRing->GetParent())
+        pRing->GetParent()->DetachChild(pRing);
+    pParent->AttachChild(pRing);
+}
+
+void CActorSelection::InsertUnder(NiNode* pRoot)
+{
+    HangUnder(pRoot);
+    if (NiNode* pRing = GetModelRoot())
+        pRing->SetAppCulled(true);
+    m_bInScene = false;
+}
+
+void CActorSelection::ShowOn(CCharacter& kCharacter)
+{
     const Gfx::CObject* pObject = kCharacter.GetObject();
-    NiNode* pRoot = pObject ? pObject->GetRoot() : nullptr;
-    if (pRing && pRoot && pRing->GetParent() != pRoot)
-    {
-        if (pRing->GetParent())
-            pRing->GetParent()->DetachChild(pRing);
-        pRoot->AttachChild(pRing);
-    }
-    if (pRing)
+    HangUnder(pObject ? pObject->GetRoot() : nullptr);
+    if (NiNode* pRing = GetModelRoot())
         pRing->SetAppCulled(false);
     m_bInScene = true;
     m_bActive = true;
     SetSelected(&kCharacter, true);
+}
+
+void CActorSelection::ShowUnderNode(NiAVObject* pNode)
+{
+    HangUnder(NiDynamicCast<NiNode>(pNode));
+    if (NiNode* pRing = GetModelRoot())
+        pRing->SetAppCulled(false);
+    m_bInScene = true;
+    m_bActive = true;
+    SetSelected(nullptr, true);
+}
+
+void CActorSelection::Detach(const CCharacter* pCharacter)
+{
+    if (!pCharacter || GetTarget() != pCharacter)
+        return;
+    if (NiNode* pRing = GetModelRoot())
+    {
+        if (pRing->GetParent())
+            pRing->GetParent()->DetachChild(pRing);
+        pRing->SetAppCulled(true);
+    }
+    m_bInScene = false;
+    m_kTarget = nullptr;
 }
 
 void CActorSelection::Hide()
@@ -88,5 +138,35 @@ void CActorSelection::Hide()
     if (NiNode* pRing = GetModelRoot())
         pRing->SetAppCulled(true);
     m_bInScene = false;
+}
+
+void CActorClicFX::Start(const NiPoint3& kPosition)
+{
+    if (NiNode* pRing = GetModelRoot())
+    {
+        pRing->SetTranslate(kPosition);
+        pRing->SetAppCulled(false);
+        pRing->Update(0.0f);
+    }
+    m_iLeftMs = DISPLAY_MS;
+}
+
+void CActorClicFX::Update(std::int32_t iDtMs)
+{
+    if (m_iLeftMs <= 0)
+        return;
+    m_iLeftMs -= iDtMs;
+    if (m_iLeftMs <= 0)
+        Hide();
+}
+
+void CActorZoneFX::ShowAt(const NiPoint3& kPosition)
+{
+    if (NiNode* pRing = GetModelRoot())
+    {
+        pRing->SetTranslate(kPosition);
+        pRing->SetAppCulled(false);
+        pRing->Update(0.0f);
+    }
 }
 } // namespace Thalk

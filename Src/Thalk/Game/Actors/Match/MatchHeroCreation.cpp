@@ -104,38 +104,3 @@ CHero* CActorMatch::CreateCharacterFromModel(const std::string& strClass, const 
     return pHero;
 }
 } // namespace Thalk
-
-namespace Thalk
-{
-void CActorMatch::CreateTeamSelections()
-{
-    m_spTeam1Selection = std::make_unique<CActorSelection>(TEAM1_RING);
-    m_spTeam2Selection = std::make_unique<CActorSelection>(TEAM2_RING);
-}
-
-void CActorMatch::ReleaseSelections()
-{
-    m_spTeam1Selection.reset();
-    m_spTeam2Selection.reset();
-    m_vspMarkers.clear();
-}
-
-CActorSelection* CActorMatch::GetTeamSelection(std::int32_t iTeam) const
-{
-    if (iTeam == 1)
-        return m_spTeam1Selection.get();
-    return iTeam == 2 ? m_spTeam2Selection.get() : nullptr;
-}
-
-void CActorMatch::AddHeroMarkers(CCharacter* pHero)
-{
-    if (!pHero)
-        return;
-    auto spRed = std::make_unique<CActorSelection>(TEAM2_RING);
-    auto spBlue = std::make_unique<CActorSelection>(TEAM1_RING);
-    if (pHero != GetLocalHero() || m_iMatchKind == MATCH_PLAYBACK)
-        (pHero->GetTeam() == 2 ? spRed : spBlue)->ShowOn(*pHero);
-    m_vspMarkers.push_back(std::move(spBlue));
-    m_vspMarkers.push_back(std::move(spRed));
-}
-} // namespace Thalk

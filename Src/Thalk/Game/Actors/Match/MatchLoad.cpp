@@ -1,6 +1,7 @@
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 
 #include "Gfx/Object.h"
+#include "Gfx/SceneHelpers.h"
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Assert.h"
@@ -10,6 +11,7 @@
 #include "Sdk/File/FileOperations.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/ItemCatalogue.h"
+#include "Thalk/Game/Actors/Camera/CameraInputs.h"
 #include "Thalk/Game/Actors/Character/Cases/Case.h"
 #include "Thalk/Game/Actors/Character/Cases/TreasureActor.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
@@ -181,6 +183,42 @@ void LoadLightingSkin(CActorMatch& kMatch, const std::string& strLevel)
     pLevelRoot->Update(0.0f);
     Sdk::CLog::Printf(GameLog(), "Light %s of the skin %s", kLight.ToString().c_str(), CMatchLoad::GetSkinName(iSkin));
     kMatch.SetLightObject(std::move(spLight));
+}
+
+// The level's own camera contexts replace the configuration's of their names.
+void LoadLevelCameras(const std::string& strLevel)
+{
+    Sdk::CLog::Printf(GameLog(), "Load Field cameras");
+    Sdk::CGame* pGame = Sdk::GetGame();
+    const Sdk::CPath kFile = LevelFolder(strLevel) / Sdk::CPath("Camera.xml");
+    const std::unique_ptr<Sdk::CDataTree> spFile(Sdk::CDataTreeFile::GetInstance().Load(
+        pGame ? pGame->GetFileSystem() : nullptr, kFile, Sdk::FORMAT_XML, false, false));
+    if (!spFile)
+        return;
+    const int iMoved = CCameraSettings::ReplaceContexts(*spFile, CCameraSettings::FindSection());
+    Sdk::CLog::Printf(GameLog(), "%d camera contexts of %s", iMoved, kFile.ToString().c_str());
+}
+
+void LogNodeStats(const char* szName, NiAVObject* pNode)
+{
+    const Gfx::CGeometryStats kStats = Gfx::CountGeometry(pNode);
+    Sdk::CLog::Printf(GameLog(), "%s Node Stats : iNumObjects=%d iNumVertex=%d iNumFaces=%d", szName,
+                      static_cast<int>(kStats.m_uiObjects), static_cast<int>(kStats.m_uiVertices),
+                      static_cast<int>(kStats.m_uiTriangles));
+}
+
+// A level with its own ground: the nodes named to stay still and to move go
+// to the match's static and moving worlds, the level's lights light all three.
+void SeparateStaticWorld(CActorMatch& kMatch, NiNode* pLevelRoot, const CMatchLoad::FProgress& fnProgress)
+{
+    fnProgress(1.0f, "SeparatingStaticWorld");
+    Gfx::PrepareLevelScene(nullptr, pLevelRoot, kMatch.GetStaticWorld(), kMatch.GetMovingWorld());
+    fnProgress(100.0f, "SeparatingStaticWorld");
+    LogNodeStats("StaticWorld", kMatch.GetStaticWorld());
+    LogNodeStats("DynamicWorld", pLevelRoot);
+    NiNode* pHolder = NiDynamicCast<NiNode>(kMatch.GetGround());
+    NiAVObject* pGround = pHolder ? pHolder->GetObjectByName(CMatchLoad::GROUND_NODE) : kMatch.GetGround();
+    LogNodeStats("pBaseGround", pGround);
 }
 
 // What the mechanisms build from the level: their nodes, templates and
@@ -362,6 +400,7 @@ CMatchLoad::EField CMatchLoad::LoadField(CActorMatch& kMatch, const std::string&
     }
     SeedSimulation();
 
+    LoadLevelCameras(strLevel);
     Sdk::CLog::Printf(pLog, "Load field geometry");
     std::shared_ptr<Gfx::CObject> spLevel = LoadLevelObject(strLevel);
     if (!spLevel)
@@ -397,8 +436,15 @@ CMatchLoad::EField CMatchLoad::LoadField(CActorMatch& kMatch, const std::string&
     // level out again when it releases it.
     CRendererGame* pRendererGame = GetRendererGame();
     CRenderer* pRenderer = pRendererGame ? pRendererGame->GetRenderer() : nullptr;
+    NiNodePtr spStaticWorld = new NiNode();
+    spStaticWorld->SetName("StaticWorld");
+    NiNodePtr spMovingWorld = new NiNode();
+    spMovingWorld->SetName("MovingWorld");
+    kMatch.SetWorldNodes(spStaticWorld, spMovingWorld);
     if (NiNode* pScene = pRenderer ? pRenderer->GetSceneRoot() : nullptr)
     {
+        pScene->AttachChild(spStaticWorld);
+        pScene->AttachChild(spMovingWorld);
         pScene->AttachChild(pLevelRoot);
         pScene->Update(0.0f);
     }
@@ -407,6 +453,8 @@ CMatchLoad::EField CMatchLoad::LoadField(CActorMatch& kMatch, const std::string&
     if (eMecanisms != EField::LOADED)
         return eMecanisms;
     LoadLightingSkin(kMatch, strLevel);
+    if (kMatch.GetGround() != pLevelRoot)
+        SeparateStaticWorld(kMatch, pLevelRoot, fnProgress);
     if (CGameActorsHost* pHost = GetGameActorsHost())
         pHost->ActivateInputContext(MOUSE_CONTEXT);
     fnProgress(100.0f, "MapLoading");

@@ -2,6 +2,7 @@
 
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Mecanisms/Mecanism.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,25 @@ CPickRay RayDownAt(float fX, float fY)
     return {NiPoint3(fX, fY, 10.0f), NiPoint3(0.0f, 0.0f, -1.0f)};
 }
 
-// Stand-ins for level mechanisms: the match only passes their addresses on.
+// Level mechanisms of their own nodes, which a hovered one outlines.
+class CHoverMecanism : public Thalk::CMecanism
+{
+public:
+    CHoverMecanism() : CHoverMecanism(new NiNode()) {}
+    explicit CHoverMecanism(const NiNodePtr& spNode) : CMecanism(spNode, "Hovered", 0), m_spNode(spNode) {}
+    bool ExecuteAction(const std::string&, const std::vector<std::string>&, Thalk::CCharacter*) override
+    {
+        return false;
+    }
+
+private:
+    NiNodePtr m_spNode;
+};
+
 Thalk::CMecanism* Mecanism(int iIndex)
 {
-    static char s_acMecanisms[4];
-    return reinterpret_cast<Thalk::CMecanism*>(&s_acMecanisms[iIndex]);
+    static CHoverMecanism s_akMecanisms[4];
+    return &s_akMecanisms[iIndex];
 }
 
 // A direct match (radii 0.85, 1.1 and 1.4) whose characters stand in its scene.
