@@ -47,6 +47,7 @@ void CNetCommandManager::ResetLobby()
     m_mapBuySpellMade.clear();
     m_mapBuySpellReceived.clear();
     m_vecDeferredDestroyedPlayers.clear();
+    ResetCrc();
 }
 
 bool CNetCommandManager::Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4Address& address,
@@ -72,6 +73,7 @@ bool CNetCommandManager::InitDefault(const Sdk::CDataTree* pNode)
 void CNetCommandManager::Release()
 {
     m_kGotoPosFilter = CGotoPosFilter();
+    ResetCrc();
     CNetManager::Release();
 }
 
@@ -90,7 +92,11 @@ bool CNetCommandManager::Step(std::uint32_t uiStepMs)
     {
         m_uiCrcCheckElapsed += uiStepMs;
         if (m_uiCrcCheckElapsed > m_uiCrcCheckInterval)
+        {
             m_uiCrcCheckElapsed -= m_uiCrcCheckInterval;
+            if (IsHPMode())
+                CheckPendingCrcs();
+        }
     }
     return true;
 }
@@ -129,6 +135,8 @@ bool CNetCommandManager::ReceiveStartCountdown()
 
 bool CNetCommandManager::ReceiveGotoLoading(bool bHPMode, std::uint32_t)
 {
+    SetDesynchronized(false);
+    m_uiCrcMismatchCount = 0;
     return LogReceived("GotoLoading", bHPMode ? 1 : 0);
 }
 

@@ -384,7 +384,7 @@ bool CNetManager::Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4
     m_uiTurnDuration = 200;
     m_uiResendDuration = 600;
     m_bHPMode = true;
-    m_kTurnLog.clear();
+    ClearTurnLog();
     ReadNodeSettings(pNode);
     PushTurnSettings();
     return true;
@@ -641,6 +641,7 @@ void CNetManager::ChangeSync(bool bOn)
     RefreshTurnPlayers();
     PushTurnSettings();
     m_kTurnEngine.ChangeSync(bOn);
+    ClearTurnLog();
 }
 
 CNetCommand& CNetManager::MakeCommand(std::uint32_t uiType)
@@ -798,9 +799,30 @@ void CNetManager::AppendTurnLog(const std::string& strText)
     std::string strLine = Sdk::Format("[Turn %5u] %s\n", GetTurn(), strText.c_str());
     if (m_fnTurnLogSink)
         m_fnTurnLogSink(strLine);
-    if (m_kTurnLog.size() == TURN_LOG_KEPT_LINES)
-        m_kTurnLog.pop_front();
+    m_uiTurnLogBytes += strLine.size();
     m_kTurnLog.push_back(std::move(strLine));
+    while (m_uiTurnLogBytes > TURN_LOG_KEPT_BYTES && m_kTurnLog.size() > 1)
+    {
+        m_uiTurnLogBytes -= m_kTurnLog.front().size();
+        m_kTurnLog.pop_front();
+        m_bTurnLogDropped = true;
+    }
+}
+
+std::string CNetManager::GetTurnLogText() const
+{
+    std::string strText = m_bTurnLogDropped ? TURN_LOG_DROPPED_MARKER : "";
+    strText.reserve(strText.size() + m_uiTurnLogBytes);
+    for (const std::string& strLine : m_kTurnLog)
+        strText += strLine;
+    return strText;
+}
+
+void CNetManager::ClearTurnLog()
+{
+    m_kTurnLog.clear();
+    m_uiTurnLogBytes = 0;
+    m_bTurnLogDropped = false;
 }
 
 bool CNetManager::UpdateSim(std::uint32_t uiStepMs, bool& bMayStep, bool& bLate)
@@ -986,8 +1008,9 @@ bool CNetManager::DispatchMessage(std::uint32_t uiSignature, const std::uint8_t*
     case NetMessage_HPMode:
         SetHPModeAndTurnDuration(pData[4] != 0, ReadU32(pData + 8));
         return false;
+    case NetMessage_Crc:
+        return ReceiveCrc(pData, uiSize);
     default:
-        // 15, the checksum, has no reader yet.
         Trace(3, "Net: message %u of %u bytes from player %u not read", uiSignature, uiSize, uiSender);
         return false;
     }
