@@ -1,5 +1,9 @@
 #include "Thalk/Net/NetManager.h"
 
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
+
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
@@ -637,6 +641,18 @@ void CNetManager::PushTurnSettings()
 void CNetManager::ChangeSync(bool bOn)
 {
     Sdk::CLog::Printf(m_pLog, "Changing sync to %d", bOn ? 1 : 0);
+    // The lockstep's start opens the replay's record file and its stop writes it.
+    CReplayManager& kReplays = CReplayManager::GetInstance();
+    if (bOn && kReplays.IsRecording() && !kReplays.HasRecordFile() && kReplays.StartRecording())
+        Sdk::CLog::Printf(m_pLog, "Replay %s recording", kReplays.GetRecordName().c_str());
+    else if (!bOn && kReplays.HasRecordFile())
+    {
+        const CActorMatch* pMatch = GetActorMatch();
+        const bool bWritten =
+            kReplays.StopRecording(pMatch ? pMatch->GetScore(1) : 0, pMatch ? pMatch->GetScore(2) : 0);
+        Sdk::CLog::Printf(m_pLog, "Replay %s %s", kReplays.GetRecordName().c_str(),
+                          bWritten ? "written" : "could not be written");
+    }
     // The players of the match are those of the session when it starts.
     RefreshTurnPlayers();
     PushTurnSettings();

@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
@@ -84,8 +85,9 @@ std::int32_t ParseTeamName(const char* szText)
 
 const char* GetTeamText(std::int32_t iTeam)
 {
-    return iTeam >= 0 && iTeam < static_cast<std::int32_t>(TEAM_NAMES.size()) ? TEAM_NAMES[static_cast<std::size_t>(iTeam)]
-                                                                              : "Unknown";
+    return iTeam >= 0 && iTeam < static_cast<std::int32_t>(TEAM_NAMES.size())
+               ? TEAM_NAMES[static_cast<std::size_t>(iTeam)]
+               : "Unknown";
 }
 
 void CActorMatch::InitRounds(const CGameActorsHost* pHost)
@@ -279,6 +281,9 @@ void CActorMatch::OnMatchEnd()
         AddRoundTime(kStats, m_fMatchTime);
         kCache.SendGameStatistics();
     }
+    // Only a match played with recording writes its statistics; a playback leaves them.
+    if (CReplayManager::GetInstance().IsRecording())
+        WriteMatchStats(GetMatchStatsPath());
     ReleaseSoundTickets();
     if (CSoundManager* pManager = GetMatchSoundManager(); pManager && m_pLoveSideTicket)
         pManager->Stop(m_pLoveSideTicket);
