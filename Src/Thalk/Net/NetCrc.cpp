@@ -22,12 +22,6 @@ constexpr std::size_t MONSTERS_OFFSET = HEADER_SIZE + GROUP_BYTES;
 constexpr std::size_t MECANISMS_OFFSET = MONSTERS_OFFSET + GROUP_BYTES;
 constexpr std::size_t MAX_INVENTORY_SLOTS = 6;
 
-void PutWord(std::uint8_t* pOut, std::uint32_t uiWord)
-{
-    for (int i = 0; i < 4; ++i)
-        pOut[i] = static_cast<std::uint8_t>(uiWord >> (8 * i));
-}
-
 bool IsWithinOne(std::uint32_t uiMine, std::uint32_t uiOther)
 {
     const std::int32_t iDifference = static_cast<std::int32_t>(uiMine - uiOther);
@@ -109,17 +103,17 @@ std::int32_t QuantizeValue(float fValue)
 void CNetCrc::Pack(std::uint8_t (&auiOut)[SIZE]) const
 {
     std::memset(auiOut, 0, SIZE);
-    PutWord(auiOut, m_uiSignature);
+    WriteNetWord(auiOut, m_uiSignature);
     auiOut[4] = m_uiPlayer;
-    PutWord(auiOut + 8, m_uiTurn);
-    PutWord(auiOut + 12, m_uiRandom);
+    WriteNetWord(auiOut + 8, m_uiTurn);
+    WriteNetWord(auiOut + 12, m_uiRandom);
     for (std::size_t i = 0; i < CRC_GROUP_WORDS; ++i)
     {
-        PutWord(auiOut + HEADER_SIZE + 4 * i, m_auiHeroes[i]);
-        PutWord(auiOut + MONSTERS_OFFSET + 4 * i, m_auiMonsters[i]);
+        WriteNetWord(auiOut + HEADER_SIZE + 4 * i, m_auiHeroes[i]);
+        WriteNetWord(auiOut + MONSTERS_OFFSET + 4 * i, m_auiMonsters[i]);
     }
-    PutWord(auiOut + MECANISMS_OFFSET, m_uiMecanisms);
-    PutWord(auiOut + MECANISMS_OFFSET + 4, m_uiRandomEvents);
+    WriteNetWord(auiOut + MECANISMS_OFFSET, m_uiMecanisms);
+    WriteNetWord(auiOut + MECANISMS_OFFSET + 4, m_uiRandomEvents);
 }
 
 bool CNetCrc::Unpack(const std::uint8_t* pData, std::size_t uiSize)

@@ -347,12 +347,10 @@ void WriteSummary(const CReplaySummary& kSummary, std::int32_t iRoundNumber, boo
 
 void WriteOrder(const CReplayOrder& kOrder, std::vector<std::uint8_t>& vuiOut)
 {
-    const std::size_t uiAt = vuiOut.size();
-    vuiOut.resize(uiAt + ORDER_BYTES);
-    std::uint8_t* pOut = vuiOut.data() + uiAt;
-    for (int i = 0; i < 4; ++i)
-        pOut[i] = static_cast<std::uint8_t>(kOrder.m_uiStep >> (8 * i));
-    kOrder.m_kCommand.Pack(pOut + 4);
+    std::uint8_t auiOrder[ORDER_BYTES];
+    WriteNetWord(auiOrder, kOrder.m_uiStep);
+    kOrder.m_kCommand.Pack(auiOrder + 4);
+    vuiOut.insert(vuiOut.end(), auiOrder, auiOrder + ORDER_BYTES);
 }
 
 EResult Read(const std::uint8_t* pData, std::size_t uiSize, CReplayData& kData, bool bHeaderOnly)

@@ -18,6 +18,7 @@ std::unique_ptr<CReplayManager> CReplayManager::s_pInstance;
 CReplayRecordFile::CReplayRecordFile(std::string strPath, const CReplayHeader& kHeader)
     : m_strPath(std::move(strPath)), m_iRoundNumber(kHeader.m_iRoundNumber)
 {
+    m_vuiBytes.reserve(INITIAL_BYTES);
     ReplayFormat::WriteHeader(kHeader, m_vuiBytes);
     m_uiHeaderEnd = m_vuiBytes.size();
     m_vuiBytes.resize(m_uiHeaderEnd + ReplayFormat::GetSummaryBytes(m_iRoundNumber, true), 0);

@@ -18,6 +18,9 @@ namespace Thalk
 class CReplayRecordFile
 {
 public:
+    // About 30000 orders before the buffer first grows.
+    static constexpr std::size_t INITIAL_BYTES = 1u << 20;
+
     CReplayRecordFile(std::string strPath, const CReplayHeader& kHeader);
 
     void RecordOrder(std::uint32_t uiStep, const CNetCommand& kCommand);
