@@ -20,6 +20,7 @@
 #include "Sdk/File/Path.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Thalk
 {
@@ -349,8 +350,16 @@ void CNetCommandManager::WriteSyncFailureFile(const std::string& strReport)
     for (int i = 0; i < MAX_REPORT_FILES; ++i)
     {
         const Sdk::CPath path = Sdk::CPath(strFolder) / Sdk::CPath(Sdk::Format("SyncFailure_%03d.log", i));
-        if (Sdk::Exists(path))
-            continue;
+        // The name is taken by creating the file, so that two games sharing the folder never write the same one.
+        std::FILE* pReserved = std::fopen(path.ToNativeString().c_str(), "wx");
+        if (!pReserved)
+        {
+            if (Sdk::Exists(path))
+                continue;
+            Sdk::CLog::Printf(GetLog(), "Net: the sync failure report cannot be created in %s", strFolder.c_str());
+            return;
+        }
+        std::fclose(pReserved);
         std::string strError;
         if (Platform::Win32::ReplaceFileContents(path.ToNativeString(), strText.data(), strText.size(), &strError))
             m_strSyncFailureReportPath = path.ToNativeString();
