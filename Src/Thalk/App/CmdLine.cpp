@@ -58,6 +58,13 @@ CCmdLine::CCmdLine(Sdk::CLog* pLog) : m_pLog(pLog)
     RegisterValue(m_matchTurnLogValue, "match_turn_log", "file", std::string());
     Register(m_matchSeed, "match_seed", "Seed of a test match");
     RegisterValue(m_matchSeedValue, "match_seed", "seed", 0u);
+    Register(m_matchRecord, "match_record", "Record the test match as a replay");
+    Register(m_matchReplay, "match_replay", "Play back a replay as the test match");
+    RegisterValue(m_matchReplayValue, "match_replay", "name", std::string());
+    Register(m_matchCrcLines, "match_crc_lines", "State checksum lines of a test match");
+    RegisterValue(m_matchCrcLinesValue, "match_crc_lines", "file", std::string());
+    Register(m_matchStats, "match_stats", "Statistics file of a test match");
+    RegisterValue(m_matchStatsValue, "match_stats", "file", std::string());
 }
 
 bool CCmdLine::AddArg(Sdk::CCmdLineArg* pArg)

@@ -77,6 +77,16 @@ public:
     CText m_matchTurnLogValue;
     CFlag m_matchSeed;
     CUnsigned m_matchSeedValue;
+    // The level given at start recorded as a replay, or a replay of the
+    // user folder played back in its place; the state checksum lines.
+    CFlag m_matchRecord;
+    CFlag m_matchReplay;
+    CText m_matchReplayValue;
+    CFlag m_matchCrcLines;
+    CText m_matchCrcLinesValue;
+    // The statistics document of the match's end, whatever its kind.
+    CFlag m_matchStats;
+    CText m_matchStatsValue;
 
 private:
     template <class T>

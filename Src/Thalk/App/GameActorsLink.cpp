@@ -174,6 +174,10 @@ void CGameActorsLink::OnMatchLoading()
         return;
     pNet->SetPlayers(pCmdLine ? CMatchTestRun::MakeDirectLaunchPlayers(*pCmdLine)
                               : CMatchTestRun::MakeDirectLaunchPlayers(std::vector<CMatchScript::CTestPlayer>()));
+    // A level given at start is recorded only when the test run asks; a
+    // replay brings its own players (one that cannot be read fails the load).
+    if (pCmdLine)
+        CMatchTestRun::PrepareReplay(m_game, *pCmdLine, *pNet);
     // This process makes the turns of every player of the launch.
     std::vector<std::uint8_t> vuiPlayers;
     for (const auto& kPlayer : pNet->GetPlayers())
@@ -376,6 +380,11 @@ void CGameActorsLink::AppendTurnLog(const std::string& strText)
 {
     if (CNetManager* pNet = m_game.GetNetManager())
         pNet->AppendTurnLog(strText);
+}
+
+void CGameActorsLink::SetTimeChannelPaused(bool bPaused, std::size_t uiChannel)
+{
+    m_game.SetTimeChannelPaused(bPaused, uiChannel);
 }
 
 void CGameActorsLink::SetTimeScale(float fScale, std::size_t uiChannel)

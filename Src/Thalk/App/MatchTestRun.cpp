@@ -14,11 +14,13 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/HeroCustomInfo.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Net/NetManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 
 namespace Thalk
@@ -312,6 +314,12 @@ bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
 {
     Sdk::CLog* pLog = m_kGame.GetLog();
     m_bPlaying = true;
+    if (kCmdLine.m_matchReplay.IsSet() && !CReplayManager::GetInstance().IsPlaying())
+    {
+        Sdk::CLog::Printf(pLog, "Match replay refused: %s cannot be played back",
+                          kCmdLine.m_matchReplayValue.GetValue().c_str());
+        return false;
+    }
     if (kCmdLine.m_matchScript.IsSet())
     {
         CMatchScript kScript;
@@ -351,6 +359,24 @@ bool CMatchTestRun::OpenOutputs(const CCmdLine& kCmdLine)
         Sdk::CLog::Printf(pLog, "Match checksums: cannot write %s", kCmdLine.m_matchChecksumsValue.GetValue().c_str());
         return false;
     }
+    if (kCmdLine.m_matchStats.IsSet())
+    {
+        // An empty document, which the match's end fills.
+        // The document is read back through the kit, which resolves a relative name its own way.
+        m_strStatsPath = std::filesystem::absolute(kCmdLine.m_matchStatsValue.GetValue()).string();
+        const std::unique_ptr<std::ofstream> pStats = OpenOutput(m_strStatsPath);
+        if (!pStats || !(*pStats << "<MatchStats/>\n").flush())
+        {
+            Sdk::CLog::Printf(pLog, "Match statistics: cannot write %s", m_strStatsPath.c_str());
+            return false;
+        }
+    }
+    if (kCmdLine.m_matchCrcLines.IsSet() && !(m_pCrcLines = OpenOutput(kCmdLine.m_matchCrcLinesValue.GetValue())))
+    {
+        Sdk::CLog::Printf(pLog, "Match checksum lines: cannot write %s",
+                          kCmdLine.m_matchCrcLinesValue.GetValue().c_str());
+        return false;
+    }
     if (kCmdLine.m_matchTurnLog.IsSet() && !(m_pTurnLog = OpenOutput(kCmdLine.m_matchTurnLogValue.GetValue())))
     {
         Sdk::CLog::Printf(pLog, "Match turn log: cannot write %s", kCmdLine.m_matchTurnLogValue.GetValue().c_str());
@@ -380,10 +406,19 @@ void CMatchTestRun::MakeOrders(std::uint32_t uiStep)
     }
 }
 
+void CMatchTestRun::WriteStatsOnce(const CActorMatch& kMatch)
+{
+    // The match ends inside a step, the match's or the script's.
+    if (kMatch.IsEnded() && !m_strStatsPath.empty() && !m_bStatsWritten)
+        m_bStatsWritten = kMatch.WriteMatchStats(m_strStatsPath);
+}
+
 void CMatchTestRun::OnStep(CActorMatch& kMatch)
 {
     if (m_pChecksums)
         *m_pChecksums << Sdk::Format("%u %08x\n", kMatch.GetStepCount(), kMatch.ComputeChecksum()) << std::flush;
+    if (m_pCrcLines)
+        WriteCrcLine(kMatch.GetStepCount());
     if (m_pTurnLog)
         m_pTurnLog->flush();
     MakeOrders(kMatch.GetStepCount());
@@ -413,8 +448,10 @@ void CMatchTestRun::OnStep(CActorMatch& kMatch)
     {
         NoteMatchEnded();
         kMatch.OnMatchEnd();
+        WriteStatsOnce(kMatch);
         return;
     }
+    WriteStatsOnce(kMatch);
     if (m_uiQuitTurn == 0 || kMatch.GetStepCount() != m_uiQuitTurn)
         return;
     Sdk::CLog::Printf(m_kGame.GetLog(), "Match kind %d, preparation time left %3.6f", kMatch.GetMatchKind(),

@@ -13,6 +13,7 @@ namespace Thalk
 {
 class CCmdLine;
 class CGame;
+class CNetCommandManager;
 
 // The orders script of a test match, one order a line:
 //   <turn> <player> goto <x> <y>
@@ -95,6 +96,13 @@ public:
     // Seeds the synchronised generator from the seed option, before the
     // match load creates its characters.
     static void SeedMatch(CGame& kGame, const CCmdLine& kCmdLine);
+    // The replay options of a level given at start, once its players are
+    // set: "-match_record" fills the replay manager's header and enables
+    // the recording (the lockstep's start then opens the record file);
+    // "-match_replay" reads the replay, seeds the generator and sets the
+    // players from it, and plays it back: the live turns execute nothing.
+    // False when the replay cannot be read.
+    static bool PrepareReplay(CGame& kGame, const CCmdLine& kCmdLine, CNetCommandManager& kNet);
 
     // The lobby players of a level given at start: the local player (player
     // 0: a Wizard of team 1 unless the script's players say otherwise) and
@@ -118,6 +126,10 @@ public:
 
 private:
     void OnStep(CActorMatch& kMatch);
+    // Every CRC_LINE_PERIOD steps, the step and the state checksum line.
+    static constexpr std::uint32_t CRC_LINE_PERIOD = 20;
+    void WriteCrcLine(std::uint32_t uiStep);
+    void WriteStatsOnce(const CActorMatch& kMatch);
     bool OpenOutputs(const CCmdLine& kCmdLine);
     // The renderer actor's PNG picture, and where the camera puts each hero
     // in it, so that a test can find the heroes in the picture.
@@ -142,6 +154,11 @@ private:
     std::vector<std::uint32_t> m_vuiScreenshotTurns;
     std::size_t m_uiNextScreenshot = 0;
     std::unique_ptr<std::ofstream> m_pChecksums;
+    // The state checksum line of every CRC_LINE_PERIOD-th step.
+    std::unique_ptr<std::ofstream> m_pCrcLines;
+    // Where the statistics of the match's end go; empty for nowhere.
+    std::string m_strStatsPath;
+    bool m_bStatsWritten = false;
     // Shared with the network manager's turn-log sink, which writes every
     // line as it comes, whichever of the two goes first.
     std::shared_ptr<std::ofstream> m_pTurnLog;

@@ -54,6 +54,7 @@ void CNetCommandManager::ResetLobby()
     m_mapBuySpellMade.clear();
     m_mapBuySpellReceived.clear();
     m_vecDeferredDestroyedPlayers.clear();
+    ResetCrc();
 }
 
 bool CNetCommandManager::Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4Address& address,
@@ -80,6 +81,7 @@ void CNetCommandManager::Release()
 {
     m_kGotoPosFilter = CGotoPosFilter();
     m_vecLanHosts.clear();
+    ResetCrc();
     CNetManager::Release();
 }
 
@@ -268,7 +270,11 @@ bool CNetCommandManager::Step(std::uint32_t uiStepMs)
     {
         m_uiCrcCheckElapsed += uiStepMs;
         if (m_uiCrcCheckElapsed > m_uiCrcCheckInterval)
+        {
             m_uiCrcCheckElapsed -= m_uiCrcCheckInterval;
+            if (IsHPMode())
+                CheckPendingCrcs();
+        }
     }
     return true;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Net/Command/NetCommandFilter.h"
 #include "Thalk/Net/Command/NetPlayerInfo.h"
+#include "Thalk/Net/NetCrc.h"
 #include "Thalk/Net/NetManager.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,12 +19,25 @@ class CActor;
 
 namespace Thalk
 {
+class CCharacter;
+class CNetEventNetworkSyncFailure;
+
 // The network manager the game makes: the lobby's side of the control
 // messages and the delivery of network events to the game actors.
-class CNetCommandManager : public CNetManager
+class CNetCommandManager : public CNetManager, public CDialBoxOwner
 {
 public:
     static constexpr std::uint32_t CRC_CHECK_INTERVAL = 2500;
+    // Every this many turns each peer sends its state checksum.
+    static constexpr std::uint32_t CRC_PERIOD = 20;
+    // Classic mode compares the records of turn T from turn T + 3 on.
+    static constexpr std::uint32_t CRC_CHECK_DELAY = 3;
+    // Records of turns older than this many periods are dropped.
+    static constexpr std::uint32_t CRC_KEPT_PERIODS = 3;
+    // Failure reports written per run of the program.
+    static constexpr std::uint32_t MAX_SYNC_FAILURE_REPORTS = 64;
+    // The largest failure report file (and event text).
+    static constexpr std::size_t MAX_SYNC_FAILURE_REPORT_BYTES = 256u * 1024u;
 
     CNetCommandManager();
     ~CNetCommandManager() override;
@@ -114,6 +130,38 @@ public:
     bool IsPaused() const { return m_bPaused; }
     std::uint32_t GetCrcCheckInterval() const { return m_uiCrcCheckInterval; }
 
+    // The state checksum (its record, both schedules and the checks).
+    // Fills every field after the turn; false, the record untouched, outside match play.
+    virtual bool ComputeCrc(CNetCrc& kCrc);
+    virtual bool CompareCrc(const CNetCrc& kMine, const CNetCrc& kOther);
+    // The classic schedule: false while a due record is missing (the step
+    // waits); bDesync set when the records differed.
+    bool CheckCrc(bool& bDesync) override;
+    // The host-pulsed schedule: sends the record when due; always true.
+    bool SendCrcIfDue() override;
+    void SendCrc();
+    // Message 15, checked by the dispatch; true when the record was stored.
+    bool ReceiveCrc(const std::uint8_t* pData, std::uint32_t uiSize) override;
+    const std::string& GetLastSyncFailureReport() const { return m_strLastSyncFailureReport; }
+    void CheckPendingCrcs();
+    // Repairs the positions when only the Positions and Orientation words differ.
+    bool IsRecoverableCrcMismatch(const CNetCrc& kMine, const CNetCrc& kOther);
+    // The failure report: the network log, the game log and its own file.
+    void SyncFailure(const CNetCrc& kMine, const CNetCrc& kOther);
+    bool OnDesyncOk(const CEGUI::EventArgs& args);
+    std::uint32_t GetCrcMismatchCount() const { return m_uiCrcMismatchCount; }
+    std::size_t GetStoredCrcTurnCount() const { return m_mapCrc.size(); }
+    // The file of the last failure report written; empty before any.
+    const std::string& GetSyncFailureReportPath() const { return m_strSyncFailureReportPath; }
+    // Where the failure reports go; the game's user folder when empty.
+    void SetSyncFailureFolder(const std::string& strFolder) { m_strSyncFailureFolder = strFolder; }
+
+    // The diagnostic texts.
+    std::string FormatCrcLine(const CNetCrc& kCrc) const;
+    std::string BuildStateDump() const;
+    std::string BuildCrcStateText();
+    std::string BuildSendReceiveLog(std::uint32_t uiTurn) const;
+
     // Thins the local list before the turn engine stores or sends it: the
     // GotoPos filter, on the lockstep's simulation time and the turn
     // duration, switched by the script variable "CheckGotopos".
@@ -134,7 +182,30 @@ protected:
     bool ReceiveReadyState(std::uint32_t uiPlayer, bool bReady) override;
     bool ReceiveAllReadyStates(const std::uint8_t* pData, std::uint32_t uiSize) override;
 
+    // The desynchronisation box; nothing without the game's interface.
+    virtual void ShowDesyncBox();
+    // The game-center actor's machine, not forwarded.
+    virtual void PostSyncFailure(CNetEventNetworkSyncFailure& event);
+    // The match's lists the checksum walks; null without a match.
+    virtual const std::list<CCharacter*>* GetCrcHeroes() const;
+    virtual const std::list<CCharacter*>* GetCrcMonsters() const;
+    // Snaps the heroes' (monsters') positions to tenths.
+    virtual void RepairPositions(bool bHeroes, bool bMonsters);
+
 private:
+    void ResetCrc();
+    void DeclareDesync(const std::vector<std::string>& vstrPlayers);
+    std::string GetPlayerName(std::uint32_t uiPlayer) const;
+    bool IsPlayerDisconnected(std::uint32_t uiPlayer) const;
+    // The records of this turn's players but mine that differ from mine; the first in pFirst.
+    std::vector<std::string> FindMismatches(const CNetCrc& kMine, const std::vector<CNetCrc>& vkRecords,
+                                            bool bSkipDisconnected, const CNetCrc*& pFirst);
+    const CNetCrc* FindMine(const std::vector<CNetCrc>& vkRecords) const;
+    void WriteSyncFailureFile(const std::string& strReport);
+    using CCommandTexts = std::map<std::uint32_t, std::vector<std::string>>;
+    // The local hero's made lists, then every received list, each under its title.
+    void AppendCommandLists(std::string& strText, const CCommandTexts& kMade, const CCommandTexts& kReceived,
+                            const char* szMadeTitle, const char* szReceivedTitle, const char* szTitleEnd) const;
     void ResetLobby();
     void RemoveLobbyPlayer(std::uint32_t uiPlayer, bool bInMatch);
     void RefreshTeams();
@@ -155,6 +226,18 @@ private:
     bool m_bPaused = false;
     std::uint32_t m_uiCrcCheckElapsed = 0;
     std::uint32_t m_uiCrcCheckInterval = 0;
+    std::uint32_t m_uiCrcPeriod = CRC_PERIOD;
+    std::uint32_t m_uiLastCrcTurn = 0;
+    bool m_bCrcSent = false;
+    bool m_bCrcChecked = true;
+    std::vector<CNetCrc> m_vecCrcOfDueTurn;
+    std::map<std::uint32_t, std::vector<CNetCrc>> m_mapCrc;
+    std::string m_strCrcLog;
+    std::map<std::uint32_t, std::string> m_mapCrcLogs;
+    std::uint32_t m_uiCrcMismatchCount = 0;
+    std::string m_strSyncFailureFolder;
+    std::string m_strSyncFailureReportPath;
+    std::string m_strLastSyncFailureReport;
     NetPlayerMap m_mapPlayers;
     std::map<std::uint32_t, std::string> m_mapPlayerNames;
     bool m_bHostDepartureWaiting = false;

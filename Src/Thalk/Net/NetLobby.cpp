@@ -666,6 +666,7 @@ bool CNetCommandManager::ReceiveGotoLoading(bool bHPMode, std::uint32_t uiTurnDu
     CStateMsgGuiGotoLoadingGame kLoading;
     PostGuiMessage(kLoading);
     SetDesynchronized(false);
+    m_uiCrcMismatchCount = 0;
     if (CActorGame* pRoot = GetActorGame())
         ChangeState<CStateGameMatchLoad>(pRoot);
     return true;

@@ -1,5 +1,9 @@
 #include "Thalk/Net/NetManager.h"
 
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
+
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
@@ -425,7 +429,7 @@ bool CNetManager::Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4
     m_uiTurnDuration = 200;
     m_uiResendDuration = 600;
     m_bHPMode = true;
-    m_kTurnLog.clear();
+    ClearTurnLog();
     ReadNodeSettings(pNode);
     PushTurnSettings();
     m_pData = std::make_unique<CNetGameData>();
@@ -705,10 +709,23 @@ void CNetManager::PushTurnSettings()
 void CNetManager::ChangeSync(bool bOn)
 {
     Sdk::CLog::Printf(m_pLog, "Changing sync to %d", bOn ? 1 : 0);
+    // The lockstep's start opens the replay's record file and its stop writes it.
+    CReplayManager& kReplays = CReplayManager::GetInstance();
+    if (bOn && kReplays.IsRecording() && !kReplays.HasRecordFile() && kReplays.StartRecording())
+        Sdk::CLog::Printf(m_pLog, "Replay %s recording", kReplays.GetRecordName().c_str());
+    else if (!bOn && kReplays.HasRecordFile())
+    {
+        const CActorMatch* pMatch = GetActorMatch();
+        const bool bWritten =
+            kReplays.StopRecording(pMatch ? pMatch->GetScore(1) : 0, pMatch ? pMatch->GetScore(2) : 0);
+        Sdk::CLog::Printf(m_pLog, "Replay %s %s", kReplays.GetRecordName().c_str(),
+                          bWritten ? "written" : "could not be written");
+    }
     // The players of the match are those of the session when it starts.
     RefreshTurnPlayers();
     PushTurnSettings();
     m_kTurnEngine.ChangeSync(bOn);
+    ClearTurnLog();
 }
 
 CNetCommand& CNetManager::MakeCommand(std::uint32_t uiType)
@@ -866,9 +883,30 @@ void CNetManager::AppendTurnLog(const std::string& strText)
     std::string strLine = Sdk::Format("[Turn %5u] %s\n", GetTurn(), strText.c_str());
     if (m_fnTurnLogSink)
         m_fnTurnLogSink(strLine);
-    if (m_kTurnLog.size() == TURN_LOG_KEPT_LINES)
-        m_kTurnLog.pop_front();
+    m_uiTurnLogBytes += strLine.size();
     m_kTurnLog.push_back(std::move(strLine));
+    while (m_uiTurnLogBytes > TURN_LOG_KEPT_BYTES && m_kTurnLog.size() > 1)
+    {
+        m_uiTurnLogBytes -= m_kTurnLog.front().size();
+        m_kTurnLog.pop_front();
+        m_bTurnLogDropped = true;
+    }
+}
+
+std::string CNetManager::GetTurnLogText() const
+{
+    std::string strText = m_bTurnLogDropped ? TURN_LOG_DROPPED_MARKER : "";
+    strText.reserve(strText.size() + m_uiTurnLogBytes);
+    for (const std::string& strLine : m_kTurnLog)
+        strText += strLine;
+    return strText;
+}
+
+void CNetManager::ClearTurnLog()
+{
+    m_kTurnLog.clear();
+    m_uiTurnLogBytes = 0;
+    m_bTurnLogDropped = false;
 }
 
 bool CNetManager::UpdateSim(std::uint32_t uiStepMs, bool& bMayStep, bool& bLate)
@@ -1054,8 +1092,9 @@ bool CNetManager::DispatchMessage(std::uint32_t uiSignature, const std::uint8_t*
     case NetMessage_HPMode:
         SetHPModeAndTurnDuration(pData[4] != 0, ReadU32(pData + 8));
         return false;
+    case NetMessage_Crc:
+        return ReceiveCrc(pData, uiSize);
     default:
-        // 15, the checksum, has no reader yet.
         Trace(3, "Net: message %u of %u bytes from player %u not read", uiSignature, uiSize, uiSender);
         return false;
     }

@@ -179,6 +179,14 @@ public:
 
     // Switches the lockstep on (match play) or off.
     virtual void ChangeSync(bool bOn);
+    // The state checksum schedules the turn engine runs at each turn end; the
+    // game's network manager has them. True: nothing to wait for.
+    virtual bool CheckCrc(bool& bDesync)
+    {
+        bDesync = false;
+        return true;
+    }
+    virtual bool SendCrcIfDue() { return true; }
     void SetDebugLevel(int iLevel);
     int GetDebugLevel() const { return m_iDebugLevel; }
     // Command 19 on every peer at the same turn; a value outside its bounds is ignored with a log line.
@@ -232,12 +240,16 @@ public:
     // Where the executed commands go instead of the running match (null: the match's).
     void SetCommandReceiver(INetCommandReceiver* pReceiver) { m_pCommandReceiver = pReceiver; }
     CNetCommandMakers& GetCommandMakers() { return m_kCommandMakers; }
-    // Appends "[Turn %5u] <text>" to the turn log of this session, which Init
-    // empties. Only the last TURN_LOG_KEPT_LINES lines stay in memory (enough
-    // to find where two peers drifted apart); the sink gets every line.
-    static constexpr std::size_t TURN_LOG_KEPT_LINES = 8192;
+    // Appends "[Turn %5u] <text>" to the turn log of this session, which Init,
+    // every change of synchronisation and every checksum sent empty. At most
+    // TURN_LOG_KEPT_BYTES stay in memory: the oldest lines go first, and one
+    // marker line says so; the sink gets every line.
+    static constexpr std::size_t TURN_LOG_KEPT_BYTES = 4u * 1024u * 1024u;
+    static constexpr const char* TURN_LOG_DROPPED_MARKER = "[Turn log: older lines dropped]\n";
     void AppendTurnLog(const std::string& strText);
     const std::deque<std::string>& GetTurnLog() const { return m_kTurnLog; }
+    std::string GetTurnLogText() const;
+    void ClearTurnLog();
     // Receives each line as it is appended; an empty function removes it.
     void SetTurnLogSink(std::function<void(const std::string&)> fnSink) { m_fnTurnLogSink = std::move(fnSink); }
 
@@ -273,6 +285,8 @@ protected:
     virtual bool ReceivePause(const std::uint8_t* pData, std::uint32_t uiSize) = 0;
     virtual bool ReceiveReadyState(std::uint32_t uiPlayer, bool bReady) = 0;
     virtual bool ReceiveAllReadyStates(const std::uint8_t* pData, std::uint32_t uiSize) = 0;
+    // Message 15; true when the record was stored.
+    virtual bool ReceiveCrc(const std::uint8_t*, std::uint32_t) { return false; }
     // Message 22 or the first complete classic turn.
     virtual void OnNetworkSyncSucceed();
 
@@ -318,6 +332,17 @@ private:
     bool UpdateTurnSession() override;
     void OnTurnSyncSucceed() override { OnNetworkSyncSucceed(); }
     void OnTurnPlayerLate(std::uint8_t uiPlayer) override { ++m_mapLateCounts[uiPlayer]; }
+    // Neither checksum schedule runs for a level launched directly.
+    bool CheckTurnCrc(bool& bStop) override
+    {
+        bStop = false;
+        return m_bDirectLaunch || CheckCrc(bStop);
+    }
+    void SendTurnCrcIfDue() override
+    {
+        if (!m_bDirectLaunch)
+            SendCrcIfDue();
+    }
     // The engine's id of a sender; false for an id no session player has.
     bool GetTurnSender(std::uint32_t uiSender, std::uint8_t& uiPlayer) const;
     void RefreshTurnPlayers();
@@ -361,6 +386,8 @@ private:
     std::string m_strGameName;
     int m_iPort = -1;
     std::deque<std::string> m_kTurnLog;
+    std::size_t m_uiTurnLogBytes = 0;
+    bool m_bTurnLogDropped = false;
     std::function<void(const std::string&)> m_fnTurnLogSink;
     CNetCommandMakers m_kCommandMakers{*this};
     INetCommandReceiver* m_pCommandReceiver = nullptr;

@@ -35,30 +35,40 @@ TEST(TurnLog, TheActorsLinesReachTheNetworkManagerWithTheirTurn)
     game.Release();
 }
 
-// A long match keeps only the last lines in memory, while the sink (the
-// turn-log file of a test run) gets every one of them in order.
+// A long match keeps only the last lines in memory, with a marker that
+// older ones went, while the sink (the turn-log file of a test run) gets
+// every one of them in order; a change of synchronisation empties it.
 TEST(TurnLog, MemoryKeepsTheLastLinesAndTheSinkGetsThemAll)
 {
     Thalk::CNetCommandManager kNet;
     ASSERT_TRUE(kNet.Init(nullptr));
     std::size_t uiSunk = 0;
     bool bInOrder = true;
+    const std::string strPadding(1000, 'x');
     kNet.SetTurnLogSink(
         [&](const std::string& strLine)
         {
-            bInOrder = bInOrder && strLine == "[Turn     0] " + std::to_string(uiSunk) + "\n";
+            bInOrder = bInOrder && strLine == "[Turn     0] " + std::to_string(uiSunk) + strPadding + "\n";
             ++uiSunk;
         });
-    const std::size_t uiLines = Thalk::CNetManager::TURN_LOG_KEPT_LINES + 10;
+    const std::size_t uiLines = Thalk::CNetManager::TURN_LOG_KEPT_BYTES / 1000 + 100;
     for (std::size_t i = 0; i < uiLines; ++i)
-        kNet.AppendTurnLog(std::to_string(i));
+        kNet.AppendTurnLog(std::to_string(i) + strPadding);
     EXPECT_EQ(uiSunk, uiLines);
     EXPECT_TRUE(bInOrder);
-    ASSERT_EQ(kNet.GetTurnLog().size(), Thalk::CNetManager::TURN_LOG_KEPT_LINES);
-    EXPECT_EQ(kNet.GetTurnLog().front(), "[Turn     0] 10\n");
-    EXPECT_EQ(kNet.GetTurnLog().back(), "[Turn     0] " + std::to_string(uiLines - 1) + "\n");
+    std::size_t uiBytes = 0;
+    for (const std::string& strLine : kNet.GetTurnLog())
+        uiBytes += strLine.size();
+    EXPECT_LE(uiBytes, Thalk::CNetManager::TURN_LOG_KEPT_BYTES);
+    EXPECT_GT(uiBytes, Thalk::CNetManager::TURN_LOG_KEPT_BYTES - 2000);
+    EXPECT_EQ(kNet.GetTurnLog().back(), "[Turn     0] " + std::to_string(uiLines - 1) + strPadding + "\n");
+    EXPECT_EQ(kNet.GetTurnLogText().rfind(Thalk::CNetManager::TURN_LOG_DROPPED_MARKER, 0), 0u);
     kNet.SetTurnLogSink({});
     kNet.AppendTurnLog("after");
     EXPECT_EQ(uiSunk, uiLines);
+    kNet.ChangeSync(true);
+    EXPECT_TRUE(kNet.GetTurnLog().empty());
+    EXPECT_EQ(kNet.GetTurnLogText(), "");
+    kNet.ChangeSync(false);
 }
 } // namespace

@@ -5,7 +5,7 @@
 //
 // lockstep-peer host|client <facilitator port> <host port> <name> <players>
 //     <time limit ms> <pulsed|classic|forward> <turns> <seed> <log file>
-//     [unreliable] [frame <ms>] [stall <turn> <ms>]
+//     [unreliable] [frame <ms>] [stall <turn> <ms>] [desync <turn>]
 //
 // Once the session holds every player it switches the lockstep on (as the
 // match-play state does) and runs the game's fixed-step loop, one 50 ms step
@@ -14,16 +14,22 @@
 // period, so frames much shorter than a step resend much more often than the
 // game does). "unreliable" sends with the flags of "UsePacketReliable" 0 (the
 // resends stay on); "stall" sleeps once, without servicing anything, when the
-// turn is reached.
+// turn is reached; "desync" changes the life of player 1's hero on this peer
+// alone once the turn is reached. Every player has a hero here (life 500,
+// teams alternating), whose orientation each executed command of its player
+// sets: the state checksum of the match is these heroes.
 // On stdout, one line each: "INDEX n" once in the session, "SYNC" when the
 // lockstep start succeeded, "DONE" once the log of the first <turns> turns is
 // written, with "DUPLICATES n" (turns that came twice) before it, and "LEFT n"
-// when player n leaves. It ends when its stdin closes (code 0 once done, 3
-// before) and gives up at the time limit (code 2).
+// when player n leaves, "DESYNC <mismatches> <players>" when the checksums
+// were declared different (the failure reports go beside the log file). It
+// ends when its stdin closes (code 0 once done or desynchronised, 3 before)
+// and gives up at the time limit (code 2).
 #include "Platform/Win32/FileReplace.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/LogOutput.h"
+#include "Sdk/Data/DataTree.h"
 #include "Sdk/Utility/Any.h"
 #include "Support/PeerInput.h"
 #include "Thalk/App/GameScript.h"
@@ -31,6 +37,11 @@
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Net/Command/NetCommandExecution.h"
 #include "Thalk/Net/NetCommandManager.h"
+#include "Thalk/Net/NetEvents.h"
+
+#include <filesystem>
+#include <list>
+#include <memory>
 
 #include <algorithm>
 #include <chrono>
@@ -80,10 +91,49 @@ public:
 // reaches execution becomes one line: the turn it runs in, the player whose
 // turn carried it (the hero's player, the host for the host's commands) and
 // its 28 bytes.
+// The heroes of the match, one per player, by player id from 1.
+class CHarnessHeroes
+{
+public:
+    static constexpr float LIFE = 500.0f;
+
+    explicit CHarnessHeroes(std::size_t uiPlayers)
+    {
+        Sdk::CDataTree kData("Hero");
+        for (const char* szKey : {"PV", "PM"})
+        {
+            auto pNode = std::make_unique<Sdk::CDataTree>(szKey);
+            pNode->m_Value = LIFE;
+            kData.AddChild(std::move(pNode));
+        }
+        for (std::size_t i = 1; i <= uiPlayers; ++i)
+        {
+            m_vpHeroes.push_back(std::make_unique<Thalk::CHero>());
+            Thalk::CHero& kHero = *m_vpHeroes.back();
+            kHero.LoadData(&kData, "harness");
+            kHero.SetPlayerId(static_cast<std::int32_t>(i));
+            kHero.SetTeam(static_cast<std::int32_t>(1 + i % 2));
+            kHero.SetLife(LIFE);
+            m_kList.push_back(&kHero);
+        }
+    }
+    Thalk::CHero* Find(std::int32_t iPlayer) const
+    {
+        return iPlayer >= 1 && static_cast<std::size_t>(iPlayer) <= m_vpHeroes.size()
+                   ? m_vpHeroes[static_cast<std::size_t>(iPlayer - 1)].get()
+                   : nullptr;
+    }
+    const std::list<Thalk::CCharacter*>& GetList() const { return m_kList; }
+
+private:
+    std::vector<std::unique_ptr<Thalk::CHero>> m_vpHeroes;
+    std::list<Thalk::CCharacter*> m_kList;
+};
+
 class CExecutionLog : public Thalk::INetCommandReceiver
 {
 public:
-    explicit CExecutionLog(const Thalk::CNetManager& kNet) : m_kNet(kNet) {}
+    CExecutionLog(const Thalk::CNetManager& kNet, CHarnessHeroes& kHeroes) : m_kNet(kNet), m_kHeroes(kHeroes) {}
 
     void RecordCommand(const Thalk::CNetCommand& kCommand) override
     {
@@ -104,7 +154,12 @@ public:
         iHeroId = uiPlayer;
         return true;
     }
-    bool ReceiveCharacterCommand(const Thalk::CNetCommand&) override { return true; }
+    bool ReceiveCharacterCommand(const Thalk::CNetCommand& kCommand) override
+    {
+        if (Thalk::CHero* pHero = m_kHeroes.Find(kCommand.m_idActor))
+            pHero->SetOrientation(static_cast<float>(kCommand.m_auiParams[0] % 628u) * 0.01f);
+        return true;
+    }
     bool ReceiveRandSync(std::uint32_t) override { return true; }
 
     // The lines of the turns up to uiLast.
@@ -126,6 +181,7 @@ private:
         std::string m_strText;
     };
     const Thalk::CNetManager& m_kNet;
+    CHarnessHeroes& m_kHeroes;
     std::vector<CLine> m_vkLines;
 };
 
@@ -149,7 +205,27 @@ public:
         Thalk::CNetCommandManager::OnDestroyPlayer(uiIndex, strName);
     }
 
+    // The match of this harness is its heroes.
+    bool ComputeCrc(Thalk::CNetCrc& kCrc) override
+    {
+        if (!m_pHeroes)
+            return false;
+        Thalk::ComputeCharacterCrc(m_pHeroes->GetList(), {}, kCrc);
+        return true;
+    }
+    const std::list<Thalk::CCharacter*>* GetCrcHeroes() const override
+    {
+        return m_pHeroes ? &m_pHeroes->GetList() : nullptr;
+    }
+    void PostSyncFailure(Thalk::CNetEventNetworkSyncFailure& event) override
+    {
+        m_bDesynchronised = true;
+        Say("DESYNC " + std::to_string(GetCrcMismatchCount()) + " " + std::to_string(event.m_vstrDesyncPlayers.size()));
+    }
+
     bool m_bJoined = false;
+    bool m_bDesynchronised = false;
+    const CHarnessHeroes* m_pHeroes = nullptr;
 };
 
 struct COptions
@@ -168,6 +244,7 @@ struct COptions
     int m_iFrameMs = 1;
     std::uint32_t m_uiStallTurn = 0;
     int m_iStallMs = 0;
+    std::uint32_t m_uiDesyncTurn = 0;
 };
 
 bool ReadOptions(int argc, char** argv, COptions& kOptions)
@@ -197,6 +274,8 @@ bool ReadOptions(int argc, char** argv, COptions& kOptions)
             kOptions.m_iStallMs = std::atoi(argv[i + 2]);
             i += 2;
         }
+        else if (strName == "desync" && i + 1 < argc)
+            kOptions.m_uiDesyncTurn = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else
             return false;
     }
@@ -286,7 +365,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: %s host|client <facilitator port> <host port> <name> <players> <time limit ms> "
                      "pulsed|classic|forward <turns> <seed> <log file> [unreliable] [frame <ms>] "
-                     "[stall <turn> <ms>]\n",
+                     "[stall <turn> <ms>] [desync <turn>]\n",
                      argv[0]);
         return 1;
     }
@@ -321,8 +400,12 @@ int main(int argc, char** argv)
     }
     if (!kNet.Connect())
         return 1;
-    CExecutionLog kExecutionLog(kNet);
+    CHarnessHeroes kHeroes(kOptions.m_uiPlayers);
+    kNet.m_pHeroes = &kHeroes;
+    kNet.SetSyncFailureFolder(std::filesystem::path(kOptions.m_strLogFile).parent_path().string());
+    CExecutionLog kExecutionLog(kNet, kHeroes);
     kNet.SetCommandReceiver(&kExecutionLog);
+    bool bDesyncMade = false;
 
     Thalk::CHero kHero;
     CCommandSource kSource(kNet, kHero, kOptions.m_uiSeed);
@@ -359,6 +442,11 @@ int main(int argc, char** argv)
             if (!RunStepSlot(kNet))
                 Say("BAD the lockstep gate failed");
         }
+        if (bRunning && !bDesyncMade && kOptions.m_uiDesyncTurn > 0 && kNet.GetTurn() >= kOptions.m_uiDesyncTurn)
+        {
+            bDesyncMade = true;
+            kHeroes.Find(1)->SetLife(CHarnessHeroes::LIFE / 2.0f);
+        }
         if (bRunning && !bStalled && kOptions.m_iStallMs > 0 && kNet.GetTurn() >= kOptions.m_uiStallTurn)
         {
             bStalled = true;
@@ -375,7 +463,7 @@ int main(int argc, char** argv)
         {
             WriteFile(kOptions.m_strLogFile + ".net.txt", kOutput.m_strText);
             kNet.Release();
-            return bDone ? 0 : 3;
+            return bDone || kNet.m_bDesynchronised ? 0 : 3;
         }
         std::this_thread::sleep_until(now + std::chrono::milliseconds(kOptions.m_iFrameMs));
     }

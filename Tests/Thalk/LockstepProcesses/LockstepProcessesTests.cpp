@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ struct CMatchCase
     bool m_bLossy;
     // Player 2 sleeps once, servicing nothing, for this long.
     int m_iStallMs;
+    // Player 2 alone changes its copy of player 1's hero's life at this turn.
+    int m_iDesyncTurn = 0;
 };
 
 void PrintTo(const CMatchCase& kCase, std::ostream* pStream)
@@ -136,6 +139,8 @@ protected:
                 vstrArguments.insert(vstrArguments.end(), {"unreliable", "frame", LOSSY_FRAME_MS});
             if (kCase.m_iStallMs > 0 && i == 1)
                 vstrArguments.insert(vstrArguments.end(), {"stall", "100", std::to_string(kCase.m_iStallMs)});
+            if (kCase.m_iDesyncTurn > 0 && i == 1)
+                vstrArguments.insert(vstrArguments.end(), {"desync", std::to_string(kCase.m_iDesyncTurn)});
             m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
             CPeerProcess& kPeer = *m_vpPeers.back();
             if (!Pump([&] { return kPeer.Said("INDEX " + std::to_string(i + 1)); }, JOIN_MS))
@@ -205,13 +210,65 @@ TEST_P(LockstepProcesses, EveryProcessExecutesTheSameCommandsAtTheSameTurns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Matches, LockstepProcesses,
-                         testing::Values(CMatchCase{"HostPulsed2", "pulsed", 2, false, 0},
-                                         CMatchCase{"HostPulsed4", "pulsed", 4, false, 0},
-                                         CMatchCase{"Classic2", "classic", 2, false, 0},
-                                         CMatchCase{"Classic4", "classic", 4, false, 0},
-                                         CMatchCase{"HostForward2", "forward", 2, false, 0},
-                                         CMatchCase{"HostForward4", "forward", 4, false, 0},
-                                         CMatchCase{"ClassicLossy4", "classic", 4, true, 0},
-                                         CMatchCase{"HostPulsedStalledClient3", "pulsed", 3, false, 800}),
+                         testing::Values(CMatchCase{"HostPulsed2", "pulsed", 2, false, 0, 0},
+                                         CMatchCase{"HostPulsed4", "pulsed", 4, false, 0, 0},
+                                         CMatchCase{"Classic2", "classic", 2, false, 0, 0},
+                                         CMatchCase{"Classic4", "classic", 4, false, 0, 0},
+                                         CMatchCase{"HostForward2", "forward", 2, false, 0, 0},
+                                         CMatchCase{"HostForward4", "forward", 4, false, 0, 0},
+                                         CMatchCase{"ClassicLossy4", "classic", 4, true, 0, 0},
+                                         CMatchCase{"HostPulsedStalledClient3", "pulsed", 3, false, 800, 0}),
+                         [](const testing::TestParamInfo<CMatchCase>& kInfo) { return kInfo.param.m_szName; });
+
+// One hero's life differs on player 2 from turn 30: every process declares
+// the desynchronisation (classic at the first differing checksum, turn 40;
+// host-pulsed at the second in a row, turn 60), writes its failure report
+// beside its log, keeps its network log whole and ends cleanly.
+class LockstepDesync : public LockstepProcesses
+{
+};
+
+TEST_P(LockstepDesync, EveryProcessDeclaresTheDesynchronisationAndWritesItsReport)
+{
+    const CMatchCase& kCase = GetParam();
+    const bool bHostPulsed = std::string(kCase.m_szMode) == "pulsed";
+    ASSERT_TRUE(StartPeers()) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllSaid(bHostPulsed ? "DESYNC 2 1" : "DESYNC 0 1"); }, PROCESS_LIMIT_MS))
+        << Diagnosis();
+    for (auto& pPeer : m_vpPeers)
+        EXPECT_FALSE(pPeer->Said("DONE")) << pPeer->Output();
+    ASSERT_TRUE(EndPeers()) << Outputs();
+    std::vector<std::string> vstrReports;
+    for (const auto& entry : std::filesystem::directory_iterator(m_kDir.Path()))
+        if (entry.path().filename().string().rfind("SyncFailure_", 0) == 0)
+            vstrReports.push_back(::Test::CTempDir::ReadFile(entry.path()));
+    // Each process reported once: the first differing turn, both records, the state of the heroes.
+    ASSERT_EQ(vstrReports.size(), 2u);
+    for (const std::string& strReport : vstrReports)
+    {
+        EXPECT_EQ(strReport.rfind("Net: Sync Failure. Turn(40)\n", 0), 0u) << strReport.substr(0, 300);
+        EXPECT_NE(strReport.find("Heros LifeStatus=75000 "), std::string::npos);
+        EXPECT_NE(strReport.find("Heros LifeStatus=10000 "), std::string::npos);
+        EXPECT_NE(strReport.find("Life= 500.000/ 500.000"), std::string::npos);
+        EXPECT_LE(strReport.size(), 256u * 1024u);
+    }
+    // Only player 2's own state shows the changed life.
+    EXPECT_EQ(std::count_if(vstrReports.begin(), vstrReports.end(),
+                            [](const std::string& strReport)
+                            { return strReport.find("Life= 250.000/ 500.000") != std::string::npos; }),
+              1);
+    for (int i = 1; i <= kCase.m_iPeers; ++i)
+    {
+        EXPECT_EQ(m_vpPeers[std::size_t(i - 1)]->ExitCode(), 0);
+        // The network log is whole: it still begins with the start of the session.
+        const std::string strLog = ::Test::CTempDir::ReadFile(LogPath(i) + ".net.txt");
+        EXPECT_NE(strLog.find("Changing sync to 1"), std::string::npos) << "player " << i;
+        EXPECT_NE(strLog.find("Net: Sync Failure. Turn(40)"), std::string::npos) << "player " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Matches, LockstepDesync,
+                         testing::Values(CMatchCase{"Classic2", "classic", 2, false, 0, 30},
+                                         CMatchCase{"HostPulsed2", "pulsed", 2, false, 0, 30}),
                          [](const testing::TestParamInfo<CMatchCase>& kInfo) { return kInfo.param.m_szName; });
 } // namespace

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,9 +85,30 @@ public:
         return vWords;
     }
 
+    // The state checksum a test decides (the game's own needs a match in play).
+    bool ComputeCrc(Thalk::CNetCrc& kCrc) override
+    {
+        if (!m_fnComputeCrc)
+            return Thalk::CNetCommandManager::ComputeCrc(kCrc);
+        m_fnComputeCrc(kCrc);
+        return true;
+    }
+    void ShowDesyncBox() override { m_vstrEvents.push_back("DesyncBox"); }
+    void PostSyncFailure(Thalk::CNetEventNetworkSyncFailure& event) override
+    {
+        m_vstrEvents.push_back("SyncFailure " + std::to_string(event.m_vstrDesyncPlayers.size()));
+        m_strSyncFailureText = event.m_strReport;
+    }
+    void RepairPositions(bool bHeroes, bool bMonsters) override
+    {
+        m_vstrEvents.push_back(std::string("Repair") + (bHeroes ? " heroes" : "") + (bMonsters ? " monsters" : ""));
+    }
+
     int m_iFixedPing = -1;
     std::vector<std::string> m_vstrEvents;
     std::vector<std::string> m_vstrGuiMessages;
+    std::function<void(Thalk::CNetCrc&)> m_fnComputeCrc;
+    std::string m_strSyncFailureText;
 
 private:
     Test::CCaptureOutput m_output;

@@ -7,12 +7,6 @@ namespace Thalk
 {
 namespace
 {
-void PutWord(std::uint8_t* pOut, std::uint32_t uiWord)
-{
-    for (int i = 0; i < 4; ++i)
-        pOut[i] = static_cast<std::uint8_t>(uiWord >> (8 * i));
-}
-
 std::uint32_t GetWord(const std::uint8_t* pIn)
 {
     return static_cast<std::uint32_t>(pIn[0]) | static_cast<std::uint32_t>(pIn[1]) << 8 |
@@ -30,14 +24,6 @@ float CNetCommand::GetFloat(std::size_t uiWord) const
 void CNetCommand::SetFloat(std::size_t uiWord, float fValue)
 {
     std::memcpy(&m_auiParams[uiWord], &fValue, sizeof(fValue));
-}
-
-void CNetCommand::Pack(std::uint8_t* pOut) const
-{
-    PutWord(pOut, static_cast<std::uint32_t>(m_iCommand));
-    PutWord(pOut + 4, static_cast<std::uint32_t>(m_idActor));
-    for (std::size_t i = 0; i < m_auiParams.size(); ++i)
-        PutWord(pOut + 8 + 4 * i, m_auiParams[i]);
 }
 
 bool CNetCommand::Unpack(const std::uint8_t* pIn, std::size_t uiSize)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Thalk
@@ -48,8 +49,8 @@ struct CNetCommand
     float GetFloat(std::size_t uiWord) const;
     void SetFloat(std::size_t uiWord, float fValue);
 
-    // Writes the 28 bytes at pOut.
-    void Pack(std::uint8_t* pOut) const;
+    // Writes the 28 bytes at pOut (inline: a replay records one per executed command).
+    inline void Pack(std::uint8_t* pOut) const;
     // Reads a record of exactly 28 bytes; any other size is refused.
     bool Unpack(const std::uint8_t* pIn, std::size_t uiSize);
 
@@ -78,6 +79,25 @@ inline void PutNetWord(std::vector<std::uint8_t>& vuiOut, std::uint32_t uiWord)
 {
     for (int i = 0; i < 4; ++i)
         vuiOut.push_back(static_cast<std::uint8_t>(uiWord >> (8 * i)));
+}
+
+inline void WriteNetWord(std::uint8_t* pOut, std::uint32_t uiWord)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The memory order is the wire order: one store.
+    std::memcpy(pOut, &uiWord, sizeof(uiWord));
+#else
+    for (int i = 0; i < 4; ++i)
+        pOut[i] = static_cast<std::uint8_t>(uiWord >> (8 * i));
+#endif
+}
+
+inline void CNetCommand::Pack(std::uint8_t* pOut) const
+{
+    WriteNetWord(pOut, static_cast<std::uint32_t>(m_iCommand));
+    WriteNetWord(pOut + 4, static_cast<std::uint32_t>(m_idActor));
+    for (std::size_t i = 0; i < m_auiParams.size(); ++i)
+        WriteNetWord(pOut + 8 + 4 * i, m_auiParams[i]);
 }
 
 inline std::uint32_t ReadNetWord(const std::uint8_t* pIn)

@@ -116,6 +116,10 @@ bool CNetTurnEngine::UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable)
         m_bLocalTurnSent = true;
     }
     const bool bComplete = IsTurnComplete(m_uiTurn + 1, true, true);
+    bool bStop = false;
+    const bool bCrcReady = m_kLink.CheckTurnCrc(bStop);
+    if (bStop)
+        return true;
     bool bHold = false;
     if (m_uiHoldCount > 0)
     {
@@ -123,7 +127,7 @@ bool CNetTurnEngine::UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable)
         --m_uiHoldCount;
     }
     const bool bHostLate = IsHost() && m_uiTurn > uiOffset;
-    if (!m_kLink.IsTurnSessionConnected() || m_kSettings.m_bSolo || (bComplete && !bHold))
+    if (!m_kLink.IsTurnSessionConnected() || m_kSettings.m_bSolo || (bComplete && bCrcReady && !bHold))
     {
         const std::uint32_t uiRun = m_uiTurn + 1;
         RunTurn();
@@ -135,9 +139,12 @@ bool CNetTurnEngine::UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable)
     bPlayable = false;
     m_uiSimMs -= uiStepMs;
     m_uiTurnMs -= uiStepMs;
-    if (m_kSettings.m_iDebugLevel >= 3)
+    if (m_kSettings.m_iDebugLevel >= 3 && bCrcReady)
         Sdk::CLog::Printf(m_pLog, "Net(T %04u): In UpdateSim - Turn :%04u not yet received from all", m_uiTurn,
                           m_uiTurn + 1);
+    else if (m_kSettings.m_iDebugLevel >= 3)
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): In UpdateSim - Crc :%04u not yet received from all", m_uiTurn,
+                          m_uiTurn - m_uiTurn % 20);
     if (bHostLate)
         m_uiHostLateMs += uiStepMs;
     return true;
@@ -204,6 +211,7 @@ bool CNetTurnEngine::UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, b
         m_bLocalTurnSent = true;
     }
     const bool bReady = IsTurnComplete(m_uiTurn + 1, true, false) && !bHold;
+    m_kLink.SendTurnCrcIfDue();
     if (bConnected && !bReady)
     {
         bPlayable = false;

@@ -42,6 +42,15 @@ public:
     virtual void OnTurnSyncSucceed() {}
     // The player's message for the awaited turn is missing at a turn end.
     virtual void OnTurnPlayerLate(std::uint8_t) {}
+    // Classic turn end: the checksum schedule; false while records are
+    // awaited (the turn waits), bStop set once it found a desynchronisation.
+    virtual bool CheckTurnCrc(bool& bStop)
+    {
+        bStop = false;
+        return true;
+    }
+    // Host-pulsed turn end: sends the checksum record when one is due.
+    virtual void SendTurnCrcIfDue() {}
 };
 
 struct CNetTurnSettings

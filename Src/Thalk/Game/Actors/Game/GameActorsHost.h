@@ -79,6 +79,8 @@ public:
     virtual void AppendTurnLog(const std::string& strText) = 0;
 
     virtual void SetTimeScale(float fScale, std::size_t uiChannel) = 0;
+    // Stops (or restarts) a time channel's clock; nothing without a game.
+    virtual void SetTimeChannelPaused(bool /*bPaused*/, std::size_t /*uiChannel*/) {}
     virtual void ResetTimeSources() = 0;
 
     // The video mode of the player's options; false when there is none.

@@ -1,6 +1,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
 #include "Thalk/Game/Mecanisms/MecaWPManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
@@ -73,6 +74,7 @@ public:
 
     void RecordCommand(const CNetCommand& kCommand) override
     {
+        CReplayManager::GetInstance().RecordOrder(m_kMatch.GetStepCount(), kCommand);
         if (m_fnRecorder)
             m_fnRecorder(m_kMatch.GetStepCount(), kCommand);
     }
@@ -447,6 +449,7 @@ bool CActorMatch::Step(const unsigned& uiDt)
 {
     if (m_bEnded || !m_bStarted)
         return true;
+    FeedReplayOrders(uiDt);
     const bool bResult = StepMatch(uiDt);
     while (m_uiNextScriptedOrder < m_vkScriptedOrders.size() &&
            m_vkScriptedOrders[m_uiNextScriptedOrder].m_uiTurn <= m_uiStepCount)
@@ -665,6 +668,29 @@ std::uint32_t CActorMatch::ComputeChecksum() const
     kChecksum.AddUInt(pRandom ? pRandom->GetSeed() : 0u);
     kChecksum.AddUInt(pRandom ? pRandom->GetIndex() : 0u);
     return kChecksum.GetValue();
+}
+
+void CActorMatch::FeedReplayOrders(unsigned uiDt)
+{
+    CReplayManager& kReplays = CReplayManager::GetInstance();
+    if (!kReplays.IsPlaying())
+        return;
+    // The commands recorded at a step count ran before the step that follows it.
+    kReplays.FeedOrders(m_uiStepCount, uiDt,
+                        [this](const CNetCommand& kCommand)
+                        {
+                            const std::uint8_t uiSender = IsCharacterNetCommand(kCommand.m_iCommand)
+                                                              ? static_cast<std::uint8_t>(kCommand.m_idActor)
+                                                              : SOLO_HOST_PLAYER;
+                            ExecuteNetCommand(kCommand, uiSender, SOLO_HOST_PLAYER, *m_pCommandReceiver, GetLog(),
+                                              m_uiStepCount);
+                        });
+    if (!kReplays.IsFinished())
+        return;
+    const bool bAllIdle = std::all_of(m_kHeroes.begin(), m_kHeroes.end(), [](const CCharacter* pHero)
+                                      { return pHero->GetIdleTimer() > CReplayManager::IDLE_END_SECONDS; });
+    if (bAllIdle)
+        OnMatchEnd();
 }
 
 void CActorMatch::ExecuteCommands()

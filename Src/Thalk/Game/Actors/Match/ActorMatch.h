@@ -186,6 +186,11 @@ public:
     float GetLove() const;
     // Rounds won by team 1 or 2; 0 for any other team.
     std::int32_t GetScore(std::int32_t iTeam) const;
+    // The match statistics document (Replay/MatchStats.xml of the user
+    // folder, which must exist): level, scores, each session player's hero
+    // statistics; its whole content is replaced. False when not written.
+    bool WriteMatchStats(const std::string& strPath) const;
+    static std::string GetMatchStatsPath();
     std::uint32_t GetRoundIndex() const { return m_uiRoundIndex; }
     float GetRoundEndCountdown() const { return m_fRoundEndCountdown; }
     bool IsRemovalSoundOn() const { return m_bRemovalSoundsOn; }
@@ -605,6 +610,8 @@ private:
     bool StepMatch(const unsigned& uiDt);
     void AddToList(CCharacterList& kList, CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
     void QuantizeList(CCharacterList& kList, std::int32_t iFlag);
+    // A playback's recorded commands of this step, and its end once they ran out.
+    void FeedReplayOrders(unsigned uiDt);
     void ClearLists();
     void StepPreparation(float fDt);
     void StepRespawnWave(float fDt);

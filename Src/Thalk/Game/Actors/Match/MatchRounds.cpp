@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
@@ -287,6 +288,9 @@ void CActorMatch::OnMatchEnd()
         AddRoundTime(kStats, m_fMatchTime);
         kCache.SendGameStatistics();
     }
+    // Only a match played with recording writes its statistics; a playback leaves them.
+    if (CReplayManager::GetInstance().IsRecording())
+        WriteMatchStats(GetMatchStatsPath());
     ReleaseSoundTickets();
     if (CSoundManager* pManager = GetMatchSoundManager(); pManager && m_pLoveSideTicket)
         pManager->Stop(m_pLoveSideTicket);

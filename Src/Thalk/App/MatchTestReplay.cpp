@@ -1,0 +1,165 @@
+// The replay options of a level given at start: the match recorded as a
+// replay, or a replay played back in its place, and the state checksum
+// lines both write, so that a test can compare a recording with its
+// playback in another run of the program.
+#include "Sdk/App/Version.h"
+#include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/File/FileOperations.h"
+#include "Sdk/File/Path.h"
+#include "Sdk/File/System.h"
+#include "Sdk/Math/Random.h"
+#include "Thalk/App/CmdLine.h"
+#include "Thalk/App/Game.h"
+#include "Thalk/App/GameScript.h"
+#include "Thalk/App/MatchTestRun.h"
+#include "Thalk/App/Product.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/SyncChecksum.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
+#include "Thalk/Net/NetCommandManager.h"
+
+#include <cstdio>
+
+namespace Thalk
+{
+namespace
+{
+constexpr const char* LEVEL_FOLDER = "Data/3d/Level/";
+constexpr std::size_t MAX_LEVEL_FILE_BYTES = 16u * 1024u * 1024u;
+
+// The CRC-32 register over the level's ".xmd" file, not complemented at the end; 0 when it cannot be read.
+std::uint32_t ComputeLevelChecksum(CGame& kGame, const std::string& strLevel)
+{
+    Sdk::CFileSystem* pFiles = kGame.GetFileSystem();
+    if (!pFiles || !ReplayFormat::IsValidName(strLevel))
+        return 0;
+    const Sdk::CPath path = pFiles->GetFullPath(Sdk::CPath(LEVEL_FOLDER + strLevel + "/" + strLevel + ".xmd"));
+    std::string strBytes;
+    if (!Sdk::ReadWholeFile(path, strBytes, MAX_LEVEL_FILE_BYTES))
+        return 0;
+    CSyncChecksum kChecksum(0xFFFFFFFFu);
+    kChecksum.Add(strBytes.data(), strBytes.size());
+    return kChecksum.GetValue();
+}
+
+std::string GetVersionText(const CGame& kGame)
+{
+    const CProduct* pProduct = kGame.GetProduct();
+    const Sdk::CVersion* pVersion = pProduct ? pProduct->GetVersion() : nullptr;
+    return pVersion ? Sdk::Format("%u.%u.%u.%u", unsigned(pVersion->GetNumber(0)), unsigned(pVersion->GetNumber(1)),
+                                  unsigned(pVersion->GetNumber(2)), unsigned(pVersion->GetNumber(3)))
+                    : std::string("0.0.0.0");
+}
+
+CReplayPlayer ToReplayPlayer(const NetPlayerInfo& kInfo)
+{
+    CReplayPlayer kPlayer;
+    kPlayer.m_iId = static_cast<std::int32_t>(kInfo.m_uiId);
+    kPlayer.m_iTeam = static_cast<std::int32_t>(kInfo.m_uiTeam);
+    kPlayer.m_strPlayerName = kInfo.m_sPlayerName;
+    kPlayer.m_strCharacterName = kInfo.m_sCharacterName;
+    kPlayer.m_strHeroType = kInfo.m_sHeroType;
+    kPlayer.m_strCustom = kInfo.m_sHeroCustom;
+    kPlayer.m_iHeroId = static_cast<std::int32_t>(kInfo.m_uiHeroId);
+    kPlayer.m_strHeroReward = kInfo.m_sHeroReward;
+    kPlayer.m_kInventory = kInfo.m_Inventory;
+    return kPlayer;
+}
+
+NetPlayerInfo ToNetPlayer(const CReplayPlayer& kPlayer)
+{
+    NetPlayerInfo kInfo;
+    kInfo.m_uiId = static_cast<std::uint32_t>(kPlayer.m_iId);
+    kInfo.m_uiTeam = static_cast<std::uint32_t>(kPlayer.m_iTeam);
+    kInfo.m_sPlayerName = kPlayer.m_strPlayerName;
+    kInfo.m_sCharacterName = kPlayer.m_strCharacterName;
+    kInfo.m_sHeroType = kPlayer.m_strHeroType;
+    kInfo.m_sHeroCustom = kPlayer.m_strCustom;
+    kInfo.m_uiHeroId = static_cast<std::uint32_t>(kPlayer.m_iHeroId);
+    kInfo.m_sHeroReward = kPlayer.m_strHeroReward;
+    kInfo.m_Inventory = kPlayer.m_kInventory;
+    return kInfo;
+}
+
+// The live turns of a playback reach nothing: only the replay's commands run.
+class CNoCommands final : public INetCommandReceiver
+{
+public:
+    bool GetPlayerHeroId(std::uint8_t, std::int32_t&) const override { return false; }
+    bool ReceiveCharacterCommand(const CNetCommand&) override { return true; }
+    bool ReceiveRandSync(std::uint32_t) override { return true; }
+};
+CNoCommands s_kNoCommands;
+
+void CaptureMatch(CGame& kGame, CNetCommandManager& kNet, CReplayHeader& kHeader)
+{
+    const CGameScript* pScript = kGame.GetGameScript();
+    kHeader.m_strLevelName = pScript ? pScript->GetVariableString("Level", "") : std::string();
+    kHeader.m_uiLevelChecksum = ComputeLevelChecksum(kGame, kHeader.m_strLevelName);
+    kHeader.m_strVersion = GetVersionText(kGame);
+    // The generator was just seeded and has not drawn: its seed is the match's.
+    const Sdk::CRandomMT* pRandom = kGame.GetSyncRandom();
+    kHeader.m_iRandomSeed = pRandom ? static_cast<std::int32_t>(pRandom->GetSeed()) : 0;
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    const CMatchRules kRules = pHost ? pHost->GetMatchRules() : CMatchRules();
+    kHeader.m_iRoundNumber = kRules.m_iRoundsNumber;
+    kHeader.m_fBriefingTime = kRules.m_fBriefingTime;
+    kHeader.m_iGameMode = kRules.m_iGameMode;
+    kHeader.m_fFirstTeamRespawnTime = pHost ? pHost->GetRespawnTime(1) : 0.0f;
+    kHeader.m_fSecondTeamRespawnTime = pHost ? pHost->GetRespawnTime(2) : 0.0f;
+    // Every recorded header carries the normal monster level.
+    kHeader.m_strMonsterLevel = "Normal";
+    kHeader.m_vkPlayers.clear();
+    for (const auto& [uiId, kInfo] : kNet.GetPlayers())
+        kHeader.m_vkPlayers.push_back(ToReplayPlayer(kInfo));
+}
+} // namespace
+
+bool CMatchTestRun::PrepareReplay(CGame& kGame, const CCmdLine& kCmdLine, CNetCommandManager& kNet)
+{
+    CReplayManager& kReplays = CReplayManager::GetInstance();
+    kReplays.Reset();
+    kNet.SetCommandReceiver(nullptr);
+    if (kCmdLine.m_matchReplay.IsSet())
+    {
+        const std::string strName = kCmdLine.m_matchReplayValue.GetValue();
+        const ReplayFormat::EResult eResult = kReplays.ReadReplay(strName);
+        if (eResult != ReplayFormat::EResult::OK)
+        {
+            Sdk::CLog::Printf(kGame.GetLog(), "Replay %s is %s", strName.c_str(), ReplayFormat::GetResultName(eResult));
+            std::fprintf(stderr, "Skarvel: the replay \"%s\" cannot be played back (%s)\n", strName.c_str(),
+                         ReplayFormat::GetResultName(eResult));
+            kReplays.SetRecording(false);
+            return false;
+        }
+        if (Sdk::CRandomMT* pRandom = kGame.GetSyncRandom())
+            pRandom->Seed(static_cast<std::uint32_t>(kReplays.GetHeader().m_iRandomSeed));
+        NetPlayerMap mapPlayers;
+        for (const CReplayPlayer& kPlayer : kReplays.GetHeader().m_vkPlayers)
+            mapPlayers[static_cast<std::uint32_t>(kPlayer.m_iId)] = ToNetPlayer(kPlayer);
+        kNet.SetPlayers(mapPlayers);
+        kNet.SetCommandReceiver(&s_kNoCommands);
+        kReplays.StartPlayback();
+        Sdk::CLog::Printf(kGame.GetLog(), "Replay %s plays back: %zu players, %zu orders", strName.c_str(),
+                          mapPlayers.size(), kReplays.GetPendingOrderCount());
+        return true;
+    }
+    kReplays.SetRecording(kCmdLine.m_matchRecord.IsSet());
+    if (kCmdLine.m_matchRecord.IsSet())
+        CaptureMatch(kGame, kNet, kReplays.GetHeader());
+    return true;
+}
+
+void CMatchTestRun::WriteCrcLine(std::uint32_t uiStep)
+{
+    auto* pNet = dynamic_cast<CNetCommandManager*>(m_kGame.GetNetManager());
+    if (!pNet || uiStep % CRC_LINE_PERIOD != 0)
+        return;
+    CNetCrc kCrc;
+    kCrc.m_uiPlayer = static_cast<std::uint8_t>(pNet->GetLocalPlayerId());
+    kCrc.m_uiTurn = uiStep;
+    pNet->ComputeCrc(kCrc);
+    *m_pCrcLines << Sdk::Format("Step %u: ", uiStep) << pNet->FormatCrcLine(kCrc) << "\n" << std::flush;
+}
+} // namespace Thalk
