@@ -382,11 +382,6 @@ void CGameActorsLink::AppendTurnLog(const std::string& strText)
         pNet->AppendTurnLog(strText);
 }
 
-void CGameActorsLink::SetTimeChannelPaused(bool bPaused, std::size_t uiChannel)
-{
-    m_game.SetTimeChannelPaused(bPaused, uiChannel);
-}
-
 void CGameActorsLink::SetTimeScale(float fScale, std::size_t uiChannel)
 {
     m_game.SetTimeScale(fScale, uiChannel);

@@ -43,7 +43,6 @@ public:
     Sdk::CRandomMT* GetSyncRandom() const override;
     void AppendTurnLog(const std::string& strText) override;
     void SetTimeScale(float fScale, std::size_t uiChannel) override;
-    void SetTimeChannelPaused(bool bPaused, std::size_t uiChannel) override;
     void ResetTimeSources() override;
     bool GetVideoMode(int& iWidth, int& iHeight) const override;
     void GetScreenSize(int& iWidth, int& iHeight) const override;

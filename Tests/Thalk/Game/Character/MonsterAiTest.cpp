@@ -203,8 +203,9 @@ TEST_F(MonsterAi, TheCasterCastsACompetenceDrawnByWeightWhenItsTimerRunsOut)
             pMonster->StepAI(static_cast<float>(STEP_MS));
         });
     EXPECT_EQ(LinesSince(uiMark, "GetRandSync (CMonster::ReloadSpellTimers)"), 2) << "special, then competence";
+    // Drawn in TimerMin..TimerMax (2..4), then the tick's 0.2 s off.
     const float fTimer = pMonster->GetCompetenceTimer();
-    EXPECT_GE(fTimer, 2.0f);
+    EXPECT_GE(fTimer, 1.8f);
     EXPECT_LE(fTimer, 4.0f);
     int iTicks = 0;
     while (pMonster->GetCurrentCommand().m_iKind != COMMAND_USING_FX && iTicks < 40)

@@ -298,8 +298,10 @@ TEST_F(FxDefinition, TheShippedDataCoversEveryFxActorClassAndEachHeroHasFiveComp
         ++kCompetences[pFx->m_strCompetence];
         EXPECT_NE(pFx->GetSubFxInfos().count("Main"), 0u) << strName;
     }
+    // The Thief's fifth is its "Mine", whose "Competence" names the FX its trap launches.
+    EXPECT_EQ(kCompetences["MineBlast"], 1);
     for (const char* szClass : {"Wizard", "Thief", "Executioner"})
-        EXPECT_EQ(kCompetences[szClass], 5) << szClass;
+        EXPECT_EQ(kCompetences[szClass] + (std::string(szClass) == "Thief" ? 1 : 0), 5) << szClass;
     for (const char* szName : {"ChestLove", "Sautdansletas", "Sautdansletas_Result"})
         EXPECT_NE(kFxs.GetFx(szName), nullptr) << szName;
 

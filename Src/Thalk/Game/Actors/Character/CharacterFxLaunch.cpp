@@ -140,15 +140,18 @@ void CCharacter::LaunchFxConcentration(const FX* pFx, CCharacter* pTarget, CMeca
         return;
     }
     case LAUNCH_AREA:
-        if (LaunchThroughManager(*this, *pFx, 1, nullptr))
-        {
-            // A mine lays its trap where it is cast.
-            if (CActorMatch* pMatch = GetMatch(); pMatch && !pFx->m_strSkinTrap.empty())
-                LayTrap(*pMatch, *this, *pFx, m_kCurrentCommand.m_kPoint);
+    {
+        const bool bLaunched = LaunchThroughManager(*this, *pFx, 1, nullptr);
+        // A mine lays its trap where it is cast, whether or not its FX has an
+        // actor class of its own to show it.
+        CActorMatch* pMatch = GetMatch();
+        const bool bTrap = pMatch && !pFx->m_strSkinTrap.empty() &&
+                           LayTrap(*pMatch, *this, *pFx, m_kCurrentCommand.m_kPoint) != nullptr;
+        if (bLaunched || bTrap)
             FxLaunched(pFx);
-        }
         StopIncantationConcentration();
         return;
+    }
     case LAUNCH_PASSIVE:
         if (LaunchThroughManager(*this, *pFx, 1, this))
             FxLaunched(pFx);

@@ -162,8 +162,6 @@ public:
     virtual void OnSessionPlayerDestroyed(std::uint32_t /*uiPlayer*/, const std::string& /*strName*/) {}
     // The start countdown of a game is shown (a removal then waits for the load).
     virtual bool IsGameStarting() const { return false; }
-    // The pause of a game channel (the match's time runs on channel 0).
-    virtual void SetTimeChannelPaused(bool /*bPaused*/, std::size_t /*uiChannel*/) {}
     // The session renumbered a new host: the lobby moves its record.
     virtual void OnHostMigrate(std::uint32_t /*uiOldId*/, std::uint32_t /*uiNewId*/) {}
     // Whether the turn engine runs: the orders then leave with the local turn.

@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/TrapActor.h"
 #include "Thalk/Game/Actors/Match/FX/FXActor.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
@@ -49,7 +50,9 @@ bool FXManager::LaunchOnArea(std::int32_t iPhase, CCharacter* pLauncher, const F
     kParameter.m_pTrap = pTrap;
     if (!pFx || !kParameter.IsValid())
         return false;
-    RecordLaunch(pLauncher, *pFx, iPhase, std::string(), kParameter, NiPoint2(0.0f, 0.0f));
+    // A totem's launch names the totem as its source.
+    RecordLaunch(pLauncher, *pFx, iPhase, pTrap ? pTrap->GetName() : std::string(), kParameter,
+                 NiPoint2(0.0f, 0.0f));
     return LaunchSubEffects(iPhase, *pFx, kParameter,
                             [&](IFxActorCreator& kCreator, const CFxLaunchInfo& kInfo)
                             { return kCreator.LaunchFxOnArea(kInfo, pLauncher, *pFx, kParameter) != nullptr; });
