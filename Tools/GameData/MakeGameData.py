@@ -14,12 +14,13 @@ import heroes  # noqa: E402
 import levels  # noqa: E402
 import limits  # noqa: E402
 import monsters  # noqa: E402
+import randomevents  # noqa: E402
 import skins  # noqa: E402
 import statefx  # noqa: E402
 import throwables  # noqa: E402
 import tutorials  # noqa: E402
 
-MODULES = [heroes, levels, limits, fx, statefx, tutorials, skins, monsters, throwables]
+MODULES = [heroes, levels, limits, fx, statefx, tutorials, skins, monsters, throwables, randomevents]
 
 
 def files():
