@@ -250,8 +250,9 @@ void RandomEventsManager::StepBomb(std::int32_t iDtMs)
         if (pBomb)
         {
             m_kBomb = pBomb;
-            pBomb->SetCarrier(pHolder);
+            // The hero stops first: a hero's stop drops what it carries.
             pHolder->ClearCommand();
+            pBomb->SetCarrier(pHolder);
             pMatch->SetHoveredCharacter(nullptr);
             ChangeActorState<CCharacterStateBreathingCarry>(pHolder);
             AppendTurnLog(Sdk::Format("RandomEventsManager::StepBomb gives the bomb to %s (%d)",
