@@ -127,6 +127,9 @@ TEST_F(TreasureGames, TheBombGoesToAHeroWhoDiesWithItWhenTheTimeRunsOut)
     Run(2.1f);
     EXPECT_TRUE(pCarrier->HasNoLife());
     EXPECT_EQ(pCarrier->GetCarriedObject(), nullptr);
+    // The bomb left with its carrier, and the game ended with it.
+    EXPECT_EQ(m_kEvents.GetBomb(), nullptr);
+    EXPECT_EQ(m_kEvents.GetCurrentType(), RANDOM_EVENT_UNKNOWN);
     CHero* pOther = pCarrier == m_pFirst ? m_pSecond : m_pFirst;
     EXPECT_FALSE(pOther->HasNoLife());
 }

@@ -175,6 +175,8 @@ private:
     RandomEventsManager();
 
     void StepAlertFade(std::int32_t iDtMs);
+    // The games' alerts start their fade again.
+    void Alert(const std::string& strLabel);
     void StepGame(std::int32_t iDtMs);
     // The plain games: opening at a zero timer, then the timer runs to the duration.
     void StepTimedGame(std::int32_t iDtMs);

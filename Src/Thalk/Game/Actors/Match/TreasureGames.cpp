@@ -102,15 +102,20 @@ void RandomEventsManager::StepTimedGame(std::int32_t iDtMs)
         EndTreasureGame();
 }
 
-void RandomEventsManager::OpenGame()
+void RandomEventsManager::Alert(const std::string& strLabel)
 {
     m_iAlertFadeState = 0;
     m_uiAlertFadeTimer = 0;
+    ShowAlert(strLabel, m_eCurrent);
+}
+
+void RandomEventsManager::OpenGame()
+{
     const std::vector<CCharacter*> vpHeroes = GetHeroes();
     switch (m_eCurrent)
     {
     case RANDOM_EVENT_DARK:
-        ShowAlert("TreasureGameCacheCacheAnnonce", m_eCurrent);
+        Alert("TreasureGameCacheCacheAnnonce");
         for (CCharacter* pCharacter : vpHeroes)
         {
             if (auto* pHero = Sdk::DynamicCast<CHero>(pCharacter))
@@ -119,17 +124,17 @@ void RandomEventsManager::OpenGame()
         AddStateFxToHeroes(vpHeroes, "Deaf", m_fDuration);
         break;
     case RANDOM_EVENT_ON_BOARD_CAMERA:
-        ShowAlert("TreasureGameOnBoardAnnonce", m_eCurrent);
+        Alert("TreasureGameOnBoardAnnonce");
         break;
     case RANDOM_EVENT_SILENCE:
-        ShowAlert("TreasureGameSilenceAnnonce", m_eCurrent);
+        Alert("TreasureGameSilenceAnnonce");
         AddStateFxToHeroes(vpHeroes, "Silence", m_fDuration);
         break;
     case RANDOM_EVENT_UPSIDE_DOWN:
-        ShowAlert("TreasureGameUpsideDownAnnonce", m_eCurrent);
+        Alert("TreasureGameUpsideDownAnnonce");
         break;
     case RANDOM_EVENT_DONT_TOUCH:
-        ShowAlert("TreasureGameDontTouchAnnonce", m_eCurrent);
+        Alert("TreasureGameDontTouchAnnonce");
         break;
     default:
         break;
@@ -143,7 +148,7 @@ void RandomEventsManager::Step123Soleil(std::int32_t iDtMs)
     m_fGameTimer += Seconds(iDtMs);
     if (m_iRedLightPhase == 0)
     {
-        ShowAlert("TreasureGame123SoleilAnnonce", m_eCurrent);
+        Alert("TreasureGame123SoleilAnnonce");
         m_iRedLightPhase = 1;
         m_fGameTimer = 0.0f;
     }
@@ -151,7 +156,7 @@ void RandomEventsManager::Step123Soleil(std::int32_t iDtMs)
     {
         if (m_fGameTimer > 1.0f)
         {
-            ShowAlert(PHASE_TEXTS[m_iRedLightPhase - 1], m_eCurrent);
+            Alert(PHASE_TEXTS[m_iRedLightPhase - 1]);
             if (m_iRedLightPhase == 4)
                 AddStateFxToHeroes(GetHeroes(), "123Soleil", m_fDuration);
             ++m_iRedLightPhase;
@@ -198,7 +203,7 @@ void RandomEventsManager::StepSpeedy(std::int32_t iDtMs)
     switch (m_iSpeedPhase)
     {
     case 0:
-        ShowAlert("TreasureGameSpeedyAnnonce", m_eCurrent);
+        Alert("TreasureGameSpeedyAnnonce");
         m_iSpeedPhase = 1;
         m_fGameTimer = 0.0f;
         break;
@@ -209,7 +214,7 @@ void RandomEventsManager::StepSpeedy(std::int32_t iDtMs)
         {
             static constexpr const char* PHASE_TEXTS[] = {"TreasureGameSpeedyA", "TreasureGameSpeedyB",
                                                           "TreasureGameSpeedyC"};
-            ShowAlert(PHASE_TEXTS[m_iSpeedPhase - 1], m_eCurrent);
+            Alert(PHASE_TEXTS[m_iSpeedPhase - 1]);
             if (m_iSpeedPhase == 3)
                 SetHeroesSpeed(GetSpeedBonus("Impossible de trouver les datas de l'event"));
             ++m_iSpeedPhase;
@@ -233,7 +238,7 @@ void RandomEventsManager::StepBomb(std::int32_t iDtMs)
 {
     if (m_fGameTimer == 0.0f)
     {
-        ShowAlert("TreasureGameBombeAnnonce", m_eCurrent);
+        Alert("TreasureGameBombeAnnonce");
         const CGameActorsHost* pHost = GetGameActorsHost();
         Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
         CActorMatch* pMatch = GetActorMatch();
@@ -265,19 +270,19 @@ void RandomEventsManager::StepBomb(std::int32_t iDtMs)
         auto* pBomb = Sdk::DynamicCast<ThrowableActor>(m_kBomb.Get());
         if (CCharacter* pCarrier = pBomb ? pBomb->GetCarrier() : nullptr)
         {
-            pCarrier->SetCarriedObject(nullptr);
+            // The carrier's death takes the bomb out of the match, which ends the game.
             pCarrier->TakeDamage(pCarrier->GetLife(), DAMAGE_PURE, HIT_NORMAL, nullptr, nullptr, false, false);
         }
         return;
     }
     const std::int32_t iSecond = static_cast<std::int32_t>(m_fGameTimer);
     if (iSecond % 13 == 1 && iSecond != 1)
-        ShowAlert("TreasureGameBombeRappel", m_eCurrent);
+        Alert("TreasureGameBombeRappel");
 }
 
 void RandomEventsManager::StepReroll()
 {
-    ShowAlert("TreasureGameRerollAnnonce", m_eCurrent);
+    Alert("TreasureGameRerollAnnonce");
     for (CCharacter* pCharacter : GetHeroes())
     {
         if (auto* pHero = Sdk::DynamicCast<CHero>(pCharacter))
