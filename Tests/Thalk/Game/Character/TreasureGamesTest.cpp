@@ -134,6 +134,27 @@ TEST_F(TreasureGames, TheBombGoesToAHeroWhoDiesWithItWhenTheTimeRunsOut)
     EXPECT_FALSE(pOther->HasNoLife());
 }
 
+TEST_F(TreasureGames, RedLightShowsItsFiveTextsASecondApartThenRunsItsDuration)
+{
+    ScheduleOne(RANDOM_EVENT_123SOLEIL, 3.0f);
+    Run(30.1f + 30.1f);
+    ASSERT_EQ(m_kEvents.GetCurrentType(), RANDOM_EVENT_123SOLEIL);
+    const char* const TEXTS[] = {"TreasureGame123SoleilAnnonce", "TreasureGame123SoleilA", "TreasureGame123SoleilB",
+                                 "TreasureGame123SoleilC", "TreasureGame123SoleilD"};
+    for (int i = 0; i < 5; ++i)
+    {
+        Run(i == 0 ? 0.05f : 1.05f);
+        EXPECT_EQ(m_kEvents.GetAlert().m_strLabel, TEXTS[i]) << i;
+        EXPECT_EQ(m_kEvents.GetRedLightPhase(), i + 1) << i;
+    }
+    // Each text came at most a few steps before its run's end.
+    Run(2.7f);
+    EXPECT_EQ(m_kEvents.GetCurrentType(), RANDOM_EVENT_123SOLEIL);
+    Run(0.5f);
+    EXPECT_EQ(m_kEvents.GetCurrentType(), RANDOM_EVENT_UNKNOWN);
+    EXPECT_EQ(m_kEvents.GetRedLightPhase(), 0);
+}
+
 TEST_F(TreasureGames, ADisabledManagerNeitherStepsNorDraws)
 {
     ScheduleOne(RANDOM_EVENT_SPEEDY, 5.0f);
