@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <deque>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -279,4 +281,18 @@ TEST(RandomEvents, TheChecksumWordFollowsTheScheduleAndTheClocks)
     // 2 events + type 9 + (3 + 2) + (1 + 4) + 90 000 for the alert time.
     EXPECT_EQ(kManager.GetCrc(), 2 + 9 + 5 + 5 + 90000);
     kManager.Reset();
+}
+
+TEST(RandomEvents, ExtremeMinutesAndDurationsStayInRange)
+{
+    CRandomEventsTables kTables = WithCount(100);
+    kTables.m_vkFirstIntervals = {{INT32_MAX - 1, INT32_MAX, 100.0f}};
+    kTables.m_vkOtherIntervals = {{INT32_MAX, INT32_MAX, 100.0f}};
+    const float fInf = std::numeric_limits<float>::infinity();
+    kTables.m_mapEvents = {{RANDOM_EVENT_DARK, {fInf, fInf, 100.0f, 0.0f}}};
+    CScriptedRandom kRandom({}, {});
+    const std::list<ScheduledEvent> kSchedule = DrawRandomEventsSchedule(kTables, kRandom, false);
+    ASSERT_EQ(kSchedule.size(), 100u);
+    EXPECT_EQ(kSchedule.back().m_iStart, INT32_MAX);
+    EXPECT_EQ(kSchedule.front().m_eType, RANDOM_EVENT_DARK);
 }

@@ -10,7 +10,9 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -54,6 +56,27 @@ int DrawMinute(Sdk::CRandomMT& kRandom, const char* szStep, int iMin, int iMax)
                               "Value :%d",
                               szStep, iMin, iMax, iValue));
     return iValue;
+}
+
+// Minutes summed without overflow, whatever the file holds.
+std::int32_t AddMinutes(std::int32_t iA, std::int32_t iB)
+{
+    const std::int64_t iSum = static_cast<std::int64_t>(iA) + iB;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(iSum, INT32_MIN, INT32_MAX));
+}
+
+// The whole minutes a duration in seconds begins; a duration that is not a
+// number adds none.
+std::int32_t WholeMinutes(float fSeconds)
+{
+    const float fMinutes = std::ceil(fSeconds / 60.0f);
+    return std::isfinite(fMinutes) ? static_cast<std::int32_t>(std::clamp(fMinutes, -1.0e9f, 1.0e9f)) : 0;
+}
+
+// Seconds of free time at a minute.
+float MinuteSeconds(std::int32_t iMinute)
+{
+    return static_cast<float>(iMinute) * 60.0f;
 }
 
 bool ReadInterval(const Sdk::CDataTree& kNode, EventInterval& kInterval)
@@ -300,8 +323,8 @@ std::list<ScheduledEvent> DrawRandomEventsSchedule(const CRandomEventsTables& kT
         for (const EventInterval& kInterval : kTables.m_vkOtherIntervals)
         {
             fSum += kInterval.m_fProbability;
-            iLow += kInterval.m_iBornMin;
-            iHigh += kInterval.m_iBornMax;
+            iLow = AddMinutes(iLow, kInterval.m_iBornMin);
+            iHigh = AddMinutes(iHigh, kInterval.m_iBornMax);
             if (fIntervalDraw < fSum)
             {
                 const std::int32_t iMinute = DrawMinute(kRandom, "4", iLow, iHigh);
@@ -331,12 +354,12 @@ std::list<ScheduledEvent> DrawRandomEventsSchedule(const CRandomEventsTables& kT
     std::int32_t iDelay = 0;
     for (ScheduledEvent& kEvent : kSchedule)
     {
-        kEvent.m_iStart += iDelay;
+        kEvent.m_iStart = AddMinutes(kEvent.m_iStart, iDelay);
         if (kEvent.m_eType == RANDOM_EVENT_REROLL)
             continue;
         kEvent.m_fDuration = DrawDuration(kTables, kEvent.m_eType, kRandom);
         if (kEvent.m_fDuration != 0.0f)
-            iDelay += static_cast<std::int32_t>(std::ceil(kEvent.m_fDuration / 60.0f));
+            iDelay = AddMinutes(iDelay, WholeMinutes(kEvent.m_fDuration));
     }
     return kSchedule;
 }
@@ -402,7 +425,7 @@ bool RandomEventsManager::InitRandomEventsManager()
         return true;
     m_kSchedule = DrawRandomEventsSchedule(m_kTables, *pRandom, IsBombAllowed(*pMatch));
     if (!m_kSchedule.empty())
-        m_fNextAlertTime = static_cast<float>(m_kSchedule.front().m_iStart * 60 - 30);
+        m_fNextAlertTime = MinuteSeconds(m_kSchedule.front().m_iStart) - 30.0f;
     return true;
 }
 
@@ -524,8 +547,8 @@ void RandomEventsManager::EndTreasureGame()
     {
         m_bAnnounced = false;
         const auto itSecond = std::next(m_kSchedule.begin());
-        m_fNextAlertTime = static_cast<float>(itSecond->m_iStart * 60) + m_fFreeTime -
-                           static_cast<float>(m_kSchedule.front().m_iStart * 60) - 30.0f;
+        m_fNextAlertTime =
+            MinuteSeconds(itSecond->m_iStart) + m_fFreeTime - MinuteSeconds(m_kSchedule.front().m_iStart) - 30.0f;
     }
     if (!m_kSchedule.empty())
         m_kSchedule.pop_front();
