@@ -15,12 +15,13 @@ import levels  # noqa: E402
 import limits  # noqa: E402
 import monsters  # noqa: E402
 import scenery  # noqa: E402
+import randomevents  # noqa: E402
 import skins  # noqa: E402
 import statefx  # noqa: E402
 import throwables  # noqa: E402
 import tutorials  # noqa: E402
 
-MODULES = [heroes, levels, limits, fx, statefx, tutorials, skins, monsters, throwables, scenery]
+MODULES = [heroes, levels, limits, fx, statefx, tutorials, skins, monsters, throwables, scenery, randomevents]
 
 
 def files():

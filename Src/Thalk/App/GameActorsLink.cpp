@@ -248,6 +248,7 @@ CMatchRules CGameActorsLink::GetMatchRules() const
     kRules.m_iGameMode = kSettings.m_iGameMode;
     kRules.m_fMaxStockableLove = pParameters->GetMaxStockableLove();
     kRules.m_fLoveCoeffGain = pParameters->GetLoveCoeffGain();
+    kRules.m_bRandomEventEnable = kSettings.m_bRandomEventEnable;
     return kRules;
 }
 

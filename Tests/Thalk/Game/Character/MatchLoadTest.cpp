@@ -11,6 +11,7 @@
 #include "Thalk/Game/Actors/Character/HeroBase.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
@@ -221,10 +222,18 @@ TEST_F(MatchLoad, TheChecksumFollowsTheHeroesAndTheGenerator)
     m_game.SetStepping(true);
     m_pMatch->ClearMonsters();
     m_game.SetStepping(false);
+    // The random events' clock moves the checksum at every step: it stands here.
+    Thalk::RandomEventsManager& kEvents = Thalk::RandomEventsManager::GetInstance();
+    kEvents.SetEnabled(false);
     Step(70);
     const std::uint32_t uiStanding = m_pMatch->ComputeChecksum();
     Step();
     EXPECT_EQ(m_pMatch->ComputeChecksum(), uiStanding) << "standing heroes, no draw";
+    kEvents.SetEnabled(true);
+    Step();
+    EXPECT_NE(m_pMatch->ComputeChecksum(), uiStanding) << "the random events' free time";
+    kEvents.SetEnabled(false);
+    Step();
     Order(Thalk::NETCMD_GOTOPOS, 2, 10.0f, 6.0f);
     Step();
     const std::uint32_t uiOrdered = m_pMatch->ComputeChecksum();
@@ -235,6 +244,7 @@ TEST_F(MatchLoad, TheChecksumFollowsTheHeroesAndTheGenerator)
     const std::uint32_t uiBefore = m_pMatch->ComputeChecksum();
     m_host.m_pRandom->NextUInt(uiValue);
     EXPECT_NE(m_pMatch->ComputeChecksum(), uiBefore) << "a draw of the generator";
+    kEvents.SetEnabled(true);
 }
 
 // A script's orders are made in the step of their turn and run in the next.

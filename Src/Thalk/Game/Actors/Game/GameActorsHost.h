@@ -44,6 +44,8 @@ struct CMatchRules
     float m_fMaxStockableLove = 0.0f;
     // How much faster a carrier pulls the love gauge back from the other side.
     float m_fLoveCoeffGain = 1.0f;
+    // Off: the round draws no random events.
+    bool m_bRandomEventEnable = true;
 };
 
 // What the game's actors and states need of the running game beyond the

@@ -97,6 +97,8 @@ void CStateGameMatchUnload::OnCamera(unsigned)
 void CStateGameMatchUnload::OnScene(unsigned)
 {
     CActorMatch* pMatch = GetActorMatch();
+    // The running treasure game ends while its heroes are still there.
+    RandomEventsManager::GetInstance().EndTreasureGame();
     if (pMatch && pMatch->GetLevelObject())
     {
         // The mechanisms refer to the characters and the scene: they go first.
@@ -108,6 +110,7 @@ void CStateGameMatchUnload::OnScene(unsigned)
     }
     CaseList::Destroy();
     RandomEventsManager::GetInstance().Reset();
+    RandomEventsManager::GetInstance().SetEnabled(true);
     ChangeSubState<CStateGameMatchUnloadPopActorsStates>();
 }
 

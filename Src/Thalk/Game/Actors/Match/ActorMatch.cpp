@@ -3,6 +3,7 @@
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Game/Mecanisms/MecaWPManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
@@ -496,7 +497,9 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     {
         ++m_iPreparationEnds;
         Sdk::CLog::Printf(GetLog(), "TIME_TO_GO");
+        RandomEventsManager::GetInstance().InitRandomEventsManager();
     }
+    RandomEventsManager::GetInstance().Step(static_cast<std::int32_t>(uiDt));
     StepRespawnWave(fDt);
     if (m_bRoundOver)
     {
@@ -663,6 +666,9 @@ std::uint32_t CActorMatch::ComputeChecksum() const
     if (pMecanisms)
         pMecanisms->ComputeCrc();
     kChecksum.AddFloat(pMecanisms ? pMecanisms->GetCrc() : 0.0f);
+    RandomEventsManager& kEvents = RandomEventsManager::GetInstance();
+    kEvents.ComputeCrc();
+    kChecksum.AddInt(kEvents.GetCrc());
     const CGameActorsHost* pHost = GetGameActorsHost();
     const Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
     kChecksum.AddUInt(pRandom ? pRandom->GetSeed() : 0u);
@@ -731,6 +737,7 @@ void CActorMatch::RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pb
     if (!pCharacter)
         return;
     m_pFxActors->OnActorRemoved(pCharacter);
+    RandomEventsManager::GetInstance().OnCharacterRemoved(pCharacter);
     --m_iCharactersInScene;
     pCharacter->RemoveExpiredStateFX();
     pCharacter->ClearCommands();
@@ -901,6 +908,10 @@ void CActorMatch::RemoveThrowable(CCharacter* pObject)
     pObject->ScheduleRemoval(THROWABLE_REMOVAL_MS);
     if (pObject->IsBomb())
     {
+        // The bomb game ends with its bomb.
+        RandomEventsManager& kEvents = RandomEventsManager::GetInstance();
+        if (kEvents.GetBomb() == pObject)
+            kEvents.EndTreasureGame();
         if (NiNode* pRoot = ModelRoot(*pObject))
             pRoot->SetAppCulled(true);
         pObject->SetShown(false);

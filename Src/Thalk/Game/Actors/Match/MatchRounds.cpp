@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
@@ -146,6 +147,7 @@ void CActorMatch::EndRound(std::int32_t iWinningTeam)
         return;
     }
     m_bRoundOver = true;
+    RandomEventsManager::GetInstance().SetEnabled(false);
     m_fRoundEndCountdown = ROUND_END_SECONDS;
     m_iRoundWinningTeam = iWinningTeam;
     for (CCharacter* pCharacter : m_kHeroes)
@@ -251,6 +253,13 @@ void CActorMatch::RestartRound()
             spMecanism->RestoreInitialState();
     }
     m_fPreparationTimeLeft = GetRoundBriefingTime();
+    // The restart's draws count for the generator; the schedule that plays is
+    // drawn again when the preparation ends.
+    RandomEventsManager& kEvents = RandomEventsManager::GetInstance();
+    kEvents.EndTreasureGame();
+    kEvents.Reset();
+    kEvents.SetEnabled(true);
+    kEvents.InitRandomEventsManager();
     m_bRemovalSoundsOn = true;
     Sdk::CLog::Printf(GetLog(), "RestartRound : round %u at %3.6f, %d characters in scene, %u active, love %3.6f",
                       m_uiRoundIndex + 1, static_cast<double>(m_fMatchTime), m_iCharactersInScene,
