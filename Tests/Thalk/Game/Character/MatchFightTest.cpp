@@ -154,9 +154,9 @@ TEST_F(MatchFight, TheLevelScenarioTwiceInOneProcessGivesTheSameChecksumsAndTurn
     EXPECT_GT(StepOf(vstrFirst, "GetRandSync (MecaFinishZone::SetState)"), uiCarried)
         << "brought out in its finish zone";
     const std::vector<std::string> vstrSecond = Play(kScript);
-    ASSERT_EQ(vstrSecond.size(), vstrFirst.size());
-    for (std::size_t i = 0; i < vstrFirst.size(); ++i)
+    for (std::size_t i = 0; i < std::min(vstrFirst.size(), vstrSecond.size()); ++i)
         ASSERT_EQ(vstrSecond[i], vstrFirst[i]) << "line " << i;
+    ASSERT_EQ(vstrSecond.size(), vstrFirst.size());
 }
 
 // 25 experience points a second bring a hero to level 2 (2000 points) after

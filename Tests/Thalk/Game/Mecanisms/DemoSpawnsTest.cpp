@@ -446,7 +446,8 @@ TEST_F(DemoSpawns, APatrolThatArrivedWithinItsWaypointsZoneSearchesNoMorePaths)
     { return std::hypot(pMonster->GetPosition().x - kAt.x, pMonster->GetPosition().y - kAt.y); };
     ASSERT_GT(Distance(), pWayPoint->GetZone()) << "it starts outside the zone";
 
-    const std::string strSearch = "CCharacter::FindPath BigDaddy (" + std::to_string(pMonster->GetCharacterId()) + ") PAS FX";
+    const std::string strSearch =
+        "CCharacter::FindPath BigDaddy (" + std::to_string(pMonster->GetCharacterId()) + ") PAS FX";
     Step(200);
     EXPECT_GT(CountTurnLog(strSearch), 0) << "it searched its way there";
     EXPECT_LE(Distance(), pWayPoint->GetZone());

@@ -496,6 +496,8 @@ void CMonster::DrawDebug(CRenderer& kRenderer) const
 
 void CMonster::OnDeath(CCharacter* pKiller)
 {
+    // The match releases the id at the death; the lines name the monster by it.
+    const std::int32_t iId = GetInstanceId();
     CCharacter::OnDeath(pKiller);
     CActorMatch* pMatch = GetActorMatch();
     if (pMatch)
@@ -509,8 +511,8 @@ void CMonster::OnDeath(CCharacter* pKiller)
                 Distance2D(pHero->GetPosition(), kAt) > m_fZXP)
                 continue;
             AppendTurnLog(Sdk::Format("ShareExperience (CMonster::OnDeath) %s (%d) : %s (%d) gets %3.6f",
-                                      GetName().c_str(), GetInstanceId(), pHero->GetName().c_str(),
-                                      pHero->GetCharacterId(), static_cast<double>(m_fXP)));
+                                      GetName().c_str(), iId, pHero->GetName().c_str(), pHero->GetCharacterId(),
+                                      static_cast<double>(m_fXP)));
             pHero->AddExperience(m_fXP);
         }
     }

@@ -236,7 +236,10 @@ CMatchLoad::EField LoadMecanisms(CActorMatch& kMatch, const std::string& strLeve
     Identifiable<CMonster>::ResetIds();
     Identifiable<ThrowableActor>::ResetIds();
     Identifiable<CTrapActor>::ResetIds();
+    // Every match starts with the events on (a round's end switches them
+    // off); the game's setting can still switch them off at the first draw.
     RandomEventsManager::GetInstance().Reset();
+    RandomEventsManager::GetInstance().SetEnabled(true);
     if (!CMonsterTemplates::GetInstance().Load())
         Sdk::CLog::Printf(pLog, "Match load : the monster list does not open");
     // The spawn zones' crates look their definitions up as they are made.

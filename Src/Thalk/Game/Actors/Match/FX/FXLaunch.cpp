@@ -51,8 +51,7 @@ bool FXManager::LaunchOnArea(std::int32_t iPhase, CCharacter* pLauncher, const F
     if (!pFx || !kParameter.IsValid())
         return false;
     // A totem's launch names the totem as its source.
-    RecordLaunch(pLauncher, *pFx, iPhase, pTrap ? pTrap->GetName() : std::string(), kParameter,
-                 NiPoint2(0.0f, 0.0f));
+    RecordLaunch(pLauncher, *pFx, iPhase, pTrap ? pTrap->GetName() : std::string(), kParameter, NiPoint2(0.0f, 0.0f));
     return LaunchSubEffects(iPhase, *pFx, kParameter,
                             [&](IFxActorCreator& kCreator, const CFxLaunchInfo& kInfo)
                             { return kCreator.LaunchFxOnArea(kInfo, pLauncher, *pFx, kParameter) != nullptr; });
