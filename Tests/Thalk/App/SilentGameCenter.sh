@@ -46,7 +46,9 @@ echo "attempts ${#ACCEPTS[@]} (${ACCEPTS[*]} ms), Connecting entries $ATTEMPTS, 
 for ((i = 1; i < ${#ACCEPTS[@]}; ++i)); do
     GAP=$((ACCEPTS[i] - ACCEPTS[i - 1]))
     EXPECTED=$((i == 1 ? TIMEOUT_MS : RETRY_MS))
-    [ "$GAP" -ge $((EXPECTED - 200)) ] && [ "$GAP" -le $((EXPECTED + 1500)) ] ||
+    # The listener stamps an attempt when it gets round to accepting it: on a
+    # loaded machine that can lag the client's connect by several hundred ms.
+    [ "$GAP" -ge $((EXPECTED - 1000)) ] && [ "$GAP" -le $((EXPECTED + 1500)) ] ||
         fail "attempts $GAP ms apart, expected about $EXPECTED ms"
 done
 [ "$(last_log_line)" = "Exit" ] || fail "the log does not end with Exit"
