@@ -10,6 +10,7 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
@@ -75,9 +76,10 @@ NetCreatePlayerMessage MakeCreatePlayerMessage(const NetPlayerInfo& kInfo, std::
 constexpr std::size_t CHOOSE_HERO_LOOK = 264;
 constexpr std::size_t HERO_LOOK_CHARS = 511;
 
+// A class the match can make a hero of, by the parser the hero creation uses.
 bool IsHeroClass(const std::string& strType)
 {
-    return strType == "Wizard" || strType == "Thief" || strType == "Executioner";
+    return ParseHeroClass(strType.c_str()) != HERO_UNKNOWN;
 }
 
 // Arrivals alternate between the teams while the match is recorded (every
