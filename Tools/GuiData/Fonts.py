@@ -12,6 +12,10 @@ FONTS = [
     ("Qlassik_TB-6", "DejaVuSans-Bold", 6, None, None),
     ("Qlassik_TB-4", "DejaVuSans-Bold", 4, None, "Eng"),
     ("Arial-8", "DejaVuSans", 8, None, None),
+    # The cards of the spell and item tool tips.
+    ("Trebuchet-8", "DejaVuSans", 8, None, None),
+    ("Trebucheti-8", "DejaVuSans-Oblique", 8, None, None),
+    ("Qlassik_TB-7", "DejaVuSans-Bold", 7, None, None),
 ]
 
 

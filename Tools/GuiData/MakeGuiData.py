@@ -18,13 +18,14 @@ import Fonts  # noqa: E402
 import Transitions  # noqa: E402
 import PopUpLayouts  # noqa: E402
 import ChatLayouts  # noqa: E402
+import CardImages  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages]
 
 
 ATLAS = 256
@@ -425,8 +426,17 @@ def looks():
                    ("FrameEnabled", "false"), ("BackgroundEnabled", "false"), ("HorzFormatting", "CentreAligned")),
              child("ProgressBar", "__auto_RecProgress__", area(left=(0, 6), right=(1, -6), top=(0.6, 0),
                                                                  bottom=(0.9, 0)))),
+        # A count in a small white disc (the inventory tool tip's slots).
+        look("WhiteCircle", section("disc", '<ImageryComponent>%s<Image name="%s/Clock" /><VertFormat type="Stretched" />'
+                                            '<HorzFormat type="Stretched" /></ImageryComponent>' % (FULL, SET),
+                                    text("FF101010")),
+             state("Enabled", "disc"), state("Disabled", "disc")),
+        # The item card's background: a plain dark panel with a gold edge.
+        look("DynamiqList", section("panel", fill(PANEL), frame(EDGE)), state("Enabled", "panel"),
+             state("Disabled", "panel")),
+        # Without its frame an image fills the window: small pictograms keep their size.
         look("StaticImage", static_states(), section("image", image_property(INSET)),
-             state("WithFrameImage", "image"), state("NoFrameImage", "image")),
+             section("bare", image_property()), state("WithFrameImage", "image"), state("NoFrameImage", "bare")),
         look("Editbox", edit_text_colours(), section("field", fill(FIELD), frame(EDGE)),
              section("selection", fill(SELECT)),
              section("Caret", fill(TEXT, area(right=(0, 1)))),
@@ -523,6 +533,8 @@ MAPPINGS = [
     ("StaticText", "DefaultWindow", "StaticText", "StaticText"),
     ("StaticImage", "DefaultWindow", "StaticImage", "StaticImage"),
     ("RecompenseItem", "DefaultWindow", "Default", "RecompenseItem"),
+    ("WhiteCircle", "DefaultWindow", "Default", "WhiteCircle"),
+    ("DynamiqList", "DefaultWindow", "Default", "DynamiqList"),
     ("Editbox", "CEGUI/Editbox", "Editbox", "Editbox"),
     ("MultiLineEditbox", "CEGUI/MultiLineEditbox", "MultiLineEditbox", "MultiLineEditbox"),
     ("Titlebar", "CEGUI/Titlebar", "Titlebar", "Titlebar"),
@@ -555,6 +567,7 @@ def scheme():
     lines = ['<?xml version="1.0" ?>', '<GUIScheme version="5" name="%s">' % SET,
              '    <Imageset filename="Imagesets/%s.imageset" />' % SET,
              '    <LookNFeel filename="Looknfeel/%s.looknfeel" />' % SET]
+    lines += ['    <Imageset filename="%s" />' % path for path in CardImages.imageset_files()]
     for window, target, renderer, look_name in MAPPINGS:
         lines.append('    <FalagardMapping windowType="%s/%s" targetType="%s" renderer="Thalk/%s" lookNFeel="%s/%s" />'
                      % (SET, window, target, renderer, SET, look_name))

@@ -157,6 +157,34 @@ def hero_pop_up_labels():
 
 LOCALIZED += hero_pop_up_labels()
 
+# The spell and item cards: the FX definitions' categories, launch types and
+# affected targets, the item kinds, and the empty spell slot.
+CARD_LABELS = [
+    ("Alteration", "Altération", "Alteration"), ("Augmentation", "Augmentation", "Augmentation"),
+    ("Reduction", "Réduction", "Reduction"), ("Malediction", "Malédiction", "Curse"),
+    ("Benediction", "Bénédiction", "Blessing"), ("Dispell", "Dissipation", "Dispel"),
+    ("Degat", "Dégâts", "Damage"), ("Soin", "Soin", "Healing"), ("Special", "Spécial", "Special"),
+    ("Invocation", "Invocation", "Summoning"), ("Unknown", "Inconnu", "Unknown"),
+    ("Target", "Sur une cible", "On a target"), ("Area", "Sur une zone", "On an area"),
+    ("Passive", "Passif", "Passive"), ("Activable", "Activable", "Activable"),
+    ("ActivableOnOff", "Activable et désactivable", "On and off"), ("MecaSwitch", "Mécanisme", "Mechanism"),
+    ("Friends", "Alliés", "Friends"), ("FriendsNotMe", "Alliés sauf soi", "Friends but me"),
+    ("Ennemies", "Ennemis", "Enemies"), ("All", "Tous", "All"),
+    ("EnnemiesWithTraps", "Ennemis et pièges", "Enemies and traps"),
+    ("AllWithTraps", "Tous et pièges", "All and traps"), ("AllNotMe", "Tous sauf soi", "All but me"),
+    ("Me", "Soi", "Me"), ("Dest", "Destination", "Destination"),
+    ("FromMeca", "Depuis un mécanisme", "From a mechanism"),
+    ("Consommable", "Consommable", "Consumable"), ("GriGris", "Gri-gri", "Charm"), ("Weapon", "Arme", "Weapon"),
+    ("CustoSpe", "Apparence", "Look"), ("Body", "Corps", "Body"), ("Hero", "Héros", "Hero"),
+    ("ActiveSort_Title", "Emplacement libre", "Free slot"),
+    ("ActiveSort_Description", "Choisissez un sort dans la boutique pour cet emplacement.",
+     "Pick a spell in the shop for this slot."),
+    ("NoActiveSort_Title", "Emplacement vide", "Empty slot"),
+    ("NoActiveSort_Description", "Ouvrez la boutique des sorts pour y placer un sort.",
+     "Open the spell shop to put a spell here."),
+]
+LOCALIZED += CARD_LABELS
+
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
     ("MSGBOX_SERVER_MESSAGE", "Message du serveur : $MESSAGE", "Server message: $MESSAGE"),
@@ -172,6 +200,9 @@ FORMATTED = [
     ("SEC", "$VALUE s", "$VALUE s"),
     ("KM", "$VALUE km", "$VALUE km"),
     ("MH", "$VALUE pièces", "$VALUE coins"),
+    # The information line and a charm's uses on the spell and item cards.
+    ("FXInfoSup", "$FXCategory - $FXLaunchType - $FXAffectedTarget", "$FXCategory - $FXLaunchType - $FXAffectedTarget"),
+    ("RemainingGrigriUse", "Utilisations restantes : $RemainingUse", "Uses left: $RemainingUse"),
 ]
 
 

@@ -17,6 +17,7 @@
 #include "Thalk/App/GameDebugLink.h"
 #include "Thalk/App/GameGuiActorLink.h"
 #include "Thalk/App/GameInputs.h"
+#include "Thalk/App/GameCardLink.h"
 #include "Thalk/App/GameItemLink.h"
 #include "Thalk/App/GameRenderer.h"
 #include "Thalk/App/GameScript.h"

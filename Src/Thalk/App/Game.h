@@ -34,6 +34,7 @@ class CGameActorsLink;
 class CGameDebugLink;
 class CGameGuiActorLink;
 class CGameItemLink;
+class CGameCardLink;
 class CCmdLine;
 class CGameCenter;
 class CGameCenterLink;
@@ -351,6 +352,7 @@ private:
     std::unique_ptr<CGameGuiActorLink> m_pGuiActorLink;
     std::unique_ptr<CGameDebugLink> m_pDebugLink;
     std::unique_ptr<CGameItemLink> m_pItemLink;
+    std::unique_ptr<CGameCardLink> m_pCardLink;
     CActorGame* m_pActorGame = nullptr;
     std::unique_ptr<CNetManager> m_pNetManager;
     std::unique_ptr<Sdk::CRandomMT> m_pSyncRandom;

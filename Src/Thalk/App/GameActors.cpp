@@ -5,6 +5,7 @@
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameActorsLink.h"
+#include "Thalk/App/GameCardLink.h"
 #include "Thalk/App/GameDebugLink.h"
 #include "Thalk/App/GameGuiActorLink.h"
 #include "Thalk/App/GameItemLink.h"
@@ -44,6 +45,8 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
     SetDebugActorHost(m_pDebugLink.get());
     m_pItemLink = std::make_unique<CGameItemLink>();
     SetItemHost(m_pItemLink.get());
+    m_pCardLink = std::make_unique<CGameCardLink>();
+    SetGuiCardHost(m_pCardLink.get());
     // A game without a GUI (a test game) has GUI actors that only carry states.
     if (m_pGuiManager)
     {
@@ -111,6 +114,9 @@ void CGame::ReleaseActors()
     if (GetItemHost() == m_pItemLink.get())
         SetItemHost(nullptr);
     m_pItemLink.reset();
+    if (GetGuiCardHost() == m_pCardLink.get())
+        SetGuiCardHost(nullptr);
+    m_pCardLink.reset();
     m_pActorsLink.reset();
     if (m_pGuiActorLink && GetGuiActorHost() == m_pGuiActorLink.get())
         SetGuiActorHost(nullptr);

@@ -30,17 +30,6 @@ constexpr float BODY_RISE = 0.006f;
 // and the texts stay inside it.
 constexpr float FRAME_SHADOW = 6.0f;
 
-void LoadMissingFonts()
-{
-    CEGUI::FontManager* pFonts = CEGUI::FontManager::getSingletonPtr();
-    CGuiManager* pManager = CGuiManager::GetCurrent();
-    if (pFonts == nullptr || pManager == nullptr || pManager->GetGuiSystem() == nullptr)
-        return;
-    for (const char* szFont : CGuiToolTip::FONT_NAMES)
-        if (!pFonts->isDefined(szFont))
-            pManager->GetGuiSystem()->LoadFont(std::string(FONT_FOLDER) + szFont + ".font");
-}
-
 std::string ToUtf8(const std::wstring& wstrText)
 {
     return GuiData::ToStdString(Sdk::GuiWideToCegui(wstrText));
@@ -92,7 +81,23 @@ CGuiToolTip::CGuiToolTip()
                                                     CEGUI::Event::Subscriber(&CGuiToolTip::OnWindowDestroyed, this));
                   });
     GetGuiScreenSize(m_iScreenWidth, m_iScreenHeight);
-    LoadMissingFonts();
+    LoadMissingFonts({FONT_NAMES[0], FONT_NAMES[1], FONT_NAMES[2]});
+}
+
+void CGuiToolTip::LoadMissingFonts(std::initializer_list<const char*> fonts)
+{
+    CEGUI::FontManager* pFonts = CEGUI::FontManager::getSingletonPtr();
+    CGuiManager* pManager = CGuiManager::GetCurrent();
+    if (pFonts == nullptr || pManager == nullptr || pManager->GetGuiSystem() == nullptr)
+        return;
+    for (const char* szFont : fonts)
+        if (!pFonts->isDefined(szFont))
+            pManager->GetGuiSystem()->LoadFont(std::string(FONT_FOLDER) + szFont + ".font");
+}
+
+float CGuiToolTip::GetTextHeight(const CEGUI::Font& font, const std::string& strText, float fWidth, bool bMarkup)
+{
+    return TextHeight(font, strText, fWidth, Sdk::EGuiWrap::LeftAligned, bMarkup);
 }
 
 CGuiToolTip::~CGuiToolTip()

@@ -6,12 +6,14 @@
 #include <CEGUI/Vector.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 
 namespace CEGUI
 {
 class EventArgs;
+class Font;
 class Window;
 } // namespace CEGUI
 
@@ -60,6 +62,13 @@ public:
     static std::string GetLocalizedText(const std::string& strLabel);
     static std::string GetFormattedLocalizedText(const std::string& strLabel,
                                                  const std::map<std::string, std::string>& parameters);
+
+    // Creates each font the GUI data has not loaded from "Fonts/<name>.font".
+    static void LoadMissingFonts(std::initializer_list<const char*> fonts);
+    // The pixel height of the text word-wrapped in the width: its lines of
+    // the font plus the font's line spacing; with bMarkup read as the game's
+    // own text, else exactly as it is.
+    static float GetTextHeight(const CEGUI::Font& font, const std::string& strText, float fWidth, bool bMarkup);
 
     CEGUI::Window* GetWindow() const { return m_pWindow; }
     CEGUI::Window* GetTarget() const { return m_pTarget; }

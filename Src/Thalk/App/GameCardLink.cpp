@@ -1,0 +1,66 @@
+#include "Thalk/App/GameCardLink.h"
+
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/Items/ItemInfo.h"
+#include "Thalk/Game/Actors/Match/FX/FX.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
+
+#include "DelvornHeroData.pb.h"
+
+#include <algorithm>
+
+namespace Thalk
+{
+SGuiCardSpell MakeCardSpell(const FX& kFx)
+{
+    SGuiCardSpell kSpell;
+    kSpell.m_strName = kFx.GetName();
+    kSpell.m_iCategory = kFx.m_iCategory;
+    kSpell.m_iLaunchType = kFx.m_iLaunchType;
+    kSpell.m_iAffectedTarget = kFx.m_iAffectedTarget;
+    kSpell.m_bUltimate = kFx.m_bUltime;
+    kSpell.m_fMana = kFx.m_fMana;
+    kSpell.m_fCooldown = kFx.m_fCoolDown;
+    kSpell.m_mapValues = kFx.GetDataTexts();
+    return kSpell;
+}
+
+SGuiCardItem MakeCardItem(const CItemInfo& kItem)
+{
+    SGuiCardItem kCard;
+    kCard.m_strImage = kItem.m_strImage;
+    kCard.m_strName = kItem.m_strName;
+    kCard.m_iKind = kItem.m_iPartType;
+    kCard.m_strDescription = kItem.GetDescription();
+    kCard.m_bHasFx = kItem.m_pFx != nullptr;
+    kCard.m_fFxCooldown = kItem.m_pFx != nullptr ? kItem.m_pFx->m_fCoolDown : 0.0f;
+    std::copy(kItem.m_afStatistics.begin(), kItem.m_afStatistics.end(), kCard.m_afStatistics.begin());
+    kCard.m_iRemainingUses = kItem.m_iCount;
+    return kCard;
+}
+
+bool CGameCardLink::FindSpell(const std::string& strName, SGuiCardSpell& kSpell) const
+{
+    const FX* pFx = FXManager::GetInstance().GetFx(strName);
+    if (pFx == nullptr)
+        return false;
+    kSpell = MakeCardSpell(*pFx);
+    return true;
+}
+
+bool CGameCardLink::FindItemImage(std::int32_t iItemId, std::string& strImage) const
+{
+    const DataInfoManager* pData = DataInfoManager::GetInstance();
+    const DataInfoManager::Equipable* pEquipable =
+        pData != nullptr && iItemId > 0 ? pData->FindEquipable(static_cast<std::uint32_t>(iItemId)) : nullptr;
+    if (pEquipable == nullptr)
+        return false;
+    strImage = CItemInfo(*pEquipable, 1).m_strImage;
+    return true;
+}
+
+bool CGameCardLink::IsSpellShopOpenFor(std::int32_t iSlot) const
+{
+    return m_spellShop && m_spellShop(iSlot);
+}
+} // namespace Thalk
