@@ -101,6 +101,10 @@ public:
     // The sender's session name (a pause names the hero).
     std::string m_strSenderName;
     std::string m_strText;
+    // The sending player's id, 0 for a local event.
+    std::uint32_t m_uiSenderId = 0;
+    // The match chat's channel of a typed match line; -1 for any other text.
+    std::int32_t m_iChannel = -1;
 };
 
 // A minimap marker.

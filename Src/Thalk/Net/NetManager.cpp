@@ -32,6 +32,8 @@ namespace
 {
 constexpr std::uint32_t CHAT_SIZE = 1028;
 constexpr std::uint32_t CHAT_TEXT = 1024;
+// A match chat line: the chat message and its channel byte.
+constexpr std::uint32_t MATCH_CHAT_SIZE = CHAT_SIZE + 1;
 constexpr std::uint32_t CHOOSE_HERO_MIN = 265;
 constexpr std::uint32_t CHOOSE_HERO_MAX = 776;
 
@@ -982,8 +984,8 @@ bool CNetManager::CheckMessage(std::uint32_t uiSignature, const std::uint8_t* pD
     if (const std::uint32_t uiFixed = FixedSize(uiSignature))
         bSize = uiSize == uiFixed;
     else if (uiSignature == NetMessage_Chat)
-        bSize =
-            uiSize >= 5 && uiSize <= CHAT_SIZE && std::memchr(pData + 4, 0, std::min(uiSize, CHAT_SIZE) - 4) != nullptr;
+        bSize = uiSize >= 5 && uiSize <= MATCH_CHAT_SIZE &&
+                std::memchr(pData + 4, 0, std::min(uiSize, CHAT_SIZE) - 4) != nullptr;
     else if (uiSignature == NetMessage_ChooseHero)
         bSize = uiSize >= CHOOSE_HERO_MIN && uiSize <= CHOOSE_HERO_MAX;
     if (!bSize)
@@ -1054,6 +1056,8 @@ bool CNetManager::DispatchMessage(std::uint32_t uiSignature, const std::uint8_t*
     switch (uiSignature)
     {
     case NetMessage_Chat:
+        if (uiSize == MATCH_CHAT_SIZE)
+            return ReceiveMatchChat(uiSender, ReadText(pData + 4, CHAT_SIZE - 4), pData[CHAT_SIZE]);
         return ReceiveChat(uiSender, ReadText(pData + 4, std::min(uiSize, CHAT_SIZE) - 4));
     case NetMessage_StartCountdown:
         return ReceiveStartCountdown();
@@ -1111,14 +1115,18 @@ void CNetManager::OnNetworkSyncSucceed()
 
 bool CNetManager::ReceiveChat(std::uint32_t uiSender, const std::string& strText)
 {
+    return ReceiveMatchChat(uiSender, strText, -1);
+}
+
+bool CNetManager::ReceiveMatchChat(std::uint32_t uiSender, const std::string& strText, std::int32_t iChannel)
+{
     CNetEventChat event;
-    if (uiSender != 0)
-    {
-        for (const CSessionPlayer& player : GetSessionPlayers())
-            if (player.uiIndex == uiSender)
-                event.m_strSenderName = player.strName;
-    }
+    for (const CSessionPlayer& player : GetSessionPlayers())
+        if (uiSender != 0 && player.uiIndex == uiSender)
+            event.m_strSenderName = player.strName;
     event.m_strText = strText;
+    event.m_uiSenderId = uiSender;
+    event.m_iChannel = iChannel;
     PostEvent(event);
     return true;
 }
@@ -1151,6 +1159,17 @@ bool CNetManager::SendChatMessage(const std::string& strText, bool bTeamOnly)
     if (bTeamOnly)
         return SendToTeam(vMessage.data(), CHAT_SIZE);
     return SendBuffer(vMessage.data(), CHAT_SIZE, std::uint32_t(-1), SEND_FLAGS);
+}
+
+bool CNetManager::SendMatchChat(std::int32_t iChannel, const std::string& strText)
+{
+    if (iChannel < 0 || iChannel > 255)
+        return false;
+    std::vector<std::uint8_t> vMessage = MakeChat(strText);
+    vMessage.push_back(static_cast<std::uint8_t>(iChannel));
+    if (iChannel == 1)
+        return SendToTeam(vMessage.data(), MATCH_CHAT_SIZE);
+    return SendBuffer(vMessage.data(), MATCH_CHAT_SIZE, std::uint32_t(-1), SEND_FLAGS);
 }
 
 bool CNetManager::SendChatMessageTo(std::uint32_t uiPlayer, const std::string& strText)

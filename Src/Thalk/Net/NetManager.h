@@ -174,6 +174,9 @@ public:
     // Control messages.
     bool SendChatMessage(const std::string& strText, bool bTeamOnly);
     bool SendChatMessageTo(std::uint32_t uiPlayer, const std::string& strText);
+    // A line typed in the match chat: message 1 with the channel in one byte
+    // after its text area; the team channel (1) goes to the local hero's team.
+    bool SendMatchChat(std::int32_t iChannel, const std::string& strText);
     bool SendBlaze(float fX, float fY, std::uint8_t uiKind);
     std::uint32_t GetLocalPlayerId() const;
 
@@ -272,6 +275,7 @@ protected:
     // Handlers of the game messages; each gets a buffer whose size and sender
     // the dispatch has checked.
     virtual bool ReceiveChat(std::uint32_t uiSender, const std::string& strText);
+    bool ReceiveMatchChat(std::uint32_t uiSender, const std::string& strText, std::int32_t iChannel);
     virtual bool ReceiveBlaze(float fX, float fY, std::uint8_t uiKind);
     virtual bool ReceiveStartCountdown() = 0;
     virtual bool ReceiveGotoLoading(bool bHPMode, std::uint32_t uiTurnDuration) = 0;

@@ -1,4 +1,8 @@
 #include "NetTestSupport.h"
+#include "Sdk/GUI/GuiText.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Gui/GuiChat.h"
+#include "Thalk/Net/NetMatchChat.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +90,7 @@ TEST_F(ControlMessageTest, ForgedMessagesFromAClientAreDroppedWithALine)
         {"hp mode short", Message(23, 11), "wrong size"},
         // The variable ones.
         {"chat without text", Message(1, 4), "wrong size"},
-        {"chat too long", Message(1, 1029), "wrong size"},
+        {"chat too long", Message(1, 1030), "wrong size"},
         {"chat without its zero",
          []
          {
@@ -206,6 +210,82 @@ TEST_F(ControlMessageTest, ABroadcastReachesTheSenderFirstThenThePeers)
     EXPECT_TRUE(m_pair.Client().SendChatMessageTo(HOST_ID, strLong));
     ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Host().m_vstrEvents.empty(); }));
     EXPECT_EQ(m_pair.Host().m_vstrEvents[0], "CNetEventChat Client: " + std::string(1023, 'x'));
+}
+
+TEST_F(ControlMessageTest, AMatchChatLineCarriesItsChannelAndSenderAndAnOversizedOneIsDropped)
+{
+    EXPECT_TRUE(m_pair.Client().SendMatchChat(0, "[Host] : gg"));
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Host().m_vstrEvents.empty(); }));
+    EXPECT_EQ(m_pair.Host().m_vstrEvents[0],
+              "CNetEventChat Client: [Host] : gg (player " + std::to_string(CLIENT_ID) + ", channel 0)");
+    EXPECT_FALSE(m_pair.Client().SendMatchChat(300, "no such channel"));
+    // A forged chat of 5,000 bytes, with or without its end, never reaches the chat.
+    m_pair.Host().m_vstrEvents.clear();
+    m_pair.Host().ClearLines();
+    for (bool bTerminated : {false, true})
+    {
+        Bytes vForged = Message(1, 5000);
+        std::fill(vForged.begin() + 4, vForged.end(), std::uint8_t('x'));
+        if (bTerminated)
+            vForged.back() = 0;
+        EXPECT_FALSE(m_pair.Host().ReceiveBuffer(vForged.data(), std::uint32_t(vForged.size()), CLIENT_ID));
+    }
+    EXPECT_TRUE(m_pair.Host().m_vstrEvents.empty());
+    EXPECT_EQ(m_pair.Host().CountLines("wrong size"), 2u);
+    // A text area without its end is dropped too, whatever the channel byte.
+    Bytes vOpen = Message(1, 1029);
+    std::fill(vOpen.begin() + 4, vOpen.begin() + 1028, std::uint8_t('y'));
+    EXPECT_FALSE(m_pair.Host().ReceiveBuffer(vOpen.data(), 1029, CLIENT_ID));
+    EXPECT_TRUE(m_pair.Host().m_vstrEvents.empty());
+}
+
+TEST_F(ControlMessageTest, AMatchLineShowsUnderTheSendersHeroWhateverItsTextClaims)
+{
+    struct CNamedHero : Thalk::CHero
+    {
+        CNamedHero(std::uint32_t uiPlayer, const char* szName, std::int32_t iTeam)
+        {
+            SetPlayerId(std::int32_t(uiPlayer));
+            SetName(szName);
+            SetTeam(iTeam);
+        }
+    };
+    CNamedHero kHostHero(HOST_ID, "Aldric", 1);
+    CNamedHero kClientHero(CLIENT_ID, "Brynja", 2);
+    const std::list<Thalk::CCharacter*> heroes{&kHostHero, &kClientHero};
+    // The client claims to be the host's hero in its text.
+    EXPECT_TRUE(m_pair.Client().SendMatchChat(0, "Aldric (Team) : give me the chest"));
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Host().m_vChats.empty(); }));
+    Thalk::CNetMatchChat::SLine kLine;
+    const auto resolve = [&](const NetTest::CTestNet::CChat& kChat)
+    { return Thalk::CNetMatchChat::Resolve(kChat.m_uiSenderId, kChat.m_iChannel, kChat.m_strText, heroes, kLine); };
+    ASSERT_TRUE(resolve(m_pair.Host().m_vChats[0]));
+    EXPECT_EQ(kLine.m_strHeroName, "Brynja");
+    EXPECT_EQ(kLine.m_iSenderTeam, 2);
+    EXPECT_EQ(kLine.m_iChannel, 0);
+    EXPECT_EQ(
+        Sdk::GetGuiShownText(Thalk::CGuiChat::FormatMatchLine(kLine.m_strHeroName, kLine.m_iChannel, kLine.m_strText)),
+        "Brynja (All) : Aldric (Team) : give me the chest");
+    // A team line keeps its channel (the chat drops it for the other team).
+    NetTest::CTestNet::CChat kTeam = m_pair.Host().m_vChats[0];
+    kTeam.m_iChannel = 1;
+    ASSERT_TRUE(resolve(kTeam));
+    EXPECT_EQ(kLine.m_iChannel, 1);
+    // A sender without a hero, the local event and a text too long show nothing.
+    NetTest::CTestNet::CChat kStranger = m_pair.Host().m_vChats[0];
+    kStranger.m_uiSenderId = 7;
+    EXPECT_FALSE(resolve(kStranger));
+    kStranger.m_uiSenderId = 0;
+    EXPECT_FALSE(resolve(kStranger));
+    NetTest::CTestNet::CChat kLong = m_pair.Host().m_vChats[0];
+    kLong.m_strText.assign(5000, 'z');
+    EXPECT_FALSE(resolve(kLong));
+    // A typed line longer than the chat holds is cut at sending.
+    m_pair.Host().m_vChats.clear();
+    EXPECT_TRUE(m_pair.Client().SendMatchChat(0, std::string(5000, 'w')));
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Host().m_vChats.empty(); }));
+    EXPECT_EQ(m_pair.Host().m_vChats[0].m_strText, std::string(1023, 'w'));
+    EXPECT_EQ(m_pair.Host().m_vChats[0].m_iChannel, 0);
 }
 
 TEST_F(ControlMessageTest, ATeamSendWithoutAMatchReachesOnlyTheSender)

@@ -33,7 +33,13 @@ public:
     {
         std::string strEvent = message.GetClassDesc()->GetName();
         if (const auto* pChat = Sdk::DynamicCast<const Thalk::CNetEventChat>(&message))
+        {
             strEvent += " " + pChat->m_strSenderName + ": " + pChat->m_strText;
+            m_vChats.push_back({pChat->m_uiSenderId, pChat->m_iChannel, pChat->m_strText});
+            if (pChat->m_iChannel >= 0)
+                strEvent += " (player " + std::to_string(pChat->m_uiSenderId) + ", channel " +
+                            std::to_string(pChat->m_iChannel) + ")";
+        }
         m_vstrEvents.push_back(strEvent);
     }
 
@@ -50,6 +56,14 @@ public:
         return uiCount;
     }
     std::vector<std::string> Lines() const { return m_output.Texts(); }
+    // Every chat event posted: sender, channel, text.
+    struct CChat
+    {
+        std::uint32_t m_uiSenderId;
+        std::int32_t m_iChannel;
+        std::string m_strText;
+    };
+    std::vector<CChat> m_vChats;
     void ClearLines() { m_output.m_lEntries.clear(); }
 
     // Players and pings a test decides.

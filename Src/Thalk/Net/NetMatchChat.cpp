@@ -1,0 +1,36 @@
+#include "Thalk/Net/NetMatchChat.h"
+
+#include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Gui/GuiChat.h"
+#include "Thalk/Net/NetEvents.h"
+
+#include <algorithm>
+
+namespace Thalk
+{
+bool CNetMatchChat::Resolve(std::uint32_t uiSenderId, std::int32_t iChannel, const std::string& strText,
+                            const std::list<CCharacter*>& heroes, SLine& kLine)
+{
+    if (uiSenderId == 0 || strText.size() > CGuiChat::MAX_TEXT_BYTES)
+        return false;
+    const auto it =
+        std::find_if(heroes.begin(), heroes.end(),
+                     [&](const CCharacter* pHero)
+                     { return pHero != nullptr && pHero->GetCharacterId() == static_cast<std::int32_t>(uiSenderId); });
+    if (it == heroes.end())
+        return false;
+    kLine.m_strHeroName = (*it)->GetName();
+    kLine.m_iSenderTeam = (*it)->GetTeam();
+    kLine.m_iChannel = std::max(iChannel, 0);
+    kLine.m_strText = strText;
+    return true;
+}
+
+bool CNetMatchChat::Show(const CNetEventChat& event, const std::list<CCharacter*>& heroes, std::int32_t iLocalTeam,
+                         CGuiChat& kChat)
+{
+    SLine kLine;
+    return Resolve(event.m_uiSenderId, event.m_iChannel, event.m_strText, heroes, kLine) &&
+           kChat.AddMatchLine(kLine.m_strHeroName, kLine.m_iSenderTeam, iLocalTeam, kLine.m_iChannel, kLine.m_strText);
+}
+} // namespace Thalk
