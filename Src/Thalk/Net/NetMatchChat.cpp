@@ -3,11 +3,17 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Net/NetEvents.h"
+#include "Thalk/Net/NetManager.h"
 
 #include <algorithm>
 
 namespace Thalk
 {
+void CNetMatchChatHost::SendMatchChat(std::int32_t iChannel, const std::string& strText)
+{
+    m_kNet.SendMatchChat(iChannel, strText);
+}
+
 bool CNetMatchChat::Resolve(std::uint32_t uiSenderId, std::int32_t iChannel, const std::string& strText,
                             const std::list<CCharacter*>& heroes, SLine& kLine)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Thalk/Game/Actors/GameCenter/GameCenterChatHost.h"
+
 #include <cstdint>
 #include <list>
 #include <string>
@@ -8,7 +10,29 @@ namespace Thalk
 {
 class CCharacter;
 class CGuiChat;
+class CGuiHistoryBox;
 class CNetEventChat;
+class CNetManager;
+
+// The match chat's host: the game center's part as the start menus have it,
+// the typed lines sent on the match network, the HUD's history box.
+class CNetMatchChatHost : public CGameCenterChatHost
+{
+public:
+    CNetMatchChatHost(CNetManager& kNet, CGuiHistoryBox* pHistory, bool bLive)
+        : m_kNet(kNet), m_pHistory(pHistory), m_bLive(bLive)
+    {
+    }
+
+    void SendMatchChat(std::int32_t iChannel, const std::string& strText) override;
+    CGuiHistoryBox* GetMatchChatHistory() override { return m_pHistory; }
+    bool IsLiveMatch() const override { return m_bLive; }
+
+private:
+    CNetManager& m_kNet;
+    CGuiHistoryBox* m_pHistory = nullptr;
+    bool m_bLive = false;
+};
 
 // The match chat on the network: a typed line goes out as the text and its
 // channel only; a received one shows under the hero of the player who sent

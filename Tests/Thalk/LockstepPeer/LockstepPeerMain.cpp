@@ -32,6 +32,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Utility/Any.h"
 #include "Support/PeerInput.h"
+#include "Support/PeerSession.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
@@ -385,20 +386,10 @@ int main(int argc, char** argv)
     CHarnessNet kNet;
     kNet.SetLog(&kLog);
     kNet.SetGameScript(&kScript);
-    const int iPort = kOptions.m_bHost ? kOptions.m_iHostPort : 0;
-    if (!kNet.Init(nullptr, kOptions.m_bHost, Sdk::CIPv4Address(127, 0, 0, 1), kOptions.m_strName, iPort, 10))
+    if (!::Test::InitLoopbackPeer(kNet, kOptions.m_bHost, kOptions.m_strName, kOptions.m_iHostPort))
         return 1;
     kNet.SetHPModeAndTurnDuration(kOptions.m_strMode == "pulsed", TURN_MS);
-    kNet.SetFacilitatorAddress("127.0.0.1");
-    kNet.SetFacilitatorPort(kOptions.m_iFacilitatorPort);
-    if (kOptions.m_bHost)
-        kNet.SetHostName("Session");
-    else
-    {
-        kNet.SetPortAllocation(0);
-        kNet.SetJoinUrl("Session");
-    }
-    if (!kNet.Connect())
+    if (!::Test::ConnectLoopbackSession(kNet, kOptions.m_bHost, kOptions.m_iFacilitatorPort))
         return 1;
     CHarnessHeroes kHeroes(kOptions.m_uiPlayers);
     kNet.m_pHeroes = &kHeroes;
