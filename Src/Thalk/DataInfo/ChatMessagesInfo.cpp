@@ -91,6 +91,12 @@ bool ChatMessagesInfo::GetChannelEntry(int eChatRecipientType, ChatEntry* pChatM
     return pChatMessage && it != m_mapChannelMessages.end() && CopyNewest(it->second, pChatMessage);
 }
 
+const ChatMessagesInfo::EntryList* ChatMessagesInfo::GetChannelEntries(int eChatRecipientType) const
+{
+    const auto it = m_mapChannelMessages.find(eChatRecipientType);
+    return it != m_mapChannelMessages.end() ? &it->second : nullptr;
+}
+
 bool ChatMessagesInfo::HasPrivateEntries(std::uint32_t uiUserId) const
 {
     const auto it = m_mapPrivateMessages.find(uiUserId);

@@ -47,6 +47,8 @@ public:
 
     bool GetEntry(std::uint32_t uiUserId, ChatEntry* pChatMessage) const;
     bool GetChannelEntry(int eChatRecipientType, ChatEntry* pChatMessage) const;
+    // Every entry of a channel kept, oldest first; null while it has none.
+    const EntryList* GetChannelEntries(int eChatRecipientType) const;
     bool HasPrivateEntries(std::uint32_t uiUserId) const;
     bool HasChannelEntries(int eChatRecipientType) const;
 

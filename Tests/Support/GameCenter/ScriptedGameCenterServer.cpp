@@ -80,6 +80,80 @@ void FillChat(Messaging::ChatMessage& message, std::uint32_t uiFrom, const std::
     message.set_recipient(eRecipient);
 }
 
+// Every number of a message (the statistics' and the rewards' required
+// fields) set from its field number, so that each one differs.
+void FillNumbers(google::protobuf::Message& message, int iSeed)
+{
+    const google::protobuf::Descriptor* pDescriptor = message.GetDescriptor();
+    const google::protobuf::Reflection* pReflection = message.GetReflection();
+    for (int i = 0; i < pDescriptor->field_count(); ++i)
+    {
+        const google::protobuf::FieldDescriptor* pField = pDescriptor->field(i);
+        if (pField->is_repeated())
+            continue;
+        const int iValue = iSeed + pField->number();
+        switch (pField->cpp_type())
+        {
+        case google::protobuf::FieldDescriptor::CPPTYPE_UINT32:
+            pReflection->SetUInt32(&message, pField, static_cast<std::uint32_t>(iValue));
+            break;
+        case google::protobuf::FieldDescriptor::CPPTYPE_INT32:
+            pReflection->SetInt32(&message, pField, iValue % 100);
+            break;
+        case google::protobuf::FieldDescriptor::CPPTYPE_FLOAT:
+            pReflection->SetFloat(&message, pField, static_cast<float>(iValue) * 1.5f);
+            break;
+        case google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE:
+            FillNumbers(*pReflection->MutableMessage(&message, pField), pField->number() % 5);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// What the world says once Alice first speaks on a channel.
+std::vector<Messaging::NotificationChatMessage> Chatter()
+{
+    struct CLine
+    {
+        std::uint32_t uiFrom;
+        const char* szFrom;
+        Messaging::EChatRecipientType eRecipient;
+        const char* szText;
+        std::uint32_t uiGroupMask;
+        Messaging::EInformationType eInformation;
+    };
+    const CLine lines[] = {
+        {CScriptedGameCenterServer::ADMIN_ID, "Odin", Messaging::WORLD, "The realm opens tonight.", 4,
+         Messaging::NO_INFORMATION},
+        {CScriptedGameCenterServer::MODERATOR_ID, "Freya", Messaging::WORLD, "Keep it friendly.", 2,
+         Messaging::NO_INFORMATION},
+        {CScriptedGameCenterServer::CAROL_ID, "Carol", Messaging::GROUP, "ready when you are", 0,
+         Messaging::NO_INFORMATION},
+        {CScriptedGameCenterServer::MALLORY_ID, "Mallory", Messaging::WORLD, "buy gold cheap", 0,
+         Messaging::NO_INFORMATION},
+        {0, "", Messaging::INFORMATION, "[CHAT_MESSAGE_FRIEND_LOGGED_IN USERNAME=Carol]", 0,
+         Messaging::CONNEXION_STATUS_FRIEND},
+        {0, "", Messaging::INFORMATION, "[CHAT_MESSAGE_SERVER_RESTART MINUTES=5]", 0, Messaging::SERVER_RESTART},
+        {CScriptedGameCenterServer::HOSTILE_ID, CScriptedGameCenterServer::HOSTILE_NAME, Messaging::WORLD,
+         CScriptedGameCenterServer::HOSTILE_TEXT, 0, Messaging::NO_INFORMATION},
+    };
+    std::vector<Messaging::NotificationChatMessage> vNotifications;
+    for (const CLine& line : lines)
+    {
+        Messaging::NotificationChatMessage notification;
+        Messaging::ChatMessage& message = *notification.mutable_chatmessage();
+        FillChat(message, line.uiFrom, line.szFrom, line.eRecipient, line.szText);
+        if (line.uiGroupMask != 0)
+            message.set_sendergroupmask(line.uiGroupMask);
+        if (line.eInformation != Messaging::NO_INFORMATION)
+            message.set_informationtype(line.eInformation);
+        vNotifications.push_back(notification);
+    }
+    return vNotifications;
+}
+
 Hero::Equipable MakeEquipable(std::uint32_t uiId, const std::string& strCategory, const std::string& strName,
                               std::uint32_t uiOffered = 0)
 {
@@ -196,9 +270,59 @@ void CScriptedGameCenterServer::AddDefaultReactions()
     m_mapReactions["RequestHeroList"] = [](CScriptedExchange& exchange)
     {
         Hero::ResponseHeroList response;
+        const auto request = exchange.Parse<Hero::RequestHeroList>();
+        const auto isBobs = [](std::uint32_t uiId) { return uiId == BOB_HEROES[0] || uiId == BOB_HEROES[1]; };
+        if (std::any_of(request.lstidhero().begin(), request.lstidhero().end(), isBobs))
+        {
+            // Bob's heroes: a thief and a warrior.
+            for (std::uint32_t uiId : request.lstidhero())
+                if (isBobs(uiId))
+                {
+                    Hero::Hero& hero = *response.add_listhero();
+                    FillHero(hero, uiId, uiId == BOB_HEROES[0] ? "Ragnar" : "Sigrun");
+                    hero.mutable_info()->set_idclass(uiId == BOB_HEROES[0] ? 2 : 3);
+                    hero.mutable_info()->set_history("Came from the north.");
+                }
+            exchange.Answer(response);
+            return;
+        }
         FillHero(*response.add_listhero(), 70, "Merlin");
         FillHero(*response.add_listhero(), 71, "Morgane");
         exchange.Answer(response);
+    };
+    m_mapReactions["RequestHeroStatistics"] = [](CScriptedExchange& exchange)
+    {
+        Hero::ResponseHeroStatistics response;
+        FillNumbers(response, static_cast<int>(exchange.Parse<Hero::RequestHeroStatistics>().idhero()));
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestHeroRewards"] = [](CScriptedExchange& exchange)
+    {
+        Hero::ResponseHeroRewards response;
+        FillNumbers(response, 0);
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestGetSelfIgnoredUsers"] = [](CScriptedExchange& exchange)
+    {
+        Friends::ResponseGetSelfIgnoredUsers response;
+        FillRelationship(*response.add_lst_ignored(), MALLORY_ID, "Mallory", "Online");
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestSendChatToUsersGroup"] = [this](CScriptedExchange& exchange)
+    {
+        const auto request = exchange.Parse<Messaging::RequestSendChatToUsersGroup>();
+        Messaging::ResponseSendChatToUsersGroup response;
+        FillChat(*response.mutable_chatmessage(), ALICE_ID, "Alice", request.recipient(), request.messagetext());
+        exchange.Answer(response);
+        // The channel's line reaches everyone on it, the sender too.
+        Messaging::NotificationChatMessage line;
+        line.mutable_chatmessage()->CopyFrom(response.chatmessage());
+        exchange.Push(line);
+        if (m_bChatterSent)
+            return;
+        m_bChatterSent = true;
+        for (const Messaging::NotificationChatMessage& notification : Chatter())
+            exchange.Push(notification);
     };
     m_mapReactions["RequestSearchGame"] = [](CScriptedExchange& exchange)
     {
@@ -252,6 +376,11 @@ void CScriptedGameCenterServer::AddDefaultReactions()
     m_mapReactions["RequestSendChatToPrivateByName"] = [](CScriptedExchange& exchange)
     {
         const auto request = exchange.Parse<Messaging::RequestSendChatToPrivateByName>();
+        if (request.namerecipient() == "Mallory")
+        {
+            exchange.Throw("MessagingRecipientBlacklisted", 31, request.namerecipient());
+            return;
+        }
         if (request.namerecipient() != "Bob")
         {
             exchange.Throw("MessagingRecipientDoesNotExist", 30, request.namerecipient());

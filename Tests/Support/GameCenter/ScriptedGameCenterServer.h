@@ -61,7 +61,13 @@ private:
 // world (the account "alice" with password "secret", Alice id 7, two heroes,
 // two games, two friends, news, equipment; groups and chat on request; a
 // game end for the statistics of a game, worth 10 per hero to team 1 and 5
-// to team 2).
+// to team 2). A second player, Bob, has two heroes (80 and 81), whose
+// statistics and rewards it gives; Mallory is Alice's ignored user. A channel
+// line is answered and sent back to the channel; Alice's first one is
+// followed by the world's chatter: an
+// administrator's and a moderator's world lines, a friend's group line, the
+// ignored user's world line, a friend's notice, a server-restart notice and a
+// line of a player whose name and text are markup.
 // Requests without a reaction are read and never answered. Reactions run on
 // the server's thread; a test may replace them at any time.
 class CScriptedGameCenterServer
@@ -74,6 +80,13 @@ public:
     static constexpr std::uint32_t CAROL_ID = 9;
     static constexpr std::uint32_t ALICE_MONEY = 1200;
     static constexpr std::uint32_t GAME_ID = 501;
+    static constexpr std::uint32_t MALLORY_ID = 10;
+    static constexpr std::uint32_t ADMIN_ID = 11;
+    static constexpr std::uint32_t MODERATOR_ID = 12;
+    static constexpr std::uint32_t HOSTILE_ID = 13;
+    static constexpr std::uint32_t BOB_HEROES[2] = {80, 81};
+    static constexpr const char* HOSTILE_NAME = "[colour='FFFF0000']#color#FF0000FFEve";
+    static constexpr const char* HOSTILE_TEXT = "#/color#[font='Big'] <b>&amp;";
 
     explicit CScriptedGameCenterServer(const CTestServerCertificate* pCertificate);
 
@@ -106,6 +119,7 @@ private:
     std::map<std::string, Reaction> m_mapReactions;
     std::vector<std::string> m_vReceivedTypes;
     std::map<std::string, std::string> m_mapLastPayloads;
+    bool m_bChatterSent = false;
     std::unique_ptr<CGameCenterTestServer> m_pServer;
 };
 } // namespace Test
