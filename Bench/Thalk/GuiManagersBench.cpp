@@ -14,6 +14,7 @@
 #include "Thalk/Game/Actors/GameCenter/GameCenterChatHost.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiHistoryBox.h"
@@ -144,14 +145,19 @@ private:
     }
     void ArmToolTips()
     {
+        // A statistic's hint, a spell card and a hero's inventory.
         CEGUI::Window* pTarget = GuiData::GetWindow("popuphero");
-        for (int i = 0; i < 3; ++i)
-        {
-            m_vpToolTips.push_back(std::make_unique<Thalk::CGuiHintToolTip>());
-            m_vpToolTips.back()->Show(pTarget,
-                                      GuiData::GetWindow("popuphero/Back/StatPanel/statselement_" + std::to_string(i)),
-                                      "STATS_gamewin", "description_gamewin", true);
-        }
+        auto pHint = std::make_unique<Thalk::CGuiHintToolTip>();
+        pHint->Show(pTarget, GuiData::GetWindow("popuphero/Back/StatPanel/statselement_0"), "STATS_gamewin",
+                    "description_gamewin", true);
+        auto pCard = std::make_unique<Thalk::CGuiSortToolTip>();
+        pCard->ShowSpell(pTarget, GuiData::GetWindow("popuphero/Back/StatPanel/statselement_1"), "Stat",
+                         "set:Marrak image:Stat1", Thalk::CGuiSortToolTip::KIND_CHARACTERISTIC);
+        auto pInventory = std::make_unique<Thalk::CGuiHeroInventoryToolTip>();
+        pInventory->Show(pTarget, GuiData::GetWindow("popuphero/Back/StatPanel/statselement_2"), "Hero", {});
+        m_vpToolTips.push_back(std::move(pHint));
+        m_vpToolTips.push_back(std::move(pCard));
+        m_vpToolTips.push_back(std::move(pInventory));
     }
     void FillChats()
     {
@@ -175,7 +181,7 @@ private:
     Thalk::CGuiManager m_gui;
     std::unique_ptr<::Test::CScreenGuiGameHost> m_pHost;
     Thalk::CGuiPopUpManager* m_pPopUps = nullptr;
-    std::vector<std::unique_ptr<Thalk::CGuiHintToolTip>> m_vpToolTips;
+    std::vector<std::unique_ptr<Thalk::CGuiToolTip>> m_vpToolTips;
     Thalk::DataInfoManager m_data;
     std::unique_ptr<Thalk::CGameCenterChatHost> m_chatHost;
     Thalk::CGuiChatMenuState m_menuState;
