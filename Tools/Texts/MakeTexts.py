@@ -200,10 +200,67 @@ FORMATTED = [
     ("SEC", "$VALUE s", "$VALUE s"),
     ("KM", "$VALUE km", "$VALUE km"),
     ("MH", "$VALUE pièces", "$VALUE coins"),
+    # The spell cards' titles and descriptions of the FX definitions follow the list.
     # The information line and a charm's uses on the spell and item cards.
     ("FXInfoSup", "$FXCategory - $FXLaunchType - $FXAffectedTarget", "$FXCategory - $FXLaunchType - $FXAffectedTarget"),
     ("RemainingGrigriUse", "Utilisations restantes : $RemainingUse", "Uses left: $RemainingUse"),
 ]
+
+
+# The spell cards: each FX definition's title and description (French,
+# English), formatted texts (a title may name $CompetencePoint, a description
+# the FX's display values).
+FX_TEXTS = [
+    ("Fireball", "Boule de feu", "Fireball", "Une boule de feu qui brûle la cible.", "A ball of fire that burns the target."),
+    ("FrostBolt", "Trait de givre", "Frost bolt", "Blesse et ralentit la cible.", "Hurts and slows the target."),
+    ("Silence", "Silence", "Silence", "La cible ne peut plus lancer de sort.", "The target cannot cast spells."),
+    ("Dispel", "Dissipation", "Dispel", "Retire les effets de la cible.", "Removes the target's effects."),
+    ("PoisonBlade", "Lame empoisonnée", "Poison blade", "Empoisonne la cible.", "Poisons the target."),
+    ("Vanish", "Disparition", "Vanish", "Le voleur devient invisible.", "The thief turns invisible."),
+    ("Sprint", "Sprint", "Sprint", "Court plus vite un moment.", "Runs faster for a while."),
+    ("Ambush", "Embuscade", "Ambush", "Frappe une cible par surprise.", "Strikes a target by surprise."),
+    ("Stomp", "Piétinement", "Stomp", "Frappe le sol et étourdit autour.", "Strikes the ground and stuns around."),
+    ("Roar", "Rugissement", "Roar", "Effraie les ennemis proches.", "Frightens the enemies nearby."),
+    ("Hex", "Maléfice", "Hex", "Maudit la cible.", "Curses the target."),
+    ("Bulwark", "Rempart", "Bulwark", "Protège un allié.", "Shields a friend."),
+    ("LifeElixir", "Élixir de vie", "Life elixir", "Rend de la vie.", "Gives life back."),
+    ("ManaElixir", "Élixir de mana", "Mana elixir", "Rend du mana.", "Gives mana back."),
+    ("Teleport", "Téléportation", "Teleport", "Transporte le lanceur ailleurs.", "Carries the caster elsewhere."),
+    ("ThornAura", "Aura d'épines", "Thorn aura", "Blesse qui frappe le héros.", "Hurts whoever strikes the hero."),
+    ("ManaShield", "Bouclier de mana", "Mana shield", "Le mana absorbe les coups.", "Mana takes the blows."),
+    ("TrapFire", "Piège de feu", "Fire trap", "Brûle qui marche dessus.", "Burns whoever steps on it."),
+    ("FXProjectilCow", "Vache volante", "Flying cow", "Une vache tirée par le canon.", "A cow shot by the cannon."),
+    ("Mine", "Mine", "Mine", "Pose une mine au sol.", "Lays a mine on the ground."),
+    ("MineBlast", "Explosion de mine", "Mine blast", "La mine explose.", "The mine blows up."),
+    ("Totem", "Totem", "Totem", "Dresse un totem.", "Raises a totem."),
+    ("TotemAura", "Aura du totem", "Totem aura", "Ralentit les ennemis proches du totem.", "Slows the enemies near the totem."),
+    ("CrateBurst", "Caisse éclatée", "Crate burst", "La caisse éclate.", "The crate bursts."),
+    ("MonsterBolt", "Trait du monstre", "Monster bolt", "Le tir d'un monstre.", "A monster's shot."),
+    ("Confiotte_Projectil", "Pot de confiture", "Jam pot", "Un pot de confiture lancé.", "A thrown jam pot."),
+    ("ChuteDetoile", "Chute d'étoile", "Falling star", "Une étoile tombe sur la zone.", "A star falls on the area."),
+    ("Fourberie", "Fourberie", "Trickery", "Le voleur gagne en ruse.", "The thief grows craftier."),
+    ("CoupDeBoule", "Coup de boule", "Headbutt", "Un coup de tête.", "A blow of the head."),
+    ("MagicStar", "Étoile magique", "Magic star", "Une étoile qui blesse la cible.", "A star that hurts the target."),
+    ("Rock_Ball", "Boule de roc", "Rock ball", "Un roc lancé.", "A thrown rock."),
+    ("FortAlamo", "Fort Alamo", "Fort Alamo", "Protège les alliés de la zone.", "Shields the friends in the area."),
+    ("Item_MineSlow", "Mine de glu", "Glue mine", "Ralentit qui passe.", "Slows whoever passes."),
+    ("BrouillardEpais", "Brouillard épais", "Thick fog", "Aveugle les ennemis de la zone.", "Blinds the enemies in the area."),
+    ("Drain_Infernal", "Drain infernal", "Infernal drain", "Vole la vie de la cible.", "Steals the target's life."),
+    ("TaMereElleadelaBarbe", "Insulte", "Insult", "Vexe la cible.", "Vexes the target."),
+    ("CommeUnRock", "Comme un roc", "Like a rock", "Le héros résiste mieux.", "The hero stands firmer."),
+    ("HopCpourmoi", "Hop, c'est pour moi", "Mine now", "Prend l'objet de la cible.", "Takes the target's object."),
+    ("Jsuisplusla_Jsuisla", "Parti, revenu", "Gone, back", "Le héros échange de place.", "The hero swaps places."),
+    ("Cercledefeu", "Cercle de feu", "Ring of fire", "Brûle tout autour.", "Burns all around."),
+    ("Sautdansletas", "Saut dans le tas", "Leap in", "Le héros saute dans la mêlée.", "The hero leaps into the fray."),
+    ("Sautdansletas_Result", "Atterrissage", "Landing", "Frappe à l'arrivée.", "Strikes on landing."),
+    ("ChirurgieAveugle", "Chirurgie aveugle", "Blind surgery", "Soigne ou blesse, au hasard.", "Heals or hurts, at random."),
+    ("ChirurgieAveugle_1", "Chirurgie réussie", "Surgery done", "La cible est soignée.", "The target is healed."),
+    ("ChirurgieAveugle_2", "Chirurgie ratée", "Surgery failed", "La cible est blessée.", "The target is hurt."),
+    ("Summon_Vegas", "Invocation", "Summoning", "Invoque une créature.", "Summons a creature."),
+    ("ChestLove", "Amour du coffre", "Chest love", "Le coffre aime son équipe.", "The chest loves its team."),
+]
+FORMATTED += [(name + "_Title", french_title, english_title) for name, french_title, english_title, _f, _e in FX_TEXTS]
+FORMATTED += [(name + "_Description", french, english) for name, _ft, _et, french, english in FX_TEXTS]
 
 
 def quoted(text):
