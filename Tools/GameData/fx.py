@@ -150,6 +150,21 @@ FXS = [
     fx("ChestLove", Category="Special", Type="Pure", Target="All", SubFXs=main("ChestLove.nif")),
 ]
 
+# The actor class of the main piece of each FX whose name the match's class
+# table does not hold (Data/FX/FXClasses.xml); the table's names keep theirs.
+OWN_CLASSES = {
+    "Fireball": "FXTargetProjectil", "FrostBolt": "FXTargetProjectil", "TrapFire": "FXTargetProjectil",
+    "MonsterBolt": "FXTargetProjectil",
+    "Silence": "FXInstantResult", "Dispel": "FXInstantResult", "PoisonBlade": "FXInstantResult",
+    "Vanish": "FXInstantResult", "Sprint": "FXInstantResult", "Ambush": "FXInstantResult",
+    "Hex": "FXInstantResult", "Bulwark": "FXInstantResult", "LifeElixir": "FXInstantResult",
+    "ManaElixir": "FXInstantResult", "ChestLove": "FXInstantResult",
+    "Stomp": "FXInstantZone", "Roar": "FXInstantZone", "MineBlast": "FXInstantZone", "TotemAura": "FXInstantZone",
+    "CrateBurst": "FXInstantZone",
+    "ThornAura": "FXPassive", "ManaShield": "FXPassive",
+    "Mine": "FXMine", "Totem": "FXMine",
+}
+
 # The competences a class has beyond those its FX name (a trap FX names the FX its trap launches).
 CLASS_EXTRAS = {"Thief": ["Mine"]}
 
@@ -170,6 +185,10 @@ def files():
         lines.append("</FX>")
         path = f"FX/{name}/{name}.xml" if name in FOLDERS else f"FX/{name}.xml"
         out[path] = "\n".join(lines) + "\n"
+    out["FX/FXClasses.xml"] = "\n".join(
+        ['<?xml version="1.0"?>', "<FXClasses>"] +
+        [f"    <FX><Name>{n}</Name><Class>{OWN_CLASSES[n]}</Class></FX>" for n in names if n in OWN_CLASSES] +
+        ["</FXClasses>"]) + "\n"
     out["FX/FX.xml"] = "\n".join(['<?xml version="1.0"?>', "<FXList>"] + [f"    <FX>{n}</FX>" for n in names] +
                                  ["</FXList>"]) + "\n"
     return out
