@@ -22,7 +22,10 @@ FOLDERS = {"Fireball", "ChestLove"}
 
 
 def fx(name, **values):
-    return name, {**BASE, "Logo": name, "SubFXs": main(), **values}
+    # The zones choose whom they hit by AffectedTarget: the FX's own Target unless it says otherwise.
+    merged = {**BASE, "Logo": name, "SubFXs": main(), **values}
+    merged.setdefault("AffectedTarget", merged["Target"])
+    return name, merged
 
 
 def dg(low, high):
@@ -65,8 +68,10 @@ FXS = [
        StateFXList=states(8, 8, "Invisibility")),
     fx("Sprint", Competence="Thief", Category="Augmentation", Type="Pure", Mana=10, CoolDown=8, Target="Me",
        StateFXList=states(5, 5, "Haste")),
-    fx("Ambush", Competence="Thief", Type="Physic", Mana=12, CoolDown=6, Range=1, UseLauncherAttribute=1,
-       Dg=dg(15, 20)),
+    # The strike leaves its model a second and follows with a puff of smoke.
+    fx("Ambush", Competence="Thief", Type="Physic", Mana=12, Duration=1, CoolDown=6, Range=1, UseLauncherAttribute=1,
+       Dg=dg(15, 20), SubFXs=sub(("Main", "FxEmpty.nif", "Concentration", "<Next>Smoke</Next>"),
+                                 ("Smoke", "Death_Pouf.nif", "Unknown", ""))),
     # Executioner
     fx("Stomp", Competence="Executioner", Category="Alteration", Type="Physic", EffectArea="Z2", Mana=15,
        CoolDown=8, Incantation=0.6, SpawnFXZoneOn="Launcher", Dg=dg(10, 14), StateFXList=states(2, 2, "Stun")),

@@ -46,6 +46,12 @@ bool IsLetterOrDigit(char c)
 }
 } // namespace
 
+Sdk::CLog* GetFxLog()
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    return pGame ? pGame->GetLog() : nullptr;
+}
+
 const char* GetFxFolder()
 {
     return "Data/FX/";

@@ -13,8 +13,9 @@
 
 namespace Sdk
 {
+class CLog;
 class CFileSystem;
-}
+} // namespace Sdk
 
 namespace Thalk
 {
@@ -151,6 +152,8 @@ private:
 };
 
 const char* GetFxFolder();
+// The game's log, where launches, FX actors and state FX are written; null without game.
+Sdk::CLog* GetFxLog();
 // Names that build FX paths: letters, digits and "_" only.
 bool IsPlainFxName(const std::string& strName);
 // A model file name inside one folder: letters, digits, "_", "-" and ".",

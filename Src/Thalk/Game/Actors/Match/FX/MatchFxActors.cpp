@@ -187,7 +187,7 @@ void CMatchFxActors::AddToFxList(FXActor* pActor, NiNode* pParent)
     pActor->SetShown(true);
     m_lpFx.push_back(pActor);
     const FX* pFx = pActor->GetFx();
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "FX actor %s of %s shows %s", pActor->GetClassDesc()->GetName().c_str(),
+    Sdk::CLog::Printf(GetFxLog(), "FX actor %s of %s shows %s", pActor->GetClassDesc()->GetName().c_str(),
                       pFx ? pFx->GetName().c_str() : "the reservoir", pActor->GetModelFile().c_str());
     pActor->PlaySound();
 }
@@ -371,7 +371,7 @@ void CMatchFxActors::PlaySubFx(FXActor& kActor, const std::set<std::string>& set
         const auto itEntity = pFx->GetSubFxInfos().find(strName);
         if (itEntity == pFx->GetSubFxInfos().end())
             continue;
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "FX %s follows with %s", pFx->GetName().c_str(), strName.c_str());
+        Sdk::CLog::Printf(GetFxLog(), "FX %s follows with %s", pFx->GetName().c_str(), strName.c_str());
         const CFxLaunchInfo* pEntity = &itEntity->second;
         if (pEntity->m_bMain)
         {
@@ -415,7 +415,7 @@ void CMatchFxActors::ReleaseActor(CSceneActor* pActor)
 void CMatchFxActors::Retire(FXActor* pActor)
 {
     const FX* pFx = pActor->GetFx();
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "FX actor %s of %s ends", pActor->GetClassDesc()->GetName().c_str(),
+    Sdk::CLog::Printf(GetFxLog(), "FX actor %s of %s ends", pActor->GetClassDesc()->GetName().c_str(),
                       pFx ? pFx->GetName().c_str() : "the reservoir");
     FinishFx(pActor, true);
     pActor->OnEnd();
@@ -476,7 +476,7 @@ void CMatchFxActors::CreateAfterEffect(std::shared_ptr<Gfx::CObject> spObject, s
     if (pActor)
     {
         m_vkAfterEffects.push_back({pActor, iLifetimeMs});
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "FX after-effect for %d ms", static_cast<int>(iLifetimeMs));
+        Sdk::CLog::Printf(GetFxLog(), "FX after-effect for %d ms", static_cast<int>(iLifetimeMs));
     }
 }
 
