@@ -9,7 +9,6 @@
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
-#include "Thalk/Game/Actors/Match/TrapLaying.h"
 
 #include <benchmark/benchmark.h>
 
@@ -115,7 +114,7 @@ private:
         for (int i = 0; pMine && i < TRAPS; ++i)
         {
             const NiPoint3 kAt(22.0f + static_cast<float>(i % 5) * 1.5f, 3.0f + static_cast<float>(i / 5) * 1.5f, 0.0f);
-            Thalk::LayTrap(*m_pMatch, *m_vpHeroes[static_cast<std::size_t>(i / 2)], *pMine, kAt);
+            m_pMatch->CreateTrap(kAt, m_vpHeroes[static_cast<std::size_t>(i / 2)], *pMine);
         }
     }
 

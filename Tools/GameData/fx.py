@@ -22,7 +22,10 @@ FOLDERS = {"Fireball", "ChestLove"}
 
 
 def fx(name, **values):
-    return name, {**BASE, "Logo": name, "SubFXs": main(), **values}
+    # The zones choose whom they hit by AffectedTarget: the FX's own Target unless it says otherwise.
+    merged = {**BASE, "Logo": name, "SubFXs": main(), **values}
+    merged.setdefault("AffectedTarget", merged["Target"])
+    return name, merged
 
 
 def dg(low, high):
@@ -65,8 +68,10 @@ FXS = [
        StateFXList=states(8, 8, "Invisibility")),
     fx("Sprint", Competence="Thief", Category="Augmentation", Type="Pure", Mana=10, CoolDown=8, Target="Me",
        StateFXList=states(5, 5, "Haste")),
-    fx("Ambush", Competence="Thief", Type="Physic", Mana=12, CoolDown=6, Range=1, UseLauncherAttribute=1,
-       Dg=dg(15, 20)),
+    # The strike leaves its model a second and follows with a puff of smoke.
+    fx("Ambush", Competence="Thief", Type="Physic", Mana=12, Duration=1, CoolDown=6, Range=1, UseLauncherAttribute=1,
+       Dg=dg(15, 20), SubFXs=sub(("Main", "FxEmpty.nif", "Concentration", "<Next>Smoke</Next>"),
+                                 ("Smoke", "Death_Pouf.nif", "Unknown", ""))),
     # Executioner
     fx("Stomp", Competence="Executioner", Category="Alteration", Type="Physic", EffectArea="Z2", Mana=15,
        CoolDown=8, Incantation=0.6, SpawnFXZoneOn="Launcher", Dg=dg(10, 14), StateFXList=states(2, 2, "Stun")),
@@ -150,6 +155,21 @@ FXS = [
     fx("ChestLove", Category="Special", Type="Pure", Target="All", SubFXs=main("ChestLove.nif")),
 ]
 
+# The actor class of the main piece of each FX whose name the match's class
+# table does not hold (Data/FX/FXClasses.xml); the table's names keep theirs.
+OWN_CLASSES = {
+    "Fireball": "FXTargetProjectil", "FrostBolt": "FXTargetProjectil", "TrapFire": "FXTargetProjectil",
+    "MonsterBolt": "FXTargetProjectil",
+    "Silence": "FXInstantResult", "Dispel": "FXInstantResult", "PoisonBlade": "FXInstantResult",
+    "Vanish": "FXInstantResult", "Sprint": "FXInstantResult", "Ambush": "FXInstantResult",
+    "Hex": "FXInstantResult", "Bulwark": "FXInstantResult", "LifeElixir": "FXInstantResult",
+    "ManaElixir": "FXInstantResult", "ChestLove": "FXInstantResult",
+    "Stomp": "FXInstantZone", "Roar": "FXInstantZone", "MineBlast": "FXInstantZone", "TotemAura": "FXInstantZone",
+    "CrateBurst": "FXInstantZone",
+    "ThornAura": "FXPassive", "ManaShield": "FXPassive",
+    "Mine": "FXMine", "Totem": "FXMine",
+}
+
 # The competences a class has beyond those its FX name (a trap FX names the FX its trap launches).
 CLASS_EXTRAS = {"Thief": ["Mine"]}
 
@@ -170,6 +190,10 @@ def files():
         lines.append("</FX>")
         path = f"FX/{name}/{name}.xml" if name in FOLDERS else f"FX/{name}.xml"
         out[path] = "\n".join(lines) + "\n"
+    out["FX/FXClasses.xml"] = "\n".join(
+        ['<?xml version="1.0"?>', "<FXClasses>"] +
+        [f"    <FX><Name>{n}</Name><Class>{OWN_CLASSES[n]}</Class></FX>" for n in names if n in OWN_CLASSES] +
+        ["</FXClasses>"]) + "\n"
     out["FX/FX.xml"] = "\n".join(['<?xml version="1.0"?>', "<FXList>"] + [f"    <FX>{n}</FX>" for n in names] +
                                  ["</FXList>"]) + "\n"
     return out

@@ -69,6 +69,35 @@ TEST_F(SpellStates, AnIncantationReleasesItsSpellThroughTheGestureAndPaysAtLaunc
     EXPECT_EQ(StateOf(pHero), "CCharacterStateHit");
 }
 
+// The walk towards the target ends in the step that orders the incantation:
+// a step more could carry the caster out of the sight it was checked in.
+TEST_F(SpellStates, AWalkThatReachesTheRangeStopsInTheStepThatOrdersTheIncantation)
+{
+    const auto pBolt = Spell("Bolt", 0.5f, JINX_NORMAL, 10.0f);
+    CHero* pHero = Hero(NiPoint3(1.0f, 2.0f, 0.0f), 1);
+    CCharacter* pMonster = Monster(NiPoint3(10.0f, 2.0f, 0.0f));
+    ASSERT_TRUE(pHero && pMonster);
+    pMonster->SetGodmode(true);
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pBolt.get(), pMonster));
+    bool bOrdered = false;
+    for (int i = 0; i < 200 && !bOrdered; ++i)
+    {
+        const std::size_t uiMark = Mark();
+        Step();
+        bOrdered = LinesSince(uiMark, "ChangeStateAndSetFx<CCharacterStateIncantation>") == 1;
+    }
+    ASSERT_TRUE(bOrdered);
+    // A step's walk shows in the pose of the step after it.
+    const NiPoint3 kOrdered = pHero->GetPosition();
+    Step();
+    EXPECT_EQ(pHero->GetPosition().x, kOrdered.x) << "no step further";
+    EXPECT_EQ(pHero->GetPosition().y, kOrdered.y);
+    EXPECT_LT(pMonster->GetPosition().x - pHero->GetPosition().x, 3.5f) << "within the range of 3";
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateIncantation");
+    StepWhileIn(pHero, "CCharacterStateIncantation");
+    EXPECT_EQ(StateOf(pHero), "CCharacterStateJinx") << "the spell left the hands";
+}
+
 TEST_F(SpellStates, AJinxWithoutGestureEndsInsideItsEntry)
 {
     const auto pBlink = Spell("Blink", 0.0f, JINX_NONE);

@@ -417,7 +417,8 @@ TEST_F(HeroClick, AnFxsTargetFilterNamesWhomItMayAffect)
     ASSERT_TRUE(m_pHero && m_pMate && m_pEnemy && m_pMonster);
     CCharacter* pTrap = MakeThief<CCharacter>(Cell(13, 13), Thalk::KIND_TRAP, 2);
     ASSERT_NE(pTrap, nullptr);
-    // Columns: itself, a team-mate, an enemy hero, a monster, an enemy trap.
+    // Columns: itself, a team-mate, an enemy hero, a monster, an enemy trap;
+    // the zones' filter serves the orders: no filter names a trap.
     const struct
     {
         const char* m_szFilter;
@@ -428,8 +429,8 @@ TEST_F(HeroClick, AnFxsTargetFilterNamesWhomItMayAffect)
         {"FriendsNotMe", 1, {false, true, false, false, false}},
         {"Ennemies", 2, {false, false, true, true, false}},
         {"All", 3, {true, true, true, true, false}},
-        {"EnnemiesWithTraps", 4, {false, false, true, true, true}},
-        {"AllWithTraps", 5, {true, true, true, true, true}},
+        {"EnnemiesWithTraps", 4, {false, false, true, true, false}},
+        {"AllWithTraps", 5, {true, true, true, true, false}},
         {"AllNotMe", 6, {false, true, true, true, false}},
         {"Me", 7, {true, false, false, false, false}},
         {"Unknown", 8, {false, false, false, false, false}},
@@ -438,8 +439,11 @@ TEST_F(HeroClick, AnFxsTargetFilterNamesWhomItMayAffect)
     for (const auto& kCase : akCases)
     {
         for (std::size_t i = 0; i < 5; ++i)
-            EXPECT_EQ(Thalk::FX::IsAffectedTarget(*apTargets[i], *m_pHero, kCase.m_iFilter), kCase.m_abAffected[i])
+            EXPECT_EQ(Thalk::FX::IsAffectedTarget(apTargets[i], m_pHero, kCase.m_iFilter), kCase.m_abAffected[i])
                 << kCase.m_szFilter << " " << i;
     }
+    // A dead team-mate is no target of a heal.
+    InStep([&] { m_pMate->SetLife(0.0f); });
+    EXPECT_FALSE(Thalk::FX::IsAffectedTarget(m_pMate, m_pHero, 0));
 }
 } // namespace

@@ -1,5 +1,8 @@
 #include "CharacterFixture.h"
 
+#include "Sdk/Common/LogCapture.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
+
 #include "Thalk/App/MatchTestRun.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
@@ -7,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 
 namespace
 {
@@ -56,10 +62,13 @@ protected:
         return true;
     }
 
-    std::vector<std::string> Play(const Thalk::CMatchScript& kScript)
+    // The preparation runs once the match is loaded, before its first step.
+    std::vector<std::string> Play(const Thalk::CMatchScript& kScript, const std::function<void()>& fnPrepare = {})
     {
         if (!Start(kScript))
             return {};
+        if (fnPrepare)
+            fnPrepare();
         std::vector<std::string> vstrLines;
         std::size_t uiLogged = 0;
         m_pMatch->SetStepObserver(
@@ -209,6 +218,72 @@ TEST_F(MatchFight, TheThrowablesScriptTwiceInOneProcessGivesTheSameChecksumsAndT
                                "Trap Mine (0) fires MineBlast at Executioner (2)", "Landed Treasure (0) at"})
         EXPECT_TRUE(m_game.LogHas(szLine)) << szLine;
     const std::vector<std::string> vstrSecond = Play(kScript);
+    ASSERT_EQ(vstrSecond.size(), vstrFirst.size());
+    for (std::size_t i = 0; i < vstrFirst.size(); ++i)
+        ASSERT_EQ(vstrSecond[i], vstrFirst[i]) << "line " << i;
+}
+} // namespace
+
+namespace
+{
+bool Holds(const std::vector<std::string>& vstrLines, const std::string& strText)
+{
+    return std::any_of(vstrLines.begin(), vstrLines.end(),
+                       [&](const std::string& strLine) { return strLine.find(strText) != std::string::npos; });
+}
+
+// The Thief's five competences, each cast in the committed script with the
+// slots the test fills, and the Executioner walking onto its mine: the game
+// log shows each launch and the actor of its start set, the follow-up and
+// after-effect of the strike, the state FX added and ending, the trap
+// firing; the turn log the damage draws; two runs give the same lines.
+TEST_F(MatchFight, AThiefCastsItsFiveSpellsAndItsMineFiresAlikeTwice)
+{
+    Thalk::CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Load("Tests/Thalk/App/Data/FiveSpells.txt", strError)) << strError;
+    ::Test::CCaptureLog kLog(false);
+    Sdk::CLog* pGameLog = m_game.GetLog();
+    const auto FillSlots = [&]
+    {
+        m_game.SetLog(&kLog.m_log);
+        auto* pThief = Sdk::DynamicCast<Thalk::CHero>(m_pMatch->FindCharacterById(1));
+        ASSERT_NE(pThief, nullptr);
+        const char* aszSpells[] = {"PoisonBlade", "Vanish", "Sprint", "Ambush", "Mine"};
+        for (std::int32_t i = 0; i < 5; ++i)
+            pThief->SetSlot(i, Thalk::FXManager::GetInstance().GetFx(aszSpells[i]));
+    };
+    const std::vector<std::string> vstrFirst = Play(kScript, FillSlots);
+    const std::vector<std::string> vstrGame = kLog.m_output.Texts();
+    kLog.m_output.m_lEntries.clear();
+    const std::vector<std::string> vstrSecond = Play(kScript, FillSlots);
+    m_game.SetLog(pGameLog);
+    for (const char* szLine :
+         {"FX Mine launched by Thief at phase 1 on its point", "FX actor FXMine of Mine shows",
+          "Trap Mine (0) hides and arms", "Trap Mine (0) fires MineBlast at Executioner (2)",
+          "FX actor FXInstantZone of MineBlast shows", "FX PoisonBlade launched by Thief at phase 1 on Executioner",
+          "FX actor FXInstantResult of PoisonBlade shows", "State FX Poison on Executioner (2) for 5.000 s",
+          "State FX Poison of Executioner (2) ends", "FX Vanish launched by Thief at phase 1 on Thief",
+          "State FX Invisibility on Thief (1) for 8.000 s", "FX Sprint launched by Thief at phase 1 on Thief",
+          "State FX Haste on Thief (1) for 5.000 s", "State FX Haste of Thief (1) ends",
+          "FX Ambush launched by Thief at phase 1 on Executioner", "FX actor FXInstantResult of Ambush ends",
+          "FX Ambush follows with Smoke", "FX actor FXDummy of Ambush", "FX after-effect for 950 ms"})
+        EXPECT_TRUE(Holds(vstrGame, szLine)) << szLine;
+    EXPECT_FALSE(Holds(vstrGame, "Trying to build a not registered class"));
+    // The blast's damage draw, the poison's periodic draws, the strike's blow.
+    EXPECT_TRUE(Holds(vstrFirst, "GetRandSync (FXActor::GiveDamage-2) - Min : 20.000000 Max : 30.000000"));
+    EXPECT_TRUE(Holds(vstrFirst, "GetRandSync (StateFX::ApplyDamage)"));
+    EXPECT_TRUE(Holds(vstrFirst, "GetRandSync (CCharacter::GetDamage-1) - Min : 8.000000 Max : 14.000000"));
+    // The FX lines of the second run's game log are the first's.
+    const auto FxLines = [](const std::vector<std::string>& vstrLog)
+    {
+        std::vector<std::string> vstrOut;
+        std::copy_if(vstrLog.begin(), vstrLog.end(), std::back_inserter(vstrOut),
+                     [](const std::string& strLine)
+                     { return strLine.rfind("FX ", 0) == 0 || strLine.rfind("State FX ", 0) == 0; });
+        return vstrOut;
+    };
+    EXPECT_EQ(FxLines(vstrGame), FxLines(kLog.m_output.Texts()));
     ASSERT_EQ(vstrSecond.size(), vstrFirst.size());
     for (std::size_t i = 0; i < vstrFirst.size(); ++i)
         ASSERT_EQ(vstrSecond[i], vstrFirst[i]) << "line " << i;

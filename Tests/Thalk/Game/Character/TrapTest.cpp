@@ -4,14 +4,15 @@
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/TrapActor.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
-#include "Thalk/Game/Actors/Match/TrapLaying.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -156,6 +157,8 @@ protected:
         std::filesystem::current_path(PROJECT);
         EXPECT_TRUE(StateFXManager::GetInstance().Load(nullptr, "Data/StateFX/StateFX.xml"));
         EXPECT_TRUE(FXManager::GetInstance().Load(nullptr, "Data/FX/"));
+        // The classes of the data's own FX, as a match made after the load has them.
+        m_pMatch->GetFxActors().Bind();
         Identifiable<CTrapActor>::ResetIds();
         m_pOwner = AddThiefHero(m_spScene, Cell(2, 2), 0, 1);
         m_pMate = AddThiefHero(m_spScene, Cell(2, 12), 1, 1);
@@ -169,13 +172,28 @@ protected:
         StateFXManager::Destroy();
         std::filesystem::current_path(m_previous);
     }
+    // The owner casts the trap FX at the point (a cell's centre): its mine
+    // actor lays the trap there in the step that follows.
     CTrapActor* Lay(const char* szFx, const NiPoint3& kAt)
     {
         const FX* pFx = FXManager::GetInstance().GetFx(szFx);
-        CTrapActor* pTrap = nullptr;
-        if (pFx)
-            InStep([&] { pTrap = LayTrap(*m_pMatch, *m_pOwner, *pFx, kAt); });
-        return pTrap;
+        if (!pFx)
+            return nullptr;
+        bool bLaunched = false;
+        InStep(
+            [&]
+            {
+                bLaunched = FXManager::GetInstance().LaunchOnArea(FXManager::PHASE_CONCENTRATION, m_pOwner, pFx, kAt,
+                                                                  kAt, nullptr);
+            });
+        Step();
+        for (CCharacter* pTrap : m_pMatch->GetTraps())
+        {
+            if (bLaunched && !pTrap->HasNoLife() &&
+                (pTrap->GetPosition() - NiPoint3(kAt.x, kAt.y, 0.0f)).Length() < 0.01f)
+                return Sdk::DynamicCast<CTrapActor>(pTrap);
+        }
+        return nullptr;
     }
     static void MoveTo(CCharacter& kCharacter, const NiPoint3& kAt) { kCharacter.PlaceAt(kAt.x, kAt.y); }
     std::size_t Launches() const { return FXManager::GetInstance().GetLaunchCount(1); }
@@ -262,9 +280,13 @@ TEST_F(TrapInMatch, LayingBeyondTheMaximumNumberEndsTheOwnersOldestTrap)
     EXPECT_FALSE(pFirst->HasNoLife());
     CTrapActor* pThird = Lay("Mine", Cell(10, 6));
     ASSERT_NE(pThird, nullptr);
-    EXPECT_TRUE(pFirst->HasNoLife()) << "TrapMaxNumber 2";
+    // The mine kills the oldest (its death takes it out of the match) and
+    // frees its cell.
+    const std::vector<CCharacter*> vpTraps(m_pMatch->GetTraps().begin(), m_pMatch->GetTraps().end());
+    EXPECT_EQ(vpTraps, (std::vector<CCharacter*>{pSecond, pThird})) << "TrapMaxNumber 2";
     EXPECT_FALSE(pSecond->HasNoLife());
     EXPECT_FALSE(pThird->HasNoLife());
+    EXPECT_EQ(m_pGrid->GetCellAtPosition(Cell(6, 6).x, Cell(6, 6).y, 1.0f), CPathFind::CELL_FREE);
 }
 
 TEST_F(TrapInMatch, ATrapWithoutOwnerIsNotLaid)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 using CharacterTest::BonusState;
@@ -678,4 +681,63 @@ TEST_F(FxActor, TheMatchBuildsEveryClassOfTheTableByItsFxName)
         << "the class table's names are registered";
 }
 
+} // namespace
+
+namespace
+{
+float RotationGap(const NiMatrix3& kA, const NiMatrix3& kB)
+{
+    float fGap = 0.0f;
+    for (unsigned int r = 0; r < 3; ++r)
+    {
+        for (unsigned int c = 0; c < 3; ++c)
+            fGap = std::max(fGap, std::fabs(kA.GetEntry(r, c) - kB.GetEntry(r, c)));
+    }
+    return fGap;
+}
+
+// A piece without rotation flag keeps its own rotation while its carrier
+// stands still and its world orientation while the carrier turns; with the
+// flag it turns with the carrier.
+TEST_F(FxActor, APieceWithoutRotationKeepsItsWorldOrientationOnATurningCarrier)
+{
+    Thalk::FX& kFx = MakeFx("Aura");
+    NiNodePtr spCarrier = new NiNode();
+    m_spScene->AttachChild(spCarrier);
+    NiMatrix3 kCarrier;
+    kCarrier.MakeZRotation(1.0f);
+    spCarrier->SetRotate(kCarrier);
+    m_spScene->Update(0.0f);
+    NiMatrix3 kOwn;
+    kOwn.MakeXRotation(0.3f);
+    for (const bool bRotation : {false, true})
+    {
+        Thalk::FXDummy* pPiece = nullptr;
+        InStep(
+            [&]
+            {
+                pPiece = m_pMatch->GetFxActors().CreateFXDummy(true, &kFx, spCarrier, bRotation, NiPoint3(),
+                                                               FxActorTest::FX_MODEL);
+            });
+        ASSERT_NE(pPiece, nullptr);
+        NiNode* pRoot = pPiece->GetObject()->GetRoot();
+        ASSERT_EQ(pRoot->GetParent(), spCarrier.Get());
+        pRoot->SetRotate(kOwn);
+        spCarrier->SetRotate(kCarrier);
+        m_spScene->Update(0.0f);
+        pPiece->Update(16u);
+        EXPECT_LT(RotationGap(pRoot->GetRotate(), kOwn), 1e-6f) << "a still carrier leaves it as it is " << bRotation;
+        const NiMatrix3 kWorld = pRoot->GetWorldRotate();
+        NiMatrix3 kTurned;
+        kTurned.MakeZRotation(2.5f);
+        spCarrier->SetRotate(kTurned);
+        m_spScene->Update(0.0f);
+        pPiece->Update(16u);
+        m_spScene->Update(0.0f);
+        if (bRotation)
+            EXPECT_LT(RotationGap(pRoot->GetWorldRotate(), kTurned * kOwn), 1e-5f) << "it turns with its carrier";
+        else
+            EXPECT_LT(RotationGap(pRoot->GetWorldRotate(), kWorld), 1e-5f) << "its world orientation stays";
+    }
+}
 } // namespace

@@ -5,7 +5,6 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
-#include "Thalk/Game/Actors/Match/TrapLaying.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
 
 #include <cmath>
@@ -141,13 +140,7 @@ void CCharacter::LaunchFxConcentration(const FX* pFx, CCharacter* pTarget, CMeca
     }
     case LAUNCH_AREA:
     {
-        const bool bLaunched = LaunchThroughManager(*this, *pFx, 1, nullptr);
-        // A mine lays its trap where it is cast, whether or not its FX has an
-        // actor class of its own to show it.
-        CActorMatch* pMatch = GetMatch();
-        const bool bTrap = pMatch && !pFx->m_strSkinTrap.empty() &&
-                           LayTrap(*pMatch, *this, *pFx, m_kCurrentCommand.m_kPoint) != nullptr;
-        if (bLaunched || bTrap)
+        if (LaunchThroughManager(*this, *pFx, 1, nullptr))
             FxLaunched(pFx);
         StopIncantationConcentration();
         return;

@@ -6,6 +6,7 @@
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 
@@ -86,6 +87,8 @@ bool CCharacter::AddStateFX(const std::string& strName, float fDuration, bool bP
     pInstance->m_iStackMode = iStackMode;
     pInstance->m_bKeepAfterExpiry = bKeepAfterExpiry;
     m_bRefresh = true;
+    Sdk::CLog::Printf(GetFxLog(), "State FX %s on %s (%d) for %.3f s", strName.c_str(), m_strName.c_str(),
+                      GetCharacterId(), static_cast<double>(fDuration));
     return true;
 }
 
@@ -146,6 +149,8 @@ template <class F> void CCharacter::RemoveStateFXIf(F&& fnRemove)
             continue;
         }
         std::unique_ptr<StateFX> pFx = std::move(it->second);
+        Sdk::CLog::Printf(GetFxLog(), "State FX %s of %s (%d) ends", it->first.c_str(), m_strName.c_str(),
+                          GetCharacterId());
         it = m_kStateFxMap.erase(it);
         pFx->m_fCurrentDuration = 0.0f;
         AddStateFXCooldown(*pFx);

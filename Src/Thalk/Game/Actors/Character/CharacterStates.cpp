@@ -328,9 +328,12 @@ bool CCharacterState::CheckWishedState(bool bIdleWhenReached)
             AppendTurnLog(Sdk::Format("ChangeStateAndSetFx<CCharacterStateIncantation> "
                                       "(CCharacterState::CheckWishedState) - Name : %s %d",
                                       szName, iId));
-            // An incantation in progress starts again; the change is not reported.
+            // An incantation in progress starts again. The change is reported
+            // like the others, so the calling state ends its own step: a walk
+            // that went on would carry the caster out of the sight it was
+            // given the incantation for.
             Order<CCharacterStateIncantation>(kCharacter, pFx);
-            return false;
+            return true;
         }
         if (pFx->m_iJinxUsed == JINX_SPECIAL)
         {

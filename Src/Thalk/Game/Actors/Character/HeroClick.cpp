@@ -211,7 +211,7 @@ bool CHero::OrderUse(const FX& kFx, std::int32_t iItem)
     case FX::LAUNCH_TARGET:
     {
         CCharacter* pTarget = pMatch->GetHoveredCharacter();
-        if (!pTarget || !FX::IsAffectedTarget(*pTarget, *this, kFx.m_iTarget) ||
+        if (!pTarget || !FX::IsAffectedTarget(pTarget, this, kFx.m_iTarget) ||
             (pTarget->GetStateBits() & STATE_PROTECTED_FROM_MAGIC) != 0)
             return false;
         CNetCommand kOrder = MakeOrder(bItem ? NETCMD_USEITEM_ON_TARGET : NETCMD_USEFX_ON_TARGET);

@@ -335,32 +335,6 @@ void FX::UpdateCrc(CSyncChecksum& kChecksum) const
     kChecksum.AddInt(m_iSpecificIndex);
 }
 
-bool FX::IsAffectedTarget(const CCharacter& kTarget, const CCharacter& kLauncher, std::int32_t iFilter)
-{
-    const bool bSelf = &kTarget == &kLauncher;
-    const bool bFriend = kTarget.GetTeam() == kLauncher.GetTeam();
-    if (kTarget.GetKind() == KIND_TRAP && iFilter != AFFECT_ENNEMIES_WITH_TRAPS && iFilter != AFFECT_ALL_WITH_TRAPS)
-        return false;
-    switch (iFilter)
-    {
-    case AFFECT_FRIENDS:
-        return bFriend;
-    case AFFECT_FRIENDS_NOT_ME:
-        return bFriend && !bSelf;
-    case AFFECT_ENNEMIES:
-    case AFFECT_ENNEMIES_WITH_TRAPS:
-        return !bFriend;
-    case AFFECT_ALL:
-    case AFFECT_ALL_WITH_TRAPS:
-        return true;
-    case AFFECT_ALL_NOT_ME:
-        return !bSelf;
-    case AFFECT_ME:
-        return bSelf;
-    default:
-        return false;
-    }
-}
 } // namespace Thalk
 
 namespace Thalk

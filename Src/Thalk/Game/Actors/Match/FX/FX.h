@@ -131,11 +131,9 @@ public:
     const std::string& GetName() const { return m_strName; }
     std::int32_t GetIndex() const { return m_iIndex; }
     // Whether the target filter (0 "Friends" to 8 "Unknown") lets the FX of
-    // this launcher affect the target: friends share the launcher's team,
-    // traps only for the filters that name them, nothing for "Unknown".
-    static bool IsAffectedTarget(const CCharacter& kTarget, const CCharacter& kLauncher, std::int32_t iFilter);
-    // The FX actors' filter: anything without launcher; never a dead target,
-    // a treasure, a case or a trap; a target immune to magic only by its own FX.
+    // this launcher affect the target, for the zones and the heroes' orders
+    // alike: anything without launcher; never a dead target, a treasure, a
+    // case or a trap; a target immune to magic only by its own FX.
     static bool IsAffectedTarget(const CCharacter* pTarget, const CCharacter* pLauncher, std::int32_t iFilter);
     void SetIndex(std::int32_t iIndex) { m_iIndex = iIndex; }
     // The number of required markups the last load found missing.

@@ -60,11 +60,20 @@ void FXActor::Release()
 bool FXActor::UpdateSelf(const unsigned& uiDt)
 {
     const bool bResult = CSceneActor::UpdateSelf(uiDt);
-    // Without rotation the piece keeps its world orientation on its carrier.
+    // Without rotation the piece keeps its world orientation on its carrier:
+    // world = carrier * own, so the own rotation takes back the carrier's turn.
     NiNode* pRoot = GetObject() ? GetObject()->GetRoot() : nullptr;
     const NiNode* pParent = pRoot ? pRoot->GetParent() : nullptr;
-    if (!m_bOrientationGiven && pParent)
-        pRoot->SetRotate(pParent->GetWorldRotate().Transpose());
+    if (m_bOrientationGiven || !pParent)
+    {
+        m_pCarrier = nullptr;
+        return bResult;
+    }
+    const NiMatrix3& kCarrier = pParent->GetWorldRotate();
+    if (pParent == m_pCarrier && kCarrier != m_kCarrierRotate)
+        pRoot->SetRotate(kCarrier.Transpose() * m_kCarrierRotate * pRoot->GetRotate());
+    m_pCarrier = pParent;
+    m_kCarrierRotate = kCarrier;
     return bResult;
 }
 

@@ -103,8 +103,10 @@ public:
     // The trap a mine laid; cleared when the trap leaves.
     CCharacter* GetTrap() const { return m_kTrap.Get(); }
     void SetTrap(CCharacter* pTrap) { m_kTrap = pTrap; }
-    // Keeps the model's own orientation while it follows its carrier (the
-    // match clears it for an entity whose rotation flag is false).
+    // True: the piece turns with its carrier. False (the match clears it for
+    // an entity whose rotation flag is false): the piece keeps its world
+    // orientation; each frame its own rotation takes back what its carrier
+    // turned since the frame before, and nothing while the carrier is still.
     bool IsOrientationGiven() const { return m_bOrientationGiven; }
     void SetOrientationGiven(bool bGiven) { m_bOrientationGiven = bGiven; }
 
@@ -142,5 +144,8 @@ private:
     CharacterPtr<CCharacter> m_kLauncher;
     CharacterPtr<CCharacter> m_kTrap;
     bool m_bOrientationGiven = true;
+    // The carrier and its world rotation at the last frame.
+    const NiNode* m_pCarrier = nullptr;
+    NiMatrix3 m_kCarrierRotate = NiMatrix3::IDENTITY;
 };
 } // namespace Thalk

@@ -1,6 +1,9 @@
 #include "Thalk/Game/Actors/Match/FX/FXClassTable.h"
 
+#include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
+
+#include <set>
 
 namespace Thalk
 {
@@ -223,15 +226,48 @@ void MarkFxClass(FX& kFx, std::int32_t iStatus, std::int32_t iMarkerStyle)
     kFx.m_strPreloadColour = GetFxClassStatusColour(iStatus);
 }
 
+bool ParseFxActorClass(const std::string& strName, EFxActorClass& eClass)
+{
+    for (std::size_t i = 0; i < static_cast<std::size_t>(EFxActorClass::Count); ++i)
+    {
+        // "Thalk::FXMine" is named "FXMine".
+        const std::string strFull = CLASS_NAMES[i];
+        if (strFull.compare(strFull.find("::") + 2, std::string::npos, strName) == 0)
+        {
+            eClass = static_cast<EFxActorClass>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::size_t RegisterFxClassTable(const FnRegisterFxClass& fnRegister, FXManager& kManager)
 {
     std::size_t uiRegistered = 0;
+    std::set<std::string> setTable;
     for (const CFxClassEntry& kEntry : TABLE)
     {
+        setTable.insert(kEntry.m_szFx);
         if (fnRegister && fnRegister(kEntry.m_eClass, kEntry.m_szFx))
             ++uiRegistered;
         if (FX* pFx = kManager.GetMutableFx(kEntry.m_szFx))
             MarkFxClass(*pFx, kEntry.m_iStatus, kEntry.m_iMarkerStyle);
+    }
+    // The data's own FX: a name of the table keeps the table's class, a
+    // name given twice its first class.
+    for (const auto& [strFx, strClass] : kManager.GetOwnFxClasses())
+    {
+        EFxActorClass eClass = EFxActorClass::Count;
+        if (!ParseFxActorClass(strClass, eClass) || !setTable.insert(strFx).second)
+        {
+            Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "FX class '%s' of '%s' refused", strClass.c_str(),
+                              strFx.c_str());
+            continue;
+        }
+        if (fnRegister && fnRegister(eClass, strFx))
+            ++uiRegistered;
+        if (FX* pFx = kManager.GetMutableFx(strFx))
+            MarkFxClass(*pFx, FX_CLASS_TEST, DEFAULT_MARKER_STYLE);
     }
     return uiRegistered;
 }

@@ -60,10 +60,17 @@ const char* GetFxActorClassName(EFxActorClass eClass);
 const char* GetFxClassStatusText(std::int32_t iStatus);
 const char* GetFxClassStatusColour(std::int32_t iStatus);
 
+// "FXMine" and so on (the class name without its namespace); false for
+// none of the classes.
+bool ParseFxActorClass(const std::string& strName, EFxActorClass& eClass);
+
 // Runs the table: each entry is registered through the given registration
 // (the match binds each class to its builder), then the definition of that
 // name, when the manager has one, takes the entry's status, colour and marker
-// style. Answers how many registrations succeeded.
+// style. Then the classes the data names for its own FX (the manager's
+// GetOwnFxClasses) are registered the same way with the TEST status; a name
+// of the table or an unknown class is refused with a log line. Answers how
+// many registrations succeeded.
 using FnRegisterFxClass = std::function<bool(EFxActorClass eClass, const std::string& strFx)>;
 std::size_t RegisterFxClassTable(const FnRegisterFxClass& fnRegister, FXManager& kManager);
 // One registration's marks on a definition.

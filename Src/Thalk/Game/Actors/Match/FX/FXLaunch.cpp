@@ -1,3 +1,4 @@
+#include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/TrapActor.h"
 #include "Thalk/Game/Actors/Match/FX/FXActor.h"
@@ -159,5 +160,8 @@ void FXManager::RecordLaunch(const CCharacter* pLauncher, const FX& kFx, std::in
     m_kLastLaunch.m_kDirection = kDirection;
     m_kLastLaunch.m_uiActors = 0;
     ++(iPhase == 0 ? m_uiIncantations : m_uiLaunches);
+    Sdk::CLog::Printf(GetFxLog(), "FX %s launched by %s at phase %d on %s", kFx.GetName().c_str(),
+                      pLauncher ? pLauncher->GetName().c_str() : "nobody", static_cast<int>(iPhase),
+                      strTarget.empty() ? "its point" : strTarget.c_str());
 }
 } // namespace Thalk

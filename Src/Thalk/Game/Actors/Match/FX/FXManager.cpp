@@ -21,6 +21,7 @@ namespace Thalk
 namespace
 {
 constexpr const char* FX_LIST_FILE = "FX.xml";
+constexpr const char* OWN_CLASSES_FILE = "FXClasses.xml";
 
 std::unique_ptr<FXManager>& Instance()
 {
@@ -44,6 +45,12 @@ bool IsLetterOrDigit(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 } // namespace
+
+Sdk::CLog* GetFxLog()
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    return pGame ? pGame->GetLog() : nullptr;
+}
 
 const char* GetFxFolder()
 {
@@ -127,9 +134,21 @@ bool FXManager::Load(Sdk::CFileSystem* pFileSystem, const std::string& strFolder
     const std::unique_ptr<Sdk::CDataTree> pList = LoadDocument(pFileSystem, strFolder + FX_LIST_FILE);
     m_vFXVector.clear();
     m_kFxMap.clear();
+    m_vkOwnClasses.clear();
     m_uiChecksum = 0;
     if (!pList)
         return false;
+    if (const std::unique_ptr<Sdk::CDataTree> pClasses = LoadDocument(pFileSystem, strFolder + OWN_CLASSES_FILE))
+    {
+        for (int i = 0; i < pClasses->GetNbChildren(); ++i)
+        {
+            const Sdk::CDataTree* pEntry = pClasses->GetChildAt(i);
+            const Sdk::CDataTree* pName = pEntry->GetChild("Name");
+            const Sdk::CDataTree* pClass = pEntry->GetChild("Class");
+            if (pName && pClass)
+                m_vkOwnClasses.emplace_back(pName->m_Value.ToString(), pClass->m_Value.ToString());
+        }
+    }
     for (int i = 0; i < pList->GetNbChildren(); ++i)
     {
         const Sdk::CDataTree* pChild = pList->GetChildAt(i);

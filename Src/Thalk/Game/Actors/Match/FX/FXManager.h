@@ -8,12 +8,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Sdk
 {
+class CLog;
 class CFileSystem;
-}
+} // namespace Sdk
 
 namespace Thalk
 {
@@ -69,6 +71,10 @@ public:
     const FX* GetFxByIndex(std::int32_t iIndex) const;
     std::size_t GetCount() const { return m_vFXVector.size(); }
     const std::map<std::string, std::unique_ptr<FX>>& GetFxMap() const { return m_kFxMap; }
+    // The actor classes the data names for FX outside the match's class
+    // table ("FXClasses.xml" of the folder: FX name, class name), in file
+    // order; empty without that file.
+    const std::vector<std::pair<std::string, std::string>>& GetOwnFxClasses() const { return m_vkOwnClasses; }
     // The FX data checksum: every definition in name order, from 0xFFFFFFFF.
     std::uint32_t GetChecksum() const { return m_uiChecksum; }
 
@@ -137,6 +143,7 @@ private:
     std::vector<const FX*> m_vFXVector;
     Sdk::CFileSystem* m_pFileSystem = nullptr;
     std::string m_strFolder;
+    std::vector<std::pair<std::string, std::string>> m_vkOwnClasses;
     std::uint32_t m_uiChecksum = 0;
     IFxActorCreator* m_pCreator = nullptr;
     std::size_t m_uiIncantations = 0;
@@ -145,6 +152,8 @@ private:
 };
 
 const char* GetFxFolder();
+// The game's log, where launches, FX actors and state FX are written; null without game.
+Sdk::CLog* GetFxLog();
 // Names that build FX paths: letters, digits and "_" only.
 bool IsPlainFxName(const std::string& strName);
 // A model file name inside one folder: letters, digits, "_", "-" and ".",

@@ -4,6 +4,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
+#include "Thalk/Game/Actors/Character/TrapActor.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
@@ -43,10 +44,11 @@ bool IsReservoirFileName(const std::string& strName)
     return !strName.empty() && strName[0] != '.' && strName.find_first_of("/\\:") == std::string::npos;
 }
 
-// The FX manager's launches, and no trap nor crate to make.
+// The FX manager's launches and the match's traps; no crate to make.
 class CManagerNeighbours : public CMatchFxActors::IFxNeighbours
 {
 public:
+    explicit CManagerNeighbours(CActorMatch& kMatch) : m_kMatch(kMatch) {}
     bool LaunchOnCharacter(CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
                            CCharacter* pTarget) override
     {
@@ -58,19 +60,35 @@ public:
     {
         return FXManager::GetInstance().LaunchOnAreaByName(pLauncher, strFx, kPosition, kTarget, nullptr);
     }
-    CCharacter* CreateTrap(const std::string& strFile, const NiPoint3&, CCharacter*, const FX*) override
+    // The mine keeps its own count of the owner's traps: the match only lays this one.
+    CCharacter* CreateTrap(const std::string& /*strFile*/, const NiPoint3& kPosition, CCharacter* pOwner,
+                           const FX* pFx) override
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "No trap maker for the mine '%s'", strFile.c_str());
-        return nullptr;
+        return pFx ? m_kMatch.CreateTrap(kPosition, pOwner, *pFx) : nullptr;
     }
-    CCharacter* GetTrapOwner(const CCharacter&) const override { return nullptr; }
-    std::string GetTrapCompetence(const CCharacter&) const override { return std::string(); }
-    std::int32_t GetTrapMaxNumber(const CCharacter&) const override { return 0; }
+    CCharacter* GetTrapOwner(const CCharacter& kTrap) const override
+    {
+        const auto* pTrap = Sdk::DynamicCast<const CTrapActor>(&kTrap);
+        return pTrap ? pTrap->GetOwner() : nullptr;
+    }
+    std::string GetTrapCompetence(const CCharacter& kTrap) const override
+    {
+        const auto* pTrap = Sdk::DynamicCast<const CTrapActor>(&kTrap);
+        return pTrap ? pTrap->GetFxName() : std::string();
+    }
+    std::int32_t GetTrapMaxNumber(const CCharacter& kTrap) const override
+    {
+        const auto* pTrap = Sdk::DynamicCast<const CTrapActor>(&kTrap);
+        return pTrap ? pTrap->GetMaxNumber() : 0;
+    }
     CCharacter* CreateCase(const std::string& strName, const NiPoint3&, const std::string&, const std::string&) override
     {
         Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "No case maker for the summon '%s'", strName.c_str());
         return nullptr;
     }
+
+private:
+    CActorMatch& m_kMatch;
 };
 
 template <class T> bool RegisterClass(CMatchFxActors::CRegistry& kRegistry, const std::string& strKey)
@@ -110,7 +128,7 @@ bool RegisterFxActorClass(CMatchFxActors::CRegistry& kRegistry, const std::strin
 
 CMatchFxActors::CMatchFxActors(CActorMatch& kMatch)
     : m_kMatch(kMatch), m_pRegistry(std::make_unique<CRegistry>()),
-      m_pDefaultNeighbours(std::make_unique<CManagerNeighbours>()), m_pNeighbours(m_pDefaultNeighbours.get())
+      m_pDefaultNeighbours(std::make_unique<CManagerNeighbours>(kMatch)), m_pNeighbours(m_pDefaultNeighbours.get())
 {
 }
 
@@ -168,6 +186,9 @@ void CMatchFxActors::AddToFxList(FXActor* pActor, NiNode* pParent)
     }
     pActor->SetShown(true);
     m_lpFx.push_back(pActor);
+    const FX* pFx = pActor->GetFx();
+    Sdk::CLog::Printf(GetFxLog(), "FX actor %s of %s shows %s", pActor->GetClassDesc()->GetName().c_str(),
+                      pFx ? pFx->GetName().c_str() : "the reservoir", pActor->GetModelFile().c_str());
     pActor->PlaySound();
 }
 
@@ -350,6 +371,7 @@ void CMatchFxActors::PlaySubFx(FXActor& kActor, const std::set<std::string>& set
         const auto itEntity = pFx->GetSubFxInfos().find(strName);
         if (itEntity == pFx->GetSubFxInfos().end())
             continue;
+        Sdk::CLog::Printf(GetFxLog(), "FX %s follows with %s", pFx->GetName().c_str(), strName.c_str());
         const CFxLaunchInfo* pEntity = &itEntity->second;
         if (pEntity->m_bMain)
         {
@@ -392,6 +414,9 @@ void CMatchFxActors::ReleaseActor(CSceneActor* pActor)
 
 void CMatchFxActors::Retire(FXActor* pActor)
 {
+    const FX* pFx = pActor->GetFx();
+    Sdk::CLog::Printf(GetFxLog(), "FX actor %s of %s ends", pActor->GetClassDesc()->GetName().c_str(),
+                      pFx ? pFx->GetName().c_str() : "the reservoir");
     FinishFx(pActor, true);
     pActor->OnEnd();
     ReleaseActor(pActor);
@@ -449,7 +474,10 @@ void CMatchFxActors::CreateAfterEffect(std::shared_ptr<Gfx::CObject> spObject, s
     Sdk::CGame* pGame = Sdk::GetGame();
     CSceneActor* pActor = pGame ? pGame->CreateActor<CSceneActor>(&kInit, &m_kMatch) : nullptr;
     if (pActor)
+    {
         m_vkAfterEffects.push_back({pActor, iLifetimeMs});
+        Sdk::CLog::Printf(GetFxLog(), "FX after-effect for %d ms", static_cast<int>(iLifetimeMs));
+    }
 }
 
 void CMatchFxActors::StepObjects(std::int32_t iDtMs)
