@@ -2,6 +2,7 @@
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/Math/Random.h"
@@ -468,10 +469,24 @@ void RandomEventsManager::Step(std::int32_t iDtMs)
         }
     }
     else if (m_fCountdown >= 0.0f)
-        m_fCountdown -= static_cast<float>(iDtMs);
+        StepCountdown(iDtMs);
     else
         StepGame(iDtMs);
     StepAlertFade(iDtMs);
+}
+
+// The countdown's turn-log lines: every 10 s of it, and the game's start.
+void RandomEventsManager::StepCountdown(std::int32_t iDtMs)
+{
+    const float fBefore = m_fCountdown;
+    m_fCountdown -= static_cast<float>(iDtMs);
+    const char* szName = EVENT_NAMES[static_cast<std::size_t>(m_eCurrent)];
+    if (m_fCountdown < 0.0f)
+        AppendTurnLog(Sdk::Format("RandomEventsManager::Step starts %s for %3.6f s at %3.6f", szName,
+                                  static_cast<double>(m_fDuration), static_cast<double>(m_fFreeTime)));
+    else if (std::floor(fBefore / COUNTDOWN_LOG_MS) != std::floor(m_fCountdown / COUNTDOWN_LOG_MS))
+        AppendTurnLog(Sdk::Format("RandomEventsManager::Step %s in %d s", szName,
+                                  static_cast<int>(std::ceil(m_fCountdown * 0.001f))));
 }
 
 void RandomEventsManager::StepAlertFade(std::int32_t iDtMs)
@@ -511,6 +526,8 @@ void RandomEventsManager::ShowAlert(const std::string& strLabel, RandomEventType
     m_kAlert.m_strIcon = Sdk::ToLowerCopy(std::string("gameicons_") + EVENT_NAMES[uiName]);
     m_kAlert.m_bVisible = true;
     m_kAlert.m_fAlpha = 1.0f;
+    if (CActorMatch* pMatch = GetActorMatch())
+        Sdk::CLog::Printf(pMatch->GetLog(), "Random event alert %s (%s)", strLabel.c_str(), m_kAlert.m_strIcon.c_str());
 }
 
 void RandomEventsManager::EndTreasureGame()

@@ -111,6 +111,7 @@ public:
     static constexpr std::size_t MAX_SCHEDULED_EVENTS = 100;
     static constexpr float ANNOUNCE_COUNTDOWN_MS = 30000.0f;
     static constexpr std::uint32_t ALERT_FADE_MS = 6000;
+    static constexpr float COUNTDOWN_LOG_MS = 10000.0f;
     static constexpr const char* FILE_PATH = "Data/RandomEvents/RandomEvents.xml";
 
     static RandomEventsManager& GetInstance();
@@ -174,6 +175,7 @@ public:
 private:
     RandomEventsManager();
 
+    void StepCountdown(std::int32_t iDtMs);
     void StepAlertFade(std::int32_t iDtMs);
     // The games' alerts start their fade again.
     void Alert(const std::string& strLabel);

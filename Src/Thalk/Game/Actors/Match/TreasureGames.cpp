@@ -2,6 +2,7 @@
 // once the announcement countdown is over, and its end actions.
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/Math/Random.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
 #include "Thalk/Game/Actors/Character/Cases/BombActor.h"
@@ -193,8 +194,14 @@ float RandomEventsManager::GetSpeedBonus(const char* szMissingText) const
 void RandomEventsManager::SetHeroesSpeed(float fSpeed)
 {
     // The base VD setter clamps to the match's character limits.
+    CActorMatch* pMatch = GetActorMatch();
     for (CCharacter* pHero : GetHeroes())
+    {
         pHero->SetBaseValue(ATTRIBUTE_VD, fSpeed);
+        if (pMatch)
+            Sdk::CLog::Printf(pMatch->GetLog(), "Random event speed of %s (%d): %3.3f", pHero->GetName().c_str(),
+                              pHero->GetCharacterId(), static_cast<double>(pHero->GetBaseValue(ATTRIBUTE_VD)));
+    }
 }
 
 void RandomEventsManager::StepSpeedy(std::int32_t iDtMs)
