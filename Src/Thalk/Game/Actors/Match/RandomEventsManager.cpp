@@ -551,6 +551,9 @@ void RandomEventsManager::EndTreasureGame()
     case RANDOM_EVENT_SPEEDY:
         EndSpeedy();
         break;
+    case RANDOM_EVENT_ON_BOARD_CAMERA:
+        SetCameraOnBoard(false);
+        break;
     default:
         break;
     }

@@ -190,6 +190,8 @@ private:
     void End123Soleil();
     void EndDark();
     void EndSpeedy();
+    void SetHeroesCaught(bool bCaught);
+    void SetCameraOnBoard(bool bOnBoard);
     void SetHeroesSpeed(float fSpeed);
     float GetSpeedBonus(const char* szMissingText) const;
     std::vector<CCharacter*> GetHeroes() const;

@@ -5,6 +5,8 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Math/Random.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Camera/CameraInputs.h"
 #include "Thalk/Game/Actors/Character/Cases/BombActor.h"
 #include "Thalk/Game/Actors/Character/CharacterAttributes.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
@@ -126,6 +128,7 @@ void RandomEventsManager::OpenGame()
         break;
     case RANDOM_EVENT_ON_BOARD_CAMERA:
         Alert("TreasureGameOnBoardAnnonce");
+        SetCameraOnBoard(true);
         break;
     case RANDOM_EVENT_SILENCE:
         Alert("TreasureGameSilenceAnnonce");
@@ -159,7 +162,10 @@ void RandomEventsManager::Step123Soleil(std::int32_t iDtMs)
         {
             Alert(PHASE_TEXTS[m_iRedLightPhase - 1]);
             if (m_iRedLightPhase == 4)
+            {
+                SetHeroesCaught(true);
                 AddStateFxToHeroes(GetHeroes(), "123Soleil", m_fDuration);
+            }
             ++m_iRedLightPhase;
             m_fGameTimer = 0.0f;
         }
@@ -170,7 +176,24 @@ void RandomEventsManager::Step123Soleil(std::int32_t iDtMs)
 
 void RandomEventsManager::End123Soleil()
 {
+    SetHeroesCaught(false);
     m_iRedLightPhase = 0;
+}
+
+void RandomEventsManager::SetHeroesCaught(bool bCaught)
+{
+    for (CCharacter* pCharacter : GetHeroes())
+    {
+        if (auto* pHero = Sdk::DynamicCast<CHero>(pCharacter))
+            pHero->SetCaught(bCaught);
+    }
+}
+
+// The camera is the local view's: no peer's simulation reads it.
+void RandomEventsManager::SetCameraOnBoard(bool bOnBoard)
+{
+    if (CStateCameraInputs* pInputs = GetCurrentCameraInputs())
+        pInputs->SetOnBoard(bOnBoard);
 }
 
 void RandomEventsManager::EndDark()
@@ -293,7 +316,11 @@ void RandomEventsManager::StepReroll()
     for (CCharacter* pCharacter : GetHeroes())
     {
         if (auto* pHero = Sdk::DynamicCast<CHero>(pCharacter))
+        {
+            // The spells it had stay known to its caster.
+            pHero->CollectSlotFx();
             pHero->ResetLevelAndSlots(pHero->GetLevel(), pHero->GetLevel());
+        }
     }
     EndTreasureGame();
 }
