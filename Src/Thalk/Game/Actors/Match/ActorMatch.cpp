@@ -915,7 +915,8 @@ void CActorMatch::RemoveThrowable(CCharacter* pObject)
     const NiPoint3 kAt = pObject->GetPosition();
     PlayStockFX(STOCK_FX_REMOVAL_MS, STOCK_FX_BREAK_CASE, kAt, nullptr);
     pObject->ScheduleRemoval(THROWABLE_REMOVAL_MS);
-    if (auto* pCase = Sdk::DynamicCast<CaseActor>(pObject); pCase && !m_kRules.m_bCaseRespawn)
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    if (auto* pCase = Sdk::DynamicCast<CaseActor>(pObject); pCase && pHost && !pHost->GetMatchRules().m_bCaseRespawn)
     {
         if (MecaSpawnZone* pZone = pCase->GetSpawnZone())
             pZone->OnCaseRemoved(pCase->GetCaseName());
