@@ -10,6 +10,8 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiEventAlert.h"
 
 #include <algorithm>
 #include <array>
@@ -381,9 +383,16 @@ RandomEventsManager& RandomEventsManager::GetInstance()
     return s_kInstance;
 }
 
-RandomEventsManager::RandomEventsManager()
+RandomEventsManager::RandomEventsManager() : m_pAlertWindow(std::make_unique<CGuiEventAlert>())
 {
     Reset();
+}
+
+RandomEventsManager::~RandomEventsManager() = default;
+
+void RandomEventsManager::DestroyAlertWindows()
+{
+    m_pAlertWindow->Destroy();
 }
 
 bool RandomEventsManager::Reset()
@@ -402,6 +411,7 @@ bool RandomEventsManager::Reset()
     m_uiAlertFadeTimer = 0;
     m_bAnnounced = false;
     m_kAlert.m_bVisible = false;
+    m_pAlertWindow->Hide();
     return Load();
 }
 
@@ -513,9 +523,13 @@ void RandomEventsManager::StepAlertFade(std::int32_t iDtMs)
             m_kAlert.m_bVisible = false;
             m_kAlert.m_fAlpha = 1.0f;
             m_iAlertFadeState = 0;
+            m_pAlertWindow->Hide();
         }
         else
+        {
             m_kAlert.m_fAlpha = 1.0f - static_cast<float>(m_uiAlertFadeTimer) / static_cast<float>(ALERT_FADE_MS);
+            m_pAlertWindow->SetAlpha(m_kAlert.m_fAlpha);
+        }
     }
 }
 
@@ -526,6 +540,7 @@ void RandomEventsManager::ShowAlert(const std::string& strLabel, RandomEventType
     m_kAlert.m_strIcon = Sdk::ToLowerCopy(std::string("gameicons_") + EVENT_NAMES[uiName]);
     m_kAlert.m_bVisible = true;
     m_kAlert.m_fAlpha = 1.0f;
+    m_pAlertWindow->Show(GuiData::ToStdString(GuiData::GetLocalizedText(strLabel)), m_kAlert.m_strIcon);
     if (CActorMatch* pMatch = GetActorMatch())
         Sdk::CLog::Printf(pMatch->GetLog(), "Random event alert %s (%s)", strLabel.c_str(), m_kAlert.m_strIcon.c_str());
 }

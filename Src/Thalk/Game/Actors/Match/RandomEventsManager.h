@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace Thalk
 class CCharacter;
 class CHero;
 class CActorMatch;
+class CGuiEventAlert;
 
 // The nine treasure mini-games, by their names in the random-events file.
 enum RandomEventType : std::int32_t
@@ -161,6 +163,9 @@ public:
     CCharacter* GetBomb() const { return m_kBomb.Get(); }
 
     void ShowAlert(const std::string& strLabel, RandomEventType eType);
+    // The alert's windows in the match layout, made at the first alert.
+    CGuiEventAlert* GetAlertWindow() const { return m_pAlertWindow.get(); }
+    void DestroyAlertWindows();
     const CRandomEventAlert& GetAlert() const { return m_kAlert; }
     std::int32_t GetAlertFadeState() const { return m_iAlertFadeState; }
 
@@ -174,6 +179,7 @@ public:
 
 private:
     RandomEventsManager();
+    ~RandomEventsManager();
 
     void StepCountdown(std::int32_t iDtMs);
     void StepAlertFade(std::int32_t iDtMs);
@@ -212,6 +218,7 @@ private:
     std::uint32_t m_uiAlertFadeTimer = 0;
     CharacterPtr<CCharacter> m_kBomb;
     CRandomEventAlert m_kAlert;
+    std::unique_ptr<CGuiEventAlert> m_pAlertWindow;
     std::int32_t m_iCrc = 0;
 };
 } // namespace Thalk
