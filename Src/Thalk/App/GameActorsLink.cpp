@@ -249,6 +249,7 @@ CMatchRules CGameActorsLink::GetMatchRules() const
     kRules.m_fMaxStockableLove = pParameters->GetMaxStockableLove();
     kRules.m_fLoveCoeffGain = pParameters->GetLoveCoeffGain();
     kRules.m_bRandomEventEnable = kSettings.m_bRandomEventEnable;
+    kRules.m_bCaseRespawn = kSettings.m_bCaseRespawn;
     return kRules;
 }
 

@@ -7,6 +7,8 @@
 #include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
+#include <algorithm>
+
 namespace Thalk
 {
 SpawnInfo::SpawnInfo(std::string strName, int32_t iNumber, bool bBreakableCase)
@@ -134,6 +136,14 @@ void MecaSpawnZone::Spawn()
                              std::to_string(kManager.GetActionListHandle(kInfo.m_spFirstTakeActions.get())),
                              std::to_string(kManager.GetActionListHandle(kInfo.m_spThrowActions.get()))});
     }
+}
+
+void MecaSpawnZone::OnCaseRemoved(const std::string& strCaseName)
+{
+    const auto it = std::find_if(m_vCases.begin(), m_vCases.end(),
+                                 [&](const SpawnInfo& kInfo) { return kInfo.m_strName == strCaseName; });
+    if (it != m_vCases.end())
+        it->m_bBreakableCase = false;
 }
 
 void MecaSpawnZone::Step(int32_t iStepMs)

@@ -56,6 +56,9 @@ public:
 
     const std::vector<SpawnInfo>& GetElements() const { return m_vElements; }
     const std::vector<SpawnInfo>& GetCases() const { return m_vCases; }
+    // A crate of the zone left the match while crates do not respawn: the
+    // first case element of that name loses its breakable flag.
+    void OnCaseRemoved(const std::string& strCaseName);
     int32_t GetTimer() const { return m_iTimer; }
     int32_t GetMaxSpawn() const { return m_iMaxSpawn; }
     int32_t GetSpawnCount() const { return m_iSpawnCount; }

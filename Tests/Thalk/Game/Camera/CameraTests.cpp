@@ -10,6 +10,7 @@
 #include "Support/TempDir.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Camera/CameraInputs.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -526,5 +527,25 @@ TEST_F(CameraTest, OnBoardModeTakesTheFirstPersonViewAndGivesTheNormalOneBack)
     EXPECT_TRUE(pInputs->IsRecentring());
     Frames(1);
     EXPECT_FALSE(pInputs->IsRecentring()) << "one update snaps";
+}
+// The end of the on-board camera game gives the camera its normal view back;
+// the end of another game leaves the mode alone.
+TEST_F(CameraTest, TheEndOfTheOnBoardGameGivesTheNormalViewBack)
+{
+    ASSERT_NE(FreeCamera(), nullptr);
+    CStateCameraInputs* pInputs = Inputs();
+    ASSERT_NE(pInputs, nullptr);
+    Thalk::RandomEventsManager& kEvents = Thalk::RandomEventsManager::GetInstance();
+    for (const Thalk::RandomEventType eType : {Thalk::RANDOM_EVENT_UPSIDE_DOWN, Thalk::RANDOM_EVENT_ON_BOARD_CAMERA})
+    {
+        pInputs->SetOnBoard(true);
+        kEvents.SetCurrentEvent(eType, -1.0f);
+        kEvents.EndTreasureGame();
+        EXPECT_EQ(pInputs->GetMode(), eType == Thalk::RANDOM_EVENT_ON_BOARD_CAMERA ? CStateCameraInputs::MODE_NORMAL
+                                                                                   : CStateCameraInputs::MODE_ON_BOARD)
+            << eType;
+    }
+    EXPECT_FLOAT_EQ(pInputs->GetDistance(), 20.0f);
+    kEvents.Reset();
 }
 } // namespace

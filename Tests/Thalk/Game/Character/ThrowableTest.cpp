@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 
@@ -141,6 +143,18 @@ protected:
                 kObject.Throw(kTo.x, kTo.y, kFrom.x, kFrom.y);
             });
     }
+    // The hero takes the object and throws it at the target, in one step.
+    void TakeAndThrowAt(ThrowableActor& kObject, CCharacter* pTarget, bool bBombTarget)
+    {
+        InStep(
+            [&]
+            {
+                ASSERT_TRUE(kObject.TakeBy(m_pHero));
+                pTarget->SetBombFlag(bBombTarget);
+                const NiPoint3 kFrom = m_pHero->GetPosition();
+                kObject.ThrowAt(pTarget, kFrom.x, kFrom.y);
+            });
+    }
     // Steps the match until the flight's duration has passed.
     void StepUntilLanded(ThrowableActor& kObject)
     {
@@ -264,14 +278,7 @@ TEST_F(Throwables, ABombFollowsItsTargetAndLandsInItsHands)
     BombActor* pBomb = nullptr;
     InStep([&] { pBomb = m_pMatch->CreateBomb("Bomb", Cell(4, 5)); });
     ASSERT_NE(pBomb, nullptr);
-    InStep(
-        [&]
-        {
-            ASSERT_TRUE(pBomb->TakeBy(m_pHero));
-            pTarget->SetBombFlag(true);
-            const NiPoint3 kFrom = m_pHero->GetPosition();
-            pBomb->ThrowAt(pTarget, kFrom.x, kFrom.y);
-        });
+    TakeAndThrowAt(*pBomb, pTarget, true);
     // The target walks away during the flight; the bomb lands where it is.
     pTarget->PlaceAt(Cell(12, 8).x, Cell(12, 8).y);
     StepUntilLanded(*pBomb);
@@ -280,6 +287,31 @@ TEST_F(Throwables, ABombFollowsItsTargetAndLandsInItsHands)
     EXPECT_TRUE(pTarget->HasBombFlag());
     EXPECT_NEAR(pBomb->GetFlightLanding().x, Cell(12, 8).x, 1e-5f);
     EXPECT_EQ(pBomb->GetThrowTarget(), nullptr);
+}
+
+// The match tells its objects of a death: a bomb thrown at a hero who dies
+// during the flight leaves the match, with a crate-break effect where it
+// flew, beside the death puff; an object thrown elsewhere stays.
+TEST_F(Throwables, AnObjectThrownAtAHeroWhoDiesInFlightLeavesTheMatch)
+{
+    CHero* pTarget = AddThiefHero(m_spScene, Cell(10, 4), 1, 2);
+    CaseActor* pBarrel = MakeCase("Barrel", Cell(4, 8), "0");
+    ASSERT_TRUE(m_pHero && pTarget && pBarrel);
+    BombActor* pBomb = nullptr;
+    InStep([&] { pBomb = m_pMatch->CreateBomb("Bomb", Cell(4, 5)); });
+    ASSERT_NE(pBomb, nullptr);
+    TakeAndThrowAt(*pBomb, pTarget, false);
+    TakeAndThrow(*pBarrel, Cell(8, 8));
+    Step();
+    ASSERT_TRUE(pBomb->IsFlying() && pBarrel->IsFlying());
+    const std::int32_t iEffects = m_pMatch->GetStockFXCreated();
+    InStep([&] { pTarget->Die(nullptr); });
+    EXPECT_EQ(pBomb->GetThrowTarget(), nullptr);
+    EXPECT_TRUE(pBomb->IsRemovalScheduled()) << "the bomb leaves";
+    EXPECT_FALSE(pBarrel->IsRemovalScheduled()) << "the barrel flies on";
+    EXPECT_EQ(m_pMatch->GetStockFXCreated() - iEffects, 2) << "the crate break and the death puff";
+    Step();
+    EXPECT_EQ(std::count(m_pMatch->GetThrowables().begin(), m_pMatch->GetThrowables().end(), pBomb), 0);
 }
 
 TEST_F(Throwables, AFlyingObjectIsInTheTurnChecksum)

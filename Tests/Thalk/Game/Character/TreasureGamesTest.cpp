@@ -1,7 +1,9 @@
 #include "OpenFloorFixture.h"
 #include "Thalk/Game/Actors/Character/CharacterAttributes.h"
+#include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/ThrowableActor.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,59 @@ TEST_F(TreasureGames, RedLightShowsItsFiveTextsASecondApartThenRunsItsDuration)
     Run(0.5f);
     EXPECT_EQ(m_kEvents.GetCurrentType(), RANDOM_EVENT_UNKNOWN);
     EXPECT_EQ(m_kEvents.GetRedLightPhase(), 0);
+}
+
+// From the fifth text every hero is caught: each second a caught hero moves
+// or acts costs it half its life and mana, and its first such second counts
+// one catch; the end of the game frees them.
+TEST_F(TreasureGames, RedLightCatchesTheHeroesUntilItEnds)
+{
+    ScheduleOne(RANDOM_EVENT_123SOLEIL, 3.0f);
+    Run(30.1f + 30.1f + 0.05f + 3 * 1.05f);
+    ASSERT_EQ(m_kEvents.GetRedLightPhase(), 4);
+    EXPECT_FALSE(m_pFirst->IsCaught() || m_pSecond->IsCaught()) << "not before the last text";
+    Run(1.05f);
+    ASSERT_EQ(m_kEvents.GetRedLightPhase(), 5);
+    EXPECT_TRUE(m_pFirst->IsCaught() && m_pSecond->IsCaught());
+    const float fLife = m_pFirst->GetLife();
+    float fTimer = 0.0f;
+    const auto Moving = [&](float fMs) { InStep([&] { StepPenaltyTimer(*m_pFirst, fTimer, fMs); }); };
+    Moving(950.0f);
+    EXPECT_EQ(m_pFirst->GetLife(), fLife) << "less than a second";
+    Moving(50.0f);
+    EXPECT_FLOAT_EQ(m_pFirst->GetLife(), 0.5f * fLife);
+    Moving(1000.0f);
+    EXPECT_FLOAT_EQ(m_pFirst->GetLife(), 0.25f * fLife);
+    EXPECT_EQ(m_pFirst->GetRedLightCatches(), 1) << "one catch, however many seconds";
+    EXPECT_EQ(m_pSecond->GetRedLightCatches(), 0);
+    Run(3.5f);
+    ASSERT_EQ(m_kEvents.GetCurrentType(), RANDOM_EVENT_UNKNOWN);
+    EXPECT_FALSE(m_pFirst->IsCaught() || m_pSecond->IsCaught());
+    Moving(1000.0f);
+    EXPECT_FLOAT_EQ(m_pFirst->GetLife(), 0.25f * fLife) << "free again";
+}
+
+// The reroll empties every hero's spell slots in one step; the spells they
+// held stay in their casters' sets.
+TEST_F(TreasureGames, TheRerollKeepsTheSlottedSpellsInTheCaster)
+{
+    ASSERT_TRUE(FXManager::GetInstance().Load(nullptr, PROJECT + "/" + GetFxFolder()));
+    const FX* pFireball = FXManager::GetInstance().GetFx("Fireball");
+    const FX* pShield = FXManager::GetInstance().GetFx("ManaShield");
+    ASSERT_TRUE(pFireball && pShield);
+    m_pFirst->SetSlot(0, pFireball);
+    m_pFirst->SetSlot(3, pShield);
+    ScheduleOne(RANDOM_EVENT_REROLL, 0.0f);
+    Run(30.1f + 29.9f);
+    ASSERT_EQ(m_kEvents.GetCurrentType(), RANDOM_EVENT_REROLL);
+    EXPECT_EQ(m_pFirst->GetSlot(0), pFireball) << "announced only";
+    Run(0.3f);
+    EXPECT_EQ(m_kEvents.GetCurrentType(), RANDOM_EVENT_UNKNOWN);
+    EXPECT_EQ(m_pFirst->GetSlot(0), nullptr);
+    EXPECT_EQ(m_pFirst->GetSlot(3), nullptr);
+    EXPECT_EQ(m_pFirst->GetFxSet(), (std::vector<const FX*>{pFireball, pShield}));
+    EXPECT_TRUE(m_pSecond->GetFxSet().empty());
+    FXManager::Destroy();
 }
 
 TEST_F(TreasureGames, ADisabledManagerNeitherStepsNorDraws)

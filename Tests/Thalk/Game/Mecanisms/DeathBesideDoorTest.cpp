@@ -1,6 +1,7 @@
 #include "MecaPlanFixture.h"
 
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/TrapActor.h"
 #include "Thalk/Game/Mecanisms/MecaArea.h"
 #include "Thalk/Game/Mecanisms/MecaDoor.h"
 
@@ -56,5 +57,34 @@ TEST_F(DeathBesideDoor, AHerosDeathFreesItsCellUnlessAClosedDoorHoldsIt)
     ASSERT_EQ(PlanValue(5, 4), CPathFind::CELL_TAKEN);
     InStep([&] { pOther->Die(nullptr); });
     EXPECT_EQ(PlanValue(5, 4), CPathFind::CELL_FREE);
+}
+// A dead trap leaves the match with a crate-break effect and the death puff
+// where it stood; the cell it held is freed, but not inside the passage of a
+// closed door (state 7).
+TEST_F(DeathBesideDoor, ADeadTrapFreesItsCellUnlessAClosedDoorHoldsIt)
+{
+    const struct
+    {
+        int32_t m_iDoor;
+        int32_t m_iCell;
+    } akCases[] = {{MECA_DOOR_CLOSE, CPathFind::CELL_CLOSED_MECHANISM}, {MECA_DOOR_OPEN, CPathFind::CELL_FREE}};
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "door state " << kCase.m_iDoor);
+        SetDoor(kCase.m_iDoor);
+        const NiPoint2 kAt = PathFindTest::PlanCentre(5, 4);
+        auto* pTrap = MakeThief<CTrapActor>(NiPoint3(kAt.x, kAt.y, 0.0f), KIND_TRAP, 1);
+        ASSERT_NE(pTrap, nullptr);
+        InStep([&] { m_pMatch->AddTrap(pTrap, m_spScene, true); });
+        if (kCase.m_iDoor == MECA_DOOR_OPEN)
+            Grid()->SetCellAtPosition(kAt.x, kAt.y, CPathFind::CELL_TAKEN, 1.0f);
+        const int32_t iBefore = PlanValue(5, 4);
+        const int32_t iEffects = m_pMatch->GetStockFXCreated();
+        InStep([&] { pTrap->Die(nullptr); });
+        EXPECT_NE(iBefore, CPathFind::CELL_FREE);
+        EXPECT_EQ(PlanValue(5, 4), kCase.m_iCell);
+        EXPECT_TRUE(pTrap->IsRemovalScheduled());
+        EXPECT_EQ(m_pMatch->GetStockFXCreated() - iEffects, 2) << "the crate break and the death puff";
+    }
 }
 } // namespace

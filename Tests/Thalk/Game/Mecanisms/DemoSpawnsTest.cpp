@@ -301,6 +301,30 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
 
 // Monsters that leave the match without being released ("KILLMONSTERS"
 // keeps them hidden for reuse) hold no group back.
+// While crates do not respawn, a removed crate clears the breakable flag of
+// its zone's element; while they respawn the element keeps it.
+TEST_F(DemoSpawns, ARemovedCrateClearsItsElementsFlagOnlyWhileCratesDoNotRespawn)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    auto* pZone = dynamic_cast<MecaSpawnZone*>(kManager.FindMecanism("Crate_1"));
+    ASSERT_TRUE(pZone && !pZone->GetCases().empty());
+    const std::string strIndex = std::to_string(kManager.GetMecaIndex(pZone));
+    for (const bool bRespawn : {true, false})
+    {
+        SCOPED_TRACE(bRespawn ? "crates respawn" : "crates do not respawn");
+        m_host.m_kMatchRules.m_bCaseRespawn = bRespawn;
+        CaseActor* pCrate = nullptr;
+        InStep([&]
+               { pCrate = m_pMatch->CreateCase("Crate", pZone->GetNode()->GetWorldTranslate(), "1", strIndex, 0, 0); });
+        ASSERT_NE(pCrate, nullptr);
+        ASSERT_EQ(pCrate->GetSpawnZone(), pZone);
+        ASSERT_TRUE(pZone->GetCases().front().m_bBreakableCase);
+        InStep([&] { m_pMatch->RemoveThrowable(pCrate); });
+        EXPECT_EQ(pZone->GetCases().front().m_bBreakableCase, bRespawn);
+    }
+}
+
 TEST_F(DemoSpawns, TheCrateZonesLayABreakableCrateAndAPlainBarrelAtLoad)
 {
     ASSERT_NE(m_pMatch, nullptr);

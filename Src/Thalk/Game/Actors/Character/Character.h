@@ -131,7 +131,7 @@ public:
     virtual bool IsPenalized() const { return false; }
     // The penalty's one-second tick: half the life and mana go; a character
     // left without life dies without killer.
-    void StepRedLightPenalty();
+    virtual void StepRedLightPenalty();
     // Throws (or puts down) the carried object; false when nothing is carried.
     virtual bool ThrowOrLeaveObject(bool /*bThrow*/) { return false; }
     // An FX left the launcher with its effect: its mana, life cost and the

@@ -674,4 +674,20 @@ std::int32_t CHero::GetTargetSide(const CCharacter& kTarget) const
         return 2;
     return fP > 0.0f ? 0 : 1;
 }
+void CHero::SetCaught(bool bCaught)
+{
+    m_bCaught = bCaught;
+    if (bCaught)
+        m_bCaughtCounted = true;
+}
+
+void CHero::StepRedLightPenalty()
+{
+    if (m_bCaughtCounted)
+    {
+        ++m_iRedLightCatches;
+        m_bCaughtCounted = false;
+    }
+    CCharacter::StepRedLightPenalty();
+}
 } // namespace Thalk

@@ -212,6 +212,14 @@ public:
     void AddExperience(float fPoints);
     void SetLevel(std::int32_t iLevel, bool bAnnounce);
     void ResetLevelAndSlots(std::int32_t iLevel, std::int32_t iPoints);
+    // Caught by the red-light treasure game: the penalty tick runs each
+    // second the hero moves or acts, and the first tick after the catch
+    // counts one catch.
+    void SetCaught(bool bCaught);
+    bool IsCaught() const { return m_bCaught; }
+    bool IsPenalized() const override { return m_bCaught; }
+    void StepRedLightPenalty() override;
+    std::int32_t GetRedLightCatches() const { return m_iRedLightCatches; }
     std::int32_t GetLevel() const { return m_iLevel; }
     std::int32_t GetLevelPoints() const { return m_iLevelPoints; }
     float GetExperience() const { return m_fExperience; }
@@ -316,6 +324,9 @@ private:
     bool m_bRespawnPending = false;
     std::map<std::int32_t, CCooldown> m_kCooldowns;
     std::array<float, STAT_COUNT> m_afStatistics{};
+    bool m_bCaught = false;
+    bool m_bCaughtCounted = false;
+    std::int32_t m_iRedLightCatches = 0;
     std::string m_strLogin;
     std::string m_strCharacterName;
     bool m_bMoveHeld = false;

@@ -46,6 +46,8 @@ struct CMatchRules
     float m_fLoveCoeffGain = 1.0f;
     // Off: the round draws no random events.
     bool m_bRandomEventEnable = true;
+    // Off: a removed crate clears its spawn element's flag.
+    bool m_bCaseRespawn = true;
 };
 
 // What the game's actors and states need of the running game beyond the

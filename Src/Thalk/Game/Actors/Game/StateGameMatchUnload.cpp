@@ -111,6 +111,7 @@ void CStateGameMatchUnload::OnScene(unsigned)
     CaseList::Destroy();
     RandomEventsManager::GetInstance().Reset();
     RandomEventsManager::GetInstance().SetEnabled(true);
+    RandomEventsManager::GetInstance().DestroyAlertWindows();
     ChangeSubState<CStateGameMatchUnloadPopActorsStates>();
 }
 

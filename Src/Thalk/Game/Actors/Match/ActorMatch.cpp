@@ -1,11 +1,12 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
-#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
-#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
-#include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
+#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
+#include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
+#include "Thalk/Game/Mecanisms/MecaSpawnZone.h"
 #include "Thalk/Game/Mecanisms/MecaWPManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 
 #include "Gfx/AppToolkit.h"
 #include "Gfx/ColorHelpers.h"
@@ -14,6 +15,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Math/Random.h"
+#include "Thalk/Game/Actors/Character/Cases/CaseActor.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
@@ -693,8 +695,9 @@ void CActorMatch::FeedReplayOrders(unsigned uiDt)
                         });
     if (!kReplays.IsFinished())
         return;
-    const bool bAllIdle = std::all_of(m_kHeroes.begin(), m_kHeroes.end(), [](const CCharacter* pHero)
-                                      { return pHero->GetIdleTimer() > CReplayManager::IDLE_END_SECONDS; });
+    const bool bAllIdle =
+        std::all_of(m_kHeroes.begin(), m_kHeroes.end(),
+                    [](const CCharacter* pHero) { return pHero->GetIdleTimer() > CReplayManager::IDLE_END_SECONDS; });
     if (bAllIdle)
         OnMatchEnd();
 }
@@ -842,8 +845,14 @@ void CActorMatch::RemoveAllDelayed(std::vector<CDelayedRemoval>& vkList, bool bD
     vkEntries.swap(vkList);
     for (const CDelayedRemoval& kEntry : vkEntries)
     {
+        auto* pCharacter = Sdk::DynamicCast<CCharacter>(kEntry.m_pActor);
+        if (!pCharacter)
+        {
+            RemoveStockFX(kEntry.m_pActor);
+            continue;
+        }
         bool bDetached = false;
-        RemoveCharacter(Sdk::DynamicCast<CCharacter>(kEntry.m_pActor), bDetach, &bDetached, true);
+        RemoveCharacter(pCharacter, bDetach, &bDetached, true);
     }
 }
 
@@ -895,8 +904,6 @@ void CActorMatch::RemoveThrowable(CCharacter* pObject)
 {
     if (!pObject)
         return;
-    // The crate-break effect, the selection effects, the spawn element's
-    // flag and the treasure game's end come with their own classes.
     if (auto* pThrowable = Sdk::DynamicCast<ThrowableActor>(pObject))
     {
         if (pThrowable->GetInstanceId() != -1)
@@ -905,7 +912,16 @@ void CActorMatch::RemoveThrowable(CCharacter* pObject)
         if (pBreaker)
             pBreaker->AddStatistic("cratedestroy", 1.0f);
     }
+    const NiPoint3 kAt = pObject->GetPosition();
+    PlayStockFX(STOCK_FX_REMOVAL_MS, STOCK_FX_BREAK_CASE, kAt, nullptr);
     pObject->ScheduleRemoval(THROWABLE_REMOVAL_MS);
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    if (auto* pCase = Sdk::DynamicCast<CaseActor>(pObject); pCase && pHost && !pHost->GetMatchRules().m_bCaseRespawn)
+    {
+        if (MecaSpawnZone* pZone = pCase->GetSpawnZone())
+            pZone->OnCaseRemoved(pCase->GetCaseName());
+    }
+    DetachEffectsFrom(pObject);
     if (pObject->IsBomb())
     {
         // The bomb game ends with its bomb.

@@ -34,6 +34,7 @@ namespace Thalk
 {
 class INetCommandReceiver;
 class CCharacter;
+class CActorDeathFX;
 class CActorSelection;
 class CActorClicFX;
 class CActorZoneFX;
@@ -482,6 +483,21 @@ public:
     // A crate, treasure or bomb that breaks: it leaves the match after 1000 ms
     // and every weak reference to it is cleared; a bomb is hidden at once.
     void RemoveThrowable(CCharacter* pObject);
+    // Stock effects (MatchStockFX.cpp): "Data/FX/Reservoir_FX/<name>.nif" of
+    // index 0 "Death_Pouf", 1 "BreakCaseFX", 2 "LevelUp"; 3 has no model.
+    static constexpr std::int32_t STOCK_FX_COUNT = 4;
+    static constexpr std::int32_t STOCK_FX_DEATH = 0;
+    static constexpr std::int32_t STOCK_FX_BREAK_CASE = 1;
+    static constexpr std::int32_t STOCK_FX_LEVEL_UP = 2;
+    static constexpr std::int32_t STOCK_FX_REMOVAL_MS = 2000;
+    // The path of a stock index; empty for 3 and, after an assertion, outside 0 to 3.
+    static std::string GetStockFXPath(std::int32_t iIndex);
+    // The effect on the character's model, or on the ground at (x, y, 0)
+    // without one; false (after an assertion) when it cannot be built.
+    bool CreateStockFX(std::int32_t iIndex, const NiPoint3& kPosition, CCharacter* pCharacter, CActorDeathFX** ppOut);
+    // CreateStockFX, then its removal after the delay.
+    bool PlayStockFX(std::int32_t iDelayMs, std::int32_t iIndex, const NiPoint3& kPosition, CCharacter* pCharacter);
+    std::int32_t GetStockFXCreated() const { return m_iStockFXCreated; }
     // An invisible character is drawn at 0.45 opacity, else plainly; nothing
     // for one without fade nodes or on its way out.
     void SetInvisibleFade(CCharacter* pCharacter, bool bInvisible);
@@ -601,6 +617,8 @@ private:
     void CreateZoneEffect();
     void ReleaseSelections();
     bool FreeCellOf(const CCharacter& kCharacter);
+    // A delayed removal that is no character: a stock effect leaves the scene.
+    void RemoveStockFX(CSceneActor* pEffect);
     void UpdateEffects(std::int32_t iDtMs);
     void ShowEffect(std::size_t uiEffect, CCharacter& kCharacter);
     void HideEffects(std::initializer_list<std::size_t> kEffects);
@@ -679,6 +697,7 @@ private:
     std::unique_ptr<CPathFind> m_pPathFind;
     std::int32_t m_iSpectatedIndex = 0;
     std::vector<CDelayedRemoval> m_vkDelayedRemovals;
+    std::int32_t m_iStockFXCreated = 0;
     std::vector<float> m_vfXpThresholds;
     std::int32_t m_iMaxLevel = 0;
     bool m_bRoundOver = false;

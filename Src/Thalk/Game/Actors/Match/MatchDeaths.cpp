@@ -35,6 +35,10 @@ void CActorMatch::OnCharacterDeath(CCharacter* pCharacter, std::int32_t iRemoval
         pCharacter->ScheduleRemoval(iRemovalDelayMs);
     for (CCharacter* pHero : m_kHeroes)
         pHero->SignalDeath(pCharacter);
+    // An object thrown at the dead character leaves the match (a bomb ends its game).
+    const CCharacterList kThrowables = m_kThrowables;
+    for (CCharacter* pObject : kThrowables)
+        pObject->SignalDeath(pCharacter);
     if (pCharacter->GetKind() == KIND_HERO)
     {
         for (CCharacter* pMonster : m_kMonsters)
@@ -52,6 +56,8 @@ void CActorMatch::OnCharacterDeath(CCharacter* pCharacter, std::int32_t iRemoval
         const NiPoint2& kCell = pCharacter->GetFootprintPosition();
         m_pPathFind->SetCellAtPosition(kCell.x, kCell.y, CPathFind::CELL_FREE, pCharacter->GetSize());
     }
+    if (!m_bRoundOver)
+        PlayStockFX(STOCK_FX_REMOVAL_MS, STOCK_FX_DEATH, pCharacter->GetPosition(), nullptr);
     DetachEffectsFrom(pCharacter);
     Sdk::CLog::Printf(GetLog(), "Death of %s (%d)%s", pCharacter->GetName().c_str(), pCharacter->GetCharacterId(),
                       pCharacter->IsRemovalScheduled() ? ", removed later" : "");

@@ -175,6 +175,7 @@ void CActorMatch::RemoveTrap(CCharacter* pTrap)
     const CMecanismManager* pMecanisms = GetMecanisms();
     if (m_pPathFind && !(pMecanisms && pMecanisms->IsInClosedDoorArea(kAt.x, kAt.y)))
         m_pPathFind->SetCellAtPosition(kAt.x, kAt.y, CPathFind::CELL_FREE, 1.0f);
+    PlayStockFX(STOCK_FX_REMOVAL_MS, STOCK_FX_BREAK_CASE, kAt, nullptr);
     pTrapActor->ScheduleRemoval(0);
     CharacterPtrBase::ReleaseCharacterRefs(pTrapActor);
 }

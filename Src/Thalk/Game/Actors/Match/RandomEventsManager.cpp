@@ -2,6 +2,7 @@
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/Math/Random.h"
@@ -9,6 +10,8 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiEventAlert.h"
 
 #include <algorithm>
 #include <array>
@@ -380,9 +383,16 @@ RandomEventsManager& RandomEventsManager::GetInstance()
     return s_kInstance;
 }
 
-RandomEventsManager::RandomEventsManager()
+RandomEventsManager::RandomEventsManager() : m_pAlertWindow(std::make_unique<CGuiEventAlert>())
 {
     Reset();
+}
+
+RandomEventsManager::~RandomEventsManager() = default;
+
+void RandomEventsManager::DestroyAlertWindows()
+{
+    m_pAlertWindow->Destroy();
 }
 
 bool RandomEventsManager::Reset()
@@ -401,6 +411,7 @@ bool RandomEventsManager::Reset()
     m_uiAlertFadeTimer = 0;
     m_bAnnounced = false;
     m_kAlert.m_bVisible = false;
+    m_pAlertWindow->Hide();
     return Load();
 }
 
@@ -468,10 +479,24 @@ void RandomEventsManager::Step(std::int32_t iDtMs)
         }
     }
     else if (m_fCountdown >= 0.0f)
-        m_fCountdown -= static_cast<float>(iDtMs);
+        StepCountdown(iDtMs);
     else
         StepGame(iDtMs);
     StepAlertFade(iDtMs);
+}
+
+// The countdown's turn-log lines: every 10 s of it, and the game's start.
+void RandomEventsManager::StepCountdown(std::int32_t iDtMs)
+{
+    const float fBefore = m_fCountdown;
+    m_fCountdown -= static_cast<float>(iDtMs);
+    const char* szName = EVENT_NAMES[static_cast<std::size_t>(m_eCurrent)];
+    if (m_fCountdown < 0.0f)
+        AppendTurnLog(Sdk::Format("RandomEventsManager::Step starts %s for %3.6f s at %3.6f", szName,
+                                  static_cast<double>(m_fDuration), static_cast<double>(m_fFreeTime)));
+    else if (std::floor(fBefore / COUNTDOWN_LOG_MS) != std::floor(m_fCountdown / COUNTDOWN_LOG_MS))
+        AppendTurnLog(Sdk::Format("RandomEventsManager::Step %s in %d s", szName,
+                                  static_cast<int>(std::ceil(m_fCountdown * 0.001f))));
 }
 
 void RandomEventsManager::StepAlertFade(std::int32_t iDtMs)
@@ -498,9 +523,13 @@ void RandomEventsManager::StepAlertFade(std::int32_t iDtMs)
             m_kAlert.m_bVisible = false;
             m_kAlert.m_fAlpha = 1.0f;
             m_iAlertFadeState = 0;
+            m_pAlertWindow->Hide();
         }
         else
+        {
             m_kAlert.m_fAlpha = 1.0f - static_cast<float>(m_uiAlertFadeTimer) / static_cast<float>(ALERT_FADE_MS);
+            m_pAlertWindow->SetAlpha(m_kAlert.m_fAlpha);
+        }
     }
 }
 
@@ -511,6 +540,9 @@ void RandomEventsManager::ShowAlert(const std::string& strLabel, RandomEventType
     m_kAlert.m_strIcon = Sdk::ToLowerCopy(std::string("gameicons_") + EVENT_NAMES[uiName]);
     m_kAlert.m_bVisible = true;
     m_kAlert.m_fAlpha = 1.0f;
+    m_pAlertWindow->Show(GuiData::ToStdString(GuiData::GetLocalizedText(strLabel)), m_kAlert.m_strIcon);
+    if (CActorMatch* pMatch = GetActorMatch())
+        Sdk::CLog::Printf(pMatch->GetLog(), "Random event alert %s (%s)", strLabel.c_str(), m_kAlert.m_strIcon.c_str());
 }
 
 void RandomEventsManager::EndTreasureGame()
@@ -533,6 +565,9 @@ void RandomEventsManager::EndTreasureGame()
         break;
     case RANDOM_EVENT_SPEEDY:
         EndSpeedy();
+        break;
+    case RANDOM_EVENT_ON_BOARD_CAMERA:
+        SetCameraOnBoard(false);
         break;
     default:
         break;

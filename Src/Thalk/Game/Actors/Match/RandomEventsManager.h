@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace Thalk
 class CCharacter;
 class CHero;
 class CActorMatch;
+class CGuiEventAlert;
 
 // The nine treasure mini-games, by their names in the random-events file.
 enum RandomEventType : std::int32_t
@@ -111,6 +113,7 @@ public:
     static constexpr std::size_t MAX_SCHEDULED_EVENTS = 100;
     static constexpr float ANNOUNCE_COUNTDOWN_MS = 30000.0f;
     static constexpr std::uint32_t ALERT_FADE_MS = 6000;
+    static constexpr float COUNTDOWN_LOG_MS = 10000.0f;
     static constexpr const char* FILE_PATH = "Data/RandomEvents/RandomEvents.xml";
 
     static RandomEventsManager& GetInstance();
@@ -160,6 +163,9 @@ public:
     CCharacter* GetBomb() const { return m_kBomb.Get(); }
 
     void ShowAlert(const std::string& strLabel, RandomEventType eType);
+    // The alert's windows in the match layout, made at the first alert.
+    CGuiEventAlert* GetAlertWindow() const { return m_pAlertWindow.get(); }
+    void DestroyAlertWindows();
     const CRandomEventAlert& GetAlert() const { return m_kAlert; }
     std::int32_t GetAlertFadeState() const { return m_iAlertFadeState; }
 
@@ -173,7 +179,9 @@ public:
 
 private:
     RandomEventsManager();
+    ~RandomEventsManager();
 
+    void StepCountdown(std::int32_t iDtMs);
     void StepAlertFade(std::int32_t iDtMs);
     // The games' alerts start their fade again.
     void Alert(const std::string& strLabel);
@@ -188,6 +196,8 @@ private:
     void End123Soleil();
     void EndDark();
     void EndSpeedy();
+    void SetHeroesCaught(bool bCaught);
+    void SetCameraOnBoard(bool bOnBoard);
     void SetHeroesSpeed(float fSpeed);
     float GetSpeedBonus(const char* szMissingText) const;
     std::vector<CCharacter*> GetHeroes() const;
@@ -208,6 +218,7 @@ private:
     std::uint32_t m_uiAlertFadeTimer = 0;
     CharacterPtr<CCharacter> m_kBomb;
     CRandomEventAlert m_kAlert;
+    std::unique_ptr<CGuiEventAlert> m_pAlertWindow;
     std::int32_t m_iCrc = 0;
 };
 } // namespace Thalk

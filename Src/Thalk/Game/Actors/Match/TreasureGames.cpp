@@ -2,8 +2,11 @@
 // once the announcement countdown is over, and its end actions.
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/Math/Random.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Camera/CameraInputs.h"
 #include "Thalk/Game/Actors/Character/Cases/BombActor.h"
 #include "Thalk/Game/Actors/Character/CharacterAttributes.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
@@ -125,6 +128,7 @@ void RandomEventsManager::OpenGame()
         break;
     case RANDOM_EVENT_ON_BOARD_CAMERA:
         Alert("TreasureGameOnBoardAnnonce");
+        SetCameraOnBoard(true);
         break;
     case RANDOM_EVENT_SILENCE:
         Alert("TreasureGameSilenceAnnonce");
@@ -158,7 +162,10 @@ void RandomEventsManager::Step123Soleil(std::int32_t iDtMs)
         {
             Alert(PHASE_TEXTS[m_iRedLightPhase - 1]);
             if (m_iRedLightPhase == 4)
+            {
+                SetHeroesCaught(true);
                 AddStateFxToHeroes(GetHeroes(), "123Soleil", m_fDuration);
+            }
             ++m_iRedLightPhase;
             m_fGameTimer = 0.0f;
         }
@@ -169,7 +176,24 @@ void RandomEventsManager::Step123Soleil(std::int32_t iDtMs)
 
 void RandomEventsManager::End123Soleil()
 {
+    SetHeroesCaught(false);
     m_iRedLightPhase = 0;
+}
+
+void RandomEventsManager::SetHeroesCaught(bool bCaught)
+{
+    for (CCharacter* pCharacter : GetHeroes())
+    {
+        if (auto* pHero = Sdk::DynamicCast<CHero>(pCharacter))
+            pHero->SetCaught(bCaught);
+    }
+}
+
+// The camera is the local view's: no peer's simulation reads it.
+void RandomEventsManager::SetCameraOnBoard(bool bOnBoard)
+{
+    if (CStateCameraInputs* pInputs = GetCurrentCameraInputs())
+        pInputs->SetOnBoard(bOnBoard);
 }
 
 void RandomEventsManager::EndDark()
@@ -193,8 +217,14 @@ float RandomEventsManager::GetSpeedBonus(const char* szMissingText) const
 void RandomEventsManager::SetHeroesSpeed(float fSpeed)
 {
     // The base VD setter clamps to the match's character limits.
+    CActorMatch* pMatch = GetActorMatch();
     for (CCharacter* pHero : GetHeroes())
+    {
         pHero->SetBaseValue(ATTRIBUTE_VD, fSpeed);
+        if (pMatch)
+            Sdk::CLog::Printf(pMatch->GetLog(), "Random event speed of %s (%d): %3.3f", pHero->GetName().c_str(),
+                              pHero->GetCharacterId(), static_cast<double>(pHero->GetBaseValue(ATTRIBUTE_VD)));
+    }
 }
 
 void RandomEventsManager::StepSpeedy(std::int32_t iDtMs)
@@ -286,7 +316,11 @@ void RandomEventsManager::StepReroll()
     for (CCharacter* pCharacter : GetHeroes())
     {
         if (auto* pHero = Sdk::DynamicCast<CHero>(pCharacter))
+        {
+            // The spells it had stay known to its caster.
+            pHero->CollectSlotFx();
             pHero->ResetLevelAndSlots(pHero->GetLevel(), pHero->GetLevel());
+        }
     }
     EndTreasureGame();
 }

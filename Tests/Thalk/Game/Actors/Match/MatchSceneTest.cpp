@@ -5,6 +5,8 @@
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Game/Actors/Match/ActorDeathFX.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 
@@ -101,6 +103,7 @@ TEST_F(MatchScene, RecycleOrCreateReusesAHiddenActorOfTheClassElseMakesOne)
 // cleared at once; a bomb is hidden at once too.
 TEST_F(MatchScene, ARemovedThrowableLeavesAfterASecondAndItsReferencesAreCleared)
 {
+    m_pMatch->SetWorldNodes(new NiNode(), new NiNode());
     const Sdk::CPath model(THIEF_KFM);
     const Thalk::CCharacterInit kInit(m_pMatch, NiPoint3(), model.GetParent(), model);
     CTestBomb* pBomb = nullptr;
@@ -126,14 +129,30 @@ TEST_F(MatchScene, ARemovedThrowableLeavesAfterASecondAndItsReferencesAreCleared
     EXPECT_TRUE(pBomb->GetObject()->GetRoot()->GetAppCulled());
     EXPECT_FALSE(pBomb->IsShown());
     EXPECT_FALSE(pCrate->GetObject()->GetRoot()->GetAppCulled()) << "only a bomb is hidden at once";
-    // The first step moves them into the delayed removals, 20 more run the second out.
+    // Each leaves a crate-break effect on the ground for 2000 ms.
+    EXPECT_EQ(m_pMatch->GetStockFXCreated(), 2);
+    ASSERT_EQ(m_pMatch->GetDelayedRemovals().size(), 2u);
+    for (const auto& kEntry : m_pMatch->GetDelayedRemovals())
+    {
+        const auto* pEffect = Sdk::DynamicCast<Thalk::CActorDeathFX>(kEntry.m_pActor);
+        ASSERT_NE(pEffect, nullptr);
+        EXPECT_EQ(kEntry.m_iRemainingMs, Thalk::CActorMatch::STOCK_FX_REMOVAL_MS);
+        EXPECT_EQ(pEffect->GetObject()->GetRoot()->GetParent(), m_pMatch->GetStaticWorld());
+    }
+    // The first step moves the objects into the delayed removals, 20 more run the second out.
     Step(21);
     EXPECT_EQ(m_pMatch->GetThrowables().size(), 0u);
+    EXPECT_EQ(m_pMatch->GetDelayedRemovals().size(), 4u) << "at 0 ms they stay";
+    Step();
+    EXPECT_EQ(m_pMatch->GetDelayedRemovals().size(), 2u) << "the effects stay";
+    EXPECT_TRUE(m_pMatch->GetActiveActors().empty());
+    EXPECT_EQ(m_pMatch->GetCharactersInScene(), 0);
+    const std::size_t uiChildren = m_pMatch->GetNbChildren();
+    Step(18);
     EXPECT_EQ(m_pMatch->GetDelayedRemovals().size(), 2u) << "at 0 ms they stay";
     Step();
     EXPECT_TRUE(m_pMatch->GetDelayedRemovals().empty());
-    EXPECT_TRUE(m_pMatch->GetActiveActors().empty());
-    EXPECT_EQ(m_pMatch->GetCharactersInScene(), 0);
+    EXPECT_EQ(m_pMatch->GetNbChildren(), uiChildren - 2) << "the effects are released";
 }
 
 TEST_F(MatchScene, AnInvisibleCharacterIsFadedOnItsCharacterShadedNodesOnly)
