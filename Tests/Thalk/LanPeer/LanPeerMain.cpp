@@ -12,13 +12,16 @@
 //   record it, and the game quits through its menus after the match.
 //
 // lan-peer host|client <port> <port count> <players> <name> <hero class>
-//     <documents folder> [game options...]
+//     pulsed|classic <documents folder> [game options...]
 //
+// The host's turn mode (host-pulsed or classic) goes to every peer with the
+// order to load; a client's is not read.
 // The host listens on <port>; a client asks ports <port> - 1 on, <port count>
 // of them. On stdout, besides the game's own output, lines starting with
 // "LANPEER": "HOSTING <port>", "FOUND <host port>", "JOINED <id>", "LOBBY
 // <id>:<team>:<class> ..." (the host, when it starts the countdown),
-// "COUNTDOWN", "LOADING", "SYNC", "LEFT <id>", "HOSTLOST", "EXIT <code>".
+// "COUNTDOWN", "LOADING", "SYNC", "LEFT <id>" (the kit lost the player), "REMOVED
+// <id> AT TURN <turn>" (the match removes its hero), "HOSTLOST", "EXIT <code>".
 #include "Platform/Win32/MessagePump.h"
 #include "Platform/Win32/Window.h"
 #include "Sdk/Main/MainMemory.h"
@@ -67,6 +70,7 @@ struct COptions
     std::size_t m_uiPlayers = 0;
     std::string m_strName;
     std::string m_strHeroClass;
+    bool m_bHPMode = true;
     std::string m_strDocuments;
     std::string m_strGameOptions;
 };
@@ -106,6 +110,15 @@ public:
     {
         Say("LEFT " + std::to_string(uiIndex));
         Thalk::CNetCommandManager::OnDestroyPlayer(uiIndex, strName);
+    }
+
+protected:
+    // In a match, command 21 of the host: every peer at the same turn.
+    bool ReceiveDestroyPlayer(std::uint32_t uiPlayer) override
+    {
+        if (Thalk::GetActorMatch() != nullptr && IsLockstepRunning())
+            Say("REMOVED " + std::to_string(uiPlayer) + " AT TURN " + std::to_string(GetTurn()));
+        return Thalk::CNetCommandManager::ReceiveDestroyPlayer(uiPlayer);
     }
 
 private:
@@ -151,6 +164,7 @@ private:
         case EStep::COUNTDOWN:
             if (m_uiElapsedMs - m_uiCountdownStart >= COUNTDOWN_MS)
             {
+                SetHPModeAndTurnDuration(m_kOptions.m_bHPMode, GetTurnDuration());
                 SendGotoLoading();
                 m_eStep = EStep::STARTED;
             }
@@ -276,7 +290,7 @@ private:
 
 bool ReadOptions(int argc, char** argv, COptions& kOptions)
 {
-    if (argc < 8)
+    if (argc < 9)
         return false;
     kOptions.m_bHost = std::strcmp(argv[1], "host") == 0;
     kOptions.m_iPort = std::atoi(argv[2]);
@@ -284,10 +298,12 @@ bool ReadOptions(int argc, char** argv, COptions& kOptions)
     kOptions.m_uiPlayers = std::size_t(std::atoi(argv[4]));
     kOptions.m_strName = argv[5];
     kOptions.m_strHeroClass = argv[6];
-    kOptions.m_strDocuments = argv[7];
-    for (int i = 8; i < argc; ++i)
+    kOptions.m_bHPMode = std::strcmp(argv[7], "classic") != 0;
+    kOptions.m_strDocuments = argv[8];
+    for (int i = 9; i < argc; ++i)
         kOptions.m_strGameOptions += (kOptions.m_strGameOptions.empty() ? "" : " ") + std::string(argv[i]);
-    return kOptions.m_iPort > 1 && kOptions.m_iPort < 65536 && kOptions.m_iPortCount > 0 && kOptions.m_uiPlayers >= 2 &&
+    return (std::strcmp(argv[7], "pulsed") == 0 || std::strcmp(argv[7], "classic") == 0) && kOptions.m_iPort > 1 &&
+           kOptions.m_iPort < 65536 && kOptions.m_iPortCount > 0 && kOptions.m_uiPlayers >= 2 &&
            kOptions.m_uiPlayers <= Thalk::CNetManager::MAX_PLAYERS;
 }
 } // namespace
@@ -298,7 +314,8 @@ int main(int argc, char** argv)
     if (!ReadOptions(argc, argv, kOptions))
     {
         std::fprintf(stderr,
-                     "usage: %s host|client <port> <port count> <players> <name> <hero class> <documents folder> "
+                     "usage: %s host|client <port> <port count> <players> <name> <hero class> pulsed|classic "
+                     "<documents folder> "
                      "[game options...]\n",
                      argv[0]);
         return 1;
