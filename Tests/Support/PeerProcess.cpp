@@ -87,4 +87,12 @@ void CPeerProcess::Kill()
         kill(m_pid, SIGKILL);
     }
 }
+
+void CPeerProcess::Terminate()
+{
+    if (m_pid > 0 && !m_bReaped)
+    {
+        kill(m_pid, SIGTERM);
+    }
+}
 } // namespace Test

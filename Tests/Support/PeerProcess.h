@@ -27,6 +27,8 @@ public:
     const std::string& Output() const { return m_strOutput; }
     // Ends the process at once: no goodbye reaches its peers.
     void Kill();
+    // Asks the process to quit, as a user's system does (SIGTERM).
+    void Terminate();
 
 private:
     pid_t m_pid = -1;

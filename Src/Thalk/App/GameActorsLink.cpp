@@ -357,6 +357,15 @@ void CGameActorsLink::OnMenusEntered()
         ChangeState<CStateGameQuit>(pRoot);
 }
 
+void CGameActorsLink::OnMatchSynchronised()
+{
+    auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
+    if (pNet == nullptr)
+        return;
+    pNet->FlushDeferredPlayerDestructions();
+    pNet->SetMatchTimeout();
+}
+
 void CGameActorsLink::CompactMemory()
 {
     m_game.CompactMemory();

@@ -58,6 +58,7 @@ public:
     void OnMatchLoadFailed(const std::string& strLevel) override;
     bool EndsRunAfterUnload() const override { return m_bEndRunAfterUnload; }
     void OnMenusEntered() override;
+    void OnMatchSynchronised() override;
     void CompactMemory() override;
     void RunExtraUpdate() override;
     void WriteProfileReport(const std::string& strTitle) override;

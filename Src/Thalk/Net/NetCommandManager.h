@@ -195,7 +195,7 @@ protected:
 private:
     void ResetCrc();
     void DeclareDesync(const std::vector<std::string>& vstrPlayers);
-    std::string GetPlayerName(std::uint32_t uiPlayer) const;
+    std::string GetSessionPlayerName(std::uint32_t uiPlayer) const;
     bool IsPlayerDisconnected(std::uint32_t uiPlayer) const;
     // The records of this turn's players but mine that differ from mine; the first in pFirst.
     std::vector<std::string> FindMismatches(const CNetCrc& kMine, const std::vector<CNetCrc>& vkRecords,

@@ -182,7 +182,7 @@ std::vector<std::string> CNetCommandManager::FindMismatches(const CNetCrc& kMine
             continue;
         if (CompareCrc(kMine, kCrc))
             continue;
-        vstrPlayers.push_back(GetPlayerName(kCrc.m_uiPlayer));
+        vstrPlayers.push_back(GetSessionPlayerName(kCrc.m_uiPlayer));
         if (!pFirst)
             pFirst = &kCrc;
     }
@@ -408,7 +408,7 @@ bool CNetCommandManager::OnDesyncOk(const CEGUI::EventArgs&)
     return true;
 }
 
-std::string CNetCommandManager::GetPlayerName(std::uint32_t uiPlayer) const
+std::string CNetCommandManager::GetSessionPlayerName(std::uint32_t uiPlayer) const
 {
     for (const CSessionPlayer& player : GetSessionPlayers())
         if (player.uiIndex == uiPlayer)

@@ -182,6 +182,11 @@ public:
 
     // Switches the lockstep on (match play) or off.
     virtual void ChangeSync(bool bOn);
+    // The session's connection time-out while a match plays: a host-pulsed
+    // match waits longer for a silent peer.
+    static constexpr int HP_MATCH_TIMEOUT_MS = 60000;
+    static constexpr int CLASSIC_MATCH_TIMEOUT_MS = 10000;
+    void SetMatchTimeout() { SetPeerOption(m_bHPMode ? HP_MATCH_TIMEOUT_MS : CLASSIC_MATCH_TIMEOUT_MS); }
     // The state checksum schedules the turn engine runs at each turn end; the
     // game's network manager has them. True: nothing to wait for.
     virtual bool CheckCrc(bool& bDesync)

@@ -146,7 +146,7 @@ std::string CNetCommandManager::FormatCrcLine(const CNetCrc& kCrc) const
         "Life=%u Monsters LifeMax=%u Monsters Mana=%u Monsters ManaMax=%u Monsters LookAtPos=%u Monsters Speed=%u "
         "Monsters Orientation=%u Monsters TargetCell=%u Monsters TargetCharacter=%u Monsters StateFX=%08x "
         "MecanismManager =%08x RandomEvents =%08x ",
-        int(kCrc.m_uiPlayer), GetPlayerName(kCrc.m_uiPlayer).c_str(), kCrc.m_uiRandom, fBriefing, h[CRC_POSITIONS],
+        int(kCrc.m_uiPlayer), GetSessionPlayerName(kCrc.m_uiPlayer).c_str(), kCrc.m_uiRandom, fBriefing, h[CRC_POSITIONS],
         h[CRC_STATUS], h[CRC_LOOK_AT], h[CRC_MANA], h[CRC_MANA_MAX], h[CRC_LIFE], h[CRC_LIFE_MAX], h[CRC_LEVEL],
         h[CRC_SPEED], h[CRC_ORIENTATION], h[CRC_TARGET_CELL], h[CRC_TARGET_CHARACTER], h[CRC_STATE_FX],
         h[CRC_INVENTORY], m[CRC_POSITIONS], m[CRC_STATE], m[CRC_STATUS], m[CRC_LIFE], m[CRC_LIFE_MAX], m[CRC_MANA],
@@ -167,7 +167,7 @@ std::string CNetCommandManager::BuildStateDump() const
             "Hero    (%2u) %12s %12s infos ->Team %u :  State=%s Pos=(%+6.6f, %+6.6f, %+6.6f) Orient=%3.3f "
             "Life=%8.3f/%8.3f Mana=%8.3f/%8.3f Level=%u Speed=%3.3f TargetPos=(%+6.6f, %+6.6f) "
             "TargetCharIndex=%2dTargetType=%2d  %s\n",
-            unsigned(pHero->GetCharacterId()), GetPlayerName(std::uint32_t(pHero->GetCharacterId())).c_str(),
+            unsigned(pHero->GetCharacterId()), GetSessionPlayerName(std::uint32_t(pHero->GetCharacterId())).c_str(),
             pHero->GetName().c_str(), unsigned(pHero->GetTeam()), StateName(*pHero).c_str(), kPosition.x, kPosition.y,
             kPosition.z, pHero->GetOrientation(), pHero->GetLife(), pHero->GetMaxLife(), pHero->GetMana(),
             pHero->GetMaxMana(), HeroLevel(*pHero), pHero->GetTravelSpeed(), kTarget.x, kTarget.y, TargetId(*pHero),
@@ -201,7 +201,7 @@ std::string CNetCommandManager::BuildCrcStateText()
     std::string strStateFxDebug;
     for (const CCharacter* pHero : pHeroes ? *pHeroes : std::list<CCharacter*>())
     {
-        const std::string strPlayer = GetPlayerName(std::uint32_t(pHero->GetCharacterId()));
+        const std::string strPlayer = GetSessionPlayerName(std::uint32_t(pHero->GetCharacterId()));
         const NiPoint3 kTarget = pHero->GetTargetPosition();
         strText += Sdk::Format("Hero    (%2u) %12s %12s infos ->Team %u :  State=%s Orient=%3.8f Inventory=%d ",
                                unsigned(pHero->GetCharacterId()), strPlayer.c_str(), pHero->GetName().c_str(),
@@ -262,7 +262,7 @@ void CNetCommandManager::AppendCommandLists(std::string& strText, const CCommand
                                             const CCommandTexts& kReceived, const char* szMadeTitle,
                                             const char* szReceivedTitle, const char* szTitleEnd) const
 {
-    const std::string strLocal = GetPlayerName(GetLocalPlayerId());
+    const std::string strLocal = GetSessionPlayerName(GetLocalPlayerId());
     for (const auto& [uiActor, vstrLines] : kMade)
         if (uiActor == GetLocalPlayerId())
             AppendTextBlock(strText, Sdk::Format("---------- %s %12s : %s", szMadeTitle, strLocal.c_str(), szTitleEnd),
@@ -270,7 +270,7 @@ void CNetCommandManager::AppendCommandLists(std::string& strText, const CCommand
     for (const auto& [uiActor, vstrLines] : kReceived)
         AppendTextBlock(
             strText,
-            Sdk::Format("---------- %s %12s : %s", szReceivedTitle, GetPlayerName(uiActor).c_str(), szTitleEnd),
+            Sdk::Format("---------- %s %12s : %s", szReceivedTitle, GetSessionPlayerName(uiActor).c_str(), szTitleEnd),
             vstrLines, "\n");
 }
 

@@ -219,9 +219,10 @@ void CMangerRaknetPluginPlayersManagement::OnPeerInfosAtHost(const RakNet::Packe
         return;
     }
     const uint16_t usIndex = m_usNextIndex++;
-    m_pSession->PostOnCreatePlayer(false, usIndex, infos.strLogin, infos.vData.data(), uint32_t(infos.vData.size()),
-                                   infos.address);
 
+    // The other peers and the new one hear of the session first: the game
+    // hears of the player last, so that what it sends about the player at
+    // once (the lobby's records) reaches peers that already know it.
     CPeerInfosPacket announce = infos;
     announce.usIndex = usIndex;
     RakNet::BitStream announceStream;
@@ -236,17 +237,19 @@ void CMangerRaknetPluginPlayersManagement::OnPeerInfosAtHost(const RakNet::Packe
     {
         CCreatePlayersEntry player;
         player.usIndex = entry.second;
-        player.bIsReceiver = entry.second == usIndex;
-        if (!player.bIsReceiver)
-        {
-            player.strName = pManager->GetPlayerName(entry.second);
-            player.address = entry.first;
-        }
+        player.strName = pManager->GetPlayerName(entry.second);
+        player.address = entry.first;
         vEntries.push_back(std::move(player));
     }
+    CCreatePlayersEntry receiver;
+    receiver.usIndex = usIndex;
+    receiver.bIsReceiver = true;
+    vEntries.push_back(std::move(receiver));
     RakNet::BitStream createStream;
     WriteCreatePlayers(createStream, vEntries);
     m_pSession->Send(createStream, infos.address);
+    m_pSession->PostOnCreatePlayer(false, usIndex, infos.strLogin, infos.vData.data(), uint32_t(infos.vData.size()),
+                                   infos.address);
 }
 
 void CMangerRaknetPluginPlayersManagement::OnPeerInfosAtPeer(const RakNet::Packet& packet)

@@ -118,6 +118,9 @@ public:
     // The menus were entered again after a match; a test run may start its
     // next match or end the run here.
     virtual void OnMenusEntered() {}
+    // Every peer of the match is synchronised: the players lost during the
+    // load are removed now, and the session's time-out is the match's.
+    virtual void OnMatchSynchronised() {}
     // Whether the lockstep found the peers apart; a desynchronised match
     // unloads without waiting for the screen's transition.
     virtual bool IsDesynchronized() const { return false; }

@@ -185,6 +185,8 @@ void CStateGameMatchPlay::OnMessage(Sdk::CStateMsg* pMessage)
     {
         if (CActorMatch* pMatch = GetActorMatch())
             pMatch->SetStarted(true);
+        if (CGameActorsHost* pHost = GetGameActorsHost())
+            pHost->OnMatchSynchronised();
         return;
     }
     // A lost host ends a match still being played; the game center's state
@@ -196,7 +198,12 @@ void CStateGameMatchPlay::OnMessage(Sdk::CStateMsg* pMessage)
         {
             Sdk::CLog::Printf(GetGameLog(), "The host left: the match ends");
             if (CGameActorsHost* pHost = GetGameActorsHost())
+            {
+                // No turn comes any more: the steps of the match's end and
+                // of its unload run without the lockstep.
+                pHost->ChangeSync(false);
                 pHost->ShowOkDialBox("TITLE_HOSTDISCONNECTED_ERROR", "HOSTDISCONNECTED_ERROR");
+            }
             pMatch->OnMatchEnd();
         }
     }

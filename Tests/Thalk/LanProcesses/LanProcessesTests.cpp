@@ -1,0 +1,286 @@
+// Separate processes of the whole game, headless, on 127.0.0.1: one hosts a
+// LAN game, the others find it through LAN discovery on a port range and
+// join it; the lobby gives them alternating teams, each chooses its hero and
+// says it is ready; the host counts down and orders the load; every process
+// loads Demo_Tokyo from the lobby's players and plays the committed match
+// script in lockstep to its end. Every process writes the same checksum of
+// every step and the same state checksum lines (but for the line's own
+// player), and the peers' checksum messages never differ. A client killed
+// mid-match is removed at one turn on every other peer, which finish; a
+// killed host ends the match for every client, which return to the menus
+// and end with exit code 0.
+#include "Sdk/Net/SessionHarness.h"
+#include "Support/PeerProcess.h"
+#include "Support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using ::Test::CPeerProcess;
+
+constexpr const char* SCRIPT = "Tests/Thalk/LanProcesses/Data/LanMatch.txt";
+// The script's last step.
+constexpr std::size_t MATCH_STEPS = 400;
+constexpr int JOIN_MS = 20000;
+// Loading, 400 steps at the game's pace and the way out through the menus.
+constexpr int MATCH_MS = 60000;
+const char* const CLASSES[] = {"Thief", "Executioner", "Wizard", "Thief"};
+// The match's step at which the killed peer goes (steps pass at the game's
+// pace: about 20 a second).
+constexpr auto KILL_AFTER_SYNC = std::chrono::seconds(3);
+
+class LanProcesses : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The peers work in the project folder, where the game's data is.
+        m_pathPrevious = std::filesystem::current_path();
+        std::filesystem::current_path(SKARVEL_PROJECT_DIR);
+    }
+    void TearDown() override
+    {
+        for (auto& pPeer : m_vpPeers)
+            pPeer->Kill();
+        m_vpPeers.clear();
+        std::filesystem::current_path(m_pathPrevious);
+    }
+
+    // The game reads '/' at the start of a command-line word as an option
+    // mark: its files are named from the project folder.
+    std::string File(int iPeer, const std::string& strName) const
+    {
+        return std::filesystem::relative(m_kDir.Path() / ("p" + std::to_string(iPeer) + "." + strName),
+                                         SKARVEL_PROJECT_DIR)
+            .string();
+    }
+    std::string ReadFile(int iPeer, const std::string& strName) const
+    {
+        return ::Test::CTempDir::ReadFile(std::filesystem::path(SKARVEL_PROJECT_DIR) / File(iPeer, strName));
+    }
+    std::filesystem::path UserFolder(int iPeer) const
+    {
+        return m_kDir.Path() / ("p" + std::to_string(iPeer)) / "Documents" / "Skarvel";
+    }
+
+    void Update()
+    {
+        for (auto& pPeer : m_vpPeers)
+            pPeer->Read();
+    }
+    bool Pump(const std::function<bool()>& fnCondition, int iTimeoutMs)
+    {
+        return ::Test::PumpUntil([this] { Update(); }, fnCondition, iTimeoutMs);
+    }
+    bool AllSaid(const std::string& strLine, int iExcept = 0) const
+    {
+        for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
+            if (int(i) + 1 != iExcept && !m_vpPeers[i]->Said("LANPEER " + strLine))
+                return false;
+        return true;
+    }
+    bool AllEnded(int iExcept = 0)
+    {
+        for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
+            if (int(i) + 1 != iExcept && m_vpPeers[i]->ExitCode() < 0)
+                return false;
+        return true;
+    }
+    // The lines of each process that tell the test where it is.
+    std::string Outputs() const
+    {
+        std::string strText;
+        for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
+        {
+            const std::string strSums = ReadFile(int(i) + 1, "sum");
+            strText += "--- peer " + std::to_string(i + 1) + " (" +
+                       std::to_string(std::count(strSums.begin(), strSums.end(), '\n')) + " steps):\n";
+            std::istringstream kLines(m_vpPeers[i]->Output());
+            for (std::string strLine; std::getline(kLines, strLine);)
+                if (strLine.rfind("LANPEER", 0) == 0 || strLine.find("Net:") != std::string::npos)
+                    strText += strLine + "\n";
+        }
+        return strText;
+    }
+
+    // Starts the host, then each client once the previous one joined, so
+    // that the players' ids follow the order of start.
+    bool StartPeers(int iPeers, const char* szMode)
+    {
+        const std::uint16_t usPort = ::Test::FreeUdpPort();
+        for (int i = 1; i <= iPeers; ++i)
+        {
+            std::filesystem::create_directories(UserFolder(i).parent_path());
+            m_vpPeers.push_back(std::make_unique<CPeerProcess>(
+                std::vector<std::string>{SKARVEL_LAN_PEER_PROGRAM, i == 1 ? "host" : "client", std::to_string(usPort),
+                                         "4", std::to_string(iPeers), "P" + std::to_string(i), CLASSES[i - 1], szMode,
+                                         UserFolder(i).parent_path().string(), "-match_script", SCRIPT,
+                                         "-match_checksums", File(i, "sum"), "-match_crc_lines", File(i, "crc")}));
+            CPeerProcess& kPeer = *m_vpPeers.back();
+            if (!Pump([&] { return kPeer.Said("LANPEER JOINED " + std::to_string(i)); }, JOIN_MS))
+                return false;
+        }
+        return true;
+    }
+
+    // The state checksum lines without the player each line names.
+    std::string CrcLines(int iPeer) const
+    {
+        return std::regex_replace(ReadFile(iPeer, "crc"), std::regex("Player +\\([0-9]+\\) +P[0-9]+ CRC"), "CRC");
+    }
+
+    // What every peer that played to the end shows the same.
+    void ExpectSameMatch(const std::vector<int>& viPeers, std::size_t uiSteps)
+    {
+        const std::string strSums = ReadFile(viPeers[0], "sum");
+        const std::string strCrc = CrcLines(viPeers[0]);
+        EXPECT_EQ(std::size_t(std::count(strSums.begin(), strSums.end(), '\n')), uiSteps);
+        EXPECT_EQ(std::size_t(std::count(strCrc.begin(), strCrc.end(), '\n')), uiSteps / 20);
+        for (int iPeer : viPeers)
+        {
+            EXPECT_TRUE(ReadFile(iPeer, "sum") == strSums) << "the step checksums of peer " << iPeer << " differ";
+            EXPECT_TRUE(CrcLines(iPeer) == strCrc) << "the checksum lines of peer " << iPeer << " differ";
+            const std::string& strOutput = m_vpPeers[std::size_t(iPeer - 1)]->Output();
+            EXPECT_NE(strOutput.find("LANPEER SYNC\n"), std::string::npos) << iPeer;
+            EXPECT_EQ(strOutput.find("Sync Failure"), std::string::npos) << iPeer;
+            for (const auto& entry : std::filesystem::directory_iterator(UserFolder(iPeer)))
+                EXPECT_NE(entry.path().filename().string().rfind("SyncFailure_", 0), 0u) << entry.path();
+        }
+    }
+
+    std::filesystem::path m_pathPrevious;
+    ::Test::CTempDir m_kDir;
+    std::vector<std::unique_ptr<CPeerProcess>> m_vpPeers;
+};
+
+struct CSizeCase
+{
+    int m_iPeers;
+    const char* m_szMode;
+    const char* m_szLobby;
+};
+
+void PrintTo(const CSizeCase& kCase, std::ostream* pStream)
+{
+    *pStream << kCase.m_iPeers << " processes, " << kCase.m_szMode;
+}
+
+class LanMatches : public LanProcesses, public testing::WithParamInterface<CSizeCase>
+{
+};
+
+TEST_P(LanMatches, PeersFindTheHostFillTheLobbyAndPlayTheSameMatchToItsEnd)
+{
+    const CSizeCase& kCase = GetParam();
+    ASSERT_TRUE(StartPeers(kCase.m_iPeers, kCase.m_szMode)) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllEnded(); }, MATCH_MS)) << Outputs();
+    std::string strRound;
+    for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
+    {
+        EXPECT_EQ(m_vpPeers[i]->ExitCode(), 0) << Outputs();
+        const std::string& strOutput = m_vpPeers[i]->Output();
+        // Found through the LAN, at the port that answered.
+        if (i > 0)
+        {
+            EXPECT_TRUE(std::regex_search(strOutput, std::regex("LANPEER FOUND [0-9]+\n"))) << strOutput;
+        }
+        for (const char* szStep : {"COUNTDOWN", "LOADING", "SYNC"})
+            EXPECT_TRUE(m_vpPeers[i]->Said(std::string("LANPEER ") + szStep)) << i + 1 << " " << szStep;
+        // The scripted round: team 1's Thief carries the treasure home, at
+        // the same time on every peer (the modes run the orders at other turns).
+        std::smatch kRound;
+        EXPECT_TRUE(
+            std::regex_search(strOutput, kRound, std::regex("EndRound : team 1 wins round 1 at [0-9.]+, scores 1 - 0")))
+            << i + 1;
+        if (strRound.empty())
+            strRound = kRound.str();
+        EXPECT_EQ(kRound.str(), strRound) << i + 1;
+        EXPECT_EQ(strOutput.find("LANPEER REMOVED"), std::string::npos) << i + 1;
+    }
+    // Teams alternate from team 1; the clients chose their classes in the lobby.
+    EXPECT_TRUE(m_vpPeers[0]->Said(std::string("LANPEER LOBBY ") + kCase.m_szLobby)) << Outputs();
+    std::vector<int> viPeers;
+    for (int i = 1; i <= kCase.m_iPeers; ++i)
+        viPeers.push_back(i);
+    ExpectSameMatch(viPeers, MATCH_STEPS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LanMatches,
+                         testing::Values(CSizeCase{2, "pulsed", "1:1:Thief 2:2:Executioner"},
+                                         CSizeCase{4, "pulsed", "1:1:Thief 2:2:Executioner 3:1:Wizard 4:2:Thief"}),
+                         [](const testing::TestParamInfo<CSizeCase>& kInfo)
+                         { return std::to_string(kInfo.param.m_iPeers) + "Processes_" + kInfo.param.m_szMode; });
+
+TEST_F(LanProcesses, AKilledClientIsRemovedAtOneTurnOnEveryPeerAndTheOthersFinish)
+{
+    constexpr int KILLED = 3;
+    ASSERT_TRUE(StartPeers(4, "classic")) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllSaid("SYNC"); }, JOIN_MS)) << Outputs();
+    std::this_thread::sleep_for(KILL_AFTER_SYNC);
+    m_vpPeers[KILLED - 1]->Kill();
+    ASSERT_TRUE(Pump([&] { return AllEnded(KILLED); }, MATCH_MS)) << Outputs();
+    std::string strRemoved;
+    for (int i : {1, 2, 4})
+    {
+        CPeerProcess& kPeer = *m_vpPeers[std::size_t(i - 1)];
+        EXPECT_EQ(kPeer.ExitCode(), 0) << Outputs();
+        EXPECT_TRUE(kPeer.Said("LANPEER LEFT 3")) << i;
+        std::smatch kMatch;
+        ASSERT_TRUE(std::regex_search(kPeer.Output(), kMatch, std::regex("LANPEER REMOVED 3 AT TURN [0-9]+")))
+            << Outputs();
+        if (strRemoved.empty())
+            strRemoved = kMatch.str();
+        EXPECT_EQ(kMatch.str(), strRemoved) << "peer " << i << " removed the hero at another turn";
+    }
+    ExpectSameMatch({1, 2, 4}, MATCH_STEPS);
+}
+
+TEST_F(LanProcesses, AKilledHostEndsTheMatchOfEveryClientWhichQuitsCleanly)
+{
+    ASSERT_TRUE(StartPeers(4, "classic")) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllSaid("SYNC"); }, JOIN_MS)) << Outputs();
+    std::this_thread::sleep_for(KILL_AFTER_SYNC);
+    const auto killed = std::chrono::steady_clock::now();
+    m_vpPeers[0]->Kill();
+    ASSERT_TRUE(Pump([&] { return AllSaid("HOSTLOST", 1); }, MATCH_MS)) << Outputs();
+    const auto told = std::chrono::steady_clock::now();
+    // The match unloads and the menus come back; the test run then quits
+    // through them. One still running then quits when asked.
+    Pump([&] { return AllEnded(1); }, 20000);
+    for (std::size_t i = 1; i < m_vpPeers.size(); ++i)
+        m_vpPeers[i]->Terminate();
+    ASSERT_TRUE(Pump([&] { return AllEnded(1); }, 10000)) << Outputs();
+    EXPECT_LT(told - killed, std::chrono::seconds(15));
+    for (int i = 2; i <= 4; ++i)
+    {
+        CPeerProcess& kPeer = *m_vpPeers[std::size_t(i - 1)];
+        const std::string& strOutput = kPeer.Output();
+        EXPECT_EQ(kPeer.ExitCode(), 0) << Outputs();
+        EXPECT_NE(strOutput.find("The host left: the match ends"), std::string::npos) << i;
+        EXPECT_NE(strOutput.find("OkDialBox TITLE_HOSTDISCONNECTED_ERROR / HOSTDISCONNECTED_ERROR"), std::string::npos)
+            << i;
+        // Unloaded back to the menus (entered at start and after the match).
+        EXPECT_NE(strOutput.find("Init CStateGameMatchUnload"), std::string::npos)
+            << i << strOutput.substr(strOutput.find("LANPEER HOSTLOST"), 6000);
+        EXPECT_NE(strOutput.find("Init CStateGameMenus"), strOutput.rfind("Init CStateGameMenus")) << i;
+        // The match ended well before the script's end.
+        const std::string strSums = ReadFile(i, "sum");
+        EXPECT_LT(std::size_t(std::count(strSums.begin(), strSums.end(), '\n')), MATCH_STEPS) << i;
+        // The log is whole: the game's last line reached the file.
+        const std::string strLog = ::Test::CTempDir::ReadFile(UserFolder(i) / "Skarvel0000.log");
+        EXPECT_TRUE(strLog.size() > 8 && strLog.compare(strLog.size() - 8, 8, " | Exit\n") == 0) << i;
+        EXPECT_NE(strLog.find("The host left: the match ends"), std::string::npos) << i;
+    }
+}
+} // namespace
