@@ -18,13 +18,14 @@ import Fonts  # noqa: E402
 import Transitions  # noqa: E402
 import PopUpLayouts  # noqa: E402
 import ChatLayouts  # noqa: E402
+import MatchLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, MatchLayouts]
 
 
 ATLAS = 256
@@ -392,6 +393,15 @@ def frame_window_look():
 TAB_CAPTION = area(left=(0, 6), right=(1, -20))
 
 
+def progress_look(name, colour):
+    """A thin bar on a dark track whose fill colour is "FriendlyColor"."""
+    return look(name, propdef("FriendlyColor", "Colour", colour), section("bar", fill("C0100C0A"), frame("FF000000")),
+                section("progress", fill_property("FriendlyColor", area(left=(0, 1), top=(0, 1), right=(1, -1),
+                                                                          bottom=(1, -1)))),
+                state("Enabled", "bar"), state("Disabled", "bar"), state("EnabledProgress", "progress"),
+                state("DisabledProgress", "progress"), named("ProgressArea"))
+
+
 def looks():
     text_area = named("TextArea", INSET)
     out = [
@@ -471,6 +481,10 @@ def looks():
              section("bar", fill(FIELD), frame(EDGE)), section("progress", fill_property("FriendlyColor")),
              state("Enabled", "bar"), state("Disabled", "bar"), state("EnabledProgress", "progress"),
              state("DisabledProgress", "progress"), named("ProgressArea", INSET)),
+        # The HUD's bars: life bars over the characters, the spell-casting bars.
+        progress_look("BarLife", "FF579700"),
+        progress_look("IncantationProgress", "FFE0B040"),
+        progress_look("ConcentrationProgress", "FF60A0E0"),
         look("TabButton", section("tab", fill(FACE), frame(EDGE), text(TEXT)),
              section("selected", fill(FACE_HOVER), frame(EDGE), text(TEXT)),
              state("Normal", "tab"), state("Hover", "tab"), state("Selected", "selected"), state("Disabled", "tab")),
@@ -548,6 +562,9 @@ MAPPINGS = [
     ("MenuItem", "CEGUI/MenuItem", "MenuItem", "MenuItem"),
     ("ItemListbox", "Sdk/ItemListbox", "ItemListbox", "ItemListbox"),
     ("ListboxItem", "CEGUI/ItemEntry", "ItemEntry", "ListboxItem"),
+    ("BarLife", "CEGUI/ProgressBar", "ProgressBar", "BarLife"),
+    ("IncantationProgress", "CEGUI/ProgressBar", "ProgressBar", "IncantationProgress"),
+    ("ConcentrationProgress", "CEGUI/ProgressBar", "ProgressBar", "ConcentrationProgress"),
 ]
 
 
@@ -555,6 +572,8 @@ def scheme():
     lines = ['<?xml version="1.0" ?>', '<GUIScheme version="5" name="%s">' % SET,
              '    <Imageset filename="Imagesets/%s.imageset" />' % SET,
              '    <LookNFeel filename="Looknfeel/%s.looknfeel" />' % SET]
+    for module in MODULES:
+        lines[3:3] = ['    <Imageset filename="Imagesets/%s.imageset" />' % name for name in getattr(module, "IMAGESETS", ())]
     for window, target, renderer, look_name in MAPPINGS:
         lines.append('    <FalagardMapping windowType="%s/%s" targetType="%s" renderer="Thalk/%s" lookNFeel="%s/%s" />'
                      % (SET, window, target, renderer, SET, look_name))

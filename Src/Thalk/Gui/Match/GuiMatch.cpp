@@ -63,7 +63,7 @@ const std::array<const char*, CGuiMatch::FONT_COUNT>& CGuiMatch::GetFontNames()
     return s_aszFonts;
 }
 
-CGuiMatch::CGuiMatch() : m_pHintToolTip(std::make_unique<CGuiHintToolTip>()) {}
+CGuiMatch::CGuiMatch() = default;
 
 CGuiMatch::~CGuiMatch()
 {
@@ -113,7 +113,7 @@ void CGuiMatch::LoadFonts()
     // A font that does not load is one warning: the windows keep the default font.
     for (const char* szFont : GetFontNames())
         if (!pFonts->isDefined(szFont))
-            pManager->GetGuiSystem()->LoadFont(std::string("Fonts/English/") + szFont + ".font");
+            pManager->GetGuiSystem()->LoadFont(std::string(FONT_FOLDER) + szFont + ".font");
 }
 
 void CGuiMatch::LoadLayout()
@@ -157,6 +157,8 @@ void CGuiMatch::Init(const CSettings& kSettings)
 {
     m_kSettings = kSettings;
     m_bInitialised = true;
+    // Made here rather than at construction: a HUD without GUI makes no window.
+    m_pHintToolTip = std::make_unique<CGuiHintToolTip>();
     LoadFonts();
     LoadLayout();
     m_pRoot = Find(ROOT);

@@ -47,7 +47,7 @@ public:
     static constexpr const char* ROOT = "Match";
     // The user string that marks the windows of the HUD.
     static constexpr const char* HUD_MARK = "HudWindow";
-    static constexpr const char* FONT_FOLDER = "Gui/Fonts/English/";
+    static constexpr const char* FONT_FOLDER = "Fonts/Hud/";
     static constexpr std::size_t FONT_COUNT = 15;
     static const std::array<const char*, FONT_COUNT>& GetFontNames();
     // The team colours of the HUD's texts (markup, alpha last).

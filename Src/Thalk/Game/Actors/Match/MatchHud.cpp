@@ -1,5 +1,6 @@
 // The match actor's side of the HUD: it makes and deletes it, drives its
 // clock and life bars every frame and hands it the match's reports.
+#include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Gui/GuiData.h"
@@ -37,6 +38,7 @@ void CActorMatch::CreateHud()
     m_pHud->Init(kSettings);
     m_pHud->SetTeamScore(1, m_iTeam1Score);
     m_pHud->SetTeamScore(2, m_iTeam2Score);
+    Sdk::CLog::Printf(GetLog(), "Match HUD: %s", m_pHud->GetRoot() ? "shown" : "without its layout");
 }
 
 void CActorMatch::ReleaseHud()
