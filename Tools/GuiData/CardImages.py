@@ -106,6 +106,9 @@ def placeholder(images):
 
 PAINTERS = {"Marrak": marrak, "TEXTURE_GUI": slot, "Portraits": placeholder}
 
+# The image sets the look's scheme lists for this module.
+IMAGESETS = list(SETS)
+
 
 def imageset(name):
     width, height, images = SETS[name]
@@ -117,11 +120,6 @@ def imageset(name):
         lines.append('    <Image name="%s" xPos="%d" yPos="%d" width="%d" height="%d" />' % (image, x, y, w, h))
     lines.append('</Imageset>')
     return GuiXml.pretty("\n".join(lines) + "\n")
-
-
-def imageset_files():
-    """The imageset files the look's scheme lists, by their path in the GUI folder."""
-    return [os.path.join("Imagesets", name + ".imageset") for name in SETS]
 
 
 def files():

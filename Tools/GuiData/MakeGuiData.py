@@ -5,6 +5,7 @@ From the project folder:
     Tools/GuiData/MakeGuiData.py Data/Gui           writes them
     Tools/GuiData/MakeGuiData.py --check Data/Gui   fails when a file differs"""
 import os
+import re
 import struct
 import sys
 
@@ -19,13 +20,14 @@ import Transitions  # noqa: E402
 import PopUpLayouts  # noqa: E402
 import ChatLayouts  # noqa: E402
 import CardImages  # noqa: E402
+import MatchLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts]
 
 
 ATLAS = 256
@@ -393,6 +395,15 @@ def frame_window_look():
 TAB_CAPTION = area(left=(0, 6), right=(1, -20))
 
 
+def progress_look(name, colour):
+    """A thin bar on a dark track whose fill colour is "FriendlyColor"."""
+    return look(name, propdef("FriendlyColor", "Colour", colour), section("bar", fill("C0100C0A"), frame("FF000000")),
+                section("progress", fill_property("FriendlyColor", area(left=(0, 1), top=(0, 1), right=(1, -1),
+                                                                          bottom=(1, -1)))),
+                state("Enabled", "bar"), state("Disabled", "bar"), state("EnabledProgress", "progress"),
+                state("DisabledProgress", "progress"), named("ProgressArea"))
+
+
 def looks():
     text_area = named("TextArea", INSET)
     out = [
@@ -481,6 +492,10 @@ def looks():
              section("bar", fill(FIELD), frame(EDGE)), section("progress", fill_property("FriendlyColor")),
              state("Enabled", "bar"), state("Disabled", "bar"), state("EnabledProgress", "progress"),
              state("DisabledProgress", "progress"), named("ProgressArea", INSET)),
+        # The HUD's bars: life bars over the characters, the spell-casting bars.
+        progress_look("BarLife", "FF579700"),
+        progress_look("IncantationProgress", "FFE0B040"),
+        progress_look("ConcentrationProgress", "FF60A0E0"),
         look("TabButton", section("tab", fill(FACE), frame(EDGE), text(TEXT)),
              section("selected", fill(FACE_HOVER), frame(EDGE), text(TEXT)),
              state("Normal", "tab"), state("Hover", "tab"), state("Selected", "selected"), state("Disabled", "tab")),
@@ -560,6 +575,9 @@ MAPPINGS = [
     ("MenuItem", "CEGUI/MenuItem", "MenuItem", "MenuItem"),
     ("ItemListbox", "Sdk/ItemListbox", "ItemListbox", "ItemListbox"),
     ("ListboxItem", "CEGUI/ItemEntry", "ItemEntry", "ListboxItem"),
+    ("BarLife", "CEGUI/ProgressBar", "ProgressBar", "BarLife"),
+    ("IncantationProgress", "CEGUI/ProgressBar", "ProgressBar", "IncantationProgress"),
+    ("ConcentrationProgress", "CEGUI/ProgressBar", "ProgressBar", "ConcentrationProgress"),
 ]
 
 
@@ -567,7 +585,13 @@ def scheme():
     lines = ['<?xml version="1.0" ?>', '<GUIScheme version="5" name="%s">' % SET,
              '    <Imageset filename="Imagesets/%s.imageset" />' % SET,
              '    <LookNFeel filename="Looknfeel/%s.looknfeel" />' % SET]
-    lines += ['    <Imageset filename="%s" />' % path for path in CardImages.imageset_files()]
+    # Each image set once, whichever modules paint into it.
+    listed = []
+    for module in MODULES:
+        for name in getattr(module, "IMAGESETS", ()):
+            if name not in listed:
+                listed.append(name)
+    lines[3:3] = ['    <Imageset filename="Imagesets/%s.imageset" />' % name for name in listed]
     for window, target, renderer, look_name in MAPPINGS:
         lines.append('    <FalagardMapping windowType="%s/%s" targetType="%s" renderer="Thalk/%s" lookNFeel="%s/%s" />'
                      % (SET, window, target, renderer, SET, look_name))
@@ -592,8 +616,41 @@ def files():
         os.path.join("Fonts", "DejaVuSans-Bold-12.font"): pretty(font("DejaVuSans-Bold", 12)),
     }
     for module in MODULES:
-        out.update(module.files())
+        files = module.files()
+        for stem in [p[:-len(".imageset")] for p in files if p.endswith(".imageset")]:
+            if stem + ".imageset" in out and stem + ".tga" in out and stem + ".tga" in files:
+                stack_image_set(out, stem, files.pop(stem + ".imageset"), files.pop(stem + ".tga"))
+        out.update(files)
     return out
+
+
+IMAGE_LINE = re.compile(r'(<Image name="[^"]*" xPos="\d+" yPos=")(\d+)(")')
+
+
+def tga_pixels(data):
+    """The rows of (r, g, b, a) pixels, top row first, of a TGA that tga_bytes wrote."""
+    width, height = struct.unpack_from("<HH", data, 12)
+    rows = []
+    for y in range(height):
+        base = 18 + y * width * 4
+        rows.append([(data[base + 4 * x + 2], data[base + 4 * x + 1], data[base + 4 * x], data[base + 4 * x + 3])
+                     for x in range(width)])
+    return rows[::-1]
+
+
+def stack_image_set(out, stem, imageset, picture):
+    """An image set that several modules paint (the HUD's and the cards' "Marrak"): the later module's
+    picture goes below the earlier one's in one atlas, and its images move down with it."""
+    upper = tga_pixels(out[stem + ".tga"])
+    lower = tga_pixels(picture)
+    width = max(len(upper[0]), len(lower[0]))
+    rows = [row + [(0, 0, 0, 0)] * (width - len(row)) for row in upper + lower]
+    out[stem + ".tga"] = tga_bytes(rows)
+    shift = len(upper)
+    moved = [IMAGE_LINE.sub(lambda m: m.group(1) + str(int(m.group(2)) + shift) + m.group(3), line)
+             for line in imageset.splitlines() if "<Image " in line]
+    head, _, tail = out[stem + ".imageset"].rpartition("</Imageset>")
+    out[stem + ".imageset"] = head + "\n".join(moved) + "\n</Imageset>" + tail
 
 
 def main(argv):

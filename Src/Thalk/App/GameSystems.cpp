@@ -28,6 +28,9 @@
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiLayoutPostProcess.h"
 #include "Thalk/Gui/GuiManager.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 #include "Thalk/Localize/Localize.h"
@@ -585,7 +588,10 @@ bool CGame::UpdateGui(std::uint32_t uiFrameMs)
 {
     if (!m_pGuiManager)
         return true;
-    m_pGuiManager->Update(static_cast<int>(uiFrameMs));
+    // The match HUD follows the GUI manager's own update, when that worked.
+    const bool bUpdated = m_pGuiManager->Update(static_cast<int>(uiFrameMs));
+    if (CActorMatch* pMatch = bUpdated ? GetActorMatch() : nullptr; pMatch && pMatch->GetHud())
+        pMatch->GetHud()->Update(uiFrameMs);
     // Drawn by the renderer's frame when it has the GUI; here it would come
     // after the present and be cleared unseen.
     if (m_pRenderer == nullptr || m_pRenderer->GetGuiSystem() == nullptr)

@@ -439,6 +439,8 @@ private:
     CCommandInfos m_kPreviousCommand;
     bool m_bRefresh = true;
     std::int32_t m_iKind = KIND_CHARACTER;
+    // Set while a door's crush kills the character: the door reports it.
+    bool m_bDoorDeath = false;
 
     // Life and base attributes.
     float m_fLife = 0.0f;

@@ -210,6 +210,8 @@ void CCharacter::TakeDamage(float fAmount, std::int32_t iDamageType, std::int32_
 
     // 10.
     SetLife(m_fLife - fAmount);
+    if (CActorMatch* pMatch = GetActorMatch(); pMatch && fAmount != 0.0f)
+        pMatch->ReportValue(this, 2, fAmount, 0, 4);
 
     // 11.
     if (GetDamageReturned() != 0.0f && pAttacker && !bNoReturn && bMelee)
@@ -285,10 +287,17 @@ void CCharacter::Die(CCharacter* pKiller)
     m_bPendingRemoval = false;
 }
 
-void CCharacter::OnCaughtByDoor(const CMecanism* /*pDoor*/)
+void CCharacter::OnCaughtByDoor(const CMecanism* pDoor)
 {
-    if (!HasNoLife())
-        Die(nullptr);
+    if (HasNoLife())
+        return;
+    // The door's line replaces the kill line of a death without killer.
+    CActorMatch* pMatch = GetActorMatch();
+    m_bDoorDeath = true;
+    Die(nullptr);
+    m_bDoorDeath = false;
+    if (pMatch)
+        pMatch->ReportDoorKill(pDoor, this);
 }
 
 void CCharacter::OnDeath(CCharacter* pKiller)
@@ -301,7 +310,11 @@ void CCharacter::OnDeath(CCharacter* pKiller)
     if (pHero && !m_bDisconnected && szStatistic)
         pHero->AddStatistic(szStatistic, 1.0f);
     if (CActorMatch* pMatch = GetActorMatch())
+    {
+        if (!m_bDoorDeath)
+            pMatch->ReportKill(pKiller, this);
         pMatch->OnCharacterDeath(this, GetDeathValue());
+    }
 }
 
 void CCharacter::StepRegen(float fDt)

@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
@@ -209,6 +210,7 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
         m_pHeroController = std::make_unique<CHeroController>(*this);
         m_pHeroController->BindInputActions();
     }
+    CreateHud();
     return true;
 }
 
@@ -233,6 +235,7 @@ NiNode* CActorMatch::AddRoomObject(std::shared_ptr<Gfx::CObject> spRoom)
 
 void CActorMatch::Release()
 {
+    ReleaseHud();
     m_fDisplayTime = 0.0f;
     m_fMatchTime = 0.0f;
     m_fPreviousStepTime = 0.0f;
@@ -423,6 +426,7 @@ bool CActorMatch::Update(const unsigned& uiDt)
     }
     ++m_iFrameCount;
     UpdateEffects(static_cast<std::int32_t>(uiDt));
+    UpdateHud(uiDt);
     if (CMecanismManager* pMecanisms = GetMecanisms())
     {
         pMecanisms->UpdateAll(m_fDisplayTime);
@@ -739,6 +743,8 @@ void CActorMatch::RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pb
     SDK_ASSERT_TEXT(IsStepping(), "GetGame()->IsStepping()", "remove character not in a step!");
     if (!pCharacter)
         return;
+    if (m_pHud)
+        m_pHud->ForgetCharacter(pCharacter);
     m_pFxActors->OnActorRemoved(pCharacter);
     RandomEventsManager::GetInstance().OnCharacterRemoved(pCharacter);
     --m_iCharactersInScene;
@@ -1186,6 +1192,8 @@ void CActorMatch::HideAllOutlines()
 
 void CActorMatch::ForgetCharacter(const CCharacter* pCharacter)
 {
+    if (m_pHud)
+        m_pHud->ForgetCharacter(pCharacter);
     for (CCharacterList* pList :
          {&m_kHeroes, &m_kMonsters, &m_kThrowables, &m_kTraps, &m_kFx, &m_kStateFx, &m_kRestSpots, &m_kActiveActors})
         pList->remove(const_cast<CCharacter*>(pCharacter));

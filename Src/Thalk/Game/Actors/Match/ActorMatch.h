@@ -49,6 +49,7 @@ class TreasureActor;
 class CaseActor;
 class BombActor;
 class CTrapActor;
+class CGuiMatch;
 class FX;
 struct CTreasureRecord;
 
@@ -610,7 +611,25 @@ public:
     // Whether the in-match interface holds the mouse (no hover then).
     virtual bool IsInterfaceHoldingMouse() const { return false; }
 
+    // The match HUD (MatchHud.cpp): made by Init when the game has its GUI,
+    // deleted by Release; null otherwise. Every report below does nothing
+    // without it and changes no simulation state.
+    CGuiMatch* GetHud() const { return m_pHud.get(); }
+    void ReportKill(CCharacter* pKiller, CCharacter* pVictim);
+    void ReportDoorKill(const CMecanism* pDoor, CCharacter* pVictim);
+    void ReportTreasureFirstTake(CCharacter* pCarrier);
+    // Colour kind 1 mana, 2 life, 3 love; a value of 0 or more is a loss.
+    void ReportValue(CCharacter* pCharacter, std::int32_t iColourKind, float fValue, std::int32_t iKind,
+                     std::int32_t iSource);
+    void ShowAlert(const std::string& strLabel);
+    void AddHudMessage(const std::string& strMarkup);
+
 private:
+    void CreateHud();
+    void ReleaseHud();
+    // The clock, the time window and the life bars of a frame.
+    void UpdateHud(unsigned uiDt);
+    void ShowRoundResult();
     void ResetCharacterRefs();
     void CreateCursorEffects();
     void CreateGotoEffects();
@@ -747,6 +766,7 @@ private:
     bool m_bLookedRight = false;
     bool m_bLookedLeft = false;
     bool m_bBothSidesLookFired = false;
+    std::unique_ptr<CGuiMatch> m_pHud;
 };
 
 // The items of a player's slots as the lobby record carries them.

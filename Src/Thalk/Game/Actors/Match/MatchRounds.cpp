@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 
@@ -185,6 +186,7 @@ void CActorMatch::EndRound(std::int32_t iWinningTeam)
     }
     if (IsMatchDecided())
         Sdk::CLog::Printf(GetLog(), "EndRound : the match is decided");
+    ShowRoundResult();
     RunGameEvent(MECA_EVENT_ON_VICTORY);
 }
 
@@ -261,6 +263,8 @@ void CActorMatch::RestartRound()
     kEvents.SetEnabled(true);
     kEvents.InitRandomEventsManager();
     m_bRemovalSoundsOn = true;
+    if (m_pHud)
+        m_pHud->ResetRoundFlags();
     Sdk::CLog::Printf(GetLog(), "RestartRound : round %u at %3.6f, %d characters in scene, %u active, love %3.6f",
                       m_uiRoundIndex + 1, static_cast<double>(m_fMatchTime), m_iCharactersInScene,
                       static_cast<unsigned>(m_kActiveActors.size()), static_cast<double>(GetLove()));

@@ -89,6 +89,8 @@ void TreasureActor::StepFirstTake(CCharacter& kCarrier)
         pMatch->KillSimpleMonsters();
     if (auto* pHero = Sdk::DynamicCast<CHero>(&kCarrier))
         pHero->AddStatistic("firsttreasure", 1.0f);
+    if (pMatch)
+        pMatch->ReportTreasureFirstTake(&kCarrier);
 }
 
 float TreasureActor::StepLove(const CCharacter& kCarrier, float fDtMs)

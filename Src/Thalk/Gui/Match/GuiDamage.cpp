@@ -1,0 +1,235 @@
+#include "Thalk/Gui/Match/GuiDamage.h"
+
+#include "Sdk/GUI/GuiGuard.h"
+#include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiToolTip.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <cmath>
+
+namespace Thalk
+{
+namespace
+{
+const char* COLOUR_GOLD = "FFffc615";
+const char* COLOUR_MAGENTA = "FFac00cb";
+const char* COLOUR_RED = "FFe50100";
+const char* COLOUR_GREEN = "FF27eb01";
+const char* COLOUR_WHITE = "FFffffff";
+
+std::string WholePart(float fValue)
+{
+    const float fAbs = std::fabs(fValue);
+    return std::to_string(static_cast<long long>(fAbs < 2.0e9f ? fAbs : 2.0e9f));
+}
+
+std::string ColourRect(const std::string& strColour)
+{
+    return "tl:" + strColour + " tr:" + strColour + " bl:" + strColour + " br:" + strColour;
+}
+
+std::string MainName(std::uint32_t uiId)
+{
+    return "CGuiDamage" + std::to_string(uiId);
+}
+} // namespace
+
+CGuiDamage::CLook CGuiDamage::Describe(std::int32_t iColourKind, float fValue, std::int32_t iKind, std::int32_t iSource)
+{
+    CLook kLook;
+    if (iKind == KIND_FUMBLE)
+    {
+        kLook.m_bFumble = true;
+        return kLook;
+    }
+    const std::string strWhole = WholePart(fValue);
+    if (fValue >= 0.0f)
+    {
+        if (iKind == KIND_GOLD_LOSS)
+        {
+            kLook.m_strColour = COLOUR_GOLD;
+            kLook.m_strText = "-" + strWhole;
+        }
+        else if (iSource == SOURCE_ELIXIR_CLASSIC || iSource == SOURCE_ELIXIR_DELUXE)
+        {
+            static const char* const aszColours[] = {"FFffff00", COLOUR_MAGENTA, COLOUR_GREEN};
+            if (iColourKind >= 0 && iColourKind <= 2)
+                kLook.m_strColour = aszColours[iColourKind];
+            kLook.m_strText =
+                CGuiToolTip::GetLocalizedText(iSource == SOURCE_ELIXIR_CLASSIC ? "ELIXIR_CLASSIC" : "ELIXIR_DELUXE");
+            kLook.m_strFont = "Qlassik_TB-6-Border";
+        }
+        else
+        {
+            if (iColourKind == COLOUR_MANA)
+                kLook.m_strColour = COLOUR_MAGENTA;
+            else if (iColourKind == COLOUR_LIFE)
+                kLook.m_strColour = COLOUR_RED;
+            else if (iColourKind == COLOUR_LOVE)
+                kLook.m_strColour = COLOUR_WHITE;
+            if (iColourKind == COLOUR_LOVE)
+            {
+                kLook.m_strText = strWhole;
+                kLook.m_strHeart = "HeartTeam1";
+            }
+            else
+                kLook.m_strText = "-" + strWhole;
+        }
+        return kLook;
+    }
+    if (iColourKind == COLOUR_MANA)
+        kLook.m_strColour = COLOUR_MAGENTA;
+    else if (iColourKind == COLOUR_LIFE)
+        kLook.m_strColour = COLOUR_GREEN;
+    else if (iColourKind == COLOUR_LOVE)
+        kLook.m_strColour = COLOUR_WHITE;
+    kLook.m_strText = iColourKind == COLOUR_LOVE ? strWhole : "+" + strWhole;
+    if (iSource != SOURCE_NONE)
+    {
+        if (iSource == SOURCE_POTION_CLASSIC)
+            kLook.m_strSecondLabel = "POTION_CLASSIC";
+        else if (iSource == SOURCE_POTION_DELUXE)
+            kLook.m_strSecondLabel = "POTION_DELUXE";
+        else
+            kLook.m_bSecondIsText = true;
+    }
+    else if (iColourKind == COLOUR_LOVE)
+        kLook.m_strHeart = "HeartTeam2";
+    return kLook;
+}
+
+CGuiDamage::CGuiDamage(std::uint32_t uiId, CCharacter* pCharacter, std::int32_t iColourKind, float fValue,
+                       std::int32_t iKind, std::int32_t iSource)
+    : m_kCharacter(pCharacter), m_kLook(Describe(iColourKind, fValue, iKind, iSource))
+{
+    if (pCharacter != nullptr)
+    {
+        NiPoint3 kPosition;
+        pCharacter->GetScenePosition(kPosition);
+        m_fX = kPosition.x;
+        m_fY = kPosition.y;
+        m_fHeight = pCharacter->GetHeight();
+    }
+    CEGUI::Window* pRoot = GuiData::GetWindow("Match");
+    if (pRoot == nullptr)
+        return;
+    const std::string strName = MainName(uiId);
+    if (m_kLook.m_bFumble)
+        m_pMainWindow = CreateImage(strName, "Picto_Fumble");
+    else
+    {
+        m_pMainWindow = CreateText(strName, m_kLook.m_strText, m_kLook.m_strFont, 0.05f);
+        if (!m_kLook.m_strHeart.empty())
+        {
+            m_pSecondWindow = CreateImage(strName + "Heart", m_kLook.m_strHeart);
+            if (m_pMainWindow != nullptr)
+                m_pMainWindow->setAlwaysOnTop(true);
+        }
+        else if (!m_kLook.m_strSecondLabel.empty() || m_kLook.m_bSecondIsText)
+        {
+            const std::string strSecond =
+                m_kLook.m_bSecondIsText ? m_kLook.m_strText : CGuiToolTip::GetLocalizedText(m_kLook.m_strSecondLabel);
+            m_pSecondWindow = CreateText(strName + "Add", strSecond, "Qlassik_TB-8-Border", 0.10f);
+        }
+    }
+    for (CEGUI::Window* pWindow : {m_pMainWindow, m_pSecondWindow})
+        if (pWindow != nullptr)
+            Sdk::GuiGuard("adding a damage marker", [&] { pRoot->addChild(pWindow); });
+}
+
+CEGUI::Window* CGuiDamage::CreateText(const std::string& strName, const std::string& strText,
+                                      const std::string& strFont, float fSize)
+{
+    CEGUI::Window* pWindow = nullptr;
+    Sdk::GuiGuard("creating a damage marker",
+                  [&]
+                  {
+                      pWindow = CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticText", strName);
+                      pWindow->setProperty("FrameEnabled", "false");
+                      pWindow->setProperty("BackgroundEnabled", "false");
+                      pWindow->setProperty("TextColours", ColourRect(m_kLook.m_strColour));
+                      if (CEGUI::FontManager::getSingleton().isDefined(strFont))
+                          pWindow->setProperty("Font", strFont);
+                      pWindow->setProperty("HorzFormatting", "WordWrapCentred");
+                      pWindow->setSize(CEGUI::USize(CEGUI::UDim(fSize, 0), CEGUI::UDim(fSize, 0)));
+                      pWindow->setMousePassThroughEnabled(true);
+                      pWindow->setVisible(false);
+                  });
+    if (pWindow != nullptr)
+        GuiData::SetText(pWindow, strText);
+    return pWindow;
+}
+
+CEGUI::Window* CGuiDamage::CreateImage(const std::string& strName, const std::string& strImage)
+{
+    CEGUI::Window* pWindow = nullptr;
+    Sdk::GuiGuard("creating a damage picture",
+                  [&]
+                  {
+                      pWindow = CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticImage", strName);
+                      pWindow->setProperty("FrameEnabled", "false");
+                      pWindow->setProperty("BackgroundEnabled", "false");
+                      pWindow->setProperty("Image", "Marrak/" + strImage);
+                      pWindow->setSize(CEGUI::USize(CEGUI::UDim(0.05f, 0), CEGUI::UDim(0.05f, 0)));
+                      pWindow->setMousePassThroughEnabled(true);
+                      // The fumble shows from the start; a heart waits for its place.
+                      pWindow->setVisible(m_kLook.m_bFumble);
+                  });
+    return pWindow;
+}
+
+CGuiDamage::~CGuiDamage()
+{
+    for (CEGUI::Window* pWindow : {m_pSecondWindow, m_pMainWindow})
+        if (pWindow != nullptr)
+            GuiData::DestroyWindow(pWindow);
+}
+
+bool CGuiDamage::Update(const CProjector& fnProject, std::uint32_t uiElapsedMs)
+{
+    if (m_pMainWindow == nullptr)
+        return true;
+    m_fLifeLeft -= static_cast<float>(uiElapsedMs) * 0.001f;
+    const float fElapsed = LIFE_SECONDS - m_fLifeLeft;
+    if (CCharacter* pCharacter = m_kCharacter.Get())
+    {
+        NiPoint3 kPosition;
+        pCharacter->GetScenePosition(kPosition);
+        m_fX = kPosition.x;
+        m_fY = kPosition.y;
+    }
+    float fX = 0.0f;
+    float fY = 0.0f;
+    const bool bShown = fnProject && fnProject(NiPoint3(m_fX, m_fY, fElapsed * RISE_PER_SECOND + m_fHeight), fX, fY);
+    Sdk::GuiGuard("placing a damage marker",
+                  [&]
+                  {
+                      if (!bShown)
+                      {
+                          m_pMainWindow->setVisible(false);
+                          if (m_pSecondWindow != nullptr)
+                              m_pSecondWindow->setVisible(false);
+                          return;
+                      }
+                      if (!m_kLook.m_strHeart.empty())
+                          fY -= 0.05f;
+                      const float fW = m_pMainWindow->getWidth().d_scale;
+                      const float fH = m_pMainWindow->getHeight().d_scale;
+                      const float fTop = fY - fH / 2.0f;
+                      m_pMainWindow->setPosition(CEGUI::UVector2(CEGUI::UDim(fX - fW / 2.0f, 0), CEGUI::UDim(fTop, 0)));
+                      m_pMainWindow->setVisible(true);
+                      if (m_pSecondWindow == nullptr)
+                          return;
+                      const float fW2 = m_pSecondWindow->getWidth().d_scale;
+                      // A heart beside the number; a second line right above it.
+                      const float fSecondX =
+                          !m_kLook.m_strHeart.empty() ? fX + fW / 2.0f - fW2 / 4.0f : fX - fW2 / 2.0f;
+                      const float fSecondY = !m_kLook.m_strHeart.empty() ? fTop : fTop - fH;
+                      m_pSecondWindow->setPosition(CEGUI::UVector2(CEGUI::UDim(fSecondX, 0), CEGUI::UDim(fSecondY, 0)));
+                      m_pSecondWindow->setVisible(true);
+                  });
+    return m_fLifeLeft < 0.0f;
+}
+} // namespace Thalk

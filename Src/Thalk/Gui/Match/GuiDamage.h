@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Platform/Gamebryo/NiMath.h"
+#include "Thalk/Game/Actors/Character/CharacterPtr.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace CEGUI
+{
+class Window;
+}
+
+namespace Thalk
+{
+class CCharacter;
+
+// One floating marker above a character: a coloured number (-25, +10), a
+// number with a heart, a potion or elixir label, or the fumble picture. It
+// rises 0.7 world units a second above the character's head and ends after
+// 0.7 s.
+class CGuiDamage
+{
+public:
+    static constexpr float LIFE_SECONDS = 0.7f;
+    static constexpr float RISE_PER_SECOND = 0.7f;
+
+    enum EColourKind : std::int32_t
+    {
+        COLOUR_NEUTRAL = 0,
+        COLOUR_MANA = 1,
+        COLOUR_LIFE = 2,
+        COLOUR_LOVE = 3,
+    };
+    enum EKind : std::int32_t
+    {
+        KIND_NORMAL = 0,
+        KIND_GOLD_LOSS = 1,
+        KIND_FUMBLE = 2,
+    };
+    enum ESource : std::int32_t
+    {
+        SOURCE_POTION_CLASSIC = 0,
+        SOURCE_POTION_DELUXE = 1,
+        SOURCE_ELIXIR_CLASSIC = 2,
+        SOURCE_ELIXIR_DELUXE = 3,
+        SOURCE_NONE = 4,
+    };
+
+    // What a marker shows, worked out from its arguments alone.
+    struct CLook
+    {
+        bool m_bFumble = false;
+        std::string m_strText;
+        // AARRGGBB.
+        std::string m_strColour = "FFFFFFFF";
+        std::string m_strFont = "Qlassik_TB-12-Border";
+        // Label of the line above ("POTION_CLASSIC"...), or the text itself
+        // when m_bSecondIsText; empty for none.
+        std::string m_strSecondLabel;
+        bool m_bSecondIsText = false;
+        // "HeartTeam1" or "HeartTeam2"; empty for none.
+        std::string m_strHeart;
+    };
+    static CLook Describe(std::int32_t iColourKind, float fValue, std::int32_t iKind, std::int32_t iSource);
+
+    // World position to relative screen coordinates (y down); false behind the camera.
+    using CProjector = std::function<bool(const NiPoint3&, float&, float&)>;
+
+    CGuiDamage(std::uint32_t uiId, CCharacter* pCharacter, std::int32_t iColourKind, float fValue, std::int32_t iKind,
+               std::int32_t iSource);
+    ~CGuiDamage();
+    CGuiDamage(const CGuiDamage&) = delete;
+    CGuiDamage& operator=(const CGuiDamage&) = delete;
+
+    // Moves the marker; true once it is finished.
+    bool Update(const CProjector& fnProject, std::uint32_t uiElapsedMs);
+    void ForgetCharacter() { m_kCharacter = nullptr; }
+
+    CCharacter* GetCharacter() const { return m_kCharacter.Get(); }
+    CEGUI::Window* GetMainWindow() const { return m_pMainWindow; }
+    CEGUI::Window* GetSecondWindow() const { return m_pSecondWindow; }
+    float GetLifeLeft() const { return m_fLifeLeft; }
+    const CLook& GetLook() const { return m_kLook; }
+
+private:
+    CEGUI::Window* CreateText(const std::string& strName, const std::string& strText, const std::string& strFont,
+                              float fSize);
+    CEGUI::Window* CreateImage(const std::string& strName, const std::string& strImage);
+
+    CharacterPtr<CCharacter> m_kCharacter;
+    float m_fX = 0.0f;
+    float m_fY = 0.0f;
+    float m_fLifeLeft = LIFE_SECONDS;
+    float m_fHeight = 0.0f;
+    CLook m_kLook;
+    CEGUI::Window* m_pMainWindow = nullptr;
+    CEGUI::Window* m_pSecondWindow = nullptr;
+};
+} // namespace Thalk

@@ -1,0 +1,786 @@
+#include "Thalk/Gui/Match/GuiMatch.h"
+
+#include "Platform/Gamebryo/NiCamera.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiGuard.h"
+#include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiWindow.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gui/GuiChat.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiManager.h"
+#include "Thalk/Gui/GuiSystem.h"
+#include "Thalk/Gui/GuiToolTip.h"
+#include "Thalk/Gui/Match/GuiChestGauge.h"
+#include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
+#include "Thalk/Gui/Match/GuiMiniMap.h"
+#include "Thalk/Gui/Match/GuiSoundButton.h"
+#include "Thalk/Gui/Match/GuiStatHero.h"
+#include "Thalk/Gui/Match/GuiTitlePopUp.h"
+
+#include <CEGUI/CEGUI.h>
+#include <CEGUI/widgets/ProgressBar.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Thalk
+{
+namespace
+{
+constexpr float PI = 3.14159265f;
+
+CEGUI::Window* Find(const char* szName)
+{
+    return GuiData::GetWindow(szName);
+}
+
+void SetVisibleIfFound(CEGUI::Window* pWindow, bool bVisible)
+{
+    if (pWindow != nullptr)
+        Sdk::GuiGuard("showing a HUD window", [&] { pWindow->setVisible(bVisible); });
+}
+
+void SetFontIfDefined(CEGUI::Window* pWindow, const char* szFont)
+{
+    if (pWindow != nullptr && CEGUI::FontManager::getSingleton().isDefined(szFont))
+        Sdk::GuiGuard("setting a HUD font", [&] { pWindow->setProperty("Font", szFont); });
+}
+} // namespace
+
+const std::array<const char*, CGuiMatch::FONT_COUNT>& CGuiMatch::GetFontNames()
+{
+    static const std::array<const char*, FONT_COUNT> s_aszFonts = {
+        "Trebuchet-8",   "Trebucheti-8",  "Time",         "Cooldown-14",         "Typo_1",
+        "Typo_SC",       "Qlassik_TB-8",  "Qlassik_TB-7", "Qlassik_TB-6",        "Qlassik_TB-10",
+        "Qlassik_TB-12", "Qlassik_TB-14", "Arial-10",     "Qlassik_TB-8-Border", "Qlassik_TB-12-Border"};
+    return s_aszFonts;
+}
+
+CGuiMatch::CGuiMatch() = default;
+
+CGuiMatch::~CGuiMatch()
+{
+    for (CEGUI::Window** ppWindow : {&m_pIncantText, &m_pConcentText, &m_pIncantBar, &m_pConcentBar})
+    {
+        if (*ppWindow != nullptr)
+            GuiData::DestroyWindow(*ppWindow);
+        *ppWindow = nullptr;
+    }
+    m_pChat.reset();
+    m_pMessageLog.reset();
+    m_pStatHero.reset();
+    m_pChestGauge.reset();
+    m_pInfoGame.reset();
+    if (m_pScreenArrow != nullptr)
+        GuiData::DestroyWindow(m_pScreenArrow);
+    m_pScreenArrow = nullptr;
+    m_pLifeBar.reset();
+    m_pManaBar.reset();
+    m_pExperienceBar.reset();
+    if (m_pButtons && m_pButtons->IsShopOpen())
+        m_pButtons->CloseShop();
+    m_pButtons.reset();
+    if (CEGUI::Window* pWrite = m_bInitialised ? Find(CGuiChat::MATCH_PANEL) : nullptr)
+    {
+        GuiData::SetText(pWrite, "");
+        SetVisibleIfFound(pWrite, false);
+    }
+    m_pHintToolTip.reset();
+    m_pTitlePopUp.reset();
+    m_pMiniMap.reset();
+    UnsubscribeAll();
+    RecycleLifeBars();
+    m_vpEventMarkers.clear();
+    DeleteLifeBars();
+    DeleteDamageMarkers();
+    if (m_bInitialised)
+        UnloadLayout();
+}
+
+void CGuiMatch::LoadFonts()
+{
+    CGuiManager* pManager = CGuiManager::GetCurrent();
+    CEGUI::FontManager* pFonts = CEGUI::FontManager::getSingletonPtr();
+    if (pManager == nullptr || pManager->GetGuiSystem() == nullptr || pFonts == nullptr)
+        return;
+    // A font that does not load is one warning: the windows keep the default font.
+    for (const char* szFont : GetFontNames())
+        if (!pFonts->isDefined(szFont))
+            pManager->GetGuiSystem()->LoadFont(std::string(FONT_FOLDER) + szFont + ".font");
+}
+
+void CGuiMatch::LoadLayout()
+{
+    CActorGame* pGame = GetActorGame();
+    if (CActorGui* pGui = pGame ? pGame->GetGui() : nullptr; pGui != nullptr && pGui->GetGuiSystem() != nullptr)
+    {
+        pGui->LoadLayout(LAYOUT, false);
+        return;
+    }
+    CGuiManager* pManager = CGuiManager::GetCurrent();
+    Sdk::CGuiSystem* pSystem = pManager ? pManager->GetGuiSystem() : nullptr;
+    if (pSystem != nullptr && pSystem->GetFileSystem() != nullptr)
+        pManager->LoadLayout(pSystem->GetFileSystem()->GetFullPath(Sdk::CPath(LAYOUT)).ToString(), false);
+}
+
+void CGuiMatch::UnloadLayout()
+{
+    CActorGame* pGame = GetActorGame();
+    if (CActorGui* pGui = pGame ? pGame->GetGui() : nullptr; pGui != nullptr && pGui->GetGuiSystem() != nullptr)
+    {
+        pGui->UnloadLayout(LAYOUT, true);
+        return;
+    }
+    CGuiManager* pManager = CGuiManager::GetCurrent();
+    Sdk::CGuiSystem* pSystem = pManager ? pManager->GetGuiSystem() : nullptr;
+    if (pSystem != nullptr && pSystem->GetFileSystem() != nullptr)
+        pManager->HideLayout(pSystem->GetFileSystem()->GetFullPath(Sdk::CPath(LAYOUT)).ToString(), false);
+}
+
+void CGuiMatch::MarkHudWindow(const char* szName)
+{
+    // The mark is a user string of the window: the GUI layer reads it.
+    if (CEGUI::Window* pWindow = Find(szName))
+        Sdk::GuiGuard("marking a HUD window", [&] { pWindow->setUserString(HUD_MARK, "true"); });
+    else
+        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The match layout lacks the window \"%s\"", szName);
+}
+
+void CGuiMatch::Init(const CSettings& kSettings)
+{
+    m_kSettings = kSettings;
+    m_bInitialised = true;
+    // Made here rather than at construction: a HUD without GUI makes no window.
+    m_pHintToolTip = std::make_unique<CGuiHintToolTip>();
+    LoadFonts();
+    LoadLayout();
+    m_pRoot = Find(ROOT);
+    if (m_pRoot == nullptr)
+        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The match layout lacks the window \"%s\"", ROOT);
+    Subscribe<&CGuiMatch::OnMatchMouseUp>(GetWindow(ROOT), "MouseButtonUp");
+    m_bBlazeKeyHeld = false;
+    m_pTitlePopUp = std::make_unique<CGuiMatchTitlePopUp>(m_pRoot, NextWindowNumber());
+    m_pMiniMap = std::make_unique<CGuiMiniMap>();
+    if (m_pRoot != nullptr)
+        Sdk::GuiGuard("creating the objective arrow",
+                      [&]
+                      {
+                          m_pScreenArrow = CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticImage",
+                                                                                             "ObjectiveArrow");
+                          m_pScreenArrow->setSize(CEGUI::USize(CEGUI::UDim(0.03f, 0), CEGUI::UDim(0.03f, 0)));
+                          m_pScreenArrow->setPosition(CEGUI::UVector2(CEGUI::UDim(0.125f, 0), CEGUI::UDim(0.125f, 0)));
+                          m_pScreenArrow->setProperty("FrameEnabled", "false");
+                          m_pScreenArrow->setProperty("BackgroundEnabled", "false");
+                          m_pScreenArrow->setProperty("Image", "Marrak/ArrowObjective");
+                          m_pScreenArrow->setVisible(false);
+                          m_pRoot->addChild(m_pScreenArrow);
+                      });
+    GuiData::SetTextByName("Match/BackgroundMenu/Team1_Title", GuiData::GetLocalizedText("BlueTeam"));
+    GuiData::SetTextByName("Match/BackgroundMenu/Team2_Title", GuiData::GetLocalizedText("RedTeam"));
+    m_pTeamBoxes = Find("Match/TeamBox");
+    SetVisibleIfFound(m_pTeamBoxes, true);
+    m_aiSeconds = {0, 0};
+    m_aiMinutes = {0, 0};
+    m_uiClockMs = 0;
+    m_uiPanelTimer = 0;
+    m_pChat = std::make_unique<CGuiChat>(true, nullptr, nullptr);
+    if (CEGUI::Window* pConsign = Find("Match/Objective/Consign"))
+        SetFontIfDefined(pConsign, "Trebuchet-8");
+    m_pMessageLog = std::make_unique<CGuiMatchMessageList>("HistoChat", 0.8f, 1.0f);
+    m_pStatHero = std::make_unique<CGuiStatHero>();
+    m_pChestGauge = std::make_unique<CGuiMatchChestGauge>(kSettings.m_fMaxStockableLove);
+    m_pInfoGame = std::make_unique<CGuiMatchMessageList>("InfoGame", 0.47f, 0.58f);
+    m_pClock = Find("Match/Horloge");
+    SetFontIfDefined(m_pClock, "Time");
+    SetVisibleIfFound(m_pClock, false);
+    if (CEGUI::Window* pMenu = Find("Match/BackgroundMenu"))
+    {
+        MarkHudWindow("Match/BackgroundMenu");
+        SetVisibleIfFound(pMenu, true);
+    }
+    m_pTeam1Score = Find("Match/BackgroundMenu/Team1_Score");
+    m_pTeam2Score = Find("Match/BackgroundMenu/Team2_Score");
+    if (CEGUI::Window* pRounds = Find("Match/BackgroundMenu/RoundCount"))
+        GuiData::SetText(pRounds, "/" + std::to_string(kSettings.m_iRoundsNumber));
+    m_uiAlertClock = 0;
+    m_pAlert = Find("Match/Alert");
+    SetVisibleIfFound(m_pAlert, false);
+    if (CEGUI::Window* pMessage = Find("Match/Alert/Message"))
+    {
+        Sdk::GuiGuard("colouring the alert",
+                      [&] { pMessage->setProperty("TextColours", "tl:FFffcc00 tr:FFffcc00 bl:FFffcc00 br:FFffcc00"); });
+        SetFontIfDefined(pMessage, "Qlassik_TB-12-Border");
+    }
+    m_pLifeBar = std::make_unique<CGuiValueBar>(false, "Match/Vie", "Match/ValueVie");
+    m_pManaBar = std::make_unique<CGuiValueBar>(false, "Match/Mana", "Match/ValueMana");
+    m_pExperienceBar = std::make_unique<CGuiValueBar>(false, "Match/Level");
+    m_pButtons = std::make_unique<CGuiManagerButtonImpl>();
+    // The target panel stays hidden.
+    SetVisibleIfFound(Find("Match/Target"), false);
+    if (CEGUI::Window* pTitle = Find("Match/Objective/Title"))
+    {
+        SetFontIfDefined(pTitle, "Qlassik_TB-12");
+        GuiData::SetText(pTitle, GuiData::GetLocalizedText("OBJECTIF"));
+    }
+    GuiData::SetTextByName("Match/BackgroundMenu/Respawn_Text", GuiData::GetLocalizedText("RESPAWN"));
+    m_pGameStats = Find("Match/GameStats");
+    SetVisibleIfFound(m_pGameStats, false);
+    SubscribeBackgroundMenu(true);
+    for (const char* szName :
+         {"Match/Objective", "Match/NameHero", "Match/HabBarLife", "Match/Vie", "Match/Mana", "Match/CornerBarLife",
+          "Match/CornerBarMana", "Match/ValueVie", "Match/ValueMana", "Match/NumLevel", "Match/ChestData", "Match/Shop",
+          "Match/BackgroundMenu/mapButton", "Match/BackgroundMenu/menuButton", "Match/BackgroundMenu/TeamButton",
+          "Match/BackgroundMenu/StatsButton"})
+        MarkHudWindow(szName);
+    SetVisibleIfFound(Find("Match/ChestData"), kSettings.m_iGameMode != 1);
+    CreateCastingBar("ThalkLook/IncantationProgress", "IncantBar", "IncantText", m_pIncantBar, m_pIncantText);
+    CreateCastingBar("ThalkLook/ConcentrationProgress", "ConcentBar", "ConcentText", m_pConcentBar, m_pConcentText);
+}
+
+void CGuiMatch::CreateCastingBar(const char* szLook, const char* szBar, const char* szText, CEGUI::Window*& pBar,
+                                 CEGUI::Window*& pText)
+{
+    CEGUI::Window* pLife = Find("Match/Vie");
+    if (m_pRoot == nullptr || pLife == nullptr)
+        return;
+    Sdk::GuiGuard("creating a casting bar",
+                  [&]
+                  {
+                      CEGUI::WindowManager& windows = CEGUI::WindowManager::getSingleton();
+                      pBar = windows.createWindow(szLook, szBar);
+                      const CEGUI::UVector2 kAt = pLife->getPosition();
+                      const CEGUI::UDim kHeight = pLife->getHeight();
+                      pBar->setPosition(CEGUI::UVector2(
+                          kAt.d_x, CEGUI::UDim(kAt.d_y.d_scale - 1.5f * kHeight.d_scale, kAt.d_y.d_offset)));
+                      pBar->setSize(CEGUI::USize(CEGUI::UDim(0.12916667f, 0), kHeight));
+                      pBar->setVisible(false);
+                      m_pRoot->addChild(pBar);
+                      pText = windows.createWindow("ThalkLook/StaticText", szText);
+                      pText->setSize(CEGUI::USize(CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
+                      pText->setProperty("FrameEnabled", "false");
+                      pText->setProperty("BackgroundEnabled", "false");
+                      pText->setProperty("VerticalAlignment", "Centre");
+                      pText->setProperty("TextColours", "tl:FF000000 tr:FF000000 bl:FF000000 br:FF000000");
+                      if (CEGUI::FontManager::getSingleton().isDefined("Qlassik_TB-6"))
+                          pText->setProperty("Font", "Qlassik_TB-6");
+                      pText->setVisible(false);
+                      pBar->addChild(pText);
+                  });
+}
+
+bool CGuiMatch::OnMatchMouseUp(const CEGUI::EventArgs&)
+{
+    return true;
+}
+
+void CGuiMatch::SubscribeBackgroundMenu(bool bSubscribe)
+{
+    Sdk::CGuiWindow* pStats = GetWindow("Match/BackgroundMenu/StatsButton");
+    Sdk::CGuiWindow* pTeam = GetWindow("Match/BackgroundMenu/TeamButton");
+    if (bSubscribe)
+    {
+        Subscribe<&CGuiMatch::OnStatsButtonClicked>(pStats, "Clicked");
+        Subscribe<&CGuiMatch::OnTeamButtonClicked>(pTeam, "Clicked");
+    }
+    else
+    {
+        UnsubscribeEvent(pStats, "Clicked");
+        UnsubscribeEvent(pTeam, "Clicked");
+    }
+}
+
+bool CGuiMatch::OnStatsButtonClicked(const CEGUI::EventArgs&)
+{
+    if (m_pGameStats != nullptr)
+        SetVisibleIfFound(m_pGameStats, !m_pGameStats->isVisible());
+    return true;
+}
+
+bool CGuiMatch::OnTeamButtonClicked(const CEGUI::EventArgs&)
+{
+    if (m_pTeamBoxes != nullptr)
+        SetVisibleIfFound(m_pTeamBoxes, !m_pTeamBoxes->isVisible());
+    return true;
+}
+
+void CGuiMatch::SetProjector(CProjector fnProjector, CFrustumTest fnFrustum)
+{
+    m_fnProjector = std::move(fnProjector);
+    m_fnFrustum = std::move(fnFrustum);
+}
+
+bool CGuiMatch::GetProjection(const NiPoint3& kWorld, float& fX, float& fY) const
+{
+    if (m_fnProjector)
+        return m_fnProjector(kWorld, fX, fY);
+    if (m_pRoot == nullptr)
+        return false;
+    const CEGUI::Sizef kSize = m_pRoot->getPixelSize();
+    if (kSize.d_width <= 0.0f || kSize.d_height <= 0.0f)
+        return false;
+    float fPixelX = 0.0f;
+    float fPixelY = 0.0f;
+    if (!GetCameraWindowPoint(kWorld, static_cast<int>(kSize.d_width), static_cast<int>(kSize.d_height), fPixelX,
+                              fPixelY))
+        return false;
+    fX = fPixelX / kSize.d_width;
+    fY = fPixelY / kSize.d_height;
+    return fX >= 0.0f && fX <= 1.0f && fY >= 0.0f && fY <= 1.0f;
+}
+
+CCharacter* CGuiMatch::GetViewedHero() const
+{
+    if (m_fnViewedHero)
+        return m_fnViewedHero();
+    CActorMatch* pMatch = GetActorMatch();
+    return pMatch ? pMatch->GetLocalHero() : nullptr;
+}
+
+bool CGuiMatch::IsViewedHero(const CCharacter* pCharacter) const
+{
+    return pCharacter != nullptr && Sdk::DynamicCast<const CHero>(pCharacter) != nullptr &&
+           pCharacter == GetViewedHero();
+}
+
+void CGuiMatch::ResetRoundFlags()
+{
+    m_bShortcutsShown = false;
+    m_bOverlaysHidden = false;
+}
+
+void CGuiMatch::ForgetCharacter(const CCharacter* pCharacter)
+{
+    for (const auto& pMarker : m_vpDamageMarkers)
+        if (pMarker->GetCharacter() == pCharacter)
+            pMarker->ForgetCharacter();
+}
+
+bool CGuiMatch::OnSoundHeard(CCharacter*, float, const std::string&)
+{
+    // The event markers come with the mini-map's spots: no marker yet.
+    return false;
+}
+
+float CGuiMatch::GetDirectionAngle(const CCharacter& kHero, const NiPoint2& kGround) const
+{
+    const CActorCamera* pCamera = GetActorGame() ? GetActorGame()->GetCamera() : nullptr;
+    const NiCamera* pNiCamera = pCamera ? pCamera->GetNiCamera() : nullptr;
+    const NiPoint3 kEye = pNiCamera ? pNiCamera->GetWorldTranslate() : NiPoint3(0, 0, 0);
+    const NiPoint3 kAt = kHero.GetPosition();
+    const float fUx = kAt.x - kEye.x;
+    const float fUy = kAt.y - kEye.y;
+    const float fWx = kGround.x - kAt.x;
+    const float fWy = kGround.y - kAt.y;
+    const float fD = fWx * fUy - fUx * fWy;
+    const float fP = fUx * fWx + fUy * fWy;
+    if (fD != 0.0f)
+        return std::atan(fP / fD) + (fD < 0.0f ? PI : 0.0f);
+    return fP > 0.0f ? PI / 2.0f : -PI / 2.0f;
+}
+
+// ---- Clock and scores ----
+
+void CGuiMatch::UpdateClock(std::uint32_t uiElapsedMs)
+{
+    m_uiClockMs += uiElapsedMs;
+    if (m_uiClockMs >= 1000)
+    {
+        m_bClockBlink = !m_bClockBlink;
+        m_uiClockMs = 0;
+        bool bCarry = true;
+        const std::int32_t aiLimits[4] = {9, 5, 9, 5};
+        std::int32_t* apiDigits[4] = {&m_aiSeconds[0], &m_aiSeconds[1], &m_aiMinutes[0], &m_aiMinutes[1]};
+        for (std::size_t i = 0; i < 4 && bCarry; ++i)
+        {
+            bCarry = *apiDigits[i] >= aiLimits[i];
+            *apiDigits[i] = bCarry ? 0 : *apiDigits[i] + 1;
+        }
+    }
+    if (m_pClock != nullptr && m_pClock->isEffectiveVisible())
+        GuiData::SetText(m_pClock, GetClockText());
+}
+
+std::string CGuiMatch::GetClockText() const
+{
+    return std::to_string(m_aiMinutes[1]) + std::to_string(m_aiMinutes[0]) + (m_bClockBlink ? ":" : " ") +
+           std::to_string(m_aiSeconds[1]) + std::to_string(m_aiSeconds[0]);
+}
+
+std::string CGuiMatch::GetElapsedText(bool bBriefing) const
+{
+    return std::string(bBriefing ? "-" : "") + std::to_string(m_aiMinutes[1]) + std::to_string(m_aiMinutes[0]) + ":" +
+           std::to_string(m_aiSeconds[1]) + std::to_string(m_aiSeconds[0]);
+}
+
+std::string CGuiMatch::FormatBriefingTime(float fSeconds)
+{
+    const float fClamped = std::isfinite(fSeconds) ? std::clamp(fSeconds, 0.0f, 2.0e9f) : 0.0f;
+    const long long iWhole = static_cast<long long>(fClamped);
+    const long long iMinutes = iWhole / 60;
+    const long long iSeconds = iWhole % 60;
+    return std::to_string(iMinutes / 10) + std::to_string(iMinutes % 10) + ":" + std::to_string(iSeconds / 10) +
+           std::to_string(iSeconds % 10);
+}
+
+void CGuiMatch::SetBriefingTime(float fSeconds)
+{
+    const float fClamped = std::isfinite(fSeconds) ? std::clamp(fSeconds, 0.0f, 2.0e9f) : 0.0f;
+    const long long iWhole = static_cast<long long>(fClamped);
+    const long long iMinutes = std::min<long long>(iWhole / 60, 999999);
+    const long long iSeconds = iWhole % 60;
+    m_aiSeconds = {static_cast<std::int32_t>(iSeconds % 10), static_cast<std::int32_t>(iSeconds / 10)};
+    m_aiMinutes = {static_cast<std::int32_t>(iMinutes % 10), static_cast<std::int32_t>(iMinutes / 10)};
+    ShowFormattedAlert("BRIEFING_TIME", {{"TIME_REMAINING", FormatBriefingTime(fSeconds)}});
+}
+
+void CGuiMatch::SetTeamScore(std::int32_t iTeam, std::int32_t iScore)
+{
+    if (m_pTeam1Score == nullptr || m_pTeam2Score == nullptr)
+        return;
+    GuiData::SetText(iTeam == 1 ? m_pTeam1Score : m_pTeam2Score,
+                     "#color#ffFFFFFF" + std::to_string(iScore) + "#/color#");
+}
+
+// ---- Message log and kill feed ----
+
+void CGuiMatch::AddMessage(const std::string& strMarkup)
+{
+    if (m_pMessageLog)
+        m_pMessageLog->AddLine(strMarkup);
+}
+
+std::string CGuiMatch::GetFormattedText(const std::string& strKey, const std::map<std::string, std::string>& kParams)
+{
+    return CGuiToolTip::GetFormattedLocalizedText(strKey, kParams);
+}
+
+std::string CGuiMatch::TeamName(std::int32_t iTeam, const std::string& strName)
+{
+    return std::string(iTeam == 1 ? TEAM1_COLOUR : TEAM2_COLOUR) + Sdk::EscapeGuiMarkup(strName) + END_COLOUR;
+}
+
+const char* CGuiMatch::GetStreakKey(float fKillStreak)
+{
+    const float fWhole = std::isfinite(fKillStreak) ? std::trunc(fKillStreak) : 0.0f;
+    if (fWhole >= 5.0f)
+        return "MegaKill";
+    if (fWhole >= 4.0f)
+        return "QuadKill";
+    if (fWhole >= 3.0f)
+        return "TripleKill";
+    if (fWhole >= 2.0f)
+        return "DoubleKill";
+    return "OneKill";
+}
+
+const char* CGuiMatch::GetDeathStreakKey(float fDeathStreak)
+{
+    if (fDeathStreak == 3.0f)
+        return "Suxxor3";
+    if (fDeathStreak == 4.0f)
+        return "Suxxor4";
+    if (fDeathStreak > 4.0f)
+        return "SuxxorMaster";
+    return nullptr;
+}
+
+void CGuiMatch::AppendStreakLine(const CCharacter& kVictim, std::map<std::string, std::string>& kParams)
+{
+    const CHero* pHero = Sdk::DynamicCast<const CHero>(&kVictim);
+    if (pHero == nullptr)
+        return;
+    kParams["Target"] = TeamName(pHero->GetTeam(), pHero->GetLogin());
+    if (const char* szKey = GetDeathStreakKey(pHero->GetStatistic(STAT_DEATHS_WITHOUT_KILL)))
+        AddMessage(GetFormattedText(szKey, kParams));
+}
+
+void CGuiMatch::ReportKill(CCharacter* pKiller, CCharacter* pVictim)
+{
+    if (pVictim == nullptr)
+        return;
+    CHero* pKillerHero = Sdk::DynamicCast<CHero>(pKiller);
+    CHero* pVictimHero = Sdk::DynamicCast<CHero>(pVictim);
+    std::map<std::string, std::string> kParams;
+    if (pKillerHero != nullptr && pKillerHero == pVictimHero)
+    {
+        kParams["Target"] = TeamName(pKillerHero->GetTeam(), pKillerHero->GetLogin());
+        AddMessage(GetFormattedText("FumbleKill", kParams));
+        return;
+    }
+    AppendStreakLine(*pVictim, kParams);
+    const bool bBoss = pVictimHero == nullptr && pVictim->IsBoss();
+    if (bBoss)
+        kParams["Boss"] = std::string(BOSS_COLOUR) +
+                          Sdk::EscapeGuiMarkup(CGuiToolTip::GetLocalizedText(pVictim->GetName())) + END_COLOUR;
+    const char* szKey = nullptr;
+    if (pKiller == nullptr)
+        szKey = pVictimHero != nullptr ? "FumbleKill" : nullptr;
+    else if (pKillerHero != nullptr)
+    {
+        if (pVictimHero != nullptr)
+        {
+            kParams["Killer"] = TeamName(pKillerHero->GetTeam(), pKillerHero->GetLogin());
+            szKey = pKillerHero->GetTeam() == pVictimHero->GetTeam()
+                        ? "TeamKill"
+                        : GetStreakKey(pKillerHero->GetStatistic(STAT_KILL_WITHOUT_DYING));
+        }
+        else if (bBoss)
+        {
+            kParams["Team"] = std::string(pKillerHero->GetTeam() == 1 ? TEAM1_COLOUR : TEAM2_COLOUR) +
+                              CGuiToolTip::GetLocalizedText(pKillerHero->GetTeam() == 1 ? "BlueTeam" : "RedTeam") +
+                              END_COLOUR;
+            szKey = "BossKill";
+        }
+    }
+    else
+        szKey = "MonsterKill";
+    // A boss with no killer, or a kind the feed does not tell, gives no line.
+    if (szKey != nullptr)
+        AddMessage(GetFormattedText(szKey, kParams));
+}
+
+void CGuiMatch::ReportDoorKill(const void*, CCharacter* pVictim)
+{
+    if (pVictim == nullptr)
+        return;
+    std::map<std::string, std::string> kParams;
+    if (Sdk::DynamicCast<CHero>(pVictim) != nullptr)
+    {
+        AppendStreakLine(*pVictim, kParams);
+        AddMessage(GetFormattedText("DoorKill", kParams));
+    }
+    else if (pVictim->IsBoss())
+    {
+        kParams["Boss"] = std::string(BOSS_COLOUR) +
+                          Sdk::EscapeGuiMarkup(CGuiToolTip::GetLocalizedText(pVictim->GetName())) + END_COLOUR;
+        AddMessage(GetFormattedText("DoorBossKill", kParams));
+    }
+}
+
+void CGuiMatch::ReportTreasureFirstTake(CCharacter* pCarrier)
+{
+    if (pCarrier == nullptr)
+        return;
+    const bool bBlue = pCarrier->GetTeam() == 1;
+    AddMessage(
+        GetFormattedText("TreasureFirstTime",
+                         {{"Team", std::string(bBlue ? TEAM1_COLOUR : TEAM2_COLOUR) +
+                                       CGuiToolTip::GetLocalizedText(bBlue ? "BlueTeam" : "RedTeam") + END_COLOUR}}));
+}
+
+// ---- Damage markers ----
+
+void CGuiMatch::AddDamageMarker(CCharacter* pCharacter, std::int32_t iColourKind, float fValue, std::int32_t iKind,
+                                std::int32_t iSource)
+{
+    if (pCharacter == nullptr || !std::isfinite(fValue))
+        return;
+    if (Sdk::CGame* pGame = Sdk::GetGame(); pGame != nullptr && !m_fnProjector)
+        if (static_cast<int>(pGame->GetFrameRate()) < static_cast<int>(MIN_MARKER_FRAME_RATE))
+            return;
+    NiPoint3 kPosition;
+    pCharacter->GetScenePosition(kPosition);
+    const NiPoint3 kGround(kPosition.x, kPosition.y, 0.0f);
+    const bool bInView =
+        m_fnFrustum ? m_fnFrustum(kGround, MARKER_FRUSTUM_RADIUS) : IsInCameraFrustum(kGround, MARKER_FRUSTUM_RADIUS);
+    if (!bInView)
+        return;
+    // The oldest marker ends when one more would pass the bound.
+    if (m_vpDamageMarkers.size() >= MAX_DAMAGE_MARKERS)
+        m_vpDamageMarkers.erase(m_vpDamageMarkers.begin());
+    m_vpDamageMarkers.push_back(
+        std::make_unique<CGuiDamage>(NextWindowNumber(), pCharacter, iColourKind, fValue, iKind, iSource));
+}
+
+void CGuiMatch::UpdateDamageMarkers(std::uint32_t uiElapsedMs)
+{
+    const CGuiDamage::CProjector fnProject = [this](const NiPoint3& kWorld, float& fX, float& fY)
+    { return GetProjection(kWorld, fX, fY); };
+    for (std::size_t i = 0; i < m_vpDamageMarkers.size();)
+    {
+        if (m_vpDamageMarkers[i]->Update(fnProject, uiElapsedMs))
+            m_vpDamageMarkers.erase(m_vpDamageMarkers.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+}
+
+void CGuiMatch::DeleteDamageMarkers()
+{
+    m_vpDamageMarkers.clear();
+}
+
+// ---- Life bars ----
+
+void CGuiMatch::RecycleLifeBars()
+{
+    while (!m_vpActiveLifeBars.empty())
+    {
+        std::unique_ptr<CGuiLifeBar> pBar = std::move(m_vpActiveLifeBars.back());
+        m_vpActiveLifeBars.pop_back();
+        pBar->Hide();
+        pBar->SetCharacter(nullptr);
+        m_vpFreeLifeBars.push_back(std::move(pBar));
+    }
+}
+
+void CGuiMatch::AddLifeBar(CCharacter* pCharacter)
+{
+    std::unique_ptr<CGuiLifeBar> pBar;
+    if (!m_vpFreeLifeBars.empty())
+    {
+        pBar = std::move(m_vpFreeLifeBars.back());
+        m_vpFreeLifeBars.pop_back();
+    }
+    else
+        pBar = std::make_unique<CGuiLifeBar>(m_pRoot, NextWindowNumber());
+    pBar->SetCharacter(pCharacter);
+    m_vpActiveLifeBars.push_back(std::move(pBar));
+}
+
+void CGuiMatch::PlaceLifeBars()
+{
+    for (const auto& pBar : m_vpActiveLifeBars)
+    {
+        CCharacter* pCharacter = pBar->GetCharacter();
+        float fX = 0.0f;
+        float fY = 0.0f;
+        NiPoint3 kPosition;
+        if (pCharacter != nullptr)
+            pCharacter->GetScenePosition(kPosition);
+        if (pCharacter == nullptr || pCharacter->HasNoLife() ||
+            !GetProjection(NiPoint3(kPosition.x, kPosition.y, kPosition.z + pCharacter->GetHeight()), fX, fY))
+        {
+            pBar->Hide();
+            continue;
+        }
+        pBar->Update(pCharacter->GetMaxLife(), pCharacter->GetLifeRatio(), std::max(0.0f, fX - 0.049f),
+                     std::max(0.0f, fY - 0.04f), m_kSettings.m_fLowLifeIndicator);
+        if (CGuiNameIndicator* pPlate = pBar->GetPlate())
+            pPlate->Fill(*pCharacter);
+    }
+}
+
+void CGuiMatch::DeleteLifeBars()
+{
+    m_vpFreeLifeBars.clear();
+}
+
+// ---- Alert and casting bars ----
+
+void CGuiMatch::ShowAlertText(const std::string& strText)
+{
+    if (m_pAlert == nullptr)
+        return;
+    m_uiAlertClock = 0;
+    Sdk::GuiGuard("showing the alert",
+                  [&]
+                  {
+                      m_pAlert->setAlpha(1.0f);
+                      m_pAlert->setVisible(true);
+                  });
+    GuiData::SetTextByName("Match/Alert/Message", strText);
+}
+
+void CGuiMatch::ShowAlert(const std::string& strLabel)
+{
+    ShowAlertText(GuiData::ToStdString(GuiData::GetLocalizedText(strLabel)));
+}
+
+void CGuiMatch::ShowFormattedAlert(const std::string& strKey, const std::map<std::string, std::string>& kParams)
+{
+    ShowAlertText(GetFormattedText(strKey, kParams));
+}
+
+void CGuiMatch::UpdateAlert(std::uint32_t uiElapsedMs)
+{
+    if (m_pAlert == nullptr || !m_pAlert->isVisible())
+        return;
+    m_uiAlertClock =
+        std::min<std::uint32_t>(m_uiAlertClock + std::min<std::uint32_t>(uiElapsedMs, ALERT_FADE_MS), ALERT_FADE_MS);
+    Sdk::GuiGuard("fading the alert",
+                  [&]
+                  {
+                      if (m_uiAlertClock >= ALERT_FADE_MS)
+                          m_pAlert->setVisible(false);
+                      else
+                          m_pAlert->setAlpha(1.0f - 0.0005f * static_cast<float>(m_uiAlertClock));
+                  });
+}
+
+void CGuiMatch::SetCastingBar(CEGUI::Window* pBar, CEGUI::Window* pText, float fProgress, const std::string& strFxName)
+{
+    if (pBar == nullptr)
+        return;
+    Sdk::GuiGuard("starting a casting bar",
+                  [&]
+                  {
+                      pBar->setVisible(true);
+                      if (auto* pProgress = dynamic_cast<CEGUI::ProgressBar*>(pBar))
+                          pProgress->setProgress(fProgress);
+                      if (pText != nullptr)
+                          pText->setVisible(true);
+                  });
+    if (pText != nullptr)
+        GuiData::SetText(pText, GetFormattedText(strFxName + "_Title", {}));
+}
+
+void CGuiMatch::StartIncantationBar(CCharacter* pCharacter, const std::string& strFxName)
+{
+    if (IsViewedHero(pCharacter))
+        SetCastingBar(m_pIncantBar, m_pIncantText, 0.0f, strFxName);
+}
+
+void CGuiMatch::StartConcentrationBar(CCharacter* pCharacter, const std::string& strFxName)
+{
+    if (IsViewedHero(pCharacter))
+        SetCastingBar(m_pConcentBar, m_pConcentText, 1.0f, strFxName);
+}
+
+void CGuiMatch::SetIncantationProgress(float fProgress)
+{
+    if (auto* pBar = dynamic_cast<CEGUI::ProgressBar*>(m_pIncantBar); pBar && std::isfinite(fProgress))
+        pBar->setProgress(fProgress);
+}
+
+void CGuiMatch::SetConcentrationProgress(float fProgress)
+{
+    if (auto* pBar = dynamic_cast<CEGUI::ProgressBar*>(m_pConcentBar); pBar && std::isfinite(fProgress))
+        pBar->setProgress(fProgress);
+}
+
+void CGuiMatch::HideIncantationBar()
+{
+    SetVisibleIfFound(m_pIncantBar, false);
+}
+
+void CGuiMatch::HideConcentrationBar()
+{
+    SetVisibleIfFound(m_pConcentBar, false);
+}
+
+// ---- Rounds ----
+
+void CGuiMatch::ShowRoundScore(std::int32_t iTeam1Score, std::int32_t iTeam2Score, std::int32_t iWinner)
+{
+    if (!m_pTitlePopUp)
+        return;
+    m_pTitlePopUp->SetScores(iWinner == 1, iTeam1Score, iTeam2Score, 0.45f, 0.12f, 0.5f, 0.5f);
+    m_pTitlePopUp->Start();
+}
+
+void CGuiMatch::ShowMatchResult(bool bWon)
+{
+    if (!m_pTitlePopUp)
+        return;
+    m_pTitlePopUp->SetImage(bWon ? "Objet/win" : "Objet/loose", bWon ? 0.45f : 0.5f, 0.12f, 0.5f, 0.5f);
+    m_pTitlePopUp->Start();
+}
+} // namespace Thalk

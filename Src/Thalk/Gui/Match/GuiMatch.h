@@ -1,0 +1,239 @@
+#pragma once
+
+#include "Platform/Gamebryo/NiMath.h"
+#include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Gui/Match/GuiDamage.h"
+#include "Thalk/Gui/Match/GuiLifeBar.h"
+#include "Thalk/Gui/Match/GuiMessageList.h"
+#include "Thalk/Gui/Match/GuiValueBar.h"
+#include "Thalk/Gui/Match/GuiVisibilityListener.h"
+#include "Thalk/Gui/StateGuiEventsReceiver.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CEGUI
+{
+class EventArgs;
+class String;
+class Window;
+} // namespace CEGUI
+
+namespace Thalk
+{
+class CCharacter;
+class CGuiChat;
+class CGuiHintToolTip;
+class CGuiManagerButtonImpl;
+class CGuiMiniMap;
+class CGuiSoundButton;
+class CGuiStatHero;
+class CGuiMatchTitlePopUp;
+class CGuiMatchChestGauge;
+
+// The match HUD: one per match, created by the match actor's Init and
+// deleted by its Release. The constructor looks nothing up; Init loads the
+// fonts and the match layout and builds the widgets; the destructor releases
+// them. Every call from the step only shows: none changes the simulation.
+class CGuiMatch : public CVisibilityListener, public CStateGuiEventsReceiver<CGuiMatch>
+{
+public:
+    static constexpr const char* LAYOUT = "Gui/Layouts/Match/Match.layout";
+    static constexpr const char* ROOT = "Match";
+    // The user string that marks the windows of the HUD.
+    static constexpr const char* HUD_MARK = "HudWindow";
+    static constexpr const char* FONT_FOLDER = "Fonts/Hud/";
+    static constexpr std::size_t FONT_COUNT = 15;
+    static const std::array<const char*, FONT_COUNT>& GetFontNames();
+    // The team colours of the HUD's texts (markup, alpha last).
+    static constexpr const char* TEAM1_COLOUR = "#color#3366FFFF";
+    static constexpr const char* TEAM2_COLOUR = "#color#FF0000FF";
+    static constexpr const char* BOSS_COLOUR = "#color#FF9900FF";
+    static constexpr const char* END_COLOUR = "#/color#";
+    static constexpr std::uint32_t ALERT_FADE_MS = 2000;
+    static constexpr std::size_t MAX_DAMAGE_MARKERS = 64;
+    static constexpr float MIN_MARKER_FRAME_RATE = 20.0f;
+    static constexpr float MARKER_FRUSTUM_RADIUS = 3.0f;
+
+    // What the HUD reads of the game-play parameters.
+    struct CSettings
+    {
+        std::int32_t m_iRoundsNumber = 1;
+        // 0 "OneChestForAll", 1 "CaptureTheTreasure", 2 "TimeTrial".
+        std::int32_t m_iGameMode = 0;
+        float m_fMaxStockableLove = 0.0f;
+        float m_fLowLifeIndicator = 100.0f;
+    };
+
+    // A world point to relative screen coordinates (x right, y down, 0 to 1);
+    // false when the point is not in front of the camera.
+    using CProjector = std::function<bool(const NiPoint3& kWorld, float& fX, float& fY)>;
+    // Whether a world sphere touches the view.
+    using CFrustumTest = std::function<bool(const NiPoint3& kWorld, float fRadius)>;
+
+    CGuiMatch();
+    ~CGuiMatch() override;
+
+    void Init(const CSettings& kSettings);
+    // The per-frame update of the "Gui" system step.
+    bool Update(std::uint32_t uiElapsedMs);
+
+    // The projection the markers and life bars use; the match camera's by default.
+    void SetProjector(CProjector fnProjector, CFrustumTest fnFrustum);
+    // The hero whose panel the HUD shows; the match actor's local hero by default.
+    void SetViewedHeroGetter(std::function<CCharacter*()> fnGetter) { m_fnViewedHero = std::move(fnGetter); }
+
+    // Frame operations.
+    void SetBlazeKeyHeld(bool bHeld) { m_bBlazeKeyHeld = bHeld; }
+    bool IsBlazeKeyHeld() const { return m_bBlazeKeyHeld; }
+    void ResetRoundFlags();
+    void ForgetCharacter(const CCharacter* pCharacter);
+    bool OnSoundHeard(CCharacter* pSource, float fDistance, const std::string& strIcon) override;
+    float GetDirectionAngle(const CCharacter& kHero, const NiPoint2& kGround) const;
+    bool OnMatchMouseUp(const CEGUI::EventArgs& args);
+
+    // Clock and scores.
+    void UpdateClock(std::uint32_t uiElapsedMs);
+    void SetBriefingTime(float fSeconds);
+    std::int32_t GetClockSecondsUnits() const { return m_aiSeconds[0]; }
+    std::int32_t GetClockSecondsTens() const { return m_aiSeconds[1]; }
+    std::int32_t GetClockMinutesUnits() const { return m_aiMinutes[0]; }
+    std::int32_t GetClockMinutesTens() const { return m_aiMinutes[1]; }
+    // "mm:ss" or, with the colon's blink off, "mm ss".
+    std::string GetClockText() const;
+    // "-mm:ss" of the briefing or "mm:ss" of the match for the time window.
+    std::string GetElapsedText(bool bBriefing) const;
+    void SetTeamScore(std::int32_t iTeam, std::int32_t iScore);
+    // The briefing's "TIME_REMAINING" value of a remaining time.
+    static std::string FormatBriefingTime(float fSeconds);
+
+    // Message log and kill feed.
+    void AddMessage(const std::string& strMarkup);
+    void ReportKill(CCharacter* pKiller, CCharacter* pVictim);
+    void ReportDoorKill(const void* pDoor, CCharacter* pVictim);
+    void ReportTreasureFirstTake(CCharacter* pCarrier);
+    CGuiMatchMessageList* GetMessageLog() const { return m_pMessageLog.get(); }
+    CGuiMatchMessageList* GetInfoGameList() const { return m_pInfoGame.get(); }
+    // The kill-feed key of a kill of an enemy hero by a streak of kills.
+    static const char* GetStreakKey(float fKillStreak);
+    // The line of a death streak; null below 3 deaths.
+    static const char* GetDeathStreakKey(float fDeathStreak);
+    // A name from outside inside the team's colour run.
+    static std::string TeamName(std::int32_t iTeam, const std::string& strName);
+    static std::string GetFormattedText(const std::string& strKey, const std::map<std::string, std::string>& kParams);
+
+    // Damage markers.
+    void AddDamageMarker(CCharacter* pCharacter, std::int32_t iColourKind, float fValue, std::int32_t iKind,
+                         std::int32_t iSource);
+    void UpdateDamageMarkers(std::uint32_t uiElapsedMs);
+    void DeleteDamageMarkers();
+    const std::vector<std::unique_ptr<CGuiDamage>>& GetDamageMarkers() const { return m_vpDamageMarkers; }
+
+    // Life bars.
+    void RecycleLifeBars();
+    void AddLifeBar(CCharacter* pCharacter);
+    void PlaceLifeBars();
+    void DeleteLifeBars();
+    const std::vector<std::unique_ptr<CGuiLifeBar>>& GetActiveLifeBars() const { return m_vpActiveLifeBars; }
+    const std::vector<std::unique_ptr<CGuiLifeBar>>& GetFreeLifeBars() const { return m_vpFreeLifeBars; }
+
+    // Alert.
+    void ShowAlert(const std::string& strLabel);
+    void ShowFormattedAlert(const std::string& strKey, const std::map<std::string, std::string>& kParams);
+    // Shows a text as it is (already localised).
+    void ShowAlertText(const std::string& strText);
+    std::uint32_t GetAlertClock() const { return m_uiAlertClock; }
+    void UpdateAlert(std::uint32_t uiElapsedMs);
+
+    // Casting bars of the viewed hero.
+    void StartIncantationBar(CCharacter* pCharacter, const std::string& strFxName);
+    void StartConcentrationBar(CCharacter* pCharacter, const std::string& strFxName);
+    void SetIncantationProgress(float fProgress);
+    void SetConcentrationProgress(float fProgress);
+    void HideIncantationBar();
+    void HideConcentrationBar();
+
+    // Rounds.
+    void ShowRoundScore(std::int32_t iTeam1Score, std::int32_t iTeam2Score, std::int32_t iWinner);
+    void ShowMatchResult(bool bWon);
+    CGuiMatchTitlePopUp* GetTitlePopUp() const { return m_pTitlePopUp.get(); }
+    CGuiMatchChestGauge* GetChestGauge() const { return m_pChestGauge.get(); }
+
+    // Background menu.
+    bool OnStatsButtonClicked(const CEGUI::EventArgs& args);
+    bool OnTeamButtonClicked(const CEGUI::EventArgs& args);
+    void SubscribeBackgroundMenu(bool bSubscribe);
+
+    std::uint32_t NextWindowNumber() { return ++m_uiWindowCounter; }
+    CEGUI::Window* GetRoot() const { return m_pRoot; }
+    bool IsInitialised() const { return m_bInitialised; }
+    const CSettings& GetSettings() const { return m_kSettings; }
+    CGuiChat* GetChat() const { return m_pChat.get(); }
+    CGuiMiniMap* GetMiniMap() const { return m_pMiniMap.get(); }
+    CGuiManagerButtonImpl* GetButtonManager() const { return m_pButtons.get(); }
+    CGuiStatHero* GetStatHero() const { return m_pStatHero.get(); }
+    bool GetProjection(const NiPoint3& kWorld, float& fX, float& fY) const;
+
+private:
+    void LoadFonts();
+    void LoadLayout();
+    void UnloadLayout();
+    void CreateCastingBar(const char* szLook, const char* szBar, const char* szText, CEGUI::Window*& pBar,
+                          CEGUI::Window*& pText);
+    void SetCastingBar(CEGUI::Window* pBar, CEGUI::Window* pText, float fProgress, const std::string& strFxName);
+    void AppendStreakLine(const CCharacter& kVictim, std::map<std::string, std::string>& kParams);
+    bool IsViewedHero(const CCharacter* pCharacter) const;
+    CCharacter* GetViewedHero() const;
+    void MarkHudWindow(const char* szName);
+    void ShowOrHide(const char* szName, bool bToggle);
+
+    CSettings m_kSettings;
+    bool m_bInitialised = false;
+    bool m_bBlazeKeyHeld = false;
+    bool m_bShortcutsShown = false;
+    bool m_bOverlaysHidden = false;
+    CEGUI::Window* m_pRoot = nullptr;
+    CEGUI::Window* m_pScreenArrow = nullptr;
+    CEGUI::Window* m_pTeamBoxes = nullptr;
+    CEGUI::Window* m_pClock = nullptr;
+    CEGUI::Window* m_pTeam1Score = nullptr;
+    CEGUI::Window* m_pTeam2Score = nullptr;
+    CEGUI::Window* m_pAlert = nullptr;
+    CEGUI::Window* m_pGameStats = nullptr;
+    CEGUI::Window* m_pIncantBar = nullptr;
+    CEGUI::Window* m_pIncantText = nullptr;
+    CEGUI::Window* m_pConcentBar = nullptr;
+    CEGUI::Window* m_pConcentText = nullptr;
+    std::uint32_t m_uiAlertClock = 0;
+    std::uint32_t m_uiClockMs = 0;
+    std::array<std::int32_t, 2> m_aiSeconds{};
+    std::array<std::int32_t, 2> m_aiMinutes{};
+    bool m_bClockBlink = false;
+    std::uint32_t m_uiWindowCounter = 0;
+    std::unique_ptr<CGuiHintToolTip> m_pHintToolTip;
+    std::unique_ptr<CGuiChat> m_pChat;
+    std::unique_ptr<CGuiMatchMessageList> m_pMessageLog;
+    std::unique_ptr<CGuiMatchMessageList> m_pInfoGame;
+    std::unique_ptr<CGuiMatchTitlePopUp> m_pTitlePopUp;
+    std::unique_ptr<CGuiMatchChestGauge> m_pChestGauge;
+    std::unique_ptr<CGuiMiniMap> m_pMiniMap;
+    std::unique_ptr<CGuiManagerButtonImpl> m_pButtons;
+    std::unique_ptr<CGuiStatHero> m_pStatHero;
+    std::unique_ptr<CGuiValueBar> m_pLifeBar;
+    std::unique_ptr<CGuiValueBar> m_pManaBar;
+    std::unique_ptr<CGuiValueBar> m_pExperienceBar;
+    std::vector<std::unique_ptr<CGuiDamage>> m_vpDamageMarkers;
+    std::vector<std::unique_ptr<CGuiLifeBar>> m_vpActiveLifeBars;
+    std::vector<std::unique_ptr<CGuiLifeBar>> m_vpFreeLifeBars;
+    std::vector<std::unique_ptr<CGuiSoundButton>> m_vpEventMarkers;
+    CProjector m_fnProjector;
+    CFrustumTest m_fnFrustum;
+    std::function<CCharacter*()> m_fnViewedHero;
+    std::uint32_t m_uiPanelTimer = 0;
+};
+} // namespace Thalk

@@ -1,0 +1,139 @@
+// The HUD's per-frame work: markers, lists, alert, pop-up, and every 200 ms
+// the panels that report the match (hero panel, team boxes, statistics,
+// chest gauge).
+#include "Sdk/GUI/GuiGuard.h"
+#include "Sdk/GUI/GuiText.h"
+#include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/ThrowableActor.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gui/GuiChat.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/Match/GuiChestGauge.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
+#include "Thalk/Gui/Match/GuiTitlePopUp.h"
+
+#include <CEGUI/CEGUI.h>
+#include <CEGUI/widgets/ProgressBar.h>
+
+#include <algorithm>
+
+namespace Thalk
+{
+namespace
+{
+constexpr std::uint32_t PANEL_PERIOD_MS = 200;
+constexpr std::size_t TEAM_BOXES = 4;
+
+// The players of a team, in hero-list order.
+std::vector<const CHero*> TeamHeroes(const CActorMatch& kMatch, std::int32_t iTeam, const CCharacter* pExcept)
+{
+    std::vector<const CHero*> vpHeroes;
+    for (const CCharacter* pCharacter : const_cast<CActorMatch&>(kMatch).GetHeroes())
+        if (const CHero* pHero = Sdk::DynamicCast<const CHero>(pCharacter);
+            pHero && pHero->GetTeam() == iTeam && pHero != pExcept)
+            vpHeroes.push_back(pHero);
+    return vpHeroes;
+}
+
+void SetProgress(const std::string& strName, float fProgress)
+{
+    if (auto* pBar = dynamic_cast<CEGUI::ProgressBar*>(GuiData::GetWindow(strName)))
+        Sdk::GuiGuard("setting a HUD bar", [&] { pBar->setProgress(std::clamp(fProgress, 0.0f, 1.0f)); });
+}
+
+void RefreshHeroPanel(const CCharacter& kHero)
+{
+    GuiData::SetTextByName("Match/ValueVie", std::to_string(static_cast<long long>(std::ceil(kHero.GetLife()))));
+    GuiData::SetTextByName("Match/ValueMana", std::to_string(static_cast<long long>(std::ceil(kHero.GetMana()))));
+    SetProgress("Match/Vie", kHero.GetLifeRatio());
+    const float fMaxMana = kHero.GetMaxMana();
+    SetProgress("Match/Mana", fMaxMana > 0.0f ? kHero.GetMana() / fMaxMana : 0.0f);
+    if (const CHero* pHero = Sdk::DynamicCast<const CHero>(&kHero))
+        GuiData::SetTextByName("Match/NameHero", Sdk::EscapeGuiMarkup(pHero->GetLogin()));
+}
+
+void RefreshTeamBoxes(const CActorMatch& kMatch, const CCharacter& kViewed)
+{
+    const std::vector<const CHero*> vpMates = TeamHeroes(kMatch, kViewed.GetTeam(), &kViewed);
+    for (std::size_t i = 0; i < TEAM_BOXES; ++i)
+    {
+        const std::string strBox = "Match/TeamBox/Player" + std::to_string(i + 1);
+        CEGUI::Window* pBox = GuiData::GetWindow(strBox);
+        if (pBox == nullptr)
+            continue;
+        const bool bShown = i < vpMates.size();
+        Sdk::GuiGuard("showing a team box", [&] { pBox->setVisible(bShown); });
+        if (!bShown)
+            continue;
+        GuiData::SetTextByName(strBox + "/Name", CGuiMatch::TeamName(vpMates[i]->GetTeam(), vpMates[i]->GetLogin()));
+        SetProgress(strBox + "/Life", vpMates[i]->GetLifeRatio());
+    }
+}
+
+// One line per player: the name as typed, kills, deaths, seconds carrying.
+void RefreshGameStats(const CActorMatch& kMatch)
+{
+    for (std::int32_t iTeam : {1, 2})
+    {
+        std::string strText;
+        for (const CHero* pHero : TeamHeroes(kMatch, iTeam, nullptr))
+        {
+            if (!strText.empty())
+                strText += "\n";
+            strText += CGuiMatch::TeamName(iTeam, pHero->GetLogin()) + "  " +
+                       std::to_string(static_cast<long long>(pHero->GetStatistic(STAT_HEROKILLED))) + " / " +
+                       std::to_string(static_cast<long long>(pHero->GetStatistic(STAT_DEATH))) + " / " +
+                       std::to_string(static_cast<long long>(pHero->GetStatistic(STAT_DURATIONCARRIED)));
+        }
+        GuiData::SetTextByName(iTeam == 1 ? "Match/GameStats/GameStatsTeamA" : "Match/GameStats/GameStatsTeamB",
+                               strText);
+    }
+}
+
+std::int32_t GetCarrierTeam(CActorMatch& kMatch)
+{
+    std::int32_t iTeam = 0;
+    for (const CCharacter* pCharacter : kMatch.GetThrowables())
+        if (const auto* pObject = Sdk::DynamicCast<const ThrowableActor>(pCharacter);
+            pObject && pObject->IsTreasure() && pObject->GetCarrier() != nullptr)
+            iTeam = pObject->GetCarrier()->GetTeam();
+    return iTeam;
+}
+} // namespace
+
+bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
+{
+    CCharacter* pViewed = GetViewedHero();
+    if (pViewed != nullptr)
+        UpdateDamageMarkers(uiElapsedMs);
+    if (m_pMessageLog)
+        m_pMessageLog->Update(uiElapsedMs);
+    if (m_pInfoGame)
+        m_pInfoGame->Update(uiElapsedMs);
+    UpdateAlert(uiElapsedMs);
+    if (m_pTitlePopUp && m_pTitlePopUp->IsPlaying())
+        m_pTitlePopUp->Update(uiElapsedMs);
+    if (m_pChat)
+        m_pChat->Update(uiElapsedMs);
+    CActorMatch* pMatch = GetActorMatch();
+    if (m_kSettings.m_iGameMode == 0 && m_pChestGauge)
+        m_pChestGauge->UpdateHearts(uiElapsedMs);
+    m_uiPanelTimer += uiElapsedMs;
+    if (m_uiPanelTimer < PANEL_PERIOD_MS)
+        return true;
+    m_uiPanelTimer = 0;
+    if (pMatch == nullptr)
+        return true;
+    if (m_kSettings.m_iGameMode == 0 && m_pChestGauge)
+        m_pChestGauge->Refresh(pMatch->GetLove(), GetCarrierTeam(*pMatch));
+    if (pViewed != nullptr)
+    {
+        RefreshHeroPanel(*pViewed);
+        RefreshTeamBoxes(*pMatch, *pViewed);
+    }
+    RefreshGameStats(*pMatch);
+    return true;
+}
+} // namespace Thalk

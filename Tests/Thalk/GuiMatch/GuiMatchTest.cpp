@@ -1,0 +1,451 @@
+#include "Thalk/Gui/Match/GuiMatch.h"
+#include "Sdk/GUI/GuiText.h"
+#include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Gui/GameGuiFixture.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiSystem.h"
+#include "Thalk/Gui/Match/GuiChestGauge.h"
+#include "Thalk/Gui/Match/GuiDamage.h"
+#include "Thalk/Gui/Match/GuiLifeBar.h"
+#include "Thalk/Gui/Match/GuiMessageList.h"
+#include "Thalk/Gui/Match/GuiTitlePopUp.h"
+#include "Thalk/Gui/Match/GuiValueBar.h"
+
+#include <CEGUI/CEGUI.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Thalk::CGuiDamage;
+using Thalk::CGuiLifeBar;
+using Thalk::CGuiMatch;
+using Thalk::CGuiMatchMessageList;
+using Thalk::CGuiMatchTitlePopUp;
+
+// ---- Clock and scores, without windows ----
+
+struct ClockCase
+{
+    std::vector<std::uint32_t> vuiFrames;
+    std::int32_t aiDigits[4]; // minutes tens, minutes units, seconds tens, seconds units
+};
+
+TEST(GuiMatchClock, AdvancesOneSecondPerFullThousandMillisecondsDroppingTheRest)
+{
+    const ClockCase akCases[] = {
+        {{400, 400}, {0, 0, 0, 0}},
+        {{400, 400, 400}, {0, 0, 0, 1}},
+        // The 200 ms above 1000 are dropped: the next tick needs 1000 more.
+        {{400, 400, 400, 800}, {0, 0, 0, 1}},
+        {{400, 400, 400, 1000}, {0, 0, 0, 2}},
+        {{1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, {0, 0, 1, 0}},
+    };
+    for (const ClockCase& kCase : akCases)
+    {
+        CGuiMatch kHud;
+        for (std::uint32_t uiMs : kCase.vuiFrames)
+            kHud.UpdateClock(uiMs);
+        EXPECT_EQ(kHud.GetClockMinutesTens(), kCase.aiDigits[0]);
+        EXPECT_EQ(kHud.GetClockMinutesUnits(), kCase.aiDigits[1]);
+        EXPECT_EQ(kHud.GetClockSecondsTens(), kCase.aiDigits[2]);
+        EXPECT_EQ(kHud.GetClockSecondsUnits(), kCase.aiDigits[3]);
+    }
+}
+
+TEST(GuiMatchClock, CarriesIntoTheMinutesAndWrapsAfterFiftyNineFiftyNine)
+{
+    CGuiMatch kHud;
+    for (int i = 0; i < 599; ++i)
+        kHud.UpdateClock(1000);
+    EXPECT_EQ(kHud.GetElapsedText(false), "09:59");
+    kHud.UpdateClock(1000);
+    EXPECT_EQ(kHud.GetElapsedText(false), "10:00");
+    for (int i = 0; i < 3000 - 600 - 1; ++i)
+        kHud.UpdateClock(1000);
+    EXPECT_EQ(kHud.GetElapsedText(false), "49:59");
+    for (int i = 0; i < 600; ++i)
+        kHud.UpdateClock(1000);
+    EXPECT_EQ(kHud.GetElapsedText(false), "59:59");
+    kHud.UpdateClock(1000);
+    EXPECT_EQ(kHud.GetElapsedText(false), "00:00");
+}
+
+TEST(GuiMatchClock, TheColonBlinksAtEachTick)
+{
+    CGuiMatch kHud;
+    EXPECT_EQ(kHud.GetClockText(), "00 00");
+    kHud.UpdateClock(1000);
+    EXPECT_EQ(kHud.GetClockText(), "00:01");
+    kHud.UpdateClock(1000);
+    EXPECT_EQ(kHud.GetClockText(), "00 02");
+}
+
+TEST(GuiMatchClock, BriefingTimesAreWholeMinutesAndSeconds)
+{
+    const std::pair<float, const char*> akCases[] = {{125.7f, "02:05"},   {0.0f, "00:00"},  {59.99f, "00:59"},
+                                                     {6000.0f, "100:00"}, {-3.0f, "00:00"}, {NAN, "00:00"},
+                                                     {INFINITY, "00:00"}};
+    for (const auto& [fSeconds, szText] : akCases)
+        EXPECT_EQ(CGuiMatch::FormatBriefingTime(fSeconds), szText) << fSeconds;
+    CGuiMatch kHud;
+    kHud.SetBriefingTime(125.7f);
+    EXPECT_EQ(kHud.GetElapsedText(true), "-02:05");
+}
+
+// ---- Kill feed keys ----
+
+TEST(GuiMatchKillFeed, TheKillStreakPicksTheKeyAndSixOrMoreSayMegaKill)
+{
+    const std::pair<float, const char*> akCases[] = {{1.0f, "OneKill"},    {1.9f, "OneKill"},   {2.0f, "DoubleKill"},
+                                                     {3.0f, "TripleKill"}, {4.0f, "QuadKill"},  {5.0f, "MegaKill"},
+                                                     {6.0f, "MegaKill"},   {40.0f, "MegaKill"}, {NAN, "OneKill"}};
+    for (const auto& [fStreak, szKey] : akCases)
+        EXPECT_STREQ(CGuiMatch::GetStreakKey(fStreak), szKey) << fStreak;
+}
+
+TEST(GuiMatchKillFeed, ADeathStreakOfThreeOrMoreGivesItsOwnLine)
+{
+    const std::pair<float, const char*> akCases[] = {{1.0f, nullptr},   {2.0f, nullptr},        {3.0f, "Suxxor3"},
+                                                     {4.0f, "Suxxor4"}, {5.0f, "SuxxorMaster"}, {9.0f, "SuxxorMaster"},
+                                                     {3.5f, nullptr}};
+    for (const auto& [fStreak, szKey] : akCases)
+    {
+        const char* szGot = CGuiMatch::GetDeathStreakKey(fStreak);
+        if (szKey == nullptr)
+            EXPECT_EQ(szGot, nullptr) << fStreak;
+        else
+            EXPECT_STREQ(szGot, szKey) << fStreak;
+    }
+}
+
+TEST(GuiMatchKillFeed, NamesShowAsTypedInsideTheTeamColour)
+{
+    EXPECT_EQ(CGuiMatch::TeamName(1, "Ann"), "#color#3366FFFFAnn#/color#");
+    EXPECT_EQ(CGuiMatch::TeamName(2, "Bob"), "#color#FF0000FFBob#/color#");
+    EXPECT_EQ(CGuiMatch::TeamName(7, "Bob"), "#color#FF0000FFBob#/color#");
+    // A name carrying markup cannot open a colour run of its own.
+    const std::string strHostile = CGuiMatch::TeamName(1, "#color#00FF00FFX#/color#");
+    EXPECT_EQ(Sdk::UnescapeGuiMarkup(strHostile), "#color#3366FFFF#color#00FF00FFX#/color##/color#");
+    EXPECT_EQ(Sdk::GetGuiShownText(strHostile), Sdk::GetGuiShownText(Sdk::EscapeGuiMarkup("#color#00FF00FFX#/color#")));
+}
+
+// ---- Damage markers ----
+
+struct DamageCase
+{
+    std::int32_t iColourKind;
+    float fValue;
+    std::int32_t iKind;
+    std::int32_t iSource;
+    const char* szText;
+    const char* szColour;
+    const char* szHeart;
+    bool bSecond;
+};
+
+TEST(GuiMatchDamage, EachMarkerShowsItsNumberInItsColour)
+{
+    const DamageCase akCases[] = {
+        {2, 25.7f, 0, 4, "-25", "FFe50100", "", false},         {2, -12.9f, 0, 4, "+12", "FF27eb01", "", false},
+        {2, 0.0f, 0, 4, "-0", "FFe50100", "", false},           {3, 2.0f, 0, 4, "2", "FFffffff", "HeartTeam1", false},
+        {3, -2.0f, 0, 4, "2", "FFffffff", "HeartTeam2", false}, {1, -30.0f, 0, 0, "+30", "FFac00cb", "", true},
+        {1, 8.0f, 0, 4, "-8", "FFac00cb", "", false},           {2, 40.0f, 1, 4, "-40", "FFffc615", "", false},
+        {0, 3.0f, 0, 4, "-3", "FFFFFFFF", "", false},
+    };
+    for (const DamageCase& kCase : akCases)
+    {
+        const CGuiDamage::CLook kLook =
+            CGuiDamage::Describe(kCase.iColourKind, kCase.fValue, kCase.iKind, kCase.iSource);
+        EXPECT_EQ(kLook.m_strText, kCase.szText) << kCase.fValue;
+        EXPECT_EQ(kLook.m_strColour, kCase.szColour) << kCase.fValue;
+        EXPECT_EQ(kLook.m_strHeart, kCase.szHeart) << kCase.fValue;
+        EXPECT_EQ(!kLook.m_strSecondLabel.empty() || kLook.m_bSecondIsText, kCase.bSecond) << kCase.fValue;
+    }
+    EXPECT_TRUE(CGuiDamage::Describe(2, 10.0f, CGuiDamage::KIND_FUMBLE, 4).m_bFumble);
+    EXPECT_EQ(CGuiDamage::Describe(1, -30.0f, 0, 0).m_strSecondLabel, "POTION_CLASSIC");
+    // A gain from an elixir shows the same text in both lines.
+    EXPECT_TRUE(CGuiDamage::Describe(2, -5.0f, 0, 3).m_bSecondIsText);
+    EXPECT_EQ(CGuiDamage::Describe(2, 5.0f, 0, 2).m_strFont, "Qlassik_TB-6-Border");
+    // A huge value shows a bounded number, never an undefined conversion.
+    EXPECT_EQ(CGuiDamage::Describe(2, 1.0e30f, 0, 4).m_strText, "-2000000000");
+}
+
+// ---- Life bars ----
+
+TEST(GuiMatchLifeBar, RowsAreScaledToTheMaximumLife)
+{
+    struct Case
+    {
+        float fMax;
+        float fOne;
+        float fTwo;
+    };
+    const Case akCases[] = {{1200.0f, 0.0f, 0.5f}, {2400.0f, 0.0f, 1.0f}, {3600.0f, 0.5f, 1.0f}, {4800.0f, 1.0f, 1.0f}};
+    for (const Case& kCase : akCases)
+    {
+        const CGuiLifeBar::CWidths kWidths = CGuiLifeBar::GetWidths(kCase.fMax, 0.0f);
+        EXPECT_TRUE(kWidths.m_bChanged);
+        EXPECT_FLOAT_EQ(kWidths.m_fOne, kCase.fOne) << kCase.fMax;
+        EXPECT_FLOAT_EQ(kWidths.m_fTwo, kCase.fTwo) << kCase.fMax;
+    }
+    EXPECT_FALSE(CGuiLifeBar::GetWidths(0.0f, 0.3f).m_bChanged);
+    EXPECT_FALSE(CGuiLifeBar::GetWidths(NAN, 0.3f).m_bChanged);
+}
+
+TEST(GuiMatchLifeBar, FillShowsTheSecondRowOnlyAboveOneRowOfLife)
+{
+    const CGuiLifeBar::CFill kHigh = CGuiLifeBar::GetFill(3000.0f / 3600.0f, 3600.0f);
+    EXPECT_TRUE(kHigh.m_bOneShown);
+    EXPECT_NEAR(kHigh.m_fOne, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(kHigh.m_fTwo, 1.0f);
+    const CGuiLifeBar::CFill kLow = CGuiLifeBar::GetFill(0.5f, 3600.0f);
+    EXPECT_FALSE(kLow.m_bOneShown);
+    EXPECT_NEAR(kLow.m_fTwo, 0.75f, 1e-5f);
+    EXPECT_FALSE(CGuiLifeBar::GetFill(0.5f, 0.0f).m_bShown);
+    EXPECT_FALSE(CGuiLifeBar::GetFill(NAN, 100.0f).m_bShown);
+}
+
+TEST(GuiMatchLifeBar, LowLifeTurnsFromGreenToRedWithComponentsClamped)
+{
+    const std::tuple<float, float, const char*> akCases[] = {
+        {80.0f, 100.0f, "FFd21900"},
+        {120.0f, 100.0f, "FF579700"},
+        {0.0f, 100.0f, "FFfa0000"},
+        // Above 500 life the formula leaves 0..255: each component is clamped.
+        {800.0f, 900.0f, "FF00ff01"}};
+    for (const auto& [fLife, fIndicator, szColour] : akCases)
+        EXPECT_EQ(CGuiLifeBar::GetColour(fLife, fIndicator), szColour) << fLife;
+}
+
+TEST(GuiMatchLifeBar, PlatesTellTheRelation)
+{
+    EXPECT_EQ(Thalk::CGuiNameIndicator::GetBanner(0, 1, true).m_strWord, "BlueTeamName");
+    EXPECT_EQ(Thalk::CGuiNameIndicator::GetBanner(0, 2, true).m_strWord, "RedTeamName");
+    EXPECT_EQ(Thalk::CGuiNameIndicator::GetBanner(0, 5, true).m_strWord, "EnnemyName");
+    EXPECT_EQ(Thalk::CGuiNameIndicator::GetBanner(1, 0, false).m_strWord, "EnnemyName");
+    EXPECT_EQ(Thalk::CGuiNameIndicator::GetBanner(6, 0, false).m_strWord, "friendName");
+    EXPECT_EQ(Thalk::CGuiNameIndicator::GetBanner(3, 0, false).m_strLabel, "NeutralTreasure");
+    EXPECT_EQ(Thalk::CGuiNameIndicator::GetBanner(3, 2, false).m_strLabel, "RedTreasure");
+    EXPECT_FALSE(Thalk::CGuiNameIndicator::GetBanner(11, 1, false).m_bShown);
+}
+
+// ---- Message lists, round pop-up and chest gauge ----
+
+TEST(GuiMatchMessageList, LinesFadeAfterTenSecondsAndHideAtTwelve)
+{
+    const std::pair<std::uint32_t, float> akCases[] = {{0, 1.0f},        {9999, 1.0f},  {10000, 1.0f}, {11000, 0.5f},
+                                                       {11999, 0.0005f}, {12000, 0.0f}, {50000, 0.0f}};
+    for (const auto& [uiAge, fAlpha] : akCases)
+        EXPECT_NEAR(CGuiMatchMessageList::GetAlphaOfAge(uiAge), fAlpha, 1e-4f) << uiAge;
+}
+
+TEST(GuiMatchMessageList, HoldsAtMostThirtyTwoLinesAndAddsNoEmptyOne)
+{
+    CGuiMatchMessageList kList("HistoChat", 0.8f, 1.0f);
+    kList.AddLine("");
+    EXPECT_EQ(kList.GetLineCount(), 0u);
+    for (int i = 0; i < 40; ++i)
+        kList.AddLine("line " + std::to_string(i));
+    EXPECT_EQ(kList.GetLineCount(), CGuiMatchMessageList::MAX_LINES);
+    const auto vpShown = kList.GetShownLines();
+    ASSERT_EQ(vpShown.size(), CGuiMatchMessageList::MAX_LINES);
+    EXPECT_EQ(vpShown.front()->m_strText, "line 8");
+    EXPECT_EQ(vpShown.back()->m_strText, "line 39");
+    kList.Update(12000);
+    EXPECT_TRUE(kList.GetShownLines().empty());
+    kList.AddLine("again");
+    EXPECT_EQ(kList.GetLineCount(), CGuiMatchMessageList::MAX_LINES);
+    EXPECT_EQ(kList.GetShownLines().size(), 1u);
+}
+
+TEST(GuiMatchTitlePopUp, TheZoomReachesFullSizeAtTwoHundredMilliseconds)
+{
+    EXPECT_FLOAT_EQ(CGuiMatchTitlePopUp::ZoomPercent(200.0f), 100.0f);
+    EXPECT_FLOAT_EQ(CGuiMatchTitlePopUp::ZoomPercent(250.0f), 93.75f);
+    EXPECT_NEAR(CGuiMatchTitlePopUp::EchoPercent(700.0f), 178.4f, 1e-3f);
+}
+
+TEST(GuiMatchTitlePopUp, PlaysAboutThreeAndAHalfSecondsThenStops)
+{
+    CGuiMatchTitlePopUp kPopUp(nullptr, 1);
+    kPopUp.SetScores(false, 0, 1, 0.45f, 0.12f, 0.5f, 0.5f);
+    kPopUp.Start();
+    int iFrames = 0;
+    while (kPopUp.IsPlaying() && iFrames < 1000)
+    {
+        kPopUp.Update(10);
+        ++iFrames;
+    }
+    EXPECT_FALSE(kPopUp.IsPlaying());
+    EXPECT_GE(iFrames * 10, 3000);
+    EXPECT_LE(iFrames * 10, 4000);
+}
+
+TEST(GuiMatchChestGauge, PositiveLoveEmptiesTheBlueBarAndNegativeFillsTheRedOne)
+{
+    const std::tuple<float, float, float, float> akCases[] = {
+        {0.0f, 100.0f, 1.0f, 0.0f},   {50.0f, 100.0f, 0.5f, 0.0f}, {-25.0f, 100.0f, 1.0f, 0.25f},
+        {500.0f, 100.0f, 0.0f, 0.0f}, {-50.0f, 0.0f, 1.0f, 0.0f},  {NAN, 100.0f, 1.0f, 0.0f}};
+    for (const auto& [fLove, fMax, fBar1, fBar2] : akCases)
+    {
+        float fGot1 = -1.0f;
+        float fGot2 = -1.0f;
+        Thalk::CGuiMatchChestGauge::GetProgress(fLove, fMax, fGot1, fGot2);
+        EXPECT_FLOAT_EQ(fGot1, fBar1) << fLove;
+        EXPECT_FLOAT_EQ(fGot2, fBar2) << fLove;
+    }
+}
+
+TEST(GuiMatchValueBar, ShowsTheValueRoundedUp)
+{
+    EXPECT_EQ(Thalk::CGuiValueBar::FormatValue(120.0f, 53.2f / 120.0f), "54");
+    EXPECT_EQ(Thalk::CGuiValueBar::FormatValue(NAN, 1.0f), "0");
+}
+
+// ---- The HUD on the game's GUI ----
+
+class GuiMatchWindows : public Test::CGameGuiTest
+{
+protected:
+    static bool Exists(const std::string& strName) { return GuiData::GetWindow(strName) != nullptr; }
+
+    static std::size_t CountRunTimeWindows()
+    {
+        std::size_t uiCount = 0;
+        CEGUI::Window* pRoot = GuiData::GetWindow("Match");
+        if (pRoot == nullptr)
+            return 0;
+        for (std::size_t i = 0; i < pRoot->getChildCount(); ++i)
+        {
+            const std::string strName = pRoot->getChildAtIdx(i)->getName().c_str();
+            if (strName.rfind("BarLife", 0) == 0 || strName.rfind("CGuiDamage", 0) == 0 ||
+                strName.rfind("TitlePopUp", 0) == 0 || strName == "ObjectiveArrow" || strName == "IncantBar" ||
+                strName == "ConcentBar" || strName == "HistoChat" || strName == "InfoGame")
+                ++uiCount;
+        }
+        return uiCount;
+    }
+};
+
+TEST_F(GuiMatchWindows, InitFindsEveryWindowItUsesAndReleaseLeavesNoneOfItsOwn)
+{
+    ASSERT_TRUE(InitNull());
+    for (int iMatch = 0; iMatch < 2; ++iMatch)
+    {
+        {
+            CGuiMatch kHud;
+            CGuiMatch::CSettings kSettings;
+            kSettings.m_iRoundsNumber = 3;
+            kSettings.m_iGameMode = 1;
+            kHud.Init(kSettings);
+            ASSERT_NE(kHud.GetRoot(), nullptr);
+            for (const char* szName :
+                 {"Match/Objective/Title", "Match/BackgroundMenu/Respawn_Text", "Match/PtSort", "Match/Vie",
+                  "Match/ChestData/BarChestTeam1", "Match/TeamBox/Player4/Sort5", "Match/Invent6/Button/Gris",
+                  "Match/Sort5_Img/ShortCut5", "Match/StateCadreHero/State10/NbState",
+                  "Match/Target/StateCadreTarget/State10", "Match/CadreStat2/Button6", "Match/ChatGlobal/HistoBox"})
+                EXPECT_TRUE(Exists(szName)) << szName;
+            EXPECT_EQ(GuiData::GetText(GuiData::GetWindow("Match/BackgroundMenu/RoundCount")), "/3");
+            EXPECT_FALSE(GuiData::GetWindow("Match/ChestData")->isVisible());
+            EXPECT_TRUE(GuiData::GetWindow("Match/Vie")->isUserStringDefined(CGuiMatch::HUD_MARK));
+            EXPECT_FALSE(GuiData::GetWindow("Match/Horloge")->isUserStringDefined(CGuiMatch::HUD_MARK));
+            kHud.SetTeamScore(1, 2);
+            kHud.SetTeamScore(0, 3);
+            EXPECT_EQ(GuiData::GetText(GuiData::GetWindow("Match/BackgroundMenu/Team1_Score")),
+                      "#color#ffFFFFFF2#/color#");
+            EXPECT_EQ(GuiData::GetText(GuiData::GetWindow("Match/BackgroundMenu/Team2_Score")),
+                      "#color#ffFFFFFF3#/color#");
+            for (int i = 0; i < 20; ++i)
+                kHud.AddLifeBar(nullptr);
+            kHud.RecycleLifeBars();
+            for (int i = 0; i < 5; ++i)
+                kHud.AddLifeBar(nullptr);
+            kHud.RecycleLifeBars();
+            EXPECT_EQ(kHud.GetFreeLifeBars().size(), 20u) << "the pool only grows";
+            EXPECT_GT(CountRunTimeWindows(), 20u);
+        }
+        EXPECT_EQ(CountRunTimeWindows(), 0u) << "match " << iMatch;
+    }
+}
+
+TEST_F(GuiMatchWindows, InitWithoutTheLayoutGoesOnAndNamesTheMissingWindows)
+{
+    ASSERT_TRUE(InitNull());
+    std::filesystem::remove(m_dir.Path() / "Data/Gui/Layouts/Match/Match.layout");
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    EXPECT_EQ(kHud.GetRoot(), nullptr);
+    kHud.SetTeamScore(1, 1);
+    kHud.ShowAlert("NoWay");
+    kHud.AddMessage("a line");
+    kHud.ShowRoundScore(1, 0, 1);
+    kHud.PlaceLifeBars();
+    EXPECT_TRUE(kHud.Update(16));
+}
+
+TEST_F(GuiMatchWindows, TheAlertFadesOverTwoSecondsAndANewOneRestartsIt)
+{
+    ASSERT_TRUE(InitNull());
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    CEGUI::Window* pAlert = GuiData::GetWindow("Match/Alert");
+    ASSERT_NE(pAlert, nullptr);
+    kHud.ShowAlertText("first");
+    kHud.UpdateAlert(1000);
+    EXPECT_NEAR(pAlert->getAlpha(), 0.5f, 1e-4f);
+    kHud.ShowAlertText("second");
+    EXPECT_FLOAT_EQ(pAlert->getAlpha(), 1.0f);
+    EXPECT_EQ(GuiData::GetText(GuiData::GetWindow("Match/Alert/Message")), "second");
+    kHud.UpdateAlert(1999);
+    EXPECT_TRUE(pAlert->isVisible());
+    kHud.UpdateAlert(1);
+    EXPECT_FALSE(pAlert->isVisible());
+}
+
+TEST_F(GuiMatchWindows, TheStatsAndTeamButtonsToggleTheirPanels)
+{
+    ASSERT_TRUE(InitNull());
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    CEGUI::Window* pStats = GuiData::GetWindow("Match/GameStats");
+    CEGUI::Window* pTeams = GuiData::GetWindow("Match/TeamBox");
+    ASSERT_NE(pStats, nullptr);
+    ASSERT_NE(pTeams, nullptr);
+    EXPECT_FALSE(pStats->isVisible());
+    EXPECT_TRUE(pTeams->isVisible());
+    CEGUI::WindowEventArgs args(nullptr);
+    GuiData::GetWindow("Match/BackgroundMenu/StatsButton")->fireEvent("Clicked", args);
+    GuiData::GetWindow("Match/BackgroundMenu/TeamButton")->fireEvent("Clicked", args);
+    EXPECT_TRUE(pStats->isVisible());
+    EXPECT_FALSE(pTeams->isVisible());
+    GuiData::GetWindow("Match/BackgroundMenu/StatsButton")->fireEvent("Clicked", args);
+    EXPECT_FALSE(pStats->isVisible());
+    // Unbound, the buttons do nothing.
+    kHud.SubscribeBackgroundMenu(false);
+    GuiData::GetWindow("Match/BackgroundMenu/StatsButton")->fireEvent("Clicked", args);
+    EXPECT_FALSE(pStats->isVisible());
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
+}
+
+TEST_F(GuiMatchWindows, MessagesAreBoundedAndShownAsUtf8)
+{
+    ASSERT_TRUE(InitNull());
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    std::string strLong;
+    while (strLong.size() < 300)
+        strLong += "\xC3\xA9t\xC3\xA9 ";
+    kHud.AddMessage(CGuiMatch::TeamName(1, strLong));
+    kHud.AddMessage(CGuiMatch::TeamName(2, "DISCONNECTED"));
+    kHud.AddMessage(std::string("bad \xFF byte"));
+    const auto vpShown = kHud.GetMessageLog()->GetShownLines();
+    ASSERT_EQ(vpShown.size(), 3u);
+    EXPECT_EQ(Sdk::GetGuiShownText(GuiData::GetText(vpShown[0]->m_pWindow)), Sdk::EscapeGuiMarkup(strLong));
+    EXPECT_NE(GuiData::GetText(vpShown[2]->m_pWindow).find("\xEF\xBF\xBD"), std::string::npos);
+}
+} // namespace

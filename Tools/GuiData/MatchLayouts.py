@@ -1,0 +1,330 @@
+"""The match HUD's data: the whole "Match" layout (the match chat of
+ChatLayouts with every window of the HUD around it), the HUD's imagesets
+"Marrak" and "Objet" drawn here, and its fonts under "Fonts/Hud".
+Written by MakeGuiData.py through files(), after ChatLayouts."""
+import os
+
+import ChatLayouts
+import Fonts
+import GuiXml
+
+window = GuiXml.window
+plain = ChatLayouts.plain
+area = ChatLayouts.area
+
+# The imagesets the scheme loads besides the look's own.
+IMAGESETS = ["Marrak", "Objet"]
+
+BLUE = (51, 102, 255, 255)
+RED = (230, 30, 30, 255)
+ENEMY = (150, 40, 120, 255)
+FRIEND = (70, 150, 70, 255)
+GOLD = (200, 160, 80, 255)
+DARK = (30, 24, 20, 230)
+HEART1 = (70, 120, 255, 255)
+HEART2 = (255, 60, 90, 255)
+
+# The HUD's fonts: (name, face, size, effect), in their own folder: a folder
+# named after a language would become the whole GUI's font folder.
+FONT_FOLDER = "Hud"
+FONTS = [
+    ("Trebuchet-8", "DejaVuSans", 8, None),
+    ("Trebucheti-8", "DejaVuSans-Oblique", 8, None),
+    ("Time", "DejaVuSansMono-Bold", 12, "Shadow"),
+    ("Cooldown-14", "DejaVuSans-Bold", 14, "Border"),
+    ("Typo_1", "DejaVuSerif", 10, None),
+    ("Typo_SC", "DejaVuSerif-Bold", 10, None),
+    ("Qlassik_TB-8", "DejaVuSans-Bold", 8, "Shadow"),
+    ("Qlassik_TB-7", "DejaVuSans-Bold", 7, None),
+    ("Qlassik_TB-6", "DejaVuSans-Bold", 6, None),
+    ("Qlassik_TB-10", "DejaVuSans-Bold", 10, "Border"),
+    ("Qlassik_TB-12", "DejaVuSans-Bold", 12, "Shadow"),
+    ("Qlassik_TB-14", "DejaVuSans-Bold", 14, "Shadow"),
+    ("Arial-10", "DejaVuSans", 10, None),
+    ("Qlassik_TB-8-Border", "DejaVuSans-Bold", 8, "Border"),
+    ("Qlassik_TB-12-Border", "DejaVuSans-Bold", 12, "Border"),
+]
+
+
+def text(name, where, extra=()):
+    return window("StaticText", name, [("Area", where), ("FrameEnabled", "false"), ("BackgroundEnabled", "false"),
+                                       ("MousePassThroughEnabled", "true")] + list(extra))
+
+
+def image(name, where, picture=None, extra=()):
+    props = [("Area", where), ("FrameEnabled", "false"), ("BackgroundEnabled", "false")]
+    if picture:
+        props.append(("Image", picture))
+    return window("StaticImage", name, props + list(extra))
+
+
+def bar(name, where, look="ProgressBar", colour=None):
+    props = [("Area", where)]
+    if colour:
+        props.append(("FriendlyColor", colour))
+    return window(look, name, props)
+
+
+def button(name, where, label):
+    return window("Button", name, [("Area", where), ("Text", label)])
+
+
+def state_icons(count_windows):
+    icons = []
+    for n in range(1, 11):
+        children = [text("NbState", area(0.5, 0.5, 0.5, 0.5), [("Visible", "false")])] if count_windows else []
+        icons.append(image("State%d" % n, area(0.1 * (n - 1), 0, 0.1, 1), "Marrak/HighlightTest",
+                           [("Visible", "false")]) if not children else
+                     window("StaticImage", "State%d" % n, [("Area", area(0.1 * (n - 1), 0, 0.1, 1)),
+                                                           ("FrameEnabled", "false"), ("BackgroundEnabled", "false"),
+                                                           ("Image", "Marrak/HighlightTest"), ("Visible", "false")],
+                            children))
+    return icons
+
+
+def team_box(n):
+    spells = [image("Sort%d" % k, area(0.05 + 0.15 * (k - 1), 0.55, 0.13, 0.4), "Marrak/Level_%d" % k)
+              for k in range(1, 6)]
+    return window("SoftDialBox", "Player%d" % n, [("Area", area(0, 0.25 * (n - 1), 1, 0.24)), ("Visible", "false")],
+                  [text("Name", area(0.08, 0.08, 0.84, 0.25)),
+                   bar("Life", area(0.08, 0.34, 0.84, 0.18), "BarLife", "FF579700")] + spells)
+
+
+def background_menu(element):
+    """The chat's background menu with the HUD's scores, clock and buttons."""
+    element.extend([
+        image("TopBanner", area(0.32, 0.0, 0.36, 0.085), "Marrak/Middle_friendName", [("Alpha", "0.85")]),
+        text("Team1_Title", area(0.33, 0.005, 0.1, 0.035), [("HorzFormatting", "CentreAligned")]),
+        text("Team2_Title", area(0.57, 0.005, 0.1, 0.035), [("HorzFormatting", "CentreAligned")]),
+        text("Team1_Score", area(0.43, 0.005, 0.04, 0.035), [("HorzFormatting", "CentreAligned"),
+                                                             ("Font", "Qlassik_TB-12-Border")]),
+        text("Team2_Score", area(0.53, 0.005, 0.04, 0.035), [("HorzFormatting", "CentreAligned"),
+                                                             ("Font", "Qlassik_TB-12-Border")]),
+        text("TimeElapsed", area(0.465, 0.0, 0.07, 0.04), [("HorzFormatting", "CentreAligned"),
+                                                           ("Font", "Qlassik_TB-12-Border")]),
+        text("RoundCount", area(0.465, 0.04, 0.07, 0.035), [("HorzFormatting", "CentreAligned")]),
+        text("Respawn_Text", area(0.33, 0.045, 0.12, 0.035)),
+        button("menuButton", area(0.90, 0.005, 0.09, 0.035), "MENU"),
+        button("StatsButton", area(0.90, 0.045, 0.09, 0.035), "STATS"),
+        button("TeamButton", area(0.90, 0.085, 0.09, 0.035), "TEAM"),
+        button("mapButton", area(0.90, 0.125, 0.09, 0.035), "MAP"),
+    ])
+
+
+def hud_windows():
+    inventory = [plain("Invent%d" % i, [("Area", area(0.72 + 0.045 * (i - 1), 0.92, 0.04, 0.06))], [
+        plain("Button", [("Area", area(0, 0, 1, 1))], [
+            image("Gris", area(0, 0, 1, 1), None, [("Visible", "false")]),
+        ]),
+        text("ShortCut%d" % i, area(0.0, 0.0, 1.0, 0.4)),
+    ]) for i in range(1, 7)]
+    spells = [image("Sort%d_Img" % i, area(0.40 + 0.045 * (i - 1), 0.92, 0.04, 0.06), "Marrak/Level_%d" % i,
+                    [("Alpha", "0.9")]) for i in range(1, 6)]
+    for index, element in enumerate(spells):
+        element.append(text("ShortCut%d" % (index + 1), area(0.0, 0.0, 1.0, 0.4)))
+    return [
+        text("Horloge", area(0.465, 0.08, 0.07, 0.03), [("Visible", "false")]),
+        plain("TeamBox", [("Area", area(0.005, 0.1, 0.17, 0.36)), ("MousePassThroughEnabled", "true")],
+              [team_box(n) for n in range(1, 5)]),
+        window("SoftDialBox", "GameStats", [("Area", area(0.2, 0.15, 0.6, 0.45)), ("Visible", "false")], [
+            plain("GameStatsTeamABackground", [("Area", area(0.04, 0.08, 0.44, 0.84))]),
+            plain("GameStatsTeamBBackground", [("Area", area(0.52, 0.08, 0.44, 0.84))]),
+            text("GameStatsTeamA", area(0.05, 0.1, 0.42, 0.8), [("VertFormatting", "TopAligned"),
+                                                                ("HorzFormatting", "WordWrapLeftAligned")]),
+            text("GameStatsTeamB", area(0.53, 0.1, 0.42, 0.8), [("VertFormatting", "TopAligned"),
+                                                                ("HorzFormatting", "WordWrapLeftAligned")]),
+        ]),
+        window("SoftDialBox", "Objective", [("Area", area(0.78, 0.17, 0.21, 0.1))], [
+            text("Title", area(0.05, 0.08, 0.9, 0.35), [("HorzFormatting", "CentreAligned")]),
+            text("Consign", area(0.05, 0.45, 0.7, 0.45), [("HorzFormatting", "WordWrapLeftAligned")]),
+            image("OrientationArrow", area(0.78, 0.45, 0.15, 0.45), "Marrak/ArrowObjective"),
+        ]),
+        plain("Alert", [("Area", area(0.15, 0.3, 0.7, 0.06)), ("MousePassThroughEnabled", "true"),
+                        ("Visible", "false")], [
+            text("Message", area(0, 0, 1, 1), [("HorzFormatting", "CentreAligned")]),
+        ]),
+        window("SoftDialBox", "HabBarLife", [("Area", area(0.3, 0.84, 0.4, 0.08))]),
+        image("CornerBarLife", area(0.3, 0.84, 0.02, 0.04), "Marrak/Coffre"),
+        image("CornerBarMana", area(0.3, 0.88, 0.02, 0.04), "Marrak/Coffre"),
+        bar("Vie", area(0.33, 0.85, 0.25, 0.025), "ProgressBar", "FFC02018"),
+        text("ValueVie", area(0.59, 0.85, 0.06, 0.025)),
+        bar("Mana", area(0.33, 0.885, 0.25, 0.025), "ProgressBar", "FF3050D0"),
+        text("ValueMana", area(0.59, 0.885, 0.06, 0.025)),
+        bar("Level", area(0.33, 0.915, 0.25, 0.006), "ProgressBar", "FFD0A030"),
+        text("NumLevel", area(0.655, 0.85, 0.04, 0.06), [("HorzFormatting", "CentreAligned")]),
+        text("NameHero", area(0.33, 0.815, 0.25, 0.03)),
+        text("PtSort", area(0.655, 0.815, 0.04, 0.03), [("Visible", "false")]),
+        plain("StateCadreHero", [("Area", area(0.33, 0.78, 0.3, 0.035))], state_icons(True)),
+        window("SoftDialBox", "Target", [("Area", area(0.78, 0.3, 0.21, 0.12)), ("Visible", "false")], [
+            bar("BarLife", area(0.05, 0.15, 0.9, 0.2), "ProgressBar", "FFC02018"),
+            text("ValueLife", area(0.05, 0.15, 0.9, 0.2)),
+            bar("BarMana", area(0.05, 0.4, 0.9, 0.2), "ProgressBar", "FF3050D0"),
+            text("ValueMana", area(0.05, 0.4, 0.9, 0.2)),
+            plain("StateCadreTarget", [("Area", area(0.05, 0.65, 0.9, 0.3))], state_icons(False)),
+        ]),
+        window("SoftDialBox", "ChestData", [("Area", area(0.39, 0.09, 0.22, 0.06))], [
+            bar("BarChestTeam1", area(0.06, 0.25, 0.4, 0.5), "ProgressBar", "FF3366FF"),
+            bar("BarChestTeam2", area(0.54, 0.25, 0.4, 0.5), "ProgressBar", "FFFF2020"),
+            plain("AnimLove", [("Area", area(0.3, -2.0, 0.4, 2.0)), ("ClippedByParent", "false"),
+                               ("MousePassThroughEnabled", "true")]),
+        ]),
+        image("CoolDownWin", area(0.4, 0.92, 0.04, 0.06), None, [("Visible", "false")]),
+        text("TimerWin", area(0.4, 0.92, 0.04, 0.06), [("Visible", "false")]),
+        plain("Shop", [("Area", area(0.3, 0.2, 0.4, 0.5)), ("Visible", "false")]),
+        plain("CadreStat1", [("Area", area(0.01, 0.7, 0.12, 0.2)), ("Visible", "false")],
+              [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in range(1, 7)]),
+        plain("CadreStat2", [("Area", area(0.14, 0.7, 0.12, 0.2)), ("Visible", "false")],
+              [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in (1, 2, 5, 6)]),
+    ] + inventory + spells
+
+
+def match_layout():
+    root = ChatLayouts.match_chat()
+    for element in root:
+        if element.get("name") == "BackgroundMenu":
+            background_menu(element)
+    root.extend(hud_windows())
+    return root
+
+
+# ---- Images ----
+
+SIZE = 256
+
+
+def rect(px, x0, y0, w, h, colour):
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            px[y][x] = colour
+
+
+def banner(px, x0, y0, w, h, colour, part):
+    """A banner piece: a rounded end on the outside, a thin gold rim."""
+    for y in range(h):
+        for x in range(w):
+            inside = True
+            if part == "Begin":
+                dx, dy = (w - 0.5 - x) / w, (y + 0.5 - h / 2.0) / (h / 2.0)
+                inside = x >= w / 2 or ((w / 2.0 - x) / (w / 2.0)) ** 2 + dy * dy <= 1.0
+                del dx
+            elif part == "End":
+                dy = (y + 0.5 - h / 2.0) / (h / 2.0)
+                inside = x < w / 2 or ((x - w / 2.0) / (w / 2.0)) ** 2 + dy * dy <= 1.0
+            if not inside:
+                continue
+            rim = y < 2 or y >= h - 2
+            px[y0 + y][x0 + x] = GOLD if rim else colour
+
+
+def heart(px, x0, y0, s, colour):
+    for y in range(s):
+        for x in range(s):
+            u, v = (x + 0.5) / s * 2.4 - 1.2, 1.3 - (y + 0.5) / s * 2.6
+            if (u * u + v * v - 1) ** 3 - u * u * v ** 3 <= 0:
+                px[y0 + y][x0 + x] = colour
+
+
+def arrow(px, x0, y0, s, colour):
+    for y in range(s):
+        half = (s - y) * 0.5
+        for x in range(s):
+            if abs(x + 0.5 - s / 2.0) <= half:
+                px[y0 + y][x0 + x] = colour
+
+
+# Seven segments of a digit: (x, y, w, h) in a 5 x 9 grid.
+SEGMENTS = {"a": (1, 0, 3, 1), "b": (4, 1, 1, 3), "c": (4, 5, 1, 3), "d": (1, 8, 3, 1), "e": (0, 5, 1, 3),
+            "f": (0, 1, 1, 3), "g": (1, 4, 3, 1)}
+DIGITS = ["abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc", "abcdefg", "abcdfg"]
+
+
+def digit(px, x0, y0, w, h, value, colour):
+    cw, ch = w // 5, h // 9
+    for segment in DIGITS[value]:
+        x, y, sw, sh = SEGMENTS[segment]
+        rect(px, x0 + x * cw, y0 + y * ch, sw * cw, sh * ch, colour)
+
+
+def marrak():
+    px = [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
+    images = {}
+    y = 0
+    for word, colour in (("BlueTeamName", BLUE), ("RedTeamName", RED), ("EnnemyName", ENEMY), ("friendName", FRIEND)):
+        for column, part in enumerate(("Begin", "Middle", "End")):
+            x = column * 34
+            banner(px, x, y, 32, 32, colour, part)
+            images[part + "_" + word] = (x, y, 32, 32)
+        y += 34
+    heart(px, 110, 0, 32, HEART1)
+    images["HeartTeam1"] = (110, 0, 32, 32)
+    heart(px, 146, 0, 32, HEART2)
+    images["HeartTeam2"] = (146, 0, 32, 32)
+    arrow(px, 182, 0, 32, GOLD)
+    images["ArrowObjective"] = (182, 0, 32, 32)
+    # The fumble: a grey star burst.
+    for yy in range(32):
+        for xx in range(32):
+            dx, dy = xx - 15.5, yy - 15.5
+            if abs(dx) + abs(dy) < 15 or abs(dx) < 3 or abs(dy) < 3:
+                px[34 + yy][110 + xx] = (220, 220, 200, 255)
+    images["Picto_Fumble"] = (110, 34, 32, 32)
+    rect(px, 146, 34, 32, 32, (255, 255, 255, 90))
+    images["HighlightTest"] = (146, 34, 32, 32)
+    rect(px, 182, 34, 32, 32, (120, 20, 20, 255))
+    images["Mort"] = (182, 34, 32, 32)
+    rect(px, 110, 70, 32, 24, (140, 90, 40, 255))
+    rect(px, 110, 70, 32, 3, GOLD)
+    images["Coffre"] = (110, 70, 32, 24)
+    rect(px, 146, 70, 24, 24, BLUE)
+    images["Icon_TeamA"] = (146, 70, 24, 24)
+    rect(px, 174, 70, 24, 24, RED)
+    images["Icon_TeamB"] = (174, 70, 24, 24)
+    for level in range(1, 7):
+        x = (level - 1) * 40
+        rect(px, x, 140, 36, 36, DARK)
+        digit(px, x + 8, 143, 20, 27, level, GOLD)
+        images["Level_%d" % level] = (x, 140, 36, 36)
+    return px, images
+
+
+def objet():
+    px = [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
+    images = {}
+    for value in range(10):
+        x = value * 25
+        digit(px, x, 0, 25, 45, value, BLUE)
+        images["NumberBlue%d" % value] = (x, 0, 25, 45)
+        digit(px, x, 50, 25, 45, value, RED)
+        images["NumberRed%d" % value] = (x, 50, 25, 45)
+    rect(px, 0, 100 + 18, 40, 9, GOLD)
+    images["Tiret"] = (0, 100, 40, 45)
+    rect(px, 0, 150, 120, 40, (40, 150, 60, 255))
+    rect(px, 0, 150, 120, 3, GOLD)
+    rect(px, 0, 187, 120, 3, GOLD)
+    images["win"] = (0, 150, 120, 40)
+    rect(px, 128, 150, 120, 40, (120, 30, 30, 255))
+    rect(px, 128, 150, 120, 3, GOLD)
+    rect(px, 128, 187, 120, 3, GOLD)
+    images["loose"] = (128, 150, 120, 40)
+    return px, images
+
+
+def imageset(name, images):
+    lines = ['<?xml version="1.0" ?>',
+             '<Imageset version="2" name="%s" imagefile="Imagesets/%s.tga" nativeHorzRes="1024" '
+             'nativeVertRes="768" autoScaled="false">' % (name, name)]
+    for image_name, (x, y, w, h) in images.items():
+        lines.append('    <Image name="%s" xPos="%d" yPos="%d" width="%d" height="%d" />' % (image_name, x, y, w, h))
+    lines.append('</Imageset>')
+    return GuiXml.pretty("\n".join(lines) + "\n")
+
+
+def files():
+    out = {os.path.join("Layouts", "Match", "Match.layout"): GuiXml.layout(match_layout())}
+    for name, make in (("Marrak", marrak), ("Objet", objet)):
+        px, images = make()
+        out[os.path.join("Imagesets", name + ".tga")] = GuiXml.tga_bytes(px)
+        out[os.path.join("Imagesets", name + ".imageset")] = imageset(name, images)
+    for name, face, size, effect in FONTS:
+        out[os.path.join("Fonts", FONT_FOLDER, name + ".font")] = Fonts.definition(name, face, size, effect)
+    return out
