@@ -287,6 +287,7 @@ bool CGuiCustomScene::SelectItem(int32_t iSlot, int32_t iItem, bool bApplyColors
     {
         // A part file is read once; its nodes are shown or hidden after.
         kItem.m_bMerged = MergePart(kSlot.m_strName, kItem.m_iNumber, kItem.m_vpGeometries);
+        Gfx::ApplyCustomizerTextures(m_pModel->GetRoot(), GuiCustom::GetHeroDataPath() + m_strModelName + "/");
         m_pModel->Refresh();
     }
     kSlot.m_iSelected = iItem;
@@ -421,8 +422,8 @@ void CGuiCustomScene::ReloadWeapon()
         return;
     if (m_kInit.m_pRenderer)
         m_kInit.m_pRenderer->RemoveObject(m_pModel.get());
-    while (pWeaponNode->GetChildCount() > 0)
-        pWeaponNode->DetachChildAt(pWeaponNode->GetChildCount() - 1);
+    for (unsigned int i = 0; i < pWeaponNode->GetArrayCount(); ++i)
+        pWeaponNode->DetachChildAt(i);
     const std::string strWeapon = GuiCustom::WeaponPath(m_strModelName, m_iWeaponItem);
     const std::vector<Sdk::CPath> vFolders = m_kInit.m_vTextureFolders;
     if (!strWeapon.empty())

@@ -236,3 +236,57 @@ TEST_F(PreviewPixels, ImageNamesAreNeverReusedAndAViewerWithoutImageHidesItsWind
     EXPECT_EQ(Thalk::Gui::MakeRTTImageName(7), "RTTScene_07");
     EXPECT_EQ(Thalk::Gui::MakeRTTImageName(123), "RTTScene_123");
 }
+
+TEST_F(PreviewPixels, ASlotColourSnapsToItsPaletteAndColoursThatPartOnly)
+{
+    CGuiCustomScene* pScene = Scene(WIZARD_LOOK);
+    int32_t iHat = -1;
+    for (int32_t i = 0; i < pScene->GetSlotCount(); ++i)
+        if (pScene->GetSlot(i)->m_strName == "Hat")
+            iHat = i;
+    ASSERT_GE(iHat, 0);
+    // The hat's palette A: (200, 30, 30), (30, 160, 40), (40, 60, 200), (220, 200, 40).
+    pScene->SetSlotColorA(iHat, {0.1f, 0.1f, 0.9f, 1.0f}, true);
+    EXPECT_EQ(pScene->GetSlotColorIndexA(iHat), 2);
+    EXPECT_EQ(Thalk::GuiCustom::PackColor(pScene->GetSlot(iHat)->m_kColorA), 0x283cc8u);
+    Show(pScene);
+    SaveScreenshot("PreviewBlueHat");
+    const Rgba vBlue = Screen();
+    pScene->SetSlotColorA(iHat, {0.9f, 0.1f, 0.1f, 1.0f}, true);
+    EXPECT_EQ(pScene->GetSlotColorIndexA(iHat), 0);
+    Show(pScene);
+    SaveScreenshot("PreviewRedHat");
+    const Rgba vRed = Screen();
+    auto At = [](const Rgba& v, unsigned int x, unsigned int y) { return v.data() + (size_t(y) * WIDTH + x) * 4; };
+    // The hat, above the body in the middle of the window.
+    const uint8_t* pBlueHat = At(vBlue, 320, 150);
+    const uint8_t* pRedHat = At(vRed, 320, 150);
+    EXPECT_GT(pBlueHat[2], pBlueHat[0] + 40);
+    EXPECT_GT(pRedHat[0], pRedHat[2] + 40);
+    // The body and the weapon keep their colours.
+    EXPECT_TRUE(std::equal(At(vBlue, 320, 350), At(vBlue, 320, 350) + 4, At(vRed, 320, 350)));
+    EXPECT_TRUE(std::equal(At(vBlue, 383, 120), At(vBlue, 383, 120) + 4, At(vRed, 383, 120)));
+    // A skin colour off the palette is kept as it is.
+    pScene->SetSkinColor({0.123f, 0.5f, 0.9f, 1.0f}, false);
+    EXPECT_FLOAT_EQ(pScene->GetSkinColor().m_fRed, 0.123f);
+}
+
+TEST_F(PreviewPixels, TheWeaponShowsInTheHandAndANumberWithoutFileRemovesIt)
+{
+    CGuiCustomScene* pScene = Scene(WIZARD_LOOK);
+    Show(pScene);
+    const std::vector<bool> vbArmed = Silhouette(Screen());
+    NiNode* pHand = NiDynamicCast<NiNode>(pScene->GetModel()->GetRoot()->GetObjectByName("Weapon"));
+    ASSERT_NE(pHand, nullptr);
+    EXPECT_EQ(pHand->GetChildCount(), 1u);
+    EXPECT_EQ(pHand->GetObjectByName("FX_Weapon"), nullptr);
+    ::Test::COutputCapture kOutput;
+    pScene->SetWeaponItem(99);
+    EXPECT_EQ(pHand->GetChildCount(), 0u);
+    Show(pScene);
+    const std::vector<bool> vbBare = Silhouette(Screen());
+    // The staff stood right of the body, above the hand.
+    EXPECT_LT(Count(vbBare) + 500, Count(vbArmed));
+    pScene->SetWeaponItem(0);
+    EXPECT_EQ(pHand->GetChildCount(), 1u);
+}
