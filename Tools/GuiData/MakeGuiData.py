@@ -504,6 +504,9 @@ def looks():
              section("selected", fill(SELECT), text(TEXT, INSET, "LeftAligned")),
              state("Enabled", "label"), state("Disabled", "label"), state("SelectedEnabled", "selected"),
              state("SelectedDisabled", "selected"), named("ContentSize", area(right=(0, 100), bottom=(0, 18)))),
+        # The pop-up list's drop-down: a dark field in the gold edge.
+        look("FilterListBox", section("field", fill(FIELD), frame(EDGE)), state("Enabled", "field"),
+             state("Disabled", "field")),
     ]
     return '<?xml version="1.0" ?>\n<Falagard version="7">\n' + "\n".join(out) + "\n</Falagard>\n"
 
@@ -548,6 +551,7 @@ MAPPINGS = [
     ("MenuItem", "CEGUI/MenuItem", "MenuItem", "MenuItem"),
     ("ItemListbox", "Sdk/ItemListbox", "ItemListbox", "ItemListbox"),
     ("ListboxItem", "CEGUI/ItemEntry", "ItemEntry", "ListboxItem"),
+    ("FilterListBox", "DefaultWindow", "Default", "FilterListBox"),
 ]
 
 
