@@ -248,6 +248,20 @@ bool CObject::MergeNif(CObject* pObject, const CObjectInit& init, const Sdk::CPa
         SDK_ASSERT_TEXT(false, "false", "Could not load " + path.ToString());
         return false;
     }
+    // A top node of the part named like a node of the model, at whatever
+    // depth, brings its children to that node (a hat to the head's bone).
+    std::vector<NiNodePtr> vspNamed;
+    for (unsigned int i = 0; i < spPart->GetArrayCount(); ++i)
+    {
+        NiNode* pChild = NiDynamicCast<NiNode>(spPart->GetAt(i));
+        if (pChild && !pChild->GetAppCulled() && nameMap.count(pChild->GetNameString()) != 0)
+            vspNamed.emplace_back(pChild);
+    }
+    for (const NiNodePtr& spNamed : vspNamed)
+    {
+        spPart->DetachChild(spNamed);
+        Merge(nameMap.at(spNamed->GetNameString()), spNamed, vpAdded);
+    }
     Merge(pObject->m_spRoot, spPart, vpAdded);
     RebindSkins(pObject->m_spRoot, nameMap);
     return true;

@@ -61,6 +61,10 @@ def files():
         out[folder + "Textures/Set1/Look_1.tga"] = texture((180, 180, 200))
         out[folder + "Textures/Set01/Look_01.tga"] = texture((120, 90, 60))
         out[folder + "Textures/Set0/Look_0.tga"] = texture((200, 200, 200))
+        # The parts' customiser masks: all of the part takes its colour A
+        # (the red channel) and the belt's "Look_01" none.
+        for look in ("Look_0", "Look_1"):
+            out[folder + f"{look}_customizer.tga"] = texture((255, 0, 0))
         # The body's own colour tells the classes apart on the screen.
         out[folder + f"{name}.tga"] = texture(BODY_COLOURS[name])
     out["3d/Heroes/Common/base_colors.tga"] = palette(BASE_COLOURS[1:])

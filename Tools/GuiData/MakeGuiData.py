@@ -21,13 +21,14 @@ import PopUpLayouts  # noqa: E402
 import ChatLayouts  # noqa: E402
 import CardImages  # noqa: E402
 import MatchLayouts  # noqa: E402
+import RightClickLayout  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout]
 
 
 ATLAS = 256
@@ -529,6 +530,9 @@ def looks():
              section("selected", fill(SELECT), text(TEXT, INSET, "LeftAligned")),
              state("Enabled", "label"), state("Disabled", "label"), state("SelectedEnabled", "selected"),
              state("SelectedDisabled", "selected"), named("ContentSize", area(right=(0, 100), bottom=(0, 18)))),
+        # The pop-up list's drop-down: a dark field in the gold edge.
+        look("FilterListBox", section("field", fill(FIELD), frame(EDGE)), state("Enabled", "field"),
+             state("Disabled", "field")),
     ]
     return '<?xml version="1.0" ?>\n<Falagard version="7">\n' + "\n".join(out) + "\n</Falagard>\n"
 
@@ -578,6 +582,7 @@ MAPPINGS = [
     ("BarLife", "CEGUI/ProgressBar", "ProgressBar", "BarLife"),
     ("IncantationProgress", "CEGUI/ProgressBar", "ProgressBar", "IncantationProgress"),
     ("ConcentrationProgress", "CEGUI/ProgressBar", "ProgressBar", "ConcentrationProgress"),
+    ("FilterListBox", "DefaultWindow", "Default", "FilterListBox"),
 ]
 
 

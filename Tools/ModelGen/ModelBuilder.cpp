@@ -1,5 +1,6 @@
 #include "ModelBuilder.h"
 
+#include "Platform/Gamebryo/NiCamera.h"
 #include "Platform/Gamebryo/NiExtraData.h"
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiProperty.h"
@@ -808,6 +809,18 @@ NiNodePtr MakeLight(const std::string& strName, const NiColor& kColor)
     return spRoot;
 }
 
+NiNodePtr MakeGuiScene(const std::string& strName, const NiColor& kLight)
+{
+    // The hero preview's environment: its camera (the preview sets the
+    // frustum and the position) and the main light, under one root.
+    NiNodePtr spRoot = MakeLight(strName, kLight);
+    NiCameraPtr spCamera = new NiCamera();
+    spCamera->SetName("Camera");
+    spCamera->SetViewFrustum(NiFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 50.0f));
+    spRoot->AttachChild(spCamera);
+    return spRoot;
+}
+
 bool RunDescription(const std::string& strText, const std::string& strOutputFolder, std::string& strError,
                     const std::string& strInputFolder)
 {
@@ -945,7 +958,8 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             const std::filesystem::path kPath(strFile);
             const std::string strFolder =
                 kPath.has_parent_path() ? strOutputFolder + kPath.parent_path().string() + "/" : strOutputFolder;
-            bWritten = WriteMonster(strFolder, kPath.filename().string(), strWeapon, strColumn, &strWriteError, strShader);
+            bWritten =
+                WriteMonster(strFolder, kPath.filename().string(), strWeapon, strColumn, &strWriteError, strShader);
         }
         else if (strKind == "light")
         {
@@ -954,6 +968,16 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
             bWritten =
                 WriteNif(strOutputFolder + strFile,
                          {MakeLight("Light", NiColor(afColor[0], afColor[1], afColor[2])).Get()}, &strWriteError);
+        }
+        else if (strKind == "guiscene")
+        {
+            float afColor[3] = {1.0f, 1.0f, 1.0f};
+            kWords >> afColor[0] >> afColor[1] >> afColor[2];
+            bWritten = WriteNif(strOutputFolder + strFile,
+                                {MakeGuiScene(std::filesystem::path(strFile).stem().string(),
+                                              NiColor(afColor[0], afColor[1], afColor[2]))
+                                     .Get()},
+                                &strWriteError);
         }
         else if (strKind == "level")
         {

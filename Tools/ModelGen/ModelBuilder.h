@@ -119,6 +119,8 @@ NiNodePtr MakeLevel(const std::string& strName, const CLevelPlan& kPlan);
 // "MainLight" of the colour (ambient a quarter of it), shining along
 // (1, 3, -5), a child of the root and in its effect list.
 NiNodePtr MakeLight(const std::string& strName, const NiColor& kColor);
+// A hero preview scene: a camera named "Camera" and the main light.
+NiNodePtr MakeGuiScene(const std::string& strName, const NiColor& kLight);
 
 // Writes one or more top-level objects to a ".nif" or ".kf" file.
 bool WriteNif(const std::string& strPath, const std::vector<NiObjectPtr>& vspObjects, std::string* pstrError = nullptr);

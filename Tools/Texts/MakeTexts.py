@@ -83,6 +83,16 @@ LOCALIZED = [
     ("TITLE_CHAT_MAX_COUNT", "Doucement !", "Slow down!"),
     ("TEXT_CHAT_MAX_COUNT", "Vous envoyez trop de messages : attendez vingt secondes.",
      "You are sending too many messages: wait twenty seconds."),
+    # The right-click menu on players.
+    ("RIGHTCLICK_SPEAK", "Chuchoter", "Whisper"),
+    ("RIGHTCLICK_ADDBLACKLIST", "Ignorer", "Ignore"),
+    ("RIGHTCLICK_ADDFRIEND", "Ajouter aux amis", "Add as friend"),
+    ("RIGHTCLICK_DELFRIEND", "Retirer des amis", "Remove friend"),
+    ("RIGHTCLICK_DELBLACKLIST", "Ne plus ignorer", "Stop ignoring"),
+    ("RIGHTCLICK_INVGRP", "Inviter dans le groupe", "Invite to the group"),
+    ("RIGHTCLICK_INFOS", "Voir le héros", "See the hero"),
+    ("RIGHTCLICK_JOINGAME", "Rejoindre la partie", "Join the game"),
+    ("RIGHTCLICK_CREATEMAP", "Créer une partie", "Create a game"),
 ]
 
 # The hero pop-up's statistics: key -> (French, English); each gives the line's

@@ -9,8 +9,13 @@ float4 LightColor = {1, 1, 1, 1};
 float4 AmbientColor = {0.35, 0.35, 0.35, 1};
 float4 g_vModulateColor = {1, 1, 1, 1};
 float4 g_vOutlineColor = {1, 1, 1, 1};
+// The look's colours, weighed by the customiser mask's red, green and blue.
+float4 g_vColorR = {1, 1, 1, 1};
+float4 g_vColorG = {1, 1, 1, 1};
+float4 g_vColorB = {1, 1, 1, 1};
 texture BaseMap < string NTM = "base"; >;
 texture GlowMap < string NTM = "glow"; >;
+texture CustomizerMap < string NTM = "shader"; int NTMIndex = 3; >;
 
 #if NbBonesPerVertex > 4
 #error at most four bones per vertex
@@ -42,6 +47,12 @@ pixelshader CharacterPS
         vec4 vBase = vec4(1.0);
 #if HasBaseMap
         vBase = texture(BaseMap, vUV);
+#endif
+#if HasShaderMap3
+        vec3 vMask = texture(CustomizerMap, vUV).rgb;
+        vec3 vTint = vMask.r * g_vColorR.rgb + vMask.g * g_vColorG.rgb + vMask.b * g_vColorB.rgb +
+                     vec3(1.0 - clamp(vMask.r + vMask.g + vMask.b, 0.0, 1.0));
+        vBase.rgb *= vTint;
 #endif
         oColour = vBase * (AmbientColor + LightColor * fLight);
 #if HasGlowMap

@@ -1,5 +1,7 @@
 #include "Thalk/Gui/GuiCustom.h"
 
+#include "Thalk/Gui/GuiCustomText.h"
+
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/EmbeddedFiles.h"
@@ -16,8 +18,8 @@ namespace GuiCustom
 namespace
 {
 // A palette is a handful of colours; a bigger image would only cost memory.
-constexpr std::size_t MAX_PALETTE_PIXELS = 1u << 20;
-constexpr std::size_t MAX_PALETTE_FILE_BYTES = 8u << 20;
+constexpr unsigned int MAX_PALETTE_SIDE = 256;
+constexpr std::size_t MAX_PALETTE_FILE_BYTES = 1u << 20;
 constexpr std::size_t TGA_HEADER_BYTES = 18;
 constexpr unsigned char TGA_TRUE_COLOUR = 2;
 constexpr unsigned char TGA_TRUE_COLOUR_RLE = 10;
@@ -66,6 +68,11 @@ const std::string& GetHeroDataPath()
 std::string HeroPartPath(const std::string& strClass, const std::string& strPart, int32_t iIndex,
                          const std::string& strSuffix)
 {
+    if (!IsPathName(strClass) || !IsPathName(strPart) || iIndex < 0 || iIndex > MAX_ITEM_NUMBER)
+    {
+        SDK_WARNING("No part file for \"%.40s\" \"%.40s\" %i", strClass.c_str(), strPart.c_str(), iIndex);
+        return std::string();
+    }
     const std::string strFolder = GetHeroDataPath() + strClass + "/";
     return FirstExisting({strFolder + Format("%s_%s_%i%s", strClass, strPart, iIndex, strSuffix),
                           strFolder + Format("%s_%s_%02i%s", strClass, strPart, iIndex, strSuffix),
@@ -75,11 +82,21 @@ std::string HeroPartPath(const std::string& strClass, const std::string& strPart
 
 std::string HeroBaseFilePath(const std::string& strClass, const std::string& strFile)
 {
+    if (!IsPathName(strClass))
+    {
+        SDK_WARNING("No hero file for the model \"%.40s\"", strClass.c_str());
+        return std::string();
+    }
     return FirstExisting({GetHeroDataPath() + strClass + "/" + strFile, GetHeroDataPath() + "Common/" + strFile});
 }
 
 std::string WeaponPath(const std::string& strClass, int32_t iIndex)
 {
+    if (!IsPathName(strClass) || iIndex < 0 || iIndex > MAX_WEAPON_NUMBER)
+    {
+        SDK_WARNING("No weapon file for \"%.40s\" %i", strClass.c_str(), iIndex);
+        return std::string();
+    }
     const std::string strFolder = "Data/3d/Weapons/" + strClass + "/";
     char szIndex[16];
     std::snprintf(szIndex, sizeof(szIndex), "%i", iIndex);
@@ -93,6 +110,8 @@ std::string WeaponPath(const std::string& strClass, int32_t iIndex)
 bool HiddenParts(const std::string& strClass, const std::map<std::string, int32_t>& mapChosen,
                  std::set<std::string>& setHidden)
 {
+    if (!IsPathName(strClass))
+        return false;
     const std::unique_ptr<Sdk::CDataTree> spParts(Sdk::OpenEmbeddedFile(GetHeroDataPath() + strClass + "/parts.xml"));
     if (!spParts)
         return false;
@@ -113,20 +132,6 @@ bool HiddenParts(const std::string& strClass, const std::map<std::string, int32_
     return true;
 }
 
-CCustomColour ColourFromText(const std::string& strText)
-{
-    CCustomColour kColour;
-    unsigned int uiRed = 0;
-    unsigned int uiGreen = 0;
-    unsigned int uiBlue = 0;
-    if (strText.size() != 6 || std::sscanf(strText.c_str(), "%02x%02x%02x", &uiRed, &uiGreen, &uiBlue) != 3)
-        return kColour;
-    kColour.m_fRed = static_cast<float>(uiRed) / 255.0f;
-    kColour.m_fGreen = static_cast<float>(uiGreen) / 255.0f;
-    kColour.m_fBlue = static_cast<float>(uiBlue) / 255.0f;
-    return kColour;
-}
-
 bool DecodePalette(const std::string& strBytes, CPalette& vPalette)
 {
     vPalette.clear();
@@ -137,9 +142,9 @@ bool DecodePalette(const std::string& strBytes, CPalette& vPalette)
     const unsigned int uiDepth = Byte(16);
     if ((ucType != TGA_TRUE_COLOUR && ucType != TGA_TRUE_COLOUR_RLE) || (uiDepth != 24 && uiDepth != 32))
         return false;
-    const std::size_t uiPixels = static_cast<std::size_t>(ReadU16(strBytes, 12)) * ReadU16(strBytes, 14);
-    if (uiPixels > MAX_PALETTE_PIXELS)
+    if (ReadU16(strBytes, 12) > MAX_PALETTE_SIDE || ReadU16(strBytes, 14) > MAX_PALETTE_SIDE)
         return false;
+    const std::size_t uiPixels = static_cast<std::size_t>(ReadU16(strBytes, 12)) * ReadU16(strBytes, 14);
     // The image data follows the identification text and any colour map.
     std::size_t uiAt = TGA_HEADER_BYTES + Byte(0);
     if (Byte(1) != 0)

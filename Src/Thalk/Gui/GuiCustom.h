@@ -33,6 +33,8 @@ using CPalette = std::vector<CCustomColour>;
 // "Data/3d/Heroes/": every hero path starts there.
 const std::string& GetHeroDataPath();
 
+// A class or part name that may not enter a path (GuiCustom::IsPathName), or
+// an item number outside 0 to 127, finds no file, with a warning.
 // The first file that exists of the class folder's "<class>_<part>_<index>",
 // the same with a two-digit index, "<class>_<part>", then the common folder's
 // "Common_<part>", each with the suffix; empty when none exists.
@@ -42,7 +44,8 @@ std::string HeroPartPath(const std::string& strClass, const std::string& strPart
 std::string HeroBaseFilePath(const std::string& strClass, const std::string& strFile);
 // "Data/3d/Weapons/<class>/" with "<index>.nif", "<index on two digits>.nif",
 // then "<first three letters>_<index on two digits>.nif" and the same with the
-// whole class name; empty when none exists.
+// whole class name; empty when none exists, or for a weapon number outside
+// 0 to 999.
 std::string WeaponPath(const std::string& strClass, int32_t iIndex);
 // The parts that the chosen parts hide, from the class's compiled-in
 // "parts.xml": for each part element whose "name" is chosen, every value of
@@ -50,10 +53,9 @@ std::string WeaponPath(const std::string& strClass, int32_t iIndex);
 bool HiddenParts(const std::string& strClass, const std::map<std::string, int32_t>& mapChosen,
                  std::set<std::string>& setHidden);
 
-// Exactly six hexadecimal digits "rrggbb"; any other text is white.
-CCustomColour ColourFromText(const std::string& strText);
 // The pixels of a 24 or 32-bit true-colour TGA in file order; an absent or
-// unreadable file, or another pixel format, gives an empty palette.
+// unreadable file, another pixel format or a side over 256 pixels gives an
+// empty palette.
 std::size_t LoadPalette(const std::string& strPath, CPalette& vPalette);
 // Decodes a TGA image held in memory the same way; false when it is not one.
 bool DecodePalette(const std::string& strBytes, CPalette& vPalette);

@@ -266,9 +266,9 @@ TEST_F(MatchLaunch, AHostileLookFromALobbyRecordIsRefusedAsDecided)
     const SCase aCases[] = {
         {"a path as part name", "<custom><part name=\"../../Thief/Thief_Hood\" index=\"1\"/></custom>",
          "Wizard in its skin: parts none, weapon 0", false},
-        {"too long", "<custom><part name=\"Hat\" index=\"1\"/>" + std::string(600, ' ') + "</custom>",
+        {"too long", "<custom><part name=\"Hat\" index=\"1\"/>" + std::string(4096, ' ') + "</custom>",
          "The look of the Wizard is refused: it keeps the default one", false},
-        {"a weapon out of range", "<custom><weapon>100</weapon><part name=\"Hat\" index=\"1\"/></custom>",
+        {"a weapon out of range", "<custom><weapon>1000</weapon><part name=\"Hat\" index=\"1\"/></custom>",
          "Wizard in its skin: parts Hat 1, weapon 0", true},
     };
     for (const SCase& kCase : aCases)

@@ -81,7 +81,8 @@ TEST(HeroCustomText, ReadsColoursWeaponAndPartsAsChildrenOrAttributes)
 }
 
 // The text comes from peers and replays: what cannot be trusted is left out,
-// and a text that is no document or is too long changes nothing.
+// and a text that is no document or is too long changes nothing (the
+// reader's own rules are GuiCustomText's tests).
 TEST(HeroCustomText, HostileTextsAreBoundedAndLeftOut)
 {
     struct SCase
@@ -96,17 +97,16 @@ TEST(HeroCustomText, HostileTextsAreBoundedAndLeftOut)
     for (int i = 0; i < 17; ++i)
         strSeventeen += "<part name=\"P" + std::to_string(i) + "\"/>";
     strSeventeen += "</custom>";
-    ASSERT_LE(strSeventeen.size(), CHeroCustomInfo::MAX_TEXT_BYTES);
+    ASSERT_LE(strSeventeen.size(), Thalk::GuiCustom::MAX_CUSTOM_TEXT_BYTES);
     const SCase aCases[] = {
-        {"too long", "<custom><weapon>3</weapon>" + std::string(600, ' ') + "</custom>", false, 1, 0},
+        {"too long",
+         "<custom><weapon>3</weapon>" + std::string(Thalk::GuiCustom::MAX_CUSTOM_TEXT_BYTES, ' ') + "</custom>", false,
+         1, 0},
         {"no document", "<custom><weapon>3", false, 1, 0},
         {"a path as part name", "<custom><part name=\"../../x\"/><part name=\"Cape\"/></custom>", true, 2, 0},
-        {"a part name too long", "<custom><part name=\"" + std::string(33, 'a') + "\"/></custom>", true, 1, 0},
+        // The menus' reader keeps eight parts; the common part comes on top.
         {"seventeen parts", strSeventeen, true, CHeroCustomInfo::MAX_PARTS, 0},
-        {"weapon 100", "<custom><weapon>100</weapon></custom>", true, 1, 0},
-        {"weapon -1", "<custom><weapon>-1</weapon></custom>", true, 1, 0},
-        {"weapon 99", "<custom><weapon>99</weapon></custom>", true, 1, 99},
-        {"weapon not a number", "<custom><weapon>7x</weapon></custom>", true, 1, 0},
+        {"weapon 999", "<custom><weapon>999</weapon></custom>", true, 1, 999},
     };
     for (const SCase& kCase : aCases)
     {

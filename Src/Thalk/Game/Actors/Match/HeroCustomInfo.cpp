@@ -5,8 +5,7 @@
 #include "Gfx/SceneHelpers.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Output.h"
-#include "Sdk/Data/DataTree.h"
-#include "Sdk/Data/DataTreeFile.h"
+#include "Thalk/Gui/GuiCustomText.h"
 
 #include <array>
 #include <cstdlib>
@@ -24,31 +23,6 @@ constexpr const char* COMMON_TEXTURES = "Data/3d/CommonTextures/";
 NiColorA ToNi(const GuiCustom::CCustomColour& kColour)
 {
     return NiColorA(kColour.m_fRed, kColour.m_fGreen, kColour.m_fBlue, kColour.m_fAlpha);
-}
-
-// A value of the element: a child or an attribute of that name.
-const Sdk::CDataTree* Value(const Sdk::CDataTree& kElement, const char* szName)
-{
-    return kElement.FindChild(szName);
-}
-
-std::string Text(const Sdk::CDataTree& kElement, const char* szName)
-{
-    const Sdk::CDataTree* pValue = Value(kElement, szName);
-    return pValue ? pValue->GetString() : std::string();
-}
-
-// A decimal integer in the range, else nothing.
-bool ReadInt(const std::string& strText, int32_t iMin, int32_t iMax, int32_t& iOut)
-{
-    if (strText.empty() || strText.size() > 11)
-        return false;
-    char* pEnd = nullptr;
-    const long lValue = std::strtol(strText.c_str(), &pEnd, 10);
-    if (!pEnd || *pEnd != '\0' || lValue < iMin || lValue > iMax)
-        return false;
-    iOut = static_cast<int32_t>(lValue);
-    return true;
 }
 
 std::string FolderOf(const std::string& strPath)
@@ -74,59 +48,22 @@ const char* CHeroCustomInfo::GetHeroClassName(int32_t iClassIndex)
 
 bool CHeroCustomInfo::IsPartName(const std::string& strName)
 {
-    if (strName.empty() || strName.size() > MAX_PART_NAME)
-        return false;
-    for (const char c : strName)
-    {
-        const bool bPlain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (!bPlain)
-            return false;
-    }
-    return true;
+    return GuiCustom::IsPathName(strName);
 }
 
 bool CHeroCustomInfo::ParseCustomText(const std::string& strText)
 {
-    if (strText.size() > MAX_TEXT_BYTES)
-    {
-        SDK_WARNING("A hero look of %zu bytes is refused (at most %zu)", strText.size(), MAX_TEXT_BYTES);
+    GuiCustom::CCustomLook kLook;
+    if (!GuiCustom::ParseCustomText(strText, kLook))
         return false;
-    }
-    const std::unique_ptr<Sdk::CDataTree> spText(
-        Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, strText, false, false));
-    if (!spText)
-        return false;
-    m_kColourG = GuiCustom::ColourFromText(Text(*spText, "color_g"));
-    if (Value(*spText, "weapon"))
+    m_kColourG = kLook.m_kColourG;
+    m_iWeapon = kLook.m_iWeapon;
+    for (const GuiCustom::CCustomPart& kPart : kLook.m_vParts)
     {
-        int32_t iWeapon = 0;
-        if (ReadInt(Text(*spText, "weapon"), 0, MAX_WEAPON, iWeapon))
-            m_iWeapon = iWeapon;
-        else
-            SDK_WARNING("A hero look names the weapon \"%s\": refused", Text(*spText, "weapon").c_str());
-    }
-    for (int i = 0; i < spText->GetNbChildren(); ++i)
-    {
-        const Sdk::CDataTree* pPart = spText->GetChildAt(i);
-        if (!pPart || !Sdk::DataTreeNamesEqual(pPart->m_strName, "part"))
-            continue;
-        const std::string strName = Text(*pPart, "name");
-        if (!IsPartName(strName))
-        {
-            SDK_WARNING("A hero look names the part \"%.40s\": left out", strName.c_str());
-            continue;
-        }
-        if (m_mapParts.count(strName) == 0 && m_mapParts.size() >= MAX_PARTS)
-        {
-            SDK_WARNING("A hero look has more than %zu parts: \"%s\" left out", MAX_PARTS, strName.c_str());
-            continue;
-        }
-        CPartEntry kEntry;
-        if (!ReadInt(Text(*pPart, "index"), 0, INT32_MAX, kEntry.m_iIndex))
-            kEntry.m_iIndex = 0;
-        kEntry.m_kColourR = GuiCustom::ColourFromText(Text(*pPart, "color_r"));
-        kEntry.m_kColourB = GuiCustom::ColourFromText(Text(*pPart, "color_b"));
-        m_mapParts[strName] = kEntry;
+        CPartEntry& kEntry = m_mapParts[kPart.m_strName];
+        kEntry.m_iIndex = kPart.m_iIndex;
+        kEntry.m_kColourR = kPart.m_kColourR;
+        kEntry.m_kColourB = kPart.m_kColourB;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Thalk/Gui/GuiCustom.h"
+#include "Thalk/Gui/GuiCustomText.h"
 
 #include <cstdint>
 #include <map>
@@ -23,12 +24,10 @@ namespace Thalk
 class CHeroCustomInfo
 {
 public:
-    // The text comes from peers and replays: its size, its parts and their
-    // names (they build file names) are bounded.
-    static constexpr std::size_t MAX_TEXT_BYTES = 512;
-    static constexpr std::size_t MAX_PARTS = 16;
-    static constexpr std::size_t MAX_PART_NAME = 32;
-    static constexpr int32_t MAX_WEAPON = 99;
+    // The text comes from peers and replays: it is read by the menus' own
+    // reader, which bounds its size, its parts and their names and numbers.
+    // The common part comes on top of the text's own.
+    static constexpr std::size_t MAX_PARTS = GuiCustom::MAX_CUSTOM_PARTS + 1;
     static constexpr int32_t CLASS_UNKNOWN = 3;
 
     struct CPartEntry
@@ -41,9 +40,8 @@ public:
 
     CHeroCustomInfo(const std::string& strClass, int32_t iClassIndex);
 
-    // False, the record unchanged, when the text is too long or no document;
-    // parts with names that are not plain, and parts past the sixteenth, are
-    // left out with a warning, as is a weapon outside 0 to 99.
+    // False, the record unchanged, when GuiCustom::ParseCustomText refuses
+    // the text; what that reader leaves out is left out here.
     bool ParseCustomText(const std::string& strText);
     // Merges the chosen parts into the hero's model, then its weapon, shadow,
     // masks and colours; the names of the parts merged go to pvMerged. False,

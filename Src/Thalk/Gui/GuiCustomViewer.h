@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Platform/Gamebryo/NiMath.h"
+
+#include <memory>
+#include <string>
+
+namespace CEGUI
+{
+class Window;
+}
+
+namespace Gfx
+{
+class CRenderer;
+namespace Win32
+{
+class CDX9RenderTarget;
+}
+} // namespace Gfx
+
+namespace Thalk
+{
+class CGuiCustomScene;
+
+namespace Gui
+{
+// A live 3D hero in a 2D image window: an off-screen target of the game
+// renderer, shown in the window as the image "RTTScene_NN/full_image", into
+// which Render draws the attached scene. Owned by its screen, never shared.
+class GuiCustomViewer
+{
+public:
+    static constexpr unsigned int COLOR_FORMAT = 21; // D3DFMT_A8R8G8B8
+    static constexpr unsigned int DEPTH_FORMAT = 77; // D3DFMT_D24X8
+
+    // Null without renderer.
+    static std::unique_ptr<GuiCustomViewer> Create(CEGUI::Window* pWindow, int iWidth, int iHeight,
+                                                   Gfx::CRenderer* pRenderer);
+    GuiCustomViewer(CEGUI::Window* pWindow, int iWidth, int iHeight, Gfx::CRenderer* pRenderer);
+    virtual ~GuiCustomViewer();
+    GuiCustomViewer(const GuiCustomViewer&) = delete;
+    GuiCustomViewer& operator=(const GuiCustomViewer&) = delete;
+
+    std::string GetWindowName() const;
+    void SetVisible(bool bVisible);
+    // The scene stays the cache's; null detaches it.
+    void SetScene(CGuiCustomScene* pScene);
+    CGuiCustomScene* GetScene() const { return m_pScene; }
+    // Draws the scene into the target over the background (or the screen
+    // mode's green), then leaves the renderer's clear colour black.
+    void Render(const NiColorA& kBackground);
+    // Width over height of the window's pixels; 1 without window or size.
+    float GetWindowAspectRatio() const;
+
+    const std::string& GetImageSetName() const { return m_sImageSetName; }
+    Gfx::Win32::CDX9RenderTarget* GetRenderTarget() const { return m_pRenderTarget.get(); }
+
+    // The game's screen mode, where previews are cleared to green for keying.
+    static void SetScreenMode(bool bScreenMode);
+    static bool IsScreenMode();
+
+private:
+    CEGUI::Window* m_pWindow;
+    std::unique_ptr<Gfx::Win32::CDX9RenderTarget> m_pRenderTarget;
+    std::string m_sImageSetName;
+    Gfx::CRenderer* m_pRenderer;
+    CGuiCustomScene* m_pScene = nullptr;
+};
+} // namespace Gui
+} // namespace Thalk
