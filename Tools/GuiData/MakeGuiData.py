@@ -18,13 +18,14 @@ import Fonts  # noqa: E402
 import Transitions  # noqa: E402
 import PopUpLayouts  # noqa: E402
 import ChatLayouts  # noqa: E402
+import StartMenuLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, StartMenuLayouts]
 
 
 ATLAS = 256
