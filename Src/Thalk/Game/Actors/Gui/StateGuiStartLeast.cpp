@@ -1,12 +1,17 @@
-// Least forms of the options and learn-to-play screens: their layouts open
-// and close through the common screen frame; their contents come with them.
+// Least forms of the options and learn-to-play screens: they leave the
+// current screen and take their screen type; their layouts and contents
+// come with them.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 
 namespace Thalk
 {
 bool CStateGuiStart::GotoOptions(const CEGUI::EventArgs&)
 {
-    return OpenScreen(OPTION);
+    if (!LeaveCurrentScreen(OPTION, false))
+        return false;
+    SwitchScreenType(OPTION);
+    UpdateTopMenuTabs();
+    return true;
 }
 
 bool CStateGuiStart::CloseOptions(bool)
@@ -17,7 +22,11 @@ bool CStateGuiStart::CloseOptions(bool)
 
 bool CStateGuiStart::GotoLearnToPlay(const CEGUI::EventArgs&)
 {
-    return OpenScreen(LEARNTOPLAY);
+    if (!LeaveCurrentScreen(LEARNTOPLAY, false))
+        return false;
+    SwitchScreenType(LEARNTOPLAY);
+    UpdateTopMenuTabs();
+    return true;
 }
 
 void CStateGuiStart::CloseLearnToPlay()

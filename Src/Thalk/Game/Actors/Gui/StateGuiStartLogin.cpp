@@ -104,8 +104,10 @@ void CStateGuiStart::SubscribeLoginWindows()
     Subscribe<&CStateGuiStart::OnSubscribeClicked>(Record("Login/LoginBox/CreateAccount"), Sdk::GuiEvent::Clicked());
 }
 
+// The top menu goes with the screen: its login form is the login screen's.
 void CStateGuiStart::CloseLogin()
 {
+    CloseTopMenu();
     UnsubscribeByName(LOGIN_ROOT);
     UnloadScreenLayout(GetScreenLayout(LOGIN));
 }
