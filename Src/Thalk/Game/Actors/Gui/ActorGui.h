@@ -412,6 +412,8 @@ private:
     bool IsOnline() const;
     // The common frame of a screen opener: false when the screen stays.
     bool OpenScreen(EScreen eScreen);
+    // The previous screen takes the current one's place; written to the log.
+    void SetCurrentScreen(EScreen eScreen);
     void RunCloseFunction(EScreen eScreen, bool bForce, bool bExiting, bool* pbResult);
     void ShowOkBox(const std::string& strTitle, const std::string& strText);
     void ShowWaitBox(const std::string& strTitle, const std::string& strText, int iId);

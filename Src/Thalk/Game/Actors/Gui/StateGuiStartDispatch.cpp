@@ -208,15 +208,13 @@ bool CStateGuiStart::OnServerConnectionLost(Sdk::CStateMsg*)
     CloseWaitBox(-1);
     ShowOkBox("TITLE_SERVERCONNECTLOST", "TEXT_SERVERCONNECTLOST");
     CloseTopMenu();
+    // Closed unsaved now; the login screen's own leave then finds it closed.
     if (m_eCurrentScreen == HOME)
         LeaveHome(true, false);
     else if (m_eCurrentScreen == OPTION)
         CloseOptions(true);
     if (CStartMenuHost* pHost = GetStartMenuHost())
         pHost->CloseGameCenterConnection();
-    // Home is closed already: the login screen finds nothing to leave.
-    if (m_eCurrentScreen == HOME || m_eCurrentScreen == OPTION)
-        m_eCurrentScreen = UNDEFINED;
     GotoLogin();
     return true;
 }

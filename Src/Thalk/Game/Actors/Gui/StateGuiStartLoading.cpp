@@ -44,8 +44,7 @@ bool CStateGuiStart::GotoLoading()
         pBoxes->HideYesNoDialBox();
         pBoxes->HideOkDialBox();
     }
-    m_ePreviousScreen = m_eCurrentScreen;
-    m_eCurrentScreen = LOAD;
+    SetCurrentScreen(LOAD);
     FillLoadingTeams();
     GuiData::SetTextByName("Loading/MapImg/MapTitle", Sdk::EscapeGuiMarkup(m_sSelectedMapName));
     GuiData::SetTextByName("Loading/BackComment/CommentTitle", GuiData::GetLocalizedText("COMMENT"));

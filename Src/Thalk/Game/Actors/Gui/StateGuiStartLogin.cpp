@@ -71,8 +71,7 @@ bool CStateGuiStart::GotoLogin()
     auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
     if (pGui == nullptr || !pGui->LoadLayout(std::string(LAYOUT_FOLDER) + GetScreenLayout(LOGIN), true))
         return false;
-    m_ePreviousScreen = m_eCurrentScreen;
-    m_eCurrentScreen = LOGIN;
+    SetCurrentScreen(LOGIN);
     if (!IsScreenHelpSeen(LOGIN))
         ShowScreenHelp(LOGIN);
     Activate(LOGIN_TEXT);

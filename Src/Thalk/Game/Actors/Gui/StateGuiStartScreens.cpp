@@ -173,6 +173,14 @@ void CStateGuiStart::UnloadScreenLayout(const char* szFile)
         pGui->UnloadLayout(std::string(LAYOUT_FOLDER) + szFile, false);
 }
 
+void CStateGuiStart::SetCurrentScreen(EScreen eScreen)
+{
+    m_ePreviousScreen = m_eCurrentScreen;
+    m_eCurrentScreen = eScreen;
+    Sdk::CLog::Printf(AppLog(), "Start menus: screen %s after %s", GetScreenName(eScreen),
+                      GetScreenName(m_ePreviousScreen));
+}
+
 bool CStateGuiStart::OpenScreen(EScreen eScreen)
 {
     if (!LeaveCurrentScreen(eScreen, false))
@@ -182,8 +190,7 @@ bool CStateGuiStart::OpenScreen(EScreen eScreen)
     const char* szLayout = GetScreenLayout(eScreen);
     if (pGui == nullptr || szLayout == nullptr || !pGui->LoadLayout(std::string(LAYOUT_FOLDER) + szLayout, true))
         return false;
-    m_ePreviousScreen = m_eCurrentScreen;
-    m_eCurrentScreen = eScreen;
+    SetCurrentScreen(eScreen);
     if (!IsScreenHelpSeen(eScreen))
         ShowScreenHelp(eScreen);
     if (const char* szTab = GetScreenTab(eScreen))
@@ -324,8 +331,7 @@ bool CStateGuiStart::OnHelpButtonClicked(const CEGUI::EventArgs&)
 
 void CStateGuiStart::SwitchScreenType(EScreen eScreen)
 {
-    m_ePreviousScreen = m_eCurrentScreen;
-    m_eCurrentScreen = eScreen;
+    SetCurrentScreen(eScreen);
     if (!IsScreenHelpSeen(eScreen))
         ShowScreenHelp(eScreen);
 }
