@@ -112,7 +112,8 @@ def login():
 def top_menu():
     tabs = []
     for column, name in enumerate(TABS):
-        children = [button("button", area(0.05, 0.05, 0.9, 0.9), name.upper())]
+        # The tab's own image shows above its button: lit for the open screen.
+        children = [button("button", area(0.05, 0.35, 0.9, 0.6), name.upper())]
         if name in ("Stats", "Replay"):
             children[0].append(image("Beta", area(0.7, 0.0, 0.3, 0.4)))
         tabs.append(image(name, area(0.01 + column * 0.068, 0.0, 0.065, 0.6),
