@@ -267,3 +267,41 @@ TEST_F(StartMenuLogin, AScreensHelpShowsOnItsFirstVisitOnly)
     EXPECT_EQ(m_menuHost.m_setSeen.count("LOAD"), 0u);
 }
 } // namespace
+
+namespace
+{
+// The bar as built for home: the version after its label, Map open, the
+// pop-up entries hidden; Deco asks
+// first, and Yes leads to the login screen with the log-out pending; Quit
+// asks first, No changes nothing, Yes ends the run.
+TEST_F(StartMenuLogin, TheTopMenuAsksBeforeDisconnectingOrQuitting)
+{
+    Start();
+    ASSERT_TRUE(m_pState->GotoHome());
+    EXPECT_EQ(TextOf("TopMenu/Version"), "BETA_VERSION1.2.3.4");
+    // Map stays as built, open; the tab bar's refresh resets every other tab.
+    EXPECT_FALSE(IsEnabled("TopMenu/Map/button"));
+    for (const char* szTab : {"TopMenu/Mail", "TopMenu/Guild", "TopMenu/Market", "TopMenu/Options", "TopMenu/Learn"})
+        EXPECT_TRUE(IsEnabled(std::string(szTab) + "/button")) << szTab;
+    for (const char* szHidden : {"TopMenu/backtowaitingroom", "TopMenu/Popupuser", "TopMenu/Stats/button/Beta"})
+        EXPECT_FALSE(IsShown(szHidden)) << szHidden;
+    EXPECT_TRUE(Cegui("TopMenu")->isAlwaysOnTop());
+    auto* pBoxes = Thalk::MarrakDialBoxManager::GetInstance();
+    m_pState->OnDecoClicked(CEGUI::EventArgs());
+    EXPECT_TRUE(IsShown("YesNoDialBox"));
+    EXPECT_EQ(TextOf("YesNoDialBox/Bando/Titre"), "DECO_CONFIRM_TITLE");
+    pBoxes->OnNoClicked(CEGUI::EventArgs());
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    m_pState->OnDecoClicked(CEGUI::EventArgs());
+    pBoxes->OnYesClicked(CEGUI::EventArgs());
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::LOGIN);
+    EXPECT_TRUE(m_pState->IsLogoutRequested());
+    m_pState->OnQuitClicked(CEGUI::EventArgs());
+    EXPECT_EQ(TextOf("YesNoDialBox/Bando/Titre"), "QUIT_CONFIRM_TITLE");
+    pBoxes->OnNoClicked(CEGUI::EventArgs());
+    EXPECT_EQ(m_menuHost.m_iQuits, 0);
+    m_pState->OnQuitClicked(CEGUI::EventArgs());
+    pBoxes->OnYesClicked(CEGUI::EventArgs());
+    EXPECT_EQ(m_menuHost.m_iQuits, 1);
+}
+} // namespace

@@ -411,7 +411,7 @@ private:
     bool SendGameCenterRequest(const google::protobuf::Message& request);
     bool IsOnline() const;
     // The common frame of a screen opener: false when the screen stays.
-    bool OpenScreen(EScreen eScreen);
+    bool OpenScreen(EScreen eScreen, bool bSidePanels = false);
     // The previous screen takes the current one's place; written to the log.
     void SetCurrentScreen(EScreen eScreen);
     void RunCloseFunction(EScreen eScreen, bool bForce, bool bExiting, bool* pbResult);

@@ -326,9 +326,8 @@ void CStateGuiStart::UpdateConnectionIcon(std::int32_t)
 // The home screen holds nothing to save yet: leaving it only closes it.
 bool CStateGuiStart::GotoHome()
 {
-    if (!OpenScreen(HOME))
+    if (!OpenScreen(HOME, true))
         return false;
-    ShowSidePanels();
     SubscribeHomeWindows();
     return true;
 }

@@ -181,7 +181,7 @@ void CStateGuiStart::SetCurrentScreen(EScreen eScreen)
                       GetScreenName(m_ePreviousScreen));
 }
 
-bool CStateGuiStart::OpenScreen(EScreen eScreen)
+bool CStateGuiStart::OpenScreen(EScreen eScreen, bool bSidePanels)
 {
     if (!LeaveCurrentScreen(eScreen, false))
         return false;
@@ -193,6 +193,9 @@ bool CStateGuiStart::OpenScreen(EScreen eScreen)
     SetCurrentScreen(eScreen);
     if (!IsScreenHelpSeen(eScreen))
         ShowScreenHelp(eScreen);
+    // Built before the tab moves: the tab is the new bar's.
+    if (bSidePanels)
+        ShowSidePanels();
     if (const char* szTab = GetScreenTab(eScreen))
     {
         if (CEGUI::Window* pTab = GuiData::GetWindow(szTab))
@@ -264,7 +267,7 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
     case HOST:
     case TEAM:
     case ENDSTAT:
-        return OpenScreen(eTarget);
+        return OpenScreen(eTarget, true);
     default:
         // The home screen is rebuilt from fresh data: its answer opens it.
         SendGameCenterRequest(GC::Hero::RequestHeroOwnedList());

@@ -8,6 +8,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <utility>
+
 namespace Thalk
 {
 namespace
@@ -19,6 +21,12 @@ constexpr const char* CLOSED_TAB_IMAGE = "TEXTURE_GUI/NBackGroundOnglet";
 // The tabs the bar resets before it selects the current screen's.
 constexpr const char* RESET_TABS[] = {"Perso", "Home",    "Stats",  "Mail",   "Market",
                                       "Guild", "Options", "Replay", "Search", "Learn"};
+// The tabs' backgrounds as the bar is built: Mail, Guild and Map open; the
+// tab refresh that follows resets every tab but Map, which stays disabled.
+constexpr std::pair<const char*, bool> INITIAL_TABS[] = {
+    {"Home", false},    {"Mail", true}, {"Market", false}, {"Guild", true},   {"Stats", false},
+    {"Options", false}, {"Map", true},  {"Search", false}, {"Replay", false}, {"Learn", false},
+};
 // The tabs hidden on the login screen.
 constexpr const char* LOGIN_HIDDEN_TABS[] = {"Home", "Mail",  "Market", "Stats",  "Options",
                                              "Map",  "Guild", "Search", "Replay", "Learn"};
@@ -41,11 +49,35 @@ bool CStateGuiStart::BuildTopMenu()
     auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
     if (pGui == nullptr || !pGui->LoadLayout(std::string(LAYOUT_FOLDER) + TOP_MENU_LAYOUT, false))
         return false;
+    CEGUI::Window* pTop = GuiData::GetWindow(TOP_MENU);
+    if (pTop != nullptr)
+        pTop->setAlwaysOnTop(true);
     for (const char* szTab : RESET_TABS)
         SetVisibleIfPresent(std::string(TOP_MENU) + "/" + szTab, true);
     for (const char* szWindow : {"TopMenu/SearchButton", "TopMenu/Go", "TopMenu/Save/Deco", "TopMenu/ScrollingText"})
         SetVisibleIfPresent(szWindow, true);
+    // The open tab slides out from the bar's top to where the layout puts it.
+    if (CEGUI::Window* pHome = GuiData::GetWindow("TopMenu/Home"))
+    {
+        m_fTabSlideTarget = pHome->getPosition().d_y.d_scale;
+        pHome->setYPosition(CEGUI::UDim(0.0f, 0.0f));
+    }
+    m_bTabSlideIn = true;
+    m_bTabSlideOut = true;
+    m_pTabSlideIn = nullptr;
+    m_pTabSlideOut = nullptr;
+    for (const auto& kTab : INITIAL_TABS)
+        SetTabBackground(std::string(TOP_MENU) + "/" + kTab.first, kTab.second);
+    SetVisibleIfPresent("TopMenu/Stats/button/Beta", false);
+    SetVisibleIfPresent("TopMenu/Replay/button/Beta", false);
+    const CStartMenuHost* pHost = GetStartMenuHost();
+    GuiData::SetTextByName("TopMenu/Version", GuiData::ToStdString(GuiData::GetLocalizedText("BETA_VERSION")) +
+                                                  (pHost ? pHost->GetGameVersion() : std::string()));
     SetVisibleIfPresent("TopMenu/backtowaitingroom", false);
+    for (const char* szWindow :
+         {"TopMenu/myguildebut", "TopMenu/popupguild", "TopMenu/Popupuser", "TopMenu/GotoPopupPerso"})
+        SetVisibleIfPresent(szWindow, false);
+    UpdateTopMenuTabs();
     UnsubscribeByName(TOP_MENU);
     SubscribeTopMenuWindows();
     return true;
@@ -134,8 +166,8 @@ bool CStateGuiStart::OnLearnTabClicked(const CEGUI::EventArgs& args)
 
 bool CStateGuiStart::OnDecoClicked(const CEGUI::EventArgs&)
 {
-    MarrakDialBoxManager::GetInstance()->ShowYesNoDialBox<CStateGuiStart>(this, &CStateGuiStart::OnDecoConfirmed,
-                                                                          nullptr, "TITLE_DECO", "TEXT_DECO", true);
+    MarrakDialBoxManager::GetInstance()->ShowYesNoDialBox<CStateGuiStart>(
+        this, &CStateGuiStart::OnDecoConfirmed, nullptr, "DECO_CONFIRM_TITLE", "DECO_CONFIRM", true);
     return true;
 }
 
@@ -150,8 +182,8 @@ bool CStateGuiStart::OnDecoConfirmed(const CEGUI::EventArgs&)
 
 bool CStateGuiStart::OnQuitClicked(const CEGUI::EventArgs&)
 {
-    MarrakDialBoxManager::GetInstance()->ShowYesNoDialBox<CStateGuiStart>(this, &CStateGuiStart::OnQuitConfirmed,
-                                                                          nullptr, "TITLE_QUIT", "TEXT_QUIT", true);
+    MarrakDialBoxManager::GetInstance()->ShowYesNoDialBox<CStateGuiStart>(
+        this, &CStateGuiStart::OnQuitConfirmed, nullptr, "QUIT_CONFIRM_TITLE", "QUIT_CONFIRM", true);
     return true;
 }
 
