@@ -22,13 +22,14 @@ import ChatLayouts  # noqa: E402
 import CardImages  # noqa: E402
 import MatchLayouts  # noqa: E402
 import RightClickLayout  # noqa: E402
+import StartMenuLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout, StartMenuLayouts]
 
 
 ATLAS = 256

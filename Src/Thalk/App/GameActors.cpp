@@ -52,6 +52,7 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
     {
         m_pGuiActorLink = std::make_unique<CGameGuiActorLink>(*this);
         SetGuiActorHost(m_pGuiActorLink.get());
+        SetStartMenuHost(m_pGuiActorLink.get());
     }
     // The state FX first: FX definitions name them.
     if (!StateFXManager::GetInstance().Load(GetFileSystem(), GetStateFXListPath()))
@@ -120,6 +121,8 @@ void CGame::ReleaseActors()
     m_pActorsLink.reset();
     if (m_pGuiActorLink && GetGuiActorHost() == m_pGuiActorLink.get())
         SetGuiActorHost(nullptr);
+    if (m_pGuiActorLink && GetStartMenuHost() == m_pGuiActorLink.get())
+        SetStartMenuHost(nullptr);
     m_pGuiActorLink.reset();
     if (GetDebugActorHost() == m_pDebugLink.get())
         SetDebugActorHost(nullptr);

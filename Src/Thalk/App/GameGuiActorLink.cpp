@@ -1,10 +1,15 @@
 #include "Thalk/App/GameGuiActorLink.h"
 
 #include "Thalk/App/Game.h"
+#include "Thalk/App/GameScript.h"
+#include "Thalk/App/Product.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Localize/Localize.h"
 #include "Thalk/Sound/SoundManager.h"
+#include "Thalk/UserData/Options.h"
+#include "Thalk/UserData/UserData.h"
 
 namespace Thalk
 {
@@ -47,5 +52,65 @@ bool CGameGuiActorLink::GetLocalizedText(const std::string& strLabel, std::strin
 {
     CLocalize* pLocalize = m_game.GetLocalize();
     return pLocalize != nullptr && pLocalize->GetText(strLabel, &strText);
+}
+
+bool CGameGuiActorLink::SendRequest(const google::protobuf::Message& request)
+{
+    CActorGameCenter* pGameCenter = GetActorGameCenter();
+    return pGameCenter != nullptr && pGameCenter->SendRequest(request);
+}
+
+int CGameGuiActorLink::GetGameCenterMode() const
+{
+    const CActorGameCenter* pGameCenter = GetActorGameCenter();
+    return pGameCenter ? pGameCenter->GetContextMode() : CActorGameCenter::CONTEXT_NONE;
+}
+
+void CGameGuiActorLink::CloseGameCenterConnection()
+{
+    const CActorGameCenter* pGameCenter = GetActorGameCenter();
+    if (CGameCenterClient* pClient = pGameCenter ? pGameCenter->GetClient() : nullptr)
+        pClient->Close();
+}
+
+std::string CGameGuiActorLink::GetGameVersion() const
+{
+    return Thalk::GetGameVersion().ToString();
+}
+
+bool CGameGuiActorLink::IsScreenHelpSeen(const std::string& strScreen) const
+{
+    const CUserData* pUserData = m_game.GetUserData();
+    COptions* pOptions = pUserData ? pUserData->GetOptions() : nullptr;
+    return pOptions != nullptr && pOptions->IsPanelHelpSeen(strScreen);
+}
+
+void CGameGuiActorLink::SetScreenHelpSeen(const std::string& strScreen)
+{
+    const CUserData* pUserData = m_game.GetUserData();
+    if (COptions* pOptions = pUserData ? pUserData->GetOptions() : nullptr)
+    {
+        pOptions->SetPanelHelpSeen(strScreen);
+        pOptions->Save();
+    }
+}
+
+std::uint32_t CGameGuiActorLink::NextRandom()
+{
+    std::uint32_t uiValue = 0;
+    if (Sdk::CRandomMT* pRandom = m_game.GetLocalRandom())
+        pRandom->NextUInt(uiValue);
+    return uiValue;
+}
+
+bool CGameGuiActorLink::IsTestAutopilot() const
+{
+    const CGameScript* pScript = m_game.GetGameScript();
+    return pScript != nullptr && pScript->GetBool("Test", false);
+}
+
+void CGameGuiActorLink::Quit()
+{
+    m_game.RequestExit();
 }
 } // namespace Thalk

@@ -199,6 +199,11 @@ void CScriptedExchange::Throw(const std::string& strLabel, std::uint32_t uiCode,
     Answer(exception);
 }
 
+void CScriptedGameCenterServer::FillWorldHero(Hero::Hero& hero, std::uint32_t uiId, const std::string& strName)
+{
+    FillHero(hero, uiId, strName);
+}
+
 CScriptedGameCenterServer::CScriptedGameCenterServer(const CTestServerCertificate* pCertificate)
 {
     AddDefaultReactions();

@@ -2,6 +2,7 @@
 
 #include "Support/GameCenter/GameCenterTestServer.h"
 
+#include "DelvornHeroData.pb.h"
 #include "packet.pb.h"
 
 #include <google/protobuf/message.h>
@@ -89,6 +90,9 @@ public:
     static constexpr const char* HOSTILE_TEXT = "#/color#[font='Big'] <b>&amp;";
 
     explicit CScriptedGameCenterServer(const CTestServerCertificate* pCertificate);
+
+    // A hero of the small world: class 1, its weapon "3".
+    static void FillWorldHero(Thalk::GC::Hero::Hero& hero, std::uint32_t uiId, const std::string& strName);
 
     std::string Port() const { return m_pServer->Port(); }
     int AcceptedConnections() const { return m_pServer->AcceptedConnections(); }

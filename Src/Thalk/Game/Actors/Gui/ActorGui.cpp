@@ -628,58 +628,18 @@ bool CStateGuiStart::Init()
         CGuiPopUpManager::GetInstance();
     }
     m_kChatState.ResetFlood();
+    s_pInstance = this;
+    LoadMenuResources();
     return true;
 }
 
 void CStateGuiStart::Release()
 {
+    if (s_pInstance == this)
+        s_pInstance = nullptr;
     m_pGuiChat.reset();
     CGuiPopUpManager::DeleteInstance();
     Sdk::CActorState::Release();
-}
-
-bool CStateGuiStart::Step(const unsigned& uiDt)
-{
-    m_kChatState.Step(uiDt);
-    return Sdk::CActorState::Step(uiDt);
-}
-
-bool CStateGuiStart::Update(const unsigned& uiDt)
-{
-    if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
-    {
-        pPopUps->Update(uiDt);
-    }
-    if (m_pGuiChat)
-    {
-        m_pGuiChat->Update(uiDt);
-    }
-    return Sdk::CActorState::Update(uiDt);
-}
-
-void CStateGuiStart::OnMessage(Sdk::CStateMsg* pMessage)
-{
-    if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
-    {
-        if (const auto* pList = Sdk::DynamicCast<GC::EventHeroList>(pMessage); pList && pPopUps->IsWaitingHeroList())
-        {
-            pPopUps->OnHeroListReceived(pList);
-            return;
-        }
-        if (const auto* pStats = Sdk::DynamicCast<GC::EventHeroStatistics>(pMessage);
-            pStats && pPopUps->IsWaitingHeroStats())
-        {
-            pPopUps->OnHeroStatsReceived(pStats);
-            return;
-        }
-        if (const auto* pRewards = Sdk::DynamicCast<GC::EventHeroRewards>(pMessage);
-            pRewards && pPopUps->IsWaitingHeroRewards())
-        {
-            pPopUps->OnHeroRewardsReceived(pRewards);
-            return;
-        }
-    }
-    Sdk::CActorState::OnMessage(pMessage);
 }
 
 void CStateGuiStart::SetGuiChat(std::unique_ptr<CGuiChat> pChat)

@@ -2,6 +2,7 @@
 
 #include "Sdk/App/Actor.h"
 #include "Thalk/Game/Actors/Gui/BoundedTextList.h"
+#include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
@@ -14,7 +15,13 @@ namespace CEGUI
 {
 class EventArgs;
 class Image;
+class Window;
 } // namespace CEGUI
+
+namespace google::protobuf
+{
+class Message;
+}
 
 namespace Sdk
 {
@@ -154,7 +161,7 @@ public:
 // The start-menu state, pushed on the GUI actor by the menus; its screens
 // come with the start menus and bind their windows' events to its handlers
 // through the receiver it is.
-class CStateGuiStart : public Sdk::CActorState, public CStateGuiEventsReceiver<CStateGuiStart>
+class CStateGuiStart : public Sdk::CActorState, public CStateGuiEventsReceiver<CStateGuiStart>, public CDialBoxOwner
 {
     SDK_CLASS_DESC(CStateGuiStart, Sdk::CActorState)
 
@@ -170,7 +177,7 @@ public:
     bool Step(const unsigned& uiDt) override;
     // Each frame the pop-ups and the chat are updated.
     bool Update(const unsigned& uiDt) override;
-    // The hero answers the pop-up manager waits for go to it first, and no further.
+    // Every message goes through the start menus' dispatch table (OnEvent).
     void OnMessage(Sdk::CStateMsg* pMessage) override;
 
     // The start-menu chat, made by the chat panel; the state keeps and deletes it.
@@ -208,7 +215,246 @@ public:
     float GetLoadingProgress() const { return m_fLoadingProgress; }
     const std::string& GetLoadingText() const { return m_strLoadingText; }
 
+    // ---- The start menus: screens, navigation, dispatch, per-frame work ----
+    enum EScreen : std::int32_t
+    {
+        NORMAL = 0,
+        CREATEHERO,
+        FRIEND,
+        CREATEGAME,
+        HOST,
+        JOIN,
+        TEAM,
+        CUSTO,
+        STORY,
+        STAT,
+        LOAD,
+        HOME,
+        MAIL,
+        CREATEGUILD,
+        ENDSTAT,
+        REPLAY,
+        OPTION,
+        SEARCH,
+        MYGUILD,
+        LEARNTOPLAY,
+        MYGUILDMODIF,
+        LOGIN,
+        POPUPPERSO,
+        POPUPUSER,
+        POPUPGUILD,
+        PERSO,
+        WAITINGROOM,
+        UNDEFINED,
+    };
+    static constexpr int SCREEN_COUNT = UNDEFINED + 1;
+    static constexpr const char* LAYOUT_FOLDER = "Gui/Layouts/MainMenu/";
+    static constexpr float TAB_SLIDE_SPEED = 1.0f;
+    static constexpr std::int32_t CHAT_FLOOD_WINDOW_MS = 20000;
+    static constexpr float JOIN_LIST_PERIOD = 8.0f;
+    // Information-box ids of the awaited answers.
+    enum EWaitBox : int
+    {
+        BOX_HERO_LIST = 0,
+        BOX_HERO_CREATE = 1,
+        BOX_HERO_DELETE = 2,
+        BOX_HERO_STATS = 3,
+        BOX_HERO_REWARDS = 4,
+        BOX_INVENTORY = 5,
+        BOX_SET_STORY = 6,
+        BOX_SET_INVENTORY = 7,
+        BOX_FRIENDS = 8,
+        BOX_IGNORED = 9,
+        BOX_NET_ERROR = 11,
+        BOX_HERO_SPEC = 13,
+        BOX_BOUGHT_CUSTO = 14,
+        BOX_UPDATE_CUSTO = 15,
+        BOX_LOGIN = 16,
+        BOX_LOGOUT = 17,
+        BOX_UPDATE_WEAPON = 18,
+    };
+    // A player slot of the loading screen.
+    struct SLoadingSlot
+    {
+        std::string m_strUserName;
+        std::string m_strTitle;
+        std::string m_strHeroName;
+        bool m_bMarker = false;
+    };
+
+    // The screen type's name ("LOGIN"); "UNDEFINED" out of range.
+    static const char* GetScreenName(std::int32_t iScreen);
+    // The layout file under LAYOUT_FOLDER and the top-menu tab of a screen;
+    // null for a screen without.
+    static const char* GetScreenLayout(EScreen eScreen);
+    static const char* GetScreenTab(EScreen eScreen);
+    // The running start-menu state (set by Init, cleared by Release).
+    static CStateGuiStart* GetInstance() { return s_pInstance; }
+    // The menu fonts that are not there yet and the menus' images.
+    static void LoadMenuResources();
+
+    void Enter(Sdk::CState* pPrevious) override;
+    void Exit(Sdk::CState* pNext) override;
+
+    // The first matching row of the dispatch table runs; true when a row ran.
+    bool OnEvent(Sdk::CStateMsg* pMessage);
+    // The rows (1 to 67) the last dispatched message ran.
+    const std::vector<int>& GetLastDispatchRows() const { return m_viLastDispatchRows; }
+
+    EScreen GetCurrentScreen() const { return m_eCurrentScreen; }
+    EScreen GetPreviousScreen() const { return m_ePreviousScreen; }
+    EScreen GetRequestedScreen() const { return m_eRequestedScreen; }
+    bool LeaveCurrentScreen(EScreen eRequested, bool bForce);
+    bool GotoPreviousScreen(const CEGUI::EventArgs& args);
+    bool GotoRequestedScreen();
+    bool OnRequestedScreenConfirmed(const CEGUI::EventArgs& args);
+    bool GoBack(const CEGUI::EventArgs& args);
+    void ShowSidePanels();
+    bool IsScreenHelpSeen(EScreen eScreen) const;
+    void ShowScreenHelp(EScreen eScreen);
+    bool OnHelpButtonClicked(const CEGUI::EventArgs& args);
+    void SwitchScreenType(EScreen eScreen);
+
+    // Login screen and logout.
+    bool GotoLogin();
+    void CloseLogin();
+    bool RequestLogin(const CEGUI::EventArgs& args);
+    bool OnLoginKeyDown(const CEGUI::EventArgs& args);
+    // Letters a-z, A-Z, digits, "_" and "-" only, in both boxes.
+    bool OnLoginTextChanged(const CEGUI::EventArgs& args);
+    void RequestLogout();
+    void UpdateDeferredLogout();
+    void UpdateConnectionIcon(std::int32_t iDt);
+    float GetConnectionIconAngle() const { return m_fConnectionIconAngle; }
+    std::int32_t GetVirtualMoney() const { return m_iVirtualMoney; }
+    const std::string& GetAccountName() const { return m_sUserName; }
+    const std::string& GetDefaultGameName() const { return m_sDefaultGameName; }
+    bool IsLogoutRequested() const { return m_bLogoutRequested; }
+    std::int32_t GetExitState() const { return m_iExitState; }
+    // One save answer of the home screen's leave arrived.
+    void AddExitState();
+
+    // The home screen (its panels come later) and the loading screen.
+    bool GotoHome();
+    bool LeaveHome(bool bForce, bool bSave);
+    bool GotoLoading();
+    void CloseLoading();
+    // The players of both teams, as the waiting room gives them.
+    void SetLoadingTeams(std::vector<SLoadingSlot> vTeam1, std::vector<SLoadingSlot> vTeam2);
+    void SetSelectedMapName(const std::string& strMap) { m_sSelectedMapName = strMap; }
+    // Slots "Loading/Team%dBorder/P%d": the used ones filled, the others hidden.
+    void FillLoadingTeams();
+
+    // Top menu.
+    bool BuildTopMenu();
+    void CloseTopMenu();
+    void SetLoginTopMenu();
+    void UpdateTopMenuTabs();
+    void SetTabBackground(const std::string& strTab, bool bOpen);
+    bool OnHomeTabClicked(const CEGUI::EventArgs& args);
+    bool OnOptionsTabClicked(const CEGUI::EventArgs& args);
+    bool OnLearnTabClicked(const CEGUI::EventArgs& args);
+    bool OnDecoClicked(const CEGUI::EventArgs& args);
+    bool OnDecoConfirmed(const CEGUI::EventArgs& args);
+    bool OnQuitClicked(const CEGUI::EventArgs& args);
+    bool OnQuitConfirmed(const CEGUI::EventArgs& args);
+    bool OnTabHoverEnter(const CEGUI::EventArgs& args);
+    bool OnTabHoverLeave(const CEGUI::EventArgs& args);
+
+    // Per-frame helpers.
+    struct SBouncingWindow
+    {
+        float m_fPhase = 0.0f;
+        float m_fSpeed = 0.0f;
+        CEGUI::Window* m_pWindow = nullptr;
+    };
+    void UpdateBouncingWindows(std::int32_t iDt);
+    void AddBouncingWindow(CEGUI::Window* pWindow, float fSpeed);
+    const std::vector<SBouncingWindow>& GetBouncingWindows() const { return m_vBouncingWindows; }
+    void UpdateTabSlide(std::int32_t iDt);
+    bool UpdateJoinList(std::int32_t iDt);
+    float GetJoinListTimer() const { return m_fJoinListTimer; }
+    int GetJoinListRefreshes() const { return m_iJoinListRefreshes; }
+    CEGUI::Window* GetTabSlideIn() const { return m_pTabSlideIn; }
+    bool IsTabSlidingIn() const { return m_bTabSlideIn; }
+    void SetTabSlideTarget(float fTarget) { m_fTabSlideTarget = fTarget; }
+
+    // Least forms of the options and learn-to-play screens (all in StateGuiStartLeast.cpp).
+    bool GotoOptions(const CEGUI::EventArgs& args);
+    bool CloseOptions(bool bForce);
+    bool GotoLearnToPlay(const CEGUI::EventArgs& args);
+    void CloseLearnToPlay();
+
 private:
+    using FHandler = bool (CStateGuiStart::*)(Sdk::CStateMsg* pMessage);
+    struct SRoute;
+    static const std::vector<SRoute>& GetRoutes();
+    bool OnLoginMessage(Sdk::CStateMsg* pMessage);
+    bool OnLogoutMessage(Sdk::CStateMsg* pMessage);
+    bool OnServerConnectionLost(Sdk::CStateMsg* pMessage);
+    bool OnGetNews(Sdk::CStateMsg* pMessage);
+    bool OnNetworkError(Sdk::CStateMsg* pMessage);
+    bool OnHostDisconnected(Sdk::CStateMsg* pMessage);
+    bool OnGotoLoadingGame(Sdk::CStateMsg* pMessage);
+    bool OnPopUpHeroStats(Sdk::CStateMsg* pMessage);
+    bool OnPopUpHeroRewards(Sdk::CStateMsg* pMessage);
+    bool OnPopUpHeroList(Sdk::CStateMsg* pMessage);
+    bool OnSelfFriends(Sdk::CStateMsg* pMessage);
+    bool OnSelfIgnoredUsers(Sdk::CStateMsg* pMessage);
+    bool OnEquipableForClass(Sdk::CStateMsg* pMessage);
+    bool OnUserInventory(Sdk::CStateMsg* pMessage);
+    bool OnOwnedList(Sdk::CStateMsg* pMessage);
+    bool OnConsumed(Sdk::CStateMsg* pMessage);
+    // Handlers of screens that come later: each closes its waiting box.
+    bool OnLaterAnswer(Sdk::CStateMsg* pMessage);
+    void RequestEquipment();
+    bool SendGameCenterRequest(const google::protobuf::Message& request);
+    bool IsOnline() const;
+    // The common frame of a screen opener: false when the screen stays.
+    bool OpenScreen(EScreen eScreen, bool bSidePanels = false);
+    // The previous screen takes the current one's place; written to the log.
+    void SetCurrentScreen(EScreen eScreen);
+    void RunCloseFunction(EScreen eScreen, bool bForce, bool bExiting, bool* pbResult);
+    void ShowOkBox(const std::string& strTitle, const std::string& strText);
+    void ShowWaitBox(const std::string& strTitle, const std::string& strText, int iId);
+    void CloseWaitBox(int iId);
+    void UnloadScreenLayout(const char* szFile);
+    void SubscribeLoginWindows();
+    void SubscribeTopMenuWindows();
+    void SubscribeHomeWindows();
+    Sdk::CGuiWindow* Record(const std::string& strName) const;
+
+    static CStateGuiStart* s_pInstance;
+    EScreen m_eRequestedScreen = UNDEFINED;
+    EScreen m_eCurrentScreen = UNDEFINED;
+    EScreen m_ePreviousScreen = UNDEFINED;
+    EScreen m_eScreenBeforeLogout = UNDEFINED;
+    std::vector<int> m_viLastDispatchRows;
+    std::vector<SBouncingWindow> m_vBouncingWindows;
+    CEGUI::Window* m_pTabSlideIn = nullptr;
+    CEGUI::Window* m_pTabSlideOut = nullptr;
+    bool m_bTabSlideIn = false;
+    bool m_bTabSlideOut = false;
+    float m_fTabSlideTarget = 0.0f;
+    float m_fJoinListTimer = 0.0f;
+    float m_fJoinListPeriod = JOIN_LIST_PERIOD;
+    int m_iJoinListRefreshes = 0;
+    float m_fConnectionIconAngle = 0.0f;
+    std::int32_t m_iExitState = 0;
+    std::int32_t m_iVirtualMoney = 0;
+    std::string m_sUserName;
+    std::string m_sDefaultGameName;
+    std::uint32_t m_uiLastHeroId = 0;
+    std::string m_sSelectedMapName;
+    bool m_bLogoutRequested = false;
+    bool m_bLoggingOut = false;
+    bool m_bRequestPending = false;
+    bool m_bHomeSaveStarted = false;
+    std::int32_t m_iEquipableAnswers = 1;
+    std::int32_t m_iSelectedHero = 0;
+    std::vector<SLoadingSlot> m_vTeamSlots1;
+    std::vector<SLoadingSlot> m_vTeamSlots2;
+
     CGuiChatMenuState m_kChatState;
     std::unique_ptr<CGuiChat> m_pGuiChat;
     float m_fLoadingProgress = 0.0f;

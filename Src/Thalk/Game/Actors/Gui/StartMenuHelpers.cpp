@@ -1,0 +1,67 @@
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
+
+#include "Sdk/Common/Format.h"
+#include "Thalk/Gui/GuiData.h"
+
+#include <CEGUI/CEGUI.h>
+
+namespace Thalk
+{
+namespace
+{
+// One window's move towards its target; false once it stopped there.
+bool SlideOne(CEGUI::Window* pWindow, float fTarget, float fDelta, bool bHorizontal, bool bGrowing)
+{
+    CEGUI::UVector2 vPosition = pWindow->getPosition();
+    CEGUI::UDim& kAxis = bHorizontal ? vPosition.d_x : vPosition.d_y;
+    float fValue = kAxis.d_scale + (bGrowing ? fDelta : -fDelta);
+    const bool bArrived = bGrowing ? fValue >= fTarget : fValue <= fTarget;
+    if (bArrived)
+        fValue = fTarget;
+    kAxis = CEGUI::UDim(fValue, 0.0f);
+    pWindow->setPosition(vPosition);
+    return !bArrived;
+}
+
+void TrimEnd(std::string& strText, char c)
+{
+    while (!strText.empty() && strText.back() == c)
+        strText.pop_back();
+}
+
+void TrimStart(std::string& strText, char c)
+{
+    std::size_t uiFirst = 0;
+    while (uiFirst < strText.size() && strText[uiFirst] == c)
+        ++uiFirst;
+    strText.erase(0, uiFirst);
+}
+} // namespace
+
+void SlideWindow(bool& bIn, bool& bOut, CEGUI::Window* pIn, CEGUI::Window* pOut, float fInTarget, float fOutTarget,
+                 int iDt, float fSpeed, bool bHorizontal)
+{
+    const float fDelta = fSpeed * static_cast<float>(iDt) * 0.001f;
+    if (bIn && pIn != nullptr)
+        bIn = SlideOne(pIn, fInTarget, fDelta, bHorizontal, true);
+    if (bOut && pOut != nullptr)
+        bOut = SlideOne(pOut, fOutTarget, fDelta, bHorizontal, false);
+}
+
+void TrimGuiString(std::string& strText)
+{
+    for (const char c : {' ', '\t', '\n'})
+        TrimEnd(strText, c);
+    for (const char c : {' ', '\t', '\n'})
+        TrimStart(strText, c);
+}
+
+void UpdatePager(const std::string& strPath, int iPage, int iCount)
+{
+    if (CEGUI::Window* pRight = GuiData::GetWindow(strPath + "/Right"))
+        pRight->setVisible(iPage != iCount);
+    if (CEGUI::Window* pLeft = GuiData::GetWindow(strPath + "/Left"))
+        pLeft->setVisible(iPage != 1);
+    GuiData::SetTextByName(strPath + "/Page", Sdk::Format("%d / %d", iPage, iCount));
+}
+} // namespace Thalk

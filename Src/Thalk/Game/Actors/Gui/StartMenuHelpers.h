@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace CEGUI
+{
+class Window;
+}
+
+namespace Thalk
+{
+// Moves the in-window's relative position (x when horizontal, else y) up by
+// speed x dt x 0.001 until it reaches the in-target, and the out-window's
+// down to the out-target; each flag clears where its window stops, the pixel
+// part becomes 0, missing windows are skipped.
+void SlideWindow(bool& bIn, bool& bOut, CEGUI::Window* pIn, CEGUI::Window* pOut, float fInTarget, float fOutTarget,
+                 int iDt, float fSpeed, bool bHorizontal);
+
+// Cuts trailing spaces, then tabs, then line feeds, then the leading ones in
+// the same order.
+void TrimGuiString(std::string& strText);
+
+// The pager under its path: "/Left" shown unless on page 1, "/Right" unless
+// on the last page, "/Page" reads "page / count".
+void UpdatePager(const std::string& strPath, int iPage, int iCount);
+} // namespace Thalk

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace google::protobuf
+{
+class Message;
+}
+
+namespace Thalk
+{
+// What the start menus need of the running game beyond the GUI: the game
+// center (requests, its mode, its connection), the options' first-visit help
+// flags, the game's version, random numbers, the test autopilot and the end
+// of the run. The game installs it;
+// without one the menus send nothing and every help counts as unseen.
+class CStartMenuHost
+{
+public:
+    static constexpr int MODE_ONLINE = 3;
+
+    virtual ~CStartMenuHost() = default;
+
+    // Sent when the game center is connected; false otherwise (the game
+    // center then shows its own cannot-contact box).
+    virtual bool SendRequest(const google::protobuf::Message& request) = 0;
+    // The game center's context mode: 3 online.
+    virtual int GetGameCenterMode() const = 0;
+    virtual void CloseGameCenterConnection() = 0;
+    // The game's version as "%d.%d.%d.%d".
+    virtual std::string GetGameVersion() const = 0;
+    virtual bool IsScreenHelpSeen(const std::string& strScreen) const = 0;
+    // Marks it seen and saves the options at once.
+    virtual void SetScreenHelpSeen(const std::string& strScreen) = 0;
+    // The game's random source.
+    virtual std::uint32_t NextRandom() = 0;
+    // The game script's boolean "Test".
+    virtual bool IsTestAutopilot() const = 0;
+    // Ends the run as the quit command does.
+    virtual void Quit() = 0;
+};
+
+CStartMenuHost* GetStartMenuHost();
+void SetStartMenuHost(CStartMenuHost* pHost);
+} // namespace Thalk

@@ -1,0 +1,251 @@
+// The start menus' message dispatch: one ordered table of type tests, the
+// first matching row decides, except for the rows that let the message go on.
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
+
+#include "Sdk/Common/Log.h"
+#include "Thalk/DataInfo/Invitations.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/GuiPopUpManager.h"
+#include "Thalk/Net/NetEvents.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <utility>
+
+namespace Thalk
+{
+struct CStateGuiStart::SRoute
+{
+    int m_iRow;
+    const Sdk::CClassDesc* (*m_pfnClass)();
+    FHandler m_pfnHandler;
+    // The tests go on after this row's handler.
+    bool m_bGoOn;
+};
+
+namespace
+{
+template <class T> const Sdk::CClassDesc* DescOf()
+{
+    return T::GetStaticClassDesc();
+}
+
+// The waiting box each later screen's answer closes; -1 for none.
+int WaitBoxOf(const Sdk::CStateMsg* pMessage)
+{
+    static const std::pair<const Sdk::CClassDesc* (*)(), int> BOXES[] = {
+        {&DescOf<GC::EventHeroCreate>, CStateGuiStart::BOX_HERO_CREATE},
+        {&DescOf<GC::EventDelete>, CStateGuiStart::BOX_HERO_DELETE},
+        {&DescOf<GC::EventHeroStatistics>, CStateGuiStart::BOX_HERO_STATS},
+        {&DescOf<GC::EventHeroRewards>, CStateGuiStart::BOX_HERO_REWARDS},
+        {&DescOf<GC::EventUpdateHistory>, CStateGuiStart::BOX_SET_STORY},
+        {&DescOf<GC::EventHeroUpdateInventory>, CStateGuiStart::BOX_SET_INVENTORY},
+        {&DescOf<GC::EventUpdateCustom>, CStateGuiStart::BOX_UPDATE_CUSTO},
+        {&DescOf<GC::EventUpdateWeapon>, CStateGuiStart::BOX_UPDATE_WEAPON},
+    };
+    for (const auto& kBox : BOXES)
+        if (pMessage->GetClassDesc() == kBox.first())
+            return kBox.second;
+    return -1;
+}
+} // namespace
+
+const std::vector<CStateGuiStart::SRoute>& CStateGuiStart::GetRoutes()
+{
+    using S = CStateGuiStart;
+    static const std::vector<SRoute> ROUTES = {
+        {1, &DescOf<GC::EventHeroStatistics>, &S::OnPopUpHeroStats, false},
+        {2, &DescOf<GC::EventHeroRewards>, &S::OnPopUpHeroRewards, false},
+        {3, &DescOf<GC::EventHeroList>, &S::OnPopUpHeroList, false},
+        {4, &DescOf<GC::LoginEvent>, &S::OnLoginMessage, false},
+        {5, &DescOf<GC::LogoutEvent>, &S::OnLogoutMessage, false},
+        {6, &DescOf<GC::ServerConnectionLostEvent>, &S::OnServerConnectionLost, false},
+        {7, &DescOf<GC::EventGameCreate>, &S::OnLaterAnswer, false},
+        {8, &DescOf<GC::GameParticipationEvent>, &S::OnLaterAnswer, false},
+        {9, &DescOf<GC::GameCancelParticipationEvent>, &S::OnLaterAnswer, false},
+        {10, &DescOf<GC::EventSearchGame>, &S::OnLaterAnswer, false},
+        {11, &DescOf<GC::UpdateGameStatusEvent>, &S::OnLaterAnswer, false},
+        {12, &DescOf<GC::EventCancelGame>, &S::OnLaterAnswer, false},
+        {13, &DescOf<GC::EventNotificationGameKicked>, &S::OnLaterAnswer, false},
+        {14, &DescOf<GC::EventGameKickParticipant>, &S::OnLaterAnswer, false},
+        {15, &DescOf<GC::EventCancelGameNotification>, &S::OnLaterAnswer, false},
+        {16, &DescOf<GC::EventOwnedList>, &S::OnOwnedList, false},
+        {17, &DescOf<GC::EventEquipableForClass>, &S::OnEquipableForClass, false},
+        {18, &DescOf<GC::EventHeroCreate>, &S::OnLaterAnswer, false},
+        {19, &DescOf<GC::EventDelete>, &S::OnLaterAnswer, false},
+        {20, &DescOf<GC::EventUpdateHistory>, &S::OnLaterAnswer, false},
+        {21, &DescOf<GC::EventUserInventory>, &S::OnUserInventory, false},
+        {22, &DescOf<GC::EventHeroUpdateInventory>, &S::OnLaterAnswer, false},
+        {23, &DescOf<GC::EventUpdateCustom>, &S::OnLaterAnswer, false},
+        {24, &DescOf<GC::EventSendChatToPrivateByName>, &S::OnLaterAnswer, false},
+        {25, &DescOf<GC::EventSendChatToUsersGroup>, &S::OnConsumed, false},
+        {26, &DescOf<GC::EventNotificationChatMessage>, &S::OnLaterAnswer, false},
+        {27, &DescOf<GC::EventUpdateWeapon>, &S::OnLaterAnswer, false},
+        {28, &DescOf<GC::EventHeroStatistics>, &S::OnLaterAnswer, false},
+        {29, &DescOf<GC::EventHeroRewards>, &S::OnLaterAnswer, false},
+        {30, &DescOf<GC::EventGetSelfFriends>, &S::OnSelfFriends, false},
+        {31, &DescOf<GC::EventGetSelfIgnoredUsers>, &S::OnSelfIgnoredUsers, false},
+        {32, &DescOf<GC::EventUpdateRelationship>, &S::OnLaterAnswer, false},
+        {33, &DescOf<GC::EventNotificationRelationshipUserStatusChanged>, &S::OnLaterAnswer, false},
+        {34, &DescOf<GC::EventNotificationRelationshipUserHeroChanged>, &S::OnLaterAnswer, false},
+        {35, &DescOf<GC::EventNoticeGameEndFailed>, &S::OnLaterAnswer, false},
+        {36, &DescOf<GC::EventNoticeGameEndSucceded>, &S::OnLaterAnswer, false},
+        {37, &DescOf<GC::EventHeroSearch>, &S::OnLaterAnswer, false},
+        {38, &DescOf<GC::EventUserSearch>, &S::OnLaterAnswer, false},
+        {39, &DescOf<GC::EventGetNews>, &S::OnGetNews, false},
+        {40, &DescOf<GC::EventNotificationEquipableBought>, &S::OnLaterAnswer, false},
+        {41, &DescOf<GC::EventHeroList>, &S::OnLaterAnswer, false},
+        {42, &DescOf<GC::EventGroupInvitationToJoin>, &S::OnLaterAnswer, false},
+        {43, &DescOf<GC::EventGroupLeave>, &S::OnLaterAnswer, false},
+        {44, &DescOf<GC::EventNotificationGroupCreation>, &S::OnLaterAnswer, false},
+        {45, &DescOf<GC::EventNotificationGroupDestruction>, &S::OnLaterAnswer, false},
+        {46, &DescOf<GC::EventNotificationGroupInvitationToJoin>, &S::OnLaterAnswer, false},
+        {47, &DescOf<GC::EventNotificationGroupInvitationToJoinAnswer>, &S::OnLaterAnswer, false},
+        {48, &DescOf<GC::EventNotificationGroupData>, &S::OnLaterAnswer, false},
+        {49, &DescOf<GC::EventNotificationGroupPlayerInvited>, &S::OnLaterAnswer, false},
+        {50, &DescOf<GC::EventNotificationGroupNewPlayerJoined>, &S::OnLaterAnswer, false},
+        {51, &DescOf<GC::EventNotificationGroupPlayerLeft>, &S::OnLaterAnswer, false},
+        {52, &DescOf<GC::EventNotificationGroupHeroChanged>, &S::OnLaterAnswer, false},
+        {53, &DescOf<GC::EventNotificationGroupExpelledPlayer>, &S::OnLaterAnswer, false},
+        {54, &DescOf<GC::EventNotificationGroupNewLeader>, &S::OnLaterAnswer, false},
+        {55, &DescOf<GC::EventNotificationGroupGameCreation>, &S::OnLaterAnswer, false},
+        {56, &DescOf<GC::EventNotificationGroupPlayerRemoved>, &S::OnLaterAnswer, false},
+        {57, &DescOf<GC::EventHeroStatRanking>, &S::OnLaterAnswer, false},
+        {58, &DescOf<GC::EventGetStatHistoryList>, &S::OnLaterAnswer, false},
+        {59, &DescOf<CNetEventConnectComplete>, &S::OnLaterAnswer, true},
+        {60, &DescOf<CNetError>, &S::OnNetworkError, true},
+        {61, &DescOf<CStateMsgPlayerReadyStateChanged>, &S::OnLaterAnswer, false},
+        {62, &DescOf<CStateMsgGuiLanGameRefresh>, &S::OnLaterAnswer, false},
+        {63, &DescOf<CStateMsgGuiRefreshTeam>, &S::OnLaterAnswer, false},
+        {64, &DescOf<CStateMsgGuiStartGameCountdown>, &S::OnLaterAnswer, false},
+        {65, &DescOf<CStateMsgGuiGotoLoadingGame>, &S::OnGotoLoadingGame, false},
+        {66, &DescOf<CNetEventHostDisconnected>, &S::OnHostDisconnected, false},
+        {67, &DescOf<CStateMsgGuiGameCenterGroupInvitationsToJoinExpired>, &S::OnLaterAnswer, false},
+    };
+    return ROUTES;
+}
+
+bool CStateGuiStart::OnEvent(Sdk::CStateMsg* pMessage)
+{
+    m_viLastDispatchRows.clear();
+    if (pMessage == nullptr)
+        return false;
+    const Sdk::CClassDesc* pClass = pMessage->GetClassDesc();
+    bool bHandled = false;
+    for (const SRoute& kRoute : GetRoutes())
+    {
+        if (!pClass->IsKindOf(kRoute.m_pfnClass()))
+            continue;
+        // The pop-up rows decline an answer nobody there waits for.
+        if (!(this->*kRoute.m_pfnHandler)(pMessage))
+            continue;
+        m_viLastDispatchRows.push_back(kRoute.m_iRow);
+        bHandled = true;
+        if (!kRoute.m_bGoOn)
+            break;
+    }
+    return bHandled;
+}
+
+void CStateGuiStart::OnMessage(Sdk::CStateMsg* pMessage)
+{
+    if (!OnEvent(pMessage))
+        Sdk::CActorState::OnMessage(pMessage);
+}
+
+bool CStateGuiStart::OnPopUpHeroStats(Sdk::CStateMsg* pMessage)
+{
+    CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance();
+    if (pPopUps == nullptr || !pPopUps->IsWaitingHeroStats())
+        return false;
+    pPopUps->OnHeroStatsReceived(static_cast<GC::EventHeroStatistics*>(pMessage));
+    return true;
+}
+
+bool CStateGuiStart::OnPopUpHeroRewards(Sdk::CStateMsg* pMessage)
+{
+    CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance();
+    if (pPopUps == nullptr || !pPopUps->IsWaitingHeroRewards())
+        return false;
+    pPopUps->OnHeroRewardsReceived(static_cast<GC::EventHeroRewards*>(pMessage));
+    return true;
+}
+
+bool CStateGuiStart::OnPopUpHeroList(Sdk::CStateMsg* pMessage)
+{
+    CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance();
+    if (pPopUps == nullptr || !pPopUps->IsWaitingHeroList())
+        return false;
+    pPopUps->OnHeroListReceived(static_cast<GC::EventHeroList*>(pMessage));
+    return true;
+}
+
+bool CStateGuiStart::OnConsumed(Sdk::CStateMsg*)
+{
+    return true;
+}
+
+bool CStateGuiStart::OnLaterAnswer(Sdk::CStateMsg* pMessage)
+{
+    const int iBox = WaitBoxOf(pMessage);
+    if (iBox >= 0)
+        CloseWaitBox(iBox);
+    return true;
+}
+
+bool CStateGuiStart::OnLogoutMessage(Sdk::CStateMsg*)
+{
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "ExitState -> %d", m_iExitState);
+    CloseWaitBox(BOX_LOGOUT);
+    return true;
+}
+
+bool CStateGuiStart::OnServerConnectionLost(Sdk::CStateMsg*)
+{
+    if (!IsOnline())
+        return true;
+    CloseWaitBox(-1);
+    ShowOkBox("TITLE_SERVERCONNECTLOST", "TEXT_SERVERCONNECTLOST");
+    CloseTopMenu();
+    // Closed unsaved now; the login screen's own leave then finds it closed.
+    if (m_eCurrentScreen == HOME)
+        LeaveHome(true, false);
+    else if (m_eCurrentScreen == OPTION)
+        CloseOptions(true);
+    if (CStartMenuHost* pHost = GetStartMenuHost())
+        pHost->CloseGameCenterConnection();
+    GotoLogin();
+    return true;
+}
+
+bool CStateGuiStart::OnGetNews(Sdk::CStateMsg* pMessage)
+{
+    const auto* pNews = static_cast<const GC::EventGetNews*>(pMessage);
+    if (pNews->HasError())
+        ShowOkBox("TITLE_GETNEWSFAILED", "TEXT_GETNEWSFAILED");
+    return true;
+}
+
+bool CStateGuiStart::OnNetworkError(Sdk::CStateMsg* pMessage)
+{
+    const auto* pError = static_cast<const CNetError*>(pMessage);
+    CloseWaitBox(BOX_NET_ERROR);
+    MarrakDialBoxManager::GetInstance()->ShowOkDialBox<CStateGuiStart>(
+        nullptr, nullptr, "Network error: " + pError->GetClassDesc()->GetName(), pError->m_strMessage, true, false,
+        nullptr);
+    return true;
+}
+
+bool CStateGuiStart::OnHostDisconnected(Sdk::CStateMsg*)
+{
+    // Only a user in a game of the lobby hears of it; the lobby comes later.
+    return true;
+}
+
+bool CStateGuiStart::OnGotoLoadingGame(Sdk::CStateMsg*)
+{
+    GotoLoading();
+    return true;
+}
+} // namespace Thalk

@@ -1,0 +1,123 @@
+// The start menus' per-frame work (animations, slides, boxes, pop-ups, the
+// shown screen's work, the test autopilot) and per-step work (refresh
+// clocks, the chat's flood window, the connection icon).
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
+
+#include "Thalk/Gui/GuiPopUpManager.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <cmath>
+
+namespace Thalk
+{
+namespace
+{
+constexpr float BOUNCE_PERIOD = 6.2831855f;
+constexpr float BOUNCE_PIXELS = 10.0f;
+} // namespace
+
+bool CStateGuiStart::Update(const unsigned& uiDt)
+{
+    if (!Sdk::CActorState::Update(uiDt))
+        return false;
+    const auto iDt = static_cast<std::int32_t>(uiDt);
+    UpdateBouncingWindows(iDt);
+    UpdateTabSlide(iDt);
+    if (MarrakDialBoxManager* pBoxes = MarrakDialBoxManager::GetExistingInstance())
+        pBoxes->BringVisibleBoxesToFront();
+    if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
+        pPopUps->Update(uiDt);
+    switch (m_eCurrentScreen)
+    {
+    case LOGIN:
+        UpdateDeferredLogout();
+        break;
+    case HOME:
+        if (m_bHomeSaveStarted && m_iExitState == 4)
+            GotoRequestedScreen();
+        if (m_pGuiChat)
+            m_pGuiChat->Update(uiDt);
+        break;
+    case FRIEND:
+    case STAT:
+    case MAIL:
+    case JOIN:
+    case REPLAY:
+    case OPTION:
+    case SEARCH:
+    case LEARNTOPLAY:
+    case CREATEGAME:
+    case HOST:
+    case TEAM:
+    case CREATEGUILD:
+    case ENDSTAT:
+    case MYGUILD:
+    case MYGUILDMODIF:
+        if (m_pGuiChat)
+            m_pGuiChat->Update(uiDt);
+        break;
+    default:
+        break;
+    }
+    const CStartMenuHost* pHost = GetStartMenuHost();
+    if (pHost != nullptr && pHost->IsTestAutopilot() && m_eCurrentScreen == LOGIN)
+        RequestLogin(CEGUI::EventArgs());
+    return true;
+}
+
+bool CStateGuiStart::Step(const unsigned& uiDt)
+{
+    if (!Sdk::CActorState::Step(uiDt))
+        return false;
+    const auto iDt = static_cast<std::int32_t>(uiDt);
+    if (m_eCurrentScreen == JOIN)
+        UpdateJoinList(iDt);
+    m_kChatState.Step(uiDt);
+    UpdateConnectionIcon(iDt);
+    return true;
+}
+
+void CStateGuiStart::AddBouncingWindow(CEGUI::Window* pWindow, float fSpeed)
+{
+    m_vBouncingWindows.push_back({0.0f, fSpeed, pWindow});
+}
+
+void CStateGuiStart::UpdateBouncingWindows(std::int32_t iDt)
+{
+    for (SBouncingWindow& kBounce : m_vBouncingWindows)
+    {
+        kBounce.m_fPhase += static_cast<float>(iDt) * 0.001f;
+        if (kBounce.m_pWindow != nullptr)
+        {
+            CEGUI::UVector2 vPosition = kBounce.m_pWindow->getPosition();
+            vPosition.d_y.d_offset = std::sin(kBounce.m_fSpeed * kBounce.m_fPhase) * BOUNCE_PIXELS;
+            kBounce.m_pWindow->setPosition(vPosition);
+        }
+        if (kBounce.m_fPhase >= BOUNCE_PERIOD)
+            kBounce.m_fPhase = 0.0f;
+    }
+}
+
+void CStateGuiStart::UpdateTabSlide(std::int32_t iDt)
+{
+    SlideWindow(m_bTabSlideIn, m_bTabSlideOut, m_pTabSlideIn, m_pTabSlideOut, m_fTabSlideTarget, 0.0f, iDt,
+                TAB_SLIDE_SPEED, false);
+}
+
+bool CStateGuiStart::UpdateJoinList(std::int32_t iDt)
+{
+    if (m_pGuiChat)
+        m_pGuiChat->Update(static_cast<unsigned>(iDt));
+    m_fJoinListTimer += static_cast<float>(iDt) * 0.001f;
+    if (m_fJoinListTimer >= m_fJoinListPeriod)
+    {
+        m_fJoinListTimer = 0.0f;
+        // The join screen's lists come with the lobby; the clock is the menus'.
+        ++m_iJoinListRefreshes;
+    }
+    return true;
+}
+} // namespace Thalk

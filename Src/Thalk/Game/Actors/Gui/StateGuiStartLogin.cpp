@@ -1,0 +1,344 @@
+// The login screen, the chain of requests from the login answer to the home
+// screen, the log-out, the connection icon and the least home screen.
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
+
+#include "AccountManagementDialect.pb.h"
+#include "DelvornHeroDialect.pb.h"
+#include "FriendsManagementDialect.pb.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/GUI/GuiWindow.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/GuiData.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <algorithm>
+
+namespace Thalk
+{
+namespace
+{
+constexpr const char* LOGIN_ROOT = "Login";
+constexpr const char* LOGIN_TEXT = "Login/LoginBox/Deco/LoginText";
+constexpr const char* PASSWORD_TEXT = "Login/LoginBox/Deco/MdpText";
+constexpr const char* CONNECT_BUTTON = "Login/ConnectBut";
+constexpr const char* HOME_ROOT = "home";
+// The class ids whose equipment the login chain asks for.
+constexpr std::uint32_t EQUIPMENT_CLASSES = 4;
+// The equipment answer after which the inventory is asked for.
+constexpr std::int32_t INVENTORY_AFTER_ANSWER = 3;
+constexpr float CONNECTION_ICON_STEP = 0.1f;
+
+void Activate(const char* szWindow)
+{
+    if (CEGUI::Window* pWindow = GuiData::GetWindow(szWindow))
+        pWindow->activate();
+}
+
+// The boxes' "[a-zA-Z0-9_-]*", kept by filtering the text as it changes:
+// CEGUI's validation strings need a matcher the library is built without.
+bool IsLoginCharacter(CEGUI::utf32 c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+void SetLocalizedText(const char* szWindow, const char* szLabel)
+{
+    if (CEGUI::Window* pWindow = GuiData::GetWindow(szWindow))
+        pWindow->setText(GuiData::GetLocalizedText(szLabel));
+}
+
+Sdk::CLog* AppLog()
+{
+    return Sdk::CLog::GetCurrent();
+}
+} // namespace
+
+bool CStateGuiStart::GotoLogin()
+{
+    if (!LeaveCurrentScreen(LOGIN, false))
+        return false;
+    CloseTopMenu();
+    m_bRequestPending = false;
+    m_iEquipableAnswers = 1;
+    m_iSelectedHero = 0;
+    if (m_pGuiChat)
+    {
+        m_pGuiChat->ClearEditBox();
+        m_pGuiChat->ClearLogs();
+    }
+    auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
+    if (pGui == nullptr || !pGui->LoadLayout(std::string(LAYOUT_FOLDER) + GetScreenLayout(LOGIN), true))
+        return false;
+    SetCurrentScreen(LOGIN);
+    if (!IsScreenHelpSeen(LOGIN))
+        ShowScreenHelp(LOGIN);
+    Activate(LOGIN_TEXT);
+    if (CEGUI::Window* pPassword = GuiData::GetWindow(PASSWORD_TEXT))
+        pPassword->setText("");
+    SetLocalizedText("Login/LoginBox/Deco/LoginTitle", "LOGIN");
+    SetLocalizedText("Login/LoginBox/Deco/MdpTitle", "MDP");
+    SetLocalizedText("Login/LoginBox/CreateAccount", "CREATEACCOUNT");
+    SetLocalizedText("Login/LoginBox/Deco/forgetbut", "FORGET");
+    GuiData::TrySetEnabledByName(CONNECT_BUTTON, true);
+    SubscribeLoginWindows();
+    BuildTopMenu();
+    SetLoginTopMenu();
+    Activate(LOGIN_TEXT);
+    return true;
+}
+
+void CStateGuiStart::SubscribeLoginWindows()
+{
+    Subscribe<&CStateGuiStart::RequestLogin>(Record(CONNECT_BUTTON), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnLoginKeyDown>(Record(LOGIN_ROOT), Sdk::GuiEvent::KeyDown());
+    Subscribe<&CStateGuiStart::OnLoginKeyDown>(Record(LOGIN_TEXT), Sdk::GuiEvent::KeyDown());
+    Subscribe<&CStateGuiStart::OnLoginKeyDown>(Record(PASSWORD_TEXT), Sdk::GuiEvent::KeyDown());
+    Subscribe<&CStateGuiStart::OnLoginTextChanged>(Record(LOGIN_TEXT), CEGUI::Window::EventTextChanged.c_str());
+    Subscribe<&CStateGuiStart::OnLoginTextChanged>(Record(PASSWORD_TEXT), CEGUI::Window::EventTextChanged.c_str());
+    Subscribe<&CStateGuiStart::OnWebsiteClicked>(Record("Login/News/Back/BackBlack/WebSite"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnChangePasswordClicked>(Record("Login/LoginBox/Deco/forgetbut"),
+                                                        Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnSubscribeClicked>(Record("Login/LoginBox/CreateAccount"), Sdk::GuiEvent::Clicked());
+}
+
+// The top menu goes with the screen: its login form is the login screen's.
+void CStateGuiStart::CloseLogin()
+{
+    CloseTopMenu();
+    UnsubscribeByName(LOGIN_ROOT);
+    UnloadScreenLayout(GetScreenLayout(LOGIN));
+}
+
+bool CStateGuiStart::OnLoginTextChanged(const CEGUI::EventArgs& args)
+{
+    CEGUI::Window* pWindow = static_cast<const CEGUI::WindowEventArgs&>(args).window;
+    if (pWindow == nullptr)
+        return true;
+    const CEGUI::String& strText = pWindow->getText();
+    CEGUI::String strKept;
+    for (CEGUI::String::size_type i = 0; i < strText.size(); ++i)
+        if (IsLoginCharacter(strText[i]))
+            strKept += strText[i];
+    if (strKept.size() != strText.size())
+    {
+        auto* pEdit = dynamic_cast<CEGUI::Editbox*>(pWindow);
+        const std::size_t uiCaret = pEdit ? pEdit->getCaretIndex() : 0;
+        pWindow->setText(strKept);
+        if (pEdit)
+            pEdit->setCaretIndex(std::min(uiCaret, strKept.size()));
+    }
+    return true;
+}
+
+bool CStateGuiStart::OnLoginKeyDown(const CEGUI::EventArgs& args)
+{
+    const auto& kKey = static_cast<const CEGUI::KeyEventArgs&>(args);
+    switch (kKey.scancode)
+    {
+    case CEGUI::Key::Tab:
+    {
+        CEGUI::Window* pLogin = GuiData::GetWindow(LOGIN_TEXT);
+        Activate(pLogin != nullptr && pLogin->isActive() ? PASSWORD_TEXT : LOGIN_TEXT);
+        break;
+    }
+    case CEGUI::Key::Return:
+    case CEGUI::Key::NumpadEnter:
+        RequestLogin(args);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CStateGuiStart::RequestLogin(const CEGUI::EventArgs&)
+{
+    const std::string strLogin = GuiData::GetText(GuiData::GetWindow(LOGIN_TEXT));
+    const std::string strPassword = GuiData::GetText(GuiData::GetWindow(PASSWORD_TEXT));
+    if (strLogin.empty() || strPassword.empty())
+    {
+        ShowOkBox("TITLE_ENTERLOGINPASS", "TEXT_ENTERLOGINPASS");
+        return true;
+    }
+    GC::AccountManagement::LoginRequest kRequest;
+    kRequest.set_login(strLogin);
+    kRequest.set_password(strPassword);
+    const CStartMenuHost* pHost = GetStartMenuHost();
+    kRequest.set_gameversion(pHost ? pHost->GetGameVersion() : std::string());
+    if (SendGameCenterRequest(kRequest))
+    {
+        ShowWaitBox("WAITING_LOGIN", "WAITING_LOGIN_DESC", BOX_LOGIN);
+        GuiData::TrySetEnabledByName(CONNECT_BUTTON, false);
+    }
+    if (m_pGuiChat)
+    {
+        m_pGuiChat->ClearEditBox();
+        m_pGuiChat->ClearLogs();
+    }
+    m_bLoggingOut = false;
+    return true;
+}
+
+bool CStateGuiStart::OnLoginMessage(Sdk::CStateMsg* pMessage)
+{
+    const auto& kEvent = *static_cast<const GC::LoginEvent*>(pMessage);
+    CloseWaitBox(BOX_LOGIN);
+    if (kEvent.HasError())
+    {
+        ShowOkBox("TITLE_" + kEvent.GetError().label, "TEXT_" + kEvent.GetError().label);
+        GuiData::TrySetEnabledByName(CONNECT_BUTTON, true);
+        return true;
+    }
+    const auto& kData = kEvent.GetData();
+    m_iVirtualMoney = static_cast<std::int32_t>(kData.virtualmoney());
+    m_sUserName = kData.name();
+    m_kChatState.m_strUserName = m_sUserName;
+    m_sDefaultGameName = GuiData::ToStdString(GuiData::GetLocalizedText("PARTYOF")) + m_sUserName;
+    m_uiLastHeroId = kData.idlasthero();
+    if (IsOnline())
+    {
+        SendGameCenterRequest(GC::FriendsManagement::RequestGetSelfFriends());
+        ShowWaitBox("TITLE_GET_FRIEND_LIST", "GET_FRIEND_LIST", BOX_FRIENDS);
+    }
+    else
+    {
+        RequestEquipment();
+    }
+    return true;
+}
+
+bool CStateGuiStart::OnSelfFriends(Sdk::CStateMsg*)
+{
+    CloseWaitBox(BOX_FRIENDS);
+    SendGameCenterRequest(GC::FriendsManagement::RequestGetSelfIgnoredUsers());
+    ShowWaitBox("TITLE_GET_BLACKLIST", "GET_BLACKLIST", BOX_IGNORED);
+    return true;
+}
+
+bool CStateGuiStart::OnSelfIgnoredUsers(Sdk::CStateMsg*)
+{
+    CloseWaitBox(BOX_IGNORED);
+    RequestEquipment();
+    return true;
+}
+
+void CStateGuiStart::RequestEquipment()
+{
+    m_iEquipableAnswers = 1;
+    for (std::uint32_t uiClass = 0; uiClass < EQUIPMENT_CLASSES; ++uiClass)
+    {
+        GC::Hero::RequestHeroEquipableForClass kRequest;
+        kRequest.set_idclass(uiClass);
+        SendGameCenterRequest(kRequest);
+    }
+    ShowWaitBox("TITLE_HERO_SPEC", "HERO_SPEC", BOX_HERO_SPEC);
+}
+
+bool CStateGuiStart::OnEquipableForClass(Sdk::CStateMsg*)
+{
+    if (m_iEquipableAnswers == INVENTORY_AFTER_ANSWER)
+    {
+        CloseWaitBox(BOX_HERO_SPEC);
+        SendGameCenterRequest(GC::Hero::RequestUserInventory());
+        ShowWaitBox("TITLE_GET_INVENTORY", "TEXT_GET_INVENTORY", BOX_INVENTORY);
+    }
+    ++m_iEquipableAnswers;
+    return true;
+}
+
+bool CStateGuiStart::OnUserInventory(Sdk::CStateMsg*)
+{
+    CloseWaitBox(BOX_INVENTORY);
+    SendGameCenterRequest(GC::Hero::RequestHeroOwnedList());
+    ShowWaitBox("HERO_LIST", "GET_HERO_LIST", BOX_HERO_LIST);
+    return true;
+}
+
+bool CStateGuiStart::OnOwnedList(Sdk::CStateMsg* pMessage)
+{
+    const auto& kEvent = *static_cast<const GC::EventOwnedList*>(pMessage);
+    CloseWaitBox(BOX_HERO_LIST);
+    if (kEvent.HasError())
+    {
+        ShowOkBox("TITLE_" + kEvent.GetError().label, "TEXT_" + kEvent.GetError().label);
+        return true;
+    }
+    // The last played hero, else the first.
+    const auto& vHeroes = kEvent.GetData().listhero();
+    m_iSelectedHero = 0;
+    for (int i = 0; i < vHeroes.size(); ++i)
+        if (vHeroes.Get(i).info().id() == m_uiLastHeroId)
+            m_iSelectedHero = i;
+    if (!vHeroes.empty())
+    {
+        GC::Hero::RequestHeroUpdateSelection kSelection;
+        kSelection.set_idhero(vHeroes.Get(m_iSelectedHero).info().id());
+        SendGameCenterRequest(kSelection);
+    }
+    GotoHome();
+    return true;
+}
+
+void CStateGuiStart::RequestLogout()
+{
+    if (!IsOnline())
+        return;
+    ShowWaitBox("LOGINOUT", "LOGINOUT_DESC", BOX_LOGOUT);
+    SendGameCenterRequest(GC::AccountManagement::LogoutRequest());
+}
+
+void CStateGuiStart::UpdateDeferredLogout()
+{
+    if (!m_bLogoutRequested)
+        return;
+    if (m_eScreenBeforeLogout != HOME && m_ePreviousScreen != HOME)
+    {
+        RequestLogout();
+        m_bLogoutRequested = false;
+        Sdk::CLog::Printf(AppLog(), "Delog");
+        return;
+    }
+    if (m_iExitState < 4)
+        return;
+    RequestLogout();
+    m_iExitState = 0;
+    m_bLogoutRequested = false;
+    Sdk::CLog::Printf(AppLog(), "Delog From Home");
+}
+
+void CStateGuiStart::AddExitState()
+{
+    ++m_iExitState;
+    Sdk::CLog::Printf(AppLog(), "ExitState -> %d", m_iExitState);
+}
+
+void CStateGuiStart::UpdateConnectionIcon(std::int32_t)
+{
+    if (m_eCurrentScreen != LOGIN || m_iConnectionStatus == 0 || m_iConnectionStatus == 1)
+        return;
+    m_fConnectionIconAngle += CONNECTION_ICON_STEP;
+    if (CEGUI::Window* pIcon = GuiData::GetWindow(CONNECTION_STATUS_WINDOW))
+        GuiData::SetRotation(pIcon, m_fConnectionIconAngle);
+}
+
+// The home screen holds nothing to save yet: leaving it only closes it.
+bool CStateGuiStart::GotoHome()
+{
+    if (!OpenScreen(HOME, true))
+        return false;
+    SubscribeHomeWindows();
+    return true;
+}
+
+void CStateGuiStart::SubscribeHomeWindows() {}
+
+bool CStateGuiStart::LeaveHome(bool, bool)
+{
+    UnsubscribeByName(HOME_ROOT);
+    UnloadScreenLayout(GetScreenLayout(HOME));
+    m_bHomeSaveStarted = false;
+    return true;
+}
+} // namespace Thalk

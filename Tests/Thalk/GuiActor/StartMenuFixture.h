@@ -1,0 +1,155 @@
+#pragma once
+
+#include "GuiActorFixture.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
+#include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Gui/ScreenGuiGameHost.h"
+#include "Thalk/Gui/StateGuiEventsReceiver.h"
+
+#include <google/protobuf/message.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace StartMenuTest
+{
+// The game as the start menus see it: every request sent is recorded by its
+// type and bytes, the help flags are a set, random draws count up.
+class CRecordingStartMenuHost : public Thalk::CStartMenuHost
+{
+public:
+    CRecordingStartMenuHost() { Thalk::SetStartMenuHost(this); }
+    ~CRecordingStartMenuHost() override { Thalk::SetStartMenuHost(nullptr); }
+
+    bool SendRequest(const google::protobuf::Message& request) override
+    {
+        if (!m_bConnected)
+            return false;
+        m_vRequests.emplace_back(request.GetDescriptor()->name(), request.SerializeAsString());
+        return true;
+    }
+    int GetGameCenterMode() const override { return m_iMode; }
+    void CloseGameCenterConnection() override { ++m_iConnectionCloses; }
+    std::string GetGameVersion() const override { return "1.2.3.4"; }
+    bool IsScreenHelpSeen(const std::string& strScreen) const override { return m_setSeen.count(strScreen) != 0; }
+    void SetScreenHelpSeen(const std::string& strScreen) override { m_setSeen.insert(strScreen); }
+    std::uint32_t NextRandom() override { return m_uiNextRandom++; }
+    bool IsTestAutopilot() const override { return m_bAutopilot; }
+    void Quit() override { ++m_iQuits; }
+
+    std::vector<std::string> Types() const
+    {
+        std::vector<std::string> vTypes;
+        for (const auto& kRequest : m_vRequests)
+            vTypes.push_back(kRequest.first);
+        return vTypes;
+    }
+    template <class T> T Last() const
+    {
+        T message;
+        for (auto it = m_vRequests.rbegin(); it != m_vRequests.rend(); ++it)
+            if (it->first == T::descriptor()->name())
+            {
+                message.ParseFromString(it->second);
+                break;
+            }
+        return message;
+    }
+
+    bool m_bConnected = true;
+    int m_iMode = MODE_ONLINE;
+    bool m_bAutopilot = false;
+    int m_iConnectionCloses = 0;
+    int m_iQuits = 0;
+    std::uint32_t m_uiNextRandom = 0;
+    std::set<std::string> m_setSeen;
+    std::vector<std::pair<std::string, std::string>> m_vRequests;
+};
+
+// The GUI actor with the game's GUI data and the shared boxes; the start
+// menus start on it with every screen's help already seen unless a test
+// says otherwise.
+class CStartMenuTest : public GuiActorTest::CGuiActorTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiActorTest::CGuiActorTest::SetUp();
+        m_pScreenHost = std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, 640, 480);
+        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+        // Each label shows as itself.
+        m_gui.SetLabelTexts([](const std::string& strLabel) { return std::wstring(strLabel.begin(), strLabel.end()); });
+        for (int i = 0; i < Thalk::CStateGuiStart::SCREEN_COUNT; ++i)
+            m_menuHost.m_setSeen.insert(Thalk::CStateGuiStart::GetScreenName(i));
+    }
+
+    void TearDown() override
+    {
+        if (m_pState)
+        {
+            m_pGui->PopAllStates();
+            m_game.PhysicStep(50);
+            m_pState = nullptr;
+        }
+        Thalk::MarrakDialBoxManager::DeleteInstance();
+        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
+        m_pScreenHost.reset();
+        GuiActorTest::CGuiActorTest::TearDown();
+    }
+
+    void Start()
+    {
+        m_pState = new Thalk::CStateGuiStart();
+        m_pGui->PushState(m_pState, 0);
+        m_game.PhysicStep(50);
+        ASSERT_EQ(m_pGui->GetState(), m_pState);
+    }
+
+    CEGUI::Window* Cegui(const std::string& strName) const
+    {
+        Sdk::CGuiWindow* pWindow = Window(strName);
+        return pWindow ? pWindow->GetCeguiWindow() : nullptr;
+    }
+    bool IsShown(const std::string& strName) const
+    {
+        CEGUI::Window* pWindow = Cegui(strName);
+        return pWindow != nullptr && pWindow->isEffectiveVisible();
+    }
+    bool IsEnabled(const std::string& strName) const
+    {
+        CEGUI::Window* pWindow = Cegui(strName);
+        return pWindow != nullptr && !pWindow->isEffectiveDisabled();
+    }
+    std::vector<int> WaitBoxes() const
+    {
+        std::vector<int> vIds;
+        if (auto* pBoxes = Thalk::MarrakDialBoxManager::GetExistingInstance())
+            for (const auto& kEntry : pBoxes->GetDialBoxStack())
+                vIds.push_back(kEntry.m_iId);
+        return vIds;
+    }
+    // The OK box's title and text when it is shown; empty otherwise.
+    std::string OkBox() const
+    {
+        if (!IsShown("OkDialBox"))
+            return std::string();
+        std::string strText = TextOf("OkDialBox/Text");
+        // The box's multi-line text ends with the line feed CEGUI adds.
+        if (!strText.empty() && strText.back() == '\n')
+            strText.pop_back();
+        return TextOf("OkDialBox/Bando/Titre") + " | " + strText;
+    }
+    void HideOkBox()
+    {
+        if (auto* pBoxes = Thalk::MarrakDialBoxManager::GetExistingInstance())
+            pBoxes->HideOkDialBox();
+    }
+    void Deliver(Sdk::CStateMsg& message) { m_pState->OnMessage(&message); }
+
+    std::unique_ptr<::Test::CScreenGuiGameHost> m_pScreenHost;
+    CRecordingStartMenuHost m_menuHost;
+    Thalk::CStateGuiStart* m_pState = nullptr;
+};
+} // namespace StartMenuTest

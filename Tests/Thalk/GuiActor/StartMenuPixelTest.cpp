@@ -1,0 +1,160 @@
+// The start menus drawn by the engine's renderer on a GL context without a
+// display (skipped where there is none), read back by pixels; each frame is
+// also written as a PNG file (SKARVEL_SCREENSHOT_DIR, else the test's folder).
+#include "StartMenuFixture.h"
+
+#include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Sdk/Data/Image.h"
+#include "Sdk/NiCegui/GuiRendererNiCegui.h"
+#include "Support/ScopedEnv.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Net/NetEvents.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace
+{
+using Thalk::CStateGuiStart;
+namespace GC = Thalk::GC;
+
+constexpr unsigned int WIDTH = 640;
+constexpr unsigned int HEIGHT = 480;
+
+// The video driver is chosen before the fixture's input devices start SDL.
+class CGlEnvironment
+{
+protected:
+    ::Test::CScopedEnv m_driver{"SDL_VIDEODRIVER", "offscreen"};
+    ::Test::CScopedEnv m_device{"SKARVEL_DEVICE", "gl"};
+};
+
+class StartMenuPixels : private CGlEnvironment, public StartMenuTest::CStartMenuTest
+{
+protected:
+    std::unique_ptr<Sdk::CGuiRenderer> MakeGuiRenderer() override
+    {
+        m_spEngine = NiDX9Renderer::Create(WIDTH, HEIGHT, NiDX9Renderer::USE_MULTITHREADED, nullptr, nullptr, 0, 0,
+                                           NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
+        auto pRenderer = std::make_unique<Sdk::CGuiRendererNiCegui>();
+        if (m_spEngine == nullptr || !pRenderer->Init(m_spEngine))
+            return CStartMenuTest::MakeGuiRenderer();
+        m_bDrawn = true;
+        return pRenderer;
+    }
+
+    // A few frames (the layouts fade in), then one drawn and read back, also
+    // written as a PNG file.
+    std::vector<std::uint8_t> Draw(const std::string& strName)
+    {
+        GameFrames(20);
+        m_spEngine->SetBackgroundColor(NiColorA(0.0f, 0.0f, 0.0f, 1.0f));
+        EXPECT_TRUE(m_spEngine->BeginFrame());
+        m_spEngine->ClearBuffer();
+        EXPECT_TRUE(m_gui.Render());
+        m_spEngine->EndFrame();
+        std::vector<std::uint8_t> vPixels;
+        EXPECT_TRUE(m_spEngine->ReadPixels(0, 0, WIDTH, HEIGHT, vPixels));
+        const char* szFolder = std::getenv("SKARVEL_SCREENSHOT_DIR");
+        const std::filesystem::path folder = szFolder ? std::filesystem::path(szFolder) : m_dir.Path();
+        std::vector<std::uint8_t> vFlipped(vPixels.size());
+        const std::size_t uiRow = std::size_t(WIDTH) * 4;
+        for (unsigned int y = 0; y < HEIGHT && vPixels.size() == uiRow * HEIGHT; ++y)
+            std::copy_n(vPixels.data() + y * uiRow, uiRow, vFlipped.data() + (HEIGHT - 1 - y) * uiRow);
+        const std::filesystem::path file = folder / (strName + ".png");
+        std::filesystem::remove(file);
+        Sdk::CImage kImage;
+        EXPECT_TRUE(kImage.Init() && kImage.Create(WIDTH, HEIGHT, Sdk::CImage::FORMAT_RGBA) &&
+                    kImage.SetPixels(vFlipped.data(), Sdk::CImage::FORMAT_RGBA) &&
+                    kImage.Save(Sdk::CPath(file.string())));
+        return vPixels;
+    }
+
+    // Green text pixels (green well above red and blue, as 22845E and its
+    // blends with a dark ground) inside a rectangle.
+    static std::size_t CountGreen(const std::vector<std::uint8_t>& vPixels, float fLeft, float fTop, float fRight,
+                                  float fBottom)
+    {
+        std::size_t uiCount = 0;
+        for (auto y = unsigned(fTop * HEIGHT); y < unsigned(fBottom * HEIGHT) && y < HEIGHT; ++y)
+            for (auto x = unsigned(fLeft * WIDTH); x < unsigned(fRight * WIDTH) && x < WIDTH; ++x)
+            {
+                const std::uint8_t* pPixel = &vPixels[(std::size_t(y) * WIDTH + x) * 4];
+                uiCount += int(pPixel[1]) - int(pPixel[0]) > 30 && int(pPixel[1]) - int(pPixel[2]) > 15 ? 1 : 0;
+            }
+        return uiCount;
+    }
+
+    // Pixels within a few steps of the colour inside a rectangle given in
+    // shares of the screen (rows from the top).
+    static std::size_t Count(const std::vector<std::uint8_t>& vPixels, float fLeft, float fTop, float fRight,
+                             float fBottom, std::array<int, 3> kColour)
+    {
+        std::size_t uiCount = 0;
+        for (auto y = unsigned(fTop * HEIGHT); y < unsigned(fBottom * HEIGHT) && y < HEIGHT; ++y)
+            for (auto x = unsigned(fLeft * WIDTH); x < unsigned(fRight * WIDTH) && x < WIDTH; ++x)
+            {
+                const std::uint8_t* pPixel = &vPixels[(std::size_t(y) * WIDTH + x) * 4];
+                bool bNear = true;
+                for (int c = 0; c < 3; ++c)
+                    bNear = bNear && std::abs(int(pPixel[c]) - kColour[c]) <= 12;
+                uiCount += bNear ? 1 : 0;
+            }
+        return uiCount;
+    }
+
+    NiDX9RendererPtr m_spEngine;
+    bool m_bDrawn = false;
+};
+
+constexpr std::array<int, 3> LIT_TAB = {230, 170, 60};
+constexpr std::array<int, 3> DARK_TAB = {70, 55, 40};
+
+// The login screen: the box and the button drawn where the layout puts them,
+// no tab of the top menu. Logged in, the home screen: its tab lit, the
+// others dark.
+TEST_F(StartMenuPixels, LoginShowsNoTabsAndHomeLightsItsTab)
+{
+    if (!m_bDrawn)
+        GTEST_SKIP() << "no GL context without a display here";
+    Start();
+    const auto vLogin = Draw("StartMenuLogin");
+    const std::size_t uiBox = Count(vLogin, 0.6f, 0.3f, 0.95f, 0.7f, {0, 0, 0});
+    EXPECT_LT(uiBox, std::size_t(0.35 * 0.4 * WIDTH * HEIGHT) / 2) << "the login box is drawn";
+    // The personal tab stays in the login form; the others are hidden.
+    EXPECT_EQ(Count(vLogin, 0.078f, 0.0f, 0.8f, 0.06f, LIT_TAB) + Count(vLogin, 0.078f, 0.0f, 0.8f, 0.06f, DARK_TAB),
+              0u);
+    GC::LoginEvent kLogin;
+    kLogin.GetData().set_name("Alice");
+    Deliver(kLogin);
+    GC::EventOwnedList kOwned;
+    Deliver(kOwned);
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    const auto vHome = Draw("StartMenuHome");
+    EXPECT_GT(Count(vHome, 0.078f, 0.0f, 0.142f, 0.06f, LIT_TAB), 150u);
+    EXPECT_EQ(Count(vHome, 0.146f, 0.0f, 0.8f, 0.06f, LIT_TAB), 0u);
+    EXPECT_GT(Count(vHome, 0.146f, 0.0f, 0.8f, 0.06f, DARK_TAB), 600u);
+}
+
+// The loading screen: the own name in 22845E green in the first slot of
+// team 1, no green text elsewhere in either team.
+TEST_F(StartMenuPixels, TheLoadingScreenColoursTheOwnNameOnly)
+{
+    if (!m_bDrawn)
+        GTEST_SKIP() << "no GL context without a display here";
+    Start();
+    GC::LoginEvent kLogin;
+    kLogin.GetData().set_name("Alice");
+    Deliver(kLogin);
+    m_pState->SetLoadingTeams({{"Alice", "T", "Merlin", false}, {"Bob", "T", "Robin", false}, {"Eve", "T", "X", false}},
+                              {{"Carol", "T", "Hook", false}, {"Dan", "T", "Axe", false}});
+    Thalk::CStateMsgGuiGotoLoadingGame kGo;
+    Deliver(kGo);
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::LOAD);
+    const auto vLoading = Draw("StartMenuLoading");
+    // Team 1's border spans 0.03..0.33 across and 0.1..0.7 down; P1 is its first fifth.
+    EXPECT_GT(CountGreen(vLoading, 0.03f, 0.1f, 0.33f, 0.16f), 10u);
+    EXPECT_EQ(CountGreen(vLoading, 0.03f, 0.16f, 0.33f, 0.7f), 0u);
+    EXPECT_EQ(CountGreen(vLoading, 0.67f, 0.1f, 0.97f, 0.7f), 0u);
+}
+} // namespace

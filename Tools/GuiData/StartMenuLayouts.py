@@ -1,0 +1,275 @@
+"""The start menus' own files: the layouts of the login screen, the top and
+left menus, the loading screen, the least home screen and the animated
+background; the sixteen menu fonts under "Fonts/StartMenus/" (a language folder
+under "Fonts" would move where the GUI looks for all its fonts); the images the
+screens name (TEXTURE_GUI: tab backgrounds, connection icons, the team
+marker, the news kinds; LoadingBackground: the three loading pictures) with
+the scheme that loads them. Written by MakeGuiData.py through files()."""
+import os
+
+import GuiXml
+
+window = GuiXml.window
+MENU = os.path.join("Layouts", "MainMenu")
+SCHEME = "StartMenus"
+
+# (name, face, size, effect or None), in the order the state loads them.
+MENU_FONTS = [
+    ("Trebuchet-8", "DejaVuSans", 8, None),
+    ("Arial-8", "DejaVuSans", 8, None),
+    ("Trebucheti-8", "DejaVuSans-Oblique", 8, None),
+    ("Typo_Blue", "DejaVuSans-Bold", 9, None),
+    ("Typo_Red", "DejaVuSans-Bold", 9, None),
+    ("Typo_SC", "DejaVuSans-Bold", 11, None),
+    ("Qlassik_TB-8", "DejaVuSans-Bold", 8, "Shadow"),
+    ("Qlassik_TB-7", "DejaVuSans-Bold", 7, None),
+    ("Qlassik_TB-6", "DejaVuSans-Bold", 6, None),
+    ("Qlassik_TB-10", "DejaVuSans-Bold", 10, "Border"),
+    ("Qlassik_TB-12", "DejaVuSans-Bold", 12, None),
+    ("Qlassik_TB-14", "DejaVuSans-Bold", 14, None),
+    ("Qlassik_TB-12-Border", "DejaVuSans-Bold", 12, "Border"),
+    ("Qlassik_TB-10-Border", "DejaVuSans-Bold", 10, "Border"),
+    ("Qlassik_TB-8-Border", "DejaVuSans-Bold", 8, "Border"),
+    ("Qlassik_TB-6-Border", "DejaVuSans-Bold", 6, "Border"),
+]
+
+# The top menu's tabs, left to right.
+TABS = ["Perso", "Home", "Mail", "Market", "Guild", "Stats", "Options", "Map", "Search", "Replay", "Learn"]
+
+ATLAS = 128
+# TEXTURE_GUI regions: name -> (x, y, width, height, RGBA).
+GUI_IMAGES = {
+    "BackGroundOnglet": (0, 0, 32, 16, (230, 170, 60, 255)),
+    "NBackGroundOnglet": (32, 0, 32, 16, (70, 55, 40, 255)),
+    "NWhiteOnglet": (64, 0, 32, 16, (200, 200, 200, 255)),
+    "ShopButt": (96, 0, 32, 16, (180, 40, 40, 255)),
+    "Connection_Loading": (0, 16, 16, 16, (230, 200, 40, 255)),
+    "Connection_Success": (16, 16, 16, 16, (40, 200, 60, 255)),
+    "Connection_Failed": (32, 16, 16, 16, (210, 40, 40, 255)),
+    "Crow": (48, 16, 16, 16, (20, 20, 20, 255)),
+    "news_news": (64, 16, 16, 16, (60, 120, 220, 255)),
+    "news_technical": (80, 16, 16, 16, (150, 150, 150, 255)),
+    "news_event": (96, 16, 16, 16, (220, 120, 40, 255)),
+    "news_content": (112, 16, 16, 16, (120, 60, 160, 255)),
+}
+# The three loading pictures: a vertical gradient each, from dark to its colour.
+LOADING = [(90, 50, 30), (30, 60, 90), (40, 80, 40)]
+LOADING_SIZE = 64
+
+
+def area(x, y, w, h):
+    return "{{%g,0},{%g,0},{%g,0},{%g,0}}" % (x, y, x + w, y + h)
+
+
+def plain(name, properties=(), children=()):
+    element = window("Panel", name, properties, children)
+    element.set("type", "DefaultWindow")
+    return element
+
+
+def text(name, where, value="", extra=()):
+    return window("StaticText", name, [("Area", where), ("FrameEnabled", "false"), ("BackgroundEnabled", "false"),
+                                       ("Text", value)] + list(extra))
+
+
+def button(name, where, caption="", children=()):
+    return window("Button", name, [("Area", where), ("Text", caption)], children)
+
+
+def image(name, where, extra=(), children=()):
+    return window("StaticImage", name, [("Area", where), ("FrameEnabled", "false"),
+                                        ("BackgroundEnabled", "false")] + list(extra), children)
+
+
+def login():
+    deco = plain("Deco", [("Area", area(0.0, 0.0, 1.0, 0.8))], [
+        text("LoginTitle", area(0.05, 0.05, 0.9, 0.15)),
+        window("Editbox", "LoginText", [("Area", area(0.05, 0.22, 0.9, 0.16))]),
+        text("MdpTitle", area(0.05, 0.42, 0.9, 0.15)),
+        window("Editbox", "MdpText", [("Area", area(0.05, 0.59, 0.9, 0.16)), ("MaskText", "true")]),
+        button("forgetbut", area(0.05, 0.8, 0.6, 0.12)),
+        image("ConnectionStatus", area(0.8, 0.8, 0.1, 0.15), [("Image", "TEXTURE_GUI/Connection_Loading")]),
+    ])
+    news = plain("News", [("Area", area(0.05, 0.12, 0.5, 0.7))], [
+        window("Panel", "Back", [("Area", area(0, 0, 1, 1))], [
+            plain("BackBlack", [("Area", area(0.02, 0.02, 0.96, 0.96))], [
+                window("ItemListbox", "NewsList", [("Area", area(0, 0, 1, 0.88))]),
+                button("WebSite", area(0.3, 0.9, 0.4, 0.08), "WEBSITE"),
+            ]),
+        ]),
+    ])
+    box = window("SoftDialBox", "LoginBox", [("Area", area(0.6, 0.3, 0.35, 0.4))], [
+        deco,
+        button("CreateAccount", area(0.05, 0.84, 0.9, 0.12)),
+    ])
+    return plain("Login", [("Area", area(0, 0, 1, 1))], [
+        box,
+        button("ConnectBut", area(0.68, 0.72, 0.2, 0.07), "CONNECT"),
+        news,
+    ])
+
+
+def top_menu():
+    tabs = []
+    for column, name in enumerate(TABS):
+        # The tab's own image shows above its button: lit for the open screen.
+        children = [button("button", area(0.05, 0.35, 0.9, 0.6), name.upper())]
+        if name in ("Stats", "Replay"):
+            children[0].append(image("Beta", area(0.7, 0.0, 0.3, 0.4)))
+        tabs.append(image(name, area(0.01 + column * 0.068, 0.0, 0.065, 0.6),
+                          [("Image", "TEXTURE_GUI/NBackGroundOnglet")], children))
+    save = plain("Save", [("Area", area(0.83, 0.0, 0.17, 0.6))], [
+        button("Deco", area(0.0, 0.1, 0.32, 0.8), "DECO"),
+        button("Close", area(0.34, 0.1, 0.32, 0.8), "QUIT"),
+        image("HelpImg", area(0.68, 0.1, 0.32, 0.8), [], [button("HelpBut", area(0, 0, 1, 1), "?")]),
+    ])
+    return plain("TopMenu", [("Area", area(0, 0, 1, 0.1)), ("MousePassThroughEnabled", "true")], tabs + [
+        button("SearchButton", area(0.76, 0.62, 0.1, 0.35), "SEARCHGAME"),
+        button("Go", area(0.87, 0.62, 0.1, 0.35), "CREATEGAME"),
+        button("backtowaitingroom", area(0.65, 0.62, 0.1, 0.35), "WAITINGROOM", ),
+        save,
+        text("ScrollingText", area(0.01, 0.62, 0.6, 0.35)),
+        text("Version", area(0.9, 0.9, 0.1, 0.1)),
+        button("myguildebut", area(0.0, 0.0, 0.0, 0.0)),
+        plain("popupguild", [("Area", area(0, 0, 0, 0)), ("Visible", "false")]),
+        plain("Popupuser", [("Area", area(0, 0, 0, 0)), ("Visible", "false")]),
+        plain("GotoPopupPerso", [("Area", area(0, 0, 0, 0)), ("Visible", "false")]),
+    ])
+
+
+def left_menu():
+    chosen = image("ChosenImage", area(0.0, 0.0, 1.0, 0.45), [], [
+        text(name, area(0.05, 0.05 + row * 0.15, 0.9, 0.13))
+        for row, name in enumerate(["NomJoueur", "Titre", "Guild", "NomCompte", "Money"])
+    ] + [image("Picto", area(0.6, 0.05, 0.35, 0.3))])
+    pub = plain("Pub", [("Area", area(0.0, 0.5, 1.0, 0.5))], [
+        button("ShopButt", area(0.1, 0.75, 0.8, 0.2), "SHOP"),
+        text("ScrollingShop", area(0.05, 0.05, 0.9, 0.15)),
+        text("ItemName", area(0.05, 0.55, 0.9, 0.15)),
+        text("Title", area(0.05, 0.2, 0.9, 0.1)),
+        image("ScrollingBoxPicto", area(0.3, 0.3, 0.4, 0.25), [], [image("Picto", area(0, 0, 1, 1))]),
+    ])
+    return window("SoftDialBox", "LeftFixMenu", [("Area", area(0.0, 0.12, 0.2, 0.42))], [chosen, pub])
+
+
+def loading():
+    teams = []
+    for team in (1, 2):
+        slots = []
+        for slot in range(1, 6):
+            slots.append(plain("P%d" % slot, [("Area", area(0.0, (slot - 1) * 0.2, 1.0, 0.19))], [
+                text("UserName", area(0.02, 0.0, 0.6, 0.5)),
+                text("Titre", area(0.02, 0.5, 0.6, 0.5)),
+                text("Name", area(0.62, 0.0, 0.36, 0.5)),
+                image("Ping", area(0.85, 0.5, 0.12, 0.45), [("Image", "TEXTURE_GUI/Crow")]),
+            ]))
+        teams.append(window("SoftDialBox", "Team%dBorder" % team,
+                            [("Area", area(0.03 if team == 1 else 0.67, 0.1, 0.3, 0.6))], slots))
+    bar = window("ProgressBar", "ProgressBar", [("Area", area(0.1, 0.9, 0.8, 0.05))], [
+        text("ProgressBarText", area(0, 0, 1, 1), "", [("HorzFormatting", "CentreAligned")]),
+    ])
+    return image("Loading", area(0, 0, 1, 1), [("Image", "LoadingBackground/LoadingBackground1")], teams + [
+        bar,
+        image("MapImg", area(0.37, 0.1, 0.26, 0.35), [], [text("MapTitle", area(0.0, 1.0, 1.0, 0.15))]),
+        window("SoftDialBox", "BackComment", [("Area", area(0.37, 0.55, 0.26, 0.3))], [
+            text("CommentTitle", area(0.05, 0.05, 0.9, 0.2)),
+            text("Comment", area(0.05, 0.3, 0.9, 0.65), "", [("HorzFormatting", "WordWrapLeftAligned")]),
+        ]),
+    ])
+
+
+def home():
+    return plain("home", [("Area", area(0.22, 0.12, 0.76, 0.42))], [
+        window("SoftDialBox", "Window", [("Area", area(0, 0, 1, 1))]),
+    ])
+
+
+def anim_pregame():
+    layers = []
+    for plan in (1, 2, 3):
+        for part in "abcd":
+            children = []
+            if plan == 1 and part == "b":
+                children = [image("door", area(0.4, 0.4, 0.2, 0.6))] + [
+                    image("win%d" % n, area(0.1 + n * 0.15, 0.15, 0.1, 0.15)) for n in range(1, 5)]
+            layers.append(image("plan_%d%s" % (plan, part), area(0.25 * "abcd".index(part), 0.0, 0.25, 1.0), [],
+                                children))
+    clouds = [image("nuage_%d" % n, area(0.2 * n, 0.05 * n, 0.2, 0.1)) for n in (1, 2, 3)]
+    return plain("Anim", [("Area", area(0, 0, 1, 1)), ("MousePassThroughEnabled", "true")], layers + clouds)
+
+
+LAYOUTS = {
+    "Login.layout": login,
+    "TopMenu.layout": top_menu,
+    "LeftFixMenu.layout": left_menu,
+    "Loading.layout": loading,
+    "home.layout": home,
+    "Anim_pregame.layout": anim_pregame,
+}
+
+
+def font_file(name, face, size, effect):
+    attributes = [("version", "3"), ("name", name), ("filename", face + ".ttf"), ("type", "FreeType"),
+                  ("size", str(size)), ("nativeHorzRes", "1024"), ("nativeVertRes", "768"),
+                  ("autoScaled", "disabled"), ("antiAlias", "true")]
+    if effect is not None:
+        attributes.append(("FontEffect", effect))
+    return '<?xml version="1.0" ?>\n<Font %s />\n' % " ".join('%s="%s"' % pair for pair in attributes)
+
+
+def gui_atlas():
+    px = [[(0, 0, 0, 0)] * ATLAS for _ in range(ATLAS)]
+    for x0, y0, w, h, colour in GUI_IMAGES.values():
+        for y in range(h):
+            for x in range(w):
+                px[y0 + y][x0 + x] = colour
+    return px
+
+
+def loading_atlas():
+    rows = []
+    for y in range(LOADING_SIZE):
+        row = []
+        for red, green, blue in LOADING:
+            share = 0.3 + 0.7 * y / (LOADING_SIZE - 1)
+            row += [(int(red * share), int(green * share), int(blue * share), 255)] * LOADING_SIZE
+        rows.append(row)
+    return rows
+
+
+def imageset(name, images):
+    lines = ['<?xml version="1.0" ?>',
+             '<Imageset version="2" name="%s" imagefile="Imagesets/%s.tga" nativeHorzRes="1024" '
+             'nativeVertRes="768" autoScaled="false">' % (name, name)]
+    for image_name, (x, y, w, h) in images:
+        lines.append('    <Image name="%s" xPos="%d" yPos="%d" width="%d" height="%d" />' % (image_name, x, y, w, h))
+    lines.append('</Imageset>')
+    return "\n".join(lines) + "\n"
+
+
+# TEXTURE_GUI is shared with other modules' pictures: the look's scheme loads it.
+IMAGESETS = ["TEXTURE_GUI"]
+
+
+def scheme():
+    return "\n".join([
+        '<?xml version="1.0" ?>',
+        '<GUIScheme version="5" name="%s">' % SCHEME,
+        '    <Imageset filename="Imagesets/LoadingBackground.imageset" />',
+        '</GUIScheme>',
+    ]) + "\n"
+
+
+def files():
+    out = {os.path.join(MENU, name): GuiXml.layout(make()) for name, make in LAYOUTS.items()}
+    for name, face, size, effect in MENU_FONTS:
+        out[os.path.join("Fonts", "StartMenus", name + ".font")] = font_file(name, face, size, effect)
+    out[os.path.join("Imagesets", "TEXTURE_GUI.tga")] = GuiXml.tga_bytes(gui_atlas())
+    out[os.path.join("Imagesets", "TEXTURE_GUI.imageset")] = imageset(
+        "TEXTURE_GUI", [(name, region[:4]) for name, region in GUI_IMAGES.items()])
+    out[os.path.join("Imagesets", "LoadingBackground.tga")] = GuiXml.tga_bytes(loading_atlas())
+    out[os.path.join("Imagesets", "LoadingBackground.imageset")] = imageset(
+        "LoadingBackground", [("LoadingBackground%d" % (n + 1), (n * LOADING_SIZE, 0, LOADING_SIZE, LOADING_SIZE))
+                              for n in range(len(LOADING))])
+    out[os.path.join("Schemes", SCHEME + ".scheme")] = scheme()
+    return out
