@@ -18,13 +18,14 @@ import Fonts  # noqa: E402
 import Transitions  # noqa: E402
 import PopUpLayouts  # noqa: E402
 import ChatLayouts  # noqa: E402
+import OptionLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, OptionLayouts]
 
 
 ATLAS = 256
@@ -243,6 +244,9 @@ SOUNDS = {
     "PopUpTab": POINTER_SOUNDS + (("RadioStateChangedSound", CLICK),),
     "Combobox": POINTER_SOUNDS + (("ListSelAcceptedSound", CLICK), ("ListDisplayedSound", ""),
                                   ("ListRemovedSound", "")),
+    "MarrakCheckbox": POINTER_SOUNDS + (("CheckedSound", CLICK),),
+    "ListButton": POINTER_SOUNDS,
+    "OpenCloseFilter": POINTER_SOUNDS,
 }
 
 
@@ -504,8 +508,46 @@ def looks():
              section("selected", fill(SELECT), text(TEXT, INSET, "LeftAligned")),
              state("Enabled", "label"), state("Disabled", "label"), state("SelectedEnabled", "selected"),
              state("SelectedDisabled", "selected"), named("ContentSize", area(right=(0, 100), bottom=(0, 18)))),
-    ]
+    ] + option_looks()
     return '<?xml version="1.0" ?>\n<Falagard version="7">\n' + "\n".join(out) + "\n</Falagard>\n"
+
+
+ROW_TINT = "30C04020"
+FILTER_BOX = "C0080605"
+
+
+def option_looks():
+    """The options screen's rows and controls. A row's content is as wide as
+    its "ContentWidth" (the screen sets the list's width) and as high as the
+    row itself."""
+    row_size = ('<NamedArea name="ContentSize"><Area>%s%s<Dim type="Width"><PropertyDim name="ContentWidth" '
+                'type="Width" /></Dim>%s</Area></NamedArea>'
+                % (dim("LeftEdge", 0), dim("TopEdge", 0), dim("Height", 1, ref="Height")))
+
+    def row(name, tinted):
+        sections = [section("tint", fill(ROW_TINT))] if tinted else []
+        states = [state(s, "tint") if tinted else state(s)
+                  for s in ("Enabled", "Disabled", "SelectedEnabled", "SelectedDisabled")]
+        return look(name, propdef("ContentWidth", "float", "100"), *sections, *states, row_size)
+
+    return [
+        row("SmallListboxItem", False),
+        row("SmallListboxItemRed10", True),
+        toggle_look("MarrakCheckbox"),
+        scrollbar_look("MarrakHorizontalScrollbar", False),
+        look("BlackFilterBox", section("box", fill(FILTER_BOX), frame(EDGE)), state("Enabled", "box"),
+             state("Disabled", "box")),
+        look("OpenCloseFilter", section("arrow", fill(GOLD_TEXT, area(left=(0.3, 0), right=(0.7, 0), top=(0.4, 0),
+                                                                      bottom=(0.6, 0)))),
+             state("Normal", "arrow"), state("Hover", "arrow"), state("Pushed", "arrow"),
+             state("PushedOff", "arrow"), state("Disabled", "arrow")),
+        # A row's button: nothing until hovered, then a light band.
+        look("ListButton", section("hover", fill("40F0D28C")), state("Normal"), state("Hover", "hover"),
+             state("Pushed", "hover"), state("PushedOff"), state("Disabled")),
+    ]
+
+
+GOLD_TEXT = EDGE
 
 
 # Window type -> (CEGUI type, or the kit's where it mends one, renderer, look).
@@ -548,6 +590,13 @@ MAPPINGS = [
     ("MenuItem", "CEGUI/MenuItem", "MenuItem", "MenuItem"),
     ("ItemListbox", "Sdk/ItemListbox", "ItemListbox", "ItemListbox"),
     ("ListboxItem", "CEGUI/ItemEntry", "ItemEntry", "ListboxItem"),
+    ("SmallListboxItem", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItem"),
+    ("SmallListboxItemRed10", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItemRed10"),
+    ("MarrakCheckbox", "CEGUI/ToggleButton", "ToggleButton", "MarrakCheckbox"),
+    ("MarrakHorizontalScrollbar", "CEGUI/Scrollbar", "Scrollbar", "MarrakHorizontalScrollbar"),
+    ("BlackFilterBox", "DefaultWindow", "Default", "BlackFilterBox"),
+    ("OpenCloseFilter", "CEGUI/PushButton", "Button", "OpenCloseFilter"),
+    ("ListButton", "CEGUI/PushButton", "Button", "ListButton"),
 ]
 
 

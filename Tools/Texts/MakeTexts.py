@@ -9,6 +9,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import GeneratedFiles  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import OptionTexts  # noqa: E402
+
 # Label -> (French, English), in ID order from 1.
 LOCALIZED = [
     ("MENU_PLAY", "Jouer", "Play"),
@@ -156,6 +159,7 @@ def hero_pop_up_labels():
 
 
 LOCALIZED += hero_pop_up_labels()
+LOCALIZED += OptionTexts.rows({row[0] for row in LOCALIZED})
 
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
@@ -172,7 +176,7 @@ FORMATTED = [
     ("SEC", "$VALUE s", "$VALUE s"),
     ("KM", "$VALUE km", "$VALUE km"),
     ("MH", "$VALUE pièces", "$VALUE coins"),
-]
+] + OptionTexts.FORMATTED
 
 
 def quoted(text):

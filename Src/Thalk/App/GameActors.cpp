@@ -49,6 +49,7 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
     {
         m_pGuiActorLink = std::make_unique<CGameGuiActorLink>(*this);
         SetGuiActorHost(m_pGuiActorLink.get());
+        SetOptionsScreenHost(m_pGuiActorLink.get());
     }
     // The state FX first: FX definitions name them.
     if (!StateFXManager::GetInstance().Load(GetFileSystem(), GetStateFXListPath()))
@@ -114,6 +115,8 @@ void CGame::ReleaseActors()
     m_pActorsLink.reset();
     if (m_pGuiActorLink && GetGuiActorHost() == m_pGuiActorLink.get())
         SetGuiActorHost(nullptr);
+    if (m_pGuiActorLink && GetOptionsScreenHost() == m_pGuiActorLink.get())
+        SetOptionsScreenHost(nullptr);
     m_pGuiActorLink.reset();
     if (GetDebugActorHost() == m_pDebugLink.get())
         SetDebugActorHost(nullptr);
