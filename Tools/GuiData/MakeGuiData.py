@@ -477,7 +477,9 @@ def looks():
              state("DisabledProgress", "progress"), named("ProgressArea", INSET)),
         look("TabButton", section("tab", fill(FACE), frame(EDGE), text(TEXT)),
              section("selected", fill(FACE_HOVER), frame(EDGE), text(TEXT)),
-             state("Normal", "tab"), state("Hover", "tab"), state("Selected", "selected"), state("Disabled", "tab")),
+             state("Normal", "tab"), state("Hover", "tab"), state("Selected", "selected"), state("Disabled", "tab"),
+             # CEGUI draws a selected tab button by these; without them, as a normal one.
+             state("TopSelected", "selected"), state("BottomSelected", "selected")),
         look("TabContentPane", section("pane", fill(PANEL), frame(EDGE)), state("Enabled", "pane"),
              state("Disabled", "pane")),
         look("TabButtonPane", state("Enabled"), state("Disabled")),
@@ -533,7 +535,13 @@ def option_looks():
     return [
         row("SmallListboxItem", False),
         row("SmallListboxItemRed10", True),
-        toggle_look("MarrakCheckbox"),
+        # A box as large as the window, filled when ticked.
+        look("MarrakCheckbox", section("off", fill(FIELD), frame(EDGE)),
+             section("on", fill(FIELD), frame(EDGE), fill(SELECT, area(left=(0, 2), top=(0, 2), right=(1, -2),
+                                                                        bottom=(1, -2)))),
+             *[state(name, "off") for name in ("Normal", "Hover", "Pushed", "Disabled")],
+             *[state(name, "on") for name in ("SelectedNormal", "SelectedHover", "SelectedPushed",
+                                              "SelectedDisabled")]),
         scrollbar_look("MarrakHorizontalScrollbar", False),
         look("BlackFilterBox", section("box", fill(FILTER_BOX), frame(EDGE)), state("Enabled", "box"),
              state("Disabled", "box")),

@@ -115,9 +115,8 @@ protected:
         const Sdk::CInputDeviceInitMouse kInit(m_pMouseSettings.get(), 640, 480);
         m_pMouse.reset(m_manager.GetDeviceManager()->CreateMouse(&kInit));
         ASSERT_NE(m_pMouse, nullptr);
-        ASSERT_TRUE(m_gui.Init(std::make_unique<Sdk::CGuiRendererNull>(640.0f, 480.0f), m_pConfig->GetChild("Gui"),
-                               &m_fileSystem, this, m_pMouse.get(), &m_log.m_log,
-                               Sdk::CPath((m_dir / "CEGUI.log").string())));
+        ASSERT_TRUE(m_gui.Init(MakeRenderer(), m_pConfig->GetChild("Gui"), &m_fileSystem, this, m_pMouse.get(),
+                               &m_log.m_log, Sdk::CPath((m_dir / "CEGUI.log").string())));
         ASSERT_TRUE(m_script.Init(&m_fileSystem));
         m_pBindings.reset(
             Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, GUI_BINDINGS, Sdk::FORMAT_XML, false, false));
@@ -127,6 +126,12 @@ protected:
         ASSERT_NE(m_pRoot, nullptr);
         m_pActorSettings = std::make_unique<Sdk::CDataTree>();
         StartGuiActor();
+    }
+
+    // The GUI's renderer; a fixture that draws for real gives its own.
+    virtual std::unique_ptr<Sdk::CGuiRenderer> MakeRenderer()
+    {
+        return std::make_unique<Sdk::CGuiRendererNull>(640.0f, 480.0f);
     }
 
     void TearDown() override

@@ -1,5 +1,6 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiSystem.h"
+#include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiUtf8.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
@@ -268,6 +269,8 @@ CEGUI::Window* CStateGuiStart::AddOptionLabel(CEGUI::Window* pRow, const std::st
     if (pLabel == nullptr)
         return nullptr;
     pLabel->setText(GuiData::GetLocalizedText(strLabel));
+    // The game's own texts: their colour markup is drawn.
+    Sdk::SetGuiMarkupEnabled(*pLabel, true);
     pLabel->setProperty("Font", ROW_FONT);
     pLabel->setProperty("FrameEnabled", "false");
     pLabel->setProperty("BackgroundEnabled", "false");
@@ -288,13 +291,14 @@ CEGUI::Window* CStateGuiStart::AddOptionCheckBoxRow(CEGUI::Window* pList, const 
     if (pRow == nullptr)
         return nullptr;
     const float* pf = m_afOptionItemLayout;
-    // Label x/width, check x, check y and check width.
+    // [4], [5] the item's x and width, [6], [7] the label's, [14] the
+    // check's y, [19], [20] the right-aligned check's x and width.
     const float fLabelX = pf[6];
     const float fCheckWidth = pf[20];
     if (bRightAligned)
         AddOptionLabel(pRow, strRow, strLabel, fLabelX, pf[7], true);
     else
-        AddOptionLabel(pRow, strRow, strLabel, fLabelX + 2.0f * fCheckWidth, pf[4] - (fLabelX + 2.0f * fCheckWidth),
+        AddOptionLabel(pRow, strRow, strLabel, fLabelX + 2.0f * fCheckWidth, pf[5] - (fLabelX + 2.0f * fCheckWidth),
                        false);
     auto* pBox = dynamic_cast<CEGUI::ToggleButton*>(Create("ThalkLook/MarrakCheckbox", strCheckBox));
     if (pBox == nullptr)
@@ -314,7 +318,7 @@ CEGUI::Window* CStateGuiStart::AddOptionTitleRow(CEGUI::Window* pList, const std
     AddOptionSpacer(pList);
     CEGUI::Window* pRow = AddOptionRow(pList, "BaseItem_" + strRow);
     const float* pf = m_afOptionItemLayout;
-    return AddOptionLabel(pRow, strRow, strLabel, pf[6] + pf[20], pf[4] - (pf[6] + pf[20]), false);
+    return AddOptionLabel(pRow, strRow, strLabel, pf[6] + pf[20], pf[5] - (pf[6] + pf[20]), false);
 }
 
 CEGUI::Window* CStateGuiStart::AddOptionSliderRow(CEGUI::Window* pList, const std::string& strRow,
