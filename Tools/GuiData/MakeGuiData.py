@@ -605,6 +605,12 @@ MAPPINGS = [
     ("BlackFilterBox", "DefaultWindow", "Default", "BlackFilterBox"),
     ("OpenCloseFilter", "CEGUI/PushButton", "Button", "OpenCloseFilter"),
     ("ListButton", "CEGUI/PushButton", "Button", "ListButton"),
+    # The manual's lists, rows, bands and text boxes, in the options' looks.
+    ("ManuelItemListbox", "Sdk/ItemListbox", "ItemListbox", "ItemListbox"),
+    ("LearnToPlayListboxItem", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItem"),
+    ("LearnToPlayChapterListboxItem", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItem"),
+    ("SmallBlueBando", "DefaultWindow", "Default", "BlackFilterBox"),
+    ("MultiLineFuckingbox", "DefaultWindow", "StaticText", "StaticText"),
 ]
 
 

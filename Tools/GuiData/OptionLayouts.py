@@ -1,6 +1,7 @@
 """The start menus' options screen "PreGameOption" (three tabs over three item
 lists, their hidden row templates, the Valider, Annuler and Default buttons)
-and its key-registration pop-up "KeyRegister". Written by MakeGuiData.py
+its key-registration pop-up "KeyRegister" and the learn-to-play screen
+"LearnToPlay" of the game manual. Written by MakeGuiData.py
 through files(); the rows of the lists are made by the screen at run time,
 placed by the templates' relative positions."""
 import os
@@ -111,3 +112,21 @@ FILES = {
 
 def files():
     return {name: GuiXml.layout(make()) for name, make in FILES.items()}
+
+
+def learn_to_play():
+    """The learn-to-play screen: the manual's index at the left and, at the
+    right, the template whose place the manual's page lists take."""
+    return plain("LearnToPlay", [("Area", area(0, 0, 1, 1))], [
+        window("SoftDialBox", "Window", [("Area", area(0.06, 0.06, 0.88, 0.86))], [
+            plain("PanelTuto", [("Area", area(0.03, 0.05, 0.94, 0.9))], [
+                window("Static", "ChapitresBase", [("Area", area(0.0, 0.0, 0.32, 1.0))], [
+                    window("ItemListbox", "ListManu", [("Area", area(0.02, 0.02, 0.96, 0.96))]),
+                ]),
+                plain("CorpsBaseManu", [("Area", area(0.35, 0.0, 0.65, 1.0))]),
+            ]),
+        ]),
+    ])
+
+
+FILES[os.path.join("Layouts", "MainMenu", "LearnToPlay.layout")] = learn_to_play

@@ -72,6 +72,24 @@ LABELS = [
     ("RestAction", "Se reposer", "Rest"),
     ("AttackAction", "Attaquer", "Attack"),
     ("SendBlaze", "Lancer une balise", "Send a blaze"),
+    # The game manual.
+    ("MANUAL_PAGE_BASICS", "Les bases", "The basics"),
+    ("MANUAL_CHAPTER_MOVING", "Se déplacer", "Moving"),
+    ("MANUAL_TEXT_MOVING", "Cliquez sur le sol pour y envoyer votre héros ; il contourne les murs et les pièges connus.",
+     "Click the floor to send your hero there; it walks round walls and known traps."),
+    ("MANUAL_SUB_KEYS", "Les touches", "The keys"),
+    ("MANUAL_TEXT_KEYS", "Chaque commande a sa touche, que l'écran des options permet de changer.",
+     "Every command has its key, which the options screen lets you change."),
+    ("MANUAL_CHAPTER_HEROES", "Les héros", "The heroes"),
+    ("MANUAL_TEXT_HEROES", "Trois classes de héros s'affrontent : chacune a ses sorts et ses objets.",
+     "Three classes of heroes fight: each has its spells and its items."),
+    ("MANUAL_SUB_CLASSES", "Les classes", "The classes"),
+    ("MANUAL_TEXT_CLASSES", "Le sorcier lance des sorts, le voleur pose des pièges, le bourreau frappe fort.",
+     "The wizard casts spells, the thief lays traps, the executioner hits hard."),
+    ("MANUAL_PAGE_TREASURE", "Le trésor", "The treasure"),
+    ("MANUAL_CHAPTER_CHEST", "Le coffre", "The chest"),
+    ("MANUAL_TEXT_CHEST", "Rapportez le trésor dans votre zone pour gagner la manche.",
+     "Bring the treasure back to your zone to win the round."),
 ] + [("UseFx%d" % i, "Sort %d" % i, "Spell %d" % i) for i in range(1, 6)] + [
     ("UseItem%d" % i, "Objet %d" % i, "Item %d" % i) for i in range(1, 7)]
 

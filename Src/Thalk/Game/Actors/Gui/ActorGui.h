@@ -16,6 +16,7 @@ namespace CEGUI
 {
 class EventArgs;
 class Image;
+class String;
 class Window;
 } // namespace CEGUI
 
@@ -348,6 +349,48 @@ private:
     CBindingEntries m_vBindingEntries;
     std::unique_ptr<CKeyRegister> m_pKeyRegister;
     std::shared_ptr<COptionAnswers> m_pOptionAnswers;
+
+    // ---- The game manual (StateGuiStartManual.cpp) ----
+public:
+    static constexpr const char* LEARN_TO_PLAY_LAYOUT = "Gui/Layouts/MainMenu/LearnToPlay.layout";
+    static constexpr const char* MANUAL_FILE = "Manuel/PageList.xml";
+    static constexpr const char* MANUAL_INDEX = "LearnToPlay/Window/PanelTuto/ChapitresBase/ListManu";
+    // The largest picture side the manual shows, in pixels.
+    static constexpr int MANUAL_PICTURE_LIMIT = 2048;
+
+    // Loads the learn-to-play screen and its manual; false when the layout does not load.
+    bool GotoLearnToPlay();
+    void CloseLearnToPlay();
+    // The manual again from its file: the index and one list per page.
+    void LoadManual();
+    bool OnManualEntryClicked(const CEGUI::EventArgs& args);
+    bool OnManualListWheel(const CEGUI::EventArgs& args);
+    int GetManualPage() const { return m_iManualPage; }
+    int GetManualPageCount() const { return m_iManualPageCount; }
+    // A picture path the manual may load: a file of "Manuel" itself.
+    static bool IsManualPicturePath(const std::string& strPath);
+
+private:
+    struct CManualPicture
+    {
+        std::string m_strPath;
+        int m_iWidth = 0;
+        int m_iHeight = 0;
+        std::string m_strAlign;
+    };
+    void AddManualListEntry(CEGUI::Window* pIndex, int iPage, int iRow, int iLevel, const CEGUI::String& strTitle);
+    void AddManualTitle(CEGUI::Window* pPage, int iPage, int iRow, int iLevel, const CEGUI::String& strTitle);
+    void AddManualText(CEGUI::Window* pPage, int iPage, int iRow, const CEGUI::String& strText, bool bIndented);
+    void AddManualImage(CEGUI::Window* pPage, int iPage, int iRow, const CManualPicture& kPicture);
+    int AddManualParagraphs(const Sdk::CDataTree& parent, CEGUI::Window* pPage, int iPage, int iRow, bool bIndented);
+    void ShowManualPage(int iPage);
+    void DestroyManual();
+
+    bool m_bManualOpen = false;
+    int m_iManualPage = 0;
+    int m_iManualPageCount = 0;
+    std::vector<CEGUI::Window*> m_vpManualPages;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vManualWindows;
 };
 
 class CStateGuiMatchPlay;
