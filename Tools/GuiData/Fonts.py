@@ -10,6 +10,7 @@ FONTS = [
     ("Qlassik_TB-10", "DejaVuSans-Bold", 10, "Border", None),
     ("Qlassik_TB-8", "DejaVuSans-Bold", 8, "Shadow", None),
     ("Qlassik_TB-6", "DejaVuSans-Bold", 6, None, None),
+    ("Qlassik_TB-7", "DejaVuSans-Bold", 7, None, None),
     ("Qlassik_TB-4", "DejaVuSans-Bold", 4, None, "Eng"),
     ("Arial-8", "DejaVuSans", 8, None, None),
     # The cards of the spell and item tool tips.

@@ -23,13 +23,14 @@ import CardImages  # noqa: E402
 import MatchLayouts  # noqa: E402
 import RightClickLayout  # noqa: E402
 import StartMenuLayouts  # noqa: E402
+import OptionLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout, StartMenuLayouts]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout, StartMenuLayouts, OptionLayouts]
 
 
 ATLAS = 256
@@ -248,6 +249,9 @@ SOUNDS = {
     "PopUpTab": POINTER_SOUNDS + (("RadioStateChangedSound", CLICK),),
     "Combobox": POINTER_SOUNDS + (("ListSelAcceptedSound", CLICK), ("ListDisplayedSound", ""),
                                   ("ListRemovedSound", "")),
+    "MarrakCheckbox": POINTER_SOUNDS + (("CheckedSound", CLICK),),
+    "ListButton": POINTER_SOUNDS,
+    "OpenCloseFilter": POINTER_SOUNDS,
 }
 
 
@@ -500,7 +504,9 @@ def looks():
         progress_look("ConcentrationProgress", "FF60A0E0"),
         look("TabButton", section("tab", fill(FACE), frame(EDGE), text(TEXT)),
              section("selected", fill(FACE_HOVER), frame(EDGE), text(TEXT)),
-             state("Normal", "tab"), state("Hover", "tab"), state("Selected", "selected"), state("Disabled", "tab")),
+             state("Normal", "tab"), state("Hover", "tab"), state("Selected", "selected"), state("Disabled", "tab"),
+             # CEGUI draws a selected tab button by these; without them, as a normal one.
+             state("TopSelected", "selected"), state("BottomSelected", "selected")),
         look("TabContentPane", section("pane", fill(PANEL), frame(EDGE)), state("Enabled", "pane"),
              state("Disabled", "pane")),
         look("TabButtonPane", state("Enabled"), state("Disabled")),
@@ -534,8 +540,52 @@ def looks():
         # The pop-up list's drop-down: a dark field in the gold edge.
         look("FilterListBox", section("field", fill(FIELD), frame(EDGE)), state("Enabled", "field"),
              state("Disabled", "field")),
-    ]
+    ] + option_looks()
     return '<?xml version="1.0" ?>\n<Falagard version="7">\n' + "\n".join(out) + "\n</Falagard>\n"
+
+
+ROW_TINT = "30C04020"
+FILTER_BOX = "C0080605"
+
+
+def option_looks():
+    """The options screen's rows and controls. A row's content is as wide as
+    its "ContentWidth" (the screen sets the list's width) and as high as the
+    row itself."""
+    row_size = ('<NamedArea name="ContentSize"><Area>%s%s<Dim type="Width"><PropertyDim name="ContentWidth" '
+                'type="Width" /></Dim>%s</Area></NamedArea>'
+                % (dim("LeftEdge", 0), dim("TopEdge", 0), dim("Height", 1, ref="Height")))
+
+    def row(name, tinted):
+        sections = [section("tint", fill(ROW_TINT))] if tinted else []
+        states = [state(s, "tint") if tinted else state(s)
+                  for s in ("Enabled", "Disabled", "SelectedEnabled", "SelectedDisabled")]
+        return look(name, propdef("ContentWidth", "float", "100"), *sections, *states, row_size)
+
+    return [
+        row("SmallListboxItem", False),
+        row("SmallListboxItemRed10", True),
+        # A box as large as the window, filled when ticked.
+        look("MarrakCheckbox", section("off", fill(FIELD), frame(EDGE)),
+             section("on", fill(FIELD), frame(EDGE), fill(SELECT, area(left=(0, 2), top=(0, 2), right=(1, -2),
+                                                                        bottom=(1, -2)))),
+             *[state(name, "off") for name in ("Normal", "Hover", "Pushed", "Disabled")],
+             *[state(name, "on") for name in ("SelectedNormal", "SelectedHover", "SelectedPushed",
+                                              "SelectedDisabled")]),
+        scrollbar_look("MarrakHorizontalScrollbar", False),
+        look("BlackFilterBox", section("box", fill(FILTER_BOX), frame(EDGE)), state("Enabled", "box"),
+             state("Disabled", "box")),
+        look("OpenCloseFilter", section("arrow", fill(GOLD_TEXT, area(left=(0.3, 0), right=(0.7, 0), top=(0.4, 0),
+                                                                      bottom=(0.6, 0)))),
+             state("Normal", "arrow"), state("Hover", "arrow"), state("Pushed", "arrow"),
+             state("PushedOff", "arrow"), state("Disabled", "arrow")),
+        # A row's button: nothing until hovered, then a light band.
+        look("ListButton", section("hover", fill("40F0D28C")), state("Normal"), state("Hover", "hover"),
+             state("Pushed", "hover"), state("PushedOff"), state("Disabled")),
+    ]
+
+
+GOLD_TEXT = EDGE
 
 
 # Window type -> (CEGUI type, or the kit's where it mends one, renderer, look).
@@ -584,6 +634,19 @@ MAPPINGS = [
     ("IncantationProgress", "CEGUI/ProgressBar", "ProgressBar", "IncantationProgress"),
     ("ConcentrationProgress", "CEGUI/ProgressBar", "ProgressBar", "ConcentrationProgress"),
     ("FilterListBox", "DefaultWindow", "Default", "FilterListBox"),
+    ("SmallListboxItem", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItem"),
+    ("SmallListboxItemRed10", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItemRed10"),
+    ("MarrakCheckbox", "CEGUI/ToggleButton", "ToggleButton", "MarrakCheckbox"),
+    ("MarrakHorizontalScrollbar", "CEGUI/Scrollbar", "Scrollbar", "MarrakHorizontalScrollbar"),
+    ("BlackFilterBox", "DefaultWindow", "Default", "BlackFilterBox"),
+    ("OpenCloseFilter", "CEGUI/PushButton", "Button", "OpenCloseFilter"),
+    ("ListButton", "CEGUI/PushButton", "Button", "ListButton"),
+    # The manual's lists, rows, bands and text boxes, in the options' looks.
+    ("ManuelItemListbox", "Sdk/ItemListbox", "ItemListbox", "ItemListbox"),
+    ("LearnToPlayListboxItem", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItem"),
+    ("LearnToPlayChapterListboxItem", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItem"),
+    ("SmallBlueBando", "DefaultWindow", "Default", "BlackFilterBox"),
+    ("MultiLineFuckingbox", "DefaultWindow", "StaticText", "StaticText"),
 ]
 
 

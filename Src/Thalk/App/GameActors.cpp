@@ -53,6 +53,7 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
         m_pGuiActorLink = std::make_unique<CGameGuiActorLink>(*this);
         SetGuiActorHost(m_pGuiActorLink.get());
         SetStartMenuHost(m_pGuiActorLink.get());
+        SetOptionsScreenHost(m_pGuiActorLink.get());
     }
     // The state FX first: FX definitions name them.
     if (!StateFXManager::GetInstance().Load(GetFileSystem(), GetStateFXListPath()))
@@ -123,6 +124,8 @@ void CGame::ReleaseActors()
         SetGuiActorHost(nullptr);
     if (m_pGuiActorLink && GetStartMenuHost() == m_pGuiActorLink.get())
         SetStartMenuHost(nullptr);
+    if (m_pGuiActorLink && GetOptionsScreenHost() == m_pGuiActorLink.get())
+        SetOptionsScreenHost(nullptr);
     m_pGuiActorLink.reset();
     if (GetDebugActorHost() == m_pDebugLink.get())
         SetDebugActorHost(nullptr);

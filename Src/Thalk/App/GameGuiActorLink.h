@@ -2,14 +2,15 @@
 
 #include "Thalk/Game/Actors/Gui/GuiActorHost.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
+#include "Thalk/Game/Actors/Gui/OptionsScreenHost.h"
 
 namespace Thalk
 {
 class CGame;
 
-// The running game as the GUI actor and its start menus see it. Installed
+// The running game as the GUI actor and its start menus and options screen see it. Installed
 // by the "Actors" system for its life time.
-class CGameGuiActorLink final : public CGuiActorHost, public CStartMenuHost
+class CGameGuiActorLink final : public CGuiActorHost, public CStartMenuHost, public COptionsScreenHost
 {
 public:
     explicit CGameGuiActorLink(CGame& game) : m_game(game) {}
@@ -31,6 +32,26 @@ public:
     std::uint32_t NextRandom() override;
     bool IsTestAutopilot() const override;
     void Quit() override;
+    // The options screen's (GameOptionsScreenLink.cpp).
+    bool GetOptionBool(const std::string& strKey, bool bCreate, bool bDefault) const override;
+    void SetOptionBool(const std::string& strKey, bool bValue) override;
+    int GetTexturesQuality() const override;
+    void SetTexturesQuality(int iQuality) override;
+    float GetGamma() const override;
+    void SetGamma(float fGamma) override;
+    std::string GetLanguageOption() const override;
+    void SetLanguageOption(const std::string& strLanguage) override;
+    std::string GetCurrentLanguage() const override;
+    bool ReloadLanguage(const std::string& strLanguage) override;
+    std::vector<CResolution> GetVideoModes() const override;
+    CResolution GetVideoResolution() const override;
+    void SetVideoResolution(const CResolution& kResolution) override;
+    CResolution GetRunningVideoMode() const override;
+    float GetSoundVolume(int iGroup) const override;
+    void SetSoundVolume(int iGroup, float fVolume) override;
+    bool SaveOptions() override;
+    std::string GetInputsFolder() const override;
+    void ReloadInputContexts() override;
 
 private:
     CGame& m_game;

@@ -3,6 +3,7 @@
 #include "Sdk/Data/DataTreeFormat.h"
 #include "Sdk/Data/DocumentWriter.h"
 #include "Sdk/File/FileOperations.h"
+#include "Thalk/Game/Actors/Gui/KeyBindings.h"
 #include "Thalk/UserData/UserData.h"
 #include "Thalk/UserData/UserFile.h"
 
@@ -241,31 +242,7 @@ void CUserData::BuildDefaultUserInputs(Sdk::CDataTree& tree)
 
 void CUserData::ApplyUserInputs(const Sdk::CDataTree& userInputs, Sdk::CDataTree& contexts)
 {
-    Sdk::CDataTree* pContexts = contexts.GetChild("Contexts");
-    if (pContexts == nullptr)
-        return;
-    for (int iCategory = 0; iCategory < userInputs.GetNbChildren(); ++iCategory)
-    {
-        const Sdk::CDataTree* pCategory = userInputs.GetChildAt(iCategory);
-        for (int iContext = 0; iContext < pCategory->GetNbChildren(); ++iContext)
-        {
-            const Sdk::CDataTree* pUserContext = pCategory->GetChildAt(iContext);
-            Sdk::CDataTree* pContext = pContexts->GetChild(pUserContext->m_strName);
-            if (pContext == nullptr)
-                continue;
-            const int iCount = pUserContext->CountChildren("Command");
-            for (int i = 0; i < iCount; ++i)
-            {
-                const Sdk::CDataTree* pCommand = pUserContext->GetChild("Command", i);
-                const Sdk::CDataTree* pName = pCommand->GetChild("Name");
-                const Sdk::CDataTree* pKey = pCommand->GetChild("Key");
-                // A command that context does not have is left out.
-                Sdk::CDataTree* pTarget = pName != nullptr ? pContext->GetChild(pName->m_Value.ToString()) : nullptr;
-                if (pTarget != nullptr && pKey != nullptr)
-                    pTarget->m_Value.SetFromString(pKey->m_Value.ToString());
-            }
-        }
-    }
+    KeyBindings::ApplyUserInputs(userInputs, contexts);
 }
 
 // A built-in bindable list that differs from the stored copy resets all

@@ -3,18 +3,21 @@
 #include "Sdk/App/Actor.h"
 #include "Thalk/Game/Actors/Gui/BoundedTextList.h"
 #include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Game/Actors/Gui/KeyBindings.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CEGUI
 {
 class EventArgs;
 class Image;
+class String;
 class Window;
 } // namespace CEGUI
 
@@ -462,6 +465,177 @@ private:
     int m_iConnectionStatus = -1;
     const char* m_szConnectionImage = "";
     int m_iConnectionIconChanges = 0;
+
+    // ---- The options screen (StateGuiStartOptions.cpp) ----
+public:
+    static constexpr const char* OPTIONS_LAYOUT = "Gui/Layouts/MainMenu/PreGameOption.layout";
+    static constexpr const char* OPTIONS_ROOT = "PreGameOption";
+    static constexpr const char* CONTROL_LIST = "PreGameOption/Window/backlist/ControlList";
+    static constexpr const char* AUDIO_VIDEO_LIST = "PreGameOption/Window/backlist/AudioVideoList";
+    static constexpr const char* OTHER_LIST = "PreGameOption/Window/backlist/OtherList";
+    static constexpr const char* USER_INPUTS = "UserInputs.xml";
+    static constexpr const char* USER_INPUTS_DEFAULT = "UserInputsDefault.xml";
+    static constexpr const char* INPUT_CONTEXTS = "Inputs.xml";
+
+    // The three groups the screen edits.
+    enum EOptionGroup
+    {
+        OPTION_GROUP_KEYS,
+        OPTION_GROUP_AUDIO_VIDEO,
+        OPTION_GROUP_OTHER,
+    };
+
+    // Loads the screen, fills its three lists and shows the controls tab;
+    // false when the layout does not load.
+    bool GotoOptions();
+    // With a modified group and no force, asks whether to save and stays (false).
+    bool CloseOptions(bool bForce);
+    bool IsOptionsOpen() const { return m_bOptionsOpen; }
+    bool ShowControlOptions(const CEGUI::EventArgs& args);
+    bool ShowAudioVideoOptions(const CEGUI::EventArgs& args);
+    bool ShowOtherOptions(const CEGUI::EventArgs& args);
+    // Valider: every modified group is saved, whatever tab shows.
+    bool OnOptionsValidate(const CEGUI::EventArgs& args);
+    // Annuler: every modified group back to what was saved.
+    bool OnOptionsCancel(const CEGUI::EventArgs& args);
+    // Default: the default key bindings, written at once.
+    bool OnOptionsDefault(const CEGUI::EventArgs& args);
+    // The answers of the question "ASKSAVECHANGE_TITLE".
+    bool SaveOptionChanges(const CEGUI::EventArgs& args);
+    bool RevertOptionChanges(const CEGUI::EventArgs& args);
+    bool OnVolumeSliderChanged(const CEGUI::EventArgs& args);
+    bool OnTextureQualityChanged(const CEGUI::EventArgs& args);
+    bool OnGlowChanged(const CEGUI::EventArgs& args);
+    bool OnOptionChoiceSelected(const CEGUI::EventArgs& args);
+    bool OnOptionChoiceOpened(const CEGUI::EventArgs& args);
+    bool OnRotateMiniMapOption(const CEGUI::EventArgs& args);
+    bool OnCinematicsOption(const CEGUI::EventArgs& args);
+    bool OnPreGameChatTimeOption(const CEGUI::EventArgs& args);
+    bool OnPreGameFriendAlertOption(const CEGUI::EventArgs& args);
+    bool OnPreGameGuildAlertOption(const CEGUI::EventArgs& args);
+    bool OnInGameFriendAlertOption(const CEGUI::EventArgs& args);
+    bool OnInGameGuildAlertOption(const CEGUI::EventArgs& args);
+    bool IsOptionGroupModified(EOptionGroup eGroup) const { return m_abOptionsModified[eGroup]; }
+    const CBindingEntries& GetBindingEntries() const { return m_vBindingEntries; }
+    // The control list drawn from the entries; read from the file when there are none.
+    void FillControlList(const std::string& strFile);
+    float GetOptionRowHeight() const { return m_fSmallItemHeight; }
+
+    // ---- The key-registration pop-up (StateGuiStartKeys.cpp) ----
+    static constexpr const char* KEY_REGISTER_LAYOUT = "Gui/Layouts/MainMenu/KeyRegister.layout";
+    // A double-click on a command row: the window ID is the entry's index.
+    bool OpenKeyRegister(const CEGUI::EventArgs& args);
+    bool OnKeyRegisterKeyDown(const CEGUI::EventArgs& args);
+    bool OnKeyRegisterKeyUp(const CEGUI::EventArgs& args);
+    bool OnKeyRegisterConfirm(const CEGUI::EventArgs& args);
+    bool OnKeyRegisterCancel(const CEGUI::EventArgs& args);
+    const CKeyRegister* GetKeyRegister() const { return m_pKeyRegister.get(); }
+
+private:
+    struct COptionAnswers;
+    struct COptionSnapshot
+    {
+        float m_fMusicVolume = 0.0f;
+        float m_fSoundVolume = 0.0f;
+        int m_iTextureQuality = 0;
+        bool m_bGlow = false;
+        float m_fGamma = 0.0f;
+        std::pair<int, int> m_kResolution;
+        std::string m_strLanguage;
+        bool m_abOther[7] = {};
+    };
+
+    void MeasureOptionTemplates();
+    void FillAudioVideoList();
+    void FillOtherOptionsList();
+    CEGUI::Window* AddOptionSpacer(CEGUI::Window* pList);
+    CEGUI::Window* AddOptionRow(CEGUI::Window* pList, const std::string& strName);
+    CEGUI::Window* AddOptionLabel(CEGUI::Window* pRow, const std::string& strName, const std::string& strLabel,
+                                  float fX, float fWidth, bool bRightAligned);
+    CEGUI::Window* AddOptionCheckBoxRow(CEGUI::Window* pList, const std::string& strRow, const std::string& strLabel,
+                                        const std::string& strCheckBox, bool bSelected, bool bRightAligned,
+                                        bool bSpacer);
+    CEGUI::Window* AddOptionTitleRow(CEGUI::Window* pList, const std::string& strRow, const std::string& strLabel);
+    CEGUI::Window* AddOptionSliderRow(CEGUI::Window* pList, const std::string& strRow, const std::string& strLabel,
+                                      const std::string& strBar, float fDocument, float fPage, float fStep,
+                                      float fPosition);
+    CEGUI::Window* AddOptionChoiceItem(CEGUI::Window* pList, const std::string& strItem, const std::string& strLabel,
+                                       const std::string& strCurrent, const std::vector<std::string>& vChoices);
+    Sdk::CGuiWindow* AddOptionWindow(CEGUI::Window* pWindow);
+    void DestroyOptionWindows();
+    void ResetOptionList(const char* szList);
+    void SwitchOptionsTab(int iTab);
+    bool SaveOptionGroups(bool bAskNothingMore);
+    void RevertOptionGroups();
+    bool SaveKeyBindings();
+    void TakeOptionSnapshot();
+    void SetOtherOption(int iOption, const CEGUI::EventArgs& args);
+    std::string InputsFile(const char* szName) const;
+    void ShowOptionsBox(const std::string& strTitle, const std::string& strText);
+    void ApplyKeyRegisterView();
+    void CloseKeyRegister();
+    void PlaceKeyRegisterQuestion(float fGrowth);
+
+    bool m_bOptionsOpen = false;
+    bool m_abOptionsModified[3] = {};
+    // Set while undo moves the controls: their handlers change nothing.
+    bool m_bOptionHandlersMuted = false;
+    bool m_bMouseSwapped = false;
+    float m_fSmallItemHeight = 0.0f;
+    float m_afOptionItemLayout[23] = {};
+    COptionSnapshot m_kOptionSnapshot;
+    CEGUI::Window* m_pMusicSlider = nullptr;
+    CEGUI::Window* m_pSoundSlider = nullptr;
+    CEGUI::Window* m_pTextureSlider = nullptr;
+    CEGUI::Window* m_pGlowCheckbox = nullptr;
+    CEGUI::Window* m_apOtherCheckboxes[7] = {};
+    std::vector<std::pair<int, int>> m_vAudioVideoModes;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vOptionWindows;
+    CBindingEntries m_vBindingEntries;
+    std::unique_ptr<CKeyRegister> m_pKeyRegister;
+    std::shared_ptr<COptionAnswers> m_pOptionAnswers;
+
+    // ---- The game manual (StateGuiStartManual.cpp) ----
+public:
+    static constexpr const char* LEARN_TO_PLAY_LAYOUT = "Gui/Layouts/MainMenu/LearnToPlay.layout";
+    static constexpr const char* MANUAL_FILE = "Manuel/PageList.xml";
+    static constexpr const char* MANUAL_INDEX = "LearnToPlay/Window/PanelTuto/ChapitresBase/ListManu";
+    // The largest picture side the manual shows, in pixels.
+    static constexpr int MANUAL_PICTURE_LIMIT = 2048;
+
+    // Loads the learn-to-play screen and its manual; false when the layout does not load.
+    bool GotoLearnToPlay();
+    void CloseLearnToPlay();
+    // The manual again from its file: the index and one list per page.
+    void LoadManual();
+    bool OnManualEntryClicked(const CEGUI::EventArgs& args);
+    bool OnManualListWheel(const CEGUI::EventArgs& args);
+    int GetManualPage() const { return m_iManualPage; }
+    int GetManualPageCount() const { return m_iManualPageCount; }
+    // A picture path the manual may load: a file of "Manuel" itself.
+    static bool IsManualPicturePath(const std::string& strPath);
+
+private:
+    struct CManualPicture
+    {
+        std::string m_strPath;
+        int m_iWidth = 0;
+        int m_iHeight = 0;
+        std::string m_strAlign;
+    };
+    void AddManualListEntry(CEGUI::Window* pIndex, int iPage, int iRow, int iLevel, const CEGUI::String& strTitle);
+    void AddManualTitle(CEGUI::Window* pPage, int iPage, int iRow, int iLevel, const CEGUI::String& strTitle);
+    void AddManualText(CEGUI::Window* pPage, int iPage, int iRow, const CEGUI::String& strText, bool bIndented);
+    void AddManualImage(CEGUI::Window* pPage, int iPage, int iRow, const CManualPicture& kPicture);
+    int AddManualParagraphs(const Sdk::CDataTree& parent, CEGUI::Window* pPage, int iPage, int iRow, bool bIndented);
+    void ShowManualPage(int iPage);
+    void DestroyManual();
+
+    bool m_bManualOpen = false;
+    int m_iManualPage = 0;
+    int m_iManualPageCount = 0;
+    std::vector<CEGUI::Window*> m_vpManualPages;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vManualWindows;
 };
 
 class CStateGuiMatchPlay;

@@ -1,0 +1,208 @@
+#include "OptionsScreenFixture.h"
+
+namespace
+{
+using OptionsScreenTest::OptionsScreen;
+using Thalk::CStateGuiStart;
+
+TEST_F(OptionsScreen, OpensOnTheControlsTabWithEveryListFilled)
+{
+    EXPECT_TRUE(m_pState->IsOptionsOpen());
+    EXPECT_TRUE(Cegui(CStateGuiStart::CONTROL_LIST)->isVisible());
+    EXPECT_FALSE(Cegui(CStateGuiStart::AUDIO_VIDEO_LIST)->isVisible());
+    EXPECT_TRUE(Cegui("PreGameOption/Default")->isVisible());
+    EXPECT_FALSE(Cegui("PreGameOption/Window/backlist/AudioVideoList/Item")->isVisible());
+    // Two headers and five commands, the mouse context none.
+    EXPECT_EQ(List(CStateGuiStart::CONTROL_LIST)->getItemCount(), 7u);
+    EXPECT_EQ(Text(RowButton("MoveAction")->getChild("Key")), "R");
+    EXPECT_EQ(Text(RowButton("MoveAction")->getChild("Name")), "MoveAction");
+    // Rows alternate their looks over headers and commands.
+    EXPECT_EQ(List(CStateGuiStart::CONTROL_LIST)->getItemFromIndex(0)->getLookNFeel(), "ThalkLook/SmallListboxItem");
+    EXPECT_EQ(List(CStateGuiStart::CONTROL_LIST)->getItemFromIndex(1)->getLookNFeel(),
+              "ThalkLook/SmallListboxItemRed10");
+    // The volumes as the sound groups have them: 0.5 of 900.
+    auto* pMusic = dynamic_cast<CEGUI::Scrollbar*>(InList(CStateGuiStart::AUDIO_VIDEO_LIST, "slidermusique"));
+    ASSERT_NE(pMusic, nullptr);
+    EXPECT_FLOAT_EQ(pMusic->getScrollPosition(), 450.0f);
+    auto* pTexture = dynamic_cast<CEGUI::Scrollbar*>(InList(CStateGuiStart::AUDIO_VIDEO_LIST, "sliderTextureMode"));
+    ASSERT_NE(pTexture, nullptr);
+    EXPECT_FLOAT_EQ(pTexture->getScrollPosition(), 1.0f);
+    // A first run: the friend alert in the menus is made ticked.
+    EXPECT_EQ(m_options.m_mValues["PreGameChat/FriendNotification"], "1");
+    auto* pFriend = dynamic_cast<CEGUI::ToggleButton*>(InList(CStateGuiStart::OTHER_LIST, "CheckPreGameFriendAlert"));
+    ASSERT_NE(pFriend, nullptr);
+    EXPECT_TRUE(pFriend->isSelected());
+    // Spacers are named after their list and the items before them.
+    EXPECT_NE(InList(CStateGuiStart::OTHER_LIST, "OtherList_VideLigne1_0"), nullptr);
+    EXPECT_FLOAT_EQ(m_pState->GetOptionRowHeight(), 480.0f * 0.021f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(m_pState->IsOptionGroupModified(static_cast<CStateGuiStart::EOptionGroup>(i)));
+
+    EXPECT_TRUE(dynamic_cast<CEGUI::TabButton*>(Cegui("PreGameOption/Window/ControlBut/button"))->isSelected());
+    ClickByName("PreGameOption/Window/AudioVideoBut/button");
+    EXPECT_TRUE(Cegui(CStateGuiStart::AUDIO_VIDEO_LIST)->isVisible());
+    EXPECT_FALSE(Cegui(CStateGuiStart::CONTROL_LIST)->isVisible());
+    EXPECT_FALSE(Cegui("PreGameOption/Default")->isVisible());
+    ClickByName("PreGameOption/Window/OtherBut/button");
+    EXPECT_TRUE(Cegui(CStateGuiStart::OTHER_LIST)->isVisible());
+    EXPECT_EQ(TextOf("PreGameOption/Window/backlist/ControlHeader/ShortCutHead"), "OTHEROPTION");
+}
+
+// Each control writes its own option at once and marks its own group.
+TEST_F(OptionsScreen, EachControlWritesItsOptionAndMarksItsGroup)
+{
+    auto* pSound = dynamic_cast<CEGUI::Scrollbar*>(InList(CStateGuiStart::AUDIO_VIDEO_LIST, "slidersonor"));
+    ASSERT_NE(pSound, nullptr);
+    const std::pair<float, float> kPositions[] = {{450.0f, 0.5f}, {900.0f, 1.0f}, {0.0f, 0.0f}};
+    for (const auto& [fPosition, fVolume] : kPositions)
+    {
+        pSound->setScrollPosition(fPosition);
+        EXPECT_FLOAT_EQ(m_options.m_afVolumes[Thalk::COptionsScreenHost::SOUND_GROUP_FX], fVolume) << fPosition;
+    }
+    EXPECT_TRUE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_AUDIO_VIDEO));
+    EXPECT_FALSE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_OTHER));
+
+    ClickByName("PreGameOption/Window/OtherBut/button");
+    // The tab switch with a change asks, and switches at once.
+    EXPECT_TRUE(Cegui("YesNoDialBox")->isVisible());
+    EXPECT_TRUE(Cegui(CStateGuiStart::OTHER_LIST)->isVisible());
+    Thalk::MarrakDialBoxManager::GetInstance()->HideYesNoDialBox();
+    GameFrames(10);
+    Click(InList(CStateGuiStart::OTHER_LIST, "CheckPreGameChatTime"));
+    EXPECT_EQ(m_options.m_mValues["PreGameChat/Time"], "1");
+    EXPECT_TRUE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_OTHER));
+}
+
+// Valider saves every modified group whatever tab shows; Annuler puts the
+// saved values back, resolution and language included, and asks nothing.
+TEST_F(OptionsScreen, ValiderSavesEveryGroupAndAnnulerRestoresTheSavedValues)
+{
+    auto* pTexture = dynamic_cast<CEGUI::Scrollbar*>(InList(CStateGuiStart::AUDIO_VIDEO_LIST, "sliderTextureMode"));
+    auto* pChat = dynamic_cast<CEGUI::ToggleButton*>(InList(CStateGuiStart::OTHER_LIST, "CheckPreGameChatTime"));
+    ASSERT_TRUE(pTexture && pChat);
+    pTexture->setScrollPosition(2.0f);
+    EXPECT_EQ(m_options.m_iQuality, 2);
+    // A restart notice for the real change only.
+    EXPECT_TRUE(OkBoxShown());
+    EXPECT_EQ(OkBoxText(), "TEXT_NEEDRESTART");
+    Thalk::MarrakDialBoxManager::GetInstance()->HideOkDialBox();
+    pTexture->setScrollPosition(2.0f);
+    EXPECT_FALSE(OkBoxShown());
+    pChat->setSelected(true);
+    EXPECT_TRUE(m_pState->OnOptionsValidate(CEGUI::EventArgs()));
+    EXPECT_EQ(m_options.m_iSaves, 1);
+    EXPECT_EQ(m_options.m_mSaved["PreGameChat/Time"], "1");
+    EXPECT_FALSE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_OTHER));
+    EXPECT_FALSE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_AUDIO_VIDEO));
+    EXPECT_EQ(OkBoxText(), "CHANGERSAVED_DESC");
+    Thalk::MarrakDialBoxManager::GetInstance()->HideOkDialBox();
+
+    // New changes, then undo: the saved values come back, silently.
+    pTexture->setScrollPosition(0.0f);
+    Thalk::MarrakDialBoxManager::GetInstance()->HideOkDialBox();
+    pChat->setSelected(false);
+    m_options.SetVideoResolution({1024, 768});
+    m_options.SetLanguageOption("Fra");
+    m_pState->OnOptionsCancel(CEGUI::EventArgs());
+    EXPECT_EQ(m_options.m_iQuality, 2);
+    EXPECT_FLOAT_EQ(pTexture->getScrollPosition(), 2.0f);
+    EXPECT_EQ(m_options.m_mValues["PreGameChat/Time"], "1");
+    EXPECT_TRUE(pChat->isSelected());
+    EXPECT_EQ(m_options.m_kResolution, (std::pair<int, int>(640, 480)));
+    EXPECT_EQ(m_options.m_strLanguage, "Eng");
+    EXPECT_EQ(OkBoxText(), "CHANGERREVERTED_DESC");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(m_pState->IsOptionGroupModified(static_cast<CStateGuiStart::EOptionGroup>(i)));
+    EXPECT_EQ(m_options.m_iSaves, 1);
+}
+
+// A failing disk leaves the group modified and says so.
+TEST_F(OptionsScreen, AnOptionsFileThatCannotBeWrittenKeepsItsGroupModified)
+{
+    m_options.m_bSaveWorks = false;
+    dynamic_cast<CEGUI::ToggleButton*>(InList(CStateGuiStart::OTHER_LIST, "CheckStartVideo"))->setSelected(true);
+    EXPECT_FALSE(m_pState->OnOptionsValidate(CEGUI::EventArgs()));
+    EXPECT_TRUE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_OTHER));
+    EXPECT_EQ(OkBoxText(), "TEXT_OPTIONS_NOT_SAVED");
+}
+
+// MoveAction rebound to E by a double-click and the key; Valider writes
+// both files and reloads the contexts.
+TEST_F(OptionsScreen, ARowDoubleClickedTakesTheNextKeyAndValiderWritesIt)
+{
+    Click(RowButton("MoveAction"), 2);
+    ASSERT_NE(m_pState->GetKeyRegister(), nullptr);
+    ASSERT_TRUE(Cegui("KeyRegister")->isVisible());
+    EXPECT_FALSE(m_host.IsActive("Global"));
+    EXPECT_EQ(TextOf("KeyRegister/Warning"), "ENTERKEY");
+    PressKeys({0x12});
+    GameFrames(30);
+    EXPECT_EQ(m_pState->GetKeyRegister(), nullptr);
+    EXPECT_FALSE(Cegui("KeyRegister")->isVisible());
+    EXPECT_TRUE(m_host.IsActive("Gui"));
+    EXPECT_EQ(Text(RowButton("MoveAction")->getChild("Key")), "E");
+    EXPECT_TRUE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_KEYS));
+    ClickByName("PreGameOption/Valider");
+    EXPECT_FALSE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_KEYS));
+    EXPECT_NE(UserFile().find("<Key>(SINGLE,KEY_E)</Key>"), std::string::npos);
+    EXPECT_NE(::Test::CTempDir::ReadFile(m_dir / "User/Inputs/Inputs.xml").find("(SINGLE,KEY_E)"), std::string::npos);
+    EXPECT_EQ(m_options.m_iContextReloads, 1);
+}
+
+// A taken key asks, the box grown for its lines; OK takes the key, and the
+// command that needed it blocks the save until it has one again.
+TEST_F(OptionsScreen, ATakenKeyAsksAndANeededKeyLeftUnboundBlocksTheSave)
+{
+    Click(RowButton("MoveAction"), 2);
+    ASSERT_NE(m_pState->GetKeyRegister(), nullptr);
+    const float fBackBefore = Cegui("KeyRegister/Back")->getPixelSize().d_height;
+    PressKeys({0x1E});
+    EXPECT_TRUE(Cegui("KeyRegister/okbutt")->isVisible());
+    EXPECT_EQ(TextOf("KeyRegister/AlreadyDefine"), "ALREADYDEFINE KEYNAME=AttackAction");
+    EXPECT_EQ(TextOf("KeyRegister/Confirm"), "CONFIRMKEY");
+    EXPECT_GE(Cegui("KeyRegister/Back")->getPixelSize().d_height, fBackBefore);
+    EXPECT_TRUE(m_host.IsActive("Gui"));
+    ClickByName("KeyRegister/okbutt");
+    EXPECT_EQ(m_pState->GetKeyRegister(), nullptr);
+    EXPECT_EQ(Text(RowButton("AttackAction")->getChild("Key")), "#color#bc4c00FFMUSTBEDEFINE#/color#");
+    const std::string strBefore = UserFile();
+    EXPECT_FALSE(m_pState->OnOptionsValidate(CEGUI::EventArgs()));
+    EXPECT_EQ(OkBoxText(), "TEXT_KeyNotDefine");
+    EXPECT_TRUE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_KEYS));
+    EXPECT_EQ(UserFile(), strBefore);
+    // Annuler reads the file again.
+    m_pState->OnOptionsCancel(CEGUI::EventArgs());
+    EXPECT_EQ(Text(RowButton("AttackAction")->getChild("Key")), "A");
+    EXPECT_EQ(Text(RowButton("MoveAction")->getChild("Key")), "R");
+}
+
+TEST_F(OptionsScreen, DefaultWritesTheDefaultBindingsAtOnce)
+{
+    dynamic_cast<CEGUI::ToggleButton*>(InList(CStateGuiStart::OTHER_LIST, "CheckStartVideo"))->setSelected(true);
+    ClickByName("PreGameOption/Default");
+    EXPECT_NE(UserFile().find("<Key>(SINGLE,KEY_M)</Key>"), std::string::npos);
+    EXPECT_EQ(Text(RowButton("MoveAction")->getChild("Key")), "M");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(m_pState->IsOptionGroupModified(static_cast<CStateGuiStart::EOptionGroup>(i)));
+}
+
+// Closing with a change asks and stays; a forced close leaves nothing
+// subscribed, and the screen opened again has its rows once.
+TEST_F(OptionsScreen, ClosingAsksFirstAndReopeningBuildsTheRowsOnce)
+{
+    dynamic_cast<CEGUI::ToggleButton*>(InList(CStateGuiStart::OTHER_LIST, "CheckStartVideo"))->setSelected(true);
+    EXPECT_FALSE(m_pState->CloseOptions(false));
+    EXPECT_TRUE(m_pState->IsOptionsOpen());
+    EXPECT_TRUE(Cegui("YesNoDialBox")->isVisible());
+    ClickByName("YesNoDialBox/Choix/Yes");
+    EXPECT_EQ(m_options.m_iSaves, 1);
+    EXPECT_TRUE(m_pState->CloseOptions(false));
+    EXPECT_FALSE(m_pState->IsOptionsOpen());
+    EXPECT_EQ(m_pState->GetSubscriptionCount(), 0u);
+    const std::size_t uiRows = 7u;
+    ASSERT_TRUE(m_pState->GotoOptions());
+    GameFrames(10);
+    EXPECT_EQ(List(CStateGuiStart::CONTROL_LIST)->getItemCount(), uiRows);
+    EXPECT_TRUE(m_pState->CloseOptions(true));
+}
+} // namespace
