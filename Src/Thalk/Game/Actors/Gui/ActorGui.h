@@ -382,11 +382,10 @@ public:
     bool IsTabSlidingIn() const { return m_bTabSlideIn; }
     void SetTabSlideTarget(float fTarget) { m_fTabSlideTarget = fTarget; }
 
-    // Least forms of the options and learn-to-play screens (all in StateGuiStartLeast.cpp).
+    // The top menu's ways into the options and learn-to-play screens: the
+    // current screen is left first (StateGuiStartLeast.cpp).
     bool GotoOptions(const CEGUI::EventArgs& args);
-    bool CloseOptions(bool bForce);
     bool GotoLearnToPlay(const CEGUI::EventArgs& args);
-    void CloseLearnToPlay();
 
 private:
     using FHandler = bool (CStateGuiStart::*)(Sdk::CStateMsg* pMessage);

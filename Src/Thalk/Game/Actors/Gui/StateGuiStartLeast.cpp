@@ -1,6 +1,5 @@
-// Least forms of the options and learn-to-play screens: they leave the
-// current screen and take their screen type; their layouts and contents
-// come with them.
+// The top menu's ways into the options and learn-to-play screens: the current
+// screen is left, the screen type taken, then the screen itself is built.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 
 namespace Thalk
@@ -10,14 +9,9 @@ bool CStateGuiStart::GotoOptions(const CEGUI::EventArgs&)
     if (!LeaveCurrentScreen(OPTION, false))
         return false;
     SwitchScreenType(OPTION);
+    const bool bBuilt = GotoOptions();
     UpdateTopMenuTabs();
-    return true;
-}
-
-bool CStateGuiStart::CloseOptions(bool)
-{
-    UnloadScreenLayout(GetScreenLayout(OPTION));
-    return true;
+    return bBuilt;
 }
 
 bool CStateGuiStart::GotoLearnToPlay(const CEGUI::EventArgs&)
@@ -25,12 +19,8 @@ bool CStateGuiStart::GotoLearnToPlay(const CEGUI::EventArgs&)
     if (!LeaveCurrentScreen(LEARNTOPLAY, false))
         return false;
     SwitchScreenType(LEARNTOPLAY);
+    const bool bBuilt = GotoLearnToPlay();
     UpdateTopMenuTabs();
-    return true;
-}
-
-void CStateGuiStart::CloseLearnToPlay()
-{
-    UnloadScreenLayout(GetScreenLayout(LEARNTOPLAY));
+    return bBuilt;
 }
 } // namespace Thalk
