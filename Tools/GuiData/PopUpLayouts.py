@@ -62,11 +62,13 @@ def user_pop_up():
 def characteristics():
     lines = [title_band("Fondu", "POPUP_HERO_CHARACTERISTICS", (0.0, 0.0, 1.0, 0.07))]
     for row, key in enumerate(CHARACTERISTICS):
-        # The characteristic's name, the class's value ("Caract") and the bonus ("Add").
+        # The characteristic's name, the class's value ("Caract") and the bonus
+        # ("Add"); the cursor passes through them to the line and its tool tip.
+        through = ("MousePassThroughEnabled", "True")
         lines.append(window("Panel", key, [("Area", area(0.0, 0.08 + row * 0.076, 1.0, 0.07))], [
-            label("Nom", (0.0, 0.0, 0.7, 1.0), "CARAC_" + key.upper(), [("HorzFormatting", "LeftAligned")]),
-            label("Caract", (0.7, 0.0, 0.3, 1.0), "", [("HorzFormatting", "RightAligned")]),
-            label("Add", (0.85, 0.0, 0.15, 1.0), "", [("HorzFormatting", "RightAligned")]),
+            label("Nom", (0.0, 0.0, 0.7, 1.0), "CARAC_" + key.upper(), [("HorzFormatting", "LeftAligned"), through]),
+            label("Caract", (0.7, 0.0, 0.3, 1.0), "", [("HorzFormatting", "RightAligned"), through]),
+            label("Add", (0.85, 0.0, 0.15, 1.0), "", [("HorzFormatting", "RightAligned"), through]),
         ]))
     return window("Panel", "Carac", [("Area", area(0.03, 0.2, 0.3, 0.78))], lines)
 

@@ -199,6 +199,26 @@ CARD_LABELS = [
 ]
 LOCALIZED += CARD_LABELS
 
+# The hero pop-up's characteristic lines: the statistics tool tip's texts.
+CHARACTERISTIC_TIPS = [
+    ("Life", "Vie", "Life", "Les points de vie du héros.", "The hero's life points."),
+    ("armor", "Armure", "Armour", "Réduit les dégâts physiques reçus.", "Lowers the physical damage taken."),
+    ("Mana", "Mana", "Mana", "Le mana que coûtent les sorts.", "The mana the spells cost."),
+    ("regen_life", "Régénération de vie", "Life regeneration", "La vie rendue chaque seconde.",
+     "The life given back each second."),
+    ("regen_mana", "Régénération de mana", "Mana regeneration", "Le mana rendu chaque seconde.",
+     "The mana given back each second."),
+    ("attack_damages", "Dégâts", "Damage", "Les dégâts de l'arme.", "The weapon's damage."),
+    ("resistance", "Résistance", "Resistance", "Réduit les dégâts magiques reçus.", "Lowers the magic damage taken."),
+    ("fumble", "Maladresse", "Fumble", "La chance de rater son coup.", "The chance to miss a blow."),
+    ("critic", "Critique", "Critical", "La chance d'un coup critique.", "The chance of a critical blow."),
+    ("moving_speed", "Vitesse de déplacement", "Moving speed", "La vitesse de marche.", "The walking speed."),
+    ("attack_speed", "Vitesse d'attaque", "Attack speed", "Le rythme des coups.", "The pace of the blows."),
+    ("attack_range", "Portée", "Range", "La portée de l'attaque.", "The reach of the attack."),
+]
+LOCALIZED += [(stem + "_Title", french, english) for stem, french, english, _fd, _ed in CHARACTERISTIC_TIPS]
+LOCALIZED += [(stem + "_Description", french, english) for stem, _ft, _et, french, english in CHARACTERISTIC_TIPS]
+
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
     ("MSGBOX_SERVER_MESSAGE", "Message du serveur : $MESSAGE", "Server message: $MESSAGE"),

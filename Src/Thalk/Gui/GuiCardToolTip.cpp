@@ -9,6 +9,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace Thalk
@@ -132,6 +134,13 @@ CEGUI::Window* CreateImage(const char* szImage)
     if (szImage != nullptr)
         SetImage(pImage, szImage);
     return pImage;
+}
+
+// Letters, digits and underscores, as every label of the game's texts.
+bool IsLabelStem(const std::string& strName)
+{
+    return std::all_of(strName.begin(), strName.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; });
 }
 
 std::string Integer(float fValue)
@@ -443,10 +452,20 @@ void CGuiSortToolTip::ShowItem(CEGUI::Window* pTarget, CEGUI::Window* pOwner, SG
     const bool bCharm = kItem.m_iKind == SGuiCardItem::KIND_CHARM;
     if (!bCharm)
         m_vfStatDeltas.clear();
-    m_sTitle = kItem.m_iKind == SGuiCardItem::KIND_CONSUMABLE
-                   ? GetFormattedLocalizedText(kItem.m_strName + "_Title", {})
-                   : GetLocalizedText(kItem.m_strName + "_Title");
-    m_sDescription = Sdk::GuiValidUtf8(kItem.m_strDescription);
+    // An item name from outside that is no label stem names no text of the
+    // game's: the card shows it, and the description made of it, as typed.
+    if (!IsLabelStem(kItem.m_strName))
+    {
+        m_sTitle = Sdk::EscapeGuiMarkup(Sdk::GuiValidUtf8(kItem.m_strName));
+        m_sDescription = Sdk::EscapeGuiMarkup(Sdk::GuiValidUtf8(kItem.m_strDescription));
+    }
+    else
+    {
+        m_sTitle = kItem.m_iKind == SGuiCardItem::KIND_CONSUMABLE
+                       ? GetFormattedLocalizedText(kItem.m_strName + "_Title", {})
+                       : GetLocalizedText(kItem.m_strName + "_Title");
+        m_sDescription = Sdk::GuiValidUtf8(kItem.m_strDescription);
+    }
     m_sInfo = GetLocalizedText(NameOf(ITEM_KIND_NAMES, kItem.m_iKind));
     m_sCost = "0";
     m_sCooldown = kItem.m_bHasFx ? Sdk::Format("%0.0fs", static_cast<double>(kItem.m_fFxCooldown))

@@ -40,6 +40,24 @@ std::string FullName(CEGUI::Window* pWindow)
     return GuiWindowName(pRecord);
 }
 
+// The statistics tool tip of each characteristic line: its label stem and icon.
+struct SCharacteristicTip
+{
+    const char* szKey;
+    const char* szLabel;
+    const char* szIcon;
+};
+constexpr SCharacteristicTip CHARACTERISTIC_TIPS[] = {
+    {"PV", "Life", "set:Marrak image:PictoVie"},        {"Ar", "armor", "set:Marrak image:Stat10"},
+    {"PM", "Mana", "set:Marrak image:Picto_Mana"},      {"RegenV", "regen_life", "set:Marrak image:Stat2"},
+    {"RegenM", "regen_mana", "set:Marrak image:Stat1"}, {"Dg", "attack_damages", "set:Marrak image:Stat3"},
+    {"Re", "resistance", "set:Marrak image:Stat6"},     {"Fumble", "fumble", "set:Marrak image:Stat11"},
+    {"Critique", "critic", "set:Marrak image:Stat12"},  {"VD", "moving_speed", "set:Marrak image:Stat4"},
+    {"VA", "attack_speed", "set:Marrak image:Stat5"},   {"Port", "attack_range", "set:Marrak image:Stat7"},
+};
+// Milliseconds the statistics tool tip counts a tick.
+constexpr std::uint32_t STATISTICS_TICK_MS = 400;
+
 CEGUI::Window* EventWindow(const CEGUI::EventArgs& args)
 {
     const auto* pEvent = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
@@ -91,6 +109,9 @@ bool& CGuiPopUpManager::WaitFlag(EWait eWait)
 
 void CGuiPopUpManager::Update(std::uint32_t uiElapsedMs)
 {
+    // The statistics tool tip comes up on the second tick after it is armed, whatever the frame rate.
+    if (m_pSortToolTip)
+        m_pSortToolTip->Update(STATISTICS_TICK_MS);
     if (m_pHintToolTip)
         m_pHintToolTip->Update(uiElapsedMs);
     for (EWait eWait : {WAIT_HERO_LIST, WAIT_HERO_STATS, WAIT_HERO_REWARDS})
@@ -171,12 +192,37 @@ void CGuiPopUpManager::InitCharacteristicLines()
     // The class's values are shown without any equipment bonus.
     for (const char* szKey : CHARACTERISTICS)
     {
-        if (CEGUI::Window* pAdd = GuiData::GetWindow(std::string("popuphero/Back/Carac/") + szKey + "/Add"))
+        const std::string strLine = std::string("popuphero/Back/Carac/") + szKey;
+        if (CEGUI::Window* pAdd = GuiData::GetWindow(strLine + "/Add"))
         {
             GuiData::SetText(pAdd, "0");
             pAdd->setVisible(false);
         }
+        Subscribe<&CGuiPopUpManager::OnCharacteristicMouseEnter>(GetWindow(strLine), "MouseEnter");
+        Subscribe<&CGuiPopUpManager::OnCharacteristicMouseLeave>(GetWindow(strLine), "MouseLeave");
     }
+}
+
+bool CGuiPopUpManager::OnCharacteristicMouseEnter(const CEGUI::EventArgs& args)
+{
+    CEGUI::Window* pLine = EventWindow(args);
+    if (pLine == nullptr || !m_pSortToolTip)
+        return true;
+    const std::string strName = FullName(pLine);
+    const std::string strKey = strName.substr(strName.rfind('/') + 1);
+    const std::string strOwner = strName.substr(0, strName.find('/'));
+    const auto it = std::find_if(std::begin(CHARACTERISTIC_TIPS), std::end(CHARACTERISTIC_TIPS),
+                                 [&](const SCharacteristicTip& kTip) { return strKey == kTip.szKey; });
+    if (it != std::end(CHARACTERISTIC_TIPS))
+        m_pSortToolTip->ShowForWindow(strOwner, pLine, it->szLabel, it->szIcon, CGuiSortToolTip::KIND_CHARACTERISTIC);
+    return true;
+}
+
+bool CGuiPopUpManager::OnCharacteristicMouseLeave(const CEGUI::EventArgs& args)
+{
+    if (m_pSortToolTip)
+        m_pSortToolTip->HideFor(EventWindow(args));
+    return true;
 }
 
 void CGuiPopUpManager::SelectGoTo(std::size_t uiTab)

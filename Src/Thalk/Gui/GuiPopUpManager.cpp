@@ -110,6 +110,7 @@ CGuiPopUpManager::CGuiPopUpManager()
     CreateRewardItems();
     SubscribeFrame();
     InitCharacteristicLines();
+    m_pSortToolTip = std::make_unique<CGuiSortToolTip>();
     m_pHintToolTip = std::make_unique<CGuiHintToolTip>();
     SelectGoTo(0);
 }
@@ -118,6 +119,7 @@ CGuiPopUpManager::~CGuiPopUpManager()
 {
     DestroyTabs();
     m_pHintToolTip.reset();
+    m_pSortToolTip.reset();
     m_pCurrentPopUp = nullptr;
     m_vpPopUps.clear();
     // The lines were made for this manager: the next one makes its own.

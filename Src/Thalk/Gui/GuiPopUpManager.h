@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiPopUp.h"
 #include "Thalk/Gui/GuiToolTip.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
@@ -117,9 +118,13 @@ public:
     bool OnRewardsPreviousPage(const CEGUI::EventArgs& args);
     bool OnHintMouseEnter(const CEGUI::EventArgs& args);
     bool OnHintMouseLeave(const CEGUI::EventArgs& args);
+    bool OnCharacteristicMouseEnter(const CEGUI::EventArgs& args);
+    bool OnCharacteristicMouseLeave(const CEGUI::EventArgs& args);
 
     const std::string& GetCurrentGoTo() const { return m_strCurrentGoTo; }
     CGuiHintToolTip* GetHintToolTip() const { return m_pHintToolTip.get(); }
+    // The statistics tool tip of the hero pop-up's characteristic lines.
+    CGuiSortToolTip* GetSortToolTip() const { return m_pSortToolTip.get(); }
 
     const std::vector<std::unique_ptr<CGuiPopUp>>& GetPopUps() const { return m_vpPopUps; }
     CGuiPopUp* GetCurrentPopUp() const { return m_pCurrentPopUp; }
@@ -164,6 +169,7 @@ private:
     CGuiPopUp* m_pCurrentPopUp = nullptr;
     std::vector<SHint> m_vHints;
     std::unique_ptr<CGuiHintToolTip> m_pHintToolTip;
+    std::unique_ptr<CGuiSortToolTip> m_pSortToolTip;
     std::string m_strCurrentGoTo;
     // Milliseconds each answer has been waited for.
     std::uint32_t m_auiWaitedMs[3] = {0, 0, 0};

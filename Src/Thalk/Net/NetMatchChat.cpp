@@ -17,7 +17,8 @@ void CNetMatchChatHost::SendMatchChat(std::int32_t iChannel, const std::string& 
 bool CNetMatchChat::Resolve(std::uint32_t uiSenderId, std::int32_t iChannel, const std::string& strText,
                             const std::list<CCharacter*>& heroes, SLine& kLine)
 {
-    if (uiSenderId == 0 || strText.size() > CGuiChat::MAX_TEXT_BYTES)
+    // A channel byte no chat sends (0 All to 3 Special; none for the console's texts) is forged.
+    if (uiSenderId == 0 || strText.size() > CGuiChat::MAX_TEXT_BYTES || iChannel < -1 || iChannel > MAX_CHANNEL)
         return false;
     const auto it =
         std::find_if(heroes.begin(), heroes.end(),

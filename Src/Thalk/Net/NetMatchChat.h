@@ -42,6 +42,9 @@ private:
 class CNetMatchChat
 {
 public:
+    // The match chat's channels: 0 All, 1 Team, 2 Traitor, 3 Special.
+    static constexpr std::int32_t MAX_CHANNEL = 3;
+
     struct SLine
     {
         std::string m_strHeroName;

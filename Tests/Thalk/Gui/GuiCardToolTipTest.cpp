@@ -321,6 +321,23 @@ TEST_F(CardToolTip, ACharmShowsItsGainsAboveItsLossesUntilAnotherCardIsFilled)
     EXPECT_EQ(Child(kCard, "DeltaCaracText5")->getText(), "-3");
 }
 
+TEST_F(CardToolTip, AnItemNameFromOutsideIsShownAsTyped)
+{
+    SGuiCardItem kItem;
+    kItem.m_strName = "[colour='FFFF0000']#color#FF0000FFEvil";
+    kItem.m_iKind = 2;
+    kItem.m_strDescription = "_" + kItem.m_strName + "_Description";
+    CGuiSortToolTip kCard;
+    kCard.ShowItem(m_pTarget, m_pSlot, kItem);
+    Appear(kCard);
+    EXPECT_EQ(Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(kCard.GetTitle())), kItem.m_strName);
+    EXPECT_EQ(Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(kCard.GetDescription())), kItem.m_strDescription);
+    // A label stem still reads the game's texts.
+    kItem.m_strName = "Axe_2";
+    kCard.ShowItem(m_pTarget, m_pSlot, kItem);
+    EXPECT_EQ(kCard.GetTitle(), "_Axe_2_Title");
+}
+
 TEST_F(CardToolTip, TheItemCardIsBuiltAndFreedWithoutTexts)
 {
     Thalk::CGuiItemToolTip kCard;

@@ -190,4 +190,20 @@ TEST_F(MenuChatServer, TheWorldsChatterShowsByItsSendersAndNoticesAsTheRulesSay)
     // Others' lines never count towards the flood limit.
     EXPECT_EQ(m_state.m_iChatMessageCount, 1);
 }
+TEST_F(MenuChatServer, SixOwnWorldLinesWithinTwentySecondsShowTheBoxAndOthersLinesNeverDo)
+{
+    Server& server = m_pCenter->GetServer();
+    for (int i = 0; i < 6; ++i)
+        TypeAndSend("line " + std::to_string(i));
+    ASSERT_TRUE(m_pCenter->Run([&] { return server.CountReceived("RequestSendChatToUsersGroup") == 6; }));
+    // The world's chatter came in between: others' lines never count.
+    ASSERT_TRUE(m_pCenter->Run([&] { return m_pCenter->Count("EventNotificationChatMessage") >= 9; }));
+    ShowNewEntries();
+    EXPECT_EQ(m_state.m_iChatMessageCount, 6);
+    EXPECT_FALSE(Shown("OkDialBox"));
+    TypeAndSend("one more");
+    EXPECT_TRUE(Shown("OkDialBox"));
+    m_pCenter->Frames(20);
+    EXPECT_EQ(server.CountReceived("RequestSendChatToUsersGroup"), 6);
+}
 } // namespace

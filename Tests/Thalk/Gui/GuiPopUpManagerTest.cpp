@@ -505,6 +505,46 @@ TEST_F(PopUpManager, AStatisticLineShowsItsHintWhileTheCursorRestsOnIt)
     EXPECT_FALSE(pHint->GetWindow() != nullptr && pHint->GetWindow()->isEffectiveVisible());
 }
 
+// A characteristic line shows the statistics card of its key on the second
+// tick after the cursor enters it, whatever the frame, and hides on leaving.
+TEST_F(PopUpManager, ACharacteristicLineShowsItsStatisticsCardOnTheSecondTick)
+{
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Bob");
+    const auto list = HeroAnswer(7, "");
+    m_pPopUps->OnHeroListReceived(list.get());
+    Thalk::CGuiSortToolTip* pCard = m_pPopUps->GetSortToolTip();
+    ASSERT_NE(pCard, nullptr);
+    struct CLineCase
+    {
+        const char* szKey;
+        const char* szLabel;
+        const char* szIcon;
+    };
+    const CLineCase cases[] = {{"Dg", "attack_damages", "Marrak/Stat3"},
+                               {"PV", "Life", "Marrak/PictoVie"},
+                               {"Port", "attack_range", "Marrak/Stat7"}};
+    for (const CLineCase& c : cases)
+    {
+        const std::string strLine = std::string("popuphero/Back/Carac/") + c.szKey;
+        MouseOnto(strLine, 0.2f);
+        EXPECT_EQ(pCard->GetOwner(), Cegui(strLine)) << c.szKey;
+        EXPECT_EQ(pCard->GetTarget(), Cegui("popuphero")) << c.szKey;
+        EXPECT_EQ(pCard->GetTitle(), std::string(c.szLabel) + "_Title");
+        EXPECT_EQ(pCard->GetDescription(), std::string(c.szLabel) + "_Description");
+        EXPECT_EQ(pCard->GetIcon()->getProperty("Image"), c.szIcon);
+        m_pPopUps->Update(1);
+        EXPECT_FALSE(pCard->GetWindow()->isVisible()) << c.szKey;
+        m_pPopUps->Update(1);
+        EXPECT_TRUE(pCard->GetWindow()->isEffectiveVisible()) << c.szKey;
+        MouseOnto("popuphero/Back/StatPanel/Fleche/Page");
+        EXPECT_FALSE(pCard->GetWindow()->isVisible()) << c.szKey;
+    }
+    // The fading title over the lines is no characteristic: nothing arms.
+    pCard->Hide();
+    MouseOnto("popuphero/Back/Carac/Fondu/Titre");
+    EXPECT_FALSE(pCard->IsArmed());
+}
+
 // While a hero pop-up waits for its hero, a hero list is the pop-up's: the
 // data cache keeps its selected hero; afterwards it takes the update again.
 TEST_F(PopUpManager, TheDataCacheLeavesTheHeroAnswerToAWaitingPopUp)

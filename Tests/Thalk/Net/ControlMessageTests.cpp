@@ -271,6 +271,15 @@ TEST_F(ControlMessageTest, AMatchLineShowsUnderTheSendersHeroWhateverItsTextClai
     kTeam.m_iChannel = 1;
     ASSERT_TRUE(resolve(kTeam));
     EXPECT_EQ(kLine.m_iChannel, 1);
+    // A channel no chat sends is forged; a console text has none and shows on All.
+    for (std::int32_t iForged : {4, 255, -2})
+    {
+        kTeam.m_iChannel = iForged;
+        EXPECT_FALSE(resolve(kTeam)) << iForged;
+    }
+    kTeam.m_iChannel = -1;
+    ASSERT_TRUE(resolve(kTeam));
+    EXPECT_EQ(kLine.m_iChannel, 0);
     // A sender without a hero, the local event and a text too long show nothing.
     NetTest::CTestNet::CChat kStranger = m_pair.Host().m_vChats[0];
     kStranger.m_uiSenderId = 7;
