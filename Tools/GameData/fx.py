@@ -7,7 +7,9 @@ mechanisms, the traps and their blasts, the crate's burst, the monsters'
 shots, then at least one FX of each FX actor class of the match's class
 table, the treasure chest's "ChestLove", a random FX with its success and
 failure, and a summon. New FX join the end of the list: the index of an FX
-is what game commands carry."""
+is what game commands carry. Beside them: Data/FX/FXClasses.xml, the actor
+class of each FX whose name the match's class table lacks, and
+Data/FX/ModelDurations.xml, the animation frames of every FX model."""
 
 # The markups every FX has, in the reader's order, with their defaults.
 BASE = dict(Category="Degat", LaunchType="Target", EffectArea="Unity", Type="Magic", Speed=0, Mana=0, Duration=0,
