@@ -7,7 +7,9 @@ mechanisms, the traps and their blasts, the crate's burst, the monsters'
 shots, then at least one FX of each FX actor class of the match's class
 table, the treasure chest's "ChestLove", a random FX with its success and
 failure, and a summon. New FX join the end of the list: the index of an FX
-is what game commands carry."""
+is what game commands carry. Beside them: Data/FX/FXClasses.xml, the actor
+class of each FX whose name the match's class table lacks, and
+Data/FX/ModelDurations.xml, the animation frames of every FX model."""
 
 # The markups every FX has, in the reader's order, with their defaults.
 BASE = dict(Category="Degat", LaunchType="Target", EffectArea="Unity", Type="Magic", Speed=0, Mana=0, Duration=0,
@@ -174,6 +176,40 @@ OWN_CLASSES = {
 CLASS_EXTRAS = {"Thief": ["Mine"]}
 
 
+# The animation length in frames at 30 a second of the FX models, looked up
+# by lower-case file name: every FX and state-FX model that
+# Tools/ModelGen/GameModels.txt writes has its row (its frames here, else
+# DEFAULT_FRAMES), and the shared reservoir's effects that other data may name.
+DEFAULT_FRAMES = 30
+MODEL_FRAMES = {
+    "aimant.nif": 50, "bigpince.nif": 5, "breakcasefx.nif": 30, "butterfly.nif": 239, "death_pouf.nif": 45,
+    "fire_timingarea.nif": 150, "fxempty.nif": 5, "levelup.nif": 60, "lucioles.nif": 239, "pikes_area.nif": 21,
+    "rest.nif": 60, "projectil.nif": 15, "fireball.nif": 15, "trailbolt.nif": 15, "beam.nif": 30,
+}
+
+
+def fx_models():
+    """The FX and state-FX model files the model description writes."""
+    import os
+    description = os.path.join(os.path.dirname(__file__), "..", "ModelGen", "GameModels.txt")
+    models = []
+    with open(description) as lines:
+        for line in lines:
+            words = line.split()
+            if len(words) >= 2 and not words[0].startswith("#") and words[1].split("/")[0] in ("FX", "StateFX"):
+                models.append(words[1].split("/")[-1].lower())
+    return models
+
+
+def model_durations():
+    rows = dict(MODEL_FRAMES)
+    for model in fx_models():
+        rows.setdefault(model, DEFAULT_FRAMES)
+    lines = ['<?xml version="1.0"?>', "<ModelDurations>"]
+    lines += [f"    <Model><File>{name}</File><Frames>{rows[name]}</Frames></Model>" for name in sorted(rows)]
+    return "\n".join(lines + ["</ModelDurations>"]) + "\n"
+
+
 def competences(hero_class):
     """The class's competence FX, in the order of the list."""
     return [name for name, values in FXS if values.get("Competence") == hero_class] + CLASS_EXTRAS.get(hero_class, [])
@@ -190,6 +226,7 @@ def files():
         lines.append("</FX>")
         path = f"FX/{name}/{name}.xml" if name in FOLDERS else f"FX/{name}.xml"
         out[path] = "\n".join(lines) + "\n"
+    out["FX/ModelDurations.xml"] = model_durations()
     out["FX/FXClasses.xml"] = "\n".join(
         ['<?xml version="1.0"?>', "<FXClasses>"] +
         [f"    <FX><Name>{n}</Name><Class>{OWN_CLASSES[n]}</Class></FX>" for n in names if n in OWN_CLASSES] +

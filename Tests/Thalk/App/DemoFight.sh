@@ -48,6 +48,10 @@ for line in "CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : Exec
     "SetCurrentCommand (CCharacter::OnDeath)" "CCharacterStateIdle (CCharacter::ReloadCharacter)"; do
     grep -qF -- "$line" "$TURNS" || fail "the turn log does not show \"$line\""
 done
+# The Wizard's Fireball leaves its hands and hits: its damage draw.
+grep -qF "GetRandSync (FXActor::GiveDamage-2) - Min : 18.000000 Max : 26.000000" "$TURNS" ||
+    fail "the Fireball never hit"
+grep -qF "FX actor FXTargetProjectil of Fireball shows" "$LOG" || fail "the Fireball flew as no projectile"
 # A blow lands when the hit timer reaches half the hit period.
 grep -q "GiveDamage (Hero-AttackMonster) .* m_iTimerSpeedAttackHero: 400, HitDuration/2 = 400.000000" "$TURNS" ||
     fail "no blow landed at half its period"

@@ -21,6 +21,16 @@ class SpellStates : public CharacterTest::CStatesFixture
 protected:
     std::size_t Launches() const { return Thalk::FXManager::GetInstance().GetLaunchCount(1); }
 
+    // A hero of team 1 and a monster that cannot die, at the two points.
+    bool CasterAndTarget(const NiPoint3& kCaster, const NiPoint3& kTarget, CHero*& pHero, CCharacter*& pMonster)
+    {
+        pHero = Hero(kCaster, 1);
+        pMonster = Monster(kTarget);
+        if (pMonster)
+            pMonster->SetGodmode(true);
+        return pHero && pMonster;
+    }
+
     // Steps until the character's state is another than the given one; the steps taken.
     int StepWhileIn(CCharacter* pCharacter, const std::string& strState, int iMax = 400)
     {
@@ -37,10 +47,9 @@ protected:
 TEST_F(SpellStates, AnIncantationReleasesItsSpellThroughTheGestureAndPaysAtLaunch)
 {
     const auto pBolt = Spell("Bolt", 0.5f, JINX_NORMAL, 10.0f);
-    CHero* pHero = Hero(NiPoint3(3.0f, 3.0f, 0.0f), 1);
-    CCharacter* pMonster = Monster(NiPoint3(3.8f, 3.0f, 0.0f));
-    ASSERT_TRUE(pHero && pMonster);
-    pMonster->SetGodmode(true);
+    CHero* pHero = nullptr;
+    CCharacter* pMonster = nullptr;
+    ASSERT_TRUE(CasterAndTarget(NiPoint3(3.0f, 3.0f, 0.0f), NiPoint3(3.8f, 3.0f, 0.0f), pHero, pMonster));
     const std::size_t uiLaunches = Launches();
     Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pBolt.get(), pMonster));
     Step(2);
@@ -74,10 +83,9 @@ TEST_F(SpellStates, AnIncantationReleasesItsSpellThroughTheGestureAndPaysAtLaunc
 TEST_F(SpellStates, AWalkThatReachesTheRangeStopsInTheStepThatOrdersTheIncantation)
 {
     const auto pBolt = Spell("Bolt", 0.5f, JINX_NORMAL, 10.0f);
-    CHero* pHero = Hero(NiPoint3(1.0f, 2.0f, 0.0f), 1);
-    CCharacter* pMonster = Monster(NiPoint3(10.0f, 2.0f, 0.0f));
-    ASSERT_TRUE(pHero && pMonster);
-    pMonster->SetGodmode(true);
+    CHero* pHero = nullptr;
+    CCharacter* pMonster = nullptr;
+    ASSERT_TRUE(CasterAndTarget(NiPoint3(1.0f, 2.0f, 0.0f), NiPoint3(10.0f, 2.0f, 0.0f), pHero, pMonster));
     Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pBolt.get(), pMonster));
     bool bOrdered = false;
     for (int i = 0; i < 200 && !bOrdered; ++i)

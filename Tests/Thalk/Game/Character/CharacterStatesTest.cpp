@@ -148,10 +148,10 @@ TEST_F(CharacterStates, CheckWishedStateDecidesFromTheCommand)
          [](CHero& kHero, CCharacter&, CCharacter& kFar)
          { kHero.SetCurrentCommand(CCommandInfos(Thalk::COMMAND_ATTACKING, &kFar)); },
          true, true, "CheckChangedState<CCharacterStateMove> !GetActor()->IsTargetReached()", "CCharacterStateMove"},
-        {"fx with an incantation: ordered, not reported",
+        {"fx with an incantation: ordered and reported, so the walk stops",
          [&](CHero& kHero, CCharacter& kNear, CCharacter&)
          { kHero.SetCurrentCommand(CCommandInfos(Thalk::COMMAND_USING_FX, pIncanted.get(), &kNear)); },
-         true, false, "ChangeStateAndSetFx<CCharacterStateIncantation>", "CCharacterStateIncantation"},
+         true, true, "ChangeStateAndSetFx<CCharacterStateIncantation>", "CCharacterStateIncantation"},
         {"fx with a normal jinx",
          [&](CHero& kHero, CCharacter& kNear, CCharacter&)
          { kHero.SetCurrentCommand(CCommandInfos(Thalk::COMMAND_USING_FX, pNormal.get(), &kNear)); },

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace
 {
@@ -664,6 +665,21 @@ TEST_F(FxActor, ModelDurationsAreFoundByTheLowerCaseFileName)
     EXPECT_FLOAT_EQ(Thalk::GetModelDuration("pikes_area.nif", 9.0f), 0.7f);
     EXPECT_EQ(Thalk::GetModelDuration("Data/FX/Unknown.nif", 9.0f), 9.0f);
     EXPECT_EQ(Thalk::GetModelDuration("aimant", 9.0f), 9.0f) << "the extension is part of the key";
+    // Every FX and state-FX model the data has, has its row.
+    std::size_t uiModels = 0;
+    for (const char* szFolder : {"Data/FX", "Data/StateFX"})
+    {
+        for (const auto& kEntry :
+             std::filesystem::recursive_directory_iterator(std::filesystem::path(CharacterTest::PROJECT) / szFolder))
+        {
+            if (kEntry.path().extension() != ".nif")
+                continue;
+            ++uiModels;
+            EXPECT_NE(Thalk::GetModelDuration(kEntry.path().string(), -1.0f), -1.0f) << kEntry.path();
+        }
+    }
+    EXPECT_GE(uiModels, 12u);
+    EXPECT_FLOAT_EQ(Thalk::GetModelDuration("Data/FX/Fireball/Fireball.nif", 9.0f), 0.5f);
 }
 
 TEST_F(FxActor, TheMatchBuildsEveryClassOfTheTableByItsFxName)

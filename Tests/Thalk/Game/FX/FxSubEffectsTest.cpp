@@ -343,6 +343,39 @@ TEST_F(FxSubEffects, TheClassTableRegistersEveryNameOnceAndMarksTheKnownDefiniti
     EXPECT_EQ(kManager.GetFx("Own")->m_strPreloadStatus, "") << "a definition outside the table";
 }
 
+// The data's own FX name their classes after the table: a name of the
+// table, an unknown class and a second class for one name are refused.
+TEST_F(FxSubEffects, TheDataNamesTheClassesOfItsOwnFxAfterTheTable)
+{
+    m_dir.WriteFile("Data/FX/FX.xml", "<FXList><FX>Teleport</FX><FX>Own</FX></FXList>");
+    for (const char* szName : {"Teleport", "Own"})
+        m_dir.WriteFile(std::string("Data/FX/") + szName + ".xml", "<FX>" + PASSIVE_HEAD + "</FX>");
+    m_dir.WriteFile("Data/FX/FXClasses.xml",
+                    "<FXClasses><FX><Name>Own</Name><Class>FXMine</Class></FX>"
+                    "<FX><Name>Teleport</Name><Class>FXPassive</Class></FX>"
+                    "<FX><Name>Ghost</Name><Class>Thalk::FXMine</Class></FX>"
+                    "<FX><Name>Own</Name><Class>FXPassive</Class></FX>"
+                    "<FX><Name>Extra</Name><Class>FXLink</Class></FX><FX><Name>NoClass</Name></FX></FXClasses>");
+    FXManager& kManager = FXManager::GetInstance();
+    ASSERT_TRUE(kManager.Load(nullptr, "Data/FX/"));
+    EXPECT_EQ(kManager.GetOwnFxClasses().size(), 5u) << "an entry without class is left out";
+    std::map<std::string, EFxActorClass> kClasses;
+    const auto Register = [&](EFxActorClass eClass, const std::string& strFx)
+    { return kClasses.emplace(strFx, eClass).second; };
+    EXPECT_EQ(Thalk::RegisterFxClassTable(Register, kManager), 150u);
+    EXPECT_EQ(kClasses.at("Own"), EFxActorClass::Mine);
+    EXPECT_EQ(kClasses.at("Teleport"), EFxActorClass::Teleport) << "the table's class stays";
+    EXPECT_EQ(kClasses.at("Extra"), EFxActorClass::Link) << "a class for an FX the list lacks harms nothing";
+    EXPECT_EQ(kClasses.count("Ghost"), 0u) << "classes are named without their namespace";
+    EXPECT_EQ(kManager.GetFx("Own")->m_strPreloadStatus, "TEST");
+    EXPECT_TRUE(m_game.LogHas("FX class 'FXPassive' of 'Teleport' refused"));
+    EXPECT_TRUE(m_game.LogHas("FX class 'FXPassive' of 'Own' refused"));
+    // Without the file the data names no class.
+    std::filesystem::remove(m_dir.Path() / "Data/FX/FXClasses.xml");
+    ASSERT_TRUE(kManager.Load(nullptr, "Data/FX/"));
+    EXPECT_TRUE(kManager.GetOwnFxClasses().empty());
+}
+
 TEST_F(FxSubEffects, AListNamingOneFxTwiceKeepsTheFirstAndSkipsAMissingFile)
 {
     m_dir.WriteFile("Data/FX/FX.xml", "<FXList><FX>A</FX><FX>B</FX><FX>A</FX><FX>C</FX></FXList>");

@@ -260,8 +260,7 @@ std::size_t RegisterFxClassTable(const FnRegisterFxClass& fnRegister, FXManager&
         EFxActorClass eClass = EFxActorClass::Count;
         if (!ParseFxActorClass(strClass, eClass) || !setTable.insert(strFx).second)
         {
-            Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "FX class '%s' of '%s' refused", strClass.c_str(),
-                              strFx.c_str());
+            Sdk::CLog::Printf(GetFxLog(), "FX class '%s' of '%s' refused", strClass.c_str(), strFx.c_str());
             continue;
         }
         if (fnRegister && fnRegister(eClass, strFx))

@@ -2,14 +2,16 @@
 
 #include "Platform/Gamebryo/NiNode.h"
 #include "Platform/Gamebryo/NiTimeController.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/EmbeddedFiles.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <iterator>
+#include <map>
+#include <memory>
 
 namespace Thalk
 {
@@ -17,19 +19,27 @@ namespace
 {
 constexpr float FRAMES_PER_SECOND = 30.0f;
 
-struct CModelDuration
-{
-    const char* m_szFile;
-    int m_iFrames;
-};
+// The model durations the data generator writes, by lower-case file name
+// with its extension, in frames.
+constexpr const char* MODEL_DURATIONS_FILE = "Data/FX/ModelDurations.xml";
+// Frames beyond this would be minutes of animation: a hostile or broken row.
+constexpr int MAX_FRAMES = 30 * 600;
 
-// In name order, so a lookup is a binary search. The shared reservoir's
-// effects and the models of our FX data.
-constexpr CModelDuration MODEL_DURATIONS[] = {
-    {"aimant.nif", 50},     {"bigpince.nif", 5},          {"breakcasefx.nif", 30}, {"butterfly.nif", 239},
-    {"death_pouf.nif", 45}, {"fire_timingarea.nif", 150}, {"fxempty.nif", 5},      {"levelup.nif", 60},
-    {"lucioles.nif", 239},  {"pikes_area.nif", 21},       {"rest.nif", 60},
-};
+std::map<std::string, int> LoadModelDurations()
+{
+    std::map<std::string, int> kTable;
+    const std::unique_ptr<Sdk::CDataTree> pRoot(Sdk::OpenEmbeddedFile(MODEL_DURATIONS_FILE));
+    for (int i = 0; pRoot && i < pRoot->GetNbChildren(); ++i)
+    {
+        const Sdk::CDataTree* pModel = pRoot->GetChildAt(i);
+        const Sdk::CDataTree* pFile = pModel->GetChild("File");
+        const Sdk::CDataTree* pFrames = pModel->GetChild("Frames");
+        const int iFrames = pFrames ? pFrames->m_Value.ToInt() : 0;
+        if (pFile && iFrames > 0 && iFrames <= MAX_FRAMES)
+            kTable.emplace(pFile->m_Value.ToString(), iFrames);
+    }
+    return kTable;
+}
 
 std::string LowerFileName(const std::string& strPath)
 {
@@ -50,15 +60,10 @@ void StartModelControllers(const CSceneActor& kActor)
 
 float GetModelDuration(const std::string& strModelPath, float fDefault)
 {
-    static_assert(std::size(MODEL_DURATIONS) > 0);
-    const std::string strKey = LowerFileName(strModelPath);
-    const auto* itEnd = std::end(MODEL_DURATIONS);
-    const auto* it = std::lower_bound(std::begin(MODEL_DURATIONS), itEnd, strKey,
-                                      [](const CModelDuration& k, const std::string& s)
-                                      { return std::strcmp(k.m_szFile, s.c_str()) < 0; });
-    if (it == itEnd || strKey != it->m_szFile)
-        return fDefault;
-    return static_cast<float>(it->m_iFrames) / FRAMES_PER_SECOND;
+    // Built on first use and kept for the run.
+    static const std::map<std::string, int> s_kDurations = LoadModelDurations();
+    const auto it = s_kDurations.find(LowerFileName(strModelPath));
+    return it == s_kDurations.end() ? fDefault : static_cast<float>(it->second) / FRAMES_PER_SECOND;
 }
 
 bool FXDummy::Init(const Sdk::CActorInit* pInit)

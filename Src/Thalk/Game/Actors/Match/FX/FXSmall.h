@@ -10,7 +10,10 @@ namespace Thalk
 class StateFX;
 
 // The animation length in seconds of an FX model, looked up by its
-// lower-case file name with its ".nif" extension; the default for a model
+// lower-case file name with its ".nif" extension in the compiled-in table
+// that Tools/GameData writes for every FX model of the data
+// ("Data/FX/ModelDurations.xml", frames at 30 a second; rows without a
+// positive count below ten minutes are left out); the default for a model
 // without row.
 float GetModelDuration(const std::string& strModelPath, float fDefault);
 
