@@ -7,6 +7,7 @@
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiText.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
 #include "Sdk/Math/Random.h"
@@ -18,16 +19,21 @@
 #include "Thalk/App/MatchTestRun.h"
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Gui/GuiChat.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetCommandManager.h"
 #include "Thalk/Net/NetEvents.h"
 #include "Thalk/Net/NetManager.h"
+#include "Thalk/Net/NetMatchChat.h"
 #include "Thalk/UserData/UserData.h"
 
 namespace Thalk
@@ -102,6 +108,22 @@ void CGameActorsLink::AlertHostResponse(const CNetGameData& kAnswer, const Sdk::
 {
     if (auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager()))
         pNet->AlertHostResponse(&kAnswer, kFrom);
+}
+
+void CGameActorsLink::ShowNetChat(const CNetEventChat& kEvent)
+{
+    CActorMatch* pMatch = GetActorMatch();
+    if (pMatch != nullptr && pMatch->GetHud() != nullptr && pMatch->GetHud()->GetChat() != nullptr)
+    {
+        const CCharacter* pLocal = pMatch->GetLocalHero();
+        CNetMatchChat::Show(kEvent, pMatch->GetHeroes(), pLocal ? pLocal->GetTeam() : 0, *pMatch->GetHud()->GetChat());
+        return;
+    }
+    CActorGame* pRoot = GetActorGame();
+    Sdk::CActor* pGui = pRoot ? pRoot->GetGui() : nullptr;
+    auto* pStart = pGui ? Sdk::DynamicCast<CStateGuiStart>(pGui->GetState()) : nullptr;
+    if (pStart != nullptr && pStart->GetGuiChat() != nullptr)
+        pStart->GetGuiChat()->AddText(Sdk::EscapeGuiMarkup(kEvent.m_strText), 2);
 }
 
 void CGameActorsLink::OnSessionPlayerCreated(const CNetEventCreatePlayer& kEvent)

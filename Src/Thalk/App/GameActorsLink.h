@@ -34,6 +34,7 @@ public:
     void SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord) override;
     void AlertHostResponse(const CNetGameData& kAnswer, const Sdk::CGameUrl& kFrom) override;
     void OnSessionPlayerCreated(const CNetEventCreatePlayer& kEvent) override;
+    void ShowNetChat(const CNetEventChat& kEvent) override;
     void OnSessionPlayerDestroyed(std::uint32_t uiPlayer, const std::string& strName) override;
     bool IsGameStarting() const override;
     void SetTimeChannelPaused(bool bPaused, std::size_t uiChannel) override;

@@ -687,6 +687,8 @@ bool CNetCommandManager::ReceivePause(const std::uint8_t* pData, std::uint32_t u
     const CCharacter* pHero = pMatch != nullptr ? pMatch->FindCharacterById(std::int32_t(uiPlayer)) : nullptr;
     CNetEventChat kChat;
     kChat.m_strSenderName = pHero != nullptr ? pHero->GetName() : std::string();
+    // The chat shows the line under the hero of the player who paused.
+    kChat.m_uiSenderId = uiPlayer;
     kChat.m_strText = "PAUSE";
     PostEvent(kChat);
     return true;

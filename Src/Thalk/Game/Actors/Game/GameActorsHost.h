@@ -22,6 +22,7 @@ struct CLaunchSession;
 struct CNetCommand;
 struct CNetGameData;
 class CNetEventCreatePlayer;
+class CNetEventChat;
 
 // A player of the match as the match's seed counts it.
 struct CMatchSeedPlayer
@@ -162,6 +163,9 @@ public:
     virtual bool HasNetworkSession() const { return false; }
     // A LAN host answered: its session description goes to the LAN list.
     virtual void AlertHostResponse(const CNetGameData& /*kAnswer*/, const Sdk::CGameUrl& /*kFrom*/) {}
+    // A peer's chat line: in a match with its interface, the match chat under
+    // the sender's hero; else the start menus' chat when it is up; else dropped.
+    virtual void ShowNetChat(const CNetEventChat& /*kEvent*/) {}
     // The session reported a player: a host's description takes the machine's
     // own address, and closes as full at the tenth player.
     virtual void OnSessionPlayerCreated(const CNetEventCreatePlayer& /*kEvent*/) {}

@@ -65,8 +65,11 @@ void OnNetEvent(Sdk::CStateMsg* pMessage)
         if (CGameActorsHost* pHost = GetGameActorsHost())
             pHost->OnSessionPlayerCreated(*pCreate);
     }
-    // Chat lines and minimap markers need a chat window or a minimap, which
-    // neither the menus nor a match show yet: they are dropped.
+    else if (const auto* pChat = Sdk::DynamicCast<const CNetEventChat>(pMessage))
+    {
+        if (CGameActorsHost* pHost = GetGameActorsHost())
+            pHost->ShowNetChat(*pChat);
+    }
 }
 } // namespace
 
