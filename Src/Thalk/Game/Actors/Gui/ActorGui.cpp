@@ -633,6 +633,9 @@ bool CStateGuiStart::Init()
 
 void CStateGuiStart::Release()
 {
+    // The screens' own windows and subscriptions go before the state.
+    CloseLearnToPlay();
+    CloseOptions(true);
     m_pGuiChat.reset();
     CGuiPopUpManager::DeleteInstance();
     Sdk::CActorState::Release();

@@ -1,0 +1,201 @@
+#include "Thalk/Game/Actors/Gui/InventoryRack.h"
+#include "GuiActorFixture.h"
+#include "Thalk/Gui/StateGuiEventsReceiver.h"
+
+#include <fstream>
+
+namespace
+{
+using Thalk::CItemInfo;
+using Thalk::CStateGuiStart;
+namespace Rack = Thalk::InventoryRack;
+
+CItemInfo Item(const std::string& strName, const std::string& strGroup, std::int32_t iPart, std::int32_t iCount = 1)
+{
+    CItemInfo kItem;
+    kItem.m_strName = strName;
+    kItem.m_strGroup = strGroup;
+    kItem.m_iPartType = iPart;
+    kItem.m_iCount = iCount;
+    kItem.m_strImage = "ThalkLook/White";
+    return kItem;
+}
+
+// One record of every kind the server sends, and which filters take it.
+TEST(InventoryRackFilters, EachFilterTakesItsKindsAndAllTakesAllButHeroes)
+{
+    struct SCase
+    {
+        CItemInfo kItem;
+        std::vector<std::string> vFilters;
+    };
+    const SCase kCases[] = {
+        {Item("Heal", "PopoSoin", Thalk::ITEM_PART_CONSOMMABLE, 5), {"All", "Potion"}},
+        {Item("Mana", "PopoMagie", Thalk::ITEM_PART_CONSOMMABLE), {"All", "Potion"}},
+        {Item("Life", "ElixirVie", Thalk::ITEM_PART_CONSOMMABLE), {"All", "Elixir"}},
+        {Item("Hurt", "ElixirDegats", Thalk::ITEM_PART_CONSOMMABLE), {"All", "Elixir"}},
+        {Item("Stun", "PiegeStun", Thalk::ITEM_PART_CONSOMMABLE), {"All", "Trap"}},
+        {Item("Slow", "PiegeSlow", Thalk::ITEM_PART_CONSOMMABLE), {"All", "Trap"}},
+        {Item("Luck", "Grigris", Thalk::ITEM_PART_GRIGRIS), {"All", "Grigris"}},
+        {Item("Sword", "Weapon", Thalk::ITEM_PART_WEAPON), {"All", "Weapon"}},
+        {Item("Cape", "CustoSpe", Thalk::ITEM_PART_CUSTOSPE), {"All", "CustoSpe"}},
+        {Item("Robe", "Body", Thalk::ITEM_PART_BODY), {"All", "Custo"}},
+        {Item("Wizard", "Hero", Thalk::ITEM_PART_HERO), {}},
+        {CItemInfo(), {}},
+    };
+    for (const SCase& c : kCases)
+        for (const char* szFilter : Rack::FILTERS)
+        {
+            const bool bExpected = std::find(c.vFilters.begin(), c.vFilters.end(), szFilter) != c.vFilters.end();
+            EXPECT_EQ(Rack::PassesFilter(c.kItem, szFilter), bExpected) << c.kItem.m_strName << " " << szFilter;
+        }
+    EXPECT_FALSE(Rack::PassesFilter(kCases[0].kItem, "Divers"));
+}
+
+TEST(InventoryRackFilters, TheRackIsPaddedToWholePagesWithOneEmptySlotAtLeast)
+{
+    const std::pair<std::size_t, std::size_t> kSizes[] = {{0, 54},   {1, 54},   {53, 54},  {54, 108},
+                                                          {55, 108}, {60, 108}, {108, 162}};
+    for (const auto& [uiSize, uiPadded] : kSizes)
+    {
+        std::vector<CItemInfo> vRack(uiSize, Item("Heal", "PopoSoin", Thalk::ITEM_PART_CONSOMMABLE));
+        Rack::Pad(vRack);
+        EXPECT_EQ(vRack.size(), uiPadded) << uiSize;
+        EXPECT_FALSE(Rack::IsFilled(vRack.back())) << uiSize;
+    }
+}
+
+TEST(InventoryRackFilters, PagesAreClampedAndTheirArrowsFollow)
+{
+    struct SCase
+    {
+        int iPage;
+        std::size_t uiSize;
+        int iShown, iFirst, iCount;
+        bool bLeft, bRight;
+    } const kCases[] = {
+        {0, 54, 0, 0, 1, false, false},  {0, 108, 0, 0, 2, false, true},  {1, 108, 1, 54, 2, true, false},
+        {5, 108, 1, 54, 2, true, false}, {-3, 108, 0, 0, 2, false, true}, {1, 162, 1, 54, 3, true, true},
+    };
+    for (const SCase& c : kCases)
+    {
+        const Rack::CPage kPage = Rack::PageOf(c.iPage, c.uiSize);
+        EXPECT_EQ(kPage.m_iPage, c.iShown) << c.iPage << " of " << c.uiSize;
+        EXPECT_EQ(kPage.m_iFirst, c.iFirst);
+        EXPECT_EQ(kPage.m_iEnd, c.iFirst + 54);
+        EXPECT_EQ(kPage.m_iCount, c.iCount);
+        EXPECT_EQ(kPage.m_bLeft, c.bLeft);
+        EXPECT_EQ(kPage.m_bRight, c.bRight);
+    }
+}
+
+// The rack on a layout of its own: filters, pages, arrows and amounts.
+class InventoryRackScreen : public GuiActorTest::CGuiActorTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiActorTest::CGuiActorTest::SetUp();
+        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+        std::filesystem::create_directories(m_dir / "Data/Gui/Tests");
+        std::ofstream(m_dir / "Data/Gui/Tests/Rack.layout") << R"(<?xml version="1.0" ?>
+<GUILayout version="4">
+    <Window type="DefaultWindow" name="home">
+        <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" />
+        <Window type="DefaultWindow" name="Window">
+            <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" />
+            <Window type="DefaultWindow" name="Inventory">
+                <Property name="Area" value="{{0.05,0},{0.1,0},{0.95,0},{0.9,0}}" />
+                <Window type="ThalkLook/StaticImage" name="Rack">
+                    <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" />
+                    <Window type="DefaultWindow" name="Fleche">
+                        <Property name="Area" value="{{0,0},{0.9,0},{1,0},{1,0}}" />
+                        <Window type="ThalkLook/Button" name="Left">
+                            <Property name="Area" value="{{0,0},{0,0},{0.1,0},{1,0}}" />
+                        </Window>
+                        <Window type="ThalkLook/StaticText" name="Page">
+                            <Property name="Area" value="{{0.4,0},{0,0},{0.6,0},{1,0}}" />
+                        </Window>
+                        <Window type="ThalkLook/Button" name="Right">
+                            <Property name="Area" value="{{0.9,0},{0,0},{1,0},{1,0}}" />
+                        </Window>
+                    </Window>
+                </Window>
+            </Window>
+        </Window>
+    </Window>
+</GUILayout>
+)";
+        m_pState = new CStateGuiStart();
+        m_pGui->PushState(m_pState, 0);
+        m_game.PhysicStep(50);
+        ASSERT_TRUE(m_pGui->LoadLayout("Gui/Tests/Rack.layout", false));
+        GameFrames(5);
+        m_pState->CreateRackSlots();
+    }
+    void TearDown() override
+    {
+        m_pGui->PopAllStates();
+        m_game.PhysicStep(50);
+        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
+        GuiActorTest::CGuiActorTest::TearDown();
+    }
+    CEGUI::Window* Slot(int i) const
+    {
+        return Window(CStateGuiStart::RACK)->GetCeguiWindow()->getChild("Slot_" + std::to_string(i));
+    }
+    void Click(const char* szName)
+    {
+        const CEGUI::Rectf kRect = Window(szName)->GetCeguiWindow()->getUnclippedOuterRect().get();
+        Script().CursorTo(Script().GetFrame() + 1, static_cast<int>(kRect.left() + kRect.getWidth() / 2),
+                          static_cast<int>(kRect.top() + kRect.getHeight() / 2));
+        GameFrames(3);
+        for (const bool bDown : {true, false})
+        {
+            Script().MouseButton(Script().GetFrame() + 1, 0, bDown);
+            GameFrames(2);
+        }
+        GameFrames(5);
+    }
+    CStateGuiStart* m_pState = nullptr;
+};
+
+TEST_F(InventoryRackScreen, TwoPagesOfItemsTurnWithTheArrowsAndFilter)
+{
+    std::vector<CItemInfo> vItems;
+    for (int i = 0; i < 50; ++i)
+        vItems.push_back(Item("Heal" + std::to_string(i), "PopoSoin", Thalk::ITEM_PART_CONSOMMABLE, i + 1));
+    for (int i = 0; i < 6; ++i)
+        vItems.push_back(Item("Luck" + std::to_string(i), "Grigris", Thalk::ITEM_PART_GRIGRIS));
+    vItems.push_back(Item("Heal0", "PopoSoin", Thalk::ITEM_PART_CONSOMMABLE, 0));
+    m_pState->SetInventoryItems(vItems);
+    EXPECT_EQ(m_pState->GetInventoryFilter(), "All");
+    EXPECT_EQ(m_pState->GetRackItems().size(), 108u);
+    EXPECT_EQ(TextOf(CStateGuiStart::RACK_PAGE_LABEL), "1 / 2");
+    EXPECT_TRUE(Window(CStateGuiStart::RACK_LEFT)->GetCeguiWindow()->isDisabled());
+    EXPECT_FALSE(Window(CStateGuiStart::RACK_RIGHT)->GetCeguiWindow()->isDisabled());
+    // A potion counts its units; a grigris shows none.
+    EXPECT_EQ(Slot(4)->getID(), 4u);
+    EXPECT_TRUE(Slot(4)->getChild("Amount")->isVisible());
+    EXPECT_EQ(Sdk::GuiToStdString(Slot(4)->getChild("Amount")->getText(), 2), "5");
+    EXPECT_FALSE(Slot(52)->getChild("Amount")->isVisible());
+
+    Click(CStateGuiStart::RACK_RIGHT);
+    EXPECT_EQ(m_pState->GetRackPage(), 1);
+    EXPECT_EQ(TextOf(CStateGuiStart::RACK_PAGE_LABEL), "2 / 2");
+    EXPECT_EQ(Slot(0)->getID(), 54u);
+    EXPECT_FALSE(Slot(0)->getChild("Amount")->isVisible());
+    EXPECT_TRUE(Window(CStateGuiStart::RACK_RIGHT)->GetCeguiWindow()->isDisabled());
+    Click(CStateGuiStart::RACK_LEFT);
+    EXPECT_EQ(m_pState->GetRackPage(), 0);
+
+    // A filter returns to the first page with its own records only.
+    m_pState->OnFilterGrigris(CEGUI::EventArgs());
+    EXPECT_EQ(m_pState->GetRackItems().size(), 54u);
+    EXPECT_EQ(TextOf(CStateGuiStart::RACK_PAGE_LABEL), "1 / 1");
+    EXPECT_EQ(m_pState->GetRackItems()[0].m_strName, "Luck0");
+    EXPECT_FALSE(Rack::IsFilled(m_pState->GetRackItems()[6]));
+    m_pState->OnFilterTrap(CEGUI::EventArgs());
+    EXPECT_FALSE(Rack::IsFilled(m_pState->GetRackItems()[0]));
+}
+} // namespace
