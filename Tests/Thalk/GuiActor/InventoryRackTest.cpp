@@ -144,19 +144,7 @@ protected:
     {
         return Window(CStateGuiStart::RACK)->GetCeguiWindow()->getChild("Slot_" + std::to_string(i));
     }
-    void Click(const char* szName)
-    {
-        const CEGUI::Rectf kRect = Window(szName)->GetCeguiWindow()->getUnclippedOuterRect().get();
-        Script().CursorTo(Script().GetFrame() + 1, static_cast<int>(kRect.left() + kRect.getWidth() / 2),
-                          static_cast<int>(kRect.top() + kRect.getHeight() / 2));
-        GameFrames(3);
-        for (const bool bDown : {true, false})
-        {
-            Script().MouseButton(Script().GetFrame() + 1, 0, bDown);
-            GameFrames(2);
-        }
-        GameFrames(5);
-    }
+    void Click(const char* szName) { ClickWindow(Window(szName)->GetCeguiWindow()); }
     CStateGuiStart* m_pState = nullptr;
 };
 

@@ -182,18 +182,7 @@ protected:
                           static_cast<int>(kRect.getPosition().d_y + kRect.getHeight() / 2));
         GameFrames(3);
     }
-    void Click(const CEGUI::Window* pWindow, int iTimes = 1)
-    {
-        ASSERT_NE(pWindow, nullptr);
-        CursorOn(pWindow);
-        for (int i = 0; i < iTimes; ++i)
-            for (const bool bDown : {true, false})
-            {
-                Script().MouseButton(Script().GetFrame() + 1, 0, bDown);
-                GameFrames(2);
-            }
-        GameFrames(12);
-    }
+    void Click(const CEGUI::Window* pWindow, int iTimes = 1) { ClickWindow(pWindow, iTimes); }
     void ClickByName(const std::string& strName) { Click(Cegui(strName)); }
     std::string Text(const CEGUI::Window* pWindow) const
     {
