@@ -187,3 +187,152 @@ TEST_F(InventoryRackScreen, TwoPagesOfItemsTurnWithTheArrowsAndFilter)
     EXPECT_FALSE(Rack::IsFilled(m_pState->GetRackItems()[0]));
 }
 } // namespace
+
+namespace
+{
+using Rack::CMoves;
+
+class InventoryMoves : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_vRack = {Item("Heal", "PopoSoin", Thalk::ITEM_PART_CONSOMMABLE, 5),
+                   Item("Luck", "Grigris", Thalk::ITEM_PART_GRIGRIS),
+                   Item("Robe", "Body", Thalk::ITEM_PART_BODY),
+                   Item("Mana", "PopoMagie", Thalk::ITEM_PART_CONSOMMABLE, 3),
+                   Item("Heal2", "PopoSoin", Thalk::ITEM_PART_CONSOMMABLE, 2),
+                   CItemInfo()};
+        m_vRack[0].m_iMaxStack = 3;
+        m_vRack[0].m_iId = 11;
+        m_vRack[3].m_iMaxStack = 0;
+        m_vMission.resize(6);
+        m_vCusto = {Item("OldRobe", "Body", Thalk::ITEM_PART_BODY), Item("Cape", "CustoSpe", Thalk::ITEM_PART_CUSTOSPE),
+                    Item("Sword", "Weapon", Thalk::ITEM_PART_WEAPON)};
+    }
+    std::vector<CItemInfo> m_vRack;
+    std::vector<CItemInfo> m_vMission;
+    std::vector<CItemInfo> m_vCusto;
+    CMoves m_moves{m_vRack, m_vMission, m_vCusto};
+};
+
+TEST(InventoryTransfers, TheKindOfAMoveComesFromItsTwoAreas)
+{
+    using A = Rack::EArea;
+    const std::tuple<A, A, Rack::ETransfer> kCases[] = {
+        {A::RACK, A::RACK, Rack::TRANSFER_RACK_RACK},
+        {A::RACK, A::MISSION, Rack::TRANSFER_RACK_MISSION},
+        {A::MISSION, A::RACK, Rack::TRANSFER_MISSION_RACK},
+        {A::MISSION, A::MISSION, Rack::TRANSFER_MISSION_MISSION},
+        {A::MISSION, A::CUSTO, Rack::TRANSFER_MISSION_CUSTO},
+        {A::RACK, A::CUSTO, Rack::TRANSFER_RACK_CUSTO},
+        {A::CUSTO, A::RACK, Rack::TRANSFER_NONE},
+        {A::OTHER, A::MISSION, Rack::TRANSFER_NONE},
+    };
+    for (const auto& [eSource, eTarget, eKind] : kCases)
+        EXPECT_EQ(Rack::GetTransferKind(eSource, eTarget), eKind);
+}
+
+// Each move by kind and rule: allowed, refused silently or with its box.
+TEST_F(InventoryMoves, EachMoveIsAllowedOrRefusedAsItsRuleSays)
+{
+    m_vMission[0] = Item("Heal2", "PopoSoin", Thalk::ITEM_PART_CONSOMMABLE, 1);
+    struct SCase
+    {
+        const char* szWhat;
+        int iSource, iTarget;
+        Rack::ETransfer eKind;
+        bool bAllowed;
+        const char* szTitle;
+    } const kCases[] = {
+        {"rack onto an empty rack slot", 0, 5, Rack::TRANSFER_RACK_RACK, true, ""},
+        {"rack onto itself", 0, 0, Rack::TRANSFER_RACK_RACK, false, ""},
+        {"rack onto another item", 0, 3, Rack::TRANSFER_RACK_RACK, false, ""},
+        {"a body onto the mission bar", 2, 1, Rack::TRANSFER_RACK_MISSION, false, ""},
+        {"a second potion of a group in the bar", 0, 1, Rack::TRANSFER_RACK_MISSION, false, ""},
+        {"the same potion onto its stack", 4, 0, Rack::TRANSFER_RACK_MISSION, true, ""},
+        {"a grigris into the bar", 1, 1, Rack::TRANSFER_RACK_MISSION, true, ""},
+        {"a body onto the body slot", 2, 0, Rack::TRANSFER_RACK_CUSTO, true, ""},
+        {"a body onto the weapon slot", 2, 2, Rack::TRANSFER_RACK_CUSTO, false, ""},
+        {"a potion onto a custo slot", 0, 0, Rack::TRANSFER_RACK_CUSTO, false, ""},
+        {"a mission item onto the custo bar", 0, 0, Rack::TRANSFER_MISSION_CUSTO, false, ""},
+        {"a mission item back to the rack", 0, 5, Rack::TRANSFER_MISSION_RACK, true, ""},
+        {"a mission item onto itself", 0, 0, Rack::TRANSFER_MISSION_MISSION, false, ""},
+        {"an index past the list", 0, 60, Rack::TRANSFER_RACK_RACK, false, ""},
+        {"no kind", 0, 1, Rack::TRANSFER_NONE, false, ""},
+    };
+    for (const SCase& c : kCases)
+    {
+        const CMoves::CVerdict kVerdict = m_moves.Check(c.iSource, c.iTarget, c.eKind);
+        EXPECT_EQ(kVerdict.m_bAllowed, c.bAllowed) << c.szWhat;
+        EXPECT_STREQ(kVerdict.m_szTitle, c.szTitle) << c.szWhat;
+    }
+    // The rack filtered on weapons refuses a potion back, with its box.
+    m_moves.m_strFilter = "Weapon";
+    EXPECT_STREQ(m_moves.Check(0, 5, Rack::TRANSFER_MISSION_RACK).m_szTitle, "NO_FILTER_TITLE");
+    // One unit within the bar while the group is there: its box.
+    m_moves.m_bOneUnit = true;
+    EXPECT_STREQ(m_moves.Check(0, 3, Rack::TRANSFER_MISSION_MISSION).m_szText, "ITEMGROUP_ALREADY_EXIST");
+}
+
+// The fourth grigris is refused with its box; grigris are no group.
+TEST_F(InventoryMoves, TheFourthGrigrisIsRefused)
+{
+    for (int i = 1; i <= 3; ++i)
+        m_vMission[static_cast<std::size_t>(i)] = Item("G" + std::to_string(i), "Grigris", Thalk::ITEM_PART_GRIGRIS);
+    EXPECT_EQ(m_moves.CountMissionGrigris(), 3);
+    EXPECT_FALSE(m_moves.MissionHasItemGroup("Grigris"));
+    const CMoves::CVerdict kVerdict = m_moves.Check(1, 0, Rack::TRANSFER_RACK_MISSION);
+    EXPECT_FALSE(kVerdict.m_bAllowed);
+    EXPECT_STREQ(kVerdict.m_szTitle, "MAX_GRIGRIS_NUMBER");
+}
+
+// Units that move: a whole stack or one, within the target's room.
+TEST_F(InventoryMoves, AMoveTakesTheStackOrOneUnitWithinTheRoomOfTheTarget)
+{
+    EXPECT_EQ(m_moves.ComputeAmount(0, 0, Rack::TRANSFER_RACK_MISSION), 3);
+    EXPECT_EQ(m_moves.ComputeAmount(0, 5, Rack::TRANSFER_RACK_RACK), 5);
+    // A max stack of 0 leaves no room on an empty slot.
+    EXPECT_EQ(m_moves.ComputeAmount(3, 0, Rack::TRANSFER_RACK_MISSION), 0);
+    m_moves.m_bOneUnit = true;
+    EXPECT_EQ(m_moves.ComputeAmount(0, 0, Rack::TRANSFER_RACK_MISSION), 1);
+    EXPECT_EQ(m_moves.ComputeAmount(0, 0, Rack::TRANSFER_RACK_CUSTO), -1);
+    EXPECT_EQ(m_moves.ComputeAmount(0, 99, Rack::TRANSFER_RACK_MISSION), -1);
+}
+
+// A Control-drag of one potion: the rack keeps four, the bar holds one,
+// and the change to send adds one unit to that mission slot; back again,
+// the change takes it away.
+TEST_F(InventoryMoves, ACommittedMoveChangesBothListsAndRecordsWhatToSend)
+{
+    m_moves.m_bOneUnit = true;
+    const int iMoved = m_moves.ComputeAmount(0, 2, Rack::TRANSFER_RACK_MISSION);
+    auto vChanges = m_moves.Commit(0, 2, Rack::TRANSFER_RACK_MISSION, iMoved);
+    EXPECT_EQ(m_vRack[0].m_iCount, 4);
+    EXPECT_EQ(m_vMission[2].m_strName, "Heal");
+    EXPECT_EQ(m_vMission[2].m_iCount, 1);
+    EXPECT_EQ(m_vMission[2].m_iMaxStack, 3);
+    ASSERT_EQ(vChanges.size(), 1u);
+    EXPECT_EQ(vChanges[0].m_iEquipable, 11);
+    EXPECT_EQ(vChanges[0].m_iQuantity, 1);
+    EXPECT_EQ(vChanges[0].m_iSlot, 2);
+    m_moves.m_bOneUnit = false;
+    vChanges = m_moves.Commit(2, 5, Rack::TRANSFER_MISSION_RACK, 1);
+    EXPECT_TRUE(m_vMission[2].m_strName.empty());
+    EXPECT_EQ(m_vRack[5].m_iCount, 1);
+    ASSERT_EQ(vChanges.size(), 1u);
+    EXPECT_EQ(vChanges[0].m_iQuantity, -1);
+    // A body onto its custo slot swaps the two.
+    m_moves.Commit(2, 0, Rack::TRANSFER_RACK_CUSTO, 1);
+    EXPECT_EQ(m_vCusto[0].m_strName, "Robe");
+    EXPECT_EQ(m_vRack[2].m_strName, "OldRobe");
+    // A double-click finds the item's own stack first, else the first empty slot.
+    m_vMission[4] = Item("Mana", "PopoMagie", Thalk::ITEM_PART_CONSOMMABLE, 1);
+    EXPECT_EQ(m_moves.FindTarget(m_vRack[3], Rack::TRANSFER_RACK_MISSION), 4);
+    EXPECT_EQ(m_moves.FindTarget(m_vRack[1], Rack::TRANSFER_RACK_MISSION), 0);
+    EXPECT_EQ(m_moves.FindTarget(Item("Axe", "Weapon", Thalk::ITEM_PART_WEAPON), Rack::TRANSFER_RACK_CUSTO), 2);
+    for (CItemInfo& kSlot : m_vMission)
+        kSlot = Item("X", "Other", Thalk::ITEM_PART_CONSOMMABLE);
+    EXPECT_EQ(m_moves.FindTarget(m_vRack[1], Rack::TRANSFER_RACK_MISSION), -1);
+}
+} // namespace
