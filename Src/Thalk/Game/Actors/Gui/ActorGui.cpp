@@ -252,6 +252,13 @@ void CActorGui::UnregisterLayoutWindows(Sdk::CGuiWindow* pWindow)
     }
 }
 
+bool CActorGui::RegisterRollOverSound(Sdk::CGuiWindow* pWindow)
+{
+    if (pWindow != nullptr && m_pGuiInputs)
+        m_pGuiInputs->RegisterMouseEnter(pWindow);
+    return true;
+}
+
 bool CActorGui::RegisterWindow(const std::string& strName)
 {
     Sdk::CGuiWindow* pWindow = GetWindow(strName);

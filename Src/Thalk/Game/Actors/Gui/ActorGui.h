@@ -69,6 +69,9 @@ public:
     void UnloadLayout(const std::string& strPath, bool bTransition);
     void UnregisterLayoutWindows(Sdk::CGuiWindow* pWindow);
     bool RegisterWindow(const std::string& strName);
+    // The roll-over sound of a window a screen made; nothing for null or
+    // without the GUI input actor.
+    bool RegisterRollOverSound(Sdk::CGuiWindow* pWindow);
     void RegisterWindowInputs(Sdk::CGuiWindow* pWindow);
     void LocalizeWindowText(Sdk::CGuiWindow* pWindow);
     void CloseLoadingScreen();

@@ -554,7 +554,10 @@ void CStateGuiStart::FillControlList(const std::string& strFile)
         Sdk::CGuiWindow* pButtonRecord = AddOptionWindow(pButton);
         Subscribe<&CStateGuiStart::OpenKeyRegister>(pButtonRecord, "MouseDoubleClick");
         if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
+        {
             pGui->RegisterWindowInputs(pButtonRecord);
+            pGui->RegisterRollOverSound(pButtonRecord);
+        }
     }
 }
 
