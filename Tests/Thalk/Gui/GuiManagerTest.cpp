@@ -158,7 +158,7 @@ TEST_F(GuiManagerTest, StartsFromTheConfigurationWithTheGamesRenderers)
     {
         EXPECT_NE(dynamic_cast<const Sdk::CGuiEffectFont*>(it.getCurrentValue()), nullptr) << it.getCurrentKey();
     }
-    EXPECT_EQ(uiFonts, 7u);
+    EXPECT_EQ(uiFonts, 8u);
     EXPECT_TRUE(m_gui.GetGuiSystem()->IsCursorEnabled());
     EXPECT_EQ(CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getDefaultImage()->getName(),
               "ThalkLook/MouseArrow");

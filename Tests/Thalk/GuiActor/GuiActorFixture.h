@@ -205,6 +205,24 @@ protected:
         GameFrame();
     }
 
+    // The scripted pointer on the middle of a window, its left button
+    // pressed and let go iTimes (twice makes a double-click).
+    void ClickWindow(const CEGUI::Window* pWindow, int iTimes = 1)
+    {
+        ASSERT_NE(pWindow, nullptr);
+        const CEGUI::Rectf kRect = pWindow->getUnclippedOuterRect().get();
+        Script().CursorTo(Script().GetFrame() + 1, static_cast<int>(kRect.left() + kRect.getWidth() / 2),
+                          static_cast<int>(kRect.top() + kRect.getHeight() / 2));
+        GameFrames(3);
+        for (int i = 0; i < iTimes; ++i)
+            for (const bool bDown : {true, false})
+            {
+                Script().MouseButton(Script().GetFrame() + 1, 0, bDown);
+                GameFrames(2);
+            }
+        GameFrames(12);
+    }
+
     Sdk::CGuiWindow* Window(const std::string& strName) const
     {
         return m_gui.GetGuiSystem()->GetWindow(Sdk::CPath(strName));

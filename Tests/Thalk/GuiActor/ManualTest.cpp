@@ -60,18 +60,8 @@ protected:
     }
     void ClickEntry(std::size_t uiEntry)
     {
-        CEGUI::Window* pButton =
-            List(CStateGuiStart::MANUAL_INDEX)->getItemFromIndex(uiEntry)->getChild("Text")->getChild("Button");
-        const CEGUI::Rectf kRect = pButton->getUnclippedOuterRect().get();
-        Script().CursorTo(Script().GetFrame() + 1, static_cast<int>(kRect.left() + kRect.getWidth() / 2),
-                          static_cast<int>(kRect.top() + kRect.getHeight() / 2));
-        GameFrames(3);
-        for (const bool bDown : {true, false})
-        {
-            Script().MouseButton(Script().GetFrame() + 1, 0, bDown);
-            GameFrames(2);
-        }
-        GameFrames(10);
+        ClickWindow(
+            List(CStateGuiStart::MANUAL_INDEX)->getItemFromIndex(uiEntry)->getChild("Text")->getChild("Button"));
     }
 
     ::Test::CScreenGuiGameHost m_boxHost{&m_gui, 640, 480};

@@ -6,6 +6,7 @@
 #include "Thalk/Gui/ScreenGuiGameHost.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
+#include <chrono>
 #include <map>
 
 namespace OptionsScreenTest
@@ -124,7 +125,12 @@ protected:
         m_pGui->PushState(m_pState, 0);
         m_game.PhysicStep(50);
         ASSERT_EQ(m_pGui->GetState(), m_pState);
+        const auto kStart = std::chrono::steady_clock::now();
         ASSERT_TRUE(m_pState->GotoOptions());
+        // How long the screen takes to open, in the test's report.
+        RecordProperty("OpenMicroseconds", static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                                std::chrono::steady_clock::now() - kStart)
+                                                                .count()));
         GameFrames(30);
     }
     void TearDown() override
@@ -176,18 +182,7 @@ protected:
                           static_cast<int>(kRect.getPosition().d_y + kRect.getHeight() / 2));
         GameFrames(3);
     }
-    void Click(const CEGUI::Window* pWindow, int iTimes = 1)
-    {
-        ASSERT_NE(pWindow, nullptr);
-        CursorOn(pWindow);
-        for (int i = 0; i < iTimes; ++i)
-            for (const bool bDown : {true, false})
-            {
-                Script().MouseButton(Script().GetFrame() + 1, 0, bDown);
-                GameFrames(2);
-            }
-        GameFrames(12);
-    }
+    void Click(const CEGUI::Window* pWindow, int iTimes = 1) { ClickWindow(pWindow, iTimes); }
     void ClickByName(const std::string& strName) { Click(Cegui(strName)); }
     std::string Text(const CEGUI::Window* pWindow) const
     {

@@ -1,4 +1,5 @@
 #include "OptionsScreenFixture.h"
+#include "RecordingSound.h"
 
 namespace
 {
@@ -204,5 +205,27 @@ TEST_F(OptionsScreen, ClosingAsksFirstAndReopeningBuildsTheRowsOnce)
     GameFrames(10);
     EXPECT_EQ(List(CStateGuiStart::CONTROL_LIST)->getItemCount(), uiRows);
     EXPECT_TRUE(m_pState->CloseOptions(true));
+}
+} // namespace
+
+namespace
+{
+// The rows the screen makes sound as the looks say: a click on a command's
+// button plays the click sound, once its ticket is made.
+TEST_F(OptionsScreen, ARowButtonClickPlaysItsLooksClickSound)
+{
+    GuiActorTest::CRecordingSound kSound;
+    m_host.m_pSoundManager = &kSound;
+    CEGUI::Window* pButton = RowButton("StopAction");
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_EQ(Sdk::GuiToStdString(pButton->getProperty("ClickSound"), 2), "ButtonClick");
+    Click(pButton);
+    // Another row: no double-click.
+    Click(RowButton("AttackAction"));
+    EXPECT_EQ(m_pState->GetKeyRegister(), nullptr);
+    EXPECT_EQ(std::count(kSound.m_vstrPlayed.begin(), kSound.m_vstrPlayed.end(), "ButtonClick"), 2);
+    EXPECT_EQ(std::count(kSound.m_vstrCreated.begin(), kSound.m_vstrCreated.end(), "ButtonClick"), 1);
+    m_pState->CloseOptions(true);
+    m_host.m_pSoundManager = nullptr;
 }
 } // namespace

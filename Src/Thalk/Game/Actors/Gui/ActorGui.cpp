@@ -252,6 +252,13 @@ void CActorGui::UnregisterLayoutWindows(Sdk::CGuiWindow* pWindow)
     }
 }
 
+bool CActorGui::RegisterRollOverSound(Sdk::CGuiWindow* pWindow)
+{
+    if (pWindow != nullptr && m_pGuiInputs)
+        m_pGuiInputs->RegisterMouseEnter(pWindow);
+    return true;
+}
+
 bool CActorGui::RegisterWindow(const std::string& strName)
 {
     Sdk::CGuiWindow* pWindow = GetWindow(strName);
@@ -635,6 +642,9 @@ bool CStateGuiStart::Init()
 
 void CStateGuiStart::Release()
 {
+    // The screens' own windows and subscriptions go before the state.
+    CloseLearnToPlay();
+    CloseOptions(true);
     if (s_pInstance == this)
         s_pInstance = nullptr;
     m_pGuiChat.reset();

@@ -4,6 +4,7 @@
 #include "Thalk/Game/Actors/Gui/BoundedTextList.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Game/Actors/Gui/KeyBindings.h"
+#include "Thalk/Game/Actors/Items/ItemInfo.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
@@ -74,6 +75,9 @@ public:
     void UnloadLayout(const std::string& strPath, bool bTransition);
     void UnregisterLayoutWindows(Sdk::CGuiWindow* pWindow);
     bool RegisterWindow(const std::string& strName);
+    // The roll-over sound of a window a screen made; nothing for null or
+    // without the GUI input actor.
+    bool RegisterRollOverSound(Sdk::CGuiWindow* pWindow);
     void RegisterWindowInputs(Sdk::CGuiWindow* pWindow);
     void LocalizeWindowText(Sdk::CGuiWindow* pWindow);
     void CloseLoadingScreen();
@@ -635,6 +639,44 @@ private:
     int m_iManualPageCount = 0;
     std::vector<CEGUI::Window*> m_vpManualPages;
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vManualWindows;
+
+    // ---- The home screen's inventory rack (StateGuiStartInventory.cpp) ----
+public:
+    static constexpr const char* RACK = "home/Window/Inventory/Rack";
+    static constexpr const char* RACK_PAGE_LABEL = "home/Window/Inventory/Rack/Fleche/Page";
+    static constexpr const char* RACK_LEFT = "home/Window/Inventory/Rack/Fleche/Left";
+    static constexpr const char* RACK_RIGHT = "home/Window/Inventory/Rack/Fleche/Right";
+
+    // The items the chosen hero may use; the rack shows them under "All".
+    void SetInventoryItems(std::vector<CItemInfo> vItems);
+    // The rack's 54 slots, made once in the rack window, and its arrows wired.
+    void CreateRackSlots();
+    // The filter of a tab (1 to 8): the rack again from its first page.
+    bool SelectInventoryFilter(int iTab);
+    bool OnFilterAll(const CEGUI::EventArgs& args);
+    bool OnFilterCusto(const CEGUI::EventArgs& args);
+    bool OnFilterCustoSpe(const CEGUI::EventArgs& args);
+    bool OnFilterWeapon(const CEGUI::EventArgs& args);
+    bool OnFilterGrigris(const CEGUI::EventArgs& args);
+    bool OnFilterPotion(const CEGUI::EventArgs& args);
+    bool OnFilterElixir(const CEGUI::EventArgs& args);
+    bool OnFilterTrap(const CEGUI::EventArgs& args);
+    void SetRackPage(int iPage);
+    void ShowRackPage();
+    // A page arrow: its window ID is the page it goes to.
+    bool OnRackPage(const CEGUI::EventArgs& args);
+    const std::vector<CItemInfo>& GetRackItems() const { return m_vRackItems; }
+    const std::string& GetInventoryFilter() const { return m_strInventoryFilter; }
+    int GetRackPage() const { return m_iRackPage; }
+
+private:
+    std::vector<CItemInfo> m_vInventoryItems;
+    std::vector<CItemInfo> m_vRackItems;
+    std::string m_strInventoryFilter = "All";
+    int m_iRackPage = 0;
+    int m_iRackPrevPage = 0;
+    int m_iRackFirst = 0;
+    int m_iRackEnd = 54;
 };
 
 class CStateGuiMatchPlay;

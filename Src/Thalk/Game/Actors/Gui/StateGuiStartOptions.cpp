@@ -27,7 +27,6 @@ constexpr const char* TEXT_LOOK = "ThalkLook/StaticText";
 constexpr const char* ROW_FONT = "Qlassik_TB-7";
 constexpr const char* TAB_WINDOWS[3] = {"PreGameOption/Window/ControlBut", "PreGameOption/Window/AudioVideoBut",
                                         "PreGameOption/Window/OtherBut"};
-constexpr const char* TAB_HINTS[3] = {"OPTION_COMMAND", "OPTION_VIDEO", "OPTION_DIVERS"};
 constexpr const char* LISTS[3] = {CStateGuiStart::CONTROL_LIST, CStateGuiStart::AUDIO_VIDEO_LIST,
                                   CStateGuiStart::OTHER_LIST};
 constexpr const char* HEADER = "PreGameOption/Window/backlist/ControlHeader";
@@ -520,7 +519,7 @@ void CStateGuiStart::FillControlList(const std::string& strFile)
             if (pRow == nullptr)
                 continue;
             if (n % 2 == 1)
-                pRow->setLookNFeel("ThalkLook/SmallListboxItemRed10");
+                pRow->setLookNFeel(ROW_LOOK_TINTED);
             pRow->setID(static_cast<unsigned int>(n));
             pRow->setProperty("InheritsAlpha", "False");
         }
@@ -555,7 +554,10 @@ void CStateGuiStart::FillControlList(const std::string& strFile)
         Sdk::CGuiWindow* pButtonRecord = AddOptionWindow(pButton);
         Subscribe<&CStateGuiStart::OpenKeyRegister>(pButtonRecord, "MouseDoubleClick");
         if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
+        {
             pGui->RegisterWindowInputs(pButtonRecord);
+            pGui->RegisterRollOverSound(pButtonRecord);
+        }
     }
 }
 
