@@ -17,6 +17,11 @@ CGuiManager* CGameGuiLink::GetGuiManager() const
     return m_game.GetGuiManager();
 }
 
+Gfx::CRenderer* CGameGuiLink::GetPreviewRenderer() const
+{
+    return m_game.GetRenderer();
+}
+
 std::wstring CGameGuiLink::GetText(const std::string& strLabel) const
 {
     return CLocalisationManager::GetText(strLabel);

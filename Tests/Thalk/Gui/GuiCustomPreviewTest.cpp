@@ -2,6 +2,14 @@
 // a hero scene into the viewer's target, and the GUI shows that target in
 // its window.
 #include "GameGuiFixture.h"
+#include "ScreenGuiGameHost.h"
+
+#include "DelvornHeroData.pb.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Gui/GuiPopUp.h"
+#include "Thalk/Gui/GuiPopUpManager.h"
+#include "Thalk/Gui/GuiSystem.h"
 
 #include "Gfx/Renderer.h"
 #include "Gfx/TexturePixels.h"
@@ -289,4 +297,80 @@ TEST_F(PreviewPixels, TheWeaponShowsInTheHandAndANumberWithoutFileRemovesIt)
     EXPECT_LT(Count(vbBare) + 500, Count(vbArmed));
     pScene->SetWeaponItem(0);
     EXPECT_EQ(pHand->GetChildCount(), 1u);
+}
+
+namespace
+{
+// The shared boxes' host with the game renderer the previews draw with.
+class CPreviewHost : public ::Test::CScreenGuiGameHost
+{
+public:
+    CPreviewHost(Thalk::CGuiManager* pGui, int iWidth, int iHeight, Gfx::CRenderer* pRenderer)
+        : ::Test::CScreenGuiGameHost(pGui, iWidth, iHeight), m_pRenderer(pRenderer)
+    {
+    }
+    Gfx::CRenderer* GetPreviewRenderer() const override { return m_pRenderer; }
+
+private:
+    Gfx::CRenderer* m_pRenderer;
+};
+} // namespace
+
+TEST_F(PreviewPixels, TheHeroPopUpsPortraitShowsTheHeroThumbnail)
+{
+    CPreviewHost kHost(&m_gui, int(WIDTH), int(HEIGHT), &m_kRenderer);
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+    Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetInstance();
+    pPopUps->AddPopUp(Thalk::CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Alice");
+    Thalk::GC::EventHeroList kList;
+    Thalk::GC::Hero::Hero* pHero = kList.GetData().add_listhero();
+    pHero->mutable_info()->set_id(7);
+    pHero->mutable_info()->set_idclass(1);
+    pHero->mutable_info()->set_name("Ragnar");
+    pHero->mutable_info()->set_history("");
+    pHero->mutable_info()->set_skincolor(0xf0dcbe);
+    pHero->mutable_info()->mutable_weapon()->set_id(1);
+    pHero->mutable_info()->mutable_weapon()->set_name("01");
+    Thalk::GC::Hero::HeroCustom* pHat = pHero->add_listcustom();
+    pHat->mutable_equipable()->set_category("Hat");
+    pHat->mutable_equipable()->set_name("1");
+    pHat->set_color1(0x283cc8);
+    pPopUps->OnHeroListReceived(&kList);
+    auto* pPopUp = dynamic_cast<Thalk::CGuiPopUp_Hero*>(pPopUps->GetCurrentPopUp());
+    ASSERT_NE(pPopUp, nullptr);
+    // The pages' answers come on; the pop-up then writes its windows.
+    pPopUp->Refresh();
+    ASSERT_NE(pPopUp->GetPortrait(), nullptr);
+    CEGUI::Window* pPortrait = m_pWindow->getParent()->getParent()->getChild(Thalk::CGuiPopUp_Hero::PORTRAIT);
+    EXPECT_TRUE(pPortrait->isEffectiveVisible());
+    EXPECT_EQ(pPortrait->getProperty("Image"), pPopUp->GetPortrait()->GetImageSetName() + "/full_image");
+    // The thumbnail: the hero over the white background, its hat blue.
+    Rgba vPixels;
+    ASSERT_TRUE(m_spEngine->ReadTexture(pPopUp->GetPortrait()->GetRenderTarget()->GetRenderTarget()->GetTextureHandle(),
+                                        vPixels));
+    ASSERT_EQ(vPixels.size(), size_t(256) * 512 * 4);
+    size_t uiWhite = 0;
+    size_t uiBlue = 0;
+    size_t uiOther = 0;
+    for (size_t i = 0; i < vPixels.size(); i += 4)
+    {
+        const int r = vPixels[i];
+        const int g = vPixels[i + 1];
+        const int b = vPixels[i + 2];
+        if (r > 250 && g > 250 && b > 250)
+            ++uiWhite;
+        else if (b > r + 40 && b > g + 40)
+            ++uiBlue;
+        else
+            ++uiOther;
+    }
+    EXPECT_GT(uiWhite, vPixels.size() / 4 / 4);
+    EXPECT_GT(uiBlue, 200u);
+    EXPECT_GT(uiOther, 2000u);
+    EXPECT_EQ(CGuiCustomScene::GetCachedSceneCount(), 1u);
+    DrawFrame();
+    SaveScreenshot("PreviewHeroPopUp");
+    Thalk::CGuiPopUpManager::DeleteInstance();
+    Thalk::MarrakDialBoxManager::DeleteInstance();
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
 }
