@@ -92,14 +92,18 @@ template <class TBody> void Measure(benchmark::State& state, CPreviewDevice& kDe
     state.counters["gl_ms"] = 1000.0 * dDevice / dCount;
 }
 
+bool IsOpenElseSkipped(benchmark::State& state, const CPreviewDevice& kDevice)
+{
+    if (!kDevice.IsOpen())
+        state.SkipWithError("no GL device");
+    return kDevice.IsOpen();
+}
+
 void CharacterSelect(benchmark::State& state)
 {
     CPreviewDevice kDevice;
-    if (!kDevice.IsOpen())
-    {
-        state.SkipWithError("no GL device");
+    if (!IsOpenElseSkipped(state, kDevice))
         return;
-    }
     Thalk::CGuiCustomScene* pScene = Thalk::CGuiCustomScene::GetScene(
         kDevice.GetRenderer(), "Wizard", LOOK, Thalk::CGuiCustomScene::CUSTOMISATION_SCENE, "bench");
     auto pViewer = Thalk::Gui::GuiCustomViewer::Create(nullptr, int(kWidth), int(kHeight), kDevice.GetRenderer());
@@ -120,11 +124,8 @@ BENCHMARK(CharacterSelect)->Unit(benchmark::kMillisecond);
 void TenThumbnails(benchmark::State& state)
 {
     CPreviewDevice kDevice;
-    if (!kDevice.IsOpen())
-    {
-        state.SkipWithError("no GL device");
+    if (!IsOpenElseSkipped(state, kDevice))
         return;
-    }
     std::vector<std::unique_ptr<Thalk::Gui::GuiCustomViewer>> vpViewers;
     std::vector<Thalk::GC::Hero::Hero> vkHeroes(10);
     for (std::size_t i = 0; i < vkHeroes.size(); ++i)
@@ -149,11 +150,8 @@ BENCHMARK(TenThumbnails)->Unit(benchmark::kMillisecond);
 void CachedSceneWithLook(benchmark::State& state)
 {
     CPreviewDevice kDevice;
-    if (!kDevice.IsOpen())
-    {
-        state.SkipWithError("no GL device");
+    if (!IsOpenElseSkipped(state, kDevice))
         return;
-    }
     Thalk::CGuiCustomScene::GetScene(kDevice.GetRenderer(), "Wizard", LOOK, Thalk::CGuiCustomScene::THUMBNAIL_SCENE,
                                      "bench");
     Measure(state, kDevice,
