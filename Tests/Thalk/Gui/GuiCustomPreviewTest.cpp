@@ -374,3 +374,90 @@ TEST_F(PreviewPixels, TheHeroPopUpsPortraitShowsTheHeroThumbnail)
     Thalk::MarrakDialBoxManager::DeleteInstance();
     Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
 }
+
+TEST(GuiCustomSceneRules, CameraLimitsAndCacheKeys)
+{
+    CGuiCustomScene kScene;
+    kScene.Rotate(0.0f, 100000.0f);
+    EXPECT_FLOAT_EQ(kScene.GetPitch(), CGuiCustomScene::MAX_PITCH);
+    kScene.Rotate(200.0f, -100000.0f);
+    EXPECT_FLOAT_EQ(kScene.GetPitch(), CGuiCustomScene::MIN_PITCH);
+    EXPECT_FLOAT_EQ(kScene.GetYaw(), -1.0f);
+    kScene.Zoom(1.0f);
+    EXPECT_FLOAT_EQ(kScene.GetDistance(), 2.05f);
+    kScene.Zoom(1000.0f);
+    EXPECT_FLOAT_EQ(kScene.GetDistance(), 3.5f);
+    kScene.Zoom(-1000.0f);
+    EXPECT_FLOAT_EQ(kScene.GetDistance(), 0.75f);
+    // Without a model the look target is the origin; a 0 ms update changes nothing.
+    EXPECT_EQ(kScene.GetLookTarget(), NiPoint3::ZERO);
+    const int32_t iNoTime = 0;
+    kScene.Update(iNoTime);
+    EXPECT_EQ(kScene.GetTime(), 0.0f);
+    EXPECT_EQ(kScene.GetLookHeight(), 0.0f);
+
+    struct SCase
+    {
+        const char* szModel;
+        const char* szScene;
+        const char* szExtra;
+        const char* szKey;
+    };
+    const SCase aKeys[] = {
+        {"Wizard", CGuiCustomScene::CUSTOMISATION_SCENE, "", "WizardEnv"},
+        {"Wizard", CGuiCustomScene::THUMBNAIL_SCENE, "", "Wizard"},
+        {"Thief", CGuiCustomScene::THUMBNAIL_SCENE, "popup", "Thiefpopup"},
+        {"Thief", "Data/Gui/3D/Other.nif", "slot3", "ThiefEnvslot3"},
+    };
+    for (const SCase& k : aKeys)
+        EXPECT_EQ(CGuiCustomScene::MakeCacheKey(k.szModel, k.szScene, k.szExtra), k.szKey);
+}
+
+TEST_F(PreviewPixels, TheFrustumFollowsTheWindowAndTheCacheHandsOutOneScenePerKey)
+{
+    CGuiCustomScene* pScene = Scene(WIZARD_LOOK);
+    struct SCase
+    {
+        float fAspect;
+        NiFrustum kFrustum;
+    };
+    for (const SCase& k : {SCase{2.0f, NiFrustum(-1.0f, 1.0f, 0.5f, -0.5f, 0.1f, 50.0f)},
+                           SCase{0.5f, NiFrustum(-0.5f, 0.5f, 1.0f, -1.0f, 0.1f, 50.0f)}})
+    {
+        pScene->SetAspectRatio(k.fAspect);
+        const NiFrustum& kGot = pScene->GetCamera()->GetViewFrustum();
+        EXPECT_FLOAT_EQ(kGot.m_fLeft, k.kFrustum.m_fLeft) << k.fAspect;
+        EXPECT_FLOAT_EQ(kGot.m_fRight, k.kFrustum.m_fRight) << k.fAspect;
+        EXPECT_FLOAT_EQ(kGot.m_fTop, k.kFrustum.m_fTop) << k.fAspect;
+        EXPECT_FLOAT_EQ(kGot.m_fBottom, k.kFrustum.m_fBottom) << k.fAspect;
+        EXPECT_FLOAT_EQ(kGot.m_fFar, 50.0f);
+    }
+    // The body's spine bone is looked at 0.3 above it.
+    EXPECT_NEAR(pScene->GetLookTarget().z,
+                pScene->GetModel()->GetRoot()->GetObjectByName("Bip01 Spine")->GetWorldTranslate().z + 0.3f, 1e-5f);
+
+    const std::string strText = pScene->WriteCustomXml();
+    EXPECT_EQ(Scene(WIZARD_LOOK), pScene);
+    EXPECT_NE(CGuiCustomScene::GetScene(&m_kRenderer, "Wizard", WIZARD_LOOK, CGuiCustomScene::THUMBNAIL_SCENE, "test"),
+              pScene);
+    // A text that does not read leaves the cached scene as it was.
+    ::Test::COutputCapture kOutput;
+    EXPECT_EQ(Scene("<custom><part name=\"Hat\""), pScene);
+    EXPECT_EQ(pScene->WriteCustomXml(), strText);
+    EXPECT_EQ(Scene("<custom><part name=\"../../Thief/Thief_Hood\" index=\"1\"/></custom>"), pScene);
+    EXPECT_FALSE(pScene->ApplyCustomXml(std::string(5000, ' ')));
+    EXPECT_EQ(CGuiCustomScene::GetScene(&m_kRenderer, "../Thief", "", CGuiCustomScene::THUMBNAIL_SCENE, "x")->GetRoot(),
+              nullptr);
+
+    // Emptying the cache takes the scenes' models off the renderer.
+    EXPECT_EQ(CGuiCustomScene::GetCachedSceneCount(), 3u);
+    EXPECT_FALSE(m_kRenderer.GetObjects().empty());
+    pScene->SetYaw(1.0f);
+    CGuiCustomScene::DestroyScene(pScene);
+    EXPECT_EQ(pScene, nullptr);
+    EXPECT_FLOAT_EQ(CGuiCustomScene::RememberedCamera().m_fYaw, 1.0f);
+    EXPECT_FLOAT_EQ(Scene(WIZARD_LOOK, "again")->GetYaw(), 1.0f);
+    CGuiCustomScene::DestroyAllScenes();
+    EXPECT_EQ(CGuiCustomScene::GetCachedSceneCount(), 0u);
+    EXPECT_TRUE(m_kRenderer.GetObjects().empty());
+}
