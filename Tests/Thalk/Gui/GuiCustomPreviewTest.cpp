@@ -461,3 +461,45 @@ TEST_F(PreviewPixels, TheFrustumFollowsTheWindowAndTheCacheHandsOutOneScenePerKe
     EXPECT_EQ(CGuiCustomScene::GetCachedSceneCount(), 0u);
     EXPECT_TRUE(m_kRenderer.GetObjects().empty());
 }
+
+TEST_F(PreviewPixels, ItemsStepRoundTheirSlotAndAHatHidesTheCollar)
+{
+    CGuiCustomScene* pScene =
+        Scene("<custom><part name=\"Hat\" index=\"0\"/><part name=\"Collar\" index=\"1\"/></custom>");
+    int32_t iHat = -1;
+    int32_t iCollar = -1;
+    for (int32_t i = 0; i < pScene->GetSlotCount(); ++i)
+    {
+        if (pScene->GetSlot(i)->m_strName == "Hat")
+            iHat = i;
+        if (pScene->GetSlot(i)->m_strName == "Collar")
+            iCollar = i;
+    }
+    ASSERT_GE(iHat, 0);
+    ASSERT_GE(iCollar, 0);
+    const Thalk::CGuiCustomSlot* pHat = pScene->GetSlot(iHat);
+    const Thalk::CGuiCustomSlot* pCollar = pScene->GetSlot(iCollar);
+    ASSERT_EQ(pHat->m_vItems.size(), 2u);
+    EXPECT_EQ(pHat->m_iSelected, 0);
+    auto CollarCulled = [&]
+    {
+        const auto& vpGeometries = pCollar->m_vItems[static_cast<std::size_t>(pCollar->m_iSelected)].m_vpGeometries;
+        EXPECT_FALSE(vpGeometries.empty());
+        return !vpGeometries.empty() && vpGeometries.front()->GetAppCulled();
+    };
+    EXPECT_FALSE(CollarCulled());
+    // Backwards from the first item: the last; it hides the collar.
+    ASSERT_TRUE(pScene->StepItem(iHat, -1, true));
+    EXPECT_EQ(pHat->m_iSelected, 1);
+    EXPECT_TRUE(CollarCulled());
+    EXPECT_FALSE(pHat->m_vItems[1].m_vpGeometries.front()->GetAppCulled());
+    EXPECT_TRUE(pHat->m_vItems[0].m_vpGeometries.front()->GetAppCulled());
+    // Forwards from the last: the first again, merged once and shown again.
+    const std::size_t uiGeometries = pHat->m_vItems[0].m_vpGeometries.size();
+    ASSERT_TRUE(pScene->StepItem(iHat, 1, true));
+    EXPECT_EQ(pHat->m_iSelected, 0);
+    EXPECT_EQ(pHat->m_vItems[0].m_vpGeometries.size(), uiGeometries);
+    EXPECT_FALSE(CollarCulled());
+    EXPECT_FALSE(pScene->StepItem(pScene->GetSlotCount(), 1, true));
+    EXPECT_FALSE(pScene->SelectItem(iHat, 5, true));
+}
