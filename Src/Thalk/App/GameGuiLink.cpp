@@ -22,6 +22,11 @@ Gfx::CRenderer* CGameGuiLink::GetPreviewRenderer() const
     return m_game.GetRenderer();
 }
 
+bool CGameGuiLink::IsScreenMode() const
+{
+    return m_game.IsScreenMode();
+}
+
 std::wstring CGameGuiLink::GetText(const std::string& strLabel) const
 {
     return CLocalisationManager::GetText(strLabel);

@@ -9,6 +9,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/Math/Random.h"
+#include "Thalk/Gui/GuiCustomViewer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,7 +208,9 @@ void CGuiCustomScene::ReadSlots()
 bool CGuiCustomScene::LoadEnvironment(const std::string& strSceneFile)
 {
     m_pEnvironment = std::make_unique<Gfx::CObject>();
-    const Gfx::CObjectInit kScene(Sdk::CPath(strSceneFile), NiPoint3::ZERO, m_kInit.m_pRenderer, 0);
+    // Screen mode keys every preview on the same plain scene.
+    const std::string strFile = Gui::GuiCustomViewer::IsScreenMode() ? THUMBNAIL_SCENE : strSceneFile;
+    const Gfx::CObjectInit kScene(Sdk::CPath(strFile), NiPoint3::ZERO, m_kInit.m_pRenderer, 0);
     if (!m_pEnvironment->Init(kScene) || m_pEnvironment->GetRoot() == nullptr)
     {
         m_pEnvironment->Release();
@@ -218,7 +221,7 @@ bool CGuiCustomScene::LoadEnvironment(const std::string& strSceneFile)
     m_spCamera = FindCamera(m_spRoot);
     if (!m_spCamera)
     {
-        SDK_WARNING("The scene %s has no camera", strSceneFile.c_str());
+        SDK_WARNING("The scene %s has no camera", strFile.c_str());
         m_spRoot = nullptr;
         return false;
     }

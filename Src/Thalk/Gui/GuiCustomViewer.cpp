@@ -5,6 +5,7 @@
 #include "Gfx/Win32/DX9RenderTarget.h"
 #include "Platform/Gamebryo/NiDX9SHController.h"
 #include "Thalk/Gui/GuiCustomScene.h"
+#include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiRTT.h"
 
 #include <CEGUI/Window.h>
@@ -18,12 +19,6 @@ namespace
 // The thumbnails' camera: close, a little from above.
 constexpr float THUMBNAIL_DISTANCE = 1.1f;
 constexpr float THUMBNAIL_PITCH = 0.1f;
-
-bool& ScreenMode()
-{
-    static bool s_bScreenMode = false;
-    return s_bScreenMode;
-}
 
 // The preview's own fog and light, read by the effects that know them.
 void SetPreviewConstants()
@@ -120,14 +115,10 @@ void GuiCustomViewer::Render(const NiColorA& kBackground)
     RefreshRTTImage(m_sImageSetName, m_pRenderTarget.get());
 }
 
-void GuiCustomViewer::SetScreenMode(bool bScreenMode)
-{
-    ScreenMode() = bScreenMode;
-}
-
 bool GuiCustomViewer::IsScreenMode()
 {
-    return ScreenMode();
+    const CGuiGameHost* pHost = GetGuiGameHost();
+    return pHost != nullptr && pHost->IsScreenMode();
 }
 
 void RenderHeroThumbnail(GuiCustomViewer* pViewer, Gfx::CRenderer* pRenderer, const GC::Hero::Hero& kHero,

@@ -63,8 +63,8 @@ public:
     const std::string& GetImageSetName() const { return m_sImageSetName; }
     Gfx::Win32::CDX9RenderTarget* GetRenderTarget() const { return m_pRenderTarget.get(); }
 
-    // The game's screen mode, where previews are cleared to green for keying.
-    static void SetScreenMode(bool bScreenMode);
+    // The game's screen mode (the GUI host's), where previews are cleared to
+    // green for keying.
     static bool IsScreenMode();
 
 private:

@@ -53,6 +53,8 @@ public:
     virtual void SetTutorialBoxVisible(bool bVisible) = 0;
     // The game renderer the hero previews draw with; null without one.
     virtual Gfx::CRenderer* GetPreviewRenderer() const { return nullptr; }
+    // The game's screen mode (previews keyed on green for video capture).
+    virtual bool IsScreenMode() const { return false; }
 };
 
 CGuiGameHost* GetGuiGameHost();

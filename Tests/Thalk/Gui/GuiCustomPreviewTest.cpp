@@ -77,7 +77,6 @@ protected:
         m_pViewer.reset();
         CGuiCustomScene::DestroyAllScenes();
         CGuiCustomScene::RememberedCamera() = CGuiCustomScene::CRememberedCamera();
-        GuiCustomViewer::SetScreenMode(false);
         if (m_spEngine)
         {
             m_kRenderer.ReleaseDeviceObjects(m_spEngine);
@@ -138,6 +137,25 @@ protected:
 };
 } // namespace
 
+namespace
+{
+// The shared boxes' host with the game renderer the previews draw with.
+class CPreviewHost : public ::Test::CScreenGuiGameHost
+{
+public:
+    CPreviewHost(Thalk::CGuiManager* pGui, int iWidth, int iHeight, Gfx::CRenderer* pRenderer)
+        : ::Test::CScreenGuiGameHost(pGui, iWidth, iHeight), m_pRenderer(pRenderer)
+    {
+    }
+    Gfx::CRenderer* GetPreviewRenderer() const override { return m_pRenderer; }
+    bool IsScreenMode() const override { return m_bScreenMode; }
+    bool m_bScreenMode = false;
+
+private:
+    Gfx::CRenderer* m_pRenderer;
+};
+} // namespace
+
 TEST_F(PreviewPixels, AWizardIsDrawnInsideTheWindowOverTheBackground)
 {
     CGuiCustomScene* pScene = Scene(WIZARD_LOOK);
@@ -185,7 +203,8 @@ TEST_F(PreviewPixels, ADragTurnsTheSilhouetteAndTheWheelShrinksIt)
 
 TEST_F(PreviewPixels, InScreenModeThePreviewIsClearedGreen)
 {
-    GuiCustomViewer::SetScreenMode(true);
+    CPreviewHost kHost(&m_gui, int(WIDTH), int(HEIGHT), &m_kRenderer);
+    kHost.m_bScreenMode = true;
     Show(Scene(WIZARD_LOOK));
     const Rgba vPixels = Screen();
     EXPECT_TRUE(IsColour(vPixels, LEFT + 4, TOP + 4, 0, 179, 0));
@@ -298,23 +317,6 @@ TEST_F(PreviewPixels, TheWeaponShowsInTheHandAndANumberWithoutFileRemovesIt)
     pScene->SetWeaponItem(0);
     EXPECT_EQ(pHand->GetChildCount(), 1u);
 }
-
-namespace
-{
-// The shared boxes' host with the game renderer the previews draw with.
-class CPreviewHost : public ::Test::CScreenGuiGameHost
-{
-public:
-    CPreviewHost(Thalk::CGuiManager* pGui, int iWidth, int iHeight, Gfx::CRenderer* pRenderer)
-        : ::Test::CScreenGuiGameHost(pGui, iWidth, iHeight), m_pRenderer(pRenderer)
-    {
-    }
-    Gfx::CRenderer* GetPreviewRenderer() const override { return m_pRenderer; }
-
-private:
-    Gfx::CRenderer* m_pRenderer;
-};
-} // namespace
 
 TEST_F(PreviewPixels, TheHeroPopUpsPortraitShowsTheHeroThumbnail)
 {
