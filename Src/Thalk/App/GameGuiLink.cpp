@@ -17,6 +17,16 @@ CGuiManager* CGameGuiLink::GetGuiManager() const
     return m_game.GetGuiManager();
 }
 
+Gfx::CRenderer* CGameGuiLink::GetPreviewRenderer() const
+{
+    return m_game.GetRenderer();
+}
+
+bool CGameGuiLink::IsScreenMode() const
+{
+    return m_game.IsScreenMode();
+}
+
 std::wstring CGameGuiLink::GetText(const std::string& strLabel) const
 {
     return CLocalisationManager::GetText(strLabel);

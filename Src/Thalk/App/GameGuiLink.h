@@ -28,6 +28,8 @@ public:
     const CTextParameters* GetTextParameters() const override;
     void SetTutorialBoxText(const std::string& strLabel, const CTextParameters* pParameters) override;
     void SetTutorialBoxVisible(bool bVisible) override;
+    Gfx::CRenderer* GetPreviewRenderer() const override;
+    bool IsScreenMode() const override;
 
 private:
     CGame& m_game;

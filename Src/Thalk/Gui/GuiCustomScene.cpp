@@ -1,5 +1,6 @@
 #include "Thalk/Gui/GuiCustomScene.h"
 
+#include "DelvornHeroData.pb.h"
 #include "Gfx/ColorHelpers.h"
 #include "Gfx/Renderer.h"
 #include "Gfx/SceneHelpers.h"
@@ -8,6 +9,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/Math/Random.h"
+#include "Thalk/Gui/GuiCustomViewer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +77,21 @@ void SetGeometriesCulled(const std::vector<NiGeometry*>& vpGeometries, bool bCul
 {
     for (NiGeometry* pGeometry : vpGeometries)
         pGeometry->SetAppCulled(bCulled);
+}
+
+// A number of a game-center name ("07"), within the bounds; -1 otherwise.
+int32_t NumberOfName(const std::string& strName, int32_t iMax)
+{
+    if (strName.empty() || strName.size() > 4)
+        return -1;
+    int32_t iValue = 0;
+    for (const char c : strName)
+    {
+        if (c < '0' || c > '9')
+            return -1;
+        iValue = iValue * 10 + (c - '0');
+    }
+    return iValue <= iMax ? iValue : -1;
 }
 
 std::map<std::string, std::unique_ptr<CGuiCustomScene>>& SceneCache()
@@ -191,7 +208,9 @@ void CGuiCustomScene::ReadSlots()
 bool CGuiCustomScene::LoadEnvironment(const std::string& strSceneFile)
 {
     m_pEnvironment = std::make_unique<Gfx::CObject>();
-    const Gfx::CObjectInit kScene(Sdk::CPath(strSceneFile), NiPoint3::ZERO, m_kInit.m_pRenderer, 0);
+    // Screen mode keys every preview on the same plain scene.
+    const std::string strFile = Gui::GuiCustomViewer::IsScreenMode() ? THUMBNAIL_SCENE : strSceneFile;
+    const Gfx::CObjectInit kScene(Sdk::CPath(strFile), NiPoint3::ZERO, m_kInit.m_pRenderer, 0);
     if (!m_pEnvironment->Init(kScene) || m_pEnvironment->GetRoot() == nullptr)
     {
         m_pEnvironment->Release();
@@ -202,7 +221,7 @@ bool CGuiCustomScene::LoadEnvironment(const std::string& strSceneFile)
     m_spCamera = FindCamera(m_spRoot);
     if (!m_spCamera)
     {
-        SDK_WARNING("The scene %s has no camera", strSceneFile.c_str());
+        SDK_WARNING("The scene %s has no camera", strFile.c_str());
         m_spRoot = nullptr;
         return false;
     }
@@ -613,6 +632,24 @@ void CGuiCustomScene::ApplyDefaultLook()
     FinishLook();
 }
 
+void CGuiCustomScene::ApplyHero(const GC::Hero::Hero& kHero)
+{
+    // An absent weapon name reads as weapon 0.
+    const std::string& strWeapon = kHero.info().weapon().name();
+    m_iWeaponItem = strWeapon.empty() ? 0 : std::max(0, NumberOfName(strWeapon, GuiCustom::MAX_WEAPON_NUMBER));
+    ReloadWeapon();
+    for (const GC::Hero::HeroCustom& kCustom : kHero.listcustom())
+    {
+        const int32_t iNumber = NumberOfName(kCustom.equipable().name(), GuiCustom::MAX_ITEM_NUMBER);
+        if (iNumber < 0)
+            continue;
+        SelectPart(kCustom.equipable().category(), iNumber, GuiCustom::ColorFromRgb(kCustom.color1()),
+                   GuiCustom::ColorFromRgb(kCustom.color2()), false);
+    }
+    m_kSkinColor = GuiCustom::SnapToPalette(GuiCustom::ColorFromRgb(kHero.info().skincolor()), m_vBasePalette);
+    FinishLook();
+}
+
 void CGuiCustomScene::FinishLook()
 {
     if (m_pModel)
@@ -648,6 +685,27 @@ CGuiCustomScene* CGuiCustomScene::GetScene(Gfx::CRenderer* pRenderer, const std:
     pCached = std::make_unique<CGuiCustomScene>(fFrustumShift);
     pCached->Load(pRenderer, strModel, strSceneFile, strCustomText.empty());
     if (strCustomText.empty() || !pCached->ApplyCustomXml(strCustomText))
+        pCached->ApplyDefaultLook();
+    return pCached.get();
+}
+
+CGuiCustomScene* CGuiCustomScene::GetSceneForHero(Gfx::CRenderer* pRenderer, float fFrustumShift,
+                                                  const GC::Hero::Hero& kHero, bool bApplyHero,
+                                                  const std::string& strSceneFile, const std::string& strExtraKey)
+{
+    const uint32_t uiClass = kHero.info().idclass();
+    if (uiClass > static_cast<uint32_t>(GuiCustom::MAX_HERO_CLASS))
+        return nullptr;
+    const std::string strModel = GuiCustom::GetClassNameOfNumber(static_cast<int32_t>(uiClass));
+    std::unique_ptr<CGuiCustomScene>& pCached = SceneCache()[MakeCacheKey(strModel, strSceneFile, strExtraKey)];
+    if (!pCached)
+    {
+        pCached = std::make_unique<CGuiCustomScene>(fFrustumShift);
+        pCached->Load(pRenderer, strModel, strSceneFile, true);
+    }
+    if (bApplyHero)
+        pCached->ApplyHero(kHero);
+    else
         pCached->ApplyDefaultLook();
     return pCached.get();
 }

@@ -21,6 +21,17 @@ class CRenderer;
 
 namespace Thalk
 {
+namespace GC
+{
+namespace Hero
+{
+class Hero;
+}
+} // namespace GC
+} // namespace Thalk
+
+namespace Thalk
+{
 // One item of a slot: its number (it names the part files) and the
 // geometries its part file added to the model, empty until first shown.
 struct CGuiCustomItem
@@ -118,6 +129,9 @@ public:
     bool ApplyCustomXml(const std::string& strText);
     // The first item of every slot, random palette colours.
     void ApplyDefaultLook();
+    // A game-center hero's weapon, parts with their packed colours and skin
+    // colour; numbers that are not items or weapons select nothing.
+    void ApplyHero(const GC::Hero::Hero& kHero);
 
     NiNode* GetRoot() const { return m_spRoot; }
     NiCamera* GetCamera() const { return m_spCamera; }
@@ -131,6 +145,11 @@ public:
     static CGuiCustomScene* GetScene(Gfx::CRenderer* pRenderer, const std::string& strModel,
                                      const std::string& strCustomText, const std::string& strSceneFile,
                                      const std::string& strExtraKey, float fFrustumShift = 0.5f);
+    // The scene of a hero's class (1 Wizard, 2 Thief, 3 Executioner; null for
+    // any other), with the hero's look or the default one.
+    static CGuiCustomScene* GetSceneForHero(Gfx::CRenderer* pRenderer, float fFrustumShift, const GC::Hero::Hero& kHero,
+                                            bool bApplyHero, const std::string& strSceneFile,
+                                            const std::string& strExtraKey);
     static std::string MakeCacheKey(const std::string& strModel, const std::string& strSceneFile,
                                     const std::string& strExtraKey);
     static void DestroyScene(CGuiCustomScene*& pScene);

@@ -1,9 +1,11 @@
 #include "Thalk/Gui/GuiCustomViewer.h"
 
+#include "DelvornHeroData.pb.h"
 #include "Gfx/Renderer.h"
 #include "Gfx/Win32/DX9RenderTarget.h"
 #include "Platform/Gamebryo/NiDX9SHController.h"
 #include "Thalk/Gui/GuiCustomScene.h"
+#include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiRTT.h"
 
 #include <CEGUI/Window.h>
@@ -14,11 +16,9 @@ namespace Gui
 {
 namespace
 {
-bool& ScreenMode()
-{
-    static bool s_bScreenMode = false;
-    return s_bScreenMode;
-}
+// The thumbnails' camera: close, a little from above.
+constexpr float THUMBNAIL_DISTANCE = 1.1f;
+constexpr float THUMBNAIL_PITCH = 0.1f;
 
 // The preview's own fog and light, read by the effects that know them.
 void SetPreviewConstants()
@@ -115,14 +115,38 @@ void GuiCustomViewer::Render(const NiColorA& kBackground)
     RefreshRTTImage(m_sImageSetName, m_pRenderTarget.get());
 }
 
-void GuiCustomViewer::SetScreenMode(bool bScreenMode)
-{
-    ScreenMode() = bScreenMode;
-}
-
 bool GuiCustomViewer::IsScreenMode()
 {
-    return ScreenMode();
+    const CGuiGameHost* pHost = GetGuiGameHost();
+    return pHost != nullptr && pHost->IsScreenMode();
+}
+
+void RenderHeroThumbnail(GuiCustomViewer* pViewer, Gfx::CRenderer* pRenderer, const GC::Hero::Hero& kHero,
+                         const NiColorA& kBackground, float fCameraValue, const std::string& strKeySuffix)
+{
+    if (pViewer == nullptr)
+        return;
+    pViewer->SetVisible(true);
+    CGuiCustomScene::CRememberedCamera& kCamera = CGuiCustomScene::RememberedCamera();
+    kCamera.m_fDistance = THUMBNAIL_DISTANCE;
+    kCamera.m_fPitch = THUMBNAIL_PITCH;
+    kCamera.m_fYaw = fCameraValue;
+    kCamera.m_bValid = true;
+    CGuiCustomScene* pScene =
+        CGuiCustomScene::GetSceneForHero(pRenderer, 0.5f, kHero, true, CGuiCustomScene::THUMBNAIL_SCENE, strKeySuffix);
+    if (pScene == nullptr || pScene->GetRoot() == nullptr)
+    {
+        pViewer->SetVisible(false);
+        return;
+    }
+    pScene->SetYaw(kCamera.m_fYaw);
+    pScene->SetPitch(kCamera.m_fPitch);
+    pScene->SetDistance(kCamera.m_fDistance);
+    const int32_t iStep = 0;
+    pScene->Update(iStep);
+    pViewer->SetScene(pScene);
+    pViewer->Render(kBackground);
+    pViewer->SetScene(nullptr);
 }
 } // namespace Gui
 } // namespace Thalk

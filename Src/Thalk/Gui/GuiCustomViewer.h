@@ -22,6 +22,13 @@ class CDX9RenderTarget;
 namespace Thalk
 {
 class CGuiCustomScene;
+namespace GC
+{
+namespace Hero
+{
+class Hero;
+}
+} // namespace GC
 
 namespace Gui
 {
@@ -56,8 +63,8 @@ public:
     const std::string& GetImageSetName() const { return m_sImageSetName; }
     Gfx::Win32::CDX9RenderTarget* GetRenderTarget() const { return m_pRenderTarget.get(); }
 
-    // The game's screen mode, where previews are cleared to green for keying.
-    static void SetScreenMode(bool bScreenMode);
+    // The game's screen mode (the GUI host's), where previews are cleared to
+    // green for keying.
     static bool IsScreenMode();
 
 private:
@@ -67,5 +74,13 @@ private:
     Gfx::CRenderer* m_pRenderer;
     CGuiCustomScene* m_pScene = nullptr;
 };
+
+// A hero drawn once into a viewer, as the thumbnails of the start menus and
+// the hero pop-up show it: the thumbnail scene of the hero's class in the
+// hero's look, cached under a key ending with the suffix, seen from the
+// thumbnails' camera turned by the camera value. Without a scene the
+// viewer's window is hidden; without a viewer nothing happens.
+void RenderHeroThumbnail(GuiCustomViewer* pViewer, Gfx::CRenderer* pRenderer, const GC::Hero::Hero& kHero,
+                         const NiColorA& kBackground, float fCameraValue, const std::string& strKeySuffix);
 } // namespace Gui
 } // namespace Thalk

@@ -5,6 +5,11 @@
 #include <map>
 #include <string>
 
+namespace Gfx
+{
+class CRenderer;
+}
+
 namespace Thalk
 {
 class CGuiManager;
@@ -46,6 +51,10 @@ public:
     virtual const CTextParameters* GetTextParameters() const = 0;
     virtual void SetTutorialBoxText(const std::string& strLabel, const CTextParameters* pParameters) = 0;
     virtual void SetTutorialBoxVisible(bool bVisible) = 0;
+    // The game renderer the hero previews draw with; null without one.
+    virtual Gfx::CRenderer* GetPreviewRenderer() const { return nullptr; }
+    // The game's screen mode (previews keyed on green for video capture).
+    virtual bool IsScreenMode() const { return false; }
 };
 
 CGuiGameHost* GetGuiGameHost();

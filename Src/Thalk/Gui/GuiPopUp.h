@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Thalk/Gui/GuiCustomViewer.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -87,8 +89,8 @@ private:
 // A hero of another player in the window "popuphero" that every hero pop-up
 // shares, captioned by the hero's name on its tab. It asks the game center
 // for the hero, then its statistics, then its rewards, keeps the answers and
-// writes them into the shared windows whenever it is displayed. No portrait
-// is rendered yet: its window stays hidden.
+// writes them into the shared windows whenever it is displayed, with the
+// hero's thumbnail as its portrait.
 class CGuiPopUp_Hero : public CGuiPopUp
 {
 public:
@@ -157,11 +159,20 @@ public:
     static std::uint32_t PageCount(std::uint32_t uiLines);
 
 private:
+    void CreatePortrait();
     const std::int32_t m_iId;
     const std::string m_strName;
     const std::string m_strUserName;
     std::unique_ptr<GC::Hero::Hero> m_pHero;
     std::map<int, SStatLine> m_mapStatLines;
     std::map<int, SRewardLine> m_mapRewardLines;
+    // The portrait's viewer, made for each refresh while a renderer exists.
+    std::unique_ptr<Gui::GuiCustomViewer> m_pPortrait;
+
+public:
+    static constexpr int PORTRAIT_WIDTH = 256;
+    static constexpr int PORTRAIT_HEIGHT = 512;
+    static constexpr float PORTRAIT_CAMERA = 0.15f;
+    Gui::GuiCustomViewer* GetPortrait() const { return m_pPortrait.get(); }
 };
 } // namespace Thalk

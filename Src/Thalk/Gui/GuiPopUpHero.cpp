@@ -10,6 +10,7 @@
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiCustom.h"
 #include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
 #include "Thalk/Gui/GuiToolTip.h"
 
@@ -264,13 +265,29 @@ void CGuiPopUp_Hero::Refresh()
     }
     if (CEGUI::Window* pHeader = GuiData::GetWindow(HEADER))
         Sdk::SetGuiOutsideText(*pHeader, GetHeaderText());
-    // No portrait is rendered yet: its frame stays empty rather than stale.
-    GuiData::SetVisibleByName(PORTRAIT, false);
+    CreatePortrait();
     GetCurrentHeroStats(static_cast<int>(m_pHero->info().idclass()) - 1, "popuphero/Back/Carac");
     ShowStatsPage(1);
     ShowRewardsPage(1);
     if (CEGUI::Window* pStory = GuiData::GetWindow(STORY))
         Sdk::SetGuiOutsideText(*pStory, m_pHero->info().history());
+}
+
+void CGuiPopUp_Hero::CreatePortrait()
+{
+    m_pPortrait.reset();
+    CGuiGameHost* pHost = GetGuiGameHost();
+    Gfx::CRenderer* pRenderer = pHost ? pHost->GetPreviewRenderer() : nullptr;
+    CEGUI::Window* pWindow = GuiData::GetWindow(PORTRAIT);
+    // Without a renderer its frame stays empty rather than stale.
+    m_pPortrait = pWindow ? Gui::GuiCustomViewer::Create(pWindow, PORTRAIT_WIDTH, PORTRAIT_HEIGHT, pRenderer) : nullptr;
+    if (!m_pPortrait || !m_pHero)
+    {
+        GuiData::SetVisibleByName(PORTRAIT, false);
+        return;
+    }
+    Gui::RenderHeroThumbnail(m_pPortrait.get(), pRenderer, *m_pHero, NiColorA(1.0f, 1.0f, 1.0f, 0.0f), PORTRAIT_CAMERA,
+                             "popup");
 }
 
 std::string CGuiPopUp_Hero::FormatNumber(float fValue)

@@ -7,6 +7,7 @@
 #include "MessagingDialect.pb.h"
 #include "Thalk/DataInfo/ItemCatalogue.h"
 #include "Thalk/Game/Actors/Items/HeroItems.h"
+#include "Thalk/Gui/GuiRightClickManager.h"
 
 #include <gtest/gtest.h>
 
@@ -437,5 +438,33 @@ TEST_F(GameCenterFlowTest, TheConnectionIconFollowsTheConnectionStates)
     EXPECT_STREQ(pStart->GetConnectionImage(), "Connection_Failed");
     pStart->SetConnectionStatus(7);
     EXPECT_STREQ(pStart->GetConnectionImage(), "Connection_Loading");
+}
+} // namespace
+
+namespace
+{
+// The right-click menu's link to the game center: installed by the actor,
+// answering from the data cache and sending over the real connection.
+TEST_F(GameCenterFlowTest, TheRightClickMenusLinkAnswersFromTheCacheAndSendsToTheServer)
+{
+    ConnectAndLogIn();
+    Thalk::CRightClickHost* pHost = Thalk::GetRightClickHost();
+    ASSERT_NE(pHost, nullptr);
+    ASSERT_TRUE(SendAndWait(GC::FriendsManagement::RequestGetSelfFriends(), "EventGetSelfFriends"));
+    EXPECT_TRUE(pHost->IsFriend("Bob"));
+    EXPECT_FALSE(pHost->IsFriend("bob"));
+    EXPECT_FALSE(pHost->IsIgnored("Bob"));
+    EXPECT_FALSE(pHost->IsInGame());
+    EXPECT_EQ(pHost->GetTellCommandWord(), "t");
+
+    GC::FriendsManagement::RequestUpdateRelationship kRequest;
+    kRequest.set_user_name("Dave");
+    kRequest.set_relationship(GC::FriendsManagement::FRIENDSHIP);
+    ASSERT_TRUE(pHost->SendRequest(kRequest));
+    ASSERT_TRUE(RunUntil([this] { return m_server.CountReceived("RequestUpdateRelationship") == 1; }));
+    const auto kReceived = m_server.LastReceived<GC::FriendsManagement::RequestUpdateRelationship>();
+    EXPECT_EQ(kReceived.user_name(), "Dave");
+    EXPECT_EQ(kReceived.relationship(), GC::FriendsManagement::FRIENDSHIP);
+    EXPECT_FALSE(kReceived.has_user_id());
 }
 } // namespace

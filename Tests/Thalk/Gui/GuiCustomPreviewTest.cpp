@@ -2,6 +2,14 @@
 // a hero scene into the viewer's target, and the GUI shows that target in
 // its window.
 #include "GameGuiFixture.h"
+#include "ScreenGuiGameHost.h"
+
+#include "DelvornHeroData.pb.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Gui/GuiPopUp.h"
+#include "Thalk/Gui/GuiPopUpManager.h"
+#include "Thalk/Gui/GuiSystem.h"
 
 #include "Gfx/Renderer.h"
 #include "Gfx/TexturePixels.h"
@@ -69,7 +77,6 @@ protected:
         m_pViewer.reset();
         CGuiCustomScene::DestroyAllScenes();
         CGuiCustomScene::RememberedCamera() = CGuiCustomScene::CRememberedCamera();
-        GuiCustomViewer::SetScreenMode(false);
         if (m_spEngine)
         {
             m_kRenderer.ReleaseDeviceObjects(m_spEngine);
@@ -130,6 +137,25 @@ protected:
 };
 } // namespace
 
+namespace
+{
+// The shared boxes' host with the game renderer the previews draw with.
+class CPreviewHost : public ::Test::CScreenGuiGameHost
+{
+public:
+    CPreviewHost(Thalk::CGuiManager* pGui, int iWidth, int iHeight, Gfx::CRenderer* pRenderer)
+        : ::Test::CScreenGuiGameHost(pGui, iWidth, iHeight), m_pRenderer(pRenderer)
+    {
+    }
+    Gfx::CRenderer* GetPreviewRenderer() const override { return m_pRenderer; }
+    bool IsScreenMode() const override { return m_bScreenMode; }
+    bool m_bScreenMode = false;
+
+private:
+    Gfx::CRenderer* m_pRenderer;
+};
+} // namespace
+
 TEST_F(PreviewPixels, AWizardIsDrawnInsideTheWindowOverTheBackground)
 {
     CGuiCustomScene* pScene = Scene(WIZARD_LOOK);
@@ -177,7 +203,8 @@ TEST_F(PreviewPixels, ADragTurnsTheSilhouetteAndTheWheelShrinksIt)
 
 TEST_F(PreviewPixels, InScreenModeThePreviewIsClearedGreen)
 {
-    GuiCustomViewer::SetScreenMode(true);
+    CPreviewHost kHost(&m_gui, int(WIDTH), int(HEIGHT), &m_kRenderer);
+    kHost.m_bScreenMode = true;
     Show(Scene(WIZARD_LOOK));
     const Rgba vPixels = Screen();
     EXPECT_TRUE(IsColour(vPixels, LEFT + 4, TOP + 4, 0, 179, 0));
@@ -289,4 +316,192 @@ TEST_F(PreviewPixels, TheWeaponShowsInTheHandAndANumberWithoutFileRemovesIt)
     EXPECT_LT(Count(vbBare) + 500, Count(vbArmed));
     pScene->SetWeaponItem(0);
     EXPECT_EQ(pHand->GetChildCount(), 1u);
+}
+
+TEST_F(PreviewPixels, TheHeroPopUpsPortraitShowsTheHeroThumbnail)
+{
+    CPreviewHost kHost(&m_gui, int(WIDTH), int(HEIGHT), &m_kRenderer);
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+    Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetInstance();
+    pPopUps->AddPopUp(Thalk::CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Alice");
+    Thalk::GC::EventHeroList kList;
+    Thalk::GC::Hero::Hero* pHero = kList.GetData().add_listhero();
+    pHero->mutable_info()->set_id(7);
+    pHero->mutable_info()->set_idclass(1);
+    pHero->mutable_info()->set_name("Ragnar");
+    pHero->mutable_info()->set_history("");
+    pHero->mutable_info()->set_skincolor(0xf0dcbe);
+    pHero->mutable_info()->mutable_weapon()->set_id(1);
+    pHero->mutable_info()->mutable_weapon()->set_name("01");
+    Thalk::GC::Hero::HeroCustom* pHat = pHero->add_listcustom();
+    pHat->mutable_equipable()->set_category("Hat");
+    pHat->mutable_equipable()->set_name("1");
+    pHat->set_color1(0x283cc8);
+    pPopUps->OnHeroListReceived(&kList);
+    auto* pPopUp = dynamic_cast<Thalk::CGuiPopUp_Hero*>(pPopUps->GetCurrentPopUp());
+    ASSERT_NE(pPopUp, nullptr);
+    // The pages' answers come on; the pop-up then writes its windows.
+    pPopUp->Refresh();
+    ASSERT_NE(pPopUp->GetPortrait(), nullptr);
+    CEGUI::Window* pPortrait = m_pWindow->getParent()->getParent()->getChild(Thalk::CGuiPopUp_Hero::PORTRAIT);
+    EXPECT_TRUE(pPortrait->isEffectiveVisible());
+    EXPECT_EQ(pPortrait->getProperty("Image"), pPopUp->GetPortrait()->GetImageSetName() + "/full_image");
+    // The thumbnail: the hero over the white background, its hat blue.
+    Rgba vPixels;
+    ASSERT_TRUE(m_spEngine->ReadTexture(pPopUp->GetPortrait()->GetRenderTarget()->GetRenderTarget()->GetTextureHandle(),
+                                        vPixels));
+    ASSERT_EQ(vPixels.size(), size_t(256) * 512 * 4);
+    size_t uiWhite = 0;
+    size_t uiBlue = 0;
+    size_t uiOther = 0;
+    for (size_t i = 0; i < vPixels.size(); i += 4)
+    {
+        const int r = vPixels[i];
+        const int g = vPixels[i + 1];
+        const int b = vPixels[i + 2];
+        if (r > 250 && g > 250 && b > 250)
+            ++uiWhite;
+        else if (b > r + 40 && b > g + 40)
+            ++uiBlue;
+        else
+            ++uiOther;
+    }
+    EXPECT_GT(uiWhite, vPixels.size() / 4 / 4);
+    EXPECT_GT(uiBlue, 200u);
+    EXPECT_GT(uiOther, 2000u);
+    EXPECT_EQ(CGuiCustomScene::GetCachedSceneCount(), 1u);
+    DrawFrame();
+    SaveScreenshot("PreviewHeroPopUp");
+    Thalk::CGuiPopUpManager::DeleteInstance();
+    Thalk::MarrakDialBoxManager::DeleteInstance();
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
+}
+
+TEST(GuiCustomSceneRules, CameraLimitsAndCacheKeys)
+{
+    CGuiCustomScene kScene;
+    kScene.Rotate(0.0f, 100000.0f);
+    EXPECT_FLOAT_EQ(kScene.GetPitch(), CGuiCustomScene::MAX_PITCH);
+    kScene.Rotate(200.0f, -100000.0f);
+    EXPECT_FLOAT_EQ(kScene.GetPitch(), CGuiCustomScene::MIN_PITCH);
+    EXPECT_FLOAT_EQ(kScene.GetYaw(), -1.0f);
+    kScene.Zoom(1.0f);
+    EXPECT_FLOAT_EQ(kScene.GetDistance(), 2.05f);
+    kScene.Zoom(1000.0f);
+    EXPECT_FLOAT_EQ(kScene.GetDistance(), 3.5f);
+    kScene.Zoom(-1000.0f);
+    EXPECT_FLOAT_EQ(kScene.GetDistance(), 0.75f);
+    // Without a model the look target is the origin; a 0 ms update changes nothing.
+    EXPECT_EQ(kScene.GetLookTarget(), NiPoint3::ZERO);
+    const int32_t iNoTime = 0;
+    kScene.Update(iNoTime);
+    EXPECT_EQ(kScene.GetTime(), 0.0f);
+    EXPECT_EQ(kScene.GetLookHeight(), 0.0f);
+
+    struct SCase
+    {
+        const char* szModel;
+        const char* szScene;
+        const char* szExtra;
+        const char* szKey;
+    };
+    const SCase aKeys[] = {
+        {"Wizard", CGuiCustomScene::CUSTOMISATION_SCENE, "", "WizardEnv"},
+        {"Wizard", CGuiCustomScene::THUMBNAIL_SCENE, "", "Wizard"},
+        {"Thief", CGuiCustomScene::THUMBNAIL_SCENE, "popup", "Thiefpopup"},
+        {"Thief", "Data/Gui/3D/Other.nif", "slot3", "ThiefEnvslot3"},
+    };
+    for (const SCase& k : aKeys)
+        EXPECT_EQ(CGuiCustomScene::MakeCacheKey(k.szModel, k.szScene, k.szExtra), k.szKey);
+}
+
+TEST_F(PreviewPixels, TheFrustumFollowsTheWindowAndTheCacheHandsOutOneScenePerKey)
+{
+    CGuiCustomScene* pScene = Scene(WIZARD_LOOK);
+    struct SCase
+    {
+        float fAspect;
+        NiFrustum kFrustum;
+    };
+    for (const SCase& k : {SCase{2.0f, NiFrustum(-1.0f, 1.0f, 0.5f, -0.5f, 0.1f, 50.0f)},
+                           SCase{0.5f, NiFrustum(-0.5f, 0.5f, 1.0f, -1.0f, 0.1f, 50.0f)}})
+    {
+        pScene->SetAspectRatio(k.fAspect);
+        const NiFrustum& kGot = pScene->GetCamera()->GetViewFrustum();
+        EXPECT_FLOAT_EQ(kGot.m_fLeft, k.kFrustum.m_fLeft) << k.fAspect;
+        EXPECT_FLOAT_EQ(kGot.m_fRight, k.kFrustum.m_fRight) << k.fAspect;
+        EXPECT_FLOAT_EQ(kGot.m_fTop, k.kFrustum.m_fTop) << k.fAspect;
+        EXPECT_FLOAT_EQ(kGot.m_fBottom, k.kFrustum.m_fBottom) << k.fAspect;
+        EXPECT_FLOAT_EQ(kGot.m_fFar, 50.0f);
+    }
+    // The body's spine bone is looked at 0.3 above it.
+    EXPECT_NEAR(pScene->GetLookTarget().z,
+                pScene->GetModel()->GetRoot()->GetObjectByName("Bip01 Spine")->GetWorldTranslate().z + 0.3f, 1e-5f);
+
+    const std::string strText = pScene->WriteCustomXml();
+    EXPECT_EQ(Scene(WIZARD_LOOK), pScene);
+    EXPECT_NE(CGuiCustomScene::GetScene(&m_kRenderer, "Wizard", WIZARD_LOOK, CGuiCustomScene::THUMBNAIL_SCENE, "test"),
+              pScene);
+    // A text that does not read leaves the cached scene as it was.
+    ::Test::COutputCapture kOutput;
+    EXPECT_EQ(Scene("<custom><part name=\"Hat\""), pScene);
+    EXPECT_EQ(pScene->WriteCustomXml(), strText);
+    EXPECT_EQ(Scene("<custom><part name=\"../../Thief/Thief_Hood\" index=\"1\"/></custom>"), pScene);
+    EXPECT_FALSE(pScene->ApplyCustomXml(std::string(5000, ' ')));
+    EXPECT_EQ(CGuiCustomScene::GetScene(&m_kRenderer, "../Thief", "", CGuiCustomScene::THUMBNAIL_SCENE, "x")->GetRoot(),
+              nullptr);
+
+    // Emptying the cache takes the scenes' models off the renderer.
+    EXPECT_EQ(CGuiCustomScene::GetCachedSceneCount(), 3u);
+    EXPECT_FALSE(m_kRenderer.GetObjects().empty());
+    pScene->SetYaw(1.0f);
+    CGuiCustomScene::DestroyScene(pScene);
+    EXPECT_EQ(pScene, nullptr);
+    EXPECT_FLOAT_EQ(CGuiCustomScene::RememberedCamera().m_fYaw, 1.0f);
+    EXPECT_FLOAT_EQ(Scene(WIZARD_LOOK, "again")->GetYaw(), 1.0f);
+    CGuiCustomScene::DestroyAllScenes();
+    EXPECT_EQ(CGuiCustomScene::GetCachedSceneCount(), 0u);
+    EXPECT_TRUE(m_kRenderer.GetObjects().empty());
+}
+
+TEST_F(PreviewPixels, ItemsStepRoundTheirSlotAndAHatHidesTheCollar)
+{
+    CGuiCustomScene* pScene =
+        Scene("<custom><part name=\"Hat\" index=\"0\"/><part name=\"Collar\" index=\"1\"/></custom>");
+    int32_t iHat = -1;
+    int32_t iCollar = -1;
+    for (int32_t i = 0; i < pScene->GetSlotCount(); ++i)
+    {
+        if (pScene->GetSlot(i)->m_strName == "Hat")
+            iHat = i;
+        if (pScene->GetSlot(i)->m_strName == "Collar")
+            iCollar = i;
+    }
+    ASSERT_GE(iHat, 0);
+    ASSERT_GE(iCollar, 0);
+    const Thalk::CGuiCustomSlot* pHat = pScene->GetSlot(iHat);
+    const Thalk::CGuiCustomSlot* pCollar = pScene->GetSlot(iCollar);
+    ASSERT_EQ(pHat->m_vItems.size(), 2u);
+    EXPECT_EQ(pHat->m_iSelected, 0);
+    auto CollarCulled = [&]
+    {
+        const auto& vpGeometries = pCollar->m_vItems[static_cast<std::size_t>(pCollar->m_iSelected)].m_vpGeometries;
+        EXPECT_FALSE(vpGeometries.empty());
+        return !vpGeometries.empty() && vpGeometries.front()->GetAppCulled();
+    };
+    EXPECT_FALSE(CollarCulled());
+    // Backwards from the first item: the last; it hides the collar.
+    ASSERT_TRUE(pScene->StepItem(iHat, -1, true));
+    EXPECT_EQ(pHat->m_iSelected, 1);
+    EXPECT_TRUE(CollarCulled());
+    EXPECT_FALSE(pHat->m_vItems[1].m_vpGeometries.front()->GetAppCulled());
+    EXPECT_TRUE(pHat->m_vItems[0].m_vpGeometries.front()->GetAppCulled());
+    // Forwards from the last: the first again, merged once and shown again.
+    const std::size_t uiGeometries = pHat->m_vItems[0].m_vpGeometries.size();
+    ASSERT_TRUE(pScene->StepItem(iHat, 1, true));
+    EXPECT_EQ(pHat->m_iSelected, 0);
+    EXPECT_EQ(pHat->m_vItems[0].m_vpGeometries.size(), uiGeometries);
+    EXPECT_FALSE(CollarCulled());
+    EXPECT_FALSE(pScene->StepItem(pScene->GetSlotCount(), 1, true));
+    EXPECT_FALSE(pScene->SelectItem(iHat, 5, true));
 }

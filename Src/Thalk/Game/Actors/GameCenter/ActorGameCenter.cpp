@@ -1,4 +1,6 @@
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
+
+#include "Thalk/Game/Actors/GameCenter/GameCenterRightClickHost.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
 
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
@@ -188,6 +190,8 @@ bool CActorGameCenter::Init(const Sdk::CActorInit* pInit)
     // The hero pop-ups ask the game center through this actor while it lives.
     CGuiPopUpManager::SetRequestSender([this](const google::protobuf::Message& request)
                                        { return SendRequest(request); });
+    m_pRightClickHost = std::make_unique<CGameCenterRightClickHost>(*this);
+    SetRightClickHost(m_pRightClickHost.get());
     ChangeStateToGameCenterConnecting(this);
     return true;
 }
@@ -208,6 +212,9 @@ void CActorGameCenter::RegisterMessages()
 void CActorGameCenter::Release()
 {
     CGuiPopUpManager::SetRequestSender(CGuiPopUpManager::CRequestSender());
+    if (GetRightClickHost() == m_pRightClickHost.get())
+        SetRightClickHost(nullptr);
+    m_pRightClickHost.reset();
     m_mapEventBuilders.clear();
     m_lPendingCalls.clear();
     if (m_pClient)

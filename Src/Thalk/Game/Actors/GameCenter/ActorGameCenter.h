@@ -20,6 +20,7 @@ class CDataTree;
 
 namespace Thalk
 {
+class CRightClickHost;
 class CActorGameCenter;
 
 // Init record of the game-center actor: the "GameCenter" section of the game
@@ -138,6 +139,8 @@ private:
     std::map<std::string, GC::FEventBuilder> m_mapEventBuilders;
     int m_iContextMode = CONTEXT_NONE;
     std::unique_ptr<GC2Client::LogSink> m_pLogSink;
+    // The right-click menu's link to the game center while the actor lives.
+    std::unique_ptr<CRightClickHost> m_pRightClickHost;
     std::unique_ptr<CGameCenterClient> m_pClient;
     float m_fReconnectTimer = RECONNECT_PERIOD;
     float m_fReconnectPeriod = RECONNECT_PERIOD;

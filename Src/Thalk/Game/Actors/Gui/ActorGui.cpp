@@ -17,9 +17,11 @@
 #include "Thalk/Game/Actors/Gui/GuiActorHost.h"
 #include "Thalk/Game/Actors/Gui/WebPages.h"
 #include "Thalk/Gui/GuiCircleTransition.h"
+#include "Thalk/Gui/GuiCustomScene.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
+#include "Thalk/Gui/GuiRightClickManager.h"
 #include "Thalk/Gui/GuiSystem.h"
 
 #include <CEGUI/ImageManager.h>
@@ -295,6 +297,8 @@ void CActorGui::LocalizeWindowText(Sdk::CGuiWindow* pWindow)
 void CActorGui::CloseLoadingScreen()
 {
     UnloadLayout(LOADING_LAYOUT, true);
+    // The menus' hero previews are no part of the match.
+    CGuiCustomScene::DestroyAllScenes();
 }
 
 void CActorGui::ConnectDeviceInputs(bool bConnect)
@@ -649,6 +653,8 @@ void CStateGuiStart::Release()
         s_pInstance = nullptr;
     m_pGuiChat.reset();
     CGuiPopUpManager::DeleteInstance();
+    CGuiRightClickManager::DeleteInstance();
+    CGuiCustomScene::DestroyAllScenes();
     Sdk::CActorState::Release();
 }
 
