@@ -449,3 +449,30 @@ TEST_F(GuiMatchWindows, MessagesAreBoundedAndShownAsUtf8)
     EXPECT_NE(GuiData::GetText(vpShown[2]->m_pWindow).find("\xEF\xBF\xBD"), std::string::npos);
 }
 } // namespace
+
+namespace
+{
+class GuiMatchPixels : public Test::CGameGuiTest
+{
+};
+
+TEST_F(GuiMatchPixels, DrawsTheBackgroundMenuButtons)
+{
+    if (!InitGl())
+        GTEST_SKIP() << "no GL device";
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    kHud.SetTeamScore(1, 2);
+    for (int i = 0; i < 300; ++i)
+    {
+        m_gui.Update(16);
+        kHud.Update(16);
+        DrawFrame();
+    }
+    SaveScreenshot("GuiMatchPixels");
+    // The menu button's face, at the top right.
+    const Rgba vFace = Pixel(static_cast<unsigned int>(WIDTH * 0.95f), static_cast<unsigned int>(HEIGHT * 0.02f));
+    ASSERT_EQ(vFace.size(), 4u);
+    EXPECT_GT(int(vFace[0]) + vFace[1] + vFace[2], 60);
+}
+} // namespace
