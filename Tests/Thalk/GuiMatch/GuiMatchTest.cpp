@@ -467,6 +467,11 @@ TEST_F(GuiMatchPixels, DrawsTheBackgroundMenuButtons)
     {
         m_gui.Update(16);
         kHud.Update(16);
+        if (i < 100)
+            kHud.SetBriefingTime(0.0f);
+        else
+            kHud.UpdateClock(16);
+        GuiData::SetTextByName("Match/BackgroundMenu/TimeElapsed", kHud.GetElapsedText(i < 100));
         DrawFrame();
     }
     SaveScreenshot("GuiMatchPixels");
