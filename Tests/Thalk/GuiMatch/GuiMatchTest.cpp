@@ -481,3 +481,44 @@ TEST_F(GuiMatchPixels, DrawsTheBackgroundMenuButtons)
     EXPECT_GT(int(vFace[0]) + vFace[1] + vFace[2], 60);
 }
 } // namespace
+
+namespace
+{
+// A receiver whose handler removes its own binding, or every binding, while
+// the event that called it is being delivered.
+class CSelfRemovingReceiver : public Thalk::CStateGuiEventsReceiver<CSelfRemovingReceiver>
+{
+public:
+    bool OnClicked(const CEGUI::EventArgs&)
+    {
+        ++m_iCalls;
+        UnsubscribeAll();
+        return true;
+    }
+    int m_iCalls = 0;
+};
+
+class GuiMatchDispatch : public Test::CGameGuiTest
+{
+};
+
+TEST_F(GuiMatchDispatch, ABindingRemovedByItsOwnHandlerIsFreedSafelyAndCallsNothingMore)
+{
+    ASSERT_TRUE(InitNull());
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    CSelfRemovingReceiver kReceiver;
+    Sdk::CGuiWindow* pButton = kReceiver.GetWindow("Match/BackgroundMenu/menuButton");
+    ASSERT_NE(pButton, nullptr);
+    kReceiver.Subscribe<&CSelfRemovingReceiver::OnClicked>(pButton, "Clicked");
+    kReceiver.Subscribe<&CSelfRemovingReceiver::OnClicked>(pButton, "Clicked");
+    CEGUI::WindowEventArgs args(nullptr);
+    GuiData::GetWindow("Match/BackgroundMenu/menuButton")->fireEvent("Clicked", args);
+    EXPECT_EQ(kReceiver.m_iCalls, 1) << "the second binding went with the first";
+    EXPECT_EQ(kReceiver.GetSubscriptionCount(), 0u);
+    GuiData::GetWindow("Match/BackgroundMenu/menuButton")->fireEvent("Clicked", args);
+    EXPECT_EQ(kReceiver.m_iCalls, 1);
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
+}
+} // namespace
