@@ -432,6 +432,36 @@ TEST_F(GuiMatchWindows, TheStatsAndTeamButtonsToggleTheirPanels)
     Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
 }
 
+TEST_F(GuiMatchWindows, TheGreyOverlaysGoAfterTheBriefingUntilTheNextRound)
+{
+    ASSERT_TRUE(InitNull());
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    std::vector<CEGUI::Window*> vpGrey;
+    for (int i = 1; i <= 6; ++i)
+    {
+        vpGrey.push_back(GuiData::GetWindow("Match/Invent" + std::to_string(i) + "/Button/Gris"));
+        ASSERT_NE(vpGrey.back(), nullptr);
+        vpGrey.back()->setVisible(true);
+    }
+    // No viewed hero during the briefing: nothing changes.
+    kHud.UpdateInventory(nullptr, true);
+    EXPECT_TRUE(vpGrey[0]->isVisible());
+    EXPECT_FALSE(kHud.AreOverlaysHidden());
+    kHud.UpdateInventory(nullptr, false);
+    for (CEGUI::Window* pGrey : vpGrey)
+        EXPECT_FALSE(pGrey->isVisible());
+    EXPECT_TRUE(kHud.AreOverlaysHidden());
+    vpGrey[3]->setVisible(true);
+    kHud.UpdateInventory(nullptr, false);
+    EXPECT_TRUE(vpGrey[3]->isVisible()) << "hidden once a round";
+    kHud.ResetRoundFlags();
+    EXPECT_FALSE(kHud.AreOverlaysHidden());
+    EXPECT_FALSE(kHud.AreShortcutsShown());
+    kHud.UpdateInventory(nullptr, false);
+    EXPECT_FALSE(vpGrey[3]->isVisible());
+}
+
 TEST_F(GuiMatchWindows, MessagesAreBoundedAndShownAsUtf8)
 {
     ASSERT_TRUE(InitNull());
