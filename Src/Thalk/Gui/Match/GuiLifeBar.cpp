@@ -288,7 +288,7 @@ CGuiLifeBar::~CGuiLifeBar()
 
 void CGuiLifeBar::Hide()
 {
-    if (m_pContainer != nullptr)
+    if (m_pContainer != nullptr && m_pContainer->isVisible())
         Sdk::GuiGuard("hiding a life bar", [&] { m_pContainer->setVisible(false); });
 }
 
@@ -344,7 +344,8 @@ void CGuiLifeBar::Update(float fMaxLife, float fRatio, float fX, float fY, float
     Sdk::GuiGuard("placing a life bar",
                   [&]
                   {
-                      m_pContainer->setVisible(true);
+                      if (!m_pContainer->isVisible())
+                          m_pContainer->setVisible(true);
                       SetWidths(fMaxLife);
                       const CEGUI::UVector2 kAt(CEGUI::UDim(fX, 0), CEGUI::UDim(fY, 0));
                       if (m_pContainer->getPosition() != kAt)

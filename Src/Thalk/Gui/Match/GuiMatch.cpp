@@ -634,7 +634,8 @@ void CGuiMatch::RecycleLifeBars()
     {
         std::unique_ptr<CGuiLifeBar> pBar = std::move(m_vpActiveLifeBars.back());
         m_vpActiveLifeBars.pop_back();
-        pBar->Hide();
+        // Hidden by the placement unless taken again this frame: a bar shown
+        // frame after frame is never hidden and shown in between.
         pBar->SetCharacter(nullptr);
         m_vpFreeLifeBars.push_back(std::move(pBar));
     }
@@ -675,6 +676,8 @@ void CGuiMatch::PlaceLifeBars()
         if (CGuiNameIndicator* pPlate = pBar->GetPlate())
             pPlate->Fill(*pCharacter);
     }
+    for (const auto& pBar : m_vpFreeLifeBars)
+        pBar->Hide();
 }
 
 void CGuiMatch::DeleteLifeBars()
