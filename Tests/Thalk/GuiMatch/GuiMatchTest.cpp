@@ -432,6 +432,36 @@ TEST_F(GuiMatchWindows, TheStatsAndTeamButtonsToggleTheirPanels)
     Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
 }
 
+TEST_F(GuiMatchWindows, TheGreyOverlaysGoAfterTheBriefingUntilTheNextRound)
+{
+    ASSERT_TRUE(InitNull());
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    std::vector<CEGUI::Window*> vpGrey;
+    for (int i = 1; i <= 6; ++i)
+    {
+        vpGrey.push_back(GuiData::GetWindow("Match/Invent" + std::to_string(i) + "/Button/Gris"));
+        ASSERT_NE(vpGrey.back(), nullptr);
+        vpGrey.back()->setVisible(true);
+    }
+    // No viewed hero during the briefing: nothing changes.
+    kHud.UpdateInventory(nullptr, true);
+    EXPECT_TRUE(vpGrey[0]->isVisible());
+    EXPECT_FALSE(kHud.AreOverlaysHidden());
+    kHud.UpdateInventory(nullptr, false);
+    for (CEGUI::Window* pGrey : vpGrey)
+        EXPECT_FALSE(pGrey->isVisible());
+    EXPECT_TRUE(kHud.AreOverlaysHidden());
+    vpGrey[3]->setVisible(true);
+    kHud.UpdateInventory(nullptr, false);
+    EXPECT_TRUE(vpGrey[3]->isVisible()) << "hidden once a round";
+    kHud.ResetRoundFlags();
+    EXPECT_FALSE(kHud.AreOverlaysHidden());
+    EXPECT_FALSE(kHud.AreShortcutsShown());
+    kHud.UpdateInventory(nullptr, false);
+    EXPECT_FALSE(vpGrey[3]->isVisible());
+}
+
 TEST_F(GuiMatchWindows, MessagesAreBoundedAndShownAsUtf8)
 {
     ASSERT_TRUE(InitNull());
@@ -447,5 +477,78 @@ TEST_F(GuiMatchWindows, MessagesAreBoundedAndShownAsUtf8)
     ASSERT_EQ(vpShown.size(), 3u);
     EXPECT_EQ(Sdk::GetGuiShownText(GuiData::GetText(vpShown[0]->m_pWindow)), Sdk::EscapeGuiMarkup(strLong));
     EXPECT_NE(GuiData::GetText(vpShown[2]->m_pWindow).find("\xEF\xBF\xBD"), std::string::npos);
+}
+} // namespace
+
+namespace
+{
+class GuiMatchPixels : public Test::CGameGuiTest
+{
+};
+
+TEST_F(GuiMatchPixels, DrawsTheBackgroundMenuButtons)
+{
+    if (!InitGl())
+        GTEST_SKIP() << "no GL device";
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    kHud.SetTeamScore(1, 2);
+    for (int i = 0; i < 300; ++i)
+    {
+        m_gui.Update(16);
+        kHud.Update(16);
+        if (i < 100)
+            kHud.SetBriefingTime(0.0f);
+        else
+            kHud.UpdateClock(16);
+        GuiData::SetTextByName("Match/BackgroundMenu/TimeElapsed", kHud.GetElapsedText(i < 100));
+        DrawFrame();
+    }
+    SaveScreenshot("GuiMatchPixels");
+    // The menu button's face, at the top right.
+    const Rgba vFace = Pixel(static_cast<unsigned int>(WIDTH * 0.95f), static_cast<unsigned int>(HEIGHT * 0.02f));
+    ASSERT_EQ(vFace.size(), 4u);
+    EXPECT_GT(int(vFace[0]) + vFace[1] + vFace[2], 60);
+}
+} // namespace
+
+namespace
+{
+// A receiver whose handler removes its own binding, or every binding, while
+// the event that called it is being delivered.
+class CSelfRemovingReceiver : public Thalk::CStateGuiEventsReceiver<CSelfRemovingReceiver>
+{
+public:
+    bool OnClicked(const CEGUI::EventArgs&)
+    {
+        ++m_iCalls;
+        UnsubscribeAll();
+        return true;
+    }
+    int m_iCalls = 0;
+};
+
+class GuiMatchDispatch : public Test::CGameGuiTest
+{
+};
+
+TEST_F(GuiMatchDispatch, ABindingRemovedByItsOwnHandlerIsFreedSafelyAndCallsNothingMore)
+{
+    ASSERT_TRUE(InitNull());
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    CSelfRemovingReceiver kReceiver;
+    Sdk::CGuiWindow* pButton = kReceiver.GetWindow("Match/BackgroundMenu/menuButton");
+    ASSERT_NE(pButton, nullptr);
+    kReceiver.Subscribe<&CSelfRemovingReceiver::OnClicked>(pButton, "Clicked");
+    kReceiver.Subscribe<&CSelfRemovingReceiver::OnClicked>(pButton, "Clicked");
+    CEGUI::WindowEventArgs args(nullptr);
+    GuiData::GetWindow("Match/BackgroundMenu/menuButton")->fireEvent("Clicked", args);
+    EXPECT_EQ(kReceiver.m_iCalls, 1) << "the second binding went with the first";
+    EXPECT_EQ(kReceiver.GetSubscriptionCount(), 0u);
+    GuiData::GetWindow("Match/BackgroundMenu/menuButton")->fireEvent("Clicked", args);
+    EXPECT_EQ(kReceiver.m_iCalls, 1);
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
 }
 } // namespace

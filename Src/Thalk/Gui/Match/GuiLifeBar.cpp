@@ -150,6 +150,14 @@ void CGuiNameIndicator::Fill(const CCharacter& kCharacter)
         strShown = CGuiToolTip::GetLocalizedText(strLabel);
         strMarked = Sdk::EscapeGuiMarkup(strShown);
     }
+    const bool bMonsterText = pHero == nullptr && kCharacter.IsMonster();
+    if (kBanner.m_strWord == m_strWord && strMarked == m_strMarked && bMonsterText == m_bMonsterText)
+    {
+        SetVisible(true);
+        return;
+    }
+    m_strMarked = strMarked;
+    m_bMonsterText = bMonsterText;
     SetImages(kBanner.m_strWord);
     GuiData::SetText(m_pText, strMarked);
     const CEGUI::Font* pFont = m_pText->getFont();
@@ -159,7 +167,7 @@ void CGuiNameIndicator::Fill(const CCharacter& kCharacter)
     Sdk::GuiGuard("placing a name",
                   [&]
                   {
-                      m_pText->setPosition(Pixels(pHero == nullptr && kCharacter.IsMonster() ? 5.0f : 0.0f, 0));
+                      m_pText->setPosition(Pixels(bMonsterText ? 5.0f : 0.0f, 0));
                       m_pText->setAlwaysOnTop(true);
                   });
     SetVisible(true);
@@ -280,7 +288,7 @@ CGuiLifeBar::~CGuiLifeBar()
 
 void CGuiLifeBar::Hide()
 {
-    if (m_pContainer != nullptr)
+    if (m_pContainer != nullptr && m_pContainer->isVisible())
         Sdk::GuiGuard("hiding a life bar", [&] { m_pContainer->setVisible(false); });
 }
 
@@ -288,9 +296,12 @@ void CGuiLifeBar::SetWidths(float fMaxLife)
 {
     if (m_apBars[0] == nullptr)
         return;
+    if (fMaxLife == m_fShownMax)
+        return;
     const CWidths kWidths = GetWidths(fMaxLife, m_apBars[0]->getWidth().d_scale);
     if (!kWidths.m_bChanged)
         return;
+    m_fShownMax = fMaxLife;
     const float fPixels = m_pContainer->getPixelSize().d_width;
     auto atLeastAPixel = [fPixels](float fWidth)
     { return fPixels > 0.0f && fWidth * fPixels < 1.0f ? 1.0f / fPixels : fWidth; };
@@ -314,9 +325,14 @@ void CGuiLifeBar::SetFill(float fRatio, float fMaxLife, float fLowLifeIndicator)
     }
     m_apBars[0]->setVisible(kFill.m_bOneShown);
     m_apBars[1]->setVisible(true);
-    m_apBars[0]->setProgress(kFill.m_fOne);
-    m_apBars[1]->setProgress(kFill.m_fTwo);
+    if (m_apBars[0]->getProgress() != kFill.m_fOne)
+        m_apBars[0]->setProgress(kFill.m_fOne);
+    if (m_apBars[1]->getProgress() != kFill.m_fTwo)
+        m_apBars[1]->setProgress(kFill.m_fTwo);
     const std::string strColour = GetColour(fMaxLife * fRatio, fLowLifeIndicator);
+    if (strColour == m_strColour)
+        return;
+    m_strColour = strColour;
     for (CEGUI::ProgressBar* pBar : m_apBars)
         pBar->setProperty("FriendlyColor", strColour);
 }
@@ -328,9 +344,12 @@ void CGuiLifeBar::Update(float fMaxLife, float fRatio, float fX, float fY, float
     Sdk::GuiGuard("placing a life bar",
                   [&]
                   {
-                      m_pContainer->setVisible(true);
+                      if (!m_pContainer->isVisible())
+                          m_pContainer->setVisible(true);
                       SetWidths(fMaxLife);
-                      m_pContainer->setPosition(CEGUI::UVector2(CEGUI::UDim(fX, 0), CEGUI::UDim(fY, 0)));
+                      const CEGUI::UVector2 kAt(CEGUI::UDim(fX, 0), CEGUI::UDim(fY, 0));
+                      if (m_pContainer->getPosition() != kAt)
+                          m_pContainer->setPosition(kAt);
                       SetFill(fRatio, fMaxLife, fLowLifeIndicator);
                   });
 }

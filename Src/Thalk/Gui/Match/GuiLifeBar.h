@@ -56,6 +56,9 @@ private:
     CEGUI::Window* m_pMiddle = nullptr;
     CEGUI::Window* m_pEnd = nullptr;
     std::string m_strWord;
+    // What the plate shows now: the same again changes no window.
+    std::string m_strMarked;
+    bool m_bMonsterText = false;
 };
 
 // A pooled life bar: a container with two bar rows (2 400 life points fill
@@ -111,5 +114,8 @@ private:
     std::array<CEGUI::ProgressBar*, 2> m_apBars{};
     std::unique_ptr<CGuiNameIndicator> m_pPlate;
     CharacterPtr<CCharacter> m_kCharacter;
+    // What the rows show now, so a frame that changes nothing writes nothing.
+    float m_fShownMax = -1.0f;
+    std::string m_strColour;
 };
 } // namespace Thalk

@@ -452,8 +452,12 @@ void CGuiMatch::SetTeamScore(std::int32_t iTeam, std::int32_t iScore)
 
 void CGuiMatch::AddMessage(const std::string& strMarkup)
 {
-    if (m_pMessageLog)
-        m_pMessageLog->AddLine(strMarkup);
+    if (!m_pMessageLog || strMarkup.empty())
+        return;
+    m_pMessageLog->AddLine(strMarkup);
+    // The line as it shows, for the run's log: peers compare their feeds.
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD line: %s",
+                      Sdk::GetGuiShownText(Sdk::UnescapeGuiMarkup(strMarkup)).c_str());
 }
 
 std::string CGuiMatch::GetFormattedText(const std::string& strKey, const std::map<std::string, std::string>& kParams)
@@ -540,7 +544,12 @@ void CGuiMatch::ReportKill(CCharacter* pKiller, CCharacter* pVictim)
         }
     }
     else
+    {
+        // The line names the hero or the boss: the other placeholder shows nothing.
+        kParams.emplace("Target", "");
+        kParams.emplace("Boss", "");
         szKey = "MonsterKill";
+    }
     // A boss with no killer, or a kind the feed does not tell, gives no line.
     if (szKey != nullptr)
         AddMessage(GetFormattedText(szKey, kParams));
@@ -625,7 +634,8 @@ void CGuiMatch::RecycleLifeBars()
     {
         std::unique_ptr<CGuiLifeBar> pBar = std::move(m_vpActiveLifeBars.back());
         m_vpActiveLifeBars.pop_back();
-        pBar->Hide();
+        // Hidden by the placement unless taken again this frame: a bar shown
+        // frame after frame is never hidden and shown in between.
         pBar->SetCharacter(nullptr);
         m_vpFreeLifeBars.push_back(std::move(pBar));
     }
@@ -666,6 +676,8 @@ void CGuiMatch::PlaceLifeBars()
         if (CGuiNameIndicator* pPlate = pBar->GetPlate())
             pPlate->Fill(*pCharacter);
     }
+    for (const auto& pBar : m_vpFreeLifeBars)
+        pBar->Hide();
 }
 
 void CGuiMatch::DeleteLifeBars()

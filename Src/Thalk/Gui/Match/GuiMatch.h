@@ -164,6 +164,13 @@ public:
     CGuiMatchTitlePopUp* GetTitlePopUp() const { return m_pTitlePopUp.get(); }
     CGuiMatchChestGauge* GetChestGauge() const { return m_pChestGauge.get(); }
 
+    // The inventory buttons: each round the shortcut labels of the filled
+    // slots show once; during the briefing only elixirs are not greyed, and
+    // once it is over every grey overlay goes until the next round.
+    void UpdateInventory(const CCharacter* pViewed, bool bBriefing);
+    bool AreShortcutsShown() const { return m_bShortcutsShown; }
+    bool AreOverlaysHidden() const { return m_bOverlaysHidden; }
+
     // Background menu.
     bool OnStatsButtonClicked(const CEGUI::EventArgs& args);
     bool OnTeamButtonClicked(const CEGUI::EventArgs& args);

@@ -101,7 +101,39 @@ std::int32_t GetCarrierTeam(CActorMatch& kMatch)
             iTeam = pObject->GetCarrier()->GetTeam();
     return iTeam;
 }
+std::string InventoryWindow(std::size_t i, const char* szSuffix)
+{
+    return "Match/Invent" + std::to_string(i + 1) + szSuffix;
+}
 } // namespace
+
+void CGuiMatch::UpdateInventory(const CCharacter* pViewed, bool bBriefing)
+{
+    const CHero* pHero = Sdk::DynamicCast<const CHero>(pViewed);
+    constexpr std::size_t SLOTS = 6;
+    if (!m_bShortcutsShown && pHero != nullptr)
+    {
+        for (std::size_t i = 0; i < SLOTS; ++i)
+            if (CEGUI::Window* pLabel = GuiData::GetWindow(InventoryWindow(i, "/ShortCut") + std::to_string(i + 1)))
+                pLabel->setVisible(pHero->GetItems().GetQuantity(static_cast<std::int32_t>(i)) > 0);
+        m_bShortcutsShown = true;
+    }
+    if (bBriefing)
+    {
+        if (pHero == nullptr)
+            return;
+        for (std::size_t i = 0; i < SLOTS; ++i)
+            if (CEGUI::Window* pGrey = GuiData::GetWindow(InventoryWindow(i, "/Button/Gris")))
+                pGrey->setVisible(!pHero->GetItems().IsElixir(static_cast<std::int32_t>(i)));
+        return;
+    }
+    if (m_bOverlaysHidden)
+        return;
+    for (std::size_t i = 0; i < SLOTS; ++i)
+        if (CEGUI::Window* pGrey = GuiData::GetWindow(InventoryWindow(i, "/Button/Gris")))
+            pGrey->setVisible(false);
+    m_bOverlaysHidden = true;
+}
 
 bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
 {
@@ -118,6 +150,8 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
     if (m_pChat)
         m_pChat->Update(uiElapsedMs);
     CActorMatch* pMatch = GetActorMatch();
+    if (pMatch != nullptr)
+        UpdateInventory(pViewed, !pMatch->IsPreparationOver());
     if (m_kSettings.m_iGameMode == 0 && m_pChestGauge)
         m_pChestGauge->UpdateHearts(uiElapsedMs);
     m_uiPanelTimer += uiElapsedMs;
