@@ -33,7 +33,7 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
     switch (m_eCurrentScreen)
     {
     case LOGIN:
-        UpdateDeferredLogout();
+        UpdateDeferredLogout(iDt);
         break;
     case HOME:
         if (m_bHomeSaveStarted && m_iExitState == 4)

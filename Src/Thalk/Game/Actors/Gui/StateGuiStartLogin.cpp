@@ -7,6 +7,7 @@
 #include "DelvornHeroDialect.pb.h"
 #include "FriendsManagementDialect.pb.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/GuiData.h"
@@ -187,7 +188,8 @@ bool CStateGuiStart::OnLoginMessage(Sdk::CStateMsg* pMessage)
     CloseWaitBox(BOX_LOGIN);
     if (kEvent.HasError())
     {
-        ShowOkBox("TITLE_" + kEvent.GetError().label, "TEXT_" + kEvent.GetError().label);
+        const std::string strKey = GetErrorLabelKey(kEvent.GetError().label);
+        ShowOkBox("TITLE_" + strKey, "TEXT_" + strKey);
         GuiData::TrySetEnabledByName(CONNECT_BUTTON, true);
         return true;
     }
@@ -262,7 +264,8 @@ bool CStateGuiStart::OnOwnedList(Sdk::CStateMsg* pMessage)
     CloseWaitBox(BOX_HERO_LIST);
     if (kEvent.HasError())
     {
-        ShowOkBox("TITLE_" + kEvent.GetError().label, "TEXT_" + kEvent.GetError().label);
+        const std::string strKey = GetErrorLabelKey(kEvent.GetError().label);
+        ShowOkBox("TITLE_" + strKey, "TEXT_" + strKey);
         return true;
     }
     // The last played hero, else the first.
@@ -289,7 +292,7 @@ void CStateGuiStart::RequestLogout()
     SendGameCenterRequest(GC::AccountManagement::LogoutRequest());
 }
 
-void CStateGuiStart::UpdateDeferredLogout()
+void CStateGuiStart::UpdateDeferredLogout(std::int32_t iDt)
 {
     if (!m_bLogoutRequested)
         return;
@@ -300,12 +303,26 @@ void CStateGuiStart::UpdateDeferredLogout()
         Sdk::CLog::Printf(AppLog(), "Delog");
         return;
     }
-    if (m_iExitState < 4)
+    // A save answer that never comes ends the wait: the log-out goes anyway.
+    m_iSaveWaitMs += iDt;
+    if (m_iExitState < 4 && m_iSaveWaitMs < SAVE_WAIT_MS)
         return;
+    if (m_iExitState < 4)
+        SDK_WARNING("The home screen's saves did not all answer within %d s: logging out", SAVE_WAIT_MS / 1000);
     RequestLogout();
     m_iExitState = 0;
+    m_iSaveWaitMs = 0;
     m_bLogoutRequested = false;
     Sdk::CLog::Printf(AppLog(), "Delog From Home");
+}
+
+std::string CStateGuiStart::GetErrorLabelKey(const std::string& strLabel)
+{
+    constexpr std::size_t MAX_LABEL = 48;
+    const bool bKey = !strLabel.empty() && strLabel.size() <= MAX_LABEL &&
+                      std::all_of(strLabel.begin(), strLabel.end(),
+                                  [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+    return bKey ? strLabel : "UNKNOWN";
 }
 
 void CStateGuiStart::AddExitState()

@@ -175,6 +175,7 @@ bool CStateGuiStart::OnDecoConfirmed(const CEGUI::EventArgs&)
 {
     m_bLogoutRequested = true;
     m_bLoggingOut = true;
+    m_iSaveWaitMs = 0;
     m_eScreenBeforeLogout = m_eCurrentScreen;
     GotoLogin();
     return true;
