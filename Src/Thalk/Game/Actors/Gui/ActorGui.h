@@ -419,7 +419,7 @@ private:
     // The previous screen takes the current one's place; written to the log.
     void SetCurrentScreen(EScreen eScreen);
     void RunCloseFunction(EScreen eScreen, bool bForce, bool bExiting, bool* pbResult);
-    void ShowOkBox(const std::string& strTitle, const std::string& strText);
+    void ShowOkBox(const std::string& strTitle, const std::string& strText, bool bBlockInput = true);
     void ShowWaitBox(const std::string& strTitle, const std::string& strText, int iId);
     void CloseWaitBox(int iId);
     void UnloadScreenLayout(const char* szFile);

@@ -1,6 +1,7 @@
 // The login screen, the chain of requests from the login answer to the home
 // screen, the log-out, the connection icon and the least home screen.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
 #include "AccountManagementDialect.pb.h"
@@ -31,9 +32,12 @@ constexpr std::uint32_t EQUIPMENT_CLASSES = 4;
 constexpr std::int32_t INVENTORY_AFTER_ANSWER = 3;
 constexpr float CONNECTION_ICON_STEP = 0.1f;
 
+// The account box takes the keys unless a box or the console shown before
+// the screen holds them.
 void Activate(const char* szWindow)
 {
-    if (CEGUI::Window* pWindow = GuiData::GetWindow(szWindow))
+    CEGUI::Window* pWindow = GuiData::GetWindow(szWindow);
+    if (pWindow != nullptr && !IsGameMessageBoxShown() && GetOtherActiveLayout({LOGIN_ROOT, "TopMenu"}) == nullptr)
         pWindow->activate();
 }
 

@@ -120,7 +120,8 @@ void CStateGuiStart::SetLoginTopMenu()
         SetVisibleIfPresent(szWindow, false);
     SetVisibleIfPresent("TopMenu/Save/Close", true);
     SetVisibleIfPresent("TopMenu/Save/HelpImg", true);
-    pTop->moveToFront();
+    // Already always on top: raising it again would take the keys from a
+    // box shown before it.
 }
 
 void CStateGuiStart::SetTabBackground(const std::string& strTab, bool bOpen)
