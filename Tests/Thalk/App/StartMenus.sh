@@ -44,7 +44,7 @@ login_events()
     printf '280 KeyDown 0x0F\n282 KeyUp 0x0F\n'
     for ((i = 0; i < ${#2}; i++)); do printf '300 Char %d\n' "'${2:i:1}"; done
     printf '340 KeyDown 0x1C\n342 KeyUp 0x1C\n'
-    printf '800 KeyDown 0x38\n802 KeyDown 0x3E\n804 KeyUp 0x3E\n805 KeyUp 0x38\n'
+    printf '1100 KeyDown 0x38\n1102 KeyDown 0x3E\n1104 KeyUp 0x3E\n1105 KeyUp 0x38\n'
 }
 run_program()
 {

@@ -305,3 +305,41 @@ TEST_F(StartMenuLogin, TheTopMenuAsksBeforeDisconnectingOrQuitting)
     EXPECT_EQ(m_menuHost.m_iQuits, 1);
 }
 } // namespace
+
+namespace
+{
+// From home, the log-out waits for the four save answers at most 60 s of
+// frames, then goes anyway.
+TEST_F(StartMenuLogin, AHomeLogoutGoesAfterSixtySecondsWithoutItsSaveAnswers)
+{
+    Start();
+    ASSERT_TRUE(m_pState->GotoHome());
+    m_pState->OnDecoConfirmed(CEGUI::EventArgs());
+    m_pState->AddExitState();
+    m_pState->UpdateDeferredLogout(CStateGuiStart::SAVE_WAIT_MS - 1);
+    EXPECT_TRUE(m_menuHost.m_vRequests.empty());
+    m_pState->UpdateDeferredLogout(1);
+    EXPECT_EQ(m_menuHost.Types(), std::vector<std::string>{"LogoutRequest"});
+    EXPECT_FALSE(m_pState->IsLogoutRequested());
+    EXPECT_EQ(m_pState->GetExitState(), 0);
+}
+
+// A server's error label names the box's texts only as a key.
+TEST(StartMenuLabels, AnErrorLabelIsAKeyOnlyInCapitalsDigitsAndUnderscores)
+{
+    const std::pair<std::string, const char*> aCases[] = {
+        {"BADPASSWORD", "BADPASSWORD"},
+        {"CALLTIMEOUT", "CALLTIMEOUT"},
+        {"ERROR_12", "ERROR_12"},
+        {"LoginFailed", "UNKNOWN"},
+        {"", "UNKNOWN"},
+        {"A B", "UNKNOWN"},
+        {"../X", "UNKNOWN"},
+        {"#color#FF0000FF", "UNKNOWN"},
+        {std::string(48, 'A'), nullptr},
+        {std::string(49, 'A'), "UNKNOWN"},
+    };
+    for (const auto& [strLabel, szKey] : aCases)
+        EXPECT_EQ(CStateGuiStart::GetErrorLabelKey(strLabel), szKey ? std::string(szKey) : strLabel) << strLabel;
+}
+} // namespace

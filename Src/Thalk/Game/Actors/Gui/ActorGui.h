@@ -330,7 +330,11 @@ public:
     // Letters a-z, A-Z, digits, "_" and "-" only, in both boxes.
     bool OnLoginTextChanged(const CEGUI::EventArgs& args);
     void RequestLogout();
-    void UpdateDeferredLogout();
+    // Waits for the home screen's four save answers at most SAVE_WAIT_MS.
+    void UpdateDeferredLogout(std::int32_t iDt);
+    static constexpr std::int32_t SAVE_WAIT_MS = 60000;
+    // The key of a server's error label: [A-Z0-9_]{1,48}, else "UNKNOWN".
+    static std::string GetErrorLabelKey(const std::string& strLabel);
     void UpdateConnectionIcon(std::int32_t iDt);
     float GetConnectionIconAngle() const { return m_fConnectionIconAngle; }
     std::int32_t GetVirtualMoney() const { return m_iVirtualMoney; }
@@ -421,7 +425,7 @@ private:
     // The previous screen takes the current one's place; written to the log.
     void SetCurrentScreen(EScreen eScreen);
     void RunCloseFunction(EScreen eScreen, bool bForce, bool bExiting, bool* pbResult);
-    void ShowOkBox(const std::string& strTitle, const std::string& strText);
+    void ShowOkBox(const std::string& strTitle, const std::string& strText, bool bBlockInput = true);
     void ShowWaitBox(const std::string& strTitle, const std::string& strText, int iId);
     void CloseWaitBox(int iId);
     void UnloadScreenLayout(const char* szFile);
@@ -447,6 +451,7 @@ private:
     int m_iJoinListRefreshes = 0;
     float m_fConnectionIconAngle = 0.0f;
     std::int32_t m_iExitState = 0;
+    std::int32_t m_iSaveWaitMs = 0;
     std::int32_t m_iVirtualMoney = 0;
     std::string m_sUserName;
     std::string m_sDefaultGameName;

@@ -48,6 +48,34 @@ void SlideWindow(bool& bIn, bool& bOut, CEGUI::Window* pIn, CEGUI::Window* pOut,
         bOut = SlideOne(pOut, fOutTarget, fDelta, bHorizontal, false);
 }
 
+CEGUI::Window* GetOtherActiveLayout(std::initializer_list<const char*> lOwnRoots)
+{
+    CEGUI::System* pSystem = CEGUI::System::getSingletonPtr();
+    CEGUI::Window* pRoot = pSystem ? pSystem->getDefaultGUIContext().getRootWindow() : nullptr;
+    CEGUI::Window* pActive = pRoot ? pRoot->getActiveChild() : nullptr;
+    while (pActive != nullptr && pActive->getParent() != nullptr && pActive->getParent() != pRoot)
+        pActive = pActive->getParent();
+    if (pActive == nullptr || pActive == pRoot || !pActive->isEffectiveVisible())
+        return nullptr;
+    for (const char* szRoot : lOwnRoots)
+        if (pActive->getName() == szRoot)
+            return nullptr;
+    return pActive;
+}
+
+bool IsGameMessageBoxShown()
+{
+    CEGUI::System* pSystem = CEGUI::System::getSingletonPtr();
+    CEGUI::Window* pRoot = pSystem ? pSystem->getDefaultGUIContext().getRootWindow() : nullptr;
+    for (std::size_t i = 0; pRoot != nullptr && i < pRoot->getChildCount(); ++i)
+    {
+        const CEGUI::Window* pChild = pRoot->getChildAtIdx(i);
+        if (pChild->isVisible() && pChild->getName().compare(0, 6, "MsgBox") == 0)
+            return true;
+    }
+    return false;
+}
+
 void TrimGuiString(std::string& strText)
 {
     for (const char c : {' ', '\t', '\n'})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace CEGUI
@@ -15,6 +16,14 @@ namespace Thalk
 // part becomes 0, missing windows are skipped.
 void SlideWindow(bool& bIn, bool& bOut, CEGUI::Window* pIn, CEGUI::Window* pOut, float fInTarget, float fOutTarget,
                  int iDt, float fSpeed, bool bHorizontal);
+
+// The shown top-level window that holds the keys now (a box, the console),
+// unless it is one of the given layout roots; null for none.
+CEGUI::Window* GetOtherActiveLayout(std::initializer_list<const char*> lOwnRoots);
+
+// Whether one of the game's own message boxes ("MsgBox..." layouts: an
+// error's question) is shown; its answer comes before the menus' boxes.
+bool IsGameMessageBoxShown();
 
 // Cuts trailing spaces, then tabs, then line feeds, then the leading ones in
 // the same order.

@@ -26,14 +26,17 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
     const auto iDt = static_cast<std::int32_t>(uiDt);
     UpdateBouncingWindows(iDt);
     UpdateTabSlide(iDt);
-    if (MarrakDialBoxManager* pBoxes = MarrakDialBoxManager::GetExistingInstance())
+    // Raising a box activates it: the open debug console keeps the keys.
+    const auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
+    MarrakDialBoxManager* pBoxes = MarrakDialBoxManager::GetExistingInstance();
+    if (pBoxes != nullptr && (pGui == nullptr || !pGui->IsConsoleShown()))
         pBoxes->BringVisibleBoxesToFront();
     if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
         pPopUps->Update(uiDt);
     switch (m_eCurrentScreen)
     {
     case LOGIN:
-        UpdateDeferredLogout();
+        UpdateDeferredLogout(iDt);
         break;
     case HOME:
         if (m_bHomeSaveStarted && m_iExitState == 4)

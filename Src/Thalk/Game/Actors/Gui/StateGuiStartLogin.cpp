@@ -1,12 +1,14 @@
 // The login screen, the chain of requests from the login answer to the home
 // screen, the log-out, the connection icon and the least home screen.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
 #include "AccountManagementDialect.pb.h"
 #include "DelvornHeroDialect.pb.h"
 #include "FriendsManagementDialect.pb.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/Common/Output.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/GuiData.h"
@@ -30,9 +32,12 @@ constexpr std::uint32_t EQUIPMENT_CLASSES = 4;
 constexpr std::int32_t INVENTORY_AFTER_ANSWER = 3;
 constexpr float CONNECTION_ICON_STEP = 0.1f;
 
+// The account box takes the keys unless a box or the console shown before
+// the screen holds them.
 void Activate(const char* szWindow)
 {
-    if (CEGUI::Window* pWindow = GuiData::GetWindow(szWindow))
+    CEGUI::Window* pWindow = GuiData::GetWindow(szWindow);
+    if (pWindow != nullptr && !IsGameMessageBoxShown() && GetOtherActiveLayout({LOGIN_ROOT, "TopMenu"}) == nullptr)
         pWindow->activate();
 }
 
@@ -187,7 +192,8 @@ bool CStateGuiStart::OnLoginMessage(Sdk::CStateMsg* pMessage)
     CloseWaitBox(BOX_LOGIN);
     if (kEvent.HasError())
     {
-        ShowOkBox("TITLE_" + kEvent.GetError().label, "TEXT_" + kEvent.GetError().label);
+        const std::string strKey = GetErrorLabelKey(kEvent.GetError().label);
+        ShowOkBox("TITLE_" + strKey, "TEXT_" + strKey);
         GuiData::TrySetEnabledByName(CONNECT_BUTTON, true);
         return true;
     }
@@ -262,7 +268,8 @@ bool CStateGuiStart::OnOwnedList(Sdk::CStateMsg* pMessage)
     CloseWaitBox(BOX_HERO_LIST);
     if (kEvent.HasError())
     {
-        ShowOkBox("TITLE_" + kEvent.GetError().label, "TEXT_" + kEvent.GetError().label);
+        const std::string strKey = GetErrorLabelKey(kEvent.GetError().label);
+        ShowOkBox("TITLE_" + strKey, "TEXT_" + strKey);
         return true;
     }
     // The last played hero, else the first.
@@ -289,7 +296,7 @@ void CStateGuiStart::RequestLogout()
     SendGameCenterRequest(GC::AccountManagement::LogoutRequest());
 }
 
-void CStateGuiStart::UpdateDeferredLogout()
+void CStateGuiStart::UpdateDeferredLogout(std::int32_t iDt)
 {
     if (!m_bLogoutRequested)
         return;
@@ -300,12 +307,26 @@ void CStateGuiStart::UpdateDeferredLogout()
         Sdk::CLog::Printf(AppLog(), "Delog");
         return;
     }
-    if (m_iExitState < 4)
+    // A save answer that never comes ends the wait: the log-out goes anyway.
+    m_iSaveWaitMs += iDt;
+    if (m_iExitState < 4 && m_iSaveWaitMs < SAVE_WAIT_MS)
         return;
+    if (m_iExitState < 4)
+        SDK_WARNING("The home screen's saves did not all answer within %d s: logging out", SAVE_WAIT_MS / 1000);
     RequestLogout();
     m_iExitState = 0;
+    m_iSaveWaitMs = 0;
     m_bLogoutRequested = false;
     Sdk::CLog::Printf(AppLog(), "Delog From Home");
+}
+
+std::string CStateGuiStart::GetErrorLabelKey(const std::string& strLabel)
+{
+    constexpr std::size_t MAX_LABEL = 48;
+    const bool bKey = !strLabel.empty() && strLabel.size() <= MAX_LABEL &&
+                      std::all_of(strLabel.begin(), strLabel.end(),
+                                  [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+    return bKey ? strLabel : "UNKNOWN";
 }
 
 void CStateGuiStart::AddExitState()

@@ -2,6 +2,7 @@
 // of every opener, the close of the current screen, the navigation and the
 // first-visit help, and the state's entry and exit.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
 #include "DelvornHeroDialect.pb.h"
@@ -147,10 +148,10 @@ bool CStateGuiStart::SendGameCenterRequest(const google::protobuf::Message& requ
     return pHost != nullptr && pHost->SendRequest(request);
 }
 
-void CStateGuiStart::ShowOkBox(const std::string& strTitle, const std::string& strText)
+void CStateGuiStart::ShowOkBox(const std::string& strTitle, const std::string& strText, bool bBlockInput)
 {
-    MarrakDialBoxManager::GetInstance()->ShowOkDialBox<CStateGuiStart>(nullptr, nullptr, strTitle, strText, true, true,
-                                                                       nullptr);
+    MarrakDialBoxManager::GetInstance()->ShowOkDialBox<CStateGuiStart>(nullptr, nullptr, strTitle, strText, bBlockInput,
+                                                                       true, nullptr);
 }
 
 void CStateGuiStart::ShowWaitBox(const std::string& strTitle, const std::string& strText, int iId)
@@ -318,10 +319,14 @@ bool CStateGuiStart::IsScreenHelpSeen(EScreen eScreen) const
 
 void CStateGuiStart::ShowScreenHelp(EScreen eScreen)
 {
-    if (eScreen == LOAD)
+    // A box or the console that holds the keys keeps them: the help comes
+    // at the next visit.
+    if (eScreen == LOAD || IsGameMessageBoxShown() ||
+        GetOtherActiveLayout({"Login", "home", "TopMenu", "LeftFixMenu", "Chat", "Anim"}) != nullptr)
         return;
     const std::string strName = GetScreenName(eScreen);
-    ShowOkBox("TITLE_HELP_" + strName, "HELP_" + strName);
+    // Information only: the game's own keys (the console, its boxes) go on.
+    ShowOkBox("TITLE_HELP_" + strName, "HELP_" + strName, false);
     if (CStartMenuHost* pHost = GetStartMenuHost())
         pHost->SetScreenHelpSeen(strName);
 }

@@ -120,7 +120,8 @@ void CStateGuiStart::SetLoginTopMenu()
         SetVisibleIfPresent(szWindow, false);
     SetVisibleIfPresent("TopMenu/Save/Close", true);
     SetVisibleIfPresent("TopMenu/Save/HelpImg", true);
-    pTop->moveToFront();
+    // Already always on top: raising it again would take the keys from a
+    // box shown before it.
 }
 
 void CStateGuiStart::SetTabBackground(const std::string& strTab, bool bOpen)
@@ -175,6 +176,7 @@ bool CStateGuiStart::OnDecoConfirmed(const CEGUI::EventArgs&)
 {
     m_bLogoutRequested = true;
     m_bLoggingOut = true;
+    m_iSaveWaitMs = 0;
     m_eScreenBeforeLogout = m_eCurrentScreen;
     GotoLogin();
     return true;
