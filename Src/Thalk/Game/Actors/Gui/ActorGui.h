@@ -391,7 +391,7 @@ public:
     void SetTabSlideTarget(float fTarget) { m_fTabSlideTarget = fTarget; }
 
     // The top menu's ways into the options and learn-to-play screens: the
-    // current screen is left first (StateGuiStartLeast.cpp).
+    // current screen is left first (StateGuiStartEntries.cpp).
     bool GotoOptions(const CEGUI::EventArgs& args);
     bool GotoLearnToPlay(const CEGUI::EventArgs& args);
 
