@@ -126,7 +126,7 @@ protected:
         m_game.PhysicStep(50);
         ASSERT_EQ(m_pGui->GetState(), m_pState);
         const auto kStart = std::chrono::steady_clock::now();
-        ASSERT_TRUE(m_pState->GotoOptions());
+        ASSERT_TRUE(m_pState->GotoOptions(CEGUI::EventArgs()));
         // How long the screen takes to open, in the test's report.
         RecordProperty("OpenMicroseconds", static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
                                                                 std::chrono::steady_clock::now() - kStart)

@@ -201,7 +201,7 @@ TEST_F(OptionsScreen, ClosingAsksFirstAndReopeningBuildsTheRowsOnce)
     EXPECT_FALSE(m_pState->IsOptionsOpen());
     EXPECT_EQ(m_pState->GetSubscriptionCount(), 0u);
     const std::size_t uiRows = 7u;
-    ASSERT_TRUE(m_pState->GotoOptions());
+    ASSERT_TRUE(m_pState->GotoOptions(CEGUI::EventArgs()));
     GameFrames(10);
     EXPECT_EQ(List(CStateGuiStart::CONTROL_LIST)->getItemCount(), uiRows);
     EXPECT_TRUE(m_pState->CloseOptions(true));
