@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -67,11 +68,23 @@ public:
             bool bSession = false;
             for (const auto& kPlayer : GetSessionPlayers())
                 bSession = bSession || kPlayer.uiIndex == uiId;
-            if (!bSession || kInfo.m_uiId != uiId || (kInfo.m_uiTeam != 1 && kInfo.m_uiTeam != 2) ||
-                Thalk::ParseHeroClass(kInfo.m_sHeroType.c_str()) == Thalk::HERO_UNKNOWN ||
-                kInfo.m_iWaitingPosition < 0 || kInfo.m_iWaitingPosition >= std::int32_t(MAX_PLAYERS) ||
-                kInfo.m_sHeroCustom.size() > 511 || kInfo.m_sPlayerName.size() > 127)
+            const char* szBroken = nullptr;
+            if (!bSession || kInfo.m_uiId != uiId)
+                szBroken = "not a session player";
+            else if (kInfo.m_uiTeam != 1 && kInfo.m_uiTeam != 2)
+                szBroken = "no team";
+            else if (Thalk::ParseHeroClass(kInfo.m_sHeroType.c_str()) == Thalk::HERO_UNKNOWN)
+                szBroken = "no hero class";
+            else if (kInfo.m_iWaitingPosition < 0 || kInfo.m_iWaitingPosition >= std::int32_t(MAX_PLAYERS))
+                szBroken = "waiting position out of bounds";
+            else if (kInfo.m_sHeroCustom.size() > 511 || kInfo.m_sPlayerName.size() > 127)
+                szBroken = "text too long";
+            if (szBroken != nullptr)
+            {
+                std::fprintf(stderr, "lobby record of player %u (%s): %s, position %d\n", uiId,
+                             IsHost() ? "host" : "client", szBroken, kInfo.m_iWaitingPosition);
                 std::abort();
+            }
         }
         if (GetPlayersInfo().size() > MAX_LAN_HOSTS)
             std::abort();

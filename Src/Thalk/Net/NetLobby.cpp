@@ -409,6 +409,15 @@ bool CNetCommandManager::ReceiveTeamSelect(std::uint32_t uiPlayer, std::uint32_t
         return true;
     }
     NetPlayerInfo& kPlayer = itPlayer->second;
+    if (kPlayer.m_uiTeam == uiTeam && kPlayer.m_bWaitingTeamChange == 0)
+    {
+        // Already there: queuing it for its own team would renumber the
+        // other team's waiting list below its first place.
+        Sdk::CLog::Printf(GetLog(), "Net: TeamSelect of player %u for its own team %u changes nothing", uiPlayer,
+                          uiTeam);
+        RefreshTeams();
+        return true;
+    }
     Sdk::CLog::Printf(GetLog(), "CNetManager::ReceiveTeamSelect ComputeData");
     std::uint32_t uiInWanted = 0;
     std::uint32_t uiWaiting1 = 0;

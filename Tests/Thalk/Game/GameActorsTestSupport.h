@@ -48,6 +48,7 @@ public:
     void OnMatchLoadFailed(const std::string& strLevel) override { m_vstrFailedLevels.push_back(strLevel); }
     bool EndsRunAfterUnload() const override { return m_bEndRunAfterUnload; }
     void OnMenusEntered() override { ++m_iMenusEntered; }
+    void OnMatchSynchronised() override { ++m_iMatchSynchronised; }
     void RunExtraUpdate() override { ++m_iExtraUpdates; }
     void SeedGenerators(std::uint32_t uiSeed) override { m_vuiSeeds.push_back(uiSeed); }
     std::vector<Thalk::CMatchSeedPlayer> GetMatchPlayers() const override { return m_vkPlayers; }
@@ -192,6 +193,7 @@ public:
     int m_iTimeResets = 0;
     float m_fTimeScale = 1.0f;
     std::vector<bool> m_vbSync;
+    int m_iMatchSynchronised = 0;
     std::vector<std::string> m_vstrTurnLog;
     std::vector<std::string> m_vstrAlerts;
     std::vector<std::string> m_vstrDialBoxes;

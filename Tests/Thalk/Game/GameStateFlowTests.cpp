@@ -207,6 +207,9 @@ TEST_F(GameStateFlow, ALostHostEndsAMatchStillBeingPlayedWithItsMessage)
     EXPECT_EQ(pMatch->m_iMatchEnds, 0);
     Thalk::CStateMsgNetworkSyncSucceed kSynchronised;
     m_pRoot->SendMessage(&kSynchronised, true);
+    // The synchronised match removes the players lost during its load and
+    // takes the match's connection time-out.
+    EXPECT_EQ(m_host.m_iMatchSynchronised, 1);
     // The game center's state ends a match it keeps the local player in.
     pMatch->m_bKeepsLocalPlayer = true;
     m_pRoot->SendMessage(&kLost, true);
@@ -215,6 +218,9 @@ TEST_F(GameStateFlow, ALostHostEndsAMatchStillBeingPlayedWithItsMessage)
     m_pRoot->SendMessage(&kLost, true);
     EXPECT_EQ(pMatch->m_iMatchEnds, 1);
     EXPECT_EQ(m_host.m_vstrDialBoxes, std::vector<std::string>{"TITLE_HOSTDISCONNECTED_ERROR/HOSTDISCONNECTED_ERROR"});
+    // No turn comes from a lost host: the match's end steps without the lockstep.
+    ASSERT_FALSE(m_host.m_vbSync.empty());
+    EXPECT_FALSE(m_host.m_vbSync.back());
     m_pRoot->SetMatch(nullptr);
 }
 

@@ -15,13 +15,15 @@
 //     pulsed|classic <documents folder> [game options...]
 //
 // The host's turn mode (host-pulsed or classic) goes to every peer with the
-// order to load; a client's is not read.
-// The host listens on <port>; a client asks ports <port> - 1 on, <port count>
-// of them. On stdout, besides the game's own output, lines starting with
-// "LANPEER": "HOSTING <port>", "FOUND <host port>", "JOINED <id>", "LOBBY
+// order to load; a client's is not read. The host listens on <port>; a
+// client asks the <port count> ports from <port> on (the host's among them,
+// or a relay's in front of it).
+// On stdout, besides the game's own output, lines starting with "LANPEER":
+// "HOSTING <port>", "FOUND <host port>", "JOINED <id>", "LOBBY
 // <id>:<team>:<class> ..." (the host, when it starts the countdown),
-// "COUNTDOWN", "LOADING", "SYNC", "LEFT <id>" (the kit lost the player), "REMOVED
-// <id> AT TURN <turn>" (the match removes its hero), "HOSTLOST", "EXIT <code>".
+// "COUNTDOWN", "LOADING", "SYNC", "LEFT <id>" (the kit lost the player),
+// "REMOVED <id> AT TURN <turn>" (the match removes its hero), "HOSTLOST",
+// "EXIT <code>".
 #include "Platform/Win32/MessagePump.h"
 #include "Platform/Win32/Window.h"
 #include "Sdk/Main/MainMemory.h"
@@ -214,7 +216,7 @@ private:
         if (m_uiElapsedMs - m_uiLastEnumerate >= ENUMERATE_PERIOD_MS && !IsEnumeratingHosts())
         {
             m_uiLastEnumerate = m_uiElapsedMs;
-            EnumerateLanHosts(Sdk::CIPv4Address(127, 0, 0, 1), m_kOptions.m_iPort - 1, m_kOptions.m_iPortCount);
+            EnumerateLanHosts(Sdk::CIPv4Address(127, 0, 0, 1), m_kOptions.m_iPort, m_kOptions.m_iPortCount);
         }
     }
 

@@ -9,6 +9,7 @@
 // mid-match is removed at one turn on every other peer, which finish; a
 // killed host ends the match for every client, which return to the menus
 // and end with exit code 0.
+#include "Sdk/Net/LossyRelay.h"
 #include "Sdk/Net/SessionHarness.h"
 #include "Support/PeerProcess.h"
 #include "Support/TempDir.h"
@@ -76,6 +77,8 @@ protected:
 
     void Update()
     {
+        for (auto& pRelay : m_vpRelays)
+            pRelay->Update();
         for (auto& pPeer : m_vpPeers)
             pPeer->Read();
     }
@@ -115,18 +118,33 @@ protected:
     }
 
     // Starts the host, then each client once the previous one joined, so
-    // that the players' ids follow the order of start.
-    bool StartPeers(int iPeers, const char* szMode)
+    // that the players' ids follow the order of start. A client asks the LAN
+    // on four ports around the host's, or, through a lossy relay, on the
+    // relay's front port alone: the answer comes from there, and the client
+    // joins there.
+    bool StartPeers(int iPeers, const char* szMode, bool bLossy = false)
     {
         const std::uint16_t usPort = ::Test::FreeUdpPort();
         for (int i = 1; i <= iPeers; ++i)
         {
             std::filesystem::create_directories(UserFolder(i).parent_path());
-            m_vpPeers.push_back(std::make_unique<CPeerProcess>(
-                std::vector<std::string>{SKARVEL_LAN_PEER_PROGRAM, i == 1 ? "host" : "client", std::to_string(usPort),
-                                         "4", std::to_string(iPeers), "P" + std::to_string(i), CLASSES[i - 1], szMode,
-                                         UserFolder(i).parent_path().string(), "-match_script", SCRIPT,
-                                         "-match_checksums", File(i, "sum"), "-match_crc_lines", File(i, "crc")}));
+            std::uint16_t usScan = i == 1 ? usPort : std::uint16_t(usPort - 1);
+            int iScanPorts = 4;
+            if (bLossy && i > 1)
+            {
+                ::Test::CLossyRelay::CSettings kLossy;
+                kLossy.dDropRate = 0.05;
+                kLossy.dDuplicateRate = 0.05;
+                kLossy.iMaxDelayMs = 5;
+                m_vpRelays.push_back(std::make_unique<::Test::CLossyRelay>(usPort, kLossy, std::uint32_t(100 + i)));
+                usScan = m_vpRelays.back()->GetFrontPort();
+                iScanPorts = 1;
+            }
+            m_vpPeers.push_back(std::make_unique<CPeerProcess>(std::vector<std::string>{
+                SKARVEL_LAN_PEER_PROGRAM, i == 1 ? "host" : "client", std::to_string(usScan),
+                std::to_string(iScanPorts), std::to_string(iPeers), "P" + std::to_string(i), CLASSES[i - 1], szMode,
+                UserFolder(i).parent_path().string(), "-match_script", SCRIPT, "-match_checksums", File(i, "sum"),
+                "-match_crc_lines", File(i, "crc")}));
             CPeerProcess& kPeer = *m_vpPeers.back();
             if (!Pump([&] { return kPeer.Said("LANPEER JOINED " + std::to_string(i)); }, JOIN_MS))
                 return false;
@@ -161,6 +179,7 @@ protected:
 
     std::filesystem::path m_pathPrevious;
     ::Test::CTempDir m_kDir;
+    std::vector<std::unique_ptr<::Test::CLossyRelay>> m_vpRelays;
     std::vector<std::unique_ptr<CPeerProcess>> m_vpPeers;
 };
 
@@ -169,11 +188,14 @@ struct CSizeCase
     int m_iPeers;
     const char* m_szMode;
     const char* m_szLobby;
+    // Every client reaches the host through a relay that drops, duplicates
+    // and delays datagrams.
+    bool m_bLossy = false;
 };
 
 void PrintTo(const CSizeCase& kCase, std::ostream* pStream)
 {
-    *pStream << kCase.m_iPeers << " processes, " << kCase.m_szMode;
+    *pStream << kCase.m_iPeers << " processes, " << kCase.m_szMode << (kCase.m_bLossy ? ", lossy" : "");
 }
 
 class LanMatches : public LanProcesses, public testing::WithParamInterface<CSizeCase>
@@ -183,7 +205,7 @@ class LanMatches : public LanProcesses, public testing::WithParamInterface<CSize
 TEST_P(LanMatches, PeersFindTheHostFillTheLobbyAndPlayTheSameMatchToItsEnd)
 {
     const CSizeCase& kCase = GetParam();
-    ASSERT_TRUE(StartPeers(kCase.m_iPeers, kCase.m_szMode)) << Outputs();
+    ASSERT_TRUE(StartPeers(kCase.m_iPeers, kCase.m_szMode, kCase.m_bLossy)) << Outputs();
     ASSERT_TRUE(Pump([&] { return AllEnded(); }, MATCH_MS)) << Outputs();
     std::string strRound;
     for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
@@ -214,13 +236,25 @@ TEST_P(LanMatches, PeersFindTheHostFillTheLobbyAndPlayTheSameMatchToItsEnd)
     for (int i = 1; i <= kCase.m_iPeers; ++i)
         viPeers.push_back(i);
     ExpectSameMatch(viPeers, MATCH_STEPS);
+    // Each relay carried its client's match and lost some of it.
+    for (const auto& pRelay : m_vpRelays)
+    {
+        EXPECT_GT(pRelay->GetForwarded(), 200);
+        EXPECT_GT(pRelay->GetDropped(), 0);
+        EXPECT_GT(pRelay->GetDuplicated(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LanMatches,
                          testing::Values(CSizeCase{2, "pulsed", "1:1:Thief 2:2:Executioner"},
-                                         CSizeCase{4, "pulsed", "1:1:Thief 2:2:Executioner 3:1:Wizard 4:2:Thief"}),
+                                         CSizeCase{4, "pulsed", "1:1:Thief 2:2:Executioner 3:1:Wizard 4:2:Thief"},
+                                         CSizeCase{4, "pulsed", "1:1:Thief 2:2:Executioner 3:1:Wizard 4:2:Thief",
+                                                   true}),
                          [](const testing::TestParamInfo<CSizeCase>& kInfo)
-                         { return std::to_string(kInfo.param.m_iPeers) + "Processes_" + kInfo.param.m_szMode; });
+                         {
+                             return std::to_string(kInfo.param.m_iPeers) + "Processes_" + kInfo.param.m_szMode +
+                                    (kInfo.param.m_bLossy ? "_Lossy" : "");
+                         });
 
 TEST_F(LanProcesses, AKilledClientIsRemovedAtOneTurnOnEveryPeerAndTheOthersFinish)
 {

@@ -147,6 +147,26 @@ TEST_F(LobbyTest, TeamRequestsWaitSwapCancelAndFillFreedPlaces)
     EXPECT_EQ(Teams(kHost), "1:2 2:1 3:2");
 }
 
+TEST_F(LobbyTest, AskingForTheTeamOneIsInChangesNothing)
+{
+    SetCapacity(4);
+    for (std::uint32_t uiId = 1; uiId <= 4; ++uiId)
+        ASSERT_TRUE(Arrive(uiId, "P" + std::to_string(uiId)));
+    CTestNet& kHost = m_pair.Host();
+    // Player 1 leaves: team 2 stays full, team 1 has a free place.
+    ASSERT_TRUE(DestroyPlayer(kHost, 1));
+    ASSERT_EQ(Teams(kHost), "2:2 3:1 4:2");
+    // Neither the full team's player nor the other one is queued, and no
+    // waiting place ever goes below the first.
+    EXPECT_TRUE(TeamSelect(kHost, 2, 2));
+    EXPECT_EQ(Teams(kHost), "2:2 3:1 4:2");
+    EXPECT_TRUE(TeamSelect(kHost, 3, 1));
+    EXPECT_EQ(Teams(kHost), "2:2 3:1 4:2");
+    // A real request still moves the player.
+    EXPECT_TRUE(TeamSelect(kHost, 4, 1));
+    EXPECT_EQ(Teams(kHost), "2:2 3:1 4:1");
+}
+
 TEST_F(LobbyTest, APlayerRecordMustNameASessionPlayerATeamAndAHeroClass)
 {
     ASSERT_TRUE(Arrive(HOST_ID, "Host"));
