@@ -199,9 +199,10 @@ def text(argb, where=FULL, horz="CentreAligned"):
             % (where, colours(argb), horz))
 
 
-def image_property(where=FULL):
-    return ('<ImageryComponent>%s<ImageProperty name="Image" /><VertFormat type="Stretched" />'
-            '<HorzFormat type="Stretched" /></ImageryComponent>' % where)
+def image_property(where=FULL, colours_property=None):
+    tinted = '<ColourRectProperty name="%s" />' % colours_property if colours_property else ""
+    return ('<ImageryComponent>%s<ImageProperty name="Image" />%s<VertFormat type="Stretched" />'
+            '<HorzFormat type="Stretched" /></ImageryComponent>' % (where, tinted))
 
 
 def section(name, *components):
@@ -452,8 +453,11 @@ def looks():
         look("DynamiqList", section("panel", fill(PANEL), frame(EDGE)), state("Enabled", "panel"),
              state("Disabled", "panel")),
         # Without its frame an image fills the window: small pictograms keep their size.
-        look("StaticImage", static_states(), section("image", image_property(INSET)),
-             section("bare", image_property()), state("WithFrameImage", "image"), state("NoFrameImage", "bare")),
+        # "ImageColours" tints the picture (the HUD greys its buttons with it).
+        look("StaticImage", propdef("ImageColours", "ColourRect", "tl:FFFFFFFF tr:FFFFFFFF bl:FFFFFFFF br:FFFFFFFF"),
+             static_states(),
+             section("image", image_property(INSET, "ImageColours")),
+             section("bare", image_property(FULL, "ImageColours")), state("WithFrameImage", "image"), state("NoFrameImage", "bare")),
         look("Editbox", edit_text_colours(), section("field", fill(FIELD), frame(EDGE)),
              section("selection", fill(SELECT)),
              section("Caret", fill(TEXT, area(right=(0, 1)))),
