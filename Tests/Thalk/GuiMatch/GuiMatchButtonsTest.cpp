@@ -321,6 +321,8 @@ TEST_F(GuiMatchButtonWindows, TheButtonsOfTheTableFindTheirWindows)
         uiCoolDowns += kButton.m_pCoolDown ? 1 : 0;
     }
     EXPECT_EQ(uiCoolDowns, 13u) << "rest, teleport, six items, five spells";
+    for (std::size_t i = 12; i < vButtons.size(); ++i)
+        EXPECT_EQ(std::string(vButtons[i].m_pImage->getProperty("Image").c_str()), "ThalkLook/Sort_Open") << i;
     EXPECT_EQ(pButtons->GetSpellButton(0), &vButtons[12]);
     EXPECT_EQ(pButtons->GetSpellButton(4), &vButtons[16]);
     EXPECT_EQ(pButtons->GetSpellButton(5), nullptr);

@@ -56,6 +56,8 @@ CGuiCoolDown::~CGuiCoolDown()
 
 void CGuiCoolDown::Release()
 {
+    if (m_pTimerText == nullptr && m_pShade == nullptr)
+        return;
     Sdk::GuiGuard("destroying a cool-down display",
                   [&]
                   {
