@@ -67,6 +67,11 @@ for _part, _column, _row in NINE:
     _sizes = [CORNER, DIAL - 2 * CORNER, CORNER]
     IMAGES["SoftDialBox" + _part] = (_x0 + sum(_sizes[:_column]), _y0 + sum(_sizes[:_row]), _sizes[_column],
                                      _sizes[_row])
+# The HUD's spell slots: a free slot open to a purchase, one closed, and the
+# marks of an ultimate and of an entry that cannot be bought.
+SPELL_SLOT_IMAGES = ["Sort_Open", "Sort_Close", "ultime", "unvailable"]
+for _index, _name in enumerate(SPELL_SLOT_IMAGES):
+    IMAGES[_name] = (32 * _index, 176, 32, 32)
 # A three-frame sequence of the window animator: a coin turning.
 ANIME_FRAMES = 3
 for _frame in range(ANIME_FRAMES):
@@ -137,7 +142,25 @@ def atlas_pixels():
     dial_box(px)
     for frame in range(ANIME_FRAMES):
         disc(px, IMAGES["Anime_objets%d" % (frame + 1)], GOLD, 1.0 - 0.4 * frame)
+    spell_slots(px)
     return px
+
+
+def spell_slots(px):
+    """Open: a gold ring round a dark well; closed: a plain dark disc; the
+    ultimate's mark: a small gold disc in the top right; unavailable: a red cross."""
+    x0, y0, w, h = IMAGES["Sort_Open"]
+    disc(px, (x0, y0, w, h), GOLD)
+    disc(px, (x0 + 4, y0 + 4, w - 8, h - 8), STONE)
+    disc(px, IMAGES["Sort_Close"], STONE)
+    x0, y0, w, h = IMAGES["ultime"]
+    disc(px, (x0 + w // 2, y0, w // 2, h // 2), GOLD_LIGHT)
+    x0, y0, w, h = IMAGES["unvailable"]
+    for i in range(w):
+        for t in range(-1, 2):
+            for x, y in ((i, i + t), (w - 1 - i, i + t)):
+                if 0 <= y < h:
+                    px[y0 + y][x0 + x] = (220, 30, 30, 255)
 
 
 tga_bytes = GuiXml.tga_bytes
@@ -199,9 +222,10 @@ def text(argb, where=FULL, horz="CentreAligned"):
             % (where, colours(argb), horz))
 
 
-def image_property(where=FULL):
-    return ('<ImageryComponent>%s<ImageProperty name="Image" /><VertFormat type="Stretched" />'
-            '<HorzFormat type="Stretched" /></ImageryComponent>' % where)
+def image_property(where=FULL, colours_property=None):
+    tinted = '<ColourRectProperty name="%s" />' % colours_property if colours_property else ""
+    return ('<ImageryComponent>%s<ImageProperty name="Image" />%s<VertFormat type="Stretched" />'
+            '<HorzFormat type="Stretched" /></ImageryComponent>' % (where, tinted))
 
 
 def section(name, *components):
@@ -452,8 +476,11 @@ def looks():
         look("DynamiqList", section("panel", fill(PANEL), frame(EDGE)), state("Enabled", "panel"),
              state("Disabled", "panel")),
         # Without its frame an image fills the window: small pictograms keep their size.
-        look("StaticImage", static_states(), section("image", image_property(INSET)),
-             section("bare", image_property()), state("WithFrameImage", "image"), state("NoFrameImage", "bare")),
+        # "ImageColours" tints the picture (the HUD greys its buttons with it).
+        look("StaticImage", propdef("ImageColours", "ColourRect", "tl:FFFFFFFF tr:FFFFFFFF bl:FFFFFFFF br:FFFFFFFF"),
+             static_states(),
+             section("image", image_property(INSET, "ImageColours")),
+             section("bare", image_property(FULL, "ImageColours")), state("WithFrameImage", "image"), state("NoFrameImage", "bare")),
         look("Editbox", edit_text_colours(), section("field", fill(FIELD), frame(EDGE)),
              section("selection", fill(SELECT)),
              section("Caret", fill(TEXT, area(right=(0, 1)))),

@@ -3,6 +3,7 @@ ChatLayouts with every window of the HUD around it), the HUD's imagesets
 "Marrak" and "Objet" drawn here, and its fonts under "Fonts/Hud".
 Written by MakeGuiData.py through files(), after ChatLayouts."""
 import os
+from xml.etree import ElementTree
 
 import ChatLayouts
 import Fonts
@@ -15,6 +16,7 @@ area = ChatLayouts.area
 # The imagesets the scheme loads besides the look's own.
 IMAGESETS = ["Marrak", "Objet"]
 
+WHITE_COLOURS = "tl:ffffffff tr:ffffffff bl:ffffffff br:ffffffff"
 BLUE = (51, 102, 255, 255)
 RED = (230, 30, 30, 255)
 ENEMY = (150, 40, 120, 255)
@@ -184,7 +186,38 @@ def match_layout():
         if element.get("name") == "BackgroundMenu":
             background_menu(element)
     root.extend(hud_windows())
+    hud_buttons(root)
     return root
+
+
+def check_box(where=None):
+    """The transparent check box that takes a HUD button's clicks."""
+    return window("Checkbox", "CheckBox", [("Area", where or area(0, 0, 1, 1)), ("Text", ""),
+                                           ("Alpha", "0.01")])
+
+
+def hud_buttons(root):
+    """The action buttons, and the check boxes and counts of the spell and
+    inventory buttons: the clickable parts the button manager drives."""
+    for i in range(2, 8):
+        action = image("Action%d" % i, area(0.12 + 0.045 * (i - 2), 0.92, 0.04, 0.06), "Marrak/Level_%d" % (i - 1),
+                       [("ImageColours", WHITE_COLOURS)])
+        action.append(check_box())
+        root.append(action)
+    for element in root:
+        name = element.get("name", "")
+        if name.startswith("Invent"):
+            for part in element:
+                if part.get("name") == "Button":
+                    part.set("type", GuiXml.SET + "/StaticImage")
+                    for key, value in (("FrameEnabled", "false"), ("BackgroundEnabled", "false"),
+                                       ("ImageColours", WHITE_COLOURS)):
+                        ElementTree.SubElement(part, "Property", name=key, value=value)
+                    part.append(check_box())
+            element.append(text("Amount", area(0.5, 0.6, 0.5, 0.4), [("HorzFormatting", "RightAligned")]))
+        elif name.startswith("Sort") and name.endswith("_Img"):
+            ElementTree.SubElement(element, "Property", name="ImageColours", value=WHITE_COLOURS)
+            element.append(plain("Button", [("Area", area(0, 0, 1, 1))], [check_box()]))
 
 
 # ---- Images ----

@@ -1,6 +1,7 @@
 #include "Thalk/App/GameActorsLink.h"
 
 #include "Gfx/AppToolkit.h"
+#include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/GameRenderer.h"
 #include "Thalk/Gfx/Renderer.h"
 #include <cstdio>
@@ -227,6 +228,13 @@ void CGameActorsLink::GetLaunchSession(CLaunchSession& kSession) const
 void CGameActorsLink::RunLevelCommand(const std::vector<std::string>& vstrWords)
 {
     m_game.RunLevelCommand(vstrWords);
+}
+
+std::int32_t CGameActorsLink::GetShortcutKey(std::int32_t iAction) const
+{
+    const CActionKeyTable& kTable = *ActionKeyShortcuts::GetInstance();
+    const auto it = kTable.find(iAction);
+    return it != kTable.end() ? it->second : -1;
 }
 
 std::string CGameActorsLink::GetAttackLogPath() const

@@ -64,6 +64,7 @@ public:
     void RunExtraUpdate() override;
     void WriteProfileReport(const std::string& strTitle) override;
     void RunLevelCommand(const std::vector<std::string>& vstrWords) override;
+    std::int32_t GetShortcutKey(std::int32_t iAction) const override;
     std::string GetAttackLogPath() const override;
     bool HasNetworkSession() const override;
     bool IsLockstepRunning() const override;

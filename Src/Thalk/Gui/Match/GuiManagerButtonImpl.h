@@ -2,8 +2,25 @@
 
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace CEGUI
+{
+class EventArgs;
+class Window;
+} // namespace CEGUI
+
 namespace Thalk
 {
+class CGuiCoolDown;
+class CHero;
+class CHeroController;
+class FX;
+
 // Told when the hero's spells change, so that the buttons follow.
 class CNewSpellListener
 {
@@ -12,13 +29,95 @@ public:
     virtual void OnNewSpell(int /*iSlot*/) {}
 };
 
-// The HUD's action, spell and inventory buttons with the spell shop. In this
-// form it has no window and does no work.
+// One clickable button of the HUD (or one team-box spell picture).
+struct CGuiActionButton
+{
+    std::string m_strImageText;
+    CEGUI::Window* m_pCheckBox = nullptr;
+    CEGUI::Window* m_pColour = nullptr;
+    CEGUI::Window* m_pImage = nullptr;
+    CEGUI::Window* m_pAmount = nullptr;
+    std::unique_ptr<CGuiCoolDown> m_pCoolDown;
+    // The hero action (EUseKind, 8 none) and its slot.
+    std::int32_t m_iKind = 8;
+    std::int32_t m_iIndex = 0;
+    float m_fOverlayAngle = 0.0f;
+    bool m_bActivable = false;
+};
+
+// What a button shows of the hero's state in one frame.
+struct CGuiButtonState
+{
+    bool m_bUsable = false;
+    bool m_bActive = false;
+    bool m_bNoLife = false;
+    bool m_bElixir = false;
+    // The match's preparation time left; below 0 once the match plays.
+    float m_fPreparationLeft = 0.0f;
+    std::int32_t m_iQuantity = 0;
+};
+
+// The HUD's action, spell and inventory buttons and the team boxes' spell
+// pictures for the local hero: each frame they mirror the hero's state
+// (usable or greyed, selected, counts, cool-downs); a left click has the
+// match's hero controller perform the button's action.
 class CGuiManagerButtonImpl : public CStateGuiEventsReceiver<CGuiManagerButtonImpl>, public CNewSpellListener
 {
 public:
+    static constexpr std::size_t BUTTON_RESERVE = 17;
+    static constexpr std::int32_t SPELL_SLOTS = 5;
+    static constexpr const char* GREY_COLOURS = "tl:ff7f7f7f tr:ff7f7f7f bl:ff7f7f7f br:ff7f7f7f";
+    static constexpr const char* WHITE_COLOURS = "tl:ffffffff tr:ffffffff bl:ffffffff br:ffffffff";
+    static constexpr const char* SPELL_OPEN = "set:ThalkLook image:Sort_Open";
+    static constexpr const char* SPELL_CLOSE = "set:ThalkLook image:Sort_Close";
+    static constexpr const char* SPELL_OPEN_GREY = "set:Competence_griser image:Sort_Open_Gris";
+    static constexpr const char* SPELL_CLOSE_GREY = "set:Competence_griser image:Sort_Close_Gris";
+    static constexpr float OVERLAY_TURN_PER_MS = 0.01f * 0.3f;
+
+    CGuiManagerButtonImpl();
+    ~CGuiManagerButtonImpl() override;
+
+    void Init();
+    // The per-frame refresh; also run with 0 after a click.
+    void Update(std::uint32_t uiElapsedMs);
+    // Shows the FX of a spell slot (or, in a replay, the free slot's picture).
+    void SetSpellImage(std::int32_t iSlot, const FX* pFx);
+    void RecreateTeamSpellIcons();
+    void ResetActivableOverlays();
+
+    bool OnButtonClicked(const CEGUI::EventArgs& args);
+
+    // The controller's pending action kind (8 without a controller) and FX.
+    std::int32_t GetPendingKind() const;
+    const FX* GetPendingFx() const;
+
     // Whether the spell shop is open (it never is yet).
     bool IsShopOpen() const { return false; }
     void CloseShop() {}
+
+    const std::vector<CGuiActionButton>& GetButtons() const { return m_vButtons; }
+    // The button of spell slot 0 to 4; null outside.
+    const CGuiActionButton* GetSpellButton(std::int32_t iSlot) const;
+
+    // The rules of one frame, apart from the windows.
+    static bool IsGreyed(std::int32_t iKind, const CGuiButtonState& kState);
+    static std::string FormatAmount(std::int32_t iQuantity);
+    // The picture of a free spell slot after a frame: "" keeps the current one.
+    static std::string GetFreeSlotImage(const std::string& strCurrent, const std::string& strIdle, bool bHasPoints);
+    static float NextOverlayAngle(bool bActive, float fAngle, std::uint32_t uiElapsedMs);
+
+private:
+    void AddButton(std::int32_t iKind, std::int32_t iIndex, CEGUI::Window* pCheckBox, CEGUI::Window* pImage,
+                   CEGUI::Window* pAmount, CEGUI::Window* pCoolDownOn, const char* szIdleImage);
+    void Subscribe(bool bOn);
+    CGuiActionButton* FindByWindow(const CEGUI::Window* pWindow);
+    CHero* GetLocalHero() const;
+    CHeroController* GetController() const;
+    void RefreshItemImages(CHero& kHero);
+    void UpdateButton(CGuiActionButton& kButton, CHero& kHero, std::uint32_t uiElapsedMs);
+
+    std::vector<CGuiActionButton> m_vButtons;
+    std::int32_t m_aiSpellSlots[SPELL_SLOTS] = {-1, -1, -1, -1, -1};
+    bool m_bSubscribed = false;
 };
 } // namespace Thalk

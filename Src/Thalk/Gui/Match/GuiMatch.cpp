@@ -222,6 +222,7 @@ void CGuiMatch::Init(const CSettings& kSettings)
     m_pManaBar = std::make_unique<CGuiValueBar>(false, "Match/Mana", "Match/ValueMana");
     m_pExperienceBar = std::make_unique<CGuiValueBar>(false, "Match/Level");
     m_pButtons = std::make_unique<CGuiManagerButtonImpl>();
+    WriteShortcutLabels();
     // The target panel stays hidden.
     SetVisibleIfFound(Find("Match/Target"), false);
     if (CEGUI::Window* pTitle = Find("Match/Objective/Title"))

@@ -186,6 +186,14 @@ public:
     CGuiStatHero* GetStatHero() const { return m_pStatHero.get(); }
     bool GetProjection(const NiPoint3& kWorld, float& fX, float& fY) const;
 
+    // Shortcut key labels of the spell and item buttons (GuiShortcutLabels.cpp).
+    static constexpr std::size_t SHORTCUT_LABEL_COUNT = 11;
+    // The label of a kit key code; empty for mouse, pad and unknown codes.
+    static std::string GetKeyLabel(std::int32_t iCode);
+    void SetShortcutLabel(const char* szWindow, const char* szAction, CEGUI::Window*& pSlot);
+    void WriteShortcutLabels();
+    const std::array<CEGUI::Window*, SHORTCUT_LABEL_COUNT>& GetShortcutLabels() const { return m_apShortcutLabels; }
+
 private:
     void LoadFonts();
     void LoadLayout();
@@ -242,5 +250,6 @@ private:
     CFrustumTest m_fnFrustum;
     std::function<CCharacter*()> m_fnViewedHero;
     std::uint32_t m_uiPanelTimer = 0;
+    std::array<CEGUI::Window*, SHORTCUT_LABEL_COUNT> m_apShortcutLabels{};
 };
 } // namespace Thalk

@@ -11,6 +11,7 @@
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/Match/GuiChestGauge.h"
+#include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Gui/Match/GuiTitlePopUp.h"
 
@@ -149,6 +150,8 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
         m_pTitlePopUp->Update(uiElapsedMs);
     if (m_pChat)
         m_pChat->Update(uiElapsedMs);
+    if (m_pButtons)
+        m_pButtons->Update(uiElapsedMs);
     CActorMatch* pMatch = GetActorMatch();
     if (pMatch != nullptr)
         UpdateInventory(pViewed, !pMatch->IsPreparationOver());

@@ -135,6 +135,9 @@ public:
     // Shows the localised text of the label in the in-match alert window;
     // nothing without the in-match interface.
     virtual void ShowMatchAlert(const std::string& /*strLabel*/) {}
+    // The kit key code bound alone to a shortcut action (0 "OpenMap" to 17
+    // "ManipulateAction"); -1 when it has none.
+    virtual std::int32_t GetShortcutKey(std::int32_t /*iAction*/) const { return -1; }
     // A box with an OK button, its title and text given as text keys.
     virtual void ShowOkDialBox(const std::string& /*strTitleKey*/, const std::string& /*strTextKey*/) {}
     // A level's command to the game (a "GAMEACTION" aimed at "GAME").

@@ -1,0 +1,387 @@
+#include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
+
+#include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/GUI/GuiGuard.h"
+#include "Sdk/GUI/GuiNames.h"
+#include "Sdk/GUI/GuiUtf8.h"
+#include "Sdk/GUI/GuiWindow.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/HeroController.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/FX/FX.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/Match/GuiCoolDown.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <algorithm>
+
+namespace Thalk
+{
+namespace
+{
+constexpr const char* HUD_ROOT = "Match";
+constexpr const char* HUD_MARK = "HudWindow";
+constexpr std::int32_t TEAM_PLAYERS = 4;
+
+bool HasProperty(const CEGUI::Window* pWindow, const char* szName)
+{
+    return pWindow != nullptr && pWindow->isPropertyPresent(szName);
+}
+
+// The image of an older "set:<set> image:<image>" text; an image the GUI
+// does not know is reported and not set. An empty text clears the picture.
+void SetImage(CEGUI::Window* pWindow, const std::string& strImage)
+{
+    if (pWindow == nullptr)
+        return;
+    const std::string strName = Sdk::ToGuiImageName(strImage);
+    if (!strName.empty() && !CEGUI::ImageManager::getSingleton().isDefined(Sdk::GuiUtf8ToCegui(strName)))
+    {
+        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The HUD has no image \"%s\"", strImage.c_str());
+        return;
+    }
+    Sdk::GuiGuard("showing a button picture", [&] { pWindow->setProperty("Image", Sdk::GuiUtf8ToCegui(strName)); });
+}
+
+std::string GetImage(const CEGUI::Window* pWindow)
+{
+    std::string strImage;
+    if (pWindow != nullptr)
+        Sdk::GuiGuard("reading a button picture", [&] { strImage = pWindow->getProperty("Image").c_str(); });
+    return strImage;
+}
+
+void Mark(CEGUI::Window* pWindow)
+{
+    if (pWindow != nullptr)
+        Sdk::GuiGuard("marking a HUD window", [&] { pWindow->setUserString(HUD_MARK, "true"); });
+}
+
+// The path of a window without the GUI's own root, as the kit names it.
+std::string KitName(const CEGUI::Window* pWindow)
+{
+    std::string strPath = pWindow->getNamePath().c_str();
+    const CEGUI::Window* pTop = pWindow;
+    while (pTop->getParent() != nullptr)
+        pTop = pTop->getParent();
+    if (pTop != pWindow)
+        strPath.erase(0, std::string(pTop->getName().c_str()).size() + 1);
+    return strPath;
+}
+
+CEGUI::Window* Child(CEGUI::Window* pParent, const std::string& strPath)
+{
+    return pParent != nullptr ? GuiData::GetWindow(KitName(pParent) + "/" + strPath) : nullptr;
+}
+} // namespace
+
+CGuiManagerButtonImpl::CGuiManagerButtonImpl()
+{
+    Init();
+}
+
+CGuiManagerButtonImpl::~CGuiManagerButtonImpl()
+{
+    Subscribe(false);
+    for (CGuiActionButton& kButton : m_vButtons)
+        if (kButton.m_pCoolDown)
+            kButton.m_pCoolDown->Release();
+    m_vButtons.clear();
+}
+
+void CGuiManagerButtonImpl::Init()
+{
+    m_vButtons.reserve(BUTTON_RESERVE);
+    struct CActionRow
+    {
+        std::int32_t m_iKind;
+        std::int32_t m_iNumber;
+        bool m_bCoolDown;
+    };
+    static constexpr CActionRow ACTIONS[] = {{USE_KIND_ATTACK, 3, false}, {USE_KIND_MANIPULATE, 4, false},
+                                             {USE_KIND_MOVE, 5, false},   {USE_KIND_REST, 2, true},
+                                             {USE_KIND_STOP, 6, false},   {USE_KIND_TELEPORT, 7, true}};
+    for (const CActionRow& kRow : ACTIONS)
+    {
+        CEGUI::Window* pButton = GuiData::GetWindow(Sdk::Format("Match/Action%d", kRow.m_iNumber));
+        AddButton(kRow.m_iKind, 0, Child(pButton, "CheckBox"), pButton, nullptr, kRow.m_bCoolDown ? pButton : nullptr,
+                  nullptr);
+    }
+    for (std::int32_t i = 0; i < 6; ++i)
+    {
+        CEGUI::Window* pFrame = GuiData::GetWindow(Sdk::Format("Match/Invent%d", i + 1));
+        CEGUI::Window* pAmount = Child(pFrame, "Amount");
+        if (pAmount != nullptr)
+            Sdk::GuiGuard("clearing an item count", [&] { pAmount->setText(""); });
+        AddButton(USE_KIND_ITEM_SLOT, i, Child(pFrame, "Button/CheckBox"), Child(pFrame, "Button"), pAmount, pFrame,
+                  nullptr);
+        Mark(pFrame);
+    }
+    for (std::int32_t i = 0; i < SPELL_SLOTS; ++i)
+    {
+        CEGUI::Window* pFrame = GuiData::GetWindow(Sdk::Format("Match/Sort%d_Img", i + 1));
+        m_aiSpellSlots[i] = static_cast<std::int32_t>(m_vButtons.size());
+        AddButton(USE_KIND_FX_SLOT, i, Child(pFrame, "Button/CheckBox"), pFrame, nullptr, pFrame, SPELL_OPEN);
+        Mark(pFrame);
+    }
+    RecreateTeamSpellIcons();
+    Subscribe(true);
+}
+
+void CGuiManagerButtonImpl::AddButton(std::int32_t iKind, std::int32_t iIndex, CEGUI::Window* pCheckBox,
+                                      CEGUI::Window* pImage, CEGUI::Window* pAmount, CEGUI::Window* pCoolDownOn,
+                                      const char* szIdleImage)
+{
+    CGuiActionButton kButton;
+    kButton.m_iKind = iKind;
+    kButton.m_iIndex = iIndex;
+    kButton.m_pCheckBox = pCheckBox;
+    Mark(pCheckBox);
+    if (pImage != nullptr && !HasProperty(pImage, "Image"))
+        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The HUD button \"%s\" is not a picture",
+                          pImage->getNamePath().c_str());
+    else
+        kButton.m_pImage = pImage;
+    if (pImage != nullptr && !HasProperty(pImage, "ImageColours"))
+        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The HUD button \"%s\" cannot be greyed",
+                          pImage->getNamePath().c_str());
+    else
+        kButton.m_pColour = pImage;
+    kButton.m_pAmount = pAmount;
+    if (pCoolDownOn != nullptr)
+        kButton.m_pCoolDown = std::make_unique<CGuiCoolDown>(pCoolDownOn, GuiData::GetWindow(HUD_ROOT));
+    if (kButton.m_pImage != nullptr && szIdleImage != nullptr)
+    {
+        kButton.m_strImageText = szIdleImage;
+        SetImage(kButton.m_pImage, kButton.m_strImageText);
+    }
+    m_vButtons.push_back(std::move(kButton));
+}
+
+void CGuiManagerButtonImpl::RecreateTeamSpellIcons()
+{
+    // The team boxes' pictures follow the buttons: remove the old ones first.
+    m_vButtons.erase(std::remove_if(m_vButtons.begin(), m_vButtons.end(),
+                                    [](const CGuiActionButton& k) { return k.m_iKind == USE_KIND_NONE; }),
+                     m_vButtons.end());
+    for (std::int32_t iPlayer = 1; iPlayer <= TEAM_PLAYERS; ++iPlayer)
+        for (std::int32_t iSpell = 0; iSpell < SPELL_SLOTS; ++iSpell)
+        {
+            CEGUI::Window* pPicture =
+                GuiData::GetWindow(Sdk::Format("Match/TeamBox/Player%d/Sort%d", iPlayer, iSpell + 1));
+            if (pPicture == nullptr)
+                continue;
+            AddButton(USE_KIND_NONE, iSpell, nullptr, pPicture, nullptr, nullptr, SPELL_OPEN);
+            Mark(pPicture);
+            Sdk::GuiGuard("hiding a team-box spell", [&] { pPicture->setVisible(false); });
+        }
+}
+
+void CGuiManagerButtonImpl::Subscribe(bool bOn)
+{
+    if (bOn == m_bSubscribed)
+        return;
+    // A replay watched takes no clicks.
+    if (bOn)
+        if (CActorMatch* pMatch = GetActorMatch(); pMatch && pMatch->GetMatchKind() == CActorMatch::MATCH_PLAYBACK)
+            return;
+    m_bSubscribed = bOn;
+    for (const CGuiActionButton& kButton : m_vButtons)
+    {
+        if (kButton.m_pCheckBox == nullptr)
+            continue;
+        Sdk::CGuiWindow* pWindow = GetWindow(KitName(kButton.m_pCheckBox));
+        if (bOn)
+            CStateGuiEventsReceiver::Subscribe<&CGuiManagerButtonImpl::OnButtonClicked>(pWindow, "MouseButtonUp");
+        else
+            UnsubscribeEvent(pWindow, "MouseButtonUp");
+    }
+}
+
+CHero* CGuiManagerButtonImpl::GetLocalHero() const
+{
+    CActorMatch* pMatch = GetActorMatch();
+    return pMatch ? Sdk::DynamicCast<CHero>(pMatch->GetLocalHero()) : nullptr;
+}
+
+CHeroController* CGuiManagerButtonImpl::GetController() const
+{
+    CActorMatch* pMatch = GetActorMatch();
+    return pMatch ? pMatch->GetHeroController() : nullptr;
+}
+
+std::int32_t CGuiManagerButtonImpl::GetPendingKind() const
+{
+    const CHeroController* pController = GetController();
+    return pController ? pController->GetPendingKind() : USE_KIND_NONE;
+}
+
+const FX* CGuiManagerButtonImpl::GetPendingFx() const
+{
+    const CHeroController* pController = GetController();
+    return pController ? pController->GetPendingFx() : nullptr;
+}
+
+const CGuiActionButton* CGuiManagerButtonImpl::GetSpellButton(std::int32_t iSlot) const
+{
+    if (iSlot < 0 || iSlot >= SPELL_SLOTS || m_aiSpellSlots[iSlot] < 0)
+        return nullptr;
+    return &m_vButtons[static_cast<std::size_t>(m_aiSpellSlots[iSlot])];
+}
+
+bool CGuiManagerButtonImpl::IsGreyed(std::int32_t iKind, const CGuiButtonState& kState)
+{
+    // Elixirs serve during the preparation only.
+    return !kState.m_bUsable || kState.m_bNoLife ||
+           (iKind == USE_KIND_ITEM_SLOT && kState.m_fPreparationLeft < 0.0f && kState.m_bElixir);
+}
+
+std::string CGuiManagerButtonImpl::FormatAmount(std::int32_t iQuantity)
+{
+    return iQuantity != 0 ? std::to_string(iQuantity) : std::string();
+}
+
+std::string CGuiManagerButtonImpl::GetFreeSlotImage(const std::string& strCurrent, const std::string& strIdle,
+                                                    bool bHasPoints)
+{
+    const std::string strNow = Sdk::ToGuiImageName(strCurrent);
+    if (!bHasPoints)
+        return strNow == Sdk::ToGuiImageName(strIdle) ? SPELL_CLOSE_GREY : std::string();
+    if (strNow == Sdk::ToGuiImageName(SPELL_OPEN_GREY))
+        return SPELL_CLOSE;
+    if (strNow == Sdk::ToGuiImageName(SPELL_CLOSE_GREY))
+        return SPELL_OPEN;
+    return std::string();
+}
+
+float CGuiManagerButtonImpl::NextOverlayAngle(bool bActive, float fAngle, std::uint32_t uiElapsedMs)
+{
+    return bActive ? fAngle + static_cast<float>(uiElapsedMs) * OVERLAY_TURN_PER_MS : 0.0f;
+}
+
+void CGuiManagerButtonImpl::RefreshItemImages(CHero& kHero)
+{
+    CHeroItemList& kItems = kHero.GetItems();
+    if (!kItems.HasChanged())
+        return;
+    for (const CGuiActionButton& kButton : m_vButtons)
+    {
+        if (kButton.m_iKind != USE_KIND_ITEM_SLOT || kButton.m_pImage == nullptr || kButton.m_pAmount == nullptr)
+            continue;
+        CItemInfo kItem;
+        const bool bHeld =
+            kButton.m_iIndex < kItems.GetCount() && kItems.GetItem(kButton.m_iIndex, kItem) && !kItem.m_strName.empty();
+        SetImage(kButton.m_pImage, bHeld ? kItem.m_strImage : kButton.m_strImageText);
+    }
+    kItems.SetChanged(false);
+}
+
+void CGuiManagerButtonImpl::Update(std::uint32_t uiElapsedMs)
+{
+    CHero* pHero = GetLocalHero();
+    if (pHero == nullptr)
+        return;
+    RefreshItemImages(*pHero);
+    for (CGuiActionButton& kButton : m_vButtons)
+        UpdateButton(kButton, *pHero, uiElapsedMs);
+}
+
+void CGuiManagerButtonImpl::UpdateButton(CGuiActionButton& kButton, CHero& kHero, std::uint32_t uiElapsedMs)
+{
+    if (kButton.m_iKind == USE_KIND_NONE)
+        return;
+    CActorMatch* pMatch = GetActorMatch();
+    CGuiButtonState kState;
+    std::uint32_t uiReasons = 0;
+    CUseInfo kInfo;
+    kState.m_bUsable = kHero.CanUseSlot(kButton.m_iKind, kButton.m_iIndex, uiReasons, kInfo);
+    kState.m_bActive = kButton.m_iKind == USE_KIND_FX_SLOT && kHero.IsSlotActive(kButton.m_iIndex);
+    kState.m_bNoLife = kHero.HasNoLife();
+    kState.m_fPreparationLeft = pMatch ? pMatch->GetPreparationTimeLeft() : 0.0f;
+    const CHeroItemList& kItems = kHero.GetItems();
+    const bool bItem = kButton.m_iKind == USE_KIND_ITEM_SLOT && kButton.m_iIndex < kItems.GetCount();
+    kState.m_bElixir = bItem && kItems.IsElixir(kButton.m_iIndex);
+    kState.m_iQuantity = bItem ? kItems.GetQuantity(kButton.m_iIndex) : 0;
+
+    Sdk::GuiGuard("refreshing a HUD button",
+                  [&]
+                  {
+                      if (auto* pBox = dynamic_cast<CEGUI::ToggleButton*>(kButton.m_pCheckBox))
+                      {
+                          const CHeroController* pController = GetController();
+                          const bool bSelected = pController && pController->GetPendingKind() == kButton.m_iKind &&
+                                                 pController->GetPendingSlot() == kButton.m_iIndex;
+                          if (pBox->isSelected() != bSelected)
+                              pBox->setSelected(bSelected);
+                      }
+                      if (kButton.m_pAmount != nullptr)
+                          kButton.m_pAmount->setText(FormatAmount(kState.m_iQuantity));
+                      if (kButton.m_pColour != nullptr)
+                          kButton.m_pColour->setProperty(
+                              "ImageColours", IsGreyed(kButton.m_iKind, kState) ? GREY_COLOURS : WHITE_COLOURS);
+                  });
+    if (kButton.m_iKind == USE_KIND_FX_SLOT && kButton.m_pImage != nullptr &&
+        kHero.CanSetSlot(USE_KIND_FX_SLOT, kButton.m_iIndex))
+    {
+        const std::string strImage =
+            GetFreeSlotImage(GetImage(kButton.m_pImage), kButton.m_strImageText, kHero.GetLevelPoints() > 0);
+        if (!strImage.empty())
+            SetImage(kButton.m_pImage, strImage);
+    }
+    if (kButton.m_bActivable)
+        kButton.m_fOverlayAngle = NextOverlayAngle(kState.m_bActive, kButton.m_fOverlayAngle, uiElapsedMs);
+    if (kButton.m_pCoolDown)
+        kButton.m_pCoolDown->Update(kInfo.m_iCooldownSeconds, kInfo.m_fCooldownRatio);
+}
+
+void CGuiManagerButtonImpl::SetSpellImage(std::int32_t iSlot, const FX* pFx)
+{
+    const CGuiActionButton* pButton = GetSpellButton(iSlot);
+    if (pButton == nullptr || pButton->m_pImage == nullptr)
+        return;
+    if (pFx != nullptr)
+        SetImage(pButton->m_pImage, "set:" + pFx->m_strCompetence + " image:" + pFx->m_strLogo);
+    else if (CActorMatch* pMatch = GetActorMatch(); pMatch && pMatch->GetMatchKind() == CActorMatch::MATCH_PLAYBACK)
+        SetImage(pButton->m_pImage, SPELL_OPEN);
+    else
+        return;
+    Sdk::GuiGuard("raising a spell button", [&] { pButton->m_pImage->moveToFront(); });
+}
+
+void CGuiManagerButtonImpl::ResetActivableOverlays()
+{
+    for (CGuiActionButton& kButton : m_vButtons)
+        kButton.m_fOverlayAngle = 0.0f;
+}
+
+CGuiActionButton* CGuiManagerButtonImpl::FindByWindow(const CEGUI::Window* pWindow)
+{
+    for (CGuiActionButton& kButton : m_vButtons)
+        if (pWindow != nullptr && kButton.m_pCheckBox == pWindow)
+            return &kButton;
+    return nullptr;
+}
+
+bool CGuiManagerButtonImpl::OnButtonClicked(const CEGUI::EventArgs& args)
+{
+    const auto* pMouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (pMouse == nullptr || pMouse->button != CEGUI::LeftButton)
+        return false;
+    CGuiActionButton* pButton = FindByWindow(pMouse->window);
+    if (pButton == nullptr)
+        return false;
+    CHero* pHero = GetLocalHero();
+    CHeroController* pController = GetController();
+    if (pHero == nullptr || pController == nullptr)
+        return true;
+    // A free spell slot is the spell shop's, which is not built yet: the
+    // click changes nothing then.
+    if (!pHero->CanSetSlot(pButton->m_iKind, pButton->m_iIndex))
+        pController->ExecuteCommand(pButton->m_iKind, pButton->m_iIndex);
+    Update(0);
+    return true;
+}
+} // namespace Thalk
