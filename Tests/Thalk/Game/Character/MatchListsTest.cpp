@@ -117,13 +117,15 @@ TEST_F(MatchLists, DelayedRemovalsLeaveWhenTheirTimeRunsOut)
         });
     pMonster->ScheduleRemoval(50);
     Step();
-    // The monster's flag moved it into the delayed removals.
+    // The monster's flag moved it into the delayed removals, whose times then
+    // ran down in the same step: the monster, at 0, is hidden.
     EXPECT_TRUE(m_pMatch->GetMonsters().empty());
-    ASSERT_EQ(m_pMatch->GetDelayedRemovals().size(), 2u);
+    ASSERT_EQ(m_pMatch->GetDelayedRemovals().size(), 1u) << "a monster at 0 is hidden";
+    EXPECT_EQ(m_pMatch->GetDelayedRemovals()[0].m_pActor, pHero);
     EXPECT_EQ(m_pMatch->GetDelayedRemovals()[0].m_iRemainingMs, 50);
-    Step();
-    EXPECT_EQ(m_pMatch->GetDelayedRemovals().size(), 1u) << "a monster at 0 is hidden";
     EXPECT_EQ(m_pMatch->GetHiddenActors().size(), 1u);
+    Step();
+    EXPECT_EQ(m_pMatch->GetDelayedRemovals().size(), 1u);
     EXPECT_EQ(kRef.Get(), pHero) << "at 0 the hero stays";
     Step();
     EXPECT_TRUE(m_pMatch->GetDelayedRemovals().empty());

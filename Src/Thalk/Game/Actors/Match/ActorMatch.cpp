@@ -469,7 +469,6 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
 {
     ++m_uiStepCount;
     ExecuteCommands();
-    m_pFxActors->StepObjects(static_cast<std::int32_t>(uiDt));
     if (m_pPathFind)
     {
         m_pPathFind->ResetSearchesThisStep();
@@ -492,7 +491,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     StepPreparation(fDt);
     if (m_fPreparationTimeLeft >= 0.0f)
     {
-        StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
+        PurgeObjectLists(static_cast<std::int32_t>(uiDt));
         return true;
     }
     if (bWasPreparing)
@@ -510,7 +509,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
             FinishRoundOver();
         return true;
     }
-    StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
+    PurgeObjectLists(static_cast<std::int32_t>(uiDt));
     return true;
 }
 
@@ -858,6 +857,21 @@ void CActorMatch::RemoveAllDelayed(std::vector<CDelayedRemoval>& vkList, bool bD
 
 void CActorMatch::StepDelayedRemovals(std::int32_t iDtMs)
 {
+    for (CCharacterList* pList : {&m_kStateFx, &m_kRestSpots, &m_kMonsters, &m_kThrowables, &m_kTraps})
+    {
+        for (auto it = pList->begin(); it != pList->end();)
+        {
+            CCharacter* pCharacter = *it;
+            if (!pCharacter->IsRemovalScheduled())
+            {
+                ++it;
+                continue;
+            }
+            ScheduleRemoval(pCharacter, pCharacter->GetRemovalDelay());
+            pCharacter->ClearRemovalSchedule();
+            it = pList->erase(it);
+        }
+    }
     for (CDelayedRemoval& kEntry : m_vkDelayedRemovals)
         kEntry.m_iRemainingMs -= iDtMs;
     const auto TakeEntries = [this](auto&& fnPredicate)
@@ -878,21 +892,6 @@ void CActorMatch::StepDelayedRemovals(std::int32_t iDtMs)
     RemoveAllDelayed(vkHidden, false);
     std::vector<CDelayedRemoval> vkEnded = TakeEntries([](const CDelayedRemoval& k) { return k.m_iRemainingMs < 0; });
     RemoveAllDelayed(vkEnded, true);
-    for (CCharacterList* pList : {&m_kStateFx, &m_kRestSpots, &m_kMonsters, &m_kThrowables, &m_kTraps})
-    {
-        for (auto it = pList->begin(); it != pList->end();)
-        {
-            CCharacter* pCharacter = *it;
-            if (!pCharacter->IsRemovalScheduled())
-            {
-                ++it;
-                continue;
-            }
-            ScheduleRemoval(pCharacter, pCharacter->GetRemovalDelay());
-            pCharacter->ClearRemovalSchedule();
-            it = pList->erase(it);
-        }
-    }
 }
 
 void CActorMatch::ClearMonsters()

@@ -332,6 +332,11 @@ public:
     // The delayed removals' part of the object step: times run down, ended
     // monsters and crates are hidden for reuse, every other ended actor leaves.
     void StepDelayedRemovals(std::int32_t iDtMs);
+    // The match's object step (MatchObjectStep.cpp), at the end of every step
+    // and of every preparation step: the state-FX sums of the heroes, the
+    // monsters and the traps, the finished state-FX and FX actors, the
+    // characters marked for removal into the delayed removals, then those.
+    void PurgeObjectLists(std::int32_t iDtMs);
     // A hidden actor of exactly the class T whose Reset accepts the record,
     // taken out of the hidden actors; null when there is none.
     template <class T> T* TakeHiddenActor(const Sdk::CActorInit* pInit);
