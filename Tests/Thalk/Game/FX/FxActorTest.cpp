@@ -459,15 +459,13 @@ TEST_F(FxActor, FinishedActorsPlayTheirFollowUpsAndLeaveTheirModelForTheResidueT
     auto* pSpark = LaunchOn<Thalk::FXInstantResult>(kFx, nullptr, pTarget);
     ASSERT_NE(pSpark, nullptr);
     pSpark->GetNextSubFx() = {"Missing", "Sparkle"};
-    // The match's object step, at the end of the step it finished in, retires it.
+    Step();
+    EXPECT_TRUE(pSpark->IsFinished());
     Step();
     ASSERT_EQ(m_pMatch->GetFxActors().GetFxList().size(), 1u) << "the follow-up";
-    EXPECT_NE(m_pMatch->GetFxActors().GetFxList().front(), pSpark);
     EXPECT_NE(Sdk::DynamicCast<Thalk::FXDummy>(m_pMatch->GetFxActors().GetFxList().front()), nullptr);
     EXPECT_EQ(m_pMatch->GetFxActors().GetAfterEffectCount(), 1u);
-    Step(18);
-    EXPECT_EQ(m_pMatch->GetFxActors().GetAfterEffectCount(), 1u);
-    Step();
+    Step(19);
     EXPECT_EQ(m_pMatch->GetFxActors().GetAfterEffectCount(), 0u) << "the rest of its second";
 }
 

@@ -469,6 +469,9 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
 {
     ++m_uiStepCount;
     ExecuteCommands();
+    // Finished FX actors retire here rather than in the object step: what
+    // finished in a step stays readable until the next one.
+    m_pFxActors->StepObjects(static_cast<std::int32_t>(uiDt));
     if (m_pPathFind)
     {
         m_pPathFind->ResetSearchesThisStep();

@@ -1,7 +1,6 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 
 #include "Thalk/Game/Actors/Character/Character.h"
-#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 
 namespace Thalk
 {
@@ -13,7 +12,6 @@ void CActorMatch::PurgeObjectLists(std::int32_t iDtMs)
         for (CCharacter* pCharacter : *pList)
             pCharacter->RefreshStateFXAlterations();
     }
-    m_pFxActors->StepObjects(iDtMs);
     StepDelayedRemovals(iDtMs);
 }
 } // namespace Thalk
