@@ -117,15 +117,13 @@ TEST_F(MatchLists, DelayedRemovalsLeaveWhenTheirTimeRunsOut)
         });
     pMonster->ScheduleRemoval(50);
     Step();
-    // The monster's flag moved it into the delayed removals, whose times then
-    // ran down in the same step: the monster, at 0, is hidden.
+    // The monster's flag moved it into the delayed removals.
     EXPECT_TRUE(m_pMatch->GetMonsters().empty());
-    ASSERT_EQ(m_pMatch->GetDelayedRemovals().size(), 1u) << "a monster at 0 is hidden";
-    EXPECT_EQ(m_pMatch->GetDelayedRemovals()[0].m_pActor, pHero);
+    ASSERT_EQ(m_pMatch->GetDelayedRemovals().size(), 2u);
     EXPECT_EQ(m_pMatch->GetDelayedRemovals()[0].m_iRemainingMs, 50);
-    EXPECT_EQ(m_pMatch->GetHiddenActors().size(), 1u);
     Step();
-    EXPECT_EQ(m_pMatch->GetDelayedRemovals().size(), 1u);
+    EXPECT_EQ(m_pMatch->GetDelayedRemovals().size(), 1u) << "a monster at 0 is hidden";
+    EXPECT_EQ(m_pMatch->GetHiddenActors().size(), 1u);
     EXPECT_EQ(kRef.Get(), pHero) << "at 0 the hero stays";
     Step();
     EXPECT_TRUE(m_pMatch->GetDelayedRemovals().empty());

@@ -860,21 +860,6 @@ void CActorMatch::RemoveAllDelayed(std::vector<CDelayedRemoval>& vkList, bool bD
 
 void CActorMatch::StepDelayedRemovals(std::int32_t iDtMs)
 {
-    for (CCharacterList* pList : {&m_kStateFx, &m_kRestSpots, &m_kMonsters, &m_kThrowables, &m_kTraps})
-    {
-        for (auto it = pList->begin(); it != pList->end();)
-        {
-            CCharacter* pCharacter = *it;
-            if (!pCharacter->IsRemovalScheduled())
-            {
-                ++it;
-                continue;
-            }
-            ScheduleRemoval(pCharacter, pCharacter->GetRemovalDelay());
-            pCharacter->ClearRemovalSchedule();
-            it = pList->erase(it);
-        }
-    }
     for (CDelayedRemoval& kEntry : m_vkDelayedRemovals)
         kEntry.m_iRemainingMs -= iDtMs;
     const auto TakeEntries = [this](auto&& fnPredicate)
@@ -895,6 +880,21 @@ void CActorMatch::StepDelayedRemovals(std::int32_t iDtMs)
     RemoveAllDelayed(vkHidden, false);
     std::vector<CDelayedRemoval> vkEnded = TakeEntries([](const CDelayedRemoval& k) { return k.m_iRemainingMs < 0; });
     RemoveAllDelayed(vkEnded, true);
+    for (CCharacterList* pList : {&m_kStateFx, &m_kRestSpots, &m_kMonsters, &m_kThrowables, &m_kTraps})
+    {
+        for (auto it = pList->begin(); it != pList->end();)
+        {
+            CCharacter* pCharacter = *it;
+            if (!pCharacter->IsRemovalScheduled())
+            {
+                ++it;
+                continue;
+            }
+            ScheduleRemoval(pCharacter, pCharacter->GetRemovalDelay());
+            pCharacter->ClearRemovalSchedule();
+            it = pList->erase(it);
+        }
+    }
 }
 
 void CActorMatch::ClearMonsters()

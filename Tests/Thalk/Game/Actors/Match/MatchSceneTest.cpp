@@ -140,9 +140,8 @@ TEST_F(MatchScene, ARemovedThrowableLeavesAfterASecondAndItsReferencesAreCleared
         EXPECT_EQ(kEntry.m_iRemainingMs, Thalk::CActorMatch::STOCK_FX_REMOVAL_MS);
         EXPECT_EQ(pEffect->GetObject()->GetRoot()->GetParent(), m_pMatch->GetStaticWorld());
     }
-    // The first step moves the objects into the delayed removals and runs
-    // their time down with the others': 20 steps run the second out.
-    Step(20);
+    // The first step moves the objects into the delayed removals, 20 more run the second out.
+    Step(21);
     EXPECT_EQ(m_pMatch->GetThrowables().size(), 0u);
     EXPECT_EQ(m_pMatch->GetDelayedRemovals().size(), 4u) << "at 0 ms they stay";
     Step();
@@ -150,7 +149,7 @@ TEST_F(MatchScene, ARemovedThrowableLeavesAfterASecondAndItsReferencesAreCleared
     EXPECT_TRUE(m_pMatch->GetActiveActors().empty());
     EXPECT_EQ(m_pMatch->GetCharactersInScene(), 0);
     const std::size_t uiChildren = m_pMatch->GetNbChildren();
-    Step(19);
+    Step(18);
     EXPECT_EQ(m_pMatch->GetDelayedRemovals().size(), 2u) << "at 0 ms they stay";
     Step();
     EXPECT_TRUE(m_pMatch->GetDelayedRemovals().empty());
