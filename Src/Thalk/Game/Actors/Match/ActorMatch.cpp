@@ -473,6 +473,8 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
 {
     ++m_uiStepCount;
     ExecuteCommands();
+    // Finished FX actors retire here rather than in the object step: what
+    // finished in a step stays readable until the next one.
     m_pFxActors->StepObjects(static_cast<std::int32_t>(uiDt));
     if (m_pPathFind)
     {
@@ -496,7 +498,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     StepPreparation(fDt);
     if (m_fPreparationTimeLeft >= 0.0f)
     {
-        StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
+        PurgeObjectLists(static_cast<std::int32_t>(uiDt));
         return true;
     }
     if (bWasPreparing)
@@ -514,7 +516,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
             FinishRoundOver();
         return true;
     }
-    StepDelayedRemovals(static_cast<std::int32_t>(uiDt));
+    PurgeObjectLists(static_cast<std::int32_t>(uiDt));
     return true;
 }
 

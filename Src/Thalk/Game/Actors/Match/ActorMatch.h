@@ -333,6 +333,13 @@ public:
     // The delayed removals' part of the object step: times run down, ended
     // monsters and crates are hidden for reuse, every other ended actor leaves.
     void StepDelayedRemovals(std::int32_t iDtMs);
+    // The match's object step (MatchObjectStep.cpp), at the end of every step
+    // and of every preparation step: the state-FX sums of the heroes, the
+    // monsters and the traps, then the delayed removals. The finished FX
+    // actors retire at the start of the next step, and a character marked
+    // for removal joins the delayed removals after their times ran down, so
+    // one that died in a step is still there at its end.
+    void PurgeObjectLists(std::int32_t iDtMs);
     // A hidden actor of exactly the class T whose Reset accepts the record,
     // taken out of the hidden actors; null when there is none.
     template <class T> T* TakeHiddenActor(const Sdk::CActorInit* pInit);
