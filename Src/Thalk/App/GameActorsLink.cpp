@@ -192,8 +192,14 @@ void CGameActorsLink::OnMatchLoading()
     if (pCmdLine)
         CMatchTestRun::SeedMatch(m_game, *pCmdLine);
     auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
-    if (!pNet || !m_game.IsDirectLevelLaunch())
+    if (!pNet)
         return;
+    // A networked match is recorded from its lobby's players.
+    if (!m_game.IsDirectLevelLaunch())
+    {
+        CMatchTestRun::CaptureNetworkMatch(m_game, *pNet);
+        return;
+    }
     pNet->SetPlayers(pCmdLine ? CMatchTestRun::MakeDirectLaunchPlayers(*pCmdLine)
                               : CMatchTestRun::MakeDirectLaunchPlayers(std::vector<CMatchScript::CTestPlayer>()));
     // A level given at start is recorded only when the test run asks; a

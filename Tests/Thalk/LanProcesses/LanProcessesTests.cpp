@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -144,7 +145,7 @@ protected:
                 SKARVEL_LAN_PEER_PROGRAM, i == 1 ? "host" : "client", std::to_string(usScan),
                 std::to_string(iScanPorts), std::to_string(iPeers), "P" + std::to_string(i), CLASSES[i - 1], szMode,
                 UserFolder(i).parent_path().string(), "-match_script", SCRIPT, "-match_checksums", File(i, "sum"),
-                "-match_crc_lines", File(i, "crc")}));
+                "-match_crc_lines", File(i, "crc"), "-match_stats", File(i, "stats")}));
             CPeerProcess& kPeer = *m_vpPeers.back();
             if (!Pump([&] { return kPeer.Said("LANPEER JOINED " + std::to_string(i)); }, JOIN_MS))
                 return false;
@@ -255,6 +256,58 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LanMatches,
                              return std::to_string(kInfo.param.m_iPeers) + "Processes_" + kInfo.param.m_szMode +
                                     (kInfo.param.m_bLossy ? "_Lossy" : "");
                          });
+
+// Every match is recorded: the host's replay of the LAN match plays back
+// alone in a third process, the game itself on the level given at start,
+// which writes the same state checksum lines at the same steps, ends the
+// round and the match with the same scores and writes the same statistics
+// (but for which hero is the local one: the playback has none).
+TEST_F(LanProcesses, TheHostsRecordingPlaysBackAloneInAnotherProcess)
+{
+    ASSERT_TRUE(StartPeers(2, "pulsed")) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllEnded(); }, MATCH_MS)) << Outputs();
+    ASSERT_EQ(m_vpPeers[0]->ExitCode(), 0) << Outputs();
+    const std::filesystem::path pathReplays = UserFolder(1) / "Replay";
+    std::smatch kName;
+    const std::string strList = ::Test::CTempDir::ReadFile(pathReplays / "ReplayList.xml");
+    ASSERT_TRUE(std::regex_search(strList, kName, std::regex("<Replay>([0-9_]+)</Replay>"))) << strList;
+    const std::string strName = kName[1].str();
+    EXPECT_NE(::Test::CTempDir::ReadFile(UserFolder(1) / "NetSkarvel0000.log").find("Replay " + strName + " written"),
+              std::string::npos);
+
+    constexpr int PLAYBACK = 3;
+    const std::filesystem::path pathPlayback = UserFolder(PLAYBACK) / "Replay";
+    std::filesystem::create_directories(pathPlayback);
+    std::filesystem::copy_file(pathReplays / (strName + ".skv"), pathPlayback / (strName + ".skv"));
+    std::ofstream(m_kDir.Path() / "end.txt") << MATCH_STEPS << " end\n";
+    m_vpPeers.push_back(std::make_unique<CPeerProcess>(
+        std::vector<std::string>{"/usr/bin/env", "XDG_DOCUMENTS_DIR=" + UserFolder(PLAYBACK).parent_path().string(),
+                                 SKARVEL_GAME_PROGRAM, "-level_name", "Demo_Tokyo", "-match_script",
+                                 std::filesystem::relative(m_kDir.Path() / "end.txt", SKARVEL_PROJECT_DIR).string(),
+                                 "-match_replay", strName, "-match_checksums", File(PLAYBACK, "sum"),
+                                 "-match_crc_lines", File(PLAYBACK, "crc"), "-match_stats", File(PLAYBACK, "stats")}));
+    CPeerProcess& kPlayback = *m_vpPeers.back();
+    ASSERT_TRUE(Pump([&] { return kPlayback.ExitCode() >= 0; }, MATCH_MS)) << kPlayback.Output();
+    EXPECT_EQ(kPlayback.ExitCode(), 0) << kPlayback.Output();
+    EXPECT_NE(kPlayback.Output().find("Replay " + strName + " plays back: 2 players"), std::string::npos)
+        << kPlayback.Output();
+
+    const std::string strSums = ReadFile(PLAYBACK, "sum");
+    EXPECT_EQ(std::size_t(std::count(strSums.begin(), strSums.end(), '\n')), MATCH_STEPS);
+    EXPECT_EQ(CrcLines(1),
+              std::regex_replace(ReadFile(PLAYBACK, "crc"), std::regex("Player +\\([0-9]+\\) +CRC"), "CRC"));
+    for (const std::string& strOutput : {m_vpPeers[0]->Output(), kPlayback.Output()})
+    {
+        EXPECT_TRUE(
+            std::regex_search(strOutput, std::regex("EndRound : team 1 wins round 1 at [0-9.]+, scores 1 - 0")));
+        EXPECT_TRUE(std::regex_search(strOutput, std::regex("OnMatchEnd : kind [0-9] at [0-9.]+, scores 1 - 0")));
+    }
+    const std::regex kLocal("<CurrentHero>[01]</CurrentHero>");
+    const std::string strStats = ReadFile(1, "stats");
+    EXPECT_NE(strStats.find("<HeroStats>"), std::string::npos) << strStats;
+    EXPECT_EQ(strStats, ::Test::CTempDir::ReadFile(pathReplays / "MatchStats.xml"));
+    EXPECT_EQ(std::regex_replace(strStats, kLocal, ""), std::regex_replace(ReadFile(PLAYBACK, "stats"), kLocal, ""));
+}
 
 TEST_F(LanProcesses, AKilledClientIsRemovedAtOneTurnOnEveryPeerAndTheOthersFinish)
 {
