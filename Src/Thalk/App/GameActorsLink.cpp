@@ -371,12 +371,15 @@ void CGameActorsLink::OnMatchLoadFailed(const std::string& strLevel)
 }
 
 // A test run plays its matches one after the other from the menus, then
-// leaves through them.
+// leaves through them, unless asked to stay there until told to quit.
 void CGameActorsLink::OnMenusEntered()
 {
     if (m_pMatchTestRun)
         m_pMatchTestRun->NoteMatchEnded();
     if (!m_pMatchTestRun || !m_pMatchTestRun->HasEndedAMatch())
+        return;
+    const CCmdLine* pCmdLine = m_game.GetGameCmdLine();
+    if (pCmdLine && pCmdLine->m_matchStayInMenus.IsSet() && !m_pMatchTestRun->WantsAnotherMatch())
         return;
     CActorGame* pRoot = m_game.GetActor();
     if (m_pMatchTestRun->WantsAnotherMatch())

@@ -123,7 +123,8 @@ protected:
     // on four ports around the host's, or, through a lossy relay, on the
     // relay's front port alone: the answer comes from there, and the client
     // joins there.
-    bool StartPeers(int iPeers, const char* szMode, bool bLossy = false)
+    bool StartPeers(int iPeers, const char* szMode, bool bLossy = false,
+                    const std::vector<std::string>& vstrClientOptions = {})
     {
         const std::uint16_t usPort = ::Test::FreeUdpPort();
         for (int i = 1; i <= iPeers; ++i)
@@ -141,11 +142,26 @@ protected:
                 usScan = m_vpRelays.back()->GetFrontPort();
                 iScanPorts = 1;
             }
-            m_vpPeers.push_back(std::make_unique<CPeerProcess>(std::vector<std::string>{
-                SKARVEL_LAN_PEER_PROGRAM, i == 1 ? "host" : "client", std::to_string(usScan),
-                std::to_string(iScanPorts), std::to_string(iPeers), "P" + std::to_string(i), CLASSES[i - 1], szMode,
-                UserFolder(i).parent_path().string(), "-match_script", SCRIPT, "-match_checksums", File(i, "sum"),
-                "-match_crc_lines", File(i, "crc"), "-match_stats", File(i, "stats")}));
+            std::vector<std::string> vstrArguments{SKARVEL_LAN_PEER_PROGRAM,
+                                                   i == 1 ? "host" : "client",
+                                                   std::to_string(usScan),
+                                                   std::to_string(iScanPorts),
+                                                   std::to_string(iPeers),
+                                                   "P" + std::to_string(i),
+                                                   CLASSES[i - 1],
+                                                   szMode,
+                                                   UserFolder(i).parent_path().string(),
+                                                   "-match_script",
+                                                   SCRIPT,
+                                                   "-match_checksums",
+                                                   File(i, "sum"),
+                                                   "-match_crc_lines",
+                                                   File(i, "crc"),
+                                                   "-match_stats",
+                                                   File(i, "stats")};
+            if (i > 1)
+                vstrArguments.insert(vstrArguments.end(), vstrClientOptions.begin(), vstrClientOptions.end());
+            m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
             CPeerProcess& kPeer = *m_vpPeers.back();
             if (!Pump([&] { return kPeer.Said("LANPEER JOINED " + std::to_string(i)); }, JOIN_MS))
                 return false;
@@ -335,18 +351,37 @@ TEST_F(LanProcesses, AKilledClientIsRemovedAtOneTurnOnEveryPeerAndTheOthersFinis
 
 TEST_F(LanProcesses, AKilledHostEndsTheMatchOfEveryClientWhichQuitsCleanly)
 {
-    ASSERT_TRUE(StartPeers(4, "classic")) << Outputs();
+    // The clients stay in the menus after the match until they are told to quit.
+    ASSERT_TRUE(StartPeers(4, "classic", false, {"-match_stay_in_menus"})) << Outputs();
     ASSERT_TRUE(Pump([&] { return AllSaid("SYNC"); }, JOIN_MS)) << Outputs();
     std::this_thread::sleep_for(KILL_AFTER_SYNC);
     const auto killed = std::chrono::steady_clock::now();
     m_vpPeers[0]->Kill();
     ASSERT_TRUE(Pump([&] { return AllSaid("HOSTLOST", 1); }, MATCH_MS)) << Outputs();
     const auto told = std::chrono::steady_clock::now();
-    // The match unloads and the menus come back; the test run then quits
-    // through them. One still running then quits when asked.
-    Pump([&] { return AllEnded(1); }, 20000);
+    // The match unloads and the menus come back (entered at start and after the match).
+    const auto BackInMenus = [this](std::size_t i)
+    {
+        const std::string& strOutput = m_vpPeers[i]->Output();
+        return strOutput.find("Init CStateGameMenus") != strOutput.rfind("Init CStateGameMenus");
+    };
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            for (std::size_t i = 1; i < m_vpPeers.size(); ++i)
+                if (!BackInMenus(i))
+                    return false;
+            return true;
+        },
+        20000))
+        << Outputs();
+    // Still there a while later; then asked to quit, each quits cleanly.
+    Pump([] { return false; }, 1000);
     for (std::size_t i = 1; i < m_vpPeers.size(); ++i)
+    {
+        ASSERT_LT(m_vpPeers[i]->ExitCode(), 0) << "client " << i + 1 << " left the menus by itself";
         m_vpPeers[i]->Terminate();
+    }
     ASSERT_TRUE(Pump([&] { return AllEnded(1); }, 10000)) << Outputs();
     EXPECT_LT(told - killed, std::chrono::seconds(15));
     for (int i = 2; i <= 4; ++i)
@@ -357,10 +392,8 @@ TEST_F(LanProcesses, AKilledHostEndsTheMatchOfEveryClientWhichQuitsCleanly)
         EXPECT_NE(strOutput.find("The host left: the match ends"), std::string::npos) << i;
         EXPECT_NE(strOutput.find("OkDialBox TITLE_HOSTDISCONNECTED_ERROR / HOSTDISCONNECTED_ERROR"), std::string::npos)
             << i;
-        // Unloaded back to the menus (entered at start and after the match).
         EXPECT_NE(strOutput.find("Init CStateGameMatchUnload"), std::string::npos)
             << i << strOutput.substr(strOutput.find("LANPEER HOSTLOST"), 6000);
-        EXPECT_NE(strOutput.find("Init CStateGameMenus"), strOutput.rfind("Init CStateGameMenus")) << i;
         // The match ended well before the script's end.
         const std::string strSums = ReadFile(i, "sum");
         EXPECT_LT(std::size_t(std::count(strSums.begin(), strSums.end(), '\n')), MATCH_STEPS) << i;
