@@ -349,6 +349,35 @@ TEST_F(LanProcesses, AKilledClientIsRemovedAtOneTurnOnEveryPeerAndTheOthersFinis
     ExpectSameMatch({1, 2, 4}, MATCH_STEPS);
 }
 
+// A client lost while the match loads cannot be removed from a match that
+// has not started: the host keeps its removal until every remaining peer has
+// loaded, then removes it through the lockstep, at one turn on every peer.
+TEST_F(LanProcesses, AClientLostWhileLoadingIsRemovedOnceTheMatchSynchronises)
+{
+    constexpr int KILLED = 3;
+    ASSERT_TRUE(StartPeers(3, "pulsed")) << Outputs();
+    ASSERT_TRUE(Pump([&] { return m_vpPeers[KILLED - 1]->Said("LANPEER LOADING"); }, JOIN_MS)) << Outputs();
+    m_vpPeers[KILLED - 1]->Kill();
+    ASSERT_TRUE(Pump([&] { return AllEnded(KILLED); }, MATCH_MS)) << Outputs();
+    std::string strRemoved;
+    for (int i : {1, 2})
+    {
+        CPeerProcess& kPeer = *m_vpPeers[std::size_t(i - 1)];
+        EXPECT_EQ(kPeer.ExitCode(), 0) << Outputs();
+        const std::string& strOutput = kPeer.Output();
+        std::smatch kMatch;
+        ASSERT_TRUE(std::regex_search(strOutput, kMatch, std::regex("LANPEER REMOVED 3 AT TURN [0-9]+"))) << Outputs();
+        // Lost before the match synchronised, removed after.
+        EXPECT_LT(strOutput.find("LANPEER SYNC\n"), std::size_t(kMatch.position())) << i;
+        if (strRemoved.empty())
+            strRemoved = kMatch.str();
+        EXPECT_EQ(kMatch.str(), strRemoved) << "peer " << i << " removed the hero at another turn";
+    }
+    const std::string& strHost = m_vpPeers[0]->Output();
+    EXPECT_LT(strHost.find("LANPEER LEFT 3\n"), strHost.find("LANPEER SYNC\n")) << Outputs();
+    ExpectSameMatch({1, 2}, MATCH_STEPS);
+}
+
 TEST_F(LanProcesses, AKilledHostEndsTheMatchOfEveryClientWhichQuitsCleanly)
 {
     // The clients stay in the menus after the match until they are told to quit.
