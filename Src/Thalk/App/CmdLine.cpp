@@ -65,6 +65,7 @@ CCmdLine::CCmdLine(Sdk::CLog* pLog) : m_pLog(pLog)
     RegisterValue(m_matchCrcLinesValue, "match_crc_lines", "file", std::string());
     Register(m_matchStats, "match_stats", "Statistics file of a test match");
     RegisterValue(m_matchStatsValue, "match_stats", "file", std::string());
+    Register(m_matchStayInMenus, "match_stay_in_menus", "Stay in the menus after the test matches");
 }
 
 bool CCmdLine::AddArg(Sdk::CCmdLineArg* pArg)

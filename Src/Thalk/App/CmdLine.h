@@ -87,6 +87,8 @@ public:
     // The statistics document of the match's end, whatever its kind.
     CFlag m_matchStats;
     CText m_matchStatsValue;
+    // The menus that come back after the test matches stay until the program is told to quit.
+    CFlag m_matchStayInMenus;
 
 private:
     template <class T>

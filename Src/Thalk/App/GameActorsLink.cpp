@@ -193,8 +193,14 @@ void CGameActorsLink::OnMatchLoading()
     if (pCmdLine)
         CMatchTestRun::SeedMatch(m_game, *pCmdLine);
     auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
-    if (!pNet || !m_game.IsDirectLevelLaunch())
+    if (!pNet)
         return;
+    // A networked match is recorded from its lobby's players.
+    if (!m_game.IsDirectLevelLaunch())
+    {
+        CMatchTestRun::CaptureNetworkMatch(m_game, *pNet);
+        return;
+    }
     pNet->SetPlayers(pCmdLine ? CMatchTestRun::MakeDirectLaunchPlayers(*pCmdLine)
                               : CMatchTestRun::MakeDirectLaunchPlayers(std::vector<CMatchScript::CTestPlayer>()));
     // A level given at start is recorded only when the test run asks; a
@@ -373,12 +379,15 @@ void CGameActorsLink::OnMatchLoadFailed(const std::string& strLevel)
 }
 
 // A test run plays its matches one after the other from the menus, then
-// leaves through them.
+// leaves through them, unless asked to stay there until told to quit.
 void CGameActorsLink::OnMenusEntered()
 {
     if (m_pMatchTestRun)
         m_pMatchTestRun->NoteMatchEnded();
     if (!m_pMatchTestRun || !m_pMatchTestRun->HasEndedAMatch())
+        return;
+    const CCmdLine* pCmdLine = m_game.GetGameCmdLine();
+    if (pCmdLine && pCmdLine->m_matchStayInMenus.IsSet() && !m_pMatchTestRun->WantsAnotherMatch())
         return;
     CActorGame* pRoot = m_game.GetActor();
     if (m_pMatchTestRun->WantsAnotherMatch())

@@ -151,6 +151,13 @@ bool CMatchTestRun::PrepareReplay(CGame& kGame, const CCmdLine& kCmdLine, CNetCo
     return true;
 }
 
+void CMatchTestRun::CaptureNetworkMatch(CGame& kGame, CNetCommandManager& kNet)
+{
+    CReplayManager& kReplays = CReplayManager::GetInstance();
+    if (kReplays.IsRecording() && !kReplays.IsPlaying())
+        CaptureMatch(kGame, kNet, kReplays.GetHeader());
+}
+
 void CMatchTestRun::WriteCrcLine(std::uint32_t uiStep)
 {
     auto* pNet = dynamic_cast<CNetCommandManager*>(m_kGame.GetNetManager());

@@ -103,6 +103,9 @@ public:
     // players from it, and plays it back: the live turns execute nothing.
     // False when the replay cannot be read.
     static bool PrepareReplay(CGame& kGame, const CCmdLine& kCmdLine, CNetCommandManager& kNet);
+    // A networked match, recorded when recording is enabled: the header
+    // takes the level, the seed, the settings and the lobby's players.
+    static void CaptureNetworkMatch(CGame& kGame, CNetCommandManager& kNet);
 
     // The lobby players of a level given at start: the local player (player
     // 0: a Wizard of team 1 unless the script's players say otherwise) and

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -122,7 +123,8 @@ protected:
     // on four ports around the host's, or, through a lossy relay, on the
     // relay's front port alone: the answer comes from there, and the client
     // joins there.
-    bool StartPeers(int iPeers, const char* szMode, bool bLossy = false)
+    bool StartPeers(int iPeers, const char* szMode, bool bLossy = false,
+                    const std::vector<std::string>& vstrClientOptions = {})
     {
         const std::uint16_t usPort = ::Test::FreeUdpPort();
         for (int i = 1; i <= iPeers; ++i)
@@ -140,11 +142,26 @@ protected:
                 usScan = m_vpRelays.back()->GetFrontPort();
                 iScanPorts = 1;
             }
-            m_vpPeers.push_back(std::make_unique<CPeerProcess>(std::vector<std::string>{
-                SKARVEL_LAN_PEER_PROGRAM, i == 1 ? "host" : "client", std::to_string(usScan),
-                std::to_string(iScanPorts), std::to_string(iPeers), "P" + std::to_string(i), CLASSES[i - 1], szMode,
-                UserFolder(i).parent_path().string(), "-match_script", SCRIPT, "-match_checksums", File(i, "sum"),
-                "-match_crc_lines", File(i, "crc")}));
+            std::vector<std::string> vstrArguments{SKARVEL_LAN_PEER_PROGRAM,
+                                                   i == 1 ? "host" : "client",
+                                                   std::to_string(usScan),
+                                                   std::to_string(iScanPorts),
+                                                   std::to_string(iPeers),
+                                                   "P" + std::to_string(i),
+                                                   CLASSES[i - 1],
+                                                   szMode,
+                                                   UserFolder(i).parent_path().string(),
+                                                   "-match_script",
+                                                   SCRIPT,
+                                                   "-match_checksums",
+                                                   File(i, "sum"),
+                                                   "-match_crc_lines",
+                                                   File(i, "crc"),
+                                                   "-match_stats",
+                                                   File(i, "stats")};
+            if (i > 1)
+                vstrArguments.insert(vstrArguments.end(), vstrClientOptions.begin(), vstrClientOptions.end());
+            m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
             CPeerProcess& kPeer = *m_vpPeers.back();
             if (!Pump([&] { return kPeer.Said("LANPEER JOINED " + std::to_string(i)); }, JOIN_MS))
                 return false;
@@ -256,6 +273,58 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LanMatches,
                                     (kInfo.param.m_bLossy ? "_Lossy" : "");
                          });
 
+// Every match is recorded: the host's replay of the LAN match plays back
+// alone in a third process, the game itself on the level given at start,
+// which writes the same state checksum lines at the same steps, ends the
+// round and the match with the same scores and writes the same statistics
+// (but for which hero is the local one: the playback has none).
+TEST_F(LanProcesses, TheHostsRecordingPlaysBackAloneInAnotherProcess)
+{
+    ASSERT_TRUE(StartPeers(2, "pulsed")) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllEnded(); }, MATCH_MS)) << Outputs();
+    ASSERT_EQ(m_vpPeers[0]->ExitCode(), 0) << Outputs();
+    const std::filesystem::path pathReplays = UserFolder(1) / "Replay";
+    std::smatch kName;
+    const std::string strList = ::Test::CTempDir::ReadFile(pathReplays / "ReplayList.xml");
+    ASSERT_TRUE(std::regex_search(strList, kName, std::regex("<Replay>([0-9_]+)</Replay>"))) << strList;
+    const std::string strName = kName[1].str();
+    EXPECT_NE(::Test::CTempDir::ReadFile(UserFolder(1) / "NetSkarvel0000.log").find("Replay " + strName + " written"),
+              std::string::npos);
+
+    constexpr int PLAYBACK = 3;
+    const std::filesystem::path pathPlayback = UserFolder(PLAYBACK) / "Replay";
+    std::filesystem::create_directories(pathPlayback);
+    std::filesystem::copy_file(pathReplays / (strName + ".skv"), pathPlayback / (strName + ".skv"));
+    std::ofstream(m_kDir.Path() / "end.txt") << MATCH_STEPS << " end\n";
+    m_vpPeers.push_back(std::make_unique<CPeerProcess>(
+        std::vector<std::string>{"/usr/bin/env", "XDG_DOCUMENTS_DIR=" + UserFolder(PLAYBACK).parent_path().string(),
+                                 SKARVEL_GAME_PROGRAM, "-level_name", "Demo_Tokyo", "-match_script",
+                                 std::filesystem::relative(m_kDir.Path() / "end.txt", SKARVEL_PROJECT_DIR).string(),
+                                 "-match_replay", strName, "-match_checksums", File(PLAYBACK, "sum"),
+                                 "-match_crc_lines", File(PLAYBACK, "crc"), "-match_stats", File(PLAYBACK, "stats")}));
+    CPeerProcess& kPlayback = *m_vpPeers.back();
+    ASSERT_TRUE(Pump([&] { return kPlayback.ExitCode() >= 0; }, MATCH_MS)) << kPlayback.Output();
+    EXPECT_EQ(kPlayback.ExitCode(), 0) << kPlayback.Output();
+    EXPECT_NE(kPlayback.Output().find("Replay " + strName + " plays back: 2 players"), std::string::npos)
+        << kPlayback.Output();
+
+    const std::string strSums = ReadFile(PLAYBACK, "sum");
+    EXPECT_EQ(std::size_t(std::count(strSums.begin(), strSums.end(), '\n')), MATCH_STEPS);
+    EXPECT_EQ(CrcLines(1),
+              std::regex_replace(ReadFile(PLAYBACK, "crc"), std::regex("Player +\\([0-9]+\\) +CRC"), "CRC"));
+    for (const std::string& strOutput : {m_vpPeers[0]->Output(), kPlayback.Output()})
+    {
+        EXPECT_TRUE(
+            std::regex_search(strOutput, std::regex("EndRound : team 1 wins round 1 at [0-9.]+, scores 1 - 0")));
+        EXPECT_TRUE(std::regex_search(strOutput, std::regex("OnMatchEnd : kind [0-9] at [0-9.]+, scores 1 - 0")));
+    }
+    const std::regex kLocal("<CurrentHero>[01]</CurrentHero>");
+    const std::string strStats = ReadFile(1, "stats");
+    EXPECT_NE(strStats.find("<HeroStats>"), std::string::npos) << strStats;
+    EXPECT_EQ(strStats, ::Test::CTempDir::ReadFile(pathReplays / "MatchStats.xml"));
+    EXPECT_EQ(std::regex_replace(strStats, kLocal, ""), std::regex_replace(ReadFile(PLAYBACK, "stats"), kLocal, ""));
+}
+
 TEST_F(LanProcesses, AKilledClientIsRemovedAtOneTurnOnEveryPeerAndTheOthersFinish)
 {
     constexpr int KILLED = 3;
@@ -280,20 +349,68 @@ TEST_F(LanProcesses, AKilledClientIsRemovedAtOneTurnOnEveryPeerAndTheOthersFinis
     ExpectSameMatch({1, 2, 4}, MATCH_STEPS);
 }
 
+// A client lost while the match loads cannot be removed from a match that
+// has not started: the host keeps its removal until every remaining peer has
+// loaded, then removes it through the lockstep, at one turn on every peer.
+TEST_F(LanProcesses, AClientLostWhileLoadingIsRemovedOnceTheMatchSynchronises)
+{
+    constexpr int KILLED = 3;
+    ASSERT_TRUE(StartPeers(3, "pulsed")) << Outputs();
+    ASSERT_TRUE(Pump([&] { return m_vpPeers[KILLED - 1]->Said("LANPEER LOADING"); }, JOIN_MS)) << Outputs();
+    m_vpPeers[KILLED - 1]->Kill();
+    ASSERT_TRUE(Pump([&] { return AllEnded(KILLED); }, MATCH_MS)) << Outputs();
+    std::string strRemoved;
+    for (int i : {1, 2})
+    {
+        CPeerProcess& kPeer = *m_vpPeers[std::size_t(i - 1)];
+        EXPECT_EQ(kPeer.ExitCode(), 0) << Outputs();
+        const std::string& strOutput = kPeer.Output();
+        std::smatch kMatch;
+        ASSERT_TRUE(std::regex_search(strOutput, kMatch, std::regex("LANPEER REMOVED 3 AT TURN [0-9]+"))) << Outputs();
+        // Lost before the match synchronised, removed after.
+        EXPECT_LT(strOutput.find("LANPEER SYNC\n"), std::size_t(kMatch.position())) << i;
+        if (strRemoved.empty())
+            strRemoved = kMatch.str();
+        EXPECT_EQ(kMatch.str(), strRemoved) << "peer " << i << " removed the hero at another turn";
+    }
+    const std::string& strHost = m_vpPeers[0]->Output();
+    EXPECT_LT(strHost.find("LANPEER LEFT 3\n"), strHost.find("LANPEER SYNC\n")) << Outputs();
+    ExpectSameMatch({1, 2}, MATCH_STEPS);
+}
+
 TEST_F(LanProcesses, AKilledHostEndsTheMatchOfEveryClientWhichQuitsCleanly)
 {
-    ASSERT_TRUE(StartPeers(4, "classic")) << Outputs();
+    // The clients stay in the menus after the match until they are told to quit.
+    ASSERT_TRUE(StartPeers(4, "classic", false, {"-match_stay_in_menus"})) << Outputs();
     ASSERT_TRUE(Pump([&] { return AllSaid("SYNC"); }, JOIN_MS)) << Outputs();
     std::this_thread::sleep_for(KILL_AFTER_SYNC);
     const auto killed = std::chrono::steady_clock::now();
     m_vpPeers[0]->Kill();
     ASSERT_TRUE(Pump([&] { return AllSaid("HOSTLOST", 1); }, MATCH_MS)) << Outputs();
     const auto told = std::chrono::steady_clock::now();
-    // The match unloads and the menus come back; the test run then quits
-    // through them. One still running then quits when asked.
-    Pump([&] { return AllEnded(1); }, 20000);
+    // The match unloads and the menus come back (entered at start and after the match).
+    const auto BackInMenus = [this](std::size_t i)
+    {
+        const std::string& strOutput = m_vpPeers[i]->Output();
+        return strOutput.find("Init CStateGameMenus") != strOutput.rfind("Init CStateGameMenus");
+    };
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            for (std::size_t i = 1; i < m_vpPeers.size(); ++i)
+                if (!BackInMenus(i))
+                    return false;
+            return true;
+        },
+        20000))
+        << Outputs();
+    // Still there a while later; then asked to quit, each quits cleanly.
+    Pump([] { return false; }, 1000);
     for (std::size_t i = 1; i < m_vpPeers.size(); ++i)
+    {
+        ASSERT_LT(m_vpPeers[i]->ExitCode(), 0) << "client " << i + 1 << " left the menus by itself";
         m_vpPeers[i]->Terminate();
+    }
     ASSERT_TRUE(Pump([&] { return AllEnded(1); }, 10000)) << Outputs();
     EXPECT_LT(told - killed, std::chrono::seconds(15));
     for (int i = 2; i <= 4; ++i)
@@ -304,10 +421,8 @@ TEST_F(LanProcesses, AKilledHostEndsTheMatchOfEveryClientWhichQuitsCleanly)
         EXPECT_NE(strOutput.find("The host left: the match ends"), std::string::npos) << i;
         EXPECT_NE(strOutput.find("OkDialBox TITLE_HOSTDISCONNECTED_ERROR / HOSTDISCONNECTED_ERROR"), std::string::npos)
             << i;
-        // Unloaded back to the menus (entered at start and after the match).
         EXPECT_NE(strOutput.find("Init CStateGameMatchUnload"), std::string::npos)
             << i << strOutput.substr(strOutput.find("LANPEER HOSTLOST"), 6000);
-        EXPECT_NE(strOutput.find("Init CStateGameMenus"), strOutput.rfind("Init CStateGameMenus")) << i;
         // The match ended well before the script's end.
         const std::string strSums = ReadFile(i, "sum");
         EXPECT_LT(std::size_t(std::count(strSums.begin(), strSums.end(), '\n')), MATCH_STEPS) << i;
