@@ -674,6 +674,9 @@ MAPPINGS = [
     ("LearnToPlayChapterListboxItem", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItem"),
     ("SmallBlueBando", "DefaultWindow", "Default", "BlackFilterBox"),
     ("MultiLineFuckingbox", "DefaultWindow", "StaticText", "StaticText"),
+    # The news list's body texts and picture frames.
+    ("MarrakMultiLineEditbox", "CEGUI/MultiLineEditbox", "MultiLineEditbox", "MultiLineEditbox"),
+    ("BlackBoxImage", "DefaultWindow", "Default", "BlackFilterBox"),
 ]
 
 

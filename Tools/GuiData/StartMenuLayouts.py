@@ -52,6 +52,9 @@ GUI_IMAGES = {
     "news_event": (96, 16, 16, 16, (220, 120, 40, 255)),
     "news_content": (112, 16, 16, 16, (120, 60, 160, 255)),
 }
+# Boutons: the news list's separator line, light grey (drawn at alpha 0.2).
+BOUTONS_SIZE = (16, 4)
+BOUTONS = {"HLigne": (0, 0, 16, 2, (230, 230, 230, 255))}
 # The three loading pictures: a vertical gradient each, from dark to its colour.
 LOADING = [(90, 50, 30), (30, 60, 90), (40, 80, 40)]
 LOADING_SIZE = 64
@@ -217,9 +220,9 @@ def font_file(name, face, size, effect):
     return '<?xml version="1.0" ?>\n<Font %s />\n' % " ".join('%s="%s"' % pair for pair in attributes)
 
 
-def gui_atlas():
-    px = [[(0, 0, 0, 0)] * ATLAS for _ in range(ATLAS)]
-    for x0, y0, w, h, colour in GUI_IMAGES.values():
+def gui_atlas(images=None, size=(ATLAS, ATLAS)):
+    px = [[(0, 0, 0, 0)] * size[0] for _ in range(size[1])]
+    for x0, y0, w, h, colour in (GUI_IMAGES if images is None else images).values():
         for y in range(h):
             for x in range(w):
                 px[y0 + y][x0 + x] = colour
@@ -256,6 +259,7 @@ def scheme():
         '<?xml version="1.0" ?>',
         '<GUIScheme version="5" name="%s">' % SCHEME,
         '    <Imageset filename="Imagesets/LoadingBackground.imageset" />',
+        '    <Imageset filename="Imagesets/Boutons.imageset" />',
         '</GUIScheme>',
     ]) + "\n"
 
@@ -271,5 +275,8 @@ def files():
     out[os.path.join("Imagesets", "LoadingBackground.imageset")] = imageset(
         "LoadingBackground", [("LoadingBackground%d" % (n + 1), (n * LOADING_SIZE, 0, LOADING_SIZE, LOADING_SIZE))
                               for n in range(len(LOADING))])
+    out[os.path.join("Imagesets", "Boutons.tga")] = GuiXml.tga_bytes(gui_atlas(BOUTONS, BOUTONS_SIZE))
+    out[os.path.join("Imagesets", "Boutons.imageset")] = imageset(
+        "Boutons", [(name, region[:4]) for name, region in BOUTONS.items()])
     out[os.path.join("Schemes", SCHEME + ".scheme")] = scheme()
     return out

@@ -236,6 +236,14 @@ struct CGlobalValue
     lua_Number fNumber;
 };
 
+int ClearGlobal(lua_State* pState)
+{
+    const auto* pszName = static_cast<const char*>(lua_touserdata(pState, 1));
+    lua_pushnil(pState);
+    lua_setfield(pState, LUA_GLOBALSINDEX, pszName);
+    return 0;
+}
+
 int SetGlobal(lua_State* pState)
 {
     const auto* pValue = static_cast<const CGlobalValue*>(lua_touserdata(pState, 1));
@@ -447,6 +455,15 @@ bool CScript::RegisterFunction(const std::string& strName, CScriptFunction pFunc
     }
     CGlobalValue value = {strName.c_str(), pFunction, 0};
     return lua_cpcall(m_pState, &SetGlobal, &value) == 0;
+}
+
+bool CScript::UnregisterFunction(const std::string& strName)
+{
+    if (!m_pState)
+    {
+        return false;
+    }
+    return lua_cpcall(m_pState, &ClearGlobal, const_cast<char*>(strName.c_str())) == 0;
 }
 
 bool CScript::RegisterNumber(const std::string& strName, float fValue)

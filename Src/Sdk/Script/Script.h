@@ -36,6 +36,8 @@ public:
 
     bool RegisterFunction(const std::string& strName, CScriptFunction pFunction);
     bool RegisterNumber(const std::string& strName, float fValue);
+    // The global of that name is nil again.
+    bool UnregisterFunction(const std::string& strName);
 
     // Arguments of the running native function; index 0 is the first one.
     int GetNbArgs() const;

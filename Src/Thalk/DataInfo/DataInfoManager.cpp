@@ -7,9 +7,11 @@
 #include "Thalk/Game/Actors/Gui/StartItems.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiUtf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -213,8 +215,17 @@ std::string DataInfoManager::BuildHeroCustomXml(std::uint32_t uiHeroId) const
 
 void DataInfoManager::AddNews(const NewsRecord& oNews)
 {
+    // Server and script texts: a bounded list of bounded entries.
+    if (m_vNews.size() >= MAX_NEWS)
+    {
+        SDK_WARNING("News dropped: %u news already", static_cast<unsigned>(MAX_NEWS));
+        return;
+    }
+    NewsRecord kNews = oNews;
+    kNews.strTitle = Sdk::CutUtf8(kNews.strTitle, MAX_NEWS_TITLE_BYTES);
+    kNews.strText = Sdk::CutUtf8(kNews.strText, MAX_NEWS_TEXT_BYTES);
     const auto iKey = static_cast<std::int32_t>(m_vNews.size());
-    m_vNews[iKey] = {iKey, oNews};
+    m_vNews[iKey] = {iKey, std::move(kNews)};
 }
 
 void DataInfoManager::RequestNews()

@@ -95,7 +95,10 @@ public:
     // The look of an owned hero as the match reads it; empty for a hero not owned.
     std::string BuildHeroCustomXml(std::uint32_t uiHeroId) const;
 
-    // News.
+    // News: at most MAX_NEWS, titles and bodies cut to their limits in bytes.
+    static constexpr std::size_t MAX_NEWS = 50;
+    static constexpr std::size_t MAX_NEWS_TITLE_BYTES = 128;
+    static constexpr std::size_t MAX_NEWS_TEXT_BYTES = 4096;
     void ClearNews() { m_vNews.clear(); }
     void AddNews(const NewsRecord& oNews);
     void RequestNews();

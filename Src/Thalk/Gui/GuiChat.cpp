@@ -3,6 +3,7 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiUtf8.h"
 #include "Sdk/Input/InputCommand.h"
 #include "Thalk/Gui/GuiChatLog.h"
 #include "Thalk/Gui/GuiData.h"
@@ -244,13 +245,7 @@ const std::string& CGuiChat::GetRecipientColour(std::int32_t iRecipient) const
 
 std::string CGuiChat::CutText(const std::string& strText)
 {
-    if (strText.size() <= MAX_TEXT_BYTES)
-        return strText;
-    std::size_t uiEnd = MAX_TEXT_BYTES;
-    // Back to the start of the character the limit falls in.
-    while (uiEnd > 0 && (static_cast<unsigned char>(strText[uiEnd]) & 0xC0) == 0x80)
-        --uiEnd;
-    return strText.substr(0, uiEnd);
+    return Sdk::CutUtf8(strText, MAX_TEXT_BYTES);
 }
 
 bool CGuiChat::OnEditTextChanged(const CEGUI::EventArgs&)

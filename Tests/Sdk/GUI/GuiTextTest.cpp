@@ -1,4 +1,5 @@
 #include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiUtf8.h"
 
 #include "Sdk/GUI/GuiTestSystem.h"
 #include "Support/OutputCapture.h"
@@ -361,3 +362,25 @@ TEST_F(GuiTextTest, HostileNamesAndMessagesNeitherColourNorLinkNorHideTheLine)
     }
 }
 } // namespace
+
+// A text cut to a number of bytes never ends inside a character.
+TEST(GuiUtf8Cut, NeverEndsInsideACharacter)
+{
+    struct SCase
+    {
+        const char* szText;
+        std::size_t uiMax;
+        const char* szCut;
+    };
+    const SCase vCases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 2, "ab"},
+        {"a\xC3\xA9", 2, "a"}, // é is two bytes
+        {"a\xC3\xA9", 3, "a\xC3\xA9"},
+        {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"}, // € is three
+        {"\xF0\x9F\x98\x80", 3, ""},                     // four bytes
+        {"", 0, ""},
+    };
+    for (const SCase& kCase : vCases)
+        EXPECT_EQ(Sdk::CutUtf8(kCase.szText, kCase.uiMax), kCase.szCut) << kCase.szText << " " << kCase.uiMax;
+}

@@ -393,3 +393,16 @@ TEST(ScriptDeathTest, ExitEndsTheProcessAtOnce)
         testing::ExitedWithCode(255), "");
 }
 } // namespace
+
+// An unregistered function is nil again: calling it is a script error, and
+// the native function is not reached.
+TEST_F(ScriptTest, AnUnregisteredFunctionIsNilAgain)
+{
+    ASSERT_TRUE(m_script.RegisterFunction("Read", &ReadFirst));
+    Run("Read('a')");
+    ASSERT_EQ(g_seen.texts.size(), 1u);
+    ASSERT_TRUE(m_script.UnregisterFunction("Read"));
+    Run("assert(Read == nil)");
+    EXPECT_FALSE(m_script.RunString("Read('b')"));
+    EXPECT_EQ(g_seen.texts.size(), 1u);
+}

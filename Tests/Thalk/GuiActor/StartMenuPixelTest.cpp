@@ -7,6 +7,7 @@
 #include "Sdk/Data/Image.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
 #include "Support/ScopedEnv.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Net/NetEvents.h"
 
@@ -70,37 +71,40 @@ protected:
         return vPixels;
     }
 
+    // Pixels that pass the test inside a rectangle given in shares of the
+    // screen (rows from the top).
+    template <class Test>
+    static std::size_t CountIf(const std::vector<std::uint8_t>& vPixels, float fLeft, float fTop, float fRight,
+                               float fBottom, Test test)
+    {
+        std::size_t uiCount = 0;
+        for (auto y = unsigned(fTop * HEIGHT); y < unsigned(fBottom * HEIGHT) && y < HEIGHT; ++y)
+            for (auto x = unsigned(fLeft * WIDTH); x < unsigned(fRight * WIDTH) && x < WIDTH; ++x)
+            {
+                const std::uint8_t* pPixel = &vPixels[(std::size_t(y) * WIDTH + x) * 4];
+                uiCount += test(int(pPixel[0]), int(pPixel[1]), int(pPixel[2])) ? 1 : 0;
+            }
+        return uiCount;
+    }
+
     // Green text pixels (green well above red and blue, as 22845E and its
     // blends with a dark ground) inside a rectangle.
     static std::size_t CountGreen(const std::vector<std::uint8_t>& vPixels, float fLeft, float fTop, float fRight,
                                   float fBottom)
     {
-        std::size_t uiCount = 0;
-        for (auto y = unsigned(fTop * HEIGHT); y < unsigned(fBottom * HEIGHT) && y < HEIGHT; ++y)
-            for (auto x = unsigned(fLeft * WIDTH); x < unsigned(fRight * WIDTH) && x < WIDTH; ++x)
-            {
-                const std::uint8_t* pPixel = &vPixels[(std::size_t(y) * WIDTH + x) * 4];
-                uiCount += int(pPixel[1]) - int(pPixel[0]) > 30 && int(pPixel[1]) - int(pPixel[2]) > 15 ? 1 : 0;
-            }
-        return uiCount;
+        return CountIf(vPixels, fLeft, fTop, fRight, fBottom,
+                       [](int r, int g, int b) { return g - r > 30 && g - b > 15; });
     }
 
-    // Pixels within a few steps of the colour inside a rectangle given in
-    // shares of the screen (rows from the top).
+    // Pixels within a few steps of the colour inside a rectangle.
     static std::size_t Count(const std::vector<std::uint8_t>& vPixels, float fLeft, float fTop, float fRight,
                              float fBottom, std::array<int, 3> kColour)
     {
-        std::size_t uiCount = 0;
-        for (auto y = unsigned(fTop * HEIGHT); y < unsigned(fBottom * HEIGHT) && y < HEIGHT; ++y)
-            for (auto x = unsigned(fLeft * WIDTH); x < unsigned(fRight * WIDTH) && x < WIDTH; ++x)
-            {
-                const std::uint8_t* pPixel = &vPixels[(std::size_t(y) * WIDTH + x) * 4];
-                bool bNear = true;
-                for (int c = 0; c < 3; ++c)
-                    bNear = bNear && std::abs(int(pPixel[c]) - kColour[c]) <= 12;
-                uiCount += bNear ? 1 : 0;
-            }
-        return uiCount;
+        return CountIf(vPixels, fLeft, fTop, fRight, fBottom,
+                       [&](int r, int g, int b) {
+                           return std::abs(r - kColour[0]) <= 12 && std::abs(g - kColour[1]) <= 12 &&
+                                  std::abs(b - kColour[2]) <= 12;
+                       });
     }
 
     NiDX9RendererPtr m_spEngine;
@@ -156,5 +160,39 @@ TEST_F(StartMenuPixels, TheLoadingScreenColoursTheOwnNameOnly)
     EXPECT_GT(CountGreen(vLoading, 0.03f, 0.1f, 0.33f, 0.16f), 10u);
     EXPECT_EQ(CountGreen(vLoading, 0.03f, 0.16f, 0.33f, 0.7f), 0u);
     EXPECT_EQ(CountGreen(vLoading, 0.67f, 0.1f, 0.97f, 0.7f), 0u);
+}
+} // namespace
+
+namespace
+{
+// The pictures of kinds 0 (60, 120, 220) and 3 (120, 60, 160) by their hue:
+// the panel draws them dimmed.
+bool IsNewsBlue(int r, int g, int b)
+{
+    return b - r > 40 && b - g > 20;
+}
+bool IsNewsPurple(int r, int g, int b)
+{
+    return r - g > 20 && b - g > 30;
+}
+
+// The news list on the login screen: each kind's picture drawn inside the
+// news panel, a news of kind 4 without one, nothing of them elsewhere.
+TEST_F(StartMenuPixels, TheNewsListDrawsEachKindsPictureInItsPanel)
+{
+    if (!m_bDrawn)
+        GTEST_SKIP() << "no GL context without a display here";
+    Thalk::DataInfoManager::GetInstance()->ClearNews();
+    Thalk::DataInfoManager::GetInstance()->AddNews({"Patch notes", "01/12/2026", "Fixes.", 0});
+    Thalk::DataInfoManager::GetInstance()->AddNews({"No picture", "02/12/2026", "A wide body.", 4});
+    Thalk::DataInfoManager::GetInstance()->AddNews({"New heroes", "03/12/2026", "Two more.", 3});
+    Start();
+    const auto vLogin = Draw("StartMenuNews");
+    Thalk::DataInfoManager::DestroyInstance();
+    // The panel spans 0.05..0.55 across and 0.12..0.82 down.
+    EXPECT_GT(CountIf(vLogin, 0.05f, 0.12f, 0.55f, 0.82f, IsNewsBlue), 300u);
+    EXPECT_GT(CountIf(vLogin, 0.05f, 0.12f, 0.55f, 0.82f, IsNewsPurple), 300u);
+    EXPECT_EQ(CountIf(vLogin, 0.55f, 0.0f, 1.0f, 1.0f, IsNewsBlue), 0u);
+    EXPECT_EQ(CountIf(vLogin, 0.55f, 0.0f, 1.0f, 1.0f, IsNewsPurple), 0u);
 }
 } // namespace

@@ -640,6 +640,8 @@ bool CStateGuiStart::Init()
     }
     m_kChatState.ResetFlood();
     s_pInstance = this;
+    if (Sdk::CScript* pScript = Sdk::CScript::GetInstance())
+        pScript->RegisterFunction("News", &CStateGuiStart::ScriptNews);
     LoadMenuResources();
     return true;
 }
@@ -650,7 +652,11 @@ void CStateGuiStart::Release()
     CloseLearnToPlay();
     CloseOptions(true);
     if (s_pInstance == this)
+    {
         s_pInstance = nullptr;
+        if (Sdk::CScript* pScript = Sdk::CScript::GetInstance())
+            pScript->UnregisterFunction("News");
+    }
     m_pGuiChat.reset();
     CGuiPopUpManager::DeleteInstance();
     CGuiRightClickManager::DeleteInstance();

@@ -10,9 +10,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+struct lua_State;
 
 namespace CEGUI
 {
@@ -324,6 +327,12 @@ public:
 
     // Login screen and logout.
     bool GotoLogin();
+    // Rebuilds the login screen's news list from the data cache's news.
+    void FillNewsList();
+    // The script function "News" (title, date text, body): a news of kind 2
+    // added through the running state; without a state it does nothing.
+    static int ScriptNews(lua_State* pState);
+    void AddScriptNews(const std::string& strTitle, const std::string& strDate, const std::string& strBody);
     void CloseLogin();
     bool RequestLogin(const CEGUI::EventArgs& args);
     bool OnLoginKeyDown(const CEGUI::EventArgs& args);
@@ -435,6 +444,8 @@ private:
     Sdk::CGuiWindow* Record(const std::string& strName) const;
 
     static CStateGuiStart* s_pInstance;
+    // The "SUPER NEWS" entries (title and body) whose box was shown this run.
+    std::set<std::string> m_setSuperNewsShown;
     EScreen m_eRequestedScreen = UNDEFINED;
     EScreen m_eCurrentScreen = UNDEFINED;
     EScreen m_ePreviousScreen = UNDEFINED;

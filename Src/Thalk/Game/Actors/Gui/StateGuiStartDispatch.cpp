@@ -6,6 +6,7 @@
 #include "Sdk/Common/Log.h"
 #include "Thalk/DataInfo/Invitations.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
 #include "Thalk/Net/NetEvents.h"
 
@@ -224,6 +225,8 @@ bool CStateGuiStart::OnGetNews(Sdk::CStateMsg* pMessage)
     const auto* pNews = static_cast<const GC::EventGetNews*>(pMessage);
     if (pNews->HasError())
         ShowOkBox("TITLE_GETNEWSFAILED", "TEXT_GETNEWSFAILED");
+    else if (CEGUI::Window* pLogin = GuiData::GetWindow("Login"); pLogin != nullptr && pLogin->isEffectiveVisible())
+        FillNewsList();
     return true;
 }
 

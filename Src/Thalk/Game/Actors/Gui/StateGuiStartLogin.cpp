@@ -88,6 +88,7 @@ bool CStateGuiStart::GotoLogin()
     SetLocalizedText("Login/LoginBox/Deco/forgetbut", "FORGET");
     GuiData::TrySetEnabledByName(CONNECT_BUTTON, true);
     SubscribeLoginWindows();
+    FillNewsList();
     BuildTopMenu();
     SetLoginTopMenu();
     Activate(LOGIN_TEXT);
