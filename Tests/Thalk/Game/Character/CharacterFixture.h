@@ -20,6 +20,20 @@ const std::string PROJECT = SKARVEL_PROJECT_DIR;
 const std::string THIEF_KFM = PROJECT + "/Data/3d/Heroes/Thief/Thief.kfm";
 const std::string THIEF_NIF = PROJECT + "/Data/3d/Heroes/Thief/Thief.nif";
 
+// The project's root is the working folder while it lives, as for the game:
+// the match's stock effects are read from their data path.
+class CInProjectFolder
+{
+public:
+    CInProjectFolder() : m_previous(std::filesystem::current_path()) { std::filesystem::current_path(PROJECT); }
+    ~CInProjectFolder() { std::filesystem::current_path(m_previous); }
+    CInProjectFolder(const CInProjectFolder&) = delete;
+    CInProjectFolder& operator=(const CInProjectFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
 inline std::string ThiefData()
 {
     return ::Test::CTempDir::ReadFile(PROJECT + "/Data/3d/Heroes/Thief/Thief.xml");

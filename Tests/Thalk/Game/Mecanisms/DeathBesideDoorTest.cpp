@@ -63,6 +63,7 @@ TEST_F(DeathBesideDoor, AHerosDeathFreesItsCellUnlessAClosedDoorHoldsIt)
 // closed door (state 7).
 TEST_F(DeathBesideDoor, ADeadTrapFreesItsCellUnlessAClosedDoorHoldsIt)
 {
+    const CharacterTest::CInProjectFolder kFolder;
     const struct
     {
         int32_t m_iDoor;

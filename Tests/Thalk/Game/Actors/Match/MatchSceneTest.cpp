@@ -103,6 +103,7 @@ TEST_F(MatchScene, RecycleOrCreateReusesAHiddenActorOfTheClassElseMakesOne)
 // cleared at once; a bomb is hidden at once too.
 TEST_F(MatchScene, ARemovedThrowableLeavesAfterASecondAndItsReferencesAreCleared)
 {
+    const CharacterTest::CInProjectFolder kFolder;
     m_pMatch->SetWorldNodes(new NiNode(), new NiNode());
     const Sdk::CPath model(THIEF_KFM);
     const Thalk::CCharacterInit kInit(m_pMatch, NiPoint3(), model.GetParent(), model);
