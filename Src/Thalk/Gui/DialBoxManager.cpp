@@ -310,8 +310,11 @@ void MarrakDialBoxManager::BringVisibleBoxesToFront()
 {
     for (CEGUI::Window* pRoot : {Find(DIAL_BOX), Find(YES_NO_BOX), Find(OK_BOX)})
     {
+        // moveToFront activates the root as activate does, but leaves the
+        // capture alone: a button of the box pressed in this frame stays
+        // pressed and its release clicks it.
         if (pRoot != nullptr && pRoot->isEffectiveVisible())
-            Sdk::GuiGuard("bringing a dialog box to the front", [&] { pRoot->activate(); });
+            Sdk::GuiGuard("bringing a dialog box to the front", [&] { pRoot->moveToFront(); });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GuiActorFixture.h"
+#include "StartMenuFixture.h"
 #include "Thalk/Game/Actors/Gui/OptionsScreenHost.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/ScreenGuiGameHost.h"
@@ -121,6 +122,10 @@ protected:
         m_dir.WriteFile("User/Inputs/Inputs.xml", "<Inputs><Contexts><MarrakKey><MoveAction>(SINGLE,KEY_R)</MoveAction>"
                                                   "</MarrakKey><MarrakMouse><MouseAction>x</MouseAction></MarrakMouse>"
                                                   "</Contexts></Inputs>");
+        // A returning user: no first-visit help box stands above the screen
+        // and takes the clicks its check boxes need.
+        for (int i = 0; i < CStateGuiStart::SCREEN_COUNT; ++i)
+            m_menuHost.m_setSeen.insert(CStateGuiStart::GetScreenName(i));
         m_pState = new CStateGuiStart();
         m_pGui->PushState(m_pState, 0);
         m_game.PhysicStep(50);
@@ -204,6 +209,7 @@ protected:
 
     CLabelHost m_boxHost{&m_gui, 640, 480};
     CTestOptions m_options{(m_dir / "User/Inputs").string()};
+    StartMenuTest::CRecordingStartMenuHost m_menuHost;
     CStateGuiStart* m_pState = nullptr;
 };
 
