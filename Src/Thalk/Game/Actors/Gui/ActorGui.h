@@ -9,6 +9,7 @@
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -344,6 +345,8 @@ public:
     static constexpr std::int32_t SAVE_WAIT_MS = 60000;
     // The key of a server's error label: [A-Z0-9_]{1,48}, else "UNKNOWN".
     static std::string GetErrorLabelKey(const std::string& strLabel);
+    // The standard box of a failed request: "TITLE_" and "TEXT_" of its label.
+    void ShowErrorBox(const std::string& strLabel);
     void UpdateConnectionIcon(std::int32_t iDt);
     float GetConnectionIconAngle() const { return m_fConnectionIconAngle; }
     std::int32_t GetVirtualMoney() const { return m_iVirtualMoney; }
@@ -422,6 +425,7 @@ private:
     bool OnSelfIgnoredUsers(Sdk::CStateMsg* pMessage);
     bool OnEquipableForClass(Sdk::CStateMsg* pMessage);
     bool OnUserInventory(Sdk::CStateMsg* pMessage);
+    bool OnEquipableBought(Sdk::CStateMsg* pMessage);
     bool OnOwnedList(Sdk::CStateMsg* pMessage);
     bool OnConsumed(Sdk::CStateMsg* pMessage);
     // Handlers of screens that come later: each closes its waiting box.
@@ -685,8 +689,14 @@ public:
     const std::string& GetInventoryFilter() const { return m_strInventoryFilter; }
     int GetRackPage() const { return m_iRackPage; }
 
+    const std::vector<CItemInfo>& GetInventoryItems() const { return m_vInventoryItems; }
+
 private:
     std::vector<CItemInfo> m_vInventoryItems;
+    // The equipables the answers named, by id, for the purchase notifications.
+    std::map<std::uint32_t, std::shared_ptr<const GC::Hero::Equipable>> m_mapKnownEquipables;
+    std::uint32_t m_uiSelectedHeroClass = 0;
+    void RememberEquipable(const GC::Hero::Equipable& kEquipable);
     std::vector<CItemInfo> m_vRackItems;
     std::string m_strInventoryFilter = "All";
     int m_iRackPage = 0;

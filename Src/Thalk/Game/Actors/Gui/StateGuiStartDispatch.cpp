@@ -95,7 +95,7 @@ const std::vector<CStateGuiStart::SRoute>& CStateGuiStart::GetRoutes()
         {37, &DescOf<GC::EventHeroSearch>, &S::OnLaterAnswer, false},
         {38, &DescOf<GC::EventUserSearch>, &S::OnLaterAnswer, false},
         {39, &DescOf<GC::EventGetNews>, &S::OnGetNews, false},
-        {40, &DescOf<GC::EventNotificationEquipableBought>, &S::OnLaterAnswer, false},
+        {40, &DescOf<GC::EventNotificationEquipableBought>, &S::OnEquipableBought, false},
         {41, &DescOf<GC::EventHeroList>, &S::OnLaterAnswer, false},
         {42, &DescOf<GC::EventGroupInvitationToJoin>, &S::OnLaterAnswer, false},
         {43, &DescOf<GC::EventGroupLeave>, &S::OnLaterAnswer, false},

@@ -193,8 +193,7 @@ bool CStateGuiStart::OnLoginMessage(Sdk::CStateMsg* pMessage)
     CloseWaitBox(BOX_LOGIN);
     if (kEvent.HasError())
     {
-        const std::string strKey = GetErrorLabelKey(kEvent.GetError().label);
-        ShowOkBox("TITLE_" + strKey, "TEXT_" + strKey);
+        ShowErrorBox(kEvent.GetError().label);
         GuiData::TrySetEnabledByName(CONNECT_BUTTON, true);
         return true;
     }
@@ -243,8 +242,12 @@ void CStateGuiStart::RequestEquipment()
     ShowWaitBox("TITLE_HERO_SPEC", "HERO_SPEC", BOX_HERO_SPEC);
 }
 
-bool CStateGuiStart::OnEquipableForClass(Sdk::CStateMsg*)
+bool CStateGuiStart::OnEquipableForClass(Sdk::CStateMsg* pMessage)
 {
+    const auto& kEvent = *static_cast<const GC::EventEquipableForClass*>(pMessage);
+    if (!kEvent.HasError())
+        for (const GC::Hero::Equipable& kEquipable : kEvent.GetData().listequipable())
+            RememberEquipable(kEquipable);
     if (m_iEquipableAnswers == INVENTORY_AFTER_ANSWER)
     {
         CloseWaitBox(BOX_HERO_SPEC);
@@ -255,22 +258,13 @@ bool CStateGuiStart::OnEquipableForClass(Sdk::CStateMsg*)
     return true;
 }
 
-bool CStateGuiStart::OnUserInventory(Sdk::CStateMsg*)
-{
-    CloseWaitBox(BOX_INVENTORY);
-    SendGameCenterRequest(GC::Hero::RequestHeroOwnedList());
-    ShowWaitBox("HERO_LIST", "GET_HERO_LIST", BOX_HERO_LIST);
-    return true;
-}
-
 bool CStateGuiStart::OnOwnedList(Sdk::CStateMsg* pMessage)
 {
     const auto& kEvent = *static_cast<const GC::EventOwnedList*>(pMessage);
     CloseWaitBox(BOX_HERO_LIST);
     if (kEvent.HasError())
     {
-        const std::string strKey = GetErrorLabelKey(kEvent.GetError().label);
-        ShowOkBox("TITLE_" + strKey, "TEXT_" + strKey);
+        ShowErrorBox(kEvent.GetError().label);
         return true;
     }
     // The last played hero, else the first.
@@ -281,6 +275,7 @@ bool CStateGuiStart::OnOwnedList(Sdk::CStateMsg* pMessage)
             m_iSelectedHero = i;
     if (!vHeroes.empty())
     {
+        m_uiSelectedHeroClass = vHeroes.Get(m_iSelectedHero).info().idclass();
         GC::Hero::RequestHeroUpdateSelection kSelection;
         kSelection.set_idhero(vHeroes.Get(m_iSelectedHero).info().id());
         SendGameCenterRequest(kSelection);
@@ -319,6 +314,12 @@ void CStateGuiStart::UpdateDeferredLogout(std::int32_t iDt)
     m_iSaveWaitMs = 0;
     m_bLogoutRequested = false;
     Sdk::CLog::Printf(AppLog(), "Delog From Home");
+}
+
+void CStateGuiStart::ShowErrorBox(const std::string& strLabel)
+{
+    const std::string strKey = GetErrorLabelKey(strLabel);
+    ShowOkBox("TITLE_" + strKey, "TEXT_" + strKey);
 }
 
 std::string CStateGuiStart::GetErrorLabelKey(const std::string& strLabel)

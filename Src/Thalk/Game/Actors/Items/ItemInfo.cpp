@@ -156,12 +156,17 @@ CItemInfo::CItemInfo(const GC::Hero::Equipable& kEquipable, std::int32_t iCount)
             m_strImage = MakeImageName("Consommables", ToLowerCopy(strImage));
         }
     }
-    SetStatistics({static_cast<float>(kEquipable.deltapv()), static_cast<float>(kEquipable.deltapm()),
-                   static_cast<float>(kEquipable.deltaregenv()), static_cast<float>(kEquipable.deltaregenm()),
-                   static_cast<float>(kEquipable.deltadgmin()), static_cast<float>(kEquipable.deltadgmax()),
-                   static_cast<float>(kEquipable.deltaar()), static_cast<float>(kEquipable.deltare()),
-                   static_cast<float>(kEquipable.deltacr()), static_cast<float>(kEquipable.deltafb())});
+    SetItemBonuses(kEquipable, *this);
     RefreshFromFx();
+}
+
+void SetItemBonuses(const GC::Hero::Equipable& kEquipable, CItemInfo& kItem)
+{
+    kItem.SetStatistics({static_cast<float>(kEquipable.deltapv()), static_cast<float>(kEquipable.deltapm()),
+                         static_cast<float>(kEquipable.deltaregenv()), static_cast<float>(kEquipable.deltaregenm()),
+                         static_cast<float>(kEquipable.deltadgmin()), static_cast<float>(kEquipable.deltadgmax()),
+                         static_cast<float>(kEquipable.deltaar()), static_cast<float>(kEquipable.deltare()),
+                         static_cast<float>(kEquipable.deltacr()), static_cast<float>(kEquipable.deltafb())});
 }
 
 void CItemInfo::Reset()

@@ -126,4 +126,7 @@ public:
     bool m_bOld = false;
     std::int32_t m_iReserved = 0;
 };
+
+// Copies the equipable's ten statistic deltas, in their order, into the record.
+void SetItemBonuses(const GC::Hero::Equipable& kEquipable, CItemInfo& kItem);
 } // namespace Thalk
