@@ -71,12 +71,18 @@ void CScreenshotManager::TakeScreenshot(int& iFormat, const std::string& strBase
     NiDX9Renderer* pkRenderer = NiDX9Renderer::GetRenderer();
     if (pkRenderer == nullptr || pkRenderer->GetDevice() == nullptr)
         return;
-    // The target drawn into now: the back buffer during a frame.
-    const NiDX9TextureRenderTarget* pkTarget = pkRenderer->GetRenderTarget();
-    const unsigned int uiWidth = pkTarget ? pkTarget->GetWidth() : pkRenderer->GetCreationParameters().m_uiWidth;
-    const unsigned int uiHeight = pkTarget ? pkTarget->GetHeight() : pkRenderer->GetCreationParameters().m_uiHeight;
+    // The back buffer, whatever target the engine left bound after the frame
+    // (the scene's own target holds the scene without the GUI drawn over it).
+    NiDX9TextureRenderTargetPtr spBound = pkRenderer->GetRenderTarget();
+    if (spBound != nullptr && !pkRenderer->SetRenderTarget(nullptr))
+        return;
+    const unsigned int uiWidth = pkRenderer->GetCreationParameters().m_uiWidth;
+    const unsigned int uiHeight = pkRenderer->GetCreationParameters().m_uiHeight;
     std::vector<uint8_t> vucPixels;
-    if (!pkRenderer->ReadPixels(0, 0, uiWidth, uiHeight, vucPixels))
+    const bool bRead = pkRenderer->ReadPixels(0, 0, uiWidth, uiHeight, vucPixels);
+    if (spBound != nullptr)
+        pkRenderer->SetRenderTarget(spBound);
+    if (!bRead)
         return;
     // DevIL keeps images with their first row at the bottom.
     const size_t uiRow = size_t(uiWidth) * 4;

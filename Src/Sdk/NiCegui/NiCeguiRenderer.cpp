@@ -66,6 +66,17 @@ bool NiCeguiRenderer::Init()
     m_kDisplaySize = CEGUI::Sizef(static_cast<float>(kParams.m_uiWidth), static_cast<float>(kParams.m_uiHeight));
     m_pDefaultTarget = std::make_unique<NiCeguiRenderTarget>(*this, false);
     m_pDefaultTarget->setArea(CEGUI::Rectf(CEGUI::Vector2f(0.0f, 0.0f), m_kDisplaySize));
+    if (!CreateDeviceObjects())
+    {
+        return false;
+    }
+    m_kEngine.AddResetNotificationFunc(&NiCeguiRenderer::OnReset, this);
+    return true;
+}
+
+bool NiCeguiRenderer::CreateDeviceObjects()
+{
+    m_uiDeviceGeneration = m_kEngine.GetDeviceGeneration();
     std::string strLog;
     m_uiProgram =
         GetDevice().CreateProgram(kVertexShader, kPixelShader, {"inPosition", "inColour", "inTexCoord"}, strLog);
@@ -80,7 +91,6 @@ bool NiCeguiRenderer::Init()
     // Geometry without a texture samples white.
     const uint8_t aucWhite[4] = {255, 255, 255, 255};
     m_uiWhite = GetDevice().CreateTexture(1, 1, aucWhite);
-    m_kEngine.AddResetNotificationFunc(&NiCeguiRenderer::OnReset, this);
     return true;
 }
 
@@ -129,6 +139,22 @@ bool NiCeguiRenderer::OnReset(bool bBeforeReset, void* pvData)
             pRenderer->m_uiOverlayBuffer = 0;
         }
         return true;
+    }
+    // A re-created device knows none of the old one's names: the GUI would
+    // draw through whatever program the scene left in use.
+    if (pRenderer->m_uiDeviceGeneration != pRenderer->m_kEngine.GetDeviceGeneration())
+    {
+        pRenderer->m_uiProgram = 0;
+        pRenderer->m_uiWhite = 0;
+        pRenderer->CreateDeviceObjects();
+        for (auto& kEntry : pRenderer->m_kTextures)
+        {
+            kEntry.second->Remake();
+        }
+        for (NiCeguiRenderTarget* pTarget : pRenderer->m_kTargets)
+        {
+            pTarget->Remake();
+        }
     }
     const NiDX9Renderer::CCreationParameters& kParams = pRenderer->m_kEngine.GetCreationParameters();
     const CEGUI::Sizef kSize(static_cast<float>(kParams.m_uiWidth), static_cast<float>(kParams.m_uiHeight));
@@ -578,5 +604,15 @@ void NiCeguiRenderTarget::declareRenderSize(const CEGUI::Sizef& sz)
     m_pTexture->SetExternal(kDevice.GetTargetTexture(m_uiTarget), kSize);
     setArea(CEGUI::Rectf(CEGUI::Vector2f(0.0f, 0.0f), kSize));
     clear();
+}
+
+void NiCeguiRenderTarget::Remake()
+{
+    if (!m_bTexture)
+    {
+        return;
+    }
+    m_uiTarget = 0;
+    declareRenderSize(m_kArea.getSize());
 }
 } // namespace Sdk

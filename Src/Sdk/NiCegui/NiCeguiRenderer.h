@@ -49,6 +49,8 @@ public:
     // Shows a device texture that another object owns.
     void SetExternal(uint32_t uiHandle, const CEGUI::Sizef& kSize);
     uint32_t GetHandle() const { return m_uiHandle; }
+    // Uploads its kept pixels again on a device that replaced the old one.
+    void Remake();
     const std::string& GetFileName() const { return m_strFileName; }
 
 private:
@@ -145,6 +147,8 @@ public:
     void clear() override;
     CEGUI::Texture& getTexture() const override;
     void declareRenderSize(const CEGUI::Sizef& sz) override;
+    // Makes its device target again on a device that replaced the old one.
+    void Remake();
     bool isRenderingInverted() const override { return m_bTexture; }
 
 private:
@@ -249,6 +253,9 @@ public:
 private:
     explicit NiCeguiRenderer(NiDX9Renderer& kEngine);
     bool Init();
+    // The program and the white texture, made again on a device that
+    // replaced the one they were made on.
+    bool CreateDeviceObjects();
     static bool OnReset(bool bBeforeReset, void* pvData);
     NiCeguiTexture& AddTexture(const CEGUI::String& name);
 
@@ -266,6 +273,7 @@ private:
     int m_iArea = -1;
     int m_iSampler = -1;
     uint32_t m_uiWhite = 0;
+    unsigned int m_uiDeviceGeneration = 0;
     CEGUI::Rectf m_kActiveArea{0.0f, 0.0f, 0.0f, 0.0f};
     uint32_t m_uiActiveTarget = 0;
     bool m_bSavedDepth = true;

@@ -59,6 +59,20 @@ void NiCeguiTexture::Upload()
                                                     static_cast<unsigned int>(m_kSize.d_height), m_vPixels.data());
 }
 
+void NiCeguiTexture::Remake()
+{
+    // The old device took its handle along; an external one is its owner's.
+    if (m_bExternal)
+    {
+        return;
+    }
+    m_uiHandle = 0;
+    if (!m_vPixels.empty())
+    {
+        Upload();
+    }
+}
+
 void NiCeguiTexture::SetSize(const CEGUI::Sizef& kSize)
 {
     ReleaseHandle();

@@ -104,6 +104,31 @@ TEST_F(ActorRenderer, TheKindIsJpgUnlessTheBindingHoldsPTBOrJTheLastOfThemWinnin
     EXPECT_EQ(Thalk::CActorRenderer::GetScreenshotKind(nullptr), Thalk::CActorRenderer::SCREENSHOT_JPG);
 }
 
+// The default binding ORs Alt+P then J, T, P or B: the alternative that fired
+// gives the kind, not the union of all four.
+TEST_F(ActorRenderer, TheKindComesFromTheAlternativeOfTheBindingThatFired)
+{
+    using Sdk::EInputKey::CType;
+    const CType aeSecond[] = {Sdk::EInputKey::KEY_J, Sdk::EInputKey::KEY_T, Sdk::EInputKey::KEY_P,
+                              Sdk::EInputKey::KEY_B};
+    const int aiKinds[] = {Thalk::CActorRenderer::SCREENSHOT_JPG, Thalk::CActorRenderer::SCREENSHOT_TGA,
+                           Thalk::CActorRenderer::SCREENSHOT_PNG, Thalk::CActorRenderer::SCREENSHOT_BMP};
+    for (int iFired = 0; iFired < 4; ++iFired)
+    {
+        CKeysOf* apAlternatives[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            apAlternatives[i] = new CKeysOf({Sdk::EInputKey::KEY_LMENU, Sdk::EInputKey::KEY_P, aeSecond[i]});
+            apAlternatives[i]->m_bTriggered = i == iFired;
+        }
+        Sdk::CInputKeyVirtual kBinding(apAlternatives[0], Sdk::CInputKeyVirtual::MODE_TRIGGER, true, nullptr);
+        for (int i = 1; i < 4; ++i)
+            kBinding.AddKey(apAlternatives[i]);
+        kBinding.m_bTriggered = true;
+        EXPECT_EQ(Thalk::CActorRenderer::GetScreenshotKind(&kBinding), aiKinds[iFired]) << iFired;
+    }
+}
+
 TEST_F(ActorRenderer, TheScreenshotCommandsWriteTheFrameNamedAfterTheProductUntilTheActorGoes)
 {
     // On the GL device, so that a frame can be read back.

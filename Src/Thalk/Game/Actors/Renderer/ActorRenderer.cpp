@@ -110,6 +110,16 @@ int CActorRenderer::GetScreenshotKind(Sdk::CInputKey* pKey)
     int iKind = SCREENSHOT_JPG;
     if (pKey == nullptr)
         return iKind;
+    // A binding ORs its alternatives, each holding every key of its own: the
+    // kind comes from the alternative that fired.
+    if (auto* pBinding = dynamic_cast<Sdk::CInputKeyVirtual*>(pKey))
+        for (int i = 0; i < pBinding->GetKeyCount(); ++i)
+            if (Sdk::CInputKey* pAlternative = pBinding->GetKey(i);
+                pAlternative != nullptr && pAlternative->m_bTriggered)
+            {
+                pKey = pAlternative;
+                break;
+            }
     for (const CKindKey& kEntry : kKindKeys)
         if (pKey->UsesKey(kEntry.m_eKey))
             iKind = kEntry.m_iKind;

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Demo_Tokyo launched directly with the game's GUI on an off-screen GL device:
+# a screenshot line late in the fight of MatchHud.txt writes a PNG picture in
+# which the match HUD is drawn over the scene where its layout puts it: the
+# team score windows with the clock, the local hero's life and mana bars, the
+# name bars over the heroes and the kill feed's two lines.
+# Usage: HudScreenshot.sh <program> <project root> <GuiRegionPixels tool>
+source "$(dirname "$0")/ProgramRun.sh"
+TOOL="$3"
+cd "$ROOT" || exit 1
+
+SDL_VIDEODRIVER=offscreen timeout 80 "$PROGRAM" -level_name Demo_Tokyo \
+    -match_script Tests/Thalk/App/Data/HudScreenshot.txt -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
+    fail "the run failed"
+for line in "Match HUD: shown" "Screenshot at step 700" "Match HUD line: Player0 killed Player2."; do
+    grep -qF -- "$line" "$WORK/out" || fail "the log does not show \"$line\""
+done
+SHOT="$(ls "$USER_FOLDER"/*_001.png 2> /dev/null)"
+[ -n "$SHOT" ] || fail "no screenshot was written"
+# Colours of the HUD's image sets (Tools/GuiData/MatchLayouts.py) at 1024 x 768.
+"$TOOL" "$SHOT" ScoreWindows=340,30,340,25:60,128,60:60 Clock=485,8,58,16:232,216,176:8 \
+    HeroLife=342,656,50,12:192,32,24:60 HeroMana=342,684,240,10:48,80,208:60 \
+    WizardBar=462,334,100,10:51,102,255:40 ExecutionerBar=402,365,130,10:51,102,255:40 \
+    KillFeedKiller=15,641,45,12:51,102,255:5 KillFeedVictim=140,641,60,12:255,0,0:5 ||
+    fail "the picture does not show the match HUD over the scene"
+exit 0
