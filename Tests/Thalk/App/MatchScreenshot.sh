@@ -2,7 +2,7 @@
 # Demo_Tokyo launched directly on an off-screen GL device: the heroes are
 # created in their looks, a screenshot line writes a PNG picture through the
 # renderer actor, and the picture shows the lit floor and walls around each
-# hero where the camera puts it, each hero in its body colour with its ring.
+# hero where the camera puts it, each hero in its body colour with its ring, under its name plate.
 # Usage: MatchScreenshot.sh <program> <project root> <ScreenshotPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
