@@ -34,7 +34,6 @@ namespace Thalk
 {
 namespace
 {
-constexpr float PI = 3.14159265f;
 
 CEGUI::Window* Find(const char* szName)
 {
@@ -182,8 +181,9 @@ void CGuiMatch::Init(const CSettings& kSettings)
                           m_pScreenArrow->setVisible(false);
                           m_pRoot->addChild(m_pScreenArrow);
                       });
-    GuiData::SetTextByName("Match/BackgroundMenu/Team1_Title", GuiData::GetLocalizedText("BlueTeam"));
-    GuiData::SetTextByName("Match/BackgroundMenu/Team2_Title", GuiData::GetLocalizedText("RedTeam"));
+    // The titles name the teams by their colours in the player's language.
+    SetTeamTitle(1, GuiData::GetLocalizedText("BlueTeam").c_str());
+    SetTeamTitle(2, GuiData::GetLocalizedText("RedTeam").c_str());
     m_pTeamBoxes = Find("Match/TeamBox");
     SetVisibleIfFound(m_pTeamBoxes, true);
     m_aiSeconds = {0, 0};
@@ -242,6 +242,9 @@ void CGuiMatch::Init(const CSettings& kSettings)
     SetVisibleIfFound(Find("Match/ChestData"), kSettings.m_iGameMode != 1);
     CreateCastingBar("ThalkLook/IncantationProgress", "IncantBar", "IncantText", m_pIncantBar, m_pIncantText);
     CreateCastingBar("ThalkLook/ConcentrationProgress", "ConcentBar", "ConcentText", m_pConcentBar, m_pConcentText);
+    m_uiPulseMs = 0;
+    SetObjective(1, 0);
+    SetObjective(2, 0);
 }
 
 void CGuiMatch::CreateCastingBar(const char* szLook, const char* szBar, const char* szText, CEGUI::Window*& pBar,
@@ -360,29 +363,6 @@ void CGuiMatch::ForgetCharacter(const CCharacter* pCharacter)
     for (const auto& pMarker : m_vpDamageMarkers)
         if (pMarker->GetCharacter() == pCharacter)
             pMarker->ForgetCharacter();
-}
-
-bool CGuiMatch::OnSoundHeard(CCharacter*, float, const std::string&)
-{
-    // The event markers come with the mini-map's spots: no marker yet.
-    return false;
-}
-
-float CGuiMatch::GetDirectionAngle(const CCharacter& kHero, const NiPoint2& kGround) const
-{
-    const CActorCamera* pCamera = GetActorGame() ? GetActorGame()->GetCamera() : nullptr;
-    const NiCamera* pNiCamera = pCamera ? pCamera->GetNiCamera() : nullptr;
-    const NiPoint3 kEye = pNiCamera ? pNiCamera->GetWorldTranslate() : NiPoint3(0, 0, 0);
-    const NiPoint3 kAt = kHero.GetPosition();
-    const float fUx = kAt.x - kEye.x;
-    const float fUy = kAt.y - kEye.y;
-    const float fWx = kGround.x - kAt.x;
-    const float fWy = kGround.y - kAt.y;
-    const float fD = fWx * fUy - fUx * fWy;
-    const float fP = fUx * fWx + fUy * fWy;
-    if (fD != 0.0f)
-        return std::atan(fP / fD) + (fD < 0.0f ? PI : 0.0f);
-    return fP > 0.0f ? PI / 2.0f : -PI / 2.0f;
 }
 
 // ---- Clock and scores ----

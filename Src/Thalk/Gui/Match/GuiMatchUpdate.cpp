@@ -139,7 +139,10 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
 {
     CCharacter* pViewed = GetViewedHero();
     if (pViewed != nullptr)
+    {
         UpdateDamageMarkers(uiElapsedMs);
+        UpdateObjectiveArrow(*pViewed, uiElapsedMs);
+    }
     if (m_pMessageLog)
         m_pMessageLog->Update(uiElapsedMs);
     if (m_pInfoGame)
