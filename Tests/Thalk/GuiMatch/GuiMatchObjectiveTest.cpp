@@ -15,11 +15,11 @@
 
 namespace
 {
-using Thalk::CCharacter;
-using Thalk::CGuiMatch;
 using ::GuiData::GetLocalizedText;
 using ::GuiData::GetText;
 using ::GuiData::GetWindow;
+using Thalk::CCharacter;
+using Thalk::CGuiMatch;
 
 constexpr float PI = 3.14159265f;
 
@@ -139,6 +139,27 @@ TEST_F(GuiMatchObjective, EachObjectiveOfTheViewedTeamShowsItsInstruction)
     m_pHud->SetObjective(1, 3);
     EXPECT_EQ(Consign(), std::string(GetLocalizedText("Search").c_str()));
     EXPECT_TRUE(PanelArrowShown());
+}
+
+TEST_F(GuiMatchObjective, TheCarrierTeamGainsLoveOrRunsForTheExitAndTheOtherTakesItBack)
+{
+    const struct
+    {
+        std::int32_t iGameMode;
+        std::int32_t iCarrierTeam;
+        std::int32_t aiObjectives[2];
+    } akCases[] = {
+        {0, 1, {3, 1}}, {0, 2, {1, 3}}, {1, 1, {2, 0}}, {1, 2, {0, 2}}, {2, 2, {0, 2}}, {0, 0, {0, 0}}, {1, 7, {0, 0}},
+    };
+    for (const auto& kCase : akCases)
+    {
+        Wire();
+        Start(kCase.iGameMode);
+        m_pHud->SetCarrierTeam(1);
+        m_pHud->SetCarrierTeam(kCase.iCarrierTeam);
+        EXPECT_EQ(m_pHud->GetObjective(1), kCase.aiObjectives[0]) << kCase.iGameMode << " " << kCase.iCarrierTeam;
+        EXPECT_EQ(m_pHud->GetObjective(2), kCase.aiObjectives[1]) << kCase.iGameMode << " " << kCase.iCarrierTeam;
+    }
 }
 
 TEST_F(GuiMatchObjective, TheScreenArrowPointsToAnExitOffScreenOnAPulsingEllipse)

@@ -766,6 +766,8 @@ void CGuiMatch::ShowRoundScore(std::int32_t iTeam1Score, std::int32_t iTeam2Scor
         return;
     m_pTitlePopUp->SetScores(iWinner == 1, iTeam1Score, iTeam2Score, 0.45f, 0.12f, 0.5f, 0.5f);
     m_pTitlePopUp->Start();
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD round: %d - %d, won by team %d", iTeam1Score, iTeam2Score,
+                      iWinner);
 }
 
 void CGuiMatch::ShowMatchResult(bool bWon)
@@ -774,5 +776,6 @@ void CGuiMatch::ShowMatchResult(bool bWon)
         return;
     m_pTitlePopUp->SetImage(bWon ? "Objet/win" : "Objet/loose", bWon ? 0.45f : 0.5f, 0.12f, 0.5f, 0.5f);
     m_pTitlePopUp->Start();
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD result: %s", bWon ? "won" : "lost");
 }
 } // namespace Thalk

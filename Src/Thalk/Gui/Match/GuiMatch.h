@@ -181,6 +181,9 @@ public:
     void SetTeamTitle(std::int32_t iTeam, const std::string& strTitle);
     void SetObjective(std::int32_t iTeam, std::int32_t iValue);
     std::int32_t GetObjective(std::int32_t iTeam) const;
+    // The team carrying the treasure brings it to its exit (or, with one chest
+    // for all, gains its love); without a carrier every team searches.
+    void SetCarrierTeam(std::int32_t iTeam);
     // The last part of the marker step: the screen arrow toward the viewed
     // hero's exit when it lies off screen.
     void UpdateObjectiveArrow(const CCharacter& kViewed, std::uint32_t uiElapsedMs);

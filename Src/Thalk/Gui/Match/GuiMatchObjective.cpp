@@ -1,6 +1,7 @@
 // The background menu's team titles, the teams' objectives with the screen
 // arrow toward the exit, and the direction and size of a heard sound's marker.
 #include "Platform/Gamebryo/NiCamera.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Character/Character.h"
@@ -58,6 +59,16 @@ void CGuiMatch::SetObjective(std::int32_t iTeam, std::int32_t iValue)
     ShowObjective();
 }
 
+void CGuiMatch::SetCarrierTeam(std::int32_t iTeam)
+{
+    // A treasure taken straight from the other team leaves it searching again.
+    m_aiObjectives = {0, 0};
+    if (iTeam == 1 || iTeam == 2)
+        SetObjective(iTeam, m_kSettings.m_iGameMode == 0 ? 3 : 2);
+    else
+        SetObjective(0, 0);
+}
+
 void CGuiMatch::ShowObjective()
 {
     CEGUI::Window* pConsign = GuiData::GetWindow("Match/Objective/Consign");
@@ -69,8 +80,14 @@ void CGuiMatch::ShowObjective()
         iObjective = GetObjective(iTeam);
     if (pArrow != nullptr)
         pArrow->setVisible(iObjective != 3);
-    if (pConsign != nullptr && iObjective >= 0 && iObjective <= 3)
-        GuiData::SetText(pConsign, GuiData::GetLocalizedText(OBJECTIVE_LABELS[iObjective]));
+    if (pConsign == nullptr || iObjective < 0 || iObjective > 3)
+        return;
+    const CEGUI::String strText = GuiData::GetLocalizedText(OBJECTIVE_LABELS[iObjective]);
+    if (GuiData::GetText(pConsign) == strText.c_str())
+        return;
+    GuiData::SetText(pConsign, strText);
+    // The instruction as it shows, for the run's log.
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD objective: %s", OBJECTIVE_LABELS[iObjective]);
 }
 
 float CGuiMatch::GetPulseScale(float fSeconds)
