@@ -4,7 +4,9 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Gui/GameGuiFixture.h"
+#include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 
 #include <CEGUI/CEGUI.h>
@@ -295,5 +297,45 @@ TEST_F(GuiMatchObjective, AVisibleTreasureCarrierInSightHidesTheScreenArrow)
     EXPECT_FALSE(m_pHud->OnSoundHeard(nullptr, 1.0f, "Icon"));
     m_pViewed = nullptr;
     EXPECT_FALSE(m_pHud->OnSoundHeard(&kCarrier, 1.0f, "Icon"));
+}
+} // namespace
+
+namespace
+{
+class GuiMatchSpellToolTip : public Test::CGameGuiTest
+{
+};
+
+TEST_F(GuiMatchSpellToolTip, AnyTeamBoxSpellShowsItsCardAtTheFirstIconAndLeavingHidesIt)
+{
+    ASSERT_TRUE(InitNull());
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+    {
+        CGuiMatch kHud;
+        kHud.Init(CGuiMatch::CSettings());
+        Thalk::CGuiSortToolTip* pTip = kHud.GetSpellToolTip();
+        ASSERT_NE(pTip, nullptr);
+        CEGUI::Window* pAnchor = GetWindow(CGuiMatch::SPELL_TOOL_TIP_ANCHOR);
+        CEGUI::Window* pIcon = GetWindow("Match/TeamBox/Player3/Sort4");
+        ASSERT_NE(pAnchor, nullptr);
+        ASSERT_NE(pIcon, nullptr);
+        CEGUI::WindowEventArgs kArgs(pIcon);
+        pIcon->fireEvent(CEGUI::Window::EventMouseEntersSurface, kArgs);
+        EXPECT_TRUE(pTip->IsArmed());
+        EXPECT_EQ(pTip->GetTarget(), pAnchor) << "the anchor is the first icon whichever was entered";
+        EXPECT_EQ(pTip->GetOwner(), pIcon);
+        for (int i = 0; i < 3; ++i)
+            kHud.Update(Thalk::CGuiToolTip::SHOW_DELAY_MS);
+        ASSERT_NE(pTip->GetWindow(), nullptr);
+        EXPECT_TRUE(pTip->GetWindow()->isVisible());
+        pIcon->fireEvent(CEGUI::Window::EventMouseLeavesSurface, kArgs);
+        EXPECT_FALSE(pTip->IsArmed());
+        EXPECT_FALSE(pTip->GetWindow()->isVisible());
+        // While the in-game menu is open the icons react to nothing.
+        kHud.SubscribeBackgroundMenu(false);
+        pIcon->fireEvent(CEGUI::Window::EventMouseEntersSurface, kArgs);
+        EXPECT_FALSE(pTip->IsArmed());
+    }
+    Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiManager.h"
@@ -92,6 +93,7 @@ CGuiMatch::~CGuiMatch()
         SetVisibleIfFound(pWrite, false);
     }
     m_pHintToolTip.reset();
+    m_pSpellToolTip.reset();
     m_pTitlePopUp.reset();
     m_pMiniMap.reset();
     UnsubscribeAll();
@@ -158,6 +160,7 @@ void CGuiMatch::Init(const CSettings& kSettings)
     m_bInitialised = true;
     // Made here rather than at construction: a HUD without GUI makes no window.
     m_pHintToolTip = std::make_unique<CGuiHintToolTip>();
+    m_pSpellToolTip = std::make_unique<CGuiSortToolTip>();
     LoadFonts();
     LoadLayout();
     m_pRoot = Find(ROOT);
@@ -297,6 +300,46 @@ void CGuiMatch::SubscribeBackgroundMenu(bool bSubscribe)
         UnsubscribeEvent(pStats, "Clicked");
         UnsubscribeEvent(pTeam, "Clicked");
     }
+    for (int iBox = 1; iBox <= 4; ++iBox)
+        for (int iSpell = 1; iSpell <= 5; ++iSpell)
+        {
+            Sdk::CGuiWindow* pIcon =
+                GetWindow("Match/TeamBox/Player" + std::to_string(iBox) + "/Sort" + std::to_string(iSpell));
+            if (pIcon == nullptr)
+                continue;
+            if (bSubscribe)
+            {
+                Subscribe<&CGuiMatch::OnTeamBoxSpellEnter>(pIcon, "MouseEnter");
+                Subscribe<&CGuiMatch::OnTeamBoxSpellLeave>(pIcon, "MouseLeave");
+            }
+            else
+            {
+                UnsubscribeEvent(pIcon, "MouseEnter");
+                UnsubscribeEvent(pIcon, "MouseLeave");
+            }
+        }
+}
+
+bool CGuiMatch::OnTeamBoxSpellEnter(const CEGUI::EventArgs& args)
+{
+    CEGUI::Window* pIcon = static_cast<const CEGUI::WindowEventArgs&>(args).window;
+    if (pIcon == nullptr || !m_pSpellToolTip)
+        return true;
+    const std::string strImage =
+        pIcon->isPropertyPresent("Image") ? std::string(pIcon->getProperty("Image").c_str()) : std::string();
+    // The spell's key is the image's own name, after its set.
+    const std::size_t uiCut = strImage.find_last_of(":/");
+    const std::string strKey = uiCut == std::string::npos ? strImage : strImage.substr(uiCut + 1);
+    m_pSpellToolTip->ShowForWindow(SPELL_TOOL_TIP_ANCHOR, pIcon, strKey, strImage, CGuiSortToolTip::KIND_SPELL);
+    return true;
+}
+
+bool CGuiMatch::OnTeamBoxSpellLeave(const CEGUI::EventArgs&)
+{
+    if (m_pSpellToolTip && m_pSpellToolTip->GetTarget() != nullptr &&
+        m_pSpellToolTip->GetTarget() == Find(SPELL_TOOL_TIP_ANCHOR))
+        m_pSpellToolTip->Hide();
+    return true;
 }
 
 bool CGuiMatch::OnStatsButtonClicked(const CEGUI::EventArgs&)

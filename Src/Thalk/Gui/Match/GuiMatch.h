@@ -29,6 +29,7 @@ namespace Thalk
 class CCharacter;
 class CGuiChat;
 class CGuiHintToolTip;
+class CGuiSortToolTip;
 class CGuiManagerButtonImpl;
 class CGuiMiniMap;
 class CGuiSoundButton;
@@ -175,6 +176,12 @@ public:
     bool OnStatsButtonClicked(const CEGUI::EventArgs& args);
     bool OnTeamButtonClicked(const CEGUI::EventArgs& args);
     void SubscribeBackgroundMenu(bool bSubscribe);
+    // The team boxes' spell icons: the spell's card, always anchored at the
+    // first icon of the first box.
+    bool OnTeamBoxSpellEnter(const CEGUI::EventArgs& args);
+    bool OnTeamBoxSpellLeave(const CEGUI::EventArgs& args);
+    CGuiSortToolTip* GetSpellToolTip() const { return m_pSpellToolTip.get(); }
+    static constexpr const char* SPELL_TOOL_TIP_ANCHOR = "Match/TeamBox/Player1/Sort1";
 
     // Team titles and the teams' objectives (0 search, 1 take back, 2 exit,
     // 3 gain love); the instruction and the panel arrow follow at once.
@@ -251,6 +258,7 @@ private:
     bool m_bClockBlink = false;
     std::uint32_t m_uiWindowCounter = 0;
     std::unique_ptr<CGuiHintToolTip> m_pHintToolTip;
+    std::unique_ptr<CGuiSortToolTip> m_pSpellToolTip;
     std::unique_ptr<CGuiChat> m_pChat;
     std::unique_ptr<CGuiMatchMessageList> m_pMessageLog;
     std::unique_ptr<CGuiMatchMessageList> m_pInfoGame;
