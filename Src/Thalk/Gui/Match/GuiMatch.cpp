@@ -12,6 +12,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiManager.h"
@@ -34,7 +35,6 @@ namespace Thalk
 {
 namespace
 {
-constexpr float PI = 3.14159265f;
 
 CEGUI::Window* Find(const char* szName)
 {
@@ -93,6 +93,7 @@ CGuiMatch::~CGuiMatch()
         SetVisibleIfFound(pWrite, false);
     }
     m_pHintToolTip.reset();
+    m_pSpellToolTip.reset();
     m_pTitlePopUp.reset();
     m_pMiniMap.reset();
     UnsubscribeAll();
@@ -159,6 +160,7 @@ void CGuiMatch::Init(const CSettings& kSettings)
     m_bInitialised = true;
     // Made here rather than at construction: a HUD without GUI makes no window.
     m_pHintToolTip = std::make_unique<CGuiHintToolTip>();
+    m_pSpellToolTip = std::make_unique<CGuiSortToolTip>();
     LoadFonts();
     LoadLayout();
     m_pRoot = Find(ROOT);
@@ -182,8 +184,9 @@ void CGuiMatch::Init(const CSettings& kSettings)
                           m_pScreenArrow->setVisible(false);
                           m_pRoot->addChild(m_pScreenArrow);
                       });
-    GuiData::SetTextByName("Match/BackgroundMenu/Team1_Title", GuiData::GetLocalizedText("BlueTeam"));
-    GuiData::SetTextByName("Match/BackgroundMenu/Team2_Title", GuiData::GetLocalizedText("RedTeam"));
+    // The titles name the teams by their colours in the player's language.
+    SetTeamTitle(1, GuiData::GetLocalizedText("BlueTeam").c_str());
+    SetTeamTitle(2, GuiData::GetLocalizedText("RedTeam").c_str());
     m_pTeamBoxes = Find("Match/TeamBox");
     SetVisibleIfFound(m_pTeamBoxes, true);
     m_aiSeconds = {0, 0};
@@ -243,6 +246,9 @@ void CGuiMatch::Init(const CSettings& kSettings)
     SetVisibleIfFound(Find("Match/ChestData"), kSettings.m_iGameMode != 1);
     CreateCastingBar("ThalkLook/IncantationProgress", "IncantBar", "IncantText", m_pIncantBar, m_pIncantText);
     CreateCastingBar("ThalkLook/ConcentrationProgress", "ConcentBar", "ConcentText", m_pConcentBar, m_pConcentText);
+    m_uiPulseMs = 0;
+    SetObjective(1, 0);
+    SetObjective(2, 0);
 }
 
 void CGuiMatch::CreateCastingBar(const char* szLook, const char* szBar, const char* szText, CEGUI::Window*& pBar,
@@ -295,6 +301,46 @@ void CGuiMatch::SubscribeBackgroundMenu(bool bSubscribe)
         UnsubscribeEvent(pStats, "Clicked");
         UnsubscribeEvent(pTeam, "Clicked");
     }
+    for (int iBox = 1; iBox <= 4; ++iBox)
+        for (int iSpell = 1; iSpell <= 5; ++iSpell)
+        {
+            Sdk::CGuiWindow* pIcon =
+                GetWindow("Match/TeamBox/Player" + std::to_string(iBox) + "/Sort" + std::to_string(iSpell));
+            if (pIcon == nullptr)
+                continue;
+            if (bSubscribe)
+            {
+                Subscribe<&CGuiMatch::OnTeamBoxSpellEnter>(pIcon, "MouseEnter");
+                Subscribe<&CGuiMatch::OnTeamBoxSpellLeave>(pIcon, "MouseLeave");
+            }
+            else
+            {
+                UnsubscribeEvent(pIcon, "MouseEnter");
+                UnsubscribeEvent(pIcon, "MouseLeave");
+            }
+        }
+}
+
+bool CGuiMatch::OnTeamBoxSpellEnter(const CEGUI::EventArgs& args)
+{
+    CEGUI::Window* pIcon = static_cast<const CEGUI::WindowEventArgs&>(args).window;
+    if (pIcon == nullptr || !m_pSpellToolTip)
+        return true;
+    const std::string strImage =
+        pIcon->isPropertyPresent("Image") ? std::string(pIcon->getProperty("Image").c_str()) : std::string();
+    // The spell's key is the image's own name, after its set.
+    const std::size_t uiCut = strImage.find_last_of(":/");
+    const std::string strKey = uiCut == std::string::npos ? strImage : strImage.substr(uiCut + 1);
+    m_pSpellToolTip->ShowForWindow(SPELL_TOOL_TIP_ANCHOR, pIcon, strKey, strImage, CGuiSortToolTip::KIND_SPELL);
+    return true;
+}
+
+bool CGuiMatch::OnTeamBoxSpellLeave(const CEGUI::EventArgs&)
+{
+    if (m_pSpellToolTip && m_pSpellToolTip->GetTarget() != nullptr &&
+        m_pSpellToolTip->GetTarget() == Find(SPELL_TOOL_TIP_ANCHOR))
+        m_pSpellToolTip->Hide();
+    return true;
 }
 
 bool CGuiMatch::OnStatsButtonClicked(const CEGUI::EventArgs&)
@@ -361,29 +407,6 @@ void CGuiMatch::ForgetCharacter(const CCharacter* pCharacter)
     for (const auto& pMarker : m_vpDamageMarkers)
         if (pMarker->GetCharacter() == pCharacter)
             pMarker->ForgetCharacter();
-}
-
-bool CGuiMatch::OnSoundHeard(CCharacter*, float, const std::string&)
-{
-    // The event markers come with the mini-map's spots: no marker yet.
-    return false;
-}
-
-float CGuiMatch::GetDirectionAngle(const CCharacter& kHero, const NiPoint2& kGround) const
-{
-    const CActorCamera* pCamera = GetActorGame() ? GetActorGame()->GetCamera() : nullptr;
-    const NiCamera* pNiCamera = pCamera ? pCamera->GetNiCamera() : nullptr;
-    const NiPoint3 kEye = pNiCamera ? pNiCamera->GetWorldTranslate() : NiPoint3(0, 0, 0);
-    const NiPoint3 kAt = kHero.GetPosition();
-    const float fUx = kAt.x - kEye.x;
-    const float fUy = kAt.y - kEye.y;
-    const float fWx = kGround.x - kAt.x;
-    const float fWy = kGround.y - kAt.y;
-    const float fD = fWx * fUy - fUx * fWy;
-    const float fP = fUx * fWx + fUy * fWy;
-    if (fD != 0.0f)
-        return std::atan(fP / fD) + (fD < 0.0f ? PI : 0.0f);
-    return fP > 0.0f ? PI / 2.0f : -PI / 2.0f;
 }
 
 // ---- Clock and scores ----
@@ -787,6 +810,8 @@ void CGuiMatch::ShowRoundScore(std::int32_t iTeam1Score, std::int32_t iTeam2Scor
         return;
     m_pTitlePopUp->SetScores(iWinner == 1, iTeam1Score, iTeam2Score, 0.45f, 0.12f, 0.5f, 0.5f);
     m_pTitlePopUp->Start();
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD round: %d - %d, won by team %d", iTeam1Score, iTeam2Score,
+                      iWinner);
 }
 
 void CGuiMatch::ShowMatchResult(bool bWon)
@@ -795,5 +820,6 @@ void CGuiMatch::ShowMatchResult(bool bWon)
         return;
     m_pTitlePopUp->SetImage(bWon ? "Objet/win" : "Objet/loose", bWon ? 0.45f : 0.5f, 0.12f, 0.5f, 0.5f);
     m_pTitlePopUp->Start();
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD result: %s", bWon ? "won" : "lost");
 }
 } // namespace Thalk

@@ -29,6 +29,7 @@ namespace Thalk
 class CCharacter;
 class CGuiChat;
 class CGuiHintToolTip;
+class CGuiSortToolTip;
 class CGuiManagerButtonImpl;
 class CGuiMiniMap;
 class CGuiSoundButton;
@@ -175,6 +176,37 @@ public:
     bool OnStatsButtonClicked(const CEGUI::EventArgs& args);
     bool OnTeamButtonClicked(const CEGUI::EventArgs& args);
     void SubscribeBackgroundMenu(bool bSubscribe);
+    // The team boxes' spell icons: the spell's card, always anchored at the
+    // first icon of the first box.
+    bool OnTeamBoxSpellEnter(const CEGUI::EventArgs& args);
+    bool OnTeamBoxSpellLeave(const CEGUI::EventArgs& args);
+    CGuiSortToolTip* GetSpellToolTip() const { return m_pSpellToolTip.get(); }
+    static constexpr const char* SPELL_TOOL_TIP_ANCHOR = "Match/TeamBox/Player1/Sort1";
+
+    // Team titles and the teams' objectives (0 search, 1 take back, 2 exit,
+    // 3 gain love); the instruction and the panel arrow follow at once.
+    void SetTeamTitle(std::int32_t iTeam, const std::string& strTitle);
+    void SetObjective(std::int32_t iTeam, std::int32_t iValue);
+    std::int32_t GetObjective(std::int32_t iTeam) const;
+    // The team carrying the treasure brings it to its exit (or, with one chest
+    // for all, gains its love); without a carrier every team searches.
+    void SetCarrierTeam(std::int32_t iTeam);
+    // The last part of the marker step: the screen arrow toward the viewed
+    // hero's exit when it lies off screen.
+    void UpdateObjectiveArrow(const CCharacter& kViewed, std::uint32_t uiElapsedMs);
+    CEGUI::Window* GetScreenArrow() const { return m_pScreenArrow; }
+    // The exit of a team (first finish zone of the team or of none) on the ground; false without one.
+    using CExitFinder = std::function<bool(std::int32_t iTeam, NiPoint3& kExit)>;
+    void SetExitFinder(CExitFinder fnFinder) { m_fnExitFinder = std::move(fnFinder); }
+    // The camera's ground position; the match camera's by default.
+    void SetCameraGroundGetter(std::function<NiPoint2()> fnGetter) { m_fnCameraGround = std::move(fnGetter); }
+    // 1 + 0.025 cos(8 t), t in seconds.
+    static float GetPulseScale(float fSeconds);
+    // The screen arrow's relative centre and rotation (radians) for a direction.
+    static void GetArrowPlacement(float fAngle, float fPulse, float& fX, float& fY, float& fRotation);
+    // The width of a sound's event marker: 0.075 at 10 or nearer down to the
+    // base (0.05 for a treasure, else 0.005) at 50 or further.
+    static float GetSoundMarkerSize(std::int32_t iKind, float fDistance);
 
     std::uint32_t NextWindowNumber() { return ++m_uiWindowCounter; }
     CEGUI::Window* GetRoot() const { return m_pRoot; }
@@ -206,6 +238,9 @@ private:
     CCharacter* GetViewedHero() const;
     void MarkHudWindow(const char* szName);
     void ShowOrHide(const char* szName, bool bToggle);
+    void ShowObjective();
+    bool FindExit(std::int32_t iTeam, NiPoint3& kExit) const;
+    NiPoint2 GetCameraGround() const;
 
     CSettings m_kSettings;
     bool m_bInitialised = false;
@@ -231,6 +266,7 @@ private:
     bool m_bClockBlink = false;
     std::uint32_t m_uiWindowCounter = 0;
     std::unique_ptr<CGuiHintToolTip> m_pHintToolTip;
+    std::unique_ptr<CGuiSortToolTip> m_pSpellToolTip;
     std::unique_ptr<CGuiChat> m_pChat;
     std::unique_ptr<CGuiMatchMessageList> m_pMessageLog;
     std::unique_ptr<CGuiMatchMessageList> m_pInfoGame;
@@ -251,5 +287,9 @@ private:
     std::function<CCharacter*()> m_fnViewedHero;
     std::uint32_t m_uiPanelTimer = 0;
     std::array<CEGUI::Window*, SHORTCUT_LABEL_COUNT> m_apShortcutLabels{};
+    std::array<std::int32_t, 2> m_aiObjectives{};
+    std::uint32_t m_uiPulseMs = 0;
+    CExitFinder m_fnExitFinder;
+    std::function<NiPoint2()> m_fnCameraGround;
 };
 } // namespace Thalk

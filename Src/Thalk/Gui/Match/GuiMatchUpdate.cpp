@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/ThrowableActor.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/Match/GuiChestGauge.h"
@@ -140,7 +141,10 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
 {
     CCharacter* pViewed = GetViewedHero();
     if (pViewed != nullptr)
+    {
         UpdateDamageMarkers(uiElapsedMs);
+        UpdateObjectiveArrow(*pViewed, uiElapsedMs);
+    }
     if (m_pMessageLog)
         m_pMessageLog->Update(uiElapsedMs);
     if (m_pInfoGame)
@@ -152,6 +156,8 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
         m_pChat->Update(uiElapsedMs);
     if (m_pButtons)
         m_pButtons->Update(uiElapsedMs);
+    if (m_pSpellToolTip)
+        m_pSpellToolTip->Update(uiElapsedMs);
     CActorMatch* pMatch = GetActorMatch();
     if (pMatch != nullptr)
         UpdateInventory(pViewed, !pMatch->IsPreparationOver());

@@ -625,6 +625,8 @@ public:
     void ReportKill(CCharacter* pKiller, CCharacter* pVictim);
     void ReportDoorKill(const CMecanism* pDoor, CCharacter* pVictim);
     void ReportTreasureFirstTake(CCharacter* pCarrier);
+    // The HUD's objectives follow the team carrying the treasure (0: none).
+    void ReportTreasureCarrier(std::int32_t iTeam);
     // Colour kind 1 mana, 2 life, 3 love; a value of 0 or more is a loss.
     void ReportValue(CCharacter* pCharacter, std::int32_t iColourKind, float fValue, std::int32_t iKind,
                      std::int32_t iSource);

@@ -97,6 +97,12 @@ void CActorMatch::ReportTreasureFirstTake(CCharacter* pCarrier)
         m_pHud->ReportTreasureFirstTake(pCarrier);
 }
 
+void CActorMatch::ReportTreasureCarrier(std::int32_t iTeam)
+{
+    if (m_pHud)
+        m_pHud->SetCarrierTeam(iTeam);
+}
+
 void CActorMatch::ReportValue(CCharacter* pCharacter, std::int32_t iColourKind, float fValue, std::int32_t iKind,
                               std::int32_t iSource)
 {

@@ -32,6 +32,7 @@ void TreasureActor::ResetTreasure()
     m_iLoveIndex = -1;
     m_bFirstTakePending = true;
     m_iShownMarker = 0;
+    m_iObjectiveTeam = 0;
 }
 
 bool TreasureActor::Reset(const Sdk::CActorInit* pInit)
@@ -118,6 +119,11 @@ void TreasureActor::StepTreasure(float fDtMs)
         m_iLoveIndex = pMatch->GetGaugeTable().IndexOf(m_strLoveName);
     const std::int32_t iMode = pMatch->GetRules().m_iGameMode;
     CCharacter* pCarrier = GetCarrier();
+    if (const std::int32_t iTeam = pCarrier ? pCarrier->GetTeam() : 0; iTeam != m_iObjectiveTeam)
+    {
+        m_iObjectiveTeam = iTeam;
+        pMatch->ReportTreasureCarrier(iTeam);
+    }
     float fGauge = 0.0f;
     if (pCarrier)
     {

@@ -74,5 +74,7 @@ private:
     float m_fLoveCoefficient = 1.0f;
     bool m_bFirstTakePending = true;
     bool m_bKillAllSuxors = false;
+    // The carrier's team the HUD's objective was last told (display only).
+    std::int32_t m_iObjectiveTeam = 0;
 };
 } // namespace Thalk
