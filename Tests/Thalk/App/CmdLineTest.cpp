@@ -92,14 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CmdLine, RegistersTheFortyGameArgumentsAfterTheKitsThree)
 {
     CCmdLine cmdLine;
-    ASSERT_EQ(cmdLine.GetArgs().size(), 58u);
+    ASSERT_EQ(cmdLine.GetArgs().size(), 59u);
     EXPECT_EQ(cmdLine.GetArgs()[2]->GetName(), "heap");
     EXPECT_EQ(cmdLine.GetArgs()[3]->GetName(), "sqldb");
     EXPECT_EQ(cmdLine.GetArgs()[42]->GetName(), "cript_level_xml");
     EXPECT_EQ(cmdLine.GetArgs()[50]->GetName(), "match_seed");
     // The replay options of a test match follow the seed.
     EXPECT_EQ(cmdLine.GetArgs()[51]->GetName(), "match_record");
-    EXPECT_EQ(cmdLine.GetArgs().back()->GetName(), "match_stats");
+    EXPECT_EQ(cmdLine.GetArgs()[57]->GetName(), "match_stats");
+    // A test run that stays in the menus after its matches comes last.
+    EXPECT_EQ(cmdLine.GetArgs().back()->GetName(), "match_stay_in_menus");
 }
 
 namespace
