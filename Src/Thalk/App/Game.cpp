@@ -89,6 +89,9 @@ CGame::CGame()
 // The owned objects go with their holders; none writes to a log any more.
 CGame::~CGame()
 {
+    // The GUI goes while the link it reaches the game through still exists
+    // (a start that failed never ran the release).
+    ReleaseGui();
     ForgetGameCenter();
     CLocalisationManager::DestroyInstance();
 }
