@@ -49,10 +49,10 @@ function(skarvel_library name)
     endif()
 endfunction()
 
-# skarvel_test(NAME DIRS <folders under Tests> [DEPS <targets>])
+# skarvel_test(NAME [SERIAL] DIRS <folders under Tests> [DEPS <targets>])
 # One GoogleTest executable; every test case becomes a ctest entry.
 function(skarvel_test name)
-    cmake_parse_arguments(ARG "" "" "DIRS;DEPS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "" "DIRS;DEPS;SOURCES" ${ARGN})
     set(dirs)
     foreach(d IN LISTS ARG_DIRS)
         list(APPEND dirs "${SKARVEL_TESTS_DIR}/${d}")
@@ -67,9 +67,15 @@ function(skarvel_test name)
     target_include_directories(${name} PRIVATE "${SKARVEL_SRC_DIR}" "${SKARVEL_TESTS_DIR}")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock Threads::Threads)
     skarvel_warnings(${name})
+    # SERIAL: tests that start several copies of the game each run alone, so
+    # a loaded machine cannot starve their peers past the match's time-out.
+    set(serial)
+    if(ARG_SERIAL)
+        set(serial RUN_SERIAL TRUE)
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 120
-        PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+        PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" ${serial})
 endfunction()
 
 # skarvel_embed_data(<out var> FUNCTION <qualified name> ROOT <folder> PREFIX <key prefix>
