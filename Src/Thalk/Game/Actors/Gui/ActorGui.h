@@ -703,6 +703,34 @@ private:
     int m_iRackPrevPage = 0;
     int m_iRackFirst = 0;
     int m_iRackEnd = 54;
+
+    // ---- Home screen, hero roster, characteristics and hero statistics ----
+
+    // ---- end ----
+
+    // ---- Hero creation, customisation, competences, rewards and ranking ----
+
+    // ---- end ----
+
+    // ---- Join and create-game screens, level information, launching and joining ----
+
+    // ---- end ----
+
+    // ---- Waiting room, team slots, countdown and leaving a game ----
+
+    // ---- end ----
+
+    // ---- End-of-game statistics, replays screen and learn to play ----
+
+    // ---- end ----
+
+    // ---- Chat panel, chat filters and channels, players group and invitations ----
+
+    // ---- end ----
+
+    // ---- Friends and ignored users, player search, mail, guilds and file browser ----
+
+    // ---- end ----
 };
 
 class CStateGuiMatchPlay;
