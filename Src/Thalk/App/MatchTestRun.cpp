@@ -415,6 +415,8 @@ void CMatchTestRun::WriteStatsOnce(const CActorMatch& kMatch)
 
 void CMatchTestRun::OnStep(CActorMatch& kMatch)
 {
+    if (m_bQuitReached)
+        return;
     if (m_pChecksums)
         *m_pChecksums << Sdk::Format("%u %08x\n", kMatch.GetStepCount(), kMatch.ComputeChecksum()) << std::flush;
     if (m_pCrcLines)
@@ -460,6 +462,12 @@ void CMatchTestRun::OnStep(CActorMatch& kMatch)
         Sdk::CLog::Printf(m_kGame.GetLog(), "Hero %s (%d) at %3.6f %3.6f", pHero->GetName().c_str(),
                           pHero->GetCharacterId(), static_cast<double>(pHero->GetPosition().x),
                           static_cast<double>(pHero->GetPosition().y));
+    m_bQuitReached = true;
+    if (CNetManager* pNet = m_kGame.GetNetManager(); pNet && m_pTurnLog)
+    {
+        pNet->SetTurnLogSink(nullptr);
+        m_pTurnLog->flush();
+    }
     m_kGame.EndRun();
 }
 

@@ -146,6 +146,9 @@ private:
     std::size_t m_uiNextOrder = 0;
     bool m_bOutputsOpen = false;
     std::uint32_t m_uiQuitTurn = 0;
+    // Set at the quit turn: a slow frame may still run steps before the exit,
+    // and the run's outputs must end at that turn.
+    bool m_bQuitReached = false;
     std::vector<CMatchScript::CLevelCommand> m_vkLevelCommands;
     std::size_t m_uiNextLevelCommand = 0;
     std::vector<CMatchScript::CMonsterPlacement> m_vkMonsters;
