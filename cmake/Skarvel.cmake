@@ -49,10 +49,10 @@ function(skarvel_library name)
     endif()
 endfunction()
 
-# skarvel_test(NAME [SERIAL] DIRS <folders under Tests> [DEPS <targets>])
+# skarvel_test(NAME [SERIAL] [PROCESSORS <n>] DIRS <folders under Tests> [DEPS <targets>])
 # One GoogleTest executable; every test case becomes a ctest entry.
 function(skarvel_test name)
-    cmake_parse_arguments(ARG "SERIAL" "" "DIRS;DEPS;SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "PROCESSORS" "DIRS;DEPS;SOURCES" ${ARGN})
     set(dirs)
     foreach(d IN LISTS ARG_DIRS)
         list(APPEND dirs "${SKARVEL_TESTS_DIR}/${d}")
@@ -72,6 +72,11 @@ function(skarvel_test name)
     set(serial)
     if(ARG_SERIAL)
         set(serial RUN_SERIAL TRUE)
+    endif()
+    # PROCESSORS: tests that run that many busy processes take as many of
+    # ctest's parallel slots, so that the machine is not oversubscribed.
+    if(ARG_PROCESSORS)
+        list(APPEND serial PROCESSORS ${ARG_PROCESSORS})
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 120

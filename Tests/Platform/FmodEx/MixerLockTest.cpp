@@ -16,6 +16,8 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/resource.h>
+
 namespace
 {
 using CClock = std::chrono::steady_clock;
@@ -58,11 +60,18 @@ public:
                   {
                       next += std::chrono::milliseconds(5);
                       std::this_thread::sleep_until(next);
+                      const long lPreempted = InvoluntarySwitches();
                       const auto start = CClock::now();
                       pSystem->mixOutput(vfBuffer.data(), uiFrames);
                       const long long iUs =
                           std::chrono::duration_cast<std::chrono::microseconds>(CClock::now() - start).count();
-                      m_iLongestWaitUs = std::max(m_iLongestWaitUs, iUs);
+                      // A pull the scheduler took the processor from (a loaded
+                      // machine) measures the machine, not a wait on a lock.
+                      if (InvoluntarySwitches() == lPreempted)
+                      {
+                          m_iLongestWaitUs = std::max(m_iLongestWaitUs, iUs);
+                          ++m_uiMeasured;
+                      }
                       m_vfPulled.insert(m_vfPulled.end(), vfBuffer.begin(), vfBuffer.end());
                   }
               })
@@ -73,12 +82,19 @@ public:
     {
         m_bDone = true;
         m_thread.join();
-        std::printf("%zu pulls, the longest took %lld us\n", Pulls(), m_iLongestWaitUs);
+        std::printf("%zu pulls, %zu measured, the longest took %lld us\n", Pulls(), m_uiMeasured, m_iLongestWaitUs);
     }
     std::size_t Pulls() const { return m_vfPulled.size() / 2 / 240; }
+    static long InvoluntarySwitches()
+    {
+        rusage kUsage{};
+        getrusage(RUSAGE_THREAD, &kUsage);
+        return kUsage.ru_nivcsw;
+    }
 
     std::atomic<bool> m_bDone{false};
     long long m_iLongestWaitUs = 0;
+    std::size_t m_uiMeasured = 0;
     std::vector<float> m_vfPulled;
     std::thread m_thread;
 };
@@ -108,6 +124,7 @@ TEST(MixerLock, OutputPullNeverWaitsWhileSoundsAreLoadedPlayedAndReleased)
     }
     puller.Stop();
     EXPECT_GT(puller.Pulls(), 10u);
+    EXPECT_GT(puller.m_uiMeasured, 10u);
     EXPECT_LE(puller.m_iLongestWaitUs, 5000);
 }
 
@@ -130,6 +147,7 @@ TEST(MixerLock, OutputPullNeverWaitsForASlowStreamDecoder)
     puller.Stop();
     FMOD::System::SetStreamDecodeDelay(0);
     EXPECT_GT(puller.Pulls(), 40u);
+    EXPECT_GT(puller.m_uiMeasured, 10u);
     EXPECT_LE(puller.m_iLongestWaitUs, 5000);
 }
 

@@ -1,5 +1,4 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
-#include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
@@ -8,6 +7,7 @@
 #include "Thalk/Game/Mecanisms/MecaWPManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 
 #include "Gfx/AppToolkit.h"
 #include "Gfx/ColorHelpers.h"
@@ -409,11 +409,7 @@ bool CActorMatch::Update(const unsigned& uiDt)
         return false;
     if (!m_bStarted)
         return true;
-    if (m_bFirstUpdatePending)
-    {
-        m_bFirstUpdatePending = false;
-        RunGameEvent(MECA_EVENT_ON_START);
-    }
+    RunStartEventOnce();
     const CGameActorsHost* pHost = GetGameActorsHost();
     float fAngle = 0.0f;
     if (!m_bBothSidesLookFired && pHost && pHost->GetCameraControllerAngle(fAngle))
@@ -456,6 +452,10 @@ bool CActorMatch::Step(const unsigned& uiDt)
 {
     if (m_bEnded || !m_bStarted)
         return true;
+    // A late peer runs several steps before its first frame's update: the
+    // start event's actions must still be queued before the first step, as
+    // on every other peer and in a playback.
+    RunStartEventOnce();
     FeedReplayOrders(uiDt);
     const bool bResult = StepMatch(uiDt);
     while (m_uiNextScriptedOrder < m_vkScriptedOrders.size() &&
@@ -467,6 +467,14 @@ bool CActorMatch::Step(const unsigned& uiDt)
     if (m_fnStepObserver)
         m_fnStepObserver(*this);
     return bResult;
+}
+
+void CActorMatch::RunStartEventOnce()
+{
+    if (!m_bFirstUpdatePending)
+        return;
+    m_bFirstUpdatePending = false;
+    RunGameEvent(MECA_EVENT_ON_START);
 }
 
 bool CActorMatch::StepMatch(const unsigned& uiDt)

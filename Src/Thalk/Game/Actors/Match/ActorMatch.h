@@ -654,6 +654,9 @@ private:
     // list; false when one could not be made.
     bool MakeMarkers(const char* szFirst, const char* szSecond, CActorSelection*& pFirst, CActorSelection*& pSecond);
     bool StepMatch(const unsigned& uiDt);
+    // The level's start event, once: from the first update or, on a peer
+    // whose first frame is late, from the first step.
+    void RunStartEventOnce();
     void AddToList(CCharacterList& kList, CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive);
     void QuantizeList(CCharacterList& kList, std::int32_t iFlag);
     // A playback's recorded commands of this step, and its end once they ran out.

@@ -252,6 +252,23 @@ TEST_F(MatchPresentation, TheStartEventRunsOnTheFirstUpdateAfterTheStartOnly)
     EXPECT_EQ(Queued(Links()).size(), 2u) << "once";
 }
 
+// A late peer runs several steps in its first frame before the frame's
+// update: the start event still comes before the first step, once. Its
+// message box holds the list, which shows that the list ran (the step itself
+// runs the queued actions).
+TEST_F(MatchPresentation, ALateFirstFrameStillRunsTheStartEventBeforeTheFirstStep)
+{
+    LoadEvents("<OnStart>" + Action("Open") + Action("Tell", MSGBOX) + Action("Close") + "</OnStart>");
+    m_pMatch->SetStarted(true);
+    InStep([&] { m_pMatch->Step(50); });
+    EXPECT_TRUE(m_pMatch->IsWaitingForMessageBox()) << "the first step ran it";
+    m_pMatch->RunActionList(nullptr, 0);
+    EXPECT_FALSE(m_pMatch->IsWaitingForMessageBox());
+    m_pMatch->Update(20);
+    InStep([&] { m_pMatch->Step(50); });
+    EXPECT_FALSE(m_pMatch->IsWaitingForMessageBox()) << "once";
+}
+
 TEST_F(MatchPresentation, TheCameraLookingBothWaysFiresTheEventOnce)
 {
     struct CCase

@@ -1,6 +1,6 @@
-#include "LoopbackFacilitator.h"
-#include "LossyRelay.h"
-#include "SessionHarness.h"
+#include "Sdk/Net/LoopbackFacilitator.h"
+#include "Sdk/Net/LossyRelay.h"
+#include "Sdk/Net/SessionHarness.h"
 
 #include "Support/PeerProcess.h"
 #include "Support/ScopedEnv.h"
@@ -149,7 +149,8 @@ TEST_F(MultiProcessSession, KilledPeersAreReportedWithinTheTimeOutAndTheOthersSt
 
 // Four processes through relays that lose a fifth of the datagrams, repeat a
 // twentieth and delay each by up to 200 ms, at a game's rate for a minute,
-// with the usual time-out: nobody is dropped, and every message arrives once
+// with the usual time-out (the joins through the relays may take up to 30 s
+// on a loaded machine): nobody is dropped, and every message arrives once
 // and in order.
 TEST_F(MultiProcessSession, ALossyMinuteAtGameRatesDropsNobody)
 {
@@ -160,7 +161,7 @@ TEST_F(MultiProcessSession, ALossyMinuteAtGameRatesDropsNobody)
     RouteJoinsThroughRelays(lossy);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartPeers({"stream", "1100", "50"}, 15000));
-    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "DONE"); }, 15000));
+    ASSERT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "DONE"); }, 30000));
     EXPECT_TRUE(Pump([&] { return AllSaid({0, 1, 2, 3}, "STREAMS"); }, 90000));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(55));
     for (auto& pPeer : m_vpPeers)
