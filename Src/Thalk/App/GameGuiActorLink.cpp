@@ -1,4 +1,5 @@
 #include "Thalk/App/GameGuiActorLink.h"
+#include "Thalk/App/GameReplayScreenLink.h"
 
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameScript.h"
