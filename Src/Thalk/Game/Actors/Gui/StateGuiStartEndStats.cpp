@@ -254,7 +254,8 @@ void CStateGuiStart::AddEndGameStatRow(const CEndGameStatRow& kRow, int iStatist
     auto* pList = dynamic_cast<CEGUI::ItemListBase*>(GuiData::GetWindow(kRow.m_strList));
     if (pList == nullptr)
         return;
-    const std::string strItem = kRow.m_strList + kRow.m_strLabel;
+    // Window names are path parts: the list's own name and the label.
+    const std::string strItem = GuiData::ToStdString(pList->getName()) + kRow.m_strLabel;
     auto* pItem = dynamic_cast<CEGUI::ItemEntry*>(
         CreateCell(iStatistic % 2 == 0 ? "ThalkLook/SmallListboxItem" : "ThalkLook/SmallListboxItemRed10", strItem));
     if (pItem == nullptr)

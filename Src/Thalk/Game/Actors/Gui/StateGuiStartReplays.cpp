@@ -190,6 +190,7 @@ void CStateGuiStart::AddReplayRow(const CReplayInfo& kReplay, int iIndex, int iR
         iIndex % 2 == 0 ? "ThalkLook/SmallListboxItem" : "ThalkLook/SmallListboxItemRed10", strItem));
     if (pItem == nullptr)
         return;
+    pItem->setSelectable(true);
     pItem->setHeight(CEGUI::UDim(0.0f, GetListRowHeight()));
     pItem->setWidth(Rel(1.0f));
     pItem->setID(static_cast<CEGUI::uint>(iRow));
