@@ -1,6 +1,12 @@
 """The labels of the end-of-game statistics screen, the replays screen and
 its save pop-up: (label, French, English). Read by MakeTexts.py, which
-appends those it does not hold yet."""
+appends those it does not hold yet; the GUI reads its labels from the
+spreadsheets under Data/Local, where this module keeps a worksheet of its own:
+    Tools/Texts/EndStatsTexts.py Data/Local    writes the "EndStats" worksheets"""
+import os
+import re
+import sys
+from xml.sax.saxutils import escape
 
 # The statistics the screen shows, by the lower-case name of the match's table.
 STATISTICS = [
@@ -94,8 +100,45 @@ FORMATTED = [
 def rows(have):
     """The labels not in have, in order."""
     out = []
-    for row in LABELS + [("STATS_" + key, french, english) for key, french, english in STATISTICS]:
+    for row in all_rows():
         if row[0] not in have:
             have.add(row[0])
             out.append(row)
     return out
+
+
+SHEET = "EndStats"
+# The units the game database already holds, which the GUI's spreadsheet lacked.
+SHEET_UNITS = [("SEC", "$VALUE s", "$VALUE s"), ("KM", "$VALUE km", "$VALUE km")]
+
+
+def all_rows():
+    return LABELS + [("STATS_" + key, french, english) for key, french, english in STATISTICS]
+
+
+def with_sheet(workbook, rows):
+    """The spreadsheet text with this module's worksheet in place of the old one, before the workbook's end."""
+    workbook = re.sub(r' <Worksheet ss:Name="%s">.*?</Worksheet>\n' % SHEET, "", workbook, flags=re.S)
+    cell = '<Cell><Data ss:Type="String">%s</Data></Cell>'
+    lines = [' <Worksheet ss:Name="%s">' % SHEET, "  <Table>",
+             "   <Row>" + "".join(cell % name for name in ("Label", "Eng", "Fra")) + "</Row>"]
+    lines += ["   <Row>" + "".join(cell % escape(text) for text in (label, english, french)) + "</Row>"
+              for label, french, english in rows]
+    lines += ["  </Table>", " </Worksheet>"]
+    head, _, tail = workbook.rpartition("</Workbook>")
+    return head + "\n".join(lines) + "\n</Workbook>" + tail
+
+
+def main(argv):
+    folder = argv[0] if argv else os.path.join("Data", "Local")
+    for name, rows in (("Strings.xml", all_rows()), ("FormatedStrings.xml", FORMATTED + SHEET_UNITS)):
+        path = os.path.join(folder, name)
+        with open(path, encoding="utf-8") as source:
+            text = source.read()
+        with open(path, "w", encoding="utf-8") as target:
+            target.write(with_sheet(text, rows))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
