@@ -1271,8 +1271,14 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1266, 'TITLE_
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1267, 'TEXT_NO_LAST_REPLAY', 'La dernière partie n''a pas laissé de replay.', 'The last game left no replay.');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1268, 'TITLE_REPLAY_EXISTS', 'Nom pris', 'Name taken');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1269, 'TEXT_REPLAY_EXISTS', 'Un replay porte ce nom : le remplacer ?', 'A replay has this name: replace it?');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1270, 'TITLE_SAVEREPLAY_FAILED', 'Replay non gardé', 'Replay not kept');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1271, 'TEXT_SAVEREPLAY_FAILED', 'Le replay n''a pas pu être écrit sur le disque.', 'The replay could not be written to the disk.');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1270, 'LAUNCH_TUTORIAL', 'Lancer le tutoriel', 'Start the tutorial');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1271, 'LEARNTOPLAY', 'Apprendre à jouer', 'Learn to play');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1272, 'ASKSLAUNCHTUTO_TITLE', 'Tutoriel', 'Tutorial');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1273, 'ASKSLAUNCHTUTO_DESC', 'Lancer le tutoriel seul ?', 'Start the tutorial alone?');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1274, 'CANTLAUNCHTUTO_INWAITING_TITLE', 'Tutoriel', 'Tutorial');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1275, 'CANTLAUNCHTUTO_INWAITING_TEXT', 'Pas de tutoriel en partie, en groupe ou avec une invitation en attente.', 'No tutorial in a game, in a group or with an invitation waiting.');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1276, 'TITLE_SAVEREPLAY_FAILED', 'Replay non gardé', 'Replay not kept');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1277, 'TEXT_SAVEREPLAY_FAILED', 'Le replay n''a pas pu être écrit sur le disque.', 'The replay could not be written to the disk.');
 CREATE TABLE Strings_Formatted (ID INTEGER PRIMARY KEY, Label TEXT NOT NULL, French TEXT, English TEXT);
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (1, 'MSGBOX_PLAYER_KICKED', '$PLAYERNAME a été exclu de la partie.', '$PLAYERNAME was kicked from the game.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (2, 'MSGBOX_SERVER_MESSAGE', 'Message du serveur : $MESSAGE', 'Server message: $MESSAGE');

@@ -74,6 +74,11 @@ void CGameGuiActorLink::CloseGameCenterConnection()
         pClient->Close();
 }
 
+std::string CGameGuiActorLink::MakeSessionName() const
+{
+    return m_game.MakeSessionName();
+}
+
 std::string CGameGuiActorLink::GetGameVersion() const
 {
     return Thalk::GetGameVersion().ToString();

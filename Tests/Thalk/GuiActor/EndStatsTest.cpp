@@ -486,3 +486,43 @@ TEST_F(ReplaysScreen, AFullDiskDuringTheSaveListsNothingAndLeavesNoFile)
     EXPECT_EQ(::Test::NamesIn(m_replays), (std::vector<std::string>{strLast + ".skv", "ReplayList.xml"}));
 }
 } // namespace
+
+namespace
+{
+using LearnToPlayLaunch = StartMenuTest::CStartMenuTest;
+
+// The launch asks first; Yes sends the one-player tutorial game whatever
+// the level says; in a game the launch is refused and nothing is sent.
+TEST_F(LearnToPlayLaunch, YesSendsTheOnePlayerTutorialGameAndAGameInProgressRefuses)
+{
+    Start();
+    ASSERT_TRUE(m_pState->GotoLearnToPlay(CEGUI::EventArgs()));
+    GameFrames(20);
+    EXPECT_EQ(TextOf("LearnToPlay/Window/Bando/Titre"), "LEARNTOPLAY");
+    ClickWindow(Cegui("LearnToPlay/Launch/Button"));
+    EXPECT_EQ(TextOf("YesNoDialBox/Bando/Titre"), "ASKSLAUNCHTUTO_TITLE");
+    ClickWindow(Cegui("YesNoDialBox/Choix/Yes"));
+    ASSERT_FALSE(m_menuHost.Types().empty());
+    EXPECT_EQ(m_menuHost.Types().back(), "CreateGameRequest");
+    const auto kRequest = m_menuHost.Last<Thalk::GC::Matchmaking::CreateGameRequest>();
+    EXPECT_EQ(kRequest.minplayers(), 1u);
+    EXPECT_EQ(kRequest.maxplayers(), 1u);
+    EXPECT_EQ(kRequest.gametype(), Thalk::GC::Matchmaking::Free);
+    EXPECT_EQ(kRequest.gamemode(), Thalk::GC::Matchmaking::OneChestForAll);
+    EXPECT_TRUE(kRequest.restricted());
+    EXPECT_FALSE(kRequest.has_password());
+    EXPECT_EQ(kRequest.gamename(), "Marrak-test");
+    EXPECT_EQ(kRequest.levelname(), "L2P_Solo");
+    EXPECT_EQ(kRequest.nbrounds(), 1u);
+    EXPECT_EQ(kRequest.roundlength(), 5u);
+
+    const std::size_t uiSent = m_menuHost.m_vRequests.size();
+    Thalk::DataInfoManager::GameData kGame;
+    kGame.set_id(77);
+    Thalk::DataInfoManager::GetInstance()->SetCurrentGame(kGame);
+    ClickWindow(Cegui("LearnToPlay/Launch/Button"));
+    EXPECT_EQ(OkBox(), "CANTLAUNCHTUTO_INWAITING_TITLE | CANTLAUNCHTUTO_INWAITING_TEXT");
+    EXPECT_EQ(m_menuHost.m_vRequests.size(), uiSent);
+    Thalk::DataInfoManager::GetInstance()->SetCurrentGame(Thalk::DataInfoManager::GameData());
+}
+} // namespace

@@ -778,6 +778,11 @@ public:
     static bool ReadListedReplay(const std::string& strName, CReplayInfo& kReplay);
     const std::vector<CReplayInfo>& GetListedReplays() const { return m_vListedReplays; }
 
+    // The learn-to-play screen's launch of the solo tutorial (StateGuiStartLearnToPlay.cpp).
+    void SubscribeLearnToPlay();
+    bool AskLaunchTutorial(const CEGUI::EventArgs& args);
+    bool LaunchSoloTutorial(const CEGUI::EventArgs& args);
+
 private:
     void FillEndGameStats();
     void SetEndGameMoney();
