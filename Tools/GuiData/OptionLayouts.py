@@ -119,6 +119,9 @@ def learn_to_play():
     right, the template whose place the manual's page lists take."""
     return plain("LearnToPlay", [("Area", area(0, 0, 1, 1))], [
         window("SoftDialBox", "Window", [("Area", area(0.06, 0.06, 0.88, 0.86))], [
+            plain("Bando", [("Area", area(0.05, 0.0, 0.9, 0.05))], [
+                text("Titre", area(0.0, 0.0, 1.0, 1.0), "", [("Font", "Qlassik_TB-10")]),
+            ]),
             plain("PanelTuto", [("Area", area(0.03, 0.05, 0.94, 0.9))], [
                 window("Static", "ChapitresBase", [("Area", area(0.0, 0.0, 0.32, 1.0))], [
                     window("ItemListbox", "ListManu", [("Area", area(0.02, 0.02, 0.96, 0.96))]),
@@ -126,6 +129,9 @@ def learn_to_play():
                 plain("CorpsBaseManu", [("Area", area(0.35, 0.0, 0.65, 1.0))]),
             ]),
         ]),
+        # The solo tutorial's launch.
+        plain("Launch", [("Area", area(0.4, 0.93, 0.2, 0.06))],
+              [window("Button", "Button", [("Area", area(0, 0, 1, 1)), ("Text", "LAUNCH_TUTORIAL")])]),
     ])
 
 

@@ -16,6 +16,7 @@
 #include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameDebugLink.h"
 #include "Thalk/App/GameGuiActorLink.h"
+#include "Thalk/App/GameReplayScreenLink.h"
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameCardLink.h"
 #include "Thalk/App/GameItemLink.h"

@@ -35,6 +35,7 @@ class CGameDebugLink;
 class CGameGuiActorLink;
 class CGameItemLink;
 class CGameCardLink;
+class CGameReplayScreenLink;
 class CCmdLine;
 class CGameCenter;
 class CGameCenterLink;
@@ -350,6 +351,7 @@ private:
     std::unique_ptr<CGameCenterLink> m_pGameCenterLink;
     std::unique_ptr<CGameActorsLink> m_pActorsLink;
     std::unique_ptr<CGameGuiActorLink> m_pGuiActorLink;
+    std::unique_ptr<CGameReplayScreenLink> m_pReplayScreenLink;
     std::unique_ptr<CGameDebugLink> m_pDebugLink;
     std::unique_ptr<CGameItemLink> m_pItemLink;
     std::unique_ptr<CGameCardLink> m_pCardLink;

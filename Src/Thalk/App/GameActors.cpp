@@ -8,6 +8,7 @@
 #include "Thalk/App/GameCardLink.h"
 #include "Thalk/App/GameDebugLink.h"
 #include "Thalk/App/GameGuiActorLink.h"
+#include "Thalk/App/GameReplayScreenLink.h"
 #include "Thalk/App/GameItemLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
@@ -54,6 +55,8 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
         SetGuiActorHost(m_pGuiActorLink.get());
         SetStartMenuHost(m_pGuiActorLink.get());
         SetOptionsScreenHost(m_pGuiActorLink.get());
+        m_pReplayScreenLink = std::make_unique<CGameReplayScreenLink>(*this);
+        SetReplayScreenHost(m_pReplayScreenLink.get());
     }
     // The state FX first: FX definitions name them.
     if (!StateFXManager::GetInstance().Load(GetFileSystem(), GetStateFXListPath()))
@@ -127,6 +130,9 @@ void CGame::ReleaseActors()
     if (m_pGuiActorLink && GetOptionsScreenHost() == m_pGuiActorLink.get())
         SetOptionsScreenHost(nullptr);
     m_pGuiActorLink.reset();
+    if (m_pReplayScreenLink && GetReplayScreenHost() == m_pReplayScreenLink.get())
+        SetReplayScreenHost(nullptr);
+    m_pReplayScreenLink.reset();
     if (GetDebugActorHost() == m_pDebugLink.get())
         SetDebugActorHost(nullptr);
     m_pDebugLink.reset();

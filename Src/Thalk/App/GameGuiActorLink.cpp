@@ -1,4 +1,5 @@
 #include "Thalk/App/GameGuiActorLink.h"
+#include "Thalk/App/GameReplayScreenLink.h"
 
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameScript.h"
@@ -71,6 +72,11 @@ void CGameGuiActorLink::CloseGameCenterConnection()
     const CActorGameCenter* pGameCenter = GetActorGameCenter();
     if (CGameCenterClient* pClient = pGameCenter ? pGameCenter->GetClient() : nullptr)
         pClient->Close();
+}
+
+std::string CGameGuiActorLink::MakeSessionName() const
+{
+    return m_game.MakeSessionName();
 }
 
 std::string CGameGuiActorLink::GetGameVersion() const

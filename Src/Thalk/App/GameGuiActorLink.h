@@ -26,6 +26,7 @@ public:
     bool SendRequest(const google::protobuf::Message& request) override;
     int GetGameCenterMode() const override;
     void CloseGameCenterConnection() override;
+    std::string MakeSessionName() const override;
     std::string GetGameVersion() const override;
     bool IsScreenHelpSeen(const std::string& strScreen) const override;
     void SetScreenHelpSeen(const std::string& strScreen) override;

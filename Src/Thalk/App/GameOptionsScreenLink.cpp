@@ -1,5 +1,6 @@
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameGuiActorLink.h"
+#include "Thalk/App/GameReplayScreenLink.h"
 #include "Thalk/Localize/Localize.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Sound/SoundManager.h"

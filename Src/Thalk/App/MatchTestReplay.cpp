@@ -28,21 +28,6 @@ namespace
 constexpr const char* LEVEL_FOLDER = "Data/3d/Level/";
 constexpr std::size_t MAX_LEVEL_FILE_BYTES = 16u * 1024u * 1024u;
 
-// The CRC-32 register over the level's ".xmd" file, not complemented at the end; 0 when it cannot be read.
-std::uint32_t ComputeLevelChecksum(CGame& kGame, const std::string& strLevel)
-{
-    Sdk::CFileSystem* pFiles = kGame.GetFileSystem();
-    if (!pFiles || !ReplayFormat::IsValidName(strLevel))
-        return 0;
-    const Sdk::CPath path = pFiles->GetFullPath(Sdk::CPath(LEVEL_FOLDER + strLevel + "/" + strLevel + ".xmd"));
-    std::string strBytes;
-    if (!Sdk::ReadWholeFile(path, strBytes, MAX_LEVEL_FILE_BYTES))
-        return 0;
-    CSyncChecksum kChecksum(0xFFFFFFFFu);
-    kChecksum.Add(strBytes.data(), strBytes.size());
-    return kChecksum.GetValue();
-}
-
 std::string GetVersionText(const CGame& kGame)
 {
     const CProduct* pProduct = kGame.GetProduct();
@@ -115,6 +100,20 @@ void CaptureMatch(CGame& kGame, CNetCommandManager& kNet, CReplayHeader& kHeader
         kHeader.m_vkPlayers.push_back(ToReplayPlayer(kInfo));
 }
 } // namespace
+
+std::uint32_t ComputeLevelChecksum(CGame& kGame, const std::string& strLevel)
+{
+    Sdk::CFileSystem* pFiles = kGame.GetFileSystem();
+    if (!pFiles || !ReplayFormat::IsValidName(strLevel))
+        return 0;
+    const Sdk::CPath path = pFiles->GetFullPath(Sdk::CPath(LEVEL_FOLDER + strLevel + "/" + strLevel + ".xmd"));
+    std::string strBytes;
+    if (!Sdk::ReadWholeFile(path, strBytes, MAX_LEVEL_FILE_BYTES))
+        return 0;
+    CSyncChecksum kChecksum(0xFFFFFFFFu);
+    kChecksum.Add(strBytes.data(), strBytes.size());
+    return kChecksum.GetValue();
+}
 
 bool CMatchTestRun::PrepareReplay(CGame& kGame, const CCmdLine& kCmdLine, CNetCommandManager& kNet)
 {

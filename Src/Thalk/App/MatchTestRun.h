@@ -169,4 +169,8 @@ private:
     // line as it comes, whichever of the two goes first.
     std::shared_ptr<std::ofstream> m_pTurnLog;
 };
+
+// The CRC-32 register over the level's ".xmd" file, not complemented at the
+// end, as the match network compares it; 0 when it cannot be read.
+std::uint32_t ComputeLevelChecksum(CGame& kGame, const std::string& strLevel);
 } // namespace Thalk

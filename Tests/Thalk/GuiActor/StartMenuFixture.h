@@ -32,6 +32,7 @@ public:
     }
     int GetGameCenterMode() const override { return m_iMode; }
     void CloseGameCenterConnection() override { ++m_iConnectionCloses; }
+    std::string MakeSessionName() const override { return "Marrak-test"; }
     std::string GetGameVersion() const override { return "1.2.3.4"; }
     bool IsScreenHelpSeen(const std::string& strScreen) const override { return m_setSeen.count(strScreen) != 0; }
     void SetScreenHelpSeen(const std::string& strScreen) override { m_setSeen.insert(strScreen); }

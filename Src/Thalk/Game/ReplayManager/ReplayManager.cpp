@@ -152,7 +152,10 @@ bool CReplayManager::StopRecording(std::int32_t iScoreTeam1, std::int32_t iScore
     const bool bWritten = m_pRecordFile->Finish(m_kSummary);
     m_pRecordFile.reset();
     if (bWritten)
+    {
+        m_strLastWritten = m_strRecordName;
         AddToReplayList(m_strRecordName);
+    }
     return bWritten;
 }
 
@@ -288,5 +291,28 @@ bool CReplayManager::AddToReplayList(const std::string& strName) const
     pEntry->m_Value.SetFromString(strName);
     pList->AddChild(std::move(pEntry));
     return Sdk::CDataTreeFile::GetInstance().Save(pList.get(), REPLAY_LIST, nullptr, path, -1, false);
+}
+
+bool CReplayManager::RemoveReplay(const std::string& strName) const
+{
+    if (!ReplayFormat::IsValidName(strName))
+        return false;
+    const Sdk::CPath path = Sdk::CPath(GetFolder()) / Sdk::CPath(std::string(REPLAY_LIST) + ".xml");
+    std::unique_ptr<Sdk::CDataTree> pList(
+        Sdk::CDataTreeFile::GetInstance().LoadByExtension(nullptr, path, false, false));
+    if (!pList)
+        return false;
+    bool bListed = false;
+    for (int i = pList->GetNbChildren() - 1; i >= 0; --i)
+    {
+        const Sdk::CDataTree* pChild = pList->GetChildAt(i);
+        if (pChild && Sdk::DataTreeNamesEqual(pChild->m_strName, "Replay") && pChild->GetString() == strName)
+            bListed = pList->RemoveChild(pChild) || bListed;
+    }
+    // The entry goes first: a listed name never points at a missing file.
+    if (bListed && !Sdk::CDataTreeFile::GetInstance().Save(pList.get(), REPLAY_LIST, nullptr, path, -1, false))
+        return false;
+    const Sdk::CPath file(GetReplayPath(strName));
+    return !Sdk::Exists(file) || Sdk::Remove(file);
 }
 } // namespace Thalk

@@ -86,6 +86,8 @@ public:
     bool HasRecordFile() const { return m_pRecordFile != nullptr; }
     // The name of the last record file written or being written.
     const std::string& GetRecordName() const { return m_strRecordName; }
+    // The last record this process wrote whole; empty before the first.
+    const std::string& GetLastWrittenName() const { return m_strLastWritten; }
 
     // Reads a whole replay into the manager (header into GetHeader, orders
     // pending); a name that is not a plain name is refused.
@@ -115,6 +117,9 @@ public:
     // Adds the name to "ReplayList.xml" unless it is there; false when the list cannot be read or written.
     bool AddToReplayList(const std::string& strName) const;
     std::vector<std::string> ReadReplayList() const;
+    // Drops the name's entries from the list, then its record file; false
+    // for a name that is not a plain name or when either stays.
+    bool RemoveReplay(const std::string& strName) const;
 
 private:
     CReplayManager() { Reset(); }
@@ -134,6 +139,7 @@ private:
     std::vector<CReplayOrder> m_vkOrders;
     std::size_t m_uiNextOrder = 0;
     std::string m_strRecordName;
+    std::string m_strLastWritten;
     std::unique_ptr<CReplayRecordFile> m_pRecordFile;
 
     static std::unique_ptr<CReplayManager> s_pInstance;

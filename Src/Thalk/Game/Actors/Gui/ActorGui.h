@@ -2,6 +2,8 @@
 
 #include "Sdk/App/Actor.h"
 #include "Thalk/Game/Actors/Gui/BoundedTextList.h"
+#include "Thalk/Game/Actors/Gui/EndGameStats.h"
+#include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Game/Actors/Gui/KeyBindings.h"
 #include "Thalk/Game/Actors/Items/ItemInfo.h"
@@ -721,7 +723,87 @@ private:
     // ---- end ----
 
     // ---- End-of-game statistics, replays screen and learn to play ----
+public:
+    static constexpr const char* END_STATS_LAYOUT = "Gui/Layouts/MainMenu/EndGameStats.layout";
+    static constexpr const char* END_STATS_LIST1 = "EndGameStats/Decor/BackList1/List";
+    static constexpr const char* END_STATS_LIST2 = "EndGameStats/Decor/BackList2/List";
+    static constexpr const char* REPLAYS_LAYOUT = "Gui/Layouts/MainMenu/ReplayManagement.layout";
+    static constexpr const char* REPLAY_LIST_WINDOW = "ReplayManagement/Window/BackList/ReplayList";
+    static constexpr const char* SAVE_REPLAY_LAYOUT = "Gui/Layouts/MainMenu/PopUpSaveReplay.layout";
+    static constexpr const char* SAVE_REPLAY_BOX = "PopUpSaveReplay/Back/Deco/TextBox";
+    static constexpr const char* TUTORIAL_LEVEL = "L2P_Solo";
+    static constexpr int BOX_WAIT_STATS = 20;
+    // The gold of the local player's cells and names.
+    static constexpr const char* GOLD_OPEN = "#color#FFE05AFF";
+    static constexpr const char* COLOUR_CLOSE = "#/color#";
 
+    // The end-of-game statistics screen (StateGuiStartEndStats.cpp).
+    bool GotoEndGameStats();
+    bool CloseEndGameStats();
+    bool QuitEndStats(const CEGUI::EventArgs& args);
+    bool OnGroupCreateGame(const CEGUI::EventArgs& args);
+    void ShowSendStatFailed();
+    bool OnNoticeGameEndFailedEvent(Sdk::CStateMsg* pMessage);
+    bool OnNoticeGameEndSuccededEvent(Sdk::CStateMsg* pMessage);
+
+    // The replays screen and the save pop-up (StateGuiStartReplays.cpp).
+    bool GotoReplays();
+    bool BuildReplays();
+    bool CloseReplays();
+    void FillReplayList();
+    bool LaunchSelectedReplay(const CEGUI::EventArgs& args);
+    bool OnDeleteReplayClicked(const CEGUI::EventArgs& args);
+    bool OnDeleteReplayConfirmed(const CEGUI::EventArgs& args);
+    bool OnDeleteReplayDeclined(const CEGUI::EventArgs& args);
+    bool OpenSaveReplayPopUp(const CEGUI::EventArgs& args);
+    bool ValidateSaveReplay(const CEGUI::EventArgs& args);
+    bool CloseSaveReplayPopUp(const CEGUI::EventArgs& args);
+    bool OnOverwriteReplayConfirmed(const CEGUI::EventArgs& args);
+    bool OnOverwriteReplayDeclined(const CEGUI::EventArgs& args);
+    // The outcome of a save under a typed name.
+    enum ESaveReplay
+    {
+        SAVE_REPLAY_DONE,
+        SAVE_REPLAY_BAD_NAME,
+        SAVE_REPLAY_RESERVED_NAME,
+        SAVE_REPLAY_NO_LAST,
+        SAVE_REPLAY_EXISTS,
+        SAVE_REPLAY_FAILED,
+    };
+    // Copies the last match's replay safely as "<folder>/<name>.skv" and only
+    // then lists it; an existing file is replaced only with bReplace.
+    ESaveReplay SaveLastReplayAs(const std::string& strName, bool bReplace);
+    static bool IsReservedReplayName(const std::string& strName);
+    // The header of a listed replay, or false when the screen would not list it.
+    static bool ReadListedReplay(const std::string& strName, CReplayInfo& kReplay);
+    const std::vector<CReplayInfo>& GetListedReplays() const { return m_vListedReplays; }
+
+    // The learn-to-play screen's launch of the solo tutorial (StateGuiStartLearnToPlay.cpp).
+    void SubscribeLearnToPlay();
+    bool AskLaunchTutorial(const CEGUI::EventArgs& args);
+    bool LaunchSoloTutorial(const CEGUI::EventArgs& args);
+
+private:
+    void FillEndGameStats();
+    void SetEndGameMoney();
+    void ClearEndGameStatsHeaders();
+    void FillEndGameStatsHeaders(const std::vector<std::string>& vstrTeam1, const std::vector<std::string>& vstrTeam2,
+                                 const std::string& strLocal);
+    void AddEndGameStatRow(const CEndGameStatRow& kRow, int iStatistic);
+    void SubscribeEndGameStats();
+    void AddReplayRow(const CReplayInfo& kReplay, int iIndex, int iRow);
+    float GetListRowHeight() const;
+    // The list again after a delete, at the frame after its answer.
+    void RefreshStaleReplayList();
+
+    std::vector<CReplayInfo> m_vListedReplays;
+    // Column x and width of Name, VS, Score, Map, Date, Supp.
+    float m_afReplayColumns[6][2] = {{0.0f, 0.3f}, {0.3f, 0.1f}, {0.4f, 0.1f}, {0.5f, 0.2f}, {0.7f, 0.2f},
+                                     {0.92f, 0.06f}};
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vReplayWindows;
+    int m_iReplayToDelete = -1;
+    bool m_bReplayListStale = false;
+    std::string m_strReplayToSave;
     // ---- end ----
 
     // ---- Chat panel, chat filters and channels, players group and invitations ----

@@ -28,6 +28,8 @@ public:
     // The game center's context mode: 3 online.
     virtual int GetGameCenterMode() const = 0;
     virtual void CloseGameCenterConnection() = 0;
+    // The session name of a game this process creates (its data's checksums).
+    virtual std::string MakeSessionName() const = 0;
     // The game's version as "%d.%d.%d.%d".
     virtual std::string GetGameVersion() const = 0;
     virtual bool IsScreenHelpSeen(const std::string& strScreen) const = 0;

@@ -44,11 +44,15 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
         if (m_pGuiChat)
             m_pGuiChat->Update(uiDt);
         break;
+    case REPLAY:
+        RefreshStaleReplayList();
+        if (m_pGuiChat)
+            m_pGuiChat->Update(uiDt);
+        break;
     case FRIEND:
     case STAT:
     case MAIL:
     case JOIN:
-    case REPLAY:
     case OPTION:
     case SEARCH:
     case LEARNTOPLAY:

@@ -77,6 +77,7 @@ bool CStateGuiStart::GotoLearnToPlay()
         return false;
     m_bManualOpen = true;
     LoadManual();
+    SubscribeLearnToPlay();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // of every opener, the close of the current screen, the navigation and the
 // first-visit help, and the state's entry and exit.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
@@ -228,6 +229,12 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case LOAD:
         CloseLoading();
         break;
+    case ENDSTAT:
+        CloseEndGameStats();
+        break;
+    case REPLAY:
+        CloseReplays();
+        break;
     default:
         // The screens of the lobby, social and hero shares close their layout.
         UnloadScreenLayout(GetScreenLayout(eScreen));
@@ -254,6 +261,10 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
         return GotoOptions(args);
     case LEARNTOPLAY:
         return GotoLearnToPlay(args);
+    case ENDSTAT:
+        return GotoEndGameStats();
+    case REPLAY:
+        return GotoReplays();
     case CREATEHERO:
     case FRIEND:
     case CREATEGAME:
@@ -261,13 +272,11 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
     case STAT:
     case MAIL:
     case CREATEGUILD:
-    case REPLAY:
     case SEARCH:
     case MYGUILD:
     case MYGUILDMODIF:
     case HOST:
     case TEAM:
-    case ENDSTAT:
         return OpenScreen(eTarget, true);
     default:
         // The home screen is rebuilt from fresh data: its answer opens it.
@@ -367,6 +376,20 @@ void CStateGuiStart::Enter(Sdk::CState* pPrevious)
     m_kChatState.ResetFlood();
     SetNormalCursor();
     Sdk::CLog::Printf(AppLog(), "Enter in StateGuiStart : Ok");
+    // After a match its statistics, after a playback the replays.
+    CReplayScreenHost* pReplays = GetReplayScreenHost();
+    if (pReplays != nullptr && pReplays->TakeShowEndGameStats())
+    {
+        ShowSidePanels();
+        if (GotoEndGameStats())
+            return;
+    }
+    else if (pReplays != nullptr && pReplays->TakeReturnToReplays())
+    {
+        ShowSidePanels();
+        if (BuildReplays())
+            return;
+    }
     GotoLogin();
 }
 

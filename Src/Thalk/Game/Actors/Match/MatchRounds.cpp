@@ -301,14 +301,14 @@ void CActorMatch::OnMatchEnd()
         AddRoundTime(kStats, m_fMatchTime);
         kCache.SendGameStatistics();
     }
-    // Only a match played with recording writes its statistics; a playback leaves them.
-    if (CReplayManager::GetInstance().IsRecording())
-        WriteMatchStats(GetMatchStatsPath());
+    // Only a match played with recording writes its statistics; a playback
+    // leaves them. The menus show the statistics of a match that wrote them.
+    const bool bStatsWritten = CReplayManager::GetInstance().IsRecording() && WriteMatchStats(GetMatchStatsPath());
     ReleaseSoundTickets();
     if (CSoundManager* pManager = GetMatchSoundManager(); pManager && m_pLoveSideTicket)
         pManager->Stop(m_pLoveSideTicket);
     if (CGameActorsHost* pHost = GetGameActorsHost())
-        pHost->SetShowEndGameStats(m_iMatchKind == MATCH_RECORDED);
+        pHost->SetShowEndGameStats(m_iMatchKind == MATCH_RECORDED || bStatsWritten);
     m_bEnded = true;
     ClearCommands();
     PopAllStates();

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Demo_Tokyo launched directly with the recorded scenario of ReplayPlayback.sh
+# on an off-screen GL device, the menus kept after the match: they open on the
+# end-of-game statistics of that match (its first-visit help answered with
+# Return), and a PNG screenshot taken with Alt+P, P shows the winner's star
+# over team 1, the best cells' stars in the first team's table and the local
+# player's gold header; then Alt+F4 ends the run.
+# Usage: EndStatsScreenshot.sh <program> <project root> <GuiRegionPixels tool>
+source "$(dirname "$0")/ProgramRun.sh"
+TOOL="$3"
+cd "$ROOT" || exit 1
+
+# DIK scan codes: 0x1C Return, 0x38 left Alt, 0x19 P, 0x3E F4; the frames are
+# those of the off-screen device, the match's end is near frame 1100.
+cat > "$WORK/events" << 'END'
+1400 KeyDown 0x1C
+1402 KeyUp 0x1C
+1500 KeyDown 0x38
+1502 KeyDown 0x19
+1504 KeyUp 0x19
+1505 KeyUp 0x38
+1510 KeyDown 0x19
+1512 KeyUp 0x19
+1600 KeyDown 0x38
+1602 KeyDown 0x3E
+1604 KeyUp 0x3E
+1605 KeyUp 0x38
+END
+SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SDL_VIDEODRIVER=offscreen timeout 140 "$PROGRAM" \
+    -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/ReplayRecord.txt -match_seed 5 -match_record \
+    -match_stay_in_menus > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
+LOG="$(ls "$USER_FOLDER"/Skarvel*.log | head -n 1)"
+grep -qF "OnMatchEnd : kind 3 at 15.000039, scores 1 - 0 after 1 rounds" "$WORK/out" || fail "the match did not end 1 - 0"
+grep -qF "Start menus: screen ENDSTAT after UNDEFINED" "$LOG" || fail "the menus did not open on the statistics"
+SHOT="$(ls "$USER_FOLDER"/*.png 2> /dev/null | head -n 1)"
+[ -n "$SHOT" ] || fail "no screenshot was written"
+# At 1024 x 768 (Tools/GuiData/EndStatsLayouts.py): the star's (255, 200, 0)
+# over team 1's decoration, the best cells' stars in the first table (the
+# local player beats the other at opening a door and at love), the gold
+# (255, 224, 90) of the local player's header name, the table's text column.
+"$TOOL" "$SHOT" WinnerStar=215,75,50,50:255,200,0:30 BestCellStars=190,360,90,80:255,200,0:3 \
+    GoldHeader=175,168,55,16:255,224,90:5 || fail "the picture does not show the statistics' stars and gold"
+exit 0

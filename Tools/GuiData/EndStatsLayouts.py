@@ -1,0 +1,125 @@
+"""The end-of-game statistics screen "EndGameStats" (map, score, winner star,
+two teams' header cells and statistics lists, the money panel, the hidden
+award, save and favourite buttons, the way back), the replays screen
+"ReplayManagement" (its list with the hidden template row whose cells give
+the columns, the headers and the launch button) and the save-replay pop-up
+"PopUpSaveReplay"; the "Star" picture of TEXTURE_GUI that marks the winner
+and the best cells. Written by MakeGuiData.py through files(); the rows are
+made by the screens at run time."""
+import os
+
+import GuiXml
+from StartMenuLayouts import area, button, image, imageset, plain, text
+
+window = GuiXml.window
+MENU = os.path.join("Layouts", "MainMenu")
+
+# TEXTURE_GUI regions of this module: name -> (x, y, width, height, RGBA).
+STAR_SIZE = 16
+STAR_COLOUR = (255, 200, 0, 255)
+IMAGES = {"Star": (0, 0, STAR_SIZE, STAR_SIZE, STAR_COLOUR)}
+IMAGESETS = ["TEXTURE_GUI"]
+
+
+def star_atlas():
+    """A filled diamond: the star's colour inside |x| + |y| <= half, clear outside."""
+    half = (STAR_SIZE - 1) / 2.0
+    return [[STAR_COLOUR if abs(x - half) + abs(y - half) <= half + 0.5 else (0, 0, 0, 0)
+             for x in range(STAR_SIZE)] for y in range(STAR_SIZE)]
+
+
+def team_list(team, x):
+    header = plain("Header", [("Area", area(0.0, 0.0, 1.0, 0.08))],
+                   [text("Stats", area(0.001, 0.0, 0.28, 1.0), "", [("Font", "Qlassik_TB-8")])] +
+                   [text("P%d" % k, area(0.289 + 0.134 * (k - 1), 0.0, 0.133, 1.0), "",
+                         [("Font", "Qlassik_TB-8"), ("HorzFormatting", "HorzCentred")]) for k in range(1, 6)])
+    return window("Static", "BackList%d" % team, [("Area", area(x, 0.2, 0.46, 0.66))], [
+        header,
+        window("ItemListbox", "List", [("Area", area(0.0, 0.09, 1.0, 0.91))]),
+    ])
+
+
+def end_game_stats():
+    decor = plain("Decor", [("Area", area(0.02, 0.04, 0.96, 0.84))], [
+        plain("TitreFondu", [("Area", area(0.3, 0.0, 0.4, 0.06))],
+              [text("title", area(0.0, 0.0, 1.0, 1.0), "", [("Font", "Qlassik_TB-12-Border"),
+                                                            ("HorzFormatting", "HorzCentred")])]),
+        text("MapTitle", area(0.3, 0.06, 0.4, 0.05), "", [("HorzFormatting", "HorzCentred"),
+                                                          ("Font", "Qlassik_TB-10")]),
+        text("Score", area(0.4, 0.11, 0.2, 0.06), "", [("HorzFormatting", "HorzCentred"),
+                                                       ("Font", "Qlassik_TB-14")]),
+        image("StarDeco", area(0.2, 0.07, 0.05, 0.08), [("Image", "TEXTURE_GUI/Star"), ("Visible", "false")]),
+        plain("Team1Deco", [("Area", area(0.2, 0.14, 0.2, 0.05))],
+              [text("TeamName", area(0.0, 0.0, 1.0, 1.0))]),
+        plain("Team2Deco", [("Area", area(0.74, 0.14, 0.2, 0.05))],
+              [text("TeamName", area(0.0, 0.0, 1.0, 1.0))]),
+        team_list(1, 0.02),
+        team_list(2, 0.52),
+        text("moneyTeam1", area(0.02, 0.88, 0.46, 0.05), "", [("HorzFormatting", "HorzCentred"),
+                                                              ("Font", "Qlassik_TB-10")]),
+        text("MoneyTeam2", area(0.52, 0.88, 0.46, 0.05), "", [("HorzFormatting", "HorzCentred"),
+                                                              ("Font", "Qlassik_TB-10")]),
+        button("AwardBut", area(0.1, 0.94, 0.2, 0.05)),
+        button("SaveReplay", area(0.4, 0.94, 0.2, 0.05)),
+        button("FavBut", area(0.7, 0.94, 0.2, 0.05)),
+    ])
+    return plain("EndGameStats", [("Area", area(0, 0, 1, 1))], [
+        window("SoftDialBox", "Back", [("Area", area(0.01, 0.02, 0.98, 0.88)), ("MousePassThroughEnabled", "true")]),
+        decor,
+        button("BackmenuBut", area(0.4, 0.9, 0.2, 0.06)),
+    ])
+
+
+# The replays screen's columns: name, x, width, header label (None: no header).
+REPLAY_COLUMNS = [("Name", 0.0, 0.3, "REPLAYNAME"), ("VS", 0.3, 0.1, None), ("Score", 0.4, 0.1, None),
+                  ("Map", 0.5, 0.2, "MAP"), ("Date", 0.7, 0.2, "DATE"), ("Supp", 0.92, 0.06, "DELETE")]
+
+
+def replay_management():
+    template = plain("Item", [("Area", area(0.0, 0.0, 1.0, 0.05)), ("Visible", "false")],
+                     [plain(name, [("Area", area(x, 0.0, w, 1.0))]) for name, x, w, _ in REPLAY_COLUMNS])
+    headers = plain("ListHeader", [("Area", area(0.04, 0.14, 0.92, 0.05))],
+                    [text(name, area(x, 0.0, w, 1.0), "", [("Font", "Qlassik_TB-8")])
+                     for name, x, w, label in REPLAY_COLUMNS if label])
+    return plain("ReplayManagement", [("Area", area(0, 0, 1, 1))], [
+        window("SoftDialBox", "Window", [("Area", area(0.06, 0.06, 0.88, 0.78))], [
+            plain("Bando", [("Area", area(0.05, 0.02, 0.9, 0.1))],
+                  [text("Titre", area(0.0, 0.0, 1.0, 1.0), "", [("Font", "Qlassik_TB-10")])]),
+            headers,
+            window("Static", "BackList", [("Area", area(0.04, 0.2, 0.92, 0.76))], [
+                window("ItemListbox", "ReplayList", [("Area", area(0.0, 0.0, 1.0, 1.0))], [template]),
+            ]),
+        ]),
+        button("LaunchReplay", area(0.4, 0.86, 0.2, 0.07)),
+    ])
+
+
+def pop_up_save_replay():
+    return plain("PopUpSaveReplay", [("Area", area(0.3, 0.35, 0.4, 0.25)), ("AlwaysOnTop", "true")], [
+        window("SoftDialBox", "Back", [("Area", area(0.0, 0.0, 1.0, 1.0))], [
+            plain("Bando", [("Area", area(0.0, 0.0, 1.0, 0.22))], [
+                text("Titre", area(0.05, 0.0, 0.75, 1.0), "SAVEREPLAY", [("Font", "Qlassik_TB-10")]),
+                button("Close", area(0.85, 0.15, 0.1, 0.7), "X"),
+            ]),
+            plain("Deco", [("Area", area(0.05, 0.3, 0.9, 0.3))], [
+                text("Label", area(0.0, 0.0, 1.0, 0.45), "REPLAYNAME"),
+                window("Editbox", "TextBox", [("Area", area(0.0, 0.5, 1.0, 0.5)), ("MaxTextLength", "32")]),
+            ]),
+            button("Validbutton", area(0.3, 0.7, 0.4, 0.2), "SAVEREPLAY_VALID"),
+        ]),
+    ])
+
+
+FILES = {
+    os.path.join(MENU, "EndGameStats.layout"): end_game_stats,
+    os.path.join(MENU, "ReplayManagement.layout"): replay_management,
+    os.path.join(MENU, "PopUpSaveReplay.layout"): pop_up_save_replay,
+}
+
+
+def files():
+    out = {name: GuiXml.layout(make()) for name, make in FILES.items()}
+    out[os.path.join("Imagesets", "TEXTURE_GUI.tga")] = GuiXml.tga_bytes(star_atlas())
+    out[os.path.join("Imagesets", "TEXTURE_GUI.imageset")] = imageset(
+        "TEXTURE_GUI", [(name, region[:4]) for name, region in IMAGES.items()])
+    return out
