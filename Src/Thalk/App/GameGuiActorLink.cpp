@@ -78,6 +78,11 @@ std::string CGameGuiActorLink::GetGameVersion() const
     return Thalk::GetGameVersion().ToString();
 }
 
+std::string CGameGuiActorLink::GetSessionName() const
+{
+    return m_game.MakeSessionName();
+}
+
 bool CGameGuiActorLink::IsScreenHelpSeen(const std::string& strScreen) const
 {
     const CUserData* pUserData = m_game.GetUserData();

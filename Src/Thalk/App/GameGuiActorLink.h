@@ -27,6 +27,7 @@ public:
     int GetGameCenterMode() const override;
     void CloseGameCenterConnection() override;
     std::string GetGameVersion() const override;
+    std::string GetSessionName() const override;
     bool IsScreenHelpSeen(const std::string& strScreen) const override;
     void SetScreenHelpSeen(const std::string& strScreen) override;
     std::uint32_t NextRandom() override;
