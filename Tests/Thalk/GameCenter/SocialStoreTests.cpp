@@ -506,6 +506,32 @@ TEST_F(SocialStoreTest, ReceivedInvitationsExpireAfterTwentySecondsWithADecline)
     EXPECT_FALSE(manager.RemoveInvitation(0));
 }
 
+// An invitation that expires is declined once, and a later one of the same
+// group label goes on waiting its own twenty seconds.
+TEST_F(SocialStoreTest, AnExpiredInvitationLeavesALaterOneOfItsLabelWaiting)
+{
+    Group::NotificationGroupInvitationToJoin invitation;
+    invitation.set_sender_user_id(8);
+    invitation.set_sender_user_name("Bob");
+    invitation.set_group_label("b");
+    Notify<GC::EventNotificationGroupInvitationToJoin>(invitation);
+    Thalk::CInvitationsManager& manager = *GroupInfo().GetInvitationsManager();
+    GroupInfo().UpdateInvitations(10000);
+    Notify<GC::EventNotificationGroupInvitationToJoin>(invitation);
+    const std::size_t uiCalls = m_pActor->GetPendingCalls().size();
+    GroupInfo().UpdateInvitations(10000);
+    EXPECT_EQ(manager.GetReceivedInvitations().size(), 1u);
+    EXPECT_EQ(manager.GetExpiredInvitations().size(), 1u);
+    EXPECT_EQ(m_pActor->GetPendingCalls().size(), uiCalls + 1);
+    // Nobody emptied the expired list: nothing is declined twice.
+    GroupInfo().UpdateInvitations(16);
+    EXPECT_EQ(m_pActor->GetPendingCalls().size(), uiCalls + 1);
+    GroupInfo().UpdateInvitations(10000);
+    EXPECT_TRUE(manager.GetReceivedInvitations().empty());
+    EXPECT_EQ(manager.GetExpiredInvitations().size(), 2u);
+    EXPECT_EQ(m_pActor->GetPendingCalls().size(), uiCalls + 2);
+}
+
 // Nobody taking the expired invitations off the screen leaves that list
 // bounded as well: each list keeps its newest invitations.
 TEST(InvitationsManagerTest, EachListKeepsItsNewestInvitations)

@@ -838,6 +838,8 @@ public:
     // "---" for no class, 0 or a class id the names do not hold.
     static std::string GetGroupClassLabel(const GC::PlayersGroupManagement::GroupPlayerData& data);
     static bool IsPlayersGroupExpanded();
+    // The inviter's name in the invitation's text: in its colour, shown as typed.
+    static std::string MakeInvitationSenderText(const std::string& strSenderName);
     const std::map<std::uint32_t, std::unique_ptr<GroupItemWindows>>& GetGroupPlayerWindows() const
     {
         return m_mapGroupPlayerWindows;
@@ -898,6 +900,8 @@ private:
     std::map<std::uint32_t, std::unique_ptr<GroupItemWindows>> m_mapGroupInvitationWindows;
     std::vector<std::unique_ptr<GroupItemWindows>> m_vpRemovedInvitationWindows;
     bool m_bGroupGameDeferred = false;
+    bool m_bChatPanelOpen = false;
+    bool m_bGroupPanelOpen = false;
 
     // ---- end ----
 

@@ -42,6 +42,8 @@ public:
     // The name this program gives the games it creates; a game of another
     // name comes from another version.
     virtual std::string GetSessionName() const { return std::string(); }
+    // The game-start countdown is shown.
+    virtual bool IsGameStarting() const { return false; }
 };
 
 CStartMenuHost* GetStartMenuHost();

@@ -189,11 +189,9 @@ void CStateGuiStart::OpenSocialPanels()
     CEGUI::Window* pLeft = GuiData::GetWindow("LeftFixMenu");
     if (pLeft == nullptr || !pLeft->isVisible())
         pGui->LoadLayout(LEFT_MENU_LAYOUT, false);
-    CEGUI::Window* pGroup = GuiData::GetWindow("PlayersGroup");
-    if (pGroup == nullptr || !pGroup->isVisible())
+    if (!m_bGroupPanelOpen)
         OpenPlayersGroup();
-    CEGUI::Window* pChat = GuiData::GetWindow(CGuiChat::CHAT_WINDOW);
-    if (pChat == nullptr || !pChat->isVisible())
+    if (!m_bChatPanelOpen)
         OpenChat();
 }
 
@@ -273,6 +271,7 @@ bool CStateGuiStart::OpenChat()
     FocusChatInput();
     if (CGuiGameHost* pHost = GetGuiGameHost())
         pHost->ActivateInputContext("Chat");
+    m_bChatPanelOpen = true;
     PlaceChat();
     return true;
 }
@@ -354,6 +353,7 @@ bool CStateGuiStart::CloseChat()
 {
     if (GuiData::GetWindow(CGuiChat::CHAT_WINDOW) == nullptr)
         return true;
+    m_bChatPanelOpen = false;
     for (std::size_t i = 0; i < 4; ++i)
         if (CEGUI::Window* pTab = GuiData::GetWindow(FILTERS[i].szTab))
             SetRelativeTop(pTab, i == 0 ? m_fChatTabSelectedY : m_fChatTabUnselectedY);

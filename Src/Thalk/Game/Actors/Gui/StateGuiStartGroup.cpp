@@ -11,7 +11,6 @@
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
-#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
@@ -209,6 +208,11 @@ void CStateGuiStart::GroupItemWindows::Release()
     m_pMain.reset();
 }
 
+std::string CStateGuiStart::MakeInvitationSenderText(const std::string& strSenderName)
+{
+    return "#color#FFFF8000" + Sdk::EscapeGuiMarkup(strSenderName) + "#/color#\n";
+}
+
 bool CStateGuiStart::IsPlayersGroupExpanded()
 {
     return g_bExpanded;
@@ -271,6 +275,7 @@ bool CStateGuiStart::OpenPlayersGroup()
     }
     if (CGuiGameHost* pHost = GetGuiGameHost())
         pHost->SetCursor(0);
+    m_bGroupPanelOpen = true;
     SubscribePlayersGroup();
     ClearGroupPlayers();
     FillGroupPlayers();
@@ -302,6 +307,7 @@ void CStateGuiStart::ClosePlayersGroup()
 {
     if (GuiData::GetWindow("PlayersGroup") == nullptr)
         return;
+    m_bGroupPanelOpen = false;
     UnsubscribeByName("PlayersGroup");
     ClearGroupPlayers();
     DropGroupWindows();
@@ -782,8 +788,7 @@ void CStateGuiStart::AddGroupInvitation(std::int32_t iKind, const std::string& s
         SetProperty(pText, "HorizontalAlignment", "Centre");
         // The sender's name is another player's: only the colour around it acts.
         const std::string strText = CGuiToolTip::GetFormattedLocalizedText(
-            "PLAYERSGROUP_GROUP_JOIN_INVITATION_TEXT",
-            {{"PLAYERNAME", "#color#FFFF8000" + Sdk::EscapeGuiMarkup(strSenderName) + "#/color#\n"}});
+            "PLAYERSGROUP_GROUP_JOIN_INVITATION_TEXT", {{"PLAYERNAME", MakeInvitationSenderText(strSenderName)}});
         Sdk::SetGuiText(*pText, strText);
         pText->setEnabled(false);
         pText->setVisible(true);
@@ -1053,7 +1058,7 @@ bool CStateGuiStart::OnGroupPlayerLeftEvent(Sdk::CStateMsg* pMessage)
         GoBackHomeAfterGroup();
         return true;
     }
-    const CGameActorsHost* pHost = GetGameActorsHost();
+    const CStartMenuHost* pHost = GetStartMenuHost();
     if (pHost == nullptr || !pHost->IsGameStarting())
         RemoveGroupPlayer(notification.user_id());
     return true;
