@@ -25,7 +25,7 @@ WHITE = (250, 250, 250, 255)
 
 def players_group():
     # Plain windows, not list items: the template stays out of the list's items.
-    row = plain("DummyItem01", [("Area", area(0.0, 0.0, 1.0, 0.14)), ("Visible", "false")], [
+    row = plain("DummyItem01", [("Area", area(0.0, 0.0, 1.0, 0.2)), ("Visible", "false")], [
         plain(name, [("Area", area(x, 0.0, width, 1.0))]) for name, x, width in COLUMNS])
     invitation = window("SoftDialBox", "DummyInvitation", [("Area", area(0.03, 0.05, 0.94, 0.9)),
                                                            ("Visible", "false")], [
@@ -38,7 +38,7 @@ def players_group():
         window("Button", "UpButton", [("Area", area(0.86, 0.1, 0.12, 0.8)), ("Text", "^")]),
         window("Button", "DownButton", [("Area", area(0.86, 0.1, 0.12, 0.8)), ("Text", "v"), ("Visible", "false")]),
     ])
-    return window("SoftDialBox", "PlayersGroup", [("Area", area(0.0, 0.552, 0.2, 0.153))], [
+    return window("SoftDialBox", "PlayersGroup", [("Area", area(0.0, 0.552, 0.2, 0.2))], [
         title,
         plain("blackdecor", [("Area", area(0.02, 0.14, 0.96, 0.66))], [
             window("ItemListbox", "PlayersList", [("Area", area(0.0, 0.0, 1.0, 1.0))], [row]),

@@ -71,6 +71,12 @@ void SetProperty(CEGUI::Window* pWindow, const char* szName, const std::string& 
         Sdk::GuiGuard("setting a players group property", [&] { pWindow->setProperty(szName, strValue); });
 }
 
+void SetImage(CEGUI::Window* pWindow, const char* szImage)
+{
+    if (CEGUI::ImageManager::getSingleton().isDefined(szImage))
+        SetProperty(pWindow, "Image", szImage);
+}
+
 std::unique_ptr<Sdk::CGuiWindow> MakeRecord(CEGUI::Window* pWindow)
 {
     auto pRecord = std::make_unique<Sdk::CGuiWindow>();
@@ -474,7 +480,7 @@ void CStateGuiStart::AddGroupPlayer(const GroupPlayerData& data, bool bIsLeader,
         {
             SetProperty(pCrown, "FrameEnabled", "false");
             SetProperty(pCrown, "BackgroundEnabled", "false");
-            SetProperty(pCrown, "Image", MakeImageName("TEXTURE_GUI", "Lead"));
+            SetImage(pCrown, "TEXTURE_GUI/Lead");
             pCrown->setMousePassThroughEnabled(true);
         }
         EnableLeaveGroupButton(true);
@@ -496,7 +502,7 @@ void CStateGuiStart::AddGroupPlayer(const GroupPlayerData& data, bool bIsLeader,
         {
             SetProperty(pIcon, "FrameEnabled", "false");
             SetProperty(pIcon, "BackgroundEnabled", "false");
-            SetProperty(pIcon, "Image", MakeImageName("TEXTURE_GUI", "Help"));
+            SetImage(pIcon, "TEXTURE_GUI/Help");
             pIcon->setMousePassThroughEnabled(true);
         }
     }
