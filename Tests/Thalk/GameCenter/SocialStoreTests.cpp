@@ -169,6 +169,22 @@ TEST_F(SocialStoreTest, OnlyTheConversationsWrittenToLastAreKept)
     EXPECT_EQ(entry.message.messagetext(), "again " + std::to_string(Thalk::ChatMessagesInfo::MAX_LINES_PER_CHAT));
 }
 
+// A channel keeps its newest 200 lines; 64 correspondents at most.
+TEST_F(SocialStoreTest, TheStoreKeeps200LinesAChannelAnd64Correspondents)
+{
+    for (int i = 0; i < 250; ++i)
+        Notify<GC::EventNotificationChatMessage>(ChatLine(8, "Bob", Messaging::WORLD, "line " + std::to_string(i)));
+    const Thalk::ChatMessagesInfo::EntryList* pWorld = Chat().GetChannelEntries(Messaging::WORLD);
+    ASSERT_NE(pWorld, nullptr);
+    ASSERT_EQ(pWorld->size(), 200u);
+    EXPECT_EQ(pWorld->front().message.messagetext(), "line 50");
+    for (std::uint32_t uiFrom = 2000; uiFrom < 2065; ++uiFrom)
+        Notify<GC::EventNotificationChatMessage>(ChatLine(uiFrom, "P", Messaging::PRIVATE, "hello"));
+    EXPECT_FALSE(Chat().HasPrivateEntries(2000));
+    for (std::uint32_t uiFrom = 2001; uiFrom < 2065; ++uiFrom)
+        EXPECT_TRUE(Chat().HasPrivateEntries(uiFrom)) << uiFrom;
+}
+
 TEST_F(SocialStoreTest, LinesFromIgnoredSendersAreMarkedAndChatIsOnlyStoredWhileConnected)
 {
     GC::FriendsManagement::ResponseGetSelfIgnoredUsers ignored;
