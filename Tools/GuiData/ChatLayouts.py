@@ -1,5 +1,6 @@
 """The layouts of the two chats: the start menus' chat panel "Chat" with its
-edit box and its four filter logs, and the first match layout, holding only
+title, four filter tabs, four filter logs, one row of send-channel buttons per
+filter, the help button and the input line behind its channel indicator, and the first match layout, holding only
 the match chat "Match/ChatGlobal" and its four send-channel check boxes.
 Written by MakeGuiData.py through files()."""
 import os
@@ -26,6 +27,32 @@ def area(x, y, w, h):
     return "{{%g,0},{%g,0},{%g,0},{%g,0}}" % (x, y, x + w, y + h)
 
 
+# The send-channel rows, one per filter: each button's name ends with its channel.
+CHANNEL_ROWS = [("World", ["World", "Group", "Friends", "Guild"]),
+                ("GroupSearch", ["GroupSearch", "Group", "Friends", "Guild"]),
+                ("Group", ["Group"]),
+                ("Perso", ["Group", "Friends", "Guild"])]
+# The tabs' tops: tab 1 stands at the selected place, a little lower than the others.
+TAB_SELECTED_Y = 0.085
+TAB_UNSELECTED_Y = 0.07
+
+
+def chat_tab(number):
+    return window("StaticImage", "Canal%d" % number, [
+        ("Area", area(0.02 + (number - 1) * 0.16, TAB_SELECTED_Y if number == 1 else TAB_UNSELECTED_Y, 0.15, 0.07)),
+        ("FrameEnabled", "false"), ("BackgroundEnabled", "false"),
+        ("Image", "TEXTURE_GUI/" + ("BackGroundOnglet" if number == 1 else "NBackGroundOnglet"))], [
+        window("Button", "button", [("Area", area(0.05, 0.15, 0.9, 0.8)), ("Text", str(number))]),
+    ])
+
+
+def channel_row(name, channels):
+    return plain("ChannelsFilter" + name, [("Area", area(0.3, 0.795, 0.58, 0.06))] +
+                 ([] if name == "World" else [("Visible", "false")]), [
+        window("Button", name + "Channel" + channel, [("Area", area(column * 0.25, 0.0, 0.24, 1.0))])
+        for column, channel in enumerate(channels)])
+
+
 def menu_chat():
     # Static texts, not edit boxes: only they draw the chat's colour markup.
     # The newest line stands at the bottom; the oldest leave at the top.
@@ -34,10 +61,30 @@ def menu_chat():
                     ("HorzFormatting", "WordWrapLeftAligned"), ("VertFormatting", "BottomAligned")]
                    + ([] if row == 0 else [("Visible", "false")]))
             for row, name in enumerate(FILTERS)]
-    return window("SoftDialBox", "Chat", [("Area", area(0.02, 0.55, 0.55, 0.43))], [
-        window("Panel", "blackdecor", [("Area", area(0.02, 0.04, 0.96, 0.76))], logs),
-        window("Panel", "CanalFond", [("Area", area(0.02, 0.83, 0.96, 0.13))], [
-            window("Editbox", "MessageBox", [("Area", area(0.0, 0.0, 1.0, 1.0))]),
+    title = window("StaticText", "Titre", [("Area", area(0.0, 0.0, 1.0, 0.07)), ("FrameEnabled", "false"),
+                                          ("HorzFormatting", "CentreAligned")], [
+        window("Button", "Button", [("Area", area(0.0, 0.0, 0.8, 1.0)), ("Alpha", "0")]),
+        window("Button", "UpButton", [("Area", area(0.82, 0.1, 0.08, 0.8)), ("Text", "^")]),
+        window("Button", "DownButton", [("Area", area(0.91, 0.1, 0.08, 0.8)), ("Text", "v")]),
+    ])
+    bando = window("StaticText", "Bando", [("Area", area(0.0, 0.16, 1.0, 0.05)), ("FrameEnabled", "false")], [
+        window("StaticText", "Titre", [("Area", area(0.02, 0.0, 0.96, 1.0)), ("FrameEnabled", "false"),
+                                       ("BackgroundEnabled", "false")]),
+    ])
+    return window("SoftDialBox", "Chat", [("Area", area(0.0, 0.767, 0.36, 0.223))],
+                  [title] + [chat_tab(n) for n in range(1, 5)] + [bando] + [
+        window("Panel", "blackdecor", [("Area", area(0.02, 0.215, 0.96, 0.57))], logs),
+        window("StaticText", "ChannelsText", [("Area", area(0.02, 0.795, 0.27, 0.06)), ("FrameEnabled", "false"),
+                                              ("BackgroundEnabled", "false")]),
+    ] + [channel_row(name, channels) for name, channels in CHANNEL_ROWS] + [
+        window("StaticImage", "HelpImg", [("Area", area(0.9, 0.795, 0.08, 0.06)), ("FrameEnabled", "false"),
+                                          ("BackgroundEnabled", "false")], [
+            window("Button", "But", [("Area", area(0, 0, 1, 1)), ("Text", "?")]),
+        ]),
+        window("Panel", "CanalFond", [("Area", area(0.02, 0.865, 0.96, 0.12))], [
+            window("StaticText", "CanalIndic", [("Area", area(0.0, 0.0, 0.3, 1.0)), ("FrameEnabled", "false"),
+                                                ("BackgroundEnabled", "false")]),
+            window("Editbox", "MessageBox", [("Area", area(0.3, 0.0, 0.7, 1.0))]),
         ]),
     ])
 

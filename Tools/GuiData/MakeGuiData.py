@@ -25,13 +25,15 @@ import RightClickLayout  # noqa: E402
 import StartMenuLayouts  # noqa: E402
 import OptionLayouts  # noqa: E402
 import EndStatsLayouts  # noqa: E402
+import PlayersGroupLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout, StartMenuLayouts, OptionLayouts, EndStatsLayouts]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout, StartMenuLayouts, OptionLayouts, EndStatsLayouts,
+           PlayersGroupLayouts]
 
 
 ATLAS = 256
@@ -610,6 +612,14 @@ def option_looks():
         # A row's button: nothing until hovered, then a light band.
         look("ListButton", section("hover", fill("40F0D28C")), state("Normal"), state("Hover", "hover"),
              state("Pushed", "hover"), state("PushedOff"), state("Disabled")),
+        # The players group's icons: a red square that expels or declines, a green one that accepts.
+        *[look(name, section("face", fill(colour, area(left=(0.15, 0), right=(0.85, 0), top=(0.15, 0),
+                                                            bottom=(0.85, 0)))),
+               section("hover", fill("FFFFFFFF", area(left=(0.1, 0), right=(0.9, 0), top=(0.1, 0), bottom=(0.9, 0))),
+                       fill(colour, area(left=(0.2, 0), right=(0.8, 0), top=(0.2, 0), bottom=(0.8, 0)))),
+               state("Normal", "face"), state("Hover", "hover"), state("Pushed", "hover"), state("PushedOff", "face"),
+               state("Disabled"))
+          for name, colour in (("CrossDeleteButton", "FFD23C32"), ("OpenSlot", "FF46B43C"))],
     ]
 
 
@@ -669,7 +679,8 @@ MAPPINGS = [
     ("BlackFilterBox", "DefaultWindow", "Default", "BlackFilterBox"),
     ("OpenCloseFilter", "CEGUI/PushButton", "Button", "OpenCloseFilter"),
     ("ListButton", "CEGUI/PushButton", "Button", "ListButton"),
-    ("CrossDeleteButton", "CEGUI/PushButton", "Button", "ListButton"),
+    ("CrossDeleteButton", "CEGUI/PushButton", "Button", "CrossDeleteButton"),
+    ("OpenSlot", "CEGUI/PushButton", "Button", "OpenSlot"),
     # The manual's lists, rows, bands and text boxes, in the options' looks.
     ("ManuelItemListbox", "Sdk/ItemListbox", "ItemListbox", "ItemListbox"),
     ("LearnToPlayListboxItem", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItem"),

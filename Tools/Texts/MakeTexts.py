@@ -12,6 +12,7 @@ import GeneratedFiles  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import OptionTexts  # noqa: E402
 import EndStatsTexts  # noqa: E402
+import ChatTexts  # noqa: E402
 
 # Label -> (French, English), in ID order from 1.
 LOCALIZED = [
@@ -364,6 +365,8 @@ FX_TEXTS = [
 FORMATTED += [(name + "_Title", french_title, english_title) for name, french_title, english_title, _f, _e in FX_TEXTS]
 FORMATTED += [(name + "_Description", french, english) for name, _ft, _et, french, english in FX_TEXTS]
 FORMATTED += EndStatsTexts.FORMATTED
+LOCALIZED += ChatTexts.rows({row[0] for row in LOCALIZED})
+FORMATTED += ChatTexts.formatted({row[0] for row in FORMATTED})
 
 
 def quoted(text):

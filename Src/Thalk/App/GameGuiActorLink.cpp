@@ -84,6 +84,16 @@ std::string CGameGuiActorLink::GetGameVersion() const
     return Thalk::GetGameVersion().ToString();
 }
 
+std::string CGameGuiActorLink::GetSessionName() const
+{
+    return m_game.MakeSessionName();
+}
+
+bool CGameGuiActorLink::IsGameStarting() const
+{
+    return m_game.IsGameStarting();
+}
+
 bool CGameGuiActorLink::IsScreenHelpSeen(const std::string& strScreen) const
 {
     const CUserData* pUserData = m_game.GetUserData();

@@ -28,6 +28,8 @@ public:
     void CloseGameCenterConnection() override;
     std::string MakeSessionName() const override;
     std::string GetGameVersion() const override;
+    std::string GetSessionName() const override;
+    bool IsGameStarting() const override;
     bool IsScreenHelpSeen(const std::string& strScreen) const override;
     void SetScreenHelpSeen(const std::string& strScreen) override;
     std::uint32_t NextRandom() override;

@@ -42,8 +42,8 @@ class ChatMessagesInfo
 public:
     using EntryList = std::list<ChatEntry>;
 
-    static constexpr std::size_t MAX_LINES_PER_CHAT = 100;
-    static constexpr std::size_t MAX_CONVERSATIONS = 100;
+    static constexpr std::size_t MAX_LINES_PER_CHAT = 200;
+    static constexpr std::size_t MAX_CONVERSATIONS = 64;
 
     bool GetEntry(std::uint32_t uiUserId, ChatEntry* pChatMessage) const;
     bool GetChannelEntry(int eChatRecipientType, ChatEntry* pChatMessage) const;

@@ -8,6 +8,7 @@
 #include "Sdk/Common/Assert.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Thalk
 {
@@ -273,12 +274,17 @@ bool PlayersGroupInfo::NotifyGroupGameCreated()
     return Send(Group::RequestGroupGameCreated());
 }
 
-void PlayersGroupInfo::AnswerGroupInvitation(const std::string& strGroupLabel, bool bAccept)
+void PlayersGroupInfo::SendInvitationAnswer(const std::string& strGroupLabel, bool bAccept)
 {
     Group::RequestGroupInvitationToJoinAnswer request;
     request.set_group_label(strGroupLabel);
     request.set_answer(bAccept ? Group::ACCEPT : Group::DECLINE);
     Send(request);
+}
+
+void PlayersGroupInfo::AnswerGroupInvitation(const std::string& strGroupLabel, bool bAccept)
+{
+    SendInvitationAnswer(strGroupLabel, bAccept);
     const auto& vInvitations = m_pGroupInvitationsManager->GetReceivedInvitations();
     for (std::size_t i = 0; i < vInvitations.size(); ++i)
     {
@@ -292,20 +298,25 @@ void PlayersGroupInfo::AnswerGroupInvitation(const std::string& strGroupLabel, b
 
 void PlayersGroupInfo::UpdateInvitations(const std::int32_t& iMilliseconds)
 {
+    // Only those that expire now are declined, once: the ones still waiting
+    // keep their place even when they carry the same group label.
+    std::set<const CGroupJoinInvitation*> setWasExpired;
+    for (const auto& pInvitation : m_pGroupInvitationsManager->GetExpiredInvitations())
+    {
+        setWasExpired.insert(pInvitation.get());
+    }
     m_pGroupInvitationsManager->Update(iMilliseconds);
     const auto& vExpired = m_pGroupInvitationsManager->GetExpiredInvitations();
     if (vExpired.empty())
     {
         return;
     }
-    std::vector<std::string> vLabels;
     for (const auto& pInvitation : vExpired)
     {
-        vLabels.push_back(pInvitation->m_strGroupLabel);
-    }
-    for (const std::string& strLabel : vLabels)
-    {
-        AnswerGroupInvitation(strLabel, false);
+        if (setWasExpired.count(pInvitation.get()) == 0)
+        {
+            SendInvitationAnswer(pInvitation->m_strGroupLabel, false);
+        }
     }
     CStateMsgGuiGameCenterGroupInvitationsToJoinExpired message;
     if (const CGameCenterHost* pHost = GetGameCenterHost())

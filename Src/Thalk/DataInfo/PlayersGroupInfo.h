@@ -95,6 +95,7 @@ private:
     void AddMember(const GroupPlayerData& oMember);
     void DecreasePendingInvitations();
     void PostErrorLine(const std::string& strText);
+    void SendInvitationAnswer(const std::string& strGroupLabel, bool bAccept);
     template <class TRequest> bool SendPlayerRequest(std::uint32_t uiPlayerId, const std::string& strPlayerName);
     template <class TNotification> void OnMemberGone(const TNotification& notification);
 

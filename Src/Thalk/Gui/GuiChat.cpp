@@ -574,6 +574,8 @@ bool CGuiChat::OnSend()
     if (!m_pEditChat->isActive())
     {
         m_pEditChat->activate();
+        if (m_fnActivationCheck)
+            m_fnActivationCheck();
         return true;
     }
     if (!strText.empty() && SendMessage(strText))

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -200,6 +201,9 @@ public:
     ~CGuiChat() override;
 
     void Update(std::uint32_t uiElapsedMs);
+    // Run each time the start-menu chat activates its input line by itself:
+    // the menus check the send channel against the filter shown.
+    void SetActivationCheck(std::function<void()> fnCheck) { m_fnActivationCheck = std::move(fnCheck); }
     void AddText(const std::string& strText, std::int32_t iRecipient);
     void AddLine(const std::string& strText, std::int32_t iRecipient, std::int32_t iFilter, bool bPrivileged);
     void AddMessage(const SMessage* pMessage);
@@ -268,5 +272,6 @@ private:
     std::map<std::int32_t, SFilterLog> m_mapFilterLogs;
     std::string m_strChannelUnavailable;
     bool m_bKeepFocus = false;
+    std::function<void()> m_fnActivationCheck;
 };
 } // namespace Thalk

@@ -169,6 +169,22 @@ TEST_F(SocialStoreTest, OnlyTheConversationsWrittenToLastAreKept)
     EXPECT_EQ(entry.message.messagetext(), "again " + std::to_string(Thalk::ChatMessagesInfo::MAX_LINES_PER_CHAT));
 }
 
+// A channel keeps its newest 200 lines; 64 correspondents at most.
+TEST_F(SocialStoreTest, TheStoreKeeps200LinesAChannelAnd64Correspondents)
+{
+    for (int i = 0; i < 250; ++i)
+        Notify<GC::EventNotificationChatMessage>(ChatLine(8, "Bob", Messaging::WORLD, "line " + std::to_string(i)));
+    const Thalk::ChatMessagesInfo::EntryList* pWorld = Chat().GetChannelEntries(Messaging::WORLD);
+    ASSERT_NE(pWorld, nullptr);
+    ASSERT_EQ(pWorld->size(), 200u);
+    EXPECT_EQ(pWorld->front().message.messagetext(), "line 50");
+    for (std::uint32_t uiFrom = 2000; uiFrom < 2065; ++uiFrom)
+        Notify<GC::EventNotificationChatMessage>(ChatLine(uiFrom, "P", Messaging::PRIVATE, "hello"));
+    EXPECT_FALSE(Chat().HasPrivateEntries(2000));
+    for (std::uint32_t uiFrom = 2001; uiFrom < 2065; ++uiFrom)
+        EXPECT_TRUE(Chat().HasPrivateEntries(uiFrom)) << uiFrom;
+}
+
 TEST_F(SocialStoreTest, LinesFromIgnoredSendersAreMarkedAndChatIsOnlyStoredWhileConnected)
 {
     GC::FriendsManagement::ResponseGetSelfIgnoredUsers ignored;
@@ -504,6 +520,32 @@ TEST_F(SocialStoreTest, ReceivedInvitationsExpireAfterTwentySecondsWithADecline)
     EXPECT_EQ(manager.GetExpiredInvitations().size(), 1u);
     EXPECT_EQ(m_pActor->GetPendingCalls().size(), uiCalls + 1) << "the decline goes out in the same update";
     EXPECT_FALSE(manager.RemoveInvitation(0));
+}
+
+// An invitation that expires is declined once, and a later one of the same
+// group label goes on waiting its own twenty seconds.
+TEST_F(SocialStoreTest, AnExpiredInvitationLeavesALaterOneOfItsLabelWaiting)
+{
+    Group::NotificationGroupInvitationToJoin invitation;
+    invitation.set_sender_user_id(8);
+    invitation.set_sender_user_name("Bob");
+    invitation.set_group_label("b");
+    Notify<GC::EventNotificationGroupInvitationToJoin>(invitation);
+    Thalk::CInvitationsManager& manager = *GroupInfo().GetInvitationsManager();
+    GroupInfo().UpdateInvitations(10000);
+    Notify<GC::EventNotificationGroupInvitationToJoin>(invitation);
+    const std::size_t uiCalls = m_pActor->GetPendingCalls().size();
+    GroupInfo().UpdateInvitations(10000);
+    EXPECT_EQ(manager.GetReceivedInvitations().size(), 1u);
+    EXPECT_EQ(manager.GetExpiredInvitations().size(), 1u);
+    EXPECT_EQ(m_pActor->GetPendingCalls().size(), uiCalls + 1);
+    // Nobody emptied the expired list: nothing is declined twice.
+    GroupInfo().UpdateInvitations(16);
+    EXPECT_EQ(m_pActor->GetPendingCalls().size(), uiCalls + 1);
+    GroupInfo().UpdateInvitations(10000);
+    EXPECT_TRUE(manager.GetReceivedInvitations().empty());
+    EXPECT_EQ(manager.GetExpiredInvitations().size(), 2u);
+    EXPECT_EQ(m_pActor->GetPendingCalls().size(), uiCalls + 2);
 }
 
 // Nobody taking the expired invitations off the screen leaves that list

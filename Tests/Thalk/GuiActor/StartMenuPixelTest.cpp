@@ -196,3 +196,97 @@ TEST_F(StartMenuPixels, TheNewsListDrawsEachKindsPictureInItsPanel)
     EXPECT_EQ(CountIf(vLogin, 0.55f, 0.0f, 1.0f, 1.0f, IsNewsPurple), 0u);
 }
 } // namespace
+
+namespace
+{
+// The side panels drawn: the channel indicator in the send channel's colour
+// (white for the world, 00F0FF for the guild, 76F52B for the group) and the
+// gold crown on the leader's row of the players group only.
+TEST_F(StartMenuPixels, TheSidePanelsDrawTheChannelColourAndTheCrown)
+{
+    if (!m_bDrawn)
+        GTEST_SKIP() << "no GL context without a display here";
+    GC::LoginEvent kLogin;
+    kLogin.GetData().set_id(7);
+    kLogin.GetData().set_name("Alice");
+    Thalk::DataInfoManager::GetInstance()->OnLogin(kLogin);
+    Start();
+    Deliver(kLogin);
+    GC::EventOwnedList kOwned;
+    Deliver(kOwned);
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    Thalk::PlayersGroupInfo* pGroup = Thalk::DataInfoManager::GetInstance()->GetPlayersGroupInfo();
+    GC::EventNotificationGroupData kData;
+    kData.GetData().mutable_data()->set_group_label("G-1");
+    kData.GetData().mutable_data()->set_leader_id(7);
+    for (const auto& [uiId, szName] : {std::pair<std::uint32_t, const char*>{7, "Alice"}, {8, "Bob"}})
+    {
+        auto* pMember = kData.GetData().mutable_data()->add_lst_members();
+        pMember->set_user_id(uiId);
+        pMember->set_user_name(szName);
+        pMember->set_hero_id(uiId * 10);
+        pMember->set_hero_name(std::string(szName) + "Hero");
+        pMember->set_hero_class(GC::Hero::wizard);
+    }
+    pGroup->OnGroupData(kData);
+    Deliver(kData);
+    const auto share = [](const CEGUI::Rectf& kRect)
+    {
+        return std::array<float, 4>{kRect.left() / WIDTH, kRect.top() / HEIGHT, kRect.right() / WIDTH,
+                                    kRect.bottom() / HEIGHT};
+    };
+    const auto isCyan = [](int r, int g, int b) { return r < 60 && g > 100 && b > 100; };
+    const auto isGreen = [](int r, int g, int b) { return g > 100 && g - r > 40 && g - b > 60; };
+    const auto isGold = [](int r, int g, int b) { return r > 100 && r > g && g - b > 60 && r - g < 70; };
+    const auto kIndicator = share(Cegui("Chat/CanalFond/CanalIndic")->getUnclippedOuterRect().get());
+    // The crown column of the first two rows, inside the list's frame.
+    const CEGUI::Rectf kList = Cegui("PlayersGroup/blackdecor/PlayersList")->getUnclippedOuterRect().get();
+    const float fRow =
+        Cegui("PlayersGroup/blackdecor/PlayersList/DummyItem01")->getUnclippedOuterRect().get().getHeight();
+    const auto crownOfRow = [&](int iRow)
+    {
+        return share(CEGUI::Rectf(kList.left() + 2.0f, kList.top() + 1.0f + fRow * iRow,
+                                  kList.left() + 0.12f * kList.getWidth(), kList.top() + 1.0f + fRow * (iRow + 1)));
+    };
+    const auto count = [&](const std::vector<std::uint8_t>& vPixels, const std::array<float, 4>& kArea, auto test)
+    { return CountIf(vPixels, kArea[0], kArea[1], kArea[2], kArea[3], test); };
+
+    const auto vWorld = Draw("SidePanelsWorld");
+    EXPECT_EQ(count(vWorld, kIndicator, isCyan), 0u);
+    EXPECT_GT(count(vWorld, kIndicator,
+                    [](int r, int g, int b) { return r > 120 && std::abs(r - g) < 25 && std::abs(g - b) < 25; }),
+              10u);
+    // The crown: on the leader's row, the first.
+    EXPECT_GT(count(vWorld, crownOfRow(0), isGold), 10u);
+    EXPECT_EQ(count(vWorld, crownOfRow(1), isGold), 0u);
+
+    const auto clickChannel = [&](const char* szButton)
+    {
+        CEGUI::Window* pButton = Cegui(szButton);
+        ASSERT_NE(pButton, nullptr);
+        CEGUI::WindowEventArgs args(pButton);
+        pButton->fireEvent(CEGUI::PushButton::EventClicked, args, CEGUI::PushButton::EventNamespace);
+    };
+    clickChannel("Chat/ChannelsFilterWorld/WorldChannelGuild");
+    const auto vGuild = Draw("SidePanelsGuild");
+    EXPECT_GT(count(vGuild, kIndicator, isCyan), 10u);
+    clickChannel("Chat/ChannelsFilterWorld/WorldChannelGroup");
+    const auto vGroup = Draw("SidePanelsGroup");
+    EXPECT_EQ(count(vGroup, kIndicator, isCyan), 0u);
+    EXPECT_GT(count(vGroup, kIndicator, isGreen), 10u);
+
+    // Bob leads: the crown stays one, on his row now.
+    GC::EventNotificationGroupNewLeader kLeader;
+    kLeader.GetData().set_group_label("G-1");
+    kLeader.GetData().set_user_id(8);
+    kLeader.GetData().set_user_name("Bob");
+    kLeader.GetData().set_previous_leader_id(7);
+    pGroup->OnNewLeader(kLeader);
+    Deliver(kLeader);
+    const auto vLeader = Draw("SidePanelsNewLeader");
+    // The rows are rebuilt in the cache's order: the crown is on Bob's, the second.
+    EXPECT_EQ(count(vLeader, crownOfRow(0), isGold), 0u);
+    EXPECT_GT(count(vLeader, crownOfRow(1), isGold), 10u);
+    Thalk::DataInfoManager::DestroyInstance();
+}
+} // namespace

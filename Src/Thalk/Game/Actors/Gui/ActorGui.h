@@ -10,6 +10,7 @@
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -39,6 +40,11 @@ class CDataTree;
 class CGuiSystem;
 class CGuiWindow;
 } // namespace Sdk
+
+namespace Thalk::GC::PlayersGroupManagement
+{
+class GroupPlayerData;
+}
 
 namespace Thalk
 {
@@ -807,6 +813,177 @@ private:
     // ---- end ----
 
     // ---- Chat panel, chat filters and channels, players group and invitations ----
+public:
+    static constexpr const char* CHAT_LAYOUT = "Gui/Layouts/MainMenu/Chat.layout";
+    static constexpr const char* PLAYERS_GROUP_LAYOUT = "Gui/Layouts/MainMenu/PlayersGroup.layout";
+    static constexpr const char* LEFT_MENU_LAYOUT = "Gui/Layouts/MainMenu/LeftFixMenu.layout";
+    static constexpr const char* PLAYERS_LIST = "PlayersGroup/blackdecor/PlayersList";
+    static constexpr const char* INVITATIONS_CONTAINER = "PlayersGroup/blackdecor/InvitationsContainer";
+    static constexpr float CHAT_TAB_SLIDE_SPEED = 0.3f;
+    // Rows of the invitation area; a further invitation is declined at once.
+    static constexpr std::size_t MAX_INVITATION_ROWS = 8;
+    enum EInvitationKind : std::int32_t
+    {
+        INVITATION_GROUP_JOIN = 1,
+    };
+
+    // The window records made for one row of the group panel; the row's
+    // subscriptions go with them.
+    class GroupItemWindows
+    {
+    public:
+        // The root window goes with the records when they are released.
+        GroupItemWindows(CStateGuiStart* pOwner, std::unique_ptr<Sdk::CGuiWindow> pMain, CEGUI::Window* pRoot);
+        GroupItemWindows(const GroupItemWindows&) = delete;
+        GroupItemWindows& operator=(const GroupItemWindows&) = delete;
+        ~GroupItemWindows();
+        void Add(std::unique_ptr<Sdk::CGuiWindow> pRecord);
+        void Release();
+        Sdk::CGuiWindow* GetMain() const { return m_pMain.get(); }
+        CEGUI::Window* GetRoot() const { return m_pRoot; }
+
+    private:
+        CStateGuiStart* m_pOwner;
+        CEGUI::Window* m_pRoot;
+        std::unique_ptr<Sdk::CGuiWindow> m_pMain;
+        std::vector<std::unique_ptr<Sdk::CGuiWindow>> m_vpOthers;
+    };
+
+    // The side panels beside the screens: the left menu, the players group and the chat.
+    void OpenSocialPanels();
+    void CloseSocialPanels();
+    bool OpenChat();
+    void SubscribeChat();
+    bool CloseChat();
+    bool UpdateGuiAnimations(std::int32_t iDt);
+    bool OnSendChatToPrivateByNameEvent(Sdk::CStateMsg* pMessage);
+    bool OnNotificationChatMessageEvent(Sdk::CStateMsg* pMessage);
+    bool OnChatDecorMouseMove(const CEGUI::EventArgs& args);
+    bool OnChatDecorMouseLeave(const CEGUI::EventArgs& args);
+    bool OnChatHelpClicked(const CEGUI::EventArgs& args);
+    bool OnChatTabMouseEnter(const CEGUI::EventArgs& args);
+    bool OnChatTabMouseLeave(const CEGUI::EventArgs& args);
+    bool OnSocialHoverEnterCursor(const CEGUI::EventArgs& args);
+    bool OnSocialHoverLeaveCursor(const CEGUI::EventArgs& args);
+    void SelectChatTab(std::int32_t iTab);
+    void RaiseChatTab();
+    void ShowChatChannel(std::int32_t iFilter, std::int32_t iChannel);
+    bool OnChatFilterWorld(const CEGUI::EventArgs& args);
+    bool OnChatFilterGroupSearch(const CEGUI::EventArgs& args);
+    bool OnChatFilterGroup(const CEGUI::EventArgs& args);
+    bool OnChatFilterPerso(const CEGUI::EventArgs& args);
+    bool OnChatWorldChannelWorld(const CEGUI::EventArgs& args);
+    bool OnChatWorldChannelGroup(const CEGUI::EventArgs& args);
+    bool OnChatWorldChannelFriends(const CEGUI::EventArgs& args);
+    bool OnChatWorldChannelGuild(const CEGUI::EventArgs& args);
+    bool OnChatGroupSearchChannelGroupSearch(const CEGUI::EventArgs& args);
+    bool OnChatGroupSearchChannelGroup(const CEGUI::EventArgs& args);
+    bool OnChatGroupSearchChannelFriends(const CEGUI::EventArgs& args);
+    bool OnChatGroupSearchChannelGuild(const CEGUI::EventArgs& args);
+    bool OnChatGroupChannelGroup(const CEGUI::EventArgs& args);
+    bool OnChatPersoChannelGroup(const CEGUI::EventArgs& args);
+    bool OnChatPersoChannelFriends(const CEGUI::EventArgs& args);
+    bool OnChatPersoChannelGuild(const CEGUI::EventArgs& args);
+    // The chat window switches to the first channel of the filter's row when
+    // the filter does not offer the send channel.
+    void CheckChatChannel();
+    void PlaceChat();
+    void ResizeChat(float fHeight);
+    std::int32_t GetChatSelectedTab() const { return m_iChatSelectedTab; }
+    float GetChatTabSelectedY() const { return m_fChatTabSelectedY; }
+    float GetChatTabUnselectedY() const { return m_fChatTabUnselectedY; }
+    bool IsChatTabSliding() const { return m_bChatTabDown || m_bChatTabUp; }
+
+    // The players-group panel.
+    bool OpenPlayersGroup();
+    void ClosePlayersGroup();
+    void SubscribePlayersGroup();
+    void ResizePlayersGroup(bool bExpanded);
+    bool OnPlayersGroupUp(const CEGUI::EventArgs& args);
+    bool OnPlayersGroupDown(const CEGUI::EventArgs& args);
+    void EnableLeaveGroupButton(bool bEnabled);
+    void EnableCreateGameButton(bool bEnabled);
+    void UpdateCreateGameButton();
+    void ShowGroupInvitations(bool bShow);
+    void ShowGroupPlayersList(bool bShow);
+    void AddGroupPlayer(const GC::PlayersGroupManagement::GroupPlayerData& data, bool bIsLeader, bool bLocalIsLeader,
+                        bool bInvited);
+    void FillGroupPlayers();
+    void ClearGroupPlayers();
+    void RemoveGroupPlayer(std::uint32_t uiUserId);
+    void UpdateGroupPlayerHero(const GC::PlayersGroupManagement::GroupPlayerData& data);
+    void ReleaseRemovedPlayerWindows();
+    void ReleaseRemovedInvitationWindows();
+    bool OnDesignateNewGroupLeader(const CEGUI::EventArgs& args);
+    bool OnExpelGroupPlayer(const CEGUI::EventArgs& args);
+    bool OnGroupCreateGame(const CEGUI::EventArgs& args);
+    // "---" for no class, 0 or a class id the names do not hold.
+    static std::string GetGroupClassLabel(const GC::PlayersGroupManagement::GroupPlayerData& data);
+    static bool IsPlayersGroupExpanded();
+    // The inviter's name in the invitation's text: in its colour, shown as typed.
+    static std::string MakeInvitationSenderText(const std::string& strSenderName);
+    const std::map<std::uint32_t, std::unique_ptr<GroupItemWindows>>& GetGroupPlayerWindows() const
+    {
+        return m_mapGroupPlayerWindows;
+    }
+
+    // Invitations.
+    bool OnGroupInvitationNotification(Sdk::CStateMsg* pMessage);
+    void AddGroupInvitation(std::int32_t iKind, const std::string& strSenderName, const std::string& strGroupLabel);
+    bool OnAcceptGroupInvitation(const CEGUI::EventArgs& args);
+    bool OnDeclineGroupInvitation(const CEGUI::EventArgs& args);
+    void AnswerInvitation(std::uint32_t uiId, std::int32_t iKind, bool bDecline);
+    void RemoveGroupInvitation(std::uint32_t uiId);
+    bool OnGroupInvitationsExpired(Sdk::CStateMsg* pMessage);
+    void DeclineAllGroupInvitations();
+    const std::map<std::uint32_t, std::string>& GetGroupInvitations() const { return m_mapGroupInvitationsIdentifiers; }
+
+    // Group notices and leaving.
+    bool OnGroupDataEvent(Sdk::CStateMsg* pMessage);
+    bool OnGroupEndedEvent(Sdk::CStateMsg* pMessage);
+    bool OnGroupInvitationAnswerEvent(Sdk::CStateMsg* pMessage);
+    bool OnGroupPlayerInvitedEvent(Sdk::CStateMsg* pMessage);
+    bool OnGroupNewPlayerJoinedEvent(Sdk::CStateMsg* pMessage);
+    bool OnGroupPlayerLeftEvent(Sdk::CStateMsg* pMessage);
+    bool OnGroupExpelledPlayerEvent(Sdk::CStateMsg* pMessage);
+    bool OnGroupNewLeaderEvent(Sdk::CStateMsg* pMessage);
+    bool OnGroupHeroChangedEvent(Sdk::CStateMsg* pMessage);
+    bool OnGroupGameCreationEvent(Sdk::CStateMsg* pMessage);
+    bool OnLeaveGroup(const CEGUI::EventArgs& args);
+    bool IsGroupGameDeferred() const { return m_bGroupGameDeferred; }
+
+private:
+    bool SelectChatFilter(std::int32_t iFilter);
+    bool SelectChatChannel(std::size_t uiButton);
+    void SubscribeSocialHoverCursor(const std::string& strName);
+    bool IsLayoutShown(const char* szLayout) const;
+    void UpdateSocialPanels(std::int32_t iDt);
+    void GoBackHomeAfterGroup();
+    void RebuildGroupPlayers();
+    // The row leaves the list now; its windows go on the next update.
+    void RemoveGroupRow(std::uint32_t uiUserId);
+    // Every row and invitation released at once, their windows destroyed.
+    void DropGroupWindows();
+
+    std::unique_ptr<CGuiChatHost> m_pChatHost;
+    std::int32_t m_iChatSelectedTab = 0;
+    CEGUI::Window* m_pChatTabDown = nullptr;
+    CEGUI::Window* m_pChatTabUp = nullptr;
+    bool m_bChatTabDown = false;
+    bool m_bChatTabUp = false;
+    float m_fChatTabSelectedY = 0.0f;
+    float m_fChatTabUnselectedY = 0.0f;
+    float m_fChatTabOffset = 0.0f;
+    float m_fGroupItemHeight = 0.0f;
+    float m_afGroupColumns[5][2] = {};
+    std::map<std::uint32_t, std::unique_ptr<GroupItemWindows>> m_mapGroupPlayerWindows;
+    std::vector<std::unique_ptr<GroupItemWindows>> m_vpRemovedGroupPlayerWindows;
+    std::map<std::uint32_t, std::string> m_mapGroupInvitationsIdentifiers;
+    std::map<std::uint32_t, std::unique_ptr<GroupItemWindows>> m_mapGroupInvitationWindows;
+    std::vector<std::unique_ptr<GroupItemWindows>> m_vpRemovedInvitationWindows;
+    bool m_bGroupGameDeferred = false;
+    bool m_bChatPanelOpen = false;
+    bool m_bGroupPanelOpen = false;
 
     // ---- end ----
 

@@ -41,6 +41,11 @@ public:
     virtual bool IsTestAutopilot() const = 0;
     // Ends the run as the quit command does.
     virtual void Quit() = 0;
+    // The name this program gives the games it creates; a game of another
+    // name comes from another version.
+    virtual std::string GetSessionName() const { return std::string(); }
+    // The game-start countdown is shown.
+    virtual bool IsGameStarting() const { return false; }
 };
 
 CStartMenuHost* GetStartMenuHost();

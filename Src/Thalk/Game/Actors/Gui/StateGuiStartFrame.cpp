@@ -69,6 +69,7 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
     default:
         break;
     }
+    UpdateSocialPanels(iDt);
     const CStartMenuHost* pHost = GetStartMenuHost();
     if (pHost != nullptr && pHost->IsTestAutopilot() && m_eCurrentScreen == LOGIN)
         RequestLogin(CEGUI::EventArgs());

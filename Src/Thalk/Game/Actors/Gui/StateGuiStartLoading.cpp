@@ -35,6 +35,7 @@ bool CStateGuiStart::GotoLoading()
 {
     LeaveCurrentScreen(UNDEFINED, true);
     CloseTopMenu();
+    CloseSocialPanels();
     auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
     if (pGui == nullptr || !pGui->LoadLayout(std::string(LAYOUT_FOLDER) + GetScreenLayout(LOAD), true))
         return false;

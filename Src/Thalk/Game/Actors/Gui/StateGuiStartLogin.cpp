@@ -65,6 +65,7 @@ bool CStateGuiStart::GotoLogin()
     if (!LeaveCurrentScreen(LOGIN, false))
         return false;
     CloseTopMenu();
+    CloseSocialPanels();
     m_bRequestPending = false;
     m_iEquipableAnswers = 1;
     m_iSelectedHero = 0;

@@ -316,8 +316,7 @@ void CStateGuiStart::ShowSidePanels()
     if (CEGUI::Window* pTopMenu = GuiData::GetWindow("TopMenu"))
         pTopMenu->setVisible(true);
     UpdateTopMenuTabs();
-    if (m_pGuiChat)
-        GuiData::SetVisibleByName("Chat", true);
+    OpenSocialPanels();
 }
 
 bool CStateGuiStart::IsScreenHelpSeen(EScreen eScreen) const

@@ -1,0 +1,57 @@
+"""The labels of the start menus' chat panel (title, filters, send channels,
+help) and of the players-group panel (title, buttons, icon hints, invitation
+text, the leader's game of another version): (label, French, English).
+Read by MakeTexts.py, which appends those it does not hold yet."""
+
+LABELS = [
+    ("CHAT", "Discussion", "Chat"),
+    ("CHAT_CHANNELS", "Canaux :", "Channels:"),
+    ("FILTER_NAME_ANGLAIS", "Monde", "World"),
+    ("FILTER_NAME_GROUP_SEARCH", "Recherche de groupe", "Group search"),
+    ("FILTER_NAME_AUTRE", "Groupe", "Group"),
+    ("FILTER_NAME_PERSO", "Perso", "Personal"),
+    ("CHANNEL_NAME_ANGLAIS", "Monde", "World"),
+    ("CHANNEL_NAME_GROUP_SEARCH", "Recherche", "Search"),
+    ("GROUP", "Groupe", "Group"),
+    ("FRIEND", "Amis", "Friends"),
+    ("GUILD", "Guilde", "Guild"),
+    ("TELL_TITLE", "/t nom texte : un message privé", "/t name text: a private message"),
+    ("PING_TITLE", "/ping : le ping des autres joueurs", "/ping: the other players' ping"),
+    ("INVITE_TITLE", "/invite nom : inviter dans le groupe", "/invite name: invite into the group"),
+    ("PLAYERSGROUP_PANELTITLE", "Groupe", "Group"),
+    ("PLAYERSGROUP_CREATEGAME", "Créer", "Create"),
+    ("PLAYERSGROUP_LEAVE", "Quitter", "Leave"),
+    ("PLAYERSGROUP_LEADER_ICON_HINT", "Chef du groupe", "Group leader"),
+    ("PLAYERSGROUP_NEW_LEADER_ICON_HINT", "Nommer chef du groupe", "Make group leader"),
+    ("PLAYERSGROUP_EXPEL_ICON_HINT", "Exclure du groupe", "Expel from the group"),
+    ("Wizard", "Magicien", "Wizard"),
+    ("Thief", "Voleur", "Thief"),
+    ("Executioner", "Bourreau", "Executioner"),
+    ("Unknown", "Inconnu", "Unknown"),
+    ("TITLE_WrongVersion", "Version différente", "Other version"),
+    ("TEXT_WrongVersion", "La partie du chef vient d'une autre version du jeu.",
+     "The leader's game comes from another version of the game."),
+    ("TITLE_PLAYERSGROUP_GAME_CREATION", "Partie du groupe", "The group's game"),
+    ("TEXT_PLAYERSGROUP_GAME_CREATION", "Le chef a créé une partie : rejoignez la salle d'attente.",
+     "The leader created a game: go to the waiting room."),
+]
+
+FORMATTED = [
+    ("PLAYERSGROUP_GROUP_JOIN_INVITATION_TEXT", "$PLAYERNAME vous invite dans son groupe.",
+     "$PLAYERNAME invites you into a group."),
+]
+
+
+def rows(have):
+    """The labels not in have, in order."""
+    out = []
+    for row in LABELS:
+        if row[0] not in have:
+            have.add(row[0])
+            out.append(row)
+    return out
+
+
+def formatted(have):
+    """The formatted labels not in have, in order."""
+    return [row for row in FORMATTED if row[0] not in have]
