@@ -916,7 +916,6 @@ public:
     void ReleaseRemovedInvitationWindows();
     bool OnDesignateNewGroupLeader(const CEGUI::EventArgs& args);
     bool OnExpelGroupPlayer(const CEGUI::EventArgs& args);
-    bool OnGroupCreateGame(const CEGUI::EventArgs& args);
     // "---" for no class, 0 or a class id the names do not hold.
     static std::string GetGroupClassLabel(const GC::PlayersGroupManagement::GroupPlayerData& data);
     static bool IsPlayersGroupExpanded();

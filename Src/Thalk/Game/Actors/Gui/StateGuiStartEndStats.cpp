@@ -354,7 +354,7 @@ bool CStateGuiStart::OnGroupCreateGame(const CEGUI::EventArgs&)
         ShowOkBox("TITLE_MUSTGOOUTSTATS", "TEXT_MUSTGOOUTSTATS");
         return true;
     }
-    GuiData::SetEnabledByName("PlayersGroup/ButtonCreateGame", false);
+    EnableCreateGameButton(false);
     OpenScreen(CREATEGAME, true);
     return true;
 }

@@ -675,13 +675,6 @@ bool CStateGuiStart::OnExpelGroupPlayer(const CEGUI::EventArgs& args)
     return true;
 }
 
-bool CStateGuiStart::OnGroupCreateGame(const CEGUI::EventArgs&)
-{
-    // The create-game screen comes with the lobby; the button is the leader's alone.
-    EnableCreateGameButton(false);
-    return true;
-}
-
 void CStateGuiStart::UpdateSocialPanels(std::int32_t iDt)
 {
     switch (m_eCurrentScreen)
