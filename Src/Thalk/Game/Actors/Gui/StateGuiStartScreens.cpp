@@ -228,6 +228,12 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case LOAD:
         CloseLoading();
         break;
+    case HOST:
+        CloseHostWaitingRoom();
+        break;
+    case TEAM:
+        CloseTeamWaitingRoom();
+        break;
     default:
         // The screens of the lobby, social and hero shares close their layout.
         UnloadScreenLayout(GetScreenLayout(eScreen));
@@ -254,6 +260,9 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
         return GotoOptions(args);
     case LEARNTOPLAY:
         return GotoLearnToPlay(args);
+    case HOST:
+    case TEAM:
+        return GotoWaitingRoom(args);
     case CREATEHERO:
     case FRIEND:
     case CREATEGAME:
@@ -265,8 +274,6 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
     case SEARCH:
     case MYGUILD:
     case MYGUILDMODIF:
-    case HOST:
-    case TEAM:
     case ENDSTAT:
         return OpenScreen(eTarget, true);
     default:

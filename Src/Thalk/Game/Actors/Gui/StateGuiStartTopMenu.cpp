@@ -191,8 +191,8 @@ bool CStateGuiStart::OnQuitClicked(const CEGUI::EventArgs&)
 
 bool CStateGuiStart::OnQuitConfirmed(const CEGUI::EventArgs&)
 {
-    if (CStartMenuHost* pHost = GetStartMenuHost())
-        pHost->Quit();
+    // The game is left first; the next frame quits.
+    RequestQuit();
     return true;
 }
 
