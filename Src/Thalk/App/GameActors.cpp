@@ -11,6 +11,7 @@
 #include "Thalk/App/GameItemLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
+#include "Thalk/App/GameWaitingRoomLink.h"
 #include "Thalk/App/Output.h"
 #include "Thalk/Game/Actors/Character/Cases/Case.h"
 #include "Thalk/Game/Actors/Character/CharacterSounds.h"
@@ -54,6 +55,7 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
         SetGuiActorHost(m_pGuiActorLink.get());
         SetStartMenuHost(m_pGuiActorLink.get());
         SetOptionsScreenHost(m_pGuiActorLink.get());
+        InstallWaitingRoomLink(*this);
     }
     // The state FX first: FX definitions name them.
     if (!StateFXManager::GetInstance().Load(GetFileSystem(), GetStateFXListPath()))
@@ -126,6 +128,7 @@ void CGame::ReleaseActors()
         SetStartMenuHost(nullptr);
     if (m_pGuiActorLink && GetOptionsScreenHost() == m_pGuiActorLink.get())
         SetOptionsScreenHost(nullptr);
+    RemoveWaitingRoomLink();
     m_pGuiActorLink.reset();
     if (GetDebugActorHost() == m_pDebugLink.get())
         SetDebugActorHost(nullptr);

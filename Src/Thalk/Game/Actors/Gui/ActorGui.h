@@ -826,6 +826,8 @@ public:
 
 private:
     void HideWaitingRoomAfterLeaving();
+    // The top menu's Go and Search buttons, as the players group allows them.
+    void ShowGoAndSearchForGroup();
     void EndGameOnScreen();
     bool NamesHeldGame(std::uint32_t uiGame) const;
     void TearDownWaitingRoom(bool bHostForm);

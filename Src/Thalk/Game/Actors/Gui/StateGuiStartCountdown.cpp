@@ -2,6 +2,7 @@
 // in the key-registration pop-up over the waiting room, after which the host
 // tells every player to load the match and opens the loading screen.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 #include "Thalk/Game/Actors/Gui/WaitingRoomHost.h"
 
@@ -20,12 +21,6 @@ namespace
 {
 constexpr const char* POP_UP = "KeyRegister";
 constexpr const char* WARNING = "KeyRegister/Warning";
-
-void SetVisibleIfPresent(const std::string& strWindow, bool bVisible)
-{
-    if (CEGUI::Window* pWindow = GuiData::GetWindow(strWindow))
-        pWindow->setVisible(bVisible);
-}
 
 // Starts every player's countdown (game message 2, the host's own included).
 void StartEveryCountdown()

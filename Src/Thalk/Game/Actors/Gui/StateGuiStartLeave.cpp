@@ -2,6 +2,7 @@
 // the events that end a game for the player (the answers to the host's
 // cancellation and to a player's leaving, the host's cancel notice, the kick).
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 #include "Thalk/Game/Actors/Gui/WaitingRoomHost.h"
 
@@ -115,15 +116,8 @@ void CStateGuiStart::HideWaitingRoomAfterLeaving()
         CloseHostWaitingRoom();
     else
         CloseTeamWaitingRoom();
-    const PlayersGroupInfo* pGroup = DataInfoManager::GetInstance()->GetPlayersGroupInfo();
-    const bool bInGroup = pGroup != nullptr && pGroup->IsPlayerInGroup();
-    const bool bLeader = pGroup != nullptr && pGroup->IsPlayerGroupLeader();
-    if (CEGUI::Window* pGo = GuiData::GetWindow("TopMenu/Go"))
-        pGo->setVisible(!bInGroup || bLeader);
-    if (CEGUI::Window* pSearch = GuiData::GetWindow("TopMenu/SearchButton"))
-        pSearch->setVisible(!bInGroup);
-    if (CEGUI::Window* pBack = GuiData::GetWindow("TopMenu/backtowaitingroom"))
-        pBack->setVisible(false);
+    ShowGoAndSearchForGroup();
+    SetVisibleIfPresent("TopMenu/backtowaitingroom", false);
 }
 
 void CStateGuiStart::EndGameOnScreen()

@@ -3,6 +3,7 @@
 // and per-step work and its two close functions (hidden while the player is
 // in a game, torn down when the game ends or loads).
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 #include "Thalk/Game/Actors/Gui/WaitingRoomHost.h"
 
@@ -41,12 +42,6 @@ void SetLocalizedText(const std::string& strWindow, const std::string& strLabel)
     GuiData::SetTextByName(strWindow, GuiData::GetLocalizedText(strLabel));
 }
 
-void SetVisibleIfPresent(const std::string& strWindow, bool bVisible)
-{
-    if (CEGUI::Window* pWindow = GuiData::GetWindow(strWindow))
-        pWindow->setVisible(bVisible);
-}
-
 bool IsInGame()
 {
     return DataInfoManager::GetInstance()->IsInGame();
@@ -64,15 +59,6 @@ void ShowLevelDescription(const std::string& strLevel)
     GuiData::SetTextByName(LEVEL_COMMENT, GuiData::GetLocalizedText(strLevel + "_MapDescription"));
 }
 
-// The top menu's Go and Search buttons, as the players group allows them.
-void ShowGoAndSearchForGroup()
-{
-    const PlayersGroupInfo* pGroup = DataInfoManager::GetInstance()->GetPlayersGroupInfo();
-    const bool bInGroup = pGroup != nullptr && pGroup->IsPlayerInGroup();
-    const bool bLeader = pGroup != nullptr && pGroup->IsPlayerGroupLeader();
-    SetVisibleIfPresent("TopMenu/Go", !bInGroup || bLeader);
-    SetVisibleIfPresent("TopMenu/SearchButton", !bInGroup);
-}
 } // namespace
 
 CWaitingRoomHost* GetWaitingRoomHost()
@@ -242,7 +228,7 @@ void CStateGuiStart::TearDownWaitingRoom(bool bHostForm)
     m_vBouncingWindows.clear();
     if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
     {
-        pGui->UnloadLayout(TEAMS_LAYOUT, true);
+        pGui->UnloadLayout(TEAMS_LAYOUT, false);
         pGui->UnloadLayout(KEY_REGISTER_LAYOUT, false);
     }
     if (bHostForm)
@@ -276,6 +262,15 @@ bool CStateGuiStart::CloseTeamWaitingRoom()
     return true;
 }
 
+void CStateGuiStart::ShowGoAndSearchForGroup()
+{
+    const PlayersGroupInfo* pGroup = DataInfoManager::GetInstance()->GetPlayersGroupInfo();
+    const bool bInGroup = pGroup != nullptr && pGroup->IsPlayerInGroup();
+    const bool bLeader = pGroup != nullptr && pGroup->IsPlayerGroupLeader();
+    SetVisibleIfPresent("TopMenu/Go", !bInGroup || bLeader);
+    SetVisibleIfPresent("TopMenu/SearchButton", !bInGroup);
+}
+
 bool CStateGuiStart::UpdateHostWaitingRoom(std::int32_t iDt)
 {
     m_uiRoomRefreshMs += static_cast<std::uint32_t>(iDt);
@@ -304,7 +299,7 @@ bool CStateGuiStart::UpdateTeamWaitingRoom(std::int32_t iDt)
     if (IsLoadingGame())
     {
         if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
-            pGui->UnloadLayout(TEAMS_LAYOUT, true);
+            pGui->UnloadLayout(TEAMS_LAYOUT, false);
         return true;
     }
     m_uiRoomRefreshMs += static_cast<std::uint32_t>(iDt);
@@ -324,7 +319,7 @@ bool CStateGuiStart::StepHostWaitingRoom(std::int32_t iDt)
     if (!IsLoadingGame())
         return false;
     if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
-        pGui->UnloadLayout(TEAMS_LAYOUT, true);
+        pGui->UnloadLayout(TEAMS_LAYOUT, false);
     return true;
 }
 
@@ -346,7 +341,7 @@ bool CStateGuiStart::StepTeamWaitingRoom(std::int32_t iDt)
     if (!IsLoadingGame())
         return false;
     if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
-        pGui->UnloadLayout(TEAMS_LAYOUT, true);
+        pGui->UnloadLayout(TEAMS_LAYOUT, false);
     return true;
 }
 } // namespace Thalk

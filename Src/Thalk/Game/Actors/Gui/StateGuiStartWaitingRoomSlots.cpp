@@ -136,10 +136,10 @@ void CStateGuiStart::SetWindowVisibleChecked(const std::string& strName, bool bV
 
 bool CStateGuiStart::RemoveBobbingWindow(const std::string& strName)
 {
+    CEGUI::Window* pWindow = GuiData::GetWindow(strName);
     const auto it = std::find_if(m_vBouncingWindows.begin(), m_vBouncingWindows.end(),
-                                 [&](const SBouncingWindow& kEntry)
-                                 { return kEntry.m_pWindow != nullptr && kEntry.m_pWindow->getNamePath() == strName; });
-    if (it == m_vBouncingWindows.end())
+                                 [&](const SBouncingWindow& kEntry) { return kEntry.m_pWindow == pWindow; });
+    if (pWindow == nullptr || it == m_vBouncingWindows.end())
         return false;
     m_vBouncingWindows.erase(it);
     return true;
