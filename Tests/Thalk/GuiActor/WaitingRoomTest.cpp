@@ -317,6 +317,20 @@ TEST_P(WaitingRoomCountdown, ShowsFiveToOneAndTheHostOrdersTheLoading)
     EXPECT_EQ(iFrames, kCase.iFramesToEnd);
     EXPECT_EQ(m_room.m_iGotoLoadingSends, kCase.iLoadings);
     EXPECT_EQ(m_pState->GetCurrentScreen() == CStateGuiStart::LOAD, kCase.bHost);
+    if (!kCase.bHost)
+    {
+        // The host's order reaches the joined player.
+        Thalk::CStateMsgGuiGotoLoadingGame kGo;
+        Deliver(kGo);
+        EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::LOAD);
+    }
+    // The loading takes the whole room and its pop-up along, in the game as it is.
+    EXPECT_TRUE(InGame());
+    EXPECT_TRUE(m_pState->GetTeamSlots(1).empty());
+    EXPECT_FALSE(m_pState->IsHostRoom());
+    GameFrames(60);
+    EXPECT_FALSE(IsShown("TeamMenu"));
+    EXPECT_FALSE(IsShown("KeyRegister"));
     // A finished countdown stays still.
     m_pState->UpdateGameCountdown(16);
     EXPECT_EQ(m_room.m_iGotoLoadingSends, kCase.iLoadings);
@@ -523,7 +537,7 @@ TEST_F(WaitingRoom, RefusedLeavesAndLateAnswersKeepTheGameAndTheRoom)
 
 // A joined player whose host connection does not complete leaves after more
 // than 15 s, with the reason CannotJoinHost; on the local network a leave
-// sends nothing and only resets the session.
+// sends nothing, resets the session and goes home.
 TEST_F(WaitingRoom, TheJoinTimesOutAfterFifteenSecondsAndALanLeaveOnlyResets)
 {
     StartInGame(4);
@@ -538,11 +552,16 @@ TEST_F(WaitingRoom, TheJoinTimesOutAfterFifteenSecondsAndALanLeaveOnlyResets)
     EXPECT_FALSE(m_pState->IsJoinConnectPending());
     EXPECT_EQ(m_menuHost.Last<GC::Matchmaking::GameCancelParticipationRequest>().reason(),
               GC::Matchmaking::CannotJoinHost);
+    // A game of the local network has no game-center record.
+    Thalk::DataInfoManager::GetInstance()->ClearCurrentGame();
     m_menuHost.m_iMode = 0;
     m_menuHost.m_vRequests.clear();
     m_pState->OnLeaveGameClicked(CEGUI::EventArgs());
     EXPECT_TRUE(m_menuHost.m_vRequests.empty());
     EXPECT_TRUE(m_room.m_bNetReset);
+    // No answer comes on the local network: the room is left at once.
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    EXPECT_TRUE(m_pState->GetTeamSlots(1).empty());
 }
 
 // The program's quit from the room leaves the game first and keeps the
@@ -565,5 +584,20 @@ TEST_F(WaitingRoom, AQuitLeavesTheGameThenQuitsWithoutANetReset)
     kAnswer.GetData().set_idgame(GAME_ID);
     Deliver(kAnswer);
     EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOST);
+}
+// On the home screen with no save running the quit goes in the same frame,
+// the screen left for none.
+TEST_F(WaitingRoom, AQuitFromHomeWithoutASaveGoesAtOnce)
+{
+    StartInGame(4);
+    GC::EventOwnedList kOwned;
+    Deliver(kOwned);
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    m_pState->RequestQuit();
+    m_pState->Update(16);
+    EXPECT_EQ(m_menuHost.m_iQuits, 1);
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::UNDEFINED);
+    EXPECT_EQ(m_menuHost.Types().back(), "GameCancelParticipationRequest");
+    EXPECT_FALSE(m_room.m_bNetReset);
 }
 } // namespace

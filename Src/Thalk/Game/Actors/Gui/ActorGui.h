@@ -768,6 +768,8 @@ public:
     void RelocalizeWaitingRoom();
     bool CloseHostWaitingRoom();
     bool CloseTeamWaitingRoom();
+    // The whole room and its countdown pop-up go, in a game or not (the match loads).
+    void ReleaseWaitingRoom();
     bool UpdateHostWaitingRoom(std::int32_t iDt);
     bool UpdateTeamWaitingRoom(std::int32_t iDt);
     bool StepHostWaitingRoom(std::int32_t iDt);

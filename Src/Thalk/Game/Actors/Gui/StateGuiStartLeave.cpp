@@ -64,6 +64,9 @@ void CStateGuiStart::LeaveGame(ECancelReason eReason)
     }
     if (pHost != nullptr && !bAwaitAnswer)
         pHost->RequestNetReset();
+    // On the local network no answer comes: the room is left at once.
+    if (!IsOnline() && (m_eCurrentScreen == HOST || m_eCurrentScreen == TEAM || !m_vTeam1Slots.empty()))
+        EndGameOnScreen();
 }
 
 bool CStateGuiStart::OnLeaveGameClicked(const CEGUI::EventArgs&)
@@ -99,7 +102,7 @@ void CStateGuiStart::RunPendingQuit(std::int32_t iDt)
     }
     if (m_eCurrentScreen == HOME)
     {
-        SwitchScreenType(UNDEFINED);
+        SetCurrentScreen(UNDEFINED);
         m_iExitState = 0;
     }
     LeaveGame(CANCEL_USER_ASKED);

@@ -262,6 +262,13 @@ bool CStateGuiStart::CloseTeamWaitingRoom()
     return true;
 }
 
+void CStateGuiStart::ReleaseWaitingRoom()
+{
+    if (GuiData::GetWindow(ROOT) == nullptr && m_vTeam1Slots.empty())
+        return;
+    TearDownWaitingRoom(m_bHostRoom);
+}
+
 void CStateGuiStart::ShowGoAndSearchForGroup()
 {
     const PlayersGroupInfo* pGroup = DataInfoManager::GetInstance()->GetPlayersGroupInfo();
