@@ -26,6 +26,7 @@ import StartMenuLayouts  # noqa: E402
 import OptionLayouts  # noqa: E402
 import EndStatsLayouts  # noqa: E402
 import PlayersGroupLayouts  # noqa: E402
+import RoomLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
@@ -34,6 +35,7 @@ pretty = GuiXml.pretty
 # files() gives {path under the GUI folder: text}.
 MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout, StartMenuLayouts, OptionLayouts, EndStatsLayouts,
            PlayersGroupLayouts]
+MODULES.append(RoomLayouts)
 
 
 ATLAS = 256

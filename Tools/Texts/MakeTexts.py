@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import OptionTexts  # noqa: E402
 import EndStatsTexts  # noqa: E402
 import ChatTexts  # noqa: E402
+import RoomTexts  # noqa: E402
 
 # Label -> (French, English), in ID order from 1.
 LOCALIZED = [
@@ -172,6 +173,7 @@ def hero_pop_up_labels():
 
 LOCALIZED += hero_pop_up_labels()
 LOCALIZED += OptionTexts.rows({row[0] for row in LOCALIZED})
+LOCALIZED += RoomTexts.rows({row[0] for row in LOCALIZED})
 
 # The spell and item cards: the FX definitions' categories, launch types and
 # affected targets, the item kinds, and the empty spell slot.
@@ -307,7 +309,7 @@ FORMATTED = [
     # The information line and a charm's uses on the spell and item cards.
     ("FXInfoSup", "$FXCategory - $FXLaunchType - $FXAffectedTarget", "$FXCategory - $FXLaunchType - $FXAffectedTarget"),
     ("RemainingGrigriUse", "Utilisations restantes : $RemainingUse", "Uses left: $RemainingUse"),
-] + OptionTexts.FORMATTED
+] + OptionTexts.FORMATTED + RoomTexts.FORMATTED
 
 
 # The spell cards: each FX definition's title and description (French,

@@ -164,6 +164,9 @@ public:
     bool IsInactive() const { return m_bInactive; }
     bool IsGameStarting() const { return m_bGameStarting; }
     void SetGameStarting(bool bStarting) { m_bGameStarting = bStarting; }
+    // The next frame's network update replaces the network manager (false: it does not).
+    void SetNetResetRequest(bool bReset) { m_bResetNetwork = bReset; }
+    bool IsNetResetRequested() const { return m_bResetNetwork; }
     bool GetShowEndGameStats() const { return m_bShowEndGameStats; }
     void SetShowEndGameStats(bool bShow) { m_bShowEndGameStats = bShow; }
     bool IsAttackLogEnabled() const { return m_bAttackLog; }

@@ -12,6 +12,7 @@
 #include "Thalk/App/GameItemLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
+#include "Thalk/App/GameWaitingRoomLink.h"
 #include "Thalk/App/Output.h"
 #include "Thalk/Game/Actors/Character/Cases/Case.h"
 #include "Thalk/Game/Actors/Character/CharacterSounds.h"
@@ -57,6 +58,7 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
         SetOptionsScreenHost(m_pGuiActorLink.get());
         m_pReplayScreenLink = std::make_unique<CGameReplayScreenLink>(*this);
         SetReplayScreenHost(m_pReplayScreenLink.get());
+        InstallWaitingRoomLink(*this);
     }
     // The state FX first: FX definitions name them.
     if (!StateFXManager::GetInstance().Load(GetFileSystem(), GetStateFXListPath()))
@@ -129,6 +131,7 @@ void CGame::ReleaseActors()
         SetStartMenuHost(nullptr);
     if (m_pGuiActorLink && GetOptionsScreenHost() == m_pGuiActorLink.get())
         SetOptionsScreenHost(nullptr);
+    RemoveWaitingRoomLink();
     m_pGuiActorLink.reset();
     if (m_pReplayScreenLink && GetReplayScreenHost() == m_pReplayScreenLink.get())
         SetReplayScreenHost(nullptr);

@@ -302,6 +302,9 @@ TEST_F(StartMenuLogin, TheTopMenuAsksBeforeDisconnectingOrQuitting)
     EXPECT_EQ(m_menuHost.m_iQuits, 0);
     m_pState->OnQuitClicked(CEGUI::EventArgs());
     pBoxes->OnYesClicked(CEGUI::EventArgs());
+    // The game is left on the next frame, which then quits.
+    EXPECT_TRUE(m_pState->IsQuitPending());
+    GameFrame();
     EXPECT_EQ(m_menuHost.m_iQuits, 1);
 }
 } // namespace

@@ -2,6 +2,7 @@
 // display (skipped where there is none), read back by pixels; each frame is
 // also written as a PNG file (SKARVEL_SCREENSHOT_DIR, else the test's folder).
 #include "StartMenuFixture.h"
+#include "WaitingRoomFakeHost.h"
 
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Sdk/Data/Image.h"
@@ -288,5 +289,95 @@ TEST_F(StartMenuPixels, TheSidePanelsDrawTheChannelColourAndTheCrown)
     EXPECT_EQ(count(vLeader, crownOfRow(0), isGold), 0u);
     EXPECT_GT(count(vLeader, crownOfRow(1), isGold), 10u);
     Thalk::DataInfoManager::DestroyInstance();
+// The slot images' colours as the waiting room's generator paints them.
+constexpr std::array<int, 3> PING_LOW = {40, 200, 60};
+constexpr std::array<int, 3> PING_MEDIUM = {230, 170, 40};
+constexpr std::array<int, 3> PING_HIGH = {210, 40, 40};
+constexpr std::array<int, 3> CROWN = {20, 20, 20};
+
+class WaitingRoomPixels : public StartMenuPixels
+{
+protected:
+    void SetUp() override
+    {
+        StartMenuPixels::SetUp();
+        Thalk::SetWaitingRoomHost(&m_room);
+    }
+    void TearDown() override
+    {
+        StartMenuPixels::TearDown();
+        Thalk::SetWaitingRoomHost(nullptr);
+        Thalk::DataInfoManager::GetInstance()->ClearCurrentGame();
+    }
+
+    // The window's rectangle in shares of the screen: left, top, right, bottom.
+    std::array<float, 4> Rect(const std::string& strName) const
+    {
+        CEGUI::Window* pWindow = Cegui(strName);
+        if (pWindow == nullptr)
+            return {0.0f, 0.0f, 0.0f, 0.0f};
+        const CEGUI::Rectf kRect = pWindow->getUnclippedOuterRect().get();
+        return {kRect.left() / WIDTH, kRect.top() / HEIGHT, kRect.right() / WIDTH, kRect.bottom() / HEIGHT};
+    }
+    std::size_t CountIn(const std::vector<std::uint8_t>& vPixels, const std::string& strName,
+                        std::array<int, 3> kColour) const
+    {
+        const auto r = Rect(strName);
+        return Count(vPixels, r[0], r[1], r[2], r[3], kColour);
+    }
+
+    WaitingRoomTest::CFakeRoomHost m_room;
+};
+
+// The host's room of a game of 4: the crown on the host's slot, each
+// player's ping icon on its own slot only.
+TEST_F(WaitingRoomPixels, EachSlotShowsItsCrownOrPingIcon)
+{
+    if (!m_bDrawn)
+        GTEST_SKIP() << "no GL context without a display here";
+    Start();
+    GC::LoginEvent kLogin;
+    kLogin.GetData().set_name("alice");
+    Deliver(kLogin);
+    HideOkBox();
+    Thalk::DataInfoManager::GameData kGame;
+    kGame.set_id(5);
+    kGame.set_maxplayers(4);
+    Thalk::DataInfoManager::GetInstance()->SetCurrentGame(kGame);
+    m_room.m_bHost = true;
+    m_room.AddPlayer(1, "alice", 1);
+    m_room.AddPlayer(2, "bob", 1, true, 300);
+    m_room.AddPlayer(3, "carol", 2, false, 150);
+    m_room.AddPlayer(4, "dan", 2, true, 20);
+    ASSERT_TRUE(m_pState->OpenHostWaitingRoom());
+    // The login's waiting boxes go; the room's fade ends.
+    if (auto* pBoxes = Thalk::MarrakDialBoxManager::GetExistingInstance())
+        pBoxes->CloseDialBox(-1);
+    GameFrames(100);
+    const auto vRoom = Draw("WaitingRoomHost");
+    const struct
+    {
+        const char* szSlot;
+        std::array<int, 3> kColour;
+    } aSlots[] = {
+        {"TeamMenu/fond/Team1Border/P1/Ping", CROWN},
+        {"TeamMenu/fond/Team1Border/P2/Ping", PING_HIGH},
+        {"TeamMenu/fond/Team2Border/P1/Ping", PING_MEDIUM},
+        {"TeamMenu/fond/Team2Border/P2/Ping", PING_LOW},
+    };
+    for (const auto& kSlot : aSlots)
+    {
+        EXPECT_GT(CountIn(vRoom, kSlot.szSlot, kSlot.kColour), 20u) << kSlot.szSlot;
+        for (const auto& kOther : aSlots)
+        {
+            if (kOther.szSlot != kSlot.szSlot && kOther.kColour != CROWN)
+            {
+                EXPECT_EQ(CountIn(vRoom, kSlot.szSlot, kOther.kColour), 0u) << kSlot.szSlot;
+            }
+        }
+    }
+    // The third places of a game of 4 are closed and carry their overlay.
+    EXPECT_TRUE(IsShown("TeamMenu/fond/Team1Border/ClosedSlot3"));
+    EXPECT_FALSE(IsShown("TeamMenu/fond/Team1Border/ClosedSlot2"));
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "Thalk/Game/Actors/Items/ItemInfo.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
+#include "Thalk/Net/Command/NetPlayerInfo.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -725,7 +726,147 @@ private:
     // ---- end ----
 
     // ---- Waiting room, team slots, countdown and leaving a game ----
+public:
+    static constexpr const char* TEAMS_LAYOUT = "Gui/Layouts/MainMenu/Teams.layout";
+    static constexpr int TEAM_SLOTS = 5;
+    static constexpr std::uint32_t ROOM_REFRESH_MS = 5000;
+    static constexpr float LAUNCH_DELAY_S = 2.0f;
+    static constexpr float JOIN_CONNECT_TIMEOUT_S = 15.0f;
+    static constexpr std::int32_t COUNTDOWN_MS = 5000;
+    static constexpr std::int32_t QUIT_SAVE_WAIT_MS = 10000;
+    static constexpr int BOX_GAME_START = 19;
+    static constexpr const char* OPENED_SLOT = "Opened Slot";
+    // The game-center reasons of a participation's end.
+    enum ECancelReason : int
+    {
+        CANCEL_USER_ASKED = 0,
+        CANCEL_CANNOT_JOIN_HOST = 1,
+        CANCEL_GAME_NAMES_DIFFER = 2,
+    };
+    enum ESlotState : int
+    {
+        SLOT_OPEN = 0,
+        SLOT_CLOSED = 1,
+        SLOT_TAKEN = 2,
+    };
+    struct TeamSlot
+    {
+        std::string m_strPlayerName;
+        std::string m_strClassName;
+        std::string m_strHeroName;
+        std::string m_strLook;
+        std::string m_strTitleKey;
+        bool m_bOccupied = false;
+        bool m_bIsHost = false;
+        bool m_bWaitingForTeam = false;
+        bool m_bReady = false;
+        std::int32_t m_iPing = -1;
+        std::uint32_t m_uiHeroId = 0;
+        std::int32_t m_iPlayerId = 0;
+        std::int32_t m_iQueuePosition = 0;
+        NetInventoryInfo m_kEquipment;
+    };
 
+    bool OpenHostWaitingRoom();
+    bool OpenJoinedWaitingRoom();
+    bool GotoWaitingRoom(const CEGUI::EventArgs& args);
+    void SubscribeWaitingRoom();
+    void SubscribeHostWaitingRoom();
+    void FillWaitingRoomOptions();
+    void RelocalizeWaitingRoom();
+    bool CloseHostWaitingRoom();
+    bool CloseTeamWaitingRoom();
+    // The whole room and its countdown pop-up go, in a game or not (the match loads).
+    void ReleaseWaitingRoom();
+    bool UpdateHostWaitingRoom(std::int32_t iDt);
+    bool UpdateTeamWaitingRoom(std::int32_t iDt);
+    bool StepHostWaitingRoom(std::int32_t iDt);
+    bool StepTeamWaitingRoom(std::int32_t iDt);
+
+    void RebuildTeamSlots();
+    void RefreshTeamList();
+    int CountOpenSlotsInOtherTeam(int iTeam) const;
+    void SetWindowVisibleChecked(const std::string& strName, bool bVisible);
+    bool RemoveBobbingWindow(const std::string& strName);
+    bool OnChangeTeamClicked(const CEGUI::EventArgs& args);
+    bool OnReadyClicked(const CEGUI::EventArgs& args);
+    bool OnKickClicked(const CEGUI::EventArgs& args);
+    bool OnGameKickParticipantEvent(Sdk::CStateMsg* pMessage);
+    bool OnNotificationGameKicked(Sdk::CStateMsg* pMessage);
+    bool OnPlayerReadyStateChanged(Sdk::CStateMsg* pMessage);
+    bool OnRefreshTeam(Sdk::CStateMsg* pMessage);
+    bool OnKickedBoxConfirmed(const CEGUI::EventArgs& args);
+
+    // The host's launch and its answer.
+    bool LaunchGame(const CEGUI::EventArgs& args);
+    bool OnUpdateGameStatusEvent(Sdk::CStateMsg* pMessage);
+
+    bool OnStartGameCountdown(Sdk::CStateMsg* pMessage);
+    void UpdateGameCountdown(std::int32_t iDt);
+    // The tick runs while the player is in a game (on the local network: while
+    // counting) and no match is loading.
+    void UpdateGameCountdownIfInGame(std::int32_t iDt);
+
+    void LeaveGame(ECancelReason eReason);
+    bool OnLeaveGameClicked(const CEGUI::EventArgs& args);
+    // The program's quit once the game is left: on the home screen after its
+    // saves (or QUIT_SAVE_WAIT_MS).
+    void RequestQuit();
+    void RunPendingQuit(std::int32_t iDt);
+    bool OnCancelGameEvent(Sdk::CStateMsg* pMessage);
+    bool OnGameCancelParticipationEvent(Sdk::CStateMsg* pMessage);
+    bool OnCancelGameNotificationEvent(Sdk::CStateMsg* pMessage);
+
+    const std::vector<TeamSlot>& GetTeamSlots(int iTeam) const { return iTeam == 1 ? m_vTeam1Slots : m_vTeam2Slots; }
+    const int* GetSlotStates(int iTeam) const { return iTeam == 1 ? m_aiTeam1States : m_aiTeam2States; }
+    bool IsHostRoom() const { return m_bHostRoom; }
+    bool IsGameHost() const { return m_bGameHost; }
+    int GetLocalTeam() const { return m_iLocalTeam; }
+    std::int32_t GetCountdown() const { return m_iCountdown; }
+    bool IsQuitPending() const { return m_bQuitPending; }
+    bool IsJoinConnectPending() const { return m_bJoinConnectPending; }
+    void SetJoinConnectPending(bool bPending)
+    {
+        m_bJoinConnectPending = bPending;
+        m_fJoinConnectTimer = 0.0f;
+    }
+    void SetGroupGamePending(bool bPending) { m_bGroupGamePending = bPending; }
+    void SetLevelName(const std::string& strLevel) { m_strLevelName = strLevel; }
+    const std::string& GetLevelName() const { return m_strLevelName; }
+
+private:
+    void HideWaitingRoomAfterLeaving();
+    // The top menu's Go and Search buttons, as the players group allows them.
+    void ShowGoAndSearchForGroup();
+    void EndGameOnScreen();
+    bool NamesHeldGame(std::uint32_t uiGame) const;
+    void TearDownWaitingRoom(bool bHostForm);
+    void DrawTeamSlot(int iTeam, int iSlot, const TeamSlot& kSlot, bool& bAllReady);
+
+    std::vector<TeamSlot> m_vTeam1Slots;
+    std::vector<TeamSlot> m_vTeam2Slots;
+    int m_aiTeam1States[TEAM_SLOTS] = {};
+    int m_aiTeam2States[TEAM_SLOTS] = {};
+    std::int32_t m_iKickedPlayerId = 0;
+    std::string m_strKickedPlayerName;
+    bool m_bHostRoom = false;
+    bool m_bGameHost = false;
+    int m_iLocalTeam = 0;
+    std::uint32_t m_uiRoomRefreshMs = 0;
+    float m_fLaunchDelay = 0.0f;
+    bool m_bLaunchShown = false;
+    bool m_bPingWarningPending = true;
+    bool m_bGroupGamePending = false;
+    bool m_bJoinConnectPending = false;
+    float m_fJoinConnectTimer = 0.0f;
+    std::string m_strLevelName;
+    std::int32_t m_iCountdown = 0;
+    bool m_bQuitPending = false;
+    bool m_bQuitRequested = false;
+    std::int32_t m_iQuitWaitMs = 0;
+    // The game the room was built for, and the game whose leaving awaits its answer.
+    std::uint32_t m_uiHeldGameId = 0;
+    std::uint32_t m_uiLeavingGameId = 0;
     // ---- end ----
 
     // ---- End-of-game statistics, replays screen and learn to play ----

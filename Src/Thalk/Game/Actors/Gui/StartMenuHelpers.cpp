@@ -92,4 +92,10 @@ void UpdatePager(const std::string& strPath, int iPage, int iCount)
         pLeft->setVisible(iPage != 1);
     GuiData::SetTextByName(strPath + "/Page", Sdk::Format("%d / %d", iPage, iCount));
 }
+
+void SetVisibleIfPresent(const std::string& strName, bool bVisible)
+{
+    if (CEGUI::Window* pWindow = GuiData::GetWindow(strName))
+        pWindow->setVisible(bVisible);
+}
 } // namespace Thalk

@@ -32,4 +32,7 @@ void TrimGuiString(std::string& strText);
 // The pager under its path: "/Left" shown unless on page 1, "/Right" unless
 // on the last page, "/Page" reads "page / count".
 void UpdatePager(const std::string& strPath, int iPage, int iCount);
+
+// Shows or hides the window of that name when there is one.
+void SetVisibleIfPresent(const std::string& strName, bool bVisible);
 } // namespace Thalk

@@ -24,6 +24,11 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
     if (!Sdk::CActorState::Update(uiDt))
         return false;
     const auto iDt = static_cast<std::int32_t>(uiDt);
+    RunPendingQuit(iDt);
+    if (m_eCurrentScreen == HOST)
+        UpdateHostWaitingRoom(iDt);
+    else if (m_eCurrentScreen == TEAM)
+        UpdateTeamWaitingRoom(iDt);
     UpdateBouncingWindows(iDt);
     UpdateTabSlide(iDt);
     // Raising a box activates it: the open debug console keeps the keys.
@@ -70,6 +75,7 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
         break;
     }
     UpdateSocialPanels(iDt);
+    UpdateGameCountdownIfInGame(iDt);
     const CStartMenuHost* pHost = GetStartMenuHost();
     if (pHost != nullptr && pHost->IsTestAutopilot() && m_eCurrentScreen == LOGIN)
         RequestLogin(CEGUI::EventArgs());
@@ -83,6 +89,10 @@ bool CStateGuiStart::Step(const unsigned& uiDt)
     const auto iDt = static_cast<std::int32_t>(uiDt);
     if (m_eCurrentScreen == JOIN)
         UpdateJoinList(iDt);
+    else if (m_eCurrentScreen == HOST)
+        StepHostWaitingRoom(iDt);
+    else if (m_eCurrentScreen == TEAM)
+        StepTeamWaitingRoom(iDt);
     m_kChatState.Step(uiDt);
     UpdateConnectionIcon(iDt);
     return true;

@@ -34,6 +34,8 @@ void SetSlotText(const std::string& strWindow, const std::string& strText)
 bool CStateGuiStart::GotoLoading()
 {
     LeaveCurrentScreen(UNDEFINED, true);
+    // The match loads: the waiting room, hidden or shown, goes whole.
+    ReleaseWaitingRoom();
     CloseTopMenu();
     CloseSocialPanels();
     auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());

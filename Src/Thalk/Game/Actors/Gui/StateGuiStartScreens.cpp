@@ -235,6 +235,12 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case REPLAY:
         CloseReplays();
         break;
+    case HOST:
+        CloseHostWaitingRoom();
+        break;
+    case TEAM:
+        CloseTeamWaitingRoom();
+        break;
     default:
         // The screens of the lobby, social and hero shares close their layout.
         UnloadScreenLayout(GetScreenLayout(eScreen));
@@ -265,6 +271,9 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
         return GotoEndGameStats();
     case REPLAY:
         return GotoReplays();
+    case HOST:
+    case TEAM:
+        return GotoWaitingRoom(args);
     case CREATEHERO:
     case FRIEND:
     case CREATEGAME:
@@ -275,8 +284,6 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
     case SEARCH:
     case MYGUILD:
     case MYGUILDMODIF:
-    case HOST:
-    case TEAM:
         return OpenScreen(eTarget, true);
     default:
         // The home screen is rebuilt from fresh data: its answer opens it.

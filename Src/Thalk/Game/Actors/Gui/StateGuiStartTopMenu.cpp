@@ -33,7 +33,9 @@ constexpr const char* LOGIN_HIDDEN_TABS[] = {"Home", "Mail",  "Market", "Stats",
 
 void SetImageIfDefined(CEGUI::Window* pWindow, const char* szImage)
 {
-    if (pWindow != nullptr && CEGUI::ImageManager::getSingleton().isDefined(szImage))
+    // A tab drawn as a plain button (the way back to the waiting room) has no image.
+    if (pWindow != nullptr && pWindow->isPropertyPresent("Image") &&
+        CEGUI::ImageManager::getSingleton().isDefined(szImage))
         pWindow->setProperty("Image", szImage);
 }
 
@@ -191,8 +193,8 @@ bool CStateGuiStart::OnQuitClicked(const CEGUI::EventArgs&)
 
 bool CStateGuiStart::OnQuitConfirmed(const CEGUI::EventArgs&)
 {
-    if (CStartMenuHost* pHost = GetStartMenuHost())
-        pHost->Quit();
+    // The game is left first; the next frame quits.
+    RequestQuit();
     return true;
 }
 

@@ -1,0 +1,354 @@
+// The waiting room: its host and joined forms of one layout, the return to a
+// hidden room, the options panel, the wiring of its buttons, its per-frame
+// and per-step work and its two close functions (hidden while the player is
+// in a game, torn down when the game ends or loads).
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
+#include "Thalk/Game/Actors/Gui/WaitingRoomHost.h"
+
+#include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiWindow.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Gui/GuiData.h"
+
+#include <CEGUI/CEGUI.h>
+
+namespace Thalk
+{
+namespace
+{
+CWaitingRoomHost* g_pWaitingRoomHost = nullptr;
+
+constexpr const char* ROOT = "TeamMenu";
+constexpr const char* LAUNCH_PANEL = "TeamMenu/BackLaunch";
+constexpr const char* LAUNCH_BUTTON = "TeamMenu/BackLaunch/Launch";
+constexpr const char* QUIT_PANEL = "TeamMenu/BackQuit";
+constexpr const char* QUIT_BUTTON = "TeamMenu/BackQuit/QuitImg/Butt";
+constexpr const char* OPTIONS_TITLE = "TeamMenu/fond/OptionFond/Bando/Title";
+constexpr const char* OPTIONS_LIST = "TeamMenu/fond/OptionFond/OptionsList/";
+constexpr const char* LEVEL_TITLE = "TeamMenu/fond/BorderMapPlaying/Head/title";
+constexpr const char* LEVEL_PICTURE = "TeamMenu/fond/BorderMapPlaying/MapImg";
+constexpr const char* LEVEL_COMMENT = "TeamMenu/fond/BorderMapPlaying/Comment";
+constexpr const char* BACK_TAB = "TopMenu/backtowaitingroom";
+
+// Indexed by the game-center game type.
+constexpr const char* GAME_TYPE_NAMES[] = {"Free", "Contest", "TeamFree", "TeamContest", "Unknown"};
+
+void SetLocalizedText(const std::string& strWindow, const std::string& strLabel)
+{
+    GuiData::SetTextByName(strWindow, GuiData::GetLocalizedText(strLabel));
+}
+
+bool IsInGame()
+{
+    return DataInfoManager::GetInstance()->IsInGame();
+}
+
+bool IsLoadingGame()
+{
+    const CWaitingRoomHost* pHost = GetWaitingRoomHost();
+    return pHost != nullptr && pHost->IsLoadingGame();
+}
+
+// The level's description: its text key when the texts have one.
+void ShowLevelDescription(const std::string& strLevel)
+{
+    GuiData::SetTextByName(LEVEL_COMMENT, GuiData::GetLocalizedText(strLevel + "_MapDescription"));
+}
+
+} // namespace
+
+CWaitingRoomHost* GetWaitingRoomHost()
+{
+    return g_pWaitingRoomHost;
+}
+
+void SetWaitingRoomHost(CWaitingRoomHost* pHost)
+{
+    g_pWaitingRoomHost = pHost;
+}
+
+bool CStateGuiStart::OpenHostWaitingRoom()
+{
+    LeaveCurrentScreen(UNDEFINED, false);
+    auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
+    if (pGui == nullptr || !pGui->LoadLayout(TEAMS_LAYOUT, true))
+        return false;
+    SwitchScreenType(HOST);
+    m_bHostRoom = true;
+    m_bGameHost = true;
+    m_uiHeldGameId = DataInfoManager::GetInstance()->GetCurrentGame().id();
+    m_sSelectedMapName = m_strLevelName;
+    UpdateTopMenuTabs();
+    SetVisibleIfPresent("TopMenu/Go", false);
+    SetVisibleIfPresent("TopMenu/SearchButton", false);
+    CWaitingRoomHost* pHost = GetWaitingRoomHost();
+    if (pHost != nullptr)
+        pHost->SetLevelVariable(m_strLevelName);
+    DataInfoManager::GetInstance()->ResetGameEndResults();
+    SetLocalizedText(OPTIONS_TITLE, "OPTIONS");
+    GuiData::SetTextByName(LEVEL_TITLE, Sdk::EscapeGuiMarkup(m_strLevelName));
+    SetVisibleIfPresent(LAUNCH_PANEL, false);
+    FillWaitingRoomOptions();
+    m_iLocalTeam = 1;
+    SetVisibleIfPresent(QUIT_PANEL, true);
+    RefreshTeamList();
+    ShowLevelDescription(m_strLevelName);
+    SubscribeHostWaitingRoom();
+    return true;
+}
+
+bool CStateGuiStart::OpenJoinedWaitingRoom()
+{
+    LeaveCurrentScreen(UNDEFINED, false);
+    auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
+    if (pGui == nullptr || !pGui->LoadLayout(TEAMS_LAYOUT, true))
+        return false;
+    SwitchScreenType(TEAM);
+    m_bGameHost = false;
+    m_uiHeldGameId = DataInfoManager::GetInstance()->GetCurrentGame().id();
+    m_sSelectedMapName = m_strLevelName;
+    UpdateTopMenuTabs();
+    SetVisibleIfPresent("TopMenu/Go", false);
+    SetVisibleIfPresent("TopMenu/SearchButton", false);
+    SetVisibleIfPresent(QUIT_PANEL, true);
+    SetLocalizedText(OPTIONS_TITLE, "OPTIONS");
+    FillWaitingRoomOptions();
+    SetVisibleIfPresent(LAUNCH_PANEL, false);
+    m_iLocalTeam = 0;
+    m_bPingWarningPending = true;
+    RefreshTeamList();
+    GuiData::SetTextByName(LEVEL_TITLE, Sdk::EscapeGuiMarkup(m_strLevelName));
+    ShowLevelDescription(m_strLevelName);
+    SubscribeWaitingRoom();
+    return true;
+}
+
+bool CStateGuiStart::GotoWaitingRoom(const CEGUI::EventArgs&)
+{
+    if (m_bGroupGamePending)
+    {
+        m_bGroupGamePending = false;
+        OpenJoinedWaitingRoom();
+        return true;
+    }
+    const CWaitingRoomHost* pHost = GetWaitingRoomHost();
+    const bool bHost = pHost != nullptr && pHost->IsSessionHost();
+    if (!LeaveCurrentScreen(bHost ? HOST : TEAM, false))
+        return true;
+    // Enabled again by the next refresh that finds every other player ready.
+    if (CEGUI::Window* pLaunch = GuiData::GetWindow(LAUNCH_BUTTON))
+        pLaunch->setEnabled(false);
+    SwitchScreenType(bHost ? HOST : TEAM);
+    if (bHost)
+        m_bHostRoom = true;
+    UpdateTopMenuTabs();
+    SetVisibleIfPresent("TopMenu/Go", false);
+    SetVisibleIfPresent("TopMenu/SearchButton", false);
+    SetVisibleIfPresent(BACK_TAB, false);
+    SetVisibleIfPresent(ROOT, true);
+    return true;
+}
+
+void CStateGuiStart::FillWaitingRoomOptions()
+{
+    const std::string strList = OPTIONS_LIST;
+    SetVisibleIfPresent(strList + "duration", false);
+    SetLocalizedText(strList + "duration/text", "MATCHDURATION");
+    SetLocalizedText(strList + "Maxplayer/text", "PLAYERS");
+    SetLocalizedText(strList + "Round/text", "NBRMANCHE");
+    SetLocalizedText(strList + "MatchType/text", "GAMETYPE");
+    const CWaitingRoomHost* pHost = GetWaitingRoomHost();
+    const CWaitingRoomHost::SGameOptions kOptions = pHost ? pHost->GetGameOptions() : CWaitingRoomHost::SGameOptions();
+    if (kOptions.m_fRoundDuration == 0.0f)
+        SetLocalizedText(strList + "duration/fond/txt", "ROUNDDURATION_INFINITE");
+    else
+        GuiData::SetTextByName(strList + "duration/fond/txt", Sdk::Format("%.2f", kOptions.m_fRoundDuration));
+    GuiData::SetTextByName(strList + "Maxplayer/fond/Txt", Sdk::Format("%d", kOptions.m_iPlayers));
+    GuiData::SetTextByName(strList + "Round/fond/Txt", Sdk::Format("%d", kOptions.m_iRounds));
+    const int iLast = static_cast<int>(std::size(GAME_TYPE_NAMES)) - 1;
+    const int iType = kOptions.m_iGameType >= 0 && kOptions.m_iGameType < iLast ? kOptions.m_iGameType : iLast;
+    SetLocalizedText(strList + "MatchType/fond/Txt", GAME_TYPE_NAMES[iType]);
+}
+
+void CStateGuiStart::SubscribeHostWaitingRoom()
+{
+    Subscribe<&CStateGuiStart::LaunchGame>(Record(LAUNCH_BUTTON), Sdk::GuiEvent::Clicked());
+    // Every slot's Kick is wired; the slots beyond the game's places hide theirs.
+    for (int iTeam = 1; iTeam <= 2; ++iTeam)
+        for (int iSlot = 1; iSlot <= TEAM_SLOTS; ++iSlot)
+            Subscribe<&CStateGuiStart::OnKickClicked>(
+                Record(Sdk::Format("TeamMenu/fond/T%dP%dControl/Kick", iTeam, iSlot)), Sdk::GuiEvent::Clicked());
+    SubscribeWaitingRoom();
+}
+
+void CStateGuiStart::SubscribeWaitingRoom()
+{
+    Subscribe<&CStateGuiStart::OnLeaveGameClicked>(Record(QUIT_BUTTON), Sdk::GuiEvent::Clicked());
+    for (int iTeam = 1; iTeam <= 2; ++iTeam)
+        for (int iSlot = 1; iSlot <= TEAM_SLOTS; ++iSlot)
+        {
+            Subscribe<&CStateGuiStart::OnChangeTeamClicked>(
+                Record(Sdk::Format("TeamMenu/fond/T%dP%dControl/ChangeTeam", iTeam, iSlot)), Sdk::GuiEvent::Clicked());
+            Subscribe<&CStateGuiStart::OnReadyClicked>(
+                Record(Sdk::Format("TeamMenu/fond/CheckTeam%dP%d", iTeam, iSlot)), Sdk::GuiEvent::MouseButtonUp());
+        }
+    if (Sdk::CGuiWindow* pBack = Record(BACK_TAB))
+    {
+        UnsubscribeEvent(pBack, Sdk::GuiEvent::Clicked());
+        Subscribe<&CStateGuiStart::GotoWaitingRoom>(pBack, Sdk::GuiEvent::Clicked());
+    }
+}
+
+void CStateGuiStart::RelocalizeWaitingRoom()
+{
+    FillWaitingRoomOptions();
+    ShowLevelDescription(m_strLevelName);
+    SetLocalizedText(OPTIONS_TITLE, "OPTIONS");
+    RefreshTeamList();
+}
+
+void CStateGuiStart::TearDownWaitingRoom(bool bHostForm)
+{
+    UnsubscribeByName(ROOT);
+    if (Sdk::CGuiWindow* pBack = Record(BACK_TAB))
+        UnsubscribeEvent(pBack, Sdk::GuiEvent::Clicked());
+    if (bHostForm)
+        m_bHostRoom = false;
+    ShowGoAndSearchForGroup();
+    SetVisibleIfPresent(BACK_TAB, false);
+    if (bHostForm)
+        if (CEGUI::Window* pPicture = GuiData::GetWindow(LEVEL_PICTURE))
+            pPicture->setProperty("Image", "");
+    m_vTeam1Slots.clear();
+    m_vTeam2Slots.clear();
+    m_vBouncingWindows.clear();
+    if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
+    {
+        pGui->UnloadLayout(TEAMS_LAYOUT, false);
+        pGui->UnloadLayout(KEY_REGISTER_LAYOUT, false);
+    }
+    if (bHostForm)
+    {
+        m_fLaunchDelay = 0.0f;
+        m_bLaunchShown = false;
+    }
+}
+
+bool CStateGuiStart::CloseHostWaitingRoom()
+{
+    if (IsInGame() && !IsLoadingGame())
+    {
+        SetVisibleIfPresent(ROOT, false);
+        SetVisibleIfPresent(BACK_TAB, true);
+        return true;
+    }
+    TearDownWaitingRoom(true);
+    return true;
+}
+
+bool CStateGuiStart::CloseTeamWaitingRoom()
+{
+    if (IsInGame() && !IsLoadingGame())
+    {
+        SetVisibleIfPresent(ROOT, false);
+        SetVisibleIfPresent(BACK_TAB, true);
+        return true;
+    }
+    TearDownWaitingRoom(false);
+    return true;
+}
+
+void CStateGuiStart::ReleaseWaitingRoom()
+{
+    if (GuiData::GetWindow(ROOT) == nullptr && m_vTeam1Slots.empty())
+        return;
+    TearDownWaitingRoom(m_bHostRoom);
+}
+
+void CStateGuiStart::ShowGoAndSearchForGroup()
+{
+    const PlayersGroupInfo* pGroup = DataInfoManager::GetInstance()->GetPlayersGroupInfo();
+    const bool bInGroup = pGroup != nullptr && pGroup->IsPlayerInGroup();
+    const bool bLeader = pGroup != nullptr && pGroup->IsPlayerGroupLeader();
+    SetVisibleIfPresent("TopMenu/Go", !bInGroup || bLeader);
+    SetVisibleIfPresent("TopMenu/SearchButton", !bInGroup);
+}
+
+bool CStateGuiStart::UpdateHostWaitingRoom(std::int32_t iDt)
+{
+    m_uiRoomRefreshMs += static_cast<std::uint32_t>(iDt);
+    if (m_uiRoomRefreshMs > ROOM_REFRESH_MS)
+    {
+        m_uiRoomRefreshMs -= ROOM_REFRESH_MS;
+        RefreshTeamList();
+    }
+    if (!m_bLaunchShown)
+    {
+        if (m_fLaunchDelay > LAUNCH_DELAY_S)
+        {
+            SetVisibleIfPresent(LAUNCH_PANEL, true);
+            m_bLaunchShown = true;
+            // The panel shows the state the last refresh found.
+            RefreshTeamList();
+        }
+        else
+            m_fLaunchDelay += static_cast<float>(iDt) * 0.001f;
+    }
+    return true;
+}
+
+bool CStateGuiStart::UpdateTeamWaitingRoom(std::int32_t iDt)
+{
+    if (IsLoadingGame())
+    {
+        if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
+            pGui->UnloadLayout(TEAMS_LAYOUT, false);
+        return true;
+    }
+    m_uiRoomRefreshMs += static_cast<std::uint32_t>(iDt);
+    if (m_uiRoomRefreshMs > ROOM_REFRESH_MS)
+    {
+        m_uiRoomRefreshMs -= ROOM_REFRESH_MS;
+        if (m_eCurrentScreen == TEAM)
+            RefreshTeamList();
+    }
+    return true;
+}
+
+bool CStateGuiStart::StepHostWaitingRoom(std::int32_t iDt)
+{
+    if (m_pGuiChat)
+        m_pGuiChat->Update(static_cast<unsigned>(iDt));
+    if (!IsLoadingGame())
+        return false;
+    if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
+        pGui->UnloadLayout(TEAMS_LAYOUT, false);
+    return true;
+}
+
+bool CStateGuiStart::StepTeamWaitingRoom(std::int32_t iDt)
+{
+    if (m_pGuiChat)
+        m_pGuiChat->Update(static_cast<unsigned>(iDt));
+    if (m_bJoinConnectPending)
+    {
+        m_fJoinConnectTimer += static_cast<float>(iDt) * 0.001f;
+        if (m_fJoinConnectTimer > JOIN_CONNECT_TIMEOUT_S)
+        {
+            CloseWaitBox(BOX_NET_ERROR);
+            LeaveGame(CANCEL_CANNOT_JOIN_HOST);
+            m_fJoinConnectTimer = 0.0f;
+            m_bJoinConnectPending = false;
+        }
+    }
+    if (!IsLoadingGame())
+        return false;
+    if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
+        pGui->UnloadLayout(TEAMS_LAYOUT, false);
+    return true;
+}
+} // namespace Thalk
