@@ -289,6 +289,8 @@ TEST_F(StartMenuPixels, TheSidePanelsDrawTheChannelColourAndTheCrown)
     EXPECT_EQ(count(vLeader, crownOfRow(0), isGold), 0u);
     EXPECT_GT(count(vLeader, crownOfRow(1), isGold), 10u);
     Thalk::DataInfoManager::DestroyInstance();
+}
+
 // The slot images' colours as the waiting room's generator paints them.
 constexpr std::array<int, 3> PING_LOW = {40, 200, 60};
 constexpr std::array<int, 3> PING_MEDIUM = {230, 170, 40};

@@ -126,12 +126,6 @@ void SetTextColour(CEGUI::Window* pWindow, const std::string& strColour)
                          "tl:" + strColour + " tr:" + strColour + " bl:" + strColour + " br:" + strColour);
 }
 
-void SetVisibleIfPresent(const std::string& strName, bool bVisible)
-{
-    if (CEGUI::Window* pWindow = GuiData::GetWindow(strName))
-        pWindow->setVisible(bVisible);
-}
-
 void SetEnabledIfPresent(const std::string& strName, bool bEnabled)
 {
     if (CEGUI::Window* pWindow = GuiData::GetWindow(strName))

@@ -3,6 +3,7 @@
 // MAX_INVITATION_ROWS, expired through the data cache), the group notices of
 // the game center and the leave button.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
 #include "Sdk/Common/Assert.h"
@@ -142,12 +143,6 @@ template <class TEvent> const typename TEvent::Payload* NoticeOf(const Sdk::CSta
 std::string Localised(const std::string& strKey)
 {
     return GuiData::ToStdString(GuiData::GetLocalizedText(strKey));
-}
-
-void SetVisibleIfPresent(const std::string& strName, bool bVisible)
-{
-    if (CEGUI::Window* pWindow = GuiData::GetWindow(strName))
-        pWindow->setVisible(bVisible);
 }
 
 void DetachWindow(CEGUI::Window* pWindow)

@@ -1,6 +1,7 @@
 // The top menu: the tab bar over every start-menu screen, the find-game and
 // create-game buttons, the disconnect, quit and help buttons of its corner.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
 #include "Sdk/GUI/GuiWindow.h"
@@ -39,11 +40,6 @@ void SetImageIfDefined(CEGUI::Window* pWindow, const char* szImage)
         pWindow->setProperty("Image", szImage);
 }
 
-void SetVisibleIfPresent(const std::string& strName, bool bVisible)
-{
-    if (CEGUI::Window* pWindow = GuiData::GetWindow(strName))
-        pWindow->setVisible(bVisible);
-}
 } // namespace
 
 bool CStateGuiStart::BuildTopMenu()
