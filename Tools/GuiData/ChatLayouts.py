@@ -71,7 +71,7 @@ def menu_chat():
         window("StaticText", "Titre", [("Area", area(0.02, 0.0, 0.96, 1.0)), ("FrameEnabled", "false"),
                                        ("BackgroundEnabled", "false")]),
     ])
-    return window("SoftDialBox", "Chat", [("Area", area(0.0, 0.767, 0.36, 0.223))],
+    return window("SoftDialBox", "Chat", [("Area", area(0.0, 0.767, 0.45, 0.223))],
                   [title] + [chat_tab(n) for n in range(1, 5)] + [bando] + [
         window("Panel", "blackdecor", [("Area", area(0.02, 0.215, 0.96, 0.57))], logs),
         window("StaticText", "ChannelsText", [("Area", area(0.02, 0.795, 0.27, 0.06)), ("FrameEnabled", "false"),
