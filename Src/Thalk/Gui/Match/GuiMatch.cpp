@@ -21,6 +21,7 @@
 #include "Thalk/Gui/Match/GuiChestGauge.h"
 #include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
 #include "Thalk/Gui/Match/GuiMiniMap.h"
+#include "Thalk/Gui/Match/GuiNewSortShop.h"
 #include "Thalk/Gui/Match/GuiSoundButton.h"
 #include "Thalk/Gui/Match/GuiStatHero.h"
 #include "Thalk/Gui/Match/GuiTitlePopUp.h"
@@ -400,6 +401,11 @@ void CGuiMatch::ResetRoundFlags()
 {
     m_bShortcutsShown = false;
     m_bOverlaysHidden = false;
+    if (!m_pButtons)
+        return;
+    m_pButtons->ResetSpellButtons();
+    if (CGuiNewSortShop* pShop = m_pButtons->GetSpellShop())
+        pShop->MakeAllAvailable();
 }
 
 void CGuiMatch::ForgetCharacter(const CCharacter* pCharacter)
