@@ -443,6 +443,7 @@ void CGuiManagerButtonImpl::AddSpell(std::int32_t iSlot, const FX* pFx, const st
     CHero* pHero = GetLocalHero();
     if (pHero == nullptr)
         return;
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Spell shop: %s bought for slot %d", pFx->GetName().c_str(), iSlot);
     // The purchase runs on every peer in the same step; the slot fills then.
     CNetCommand kOrder;
     kOrder.m_iCommand = NETCMD_BUYSPELL;

@@ -45,6 +45,7 @@ void SetContext(const char* szName, bool bOn)
 
 void ShowAlert(const char* szKey)
 {
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Spell shop: refused, %s", szKey ? szKey : "");
     if (CGameActorsHost* pHost = GetGameActorsHost(); pHost && szKey)
         pHost->ShowMatchAlert(szKey);
 }
@@ -219,6 +220,7 @@ void CGuiNewSortShop::Open(CNewSpellListener* pListener, std::int32_t iSlot)
         else
             Fill(*m_pListener);
     }
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Spell shop: open for slot %d", iSlot);
     SetContext(MENU_CONTEXT, false);
     SetContext(OPTION_MENU_CONTEXT, false);
     SetContext(CONTEXT, true);
