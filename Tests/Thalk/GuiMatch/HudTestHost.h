@@ -51,6 +51,13 @@ public:
         return true;
     }
     bool HasNetworkSession() const override { return m_bSession; }
+    bool SendPause() override
+    {
+        ++m_iPauses;
+        return true;
+    }
+    std::string GetVersionText() const override { return m_strVersion; }
+    void SetTimeChannelPaused(bool bPaused, std::size_t) override { m_vbTimePaused.push_back(bPaused); }
     void SendCharacterCommand(const Thalk::CNetCommand& kCommand) override { m_vkSent.push_back(kCommand); }
 
     std::map<std::int32_t, std::int32_t> m_mapKeys;
@@ -58,6 +65,9 @@ public:
     std::vector<std::string> m_vstrContexts;
     std::vector<Thalk::CNetCommand> m_vkSent;
     bool m_bSession = false;
+    int m_iPauses = 0;
+    std::string m_strVersion = "1.0.0.0";
+    std::vector<bool> m_vbTimePaused;
 };
 
 } // namespace GuiMatchTest

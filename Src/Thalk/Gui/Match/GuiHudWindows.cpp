@@ -4,6 +4,7 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiNames.h"
 #include "Sdk/GUI/GuiUtf8.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Gui/GuiData.h"
 
 #include <CEGUI/CEGUI.h>
@@ -51,6 +52,17 @@ std::string KitName(const CEGUI::Window* pWindow)
     if (pTop != pWindow)
         strPath.erase(0, std::string(pTop->getName().c_str()).size() + 1);
     return strPath;
+}
+
+void SetContext(const char* szName, bool bOn)
+{
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+    {
+        if (bOn)
+            pHost->ActivateInputContext(szName);
+        else
+            pHost->DeactivateInputContext(szName);
+    }
 }
 
 CEGUI::Window* Child(CEGUI::Window* pParent, const std::string& strPath)

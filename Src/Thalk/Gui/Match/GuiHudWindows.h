@@ -19,6 +19,8 @@ std::string GetImage(const CEGUI::Window* pWindow);
 void Mark(CEGUI::Window* pWindow);
 // The path of a window without the GUI's own root, as the kit names it.
 std::string KitName(const CEGUI::Window* pWindow);
+// Switches one of the game's input contexts; nothing without the game.
+void SetContext(const char* szName, bool bOn);
 // The descendant of a window by its path below it; null without a parent.
 CEGUI::Window* Child(CEGUI::Window* pParent, const std::string& strPath);
 } // namespace Thalk::HudWindows

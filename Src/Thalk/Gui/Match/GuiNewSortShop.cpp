@@ -23,6 +23,8 @@
 
 namespace Thalk
 {
+using HudWindows::SetContext;
+
 namespace
 {
 constexpr const char* MENU_CONTEXT = "MarrakMenuKey";
@@ -31,17 +33,6 @@ constexpr const char* OPTION_WINDOW = "InGameOption";
 // The first entry of each school and the entries it holds.
 constexpr std::size_t SCHOOL_FIRST[CHeroCompetences::SCHOOL_COUNT] = {0, 5, 9};
 constexpr std::size_t SCHOOL_SIZE[CHeroCompetences::SCHOOL_COUNT] = {5, 4, 4};
-
-void SetContext(const char* szName, bool bOn)
-{
-    if (CGameActorsHost* pHost = GetGameActorsHost())
-    {
-        if (bOn)
-            pHost->ActivateInputContext(szName);
-        else
-            pHost->DeactivateInputContext(szName);
-    }
-}
 
 void ShowAlert(const char* szKey)
 {
