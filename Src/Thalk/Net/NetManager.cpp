@@ -16,6 +16,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gui/Match/GuiMiniMap.h"
 #include "Thalk/Net/NetEvents.h"
 
 #include <algorithm>
@@ -1133,6 +1134,13 @@ bool CNetManager::ReceiveMatchChat(std::uint32_t uiSender, const std::string& st
 
 bool CNetManager::ReceiveBlaze(float fX, float fY, std::uint8_t uiKind)
 {
+    // A peer's ping off the map or of an unknown kind never reaches the HUD.
+    if (!CGuiMiniMap::IsPingValid(fX, fY, uiKind))
+    {
+        Sdk::CLog::Printf(m_pLog, "Net: ping (%g, %g) of kind %u dropped", static_cast<double>(fX),
+                          static_cast<double>(fY), static_cast<unsigned>(uiKind));
+        return false;
+    }
     CNetEventBlaze event;
     event.m_fX = fX;
     event.m_fY = fY;

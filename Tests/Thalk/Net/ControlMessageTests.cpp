@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using NetTest::CSessionPair;
@@ -300,10 +302,21 @@ TEST_F(ControlMessageTest, AMatchLineShowsUnderTheSendersHeroWhateverItsTextClai
 TEST_F(ControlMessageTest, ATeamSendWithoutAMatchReachesOnlyTheSender)
 {
     // No match runs: no other player has a hero, so only the local delivery happens.
-    EXPECT_TRUE(m_pair.Client().SendBlaze(1.5f, -2.0f, 3));
+    EXPECT_TRUE(m_pair.Client().SendBlaze(0.75f, 0.5f, 0));
     EXPECT_EQ(m_pair.Client().m_vstrEvents, std::vector<std::string>{"CNetEventBlaze"});
     m_pair.Settle(200);
     EXPECT_TRUE(m_pair.Host().m_vstrEvents.empty());
+}
+
+TEST_F(ControlMessageTest, APingOffTheMapOrOfAnUnknownKindIsDropped)
+{
+    const float NaN = std::numeric_limits<float>::quiet_NaN();
+    const float akForged[][3] = {{1.5f, 0.5f, 1}, {0.5f, -2.0f, 0}, {NaN, 0.5f, 1}, {0.5f, 0.5f, 3}};
+    for (const auto& afPing : akForged)
+        m_pair.Client().SendBlaze(afPing[0], afPing[1], static_cast<std::uint8_t>(afPing[2]));
+    EXPECT_TRUE(m_pair.Client().m_vstrEvents.empty()) << "no forged ping reaches the HUD";
+    EXPECT_TRUE(m_pair.Client().SendBlaze(0.0f, 1.0f, 1));
+    EXPECT_EQ(m_pair.Client().m_vstrEvents, std::vector<std::string>{"CNetEventBlaze"});
 }
 } // namespace
 
