@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 namespace
@@ -317,6 +318,15 @@ TEST_F(ControlMessageTest, APingOffTheMapOrOfAnUnknownKindIsDropped)
     EXPECT_TRUE(m_pair.Client().m_vstrEvents.empty()) << "no forged ping reaches the HUD";
     EXPECT_TRUE(m_pair.Client().SendBlaze(0.0f, 1.0f, 1));
     EXPECT_EQ(m_pair.Client().m_vstrEvents, std::vector<std::string>{"CNetEventBlaze"});
+    // A ping sent to every peer, past the team filter, from a player without
+    // a hero in the host's team (no match runs: no hero at all).
+    std::vector<std::uint8_t> vPing = Message(10, 16);
+    const float afPoint[2] = {0.5f, 0.5f};
+    std::memcpy(vPing.data() + 4, afPoint, sizeof afPoint);
+    vPing[12] = 1;
+    EXPECT_TRUE(m_pair.Client().SendToAll(vPing.data(), 16));
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Host().CountLines("not a teammate") > 0; }));
+    EXPECT_TRUE(m_pair.Host().m_vstrEvents.empty());
 }
 } // namespace
 
