@@ -113,6 +113,23 @@ def background_menu(element):
     ])
 
 
+def shop_windows():
+    """The spell shop: its title, a title per school and the thirteen
+    entries (five of the first school, four of each other) with the
+    clickable window over each."""
+    children = [text("ShopTitle", area(0.05, 0.02, 0.9, 0.08), [("HorzFormatting", "CentreAligned")])]
+    entry = 0
+    for school, count in enumerate((5, 4, 4)):
+        top = 0.12 + 0.29 * school
+        children.append(text("Text_%d" % (school + 1), area(0.05, top, 0.9, 0.07)))
+        for place in range(count):
+            entry += 1
+            children.append(image("Sort_%d" % entry, area(0.05 + 0.18 * place, top + 0.08, 0.15, 0.19), None,
+                                  [("ImageColours", WHITE_COLOURS)]))
+            children[-1].append(plain("Button", [("Area", area(0, 0, 1, 1))]))
+    return children
+
+
 def hud_windows():
     inventory = [plain("Invent%d" % i, [("Area", area(0.72 + 0.045 * (i - 1), 0.92, 0.04, 0.06))], [
         plain("Button", [("Area", area(0, 0, 1, 1))], [
@@ -172,7 +189,7 @@ def hud_windows():
         ]),
         image("CoolDownWin", area(0.4, 0.92, 0.04, 0.06), None, [("Visible", "false")]),
         text("TimerWin", area(0.4, 0.92, 0.04, 0.06), [("Visible", "false")]),
-        plain("Shop", [("Area", area(0.3, 0.2, 0.4, 0.5)), ("Visible", "false")]),
+        window("SoftDialBox", "Shop", [("Area", area(0.3, 0.2, 0.4, 0.5)), ("Visible", "false")], shop_windows()),
         plain("CadreStat1", [("Area", area(0.01, 0.7, 0.12, 0.2)), ("Visible", "false")],
               [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in range(1, 7)]),
         plain("CadreStat2", [("Area", area(0.14, 0.7, 0.12, 0.2)), ("Visible", "false")],
@@ -352,8 +369,33 @@ def imageset(name, images):
     return GuiXml.pretty("\n".join(lines) + "\n")
 
 
+def menu_box(root, where, buttons):
+    """A pause box over the HUD: a titled dialog box with its buttons in a
+    column; the root takes the whole screen and lets the mouse through."""
+    title = plain("DecoTitle", [("Area", area(0.1, 0.03, 0.8, 0.12)), ("MousePassThroughEnabled", "true")],
+                  [text("Title", area(0, 0, 1, 1), [("HorzFormatting", "CentreAligned")])])
+    box = window("SoftDialBox", "Back", [("Area", where)], [title] + buttons)
+    return plain(root, [("Area", area(0, 0, 1, 1)), ("MousePassThroughEnabled", "true"),
+                        ("AlwaysOnTop", "true")], [box])
+
+
+def in_game_menu_layout():
+    names = [("CloseMenu", "Back to the game"), ("Pause", "Pause"), ("Option", "Options"),
+             ("TeamLeave", "Back to the replay"), ("PlayerLeave", "Quit"), ("Quit", "Quit the game")]
+    buttons = [button(name, area(0.15, 0.18 + 0.115 * i, 0.7, 0.09), label) for i, (name, label) in enumerate(names)]
+    buttons.append(text("Versions", area(0.05, 0.9, 0.9, 0.08), [("HorzFormatting", "CentreAligned")]))
+    return menu_box("InGameMenu", area(0.35, 0.2, 0.3, 0.55), buttons)
+
+
+def in_game_option_layout():
+    return menu_box("InGameOption", area(0.35, 0.3, 0.3, 0.3),
+                    [button("Back", area(0.15, 0.75, 0.7, 0.15), "Back")])
+
+
 def files():
-    out = {os.path.join("Layouts", "Match", "Match.layout"): GuiXml.layout(match_layout())}
+    out = {os.path.join("Layouts", "Match", "Match.layout"): GuiXml.layout(match_layout()),
+           os.path.join("Layouts", "Match", "InGameMenu.layout"): GuiXml.layout(in_game_menu_layout()),
+           os.path.join("Layouts", "Match", "InGameOption.layout"): GuiXml.layout(in_game_option_layout())}
     for name, make in (("Marrak", marrak), ("Objet", objet)):
         px, images = make()
         out[os.path.join("Imagesets", name + ".tga")] = GuiXml.tga_bytes(px)

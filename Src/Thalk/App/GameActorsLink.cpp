@@ -18,6 +18,7 @@
 #include "Thalk/App/GameInputs.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/MatchTestRun.h"
+#include "Thalk/App/Product.h"
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Character/Character.h"
@@ -97,6 +98,26 @@ bool CGameActorsLink::IsHost() const
 {
     const CNetManager* pNet = m_game.GetNetManager();
     return pNet && (pNet->IsHost() || pNet->IsSoloMode());
+}
+
+void CGameActorsLink::ShowMatchAlert(const std::string& strLabel)
+{
+    // The match's HUD shows the localised alert; without a HUD it is dropped.
+    if (CActorMatch* pMatch = GetActorMatch())
+        pMatch->ShowAlert(strLabel);
+}
+
+bool CGameActorsLink::SendPause()
+{
+    CNetManager* pNet = m_game.GetNetManager();
+    return pNet != nullptr && pNet->SendPause();
+}
+
+std::string CGameActorsLink::GetVersionText() const
+{
+    const CProduct* pProduct = m_game.GetProduct();
+    const Sdk::CVersion* pVersion = pProduct ? pProduct->GetVersion() : nullptr;
+    return pVersion ? pVersion->ToString() : std::string();
 }
 
 void CGameActorsLink::SendNetCommand(std::uint32_t uiType, std::uint32_t uiFirstWord)

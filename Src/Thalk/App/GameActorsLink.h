@@ -80,6 +80,9 @@ public:
     bool GetMouse(float& fX, float& fY, float& fWheel) const override;
     std::string GetUserFolder() const override;
     bool GetMousePickRay(CPickRay& kRay) const override;
+    void ShowMatchAlert(const std::string& strLabel) override;
+    bool SendPause() override;
+    std::string GetVersionText() const override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }
 

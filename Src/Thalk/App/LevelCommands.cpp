@@ -2,7 +2,11 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
+#include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
+#include "Thalk/Gui/Match/GuiNewSortShop.h"
 
 #include <cstdlib>
 #include <functional>
@@ -51,6 +55,20 @@ void CGame::RunLevelCommand(const std::vector<std::string>& vstrWords)
              const CCharacter* pLocal = pMatch ? pMatch->GetLocalHero() : nullptr;
              if (pLocal)
                  pMatch->EndRound(pLocal->GetTeam());
+         }},
+        {"ALLOWONLY",
+         [](CGame&, const std::vector<std::string>& vstrArgs)
+         {
+             // The shop sells only the named spells; an unknown name adds none.
+             CActorMatch* pMatch = GetActorMatch();
+             CGuiMatch* pHud = pMatch ? pMatch->GetHud() : nullptr;
+             CGuiNewSortShop* pShop =
+                 pHud && pHud->GetButtonManager() ? pHud->GetButtonManager()->GetSpellShop() : nullptr;
+             if (!pShop)
+                 return;
+             for (std::size_t i = 1; i < vstrArgs.size(); ++i)
+                 pShop->AllowSpell(FXManager::GetInstance().GetFx(vstrArgs[i]));
+             pShop->EnableAllowedOnly();
          }},
         {"RESPAWN",
          [](CGame&, const std::vector<std::string>& vstrArgs)

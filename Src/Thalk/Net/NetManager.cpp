@@ -16,6 +16,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Gui/Match/GuiMiniMap.h"
 #include "Thalk/Net/NetEvents.h"
 
 #include <algorithm>
@@ -1076,7 +1077,7 @@ bool CNetManager::DispatchMessage(std::uint32_t uiSignature, const std::uint8_t*
     case NetMessage_ChooseHero:
         return ReceiveChooseHero(pData, uiSize);
     case NetMessage_Blaze:
-        return ReceiveBlaze(ReadFloat(pData + 4), ReadFloat(pData + 8), pData[12]);
+        return ReceiveBlaze(uiSender, ReadFloat(pData + 4), ReadFloat(pData + 8), pData[12]);
     case NetMessage_ChangeSync:
         ChangeSync(pData[4] != 0);
         return false;
@@ -1131,8 +1132,26 @@ bool CNetManager::ReceiveMatchChat(std::uint32_t uiSender, const std::string& st
     return true;
 }
 
-bool CNetManager::ReceiveBlaze(float fX, float fY, std::uint8_t uiKind)
+bool CNetManager::ReceiveBlaze(std::uint32_t uiSender, float fX, float fY, std::uint8_t uiKind)
 {
+    if (uiSender != GetLocalPlayerId())
+    {
+        CActorMatch* pMatch = GetActorMatch();
+        const CCharacter* pSender = pMatch ? pMatch->FindCharacterById(static_cast<std::int32_t>(uiSender)) : nullptr;
+        const CCharacter* pLocal = pMatch ? pMatch->GetLocalHero() : nullptr;
+        if (!pSender || !pLocal || pSender->GetTeam() != pLocal->GetTeam())
+        {
+            Sdk::CLog::Printf(m_pLog, "Net: ping of player %u dropped: not a teammate", uiSender);
+            return false;
+        }
+    }
+    // A peer's ping off the map or of an unknown kind never reaches the HUD.
+    if (!CGuiMiniMap::IsPingValid(fX, fY, uiKind))
+    {
+        Sdk::CLog::Printf(m_pLog, "Net: ping (%g, %g) of kind %u dropped", static_cast<double>(fX),
+                          static_cast<double>(fY), static_cast<unsigned>(uiKind));
+        return false;
+    }
     CNetEventBlaze event;
     event.m_fX = fX;
     event.m_fY = fY;

@@ -281,7 +281,9 @@ protected:
     // the dispatch has checked.
     virtual bool ReceiveChat(std::uint32_t uiSender, const std::string& strText);
     bool ReceiveMatchChat(std::uint32_t uiSender, const std::string& strText, std::int32_t iChannel);
-    virtual bool ReceiveBlaze(float fX, float fY, std::uint8_t uiKind);
+    // A ping of the sender's player: shown only from this client's own
+    // player or from a player whose hero is in the local hero's team.
+    virtual bool ReceiveBlaze(std::uint32_t uiSender, float fX, float fY, std::uint8_t uiKind);
     virtual bool ReceiveStartCountdown() = 0;
     virtual bool ReceiveGotoLoading(bool bHPMode, std::uint32_t uiTurnDuration) = 0;
     virtual bool ReceiveCreatePlayer(const std::uint8_t* pData, std::uint32_t uiSize) = 0;

@@ -1,7 +1,8 @@
+#include "HudTestHost.h"
+
 #include "Sdk/Input/InputKeyCode.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/HeroOrders.h"
-#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Gui/GameGuiFixture.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiSystem.h"
@@ -208,37 +209,7 @@ TEST(GuiMatchButtons, CountsFreeSlotPicturesAndTheSpinningOverlay)
 
 // ---- On the game's GUI ----
 
-class CKeyHost : public Thalk::CGameActorsHost
-{
-public:
-    CKeyHost() { Thalk::SetGameActorsHost(this); }
-    ~CKeyHost() override { Thalk::SetGameActorsHost(nullptr); }
-    const Sdk::CDataTree* GetGameConfig() const override { return nullptr; }
-    bool GetScriptBool(const std::string&, bool bDefault) const override { return bDefault; }
-    bool IsExitRequested() const override { return false; }
-    void ClearExitRequest() override {}
-    void EndRun() override {}
-    void ChangeSync(bool) override {}
-    bool IsHost() const override { return true; }
-    void SendNetCommand(std::uint32_t, std::uint32_t) override {}
-    void SendCharacterCommand(const Thalk::CNetCommand&) override {}
-    Sdk::CRandomMT* GetSyncRandom() const override { return nullptr; }
-    void AppendTurnLog(const std::string&) override {}
-    void SetTimeScale(float, std::size_t) override {}
-    void ResetTimeSources() override {}
-    bool GetVideoMode(int&, int&) const override { return false; }
-    void GetScreenSize(int&, int&) const override {}
-    void ChangeResolution(int, int) override {}
-    void SetRendererDrawing(bool) override {}
-    void SetVideoInput(bool, std::function<void()>) override {}
-    bool IsGuiTransitionRunning() const override { return false; }
-    std::int32_t GetShortcutKey(std::int32_t iAction) const override
-    {
-        const auto it = m_mapKeys.find(iAction);
-        return it != m_mapKeys.end() ? it->second : -1;
-    }
-    std::map<std::int32_t, std::int32_t> m_mapKeys;
-};
+using CKeyHost = GuiMatchTest::CHudHost;
 
 class GuiMatchButtonWindows : public Test::CGameGuiTest
 {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 namespace
 {
 using NetTest::CSessionPair;
@@ -300,9 +303,29 @@ TEST_F(ControlMessageTest, AMatchLineShowsUnderTheSendersHeroWhateverItsTextClai
 TEST_F(ControlMessageTest, ATeamSendWithoutAMatchReachesOnlyTheSender)
 {
     // No match runs: no other player has a hero, so only the local delivery happens.
-    EXPECT_TRUE(m_pair.Client().SendBlaze(1.5f, -2.0f, 3));
+    EXPECT_TRUE(m_pair.Client().SendBlaze(0.75f, 0.5f, 0));
     EXPECT_EQ(m_pair.Client().m_vstrEvents, std::vector<std::string>{"CNetEventBlaze"});
     m_pair.Settle(200);
+    EXPECT_TRUE(m_pair.Host().m_vstrEvents.empty());
+}
+
+TEST_F(ControlMessageTest, APingOffTheMapOrOfAnUnknownKindIsDropped)
+{
+    const float NaN = std::numeric_limits<float>::quiet_NaN();
+    const float akForged[][3] = {{1.5f, 0.5f, 1}, {0.5f, -2.0f, 0}, {NaN, 0.5f, 1}, {0.5f, 0.5f, 3}};
+    for (const auto& afPing : akForged)
+        m_pair.Client().SendBlaze(afPing[0], afPing[1], static_cast<std::uint8_t>(afPing[2]));
+    EXPECT_TRUE(m_pair.Client().m_vstrEvents.empty()) << "no forged ping reaches the HUD";
+    EXPECT_TRUE(m_pair.Client().SendBlaze(0.0f, 1.0f, 1));
+    EXPECT_EQ(m_pair.Client().m_vstrEvents, std::vector<std::string>{"CNetEventBlaze"});
+    // A ping sent to every peer, past the team filter, from a player without
+    // a hero in the host's team (no match runs: no hero at all).
+    std::vector<std::uint8_t> vPing = Message(10, 16);
+    const float afPoint[2] = {0.5f, 0.5f};
+    std::memcpy(vPing.data() + 4, afPoint, sizeof afPoint);
+    vPing[12] = 1;
+    EXPECT_TRUE(m_pair.Client().SendToAll(vPing.data(), 16));
+    ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Host().CountLines("not a teammate") > 0; }));
     EXPECT_TRUE(m_pair.Host().m_vstrEvents.empty());
 }
 } // namespace

@@ -18,7 +18,7 @@ TEST(NetManagerObjects, AFreshManagerIsSoloAndDeliversItsOwnSendsLocally)
     EXPECT_TRUE(net.Connect());
     EXPECT_TRUE(net.IsConnected());
     EXPECT_TRUE(net.SendChatMessage("alone", false));
-    EXPECT_TRUE(net.SendBlaze(1.0f, 2.0f, 1));
+    EXPECT_TRUE(net.SendBlaze(1.0f, 0.25f, 1));
     EXPECT_EQ(net.m_vstrEvents, (std::vector<std::string>{"CNetEventChat : alone", "CNetEventBlaze"}));
     // The host-only switches are the local player's own in solo mode.
     std::vector<std::uint8_t> vSync = NetTest::Message(11, 8);

@@ -1,5 +1,6 @@
 #include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
 
+#include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/GUI/GuiGuard.h"
@@ -13,6 +14,9 @@
 #include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/Match/GuiCoolDown.h"
+#include "Thalk/Gui/Match/GuiHudWindows.h"
+#include "Thalk/Gui/Match/GuiNewSortShop.h"
+#include "Thalk/Net/Command/NetCommand.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -20,61 +24,20 @@
 
 namespace Thalk
 {
+using HudWindows::Child;
+using HudWindows::GetImage;
+using HudWindows::KitName;
+using HudWindows::Mark;
+using HudWindows::SetImage;
+
 namespace
 {
 constexpr const char* HUD_ROOT = "Match";
-constexpr const char* HUD_MARK = "HudWindow";
 constexpr std::int32_t TEAM_PLAYERS = 4;
 
 bool HasProperty(const CEGUI::Window* pWindow, const char* szName)
 {
     return pWindow != nullptr && pWindow->isPropertyPresent(szName);
-}
-
-// The image of an older "set:<set> image:<image>" text; an image the GUI
-// does not know is reported and not set. An empty text clears the picture.
-void SetImage(CEGUI::Window* pWindow, const std::string& strImage)
-{
-    if (pWindow == nullptr)
-        return;
-    const std::string strName = Sdk::ToGuiImageName(strImage);
-    if (!strName.empty() && !CEGUI::ImageManager::getSingleton().isDefined(Sdk::GuiUtf8ToCegui(strName)))
-    {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The HUD has no image \"%s\"", strImage.c_str());
-        return;
-    }
-    Sdk::GuiGuard("showing a button picture", [&] { pWindow->setProperty("Image", Sdk::GuiUtf8ToCegui(strName)); });
-}
-
-std::string GetImage(const CEGUI::Window* pWindow)
-{
-    std::string strImage;
-    if (pWindow != nullptr)
-        Sdk::GuiGuard("reading a button picture", [&] { strImage = pWindow->getProperty("Image").c_str(); });
-    return strImage;
-}
-
-void Mark(CEGUI::Window* pWindow)
-{
-    if (pWindow != nullptr)
-        Sdk::GuiGuard("marking a HUD window", [&] { pWindow->setUserString(HUD_MARK, "true"); });
-}
-
-// The path of a window without the GUI's own root, as the kit names it.
-std::string KitName(const CEGUI::Window* pWindow)
-{
-    std::string strPath = pWindow->getNamePath().c_str();
-    const CEGUI::Window* pTop = pWindow;
-    while (pTop->getParent() != nullptr)
-        pTop = pTop->getParent();
-    if (pTop != pWindow)
-        strPath.erase(0, std::string(pTop->getName().c_str()).size() + 1);
-    return strPath;
-}
-
-CEGUI::Window* Child(CEGUI::Window* pParent, const std::string& strPath)
-{
-    return pParent != nullptr ? GuiData::GetWindow(KitName(pParent) + "/" + strPath) : nullptr;
 }
 } // namespace
 
@@ -89,6 +52,8 @@ CGuiManagerButtonImpl::~CGuiManagerButtonImpl()
     for (CGuiActionButton& kButton : m_vButtons)
         if (kButton.m_pCoolDown)
             kButton.m_pCoolDown->Release();
+    m_vpOverlays.clear();
+    m_pShop.reset();
     m_vButtons.clear();
 }
 
@@ -331,8 +296,12 @@ void CGuiManagerButtonImpl::UpdateButton(CGuiActionButton& kButton, CHero& kHero
         if (!strImage.empty())
             SetImage(kButton.m_pImage, strImage);
     }
-    if (kButton.m_bActivable)
+    if (kButton.m_bActivable && kButton.m_pOverlay != nullptr)
+    {
         kButton.m_fOverlayAngle = NextOverlayAngle(kState.m_bActive, kButton.m_fOverlayAngle, uiElapsedMs);
+        SetImage(kButton.m_pOverlay, kState.m_bActive ? ACTIVABLE_ON : ACTIVABLE_OFF);
+        GuiData::SetRotation(kButton.m_pOverlay, kButton.m_fOverlayAngle);
+    }
     if (kButton.m_pCoolDown)
         kButton.m_pCoolDown->Update(kInfo.m_iCooldownSeconds, kInfo.m_fCooldownRatio);
 }
@@ -354,7 +323,163 @@ void CGuiManagerButtonImpl::SetSpellImage(std::int32_t iSlot, const FX* pFx)
 void CGuiManagerButtonImpl::ResetActivableOverlays()
 {
     for (CGuiActionButton& kButton : m_vButtons)
+    {
         kButton.m_fOverlayAngle = 0.0f;
+        if (kButton.m_pOverlay == nullptr)
+            continue;
+        SetImage(kButton.m_pOverlay, ACTIVABLE_OFF);
+        GuiData::SetRotation(kButton.m_pOverlay, 0.0f);
+    }
+}
+
+void CGuiManagerButtonImpl::CreateSpellShop(const CHero& kHero)
+{
+    if (!m_pShop)
+        m_pShop = std::make_unique<CGuiNewSortShop>(kHero);
+}
+
+bool CGuiManagerButtonImpl::IsShopOpen() const
+{
+    return m_pShop && m_pShop->IsOpen();
+}
+
+void CGuiManagerButtonImpl::CloseShop()
+{
+    if (m_pShop)
+        m_pShop->Close();
+}
+
+void CGuiManagerButtonImpl::OpenShopForSlot(std::int32_t iSlot)
+{
+    const CHero* pHero = GetLocalHero();
+    const CGuiActionButton* pButton = GetSpellButton(iSlot);
+    if (pHero != nullptr && pHero->IsPurchaseReady() && pButton != nullptr)
+        ToggleShopForSlot(pButton->m_pImage, iSlot);
+}
+
+void CGuiManagerButtonImpl::SetFreeSlotImages(const CHero& kHero)
+{
+    const bool bPoints = kHero.GetLevelPoints() > 0;
+    for (std::int32_t i = 0; i < SPELL_SLOTS; ++i)
+    {
+        const CGuiActionButton* pButton = GetSpellButton(i);
+        if (pButton != nullptr && pButton->m_pImage != nullptr && kHero.CanSetSlot(USE_KIND_FX_SLOT, i))
+            SetImage(pButton->m_pImage, bPoints ? SPELL_OPEN : SPELL_CLOSE_GREY);
+    }
+}
+
+void CGuiManagerButtonImpl::ToggleShopForSlot(CEGUI::Window* pWindow, std::int32_t iSlot)
+{
+    const CHero* pHero = GetLocalHero();
+    if (pHero == nullptr || !pHero->IsPurchaseReady() || !m_pShop)
+        return;
+    SetFreeSlotImages(*pHero);
+    if (m_pShop->IsOpenFor(iSlot))
+        m_pShop->Close();
+    else
+        m_pShop->Open(this, iSlot);
+    if (pWindow != nullptr && m_pShop->IsOpenFor(iSlot))
+        SetImage(pWindow, pHero->GetLevelPoints() > 0 ? SPELL_CLOSE : SPELL_OPEN_GREY);
+}
+
+void CGuiManagerButtonImpl::ResetSpellButtons()
+{
+    m_vpOverlays.clear();
+    for (CGuiActionButton& kButton : m_vButtons)
+    {
+        kButton.m_pOverlay = nullptr;
+        kButton.m_bActivable = false;
+        kButton.m_fOverlayAngle = 0.0f;
+    }
+    for (std::int32_t i = 0; i < SPELL_SLOTS; ++i)
+        if (const CGuiActionButton* pButton = GetSpellButton(i))
+            SetImage(pButton->m_pImage, SPELL_OPEN);
+    if (!m_pShop)
+        return;
+    m_pShop->Refill();
+    if (m_pShop->IsOpen())
+        m_pShop->Close();
+}
+
+void CGuiManagerButtonImpl::AddOverlay(CGuiActionButton& kButton, const char* szImage, bool bActivable)
+{
+    if (kButton.m_pCheckBox == nullptr)
+        return;
+    // Numbered for the whole run, so that no two overlays share a name.
+    static int s_iOverlayCounter = 0;
+    auto pOverlay = std::make_unique<::CGuiPicto>(kButton.m_pCheckBox, ++s_iOverlayCounter);
+    CEGUI::Window* pWindow = pOverlay->GetWindow();
+    SetImage(pWindow, szImage);
+    if (pWindow != nullptr && bActivable && CEGUI::ImageManager::getSingleton().isDefined("Competence_01/ActivableOn"))
+    {
+        const CEGUI::Sizef kSize =
+            CEGUI::ImageManager::getSingleton().get("Competence_01/ActivableOn").getRenderedSize();
+        Sdk::GuiGuard("placing an activable overlay",
+                      [&]
+                      {
+                          pWindow->setSize(CEGUI::USize(CEGUI::UDim(0, kSize.d_width), CEGUI::UDim(0, kSize.d_height)));
+                          pWindow->setXPosition(CEGUI::UDim(1.0f, -kSize.d_width));
+                      });
+    }
+    if (bActivable)
+        kButton.m_pOverlay = pWindow;
+    m_vpOverlays.push_back(std::move(pOverlay));
+}
+
+void CGuiManagerButtonImpl::AddSpell(std::int32_t iSlot, const FX* pFx, const std::string& strImageText, bool bUltimate,
+                                     bool bActivable)
+{
+    if (iSlot < 0 || iSlot >= SPELL_SLOTS || m_aiSpellSlots[iSlot] < 0)
+    {
+        SDK_ASSERT_TEXT(false, "(i>=0 && i<N)", "out of array range");
+        return;
+    }
+    CGuiActionButton& kButton = m_vButtons[static_cast<std::size_t>(m_aiSpellSlots[iSlot])];
+    if (pFx == nullptr)
+    {
+        SDK_ASSERT_TEXT(false, "false", "Adding an empty spell");
+        return;
+    }
+    CHero* pHero = GetLocalHero();
+    if (pHero == nullptr)
+        return;
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Spell shop: %s bought for slot %d", pFx->GetName().c_str(), iSlot);
+    // The purchase runs on every peer in the same step; the slot fills then.
+    CNetCommand kOrder;
+    kOrder.m_iCommand = NETCMD_BUYSPELL;
+    kOrder.SetInt(0, pFx->GetIndex());
+    kOrder.SetInt(1, iSlot);
+    pHero->SendOrder(kOrder);
+    SetSpellImage(iSlot, pFx);
+    pHero->SetPurchaseReady(false);
+    if (bActivable)
+    {
+        kButton.m_bActivable = true;
+        AddOverlay(kButton, ACTIVABLE_OFF, true);
+    }
+    if (bUltimate)
+        AddOverlay(kButton, ULTIMATE, false);
+    if (kButton.m_pImage != nullptr)
+        SetImage(kButton.m_pImage, strImageText);
+    CloseShop();
+}
+
+std::int32_t CGuiManagerButtonImpl::GetSpellPoints() const
+{
+    const CHero* pHero = GetLocalHero();
+    return pHero ? pHero->GetLevelPoints() : 0;
+}
+
+void CGuiManagerButtonImpl::GetSpells(std::set<const FX*>& kEquipped, std::set<const FX*>& kKnown) const
+{
+    kKnown.clear();
+    const CHero* pHero = GetLocalHero();
+    if (pHero == nullptr)
+        return;
+    for (std::int32_t i = 0; i < SPELL_SLOTS; ++i)
+        if (const FX* pFx = pHero->GetSlot(i))
+            kEquipped.insert(pFx);
+    kKnown.insert(pHero->GetFxSet().begin(), pHero->GetFxSet().end());
 }
 
 CGuiActionButton* CGuiManagerButtonImpl::FindByWindow(const CEGUI::Window* pWindow)
@@ -377,9 +502,9 @@ bool CGuiManagerButtonImpl::OnButtonClicked(const CEGUI::EventArgs& args)
     CHeroController* pController = GetController();
     if (pHero == nullptr || pController == nullptr)
         return true;
-    // A free spell slot is the spell shop's, which is not built yet: the
-    // click changes nothing then.
-    if (!pHero->CanSetSlot(pButton->m_iKind, pButton->m_iIndex))
+    if (pHero->CanSetSlot(pButton->m_iKind, pButton->m_iIndex))
+        ToggleShopForSlot(pButton->m_pImage, pButton->m_iIndex);
+    else
         pController->ExecuteCommand(pButton->m_iKind, pButton->m_iIndex);
     Update(0);
     return true;

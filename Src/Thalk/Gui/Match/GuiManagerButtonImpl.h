@@ -14,19 +14,27 @@ class EventArgs;
 class Window;
 } // namespace CEGUI
 
+class CGuiPicto;
+
 namespace Thalk
 {
 class CGuiCoolDown;
+class CGuiNewSortShop;
 class CHero;
 class CHeroController;
 class FX;
 
-// Told when the hero's spells change, so that the buttons follow.
+// What the spell shop needs of the hero it sells to.
 class CNewSpellListener
 {
 public:
     virtual ~CNewSpellListener() = default;
-    virtual void OnNewSpell(int /*iSlot*/) {}
+    // Learns the FX into the spell slot (the purchase goes to every peer).
+    virtual void AddSpell(std::int32_t iSlot, const FX* pFx, const std::string& strImageText, bool bUltimate,
+                          bool bActivable) = 0;
+    virtual std::int32_t GetSpellPoints() const = 0;
+    // The FX of the filled slots, and the FX the hero collected.
+    virtual void GetSpells(std::set<const FX*>& kEquipped, std::set<const FX*>& kKnown) const = 0;
 };
 
 // One clickable button of the HUD (or one team-box spell picture).
@@ -41,6 +49,8 @@ struct CGuiActionButton
     // The hero action (EUseKind, 8 none) and its slot.
     std::int32_t m_iKind = 8;
     std::int32_t m_iIndex = 0;
+    // The activable overlay of a learned sustained spell.
+    CEGUI::Window* m_pOverlay = nullptr;
     float m_fOverlayAngle = 0.0f;
     bool m_bActivable = false;
 };
@@ -72,6 +82,9 @@ public:
     static constexpr const char* SPELL_CLOSE = "set:ThalkLook image:Sort_Close";
     static constexpr const char* SPELL_OPEN_GREY = "set:Competence_griser image:Sort_Open_Gris";
     static constexpr const char* SPELL_CLOSE_GREY = "set:Competence_griser image:Sort_Close_Gris";
+    static constexpr const char* ACTIVABLE_ON = "set:Competence_01 image:ActivableOn";
+    static constexpr const char* ACTIVABLE_OFF = "set:Competence_01 image:ActivableOff";
+    static constexpr const char* ULTIMATE = "set:ThalkLook image:ultime";
     static constexpr float OVERLAY_TURN_PER_MS = 0.01f * 0.3f;
 
     CGuiManagerButtonImpl();
@@ -91,9 +104,25 @@ public:
     std::int32_t GetPendingKind() const;
     const FX* GetPendingFx() const;
 
-    // Whether the spell shop is open (it never is yet).
-    bool IsShopOpen() const { return false; }
-    void CloseShop() {}
+    // The spell shop, made once at the match load for the local hero.
+    void CreateSpellShop(const CHero& kHero);
+    CGuiNewSortShop* GetSpellShop() const { return m_pShop.get(); }
+    bool IsShopOpen() const;
+    void CloseShop();
+    // The hero controller's use of an empty slot; only while the local hero
+    // may learn a spell.
+    void OpenShopForSlot(std::int32_t iSlot);
+    void ToggleShopForSlot(CEGUI::Window* pWindow, std::int32_t iSlot);
+    // The hero's spells were reset (a new round, a reroll).
+    void ResetSpellButtons();
+
+    // The listener of the spell shop.
+    void AddSpell(std::int32_t iSlot, const FX* pFx, const std::string& strImageText, bool bUltimate,
+                  bool bActivable) override;
+    std::int32_t GetSpellPoints() const override;
+    void GetSpells(std::set<const FX*>& kEquipped, std::set<const FX*>& kKnown) const override;
+    // The overlays of learned spells (an activable's, an ultimate's).
+    const std::vector<std::unique_ptr<::CGuiPicto>>& GetOverlays() const { return m_vpOverlays; }
 
     const std::vector<CGuiActionButton>& GetButtons() const { return m_vButtons; }
     // The button of spell slot 0 to 4; null outside.
@@ -116,7 +145,12 @@ private:
     void RefreshItemImages(CHero& kHero);
     void UpdateButton(CGuiActionButton& kButton, CHero& kHero, std::uint32_t uiElapsedMs);
 
+    void AddOverlay(CGuiActionButton& kButton, const char* szImage, bool bActivable);
+    void SetFreeSlotImages(const CHero& kHero);
+
     std::vector<CGuiActionButton> m_vButtons;
+    std::vector<std::unique_ptr<::CGuiPicto>> m_vpOverlays;
+    std::unique_ptr<CGuiNewSortShop> m_pShop;
     std::int32_t m_aiSpellSlots[SPELL_SLOTS] = {-1, -1, -1, -1, -1};
     bool m_bSubscribed = false;
 };

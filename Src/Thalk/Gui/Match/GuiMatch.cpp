@@ -6,6 +6,7 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
+#include "Sdk/Input/InputCommand.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
@@ -21,6 +22,7 @@
 #include "Thalk/Gui/Match/GuiChestGauge.h"
 #include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
 #include "Thalk/Gui/Match/GuiMiniMap.h"
+#include "Thalk/Gui/Match/GuiNewSortShop.h"
 #include "Thalk/Gui/Match/GuiSoundButton.h"
 #include "Thalk/Gui/Match/GuiStatHero.h"
 #include "Thalk/Gui/Match/GuiTitlePopUp.h"
@@ -67,6 +69,16 @@ CGuiMatch::CGuiMatch() = default;
 
 CGuiMatch::~CGuiMatch()
 {
+    if (m_bMenuOpen)
+        CloseMenu();
+    if (m_bOptionsOpen)
+        CloseOptionsLayout();
+    if (m_pMenuCommands)
+    {
+        m_pMenuCommands->RemoveAll();
+        m_pMenuCommands->Release();
+        m_pMenuCommands.reset();
+    }
     for (CEGUI::Window** ppWindow : {&m_pIncantText, &m_pConcentText, &m_pIncantBar, &m_pConcentBar})
     {
         if (*ppWindow != nullptr)
@@ -117,32 +129,31 @@ void CGuiMatch::LoadFonts()
             pManager->GetGuiSystem()->LoadFont(std::string(FONT_FOLDER) + szFont + ".font");
 }
 
-void CGuiMatch::LoadLayout()
+bool CGuiMatch::LoadLayout(const char* szLayout)
 {
     CActorGame* pGame = GetActorGame();
     if (CActorGui* pGui = pGame ? pGame->GetGui() : nullptr; pGui != nullptr && pGui->GetGuiSystem() != nullptr)
-    {
-        pGui->LoadLayout(LAYOUT, false);
-        return;
-    }
+        return pGui->LoadLayout(szLayout, false);
     CGuiManager* pManager = CGuiManager::GetCurrent();
     Sdk::CGuiSystem* pSystem = pManager ? pManager->GetGuiSystem() : nullptr;
-    if (pSystem != nullptr && pSystem->GetFileSystem() != nullptr)
-        pManager->LoadLayout(pSystem->GetFileSystem()->GetFullPath(Sdk::CPath(LAYOUT)).ToString(), false);
+    if (pSystem == nullptr || pSystem->GetFileSystem() == nullptr)
+        return false;
+    return pManager->LoadLayout(pSystem->GetFileSystem()->GetFullPath(Sdk::CPath(szLayout)).ToString(), false) !=
+           nullptr;
 }
 
-void CGuiMatch::UnloadLayout()
+void CGuiMatch::UnloadLayout(const char* szLayout, bool bTransition)
 {
     CActorGame* pGame = GetActorGame();
     if (CActorGui* pGui = pGame ? pGame->GetGui() : nullptr; pGui != nullptr && pGui->GetGuiSystem() != nullptr)
     {
-        pGui->UnloadLayout(LAYOUT, true);
+        pGui->UnloadLayout(szLayout, bTransition);
         return;
     }
     CGuiManager* pManager = CGuiManager::GetCurrent();
     Sdk::CGuiSystem* pSystem = pManager ? pManager->GetGuiSystem() : nullptr;
     if (pSystem != nullptr && pSystem->GetFileSystem() != nullptr)
-        pManager->HideLayout(pSystem->GetFileSystem()->GetFullPath(Sdk::CPath(LAYOUT)).ToString(), false);
+        pManager->HideLayout(pSystem->GetFileSystem()->GetFullPath(Sdk::CPath(szLayout)).ToString(), false);
 }
 
 void CGuiMatch::MarkHudWindow(const char* szName)
@@ -226,6 +237,7 @@ void CGuiMatch::Init(const CSettings& kSettings)
     m_pExperienceBar = std::make_unique<CGuiValueBar>(false, "Match/Level");
     m_pButtons = std::make_unique<CGuiManagerButtonImpl>();
     WriteShortcutLabels();
+    BindMenuKeys();
     // The target panel stays hidden.
     SetVisibleIfFound(Find("Match/Target"), false);
     if (CEGUI::Window* pTitle = Find("Match/Objective/Title"))
@@ -400,6 +412,11 @@ void CGuiMatch::ResetRoundFlags()
 {
     m_bShortcutsShown = false;
     m_bOverlaysHidden = false;
+    if (!m_pButtons)
+        return;
+    m_pButtons->ResetSpellButtons();
+    if (CGuiNewSortShop* pShop = m_pButtons->GetSpellShop())
+        pShop->MakeAllAvailable();
 }
 
 void CGuiMatch::ForgetCharacter(const CCharacter* pCharacter)

@@ -24,6 +24,12 @@ class String;
 class Window;
 } // namespace CEGUI
 
+namespace Sdk
+{
+class CInputCommandContext;
+class CInputKey;
+} // namespace Sdk
+
 namespace Thalk
 {
 class CCharacter;
@@ -226,10 +232,52 @@ public:
     void WriteShortcutLabels();
     const std::array<CEGUI::Window*, SHORTCUT_LABEL_COUNT>& GetShortcutLabels() const { return m_apShortcutLabels; }
 
+    // In-game menu, in-game options and leaving the match (GuiInGameMenu.cpp).
+    static constexpr const char* MENU_LAYOUT = "Gui/Layouts/Match/InGameMenu.layout";
+    static constexpr const char* OPTION_LAYOUT = "Gui/Layouts/Match/InGameOption.layout";
+    // The commands "SwitchMenu" and "CloseMenu" (Escape by default).
+    void BindMenuKeys();
+    void OnSwitchMenu(Sdk::CInputKey* pKey);
+    void OnCloseMenuKey(Sdk::CInputKey* pKey);
+    bool SwitchMenu();
+    // False when the layout cannot be loaded; nothing changes then.
+    bool OpenMenu();
+    void CloseMenu();
+    bool OpenOptions();
+    bool CloseOptions();
+    // Tells the game center the player leaves a live match, then ends it.
+    void LeaveMatch();
+    // The buttons that close their own window act at the next frame, out of
+    // the GUI's dispatch of the click.
+    bool OnCloseMenuClicked(const CEGUI::EventArgs& args);
+    bool OnPauseClicked(const CEGUI::EventArgs& args);
+    bool OnOptionClicked(const CEGUI::EventArgs& args);
+    bool OnQuitClicked(const CEGUI::EventArgs& args);
+    bool OnOptionsBackClicked(const CEGUI::EventArgs& args);
+    bool OnMenuMouseEnter(const CEGUI::EventArgs& args);
+    bool OnMenuMouseLeave(const CEGUI::EventArgs& args);
+    bool IsMenuOpen() const { return m_bMenuOpen; }
+    bool AreOptionsOpen() const { return m_bOptionsOpen; }
+    // Whether a replay is watched; the match actor's kind by default.
+    void SetReplayWatchedGetter(std::function<bool()> fnGetter) { m_fnReplayWatched = std::move(fnGetter); }
+    bool IsReplayWatched() const;
+
 private:
+    enum class EMenuAction
+    {
+        NONE,
+        CLOSE,
+        OPTIONS,
+        BACK,
+        QUIT,
+    };
+    void RunMenuAction();
+    void SubscribeMenu(bool bReplay);
+    void UnsubscribeWindows(const char* const* aszNames, std::size_t uiCount);
+    void CloseOptionsLayout();
     void LoadFonts();
-    void LoadLayout();
-    void UnloadLayout();
+    static bool LoadLayout(const char* szLayout = LAYOUT);
+    static void UnloadLayout(const char* szLayout = LAYOUT, bool bTransition = true);
     void CreateCastingBar(const char* szLook, const char* szBar, const char* szText, CEGUI::Window*& pBar,
                           CEGUI::Window*& pText);
     void SetCastingBar(CEGUI::Window* pBar, CEGUI::Window* pText, float fProgress, const std::string& strFxName);
@@ -291,5 +339,10 @@ private:
     std::uint32_t m_uiPulseMs = 0;
     CExitFinder m_fnExitFinder;
     std::function<NiPoint2()> m_fnCameraGround;
+    std::unique_ptr<Sdk::CInputCommandContext> m_pMenuCommands;
+    bool m_bMenuOpen = false;
+    bool m_bOptionsOpen = false;
+    EMenuAction m_eMenuAction = EMenuAction::NONE;
+    std::function<bool()> m_fnReplayWatched;
 };
 } // namespace Thalk

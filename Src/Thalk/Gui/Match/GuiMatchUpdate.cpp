@@ -139,6 +139,7 @@ void CGuiMatch::UpdateInventory(const CCharacter* pViewed, bool bBriefing)
 
 bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
 {
+    RunMenuAction();
     CCharacter* pViewed = GetViewedHero();
     if (pViewed != nullptr)
     {

@@ -623,6 +623,8 @@ bool CHero::BuySlot(std::int32_t iFxIndex, std::int32_t iSlot)
         return false;
     SetSlot(iSlot, pFx);
     m_iLevelPoints = std::min(m_iLevelPoints - iCost, MAX_LEVEL_POINTS);
+    Sdk::CLog::Printf(GameLog(), "BuySlot %s (%d) : %s in slot %d, %d points left", GetName().c_str(), GetCharacterId(),
+                      pFx->GetName().c_str(), iSlot, m_iLevelPoints);
     if (pFx->m_iLaunchType != FX::LAUNCH_PASSIVE)
         return true;
     // A passive competence works from its purchase on.

@@ -6,6 +6,8 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
+#include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 
 namespace Thalk
 {
@@ -209,8 +211,15 @@ void CHeroController::CommandTeleport()
 void CHeroController::CommandUseFx(std::int32_t iSlot)
 {
     const CHero* pHero = GetLocalHero();
-    if (!pHero || !pHero->GetSlot(iSlot))
-        return; // An empty slot is the interface's: it opens the FX choice.
+    if (!pHero)
+        return;
+    if (!pHero->GetSlot(iSlot))
+    {
+        // An empty slot is the interface's: it opens the spell shop.
+        if (CGuiMatch* pHud = m_kMatch.GetHud(); pHud && pHud->GetButtonManager())
+            pHud->GetButtonManager()->OpenShopForSlot(iSlot);
+        return;
+    }
     const FX* pFx = nullptr;
     std::int32_t iItem = -1;
     if (!CanUse(USE_KIND_FX_SLOT, iSlot, pFx, iItem) || !pFx)

@@ -135,6 +135,10 @@ public:
     // Shows the localised text of the label in the in-match alert window;
     // nothing without the in-match interface.
     virtual void ShowMatchAlert(const std::string& /*strLabel*/) {}
+    // The match's pause message to every player (the local player too).
+    virtual bool SendPause() { return false; }
+    // The program's version, "1.2.3.4"; empty when unknown.
+    virtual std::string GetVersionText() const { return std::string(); }
     // The kit key code bound alone to a shortcut action (0 "OpenMap" to 17
     // "ManipulateAction"); -1 when it has none.
     virtual std::int32_t GetShortcutKey(std::int32_t /*iAction*/) const { return -1; }

@@ -101,7 +101,8 @@ void CStateGame::OnDefaultMessage(Sdk::CStateMsg* pMessage)
     {
         CActorGame* pRoot = GetActorGame();
         CActorMatch* pMatch = pRoot ? pRoot->GetMatch() : nullptr;
-        if (pMatch && pMatch->HasMatchInterface())
+        // Leaving tells the game center, as the in-game menu's quit does.
+        if (pMatch && (pMatch->HasMatchInterface() || pMatch->GetHud()))
             pMatch->LeaveOnlineGame();
         Sdk::CLog::Printf(GetGameLog(), "Exit requested in %s: the run ends", GetClassDesc()->GetName().c_str());
         if (CGameActorsHost* pHost = GetGameActorsHost())

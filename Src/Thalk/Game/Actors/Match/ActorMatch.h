@@ -149,8 +149,8 @@ public:
 
     // Whether the in-match interface exists.
     virtual bool HasMatchInterface() const { return false; }
-    // Leaves the running online game through the in-match interface.
-    virtual void LeaveOnlineGame() {}
+    // Leaves the running game through the HUD, as its quit button does.
+    virtual void LeaveOnlineGame();
     // The level's lighting skin: 0 pirate cave, 2 Egypt, anything else Dracula.
     virtual int GetLevelTheme() const { return m_iSkinIndex; }
     void SetSkinIndex(int iSkin) { m_iSkinIndex = iSkin; }

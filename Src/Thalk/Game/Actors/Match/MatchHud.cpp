@@ -41,6 +41,12 @@ void CActorMatch::CreateHud()
     Sdk::CLog::Printf(GetLog(), "Match HUD: %s", m_pHud->GetRoot() ? "shown" : "without its layout");
 }
 
+void CActorMatch::LeaveOnlineGame()
+{
+    if (m_pHud)
+        m_pHud->LeaveMatch();
+}
+
 void CActorMatch::ReleaseHud()
 {
     m_pHud.reset();

@@ -28,6 +28,8 @@
 #include "Thalk/Game/Mecanisms/RoomRef.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
+#include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 
 #include <cmath>
 #include <memory>
@@ -44,6 +46,15 @@ Sdk::CLog* GameLog()
 {
     Sdk::CGame* pGame = Sdk::GetGame();
     return pGame ? pGame->GetLog() : nullptr;
+}
+
+// The HUD's spell shop sells to the local hero once the heroes exist.
+void CreateSpellShop(CActorMatch& kMatch)
+{
+    CGuiMatch* pHud = kMatch.GetHud();
+    const CHero* pHero = Sdk::DynamicCast<CHero>(kMatch.GetLocalHero());
+    if (pHud && pHud->GetButtonManager() && pHero)
+        pHud->GetButtonManager()->CreateSpellShop(*pHero);
 }
 
 Sdk::CPath LevelFolder(const std::string& strLevel)
@@ -460,6 +471,7 @@ CMatchLoad::EField CMatchLoad::LoadField(CActorMatch& kMatch, const std::string&
         SeparateStaticWorld(kMatch, pLevelRoot, fnProgress);
     if (CGameActorsHost* pHost = GetGameActorsHost())
         pHost->ActivateInputContext(MOUSE_CONTEXT);
+    CreateSpellShop(kMatch);
     fnProgress(100.0f, "MapLoading");
     return EField::LOADED;
 }

@@ -1,7 +1,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
-#include "Thalk/Gui/Match/GuiMatch.h"
-#include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
@@ -239,6 +239,8 @@ void CActorMatch::RestartRound()
             pHero->SetLevel(iLevel, false);
         pHero->ResetLevelAndSlots(iLevel, iLevel);
         pHero->SetNewRound(true);
+        // Each round the hero may learn one spell through the shop.
+        pHero->SetPurchaseReady(true);
         Sdk::CLog::Printf(GetLog(), "RestartRound : %s (%d) experience %3.6f level %d points %d",
                           pHero->GetName().c_str(), pHero->GetCharacterId(),
                           static_cast<double>(pHero->GetExperience()), pHero->GetLevel(), pHero->GetLevelPoints());

@@ -1,0 +1,72 @@
+#include "Thalk/Gui/Match/GuiHudWindows.h"
+
+#include "Sdk/Common/Log.h"
+#include "Sdk/GUI/GuiGuard.h"
+#include "Sdk/GUI/GuiNames.h"
+#include "Sdk/GUI/GuiUtf8.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Gui/GuiData.h"
+
+#include <CEGUI/CEGUI.h>
+
+namespace Thalk::HudWindows
+{
+namespace
+{
+constexpr const char* HUD_MARK = "HudWindow";
+}
+
+void SetImage(CEGUI::Window* pWindow, const std::string& strImage)
+{
+    if (pWindow == nullptr)
+        return;
+    const std::string strName = Sdk::ToGuiImageName(strImage);
+    if (!strName.empty() && !CEGUI::ImageManager::getSingleton().isDefined(Sdk::GuiUtf8ToCegui(strName)))
+    {
+        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The HUD has no image \"%s\"", strImage.c_str());
+        return;
+    }
+    Sdk::GuiGuard("showing a button picture", [&] { pWindow->setProperty("Image", Sdk::GuiUtf8ToCegui(strName)); });
+}
+
+std::string GetImage(const CEGUI::Window* pWindow)
+{
+    std::string strImage;
+    if (pWindow != nullptr)
+        Sdk::GuiGuard("reading a button picture", [&] { strImage = pWindow->getProperty("Image").c_str(); });
+    return strImage;
+}
+
+void Mark(CEGUI::Window* pWindow)
+{
+    if (pWindow != nullptr)
+        Sdk::GuiGuard("marking a HUD window", [&] { pWindow->setUserString(HUD_MARK, "true"); });
+}
+
+std::string KitName(const CEGUI::Window* pWindow)
+{
+    std::string strPath = pWindow->getNamePath().c_str();
+    const CEGUI::Window* pTop = pWindow;
+    while (pTop->getParent() != nullptr)
+        pTop = pTop->getParent();
+    if (pTop != pWindow)
+        strPath.erase(0, std::string(pTop->getName().c_str()).size() + 1);
+    return strPath;
+}
+
+void SetContext(const char* szName, bool bOn)
+{
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+    {
+        if (bOn)
+            pHost->ActivateInputContext(szName);
+        else
+            pHost->DeactivateInputContext(szName);
+    }
+}
+
+CEGUI::Window* Child(CEGUI::Window* pParent, const std::string& strPath)
+{
+    return pParent != nullptr ? GuiData::GetWindow(KitName(pParent) + "/" + strPath) : nullptr;
+}
+} // namespace Thalk::HudWindows

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Net/Command/NetCommand.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace GuiMatchTest
+{
+// The game as the HUD's tests see it: bound keys, and a record of the
+// alerts, input-context switches and orders sent to the peers.
+class CHudHost : public Thalk::CGameActorsHost
+{
+public:
+    CHudHost() { Thalk::SetGameActorsHost(this); }
+    ~CHudHost() override { Thalk::SetGameActorsHost(nullptr); }
+    const Sdk::CDataTree* GetGameConfig() const override { return nullptr; }
+    bool GetScriptBool(const std::string&, bool bDefault) const override { return bDefault; }
+    bool IsExitRequested() const override { return false; }
+    void ClearExitRequest() override {}
+    void EndRun() override {}
+    void ChangeSync(bool) override {}
+    bool IsHost() const override { return true; }
+    void SendNetCommand(std::uint32_t, std::uint32_t) override {}
+    Sdk::CRandomMT* GetSyncRandom() const override { return nullptr; }
+    void AppendTurnLog(const std::string&) override {}
+    void SetTimeScale(float, std::size_t) override {}
+    void ResetTimeSources() override {}
+    bool GetVideoMode(int&, int&) const override { return false; }
+    void GetScreenSize(int&, int&) const override {}
+    void ChangeResolution(int, int) override {}
+    void SetRendererDrawing(bool) override {}
+    void SetVideoInput(bool, std::function<void()>) override {}
+    bool IsGuiTransitionRunning() const override { return false; }
+    std::int32_t GetShortcutKey(std::int32_t iAction) const override
+    {
+        const auto it = m_mapKeys.find(iAction);
+        return it != m_mapKeys.end() ? it->second : -1;
+    }
+    void ShowMatchAlert(const std::string& strLabel) override { m_vstrAlerts.push_back(strLabel); }
+    bool ActivateInputContext(const std::string& strName) override
+    {
+        m_vstrContexts.push_back("+" + strName);
+        return true;
+    }
+    bool DeactivateInputContext(const std::string& strName) override
+    {
+        m_vstrContexts.push_back("-" + strName);
+        return true;
+    }
+    bool HasNetworkSession() const override { return m_bSession; }
+    bool SendPause() override
+    {
+        ++m_iPauses;
+        return true;
+    }
+    std::string GetVersionText() const override { return m_strVersion; }
+    void SetTimeChannelPaused(bool bPaused, std::size_t) override { m_vbTimePaused.push_back(bPaused); }
+    void SendCharacterCommand(const Thalk::CNetCommand& kCommand) override { m_vkSent.push_back(kCommand); }
+
+    std::map<std::int32_t, std::int32_t> m_mapKeys;
+    std::vector<std::string> m_vstrAlerts;
+    std::vector<std::string> m_vstrContexts;
+    std::vector<Thalk::CNetCommand> m_vkSent;
+    bool m_bSession = false;
+    int m_iPauses = 0;
+    std::string m_strVersion = "1.0.0.0";
+    std::vector<bool> m_vbTimePaused;
+};
+
+} // namespace GuiMatchTest
