@@ -24,13 +24,14 @@ import MatchLayouts  # noqa: E402
 import RightClickLayout  # noqa: E402
 import StartMenuLayouts  # noqa: E402
 import OptionLayouts  # noqa: E402
+import SocialLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout, StartMenuLayouts, OptionLayouts]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout, StartMenuLayouts, OptionLayouts, SocialLayouts]
 
 
 ATLAS = 256
@@ -668,6 +669,7 @@ MAPPINGS = [
     ("BlackFilterBox", "DefaultWindow", "Default", "BlackFilterBox"),
     ("OpenCloseFilter", "CEGUI/PushButton", "Button", "OpenCloseFilter"),
     ("ListButton", "CEGUI/PushButton", "Button", "ListButton"),
+    ("CrossDeleteButton", "CEGUI/PushButton", "Button", "SystemButton"),
     # The manual's lists, rows, bands and text boxes, in the options' looks.
     ("ManuelItemListbox", "Sdk/ItemListbox", "ItemListbox", "ItemListbox"),
     ("LearnToPlayListboxItem", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItem"),

@@ -11,6 +11,7 @@ import GeneratedFiles  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import OptionTexts  # noqa: E402
+import FriendsTexts  # noqa: E402
 
 # Label -> (French, English), in ID order from 1.
 LOCALIZED = [
@@ -284,6 +285,7 @@ START_MENUS = [
     ("QUIT", "Quitter", "Quit"),
 ]
 LOCALIZED += START_MENUS
+LOCALIZED += FriendsTexts.rows({row[0] for row in LOCALIZED})
 
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
@@ -304,7 +306,7 @@ FORMATTED = [
     # The information line and a charm's uses on the spell and item cards.
     ("FXInfoSup", "$FXCategory - $FXLaunchType - $FXAffectedTarget", "$FXCategory - $FXLaunchType - $FXAffectedTarget"),
     ("RemainingGrigriUse", "Utilisations restantes : $RemainingUse", "Uses left: $RemainingUse"),
-] + OptionTexts.FORMATTED
+] + OptionTexts.FORMATTED + FriendsTexts.FORMATTED
 
 
 # The spell cards: each FX definition's title and description (French,

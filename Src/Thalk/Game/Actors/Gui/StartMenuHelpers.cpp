@@ -1,6 +1,7 @@
 #include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 
 #include "Sdk/Common/Format.h"
+#include "Sdk/GUI/GuiGuard.h"
 #include "Thalk/Gui/GuiData.h"
 
 #include <CEGUI/CEGUI.h>
@@ -91,5 +92,13 @@ void UpdatePager(const std::string& strPath, int iPage, int iCount)
     if (CEGUI::Window* pLeft = GuiData::GetWindow(strPath + "/Left"))
         pLeft->setVisible(iPage != 1);
     GuiData::SetTextByName(strPath + "/Page", Sdk::Format("%d / %d", iPage, iCount));
+}
+
+CEGUI::Window* CreateMenuWindow(const char* szType, const std::string& strName)
+{
+    CEGUI::Window* pWindow = nullptr;
+    Sdk::GuiGuard("creating a menu window",
+                  [&] { pWindow = CEGUI::WindowManager::getSingleton().createWindow(szType, strName); });
+    return pWindow;
 }
 } // namespace Thalk

@@ -32,4 +32,7 @@ void TrimGuiString(std::string& strText);
 // The pager under its path: "/Left" shown unless on page 1, "/Right" unless
 // on the last page, "/Page" reads "page / count".
 void UpdatePager(const std::string& strPath, int iPage, int iCount);
+
+// A window made at run time by the window manager; null when CEGUI refuses it.
+CEGUI::Window* CreateMenuWindow(const char* szType, const std::string& strName);
 } // namespace Thalk

@@ -228,6 +228,12 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case LOAD:
         CloseLoading();
         break;
+    case FRIEND:
+        CloseFriends();
+        break;
+    case SEARCH:
+        CloseSearch();
+        break;
     default:
         // The screens of the lobby, social and hero shares close their layout.
         UnloadScreenLayout(GetScreenLayout(eScreen));
@@ -254,15 +260,17 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
         return GotoOptions(args);
     case LEARNTOPLAY:
         return GotoLearnToPlay(args);
-    case CREATEHERO:
     case FRIEND:
+        return GotoFriends();
+    case SEARCH:
+        return GotoSearch();
+    case CREATEHERO:
     case CREATEGAME:
     case JOIN:
     case STAT:
     case MAIL:
     case CREATEGUILD:
     case REPLAY:
-    case SEARCH:
     case MYGUILD:
     case MYGUILDMODIF:
     case HOST:
