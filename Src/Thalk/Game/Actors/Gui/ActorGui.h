@@ -819,6 +819,7 @@ public:
 private:
     void SubscribeHandCursor(Sdk::CGuiWindow* pWindow);
     void SubscribeFriends();
+    void ShowRelationshipTab(bool bFriends);
     void SubscribeSearch();
     bool IsFriendsTabShown(bool* pbConsistent) const;
     void ReleaseListItemWindows(const CEGUI::Window* pAncestor);

@@ -300,37 +300,35 @@ bool CStateGuiStart::IsFriendsTabShown(bool* pbConsistent) const
     return bGoodDisabled && !bBadDisabled;
 }
 
-bool CStateGuiStart::OnGoodFriendClicked(const CEGUI::EventArgs&)
+// The tab shown is the one whose button is disabled; speak only on the friends'.
+void CStateGuiStart::ShowRelationshipTab(bool bFriends)
 {
-    GuiData::TrySetEnabledByName(FRIENDS_TAB, false);
-    GuiData::TrySetEnabledByName(IGNORED_TAB, true);
+    GuiData::TrySetEnabledByName(FRIENDS_TAB, !bFriends);
+    GuiData::TrySetEnabledByName(IGNORED_TAB, bFriends);
     if (CEGUI::Window* pList = GuiData::GetWindow(FRIENDS_LIST))
-        pList->setVisible(true);
+        pList->setVisible(bFriends);
     if (CEGUI::Window* pList = GuiData::GetWindow(IGNORED_LIST))
-        pList->setVisible(false);
+        pList->setVisible(!bFriends);
     UpdateRelationshipCount();
     if (CGuiManager* pManager = CGuiManager::GetCurrent())
     {
         pManager->FadeInByName("friends/Window/header");
-        pManager->FadeInByName("friends/Speak");
+        if (bFriends)
+            pManager->FadeInByName("friends/Speak");
+        else
+            pManager->FadeOutByName("friends/Speak");
     }
+}
+
+bool CStateGuiStart::OnGoodFriendClicked(const CEGUI::EventArgs&)
+{
+    ShowRelationshipTab(true);
     return true;
 }
 
 bool CStateGuiStart::OnBadFriendClicked(const CEGUI::EventArgs&)
 {
-    GuiData::TrySetEnabledByName(FRIENDS_TAB, true);
-    GuiData::TrySetEnabledByName(IGNORED_TAB, false);
-    if (CEGUI::Window* pList = GuiData::GetWindow(FRIENDS_LIST))
-        pList->setVisible(false);
-    if (CEGUI::Window* pList = GuiData::GetWindow(IGNORED_LIST))
-        pList->setVisible(true);
-    UpdateRelationshipCount();
-    if (CGuiManager* pManager = CGuiManager::GetCurrent())
-    {
-        pManager->FadeInByName("friends/Window/header");
-        pManager->FadeOutByName("friends/Speak");
-    }
+    ShowRelationshipTab(false);
     return true;
 }
 
