@@ -634,16 +634,22 @@ void CStateGuiStart::ClearFriendsList()
 {
     CEGUI::Window* pList = GuiData::GetWindow(FRIENDS_LIST);
     SDK_ASSERT(pList != nullptr, "Failed to retrieve friends list gui component.");
-    if (pList != nullptr)
-        GuiData::ClearList(pList);
+    if (pList == nullptr)
+        return;
+    // The rows' wrappers go before their windows.
+    ReleaseListItemWindows(pList);
+    GuiData::ClearList(pList);
 }
 
 void CStateGuiStart::ClearIgnoredList()
 {
     CEGUI::Window* pList = GuiData::GetWindow(IGNORED_LIST);
     SDK_ASSERT(pList != nullptr, "Failed to retrieve the gui component of the list of ignored users.");
-    if (pList != nullptr)
-        GuiData::ClearList(pList);
+    if (pList == nullptr)
+        return;
+    // The rows' wrappers go before their windows.
+    ReleaseListItemWindows(pList);
+    GuiData::ClearList(pList);
 }
 
 void CStateGuiStart::FillFriendsList()
