@@ -1277,6 +1277,8 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1272, 'TITLE_
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1273, 'TEXT_SEARCHINPROGRESS', 'Recherche en cours...', 'Searching...');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1274, 'TITLE_SEARCHNORESULT', 'Recherche', 'Search');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1275, 'TEXT_SEARCHNORESULT', 'Personne ne correspond.', 'Nobody matches.');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1276, 'TITLE_GUILD_LOGO', 'Logo de la guilde', 'Guild logo');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1277, 'TEXT_GUILD_LOGO_UNREADABLE', 'Cette image ne peut pas servir de logo (2048 x 2048 et 8 Mo au plus).', 'This picture cannot be the logo (2048 x 2048 and 8 MB at most).');
 CREATE TABLE Strings_Formatted (ID INTEGER PRIMARY KEY, Label TEXT NOT NULL, French TEXT, English TEXT);
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (1, 'MSGBOX_PLAYER_KICKED', '$PLAYERNAME a été exclu de la partie.', '$PLAYERNAME was kicked from the game.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (2, 'MSGBOX_SERVER_MESSAGE', 'Message du serveur : $MESSAGE', 'Server message: $MESSAGE');

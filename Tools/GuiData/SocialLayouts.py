@@ -1,7 +1,7 @@
 """The start menus' social screens: "friends" (the friends and ignored users
 in two lists under one header of four sortable columns, the add box, speak
 and the count line) and "search" (users or heroes by name, two filters, the
-result list). Written by MakeGuiData.py through files(); the rows are made by
+result list) and "FileBrowser" (the guild logo's pick). Written by MakeGuiData.py through files(); the rows are made by
 the screens at run time, placed by the hidden template rows' cells."""
 import os
 
@@ -112,7 +112,18 @@ def search():
     return plain("search", [("Area", area(0, 0, 1, 1))], [frame] + buttons)
 
 
+def file_browser():
+    """The guild logo's file browser: the folder shown, its list, OK and Cancel."""
+    return window("SoftDialBox", "FileBrowser", [("Area", area(0.3, 0.15, 0.4, 0.7)), ("AlwaysOnTop", "true")], [
+        text("Folder", area(0.05, 0.04, 0.9, 0.06), "", [("HorzFormatting", "LeftAligned")]),
+        window("ItemListbox", "FileList", [("Area", area(0.05, 0.12, 0.9, 0.72))]),
+        button("ok", area(0.1, 0.87, 0.35, 0.08), "OK"),
+        button("cancel", area(0.55, 0.87, 0.35, 0.08), "CANCEL"),
+    ])
+
+
 FILES = {
+    os.path.join("Layouts", "MainMenu", "FileBrowser.layout"): file_browser,
     os.path.join("Layouts", "MainMenu", "friends.layout"): friends,
     os.path.join("Layouts", "MainMenu", "search.layout"): search,
 }

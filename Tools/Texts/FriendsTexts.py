@@ -55,6 +55,9 @@ LABELS = [
     ("TEXT_SEARCHINPROGRESS", "Recherche en cours...", "Searching..."),
     ("TITLE_SEARCHNORESULT", "Recherche", "Search"),
     ("TEXT_SEARCHNORESULT", "Personne ne correspond.", "Nobody matches."),
+    ("TITLE_GUILD_LOGO", "Logo de la guilde", "Guild logo"),
+    ("TEXT_GUILD_LOGO_UNREADABLE", "Cette image ne peut pas servir de logo (2048 x 2048 et 8 Mo au plus).",
+     "This picture cannot be the logo (2048 x 2048 and 8 MB at most)."),
 ]
 
 FORMATTED = [

@@ -1,6 +1,8 @@
 #include "Thalk/Game/Actors/Gui/FileBrowser.h"
+#include "StartMenuFixture.h"
 #include "Support/TempDir.h"
 
+#include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -157,5 +159,82 @@ TEST(FileBrowserNames, ExtensionsAndNames)
         EXPECT_TRUE(CFileBrowser::IsListableName(szName)) << szName;
     for (const char* szName : {"", ".a", "..", "a/b", "a\\b", "a\tb", "a\x7F", "\x1B[31m"})
         EXPECT_FALSE(CFileBrowser::IsListableName(szName)) << szName;
+}
+
+// The browser over the start menus: rows by index, folders entered and left
+// by double click, a picked picture made the guild logo; an unreadable one
+// keeps the logo there was, with the box.
+class FileBrowserScreen : public StartMenuTest::CStartMenuTest
+{
+protected:
+    void DoubleClick(const std::string& strRow)
+    {
+        CEGUI::Window* pButton = Cegui(std::string(Thalk::CStateGuiStart::FILE_BROWSER_LIST));
+        ASSERT_NE(pButton, nullptr);
+        auto* pList = dynamic_cast<CEGUI::ItemListbox*>(pButton);
+        CEGUI::Window* pTarget = nullptr;
+        for (std::size_t i = 0; i < pList->getItemCount(); ++i)
+        {
+            CEGUI::ItemEntry* pRow = pList->getItemFromIndex(i);
+            CEGUI::Window* pRowButton = pRow->getChild(pRow->getName() + "But");
+            if (std::string(pRowButton->getChild(pRow->getName() + "Text")->getText().c_str()) == strRow)
+                pTarget = pRowButton;
+        }
+        ASSERT_NE(pTarget, nullptr) << strRow;
+        m_pState->OnFileBrowserRowDoubleClicked(CEGUI::WindowEventArgs(pTarget));
+    }
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> vNames;
+        auto* pList = dynamic_cast<CEGUI::ItemListbox*>(Cegui(Thalk::CStateGuiStart::FILE_BROWSER_LIST));
+        for (std::size_t i = 0; pList != nullptr && i < pList->getItemCount(); ++i)
+        {
+            CEGUI::ItemEntry* pRow = pList->getItemFromIndex(i);
+            EXPECT_EQ(pRow->getName(), "FileRow_" + std::to_string(i));
+            vNames.push_back(pRow->getChild(pRow->getName() + "But/" + pRow->getName() + "Text")->getText().c_str());
+        }
+        return vNames;
+    }
+    ::Test::CTempDir m_dir;
+};
+
+TEST_F(FileBrowserScreen, PicksALogoInsideTheRoot)
+{
+    m_dir.WriteFile("Pics/Sub/logo.tga", Tga(16, 8));
+    m_dir.WriteFile("Pics/broken.tga", "not a picture");
+    m_dir.WriteFile("Pics/big.tga", Tga(2049, 1));
+    m_menuHost.m_vFileBrowserRoots = {{"Pics", (m_dir / "Pics").string()}};
+    Start();
+    ASSERT_TRUE(m_pState->OpenFileBrowser(CEGUI::EventArgs()));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Pics"});
+    DoubleClick("Pics");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"..", "Sub", "big.tga", "broken.tga"}));
+    EXPECT_EQ(TextOf("FileBrowser/Folder"), "Pics");
+    for (const char* szBad : {"broken.tga", "big.tga"})
+    {
+        DoubleClick(szBad);
+        EXPECT_EQ(OkBox(), "TITLE_GUILD_LOGO | TEXT_GUILD_LOGO_UNREADABLE") << szBad;
+        HideOkBox();
+        EXPECT_FALSE(CEGUI::ImageManager::getSingleton().isDefined(Thalk::CStateGuiStart::GUILD_LOGO_IMAGE));
+        EXPECT_TRUE(IsShown("FileBrowser"));
+    }
+    DoubleClick("Sub");
+    EXPECT_EQ(TextOf("FileBrowser/Folder"), "Pics/Sub");
+    DoubleClick("logo.tga");
+    ASSERT_TRUE(CEGUI::ImageManager::getSingleton().isDefined(Thalk::CStateGuiStart::GUILD_LOGO_IMAGE));
+    const CEGUI::Image& kLogo = CEGUI::ImageManager::getSingleton().get(Thalk::CStateGuiStart::GUILD_LOGO_IMAGE);
+    EXPECT_EQ(kLogo.getRenderedSize(), CEGUI::Sizef(16.0f, 8.0f));
+    EXPECT_FALSE(IsShown("FileBrowser"));
+    // A second opening starts on the roots again; a bad pick keeps the logo.
+    ASSERT_TRUE(m_pState->OpenFileBrowser(CEGUI::EventArgs()));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Pics"});
+    DoubleClick("Pics");
+    DoubleClick("broken.tga");
+    HideOkBox();
+    EXPECT_TRUE(CEGUI::ImageManager::getSingleton().isDefined(Thalk::CStateGuiStart::GUILD_LOGO_IMAGE));
+    DoubleClick("..");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Pics"});
+    m_pState->OnFileBrowserCancel(CEGUI::EventArgs());
+    EXPECT_FALSE(IsShown("FileBrowser"));
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Sdk/App/Actor.h"
 #include "Thalk/Game/Actors/Gui/BoundedTextList.h"
+#include "Thalk/Game/Actors/Gui/FileBrowser.h"
 #include "Thalk/Game/Actors/Gui/KeyBindings.h"
 #include "Thalk/Game/Actors/Gui/SocialRows.h"
 #include "Thalk/Game/Actors/Items/ItemInfo.h"
@@ -809,6 +810,21 @@ public:
     // The shown results, in answer order.
     const std::vector<SocialRows::SSearchResultRow>& GetSearchRows() const { return m_vSearchRows; }
 
+    // The guild logo's file browser, over the create-guild screen.
+    static constexpr const char* FILE_BROWSER_LIST = "FileBrowser/FileList";
+    static constexpr const char* GUILD_LOGO_IMAGE = "GUILDLOGO/LOGO";
+    bool OpenFileBrowser(const CEGUI::EventArgs& args);
+    bool CloseFileBrowser();
+    void FillFileBrowser();
+    bool OnFileBrowserRowClicked(const CEGUI::EventArgs& args);
+    bool OnFileBrowserRowDoubleClicked(const CEGUI::EventArgs& args);
+    bool OnFileBrowserOk(const CEGUI::EventArgs& args);
+    bool OnFileBrowserCancel(const CEGUI::EventArgs& args);
+    const CFileBrowser* GetFileBrowser() const { return m_pFileBrowser.get(); }
+    // The picture of a listed image becomes the image GUILD_LOGO_IMAGE; an
+    // unreadable one keeps the previous logo, with a warning.
+    bool ApplyGuildLogo(const std::string& strName);
+
     // A sort button: its column (0 to 3) and direction.
     template <unsigned Column, bool Ascending> bool OnSortClicked(const CEGUI::EventArgs& args);
     bool OnSocialHoverEnter(const CEGUI::EventArgs& args);
@@ -843,6 +859,9 @@ private:
     std::int32_t m_iSearchClassFilter = 3;
     bool m_bSearchCountReceived = false;
     std::vector<SocialRows::SSearchResultRow> m_vSearchRows;
+    std::unique_ptr<CFileBrowser> m_pFileBrowser;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpFileBrowserWindows;
+    bool OpenFileBrowserEntry(int iRow);
 
     // ---- end ----
 };

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace google::protobuf
 {
@@ -39,6 +41,8 @@ public:
     virtual bool IsTestAutopilot() const = 0;
     // Ends the run as the quit command does.
     virtual void Quit() = 0;
+    // The guild logo browser's roots: label and folder, from the settings.
+    virtual std::vector<std::pair<std::string, std::string>> GetFileBrowserRoots() const { return {}; }
 };
 
 CStartMenuHost* GetStartMenuHost();
