@@ -146,7 +146,7 @@ TEST_F(FriendsScreen, OpensWithBothListsFromTheCache)
 {
     Friends().AddFriend(7, Relation(7, "bob", "playing", "Grim", 3));
     Friends().AddFriend(3, Relation(3, "alice", "Online"));
-    Friends().AddIgnored(9, Relation(9, "mallory", "Offline", "Shade", 0));
+    Friends().AddIgnored(9, Relation(9, "mallory", "Offline", "Shade", 2));
     Open();
     EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST),
               (std::vector<std::string>{"friends_friends_3", "friends_friends_7"}));
@@ -158,7 +158,7 @@ TEST_F(FriendsScreen, OpensWithBothListsFromTheCache)
     EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 7, CStateGuiStart::CELL_STATUS), "INGAME");
     EXPECT_EQ(Cell(CStateGuiStart::FRIENDS_LIST, 7, CStateGuiStart::CELL_STATUS)->getProperty("TextColours"),
               "tl:FFBC4C00 tr:FFBC4C00 bl:FFBC4C00 br:FFBC4C00");
-    EXPECT_EQ(CellText(CStateGuiStart::IGNORED_LIST, 9, CStateGuiStart::CELL_CLASS), "---");
+    EXPECT_EQ(CellText(CStateGuiStart::IGNORED_LIST, 9, CStateGuiStart::CELL_CLASS), "Thief");
     EXPECT_EQ(List(CStateGuiStart::FRIENDS_LIST)->getItemFromIndex(0)->getType(), "ThalkLook/SmallListboxItem");
     EXPECT_EQ(List(CStateGuiStart::FRIENDS_LIST)->getItemFromIndex(1)->getType(), "ThalkLook/SmallListboxItemRed10");
     EXPECT_TRUE(IsShown(CStateGuiStart::FRIENDS_LIST));
