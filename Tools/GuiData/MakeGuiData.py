@@ -27,6 +27,7 @@ import OptionLayouts  # noqa: E402
 import EndStatsLayouts  # noqa: E402
 import PlayersGroupLayouts  # noqa: E402
 import RoomLayouts  # noqa: E402
+import SocialLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
@@ -36,6 +37,7 @@ pretty = GuiXml.pretty
 MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout, StartMenuLayouts, OptionLayouts, EndStatsLayouts,
            PlayersGroupLayouts]
 MODULES.append(RoomLayouts)
+MODULES.append(SocialLayouts)
 
 
 ATLAS = 256

@@ -14,6 +14,7 @@ import OptionTexts  # noqa: E402
 import EndStatsTexts  # noqa: E402
 import ChatTexts  # noqa: E402
 import RoomTexts  # noqa: E402
+import FriendsTexts  # noqa: E402
 
 # Label -> (French, English), in ID order from 1.
 LOCALIZED = [
@@ -289,6 +290,7 @@ START_MENUS = [
 ]
 LOCALIZED += START_MENUS
 LOCALIZED += EndStatsTexts.rows({row[0] for row in LOCALIZED})
+LOCALIZED += FriendsTexts.rows({row[0] for row in LOCALIZED})
 
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
@@ -309,7 +311,7 @@ FORMATTED = [
     # The information line and a charm's uses on the spell and item cards.
     ("FXInfoSup", "$FXCategory - $FXLaunchType - $FXAffectedTarget", "$FXCategory - $FXLaunchType - $FXAffectedTarget"),
     ("RemainingGrigriUse", "Utilisations restantes : $RemainingUse", "Uses left: $RemainingUse"),
-] + OptionTexts.FORMATTED + RoomTexts.FORMATTED
+] + OptionTexts.FORMATTED + RoomTexts.FORMATTED + FriendsTexts.FORMATTED
 
 
 # The spell cards: each FX definition's title and description (French,

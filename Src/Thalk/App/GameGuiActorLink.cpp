@@ -1,6 +1,8 @@
 #include "Thalk/App/GameGuiActorLink.h"
 #include "Thalk/App/GameReplayScreenLink.h"
 
+#include "Sdk/Data/DataTree.h"
+
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
@@ -11,6 +13,8 @@
 #include "Thalk/Sound/SoundManager.h"
 #include "Thalk/UserData/Options.h"
 #include "Thalk/UserData/UserData.h"
+
+#include <cstdlib>
 
 namespace Thalk
 {
@@ -128,5 +132,20 @@ bool CGameGuiActorLink::IsTestAutopilot() const
 void CGameGuiActorLink::Quit()
 {
     m_game.RequestExit();
+}
+std::vector<std::pair<std::string, std::string>> CGameGuiActorLink::GetFileBrowserRoots() const
+{
+    std::vector<std::pair<std::string, std::string>> vRoots;
+    const Sdk::CDataTree* pConfig = m_game.GetGameConfig();
+    const Sdk::CDataTree* pBrowser = pConfig != nullptr ? pConfig->GetChild("FileBrowser") : nullptr;
+    std::string strPictures = pBrowser != nullptr ? pBrowser->GetChildString("Pictures", "") : std::string();
+    if (strPictures.empty())
+        if (const char* szHome = std::getenv("HOME"))
+            strPictures = std::string(szHome) + "/Pictures";
+    if (!strPictures.empty())
+        vRoots.emplace_back("Pictures", strPictures);
+    if (const CUserData* pUserData = m_game.GetUserData())
+        vRoots.emplace_back("Skarvel", pUserData->GetUserFolder().ToNativeString());
+    return vRoots;
 }
 } // namespace Thalk

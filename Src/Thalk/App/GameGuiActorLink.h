@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Thalk/Game/Actors/Gui/GuiActorHost.h"
-#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 #include "Thalk/Game/Actors/Gui/OptionsScreenHost.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
 namespace Thalk
 {
@@ -35,6 +35,8 @@ public:
     std::uint32_t NextRandom() override;
     bool IsTestAutopilot() const override;
     void Quit() override;
+    // "FileBrowser/Pictures" of the settings (else the home's "Pictures") and the user folder.
+    std::vector<std::pair<std::string, std::string>> GetFileBrowserRoots() const override;
     // The options screen's (GameOptionsScreenLink.cpp).
     bool GetOptionBool(const std::string& strKey, bool bCreate, bool bDefault) const override;
     void SetOptionBool(const std::string& strKey, bool bValue) override;

@@ -9,6 +9,7 @@
 #include "Thalk/DataInfo/ItemCatalogue.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace Test
 {
@@ -62,6 +63,68 @@ void FillRelationship(Friends::RelationshipData& data, std::uint32_t uiId, const
     pStatus->set_id(uiId);
     pStatus->set_name(strName);
     pStatus->set_mainstatus(strStatus);
+}
+
+// The users the relationship and search requests know: the small world's,
+// then 250 more whose names are hostile in turn (markup, a path, 300 bytes,
+// one name twice), from id 1000 on.
+struct SWorldUser
+{
+    std::uint32_t uiId;
+    std::string strName;
+    std::string strStatus;
+};
+const std::vector<SWorldUser>& WorldUsers()
+{
+    static const std::vector<SWorldUser> USERS = []
+    {
+        std::vector<SWorldUser> vUsers = {
+            {CScriptedGameCenterServer::ALICE_ID, "Alice", "Online"},
+            {CScriptedGameCenterServer::BOB_ID, "Bob", "Online"},
+            {CScriptedGameCenterServer::CAROL_ID, "Carol", "Online"},
+            {CScriptedGameCenterServer::MALLORY_ID, "Mallory", "Online"},
+            {CScriptedGameCenterServer::HOSTILE_ID, CScriptedGameCenterServer::HOSTILE_NAME, "Playing"}};
+        const char* const STATUSES[] = {"Online", "Playing", "Offline", "GameSearch"};
+        for (std::uint32_t i = 0; i < 250; ++i)
+        {
+            std::string strName = "Dave" + std::to_string(i);
+            if (i % 50 == 1)
+                strName = "#color#FF0000FFDave#/color#" + std::to_string(i);
+            else if (i % 50 == 2)
+                strName = "../Dave" + std::to_string(i);
+            else if (i % 50 == 3)
+                strName = "Dave" + std::string(296, 'x') + std::to_string(i % 10);
+            else if (i % 50 == 4)
+                strName = "DaveTwin";
+            vUsers.push_back({1000 + i, strName, STATUSES[i % 4]});
+        }
+        return vUsers;
+    }();
+    return USERS;
+}
+
+const SWorldUser* FindWorldUser(const std::string& strName, std::uint32_t uiId)
+{
+    for (const SWorldUser& kUser : WorldUsers())
+        if ((!strName.empty() && kUser.strName == strName) || (strName.empty() && kUser.uiId == uiId))
+            return &kUser;
+    return nullptr;
+}
+
+bool NameMatches(const std::string& strName, const std::string& strFilter)
+{
+    const auto lower = [](std::string str)
+    {
+        for (char& c : str)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return str;
+    };
+    return lower(strName).find(lower(strFilter)) != std::string::npos;
+}
+
+bool StatusMatches(const std::string& strStatus, const google::protobuf::RepeatedPtrField<std::string>& vFilter)
+{
+    return vFilter.empty() || std::find(vFilter.begin(), vFilter.end(), strStatus) != vFilter.end();
 }
 
 void FillChat(Messaging::ChatMessage& message, std::uint32_t uiFrom, const std::string& strFrom,
@@ -448,6 +511,98 @@ void CScriptedGameCenterServer::AddDefaultReactions()
         end.set_virtualmoneygaint1(100);
         end.set_virtualmoneygaint2(40);
         exchange.Push(end);
+    };
+    // The relationships: by name for an add, by id for a removal; an unknown
+    // user, oneself or a request without either is refused. A new friend's
+    // status and hero change right after the answer.
+    m_mapReactions["RequestUpdateRelationship"] = [](CScriptedExchange& exchange)
+    {
+        const auto request = exchange.Parse<Friends::RequestUpdateRelationship>();
+        if (!request.has_user_name() && !request.has_user_id())
+        {
+            exchange.Throw("RelationshipUpdateRequiresData", 41);
+            return;
+        }
+        const SWorldUser* pUser =
+            FindWorldUser(request.has_user_name() ? request.user_name() : std::string(), request.user_id());
+        if (pUser == nullptr)
+        {
+            exchange.Throw("RelationshipUnknownUser", 40);
+            return;
+        }
+        if (pUser->uiId == ALICE_ID)
+        {
+            exchange.Throw("RelationshipNotWithOneSelf", 42);
+            return;
+        }
+        Friends::ResponseUpdateRelationship response;
+        FillRelationship(*response.mutable_relationship_data(), pUser->uiId, pUser->strName, pUser->strStatus);
+        response.set_relationship(request.relationship());
+        exchange.Answer(response);
+        if (request.relationship() != Friends::FRIENDSHIP)
+            return;
+        Friends::NotificationRelationshipUserStatusChanged status;
+        FillRelationship(*status.mutable_relationship_data(), pUser->uiId, pUser->strName, "Playing");
+        status.mutable_relationship_data()->mutable_herobasicinfo()->set_id(90);
+        status.mutable_relationship_data()->mutable_herobasicinfo()->set_heroname("Grim");
+        status.mutable_relationship_data()->mutable_herobasicinfo()->set_heroclass(Hero::thief);
+        status.set_relationship(Friends::FRIENDSHIP);
+        exchange.Push(status);
+    };
+    // The searches over the world's users: the name filter as a part of the
+    // name without case, the status filter, at most nbresults, and the
+    // number of users online.
+    m_mapReactions["RequestSearchUsers"] = [](CScriptedExchange& exchange)
+    {
+        const auto request = exchange.Parse<Account::RequestSearchUsers>();
+        Account::ResponseSearchUsers response;
+        std::uint32_t uiOnline = 0;
+        for (const SWorldUser& kUser : WorldUsers())
+        {
+            uiOnline += kUser.strStatus == "Online" ? 1 : 0;
+            if (static_cast<std::uint32_t>(response.lstusers_size()) >= request.nbresults() ||
+                !NameMatches(kUser.strName, request.namefilter()) ||
+                !StatusMatches(kUser.strStatus, request.statusfilter()))
+                continue;
+            Account::UserSearchData* pFound = response.add_lstusers();
+            pFound->set_id(kUser.uiId);
+            pFound->set_name(kUser.strName);
+            pFound->set_status(kUser.strStatus);
+            pFound->set_heroname("Hero of " + kUser.strName);
+            pFound->set_heroclass(static_cast<Hero::HeroClass>(1 + kUser.uiId % 6));
+            pFound->set_idhero(kUser.uiId + 5000);
+            pFound->set_guildname(kUser.uiId % 3 == 0 ? "Crows" : "");
+        }
+        response.set_nbusersonline(uiOnline);
+        response.set_totalresults(static_cast<std::uint32_t>(response.lstusers_size()));
+        response.set_returnedoffset(0);
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestSearchHeroes"] = [](CScriptedExchange& exchange)
+    {
+        const auto request = exchange.Parse<Hero::RequestSearchHeroes>();
+        Hero::ResponseSearchHeroes response;
+        for (const SWorldUser& kUser : WorldUsers())
+        {
+            const auto eClass = static_cast<Hero::HeroClass>(1 + kUser.uiId % 6);
+            const std::string strHero = "Hero of " + kUser.strName;
+            if (static_cast<std::uint32_t>(response.lstheroes_size()) >= request.nbresults() ||
+                !NameMatches(strHero, request.heronamefilter()) ||
+                !StatusMatches(kUser.strStatus, request.statusfilter()) ||
+                (request.has_classfilter() && request.classfilter() != static_cast<std::uint32_t>(eClass)))
+                continue;
+            Hero::HeroSearchData* pFound = response.add_lstheroes();
+            pFound->set_id(kUser.uiId + 5000);
+            pFound->set_heroname(strHero);
+            pFound->set_heroclass(eClass);
+            pFound->set_username(kUser.strName);
+            pFound->set_status(kUser.strStatus);
+            pFound->set_guildname("");
+            pFound->set_iduser(kUser.uiId);
+        }
+        response.set_totalresults(static_cast<std::uint32_t>(response.lstheroes_size()));
+        response.set_returnedoffset(0);
+        exchange.Answer(response);
     };
 }
 } // namespace Test

@@ -468,3 +468,41 @@ TEST_F(GameCenterFlowTest, TheRightClickMenusLinkAnswersFromTheCacheAndSendsToTh
     EXPECT_FALSE(kReceived.has_user_id());
 }
 } // namespace
+
+// The scripted server's relationships and searches: an add by name reaches
+// the cache with the user's id, the status notice that follows updates it;
+// an unknown user and oneself are refused with the relationship labels; the
+// searches answer over the small world and its 250 more users.
+TEST_F(GameCenterFlowTest, RelationshipUpdatesAndSearchesAreAnsweredByTheScriptedServer)
+{
+    ConnectAndLogIn();
+    Thalk::GC::FriendsManagement::RequestUpdateRelationship add;
+    add.set_relationship(Thalk::GC::FriendsManagement::FRIENDSHIP);
+    add.set_user_name("Dave7");
+    ASSERT_TRUE(SendAndWait(add, "EventUpdateRelationship"));
+    ASSERT_TRUE(RunUntil([this] { return CountGui("EventNotificationRelationshipUserStatusChanged") >= 1; }));
+    const Thalk::FriendsInfo::RelationshipData* pDave = nullptr;
+    ASSERT_TRUE(Cache().GetFriendsInfo()->FindFriend(1007, &pDave));
+    EXPECT_EQ(pDave->userstatus().mainstatus(), "Playing");
+    EXPECT_EQ(pDave->herobasicinfo().heroname(), "Grim");
+    for (const char* szName : {"Nobody", "Alice"})
+    {
+        add.set_user_name(szName);
+        ASSERT_TRUE(SendAndWait(add, "EventUpdateRelationship")) << szName;
+        EXPECT_EQ(LastGui("EventUpdateRelationship")->oError.label,
+                  std::string(szName) == "Alice" ? "RelationshipNotWithOneSelf" : "RelationshipUnknownUser");
+    }
+    Thalk::GC::AccountManagement::RequestSearchUsers users;
+    users.set_nbresults(100);
+    users.set_namefilter("dave");
+    users.set_searchoffset(0);
+    ASSERT_TRUE(SendAndWait(users, "EventUserSearch"));
+    EXPECT_EQ(LastGui("EventUserSearch")->oError.kind, Thalk::GC::GameCenterError::ERROR_NONE);
+    Thalk::GC::Hero::RequestSearchHeroes heroes;
+    heroes.set_nbresults(100);
+    heroes.set_heronamefilter("");
+    heroes.set_classfilter(2);
+    heroes.set_searchoffset(0);
+    ASSERT_TRUE(SendAndWait(heroes, "EventHeroSearch"));
+    EXPECT_EQ(LastGui("EventHeroSearch")->oError.kind, Thalk::GC::GameCenterError::ERROR_NONE);
+}

@@ -39,6 +39,10 @@ public:
     std::uint32_t NextRandom() override { return m_uiNextRandom++; }
     bool IsTestAutopilot() const override { return m_bAutopilot; }
     void Quit() override { ++m_iQuits; }
+    std::vector<std::pair<std::string, std::string>> GetFileBrowserRoots() const override
+    {
+        return m_vFileBrowserRoots;
+    }
 
     std::vector<std::string> Types() const
     {
@@ -67,6 +71,7 @@ public:
     std::uint32_t m_uiNextRandom = 0;
     std::set<std::string> m_setSeen;
     std::vector<std::pair<std::string, std::string>> m_vRequests;
+    std::vector<std::pair<std::string, std::string>> m_vFileBrowserRoots;
 };
 
 // The GUI actor with the game's GUI data and the shared boxes; the start

@@ -5,7 +5,9 @@
 #include "Thalk/Game/Actors/Gui/EndGameStats.h"
 #include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
 #include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Game/Actors/Gui/FileBrowser.h"
 #include "Thalk/Game/Actors/Gui/KeyBindings.h"
+#include "Thalk/Game/Actors/Gui/SocialRows.h"
 #include "Thalk/Game/Actors/Items/ItemInfo.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
@@ -1128,6 +1130,137 @@ private:
     // ---- end ----
 
     // ---- Friends and ignored users, player search, mail, guilds and file browser ----
+public:
+    static constexpr const char* FRIENDS_LIST = "friends/Window/backList/List";
+    static constexpr const char* IGNORED_LIST = "friends/Window/backList/IgnoredList";
+    static constexpr const char* FRIENDS_TAB = "friends/Window/GoodFriend/Button";
+    static constexpr const char* IGNORED_TAB = "friends/Window/BadFriend/Button";
+    static constexpr const char* ADD_USER_BOX = "friends/FrameAddUser/EditAddUser";
+    static constexpr const char* CHAT_INPUT = "Chat/CanalFond/MessageBox";
+    static constexpr const char* SEARCH_LIST = "search/Window/backList/searchlsit";
+    static constexpr int BOX_SEARCH = 12;
+    // The cells of a relationship row, by their window ID.
+    enum ERelationshipCell : unsigned
+    {
+        CELL_ROW_BUTTON = 42,
+        CELL_USER_NAME = 100,
+        CELL_HERO_NAME = 101,
+        CELL_CLASS = 102,
+        CELL_STATUS = 103,
+    };
+    enum ESearchKind : std::int32_t
+    {
+        SEARCH_NONE = 0,
+        SEARCH_HEROES = 1,
+        SEARCH_USERS = 2,
+    };
+
+    // The friends screen: both lists from the cache, the friends tab shown.
+    bool GotoFriends();
+    bool CloseFriends();
+    bool OnGoodFriendClicked(const CEGUI::EventArgs& args);
+    bool OnBadFriendClicked(const CEGUI::EventArgs& args);
+    void UpdateRelationshipCount();
+    bool OnFriendsSpeak(const CEGUI::EventArgs& args);
+    // A row per user id, named "friends_<list>_<user id>"; a second add for
+    // a shown id updates that row.
+    void AddRelationshipToList(const GC::FriendsManagement::RelationshipData* pData, int iRelationship);
+    void UpdateRelationshipInList(const GC::FriendsManagement::RelationshipData* pData, int iRelationship);
+    void RemoveRelationshipFromList(std::uint32_t uiUserId, int iRelationship);
+    bool OnRelationshipRowClicked(const CEGUI::EventArgs& args);
+    void SortRelationshipList(unsigned uiColumn, bool bAscending);
+    void ClearFriendsList();
+    void ClearIgnoredList();
+    void FillFriendsList();
+    void FillIgnoredList();
+    // The row window of a user in a list; null when none.
+    static std::string GetRelationshipRowName(int iRelationship, std::uint32_t uiUserId);
+    // Requests and their answers.
+    void AddUserRelationship();
+    bool OnAddUserKeyUp(const CEGUI::EventArgs& args);
+    bool OnAddClicked(const CEGUI::EventArgs& args);
+    // A row's cross asks first; the answer removes the user it named.
+    bool OnRemoveCrossClicked(const CEGUI::EventArgs& args);
+    bool OnConfirmRemoveFriend(const CEGUI::EventArgs& args);
+    bool OnConfirmRemoveIgnored(const CEGUI::EventArgs& args);
+    bool OnInviterPersoClicked(const CEGUI::EventArgs& args);
+    bool OnUpdateRelationshipEvent(Sdk::CStateMsg* pMessage);
+    bool OnRelationshipUserStatusChangedEvent(Sdk::CStateMsg* pMessage);
+    bool OnRelationshipUserHeroChangedEvent(Sdk::CStateMsg* pMessage);
+    bool IsRightClickEnabled() const { return m_bRightClickEnabled; }
+    void SetRightClickEnabled(bool bEnabled) { m_bRightClickEnabled = bEnabled; }
+    float GetListItemHeight() const { return m_fListItemHeight; }
+
+    // The search screen.
+    bool GotoSearch();
+    bool CloseSearch();
+    void SetSearchHeroMode();
+    void SetSearchUserMode();
+    bool OnSearchFilterOpen(const CEGUI::EventArgs& args);
+    bool OnSearchKindChosen(const CEGUI::EventArgs& args);
+    bool OnSearchClassChosen(const CEGUI::EventArgs& args);
+    bool OnSearchGo(const CEGUI::EventArgs& args);
+    bool OnUserSearchEvent(Sdk::CStateMsg* pMessage);
+    bool OnHeroSearchEvent(Sdk::CStateMsg* pMessage);
+    bool OnSearchSpeak(const CEGUI::EventArgs& args);
+    ESearchKind GetSearchKind() const { return m_eSearchKind; }
+    std::int32_t GetSearchClassFilter() const { return m_iSearchClassFilter; }
+    bool IsSearchCountReceived() const { return m_bSearchCountReceived; }
+    // The shown results, in answer order.
+    const std::vector<SocialRows::SSearchResultRow>& GetSearchRows() const { return m_vSearchRows; }
+
+    // The guild logo's file browser, over the create-guild screen.
+    static constexpr const char* FILE_BROWSER_LIST = "FileBrowser/FileList";
+    static constexpr const char* GUILD_LOGO_IMAGE = "GUILDLOGO/LOGO";
+    bool OpenFileBrowser(const CEGUI::EventArgs& args);
+    bool CloseFileBrowser();
+    void FillFileBrowser();
+    bool OnFileBrowserRowClicked(const CEGUI::EventArgs& args);
+    bool OnFileBrowserRowDoubleClicked(const CEGUI::EventArgs& args);
+    bool OnFileBrowserOk(const CEGUI::EventArgs& args);
+    bool OnFileBrowserCancel(const CEGUI::EventArgs& args);
+    const CFileBrowser* GetFileBrowser() const { return m_pFileBrowser.get(); }
+    // The picture of a listed image becomes the image GUILD_LOGO_IMAGE; an
+    // unreadable one keeps the previous logo, with a warning.
+    bool ApplyGuildLogo(const std::string& strName);
+
+    // A sort button: its column (0 to 3) and direction.
+    template <unsigned Column, bool Ascending> bool OnSortClicked(const CEGUI::EventArgs& args);
+    bool OnSocialHoverEnter(const CEGUI::EventArgs& args);
+    bool OnSocialHoverLeave(const CEGUI::EventArgs& args);
+    bool OnFriendsTabClicked(const CEGUI::EventArgs& args);
+    bool OnSearchTabClicked(const CEGUI::EventArgs& args);
+
+private:
+    void SubscribeHandCursor(Sdk::CGuiWindow* pWindow);
+    void SubscribeFriends();
+    void ShowRelationshipTab(bool bFriends);
+    void SubscribeSearch();
+    bool IsFriendsTabShown(bool* pbConsistent) const;
+    void ReleaseListItemWindows(const CEGUI::Window* pAncestor);
+    Sdk::CGuiWindow* AddListItemWindow(CEGUI::Window* pWindow);
+    void SpeakTo(const std::string& strUserName);
+    void SendRelationshipRequest(int iRelationship, std::uint32_t uiUserId, const std::string& strUserName);
+    void AddRelationshipFromResponse(const GC::FriendsManagement::RelationshipData& kData, int iRelationship);
+    void ClearSearchResults();
+    void AddSearchResultRow(const SocialRows::SSearchResultRow& kRow, CEGUI::Window* pList, int iIndex, bool bUsers);
+    void SetSearchHeads(const char* const* pszKeys);
+    const SocialRows::SSearchResultRow* GetSelectedSearchRow() const;
+    void MeasureListItemHeight();
+
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpListItemWindows;
+    float m_afRelationshipColumns[10] = {};
+    float m_afSearchColumns[10] = {};
+    float m_fListItemHeight = 0.0f;
+    bool m_bRightClickEnabled = true;
+    std::uint32_t m_uiPendingRemoval = 0;
+    ESearchKind m_eSearchKind = SEARCH_NONE;
+    std::int32_t m_iSearchClassFilter = 3;
+    bool m_bSearchCountReceived = false;
+    std::vector<SocialRows::SSearchResultRow> m_vSearchRows;
+    std::unique_ptr<CFileBrowser> m_pFileBrowser;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpFileBrowserWindows;
+    bool OpenFileBrowserEntry(int iRow);
 
     // ---- end ----
 };

@@ -1,6 +1,7 @@
 #include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 
 #include "Sdk/Common/Format.h"
+#include "Sdk/GUI/GuiGuard.h"
 #include "Thalk/Gui/GuiData.h"
 
 #include <CEGUI/CEGUI.h>
@@ -97,5 +98,11 @@ void SetVisibleIfPresent(const std::string& strName, bool bVisible)
 {
     if (CEGUI::Window* pWindow = GuiData::GetWindow(strName))
         pWindow->setVisible(bVisible);
+CEGUI::Window* CreateMenuWindow(const char* szType, const std::string& strName)
+{
+    CEGUI::Window* pWindow = nullptr;
+    Sdk::GuiGuard("creating a menu window",
+                  [&] { pWindow = CEGUI::WindowManager::getSingleton().createWindow(szType, strName); });
+    return pWindow;
 }
 } // namespace Thalk

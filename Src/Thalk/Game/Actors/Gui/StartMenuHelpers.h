@@ -35,4 +35,6 @@ void UpdatePager(const std::string& strPath, int iPage, int iCount);
 
 // Shows or hides the window of that name when there is one.
 void SetVisibleIfPresent(const std::string& strName, bool bVisible);
+// A window made at run time by the window manager; null when CEGUI refuses it.
+CEGUI::Window* CreateMenuWindow(const char* szType, const std::string& strName);
 } // namespace Thalk

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace google::protobuf
 {
@@ -46,6 +48,8 @@ public:
     virtual std::string GetSessionName() const { return std::string(); }
     // The game-start countdown is shown.
     virtual bool IsGameStarting() const { return false; }
+    // The guild logo browser's roots: label and folder, from the settings.
+    virtual std::vector<std::pair<std::string, std::string>> GetFileBrowserRoots() const { return {}; }
 };
 
 CStartMenuHost* GetStartMenuHost();

@@ -241,6 +241,12 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case TEAM:
         CloseTeamWaitingRoom();
         break;
+    case FRIEND:
+        CloseFriends();
+        break;
+    case SEARCH:
+        CloseSearch();
+        break;
     default:
         // The screens of the lobby, social and hero shares close their layout.
         UnloadScreenLayout(GetScreenLayout(eScreen));
@@ -274,14 +280,16 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
     case HOST:
     case TEAM:
         return GotoWaitingRoom(args);
-    case CREATEHERO:
     case FRIEND:
+        return GotoFriends();
+    case SEARCH:
+        return GotoSearch();
+    case CREATEHERO:
     case CREATEGAME:
     case JOIN:
     case STAT:
     case MAIL:
     case CREATEGUILD:
-    case SEARCH:
     case MYGUILD:
     case MYGUILDMODIF:
         return OpenScreen(eTarget, true);

@@ -86,6 +86,8 @@ void CStateGuiStart::SubscribeTopMenuWindows()
     Subscribe<&CStateGuiStart::OnHomeTabClicked>(Record("TopMenu/Home/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnOptionsTabClicked>(Record("TopMenu/Options/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnLearnTabClicked>(Record("TopMenu/Learn/button"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnFriendsTabClicked>(Record("TopMenu/Market/button"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnSearchTabClicked>(Record("TopMenu/Search/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnDecoClicked>(Record("TopMenu/Save/Deco"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnQuitClicked>(Record("TopMenu/Save/Close"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnHelpButtonClicked>(Record("TopMenu/Save/HelpImg/HelpBut"), Sdk::GuiEvent::Clicked());

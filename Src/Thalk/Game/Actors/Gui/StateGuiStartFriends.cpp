@@ -1,0 +1,865 @@
+// The friends screen: the friends and ignored users of the game center's
+// cache in two sortable lists, the add box, the speak button, the count
+// line, the relationship requests and the answers and notices that redraw them.
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
+
+#include "FriendsManagementDialect.pb.h"
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
+#include "Sdk/GUI/GuiGuard.h"
+#include "Sdk/GUI/GuiSystem.h"
+#include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiUtf8.h"
+#include "Sdk/GUI/GuiWindow.h"
+#include "Thalk/DataInfo/ChatCommandParser.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Game/Actors/Gui/ActorGuiInputs.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiGameHost.h"
+#include "Thalk/Gui/GuiManager.h"
+#include "Thalk/Gui/GuiRightClickManager.h"
+#include "Thalk/Gui/GuiToolTip.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <cctype>
+#include <cstdio>
+
+namespace Thalk
+{
+namespace
+{
+namespace FM = GC::FriendsManagement;
+
+constexpr const char* FRIENDS_LAYOUT = "Gui/Layouts/MainMenu/friends.layout";
+constexpr const char* FRIENDS_OWNER = "friends";
+constexpr const char* FRIENDS_TEMPLATE = "friends/Window/backList/List/Item";
+constexpr const char* FRIENDS_COUNT = "friends/Window/Count";
+constexpr const char* ROW_LOOK = "ThalkLook/SmallListboxItem";
+constexpr const char* ROW_LOOK_TINTED = "ThalkLook/SmallListboxItemRed10";
+constexpr const char* TEXT_LOOK = "ThalkLook/StaticText";
+constexpr const char* ROW_FONT = "Qlassik_TB-7";
+// The template row's cells, in the order of the column geometry.
+constexpr const char* COLUMN_TEMPLATES[5] = {"UserName", "Perso", "Guild", "Status", "Cross"};
+// The sort buttons: window, column, ascending.
+struct SSortButton
+{
+    const char* szWindow;
+    unsigned uiColumn;
+    bool bAscending;
+};
+constexpr SSortButton SORT_BUTTONS[8] = {
+    {"friends/Window/header/UserDown", 0, false},   {"friends/Window/header/UserUp", 0, true},
+    {"friends/Window/header/PersoDown", 1, false},  {"friends/Window/header/PersoUp", 1, true},
+    {"friends/Window/header/GuildDown", 2, false},  {"friends/Window/header/GuildUp", 2, true},
+    {"friends/Window/header/StatusDown", 3, false}, {"friends/Window/header/StatusUp", 3, true},
+};
+constexpr std::pair<const char*, const char*> CAPTIONS[] = {
+    {"friends/Window/header/Name", "USERNAME"},   {"friends/Window/header/Hero", "CHARAC"},
+    {"friends/Window/header/Guild", "CHARCLASS"}, {"friends/Window/header/Status", "STATUS"},
+    {"friends/Window/header/Supp", "DELETE"},
+};
+constexpr unsigned SORT_CELLS[4] = {CStateGuiStart::CELL_USER_NAME, CStateGuiStart::CELL_HERO_NAME,
+                                    CStateGuiStart::CELL_CLASS, CStateGuiStart::CELL_STATUS};
+
+FriendsInfo* Friends()
+{
+    return DataInfoManager::GetInstance()->GetFriendsInfo();
+}
+
+const char* ListOf(int iRelationship)
+{
+    if (iRelationship == FM::FRIENDSHIP)
+        return CStateGuiStart::FRIENDS_LIST;
+    if (iRelationship == FM::BLACKLIST)
+        return CStateGuiStart::IGNORED_LIST;
+    return nullptr;
+}
+
+CEGUI::ItemListbox* FindList(const char* szName)
+{
+    return szName != nullptr ? dynamic_cast<CEGUI::ItemListbox*>(GuiData::GetWindow(szName)) : nullptr;
+}
+
+CEGUI::String Label(const char* szKey)
+{
+    return GuiData::GetLocalizedText(szKey);
+}
+
+// Data shown as itself: the game's markup cannot start inside it.
+CEGUI::String Shown(const std::string& strText)
+{
+    return Sdk::GuiUtf8ToCegui(Sdk::EscapeGuiMarkup(strText));
+}
+
+CEGUI::Window* EventWindow(const CEGUI::EventArgs& args)
+{
+    const auto* pArgs = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
+    return pArgs != nullptr ? pArgs->window : nullptr;
+}
+
+CEGUI::Window* CellOf(const CEGUI::ItemEntry* pRow, unsigned uiCell)
+{
+    if (pRow == nullptr || !pRow->isChild(CStateGuiStart::CELL_ROW_BUTTON))
+        return nullptr;
+    CEGUI::Window* pButton = pRow->getChild(CStateGuiStart::CELL_ROW_BUTTON);
+    return pButton->isChild(uiCell) ? pButton->getChild(uiCell) : nullptr;
+}
+
+// A row without the cell sorts first: the order stays strict for any rows.
+template <unsigned Cell, bool Ascending> bool CompareRows(const CEGUI::ItemEntry* pA, const CEGUI::ItemEntry* pB)
+{
+    const CEGUI::Window* pCellA = CellOf(pA, Cell);
+    const CEGUI::Window* pCellB = CellOf(pB, Cell);
+    if (pCellA == nullptr || pCellB == nullptr)
+        return Ascending ? (pCellA == nullptr && pCellB != nullptr) : (pCellA != nullptr && pCellB == nullptr);
+    const std::string strA = Sdk::UnescapeGuiMarkup(GuiData::ToStdString(pCellA->getText()));
+    const std::string strB = Sdk::UnescapeGuiMarkup(GuiData::ToStdString(pCellB->getText()));
+    return Ascending ? SocialRows::IsBeforeIgnoringCase(strA, strB) : SocialRows::IsBeforeIgnoringCase(strB, strA);
+}
+
+constexpr CEGUI::ItemListBase::SortCallback SORTERS[4][2] = {
+    {&CompareRows<CStateGuiStart::CELL_USER_NAME, false>, &CompareRows<CStateGuiStart::CELL_USER_NAME, true>},
+    {&CompareRows<CStateGuiStart::CELL_HERO_NAME, false>, &CompareRows<CStateGuiStart::CELL_HERO_NAME, true>},
+    {&CompareRows<CStateGuiStart::CELL_CLASS, false>, &CompareRows<CStateGuiStart::CELL_CLASS, true>},
+    {&CompareRows<CStateGuiStart::CELL_STATUS, false>, &CompareRows<CStateGuiStart::CELL_STATUS, true>},
+};
+
+void SetStatusCell(CEGUI::Window* pCell, const std::string& strStatus)
+{
+    const SocialRows::SStatusLook kLook = SocialRows::GetRelationshipStatusLook(ParseUserStatus(strStatus.c_str()));
+    pCell->setProperty("TextColours", kLook.m_szColours);
+    pCell->setText(Label(kLook.m_szKey));
+}
+
+CEGUI::String ClassText(const char* szKey)
+{
+    return std::string(szKey) == SocialRows::NO_VALUE ? CEGUI::String(szKey) : Label(szKey);
+}
+
+void SetNormalCursor()
+{
+    if (CGuiGameHost* pHost = GetGuiGameHost())
+        pHost->SetCursor(0);
+}
+
+void ShowFormattedBox(const std::string& strTitle, const std::string& strText, const std::string& strUser)
+{
+    const MarrakDialBoxManager::CTextParameters kParameters = {{"user", strUser}};
+    MarrakDialBoxManager::GetInstance()->ShowOkDialBox<CStateGuiStart>(nullptr, nullptr, strTitle, strText, true, true,
+                                                                       &kParameters);
+}
+
+void ShowBox(const std::string& strTitle, const std::string& strText)
+{
+    MarrakDialBoxManager::GetInstance()->ShowOkDialBox<CStateGuiStart>(nullptr, nullptr, strTitle, strText, true, true,
+                                                                       nullptr);
+}
+} // namespace
+
+std::string CStateGuiStart::GetRelationshipRowName(int iRelationship, std::uint32_t uiUserId)
+{
+    char szName[48];
+    std::snprintf(szName, sizeof(szName), "friends_%s_%u", iRelationship == FM::BLACKLIST ? "ignored" : "friends",
+                  uiUserId);
+    return szName;
+}
+
+void CStateGuiStart::MeasureListItemHeight()
+{
+    int iWidth = 0;
+    int iHeight = 0;
+    GetGuiScreenSize(iWidth, iHeight);
+    m_fListItemHeight = 0.021f * static_cast<float>(iHeight);
+}
+
+bool CStateGuiStart::GotoFriends()
+{
+    if (!OpenScreen(FRIEND, true))
+        return false;
+    MeasureListItemHeight();
+    for (const char* szHidden :
+         {FRIENDS_TEMPLATE, "friends/Window/Bando/Titre/Quick", "friends/Window/Bando/Titre/GoButton"})
+        if (CEGUI::Window* pWindow = GuiData::GetWindow(szHidden))
+            pWindow->setVisible(false);
+    for (int i = 0; i < 5; ++i)
+        if (CEGUI::Window* pCell = GuiData::GetWindow(std::string(FRIENDS_TEMPLATE) + "/" + COLUMN_TEMPLATES[i]))
+        {
+            m_afRelationshipColumns[2 * i] = pCell->getXPosition().d_scale;
+            m_afRelationshipColumns[2 * i + 1] = pCell->getWidth().d_scale;
+        }
+    const std::pair<const char*, const char*> TEXTS[] = {
+        {"friends/Window/Bando/Titre", "FRIEND"}, {"friends/Speak", "SPEAK"}, {"friends/Add", "FRIEND_ADD"}};
+    for (const auto& kText : TEXTS)
+        if (CEGUI::Window* pWindow = GuiData::GetWindow(kText.first))
+            pWindow->setText(Label(kText.second));
+    for (const auto& kCaption : CAPTIONS)
+        if (CEGUI::Window* pWindow = GuiData::GetWindow(kCaption.first))
+        {
+            pWindow->setText(Label(kCaption.second));
+            pWindow->setZOrderingEnabled(false);
+        }
+    for (const SSortButton& kSort : SORT_BUTTONS)
+        if (CEGUI::Window* pWindow = GuiData::GetWindow(kSort.szWindow))
+        {
+            pWindow->setVisible(true);
+            pWindow->setZOrderingEnabled(false);
+        }
+    if (CEGUI::Window* pHeader = GuiData::GetWindow("friends/Window/header"))
+        pHeader->setZOrderingEnabled(false);
+    ClearFriendsList();
+    ClearIgnoredList();
+    OnGoodFriendClicked(CEGUI::EventArgs());
+    FillFriendsList();
+    FillIgnoredList();
+    UpdateRelationshipCount();
+    SubscribeFriends();
+    return true;
+}
+
+void CStateGuiStart::SubscribeFriends()
+{
+    Subscribe<&CStateGuiStart::OnFriendsSpeak>(Record("friends/Speak"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnSortClicked<0, false>>(Record(SORT_BUTTONS[0].szWindow), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnSortClicked<0, true>>(Record(SORT_BUTTONS[1].szWindow), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnSortClicked<1, false>>(Record(SORT_BUTTONS[2].szWindow), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnSortClicked<1, true>>(Record(SORT_BUTTONS[3].szWindow), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnSortClicked<2, false>>(Record(SORT_BUTTONS[4].szWindow), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnSortClicked<2, true>>(Record(SORT_BUTTONS[5].szWindow), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnSortClicked<3, false>>(Record(SORT_BUTTONS[6].szWindow), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnSortClicked<3, true>>(Record(SORT_BUTTONS[7].szWindow), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnGoodFriendClicked>(Record(FRIENDS_TAB), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnBadFriendClicked>(Record(IGNORED_TAB), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnAddUserKeyUp>(Record(ADD_USER_BOX), "KeyUp");
+    // Letters, digits, "_" and "-" only, as in the login boxes.
+    Subscribe<&CStateGuiStart::OnLoginTextChanged>(Record(ADD_USER_BOX), CEGUI::Window::EventTextChanged.c_str());
+    Subscribe<&CStateGuiStart::OnAddClicked>(Record("friends/Add"), Sdk::GuiEvent::Clicked());
+    for (const char* szButton : {FRIENDS_TAB, IGNORED_TAB, "friends/Speak", "friends/Add"})
+        SubscribeHandCursor(Record(szButton));
+    for (const SSortButton& kSort : SORT_BUTTONS)
+        SubscribeHandCursor(Record(kSort.szWindow));
+    if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
+        for (const char* szTab : {FRIENDS_TAB, IGNORED_TAB})
+            pGui->RegisterWindow(szTab);
+}
+
+template <unsigned Column, bool Ascending> bool CStateGuiStart::OnSortClicked(const CEGUI::EventArgs&)
+{
+    SortRelationshipList(Column, Ascending);
+    return true;
+}
+
+void CStateGuiStart::SubscribeHandCursor(Sdk::CGuiWindow* pWindow)
+{
+    Subscribe<&CStateGuiStart::OnSocialHoverEnter>(pWindow, Sdk::GuiEvent::MouseEnter());
+    Subscribe<&CStateGuiStart::OnSocialHoverLeave>(pWindow, Sdk::GuiEvent::MouseLeave());
+}
+
+bool CStateGuiStart::OnSocialHoverEnter(const CEGUI::EventArgs&)
+{
+    if (CGuiGameHost* pHost = GetGuiGameHost())
+        pHost->SetCursor(1);
+    return true;
+}
+
+bool CStateGuiStart::OnSocialHoverLeave(const CEGUI::EventArgs&)
+{
+    SetNormalCursor();
+    return true;
+}
+
+bool CStateGuiStart::CloseFriends()
+{
+    if (CEGUI::Window* pTab = GuiData::GetWindow("TopMenu/Market"))
+    {
+        m_pTabSlideOut = pTab;
+        m_bTabSlideOut = true;
+    }
+    ReleaseListItemWindows(nullptr);
+    if (m_bRightClickEnabled)
+        if (CGuiRightClickManager* pMenu = CGuiRightClickManager::GetExistingInstance())
+            pMenu->RemoveItems(FRIENDS_OWNER);
+    GuiData::ClearListByName(FRIENDS_LIST);
+    GuiData::ClearListByName(IGNORED_LIST);
+    UnsubscribeByName(FRIENDS_OWNER);
+    UnloadScreenLayout("friends.layout");
+    SetNormalCursor();
+    return true;
+}
+
+bool CStateGuiStart::IsFriendsTabShown(bool* pbConsistent) const
+{
+    const CEGUI::Window* pGood = GuiData::GetWindow(FRIENDS_TAB);
+    const CEGUI::Window* pBad = GuiData::GetWindow(IGNORED_TAB);
+    const bool bGoodDisabled = pGood != nullptr && pGood->isEffectiveDisabled();
+    const bool bBadDisabled = pBad != nullptr && pBad->isEffectiveDisabled();
+    *pbConsistent = bGoodDisabled != bBadDisabled;
+    return bGoodDisabled && !bBadDisabled;
+}
+
+// The tab shown is the one whose button is disabled; speak only on the friends'.
+void CStateGuiStart::ShowRelationshipTab(bool bFriends)
+{
+    GuiData::TrySetEnabledByName(FRIENDS_TAB, !bFriends);
+    GuiData::TrySetEnabledByName(IGNORED_TAB, bFriends);
+    if (CEGUI::Window* pList = GuiData::GetWindow(FRIENDS_LIST))
+        pList->setVisible(bFriends);
+    if (CEGUI::Window* pList = GuiData::GetWindow(IGNORED_LIST))
+        pList->setVisible(!bFriends);
+    UpdateRelationshipCount();
+    if (CGuiManager* pManager = CGuiManager::GetCurrent())
+    {
+        pManager->FadeInByName("friends/Window/header");
+        if (bFriends)
+            pManager->FadeInByName("friends/Speak");
+        else
+            pManager->FadeOutByName("friends/Speak");
+    }
+}
+
+bool CStateGuiStart::OnGoodFriendClicked(const CEGUI::EventArgs&)
+{
+    ShowRelationshipTab(true);
+    return true;
+}
+
+bool CStateGuiStart::OnBadFriendClicked(const CEGUI::EventArgs&)
+{
+    ShowRelationshipTab(false);
+    return true;
+}
+
+void CStateGuiStart::UpdateRelationshipCount()
+{
+    CEGUI::Window* pCount = GuiData::GetWindow(FRIENDS_COUNT);
+    CEGUI::Window* pList = GuiData::GetWindow(FRIENDS_LIST);
+    const FriendsInfo* pFriends = Friends();
+    if (pCount == nullptr || pList == nullptr)
+        return;
+    const bool bFriends = pList->isEffectiveVisible();
+    const std::size_t uiCount =
+        pFriends == nullptr ? 0 : (bFriends ? pFriends->GetFriends() : pFriends->GetIgnoredUsers()).size();
+    const std::string strText = CGuiToolTip::GetFormattedLocalizedText(
+        bFriends ? "NUMBEROFFRIEND" : "NUMBEROFBARFRIEND", {{"COUNT", std::to_string(uiCount)}});
+    pCount->setText(Sdk::GuiUtf8ToCegui(strText));
+}
+
+void CStateGuiStart::SpeakTo(const std::string& strUserName)
+{
+    auto* pInput = dynamic_cast<CEGUI::Editbox*>(GuiData::GetWindow(CHAT_INPUT));
+    SDK_ASSERT(pInput != nullptr, "Failed to retrieve chat message box.");
+    if (pInput == nullptr)
+        return;
+    std::string strLine;
+    if (!strUserName.empty())
+    {
+        const std::string strCommand = CChatCommandParser().GetCommandName(CChatCommandParser::COMMAND_TELL);
+        SDK_ASSERT(!strCommand.empty(), "Failed to retrieve representation of command TELL.");
+        if (!strCommand.empty())
+            strLine = "/" + strCommand + " " + strUserName + " ";
+    }
+    pInput->setText(Sdk::GuiUtf8ToCegui(strLine));
+    if (!strLine.empty())
+    {
+        pInput->setCaretIndex(pInput->getText().length());
+        pInput->activate();
+    }
+}
+
+bool CStateGuiStart::OnFriendsSpeak(const CEGUI::EventArgs&)
+{
+    const bool bButtons = GuiData::GetWindow(FRIENDS_TAB) != nullptr && GuiData::GetWindow(IGNORED_TAB) != nullptr;
+    SDK_ASSERT(bButtons, "Failed to retrieve friend list button.");
+    if (!bButtons || GuiData::GetWindow(CHAT_INPUT) == nullptr)
+    {
+        SpeakTo(std::string());
+        return true;
+    }
+    bool bConsistent = false;
+    const bool bFriendsTab = IsFriendsTabShown(&bConsistent);
+    SDK_ASSERT(bConsistent, "Both buttons are either enabled or disabled.");
+    std::string strName;
+    const CEGUI::ItemListbox* pList = FindList(FRIENDS_LIST);
+    const FriendsInfo* pFriends = Friends();
+    const FriendsInfo::RelationshipData* pData = nullptr;
+    // The name comes from the cache, by the row's user id.
+    if (bConsistent && bFriendsTab && pList != nullptr && pList->getLastSelectedItem() != nullptr &&
+        pFriends != nullptr && pFriends->FindFriend(pList->getLastSelectedItem()->getID(), &pData))
+        strName = pData->userstatus().name();
+    SpeakTo(strName);
+    return true;
+}
+
+Sdk::CGuiWindow* CStateGuiStart::AddListItemWindow(CEGUI::Window* pWindow)
+{
+    auto pRecord = std::make_shared<Sdk::CGuiWindow>();
+    if (pWindow == nullptr || !pRecord->Attach(pWindow, Sdk::GuiToStdString(pWindow->getNamePath(), 2)))
+        return nullptr;
+    m_vpListItemWindows.push_back(pRecord);
+    return pRecord.get();
+}
+
+void CStateGuiStart::ReleaseListItemWindows(const CEGUI::Window* pAncestor)
+{
+    auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
+    auto it = m_vpListItemWindows.begin();
+    while (it != m_vpListItemWindows.end())
+    {
+        CEGUI::Window* pWindow = (*it)->GetCeguiWindow();
+        if (pAncestor != nullptr && (pWindow == nullptr || (pWindow != pAncestor && !pWindow->isAncestor(pAncestor))))
+        {
+            ++it;
+            continue;
+        }
+        if (pGui != nullptr && pGui->GetGuiInputs() != nullptr)
+            pGui->UnregisterLayoutWindows(it->get());
+        Unsubscribe(it->get());
+        it = m_vpListItemWindows.erase(it);
+    }
+}
+
+void CStateGuiStart::AddRelationshipToList(const FM::RelationshipData* pData, int iRelationship)
+{
+    SDK_ASSERT(pData != nullptr, "Cannot add user to list of relationship, as there are no data available.");
+    SDK_ASSERT(iRelationship == FM::FRIENDSHIP || iRelationship == FM::BLACKLIST,
+               "Invalid relationship value for relationship gui add.");
+    if (pData == nullptr || (iRelationship != FM::FRIENDSHIP && iRelationship != FM::BLACKLIST))
+        return;
+    CEGUI::ItemListbox* pList = FindList(ListOf(iRelationship));
+    SDK_ASSERT(pList != nullptr, "Failed to retrieve list of relationships gui component.");
+    if (pList == nullptr)
+        return;
+    const std::uint32_t uiUserId = pData->userstatus().id();
+    const std::string strRow = GetRelationshipRowName(iRelationship, uiUserId);
+    // One row per user: a second add redraws the one shown.
+    if (pList->getContentPane()->isChild(strRow))
+    {
+        UpdateRelationshipInList(pData, iRelationship);
+        return;
+    }
+    const std::string& strUser = pData->userstatus().name();
+    const std::uint32_t uiHeroId = pData->has_herobasicinfo() ? pData->herobasicinfo().id() : 0;
+    const std::string strHero = SocialRows::GetRelationshipHeroText(*pData);
+    const bool bTinted = pList->getItemCount() % 2 == 1;
+    pList->setMultiSelectEnabled(false);
+    pList->setSortEnabled(true);
+    auto* pRow = dynamic_cast<CEGUI::ItemEntry*>(CreateMenuWindow(bTinted ? ROW_LOOK_TINTED : ROW_LOOK, strRow));
+    CEGUI::Window* pButton = CreateMenuWindow("ThalkLook/ListButton", strRow + "But");
+    if (pRow == nullptr || pButton == nullptr)
+        return;
+    pRow->setID(uiUserId);
+    pRow->setSelectable(true);
+    pRow->setProperty("Alpha", "0.5");
+    pRow->setHeight(CEGUI::UDim(0.0f, m_fListItemHeight));
+    pRow->setWidth(CEGUI::UDim(1.0f, 0.0f));
+    pButton->setProperty("InheritsAlpha", "False");
+    pButton->setID(CELL_ROW_BUTTON);
+    pButton->setSize(CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), CEGUI::UDim(1.0f, 0.0f)));
+    pButton->setXPosition(CEGUI::UDim(0.0f, 0.0f));
+    const auto addCell = [&](const char* szSuffix, unsigned uiId, int iColumn, const CEGUI::String& strText)
+    {
+        CEGUI::Window* pCell = CreateMenuWindow(TEXT_LOOK, strRow + szSuffix);
+        if (pCell == nullptr)
+            return pCell;
+        pCell->setProperty("Font", ROW_FONT);
+        pCell->setProperty("InheritsAlpha", "False");
+        pCell->setXPosition(CEGUI::UDim(m_afRelationshipColumns[2 * iColumn], 0.0f));
+        pCell->setWidth(CEGUI::UDim(m_afRelationshipColumns[2 * iColumn + 1], 0.0f));
+        pCell->setHeight(CEGUI::UDim(1.0f, 0.0f));
+        pCell->setID(uiId);
+        pCell->setText(strText);
+        pButton->addChild(pCell);
+        return pCell;
+    };
+    CGuiRightClickManager* pMenu = m_bRightClickEnabled ? CGuiRightClickManager::GetInstance() : nullptr;
+    if (CEGUI::Window* pCell = addCell("UserName", CELL_USER_NAME, 0, Shown(strUser)))
+    {
+        pCell->setMousePassThroughEnabled(true);
+        if (pMenu != nullptr)
+            pMenu->RegisterWindow(FRIENDS_OWNER, 1, pCell, uiUserId, static_cast<std::int32_t>(uiHeroId), strUser,
+                                  SocialRows::NO_VALUE);
+    }
+    if (CEGUI::Window* pCell = addCell("HeroName", CELL_HERO_NAME, 1, Shown(strHero)))
+    {
+        pCell->setMousePassThroughEnabled(true);
+        if (pMenu != nullptr)
+            pMenu->RegisterWindow(FRIENDS_OWNER, 0, pCell, uiUserId, static_cast<std::int32_t>(uiHeroId), strUser,
+                                  strHero);
+    }
+    const char* szClass = SocialRows::GetRelationshipClassKey(*pData);
+    if (CEGUI::Window* pCell = addCell("Char", CELL_CLASS, 2, ClassText(szClass ? szClass : SocialRows::NO_VALUE)))
+        pCell->setEnabled(false);
+    if (CEGUI::Window* pCell = addCell("Status", CELL_STATUS, 3, CEGUI::String()))
+    {
+        SetStatusCell(pCell, pData->userstatus().mainstatus());
+        pCell->setEnabled(false);
+    }
+    CEGUI::Window* pCross = CreateMenuWindow(
+        "ThalkLook/CrossDeleteButton", strRow + (iRelationship == FM::FRIENDSHIP ? "CrossFriend" : "CrossBlacklist"));
+    if (pCross != nullptr)
+    {
+        pCross->setXPosition(CEGUI::UDim(m_afRelationshipColumns[8], 0.0f));
+        pCross->setWidth(CEGUI::UDim(m_afRelationshipColumns[9], 0.0f));
+        pCross->setHeight(CEGUI::UDim(1.0f, 0.0f));
+        pCross->setAlwaysOnTop(true);
+        pCross->setID(uiUserId);
+        pButton->addChild(pCross);
+    }
+    pRow->addChild(pButton);
+    pList->addItem(pRow);
+    if (Sdk::CGuiWindow* pCrossRecord = AddListItemWindow(pCross))
+        Subscribe<&CStateGuiStart::OnRemoveCrossClicked>(pCrossRecord, Sdk::GuiEvent::Clicked());
+    if (Sdk::CGuiWindow* pButtonRecord = AddListItemWindow(pButton))
+    {
+        Subscribe<&CStateGuiStart::OnRelationshipRowClicked>(pButtonRecord, "MouseClick");
+        if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()); pGui != nullptr && pGui->GetGuiInputs() != nullptr)
+            pGui->GetGuiInputs()->RegisterWindow(pButtonRecord);
+    }
+}
+
+void CStateGuiStart::UpdateRelationshipInList(const FM::RelationshipData* pData, int iRelationship)
+{
+    SDK_ASSERT(pData != nullptr, "Cannot update user in list of relationships, as there are no data available.");
+    SDK_ASSERT(iRelationship == FM::FRIENDSHIP || iRelationship == FM::BLACKLIST,
+               "Invalid relationship value for relationship gui update.");
+    if (pData == nullptr || (iRelationship != FM::FRIENDSHIP && iRelationship != FM::BLACKLIST))
+        return;
+    CEGUI::ItemListbox* pList = FindList(ListOf(iRelationship));
+    SDK_ASSERT(pList != nullptr, "Failed to retrieve list of relationships gui component.");
+    if (pList == nullptr)
+        return;
+    const CEGUI::ItemEntry* pRow = nullptr;
+    for (std::size_t i = 0; i < pList->getItemCount() && pRow == nullptr; ++i)
+        if (pList->getItemFromIndex(i)->getID() == pData->userstatus().id())
+            pRow = pList->getItemFromIndex(i);
+    if (pRow == nullptr)
+        return;
+    CEGUI::Window* pHero = CellOf(pRow, CELL_HERO_NAME);
+    CEGUI::Window* pClass = CellOf(pRow, CELL_CLASS);
+    CEGUI::Window* pStatus = CellOf(pRow, CELL_STATUS);
+    const bool bHasElements = pHero != nullptr && pClass != nullptr && pStatus != nullptr;
+    SDK_ASSERT(bHasElements, "Cannot update relationship component, as some elements are missing.");
+    if (!bHasElements)
+        return;
+    if (pData->has_herobasicinfo() && pData->herobasicinfo().has_heroname())
+        pHero->setText(Shown(SocialRows::GetRelationshipHeroText(*pData)));
+    if (const char* szClass = SocialRows::GetRelationshipClassKey(*pData))
+        pClass->setText(ClassText(szClass));
+    SetStatusCell(pStatus, pData->userstatus().mainstatus());
+}
+
+void CStateGuiStart::RemoveRelationshipFromList(std::uint32_t uiUserId, int iRelationship)
+{
+    SDK_ASSERT(iRelationship == FM::FRIENDSHIP || iRelationship == FM::BLACKLIST,
+               "Invalid relationship value for relationship removal.");
+    if (m_eCurrentScreen != FRIEND || ListOf(iRelationship) == nullptr)
+        return;
+    CEGUI::ItemListbox* pList = FindList(ListOf(iRelationship));
+    SDK_ASSERT(pList != nullptr, "Failed to retrieve list of relationship gui component.");
+    if (pList == nullptr)
+        return;
+    CEGUI::ItemEntry* pRow = nullptr;
+    for (std::size_t i = 0; i < pList->getItemCount() && pRow == nullptr; ++i)
+        if (pList->getItemFromIndex(i)->getID() == uiUserId)
+            pRow = pList->getItemFromIndex(i);
+    if (pRow == nullptr)
+        return;
+    ReleaseListItemWindows(pRow);
+    if (m_bRightClickEnabled)
+        if (CGuiRightClickManager* pMenu = CGuiRightClickManager::GetExistingInstance())
+            for (unsigned uiCell : {CELL_USER_NAME, CELL_HERO_NAME})
+                if (CEGUI::Window* pCell = CellOf(pRow, uiCell))
+                    pMenu->RemoveItemsOfWindow(Sdk::GuiToStdString(pCell->getNamePath(), 2));
+    pList->removeItem(pRow);
+    GuiData::DestroyWindow(pRow);
+}
+
+bool CStateGuiStart::OnRelationshipRowClicked(const CEGUI::EventArgs& args)
+{
+    const auto* pMouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (pMouse == nullptr || pMouse->button == CEGUI::RightButton)
+        return false;
+    CEGUI::Window* pRow = pMouse->window != nullptr ? pMouse->window->getParent() : nullptr;
+    if (pRow != nullptr && pMouse->window->isAutoWindow())
+        pRow = pRow->getParent();
+    CEGUI::ItemListbox* pList = FindList(FRIENDS_LIST);
+    if (pList == nullptr || !pList->isEffectiveVisible())
+        pList = FindList(IGNORED_LIST);
+    SDK_ASSERT(pList != nullptr && pList->isEffectiveVisible(),
+               "Try to select user in list whereas list is not visible.");
+    auto* pEntry = dynamic_cast<CEGUI::ItemEntry*>(pRow);
+    if (pList != nullptr && pList->isEffectiveVisible() && pEntry != nullptr && pList->isItemInList(pEntry))
+    {
+        pList->clearAllSelections();
+        const std::size_t uiIndex = pList->getItemIndex(pEntry);
+        pList->selectRange(uiIndex, uiIndex);
+    }
+    return true;
+}
+
+void CStateGuiStart::SortRelationshipList(unsigned uiColumn, bool bAscending)
+{
+    CEGUI::ItemListbox* pFriends = FindList(FRIENDS_LIST);
+    CEGUI::ItemListbox* pIgnored = FindList(IGNORED_LIST);
+    SDK_ASSERT(pFriends != nullptr, "Failed to retrieve gui component of list of friends.");
+    SDK_ASSERT(pIgnored != nullptr, "Failed to retrieve gui component of list of ignored users.");
+    if (pFriends == nullptr || pIgnored == nullptr)
+        return;
+    CEGUI::ItemListbox* pList = nullptr;
+    if (pFriends->isEffectiveVisible() && !pIgnored->isEffectiveVisible())
+        pList = pFriends;
+    else if (pIgnored->isEffectiveVisible() && !pFriends->isEffectiveVisible())
+        pList = pIgnored;
+    SDK_ASSERT(pList != nullptr, "Failed to retrieve the list of relationships to sort.");
+    if (pList == nullptr)
+        return;
+    SDK_ASSERT(uiColumn < 4, "Invalid column index value.");
+    pList->setSortEnabled(true);
+    if (uiColumn < 4)
+    {
+        pList->setSortCallback(SORTERS[uiColumn][bAscending ? 1 : 0]);
+        pList->setSortMode(CEGUI::ItemListBase::UserSort);
+    }
+    else
+    {
+        pList->setSortMode(bAscending ? CEGUI::ItemListBase::Ascending : CEGUI::ItemListBase::Descending);
+    }
+    pList->sortList(true);
+}
+
+void CStateGuiStart::ClearFriendsList()
+{
+    CEGUI::Window* pList = GuiData::GetWindow(FRIENDS_LIST);
+    SDK_ASSERT(pList != nullptr, "Failed to retrieve friends list gui component.");
+    if (pList == nullptr)
+        return;
+    // The rows' wrappers go before their windows.
+    ReleaseListItemWindows(pList);
+    GuiData::ClearList(pList);
+}
+
+void CStateGuiStart::ClearIgnoredList()
+{
+    CEGUI::Window* pList = GuiData::GetWindow(IGNORED_LIST);
+    SDK_ASSERT(pList != nullptr, "Failed to retrieve the gui component of the list of ignored users.");
+    if (pList == nullptr)
+        return;
+    // The rows' wrappers go before their windows.
+    ReleaseListItemWindows(pList);
+    GuiData::ClearList(pList);
+}
+
+void CStateGuiStart::FillFriendsList()
+{
+    if (const FriendsInfo* pFriends = Friends())
+        for (const auto& kEntry : FriendsInfo::RelationshipMap(pFriends->GetFriends()))
+            AddRelationshipToList(&kEntry.second, FM::FRIENDSHIP);
+}
+
+void CStateGuiStart::FillIgnoredList()
+{
+    if (const FriendsInfo* pFriends = Friends())
+        for (const auto& kEntry : FriendsInfo::RelationshipMap(pFriends->GetIgnoredUsers()))
+            AddRelationshipToList(&kEntry.second, FM::BLACKLIST);
+}
+
+void CStateGuiStart::SendRelationshipRequest(int iRelationship, std::uint32_t uiUserId, const std::string& strUserName)
+{
+    FM::RequestUpdateRelationship kRequest;
+    kRequest.set_relationship(static_cast<FM::Relationship>(iRelationship));
+    if (uiUserId != 0)
+        kRequest.set_user_id(uiUserId);
+    if (!strUserName.empty())
+        kRequest.set_user_name(strUserName);
+    SendGameCenterRequest(kRequest);
+}
+
+void CStateGuiStart::AddUserRelationship()
+{
+    auto* pBox = GuiData::GetWindow(ADD_USER_BOX);
+    SDK_ASSERT(pBox != nullptr, "Failed to retrieve window of user name to establish a relationship with.");
+    if (pBox == nullptr)
+        return;
+    std::string strName = GuiData::ToStdString(pBox->getText());
+    TrimGuiString(strName);
+    const FriendsInfo* pFriends = Friends();
+    if (strName.empty() || pFriends == nullptr)
+    {
+        ShowBox("ADD_RELATIONSHIP_TITLE", "ADD_RELATIONSHIP_USERNAME_REQUIRED");
+        return;
+    }
+    bool bConsistent = false;
+    const bool bFriendsTab = IsFriendsTabShown(&bConsistent);
+    SDK_ASSERT(bConsistent, "Both buttons are either enabled or disabled.");
+    if (bConsistent)
+    {
+        switch (SocialRows::CheckAddUser(*pFriends, strName, bFriendsTab))
+        {
+        case SocialRows::EAddCheck::EMPTY_NAME:
+            break;
+        case SocialRows::EAddCheck::ALREADY_LISTED:
+            // The name stays in the box.
+            ShowFormattedBox(bFriendsTab ? "TITLE_ALREADY_FRIEND" : "TITLE_ALREADY_BLACKLIST",
+                             bFriendsTab ? "TEXT_ALREADY_FRIEND" : "TEXT_ALREADY_BLACKLIST", strName);
+            return;
+        case SocialRows::EAddCheck::LIMIT_REACHED:
+            ShowBox("ADD_RELATIONSHIP_TITLE", "FRIENDS_LIMIT_REACHED");
+            break;
+        case SocialRows::EAddCheck::SEND:
+            SendRelationshipRequest(bFriendsTab ? FM::FRIENDSHIP : FM::BLACKLIST, 0, strName);
+            break;
+        }
+    }
+    pBox->setText(CEGUI::String());
+}
+
+bool CStateGuiStart::OnAddUserKeyUp(const CEGUI::EventArgs& args)
+{
+    const auto* pKey = dynamic_cast<const CEGUI::KeyEventArgs*>(&args);
+    if (pKey != nullptr && (pKey->scancode == CEGUI::Key::Return || pKey->scancode == CEGUI::Key::NumpadEnter))
+        AddUserRelationship();
+    return true;
+}
+
+bool CStateGuiStart::OnAddClicked(const CEGUI::EventArgs&)
+{
+    AddUserRelationship();
+    return true;
+}
+
+bool CStateGuiStart::OnRemoveCrossClicked(const CEGUI::EventArgs& args)
+{
+    CEGUI::Window* pCross = EventWindow(args);
+    if (pCross == nullptr)
+        return true;
+    m_uiPendingRemoval = pCross->getID();
+    const bool bFriend = pCross->getName().find("CrossFriend") != CEGUI::String::npos;
+    MarrakDialBoxManager::GetInstance()->ShowYesNoDialBox<CStateGuiStart>(
+        this, bFriend ? &CStateGuiStart::OnConfirmRemoveFriend : &CStateGuiStart::OnConfirmRemoveIgnored, nullptr,
+        bFriend ? "TITLE_CONFIRM_REMOVE_FROM_FRIENDS" : "TITLE_CONFIRM_REMOVE_FROM_BLACKLIST",
+        bFriend ? "CONFIRM_REMOVE_FROM_FRIENDS" : "CONFIRM_REMOVE_FROM_BLACKLIST", true);
+    return true;
+}
+
+bool CStateGuiStart::OnConfirmRemoveFriend(const CEGUI::EventArgs&)
+{
+    const FriendsInfo* pFriends = Friends();
+    if (pFriends != nullptr && pFriends->HasFriend(m_uiPendingRemoval))
+        SendRelationshipRequest(FM::NONE, m_uiPendingRemoval, std::string());
+    return true;
+}
+
+bool CStateGuiStart::OnConfirmRemoveIgnored(const CEGUI::EventArgs&)
+{
+    const FriendsInfo* pFriends = Friends();
+    if (pFriends != nullptr && pFriends->HasIgnored(m_uiPendingRemoval))
+        SendRelationshipRequest(FM::NONE, m_uiPendingRemoval, std::string());
+    return true;
+}
+
+bool CStateGuiStart::OnInviterPersoClicked(const CEGUI::EventArgs&)
+{
+    const SocialRows::SSearchResultRow* pRow = GetSelectedSearchRow();
+    const FriendsInfo* pFriends = Friends();
+    if (pRow == nullptr || pFriends == nullptr || pRow->m_strUserName.empty())
+        return true;
+    if (pFriends->IsFriendsLimitReached())
+        ShowBox("ADD_RELATIONSHIP_TITLE", "FRIENDS_LIMIT_REACHED");
+    else
+        SendRelationshipRequest(FM::FRIENDSHIP, 0, pRow->m_strUserName);
+    return true;
+}
+
+void CStateGuiStart::AddRelationshipFromResponse(const FM::RelationshipData& kData, int iRelationship)
+{
+    if (m_eCurrentScreen == FRIEND)
+        AddRelationshipToList(&kData, iRelationship);
+    const bool bFriend = iRelationship == FM::FRIENDSHIP;
+    ShowFormattedBox(bFriend ? "TITLE_ADD_FRIEND" : "TITLE_ADD_BLACKLIST",
+                     bFriend ? "TEXT_ADD_FRIEND" : "TEXT_ADD_BLACKLIST", kData.userstatus().name());
+}
+
+bool CStateGuiStart::OnUpdateRelationshipEvent(Sdk::CStateMsg* pMessage)
+{
+    const auto& kEvent = *static_cast<const GC::EventUpdateRelationship*>(pMessage);
+    if (kEvent.HasError())
+    {
+        const std::string& strLabel = kEvent.GetError().label;
+        std::string strText;
+        if (strLabel == "RelationshipUnknownUser" || strLabel == "RelationshipUpdateRequiresData" ||
+            strLabel == "RelationshipNotWithOneSelf")
+        {
+            std::string strKey = strLabel;
+            for (char& c : strKey)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            strText = GuiData::ToStdString(GuiData::GetLocalizedText("GC_SERVER_EXCEPTION_" + strKey));
+        }
+        else
+            strText = Sdk::EscapeGuiMarkup(Sdk::EscapeControlBytes(strLabel));
+        MarrakDialBoxManager::GetInstance()->ShowOkDialBox<CStateGuiStart>(
+            nullptr, nullptr, GuiData::ToStdString(GuiData::GetLocalizedText("GC_SERVER_EXCEPTION_TITLE")), strText,
+            true, false, nullptr);
+        return true;
+    }
+    const FM::ResponseUpdateRelationship& kResponse = kEvent.GetData();
+    const std::uint32_t uiUserId = kResponse.relationship_data().userstatus().id();
+    switch (kResponse.relationship())
+    {
+    case FM::NONE:
+        RemoveRelationshipFromList(uiUserId, FM::FRIENDSHIP);
+        RemoveRelationshipFromList(uiUserId, FM::BLACKLIST);
+        break;
+    case FM::FRIENDSHIP:
+        RemoveRelationshipFromList(uiUserId, FM::FRIENDSHIP);
+        RemoveRelationshipFromList(uiUserId, FM::BLACKLIST);
+        AddRelationshipFromResponse(kResponse.relationship_data(), FM::FRIENDSHIP);
+        break;
+    case FM::BLACKLIST:
+        RemoveRelationshipFromList(uiUserId, FM::BLACKLIST);
+        RemoveRelationshipFromList(uiUserId, FM::FRIENDSHIP);
+        AddRelationshipFromResponse(kResponse.relationship_data(), FM::BLACKLIST);
+        break;
+    default:
+        SDK_ASSERT(false, "Unknown type of relationship.");
+        break;
+    }
+    UpdateRelationshipCount();
+    return true;
+}
+
+bool CStateGuiStart::OnRelationshipUserStatusChangedEvent(Sdk::CStateMsg* pMessage)
+{
+    const auto& kEvent = *static_cast<const GC::EventNotificationRelationshipUserStatusChanged*>(pMessage);
+    if (kEvent.HasError() || m_eCurrentScreen != FRIEND)
+        return true;
+    const auto& kNotice = kEvent.GetData();
+    const bool bEnough = kNotice.has_relationship_data() && kNotice.has_relationship();
+    SDK_ASSERT(bEnough, "Cannot update relationship as there is not enough data.");
+    if (bEnough)
+        UpdateRelationshipInList(&kNotice.relationship_data(), kNotice.relationship());
+    return true;
+}
+
+bool CStateGuiStart::OnRelationshipUserHeroChangedEvent(Sdk::CStateMsg* pMessage)
+{
+    const auto& kEvent = *static_cast<const GC::EventNotificationRelationshipUserHeroChanged*>(pMessage);
+    if (kEvent.HasError() || m_eCurrentScreen != FRIEND)
+        return true;
+    const auto& kNotice = kEvent.GetData();
+    const bool bEnough = kNotice.has_relationship_user_data() && kNotice.has_relationship();
+    SDK_ASSERT(bEnough, "Cannot update relationship as there is not enough data.");
+    const FriendsInfo* pFriends = Friends();
+    if (!bEnough || pFriends == nullptr)
+        return true;
+    const FriendsInfo::RelationshipData* pData = nullptr;
+    const std::uint32_t uiUserId = kNotice.relationship_user_data().user_id();
+    if (kNotice.relationship() == FM::FRIENDSHIP
+            ? pFriends->FindFriend(uiUserId, &pData)
+            : kNotice.relationship() == FM::BLACKLIST && pFriends->FindIgnored(uiUserId, &pData))
+        UpdateRelationshipInList(pData, kNotice.relationship());
+    return true;
+}
+} // namespace Thalk

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The program's friends and search screens against the scripted game-center
+# server, driven by scripted mouse and keys: the login (as StartMenus.sh),
+# the home screen's help answered, the friends tab, its help answered, "Dave7"
+# typed into the add box and Return, the answer's box answered; then the
+# search tab, its help answered, "Dave" typed into the search box and the
+# search button; Alt+F4 ends the run with 0.
+# Usage: SocialScreens.sh <program> <project root> <ScriptedGameCenter>
+source "$(dirname "$0")/ProgramRun.sh"
+SERVER="$3"
+
+"$SERVER" "$WORK/server" 85 normal > "$WORK/server.out" 2> "$WORK/server.err" &
+wait_for "$WORK/server.out" "ca " || fail "the scripted server did not start: $(cat "$WORK/server.err")"
+PORT="$(sed -n 's/^port //p' "$WORK/server.out")"
+CA="$(sed -n 's/^ca //p' "$WORK/server.out")"
+
+mkdir -p "$WORK/game"
+cp -r "$ROOT/Data" "$WORK/game/" || fail "cannot copy the data"
+sed -i -e "0,/<ServerName>[^<]*<\/ServerName>/s||<ServerName>127.0.0.1</ServerName>|" \
+    -e "0,/<ServerPort>[^<]*<\/ServerPort>/s||<ServerPort>$PORT</ServerPort>|" \
+    -e "s|<TrustStore></TrustStore>|<TrustStore>$CA</TrustStore>|" "$WORK/game/Data/Config.xml"
+cd "$WORK/game" || exit 1
+
+# DIK scan codes: 0x1C Return, 0x0F Tab, 0x38 left Alt, 0x3E F4. The window
+# is 1024 x 768: the account box at 793, 304; the top menu's friends tab at
+# 252, 30 and search tab at 600, 30; the add box at 307, 653; the search box
+# at 569, 140 and its button at 758, 140.
+type_text() { local i; for ((i = 0; i < ${#2}; i++)); do printf '%d Char %d\n' "$1" "'${2:i:1}"; done; }
+key() { printf '%d KeyDown %s\n%d KeyUp %s\n' "$1" "$2" $(($1 + 2)) "$2"; }
+click() { printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 4)); }
+{
+    key 150 0x1C
+    click 200 793 304
+    type_text 240 alice
+    key 280 0x0F
+    type_text 300 secret
+    key 340 0x1C
+    key 800 0x1C
+    click 850 252 30
+    key 950 0x1C
+    click 1000 307 653
+    type_text 1020 Dave7
+    key 1060 0x1C
+    key 1150 0x1C
+    click 1200 600 30
+    key 1300 0x1C
+    click 1350 569 140
+    type_text 1370 Dave
+    click 1400 758 140
+    printf '1700 KeyDown 0x38\n1702 KeyDown 0x3E\n1704 KeyUp 0x3E\n1705 KeyUp 0x38\n'
+} > "$WORK/events"
+export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
+SDL_VIDEODRIVER=offscreen timeout 80 "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
+STATUS=$?
+[ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
+LOG="$(game_logs | head -n 1)"
+screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$LOG" | sed 's/Start menus: screen //'; }
+sent() { grep -c "Game-center request $1 sent" "$LOG"; }
+screens | grep -qx "FRIEND after HOME" || fail "the friends screen was not reached: $(screens)"
+[ "$(sent RequestUpdateRelationship)" -eq 1 ] || fail "not one relationship request: $(grep 'Game-center request' "$LOG")"
+screens | grep -qx "SEARCH after FRIEND" || fail "the search screen was not reached: $(screens)"
+[ "$(sent RequestSearchUsers)" -eq 2 ] || fail "not the count and one search: $(grep 'Game-center request' "$LOG")"
+echo "social screens ok"

@@ -1,0 +1,391 @@
+#include "StartMenuFixture.h"
+
+#include "FriendsManagementDialect.pb.h"
+#include "Sdk/GUI/GuiText.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Game/Actors/Gui/SocialRows.h"
+#include "Thalk/Gui/GuiRightClickManager.h"
+
+#include <CEGUI/CEGUI.h>
+
+namespace
+{
+using StartMenuTest::CStartMenuTest;
+using Thalk::CStateGuiStart;
+namespace FM = Thalk::GC::FriendsManagement;
+namespace Rows = Thalk::SocialRows;
+
+FM::RelationshipData Relation(std::uint32_t uiId, const std::string& strName, const char* szStatus,
+                              const char* szHero = nullptr, int iClass = 0)
+{
+    FM::RelationshipData kData;
+    kData.mutable_userstatus()->set_id(uiId);
+    kData.mutable_userstatus()->set_name(strName);
+    kData.mutable_userstatus()->set_mainstatus(szStatus);
+    if (szHero != nullptr)
+    {
+        kData.mutable_herobasicinfo()->set_id(uiId * 10);
+        kData.mutable_herobasicinfo()->set_heroname(szHero);
+        kData.mutable_herobasicinfo()->set_heroclass(static_cast<Thalk::GC::Hero::HeroClass>(iClass));
+    }
+    return kData;
+}
+
+// The start menus on the friends screen over a cache the test fills.
+class FriendsScreen : public CStartMenuTest
+{
+protected:
+    void TearDown() override
+    {
+        Friends().Clear();
+        CStartMenuTest::TearDown();
+        Thalk::CGuiRightClickManager::DeleteInstance();
+    }
+    static Thalk::FriendsInfo& Friends() { return *Thalk::DataInfoManager::GetInstance()->GetFriendsInfo(); }
+    void Open()
+    {
+        Start();
+        ASSERT_TRUE(m_pState->GotoFriends());
+        ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::FRIEND);
+    }
+    CEGUI::ItemListbox* List(const char* szList) const { return dynamic_cast<CEGUI::ItemListbox*>(Cegui(szList)); }
+    // The rows' window names, in list order.
+    std::vector<std::string> RowNames(const char* szList) const
+    {
+        std::vector<std::string> vNames;
+        if (CEGUI::ItemListbox* pList = List(szList))
+            for (std::size_t i = 0; i < pList->getItemCount(); ++i)
+                vNames.push_back(pList->getItemFromIndex(i)->getName().c_str());
+        return vNames;
+    }
+    CEGUI::Window* Cell(const char* szList, std::uint32_t uiUser, unsigned uiCell) const
+    {
+        CEGUI::ItemListbox* pList = List(szList);
+        for (std::size_t i = 0; pList != nullptr && i < pList->getItemCount(); ++i)
+        {
+            CEGUI::ItemEntry* pRow = pList->getItemFromIndex(i);
+            if (pRow->getID() == uiUser && pRow->isChild(CStateGuiStart::CELL_ROW_BUTTON))
+                return pRow->getChild(CStateGuiStart::CELL_ROW_BUTTON)->getChild(uiCell);
+        }
+        return nullptr;
+    }
+    std::string CellText(const char* szList, std::uint32_t uiUser, unsigned uiCell) const
+    {
+        CEGUI::Window* pCell = Cell(szList, uiUser, uiCell);
+        return pCell ? pCell->getText().c_str() : "<no cell>";
+    }
+    void Fire(CEGUI::Window* pWindow)
+    {
+        ASSERT_NE(pWindow, nullptr);
+        CEGUI::WindowEventArgs args(pWindow);
+        pWindow->fireEvent(CEGUI::PushButton::EventClicked, args);
+    }
+    void Fire(const std::string& strWindow)
+    {
+        ASSERT_NE(Cegui(strWindow), nullptr) << strWindow;
+        Fire(Cegui(strWindow));
+    }
+    void AddTyped(const std::string& strName)
+    {
+        Cegui(CStateGuiStart::ADD_USER_BOX)->setText(strName);
+        Fire("friends/Add");
+    }
+    void AnswerUpdate(int iRelationship, const FM::RelationshipData& kData)
+    {
+        Thalk::GC::EventUpdateRelationship kEvent;
+        kEvent.GetData().set_relationship(static_cast<FM::Relationship>(iRelationship));
+        *kEvent.GetData().mutable_relationship_data() = kData;
+        // The cache takes the answer before the menus see it.
+        Friends().OnUpdateRelationship(kEvent);
+        Deliver(kEvent);
+    }
+};
+
+// The rows sort by their shown texts, letters without case, byte by byte.
+TEST(RelationshipRowOrder, ComparesShownTextsWithoutCaseByteByByte)
+{
+    struct SCase
+    {
+        const char* szA;
+        const char* szB;
+        bool bBefore;
+    };
+    const SCase CASES[] = {
+        {"alice", "Bob", true}, {"Bob", "alice", false},  {"ALICE", "alice", false}, {"alice", "ALICE", false},
+        {"---", "abc", true},   {"9lives", "a", true},    {"ab", "abc", true},       {"", "a", true},
+        {"_x", "ax", true},     {"\xC3\xA9", "z", false}, {"Z", "_", false},
+    };
+    for (const SCase& kCase : CASES)
+        EXPECT_EQ(Rows::IsBeforeIgnoringCase(kCase.szA, kCase.szB), kCase.bBefore) << kCase.szA << " / " << kCase.szB;
+}
+
+// Adding a user: an empty name, one already on the list shown, and the
+// friends' limit, which holds for the ignored tab too.
+TEST(RelationshipAddCheck, EmptyPresentAndTwoHundredFriends)
+{
+    Thalk::FriendsInfo kFriends;
+    kFriends.AddFriend(1, Relation(1, "alice", "Online"));
+    kFriends.AddIgnored(2, Relation(2, "mallory", "Offline"));
+    using E = Rows::EAddCheck;
+    EXPECT_EQ(Rows::CheckAddUser(kFriends, "", true), E::EMPTY_NAME);
+    EXPECT_EQ(Rows::CheckAddUser(kFriends, "alice", true), E::ALREADY_LISTED);
+    EXPECT_EQ(Rows::CheckAddUser(kFriends, "Alice", true), E::SEND);
+    EXPECT_EQ(Rows::CheckAddUser(kFriends, "alice", false), E::SEND);
+    EXPECT_EQ(Rows::CheckAddUser(kFriends, "mallory", false), E::ALREADY_LISTED);
+    for (std::uint32_t i = 100; kFriends.GetFriends().size() < 200; ++i)
+        kFriends.AddFriend(i, Relation(i, "f" + std::to_string(i), "Online"));
+    EXPECT_EQ(Rows::CheckAddUser(kFriends, "bob", true), E::LIMIT_REACHED);
+    EXPECT_EQ(Rows::CheckAddUser(kFriends, "bob", false), E::LIMIT_REACHED);
+    EXPECT_EQ(Rows::CheckAddUser(kFriends, "alice", true), E::ALREADY_LISTED);
+}
+
+// Both lists come from the cache in user id order, rows named by list and
+// id, cells as the records give them, the count line of the tab shown.
+TEST_F(FriendsScreen, OpensWithBothListsFromTheCache)
+{
+    Friends().AddFriend(7, Relation(7, "bob", "playing", "Grim", 3));
+    Friends().AddFriend(3, Relation(3, "alice", "Online"));
+    Friends().AddIgnored(9, Relation(9, "mallory", "Offline", "Shade", 2));
+    Open();
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST),
+              (std::vector<std::string>{"friends_friends_3", "friends_friends_7"}));
+    EXPECT_EQ(RowNames(CStateGuiStart::IGNORED_LIST), std::vector<std::string>{"friends_ignored_9"});
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 3, CStateGuiStart::CELL_HERO_NAME), "---");
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 3, CStateGuiStart::CELL_CLASS), "---");
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 7, CStateGuiStart::CELL_HERO_NAME), "Grim");
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 7, CStateGuiStart::CELL_CLASS), "Executioner");
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 7, CStateGuiStart::CELL_STATUS), "INGAME");
+    EXPECT_EQ(Cell(CStateGuiStart::FRIENDS_LIST, 7, CStateGuiStart::CELL_STATUS)->getProperty("TextColours"),
+              "tl:FFBC4C00 tr:FFBC4C00 bl:FFBC4C00 br:FFBC4C00");
+    EXPECT_EQ(CellText(CStateGuiStart::IGNORED_LIST, 9, CStateGuiStart::CELL_CLASS), "Thief");
+    EXPECT_EQ(List(CStateGuiStart::FRIENDS_LIST)->getItemFromIndex(0)->getType(), "ThalkLook/SmallListboxItem");
+    EXPECT_EQ(List(CStateGuiStart::FRIENDS_LIST)->getItemFromIndex(1)->getType(), "ThalkLook/SmallListboxItemRed10");
+    EXPECT_TRUE(IsShown(CStateGuiStart::FRIENDS_LIST));
+    EXPECT_FALSE(IsShown(CStateGuiStart::IGNORED_LIST));
+    EXPECT_EQ(TextOf("friends/Window/Count"), "NUMBEROFFRIEND");
+    Fire(CStateGuiStart::IGNORED_TAB);
+    EXPECT_TRUE(IsShown(CStateGuiStart::IGNORED_LIST));
+    EXPECT_EQ(TextOf("friends/Window/Count"), "NUMBEROFBARFRIEND");
+    // A second visit never shows a row twice.
+    ASSERT_TRUE(m_pState->GotoFriends());
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).size(), 2u);
+}
+
+// Each sort button orders the list shown by its column and direction; the
+// other list keeps its order.
+TEST_F(FriendsScreen, SortButtonsOrderTheListShown)
+{
+    Friends().AddFriend(1, Relation(1, "carol", "Offline", "Zed", 1));
+    Friends().AddFriend(2, Relation(2, "Alice", "Online", "mia", 2));
+    Friends().AddFriend(3, Relation(3, "bob", "Playing"));
+    Friends().AddIgnored(4, Relation(4, "zoe", "Online"));
+    Friends().AddIgnored(5, Relation(5, "adam", "Online"));
+    Open();
+    struct SCase
+    {
+        const char* szButton;
+        std::vector<std::string> vOrder;
+    };
+    const SCase CASES[] = {
+        {"friends/Window/header/UserUp", {"friends_friends_2", "friends_friends_3", "friends_friends_1"}},
+        {"friends/Window/header/UserDown", {"friends_friends_1", "friends_friends_3", "friends_friends_2"}},
+        {"friends/Window/header/PersoUp", {"friends_friends_3", "friends_friends_2", "friends_friends_1"}},
+        {"friends/Window/header/PersoDown", {"friends_friends_1", "friends_friends_2", "friends_friends_3"}},
+        {"friends/Window/header/GuildUp", {"friends_friends_3", "friends_friends_2", "friends_friends_1"}},
+        {"friends/Window/header/StatusUp", {"friends_friends_3", "friends_friends_1", "friends_friends_2"}},
+        {"friends/Window/header/StatusDown", {"friends_friends_2", "friends_friends_1", "friends_friends_3"}},
+    };
+    for (const SCase& kCase : CASES)
+    {
+        Fire(kCase.szButton);
+        EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST), kCase.vOrder) << kCase.szButton;
+    }
+    EXPECT_EQ(RowNames(CStateGuiStart::IGNORED_LIST),
+              (std::vector<std::string>{"friends_ignored_4", "friends_ignored_5"}));
+    // A row added later takes its place under the rule.
+    AnswerUpdate(FM::FRIENDSHIP, Relation(6, "dave", "Offline"));
+    EXPECT_EQ(
+        RowNames(CStateGuiStart::FRIENDS_LIST),
+        (std::vector<std::string>{"friends_friends_2", "friends_friends_1", "friends_friends_6", "friends_friends_3"}));
+}
+
+// The add box: an empty name asks for one, a listed name keeps the box, a
+// new name goes to the server and empties the box; with 200 friends nothing
+// is sent from either tab.
+TEST_F(FriendsScreen, TheAddBoxChecksBeforeSending)
+{
+    Friends().AddFriend(1, Relation(1, "alice", "Online"));
+    Open();
+    AddTyped("  ");
+    EXPECT_EQ(OkBox(), "ADD_RELATIONSHIP_TITLE | ADD_RELATIONSHIP_USERNAME_REQUIRED");
+    HideOkBox();
+    AddTyped("alice");
+    EXPECT_EQ(OkBox(), "TITLE_ALREADY_FRIEND | TEXT_ALREADY_FRIEND");
+    EXPECT_EQ(TextOf(CStateGuiStart::ADD_USER_BOX), "alice");
+    HideOkBox();
+    m_menuHost.m_vRequests.clear();
+    AddTyped("bob");
+    ASSERT_EQ(m_menuHost.Types(), std::vector<std::string>{"RequestUpdateRelationship"});
+    auto kRequest = m_menuHost.Last<FM::RequestUpdateRelationship>();
+    EXPECT_EQ(kRequest.relationship(), FM::FRIENDSHIP);
+    EXPECT_EQ(kRequest.user_name(), "bob");
+    EXPECT_FALSE(kRequest.has_user_id());
+    EXPECT_EQ(TextOf(CStateGuiStart::ADD_USER_BOX), "");
+    // Two-phase: no row before the answer.
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).size(), 1u);
+    Fire(CStateGuiStart::IGNORED_TAB);
+    AddTyped("alice");
+    kRequest = m_menuHost.Last<FM::RequestUpdateRelationship>();
+    EXPECT_EQ(kRequest.relationship(), FM::BLACKLIST);
+    EXPECT_EQ(kRequest.user_name(), "alice");
+    for (std::uint32_t i = 100; Friends().GetFriends().size() < 200; ++i)
+        Friends().AddFriend(i, Relation(i, "f" + std::to_string(i), "Online"));
+    m_menuHost.m_vRequests.clear();
+    for (const char* szTab : {CStateGuiStart::IGNORED_TAB, CStateGuiStart::FRIENDS_TAB})
+    {
+        if (std::string(szTab) == CStateGuiStart::FRIENDS_TAB)
+            Fire(szTab);
+        AddTyped("carol");
+        EXPECT_EQ(OkBox(), "ADD_RELATIONSHIP_TITLE | FRIENDS_LIMIT_REACHED") << szTab;
+        EXPECT_EQ(TextOf(CStateGuiStart::ADD_USER_BOX), "") << szTab;
+        HideOkBox();
+    }
+    EXPECT_TRUE(m_menuHost.m_vRequests.empty());
+}
+
+// Answers: a friend added gets a row and the box; moved to the ignored
+// list it leaves the friends list in the same answer; removed it leaves
+// both; an error shows its text and changes nothing.
+TEST_F(FriendsScreen, UpdateAnswersMoveTheRows)
+{
+    Open();
+    AnswerUpdate(FM::FRIENDSHIP, Relation(5, "bob", "Online", "Grim", 1));
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST), std::vector<std::string>{"friends_friends_5"});
+    EXPECT_EQ(OkBox(), "TITLE_ADD_FRIEND | TEXT_ADD_FRIEND");
+    HideOkBox();
+    AnswerUpdate(FM::BLACKLIST, Relation(5, "bob", "Online"));
+    EXPECT_TRUE(RowNames(CStateGuiStart::FRIENDS_LIST).empty());
+    EXPECT_EQ(RowNames(CStateGuiStart::IGNORED_LIST), std::vector<std::string>{"friends_ignored_5"});
+    EXPECT_EQ(OkBox(), "TITLE_ADD_BLACKLIST | TEXT_ADD_BLACKLIST");
+    HideOkBox();
+    AnswerUpdate(FM::NONE, Relation(5, "bob", "Online"));
+    EXPECT_TRUE(RowNames(CStateGuiStart::IGNORED_LIST).empty());
+    EXPECT_EQ(OkBox(), "");
+    struct SCase
+    {
+        const char* szLabel;
+        const char* szText;
+    };
+    const SCase CASES[] = {
+        {"RelationshipUnknownUser", "GC_SERVER_EXCEPTION_RELATIONSHIPUNKNOWNUSER"},
+        {"RelationshipNotWithOneSelf", "GC_SERVER_EXCEPTION_RELATIONSHIPNOTWITHONESELF"},
+        {"CALLTIMEOUT", "CALLTIMEOUT"},
+    };
+    for (const SCase& kCase : CASES)
+    {
+        Thalk::GC::EventUpdateRelationship kEvent;
+        kEvent.SetError(
+            Thalk::GC::GameCenterError(Thalk::GC::GameCenterError::ERROR_SERVER_EXCEPTION, 1, 0, kCase.szLabel, ""));
+        Deliver(kEvent);
+        EXPECT_EQ(OkBox(), std::string("GC_SERVER_EXCEPTION_TITLE | ") + kCase.szText) << kCase.szLabel;
+        HideOkBox();
+    }
+}
+
+// Hostile names: markup shows as typed, "../" and 300 bytes are only text,
+// one name for two users gives two rows; speak takes the name of the row's user.
+TEST_F(FriendsScreen, HostileNamesStayText)
+{
+    const std::string strLong(300, 'x');
+    Friends().AddFriend(1, Relation(1, "#color#FF0000FFred#/color#", "Online", "[font='x']b"));
+    Friends().AddFriend(2, Relation(2, "../../etc", "Online"));
+    Friends().AddFriend(3, Relation(3, strLong, "Online"));
+    Friends().AddFriend(4, Relation(4, "twin", "Online"));
+    Friends().AddFriend(5, Relation(5, "twin", "Offline"));
+    Open();
+    ASSERT_TRUE(m_pGui->LoadLayout("Gui/Layouts/MainMenu/Chat.layout", false));
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).size(), 5u);
+    const std::string strShown = CellText(CStateGuiStart::FRIENDS_LIST, 1, CStateGuiStart::CELL_USER_NAME);
+    EXPECT_EQ(Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(strShown)), "#color#FF0000FFred#/color#");
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 2, CStateGuiStart::CELL_USER_NAME), "../../etc");
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 3, CStateGuiStart::CELL_USER_NAME), strLong);
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 5, CStateGuiStart::CELL_STATUS), "OFFLINE");
+    // Sorting by name with the markup inside stays a strict order.
+    Fire("friends/Window/header/UserUp");
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).front(), "friends_friends_1");
+    // Speak with the first row selected: the user's own name, unescaped.
+    CEGUI::ItemListbox* pList = List(CStateGuiStart::FRIENDS_LIST);
+    pList->selectRange(0, 0);
+    Fire("friends/Speak");
+    EXPECT_EQ(TextOf(CStateGuiStart::CHAT_INPUT), "/t #color#FF0000FFred#/color# ");
+    pList->clearAllSelections();
+    Fire("friends/Speak");
+    EXPECT_EQ(TextOf(CStateGuiStart::CHAT_INPUT), "");
+}
+
+// A click on a row selects it; a right click selects nothing.
+TEST_F(FriendsScreen, ClickingARowSelectsIt)
+{
+    Friends().AddFriend(1, Relation(1, "alice", "Online"));
+    Friends().AddFriend(2, Relation(2, "bob", "Online"));
+    Open();
+    CEGUI::ItemListbox* pList = List(CStateGuiStart::FRIENDS_LIST);
+    ClickWindow(pList->getItemFromIndex(1));
+    ASSERT_NE(pList->getLastSelectedItem(), nullptr);
+    EXPECT_EQ(pList->getLastSelectedItem()->getID(), 2u);
+    EXPECT_EQ(pList->getSelectedCount(), 1u);
+}
+
+// Status and hero notices redraw the user's row; one for a user without a
+// row, or with no hero information, changes only what it carries.
+TEST_F(FriendsScreen, NoticesRedrawTheRow)
+{
+    Friends().AddFriend(4, Relation(4, "bob", "Offline", "Grim", 1));
+    Open();
+    Thalk::GC::EventNotificationRelationshipUserStatusChanged kStatus;
+    kStatus.GetData().set_relationship(FM::FRIENDSHIP);
+    *kStatus.GetData().mutable_relationship_data() = Relation(4, "bob", "ONLINE");
+    Deliver(kStatus);
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 4, CStateGuiStart::CELL_STATUS), "ONLINE");
+    EXPECT_EQ(Cell(CStateGuiStart::FRIENDS_LIST, 4, CStateGuiStart::CELL_STATUS)->getProperty("TextColours"),
+              "tl:FF469A1E tr:FF469A1E bl:FF469A1E br:FF469A1E");
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 4, CStateGuiStart::CELL_HERO_NAME), "Grim");
+    *kStatus.GetData().mutable_relationship_data() = Relation(4, "bob", "Sleeping");
+    Deliver(kStatus);
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 4, CStateGuiStart::CELL_STATUS), "STATUS_UNDEFINED");
+    // The hero notice reads the cache's record.
+    Friends().RemoveFriend(4);
+    Friends().AddFriend(4, Relation(4, "bob", "Playing", "Newt", 2));
+    Thalk::GC::EventNotificationRelationshipUserHeroChanged kHero;
+    kHero.GetData().set_relationship(FM::FRIENDSHIP);
+    kHero.GetData().mutable_relationship_user_data()->set_user_id(4);
+    Deliver(kHero);
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 4, CStateGuiStart::CELL_HERO_NAME), "Newt");
+    EXPECT_EQ(CellText(CStateGuiStart::FRIENDS_LIST, 4, CStateGuiStart::CELL_CLASS), "Thief");
+    kHero.GetData().mutable_relationship_user_data()->set_user_id(99);
+    Deliver(kHero);
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).size(), 1u);
+}
+
+// The cross asks first; yes sends the removal by user id, the row stays
+// until the answer.
+TEST_F(FriendsScreen, TheCrossAsksThenSendsTheRemoval)
+{
+    Friends().AddFriend(8, Relation(8, "bob", "Online"));
+    Open();
+    CEGUI::ItemEntry* pRow = List(CStateGuiStart::FRIENDS_LIST)->getItemFromIndex(0);
+    CEGUI::Window* pCross = pRow->getChild(CStateGuiStart::CELL_ROW_BUTTON)->getChild(8);
+    EXPECT_EQ(pCross->getName(), "friends_friends_8CrossFriend");
+    Fire(pCross);
+    EXPECT_TRUE(IsShown("YesNoDialBox"));
+    m_menuHost.m_vRequests.clear();
+    Fire("YesNoDialBox/Choix/Yes");
+    ASSERT_EQ(m_menuHost.Types(), std::vector<std::string>{"RequestUpdateRelationship"});
+    const auto kRequest = m_menuHost.Last<FM::RequestUpdateRelationship>();
+    EXPECT_EQ(kRequest.relationship(), FM::NONE);
+    EXPECT_EQ(kRequest.user_id(), 8u);
+    EXPECT_FALSE(kRequest.has_user_name());
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).size(), 1u);
+}
+} // namespace
