@@ -98,6 +98,8 @@ void SetVisibleIfPresent(const std::string& strName, bool bVisible)
 {
     if (CEGUI::Window* pWindow = GuiData::GetWindow(strName))
         pWindow->setVisible(bVisible);
+}
+
 CEGUI::Window* CreateMenuWindow(const char* szType, const std::string& strName)
 {
     CEGUI::Window* pWindow = nullptr;
