@@ -24,13 +24,14 @@ import MatchLayouts  # noqa: E402
 import RightClickLayout  # noqa: E402
 import StartMenuLayouts  # noqa: E402
 import OptionLayouts  # noqa: E402
+import HomeLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
 
 # The modules that write the screens' and boxes' own files: each one's
 # files() gives {path under the GUI folder: text}.
-MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout, StartMenuLayouts, OptionLayouts]
+MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatLayouts, CardImages, MatchLayouts, RightClickLayout, StartMenuLayouts, OptionLayouts, HomeLayouts]
 
 
 ATLAS = 256
@@ -568,6 +569,8 @@ def looks():
         look("FilterListBox", section("field", fill(FIELD), frame(EDGE)), state("Enabled", "field"),
              state("Disabled", "field")),
     ] + option_looks()
+    # Looks of the modules' own widgets, written with these helpers.
+    out += [part for module in MODULES for part in getattr(module, "looks", lambda g: [])(sys.modules[__name__])]
     return '<?xml version="1.0" ?>\n<Falagard version="7">\n' + "\n".join(out) + "\n</Falagard>\n"
 
 
@@ -691,7 +694,7 @@ def scheme():
             if name not in listed:
                 listed.append(name)
     lines[3:3] = ['    <Imageset filename="Imagesets/%s.imageset" />' % name for name in listed]
-    for window, target, renderer, look_name in MAPPINGS:
+    for window, target, renderer, look_name in MAPPINGS + [row for m in MODULES for row in getattr(m, "MAPPINGS", [])]:
         lines.append('    <FalagardMapping windowType="%s/%s" targetType="%s" renderer="Thalk/%s" lookNFeel="%s/%s" />'
                      % (SET, window, target, renderer, SET, look_name))
     lines.append('</GUIScheme>')
