@@ -1386,4 +1386,6 @@ INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (102, 'Chirurg
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (103, 'ChirurgieAveugle_2_Description', 'La cible est blessée.', 'The target is hurt.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (104, 'Summon_Vegas_Description', 'Invoque une créature.', 'Summons a creature.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (105, 'ChestLove_Description', 'Le coffre aime son équipe.', 'The chest loves its team.');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (106, 'KD', '$VALUE k dégâts', '$VALUE k damage');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (107, 'KH', '$VALUE k soins', '$VALUE k healing');
 COMMIT;

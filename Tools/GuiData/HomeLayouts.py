@@ -30,12 +30,12 @@ PICTOS = {"PV": "Marrak/PictoVie", "PM": "Marrak/Picto_Mana", "RegenV": "Marrak/
           "Dg": "Marrak/Stat3", "Ar": "Marrak/Stat10", "Re": "Marrak/Stat6", "Fumble": "Marrak/Stat11",
           "Critique": "Marrak/Stat12", "VD": "Marrak/Stat4", "VA": "Marrak/Stat5", "Port": "Marrak/Stat7"}
 
-# The tabs above the panels: (window, caption); GoToStat stands raised in the
+# The tabs above the panels: (window, caption); GoToStat stands selected (lower, on its panel) in the
 # layout, the others at rest (the build puts all at rest).
 TABS = [("GoToCharacSelect", "PERSO"), ("GoToInv", "INVENTORY"), ("GoToStory", "STORY"), ("GoToStat", "STAT"),
         ("GoToRecomp", "RECOMPENSE"), ("GoToSort", "SORT")]
-TAB_REST_Y = 0.02
-TAB_UP_Y = 0.0
+TAB_REST_Y = 0.0
+TAB_UP_Y = 0.02
 
 
 def image(name, where, picture=None, extra=(), children=()):

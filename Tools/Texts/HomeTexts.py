@@ -77,6 +77,12 @@ LABELS = [
     ("RIGHT", "Suivant", "Next"),
 ]
 
+# The units of the statistics rows, formatted with their "VALUE".
+FORMATTED = [
+    ("KD", "$VALUE k dégâts", "$VALUE k damage"),
+    ("KH", "$VALUE k soins", "$VALUE k healing"),
+]
+
 
 def rows(have):
     """The labels not in have, in order."""

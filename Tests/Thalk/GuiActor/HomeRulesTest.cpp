@@ -132,3 +132,57 @@ TEST(HomeRules, TitlesAndStories)
     EXPECT_EQ(HomeRules::ClampStory(strLong), std::string(HomeRules::MAX_STORY_BYTES - 1, 'a'));
 }
 } // namespace
+
+#include "DelvornHeroDialect.pb.h"
+#include "Thalk/Gui/HeroStatKeys.h"
+
+namespace
+{
+using namespace Thalk;
+
+TEST(HeroStatKeys, TheTableKeepsItsOrderRatiosAndFormats)
+{
+    EXPECT_STREQ(HeroStatKeys::GetKey(0), "gamewin");
+    EXPECT_STREQ(HeroStatKeys::GetKey(28), "roundlose");
+    EXPECT_STREQ(HeroStatKeys::GetKey(29), "roundwin");
+    EXPECT_STREQ(HeroStatKeys::GetKey(37), "throwtreasure");
+    EXPECT_STREQ(HeroStatKeys::GetKey(38), "");
+    GC::Hero::ResponseHeroStatistics kAnswer;
+    kAnswer.set_gamewin(5);
+    kAnswer.set_gameloose(0);
+    kAnswer.set_exittreasure(2);
+    kAnswer.set_lovegain(2.75f);
+    kAnswer.set_herokilled(3);
+    kAnswer.set_death(2);
+    kAnswer.set_roundlose(7);
+    kAnswer.set_roundwin(1);
+    const HeroStatKeys::Values afValues = HeroStatKeys::ReadValues(kAnswer);
+    EXPECT_EQ(afValues[2], 0.0f) << "a zero divisor";
+    EXPECT_FLOAT_EQ(afValues[5], 1.5f);
+    EXPECT_FLOAT_EQ(afValues[17], 2.5f);
+    EXPECT_EQ(afValues[28], 7.0f);
+    EXPECT_EQ(afValues[29], 1.0f);
+    int iDecimal = 0;
+    int iMeasured = 0;
+    for (std::size_t i = 0; i < HeroStatKeys::COUNT; ++i)
+    {
+        iDecimal += HeroStatKeys::IsDecimalStat(HeroStatKeys::GetKey(i));
+        iMeasured += HeroStatKeys::IsMeasuredStat(HeroStatKeys::GetKey(i));
+    }
+    EXPECT_EQ(iDecimal, 10);
+    EXPECT_EQ(iMeasured, 5);
+    const std::vector<std::tuple<const char*, float, const char*, const char*>> vRows = {
+        {"ratiowinloose", 0.0f, "0.00", ""},  {"ratiowinexit", 1.5f, "1", ""},
+        {"lovegain", 2.75f, "2", ""},         {"durationcarried", 0.0f, "0.00", "SEC"},
+        {"moneywin", 0.0f, "0", "MH"},        {"distwalk", 3.456f, "3.46", "KM"},
+        {"healgiven", 1.0f, "1.00", "KH"},    {"damagegiven", 1.0f, "1.00", "KD"},
+        {"gamewin", 3e10f, "2147483647", ""}, {"gamewin", std::numeric_limits<float>::infinity(), "0", ""},
+        {"Gamewin", 1.0f, "1", ""},
+    };
+    for (const auto& [szKey, fValue, szText, szUnit] : vRows)
+    {
+        EXPECT_EQ(HeroStatKeys::FormatValue(szKey, fValue), szText) << szKey << " " << fValue;
+        EXPECT_EQ(HeroStatKeys::GetStatUnitKey(szKey), szUnit) << szKey;
+    }
+}
+} // namespace

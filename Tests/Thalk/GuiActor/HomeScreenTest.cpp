@@ -4,6 +4,7 @@
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/GuiData.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -454,5 +455,109 @@ TEST_F(HomeScreen, TheInventorySaveAnswerChainsTheLookOrEndsTheChain)
         HideOkBox();
         m_menuHost.m_vRequests.clear();
     }
+}
+} // namespace
+
+namespace
+{
+CEGUI::Window* StatRow(int i)
+{
+    CEGUI::Window* pPanel = GuiData::GetWindow(CStateGuiStart::HOME_STAT_PANEL);
+    const std::string strRow = "statselement_" + std::to_string(i);
+    return pPanel != nullptr && pPanel->isChild(strRow) ? pPanel->getChild(strRow) : nullptr;
+}
+
+int ShownStatRows()
+{
+    int iShown = 0;
+    for (int i = 0; i < CStateGuiStart::STAT_ROWS; ++i)
+        if (CEGUI::Window* pRow = StatRow(i); pRow != nullptr && pRow->isVisible())
+            ++iShown;
+    return iShown;
+}
+
+std::string StatText(int i, const char* szPart)
+{
+    CEGUI::Window* pRow = StatRow(i);
+    const std::string strChild = "statselement_" + std::to_string(i) + szPart;
+    return pRow != nullptr && pRow->isChild(strChild) ? Sdk::GuiToStdString(pRow->getChild(strChild)->getText(), 2)
+                                                      : "<no window>";
+}
+
+// With no rows the panel asks once under box 3; the answer fills 38 rows in
+// pages of 28; a failed answer shows zeros; an answer for a hero left is dropped.
+TEST_F(HomeScreen, TheStatisticsPanelAsksOnceAndPagesItsRows)
+{
+    Roster({{5, 1}, {9, 2}}, 9);
+    m_menuHost.m_vRequests.clear();
+    m_pState->ShowStatsPanel(CEGUI::EventArgs());
+    m_pState->ShowStatsPanel(CEGUI::EventArgs());
+    EXPECT_EQ(m_menuHost.Types(), std::vector<std::string>{"RequestHeroStatistics"});
+    EXPECT_EQ(m_menuHost.Last<Hero::RequestHeroStatistics>().idhero(), 9u);
+    EXPECT_EQ(WaitBoxes(), std::vector<int>{CStateGuiStart::BOX_HERO_STATS});
+    EXPECT_TRUE(IsShown("home/Window/StatPanel"));
+    EXPECT_EQ(m_pState->GetHomePanel(), "CharSelect");
+    Thalk::GC::EventHeroStatistics kAnswer;
+    kAnswer.GetData().set_gamewin(5);
+    kAnswer.GetData().set_distwalk(1.5f);
+    Deliver(kAnswer);
+    EXPECT_TRUE(WaitBoxes().empty());
+    EXPECT_EQ(m_pState->GetHomePanel(), "Stats");
+    EXPECT_EQ(TextOf("home/Window/StatPanel/Fleche/Page"), "1 / 2");
+    EXPECT_EQ(ShownStatRows(), 28);
+    EXPECT_EQ(StatText(0, "_Name"), "STATS_gamewin");
+    EXPECT_EQ(StatText(0, "_Value"), "5");
+    EXPECT_EQ(StatText(2, "_Value"), "0.00");
+    m_pState->OnStatPageNext(CEGUI::EventArgs());
+    EXPECT_EQ(m_pState->GetStatPage(), 2);
+    EXPECT_EQ(ShownStatRows(), 10);
+    EXPECT_EQ(StatText(0, "_Name"), "STATS_roundlose");
+    m_pState->OnStatPageNext(CEGUI::EventArgs());
+    EXPECT_EQ(m_pState->GetStatPage(), 2);
+
+    // Another hero forgets the rows; a failed answer shows 38 zero rows.
+    Click(RowButton(0));
+    HideOkBox();
+    CloseBoxes();
+    m_menuHost.m_vRequests.clear();
+    m_pState->ShowStatsPanel(CEGUI::EventArgs());
+    EXPECT_EQ(m_menuHost.Last<Hero::RequestHeroStatistics>().idhero(), 5u);
+    Thalk::GC::EventHeroStatistics kFailed;
+    kFailed.SetError(
+        Thalk::GC::GameCenterError(Thalk::GC::GameCenterError::ERROR_SERVER_EXCEPTION, 1, 0, "REFUSED", ""));
+    Deliver(kFailed);
+    EXPECT_EQ(DataInfoManager::GetInstance()->GetHeroStatLines().size(), 38u);
+    EXPECT_EQ(StatText(0, "_Value"), "0");
+
+    // Asked for hero 5, answered after the choice of hero 9: dropped.
+    Click(RowButton(1));
+    CloseBoxes();
+    m_pState->ShowStatsPanel(CEGUI::EventArgs());
+    Click(RowButton(0));
+    CloseBoxes();
+    Deliver(kAnswer);
+    EXPECT_TRUE(DataInfoManager::GetInstance()->GetHeroStatLines().empty());
+}
+} // namespace
+
+namespace
+{
+// After the build every tab stands at rest but the character tab, which
+// slides to the selected height; the next tab takes its place.
+TEST_F(HomeScreen, TheOpenPanelsTabSlidesToTheSelectedHeight)
+{
+    Roster({{5, 1}}, 5);
+    const auto Y = [&](const char* szTab) { return Cegui(szTab)->getPosition().d_y.d_scale; };
+    const float fRest = Y("home/Window/GoToStat");
+    EXPECT_FLOAT_EQ(Y("home/Window/GoToInv"), fRest);
+    GameFrames(20);
+    EXPECT_FALSE(m_pState->IsPanelTabSliding());
+    EXPECT_GT(Y("home/Window/GoToCharacSelect"), fRest);
+    m_pState->ShowStoryPanel(CEGUI::EventArgs());
+    GameFrames(20);
+    EXPECT_FLOAT_EQ(Y("home/Window/GoToCharacSelect"), fRest);
+    EXPECT_GT(Y("home/Window/GoToStory"), fRest);
+    // Leaving puts the layout back: the Stats tab selected, the others at rest.
+    ASSERT_TRUE(m_pState->LeaveHome(true, false));
 }
 } // namespace

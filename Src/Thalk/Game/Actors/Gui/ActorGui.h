@@ -740,9 +740,20 @@ public:
     bool ShowStoryPanel(const CEGUI::EventArgs& args);
     bool ShowStatsPanel(const CEGUI::EventArgs& args);
     bool ShowRewardsPanel(const CEGUI::EventArgs& args);
+    static constexpr const char* HOME_STAT_PANEL = "home/Window/StatPanel";
+    static constexpr int STAT_ROWS = 28;
+    // The statistics rows of a panel for m_iStatPage; false without the panel.
+    bool FillStatisticsList(const std::string& strPanel);
+    bool OnStatPageNext(const CEGUI::EventArgs& args);
+    bool OnStatPagePrevious(const CEGUI::EventArgs& args);
+    bool OnHeroStatistics(Sdk::CStateMsg* pMessage);
+    std::int32_t GetStatPage() const { return m_iStatPage; }
     bool ShowSpellsPanel(const CEGUI::EventArgs& args);
     // The two overlays that keep the hero while the user is in a game.
     void BlockHeroChange(bool bBlock);
+    // The panel tabs' slides, each frame of the home screen.
+    void UpdateHomeTabs(std::int32_t iDt);
+    bool IsPanelTabSliding() const { return m_bPanelTabIn || m_bPanelTabOut; }
     bool OnHomeKeyDown(const CEGUI::EventArgs& args);
     bool OnHomeKeyUp(const CEGUI::EventArgs& args);
 
@@ -799,6 +810,7 @@ private:
     void UpdateHomeHeroTexts();
     void SendInventoryChanges(std::uint32_t uiHero);
     void UpdateHeroPanels();
+    bool TurnStatPage(int iStep);
 
     std::vector<std::uint32_t> m_vHeroIds;
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpCharListWindows;
@@ -824,6 +836,9 @@ private:
     std::int32_t m_iDeleteRow = -1;
     std::uint32_t m_uDeletingHeroId = 0;
     bool m_bDeleteWaiting = false;
+    // The statistics request waiting for its answer, and its hero.
+    bool m_bStatsWaiting = false;
+    std::uint32_t m_uStatsHeroId = 0;
     bool m_bProposeTutorial = false;
     bool m_bControlDown = false;
     bool m_bCharacteristicsDirty = false;

@@ -83,7 +83,7 @@ const std::vector<CStateGuiStart::SRoute>& CStateGuiStart::GetRoutes()
         {25, &DescOf<GC::EventSendChatToUsersGroup>, &S::OnConsumed, false},
         {26, &DescOf<GC::EventNotificationChatMessage>, &S::OnLaterAnswer, false},
         {27, &DescOf<GC::EventUpdateWeapon>, &S::OnLaterAnswer, false},
-        {28, &DescOf<GC::EventHeroStatistics>, &S::OnLaterAnswer, false},
+        {28, &DescOf<GC::EventHeroStatistics>, &S::OnHeroStatistics, false},
         {29, &DescOf<GC::EventHeroRewards>, &S::OnLaterAnswer, false},
         {30, &DescOf<GC::EventGetSelfFriends>, &S::OnSelfFriends, false},
         {31, &DescOf<GC::EventGetSelfIgnoredUsers>, &S::OnSelfIgnoredUsers, false},

@@ -21,6 +21,8 @@
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/GuiCustom.h"
 #include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiGameHost.h"
+#include "Thalk/Gui/HeroStatKeys.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -38,6 +40,7 @@ constexpr const char* OPEN_TAB = "TEXTURE_GUI/BackGroundOnglet";
 constexpr const char* CLOSED_TAB = "TEXTURE_GUI/NBackGroundOnglet";
 constexpr const char* ROW_FONT = "Qlassik_TB-7";
 constexpr float CHAR_ITEM_HEIGHT = 40.0f;
+constexpr float PANEL_TAB_SPEED = 0.3f;
 
 struct SPanel
 {
@@ -308,6 +311,9 @@ void CStateGuiStart::WireHome()
     Subscribe<&CStateGuiStart::ShowStatsPanel>(Record("home/Window/GoToStat/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::ShowRewardsPanel>(Record("home/Window/GoToRecomp/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::ShowSpellsPanel>(Record("home/Window/GoToSort/button"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnStatPagePrevious>(Record("home/Window/StatPanel/Fleche/Left"),
+                                                   Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnStatPageNext>(Record("home/Window/StatPanel/Fleche/Right"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnHomeKeyDown>(Record(HOME_ROOT), Sdk::GuiEvent::KeyDown());
     Subscribe<&CStateGuiStart::OnHomeKeyUp>(Record(HOME_ROOT), Sdk::GuiEvent::KeyUp());
     Subscribe<&CStateGuiStart::OnFilterAll>(Record("home/Window/Inventory/InventSlot1/Button"),
@@ -387,8 +393,15 @@ bool CStateGuiStart::LeaveHome(bool bUnload, bool bSave)
     m_iStatPage = 1;
     m_bDeleteWaiting = false;
     m_iDeleteRow = -1;
+    m_bStatsWaiting = false;
     UnloadScreenLayout(GetScreenLayout(HOME));
     return true;
+}
+
+void CStateGuiStart::UpdateHomeTabs(std::int32_t iDt)
+{
+    SlideWindow(m_bPanelTabIn, m_bPanelTabOut, m_pPanelTabIn, m_pPanelTabOut, m_fPanelTabUpY, m_fPanelTabRestY, iDt,
+                PANEL_TAB_SPEED, false);
 }
 
 bool CStateGuiStart::OnTopMenuHome(const CEGUI::EventArgs&)
@@ -473,7 +486,170 @@ bool CStateGuiStart::ShowStoryPanel(const CEGUI::EventArgs&)
 
 bool CStateGuiStart::ShowStatsPanel(const CEGUI::EventArgs&)
 {
-    ShowHomePanel("Stats");
+    const DataInfoManager* pData = DataInfoManager::GetInstance();
+    const std::size_t uiRows = pData != nullptr ? pData->GetHeroStatLines().size() : 0;
+    m_iStatPage = 1;
+    if (uiRows == 0)
+    {
+        // One request at a time; its answer switches the panel in.
+        if (IsOnline() && !m_bStatsWaiting && IsHeroIndex(m_iSelectedHero))
+        {
+            GC::Hero::RequestHeroStatistics kRequest;
+            m_uStatsHeroId = m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)];
+            kRequest.set_idhero(m_uStatsHeroId);
+            if (SendGameCenterRequest(kRequest))
+            {
+                m_bStatsWaiting = true;
+                ShowWaitBox("HERO_STATS", "GET_HERO_STATS", BOX_HERO_STATS);
+            }
+        }
+    }
+    else
+    {
+        ReleaseHomePanelTab();
+        if (CEGUI::Window* pTab = Find("home/Window/GoToStat"))
+        {
+            m_pPanelTabIn = pTab;
+            m_bPanelTabIn = true;
+        }
+        m_sHomePanel = "Stats";
+        FillStatisticsList(HOME_STAT_PANEL);
+    }
+    for (const SPanel& kPanel : PANELS)
+    {
+        if (CEGUI::Window* pWindow = Find(kPanel.m_szWindow))
+            pWindow->setVisible(std::string(kPanel.m_szName) == "Stats");
+        SetTab(kPanel.m_szTab, std::string(kPanel.m_szName) == "Stats");
+    }
+    const int iPages = static_cast<int>((uiRows + STAT_ROWS - 1) / STAT_ROWS);
+    if (CEGUI::Window* pPage = Find("home/Window/StatPanel/Fleche/Page"))
+    {
+        pPage->setVisible(iPages != 0);
+        pPage->setText(std::to_string(m_iStatPage) + " / " + std::to_string(iPages));
+    }
+    if (CEGUI::Window* pLeft = Find("home/Window/StatPanel/Fleche/Left"))
+        pLeft->setVisible(false);
+    if (CEGUI::Window* pRight = Find("home/Window/StatPanel/Fleche/Right"))
+        pRight->setVisible(iPages != 1);
+    return true;
+}
+
+bool CStateGuiStart::OnStatPageNext(const CEGUI::EventArgs&)
+{
+    return TurnStatPage(1);
+}
+
+bool CStateGuiStart::OnStatPagePrevious(const CEGUI::EventArgs&)
+{
+    return TurnStatPage(-1);
+}
+
+bool CStateGuiStart::TurnStatPage(int iStep)
+{
+    const DataInfoManager* pData = DataInfoManager::GetInstance();
+    const std::size_t uiRows = pData != nullptr ? pData->GetHeroStatLines().size() : 0;
+    const int iPages = static_cast<int>((uiRows + STAT_ROWS - 1) / STAT_ROWS);
+    // A page outside the pages is never shown: the pager hides its arrow.
+    m_iStatPage = std::clamp(m_iStatPage + iStep, 1, std::max(1, iPages));
+    UpdatePager("home/Window/StatPanel/Fleche", m_iStatPage, iPages);
+    FillStatisticsList(HOME_STAT_PANEL);
+    return true;
+}
+
+bool CStateGuiStart::FillStatisticsList(const std::string& strPanel)
+{
+    CEGUI::Window* pPanel = Exists(strPanel) ? Find(strPanel) : nullptr;
+    if (pPanel == nullptr)
+        return false;
+    float fY = 0.065f;
+    for (int i = 0; i < STAT_ROWS; ++i)
+    {
+        const std::string strRow = "statselement_" + std::to_string(i);
+        if (pPanel->isChild(strRow))
+            continue;
+        CEGUI::Window* pRow = Create("ThalkLook/StaticImage", strRow);
+        CEGUI::Window* pName = pRow != nullptr ? Create("ThalkLook/StaticText", strRow + "_Name") : nullptr;
+        CEGUI::Window* pValue = pName != nullptr ? Create("ThalkLook/StaticText", strRow + "_Value") : nullptr;
+        if (pValue == nullptr)
+        {
+            for (CEGUI::Window* pWindow : {pRow, pName})
+                if (pWindow != nullptr)
+                    CEGUI::WindowManager::getSingleton().destroyWindow(pWindow);
+            return false;
+        }
+        pRow->setAlwaysOnTop(true);
+        SetProperty(pRow, "InheritsAlpha", "True");
+        Place(pRow, 0.03f, fY, 0.95f, 0.03f);
+        for (CEGUI::Window* pText : {pName, pValue})
+        {
+            SetProperty(pText, "Font", "Qlassik_TB-6");
+            SetProperty(pText, "FrameEnabled", "false");
+            SetProperty(pText, "BackgroundEnabled", "false");
+            pText->setMousePassThroughEnabled(true);
+            pRow->addChild(pText);
+        }
+        Place(pName, 0.0f, 0.0f, 0.82f, 1.0f);
+        Place(pValue, 0.85f, 0.0f, 0.15f, 1.0f);
+        SetProperty(pValue, "HorzFormatting", "LeftAligned");
+        pPanel->addChild(pRow);
+        fY += 0.03f;
+    }
+    const DataInfoManager* pData = DataInfoManager::GetInstance();
+    const auto uiFirst = static_cast<std::size_t>(std::max(0, m_iStatPage - 1)) * STAT_ROWS;
+    const std::size_t uiCount = pData != nullptr ? pData->GetHeroStatLines().size() : 0;
+    CGuiGameHost* pHost = GetGuiGameHost();
+    for (int i = 0; i < STAT_ROWS; ++i)
+    {
+        CEGUI::Window* pRow = pPanel->getChild("statselement_" + std::to_string(i));
+        const auto it = pData != nullptr ? pData->FindHeroStatLine(static_cast<std::int32_t>(uiFirst + i))
+                                         : std::map<std::int32_t, HeroStatLine>::const_iterator();
+        if (uiFirst + i >= uiCount || it == pData->GetHeroStatLines().end())
+        {
+            pRow->setVisible(false);
+            continue;
+        }
+        pRow->setVisible(true);
+        const HeroStatLine& kLine = it->second;
+        std::string strValue = HeroStatKeys::FormatValue(kLine.strKey, kLine.fValue);
+        const std::string strUnit = HeroStatKeys::GetStatUnitKey(kLine.strKey);
+        if (!strUnit.empty() && pHost != nullptr)
+        {
+            const std::wstring wstrText = pHost->GetFormattedText(strUnit, {{"VALUE", strValue}});
+            strValue.clear();
+            for (const wchar_t c : wstrText)
+                strValue.push_back(static_cast<char>(static_cast<unsigned int>(c) & 0xFFu));
+        }
+        pRow->getChild("statselement_" + std::to_string(i) + "_Name")
+            ->setText(GuiData::GetLocalizedText("STATS_" + kLine.strKey));
+        pRow->getChild("statselement_" + std::to_string(i) + "_Value")->setText(Sdk::GuiUtf8ToCegui(strValue));
+        pRow->setTooltipText(GuiData::GetLocalizedText(kLine.strDescriptionKey));
+    }
+    return true;
+}
+
+bool CStateGuiStart::OnHeroStatistics(Sdk::CStateMsg* pMessage)
+{
+    const auto& kEvent = *static_cast<const GC::EventHeroStatistics*>(pMessage);
+    CloseWaitBox(BOX_HERO_STATS);
+    DataInfoManager* pData = DataInfoManager::GetInstance();
+    const bool bWaited = m_bStatsWaiting;
+    m_bStatsWaiting = false;
+    // An answer asked for a hero left since is dropped.
+    if (pData == nullptr || !bWaited || !IsHeroIndex(m_iSelectedHero) ||
+        m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)] != m_uStatsHeroId)
+        return true;
+    pData->ClearHeroStatistics();
+    const HeroStatKeys::Values afValues =
+        kEvent.HasError() ? HeroStatKeys::Values{} : HeroStatKeys::ReadValues(kEvent.GetData());
+    for (std::size_t i = 0; i < HeroStatKeys::COUNT; ++i)
+    {
+        const std::string strKey = HeroStatKeys::GetKey(i);
+        pData->AddHeroStatLine(static_cast<std::int32_t>(i), {strKey, "description_" + strKey, afValues[i]});
+    }
+    FillStatisticsList(HOME_STAT_PANEL);
+    if (CEGUI::Window* pPanel = Exists(HOME_STAT_PANEL) ? Find(HOME_STAT_PANEL) : nullptr;
+        pPanel != nullptr && pPanel->isEffectiveVisible())
+        ShowStatsPanel(CEGUI::EventArgs());
     return true;
 }
 
