@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace Thalk::HeroStatKeys
 {
@@ -108,16 +109,13 @@ bool IsMeasuredStat(const std::string& strKey)
 
 std::string GetStatUnitKey(const std::string& strKey)
 {
-    if (strKey == "durationcarried")
-        return "SEC";
-    if (strKey == "distcarried" || strKey == "distwalk")
-        return "KM";
-    if (strKey == "moneywin")
-        return "MH";
-    if (strKey == "damagegiven")
-        return "KD";
-    if (strKey == "healgiven")
-        return "KH";
+    static const std::pair<const char*, const char*> UNITS[] = {
+        {"durationcarried", "SEC"}, {"distcarried", "KM"}, {"distwalk", "KM"},
+        {"moneywin", "MH"},         {"damagegiven", "KD"}, {"healgiven", "KH"},
+    };
+    for (const auto& [szKey, szUnit] : UNITS)
+        if (strKey == szKey)
+            return szUnit;
     return std::string();
 }
 
