@@ -7,6 +7,7 @@
 #include "Thalk/Game/Actors/Items/ItemInfo.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiChat.h"
+#include "Thalk/Gui/GuiCustomViewer.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 #include <cstdint>
@@ -48,6 +49,7 @@ namespace Thalk
 {
 class CActorGuiInputs;
 class CGuiActorHost;
+class CGuiCustomScene;
 class CGuiManager;
 
 // The GUI actor. Its state machine receives every game-center event right
@@ -717,6 +719,7 @@ public:
     static constexpr const char* HOME_CHAR_LIST = "home/Window/CharSelect/CharList";
     static constexpr const char* HOME_CARAC = "home/Window/Carac";
     static constexpr const char* HOME_STORY_TEXT = "home/Window/HistoirePanel/HistoireText";
+    static constexpr const char* HOME_VISU3D = "home/Window/Visu3D";
     static constexpr int HOME_ROWS = 6;
     static constexpr int MISSION_SLOTS = 6;
 
@@ -751,6 +754,17 @@ public:
     bool ShowSpellsPanel(const CEGUI::EventArgs& args);
     // The two overlays that keep the hero while the user is in a game.
     void BlockHeroChange(bool bBlock);
+    // The turning hero of a window (the home screen's "home/Window/Visu3D"):
+    // the scene of its class from the scene cache in its look; a hero of no
+    // class or without scene hides the window.
+    void InitHeroViewer(const std::string& strWindow, std::uint32_t uiHeroId);
+    void ReleaseHeroViewer();
+    // The hero drawn once into the left menu's picture.
+    void UpdateHeroThumbnailById(std::uint32_t uiHeroId);
+    CGuiCustomScene* GetHeroScene() const { return m_pHeroScene; }
+    bool HasHeroViewer() const { return m_pHeroViewer != nullptr; }
+    bool OnHeroViewerMouseMove(const CEGUI::EventArgs& args);
+    bool OnHeroViewerWheel(const CEGUI::EventArgs& args);
     // The panel tabs' slides, each frame of the home screen.
     void UpdateHomeTabs(std::int32_t iDt);
     bool IsPanelTabSliding() const { return m_bPanelTabIn || m_bPanelTabOut; }
@@ -811,6 +825,7 @@ private:
     void SendInventoryChanges(std::uint32_t uiHero);
     void UpdateHeroPanels();
     bool TurnStatPage(int iStep);
+    void UpdateHeroViewer(std::int32_t iDt);
 
     std::vector<std::uint32_t> m_vHeroIds;
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpCharListWindows;
@@ -836,6 +851,13 @@ private:
     std::int32_t m_iDeleteRow = -1;
     std::uint32_t m_uDeletingHeroId = 0;
     bool m_bDeleteWaiting = false;
+    std::unique_ptr<Gui::GuiCustomViewer> m_pHeroViewer;
+    std::unique_ptr<Gui::GuiCustomViewer> m_pThumbnailViewer;
+    // The cache's scene the viewer shows; never freed here.
+    CGuiCustomScene* m_pHeroScene = nullptr;
+    static constexpr std::int32_t HERO_VIEWER_PERIOD_MS = 500;
+    bool m_bHeroViewerDirty = false;
+    std::int32_t m_iHeroViewerWaitMs = 0;
     // The statistics request waiting for its answer, and its hero.
     bool m_bStatsWaiting = false;
     std::uint32_t m_uStatsHeroId = 0;

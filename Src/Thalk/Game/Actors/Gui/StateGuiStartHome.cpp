@@ -20,6 +20,8 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/GuiCustom.h"
+#include "Thalk/Gui/GuiCustomScene.h"
+#include "Thalk/Gui/GuiCustomViewer.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/HeroStatKeys.h"
@@ -240,6 +242,11 @@ bool CStateGuiStart::GotoHome()
         m_sHeroName = pData->GetCurrentHero().info().name();
         CreateRackSlots();
     }
+    if (IsHeroIndex(m_iSelectedHero))
+    {
+        UpdateHeroThumbnailById(m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)]);
+        InitHeroViewer(HOME_VISU3D, m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)]);
+    }
     const bool bInGame = IsInGame();
     if (CEGUI::Window* pBlock = Find("home/Window/Inventory/Rack/Block"))
     {
@@ -379,6 +386,7 @@ bool CStateGuiStart::LeaveHome(bool bUnload, bool bSave)
         m_pTabSlideOut = Find("TopMenu/Home");
         m_bTabSlideOut = true;
     }
+    ReleaseHeroViewer();
     UnsubscribeByName(HOME_ROOT);
     for (const auto& pRecord : m_vpHomeListWindows)
         Unsubscribe(pRecord.get());
@@ -398,8 +406,124 @@ bool CStateGuiStart::LeaveHome(bool bUnload, bool bSave)
     return true;
 }
 
+// ---- Hero preview ----
+
+void CStateGuiStart::InitHeroViewer(const std::string& strWindow, std::uint32_t uiHeroId)
+{
+    ReleaseHeroViewer();
+    CGuiGameHost* pHost = GetGuiGameHost();
+    Gfx::CRenderer* pRenderer = pHost != nullptr ? pHost->GetPreviewRenderer() : nullptr;
+    CEGUI::Window* pWindow = Exists(strWindow) ? Find(strWindow) : nullptr;
+    const DataInfoManager* pData = DataInfoManager::GetInstance();
+    if (pWindow == nullptr || pData == nullptr)
+        return;
+    const auto itHero = pData->FindHero(uiHeroId);
+    const CEGUI::Sizef kSize = pWindow->getPixelSize();
+    if (pRenderer != nullptr && itHero != pData->GetHeroes().end() &&
+        HomeRules::IsKnownClass(itHero->second.info().idclass()))
+    {
+        m_pHeroViewer = Gui::GuiCustomViewer::Create(pWindow, std::max(1, static_cast<int>(kSize.d_width)),
+                                                     std::max(1, static_cast<int>(kSize.d_height)), pRenderer);
+        m_pHeroScene = m_pHeroViewer ? CGuiCustomScene::GetSceneForHero(pRenderer, 0.5f, itHero->second, true,
+                                                                        CGuiCustomScene::CUSTOMISATION_SCENE, "home")
+                                     : nullptr;
+    }
+    if (m_pHeroScene == nullptr || m_pHeroScene->GetRoot() == nullptr)
+    {
+        m_pHeroScene = nullptr;
+        m_pHeroViewer.reset();
+        pWindow->setVisible(false);
+        return;
+    }
+    m_pHeroScene->SetAspectRatio(m_pHeroViewer->GetWindowAspectRatio());
+    m_pHeroViewer->SetScene(m_pHeroScene);
+    m_pHeroViewer->SetVisible(true);
+    Sdk::CGuiWindow* pRecord = Record(strWindow);
+    UnsubscribeEvent(pRecord, "MouseMove");
+    UnsubscribeEvent(pRecord, "MouseWheel");
+    Subscribe<&CStateGuiStart::OnHeroViewerMouseMove>(pRecord, "MouseMove");
+    Subscribe<&CStateGuiStart::OnHeroViewerWheel>(pRecord, "MouseWheel");
+    m_bHeroViewerDirty = true;
+    UpdateHeroViewer(0);
+}
+
+void CStateGuiStart::ReleaseHeroViewer()
+{
+    if (m_pHeroViewer)
+        m_pHeroViewer->SetScene(nullptr);
+    m_pHeroViewer.reset();
+    m_pThumbnailViewer.reset();
+    m_pHeroScene = nullptr;
+}
+
+// The scene's own time runs every frame; it is drawn again when the camera
+// moved or its animation's period passed, which keeps a software device's
+// frames short.
+void CStateGuiStart::UpdateHeroViewer(std::int32_t iDt)
+{
+    if (!m_pHeroViewer || m_pHeroScene == nullptr)
+        return;
+    m_pHeroScene->Update(iDt);
+    m_iHeroViewerWaitMs -= iDt;
+    if (!m_bHeroViewerDirty && m_iHeroViewerWaitMs > 0)
+        return;
+    m_bHeroViewerDirty = false;
+    m_iHeroViewerWaitMs = HERO_VIEWER_PERIOD_MS;
+    m_pHeroViewer->Render(NiColorA(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+bool CStateGuiStart::OnHeroViewerMouseMove(const CEGUI::EventArgs& args)
+{
+    const auto* pMouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (pMouse != nullptr && m_pHeroScene != nullptr && (pMouse->sysKeys & CEGUI::LeftMouse) != 0)
+    {
+        m_pHeroScene->Rotate(pMouse->moveDelta.d_x, pMouse->moveDelta.d_y);
+        m_bHeroViewerDirty = true;
+    }
+    return true;
+}
+
+bool CStateGuiStart::OnHeroViewerWheel(const CEGUI::EventArgs& args)
+{
+    const auto* pMouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (pMouse != nullptr && m_pHeroScene != nullptr)
+    {
+        m_pHeroScene->Zoom(-pMouse->wheelChange);
+        m_bHeroViewerDirty = true;
+    }
+    return true;
+}
+
+void CStateGuiStart::UpdateHeroThumbnailById(std::uint32_t uiHeroId)
+{
+    CGuiGameHost* pHost = GetGuiGameHost();
+    Gfx::CRenderer* pRenderer = pHost != nullptr ? pHost->GetPreviewRenderer() : nullptr;
+    CEGUI::Window* pWindow = Find("LeftFixMenu/ChosenImage/Picto");
+    const DataInfoManager* pData = DataInfoManager::GetInstance();
+    if (pWindow == nullptr || pData == nullptr || pRenderer == nullptr)
+        return;
+    const auto itHero = pData->FindHero(uiHeroId);
+    if (itHero == pData->GetHeroes().end() || !HomeRules::IsKnownClass(itHero->second.info().idclass()))
+    {
+        pWindow->setVisible(false);
+        return;
+    }
+    if (!m_pThumbnailViewer)
+    {
+        const CEGUI::Sizef kSize = pWindow->getPixelSize();
+        m_pThumbnailViewer = Gui::GuiCustomViewer::Create(pWindow, std::max(1, static_cast<int>(kSize.d_width)),
+                                                          std::max(1, static_cast<int>(kSize.d_height)), pRenderer);
+    }
+    // The thumbnail leaves the turning hero's camera as it found it.
+    const CGuiCustomScene::CRememberedCamera kRemembered = CGuiCustomScene::RememberedCamera();
+    Gui::RenderHeroThumbnail(m_pThumbnailViewer.get(), pRenderer, itHero->second, NiColorA(0.0f, 0.0f, 0.0f, 0.0f),
+                             0.0f, "thumbnail");
+    CGuiCustomScene::RememberedCamera() = kRemembered;
+}
+
 void CStateGuiStart::UpdateHomeTabs(std::int32_t iDt)
 {
+    UpdateHeroViewer(iDt);
     SlideWindow(m_bPanelTabIn, m_bPanelTabOut, m_pPanelTabIn, m_pPanelTabOut, m_fPanelTabUpY, m_fPanelTabRestY, iDt,
                 PANEL_TAB_SPEED, false);
 }
@@ -802,6 +926,12 @@ void CStateGuiStart::FillCharList()
         }
     for (int k = iRow; k < HOME_ROWS; ++k)
         AddNewHeroSlot(k);
+    std::string strIds;
+    for (const std::uint32_t uiId : m_vHeroIds)
+        strIds += " " + std::to_string(uiId);
+    Sdk::CLog::Printf(AppLog(), "Home character list:%s, chosen %u, %d new-hero slots", strIds.c_str(),
+                      IsHeroIndex(m_iSelectedHero) ? m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)] : 0u,
+                      std::max(0, HOME_ROWS - iRow));
 }
 
 void CStateGuiStart::AddNewHeroSlot(int iIndex)
@@ -1020,7 +1150,11 @@ void CStateGuiStart::UpdateHeroPanels()
         return;
     WireCharacteristics(HOME_CARAC);
     if (IsHeroIndex(m_iSelectedHero))
+    {
         GetCurrentHeroStats(m_iSelectedHero, HOME_CARAC);
+        InitHeroViewer(HOME_VISU3D, m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)]);
+        UpdateHeroThumbnailById(m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)]);
+    }
     ShowGrigrisBonuses(HOME_CARAC);
     FillStoryText();
 }
