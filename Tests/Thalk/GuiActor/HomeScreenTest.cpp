@@ -561,3 +561,37 @@ TEST_F(HomeScreen, TheOpenPanelsTabSlidesToTheSelectedHeight)
     ASSERT_TRUE(m_pState->LeaveHome(true, false));
 }
 } // namespace
+
+namespace
+{
+// The chosen hero's grigris in its mission slots (+3 and +5 life, -2 and -4
+// mana) show +5 and -6; an item past the bar or on a taken slot counts nothing.
+TEST_F(HomeScreen, TheHerosGrigrisFillTheMissionSlotsAndTheirBonuses)
+{
+    LogIn(5);
+    Thalk::GC::EventOwnedList kOwned;
+    AddHero(kOwned, 5, 1, "Merlin");
+    Hero::Hero* pHero = kOwned.GetData().mutable_listhero(0);
+    const std::vector<std::array<int, 3>> vItems = {{0, 3, -2}, {1, 5, -4}, {1, 50, 0}, {9, 50, 0}};
+    for (const auto& kItem : vItems)
+    {
+        Hero::HeroItem* pItem = pHero->add_listitem();
+        pItem->set_idslot(static_cast<std::uint32_t>(kItem[0]));
+        pItem->set_quantity(1);
+        Hero::Equipable* pCharm = pItem->mutable_equipable();
+        pCharm->set_id(100 + static_cast<std::uint32_t>(kItem[0]));
+        pCharm->set_idclass(1);
+        pCharm->set_category("Grigris");
+        pCharm->set_name("Charm");
+        pCharm->set_deltapv(kItem[1]);
+        pCharm->set_deltapm(kItem[2]);
+    }
+    Deliver(kOwned);
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    EXPECT_EQ(m_pState->GetMissionItems()[0].m_iPartType, Thalk::ITEM_PART_GRIGRIS);
+    EXPECT_TRUE(IsShown("home/Window/Carac/PV/Add"));
+    EXPECT_NE(TextOf("home/Window/Carac/PV/Add").find("+5"), std::string::npos) << TextOf("home/Window/Carac/PV/Add");
+    EXPECT_NE(TextOf("home/Window/Carac/PM/Add").find("-6"), std::string::npos) << TextOf("home/Window/Carac/PM/Add");
+    EXPECT_FALSE(IsShown("home/Window/Carac/Ar/Add"));
+}
+} // namespace

@@ -824,6 +824,7 @@ private:
     void UpdateHomeHeroTexts();
     void SendInventoryChanges(std::uint32_t uiHero);
     void UpdateHeroPanels();
+    void FillMissionItems();
     bool TurnStatPage(int iStep);
     void UpdateHeroViewer(std::int32_t iDt);
 

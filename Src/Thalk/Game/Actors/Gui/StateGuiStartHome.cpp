@@ -254,6 +254,7 @@ bool CStateGuiStart::GotoHome()
         pBlock->moveToFront();
     }
     SelectInventoryFilter(1);
+    FillMissionItems();
     WireCharacteristics(HOME_CARAC);
     ShowGrigrisBonuses(HOME_CARAC);
     if (IsHeroIndex(m_iSelectedHero))
@@ -1144,10 +1145,31 @@ void CStateGuiStart::ShowChosenHeroTexts()
         pGuild->setText("TODO-GUILDE");
 }
 
+// The mission slots hold the chosen hero's items at their slots; a slot out
+// of the bar or taken already drops the item.
+void CStateGuiStart::FillMissionItems()
+{
+    m_vMissionItems.assign(MISSION_SLOTS, CItemInfo());
+    const DataInfoManager* pData = DataInfoManager::GetInstance();
+    if (pData == nullptr)
+        return;
+    for (const GC::Hero::HeroItem& kItem : pData->GetCurrentHero().listitem())
+    {
+        const std::uint32_t uiSlot = kItem.idslot();
+        if (uiSlot >= m_vMissionItems.size() || !m_vMissionItems[uiSlot].IsEmpty() || kItem.quantity() == 0)
+            continue;
+        CItemInfo kInfo(kItem.equipable(), static_cast<std::int32_t>(std::min<std::uint32_t>(kItem.quantity(), 1000u)));
+        if (kInfo.m_iPartType == ITEM_PART_GRIGRIS)
+            SetItemBonuses(kItem.equipable(), kInfo);
+        m_vMissionItems[uiSlot] = kInfo;
+    }
+}
+
 void CStateGuiStart::UpdateHeroPanels()
 {
     if (m_eCurrentScreen != HOME)
         return;
+    FillMissionItems();
     WireCharacteristics(HOME_CARAC);
     if (IsHeroIndex(m_iSelectedHero))
     {
