@@ -28,6 +28,7 @@ import EndStatsLayouts  # noqa: E402
 import PlayersGroupLayouts  # noqa: E402
 import RoomLayouts  # noqa: E402
 import SocialLayouts  # noqa: E402
+import HomeLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
@@ -38,6 +39,7 @@ MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatL
            PlayersGroupLayouts]
 MODULES.append(RoomLayouts)
 MODULES.append(SocialLayouts)
+MODULES.append(HomeLayouts)
 
 
 ATLAS = 256
@@ -575,6 +577,8 @@ def looks():
         look("FilterListBox", section("field", fill(FIELD), frame(EDGE)), state("Enabled", "field"),
              state("Disabled", "field")),
     ] + option_looks()
+    # Looks of the modules' own widgets, written with these helpers.
+    out += [part for module in MODULES for part in getattr(module, "looks", lambda g: [])(sys.modules[__name__])]
     return '<?xml version="1.0" ?>\n<Falagard version="7">\n' + "\n".join(out) + "\n</Falagard>\n"
 
 
@@ -708,7 +712,7 @@ def scheme():
             if name not in listed:
                 listed.append(name)
     lines[3:3] = ['    <Imageset filename="Imagesets/%s.imageset" />' % name for name in listed]
-    for window, target, renderer, look_name in MAPPINGS:
+    for window, target, renderer, look_name in MAPPINGS + [row for m in MODULES for row in getattr(m, "MAPPINGS", [])]:
         lines.append('    <FalagardMapping windowType="%s/%s" targetType="%s" renderer="Thalk/%s" lookNFeel="%s/%s" />'
                      % (SET, window, target, renderer, SET, look_name))
     lines.append('</GUIScheme>')

@@ -1,5 +1,5 @@
 """The start menus' own files: the layouts of the login screen, the top and
-left menus, the loading screen, the least home screen and the animated
+left menus, the loading screen and the animated
 background; the sixteen menu fonts under "Fonts/StartMenus/" (a language folder
 under "Fonts" would move where the GUI looks for all its fonts); the images the
 screens name (TEXTURE_GUI: tab backgrounds, connection icons, the team
@@ -181,12 +181,6 @@ def loading():
     ])
 
 
-def home():
-    return plain("home", [("Area", area(0.22, 0.12, 0.76, 0.42))], [
-        window("SoftDialBox", "Window", [("Area", area(0, 0, 1, 1))]),
-    ])
-
-
 def anim_pregame():
     layers = []
     for plan in (1, 2, 3):
@@ -206,7 +200,6 @@ LAYOUTS = {
     "TopMenu.layout": top_menu,
     "LeftFixMenu.layout": left_menu,
     "Loading.layout": loading,
-    "home.layout": home,
     "Anim_pregame.layout": anim_pregame,
 }
 

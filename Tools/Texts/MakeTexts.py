@@ -15,6 +15,7 @@ import EndStatsTexts  # noqa: E402
 import ChatTexts  # noqa: E402
 import RoomTexts  # noqa: E402
 import FriendsTexts  # noqa: E402
+import HomeTexts  # noqa: E402
 
 # Label -> (French, English), in ID order from 1.
 LOCALIZED = [
@@ -291,6 +292,7 @@ START_MENUS = [
 LOCALIZED += START_MENUS
 LOCALIZED += EndStatsTexts.rows({row[0] for row in LOCALIZED})
 LOCALIZED += FriendsTexts.rows({row[0] for row in LOCALIZED})
+LOCALIZED += HomeTexts.rows({row[0] for row in LOCALIZED})
 
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
@@ -371,6 +373,7 @@ FORMATTED += [(name + "_Description", french, english) for name, _ft, _et, frenc
 FORMATTED += EndStatsTexts.FORMATTED
 LOCALIZED += ChatTexts.rows({row[0] for row in LOCALIZED})
 FORMATTED += ChatTexts.formatted({row[0] for row in FORMATTED})
+FORMATTED += HomeTexts.FORMATTED
 
 
 def quoted(text):

@@ -13,6 +13,7 @@
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
 #include "Thalk/Gui/GuiToolTip.h"
+#include "Thalk/Gui/HeroStatKeys.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -29,78 +30,11 @@ constexpr int BOX_INFO = 0;
 constexpr int BOX_STATS = 1;
 constexpr int BOX_REWARDS = 2;
 
-// A statistic line: its key and the answer's fields it shows, the second
-// one dividing the first for a ratio.
-struct SStatField
-{
-    const char* szKey;
-    const char* szField;
-    const char* szDivisor;
-};
-const SStatField STAT_FIELDS[CGuiPopUp_Hero::STAT_LINES] = {
-    {"gamewin", "gamewin", nullptr},
-    {"gameloose", "gameloose", nullptr},
-    {"ratiowinloose", "gamewin", "gameloose"},
-    {"herokilled", "herokilled", nullptr},
-    {"death", "death", nullptr},
-    {"ratiokilldeath", "herokilled", "death"},
-    {"durationcarried", "durationcarried", nullptr},
-    {"distcarried", "distcarried", nullptr},
-    {"distwalk", "distwalk", nullptr},
-    {"critic", "critic", nullptr},
-    {"fumble", "fumble", nullptr},
-    {"rationcriticfumble", "critic", "fumble"},
-    {"cratedestroy", "cratedestroy", nullptr},
-    {"dooropen", "dooropen", nullptr},
-    {"doorclosed", "doorclosed", nullptr},
-    {"firsttreasure", "firsttreasure", nullptr},
-    {"exittreasure", "exittreasure", nullptr},
-    {"ratiowinexit", "gamewin", "exittreasure"},
-    {"lovegain", "lovegain", nullptr},
-    {"lovelose", "lovelose", nullptr},
-    {"ratiolovegainlose", "lovegain", "lovelose"},
-    {"consecutivekill", "consecutivekill", nullptr},
-    {"consecutivedead", "consecutivedead", nullptr},
-    {"ratioconseckilldead", "consecutivekill", "consecutivedead"},
-    {"cowreceive", "cowreceive", nullptr},
-    {"cowcanonuse", "cowcanonuse", nullptr},
-    {"sleep", "sleep", nullptr},
-    {"gameplayed", "gameplayed", nullptr},
-    {"roundlose", "roundlose", nullptr},
-    {"roundwin", "roundwin", nullptr},
-    {"moneywin", "moneywin", nullptr},
-    {"bosskill", "bosskill", nullptr},
-    {"minibosskill", "minibosskill", nullptr},
-    {"patrolkill", "patrolkill", nullptr},
-    {"healgiven", "healgiven", nullptr},
-    {"damagegiven", "damagegiven", nullptr},
-    {"taketreasure", "taketreasure", nullptr},
-    {"throwtreasure", "throwtreasure", nullptr},
-};
-
 const char* const REWARD_CATEGORIES[] = {
     "tutodone",   "hostandplay",     "joinandplay", "gameplayed",     "gamewin",      "gamelose",
     "herokilled", "death",           "distcarried", "consumedpotion", "consumedtrap", "cratedestroy",
     "bombdead",   "critic",          "fumble",      "cowreceive",     "distwalk",     "dooropen",
     "doorclosed", "consecutivekill", "healgiven",   "damagegiven",    "taketreasure", "throwtreasure"};
-
-// A numeric field of the answer as a float: counts as unsigned numbers.
-float FieldValue(const google::protobuf::Message& message, const char* szField)
-{
-    const google::protobuf::FieldDescriptor* pField = message.GetDescriptor()->FindFieldByName(szField);
-    if (pField == nullptr)
-        return 0.0f;
-    const google::protobuf::Reflection* pReflection = message.GetReflection();
-    switch (pField->cpp_type())
-    {
-    case google::protobuf::FieldDescriptor::CPPTYPE_UINT32:
-        return static_cast<float>(pReflection->GetUInt32(message, pField));
-    case google::protobuf::FieldDescriptor::CPPTYPE_FLOAT:
-        return pReflection->GetFloat(message, pField);
-    default:
-        return 0.0f;
-    }
-}
 
 std::string Localised(const std::string& strLabel)
 {
@@ -198,20 +132,12 @@ void CGuiPopUp_Hero::OnHeroStats(const GC::EventHeroStatistics* pEvent)
     MarrakDialBoxManager* pBoxes = MarrakDialBoxManager::GetInstance();
     pBoxes->CloseDialBox(BOX_STATS);
     const bool bValues = pEvent != nullptr && !pEvent->HasError();
+    const HeroStatKeys::Values afValues =
+        bValues ? HeroStatKeys::ReadValues(pEvent->GetData()) : HeroStatKeys::Values{};
     for (std::uint32_t i = 0; i < STAT_LINES; ++i)
     {
-        const SStatField& kField = STAT_FIELDS[i];
-        float fValue = 0.0f;
-        if (bValues)
-        {
-            fValue = FieldValue(pEvent->GetData(), kField.szField);
-            if (kField.szDivisor != nullptr)
-            {
-                const float fDivisor = FieldValue(pEvent->GetData(), kField.szDivisor);
-                fValue = fDivisor == 0.0f ? 0.0f : fValue / fDivisor;
-            }
-        }
-        m_mapStatLines[static_cast<int>(i)] = {kField.szKey, std::string("description_") + kField.szKey, fValue};
+        const char* szKey = HeroStatKeys::GetKey(i);
+        m_mapStatLines[static_cast<int>(i)] = {szKey, std::string("description_") + szKey, afValues[i]};
     }
     pBoxes->ShowDialBox(Localised("TITLE_POPUP_GETHEROREWARD"), Localised("TEXT_POPUP_GETHEROREWARD"), BOX_REWARDS);
     GC::Hero::RequestHeroRewards request;

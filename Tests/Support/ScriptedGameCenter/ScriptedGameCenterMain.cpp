@@ -11,6 +11,7 @@
 #include "Support/GameCenter/ScriptedGameCenterServer.h"
 #include "Support/GameCenter/TestCertificates.h"
 
+#include "AccountManagementDialect.pb.h"
 #include "DelvornHeroDialect.pb.h"
 #include "FriendsManagementDialect.pb.h"
 
@@ -18,16 +19,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 
 int main(int iArgc, char** ppArgv)
 {
     const int iSeconds = iArgc > 2 ? std::atoi(ppArgv[2]) : 0;
     const std::string strMode = iArgc > 3 ? ppArgv[3] : "normal";
-    if (iSeconds <= 0 || (strMode != "normal" && strMode != "drop"))
+    if (iSeconds <= 0 || (strMode != "normal" && strMode != "drop" && strMode != "home"))
     {
-        std::fprintf(stderr, "usage: ScriptedGameCenter <folder> <seconds to live> [normal|drop]\n");
+        std::fprintf(stderr, "usage: ScriptedGameCenter <folder> <seconds to live> [normal|drop|home]\n");
         return 2;
     }
     const std::filesystem::path folder(ppArgv[1]);
@@ -57,6 +60,47 @@ int main(int iArgc, char** ppArgv)
                   else
                       exchange.Answer(Hero::ResponseHeroUpdateSelection());
               });
+    if (strMode == "home")
+    {
+        server.On("LoginRequest",
+                  [](Test::CScriptedExchange& exchange)
+                  {
+                      const auto login = exchange.Parse<Thalk::GC::AccountManagement::LoginRequest>();
+                      if (login.login() != "alice" || login.password() != "secret")
+                      {
+                          exchange.Throw("LoginFailed", 12);
+                          return;
+                      }
+                      Thalk::GC::AccountManagement::LoginResponse response;
+                      response.set_name("Alice");
+                      response.set_id(Test::CScriptedGameCenterServer::ALICE_ID);
+                      response.set_virtualmoney(Test::CScriptedGameCenterServer::ALICE_MONEY);
+                      response.set_idlasthero(9);
+                      exchange.Answer(response);
+                  });
+        server.On(
+            "RequestHeroOwnedList",
+            [](Test::CScriptedExchange& exchange)
+            {
+                Hero::ResponseHeroOwnedList response;
+                const std::pair<std::uint32_t, const char*> heroes[] = {{12, "Brutus"}, {5, "Merlin"}, {9, "Arsene"}};
+                for (std::size_t i = 0; i < std::size(heroes); ++i)
+                {
+                    Hero::Hero& hero = *response.add_listhero();
+                    Test::CScriptedGameCenterServer::FillWorldHero(hero, heroes[i].first, heroes[i].second);
+                    // Listed 12, 5, 9: executioner, wizard, thief.
+                    hero.mutable_info()->set_idclass(i == 0 ? 3 : i == 1 ? 1 : 2);
+                }
+                exchange.Answer(response);
+            });
+        server.On("RequestHeroUpdateHistory",
+                  [](Test::CScriptedExchange& exchange)
+                  {
+                      Hero::ResponseHeroUpdateHistory response;
+                      response.set_idhero(exchange.Parse<Hero::RequestHeroUpdateHistory>().idhero());
+                      exchange.Answer(response);
+                  });
+    }
     std::printf("port %s\nca %s\n", server.Port().c_str(), authority.CertFile().string().c_str());
     std::fflush(stdout);
     std::size_t uiPrinted = 0;

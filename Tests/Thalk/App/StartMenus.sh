@@ -8,13 +8,17 @@
 # - badpassword: a wrong password is refused; the login screen stays.
 # - drop: the server drops the connection on the hero selection; the menus
 #   go back to the login screen.
+# - home: heroes listed 12, 5, 9 with 9 played last: home shows the rows of
+#   5, 9 and 12 with hero 9 chosen (told to the server once) and three
+#   new-hero slots.
 # The password never reaches the log.
-# Usage: StartMenus.sh <program> <project root> <ScriptedGameCenter> <login|badpassword|drop>
+# Usage: StartMenus.sh <program> <project root> <ScriptedGameCenter> <login|badpassword|drop|home>
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 RUN="$4"
 MODE=normal
 [ "$RUN" = drop ] && MODE=drop
+[ "$RUN" = home ] && MODE=home
 PASSWORD=secret
 [ "$RUN" = badpassword ] && PASSWORD=wrongpass
 
@@ -86,6 +90,13 @@ badpassword)
 drop)
     requests | grep -qw RequestHeroUpdateSelection || fail "the chain did not reach the selection: $(requests)"
     screens | grep -qx "LOGIN after HOME" || fail "the lost connection did not lead back to login: $(screens)"
+    ;;
+home)
+    screens | grep -qx "HOME after LOGIN" || fail "the home screen was not reached: $(screens)"
+    grep -qF "Home character list: 5 9 12, chosen 9, 3 new-hero slots" "$LOG" ||
+        fail "home does not list heroes 5, 9, 12 with 9 chosen: $(grep -F "Home character list" "$LOG")"
+    [ "$(sed -n 's/^request //p' "$WORK/server.out" | grep -c RequestHeroUpdateSelection)" -eq 1 ] ||
+        fail "not one hero selection: $(requests)"
     ;;
 esac
 grep -rqF -- "$PASSWORD" "$USER_FOLDER"/*.log && fail "the password is in a log"

@@ -193,7 +193,6 @@ TEST_F(StartMenuLogin, OfflineTheChainStartsWithTheEquipment)
 TEST_F(StartMenuLogin, TheLogoutRunsOnTheFirstLoginFrameOrAfterTheFourHomeSaves)
 {
     Start();
-    ASSERT_TRUE(m_pState->GotoHome());
     ASSERT_TRUE(m_pState->GotoOptions(CEGUI::EventArgs()));
     m_pState->OnDecoConfirmed(CEGUI::EventArgs());
     EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::LOGIN);
@@ -206,16 +205,21 @@ TEST_F(StartMenuLogin, TheLogoutRunsOnTheFirstLoginFrameOrAfterTheFourHomeSaves)
     Deliver(kLogout);
     EXPECT_TRUE(WaitBoxes().empty());
 
-    m_menuHost.m_vRequests.clear();
     ASSERT_TRUE(m_pState->GotoHome());
+    m_menuHost.m_vRequests.clear();
+    // Home saves the hero first and stays until the four answers are in.
     m_pState->OnDecoConfirmed(CEGUI::EventArgs());
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    EXPECT_EQ(m_menuHost.Types(), (std::vector<std::string>{"RequestHeroUpdateHistory", "RequestHeroUpdateInventory"}));
+    m_menuHost.m_vRequests.clear();
     for (int i = 0; i < 4; ++i)
     {
         GameFrames(3);
         EXPECT_TRUE(m_menuHost.m_vRequests.empty()) << "after " << i << " save answers";
         m_pState->AddExitState();
     }
-    GameFrame();
+    GameFrames(2);
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::LOGIN);
     EXPECT_EQ(m_menuHost.Types(), std::vector<std::string>{"LogoutRequest"});
     EXPECT_EQ(m_pState->GetExitState(), 0);
 }
@@ -246,6 +250,8 @@ TEST_F(StartMenuLogin, ALostConnectionOnHomeReturnsToLoginUnsaved)
 // host (the options), so a new state does not show it again.
 TEST_F(StartMenuLogin, AScreensHelpShowsOnItsFirstVisitOnly)
 {
+    // Offline home is left at once: nothing to save.
+    m_menuHost.m_iMode = 2;
     m_menuHost.m_setSeen.erase("LOGIN");
     m_menuHost.m_setSeen.erase("HOME");
     Start();
@@ -294,8 +300,13 @@ TEST_F(StartMenuLogin, TheTopMenuAsksBeforeDisconnectingOrQuitting)
     EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
     m_pState->OnDecoClicked(CEGUI::EventArgs());
     pBoxes->OnYesClicked(CEGUI::EventArgs());
-    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::LOGIN);
     EXPECT_TRUE(m_pState->IsLogoutRequested());
+    // The login screen comes once the home screen's four saves have answered.
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    for (int i = 0; i < 4; ++i)
+        m_pState->AddExitState();
+    GameFrame();
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::LOGIN);
     m_pState->OnQuitClicked(CEGUI::EventArgs());
     EXPECT_EQ(TextOf("YesNoDialBox/Bando/Titre"), "QUIT_CONFIRM_TITLE");
     pBoxes->OnNoClicked(CEGUI::EventArgs());
@@ -318,6 +329,7 @@ TEST_F(StartMenuLogin, AHomeLogoutGoesAfterSixtySecondsWithoutItsSaveAnswers)
     Start();
     ASSERT_TRUE(m_pState->GotoHome());
     m_pState->OnDecoConfirmed(CEGUI::EventArgs());
+    m_menuHost.m_vRequests.clear();
     m_pState->AddExitState();
     m_pState->UpdateDeferredLogout(CStateGuiStart::SAVE_WAIT_MS - 1);
     EXPECT_TRUE(m_menuHost.m_vRequests.empty());

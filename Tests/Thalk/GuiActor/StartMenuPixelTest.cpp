@@ -133,6 +133,7 @@ TEST_F(StartMenuPixels, LoginShowsNoTabsAndHomeLightsItsTab)
     kLogin.GetData().set_name("Alice");
     Deliver(kLogin);
     GC::EventOwnedList kOwned;
+    kOwned.GetData().add_listhero()->mutable_info()->set_id(5);
     Deliver(kOwned);
     ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
     const auto vHome = Draw("StartMenuHome");

@@ -6,10 +6,13 @@
 #include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Game/Actors/Gui/FileBrowser.h"
+#include "Thalk/Game/Actors/Gui/InventoryRack.h"
 #include "Thalk/Game/Actors/Gui/KeyBindings.h"
 #include "Thalk/Game/Actors/Gui/SocialRows.h"
 #include "Thalk/Game/Actors/Items/ItemInfo.h"
+#include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiChat.h"
+#include "Thalk/Gui/GuiCustomViewer.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 #include "Thalk/Net/Command/NetPlayerInfo.h"
 
@@ -47,12 +50,16 @@ class CGuiWindow;
 namespace Thalk::GC::PlayersGroupManagement
 {
 class GroupPlayerData;
+namespace Thalk::GC::Hero
+{
+class Hero;
 }
 
 namespace Thalk
 {
 class CActorGuiInputs;
 class CGuiActorHost;
+class CGuiCustomScene;
 class CGuiManager;
 
 // The GUI actor. Its state machine receives every game-center event right
@@ -368,9 +375,11 @@ public:
     // One save answer of the home screen's leave arrived.
     void AddExitState();
 
-    // The home screen (its panels come later) and the loading screen.
+    // The home screen and the loading screen. Online the first leave saves
+    // the hero and stays (false); the per-frame work leaves after the four
+    // save answers.
     bool GotoHome();
-    bool LeaveHome(bool bForce, bool bSave);
+    bool LeaveHome(bool bUnload, bool bSave);
     bool GotoLoading();
     void CloseLoading();
     // The players of both teams, as the waiting room gives them.
@@ -455,7 +464,6 @@ private:
     void UnloadScreenLayout(const char* szFile);
     void SubscribeLoginWindows();
     void SubscribeTopMenuWindows();
-    void SubscribeHomeWindows();
     Sdk::CGuiWindow* Record(const std::string& strName) const;
 
     static CStateGuiStart* s_pInstance;
@@ -716,6 +724,159 @@ private:
     int m_iRackEnd = 54;
 
     // ---- Home screen, hero roster, characteristics and hero statistics ----
+public:
+    static constexpr const char* HOME_LAYOUT = "Gui/Layouts/MainMenu/home.layout";
+    static constexpr const char* HOME_CHAR_LIST = "home/Window/CharSelect/CharList";
+    static constexpr const char* HOME_CARAC = "home/Window/Carac";
+    static constexpr const char* HOME_STORY_TEXT = "home/Window/HistoirePanel/HistoireText";
+    static constexpr const char* HOME_VISU3D = "home/Window/Visu3D";
+    static constexpr int HOME_ROWS = 6;
+    static constexpr int MISSION_SLOTS = 6;
+
+    // The home screen's save step ran and its answers are counted.
+    bool IsHomeSaveStarted() const { return m_bHomeSaveStarted; }
+    // The hero ids of the rows, ascending, and the index of the chosen one.
+    const std::vector<std::uint32_t>& GetHeroIds() const { return m_vHeroIds; }
+    std::int32_t GetSelectedHero() const { return m_iSelectedHero; }
+    const std::string& GetHomePanel() const { return m_sHomePanel; }
+    const std::string& GetHeroTitle() const { return m_sHeroTitle; }
+    const std::string& GetHeroClass() const { return m_sHeroClass; }
+    bool IsTutorialProposed() const { return m_bProposeTutorial; }
+    const std::vector<InventoryRack::CInventoryChange>& GetInventoryChanges() const { return m_vInventoryChanges; }
+    std::vector<CItemInfo>& GetMissionItems() { return m_vMissionItems; }
+    std::vector<CItemInfo>& GetCustoItems() { return m_vCustoItems; }
+
+    bool OnTopMenuHome(const CEGUI::EventArgs& args);
+    // The six panels, one shown at a time; the tab of the shown one disabled.
+    bool ShowCharSelectPanel(const CEGUI::EventArgs& args);
+    bool ShowInventoryPanel(const CEGUI::EventArgs& args);
+    bool ShowStoryPanel(const CEGUI::EventArgs& args);
+    bool ShowStatsPanel(const CEGUI::EventArgs& args);
+    bool ShowRewardsPanel(const CEGUI::EventArgs& args);
+    static constexpr const char* HOME_STAT_PANEL = "home/Window/StatPanel";
+    static constexpr int STAT_ROWS = 28;
+    // The statistics rows of a panel for m_iStatPage; false without the panel.
+    bool FillStatisticsList(const std::string& strPanel);
+    bool OnStatPageNext(const CEGUI::EventArgs& args);
+    bool OnStatPagePrevious(const CEGUI::EventArgs& args);
+    bool OnHeroStatistics(Sdk::CStateMsg* pMessage);
+    std::int32_t GetStatPage() const { return m_iStatPage; }
+    bool ShowSpellsPanel(const CEGUI::EventArgs& args);
+    // The two overlays that keep the hero while the user is in a game.
+    void BlockHeroChange(bool bBlock);
+    // The turning hero of a window (the home screen's "home/Window/Visu3D"):
+    // the scene of its class from the scene cache in its look; a hero of no
+    // class or without scene hides the window.
+    void InitHeroViewer(const std::string& strWindow, std::uint32_t uiHeroId);
+    void ReleaseHeroViewer();
+    // The hero drawn once into the left menu's picture.
+    void UpdateHeroThumbnailById(std::uint32_t uiHeroId);
+    CGuiCustomScene* GetHeroScene() const { return m_pHeroScene; }
+    bool HasHeroViewer() const { return m_pHeroViewer != nullptr; }
+    bool OnHeroViewerMouseMove(const CEGUI::EventArgs& args);
+    bool OnHeroViewerWheel(const CEGUI::EventArgs& args);
+    // The panel tabs' slides, each frame of the home screen.
+    void UpdateHomeTabs(std::int32_t iDt);
+    bool IsPanelTabSliding() const { return m_bPanelTabIn || m_bPanelTabOut; }
+    bool OnHomeKeyDown(const CEGUI::EventArgs& args);
+    bool OnHomeKeyUp(const CEGUI::EventArgs& args);
+
+    // The character list: a row per hero, new-hero slots up to six rows.
+    void FillCharList();
+    void AddNewHeroSlot(int iIndex);
+    bool OnHeroChosen(const CEGUI::EventArgs& args);
+    bool OnDeleteCrossClicked(const CEGUI::EventArgs& args);
+    bool OnDeleteHeroConfirmed(const CEGUI::EventArgs& args);
+    bool OnDeleteHeroCancelled(const CEGUI::EventArgs& args);
+    bool OnNewHeroClicked(const CEGUI::EventArgs& args);
+
+    // The story and the save of the hero.
+    void FillStoryText();
+    void SaveStoryAndInventory();
+
+    // The characteristics panel under a window prefix ("home/Window/Carac").
+    void WireCharacteristics(const std::string& strPrefix);
+    void GetCurrentHeroStats(std::int32_t iHero, const std::string& strPrefix);
+    void ShowGrigrisBonuses(const std::string& strPrefix);
+    void ShowStatBonuses(const std::string& strPrefix, const ItemStatistics& afTotals);
+    static void SetStatBonus(CEGUI::Window* pWindow, float fValue);
+    static void SetStatValue(CEGUI::Window* pWindow, float fValue);
+    bool OnStatPictoEnter(const CEGUI::EventArgs& args);
+    bool OnStatPictoLeave(const CEGUI::EventArgs& args);
+    // Commits an inventory move of a kind (InventoryRack::ETransfer); a bad
+    // index changes nothing.
+    void UpdateCharacteristics(std::int32_t iSource, std::int32_t iTarget, std::int32_t iKind, std::int32_t iRemaining,
+                               std::int32_t iTotal, std::int32_t iMoved);
+    void RecordInventoryChange(bool bAdd, const std::string& strKeyName, std::int32_t iQuantity, std::int32_t iSlot);
+    // The equipable id of an item key name; -1 when unknown.
+    std::int32_t FindEquipableId(const std::string& strKeyName) const;
+
+    // The roster answers (dispatch rows 16, 19 and 20).
+    bool OnEventDelete(Sdk::CStateMsg* pMessage);
+    bool OnEventUpdateHistory(Sdk::CStateMsg* pMessage);
+    bool OnHeroUpdateInventory(Sdk::CStateMsg* pMessage);
+    void RequestHeroSpecs();
+
+private:
+    void WireHome();
+    void PlaceHomeTabs();
+    void RestoreHomeTabs();
+    void ShowHomePanel(const char* szPanel);
+    void ReleaseHomePanelTab();
+    void SelectCharListRow(std::int32_t iRow);
+    void AddHeroRow(CEGUI::Window* pList, int iIndex, const GC::Hero::Hero& kHero, bool bSelected);
+    Sdk::CGuiWindow* AddCharListWindow(CEGUI::Window* pWindow);
+    void ReleaseCharListWindows();
+    void RebuildHeroIds();
+    bool IsHeroIndex(std::int32_t iIndex) const;
+    void ChooseHero(std::int32_t iIndex, bool bSendSelection);
+    void ShowChosenHeroTexts();
+    void UpdateHomeHeroTexts();
+    void SendInventoryChanges(std::uint32_t uiHero);
+    void UpdateHeroPanels();
+    void FillMissionItems();
+    bool TurnStatPage(int iStep);
+    void UpdateHeroViewer(std::int32_t iDt);
+
+    std::vector<std::uint32_t> m_vHeroIds;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpCharListWindows;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpHomeListWindows;
+    std::vector<InventoryRack::CInventoryChange> m_vInventoryChanges;
+    std::vector<CItemInfo> m_vMissionItems = std::vector<CItemInfo>(MISSION_SLOTS);
+    std::vector<CItemInfo> m_vCustoItems = std::vector<CItemInfo>(3);
+    CEGUI::Window* m_pCharList = nullptr;
+    CEGUI::Window* m_pPanelTabIn = nullptr;
+    CEGUI::Window* m_pPanelTabOut = nullptr;
+    bool m_bPanelTabIn = false;
+    bool m_bPanelTabOut = false;
+    float m_fPanelTabUpY = 0.0f;
+    float m_fPanelTabRestY = 0.0f;
+    std::string m_sHomePanel = "Inventory";
+    std::string m_sHeroName;
+    std::string m_sHeroClass;
+    std::string m_sPreviewClass;
+    std::string m_sHeroStory;
+    std::string m_sHeroTitle;
+    std::uint32_t m_uSavedHeroId = 0;
+    // The row whose deletion is asked, and the hero id the request named.
+    std::int32_t m_iDeleteRow = -1;
+    std::uint32_t m_uDeletingHeroId = 0;
+    bool m_bDeleteWaiting = false;
+    std::unique_ptr<Gui::GuiCustomViewer> m_pHeroViewer;
+    std::unique_ptr<Gui::GuiCustomViewer> m_pThumbnailViewer;
+    // The cache's scene the viewer shows; never freed here.
+    CGuiCustomScene* m_pHeroScene = nullptr;
+    static constexpr std::int32_t HERO_VIEWER_PERIOD_MS = 500;
+    bool m_bHeroViewerDirty = false;
+    std::int32_t m_iHeroViewerWaitMs = 0;
+    // The statistics request waiting for its answer, and its hero.
+    bool m_bStatsWaiting = false;
+    std::uint32_t m_uStatsHeroId = 0;
+    bool m_bProposeTutorial = false;
+    bool m_bControlDown = false;
+    bool m_bCharacteristicsDirty = false;
+    std::int32_t m_iStatPage = 1;
+    std::int32_t m_iRewardPage = 1;
 
     // ---- end ----
 

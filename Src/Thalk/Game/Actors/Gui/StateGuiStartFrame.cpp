@@ -44,6 +44,7 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
         UpdateDeferredLogout(iDt);
         break;
     case HOME:
+        UpdateHomeTabs(iDt);
         if (m_bHomeSaveStarted && m_iExitState == 4)
             GotoRequestedScreen();
         if (m_pGuiChat)

@@ -1,5 +1,5 @@
 // The login screen, the chain of requests from the login answer to the home
-// screen, the log-out, the connection icon and the least home screen.
+// screen, the log-out and the connection icon.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
@@ -25,7 +25,6 @@ constexpr const char* LOGIN_ROOT = "Login";
 constexpr const char* LOGIN_TEXT = "Login/LoginBox/Deco/LoginText";
 constexpr const char* PASSWORD_TEXT = "Login/LoginBox/Deco/MdpText";
 constexpr const char* CONNECT_BUTTON = "Login/ConnectBut";
-constexpr const char* HOME_ROOT = "home";
 // The class ids whose equipment the login chain asks for.
 constexpr std::uint32_t EQUIPMENT_CLASSES = 4;
 // The equipment answer after which the inventory is asked for.
@@ -259,32 +258,6 @@ bool CStateGuiStart::OnEquipableForClass(Sdk::CStateMsg* pMessage)
     return true;
 }
 
-bool CStateGuiStart::OnOwnedList(Sdk::CStateMsg* pMessage)
-{
-    const auto& kEvent = *static_cast<const GC::EventOwnedList*>(pMessage);
-    CloseWaitBox(BOX_HERO_LIST);
-    if (kEvent.HasError())
-    {
-        ShowErrorBox(kEvent.GetError().label);
-        return true;
-    }
-    // The last played hero, else the first.
-    const auto& vHeroes = kEvent.GetData().listhero();
-    m_iSelectedHero = 0;
-    for (int i = 0; i < vHeroes.size(); ++i)
-        if (vHeroes.Get(i).info().id() == m_uiLastHeroId)
-            m_iSelectedHero = i;
-    if (!vHeroes.empty())
-    {
-        m_uiSelectedHeroClass = vHeroes.Get(m_iSelectedHero).info().idclass();
-        GC::Hero::RequestHeroUpdateSelection kSelection;
-        kSelection.set_idhero(vHeroes.Get(m_iSelectedHero).info().id());
-        SendGameCenterRequest(kSelection);
-    }
-    GotoHome();
-    return true;
-}
-
 void CStateGuiStart::RequestLogout()
 {
     if (!IsOnline())
@@ -347,22 +320,4 @@ void CStateGuiStart::UpdateConnectionIcon(std::int32_t)
         GuiData::SetRotation(pIcon, m_fConnectionIconAngle);
 }
 
-// The home screen holds nothing to save yet: leaving it only closes it.
-bool CStateGuiStart::GotoHome()
-{
-    if (!OpenScreen(HOME, true))
-        return false;
-    SubscribeHomeWindows();
-    return true;
-}
-
-void CStateGuiStart::SubscribeHomeWindows() {}
-
-bool CStateGuiStart::LeaveHome(bool, bool)
-{
-    UnsubscribeByName(HOME_ROOT);
-    UnloadScreenLayout(GetScreenLayout(HOME));
-    m_bHomeSaveStarted = false;
-    return true;
-}
 } // namespace Thalk

@@ -413,6 +413,9 @@ void CStateGuiStart::Exit(Sdk::CState* pNext)
     Sdk::CActorState::Exit(pNext);
     bool bResult = true;
     RunCloseFunction(m_eCurrentScreen, false, true, &bResult);
+    // The home screen's saves are sent: the state goes, so its windows go too.
+    if (m_eCurrentScreen == HOME && !bResult)
+        LeaveHome(true, false);
     if (m_eCurrentScreen == HOME)
         m_pTabSlideOut = GuiData::GetWindow("TopMenu/Home");
     else if (const char* szTab = GetScreenTab(m_eCurrentScreen))

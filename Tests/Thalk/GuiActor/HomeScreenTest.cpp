@@ -1,0 +1,597 @@
+#include "StartMenuFixture.h"
+
+#include "DelvornHeroDialect.pb.h"
+#include "Sdk/GUI/GuiText.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/GuiData.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <filesystem>
+
+namespace
+{
+using StartMenuTest::CStartMenuTest;
+using Thalk::CStateGuiStart;
+using Thalk::DataInfoManager;
+namespace Hero = Thalk::GC::Hero;
+
+constexpr const char* CHAR_LIST = "home/Window/CharSelect/CharList";
+
+// The start menus with the class files, a fresh data cache and the
+// user logged in with a last-played hero.
+class HomeScreen : public CStartMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        CStartMenuTest::SetUp();
+        for (const char* szClass : {"Wizard", "Thief", "Executioner"})
+        {
+            const std::filesystem::path folder = m_dir.Path() / "Data/3d/Heroes" / szClass;
+            std::filesystem::create_directories(folder);
+            std::filesystem::copy_file(std::string(SKARVEL_PROJECT_DIR) + "/Data/3d/Heroes/" + szClass + "/" + szClass +
+                                           ".xml",
+                                       folder / (std::string(szClass) + ".xml"));
+        }
+        DataInfoManager::DestroyInstance();
+        Start();
+    }
+
+    void TearDown() override
+    {
+        CStartMenuTest::TearDown();
+        DataInfoManager::DestroyInstance();
+    }
+
+    void LogIn(std::uint32_t uiLastHero)
+    {
+        Thalk::GC::LoginEvent kLogin;
+        kLogin.GetData().set_name("Alice");
+        kLogin.GetData().set_id(7);
+        kLogin.GetData().set_virtualmoney(0);
+        kLogin.GetData().set_idlasthero(uiLastHero);
+        Deliver(kLogin);
+        HideOkBox();
+        CloseBoxes();
+    }
+    static void CloseBoxes()
+    {
+        if (auto* pBoxes = Thalk::MarrakDialBoxManager::GetExistingInstance())
+            pBoxes->CloseDialBox(-1);
+    }
+
+    static void AddHero(Thalk::GC::EventOwnedList& kOwned, std::uint32_t uiId, std::uint32_t uiClass,
+                        const std::string& strName)
+    {
+        Hero::HeroInfo* pInfo = kOwned.GetData().add_listhero()->mutable_info();
+        pInfo->set_id(uiId);
+        pInfo->set_idclass(uiClass);
+        pInfo->set_name(strName);
+        pInfo->set_history("The story of " + strName);
+        pInfo->set_skincolor(0);
+        Hero::Equipable* pWeapon = pInfo->mutable_weapon();
+        pWeapon->set_id(1);
+        pWeapon->set_idclass(uiClass);
+        pWeapon->set_category("Weapon");
+    }
+
+    // The owned list of those heroes (id, class) answers, the last hero chosen.
+    void Roster(std::vector<std::pair<std::uint32_t, std::uint32_t>> vHeroes, std::uint32_t uiLastHero)
+    {
+        LogIn(uiLastHero);
+        Thalk::GC::EventOwnedList kOwned;
+        for (const auto& [uiId, uiClass] : vHeroes)
+            AddHero(kOwned, uiId, uiClass, "Hero" + std::to_string(uiId));
+        m_menuHost.m_vRequests.clear();
+        Deliver(kOwned);
+    }
+
+    CEGUI::ItemListBase* List() const { return dynamic_cast<CEGUI::ItemListBase*>(Cegui(CHAR_LIST)); }
+
+    // The rows' names, "NEWHERO" slots included, in order.
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> vRows;
+        if (CEGUI::ItemListBase* pList = List())
+            for (std::size_t i = 0; i < pList->getItemCount(); ++i)
+                vRows.push_back(pList->getItemFromIndex(i)->getName().c_str());
+        return vRows;
+    }
+    CEGUI::Window* RowButton(std::size_t uiRow) const { return List()->getItemFromIndex(uiRow)->getChild("BUT"); }
+    std::string RowText(std::size_t uiRow, const char* szPart) const
+    {
+        return Sdk::GuiToStdString(RowButton(uiRow)->getChild(szPart)->getText(), 2);
+    }
+    int SelectedRow() const
+    {
+        CEGUI::ItemListBase* pList = List();
+        for (std::size_t i = 0; i < pList->getItemCount(); ++i)
+            if (auto* pEntry = dynamic_cast<CEGUI::ItemEntry*>(pList->getItemFromIndex(i)); pEntry->isSelected())
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    void Click(CEGUI::Window* pWindow, CEGUI::MouseButton eButton = CEGUI::LeftButton)
+    {
+        CEGUI::MouseEventArgs kArgs(pWindow);
+        kArgs.button = eButton;
+        if (std::string(pWindow->getName().c_str()) == "DeleteCross")
+            m_pState->OnDeleteCrossClicked(kArgs);
+        else
+            m_pState->OnHeroChosen(kArgs);
+    }
+
+    void Delete(std::size_t uiRow)
+    {
+        Click(RowButton(uiRow)->getChild("DeleteCross"));
+        m_pState->OnDeleteHeroConfirmed(CEGUI::EventArgs());
+    }
+
+    void AnswerDelete(std::uint32_t uiId)
+    {
+        Thalk::GC::EventDelete kAnswer;
+        kAnswer.GetData().set_idhero(uiId);
+        Deliver(kAnswer);
+    }
+};
+
+// Offline (network play without the game center) the home screen sends nothing
+// and leaving it changes screen at once.
+TEST_F(HomeScreen, OfflineTheHomeScreenSendsNothingAndLeavesAtOnce)
+{
+    m_menuHost.m_iMode = 2;
+    ASSERT_TRUE(m_pState->GotoHome());
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"NEWHERO0", "NEWHERO1", "NEWHERO2", "NEWHERO3", "NEWHERO4", "NEWHERO5"}));
+    ASSERT_TRUE(m_pState->GotoOptions(CEGUI::EventArgs()));
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::OPTION);
+    EXPECT_TRUE(m_menuHost.m_vRequests.empty());
+    EXPECT_TRUE(WaitBoxes().empty());
+    EXPECT_FALSE(IsShown("home"));
+}
+
+// Heroes 12, 5, 9 with hero 9 played last: rows in ascending id, hero 9
+// chosen and told to the server, three new-hero slots, its class's
+// characteristics, the character panel open with its tab disabled.
+TEST_F(HomeScreen, TheOwnedListOpensHomeWithTheLastHeroSelected)
+{
+    Roster({{12, 3}, {5, 1}, {9, 2}}, 9);
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    EXPECT_EQ(m_pState->GetHeroIds(), (std::vector<std::uint32_t>{5, 9, 12}));
+    EXPECT_EQ(m_pState->GetSelectedHero(), 1);
+    EXPECT_EQ(m_menuHost.Types(), std::vector<std::string>{"RequestHeroUpdateSelection"});
+    EXPECT_EQ(m_menuHost.Last<Hero::RequestHeroUpdateSelection>().idhero(), 9u);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"CharListboxItem0", "CharListboxItem1", "CharListboxItem2", "NEWHERO3",
+                                                "NEWHERO4", "NEWHERO5"}));
+    EXPECT_EQ(RowText(0, "HERONAME"), "Hero5");
+    EXPECT_EQ(RowText(1, "CLASS"), "Thief");
+    EXPECT_EQ(RowText(2, "CLASS"), "Executioner");
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_EQ(std::string(RowButton(0)->getChild("__auto_charimage__")->getProperty("Image").c_str()),
+              "Portraits/Picto_pregame_Wizard");
+    // The thief's class file: 100 life, 60 mana, damage 8 to 14, speed 3.
+    EXPECT_EQ(TextOf("home/Window/Carac/PV/Caract"), "100");
+    EXPECT_EQ(TextOf("home/Window/Carac/RegenM/Caract"), "1.5");
+    EXPECT_EQ(TextOf("home/Window/Carac/Dg/Caract"), "8|14");
+    EXPECT_FALSE(IsShown("home/Window/Carac/PV/Add"));
+    EXPECT_EQ(m_pState->GetHomePanel(), "CharSelect");
+    EXPECT_TRUE(IsShown("home/Window/CharSelect"));
+    EXPECT_FALSE(IsShown("home/Window/Inventory"));
+    EXPECT_FALSE(IsEnabled("home/Window/GoToCharacSelect/button"));
+    EXPECT_TRUE(IsEnabled("home/Window/GoToInv/button"));
+    EXPECT_FALSE(IsEnabled("home/Window/Inventory/InventSlot9/Button"));
+    EXPECT_EQ(m_pState->GetHeroTitle(), "reward_None_level_0");
+}
+
+// Each tab shows its panel alone and disables its own button.
+TEST_F(HomeScreen, EachTabShowsItsPanelAlone)
+{
+    Roster({{5, 1}}, 5);
+    const std::vector<std::pair<bool (CStateGuiStart::*)(const CEGUI::EventArgs&), std::pair<const char*, const char*>>>
+        vTabs = {
+            {&CStateGuiStart::ShowInventoryPanel, {"home/Window/Inventory", "home/Window/GoToInv"}},
+            {&CStateGuiStart::ShowStoryPanel, {"home/Window/HistoirePanel", "home/Window/GoToStory"}},
+            {&CStateGuiStart::ShowStatsPanel, {"home/Window/StatPanel", "home/Window/GoToStat"}},
+            {&CStateGuiStart::ShowRewardsPanel, {"home/Window/Recompense", "home/Window/GoToRecomp"}},
+            {&CStateGuiStart::ShowSpellsPanel, {"home/Window/PanelSort", "home/Window/GoToSort"}},
+            {&CStateGuiStart::ShowCharSelectPanel, {"home/Window/CharSelect", "home/Window/GoToCharacSelect"}},
+        };
+    for (const auto& [pfnShow, kWindows] : vTabs)
+    {
+        (m_pState->*pfnShow)(CEGUI::EventArgs());
+        for (const auto& [pfnOther, kOther] : vTabs)
+        {
+            EXPECT_EQ(IsShown(kOther.first), kOther.first == kWindows.first) << kWindows.first << " " << kOther.first;
+            EXPECT_EQ(IsEnabled(std::string(kOther.second) + "/button"), kOther.second != kWindows.second)
+                << kWindows.first << " " << kOther.second;
+        }
+    }
+}
+
+// Online, leaving home saves first and stays; it moves after the four answers.
+TEST_F(HomeScreen, LeavingHomeOnlineSavesThenMovesAfterTheFourAnswers)
+{
+    Roster({{5, 1}, {9, 2}}, 9);
+    m_menuHost.m_vRequests.clear();
+    EXPECT_FALSE(m_pState->GotoOptions(CEGUI::EventArgs()));
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    EXPECT_EQ(WaitBoxes(), (std::vector<int>{CStateGuiStart::BOX_SET_STORY, CStateGuiStart::BOX_SET_INVENTORY}));
+    EXPECT_EQ(m_menuHost.Types(), (std::vector<std::string>{"RequestHeroUpdateHistory", "RequestHeroUpdateInventory"}));
+    EXPECT_EQ(m_menuHost.Last<Hero::RequestHeroUpdateHistory>().idhero(), 9u);
+    EXPECT_EQ(m_menuHost.Last<Hero::RequestHeroUpdateHistory>().history(), "The story of Hero9");
+    Thalk::GC::EventUpdateHistory kHistory;
+    kHistory.GetData().set_idhero(9);
+    Deliver(kHistory);
+    EXPECT_EQ(WaitBoxes(), std::vector<int>{CStateGuiStart::BOX_SET_INVENTORY});
+    for (int i = 0; i < 2; ++i)
+    {
+        GameFrame();
+        EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+        m_pState->AddExitState();
+    }
+    GameFrame();
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    m_pState->AddExitState();
+    GameFrame();
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::OPTION);
+    EXPECT_FALSE(IsShown("home"));
+}
+
+// Choosing another hero saves the one left (story, look, inventory) and
+// selects the new one, in that order; the chosen hero or a right click sends nothing.
+TEST_F(HomeScreen, ChoosingAnotherHeroSavesTheOneLeftThenSelects)
+{
+    Roster({{5, 1}, {9, 2}, {12, 3}}, 9);
+    m_menuHost.m_vRequests.clear();
+    Click(RowButton(1));
+    Click(RowButton(2), CEGUI::RightButton);
+    EXPECT_TRUE(m_menuHost.m_vRequests.empty());
+    Click(RowButton(2));
+    EXPECT_EQ(m_menuHost.Types(),
+              (std::vector<std::string>{"RequestHeroUpdateHistory", "RequestHeroUpdateCustom",
+                                        "RequestHeroUpdateInventory", "RequestHeroUpdateSelection"}));
+    EXPECT_EQ(m_menuHost.Last<Hero::RequestHeroUpdateHistory>().idhero(), 9u);
+    EXPECT_EQ(m_menuHost.Last<Hero::RequestHeroUpdateSelection>().idhero(), 12u);
+    EXPECT_EQ(m_pState->GetSelectedHero(), 2);
+    EXPECT_EQ(SelectedRow(), 2);
+    EXPECT_EQ(m_pState->GetHeroClass(), "Executioner");
+    EXPECT_EQ(TextOf("home/Window/Carac/PV/Caract"), "160");
+    EXPECT_EQ(TextOf("home/Window/HistoirePanel/HistoireText"), "The story of Hero12\n");
+}
+
+// The selection after each delete; the request names the row's hero.
+TEST_F(HomeScreen, DeletesMoveTheSelectionAsTheRosterShrinks)
+{
+    struct SCase
+    {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> m_vHeroes;
+        std::uint32_t m_uiLast;
+        std::size_t m_uiRow;
+        std::vector<std::uint32_t> m_vAfter;
+        std::int32_t m_iSelected;
+    };
+    const std::vector<SCase> vCases = {
+        {{{5, 1}, {9, 2}}, 5, 0, {9}, 0},
+        {{{5, 1}, {9, 2}, {12, 3}}, 12, 1, {5, 12}, 1},
+        {{{5, 1}, {9, 2}, {12, 3}}, 12, 2, {5, 9}, 1},
+        {{{5, 1}, {9, 2}, {12, 3}}, 5, 2, {5, 9}, 0},
+    };
+    for (const SCase& kCase : vCases)
+    {
+        Roster(kCase.m_vHeroes, kCase.m_uiLast);
+        m_menuHost.m_vRequests.clear();
+        Delete(kCase.m_uiRow);
+        const std::uint32_t uiId = m_pState->GetHeroIds()[kCase.m_uiRow];
+        ASSERT_EQ(m_menuHost.Types(), std::vector<std::string>{"RequestHeroDelete"});
+        EXPECT_EQ(m_menuHost.Last<Hero::RequestHeroDelete>().idhero(), uiId);
+        EXPECT_EQ(WaitBoxes(), std::vector<int>{CStateGuiStart::BOX_HERO_DELETE});
+        AnswerDelete(uiId);
+        EXPECT_EQ(m_pState->GetHeroIds(), kCase.m_vAfter) << "deleting row " << kCase.m_uiRow;
+        EXPECT_EQ(m_pState->GetSelectedHero(), kCase.m_iSelected) << "deleting row " << kCase.m_uiRow;
+        EXPECT_EQ(SelectedRow(), kCase.m_iSelected);
+        EXPECT_EQ(Rows().size(), 6u);
+        EXPECT_EQ(m_menuHost.Types().back(), "RequestUserInventory");
+        HideOkBox();
+        CloseBoxes();
+        m_pState->LeaveHome(true, false);
+    }
+}
+
+// The last hero cannot go; an answer for a hero not asked changes nothing;
+// no second request while one waits.
+TEST_F(HomeScreen, RefusedAndStrayDeletesChangeNothing)
+{
+    Roster({{5, 1}}, 5);
+    m_menuHost.m_vRequests.clear();
+    Delete(0);
+    EXPECT_EQ(OkBox(), "TITLE_CANTDELETELASTHERO | TEXT_CANTDELETELASTHERO");
+    EXPECT_TRUE(m_menuHost.m_vRequests.empty());
+    HideOkBox();
+    m_pState->LeaveHome(true, false);
+
+    Roster({{5, 1}, {9, 2}}, 9);
+    m_menuHost.m_vRequests.clear();
+    Delete(1);
+    Delete(0);
+    EXPECT_EQ(m_menuHost.Types(), std::vector<std::string>{"RequestHeroDelete"});
+    AnswerDelete(77);
+    EXPECT_EQ(m_pState->GetHeroIds(), (std::vector<std::uint32_t>{5, 9}));
+    EXPECT_EQ(m_pState->GetSelectedHero(), 1);
+    EXPECT_TRUE(WaitBoxes().empty());
+    EXPECT_TRUE(DataInfoManager::GetInstance()->HasHero(5));
+    // A later answer for the asked hero no longer counts either.
+    AnswerDelete(9);
+    EXPECT_EQ(m_pState->GetHeroIds(), (std::vector<std::uint32_t>{5, 9}));
+}
+
+// Class 7, a long name with markup and a slash, a duplicate id: the names as
+// typed, "Unknown" with the placeholder and no class values, the duplicate once.
+TEST_F(HomeScreen, AHostileRosterShowsItsNamesAsTyped)
+{
+    LogIn(3);
+    Thalk::GC::EventOwnedList kOwned;
+    const std::string strName = "#color#FF0000FF/evil[font='x']/" + std::string(270, 'n');
+    AddHero(kOwned, 3, 7, strName);
+    AddHero(kOwned, 4, 1, "Plain");
+    AddHero(kOwned, 3, 1, "Duplicate");
+    Deliver(kOwned);
+    EXPECT_EQ(m_pState->GetHeroIds(), (std::vector<std::uint32_t>{3, 4}));
+    EXPECT_EQ(Rows().size(), 6u);
+    EXPECT_EQ(Sdk::UnescapeGuiMarkup(RowText(0, "HERONAME")), strName);
+    EXPECT_EQ(RowText(0, "CLASS"), "Unknown");
+    EXPECT_EQ(std::string(RowButton(0)->getChild("__auto_charimage__")->getProperty("Image").c_str()),
+              "Marrak/PortraitPlaceHolder");
+    EXPECT_EQ(TextOf("home/Window/Carac/PV/Caract"), "");
+    for (int i = 0; i < 10; ++i)
+    {
+        ASSERT_TRUE(m_pState->LeaveHome(true, false));
+        ASSERT_TRUE(m_pState->GotoHome());
+    }
+    EXPECT_EQ(Rows().size(), 6u);
+}
+
+// The mission slots' grigris: +3 and +5 life show +5 green, -2 and -4 mana -6 red.
+TEST_F(HomeScreen, GrigrisBonusesShowBesideTheirCharacteristics)
+{
+    Roster({{5, 1}}, 5);
+    std::vector<Thalk::CItemInfo>& vMission = m_pState->GetMissionItems();
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        vMission[i].m_strName = "Charm" + std::to_string(i);
+        vMission[i].m_iCount = 1;
+        vMission[i].m_iPartType = Thalk::ITEM_PART_GRIGRIS;
+        vMission[i].m_afStatistics[Thalk::ITEM_STAT_PV] = i == 0 ? 3.0f : 5.0f;
+        vMission[i].m_afStatistics[Thalk::ITEM_STAT_PM] = i == 0 ? -2.0f : -4.0f;
+    }
+    m_pState->ShowGrigrisBonuses(CStateGuiStart::HOME_CARAC);
+    EXPECT_TRUE(IsShown("home/Window/Carac/PV/Add"));
+    EXPECT_TRUE(IsShown("home/Window/Carac/PM/Add"));
+    EXPECT_FALSE(IsShown("home/Window/Carac/Ar/Add"));
+    EXPECT_NE(TextOf("home/Window/Carac/PV/Add").find("+5"), std::string::npos);
+    EXPECT_NE(TextOf("home/Window/Carac/PM/Add").find("-6"), std::string::npos);
+}
+
+// Commits with indices outside the lists change nothing; a move to a mission
+// slot and back leaves one pending change at 0.
+TEST_F(HomeScreen, CommitsWithBadIndicesChangeNothing)
+{
+    Roster({{5, 1}}, 5);
+    std::vector<Thalk::CItemInfo> vItems(1);
+    vItems[0].m_strName = "Potion";
+    vItems[0].m_iCount = 4;
+    vItems[0].m_iPartType = Thalk::ITEM_PART_CONSOMMABLE;
+    m_pState->SetInventoryItems(vItems);
+    const std::vector<Thalk::CItemInfo> vRack = m_pState->GetRackItems();
+    for (const auto& kCase : std::vector<std::array<int, 6>>{{-1, 0, 2, 0, 4, 4},
+                                                             {0, 6, 2, 0, 4, 4},
+                                                             {0, 99, 3, 0, 4, 4},
+                                                             {100000, 0, 1, 0, 4, 4},
+                                                             {0, 1, 2, -1, 4, 4},
+                                                             {0, 3, 6, 0, 1, 1},
+                                                             {0, 0, 42, 0, 1, 1}})
+        m_pState->UpdateCharacteristics(kCase[0], kCase[1], kCase[2], kCase[3], kCase[4], kCase[5]);
+    EXPECT_EQ(m_pState->GetRackItems()[0].m_strName, vRack[0].m_strName);
+    EXPECT_EQ(m_pState->GetRackItems()[0].m_iCount, 4);
+    EXPECT_TRUE(m_pState->GetInventoryChanges().empty());
+    m_pState->UpdateCharacteristics(0, 2, 2, 0, 4, 4);
+    EXPECT_TRUE(m_pState->GetRackItems()[0].IsEmpty());
+    EXPECT_EQ(m_pState->GetMissionItems()[2].m_iCount, 4);
+    m_pState->UpdateCharacteristics(2, 0, 3, 0, 4, 4);
+    ASSERT_EQ(m_pState->GetInventoryChanges().size(), 1u);
+    EXPECT_EQ(m_pState->GetInventoryChanges()[0].m_iQuantity, 0);
+    EXPECT_EQ(m_pState->GetRackItems()[0].m_iCount, 4);
+}
+
+// No hero: the create-hero screen is asked for and the tutorial offered next time.
+TEST_F(HomeScreen, AnEmptyRosterOffersTheTutorial)
+{
+    Roster({}, 0);
+    EXPECT_TRUE(m_pState->IsTutorialProposed());
+    EXPECT_NE(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+}
+} // namespace
+
+namespace
+{
+// The inventory save's answer: its success asks for the look update; its
+// failure ends the save chain, so the requested screen opens all the same.
+TEST_F(HomeScreen, TheInventorySaveAnswerChainsTheLookOrEndsTheChain)
+{
+    for (const bool bFail : {false, true})
+    {
+        Roster({{5, 1}, {9, 2}}, 9);
+        EXPECT_FALSE(m_pState->GotoOptions(CEGUI::EventArgs()));
+        m_menuHost.m_vRequests.clear();
+        Thalk::GC::EventUpdateHistory kHistory;
+        kHistory.GetData().set_idhero(9);
+        Deliver(kHistory);
+        Thalk::GC::EventHeroUpdateInventory kInventory;
+        if (bFail)
+            kInventory.SetError(
+                Thalk::GC::GameCenterError(Thalk::GC::GameCenterError::ERROR_SERVER_EXCEPTION, 1, 0, "REFUSED", ""));
+        Deliver(kInventory);
+        GameFrame();
+        if (bFail)
+        {
+            EXPECT_EQ(OkBox(), "TITLE_REFUSED | TEXT_REFUSED");
+            EXPECT_TRUE(m_menuHost.m_vRequests.empty());
+            EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::OPTION);
+        }
+        else
+        {
+            EXPECT_EQ(m_menuHost.Types(), std::vector<std::string>{"RequestHeroUpdateCustom"});
+            EXPECT_EQ(m_menuHost.Last<Hero::RequestHeroUpdateCustom>().idhero(), 9u);
+            EXPECT_EQ(WaitBoxes(), std::vector<int>{CStateGuiStart::BOX_UPDATE_CUSTO});
+            EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+            CloseBoxes();
+            m_pState->AddExitState();
+            m_pState->AddExitState();
+            GameFrame();
+            EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::OPTION);
+        }
+        HideOkBox();
+        m_menuHost.m_vRequests.clear();
+    }
+}
+} // namespace
+
+namespace
+{
+CEGUI::Window* StatRow(int i)
+{
+    CEGUI::Window* pPanel = GuiData::GetWindow(CStateGuiStart::HOME_STAT_PANEL);
+    const std::string strRow = "statselement_" + std::to_string(i);
+    return pPanel != nullptr && pPanel->isChild(strRow) ? pPanel->getChild(strRow) : nullptr;
+}
+
+int ShownStatRows()
+{
+    int iShown = 0;
+    for (int i = 0; i < CStateGuiStart::STAT_ROWS; ++i)
+        if (CEGUI::Window* pRow = StatRow(i); pRow != nullptr && pRow->isVisible())
+            ++iShown;
+    return iShown;
+}
+
+std::string StatText(int i, const char* szPart)
+{
+    CEGUI::Window* pRow = StatRow(i);
+    const std::string strChild = "statselement_" + std::to_string(i) + szPart;
+    return pRow != nullptr && pRow->isChild(strChild) ? Sdk::GuiToStdString(pRow->getChild(strChild)->getText(), 2)
+                                                      : "<no window>";
+}
+
+// With no rows the panel asks once under box 3; the answer fills 38 rows in
+// pages of 28; a failed answer shows zeros; an answer for a hero left is dropped.
+TEST_F(HomeScreen, TheStatisticsPanelAsksOnceAndPagesItsRows)
+{
+    Roster({{5, 1}, {9, 2}}, 9);
+    m_menuHost.m_vRequests.clear();
+    m_pState->ShowStatsPanel(CEGUI::EventArgs());
+    m_pState->ShowStatsPanel(CEGUI::EventArgs());
+    EXPECT_EQ(m_menuHost.Types(), std::vector<std::string>{"RequestHeroStatistics"});
+    EXPECT_EQ(m_menuHost.Last<Hero::RequestHeroStatistics>().idhero(), 9u);
+    EXPECT_EQ(WaitBoxes(), std::vector<int>{CStateGuiStart::BOX_HERO_STATS});
+    EXPECT_TRUE(IsShown("home/Window/StatPanel"));
+    EXPECT_EQ(m_pState->GetHomePanel(), "CharSelect");
+    Thalk::GC::EventHeroStatistics kAnswer;
+    kAnswer.GetData().set_gamewin(5);
+    kAnswer.GetData().set_distwalk(1.5f);
+    Deliver(kAnswer);
+    EXPECT_TRUE(WaitBoxes().empty());
+    EXPECT_EQ(m_pState->GetHomePanel(), "Stats");
+    EXPECT_EQ(TextOf("home/Window/StatPanel/Fleche/Page"), "1 / 2");
+    EXPECT_EQ(ShownStatRows(), 28);
+    EXPECT_EQ(StatText(0, "_Name"), "STATS_gamewin");
+    EXPECT_EQ(StatText(0, "_Value"), "5");
+    EXPECT_EQ(StatText(2, "_Value"), "0.00");
+    m_pState->OnStatPageNext(CEGUI::EventArgs());
+    EXPECT_EQ(m_pState->GetStatPage(), 2);
+    EXPECT_EQ(ShownStatRows(), 10);
+    EXPECT_EQ(StatText(0, "_Name"), "STATS_roundlose");
+    m_pState->OnStatPageNext(CEGUI::EventArgs());
+    EXPECT_EQ(m_pState->GetStatPage(), 2);
+
+    // Another hero forgets the rows; a failed answer shows 38 zero rows.
+    Click(RowButton(0));
+    HideOkBox();
+    CloseBoxes();
+    m_menuHost.m_vRequests.clear();
+    m_pState->ShowStatsPanel(CEGUI::EventArgs());
+    EXPECT_EQ(m_menuHost.Last<Hero::RequestHeroStatistics>().idhero(), 5u);
+    Thalk::GC::EventHeroStatistics kFailed;
+    kFailed.SetError(
+        Thalk::GC::GameCenterError(Thalk::GC::GameCenterError::ERROR_SERVER_EXCEPTION, 1, 0, "REFUSED", ""));
+    Deliver(kFailed);
+    EXPECT_EQ(DataInfoManager::GetInstance()->GetHeroStatLines().size(), 38u);
+    EXPECT_EQ(StatText(0, "_Value"), "0");
+
+    // Asked for hero 5, answered after the choice of hero 9: dropped.
+    Click(RowButton(1));
+    CloseBoxes();
+    m_pState->ShowStatsPanel(CEGUI::EventArgs());
+    Click(RowButton(0));
+    CloseBoxes();
+    Deliver(kAnswer);
+    EXPECT_TRUE(DataInfoManager::GetInstance()->GetHeroStatLines().empty());
+}
+} // namespace
+
+namespace
+{
+// After the build every tab stands at rest but the character tab, which
+// slides to the selected height; the next tab takes its place.
+TEST_F(HomeScreen, TheOpenPanelsTabSlidesToTheSelectedHeight)
+{
+    Roster({{5, 1}}, 5);
+    const auto Y = [&](const char* szTab) { return Cegui(szTab)->getPosition().d_y.d_scale; };
+    const float fRest = Y("home/Window/GoToStat");
+    EXPECT_FLOAT_EQ(Y("home/Window/GoToInv"), fRest);
+    GameFrames(20);
+    EXPECT_FALSE(m_pState->IsPanelTabSliding());
+    EXPECT_GT(Y("home/Window/GoToCharacSelect"), fRest);
+    m_pState->ShowStoryPanel(CEGUI::EventArgs());
+    GameFrames(20);
+    EXPECT_FLOAT_EQ(Y("home/Window/GoToCharacSelect"), fRest);
+    EXPECT_GT(Y("home/Window/GoToStory"), fRest);
+    // Leaving puts the layout back: the Stats tab selected, the others at rest.
+    ASSERT_TRUE(m_pState->LeaveHome(true, false));
+}
+} // namespace
+
+namespace
+{
+// The chosen hero's grigris in its mission slots (+3 and +5 life, -2 and -4
+// mana) show +5 and -6; an item past the bar or on a taken slot counts nothing.
+TEST_F(HomeScreen, TheHerosGrigrisFillTheMissionSlotsAndTheirBonuses)
+{
+    LogIn(5);
+    Thalk::GC::EventOwnedList kOwned;
+    AddHero(kOwned, 5, 1, "Merlin");
+    Hero::Hero* pHero = kOwned.GetData().mutable_listhero(0);
+    const std::vector<std::array<int, 3>> vItems = {{0, 3, -2}, {1, 5, -4}, {1, 50, 0}, {9, 50, 0}};
+    for (const auto& kItem : vItems)
+    {
+        Hero::HeroItem* pItem = pHero->add_listitem();
+        pItem->set_idslot(static_cast<std::uint32_t>(kItem[0]));
+        pItem->set_quantity(1);
+        Hero::Equipable* pCharm = pItem->mutable_equipable();
+        pCharm->set_id(100 + static_cast<std::uint32_t>(kItem[0]));
+        pCharm->set_idclass(1);
+        pCharm->set_category("Grigris");
+        pCharm->set_name("Charm");
+        pCharm->set_deltapv(kItem[1]);
+        pCharm->set_deltapm(kItem[2]);
+    }
+    Deliver(kOwned);
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    EXPECT_EQ(m_pState->GetMissionItems()[0].m_iPartType, Thalk::ITEM_PART_GRIGRIS);
+    EXPECT_TRUE(IsShown("home/Window/Carac/PV/Add"));
+    EXPECT_NE(TextOf("home/Window/Carac/PV/Add").find("+5"), std::string::npos) << TextOf("home/Window/Carac/PV/Add");
+    EXPECT_NE(TextOf("home/Window/Carac/PM/Add").find("-6"), std::string::npos) << TextOf("home/Window/Carac/PM/Add");
+    EXPECT_FALSE(IsShown("home/Window/Carac/Ar/Add"));
+}
+} // namespace
