@@ -50,6 +50,8 @@ class CGuiWindow;
 namespace Thalk::GC::PlayersGroupManagement
 {
 class GroupPlayerData;
+}
+
 namespace Thalk::GC::Hero
 {
 class Hero;
