@@ -2,9 +2,10 @@
 
 #include "Sdk/App/Actor.h"
 #include "Thalk/Game/Actors/Gui/BoundedTextList.h"
-#include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Game/Actors/Gui/KeyBindings.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 #include "Thalk/Game/Actors/Items/ItemInfo.h"
+#include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
@@ -43,6 +44,7 @@ namespace Thalk
 class CActorGuiInputs;
 class CGuiActorHost;
 class CGuiManager;
+class MarrakBlueList;
 
 // The GUI actor. Its state machine receives every game-center event right
 // after the game-center actor's, with the kit's SendMessage unchanged and no
@@ -713,6 +715,102 @@ private:
     // ---- end ----
 
     // ---- Join and create-game screens, level information, launching and joining ----
+
+public:
+    static constexpr const char* JOIN_LAYOUT = "Gui/Layouts/MainMenu/Join.layout";
+    static constexpr const char* JOIN_LIST = "Join/Window/backlist/list";
+    static constexpr const char* JOIN_LAUNCH = "Join/LaunchButton/Button";
+    static constexpr const char* LEVEL_DATA_FOLDER = "Data/3d/Level/";
+    static constexpr int THUMBNAIL_WIDTH = 800;
+    static constexpr int THUMBNAIL_HEIGHT = 600;
+    static constexpr int BOX_CREATE_GAME = 10;
+    static constexpr int BOX_JOIN_GAME = 11;
+    static constexpr int BOX_START_GAME = 19;
+    // The join screen's nine columns, in the template row's order.
+    static constexpr int JOIN_COLUMNS = 9;
+
+    // A level's game mode (0 to 3) and skin name read from its level file
+    // at every call: mode 0 and "No-Infos" when the name is not a plain level
+    // name, the file is missing or has no "LevelInfo".
+    static int GetLevelGameMode(const std::string& strLevel);
+    static std::string GetLevelSkin(const std::string& strLevel);
+    // The level's 800 x 600 32-bit thumbnail as image "<set>/full_image" in
+    // the window, shown; false (window unchanged) without a usable picture.
+    bool ShowLevelThumbnail(CEGUI::Window* pWindow, const std::string& strImageSet, const std::string& strLevel);
+    // An official level's localised "<level>_MapDescription", else its comment
+    // shown as plain text; empty for a level the cache does not know.
+    void ShowLevelDescription(const std::string& strLevel, const std::string& strWindow);
+
+    // The join screen: the game center's games, or the LAN's hosts.
+    bool GotoJoin();
+    bool CloseJoin();
+    bool RequestGameSearch();
+    void FillJoinList();
+    // The LAN host list's rows: kept rows keep their window, gone hosts lose theirs.
+    void UpdateLanJoinList(const std::vector<CStartMenuLanHost>& vHosts);
+    bool OnJoinModeSelected(const CEGUI::EventArgs& args);
+    bool OnJoinTypeSelected(const CEGUI::EventArgs& args);
+    bool OnJoinPlayersSelected(const CEGUI::EventArgs& args);
+    bool OnJoinSkinSelected(const CEGUI::EventArgs& args);
+    bool OnJoinFullChanged(const CEGUI::EventArgs& args);
+    bool OnJoinPrivateChanged(const CEGUI::EventArgs& args);
+    bool OnJoinRowClick(const CEGUI::EventArgs& args);
+    bool OnJoinRowDoubleClick(const CEGUI::EventArgs& args);
+    bool OnJoinLaunchClicked(const CEGUI::EventArgs& args);
+    // The search box keeps letters, "_" and "-".
+    bool OnJoinSearchTextChanged(const CEGUI::EventArgs& args);
+    // Joining: the online game of the selected row, or the LAN host.
+    bool JoinSelectedGame(const CEGUI::EventArgs& args);
+    bool JoinSelectedLanGame(const CEGUI::EventArgs& args);
+    // The top menu's search button.
+    bool OnSearchGameTabClicked(const CEGUI::EventArgs& args);
+    int GetJoinRowCount() const;
+    const std::vector<std::pair<CStartMenuLanHost, CEGUI::Window*>>& GetLanRows() const { return m_vLanRows; }
+    // The waiting room as a joined player and as host: the TEAM and HOST
+    // screens, until the waiting room's own openers take their place.
+    bool EnterJoinedWaitingRoom();
+    bool EnterHostWaitingRoom();
+    bool IsJoinConnectPending() const { return m_bJoinConnectPending; }
+    const std::string& GetCurrentLevelName() const { return m_strCurrentLevelName; }
+
+private:
+    struct SJoinColumn
+    {
+        float m_fX = 0.0f;
+        float m_fWidth = 0.0f;
+    };
+    bool OnSearchGameEvent(Sdk::CStateMsg* pMessage);
+    bool OnGameParticipationEvent(Sdk::CStateMsg* pMessage);
+    bool OnLanGameRefresh(Sdk::CStateMsg* pMessage);
+    void ReadJoinColumns();
+    void BuildJoinFilters();
+    void SubscribeJoinWindows();
+    CEGUI::Window* CreateJoinListRow();
+    CEGUI::Window* FindJoinCell(CEGUI::Window* pRow, int iRow, const char* szCell) const;
+    // Outside text (server, files) shows exactly as it is; the game's own draws its markup.
+    void SetJoinCell(CEGUI::Window* pRow, int iRow, const char* szCell, const std::string& strText,
+                     bool bOutside = false);
+    void SetJoinPadlock(CEGUI::Window* pRow, int iRow, bool bClosed);
+    void ReleaseJoinRows();
+    // The selected row's item index; -1 when none.
+    int GetSelectedJoinRow() const;
+
+    int m_iJoinModeFilter = 3;
+    int m_iJoinTypeFilter = 4;
+    std::uint32_t m_uiJoinMaxPlayers = 10;
+    int m_iJoinSkinFilter = 3;
+    bool m_bJoinRestricted = false;
+    bool m_bJoinShowFull = true;
+    std::string m_strJoinSearchText;
+    SJoinColumn m_aJoinColumns[JOIN_COLUMNS];
+    std::vector<std::shared_ptr<MarrakBlueList>> m_vpJoinFilters;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpJoinRowRecords;
+    std::vector<std::pair<CStartMenuLanHost, CEGUI::Window*>> m_vLanRows;
+    float m_fJoinRowHeight = 0.0f;
+    bool m_bJoinConnectPending = false;
+    float m_fJoinConnectTimer = 0.0f;
+    std::string m_strCurrentLevelName;
+    std::string m_strGameTitle;
 
     // ---- end ----
 

@@ -5,6 +5,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
+
 namespace Thalk
 {
 namespace
@@ -91,5 +93,22 @@ void UpdatePager(const std::string& strPath, int iPage, int iCount)
     if (CEGUI::Window* pLeft = GuiData::GetWindow(strPath + "/Left"))
         pLeft->setVisible(iPage != 1);
     GuiData::SetTextByName(strPath + "/Page", Sdk::Format("%d / %d", iPage, iCount));
+}
+void KeepGuiCharacters(CEGUI::Window* pWindow, bool (*pfnKeep)(std::uint32_t))
+{
+    if (pWindow == nullptr || pfnKeep == nullptr)
+        return;
+    const CEGUI::String& strText = pWindow->getText();
+    CEGUI::String strKept;
+    for (CEGUI::String::size_type i = 0; i < strText.size(); ++i)
+        if (pfnKeep(strText[i]))
+            strKept += strText[i];
+    if (strKept.size() == strText.size())
+        return;
+    auto* pEdit = dynamic_cast<CEGUI::Editbox*>(pWindow);
+    const std::size_t uiCaret = pEdit ? pEdit->getCaretIndex() : 0;
+    pWindow->setText(strKept);
+    if (pEdit)
+        pEdit->setCaretIndex(std::min(uiCaret, strKept.size()));
 }
 } // namespace Thalk

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace google::protobuf
 {
@@ -10,6 +11,17 @@ class Message;
 
 namespace Thalk
 {
+// A game host that answered on the local network, as the join screen lists it.
+struct CStartMenuLanHost
+{
+    std::string m_strSessionKey;
+    std::string m_strServerName;
+    // "a.b.c.d:port": a row keeps its host while address and server name stay.
+    std::string m_strAddress;
+    bool m_bStarted = false;
+    std::string m_strLevelName;
+};
+
 // What the start menus need of the running game beyond the GUI: the game
 // center (requests, its mode, its connection), the options' first-visit help
 // flags, the game's version, random numbers, the test autopilot and the end
@@ -39,6 +51,22 @@ public:
     virtual bool IsTestAutopilot() const = 0;
     // Ends the run as the quit command does.
     virtual void Quit() = 0;
+
+    // The local session name: equal names mean the same build and game data.
+    virtual std::string GetSessionName() const { return std::string(); }
+    // The hosts that answered on the local network since the list was emptied.
+    virtual std::vector<CStartMenuLanHost> GetLanHosts() const { return {}; }
+    virtual void ClearLanHosts() {}
+    // Hands the local player's data to the match network, which connects to
+    // the host at the address (an online game's session hash, a LAN host's
+    // address); false when no connection was started.
+    virtual bool JoinGameHost(const std::string& strAddress, const std::string& strLevelName, bool bLan)
+    {
+        (void)strAddress;
+        (void)strLevelName;
+        (void)bLan;
+        return false;
+    }
 };
 
 CStartMenuHost* GetStartMenuHost();

@@ -225,6 +225,9 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case LEARNTOPLAY:
         CloseLearnToPlay();
         break;
+    case JOIN:
+        CloseJoin();
+        break;
     case LOAD:
         CloseLoading();
         break;
@@ -254,10 +257,11 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
         return GotoOptions(args);
     case LEARNTOPLAY:
         return GotoLearnToPlay(args);
+    case JOIN:
+        return GotoJoin();
     case CREATEHERO:
     case FRIEND:
     case CREATEGAME:
-    case JOIN:
     case STAT:
     case MAIL:
     case CREATEGUILD:
