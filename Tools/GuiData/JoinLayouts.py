@@ -1,6 +1,8 @@
 """The lobby's join-game screen "Join" (its four filters, column heads, the
 game list with its hidden template row of nine cells, the check boxes and the
-launch button) and its padlock images of TEXTURE_GUI (closed and open),
+launch button), the create-game screen "CreateGame" (two map filters, the
+map list with its template row of six cells, the map's picture and facts,
+four option lists and the create button) and the padlock images of TEXTURE_GUI (closed and open),
 painted pixel by pixel so a screenshot can find them. Written by
 MakeGuiData.py through files(); the list's rows are made at run time, placed
 by the template cells' relative positions."""
@@ -111,7 +113,61 @@ def imageset():
     return "\n".join(lines) + "\n"
 
 
-LAYOUTS = {"Join.layout": join}
+# The create-game screen's map list: template cell, head window, x and width.
+MAP_COLUMNS = [
+    ("Name", "MapName", 0.00, 0.28), ("Mode", "MapMode", 0.28, 0.2), ("Skin", "MapSkin", 0.48, 0.16),
+    ("Type", "MapType", 0.64, 0.14), ("Advise", "MapAdvise", 0.78, 0.1), ("Difficulty", "MapDifficulty", 0.88, 0.12),
+]
+# The option lists under the map's information: window, label window, y.
+OPTIONS = [("Filter1", "NbrJoueursMax", 0.05), ("Filter2", "TypeParty", 0.3), ("Filter3", "DureeManche", 0.55),
+           ("Filter4", "NbrManche", 0.8)]
+
+
+def create_game():
+    heads = [text(head, area(x, 0.0, w, 1.0), "", [("Font", "Qlassik_TB-7")]) for _, head, x, w in MAP_COLUMNS]
+    heads.append(text("MapAwards", area(0.9, 0.0, 0.1, 1.0), "", [("Visible", "false")]))
+    cells = [plain(cell, [("Area", area(x, 0.0, w, 1.0))]) for cell, _, x, w in MAP_COLUMNS]
+    title = text("Titre", area(0.0, 0.0, 1.0, 1.0), "CREATEGAME", [("Font", "Qlassik_TB-10")])
+    title.extend([
+        window("Button", "Quick", [("Area", area(0.0, 0.1, 0.1, 0.8))]),
+        window("Button", "GoButton", [("Area", area(0.9, 0.1, 0.1, 0.8))]),
+    ])
+    options = [text(label, area(0.05, y, 0.4, 0.18), "") for _, label, y in OPTIONS]
+    options += [choice(name, area(0.5, y, 0.45, 0.18)) for name, _, y in OPTIONS]
+    frame = window("SoftDialBox", "Window", [("Area", area(0.05, 0.12, 0.9, 0.72))], [
+        plain("Bando", [("Area", area(0.05, 0.01, 0.9, 0.08))], [title]),
+        text("GameMode", area(0.03, 0.1, 0.2, 0.04), ""),
+        text("MapSkin", area(0.27, 0.1, 0.2, 0.04), ""),
+        text("TypeParty", area(0.51, 0.1, 0.2, 0.04), ""),
+        text("MapAwards", area(0.75, 0.1, 0.2, 0.04), ""),
+        choice("Filter1", area(0.03, 0.14, 0.22, 0.05)),
+        choice("Filter2", area(0.27, 0.14, 0.22, 0.05)),
+        choice("Filter3", area(0.51, 0.14, 0.22, 0.05)),
+        choice("Filter4", area(0.75, 0.14, 0.22, 0.05)),
+        window("Static", "MapListBG", [("Area", area(0.03, 0.21, 0.58, 0.76))], [
+            plain("MapListH", [("Area", area(0.0, 0.0, 1.0, 0.06))], heads),
+            window("ItemListbox", "List", [("Area", area(0.0, 0.06, 1.0, 0.94))], [
+                plain("Item", [("Area", area(0.0, 0.0, 1.0, 0.05)), ("Visible", "false")], cells),
+            ]),
+        ]),
+        plain("MapImageH", [("Area", area(0.63, 0.21, 0.34, 0.04))], [text("Titre", area(0, 0, 1, 1), "")]),
+        window("Static", "MapImageBG", [("Area", area(0.63, 0.25, 0.34, 0.3))], [
+            window("StaticImage", "MapImage", [("Area", area(0.02, 0.02, 0.96, 0.96)), ("Visible", "false"),
+                                               ("FrameEnabled", "false"), ("BackgroundEnabled", "false")]),
+        ]),
+        text("NameAutor", area(0.63, 0.56, 0.14, 0.04), ""),
+        text("NameAutorValue", area(0.77, 0.56, 0.2, 0.04), ""),
+        text("Date", area(0.63, 0.6, 0.14, 0.04), ""),
+        text("DateValue", area(0.77, 0.6, 0.2, 0.04), ""),
+        window("Static", "FilterBG", [("Area", area(0.63, 0.65, 0.34, 0.32))], options),
+    ])
+    create = plain("Crea", [("Area", area(0.4, 0.86, 0.2, 0.08))], [
+        window("Button", "Button", [("Area", area(0.0, 0.0, 1.0, 1.0)), ("Text", "CREATE")]),
+    ])
+    return plain("CreateGame", [("Area", area(0, 0, 1, 1))], [frame, create])
+
+
+LAYOUTS = {"Join.layout": join, "CreateGame.layout": create_game}
 
 
 def files():

@@ -65,6 +65,19 @@ LABELS = [
     ("TEXT_GAMENOTFOUND", "Cette partie n'existe plus.", "This game is gone."),
     ("TITLE_GAMESTARTED", "Partie commencée", "Game started"),
     ("TEXT_GAMESTARTED", "Cette partie a déjà commencé.", "This game has already started."),
+    ("CREATE", "Créer", "Create"),
+    ("TYPEMAP", "Type de carte", "Map type"),
+    ("AWARDS", "Récompenses", "Awards"),
+    ("CREATOR", "Auteur", "Author"),
+    ("DATE", "Date", "Date"),
+    ("DUREEMANCHE", "Durée d'une manche", "Round length"),
+    ("NBRMANCHE", "Nombre de manches", "Rounds"),
+    ("ROUNDDURATION_INFINITE", "Sans limite", "No limit"),
+    ("MUST_SELECT_MAP_TITLE", "Aucune carte", "No map"),
+    ("MUST_SELECT_MAP_DESC", "Choisissez d'abord une carte dans la liste.", "Choose a map in the list first."),
+    ("TITLE_HELP_CREATEGAME", "Créer une partie", "Make a game"),
+    ("HELP_CREATEGAME", "Choisissez une carte et les réglages, puis Créer.",
+     "Choose a map and the settings, then Create."),
 ] + [("JOINGAME_" + key, french, english) for key, french, english in GAME_MODES + GAME_TYPES + SKINS + [ANY]] \
   + [("CREATEGAME_" + key, french, english)
      for key, french, english in GAME_MODES + GAME_TYPES + SKINS + OFFICIAL + [UNSET]] \
@@ -72,6 +85,7 @@ LABELS = [
 
 FORMATTED = [
     ("NB_GAMES", "$NbGames parties trouvées", "$NbGames games found"),
+    ("MAPCREATIONDATE", "$Day/$Month/$Year", "$Month/$Day/$Year"),
 ]
 
 

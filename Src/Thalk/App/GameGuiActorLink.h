@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Thalk/Game/Actors/Gui/GuiActorHost.h"
-#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 #include "Thalk/Game/Actors/Gui/OptionsScreenHost.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
 namespace Thalk
 {
@@ -32,6 +32,10 @@ public:
     std::uint32_t NextRandom() override;
     bool IsTestAutopilot() const override;
     void Quit() override;
+    std::string GetSessionName() const override;
+    std::vector<CStartMenuLanHost> GetLanHosts() const override;
+    void ClearLanHosts() override;
+    CGamePlayParameters* GetGamePlayParameters() const override;
     // The options screen's (GameOptionsScreenLink.cpp).
     bool GetOptionBool(const std::string& strKey, bool bCreate, bool bDefault) const override;
     void SetOptionBool(const std::string& strKey, bool bValue) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sdk/App/Actor.h"
+#include "Thalk/DataInfo/LevelInfo.h"
 #include "Thalk/Game/Actors/Gui/BoundedTextList.h"
 #include "Thalk/Game/Actors/Gui/KeyBindings.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
@@ -773,6 +774,39 @@ public:
     bool IsJoinConnectPending() const { return m_bJoinConnectPending; }
     const std::string& GetCurrentLevelName() const { return m_strCurrentLevelName; }
 
+    // The create-game screen: a filtered map list, the map's facts and
+    // thumbnail, the game's options and the creation request.
+    static constexpr const char* CREATE_GAME_LIST = "CreateGame/Window/MapListBG/List";
+    static constexpr int MAP_COLUMNS = 6;
+    struct SMapFilter
+    {
+        int m_eSkin = 3;
+        int m_eMode = 3;
+        int m_eGameType = 4;
+    };
+    bool GotoCreateGame(const CEGUI::EventArgs& args);
+    bool CloseCreateGame();
+    void ResetCreateGameFilters();
+    void FillMapList();
+    void ShowMapInfo(std::int32_t iLevelKey);
+    void ClearMapInfo();
+    bool OnMapListClick(const CEGUI::EventArgs& args);
+    bool OnMapListDoubleClick(const CEGUI::EventArgs& args);
+    bool AskMustSelectMap(const CEGUI::EventArgs& args);
+    bool OnMapModeFilterChosen(const CEGUI::EventArgs& args);
+    bool OnMapSkinFilterChosen(const CEGUI::EventArgs& args);
+    bool OnMaxPlayersChosen(const CEGUI::EventArgs& args);
+    bool OnGameTypeChosen(const CEGUI::EventArgs& args);
+    bool OnRoundDurationChosen(const CEGUI::EventArgs& args);
+    bool OnRoundCountChosen(const CEGUI::EventArgs& args);
+    bool OnCreateGameTabClicked(const CEGUI::EventArgs& args);
+    // Online: the creation request with box 10; otherwise the host's waiting room at once.
+    bool SendCreateGameRequest(const CEGUI::EventArgs& args);
+    const std::string& GetSelectedMapName() const { return m_sSelectedMapName; }
+    std::int32_t GetSelectedMapId() const { return m_iSelectedMapId; }
+    int GetMapRowCount() const;
+    bool IsHostOfGame() const { return m_bGameHost; }
+
 private:
     struct SJoinColumn
     {
@@ -806,6 +840,20 @@ private:
     std::vector<std::shared_ptr<MarrakBlueList>> m_vpJoinFilters;
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpJoinRowRecords;
     std::vector<std::pair<CStartMenuLanHost, CEGUI::Window*>> m_vLanRows;
+    bool OnGameCreateEvent(Sdk::CStateMsg* pMessage);
+    void ReadMapColumns();
+    void BuildCreateGameLists();
+    void ReleaseMapRows();
+    CEGUI::Window* CreateMapListRow(int iRow, std::int32_t iKey, const LevelRecord& kLevel);
+
+    SMapFilter m_mapFilter;
+    LevelMap m_mapListLevels;
+    std::int32_t m_iSelectedMapId = -1;
+    SJoinColumn m_aMapColumns[MAP_COLUMNS];
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpMapListRows;
+    std::vector<std::shared_ptr<MarrakBlueList>> m_vpCreateGameLists;
+    bool m_bGameHost = false;
+    bool m_bTutorialStarting = false;
     float m_fJoinRowHeight = 0.0f;
     bool m_bJoinConnectPending = false;
     float m_fJoinConnectTimer = 0.0f;

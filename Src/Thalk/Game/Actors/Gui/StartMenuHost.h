@@ -11,6 +11,8 @@ class Message;
 
 namespace Thalk
 {
+class CGamePlayParameters;
+
 // A game host that answered on the local network, as the join screen lists it.
 struct CStartMenuLanHost
 {
@@ -20,6 +22,10 @@ struct CStartMenuLanHost
     std::string m_strAddress;
     bool m_bStarted = false;
     std::string m_strLevelName;
+    // The host's own answer: players in, places (0: not told) and its lock.
+    int m_iPlayerCount = 0;
+    int m_iPlayerCapacity = 0;
+    bool m_bPrivate = false;
 };
 
 // What the start menus need of the running game beyond the GUI: the game
@@ -57,6 +63,8 @@ public:
     // The hosts that answered on the local network since the list was emptied.
     virtual std::vector<CStartMenuLanHost> GetLanHosts() const { return {}; }
     virtual void ClearLanHosts() {}
+    // The settings of the game to create; null without.
+    virtual CGamePlayParameters* GetGamePlayParameters() const { return nullptr; }
     // Hands the local player's data to the match network, which connects to
     // the host at the address (an online game's session hash, a LAN host's
     // address); false when no connection was started.

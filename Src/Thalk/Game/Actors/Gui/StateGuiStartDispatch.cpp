@@ -62,7 +62,7 @@ const std::vector<CStateGuiStart::SRoute>& CStateGuiStart::GetRoutes()
         {4, &DescOf<GC::LoginEvent>, &S::OnLoginMessage, false},
         {5, &DescOf<GC::LogoutEvent>, &S::OnLogoutMessage, false},
         {6, &DescOf<GC::ServerConnectionLostEvent>, &S::OnServerConnectionLost, false},
-        {7, &DescOf<GC::EventGameCreate>, &S::OnLaterAnswer, false},
+        {7, &DescOf<GC::EventGameCreate>, &S::OnGameCreateEvent, false},
         {8, &DescOf<GC::GameParticipationEvent>, &S::OnGameParticipationEvent, false},
         {9, &DescOf<GC::GameCancelParticipationEvent>, &S::OnLaterAnswer, false},
         {10, &DescOf<GC::EventSearchGame>, &S::OnSearchGameEvent, false},

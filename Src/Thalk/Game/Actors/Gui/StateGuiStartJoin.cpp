@@ -2,6 +2,7 @@
 // hosts that answered on the local network, one row each; joining the
 // selected one.
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/LobbyNames.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 
 #include "DelvornMatchMakingDialect.pb.h"
@@ -27,11 +28,10 @@ namespace Thalk
 {
 namespace
 {
-// The lobby name tables; the last entry stands for "any" or an unset value.
-constexpr const char* GAME_MODES[] = {"OneChestForAll", "CaptureTheTreasure", "TimeTrial", "Unknown"};
-constexpr const char* GAME_TYPES[] = {"Free", "Contest", "TeamFree", "TeamContest", "Unknown"};
-constexpr const char* SKINS[] = {"Pirate_Cave", "Dracula", "Egypt", "Unknown"};
-constexpr const char* ADVISED[] = {"2v2", "3v3", "4v4", "5v5", "Unknown"};
+using LobbyNames::ADVISED;
+using LobbyNames::GAME_MODES;
+using LobbyNames::GAME_TYPES;
+using LobbyNames::SKINS;
 constexpr const char* PLAYERS[] = {"2", "4", "6", "8", "10"};
 constexpr const char* ROW_LOOKS[] = {"ThalkLook/SmallListboxItem", "ThalkLook/SmallListboxItemRed10"};
 constexpr const char* ROW_FONT = "Qlassik_TB-7";
@@ -40,11 +40,6 @@ constexpr const char* PADLOCK_OPEN = "TEXTURE_GUI/CadenasOpen";
 constexpr const char* JOIN_ROOT = "Join";
 constexpr const char* PADLOCK_WINDOW = "Padlock";
 constexpr float ROW_HEIGHT_SHARE = 0.021f;
-
-template <std::size_t N> const char* NameAt(const char* const (&aNames)[N], long long iIndex)
-{
-    return iIndex >= 0 && iIndex < static_cast<long long>(N) ? aNames[iIndex] : aNames[N - 1];
-}
 
 // The row cells, in the column order of the template row, with their alignment.
 struct SJoinCell
@@ -112,11 +107,11 @@ std::pair<std::string, std::string> LevelColumns(const std::string& strLevel)
     DataInfoManager* pData = DataInfoManager::GetInstance();
     const auto it = IsSafeLevelName(strLevel) ? pData->GetLevelInfo(strLevel, false) : pData->GetLevels().end();
     if (it == pData->GetLevels().end())
-        return {"?", NameAt(ADVISED, 4)};
+        return {"?", LobbyNames::At(ADVISED, 4)};
     const LevelRecord& kLevel = it->second.second;
     const std::string strDifficulty =
         kLevel.iDifficulty >= 0 && kLevel.iDifficulty <= 2 ? Format("%lld / 3", kLevel.iDifficulty + 1) : "?";
-    return {strDifficulty, NameAt(ADVISED, kLevel.iAdvisedPlayers)};
+    return {strDifficulty, LobbyNames::At(ADVISED, kLevel.iAdvisedPlayers)};
 }
 } // namespace
 
@@ -248,7 +243,7 @@ bool CStateGuiStart::RequestGameSearch()
     if (m_iJoinModeFilter != 3)
         kSearch.set_gamemode(static_cast<GC::Matchmaking::GameMode>(m_iJoinModeFilter + 1));
     if (m_iJoinSkinFilter != 3)
-        kSearch.set_levelskin(NameAt(SKINS, m_iJoinSkinFilter));
+        kSearch.set_levelskin(LobbyNames::At(SKINS, m_iJoinSkinFilter));
     if (m_uiJoinMaxPlayers >= 2 && m_uiJoinMaxPlayers <= 10)
         kSearch.set_maxplayers(m_uiJoinMaxPlayers);
     kSearch.set_restricted(m_bJoinRestricted);
@@ -438,9 +433,10 @@ void CStateGuiStart::FillJoinList()
         SetJoinCell(pRow, iRow, "PartyName", kGame.ownername(), true);
         SetJoinCell(pRow, iRow, "MapName", kGame.levelname(), true);
         SetJoinCell(pRow, iRow, "Mode",
-                    Localized(std::string("CREATEGAME_") + NameAt(GAME_MODES, kGame.gamemode() - 1)));
+                    Localized(std::string("CREATEGAME_") + LobbyNames::At(GAME_MODES, kGame.gamemode() - 1)));
         SetJoinCell(pRow, iRow, "Skin", Localized("CREATEGAME_" + GetLevelSkin(kGame.levelname())));
-        SetJoinCell(pRow, iRow, "Type", Localized(std::string("CREATEGAME_") + NameAt(GAME_TYPES, kGame.gametype())));
+        SetJoinCell(pRow, iRow, "Type",
+                    Localized(std::string("CREATEGAME_") + LobbyNames::At(GAME_TYPES, kGame.gametype())));
         SetJoinCell(pRow, iRow, "Full", Format("%lld/%lld", kGame.nbplayers(), kGame.maxplayers()));
         SetJoinCell(pRow, iRow, "Advise", strAdvised);
         SetJoinCell(pRow, iRow, "Difficulty", strDifficulty);
@@ -514,14 +510,20 @@ void CStateGuiStart::UpdateLanJoinList(const std::vector<CStartMenuLanHost>& vHo
         const auto [strDifficulty, strAdvised] = LevelColumns(kHost.m_strLevelName);
         SetJoinCell(kRow.second, iRow, "PartyName", kHost.m_strServerName, true);
         SetJoinCell(kRow.second, iRow, "MapName", kHost.m_strLevelName, true);
-        SetJoinCell(kRow.second, iRow, "Mode", NameAt(GAME_MODES, GetLevelGameMode(kHost.m_strLevelName)));
+        SetJoinCell(kRow.second, iRow, "Mode", LobbyNames::At(GAME_MODES, GetLevelGameMode(kHost.m_strLevelName)));
         SetJoinCell(kRow.second, iRow, "Skin", GetLevelSkin(kHost.m_strLevelName), true);
         SetJoinCell(kRow.second, iRow, "Advise", strAdvised);
         SetJoinCell(kRow.second, iRow, "Difficulty", strDifficulty);
         SetJoinCell(kRow.second, iRow, "Type", "?");
-        // The host's answer carries neither its player count nor its lock.
-        SetJoinCell(kRow.second, iRow, "Full", "?");
-        SetJoinCell(kRow.second, iRow, "Private", "?");
+        // From the host's own answer; a host that told no places shows "?".
+        const bool bKnown =
+            kHost.m_iPlayerCapacity > 0 && kHost.m_iPlayerCount >= 0 && kHost.m_iPlayerCount <= kHost.m_iPlayerCapacity;
+        SetJoinCell(kRow.second, iRow, "Full",
+                    bKnown ? Format("%lld/%lld", kHost.m_iPlayerCount, kHost.m_iPlayerCapacity) : std::string("?"));
+        if (bKnown)
+            SetJoinPadlock(kRow.second, iRow, kHost.m_bPrivate);
+        else
+            SetJoinCell(kRow.second, iRow, "Private", "?");
         ++iRow;
     }
 }

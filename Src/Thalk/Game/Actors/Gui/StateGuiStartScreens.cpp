@@ -228,6 +228,9 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case JOIN:
         CloseJoin();
         break;
+    case CREATEGAME:
+        CloseCreateGame();
+        break;
     case LOAD:
         CloseLoading();
         break;
@@ -259,9 +262,10 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
         return GotoLearnToPlay(args);
     case JOIN:
         return GotoJoin();
+    case CREATEGAME:
+        return GotoCreateGame(args);
     case CREATEHERO:
     case FRIEND:
-    case CREATEGAME:
     case STAT:
     case MAIL:
     case CREATEGUILD:

@@ -94,6 +94,7 @@ void CStateGuiStart::SubscribeTopMenuWindows()
     Subscribe<&CStateGuiStart::OnQuitClicked>(Record("TopMenu/Save/Close"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnHelpButtonClicked>(Record("TopMenu/Save/HelpImg/HelpBut"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnSearchGameTabClicked>(Record("TopMenu/SearchButton"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnCreateGameTabClicked>(Record("TopMenu/Go"), Sdk::GuiEvent::Clicked());
     for (const char* szTab : RESET_TABS)
     {
         Sdk::CGuiWindow* pTab = Record(std::string(TOP_MENU) + "/" + szTab);

@@ -5,6 +5,7 @@
 #include "Thalk/DataInfo/LevelInfo.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/GameCenter/GameCenterTestHost.h"
+#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Net/NetEvents.h"
 
@@ -29,6 +30,7 @@ public:
     std::string GetSessionName() const override { return m_strSession; }
     std::vector<Thalk::CStartMenuLanHost> GetLanHosts() const override { return m_vLanHosts; }
     void ClearLanHosts() override { m_vLanHosts.clear(); }
+    Thalk::CGamePlayParameters* GetGamePlayParameters() const override { return &m_kParameters; }
     bool JoinGameHost(const std::string& strAddress, const std::string& strLevel, bool bLan) override
     {
         m_vJoins.push_back(strAddress + " " + strLevel + (bLan ? " LAN" : ""));
@@ -38,6 +40,7 @@ public:
     std::string m_strSession = SESSION;
     std::vector<Thalk::CStartMenuLanHost> m_vLanHosts;
     std::vector<std::string> m_vJoins;
+    mutable Thalk::CGamePlayParameters m_kParameters;
 };
 
 std::string Xmd(const std::string& strInfo)
@@ -104,8 +107,9 @@ protected:
         m_gcHost.m_pFileSystem = &m_levelFiles;
         WriteLevel("Arena", LevelInfo("CaptureTheTreasure", "Egypt", "3v3", "Level3"));
         WriteLevel("Demo", LevelInfo("timetrial", "", "2v2", "Level1"));
-        WriteFile("Data/3d/Level/LevelList.xml",
-                  "<?xml version=\"1.0\"?><LevelList><Level>Arena</Level><Level>Demo</Level></LevelList>");
+        WriteLevel("Tuto", Xmd("<LevelInfo><Tutorial/><Type>OneChestForAll</Type><Skin>Dracula</Skin></LevelInfo>\n"));
+        WriteFile("Data/3d/Level/LevelList.xml", "<?xml version=\"1.0\"?><LevelList><Level>Arena</Level>"
+                                                 "<Level>Tuto</Level><Level>Demo</Level></LevelList>");
         Thalk::DataInfoManager::GetInstance()->LoadLevelList();
     }
 
@@ -437,8 +441,9 @@ TEST_F(JoinScreen, AParticipationAnswerJoinsOnlyAListedGameAndAnErrorShowsItsLab
 TEST_F(JoinScreen, LanRowsFollowTheHostList)
 {
     m_lobby.m_iMode = 0;
-    const Thalk::CStartMenuLanHost kFirst{SESSION, "First <b>", "127.0.0.1:4000", false, "Arena"};
-    const Thalk::CStartMenuLanHost kSecond{SESSION, "Second", "127.0.0.1:4001", false, "../Demo"};
+    const Thalk::CStartMenuLanHost kFirst{SESSION, "First <b>", "127.0.0.1:4000", false, "Arena", 3, 6, true};
+    // A hostile answer: more players than places, a level outside the folder.
+    const Thalk::CStartMenuLanHost kSecond{SESSION, "Second", "127.0.0.1:4001", false, "../Demo", 9, 4, false};
     m_lobby.m_vLanHosts = {kFirst};
     OpenJoin();
     // Opening empties the list: no row until a host answers again.
@@ -458,7 +463,15 @@ TEST_F(JoinScreen, LanRowsFollowTheHostList)
     EXPECT_EQ(Cell(0, "PartyName"), "First <b>");
     EXPECT_EQ(Cell(0, "Mode"), "CaptureTheTreasure");
     EXPECT_EQ(Cell(0, "Skin"), "Egypt");
-    EXPECT_EQ(Cell(0, "Full"), "?");
+    EXPECT_EQ(Cell(0, "Full"), "3/6");
+    EXPECT_EQ(Row(0)
+                  ->getChild("ItemListHost_0Button")
+                  ->getChild("ItemListHost_0Private")
+                  ->getChild("Padlock")
+                  ->getProperty("Image"),
+              "TEXTURE_GUI/CadenasClose");
+    EXPECT_EQ(Cell(1, "Full"), "?");
+    EXPECT_EQ(Cell(1, "Private"), "?");
     EXPECT_EQ(Cell(1, "Skin"), "No-Infos");
     EXPECT_EQ(Cell(1, "Mode"), "OneChestForAll");
     EXPECT_EQ(Cell(1, "Difficulty"), "?");
@@ -490,5 +503,135 @@ TEST_F(JoinScreen, ALanHostThatStartedOrHasAnotherSessionIsNotJoined)
     m_pState->OnJoinRowDoubleClick(Entry(0));
     m_pState->OnJoinRowDoubleClick(Entry(1));
     EXPECT_TRUE(m_lobby.m_vJoins.empty());
+}
+class CreateGameScreen : public JoinScreen
+{
+protected:
+    void OpenCreate()
+    {
+        Start();
+        ASSERT_TRUE(m_pState->GotoCreateGame(CEGUI::EventArgs()));
+        ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::CREATEGAME);
+    }
+    std::string MapCell(int iRow, const std::string& strSuffix) const
+    {
+        auto* pItems = dynamic_cast<CEGUI::ItemListBase*>(Cegui(CStateGuiStart::CREATE_GAME_LIST));
+        if (pItems == nullptr || static_cast<std::size_t>(iRow) >= pItems->getItemCount())
+            return "<no row>";
+        CEGUI::Window* pRow = pItems->getItemFromIndex(static_cast<std::size_t>(iRow));
+        const std::string strKey = std::to_string(pRow->getID());
+        CEGUI::Window* pButton = pRow->getChild("ListMap_button" + strKey);
+        return GuiData::GetText(pButton->getChild("ListMap_text" + strKey + strSuffix));
+    }
+    CEGUI::Window* MapRow(int iRow) const
+    {
+        auto* pItems = dynamic_cast<CEGUI::ItemListBase*>(Cegui(CStateGuiStart::CREATE_GAME_LIST));
+        return pItems->getItemFromIndex(static_cast<std::size_t>(iRow));
+    }
+    MM::CreateGameResponse Created(const std::string& strLevel)
+    {
+        MM::CreateGameResponse kResponse;
+        *kResponse.mutable_gamedata() = Game(40, "me", strLevel);
+        return kResponse;
+    }
+};
+
+TEST_F(CreateGameScreen, TheListShowsEveryLevelButTutorialsAndTheFirstIsChosen)
+{
+    OpenCreate();
+    ASSERT_EQ(m_pState->GetMapRowCount(), 2);
+    EXPECT_EQ(MapRow(0)->getType(), "ThalkLook/SmallListboxItem");
+    EXPECT_EQ(MapRow(1)->getType(), "ThalkLook/SmallListboxItemRed10");
+    EXPECT_EQ(MapCell(0, ""), "Arena");
+    EXPECT_EQ(MapCell(1, ""), "Demo");
+    EXPECT_EQ(MapCell(0, "_Mode"), "CREATEGAME_CaptureTheTreasure");
+    EXPECT_EQ(MapCell(0, "_Skin"), "CREATEGAME_Egypt");
+    EXPECT_EQ(MapCell(0, "_Advise"), "3v3");
+    EXPECT_EQ(MapCell(0, "_Difficulty"), "3 / 3");
+    EXPECT_EQ(MapCell(1, "_Difficulty"), "1 / 3");
+    EXPECT_EQ(m_pState->GetSelectedMapName(), "Arena");
+    EXPECT_EQ(TextOf("CreateGame/Window/FilterBG/Filter1/CurrentFilter/Text"), "6");
+    EXPECT_EQ(m_lobby.m_kParameters.GetCurrent().m_iPlayersNumberMax, 6);
+    EXPECT_EQ(TextOf("CreateGame/Window/MapImageH/Titre"), "Arena");
+
+    // A filter refills the list; its last entry lists every level again.
+    m_pState->OnMapModeFilterChosen(Entry(3));
+    ASSERT_EQ(m_pState->GetMapRowCount(), 1);
+    EXPECT_EQ(MapCell(0, ""), "Demo");
+    EXPECT_EQ(m_pState->GetSelectedMapName(), "Demo");
+    m_pState->OnMapModeFilterChosen(Entry(4));
+    EXPECT_EQ(m_pState->GetMapRowCount(), 2);
+    m_pState->OnMapSkinFilterChosen(Entry(1));
+    EXPECT_EQ(m_pState->GetMapRowCount(), 0);
+    EXPECT_EQ(m_pState->GetSelectedMapName(), "");
+    EXPECT_FALSE(IsShown("CreateGame/Window/MapImageBG/MapImage"));
+    m_pState->AskMustSelectMap(CEGUI::EventArgs());
+    EXPECT_EQ(OkBox(), "MUST_SELECT_MAP_TITLE | MUST_SELECT_MAP_DESC");
+    EXPECT_TRUE(m_lobby.Types().empty() || m_lobby.Types().back() != "CreateGameRequest");
+}
+
+TEST_F(CreateGameScreen, TheRequestCarriesTheChosenMapAndTheCurrentSettings)
+{
+    OpenCreate();
+    m_pState->OnMapListClick(Entry(1));
+    ASSERT_EQ(m_pState->GetSelectedMapName(), "Demo");
+    m_lobby.m_kParameters.GetCurrent().m_fRoundsMaxDuration = 20.9f;
+    m_lobby.m_kParameters.GetCurrent().m_iCreateGameType = 4;
+    m_lobby.m_kParameters.GetCurrent().m_iRoundsNumber = 3;
+    m_pState->AskMustSelectMap(CEGUI::EventArgs());
+    const auto kRequest = m_lobby.Last<MM::CreateGameRequest>();
+    EXPECT_EQ(kRequest.levelname(), "Demo");
+    EXPECT_EQ(kRequest.idlevel(), 2u);
+    EXPECT_EQ(kRequest.gamemode(), MM::TimeTrial);
+    EXPECT_EQ(kRequest.gametype(), MM::Free);
+    EXPECT_EQ(kRequest.maxplayers(), 4u);
+    EXPECT_EQ(kRequest.minplayers(), 2u);
+    EXPECT_EQ(kRequest.nbrounds(), 3u);
+    EXPECT_EQ(kRequest.roundlength(), 20u);
+    EXPECT_EQ(kRequest.gamename(), SESSION);
+    EXPECT_EQ(kRequest.levelskin(), "No-Infos");
+    EXPECT_FALSE(kRequest.has_password());
+    EXPECT_EQ(WaitBoxes(), std::vector<int>{CStateGuiStart::BOX_CREATE_GAME});
+}
+
+TEST_F(CreateGameScreen, TheAnswerOpensTheHostsRoomOrStartsATutorialAndAnErrorShowsItsLabel)
+{
+    OpenCreate();
+    m_pState->AskMustSelectMap(CEGUI::EventArgs());
+    Thalk::GC::EventGameCreate kFailed;
+    kFailed.SetError(Thalk::GC::GameCenterError(Thalk::GC::GameCenterError::ERROR_SERVER_EXCEPTION, 1, 0,
+                                                "GAME_CREATION_FAILED", ""));
+    Deliver(kFailed);
+    EXPECT_TRUE(WaitBoxes().empty());
+    EXPECT_EQ(OkBox(), "TITLE_GAME_CREATION_FAILED | TEXT_GAME_CREATION_FAILED");
+    EXPECT_FALSE(m_pState->IsHostOfGame());
+    HideOkBox();
+
+    Thalk::GC::EventGameCreate kTutorial;
+    kTutorial.GetData() = Created("Tuto");
+    Deliver(kTutorial);
+    const auto kStart = m_lobby.Last<MM::UpdateGameStatusRequest>();
+    EXPECT_EQ(kStart.idgame(), 40u);
+    EXPECT_EQ(kStart.gamestatus(), MM::Started);
+    EXPECT_EQ(WaitBoxes(), std::vector<int>{CStateGuiStart::BOX_START_GAME});
+    EXPECT_NE(m_pState->GetRequestedScreen(), CStateGuiStart::HOST);
+
+    Thalk::GC::EventGameCreate kArena;
+    kArena.GetData() = Created("Arena");
+    Deliver(kArena);
+    EXPECT_TRUE(m_pState->IsHostOfGame());
+    EXPECT_EQ(m_pState->GetRequestedScreen(), CStateGuiStart::HOST);
+    EXPECT_EQ(Thalk::DataInfoManager::GetInstance()->GetCurrentGame().id(), 40u);
+}
+
+TEST_F(CreateGameScreen, OnTheLanCreateOpensTheHostsRoomAtOnce)
+{
+    m_lobby.m_iMode = 0;
+    OpenCreate();
+    m_pState->OnMapListDoubleClick(Entry(0));
+    EXPECT_TRUE(m_lobby.m_vRequests.empty());
+    EXPECT_TRUE(WaitBoxes().empty());
+    EXPECT_EQ(m_pState->GetRequestedScreen(), CStateGuiStart::HOST);
+    EXPECT_EQ(m_pState->GetCurrentLevelName(), "Arena");
 }
 } // namespace
