@@ -412,7 +412,14 @@ void CStateGuiStart::ReleaseJoinRows()
         Unsubscribe(pRecord.get());
     m_vpJoinRowRecords.clear();
     if (CEGUI::Window* pList = GuiData::GetWindow(JOIN_LIST))
+    {
+        // Hidden meanwhile: CEGUI looks for the window under the mouse after
+        // each window it destroys, and skips hidden trees.
+        const bool bVisible = pList->isVisible();
+        pList->setVisible(false);
         GuiData::ClearList(pList);
+        pList->setVisible(bVisible);
+    }
 }
 
 void CStateGuiStart::FillJoinList()
