@@ -826,6 +826,7 @@ private:
                      bool bOutside = false);
     void SetJoinPadlock(CEGUI::Window* pRow, int iRow, bool bClosed);
     void ReleaseJoinRows();
+    void FillJoinRows();
     // The selected row's item index; -1 when none.
     int GetSelectedJoinRow() const;
 

@@ -425,6 +425,20 @@ void CStateGuiStart::ReleaseJoinRows()
 void CStateGuiStart::FillJoinList()
 {
     ReleaseJoinRows();
+    // Laid out once at the end, not at each row.
+    CEGUI::ItemListBase* pList = JoinList();
+    if (pList != nullptr)
+        pList->beginInitialisation();
+    FillJoinRows();
+    if (pList != nullptr)
+    {
+        pList->endInitialisation();
+        pList->handleUpdatedItemData();
+    }
+}
+
+void CStateGuiStart::FillJoinRows()
+{
     DataInfoManager* pData = DataInfoManager::GetInstance();
     for (const DataInfoManager::GameData& kGame : pData->GetFoundGames())
     {
