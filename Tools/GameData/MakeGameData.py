@@ -12,6 +12,7 @@ import GeneratedFiles  # noqa: E402
 import fx  # noqa: E402
 import heroes  # noqa: E402
 import levels  # noqa: E402
+import lobbylevels  # noqa: E402
 import limits  # noqa: E402
 import monsters  # noqa: E402
 import scenery  # noqa: E402
@@ -21,7 +22,7 @@ import statefx  # noqa: E402
 import throwables  # noqa: E402
 import tutorials  # noqa: E402
 
-MODULES = [heroes, levels, limits, fx, statefx, tutorials, skins, monsters, throwables, scenery, randomevents]
+MODULES = [heroes, levels, limits, fx, statefx, tutorials, lobbylevels, skins, monsters, throwables, scenery, randomevents]
 
 
 def files():

@@ -65,6 +65,8 @@ DEMO_TOKYO = [
     ("LevelInfo", [("Comment", [("Title", "Demo Tokyo"),
                                 ("Text", "Two rooms, a corridor with a door, a crypt placed twice."),
                                 ("Popup", ""), ("Localized", "0")]),
+                  # The lobby's mode, advised size and difficulty.
+                  ("Type", "OneChestForAll"), ("AdviseNumPlayer", "2v2"), ("Difficulty", "Level1"),
                   # The lighting skin: "Light.nif" of Data/3d/Level/LevelSkin/Dracula.
                   ("Skin", "Dracula")]),
     ("GameEvents", [("OnStart", [action("SetState", "Switch", ["Switch_Off"])])]),

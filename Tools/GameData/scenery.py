@@ -8,7 +8,7 @@ themselves are written by Tools/ModelGen."""
 
 from GeneratedFiles import tga_bytes
 
-LEVELS = ["Demo_Tokyo", "Crypt01", "Tuto01"]
+LEVELS = ["Demo_Tokyo", "Crypt01", "Tuto01", "Arena_Egypt", "L2P_Solo"]
 SKINS = ["Pirate_Cave", "Dracula", "Egypt"]
 
 # A tile of two tones with a darker joint along two of its edges.
@@ -74,7 +74,8 @@ DEMO_CAMERA = """<?xml version="1.0"?>
 
 
 def files():
-    out = {"3d/Level/Demo_Tokyo/Camera.xml": DEMO_CAMERA}
+    # The arena is the demo rooms again: the same view.
+    out = {"3d/Level/Demo_Tokyo/Camera.xml": DEMO_CAMERA, "3d/Level/Arena_Egypt/Camera.xml": DEMO_CAMERA}
     floor = tile(FLOOR_TONES, FLOOR_JOINT)
     wall = tile(WALL_TONES)
     for folder in [f"3d/Level/{level}/Textures/" for level in LEVELS] + [

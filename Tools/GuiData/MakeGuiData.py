@@ -29,6 +29,7 @@ import PlayersGroupLayouts  # noqa: E402
 import RoomLayouts  # noqa: E402
 import SocialLayouts  # noqa: E402
 import HomeLayouts  # noqa: E402
+import JoinLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
@@ -40,6 +41,7 @@ MODULES = [ConsoleLayout, DialogLayouts, Fonts, Transitions, PopUpLayouts, ChatL
 MODULES.append(RoomLayouts)
 MODULES.append(SocialLayouts)
 MODULES.append(HomeLayouts)
+MODULES.append(JoinLayouts)
 
 
 ATLAS = 256

@@ -16,6 +16,7 @@ import ChatTexts  # noqa: E402
 import RoomTexts  # noqa: E402
 import FriendsTexts  # noqa: E402
 import HomeTexts  # noqa: E402
+import JoinTexts  # noqa: E402
 
 # Label -> (French, English), in ID order from 1.
 LOCALIZED = [
@@ -293,6 +294,7 @@ LOCALIZED += START_MENUS
 LOCALIZED += EndStatsTexts.rows({row[0] for row in LOCALIZED})
 LOCALIZED += FriendsTexts.rows({row[0] for row in LOCALIZED})
 LOCALIZED += HomeTexts.rows({row[0] for row in LOCALIZED})
+LOCALIZED += JoinTexts.rows({row[0] for row in LOCALIZED})
 
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
@@ -374,6 +376,7 @@ FORMATTED += EndStatsTexts.FORMATTED
 LOCALIZED += ChatTexts.rows({row[0] for row in LOCALIZED})
 FORMATTED += ChatTexts.formatted({row[0] for row in FORMATTED})
 FORMATTED += HomeTexts.FORMATTED
+FORMATTED += JoinTexts.FORMATTED
 
 
 def quoted(text):

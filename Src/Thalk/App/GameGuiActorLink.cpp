@@ -10,6 +10,7 @@
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Localize/Localize.h"
+#include "Thalk/Net/NetCommandManager.h"
 #include "Thalk/Sound/SoundManager.h"
 #include "Thalk/UserData/Options.h"
 #include "Thalk/UserData/UserData.h"
@@ -147,5 +148,38 @@ std::vector<std::pair<std::string, std::string>> CGameGuiActorLink::GetFileBrows
     if (const CUserData* pUserData = m_game.GetUserData())
         vRoots.emplace_back("Skarvel", pUserData->GetUserFolder().ToNativeString());
     return vRoots;
+}
+
+std::vector<CStartMenuLanHost> CGameGuiActorLink::GetLanHosts() const
+{
+    std::vector<CStartMenuLanHost> vHosts;
+    const auto* pNet = dynamic_cast<const CNetCommandManager*>(m_game.GetNetManager());
+    if (pNet == nullptr)
+        return vHosts;
+    for (const NetHostInfo& kHost : pNet->GetPlayersInfo())
+    {
+        CStartMenuLanHost kEntry;
+        kEntry.m_strSessionKey = kHost.m_strSessionKey;
+        kEntry.m_strServerName = kHost.m_strPartyName;
+        kEntry.m_strAddress = kHost.m_kAddress.ToDottedString() + ":" + std::to_string(kHost.m_usPort);
+        kEntry.m_bStarted = kHost.m_iState != CNetGameData::STATE_OPEN;
+        kEntry.m_strLevelName = kHost.m_strLevelName;
+        kEntry.m_iPlayerCount = kHost.m_iPlayerCount;
+        kEntry.m_iPlayerCapacity = kHost.m_iPlayerCapacity;
+        kEntry.m_bPrivate = kHost.m_bPrivate;
+        vHosts.push_back(std::move(kEntry));
+    }
+    return vHosts;
+}
+
+void CGameGuiActorLink::ClearLanHosts()
+{
+    if (auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager()))
+        pNet->ClearPlayersInfo();
+}
+
+CGamePlayParameters* CGameGuiActorLink::GetGamePlayParameters() const
+{
+    return m_game.GetGamePlayParameters();
 }
 } // namespace Thalk

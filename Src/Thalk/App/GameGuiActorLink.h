@@ -37,6 +37,9 @@ public:
     void Quit() override;
     // "FileBrowser/Pictures" of the settings (else the home's "Pictures") and the user folder.
     std::vector<std::pair<std::string, std::string>> GetFileBrowserRoots() const override;
+    std::vector<CStartMenuLanHost> GetLanHosts() const override;
+    void ClearLanHosts() override;
+    CGamePlayParameters* GetGamePlayParameters() const override;
     // The options screen's (GameOptionsScreenLink.cpp).
     bool GetOptionBool(const std::string& strKey, bool bCreate, bool bDefault) const override;
     void SetOptionBool(const std::string& strKey, bool bValue) override;

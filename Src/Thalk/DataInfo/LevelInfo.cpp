@@ -2,6 +2,7 @@
 
 #include "Thalk/Utility/EnumNames.h"
 
+#include <algorithm>
 #include <array>
 #include <strings.h>
 
@@ -91,17 +92,14 @@ std::uint32_t LevelChecksum(const std::string& strBytes)
 
 bool IsSafeLevelName(const std::string& strName)
 {
-    if (strName.empty() || strName == "." || strName == "..")
+    if (strName.empty() || strName.size() > MAX_LEVEL_NAME_LENGTH)
     {
         return false;
     }
-    for (char c : strName)
-    {
-        if (c == '/' || c == '\\' || c == ':' || c == '\0')
-        {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(strName.begin(), strName.end(),
+                       [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                  c == '_' || c == '-';
+                       });
 }
 } // namespace Thalk

@@ -69,7 +69,8 @@ int ParseCreateGameType(const char* szText);
 // final inversion (the complement of the standard CRC-32).
 std::uint32_t LevelChecksum(const std::string& strBytes);
 
-// Whether a level name from the list or the server stays inside the level
-// folder: one path component, no separators, not "." or "..".
+// Whether a level name from the list or the server may build a path inside
+// the level folder: 1 to 64 letters, digits, "_" and "-".
+constexpr std::size_t MAX_LEVEL_NAME_LENGTH = 64;
 bool IsSafeLevelName(const std::string& strName);
 } // namespace Thalk

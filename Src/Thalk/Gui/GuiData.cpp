@@ -119,9 +119,11 @@ void ClearListOfKind(CEGUI::Window& window, EListKind eKind)
     case EListKind::ItemListbox:
     {
         auto& list = static_cast<CEGUI::ItemListBase&>(window);
+        // From the last: the items left keep their places, so CEGUI moves
+        // none of them on each removal.
         while (list.getItemCount() > 0)
         {
-            RemoveItemEntry(list, list.getItemFromIndex(0));
+            RemoveItemEntry(list, list.getItemFromIndex(list.getItemCount() - 1));
         }
         list.handleUpdatedItemData();
         return;

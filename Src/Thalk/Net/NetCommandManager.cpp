@@ -233,6 +233,9 @@ void CNetCommandManager::AlertHostResponse(const CNetGameData* pAnswer, const Sd
     kHost.m_iState = pAnswer->m_iState;
     kHost.m_strLevelName = pAnswer->GetLevelName();
     kHost.m_iLevelId = pAnswer->m_iLevelId;
+    kHost.m_iPlayerCount = pAnswer->m_iPlayerCount;
+    kHost.m_iPlayerCapacity = pAnswer->m_iPlayerCapacity;
+    kHost.m_bPrivate = pAnswer->m_bPrivate != 0;
     Trace(2, "Add server %s ip=%d in Host list", strParty.c_str(), AddressWord(kFrom.m_Address));
     const auto it =
         std::find_if(m_vecLanHosts.begin(), m_vecLanHosts.end(),

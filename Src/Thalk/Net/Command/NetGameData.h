@@ -99,5 +99,9 @@ struct NetHostInfo
     std::int32_t m_iState = 0;
     std::string m_strLevelName;
     std::int32_t m_iLevelId = 0;
+    // The host's own count of players, its places and its lock, as it answered.
+    std::int32_t m_iPlayerCount = 0;
+    std::int32_t m_iPlayerCapacity = 0;
+    bool m_bPrivate = false;
 };
 } // namespace Thalk

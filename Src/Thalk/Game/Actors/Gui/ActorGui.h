@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sdk/App/Actor.h"
+#include "Thalk/DataInfo/LevelInfo.h"
 #include "Thalk/Game/Actors/Gui/BoundedTextList.h"
 #include "Thalk/Game/Actors/Gui/EndGameStats.h"
 #include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
@@ -9,6 +10,8 @@
 #include "Thalk/Game/Actors/Gui/InventoryRack.h"
 #include "Thalk/Game/Actors/Gui/KeyBindings.h"
 #include "Thalk/Game/Actors/Gui/SocialRows.h"
+#include "Thalk/Game/Actors/Gui/KeyBindings.h"
+#include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 #include "Thalk/Game/Actors/Items/ItemInfo.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiChat.h"
@@ -63,6 +66,7 @@ class CActorGuiInputs;
 class CGuiActorHost;
 class CGuiCustomScene;
 class CGuiManager;
+class MarrakBlueList;
 
 // The GUI actor. Its state machine receives every game-center event right
 // after the game-center actor's, with the kit's SendMessage unchanged and no
@@ -887,6 +891,150 @@ private:
     // ---- end ----
 
     // ---- Join and create-game screens, level information, launching and joining ----
+
+public:
+    static constexpr const char* JOIN_LAYOUT = "Gui/Layouts/MainMenu/Join.layout";
+    static constexpr const char* JOIN_LIST = "Join/Window/backlist/list";
+    static constexpr const char* JOIN_LAUNCH = "Join/LaunchButton/Button";
+    static constexpr const char* LEVEL_DATA_FOLDER = "Data/3d/Level/";
+    static constexpr int THUMBNAIL_WIDTH = 800;
+    static constexpr int THUMBNAIL_HEIGHT = 600;
+    static constexpr int BOX_CREATE_GAME = 10;
+    static constexpr int BOX_JOIN_GAME = 11;
+    static constexpr int BOX_START_GAME = 19;
+    // The join screen's nine columns, in the template row's order.
+    static constexpr int JOIN_COLUMNS = 9;
+
+    // A level's game mode (0 to 3) and skin name read from its level file
+    // at every call: mode 0 and "No-Infos" when the name is not a plain level
+    // name, the file is missing or has no "LevelInfo".
+    static int GetLevelGameMode(const std::string& strLevel);
+    static std::string GetLevelSkin(const std::string& strLevel);
+    // The level's 800 x 600 32-bit thumbnail as image "<set>/full_image" in
+    // the window, shown; false (window unchanged) without a usable picture.
+    bool ShowLevelThumbnail(CEGUI::Window* pWindow, const std::string& strImageSet, const std::string& strLevel);
+    // An official level's localised "<level>_MapDescription", else its comment
+    // shown as plain text; empty for a level the cache does not know.
+    void ShowLevelDescription(const std::string& strLevel, const std::string& strWindow);
+
+    // The join screen: the game center's games, or the LAN's hosts.
+    bool GotoJoin();
+    bool CloseJoin();
+    bool RequestGameSearch();
+    void FillJoinList();
+    // The LAN host list's rows: kept rows keep their window, gone hosts lose theirs.
+    void UpdateLanJoinList(const std::vector<CStartMenuLanHost>& vHosts);
+    bool OnJoinModeSelected(const CEGUI::EventArgs& args);
+    bool OnJoinTypeSelected(const CEGUI::EventArgs& args);
+    bool OnJoinPlayersSelected(const CEGUI::EventArgs& args);
+    bool OnJoinSkinSelected(const CEGUI::EventArgs& args);
+    bool OnJoinFullChanged(const CEGUI::EventArgs& args);
+    bool OnJoinPrivateChanged(const CEGUI::EventArgs& args);
+    bool OnJoinRowClick(const CEGUI::EventArgs& args);
+    bool OnJoinRowDoubleClick(const CEGUI::EventArgs& args);
+    bool OnJoinLaunchClicked(const CEGUI::EventArgs& args);
+    // The search box keeps letters, "_" and "-".
+    bool OnJoinSearchTextChanged(const CEGUI::EventArgs& args);
+    // Joining: the online game of the selected row, or the LAN host.
+    bool JoinSelectedGame(const CEGUI::EventArgs& args);
+    bool JoinSelectedLanGame(const CEGUI::EventArgs& args);
+    // The top menu's search button.
+    bool OnSearchGameTabClicked(const CEGUI::EventArgs& args);
+    int GetJoinRowCount() const;
+    const std::vector<std::pair<CStartMenuLanHost, CEGUI::Window*>>& GetLanRows() const { return m_vLanRows; }
+    // The waiting room as a joined player and as host: the TEAM and HOST
+    // screens, until the waiting room's own openers take their place.
+    bool EnterJoinedWaitingRoom();
+    bool EnterHostWaitingRoom();
+    bool IsJoinConnectPending() const { return m_bJoinConnectPending; }
+    const std::string& GetCurrentLevelName() const { return m_strCurrentLevelName; }
+
+    // The create-game screen: a filtered map list, the map's facts and
+    // thumbnail, the game's options and the creation request.
+    static constexpr const char* CREATE_GAME_LIST = "CreateGame/Window/MapListBG/List";
+    static constexpr int MAP_COLUMNS = 6;
+    struct SMapFilter
+    {
+        int m_eSkin = 3;
+        int m_eMode = 3;
+        int m_eGameType = 4;
+    };
+    bool GotoCreateGame(const CEGUI::EventArgs& args);
+    bool CloseCreateGame();
+    void ResetCreateGameFilters();
+    void FillMapList();
+    void ShowMapInfo(std::int32_t iLevelKey);
+    void ClearMapInfo();
+    bool OnMapListClick(const CEGUI::EventArgs& args);
+    bool OnMapListDoubleClick(const CEGUI::EventArgs& args);
+    bool AskMustSelectMap(const CEGUI::EventArgs& args);
+    bool OnMapModeFilterChosen(const CEGUI::EventArgs& args);
+    bool OnMapSkinFilterChosen(const CEGUI::EventArgs& args);
+    bool OnMaxPlayersChosen(const CEGUI::EventArgs& args);
+    bool OnGameTypeChosen(const CEGUI::EventArgs& args);
+    bool OnRoundDurationChosen(const CEGUI::EventArgs& args);
+    bool OnRoundCountChosen(const CEGUI::EventArgs& args);
+    bool OnCreateGameTabClicked(const CEGUI::EventArgs& args);
+    // Online: the creation request with box 10; otherwise the host's waiting room at once.
+    bool SendCreateGameRequest(const CEGUI::EventArgs& args);
+    const std::string& GetSelectedMapName() const { return m_sSelectedMapName; }
+    std::int32_t GetSelectedMapId() const { return m_iSelectedMapId; }
+    int GetMapRowCount() const;
+    bool IsHostOfGame() const { return m_bGameHost; }
+
+private:
+    struct SJoinColumn
+    {
+        float m_fX = 0.0f;
+        float m_fWidth = 0.0f;
+    };
+    bool OnSearchGameEvent(Sdk::CStateMsg* pMessage);
+    bool OnGameParticipationEvent(Sdk::CStateMsg* pMessage);
+    bool OnLanGameRefresh(Sdk::CStateMsg* pMessage);
+    void ReadJoinColumns();
+    void BuildJoinFilters();
+    void SubscribeJoinWindows();
+    CEGUI::Window* CreateJoinListRow();
+    CEGUI::Window* FindJoinCell(CEGUI::Window* pRow, int iRow, const char* szCell) const;
+    // Outside text (server, files) shows exactly as it is; the game's own draws its markup.
+    void SetJoinCell(CEGUI::Window* pRow, int iRow, const char* szCell, const std::string& strText,
+                     bool bOutside = false);
+    void SetJoinPadlock(CEGUI::Window* pRow, int iRow, bool bClosed);
+    void ReleaseJoinRows();
+    void FillJoinRows();
+    // The selected row's item index; -1 when none.
+    int GetSelectedJoinRow() const;
+
+    int m_iJoinModeFilter = 3;
+    int m_iJoinTypeFilter = 4;
+    std::uint32_t m_uiJoinMaxPlayers = 10;
+    int m_iJoinSkinFilter = 3;
+    bool m_bJoinRestricted = false;
+    bool m_bJoinShowFull = true;
+    std::string m_strJoinSearchText;
+    SJoinColumn m_aJoinColumns[JOIN_COLUMNS];
+    std::vector<std::shared_ptr<MarrakBlueList>> m_vpJoinFilters;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpJoinRowRecords;
+    std::vector<std::pair<CStartMenuLanHost, CEGUI::Window*>> m_vLanRows;
+    bool OnGameCreateEvent(Sdk::CStateMsg* pMessage);
+    void ReadMapColumns();
+    void BuildCreateGameLists();
+    void ReleaseMapRows();
+    CEGUI::Window* CreateMapListRow(int iRow, std::int32_t iKey, const LevelRecord& kLevel);
+
+    SMapFilter m_mapFilter;
+    LevelMap m_mapListLevels;
+    std::int32_t m_iSelectedMapId = -1;
+    SJoinColumn m_aMapColumns[MAP_COLUMNS];
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpMapListRows;
+    std::vector<std::shared_ptr<MarrakBlueList>> m_vpCreateGameLists;
+    bool m_bGameHost = false;
+    bool m_bTutorialStarting = false;
+    float m_fJoinRowHeight = 0.0f;
+    bool m_bJoinConnectPending = false;
+    float m_fJoinConnectTimer = 0.0f;
+    std::string m_strCurrentLevelName;
+    std::string m_strGameTitle;
 
     // ---- end ----
 

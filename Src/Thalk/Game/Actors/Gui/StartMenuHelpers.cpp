@@ -6,6 +6,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
+
 namespace Thalk
 {
 namespace
@@ -106,5 +108,23 @@ CEGUI::Window* CreateMenuWindow(const char* szType, const std::string& strName)
     Sdk::GuiGuard("creating a menu window",
                   [&] { pWindow = CEGUI::WindowManager::getSingleton().createWindow(szType, strName); });
     return pWindow;
+}
+
+void KeepGuiCharacters(CEGUI::Window* pWindow, bool (*pfnKeep)(std::uint32_t))
+{
+    if (pWindow == nullptr || pfnKeep == nullptr)
+        return;
+    const CEGUI::String& strText = pWindow->getText();
+    CEGUI::String strKept;
+    for (CEGUI::String::size_type i = 0; i < strText.size(); ++i)
+        if (pfnKeep(strText[i]))
+            strKept += strText[i];
+    if (strKept.size() == strText.size())
+        return;
+    auto* pEdit = dynamic_cast<CEGUI::Editbox*>(pWindow);
+    const std::size_t uiCaret = pEdit ? pEdit->getCaretIndex() : 0;
+    pWindow->setText(strKept);
+    if (pEdit)
+        pEdit->setCaretIndex(std::min(uiCaret, strKept.size()));
 }
 } // namespace Thalk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -24,6 +25,11 @@ CEGUI::Window* GetOtherActiveLayout(std::initializer_list<const char*> lOwnRoots
 // Whether one of the game's own message boxes ("MsgBox..." layouts: an
 // error's question) is shown; its answer comes before the menus' boxes.
 bool IsGameMessageBoxShown();
+
+// An edit box's validation: the characters the test refuses are taken out of
+// its text as it changes, the caret kept (CEGUI's validation strings need a
+// matcher the library is built without). Nothing for null.
+void KeepGuiCharacters(CEGUI::Window* pWindow, bool (*pfnKeep)(std::uint32_t));
 
 // Cuts trailing spaces, then tabs, then line feeds, then the leading ones in
 // the same order.

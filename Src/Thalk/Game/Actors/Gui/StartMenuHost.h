@@ -12,6 +12,23 @@ class Message;
 
 namespace Thalk
 {
+class CGamePlayParameters;
+
+// A game host that answered on the local network, as the join screen lists it.
+struct CStartMenuLanHost
+{
+    std::string m_strSessionKey;
+    std::string m_strServerName;
+    // "a.b.c.d:port": a row keeps its host while address and server name stay.
+    std::string m_strAddress;
+    bool m_bStarted = false;
+    std::string m_strLevelName;
+    // The host's own answer: players in, places (0: not told) and its lock.
+    int m_iPlayerCount = 0;
+    int m_iPlayerCapacity = 0;
+    bool m_bPrivate = false;
+};
+
 // What the start menus need of the running game beyond the GUI: the game
 // center (requests, its mode, its connection), the options' first-visit help
 // flags, the game's version, random numbers, the test autopilot and the end
@@ -50,6 +67,22 @@ public:
     virtual bool IsGameStarting() const { return false; }
     // The guild logo browser's roots: label and folder, from the settings.
     virtual std::vector<std::pair<std::string, std::string>> GetFileBrowserRoots() const { return {}; }
+
+    // The hosts that answered on the local network since the list was emptied.
+    virtual std::vector<CStartMenuLanHost> GetLanHosts() const { return {}; }
+    virtual void ClearLanHosts() {}
+    // The settings of the game to create; null without.
+    virtual CGamePlayParameters* GetGamePlayParameters() const { return nullptr; }
+    // Hands the local player's data to the match network, which connects to
+    // the host at the address (an online game's session hash, a LAN host's
+    // address); false when no connection was started.
+    virtual bool JoinGameHost(const std::string& strAddress, const std::string& strLevelName, bool bLan)
+    {
+        (void)strAddress;
+        (void)strLevelName;
+        (void)bLan;
+        return false;
+    }
 };
 
 CStartMenuHost* GetStartMenuHost();

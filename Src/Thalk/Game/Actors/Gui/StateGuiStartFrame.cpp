@@ -134,8 +134,15 @@ bool CStateGuiStart::UpdateJoinList(std::int32_t iDt)
     if (m_fJoinListTimer >= m_fJoinListPeriod)
     {
         m_fJoinListTimer = 0.0f;
-        // The join screen's lists come with the lobby; the clock is the menus'.
         ++m_iJoinListRefreshes;
+        if (IsOnline())
+            RequestGameSearch();
+        else if (CStartMenuHost* pHost = GetStartMenuHost())
+        {
+            // Emptied: a host that stopped answering loses its row.
+            pHost->ClearLanHosts();
+            UpdateLanJoinList(pHost->GetLanHosts());
+        }
     }
     return true;
 }

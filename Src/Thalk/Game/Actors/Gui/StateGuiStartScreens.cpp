@@ -226,6 +226,12 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case LEARNTOPLAY:
         CloseLearnToPlay();
         break;
+    case JOIN:
+        CloseJoin();
+        break;
+    case CREATEGAME:
+        CloseCreateGame();
+        break;
     case LOAD:
         CloseLoading();
         break;
@@ -284,9 +290,11 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
         return GotoFriends();
     case SEARCH:
         return GotoSearch();
-    case CREATEHERO:
-    case CREATEGAME:
     case JOIN:
+        return GotoJoin();
+    case CREATEGAME:
+        return GotoCreateGame(args);
+    case CREATEHERO:
     case STAT:
     case MAIL:
     case CREATEGUILD:

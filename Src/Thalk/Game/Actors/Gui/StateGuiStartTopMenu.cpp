@@ -35,6 +35,7 @@ constexpr const char* LOGIN_HIDDEN_TABS[] = {"Home", "Mail",  "Market", "Stats",
 void SetImageIfDefined(CEGUI::Window* pWindow, const char* szImage)
 {
     // A tab drawn as a plain button (the way back to the waiting room) has no image.
+    // The search and create buttons are tabs of their screens but draw no image.
     if (pWindow != nullptr && pWindow->isPropertyPresent("Image") &&
         CEGUI::ImageManager::getSingleton().isDefined(szImage))
         pWindow->setProperty("Image", szImage);
@@ -91,6 +92,8 @@ void CStateGuiStart::SubscribeTopMenuWindows()
     Subscribe<&CStateGuiStart::OnDecoClicked>(Record("TopMenu/Save/Deco"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnQuitClicked>(Record("TopMenu/Save/Close"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnHelpButtonClicked>(Record("TopMenu/Save/HelpImg/HelpBut"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnSearchGameTabClicked>(Record("TopMenu/SearchButton"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnCreateGameTabClicked>(Record("TopMenu/Go"), Sdk::GuiEvent::Clicked());
     for (const char* szTab : RESET_TABS)
     {
         Sdk::CGuiWindow* pTab = Record(std::string(TOP_MENU) + "/" + szTab);

@@ -1,0 +1,129 @@
+// Joining a game: the participation request for the selected online game
+// after the session-name check, its answer, and the LAN host join.
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+
+#include "DelvornMatchMakingDialect.pb.h"
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Log.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/GuiData.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <algorithm>
+
+namespace Thalk
+{
+namespace
+{
+CEGUI::ItemEntry* SelectedJoinItem()
+{
+    auto* pList = dynamic_cast<CEGUI::ItemListbox*>(GuiData::GetWindow(CStateGuiStart::JOIN_LIST));
+    return pList != nullptr ? pList->getFirstSelectedItem() : nullptr;
+}
+
+std::string SessionName()
+{
+    const CStartMenuHost* pHost = GetStartMenuHost();
+    return pHost != nullptr ? pHost->GetSessionName() : std::string();
+}
+} // namespace
+
+bool CStateGuiStart::JoinSelectedGame(const CEGUI::EventArgs&)
+{
+    const CEGUI::ItemEntry* pItem = SelectedJoinItem();
+    if (pItem == nullptr)
+        return true;
+    DataInfoManager::GameData kGame;
+    if (!DataInfoManager::GetInstance()->FindGame(pItem->getID(), kGame))
+    {
+        SDK_ASSERT_TEXT(false, "false", "Game Not retrieved locally");
+        return true;
+    }
+    // The creator names its game with its session name: an equal name is the
+    // same build with the same game data.
+    const std::string strSession = SessionName();
+    if (strSession.empty() || kGame.gamename() != strSession)
+    {
+        ShowOkBox("TITLE_WrongVersion", "TEXT_WrongVersion");
+        return true;
+    }
+    GC::Matchmaking::GameParticipationRequest kRequest;
+    kRequest.set_idgame(kGame.id());
+    kRequest.set_idhero(DataInfoManager::GetInstance()->GetCurrentHero().info().id());
+    SendGameCenterRequest(kRequest);
+    ShowWaitBox("TITLE_JOINMATCHLOADING", "TEXT_JOINMATCHLOADING", BOX_JOIN_GAME);
+    return true;
+}
+
+bool CStateGuiStart::OnGameParticipationEvent(Sdk::CStateMsg* pMessage)
+{
+    const auto* pEvent = static_cast<const GC::GameParticipationEvent*>(pMessage);
+    CloseWaitBox(BOX_JOIN_GAME);
+    if (pEvent->HasError())
+    {
+        ShowErrorBox(pEvent->GetError().label);
+        return true;
+    }
+    DataInfoManager* pData = DataInfoManager::GetInstance();
+    DataInfoManager::GameData kGame;
+    // Only a game this player asked to join, as the search listed it.
+    if (!pData->FindGame(pEvent->GetData().idgame(), kGame))
+    {
+        SDK_ASSERT_TEXT(false, "false", "Game not retrieved locally !");
+        return true;
+    }
+    pData->SetCurrentGame(kGame);
+    m_strCurrentLevelName = kGame.levelname();
+    pData->ResetGameEndResults();
+    CStartMenuHost* pHost = GetStartMenuHost();
+    m_bJoinConnectPending = pHost != nullptr && pHost->JoinGameHost(kGame.sessionhash(), kGame.levelname(), false);
+    m_fJoinConnectTimer = 0.0f;
+    EnterJoinedWaitingRoom();
+    return true;
+}
+
+bool CStateGuiStart::JoinSelectedLanGame(const CEGUI::EventArgs&)
+{
+    SDK_ASSERT_TEXT(!IsOnline(), "!GetGame()->GetActor()->GetGameCenter()->IsContextPlatform()",
+                    "Invalid LAN call in Net mode!!!!");
+    const CEGUI::ItemEntry* pItem = SelectedJoinItem();
+    auto* pList = dynamic_cast<CEGUI::ItemListbox*>(GuiData::GetWindow(JOIN_LIST));
+    if (pItem == nullptr || pList == nullptr)
+        return true;
+    const std::size_t uiIndex = pList->getItemIndex(pItem);
+    if (uiIndex >= m_vLanRows.size())
+        return true;
+    const CStartMenuLanHost kRow = m_vLanRows[uiIndex].first;
+    const std::string strSession = SessionName();
+    if (kRow.m_bStarted || strSession.empty() || kRow.m_strSessionKey != strSession)
+        return true;
+    // The host as the network knows it now: still there, still waiting.
+    CStartMenuHost* pHost = GetStartMenuHost();
+    const std::vector<CStartMenuLanHost> vHosts =
+        pHost != nullptr ? pHost->GetLanHosts() : std::vector<CStartMenuLanHost>();
+    const auto it =
+        std::find_if(vHosts.begin(), vHosts.end(),
+                     [&](const CStartMenuLanHost& kHost) { return kHost.m_strAddress == kRow.m_strAddress; });
+    if (it == vHosts.end() || it->m_bStarted || it->m_strSessionKey != strSession)
+        return true;
+    m_strGameTitle = it->m_strServerName;
+    m_strCurrentLevelName = it->m_strLevelName;
+    DataInfoManager::GetInstance()->ResetGameEndResults();
+    m_bJoinConnectPending = pHost->JoinGameHost(it->m_strAddress, it->m_strLevelName, true);
+    m_fJoinConnectTimer = 0.0f;
+    EnterJoinedWaitingRoom();
+    return true;
+}
+
+bool CStateGuiStart::EnterJoinedWaitingRoom()
+{
+    return OpenScreen(TEAM, true);
+}
+
+bool CStateGuiStart::EnterHostWaitingRoom()
+{
+    return OpenScreen(HOST, true);
+}
+} // namespace Thalk
