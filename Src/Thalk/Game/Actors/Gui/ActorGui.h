@@ -946,7 +946,6 @@ public:
     // screens, until the waiting room's own openers take their place.
     bool EnterJoinedWaitingRoom();
     bool EnterHostWaitingRoom();
-    bool IsJoinConnectPending() const { return m_bJoinConnectPending; }
     const std::string& GetCurrentLevelName() const { return m_strCurrentLevelName; }
 
     // The create-game screen: a filtered map list, the map's facts and
@@ -1028,11 +1027,8 @@ private:
     SJoinColumn m_aMapColumns[MAP_COLUMNS];
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpMapListRows;
     std::vector<std::shared_ptr<MarrakBlueList>> m_vpCreateGameLists;
-    bool m_bGameHost = false;
     bool m_bTutorialStarting = false;
     float m_fJoinRowHeight = 0.0f;
-    bool m_bJoinConnectPending = false;
-    float m_fJoinConnectTimer = 0.0f;
     std::string m_strCurrentLevelName;
     std::string m_strGameTitle;
 

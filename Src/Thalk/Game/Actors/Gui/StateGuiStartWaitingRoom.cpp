@@ -53,12 +53,6 @@ bool IsLoadingGame()
     return pHost != nullptr && pHost->IsLoadingGame();
 }
 
-// The level's description: its text key when the texts have one.
-void ShowLevelDescription(const std::string& strLevel)
-{
-    GuiData::SetTextByName(LEVEL_COMMENT, GuiData::GetLocalizedText(strLevel + "_MapDescription"));
-}
-
 } // namespace
 
 CWaitingRoomHost* GetWaitingRoomHost()
@@ -96,7 +90,7 @@ bool CStateGuiStart::OpenHostWaitingRoom()
     m_iLocalTeam = 1;
     SetVisibleIfPresent(QUIT_PANEL, true);
     RefreshTeamList();
-    ShowLevelDescription(m_strLevelName);
+    ShowLevelDescription(m_strLevelName, LEVEL_COMMENT);
     SubscribeHostWaitingRoom();
     return true;
 }
@@ -122,7 +116,7 @@ bool CStateGuiStart::OpenJoinedWaitingRoom()
     m_bPingWarningPending = true;
     RefreshTeamList();
     GuiData::SetTextByName(LEVEL_TITLE, Sdk::EscapeGuiMarkup(m_strLevelName));
-    ShowLevelDescription(m_strLevelName);
+    ShowLevelDescription(m_strLevelName, LEVEL_COMMENT);
     SubscribeWaitingRoom();
     return true;
 }
@@ -206,7 +200,7 @@ void CStateGuiStart::SubscribeWaitingRoom()
 void CStateGuiStart::RelocalizeWaitingRoom()
 {
     FillWaitingRoomOptions();
-    ShowLevelDescription(m_strLevelName);
+    ShowLevelDescription(m_strLevelName, LEVEL_COMMENT);
     SetLocalizedText(OPTIONS_TITLE, "OPTIONS");
     RefreshTeamList();
 }
