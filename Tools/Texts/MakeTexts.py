@@ -11,6 +11,7 @@ import GeneratedFiles  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import OptionTexts  # noqa: E402
+import HeroTexts  # noqa: E402
 
 # Label -> (French, English), in ID order from 1.
 LOCALIZED = [
@@ -284,6 +285,7 @@ START_MENUS = [
     ("QUIT", "Quitter", "Quit"),
 ]
 LOCALIZED += START_MENUS
+LOCALIZED += HeroTexts.rows({row[0] for row in LOCALIZED})
 
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),

@@ -93,3 +93,34 @@ void UpdatePager(const std::string& strPath, int iPage, int iCount)
     GuiData::SetTextByName(strPath + "/Page", Sdk::Format("%d / %d", iPage, iCount));
 }
 } // namespace Thalk
+
+namespace Thalk
+{
+void KeepCharacters(CEGUI::Window* pWindow, bool (*pfnKeep)(std::uint32_t))
+{
+    if (pWindow == nullptr)
+        return;
+    const CEGUI::String& strText = pWindow->getText();
+    CEGUI::String strKept;
+    for (CEGUI::String::size_type i = 0; i < strText.size(); ++i)
+        if (pfnKeep(strText[i]))
+            strKept += strText[i];
+    if (strKept.size() == strText.size())
+        return;
+    auto* pEdit = dynamic_cast<CEGUI::Editbox*>(pWindow);
+    const std::size_t uiCaret = pEdit ? pEdit->getCaretIndex() : 0;
+    pWindow->setText(strKept);
+    if (pEdit)
+        pEdit->setCaretIndex(std::min(uiCaret, strKept.size()));
+}
+
+void ReleaseCaptureWithin(const char* szRoot)
+{
+    CEGUI::Window* pRoot = GuiData::GetWindow(szRoot);
+    if (pRoot == nullptr)
+        return;
+    CEGUI::Window* pCapture = pRoot->getGUIContext().getInputCaptureWindow();
+    if (pCapture != nullptr && (pCapture == pRoot || pCapture->isAncestor(pRoot)))
+        pCapture->releaseInput();
+}
+} // namespace Thalk

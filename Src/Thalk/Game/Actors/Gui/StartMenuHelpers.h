@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -28,6 +29,16 @@ bool IsGameMessageBoxShown();
 // Cuts trailing spaces, then tabs, then line feeds, then the leading ones in
 // the same order.
 void TrimGuiString(std::string& strText);
+
+// An edit box's text without the characters the test refuses, its caret
+// kept in place: CEGUI's validation strings need a matcher the library is
+// built without. Nothing for null.
+void KeepCharacters(CEGUI::Window* pEdit, bool (*pfnKeep)(std::uint32_t));
+
+// A button of a closing screen that opened the next one keeps the mouse
+// captured while its layout hides, and would take the next screen's first
+// click: the capture is let go when it is held within the root.
+void ReleaseCaptureWithin(const char* szRoot);
 
 // The pager under its path: "/Left" shown unless on page 1, "/Right" unless
 // on the last page, "/Page" reads "page / count".

@@ -73,7 +73,7 @@ const std::vector<CStateGuiStart::SRoute>& CStateGuiStart::GetRoutes()
         {15, &DescOf<GC::EventCancelGameNotification>, &S::OnLaterAnswer, false},
         {16, &DescOf<GC::EventOwnedList>, &S::OnOwnedList, false},
         {17, &DescOf<GC::EventEquipableForClass>, &S::OnEquipableForClass, false},
-        {18, &DescOf<GC::EventHeroCreate>, &S::OnLaterAnswer, false},
+        {18, &DescOf<GC::EventHeroCreate>, &S::OnEventHeroCreate, false},
         {19, &DescOf<GC::EventDelete>, &S::OnLaterAnswer, false},
         {20, &DescOf<GC::EventUpdateHistory>, &S::OnLaterAnswer, false},
         {21, &DescOf<GC::EventUserInventory>, &S::OnUserInventory, false},

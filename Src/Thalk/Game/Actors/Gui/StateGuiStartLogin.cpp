@@ -43,7 +43,7 @@ void Activate(const char* szWindow)
 
 // The boxes' "[a-zA-Z0-9_-]*", kept by filtering the text as it changes:
 // CEGUI's validation strings need a matcher the library is built without.
-bool IsLoginCharacter(CEGUI::utf32 c)
+bool IsLoginCharacter(std::uint32_t c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
@@ -119,22 +119,7 @@ void CStateGuiStart::CloseLogin()
 
 bool CStateGuiStart::OnLoginTextChanged(const CEGUI::EventArgs& args)
 {
-    CEGUI::Window* pWindow = static_cast<const CEGUI::WindowEventArgs&>(args).window;
-    if (pWindow == nullptr)
-        return true;
-    const CEGUI::String& strText = pWindow->getText();
-    CEGUI::String strKept;
-    for (CEGUI::String::size_type i = 0; i < strText.size(); ++i)
-        if (IsLoginCharacter(strText[i]))
-            strKept += strText[i];
-    if (strKept.size() != strText.size())
-    {
-        auto* pEdit = dynamic_cast<CEGUI::Editbox*>(pWindow);
-        const std::size_t uiCaret = pEdit ? pEdit->getCaretIndex() : 0;
-        pWindow->setText(strKept);
-        if (pEdit)
-            pEdit->setCaretIndex(std::min(uiCaret, strKept.size()));
-    }
+    KeepCharacters(static_cast<const CEGUI::WindowEventArgs&>(args).window, &IsLoginCharacter);
     return true;
 }
 

@@ -228,6 +228,12 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case LOAD:
         CloseLoading();
         break;
+    case CREATEHERO:
+        *pbResult = CloseCreateHero();
+        break;
+    case CUSTO:
+        *pbResult = CloseCustomHero();
+        break;
     default:
         // The screens of the lobby, social and hero shares close their layout.
         UnloadScreenLayout(GetScreenLayout(eScreen));
@@ -255,6 +261,7 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
     case LEARNTOPLAY:
         return GotoLearnToPlay(args);
     case CREATEHERO:
+        return BuildCreateHero();
     case FRIEND:
     case CREATEGAME:
     case JOIN:
