@@ -469,6 +469,8 @@ def looks():
              child("ProgressBar", "__auto_RecProgress__", area(left=(0, 6), right=(1, -6), top=(0.6, 0),
                                                                  bottom=(0.9, 0)))),
         # A count in a small white disc (the inventory tool tip's slots).
+        # A cell of a long list: its centred text without the scroll bars of a StaticText.
+        look("ListCell", section("text", text(TEXT)), state("Enabled", "text"), state("Disabled", "text")),
         look("WhiteCircle", section("disc", '<ImageryComponent>%s<Image name="%s/Clock" /><VertFormat type="Stretched" />'
                                             '<HorzFormat type="Stretched" /></ImageryComponent>' % (FULL, SET),
                                     text("FF101010")),
@@ -632,6 +634,7 @@ MAPPINGS = [
     ("StaticImage", "DefaultWindow", "StaticImage", "StaticImage"),
     ("RecompenseItem", "DefaultWindow", "Default", "RecompenseItem"),
     ("WhiteCircle", "DefaultWindow", "Default", "WhiteCircle"),
+    ("ListCell", "DefaultWindow", "Default", "ListCell"),
     ("DynamiqList", "DefaultWindow", "Default", "DynamiqList"),
     ("Editbox", "CEGUI/Editbox", "Editbox", "Editbox"),
     ("MultiLineEditbox", "CEGUI/MultiLineEditbox", "MultiLineEditbox", "MultiLineEditbox"),

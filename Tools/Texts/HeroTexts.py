@@ -95,6 +95,29 @@ LABELS = [
      "Buy this piece in the shop first."),
     ("TITLE_WEAPON_IS_NOT_FREE", "Arme payante", "Weapon not free"),
     ("TEXT_WEAPON_IS_NOT_FREE", "Achetez d'abord cette arme dans la boutique.", "Buy this weapon in the shop first."),
+    # The ranking screen.
+    ("STATRANKING_GENERAL_TITLE", "Depuis toujours", "All time"),
+    ("STATRANKING_GENERAL_DESC", "Le classement depuis l'ouverture du jeu.", "The ranking since the game opened."),
+    ("STATRANKING_WEEK_TITLE", "Semaine", "Week"),
+    ("STATRANKING_WEEK_DESC", "Le classement de la semaine.", "This week's ranking."),
+    ("STATRANKING_MONTH_TITLE", "Mois", "Month"),
+    ("STATRANKING_MONTH_DESC", "Le classement du mois.", "This month's ranking."),
+    ("STATRANKING_BETA_TITLE", "Bêta", "Beta"),
+    ("STATRANKING_BETA_DESC", "Le classement de la bêta.", "The beta's ranking."),
+    ("STATRANKING_HISTORIC", "Historique", "History"),
+    ("STATRANKING_PERIOD_NOW", "Période en cours", "Current period"),
+    ("RANK", "Rang", "Rank"),
+    ("CHARAC", "Héros", "Hero"),
+    ("USERNAME", "Joueur", "Player"),
+    ("STAT1", "Valeur", "Value"),
+    ("STATS_gamelose", "Parties perdues", "Games lost"),
+    ("description_gamelose", "Parties perdues depuis la création du héros.", "Games lost since the hero was made."),
+]
+
+# The labels with parameters.
+FORMATTED = [
+    ("RankingDateComputing", "Calculé le $Day/$Month à $Hour:$Minutes:$Secondes",
+     "Computed on $Month/$Day at $Hour:$Minutes:$Secondes"),
 ]
 
 

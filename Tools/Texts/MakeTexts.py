@@ -363,6 +363,7 @@ FX_TEXTS = [
 ]
 FORMATTED += [(name + "_Title", french_title, english_title) for name, french_title, english_title, _f, _e in FX_TEXTS]
 FORMATTED += [(name + "_Description", french, english) for name, _ft, _et, french, english in FX_TEXTS]
+FORMATTED += HeroTexts.FORMATTED
 
 
 def quoted(text):

@@ -823,6 +823,59 @@ private:
     // The skin colour of the look being edited, packed as the game center keeps it.
     std::uint32_t m_uEditedSkinColor = 0;
 
+    // The ranking screen.
+public:
+    static constexpr const char* RANKING_LAYOUT = "Gui/Layouts/MainMenu/stats.layout";
+    static constexpr const char* RANKING_ROOT = "stats";
+    static constexpr const char* WORLD_RANKING_LIST = "stats/Window/BG1/List";
+    static constexpr const char* OWN_RANKING_LIST = "stats/Window/backOwn/OwnList";
+    static constexpr const char* RANKING_STAT_LIST = "stats/Window/statList/List";
+    static constexpr int RANKING_STATS = 38;
+    static constexpr int RANKING_PERIODS = 4;
+    static constexpr std::size_t MAX_RANKING_ROWS = 500;
+    struct SRankingRow
+    {
+        std::string m_strList;
+        std::string m_strHeroName;
+        std::string m_strUserName;
+        std::int32_t m_iPosition = 0;
+        float m_fValue = 0.0f;
+        std::uint32_t m_uiUserId = 0;
+        std::uint32_t m_uiHeroId = 0;
+    };
+    // The statistic key of the ranking table; empty out of range.
+    static std::string GetRankingStatKey(int iStat);
+    // A row's value as the list shows it.
+    static std::string FormatRankingValue(const std::string& strStatKey, float fValue);
+    bool GotoRanking();
+    bool GotoRankingTab(const CEGUI::EventArgs& args);
+    bool CloseRanking();
+    bool RequestStatRanking(int iPeriod, int iStat, int iHistory);
+    bool OnRankingStatClicked(const CEGUI::EventArgs& args);
+    bool OnRankingPeriodChosen(const CEGUI::EventArgs& args);
+    bool OnRankingHistoryChosen(const CEGUI::EventArgs& args);
+    int GetRankingPeriod() const { return m_iRankingPeriod; }
+    int GetRankingStat() const { return m_iRankingStat; }
+    const std::vector<SRankingRow>& GetWorldRankingRows() const { return m_vWorldRankingRows; }
+
+private:
+    bool OnEventHeroStatRanking(Sdk::CStateMsg* pMessage);
+    bool OnEventGetStatHistoryList(Sdk::CStateMsg* pMessage);
+    void FillRankingStatList();
+    void FillRankingList(const std::vector<SRankingRow>& vRows, const std::string& strList);
+    void ReleaseRankingStatButtons();
+
+    int m_iRankingPeriod = 1;
+    int m_iRankingStat = 0;
+    int m_iRankingHistory = 0;
+    // Requests sent whose answers have not come: only the last one's shows.
+    int m_iRankingAnswersAwaited = 0;
+    std::vector<SRankingRow> m_vWorldRankingRows;
+    std::vector<SRankingRow> m_vOwnRankingRows;
+    float m_afRankingItemLayout[10] = {};
+    // The statistic buttons' kit windows, made and owned here.
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpStatListWindows;
+
 
     // ---- end ----
 

@@ -234,6 +234,9 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case CUSTO:
         *pbResult = CloseCustomHero();
         break;
+    case STAT:
+        *pbResult = CloseRanking();
+        break;
     default:
         // The screens of the lobby, social and hero shares close their layout.
         UnloadScreenLayout(GetScreenLayout(eScreen));
@@ -262,10 +265,11 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
         return GotoLearnToPlay(args);
     case CREATEHERO:
         return BuildCreateHero();
+    case STAT:
+        return GotoRanking();
     case FRIEND:
     case CREATEGAME:
     case JOIN:
-    case STAT:
     case MAIL:
     case CREATEGUILD:
     case REPLAY:
