@@ -28,8 +28,8 @@ def text(name, where, value="", extra=()):
     return StartMenuLayouts.text(name, where, value, [("HorzFormatting", "WordWrapLeftAligned")] + list(extra))
 
 
-def title(name="Title"):
-    return plain("Bando", [("Area", area(0.03, 0.02, 0.94, 0.14))], [
+def title(name="Title", height=0.14):
+    return plain("Bando", [("Area", area(0.03, 0.02, 0.94, height))], [
         text(name, area(0, 0, 1, 1), "", [("Font", "Qlassik_TB-10"), ("HorzFormatting", "CentreAligned")]),
     ])
 
@@ -54,24 +54,26 @@ def create_hero():
     name_deco = choice_box("HeroNameDeco", "button", "Text")
     name_deco.find("Property[@name='Area']").set("value", area(0.2, 0.16, 0.6, 0.08))
     fond = window("SoftDialBox", "Fond", [("Area", area(0.02, 0.12, 0.32, 0.76))], [
-        title(),
+        title(height=0.1),
         name_deco,
         button("LeftArrow", area(0.06, 0.16, 0.12, 0.08), "<"),
         button("RightArrow", area(0.82, 0.16, 0.12, 0.08), ">"),
-        text("DescText", area(0.06, 0.28, 0.88, 0.66)),
+        text("DescText", area(0.06, 0.28, 0.88, 0.66), "", [("VertFormatting", "TopAligned")]),
     ])
     panels = []
     for column, name in enumerate(("Strengths", "Weaknesses")):
-        panels.append(window("SoftDialBox", name, [("Area", area(0.0, column * 0.5, 1.0, 0.48))], [title()] + [
-            text("Desc%d" % row, area(0.06, 0.2 + (row - 1) * 0.26, 0.88, 0.24)) for row in (1, 2, 3)]))
+        panels.append(window("SoftDialBox", name, [("Area", area(0.0, column * 0.5, 1.0, 0.48))],
+                             [title(height=0.24)] + [
+            text("Desc%d" % row, area(0.06, 0.28 + (row - 1) * 0.23, 0.88, 0.22)) for row in (1, 2, 3)]))
     info = plain("HeroInfo", [("Area", area(0.66, 0.12, 0.32, 0.4))], panels)
-    school = [title()]
+    school = [title(height=0.12)]
     for row in (1, 2, 3):
-        top = 0.17 + (row - 1) * 0.28
-        school.append(text("School%dTitle" % row, area(0.04, top, 0.4, 0.07), "", [("Font", "Qlassik_TB-8")]))
-        school.append(text("DescSchool%d" % row, area(0.04, top + 0.08, 0.4, 0.18)))
+        top = 0.15 + (row - 1) * 0.28
+        school.append(text("School%dTitle" % row, area(0.03, top, 0.46, 0.1), "", [("Font", "Qlassik_TB-8")]))
+        school.append(text("DescSchool%d" % row, area(0.03, top + 0.1, 0.46, 0.17), "",
+                           [("VertFormatting", "TopAligned")]))
         for slot in range(1, SCHOOL_SLOTS + 1):
-            school.append(image("S%dComp%d" % (row, slot), area(0.48 + (slot - 1) * 0.125, top, 0.11, 0.24), [], [
+            school.append(image("S%dComp%d" % (row, slot), area(0.51 + (slot - 1) * 0.12, top, 0.11, 0.26), [], [
                 button("button", area(0, 0, 1, 1)),
             ]))
     return plain("CreateHero", [("Area", area(0, 0, 1, 1))], [
