@@ -14,7 +14,6 @@
 #include "Sdk/GUI/GuiWindow.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/PlayersGroupInfo.h"
-#include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/GuiCustom.h"
 #include "Thalk/Gui/GuiData.h"
@@ -211,11 +210,11 @@ void CStateGuiStart::RefreshClassTexts()
 
 void CStateGuiStart::ChangePreviewClass(int iIndex)
 {
+    if (IsOnline() && (iIndex < 0 || iIndex >= ONLINE_CLASSES))
+        return;
     ClearCompetenceSlots(m_vCompetenceSlots);
     if (IsOnline())
     {
-        if (iIndex < 0 || iIndex >= ONLINE_CLASSES)
-            return;
         m_iPreviewClass = iIndex;
         m_sPreviewClass = HERO_CLASS_NAMES[iIndex + 1];
     }
@@ -280,8 +279,12 @@ bool CStateGuiStart::SendHeroCreate(const CEGUI::EventArgs&)
     TrimGuiString(m_sHeroStory);
     if (!CheckChosenItemsFree())
         return false;
-    const std::int32_t iClass = ParseHeroClass(m_sPreviewClass.c_str());
-    if (iClass < 0 || iClass >= HERO_UNKNOWN)
+    // The class id the game center knows: 1 to 3, by the class table's names.
+    std::uint32_t uiClass = 0;
+    for (int i = 1; i < HERO_CLASS_COUNT; ++i)
+        if (Sdk::DataTreeNamesEqual(m_sPreviewClass, HERO_CLASS_NAMES[i]))
+            uiClass = static_cast<std::uint32_t>(i);
+    if (uiClass == 0)
     {
         SDK_WARNING("No hero of the class \"%s\" can be made", m_sPreviewClass.c_str());
         return false;
@@ -292,7 +295,7 @@ bool CStateGuiStart::SendHeroCreate(const CEGUI::EventArgs&)
     GC::Hero::RequestHeroCreate kRequest;
     GC::Hero::HeroInfo* pInfo = kRequest.mutable_info();
     pInfo->set_id(0);
-    pInfo->set_idclass(static_cast<std::uint32_t>(iClass + 1));
+    pInfo->set_idclass(uiClass);
     pInfo->set_name(strName);
     pInfo->set_history(m_sHeroStory);
     pInfo->set_skincolor(m_uEditedSkinColor);
