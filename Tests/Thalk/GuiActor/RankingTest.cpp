@@ -73,12 +73,13 @@ protected:
         return pList->getItemFromIndex(uiRow)->getType().c_str();
     }
 
-    void Choose(bool (CStateGuiStart::*pfnHandler)(const CEGUI::EventArgs&), unsigned int uiId)
+    // The period list's entry of that ID chosen.
+    void ChoosePeriod(unsigned int uiId)
     {
         CEGUI::Window* pEntry = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "ChosenEntry");
         pEntry->setID(uiId);
         CEGUI::WindowEventArgs kArgs(pEntry);
-        (m_pState->*pfnHandler)(kArgs);
+        m_pState->OnRankingPeriodChosen(kArgs);
         CEGUI::WindowManager::getSingleton().destroyWindow(pEntry);
     }
 };
@@ -203,12 +204,12 @@ TEST_F(Ranking, APeriodSendsItsPositionAndOthersAreIgnored)
 {
     Open();
     m_menuHost.m_vRequests.clear();
-    Choose(&CStateGuiStart::OnRankingPeriodChosen, 3);
+    ChoosePeriod(3);
     ASSERT_EQ(m_menuHost.m_vRequests.size(), 1u);
     EXPECT_EQ(m_menuHost.Last<Thalk::GC::Hero::RequestHeroStatRanking>().istatperiod(), 2u);
     EXPECT_EQ(TextOf("stats/Window/PeriodDesc"), "STATRANKING_MONTH_DESC");
     for (unsigned int uiId : {0u, 5u, 4000000000u})
-        Choose(&CStateGuiStart::OnRankingPeriodChosen, uiId);
+        ChoosePeriod(uiId);
     EXPECT_EQ(m_menuHost.m_vRequests.size(), 1u);
     EXPECT_EQ(m_pState->GetRankingPeriod(), 2);
 }
