@@ -58,4 +58,7 @@ def files():
         lines += competence_lines(hero["Name"])
         lines.append("</Character>")
         out[f"3d/Heroes/{hero['Name']}/{hero['Name']}.xml"] = "\n".join(lines) + "\n"
+    # The classes the menus offer without the game center, in their order.
+    out["3d/Heroes/HeroList.xml"] = "\n".join(['<?xml version="1.0"?>', "<HeroList>"] + [
+        f"    <Hero>{hero['Name']}</Hero>" for hero in CLASSES] + ["</HeroList>"]) + "\n"
     return out

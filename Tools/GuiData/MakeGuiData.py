@@ -30,6 +30,7 @@ import RoomLayouts  # noqa: E402
 import SocialLayouts  # noqa: E402
 import HomeLayouts  # noqa: E402
 import JoinLayouts  # noqa: E402
+import HeroLayouts  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
@@ -42,6 +43,7 @@ MODULES.append(RoomLayouts)
 MODULES.append(SocialLayouts)
 MODULES.append(HomeLayouts)
 MODULES.append(JoinLayouts)
+MODULES.append(HeroLayouts)
 
 
 ATLAS = 256
@@ -479,6 +481,8 @@ def looks():
              child("ProgressBar", "__auto_RecProgress__", area(left=(0, 6), right=(1, -6), top=(0.6, 0),
                                                                  bottom=(0.9, 0)))),
         # A count in a small white disc (the inventory tool tip's slots).
+        # A cell of a long list: its centred text without the scroll bars of a StaticText.
+        look("ListCell", section("text", text(TEXT)), state("Enabled", "text"), state("Disabled", "text")),
         look("WhiteCircle", section("disc", '<ImageryComponent>%s<Image name="%s/Clock" /><VertFormat type="Stretched" />'
                                             '<HorzFormat type="Stretched" /></ImageryComponent>' % (FULL, SET),
                                     text("FF101010")),
@@ -652,6 +656,7 @@ MAPPINGS = [
     ("StaticImage", "DefaultWindow", "StaticImage", "StaticImage"),
     ("RecompenseItem", "DefaultWindow", "Default", "RecompenseItem"),
     ("WhiteCircle", "DefaultWindow", "Default", "WhiteCircle"),
+    ("ListCell", "DefaultWindow", "Default", "ListCell"),
     ("DynamiqList", "DefaultWindow", "Default", "DynamiqList"),
     ("Editbox", "CEGUI/Editbox", "Editbox", "Editbox"),
     ("MultiLineEditbox", "CEGUI/MultiLineEditbox", "MultiLineEditbox", "MultiLineEditbox"),

@@ -17,6 +17,7 @@ import RoomTexts  # noqa: E402
 import FriendsTexts  # noqa: E402
 import HomeTexts  # noqa: E402
 import JoinTexts  # noqa: E402
+import HeroTexts  # noqa: E402
 
 # Label -> (French, English), in ID order from 1.
 LOCALIZED = [
@@ -295,6 +296,7 @@ LOCALIZED += EndStatsTexts.rows({row[0] for row in LOCALIZED})
 LOCALIZED += FriendsTexts.rows({row[0] for row in LOCALIZED})
 LOCALIZED += HomeTexts.rows({row[0] for row in LOCALIZED})
 LOCALIZED += JoinTexts.rows({row[0] for row in LOCALIZED})
+LOCALIZED += HeroTexts.rows({row[0] for row in LOCALIZED})
 
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
@@ -377,6 +379,7 @@ LOCALIZED += ChatTexts.rows({row[0] for row in LOCALIZED})
 FORMATTED += ChatTexts.formatted({row[0] for row in FORMATTED})
 FORMATTED += HomeTexts.FORMATTED
 FORMATTED += JoinTexts.FORMATTED
+FORMATTED += HeroTexts.FORMATTED
 
 
 def quoted(text):

@@ -154,6 +154,8 @@ public:
 
     // The statistics page's formatting rules.
     static bool IsDecimalStat(const std::string& strKey);
+    // The key of a statistic line (0 to STAT_LINES - 1); null out of range.
+    static const char* GetStatKey(std::uint32_t uiLine);
     static std::string GetStatUnitLabel(const std::string& strKey);
     // Pages of n lines: n / 28 rounded up.
     static std::uint32_t PageCount(std::uint32_t uiLines);

@@ -263,6 +263,11 @@ std::uint32_t CGuiPopUp_Hero::PageCount(std::uint32_t uiLines)
     return (uiLines + LINES_PER_PAGE - 1) / LINES_PER_PAGE;
 }
 
+const char* CGuiPopUp_Hero::GetStatKey(std::uint32_t uiLine)
+{
+    return uiLine < STAT_LINES ? HeroStatKeys::GetKey(uiLine) : nullptr;
+}
+
 bool CGuiPopUp_Hero::IsDecimalStat(const std::string& strKey)
 {
     for (const char* szKey : {"ratiowinloose", "ratiokilldeath", "rationcriticfumble", "ratiowinexit",

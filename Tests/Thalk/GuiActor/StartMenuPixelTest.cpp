@@ -383,4 +383,26 @@ TEST_F(WaitingRoomPixels, EachSlotShowsItsCrownOrPingIcon)
     EXPECT_TRUE(IsShown("TeamMenu/fond/Team1Border/ClosedSlot3"));
     EXPECT_FALSE(IsShown("TeamMenu/fond/Team1Border/ClosedSlot2"));
 }
+constexpr std::array<int, 3> PARCHMENT_TEXT = {232, 216, 176};
+
+// The create-hero screen: the class's description in its panel, the
+// strengths and the schools' texts in theirs, each in the parchment text
+// colour; the panels between them stay clear of it.
+TEST_F(StartMenuPixels, TheCreateHeroScreenDrawsTheClassTextsInTheirPanels)
+{
+    if (!m_bDrawn)
+        GTEST_SKIP() << "no GL context without a display here";
+    Start();
+    ASSERT_TRUE(m_pState->GotoCreateHero(CEGUI::EventArgs()));
+    GameFrames(120);
+    const auto vScreen = Draw("CreateHero");
+    // "Fond" spans 0.02..0.34 across and 0.12..0.88 down; its text from 0.33 down.
+    EXPECT_GT(Count(vScreen, 0.04f, 0.33f, 0.32f, 0.83f, PARCHMENT_TEXT), 40u);
+    // "HeroInfo" spans 0.66..0.98 and 0.12..0.52.
+    EXPECT_GT(Count(vScreen, 0.66f, 0.12f, 0.98f, 0.52f, PARCHMENT_TEXT), 40u);
+    // "HeroSchool" spans 0.36..0.98 and 0.56..0.88; its texts at the left.
+    EXPECT_GT(Count(vScreen, 0.36f, 0.6f, 0.64f, 0.88f, PARCHMENT_TEXT), 40u);
+    // Between the class panel and the strengths: the 3D hero's place, no text.
+    EXPECT_EQ(Count(vScreen, 0.36f, 0.14f, 0.64f, 0.5f, PARCHMENT_TEXT), 0u);
+}
 } // namespace

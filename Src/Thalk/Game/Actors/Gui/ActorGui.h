@@ -4,13 +4,11 @@
 #include "Thalk/DataInfo/LevelInfo.h"
 #include "Thalk/Game/Actors/Gui/BoundedTextList.h"
 #include "Thalk/Game/Actors/Gui/EndGameStats.h"
-#include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
-#include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Game/Actors/Gui/FileBrowser.h"
 #include "Thalk/Game/Actors/Gui/InventoryRack.h"
 #include "Thalk/Game/Actors/Gui/KeyBindings.h"
+#include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
 #include "Thalk/Game/Actors/Gui/SocialRows.h"
-#include "Thalk/Game/Actors/Gui/KeyBindings.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 #include "Thalk/Game/Actors/Items/ItemInfo.h"
 #include "Thalk/Gui/DialBoxManager.h"
@@ -29,6 +27,8 @@
 #include <vector>
 
 struct lua_State;
+
+class CGuiPicto;
 
 namespace CEGUI
 {
@@ -67,6 +67,7 @@ class CGuiActorHost;
 class CGuiCustomScene;
 class CGuiManager;
 class MarrakBlueList;
+struct SGuiCardSpell;
 
 // The GUI actor. Its state machine receives every game-center event right
 // after the game-center actor's, with the kit's SendMessage unchanged and no
@@ -887,6 +888,167 @@ private:
     // ---- end ----
 
     // ---- Hero creation, customisation, competences, rewards and ranking ----
+public:
+    static constexpr const char* CREATE_HERO_ROOT = "CreateHero";
+    static constexpr const char* CREATE_HERO_LAYOUT = "Gui/Layouts/MainMenu/CreateHero.layout";
+    static constexpr const char* CUSTOM_HERO_LAYOUT = "Gui/Layouts/MainMenu/CustomHero.layout";
+    // The local class list of the hero data folder, read without the game center.
+    static constexpr const char* HERO_LIST_FILE = "HeroList.xml";
+    // The class the list gives past its end: one with data files.
+    static constexpr const char* DEFAULT_HERO_CLASS = "Wizard";
+    static constexpr int HERO_CLASS_COUNT = 4;
+    // Indexed by class id; the menus offer 1 to 3.
+    static const char* const HERO_CLASS_NAMES[HERO_CLASS_COUNT];
+    static constexpr const char* COMPETENCE_IMAGESET = "Competence_01";
+    static constexpr const char* COMPETENCE_FALLBACK_IMAGE = "Marrak/Action_Manipulate";
+    static constexpr const char* ULTIMATE_IMAGE = "ThalkLook/ultime";
+    static constexpr int MAX_SCHOOL_COMPETENCES = 32;
+    // The windows of one competence: its slot and button belong to the
+    // layout, the extra pictures (the ultimate mark) to the slot.
+    struct SCompetenceWidget
+    {
+        CEGUI::Window* m_pButton = nullptr;
+        CEGUI::Window* m_pSlot = nullptr;
+        // The button's kit window, which carries the tool tip's bindings.
+        Sdk::CGuiWindow* m_pButtonRecord = nullptr;
+        std::vector<std::shared_ptr<::CGuiPicto>> m_vpPictos;
+    };
+    struct SCompetenceSlot
+    {
+        // The spell of the competence's name; null when no FX has it.
+        std::shared_ptr<const SGuiCardSpell> m_pFx;
+        std::string m_strName;
+        std::string m_strImage;
+        bool m_bUltimate = false;
+        std::int32_t m_iKind = 1;
+        std::int32_t m_iSchool = 0;
+        std::shared_ptr<SCompetenceWidget> m_pWidget;
+    };
+    using CCompetenceSlots = std::vector<SCompetenceSlot>;
+
+    // Refused (false) in a game's waiting room, in a players group or
+    // invited to one; else the screen is built.
+    bool GotoCreateHero(const CEGUI::EventArgs& args);
+    bool BuildCreateHero();
+    bool CloseCreateHero();
+    void LoadHeroList();
+    std::string GetHeroListClass(int iIndex);
+    void RefreshClassTexts();
+    bool OnPreviousClass(const CEGUI::EventArgs& args);
+    bool OnNextClass(const CEGUI::EventArgs& args);
+    bool OnClassChosen(const CEGUI::EventArgs& args);
+    // Next of the custom-hero screen: true when the creation request went.
+    bool SendHeroCreate(const CEGUI::EventArgs& args);
+    int GetPreviewClass() const { return m_iPreviewClass; }
+    const std::string& GetPreviewClassName() const { return m_sPreviewClass; }
+    const std::vector<std::string>& GetHeroClassNames() const { return m_lHeroClassNames; }
+
+    // The competences of a class bound to a screen's slot windows.
+    void ShowClassCompetences(const std::string& strRoot, CCompetenceSlots& vSlots, const std::string& strClass,
+                              const std::string& strFormat, const std::string& strSuffix);
+    void ShowCreateHeroCompetences(const std::string& strRoot);
+    void ShowHomeCompetences(const std::string& strRoot);
+    void ClearCompetenceSlots(CCompetenceSlots& vSlots);
+    bool OnCompetenceMouseEnter(const CEGUI::EventArgs& args);
+    bool OnCompetenceMouseLeave(const CEGUI::EventArgs& args);
+    const CCompetenceSlots& GetCompetenceSlots() const { return m_vCompetenceSlots; }
+
+    // The custom-hero screen: name, story and the check of the chosen items.
+    bool GotoCustomHero(const CEGUI::EventArgs& args);
+    bool CloseCustomHero();
+    bool CheckChosenItemsFree();
+    void SetChosenItemsFree(bool bBody, bool bCustoSpe, bool bWeapon)
+    {
+        m_bBodyFree = bBody;
+        m_bCustoSpeFree = bCustoSpe;
+        m_bWeaponFree = bWeapon;
+    }
+
+private:
+    bool OnEventHeroCreate(Sdk::CStateMsg* pMessage);
+    void SubscribeCreateHero();
+    void SubscribeCustomHeroWindows();
+    bool OnHeroNameChanged(const CEGUI::EventArgs& args);
+    void ChangePreviewClass(int iIndex);
+    bool OnHeroScreenHoverEnter(const CEGUI::EventArgs& args);
+    bool OnHeroScreenHoverLeave(const CEGUI::EventArgs& args);
+    // The button's frame grows under the mouse and shrinks back.
+    bool OnHeroScreenButtonGrow(const CEGUI::EventArgs& args);
+    bool OnHeroScreenButtonShrink(const CEGUI::EventArgs& args);
+    void ShowCompetenceTip(const SCompetenceSlot& kSlot);
+
+    int m_iPreviewClass = 0;
+    std::vector<std::string> m_lHeroClassNames;
+    std::string m_sHeroCustomXml;
+    CEGUI::Window* m_pHeroNameText = nullptr;
+    CEGUI::Window* m_apStrengthTexts[3] = {};
+    CEGUI::Window* m_apWeaknessTexts[3] = {};
+    CEGUI::Window* m_apSchoolTitles[3] = {};
+    CEGUI::Window* m_apSchoolDescTexts[3] = {};
+    CEGUI::Window* m_pCreateHeroDescText = nullptr;
+    CEGUI::Window* m_pNameEdit = nullptr;
+    CEGUI::Window* m_pStoryText = nullptr;
+    std::vector<std::shared_ptr<MarrakBlueList>> m_vpBlueLists;
+    CCompetenceSlots m_vCompetenceSlots;
+    bool m_bBodyFree = true;
+    bool m_bCustoSpeFree = true;
+    bool m_bWeaponFree = true;
+    // The skin colour of the look being edited, packed as the game center keeps it.
+    std::uint32_t m_uEditedSkinColor = 0;
+
+    // The ranking screen.
+public:
+    static constexpr const char* RANKING_LAYOUT = "Gui/Layouts/MainMenu/stats.layout";
+    static constexpr const char* RANKING_ROOT = "stats";
+    static constexpr const char* WORLD_RANKING_LIST = "stats/Window/BG1/List";
+    static constexpr const char* OWN_RANKING_LIST = "stats/Window/backOwn/OwnList";
+    static constexpr const char* RANKING_STAT_LIST = "stats/Window/statList/List";
+    static constexpr int RANKING_STATS = 38;
+    static constexpr int RANKING_PERIODS = 4;
+    static constexpr std::size_t MAX_RANKING_ROWS = 500;
+    struct SRankingRow
+    {
+        std::string m_strList;
+        std::string m_strHeroName;
+        std::string m_strUserName;
+        std::int32_t m_iPosition = 0;
+        float m_fValue = 0.0f;
+        std::uint32_t m_uiUserId = 0;
+        std::uint32_t m_uiHeroId = 0;
+    };
+    // The statistic key of the ranking table; empty out of range.
+    static std::string GetRankingStatKey(int iStat);
+    // A row's value as the list shows it.
+    static std::string FormatRankingValue(const std::string& strStatKey, float fValue);
+    bool GotoRanking();
+    bool GotoRankingTab(const CEGUI::EventArgs& args);
+    bool CloseRanking();
+    bool RequestStatRanking(int iPeriod, int iStat, int iHistory);
+    bool OnRankingStatClicked(const CEGUI::EventArgs& args);
+    bool OnRankingPeriodChosen(const CEGUI::EventArgs& args);
+    bool OnRankingHistoryChosen(const CEGUI::EventArgs& args);
+    int GetRankingPeriod() const { return m_iRankingPeriod; }
+    int GetRankingStat() const { return m_iRankingStat; }
+    const std::vector<SRankingRow>& GetWorldRankingRows() const { return m_vWorldRankingRows; }
+
+private:
+    bool OnEventHeroStatRanking(Sdk::CStateMsg* pMessage);
+    bool OnEventGetStatHistoryList(Sdk::CStateMsg* pMessage);
+    void FillRankingStatList();
+    void FillRankingList(const std::vector<SRankingRow>& vRows, const std::string& strList);
+    void ReleaseRankingStatButtons();
+
+    int m_iRankingPeriod = 1;
+    int m_iRankingStat = 0;
+    int m_iRankingHistory = 0;
+    // Requests sent whose answers have not come: only the last one's shows.
+    int m_iRankingAnswersAwaited = 0;
+    std::vector<SRankingRow> m_vWorldRankingRows;
+    std::vector<SRankingRow> m_vOwnRankingRows;
+    float m_afRankingItemLayout[10] = {};
+    // The statistic buttons' kit windows, made and owned here.
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpStatListWindows;
+
 
     // ---- end ----
 

@@ -128,3 +128,16 @@ void KeepGuiCharacters(CEGUI::Window* pWindow, bool (*pfnKeep)(std::uint32_t))
         pEdit->setCaretIndex(std::min(uiCaret, strKept.size()));
 }
 } // namespace Thalk
+
+namespace Thalk
+{
+void ReleaseCaptureWithin(const char* szRoot)
+{
+    CEGUI::Window* pRoot = GuiData::GetWindow(szRoot);
+    if (pRoot == nullptr)
+        return;
+    CEGUI::Window* pCapture = pRoot->getGUIContext().getInputCaptureWindow();
+    if (pCapture != nullptr && (pCapture == pRoot || pCapture->isAncestor(pRoot)))
+        pCapture->releaseInput();
+}
+} // namespace Thalk

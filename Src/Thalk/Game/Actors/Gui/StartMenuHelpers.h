@@ -35,6 +35,11 @@ void KeepGuiCharacters(CEGUI::Window* pWindow, bool (*pfnKeep)(std::uint32_t));
 // the same order.
 void TrimGuiString(std::string& strText);
 
+// A button of a closing screen that opened the next one keeps the mouse
+// captured while its layout hides, and would take the next screen's first
+// click: the capture is let go when it is held within the root.
+void ReleaseCaptureWithin(const char* szRoot);
+
 // The pager under its path: "/Left" shown unless on page 1, "/Right" unless
 // on the last page, "/Page" reads "page / count".
 void UpdatePager(const std::string& strPath, int iPage, int iCount);

@@ -253,6 +253,15 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case SEARCH:
         CloseSearch();
         break;
+    case CREATEHERO:
+        *pbResult = CloseCreateHero();
+        break;
+    case CUSTO:
+        *pbResult = CloseCustomHero();
+        break;
+    case STAT:
+        *pbResult = CloseRanking();
+        break;
     default:
         // The screens of the lobby, social and hero shares close their layout.
         UnloadScreenLayout(GetScreenLayout(eScreen));
@@ -286,6 +295,10 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
     case HOST:
     case TEAM:
         return GotoWaitingRoom(args);
+    case CREATEHERO:
+        return BuildCreateHero();
+    case STAT:
+        return GotoRanking();
     case FRIEND:
         return GotoFriends();
     case SEARCH:
@@ -294,8 +307,6 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
         return GotoJoin();
     case CREATEGAME:
         return GotoCreateGame(args);
-    case CREATEHERO:
-    case STAT:
     case MAIL:
     case CREATEGUILD:
     case MYGUILD:

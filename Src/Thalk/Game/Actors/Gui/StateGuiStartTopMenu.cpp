@@ -89,6 +89,7 @@ void CStateGuiStart::SubscribeTopMenuWindows()
     Subscribe<&CStateGuiStart::OnLearnTabClicked>(Record("TopMenu/Learn/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnFriendsTabClicked>(Record("TopMenu/Market/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnSearchTabClicked>(Record("TopMenu/Search/button"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::GotoRankingTab>(Record("TopMenu/Stats/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnDecoClicked>(Record("TopMenu/Save/Deco"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnQuitClicked>(Record("TopMenu/Save/Close"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnHelpButtonClicked>(Record("TopMenu/Save/HelpImg/HelpBut"), Sdk::GuiEvent::Clicked());
