@@ -51,13 +51,14 @@ def friends():
         lists,
         text("Count", area(0.04, 0.89, 0.92, 0.06), "", [("HorzFormatting", "LeftAligned")]),
     ])
-    add_frame = window("Static", "FrameAddUser", [("Area", area(0.1, 0.82, 0.4, 0.06))], [
+    # The bottom row stays right of the chat panel, which holds the lower left.
+    add_frame = window("Static", "FrameAddUser", [("Area", area(0.46, 0.82, 0.26, 0.06))], [
         window("Editbox", "EditAddUser", [("Area", area(0.02, 0.1, 0.96, 0.8)), ("MaxTextLength", "32")]),
     ])
     return plain("friends", [("Area", area(0, 0, 1, 1))], [
         frame, add_frame,
-        button("Add", area(0.52, 0.82, 0.16, 0.06), "FRIEND_ADD"),
-        button("Speak", area(0.7, 0.82, 0.16, 0.06), "SPEAK"),
+        button("Add", area(0.73, 0.82, 0.12, 0.06), "FRIEND_ADD"),
+        button("Speak", area(0.86, 0.82, 0.12, 0.06), "SPEAK"),
     ])
 
 
@@ -103,12 +104,13 @@ def search():
             window("ItemListbox", "searchlsit", [("Area", area(0.01, 0.01, 0.98, 0.98))], [template]),
         ]),
     ])
-    buttons = [button(name, area(x, 0.82, 0.13, 0.06), caption)
-               for name, caption, x in (("SpeakPerso", "SPEAK", 0.1), ("InviterPerso", "ADD_FRIEND", 0.25),
-                                        ("InviterGroupePerso", "INVITEGROUP", 0.4),
-                                        ("SpeakLeadGuild", "SPEAKLEADGUILD", 0.55),
-                                        ("InviterPartiePerso", "INVITEPARTY", 0.7),
-                                        ("SendLeadGuild", "SENDLEADGUILD", 0.85))]
+    # Right of the chat panel, which holds the lower left.
+    buttons = [button(name, area(x, 0.82, 0.085, 0.06), caption)
+               for name, caption, x in (("SpeakPerso", "SPEAK", 0.46), ("InviterPerso", "ADD_FRIEND", 0.55),
+                                        ("InviterGroupePerso", "INVITEGROUP", 0.64),
+                                        ("SpeakLeadGuild", "SPEAKLEADGUILD", 0.73),
+                                        ("InviterPartiePerso", "INVITEPARTY", 0.82),
+                                        ("SendLeadGuild", "SENDLEADGUILD", 0.91))]
     return plain("search", [("Area", area(0, 0, 1, 1))], [frame] + buttons)
 
 

@@ -358,6 +358,31 @@ void CScriptedGameCenterServer::AddDefaultReactions()
         FillHero(*response.add_listhero(), 71, "Morgane");
         exchange.Answer(response);
     };
+    // The hero saves of a leave from home: each accepted for the hero it names.
+    m_mapReactions["RequestHeroUpdateHistory"] = [](CScriptedExchange& exchange)
+    {
+        Hero::ResponseHeroUpdateHistory response;
+        response.set_idhero(exchange.Parse<Hero::RequestHeroUpdateHistory>().idhero());
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestHeroUpdateInventory"] = [](CScriptedExchange& exchange)
+    {
+        Hero::ResponseHeroUpdateInventory response;
+        FillHero(*response.mutable_hero(), exchange.Parse<Hero::RequestHeroUpdateInventory>().idhero(), "Merlin");
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestHeroUpdateCustom"] = [](CScriptedExchange& exchange)
+    {
+        Hero::ResponseHeroUpdateCustom response;
+        response.set_idhero(exchange.Parse<Hero::RequestHeroUpdateCustom>().idhero());
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestHeroUpdateWeapon"] = [](CScriptedExchange& exchange)
+    {
+        Hero::ResponseHeroUpdateWeapon response;
+        response.set_idhero(exchange.Parse<Hero::RequestHeroUpdateWeapon>().idhero());
+        exchange.Answer(response);
+    };
     m_mapReactions["RequestHeroStatistics"] = [](CScriptedExchange& exchange)
     {
         Hero::ResponseHeroStatistics response;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The program's friends and search screens against the scripted game-center
 # server, driven by scripted mouse and keys: the login (as StartMenus.sh),
-# the home screen's help answered, the friends tab, its help answered, "Dave7"
-# typed into the add box and Return, the answer's box answered; then the
-# search tab, its help answered, "Dave" typed into the search box and the
+# the home screen's help answered, the friends tab (home saves the hero
+# first: its four answers), its help answered, "Dave7" typed into the add
+# box and the Add button (Return goes to the chat), the answer's box
+# answered; then the search tab, its help answered, "Dave" typed into the search box and the
 # search button; Alt+F4 ends the run with 0.
 # Usage: SocialScreens.sh <program> <project root> <ScriptedGameCenter>
 source "$(dirname "$0")/ProgramRun.sh"
@@ -23,8 +24,8 @@ cd "$WORK/game" || exit 1
 
 # DIK scan codes: 0x1C Return, 0x0F Tab, 0x38 left Alt, 0x3E F4. The window
 # is 1024 x 768: the account box at 793, 304; the top menu's friends tab at
-# 252, 30 and search tab at 600, 30; the add box at 307, 653; the search box
-# at 569, 140 and its button at 758, 140.
+# 252, 30 and search tab at 600, 30; the add box at 604, 653 and its
+# button at 809, 653; the search box at 569, 140 and its button at 758, 140.
 type_text() { local i; for ((i = 0; i < ${#2}; i++)); do printf '%d Char %d\n' "$1" "'${2:i:1}"; done; }
 key() { printf '%d KeyDown %s\n%d KeyUp %s\n' "$1" "$2" $(($1 + 2)) "$2"; }
 click() { printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 4)); }
@@ -38,9 +39,9 @@ click() { printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "
     key 800 0x1C
     click 850 252 30
     key 950 0x1C
-    click 1000 307 653
+    click 1000 604 653
     type_text 1020 Dave7
-    key 1060 0x1C
+    click 1060 809 653
     key 1150 0x1C
     click 1200 600 30
     key 1300 0x1C

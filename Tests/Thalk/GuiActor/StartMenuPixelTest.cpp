@@ -214,7 +214,9 @@ TEST_F(StartMenuPixels, TheSidePanelsDrawTheChannelColourAndTheCrown)
     Thalk::DataInfoManager::GetInstance()->OnLogin(kLogin);
     Start();
     Deliver(kLogin);
+    // A user without a hero is sent to the hero creation instead.
     GC::EventOwnedList kOwned;
+    kOwned.GetData().add_listhero()->mutable_info()->set_id(5);
     Deliver(kOwned);
     ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
     Thalk::PlayersGroupInfo* pGroup = Thalk::DataInfoManager::GetInstance()->GetPlayersGroupInfo();

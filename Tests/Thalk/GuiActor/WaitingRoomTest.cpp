@@ -590,7 +590,9 @@ TEST_F(WaitingRoom, AQuitLeavesTheGameThenQuitsWithoutANetReset)
 TEST_F(WaitingRoom, AQuitFromHomeWithoutASaveGoesAtOnce)
 {
     StartInGame(4);
+    // A user without a hero is sent to the hero creation instead.
     GC::EventOwnedList kOwned;
+    kOwned.GetData().add_listhero()->mutable_info()->set_id(5);
     Deliver(kOwned);
     ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
     m_pState->RequestQuit();

@@ -889,6 +889,12 @@ private:
 
     // ---- Hero creation, customisation, competences, rewards and ranking ----
 public:
+    // The look and weapon saves of the hero left on home: each answer counts
+    // towards the leave, the look's answer sends the weapon's save.
+    bool OnEventUpdateCustom(Sdk::CStateMsg* pMessage);
+    bool OnEventUpdateWeapon(Sdk::CStateMsg* pMessage);
+
+public:
     static constexpr const char* CREATE_HERO_ROOT = "CreateHero";
     static constexpr const char* CREATE_HERO_LAYOUT = "Gui/Layouts/MainMenu/CreateHero.layout";
     static constexpr const char* CUSTOM_HERO_LAYOUT = "Gui/Layouts/MainMenu/CustomHero.layout";
@@ -1048,7 +1054,6 @@ private:
     float m_afRankingItemLayout[10] = {};
     // The statistic buttons' kit windows, made and owned here.
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpStatListWindows;
-
 
     // ---- end ----
 
@@ -1416,8 +1421,8 @@ private:
 
     std::vector<CReplayInfo> m_vListedReplays;
     // Column x and width of Name, VS, Score, Map, Date, Supp.
-    float m_afReplayColumns[6][2] = {{0.0f, 0.3f}, {0.3f, 0.1f}, {0.4f, 0.1f}, {0.5f, 0.2f}, {0.7f, 0.2f},
-                                     {0.92f, 0.06f}};
+    float m_afReplayColumns[6][2] = {{0.0f, 0.3f}, {0.3f, 0.1f}, {0.4f, 0.1f},
+                                     {0.5f, 0.2f}, {0.7f, 0.2f}, {0.92f, 0.06f}};
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vReplayWindows;
     int m_iReplayToDelete = -1;
     bool m_bReplayListStale = false;

@@ -1521,6 +1521,45 @@ bool CStateGuiStart::OnHeroUpdateInventory(Sdk::CStateMsg* pMessage)
     return true;
 }
 
+bool CStateGuiStart::OnEventUpdateCustom(Sdk::CStateMsg* pMessage)
+{
+    const auto& kEvent = *static_cast<const GC::EventUpdateCustom*>(pMessage);
+    AddExitState();
+    CloseWaitBox(BOX_UPDATE_CUSTO);
+    // A refused look still lets the weapon be saved.
+    if (kEvent.HasError())
+        ShowErrorBox(kEvent.GetError().label);
+    GC::Hero::RequestHeroUpdateWeapon kWeapon;
+    kWeapon.set_idhero(m_uSavedHeroId);
+    if (const DataInfoManager* pData = DataInfoManager::GetInstance())
+        kWeapon.mutable_weapon()->CopyFrom(pData->GetEditedWeapon());
+    // No weapon edited (none of the class): nothing to save, the step is done.
+    if (!kWeapon.IsInitialized() || !SendGameCenterRequest(kWeapon))
+    {
+        AddExitState();
+        return true;
+    }
+    ShowWaitBox("UPDATE_WEAPON", "UPDATE_WEAPON_DESC", BOX_UPDATE_WEAPON);
+    return true;
+}
+
+bool CStateGuiStart::OnEventUpdateWeapon(Sdk::CStateMsg* pMessage)
+{
+    const auto& kEvent = *static_cast<const GC::EventUpdateWeapon*>(pMessage);
+    AddExitState();
+    CloseWaitBox(BOX_UPDATE_WEAPON);
+    if (kEvent.HasError())
+        ShowErrorBox(kEvent.GetError().label);
+    if (m_bCharacteristicsDirty)
+    {
+        m_bCharacteristicsDirty = false;
+        if (IsHeroIndex(m_iSelectedHero))
+            UpdateHeroThumbnailById(m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)]);
+    }
+    m_bGroupGameDeferred = false;
+    return true;
+}
+
 void CStateGuiStart::RequestHeroSpecs()
 {
     RequestEquipment();
