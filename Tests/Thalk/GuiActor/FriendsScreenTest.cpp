@@ -27,7 +27,9 @@ FM::RelationshipData Relation(std::uint32_t uiId, const std::string& strName, co
     {
         kData.mutable_herobasicinfo()->set_id(uiId * 10);
         kData.mutable_herobasicinfo()->set_heroname(szHero);
-        kData.mutable_herobasicinfo()->set_heroclass(static_cast<Thalk::GC::Hero::HeroClass>(iClass));
+        // Only a known class can come off the wire: an unknown one stays unset.
+        if (Thalk::GC::Hero::HeroClass_IsValid(iClass))
+            kData.mutable_herobasicinfo()->set_heroclass(static_cast<Thalk::GC::Hero::HeroClass>(iClass));
     }
     return kData;
 }

@@ -9,6 +9,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace
 {
@@ -190,18 +191,25 @@ TEST_F(HomeScreen, TheOwnedListOpensHomeWithTheLastHeroSelected)
 TEST_F(HomeScreen, EachTabShowsItsPanelAlone)
 {
     Roster({{5, 1}}, 5);
-    const std::vector<std::pair<bool (CStateGuiStart::*)(const CEGUI::EventArgs&), std::pair<const char*, const char*>>>
-        vTabs = {
-            {&CStateGuiStart::ShowInventoryPanel, {"home/Window/Inventory", "home/Window/GoToInv"}},
-            {&CStateGuiStart::ShowStoryPanel, {"home/Window/HistoirePanel", "home/Window/GoToStory"}},
-            {&CStateGuiStart::ShowStatsPanel, {"home/Window/StatPanel", "home/Window/GoToStat"}},
-            {&CStateGuiStart::ShowRewardsPanel, {"home/Window/Recompense", "home/Window/GoToRecomp"}},
-            {&CStateGuiStart::ShowSpellsPanel, {"home/Window/PanelSort", "home/Window/GoToSort"}},
-            {&CStateGuiStart::ShowCharSelectPanel, {"home/Window/CharSelect", "home/Window/GoToCharacSelect"}},
-        };
+    // Direct calls: a table of member pointers into the state misbehaved in the
+    // sanitizer build.
+    const std::vector<std::pair<std::function<bool()>, std::pair<const char*, const char*>>> vTabs = {
+        {[this] { return m_pState->ShowInventoryPanel(CEGUI::EventArgs()); },
+         {"home/Window/Inventory", "home/Window/GoToInv"}},
+        {[this] { return m_pState->ShowStoryPanel(CEGUI::EventArgs()); },
+         {"home/Window/HistoirePanel", "home/Window/GoToStory"}},
+        {[this] { return m_pState->ShowStatsPanel(CEGUI::EventArgs()); },
+         {"home/Window/StatPanel", "home/Window/GoToStat"}},
+        {[this] { return m_pState->ShowRewardsPanel(CEGUI::EventArgs()); },
+         {"home/Window/Recompense", "home/Window/GoToRecomp"}},
+        {[this] { return m_pState->ShowSpellsPanel(CEGUI::EventArgs()); },
+         {"home/Window/PanelSort", "home/Window/GoToSort"}},
+        {[this] { return m_pState->ShowCharSelectPanel(CEGUI::EventArgs()); },
+         {"home/Window/CharSelect", "home/Window/GoToCharacSelect"}},
+    };
     for (const auto& [pfnShow, kWindows] : vTabs)
     {
-        (m_pState->*pfnShow)(CEGUI::EventArgs());
+        pfnShow();
         for (const auto& [pfnOther, kOther] : vTabs)
         {
             EXPECT_EQ(IsShown(kOther.first), kOther.first == kWindows.first) << kWindows.first << " " << kOther.first;

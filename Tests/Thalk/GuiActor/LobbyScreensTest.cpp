@@ -12,6 +12,8 @@
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 
@@ -263,26 +265,35 @@ TEST_F(JoinScreen, EachFilterSendsItsSearchField)
 
     struct SCase
     {
-        bool (CStateGuiStart::*m_pfnHandler)(const CEGUI::EventArgs&);
+        std::function<bool(CStateGuiStart&, const CEGUI::EventArgs&)> m_fnHandler;
         int m_iEntry;
         const char* m_szField;
         std::string m_strValue;
     };
     const SCase kCases[] = {
-        {&CStateGuiStart::OnJoinModeSelected, 2, "gamemode", "2"},
-        {&CStateGuiStart::OnJoinModeSelected, 4, "gamemode", ""},
-        {&CStateGuiStart::OnJoinModeSelected, 99, "gamemode", ""},
-        {&CStateGuiStart::OnJoinSkinSelected, 3, "levelskin", "Egypt"},
-        {&CStateGuiStart::OnJoinSkinSelected, 4, "levelskin", ""},
-        {&CStateGuiStart::OnJoinPlayersSelected, 2, "maxplayers", "4"},
-        {&CStateGuiStart::OnJoinPlayersSelected, 5, "maxplayers", "10"},
-        {&CStateGuiStart::OnJoinPlayersSelected, 0, "maxplayers", "10"},
-        {&CStateGuiStart::OnJoinTypeSelected, 2, "gametype", ""},
+        {[](CStateGuiStart& kState, const CEGUI::EventArgs& kArgs) { return kState.OnJoinModeSelected(kArgs); }, 2,
+         "gamemode", "2"},
+        {[](CStateGuiStart& kState, const CEGUI::EventArgs& kArgs) { return kState.OnJoinModeSelected(kArgs); }, 4,
+         "gamemode", ""},
+        {[](CStateGuiStart& kState, const CEGUI::EventArgs& kArgs) { return kState.OnJoinModeSelected(kArgs); }, 99,
+         "gamemode", ""},
+        {[](CStateGuiStart& kState, const CEGUI::EventArgs& kArgs) { return kState.OnJoinSkinSelected(kArgs); }, 3,
+         "levelskin", "Egypt"},
+        {[](CStateGuiStart& kState, const CEGUI::EventArgs& kArgs) { return kState.OnJoinSkinSelected(kArgs); }, 4,
+         "levelskin", ""},
+        {[](CStateGuiStart& kState, const CEGUI::EventArgs& kArgs) { return kState.OnJoinPlayersSelected(kArgs); }, 2,
+         "maxplayers", "4"},
+        {[](CStateGuiStart& kState, const CEGUI::EventArgs& kArgs) { return kState.OnJoinPlayersSelected(kArgs); }, 5,
+         "maxplayers", "10"},
+        {[](CStateGuiStart& kState, const CEGUI::EventArgs& kArgs) { return kState.OnJoinPlayersSelected(kArgs); }, 0,
+         "maxplayers", "10"},
+        {[](CStateGuiStart& kState, const CEGUI::EventArgs& kArgs) { return kState.OnJoinTypeSelected(kArgs); }, 2,
+         "gametype", ""},
     };
     for (const SCase& kCase : kCases)
     {
         const std::size_t uiBefore = m_lobby.m_vRequests.size();
-        (m_pState->*kCase.m_pfnHandler)(Entry(kCase.m_iEntry));
+        kCase.m_fnHandler(*m_pState, Entry(kCase.m_iEntry));
         ASSERT_EQ(m_lobby.m_vRequests.size(), uiBefore + 1) << kCase.m_szField;
         const auto kSearch = m_lobby.Last<MM::RequestSearchGame>();
         const auto* pField = kSearch.GetDescriptor()->FindFieldByName(kCase.m_szField);

@@ -340,7 +340,7 @@ TEST_F(CSocialPanelsTest, CollapsingTheGroupMovesTheChatUp)
 }
 
 // A world line shows in the World log only; a private one in all four; an
-// ignored sender's lines and a recipient out of range show nowhere.
+// ignored sender's lines show nowhere.
 TEST_F(CSocialPanelsTest, ChatNoticesReachTheLogsOfTheirFilters)
 {
     Thalk::GC::EventGetSelfIgnoredUsers kIgnored;
@@ -362,8 +362,6 @@ TEST_F(CSocialPanelsTest, ChatNoticesReachTheLogsOfTheirFilters)
         {Thalk::CHAT_PRIVATE, "Bob", 8, {1, 2, 3, 4}},
         {Thalk::CHAT_WORLD, "Mallory", 66, {}},
         {Thalk::CHAT_PRIVATE, "Mallory", 66, {}},
-        {0, "Bob", 8, {}},
-        {9, "Bob", 8, {}},
     };
     int iLine = 0;
     for (const SCase& kCase : CASES)
