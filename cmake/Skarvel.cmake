@@ -67,11 +67,13 @@ function(skarvel_test name)
     target_include_directories(${name} PRIVATE "${SKARVEL_SRC_DIR}" "${SKARVEL_TESTS_DIR}")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock Threads::Threads)
     skarvel_warnings(${name})
-    # SERIAL: tests that start several copies of the game each run alone, so
-    # a loaded machine cannot starve their peers past the match's time-out.
+    # SERIAL: tests that start several copies of the game take a third of
+    # ctest's parallel slots each, so that no more than three run at once and
+    # a loaded machine cannot starve their peers past the match's time-out;
+    # they have five minutes, as a sanitized match and its playback may need.
     set(serial)
     if(ARG_SERIAL)
-        set(serial RUN_SERIAL TRUE)
+        set(serial PROCESSORS 5 TIMEOUT 300)
     endif()
     # PROCESSORS: tests that run that many busy processes take as many of
     # ctest's parallel slots, so that the machine is not oversubscribed.
@@ -80,7 +82,7 @@ function(skarvel_test name)
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 120
-        PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" ${serial})
+        PROPERTIES TIMEOUT 120 ${serial} ENVIRONMENT "SDL_VIDEODRIVER=dummy")
 endfunction()
 
 # skarvel_embed_data(<out var> FUNCTION <qualified name> ROOT <folder> PREFIX <key prefix>

@@ -29,7 +29,7 @@ namespace
 constexpr unsigned int kWidth = 1280;
 constexpr unsigned int kHeight = 720;
 constexpr const char* LOOK = "<custom><weapon>1</weapon><color_g>f0dcbe</color_g>"
-                             "<part name=\"Hat\" index=\"1\" color_r=\"c81e1e\" color_b=\"141414\"/></custom>";
+                             "<part name=\"Body\" index=\"1\" color_r=\"c81e1e\" color_b=\"141414\"/></custom>";
 
 // The GL device, the game renderer and the project's data folder.
 class CPreviewDevice

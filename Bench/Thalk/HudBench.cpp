@@ -13,6 +13,7 @@
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
+#include "Thalk/Gui/Match/GuiMiniMap.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 #include <CEGUI/CEGUI.h>
@@ -82,7 +83,22 @@ public:
             pCharacter->SetLife(600.0f + 10.0f * static_cast<float>(i));
             m_vpCharacters.push_back(std::move(pCharacter));
         }
-        m_bReady = m_pHud->GetRoot() != nullptr;
+        // Every character on the mini-map: heroes in their team pools, monsters as patrols.
+        for (int i = 0; i < HEROES + MONSTERS; ++i)
+        {
+            Thalk::CMiniMapSpotRequest kSpot;
+            kSpot.m_strKind = i < HEROES ? "TeamA" : "Patrol";
+            kSpot.m_strImage = i < HEROES ? "Marrak/SoundButton_heroA" : "Marrak/SoundButton_patrol";
+            kSpot.m_fWorldX = static_cast<float>(i % 10) * 4.0f;
+            kSpot.m_fWorldY = static_cast<float>(i / 10) * 4.0f;
+            kSpot.m_ePool =
+                i < HEROES ? Thalk::CMiniMapSpotRequest::EPool(1 + i % 2) : Thalk::CMiniMapSpotRequest::POOL_OBJECTS;
+            kSpot.m_strLabel = i < HEROES ? "Hero" + std::to_string(i) : std::string();
+            kSpot.m_pCharacter = m_vpCharacters[static_cast<std::size_t>(i)].get();
+            kSpot.m_fDistance = 5.0f * static_cast<float>(i);
+            m_vkSpots.push_back(kSpot);
+        }
+        m_bReady = m_pHud->GetRoot() != nullptr && m_pHud->GetMiniMap() != nullptr;
     }
 
     ~CHudScene()
@@ -106,6 +122,8 @@ public:
         while (m_pHud->GetDamageMarkers().size() < static_cast<std::size_t>(MARKERS))
             m_pHud->AddDamageMarker(m_vpCharacters[m_uiNext++ % m_vpCharacters.size()].get(), 2, 25.0f, 0, 4);
         m_pHud->Update(FRAME_MS);
+        m_pHud->GetMiniMap()->UpdateSpots(Thalk::CMiniMapBounds{0.0f, 0.0f, 40.0f, 30.0f}, true, 0.3f, 20.0f, 15.0f,
+                                          1.0f, m_vkSpots);
     }
 
     void CeguiFrame()
@@ -122,6 +140,7 @@ private:
     Thalk::CGuiManager m_gui;
     std::unique_ptr<Thalk::CGuiMatch> m_pHud;
     std::vector<std::unique_ptr<Thalk::CCharacter>> m_vpCharacters;
+    std::vector<Thalk::CMiniMapSpotRequest> m_vkSpots;
     std::size_t m_uiNext = 0;
     bool m_bReady = false;
 };
@@ -152,6 +171,23 @@ void BM_HudFrame(benchmark::State& state)
     state.counters["share_of_frame"] = dOwn / dFrames / 16667.0;
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+// The mini-map's level picture of a 256 x 192 grid of rooms and walls, made once per match.
+void BM_MiniMapPicture(benchmark::State& state)
+{
+    constexpr std::int32_t WIDTH = 256;
+    constexpr std::int32_t HEIGHT = 192;
+    std::vector<std::int32_t> viCells(static_cast<std::size_t>(WIDTH) * HEIGHT);
+    for (std::int32_t j = 0; j < HEIGHT; ++j)
+        for (std::int32_t i = 0; i < WIDTH; ++i)
+            viCells[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * WIDTH] =
+                (i % 32 < 4 || j % 24 < 3) ? 4 : 0;
+    std::vector<std::uint8_t> vBackground(
+        static_cast<std::size_t>(Thalk::CGuiMiniMap::PICTURE_WIDTH) * Thalk::CGuiMiniMap::PICTURE_HEIGHT * 4, 128);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Thalk::CGuiMiniMap::BuildPicture(viCells, WIDTH, HEIGHT, &vBackground));
+}
+BENCHMARK(BM_MiniMapPicture)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 // The join screen's list refilled from a search answer of 500 games, as the
 // 8-second refresh does, on CEGUI's null renderer with the generated layouts:
-// one refill (rows destroyed and made again, their cells written), against
-// the 16.7 ms frame. The state runs headless as the start-menu tests drive it.
+// one refill of a list already showing them (each row given its game again),
+// against the 16.7 ms frame. The state runs headless as the start-menu tests drive it.
 #include "Thalk/GuiActor/StartMenuFixture.h"
 
 #include "DelvornMatchMakingDialect.pb.h"
@@ -27,6 +27,9 @@ public:
     bool Open()
     {
         SetUp();
+        // The level files are the test's own, not those of the folder it runs in.
+        m_pathPrevious = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.Path());
         const std::filesystem::path folder = m_dir.Path() / "Data/3d/Level";
         std::filesystem::create_directories(folder / "Arena");
         std::ofstream(folder / "Arena/Arena.xmd")
@@ -62,7 +65,9 @@ public:
         }
         m_kFound.GetData().set_nbgames(GAMES);
         Thalk::DataInfoManager::GetInstance()->OnSearchGame(m_kFound);
-        return true;
+        // The screen shows the answer once: each timed refill replaces a full list.
+        Refill();
+        return Rows() == GAMES;
     }
     void Refill() { m_pState->OnMessage(&m_kFound); }
     int Rows() const { return m_pState->GetJoinRowCount(); }
@@ -70,9 +75,11 @@ public:
     {
         TearDown();
         Thalk::DataInfoManager::DestroyInstance();
+        std::filesystem::current_path(m_pathPrevious);
     }
 
 private:
+    std::filesystem::path m_pathPrevious;
     Sdk::CFileSystem m_levelFiles;
     ::Test::CTestGameCenterHost m_gcHost;
     Thalk::GC::EventSearchGame m_kFound;
@@ -83,12 +90,15 @@ void BM_JoinListRefill500(benchmark::State& state)
     CJoinScene scene;
     if (!scene.Open())
     {
-        state.SkipWithError("the join screen did not open");
+        state.SkipWithError("the join screen did not show the 500 games");
+        scene.Close();
         return;
     }
     for (auto _ : state)
         scene.Refill();
     state.counters["rows"] = scene.Rows();
+    if (scene.Rows() != GAMES)
+        state.SkipWithError("a refill did not show the 500 games");
     scene.Close();
 }
 BENCHMARK(BM_JoinListRefill500)->Unit(benchmark::kMillisecond);

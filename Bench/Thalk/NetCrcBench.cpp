@@ -71,7 +71,7 @@ std::vector<Thalk::CReplayOrder> MakeOrders()
     return vkOrders;
 }
 
-std::vector<std::uint8_t> MakeReplay(const std::vector<Thalk::CReplayOrder>& vkOrders)
+Thalk::CReplayHeader MakeHeader()
 {
     Thalk::CReplayHeader kHeader;
     kHeader.m_strLevelName = "Demo_Tokyo";
@@ -82,6 +82,12 @@ std::vector<std::uint8_t> MakeReplay(const std::vector<Thalk::CReplayOrder>& vkO
         kPlayer.m_iTeam = 1;
         kPlayer.m_strHeroType = "Wizard";
     }
+    return kHeader;
+}
+
+std::vector<std::uint8_t> MakeReplay(const std::vector<Thalk::CReplayOrder>& vkOrders)
+{
+    const Thalk::CReplayHeader kHeader = MakeHeader();
     std::vector<std::uint8_t> vuiBytes;
     Thalk::ReplayFormat::WriteHeader(kHeader, vuiBytes);
     Thalk::CReplaySummary kSummary;
@@ -94,17 +100,18 @@ std::vector<std::uint8_t> MakeReplay(const std::vector<Thalk::CReplayOrder>& vkO
     return vuiBytes;
 }
 
-// What a recording does for every executed command.
+// The recording of a match: its record file made with the header, then
+// every executed command recorded as the match executes it.
 void BM_ReplayRecordOrders(benchmark::State& state)
 {
     const std::vector<Thalk::CReplayOrder> vkOrders = MakeOrders();
+    const Thalk::CReplayHeader kHeader = MakeHeader();
     for (auto _ : state)
     {
-        std::vector<std::uint8_t> vuiBytes;
-        vuiBytes.reserve(Thalk::CReplayRecordFile::INITIAL_BYTES);
+        Thalk::CReplayRecordFile kFile("unused", kHeader);
         for (const Thalk::CReplayOrder& kOrder : vkOrders)
-            Thalk::ReplayFormat::WriteOrder(kOrder, vuiBytes);
-        benchmark::DoNotOptimize(vuiBytes.data());
+            kFile.RecordOrder(kOrder.m_uiStep, kOrder.m_kCommand);
+        benchmark::DoNotOptimize(kFile.GetSize());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(ORDERS * Thalk::ReplayFormat::ORDER_BYTES));
 }

@@ -1,10 +1,13 @@
 // One fixed match step on Demo_Tokyo with 10 heroes, 20 throwables (the
 // treasure, the level's two crates and 17 more barrels) that the heroes take
 // and throw again as soon as they land, and 10 armed mines that test their
-// trigger range every step, timed as a share of the 50 ms step.
+// trigger range every step, timed as a share of the 50 ms step; and the same
+// step with 60 monsters more in the heroes' room (each thinking every fourth
+// step), all of it together.
 #include "Thalk/Game/GameActorsTestSupport.h" // the tests' game, host and renderer
 
 #include "Thalk/Game/Actors/Character/Cases/CaseActor.h"
+#include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/TrapActor.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
@@ -33,7 +36,7 @@ NiPoint3 RedRoomPoint(int iIndex)
 class CThrowScene
 {
 public:
-    CThrowScene() : m_previous(std::filesystem::current_path())
+    explicit CThrowScene(int iMonsters) : m_previous(std::filesystem::current_path()), m_iMonsters(iMonsters)
     {
         std::filesystem::current_path(SKARVEL_PROJECT_DIR);
         Thalk::SetGameActorsHost(&m_host);
@@ -71,7 +74,7 @@ public:
     bool IsReady() const
     {
         return m_pMatch && m_vpHeroes.size() == HEROES && m_vpObjects.size() == THROWABLES &&
-               m_pMatch->GetTraps().size() == static_cast<std::size_t>(TRAPS);
+               m_pMatch->GetTraps().size() == static_cast<std::size_t>(TRAPS) && m_iCreatedMonsters == m_iMonsters;
     }
 
     // Every object that lies is taken by a hero and thrown at once to another point of the room.
@@ -116,6 +119,12 @@ private:
             const NiPoint3 kAt(22.0f + static_cast<float>(i % 5) * 1.5f, 3.0f + static_cast<float>(i / 5) * 1.5f, 0.0f);
             m_pMatch->CreateTrap(kAt, m_vpHeroes[static_cast<std::size_t>(i / 2)], *pMine);
         }
+        // Among the heroes, so that every search meets heroes in its aggro radius.
+        for (int i = 0; i < m_iMonsters; ++i)
+        {
+            if (m_pMatch->CreateMonsterByName("Gunter_Melee", RedRoomPoint(i * 3 + 1), 0, 0))
+                ++m_iCreatedMonsters;
+        }
     }
 
     std::filesystem::path m_previous;
@@ -128,14 +137,52 @@ private:
     std::vector<Thalk::CCharacter*> m_vpHeroes;
     std::vector<Thalk::ThrowableActor*> m_vpObjects;
     int m_iThrows = 0;
+    int m_iMonsters = 0;
+    int m_iCreatedMonsters = 0;
 };
 
+struct CSceneCounts
+{
+    int m_iFlying = 0;
+    int m_iArmed = 0;
+    int m_iLivingMonsters = 0;
+    int m_iAggro = 0;
+    int m_iLivingHeroes = 0;
+};
+
+CSceneCounts Count(Thalk::CActorMatch& kMatch)
+{
+    CSceneCounts kCounts;
+    for (const Thalk::CCharacter* pObject : kMatch.GetThrowables())
+    {
+        const auto* pThrowable = Sdk::DynamicCast<Thalk::ThrowableActor>(pObject);
+        kCounts.m_iFlying += pThrowable && pThrowable->IsFlying() ? 1 : 0;
+    }
+    for (const Thalk::CCharacter* pTrap : kMatch.GetTraps())
+    {
+        const auto* pTrapActor = Sdk::DynamicCast<Thalk::CTrapActor>(pTrap);
+        kCounts.m_iArmed += pTrapActor && pTrapActor->GetHideTimer() < 0.0f && !pTrapActor->IsTriggered() ? 1 : 0;
+    }
+    for (const Thalk::CCharacter* pCharacter : kMatch.GetMonsters())
+    {
+        const auto* pMonster = Sdk::DynamicCast<Thalk::CMonster>(pCharacter);
+        if (!pMonster || pMonster->HasNoLife())
+            continue;
+        ++kCounts.m_iLivingMonsters;
+        kCounts.m_iAggro += pMonster->GetWishedMode() == Thalk::MONSTER_MODE_AGGRO ? 1 : 0;
+    }
+    for (const Thalk::CCharacter* pHero : kMatch.GetHeroes())
+        kCounts.m_iLivingHeroes += pHero->HasNoLife() ? 0 : 1;
+    return kCounts;
+}
+
+// range(0): the monsters among the heroes (0, or 60 for everything together).
 void BM_MatchStepWith20ThrowablesAnd10Traps(benchmark::State& kState)
 {
-    CThrowScene kScene;
+    CThrowScene kScene(static_cast<int>(kState.range(0)));
     if (!kScene.IsReady())
     {
-        kState.SkipWithError("the match with its throwables and traps was not set up");
+        kState.SkipWithError("the match with its throwables, traps and monsters was not set up");
         return;
     }
     // Past the mines' hide timer, so every timed step tests their range (they live 60 s, 1200 steps).
@@ -143,23 +190,20 @@ void BM_MatchStepWith20ThrowablesAnd10Traps(benchmark::State& kState)
         kScene.Step();
     for (auto _ : kState)
         kScene.Step();
-    int iFlying = 0;
-    for (const Thalk::CCharacter* pObject : kScene.GetMatch()->GetThrowables())
-    {
-        const auto* pThrowable = Sdk::DynamicCast<Thalk::ThrowableActor>(pObject);
-        iFlying += pThrowable && pThrowable->IsFlying() ? 1 : 0;
-    }
-    int iArmed = 0;
-    for (const Thalk::CCharacter* pTrap : kScene.GetMatch()->GetTraps())
-    {
-        const auto* pTrapActor = Sdk::DynamicCast<Thalk::CTrapActor>(pTrap);
-        iArmed += pTrapActor && pTrapActor->GetHideTimer() < 0.0f && !pTrapActor->IsTriggered() ? 1 : 0;
-    }
-    kState.counters["flying_at_end"] = iFlying;
-    kState.counters["armed_traps_at_end"] = iArmed;
+    const CSceneCounts kCounts = Count(*kScene.GetMatch());
+    kState.counters["flying_at_end"] = kCounts.m_iFlying;
+    kState.counters["armed_traps_at_end"] = kCounts.m_iArmed;
     kState.counters["throws"] = kScene.GetThrows();
+    kState.counters["monsters_alive_at_end"] = kCounts.m_iLivingMonsters;
+    kState.counters["monsters_in_aggro_at_end"] = kCounts.m_iAggro;
+    kState.counters["heroes_alive_at_end"] = kCounts.m_iLivingHeroes;
 }
-BENCHMARK(BM_MatchStepWith20ThrowablesAnd10Traps)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_MatchStepWith20ThrowablesAnd10Traps)
+    ->ArgName("monsters")
+    ->Arg(0)
+    ->Arg(60)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1000);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "Gfx/Renderer.h"
 
 #include "Gfx/Object.h"
+#include "Gfx/Win32/DX9RenderTarget.h"
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
@@ -55,20 +56,36 @@ bool CRenderer::RenderFrame(const CRenderContext* pContext)
     if (!m_bRenderingEnabled)
         return true;
     NiDX9Renderer* pRenderer = pContext->m_pRenderer;
+    // A lost device is reset first, so the frame starts cleared.
+    if (pRenderer != nullptr && pRenderer->IsDeviceLost() && pRenderer->BeginFrame())
+        pRenderer->EndFrame();
+    // An off-screen frame (a preview) draws its scene in its own target: the
+    // back buffer keeps the last frame, which a screenshot between frames reads.
+    NiDX9TextureRenderTarget* pOutput =
+        pContext->m_pOutputTarget != nullptr ? pContext->m_pOutputTarget->GetRenderTarget() : nullptr;
+    NiDX9TextureRenderTargetPtr spBound = pRenderer != nullptr ? pRenderer->GetRenderTarget() : nullptr;
+    if (pContext->m_pOutputTarget != nullptr &&
+        (pRenderer == nullptr || pOutput == nullptr || !pRenderer->SetRenderTarget(pOutput)))
+    {
+        m_pCurrentCamera = nullptr;
+        return true;
+    }
     if (pRenderer != nullptr)
     {
-        // A lost device is reset first, so the frame starts cleared.
-        if (pRenderer->IsDeviceLost() && pRenderer->BeginFrame())
-            pRenderer->EndFrame();
         pRenderer->SetBackgroundColor(m_kBackgroundColor);
         pRenderer->ClearBuffer(NiDX9Renderer::CLEAR_ALL);
     }
     if (m_bSceneRendering)
         RenderScene(*pContext);
+    // The passes leave the back buffer bound: the lines go over the frame's own target.
+    if (pOutput != nullptr)
+        pRenderer->SetRenderTarget(pOutput);
     if (m_bDebugLinesDrawing)
         RenderDebugLines(*pContext);
     if (m_bExtraFrame && pRenderer != nullptr && pRenderer->BeginFrame())
         pRenderer->EndFrame();
+    if (pOutput != nullptr)
+        pRenderer->SetRenderTarget(spBound);
     if (pContext->m_pOutputTarget == nullptr)
     {
         // Before the present: what is drawn after it is cleared with the next frame.

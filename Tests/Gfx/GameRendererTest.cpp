@@ -56,18 +56,29 @@ protected:
     }
 
     // Draws one frame into an output target, so it is not presented, and
-    // reads the back buffer, rows from the top.
+    // reads that target, rows as the back buffer reads. The back buffer is
+    // left as it was (but by a device reset).
     std::vector<uint8_t> Frame()
     {
         Gfx::Win32::CDX9RenderTarget* pkOutput = m_kRenderer.GetRenderTargetMgr()->CreateRenderTarget(
             kSize, kSize, NiDX9Renderer::D3DFMT_A8R8G8B8, NiDX9Renderer::D3DFMT_UNKNOWN, false, false);
+        std::vector<uint8_t> vucBefore;
+        m_spRenderer->ReadPixels(0, 0, kSize, kSize, vucBefore);
+        const auto uiResets = m_spRenderer->GetResetCounter();
         m_kContext.m_pOutputTarget = pkOutput;
         EXPECT_TRUE(m_kRenderer.RenderFrame(&m_kContext));
         m_kContext.m_pOutputTarget = nullptr;
+        std::vector<uint8_t> vucFrame;
+        EXPECT_TRUE(m_spRenderer->ReadTexture(pkOutput->GetRenderTarget()->GetTextureHandle(), vucFrame));
         pkOutput->Release();
         delete pkOutput;
-        std::vector<uint8_t> vucFrame;
-        m_spRenderer->ReadPixels(0, 0, kSize, kSize, vucFrame);
+        std::vector<uint8_t> vucAfter;
+        m_spRenderer->ReadPixels(0, 0, kSize, kSize, vucAfter);
+        // A device reset makes the back buffer again.
+        if (m_spRenderer->GetResetCounter() == uiResets)
+        {
+            EXPECT_EQ(vucAfter, vucBefore) << "an off-screen frame drew into the back buffer";
+        }
         return vucFrame;
     }
 

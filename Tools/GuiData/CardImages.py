@@ -74,15 +74,20 @@ def marrak(images):
     disc(px, images["PictoVie"], LIFE_RED)
     for i in range(12):
         disc(px, images["Stat%d" % (i + 1)], stat_colour(i))
-    # The card's frame: a gold top with a dark band, gold sides, a gold foot.
-    x0, y0, w, h = images["Cadre_Info_Top"]
-    rectangle(px, (x0, y0, w, h), GOLD)
-    rectangle(px, (x0 + 2, y0 + 3, w - 4, h - 3), STONE)
-    x0, y0, w, h = images["Cadre_Info_Strech"]
-    rectangle(px, (x0, y0, w, h), GOLD)
-    rectangle(px, (x0 + 2, y0, w - 4, h), STONE)
-    rectangle(px, images["Cadre_Info_Bottom"], GOLD)
+    frame(px, images["Cadre_Info_Top"], images["Cadre_Info_Strech"], images["Cadre_Info_Bottom"], 3, STONE)
     return px
+
+
+def frame(px, top, stretch, bottom, band, inside):
+    """A window frame in three stretchable pieces: a gold top over a band of
+    that many rows, gold sides around the inside colour, a gold foot."""
+    x0, y0, w, h = top
+    rectangle(px, (x0, y0, w, h), GOLD)
+    rectangle(px, (x0 + 2, y0 + band, w - 4, h - band), inside)
+    x0, y0, w, h = stretch
+    rectangle(px, (x0, y0, w, h), GOLD)
+    rectangle(px, (x0 + 2, y0, w - 4, h), inside)
+    rectangle(px, bottom, GOLD)
 
 
 def slot(images):
@@ -111,7 +116,11 @@ IMAGESETS = list(SETS)
 
 
 def imageset(name):
-    width, height, images = SETS[name]
+    return imageset_text(name, *SETS[name])
+
+
+def imageset_text(name, width, height, images):
+    """The imageset file of a set's images, each (x, y, width, height) inside the atlas."""
     lines = ['<?xml version="1.0" ?>',
              '<Imageset version="2" name="%s" imagefile="Imagesets/%s.tga" nativeHorzRes="1024" '
              'nativeVertRes="768" autoScaled="false">' % (name, name)]

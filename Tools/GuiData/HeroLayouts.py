@@ -80,8 +80,8 @@ def create_hero():
         fond,
         info,
         window("SoftDialBox", "HeroSchool", [("Area", area(0.36, 0.56, 0.62, 0.32))], school),
-        framed_button("Next", area(0.8, 0.9, 0.16, 0.07), "NEXT"),
-        framed_button("Back", area(0.04, 0.9, 0.16, 0.07), "BACK"),
+        framed_button("Next", area(0.8, 0.9, 0.16, 0.07), "MENU_NEXT"),
+        framed_button("Back", area(0.04, 0.9, 0.16, 0.07), "MENU_BACK"),
     ])
 
 
@@ -144,12 +144,16 @@ def custom_hero():
     )] + [text("InBank", area(0.05, 0.78, 0.5, 0.1)), text("InBankCount", area(0.6, 0.78, 0.35, 0.1))])
     palette = window("SoftDialBox", "Palette", [("Area", area(0.36, 0.1, 0.28, 0.46)), ("Visible", "false"),
                                                 ("AlwaysOnTop", "true")], [
-        button("Slot%d" % n, area(0.04 + (n - 1) * 0.09, 0.04, 0.08, 0.08))
-        for n in (1, 2, 3)
+        # The grid's origin, its column step (Slot2) and row step (Slot3):
+        # five columns of twenty rows above the close button.
+        button("Slot%d" % n, area(x, y, 0.16, 0.036))
+        for n, (x, y) in ((1, (0.05, 0.04)), (2, (0.23, 0.04)), (3, (0.05, 0.082)))
     ] + [button("Valider", area(0.3, 0.88, 0.4, 0.09), "OK")])
     hero = plain("Hero3D", [("Area", area(0, 0.1, 1, 0.9))], [
-        framed_button("Next", area(0.8, 0.91, 0.16, 0.07), "NEXT"),
-        framed_button("Back", area(0.04, 0.91, 0.16, 0.07), "BACK"),
+        # The turning hero between the name and the costume panels, under them.
+        image("Visu3D", area(0.33, 0.0, 0.32, 0.6)),
+        framed_button("Next", area(0.8, 0.91, 0.16, 0.07), "MENU_NEXT"),
+        framed_button("Back", area(0.04, 0.91, 0.16, 0.07), "MENU_BACK"),
         window("SoftDialBox", "NameBox", [("Area", area(0.02, 0.02, 0.3, 0.12))], [
             text("title", area(0.05, 0.05, 0.9, 0.4)),
             window("Editbox", "Edit", [("Area", area(0.05, 0.5, 0.9, 0.42)), ("MaxTextLength", "24")]),

@@ -111,9 +111,11 @@ def carac():
     rows = [plain("Fondu", [("Area", area(0, 0, 1, 0.1))], [text("Titre", area(0.02, 0, 0.96, 1))])]
     for index, key in enumerate(CHARACTERISTICS):
         column, row = index % 2, index // 2
+        # The value and the bonus stand right of their picture, outside its area.
+        beside = [("ClippedByParent", "false")]
         rows.append(image(key, area(0.03 + column * 0.49, 0.12 + row * 0.145, 0.12, 0.12), PICTOS[key], [], [
-            text("Caract", area(1.1, 0, 1.9, 1)),
-            text("Add", area(3.0, 0, 0.9, 1)),
+            text("Caract", area(1.1, 0, 1.9, 1), "", beside),
+            text("Add", area(3.0, 0, 0.9, 1), "", beside),
         ]))
     return window("SoftDialBox", "Carac", [("Area", area(0.0, 0.55, 0.29, 0.44))], rows)
 
@@ -121,8 +123,9 @@ def carac():
 def custo():
     slots = [image("CustoSlot%d" % n, area(0.05 + (n - 1) * 0.3, 0.3, 0.25, 0.6), None, [],
                    [text("Count", area(0.6, 0.6, 0.4, 0.4))] if n == 1 else []) for n in (1, 2, 3)]
-    colours = [button(name, area(0.05 + n * 0.3, 0.92, 0.25, 0.08)) for n, name in enumerate(["Color11", "Color12",
-                                                                                             "Color21"])]
+    colours = [button(name, area(0.05 + n * 0.3, 0.92, 0.25, 0.08), "",
+                      [image("Pick", area(0.7, 0.1, 0.25, 0.8), None, [("Visible", "false")])])
+               for n, name in enumerate(["Color11", "Color12", "Color21"])]
     return window("SoftDialBox", "Custo", [("Area", area(0.0, 0.0, 0.29, 0.2))],
                   [bando("Bando", "Title")] + slots + colours)
 
@@ -147,7 +150,13 @@ def home():
         char_select(), inventory(), story(), stats(), rewards(), spells(),
         carac(), custo(), mission(),
         image("Visu3D", area(0.0, 0.38, 0.29, 0.16)),
-        plain("Palette", [("Area", area(0.3, 0.3, 0.3, 0.3)), ("Visible", "false")]),
+        window("SoftDialBox", "Palette", [("Area", area(0.3, 0.08, 0.3, 0.9)), ("Visible", "false")], [
+            # The colour slots' geometry: the first, the next column, the next row.
+            image("Slot1", area(0.05, 0.02, 0.17, 0.04), None, [("Visible", "false")]),
+            image("Slot2", area(0.23, 0.02, 0.17, 0.04), None, [("Visible", "false")]),
+            image("Slot3", area(0.05, 0.065, 0.17, 0.04), None, [("Visible", "false")]),
+            button("Valider", area(0.3, 0.93, 0.4, 0.06), "CLOSE"),
+        ]),
         image("Shop", area(0.87, 0.0, 0.12, 0.06), "TEXTURE_GUI/BackGroundOnglet", [],
               [button("Button", area(0.05, 0.1, 0.9, 0.8), "SHOP")]),
     ] + tabs())

@@ -31,6 +31,9 @@ import SocialLayouts  # noqa: E402
 import HomeLayouts  # noqa: E402
 import JoinLayouts  # noqa: E402
 import HeroLayouts  # noqa: E402
+import EventAlertImages  # noqa: E402
+import MiniMapLayouts  # noqa: E402
+import InventoryImages  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
@@ -44,6 +47,9 @@ MODULES.append(SocialLayouts)
 MODULES.append(HomeLayouts)
 MODULES.append(JoinLayouts)
 MODULES.append(HeroLayouts)
+MODULES.append(EventAlertImages)
+MODULES.append(MiniMapLayouts)
+MODULES.append(InventoryImages)
 
 
 ATLAS = 256

@@ -191,10 +191,31 @@ def hud_windows():
         text("TimerWin", area(0.4, 0.92, 0.04, 0.06), [("Visible", "false")]),
         window("SoftDialBox", "Shop", [("Area", area(0.3, 0.2, 0.4, 0.5)), ("Visible", "false")], shop_windows()),
         plain("CadreStat1", [("Area", area(0.01, 0.7, 0.12, 0.2)), ("Visible", "false")],
-              [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in range(1, 7)]),
+              [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in range(1, 7)]
+              + hud2_stat_texts(range(7, 13))),
         plain("CadreStat2", [("Area", area(0.14, 0.7, 0.12, 0.2)), ("Visible", "false")],
-              [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in (1, 2, 5, 6)]),
-    ] + inventory + spells
+              [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in (1, 2, 5, 6)]
+              + hud2_stat_texts((7, 8, 11, 12))),
+    ] + inventory + spells + hud1_windows() + hud2_windows()
+
+
+# ---- HUD I ----
+def hud1_windows():
+    return []
+# ---- end HUD I ----
+
+
+# ---- HUD II ----
+def hud2_windows():
+    return []
+
+
+def hud2_stat_texts(numbers):
+    """The stat panel's value texts, one beside each button row, over the rows' pictograms."""
+    return [text("Stat%d_text" % n, area(0.35, 0.16 * row, 0.65, 0.15),
+                 [("HorzFormatting", "RightAligned"), ("Font", "Qlassik_TB-8")])
+            for row, n in enumerate(numbers)]
+# ---- end HUD II ----
 
 
 def match_layout():

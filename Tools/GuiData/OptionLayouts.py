@@ -80,11 +80,13 @@ def options():
         window("Button", "Quick", [("Area", area(0.0, 0.1, 0.1, 0.8))]),
         window("Button", "GoButton", [("Area", area(0.9, 0.1, 0.1, 0.8))]),
     ])
-    frame = window("SoftDialBox", "Window", [("Area", area(0.1, 0.06, 0.8, 0.78))],
+    # Right of the start menus' left menu and above the chat panel, which stay
+    # over every screen: the frame and its buttons take what they leave.
+    frame = window("SoftDialBox", "Window", [("Area", area(0.21, 0.1, 0.78, 0.67))],
                    [plain("Bando", [("Area", area(0.05, 0.02, 0.9, 0.1))], [title])] + tabs + [backlist])
-    buttons = [window("Button", name, [("Area", area(x, 0.86, 0.2, 0.07)), ("Text", label)])
-               for name, label, x in (("Valider", "CONFIRM", 0.12), ("Annuler", "CANCEL", 0.4),
-                                      ("Default", "DEFAULT", 0.68))]
+    buttons = [window("Button", name, [("Area", area(x, 0.8, 0.16, 0.07)), ("Text", label)])
+               for name, label, x in (("Valider", "CONFIRM", 0.47), ("Annuler", "CANCEL", 0.65),
+                                      ("Default", "DEFAULT", 0.83))]
     return plain("PreGameOption", [("Area", area(0, 0, 1, 1))], [frame] + buttons)
 
 

@@ -1,7 +1,9 @@
 """The start menus' social screens: "friends" (the friends and ignored users
 in two lists under one header of four sortable columns, the add box, speak
 and the count line) and "search" (users or heroes by name, two filters, the
-result list) and "FileBrowser" (the guild logo's pick). Written by MakeGuiData.py through files(); the rows are made by
+result list) and "FileBrowser" (the guild logo's pick), "mail" (the sample mails, their
+message area and the four mail buttons), "WriteMail" (its pop-up) and the
+guild screens "createguild", "myguilde" and "PopupChangeguild". Written by MakeGuiData.py through files(); the rows are made by
 the screens at run time, placed by the hidden template rows' cells."""
 import os
 
@@ -124,8 +126,152 @@ def file_browser():
     ])
 
 
+# The mail rows' template cells: name, x, width.
+MAIL_CELLS = [("Subject", 0.02, 0.44), ("Sender", 0.48, 0.26), ("Date", 0.76, 0.16), ("Cross", 0.93, 0.05)]
+
+
+def mail():
+    template = plain("Item", [("Area", area(0.0, 0.0, 1.0, 0.05)), ("Visible", "false")],
+                     [plain(cell, [("Area", area(x, 0.0, w, 1.0))]) for cell, x, w in MAIL_CELLS])
+    heads = plain("recpTitle", [("Area", area(0.04, 0.14, 0.92, 0.05))], [
+        text(name, area(x, 0.0, w, 1.0), caption, [("HorzFormatting", "LeftAligned")])
+        for name, caption, x, w in (("Subject", "SUBJECT", 0.02, 0.44), ("exped", "SENDER", 0.48, 0.26),
+                                    ("date", "DATE", 0.76, 0.16), ("Supp", "DELETE", 0.92, 0.08))])
+    message_head = plain("titlemessagebox", [("Area", area(0.04, 0.48, 0.92, 0.05))], [
+        text("exped", area(0.0, 0.0, 0.7, 1.0), "SENDER", [("HorzFormatting", "LeftAligned")]),
+        text("date", area(0.72, 0.0, 0.28, 1.0), "DATE", [("HorzFormatting", "RightAligned")]),
+    ])
+    buttons = [plain(name, [("Area", area(x, 0.89, 0.2, 0.07))], [button("button", area(0, 0, 1, 1), caption)])
+               for name, caption, x in (("NewMail", "WRITEMAIL", 0.04), ("BackMail", "REPLYMAIL", 0.28),
+                                        ("RepMails", "REPLAYTOALL", 0.52), ("TransMail", "TRANSFERTMAIL", 0.76))]
+    frame = window("SoftDialBox", "fond", [("Area", area(0.1, 0.06, 0.8, 0.74))], [
+        title_band("MAIL"),
+        heads,
+        window("Static", "BGListMail", [("Area", area(0.04, 0.2, 0.92, 0.26))], [
+            window("ItemListbox", "ListMail", [("Area", area(0.01, 0.02, 0.98, 0.96))], [template]),
+        ]),
+        message_head,
+        window("Static", "MailBG", [("Area", area(0.04, 0.54, 0.92, 0.33))], [
+            text("MailContent", area(0.02, 0.02, 0.96, 0.96), "", [("HorzFormatting", "WordWrapLeftAligned"),
+                                                                  ("VertFormatting", "TopAligned")]),
+        ]),
+    ] + buttons)
+    return plain("mail", [("Area", area(0, 0, 1, 1))], [frame])
+
+
+def write_mail():
+    def field(name, caption, y, height, box):
+        children = [window(box, "text", [("Area", area(0.02, 0.1, 0.96, 0.8))] +
+                           ([("MaxTextLength", "1024")] if box == "Editbox" else []))]
+        if caption:
+            children = [text("Title", area(0.0, 0.0, 0.18, 1.0), caption, [("HorzFormatting", "LeftAligned")]),
+                        window(box, "text", [("Area", area(0.2, 0.1, 0.78, 0.8)), ("MaxTextLength", "256")])]
+        return window("Static", name, [("Area", area(0.04, y, 0.92, height)), ("Alpha", "0.5")], children)
+    back = window("SoftDialBox", "back", [("Area", area(0.0, 0.0, 1.0, 1.0))], [
+        plain("Bando", [("Area", area(0.05, 0.02, 0.9, 0.1))], [
+            text("Title", area(0.0, 0.0, 0.9, 1.0), "WRITENEWMAIL", [("Font", "Qlassik_TB-10")]),
+            button("Close", area(0.92, 0.1, 0.08, 0.8), "x"),
+        ]),
+        field("DecoTo", "TO", 0.14, 0.08, "Editbox"),
+        field("DecoSubject", "SUBJECT", 0.24, 0.08, "Editbox"),
+        field("DecoMessage", "", 0.34, 0.5, "MultiLineEditbox"),
+        button("Send", area(0.35, 0.87, 0.3, 0.08), "SEND"),
+    ])
+    return plain("WriteMail", [("Area", area(0.25, 0.15, 0.5, 0.6)), ("AlwaysOnTop", "true")], [back])
+
+
+def left_text(name, where, caption=""):
+    return text(name, where, caption, [("HorzFormatting", "LeftAligned")])
+
+
+def swatch(name, where):
+    return window("StaticImage", name, [("Area", where), ("Image", "ThalkLook/White"), ("FrameEnabled", "false")])
+
+
+def create_guild():
+    fond = window("SoftDialBox", "decofond", [("Area", area(0.1, 0.06, 0.8, 0.74))], [
+        plain("decortitre", [("Area", area(0.05, 0.02, 0.9, 0.1))], [
+            text("Title", area(0.0, 0.0, 1.0, 1.0), "GUILDHEADER", [("Font", "Qlassik_TB-10")])]),
+        left_text("nametitle", area(0.04, 0.14, 0.3, 0.05), "GUILDNAME"),
+        window("Editbox", "name", [("Area", area(0.36, 0.14, 0.6, 0.05)), ("MaxTextLength", "32")]),
+        left_text("PresentTitle", area(0.04, 0.22, 0.3, 0.05), "GUILDPRESENT"),
+        window("MultiLineEditbox", "present", [("Area", area(0.36, 0.22, 0.6, 0.16)), ("MaxTextLength", "1024")]),
+        left_text("messagetitle", area(0.04, 0.41, 0.3, 0.05), "MESSAGEOFDAY"),
+        window("MultiLineEditbox", "message", [("Area", area(0.36, 0.41, 0.6, 0.16)), ("MaxTextLength", "1024")]),
+        left_text("logoTitle", area(0.04, 0.6, 0.3, 0.05), "GUILDLOGO"),
+        window("StaticImage", "logo", [("Area", area(0.36, 0.6, 0.16, 0.2))], [
+            window("StaticImage", "Logo", [("Area", area(0.05, 0.05, 0.9, 0.9)), ("FrameEnabled", "false")])]),
+        button("loadLogo", area(0.55, 0.62, 0.18, 0.06), "UPLOAD"),
+        button("ChangeLogo", area(0.55, 0.71, 0.18, 0.06), "CHANGELOGO"),
+        left_text("colortitle", area(0.04, 0.84, 0.3, 0.05), "GUILDCOLOR"),
+        swatch("Color1", area(0.36, 0.84, 0.05, 0.06)),
+        swatch("Color2", area(0.42, 0.84, 0.05, 0.06)),
+        swatch("Color3", area(0.48, 0.84, 0.05, 0.06)),
+        button("editcolor", area(0.55, 0.84, 0.18, 0.06), "EDITCOLOR"),
+    ])
+    return plain("createguild", [("Area", area(0, 0, 1, 1))], [fond])
+
+
+# The my-guild member list's column heads: name, caption, x, width.
+GUILD_HEADS = [("Name", "NAME", 0.01, 0.19), ("grade", "RANK", 0.2, 0.3), ("Perso", "CHAR", 0.5, 0.268),
+               ("Status", "STATUS", 0.768, 0.23)]
+
+
+def my_guild():
+    swatches = []
+    for i in range(1, 4):
+        swatches.append(swatch("topcolor%d" % i, area(0.04 + 0.05 * (i - 1), 0.13, 0.04, 0.03)))
+        swatches.append(swatch("bottomcolor%d" % i, area(0.04 + 0.05 * (i - 1), 0.17, 0.04, 0.03)))
+    back = window("SoftDialBox", "back", [("Area", area(0.1, 0.06, 0.8, 0.74))], [
+        plain("decorTitre", [("Area", area(0.05, 0.02, 0.9, 0.1))], [
+            text("Title", area(0.0, 0.0, 1.0, 1.0), "MYGUILDHEADER", [("Font", "Qlassik_TB-10")])]),
+    ] + swatches + [
+        window("Static", "decorpresent", [("Area", area(0.22, 0.12, 0.36, 0.2))], [
+            left_text("titlepresent", area(0.03, 0.02, 0.94, 0.25), "GUILDPRESENT"),
+            text("present", area(0.03, 0.3, 0.94, 0.66), "", [("HorzFormatting", "WordWrapLeftAligned")]),
+        ]),
+        window("Static", "decormessage", [("Area", area(0.6, 0.12, 0.36, 0.2))], [
+            left_text("MessageTitle", area(0.03, 0.02, 0.94, 0.25), "MESSAGEOFDAY"),
+            text("Message", area(0.03, 0.3, 0.94, 0.66), "", [("HorzFormatting", "WordWrapLeftAligned")]),
+        ]),
+        plain("MemberListTitle", [("Area", area(0.04, 0.34, 0.92, 0.05))],
+              [plain("deco", [("Area", area(0, 0, 1, 1))])] +
+              [left_text(name, area(x, 0.0, w, 1.0), caption) for name, caption, x, w in GUILD_HEADS]),
+        window("Static", "backGuildList", [("Area", area(0.04, 0.4, 0.92, 0.46))], [
+            window("ItemListbox", "List", [("Area", area(0.01, 0.02, 0.98, 0.96))]),
+        ]),
+    ] + [button(name, area(0.04 + 0.19 * i, 0.89, 0.17, 0.07), caption)
+         for i, (name, caption) in enumerate((("guildquit", "QUITGUILD"), ("speak", "SPEAK"), ("Retro", "RETRO"),
+                                              ("Prom", "PROMO"), ("reglages", "ADJUST")))])
+    return plain("myguilde", [("Area", area(0, 0, 1, 1))], [back])
+
+
+def change_guild():
+    frame = window("SoftDialBox", "Window", [("Area", area(0.0, 0.0, 1.0, 1.0))], [
+        plain("Bando", [("Area", area(0.05, 0.02, 0.9, 0.1))], [
+            text("Titre", area(0.0, 0.0, 1.0, 1.0), "MODIF_GUIL", [("Font", "Qlassik_TB-10")])]),
+        left_text("LogoTitre", area(0.05, 0.14, 0.4, 0.06), "GUILDLOGO"),
+        button("Changer", area(0.5, 0.14, 0.2, 0.06), "CHANGELOGO"),
+        button("Upload", area(0.74, 0.14, 0.2, 0.06), "UPLOAD"),
+        left_text("Couleurs", area(0.05, 0.23, 0.4, 0.06), "GUILDCOLOR"),
+        button("Editer", area(0.5, 0.23, 0.2, 0.06), "EDITCOLOR"),
+        left_text("PresentationTitre", area(0.05, 0.32, 0.9, 0.06), "CHANGE_PRESENT"),
+        window("MultiLineEditbox", "Presentation", [("Area", area(0.05, 0.39, 0.9, 0.18)), ("MaxTextLength", "1024")]),
+        left_text("MessageTitre", area(0.05, 0.59, 0.9, 0.06), "CHANGE_MESS"),
+        window("MultiLineEditbox", "Message", [("Area", area(0.05, 0.66, 0.9, 0.18)), ("MaxTextLength", "1024")]),
+        button("Valider", area(0.15, 0.88, 0.3, 0.08), "VALIDE"),
+        button("Annuler", area(0.55, 0.88, 0.3, 0.08), "CANCEL"),
+    ])
+    return plain("PopupChangeguild", [("Area", area(0.25, 0.1, 0.5, 0.7))], [frame])
+
+
 FILES = {
+    os.path.join("Layouts", "MainMenu", "createguild.layout"): create_guild,
+    os.path.join("Layouts", "MainMenu", "myguilde.layout"): my_guild,
+    os.path.join("Layouts", "MainMenu", "PopupChangeguild.layout"): change_guild,
     os.path.join("Layouts", "MainMenu", "FileBrowser.layout"): file_browser,
+    os.path.join("Layouts", "MainMenu", "mail.layout"): mail,
+    os.path.join("Layouts", "MainMenu", "WriteMail.layout"): write_mail,
     os.path.join("Layouts", "MainMenu", "friends.layout"): friends,
     os.path.join("Layouts", "MainMenu", "search.layout"): search,
 }

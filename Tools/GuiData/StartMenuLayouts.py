@@ -5,6 +5,7 @@ under "Fonts" would move where the GUI looks for all its fonts); the images the
 screens name (TEXTURE_GUI: tab backgrounds, connection icons, the team
 marker, the news kinds; LoadingBackground: the three loading pictures) with
 the scheme that loads them. Written by MakeGuiData.py through files()."""
+import math
 import os
 
 import GuiXml
@@ -147,7 +148,7 @@ def left_menu():
     ] + [image("Picto", area(0.6, 0.05, 0.35, 0.3))])
     pub = plain("Pub", [("Area", area(0.0, 0.5, 1.0, 0.5))], [
         button("ShopButt", area(0.1, 0.75, 0.8, 0.2), "SHOP"),
-        text("ScrollingShop", area(0.05, 0.05, 0.9, 0.15)),
+        image("ScrollingShop", area(0.05, 0.05, 0.9, 0.15)),
         text("ItemName", area(0.05, 0.55, 0.9, 0.15)),
         text("Title", area(0.05, 0.2, 0.9, 0.1)),
         image("ScrollingBoxPicto", area(0.3, 0.3, 0.4, 0.25), [], [image("Picto", area(0, 0, 1, 1))]),
@@ -181,18 +182,84 @@ def loading():
     ])
 
 
+# The animated background's layers: four pictures a layer, each as wide as a
+# quarter of the band the chain's bounds make (-0.5762 to 1.7291).
+PLAN_WIDTH = 0.5762
+
+
 def anim_pregame():
-    layers = []
-    for plan in (1, 2, 3):
-        for part in "abcd":
+    def layer(plan):
+        parts = []
+        for index, part in enumerate("abcd"):
             children = []
             if plan == 1 and part == "b":
-                children = [image("door", area(0.4, 0.4, 0.2, 0.6))] + [
-                    image("win%d" % n, area(0.1 + n * 0.15, 0.15, 0.1, 0.15)) for n in range(1, 5)]
-            layers.append(image("plan_%d%s" % (plan, part), area(0.25 * "abcd".index(part), 0.0, 0.25, 1.0), [],
-                                children))
-    clouds = [image("nuage_%d" % n, area(0.2 * n, 0.05 * n, 0.2, 0.1)) for n in (1, 2, 3)]
-    return plain("Anim", [("Area", area(0, 0, 1, 1)), ("MousePassThroughEnabled", "true")], layers + clouds)
+                children = [image("door", area(0.45, 0.76, 0.09, 0.24), [("Image", "Anime_objets/menup_door_1")])] + [
+                    image("win%d" % n, area(0.08 + (n - 1) * 0.24, 0.62, 0.07, 0.1),
+                          [("Image", "Anime_objets/menup_win%d_1" % n)]) for n in range(1, 5)]
+            parts.append(image("plan_%d%s" % (plan, part), area(PLAN_WIDTH * index, 0.0, PLAN_WIDTH, 1.0),
+                               [("Image", "Anime_objets/plan_%d" % plan)], children))
+        return parts
+    clouds = [image("nuage_%d" % n, area(0.35 * n, 0.0, 0.16, 0.1), [("Image", "Anime_objets/nuage")])
+              for n in (1, 2, 3)]
+    # Drawn far to near: the sky's layer, the clouds, the hills, the houses.
+    return plain("Anim", [("Area", area(0, 0, 1, 1)), ("MousePassThroughEnabled", "true")],
+                 layer(3) + clouds + layer(2) + layer(1))
+
+
+# Anime_objets: the three layers' pictures (64 x 64), the door's and the
+# windows' two frames, a cloud. name -> (x, y, width, height). A layer's
+# image keeps a pixel inside its painted block, so that the filtered edges
+# of the pictures laid side by side draw no seam.
+ANIME_SIZE = (128, 128)
+ANIME_IMAGES = {
+    "plan_3": (1, 1, 62, 62),
+    "plan_2": (65, 1, 62, 62),
+    "plan_1": (1, 65, 62, 62),
+    "menup_door_1": (64, 64, 16, 16),
+    "menup_door_2": (80, 64, 16, 16),
+    "nuage": (64, 96, 32, 16),
+}
+for _n in range(1, 5):
+    ANIME_IMAGES["menup_win%d_1" % _n] = (96, 64, 8, 8)
+    ANIME_IMAGES["menup_win%d_2" % _n] = (104, 64, 8, 8)
+
+
+def anime_atlas():
+    width, height = ANIME_SIZE
+    px = [[(0, 0, 0, 0)] * width for _ in range(height)]
+
+    def fill(x0, y0, w, h, colour):
+        for y in range(h):
+            for x in range(w):
+                px[y0 + y][x0 + x] = colour
+    # Night, in dark muted tones that no screen's own colour is mistaken for:
+    # far, a grey-violet sky over darker mountains.
+    for y in range(64):
+        for x in range(64):
+            ridge = 40 + int(8 * math.sin(x * 2 * math.pi / 64) + 4 * math.sin(x * 6 * math.pi / 64))
+            share = y / 63.0
+            px[y][x] = ((55, 50, 62, 255) if y >= ridge else
+                        (int(35 + 45 * share), int(35 + 40 * share), int(50 + 35 * share), 255))
+    # Middle: olive hills under an empty sky.
+    for y in range(64):
+        for x in range(64):
+            crest = 28 + int(5 * math.sin(x * 4 * math.pi / 64))
+            if y >= crest:
+                px[y][64 + x] = (45, 55, 40, 255)
+    # Near: a row of houses, roofs and walls.
+    for x in range(64):
+        roof = 36 + abs((x % 16) - 8)
+        for y in range(roof, 64):
+            px[64 + y][x] = (72, 45, 40, 255) if y < 44 else (50, 45, 42, 255)
+    fill(64, 64, 16, 16, (80, 58, 42, 255))
+    fill(80, 64, 16, 16, (30, 20, 15, 255))
+    fill(96, 64, 8, 8, (40, 40, 50, 255))
+    fill(104, 64, 8, 8, (250, 205, 170, 255))
+    for y in range(16):
+        for x in range(32):
+            if ((x - 16) / 16.0) ** 2 + ((y - 8) / 8.0) ** 2 <= 1.0:
+                px[96 + y][64 + x] = (120, 120, 130, 255)
+    return px
 
 
 LAYOUTS = {
@@ -253,6 +320,7 @@ def scheme():
         '<GUIScheme version="5" name="%s">' % SCHEME,
         '    <Imageset filename="Imagesets/LoadingBackground.imageset" />',
         '    <Imageset filename="Imagesets/Boutons.imageset" />',
+        '    <Imageset filename="Imagesets/Anime_objets.imageset" />',
         '</GUIScheme>',
     ]) + "\n"
 
@@ -271,5 +339,8 @@ def files():
     out[os.path.join("Imagesets", "Boutons.tga")] = GuiXml.tga_bytes(gui_atlas(BOUTONS, BOUTONS_SIZE))
     out[os.path.join("Imagesets", "Boutons.imageset")] = imageset(
         "Boutons", [(name, region[:4]) for name, region in BOUTONS.items()])
+    out[os.path.join("Imagesets", "Anime_objets.tga")] = GuiXml.tga_bytes(anime_atlas())
+    out[os.path.join("Imagesets", "Anime_objets.imageset")] = imageset(
+        "Anime_objets", list(ANIME_IMAGES.items()))
     out[os.path.join("Schemes", SCHEME + ".scheme")] = scheme()
     return out

@@ -270,6 +270,8 @@ NiNodePtr MakeWeapon(const std::string& strName)
     NiTriShapePtr spBlade = MakeBoxShape(strName + "Blade", {0.05f, 0.05f, 0.6f}, {0.0f, 0.0f, 0.6f});
     AddMaterial(spBlade, "sword.tga");
     spRoot->AttachChild(spBlade);
+    // Where the match's weapon effects sit, at the tip; the menus' preview removes it.
+    spRoot->AttachChild(MakeNode("FX_Weapon", {0.0f, 0.0f, 1.25f}));
     return spRoot;
 }
 
@@ -595,7 +597,7 @@ const std::vector<CHeroClip> HERO_CLIPS = {
     {14, "concentration", 1.0f, true, "Bip01 Head"}, {15, "breathingcarry", 1.666f, true, "Bip01 Spine"},
     {16, "carry", 0.833f, true, "Bip01 Spine"},      {17, "throw", 0.5f, false, "Bip01 R Hand"},
     {18, "lose", 2.5f, true, "Bip01 Head"},          {19, "win", 2.5f, true, "Bip01 R Hand"},
-    {20, "wait", 4.0f, false, "Bip01 Head"},
+    {20, "wait", 4.0f, false, "Bip01 Head"},         {21, "preview", 1.666f, true, "Bip01 Head"},
 };
 
 std::vector<CHeroClip> MonsterClips(const std::string& strColumn)

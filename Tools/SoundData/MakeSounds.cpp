@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,36 @@ CSound Step()
     return sound;
 }
 
+// A tune of plain tones, each note (a frequency, 0 for a rest, and its
+// seconds) with a short attack and a decay, for the random events' cues.
+struct CNote
+{
+    double m_dHz;
+    double m_dSeconds;
+};
+
+CSound Tune(std::initializer_list<CNote> notes, double dDecay)
+{
+    double dTotal = 0.0;
+    for (const CNote& note : notes)
+        dTotal += note.m_dSeconds;
+    CSound sound = Silence(dTotal, 1);
+    std::size_t uiFirst = 0;
+    for (const CNote& note : notes)
+    {
+        const auto uiFrames = std::size_t(note.m_dSeconds * RATE);
+        for (std::size_t i = 0; note.m_dHz > 0.0 && i < uiFrames && uiFirst + i < sound.Frames(); ++i)
+        {
+            const double t = double(i) / RATE;
+            const double dEnvelope = std::min(1.0, t / 0.01) * std::exp(-t * dDecay);
+            sound.m_vfSamples[uiFirst + i] = float(
+                0.35 * dEnvelope * (std::sin(2 * PI * note.m_dHz * t) + 0.25 * std::sin(4 * PI * note.m_dHz * t)));
+        }
+        uiFirst += uiFrames;
+    }
+    return sound;
+}
+
 bool Write(const std::filesystem::path& path, const CSound& sound)
 {
     std::filesystem::create_directories(path.parent_path());
@@ -229,6 +260,33 @@ int main(int iArgc, char** ppcArgv)
                      Write(sounds / "Gui/Click.wav", Click()) && Write(sounds / "FX/Hit.wav", Hit(70.0)) &&
                      Write(sounds / "FX/Hit_01.wav", Hit(95.0)) && Write(sounds / "FX/Hit_02.wav", Hit(120.0)) &&
                      Write(sounds / "FX/Spell.wav", Spell()) && Write(sounds / "FX/Treasure.wav", Treasure()) &&
-                     Write(sounds / "FX/Step.wav", Step());
+                     Write(sounds / "FX/Step.wav", Step()) &&
+                     // The random events' cues.
+                     Write(sounds / "RandomEvent/Jingle.wav",
+                           Tune({{523.0, 0.12}, {659.0, 0.12}, {784.0, 0.12}, {1047.0, 0.3}}, 6.0)) &&
+                     Write(sounds / "RandomEvent/PoliceMytho.wav",
+                           Tune({{700.0, 0.25}, {950.0, 0.25}, {700.0, 0.25}, {950.0, 0.25}}, 1.0)) &&
+                     Write(sounds / "RandomEvent/Bomb.wav", Tune({{1200.0, 0.05},
+                                                                  {0.0, 0.2},
+                                                                  {1200.0, 0.05},
+                                                                  {0.0, 0.2},
+                                                                  {1200.0, 0.05},
+                                                                  {0.0, 0.2},
+                                                                  {1200.0, 0.05},
+                                                                  {0.0, 0.2}},
+                                                                 30.0)) &&
+                     Write(sounds / "RandomEvent/HideAndSeek.wav",
+                           Tune({{440.0, 0.2}, {392.0, 0.2}, {349.0, 0.2}, {330.0, 0.4}}, 4.0)) &&
+                     Write(sounds / "RandomEvent/Silence.wav", Tune({{110.0, 1.0}}, 3.0)) &&
+                     Write(sounds / "RandomEvent/Speedy.wav", Tune({{523.0, 0.06},
+                                                                    {587.0, 0.06},
+                                                                    {659.0, 0.06},
+                                                                    {698.0, 0.06},
+                                                                    {784.0, 0.06},
+                                                                    {880.0, 0.06},
+                                                                    {988.0, 0.06},
+                                                                    {1047.0, 0.2}},
+                                                                   8.0)) &&
+                     Write(sounds / "RandomEvent/DontTouch.wav", Tune({{220.0, 0.3}, {0.0, 0.1}, {220.0, 0.3}}, 2.0));
     return bOk ? 0 : 1;
 }

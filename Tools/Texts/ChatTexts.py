@@ -15,22 +15,24 @@ LABELS = [
     ("GROUP", "Groupe", "Group"),
     ("FRIEND", "Amis", "Friends"),
     ("GUILD", "Guilde", "Guild"),
-    ("TELL_TITLE", "/t nom texte : un message privé", "/t name text: a private message"),
-    ("PING_TITLE", "/ping : le ping des autres joueurs", "/ping: the other players' ping"),
-    ("INVITE_TITLE", "/invite nom : inviter dans le groupe", "/invite name: invite into the group"),
+    ("TELL_TITLE", "/t <nom> <texte> ou @<nom> <texte> : message privé",
+     "/t <name> <text> or @<name> <text>: private message"),
+    ("PING_TITLE", "/ping : le ping des joueurs de la partie", "/ping: the ping of the game's players"),
+    ("INVITE_TITLE", "/invite <nom> : inviter un joueur dans le groupe",
+     "/invite <name>: invite a player to the group"),
     ("PLAYERSGROUP_PANELTITLE", "Groupe", "Group"),
     ("PLAYERSGROUP_CREATEGAME", "Créer", "Create"),
     ("PLAYERSGROUP_LEAVE", "Quitter", "Leave"),
     ("PLAYERSGROUP_LEADER_ICON_HINT", "Chef du groupe", "Group leader"),
     ("PLAYERSGROUP_NEW_LEADER_ICON_HINT", "Nommer chef du groupe", "Make group leader"),
     ("PLAYERSGROUP_EXPEL_ICON_HINT", "Exclure du groupe", "Expel from the group"),
-    ("Wizard", "Magicien", "Wizard"),
+    ("Wizard", "Sorcier", "Wizard"),
     ("Thief", "Voleur", "Thief"),
     ("Executioner", "Bourreau", "Executioner"),
     ("Unknown", "Inconnu", "Unknown"),
-    ("TITLE_WrongVersion", "Version différente", "Other version"),
-    ("TEXT_WrongVersion", "La partie du chef vient d'une autre version du jeu.",
-     "The leader's game comes from another version of the game."),
+    ("TITLE_WrongVersion", "Version différente", "Another version"),
+    ("TEXT_WrongVersion", "Cette partie a été créée par une autre version du jeu ou d'autres données.",
+     "This game was made by another version of the game or other game data."),
     ("TITLE_PLAYERSGROUP_GAME_CREATION", "Partie du groupe", "The group's game"),
     ("TEXT_PLAYERSGROUP_GAME_CREATION", "Le chef a créé une partie : rejoignez la salle d'attente.",
      "The leader created a game: go to the waiting room."),
@@ -41,15 +43,6 @@ FORMATTED = [
      "$PLAYERNAME invites you into a group."),
 ]
 
-
-def rows(have):
-    """The labels not in have, in order."""
-    out = []
-    for row in LABELS:
-        if row[0] not in have:
-            have.add(row[0])
-            out.append(row)
-    return out
 
 
 def formatted(have):

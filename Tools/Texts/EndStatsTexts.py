@@ -1,22 +1,17 @@
 """The labels of the end-of-game statistics screen, the replays screen and
 its save pop-up: (label, French, English). Read by MakeTexts.py, which
-appends those it does not hold yet; the GUI reads its labels from the
-spreadsheets under Data/Local, where this module keeps a worksheet of its own:
-    Tools/Texts/EndStatsTexts.py Data/Local    writes the "EndStats" worksheets"""
-import os
-import re
-import sys
-from xml.sax.saxutils import escape
+appends those it does not hold yet."""
 
 # The statistics the screen shows, by the lower-case name of the match's table.
 STATISTICS = [
-    ("distcarried", "Distance portée", "Distance carried"), ("distwalk", "Distance marchée", "Distance walked"),
-    ("firsttreasure", "Premier trésor", "First treasure"), ("cratedestroy", "Caisses cassées", "Crates broken"),
+    ("distcarried", "Distance avec le trésor", "Distance with the treasure"),
+    ("distwalk", "Distance parcourue", "Distance walked"),
+    ("firsttreasure", "Premier au trésor", "First at the treasure"), ("cratedestroy", "Caisses brisées", "Crates broken"),
     ("critic", "Coups critiques", "Critical hits"), ("fumble", "Maladresses", "Fumbles"),
     ("cowreceive", "Vaches reçues", "Cows received"), ("herokilled", "Héros tués", "Heroes killed"),
-    ("death", "Morts", "Deaths"), ("durationcarried", "Durée de portage", "Time carrying"),
+    ("death", "Morts", "Deaths"), ("durationcarried", "Trésor porté", "Treasure carried"),
     ("dooropen", "Portes ouvertes", "Doors opened"), ("doorclosed", "Portes fermées", "Doors closed"),
-    ("consecutivekill", "Victoires d'affilée", "Kills in a row"),
+    ("consecutivekill", "Victimes d'affilée", "Kills in a row"),
     ("consecutivedead", "Morts d'affilée", "Deaths in a row"), ("lovegain", "Amour gagné", "Love gained"),
     ("lovelose", "Amour perdu", "Love lost"), ("sleep", "Sommes", "Naps"), ("bosskill", "Boss tués", "Bosses killed"),
     ("minibosskill", "Gardiens tués", "Guardians killed"), ("patrolkill", "Patrouilles tuées", "Patrols killed"),
@@ -61,7 +56,7 @@ LABELS = [
     ("REPLAYNAME_TOOLTIP", "Le nom du replay", "The replay's name"),
     ("MAP", "Carte", "Map"),
     ("DATE", "Date", "Date"),
-    ("DELETE", "Effacer", "Delete"),
+    ("DELETE", "Suppr.", "Delete"),
     ("TITLE_HELP_REPLAY", "Replays", "Replays"),
     ("HELP_REPLAY", "Les parties enregistrées : choisissez-en une et regardez-la.",
      "The recorded games: pick one and watch it."),
@@ -99,53 +94,10 @@ LABELS = [
 
 # The units of the statistics' cells.
 FORMATTED = [
-    ("KD", "$VALUE dégâts", "$VALUE damage"),
-    ("KH", "$VALUE soins", "$VALUE healing"),
+    ("KD", "$VALUE k dégâts", "$VALUE k damage"),
+    ("KH", "$VALUE k soins", "$VALUE k healing"),
 ]
-
-
-def rows(have):
-    """The labels not in have, in order."""
-    out = []
-    for row in all_rows():
-        if row[0] not in have:
-            have.add(row[0])
-            out.append(row)
-    return out
-
-
-SHEET = "EndStats"
-# The units the game database already holds, which the GUI's spreadsheet lacked.
-SHEET_UNITS = [("SEC", "$VALUE s", "$VALUE s"), ("KM", "$VALUE km", "$VALUE km")]
 
 
 def all_rows():
     return LABELS + [("STATS_" + key, french, english) for key, french, english in STATISTICS]
-
-
-def with_sheet(workbook, rows):
-    """The spreadsheet text with this module's worksheet in place of the old one, before the workbook's end."""
-    workbook = re.sub(r' <Worksheet ss:Name="%s">.*?</Worksheet>\n' % SHEET, "", workbook, flags=re.S)
-    cell = '<Cell><Data ss:Type="String">%s</Data></Cell>'
-    lines = [' <Worksheet ss:Name="%s">' % SHEET, "  <Table>",
-             "   <Row>" + "".join(cell % name for name in ("Label", "Eng", "Fra")) + "</Row>"]
-    lines += ["   <Row>" + "".join(cell % escape(text) for text in (label, english, french)) + "</Row>"
-              for label, french, english in rows]
-    lines += ["  </Table>", " </Worksheet>"]
-    head, _, tail = workbook.rpartition("</Workbook>")
-    return head + "\n".join(lines) + "\n</Workbook>" + tail
-
-
-def main(argv):
-    folder = argv[0] if argv else os.path.join("Data", "Local")
-    for name, rows in (("Strings.xml", all_rows()), ("FormatedStrings.xml", FORMATTED + SHEET_UNITS)):
-        path = os.path.join(folder, name)
-        with open(path, encoding="utf-8") as source:
-            text = source.read()
-        with open(path, "w", encoding="utf-8") as target:
-            target.write(with_sheet(text, rows))
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))

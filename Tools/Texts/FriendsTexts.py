@@ -55,6 +55,35 @@ LABELS = [
     ("TEXT_SEARCHINPROGRESS", "Recherche en cours...", "Searching..."),
     ("TITLE_SEARCHNORESULT", "Recherche", "Search"),
     ("TEXT_SEARCHNORESULT", "Personne ne correspond.", "Nobody matches."),
+    ("SENDER", "Expéditeur", "Sender"),
+    ("SUBJECT", "Objet", "Subject"),
+    ("WRITEMAIL", "Écrire", "Write"),
+    ("REPLYMAIL", "Répondre", "Reply"),
+    ("REPLAYTOALL", "Répondre à tous", "Reply to all"),
+    ("TRANSFERTMAIL", "Transférer", "Forward"),
+    ("TO", "À", "To"),
+    ("WRITENEWMAIL", "Nouveau courrier", "New mail"),
+    ("SEND", "Envoyer", "Send"),
+    ("GUILDHEADER", "Créer une guilde", "Create a guild"),
+    ("GUILDNAME", "Nom de la guilde", "Guild name"),
+    ("GUILDPRESENT", "Présentation", "Presentation"),
+    ("MESSAGEOFDAY", "Message du jour ", "Message of the day "),
+    ("GUILDLOGO", "Logo", "Logo"),
+    ("GUILDCOLOR", "Couleurs", "Colours"),
+    ("EDITCOLOR", "Modifier", "Edit"),
+    ("UPLOAD", "Charger", "Upload"),
+    ("CHANGELOGO", "Changer de logo", "Change logo"),
+    ("MYGUILDHEADER", "Ma guilde", "My guild"),
+    ("QUITGUILD", "Quitter la guilde", "Leave the guild"),
+    ("RETRO", "Rétrograder", "Demote"),
+    ("PROMO", "Promouvoir", "Promote"),
+    ("ADJUST", "Réglages", "Settings"),
+    ("NAME", "Nom", "Name"),
+    ("CHAR", "Héros", "Hero"),
+    ("MODIF_GUIL", "Modifier la guilde", "Change the guild"),
+    ("CHANGE_PRESENT", "Changer la présentation", "Change the presentation"),
+    ("CHANGE_MESS", "Changer le message du jour", "Change the message of the day"),
+    ("VALIDE", "Valider", "Confirm"),
     ("TITLE_GUILD_LOGO", "Logo de la guilde", "Guild logo"),
     ("TEXT_GUILD_LOGO_UNREADABLE", "Cette image ne peut pas servir de logo (2048 x 2048 et 8 Mo au plus).",
      "This picture cannot be the logo (2048 x 2048 and 8 MB at most)."),
@@ -68,14 +97,5 @@ FORMATTED = [
     ("TEXT_ADD_FRIEND", "$user est maintenant votre ami.", "$user is now your friend."),
     ("TEXT_ADD_BLACKLIST", "$user est maintenant ignoré.", "$user is now ignored."),
     ("CONNECTED_COUNT", "Joueurs connectés : $USER", "Connected players: $USER"),
+    ("MESSAGEOF", "Message de $NAME", "Message from $NAME"),
 ]
-
-
-def rows(have):
-    """The labels not in have, in order."""
-    out = []
-    for row in LABELS:
-        if row[0] not in have:
-            have.add(row[0])
-            out.append(row)
-    return out

@@ -7,7 +7,7 @@ MakeTexts.py, which appends those it does not hold yet."""
 # name, French name, then three strengths, three weaknesses, three schools
 # with their descriptions and the class description, each (French, English).
 CLASSES = [
-    ("Wizard", "Magicien", "Wizard", [
+    ("Wizard", "Sorcier", "Wizard", [
         ("Sorts puissants à distance", "Strong spells from afar"),
         ("Grande réserve de mana", "A large mana pool"),
         ("Contrôle des ennemis", "Controls the enemies"),
@@ -53,17 +53,21 @@ CLASSES = [
 
 LABELS = [
     ("CHOICE", "Choisissez votre héros", "Choose your hero"),
+    # The rewards' wait box and the new-reward notice.
+    ("TITLE_GET_HERO_REWARDS", "Récompenses", "Rewards"),
+    ("GET_HERO_REWARDS", "Récupération des récompenses du héros...", "Getting the hero's rewards..."),
+    ("TITLE_NEW_REWARD", "Nouvelle récompense", "New reward"),
+    ("TEXT_NEW_REWARD", "Votre héros a obtenu une nouvelle récompense !", "Your hero has earned a new reward!"),
     ("Titre_Forces", "Forces", "Strengths"),
     ("Titre_Faiblesses", "Faiblesses", "Weaknesses"),
-    ("NEXT", "Suivant", "Next"),
-    ("BACK", "Retour", "Back"),
+    ("MENU_NEXT", "Suivant", "Next"),
     ("ANONYME", "Héros sans nom", "Nameless hero"),
     ("ANONYME_HERO", "Donnez un nom à votre héros.", "Give your hero a name."),
     ("HERO_CREATE", "Création du héros", "Creating the hero"),
     ("HERO_CREATE_TEXT", "Votre héros est en cours de création...", "Your hero is being created..."),
-    ("GET_INVENTORY", "Chargement de l'inventaire...", "Loading the inventory..."),
-    ("TITLE_ONWAITINGROOM", "Partie en attente", "Game waiting"),
-    ("TEXT_ONWAITINGROOM", "Quittez la partie avant de créer un héros.", "Leave the game before creating a hero."),
+    ("GET_INVENTORY", "Demande de l'inventaire...", "Asking for the inventory..."),
+    ("TITLE_ONWAITINGROOM", "Partie en cours", "In a game"),
+    ("TEXT_ONWAITINGROOM", "Quittez d'abord la partie en cours.", "Leave the current game first."),
     ("TITLE_INGROUP", "Groupe", "Group"),
     ("TEXT_INGROUP", "Quittez votre groupe avant de créer un héros.", "Leave your group before creating a hero."),
     ("TITLE_INVITEDINGROUP", "Invitation", "Invitation"),
@@ -134,13 +138,3 @@ def class_rows():
             rows.append(("%s_School%d_Description" % (key, number), fr_text, en_text))
         rows.append(("%s_Description" % key, description[0], description[1]))
     return rows
-
-
-def rows(have):
-    """The labels not in have, in order."""
-    out = []
-    for row in LABELS + class_rows():
-        if row[0] not in have:
-            have.add(row[0])
-            out.append(row)
-    return out

@@ -5,7 +5,7 @@ not hold yet."""
 
 LABELS = [
     ("HOME", "Accueil", "Home"),
-    ("PERSO", "Personnages", "Characters"),
+    ("PERSO", "Héros", "Heroes"),
     ("INVENTORY", "Inventaire", "Inventory"),
     ("STAT", "Statistiques", "Statistics"),
     ("RECOMPENSE", "Récompenses", "Rewards"),
@@ -19,12 +19,14 @@ LABELS = [
     ("SET_INVENTORY_DESC", "Enregistrement de l'inventaire du héros...", "Saving the hero's inventory..."),
     ("UPDATE_CUSTO", "Apparence", "Look"),
     ("UPDATE_CUSTO_DESC", "Enregistrement de l'apparence du héros...", "Saving the hero's look..."),
+    ("UPDATE_WEAPON", "Arme", "Weapon"),
+    ("UPDATE_WEAPON_DESC", "Enregistrement de l'arme du héros...", "Saving the hero's weapon..."),
     ("HERO_LIST", "Héros", "Heroes"),
-    ("GET_HERO_LIST", "Demande de vos héros...", "Asking for your heroes..."),
+    ("GET_HERO_LIST", "Lecture de vos héros...", "Reading your heroes..."),
     ("HERO_STATS", "Statistiques", "Statistics"),
     ("GET_HERO_STATS", "Demande des statistiques du héros...", "Asking for the hero's statistics..."),
     ("TITLE_GET_INVENTORY", "Inventaire", "Inventory"),
-    ("GET_INVENTORY", "Demande de votre inventaire...", "Asking for your inventory..."),
+    ("GET_INVENTORY", "Demande de l'inventaire...", "Asking for the inventory..."),
     ("DELETE_HERO", "Suppression", "Deletion"),
     ("WAITING_DELETE_HERO", "Suppression du héros...", "Deleting the hero..."),
     ("TITLE_CONFIRM_DELETE_HERO", "Supprimer le héros", "Delete the hero"),
@@ -34,8 +36,7 @@ LABELS = [
     ("TEXT_CANTDELETELASTHERO", "Vous ne pouvez pas supprimer votre dernier héros.",
      "You cannot delete your last hero."),
     ("TITLE_ONWAITINGROOM", "Partie en cours", "In a game"),
-    ("TEXT_ONWAITINGROOM", "Vous ne pouvez pas changer de héros dans une partie.",
-     "You cannot change heroes while in a game."),
+    ("TEXT_ONWAITINGROOM", "Quittez d'abord la partie en cours.", "Leave the current game first."),
     ("WANTLAUNCHTUTO_TITLE", "Apprentissage", "Training"),
     ("WANTLAUNCHTUTO_TEXT", "Voulez-vous lancer l'apprentissage ?", "Do you want to start the training?"),
     ("TITLE_UNKNOWN", "Erreur", "Error"),
@@ -73,8 +74,16 @@ LABELS = [
     ("FILTER_ELIXIR", "Élixirs", "Elixirs"),
     ("FILTER_TRAP", "Pièges", "Traps"),
     ("FILTER_DIVERS", "Divers", "Other"),
-    ("LEFT", "Précédent", "Previous"),
-    ("RIGHT", "Suivant", "Next"),
+    ("LEFT", "Gauche", "Left"),
+    ("RIGHT", "Droite", "Right"),
+    # The inventory slots' refusal boxes and the palette's close button.
+    ("ERROR", "Erreur", "Error"),
+    ("ERROR_INVENTORY_TRANSFERT", "Cet objet ne peut pas aller là.", "This item cannot go there."),
+    ("INVENTORYFULL", "Inventaire plein", "Inventory full"),
+    ("INVENTORY_MISSION_IS_FULL", "Les emplacements de mission sont tous pris.", "Every mission slot is taken."),
+    ("INVENTORY_STACK_FULL", "Pile pleine", "Stack full"),
+    ("INVENTORY_STACK_FULL_DESC", "Cette pile ne peut pas recevoir plus d'unités.", "This stack cannot take more units."),
+    ("CLOSE", "Fermer", "Close"),
 ]
 
 # The units of the statistics rows, formatted with their "VALUE".
@@ -82,13 +91,3 @@ FORMATTED = [
     ("KD", "$VALUE k dégâts", "$VALUE k damage"),
     ("KH", "$VALUE k soins", "$VALUE k healing"),
 ]
-
-
-def rows(have):
-    """The labels not in have, in order."""
-    out = []
-    for row in LABELS:
-        if row[0] not in have:
-            have.add(row[0])
-            out.append(row)
-    return out

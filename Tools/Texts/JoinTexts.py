@@ -24,7 +24,7 @@ LEVEL_DESCRIPTIONS = [
 
 LABELS = [
     ("FINDGAME", "Trouver une partie", "Find a game"),
-    ("SEARCH", "Recherche", "Search"),
+    ("SEARCH", "Chercher", "Search"),
     ("MAPNAME", "Créateur", "Creator"),
     ("MAP", "Carte", "Map"),
     ("GAMEMODE", "Mode de jeu", "Game mode"),
@@ -54,15 +54,15 @@ LABELS = [
     ("TEXT_JOINMATCHLOADING", "Demande de participation en cours...", "Asking to take part..."),
     ("TITLE_CREATEMATCHLOADING", "Création de la partie", "Making the game"),
     ("TEXT_CREATEMATCHLOADING", "Création de la partie en cours...", "The game is being made..."),
-    ("TITLE_START_GAME", "Lancement", "Starting"),
-    ("TEXT_START_GAME", "La partie démarre...", "The game starts..."),
+    ("TITLE_START_GAME", "Lancement", "Launching"),
+    ("TEXT_START_GAME", "Le serveur lance la partie...", "The server starts the game..."),
     ("TITLE_HELP_JOIN", "Trouver une partie", "Find a game"),
     ("HELP_JOIN", "Choisissez une partie dans la liste, puis Rejoindre. Les filtres trient la liste.",
      "Choose a game in the list, then Join. The filters sort the list."),
     ("TITLE_GAMEFULL", "Partie pleine", "Game full"),
     ("TEXT_GAMEFULL", "Cette partie n'a plus de place.", "This game has no place left."),
     ("TITLE_GAMENOTFOUND", "Partie introuvable", "Game not found"),
-    ("TEXT_GAMENOTFOUND", "Cette partie n'existe plus.", "This game is gone."),
+    ("TEXT_GAMENOTFOUND", "Cette partie n'existe plus.", "This game no longer exists."),
     ("TITLE_GAMESTARTED", "Partie commencée", "Game started"),
     ("TEXT_GAMESTARTED", "Cette partie a déjà commencé.", "This game has already started."),
     ("CREATE", "Créer", "Create"),
@@ -71,8 +71,8 @@ LABELS = [
     ("CREATOR", "Auteur", "Author"),
     ("DATE", "Date", "Date"),
     ("DUREEMANCHE", "Durée d'une manche", "Round length"),
-    ("NBRMANCHE", "Nombre de manches", "Rounds"),
-    ("ROUNDDURATION_INFINITE", "Sans limite", "No limit"),
+    ("NBRMANCHE", "Manches", "Rounds"),
+    ("ROUNDDURATION_INFINITE", "Illimitée", "Unlimited"),
     ("MUST_SELECT_MAP_TITLE", "Aucune carte", "No map"),
     ("MUST_SELECT_MAP_DESC", "Choisissez d'abord une carte dans la liste.", "Choose a map in the list first."),
     ("TITLE_HELP_CREATEGAME", "Créer une partie", "Make a game"),
@@ -87,13 +87,3 @@ FORMATTED = [
     ("NB_GAMES", "$NbGames parties trouvées", "$NbGames games found"),
     ("MAPCREATIONDATE", "$Day/$Month/$Year", "$Month/$Day/$Year"),
 ]
-
-
-def rows(have):
-    """The labels not in have, in order."""
-    out = []
-    for row in LABELS:
-        if row[0] not in have:
-            have.add(row[0])
-            out.append(row)
-    return out

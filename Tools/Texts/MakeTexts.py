@@ -1,10 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the main game database script, the localised texts that the message
-boxes and the interface read by label or by ID, from the tables below:
-    Tools/Texts/MakeTexts.py Data/DB/Main.sql           writes it
-    Tools/Texts/MakeTexts.py --check Data/DB/Main.sql   fails when it differs"""
+"""Writes the localised texts, from the tables below and those of the modules
+beside it, into the two places the game reads them from: the main database's
+script (DB/Main.sql: the message boxes and the layouts' labels, by label or by
+ID) and the GUI's two spreadsheets (Local/Strings.xml, Local/FormatedStrings.xml:
+the texts the screens' code sets). The spreadsheets' hand-written worksheets stay
+as they are; this generator owns the worksheet named "Generated".
+    Tools/Texts/MakeTexts.py Data           writes the three files under Data
+    Tools/Texts/MakeTexts.py --check Data   fails when one of them differs
+A label given twice with different texts (by two modules, or by a module and a
+hand-written worksheet) is an error: every label has one text per language."""
 import os
+import re
 import sys
+from xml.sax.saxutils import escape, unescape
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import GeneratedFiles  # noqa: E402
@@ -18,6 +26,21 @@ import FriendsTexts  # noqa: E402
 import HomeTexts  # noqa: E402
 import JoinTexts  # noqa: E402
 import HeroTexts  # noqa: E402
+import HudTexts  # noqa: E402
+import StartMenuTexts  # noqa: E402
+
+def unique(rows):
+    """The rows with each label once, in the order of its first row, and a line
+    for each later row that gives a label other texts."""
+    first, out, conflicts = {}, [], []
+    for label, french, english in rows:
+        if label not in first:
+            first[label] = (french, english)
+            out.append((label, french, english))
+        elif first[label] != (french, english):
+            conflicts.append("%s: %r, then %r" % (label, first[label], (french, english)))
+    return out, conflicts
+
 
 # Label -> (French, English), in ID order from 1.
 LOCALIZED = [
@@ -103,6 +126,8 @@ LOCALIZED = [
     ("RIGHTCLICK_INFOS", "Voir le héros", "See the hero"),
     ("RIGHTCLICK_JOINGAME", "Rejoindre la partie", "Join the game"),
     ("RIGHTCLICK_CREATEMAP", "Créer une partie", "Create a game"),
+    # The match screen's button that shows the teams.
+    ("TEAM", "Équipes", "Teams"),
 ]
 
 # The hero pop-up's statistics: key -> (French, English); each gives the line's
@@ -175,9 +200,20 @@ def hero_pop_up_labels():
     return rows
 
 
+def unique_rows(labels):
+    """A module's labels in order, each key once (its first text)."""
+    have = set()
+    out = []
+    for row in labels:
+        if row[0] not in have:
+            have.add(row[0])
+            out.append(row)
+    return out
+
+
 LOCALIZED += hero_pop_up_labels()
-LOCALIZED += OptionTexts.rows({row[0] for row in LOCALIZED})
-LOCALIZED += RoomTexts.rows({row[0] for row in LOCALIZED})
+LOCALIZED += unique_rows(OptionTexts.LABELS + OptionTexts.KEYS)
+LOCALIZED += unique_rows(RoomTexts.LABELS)
 
 # The spell and item cards: the FX definitions' categories, launch types and
 # affected targets, the item kinds, and the empty spell slot.
@@ -268,15 +304,16 @@ START_MENUS = [
     ("QUIT_CONFIRM", "Voulez-vous vraiment quitter le jeu ?", "Do you really want to quit the game?"),
     ("BETA_VERSION", "Version bêta ", "Beta version "),
     ("COMMENT", "Le niveau", "The level"),
-    ("Demo_Tokyo_MapDescription", "Deux équipes, un trésor, des pièges.", "Two teams, one treasure, traps."),
+    ("Demo_Tokyo_MapDescription", "Deux salles et un couloir fermé d'une porte.",
+     "Two rooms and a corridor behind a door."),
     ("TITLE_HELP_LOGIN", "Bienvenue", "Welcome"),
     ("HELP_LOGIN", "Entrez votre compte et votre mot de passe, puis Connexion.",
      "Enter your account and password, then Log in."),
     ("TITLE_HELP_HOME", "Votre maison", "Your home"),
     ("HELP_HOME", "Ici vivent vos héros. Les onglets du haut mènent aux autres écrans.",
      "Your heroes live here. The tabs at the top lead to the other screens."),
-    ("PERSO", "Perso", "Me"),
-    ("HOME", "Maison", "Home"),
+    ("PERSO", "Héros", "Heroes"),
+    ("HOME", "Accueil", "Home"),
     ("MAIL", "Courrier", "Mail"),
     ("MARKET", "Amis", "Friends"),
     ("GUILD", "Guilde", "Guild"),
@@ -290,13 +327,17 @@ START_MENUS = [
     ("WAITINGROOM", "Salle", "Room"),
     ("DECO", "Déco", "Log out"),
     ("QUIT", "Quitter", "Quit"),
+    # The left menu's shop advert: its captions and the shop button's hint.
+    ("PUB_CUSTO", "Nouveau à la boutique", "New in the shop"),
+    ("PUB_CONSOMMABLE", "À la boutique", "In the shop"),
+    ("GOTOSHOP", "Aller à la boutique", "Go to the shop"),
 ]
 LOCALIZED += START_MENUS
-LOCALIZED += EndStatsTexts.rows({row[0] for row in LOCALIZED})
-LOCALIZED += FriendsTexts.rows({row[0] for row in LOCALIZED})
-LOCALIZED += HomeTexts.rows({row[0] for row in LOCALIZED})
-LOCALIZED += JoinTexts.rows({row[0] for row in LOCALIZED})
-LOCALIZED += HeroTexts.rows({row[0] for row in LOCALIZED})
+LOCALIZED += unique_rows(EndStatsTexts.all_rows())
+LOCALIZED += unique_rows(FriendsTexts.LABELS)
+LOCALIZED += unique_rows(HomeTexts.LABELS)
+LOCALIZED += unique_rows(JoinTexts.LABELS)
+LOCALIZED += unique_rows(HeroTexts.LABELS + HeroTexts.class_rows())
 
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
@@ -375,11 +416,17 @@ FX_TEXTS = [
 FORMATTED += [(name + "_Title", french_title, english_title) for name, french_title, english_title, _f, _e in FX_TEXTS]
 FORMATTED += [(name + "_Description", french, english) for name, _ft, _et, french, english in FX_TEXTS]
 FORMATTED += EndStatsTexts.FORMATTED
-LOCALIZED += ChatTexts.rows({row[0] for row in LOCALIZED})
-FORMATTED += ChatTexts.formatted({row[0] for row in FORMATTED})
+LOCALIZED += unique_rows(ChatTexts.LABELS)
+LOCALIZED += HudTexts.rows(set())
+LOCALIZED += unique_rows(StartMenuTexts.LABELS)
+FORMATTED += ChatTexts.formatted(set())
 FORMATTED += HomeTexts.FORMATTED
 FORMATTED += JoinTexts.FORMATTED
 FORMATTED += HeroTexts.FORMATTED
+
+
+LOCALIZED, LOCALIZED_CONFLICTS = unique(LOCALIZED)
+FORMATTED, FORMATTED_CONFLICTS = unique(FORMATTED)
 
 
 def quoted(text):
@@ -404,8 +451,75 @@ def script():
     return "\n".join(lines) + "\n"
 
 
+# The worksheet this generator owns; "EndStats" is the name an older writer gave its own.
+SHEET = "Generated"
+RETIRED_SHEETS = ("EndStats",)
+EMPTY_WORKBOOK = ('<?xml version="1.0"?>\n<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"'
+                  ' xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">\n</Workbook>\n')
+WORKSHEET = re.compile(r' *<Worksheet ss:Name="([^"]*)">.*?</Worksheet>\n', re.S)
+ROW = re.compile(r"<Row>(.*?)</Row>", re.S)
+CELL = re.compile(r'<Cell><Data ss:Type="String">(.*?)</Data></Cell>', re.S)
+
+
+def hand_rows(workbook):
+    """(label, French, English) of the worksheets this generator does not own."""
+    out = []
+    for match in WORKSHEET.finditer(workbook):
+        if match.group(1) == SHEET or match.group(1) in RETIRED_SHEETS:
+            continue
+        header = None
+        for row in ROW.finditer(match.group(0)):
+            cells = [unescape(cell, {"&quot;": '"'}) for cell in CELL.findall(row.group(1))]
+            if header is None:
+                header = cells
+                continue
+            column = dict(zip(header, cells))
+            if column.get("Label"):
+                out.append((column["Label"], column.get("Fra", ""), column.get("Eng", "")))
+    return out
+
+
+def with_sheet(workbook, rows):
+    """The spreadsheet with the generated worksheet, the rows whose labels the
+    hand-written worksheets lack, in place of the old one before the workbook's
+    end; the labels that a hand-written worksheet gives other texts."""
+    hand = hand_rows(workbook)
+    _merged, conflicts = unique(hand + rows)
+    have = {row[0] for row in hand}
+    workbook = WORKSHEET.sub(lambda m: "" if m.group(1) == SHEET or m.group(1) in RETIRED_SHEETS else m.group(0),
+                             workbook)
+    cell = '<Cell><Data ss:Type="String">%s</Data></Cell>'
+    lines = [' <Worksheet ss:Name="%s">' % SHEET, "  <Table>",
+             "   <Row>" + "".join(cell % name for name in ("Label", "Eng", "Fra")) + "</Row>"]
+    lines += ["   <Row>" + "".join(cell % escape(text) for text in (label, english, french)) + "</Row>"
+              for label, french, english in rows if label not in have]
+    lines += ["  </Table>", " </Worksheet>"]
+    head, _, tail = workbook.rpartition("</Workbook>")
+    return head + "\n".join(lines) + "\n</Workbook>" + tail, conflicts
+
+
+def files(root, conflicts):
+    out = {os.path.join("DB", "Main.sql"): script()}
+    for name, rows in (("Strings.xml", LOCALIZED), ("FormatedStrings.xml", FORMATTED)):
+        relative = os.path.join("Local", name)
+        try:
+            with open(os.path.join(root, relative), encoding="utf-8") as source:
+                workbook = source.read()
+        except OSError:
+            workbook = EMPTY_WORKBOOK
+        out[relative], sheet_conflicts = with_sheet(workbook, rows)
+        conflicts += ["%s %s" % (relative, text) for text in sheet_conflicts]
+    return out
+
+
 def main(argv):
-    return GeneratedFiles.run(argv, __doc__, "Tools/Texts", lambda: {"": script()})
+    roots = [arg for arg in argv if arg != "--check"]
+    conflicts = ["texts " + text for text in LOCALIZED_CONFLICTS] + ["templates " + text for text in FORMATTED_CONFLICTS]
+    written = files(roots[0], conflicts) if len(roots) == 1 else {}
+    if conflicts:
+        print("labels with two texts:\n  " + "\n  ".join(conflicts), file=sys.stderr)
+        return 1
+    return GeneratedFiles.run(argv, __doc__, "Tools/Texts", lambda: written)
 
 
 if __name__ == "__main__":

@@ -90,6 +90,13 @@ LABELS = [
     ("MANUAL_CHAPTER_CHEST", "Le coffre", "The chest"),
     ("MANUAL_TEXT_CHEST", "Rapportez le trésor dans votre zone pour gagner la manche.",
      "Bring the treasure back to your zone to win the round."),
+    # The first-visit help boxes of the options screen and of the manual.
+    ("TITLE_HELP_OPTION", "Options", "Options"),
+    ("HELP_OPTION", "Double-cliquez une commande pour changer sa touche ; Valider enregistre vos choix.",
+     "Double-click a command to change its key; Apply saves your choices."),
+    ("TITLE_HELP_LEARNTOPLAY", "Le manuel", "The manual"),
+    ("HELP_LEARNTOPLAY", "Choisissez un chapitre à gauche pour lire sa page.",
+     "Choose a chapter on the left to read its page."),
 ] + [("UseFx%d" % i, "Sort %d" % i, "Spell %d" % i) for i in range(1, 6)] + [
     ("UseItem%d" % i, "Objet %d" % i, "Item %d" % i) for i in range(1, 7)]
 
@@ -103,9 +110,9 @@ KEYS = [
     ("BACKSLASH", "\\", "\\"), ("COMMA", ",", ","), ("PERIOD", ".", "."), ("SLASH", "/", "/"),
     ("MULTIPLY", "* (pavé)", "* (pad)"), ("SPACE", "Espace", "Space"), ("CAPITAL", "Verr. maj", "Caps Lock"),
     ("SUBTRACT", "- (pavé)", "- (pad)"), ("ADD", "+ (pavé)", "+ (pad)"), ("DECIMAL", ". (pavé)", ". (pad)"),
-    ("DIVIDE", "/ (pavé)", "/ (pad)"), ("NUMPADENTER", "Entrée (pavé)", "Enter (pad)"), ("HOME", "Début", "Home"),
+    ("DIVIDE", "/ (pavé)", "/ (pad)"), ("NUMPADENTER", "Entrée (pavé)", "Enter (pad)"), ("HOME", "Accueil", "Home"),
     ("END", "Fin", "End"), ("PRIOR", "Page préc.", "Page Up"), ("NEXT", "Page suiv.", "Page Down"),
-    ("INSERT", "Inser", "Insert"), ("DELETE", "Suppr", "Delete"), ("UP", "Haut", "Up"), ("DOWN", "Bas", "Down"),
+    ("INSERT", "Inser", "Insert"), ("DELETE", "Suppr.", "Delete"), ("UP", "Haut", "Up"), ("DOWN", "Bas", "Down"),
     ("LEFT", "Gauche", "Left"), ("RIGHT", "Droite", "Right"), ("NUMLOCK", "Verr. num", "Num Lock"),
     ("SCROLL", "Arrêt défil", "Scroll Lock"), ("PAUSE", "Pause", "Pause"),
 ] + [("F%d" % i, "F%d" % i, "F%d" % i) for i in range(1, 16)] + [
@@ -114,13 +121,3 @@ KEYS = [
 FORMATTED = [
     ("ALREADYDEFINE", "Cette touche est déjà celle de « $KEYNAME ».", "This key is already the one of \"$KEYNAME\"."),
 ]
-
-
-def rows(have):
-    """The labels not in have, in order."""
-    out = []
-    for row in LABELS + KEYS:
-        if row[0] not in have:
-            have.add(row[0])
-            out.append(row)
-    return out

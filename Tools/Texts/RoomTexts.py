@@ -19,7 +19,7 @@ LABELS = [
     ("CHANGETEAM_SHORT", "Équipe", "Team"),
     ("READY", "Prêt", "Ready"),
     ("LAUNCH", "Lancer", "Launch"),
-    ("QUITGAME", "Quitter", "Quit"),
+    ("QUITGAME", "Quitter la partie", "Quit the game"),
     ("GAME_WILL_START_IN", "La partie commence dans", "The game starts in"),
     ("GAME_START_DESC", "Préparez-vous : le chargement suit.", "Get ready: the loading follows."),
     ("TITLE_START_GAME", "Lancement", "Launching"),
@@ -46,13 +46,3 @@ LABELS = [
 FORMATTED = [
     ("PING_WARNING", "Votre ping avec l'hôte est élevé ($PING ms).", "Your ping with the host is high ($PING ms)."),
 ]
-
-
-def rows(have):
-    """The labels not in have, in order."""
-    out = []
-    for row in LABELS:
-        if row[0] not in have:
-            have.add(row[0])
-            out.append(row)
-    return out

@@ -212,7 +212,7 @@ bool ReadNumber(std::istringstream& words, int& iValue)
 }
 } // namespace
 
-bool CInputScript::AddLine(const std::string& strLine, std::string& strError)
+bool CInputScript::ParseLine(const std::string& strLine, CEvent& kEvent, bool& bEvent, std::string& strError)
 {
     struct CEventName
     {
@@ -225,6 +225,7 @@ bool CInputScript::AddLine(const std::string& strLine, std::string& strError)
         {"MouseMove", EEvent::Move, 2},  {"MouseWheel", EEvent::Wheel, 1}, {"CursorTo", EEvent::CursorTo, 2},
         {"Char", EEvent::Char, 1},
     };
+    bEvent = false;
     const std::string strText = strLine.substr(0, strLine.find('#'));
     if (strText.find_first_not_of(" \t\r") == std::string::npos)
     {
@@ -260,7 +261,36 @@ bool CInputScript::AddLine(const std::string& strLine, std::string& strError)
         strError = "unexpected \"" + strRest + "\"";
         return false;
     }
-    Add(iFrame, it->eEvent, aiNumbers[0], aiNumbers[1]);
+    kEvent = CEvent{iFrame, it->eEvent, aiNumbers[0], aiNumbers[1]};
+    bEvent = true;
+    return true;
+}
+
+bool CInputScript::CheckLine(const std::string& strLine, std::string& strError)
+{
+    CEvent kEvent{};
+    bool bEvent = false;
+    return ParseLine(strLine, kEvent, bEvent, strError);
+}
+
+bool CInputScript::AddLine(const std::string& strLine, int iFrameOffset, std::string& strError)
+{
+    CEvent kEvent{};
+    bool bEvent = false;
+    if (!ParseLine(strLine, kEvent, bEvent, strError))
+    {
+        return false;
+    }
+    if (!bEvent)
+    {
+        return true;
+    }
+    if (iFrameOffset > 0 && kEvent.iFrame > INT_MAX - iFrameOffset)
+    {
+        strError = "frame " + std::to_string(kEvent.iFrame) + " out of range";
+        return false;
+    }
+    Add(kEvent.iFrame + iFrameOffset, kEvent.eEvent, kEvent.iA, kEvent.iB);
     return true;
 }
 
@@ -277,14 +307,19 @@ bool CInputScript::LoadFromEnvironment(std::string& strError)
         strError = std::string("Input script ") + szPath + " cannot be read";
         return false;
     }
+    return AddEvents(file, szPath, 0, strError);
+}
+
+bool CInputScript::AddEvents(std::istream& kLines, const std::string& strName, int iFrameOffset, std::string& strError)
+{
     int iLine = 0;
-    for (std::string strLine; std::getline(file, strLine);)
+    for (std::string strLine; std::getline(kLines, strLine);)
     {
         ++iLine;
         std::string strReason;
-        if (!AddLine(strLine, strReason))
+        if (!AddLine(strLine, iFrameOffset, strReason))
         {
-            strError = std::string("Input script ") + szPath + ", line " + std::to_string(iLine) + ": " + strReason;
+            strError = "Input script " + strName + ", line " + std::to_string(iLine) + ": " + strReason;
             return false;
         }
     }

@@ -14,6 +14,7 @@
 
 #include "Platform/DirectInput/DirectInput.h"
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,14 @@ public:
     // without one. A file that cannot be read, or a line that is not an
     // event, answers false with the reason.
     bool LoadFromEnvironment(std::string& strError);
+    // Adds the events of lines of that form, their frames counted from the
+    // offset (a test match adds them when it reaches a step); from then on
+    // the program's input updates move the script. False with the reason as
+    // above, the name given for the file; the events of the lines before the
+    // fault stay.
+    bool AddEvents(std::istream& kLines, const std::string& strName, int iFrameOffset, std::string& strError);
+    // Whether a line is an event line (or blank), without adding it.
+    static bool CheckLine(const std::string& strLine, std::string& strError);
     // The program's input update: the next frame, for a script from a file.
     void NextProgramFrame();
 
@@ -136,7 +145,8 @@ private:
 
     CInputScript() = default;
     void Add(int iFrame, EEvent eEvent, int iA, int iB);
-    bool AddLine(const std::string& strLine, std::string& strError);
+    static bool ParseLine(const std::string& strLine, CEvent& kEvent, bool& bEvent, std::string& strError);
+    bool AddLine(const std::string& strLine, int iFrameOffset, std::string& strError);
     void Apply(const CEvent& kEvent);
     HRESULT TakeFailure(EDevice eDevice, ECall eCall);
     void Record(EDevice eDevice, ECall eCall, Platform::Win32::DWORD dwArgument, HRESULT hResult);

@@ -540,6 +540,9 @@ public:
             return 0;
         GLuint uiBuffer = 0;
         glGenBuffers(1, &uiBuffer);
+        // No name, no buffer: name 0 would send later draws to client memory.
+        if (uiBuffer == 0)
+            return 0;
         glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCount * sizeof(float)), pfValues, GL_STATIC_DRAW);
         m_kBufferSizes[uiBuffer] = uiCount;
@@ -650,7 +653,7 @@ private:
         size_t uiStride = 0;
         for (unsigned int uiSize : kAttributeSizes)
             uiStride += uiSize;
-        if (it == m_kBufferSizes.end() || uiStride == 0 || uiVertexCount % uiCorners != 0 ||
+        if (uiBuffer == 0 || it == m_kBufferSizes.end() || uiStride == 0 || uiVertexCount % uiCorners != 0 ||
             static_cast<size_t>(uiVertexCount) * uiStride > it->second)
             return false;
         glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);

@@ -1,5 +1,6 @@
 #include "Sdk/GUI/GuiInputs.h"
 
+#include "Sdk/GUI/GuiEventDelivery.h"
 #include "Sdk/Input/InputDevice.h"
 
 #include <CEGUI/CEGUI.h>
@@ -29,6 +30,7 @@ template <class TCall> void Inject(TCall&& call) noexcept
     catch (...)
     {
     }
+    RunGuiEventAfterActions();
 }
 
 const char kMatchWindow[] = "Match";

@@ -124,6 +124,9 @@ const std::vector<CKnownEvent>& KnownEvents()
         {&ProgressBar::EventProgressChanged, IsA<ProgressBar>},
         {&ProgressBar::EventProgressDone, IsA<ProgressBar>},
         {&Spinner::EventValueChanged, IsA<Spinner>},
+        {&DragContainer::EventDragStarted, IsA<DragContainer>},
+        {&DragContainer::EventDragEnded, IsA<DragContainer>},
+        {&DragContainer::EventDragPositionChanged, IsA<DragContainer>},
     };
     return events;
 }

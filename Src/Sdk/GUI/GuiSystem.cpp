@@ -8,6 +8,7 @@
 #include "Sdk/File/FileOperations.h"
 #include "Sdk/File/System.h"
 #include "Sdk/GUI/GuiEffectFont.h"
+#include "Sdk/GUI/GuiEventDelivery.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiInputs.h"
 #include "Sdk/GUI/GuiItemListbox.h"
@@ -254,6 +255,10 @@ bool CGuiSystem::DoInit(CGuiRenderer* pRenderer, bool bRenderInUpdate, const CDa
 
 void CGuiSystem::Release()
 {
+    for (const auto& [strName, pLayout] : m_mLayouts)
+    {
+        CancelAfterGuiEventDelivery(pLayout.get());
+    }
     for (auto& [strName, pWindow] : m_mWindows)
     {
         pWindow->Release();
@@ -330,6 +335,8 @@ bool CGuiSystem::OnWindowCreated(const CEGUI::EventArgs& args)
 
 bool CGuiSystem::Update(int iElapsedMs)
 {
+    // What handlers left behind from events fired outside the inputs.
+    RunGuiEventAfterActions();
     if (!m_pInputs || !m_pInputs->Update(iElapsedMs))
     {
         return false;

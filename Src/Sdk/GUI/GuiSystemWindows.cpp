@@ -3,6 +3,7 @@
 // destruction.
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
+#include "Sdk/GUI/GuiEventDelivery.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiSystem.h"
 #include "Sdk/GUI/GuiText.h"
@@ -176,6 +177,25 @@ void CGuiSystem::DestroyWindow(CGuiWindow* pWindow)
     {
         return;
     }
+    if (IsDeliveringGuiEvent())
+    {
+        // A handler unloads a layout, maybe the one whose window called it:
+        // its windows, their records and subscriptions go once CEGUI has
+        // returned from the delivery, which still walks the event's slots.
+        // A layout loaded again before then stays (the manager drops the
+        // action); the action is the layout's own.
+        const std::string strLayout = it->first;
+        RunAfterGuiEventDelivery(pWindow,
+                                 [this, strLayout, pWindow]
+                                 {
+                                     auto itLayout = m_mLayouts.find(strLayout);
+                                     if (itLayout != m_mLayouts.end() && itLayout->second.get() == pWindow)
+                                     {
+                                         DestroyWindow(pWindow);
+                                     }
+                                 });
+        return;
+    }
     WindowList vList;
     ListTree(pWindow, &vList);
     for (CGuiWindow* pListed : vList)
@@ -216,7 +236,10 @@ void CGuiSystem::DestroyWindow(CGuiWindow* pWindow)
                      {
                          DestroyTooltip(pTooltip);
                      }
-                     CEGUI::WindowManager::getSingleton().cleanDeadPool();
+                     if (!IsDeliveringGuiEvent())
+                     {
+                         CEGUI::WindowManager::getSingleton().cleanDeadPool();
+                     }
                  });
     }
 }

@@ -316,8 +316,15 @@ void SetGuiMarkupEnabled(CEGUI::Window& window, bool bMarkup)
     {
         CEGUI::Window* pWindow = pending.back();
         pending.pop_back();
-        pWindow->setCustomRenderedStringParser(&parser);
-        pWindow->setTextParsingEnabled(bMarkup);
+        // Each setter tells every listener even when nothing changes.
+        if (pWindow->getCustomRenderedStringParser() != &parser)
+        {
+            pWindow->setCustomRenderedStringParser(&parser);
+        }
+        if (pWindow->isTextParsingEnabled() != bMarkup)
+        {
+            pWindow->setTextParsingEnabled(bMarkup);
+        }
         for (size_t i = 0; i < pWindow->getChildCount(); ++i)
         {
             if (pWindow->getChildAtIdx(i)->isAutoWindow())

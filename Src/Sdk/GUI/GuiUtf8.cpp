@@ -112,17 +112,6 @@ std::string GuiValidUtf8(const std::string& strText)
     return strOut;
 }
 
-std::string CutUtf8(const std::string& strText, std::size_t uiMaxBytes)
-{
-    if (strText.size() <= uiMaxBytes)
-        return strText;
-    std::size_t uiEnd = uiMaxBytes;
-    // Back to the start of the character the limit falls in.
-    while (uiEnd > 0 && (static_cast<unsigned char>(strText[uiEnd]) & 0xC0) == 0x80)
-        --uiEnd;
-    return strText.substr(0, uiEnd);
-}
-
 CEGUI::String GuiUtf8ToCegui(const std::string& strText)
 {
     CEGUI::String strOut;

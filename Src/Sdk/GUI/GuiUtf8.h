@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sdk/Common/Utf8.h"
+
 #include <cstddef>
 #include <string>
 
@@ -14,9 +16,6 @@ namespace Sdk
 // (a stray continuation, a cut or overlong sequence, a surrogate, a code
 // point past U+10FFFF) replaced by U+FFFD, one per maximal bad part.
 std::string GuiValidUtf8(const std::string& strText);
-
-// The text's first bytes, at most uiMaxBytes, never ending inside a character.
-std::string CutUtf8(const std::string& strText, std::size_t uiMaxBytes);
 
 // A UTF-8 text as CEGUI's, bad bytes shown as U+FFFD.
 CEGUI::String GuiUtf8ToCegui(const std::string& strText);

@@ -1,21 +1,63 @@
 #include "Sdk/GUI/GuiWindow.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/GUI/GuiEventDelivery.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiNames.h"
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace Sdk
 {
 namespace
 {
+struct CAfterDelivery
+{
+    const void* m_pOwner = nullptr;
+    std::function<void()> m_fnAction;
+};
+
+int& DeliveryDepth()
+{
+    static int s_iDepth = 0;
+    return s_iDepth;
+}
+
+bool& RunningAfterDelivery()
+{
+    static bool s_bRunning = false;
+    return s_bRunning;
+}
+
+std::vector<CAfterDelivery>& AfterDelivery()
+{
+    static std::vector<CAfterDelivery> s_vkActions;
+    return s_vkActions;
+}
+
+// Counts one delivery to the kit's handlers.
+class CDelivery
+{
+public:
+    CDelivery() { ++DeliveryDepth(); }
+    ~CDelivery() { --DeliveryDepth(); }
+    CDelivery(const CDelivery&) = delete;
+    CDelivery& operator=(const CDelivery&) = delete;
+};
+
 // What CEGUI calls for one subscribed event: the kit signal of that name.
 class CGuiEventFunctor
 {
 public:
     explicit CGuiEventFunctor(CSignalGuiEvent* pSignal) : m_pSignal(pSignal) {}
-    bool operator()(const CEGUI::EventArgs& args) const { return (*m_pSignal)(args); }
+    bool operator()(const CEGUI::EventArgs& args) const
+    {
+        CDelivery kDelivery;
+        return (*m_pSignal)(args);
+    }
 
 private:
     CSignalGuiEvent* m_pSignal;
@@ -305,6 +347,55 @@ void UnsubscribeGuiSlot(CSlotGuiEvent* pSlot)
     {
         CSlotGuiEvent::Connection().DisconnectAll(pSlot);
     }
+}
+
+bool IsDeliveringGuiEvent()
+{
+    return DeliveryDepth() > 0;
+}
+
+void RunGuiEventAfterActions()
+{
+    if (IsDeliveringGuiEvent() || RunningAfterDelivery())
+    {
+        return;
+    }
+    // Actions that leave more (a handler they make fire) run in their turn.
+    RunningAfterDelivery() = true;
+    while (!AfterDelivery().empty())
+    {
+        std::vector<CAfterDelivery> vkActions;
+        vkActions.swap(AfterDelivery());
+        for (CAfterDelivery& kAction : vkActions)
+        {
+            kAction.m_fnAction();
+        }
+    }
+    RunningAfterDelivery() = false;
+}
+
+void RunAfterGuiEventDelivery(const void* pOwner, std::function<void()> fnAction)
+{
+    if (!fnAction)
+        return;
+    if (!IsDeliveringGuiEvent())
+    {
+        fnAction();
+        return;
+    }
+    AfterDelivery().push_back({pOwner, std::move(fnAction)});
+}
+
+void CancelAfterGuiEventDelivery(const void* pOwner)
+{
+    if (pOwner == nullptr)
+    {
+        return;
+    }
+    auto& vkActions = AfterDelivery();
+    vkActions.erase(std::remove_if(vkActions.begin(), vkActions.end(),
+                                   [&](const CAfterDelivery& kAction) { return kAction.m_pOwner == pOwner; }),
+                    vkActions.end());
 }
 
 namespace GuiEvent

@@ -88,10 +88,15 @@ void NiCeguiGeometryBuffer::draw() const
     }
     const NiCeguiRenderer::CScopedTime kDeviceTime(m_kOwner, true);
     NiDX9Device& kDevice = m_kOwner.GetDevice();
-    if (m_bDirty)
+    // A batch whose buffer could not be made is tried again at its next draw.
+    const bool bMissing = std::any_of(m_vBatches.begin(), m_vBatches.end(),
+                                      [](const CBatch& kBatch) { return kBatch.uiBuffer == 0 && kBatch.uiCount != 0; });
+    if (m_bDirty || bMissing)
     {
         for (const CBatch& kBatch : m_vBatches)
         {
+            if (!m_bDirty && kBatch.uiBuffer != 0)
+                continue;
             const float* pfValues = &m_vVertices[kBatch.uiFirst * FLOATS];
             const size_t uiCount = kBatch.uiCount * FLOATS;
             if (kBatch.uiBuffer == 0 || !kDevice.UpdateVertexBuffer(kBatch.uiBuffer, pfValues, uiCount))

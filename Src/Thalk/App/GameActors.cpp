@@ -8,8 +8,8 @@
 #include "Thalk/App/GameCardLink.h"
 #include "Thalk/App/GameDebugLink.h"
 #include "Thalk/App/GameGuiActorLink.h"
-#include "Thalk/App/GameReplayScreenLink.h"
 #include "Thalk/App/GameItemLink.h"
+#include "Thalk/App/GameReplayScreenLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/GameWaitingRoomLink.h"
@@ -22,6 +22,7 @@
 #include "Thalk/Game/Actors/Game/StateGameVideo.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
 #include "Thalk/Sound/SoundGroup.h"
@@ -67,6 +68,7 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
         SDK_WARNING("Could not load the FX");
     // The heroes' and monsters' sound slots name these groups.
     CCharacterSoundRegistry::GetInstance().Load();
+    RandomEventsManager::GetInstance().LoadSounds();
     CActorGameInit init(pSettings ? pSettings->FindChild("Game") : nullptr);
     m_pActorGame = CreateActor<CActorGame>(&init, nullptr);
     if (!m_pActorGame)

@@ -27,6 +27,7 @@
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiChat.h"
@@ -111,6 +112,18 @@ bool CGameActorsLink::SendPause()
 {
     CNetManager* pNet = m_game.GetNetManager();
     return pNet != nullptr && pNet->SendPause();
+}
+
+bool CGameActorsLink::SendPing(float fX, float fY, std::uint8_t uiKind)
+{
+    CNetManager* pNet = m_game.GetNetManager();
+    return pNet != nullptr && pNet->SendBlaze(fX, fY, uiKind);
+}
+
+bool CGameActorsLink::IsMiniMapRotating() const
+{
+    CUserData* pUserData = m_game.GetUserData();
+    return pUserData && pUserData->GetOptions() && pUserData->GetOptions()->GetOptionBool("Game/RotateMiniMap");
 }
 
 std::string CGameActorsLink::GetVersionText() const
@@ -250,6 +263,11 @@ void CGameActorsLink::GetLaunchSession(CLaunchSession& kSession) const
     if (const auto* pCommands = dynamic_cast<const CNetCommandManager*>(pNet))
         kSession.m_mapPlayers = pCommands->GetPlayers();
     kSession.m_uiLocalPlayer = pNet->GetLocalPlayerId();
+    // A playback's machine hosts its session as the replay's first player:
+    // the watcher views that player's hero until it picks another.
+    const CReplayManager& kReplays = CReplayManager::GetInstance();
+    if (kReplays.IsPlaying() && !kReplays.GetHeader().m_vkPlayers.empty())
+        kSession.m_uiLocalPlayer = static_cast<std::uint32_t>(kReplays.GetHeader().m_vkPlayers.front().m_iId);
 }
 
 void CGameActorsLink::RunLevelCommand(const std::vector<std::string>& vstrWords)
@@ -285,9 +303,10 @@ bool CGameActorsLink::HasNetworkSession() const
 float CGameActorsLink::GetRespawnTime(std::int32_t iTeam) const
 {
     // A level launched directly has no respawn waves: its heroes come back
-    // as soon as their body is gone.
+    // as soon as their body is gone. A replay played back there keeps the
+    // delays of the match it recorded (they are the game settings by then).
     const CGamePlayParameters* pParameters = m_game.GetGamePlayParameters();
-    if (!pParameters || m_game.IsDirectLevelLaunch())
+    if (!pParameters || (m_game.IsDirectLevelLaunch() && !CReplayManager::GetInstance().IsPlaying()))
         return 0.0f;
     const CGamePlayParameters::CSettings& kSettings = pParameters->GetCurrent();
     return iTeam == SECOND_TEAM ? kSettings.m_fSecondRespawnTime : kSettings.m_fFirstTeamRespawnTime;
@@ -307,6 +326,7 @@ CMatchRules CGameActorsLink::GetMatchRules() const
     kRules.m_fLoveCoeffGain = pParameters->GetLoveCoeffGain();
     kRules.m_bRandomEventEnable = kSettings.m_bRandomEventEnable;
     kRules.m_bCaseRespawn = kSettings.m_bCaseRespawn;
+    kRules.m_fLowLifeIndicator = pParameters->GetLowLifeIndicator();
     return kRules;
 }
 
@@ -403,6 +423,15 @@ void CGameActorsLink::OnMatchLoadFailed(const std::string& strLevel)
 // leaves through them, unless asked to stay there until told to quit.
 void CGameActorsLink::OnMenusEntered()
 {
+    // A playback ends with its match: the next match is recorded again.
+    CReplayManager& kReplays = CReplayManager::GetInstance();
+    if (kReplays.IsPlaying())
+    {
+        kReplays.Reset();
+        if (auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager()))
+            pNet->SetCommandReceiver(nullptr);
+    }
+    CMatchTestRun::EndPlayback(m_game);
     if (m_pMatchTestRun)
         m_pMatchTestRun->NoteMatchEnded();
     if (!m_pMatchTestRun || !m_pMatchTestRun->HasEndedAMatch())

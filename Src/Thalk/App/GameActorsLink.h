@@ -82,6 +82,8 @@ public:
     bool GetMousePickRay(CPickRay& kRay) const override;
     void ShowMatchAlert(const std::string& strLabel) override;
     bool SendPause() override;
+    bool SendPing(float fX, float fY, std::uint8_t uiKind) override;
+    bool IsMiniMapRotating() const override;
     std::string GetVersionText() const override;
 
     bool IsRendererDrawing() const { return m_bRendererDrawing; }

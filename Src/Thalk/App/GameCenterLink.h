@@ -17,7 +17,11 @@ public:
     CGameCenter* GetGameCenter() const override;
     bool GetScriptBool(const std::string& strName, bool bDefault) const override;
     std::string GetScriptString(const std::string& strName, const std::string& strDefault) const override;
-    void SetGameCenterConnectionLost(bool bLost) override { m_bConnectionLost = bLost; }
+    void SetGameCenterConnectionLost(bool bLost) override
+    {
+        m_bConnectionLost = bLost;
+        m_bLostInMatch = m_bLostInMatch || (bLost && GetMatchActor() != nullptr);
+    }
     // Null before the root actor exists, and outside a match for the match actor.
     Sdk::CActor* GetGuiActor() const override;
     Sdk::CActor* GetMatchActor() const override;
@@ -34,9 +38,17 @@ public:
 
     // Set when the connection to the game center was lost; the start menus clear it.
     bool IsGameCenterConnectionLost() const { return m_bConnectionLost; }
+    // Lost while a match ran: the menus then open on the login screen. Cleared as it is read.
+    bool TakeConnectionLostInMatch()
+    {
+        const bool bLost = m_bLostInMatch;
+        m_bLostInMatch = false;
+        return bLost;
+    }
 
 private:
     CGame& m_game;
     bool m_bConnectionLost = false;
+    bool m_bLostInMatch = false;
 };
 } // namespace Thalk

@@ -4,10 +4,12 @@
 #include "Sdk/Data/DataTree.h"
 
 #include "Thalk/App/Game.h"
+#include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/Product.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Localize/Localize.h"
 #include "Thalk/Net/NetCommandManager.h"
@@ -15,6 +17,7 @@
 #include "Thalk/UserData/Options.h"
 #include "Thalk/UserData/UserData.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace Thalk
@@ -72,6 +75,18 @@ int CGameGuiActorLink::GetGameCenterMode() const
     return pGameCenter ? pGameCenter->GetContextMode() : CActorGameCenter::CONTEXT_NONE;
 }
 
+void CGameGuiActorLink::ClearLevelEvents()
+{
+    GameEventsManager::GetInstance().SetGameEventsLevel(false);
+    GameEventsManager::GetInstance().Reset();
+}
+
+bool CGameGuiActorLink::TakeReturnToLogin()
+{
+    CGameCenterLink* pLink = m_game.GetGameCenterLink();
+    return pLink != nullptr && pLink->TakeConnectionLostInMatch();
+}
+
 void CGameGuiActorLink::CloseGameCenterConnection()
 {
     const CActorGameCenter* pGameCenter = GetActorGameCenter();
@@ -87,11 +102,6 @@ std::string CGameGuiActorLink::MakeSessionName() const
 std::string CGameGuiActorLink::GetGameVersion() const
 {
     return Thalk::GetGameVersion().ToString();
-}
-
-std::string CGameGuiActorLink::GetSessionName() const
-{
-    return m_game.MakeSessionName();
 }
 
 bool CGameGuiActorLink::IsGameStarting() const
@@ -134,6 +144,12 @@ void CGameGuiActorLink::Quit()
 {
     m_game.RequestExit();
 }
+std::string CGameGuiActorLink::GetUserFolder() const
+{
+    const CUserData* pUserData = m_game.GetUserData();
+    return pUserData != nullptr ? pUserData->GetUserFolder().ToNativeString() : std::string();
+}
+
 std::vector<std::pair<std::string, std::string>> CGameGuiActorLink::GetFileBrowserRoots() const
 {
     std::vector<std::pair<std::string, std::string>> vRoots;
@@ -178,8 +194,70 @@ void CGameGuiActorLink::ClearLanHosts()
         pNet->ClearPlayersInfo();
 }
 
+bool CGameGuiActorLink::AskLanForHosts()
+{
+    auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
+    return pNet != nullptr && pNet->AskLanForHosts();
+}
+
 CGamePlayParameters* CGameGuiActorLink::GetGamePlayParameters() const
 {
     return m_game.GetGamePlayParameters();
+}
+
+namespace
+{
+// "a.b.c.d:port" as the LAN list writes it; false for anything else.
+bool ParseLanAddress(const std::string& strText, Sdk::CIPv4Address& kAddress, int& iPort)
+{
+    const std::size_t uiColon = strText.rfind(':');
+    if (uiColon == std::string::npos || uiColon == 0 || uiColon + 1 >= strText.size())
+        return false;
+    const std::string strPort = strText.substr(uiColon + 1);
+    if (strPort.find_first_not_of("0123456789") != std::string::npos || strPort.size() > 5)
+        return false;
+    iPort = std::atoi(strPort.c_str());
+    const std::string strHost = strText.substr(0, uiColon);
+    kAddress = Sdk::CIPv4Address::Parse(strHost);
+    // The lenient parser reads anything: only a text it writes back is an address.
+    return iPort > 0 && iPort <= 65535 && kAddress.ToDottedString() == strHost;
+}
+} // namespace
+
+bool CGameGuiActorLink::JoinGameHost(const std::string& strAddress, const std::string& strLevelName, bool bLan,
+                                     const CStartMenuNetPlayer& kPlayer)
+{
+    auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
+    if (pNet == nullptr)
+        return false;
+    Sdk::CIPv4Address kHost(127, 0, 0, 1);
+    int iPort = -1;
+    if (bLan)
+    {
+        if (!ParseLanAddress(strAddress, kHost, iPort))
+            return false;
+    }
+    else
+    {
+        // The kit finds an online game's host by the game's session hash.
+        pNet->SetJoinUrl(strAddress);
+    }
+    pNet->InitDataClient(kPlayer.m_strLoginName, kPlayer.m_strHeroName, kPlayer.m_uiHeroId, kPlayer.m_strHeroClass,
+                         kPlayer.m_strHeroLook, kPlayer.m_kEquipment, kHost, strLevelName, kPlayer.m_strRewardTitle,
+                         iPort);
+    // The connection's outcome arrives as the connect-complete event.
+    return true;
+}
+
+bool CGameGuiActorLink::HostGameSession(const CStartMenuNetPlayer& kPlayer, const CStartMenuHostedGame& kGame)
+{
+    auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
+    if (pNet == nullptr)
+        return false;
+    pNet->SetHostName(kGame.m_strSessionHash);
+    pNet->InitDataHost(kPlayer.m_strLoginName, kPlayer.m_strHeroName, kPlayer.m_uiHeroId, kPlayer.m_strHeroClass,
+                       kPlayer.m_strHeroLook, kPlayer.m_kEquipment, kGame.m_strSessionName, kGame.m_strGameName,
+                       kGame.m_strLevelName, kGame.m_iLevelId, kPlayer.m_strRewardTitle);
+    return pNet->IsHost();
 }
 } // namespace Thalk

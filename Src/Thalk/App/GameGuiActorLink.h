@@ -26,9 +26,10 @@ public:
     bool SendRequest(const google::protobuf::Message& request) override;
     int GetGameCenterMode() const override;
     void CloseGameCenterConnection() override;
+    bool TakeReturnToLogin() override;
+    void ClearLevelEvents() override;
     std::string MakeSessionName() const override;
     std::string GetGameVersion() const override;
-    std::string GetSessionName() const override;
     bool IsGameStarting() const override;
     bool IsScreenHelpSeen(const std::string& strScreen) const override;
     void SetScreenHelpSeen(const std::string& strScreen) override;
@@ -37,9 +38,14 @@ public:
     void Quit() override;
     // "FileBrowser/Pictures" of the settings (else the home's "Pictures") and the user folder.
     std::vector<std::pair<std::string, std::string>> GetFileBrowserRoots() const override;
+    std::string GetUserFolder() const override;
     std::vector<CStartMenuLanHost> GetLanHosts() const override;
     void ClearLanHosts() override;
+    bool AskLanForHosts() override;
     CGamePlayParameters* GetGamePlayParameters() const override;
+    bool JoinGameHost(const std::string& strAddress, const std::string& strLevelName, bool bLan,
+                      const CStartMenuNetPlayer& kPlayer) override;
+    bool HostGameSession(const CStartMenuNetPlayer& kPlayer, const CStartMenuHostedGame& kGame) override;
     // The options screen's (GameOptionsScreenLink.cpp).
     bool GetOptionBool(const std::string& strKey, bool bCreate, bool bDefault) const override;
     void SetOptionBool(const std::string& strKey, bool bValue) override;

@@ -3,6 +3,7 @@
 #include "Sdk/Common/Log.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/MatchTestRun.h"
+#include "Thalk/Net/NetCommandManager.h"
 
 namespace Thalk
 {
@@ -12,11 +13,13 @@ bool CGameReplayScreenLink::GetLevelChecksum(const std::string& strLevel, std::u
     return uiChecksum != 0;
 }
 
-// The menus cannot start a playback yet: only the command line's replay plays.
 bool CGameReplayScreenLink::LaunchReplay(const std::string& strName)
 {
-    Sdk::CLog::Printf(m_game.GetLog(), "Replay %s: a playback starts from the command line only", strName.c_str());
-    return false;
+    auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
+    if (pNet == nullptr || !CMatchTestRun::LaunchReplay(m_game, *pNet, strName))
+        return false;
+    m_bReturnToReplays = true;
+    return true;
 }
 
 bool CGameReplayScreenLink::TakeShowEndGameStats()
@@ -26,9 +29,11 @@ bool CGameReplayScreenLink::TakeShowEndGameStats()
     return bShow;
 }
 
-// Nothing plays back from the menus, so nothing returns to them.
+// The menus that come back after a playback launched from them reopen the replays.
 bool CGameReplayScreenLink::TakeReturnToReplays()
 {
-    return false;
+    const bool bReturn = m_bReturnToReplays;
+    m_bReturnToReplays = false;
+    return bReturn;
 }
 } // namespace Thalk

@@ -20,5 +20,7 @@ public:
 
 private:
     CGame& m_game;
+    // Set by a launch, taken by the menus' return.
+    bool m_bReturnToReplays = false;
 };
 } // namespace Thalk

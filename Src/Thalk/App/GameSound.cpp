@@ -3,7 +3,10 @@
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameScript.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Sound/SoundManager.h"
+#include "Thalk/UserData/Options.h"
+#include "Thalk/UserData/UserData.h"
 
 namespace Thalk
 {
@@ -25,6 +28,40 @@ Sdk::CFileSystem* CGameSound::GetFileSystem()
 bool CGameSound::GetScriptBool(const std::string& strName, bool bDefault)
 {
     return m_game.GetGameScript() ? m_game.GetGameScript()->GetBool(strName, bDefault) : bDefault;
+}
+
+COptions* CGameSound::GetOptions() const
+{
+    CUserData* pUserData = m_game.GetUserData();
+    return pUserData ? pUserData->GetOptions() : nullptr;
+}
+
+float CGameSound::GetMusicVolume()
+{
+    const COptions* pOptions = GetOptions();
+    return pOptions ? pOptions->GetMusicVolume() : m_fMusicVolume;
+}
+
+void CGameSound::SetMusicVolume(float fVolume)
+{
+    if (COptions* pOptions = GetOptions())
+        pOptions->SetMusicVolume(fVolume);
+    else
+        m_fMusicVolume = fVolume;
+}
+
+float CGameSound::GetFxVolume()
+{
+    const COptions* pOptions = GetOptions();
+    return pOptions ? pOptions->GetFxVolume() : m_fFxVolume;
+}
+
+void CGameSound::SetFxVolume(float fVolume)
+{
+    if (COptions* pOptions = GetOptions())
+        pOptions->SetFxVolume(fVolume);
+    else
+        m_fFxVolume = fVolume;
 }
 
 float CGameSound::GetClockScale()
@@ -57,6 +94,9 @@ bool CGame::InitSound(const Sdk::CDataTree* pSettings)
 
 void CGame::ReleaseSound()
 {
+    // The random events' tickets go back while their manager still exists.
+    if (m_pSoundManager)
+        RandomEventsManager::GetInstance().ReleaseSounds();
     if (m_pSoundManager)
         m_pSoundManager->Release();
     m_pSoundManager.reset();

@@ -5,11 +5,13 @@
 namespace Thalk
 {
 class CGame;
+class COptions;
 
-// The game as its sound layer sees it. The user options have no sound keys
-// yet, so the volumes live here and the hardware switch is off; no camera
-// exists yet, so the listener stays where it is. The end of a RandomLoop
-// music goes to the sound-manager actor.
+// The game as its sound layer sees it. The volumes are the user options
+// "Sound/Volumes/Music" and "Sound/Volumes/FX" (kept here only while no user
+// options are loaded); the hardware switch is off; no camera exists yet, so
+// the listener stays where it is. The end of a RandomLoop music goes to the
+// sound-manager actor.
 class CGameSound : public CSoundGame
 {
 public:
@@ -20,10 +22,10 @@ public:
     Sdk::CFileSystem* GetFileSystem() override;
     bool GetScriptBool(const std::string& strName, bool bDefault) override;
     bool GetSoundHardware() override { return false; }
-    float GetMusicVolume() override { return m_fMusicVolume; }
-    void SetMusicVolume(float fVolume) override { m_fMusicVolume = fVolume; }
-    float GetFxVolume() override { return m_fFxVolume; }
-    void SetFxVolume(float fVolume) override { m_fFxVolume = fVolume; }
+    float GetMusicVolume() override;
+    void SetMusicVolume(float fVolume) override;
+    float GetFxVolume() override;
+    void SetFxVolume(float fVolume) override;
     float GetClockScale() override;
     bool GetListenerCamera(Sdk::Math::CVector3&, Sdk::Math::CVector3&) override { return false; }
     bool HasActor(const Sdk::CID& kId) override;
@@ -31,6 +33,8 @@ public:
     void CheckNextMusic(CSoundTicket* pTicket) override;
 
 private:
+    COptions* GetOptions() const;
+
     CGame& m_game;
     float m_fMusicVolume = 1.0f;
     float m_fFxVolume = 1.0f;

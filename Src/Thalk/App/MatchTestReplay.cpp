@@ -14,12 +14,18 @@
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/MatchTestRun.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
+#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Net/NetCommandManager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace Thalk
 {
@@ -89,7 +95,8 @@ void CaptureMatch(CGame& kGame, CNetCommandManager& kNet, CReplayHeader& kHeader
     const CGameActorsHost* pHost = GetGameActorsHost();
     const CMatchRules kRules = pHost ? pHost->GetMatchRules() : CMatchRules();
     kHeader.m_iRoundNumber = kRules.m_iRoundsNumber;
-    kHeader.m_fBriefingTime = kRules.m_fBriefingTime;
+    // The briefing its rounds have: none on a level given at start.
+    kHeader.m_fBriefingTime = pHost && pHost->IsDirectLevelLaunch() ? 0.0f : kRules.m_fBriefingTime;
     kHeader.m_iGameMode = kRules.m_iGameMode;
     kHeader.m_fFirstTeamRespawnTime = pHost ? pHost->GetRespawnTime(1) : 0.0f;
     kHeader.m_fSecondTeamRespawnTime = pHost ? pHost->GetRespawnTime(2) : 0.0f;
@@ -98,6 +105,36 @@ void CaptureMatch(CGame& kGame, CNetCommandManager& kNet, CReplayHeader& kHeader
     kHeader.m_vkPlayers.clear();
     for (const auto& [uiId, kInfo] : kNet.GetPlayers())
         kHeader.m_vkPlayers.push_back(ToReplayPlayer(kInfo));
+}
+
+// The game's own settings while a replay's stand in for them.
+std::optional<CGamePlayParameters::CSettings> s_okSettingsBeforePlayback;
+
+// The recorded match's settings become the game's, which the match played
+// back reads (respawn delays, rounds, briefings, game mode): with the
+// viewer's own settings it would be another match.
+void ApplyRecordedSettings(CGame& kGame, const CReplayHeader& kHeader)
+{
+    CGamePlayParameters* pParameters = kGame.GetGamePlayParameters();
+    if (!pParameters)
+        return;
+    CGamePlayParameters::CSettings& kSettings = pParameters->GetCurrent();
+    if (!s_okSettingsBeforePlayback)
+        s_okSettingsBeforePlayback = kSettings;
+    kSettings.m_fFirstTeamRespawnTime = kHeader.m_fFirstTeamRespawnTime;
+    kSettings.m_fSecondRespawnTime = kHeader.m_fSecondTeamRespawnTime;
+    kSettings.m_bHeroesCanRest = kHeader.m_bHeroesCanRest;
+    kSettings.m_iRoundsNumber = kHeader.m_iRoundNumber;
+    kSettings.m_bRandomEventEnable = kHeader.m_bRandomEventsEnabled;
+    kSettings.m_iGameMode = kHeader.m_iGameMode;
+    kSettings.m_fBriefingTime = kHeader.m_fBriefingTime;
+    // Only a level the game offers: the text comes from the file.
+    const std::vector<std::string>& vstrLevels = pParameters->GetMonsterLevels();
+    if (std::find(vstrLevels.begin(), vstrLevels.end(), kHeader.m_strMonsterLevel) != vstrLevels.end())
+        kSettings.m_strMonsterLevel = kHeader.m_strMonsterLevel;
+    // The match of the load took the rules before the replay was read.
+    if (CActorMatch* pMatch = GetActorMatch())
+        pMatch->ReloadRules();
 }
 } // namespace
 
@@ -132,16 +169,7 @@ bool CMatchTestRun::PrepareReplay(CGame& kGame, const CCmdLine& kCmdLine, CNetCo
             kReplays.SetRecording(false);
             return false;
         }
-        if (Sdk::CRandomMT* pRandom = kGame.GetSyncRandom())
-            pRandom->Seed(static_cast<std::uint32_t>(kReplays.GetHeader().m_iRandomSeed));
-        NetPlayerMap mapPlayers;
-        for (const CReplayPlayer& kPlayer : kReplays.GetHeader().m_vkPlayers)
-            mapPlayers[static_cast<std::uint32_t>(kPlayer.m_iId)] = ToNetPlayer(kPlayer);
-        kNet.SetPlayers(mapPlayers);
-        kNet.SetCommandReceiver(&s_kNoCommands);
-        kReplays.StartPlayback();
-        Sdk::CLog::Printf(kGame.GetLog(), "Replay %s plays back: %zu players, %zu orders", strName.c_str(),
-                          mapPlayers.size(), kReplays.GetPendingOrderCount());
+        StartPlayback(kGame, kNet, strName);
         return true;
     }
     kReplays.SetRecording(kCmdLine.m_matchRecord.IsSet());
@@ -150,9 +178,93 @@ bool CMatchTestRun::PrepareReplay(CGame& kGame, const CCmdLine& kCmdLine, CNetCo
     return true;
 }
 
+void CMatchTestRun::StartPlayback(CGame& kGame, CNetCommandManager& kNet, const std::string& strName)
+{
+    CReplayManager& kReplays = CReplayManager::GetInstance();
+    if (Sdk::CRandomMT* pRandom = kGame.GetSyncRandom())
+        pRandom->Seed(static_cast<std::uint32_t>(kReplays.GetHeader().m_iRandomSeed));
+    ApplyRecordedSettings(kGame, kReplays.GetHeader());
+    NetPlayerMap mapPlayers;
+    for (const CReplayPlayer& kPlayer : kReplays.GetHeader().m_vkPlayers)
+        mapPlayers[static_cast<std::uint32_t>(kPlayer.m_iId)] = ToNetPlayer(kPlayer);
+    kNet.SetPlayers(mapPlayers);
+    kNet.SetCommandReceiver(&s_kNoCommands);
+    kReplays.StartPlayback();
+    Sdk::CLog::Printf(kGame.GetLog(), "Replay %s plays back: %zu players, %zu orders", strName.c_str(),
+                      mapPlayers.size(), kReplays.GetPendingOrderCount());
+}
+
+void CMatchTestRun::EndPlayback(CGame& kGame)
+{
+    CGamePlayParameters* pParameters = kGame.GetGamePlayParameters();
+    if (pParameters && s_okSettingsBeforePlayback)
+        pParameters->GetCurrent() = *s_okSettingsBeforePlayback;
+    s_okSettingsBeforePlayback.reset();
+}
+
+bool CMatchTestRun::LaunchReplay(CGame& kGame, CNetCommandManager& kNet, const std::string& strName)
+{
+    CReplayManager& kReplays = CReplayManager::GetInstance();
+    kReplays.Reset();
+    const ReplayFormat::EResult eResult = kReplays.ReadReplay(strName);
+    if (eResult != ReplayFormat::EResult::OK || kReplays.GetHeader().m_vkPlayers.empty())
+    {
+        Sdk::CLog::Printf(kGame.GetLog(), "Replay %s is %s", strName.c_str(), ReplayFormat::GetResultName(eResult));
+        kReplays.Reset();
+        kReplays.SetRecording(false);
+        return false;
+    }
+    const CReplayHeader& kHeader = kReplays.GetHeader();
+    if (CGameScript* pScript = kGame.GetGameScript())
+    {
+        Sdk::CAny level;
+        level.SetFromString(kHeader.m_strLevelName);
+        pScript->SetVariable("Level", level);
+    }
+    if (DataInfoManager* pCache = DataInfoManager::GetInstance())
+        pCache->ResetMatchStats();
+    // This machine hosts a session of its own as the first recorded player;
+    // the others join it as the lobby's players, and only this machine makes
+    // turns, so the lockstep steps alone.
+    const CReplayPlayer& kFirst = kHeader.m_vkPlayers.front();
+    kNet.InitDataHost(kFirst.m_strPlayerName, kFirst.m_strCharacterName, 1, kFirst.m_strHeroType, kFirst.m_strCustom,
+                      kFirst.m_kInventory, kGame.MakeSessionName(), "Replay", kHeader.m_strLevelName, 0,
+                      kFirst.m_strHeroReward);
+    if (!kNet.IsHost())
+    {
+        Sdk::CLog::Printf(kGame.GetLog(), "Replay %s: the local session could not be hosted", strName.c_str());
+        kReplays.Reset();
+        return false;
+    }
+    for (std::size_t i = 1; i < kHeader.m_vkPlayers.size(); ++i)
+    {
+        const CReplayPlayer& kPlayer = kHeader.m_vkPlayers[i];
+        kNet.InitNewPlayer(static_cast<std::uint32_t>(kPlayer.m_iId), kPlayer.m_strPlayerName,
+                           static_cast<std::uint32_t>(kPlayer.m_iHeroId), kPlayer.m_strHeroType,
+                           kPlayer.m_strCharacterName, kPlayer.m_strCustom, kPlayer.m_kInventory,
+                           kHeader.m_uiLevelChecksum, kPlayer.m_strHeroReward);
+    }
+    Sdk::CLog::Printf(kGame.GetLog(), "LaunchGame...");
+    kNet.SetLocalPlayerInfoValue(1);
+    // Playing from here on: the load takes the recorded players, seed and
+    // orders (CaptureNetworkMatch).
+    kReplays.StartPlayback();
+    if (kNet.SendGotoLoading())
+        return true;
+    Sdk::CLog::Printf(kGame.GetLog(), "Replay %s: the order to load was not sent", strName.c_str());
+    kReplays.Reset();
+    return false;
+}
+
 void CMatchTestRun::CaptureNetworkMatch(CGame& kGame, CNetCommandManager& kNet)
 {
     CReplayManager& kReplays = CReplayManager::GetInstance();
+    // A replay launched from the menus plays from its match's load on.
+    if (kReplays.IsPlaying())
+    {
+        StartPlayback(kGame, kNet, kReplays.GetRecordName());
+        return;
+    }
     if (kReplays.IsRecording() && !kReplays.IsPlaying())
         CaptureMatch(kGame, kNet, kReplays.GetHeader());
 }

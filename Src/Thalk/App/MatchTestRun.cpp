@@ -1,5 +1,6 @@
 #include "Thalk/App/MatchTestRun.h"
 
+#include "Platform/DirectInput/InputScript.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/3d/3DVideoMode.h"
 #include "Sdk/Common/Format.h"
@@ -15,6 +16,7 @@
 #include "Thalk/Game/Actors/Match/HeroCustomInfo.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Net/NetManager.h"
 
 #include <algorithm>
@@ -106,6 +108,8 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
     m_vkMonsters.clear();
     m_vkPlayers.clear();
     m_vuiScreenshotTurns.clear();
+    m_vkPings.clear();
+    m_vkInputs.clear();
     m_uiQuitTurn = 0;
     m_uiEndTurn = 0;
     m_uiMatches = 1;
@@ -197,6 +201,30 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
         std::string strKind;
         if (!(kPlayer >> iPlayer) || !kPlayer.eof() || iPlayer < 0 || iPlayer > 255 || !(kWords >> strKind))
             return Refuse();
+        if (strKind == "ping")
+        {
+            std::string strX;
+            std::string strY;
+            int iKind = -1;
+            CPing kPing{uiTurn, static_cast<std::uint8_t>(iPlayer), 0.0f, 0.0f, 0};
+            if (!(kWords >> strX >> strY >> iKind) || (kWords >> strRest) || !ParseFloat(strX, kPing.m_fX) ||
+                !ParseFloat(strY, kPing.m_fY) || iKind < 0 || iKind > 255)
+                return Refuse();
+            kPing.m_uiKind = static_cast<std::uint8_t>(iKind);
+            m_vkPings.push_back(kPing);
+            continue;
+        }
+        if (strKind == "input")
+        {
+            std::string strEvent;
+            std::getline(kWords, strEvent);
+            std::string strReason;
+            if (strEvent.find_first_not_of(" \t\r") == std::string::npos ||
+                !Platform::DirectInput::CInputScript::CheckLine(strEvent, strReason))
+                return Refuse();
+            m_vkInputs.push_back({uiTurn, static_cast<std::uint8_t>(iPlayer), strEvent});
+            continue;
+        }
         // The order of a player's turn, for the hero registered under its id.
         CActorMatch::CQueuedCommand kOrder{static_cast<std::uint8_t>(iPlayer), {}};
         CNetCommand& kCommand = kOrder.m_kCommand;
@@ -242,6 +270,10 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
     std::stable_sort(m_vkMonsters.begin(), m_vkMonsters.end(),
                      [](const CMonsterPlacement& a, const CMonsterPlacement& b) { return a.m_uiTurn < b.m_uiTurn; });
     std::sort(m_vuiScreenshotTurns.begin(), m_vuiScreenshotTurns.end());
+    std::stable_sort(m_vkPings.begin(), m_vkPings.end(),
+                     [](const CPing& a, const CPing& b) { return a.m_uiTurn < b.m_uiTurn; });
+    std::stable_sort(m_vkInputs.begin(), m_vkInputs.end(),
+                     [](const CInput& a, const CInput& b) { return a.m_uiTurn < b.m_uiTurn; });
     return true;
 }
 
@@ -333,11 +365,16 @@ bool CMatchTestRun::Attach(CActorMatch& kMatch, const CCmdLine& kCmdLine)
         m_vkLevelCommands = std::move(kScript.m_vkLevelCommands);
         m_uiNextLevelCommand = 0;
         m_vkMonsters = std::move(kScript.m_vkMonsters);
-        m_uiNextMonster = 0;
+        // Those of turn 0 at the load, as the level's spawn zones place theirs.
+        m_uiNextMonster = CMatchScript::PlaceMonsters(kMatch, m_vkMonsters, 0, 0, pLog);
         m_uiEndTurn = kScript.m_uiEndTurn;
         m_uiMatches = kScript.m_uiMatches;
         m_vuiScreenshotTurns = std::move(kScript.m_vuiScreenshotTurns);
         m_uiNextScreenshot = 0;
+        m_vkPings = std::move(kScript.m_vkPings);
+        m_uiNextPing = 0;
+        m_vkInputs = std::move(kScript.m_vkInputs);
+        m_uiNextInput = 0;
         m_vkOrders = std::move(kScript.m_vkOrders);
         std::stable_sort(m_vkOrders.begin(), m_vkOrders.end(),
                          [](const CActorMatch::CScriptedOrder& a, const CActorMatch::CScriptedOrder& b)
@@ -406,6 +443,52 @@ void CMatchTestRun::MakeOrders(std::uint32_t uiStep)
     }
 }
 
+void CMatchTestRun::SendPings(std::uint32_t uiStep)
+{
+    CNetManager* pNet = m_kGame.GetNetManager();
+    for (; m_uiNextPing < m_vkPings.size() && m_vkPings[m_uiNextPing].m_uiTurn <= uiStep; ++m_uiNextPing)
+    {
+        const CMatchScript::CPing& kPing = m_vkPings[m_uiNextPing];
+        if (pNet == nullptr || pNet->GetLocalPlayerId() != kPing.m_uiPlayer)
+            continue;
+        Sdk::CLog::Printf(m_kGame.GetLog(), "Match script: player %u pings (%g, %g) of kind %u",
+                          static_cast<unsigned>(kPing.m_uiPlayer), static_cast<double>(kPing.m_fX),
+                          static_cast<double>(kPing.m_fY), static_cast<unsigned>(kPing.m_uiKind));
+        pNet->SendBlaze(kPing.m_fX, kPing.m_fY, kPing.m_uiKind);
+    }
+}
+
+void CMatchTestRun::FeedInputs(std::uint32_t uiStep)
+{
+    const CNetManager* pNet = m_kGame.GetNetManager();
+    std::string strLines;
+    for (; m_uiNextInput < m_vkInputs.size() && m_vkInputs[m_uiNextInput].m_uiTurn <= uiStep; ++m_uiNextInput)
+        if (pNet != nullptr && pNet->GetLocalPlayerId() == m_vkInputs[m_uiNextInput].m_uiPlayer)
+            strLines += m_vkInputs[m_uiNextInput].m_strEvent + "\n";
+    if (strLines.empty())
+        return;
+    Platform::DirectInput::CInputScript& kScript = Platform::DirectInput::CInputScript::Get();
+    const int iFrame = kScript.GetFrame();
+    std::istringstream kLines(strLines);
+    std::string strError;
+    if (kScript.AddEvents(kLines, "of the match script", iFrame, strError))
+        Sdk::CLog::Printf(m_kGame.GetLog(), "Match script: input events of step %u from frame %d", uiStep, iFrame);
+    else
+        Sdk::CLog::Printf(m_kGame.GetLog(), "Match script: %s", strError.c_str());
+}
+
+std::size_t CMatchScript::PlaceMonsters(CActorMatch& kMatch, const std::vector<CMonsterPlacement>& vkMonsters,
+                                        std::size_t uiNext, std::uint32_t uiTurn, Sdk::CLog* pLog)
+{
+    for (; uiNext < vkMonsters.size() && vkMonsters[uiNext].m_uiTurn <= uiTurn; ++uiNext)
+    {
+        const CMonsterPlacement& kMonster = vkMonsters[uiNext];
+        if (!kMatch.CreateMonsterByName(kMonster.m_strName, NiPoint3(kMonster.m_fX, kMonster.m_fY, 0.0f), 0, 0))
+            Sdk::CLog::Printf(pLog, "Match script: the monster %s is not placed", kMonster.m_strName.c_str());
+    }
+    return uiNext;
+}
+
 void CMatchTestRun::WriteStatsOnce(const CActorMatch& kMatch)
 {
     // The match ends inside a step, the match's or the script's.
@@ -424,19 +507,15 @@ void CMatchTestRun::OnStep(CActorMatch& kMatch)
     if (m_pTurnLog)
         m_pTurnLog->flush();
     MakeOrders(kMatch.GetStepCount());
+    SendPings(kMatch.GetStepCount());
+    FeedInputs(kMatch.GetStepCount());
     // As a level's mechanisms would, inside the step.
     while (m_uiNextLevelCommand < m_vkLevelCommands.size() &&
            m_vkLevelCommands[m_uiNextLevelCommand].m_uiTurn <= kMatch.GetStepCount())
         m_kGame.RunLevelCommand(m_vkLevelCommands[m_uiNextLevelCommand++].m_vstrWords);
     // As a spawn zone would, inside the step.
-    for (; m_uiNextMonster < m_vkMonsters.size() && m_vkMonsters[m_uiNextMonster].m_uiTurn <= kMatch.GetStepCount();
-         ++m_uiNextMonster)
-    {
-        const CMatchScript::CMonsterPlacement& kMonster = m_vkMonsters[m_uiNextMonster];
-        if (!kMatch.CreateMonsterByName(kMonster.m_strName, NiPoint3(kMonster.m_fX, kMonster.m_fY, 0.0f), 0, 0))
-            Sdk::CLog::Printf(m_kGame.GetLog(), "Match script: the monster %s is not placed",
-                              kMonster.m_strName.c_str());
-    }
+    m_uiNextMonster =
+        CMatchScript::PlaceMonsters(kMatch, m_vkMonsters, m_uiNextMonster, kMatch.GetStepCount(), m_kGame.GetLog());
     bool bScreenshot = false;
     while (m_uiNextScreenshot < m_vuiScreenshotTurns.size() &&
            m_vuiScreenshotTurns[m_uiNextScreenshot] <= kMatch.GetStepCount())
@@ -503,6 +582,14 @@ void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
                           pHero->GetName().c_str(), pHero->GetCharacterId(), static_cast<double>(afFeet[0]),
                           static_cast<double>(afFeet[1]), static_cast<double>(afTop[0]), static_cast<double>(afTop[1]));
     }
+    // The heroes' lives and the HUD as the picture shows it: its bars can be
+    // read back against them.
+    for (const CCharacter* pHero : kMatch.GetHeroes())
+        Sdk::CLog::Printf(m_kGame.GetLog(), "Screenshot hero life %s (%d) %.3f of %.3f", pHero->GetName().c_str(),
+                          pHero->GetCharacterId(), static_cast<double>(pHero->GetLife()),
+                          static_cast<double>(pHero->GetMaxLife()));
+    if (const CGuiMatch* pHud = kMatch.GetHud())
+        pHud->WriteShownWindows(m_kGame.GetLog());
 }
 } // namespace Thalk
 

@@ -26,6 +26,9 @@ class CNetCommandManager;
 //   matches <count>      (the level is played that many times, from the
 //                         menus after each match's end, 1 to 10)
 //   <turn> screenshot                          (a PNG picture of the last frame drawn)
+//   <turn> <player> ping <x> <y> <kind>        (sent by that player's process; any floats)
+//   <turn> <player> input <frame> <event> <numbers>
+//                                               (that player's keys or mouse, see CInput)
 //   player <id> <class> <team> [<part>=<index>...] [weapon=<index>]
 //                                               (a player of the launch in its look)
 // with blank lines and lines starting with "#" skipped. Turns are match
@@ -58,7 +61,9 @@ struct CMatchScript
         std::vector<std::string> m_vstrWords;
     };
 
-    // A monster the match creates at that turn: "<turn> monster <name> <x> <y>".
+    // A monster the match creates at that turn: "<turn> monster <name> <x> <y>";
+    // turn 0 places it at the match's load, as a spawn zone would, before the
+    // first step (and so before the round's random events are drawn).
     struct CMonsterPlacement
     {
         std::uint32_t m_uiTurn;
@@ -66,6 +71,10 @@ struct CMatchScript
         float m_fX;
         float m_fY;
     };
+    // Places the monsters from uiNext whose turn is at most uiTurn; answers
+    // the index of the first one left. A refused name is reported in the log.
+    static std::size_t PlaceMonsters(CActorMatch& kMatch, const std::vector<CMonsterPlacement>& vkMonsters,
+                                     std::size_t uiNext, std::uint32_t uiTurn, Sdk::CLog* pLog);
 
     std::vector<CActorMatch::CScriptedOrder> m_vkOrders;
     // In turn order.
@@ -78,6 +87,33 @@ struct CMatchScript
 
     // In turn order.
     std::vector<std::uint32_t> m_vuiScreenshotTurns;
+    // A mini-map ping the player's own process sends at that turn, as a
+    // click on its map would, with any values a peer could put in it:
+    // "<turn> <player> ping <x> <y> <kind>".
+    struct CPing
+    {
+        std::uint32_t m_uiTurn;
+        std::uint8_t m_uiPlayer;
+        float m_fX;
+        float m_fY;
+        std::uint8_t m_uiKind;
+    };
+    // In turn order.
+    std::vector<CPing> m_vkPings;
+    // A key or mouse event of the player's own process, given to its
+    // scripted input devices (SKARVEL_DIRECTINPUT=script) when the match
+    // reaches the turn: "<turn> <player> input <frame> <event> <numbers>",
+    // the event as the devices' script file writes it, its frame counted
+    // from the input update that follows the turn. A paused match reaches
+    // no turn: what ends the pause is given frames after the pausing click.
+    struct CInput
+    {
+        std::uint32_t m_uiTurn;
+        std::uint8_t m_uiPlayer;
+        std::string m_strEvent;
+    };
+    // In turn order.
+    std::vector<CInput> m_vkInputs;
     // 0 when the script never ends the run.
     std::uint32_t m_uiQuitTurn = 0;
     // 0 when the script never ends a match.
@@ -103,8 +139,22 @@ public:
     // players from it, and plays it back: the live turns execute nothing.
     // False when the replay cannot be read.
     static bool PrepareReplay(CGame& kGame, const CCmdLine& kCmdLine, CNetCommandManager& kNet);
+    // The replay the manager read plays back in the match being loaded: the
+    // generator seeded, the players and the game settings set from it, the
+    // live turns execute nothing. Both the command line's playback and the
+    // menus' use it.
+    static void StartPlayback(CGame& kGame, CNetCommandManager& kNet, const std::string& strName);
+    // The playback is over: the game's settings are its own again (those of
+    // the replay would make the next match another one on some machines).
+    static void EndPlayback(CGame& kGame);
+    // The replays screen's launch: reads the replay of the folder, hosts a
+    // local session as its first player with the others as the lobby's
+    // players, and sends the order to load the match, whose load then plays
+    // it back alone. False, nothing started, when it cannot be read or hosted.
+    static bool LaunchReplay(CGame& kGame, CNetCommandManager& kNet, const std::string& strName);
     // A networked match, recorded when recording is enabled: the header
-    // takes the level, the seed, the settings and the lobby's players.
+    // takes the level, the seed, the settings and the lobby's players; a
+    // replay launched from the menus starts playing back instead.
     static void CaptureNetworkMatch(CGame& kGame, CNetCommandManager& kNet);
 
     // The lobby players of a level given at start: the local player (player
@@ -158,6 +208,12 @@ private:
     std::uint32_t m_uiMatchesEnded = 0;
     bool m_bPlaying = false;
     std::vector<std::uint32_t> m_vuiScreenshotTurns;
+    std::vector<CMatchScript::CPing> m_vkPings;
+    std::size_t m_uiNextPing = 0;
+    void SendPings(std::uint32_t uiStep);
+    std::vector<CMatchScript::CInput> m_vkInputs;
+    std::size_t m_uiNextInput = 0;
+    void FeedInputs(std::uint32_t uiStep);
     std::size_t m_uiNextScreenshot = 0;
     std::unique_ptr<std::ofstream> m_pChecksums;
     // The state checksum line of every CRC_LINE_PERIOD-th step.

@@ -7,6 +7,7 @@
 #include "Thalk/DataInfo/PlayersGroupInfo.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Items/ItemInfo.h"
+#include "Thalk/Gui/HeroRewardLines.h"
 
 #include <cstdint>
 #include <list>
@@ -36,13 +37,7 @@ struct HeroStatLine
 };
 
 // A line of the rewards panel.
-struct RewardLine
-{
-    std::string strFirst;
-    std::string strSecond;
-    std::int32_t iFirst = 0;
-    std::int32_t iSecond = 0;
-};
+using RewardLine = HeroRewards::CLine;
 
 // The client-side cache of what the game center told the game and of what the
 // start menus need between two screens, with its four social stores. One
@@ -70,6 +65,7 @@ public:
     // Account, money and current game.
     const AccountData& GetAccount() const { return m_oAccount; }
     std::uint32_t GetVirtualMoney() const { return m_uVirtualMoney; }
+    void SetVirtualMoney(std::uint32_t uMoney) { m_uVirtualMoney = uMoney; }
     void SetLocalTeam(std::int32_t iTeam) { m_iLocalTeam = iTeam; }
     const GameData& GetCurrentGame() const { return m_oCurrentGame; }
     void SetCurrentGame(const GameData& oGame) { m_oCurrentGame.CopyFrom(oGame); }
@@ -180,6 +176,9 @@ public:
     void ClearEditedCustoms() { m_vEditedCustoms.clear(); }
     const Equipable& GetEditedWeapon() const { return m_oEditedWeapon; }
     void SetEditedWeapon(const Equipable& oWeapon) { m_oEditedWeapon.CopyFrom(oWeapon); }
+    // The working copy's skin colour, packed.
+    std::uint32_t GetEditedSkinColor() const { return m_uEditedSkinColor; }
+    void SetEditedSkinColor(std::uint32_t uColor) { m_uEditedSkinColor = uColor; }
 
     // Match statistics and game-end results.
     std::map<std::int32_t, PlayerInfo>& GetHeroMatchStats() { return m_vHeroMatchStats; }
@@ -257,6 +256,7 @@ private:
     std::vector<std::uint32_t> m_vOwnedCustoIds;
     std::map<std::int32_t, HeroCustom> m_vEditedCustoms;
     Equipable m_oEditedWeapon;
+    std::uint32_t m_uEditedSkinColor = 0xFFFFFF;
     Hero m_oCurrentHero;
     std::map<std::int32_t, PlayerInfo> m_vHeroMatchStats;
     MatchStats m_oMatchStats;

@@ -5,11 +5,18 @@
 #include "Gfx/Renderer.h"
 #include "Gfx/SceneHelpers.h"
 #include "Platform/Gamebryo/NiActorManager.h"
+#include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/Math/Random.h"
+#include "Thalk/Gui/GuiCustomHost.h"
 #include "Thalk/Gui/GuiCustomViewer.h"
+#include "Thalk/Gui/GuiGameHost.h"
+#include "Thalk/Gui/GuiToolTip.h"
+
+#include <CEGUI/String.h>
 
 #include <algorithm>
 #include <cmath>
@@ -94,12 +101,56 @@ int32_t NumberOfName(const std::string& strName, int32_t iMax)
     return iValue <= iMax ? iValue : -1;
 }
 
+CGuiCustomHost*& CustomHost()
+{
+    static CGuiCustomHost* s_pHost = nullptr;
+    return s_pHost;
+}
+
+// Slots come from the catalogue only while the game center is connected.
+CGuiCustomHost* ConnectedHost()
+{
+    CGuiCustomHost* pHost = CustomHost();
+    return pHost != nullptr && pHost->IsConnected() ? pHost : nullptr;
+}
+
+bool InStartMenus()
+{
+    const CGuiCustomHost* pHost = CustomHost();
+    return pHost != nullptr && pHost->IsInStartMenus();
+}
+
+uint32_t ClassOfModel(const std::string& strModel)
+{
+    for (int32_t i = GuiCustom::MIN_HERO_CLASS; i <= GuiCustom::MAX_HERO_CLASS; ++i)
+        if (Sdk::StrEqualNoCase(strModel, GuiCustom::GetClassNameOfNumber(i)))
+            return static_cast<uint32_t>(i);
+    return 0;
+}
+
+std::string TwoDigits(int32_t iNumber)
+{
+    char szNumber[16];
+    std::snprintf(szNumber, sizeof(szNumber), "%02i", iNumber);
+    return szNumber;
+}
+
 std::map<std::string, std::unique_ptr<CGuiCustomScene>>& SceneCache()
 {
     static std::map<std::string, std::unique_ptr<CGuiCustomScene>> s_mapScenes;
     return s_mapScenes;
 }
 } // namespace
+
+CGuiCustomHost* GetGuiCustomHost()
+{
+    return CustomHost();
+}
+
+void SetGuiCustomHost(CGuiCustomHost* pHost)
+{
+    CustomHost() = pHost;
+}
 
 CGuiCustomScene::CGuiCustomScene(float fFrustumShift)
     : m_fFrustumShift(fFrustumShift), m_kInit(Sdk::CPath(), NiPoint3::ZERO, nullptr, 0)
@@ -176,9 +227,36 @@ bool CGuiCustomScene::Load(Gfx::CRenderer* pRenderer, const std::string& strMode
     if (!LoadEnvironment(strSceneFile))
         return false;
     UpdateCamera(false);
+    m_iAnimGroup = 0;
+    const uint32_t uiSequence = ChooseAnimation(0, m_fAnimTimer);
+    if (NiActorManager* pActor = m_pModel->GetActorManager())
+        if (pActor->GetTargetAnimation() != uiSequence)
+            pActor->SetTargetAnimation(uiSequence);
     m_fLookHeight = GetLookTarget().z;
     UpdateCamera(false);
     return true;
+}
+
+const std::array<CGuiCustomScene::CAnimGroup, CGuiCustomScene::ANIM_GROUPS>& CGuiCustomScene::GetAnimGroups()
+{
+    // Group 0 is the preview's own; the others are the character states'.
+    static const std::array<CAnimGroup, ANIM_GROUPS> s_akGroups = {{
+        {{21}, 1666}, {{0}, 1666},  {{7}, 3083}, {{3, 4}, 1000}, {{20}, 4000}, {{15}, 1666}, {{16}, 833},
+        {{14}, 1000}, {{18}, 2500}, {{5}, 1000}, {{12}, 1666},   {{13}, 500},  {{10}, 500},  {{11}, 1000},
+        {{1}, 833},   {{2}, 833},   {{9}, 500},  {{6}, 1500},    {{8}, 166},   {{17}, 500},  {{19}, 2500},
+    }};
+    return s_akGroups;
+}
+
+uint32_t CGuiCustomScene::ChooseAnimation(int32_t iGroup, float& fTimer)
+{
+    const int32_t iCount = static_cast<int32_t>(ANIM_GROUPS);
+    m_iAnimGroup = iGroup < 0 ? iCount - 1 : (iGroup >= iCount ? 0 : iGroup);
+    const CAnimGroup& kGroup = GetAnimGroups()[static_cast<std::size_t>(m_iAnimGroup)];
+    fTimer = static_cast<float>(kGroup.m_iDurationMs) * 0.001f;
+    uint32_t uiDraw = 0;
+    PreviewRandom().NextUInt(uiDraw);
+    return kGroup.m_vuiSequences[uiDraw % kGroup.m_vuiSequences.size()];
 }
 
 void CGuiCustomScene::ReadSlots()
@@ -186,6 +264,11 @@ void CGuiCustomScene::ReadSlots()
     m_iSlotCount = 0;
     for (CGuiCustomSlot& kSlot : m_aSlots)
         kSlot = CGuiCustomSlot();
+    if (ConnectedHost() != nullptr)
+    {
+        LoadPartsFromCache(ClassOfModel(m_strModelName));
+        return;
+    }
     const std::unique_ptr<Sdk::CDataTree> spParts(
         Sdk::OpenEmbeddedFile(GuiCustom::GetHeroDataPath() + m_strModelName + "/parts.xml"));
     if (!spParts)
@@ -203,6 +286,69 @@ void CGuiCustomScene::ReadSlots()
             m_aSlots[i].m_vItems.push_back(kItem);
         }
     }
+}
+
+void CGuiCustomScene::LoadPartsFromCache(uint32_t uiClass)
+{
+    m_iSlotCount = 0;
+    for (CGuiCustomSlot& kSlot : m_aSlots)
+        kSlot = CGuiCustomSlot();
+    const CGuiCustomHost* pHost = CustomHost();
+    if (pHost == nullptr)
+        return;
+    bool bBody = false;
+    for (const CGuiCustomHost::CCategory& kCategory : pHost->GetCustoCategories(uiClass))
+    {
+        const std::string& strName = kCategory.first;
+        if (!GuiCustom::IsPathName(strName))
+        {
+            SDK_WARNING("A customisation category \"%.40s\" is ignored: its name cannot name files", strName.c_str());
+            continue;
+        }
+        const bool bIsBody = strName == "Body";
+        const int32_t iPosition = bIsBody ? 0 : m_iSlotCount + 1;
+        if (bIsBody)
+            bBody = true;
+        else if (strName != "Hero")
+            ++m_iSlotCount;
+        if (iPosition >= static_cast<int32_t>(GuiCustom::MAX_SLOTS))
+        {
+            SDK_WARNING("More than %zu customisation slots: \"%.40s\" ignored", GuiCustom::MAX_SLOTS, strName.c_str());
+            continue;
+        }
+        CGuiCustomSlot& kSlot = m_aSlots[static_cast<std::size_t>(iPosition)];
+        kSlot = CGuiCustomSlot();
+        kSlot.m_strName = strName;
+        const bool bOwnable = bIsBody || strName == "CustoSpe";
+        for (const GC::Hero::Equipable& kEquipable : kCategory.second)
+        {
+            const int32_t iNumber = NumberOfName(kEquipable.name(), GuiCustom::MAX_ITEM_NUMBER);
+            if (iNumber < 0)
+            {
+                SDK_WARNING("The customisation item \"%.40s\" of \"%.40s\" is no item number: ignored",
+                            kEquipable.name().c_str(), strName.c_str());
+                continue;
+            }
+            if (kSlot.m_vItems.size() >= GuiCustom::MAX_SLOT_ITEMS)
+            {
+                SDK_WARNING("The customisation slot \"%.40s\" has more than %zu items: ignored", strName.c_str(),
+                            GuiCustom::MAX_SLOT_ITEMS);
+                break;
+            }
+            CGuiCustomItem kItem;
+            kItem.m_iNumber = iNumber;
+            kItem.m_fRealCost = kEquipable.realcost();
+            kItem.m_uiVirtualCost = kEquipable.virtualcost();
+            kItem.m_bOffered = kEquipable.offeredquantity() != 0;
+            kItem.m_strKey = Sdk::ToLowerCopy(strName) + "_" + m_strModelName + "_" + kEquipable.name();
+            kItem.m_bOwned = !bOwnable || pHost->IsCustomItemOwned(kEquipable.id());
+            kItem.m_uiEquipableId = kEquipable.id();
+            kSlot.m_vItems.push_back(kItem);
+        }
+    }
+    if (bBody)
+        ++m_iSlotCount;
+    m_iSlotCount = std::min(m_iSlotCount, static_cast<int32_t>(GuiCustom::MAX_SLOTS));
 }
 
 bool CGuiCustomScene::LoadEnvironment(const std::string& strSceneFile)
@@ -567,8 +713,14 @@ void CGuiCustomScene::Update(const int32_t& iStepMs)
     const float fTarget = GetLookTarget().z;
     m_fLookHeight = (m_fLookHeight + fStep * fTarget) / (1.0f + fStep);
     UpdateCamera(false);
+    m_fAnimTimer -= fStep;
     if (m_pModel && m_pModel->GetActorManager())
+    {
+        // A sequence the model's animations lack leaves the current one on.
+        if (m_fAnimTimer < 0.0f)
+            m_pModel->GetActorManager()->SetTargetAnimation(ChooseAnimation(m_iAnimGroup, m_fAnimTimer));
         m_pModel->GetActorManager()->Update(m_fTime);
+    }
     if (m_spRoot)
         m_spRoot->Update(m_fTime);
 }
@@ -617,19 +769,144 @@ bool CGuiCustomScene::ApplyCustomXml(const std::string& strText)
 
 void CGuiCustomScene::ApplyDefaultLook()
 {
-    m_iWeaponIndex = -1;
+    // The class's first weapon offered for free; offline there is none.
+    GC::Hero::Equipable kWeapon;
+    const CGuiCustomHost* pHost = CustomHost();
+    m_iWeaponIndex = pHost ? pHost->GetOfferedWeapon(ClassOfModel(m_strModelName), kWeapon) : -1;
+    SDK_ASSERT_TEXT(m_iWeaponIndex != -1 || kWeapon.id(), "iWeaponClassIndex !=-1 || l_oWeapon.id()",
+                    "Weapon not found !!");
+    m_iWeaponItem = std::max(0, NumberOfName(kWeapon.name(), GuiCustom::MAX_WEAPON_NUMBER));
     ReloadWeapon();
     for (int32_t i = 0; i < m_iSlotCount; ++i)
     {
         const CGuiCustomSlot& kSlot = m_aSlots[static_cast<std::size_t>(i)];
         if (kSlot.m_vItems.empty())
             continue;
+        // A parts file offers nothing: its slots show their first item.
+        const bool bCatalogue = std::any_of(kSlot.m_vItems.begin(), kSlot.m_vItems.end(),
+                                            [](const CGuiCustomItem& kItem) { return !kItem.m_strKey.empty(); });
+        const int32_t iItem = bCatalogue ? GetFirstOfferedItem(i) : 0;
+        if (iItem < 0)
+            continue;
         const GuiCustom::CCustomColour kA = RandomColor();
         const GuiCustom::CCustomColour kB = RandomColor();
-        SelectPart(kSlot.m_strName, kSlot.m_vItems.front().m_iNumber, kA, kB, false);
+        SelectPart(kSlot.m_strName, kSlot.m_vItems[static_cast<std::size_t>(iItem)].m_iNumber, kA, kB, false);
     }
     m_kSkinColor = RandomPaletteColor(m_vBasePalette);
     FinishLook();
+}
+
+int32_t CGuiCustomScene::GetFirstOfferedItem(int32_t iSlot) const
+{
+    const CGuiCustomSlot* pSlot = GetSlot(iSlot);
+    if (pSlot != nullptr)
+        for (std::size_t i = 0; i < pSlot->m_vItems.size(); ++i)
+            if (pSlot->m_vItems[i].m_bOffered)
+                return static_cast<int32_t>(i);
+    SDK_ASSERT_TEXT(false, "NULL", "GuiCustom FUCKED !!");
+    return -1;
+}
+
+void CGuiCustomScene::ApplyEditedCustoms()
+{
+    const CGuiCustomHost* pHost = CustomHost();
+    if (pHost == nullptr)
+        return;
+    ReloadWeapon();
+    for (const GC::Hero::HeroCustom& kCustom : pHost->GetEditedCustoms())
+    {
+        const int32_t iNumber = NumberOfName(kCustom.equipable().name(), GuiCustom::MAX_ITEM_NUMBER);
+        if (iNumber >= 0)
+            SelectPart(kCustom.equipable().category(), iNumber, GuiCustom::ColorFromRgb(kCustom.color1()),
+                       GuiCustom::ColorFromRgb(kCustom.color2()), false);
+    }
+    m_kSkinColor = GuiCustom::SnapToPalette(GuiCustom::ColorFromRgb(pHost->GetEditedSkinColor()), m_vBasePalette);
+    FinishLook();
+}
+
+void CGuiCustomScene::StoreEditedCustoms(uint32_t uiClass, std::string strWeaponName)
+{
+    CGuiCustomHost* pHost = CustomHost();
+    if (pHost == nullptr)
+        return;
+    if (strWeaponName.empty())
+        strWeaponName = TwoDigits(m_iWeaponItem);
+    GC::Hero::Equipable kWeapon;
+    if (!pHost->FindWeaponByName(uiClass, strWeaponName, kWeapon) || !kWeapon.id())
+    {
+        SDK_ASSERT_TEXT(false, "l_oWeapon.id()", "No weapon taking default one");
+        kWeapon.Clear();
+        const int iIndex = pHost->GetOfferedWeapon(uiClass, kWeapon);
+        SDK_ASSERT_TEXT(iIndex != -1 || kWeapon.id(), "iIndex!=-1 || l_oWeapon.id()",
+                        "No weapon found at all GoogleProtobuf will end programe.");
+        // A weapon lacking its required fields would never serialise.
+        if (iIndex == -1 || !kWeapon.IsInitialized())
+        {
+            SDK_WARNING("No weapon of class %u to store with the look: nothing stored", uiClass);
+            return;
+        }
+    }
+    std::vector<GC::Hero::HeroCustom> vCustoms;
+    std::vector<CGuiCustomHost::CCategory> vCategories = pHost->GetCustoCategories(uiClass);
+    for (int32_t i = 0; i < m_iSlotCount; ++i)
+    {
+        const CGuiCustomSlot& kSlot = m_aSlots[static_cast<std::size_t>(i)];
+        if (kSlot.m_iSelected >= static_cast<int32_t>(kSlot.m_vItems.size()))
+            continue;
+        const int32_t iNumber = kSlot.m_vItems[static_cast<std::size_t>(kSlot.m_iSelected)].m_iNumber;
+        const GC::Hero::Equipable* pFound = nullptr;
+        for (const CGuiCustomHost::CCategory& kCategory : vCategories)
+            if (kCategory.first == kSlot.m_strName)
+                for (const GC::Hero::Equipable& kEquipable : kCategory.second)
+                    if (NumberOfName(kEquipable.name(), GuiCustom::MAX_ITEM_NUMBER) == iNumber)
+                        pFound = &kEquipable;
+        // Only the catalogue's own items, whole, go to the game center.
+        if (pFound == nullptr || !pFound->IsInitialized())
+        {
+            SDK_WARNING("The slot \"%.40s\" holds item %d, not in the catalogue: not stored", kSlot.m_strName.c_str(),
+                        iNumber);
+            continue;
+        }
+        GC::Hero::HeroCustom kCustom;
+        kCustom.mutable_equipable()->CopyFrom(*pFound);
+        if (!kSlot.m_vPaletteA.empty())
+            kCustom.set_color1(GuiCustom::PackColor(kSlot.m_kColorA));
+        if (!kSlot.m_vPaletteB.empty())
+            kCustom.set_color2(GuiCustom::PackColor(kSlot.m_kColorB));
+        vCustoms.push_back(kCustom);
+    }
+    pHost->SetEditedLook(kWeapon, GuiCustom::PackColor(m_kSkinColor), vCustoms);
+}
+
+std::string CGuiCustomScene::GetSelectedItemKey(int32_t iSlot) const
+{
+    const CGuiCustomSlot* pSlot = GetSlot(iSlot);
+    if (!InStartMenus() || pSlot == nullptr || iSlot >= m_iSlotCount ||
+        pSlot->m_iSelected >= static_cast<int32_t>(pSlot->m_vItems.size()))
+        return std::string();
+    const CGuiCustomItem& kItem = pSlot->m_vItems[static_cast<std::size_t>(pSlot->m_iSelected)];
+    return kItem.m_strKey.empty() ? GuiCustom::MakeItemKey(pSlot->m_strName, m_strModelName, kItem.m_iNumber)
+                                  : kItem.m_strKey;
+}
+
+CEGUI::String CGuiCustomScene::GetItemTitle(int32_t iSlot) const
+{
+    const CGuiCustomSlot* pSlot = GetSlot(iSlot);
+    return pSlot ? GetItemTitleAt(iSlot, pSlot->m_iSelected) : CEGUI::String();
+}
+
+CEGUI::String CGuiCustomScene::GetItemTitleAt(int32_t iSlot, int32_t iItem) const
+{
+    const CGuiCustomSlot* pSlot = GetSlot(iSlot);
+    if (!InStartMenus() || pSlot == nullptr || iSlot >= m_iSlotCount || iItem < 0 ||
+        iItem >= static_cast<int32_t>(pSlot->m_vItems.size()))
+        return CEGUI::String();
+    const CGuiCustomItem& kItem = pSlot->m_vItems[static_cast<std::size_t>(iItem)];
+    const std::string strKey = kItem.m_strKey.empty()
+                                   ? GuiCustom::MakeItemKey(pSlot->m_strName, m_strModelName, kItem.m_iNumber)
+                                   : kItem.m_strKey;
+    const std::string strTitle = CGuiToolTip::GetLocalizedText(GuiCustom::MakeItemTitleLabel(strKey));
+    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strTitle.c_str()));
 }
 
 void CGuiCustomScene::ApplyHero(const GC::Hero::Hero& kHero)
@@ -684,7 +961,9 @@ CGuiCustomScene* CGuiCustomScene::GetScene(Gfx::CRenderer* pRenderer, const std:
     }
     pCached = std::make_unique<CGuiCustomScene>(fFrustumShift);
     pCached->Load(pRenderer, strModel, strSceneFile, strCustomText.empty());
-    if (strCustomText.empty() || !pCached->ApplyCustomXml(strCustomText))
+    if (!strCustomText.empty() && ConnectedHost() != nullptr)
+        pCached->ApplyEditedCustoms();
+    else if (strCustomText.empty() || !pCached->ApplyCustomXml(strCustomText))
         pCached->ApplyDefaultLook();
     return pCached.get();
 }

@@ -19,8 +19,14 @@ namespace Gfx
 class CRenderer;
 }
 
+namespace CEGUI
+{
+class String;
+}
+
 namespace Thalk
 {
+class CItemInfo;
 namespace GC
 {
 namespace Hero
@@ -39,6 +45,14 @@ struct CGuiCustomItem
     int32_t m_iNumber = -1;
     std::vector<NiGeometry*> m_vpGeometries;
     bool m_bMerged = false;
+    // From the game center's catalogue; a parts file's items keep these.
+    bool m_bOffered = false;
+    float m_fRealCost = 0.0f;
+    uint32_t m_uiVirtualCost = 0;
+    std::string m_strKey;
+    bool m_bOwned = false;
+    // The catalogue's equipable: a purchase later makes it owned.
+    uint32_t m_uiEquipableId = 0;
 };
 
 // A customisation slot: a part category with its items, the selected one,
@@ -103,6 +117,21 @@ public:
     // One frame of the preview, the time step in milliseconds.
     void Update(const int32_t& iStepMs);
 
+    // The idle animation: groups of sequences with their durations; the
+    // preview plays group 0. Draws one of the group's sequences from the
+    // preview's own generator and sets the timer to the group's duration in
+    // seconds; an index outside the groups wraps to the last or the first.
+    struct CAnimGroup
+    {
+        std::vector<uint32_t> m_vuiSequences;
+        int32_t m_iDurationMs = 0;
+    };
+    static constexpr std::size_t ANIM_GROUPS = 21;
+    static const std::array<CAnimGroup, ANIM_GROUPS>& GetAnimGroups();
+    uint32_t ChooseAnimation(int32_t iGroup, float& fTimer);
+    int32_t GetAnimGroup() const { return m_iAnimGroup; }
+    float GetAnimTimer() const { return m_fAnimTimer; }
+
     // Slots, parts and colours.
     int32_t GetSlotCount() const { return m_iSlotCount; }
     const CGuiCustomSlot* GetSlot(int32_t iSlot) const;
@@ -114,6 +143,7 @@ public:
     void SetSlotColorA(int32_t iSlot, const GuiCustom::CCustomColour& kColor, bool bApply);
     void SetSlotColorB(int32_t iSlot, const GuiCustom::CCustomColour& kColor, bool bApply);
     const GuiCustom::CCustomColour& GetSkinColor() const { return m_kSkinColor; }
+    const GuiCustom::CPalette& GetSkinPalette() const { return m_vBasePalette; }
     int GetSlotColorIndexA(int32_t iSlot) const;
     int GetSlotColorIndexB(int32_t iSlot) const;
     void ApplyColors();
@@ -132,6 +162,30 @@ public:
     // A game-center hero's weapon, parts with their packed colours and skin
     // colour; numbers that are not items or weapons select nothing.
     void ApplyHero(const GC::Hero::Hero& kHero);
+    // The customisation screen's working copy held by the game center's data
+    // cache (CGuiCustomHost): its parts in part order and its skin colour,
+    // with the scene's own weapon. Nothing without a host.
+    void ApplyEditedCustoms();
+    // Writes the look into the working copy for the class (1 to 3): the
+    // weapon of that name (the scene's weapon number on two digits when the
+    // name is empty; the class's offered one when the catalogue has neither)
+    // and, per slot, the catalogue's item of the selected number, copied
+    // whole. Nothing is stored without a host or without any offered weapon.
+    void StoreEditedCustoms(uint32_t uiClass, std::string strWeaponName);
+    // The first offered item of a slot; -1 for none.
+    int32_t GetFirstOfferedItem(int32_t iSlot) const;
+    // The selected item's key ("Head_Wizard_03", or the catalogue's) and its
+    // localised title ("_MinTitle"); empty outside the start menus.
+    std::string GetSelectedItemKey(int32_t iSlot) const;
+    CEGUI::String GetItemTitle(int32_t iSlot) const;
+    CEGUI::String GetItemTitleAt(int32_t iSlot, int32_t iItem) const;
+    // The customisation panel's items: one per equipment slot ("CustoSpe",
+    // "Body", "Weapon") and the weapon's; the slot position and colour A of
+    // the last other equipment slot, both colours of the body. Empty outside
+    // the start menus. Defined with the start menus (it makes their item
+    // records), so only they and the game may call it.
+    void BuildCustoItemList(std::vector<CItemInfo>& vItems, int32_t& iSlot, GuiCustom::CCustomColour& kBodyA,
+                            GuiCustom::CCustomColour& kBodyB, GuiCustom::CCustomColour& kOtherA) const;
 
     NiNode* GetRoot() const { return m_spRoot; }
     NiCamera* GetCamera() const { return m_spCamera; }
@@ -167,6 +221,12 @@ public:
     };
     static CRememberedCamera& RememberedCamera();
 
+    // The slots of the class's catalogue categories: the body at 0, the
+    // others from 1 on, "Hero" after the last counted one and not counted.
+    // Names that cannot enter a path, numbers outside 0 to 127, positions past
+    // the eighth and items past the 128th are ignored with a warning.
+    void LoadPartsFromCache(uint32_t uiClass);
+
 private:
     void ReadSlots();
     bool LoadEnvironment(const std::string& strSceneFile);
@@ -197,6 +257,8 @@ private:
     int32_t m_iWeaponItem = 0;
     int32_t m_iWeaponIndex = -1;
     float m_fTime = 0.0f;
+    int32_t m_iAnimGroup = 0;
+    float m_fAnimTimer = 0.0f;
     Gfx::CObjectInit m_kInit;
 };
 } // namespace Thalk

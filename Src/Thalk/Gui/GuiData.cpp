@@ -4,6 +4,7 @@
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Common/TextLines.h"
+#include "Sdk/GUI/GuiEventDelivery.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiUtf8.h"
@@ -120,12 +121,15 @@ void ClearListOfKind(CEGUI::Window& window, EListKind eKind)
     {
         auto& list = static_cast<CEGUI::ItemListBase&>(window);
         // From the last: the items left keep their places, so CEGUI moves
-        // none of them on each removal.
+        // none of them on each removal; laid out once at the end, not after
+        // each removal (a list of hundreds took seconds): the end of the
+        // initialisation updates the list.
+        list.beginInitialisation();
         while (list.getItemCount() > 0)
         {
             RemoveItemEntry(list, list.getItemFromIndex(list.getItemCount() - 1));
         }
-        list.handleUpdatedItemData();
+        list.endInitialisation();
         return;
     }
     case EListKind::Listbox:
@@ -680,7 +684,12 @@ void DestroyWindow(CEGUI::Window* pWindow)
                       {
                           CEGUI::WindowManager::getSingleton().destroyWindow(pWindow);
                       }
-                      CEGUI::WindowManager::getSingleton().cleanDeadPool();
+                      // Inside a handler CEGUI's code may still use the window:
+                      // the next frame frees it.
+                      if (!Sdk::IsDeliveringGuiEvent())
+                      {
+                          CEGUI::WindowManager::getSingleton().cleanDeadPool();
+                      }
                   });
 }
 

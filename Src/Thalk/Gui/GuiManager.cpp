@@ -3,6 +3,7 @@
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiEventDelivery.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiRenderer.h"
 #include "Sdk/GUI/GuiWindow.h"
@@ -170,6 +171,8 @@ Sdk::CGuiWindow* CGuiManager::LoadLayout(const std::string& strFile, bool bFade)
         return nullptr;
     }
     Sdk::CGuiWindow* pWindow = GetLayout(strFile);
+    // A handler that unloaded the layout and asks for it again keeps it.
+    Sdk::CancelAfterGuiEventDelivery(pWindow);
     if (pWindow == nullptr)
     {
         pWindow = m_pGuiSystem->LoadLayout(Sdk::CPath(strFile), "");

@@ -1,4 +1,5 @@
 #include "Thalk/Gui/GuiPopUp.h"
+#include "Thalk/Gui/HeroRewardLines.h"
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Output.h"
@@ -29,12 +30,6 @@ namespace
 constexpr int BOX_INFO = 0;
 constexpr int BOX_STATS = 1;
 constexpr int BOX_REWARDS = 2;
-
-const char* const REWARD_CATEGORIES[] = {
-    "tutodone",   "hostandplay",     "joinandplay", "gameplayed",     "gamewin",      "gamelose",
-    "herokilled", "death",           "distcarried", "consumedpotion", "consumedtrap", "cratedestroy",
-    "bombdead",   "critic",          "fumble",      "cowreceive",     "distwalk",     "dooropen",
-    "doorclosed", "consecutivekill", "healgiven",   "damagegiven",    "taketreasure", "throwtreasure"};
 
 std::string Localised(const std::string& strLabel)
 {
@@ -150,29 +145,8 @@ void CGuiPopUp_Hero::OnHeroRewards(const GC::EventHeroRewards* pEvent)
     MarrakDialBoxManager::GetInstance()->CloseDialBox(BOX_REWARDS);
     if (pEvent != nullptr && !pEvent->HasError())
     {
-        const google::protobuf::Message& kAnswer = pEvent->GetData();
-        m_mapRewardLines[0] = {"reward_None_level_0", "reward_None_hint", 1.0f, 0.0f};
-        int iLine = 1;
-        for (const char* szCategory : REWARD_CATEGORIES)
-        {
-            const google::protobuf::FieldDescriptor* pField = kAnswer.GetDescriptor()->FindFieldByName(szCategory);
-            if (pField == nullptr || pField->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE)
-                continue;
-            const auto& kReward =
-                static_cast<const GC::Hero::Reward&>(kAnswer.GetReflection()->GetMessage(kAnswer, pField));
-            std::uint32_t uiLevels = kReward.level();
-            if (uiLevels > MAX_REWARD_LEVEL)
-            {
-                // A server may claim any level: only the labelled ones are shown.
-                SDK_WARNING("GUI: reward %s level %u is past the labelled %u", szCategory, uiLevels, MAX_REWARD_LEVEL);
-                uiLevels = MAX_REWARD_LEVEL;
-            }
-            for (std::uint32_t uiLevel = 1; uiLevel <= uiLevels; ++uiLevel)
-            {
-                m_mapRewardLines[iLine++] = {std::string("reward_") + szCategory + "_level_" + std::to_string(uiLevel),
-                                             std::string("reward_") + szCategory + "_hint", 1.0f, kReward.valuenext()};
-            }
-        }
+        for (const auto& [iLine, kLine] : HeroRewards::BuildLines(pEvent->GetData(), false))
+            m_mapRewardLines[iLine] = {kLine.m_strName, kLine.m_strHint, kLine.m_fProgress, kLine.m_fTarget};
     }
     Refresh();
 }

@@ -46,7 +46,12 @@ public:
     public:
         using Member = bool (TOwner::*)(const CEGUI::EventArgs&);
         CCallBack(TOwner* pOwner, Member pMember) : m_pOwner(pOwner), m_pMember(pMember) {}
-        void Call(const CEGUI::EventArgs& args) override { (m_pOwner->*m_pMember)(args); }
+        // Without an owner or a member nothing is called.
+        void Call(const CEGUI::EventArgs& args) override
+        {
+            if (m_pOwner != nullptr && m_pMember != nullptr)
+                (m_pOwner->*m_pMember)(args);
+        }
 
     private:
         TOwner* m_pOwner;

@@ -134,8 +134,10 @@ void CGuiToolTip::Arm(CEGUI::Window* pTarget, const void* pOwner)
                           if (pTarget != nullptr)
                               pTarget->addChild(m_pWindow);
                       }
+                      // On top of its siblings without moving to front: that
+                      // would raise and activate the target's whole tree over
+                      // a box shown since, which then no longer gets the keys.
                       m_pWindow->setAlwaysOnTop(true);
-                      m_pWindow->moveToFront();
                   });
 }
 
@@ -174,7 +176,6 @@ void CGuiToolTip::Update(std::uint32_t uiElapsedMs)
                           Fill();
                           m_pWindow->setVisible(true);
                       }
-                      m_pWindow->moveToFront();
                       PlaceAtCursor();
                   });
 }

@@ -42,7 +42,15 @@ void FollowSize(CEGUI::Window& window)
                           CEGUI::Event::Subscriber(
                               [](const CEGUI::EventArgs& args)
                               {
-                                  ApplyRotation(*static_cast<const CEGUI::WindowEventArgs&>(args).window);
+                                  // The size events come as an element's (CEGUI 0.8's Element fires
+                                  // them); a window's event is taken too.
+                                  CEGUI::Window* pWindow = nullptr;
+                                  if (const auto* pElement = dynamic_cast<const CEGUI::ElementEventArgs*>(&args))
+                                      pWindow = dynamic_cast<CEGUI::Window*>(pElement->element);
+                                  else if (const auto* pArgs = dynamic_cast<const CEGUI::WindowEventArgs*>(&args))
+                                      pWindow = pArgs->window;
+                                  if (pWindow != nullptr)
+                                      ApplyRotation(*pWindow);
                                   return false;
                               }));
 }

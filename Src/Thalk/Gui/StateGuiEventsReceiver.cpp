@@ -61,6 +61,12 @@ void CGuiEventsReceiverBase::Unsubscribe(const Sdk::CGuiWindow* pWindow)
     RemoveIf([&](const CSubscription& s) { return s.m_pWindow == pWindow; });
 }
 
+void CGuiEventsReceiverBase::Unsubscribe(const std::set<const Sdk::CGuiWindow*>& setWindows)
+{
+    if (!setWindows.empty())
+        RemoveIf([&](const CSubscription& s) { return setWindows.count(s.m_pWindow) != 0; });
+}
+
 void CGuiEventsReceiverBase::UnsubscribeEvent(const Sdk::CGuiWindow* pWindow, const char* szEvent)
 {
     if (szEvent == nullptr)

@@ -4,6 +4,7 @@
 
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace CEGUI
@@ -35,6 +36,8 @@ public:
     virtual Sdk::CGuiWindow* GetWindow(const std::string& strName) const;
 
     void Unsubscribe(const Sdk::CGuiWindow* pWindow);
+    // The bindings of every one of those windows, in one pass over the bindings.
+    void Unsubscribe(const std::set<const Sdk::CGuiWindow*>& setWindows);
     void UnsubscribeEvent(const Sdk::CGuiWindow* pWindow, const char* szEvent);
     void UnsubscribeTree(Sdk::CGuiWindow* pWindow);
     void UnsubscribeByName(const std::string& strName);

@@ -4,6 +4,7 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Net/RakNet2/NetManagerRakNet2.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
@@ -245,6 +246,15 @@ void CNetCommandManager::AlertHostResponse(const CNetGameData* pAnswer, const Sd
     PostGuiMessage(kRefresh);
 }
 
+bool CNetCommandManager::AlertHostResponse(const CNetEventHostResponse& kAnswer)
+{
+    CNetGameData kData;
+    if (!CNetGameData::FromBytes(kAnswer.m_vResponse.data(), kAnswer.m_vResponse.size(), kData))
+        return false;
+    AlertHostResponse(&kData, kAnswer.m_kFrom);
+    return true;
+}
+
 bool CNetCommandManager::CanJoinLanHost(const NetHostInfo& kHost, const std::string& strSessionKey)
 {
     return kHost.m_iState == CNetGameData::STATE_OPEN && kHost.m_strSessionKey == strSessionKey;
@@ -256,6 +266,39 @@ bool CNetCommandManager::EnumerateLanHosts(const Sdk::CIPv4Address& kAddress, in
         return false;
     return EnumerateHosts(kAddress, std::uint16_t(iFirstPort),
                           std::uint16_t(std::min<int>(iPortCount, int(MAX_ENUM_PORTS))));
+}
+
+bool CNetCommandManager::AskLanForHosts()
+{
+    if (IsEnumeratingHosts())
+        return true;
+    const Sdk::CDataTree* pSettings = GetNetSettings();
+    const Sdk::CDataTree* pSearch = pSettings != nullptr ? pSettings->GetChild("LanSearch") : nullptr;
+    const std::string strAddress =
+        pSearch != nullptr ? pSearch->GetChildString("Address", "127.0.0.1") : std::string("127.0.0.1");
+    const Sdk::CIPv4Address kAddress = Sdk::CIPv4Address::Parse(strAddress);
+    // The lenient parser reads anything: only a text it writes back is an address.
+    if (kAddress.ToDottedString() != strAddress)
+    {
+        Trace(0, "LanSearch address '%s' is no IPv4 address: nothing asked", strAddress.c_str());
+        return false;
+    }
+    const int iPortCount = pSearch != nullptr ? pSearch->GetChildInt("Ports", 8) : 8;
+    int iFirstPort = pSettings != nullptr ? pSettings->GetChildInt("Port", int(DEFAULT_PORT)) : int(DEFAULT_PORT);
+    iFirstPort = GetScriptInt("NetPort", iFirstPort);
+    // Answers reach only a client session; one of its own on any port keeps
+    // the game port free for a host on this machine.
+    const Sdk::Win32::RakNet2::CNetManagerRakNet2* pSession = GetSession();
+    if (!IsLanSession() || pSession == nullptr || !pSession->IsStarted() || IsHost() || IsConnected())
+    {
+        SetLanSession(true);
+        SetPortAllocation(0);
+        if (!Reinit(pSettings, false, Sdk::CIPv4Address(127, 0, 0, 1), std::string(), 0, int(MAX_PLAYERS)))
+            return false;
+    }
+    // Another program answers in one of its frames: the question waits for it.
+    SetHostsEnumTimeout(std::max(1, pSearch != nullptr ? pSearch->GetChildInt("Timeout", 2000) : 2000));
+    return EnumerateLanHosts(kAddress, iFirstPort, iPortCount);
 }
 
 void CNetCommandManager::FilterLocalCommands(CNetCommandList& vkCommands)

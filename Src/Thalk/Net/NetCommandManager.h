@@ -19,6 +19,7 @@ class CActor;
 
 namespace Thalk
 {
+class CNetEventHostResponse;
 class CCharacter;
 class CNetEventNetworkSyncFailure;
 
@@ -77,6 +78,9 @@ public:
     // The LAN list: one entry per answering host, in ascending address order.
     static constexpr std::size_t MAX_LAN_HOSTS = 64;
     void AlertHostResponse(const CNetGameData* pAnswer, const Sdk::CGameUrl& kFrom);
+    // The same from the kit's answer event; an answer that is no record of
+    // this game is dropped (false).
+    bool AlertHostResponse(const CNetEventHostResponse& kAnswer);
     const std::vector<NetHostInfo>& GetPlayersInfo() const { return m_vecLanHosts; }
     void ClearPlayersInfo() { m_vecLanHosts.clear(); }
     // Whether the LAN list's entry may be joined with this session key.
@@ -84,6 +88,13 @@ public:
     // Asks the LAN (or the address given) for the games it hosts on the
     // ports from the settings' port on; answers come as host-response events.
     bool EnumerateLanHosts(const Sdk::CIPv4Address& kAddress, int iFirstPort, int iPortCount);
+    // The join screen's question: the session becomes a LAN one (a client
+    // session of its own on any port when none asks yet, or when this peer
+    // hosts or is in a game), then the address of the "Net" settings'
+    // "LanSearch" (127.0.0.1 without) is asked on "Ports" ports (8 without)
+    // from the game port on, answers awaited "Timeout" ms (2000 without).
+    // True while a question is under way.
+    bool AskLanForHosts();
 
     // The lobby (the host gives arriving players a team and broadcasts the
     // player list; every peer resolves team requests with the same rules).

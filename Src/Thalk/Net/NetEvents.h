@@ -116,6 +116,8 @@ public:
     float m_fX = 0.0f;
     float m_fY = 0.0f;
     std::uint8_t m_uiKind = 0;
+    // The sending player's id.
+    std::uint32_t m_uiSenderId = 0;
 };
 
 // A failure the kit reported, with its text.

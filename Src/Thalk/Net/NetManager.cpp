@@ -1156,6 +1156,7 @@ bool CNetManager::ReceiveBlaze(std::uint32_t uiSender, float fX, float fY, std::
     event.m_fX = fX;
     event.m_fY = fY;
     event.m_uiKind = uiKind;
+    event.m_uiSenderId = uiSender;
     PostEvent(event);
     return true;
 }

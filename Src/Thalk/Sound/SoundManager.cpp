@@ -80,7 +80,12 @@ float GetSoundFrequencyFactor()
 
 CSoundManager::CSoundManager() = default;
 
-CSoundManager::~CSoundManager() = default;
+// A normal end of run releases no system: the sounds still playing go back
+// to their pool here, before the pool goes.
+CSoundManager::~CSoundManager()
+{
+    FreeAllPlaying();
+}
 
 Sdk::CRandomMT& CSoundManager::Random()
 {
@@ -136,8 +141,7 @@ bool CSoundManager::Init(const Sdk::CDataTree* pSettings)
 
 void CSoundManager::Release()
 {
-    for (std::size_t i = m_vpPlaying.size(); i > 0; --i)
-        Free(i - 1);
+    FreeAllPlaying();
     m_mGroups.clear();
     m_vpChannelGroups.clear();
     m_mSounds.clear();
@@ -356,6 +360,12 @@ void CSoundManager::Free(std::size_t uiIndex)
     pSound->Clear();
     if (m_pPool)
         m_pPool->Give(pSound);
+}
+
+void CSoundManager::FreeAllPlaying()
+{
+    for (std::size_t i = m_vpPlaying.size(); i > 0; --i)
+        Free(i - 1);
 }
 
 // ---- Tickets ----

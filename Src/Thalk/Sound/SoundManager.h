@@ -128,6 +128,7 @@ private:
     // One fade step of a record; false when the record was freed.
     bool AdvanceFade(CPlayingSound& sound, float fDt);
     void Free(std::size_t uiIndex);
+    void FreeAllPlaying();
     void SmoothListener(float fDt, float fFactor);
     Sdk::CRandomMT& Random();
     bool ResolveSoundPath(const std::string& strName, int iVariant, Sdk::CPath& path) const;

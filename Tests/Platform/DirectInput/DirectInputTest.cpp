@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,21 @@ TEST_F(SdlDirectInputTest, SdlEventsBecomeRecordsWithDikScanCodes)
     EXPECT_EQ(vMouse[1].dwOfs, DIMOFS_Z);
     EXPECT_EQ(static_cast<W::LONG>(vMouse[1].dwData), -120);
 }
+// At frame 2 the cursor is still at the left edge; the next program frame,
+// the third, puts it where the script's CursorTo of frame 3 says.
+void ExpectCursorMovesAtFrame3(D::CInputScript& kScript, int iX, int iY)
+{
+    kScript.NextProgramFrame();
+    W::POINT kCursor{};
+    W::GetCursorPos(&kCursor);
+    EXPECT_EQ(kCursor.x, 0);
+    kScript.NextProgramFrame();
+    W::GetCursorPos(&kCursor);
+    EXPECT_EQ(kScript.GetFrame(), 3);
+    EXPECT_EQ(kCursor.x, iX);
+    EXPECT_EQ(kCursor.y, iY);
+}
+
 // The file of events a test of the whole program writes: its events move
 // with the program's input updates; the first line that is not an event
 // refuses the file, naming the line.
@@ -418,19 +434,39 @@ TEST(InputScriptFile, ReadsFrameStampedEventsAndNamesTheFirstBadLine)
     ASSERT_TRUE(kScript.LoadFromEnvironment(strError));
     W::SetCursorPos(0, 0);
     kScript.NextProgramFrame();
-    kScript.NextProgramFrame();
-    W::POINT kCursor{};
-    W::GetCursorPos(&kCursor);
-    EXPECT_EQ(kCursor.x, 0);
-    kScript.NextProgramFrame();
-    W::GetCursorPos(&kCursor);
-    EXPECT_EQ(kScript.GetFrame(), 3);
-    EXPECT_EQ(kCursor.x, 40);
-    EXPECT_EQ(kCursor.y, 50);
+    ExpectCursorMovesAtFrame3(kScript, 40, 50);
     kScript.Reset();
     std::filesystem::remove(strPath);
     EXPECT_FALSE(kScript.LoadFromEnvironment(strError));
     EXPECT_NE(strError.find("cannot be read"), std::string::npos) << strError;
+    kScript.Reset();
+}
+
+// Lines added later (a test match adds them when it reaches a step): their
+// frames count from the offset, and the program's input updates move the
+// script from then on, without a file named by the environment.
+TEST(InputScriptFile, EventsAddedLaterCountTheirFramesFromTheOffset)
+{
+    D::CInputScript& kScript = D::CInputScript::Get();
+    kScript.Reset();
+    W::SetCursorPos(0, 0);
+    // Nothing moves the script before events are added.
+    kScript.NextProgramFrame();
+    EXPECT_EQ(kScript.GetFrame(), 0);
+    kScript.NextFrame();
+    std::string strError;
+    std::istringstream kLines("# the cursor, two frames after the offset\n2 CursorTo 70 80\n");
+    ASSERT_TRUE(kScript.AddEvents(kLines, "of the test", kScript.GetFrame(), strError)) << strError;
+    ExpectCursorMovesAtFrame3(kScript, 70, 80);
+    // An offset that would carry a frame past the largest one is refused.
+    std::istringstream kFar("2147483600 KeyDown 1\n");
+    EXPECT_FALSE(kScript.AddEvents(kFar, "of the test", 100, strError));
+    EXPECT_NE(strError.find("of the test, line 1: frame 2147483600 out of range"), std::string::npos) << strError;
+    // A line is checked without being added.
+    EXPECT_TRUE(D::CInputScript::CheckLine("4 MouseButton 0 1", strError));
+    EXPECT_TRUE(D::CInputScript::CheckLine("  # a comment", strError));
+    EXPECT_FALSE(D::CInputScript::CheckLine("4 Jump 1", strError));
+    EXPECT_NE(strError.find("unknown event \"Jump\""), std::string::npos) << strError;
     kScript.Reset();
 }
 } // namespace

@@ -100,6 +100,14 @@ public:
 };
 } // namespace
 
+// The longest pull allowed: a pull that waited for a load or a decoder would
+// take tens of milliseconds; the sanitizers make every pull a few times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int LONGEST_PULL_US = 15000;
+#else
+constexpr int LONGEST_PULL_US = 5000;
+#endif
+
 TEST(MixerLock, OutputPullNeverWaitsWhileSoundsAreLoadedPlayedAndReleased)
 {
     ::Test::CTempDir dir;
@@ -125,7 +133,7 @@ TEST(MixerLock, OutputPullNeverWaitsWhileSoundsAreLoadedPlayedAndReleased)
     puller.Stop();
     EXPECT_GT(puller.Pulls(), 10u);
     EXPECT_GT(puller.m_uiMeasured, 10u);
-    EXPECT_LE(puller.m_iLongestWaitUs, 5000);
+    EXPECT_LE(puller.m_iLongestWaitUs, LONGEST_PULL_US);
 }
 
 // Streams are decoded ahead of the mixer, so a decoder that takes far longer
@@ -148,7 +156,7 @@ TEST(MixerLock, OutputPullNeverWaitsForASlowStreamDecoder)
     FMOD::System::SetStreamDecodeDelay(0);
     EXPECT_GT(puller.Pulls(), 40u);
     EXPECT_GT(puller.m_uiMeasured, 10u);
-    EXPECT_LE(puller.m_iLongestWaitUs, 5000);
+    EXPECT_LE(puller.m_iLongestWaitUs, LONGEST_PULL_US);
 }
 
 // When the decoding keeps up, a stream pulled at the device's pace comes out

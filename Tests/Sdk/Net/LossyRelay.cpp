@@ -77,7 +77,12 @@ void CLossyRelay::Schedule(bool bTowardsTarget, const std::vector<uint8_t>& vByt
 {
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     std::uniform_int_distribution<int> delay(0, m_settings.iMaxDelayMs);
-    if (chance(m_random) < m_settings.dDropRate)
+    const bool bChosen = !bTowardsTarget && m_uiDropNextTowardsPeer != 0 && vBytes.size() >= m_uiDropNextTowardsPeer;
+    if (bChosen)
+    {
+        m_uiDropNextTowardsPeer = 0;
+    }
+    if (chance(m_random) < m_settings.dDropRate || bChosen)
     {
         ++m_iDropped;
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -28,6 +29,9 @@ public:
 
     uint16_t GetFrontPort() const { return m_usFrontPort; }
     void Update();
+    // Drops the next datagram towards the peer of at least uiMinBytes bytes,
+    // whatever the drop rate: a chosen message is lost once and resent.
+    void DropNextTowardsPeer(std::size_t uiMinBytes) { m_uiDropNextTowardsPeer = uiMinBytes; }
 
     int GetDropped() const { return m_iDropped; }
     int GetDuplicated() const { return m_iDuplicated; }
@@ -52,6 +56,7 @@ private:
     uint16_t m_usTargetPort;
     uint16_t m_usClientPort = 0;
     std::vector<CDelayed> m_vDelayed;
+    std::size_t m_uiDropNextTowardsPeer = 0;
     int m_iDropped = 0;
     int m_iDuplicated = 0;
     int m_iForwarded = 0;

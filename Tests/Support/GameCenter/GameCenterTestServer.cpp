@@ -2,6 +2,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/write.hpp>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <zlib.h>
 
+#include <list>
 #include <stdexcept>
 
 namespace Test
@@ -91,19 +93,29 @@ struct CGameCenterTestServer::CImpl
     std::unique_ptr<boost::asio::ssl::context> pSslContext;
 };
 
+// A connection's socket and the context its operations run on: the
+// server's own, or one of the connection's when connections are served at once.
+struct CGameCenterTestServer::CAcceptedSocket
+{
+    std::unique_ptr<boost::asio::io_context> m_pOwnContext;
+    boost::asio::io_context& m_ioContext;
+    tcp::socket m_socket;
+};
+
 class CGameCenterTestServer::CConnection final : public CGameCenterTestConnection
 {
 public:
-    CConnection(CGameCenterTestServer& server, tcp::socket socket, int iIndex)
-        : m_server(server), m_socket(std::move(socket)), m_iIndex(iIndex)
+    CConnection(CGameCenterTestServer& server, boost::asio::io_context& ioContext, tcp::socket socket, int iIndex)
+        : m_server(server), m_ioContext(ioContext), m_socket(std::move(socket)), m_iIndex(iIndex)
     {
         SetNoDelay(m_socket.native_handle());
-        m_server.SetActiveDescriptor(m_socket.native_handle());
+        m_server.SetActiveDescriptor(m_socket.native_handle(), true);
     }
 
     ~CConnection() override
     {
-        m_server.SetActiveDescriptor(-1);
+        m_spAlive.reset();
+        m_server.SetActiveDescriptor(m_socket.native_handle(), false);
         Close();
     }
 
@@ -197,6 +209,13 @@ public:
         {
             return false;
         }
+        // A posted write still under way (its client slow to read) ends
+        // first: two writes at once would mix their bytes.
+        m_ioContext.restart();
+        while (m_bPostedWriting && m_ioContext.run_one_for(m_server.m_timeout) > 0)
+        {
+        }
+        m_bOwnWriting = true;
         std::size_t uiWritten = 0;
         const auto write = [this, &strBytes](auto handler)
         {
@@ -209,7 +228,10 @@ public:
                 boost::asio::async_write(m_socket, boost::asio::buffer(strBytes), handler);
             }
         };
-        if (Bounded("writing " + std::to_string(strBytes.size()) + " bytes", write, &uiWritten))
+        const boost::system::error_code errorCode =
+            Bounded("writing " + std::to_string(strBytes.size()) + " bytes", write, &uiWritten);
+        m_bOwnWriting = false;
+        if (errorCode)
         {
             if (uiWritten > 0)
             {
@@ -218,6 +240,22 @@ public:
             return false;
         }
         return true;
+    }
+
+    void Post(std::string strBytes) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_outboxMutex);
+            m_lstOutbox.push_back(std::move(strBytes));
+        }
+        // The context may serve a later connection once this one is gone
+        // (connections one at a time): the handler checks that it still lives.
+        boost::asio::post(m_ioContext,
+                          [this, wpAlive = std::weak_ptr<bool>(m_spAlive)]
+                          {
+                              if (wpAlive.lock())
+                                  FlushOutbox();
+                          });
     }
 
     void Close() override
@@ -255,12 +293,59 @@ public:
 private:
     tcp::socket& Socket() { return m_pTls ? m_pTls->next_layer() : m_socket; }
 
+    // Starts writing the oldest posted bytes unless a write is under way; runs
+    // on the connection's thread only, while its context runs.
+    void FlushOutbox()
+    {
+        if (m_bPostedWriting || m_bOwnWriting || !Socket().is_open())
+        {
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_outboxMutex);
+            if (m_lstOutbox.empty())
+            {
+                return;
+            }
+            m_strPosted = std::move(m_lstOutbox.front());
+            m_lstOutbox.pop_front();
+        }
+        m_bPostedWriting = true;
+        const auto done =
+            [this, wpAlive = std::weak_ptr<bool>(m_spAlive)](const boost::system::error_code& errorCode, std::size_t)
+        {
+            if (!wpAlive.lock())
+            {
+                return;
+            }
+            m_bPostedWriting = false;
+            if (errorCode)
+            {
+                // Part of a frame may be out: the stream cannot be followed.
+                m_server.RecordError("posted write failed: " + errorCode.message());
+                Close();
+                return;
+            }
+            FlushOutbox();
+        };
+        if (m_pTls)
+        {
+            boost::asio::async_write(*m_pTls, boost::asio::buffer(m_strPosted), done);
+        }
+        else
+        {
+            boost::asio::async_write(m_socket, boost::asio::buffer(m_strPosted), done);
+        }
+    }
+
     bool ReadExactly(void* pBuffer, std::size_t uiSize)
     {
         if (!Socket().is_open())
         {
             return false;
         }
+        // What other threads posted meanwhile goes out while this read waits.
+        FlushOutbox();
         std::size_t uiRead = 0;
         const auto read = [this, pBuffer, uiSize](auto handler)
         {
@@ -291,7 +376,7 @@ private:
     template <class Start>
     boost::system::error_code Bounded(const std::string& strWhat, Start start, std::size_t* pDone = nullptr)
     {
-        boost::asio::io_context& ioContext = m_server.m_pImpl->ioContext;
+        boost::asio::io_context& ioContext = m_ioContext;
         bool bDone = false;
         boost::system::error_code result;
         std::size_t uiDone = 0;
@@ -321,11 +406,20 @@ private:
     }
 
     CGameCenterTestServer& m_server;
+    boost::asio::io_context& m_ioContext;
     tcp::socket m_socket;
     std::unique_ptr<SslStream> m_pTls;
     int m_iIndex;
     GC::Core::Packet m_lastPacket;
     std::string m_strScratch;
+    // Bytes posted by other threads, and the state of their writing (the
+    // connection's thread only).
+    std::mutex m_outboxMutex;
+    std::list<std::string> m_lstOutbox;
+    std::string m_strPosted;
+    bool m_bPostedWriting = false;
+    bool m_bOwnWriting = false;
+    std::shared_ptr<bool> m_spAlive = std::make_shared<bool>(true);
 };
 
 CGameCenterTestServer::CGameCenterTestServer(std::vector<CTestServerStep> vScript,
@@ -352,13 +446,13 @@ CGameCenterTestServer::~CGameCenterTestServer()
     m_bStopping = true;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_iActiveDescriptor >= 0)
-        {
-            // Wakes a blocking read or write of the server thread.
-            ::shutdown(m_iActiveDescriptor, SHUT_RDWR);
-        }
+        // Wakes a blocking read or write of the serving threads.
+        for (const int iDescriptor : m_setActiveDescriptors)
+            ::shutdown(iDescriptor, SHUT_RDWR);
     }
     m_thread.join();
+    for (std::thread& thread : m_vConnectionThreads)
+        thread.join();
 }
 
 void CGameCenterTestServer::Run()
@@ -369,7 +463,23 @@ void CGameCenterTestServer::Run()
         pollfd descriptor{m_pImpl->acceptor.native_handle(), POLLIN, 0};
         if (::poll(&descriptor, 1, 50) > 0)
         {
-            Serve(iIndex++);
+            if (m_bAtOnce)
+            {
+                // Accepted here, so that no thread waits in accept past the server's end.
+                auto pContext = std::make_unique<boost::asio::io_context>();
+                boost::asio::io_context& ioContext = *pContext;
+                auto pAccepted = std::make_shared<CAcceptedSocket>(
+                    CAcceptedSocket{std::move(pContext), ioContext, tcp::socket(ioContext)});
+                boost::system::error_code errorCode;
+                m_pImpl->acceptor.accept(pAccepted->m_socket, errorCode);
+                if (!errorCode)
+                    m_vConnectionThreads.emplace_back([this, pAccepted, iConnection = iIndex++]
+                                                      { ServeAccepted(*pAccepted, iConnection); });
+            }
+            else
+            {
+                Serve(iIndex++);
+            }
         }
     }
 }
@@ -383,8 +493,14 @@ void CGameCenterTestServer::Serve(int iIndex)
     {
         return;
     }
+    CAcceptedSocket accepted{nullptr, m_pImpl->ioContext, std::move(socket)};
+    ServeAccepted(accepted, iIndex);
+}
+
+void CGameCenterTestServer::ServeAccepted(CAcceptedSocket& accepted, int iIndex)
+{
     ++m_iAccepted;
-    CConnection connection(*this, std::move(socket), iIndex);
+    CConnection connection(*this, accepted.m_ioContext, std::move(accepted.m_socket), iIndex);
     // The destructor either saw this connection's descriptor (and shut it down,
     // waking every blocking call on it) or had already set the flag.
     if (m_bStopping || !connection.Handshake())
@@ -459,10 +575,13 @@ void CGameCenterTestServer::RecordHandshakeError(const std::string& strError)
     m_strHandshakeError = strError;
 }
 
-void CGameCenterTestServer::SetActiveDescriptor(int iDescriptor)
+void CGameCenterTestServer::SetActiveDescriptor(int iDescriptor, bool bActive)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_iActiveDescriptor = iDescriptor;
+    if (bActive)
+        m_setActiveDescriptors.insert(iDescriptor);
+    else
+        m_setActiveDescriptors.erase(iDescriptor);
 }
 
 namespace GameCenterScript

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     virtual bool DiscardFrame() = 0;
     // Writes the bytes in one write; false when the connection ends first or on a time-out.
     virtual bool WriteRaw(const std::string& strBytes) = 0;
+    // May be called from any thread (another connection's, to reach this
+    // client): the bytes go out whole and in order on this connection's own
+    // thread, while it waits for its client or before its next read.
+    virtual void Post(std::string strBytes) = 0;
     // Closes the connection abruptly (no TLS close notification).
     virtual void Close() = 0;
 
@@ -105,6 +110,9 @@ public:
     // Payloads of every frame read on every connection, in order.
     std::vector<std::string> ReceivedFrames() const;
     int AcceptedConnections() const { return m_iAccepted; }
+    // From now on every accepted connection runs the script on a thread of
+    // its own, while the others go on (several players logged in at once).
+    void ServeConnectionsAtOnce() { m_bAtOnce = true; }
     // Why the last TLS handshake failed on the server's side; empty if none did.
     std::string HandshakeError() const;
     // Everything that went wrong on the server's side, in order: time-outs,
@@ -115,11 +123,13 @@ private:
     class CConnection;
     void Run();
     void Serve(int iIndex);
+    struct CAcceptedSocket;
+    void ServeAccepted(CAcceptedSocket& accepted, int iIndex);
     void RecordPacket(const GC::Core::Packet& packet);
     void RecordFrame(const std::string& strPayload);
     void RecordHandshakeError(const std::string& strError);
     void RecordError(const std::string& strError);
-    void SetActiveDescriptor(int iDescriptor);
+    void SetActiveDescriptor(int iDescriptor, bool bActive);
 
     struct CImpl;
     std::unique_ptr<CImpl> m_pImpl;
@@ -133,7 +143,9 @@ private:
     std::vector<std::string> m_vFrames;
     std::string m_strHandshakeError;
     std::vector<std::string> m_vErrors;
-    int m_iActiveDescriptor = -1;
+    std::set<int> m_setActiveDescriptors;
+    std::atomic<bool> m_bAtOnce{false};
     std::thread m_thread;
+    std::vector<std::thread> m_vConnectionThreads;
 };
 } // namespace Test

@@ -267,16 +267,40 @@ void CScriptedGameCenterServer::FillWorldHero(Hero::Hero& hero, std::uint32_t ui
     FillHero(hero, uiId, strName);
 }
 
-CScriptedGameCenterServer::CScriptedGameCenterServer(const CTestServerCertificate* pCertificate)
+CScriptedGameCenterServer::CScriptedGameCenterServer(const CTestServerCertificate* pCertificate,
+                                                     std::chrono::milliseconds timeout)
 {
     AddDefaultReactions();
     m_pServer = std::make_unique<CGameCenterTestServer>(
         std::vector<CTestServerStep>{[this](CGameCenterTestConnection& connection) { Serve(connection); }},
-        pCertificate);
+        pCertificate, timeout);
 }
 
 void CScriptedGameCenterServer::Serve(CGameCenterTestConnection& connection)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_mapConnections[connection.Index()] = &connection;
+    }
+    // Whatever ends the connection, nothing reaches it afterwards and its
+    // account is no longer logged in on it.
+    struct CGone
+    {
+        CScriptedGameCenterServer& m_server;
+        int m_iIndex;
+        ~CGone()
+        {
+            std::lock_guard<std::mutex> lock(m_server.m_mutex);
+            m_server.m_mapConnections.erase(m_iIndex);
+            const auto it = m_server.m_mapTableLogins.find(m_iIndex);
+            if (it == m_server.m_mapTableLogins.end())
+                return;
+            const std::uint32_t uiAccount = it->second;
+            m_server.m_mapTableLogins.erase(it);
+            if (m_server.m_bSocial)
+                m_server.NotifyStatus(nullptr, uiAccount);
+        }
+    } gone{*this, connection.Index()};
     GC::Core::Packet request;
     while (!connection.IsStopping() && connection.ReadPacket(request))
     {
@@ -627,6 +651,205 @@ void CScriptedGameCenterServer::AddDefaultReactions()
         }
         response.set_totalresults(static_cast<std::uint32_t>(response.lstheroes_size()));
         response.set_returnedoffset(0);
+        exchange.Answer(response);
+    };
+}
+
+Hero::ResponseHeroEquipableForClass CScriptedGameCenterServer::MakeCustomisationCatalogue(std::uint32_t uiClass)
+{
+    Hero::ResponseHeroEquipableForClass response;
+    response.set_idclass(uiClass);
+    std::uint32_t uiId = 1000 + uiClass * 100;
+    const auto Add = [&](const std::string& strCategory, const std::string& strName, std::uint32_t uiOffered)
+    {
+        Hero::Equipable& equipable = *response.add_listequipable();
+        equipable = MakeEquipable(uiId++, strCategory, strName, uiOffered);
+        equipable.set_idclass(uiClass);
+        equipable.set_realcost(1.5f);
+        equipable.set_virtualcost(300);
+    };
+    for (const char* szCategory : {"Body", "Head", "Hero"})
+        for (const char* szName : {"0", "1", "2"})
+            Add(szCategory, szName, szName[0] == '0' ? 1 : 0);
+    Add("Weapon", "00", 1);
+    Add("Weapon", "01", 0);
+    // What a hostile catalogue may hold: a path as a category, a huge number as an item.
+    Add("../../Thief", "1", 1);
+    Add("Head", "4000000000", 0);
+    return response;
+}
+
+void CScriptedGameCenterServer::ServeCustomisation()
+{
+    On("RequestHeroEquipableForClass",
+       [](CScriptedExchange& exchange) {
+           exchange.Answer(MakeCustomisationCatalogue(exchange.Parse<Hero::RequestHeroEquipableForClass>().idclass()));
+       });
+    On("RequestHeroList",
+       [](CScriptedExchange& exchange)
+       {
+           Hero::ResponseHeroList response;
+           FillHero(*response.add_listhero(), 70, "Merlin");
+           FillHero(*response.add_listhero(), 71, "Morgane");
+           Hero::Hero& edited = *response.add_listhero();
+           FillHero(edited, EDITED_HERO_ID, "Viviane");
+           const auto AddCustom = [](Hero::Hero& hero, const std::string& strCategory, const std::string& strName,
+                                     std::uint32_t uiColor1, std::uint32_t uiColor2)
+           {
+               Hero::HeroCustom& custom = *hero.add_listcustom();
+               *custom.mutable_equipable() = MakeEquipable(1101, strCategory, strName);
+               custom.set_color1(uiColor1);
+               custom.set_color2(uiColor2);
+           };
+           AddCustom(edited, "Body", "1", 0x283cc8, 0xe6e6e6);
+           AddCustom(edited, "Head", "2", 0xc81e1e, 0x141414);
+           edited.mutable_info()->set_skincolor(0x966446);
+           Hero::Hero& hostile = *response.add_listhero();
+           FillHero(hostile, HOSTILE_LOOK_HERO_ID, "Mordred");
+           AddCustom(hostile, "../../Thief/Thief_Head", "1", 0xffffff, 0xffffff);
+           AddCustom(hostile, "Body", "4000000000", 0xffffffff, 0xffffffff);
+           for (int i = 0; i < 1000; ++i)
+               AddCustom(hostile, "Head", std::to_string(i), 0xffffff, 0);
+           hostile.mutable_info()->mutable_weapon()->set_name("99999999999");
+           exchange.Answer(response);
+       });
+}
+
+std::uint32_t CScriptedGameCenterServer::LoggedInAccount(CScriptedExchange& exchange)
+{
+    const auto it = m_mapTableLogins.find(exchange.ConnectionIndex());
+    if (it != m_mapTableLogins.end())
+        return it->second;
+    exchange.Throw("NotLoggedIn", 2);
+    return 0;
+}
+
+void CScriptedGameCenterServer::ServeGameTable()
+{
+    m_pServer->ServeConnectionsAtOnce();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto LoggedIn = [this](CScriptedExchange& exchange) { return LoggedInAccount(exchange); };
+    m_mapReactions["LoginRequest"] = [this](CScriptedExchange& exchange)
+    {
+        const auto login = exchange.Parse<Account::LoginRequest>();
+        for (const STableAccount& account : TABLE_ACCOUNTS)
+        {
+            if (login.login() != account.m_szLogin || login.password() != "secret")
+                continue;
+            m_mapTableLogins[exchange.ConnectionIndex()] = account.m_uiId;
+            Account::LoginResponse response;
+            response.set_name(account.m_szName);
+            response.set_id(account.m_uiId);
+            response.set_virtualmoney(ALICE_MONEY);
+            response.set_idlasthero(70);
+            exchange.Answer(response);
+            return;
+        }
+        exchange.Throw("LoginFailed", 12);
+    };
+    m_mapReactions["CreateGameRequest"] = [this, LoggedIn](CScriptedExchange& exchange)
+    {
+        const std::uint32_t uiOwner = LoggedIn(exchange);
+        if (uiOwner == 0)
+            return;
+        const auto request = exchange.Parse<Match::CreateGameRequest>();
+        const std::uint32_t uiId = m_uiNextTableGame++;
+        Match::DelvornGameData game;
+        game.set_id(uiId);
+        game.set_idowner(uiOwner);
+        for (const STableAccount& account : TABLE_ACCOUNTS)
+            if (account.m_uiId == uiOwner)
+                game.set_ownername(account.m_szName);
+        game.set_sessionhash("table-" + std::to_string(uiId));
+        game.set_status(Match::Created);
+        game.set_minplayers(request.minplayers());
+        game.set_maxplayers(request.maxplayers());
+        game.set_gametype(request.gametype());
+        game.set_gamemode(request.gamemode());
+        game.set_restricted(request.restricted());
+        game.set_gamename(request.gamename());
+        game.set_levelname(request.levelname());
+        game.set_idlevel(request.idlevel());
+        game.set_nbrounds(request.nbrounds());
+        game.set_roundlength(request.roundlength());
+        game.set_nbplayers(1);
+        m_mapTableGames[uiId] = {game, {uiOwner}};
+        Match::CreateGameResponse response;
+        *response.mutable_gamedata() = game;
+        exchange.Answer(response);
+    };
+    m_mapReactions["RequestSearchGame"] = [this, LoggedIn](CScriptedExchange& exchange)
+    {
+        if (LoggedIn(exchange) == 0)
+            return;
+        const auto request = exchange.Parse<Match::RequestSearchGame>();
+        const std::uint32_t uiMax = request.has_maxresults() ? request.maxresults() : 500u;
+        Match::ResponseSearchGame response;
+        for (const auto& [uiId, entry] : m_mapTableGames)
+        {
+            const Match::DelvornGameData& game = entry.first;
+            const bool bFull = game.nbplayers() >= game.maxplayers();
+            if (game.status() != Match::Created || (bFull && !request.showfull()))
+                continue;
+            if (static_cast<std::uint32_t>(response.gamedata_size()) < uiMax)
+                *response.add_gamedata() = game;
+        }
+        response.set_nbgames(static_cast<std::uint32_t>(response.gamedata_size()));
+        response.set_nbtotalgames(static_cast<std::uint32_t>(m_mapTableGames.size()));
+        exchange.Answer(response);
+    };
+    m_mapReactions["GameParticipationRequest"] = [this, LoggedIn](CScriptedExchange& exchange)
+    {
+        const std::uint32_t uiPlayer = LoggedIn(exchange);
+        if (uiPlayer == 0)
+            return;
+        const auto request = exchange.Parse<Match::GameParticipationRequest>();
+        const auto it = m_mapTableGames.find(request.idgame());
+        if (it == m_mapTableGames.end())
+        {
+            exchange.Throw("GameDoesNotExist", 20);
+            return;
+        }
+        Match::DelvornGameData& game = it->second.first;
+        std::vector<std::uint32_t>& vPlayers = it->second.second;
+        if (std::find(vPlayers.begin(), vPlayers.end(), uiPlayer) == vPlayers.end())
+        {
+            if (game.status() != Match::Created || vPlayers.size() >= game.maxplayers())
+            {
+                exchange.Throw("GameFull", 21);
+                return;
+            }
+            vPlayers.push_back(uiPlayer);
+            game.set_nbplayers(static_cast<std::uint32_t>(vPlayers.size()));
+        }
+        Match::GameParticipationResponse response;
+        response.set_idgame(game.id());
+        exchange.Answer(response);
+    };
+    m_mapReactions["GameCancelParticipationRequest"] = [this, LoggedIn](CScriptedExchange& exchange)
+    {
+        const std::uint32_t uiPlayer = LoggedIn(exchange);
+        if (uiPlayer == 0)
+            return;
+        const std::uint32_t uiGame = exchange.Parse<Match::GameCancelParticipationRequest>().idgame();
+        const auto it = m_mapTableGames.find(uiGame);
+        if (it == m_mapTableGames.end())
+        {
+            exchange.Throw("GameDoesNotExist", 20);
+            return;
+        }
+        std::vector<std::uint32_t>& vPlayers = it->second.second;
+        if (!vPlayers.empty() && vPlayers.front() == uiPlayer)
+        {
+            m_mapTableGames.erase(it);
+        }
+        else
+        {
+            vPlayers.erase(std::remove(vPlayers.begin(), vPlayers.end(), uiPlayer), vPlayers.end());
+            it->second.first.set_nbplayers(static_cast<std::uint32_t>(vPlayers.size()));
+        }
+        Match::GameCancelParticipationResponse response;
+        response.set_idgame(uiGame);
         exchange.Answer(response);
     };
 }

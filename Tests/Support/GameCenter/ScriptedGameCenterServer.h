@@ -3,15 +3,19 @@
 #include "Support/GameCenter/GameCenterTestServer.h"
 
 #include "DelvornHeroData.pb.h"
+#include "DelvornHeroDialect.pb.h"
+#include "DelvornMatchMakingDialect.pb.h"
 #include "packet.pb.h"
 
 #include <google/protobuf/message.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,13 +93,81 @@ public:
     static constexpr const char* HOSTILE_NAME = "[colour='FFFF0000']#color#FF0000FFEve";
     static constexpr const char* HOSTILE_TEXT = "#/color#[font='Big'] <b>&amp;";
 
-    explicit CScriptedGameCenterServer(const CTestServerCertificate* pCertificate);
+    // A read waits for the client at most the time-out (a program's server:
+    // its whole life, a player may stay idle on a screen).
+    explicit CScriptedGameCenterServer(const CTestServerCertificate* pCertificate,
+                                       std::chrono::milliseconds timeout = CGameCenterTestServer::DEFAULT_TIMEOUT);
 
     // A hero of the small world: class 1, its weapon "3".
     static void FillWorldHero(Thalk::GC::Hero::Hero& hero, std::uint32_t uiId, const std::string& strName);
 
     std::string Port() const { return m_pServer->Port(); }
     int AcceptedConnections() const { return m_pServer->AcceptedConnections(); }
+
+    // Customisation mode: every class's catalogue holds the look categories
+    // Body, Head and Hero (items "0", "1" and "2", "0" offered) and two
+    // weapons ("00" offered, "01"), then a category whose name is a path and
+    // an item whose name is a huge number; the hero list holds, after the world's heroes,
+    // EDITED_HERO_ID with an edited look (Body 1, Head 2 and their colours)
+    // and HOSTILE_LOOK_HERO_ID with hostile looks ("../" names, a thousand
+    // parts, huge numbers).
+    static constexpr std::uint32_t EDITED_HERO_ID = 90;
+    static constexpr std::uint32_t HOSTILE_LOOK_HERO_ID = 91;
+    static Thalk::GC::Hero::ResponseHeroEquipableForClass MakeCustomisationCatalogue(std::uint32_t uiClass);
+    void ServeCustomisation();
+
+    // Hero-screens mode: per class, Body "0" offered, "1" owned, "2" at 2.5
+    // and 300, "3" at 1 and 4,000,000,000; CustoSpe "0" offered, "1" priced;
+    // Head "0", "1" free; weapons "01" owned, "02" at 2.5 and 300, "03" at 1
+    // and 4,000,000,000. No hero until the creation (CREATED_HERO_ID; the
+    // name HERO_NAME_TAKEN refused); rewards: gamewin level 2 at 45 % of 200,
+    // death at 100 % of 10, herokilled level 1,000, the rest at level 0 without progress or target;
+    // rankings: "a/b", "ab" at 12, "ab1" at 2, a markup name, 600 rows, dated
+    // 2026-12-27, "death" refused.
+    static constexpr std::uint32_t CREATED_HERO_ID = 42;
+    static constexpr const char* HERO_NAME_TAKEN = "Taken";
+    static std::vector<Thalk::GC::Hero::Equipable> HeroScreensCatalogue(std::uint32_t uiClass);
+    void ServeHeroScreens();
+
+    // Game-table mode: connections are served at once, each logs in as one
+    // of TABLE_ACCOUNTS (password "secret"; another connection may hold the
+    // same account), and the games they create form one table: a search
+    // lists the open ones (the full ones too when asked, at most maxresults),
+    // a participation adds the player to an open game that has room, a
+    // cancelled participation takes the player out (the owner's takes the
+    // game off the table). An unknown game is "GameDoesNotExist", a full or
+    // started one "GameFull"; any request of the table before a login
+    // "NotLoggedIn". The session hash of game n is "table-<n>".
+    struct STableAccount
+    {
+        const char* m_szLogin;
+        const char* m_szName;
+        std::uint32_t m_uiId;
+    };
+    static constexpr STableAccount TABLE_ACCOUNTS[] = {
+        {"alice", "Alice", ALICE_ID}, {"bob", "Bob", BOB_ID}, {"carol", "Carol", CAROL_ID}, {"dan", "Dan", 14}};
+    static constexpr std::uint32_t FIRST_TABLE_GAME_ID = 700;
+    void ServeGameTable();
+
+    // Social mode, over the game table's logins: the logged-in accounts see
+    // each other. A WORLD or GROUPSEARCH line reaches every logged-in
+    // connection, a FRIENDS line the sender and its connected friends, a
+    // private line (by account name) the connections of that account;
+    // another channel is "MessagingChannelUnavailable", a name that is no
+    // account "MessagingRecipientDoesNotExist", an account not logged in
+    // "MessagingRecipientNotConnected", one that ignores the sender
+    // "MessagingRecipientBlacklisted". The sender is always the connection's
+    // account. Each account's friends and ignored users are kept for the
+    // server's life (Bob ignores Carol from the start); a relationship names
+    // an account by name or id, its status "Online" while logged in, else
+    // "Offline"; an account that logs in or goes sends that status to the
+    // connected users who hold it as a friend. Every relayed line and notice
+    // is listed in Relays().
+    static constexpr const char* STATUS_ONLINE = "Online";
+    static constexpr const char* STATUS_OFFLINE = "Offline";
+    void ServeSocial();
+    // "<message type> from <account id> to <account id>", in order.
+    std::vector<std::string> Relays() const;
 
     // Replaces the reaction to a request type (its short name); null: no answer.
     void On(const std::string& strRequestType, Reaction reaction);
@@ -118,12 +190,37 @@ public:
 private:
     void Serve(CGameCenterTestConnection& connection);
     void AddDefaultReactions();
+    // The account of the request's connection, with the mutex held; 0 (and
+    // "NotLoggedIn" thrown) before a login.
+    std::uint32_t LoggedInAccount(CScriptedExchange& exchange);
+    // Social mode, with the mutex held: sends the message unasked to every
+    // connection logged in as the account (the exchange's own connection
+    // directly, the others through their threads) and lists the relay.
+    void PushToAccount(CScriptedExchange* pExchange, std::uint32_t uiFrom, std::uint32_t uiTo,
+                       const google::protobuf::Message& message);
+    // Whether a connection is logged in as the account, with the mutex held.
+    bool IsLoggedIn(std::uint32_t uiAccount) const;
+    // The account's status to the connected users who hold it as a friend.
+    void NotifyStatus(CScriptedExchange* pExchange, std::uint32_t uiAccount);
 
     mutable std::mutex m_mutex;
     std::map<std::string, Reaction> m_mapReactions;
     std::vector<std::string> m_vReceivedTypes;
     std::map<std::string, std::string> m_mapLastPayloads;
     bool m_bChatterSent = false;
+    // The game table: the account of each logged-in connection, the games by
+    // id and their players' ids (the owner first).
+    std::map<int, std::uint32_t> m_mapTableLogins;
+    std::map<std::uint32_t, std::pair<Thalk::GC::Matchmaking::DelvornGameData, std::vector<std::uint32_t>>>
+        m_mapTableGames;
+    std::uint32_t m_uiNextTableGame = FIRST_TABLE_GAME_ID;
+    // The connections being served, by index.
+    std::map<int, CGameCenterTestConnection*> m_mapConnections;
+    // Social mode: each account's friends and ignored users, the relays made.
+    bool m_bSocial = false;
+    std::map<std::uint32_t, std::set<std::uint32_t>> m_mapFriends;
+    std::map<std::uint32_t, std::set<std::uint32_t>> m_mapIgnored;
+    std::vector<std::string> m_vRelays;
     std::unique_ptr<CGameCenterTestServer> m_pServer;
 };
 } // namespace Test

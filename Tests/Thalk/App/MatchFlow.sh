@@ -46,7 +46,7 @@ in_order "$LOG" "Create match" "Loading progress 1.0 GameInitialisation" "Loadin
     "Loading progress 1.0 SeparatingStaticWorld" "Loading progress 100.0 SeparatingStaticWorld" \
     "StaticWorld Node Stats : iNumObjects=0 iNumVertex=0 iNumFaces=0" "DynamicWorld Node Stats : iNumObjects=" \
     "pBaseGround Node Stats : iNumObjects=1 iNumVertex=7424 iNumFaces=3712" "Loading progress 100.0 MapLoading" \
-    "Camera follows Wizard" "Enter CStateGameMatchPlay" "Match started" "Match 1 of 2 ends" \
+    "Enter CStateGameMatchPlay" "Match started" "Match 1 of 2 ends" \
     "Enter CStateGameMatchUnload" " children to 0 children!" "CActorMatchRT released" "Enter CStateGameMenus" \
     "Enter CStateGameMatchLoad" "Create match" "Enter CStateGameMatchPlay" "Match started" "Match 2 of 2 ends" \
     "Enter CStateGameMatchUnload" " children to 0 children!" "CActorMatchRT released" "Enter CStateGameMenus" \
@@ -58,6 +58,9 @@ for match in 1 2; do
     done
     in_order "$LOG" "${lines[@]}"
 done
+# The camera takes up the hero at its first update, a frame or two either
+# side of the switch to match play.
+[ "$(grep -c "Camera follows Wizard" "$LOG")" -ge 2 ] || fail "the camera did not follow the hero in each match"
 [ "$(grep -c "+- CStateGameMatchLoadField" "$LOG")" -eq 4 ] || fail "not two loads"
 [ "$(grep -c "+- CStateGameMatchUnloadScene" "$LOG")" -eq 4 ] || fail "not two unloads"
 [ "$(grep -cF "Remaining children" "$LOG")" -eq 0 ] || fail "an actor was left behind"

@@ -157,6 +157,43 @@ TEST(MatchScript, AScreenshotLineGivesItsTurnInTurnOrder)
     EXPECT_FALSE(kScript.Parse("40 screenshot now", strError));
 }
 
+// A ping line: the player's process sends it as its map would, with any
+// floats (a forged one too), in turn order; it is no order of a turn.
+TEST(MatchScript, APingLineGivesItsPlayerPointAndKindInTurnOrder)
+{
+    CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Parse("90 3 ping 0.25 0.75 1\n40 1 ping nan 0.5 0\n41 2 ping 0.5 -3 255\n", strError))
+        << strError;
+    EXPECT_TRUE(kScript.m_vkOrders.empty());
+    ASSERT_EQ(kScript.m_vkPings.size(), 3u);
+    EXPECT_EQ(kScript.m_vkPings[0].m_uiTurn, 40u);
+    EXPECT_EQ(kScript.m_vkPings[0].m_uiPlayer, 1u);
+    EXPECT_TRUE(std::isnan(kScript.m_vkPings[0].m_fX)) << "left to the receivers to drop";
+    EXPECT_EQ(kScript.m_vkPings[1].m_uiKind, 255u);
+    EXPECT_EQ(kScript.m_vkPings[1].m_fY, -3.0f);
+    EXPECT_EQ(kScript.m_vkPings[2].m_uiPlayer, 3u);
+    EXPECT_EQ(kScript.m_vkPings[2].m_fX, 0.25f);
+    EXPECT_EQ(kScript.m_vkPings[2].m_fY, 0.75f);
+    EXPECT_EQ(kScript.m_vkPings[2].m_uiKind, 1u);
+}
+
+// An input line: the event of the scripted devices as their file writes it,
+// for the player's own process, in turn order; it is no order of a turn.
+TEST(MatchScript, AnInputLineGivesItsPlayerTheEventInTurnOrder)
+{
+    CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Parse("90 3 input 2 MouseButton 0 1\n40 1 input 1 KeyDown 0x1D\n", strError)) << strError;
+    EXPECT_TRUE(kScript.m_vkOrders.empty());
+    ASSERT_EQ(kScript.m_vkInputs.size(), 2u);
+    EXPECT_EQ(kScript.m_vkInputs[0].m_uiTurn, 40u);
+    EXPECT_EQ(kScript.m_vkInputs[0].m_uiPlayer, 1u);
+    EXPECT_EQ(kScript.m_vkInputs[0].m_strEvent, " 1 KeyDown 0x1D");
+    EXPECT_EQ(kScript.m_vkInputs[1].m_uiPlayer, 3u);
+    EXPECT_EQ(kScript.m_vkInputs[1].m_strEvent, " 2 MouseButton 0 1");
+}
+
 TEST(MatchScript, RefusesALineThatIsNotAnOrder)
 {
     for (const char* szLine : {"x 0 stop",
@@ -192,7 +229,19 @@ TEST(MatchScript, RefusesALineThatIsNotAnOrder)
                                "2 monster Gunter_Melee 1 2 3",
                                "2 monster Gunter_Melee x 2",
                                "2 monster Gunter_Melee nan 2",
-                               "2 monster Gunter_Melee 1 inf"})
+                               "2 monster Gunter_Melee 1 inf",
+                               "2 1 ping",
+                               "2 1 ping 0.5 0.5",
+                               "2 1 ping 0.5 0.5 256",
+                               "2 1 ping 0.5 0.5 -1",
+                               "2 1 ping 0.5 y 1",
+                               "2 1 ping 0.5 0.5 1 2",
+                               "2 1 input",
+                               "2 1 input 3",
+                               "2 1 input 3 Jump 1",
+                               "2 1 input 3 KeyDown",
+                               "2 1 input 3 MouseButton 0 1 2",
+                               "2 1 input x KeyUp 1"})
     {
         CMatchScript kScript;
         std::string strError;

@@ -104,3 +104,82 @@ check_same_runs()
     [ "$(grep -v '^[ |]*$' "$WORK/first/out" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] ||
         fail "the run did not end normally"
 }
+
+# mark_runs_test: the player's pre-initialisation scripts of both runs of
+# run_script_twice set "Test", which runs the match at the test time scale.
+mark_runs_test()
+{
+    local name
+    for name in first second; do
+        mkdir -p "$WORK/$name/Documents/Skarvel/Scripts"
+        printf 'function PreInit()\n    Set("Test", "1")\nend\n\nfunction PostInit()\nend\n' \
+            > "$WORK/$name/Documents/Skarvel/Scripts/Init.lua"
+    done
+}
+
+# first_turn <text>: the turn of the first run's first turn-log line holding the text.
+first_turn()
+{
+    grep -m1 -F -- "$1" "$WORK/first/turns.txt" | sed -n 's/^\[Turn *\([0-9]*\)\].*/\1/p'
+}
+
+# check_event_start <event>: the first run's random event of that name was
+# announced at 30 s of free time, counted down every 10 s and started 30 s
+# later (a turn is 200 ms); sets $announced and $started to their turns.
+check_event_start()
+{
+    announced=$(first_turn "RandomEventsManager::Step announces $1 at 30.")
+    started=$(first_turn "RandomEventsManager::Step starts $1 for ")
+    [ -n "$announced" ] || fail "the $1 game was not announced at 30 s of free time"
+    [ -n "$started" ] || fail "the $1 game did not start"
+    local previous=$announced at left
+    for left in 30 20 10; do
+        at=$(first_turn "RandomEventsManager::Step $1 in $left s")
+        [ -n "$at" ] && [ "$at" -ge "$previous" ] && [ "$at" -le "$started" ] || fail "no countdown line at $left s"
+        previous=$at
+    done
+    [ $((started - announced)) -ge 149 ] && [ $((started - announced)) -le 152 ] ||
+        fail "the game started $((started - announced)) turns after its announcement, not 30 s"
+}
+
+# with_scripted_game_center <ScriptedGameCenter> <mode> [seconds, 85]: starts
+# the scripted server for that long, copies the game's data whose
+# "GameCenter" settings name it into "$WORK/game" and goes there.
+with_scripted_game_center()
+{
+    "$1" "$WORK/server" "${3:-85}" "$2" > "$WORK/server.out" 2> "$WORK/server.err" &
+    wait_for "$WORK/server.out" "ca " || fail "the scripted server did not start: $(cat "$WORK/server.err")"
+    local port ca
+    port="$(sed -n 's/^port //p' "$WORK/server.out")"
+    ca="$(sed -n 's/^ca //p' "$WORK/server.out")"
+    mkdir -p "$WORK/game"
+    cp -r "$ROOT/Data" "$WORK/game/" || fail "cannot copy the data"
+    sed -i -e "0,/<ServerName>[^<]*<\/ServerName>/s||<ServerName>127.0.0.1</ServerName>|" \
+        -e "0,/<ServerPort>[^<]*<\/ServerPort>/s||<ServerPort>$port</ServerPort>|" \
+        -e "s|<TrustStore></TrustStore>|<TrustStore>$ca</TrustStore>|" "$WORK/game/Data/Config.xml"
+    cd "$WORK/game" || exit 1
+}
+
+# Scripted input events at a frame: type_text <frame> <text>, key <frame>
+# <DIK code> (pressed and released), click <frame> <x> <y> (left button).
+type_text() { local i; for ((i = 0; i < ${#2}; i++)); do printf '%d Char %d\n' "$1" "'${2:i:1}"; done; }
+key() { printf '%d KeyDown %s\n%d KeyUp %s\n' "$1" "$2" $(($1 + 2)) "$2"; }
+click() { printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 4)); }
+
+# PNG screenshots: shot_keys <frame> (Alt+P, then P within the combo's
+# time: one JPEG and one PNG); take_png_shots <count>: the user folder's
+# PNG files into SHOTS (a failure unless there are that many), copied to
+# $SKARVEL_SCREENSHOT_DIR when set; share <GuiRegionPixels> <picture>
+# <x,y,w,h:r,g,b>: the per cent of the region's pixels near the colour.
+shot_keys()
+{
+    printf '%d KeyDown 0x38\n%d KeyDown 0x19\n%d KeyUp 0x19\n%d KeyUp 0x38\n' $1 $(($1 + 2)) $(($1 + 4)) $(($1 + 5))
+    printf '%d KeyDown 0x19\n%d KeyUp 0x19\n' $(($1 + 10)) $(($1 + 12))
+}
+take_png_shots()
+{
+    mapfile -t SHOTS < <(ls "$USER_FOLDER"/*.png 2> /dev/null)
+    [ "${#SHOTS[@]}" -eq "$1" ] || fail "${#SHOTS[@]} screenshots, expected $1"
+    cp "${SHOTS[@]}" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/" 2> /dev/null
+}
+region_share() { "$1" "$2" "R=$3:1" | sed -n 's/^R: \([0-9]*\)%.*/\1/p'; }

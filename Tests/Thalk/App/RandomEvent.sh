@@ -11,35 +11,16 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-# The player's scripts of both runs set "Test".
-for name in first second; do
-    mkdir -p "$WORK/$name/Documents/Skarvel/Scripts"
-    printf 'function PreInit()\n    Set("Test", "1")\nend\n\nfunction PostInit()\nend\n' \
-        > "$WORK/$name/Documents/Skarvel/Scripts/Init.lua"
-done
+mark_runs_test
 run_script_twice Demo_Tokyo Tests/Thalk/App/Data/RandomEvent.txt 21 80
 LOG="$WORK/first/out"
 TURNS="$WORK/first/turns.txt"
 
-# turn <text>: the turn of the first turn-log line holding the text.
-turn() { grep -m1 -F -- "$1" "$TURNS" | sed -n 's/^\[Turn *\([0-9]*\)\].*/\1/p'; }
-
 grep -qF "InitRandomEventsManager-3) - Min : 1 Max : 2 - Value :1" "$TURNS" ||
     fail "the first event was not drawn in the first minute"
-announced=$(turn "RandomEventsManager::Step announces Speedy at 30.")
-started=$(turn "RandomEventsManager::Step starts Speedy for ")
-ended=$(turn "RandomEventsManager::EndTreasureGame Speedy")
-[ -n "$announced" ] || fail "the speed game was not announced at 30 s of free time"
-[ -n "$started" ] && [ -n "$ended" ] || fail "the speed game did not start and end"
-# The countdown, every 10 s, between the announcement and the start (a turn is 200 ms).
-previous=$announced
-for left in 30 20 10; do
-    at=$(turn "RandomEventsManager::Step Speedy in $left s")
-    [ -n "$at" ] && [ "$at" -ge "$previous" ] && [ "$at" -le "$started" ] || fail "no countdown line at $left s"
-    previous=$at
-done
-[ $((started - announced)) -ge 149 ] && [ $((started - announced)) -le 152 ] ||
-    fail "the game started $((started - announced)) turns after its announcement, not 30 s"
+check_event_start Speedy
+ended=$(first_turn "RandomEventsManager::EndTreasureGame Speedy")
+[ -n "$ended" ] || fail "the speed game did not end"
 # Its introduction (2 s, 1 s, 1 s), then its drawn duration.
 duration=$(sed -n 's/.*RandomEventsManager::Step starts Speedy for \([0-9.]*\) s.*/\1/p' "$TURNS")
 awk -v d="$duration" -v t=$((ended - started)) 'BEGIN { if ((t * 0.2 - d - 4) ^ 2 > 0.16) exit 1 }' ||

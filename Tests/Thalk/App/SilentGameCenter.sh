@@ -48,7 +48,11 @@ for ((i = 1; i < ${#ACCEPTS[@]}; ++i)); do
     EXPECTED=$((i == 1 ? TIMEOUT_MS : RETRY_MS))
     # The listener stamps an attempt when it gets round to accepting it: on a
     # loaded machine that can lag the client's connect by several hundred ms.
-    [ "$GAP" -ge $((EXPECTED - 1000)) ] && [ "$GAP" -le $((EXPECTED + 1500)) ] ||
+    # The first connect also lags the time-out's start while the program is
+    # still starting up (over a second under the sanitizers), which shortens
+    # the first gap only.
+    LOW=$((i == 1 ? 2500 : 1000))
+    [ "$GAP" -ge $((EXPECTED - LOW)) ] && [ "$GAP" -le $((EXPECTED + 1500)) ] ||
         fail "attempts $GAP ms apart, expected about $EXPECTED ms"
 done
 [ "$(last_log_line)" = "Exit" ] || fail "the log does not end with Exit"

@@ -10,25 +10,12 @@
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 
-"$SERVER" "$WORK/server" 85 normal > "$WORK/server.out" 2> "$WORK/server.err" &
-wait_for "$WORK/server.out" "ca " || fail "the scripted server did not start: $(cat "$WORK/server.err")"
-PORT="$(sed -n 's/^port //p' "$WORK/server.out")"
-CA="$(sed -n 's/^ca //p' "$WORK/server.out")"
-
-mkdir -p "$WORK/game"
-cp -r "$ROOT/Data" "$WORK/game/" || fail "cannot copy the data"
-sed -i -e "0,/<ServerName>[^<]*<\/ServerName>/s||<ServerName>127.0.0.1</ServerName>|" \
-    -e "0,/<ServerPort>[^<]*<\/ServerPort>/s||<ServerPort>$PORT</ServerPort>|" \
-    -e "s|<TrustStore></TrustStore>|<TrustStore>$CA</TrustStore>|" "$WORK/game/Data/Config.xml"
-cd "$WORK/game" || exit 1
+with_scripted_game_center "$SERVER" normal
 
 # DIK scan codes: 0x1C Return, 0x0F Tab, 0x38 left Alt, 0x3E F4. The window
 # is 1024 x 768: the account box at 793, 304; the top menu's friends tab at
 # 252, 30 and search tab at 600, 30; the add box at 604, 653 and its
 # button at 809, 653; the search box at 569, 140 and its button at 758, 140.
-type_text() { local i; for ((i = 0; i < ${#2}; i++)); do printf '%d Char %d\n' "$1" "'${2:i:1}"; done; }
-key() { printf '%d KeyDown %s\n%d KeyUp %s\n' "$1" "$2" $(($1 + 2)) "$2"; }
-click() { printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 4)); }
 {
     key 150 0x1C
     click 200 793 304

@@ -11,33 +11,69 @@
 # - home: heroes listed 12, 5, 9 with 9 played last: home shows the rows of
 #   5, 9 and 12 with hero 9 chosen (told to the server once) and three
 #   new-hero slots.
+# - delete: home's rows deleted: Brutus accepted, Merlin refused, Arsene
+#   answered with an id not asked: only Brutus goes.
+# - nohero: an account without hero: the menus open the create-hero screen.
+# - hostile: a roster with a hero of class 7, a 300-byte name of markup and a
+#   path, one id twice: home lists each hero once
+#   and CEGUI reports no error.
+# - news: five news, one of each kind, a hostile title and a "Super News":
+#   the login screen lists them with their pictures and shows the Super News
+#   box once; Alt+P writes a JPG screenshot of the screen, whose news pictures
+#   and box a pixel check finds where the layout puts them.
+# - inventory: the server's 60 items; Merlin (70) carries two mana potions
+#   in slot 0. The inventory tab, the rack's first slot (12 healing potions,
+#   stacks of 5) dragged onto mission slot 1, then the options tab: leaving
+#   home saves five potions in slot 1; a second run finds both stacks there.
+#   The server's purchase notices after the hero selection take their prices
+#   from the balance (never below 0) and add their records.
+# - options: the top menu's options tab, the Move row double-clicked and E
+#   pressed, Apply: both binding files hold E for MoveAction; a second run
+#   keeps them.
+# - optiontabs: on the options screen Move rebound to E, the first spell to
+#   2, which the second holds (the question answered yes: the second left
+#   unbound), the music
+#   volume's bar clicked left of its thumb on the audio-video tab (the thumb
+#   shown at the saved 0.8 moves a page down), two check boxes of the
+#   other tab clicked, each tab applied: the binding files and "Config.xml"
+#   hold them; PNG screenshots of both tabs show the thumb and the ticks; a
+#   second run shows and keeps them all. Then a level launched in the same
+#   user folder: 1, the first spell's old key, does nothing; 2 opens the
+#   spell shop for the first spell's empty slot.
 # The password never reaches the log.
-# Usage: StartMenus.sh <program> <project root> <ScriptedGameCenter> <login|badpassword|drop|home>
+# Usage: StartMenus.sh <program> <project root> <ScriptedGameCenter>
+#        <login|badpassword|drop|home|delete|nohero|hostile|news|inventory|options|optiontabs>
+#        [GuiRegionPixels, for news, inventory and optiontabs]
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 RUN="$4"
 MODE=normal
 [ "$RUN" = drop ] && MODE=drop
 [ "$RUN" = home ] && MODE=home
+[ "$RUN" = delete ] && MODE=home
+[ "$RUN" = nohero ] && MODE=nohero
+[ "$RUN" = hostile ] && MODE=hostile
+[ "$RUN" = news ] && MODE=news
+TOOL="${5:-}"
+[ "$RUN" = inventory ] && MODE=inventory
 PASSWORD=secret
 [ "$RUN" = badpassword ] && PASSWORD=wrongpass
 
-"$SERVER" "$WORK/server" 85 "$MODE" > "$WORK/server.out" 2> "$WORK/server.err" &
-wait_for "$WORK/server.out" "ca " || fail "the scripted server did not start: $(cat "$WORK/server.err")"
-PORT="$(sed -n 's/^port //p' "$WORK/server.out")"
-CA="$(sed -n 's/^ca //p' "$WORK/server.out")"
-
-# A copy of the game's data whose "GameCenter" settings name the server.
-mkdir -p "$WORK/game"
-cp -r "$ROOT/Data" "$WORK/game/" || fail "cannot copy the data"
-sed -i -e "0,/<ServerName>[^<]*<\/ServerName>/s||<ServerName>127.0.0.1</ServerName>|" \
-    -e "0,/<ServerPort>[^<]*<\/ServerPort>/s||<ServerPort>$PORT</ServerPort>|" \
-    -e "s|<TrustStore></TrustStore>|<TrustStore>$CA</TrustStore>|" "$WORK/game/Data/Config.xml"
-cd "$WORK/game" || exit 1
+# Two runs of the menus against one server: it lives long enough for both
+# (the script's end stops it). The frames keep a fixed 50 ms step or more on
+# a loaded machine: each run has room for its frames.
+SECONDS_UP=600
+RUN_SECONDS=200
+[ "$RUN" = optiontabs ] && RUN_SECONDS=240
+with_scripted_game_center "$SERVER" "$MODE" "$SECONDS_UP"
+# A double-click is two presses within the GUI's multiple-click time, on the
+# wall clock: a second leaves room for frames slowed by a loaded machine.
+[ "$RUN" = optiontabs ] &&
+    sed -i 's|<MultiClickTimeout>[^<]*</MultiClickTimeout>|<MultiClickTimeout>1</MultiClickTimeout>|' Data/Config.xml
 
 # DIK scan codes: 0x1C Return, 0x0F Tab, 0x38 left Alt, 0x3E F4. The window
 # is 1024 x 768: the account box's middle is at 793, 304.
-# login_events <account> <password> <help shown: yes|no>: the frames are
+# login_events <account> <password> <help shown: yes|no> [Alt+F4's frame, 1100]: the frames are
 # those of the off-screen GL device, whose drawing paces them.
 login_events()
 {
@@ -48,19 +84,159 @@ login_events()
     printf '280 KeyDown 0x0F\n282 KeyUp 0x0F\n'
     for ((i = 0; i < ${#2}; i++)); do printf '300 Char %d\n' "'${2:i:1}"; done
     printf '340 KeyDown 0x1C\n342 KeyUp 0x1C\n'
-    printf '1100 KeyDown 0x38\n1102 KeyDown 0x3E\n1104 KeyUp 0x3E\n1105 KeyUp 0x38\n'
+    local q="${4:-1100}"
+    printf '%d KeyDown 0x38\n%d KeyDown 0x3E\n%d KeyUp 0x3E\n%d KeyUp 0x38\n' "$q" $((q + 2)) $((q + 4)) $((q + 5))
+}
+# The home screen's inventory tab at 588, 99; the rack's first slot at 503,
+# 234; mission slot 1 at 274, 227; the top menu's options tab at 461, 30.
+# inventory_events <help shown: yes|no> [drag: yes|no]: log in, drag, leave
+# home, quit soon after; without the drag, quit once home is shown.
+inventory_events()
+{
+    if [ "${2:-yes}" = no ]; then
+        login_events alice secret "$1" 700
+        return
+    fi
+    login_events alice secret "$1" 1000
+    # Home's first-visit help answered, then the inventory tab.
+    printf '680 KeyDown 0x1C\n682 KeyUp 0x1C\n700 CursorTo 588 99\n702 MouseButton 0 1\n704 MouseButton 0 0\n'
+    # A PNG screenshot of the rack (Alt+P, then P for its kind; 0x19 is P).
+    printf '725 KeyDown 0x38\n727 KeyDown 0x19\n729 KeyUp 0x19\n730 KeyUp 0x38\n735 KeyDown 0x19\n737 KeyUp 0x19\n'
+    printf '750 CursorTo 503 234\n752 MouseButton 0 1\n756 CursorTo 540 236\n760 CursorTo 300 228\n'
+    printf '764 CursorTo 274 227\n768 CursorTo 275 227\n772 MouseButton 0 0\n'
+    printf '860 CursorTo 461 30\n862 MouseButton 0 1\n864 MouseButton 0 0\n'
+}
+# The options tab at 461, 30 (home's and the options' first-visit helps
+# answered with Return); the controls tab's Move row at 600, 323; Apply at
+# 562, 641 (Tools/GuiData/OptionLayouts.py). 0x12 is E.
+options_events()
+{
+    login_events alice secret yes 1000
+    printf '680 KeyDown 0x1C\n682 KeyUp 0x1C\n700 CursorTo 461 30\n702 MouseButton 0 1\n704 MouseButton 0 0\n'
+    printf '760 KeyDown 0x1C\n762 KeyUp 0x1C\n800 CursorTo 600 323\n'
+    printf '802 MouseButton 0 1\n804 MouseButton 0 0\n806 MouseButton 0 1\n808 MouseButton 0 0\n'
+    printf '840 KeyDown 0x12\n842 KeyUp 0x12\n900 CursorTo 562 641\n902 MouseButton 0 1\n904 MouseButton 0 0\n'
+}
+# The options screen's tabs at 366, 161 (controls), 606, 161 (audio-video)
+# and 846, 161 (other); the first spell's row at 600, 435; the music slider's track
+# at 619..889, y 403, its 20-pixel thumb at 820 for 0.8; the other list's check boxes of
+# the mini-map rotation at 289, 273 and of the intro videos at 289, 305.
+# 0x02 is 1, 0x03 2.
+# option_tab_events: options opened as in options_events; Move rebound to E
+# and the first spell to 2, which the second holds: the question is answered with Return;
+# Apply. The audio-video tab, a click on the music bar at 700, a PNG screenshot, Apply and its box answered; the other tab, both check
+# boxes clicked, a PNG screenshot, Apply and its box answered.
+option_tab_events()
+{
+    login_events alice secret yes 1500
+    key 680 0x1C
+    click 700 461 30
+    key 760 0x1C
+    double_click 800 600 323
+    key 840 0x12
+    double_click 880 600 435
+    key 920 0x03
+    key 950 0x1C
+    click 980 562 641
+    click 1020 606 161
+    click 1060 700 403
+    shot_events 1090
+    click 1120 562 641
+    key 1150 0x1C
+    click 1180 846 161
+    click 1220 289 273
+    click 1240 289 305
+    shot_events 1270
+    click 1300 562 641
+    key 1330 0x1C
+}
+# check_option_shots <audio-video shot> <other shot>: at 1024 x 768
+# (Tools/GuiData/MakeGuiData.py's colours) the music thumb's face at
+# 794..809 for 620 of 900, its bar empty where 0.8 put it; the mini-map
+# rotation's box filled, the intro videos' empty.
+check_option_shots()
+{
+    "$TOOL" "$1" MusicThumb=796,400,12,7:90,62,40:90 OldThumb=824,400,12,7:23,18,15:90 ||
+        fail "the audio-video tab does not show the music volume at 620 of 900"
+    "$TOOL" "$2" RotateMiniMap=284,271,20,7:208,138,48:90 StartVideo=284,303,20,7:23,18,15:90 ||
+        fail "the other tab does not show the mini-map rotation ticked and the intro videos not"
+}
+# double_click <frame> <x> <y>: two clicks of the left button.
+double_click()
+{
+    printf '%d CursorTo %d %d\n' "$1" "$2" "$3"
+    printf '%d MouseButton 0 1\n%d MouseButton 0 0\n' $(($1 + 2)) $(($1 + 3)) $(($1 + 4)) $(($1 + 5))
+}
+# shot_events <frame>: Alt+P, then P for a PNG screenshot (0x19 is P).
+shot_events()
+{
+    printf '%d KeyDown 0x38\n%d KeyDown 0x19\n%d KeyUp 0x19\n%d KeyUp 0x38\n' "$1" $(($1 + 2)) $(($1 + 4)) $(($1 + 5))
+    printf '%d KeyDown 0x19\n%d KeyUp 0x19\n' $(($1 + 10)) $(($1 + 12))
+}
+# move_keys [command, MoveAction]: the command's binding in the user's two
+# binding files.
+move_keys()
+{
+    local command="${1:-MoveAction}"
+    grep -o "<$command>[^<]*</$command>" "$USER_FOLDER/Inputs/Inputs.xml" | tr '\n' ' '
+    grep -A1 "<Name>$command</Name>" "$USER_FOLDER/Inputs/UserInputs.xml" | grep -o "<Key>[^<]*</Key>" | tr '\n' ' '
+}
+# saved_options: the options the screen changed, as the user's "Config.xml" holds them.
+saved_options()
+{
+    tr -d ' \n\r\t' < "$USER_FOLDER/Config.xml" |
+        grep -o -e "<Volumes><Music>[^<]*</Music>" -e "<RotateMiniMap>[^<]*</RotateMiniMap>" \
+            -e "<Cinematics><Enable>[^<]*</Enable>" | tr '\n' ' '
 }
 run_program()
 {
     export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
-    SDL_VIDEODRIVER=offscreen timeout 60 "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
+    SDL_VIDEODRIVER=offscreen timeout "$RUN_SECONDS" "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
     STATUS=$?
     [ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
 }
 requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
 screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(game_logs | head -n 1)" | sed 's/Start menus: screen //'; }
 
-login_events alice "$PASSWORD" yes > "$WORK/events"
+if [ "$RUN" = delete ]; then
+    # Home's help answered; then the delete crosses of Brutus (12, row 3), of
+    # Merlin (5, row 1), the refusal answered, and of Arsene (9, row 2), each
+    # confirmed with Yes at 420, 456.
+    {
+        login_events alice "$PASSWORD" yes 1400
+        printf '700 KeyDown 0x1C\n702 KeyUp 0x1C\n'
+        printf '%d CursorTo 903 %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' 800 273 802 804 950 193 952 954 \
+            1150 233 1152 1154
+        printf '%d CursorTo 420 456\n%d MouseButton 0 1\n%d MouseButton 0 0\n' 850 852 854 1000 1002 1004 \
+            1200 1202 1204
+        printf '1080 KeyDown 0x1C\n1082 KeyUp 0x1C\n'
+    } | sort -n -s > "$WORK/events"
+elif [ "$RUN" = options ]; then
+    options_events | sort -n -s > "$WORK/events"
+elif [ "$RUN" = inventory ]; then
+    inventory_events yes | sort -n -s > "$WORK/events"
+elif [ "$RUN" = optiontabs ]; then
+    option_tab_events | sort -n -s > "$WORK/events"
+else
+    login_events alice "$PASSWORD" yes > "$WORK/events"
+fi
+if [ "$RUN" = news ]; then
+    # The boxes left open, the news drawn; 0x19 is P.
+    printf '300 KeyDown 0x38\n301 KeyDown 0x19\n303 KeyUp 0x19\n304 KeyUp 0x38\n' > "$WORK/events"
+    printf '600 KeyDown 0x38\n602 KeyDown 0x3E\n604 KeyUp 0x3E\n605 KeyUp 0x38\n' >> "$WORK/events"
+    run_program
+    requests | grep -qw RequestGetNews || fail "no news were asked for: $(requests)"
+    SHOT="$(ls "$USER_FOLDER"/*_001.jpg 2> /dev/null)"
+    [ -n "$SHOT" ] || fail "Alt+P wrote no screenshot"
+    # At 1024 x 768: the four pictures of the kinds 0 to 3 in the list's left
+    # column (TEXTURE_GUI's news colours, Tools/GuiData/StartMenuLayouts.py);
+    # the Super News box's OK button over the list.
+    "$TOOL" "$SHOT" News=70,132,45,30:60,120,220:60 Technical=70,214,45,30:150,150,150:60 \
+        Event=70,296,45,30:220,120,40:60 Content=70,378,45,30:120,60,160:60 \
+        SuperNewsOk=465,445,95,20:95,67,44:60 || fail "the screenshot does not show the news and the Super News box"
+    echo "start menus news ok"
+    exit 0
+fi
 run_program
 LOG="$(game_logs | head -n 1)"
 grep -qF "Enter in StateGuiStart : Ok" "$LOG" || fail "the menus did not start"
@@ -97,6 +273,131 @@ home)
         fail "home does not list heroes 5, 9, 12 with 9 chosen: $(grep -F "Home character list" "$LOG")"
     [ "$(sed -n 's/^request //p' "$WORK/server.out" | grep -c RequestHeroUpdateSelection)" -eq 1 ] ||
         fail "not one hero selection: $(requests)"
+    ;;
+delete)
+    [ "$(sed -n 's/^request //p' "$WORK/server.out" | grep -c RequestHeroDelete)" -eq 3 ] ||
+        fail "not three deletions asked: $(requests)"
+    # Brutus went; the refusal and the answer naming hero 777 changed nothing.
+    [ "$(grep -F "Home character list" "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = \
+        "Home character list: 5 9, chosen 9, 4 new-hero slots" ] ||
+        fail "the roster after the deletions: $(grep -F "Home character list" "$LOG")"
+    grep -qF "names hero 777, which was not asked for" "$LOG" || fail "the stray answer was not told"
+    ;;
+nohero)
+    screens | grep -qx "CREATEHERO after LOGIN" || fail "no create-hero screen without hero: $(screens)"
+    screens | grep -q "^HOME" && fail "home opened without hero: $(screens)"
+    ;;
+hostile)
+    screens | grep -qx "HOME after LOGIN" || fail "the home screen was not reached: $(screens)"
+    grep -qF "Home character list: 70 72 73, chosen 70, 3 new-hero slots" "$LOG" ||
+        fail "home does not list heroes 70, 72, 73 once each: $(grep -F "Home character list" "$LOG")"
+    grep -qi "exception" "$USER_FOLDER"/CEGUI*.log && fail "CEGUI reported: $(grep -i exception "$USER_FOLDER"/CEGUI*.log)"
+    ;;
+inventory)
+    grep -qF "Home mission slots: 0:PotionMana x2" "$LOG" ||
+        fail "home does not show the carried mana potions: $(grep -F "Home mission slots" "$LOG")"
+    # The purchases after the selection: 10 potions at 20 for 5 take 40 from
+    # 1200, 2 elixirs sold by 0 (read as 1) 60, a trap above the balance
+    # leaves 0 (a warning); each adds its record; the unknown one changes nothing.
+    [ "$(grep -F "Purchase of" "$LOG" | sed 's/^[ |]*//' | tr '\n' ';')" = \
+        "Purchase of 10 x equipable 100: money 1160, 61 inventory records;Purchase of 2 x equipable 102: money 1100, 62 inventory records;Purchase of 1 x equipable 103: money 0, 63 inventory records;" ] ||
+        fail "the purchases did not go as priced: $(grep -F "Purchase" "$LOG")"
+    grep -qF "Warning: purchase of equipable 103 above the money" "$LOG" || fail "the short purchase was not told"
+    # The rack before the drag (Tools/GuiData/InventoryImages.py's colours;
+    # at 1024 x 768 the rack's first row at y 212..256, 57 apart): pictures,
+    # the consumables' amounts, none on a gri-gri, the page "1 / 2".
+    mapfile -t SHOTS < <(ls "$USER_FOLDER"/*.png 2> /dev/null)
+    [ "${#SHOTS[@]}" -eq 1 ] || fail "${#SHOTS[@]} screenshots, expected 1"
+    cp "${SHOTS[@]}" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/" 2> /dev/null
+    "$TOOL" "${SHOTS[0]}" Potion=484,216,24,18:200,40,40:90 Mana=541,216,24,18:40,80,210:90 \
+        Elixir=598,216,24,18:230,120,130:90 Trap=655,216,24,18:120,110,100:90 OldPotion=712,216,24,18:200,40,40:90 \
+        Count12=504,238,24,12:200,200,200:3 Count3=560,238,22,12:200,200,200:2 Page=700,502,60,16:200,200,200:2 ||
+        fail "the rack does not show its items and their amounts"
+    [ "$("$TOOL" "${SHOTS[0]}" R=769,236,22,12:200,200,200:1 | sed -n 's/^R: \([0-9]*\)%.*/\1/p')" = 0 ] ||
+        fail "a gri-gri shows an amount"
+    requests | grep -qw RequestHeroUpdateInventory || fail "leaving home saved no inventory: $(requests)"
+    grep -qx "carried hero 70 slot 1 equipable 100 quantity 5" "$WORK/server.out" ||
+        fail "the save did not put five potions in slot 1: $(grep carried "$WORK/server.out")"
+    screens | grep -qx "OPTION after HOME" || fail "the options screen did not follow the save: $(screens)"
+    # Started again, the hero carries both stacks.
+    inventory_events no no > "$WORK/events"
+    # The instance index in a log's name counts the copies running on the
+    # machine: the first run's log goes, so that the second run's is read.
+    rm -f "$USER_FOLDER"/Skarvel*000.log
+    run_program
+    LOG="$(game_logs | head -n 1)"
+    grep -qF "Home mission slots: 0:PotionMana x2 1:PotionVie x5" "$LOG" ||
+        fail "the saved potions are not carried after a restart: $(grep -F "Home mission slots" "$LOG")"
+    ;;
+options)
+    screens | grep -qx "OPTION after HOME" || fail "the options screen did not open: $(screens)"
+    [ "$(move_keys)" = "<MoveAction>(SINGLE,KEY_E)</MoveAction> <Key>(SINGLE,KEY_E)</Key> " ] ||
+        fail "Apply did not write E for MoveAction: $(move_keys)"
+    # Started again, the game keeps the player's binding.
+    login_events alice secret no 700 > "$WORK/events"
+    run_program
+    [ "$(move_keys)" = "<MoveAction>(SINGLE,KEY_E)</MoveAction> <Key>(SINGLE,KEY_E)</Key> " ] ||
+        fail "the binding did not hold after a restart: $(move_keys)"
+    ;;
+optiontabs)
+    screens | grep -qx "OPTION after HOME" || fail "the options screen did not open: $(screens)"
+    # E for Move; 2 for the first spell, taken from the second once the question was answered yes.
+    for binding in "MoveAction (SINGLE,KEY_E)" "UseFx1 (SINGLE,KEY_2)" "UseFx2 ()"; do
+        set -- $binding
+        [ "$(move_keys "$1")" = "<$1>$2</$1> <Key>$2</Key> " ] ||
+            fail "Apply did not write $2 for $1: $(move_keys "$1")"
+    done
+    OPTIONS="$(saved_options)"
+    MUSIC="$(sed -n 's|.*<Volumes><Music>\([0-9.]*\)</Music>.*|\1|p' <<< "$OPTIONS")"
+    # A page of 100 down from 720 of 900: 620.
+    awk -v m="$MUSIC" 'BEGIN { exit !(m > 0.688 && m < 0.69) }' || fail "the music volume was saved as \"$MUSIC\""
+    case "$OPTIONS" in
+    *"<RotateMiniMap>1</RotateMiniMap>"*"<Cinematics><Enable>0</Enable>"* | \
+        *"<Cinematics><Enable>0</Enable>"*"<RotateMiniMap>1</RotateMiniMap>"*) ;;
+    *) fail "the check boxes were not saved: $OPTIONS" ;;
+    esac
+    mapfile -t SHOTS < <(ls "$USER_FOLDER"/*.png 2> /dev/null)
+    [ "${#SHOTS[@]}" -eq 2 ] || fail "${#SHOTS[@]} screenshots, expected 2"
+    cp "${SHOTS[@]}" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/" 2> /dev/null
+    check_option_shots "${SHOTS[@]}"
+    rm -f "${SHOTS[@]}"
+    # Started again: the options screen shows what was saved, and every
+    # change is still in the files after the run.
+    {
+        login_events alice secret no 1000
+        click 700 461 30
+        click 760 606 161
+        shot_events 800
+        click 840 846 161
+        shot_events 880
+    } | sort -n -s > "$WORK/events"
+    rm -f "$USER_FOLDER"/Skarvel*000.log
+    run_program
+    screens | grep -qx "OPTION after HOME" || fail "the options screen did not open after the restart: $(screens)"
+    [ "$(saved_options)" = "$OPTIONS" ] || fail "the options after a restart: $(saved_options), before: $OPTIONS"
+    for binding in "MoveAction (SINGLE,KEY_E)" "UseFx1 (SINGLE,KEY_2)" "UseFx2 ()"; do
+        set -- $binding
+        [ "$(move_keys "$1")" = "<$1>$2</$1> <Key>$2</Key> " ] ||
+            fail "$1 did not keep $2 after a restart: $(move_keys "$1")"
+    done
+    mapfile -t SHOTS < <(ls "$USER_FOLDER"/*.png 2> /dev/null)
+    [ "${#SHOTS[@]}" -eq 2 ] || fail "${#SHOTS[@]} screenshots after the restart, expected 2"
+    check_option_shots "${SHOTS[@]}"
+    # A level launched in the same user folder (paths relative to the game's
+    # folder: the command line takes a leading "/" for an option): 1, the
+    # first spell's old key, then 2, its new one: the empty slot's shop opens
+    # for the first spell, once.
+    printf '3000 quit\n' > match.txt
+    {
+        key 300 0x02
+        key 400 0x03
+        printf '600 KeyDown 0x38\n602 KeyDown 0x3E\n604 KeyUp 0x3E\n605 KeyUp 0x38\n'
+    } > "$WORK/events"
+    export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
+    SDL_VIDEODRIVER=offscreen timeout "$RUN_SECONDS" "$PROGRAM" -level_name Demo_Tokyo -match_script match.txt \
+        -match_seed 11 > "$WORK/out" 2> "$WORK/err" || fail "the match run failed"
+    SHOPS="$(grep -oE "Spell shop: open for slot [0-9]+" "$WORK/out" | paste -sd '|')"
+    [ "$SHOPS" = "Spell shop: open for slot 0" ] || fail "the keys 1 and 2 opened \"$SHOPS\", expected the first slot's shop once"
     ;;
 esac
 grep -rqF -- "$PASSWORD" "$USER_FOLDER"/*.log && fail "the password is in a log"

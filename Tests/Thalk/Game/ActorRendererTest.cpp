@@ -132,11 +132,8 @@ TEST_F(ActorRenderer, TheKindComesFromTheAlternativeOfTheBindingThatFired)
 TEST_F(ActorRenderer, TheScreenshotCommandsWriteTheFrameNamedAfterTheProductUntilTheActorGoes)
 {
     // On the GL device, so that a frame can be read back.
-    ::Test::CScopedEnv kDriver("SDL_VIDEODRIVER", "offscreen");
-    ::Test::CScopedEnv kDevice("SKARVEL_DEVICE", "gl");
     Thalk::CRenderer& kRenderer = m_rendererGame.m_kRenderer;
-    kRenderer.Release();
-    if (!kRenderer.Init(&Sdk::CDataTree::GetEmpty(), nullptr, nullptr, &m_rendererGame.m_kMode, nullptr, nullptr))
+    if (!m_rendererGame.ReopenOnGL())
         GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
     Sdk::CInputCommandManager kCommands;
     ASSERT_TRUE(kCommands.Init());

@@ -349,6 +349,17 @@ public:
     CTestRendererGame(const CTestRendererGame&) = delete;
     CTestRendererGame& operator=(const CTestRendererGame&) = delete;
 
+    // The renderer made again on the off-screen GL device, so that frames
+    // can be read back (the device's settings stay until this game goes);
+    // false where there is no OpenGL 3.3 context.
+    bool ReopenOnGL()
+    {
+        m_pGLDriver = std::make_unique<::Test::CScopedEnv>("SDL_VIDEODRIVER", "offscreen");
+        m_pGLDevice = std::make_unique<::Test::CScopedEnv>("SKARVEL_DEVICE", "gl");
+        m_kRenderer.Release();
+        return m_kRenderer.Init(&Sdk::CDataTree::GetEmpty(), nullptr, nullptr, &m_kMode, nullptr, nullptr);
+    }
+
     Thalk::CRenderer* GetRenderer() override { return m_bRenderer ? &m_kRenderer : nullptr; }
     Sdk::C3DVideoMode* Get3DVideoMode() override { return m_bMode ? &m_kMode : nullptr; }
     Sdk::CInputCommandManager* GetCommandManager() override { return m_pCommands; }
@@ -356,6 +367,9 @@ public:
     bool IsGlowWanted() override { return false; }
     void ResizeWindow(int iWidth, int iHeight) override { m_vWindowSizes.emplace_back(iWidth, iHeight); }
 
+    // Before the renderer: they are restored after its release.
+    std::unique_ptr<::Test::CScopedEnv> m_pGLDriver;
+    std::unique_ptr<::Test::CScopedEnv> m_pGLDevice;
     Thalk::CRenderer m_kRenderer;
     Sdk::C3DVideoMode m_kMode;
     bool m_bRenderer = true;

@@ -439,6 +439,19 @@ TEST_F(GameCenterFlowTest, TheConnectionIconFollowsTheConnectionStates)
     pStart->SetConnectionStatus(7);
     EXPECT_STREQ(pStart->GetConnectionImage(), "Connection_Loading");
 }
+
+// Menus that start once the connection is made show it connected.
+TEST_F(GameCenterFlowTest, MenusStartedAfterTheConnectionShowItConnected)
+{
+    CreateActors();
+    ASSERT_TRUE(ConnectAndWait());
+    auto* pStart = new Thalk::CStateGuiStart();
+    m_pGui->ChangeState(pStart, 0);
+    ASSERT_EQ(m_pGui->GetState(), pStart);
+    Frame();
+    ASSERT_TRUE(IsIn<Thalk::CStateGameCenterConnected>());
+    EXPECT_STREQ(pStart->GetConnectionImage(), "Connection_Success");
+}
 } // namespace
 
 namespace

@@ -1,4 +1,5 @@
 #include "Thalk/Gui/GuiChat.h"
+#include "Thalk/Gui/GuiChatLog.h"
 
 #include "GameGuiFixture.h"
 #include "ScreenGuiGameHost.h"
@@ -595,3 +596,21 @@ TEST_F(MenuChatPixels, LinesShowTheirChannelsColoursAndHostileNamesAsTyped)
     EXPECT_GT(PixelsOf(vHostile, kWhite), PixelsOf(vPlain, kWhite) * 2);
 }
 } // namespace
+
+// The start-menu chat's host keeps the filter logs in the user folder it is
+// given, with or without its closing separator; none without a folder.
+TEST(MenuChatUserFolder, TheHostsOwnFilesWriteTheLogsIntoTheFolderGiven)
+{
+    ::Test::CTempDir userDir;
+    Thalk::CGameCenterChatHost host;
+    EXPECT_EQ(host.GetUserFiles(), nullptr);
+    for (const std::string& strFolder : {userDir.Path().string(), userDir.Path().string() + "/"})
+    {
+        host.SetUserFolder(strFolder);
+        ASSERT_NE(host.GetUserFiles(), nullptr) << strFolder;
+        Thalk::WriteChatLog(*host.GetUserFiles(), Thalk::CHAT_LOG_PERSO, "[Alice] hi");
+    }
+    EXPECT_EQ(::Test::CTempDir::ReadFile(userDir / "ChatP.txt"), "[Alice] hi\n[Alice] hi\n");
+    host.SetUserFolder("");
+    EXPECT_EQ(host.GetUserFiles(), nullptr);
+}

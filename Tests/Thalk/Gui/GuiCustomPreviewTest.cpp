@@ -21,6 +21,17 @@
 #include "Thalk/Gui/GuiCustomViewer.h"
 #include "Thalk/Gui/GuiRTT.h"
 
+#include "Platform/Gamebryo/NiActorManager.h"
+#include "Support/GameCenter/ScriptedGameCenterServer.h"
+#include "Support/OutputCapture.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterCustomHost.h"
+#include "Thalk/Game/Actors/Items/ItemInfo.h"
+#include "Thalk/GameCenter/GameCenterActorFixture.h"
+
+#include "AccountManagementDialect.pb.h"
+#include "DelvornHeroDialect.pb.h"
+
 #include <filesystem>
 
 namespace
@@ -37,7 +48,7 @@ constexpr unsigned int RIGHT = 480;
 constexpr unsigned int BOTTOM = 432;
 
 const char* const WIZARD_LOOK = "<custom>\n\t<weapon>1</weapon>\n\t<color_g>f0dcbe</color_g>\n"
-                                "\t<part name=\"Hat\" index=\"1\" color_r=\"c81e1e\" color_b=\"141414\"/>\n"
+                                "\t<part name=\"Body\" index=\"0\" color_r=\"c81e1e\" color_b=\"141414\"/>\n"
                                 "</custom>\n";
 
 class PreviewPixels : public ::Test::CGameGuiTest
@@ -161,9 +172,9 @@ TEST_F(PreviewPixels, AWizardIsDrawnInsideTheWindowOverTheBackground)
     CGuiCustomScene* pScene = Scene(WIZARD_LOOK);
     ASSERT_NE(pScene->GetRoot(), nullptr);
     ASSERT_NE(pScene->GetCamera(), nullptr);
-    NiAVObject* pHat = pScene->GetModel()->GetRoot()->GetObjectByName("Wizard_Hat_1");
-    ASSERT_NE(pHat, nullptr);
-    EXPECT_FALSE(pHat->GetAppCulled());
+    NiAVObject* pBody = pScene->GetModel()->GetRoot()->GetObjectByName("Wizard_Body_0");
+    ASSERT_NE(pBody, nullptr);
+    EXPECT_FALSE(pBody->GetAppCulled());
     Show(pScene);
     SaveScreenshot("PreviewWizard");
     const Rgba vPixels = Screen();
@@ -177,6 +188,31 @@ TEST_F(PreviewPixels, AWizardIsDrawnInsideTheWindowOverTheBackground)
     EXPECT_TRUE(IsColour(vPixels, (RIGHT + WIDTH) / 2, HEIGHT / 2, 0, 0, 0));
     // The renderer's clear colour is black again for the main frame.
     EXPECT_EQ(m_kRenderer.GetBackgroundColor(), NiColorA(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+// A screenshot reads the back buffer between frames, and a preview drawn in
+// its own frame (after a wheel or an animation period) must not leave the hero
+// drawn over the whole of it in place of the menus.
+TEST_F(PreviewPixels, APreviewDrawnBetweenFramesLeavesTheBackBufferAsTheLastFrameLeftIt)
+{
+    CGuiCustomScene* pScene = Scene(WIZARD_LOOK);
+    Show(pScene);
+    const Rgba vFrame = Screen();
+    for (int iWheel : {0, 5})
+    {
+        pScene->Zoom(static_cast<float>(iWheel));
+        m_pViewer->Render(ORANGE);
+        const Rgba vAfter = Screen();
+        size_t uiChanged = 0;
+        for (size_t i = 0; i < vFrame.size(); ++i)
+            uiChanged += vFrame[i] != vAfter[i] ? 1 : 0;
+        EXPECT_EQ(uiChanged, 0u) << "wheel " << iWheel;
+    }
+    // The next frame shows the preview in its window, the GUI around it.
+    Show(pScene);
+    const Rgba vPixels = Screen();
+    EXPECT_GT(Count(Silhouette(vPixels)), 0u);
+    EXPECT_TRUE(IsColour(vPixels, LEFT / 2, HEIGHT / 2, 0, 0, 0));
 }
 
 TEST_F(PreviewPixels, ADragTurnsTheSilhouetteAndTheWheelShrinksIt)
@@ -216,7 +252,7 @@ TEST_F(PreviewPixels, ALookWrittenAndAppliedToAFreshSceneGivesTheSameTextAndPixe
     CGuiCustomScene* pFirst = Scene(WIZARD_LOOK, "first");
     const std::string strText = pFirst->WriteCustomXml();
     EXPECT_NE(strText.find("<weapon>1</weapon>"), std::string::npos) << strText;
-    EXPECT_NE(strText.find("name=\"Hat\" index=\"1\" color_r=\"c81e1e\" color_b=\"141414\""), std::string::npos)
+    EXPECT_NE(strText.find("name=\"Body\" index=\"0\" color_r=\"c81e1e\" color_b=\"141414\""), std::string::npos)
         << strText;
     Show(pFirst);
     const Rgba vFirst = Screen();
@@ -267,31 +303,31 @@ TEST_F(PreviewPixels, ImageNamesAreNeverReusedAndAViewerWithoutImageHidesItsWind
 TEST_F(PreviewPixels, ASlotColourSnapsToItsPaletteAndColoursThatPartOnly)
 {
     CGuiCustomScene* pScene = Scene(WIZARD_LOOK);
-    int32_t iHat = -1;
+    int32_t iBody = -1;
     for (int32_t i = 0; i < pScene->GetSlotCount(); ++i)
-        if (pScene->GetSlot(i)->m_strName == "Hat")
-            iHat = i;
-    ASSERT_GE(iHat, 0);
-    // The hat's palette A: (200, 30, 30), (30, 160, 40), (40, 60, 200), (220, 200, 40).
-    pScene->SetSlotColorA(iHat, {0.1f, 0.1f, 0.9f, 1.0f}, true);
-    EXPECT_EQ(pScene->GetSlotColorIndexA(iHat), 2);
-    EXPECT_EQ(Thalk::GuiCustom::PackColor(pScene->GetSlot(iHat)->m_kColorA), 0x283cc8u);
+        if (pScene->GetSlot(i)->m_strName == "Body")
+            iBody = i;
+    ASSERT_GE(iBody, 0);
+    // The body's palette A: (200, 30, 30), (30, 160, 40), (40, 60, 200), (220, 200, 40).
+    pScene->SetSlotColorA(iBody, {0.1f, 0.1f, 0.9f, 1.0f}, true);
+    EXPECT_EQ(pScene->GetSlotColorIndexA(iBody), 2);
+    EXPECT_EQ(Thalk::GuiCustom::PackColor(pScene->GetSlot(iBody)->m_kColorA), 0x283cc8u);
     Show(pScene);
-    SaveScreenshot("PreviewBlueHat");
+    SaveScreenshot("PreviewBlueBody");
     const Rgba vBlue = Screen();
-    pScene->SetSlotColorA(iHat, {0.9f, 0.1f, 0.1f, 1.0f}, true);
-    EXPECT_EQ(pScene->GetSlotColorIndexA(iHat), 0);
+    pScene->SetSlotColorA(iBody, {0.9f, 0.1f, 0.1f, 1.0f}, true);
+    EXPECT_EQ(pScene->GetSlotColorIndexA(iBody), 0);
     Show(pScene);
-    SaveScreenshot("PreviewRedHat");
+    SaveScreenshot("PreviewRedBody");
     const Rgba vRed = Screen();
     auto At = [](const Rgba& v, unsigned int x, unsigned int y) { return v.data() + (size_t(y) * WIDTH + x) * 4; };
-    // The hat, above the body in the middle of the window.
-    const uint8_t* pBlueHat = At(vBlue, 320, 150);
-    const uint8_t* pRedHat = At(vRed, 320, 150);
-    EXPECT_GT(pBlueHat[2], pBlueHat[0] + 40);
-    EXPECT_GT(pRedHat[0], pRedHat[2] + 40);
-    // The body and the weapon keep their colours.
-    EXPECT_TRUE(std::equal(At(vBlue, 320, 350), At(vBlue, 320, 350) + 4, At(vRed, 320, 350)));
+    // The body part, on the chest in the middle of the window.
+    const uint8_t* pBlueBody = At(vBlue, 320, 280);
+    const uint8_t* pRedBody = At(vRed, 320, 280);
+    EXPECT_GT(pBlueBody[2], pBlueBody[0] + 40);
+    EXPECT_GT(pRedBody[0], pRedBody[2] + 40);
+    // The legs and the weapon keep their colours.
+    EXPECT_TRUE(std::equal(At(vBlue, 320, 400), At(vBlue, 320, 400) + 4, At(vRed, 320, 400)));
     EXPECT_TRUE(std::equal(At(vBlue, 383, 120), At(vBlue, 383, 120) + 4, At(vRed, 383, 120)));
     // A skin colour off the palette is kept as it is.
     pScene->SetSkinColor({0.123f, 0.5f, 0.9f, 1.0f}, false);
@@ -334,8 +370,8 @@ TEST_F(PreviewPixels, TheHeroPopUpsPortraitShowsTheHeroThumbnail)
     pHero->mutable_info()->mutable_weapon()->set_id(1);
     pHero->mutable_info()->mutable_weapon()->set_name("01");
     Thalk::GC::Hero::HeroCustom* pHat = pHero->add_listcustom();
-    pHat->mutable_equipable()->set_category("Hat");
-    pHat->mutable_equipable()->set_name("1");
+    pHat->mutable_equipable()->set_category("Body");
+    pHat->mutable_equipable()->set_name("0");
     pHat->set_color1(0x283cc8);
     pPopUps->OnHeroListReceived(&kList);
     auto* pPopUp = dynamic_cast<Thalk::CGuiPopUp_Hero*>(pPopUps->GetCurrentPopUp());
@@ -464,44 +500,396 @@ TEST_F(PreviewPixels, TheFrustumFollowsTheWindowAndTheCacheHandsOutOneScenePerKe
     EXPECT_TRUE(m_kRenderer.GetObjects().empty());
 }
 
-TEST_F(PreviewPixels, ItemsStepRoundTheirSlotAndAHatHidesTheCollar)
+TEST_F(PreviewPixels, ItemsStepRoundTheirSlotAndAnItemWithoutClassFileTakesTheCommonPart)
 {
-    CGuiCustomScene* pScene =
-        Scene("<custom><part name=\"Hat\" index=\"0\"/><part name=\"Collar\" index=\"1\"/></custom>");
-    int32_t iHat = -1;
-    int32_t iCollar = -1;
-    for (int32_t i = 0; i < pScene->GetSlotCount(); ++i)
-    {
-        if (pScene->GetSlot(i)->m_strName == "Hat")
-            iHat = i;
-        if (pScene->GetSlot(i)->m_strName == "Collar")
-            iCollar = i;
-    }
-    ASSERT_GE(iHat, 0);
-    ASSERT_GE(iCollar, 0);
-    const Thalk::CGuiCustomSlot* pHat = pScene->GetSlot(iHat);
-    const Thalk::CGuiCustomSlot* pCollar = pScene->GetSlot(iCollar);
-    ASSERT_EQ(pHat->m_vItems.size(), 2u);
-    EXPECT_EQ(pHat->m_iSelected, 0);
-    auto CollarCulled = [&]
-    {
-        const auto& vpGeometries = pCollar->m_vItems[static_cast<std::size_t>(pCollar->m_iSelected)].m_vpGeometries;
-        EXPECT_FALSE(vpGeometries.empty());
-        return !vpGeometries.empty() && vpGeometries.front()->GetAppCulled();
-    };
-    EXPECT_FALSE(CollarCulled());
-    // Backwards from the first item: the last; it hides the collar.
-    ASSERT_TRUE(pScene->StepItem(iHat, -1, true));
-    EXPECT_EQ(pHat->m_iSelected, 1);
-    EXPECT_TRUE(CollarCulled());
-    EXPECT_FALSE(pHat->m_vItems[1].m_vpGeometries.front()->GetAppCulled());
-    EXPECT_TRUE(pHat->m_vItems[0].m_vpGeometries.front()->GetAppCulled());
+    // Offline the parts file gives the slots: Body, Head and Hero, the Hero
+    // element keeping the body from being counted, so only the body is in use.
+    CGuiCustomScene* pScene = Scene("<custom><part name=\"Body\" index=\"0\"/></custom>");
+    ASSERT_EQ(pScene->GetSlotCount(), 1);
+    EXPECT_EQ(pScene->GetSlot(1)->m_strName, "Head");
+    EXPECT_EQ(pScene->GetSlot(2)->m_strName, "Hero");
+    const Thalk::CGuiCustomSlot* pBody = pScene->GetSlot(0);
+    ASSERT_EQ(pBody->m_strName, "Body");
+    ASSERT_EQ(pBody->m_vItems.size(), 3u);
+    EXPECT_EQ(pBody->m_iSelected, 0);
+    NiAVObject* pRoot = pScene->GetModel()->GetRoot();
+    ASSERT_NE(pRoot->GetObjectByName("Wizard_Body_0"), nullptr);
+    // Backwards from the first item: the last, number 2, which has no file
+    // of the class and takes the common folder's body with its palette A.
+    ASSERT_TRUE(pScene->StepItem(0, -1, true));
+    EXPECT_EQ(pBody->m_iSelected, 2);
+    ASSERT_NE(pRoot->GetObjectByName("Common_Body"), nullptr);
+    ASSERT_FALSE(pBody->m_vItems[2].m_vpGeometries.empty());
+    NiGeometry* pCommon = pBody->m_vItems[2].m_vpGeometries.front();
+    EXPECT_FALSE(pCommon->GetAppCulled());
+    EXPECT_EQ(pBody->m_vPaletteA.size(), 3u);
+    EXPECT_TRUE(pBody->m_vPaletteB.empty());
+    EXPECT_TRUE(pBody->m_vItems[0].m_vpGeometries.front()->GetAppCulled());
+    Show(pScene);
+    SaveScreenshot("PreviewCommonBody");
     // Forwards from the last: the first again, merged once and shown again.
-    const std::size_t uiGeometries = pHat->m_vItems[0].m_vpGeometries.size();
-    ASSERT_TRUE(pScene->StepItem(iHat, 1, true));
-    EXPECT_EQ(pHat->m_iSelected, 0);
-    EXPECT_EQ(pHat->m_vItems[0].m_vpGeometries.size(), uiGeometries);
-    EXPECT_FALSE(CollarCulled());
+    const std::size_t uiGeometries = pBody->m_vItems[0].m_vpGeometries.size();
+    ASSERT_TRUE(pScene->StepItem(0, 1, true));
+    EXPECT_EQ(pBody->m_iSelected, 0);
+    EXPECT_EQ(pBody->m_vItems[0].m_vpGeometries.size(), uiGeometries);
+    EXPECT_FALSE(pBody->m_vItems[0].m_vpGeometries.front()->GetAppCulled());
+    EXPECT_TRUE(pCommon->GetAppCulled());
     EXPECT_FALSE(pScene->StepItem(pScene->GetSlotCount(), 1, true));
-    EXPECT_FALSE(pScene->SelectItem(iHat, 5, true));
+    EXPECT_FALSE(pScene->SelectItem(0, 5, true));
+}
+
+namespace
+{
+// The game center's data cache as the preview sees it, holding the scripted
+// server's customisation catalogue of a class; connected and in the start
+// menus as a test says. A test's own category list replaces the cache's.
+class CCatalogueHost : public Thalk::CGameCenterCustomHost
+{
+public:
+    explicit CCatalogueHost(uint32_t uiClass = 1) : Thalk::CGameCenterCustomHost(nullptr)
+    {
+        Thalk::DataInfoManager::GetInstance()->AddEquipablesForClass(
+            ::Test::CScriptedGameCenterServer::MakeCustomisationCatalogue(uiClass));
+        Thalk::SetGuiCustomHost(this);
+    }
+    ~CCatalogueHost() override
+    {
+        Thalk::SetGuiCustomHost(nullptr);
+        Thalk::DataInfoManager::DestroyInstance();
+    }
+    bool IsConnected() const override { return m_bConnected; }
+    bool IsInStartMenus() const override { return m_bStartMenus; }
+    std::vector<CCategory> GetCustoCategories(uint32_t uiClass) const override
+    {
+        return m_vCategories.empty() ? Thalk::CGameCenterCustomHost::GetCustoCategories(uiClass) : m_vCategories;
+    }
+    static Thalk::DataInfoManager& Cache() { return *Thalk::DataInfoManager::GetInstance(); }
+
+    bool m_bConnected = true;
+    bool m_bStartMenus = false;
+    std::vector<CCategory> m_vCategories;
+};
+
+Thalk::GC::Hero::Equipable Item(const std::string& strCategory, const std::string& strName)
+{
+    Thalk::GC::Hero::Equipable kItem;
+    kItem.set_id(1);
+    kItem.set_idclass(1);
+    kItem.set_category(strCategory);
+    kItem.set_name(strName);
+    return kItem;
+}
+} // namespace
+
+TEST(GuiCustomCatalogue, SlotsFromTheCatalogueCountTheBodyAndNotTheHeroAndRefuseWhatCannotNameAFile)
+{
+    CCatalogueHost kHost;
+    ::Test::COutputCapture kOutput;
+    struct SCase
+    {
+        const char* szWhat;
+        std::vector<std::string> vstrCategories;
+        std::size_t uiItems;
+        int32_t iCount;
+        std::vector<std::string> vstrSlots;
+    };
+    const SCase aCases[] = {
+        {"body, two others and the hero", {"Body", "A", "B", "Hero"}, 2, 3, {"Body", "A", "B", "Hero"}},
+        {"no body", {"A", "B"}, 1, 2, {"", "A", "B"}},
+        {"a path and a markup name", {"Body", "../Thief", "A", "[b]"}, 1, 2, {"Body", "A"}},
+        {"ten categories",
+         {"Body", "A", "B", "C", "D", "E", "F", "G", "H", "I"},
+         1,
+         8,
+         {"Body", "A", "B", "C", "D", "E", "F", "G"}},
+        {"a thousand items", {"Body"}, 1000, 1, {"Body"}},
+    };
+    for (const SCase& k : aCases)
+    {
+        kHost.m_vCategories.clear();
+        for (const std::string& strName : k.vstrCategories)
+        {
+            kHost.m_vCategories.push_back({strName, {}});
+            for (std::size_t i = 0; i < k.uiItems; ++i)
+                kHost.m_vCategories.back().second.push_back(Item(strName, std::to_string(i % 100)));
+        }
+        Thalk::CGuiCustomScene kScene;
+        kScene.LoadPartsFromCache(1);
+        EXPECT_EQ(kScene.GetSlotCount(), k.iCount) << k.szWhat;
+        for (std::size_t i = 0; i < k.vstrSlots.size(); ++i)
+            EXPECT_EQ(kScene.GetSlot(int32_t(i))->m_strName, k.vstrSlots[i]) << k.szWhat << " " << i;
+        const std::size_t uiKept = std::min<std::size_t>(k.uiItems, Thalk::GuiCustom::MAX_SLOT_ITEMS);
+        const Thalk::CGuiCustomSlot* pFirst = kScene.GetSlot(k.vstrSlots[0].empty() ? 1 : 0);
+        EXPECT_EQ(pFirst->m_vItems.size(), uiKept) << k.szWhat;
+    }
+    EXPECT_TRUE(kOutput.Contains("its name cannot name files"));
+    EXPECT_TRUE(kOutput.Contains("More than 8 customisation slots"));
+    EXPECT_TRUE(kOutput.Contains("has more than 128 items"));
+
+    // The scripted catalogue through the cache: the hero category never
+    // reaches it, the path category and the huge number are refused.
+    kHost.m_vCategories.clear();
+    Thalk::CGuiCustomScene kScene;
+    kScene.LoadPartsFromCache(1);
+    ASSERT_EQ(kScene.GetSlotCount(), 2);
+    const Thalk::CGuiCustomSlot* pBody = kScene.GetSlot(0);
+    const Thalk::CGuiCustomSlot* pHead = kScene.GetSlot(1);
+    EXPECT_EQ(pBody->m_strName, "Body");
+    EXPECT_EQ(pHead->m_strName, "Head");
+    ASSERT_EQ(pHead->m_vItems.size(), 3u);
+    EXPECT_TRUE(kOutput.Contains("\"4000000000\" of \"Head\" is no item number"));
+    EXPECT_EQ(pHead->m_vItems[2].m_iNumber, 2);
+    EXPECT_TRUE(pHead->m_vItems[0].m_bOffered);
+    EXPECT_FALSE(pHead->m_vItems[1].m_bOffered);
+    EXPECT_FLOAT_EQ(pHead->m_vItems[1].m_fRealCost, 1.5f);
+    EXPECT_EQ(pHead->m_vItems[1].m_uiVirtualCost, 300u);
+    // Bodies are owned only when the user bought them; other parts always.
+    EXPECT_TRUE(pHead->m_vItems[1].m_bOwned);
+    EXPECT_FALSE(pBody->m_vItems[1].m_bOwned);
+    CCatalogueHost::Cache().AddOwnedCustoId(1101);
+    kScene.LoadPartsFromCache(1);
+    EXPECT_TRUE(pBody->m_vItems[1].m_bOwned);
+    EXPECT_EQ(kScene.GetFirstOfferedItem(0), 0);
+}
+
+TEST(GuiCustomCatalogue, TheIdleAnimationGroupsWrapAndTheirSequencesAreDrawnFromThem)
+{
+    Thalk::CGuiCustomScene kScene;
+    float fTimer = 0.0f;
+    EXPECT_EQ(kScene.ChooseAnimation(0, fTimer), 21u);
+    EXPECT_FLOAT_EQ(fTimer, 1.666f);
+    EXPECT_EQ(kScene.ChooseAnimation(-1, fTimer), 19u);
+    EXPECT_EQ(kScene.GetAnimGroup(), 20);
+    EXPECT_FLOAT_EQ(fTimer, 2.5f);
+    EXPECT_EQ(kScene.ChooseAnimation(21, fTimer), 21u);
+    EXPECT_EQ(kScene.GetAnimGroup(), 0);
+    bool abSeen[5] = {};
+    for (int i = 0; i < 64; ++i)
+    {
+        const uint32_t uiSequence = kScene.ChooseAnimation(3, fTimer);
+        ASSERT_TRUE(uiSequence == 3u || uiSequence == 4u) << uiSequence;
+        abSeen[uiSequence] = true;
+    }
+    EXPECT_TRUE(abSeen[3] && abSeen[4]) << "both hit sequences are drawn";
+    EXPECT_FLOAT_EQ(fTimer, 1.0f);
+}
+
+TEST_F(PreviewPixels, ConnectedTheCatalogueGivesTheSlotsAndTheDefaultLookItsOfferedItemsAndWeapon)
+{
+    CCatalogueHost kHost;
+    ::Test::COutputCapture kOutput;
+    CGuiCustomScene* pScene = Scene("");
+    ASSERT_EQ(pScene->GetSlotCount(), 2);
+    const Thalk::CGuiCustomSlot* pBody = pScene->GetSlot(0);
+    const Thalk::CGuiCustomSlot* pHead = pScene->GetSlot(1);
+    EXPECT_EQ(pBody->m_iSelected, 0);
+    EXPECT_EQ(pHead->m_iSelected, 0);
+    EXPECT_EQ(pScene->GetWeaponItem(), 0);
+    EXPECT_EQ(pScene->GetWeaponIndex(), 0);
+    NiAVObject* pRoot = pScene->GetModel()->GetRoot();
+    ASSERT_NE(pRoot->GetObjectByName("Wizard_Head_0"), nullptr);
+    ASSERT_FALSE(pHead->m_vItems[0].m_vpGeometries.empty());
+    NiGeometry* pHeadMesh = pHead->m_vItems[0].m_vpGeometries.front();
+    EXPECT_FALSE(pHeadMesh->GetAppCulled());
+    // The preview's own idle animation plays.
+    ASSERT_NE(pScene->GetModel()->GetActorManager(), nullptr);
+    EXPECT_EQ(pScene->GetModel()->GetActorManager()->GetTargetAnimation(), 21u);
+    Show(pScene);
+    SaveScreenshot("PreviewConnected");
+    // The head part shows above the body.
+    EXPECT_FALSE(IsColour(Screen(), 320, 233, 220, 69, 8));
+
+    // Body 1 hides the head slot (the parts file's rule); another body shows it again.
+    pScene->SelectPart("Body", 1, {1, 1, 1, 1}, {1, 1, 1, 1}, true);
+    EXPECT_TRUE(pHeadMesh->GetAppCulled());
+    Show(pScene);
+    SaveScreenshot("PreviewConnectedHeadHidden");
+    EXPECT_TRUE(IsColour(Screen(), 320, 233, 220, 69, 8));
+    pScene->SelectPart("Body", 2, {1, 1, 1, 1}, {1, 1, 1, 1}, true);
+    EXPECT_FALSE(pHeadMesh->GetAppCulled());
+
+    // The timer runs out: a sequence of the group is drawn again.
+    const int32_t iLong = 1700;
+    pScene->Update(iLong);
+    EXPECT_GT(pScene->GetAnimTimer(), 1.6f);
+    EXPECT_EQ(pScene->GetModel()->GetActorManager()->GetTargetAnimation(), 21u);
+}
+
+TEST_F(PreviewPixels, ConnectedALookIsStoredAsTheCataloguesItemsAndAppliedToAFreshSceneFromTheCache)
+{
+    CCatalogueHost kHost;
+    ::Test::COutputCapture kOutput;
+    CGuiCustomScene* pFirst = Scene("", "first");
+    pFirst->SelectPart("Body", 1, {0.1f, 0.1f, 0.9f, 1.0f}, {0.9f, 0.9f, 0.9f, 1.0f}, true);
+    pFirst->SelectPart("Head", 2, {1, 1, 1, 1}, {1, 1, 1, 1}, true);
+    pFirst->SetSkinColor({150.0f / 255.0f, 100.0f / 255.0f, 70.0f / 255.0f, 1.0f}, true);
+    pFirst->StoreEditedCustoms(1, "");
+    const auto& mapEdited = CCatalogueHost::Cache().GetEditedCustoms();
+    ASSERT_EQ(mapEdited.size(), 2u);
+    // Copied whole from the catalogue; a colour only where the part has its palette.
+    const Thalk::GC::Hero::HeroCustom& kBody = mapEdited.at(0);
+    EXPECT_EQ(kBody.equipable().id(), 1101u);
+    EXPECT_EQ(kBody.equipable().category(), "Body");
+    EXPECT_EQ(kBody.equipable().name(), "1");
+    EXPECT_EQ(kBody.equipable().virtualcost(), 300u);
+    EXPECT_TRUE(kBody.IsInitialized());
+    EXPECT_EQ(kBody.color1(), 0x283cc8u);
+    EXPECT_EQ(kBody.color2(), 0xe6e6e6u);
+    const Thalk::GC::Hero::HeroCustom& kHead = mapEdited.at(1);
+    EXPECT_EQ(kHead.equipable().name(), "2");
+    EXPECT_FALSE(kHead.has_color1());
+    EXPECT_FALSE(kHead.has_color2());
+    EXPECT_EQ(CCatalogueHost::Cache().GetEditedWeapon().name(), "00");
+    EXPECT_EQ(CCatalogueHost::Cache().GetEditedSkinColor(), 0x966446u);
+    Show(pFirst);
+    const Rgba vFirst = Screen();
+    const std::string strText = pFirst->WriteCustomXml();
+    m_pViewer.reset();
+    CGuiCustomScene::DestroyAllScenes();
+    CGuiCustomScene::RememberedCamera() = CGuiCustomScene::CRememberedCamera();
+
+    // Connected, a scene asked for with a text takes the working copy.
+    CGuiCustomScene* pSecond = Scene("<custom/>", "second");
+    EXPECT_EQ(pSecond->WriteCustomXml(), strText);
+    Show(pSecond);
+    EXPECT_EQ(Screen(), vFirst);
+
+    // Weapon 7 is looked for as "07": not in the catalogue, the offered one is stored.
+    pSecond->SetWeaponItem(7);
+    pSecond->StoreEditedCustoms(1, "");
+    EXPECT_EQ(CCatalogueHost::Cache().GetEditedWeapon().name(), "00");
+    pSecond->StoreEditedCustoms(1, "01");
+    EXPECT_EQ(CCatalogueHost::Cache().GetEditedWeapon().name(), "01");
+    // A class without offered weapon stores nothing, never an empty weapon.
+    pSecond->StoreEditedCustoms(3, "");
+    EXPECT_EQ(CCatalogueHost::Cache().GetEditedWeapon().name(), "01");
+    EXPECT_TRUE(kOutput.Contains("No weapon of class 3 to store"));
+}
+
+TEST_F(PreviewPixels, TitlesKeysAndThePanelListOnlyInTheStartMenus)
+{
+    CCatalogueHost kHost;
+    ::Test::COutputCapture kOutput;
+    CGuiCustomScene* pScene = Scene("");
+    std::vector<Thalk::CItemInfo> vItems(3);
+    int32_t iSlot = -1;
+    Thalk::GuiCustom::CCustomColour kBodyA, kBodyB, kOtherA;
+    EXPECT_EQ(pScene->GetSelectedItemKey(0), "");
+    EXPECT_EQ(pScene->GetItemTitle(0), "");
+    pScene->BuildCustoItemList(vItems, iSlot, kBodyA, kBodyB, kOtherA);
+    EXPECT_TRUE(vItems.empty());
+
+    kHost.m_bStartMenus = true;
+    EXPECT_EQ(pScene->GetSelectedItemKey(0), "body_Wizard_0");
+    EXPECT_EQ(pScene->GetSelectedItemKey(1), "head_Wizard_0");
+    EXPECT_EQ(pScene->GetSelectedItemKey(2), "") << "not in use";
+    EXPECT_EQ(pScene->GetItemTitleAt(1, 2), "_head_Wizard_2_MinTitle");
+    EXPECT_EQ(pScene->GetItemTitleAt(1, 3), "");
+    pScene->BuildCustoItemList(vItems, iSlot, kBodyA, kBodyB, kOtherA);
+    // The body is an equipment slot, the head is not; the weapon comes last.
+    ASSERT_EQ(vItems.size(), 2u);
+    EXPECT_EQ(vItems[0].m_strName, "body_Wizard_0");
+    EXPECT_EQ(vItems[0].m_strGroup, "00");
+    EXPECT_EQ(vItems[0].m_iPartType, Thalk::ParseItemPartType("Body"));
+    EXPECT_EQ(vItems[0].m_iCount, 1);
+    EXPECT_EQ(vItems[0].m_iExtraValue, 1);
+    EXPECT_EQ(vItems[1].m_strName, "Weapon_Wizard_00");
+    EXPECT_EQ(vItems[1].m_iPartType, Thalk::ParseItemPartType("Weapon"));
+    EXPECT_TRUE(kBodyA == pScene->GetSlot(0)->m_kColorA);
+    EXPECT_EQ(iSlot, -1);
+
+    // Offline the keys follow the naming rule.
+    kHost.m_bConnected = false;
+    CGuiCustomScene* pOffline = Scene("", "offline");
+    pOffline->StepItem(0, 1, true);
+    EXPECT_EQ(pOffline->GetSelectedItemKey(0), "Body_Wizard_01");
+}
+
+namespace
+{
+// The game-center actor of a test game over TLS to the scripted server in
+// its customisation mode, logged in as Alice, the catalogue of the Wizard
+// and the heroes in the data cache.
+class CCustomisationCenter final : public ::Test::CGameCenterActorTest
+{
+public:
+    void TestBody() override {}
+
+    bool LogInAndLoad()
+    {
+        m_server.ServeCustomisation();
+        CreateActors();
+        if (HasFatalFailure() || !ConnectAndWait() || !RunUntil([this] { return CountGui("EventGetNews") == 1; }))
+            return false;
+        Thalk::GC::AccountManagement::LoginRequest login;
+        login.set_login("alice");
+        login.set_password("secret");
+        Thalk::GC::Hero::RequestHeroEquipableForClass equipment;
+        equipment.set_idclass(1);
+        return SendAndWait(login, "LoginEvent") && SendAndWait(equipment, "EventEquipableForClass") &&
+               SendAndWait(Thalk::GC::Hero::RequestHeroList(), "EventHeroList");
+    }
+    const Thalk::GC::Hero::Hero* FindHero(uint32_t uiId)
+    {
+        const auto it = Cache().FindHero(uiId);
+        return it == Cache().GetHeroes().end() ? nullptr : &it->second;
+    }
+};
+} // namespace
+
+TEST_F(PreviewPixels, OverTlsTheScriptedServersCategoriesArriveInThePreviewAndItsHostileLooksSelectNothing)
+{
+    ::Test::COutputCapture kOutput;
+    const CGuiCustomScene* pOffline = Scene("", "offline");
+    ASSERT_EQ(pOffline->GetSlotCount(), 1) << "offline: the parts file's slots";
+    auto pCenter = std::make_unique<CCustomisationCenter>();
+    ASSERT_TRUE(pCenter->LogInAndLoad());
+    ASSERT_NE(Thalk::GetGuiCustomHost(), nullptr);
+    EXPECT_TRUE(Thalk::GetGuiCustomHost()->IsConnected());
+
+    CGuiCustomScene* pScene = Scene("", "connected");
+    ASSERT_EQ(pScene->GetSlotCount(), 2);
+    EXPECT_EQ(pScene->GetSlot(0)->m_strName, "Body");
+    EXPECT_EQ(pScene->GetSlot(1)->m_strName, "Head");
+    ASSERT_EQ(pScene->GetSlot(1)->m_vItems.size(), 3u) << "the huge number is no item";
+    EXPECT_EQ(pScene->GetSlot(1)->m_vItems[0].m_strKey, "head_Wizard_0");
+    EXPECT_EQ(pScene->GetWeaponIndex(), 0) << "the offered weapon 00";
+    NiAVObject* pRoot = pScene->GetModel()->GetRoot();
+    ASSERT_NE(pRoot->GetObjectByName("Wizard_Head_0"), nullptr);
+    Show(pScene);
+    SaveScreenshot("PreviewOverTls");
+    EXPECT_GT(Count(Silhouette(Screen())), 2000u);
+
+    // The server's edited hero: body 1 in its blue (which hides the head), head 2.
+    const Thalk::GC::Hero::Hero* pEdited = pCenter->FindHero(::Test::CScriptedGameCenterServer::EDITED_HERO_ID);
+    ASSERT_NE(pEdited, nullptr);
+    CGuiCustomScene* pHero = CGuiCustomScene::GetSceneForHero(&m_kRenderer, 0.5f, *pEdited, true,
+                                                              CGuiCustomScene::CUSTOMISATION_SCENE, "tls");
+    ASSERT_NE(pHero, nullptr);
+    EXPECT_EQ(pHero->GetSlot(0)->m_vItems[static_cast<std::size_t>(pHero->GetSlot(0)->m_iSelected)].m_iNumber, 1);
+    EXPECT_EQ(Thalk::GuiCustom::PackColor(pHero->GetSlot(0)->m_kColorA), 0x283cc8u);
+    EXPECT_EQ(pHero->GetSlot(1)->m_vItems[static_cast<std::size_t>(pHero->GetSlot(1)->m_iSelected)].m_iNumber, 2);
+    const std::string strEdited = pHero->WriteCustomXml();
+
+    // The hostile hero: a path as category, huge numbers and a thousand parts
+    // select nothing outside the catalogue's items, and the weapon reads as 0.
+    const Thalk::GC::Hero::Hero* pHostile = pCenter->FindHero(::Test::CScriptedGameCenterServer::HOSTILE_LOOK_HERO_ID);
+    ASSERT_NE(pHostile, nullptr);
+    EXPECT_EQ(pHostile->listcustom_size(), 1002);
+    CGuiCustomScene* pSame = CGuiCustomScene::GetSceneForHero(&m_kRenderer, 0.5f, *pHostile, true,
+                                                              CGuiCustomScene::CUSTOMISATION_SCENE, "tls");
+    EXPECT_EQ(pSame, pHero);
+    EXPECT_EQ(pHero->GetWeaponItem(), 0);
+    EXPECT_EQ(pHero->GetSlot(0)->m_vItems[static_cast<std::size_t>(pHero->GetSlot(0)->m_iSelected)].m_iNumber, 1);
+    EXPECT_EQ(pHero->GetModel()->GetRoot()->GetObjectByName("Thief_Head_1"), nullptr);
+    const std::string strHostile = pHero->WriteCustomXml();
+    EXPECT_EQ(strHostile.find(".."), std::string::npos) << strHostile;
+    Thalk::GuiCustom::CCustomLook kLook;
+    ASSERT_TRUE(Thalk::GuiCustom::ParseCustomText(strHostile, kLook));
+    EXPECT_LE(kLook.m_vParts.size(), 2u);
+    EXPECT_NE(strHostile, strEdited);
+    m_pViewer.reset();
+    CGuiCustomScene::DestroyAllScenes();
+    pCenter.reset();
+    EXPECT_EQ(Thalk::GetGuiCustomHost(), nullptr) << "the actor takes its link away";
 }

@@ -81,3 +81,33 @@ TEST_F(EventAlert, AnAlertOutlivesTheLayoutThatHeldIt)
     kAlert.Destroy();
 }
 } // namespace
+
+namespace
+{
+// The generated pictures: every game's icon is its own image of the
+// "MiniGames" set, a name the set lacks takes the place holder, and the frame
+// is the "Marrak" set's three event pieces.
+TEST_F(EventAlert, EachGameShowsItsOwnIconInTheEventFrame)
+{
+    ASSERT_TRUE(LoadMatch());
+    CGuiEventAlert kAlert;
+    for (const char* szName : {"123soleil", "dark", "speedy", "bomb", "onboardcamera", "silence", "reroll",
+                               "upsidedown", "donttouch", "unknown"})
+    {
+        const std::string strIcon = std::string("gameicons_") + szName;
+        ASSERT_TRUE(kAlert.Show("A game", strIcon));
+        EXPECT_EQ(GuiData::ToStdString(kAlert.GetIcon()->getProperty("Image")), "MiniGames/" + strIcon);
+    }
+    ASSERT_TRUE(kAlert.Show("A game", "gameicons_nogame"));
+    EXPECT_EQ(GuiData::ToStdString(kAlert.GetIcon()->getProperty("Image")), "Marrak/GameIcons_PlaceHolder");
+    const char* const aszFrame[][2] = {{"InGameMyEvent_Part1", "Marrak/Cadre_Event_Top"},
+                                       {"InGameMyEvent_Part2", "Marrak/Cadre_Event_Stretch"},
+                                       {"InGameMyEvent_Part3", "Marrak/Cadre_Event_Bottom"}};
+    for (const auto& aszPiece : aszFrame)
+    {
+        CEGUI::Window* pPiece = kAlert.GetRoot()->getChild(aszPiece[0]);
+        EXPECT_EQ(GuiData::ToStdString(pPiece->getProperty("Image")), aszPiece[1]) << aszPiece[0];
+    }
+    kAlert.Destroy();
+}
+} // namespace

@@ -265,6 +265,47 @@ TEST_F(CreateHero, NextSendsOneRequestWithTheTrimmedNameStoryAndClass)
     EXPECT_EQ(m_menuHost.m_vRequests.size(), 1u);
 }
 
+// The look sent is the data cache's edited one: its skin colour and its parts
+// with their colours, in part order (the preview, when there is one, stores
+// it there first).
+TEST_F(CreateHero, NextSendsTheEditedLooksSkinAndParts)
+{
+    Open();
+    GoToCustomHero();
+    auto* pData = Thalk::DataInfoManager::GetInstance();
+    pData->SetEditedSkinColor(0x966446u);
+    const struct
+    {
+        const char* szCategory;
+        const char* szName;
+        std::uint32_t uiColour;
+    } PARTS[] = {{"Body", "2", 0x283cc8u}, {"CustoSpe", "1", 0xe6e6e6u}};
+    pData->ClearEditedCustoms();
+    for (std::size_t i = 0; i < std::size(PARTS); ++i)
+    {
+        Thalk::GC::Hero::HeroCustom kCustom;
+        Thalk::GC::Hero::Equipable& kItem = *kCustom.mutable_equipable();
+        kItem.set_id(static_cast<std::uint32_t>(700 + i));
+        kItem.set_idclass(1);
+        kItem.set_category(PARTS[i].szCategory);
+        kItem.set_name(PARTS[i].szName);
+        kCustom.set_color1(PARTS[i].uiColour);
+        pData->SetEditedCustom(static_cast<std::int32_t>(i), kCustom);
+    }
+    Cegui(NAME_EDIT)->setText("Aldo");
+    ASSERT_TRUE(ClickNext());
+    const auto kRequest = m_menuHost.Last<Thalk::GC::Hero::RequestHeroCreate>();
+    pData->ClearEditedCustoms();
+    EXPECT_EQ(kRequest.info().skincolor(), 0x966446u);
+    ASSERT_EQ(kRequest.listcustom_size(), static_cast<int>(std::size(PARTS)));
+    for (int i = 0; i < kRequest.listcustom_size(); ++i)
+    {
+        EXPECT_EQ(kRequest.listcustom(i).equipable().category(), PARTS[i].szCategory);
+        EXPECT_EQ(kRequest.listcustom(i).equipable().name(), PARTS[i].szName);
+        EXPECT_EQ(kRequest.listcustom(i).color1(), PARTS[i].uiColour);
+    }
+}
+
 // The name box keeps letters, "_" and "-" only.
 TEST_F(CreateHero, TheNameBoxKeepsLettersUnderscoreAndMinus)
 {

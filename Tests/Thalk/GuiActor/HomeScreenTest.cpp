@@ -4,7 +4,9 @@
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiPopUpManager.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -28,14 +30,7 @@ protected:
     void SetUp() override
     {
         CStartMenuTest::SetUp();
-        for (const char* szClass : {"Wizard", "Thief", "Executioner"})
-        {
-            const std::filesystem::path folder = m_dir.Path() / "Data/3d/Heroes" / szClass;
-            std::filesystem::create_directories(folder);
-            std::filesystem::copy_file(std::string(SKARVEL_PROJECT_DIR) + "/Data/3d/Heroes/" + szClass + "/" + szClass +
-                                           ".xml",
-                                       folder / (std::string(szClass) + ".xml"));
-        }
+        CopyHeroClassFiles();
         DataInfoManager::DestroyInstance();
         Start();
     }
@@ -546,6 +541,152 @@ TEST_F(HomeScreen, TheStatisticsPanelAsksOnceAndPagesItsRows)
     Deliver(kAnswer);
     EXPECT_TRUE(DataInfoManager::GetInstance()->GetHeroStatLines().empty());
 }
+
+// The unit labels as the game's texts hold them: UTF-8 bytes one a wide
+// character, or characters past 255 of their own.
+class CUnitTextHost : public ::Test::CScreenGuiGameHost
+{
+public:
+    CUnitTextHost(Thalk::CGuiManager* pGui, std::wstring wstrUnit)
+        : ::Test::CScreenGuiGameHost(pGui, 640, 480), m_wstrUnit(std::move(wstrUnit))
+    {
+    }
+    std::wstring GetFormattedText(const std::string& strLabel, const CTextParameters& parameters) const override
+    {
+        const auto it = parameters.find("VALUE");
+        if (strLabel != "KM" || it == parameters.end())
+            return GetText(strLabel);
+        return std::wstring(it->second.begin(), it->second.end()) + m_wstrUnit;
+    }
+
+private:
+    std::wstring m_wstrUnit;
+};
+
+// The cursor the state asked for last.
+class CCursorHost : public ::Test::CScreenGuiGameHost
+{
+public:
+    using ::Test::CScreenGuiGameHost::CScreenGuiGameHost;
+    void SetCursor(int iCursor) override { m_iCursor = iCursor; }
+    int m_iCursor = -1;
+};
+
+std::string ImageOf(const char* szWindow)
+{
+    CEGUI::Window* pWindow = GuiData::GetWindow(szWindow);
+    return pWindow != nullptr ? std::string(pWindow->getProperty("Image").c_str()) : "<no window>";
+}
+
+// The hand cursor over home's arrows, filters and tab buttons; a hovered
+// tab is raised, and lowered when left unless its panel or filter is open.
+TEST_F(HomeScreen, TheHandCursorAndTheRaisedTabFollowTheMouseOnHome)
+{
+    m_pScreenHost.reset();
+    auto pHost = std::make_unique<CCursorHost>(&m_gui, 640, 480);
+    CCursorHost* pCursor = pHost.get();
+    m_pScreenHost = std::move(pHost);
+    Roster({{5, 1}}, 5);
+    for (const char* szWindow :
+         {"home/Window/StatPanel/Fleche/Left", "home/Window/StatPanel/Fleche/Right",
+          "home/Window/Recompense/Fleche/Right", "home/Window/Inventory/InventSlot3",
+          "home/Window/Inventory/InventSlot9/Button", "home/Window/GoToStory/button", "home/Window/GoToSort/button"})
+    {
+        Hover(szWindow, true);
+        EXPECT_EQ(pCursor->m_iCursor, 1) << szWindow;
+        Hover(szWindow, false);
+        EXPECT_EQ(pCursor->m_iCursor, 0) << szWindow;
+    }
+    const std::string strOpen = "TEXTURE_GUI/BackGroundOnglet";
+    const std::string strClosed = "TEXTURE_GUI/NBackGroundOnglet";
+    m_pState->ShowStoryPanel(CEGUI::EventArgs());
+    ASSERT_EQ(m_pState->GetHomePanel(), "Story");
+    const struct
+    {
+        const char* szHovered;
+        const char* szTab;
+        const std::string& strAfterLeave;
+    } kCases[] = {
+        {"home/Window/GoToStat", "home/Window/GoToStat", strClosed},
+        {"home/Window/GoToInv/button", "home/Window/GoToInv", strClosed},
+        {"home/Window/GoToStory", "home/Window/GoToStory", strOpen},
+        {"home/Window/Inventory/InventSlot1", "home/Window/Inventory/InventSlot1", strOpen},
+        {"home/Window/Inventory/InventSlot4/Button", "home/Window/Inventory/InventSlot4", strClosed},
+    };
+    for (const auto& kCase : kCases)
+    {
+        Hover(kCase.szHovered, true);
+        EXPECT_EQ(ImageOf(kCase.szTab), strOpen) << kCase.szHovered;
+        Hover(kCase.szHovered, false);
+        EXPECT_EQ(ImageOf(kCase.szTab), kCase.strAfterLeave) << kCase.szHovered;
+    }
+}
+
+// The custom-hero slots' card: the slot's ID chooses one of the three
+// records, over "CustomHero"; another ID shows nothing.
+TEST_F(HomeScreen, ACustomHeroSlotShowsTheCardOfItsOwnRecord)
+{
+    Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetInstance();
+    ASSERT_NE(pPopUps, nullptr);
+    Thalk::CGuiSortToolTip* pTip = pPopUps->GetSortToolTip();
+    ASSERT_NE(pTip, nullptr);
+    ASSERT_TRUE(m_pGui->LoadLayout(CStateGuiStart::CUSTOM_HERO_LAYOUT, false));
+    CEGUI::Window* pCustom = GuiData::GetWindow("CustomHero");
+    ASSERT_NE(pCustom, nullptr);
+    const char* aszNames[] = {"Robe of Ash", "Hood of Dusk", "Mask \"#color#\"/x"};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        Thalk::CItemInfo kItem;
+        kItem.m_strName = aszNames[i];
+        m_pState->SetCustoSlotItem(i, kItem);
+    }
+    m_pState->SetCustoSlotItem(3, Thalk::CItemInfo());
+    for (unsigned int uiId : {2u, 0u, 1u, 3u, 77u})
+    {
+        CEGUI::Window* pSlot = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow");
+        pSlot->setID(uiId);
+        pCustom->addChild(pSlot);
+        const std::string strBefore = pTip->GetTitle();
+        EXPECT_TRUE(m_pState->OnCustoSlotEnter(CEGUI::WindowEventArgs(pSlot)));
+        if (uiId < 3)
+            EXPECT_EQ(pTip->GetTitle(), Sdk::EscapeGuiMarkup(aszNames[uiId])) << uiId;
+        else
+            EXPECT_EQ(pTip->GetTitle(), strBefore) << uiId;
+    }
+    m_pGui->UnloadLayout(CStateGuiStart::CUSTOM_HERO_LAYOUT, true);
+}
+
+// A measured statistic shows its unit's label whole, accents and all.
+TEST_F(HomeScreen, AStatisticsUnitKeepsEveryCharacterOfItsLabel)
+{
+    const struct
+    {
+        std::wstring wstrUnit;
+        std::string strShown;
+    } kCases[] = {
+        {L" kilom\xC3\xA8tres", "1.50 kilom\xC3\xA8tres"},
+        {L" \x043A\x043C", "1.50 \xD0\xBA\xD0\xBC"},
+        {L" \x7C73", "1.50 \xE7\xB1\xB3"},
+    };
+    Roster({{5, 1}}, 5);
+    for (const auto& kCase : kCases)
+    {
+        m_pScreenHost.reset();
+        m_pScreenHost = std::make_unique<CUnitTextHost>(&m_gui, kCase.wstrUnit);
+        m_pState->OnStatPagePrevious(CEGUI::EventArgs());
+        m_pState->ShowStatsPanel(CEGUI::EventArgs());
+        Thalk::GC::EventHeroStatistics kAnswer;
+        kAnswer.GetData().set_distwalk(1.5f);
+        Deliver(kAnswer);
+        int iRow = -1;
+        for (int i = 0; i < CStateGuiStart::STAT_ROWS && iRow < 0; ++i)
+            if (StatText(i, "_Name") == "STATS_distwalk")
+                iRow = i;
+        ASSERT_GE(iRow, 0);
+        EXPECT_EQ(StatText(iRow, "_Value"), kCase.strShown);
+        DataInfoManager::GetInstance()->ClearHeroStatistics();
+    }
+}
 } // namespace
 
 namespace
@@ -601,5 +742,38 @@ TEST_F(HomeScreen, TheHerosGrigrisFillTheMissionSlotsAndTheirBonuses)
     EXPECT_NE(TextOf("home/Window/Carac/PV/Add").find("+5"), std::string::npos) << TextOf("home/Window/Carac/PV/Add");
     EXPECT_NE(TextOf("home/Window/Carac/PM/Add").find("-6"), std::string::npos) << TextOf("home/Window/Carac/PM/Add");
     EXPECT_FALSE(IsShown("home/Window/Carac/Ar/Add"));
+}
+
+// The panel tabs, the inventory filters and the rack's arrows carry their
+// hints (the tabs and filters on their buttons too) while home is shown.
+TEST_F(HomeScreen, TheTabsFiltersAndRackArrowsCarryTheirHintsWhileHomeIsShown)
+{
+    Roster({{5, 1}}, 5);
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+    const Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
+    ASSERT_NE(pPopUps, nullptr);
+    const std::pair<const char*, const char*> hints[] = {
+        {"home/Window/GoToStat", "STAT"},
+        {"home/Window/GoToStat/button", "STAT"},
+        {"home/Window/GoToCharacSelect/button", "PERSO"},
+        {"home/Window/Inventory/InventSlot1", "FILTER_ALL"},
+        {"home/Window/Inventory/InventSlot9/Button", "FILTER_DIVERS"},
+        {"home/Window/Inventory/Rack/Fleche/Left", "LEFT"},
+        {"home/Window/Inventory/Rack/Fleche/Right", "RIGHT"},
+    };
+    for (const auto& [szWindow, szKey] : hints)
+    {
+        const Thalk::CGuiPopUpManager::SHint* pHint = pPopUps->FindHint(szWindow);
+        ASSERT_NE(pHint, nullptr) << szWindow;
+        EXPECT_EQ(pHint->m_strTitle, szKey) << szWindow;
+        EXPECT_EQ(pHint->m_strText, "") << szWindow;
+        EXPECT_EQ(pHint->m_strOwner, "home") << szWindow;
+    }
+    EXPECT_EQ(pPopUps->FindHint("home/Window/Inventory/Rack/Fleche/Page"), nullptr);
+    ASSERT_TRUE(m_pState->LeaveHome(true, false));
+    for (const auto& [szWindow, szKey] : hints)
+        EXPECT_EQ(pPopUps->FindHint(szWindow), nullptr) << szWindow << " keeps " << szKey;
+    ASSERT_TRUE(m_pState->GotoHome());
+    EXPECT_NE(pPopUps->FindHint("home/Window/GoToStat/button"), nullptr);
 }
 } // namespace

@@ -1,8 +1,14 @@
 #include "StartMenuFixture.h"
 
 #include "DelvornHeroDialect.pb.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Items/InventoryAnswers.h"
+#include "Thalk/Gui/GuiData.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -187,12 +193,68 @@ TEST_F(InventoryAnswersScreen, OnHomeTheAnswerFillsTheRackAndAPurchaseTakesItsPr
 
     Buy(1, 3);
     EXPECT_EQ(m_pState->GetVirtualMoney(), 850);
+    // The left menu and the data cache show the new balance.
+    EXPECT_EQ(Thalk::DataInfoManager::GetInstance()->GetVirtualMoney(), 850u);
+    const CEGUI::Window* pMoney = GuiData::GetWindow("LeftFixMenu/ChosenImage/Money");
+    ASSERT_NE(pMoney, nullptr);
+    EXPECT_EQ(std::string(pMoney->getText().c_str()), "850");
     ASSERT_EQ(m_pState->GetInventoryItems().size(), 2u);
     EXPECT_EQ(m_pState->GetInventoryItems()[1].m_iCount, 3);
 
     // Above the money: it stops at 0.
     Buy(1, 1000);
     EXPECT_EQ(m_pState->GetVirtualMoney(), 0);
+    EXPECT_EQ(std::string(pMoney->getText().c_str()), "0");
+}
+
+// The login's four equipment answers count whatever their outcome: the
+// inventory is asked after the fourth, failed ones show one error box, and a
+// fifth answer changes nothing.
+TEST_F(InventoryAnswersScreen, TheInventoryFollowsTheFourthEquipmentAnswerWhateverItsOutcome)
+{
+    // One letter an answer, the fifth a late one: o ok, f failed.
+    const char* szCases[] = {"ooooo", "foooo", "ofoff", "ffffo", "oooof"};
+    Start();
+    const auto Inventories = [this]
+    {
+        const std::vector<std::string> vTypes = m_menuHost.Types();
+        return std::count(vTypes.begin(), vTypes.end(), std::string("RequestUserInventory"));
+    };
+    for (const char* szOutcomes : szCases)
+    {
+        SCOPED_TRACE(szOutcomes);
+        // Each login starts from the login screen.
+        ASSERT_TRUE(m_pState->GotoLogin());
+        const auto iBefore = Inventories();
+        Thalk::GC::LoginEvent kLogin;
+        kLogin.GetData().set_name("Alice");
+        kLogin.GetData().set_id(7);
+        Deliver(kLogin);
+        Thalk::GC::EventGetSelfFriends kFriends;
+        Deliver(kFriends);
+        Thalk::GC::EventGetSelfIgnoredUsers kIgnored;
+        Deliver(kIgnored);
+        int iBoxes = 0;
+        for (int i = 0; i < 5; ++i)
+        {
+            EXPECT_EQ(Inventories() - iBefore, i < 4 ? 0 : 1) << "before answer " << i + 1;
+            Thalk::GC::EventEquipableForClass kAnswer;
+            if (szOutcomes[i] == 'f')
+                kAnswer.SetError(Thalk::GC::GameCenterError(Thalk::GC::GameCenterError::ERROR_SERVER_EXCEPTION, 1, 0,
+                                                            "NO_EQUIPMENT", ""));
+            Deliver(kAnswer);
+            if (OkBox() == "TITLE_NO_EQUIPMENT | TEXT_NO_EQUIPMENT")
+                ++iBoxes;
+            HideOkBox();
+        }
+        EXPECT_EQ(Inventories() - iBefore, 1);
+        const std::string strFirstFour(szOutcomes, 4);
+        EXPECT_EQ(iBoxes, strFirstFour.find('f') != std::string::npos ? 1 : 0);
+        // The inventory's answer, so that no waiting box stays.
+        Thalk::GC::EventUserInventory kInventory;
+        Deliver(kInventory);
+        HideOkBox();
+    }
 }
 
 // A failed answer shows its error box and keeps the lists.

@@ -1,18 +1,29 @@
 #include "StartMenuFixture.h"
 
 #include "DelvornMatchMakingDialect.pb.h"
+#include "Support/ScopedEnv.h"
+#include "Thalk/App/GameScript.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/LevelInfo.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/GameCenter/GameCenterTestHost.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gui/GuiData.h"
+#include "Thalk/Net/Command/NetGameData.h"
+#include "Thalk/Net/NetCommandManager.h"
 #include "Thalk/Net/NetEvents.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,19 +40,29 @@ constexpr const char* SESSION = "Skarvel-1.2.3.4-ABCD";
 class CLobbyHost : public StartMenuTest::CRecordingStartMenuHost
 {
 public:
-    std::string GetSessionName() const override { return m_strSession; }
+    std::string MakeSessionName() const override { return m_strSession; }
     std::vector<Thalk::CStartMenuLanHost> GetLanHosts() const override { return m_vLanHosts; }
     void ClearLanHosts() override { m_vLanHosts.clear(); }
     Thalk::CGamePlayParameters* GetGamePlayParameters() const override { return &m_kParameters; }
-    bool JoinGameHost(const std::string& strAddress, const std::string& strLevel, bool bLan) override
+    bool JoinGameHost(const std::string& strAddress, const std::string& strLevel, bool bLan,
+                      const Thalk::CStartMenuNetPlayer& kPlayer) override
     {
         m_vJoins.push_back(strAddress + " " + strLevel + (bLan ? " LAN" : ""));
+        m_vPlayers.push_back(kPlayer);
+        return true;
+    }
+    bool HostGameSession(const Thalk::CStartMenuNetPlayer& kPlayer, const Thalk::CStartMenuHostedGame& kGame) override
+    {
+        m_vPlayers.push_back(kPlayer);
+        m_vHosted.push_back(kGame);
         return true;
     }
 
     std::string m_strSession = SESSION;
     std::vector<Thalk::CStartMenuLanHost> m_vLanHosts;
     std::vector<std::string> m_vJoins;
+    std::vector<Thalk::CStartMenuNetPlayer> m_vPlayers;
+    std::vector<Thalk::CStartMenuHostedGame> m_vHosted;
     mutable Thalk::CGamePlayParameters m_kParameters;
 };
 
@@ -177,6 +198,60 @@ protected:
         return pItems != nullptr && static_cast<std::size_t>(iRow) < pItems->getItemCount()
                    ? pItems->getItemFromIndex(static_cast<std::size_t>(iRow))
                    : nullptr;
+    }
+
+    // Alice logs in and owns one Executioner, "Axe" (id 5), carrying
+    // the given number of items (equipable ids 200, 201... on slots 0, 1...).
+    void OwnAxe(int iItems)
+    {
+        Thalk::GC::LoginEvent kLogin;
+        kLogin.GetData().set_name("Alice");
+        kLogin.GetData().set_id(7);
+        kLogin.GetData().set_virtualmoney(0);
+        kLogin.GetData().set_idlasthero(5);
+        Deliver(kLogin);
+        Thalk::GC::EventOwnedList kOwned;
+        Thalk::GC::Hero::Hero* pHero = kOwned.GetData().add_listhero();
+        Thalk::GC::Hero::HeroInfo* pInfo = pHero->mutable_info();
+        pInfo->set_id(5);
+        pInfo->set_idclass(3);
+        pInfo->set_name("Axe");
+        pInfo->set_skincolor(0);
+        pInfo->set_rewardcategory("Kills");
+        pInfo->set_rewardlevel(2);
+        for (int i = 0; i < iItems; ++i)
+        {
+            Thalk::GC::Hero::HeroItem* pItem = pHero->add_listitem();
+            pItem->set_quantity(static_cast<std::uint32_t>(10 + i));
+            pItem->set_idslot(static_cast<std::uint32_t>(i));
+            Thalk::GC::Hero::Equipable* pEquipable = pItem->mutable_equipable();
+            pEquipable->set_id(static_cast<std::uint32_t>(200 + i));
+            pEquipable->set_idclass(3);
+            pEquipable->set_category("Potion");
+            pEquipable->set_name("Potion" + std::to_string(i));
+        }
+        Deliver(kOwned);
+        if (auto* pBoxes = Thalk::MarrakDialBoxManager::GetExistingInstance())
+            pBoxes->CloseDialBox(-1);
+    }
+
+    // The player the state handed to the network: Alice's Executioner with
+    // its record's look and its first six items.
+    void ExpectAlicesAxe(const Thalk::CStartMenuNetPlayer& kPlayer) const
+    {
+        EXPECT_EQ(kPlayer.m_strLoginName, "Alice");
+        EXPECT_EQ(kPlayer.m_strHeroName, "Axe");
+        EXPECT_EQ(kPlayer.m_uiHeroId, 5u);
+        EXPECT_EQ(kPlayer.m_strHeroClass, "Executioner");
+        EXPECT_EQ(kPlayer.m_strHeroLook, Thalk::DataInfoManager::GetInstance()->BuildHeroCustomXml(5));
+        EXPECT_FALSE(kPlayer.m_strHeroLook.empty());
+        EXPECT_EQ(kPlayer.m_strRewardTitle, "reward_Kills_level_2");
+        for (std::size_t i = 0; i < Thalk::NetInventoryInfo::SLOT_COUNT; ++i)
+        {
+            EXPECT_EQ(kPlayer.m_kEquipment.m_akSlots[i].m_uiItemId, 200 + i) << i;
+            EXPECT_EQ(kPlayer.m_kEquipment.m_akSlots[i].m_uiQuantity, 10 + i) << i;
+            EXPECT_EQ(kPlayer.m_kEquipment.m_akSlots[i].m_uiSlot, i) << i;
+        }
     }
 
     Sdk::CFileSystem m_levelFiles;
@@ -377,6 +452,48 @@ TEST_F(JoinScreen, StartedGamesAndUnknownOrHostileLevelsGetNoRow)
     EXPECT_EQ(Row(1)->getName(), "ItemListHost_1");
 }
 
+// A refill writes the rows already shown again instead of making them anew
+// (500 rows took seconds to make and unmake), makes only the missing ones
+// and drops those a shorter answer leaves; a row that held a private game
+// and now holds an open one shows its rounds and no padlock; the selection
+// stays with its game, not with the row.
+TEST_F(JoinScreen, ARefillWritesTheShownRowsAgainAndDropsOrAddsOnlyTheDifference)
+{
+    OpenJoin();
+    MM::DelvornGameData kLocked = Game(4, "locked", "Arena");
+    kLocked.set_restricted(true);
+    Found({kLocked, Game(5, "open", "Demo")}, 2);
+    ASSERT_EQ(m_pState->GetJoinRowCount(), 2);
+    Row(0)->setUserString("Probe", "kept");
+    Row(1)->setUserString("Probe", "kept");
+    static_cast<CEGUI::ItemEntry*>(Row(1))->setSelected(true);
+
+    // The selected game moves to the third row: the selection goes with it.
+    Found({Game(6, "second", "Demo"), Game(7, "third", "Arena"), Game(5, "fourth", "Demo")}, 3);
+    ASSERT_EQ(m_pState->GetJoinRowCount(), 3);
+    EXPECT_TRUE(Row(0)->isUserStringDefined("Probe")) << "the first row was made again";
+    EXPECT_TRUE(Row(1)->isUserStringDefined("Probe")) << "the second row was made again";
+    EXPECT_EQ(Row(0)->getID(), 6u);
+    EXPECT_EQ(Cell(0, "PartyName"), "second");
+    EXPECT_EQ(Cell(0, "Private"), "6");
+    CEGUI::Window* pPrivate = Row(0)->getChild("ItemListHost_0Button")->getChild("ItemListHost_0Private");
+    EXPECT_FALSE(pPrivate->isChild("Padlock") && pPrivate->getChild("Padlock")->isVisible());
+    EXPECT_EQ(Cell(1, "Skin"), "CREATEGAME_Egypt");
+    EXPECT_EQ(Cell(2, "PartyName"), "fourth");
+    EXPECT_EQ(Row(2)->getName(), "ItemListHost_2");
+    EXPECT_FALSE(static_cast<CEGUI::ItemEntry*>(Row(1))->isSelected());
+    EXPECT_TRUE(static_cast<CEGUI::ItemEntry*>(Row(2))->isSelected());
+
+    kLocked.set_id(9);
+    Found({kLocked}, 1);
+    ASSERT_EQ(m_pState->GetJoinRowCount(), 1);
+    EXPECT_EQ(Row(0)->getID(), 9u);
+    EXPECT_EQ(Cell(0, "Private"), "");
+    ASSERT_TRUE(pPrivate->isChild("Padlock"));
+    EXPECT_TRUE(pPrivate->getChild("Padlock")->isVisible());
+    EXPECT_FALSE(static_cast<CEGUI::ItemEntry*>(Row(0))->isSelected()) << "the selected game is gone";
+}
+
 TEST_F(JoinScreen, ServerTextsShowAsWrittenAndLateOrFailedAnswersChangeNothing)
 {
     OpenJoin();
@@ -449,6 +566,23 @@ TEST_F(JoinScreen, AParticipationAnswerJoinsOnlyAListedGameAndAnErrorShowsItsLab
     EXPECT_EQ(m_pState->GetRequestedScreen(), CStateGuiStart::TEAM);
 }
 
+// A hero with eight items joins with its first six; the hash of the game
+// is the address the network connects to.
+TEST_F(JoinScreen, AJoinHandsTheSelectedHeroWithItsFirstSixItemsToTheNetwork)
+{
+    OpenJoin();
+    OwnAxe(8);
+    Found({Game(10, "ours", "Arena")}, 1);
+    m_pState->OnJoinRowDoubleClick(Entry(0));
+    Thalk::GC::GameParticipationEvent kJoined;
+    kJoined.GetData().set_idgame(10);
+    Deliver(kJoined);
+    ASSERT_EQ(m_lobby.m_vJoins, std::vector<std::string>{"host-10 Arena"});
+    ASSERT_EQ(m_lobby.m_vPlayers.size(), 1u);
+    ExpectAlicesAxe(m_lobby.m_vPlayers[0]);
+    EXPECT_TRUE(m_lobby.m_vHosted.empty());
+}
+
 TEST_F(JoinScreen, LanRowsFollowTheHostList)
 {
     m_lobby.m_iMode = 0;
@@ -500,6 +634,46 @@ TEST_F(JoinScreen, LanRowsFollowTheHostList)
     for (int i = 0; i < 8; ++i)
         m_pState->Step(1000);
     EXPECT_EQ(m_pState->GetJoinRowCount(), 0);
+}
+
+// A host that leaves from the top of the list: the rows after it take its
+// place under their new place's name and ID, so that a host found later
+// gets a row of its own, every row's cells follow their host and a click
+// joins the host it shows.
+TEST_F(JoinScreen, LanRowsAfterAHostThatLeftAreNumberedByTheirPlace)
+{
+    m_lobby.m_iMode = 0;
+    const Thalk::CStartMenuLanHost kFirst{SESSION, "First", "127.0.0.1:4000", false, "Arena", 1, 6, false};
+    Thalk::CStartMenuLanHost kSecond{SESSION, "Second", "127.0.0.1:4001", false, "Arena", 2, 6, true};
+    const Thalk::CStartMenuLanHost kThird{SESSION, "Third", "127.0.0.1:4002", false, "Arena", 3, 6, false};
+    OpenJoin();
+    Thalk::CStateMsgGuiLanGameRefresh kRefresh;
+    m_lobby.m_vLanHosts = {kFirst, kSecond};
+    Deliver(kRefresh);
+    ASSERT_EQ(m_pState->GetJoinRowCount(), 2);
+    CEGUI::Window* pSecondRow = Row(1);
+
+    // The second host now tells no places: its padlock goes with its count.
+    kSecond.m_iPlayerCapacity = 0;
+    m_lobby.m_vLanHosts = {kSecond};
+    Deliver(kRefresh);
+    ASSERT_EQ(m_pState->GetJoinRowCount(), 1);
+    EXPECT_EQ(Row(0), pSecondRow);
+    EXPECT_EQ(Row(0)->getName(), "ItemListHost_0");
+    EXPECT_EQ(Cell(0, "PartyName"), "Second");
+    EXPECT_EQ(Cell(0, "Full"), "?");
+    EXPECT_FALSE(
+        Row(0)->getChild("ItemListHost_0Button")->getChild("ItemListHost_0Private")->getChild("Padlock")->isVisible());
+
+    m_lobby.m_vLanHosts = {kSecond, kThird};
+    Deliver(kRefresh);
+    ASSERT_EQ(m_pState->GetJoinRowCount(), 2);
+    EXPECT_EQ(Row(1)->getName(), "ItemListHost_1");
+    EXPECT_EQ(Cell(1, "PartyName"), "Third");
+    EXPECT_EQ(Cell(1, "Full"), "3/6");
+    EXPECT_EQ(Row(1)->getChild("ItemListHost_1Button")->getID(), 1u);
+    m_pState->OnJoinRowDoubleClick(Entry(1));
+    EXPECT_EQ(m_lobby.m_vJoins, std::vector<std::string>{"127.0.0.1:4002 Arena LAN"});
 }
 
 TEST_F(JoinScreen, ALanHostThatStartedOrHasAnotherSessionIsNotJoined)
@@ -635,6 +809,38 @@ TEST_F(CreateGameScreen, TheAnswerOpensTheHostsRoomOrStartsATutorialAndAnErrorSh
     EXPECT_EQ(Thalk::DataInfoManager::GetInstance()->GetCurrentGame().id(), 40u);
 }
 
+// The host's room and a tutorial's start open the game's network session
+// with the local hero, the session name of this build and the game's hash.
+TEST_F(CreateGameScreen, TheHostsRoomAndATutorialStartHostTheGamesNetworkSession)
+{
+    OpenCreate();
+    OwnAxe(2);
+    Thalk::GC::EventGameCreate kTutorial;
+    kTutorial.GetData() = Created("Tuto");
+    Deliver(kTutorial);
+    ASSERT_EQ(m_lobby.m_vHosted.size(), 1u);
+    EXPECT_EQ(m_lobby.m_vHosted[0].m_strLevelName, "Tuto");
+    EXPECT_EQ(m_lobby.m_vHosted[0].m_strSessionHash, "host-40");
+    EXPECT_EQ(m_lobby.m_vHosted[0].m_strSessionName, SESSION);
+    EXPECT_EQ(m_lobby.m_vHosted[0].m_iLevelId, 1);
+    ASSERT_EQ(m_lobby.m_vPlayers.size(), 1u);
+    EXPECT_EQ(m_lobby.m_vPlayers[0].m_strHeroClass, "Executioner");
+    EXPECT_EQ(m_lobby.m_vPlayers[0].m_kEquipment.m_akSlots[1].m_uiItemId, 201u);
+    // Items past the hero's own stay empty.
+    EXPECT_EQ(m_lobby.m_vPlayers[0].m_kEquipment.m_akSlots[2].m_uiItemId, 0u);
+
+    Thalk::GC::EventGameCreate kArena;
+    kArena.GetData() = Created("Arena");
+    Deliver(kArena);
+    m_pState->SetLevelName("Arena");
+    ASSERT_TRUE(m_pState->OpenHostWaitingRoom());
+    ASSERT_EQ(m_lobby.m_vHosted.size(), 2u);
+    EXPECT_EQ(m_lobby.m_vHosted[1].m_strLevelName, "Arena");
+    EXPECT_EQ(m_lobby.m_vHosted[1].m_strSessionHash, "host-40");
+    EXPECT_EQ(m_lobby.m_vHosted[1].m_strGameName, m_pState->GetDefaultGameName());
+    EXPECT_EQ(m_lobby.m_vPlayers[1].m_strLoginName, "Alice");
+}
+
 TEST_F(CreateGameScreen, OnTheLanCreateOpensTheHostsRoomAtOnce)
 {
     m_lobby.m_iMode = 0;
@@ -644,5 +850,161 @@ TEST_F(CreateGameScreen, OnTheLanCreateOpensTheHostsRoomAtOnce)
     EXPECT_TRUE(WaitBoxes().empty());
     EXPECT_EQ(m_pState->GetRequestedScreen(), CStateGuiStart::HOST);
     EXPECT_EQ(m_pState->GetCurrentLevelName(), "Arena");
+}
+
+// A match network as the game state drives it: host answers go to its LAN
+// list (as the game state hands them on) and its GUI messages to the menus.
+class CLanNet : public Thalk::CNetCommandManager
+{
+public:
+    void PostEvent(Sdk::CStateMsg& message) override
+    {
+        if (const auto* pAnswer = Sdk::DynamicCast<const Thalk::CNetEventHostResponse>(&message))
+            AlertHostResponse(*pAnswer);
+    }
+    void PostGuiMessage(Sdk::CStateMsg& message) override
+    {
+        if (m_fnGui)
+            m_fnGui(message);
+    }
+    void OnCreatePlayer(std::uint32_t uiIndex, const std::string& strName, const void* pData,
+                        std::uint32_t uiSize) override
+    {
+        m_vstrJoined.push_back(strName);
+        Thalk::CNetCommandManager::OnCreatePlayer(uiIndex, strName, pData, uiSize);
+    }
+
+    std::function<void(Sdk::CStateMsg&)> m_fnGui;
+    std::vector<std::string> m_vstrJoined;
+};
+
+// The menus' host over a real match network: the LAN list is the network's,
+// a LAN join hands the hero to it.
+class CNetLobbyHost : public CLobbyHost
+{
+public:
+    std::vector<Thalk::CStartMenuLanHost> GetLanHosts() const override
+    {
+        std::vector<Thalk::CStartMenuLanHost> vHosts;
+        for (const Thalk::NetHostInfo& kHost : m_pNet->GetPlayersInfo())
+            vHosts.push_back({kHost.m_strSessionKey, kHost.m_strPartyName,
+                              kHost.m_kAddress.ToDottedString() + ":" + std::to_string(kHost.m_usPort),
+                              kHost.m_iState != Thalk::CNetGameData::STATE_OPEN, kHost.m_strLevelName,
+                              kHost.m_iPlayerCount, kHost.m_iPlayerCapacity, kHost.m_bPrivate});
+        return vHosts;
+    }
+    void ClearLanHosts() override { m_pNet->ClearPlayersInfo(); }
+    bool AskLanForHosts() override
+    {
+        ++m_iAsks;
+        return m_pNet->AskLanForHosts();
+    }
+    bool JoinGameHost(const std::string& strAddress, const std::string& strLevel, bool bLan,
+                      const Thalk::CStartMenuNetPlayer& kPlayer) override
+    {
+        CLobbyHost::JoinGameHost(strAddress, strLevel, bLan, kPlayer);
+        const int iPort = std::atoi(strAddress.substr(strAddress.rfind(':') + 1).c_str());
+        m_pNet->InitDataClient(kPlayer.m_strLoginName, kPlayer.m_strHeroName, kPlayer.m_uiHeroId,
+                               kPlayer.m_strHeroClass, kPlayer.m_strHeroLook, kPlayer.m_kEquipment,
+                               Sdk::CIPv4Address(127, 0, 0, 1), strLevel, kPlayer.m_strRewardTitle, iPort);
+        return true;
+    }
+
+    CLanNet* m_pNet = nullptr;
+    int m_iAsks = 0;
+};
+
+std::uint16_t FreeLoopbackUdpPort()
+{
+    const int iSocket = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t uiLength = sizeof(address);
+    const bool bBound = bind(iSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                        getsockname(iSocket, reinterpret_cast<sockaddr*>(&address), &uiLength) == 0;
+    close(iSocket);
+    return bBound ? ntohs(address.sin_port) : 0;
+}
+
+// A match network with its own script ("NetPort" the game port), started
+// as the game starts it, on the LAN.
+struct CLanPeer
+{
+    explicit CLanPeer(std::uint16_t usPort)
+    {
+        EXPECT_TRUE(m_script.Init(nullptr, nullptr));
+        Sdk::CAny value;
+        value = int(usPort);
+        m_script.SetVariable("NetPort", value);
+        m_net.SetGameScript(&m_script);
+        EXPECT_TRUE(m_net.Init(nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1), "", -1, 0));
+    }
+    ~CLanPeer() { m_net.Release(); }
+    Thalk::CGameScript m_script;
+    CLanNet m_net;
+};
+
+// A real host on 127.0.0.1 at a port the join screen's question covers: the
+// screen lists it from its answer, and joining it hands the hero to the
+// network, which the host then counts among its players.
+TEST_F(JoinScreen, LanModeListsTheHostFoundByDiscoveryAndJoiningItReachesTheHost)
+{
+    ::Test::CScopedEnv bindLoopback("SKARVEL_NET_BIND_ADDRESS", "127.0.0.1");
+    const std::uint16_t usHostPort = FreeLoopbackUdpPort();
+    ASSERT_GT(usHostPort, 1024);
+    // The host sits two ports above the game port the screen asks from.
+    const auto usFirst = static_cast<std::uint16_t>(usHostPort - 2);
+    CLanPeer host(usHostPort);
+    ASSERT_TRUE(host.m_script.GetHost()->RunString("NetLAN(1)"));
+    Thalk::NetInventoryInfo kNone;
+    host.m_net.InitDataHost("Bob", "Bob's Wizard", 3, "Wizard", "<Look/>", kNone, SESSION, "Bob's game", "Arena", 1,
+                            "");
+    ASSERT_TRUE(host.m_net.IsHost());
+    CLanPeer player(usFirst);
+
+    CNetLobbyHost lobby;
+    lobby.m_pNet = &player.m_net;
+    lobby.m_setSeen = m_menuHost.m_setSeen;
+    lobby.m_iMode = 0;
+    player.m_net.m_fnGui = [this](Sdk::CStateMsg& message) { Deliver(message); };
+    const auto Pump = [&](const std::function<bool()>& fnDone)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!fnDone() && std::chrono::steady_clock::now() < deadline)
+        {
+            host.m_net.Update(10);
+            player.m_net.Update(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return fnDone();
+    };
+
+    Start();
+    // Logged in, the menus go home; the join screen opens from there.
+    OwnAxe(2);
+    ASSERT_TRUE(m_pState->GotoJoin());
+    EXPECT_EQ(lobby.m_iAsks, 1) << "opening the LAN list asks the network";
+    EXPECT_TRUE(player.m_net.IsLanSession());
+    EXPECT_FALSE(player.m_net.IsHost());
+    ASSERT_TRUE(Pump([&] { return m_pState->GetJoinRowCount() == 1; }));
+    EXPECT_EQ(Cell(0, "PartyName"), "Bob's game");
+    EXPECT_EQ(Cell(0, "MapName"), "Arena");
+    EXPECT_EQ(Cell(0, "Skin"), "Egypt");
+    ASSERT_EQ(m_pState->GetLanRows().size(), 1u);
+    EXPECT_EQ(m_pState->GetLanRows()[0].first.m_strAddress, "127.0.0.1:" + std::to_string(usHostPort));
+
+    // The refresh tick empties the list and asks again: the host answers again.
+    for (int i = 0; i < 8; ++i)
+        m_pState->Step(1000);
+    EXPECT_EQ(lobby.m_iAsks, 2);
+    EXPECT_EQ(m_pState->GetJoinRowCount(), 0);
+    ASSERT_TRUE(Pump([&] { return m_pState->GetJoinRowCount() == 1; }));
+
+    m_pState->OnJoinRowDoubleClick(Entry(0));
+    ASSERT_EQ(lobby.m_vJoins, std::vector<std::string>{"127.0.0.1:" + std::to_string(usHostPort) + " Arena LAN"});
+    const auto Joined = [&]
+    { return std::count(host.m_net.m_vstrJoined.begin(), host.m_net.m_vstrJoined.end(), "Alice") == 1; };
+    EXPECT_TRUE(Pump(Joined)) << testing::PrintToString(host.m_net.m_vstrJoined);
 }
 } // namespace

@@ -191,8 +191,11 @@ TEST_F(StartMenuDispatch, TheLoadingScreenShowsBothTeamsFromTheGoToLoadingMessag
         EXPECT_EQ(IsShown("Loading/Team1Border/P" + std::to_string(iSlot)), iSlot <= 3) << iSlot;
         EXPECT_EQ(IsShown("Loading/Team2Border/P" + std::to_string(iSlot)), iSlot <= 2) << iSlot;
     }
-    EXPECT_EQ(TextOf("Loading/Team1Border/P1/UserName"), "#color#22845EFFAlice#/color#");
+    // The own row shows its hero's name in the own colour, the account's plain.
+    EXPECT_EQ(TextOf("Loading/Team1Border/P1/UserName"), "Alice");
+    EXPECT_EQ(TextOf("Loading/Team1Border/P1/Name"), "#color#22845EFFMerlin#/color#");
     EXPECT_EQ(TextOf("Loading/Team1Border/P2/UserName"), "Bob");
+    EXPECT_EQ(TextOf("Loading/Team1Border/P2/Name"), "Robin");
     EXPECT_EQ(TextOf("Loading/Team1Border/P3/UserName"), Sdk::EscapeGuiMarkup("#color#FF0000FFEve"));
     EXPECT_EQ(TextOf("Loading/Team2Border/P2/Name"), "Axe");
     EXPECT_TRUE(IsShown("Loading/Team1Border/P1/Ping"));
@@ -300,6 +303,33 @@ TEST_F(StartMenuDispatch, TheConnectionIconTurnsOnlyWhileConnectingOnLogin)
     const float fBefore = m_pState->GetConnectionIconAngle();
     m_game.PhysicStep(50);
     EXPECT_EQ(m_pState->GetConnectionIconAngle(), fBefore);
+}
+
+// The login box's icon shows the picture of each status; a login screen
+// built again shows the status's picture, not the layout's.
+TEST_F(StartMenuDispatch, TheConnectionIconShowsEachStatussPicture)
+{
+    Start();
+    const auto image = []
+    {
+        CEGUI::Window* pIcon = GuiData::GetWindow(CStateGuiStart::CONNECTION_STATUS_WINDOW);
+        return pIcon != nullptr ? std::string(pIcon->getProperty("Image").c_str()) : std::string("<no icon>");
+    };
+    const std::pair<int, const char*> aCases[] = {{1, "TEXTURE_GUI/Connection_Success"},
+                                                  {0, "TEXTURE_GUI/Connection_Failed"},
+                                                  {2, "TEXTURE_GUI/Connection_Loading"},
+                                                  {1, "TEXTURE_GUI/Connection_Success"}};
+    for (const auto& [iStatus, szImage] : aCases)
+    {
+        m_pState->SetConnectionStatus(iStatus);
+        EXPECT_EQ(image(), szImage) << iStatus;
+    }
+    // The layout's own picture, as a freshly loaded login box shows it.
+    m_pState->SetConnectionStatus(0);
+    GuiData::GetWindow(CStateGuiStart::CONNECTION_STATUS_WINDOW)
+        ->setProperty("Image", "TEXTURE_GUI/Connection_Loading");
+    ASSERT_TRUE(m_pState->GotoLogin());
+    EXPECT_EQ(image(), "TEXTURE_GUI/Connection_Failed");
 }
 
 TEST(StartMenuHelpers, TrimmingCutsSpacesTabsAndLineFeedsInItsOrder)

@@ -3,11 +3,15 @@
 #include "GuiActorFixture.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 #include "Thalk/Gui/DialBoxManager.h"
+#include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/ScreenGuiGameHost.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
+#include <CEGUI/CEGUI.h>
 #include <google/protobuf/message.h>
+#include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -39,6 +43,9 @@ public:
     std::uint32_t NextRandom() override { return m_uiNextRandom++; }
     bool IsTestAutopilot() const override { return m_bAutopilot; }
     void Quit() override { ++m_iQuits; }
+    bool TakeReturnToLogin() override { return std::exchange(m_bReturnToLogin, false); }
+    bool TakeReturnToLearnToPlay() override { return std::exchange(m_bReturnToLearnToPlay, false); }
+    void ClearLevelEvents() override { ++m_iLevelEventClears; }
     std::vector<std::pair<std::string, std::string>> GetFileBrowserRoots() const override
     {
         return m_vFileBrowserRoots;
@@ -66,6 +73,9 @@ public:
     bool m_bConnected = true;
     int m_iMode = MODE_ONLINE;
     bool m_bAutopilot = false;
+    bool m_bReturnToLogin = false;
+    bool m_bReturnToLearnToPlay = false;
+    int m_iLevelEventClears = 0;
     int m_iConnectionCloses = 0;
     int m_iQuits = 0;
     std::uint32_t m_uiNextRandom = 0;
@@ -113,6 +123,21 @@ protected:
         ASSERT_EQ(m_pGui->GetState(), m_pState);
     }
 
+    // A window made at run time, by its own name; null once destroyed.
+    static CEGUI::Window* NamedWindow(const std::string& strName)
+    {
+        for (auto it = CEGUI::WindowManager::getSingleton().getIterator(); !it.isAtEnd(); ++it)
+            if (strName == (*it)->getName().c_str())
+                return *it;
+        return nullptr;
+    }
+    // The text of a layout window, "<none>" without it.
+    std::string WindowText(const std::string& strName) const
+    {
+        CEGUI::Window* pWindow = Cegui(strName);
+        return pWindow != nullptr ? GuiData::GetText(pWindow) : "<none>";
+    }
+
     CEGUI::Window* Cegui(const std::string& strName) const
     {
         Sdk::CGuiWindow* pWindow = Window(strName);
@@ -153,6 +178,28 @@ protected:
             pBoxes->HideOkDialBox();
     }
     void Deliver(Sdk::CStateMsg& message) { m_pState->OnMessage(&message); }
+    // The mouse onto the window or off it, as CEGUI tells it.
+    static void Hover(const std::string& strWindow, bool bEnter)
+    {
+        CEGUI::Window* pWindow = GuiData::GetWindow(strWindow);
+        ASSERT_NE(pWindow, nullptr) << strWindow;
+        CEGUI::WindowEventArgs args(pWindow);
+        pWindow->fireEvent(bEnter ? CEGUI::Window::EventMouseEntersSurface : CEGUI::Window::EventMouseLeavesSurface,
+                           args, CEGUI::Window::EventNamespace);
+    }
+    // The three class files copied into the test's data folder, which the
+    // characteristics panel reads.
+    void CopyHeroClassFiles() const
+    {
+        for (const char* szClass : {"Wizard", "Thief", "Executioner"})
+        {
+            const std::filesystem::path folder = m_dir.Path() / "Data/3d/Heroes" / szClass;
+            std::filesystem::create_directories(folder);
+            std::filesystem::copy_file(std::string(SKARVEL_PROJECT_DIR) + "/Data/3d/Heroes/" + szClass + "/" + szClass +
+                                           ".xml",
+                                       folder / (std::string(szClass) + ".xml"));
+        }
+    }
 
     std::unique_ptr<::Test::CScreenGuiGameHost> m_pScreenHost;
     CRecordingStartMenuHost m_menuHost;

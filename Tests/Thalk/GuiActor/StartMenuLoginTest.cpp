@@ -146,7 +146,7 @@ TEST_F(StartMenuLogin, TheLoginChainReachesHomeWithTheLastHeroSelected)
     {
         Thalk::GC::EventEquipableForClass kEquipment;
         Deliver(kEquipment);
-        if (i == 2)
+        if (i == 3)
             vExpected.push_back("RequestUserInventory");
         EXPECT_EQ(m_menuHost.Types(), vExpected) << "after answer " << i + 1;
     }

@@ -94,7 +94,7 @@ TEST_F(StartMenuNews, EachNewsIsOneItemWithASeparatorBetweenTwo)
 
 // Each kind shows its picture in a frame beside a narrow body; kind 4 has no
 // picture and a wide body from the item's left edge; an unknown kind gets
-// no picture of the set (its placeholder is no image here).
+// the place holder of the random events' alert.
 TEST_F(StartMenuNews, EachKindShowsItsPictureOrAWideBody)
 {
     struct SCase
@@ -107,7 +107,7 @@ TEST_F(StartMenuNews, EachKindShowsItsPictureOrAWideBody)
                             {2, "TEXTURE_GUI/news_event"},
                             {3, "TEXTURE_GUI/news_content"},
                             {4, nullptr},
-                            {7, ""}};
+                            {7, "Marrak/GameIcons_PlaceHolder"}};
     Start();
     for (const SCase& kCase : vCases)
         AddNews("Kind " + std::to_string(kCase.iType), kCase.iType);

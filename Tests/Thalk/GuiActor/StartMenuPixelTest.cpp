@@ -10,6 +10,7 @@
 #include "Support/ScopedEnv.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Game/Actors/Gui/PreGameAnimation.h"
 #include "Thalk/Net/NetEvents.h"
 
 #include <array>
@@ -406,5 +407,49 @@ TEST_F(StartMenuPixels, TheCreateHeroScreenDrawsTheClassTextsInTheirPanels)
     EXPECT_GT(Count(vScreen, 0.36f, 0.6f, 0.64f, 0.88f, PARCHMENT_TEXT), 40u);
     // Between the class panel and the strengths: the 3D hero's place, no text.
     EXPECT_EQ(Count(vScreen, 0.36f, 0.14f, 0.64f, 0.5f, PARCHMENT_TEXT), 0u);
+}
+} // namespace
+
+namespace
+{
+// The animated background alone (the login screen hidden): the far layer's
+// night sky at the top, the door drawn with its first picture, then, 2000 ms
+// later, with its second (Tools/GuiData/StartMenuLayouts.py's colours).
+TEST_F(StartMenuPixels, TheBackgroundDrawsItsLayersAndTurnsTheDoorsPicture)
+{
+    if (!m_bDrawn)
+        GTEST_SKIP() << "no GL context without a display here";
+    Start();
+    for (const char* szRoot : {"Login", "TopMenu"})
+        if (CEGUI::Window* pRoot = GuiData::GetWindow(szRoot))
+            pRoot->setVisible(false);
+    Thalk::CPreGameAnimation* pScene = m_pState->GetPreGameAnimation();
+    ASSERT_NE(pScene, nullptr);
+    CEGUI::Window* pDoor = GuiData::GetWindow("Anim/plan_1b/door");
+    ASSERT_NE(pDoor, nullptr);
+    const auto doorArea = [&]
+    {
+        const CEGUI::Rectf kRect = pDoor->getUnclippedOuterRect().get();
+        return std::array<float, 4>{(kRect.left() + 2.0f) / WIDTH, (kRect.top() + 2.0f) / HEIGHT,
+                                    (kRect.right() - 2.0f) / WIDTH, (kRect.bottom() - 2.0f) / HEIGHT};
+    };
+    const auto vFirst = Draw("BackgroundDoorFirst");
+    const auto kFirst = doorArea();
+    const auto cells = [](const std::array<float, 4>& k)
+    { return std::size_t((k[2] - k[0]) * WIDTH) * std::size_t((k[3] - k[1]) * HEIGHT); };
+    ASSERT_GT(cells(kFirst), 50u);
+    EXPECT_GT(Count(vFirst, kFirst[0], kFirst[1], kFirst[2], kFirst[3], {80, 58, 42}), cells(kFirst) / 2);
+    EXPECT_EQ(Count(vFirst, kFirst[0], kFirst[1], kFirst[2], kFirst[3], {30, 20, 15}), 0u);
+    // The far layer: the sky's dark violet greys over the top of the screen.
+    EXPECT_GT(CountIf(vFirst, 0.0f, 0.0f, 1.0f, 0.2f,
+                      [](int r, int g, int b) { return r >= 30 && r <= 90 && b > r && b - r < 25 && g <= r + 5; }),
+              std::size_t(WIDTH * HEIGHT / 10));
+    pScene->Update(2000);
+    const auto vSecond = Draw("BackgroundDoorSecond");
+    const auto kSecond = doorArea();
+    EXPECT_GT(Count(vSecond, kSecond[0], kSecond[1], kSecond[2], kSecond[3], {30, 20, 15}), cells(kSecond) / 2);
+    EXPECT_EQ(Count(vSecond, kSecond[0], kSecond[1], kSecond[2], kSecond[3], {80, 58, 42}), 0u);
+    // The near layer moved left by 0.04 of the width a second.
+    EXPECT_LT(kSecond[0], kFirst[0] - 0.04f * 2.0f + 0.01f);
 }
 } // namespace

@@ -81,4 +81,12 @@ public:
     std::vector<std::uint32_t> m_vuiDestroyed;
     std::vector<bool> m_vbChatInput;
 };
+
+// The fake installed as the game's waiting-room host for its lifetime.
+class CInstalledRoomHost final : public CFakeRoomHost
+{
+public:
+    CInstalledRoomHost() { Thalk::SetWaitingRoomHost(this); }
+    ~CInstalledRoomHost() override { Thalk::SetWaitingRoomHost(nullptr); }
+};
 } // namespace WaitingRoomTest

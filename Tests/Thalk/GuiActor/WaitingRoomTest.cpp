@@ -1,3 +1,4 @@
+#include "OptionsScreenFixture.h"
 #include "StartMenuFixture.h"
 #include "WaitingRoomFakeHost.h"
 
@@ -6,6 +7,7 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Gui/WaitingRoomHost.h"
+#include "Thalk/Gui/GuiPopUpManager.h"
 #include "Thalk/Net/NetEvents.h"
 
 #include <CEGUI/CEGUI.h>
@@ -601,5 +603,68 @@ TEST_F(WaitingRoom, AQuitFromHomeWithoutASaveGoesAtOnce)
     EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::UNDEFINED);
     EXPECT_EQ(m_menuHost.Types().back(), "GameCancelParticipationRequest");
     EXPECT_FALSE(m_room.m_bNetReset);
+}
+
+// A language change while the player is in a game: the room hidden behind
+// another screen gets its options, captions and slot titles in the new
+// language, keeps its tool tips, and shows them when the player goes back
+// to it; the room's teardown drops its tool tips.
+TEST_F(WaitingRoom, ALanguageChangeInAGameRelocalisesTheHiddenRoom)
+{
+    OptionsScreenTest::CTestOptions kOptions("");
+    StartInGame(4);
+    m_room.AddPlayer(1, "alice", 1);
+    m_room.AddPlayer(2, "bob", 2);
+    OpenHost();
+    const Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
+    ASSERT_NE(pPopUps, nullptr);
+    const std::pair<const char*, const char*> aHints[] = {{"TeamMenu/fond/T2P1Control/Kick", "KICKPLAYER"},
+                                                          {"TeamMenu/fond/T1P1Control/ChangeTeam", "CHANGETEAM"},
+                                                          {"TeamMenu/fond/CheckTeam2P1", "READY"}};
+    for (const auto& [szWindow, szKey] : aHints)
+    {
+        ASSERT_NE(pPopUps->FindHint(szWindow), nullptr) << szWindow;
+        EXPECT_EQ(pPopUps->FindHint(szWindow)->m_strTitle, szKey) << szWindow;
+        EXPECT_EQ(pPopUps->FindHint(szWindow)->m_strOwner, "TeamMenu") << szWindow;
+    }
+    ASSERT_TRUE(m_pState->GotoLearnToPlay(CEGUI::EventArgs()));
+    ASSERT_TRUE(InGame());
+    ASSERT_FALSE(IsShown("TeamMenu"));
+    m_gui.SetLabelTexts([](const std::string& strLabel)
+                        { return L"fr:" + std::wstring(strLabel.begin(), strLabel.end()); });
+    ASSERT_TRUE(m_pState->ReloadLanguage("Fra"));
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::LEARNTOPLAY);
+    EXPECT_FALSE(IsShown("TeamMenu"));
+    const std::pair<const char*, const char*> aTexts[] = {
+        {"TeamMenu/fond/OptionFond/Bando/Title", "fr:OPTIONS"},
+        {"TeamMenu/fond/OptionFond/OptionsList/Maxplayer/text", "fr:PLAYERS"},
+        {"TeamMenu/fond/OptionFond/OptionsList/Round/text", "fr:NBRMANCHE"},
+        {"TeamMenu/fond/OptionFond/OptionsList/MatchType/text", "fr:GAMETYPE"},
+        {"TeamMenu/fond/OptionFond/OptionsList/MatchType/fond/Txt", "fr:TeamFree"},
+        {"TeamMenu/fond/OptionFond/OptionsList/duration/fond/txt", "fr:ROUNDDURATION_INFINITE"},
+        {"TeamMenu/fond/T2P1Control/Kick", "fr:KICK"},
+        {"TeamMenu/fond/T1P3Control/ChangeTeam", "fr:CHANGETEAM_SHORT"},
+        {"TeamMenu/BackLaunch/Launch", "fr:LAUNCH"},
+        {"TeamMenu/BackQuit/QuitImg/Butt", "fr:QUITGAME"},
+        {"TeamMenu/fond/Team1Border/P1/Reward", "fr:REWARD_alice"},
+        {"TeamMenu/fond/Team2Border/P1/Reward", "fr:REWARD_bob"},
+        // The names are no labels.
+        {"TeamMenu/fond/Team2Border/P1/Titre", "bob"},
+    };
+    for (const auto& [szWindow, szText] : aTexts)
+        EXPECT_EQ(TextOf(szWindow), szText) << szWindow;
+    for (const auto& [szWindow, szKey] : aHints)
+    {
+        ASSERT_NE(pPopUps->FindHint(szWindow), nullptr) << szWindow;
+        EXPECT_EQ(pPopUps->FindHint(szWindow)->m_strTitle, szKey) << szWindow;
+    }
+    ASSERT_TRUE(m_pState->GotoWaitingRoom(CEGUI::EventArgs()));
+    EXPECT_TRUE(IsShown("TeamMenu"));
+    EXPECT_EQ(TextOf("TeamMenu/fond/OptionFond/Bando/Title"), "fr:OPTIONS");
+    // Out of the game, the room goes with its tool tips.
+    Thalk::DataInfoManager::GetInstance()->ClearCurrentGame();
+    ASSERT_TRUE(m_pState->CloseHostWaitingRoom());
+    for (const auto& [szWindow, szKey] : aHints)
+        EXPECT_EQ(pPopUps->FindHint(szWindow), nullptr) << szWindow << " keeps " << szKey;
 }
 } // namespace

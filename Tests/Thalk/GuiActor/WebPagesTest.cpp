@@ -3,8 +3,11 @@
 #include "Platform/Win32/Process.h"
 #include "Support/OutputCapture.h"
 #include "Support/ScopedEnv.h"
-#include "Thalk/Game/Actors/Gui/MarrakBlueList.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Gui/WebPages.h"
+#include "Thalk/Gui/GuiPopUpList.h"
+
+#include <CEGUI/CEGUI.h>
 
 #include <chrono>
 #include <filesystem>
@@ -117,6 +120,22 @@ protected:
         CGuiActorTest::SetUp();
     }
 
+    // The GUI actor started again with the web pages' base address.
+    void RestartWithWebBase()
+    {
+        StopGuiActor();
+        m_pActorSettings->GetOrCreateChild(WebPages::BASE_SETTING)->m_Value.SetFromString("https://play.example.org");
+        StartGuiActor();
+    }
+    // A start-menu state pushed and stepped once.
+    Thalk::CStateGuiStart* PushStartMenus()
+    {
+        auto* pState = new Thalk::CStateGuiStart();
+        m_pGui->PushState(pState, 0);
+        m_game.PhysicStep(50);
+        return pState;
+    }
+
     std::vector<std::string> WaitForArguments() const
     {
         for (int i = 0; i < 500 && !std::filesystem::exists(m_output); ++i)
@@ -135,18 +154,57 @@ protected:
 
 TEST_F(WebPagesBrowser, AButtonOfTheStartMenuOpensItsPageWithoutAShell)
 {
-    StopGuiActor();
-    m_pActorSettings->GetOrCreateChild(WebPages::BASE_SETTING)->m_Value.SetFromString("https://play.example.org");
-    StartGuiActor();
-    auto* pState = new Thalk::CStateGuiStart();
-    m_pGui->PushState(pState, 0);
-    m_game.PhysicStep(50);
+    RestartWithWebBase();
+    Thalk::CStateGuiStart* pState = PushStartMenus();
     ASSERT_EQ(m_pGui->GetState(), pState);
     const CEGUI::EventArgs kArgs;
     EXPECT_TRUE(pState->OnChangePasswordClicked(kArgs));
     EXPECT_EQ(WaitForArguments(),
               std::vector<std::string>{"https://play.example.org/sk_redirect.php?redirect=changepwd"});
     m_pGui->PopAllStates();
+}
+
+// The shop link searches for the advertised item's title, percent-encoded
+// whatever it holds ("&", "#", spaces, UTF-8); without the item name shown
+// it opens the shop alone.
+TEST_F(WebPagesBrowser, TheShopAdvertOpensTheShopSearchingTheEncodedItemTitle)
+{
+    EXPECT_EQ(WebPages::BuildShopUrl("https://a.example", "Fra", ""),
+              "https://a.example/sk_redirect.php?redirect=shop&Langue=fr_FR");
+    EXPECT_EQ(WebPages::BuildShopUrl("https://a.example/;x", "Eng", "y"), "");
+    RestartWithWebBase();
+    // The texts as the game holds them: a wide character per UTF-8 byte.
+    m_gui.SetLabelTexts(
+        [](const std::string& strLabel)
+        {
+            const std::string strText = strLabel == "Weapon_Unknown_Club_Title" ? "B\xC3\xA2ton & #1 de feu" : strLabel;
+            std::wstring wstrText;
+            for (const unsigned char c : strText)
+                wstrText.push_back(static_cast<wchar_t>(c));
+            return wstrText;
+        });
+    Thalk::DataInfoManager* pData = Thalk::DataInfoManager::GetInstance();
+    Thalk::DataInfoManager::Equipable kClub;
+    kClub.set_id(9);
+    kClub.set_idclass(0);
+    kClub.set_category("Weapon");
+    kClub.set_name("Club");
+    // No current hero: the class index 3, whose items the cache keys 4.
+    pData->AddWeaponForClass(4, kClub);
+    Thalk::CStateGuiStart* pState = PushStartMenus();
+    ASSERT_TRUE(pState->BuildLeftMenu());
+    ASSERT_EQ(pState->GetShopAdvertKey(), "Weapon_Unknown_Club");
+    Window("LeftFixMenu/Pub/ItemName")->GetCeguiWindow()->setVisible(true);
+    EXPECT_TRUE(pState->OnShopClicked(CEGUI::EventArgs()));
+    EXPECT_EQ(WaitForArguments(), std::vector<std::string>{"https://play.example.org/sk_redirect.php?redirect=shop"
+                                                           "&Langue=en_GB&search=B%C3%A2ton%20%26%20%231%20de%20feu"});
+    std::filesystem::remove(m_output);
+    Window("LeftFixMenu/Pub/ItemName")->GetCeguiWindow()->setVisible(false);
+    EXPECT_TRUE(pState->OnShopClicked(CEGUI::EventArgs()));
+    EXPECT_EQ(WaitForArguments(),
+              std::vector<std::string>{"https://play.example.org/sk_redirect.php?redirect=shop&Langue=en_GB"});
+    m_pGui->PopAllStates();
+    Thalk::DataInfoManager::DestroyInstance();
 }
 
 TEST_F(WebPagesBrowser, TheStarterPassesHostileArgumentsUntouched)
@@ -197,13 +255,38 @@ TEST(PopUpListCallBack, CallsTheOwnersMemberWithTheClickAndGoesThroughItsInterfa
     std::unique_ptr<Thalk::MarrakBlueList::ICallBack> pCallBack =
         std::make_unique<Thalk::MarrakBlueList::CCallBack<CListOwner>>(&owner, &CListOwner::OnChoice);
     const CEGUI::EventArgs kArgs;
-    EXPECT_TRUE(pCallBack->Call(kArgs));
+    pCallBack->Call(kArgs);
     ASSERT_EQ(owner.m_vpArgs.size(), 1u);
     EXPECT_EQ(owner.m_vpArgs[0], &kArgs);
     // Without an owner or a member nothing is called.
-    EXPECT_FALSE(Thalk::MarrakBlueList::CCallBack<CListOwner>(nullptr, &CListOwner::OnChoice).Call(kArgs));
-    EXPECT_FALSE(Thalk::MarrakBlueList::CCallBack<CListOwner>(&owner, nullptr).Call(kArgs));
+    Thalk::MarrakBlueList::CCallBack<CListOwner>(nullptr, &CListOwner::OnChoice).Call(kArgs);
+    Thalk::MarrakBlueList::CCallBack<CListOwner>(&owner, nullptr).Call(kArgs);
     EXPECT_EQ(owner.m_vpArgs.size(), 1u);
     pCallBack.reset();
 }
 } // namespace
+
+// A ticker link opens its line's page; a button whose name carries no line
+// of the ticker opens nothing.
+TEST_F(WebPagesBrowser, ATickerLinkOpensItsLinesPageAndAForeignNameNothing)
+{
+    RestartWithWebBase();
+    Thalk::CStateGuiStart* pState = PushStartMenus();
+    ASSERT_TRUE(pState->BuildTopMenu());
+    CEGUI::Window* pBox = Window("TopMenu/ScrollingText")->GetCeguiWindow();
+    ASSERT_TRUE(pBox->isChild("TextBox_1.0/LinkButton_1.0"));
+    CEGUI::Window* pForum = pBox->getChild("TextBox_1.0/LinkButton_1.0");
+    CEGUI::WindowEventArgs kClick(pForum);
+    pForum->fireEvent(CEGUI::PushButton::EventClicked, kClick, CEGUI::PushButton::EventNamespace);
+    EXPECT_EQ(WaitForArguments(), std::vector<std::string>{"https://play.example.org/sk_redirect.php?redirect=forum"});
+    std::filesystem::remove(m_output);
+    {
+        ::Test::COutputCapture output;
+        CEGUI::Window* pForeign = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Link_7.0");
+        EXPECT_TRUE(pState->OnLinkClicked(CEGUI::WindowEventArgs(pForeign)));
+        CEGUI::WindowManager::getSingleton().destroyWindow(pForeign);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(std::filesystem::exists(m_output));
+    m_pGui->PopAllStates();
+}

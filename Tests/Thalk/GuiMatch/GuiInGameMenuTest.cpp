@@ -1,6 +1,7 @@
 #include "HudTestHost.h"
 
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Gui/GameGuiFixture.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiSystem.h"
@@ -178,5 +179,28 @@ TEST_F(GuiInGameMenu, TheHudClosesAnOpenMenuWhenItGoes)
     m_pHud.reset();
     EXPECT_FALSE(Shown("InGameOption"));
     EXPECT_FALSE(Shown("InGameMenu"));
+}
+} // namespace
+
+namespace
+{
+// A replay is watched exactly while the replay manager plays one back: a
+// live LAN match has the match kind of a playback too, and its menu, spell
+// buttons and leaving are a live match's.
+TEST_F(GuiInGameMenu, AReplayIsWatchedOnlyWhileTheReplayManagerPlaysOneBack)
+{
+    Thalk::CReplayManager& kReplays = Thalk::CReplayManager::GetInstance();
+    kReplays.Reset();
+    EXPECT_FALSE(m_pHud->IsReplayWatched());
+    ASSERT_TRUE(m_pHud->OpenMenu());
+    EXPECT_TRUE(Shown("InGameMenu/Back/Pause"));
+    m_pHud->CloseMenu();
+    kReplays.StartPlayback();
+    EXPECT_TRUE(m_pHud->IsReplayWatched());
+    ASSERT_TRUE(m_pHud->OpenMenu());
+    EXPECT_FALSE(Shown("InGameMenu/Back/Pause"));
+    EXPECT_EQ(Text("InGameMenu/Back/TeamLeave"), "_BACKREPLAY");
+    m_pHud->CloseMenu();
+    kReplays.Reset();
 }
 } // namespace

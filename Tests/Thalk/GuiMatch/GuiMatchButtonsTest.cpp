@@ -308,7 +308,7 @@ TEST_F(GuiMatchButtonWindows, TheButtonsOfTheTableFindTheirWindows)
     EXPECT_TRUE(kButtons.OnButtonClicked(kClick));
     kClick.window = kHud.GetRoot();
     EXPECT_FALSE(kButtons.OnButtonClicked(kClick)) << "not a button";
-    EXPECT_EQ(kButtons.GetSubscriptionCount(), 17u) << "one click subscription per check box";
+    EXPECT_EQ(kButtons.GetSubscriptionCount(), 3u * 17u) << "click, enter and leave per check box";
 }
 
 TEST_F(GuiMatchButtonWindows, TheShadeCoversTheShareLeftAndTheTimerShowsOnlyWholeSeconds)

@@ -290,7 +290,8 @@ TEST_F(GuiMatchObjective, AVisibleTreasureCarrierInSightHidesTheScreenArrow)
         m_bExitInView = kCase.bOnScreen;
         kCarrier.SetCarriedObject(kCase.bCarrying ? &kTreasure : nullptr);
         ScreenArrow().setVisible(true);
-        EXPECT_FALSE(m_pHud->OnSoundHeard(&kCarrier, kCase.fDistance, "Icon"));
+        // Off screen the carrier gets its edge marker.
+        EXPECT_EQ(m_pHud->OnSoundHeard(&kCarrier, kCase.fDistance, "Icon"), !kCase.bOnScreen);
         EXPECT_EQ(ScreenArrow().isVisible(), kCase.bShownAfter) << kCase.fDistance << " " << kCase.bOnScreen;
     }
     kCarrier.SetCarriedObject(nullptr);

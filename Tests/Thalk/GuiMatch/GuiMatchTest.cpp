@@ -14,6 +14,7 @@
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -370,6 +371,52 @@ TEST_F(GuiMatchWindows, InitFindsEveryWindowItUsesAndReleaseLeavesNoneOfItsOwn)
         }
         EXPECT_EQ(CountRunTimeWindows(), 0u) << "match " << iMatch;
     }
+}
+
+// The layout's tree stays loaded from one match to the next: a second HUD
+// must find it as the first one did, with nothing of the first's in it.
+TEST_F(GuiMatchWindows, ASecondHudFindsTheLayoutTreeAsTheFirstOneFoundIt)
+{
+    ASSERT_TRUE(InitNull());
+    std::vector<std::vector<std::string>> vvstrAfterInit;
+    std::vector<std::vector<std::string>> vvstrAfterRelease;
+    for (int iMatch = 0; iMatch < 2; ++iMatch)
+    {
+        {
+            CGuiMatch kHud;
+            kHud.Init(CGuiMatch::CSettings());
+            ASSERT_NE(kHud.GetRoot(), nullptr);
+            vvstrAfterInit.push_back(kHud.ListTreeWindows());
+            // Whatever a match makes of its own: life bars, lines, the pop-up, an alert.
+            for (int i = 0; i < 6; ++i)
+                kHud.AddLifeBar(nullptr);
+            for (int i = 0; i < 3; ++i)
+                kHud.AddMessage("line " + std::to_string(i));
+            kHud.ShowRoundScore(1, 0, 1);
+            kHud.ShowAlertText("alert");
+            EXPECT_TRUE(kHud.Update(250));
+            EXPECT_GT(kHud.ListTreeWindows().size(), vvstrAfterInit.back().size());
+        }
+        CEGUI::Window* pRoot = GuiData::GetWindow("Match");
+        ASSERT_NE(pRoot, nullptr) << "the layout stays loaded";
+        std::vector<std::string> vstrLeft;
+        std::vector<CEGUI::Window*> vpOpen = {pRoot};
+        while (!vpOpen.empty())
+        {
+            CEGUI::Window* pWindow = vpOpen.back();
+            vpOpen.pop_back();
+            vstrLeft.push_back(pWindow->getNamePath().c_str());
+            for (std::size_t i = 0; i < pWindow->getChildCount(); ++i)
+                vpOpen.push_back(pWindow->getChildAtIdx(i));
+        }
+        vvstrAfterRelease.push_back(vstrLeft);
+    }
+    EXPECT_EQ(vvstrAfterInit[1], vvstrAfterInit[0]);
+    EXPECT_EQ(vvstrAfterRelease[1], vvstrAfterRelease[0]);
+    EXPECT_LT(vvstrAfterRelease[0].size(), vvstrAfterInit[0].size()) << "the init makes windows of its own";
+    const std::vector<std::string>& vstrNames = vvstrAfterInit[1];
+    for (std::size_t i = 0; i < vstrNames.size(); ++i)
+        EXPECT_EQ(std::count(vstrNames.begin(), vstrNames.end(), vstrNames[i]), 1) << vstrNames[i];
 }
 
 TEST_F(GuiMatchWindows, InitWithoutTheLayoutGoesOnAndNamesTheMissingWindows)

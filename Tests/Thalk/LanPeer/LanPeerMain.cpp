@@ -14,6 +14,11 @@
 // lan-peer host|client <port> <port count> <players> <name> <hero class>
 //     pulsed|classic <documents folder> [game options...]
 //
+// "replay" in place of host|client plays back the replay <name> of the user
+// folder's replays alone, launched once in the menus as the replays screen
+// launches it (through the game's replay screen host), on a session of its
+// own at <port>; "LAUNCHED" or "REFUSED" says how the launch answered.
+//
 // The host's turn mode (host-pulsed or classic) goes to every peer with the
 // order to load; a client's is not read. The host listens on <port>; a
 // client asks the <port count> ports from <port> on (the host's among them,
@@ -32,6 +37,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/StateGame.h"
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
+#include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Net/Command/NetGameData.h"
 #include "Thalk/Net/NetCommandManager.h"
@@ -67,6 +73,7 @@ void Say(const std::string& strLine)
 struct COptions
 {
     bool m_bHost = false;
+    bool m_bReplay = false;
     int m_iPort = 0;
     int m_iPortCount = 0;
     std::size_t m_uiPlayers = 0;
@@ -176,11 +183,19 @@ private:
         }
     }
 
-    // The create-game or join-game screen.
+    // The create-game or join-game screen, or the replays screen.
     void Open()
     {
         SetDebugLevel(2);
         SetLanSession(true);
+        if (m_kOptions.m_bReplay)
+        {
+            SetScriptVariable("NetPort", m_kOptions.m_iPort);
+            Thalk::CReplayScreenHost* pReplays = Thalk::GetReplayScreenHost();
+            Say(pReplays != nullptr && pReplays->LaunchReplay(m_kOptions.m_strName) ? "LAUNCHED" : "REFUSED");
+            m_eStep = EStep::STARTED;
+            return;
+        }
         if (m_kOptions.m_bHost)
         {
             SetScriptVariable("NetPort", m_kOptions.m_iPort);
@@ -295,6 +310,7 @@ bool ReadOptions(int argc, char** argv, COptions& kOptions)
     if (argc < 9)
         return false;
     kOptions.m_bHost = std::strcmp(argv[1], "host") == 0;
+    kOptions.m_bReplay = std::strcmp(argv[1], "replay") == 0;
     kOptions.m_iPort = std::atoi(argv[2]);
     kOptions.m_iPortCount = std::atoi(argv[3]);
     kOptions.m_uiPlayers = std::size_t(std::atoi(argv[4]));
@@ -316,7 +332,7 @@ int main(int argc, char** argv)
     if (!ReadOptions(argc, argv, kOptions))
     {
         std::fprintf(stderr,
-                     "usage: %s host|client <port> <port count> <players> <name> <hero class> pulsed|classic "
+                     "usage: %s host|client|replay <port> <port count> <players> <name> <hero class> pulsed|classic "
                      "<documents folder> "
                      "[game options...]\n",
                      argv[0]);

@@ -194,6 +194,9 @@ protected:
         }
     }
 
+    std::string RecordAMatch(int iPlayback);
+    void ExpectTheRecordedMatch(int iPlayback, const std::string& strName);
+
     std::filesystem::path m_pathPrevious;
     ::Test::CTempDir m_kDir;
     std::vector<std::unique_ptr<::Test::CLossyRelay>> m_vpRelays;
@@ -272,11 +275,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LanMatches,
                          testing::Values(CSizeCase{2, "pulsed", "1:1:Thief 2:2:Executioner"},
                                          CSizeCase{4, "pulsed", "1:1:Thief 2:2:Executioner 3:1:Wizard 4:2:Thief"}),
                          SizeCaseName);
-// Off for now: behind a lossy link a client can still load the match without
-// a player the host announced in the lobby (one run in a few: a client with
-// three heroes of four, and the first state check fails). The lobby's player
-// records are to be made reliable first.
-INSTANTIATE_TEST_SUITE_P(DISABLED_LossySizes, LanMatches,
+// Every client behind a link that loses, duplicates and delays datagrams:
+// the lobby's records of a player still reach every client after the news of
+// that player, so each loads the match with every hero.
+INSTANTIATE_TEST_SUITE_P(LossySizes, LanMatches,
                          testing::Values(CSizeCase{4, "pulsed", "1:1:Thief 2:2:Executioner 3:1:Wizard 4:2:Thief",
                                                    true}),
                          SizeCaseName);
@@ -284,59 +286,118 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_LossySizes, LanMatches,
 // Every match is recorded: the host's replay of the LAN match plays back
 // alone in a third process, the game itself on the level given at start,
 // which writes the same state checksum lines at the same steps, ends the
-// round and the match with the same scores and writes the same statistics
-// (but for which hero is the local one: the playback has none).
-TEST_F(LanProcesses, TheHostsRecordingPlaysBackAloneInAnotherProcess)
+// round and the match with the same scores and writes the same statistics,
+// the local hero included: the playback views the replay's first player,
+// the recording host's own.
+// The host's replay of a two-player match, copied alone into the user
+// folder of the process that plays it back; its name.
+std::string LanProcesses::RecordAMatch(int iPlayback)
 {
-    ASSERT_TRUE(StartPeers(2, "pulsed")) << Outputs();
-    ASSERT_TRUE(Pump([&] { return AllEnded(); }, MATCH_MS)) << Outputs();
-    ASSERT_EQ(m_vpPeers[0]->ExitCode(), 0) << Outputs();
+    EXPECT_TRUE(StartPeers(2, "pulsed")) << Outputs();
+    EXPECT_TRUE(Pump([&] { return AllEnded(); }, MATCH_MS)) << Outputs();
+    EXPECT_EQ(m_vpPeers[0]->ExitCode(), 0) << Outputs();
     const std::filesystem::path pathReplays = UserFolder(1) / "Replay";
     std::smatch kName;
     const std::string strList = ::Test::CTempDir::ReadFile(pathReplays / "ReplayList.xml");
-    ASSERT_TRUE(std::regex_search(strList, kName, std::regex("<Replay>([0-9_]+)</Replay>"))) << strList;
+    if (!std::regex_search(strList, kName, std::regex("<Replay>([0-9_]+)</Replay>")))
+    {
+        ADD_FAILURE() << strList;
+        return std::string();
+    }
     const std::string strName = kName[1].str();
     EXPECT_NE(::Test::CTempDir::ReadFile(UserFolder(1) / "NetSkarvel0000.log").find("Replay " + strName + " written"),
               std::string::npos);
-
-    constexpr int PLAYBACK = 3;
-    const std::filesystem::path pathPlayback = UserFolder(PLAYBACK) / "Replay";
+    const std::filesystem::path pathPlayback = UserFolder(iPlayback) / "Replay";
     std::filesystem::create_directories(pathPlayback);
     std::filesystem::copy_file(pathReplays / (strName + ".skv"), pathPlayback / (strName + ".skv"));
     std::ofstream(m_kDir.Path() / "end.txt") << MATCH_STEPS << " end\n";
-    m_vpPeers.push_back(std::make_unique<CPeerProcess>(
-        std::vector<std::string>{"/usr/bin/env", "XDG_DOCUMENTS_DIR=" + UserFolder(PLAYBACK).parent_path().string(),
-                                 SKARVEL_GAME_PROGRAM, "-level_name", "Demo_Tokyo", "-match_script",
-                                 std::filesystem::relative(m_kDir.Path() / "end.txt", SKARVEL_PROJECT_DIR).string(),
-                                 "-match_replay", strName, "-match_checksums", File(PLAYBACK, "sum"),
-                                 "-match_crc_lines", File(PLAYBACK, "crc"), "-match_stats", File(PLAYBACK, "stats")}));
+    return strName;
+}
+
+// The playback's steps, state checksum lines, round, match end and
+// statistics are the host's; it views the first recorded player's hero.
+void LanProcesses::ExpectTheRecordedMatch(int iPlayback, const std::string& strName)
+{
     CPeerProcess& kPlayback = *m_vpPeers.back();
     ASSERT_TRUE(Pump([&] { return kPlayback.ExitCode() >= 0; }, MATCH_MS)) << kPlayback.Output();
     EXPECT_EQ(kPlayback.ExitCode(), 0) << kPlayback.Output();
     EXPECT_NE(kPlayback.Output().find("Replay " + strName + " plays back: 2 players"), std::string::npos)
         << kPlayback.Output();
 
-    const std::string strSums = ReadFile(PLAYBACK, "sum");
+    const std::string strSums = ReadFile(iPlayback, "sum");
     EXPECT_EQ(std::size_t(std::count(strSums.begin(), strSums.end(), '\n')), MATCH_STEPS);
-    EXPECT_EQ(CrcLines(1),
-              std::regex_replace(ReadFile(PLAYBACK, "crc"), std::regex("Player +\\([0-9]+\\) +CRC"), "CRC"));
+    EXPECT_EQ(CrcLines(1), std::regex_replace(ReadFile(iPlayback, "crc"),
+                                              std::regex("Player +\\([0-9]+\\) +(P[0-9]+ )?CRC"), "CRC"));
     for (const std::string& strOutput : {m_vpPeers[0]->Output(), kPlayback.Output()})
     {
         EXPECT_TRUE(
             std::regex_search(strOutput, std::regex("EndRound : team 1 wins round 1 at [0-9.]+, scores 1 - 0")));
         EXPECT_TRUE(std::regex_search(strOutput, std::regex("OnMatchEnd : kind [0-9] at [0-9.]+, scores 1 - 0")));
     }
-    const std::regex kLocal("<CurrentHero>[01]</CurrentHero>");
     const std::string strStats = ReadFile(1, "stats");
     EXPECT_NE(strStats.find("<HeroStats>"), std::string::npos) << strStats;
-    EXPECT_EQ(strStats, ::Test::CTempDir::ReadFile(pathReplays / "MatchStats.xml"));
-    EXPECT_EQ(std::regex_replace(strStats, kLocal, ""), std::regex_replace(ReadFile(PLAYBACK, "stats"), kLocal, ""));
+    EXPECT_EQ(strStats, ::Test::CTempDir::ReadFile(UserFolder(1) / "Replay" / "MatchStats.xml"));
+    const std::string strPlayback = ReadFile(iPlayback, "stats");
+    EXPECT_EQ(strStats, strPlayback);
+    std::smatch kLocal;
+    ASSERT_TRUE(
+        std::regex_search(strPlayback, kLocal, std::regex("<CurrentHero>1</CurrentHero>\\s*<Name>(P[0-9])</Name>")))
+        << strPlayback;
+    EXPECT_EQ(kLocal[1].str(), "P1");
+    EXPECT_EQ(strPlayback.find("<CurrentHero>1</CurrentHero>", std::size_t(kLocal.position() + 1)), std::string::npos);
 }
 
-// Off for now: one run in several, after every peer removed the killed client
-// at the same turn, the others stopped stepping some 50 steps into the match
-// (seen in the sanitizer build); the hang is to be found first.
-TEST_F(LanProcesses, DISABLED_AKilledClientIsRemovedAtOneTurnOnEveryPeerAndTheOthersFinish)
+TEST_F(LanProcesses, TheHostsRecordingPlaysBackAloneInAnotherProcess)
+{
+    constexpr int PLAYBACK = 3;
+    const std::string strName = RecordAMatch(PLAYBACK);
+    ASSERT_FALSE(strName.empty());
+    m_vpPeers.push_back(std::make_unique<CPeerProcess>(
+        std::vector<std::string>{"/usr/bin/env", "XDG_DOCUMENTS_DIR=" + UserFolder(PLAYBACK).parent_path().string(),
+                                 SKARVEL_GAME_PROGRAM, "-level_name", "Demo_Tokyo", "-match_script",
+                                 std::filesystem::relative(m_kDir.Path() / "end.txt", SKARVEL_PROJECT_DIR).string(),
+                                 "-match_replay", strName, "-match_checksums", File(PLAYBACK, "sum"),
+                                 "-match_crc_lines", File(PLAYBACK, "crc"), "-match_stats", File(PLAYBACK, "stats")}));
+    ExpectTheRecordedMatch(PLAYBACK, strName);
+}
+
+// The same replay launched from the menus as the replays screen launches
+// it: a session of its own with the recorded players, stepped alone.
+TEST_F(LanProcesses, TheHostsRecordingLaunchedFromTheReplaysScreenPlaysBackAlone)
+{
+    constexpr int PLAYBACK = 3;
+    const std::string strName = RecordAMatch(PLAYBACK);
+    ASSERT_FALSE(strName.empty());
+    m_vpPeers.push_back(std::make_unique<CPeerProcess>(std::vector<std::string>{
+        SKARVEL_LAN_PEER_PROGRAM, "replay", std::to_string(::Test::FreeUdpPort()), "1", "2", strName, "Thief", "pulsed",
+        UserFolder(PLAYBACK).parent_path().string(), "-match_script",
+        std::filesystem::relative(m_kDir.Path() / "end.txt", SKARVEL_PROJECT_DIR).string(), "-match_checksums",
+        File(PLAYBACK, "sum"), "-match_crc_lines", File(PLAYBACK, "crc"), "-match_stats", File(PLAYBACK, "stats")}));
+    ExpectTheRecordedMatch(PLAYBACK, strName);
+    EXPECT_TRUE(m_vpPeers.back()->Said("LANPEER LAUNCHED")) << m_vpPeers.back()->Output();
+    EXPECT_TRUE(m_vpPeers.back()->Said("LANPEER LOADING")) << m_vpPeers.back()->Output();
+}
+
+// A replay that cannot be read launches nothing: the menus stay.
+TEST_F(LanProcesses, AReplayTheReplaysScreenCannotReadLaunchesNothing)
+{
+    std::filesystem::create_directories(UserFolder(1) / "Replay");
+    std::ofstream(UserFolder(1) / "Replay" / "cut.skv") << "SKV";
+    m_vpPeers.push_back(std::make_unique<CPeerProcess>(
+        std::vector<std::string>{SKARVEL_LAN_PEER_PROGRAM, "replay", std::to_string(::Test::FreeUdpPort()), "1", "2",
+                                 "cut", "Thief", "pulsed", UserFolder(1).parent_path().string()}));
+    CPeerProcess& kPeer = *m_vpPeers.back();
+    ASSERT_TRUE(Pump([&] { return kPeer.Said("LANPEER REFUSED") || kPeer.Said("LANPEER LAUNCHED"); }, JOIN_MS))
+        << kPeer.Output();
+    EXPECT_TRUE(kPeer.Said("LANPEER REFUSED")) << kPeer.Output();
+    EXPECT_FALSE(kPeer.Said("LANPEER LOADING")) << kPeer.Output();
+    kPeer.Kill();
+}
+
+// The kill comes early in the match (a few turns in on a loaded machine):
+// the others hold for the lost client until the session drops it, and the
+// slowest may start its lockstep only after the others' first turns reached it.
+TEST_F(LanProcesses, AKilledClientIsRemovedAtOneTurnOnEveryPeerAndTheOthersFinish)
 {
     constexpr int KILLED = 3;
     ASSERT_TRUE(StartPeers(4, "classic")) << Outputs();

@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,6 +243,90 @@ TEST(ShippedLocalisation, TheFirstTutorialsTextsNameThePlayersKeys)
         EXPECT_EQ(CLocalisationManager::GetFormattedTextNarrow("TUTO01_GO", mKeys).find('_'), std::string::npos);
         const char* const szUtf8 = bEnglish ? "to move" : "\xC3\xA0 vous";
         EXPECT_NE(CLocalisationManager::GetTextNarrow("TUTO01_TEXT").find(szUtf8), std::string::npos) << szLanguage;
+    }
+}
+std::string ReadWhole(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// label -> the first file that uses it.
+using CUses = std::map<std::string, std::string>;
+
+// The labels of the generated layouts: a "Text" property in capitals is a
+// label (the layouts' other texts are words or signs such as "v" or "Yes").
+CUses LayoutLabels(const std::filesystem::path& root)
+{
+    const std::regex text("<Property name=\"Text\" value=\"([A-Z][A-Z0-9_]+)\"");
+    CUses uses;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    {
+        if (entry.path().extension() != ".layout")
+            continue;
+        const std::string strFile = ReadWhole(entry.path());
+        for (std::sregex_iterator it(strFile.begin(), strFile.end(), text), end; it != end; ++it)
+            uses.emplace((*it)[1].str(), entry.path().filename().string());
+    }
+    return uses;
+}
+
+// The labels the start menus' code names: every literal in capitals, but a
+// parameter's or a table row's first field ({"NAME", ...}), the first half of
+// a label built with "+", a colour, and the names below, which are no labels.
+CUses CodeLabels(const std::filesystem::path& folder)
+{
+    const std::set<std::string> setNames = {
+        "BUT",       // a hero row's button window
+        "HERONAME",  // a hero row's name window
+        "GUILDLOGO", // the guild logo's texture
+        "UNKNOWN",   // the error label a refused answer falls back on, shown as "TITLE_" + it
+    };
+    const std::regex literal("([{]?)\\s*\"([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)*)\"\\s*(\\+?)");
+    const std::regex colour("[0-9A-F]{8}");
+    CUses uses;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const std::string strName = entry.path().filename().string();
+        if (strName.rfind("StateGuiStart", 0) != 0 || entry.path().extension() != ".cpp")
+            continue;
+        const std::string strFile = ReadWhole(entry.path());
+        for (std::sregex_iterator it(strFile.begin(), strFile.end(), literal), end; it != end; ++it)
+        {
+            const std::string strLabel = (*it)[2].str();
+            if ((*it)[1].length() > 0 || (*it)[3].length() > 0 || strLabel.size() < 3 ||
+                std::regex_match(strLabel, colour) || setNames.count(strLabel) > 0)
+                continue;
+            uses.emplace(strLabel, strName);
+        }
+    }
+    return uses;
+}
+
+// Every label of the generated layouts and of the start menus' code has a
+// text in both languages, among the texts or among the templates of the
+// spreadsheets the GUI reads.
+TEST(ShippedLocalisation, EveryLabelOfTheLayoutsAndOfTheStartMenusHasItsTexts)
+{
+    const std::filesystem::path project(SKARVEL_PROJECT_DIR);
+    CUses uses = LayoutLabels(project / "Data/Gui/Layouts");
+    const CUses code = CodeLabels(project / "Src/Thalk/Game/Actors/Gui");
+    uses.insert(code.begin(), code.end());
+    ASSERT_GT(uses.count("TITLE_GETNEWSFAILED"), 0u) << "the start menus' code was not read";
+    ASSERT_GT(uses.count("CREATEGAME"), 0u) << "the layouts were not read";
+    for (const char* szLanguage : {"Eng", "Fra"})
+    {
+        const CShippedTexts texts(szLanguage);
+        const CLocalisationManager* pManager = CLocalisationManager::GetInstance();
+        for (const auto& [strLabel, strFile] : uses)
+        {
+            const auto itText = pManager->GetTexts().find(strLabel);
+            const auto itTemplate = pManager->GetFormatTemplates().find(strLabel);
+            const bool bText = itText != pManager->GetTexts().end() && !itText->second.empty() &&
+                               itText->second != L"_" + std::wstring(strLabel.begin(), strLabel.end());
+            const bool bTemplate = itTemplate != pManager->GetFormatTemplates().end() && !itTemplate->second.empty();
+            EXPECT_TRUE(bText || bTemplate) << szLanguage << ": " << strLabel << " (" << strFile << ") has no text";
+        }
     }
 }
 } // namespace

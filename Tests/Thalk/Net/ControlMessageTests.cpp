@@ -139,9 +139,15 @@ TEST_F(ControlMessageTest, ForgedMessagesFromAClientAreDroppedWithALine)
     {
         const std::vector<std::string> vLines =
             Deliver(m_pair.Client(), m_pair.Host(), testCase.vBytes, std::uint32_t(-1));
-        std::vector<std::string> vSeen = vLines;
-        vSeen.insert(vSeen.end(), m_pair.Host().m_vstrEvents.begin(), m_pair.Host().m_vstrEvents.end());
-        EXPECT_TRUE(Has(vSeen, testCase.szExpected)) << testCase.szName;
+        // A handler may log before the event it posts reaches the host's queue.
+        const auto Seen = [&]
+        {
+            std::vector<std::string> vSeen = m_pair.Host().Lines();
+            vSeen.insert(vSeen.end(), m_pair.Host().m_vstrEvents.begin(), m_pair.Host().m_vstrEvents.end());
+            return vSeen;
+        };
+        m_pair.Pump([&] { return Has(Seen(), testCase.szExpected); }, 1500);
+        EXPECT_TRUE(Has(Seen(), testCase.szExpected)) << testCase.szName << ": " << ::testing::PrintToString(Seen());
         const std::string strExpected = testCase.szExpected;
         const bool bDropReason = strExpected == "wrong size" || strExpected == "only the host sends it" ||
                                  strExpected.rfind("names player", 0) == 0;
@@ -305,6 +311,8 @@ TEST_F(ControlMessageTest, ATeamSendWithoutAMatchReachesOnlyTheSender)
     // No match runs: no other player has a hero, so only the local delivery happens.
     EXPECT_TRUE(m_pair.Client().SendBlaze(0.75f, 0.5f, 0));
     EXPECT_EQ(m_pair.Client().m_vstrEvents, std::vector<std::string>{"CNetEventBlaze"});
+    // The ping names its sender: the mini-map limits each sender's pings.
+    EXPECT_EQ(m_pair.Client().m_vuiPingSenders, std::vector<std::uint32_t>{m_pair.Client().GetLocalPlayerId()});
     m_pair.Settle(200);
     EXPECT_TRUE(m_pair.Host().m_vstrEvents.empty());
 }

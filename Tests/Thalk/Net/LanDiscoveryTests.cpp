@@ -23,11 +23,7 @@ public:
     void PostEvent(Sdk::CStateMsg& message) override
     {
         if (const auto* pAnswer = Sdk::DynamicCast<const Thalk::CNetEventHostResponse>(&message))
-        {
-            Thalk::CNetGameData kData;
-            if (Thalk::CNetGameData::FromBytes(pAnswer->m_vResponse.data(), pAnswer->m_vResponse.size(), kData))
-                AlertHostResponse(&kData, pAnswer->m_kFrom);
-        }
+            AlertHostResponse(*pAnswer);
         CTestNet::PostEvent(message);
     }
     void PostGuiMessage(Sdk::CStateMsg& message) override

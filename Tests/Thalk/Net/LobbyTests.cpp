@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -363,3 +365,34 @@ TEST(LobbyPublishedData, APlayerThatPublishedNothingIsUnknown)
     EXPECT_EQ(net.GetPlayerHeroType(5), "<unknown player>");
 }
 } // namespace
+
+// A name longer than its field is cut at a character boundary, so the peers
+// never show half a character; the field always stays closed.
+TEST(LobbyTextField, ALongNameIsCutToWholeCharactersAndTheFieldClosed)
+{
+    struct Case
+    {
+        std::string strText;
+        std::size_t uiField;
+        std::string strRead;
+    };
+    const std::string strU = "\xC3\xBC";        // two bytes
+    const std::string strEuro = "\xE2\x82\xAC"; // three bytes
+    const std::vector<Case> vCases = {
+        {"abc", 8, "abc"},
+        {"abcdefgh", 8, "abcdefg"},
+        {"abcdef" + strU, 8, "abcdef"},      // the limit falls inside the last character
+        {"abcde" + strU, 8, "abcde" + strU}, // whole, exactly the room
+        {"ab" + strEuro + strEuro, 8, "ab" + strEuro},
+        {strEuro + strEuro + strEuro, 8, strEuro + strEuro},
+        {"", 8, ""},
+    };
+    for (const Case& kCase : vCases)
+    {
+        std::vector<char> vcField(kCase.uiField + 4, 'x');
+        Thalk::FillTextField(vcField.data(), kCase.uiField, kCase.strText);
+        EXPECT_EQ(vcField[kCase.uiField - 1], '\0') << kCase.strText;
+        EXPECT_EQ(vcField[kCase.uiField], 'x') << "wrote past the field for " << kCase.strText;
+        EXPECT_EQ(Thalk::ReadTextField(vcField.data(), kCase.uiField - 1), kCase.strRead) << kCase.strText;
+    }
+}

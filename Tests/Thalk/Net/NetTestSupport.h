@@ -40,6 +40,8 @@ public:
                 strEvent += " (player " + std::to_string(pChat->m_uiSenderId) + ", channel " +
                             std::to_string(pChat->m_iChannel) + ")";
         }
+        if (const auto* pPing = Sdk::DynamicCast<const Thalk::CNetEventBlaze>(&message))
+            m_vuiPingSenders.push_back(pPing->m_uiSenderId);
         m_vstrEvents.push_back(strEvent);
     }
 
@@ -119,6 +121,7 @@ public:
     }
 
     int m_iFixedPing = -1;
+    std::vector<std::uint32_t> m_vuiPingSenders;
     std::vector<std::string> m_vstrEvents;
     std::vector<std::string> m_vstrGuiMessages;
     std::function<void(Thalk::CNetCrc&)> m_fnComputeCrc;

@@ -161,6 +161,42 @@ TEST(NetTurnEngine, ClassicThroughRandomLossStaysInStep)
     ExpectSameLogs(kNet, 40);
 }
 
+// A peer whose lockstep starts late (its match loaded last) drops, with the
+// start, the first turns the others already sent it; the others hold at
+// turn 1 for its turn 2 and resend their recent turns meanwhile. From turn 4
+// on the resends slow down to one a minute, as on a reliable session after
+// the synchronisation: whatever the late peer lost must come back before,
+// however long the others held before it started.
+TEST(NetTurnEngine, ClassicPeersRecoverTheFirstTurnsALateStartingPeerDropped)
+{
+    for (int iAlone = 6; iAlone < 40; ++iAlone)
+    {
+        CTurnLoopback kNet(2, Classic());
+        CTurnLoopback::CPeer& kLate = kNet.Peer(1);
+        // Peer 1 alone runs to its hold at turn 1: turns 2 and 3 are out.
+        for (int i = 0; i < iAlone; ++i)
+            Thalk::RunLockstepFrame(kNet.Peer(0).m_kEngine, 1, 50, [] {});
+        ASSERT_EQ(kNet.Peer(0).m_kEngine.GetCurrentTurn(), 1u);
+        // The late peer receives them, then starts its lockstep.
+        kLate.UpdateTurnSession();
+        kLate.m_kEngine.ChangeSync(true);
+        std::mt19937 kRandom(4);
+        for (int i = 0; i < 600 && kNet.MinTurn() < 20; ++i)
+        {
+            kNet.Frame(&kRandom);
+            for (std::size_t j = 0; j < kNet.Count(); ++j)
+            {
+                if (kNet.Peer(j).m_kEngine.GetCurrentTurn() >= 4)
+                    kNet.Peer(j).m_kEngine.SetResendDuration(60000);
+            }
+        }
+        EXPECT_GE(kNet.MinTurn(), 20u) << "after " << iAlone << " steps alone: peer 1 at turn "
+                                       << kNet.Peer(0).m_kEngine.GetCurrentTurn() << ", the late peer at turn "
+                                       << kLate.m_kEngine.GetCurrentTurn();
+        ExpectSameLogs(kNet, 20);
+    }
+}
+
 TEST(NetTurnEngine, ResendOffMeansALostTurnHoldsForever)
 {
     CNetTurnSettings kSettings = Classic();

@@ -568,3 +568,26 @@ TEST_F(SoundManagerTest, MenuAndMatchIntoTheRecordedOutput)
     m_pManager->ReleaseTicket(pMusic);
     m_pManager->ReleaseTicket(pHit);
 }
+
+// A normal end of run releases no game system: a manager that goes with
+// sounds still playing gives their records and channels back on its own (the
+// leak checker of the sanitizer build sees what it would keep).
+TEST_F(SoundManagerTest, AManagerEndedWithoutReleaseGivesBackTheSoundsStillPlaying)
+{
+    WriteSound("Sounds/x.wav", 10.0f);
+    ::Test::AddGroup(Sounds(), "Long", {}, {"Sounds/x.wav"});
+    ::Test::AddGroup(Sounds(), "Other", {}, {"Sounds/x.wav"});
+    ASSERT_TRUE(Start());
+    Thalk::CSoundTicket* pLong = Ticket("Long");
+    Thalk::CSoundTicket* pOther = Ticket("Other");
+    ASSERT_TRUE(m_pManager->Play(pLong));
+    ASSERT_TRUE(m_pManager->Play(pOther));
+    Run(100, 1);
+    ASSERT_EQ(m_pManager->GetNbPlaying(), 2u);
+    // The tickets belong to the game; the records and channels to the manager.
+    m_pManager->ReleaseTicket(pOther);
+    ASSERT_EQ(m_pManager->GetNbPlaying(), 1u);
+    m_game.m_pManager = nullptr;
+    m_pManager.reset();
+    delete pLong;
+}

@@ -25,7 +25,11 @@ constexpr unsigned int SHUTDOWN_NOTIFY_MS = 100;
 constexpr unsigned int STATISTICS_BUFFER = 8192;
 
 // A data packet's header and payload, handed to the transport as two pieces
-// that it copies once into what travels.
+// that it copies once into what travels. Data rides the ordered channel of
+// the session's own packets: what the game sends about a player the session
+// has just announced (the lobby's records, a forwarded choice of hero) never
+// overtakes that announcement on a lossy link, where it would reach a peer
+// that does not know the player yet and be refused.
 class CDataSend
 {
 public:
@@ -39,7 +43,7 @@ public:
     }
     void SendTo(RakNet::RakPeerInterface* pPeer, const RakNet::SystemAddress& to) const
     {
-        pPeer->SendList(m_appPieces, m_aiLengths, 2, RakNet::HIGH_PRIORITY, RakNet::RELIABLE, 0, to, false);
+        pPeer->SendList(m_appPieces, m_aiLengths, 2, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, to, false);
     }
 
 private:

@@ -151,12 +151,22 @@ void MecaDoor::CrushCharacters(const CMecanism& kArea)
     std::vector<const CCharacter*> vpStanding;
     for (const CPathCell& kCell : kArea.GetFootprintCells())
     {
-        const CCharacter* pFirst = pGrid->GetFirstCharacterInCell(kCell.x, kCell.y);
-        if (pFirst && std::find(vpStanding.begin(), vpStanding.end(), pFirst) == vpStanding.end())
-            vpStanding.push_back(pFirst);
+        pGrid->ForEachCharacterInCell(kCell.x, kCell.y,
+                                      [&](const CCharacter* pCharacter)
+                                      {
+                                          if (std::find(vpStanding.begin(), vpStanding.end(), pCharacter) ==
+                                              vpStanding.end())
+                                              vpStanding.push_back(pCharacter);
+                                      });
     }
+    // A moving character's cell mark lies at its next position: one whose
+    // mark is in the passage is caught as well as one standing in it.
     auto IsStanding = [&](const CCharacter* pCharacter)
-    { return std::find(vpStanding.begin(), vpStanding.end(), pCharacter) != vpStanding.end(); };
+    {
+        const NiPoint2& kMark = pCharacter->GetFootprintPosition();
+        return std::find(vpStanding.begin(), vpStanding.end(), pCharacter) != vpStanding.end() ||
+               kArea.ContainsWorldPoint(pGrid, kMark.x, kMark.y);
+    };
     // Copies: a death may change the match's lists.
     const CActorMatch::CCharacterList kMonsters = pMatch->GetMonsters();
     for (CCharacter* pMonster : kMonsters)

@@ -5,6 +5,7 @@
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
+#include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
@@ -301,6 +302,14 @@ bool CMecanism::AreCellsFree(const CPathFind* pGrid) const
     {
         const CPathCell kCell = FootprintCell(m_kCells, kOffset);
         if (pGrid->GetCellBySize(kCell.x, kCell.y, 1.0f) == CPathFind::CELL_TAKEN)
+            return false;
+        // A moving character marks the cell of its next position, one step
+        // ahead of where it stands: the cell it stands in is held too.
+        bool bStanding = false;
+        pGrid->ForEachCharacterInCell(kCell.x, kCell.y,
+                                      [&](const CCharacter* pCharacter)
+                                      { bStanding = bStanding || (pCharacter && !pCharacter->HasNoLife()); });
+        if (bStanding)
             return false;
     }
     return true;

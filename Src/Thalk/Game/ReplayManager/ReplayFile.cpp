@@ -347,10 +347,9 @@ void WriteSummary(const CReplaySummary& kSummary, std::int32_t iRoundNumber, boo
 
 void WriteOrder(const CReplayOrder& kOrder, std::vector<std::uint8_t>& vuiOut)
 {
-    std::uint8_t auiOrder[ORDER_BYTES];
-    WriteNetWord(auiOrder, kOrder.m_uiStep);
-    kOrder.m_kCommand.Pack(auiOrder + 4);
-    vuiOut.insert(vuiOut.end(), auiOrder, auiOrder + ORDER_BYTES);
+    const std::size_t uiAt = vuiOut.size();
+    vuiOut.resize(uiAt + ORDER_BYTES);
+    WriteOrder(kOrder.m_uiStep, kOrder.m_kCommand, vuiOut.data() + uiAt);
 }
 
 EResult Read(const std::uint8_t* pData, std::size_t uiSize, CReplayData& kData, bool bHeaderOnly)

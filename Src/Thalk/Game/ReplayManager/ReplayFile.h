@@ -115,6 +115,13 @@ void WriteHeader(const CReplayHeader& kHeader, std::vector<std::uint8_t>& vuiOut
 void WriteSummary(const CReplaySummary& kSummary, std::int32_t iRoundNumber, bool bScores, std::uint8_t* pOut);
 std::size_t GetSummaryBytes(std::int32_t iRoundNumber, bool bScores);
 void WriteOrder(const CReplayOrder& kOrder, std::vector<std::uint8_t>& vuiOut);
+// One order's ORDER_BYTES written straight at pOut (inline: a recording
+// writes one per executed command).
+inline void WriteOrder(std::uint32_t uiStep, const CNetCommand& kCommand, std::uint8_t* pOut)
+{
+    WriteNetWord(pOut, uiStep);
+    kCommand.Pack(pOut + 4);
+}
 
 // Reads a whole replay. bHeaderOnly stops after the scores (the replays
 // screen's description). The orders are at most the bytes left / 32; a last

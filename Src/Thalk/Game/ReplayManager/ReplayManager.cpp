@@ -8,6 +8,8 @@
 #include "Sdk/File/Path.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -18,15 +20,33 @@ std::unique_ptr<CReplayManager> CReplayManager::s_pInstance;
 CReplayRecordFile::CReplayRecordFile(std::string strPath, const CReplayHeader& kHeader)
     : m_strPath(std::move(strPath)), m_iRoundNumber(kHeader.m_iRoundNumber)
 {
-    m_vuiBytes.reserve(INITIAL_BYTES);
-    ReplayFormat::WriteHeader(kHeader, m_vuiBytes);
-    m_uiHeaderEnd = m_vuiBytes.size();
-    m_vuiBytes.resize(m_uiHeaderEnd + ReplayFormat::GetSummaryBytes(m_iRoundNumber, true), 0);
+    std::vector<std::uint8_t> vuiHeader;
+    ReplayFormat::WriteHeader(kHeader, vuiHeader);
+    m_uiHeaderEnd = vuiHeader.size();
+    m_uiUsed = m_uiHeaderEnd + ReplayFormat::GetSummaryBytes(m_iRoundNumber, true);
+    Grow(std::max(INITIAL_BYTES, m_uiUsed));
+    std::memcpy(m_pBytes.get(), vuiHeader.data(), m_uiHeaderEnd);
+    std::memset(m_pBytes.get() + m_uiHeaderEnd, 0, m_uiUsed - m_uiHeaderEnd);
+}
+
+void CReplayRecordFile::Grow(std::size_t uiCapacity)
+{
+    // Left unset past the bytes written: each order fills its own.
+    std::unique_ptr<std::uint8_t[]> pBytes(new std::uint8_t[uiCapacity]);
+    if (m_uiUsed > 0 && m_pBytes)
+        std::memcpy(pBytes.get(), m_pBytes.get(), m_uiUsed);
+    m_pBytes = std::move(pBytes);
+    m_uiCapacity = uiCapacity;
 }
 
 void CReplayRecordFile::RecordOrder(std::uint32_t uiStep, const CNetCommand& kCommand)
 {
-    ReplayFormat::WriteOrder({uiStep, kCommand}, m_vuiBytes);
+    // Each order is written in place, never staged on the stack (the wide
+    // reload of a staged order stalls on its narrower stores).
+    if (m_uiCapacity - m_uiUsed < ReplayFormat::ORDER_BYTES)
+        Grow(2 * m_uiCapacity);
+    ReplayFormat::WriteOrder(uiStep, kCommand, m_pBytes.get() + m_uiUsed);
+    m_uiUsed += ReplayFormat::ORDER_BYTES;
     ++m_iOrderCount;
 }
 
@@ -34,8 +54,8 @@ bool CReplayRecordFile::Finish(const CReplaySummary& kSummary)
 {
     CReplaySummary kFinal = kSummary;
     kFinal.m_iOrderCount = m_iOrderCount;
-    ReplayFormat::WriteSummary(kFinal, m_iRoundNumber, true, m_vuiBytes.data() + m_uiHeaderEnd);
-    return Sdk::SaveWholeFile(Sdk::CPath(m_strPath), m_vuiBytes.data(), m_vuiBytes.size());
+    ReplayFormat::WriteSummary(kFinal, m_iRoundNumber, true, m_pBytes.get() + m_uiHeaderEnd);
+    return Sdk::SaveWholeFile(Sdk::CPath(m_strPath), m_pBytes.get(), m_uiUsed);
 }
 
 CReplayManager& CReplayManager::GetInstance()

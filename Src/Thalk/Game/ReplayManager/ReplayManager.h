@@ -26,7 +26,8 @@ public:
     void RecordOrder(std::uint32_t uiStep, const CNetCommand& kCommand);
     std::int32_t GetOrderCount() const { return m_iOrderCount; }
     std::size_t GetHeaderEnd() const { return m_uiHeaderEnd; }
-    const std::vector<std::uint8_t>& GetBytes() const { return m_vuiBytes; }
+    // The file's bytes so far: the header, the summary block, the orders.
+    std::size_t GetSize() const { return m_uiUsed; }
     // Fills the summary block in place and writes the file; false when it
     // did not reach the disk whole.
     bool Finish(const CReplaySummary& kSummary);
@@ -34,7 +35,13 @@ public:
 private:
     std::string m_strPath;
     std::int32_t m_iRoundNumber;
-    std::vector<std::uint8_t> m_vuiBytes;
+    // A new buffer of uiCapacity bytes holding the bytes written.
+    void Grow(std::size_t uiCapacity);
+
+    // m_uiCapacity bytes, of which the first m_uiUsed are the file's.
+    std::unique_ptr<std::uint8_t[]> m_pBytes;
+    std::size_t m_uiCapacity = 0;
+    std::size_t m_uiUsed = 0;
     std::size_t m_uiHeaderEnd = 0;
     std::int32_t m_iOrderCount = 0;
 };

@@ -157,8 +157,23 @@ CEGUI::Window* CGuiDamage::CreateText(const std::string& strName, const std::str
                       pWindow->setMousePassThroughEnabled(true);
                       pWindow->setVisible(false);
                   });
-    if (pWindow != nullptr)
-        GuiData::SetText(pWindow, strText);
+    if (pWindow == nullptr)
+        return nullptr;
+    GuiData::SetText(pWindow, strText);
+    // As wide as its text on this screen: a narrower window wraps the
+    // number and cuts its last digits.
+    Sdk::GuiGuard("sizing a damage marker",
+                  [&]
+                  {
+                      const CEGUI::Window* pRoot = GuiData::GetWindow("Match");
+                      const CEGUI::Font* pFont = pWindow->getFont();
+                      const float fRootWidth = pRoot != nullptr ? pRoot->getPixelSize().d_width : 0.0f;
+                      if (pFont == nullptr || fRootWidth <= 0.0f)
+                          return;
+                      const float fTextWidth = pFont->getTextExtent(pWindow->getTextVisual()) + 8.0f;
+                      if (fTextWidth > fSize * fRootWidth)
+                          pWindow->setWidth(CEGUI::UDim(fTextWidth / fRootWidth, 0));
+                  });
     return pWindow;
 }
 

@@ -9,6 +9,7 @@
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/StateGameCenter.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/Match/GuiHudWindows.h"
@@ -59,8 +60,9 @@ bool CGuiMatch::IsReplayWatched() const
 {
     if (m_fnReplayWatched)
         return m_fnReplayWatched();
-    const CActorMatch* pMatch = GetActorMatch();
-    return pMatch != nullptr && pMatch->GetMatchKind() == CActorMatch::MATCH_PLAYBACK;
+    // The replay manager's playback: a live LAN match has the match kind of
+    // a playback too (no match takes the recorded kind).
+    return CReplayManager::GetInstance().IsPlaying();
 }
 
 void CGuiMatch::BindMenuKeys()

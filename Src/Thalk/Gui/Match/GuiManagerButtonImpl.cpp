@@ -12,6 +12,8 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
+#include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/Match/GuiCoolDown.h"
 #include "Thalk/Gui/Match/GuiHudWindows.h"
@@ -151,7 +153,7 @@ void CGuiManagerButtonImpl::Subscribe(bool bOn)
         return;
     // A replay watched takes no clicks.
     if (bOn)
-        if (CActorMatch* pMatch = GetActorMatch(); pMatch && pMatch->GetMatchKind() == CActorMatch::MATCH_PLAYBACK)
+        if (CReplayManager::GetInstance().IsPlaying())
             return;
     m_bSubscribed = bOn;
     for (const CGuiActionButton& kButton : m_vButtons)
@@ -160,9 +162,17 @@ void CGuiManagerButtonImpl::Subscribe(bool bOn)
             continue;
         Sdk::CGuiWindow* pWindow = GetWindow(KitName(kButton.m_pCheckBox));
         if (bOn)
+        {
             CStateGuiEventsReceiver::Subscribe<&CGuiManagerButtonImpl::OnButtonClicked>(pWindow, "MouseButtonUp");
+            CStateGuiEventsReceiver::Subscribe<&CGuiManagerButtonImpl::OnButtonMouseEnter>(pWindow, "MouseEnter");
+            CStateGuiEventsReceiver::Subscribe<&CGuiManagerButtonImpl::OnButtonMouseLeave>(pWindow, "MouseLeave");
+        }
         else
+        {
             UnsubscribeEvent(pWindow, "MouseButtonUp");
+            UnsubscribeEvent(pWindow, "MouseEnter");
+            UnsubscribeEvent(pWindow, "MouseLeave");
+        }
     }
 }
 
@@ -313,7 +323,7 @@ void CGuiManagerButtonImpl::SetSpellImage(std::int32_t iSlot, const FX* pFx)
         return;
     if (pFx != nullptr)
         SetImage(pButton->m_pImage, "set:" + pFx->m_strCompetence + " image:" + pFx->m_strLogo);
-    else if (CActorMatch* pMatch = GetActorMatch(); pMatch && pMatch->GetMatchKind() == CActorMatch::MATCH_PLAYBACK)
+    else if (CReplayManager::GetInstance().IsPlaying())
         SetImage(pButton->m_pImage, SPELL_OPEN);
     else
         return;
@@ -507,6 +517,68 @@ bool CGuiManagerButtonImpl::OnButtonClicked(const CEGUI::EventArgs& args)
     else
         pController->ExecuteCommand(pButton->m_iKind, pButton->m_iIndex);
     Update(0);
+    return true;
+}
+
+std::string CGuiManagerButtonImpl::GetToolTipKey(std::int32_t iKind, const std::string& strSlotName,
+                                                 std::int32_t& iToolTipKind)
+{
+    static const char* const ACTIONS[] = {"Move", "Attack", "Stop",    "Manipulate",
+                                          "Rest", "UseFX",  "UseItem", "Teleport"};
+    switch (iKind)
+    {
+    case USE_KIND_FX_SLOT:
+        iToolTipKind = CGuiSortToolTip::KIND_SPELL;
+        return strSlotName.empty() ? CGuiSortToolTip::EMPTY_SLOT : strSlotName;
+    case USE_KIND_ITEM_SLOT:
+        iToolTipKind = CGuiSortToolTip::KIND_FORMATTED_ENTRY;
+        return strSlotName;
+    default:
+        if (iKind < 0 || iKind > 7)
+        {
+            iToolTipKind = -1;
+            return std::string();
+        }
+        iToolTipKind = CGuiSortToolTip::KIND_ENTRY;
+        return ACTIONS[iKind];
+    }
+}
+
+bool CGuiManagerButtonImpl::OnButtonMouseEnter(const CEGUI::EventArgs& args)
+{
+    const auto* pArgs = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
+    CGuiActionButton* pButton = pArgs ? FindByWindow(pArgs->window) : nullptr;
+    CHero* pHero = GetLocalHero();
+    if (pButton == nullptr || pHero == nullptr)
+        return false;
+    std::string strSlot;
+    if (pButton->m_iKind == USE_KIND_FX_SLOT)
+    {
+        if (const FX* pFx = pHero->GetSlot(pButton->m_iIndex))
+            strSlot = pFx->GetName();
+    }
+    else if (pButton->m_iKind == USE_KIND_ITEM_SLOT)
+    {
+        CItemInfo kItem;
+        if (pButton->m_iIndex < pHero->GetItems().GetCount() && pHero->GetItems().GetItem(pButton->m_iIndex, kItem))
+            strSlot = kItem.m_strName;
+    }
+    std::int32_t iToolTipKind = -1;
+    const std::string strKey = GetToolTipKey(pButton->m_iKind, strSlot, iToolTipKind);
+    if (m_pToolTip != nullptr && !strKey.empty() && iToolTipKind >= 0 && pButton->m_pImage != nullptr)
+        m_pToolTip->ShowSpell(pButton->m_pCheckBox, pButton->m_pCheckBox, strKey,
+                              HudWindows::GetImage(pButton->m_pImage), iToolTipKind);
+    return true;
+}
+
+bool CGuiManagerButtonImpl::OnButtonMouseLeave(const CEGUI::EventArgs& args)
+{
+    const auto* pArgs = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
+    CGuiActionButton* pButton = pArgs ? FindByWindow(pArgs->window) : nullptr;
+    if (pButton == nullptr)
+        return false;
+    if (m_pToolTip != nullptr)
+        m_pToolTip->HideFor(pButton->m_pCheckBox);
     return true;
 }
 } // namespace Thalk

@@ -19,6 +19,7 @@ class CGuiPicto;
 namespace Thalk
 {
 class CGuiCoolDown;
+class CGuiSortToolTip;
 class CGuiNewSortShop;
 class CHero;
 class CHeroController;
@@ -99,6 +100,13 @@ public:
     void ResetActivableOverlays();
 
     bool OnButtonClicked(const CEGUI::EventArgs& args);
+    // Hovering a button shows the HUD's tool tip of its action, spell or
+    // item; leaving it hides that tool tip only.
+    bool OnButtonMouseEnter(const CEGUI::EventArgs& args);
+    bool OnButtonMouseLeave(const CEGUI::EventArgs& args);
+    void SetToolTip(CGuiSortToolTip* pToolTip) { m_pToolTip = pToolTip; }
+    // The tool tip's key and kind of a button (kind -1 for no tool tip).
+    static std::string GetToolTipKey(std::int32_t iKind, const std::string& strSlotName, std::int32_t& iToolTipKind);
 
     // The controller's pending action kind (8 without a controller) and FX.
     std::int32_t GetPendingKind() const;
@@ -153,5 +161,6 @@ private:
     std::unique_ptr<CGuiNewSortShop> m_pShop;
     std::int32_t m_aiSpellSlots[SPELL_SLOTS] = {-1, -1, -1, -1, -1};
     bool m_bSubscribed = false;
+    CGuiSortToolTip* m_pToolTip = nullptr;
 };
 } // namespace Thalk

@@ -107,14 +107,18 @@ CGuiMatch::~CGuiMatch()
     m_pHintToolTip.reset();
     m_pSpellToolTip.reset();
     m_pTitlePopUp.reset();
+    ReleaseHud2();
     m_pMiniMap.reset();
     UnsubscribeAll();
     RecycleLifeBars();
     m_vpEventMarkers.clear();
     DeleteLifeBars();
     DeleteDamageMarkers();
-    if (m_bInitialised)
-        UnloadLayout();
+    if (!m_bInitialised)
+        return;
+    LogWindowsLeftBehind();
+    LogTreeWindows("at the release");
+    UnloadLayout();
 }
 
 void CGuiMatch::LoadFonts()
@@ -177,10 +181,13 @@ void CGuiMatch::Init(const CSettings& kSettings)
     m_pRoot = Find(ROOT);
     if (m_pRoot == nullptr)
         Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The match layout lacks the window \"%s\"", ROOT);
+    m_vstrLoadedWindows = ListTreeWindows();
+    LogTreeWindows("at the load");
     Subscribe<&CGuiMatch::OnMatchMouseUp>(GetWindow(ROOT), "MouseButtonUp");
     m_bBlazeKeyHeld = false;
     m_pTitlePopUp = std::make_unique<CGuiMatchTitlePopUp>(m_pRoot, NextWindowNumber());
     m_pMiniMap = std::make_unique<CGuiMiniMap>();
+    InitHud2();
     if (m_pRoot != nullptr)
         Sdk::GuiGuard("creating the objective arrow",
                       [&]
@@ -249,6 +256,7 @@ void CGuiMatch::Init(const CSettings& kSettings)
     m_pGameStats = Find("Match/GameStats");
     SetVisibleIfFound(m_pGameStats, false);
     SubscribeBackgroundMenu(true);
+    SubscribeStateIcons();
     for (const char* szName :
          {"Match/Objective", "Match/NameHero", "Match/HabBarLife", "Match/Vie", "Match/Mana", "Match/CornerBarLife",
           "Match/CornerBarMana", "Match/ValueVie", "Match/ValueMana", "Match/NumLevel", "Match/ChestData", "Match/Shop",
@@ -261,6 +269,7 @@ void CGuiMatch::Init(const CSettings& kSettings)
     m_uiPulseMs = 0;
     SetObjective(1, 0);
     SetObjective(2, 0);
+    LogTreeWindows("after the init");
 }
 
 void CGuiMatch::CreateCastingBar(const char* szLook, const char* szBar, const char* szText, CEGUI::Window*& pBar,
@@ -497,8 +506,9 @@ void CGuiMatch::AddMessage(const std::string& strMarkup)
         return;
     m_pMessageLog->AddLine(strMarkup);
     // The line as it shows, for the run's log: peers compare their feeds.
+    // The HUD's own markers go first; the escapes of the names after them.
     Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD line: %s",
-                      Sdk::GetGuiShownText(Sdk::UnescapeGuiMarkup(strMarkup)).c_str());
+                      Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(strMarkup)).c_str());
 }
 
 std::string CGuiMatch::GetFormattedText(const std::string& strKey, const std::map<std::string, std::string>& kParams)
@@ -732,6 +742,11 @@ void CGuiMatch::ShowAlertText(const std::string& strText)
 {
     if (m_pAlert == nullptr)
         return;
+    // Told once as it comes: the briefing writes its alert every frame.
+    if (!m_pAlert->isVisible() || m_strAlertText != strText)
+        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD alert: %s",
+                          Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(strText)).c_str());
+    m_strAlertText = strText;
     m_uiAlertClock = 0;
     Sdk::GuiGuard("showing the alert",
                   [&]
@@ -762,7 +777,10 @@ void CGuiMatch::UpdateAlert(std::uint32_t uiElapsedMs)
                   [&]
                   {
                       if (m_uiAlertClock >= ALERT_FADE_MS)
+                      {
                           m_pAlert->setVisible(false);
+                          Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD alert faded");
+                      }
                       else
                           m_pAlert->setAlpha(1.0f - 0.0005f * static_cast<float>(m_uiAlertClock));
                   });

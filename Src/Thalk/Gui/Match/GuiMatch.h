@@ -2,7 +2,9 @@
 
 #include "Platform/Gamebryo/NiMath.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
+#include "Thalk/Game/ReplayManager/ReplayFile.h"
 #include "Thalk/Gui/Match/GuiDamage.h"
+#include "Thalk/Gui/Match/GuiEffectIcons.h"
 #include "Thalk/Gui/Match/GuiLifeBar.h"
 #include "Thalk/Gui/Match/GuiMessageList.h"
 #include "Thalk/Gui/Match/GuiValueBar.h"
@@ -28,6 +30,7 @@ namespace Sdk
 {
 class CInputCommandContext;
 class CInputKey;
+class CLog;
 } // namespace Sdk
 
 namespace Thalk
@@ -42,6 +45,8 @@ class CGuiSoundButton;
 class CGuiStatHero;
 class CGuiMatchTitlePopUp;
 class CGuiMatchChestGauge;
+class CPathFind;
+class CStateCameraInputs;
 
 // The match HUD: one per match, created by the match actor's Init and
 // deleted by its Release. The constructor looks nothing up; Init loads the
@@ -262,6 +267,93 @@ public:
     void SetReplayWatchedGetter(std::function<bool()> fnGetter) { m_fnReplayWatched = std::move(fnGetter); }
     bool IsReplayWatched() const;
 
+    // ---- HUD I ----
+    // The hero panel's state icons "Match/StateCadreHero/State1" to "State10".
+    // The effect icons name the effect each slot shows (empty for a free
+    // slot); hovering an icon shows that effect's title and description.
+    static constexpr std::size_t STATE_ICON_COUNT = 10;
+    static constexpr const char* STATE_ICON_PREFIX = "Match/StateCadreHero/State";
+    void SetStateIconEffect(std::size_t uiSlot, const std::string& strEffect);
+    const std::string& GetStateIconEffect(std::size_t uiSlot) const;
+    bool OnStateIconEnter(const CEGUI::EventArgs& args);
+    bool OnStateIconLeave(const CEGUI::EventArgs& args);
+    CGuiHintToolTip* GetHintToolTip() const { return m_pHintToolTip.get(); }
+    // The windows of the HUD's tree ("Match" and every window under it), by
+    // path below the GUI's root, in tree order; empty without the layout.
+    std::vector<std::string> ListTreeWindows() const;
+    // What a screenshot shows of the HUD, for the test run's log: the alert
+    // when shown, each progress bar shown with its place, progress and fill
+    // colour, and which character each life bar over the scene follows.
+    void WriteShownWindows(Sdk::CLog* pLog) const;
+    // ---- end HUD I ----
+
+    // ---- HUD II ----
+    // The mini-map and the event markers (GuiMatchHud2.cpp): made by Init,
+    // stepped by Update, released by the destructor.
+    static constexpr const char* MARKER_PREFIX = "SoundButton";
+    void InitHud2();
+    void UpdateHud2(std::uint32_t uiElapsedMs, CCharacter* pViewed);
+    void ReleaseHud2();
+    // The level picture of the mini-map, once the level's grid exists.
+    void BuildMiniMap(const CPathFind& kGrid, const std::string& strLevel);
+    // A ping the network delivered (a team mate's or the player's own).
+    bool ShowPing(float fX, float fY, std::uint32_t uiKind, std::uint32_t uiSender);
+    // The layouts of the HUD's widgets, through the GUI actor when there is one.
+    static bool LoadHudLayout(const char* szLayout) { return LoadLayout(szLayout); }
+    static void UnloadHudLayout(const char* szLayout) { UnloadLayout(szLayout, false); }
+    // The event markers: taken from the free pool (or made), all freed each frame.
+    CGuiSoundButton* GetEventMarker();
+    void RecycleEventMarkers();
+    bool ShowEventMarker(CCharacter& kSource, float fDistance, const std::string& strIcon, bool bOnScreen);
+    const std::vector<std::unique_ptr<CGuiSoundButton>>& GetUsedEventMarkers() const { return m_vpUsedEventMarkers; }
+    const std::vector<std::unique_ptr<CGuiSoundButton>>& GetFreeEventMarkers() const { return m_vpEventMarkers; }
+    // The hero panel's row of effect icons ("Match/StateCadreHero/State1".."State10").
+    static constexpr const char* EFFECT_PREFIX = "Etats/State_";
+    void UpdateEffectIcons(const CCharacter& kCharacter);
+    const EffectIcons::CSlots& GetHeroEffectSlots() const { return m_akHeroEffects; }
+    // The replay control panel of a watched replay (GuiReplayControl.cpp): the
+    // players' lines are named by entry number ("ReplayLine<k>", window ID k);
+    // the viewed player's line is lit at creation.
+    static constexpr const char* REPLAY_LAYOUT = "Gui/Layouts/Match/ReplayControl.layout";
+    bool CreateReplayControl(const std::vector<CReplayPlayer>& vkPlayers, std::int32_t iViewedPlayerId);
+    void ReleaseReplayControl();
+    bool OnReplayPauseClicked(const CEGUI::EventArgs& args);
+    bool OnReplayPlayClicked(const CEGUI::EventArgs& args);
+    bool OnReplaySpeedUpClicked(const CEGUI::EventArgs& args);
+    bool OnReplaySlowDownClicked(const CEGUI::EventArgs& args);
+    bool OnReplayPlayerClicked(const CEGUI::EventArgs& args);
+    void SetReplayPausedButtons(bool bPaused);
+    void UpdateReplaySpeedText();
+    // "x%.2f" of the replay's speed.
+    static std::string GetReplaySpeedText();
+    void RefreshReplayPlayers(std::uint32_t uiEntry);
+    std::int32_t GetSelectedReplayEntry() const { return m_iSelectedReplayEntry; }
+    // Who becomes the viewed player on a line's click; the match's local player by default.
+    void SetReplayPlayerPicker(std::function<void(std::int32_t)> fnPicker)
+    {
+        m_fnReplayPlayerPicked = std::move(fnPicker);
+    }
+    // The teammate pick of the hero's teleport: only while the match is
+    // recorded (a live match) or the level has game events; on opens the
+    // mini-map, whose pick mode it sets either way.
+    void SetTeammatePickMode(bool bOn);
+    bool IsTeammatePickMode() const;
+    // The replay camera's check boxes "ReplayControl/HeroFollow" and
+    // "ReplayControl/FreeCam": a click turns the camera's hero following or
+    // its free camera on or off; while nothing is recorded each frame sets
+    // the boxes from the two flags.
+    bool OnReplayFreeCamClicked(const CEGUI::EventArgs& args);
+    bool OnReplayHeroFollowClicked(const CEGUI::EventArgs& args);
+    void UpdateReplayCameraChecks();
+    // The camera the boxes drive; the camera actor's current state's by default.
+    void SetReplayCameraGetter(std::function<CStateCameraInputs*()> fnGetter)
+    {
+        m_fnReplayCamera = std::move(fnGetter);
+    }
+    // Whether the mini-map turns with the camera; the option "Game/RotateMiniMap" by default.
+    void SetRotateMiniMapGetter(std::function<bool()> fnGetter) { m_fnRotateMiniMap = std::move(fnGetter); }
+    // ---- end HUD II ----
+
 private:
     enum class EMenuAction
     {
@@ -344,5 +436,38 @@ private:
     bool m_bOptionsOpen = false;
     EMenuAction m_eMenuAction = EMenuAction::NONE;
     std::function<bool()> m_fnReplayWatched;
+
+    // ---- HUD I ----
+    void SubscribeStateIcons();
+    std::array<std::string, STATE_ICON_COUNT> m_astrStateIconEffects;
+    // The layout's windows as the load gave them: a second match reuses the
+    // same tree, so whatever else is in it at the release was left behind.
+    std::vector<std::string> m_vstrLoadedWindows;
+    void LogTreeWindows(const char* szWhen) const;
+    void LogWindowsLeftBehind() const;
+    // The alert's last text as it was given.
+    std::string m_strAlertText;
+    // ---- end HUD I ----
+
+    // ---- HUD II ----
+    std::vector<std::unique_ptr<CGuiSoundButton>> m_vpUsedEventMarkers;
+    std::uint32_t m_uiMarkerCounter = 0;
+    std::uint32_t m_uiLastElapsedMs = 0;
+    static constexpr std::uint32_t STAT_PERIOD_MS = 200;
+    std::uint32_t m_uiStatClockMs = 0;
+    EffectIcons::CSlots m_akHeroEffects;
+    CEGUI::Window* m_pReplayRoot = nullptr;
+    CEGUI::Window* m_pReplayArrow = nullptr;
+    std::vector<CEGUI::Window*> m_vpReplayWindows;
+    std::vector<CReplayPlayer> m_vkReplayPlayers;
+    std::int32_t m_iSelectedReplayEntry = 1;
+    std::function<void(std::int32_t)> m_fnReplayPlayerPicked;
+    std::function<bool()> m_fnRotateMiniMap;
+    std::function<CStateCameraInputs*()> m_fnReplayCamera;
+    CStateCameraInputs* GetReplayCamera() const;
+    // The replay panel, once, at the init or at the first frame a replay is watched.
+    void EnsureReplayControl();
+    bool m_bReplayControlMade = false;
+    // ---- end HUD II ----
 };
 } // namespace Thalk

@@ -199,7 +199,7 @@ float CGuiMatch::GetSoundMarkerSize(std::int32_t iKind, float fDistance)
     return fBase + (1.0f - fT) * (0.075f - fBase);
 }
 
-bool CGuiMatch::OnSoundHeard(CCharacter* pSource, float fDistance, const std::string&)
+bool CGuiMatch::OnSoundHeard(CCharacter* pSource, float fDistance, const std::string& strIcon)
 {
     CCharacter* pViewed = GetViewedHero();
     if (pSource == nullptr || pViewed == nullptr)
@@ -215,8 +215,6 @@ bool CGuiMatch::OnSoundHeard(CCharacter* pSource, float fDistance, const std::st
             m_pScreenArrow->setVisible(false);
         return false;
     }
-    // The event-marker pool has no marker yet: it shows one at
-    // GetDirectionAngle with the width of GetSoundMarkerSize once it has.
-    return false;
+    return ShowEventMarker(*pSource, fDistance, strIcon, bOnScreen);
 }
 } // namespace Thalk

@@ -12,6 +12,7 @@
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/Match/GuiChestGauge.h"
+#include "Thalk/Gui/Match/GuiLifeBar.h"
 #include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Gui/Match/GuiTitlePopUp.h"
@@ -45,6 +46,20 @@ void SetProgress(const std::string& strName, float fProgress)
         Sdk::GuiGuard("setting a HUD bar", [&] { pBar->setProgress(std::clamp(fProgress, 0.0f, 1.0f)); });
 }
 
+// A bar's "FriendlyColor" is written only when it changes.
+void SetBarColour(const std::string& strName, const std::string& strColour)
+{
+    CEGUI::Window* pBar = GuiData::GetWindow(strName);
+    if (pBar == nullptr || !pBar->isPropertyPresent("FriendlyColor"))
+        return;
+    Sdk::GuiGuard("colouring a HUD bar",
+                  [&]
+                  {
+                      if (pBar->getProperty("FriendlyColor") != strColour.c_str())
+                          pBar->setProperty("FriendlyColor", strColour);
+                  });
+}
+
 void RefreshHeroPanel(const CCharacter& kHero)
 {
     GuiData::SetTextByName("Match/ValueVie", std::to_string(static_cast<long long>(std::ceil(kHero.GetLife()))));
@@ -56,7 +71,7 @@ void RefreshHeroPanel(const CCharacter& kHero)
         GuiData::SetTextByName("Match/NameHero", Sdk::EscapeGuiMarkup(pHero->GetLogin()));
 }
 
-void RefreshTeamBoxes(const CActorMatch& kMatch, const CCharacter& kViewed)
+void RefreshTeamBoxes(const CActorMatch& kMatch, const CCharacter& kViewed, float fLowLifeIndicator)
 {
     const std::vector<const CHero*> vpMates = TeamHeroes(kMatch, kViewed.GetTeam(), &kViewed);
     for (std::size_t i = 0; i < TEAM_BOXES; ++i)
@@ -71,6 +86,8 @@ void RefreshTeamBoxes(const CActorMatch& kMatch, const CCharacter& kViewed)
             continue;
         GuiData::SetTextByName(strBox + "/Name", CGuiMatch::TeamName(vpMates[i]->GetTeam(), vpMates[i]->GetLogin()));
         SetProgress(strBox + "/Life", vpMates[i]->GetLifeRatio());
+        SetBarColour(strBox + "/Life",
+                     CGuiLifeBar::GetColour(vpMates[i]->GetLifeRatio() * vpMates[i]->GetMaxLife(), fLowLifeIndicator));
     }
 }
 
@@ -141,6 +158,7 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
 {
     RunMenuAction();
     CCharacter* pViewed = GetViewedHero();
+    UpdateHud2(uiElapsedMs, pViewed);
     if (pViewed != nullptr)
     {
         UpdateDamageMarkers(uiElapsedMs);
@@ -159,6 +177,8 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
         m_pButtons->Update(uiElapsedMs);
     if (m_pSpellToolTip)
         m_pSpellToolTip->Update(uiElapsedMs);
+    if (m_pHintToolTip)
+        m_pHintToolTip->Update(uiElapsedMs);
     CActorMatch* pMatch = GetActorMatch();
     if (pMatch != nullptr)
         UpdateInventory(pViewed, !pMatch->IsPreparationOver());
@@ -175,7 +195,7 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
     if (pViewed != nullptr)
     {
         RefreshHeroPanel(*pViewed);
-        RefreshTeamBoxes(*pMatch, *pViewed);
+        RefreshTeamBoxes(*pMatch, *pViewed, m_kSettings.m_fLowLifeIndicator);
     }
     RefreshGameStats(*pMatch);
     return true;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace Thalk
@@ -94,10 +95,16 @@ inline void WriteNetWord(std::uint8_t* pOut, std::uint32_t uiWord)
 
 inline void CNetCommand::Pack(std::uint8_t* pOut) const
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Seven words without padding in wire order: one copy of the whole.
+    static_assert(std::is_trivially_copyable_v<CNetCommand> && std::is_standard_layout_v<CNetCommand>);
+    std::memcpy(pOut, this, SIZE);
+#else
     WriteNetWord(pOut, static_cast<std::uint32_t>(m_iCommand));
     WriteNetWord(pOut + 4, static_cast<std::uint32_t>(m_idActor));
     for (std::size_t i = 0; i < m_auiParams.size(); ++i)
         WriteNetWord(pOut + 8 + 4 * i, m_auiParams[i]);
+#endif
 }
 
 inline std::uint32_t ReadNetWord(const std::uint8_t* pIn)

@@ -1,5 +1,7 @@
 #include "Thalk/Net/Command/NetGameData.h"
 
+#include "Sdk/Common/Utf8.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,7 +10,9 @@ namespace Thalk
 void FillTextField(char* pField, std::size_t uiFieldSize, const std::string& strText)
 {
     std::memset(pField, 0, uiFieldSize);
-    std::memcpy(pField, strText.data(), std::min(strText.size(), uiFieldSize - 1));
+    // A name cut to its field keeps whole characters.
+    const std::string strCut = Sdk::CutUtf8(strText, uiFieldSize - 1);
+    std::memcpy(pField, strCut.data(), strCut.size());
 }
 
 std::string ReadTextField(const char* pField, std::size_t uiFieldSize)

@@ -83,8 +83,8 @@ static_assert(offsetof(CNetPlayerData, m_uiHeroId) == 260 && offsetof(CNetPlayer
                   offsetof(CNetPlayerData, m_uiLevelCrc) == 980,
               "player data layout");
 
-// Copies at most the field less one characters and closes the field; the
-// rest of the field is zeroed.
+// Copies at most the field less one bytes, never ending inside a UTF-8
+// character, and closes the field; the rest of the field is zeroed.
 void FillTextField(char* pField, std::size_t uiFieldSize, const std::string& strText);
 std::string ReadTextField(const char* pField, std::size_t uiFieldSize);
 

@@ -105,8 +105,12 @@ bool CNetTurnEngine::UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable)
     {
         m_uiResendMs %= m_kSettings.m_uiResendMs;
         // From the first turn on: a lost first turn would otherwise hold
-        // every peer for good. Turns not stored are skipped.
-        for (std::uint32_t uiTurn = m_uiTurn == 0 ? 0 : m_uiTurn - 1; uiTurn + 1 <= m_uiTurn + uiOffset; ++uiTurn)
+        // every peer for good. Up to the turn this end sent: a peer whose
+        // lockstep started after this one's turns 2 and 3 reached it dropped
+        // both, and once the turn that slows the resends down to a minute
+        // (a reliable session's) has run, nothing would bring its turn 3
+        // back. Turns not stored are skipped.
+        for (std::uint32_t uiTurn = m_uiTurn == 0 ? 0 : m_uiTurn - 1; uiTurn <= m_uiTurn + uiOffset; ++uiTurn)
             SendTurn(uiTurn);
     }
     if (!m_bLocalTurnSent)

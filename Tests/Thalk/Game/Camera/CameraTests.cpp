@@ -548,4 +548,34 @@ TEST_F(CameraTest, TheEndOfTheOnBoardGameGivesTheNormalViewBack)
     EXPECT_FLOAT_EQ(pInputs->GetDistance(), 20.0f);
     kEvents.Reset();
 }
+
+// While the upside-down game runs the camera is turned half a turn about its
+// own y axis: its x and z axes point the other way, its y axis and its place
+// stay; once the game is over the view is the normal one again.
+TEST_F(CameraTest, TheUpsideDownGameTurnsTheViewHalfATurnWhileItRuns)
+{
+    ASSERT_NE(FreeCamera(), nullptr);
+    Frames(1);
+    const NiAVObject* pNode = m_pRoot->GetCamera()->GetNodeController()->GetNode();
+    ASSERT_NE(pNode, nullptr);
+    const NiPoint3 kPlace = CameraPosition();
+    const auto Axis = [&](unsigned int i) { return pNode->GetRotate().GetCol(i); };
+    const NiPoint3 akNormal[3] = {Axis(0), Axis(1), Axis(2)};
+    Thalk::RandomEventsManager& kEvents = Thalk::RandomEventsManager::GetInstance();
+    // Announced only: nothing turns yet.
+    kEvents.SetCurrentEvent(Thalk::RANDOM_EVENT_UPSIDE_DOWN, 1000.0f);
+    Frames(1);
+    EXPECT_NEAR((Axis(0) - akNormal[0]).Length(), 0.0f, 1e-4f);
+    kEvents.SetCurrentEvent(Thalk::RANDOM_EVENT_UPSIDE_DOWN, -1.0f);
+    Frames(1);
+    EXPECT_NEAR((CameraPosition() - kPlace).Length(), 0.0f, 1e-3f);
+    EXPECT_NEAR((Axis(0) + akNormal[0]).Length(), 0.0f, 1e-4f) << "the view direction turned";
+    EXPECT_NEAR((Axis(1) - akNormal[1]).Length(), 0.0f, 1e-4f) << "about the camera's own y axis";
+    EXPECT_NEAR((Axis(2) + akNormal[2]).Length(), 0.0f, 1e-4f);
+    kEvents.EndTreasureGame();
+    Frames(1);
+    for (unsigned int i = 0; i < 3; ++i)
+        EXPECT_NEAR((Axis(i) - akNormal[i]).Length(), 0.0f, 1e-4f) << i;
+    kEvents.Reset();
+}
 } // namespace

@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/HeroController.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 
 #include <gtest/gtest.h>
 
@@ -561,10 +562,20 @@ TEST_F(HeroController, TheMatchMakesTheControllerAndBindsTheGameActionsOutsideAR
         EXPECT_EQ(kBound.count(szName), 1u) << szName;
     EXPECT_EQ(Controller().GetLocalHero(), m_pHero);
 
-    // During a replay only the pointer is bound, and a click does nothing to the game.
+    // A networked match that is recorded is played live: the same actions.
+    Thalk::CReplayManager& kReplays = Thalk::CReplayManager::GetInstance();
     ReleaseMatch();
     m_host.m_bDirectLevel = false;
+    kReplays.Reset();
     StartMatch();
+    ASSERT_EQ(m_pMatch->GetMatchKind(), CActorMatch::MATCH_RECORDED);
+    EXPECT_EQ(m_pMatch->GetHeroController()->GetBoundActions(), kBound);
+
+    // During a replay only the pointer is bound, and a click does nothing to the game.
+    ReleaseMatch();
+    kReplays.StartPlayback();
+    StartMatch();
+    kReplays.Reset();
     ASSERT_EQ(m_pMatch->GetMatchKind(), CActorMatch::MATCH_PLAYBACK);
     EXPECT_EQ(m_pMatch->GetHeroController()->GetBoundActions(), std::set<std::string>{"MouseAction"});
 }

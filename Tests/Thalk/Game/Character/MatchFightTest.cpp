@@ -69,12 +69,20 @@ protected:
             return {};
         if (fnPrepare)
             fnPrepare();
+        // The script's monsters as the program places them: those of turn 0
+        // at the load, the others at the end of their step.
+        m_game.SetStepping(true);
+        std::size_t uiMonster =
+            Thalk::CMatchScript::PlaceMonsters(*m_pMatch, kScript.m_vkMonsters, 0, 0, m_game.GetLog());
+        m_game.SetStepping(false);
         std::vector<std::string> vstrLines;
         std::size_t uiLogged = 0;
         m_pMatch->SetStepObserver(
             [&](const Thalk::CActorMatch& kMatch)
             {
                 const std::uint32_t uiStep = kMatch.GetStepCount();
+                uiMonster = Thalk::CMatchScript::PlaceMonsters(*m_pMatch, kScript.m_vkMonsters, uiMonster, uiStep,
+                                                               m_game.GetLog());
                 vstrLines.push_back(Sdk::Format("%u %08x", uiStep, kMatch.ComputeChecksum()));
                 for (; uiLogged < m_host.m_vstrTurnLog.size(); ++uiLogged)
                     vstrLines.push_back(Sdk::Format("%u: ", uiStep) + m_host.m_vstrTurnLog[uiLogged]);
@@ -218,6 +226,36 @@ TEST_F(MatchFight, TheThrowablesScriptTwiceInOneProcessGivesTheSameChecksumsAndT
                                "Trap Mine (0) fires MineBlast at Executioner (2)", "Landed Treasure (0) at"})
         EXPECT_TRUE(m_game.LogHas(szLine)) << szLine;
     const std::vector<std::string> vstrSecond = Play(kScript);
+    ASSERT_EQ(vstrSecond.size(), vstrFirst.size());
+    for (std::size_t i = 0; i < vstrFirst.size(); ++i)
+        ASSERT_EQ(vstrSecond[i], vstrFirst[i]) << "line " << i;
+}
+
+// 60 monsters placed at the load (a boss among them), the throwables, a mine
+// and the round's random events: the crowd script twice in one process gives
+// the same checksums (the random events' word among them) and turn log lines.
+TEST_F(MatchFight, TheCrowdScriptTwiceInOneProcessGivesTheSameChecksumsAndTurnLog)
+{
+    Thalk::CMatchScript kScript;
+    std::string strError;
+    ASSERT_TRUE(kScript.Load("Tests/Thalk/App/Data/Crowd.txt", strError)) << strError;
+    ASSERT_EQ(kScript.m_vkMonsters.size(), 60u);
+    // A seed whose first event falls in the first minute of free time.
+    const auto Reseed = [&] { m_host.m_pRandom->Seed(9u); };
+    const std::vector<std::string> vstrFirst = Play(kScript, Reseed);
+    ASSERT_GT(vstrFirst.size(), kScript.m_uiQuitTurn);
+    EXPECT_FALSE(m_game.LogHas("Match script: the monster"));
+    EXPECT_NE(StepOf(vstrFirst, "GetRandSync (RandomEventsManager::InitRandomEventsManager-5) - Min : 1.000000 Max : "
+                                "17.000000"),
+              0u)
+        << "the boss was there when the schedule was drawn";
+    EXPECT_NE(StepOf(vstrFirst, "RandomEventsManager::Step announces "), 0u);
+    EXPECT_NE(StepOf(vstrFirst, "RandomEventsManager::Step starts "), 0u);
+    EXPECT_NE(StepOf(vstrFirst, "CMonster::StepAI"), 0u);
+    for (const char* szLine : {"Case Crate lands: CrateBurst launched by Thief", "Landed Treasure (0) at",
+                               "Trap Mine (0) hides and arms", "Trap Mine (0) fires MineBlast at "})
+        EXPECT_TRUE(m_game.LogHas(szLine)) << szLine;
+    const std::vector<std::string> vstrSecond = Play(kScript, Reseed);
     ASSERT_EQ(vstrSecond.size(), vstrFirst.size());
     for (std::size_t i = 0; i < vstrFirst.size(); ++i)
         ASSERT_EQ(vstrSecond[i], vstrFirst[i]) << "line " << i;

@@ -221,31 +221,31 @@ bool Holds(const CHero& kHero, const std::string& strNode)
 }
 
 // The look a player chose dresses its hero: the parts in their variants (a
-// part the hat hides stays off), the weapon in the hand, the shadow; the log
+// slot the body hides stays off), the weapon in the hand, the shadow; the log
 // names the parts merged. A player without look wears the class's defaults.
 TEST_F(MatchLaunch, EachHeroIsCreatedInItsPlayersLook)
 {
     CLaunchSession kSession;
     AddPlayer(kSession, 1, "Wizard", 1);
     kSession.m_mapPlayers[1].m_sHeroCustom = "<custom>\n\t<weapon>1</weapon>\n\t<color_g>a06040</color_g>\n"
-                                             "\t<part name=\"Hat\" index=\"1\" color_r=\"ff0000\"/>\n"
-                                             "\t<part name=\"Collar\" index=\"1\"/>\n"
-                                             "\t<part name=\"Belt\" index=\"1\"/>\n</custom>\n";
+                                             "\t<part name=\"Body\" index=\"1\" color_r=\"ff0000\"/>\n"
+                                             "\t<part name=\"Head\" index=\"1\"/>\n"
+                                             "\t<part name=\"Hero\" index=\"1\"/>\n</custom>\n";
     AddPlayer(kSession, 2, "Thief", 2);
     ASSERT_TRUE(Launch(kSession));
     const CHero* pWizard = HeroOf(1);
     const CHero* pThief = HeroOf(2);
     ASSERT_NE(pWizard, nullptr);
     ASSERT_NE(pThief, nullptr);
-    EXPECT_TRUE(Holds(*pWizard, "Wizard_Hat_1"));
-    EXPECT_TRUE(Holds(*pWizard, "Wizard_Belt_01")) << "a variant named on two digits";
-    EXPECT_FALSE(Holds(*pWizard, "Wizard_Collar_1")) << "the hat in variant 1 hides the collar";
+    EXPECT_TRUE(Holds(*pWizard, "Wizard_Body_01")) << "a variant named on two digits";
+    EXPECT_TRUE(Holds(*pWizard, "Wizard_Hero")) << "a variant named without number";
+    EXPECT_FALSE(Holds(*pWizard, "Wizard_Head_1")) << "the body in variant 1 hides the head";
     NiNode* pHand = NiDynamicCast<NiNode>(pWizard->GetObject()->GetRoot()->GetObjectByName("Weapon"));
     ASSERT_NE(pHand, nullptr);
     EXPECT_EQ(pHand->GetArrayCount(), 1u) << "the look's weapon in the hand";
     EXPECT_TRUE(Holds(*pWizard, "Shadow"));
-    EXPECT_TRUE(m_game.LogHas("Wizard in its skin: parts Belt 1 Hat 1, weapon 1"));
-    EXPECT_FALSE(Holds(*pThief, "Thief_Hood_1"));
+    EXPECT_TRUE(m_game.LogHas("Wizard in its skin: parts Body 1 Hero 1, weapon 1"));
+    EXPECT_FALSE(Holds(*pThief, "Thief_Head_1"));
     EXPECT_TRUE(Holds(*pThief, "Shadow"));
     EXPECT_TRUE(m_game.LogHas("Thief in its skin: parts none, weapon 0"));
 }
@@ -260,16 +260,16 @@ TEST_F(MatchLaunch, AHostileLookFromALobbyRecordIsRefusedAsDecided)
         const char* szWhat;
         std::string strLook;
         const char* szLog;
-        bool bHat;
+        bool bHead;
     };
     // Each case's log line is its own: none of them comes before it.
     const SCase aCases[] = {
-        {"a path as part name", "<custom><part name=\"../../Thief/Thief_Hood\" index=\"1\"/></custom>",
+        {"a path as part name", "<custom><part name=\"../../Thief/Thief_Head\" index=\"1\"/></custom>",
          "Wizard in its skin: parts none, weapon 0", false},
-        {"too long", "<custom><part name=\"Hat\" index=\"1\"/>" + std::string(4096, ' ') + "</custom>",
+        {"too long", "<custom><part name=\"Head\" index=\"1\"/>" + std::string(4096, ' ') + "</custom>",
          "The look of the Wizard is refused: it keeps the default one", false},
-        {"a weapon out of range", "<custom><weapon>1000</weapon><part name=\"Hat\" index=\"1\"/></custom>",
-         "Wizard in its skin: parts Hat 1, weapon 0", true},
+        {"a weapon out of range", "<custom><weapon>1000</weapon><part name=\"Head\" index=\"1\"/></custom>",
+         "Wizard in its skin: parts Head 1, weapon 0", true},
     };
     for (const SCase& kCase : aCases)
     {
@@ -280,8 +280,8 @@ TEST_F(MatchLaunch, AHostileLookFromALobbyRecordIsRefusedAsDecided)
         const CHero* pWizard = HeroOf(1);
         ASSERT_NE(pWizard, nullptr) << kCase.szWhat;
         EXPECT_TRUE(m_game.LogHas(kCase.szLog)) << kCase.szWhat;
-        EXPECT_FALSE(Holds(*pWizard, "Thief_Hood_1")) << kCase.szWhat;
-        EXPECT_EQ(Holds(*pWizard, "Wizard_Hat_1"), kCase.bHat) << kCase.szWhat;
+        EXPECT_FALSE(Holds(*pWizard, "Thief_Head_1")) << kCase.szWhat;
+        EXPECT_EQ(Holds(*pWizard, "Wizard_Head_1"), kCase.bHead) << kCase.szWhat;
         NiNode* pHand = NiDynamicCast<NiNode>(pWizard->GetObject()->GetRoot()->GetObjectByName("Weapon"));
         ASSERT_NE(pHand, nullptr) << kCase.szWhat;
         EXPECT_EQ(pHand->GetArrayCount(), 1u) << kCase.szWhat << ": the default weapon";

@@ -9,12 +9,15 @@
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/HeroBase.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
+
+#include "Gfx/ObjectLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,24 @@ TEST_F(MatchLoad, DemoTokyoGetsItsGridLimitsAndItsLaunchedHeroesNearTheirSpawnPo
     EXPECT_EQ(StateOf(m_pMatch), "CStateMatchGameplayRT");
     EXPECT_EQ(StateOf(HeroOf(1)), "CCharacterStateIdle");
     EXPECT_EQ(CountTurnLog("GetRandSync (CCharacterStateIdle::Enter)"), 6) << "the heroes, two monsters, the treasure";
+}
+
+// What a step may make is read at the load: the stock effects and the bomb
+// at the match's Init, every crate of the crate list with its landing's FX at
+// the level's load.
+TEST_F(MatchLoad, TheLoadReadsTheStockEffectsTheBombAndEveryCrateOnce)
+{
+    // The crate list names its landing FX in the FX definitions, as the game has them.
+    ASSERT_TRUE(Thalk::FXManager::GetInstance().Load(nullptr, "Data/FX/"));
+    ASSERT_NE(Load("Demo_Tokyo"), nullptr);
+    const Gfx::CObjectLoader* pLoader = m_rendererGame.m_kRenderer.GetObjectLoader();
+    ASSERT_NE(pLoader, nullptr);
+    const std::size_t uiLoaded = pLoader->GetCachedModelCount();
+    EXPECT_EQ(m_pMatch->PreloadStockModels(), 4u);
+    EXPECT_EQ(m_pMatch->PreloadCrates(), 3u);
+    EXPECT_EQ(pLoader->GetCachedModelCount(), uiLoaded) << "nothing was left to read";
+    ReleaseMatch();
+    Thalk::FXManager::Destroy();
 }
 
 TEST_F(MatchLoad, TheScriptSwitchTurnsOnTheTimingLineOfEverySearch)

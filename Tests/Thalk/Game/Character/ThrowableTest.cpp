@@ -2,6 +2,8 @@
 
 #include "Support/TempDir.h"
 
+#include "Gfx/ObjectLoader.h"
+
 #include "Thalk/Game/Actors/Character/Cases/BombActor.h"
 #include "Thalk/Game/Actors/Character/Cases/Case.h"
 #include "Thalk/Game/Actors/Character/Cases/CaseActor.h"
@@ -230,6 +232,50 @@ TEST_F(Throwables, ABreakableCrateLaunchesItsEffectWithItsThrowerAsLauncher)
     TakeAndThrow(*pBarrel, Cell(10, 8));
     StepUntilLanded(*pBarrel);
     EXPECT_EQ(FXManager::GetInstance().GetLaunchCount(1), uiBefore + 1);
+}
+
+// The level load's preload reads each crate's model and its landing's FX once;
+// a crate made and broken afterwards reads no file.
+TEST_F(Throwables, TheCratesArePreloadedOnceAndTheFirstBreakReadsNoFile)
+{
+    ASSERT_TRUE(m_pHero);
+    const Gfx::CObjectLoader* pLoader = m_rendererGame.m_kRenderer.GetObjectLoader();
+    ASSERT_NE(pLoader, nullptr);
+    // The match was made before the fixture moved to the project's root: its
+    // Init's preload of the stock effects and the bomb is made again here.
+    EXPECT_EQ(m_pMatch->PreloadStockModels(), 4u);
+    const std::size_t uiBefore = pLoader->GetCachedModelCount();
+    // Crate and Barrel, and the one model of CrateBurst.
+    EXPECT_EQ(m_pMatch->PreloadCrates(), 3u);
+    const std::size_t uiPreloaded = pLoader->GetCachedModelCount();
+    EXPECT_EQ(uiPreloaded, uiBefore + 3u);
+    m_pMatch->PreloadCrates();
+    EXPECT_EQ(pLoader->GetCachedModelCount(), uiPreloaded) << "read once";
+
+    CaseActor* pCrate = MakeCase("Crate", Cell(4, 5), "1");
+    ASSERT_NE(pCrate, nullptr);
+    const std::size_t uiLaunches = FXManager::GetInstance().GetLaunchCount(1);
+    TakeAndThrow(*pCrate, Cell(8, 8));
+    StepUntilLanded(*pCrate);
+    ASSERT_EQ(FXManager::GetInstance().GetLaunchCount(1), uiLaunches + 1) << "the crate broke";
+    EXPECT_EQ(pLoader->GetCachedModelCount(), uiPreloaded);
+}
+
+// A crate made without the level's preload queues its landing's FX and
+// preloads it at once.
+TEST_F(Throwables, ACrateMadeLoadsItsLandingsFxBeforeItCanBreak)
+{
+    ASSERT_TRUE(m_pHero);
+    const Gfx::CObjectLoader* pLoader = m_rendererGame.m_kRenderer.GetObjectLoader();
+    ASSERT_NE(pLoader, nullptr);
+    m_pMatch->PreloadStockModels();
+    CaseActor* pCrate = MakeCase("Crate", Cell(4, 5), "1");
+    ASSERT_NE(pCrate, nullptr);
+    const std::size_t uiMade = pLoader->GetCachedModelCount();
+    TakeAndThrow(*pCrate, Cell(8, 8));
+    StepUntilLanded(*pCrate);
+    EXPECT_EQ(pCrate->GetInstanceId(), -1) << "the crate broke";
+    EXPECT_EQ(pLoader->GetCachedModelCount(), uiMade);
 }
 
 TEST_F(Throwables, AnObjectThrownOnTheSpotKeepsItsThrowersOrientation)

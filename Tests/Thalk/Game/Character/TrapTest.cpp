@@ -1,10 +1,14 @@
 #include "OpenFloorFixture.h"
 
+#include "Gfx/DebugLines.h"
+#include "Gfx/Renderer.h"
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/TrapActor.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
+#include "Thalk/Game/Actors/Match/MonsterTemplates.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +243,52 @@ TEST_F(TrapInMatch, AMineHidesArmsAndFiresOnceAtEveryEnemyInRangeThenDies)
     EXPECT_TRUE(pMine->HasNoLife());
     EXPECT_EQ(pMine->GetInstanceId(), -1);
     EXPECT_EQ(m_pGrid->GetCellAtPosition(Cell(8, 8).x, Cell(8, 8).y, 1.0f), CPathFind::CELL_FREE);
+}
+
+// The match's debug display: each frame while it is on, a living monster's
+// three AI circles and a trap's circle and axes go into the debug lines.
+TEST_F(TrapInMatch, TheDebugDisplayDrawsTheMonstersCirclesAndTheTrapsWhileItIsOn)
+{
+    ASSERT_TRUE(m_pOwner);
+    ASSERT_TRUE(CMonsterTemplates::GetInstance().Load());
+    CTrapActor* pMine = Lay("Mine", Cell(8, 8));
+    ASSERT_NE(pMine, nullptr);
+    ASSERT_NE(pMine->GetInterpolatedObject(), nullptr);
+    CMonster* pMonster = nullptr;
+    InStep([&] { pMonster = m_pMatch->CreateMonsterByName("Gunter_Melee", Cell(12, 12), 0, 0); });
+    ASSERT_NE(pMonster, nullptr);
+    Gfx::CDebugLines* pLines = m_rendererGame.m_kRenderer.GetDebugLines();
+    ASSERT_NE(pLines, nullptr);
+    const auto Segments = [pLines]
+    {
+        std::size_t uiSegments = 0;
+        for (const auto& spBatch : pLines->GetBatches())
+            uiSegments += spBatch->m_usUsed / 2u;
+        pLines->Clear();
+        return uiSegments;
+    };
+    pLines->Clear();
+    const std::size_t CIRCLE = 36;
+    const struct
+    {
+        bool m_bOn;
+        bool m_bMonsterDead;
+        std::size_t m_uiSegments;
+    } akCases[] = {
+        {false, false, 0},
+        {true, false, 3 * CIRCLE + CIRCLE + 3},
+        {true, true, CIRCLE + 3},
+        {false, true, 0},
+    };
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "on " << kCase.m_bOn << " monster dead " << kCase.m_bMonsterDead);
+        if (kCase.m_bMonsterDead && !pMonster->HasNoLife())
+            InStep([&] { pMonster->Die(nullptr); });
+        m_pMatch->SetDebugDisplay(kCase.m_bOn);
+        m_pMatch->Update(20);
+        EXPECT_EQ(Segments(), kCase.m_uiSegments);
+    }
 }
 
 TEST_F(TrapInMatch, ADeadEnemyNeverSetsAMineOff)

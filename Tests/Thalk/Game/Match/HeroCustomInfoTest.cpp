@@ -359,30 +359,26 @@ TEST(CommittedHeroSkins, EveryClassWearsItsPartsAndWeapon)
     {
         const char* szClass;
         int32_t iIndex;
-        const char* szParts[2];
-        bool bSecondHidden;
+        bool bHeadHidden;
     };
-    const SCase aCases[] = {{"Wizard", 0, {"Hat", "Collar"}, true},
-                            {"Thief", 1, {"Hood", "Cloak"}, false},
-                            {"Executioner", 2, {"Helmet", "Pauldron"}, false}};
+    // The Wizard's body 1 hides its head slot.
+    const SCase aCases[] = {{"Wizard", 0, true}, {"Thief", 1, false}, {"Executioner", 2, false}};
     for (const SCase& kCase : aCases)
     {
         const std::string strClass = kCase.szClass;
         CHeroCustomInfo kInfo(strClass, kCase.iIndex);
-        ASSERT_TRUE(kInfo.ParseCustomText(std::string("<custom><weapon>1</weapon><color_g>a06040</color_g>") +
-                                          "<part name=\"" + kCase.szParts[0] + "\" index=\"1\" color_r=\"ff0000\"/>" +
-                                          "<part name=\"" + kCase.szParts[1] + "\" index=\"1\"/>" +
-                                          "<part name=\"Belt\" index=\"1\"/></custom>"));
+        ASSERT_TRUE(
+            kInfo.ParseCustomText("<custom><weapon>1</weapon><color_g>a06040</color_g>"
+                                  "<part name=\"Body\" index=\"1\" color_r=\"ff0000\"/>"
+                                  "<part name=\"Head\" index=\"1\"/><part name=\"Hero\" index=\"0\"/></custom>"));
         Gfx::CObject kHero;
         Gfx::CObjectInit kInit(Sdk::CPath("Data/3d/Heroes/" + strClass + "/" + strClass + ".nif"), {}, &kRenderer, 0);
         ASSERT_TRUE(kHero.Init(kInit)) << strClass;
         ASSERT_TRUE(kInfo.AssembleSkin(kInit, kHero)) << strClass;
         NiNode* pRoot = kHero.GetRoot();
-        EXPECT_NE(pRoot->GetObjectByName((strClass + "_" + kCase.szParts[0] + "_1").c_str()), nullptr) << strClass;
-        EXPECT_EQ(pRoot->GetObjectByName((strClass + "_" + kCase.szParts[1] + "_1").c_str()) == nullptr,
-                  kCase.bSecondHidden)
-            << strClass;
-        EXPECT_NE(pRoot->GetObjectByName((strClass + "_Belt_01").c_str()), nullptr) << strClass;
+        EXPECT_NE(pRoot->GetObjectByName((strClass + "_Body_01").c_str()), nullptr) << strClass << ": on two digits";
+        EXPECT_EQ(pRoot->GetObjectByName((strClass + "_Head_1").c_str()) == nullptr, kCase.bHeadHidden) << strClass;
+        EXPECT_NE(pRoot->GetObjectByName((strClass + "_Hero_0").c_str()), nullptr) << strClass;
         NiNode* pWeapon = NiDynamicCast<NiNode>(pRoot->GetObjectByName("Weapon"));
         ASSERT_NE(pWeapon, nullptr) << strClass;
         EXPECT_EQ(pWeapon->GetArrayCount(), 1u) << strClass << ": one weapon in the hand";

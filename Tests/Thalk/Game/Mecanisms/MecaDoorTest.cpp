@@ -310,7 +310,9 @@ TEST_F(MecaBreakableDoors, ItClosesOnlyOnAFreePassageAndNeverCrushes)
     EXPECT_TRUE(Request(MECA_BREAKABLE_DOOR_CLOSE)) << "refused without effect, still true";
     EXPECT_EQ(m_pDoor->GetState(), MECA_BREAKABLE_DOOR_OPEN);
     EXPECT_FALSE(pHero->HasNoLife());
+    // The hero leaves the passage: its mark and its place in the cell's list go.
     Grid()->SetCellAtPosition(At(5, 4).x, At(5, 4).y, CPathFind::CELL_FREE, 1.0f);
+    Grid()->RemoveCharacter(pHero);
     EXPECT_TRUE(Request(MECA_BREAKABLE_DOOR_CLOSE));
     EXPECT_EQ(m_pDoor->GetState(), MECA_BREAKABLE_DOOR_CLOSE);
     EXPECT_TRUE(m_pDoor->IsPickable());

@@ -16,6 +16,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@ constexpr const char* SAVE_FILE = "Camera/Camera.xml";
 constexpr float TRANSLATE_STEP = 0.1f;
 constexpr float FOLLOW_NEAR = 2.0f;
 constexpr float FOLLOW_FAR = 20.0f;
+constexpr float UPSIDE_DOWN_TURN = 3.14159265358979f;
 
 NiPoint3 Smooth(const NiPoint3& a, const NiPoint3& b, float k)
 {
@@ -458,6 +460,13 @@ void CStateCameraInputs::PlaceCamera(const NiPoint3& kEye, float fFactor)
     pController->Update(iNoTime);
     pController->LookAt({m_kTarget.x, m_kTarget.y, m_kTarget.z});
     pController->Update(iNoTime);
+    // The upside-down game turns the view half a turn about its own y axis.
+    const RandomEventsManager& kEvents = RandomEventsManager::GetInstance();
+    if (kEvents.GetCurrentType() == RANDOM_EVENT_UPSIDE_DOWN && kEvents.IsTimeOver())
+    {
+        pController->RotateLocal(UPSIDE_DOWN_TURN, Sdk::C3DVector{0.0f, 1.0f, 0.0f});
+        pController->Update(iNoTime);
+    }
 }
 
 float CStateCameraInputs::LerpAngleV(float fDistance) const

@@ -204,7 +204,12 @@ void CHeroController::CommandRest()
 void CHeroController::CommandTeleport()
 {
     if (CanUse(USE_KIND_TELEPORT, 0))
+    {
         m_bTeleportTargeting = true;
+        // The target is chosen on the mini-map.
+        if (CGuiMatch* pHud = m_kMatch.GetHud())
+            pHud->SetTeammatePickMode(true);
+    }
     ResetPending();
 }
 

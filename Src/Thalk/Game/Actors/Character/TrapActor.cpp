@@ -9,6 +9,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/PathFind/PathFind.h"
+#include "Thalk/Gfx/Renderer.h"
 
 #include <cmath>
 #include <type_traits>
@@ -218,5 +219,22 @@ bool CTrapActor::StepSelf(const unsigned& uiDt)
     if (!m_bTriggered && TestTrigger() && !m_bTotem)
         Die(nullptr);
     return true;
+}
+void CTrapActor::DrawDebug(CRenderer& kRenderer) const
+{
+    if (!GetInterpolatedObject())
+        return;
+    static const NiColorA s_kCircle(0.0f, 1.0f, 1.0f, 1.0f);
+    static const NiColorA s_kAxes[] = {NiColorA(1.0f, 0.0f, 0.0f, 1.0f), NiColorA(0.0f, 1.0f, 0.0f, 1.0f),
+                                       NiColorA(0.0f, 0.0f, 1.0f, 1.0f)};
+    static const NiPoint3 s_kAxisEnds[] = {NiPoint3(2.0f, 0.0f, 1.0f), NiPoint3(0.0f, 2.0f, 1.0f),
+                                           NiPoint3(0.0f, 0.0f, 3.0f)};
+    static constexpr float CIRCLE_HEIGHT = 0.3f;
+    const NiPoint3 kAt = GetPosition();
+    const float fRadius = DEBUG_RADIUS;
+    kRenderer.DrawDebugCircle(kAt.x, kAt.y, CIRCLE_HEIGHT, fRadius, s_kCircle);
+    const NiPoint3 kOrigin = kAt + NiPoint3(0.0f, 0.0f, 1.0f);
+    for (int i = 0; i < 3; ++i)
+        kRenderer.DrawDebugLine(kOrigin, kAt + s_kAxisEnds[i], s_kAxes[i]);
 }
 } // namespace Thalk

@@ -10,6 +10,8 @@
 
 namespace Thalk
 {
+class CRenderer;
+
 // The trigger filters of traps (and of FX targets), as "TriggerTarget" names them.
 enum ETargetFilter : std::int32_t
 {
@@ -64,6 +66,10 @@ public:
     std::int32_t GetMaxNumber() const { return m_iMaxNumber; }
     // How many times the trap has launched its FX.
     std::int32_t GetLaunchCount() const { return m_iLaunches; }
+    // A circle of the debug radius around a trap with a model and its three
+    // axes (x, y, then z upwards), in the renderer's debug lines.
+    void DrawDebug(CRenderer& kRenderer) const;
+    static constexpr float DEBUG_RADIUS = 3.5f;
 
 private:
     // The trigger test of a step; true when the trap fired.

@@ -49,6 +49,8 @@ struct CMatchRules
     bool m_bRandomEventEnable = true;
     // Off: a removed crate clears its spawn element's flag.
     bool m_bCaseRespawn = true;
+    // The life at and below which the HUD's life bars turn to their low-life colours.
+    float m_fLowLifeIndicator = 0.0f;
 };
 
 // What the game's actors and states need of the running game beyond the
@@ -137,6 +139,10 @@ public:
     virtual void ShowMatchAlert(const std::string& /*strLabel*/) {}
     // The match's pause message to every player (the local player too).
     virtual bool SendPause() { return false; }
+    // The player's option "Game/RotateMiniMap": the mini-map turns with the camera.
+    virtual bool IsMiniMapRotating() const { return false; }
+    // A mini-map ping (game message 10) to the player's team; false without a network.
+    virtual bool SendPing(float /*fX*/, float /*fY*/, std::uint8_t /*uiKind*/) { return false; }
     // The program's version, "1.2.3.4"; empty when unknown.
     virtual std::string GetVersionText() const { return std::string(); }
     // The kit key code bound alone to a shortcut action (0 "OpenMap" to 17

@@ -14,6 +14,7 @@
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Net/Command/NetGameData.h"
 #include "Thalk/Net/NetEvents.h"
 
@@ -64,6 +65,12 @@ void OnNetEvent(Sdk::CStateMsg* pMessage)
         Sdk::CLog::Printf(GetGameLog(), "Create player (%2u) %s", pCreate->m_uiPlayerId, pCreate->m_strName.c_str());
         if (CGameActorsHost* pHost = GetGameActorsHost())
             pHost->OnSessionPlayerCreated(*pCreate);
+    }
+    else if (const auto* pPing = Sdk::DynamicCast<const CNetEventBlaze>(pMessage))
+    {
+        CActorMatch* pMatch = GetActorMatch();
+        if (CGuiMatch* pHud = pMatch ? pMatch->GetHud() : nullptr)
+            pHud->ShowPing(pPing->m_fX, pPing->m_fY, pPing->m_uiKind, pPing->m_uiSenderId);
     }
     else if (const auto* pChat = Sdk::DynamicCast<const CNetEventChat>(pMessage))
     {

@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 
+#include "Thalk/Game/Actors/GameCenter/GameCenterCustomHost.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterRightClickHost.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
 
@@ -160,6 +161,11 @@ CActorGameCenter::~CActorGameCenter()
     {
         s_pScriptActor = nullptr;
     }
+    // An actor destroyed without its Release leaves no link behind.
+    if (GetGuiCustomHost() == m_pCustomHost.get())
+        SetGuiCustomHost(nullptr);
+    if (GetRightClickHost() == m_pRightClickHost.get())
+        SetRightClickHost(nullptr);
 }
 
 bool CActorGameCenter::Init(const Sdk::CActorInit* pInit)
@@ -192,6 +198,8 @@ bool CActorGameCenter::Init(const Sdk::CActorInit* pInit)
                                        { return SendRequest(request); });
     m_pRightClickHost = std::make_unique<CGameCenterRightClickHost>(*this);
     SetRightClickHost(m_pRightClickHost.get());
+    m_pCustomHost = std::make_unique<CGameCenterCustomHost>(this);
+    SetGuiCustomHost(m_pCustomHost.get());
     ChangeStateToGameCenterConnecting(this);
     return true;
 }
@@ -215,6 +223,9 @@ void CActorGameCenter::Release()
     if (GetRightClickHost() == m_pRightClickHost.get())
         SetRightClickHost(nullptr);
     m_pRightClickHost.reset();
+    if (GetGuiCustomHost() == m_pCustomHost.get())
+        SetGuiCustomHost(nullptr);
+    m_pCustomHost.reset();
     m_mapEventBuilders.clear();
     m_lPendingCalls.clear();
     if (m_pClient)

@@ -21,6 +21,7 @@ class CDataTree;
 namespace Thalk
 {
 class CRightClickHost;
+class CGuiCustomHost;
 class CActorGameCenter;
 
 // Init record of the game-center actor: the "GameCenter" section of the game
@@ -141,6 +142,8 @@ private:
     std::unique_ptr<GC2Client::LogSink> m_pLogSink;
     // The right-click menu's link to the game center while the actor lives.
     std::unique_ptr<CRightClickHost> m_pRightClickHost;
+    // The hero preview's link to the data cache while the actor lives.
+    std::unique_ptr<CGuiCustomHost> m_pCustomHost;
     std::unique_ptr<CGameCenterClient> m_pClient;
     float m_fReconnectTimer = RECONNECT_PERIOD;
     float m_fReconnectPeriod = RECONNECT_PERIOD;

@@ -1,5 +1,7 @@
 #include "Thalk/Game/Actors/GameCenter/GameCenterChatHost.h"
 
+#include "Sdk/Common/Format.h"
+#include "Sdk/File/System.h"
 #include "Thalk/DataInfo/ChatCommandParser.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
@@ -11,6 +13,25 @@ namespace Thalk
 CGameCenterChatHost::CGameCenterChatHost(CSender sender, DataInfoManager* pData)
     : m_sender(std::move(sender)), m_pData(pData)
 {
+}
+
+CGameCenterChatHost::~CGameCenterChatHost() = default;
+
+void CGameCenterChatHost::SetUserFolder(const std::string& strFolder)
+{
+    m_pUserFiles = nullptr;
+    m_pOwnUserFiles.reset();
+    if (strFolder.empty())
+        return;
+    auto pFiles = std::make_unique<Sdk::CFileSystem>();
+    if (!pFiles->Init())
+        return;
+    std::string strCurrent = strFolder;
+    Sdk::TrimRight(&strCurrent, "/\\");
+    pFiles->GetConfig()->SetCurrentDirectory(strCurrent);
+    pFiles->GetConfig()->SetDataDirectory(".");
+    m_pOwnUserFiles = std::move(pFiles);
+    m_pUserFiles = m_pOwnUserFiles.get();
 }
 
 DataInfoManager* CGameCenterChatHost::Data() const

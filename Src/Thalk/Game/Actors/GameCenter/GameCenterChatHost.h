@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,12 +31,16 @@ public:
 
     // Without a sender the game-center actor's; without a data cache the running one's.
     explicit CGameCenterChatHost(CSender sender = CSender(), DataInfoManager* pData = nullptr);
+    ~CGameCenterChatHost() override;
 
     // The data cache's entry as the chat reads it.
     static CGuiChat::SMessage ToChatMessage(const ChatEntry& entry);
 
     void SetOption(EOption eOption, bool bOn) { m_mapOptions[eOption] = bOn; }
     void SetUserFiles(Sdk::CFileSystem* pUserFiles) { m_pUserFiles = pUserFiles; }
+    // The chat logs go into that folder, through files of the host's own; an
+    // empty folder keeps no logs.
+    void SetUserFolder(const std::string& strFolder);
     void SetPeerPings(CPeerPings peerPings) { m_peerPings = std::move(peerPings); }
 
     bool HasFilter(std::int32_t iRecipient, std::int32_t iFilter) const override;
@@ -65,6 +70,7 @@ private:
     CSender m_sender;
     DataInfoManager* m_pData = nullptr;
     Sdk::CFileSystem* m_pUserFiles = nullptr;
+    std::unique_ptr<Sdk::CFileSystem> m_pOwnUserFiles;
     CPeerPings m_peerPings;
     std::map<EOption, bool> m_mapOptions;
 };

@@ -332,6 +332,12 @@ void CStateGameCenterConnected::Exit(Sdk::CState* pNext)
     CStateGameCenter::Exit(pNext);
 }
 
+bool CStateGameCenterConnected::Update(const unsigned&)
+{
+    SetConnectionIcon(1);
+    return true;
+}
+
 bool CStateGameCenterConnected::Step(const unsigned&)
 {
     if (!m_bNewsRequested)

@@ -47,7 +47,8 @@ class CStateGameCenterConnected : public CStateGameCenter
 public:
     void Enter(Sdk::CState* pPrevious) override;
     void Exit(Sdk::CState* pNext) override;
-    bool Update(const unsigned&) override { return true; }
+    // Keeps the login box's icon connected, also for menus that start after the connection.
+    bool Update(const unsigned& uiDt) override;
     // Asks for the news on the first step of each stay.
     bool Step(const unsigned& uiDt) override;
     void OnMessage(Sdk::CStateMsg* pMessage) override;

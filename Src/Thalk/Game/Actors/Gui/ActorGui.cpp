@@ -18,6 +18,7 @@
 #include "Thalk/Game/Actors/Gui/WebPages.h"
 #include "Thalk/Gui/GuiCircleTransition.h"
 #include "Thalk/Gui/GuiCustomScene.h"
+#include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
@@ -618,6 +619,11 @@ std::string CActorGui::GetWebPageBase() const
     return m_pSettings ? m_pSettings->GetChildString(WebPages::BASE_SETTING, "") : std::string();
 }
 
+std::string CActorGui::GetSupportPageBase() const
+{
+    return m_pSettings ? m_pSettings->GetChildString(WebPages::SUPPORT_SETTING, "") : std::string();
+}
+
 bool CStateGuiStart::Init()
 {
     if (!Sdk::CActorState::Init())
@@ -643,6 +649,7 @@ bool CStateGuiStart::Init()
     if (Sdk::CScript* pScript = Sdk::CScript::GetInstance())
         pScript->RegisterFunction("News", &CStateGuiStart::ScriptNews);
     LoadMenuResources();
+    StartPreGameAnimation();
     return true;
 }
 
@@ -651,6 +658,8 @@ void CStateGuiStart::Release()
     // The screens' own windows and subscriptions go before the state.
     CloseLearnToPlay();
     CloseOptions(true);
+    DestroyScrollingText(m_kTicker);
+    m_pPreGameAnimation.reset();
     if (s_pInstance == this)
     {
         s_pInstance = nullptr;
@@ -689,6 +698,16 @@ void CStateGuiStart::SetConnectionStatus(int iStatus)
         break;
     }
     ++m_iConnectionIconChanges;
+    ShowConnectionIcon();
+}
+
+void CStateGuiStart::ShowConnectionIcon() const
+{
+    CEGUI::Window* pIcon = GuiData::GetWindow(CONNECTION_STATUS_WINDOW);
+    const std::string strImage = std::string("TEXTURE_GUI/") + m_szConnectionImage;
+    // Before any status the layout's own picture stays.
+    if (pIcon != nullptr && *m_szConnectionImage != '\0' && CEGUI::ImageManager::getSingleton().isDefined(strImage))
+        pIcon->setProperty("Image", strImage);
 }
 
 namespace

@@ -3,6 +3,7 @@
 #include "Sdk/App/Actor.h"
 #include "Thalk/DataInfo/LevelInfo.h"
 #include "Thalk/Game/Actors/Gui/BoundedTextList.h"
+#include "Thalk/Game/Actors/Gui/CustomHeroRules.h"
 #include "Thalk/Game/Actors/Gui/EndGameStats.h"
 #include "Thalk/Game/Actors/Gui/FileBrowser.h"
 #include "Thalk/Game/Actors/Gui/InventoryRack.h"
@@ -66,6 +67,7 @@ class CActorGuiInputs;
 class CGuiActorHost;
 class CGuiCustomScene;
 class CGuiManager;
+class CPreGameAnimation;
 class MarrakBlueList;
 struct SGuiCardSpell;
 
@@ -144,6 +146,8 @@ public:
     // The address of the game's web redirect service ("WebPageBase" of the
     // actor's settings); empty when there is none.
     std::string GetWebPageBase() const;
+    // The product site's address for its support page ("SupportPageBase").
+    std::string GetSupportPageBase() const;
     Sdk::CGuiSystem* GetGuiSystem() const;
     Sdk::CGuiWindow* GetWindow(const std::string& strName) const override;
 
@@ -226,6 +230,8 @@ public:
     // The login box's connection icon: 0 failed, 1 connected, any other
     // value connecting. The same value again changes nothing.
     void SetConnectionStatus(int iStatus);
+    // The status's picture in the login box's icon.
+    void ShowConnectionIcon() const;
     int GetConnectionStatus() const { return m_iConnectionStatus; }
     // The image the icon shows; empty before any status.
     const char* GetConnectionImage() const { return m_szConnectionImage; }
@@ -241,13 +247,12 @@ public:
     // the running game's own version text.
     static bool IsReplayVersionAccepted(const std::string& strVersion, const std::string& strRunningVersion);
 
-    // The loading screen's progress bar: the value of the phase (1 to 100)
-    // and the text id that names it.
-    void SetLoadingProgress(float fValue, const std::string& strTextId)
-    {
-        m_fLoadingProgress = fValue;
-        m_strLoadingText = strTextId;
-    }
+    // The loading screen's progress bar: the value of the phase (1 to 100,
+    // both a full bar: the bar clamps to 0..1) and the text id that names it,
+    // shown under the bar at once.
+    void SetLoadingProgress(float fValue, const std::string& strTextId);
+    // Per frame on the loading screen: the match's HUD, built behind it, stays behind.
+    void RefreshLoadingScreen();
     float GetLoadingProgress() const { return m_fLoadingProgress; }
     const std::string& GetLoadingText() const { return m_strLoadingText; }
 
@@ -469,8 +474,23 @@ private:
     void ShowWaitBox(const std::string& strTitle, const std::string& strText, int iId);
     void CloseWaitBox(int iId);
     void UnloadScreenLayout(const char* szFile);
+    // A screen's hover tool tip on a window it names (nothing when the GUI
+    // does not know the window); the screen's prefix drops them all.
+    void SubscribeByName(const std::string& strPrefix, const std::string& strWindow, const std::string& strTitle,
+                         const std::string& strText, bool bLocalise);
+    void RemoveSubscriptions(const std::string& strPrefix);
+    // The texts of the hint recorded for the window; nothing without one.
+    void FindSubscription(const std::string& strWindow, const std::string& strTitle, const std::string& strText);
+    // A table of {window, hint label}: each label localised, with no second text.
+    template <std::size_t N>
+    void SubscribeHints(const char* szPrefix, const std::pair<const char*, const char*> (&aHints)[N])
+    {
+        for (const auto& [szWindow, szLabel] : aHints)
+            SubscribeByName(szPrefix, szWindow, szLabel, "", true);
+    }
     void SubscribeLoginWindows();
     void SubscribeTopMenuWindows();
+    void SubscribeTopMenuHints();
     Sdk::CGuiWindow* Record(const std::string& strName) const;
 
     static CStateGuiStart* s_pInstance;
@@ -514,6 +534,86 @@ private:
     int m_iConnectionStatus = -1;
     const char* m_szConnectionImage = "";
     int m_iConnectionIconChanges = 0;
+
+public:
+    // The left menu (StateGuiStartLeftMenu.cpp): the account, the money and
+    // the shop advert; built with the side panels, closed with the top menu.
+    bool BuildLeftMenu();
+    void CloseLeftMenu();
+    void UpdateLeftMenu(std::int32_t iDt);
+    // The advert's next item, drawn with the menus' random source.
+    void ShowNextShopAdvert();
+    bool OnShopClicked(const CEGUI::EventArgs& args);
+    // The item key of the advert shown and its kind (1 weapon, 2 part, 3
+    // consumable); empty and 0 without one.
+    std::string GetShopAdvertKey() const;
+    int GetShopAdvertKind() const;
+
+private:
+    struct SLeftMenu;
+    // Shared only for its deleter: the record is complete in its own file.
+    std::shared_ptr<SLeftMenu> m_pLeftMenu;
+
+public:
+    // The top menu's ticker (StateGuiStartTicker.cpp): one-line texts that
+    // scroll right to left in a box, each resting at the left edge for the
+    // pause; a line "label_htmlhref_address" is a link to its address.
+    static constexpr const char* LINK_MARKER = "_htmlhref_";
+    static constexpr float TICKER_SPEED = 90.0f;
+    static constexpr float TICKER_PAUSE = 6.0f;
+    struct ScrollingText
+    {
+        ScrollingText() = default;
+        // Makes the text boxes (and link buttons) of the lines in the box
+        // window; the first line once more at the strip's end.
+        ScrollingText(int iId, const std::string& strBoxName, float fSpeed, float fBoxWidth, float fPause,
+                      const std::vector<CEGUI::String>& vLines, const std::string& strFontName);
+
+        int m_iId = 0;
+        std::string m_strBoxName;
+        float m_fSpeed = 0.0f;
+        float m_fPause = 0.0f;
+        float m_fPauseTimer = -666.0f;
+        float m_fBoxWidth = 0.0f;
+        float m_fStripLength = 0.0f;
+        float m_fScrolled = 0.0f;
+        int m_iCurrentIndex = 0;
+        float m_fCurrentOffset = 0.0f;
+        CEGUI::Window* m_pBoxWindow = nullptr;
+        int m_iLineCount = 0;
+        // Line count + 1 entries; empty for a line without a link.
+        std::vector<std::string> m_vstrAddresses;
+        // The text boxes in strip order (the box window may hold others).
+        std::vector<CEGUI::Window*> m_vpTextBoxes;
+    };
+    // The ticker's three lines: the site, the forum and the support pages.
+    void BuildTicker();
+    void SubscribeLinkButtons(ScrollingText& kText);
+    bool OnLinkClicked(const CEGUI::EventArgs& args);
+    bool UpdateScrollingText(ScrollingText& kText, std::int32_t iDt);
+    void DestroyScrollingText(ScrollingText& kText);
+    ScrollingText& GetTicker() { return m_kTicker; }
+    // The line number a link button's name carries: the digits after the
+    // first "_" up to the first "."; -1 without.
+    static int GetLinkLine(const std::string& strWindowName);
+
+    // The animated background behind every screen (PreGameAnimation.h):
+    // built by Init, run from Enter, advanced first in every frame.
+    CPreGameAnimation* GetPreGameAnimation() const { return m_pPreGameAnimation.get(); }
+    // Made and built once with the GUI host; nothing without one.
+    void StartPreGameAnimation();
+    // Switches the game's texts to the language and builds the side panels
+    // and the current screen again in it (the side panels stay closed on the
+    // login screen); false, with nothing changed, when the language does not load.
+    bool ReloadLanguage(const std::string& strLanguage);
+    // Runs (0) or pauses hidden (2) the background; nothing before it is built.
+    void SetPreGameAnimationState(int iState, bool bVisible);
+
+private:
+    // Shared only for its deleter: the class is complete in its own file.
+    std::shared_ptr<CPreGameAnimation> m_pPreGameAnimation;
+    ScrollingText m_kTicker;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vTickerLinks;
 
     // ---- The options screen (StateGuiStartOptions.cpp) ----
 public:
@@ -717,11 +817,89 @@ public:
 
     const std::vector<CItemInfo>& GetInventoryItems() const { return m_vInventoryItems; }
 
+    // A slot's amount label (ID ITEM_AMOUNT_ID, hidden until a stack shows its count).
+    static void AddItemAmountLabel(CEGUI::Window* pSlot);
+
+    // The mission, custo and palette areas (StateGuiStartInventorySlots.cpp).
+    static constexpr const char* MISSION_PANEL = "home/Window/Mission";
+    static constexpr const char* CUSTO_PANEL = "home/Window/Custo";
+    static constexpr const char* PALETTE = "home/Window/Palette";
+    static constexpr unsigned int ITEM_AMOUNT_ID = 1000;
+    static constexpr unsigned int DROP_OVERLAY_ID = 666;
+    static constexpr int PALETTE_SLOTS = 100;
+    static constexpr int PALETTE_COLUMNS = 5;
+    // Kinds of the custo slots, in order: body, special custo, weapon.
+    static constexpr std::int32_t CUSTO_SLOT_KINDS[3] = {ITEM_PART_BODY, ITEM_PART_CUSTOSPE, ITEM_PART_WEAPON};
+
+    // Every inventory area of the home screen built again from its lists;
+    // the custo records first from the chosen hero's look when bFromHero.
+    void BuildInventoryAreas(bool bFromHero = true);
+    // A move's rebuild of the areas, run by the frame (never inside the
+    // handlers of the windows it destroys).
+    void UpdateInventoryAreas();
+    bool IsInventoryRebuildPending() const { return m_bInventoryDirty; }
+    // The slot windows of the three areas destroyed with their bindings.
+    void ReleaseInventoryAreas();
+    // A slot's look: its ID, picture, amount and, for a filled record, the
+    // drag container with the item picture and the drop overlay.
+    void FillItemSlot(CEGUI::Window* pSlot, int iIndex, const CItemInfo& kItem, bool bRack);
+    void UpdateMissionSlots();
+    void UpdateCustoPanel();
+    void DestroyMissionSlots();
+    void DestroyCustoSlots();
+    void SetMissionSlotsDraggable(bool bBlocked);
+    // The custo records of the chosen hero's look: body, special custo, weapon.
+    void FillCustoItems();
+    // The transfer kind (InventoryRack::ETransfer) of two slots, from their panels.
+    static int GetTransferKind(const CEGUI::Window* pSource, const CEGUI::Window* pTarget);
+    // Checks and commits one move; false when refused (its box shown, if any).
+    bool MoveItem(int iSource, int iTarget, int iKind);
+    bool OnItemDragStarted(const CEGUI::EventArgs& args);
+    bool OnItemReleased(const CEGUI::EventArgs& args);
+    bool DisableToolTip(const CEGUI::EventArgs& args);
+    bool EnableDisableToolTip(const CEGUI::EventArgs& args);
+    bool OnItemHover(const CEGUI::EventArgs& args);
+    bool OnItemLeave(const CEGUI::EventArgs& args);
+    bool ItemDropped(const CEGUI::EventArgs& args);
+    bool OnItemDoubleClick(const CEGUI::EventArgs& args);
+    bool OnDropAreaEvent(const CEGUI::EventArgs& args);
+    bool IsToolTipDisabled() const { return m_bToolTipDisabled; }
+
+    // The palette of 100 colour slots serving one colour button at a time.
+    void InitCustoColors(bool bPicksEnabled);
+    void EnableCustoColorButton(int iColor, bool bPaletteOpen);
+    void FillPalette(CEGUI::Window* pPalette, int iColor);
+    bool OnCustoColorButtonClicked(const CEGUI::EventArgs& args);
+    bool OnPaletteColorPicked(const CEGUI::EventArgs& args);
+    bool OnPaletteClosed(const CEGUI::EventArgs& args);
+    const std::array<std::array<float, 4>, 3>& GetCustoColors() const { return m_aCustoColors; }
+    bool IsHeroLookChanged() const { return m_bHeroLookChanged; }
+
+private:
+    Sdk::CGuiWindow* AddInventoryWindow(CEGUI::Window* pWindow);
+    // The bindings of a window and its children dropped; then the window destroyed.
+    void ForgetInventoryWindows(const CEGUI::Window* pRoot);
+    void ForgetAllInventoryWindows();
+    void DestroyInventoryWindow(CEGUI::Window* pWindow);
+    void DestroyPanelSlots(const char* szPanel, std::size_t uiCount);
+    void ClearRackContainers(bool bDestroySlots);
+    void DressHeroWith(const CItemInfo& kItem);
+    void KeepInventoryInStep(const CItemInfo& kMoved, int iKind, int iMoved, const CItemInfo& kReturned);
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vInventoryWindows;
+    std::vector<CEGUI::Window*> m_vpPaletteSlots;
+    std::array<std::array<float, 4>, 3> m_aCustoColors = {};
+    bool m_bToolTipDisabled = false;
+    bool m_bHeroLookChanged = false;
+    bool m_bInventoryDirty = false;
+    std::int32_t m_iCustoPart = 0;
+
 private:
     std::vector<CItemInfo> m_vInventoryItems;
     // The equipables the answers named, by id, for the purchase notifications.
     std::map<std::uint32_t, std::shared_ptr<const GC::Hero::Equipable>> m_mapKnownEquipables;
     std::uint32_t m_uiSelectedHeroClass = 0;
+    // One error box for the failed equipment answers of a login.
+    bool m_bEquipmentErrorShown = false;
     void RememberEquipable(const GC::Hero::Equipable& kEquipable);
     std::vector<CItemInfo> m_vRackItems;
     std::string m_strInventoryFilter = "All";
@@ -826,6 +1004,8 @@ public:
 
 private:
     void WireHome();
+    // The hints of the filter tabs, panel tabs and rack arrows, owned by "home".
+    void RegisterHomeHints();
     void PlaceHomeTabs();
     void RestoreHomeTabs();
     void ShowHomePanel(const char* szPanel);
@@ -844,6 +1024,7 @@ private:
     void FillMissionItems();
     bool TurnStatPage(int iStep);
     void UpdateHeroViewer(std::int32_t iDt);
+    void ReleaseHeroPreview();
 
     std::vector<std::uint32_t> m_vHeroIds;
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpCharListWindows;
@@ -884,6 +1065,21 @@ private:
     bool m_bCharacteristicsDirty = false;
     std::int32_t m_iStatPage = 1;
     std::int32_t m_iRewardPage = 1;
+
+public:
+    // The hand cursor and the tab backgrounds under the mouse on home.
+    void WireHomeHover();
+    bool OnHomeTabHoverEnter(const CEGUI::EventArgs& args);
+    bool OnHomeTabHoverLeave(const CEGUI::EventArgs& args);
+    // The custom-hero item slots' tool tip: the slot window's ID (0 to 2)
+    // chooses the record, shown over "CustomHero".
+    bool OnCustoSlotEnter(const CEGUI::EventArgs& args);
+    void SetCustoSlotItem(std::size_t uiSlot, const CItemInfo& kItem);
+    // The item's card in the sort tool tip over the target, for the owner.
+    static void ShowItemCard(CEGUI::Window* pTarget, CEGUI::Window* pOwner, const CItemInfo& kItem);
+
+private:
+    std::vector<CItemInfo> m_vCustoSlotItems = std::vector<CItemInfo>(3);
 
     // ---- end ----
 
@@ -1002,6 +1198,92 @@ private:
     // The skin colour of the look being edited, packed as the game center keeps it.
     std::uint32_t m_uEditedSkinColor = 0;
 
+    // The custom-hero screen's choices, prices, invoice and colours.
+public:
+    // The per-frame work while the screen is shown.
+    bool UpdateCustomHero(std::int32_t iDt);
+    bool OnCostumeLeft(const CEGUI::EventArgs& args);
+    bool OnCostumeRight(const CEGUI::EventArgs& args);
+    bool OnCustoLeft(const CEGUI::EventArgs& args);
+    bool OnCustoRight(const CEGUI::EventArgs& args);
+    bool OnWeaponLeft(const CEGUI::EventArgs& args);
+    bool OnWeaponRight(const CEGUI::EventArgs& args);
+    bool OnCostumeListSelected(const CEGUI::EventArgs& args);
+    bool OnCustoListSelected(const CEGUI::EventArgs& args);
+    bool OnWeaponListSelected(const CEGUI::EventArgs& args);
+    bool OnGoToStore(const CEGUI::EventArgs& args);
+    bool OnColourButtonClicked(const CEGUI::EventArgs& args);
+    bool OnPaletteSlotClicked(const CEGUI::EventArgs& args);
+    bool OnPaletteClose(const CEGUI::EventArgs& args);
+    // The invoice's lines and total from the stored prices.
+    void UpdateInvoice();
+    // A purchase notice on this screen: balance, free flags, prices, invoice.
+    void RefreshCustomHeroAfterPurchase();
+    std::int32_t GetCustoWeapon() const { return m_iCustoWeapon; }
+    const CustomHeroRules::CPaletteAnimation& GetPaletteAnimation() const { return m_kPaletteAnim; }
+    std::size_t GetPaletteSlotCount() const { return m_vCustoColours.size(); }
+    bool IsWeaponFree() const { return m_bWeaponFree; }
+    bool IsBodyFree() const { return m_bBodyFree; }
+
+private:
+    // The class the screen shows: the scene's, else the preview's.
+    std::string CustomHeroClassName() const;
+    std::uint32_t CustomHeroClassNumber() const;
+    void InitCustomHeroViewer();
+    void BuildCustomHeroChoices();
+    void RefreshPartFreeFlag(std::int32_t iPart);
+    void UpdatePartPrice(std::int32_t iPart, const std::string& strReal, const std::string& strVirtual);
+    void UpdateWeaponPrice(std::int32_t iWeapon);
+    void UpdatePartPicto(const std::string& strWindow, std::int32_t iPart);
+    void UpdateWeaponPicto(const std::string& strWindow, const std::string& strKey);
+    void ShowWeapon(bool bCaption);
+    void AfterPartChange(std::int32_t iPart, bool bArrow);
+    void StepPart(std::int32_t iPart, std::int32_t iDirection);
+    void StepWeapon(std::int32_t iDirection);
+    // The colours.
+    void BuildCustomPalette();
+    void FillCustomPalette(std::int32_t iSlotId);
+    void ShowPalette(bool bVisible);
+    void ApplyPaletteRect();
+    void RefreshColourButtons(const std::string& strPick, const std::string& strPick2, std::int32_t iPart);
+    void SetColourButtonEnabled(std::int32_t iSlotId, bool bDisable);
+    void DestroyCreatedWindows(bool bDestroy);
+    void ClosePaletteFor(std::int32_t iPart);
+
+    float m_fBodyRealPrice = 0.0f;
+    float m_fCustoSpeRealPrice = 0.0f;
+    float m_fWeaponRealPrice = 0.0f;
+    std::uint32_t m_iBodyVirtualPrice = 0;
+    std::uint32_t m_iCustoSpeVirtualPrice = 0;
+    std::uint32_t m_iWeaponVirtualPrice = 0;
+    std::int32_t m_iCustoWeapon = 0;
+    std::string m_sViewerCustomXml;
+    CEGUI::Window* m_pCustoPalette = nullptr;
+    CustomHeroRules::CPaletteAnimation m_kPaletteAnim;
+    // The palette's slots, made by the screen and destroyed when it closes.
+    std::vector<CEGUI::Window*> m_vCustoColours;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vCustoColorSlots;
+
+    // The home screen's rewards panel.
+public:
+    void RequestRewards();
+    // Page 1 of the lines, or the request when there are none.
+    void OpenRewardsPage();
+    bool BuildRewardItems(const std::string& strPanel, const std::string& strScreen);
+    bool OnRewardPageNext(const CEGUI::EventArgs& args);
+    bool OnRewardPagePrevious(const CEGUI::EventArgs& args);
+    bool OnRewardEntryActivated(const CEGUI::EventArgs& args);
+    void ShowNewRewardNotice();
+    std::int32_t GetRewardPage() const { return m_iRewardPage; }
+    const std::vector<CEGUI::Window*>& GetRewardEntries() const { return m_vRewardEntries; }
+
+private:
+    bool OnEventHeroRewards(Sdk::CStateMsg* pMessage);
+    bool TurnRewardPage(int iStep);
+    void ClearRewardEntries();
+    std::vector<CEGUI::Window*> m_vRewardEntries;
+    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpRewardWindows;
+
     // The ranking screen.
 public:
     static constexpr const char* RANKING_LAYOUT = "Gui/Layouts/MainMenu/stats.layout";
@@ -1041,6 +1323,7 @@ private:
     bool OnEventHeroStatRanking(Sdk::CStateMsg* pMessage);
     bool OnEventGetStatHistoryList(Sdk::CStateMsg* pMessage);
     void FillRankingStatList();
+    void SubscribeRankingTitles();
     void FillRankingList(const std::vector<SRankingRow>& vRows, const std::string& strList);
     void ReleaseRankingStatButtons();
 
@@ -1091,6 +1374,9 @@ public:
     void FillJoinList();
     // The LAN host list's rows: kept rows keep their window, gone hosts lose theirs.
     void UpdateLanJoinList(const std::vector<CStartMenuLanHost>& vHosts);
+    // Empties the host list and asks the LAN again: a host that stopped
+    // answering loses its row, answering ones come back as refreshes.
+    void AskLanJoinList();
     bool OnJoinModeSelected(const CEGUI::EventArgs& args);
     bool OnJoinTypeSelected(const CEGUI::EventArgs& args);
     bool OnJoinPlayersSelected(const CEGUI::EventArgs& args);
@@ -1113,6 +1399,12 @@ public:
     // screens, until the waiting room's own openers take their place.
     bool EnterJoinedWaitingRoom();
     bool EnterHostWaitingRoom();
+    // The local player as the match network publishes it: online the
+    // selected hero's record (class name, look, first six items), on the LAN
+    // the hero chosen here with its index as id.
+    CStartMenuNetPlayer MakeLocalNetPlayer() const;
+    // Opens the network session of the current game on the level as its host.
+    bool OpenHostedGameSession(const std::string& strLevel);
     const std::string& GetCurrentLevelName() const { return m_strCurrentLevelName; }
 
     // The create-game screen: a filtered map list, the map's facts and
@@ -1160,13 +1452,41 @@ private:
     void ReadJoinColumns();
     void BuildJoinFilters();
     void SubscribeJoinWindows();
+    // A join list row as made: its button's record and its cells, with the
+    // text each cell was last given, so that a refill writes only what changed.
+    struct SJoinCellWindow
+    {
+        CEGUI::Window* m_pWindow = nullptr;
+        std::string m_strText;
+        bool m_bWritten = false;
+        bool m_bOutside = false;
+    };
+    enum class EJoinPadlock
+    {
+        NONE,
+        OPEN,
+        CLOSED
+    };
+    struct SJoinRow
+    {
+        CEGUI::Window* m_pRow = nullptr;
+        std::shared_ptr<Sdk::CGuiWindow> m_pButton;
+        SJoinCellWindow m_akCells[JOIN_COLUMNS];
+        EJoinPadlock m_ePadlock = EJoinPadlock::NONE;
+    };
     CEGUI::Window* CreateJoinListRow();
-    CEGUI::Window* FindJoinCell(CEGUI::Window* pRow, int iRow, const char* szCell) const;
+    SJoinRow* FindJoinRow(const CEGUI::Window* pRow);
     // Outside text (server, files) shows exactly as it is; the game's own draws its markup.
-    void SetJoinCell(CEGUI::Window* pRow, int iRow, const char* szCell, const std::string& strText,
-                     bool bOutside = false);
-    void SetJoinPadlock(CEGUI::Window* pRow, int iRow, bool bClosed);
+    void SetJoinCell(SJoinRow& kRow, int iColumn, const std::string& strText, bool bOutside = false);
+    void SetJoinPadlock(SJoinRow& kRow, EJoinPadlock ePadlock);
+    // The rows' names and buttons' IDs follow their place in the list once
+    // a row left the middle of it.
+    void NumberJoinRows();
     void ReleaseJoinRows();
+    // Removes one row of the list with its button's record and subscriptions.
+    void DropJoinRow(CEGUI::Window* pRow);
+    // Fills the rows already there first, makes only the missing ones and
+    // drops those a shorter answer leaves.
     void FillJoinRows();
     // The selected row's item index; -1 when none.
     int GetSelectedJoinRow() const;
@@ -1180,7 +1500,8 @@ private:
     std::string m_strJoinSearchText;
     SJoinColumn m_aJoinColumns[JOIN_COLUMNS];
     std::vector<std::shared_ptr<MarrakBlueList>> m_vpJoinFilters;
-    std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpJoinRowRecords;
+    // In the list's order.
+    std::vector<SJoinRow> m_vkJoinRows;
     std::vector<std::pair<CStartMenuLanHost, CEGUI::Window*>> m_vLanRows;
     bool OnGameCreateEvent(Sdk::CStateMsg* pMessage);
     void ReadMapColumns();
@@ -1705,7 +2026,78 @@ public:
     bool OnFriendsTabClicked(const CEGUI::EventArgs& args);
     bool OnSearchTabClicked(const CEGUI::EventArgs& args);
 
+    // The mail screen: a mock-up that shows the same three sample mails and
+    // exchanges nothing with the game center.
+    static constexpr const char* MAIL_LIST = "mail/fond/BGListMail/ListMail";
+    static constexpr const char* MAIL_CONTENT = "mail/fond/MailBG/MailContent";
+    static constexpr const char* WRITE_MAIL_LAYOUT = "WriteMail.layout";
+    static constexpr int SAMPLE_MAIL_COUNT = 3;
+    // One row of the mail list.
+    struct MailEntry
+    {
+        MailEntry(std::int32_t iNumber, std::string strSubject, std::string strSender, std::string strDate);
+        std::int32_t m_iNumber;
+        std::string m_strSubject;
+        std::string m_strSender;
+        std::string m_strDate;
+    };
+    bool GotoMail(const CEGUI::EventArgs& args);
+    bool CloseMail();
+    bool FillSampleMails();
+    void AddMailRow(const MailEntry& kEntry);
+    bool SubscribeMailRows();
+    bool OnMailRowClicked(const CEGUI::EventArgs& args);
+    bool OnMailDeleteClicked(const CEGUI::EventArgs& args);
+    bool OpenWriteMail(const CEGUI::EventArgs& args);
+    bool OnWriteMailSend(const CEGUI::EventArgs& args);
+    bool OnWriteMailClose(const CEGUI::EventArgs& args);
+    bool OnMailFieldActivated(const CEGUI::EventArgs& args);
+    bool OnMailFieldDeactivated(const CEGUI::EventArgs& args);
+    bool OnMailButtonWithoutEffect(const CEGUI::EventArgs& args);
+    bool IsWriteMailOpen() const { return m_bWriteMailOpen; }
+    // The list is refilled in the frame after a delete cross's click, so the
+    // cross is not destroyed inside its own handler.
+    void RefillMailsIfAsked();
+
+    // The guild screens: creation, my guild with two sample members and its
+    // settings pop-up; no game-center message serves them and nothing is kept.
+    static constexpr const char* GUILD_MEMBER_LIST = "myguilde/back/backGuildList/List";
+    // One member row of the my-guild list.
+    struct GuildMemberRow
+    {
+        std::string m_strUserName;
+        std::string m_strClass;
+        std::string m_strGuild;
+        std::int32_t m_iStatus = 0;
+        std::int32_t m_iButtonId = 0;
+    };
+    // The colour text of a member's status (0 offline to 3 waiting).
+    static std::string GetGuildStatusMarkup(std::int32_t iStatus);
+    bool GotoCreateGuild();
+    bool CloseCreateGuild();
+    bool GotoMyGuild();
+    bool CloseMyGuild();
+    bool GotoChangeGuild();
+    bool CloseChangeGuild();
+    void FillSampleGuildMembers();
+    void AddGuildMemberRow(const GuildMemberRow& kRow);
+    // Blank, unselectable rows of the look fill the rest of the list (at most
+    // uiMax of them; 0 for no bound).
+    void FillList(const std::string& strList, const char* szLook, float fRowHeight, std::uint32_t uiMax);
+    bool OnGotoChangeGuild(const CEGUI::EventArgs& args);
+    bool OnChangeGuildValidate(const CEGUI::EventArgs& args);
+    bool OnChangeGuildCancel(const CEGUI::EventArgs& args);
+
 private:
+    void SubscribeCreateGuild();
+    void SubscribeMyGuild();
+    void SubscribeChangeGuild();
+    void SubscribeMail();
+    void CloseWriteMail();
+    float m_afMailColumns[8] = {};
+    bool m_bWriteMailOpen = false;
+    bool m_bMailRefillAsked = false;
+
     void SubscribeHandCursor(Sdk::CGuiWindow* pWindow);
     void SubscribeFriends();
     void ShowRelationshipTab(bool bFriends);
@@ -1735,6 +2127,7 @@ private:
     std::unique_ptr<CFileBrowser> m_pFileBrowser;
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpFileBrowserWindows;
     bool OpenFileBrowserEntry(int iRow);
+    void LeaveFileBrowser();
 
     // ---- end ----
 };

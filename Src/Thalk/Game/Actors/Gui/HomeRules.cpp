@@ -1,5 +1,7 @@
 #include "Thalk/Game/Actors/Gui/HomeRules.h"
 
+#include "Sdk/Common/Utf8.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -117,12 +119,6 @@ std::string HeroTitleKey(const std::string& strCategory, std::uint32_t uiLevel)
 
 std::string ClampStory(const std::string& strStory)
 {
-    if (strStory.size() <= MAX_STORY_BYTES)
-        return strStory;
-    std::size_t uiEnd = MAX_STORY_BYTES;
-    // Back to the first byte of a character.
-    while (uiEnd > 0 && (static_cast<unsigned char>(strStory[uiEnd]) & 0xC0) == 0x80)
-        --uiEnd;
-    return strStory.substr(0, uiEnd);
+    return Sdk::CutUtf8(strStory, MAX_STORY_BYTES);
 }
 } // namespace Thalk::HomeRules

@@ -3,6 +3,7 @@
 #include "Sdk/Common/Format.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiGameHost.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -100,6 +101,18 @@ void SetVisibleIfPresent(const std::string& strName, bool bVisible)
 {
     if (CEGUI::Window* pWindow = GuiData::GetWindow(strName))
         pWindow->setVisible(bVisible);
+}
+
+void SetLocalizedTextIfPresent(const std::string& strName, const char* szLabel)
+{
+    if (CEGUI::Window* pWindow = GuiData::GetWindow(strName))
+        pWindow->setText(GuiData::GetLocalizedText(szLabel));
+}
+
+void SetNormalCursor()
+{
+    if (CGuiGameHost* pHost = GetGuiGameHost())
+        pHost->SetCursor(0);
 }
 
 CEGUI::Window* CreateMenuWindow(const char* szType, const std::string& strName)

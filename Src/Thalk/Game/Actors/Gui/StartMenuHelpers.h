@@ -46,6 +46,10 @@ void UpdatePager(const std::string& strPath, int iPage, int iCount);
 
 // Shows or hides the window of that name when there is one.
 void SetVisibleIfPresent(const std::string& strName, bool bVisible);
+// The window of that name, when there is one, shows the label's text.
+void SetLocalizedTextIfPresent(const std::string& strName, const char* szLabel);
+// The menus' plain mouse cursor.
+void SetNormalCursor();
 // A window made at run time by the window manager; null when CEGUI refuses it.
 CEGUI::Window* CreateMenuWindow(const char* szType, const std::string& strName);
 } // namespace Thalk

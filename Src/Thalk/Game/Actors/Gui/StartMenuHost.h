@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Thalk/Net/Command/NetPlayerInfo.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -29,6 +31,32 @@ struct CStartMenuLanHost
     bool m_bPrivate = false;
 };
 
+// The local player as a game's network session publishes it: the login,
+// the selected hero (its id, class name, look as XML text and reward-title
+// key) and its first six items as equipment.
+struct CStartMenuNetPlayer
+{
+    std::string m_strLoginName;
+    std::string m_strHeroName;
+    std::uint32_t m_uiHeroId = 0;
+    std::string m_strHeroClass;
+    std::string m_strHeroLook;
+    NetInventoryInfo m_kEquipment;
+    std::string m_strRewardTitle;
+};
+
+// A game this player hosts, as its network session announces it.
+struct CStartMenuHostedGame
+{
+    // The session name of this build and data: joiners must have the same.
+    std::string m_strSessionName;
+    std::string m_strGameName;
+    std::string m_strLevelName;
+    std::int32_t m_iLevelId = 0;
+    // The game center's session hash of the game; empty on the LAN.
+    std::string m_strSessionHash;
+};
+
 // What the start menus need of the running game beyond the GUI: the game
 // center (requests, its mode, its connection), the options' first-visit help
 // flags, the game's version, random numbers, the test autopilot and the end
@@ -47,7 +75,8 @@ public:
     // The game center's context mode: 3 online.
     virtual int GetGameCenterMode() const = 0;
     virtual void CloseGameCenterConnection() = 0;
-    // The session name of a game this process creates (its data's checksums).
+    // The session name of the games this process creates, from its build and
+    // its data's checksums: a game of another name comes from another build.
     virtual std::string MakeSessionName() const = 0;
     // The game's version as "%d.%d.%d.%d".
     virtual std::string GetGameVersion() const = 0;
@@ -60,29 +89,49 @@ public:
     virtual bool IsTestAutopilot() const = 0;
     // Ends the run as the quit command does.
     virtual void Quit() = 0;
-    // The name this program gives the games it creates; a game of another
-    // name comes from another version.
-    virtual std::string GetSessionName() const { return std::string(); }
     // The game-start countdown is shown.
     virtual bool IsGameStarting() const { return false; }
     // The guild logo browser's roots: label and folder, from the settings.
     virtual std::vector<std::pair<std::string, std::string>> GetFileBrowserRoots() const { return {}; }
+    // The user folder, where the start-menu chat keeps its filter logs; empty: no logs.
+    virtual std::string GetUserFolder() const { return std::string(); }
 
     // The hosts that answered on the local network since the list was emptied.
     virtual std::vector<CStartMenuLanHost> GetLanHosts() const { return {}; }
     virtual void ClearLanHosts() {}
+    // Asks the local network for its hosts; each answer comes as a
+    // CStateMsgGuiLanGameRefresh. False when no question went out.
+    virtual bool AskLanForHosts() { return false; }
     // The settings of the game to create; null without.
     virtual CGamePlayParameters* GetGamePlayParameters() const { return nullptr; }
     // Hands the local player's data to the match network, which connects to
     // the host at the address (an online game's session hash, a LAN host's
-    // address); false when no connection was started.
-    virtual bool JoinGameHost(const std::string& strAddress, const std::string& strLevelName, bool bLan)
+    // "a.b.c.d:port"); false when no connection was started.
+    virtual bool JoinGameHost(const std::string& strAddress, const std::string& strLevelName, bool bLan,
+                              const CStartMenuNetPlayer& kPlayer)
     {
         (void)strAddress;
         (void)strLevelName;
         (void)bLan;
+        (void)kPlayer;
         return false;
     }
+    // Opens the match network's session of a game this player hosts, with
+    // the local player as its first player; false when none was opened.
+    virtual bool HostGameSession(const CStartMenuNetPlayer& kPlayer, const CStartMenuHostedGame& kGame)
+    {
+        (void)kPlayer;
+        (void)kGame;
+        return false;
+    }
+
+    // The flags that choose the menus' first screen after a match, each
+    // cleared as it is read: the game center's connection was lost (the
+    // login screen), a scripted tutorial match ended (learn to play).
+    virtual bool TakeReturnToLogin() { return false; }
+    virtual bool TakeReturnToLearnToPlay() { return false; }
+    // The last level's game-event flags cleared: the menus hold no level.
+    virtual void ClearLevelEvents() {}
 };
 
 CStartMenuHost* GetStartMenuHost();

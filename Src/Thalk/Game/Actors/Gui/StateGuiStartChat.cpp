@@ -257,8 +257,12 @@ bool CStateGuiStart::OpenChat()
     m_kChatState.m_strUserName = DataInfoManager::GetInstance()->GetAccount().name();
     if (!m_pGuiChat)
     {
-        m_pChatHost = std::make_unique<CGameCenterChatHost>([this](const google::protobuf::Message& request)
-                                                            { return SendGameCenterRequest(request); });
+        auto pChatHost = std::make_unique<CGameCenterChatHost>([this](const google::protobuf::Message& request)
+                                                               { return SendGameCenterRequest(request); });
+        // Each filter's lines are kept in its log of the user folder.
+        if (const CStartMenuHost* pMenuHost = GetStartMenuHost())
+            pChatHost->SetUserFolder(pMenuHost->GetUserFolder());
+        m_pChatHost = std::move(pChatHost);
         m_pGuiChat = std::make_unique<CGuiChat>(false, &m_kChatState, m_pChatHost.get());
         m_pGuiChat->SetActivationCheck([this] { CheckChatChannel(); });
     }

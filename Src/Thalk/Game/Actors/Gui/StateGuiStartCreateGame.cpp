@@ -12,6 +12,7 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterHost.h"
+#include "Thalk/Game/Actors/Gui/WaitingRoomHost.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
@@ -28,6 +29,15 @@ namespace Thalk
 namespace
 {
 constexpr const char* CREATE_ROOT = "CreateGame";
+// The map list's column heads' hover hints.
+constexpr std::pair<const char*, const char*> HEAD_HINTS[] = {
+    {"CreateGame/Window/MapListBG/MapListH/MapName", "MAPNAME"},
+    {"CreateGame/Window/MapListBG/MapListH/MapMode", "MAPMODE"},
+    {"CreateGame/Window/MapListBG/MapListH/MapType", "MAPTYPE"},
+    {"CreateGame/Window/MapListBG/MapListH/MapSkin", "MAPSKIN"},
+    {"CreateGame/Window/MapListBG/MapListH/MapAdvise", "MAPADVISE"},
+    {"CreateGame/Window/MapListBG/MapListH/MapDifficulty", "MAPDIFFICULTY"},
+};
 constexpr const char* MAP_IMAGE = "CreateGame/Window/MapImageBG/MapImage";
 constexpr const char* MAP_IMAGE_SET = "MiniMapCreateGameHost";
 constexpr const char* ROW_LOOKS[] = {"ThalkLook/SmallListboxItem", "ThalkLook/SmallListboxItemRed10"};
@@ -140,6 +150,7 @@ bool CStateGuiStart::GotoCreateGame(const CEGUI::EventArgs&)
         pParameters->ResetToDefaults();
     FillMapList();
     Subscribe<&CStateGuiStart::AskMustSelectMap>(Record("CreateGame/Crea/Button"), "Clicked");
+    SubscribeHints(CREATE_ROOT, HEAD_HINTS);
     BuildCreateGameLists();
     return true;
 }
@@ -488,6 +499,7 @@ bool CStateGuiStart::CloseCreateGame()
         m_bTabSlideOut = true;
     }
     UnsubscribeByName(CREATE_ROOT);
+    RemoveSubscriptions(CREATE_ROOT);
     UnloadScreenLayout(GetScreenLayout(CREATEGAME));
     if (CGuiGameHost* pHost = GetGuiGameHost())
         pHost->SetCursor(0);
@@ -521,7 +533,7 @@ bool CStateGuiStart::SendCreateGameRequest(const CEGUI::EventArgs&)
                               : GC::Matchmaking::Unknown);
     kRequest.set_restricted(kSettings.m_bRestricted);
     const CStartMenuHost* pHost = GetStartMenuHost();
-    kRequest.set_gamename(pHost != nullptr ? pHost->GetSessionName() : std::string());
+    kRequest.set_gamename(pHost != nullptr ? pHost->MakeSessionName() : std::string());
     kRequest.set_idlevel(static_cast<std::uint32_t>(std::max(m_iSelectedMapId, 0)));
     kRequest.set_levelname(m_sSelectedMapName);
     kRequest.set_levelskin(GetLevelSkin(m_sSelectedMapName));
@@ -559,7 +571,10 @@ bool CStateGuiStart::OnGameCreateEvent(Sdk::CStateMsg* pMessage)
         EnterHostWaitingRoom();
         return true;
     }
+    if (CWaitingRoomHost* pRoom = GetWaitingRoomHost())
+        pRoom->SetLevelVariable(strLevel);
     pData->ResetGameEndResults();
+    OpenHostedGameSession(strLevel);
     m_bTutorialStarting = true;
     ShowWaitBox("TITLE_START_GAME", "TEXT_START_GAME", BOX_START_GAME);
     GC::Matchmaking::UpdateGameStatusRequest kStart;

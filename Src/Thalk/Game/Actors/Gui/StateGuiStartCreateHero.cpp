@@ -16,6 +16,7 @@
 #include "Thalk/DataInfo/PlayersGroupInfo.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/GuiCustom.h"
+#include "Thalk/Gui/GuiCustomScene.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiPopUpList.h"
@@ -298,9 +299,13 @@ bool CStateGuiStart::SendHeroCreate(const CEGUI::EventArgs&)
     pInfo->set_idclass(uiClass);
     pInfo->set_name(strName);
     pInfo->set_history(m_sHeroStory);
-    pInfo->set_skincolor(m_uEditedSkinColor);
+    // The look being edited goes to the data cache first: without it the
+    // request would carry the cache's last look, not the chosen one.
+    if (m_pHeroScene != nullptr)
+        m_pHeroScene->StoreEditedCustoms(uiClass, std::string());
     if (const DataInfoManager* pData = DataInfoManager::GetInstance())
     {
+        pInfo->set_skincolor(pData->GetEditedSkinColor());
         pInfo->mutable_weapon()->CopyFrom(pData->GetEditedWeapon());
         for (const auto& kCustom : pData->GetEditedCustoms())
             kRequest.add_listcustom()->CopyFrom(kCustom.second);

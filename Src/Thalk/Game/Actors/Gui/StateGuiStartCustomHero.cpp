@@ -5,11 +5,14 @@
 #include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 
 #include "Sdk/GUI/GuiWindow.h"
+#include "Thalk/Gui/GuiCustomScene.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiPopUpList.h"
 
 #include <CEGUI/CEGUI.h>
+
+#include <algorithm>
 
 namespace Thalk
 {
@@ -62,13 +65,41 @@ bool CStateGuiStart::GotoCustomHero(const CEGUI::EventArgs&)
     // The create-hero screen's close keeps the class shown.
     if (!OpenScreen(CUSTO))
         return true;
+    InitCustomHeroViewer();
     for (const char* szSlot : {"Palette/Slot1", "Palette/Slot2", "Palette/Slot3"})
         GuiData::SetVisibleByName(CustomWindow(szSlot), false);
+    for (int n = 1; n <= 4; ++n)
+    {
+        GuiData::SetVisibleByName(CustomWindow("PanelCusto/Custo") + std::to_string(n) + "/Color", false);
+        GuiData::TrySetEnabledByName(CustomWindow("PanelCusto/Custo") + std::to_string(n) + "/Color/Pick", false);
+    }
+    for (const char* szPick :
+         {"PanelCusto/Costume/ColorBis/Pick", "PanelCusto/Costume/Color/Pick", "PanelCusto/Peau/Color/Pick"})
+        GuiData::TrySetEnabledByName(CustomWindow(szPick), false);
     for (int n = 1; n <= 4; ++n)
         GuiData::SetVisibleByName(CustomWindow("PanelCusto/Custo") + std::to_string(n), false);
     for (const auto& kText : CUSTOM_TEXTS)
         SetLocalizedTextByName(CustomWindow(kText[0]), kText[1]);
+    // The selectors the colour and arrow handlers read back.
+    const std::pair<const char*, unsigned int> IDS[] = {{"PanelCusto/Costume/ColorBis", 0},
+                                                        {"PanelCusto/Peau/Color", 1},
+                                                        {"PanelCusto/Costume/Color", 2},
+                                                        {"PanelCusto/Custo1/Left", 1},
+                                                        {"PanelCusto/Custo2/Left", 2},
+                                                        {"PanelCusto/Custo3/Left", 3},
+                                                        {"PanelCusto/Custo4/Left", 4},
+                                                        {"PanelCusto/Custo1/Right", 1},
+                                                        {"PanelCusto/Custo2/Right", 2},
+                                                        {"PanelCusto/Custo3/Right", 3},
+                                                        {"PanelCusto/Custo4/Right", 4},
+                                                        {"Weapon/Left", 5},
+                                                        {"Weapon/Right", 5}};
+    for (const auto& kId : IDS)
+        if (CEGUI::Window* pWindow = GuiData::GetWindow(CustomWindow(kId.first)))
+            pWindow->setID(kId.second);
     GuiData::SetTextByName(CustomWindow("Facture/InBankCount"), std::to_string(m_iVirtualMoney));
+    BuildCustomPalette();
+    BuildCustomHeroChoices();
     SubscribeCustomHeroWindows();
     m_pNameEdit = GuiData::GetWindow(CustomWindow("NameBox/Edit"));
     if (m_pNameEdit != nullptr)
@@ -91,7 +122,42 @@ void CStateGuiStart::SubscribeCustomHeroWindows()
     }
     Subscribe<&CStateGuiStart::SendHeroCreate>(Record(CustomWindow("Next/button")), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::GoBack>(Record(CustomWindow("Back/button")), Sdk::GuiEvent::Clicked());
-    for (const char* szButton : {"Next/button", "Back/button"})
+    for (const char* szButton : {"PanelCusto/Costume/Color", "PanelCusto/Costume/ColorBis", "PanelCusto/Peau/Color"})
+        Subscribe<&CStateGuiStart::OnColourButtonClicked>(Record(CustomWindow(szButton)), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnCostumeLeft>(Record(CustomWindow("PanelCusto/Costume/Left")),
+                                              Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnCostumeRight>(Record(CustomWindow("PanelCusto/Costume/Right")),
+                                               Sdk::GuiEvent::Clicked());
+    for (int n = 1; n <= 4; ++n)
+    {
+        const std::string strPanel = CustomWindow("PanelCusto/Custo") + std::to_string(n);
+        Subscribe<&CStateGuiStart::OnCustoLeft>(Record(strPanel + "/Left"), Sdk::GuiEvent::Clicked());
+        Subscribe<&CStateGuiStart::OnCustoRight>(Record(strPanel + "/Right"), Sdk::GuiEvent::Clicked());
+    }
+    Subscribe<&CStateGuiStart::OnWeaponLeft>(Record(CustomWindow("Weapon/Left")), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnWeaponRight>(Record(CustomWindow("Weapon/Right")), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnGoToStore>(Record(CustomWindow("Facture/GoToStore")), Sdk::GuiEvent::Clicked());
+    for (const char* szButton : {"Next/button",
+                                 "Back/button",
+                                 "PanelCusto/Costume/Color",
+                                 "PanelCusto/Costume/ColorBis",
+                                 "PanelCusto/Custo1/Color",
+                                 "PanelCusto/Custo2/Color",
+                                 "PanelCusto/Custo3/Color",
+                                 "PanelCusto/Custo4/Color",
+                                 "PanelCusto/Peau/Color",
+                                 "PanelCusto/Costume/Left",
+                                 "PanelCusto/Costume/Right",
+                                 "PanelCusto/Custo1/Left",
+                                 "PanelCusto/Custo2/Left",
+                                 "PanelCusto/Custo3/Left",
+                                 "PanelCusto/Custo4/Left",
+                                 "PanelCusto/Custo1/Right",
+                                 "PanelCusto/Custo2/Right",
+                                 "PanelCusto/Custo3/Right",
+                                 "PanelCusto/Custo4/Right",
+                                 "Weapon/Left",
+                                 "Weapon/Right"})
     {
         Subscribe<&CStateGuiStart::OnHeroScreenHoverEnter>(Record(CustomWindow(szButton)), Sdk::GuiEvent::MouseEnter());
         Subscribe<&CStateGuiStart::OnHeroScreenHoverLeave>(Record(CustomWindow(szButton)), Sdk::GuiEvent::MouseLeave());
@@ -107,7 +173,17 @@ bool CStateGuiStart::OnHeroNameChanged(const CEGUI::EventArgs& args)
 bool CStateGuiStart::CloseCustomHero()
 {
     m_vpBlueLists.clear();
+    m_kPaletteAnim.RestoreFull();
+    ApplyPaletteRect();
+    DestroyCreatedWindows(true);
     UnsubscribeByName(CUSTOM_HERO_ROOT);
+    if (m_pCustoPalette != nullptr)
+        SetColourButtonEnabled(static_cast<std::int32_t>(m_pCustoPalette->getID()), false);
+    m_kPaletteAnim.Close();
+    m_pCustoPalette = nullptr;
+    if (m_pHeroScene != nullptr)
+        m_sViewerCustomXml = m_pHeroScene->WriteCustomXml();
+    ReleaseHeroViewer();
     m_pNameEdit = nullptr;
     m_pStoryText = nullptr;
     ReleaseCaptureWithin(CUSTOM_HERO_ROOT);
@@ -116,6 +192,33 @@ bool CStateGuiStart::CloseCustomHero()
     if (CGuiGameHost* pHost = GetGuiGameHost())
         pHost->SetCursor(0);
     return true;
+}
+
+void CStateGuiStart::InitCustomHeroViewer()
+{
+    ReleaseHeroViewer();
+    CGuiGameHost* pHost = GetGuiGameHost();
+    Gfx::CRenderer* pRenderer = pHost != nullptr ? pHost->GetPreviewRenderer() : nullptr;
+    // The hero's own picture window: the screen's root holds the panels.
+    CEGUI::Window* pWindow = GuiData::GetWindow("CustomHero/Hero3D/Visu3D");
+    if (pRenderer == nullptr || pWindow == nullptr)
+        return;
+    const CEGUI::Sizef kSize = pWindow->getPixelSize();
+    m_pHeroViewer = Gui::GuiCustomViewer::Create(pWindow, std::max(1, static_cast<int>(kSize.d_width)),
+                                                 std::max(1, static_cast<int>(kSize.d_height)), pRenderer);
+    if (m_pHeroViewer)
+        m_pHeroScene = CGuiCustomScene::GetScene(pRenderer, m_sPreviewClass, m_sViewerCustomXml,
+                                                 CGuiCustomScene::CUSTOMISATION_SCENE, "custo");
+    if (m_pHeroScene == nullptr || m_pHeroScene->GetRoot() == nullptr)
+    {
+        m_pHeroScene = nullptr;
+        m_pHeroViewer.reset();
+        return;
+    }
+    m_pHeroScene->SetAspectRatio(m_pHeroViewer->GetWindowAspectRatio());
+    m_pHeroViewer->SetScene(m_pHeroScene);
+    m_pHeroViewer->SetVisible(true);
+    m_bHeroViewerDirty = true;
 }
 
 bool CStateGuiStart::CheckChosenItemsFree()

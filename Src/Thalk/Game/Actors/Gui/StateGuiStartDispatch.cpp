@@ -3,7 +3,9 @@
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
+#include "DelvornMatchMakingDialect.pb.h"
 #include "Sdk/Common/Log.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/Invitations.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/GuiData.h"
@@ -84,7 +86,7 @@ const std::vector<CStateGuiStart::SRoute>& CStateGuiStart::GetRoutes()
         {26, &DescOf<GC::EventNotificationChatMessage>, &S::OnNotificationChatMessageEvent, false},
         {27, &DescOf<GC::EventUpdateWeapon>, &S::OnEventUpdateWeapon, false},
         {28, &DescOf<GC::EventHeroStatistics>, &S::OnHeroStatistics, false},
-        {29, &DescOf<GC::EventHeroRewards>, &S::OnLaterAnswer, false},
+        {29, &DescOf<GC::EventHeroRewards>, &S::OnEventHeroRewards, false},
         {30, &DescOf<GC::EventGetSelfFriends>, &S::OnSelfFriends, false},
         {31, &DescOf<GC::EventGetSelfIgnoredUsers>, &S::OnSelfIgnoredUsers, false},
         {32, &DescOf<GC::EventUpdateRelationship>, &S::OnUpdateRelationshipEvent, false},
@@ -210,6 +212,7 @@ bool CStateGuiStart::OnServerConnectionLost(Sdk::CStateMsg*)
     CloseWaitBox(-1);
     ShowOkBox("TITLE_SERVERCONNECTLOST", "TEXT_SERVERCONNECTLOST");
     CloseTopMenu();
+    CloseLeftMenu();
     // Closed unsaved now; the login screen's own leave then finds it closed.
     if (m_eCurrentScreen == HOME)
         LeaveHome(true, false);
@@ -241,9 +244,17 @@ bool CStateGuiStart::OnNetworkError(Sdk::CStateMsg* pMessage)
     return true;
 }
 
+// The screen stays: the box shows over it.
 bool CStateGuiStart::OnHostDisconnected(Sdk::CStateMsg*)
 {
-    // Only a user in a game of the lobby hears of it; the lobby comes later.
+    DataInfoManager* pData = DataInfoManager::GetInstance();
+    if (!IsOnline() || !pData->IsInGame())
+        return true;
+    GC::Matchmaking::GameCancelParticipationRequest kRequest;
+    kRequest.set_idgame(pData->GetCurrentGame().id());
+    kRequest.set_reason(GC::Matchmaking::UserAsked);
+    SendGameCenterRequest(kRequest);
+    ShowOkBox("TITLE_HOSTLOST", "TEXT_HOSTLOST");
     return true;
 }
 

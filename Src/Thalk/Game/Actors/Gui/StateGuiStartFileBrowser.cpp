@@ -48,12 +48,6 @@ CEGUI::Window* EventWindow(const CEGUI::EventArgs& args)
     return pArgs != nullptr ? pArgs->window : nullptr;
 }
 
-void SetNormalCursor()
-{
-    if (CGuiGameHost* pHost = GetGuiGameHost())
-        pHost->SetCursor(0);
-}
-
 // The picture's pixels as the texture "GUILDLOGO" and the image covering it.
 bool MakeLogoImage(const std::string& strBytes)
 {
@@ -191,7 +185,7 @@ bool CStateGuiStart::OpenFileBrowserEntry(int iRow)
     default:
         if (!ApplyGuildLogo(kEntry.m_strName))
             return false;
-        CloseFileBrowser();
+        LeaveFileBrowser();
         return true;
     }
 }
@@ -212,8 +206,16 @@ bool CStateGuiStart::OnFileBrowserOk(const CEGUI::EventArgs&)
 
 bool CStateGuiStart::OnFileBrowserCancel(const CEGUI::EventArgs&)
 {
-    CloseFileBrowser();
+    LeaveFileBrowser();
     return true;
+}
+
+// The creation screen under the browser is built again from its layout.
+void CStateGuiStart::LeaveFileBrowser()
+{
+    CloseFileBrowser();
+    if (m_eCurrentScreen == CREATEGUILD)
+        GotoCreateGuild();
 }
 
 bool CStateGuiStart::ApplyGuildLogo(const std::string& strName)

@@ -2,6 +2,7 @@
 // shown screen's work, the test autopilot) and per-step work (refresh
 // clocks, the chat's flood window, the connection icon).
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Gui/PreGameAnimation.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
@@ -24,6 +25,8 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
     if (!Sdk::CActorState::Update(uiDt))
         return false;
     const auto iDt = static_cast<std::int32_t>(uiDt);
+    if (CPreGameAnimation* pBackground = GetPreGameAnimation())
+        pBackground->Update(iDt);
     RunPendingQuit(iDt);
     if (m_eCurrentScreen == HOST)
         UpdateHostWaitingRoom(iDt);
@@ -43,8 +46,15 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
     case LOGIN:
         UpdateDeferredLogout(iDt);
         break;
+    case CUSTO:
+        UpdateCustomHero(iDt);
+        break;
+    case LOAD:
+        RefreshLoadingScreen();
+        break;
     case HOME:
         UpdateHomeTabs(iDt);
+        UpdateInventoryAreas();
         if (m_bHomeSaveStarted && m_iExitState == 4)
             GotoRequestedScreen();
         if (m_pGuiChat)
@@ -55,9 +65,13 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
         if (m_pGuiChat)
             m_pGuiChat->Update(uiDt);
         break;
+    case MAIL:
+        RefillMailsIfAsked();
+        if (m_pGuiChat)
+            m_pGuiChat->Update(uiDt);
+        break;
     case FRIEND:
     case STAT:
-    case MAIL:
     case JOIN:
     case OPTION:
     case SEARCH:
@@ -76,6 +90,8 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
         break;
     }
     UpdateSocialPanels(iDt);
+    UpdateLeftMenu(iDt);
+    UpdateScrollingText(m_kTicker, iDt);
     UpdateGameCountdownIfInGame(iDt);
     const CStartMenuHost* pHost = GetStartMenuHost();
     if (pHost != nullptr && pHost->IsTestAutopilot() && m_eCurrentScreen == LOGIN)
@@ -137,12 +153,8 @@ bool CStateGuiStart::UpdateJoinList(std::int32_t iDt)
         ++m_iJoinListRefreshes;
         if (IsOnline())
             RequestGameSearch();
-        else if (CStartMenuHost* pHost = GetStartMenuHost())
-        {
-            // Emptied: a host that stopped answering loses its row.
-            pHost->ClearLanHosts();
-            UpdateLanJoinList(pHost->GetLanHosts());
-        }
+        else
+            AskLanJoinList();
     }
     return true;
 }

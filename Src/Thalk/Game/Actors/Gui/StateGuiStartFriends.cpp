@@ -24,6 +24,7 @@
 #include "Thalk/Gui/GuiToolTip.h"
 
 #include <CEGUI/CEGUI.h>
+#include <utility>
 
 #include <cctype>
 #include <cstdio>
@@ -140,12 +141,6 @@ CEGUI::String ClassText(const char* szKey)
     return std::string(szKey) == SocialRows::NO_VALUE ? CEGUI::String(szKey) : Label(szKey);
 }
 
-void SetNormalCursor()
-{
-    if (CGuiGameHost* pHost = GetGuiGameHost())
-        pHost->SetCursor(0);
-}
-
 void ShowFormattedBox(const std::string& strTitle, const std::string& strText, const std::string& strUser)
 {
     const MarrakDialBoxManager::CTextParameters kParameters = {{"user", strUser}};
@@ -244,6 +239,11 @@ void CStateGuiStart::SubscribeFriends()
     if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
         for (const char* szTab : {FRIENDS_TAB, IGNORED_TAB})
             pGui->RegisterWindow(szTab);
+    for (const auto& [szWindow, szKey] :
+         {std::pair{"friends/Window/header/Name", "USERNAME"}, std::pair{"friends/Window/header/Hero", "CHARAC"},
+          std::pair{"friends/Window/header/Guild", "CHARCLASS"}, std::pair{"friends/Window/header/Status", "STATUS"},
+          std::pair{FRIENDS_TAB, "GOODFRIEND"}, std::pair{IGNORED_TAB, "BADFRIEND"}})
+        SubscribeByName(FRIENDS_OWNER, szWindow, szKey, "", true);
 }
 
 template <unsigned Column, bool Ascending> bool CStateGuiStart::OnSortClicked(const CEGUI::EventArgs&)
@@ -284,6 +284,7 @@ bool CStateGuiStart::CloseFriends()
             pMenu->RemoveItems(FRIENDS_OWNER);
     GuiData::ClearListByName(FRIENDS_LIST);
     GuiData::ClearListByName(IGNORED_LIST);
+    RemoveSubscriptions(FRIENDS_OWNER);
     UnsubscribeByName(FRIENDS_OWNER);
     UnloadScreenLayout("friends.layout");
     SetNormalCursor();

@@ -1132,7 +1132,7 @@ bool CStateGuiStart::OnGroupGameCreationEvent(Sdk::CStateMsg* pMessage)
     if (!kGame.has_id() || !kGame.has_gamename())
         return true;
     const CStartMenuHost* pHost = GetStartMenuHost();
-    const std::string strOwnName = pHost != nullptr ? pHost->GetSessionName() : std::string();
+    const std::string strOwnName = pHost != nullptr ? pHost->MakeSessionName() : std::string();
     if (kGame.gamename() != strOwnName)
     {
         GC::Matchmaking::GameCancelParticipationRequest kCancel;

@@ -50,6 +50,34 @@ struct SPanel
     const char* m_szWindow;
     const char* m_szTab;
 };
+// The hints of the home screen's windows: the hint key, and the child that
+// carries the same hint (none for the rack's arrows).
+struct SHomeHint
+{
+    const char* m_szWindow;
+    const char* m_szKey;
+    const char* m_szChild;
+};
+constexpr SHomeHint HOME_HINTS[] = {
+    {"home/Window/Inventory/InventSlot1", "FILTER_ALL", "/Button"},
+    {"home/Window/Inventory/InventSlot2", "FILTER_CUSTO", "/Button"},
+    {"home/Window/Inventory/InventSlot3", "FILTER_CUSTOSPE", "/Button"},
+    {"home/Window/Inventory/InventSlot4", "FILTER_WEAPON", "/Button"},
+    {"home/Window/Inventory/InventSlot5", "FILTER_GRIGRI", "/Button"},
+    {"home/Window/Inventory/InventSlot6", "FILTER_POTION", "/Button"},
+    {"home/Window/Inventory/InventSlot7", "FILTER_ELIXIR", "/Button"},
+    {"home/Window/Inventory/InventSlot8", "FILTER_TRAP", "/Button"},
+    {"home/Window/Inventory/InventSlot9", "FILTER_DIVERS", "/Button"},
+    {"home/Window/GoToCharacSelect", "PERSO", "/button"},
+    {"home/Window/GoToInv", "INVENTORY", "/button"},
+    {"home/Window/GoToStory", "STORY", "/button"},
+    {"home/Window/GoToStat", "STAT", "/button"},
+    {"home/Window/GoToRecomp", "RECOMPENSE", "/button"},
+    {"home/Window/GoToSort", "SORT", "/button"},
+    {"home/Window/Inventory/Rack/Fleche/Left", "LEFT", nullptr},
+    {"home/Window/Inventory/Rack/Fleche/Right", "RIGHT", nullptr},
+};
+
 constexpr SPanel PANELS[] = {
     {"CharSelect", "home/Window/CharSelect", "home/Window/GoToCharacSelect"},
     {"Inventory", "home/Window/Inventory", "home/Window/GoToInv"},
@@ -279,6 +307,8 @@ bool CStateGuiStart::GotoHome()
         FillStoryText();
     }
     WireHome();
+    BuildInventoryAreas();
+    RegisterHomeHints();
     if (m_bProposeTutorial)
     {
         // The solo tutorial is launched by the lobby's screens; the question is asked once.
@@ -322,6 +352,10 @@ void CStateGuiStart::WireHome()
     Subscribe<&CStateGuiStart::OnStatPagePrevious>(Record("home/Window/StatPanel/Fleche/Left"),
                                                    Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnStatPageNext>(Record("home/Window/StatPanel/Fleche/Right"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnRewardPagePrevious>(Record("home/Window/Recompense/Fleche/Left"),
+                                                     Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnRewardPageNext>(Record("home/Window/Recompense/Fleche/Right"),
+                                                 Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnHomeKeyDown>(Record(HOME_ROOT), Sdk::GuiEvent::KeyDown());
     Subscribe<&CStateGuiStart::OnHomeKeyUp>(Record(HOME_ROOT), Sdk::GuiEvent::KeyUp());
     Subscribe<&CStateGuiStart::OnFilterAll>(Record("home/Window/Inventory/InventSlot1/Button"),
@@ -340,10 +374,22 @@ void CStateGuiStart::WireHome()
                                                Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnFilterTrap>(Record("home/Window/Inventory/InventSlot8/Button"),
                                              Sdk::GuiEvent::Clicked());
+    WireHomeHover();
     if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
         for (const SPanel& kPanel : PANELS)
             if (Exists(std::string(kPanel.m_szTab) + "/button"))
                 pGui->RegisterWindow(std::string(kPanel.m_szTab) + "/button");
+}
+
+void CStateGuiStart::RegisterHomeHints()
+{
+    for (const SHomeHint& kHint : HOME_HINTS)
+    {
+        const std::string strWindow = kHint.m_szWindow;
+        SubscribeByName(HOME_ROOT, strWindow, kHint.m_szKey, "", true);
+        if (kHint.m_szChild)
+            SubscribeByName(HOME_ROOT, strWindow + kHint.m_szChild, kHint.m_szKey, "", true);
+    }
 }
 
 bool CStateGuiStart::LeaveHome(bool bUnload, bool bSave)
@@ -387,7 +433,9 @@ bool CStateGuiStart::LeaveHome(bool bUnload, bool bSave)
         m_pTabSlideOut = Find("TopMenu/Home");
         m_bTabSlideOut = true;
     }
+    ReleaseInventoryAreas();
     ReleaseHeroViewer();
+    RemoveSubscriptions(HOME_ROOT);
     UnsubscribeByName(HOME_ROOT);
     for (const auto& pRecord : m_vpHomeListWindows)
         Unsubscribe(pRecord.get());
@@ -411,7 +459,8 @@ bool CStateGuiStart::LeaveHome(bool bUnload, bool bSave)
 
 void CStateGuiStart::InitHeroViewer(const std::string& strWindow, std::uint32_t uiHeroId)
 {
-    ReleaseHeroViewer();
+    // The left menu's thumbnail stays: it is drawn apart from the turning hero.
+    ReleaseHeroPreview();
     CGuiGameHost* pHost = GetGuiGameHost();
     Gfx::CRenderer* pRenderer = pHost != nullptr ? pHost->GetPreviewRenderer() : nullptr;
     CEGUI::Window* pWindow = Exists(strWindow) ? Find(strWindow) : nullptr;
@@ -448,13 +497,18 @@ void CStateGuiStart::InitHeroViewer(const std::string& strWindow, std::uint32_t 
     UpdateHeroViewer(0);
 }
 
-void CStateGuiStart::ReleaseHeroViewer()
+void CStateGuiStart::ReleaseHeroPreview()
 {
     if (m_pHeroViewer)
         m_pHeroViewer->SetScene(nullptr);
     m_pHeroViewer.reset();
-    m_pThumbnailViewer.reset();
     m_pHeroScene = nullptr;
+}
+
+void CStateGuiStart::ReleaseHeroViewer()
+{
+    ReleaseHeroPreview();
+    m_pThumbnailViewer.reset();
 }
 
 // The scene's own time runs every frame; it is drawn again when the camera
@@ -735,18 +789,16 @@ bool CStateGuiStart::FillStatisticsList(const std::string& strPanel)
         }
         pRow->setVisible(true);
         const HeroStatLine& kLine = it->second;
-        std::string strValue = HeroStatKeys::FormatValue(kLine.strKey, kLine.fValue);
+        const std::string strValue = HeroStatKeys::FormatValue(kLine.strKey, kLine.fValue);
         const std::string strUnit = HeroStatKeys::GetStatUnitKey(kLine.strKey);
-        if (!strUnit.empty() && pHost != nullptr)
-        {
-            const std::wstring wstrText = pHost->GetFormattedText(strUnit, {{"VALUE", strValue}});
-            strValue.clear();
-            for (const wchar_t c : wstrText)
-                strValue.push_back(static_cast<char>(static_cast<unsigned int>(c) & 0xFFu));
-        }
+        // The unit's label ("VALUE km") keeps every character of its language.
+        const CEGUI::String strShown =
+            !strUnit.empty() && pHost != nullptr
+                ? Sdk::GuiWideToCegui(pHost->GetFormattedText(strUnit, {{"VALUE", strValue}}))
+                : Sdk::GuiUtf8ToCegui(strValue);
         pRow->getChild("statselement_" + std::to_string(i) + "_Name")
             ->setText(GuiData::GetLocalizedText("STATS_" + kLine.strKey));
-        pRow->getChild("statselement_" + std::to_string(i) + "_Value")->setText(Sdk::GuiUtf8ToCegui(strValue));
+        pRow->getChild("statselement_" + std::to_string(i) + "_Value")->setText(strShown);
         pRow->setTooltipText(GuiData::GetLocalizedText(kLine.strDescriptionKey));
     }
     return true;
@@ -771,6 +823,8 @@ bool CStateGuiStart::OnHeroStatistics(Sdk::CStateMsg* pMessage)
         const std::string strKey = HeroStatKeys::GetKey(i);
         pData->AddHeroStatLine(static_cast<std::int32_t>(i), {strKey, "description_" + strKey, afValues[i]});
     }
+    Sdk::CLog::Printf(AppLog(), "Home statistics of hero %u: %s, %zu rows", m_uStatsHeroId,
+                      kEvent.HasError() ? "failed" : "answered", pData->GetHeroStatLines().size());
     FillStatisticsList(HOME_STAT_PANEL);
     if (CEGUI::Window* pPanel = Exists(HOME_STAT_PANEL) ? Find(HOME_STAT_PANEL) : nullptr;
         pPanel != nullptr && pPanel->isEffectiveVisible())
@@ -781,6 +835,7 @@ bool CStateGuiStart::OnHeroStatistics(Sdk::CStateMsg* pMessage)
 bool CStateGuiStart::ShowRewardsPanel(const CEGUI::EventArgs&)
 {
     ShowHomePanel("Recompense");
+    OpenRewardsPage();
     return true;
 }
 
@@ -1179,6 +1234,7 @@ void CStateGuiStart::UpdateHeroPanels()
     }
     ShowGrigrisBonuses(HOME_CARAC);
     FillStoryText();
+    BuildInventoryAreas();
 }
 
 // ---- Characteristics ----

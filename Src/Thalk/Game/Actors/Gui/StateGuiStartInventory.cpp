@@ -14,7 +14,6 @@ namespace
 {
 constexpr int RACK_COLUMNS = 9;
 constexpr int RACK_ROWS = InventoryRack::PAGE_SLOTS / RACK_COLUMNS;
-constexpr unsigned int AMOUNT_ID = 1000;
 
 // The slots are the screen's own windows, children of the rack.
 CEGUI::Window* RackSlot(int iPosition)
@@ -29,6 +28,21 @@ void CStateGuiStart::SetInventoryItems(std::vector<CItemInfo> vItems)
 {
     m_vInventoryItems = std::move(vItems);
     SelectInventoryFilter(1);
+}
+
+void CStateGuiStart::AddItemAmountLabel(CEGUI::Window* pSlot)
+{
+    CEGUI::Window* pAmount = CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticText", "Amount");
+    pAmount->setID(ITEM_AMOUNT_ID);
+    pAmount->setArea(
+        CEGUI::URect(CEGUI::UDim(0.5f, 0), CEGUI::UDim(0.6f, 0), CEGUI::UDim(1.0f, 0), CEGUI::UDim(1.0f, 0)));
+    pAmount->setProperty("Font", "Qlassik_TB-6");
+    pAmount->setProperty("FrameEnabled", "false");
+    pAmount->setProperty("BackgroundEnabled", "false");
+    pAmount->setAlwaysOnTop(true);
+    pAmount->setMousePassThroughEnabled(true);
+    pAmount->setVisible(false);
+    pSlot->addChild(pAmount);
 }
 
 void CStateGuiStart::CreateRackSlots()
@@ -52,20 +66,13 @@ void CStateGuiStart::CreateRackSlots()
                           pSlot->setArea(CEGUI::URect(CEGUI::UDim(fX, 1.0f), CEGUI::UDim(fY, 1.0f),
                                                       CEGUI::UDim(fX + 0.96f / RACK_COLUMNS, -1.0f),
                                                       CEGUI::UDim(fY + 0.86f / RACK_ROWS, -1.0f)));
-                          CEGUI::Window* pAmount = windows.createWindow("ThalkLook/StaticText", "Amount");
-                          pAmount->setID(AMOUNT_ID);
-                          pAmount->setArea(CEGUI::URect(CEGUI::UDim(0.5f, 0), CEGUI::UDim(0.6f, 0),
-                                                        CEGUI::UDim(1.0f, 0), CEGUI::UDim(1.0f, 0)));
-                          pAmount->setProperty("Font", "Qlassik_TB-6");
-                          pAmount->setProperty("FrameEnabled", "false");
-                          pAmount->setProperty("BackgroundEnabled", "false");
-                          pAmount->setAlwaysOnTop(true);
-                          pAmount->setEnabled(false);
-                          pAmount->setVisible(false);
-                          pSlot->addChild(pAmount);
+                          AddItemAmountLabel(pSlot);
                           pRack->addChild(pSlot);
                       });
     }
+    // Made again with each build of the areas: one binding per arrow.
+    UnsubscribeEvent(GetWindow(RACK_LEFT), "MouseClick");
+    UnsubscribeEvent(GetWindow(RACK_RIGHT), "MouseClick");
     Subscribe<&CStateGuiStart::OnRackPage>(GetWindow(RACK_LEFT), "MouseClick");
     Subscribe<&CStateGuiStart::OnRackPage>(GetWindow(RACK_RIGHT), "MouseClick");
 }
@@ -146,23 +153,9 @@ void CStateGuiStart::SetRackPage(int iPage)
 void CStateGuiStart::ShowRackPage()
 {
     for (int iIndex = m_iRackFirst; iIndex < m_iRackEnd; ++iIndex)
-    {
-        CEGUI::Window* pSlot = RackSlot(iIndex - m_iRackFirst);
-        if (pSlot == nullptr || iIndex >= static_cast<int>(m_vRackItems.size()))
-            continue;
-        const CItemInfo& kItem = m_vRackItems[static_cast<std::size_t>(iIndex)];
-        const bool bFilled = InventoryRack::IsFilled(kItem);
-        pSlot->setID(static_cast<unsigned int>(iIndex));
-        Sdk::GuiGuard("showing a rack slot",
-                      [&] { pSlot->setProperty("Image", bFilled ? kItem.m_strImage : std::string()); });
-        if (CEGUI::Window* pAmount = pSlot->isChild(AMOUNT_ID) ? pSlot->getChild(AMOUNT_ID) : nullptr)
-        {
-            pAmount->setText(std::to_string(bFilled ? kItem.m_iCount : 0));
-            // Only consumables count their units.
-            pAmount->setVisible(bFilled && kItem.m_iPartType == ITEM_PART_CONSOMMABLE);
-            pAmount->moveToFront();
-        }
-    }
+        if (CEGUI::Window* pSlot = RackSlot(iIndex - m_iRackFirst);
+            pSlot != nullptr && iIndex < static_cast<int>(m_vRackItems.size()))
+            FillItemSlot(pSlot, iIndex, m_vRackItems[static_cast<std::size_t>(iIndex)], true);
 }
 
 bool CStateGuiStart::OnRackPage(const CEGUI::EventArgs& args)

@@ -1,10 +1,14 @@
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 
 #include "DelvornHeroDialect.pb.h"
+#include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Gui/InventoryRack.h"
 #include "Thalk/Game/Actors/Items/InventoryAnswers.h"
+#include "Thalk/Gui/GuiData.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +17,15 @@
 
 namespace Thalk
 {
+namespace
+{
+// The customisation items whose ownership the look's prices read.
+bool IsOwnableLookItem(const GC::Hero::Equipable& kEquipable)
+{
+    return kEquipable.category() == "Body" || kEquipable.category() == "CustoSpe" || kEquipable.category() == "Weapon";
+}
+} // namespace
+
 void CStateGuiStart::RememberEquipable(const GC::Hero::Equipable& kEquipable)
 {
     m_mapKnownEquipables[kEquipable.id()] = std::make_shared<const GC::Hero::Equipable>(kEquipable);
@@ -34,8 +47,15 @@ bool CStateGuiStart::OnUserInventory(Sdk::CStateMsg* pMessage)
     if (kInventory.m_iClamped > 0)
         Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Warning: %d user inventory counts out of range",
                           kInventory.m_iClamped);
+    DataInfoManager* pData = DataInfoManager::GetInstance();
+    if (pData != nullptr)
+        pData->ClearOwnedCustoIds();
     for (const GC::Hero::UserEquipable& kOwned : kEvent.GetData().listuserequipable())
+    {
         RememberEquipable(kOwned.equipable());
+        if (pData != nullptr && kOwned.quantity() > 0 && IsOwnableLookItem(kOwned.equipable()))
+            pData->AddOwnedCustoId(kOwned.equipable().id());
+    }
     m_vInventoryItems = std::move(kInventory.m_vItems);
     m_vRackItems.clear();
     if (m_eCurrentScreen == HOME)
@@ -65,13 +85,27 @@ bool CStateGuiStart::OnEquipableBought(Sdk::CStateMsg* pMessage)
                           kEquipable.id());
     m_iVirtualMoney =
         static_cast<std::int32_t>(std::min<std::int64_t>(kPurchase.m_iMoney, std::numeric_limits<std::int32_t>::max()));
-    if (kEquipable.idclass() != 0 && kEquipable.idclass() != m_uiSelectedHeroClass)
-        return true;
+    GuiData::SetTextByName("LeftFixMenu/ChosenImage/Money", Sdk::Format("%d", m_iVirtualMoney));
+    if (DataInfoManager* pData = DataInfoManager::GetInstance())
+    {
+        // The cache keeps the balance for the screens that read it again (end of game).
+        pData->SetVirtualMoney(static_cast<std::uint32_t>(m_iVirtualMoney));
+        // A look's part or weapon bought is owned from now on.
+        if (kBought.quantity() > 0 && IsOwnableLookItem(kEquipable))
+            pData->AddOwnedCustoId(kEquipable.id());
+    }
+    if (m_eCurrentScreen == CUSTO)
+        RefreshCustomHeroAfterPurchase();
     const std::int32_t iCount =
         static_cast<std::int32_t>(std::min<std::uint32_t>(kBought.quantity(), InventoryAnswers::MAX_QUANTITY));
-    if (iCount == 0 || m_vInventoryItems.size() >= InventoryAnswers::MAX_RECORDS)
+    const bool bForHero = kEquipable.idclass() == 0 || kEquipable.idclass() == m_uiSelectedHeroClass;
+    const bool bAdded = bForHero && iCount > 0 && m_vInventoryItems.size() < InventoryAnswers::MAX_RECORDS;
+    if (bAdded)
+        m_vInventoryItems.emplace_back(kEquipable, iCount);
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Purchase of %u x equipable %u: money %d, %zu inventory records",
+                      kBought.quantity(), kEquipable.id(), m_iVirtualMoney, m_vInventoryItems.size());
+    if (!bAdded)
         return true;
-    m_vInventoryItems.emplace_back(kEquipable, iCount);
     if (m_eCurrentScreen == HOME)
     {
         // The rack keeps the filter it shows.

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace Thalk
 {
@@ -38,6 +39,14 @@ constexpr const char* ROW_FONT = "Qlassik_TB-7";
 constexpr const char* PADLOCK_CLOSED = "TEXTURE_GUI/CadenasClose";
 constexpr const char* PADLOCK_OPEN = "TEXTURE_GUI/CadenasOpen";
 constexpr const char* JOIN_ROOT = "Join";
+// The game list's column heads' hover hints.
+constexpr std::pair<const char*, const char*> HEAD_HINTS[] = {
+    {"Join/Window/listtitle/Name", "MAPUSERNAME"},  {"Join/Window/listtitle/carte", "MAPNAME"},
+    {"Join/Window/listtitle/mode", "MAPMODE"},      {"Join/Window/listtitle/skin", "MAPSKIN"},
+    {"Join/Window/listtitle/type", "MAPTYPE"},      {"Join/Window/listtitle/Full", "MAPFULL"},
+    {"Join/Window/listtitle/Private", "MAPROUNDS"}, {"Join/Window/listtitle/Difficulty", "MAPDIFFICULTY"},
+    {"Join/Window/listtitle/Advise", "MAPADVISE"},
+};
 constexpr const char* PADLOCK_WINDOW = "Padlock";
 constexpr float ROW_HEIGHT_SHARE = 0.021f;
 
@@ -54,6 +63,19 @@ constexpr SJoinCell CELLS[CStateGuiStart::JOIN_COLUMNS] = {
     {"Type", "Type", "LeftAligned"},       {"Full", "Full", "HorzCentred"},
     {"Private", "Private", "HorzCentred"}, {"Difficulty", "Difficulty", "HorzCentred"},
     {"Advise", "Advise", "HorzCentred"},
+};
+// Their places in CELLS.
+enum EJoinColumn
+{
+    COLUMN_NAME,
+    COLUMN_MAP,
+    COLUMN_MODE,
+    COLUMN_SKIN,
+    COLUMN_TYPE,
+    COLUMN_FULL,
+    COLUMN_PRIVATE,
+    COLUMN_DIFFICULTY,
+    COLUMN_ADVISE
 };
 
 // Window text of the screen: label keys, localised.
@@ -150,12 +172,22 @@ bool CStateGuiStart::GotoJoin()
     {
         RequestGameSearch();
     }
-    else if (CStartMenuHost* pHost = GetStartMenuHost())
+    else
     {
-        pHost->ClearLanHosts();
-        UpdateLanJoinList(pHost->GetLanHosts());
+        AskLanJoinList();
     }
     return true;
+}
+
+void CStateGuiStart::AskLanJoinList()
+{
+    CStartMenuHost* pHost = GetStartMenuHost();
+    if (pHost == nullptr)
+        return;
+    pHost->ClearLanHosts();
+    UpdateLanJoinList(pHost->GetLanHosts());
+    if (!pHost->AskLanForHosts())
+        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Join: the LAN could not be asked for its hosts");
 }
 
 void CStateGuiStart::ReadJoinColumns()
@@ -218,6 +250,7 @@ void CStateGuiStart::SubscribeJoinWindows()
     Subscribe<&CStateGuiStart::OnJoinLaunchClicked>(Record(JOIN_LAUNCH), "Clicked");
     Subscribe<&CStateGuiStart::OnJoinSearchTextChanged>(Record("Join/Window/Search"),
                                                         CEGUI::Window::EventTextChanged.c_str());
+    SubscribeHints(JOIN_ROOT, HEAD_HINTS);
 }
 
 bool CStateGuiStart::CloseJoin()
@@ -229,6 +262,7 @@ bool CStateGuiStart::CloseJoin()
         m_bTabSlideOut = true;
     }
     UnsubscribeByName(JOIN_ROOT);
+    RemoveSubscriptions(JOIN_ROOT);
     ReleaseJoinRows();
     m_vLanRows.clear();
     UnloadScreenLayout(GetScreenLayout(JOIN));
@@ -308,6 +342,7 @@ CEGUI::Window* CStateGuiStart::CreateJoinListRow()
         return nullptr;
     const int iRow = static_cast<int>(pList->getItemCount());
     CEGUI::Window* pRow = nullptr;
+    SJoinRow kRow;
     Sdk::GuiGuard(
         "making a join list row",
         [&]
@@ -337,6 +372,7 @@ CEGUI::Window* CStateGuiStart::CreateJoinListRow()
                 pCell->setDisabled(true);
                 pCell->setMousePassThroughEnabled(true);
                 pButton->addChild(pCell);
+                kRow.m_akCells[i].m_pWindow = pCell;
             }
             pRow->addChild(pButton);
             static_cast<CEGUI::ItemEntry*>(pRow)->setSelectable(true);
@@ -344,6 +380,7 @@ CEGUI::Window* CStateGuiStart::CreateJoinListRow()
         });
     if (pRow == nullptr || pRow->getChildCount() == 0)
         return nullptr;
+    kRow.m_pRow = pRow;
     auto pRecord = std::make_shared<Sdk::CGuiWindow>();
     if (pRecord->Attach(pRow->getChildAtIdx(0)))
     {
@@ -354,42 +391,53 @@ CEGUI::Window* CStateGuiStart::CreateJoinListRow()
             pGui->RegisterWindowInputs(pRecord.get());
             pGui->RegisterRollOverSound(pRecord.get());
         }
-        m_vpJoinRowRecords.push_back(std::move(pRecord));
+        kRow.m_pButton = std::move(pRecord);
     }
+    m_vkJoinRows.push_back(std::move(kRow));
     return pRow;
 }
 
-CEGUI::Window* CStateGuiStart::FindJoinCell(CEGUI::Window* pRow, int iRow, const char* szCell) const
+CStateGuiStart::SJoinRow* CStateGuiStart::FindJoinRow(const CEGUI::Window* pRow)
 {
-    const std::string strButton = Format("ItemListHost_%lldButton", iRow);
-    if (pRow == nullptr || !pRow->isChild(strButton))
-        return nullptr;
-    CEGUI::Window* pButton = pRow->getChild(strButton);
-    const std::string strCell = Format("ItemListHost_%lld", iRow) + szCell;
-    return pButton->isChild(strCell) ? pButton->getChild(strCell) : nullptr;
-}
-
-void CStateGuiStart::SetJoinCell(CEGUI::Window* pRow, int iRow, const char* szCell, const std::string& strText,
-                                 bool bOutside)
-{
-    if (CEGUI::Window* pCell = FindJoinCell(pRow, iRow, szCell))
+    // Rows are kept in the list's order: the row at its own index first.
+    if (const CEGUI::ItemListBase* pList = JoinList(); pList != nullptr && pRow != nullptr)
     {
-        if (bOutside)
-            Sdk::SetGuiOutsideText(*pCell, strText);
-        else
-            Sdk::SetGuiText(*pCell, strText);
+        const std::size_t uiIndex = pList->getItemIndex(static_cast<const CEGUI::ItemEntry*>(pRow));
+        if (uiIndex < m_vkJoinRows.size() && m_vkJoinRows[uiIndex].m_pRow == pRow)
+            return &m_vkJoinRows[uiIndex];
     }
+    const auto it = std::find_if(m_vkJoinRows.begin(), m_vkJoinRows.end(),
+                                 [pRow](const SJoinRow& kRow) { return kRow.m_pRow == pRow; });
+    return it != m_vkJoinRows.end() ? &*it : nullptr;
 }
 
-void CStateGuiStart::SetJoinPadlock(CEGUI::Window* pRow, int iRow, bool bClosed)
+void CStateGuiStart::SetJoinCell(SJoinRow& kRow, int iColumn, const std::string& strText, bool bOutside)
 {
-    CEGUI::Window* pCell = FindJoinCell(pRow, iRow, "Private");
-    if (pCell == nullptr)
+    SJoinCellWindow& kCell = kRow.m_akCells[iColumn];
+    if (kCell.m_pWindow == nullptr || (kCell.m_bWritten && kCell.m_bOutside == bOutside && kCell.m_strText == strText))
         return;
-    pCell->setText("");
+    const bool bSet =
+        bOutside ? Sdk::SetGuiOutsideText(*kCell.m_pWindow, strText) : Sdk::SetGuiText(*kCell.m_pWindow, strText);
+    kCell.m_bWritten = bSet;
+    kCell.m_bOutside = bOutside;
+    kCell.m_strText = strText;
+}
+
+void CStateGuiStart::SetJoinPadlock(SJoinRow& kRow, EJoinPadlock ePadlock)
+{
+    CEGUI::Window* pCell = kRow.m_akCells[COLUMN_PRIVATE].m_pWindow;
+    if (pCell == nullptr || kRow.m_ePadlock == ePadlock)
+        return;
     Sdk::GuiGuard("showing a padlock",
                   [&]
                   {
+                      if (ePadlock == EJoinPadlock::NONE)
+                      {
+                          if (pCell->isChild(PADLOCK_WINDOW))
+                              pCell->getChild(PADLOCK_WINDOW)->setVisible(false);
+                          kRow.m_ePadlock = ePadlock;
+                          return;
+                      }
                       CEGUI::Window* pLock = pCell->isChild(PADLOCK_WINDOW)
                                                  ? pCell->getChild(PADLOCK_WINDOW)
                                                  : CEGUI::WindowManager::getSingleton().createWindow(
@@ -399,18 +447,46 @@ void CStateGuiStart::SetJoinPadlock(CEGUI::Window* pRow, int iRow, bool bClosed)
                                                   CEGUI::UDim(0.5f, fSide / 2.0f), CEGUI::UDim(1.0f, 0.0f)));
                       pLock->setProperty("FrameEnabled", "false");
                       pLock->setProperty("BackgroundEnabled", "false");
-                      pLock->setProperty("Image", bClosed ? PADLOCK_CLOSED : PADLOCK_OPEN);
+                      pLock->setProperty("Image", ePadlock == EJoinPadlock::CLOSED ? PADLOCK_CLOSED : PADLOCK_OPEN);
                       pLock->setMousePassThroughEnabled(true);
+                      pLock->setVisible(true);
                       if (!pCell->isChild(PADLOCK_WINDOW))
                           pCell->addChild(pLock);
+                      kRow.m_ePadlock = ePadlock;
                   });
+}
+
+void CStateGuiStart::NumberJoinRows()
+{
+    for (std::size_t i = 0; i < m_vkJoinRows.size(); ++i)
+    {
+        SJoinRow& kRow = m_vkJoinRows[i];
+        const std::string strName = Format("ItemListHost_%lld", static_cast<long long>(i));
+        if (kRow.m_pRow == nullptr || kRow.m_pRow->getName() == strName.c_str())
+            continue;
+        // Ascending: every later row still has a higher number than this one's new one.
+        Sdk::GuiGuard("numbering a join list row",
+                      [&]
+                      {
+                          kRow.m_pRow->setName(strName);
+                          if (kRow.m_pRow->getChildCount() == 0)
+                              return;
+                          CEGUI::Window* pButton = kRow.m_pRow->getChildAtIdx(0);
+                          pButton->setName(strName + "Button");
+                          pButton->setID(static_cast<CEGUI::uint>(i));
+                          for (int iColumn = 0; iColumn < JOIN_COLUMNS; ++iColumn)
+                              if (CEGUI::Window* pCell = kRow.m_akCells[iColumn].m_pWindow)
+                                  pCell->setName(strName + CELLS[iColumn].m_szSuffix);
+                      });
+    }
 }
 
 void CStateGuiStart::ReleaseJoinRows()
 {
-    for (const auto& pRecord : m_vpJoinRowRecords)
-        Unsubscribe(pRecord.get());
-    m_vpJoinRowRecords.clear();
+    for (const SJoinRow& kRow : m_vkJoinRows)
+        if (kRow.m_pButton != nullptr)
+            Unsubscribe(kRow.m_pButton.get());
+    m_vkJoinRows.clear();
     if (CEGUI::Window* pList = GuiData::GetWindow(JOIN_LIST))
     {
         // Hidden meanwhile: CEGUI looks for the window under the mouse after
@@ -422,9 +498,29 @@ void CStateGuiStart::ReleaseJoinRows()
     }
 }
 
+void CStateGuiStart::DropJoinRow(CEGUI::Window* pRow)
+{
+    // The row goes with its button's record and subscriptions.
+    if (SJoinRow* pRecord = FindJoinRow(pRow))
+    {
+        if (pRecord->m_pButton != nullptr)
+            Unsubscribe(pRecord->m_pButton.get());
+        m_vkJoinRows.erase(m_vkJoinRows.begin() + (pRecord - m_vkJoinRows.data()));
+    }
+    CEGUI::ItemListBase* pList = JoinList();
+    if (pList != nullptr && pRow != nullptr)
+    {
+        pRow->setVisible(false);
+        pList->removeItem(static_cast<CEGUI::ItemEntry*>(pRow));
+    }
+}
+
 void CStateGuiStart::FillJoinList()
 {
-    ReleaseJoinRows();
+    // The rows of an online answer are filled again in place; the LAN's
+    // rows follow their hosts, so an online answer starts from none.
+    if (!m_vLanRows.empty())
+        ReleaseJoinRows();
     // Laid out once at the end, not at each row.
     CEGUI::ItemListBase* pList = JoinList();
     if (pList != nullptr)
@@ -439,33 +535,74 @@ void CStateGuiStart::FillJoinList()
 
 void CStateGuiStart::FillJoinRows()
 {
+    CEGUI::ItemListBase* pList = JoinList();
+    if (pList == nullptr)
+        return;
     DataInfoManager* pData = DataInfoManager::GetInstance();
+    // A level's columns, read once a fill: its skin comes from its file.
+    struct CLevelCells
+    {
+        std::string m_strDifficulty;
+        std::string m_strAdvised;
+        std::string m_strSkin;
+    };
+    std::map<std::string, CLevelCells> mapLevels;
+    std::map<const char*, std::string> mapNames;
+    // The selection stays with its game, wherever the answer lists it.
+    const CEGUI::ItemEntry* pSelected = nullptr;
+    for (std::size_t i = 0; i < pList->getItemCount() && pSelected == nullptr; ++i)
+        if (pList->getItemFromIndex(i)->isSelected())
+            pSelected = pList->getItemFromIndex(i);
+    const bool bSelected = pSelected != nullptr;
+    const CEGUI::uint uiSelected = bSelected ? pSelected->getID() : 0;
+    std::size_t uiRows = 0;
     for (const DataInfoManager::GameData& kGame : pData->GetFoundGames())
     {
         if (kGame.status() == GC::Matchmaking::Started || !pData->HasLevel(kGame.levelname()))
             continue;
-        CEGUI::Window* pRow = CreateJoinListRow();
+        CEGUI::Window* pRow = uiRows < pList->getItemCount() ? pList->getItemFromIndex(uiRows) : CreateJoinListRow();
         if (pRow == nullptr)
-            return;
-        const int iRow = static_cast<int>(JoinList()->getItemCount()) - 1;
+            break;
+        SJoinRow* pRecord = FindJoinRow(pRow);
+        if (pRecord == nullptr)
+            break;
+        SJoinRow& kRow = *pRecord;
+        ++uiRows;
         pRow->setID(kGame.id());
+        static_cast<CEGUI::ItemEntry*>(pRow)->setSelected(bSelected && kGame.id() == uiSelected);
         pRow->setVisible(true);
-        const auto [strDifficulty, strAdvised] = LevelColumns(kGame.levelname());
-        SetJoinCell(pRow, iRow, "PartyName", kGame.ownername(), true);
-        SetJoinCell(pRow, iRow, "MapName", kGame.levelname(), true);
-        SetJoinCell(pRow, iRow, "Mode",
-                    Localized(std::string("CREATEGAME_") + LobbyNames::At(GAME_MODES, kGame.gamemode() - 1)));
-        SetJoinCell(pRow, iRow, "Skin", Localized("CREATEGAME_" + GetLevelSkin(kGame.levelname())));
-        SetJoinCell(pRow, iRow, "Type",
-                    Localized(std::string("CREATEGAME_") + LobbyNames::At(GAME_TYPES, kGame.gametype())));
-        SetJoinCell(pRow, iRow, "Full", Format("%lld/%lld", kGame.nbplayers(), kGame.maxplayers()));
-        SetJoinCell(pRow, iRow, "Advise", strAdvised);
-        SetJoinCell(pRow, iRow, "Difficulty", strDifficulty);
-        if (kGame.restricted())
-            SetJoinPadlock(pRow, iRow, true);
-        else
-            SetJoinCell(pRow, iRow, "Private", Format("%lld", kGame.nbrounds()));
+        auto itLevel = mapLevels.find(kGame.levelname());
+        if (itLevel == mapLevels.end())
+        {
+            auto [strDifficulty, strAdvised] = LevelColumns(kGame.levelname());
+            itLevel =
+                mapLevels
+                    .emplace(kGame.levelname(), CLevelCells{std::move(strDifficulty), std::move(strAdvised),
+                                                            Localized("CREATEGAME_" + GetLevelSkin(kGame.levelname()))})
+                    .first;
+        }
+        const CLevelCells& kLevel = itLevel->second;
+        // The mode's and type's names, looked up once a fill.
+        const auto Named = [&mapNames](const char* szName) -> const std::string&
+        {
+            auto itName = mapNames.find(szName);
+            if (itName == mapNames.end())
+                itName = mapNames.emplace(szName, Localized(std::string("CREATEGAME_") + szName)).first;
+            return itName->second;
+        };
+        SetJoinCell(kRow, COLUMN_NAME, kGame.ownername(), true);
+        SetJoinCell(kRow, COLUMN_MAP, kGame.levelname(), true);
+        SetJoinCell(kRow, COLUMN_MODE, Named(LobbyNames::At(GAME_MODES, kGame.gamemode() - 1)));
+        SetJoinCell(kRow, COLUMN_SKIN, kLevel.m_strSkin);
+        SetJoinCell(kRow, COLUMN_TYPE, Named(LobbyNames::At(GAME_TYPES, kGame.gametype())));
+        SetJoinCell(kRow, COLUMN_FULL, Format("%lld/%lld", kGame.nbplayers(), kGame.maxplayers()));
+        SetJoinCell(kRow, COLUMN_ADVISE, kLevel.m_strAdvised);
+        SetJoinCell(kRow, COLUMN_DIFFICULTY, kLevel.m_strDifficulty);
+        SetJoinCell(kRow, COLUMN_PRIVATE, kGame.restricted() ? std::string() : Format("%lld", kGame.nbrounds()));
+        SetJoinPadlock(kRow, kGame.restricted() ? EJoinPadlock::CLOSED : EJoinPadlock::NONE);
     }
+    while (pList->getItemCount() > uiRows)
+        DropJoinRow(pList->getItemFromIndex(pList->getItemCount() - 1));
 }
 
 bool CStateGuiStart::OnSearchGameEvent(Sdk::CStateMsg* pMessage)
@@ -484,7 +621,6 @@ bool CStateGuiStart::OnSearchGameEvent(Sdk::CStateMsg* pMessage)
 
 void CStateGuiStart::UpdateLanJoinList(const std::vector<CStartMenuLanHost>& vHosts)
 {
-    CEGUI::ItemListBase* pList = JoinList();
     std::vector<CStartMenuLanHost> vNew = vHosts;
     std::vector<std::pair<CStartMenuLanHost, CEGUI::Window*>> vOld;
     vOld.swap(m_vLanRows);
@@ -501,51 +637,39 @@ void CStateGuiStart::UpdateLanJoinList(const std::vector<CStartMenuLanHost>& vHo
             vNew.erase(it);
             continue;
         }
-        // The row goes with its button's record and subscriptions.
-        CEGUI::Window* pButton =
-            kOld.second != nullptr && kOld.second->getChildCount() > 0 ? kOld.second->getChildAtIdx(0) : nullptr;
-        const auto itRecord = std::find_if(m_vpJoinRowRecords.begin(), m_vpJoinRowRecords.end(),
-                                           [pButton](const std::shared_ptr<Sdk::CGuiWindow>& pRecord)
-                                           { return pRecord->GetCeguiWindow() == pButton; });
-        if (itRecord != m_vpJoinRowRecords.end())
-        {
-            Unsubscribe(itRecord->get());
-            m_vpJoinRowRecords.erase(itRecord);
-        }
-        if (pList != nullptr && kOld.second != nullptr)
-        {
-            kOld.second->setVisible(false);
-            pList->removeItem(static_cast<CEGUI::ItemEntry*>(kOld.second));
-        }
+        DropJoinRow(kOld.second);
     }
+    NumberJoinRows();
     for (const CStartMenuLanHost& kHost : vNew)
         if (CEGUI::Window* pRow = CreateJoinListRow())
             m_vLanRows.emplace_back(kHost, pRow);
     const CStartMenuHost* pHost = GetStartMenuHost();
     Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Game Unique Name : %s",
-                      pHost != nullptr ? pHost->GetSessionName().c_str() : "");
-    int iRow = 0;
-    for (const auto& kRow : m_vLanRows)
+                      pHost != nullptr ? pHost->MakeSessionName().c_str() : "");
+    for (const auto& kLanRow : m_vLanRows)
     {
-        const CStartMenuLanHost& kHost = kRow.first;
+        SJoinRow* pRecord = FindJoinRow(kLanRow.second);
+        if (pRecord == nullptr)
+            continue;
+        SJoinRow& kRow = *pRecord;
+        const CStartMenuLanHost& kHost = kLanRow.first;
         const auto [strDifficulty, strAdvised] = LevelColumns(kHost.m_strLevelName);
-        SetJoinCell(kRow.second, iRow, "PartyName", kHost.m_strServerName, true);
-        SetJoinCell(kRow.second, iRow, "MapName", kHost.m_strLevelName, true);
-        SetJoinCell(kRow.second, iRow, "Mode", LobbyNames::At(GAME_MODES, GetLevelGameMode(kHost.m_strLevelName)));
-        SetJoinCell(kRow.second, iRow, "Skin", GetLevelSkin(kHost.m_strLevelName), true);
-        SetJoinCell(kRow.second, iRow, "Advise", strAdvised);
-        SetJoinCell(kRow.second, iRow, "Difficulty", strDifficulty);
-        SetJoinCell(kRow.second, iRow, "Type", "?");
+        SetJoinCell(kRow, COLUMN_NAME, kHost.m_strServerName, true);
+        SetJoinCell(kRow, COLUMN_MAP, kHost.m_strLevelName, true);
+        SetJoinCell(kRow, COLUMN_MODE, LobbyNames::At(GAME_MODES, GetLevelGameMode(kHost.m_strLevelName)));
+        SetJoinCell(kRow, COLUMN_SKIN, GetLevelSkin(kHost.m_strLevelName), true);
+        SetJoinCell(kRow, COLUMN_ADVISE, strAdvised);
+        SetJoinCell(kRow, COLUMN_DIFFICULTY, strDifficulty);
+        SetJoinCell(kRow, COLUMN_TYPE, "?");
         // From the host's own answer; a host that told no places shows "?".
         const bool bKnown =
             kHost.m_iPlayerCapacity > 0 && kHost.m_iPlayerCount >= 0 && kHost.m_iPlayerCount <= kHost.m_iPlayerCapacity;
-        SetJoinCell(kRow.second, iRow, "Full",
+        SetJoinCell(kRow, COLUMN_FULL,
                     bKnown ? Format("%lld/%lld", kHost.m_iPlayerCount, kHost.m_iPlayerCapacity) : std::string("?"));
-        if (bKnown)
-            SetJoinPadlock(kRow.second, iRow, kHost.m_bPrivate);
-        else
-            SetJoinCell(kRow.second, iRow, "Private", "?");
-        ++iRow;
+        SetJoinCell(kRow, COLUMN_PRIVATE, bKnown ? std::string() : std::string("?"));
+        SetJoinPadlock(kRow, !bKnown            ? EJoinPadlock::NONE
+                             : kHost.m_bPrivate ? EJoinPadlock::CLOSED
+                                                : EJoinPadlock::OPEN);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Sdk/Common/Log.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Game/Actors/Gui/StartItems.h"
 #include "Thalk/Gui/GuiData.h"
 
 #include <CEGUI/CEGUI.h>
@@ -26,7 +27,7 @@ CEGUI::ItemEntry* SelectedJoinItem()
 std::string SessionName()
 {
     const CStartMenuHost* pHost = GetStartMenuHost();
-    return pHost != nullptr ? pHost->GetSessionName() : std::string();
+    return pHost != nullptr ? pHost->MakeSessionName() : std::string();
 }
 } // namespace
 
@@ -78,7 +79,8 @@ bool CStateGuiStart::OnGameParticipationEvent(Sdk::CStateMsg* pMessage)
     m_strCurrentLevelName = kGame.levelname();
     pData->ResetGameEndResults();
     CStartMenuHost* pHost = GetStartMenuHost();
-    m_bJoinConnectPending = pHost != nullptr && pHost->JoinGameHost(kGame.sessionhash(), kGame.levelname(), false);
+    m_bJoinConnectPending =
+        pHost != nullptr && pHost->JoinGameHost(kGame.sessionhash(), kGame.levelname(), false, MakeLocalNetPlayer());
     m_fJoinConnectTimer = 0.0f;
     EnterJoinedWaitingRoom();
     return true;
@@ -111,10 +113,54 @@ bool CStateGuiStart::JoinSelectedLanGame(const CEGUI::EventArgs&)
     m_strGameTitle = it->m_strServerName;
     m_strCurrentLevelName = it->m_strLevelName;
     DataInfoManager::GetInstance()->ResetGameEndResults();
-    m_bJoinConnectPending = pHost->JoinGameHost(it->m_strAddress, it->m_strLevelName, true);
+    m_bJoinConnectPending = pHost->JoinGameHost(it->m_strAddress, it->m_strLevelName, true, MakeLocalNetPlayer());
     m_fJoinConnectTimer = 0.0f;
     EnterJoinedWaitingRoom();
     return true;
+}
+
+CStartMenuNetPlayer CStateGuiStart::MakeLocalNetPlayer() const
+{
+    CStartMenuNetPlayer kPlayer;
+    kPlayer.m_strLoginName = m_sUserName;
+    kPlayer.m_strHeroName = m_sHeroName;
+    kPlayer.m_strHeroClass = m_sHeroClass;
+    kPlayer.m_strHeroLook = m_sHeroCustomXml;
+    kPlayer.m_strRewardTitle = m_sHeroTitle;
+    kPlayer.m_uiHeroId = m_iSelectedHero >= 0 ? static_cast<std::uint32_t>(m_iSelectedHero) : 0u;
+    const DataInfoManager* pData = DataInfoManager::GetInstance();
+    if (IsOnline() && IsHeroIndex(m_iSelectedHero))
+    {
+        kPlayer.m_uiHeroId = m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)];
+        const auto itHero = pData->FindHero(kPlayer.m_uiHeroId);
+        // A hero without its record counts as class 0.
+        kPlayer.m_strHeroClass =
+            GetHeroClassName(itHero != pData->GetHeroes().end() ? itHero->second.info().idclass() : 0u);
+        kPlayer.m_strHeroLook = pData->BuildHeroCustomXml(kPlayer.m_uiHeroId);
+    }
+    const auto& lItems = pData->GetCurrentHero().listitem();
+    const std::size_t uiCount = std::min<std::size_t>(lItems.size(), NetInventoryInfo::SLOT_COUNT);
+    for (std::size_t i = 0; i < uiCount; ++i)
+    {
+        const auto& kItem = lItems.Get(static_cast<int>(i));
+        kPlayer.m_kEquipment.m_akSlots[i] = {kItem.equipable().id(), kItem.quantity(), kItem.idslot()};
+    }
+    return kPlayer;
+}
+
+bool CStateGuiStart::OpenHostedGameSession(const std::string& strLevel)
+{
+    CStartMenuHost* pHost = GetStartMenuHost();
+    if (pHost == nullptr)
+        return false;
+    const DataInfoManager::GameData& kCurrent = DataInfoManager::GetInstance()->GetCurrentGame();
+    CStartMenuHostedGame kGame;
+    kGame.m_strSessionName = pHost->MakeSessionName();
+    kGame.m_strGameName = m_sDefaultGameName;
+    kGame.m_strLevelName = strLevel;
+    kGame.m_iLevelId = static_cast<std::int32_t>(kCurrent.idlevel());
+    kGame.m_strSessionHash = kCurrent.sessionhash();
+    return pHost->HostGameSession(MakeLocalNetPlayer(), kGame);
 }
 
 bool CStateGuiStart::EnterJoinedWaitingRoom()

@@ -9,6 +9,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Thalk
@@ -37,8 +39,13 @@ bool CStateGuiStart::GotoLoading()
     // The match loads: the waiting room, hidden or shown, goes whole.
     ReleaseWaitingRoom();
     CloseTopMenu();
+    CloseLeftMenu();
     CloseSocialPanels();
     auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
+    // The countdown's pop-up goes too, also when no waiting room showed it
+    // (a game joined without the room's screen): it would stay over the match.
+    if (pGui != nullptr)
+        pGui->UnloadLayout(KEY_REGISTER_LAYOUT, false);
     if (pGui == nullptr || !pGui->LoadLayout(std::string(LAYOUT_FOLDER) + GetScreenLayout(LOAD), true))
         return false;
     if (MarrakDialBoxManager* pBoxes = MarrakDialBoxManager::GetExistingInstance())
@@ -48,6 +55,8 @@ bool CStateGuiStart::GotoLoading()
         pBoxes->HideOkDialBox();
     }
     SetCurrentScreen(LOAD);
+    // The match draws where the scene was once the loading picture goes.
+    SetPreGameAnimationState(2, false);
     FillLoadingTeams();
     GuiData::SetTextByName("Loading/MapImg/MapTitle", Sdk::EscapeGuiMarkup(m_sSelectedMapName));
     GuiData::SetTextByName("Loading/BackComment/CommentTitle", GuiData::GetLocalizedText("COMMENT"));
@@ -65,6 +74,31 @@ bool CStateGuiStart::GotoLoading()
         pRoot->setProperty("Image", bPresent ? "LoadingBackground/" + strImage : "ThalkLook/Placeholder");
     }
     return true;
+}
+
+void CStateGuiStart::SetLoadingProgress(float fValue, const std::string& strTextId)
+{
+    m_fLoadingProgress = fValue;
+    m_strLoadingText = strTextId;
+    auto* pBar = dynamic_cast<CEGUI::ProgressBar*>(GuiData::GetWindow("Loading/ProgressBar"));
+    if (pBar == nullptr)
+        return;
+    // Not a number shows an empty bar rather than CEGUI's undefined one.
+    pBar->setProgress(std::isfinite(fValue) ? std::clamp(fValue, 0.0f, 1.0f) : 0.0f);
+    pBar->invalidate();
+    if (CEGUI::Window* pText = GuiData::GetWindow("Loading/ProgressBar/ProgressBarText"))
+    {
+        GuiData::SetText(pText, GuiData::GetLocalizedText(strTextId));
+        pText->invalidate();
+    }
+}
+
+void CStateGuiStart::RefreshLoadingScreen()
+{
+    if (CEGUI::Window* pMatch = GuiData::GetWindow("Match"))
+        pMatch->moveToBack();
+    if (CEGUI::Window* pLoading = GuiData::GetWindow(LOADING_ROOT))
+        pLoading->moveToFront();
 }
 
 void CStateGuiStart::CloseLoading()
@@ -93,12 +127,13 @@ void CStateGuiStart::FillLoadingTeams()
             if (!bUsed)
                 continue;
             const SLoadingSlot& kSlot = vSlots[static_cast<std::size_t>(iSlot - 1)];
-            std::string strName = Sdk::EscapeGuiMarkup(kSlot.m_strUserName);
+            // The local player's row shows its hero's name in the own colour.
+            std::string strHero = Sdk::EscapeGuiMarkup(kSlot.m_strHeroName);
             if (!m_sUserName.empty() && kSlot.m_strUserName == m_sUserName)
-                strName = std::string("#color#") + OWN_NAME_COLOUR + strName + "#/color#";
-            SetSlotText(strSlot + "/UserName", strName);
+                strHero = std::string("#color#") + OWN_NAME_COLOUR + strHero + "#/color#";
+            SetSlotText(strSlot + "/UserName", Sdk::EscapeGuiMarkup(kSlot.m_strUserName));
             SetSlotText(strSlot + "/Titre", GuiData::ToStdString(GuiData::GetLocalizedText(kSlot.m_strTitle)));
-            SetSlotText(strSlot + "/Name", Sdk::EscapeGuiMarkup(kSlot.m_strHeroName));
+            SetSlotText(strSlot + "/Name", strHero);
             if (CEGUI::Window* pMarker = GuiData::GetWindow(strSlot + "/Ping"))
             {
                 pMarker->setVisible(kSlot.m_bMarker);

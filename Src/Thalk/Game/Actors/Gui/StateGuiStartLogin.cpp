@@ -10,6 +10,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/GUI/GuiWindow.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/GuiData.h"
 
@@ -28,7 +29,6 @@ constexpr const char* CONNECT_BUTTON = "Login/ConnectBut";
 // The class ids whose equipment the login chain asks for.
 constexpr std::uint32_t EQUIPMENT_CLASSES = 4;
 // The equipment answer after which the inventory is asked for.
-constexpr std::int32_t INVENTORY_AFTER_ANSWER = 3;
 constexpr float CONNECTION_ICON_STEP = 0.1f;
 
 // The account box takes the keys unless a box or the console shown before
@@ -64,9 +64,11 @@ bool CStateGuiStart::GotoLogin()
     if (!LeaveCurrentScreen(LOGIN, false))
         return false;
     CloseTopMenu();
+    CloseLeftMenu();
     CloseSocialPanels();
     m_bRequestPending = false;
     m_iEquipableAnswers = 1;
+    m_bEquipmentErrorShown = false;
     m_iSelectedHero = 0;
     if (m_pGuiChat)
     {
@@ -77,6 +79,7 @@ bool CStateGuiStart::GotoLogin()
     if (pGui == nullptr || !pGui->LoadLayout(std::string(LAYOUT_FOLDER) + GetScreenLayout(LOGIN), true))
         return false;
     SetCurrentScreen(LOGIN);
+    ShowConnectionIcon();
     if (!IsScreenHelpSeen(LOGIN))
         ShowScreenHelp(LOGIN);
     Activate(LOGIN_TEXT);
@@ -218,6 +221,7 @@ bool CStateGuiStart::OnSelfIgnoredUsers(Sdk::CStateMsg*)
 void CStateGuiStart::RequestEquipment()
 {
     m_iEquipableAnswers = 1;
+    m_bEquipmentErrorShown = false;
     for (std::uint32_t uiClass = 0; uiClass < EQUIPMENT_CLASSES; ++uiClass)
     {
         GC::Hero::RequestHeroEquipableForClass kRequest;
@@ -230,10 +234,29 @@ void CStateGuiStart::RequestEquipment()
 bool CStateGuiStart::OnEquipableForClass(Sdk::CStateMsg* pMessage)
 {
     const auto& kEvent = *static_cast<const GC::EventEquipableForClass*>(pMessage);
+    // Answers past the four asked are ignored.
+    if (m_iEquipableAnswers > static_cast<std::int32_t>(EQUIPMENT_CLASSES))
+        return true;
     if (!kEvent.HasError())
+    {
         for (const GC::Hero::Equipable& kEquipable : kEvent.GetData().listequipable())
             RememberEquipable(kEquipable);
-    if (m_iEquipableAnswers == INVENTORY_AFTER_ANSWER)
+        // The class's weapons and look parts for the hero screens, filed once
+        // (a second login answers the same catalogue).
+        DataInfoManager* pData = DataInfoManager::GetInstance();
+        const auto& vEquipables = kEvent.GetData().listequipable();
+        if (pData != nullptr && !std::all_of(vEquipables.begin(), vEquipables.end(),
+                                             [pData](const GC::Hero::Equipable& kEquipable)
+                                             { return pData->FindEquipable(kEquipable.id()) != nullptr; }))
+            pData->AddEquipablesForClass(kEvent.GetData());
+    }
+    else if (!m_bEquipmentErrorShown)
+    {
+        m_bEquipmentErrorShown = true;
+        ShowErrorBox(kEvent.GetError().label);
+    }
+    // Every answer counts whatever its outcome: the inventory follows the last.
+    if (m_iEquipableAnswers == static_cast<std::int32_t>(EQUIPMENT_CLASSES))
     {
         CloseWaitBox(BOX_HERO_SPEC);
         SendGameCenterRequest(GC::Hero::RequestUserInventory());

@@ -27,6 +27,8 @@ constexpr const char* TEXT_LOOK = "ThalkLook/StaticText";
 constexpr const char* ROW_FONT = "Qlassik_TB-7";
 constexpr const char* TAB_WINDOWS[3] = {"PreGameOption/Window/ControlBut", "PreGameOption/Window/AudioVideoBut",
                                         "PreGameOption/Window/OtherBut"};
+// The tabs' hover hints, by tab.
+constexpr const char* TAB_HINTS[3] = {"OPTION_COMMAND", "OPTION_VIDEO", "OPTION_DIVERS"};
 constexpr const char* LISTS[3] = {CStateGuiStart::CONTROL_LIST, CStateGuiStart::AUDIO_VIDEO_LIST,
                                   CStateGuiStart::OTHER_LIST};
 constexpr const char* HEADER = "PreGameOption/Window/backlist/ControlHeader";
@@ -192,6 +194,7 @@ bool CStateGuiStart::GotoOptions()
     m_vBindingEntries.clear();
     FillControlList(USER_INPUTS);
     ShowControlOptions(CEGUI::EventArgs());
+    SubscribeByName(OPTIONS_ROOT, SHORTCUT_HEAD, "SHORTCUT", "", true);
     Subscribe<&CStateGuiStart::ShowControlOptions>(GetWindow("PreGameOption/Window/ControlBut/button"), "MouseClick");
     Subscribe<&CStateGuiStart::ShowAudioVideoOptions>(GetWindow("PreGameOption/Window/AudioVideoBut/button"),
                                                       "MouseClick");
@@ -199,6 +202,11 @@ bool CStateGuiStart::GotoOptions()
     Subscribe<&CStateGuiStart::OnOptionsValidate>(GetWindow("PreGameOption/Valider"), "MouseClick");
     Subscribe<&CStateGuiStart::OnOptionsCancel>(GetWindow("PreGameOption/Annuler"), "MouseClick");
     Subscribe<&CStateGuiStart::OnOptionsDefault>(GetWindow("PreGameOption/Default"), "MouseClick");
+    for (std::size_t i = 0; i < std::size(TAB_WINDOWS); ++i)
+    {
+        SubscribeByName(OPTIONS_ROOT, TAB_WINDOWS[i], TAB_HINTS[i], "", true);
+        SubscribeByName(OPTIONS_ROOT, std::string(TAB_WINDOWS[i]) + "/button", TAB_HINTS[i], "", true);
+    }
     for (const char* szTab : TAB_WINDOWS)
         pGui->RegisterWindow(szTab);
     return true;
@@ -670,18 +678,14 @@ bool CStateGuiStart::SaveOptionGroups(bool bReportSaved)
     }
     if (bSaved && bReportSaved && !bFailed)
         ShowOptionsBox("CHANGERSAVED_TITLE", "CHANGERSAVED_DESC");
-    if (bSaved && pHost->GetCurrentLanguage() != pHost->GetLanguageOption() &&
-        pHost->ReloadLanguage(pHost->GetLanguageOption()))
+    if (bSaved && pHost->GetCurrentLanguage() != pHost->GetLanguageOption())
     {
-        // The rows again in the new language.
+        // The side panels and this screen again in the new language, on the same tab.
         const bool abShown[3] = {IsShown(CONTROL_LIST), IsShown(AUDIO_VIDEO_LIST), IsShown(OTHER_LIST)};
-        DestroyOptionWindows();
-        for (const char* szList : LISTS)
-            ResetOptionList(szList);
-        FillAudioVideoList();
-        FillOtherOptionsList();
-        FillControlList(USER_INPUTS);
-        SwitchOptionsTab(abShown[1] ? OPTION_GROUP_AUDIO_VIDEO : abShown[2] ? OPTION_GROUP_OTHER : OPTION_GROUP_KEYS);
+        if (ReloadLanguage(pHost->GetLanguageOption()))
+            SwitchOptionsTab(abShown[1]   ? OPTION_GROUP_AUDIO_VIDEO
+                             : abShown[2] ? OPTION_GROUP_OTHER
+                                          : OPTION_GROUP_KEYS);
     }
     return !bFailed;
 }
@@ -811,6 +815,7 @@ bool CStateGuiStart::CloseOptions(bool bForce)
     m_vBindingEntries.clear();
     DestroyOptionWindows();
     UnsubscribeByName(OPTIONS_ROOT);
+    RemoveSubscriptions(OPTIONS_ROOT);
     for (const char* szList : LISTS)
         ResetOptionList(szList);
     m_pMusicSlider = m_pSoundSlider = m_pTextureSlider = m_pGlowCheckbox = nullptr;

@@ -49,7 +49,7 @@ constexpr std::pair<const char*, int> COLUMN_TEMPLATES[] = {
 };
 constexpr const char* TITLE_ROWS[] = {"stats/Window/WorldRankTitle/", "stats/Window/OwnRankTitle/"};
 constexpr const char* TITLE_KEYS[][2] = {
-    {"Rank", "RANK"}, {"Hero", "CHARAC"}, {"Stat1", "STAT1"}, {"UserName", "USERNAME"}};
+    {"Rank", "RANK"}, {"Hero", "CHARAC"}, {"UserName", "USERNAME"}, {"Stat1", "STAT1"}};
 
 void SetLocalizedTextByName(const std::string& strName, const std::string& strLabel)
 {
@@ -152,7 +152,15 @@ bool CStateGuiStart::GotoRanking()
     GuiData::SetVisibleByName("stats/Window/Filter2", false);
     GuiData::SetVisibleByName("stats/Window/History", false);
     SetLocalizedTextByName("stats/Window/Filter2/CurrentFilter/Text", "STATRANKING_PERIOD_NOW");
+    SubscribeRankingTitles();
     return true;
+}
+
+void CStateGuiStart::SubscribeRankingTitles()
+{
+    for (const char* szRow : TITLE_ROWS)
+        for (const auto& kTitle : TITLE_KEYS)
+            SubscribeByName(RANKING_ROOT, std::string(szRow) + kTitle[0], kTitle[1], "", true);
 }
 
 void CStateGuiStart::ReleaseRankingStatButtons()
@@ -221,6 +229,7 @@ bool CStateGuiStart::RequestStatRanking(int iPeriod, int iStat, int iHistory)
     if (SendGameCenterRequest(kRequest))
         ++m_iRankingAnswersAwaited;
     SetLocalizedTextByName("stats/Window/WorldRankTitle/Stat1", "STATS_" + strKey);
+    FindSubscription("stats/Window/WorldRankTitle/Stat1", "STATS_" + strKey, "");
     m_iRankingStat = iStat;
     return true;
 }
@@ -376,6 +385,7 @@ bool CStateGuiStart::CloseRanking()
         m_bTabSlideOut = true;
     }
     UnsubscribeByName(RANKING_ROOT);
+    RemoveSubscriptions(RANKING_ROOT);
     ResetList(WORLD_RANKING_LIST);
     ResetList(OWN_RANKING_LIST);
     m_vWorldRankingRows.clear();

@@ -31,6 +31,13 @@ namespace
 CReplayScreenHost* g_pReplayScreenHost = nullptr;
 
 constexpr const char* REPLAY_ROOT = "ReplayManagement";
+// The list's column heads' hover hints.
+constexpr std::pair<const char*, const char*> HEAD_HINTS[] = {
+    {"ReplayManagement/Window/ListHeader/Name", "REPLAYNAME_TOOLTIP"},
+    {"ReplayManagement/Window/ListHeader/Map", "MAP"},
+    {"ReplayManagement/Window/ListHeader/Date", "DATE"},
+    {"ReplayManagement/Window/ListHeader/Supp", "DELETE"},
+};
 constexpr const char* REPLAY_TEMPLATE = "ReplayManagement/Window/BackList/ReplayList/Item";
 constexpr const char* COLUMNS[6] = {"Name", "VS", "Score", "Map", "Date", "Supp"};
 constexpr const char* REPLAY_EXTENSION = ".skv";
@@ -141,6 +148,7 @@ bool CStateGuiStart::BuildReplays()
     for (const auto& [szColumn, szLabel] : s_kHeaders)
         GuiData::SetTextByName(std::string("ReplayManagement/Window/ListHeader/") + szColumn,
                                GuiData::GetLocalizedText(szLabel));
+    SubscribeHints(REPLAY_ROOT, HEAD_HINTS);
     Subscribe<&CStateGuiStart::LaunchSelectedReplay>(Record("ReplayManagement/LaunchReplay"), "Clicked");
     return true;
 }
@@ -310,6 +318,7 @@ bool CStateGuiStart::CloseReplays()
         m_bTabSlideOut = true;
     }
     UnsubscribeByName(REPLAY_ROOT);
+    RemoveSubscriptions(REPLAY_ROOT);
     m_vReplayWindows.clear();
     GuiData::ClearListByName(REPLAY_LIST_WINDOW);
     if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))

@@ -5,6 +5,7 @@
 #include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHelpers.h"
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
+#include "Thalk/Game/Actors/Gui/WaitingRoomHost.h"
 
 #include "DelvornHeroDialect.pb.h"
 #include "Sdk/Common/Log.h"
@@ -13,6 +14,7 @@
 #include "Sdk/GUI/GuiSystem.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
@@ -68,12 +70,6 @@ constexpr SScreenInfo SCREENS[CStateGuiStart::SCREEN_COUNT] = {
 bool IsScreen(std::int32_t iScreen)
 {
     return iScreen >= 0 && iScreen < CStateGuiStart::SCREEN_COUNT;
-}
-
-void SetNormalCursor()
-{
-    if (CGuiGameHost* pHost = GetGuiGameHost())
-        pHost->SetCursor(0);
 }
 
 // The menu fonts, in the order they load.
@@ -151,6 +147,8 @@ bool CStateGuiStart::SendGameCenterRequest(const google::protobuf::Message& requ
 
 void CStateGuiStart::ShowOkBox(const std::string& strTitle, const std::string& strText, bool bBlockInput)
 {
+    // The title's key, not its text: a refusal can be told apart in the log.
+    Sdk::CLog::Printf(AppLog(), "Start menus: box %.64s", strTitle.c_str());
     MarrakDialBoxManager::GetInstance()->ShowOkDialBox<CStateGuiStart>(nullptr, nullptr, strTitle, strText, bBlockInput,
                                                                        true, nullptr);
 }
@@ -253,6 +251,18 @@ void CStateGuiStart::RunCloseFunction(EScreen eScreen, bool bForce, bool bExitin
     case SEARCH:
         CloseSearch();
         break;
+    case MAIL:
+        CloseMail();
+        break;
+    case CREATEGUILD:
+        CloseCreateGuild();
+        break;
+    case MYGUILD:
+        CloseMyGuild();
+        break;
+    case MYGUILDMODIF:
+        CloseChangeGuild();
+        break;
     case CREATEHERO:
         *pbResult = CloseCreateHero();
         break;
@@ -308,10 +318,13 @@ bool CStateGuiStart::GotoPreviousScreen(const CEGUI::EventArgs& args)
     case CREATEGAME:
         return GotoCreateGame(args);
     case MAIL:
+        return GotoMail(args);
     case CREATEGUILD:
+        return GotoCreateGuild();
     case MYGUILD:
+        return GotoMyGuild();
     case MYGUILDMODIF:
-        return OpenScreen(eTarget, true);
+        return GotoChangeGuild();
     default:
         // The home screen is rebuilt from fresh data: its answer opens it.
         SendGameCenterRequest(GC::Hero::RequestHeroOwnedList());
@@ -338,6 +351,14 @@ bool CStateGuiStart::OnRequestedScreenConfirmed(const CEGUI::EventArgs&)
 bool CStateGuiStart::GoBack(const CEGUI::EventArgs& args)
 {
     Sdk::CLog::Printf(AppLog(), "CStateGuiStart::GoBack...");
+    // A host going back leaves its session: its peers hear it, and the game
+    // makes a new network manager at its next update.
+    if (CWaitingRoomHost* pNet = GetWaitingRoomHost())
+    {
+        if (pNet->IsSessionHost())
+            pNet->SendHostDisconnectToAll();
+        pNet->RequestNetReset();
+    }
     GotoPreviousScreen(args);
     return true;
 }
@@ -350,6 +371,9 @@ void CStateGuiStart::ShowSidePanels()
     if (CEGUI::Window* pTopMenu = GuiData::GetWindow("TopMenu"))
         pTopMenu->setVisible(true);
     UpdateTopMenuTabs();
+    CEGUI::Window* pLeft = GuiData::GetWindow("LeftFixMenu");
+    if (pLeft == nullptr || pLeft->isDisabled())
+        BuildLeftMenu();
     OpenSocialPanels();
 }
 
@@ -408,10 +432,23 @@ void CStateGuiStart::Enter(Sdk::CState* pPrevious)
     Sdk::CActorState::Enter(pPrevious);
     m_kChatState.ResetFlood();
     SetNormalCursor();
-    Sdk::CLog::Printf(AppLog(), "Enter in StateGuiStart : Ok");
-    // After a match its statistics, after a playback the replays.
+    // The last game is over: nothing of it stays in the cache or the level's flags.
+    DataInfoManager* pData = DataInfoManager::GetInstance();
+    pData->ClearCurrentGame();
+    pData->ClearHeroStatistics();
+    pData->ClearRewardLines();
+    SetPreGameAnimationState(0, true);
+    // The first screen from the game's four flags, in this order; a lost
+    // game-center connection wins over the others, which then stay unread.
+    CStartMenuHost* pHost = GetStartMenuHost();
+    if (pHost != nullptr)
+        pHost->ClearLevelEvents();
+    // The first screen from the game's four flags, in this order; a lost
+    // game-center connection wins over the others, which then stay unread.
     CReplayScreenHost* pReplays = GetReplayScreenHost();
-    if (pReplays != nullptr && pReplays->TakeShowEndGameStats())
+    if (pHost != nullptr && pHost->TakeReturnToLogin())
+        Sdk::CLog::Printf(AppLog(), "Enter in StateGuiStart : back to the login after a lost connection");
+    else if (pReplays != nullptr && pReplays->TakeShowEndGameStats())
     {
         ShowSidePanels();
         if (GotoEndGameStats())
@@ -423,12 +460,22 @@ void CStateGuiStart::Enter(Sdk::CState* pPrevious)
         if (BuildReplays())
             return;
     }
+    else if (pHost != nullptr && pHost->TakeReturnToLearnToPlay())
+    {
+        ShowSidePanels();
+        if (GotoLearnToPlay(CEGUI::EventArgs()))
+            return;
+    }
+    else
+        Sdk::CLog::Printf(AppLog(), "Enter in StateGuiStart : Ok");
     GotoLogin();
 }
 
 void CStateGuiStart::Exit(Sdk::CState* pNext)
 {
     SetNormalCursor();
+    // Nothing of the menus' scene stays over what comes next.
+    SetPreGameAnimationState(2, false);
     Sdk::CActorState::Exit(pNext);
     bool bResult = true;
     RunCloseFunction(m_eCurrentScreen, false, true, &bResult);
@@ -440,6 +487,7 @@ void CStateGuiStart::Exit(Sdk::CState* pNext)
     else if (const char* szTab = GetScreenTab(m_eCurrentScreen))
         m_pTabSlideOut = GuiData::GetWindow(szTab);
     CloseTopMenu();
+    CloseLeftMenu();
     m_eCurrentScreen = UNDEFINED;
 }
 } // namespace Thalk

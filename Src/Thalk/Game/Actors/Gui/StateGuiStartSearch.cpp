@@ -214,7 +214,11 @@ void CStateGuiStart::SetSearchHeads(const char* const* pszKeys)
     Show("search/SpeakPerso", true);
     Show("search/InviterPerso", true);
     for (int i = 0; i < 5; ++i)
-        SetLabel("search/Window/searchtitle/head" + std::to_string(i + 1), pszKeys[i]);
+    {
+        const std::string strHead = "search/Window/searchtitle/head" + std::to_string(i + 1);
+        SetLabel(strHead, pszKeys[i]);
+        SubscribeByName(SEARCH_OWNER, strHead, pszKeys[i], "", true);
+    }
 }
 
 void CStateGuiStart::SetSearchHeroMode()
@@ -412,6 +416,7 @@ bool CStateGuiStart::CloseSearch()
     }
     ClearSearchResults();
     RemoveSearchMenuItems(m_bRightClickEnabled);
+    RemoveSubscriptions(SEARCH_OWNER);
     UnsubscribeByName(SEARCH_OWNER);
     UnloadScreenLayout("search.layout");
     if (CGuiGameHost* pHost = GetGuiGameHost())

@@ -31,6 +31,17 @@ constexpr std::pair<const char*, bool> INITIAL_TABS[] = {
 // The tabs hidden on the login screen.
 constexpr const char* LOGIN_HIDDEN_TABS[] = {"Home", "Mail",  "Market", "Stats",  "Options",
                                              "Map",  "Guild", "Search", "Replay", "Learn"};
+// The tabs' hover hints, each on the tab and on its button.
+constexpr std::pair<const char*, const char*> TAB_HINTS[] = {
+    {"Home", "HOME"},       {"Mail", "MAIL"},     {"Market", "FRIEND"}, {"Guild", "GUILD"}, {"Stats", "STAT"},
+    {"Options", "OPTIONS"}, {"Replay", "REPLAY"}, {"Search", "SEARCH"}, {"Map", "MAP"},     {"Learn", "LEARN"},
+};
+// The bar's buttons drawn as tabs, each on the window and on its button.
+constexpr std::pair<const char*, const char*> BUTTON_TAB_HINTS[] = {
+    {"backtowaitingroom", "BACK_TO_WAITING_ROOM"}, {"SearchButton", "FINDGAME"}, {"Go", "CREATEGAME"}};
+// The corner's buttons.
+constexpr std::pair<const char*, const char*> CORNER_HINTS[] = {
+    {"TopMenu/Save/Close", "QUIT"}, {"TopMenu/Save/Deco", "DECONECT"}, {"TopMenu/Save/HelpImg/HelpBut", "HELP"}};
 
 void SetImageIfDefined(CEGUI::Window* pWindow, const char* szImage)
 {
@@ -79,6 +90,7 @@ bool CStateGuiStart::BuildTopMenu()
     UpdateTopMenuTabs();
     UnsubscribeByName(TOP_MENU);
     SubscribeTopMenuWindows();
+    BuildTicker();
     return true;
 }
 
@@ -101,11 +113,30 @@ void CStateGuiStart::SubscribeTopMenuWindows()
         Subscribe<&CStateGuiStart::OnTabHoverEnter>(pTab, Sdk::GuiEvent::MouseEnter());
         Subscribe<&CStateGuiStart::OnTabHoverLeave>(pTab, Sdk::GuiEvent::MouseLeave());
     }
+    SubscribeTopMenuHints();
+}
+
+void CStateGuiStart::SubscribeTopMenuHints()
+{
+    const std::string strTop = std::string(TOP_MENU) + "/";
+    const auto hint = [&](const std::string& strWindow, const char* szKey)
+    { SubscribeByName(TOP_MENU, strWindow, szKey, "", true); };
+    for (const auto& [szTab, szKey] : TAB_HINTS)
+        hint(strTop + szTab, szKey);
+    for (const auto& [szTab, szKey] : TAB_HINTS)
+        hint(strTop + szTab + "/button", szKey);
+    for (const auto& [szTab, szKey] : BUTTON_TAB_HINTS)
+        hint(strTop + szTab, szKey);
+    for (const auto& [szTab, szKey] : BUTTON_TAB_HINTS)
+        hint(strTop + szTab + "/button", szKey);
+    SubscribeHints(TOP_MENU, CORNER_HINTS);
 }
 
 void CStateGuiStart::CloseTopMenu()
 {
+    DestroyScrollingText(m_kTicker);
     UnsubscribeByName(TOP_MENU);
+    RemoveSubscriptions(TOP_MENU);
     UnloadScreenLayout(TOP_MENU_LAYOUT);
     m_pTabSlideIn = nullptr;
     m_pTabSlideOut = nullptr;

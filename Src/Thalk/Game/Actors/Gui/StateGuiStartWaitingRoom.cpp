@@ -34,6 +34,12 @@ constexpr const char* LEVEL_PICTURE = "TeamMenu/fond/BorderMapPlaying/MapImg";
 constexpr const char* LEVEL_COMMENT = "TeamMenu/fond/BorderMapPlaying/Comment";
 constexpr const char* BACK_TAB = "TopMenu/backtowaitingroom";
 
+// The captions the layout gives the room's buttons, set again in a new language.
+constexpr std::pair<const char*, const char*> BUTTON_CAPTIONS[] = {
+    {LAUNCH_BUTTON, "LAUNCH"},
+    {QUIT_BUTTON, "QUITGAME"},
+};
+
 // Indexed by the game-center game type.
 constexpr const char* GAME_TYPE_NAMES[] = {"Free", "Contest", "TeamFree", "TeamContest", "Unknown"};
 
@@ -83,6 +89,7 @@ bool CStateGuiStart::OpenHostWaitingRoom()
     if (pHost != nullptr)
         pHost->SetLevelVariable(m_strLevelName);
     DataInfoManager::GetInstance()->ResetGameEndResults();
+    OpenHostedGameSession(m_strLevelName);
     SetLocalizedText(OPTIONS_TITLE, "OPTIONS");
     GuiData::SetTextByName(LEVEL_TITLE, Sdk::EscapeGuiMarkup(m_strLevelName));
     SetVisibleIfPresent(LAUNCH_PANEL, false);
@@ -174,8 +181,11 @@ void CStateGuiStart::SubscribeHostWaitingRoom()
     // Every slot's Kick is wired; the slots beyond the game's places hide theirs.
     for (int iTeam = 1; iTeam <= 2; ++iTeam)
         for (int iSlot = 1; iSlot <= TEAM_SLOTS; ++iSlot)
-            Subscribe<&CStateGuiStart::OnKickClicked>(
-                Record(Sdk::Format("TeamMenu/fond/T%dP%dControl/Kick", iTeam, iSlot)), Sdk::GuiEvent::Clicked());
+        {
+            const std::string strKick = Sdk::Format("TeamMenu/fond/T%dP%dControl/Kick", iTeam, iSlot);
+            Subscribe<&CStateGuiStart::OnKickClicked>(Record(strKick), Sdk::GuiEvent::Clicked());
+            SubscribeByName(ROOT, strKick, "KICKPLAYER", "", true);
+        }
     SubscribeWaitingRoom();
 }
 
@@ -185,10 +195,12 @@ void CStateGuiStart::SubscribeWaitingRoom()
     for (int iTeam = 1; iTeam <= 2; ++iTeam)
         for (int iSlot = 1; iSlot <= TEAM_SLOTS; ++iSlot)
         {
-            Subscribe<&CStateGuiStart::OnChangeTeamClicked>(
-                Record(Sdk::Format("TeamMenu/fond/T%dP%dControl/ChangeTeam", iTeam, iSlot)), Sdk::GuiEvent::Clicked());
-            Subscribe<&CStateGuiStart::OnReadyClicked>(
-                Record(Sdk::Format("TeamMenu/fond/CheckTeam%dP%d", iTeam, iSlot)), Sdk::GuiEvent::MouseButtonUp());
+            const std::string strChange = Sdk::Format("TeamMenu/fond/T%dP%dControl/ChangeTeam", iTeam, iSlot);
+            const std::string strReady = Sdk::Format("TeamMenu/fond/CheckTeam%dP%d", iTeam, iSlot);
+            Subscribe<&CStateGuiStart::OnChangeTeamClicked>(Record(strChange), Sdk::GuiEvent::Clicked());
+            Subscribe<&CStateGuiStart::OnReadyClicked>(Record(strReady), Sdk::GuiEvent::MouseButtonUp());
+            SubscribeByName(ROOT, strChange, "CHANGETEAM", "", true);
+            SubscribeByName(ROOT, strReady, "READY", "", true);
         }
     if (Sdk::CGuiWindow* pBack = Record(BACK_TAB))
     {
@@ -201,13 +213,35 @@ void CStateGuiStart::RelocalizeWaitingRoom()
 {
     FillWaitingRoomOptions();
     ShowLevelDescription(m_strLevelName, LEVEL_COMMENT);
+    for (int iTeam = 1; iTeam <= 2; ++iTeam)
+        for (int iSlot = 1; iSlot <= TEAM_SLOTS; ++iSlot)
+        {
+            const std::string strControl = Sdk::Format("TeamMenu/fond/T%dP%dControl/", iTeam, iSlot);
+            FindSubscription(strControl + "Kick", "KICKPLAYER", "");
+            FindSubscription(strControl + "ChangeTeam", "CHANGETEAM", "");
+            // The layout's captions were put in the language of its loading.
+            SetLocalizedText(strControl + "Kick", "KICK");
+            SetLocalizedText(strControl + "ChangeTeam", "CHANGETEAM_SHORT");
+        }
+    for (const auto& [szButton, szLabel] : BUTTON_CAPTIONS)
+        SetLocalizedText(szButton, szLabel);
     SetLocalizedText(OPTIONS_TITLE, "OPTIONS");
+    // A hidden room draws no slot: the titles its slots show turn now.
+    for (int iTeam = 1; iTeam <= 2; ++iTeam)
+    {
+        const std::vector<TeamSlot>& vTeam = iTeam == 1 ? m_vTeam1Slots : m_vTeam2Slots;
+        for (std::size_t i = 0; i < vTeam.size(); ++i)
+            if (vTeam[i].m_bOccupied)
+                SetLocalizedText(Sdk::Format("TeamMenu/fond/Team%dBorder/P%d/Reward", iTeam, static_cast<int>(i) + 1),
+                                 vTeam[i].m_strTitleKey);
+    }
     RefreshTeamList();
 }
 
 void CStateGuiStart::TearDownWaitingRoom(bool bHostForm)
 {
     UnsubscribeByName(ROOT);
+    RemoveSubscriptions(ROOT);
     if (Sdk::CGuiWindow* pBack = Record(BACK_TAB))
         UnsubscribeEvent(pBack, Sdk::GuiEvent::Clicked());
     if (bHostForm)

@@ -30,6 +30,10 @@ const char* GetRedirectValue(EPage ePage)
         return "changepwd";
     case EPage::Subscribe:
         return "subscribe";
+    case EPage::Shop:
+        return "shop";
+    case EPage::Forum:
+        return "forum";
     }
     return "website";
 }
@@ -93,9 +97,10 @@ std::string BuildUrl(const std::string& strBase, EPage ePage)
     return strUrl + REDIRECT_PATH + "?" + PercentEncode("redirect") + "=" + PercentEncode(GetRedirectValue(ePage));
 }
 
-bool Open(const std::string& strBase, EPage ePage, const Launcher& launcher)
+namespace
 {
-    const std::string strUrl = BuildUrl(strBase, ePage);
+bool Launch(const std::string& strUrl, const std::string& strBase, const Launcher& launcher)
+{
     if (strUrl.empty())
     {
         if (strBase.empty())
@@ -115,6 +120,48 @@ bool Open(const std::string& strBase, EPage ePage, const Launcher& launcher)
         SDK_WARNING("Could not start the browser for %s", strUrl.c_str());
     }
     return bStarted;
+}
+} // namespace
+
+bool Open(const std::string& strBase, EPage ePage, const Launcher& launcher)
+{
+    return Launch(BuildUrl(strBase, ePage), strBase, launcher);
+}
+
+std::string BuildShopUrl(const std::string& strBase, const std::string& strLanguage, const std::string& strSearch)
+{
+    std::string strUrl = BuildUrl(strBase, EPage::Shop);
+    if (strUrl.empty())
+    {
+        return strUrl;
+    }
+    strUrl += "&Langue=" + PercentEncode(strLanguage == "Fra" ? "fr_FR" : "en_GB");
+    if (!strSearch.empty())
+    {
+        strUrl += "&search=" + PercentEncode(strSearch);
+    }
+    return strUrl;
+}
+
+bool OpenShop(const std::string& strBase, const std::string& strLanguage, const std::string& strSearch,
+              const Launcher& launcher)
+{
+    return Launch(BuildShopUrl(strBase, strLanguage, strSearch), strBase, launcher);
+}
+
+std::string BuildSupportUrl(const std::string& strBase)
+{
+    if (!IsAcceptedBase(strBase))
+    {
+        return std::string();
+    }
+    return strBase + (strBase.back() != '/' ? "/" : "") + SUPPORT_PATH + "?" + PercentEncode("rub") + "=" +
+           PercentEncode("support");
+}
+
+bool OpenUrl(const std::string& strUrl, const Launcher& launcher)
+{
+    return Launch(strUrl, std::string(), launcher);
 }
 } // namespace WebPages
 } // namespace Thalk

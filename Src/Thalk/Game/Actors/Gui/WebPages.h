@@ -21,9 +21,11 @@ enum class EPage
     Website,
     ChangePassword,
     Subscribe,
+    Shop,
+    Forum,
 };
 
-// The query value of a page: "website", "changepwd", "subscribe".
+// The query value of a page: "website", "changepwd", "subscribe", "shop", "forum".
 const char* GetRedirectValue(EPage ePage);
 
 // Every byte but the unreserved ones (letters, digits, "-._~") as %XX.
@@ -43,5 +45,22 @@ using Launcher = std::function<bool(const std::vector<std::string>&)>;
 // Opens the page with "xdg-open" through the launcher (the system's by
 // default); false, with a warning, for a refused base or a failed start.
 bool Open(const std::string& strBase, EPage ePage, const Launcher& launcher = Launcher());
+
+// The shop's page on the base: "redirect=shop", "Langue" ("fr_FR" for the
+// language "Fra", else "en_GB") and, when not empty, "search", every value
+// percent-encoded; empty when the base is refused.
+std::string BuildShopUrl(const std::string& strBase, const std::string& strLanguage, const std::string& strSearch);
+// Opens the shop's page as Open opens the others.
+bool OpenShop(const std::string& strBase, const std::string& strLanguage, const std::string& strSearch,
+              const Launcher& launcher = Launcher());
+
+// The product site's support page ("index.php?rub=support") on its own base,
+// the setting SUPPORT_SETTING; empty when the base is refused.
+constexpr const char* SUPPORT_SETTING = "SupportPageBase";
+constexpr const char* SUPPORT_PATH = "index.php";
+std::string BuildSupportUrl(const std::string& strBase);
+// Opens an address BuildUrl, BuildShopUrl or BuildSupportUrl made (nothing,
+// with a warning, for an empty one) as Open opens the others.
+bool OpenUrl(const std::string& strUrl, const Launcher& launcher = Launcher());
 } // namespace WebPages
 } // namespace Thalk

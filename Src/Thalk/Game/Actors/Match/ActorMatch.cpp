@@ -21,6 +21,7 @@
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/HeroController.h"
+#include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
 #include "Thalk/Game/Actors/Character/ThrowableActor.h"
 #include "Thalk/Game/Actors/Character/TrapActor.h"
@@ -181,16 +182,23 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     m_fPreviousStepTime = 0.0f;
     m_fRespawnWaveTimer = 0.0f;
     m_bSeeded = false;
-    // No replay is recorded yet, so no match is of the recorded kind.
+    // A networked match the replay manager records is played live (keys,
+    // reports to the game center); one it plays back is a playback. A level
+    // launched directly keeps its own kind, even when a test records it.
     const CGameActorsHost* pHost = GetGameActorsHost();
+    const CReplayManager& kReplays = CReplayManager::GetInstance();
+    const bool bDirect = pHost && pHost->IsDirectLevelLaunch();
     if (GameEventsManager::GetInstance().IsGameEventsLevel())
         m_iMatchKind = MATCH_GAME_EVENTS;
+    else if (bDirect)
+        m_iMatchKind = MATCH_DIRECT;
     else
-        m_iMatchKind = pHost && pHost->IsDirectLevelLaunch() ? MATCH_DIRECT : MATCH_PLAYBACK;
+        m_iMatchKind = kReplays.IsRecording() && !kReplays.IsPlaying() ? MATCH_RECORDED : MATCH_PLAYBACK;
     InitRounds(pHost);
     for (const auto& [strName, pStateFx] : StateFXManager::GetInstance().GetStateFXMap())
         AddPendingStateFx(strName);
     PreloadPendingAssets();
+    PreloadStockModels();
     m_vfXpThresholds = {0.0f, 2000.0f, 5000.0f, 10000.0f, 15000.0f, 20000.0f};
     m_iMaxLevel = 6;
     m_afPickingRadii[0] = pMatchInit->m_fClassicSizePicking;
@@ -284,6 +292,24 @@ namespace
     return pRenderer ? pRenderer->GetAppToolkit() : nullptr;
 }
 } // namespace
+
+void CActorMatch::DrawCharactersDebug() const
+{
+    CRendererGame* pRendererGame = GetRendererGame();
+    CRenderer* pRenderer = pRendererGame ? pRendererGame->GetRenderer() : nullptr;
+    if (!pRenderer)
+        return;
+    for (const CCharacter* pCharacter : m_kMonsters)
+    {
+        if (const auto* pMonster = Sdk::DynamicCast<CMonster>(pCharacter))
+            pMonster->DrawDebug(*pRenderer);
+    }
+    for (const CCharacter* pCharacter : m_kTraps)
+    {
+        if (const auto* pTrap = Sdk::DynamicCast<CTrapActor>(pCharacter))
+            pTrap->DrawDebug(*pRenderer);
+    }
+}
 
 void CActorMatch::SetLightObject(std::shared_ptr<Gfx::CObject> spLight)
 {
@@ -430,6 +456,8 @@ bool CActorMatch::Update(const unsigned& uiDt)
     }
     if (m_pPathFind && m_pPathFind->IsTiming())
         DrawPathGridDebug(*m_pPathFind, GetLocalHero());
+    if (m_bDebugDisplay)
+        DrawCharactersDebug();
     CPickRay kRay;
     // The mechanisms of the level are not built yet: none is pickable.
     if (pHost && pHost->GetMousePickRay(kRay))

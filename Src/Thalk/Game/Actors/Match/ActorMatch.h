@@ -198,6 +198,9 @@ public:
     bool IsRemovalSoundOn() const { return m_bRemovalSoundsOn; }
     // The game settings read at Init.
     const CMatchRules& GetRules() const { return m_kRules; }
+    // Reads them again, before the match starts (a replay's settings arrive
+    // with the load, after Init).
+    void ReloadRules();
 
     void QueueCommand(std::uint8_t uiPlayer, const CNetCommand& kCommand)
     {
@@ -236,6 +239,10 @@ public:
     INetCommandReceiver& GetCommandReceiver() { return *m_pCommandReceiver; }
     // Whether a RandSync seeded this match's synchronised generator.
     bool IsSeeded() const { return m_bSeeded; }
+    // The match's debug display: while on, every frame draws the monsters'
+    // AI radii and the traps' trigger circles with the renderer's debug lines.
+    void SetDebugDisplay(bool bOn) { m_bDebugDisplay = bOn; }
+    bool IsDebugDisplay() const { return m_bDebugDisplay; }
     // The local hero's controller while the match makes it; null otherwise.
     CHeroController* GetHeroController() const { return m_pHeroController.get(); }
 
@@ -468,6 +475,10 @@ public:
     // An empty name is skipped; the "Textures" folder beside the file joins
     // the loader's texture folders.
     static bool PreloadModel(const std::string& strFile);
+    // The level load's preload of every crate of the crate list: its model
+    // and the FX its landing launches, so that no crate made or broken later
+    // in a step reads a file. Answers how many files it handed on.
+    std::size_t PreloadCrates();
     // Frees the grid cells at the point unless a closed door's area covers it.
     bool FreeCellUnlessDoorArea(float fX, float fY, float fSize);
     CCharacterList& GetFxList() { return m_kFx; }
@@ -498,8 +509,13 @@ public:
     static constexpr std::int32_t STOCK_FX_BREAK_CASE = 1;
     static constexpr std::int32_t STOCK_FX_LEVEL_UP = 2;
     static constexpr std::int32_t STOCK_FX_REMOVAL_MS = 2000;
+    // The bomb game's bomb, as CreateBomb names its model.
+    static constexpr const char* BOMB_MODEL = "Data/3d/Skin/Bomb/Bomb.nif";
     // The path of a stock index; empty for 3 and, after an assertion, outside 0 to 3.
     static std::string GetStockFXPath(std::int32_t iIndex);
+    // The match's Init reads the stock effects' models and the bomb's, which
+    // are made inside steps; answers how many files it handed on.
+    std::size_t PreloadStockModels();
     // The effect on the character's model, or on the ground at (x, y, 0)
     // without one; false (after an assertion) when it cannot be built.
     bool CreateStockFX(std::int32_t iIndex, const NiPoint3& kPosition, CCharacter* pCharacter, CActorDeathFX** ppOut);
@@ -638,6 +654,7 @@ private:
     void ReleaseHud();
     // The clock, the time window and the life bars of a frame.
     void UpdateHud(unsigned uiDt);
+    void DrawCharactersDebug() const;
     void ShowRoundResult();
     void ResetCharacterRefs();
     void CreateCursorEffects();
@@ -715,6 +732,7 @@ private:
     std::unique_ptr<INetCommandReceiver> m_pCommandReceiver;
     std::function<void(std::uint32_t, const CNetCommand&)> m_fnCommandRecorder;
     bool m_bSeeded = false;
+    bool m_bDebugDisplay = false;
     std::vector<std::shared_ptr<Gfx::CObject>> m_vspRoomObjects;
     CLevelComment m_kLevelComment;
     std::unique_ptr<CHeroController> m_pHeroController;

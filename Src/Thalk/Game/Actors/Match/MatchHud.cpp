@@ -34,6 +34,7 @@ void CActorMatch::CreateHud()
     kSettings.m_iRoundsNumber = m_kRules.m_iRoundsNumber;
     kSettings.m_iGameMode = m_kRules.m_iGameMode;
     kSettings.m_fMaxStockableLove = m_kRules.m_fMaxStockableLove;
+    kSettings.m_fLowLifeIndicator = m_kRules.m_fLowLifeIndicator;
     m_pHud = std::make_unique<CGuiMatch>();
     m_pHud->Init(kSettings);
     m_pHud->SetTeamScore(1, m_iTeam1Score);

@@ -26,6 +26,7 @@
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Game/Mecanisms/RoomRef.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
 #include "Thalk/Gui/Match/GuiManagerButtonImpl.h"
@@ -41,6 +42,8 @@ namespace
 {
 constexpr const char* const SKIN_NAMES[] = {"Pirate_Cave", "Dracula", "Egypt", "Unknown"};
 constexpr const char* MOUSE_CONTEXT = "MarrakMouse";
+// The player's keys (spells, items, actions, the ping key): a live match's only.
+constexpr const char* KEY_CONTEXT = "MarrakKey";
 
 Sdk::CLog* GameLog()
 {
@@ -257,6 +260,7 @@ CMatchLoad::EField LoadMecanisms(CActorMatch& kMatch, const std::string& strLeve
     Sdk::CGame* pGame = Sdk::GetGame();
     if (!CaseList::GetInstance().Load(pGame ? pGame->GetFileSystem() : nullptr))
         Sdk::CLog::Printf(pLog, "Match load : the crate list does not open");
+    kMatch.PreloadCrates();
     fnProgress(1.0f, "MecaSceneLoading");
     if (!kMecanisms.CreateFromScene(pLevelRoot, true))
     {
@@ -281,6 +285,7 @@ CMatchLoad::EField LoadMecanisms(CActorMatch& kMatch, const std::string& strLeve
     }
     const CGameActorsHost* pHost = GetGameActorsHost();
     pGrid->SetTiming(pHost && pHost->GetScriptBool(CMatchLoad::PATH_GRID_DEBUG, false));
+    kMatch.SetDebugDisplay(pHost && pHost->GetScriptBool(CMatchLoad::MATCH_DEBUG_DISPLAY, false));
     Sdk::CLog::Printf(pLog, "Path grid : %d x %d cells", pGrid->GetWidth(), pGrid->GetHeight());
     kMatch.SetPathFind(std::move(pGrid));
     kMecanisms.ComputeGridPositions();
@@ -470,8 +475,16 @@ CMatchLoad::EField CMatchLoad::LoadField(CActorMatch& kMatch, const std::string&
     if (kMatch.GetGround() != pLevelRoot)
         SeparateStaticWorld(kMatch, pLevelRoot, fnProgress);
     if (CGameActorsHost* pHost = GetGameActorsHost())
+    {
         pHost->ActivateInputContext(MOUSE_CONTEXT);
+        // The hero's keys act in a played match, recorded or launched
+        // directly, never in a replay watched.
+        if (!CReplayManager::GetInstance().IsPlaying())
+            pHost->ActivateInputContext(KEY_CONTEXT);
+    }
     CreateSpellShop(kMatch);
+    if (CGuiMatch* pHud = kMatch.GetHud())
+        pHud->BuildMiniMap(*kMatch.GetPathFind(), strLevel);
     fnProgress(100.0f, "MapLoading");
     return EField::LOADED;
 }

@@ -34,6 +34,8 @@ public:
     static constexpr const char* DEFAULT_LEVEL = "Demo_Tokyo";
     // The game script's switch of the path grid's timing lines and drawing.
     static constexpr const char* PATH_GRID_DEBUG = "PathGridDebug";
+    // The game script's switch of the match's debug display.
+    static constexpr const char* MATCH_DEBUG_DISPLAY = "MatchDebugDisplay";
 
     // How the field ended.
     enum class EField

@@ -6,6 +6,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Thalk/Game/Actors/Character/Cases/BombActor.h"
+#include "Thalk/Game/Actors/Character/Cases/Case.h"
 #include "Thalk/Game/Actors/Character/Cases/CaseActor.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/TrapActor.h"
@@ -98,7 +99,30 @@ CaseActor* CActorMatch::CreateCase(const std::string& strName, const NiPoint3& k
     RegisterNewId<ThrowableActor>(*pCase);
     Sdk::CLog::Printf(GetLog(), "Case %s (%d) at %10.3f %10.3f", strName.c_str(), pCase->GetInstanceId(),
                       static_cast<double>(kPosition.x), static_cast<double>(kPosition.y));
+    const Case* pDefinition = CaseList::GetInstance().Find(strName);
+    if (pDefinition && pDefinition->m_pOnThrowFx)
+    {
+        AddPendingFx(pDefinition->m_pOnThrowFx->GetName());
+        PreloadPendingAssets();
+    }
     return pCase;
+}
+
+std::size_t CActorMatch::PreloadCrates()
+{
+    std::size_t uiModels = 0;
+    for (const auto& spCase : CaseList::GetInstance().GetCases())
+    {
+        // The crate's model is read under its name, as CreateCase reads it.
+        if (CMatchLoad::IsPlainName(spCase->m_strName))
+        {
+            PreloadModel(std::string(CASE_FOLDER) + "/" + spCase->m_strName + MODEL_EXTENSION);
+            ++uiModels;
+        }
+        if (spCase->m_pOnThrowFx)
+            AddPendingFx(spCase->m_pOnThrowFx->GetName());
+    }
+    return uiModels + PreloadPendingAssets();
 }
 
 BombActor* CActorMatch::CreateBomb(const std::string& strName, const NiPoint3& kPosition)

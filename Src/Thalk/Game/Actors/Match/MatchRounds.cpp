@@ -114,6 +114,12 @@ void CActorMatch::InitRounds(const CGameActorsHost* pHost)
         m_pLoveSideTicket = pManager->CreateTicket(LOVE_SIDE_SOUND);
 }
 
+void CActorMatch::ReloadRules()
+{
+    if (!m_bStarted)
+        InitRounds(GetGameActorsHost());
+}
+
 void CActorMatch::ReleaseLoveSideTicket()
 {
     CSoundManager* pManager = GetMatchSoundManager();
@@ -192,8 +198,10 @@ void CActorMatch::EndRound(std::int32_t iWinningTeam)
 
 float CActorMatch::GetRoundBriefingTime() const
 {
-    // A level given at start has no briefing, in every round.
-    return m_iMatchKind == MATCH_DIRECT ? 0.0f : m_kRules.m_fBriefingTime;
+    // A level given at start has no briefing, in every round, unless it
+    // plays a replay back: that repeats the recorded match's briefings.
+    const bool bNoBriefing = m_iMatchKind == MATCH_DIRECT && !CReplayManager::GetInstance().IsPlaying();
+    return bNoBriefing ? 0.0f : m_kRules.m_fBriefingTime;
 }
 
 void CActorMatch::FinishRoundOver()

@@ -34,6 +34,21 @@ std::string CActorMatch::GetStockFXPath(std::int32_t iIndex)
     return std::string(STOCK_FOLDER) + STOCK_NAMES[static_cast<std::size_t>(iIndex)] + ".nif";
 }
 
+std::size_t CActorMatch::PreloadStockModels()
+{
+    std::size_t uiHanded = 0;
+    for (std::int32_t i = 0; i < STOCK_FX_COUNT; ++i)
+    {
+        const std::string strPath = GetStockFXPath(i);
+        if (strPath.empty())
+            continue;
+        PreloadModel(strPath);
+        ++uiHanded;
+    }
+    PreloadModel(BOMB_MODEL);
+    return uiHanded + 1;
+}
+
 bool CActorMatch::CreateStockFX(std::int32_t iIndex, const NiPoint3& kPosition, CCharacter* pCharacter,
                                 CActorDeathFX** ppOut)
 {

@@ -6,12 +6,17 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/Math/Random.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/SoundManager/ActorSoundManager.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiEventAlert.h"
+#include "Thalk/Sound/SoundGame.h"
+#include "Thalk/Sound/SoundManager.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +30,15 @@ namespace
 {
 constexpr std::array<const char*, 10> EVENT_NAMES = {"123Soleil", "Dark",   "Speedy",     "Bomb",      "OnBoardCamera",
                                                      "Silence",   "Reroll", "UpsideDown", "DontTouch", "Unknown"};
+
+constexpr std::array<const char*, RANDOM_EVENT_SOUND_COUNT> SOUND_NAMES = {
+    "Jingle", "PoliceMytho", "Bomb", "HideAndSeek", "Silence", "Speedy", "DontTouch"};
+
+CSoundManager* EventSoundManager()
+{
+    CSoundGame* pGame = GetSoundGame();
+    return pGame ? pGame->GetSoundManager() : nullptr;
+}
 
 constexpr const char* MISSING_EVENT_DATA = "Impossible de trouver les datas de l'event";
 
@@ -385,7 +399,129 @@ RandomEventsManager& RandomEventsManager::GetInstance()
 
 RandomEventsManager::RandomEventsManager() : m_pAlertWindow(std::make_unique<CGuiEventAlert>())
 {
+    // The sounds come with the game's initialisation (LoadSounds), which
+    // gives them back at its release: a ticket never outlives its manager.
     Reset();
+}
+
+void RandomEventsManager::LoadSounds()
+{
+    CSoundManager* pManager = EventSoundManager();
+    if (!pManager)
+        return;
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    const Sdk::CDataTree* pConfig = pHost ? pHost->GetGameConfig() : nullptr;
+    pManager->LoadGroups(pConfig ? pConfig->GetChild("Sound", "RandomEvent") : nullptr);
+    for (std::size_t i = 0; i < m_apSounds.size(); ++i)
+    {
+        if (!m_apSounds[i])
+            m_apSounds[i] = pManager->CreateTicket(std::string("RandomEvent") + SOUND_NAMES[i]);
+    }
+}
+
+void RandomEventsManager::ReleaseSounds()
+{
+    CSoundManager* pManager = EventSoundManager();
+    for (Sdk::CSoundTicket*& pTicket : m_apSounds)
+    {
+        if (pManager && pTicket)
+            pManager->ReleaseTicket(pTicket);
+        pTicket = nullptr;
+    }
+}
+
+Sdk::CSoundTicket* RandomEventsManager::GetSound(std::int32_t iSlot) const
+{
+    return iSlot >= 0 && iSlot < RANDOM_EVENT_SOUND_COUNT ? m_apSounds[static_cast<std::size_t>(iSlot)] : nullptr;
+}
+
+// Played in two dimensions, as the interface's sounds are.
+void RandomEventsManager::PlayEventSound(RandomEventSound eSlot) const
+{
+    CSoundManager* pManager = EventSoundManager();
+    if (Sdk::CSoundTicket* pTicket = GetSound(eSlot); pManager && pTicket)
+        pManager->Play(pTicket);
+}
+
+// The ticket stays, so that the next game of the kind sounds again.
+void RandomEventsManager::StopEventSound(RandomEventSound eSlot) const
+{
+    CSoundManager* pManager = EventSoundManager();
+    if (Sdk::CSoundTicket* pTicket = GetSound(eSlot); pManager && pTicket)
+        pManager->Stop(pTicket);
+}
+
+void RandomEventsManager::MusicOff()
+{
+    CActorGame* pRoot = GetActorGame();
+    CActorSoundManager* pSound = pRoot ? pRoot->GetSoundManager() : nullptr;
+    if (m_bMusicOff)
+        return;
+    m_bMusicOff = true;
+    if (pSound)
+        PopActorState(pSound);
+}
+
+void RandomEventsManager::RestoreMatchMusic()
+{
+    CActorGame* pRoot = GetActorGame();
+    CActorSoundManager* pSound = pRoot ? pRoot->GetSoundManager() : nullptr;
+    if (!m_bMusicOff)
+        return;
+    m_bMusicOff = false;
+    if (pSound)
+        ChangeActorState<CStateSoundManagerMatch>(pSound);
+}
+
+void RandomEventsManager::CountAnnouncement() const
+{
+    DataInfoManager* pCache = DataInfoManager::GetInstance();
+    if (!pCache)
+        return;
+    std::map<std::int32_t, PlayerInfo>& mRecords = pCache->GetHeroMatchStats();
+    for (const CCharacter* pHero : GetHeroes())
+    {
+        if (const auto it = mRecords.find(pHero->GetCharacterId()); it != mRecords.end())
+            ++it->second.uiTreasureGame;
+    }
+    ++pCache->GetMatchStats().iTreasureGames;
+}
+
+void RandomEventsManager::CountGameStarted(RandomEventType eType) const
+{
+    DataInfoManager* pCache = DataInfoManager::GetInstance();
+    if (!pCache)
+        return;
+    MatchStats& kStats = pCache->GetMatchStats();
+    switch (eType)
+    {
+    case RANDOM_EVENT_123SOLEIL:
+        ++kStats.iTreasureGames123Soleil;
+        break;
+    case RANDOM_EVENT_DARK:
+        ++kStats.iTreasureGamesDark;
+        break;
+    case RANDOM_EVENT_SPEEDY:
+        ++kStats.iTreasureGamesSpeedy;
+        break;
+    case RANDOM_EVENT_BOMB:
+        ++kStats.iTreasureGamesBomb;
+        break;
+    case RANDOM_EVENT_ON_BOARD_CAMERA:
+        ++kStats.iTreasureGamesOnBoardCamera;
+        break;
+    case RANDOM_EVENT_SILENCE:
+        ++kStats.iTreasureGamesSilence;
+        break;
+    case RANDOM_EVENT_REROLL:
+        ++kStats.iTreasureGamesReroll;
+        break;
+    case RANDOM_EVENT_UPSIDE_DOWN:
+        ++kStats.iTreasureGamesUpsideDown;
+        break;
+    default:
+        break;
+    }
 }
 
 RandomEventsManager::~RandomEventsManager() = default;
@@ -466,6 +602,8 @@ void RandomEventsManager::Step(std::int32_t iDtMs)
         {
             m_eCurrent = m_kSchedule.front().m_eType;
             m_fDuration = m_kSchedule.front().m_fDuration;
+            if (m_eCurrent != RANDOM_EVENT_UNKNOWN)
+                CountAnnouncement();
             if (!m_bAnnounced)
             {
                 m_fCountdown = ANNOUNCE_COUNTDOWN_MS;
@@ -558,16 +696,35 @@ void RandomEventsManager::EndTreasureGame()
     switch (m_eCurrent)
     {
     case RANDOM_EVENT_123SOLEIL:
+        StopEventSound(RANDOM_EVENT_SOUND_POLICE_MYTHO);
         End123Soleil();
         break;
     case RANDOM_EVENT_DARK:
+        StopEventSound(RANDOM_EVENT_SOUND_HIDE_AND_SEEK);
         EndDark();
         break;
     case RANDOM_EVENT_SPEEDY:
+        StopEventSound(RANDOM_EVENT_SOUND_SPEEDY);
         EndSpeedy();
+        break;
+    case RANDOM_EVENT_BOMB:
+        StopEventSound(RANDOM_EVENT_SOUND_BOMB);
+        RestoreMatchMusic();
         break;
     case RANDOM_EVENT_ON_BOARD_CAMERA:
         SetCameraOnBoard(false);
+        break;
+    case RANDOM_EVENT_SILENCE:
+        StopEventSound(RANDOM_EVENT_SOUND_SILENCE);
+        EndSilence();
+        break;
+    case RANDOM_EVENT_REROLL:
+    case RANDOM_EVENT_UPSIDE_DOWN:
+        PlayEventSound(RANDOM_EVENT_SOUND_JINGLE);
+        break;
+    case RANDOM_EVENT_DONT_TOUCH:
+        StopEventSound(RANDOM_EVENT_SOUND_DONT_TOUCH);
+        RestoreMatchMusic();
         break;
     default:
         break;

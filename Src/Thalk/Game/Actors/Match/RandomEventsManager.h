@@ -2,6 +2,7 @@
 
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -13,6 +14,7 @@ namespace Sdk
 {
 class CDataTree;
 class CRandomMT;
+class CSoundTicket;
 } // namespace Sdk
 
 namespace Thalk
@@ -35,6 +37,20 @@ enum RandomEventType : std::int32_t
     RANDOM_EVENT_UPSIDE_DOWN = 7,
     RANDOM_EVENT_DONT_TOUCH = 8,
     RANDOM_EVENT_UNKNOWN = 9,
+};
+
+// The events' sound slots: slot i plays the sound group "RandomEvent" + its
+// name (RandomEventJingle ... RandomEventDontTouch).
+enum RandomEventSound : std::int32_t
+{
+    RANDOM_EVENT_SOUND_JINGLE = 0,
+    RANDOM_EVENT_SOUND_POLICE_MYTHO = 1,
+    RANDOM_EVENT_SOUND_BOMB = 2,
+    RANDOM_EVENT_SOUND_HIDE_AND_SEEK = 3,
+    RANDOM_EVENT_SOUND_SILENCE = 4,
+    RANDOM_EVENT_SOUND_SPEEDY = 5,
+    RANDOM_EVENT_SOUND_DONT_TOUCH = 6,
+    RANDOM_EVENT_SOUND_COUNT = 7,
 };
 
 // A null name or one not in the table gives RANDOM_EVENT_UNKNOWN.
@@ -136,6 +152,17 @@ public:
     void ComputeCrc();
     std::int32_t GetCrc() const { return m_iCrc; }
 
+    // Hands the game configuration's "Sound"/"RandomEvent" groups to the
+    // game's sound manager and asks it for each slot's ticket still missing;
+    // nothing without a sound manager.
+    void LoadSounds();
+    // Gives every ticket back to the sound manager (at the game's release).
+    void ReleaseSounds();
+    // Null for a slot out of range or without a ticket.
+    Sdk::CSoundTicket* GetSound(std::int32_t iSlot) const;
+    // Whether a game turned the match music off until its end.
+    bool IsMusicOff() const { return m_bMusicOff; }
+
     void ApplyToCharacter(CHero* pHero);
     void OnCharacterRemoved(CCharacter* pCharacter);
 
@@ -196,9 +223,23 @@ private:
     void End123Soleil();
     void EndDark();
     void EndSpeedy();
+    // The renderer's tinted picture and wider glow while silence runs; the end
+    // gives back the identity colours and the glow found at the start.
+    void StartSilencePostProcess();
+    void EndSilence();
     void SetHeroesCaught(bool bCaught);
     void SetCameraOnBoard(bool bOnBoard);
     void SetHeroesSpeed(float fSpeed);
+    void PlayEventSound(RandomEventSound eSlot) const;
+    void StopEventSound(RandomEventSound eSlot) const;
+    // The sound-manager actor (when there is one) leaves its match state;
+    // RestoreMatchMusic enters a new one, only after a game turned the music off.
+    void MusicOff();
+    void RestoreMatchMusic();
+    // The game-center data cache's count of the games of this kind started.
+    void CountGameStarted(RandomEventType eType) const;
+    // One more random event for every hero's record and the match's.
+    void CountAnnouncement() const;
     float GetSpeedBonus(const char* szMissingText) const;
     std::vector<CCharacter*> GetHeroes() const;
 
@@ -220,5 +261,7 @@ private:
     CRandomEventAlert m_kAlert;
     std::unique_ptr<CGuiEventAlert> m_pAlertWindow;
     std::int32_t m_iCrc = 0;
+    std::array<Sdk::CSoundTicket*, RANDOM_EVENT_SOUND_COUNT> m_apSounds{};
+    bool m_bMusicOff = false;
 };
 } // namespace Thalk

@@ -15,6 +15,8 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
+#include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Gfx/RendererGame.h"
 
 namespace Thalk
 {
@@ -26,6 +28,25 @@ constexpr float FOG_MAX = 12.0f;
 constexpr float DARK_FOG_MIN = 2.0f;
 constexpr float DARK_FOG_MAX = 4.0f;
 constexpr const char* BOMB_NAME = "Bomb";
+// The silence game's picture: one reddish tint of the scene's brightness (the
+// rows are the channels out), and a wider glow.
+constexpr std::array<float, 9> SILENCE_COLOR_SPACE = {0.9f, 0.9f, 0.9f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+constexpr std::array<float, 9> IDENTITY_COLOR_SPACE = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float SILENCE_GLOW_STRENGTH = 1.0f;
+constexpr float SILENCE_GLOW_THRESHOLD = 0.25f;
+// The glow the silence game found, given back at its end (process-wide).
+float s_fSavedGlowStrength = 0.0f;
+float s_fSavedGlowThreshold = 0.0f;
+// Whether the renderer shows the silence picture: an announced silence that
+// ends before it runs (a round's restart, the match's end) gives nothing back,
+// since nothing was saved.
+bool s_bSilencePicture = false;
+
+CRenderer* GetGameRenderer()
+{
+    CRendererGame* pGame = GetRendererGame();
+    return pGame ? pGame->GetRenderer() : nullptr;
+}
 
 float Seconds(std::int32_t iDtMs)
 {
@@ -119,26 +140,38 @@ void RandomEventsManager::OpenGame()
     {
     case RANDOM_EVENT_DARK:
         Alert("TreasureGameCacheCacheAnnonce");
+        PlayEventSound(RANDOM_EVENT_SOUND_HIDE_AND_SEEK);
+        MusicOff();
         for (CCharacter* pCharacter : vpHeroes)
         {
             if (auto* pHero = Sdk::DynamicCast<CHero>(pCharacter))
                 pHero->SetFogRadii(DARK_FOG_MIN, DARK_FOG_MAX);
         }
         AddStateFxToHeroes(vpHeroes, "Deaf", m_fDuration);
+        CountGameStarted(m_eCurrent);
         break;
     case RANDOM_EVENT_ON_BOARD_CAMERA:
         Alert("TreasureGameOnBoardAnnonce");
         SetCameraOnBoard(true);
+        CountGameStarted(m_eCurrent);
         break;
     case RANDOM_EVENT_SILENCE:
+        StartSilencePostProcess();
         Alert("TreasureGameSilenceAnnonce");
+        PlayEventSound(RANDOM_EVENT_SOUND_SILENCE);
+        MusicOff();
         AddStateFxToHeroes(vpHeroes, "Silence", m_fDuration);
+        CountGameStarted(m_eCurrent);
         break;
     case RANDOM_EVENT_UPSIDE_DOWN:
         Alert("TreasureGameUpsideDownAnnonce");
+        PlayEventSound(RANDOM_EVENT_SOUND_JINGLE);
+        CountGameStarted(m_eCurrent);
         break;
     case RANDOM_EVENT_DONT_TOUCH:
         Alert("TreasureGameDontTouchAnnonce");
+        PlayEventSound(RANDOM_EVENT_SOUND_DONT_TOUCH);
+        MusicOff();
         break;
     default:
         break;
@@ -163,8 +196,11 @@ void RandomEventsManager::Step123Soleil(std::int32_t iDtMs)
             Alert(PHASE_TEXTS[m_iRedLightPhase - 1]);
             if (m_iRedLightPhase == 4)
             {
+                PlayEventSound(RANDOM_EVENT_SOUND_POLICE_MYTHO);
+                MusicOff();
                 SetHeroesCaught(true);
                 AddStateFxToHeroes(GetHeroes(), "123Soleil", m_fDuration);
+                CountGameStarted(m_eCurrent);
             }
             ++m_iRedLightPhase;
             m_fGameTimer = 0.0f;
@@ -178,6 +214,7 @@ void RandomEventsManager::End123Soleil()
 {
     SetHeroesCaught(false);
     m_iRedLightPhase = 0;
+    RestoreMatchMusic();
 }
 
 void RandomEventsManager::SetHeroesCaught(bool bCaught)
@@ -196,6 +233,32 @@ void RandomEventsManager::SetCameraOnBoard(bool bOnBoard)
         pInputs->SetOnBoard(bOnBoard);
 }
 
+void RandomEventsManager::StartSilencePostProcess()
+{
+    CRenderer* pRenderer = GetGameRenderer();
+    if (!pRenderer)
+        return;
+    pRenderer->m_afColorSpace = SILENCE_COLOR_SPACE;
+    s_fSavedGlowStrength = pRenderer->m_fGlowStrength;
+    s_fSavedGlowThreshold = pRenderer->m_fGlowThreshold;
+    pRenderer->m_fGlowStrength = SILENCE_GLOW_STRENGTH;
+    pRenderer->m_fGlowThreshold = SILENCE_GLOW_THRESHOLD;
+    s_bSilencePicture = true;
+}
+
+void RandomEventsManager::EndSilence()
+{
+    CRenderer* pRenderer = GetGameRenderer();
+    if (pRenderer && s_bSilencePicture)
+    {
+        pRenderer->m_afColorSpace = IDENTITY_COLOR_SPACE;
+        pRenderer->m_fGlowStrength = s_fSavedGlowStrength;
+        pRenderer->m_fGlowThreshold = s_fSavedGlowThreshold;
+    }
+    s_bSilencePicture = false;
+    RestoreMatchMusic();
+}
+
 void RandomEventsManager::EndDark()
 {
     for (CCharacter* pCharacter : GetHeroes())
@@ -203,6 +266,7 @@ void RandomEventsManager::EndDark()
         if (auto* pHero = Sdk::DynamicCast<CHero>(pCharacter))
             pHero->SetFogRadii(FOG_MIN, FOG_MAX);
     }
+    RestoreMatchMusic();
 }
 
 float RandomEventsManager::GetSpeedBonus(const char* szMissingText) const
@@ -246,7 +310,12 @@ void RandomEventsManager::StepSpeedy(std::int32_t iDtMs)
                                                           "TreasureGameSpeedyC"};
             Alert(PHASE_TEXTS[m_iSpeedPhase - 1]);
             if (m_iSpeedPhase == 3)
+            {
+                PlayEventSound(RANDOM_EVENT_SOUND_SPEEDY);
+                MusicOff();
                 SetHeroesSpeed(GetSpeedBonus("Impossible de trouver les datas de l'event"));
+                CountGameStarted(m_eCurrent);
+            }
             ++m_iSpeedPhase;
             m_fGameTimer = 0.0f;
         }
@@ -262,12 +331,14 @@ void RandomEventsManager::EndSpeedy()
 {
     SetHeroesSpeed(SPEED_AT_REST);
     m_iSpeedPhase = 0;
+    RestoreMatchMusic();
 }
 
 void RandomEventsManager::StepBomb(std::int32_t iDtMs)
 {
     if (m_fGameTimer == 0.0f)
     {
+        CountGameStarted(m_eCurrent);
         Alert("TreasureGameBombeAnnonce");
         const CGameActorsHost* pHost = GetGameActorsHost();
         Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
@@ -279,6 +350,8 @@ void RandomEventsManager::StepBomb(std::int32_t iDtMs)
         CCharacter* pHolder = ChooseBombHolder(GetHeroes(), fDraw);
         if (!pHolder)
             return;
+        PlayEventSound(RANDOM_EVENT_SOUND_BOMB);
+        MusicOff();
         const NiPoint3 kAt = pHolder->GetPosition();
         BombActor* pBomb = pMatch->CreateBomb(BOMB_NAME, NiPoint3(kAt.x, kAt.y, 0.0f));
         SDK_ASSERT_TEXT(pBomb, "false", "Problem in Bomb Creation");
@@ -313,6 +386,7 @@ void RandomEventsManager::StepBomb(std::int32_t iDtMs)
 void RandomEventsManager::StepReroll()
 {
     Alert("TreasureGameRerollAnnonce");
+    CountGameStarted(m_eCurrent);
     for (CCharacter* pCharacter : GetHeroes())
     {
         if (auto* pHero = Sdk::DynamicCast<CHero>(pCharacter))
@@ -322,6 +396,7 @@ void RandomEventsManager::StepReroll()
             pHero->ResetLevelAndSlots(pHero->GetLevel(), pHero->GetLevel());
         }
     }
+    PlayEventSound(RANDOM_EVENT_SOUND_JINGLE);
     EndTreasureGame();
 }
 

@@ -3,6 +3,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +200,9 @@ TEST_F(MatchHover, InvisibleEnemiesAndTheDeadAreNotHoveredButInAPlayback)
     // A playback match: an invisible enemy is hovered.
     ReleaseMatch();
     m_host.m_bDirectLevel = false;
+    Thalk::CReplayManager::GetInstance().StartPlayback();
     StartMatch();
+    Thalk::CReplayManager::GetInstance().Reset();
     ASSERT_EQ(m_pMatch->GetMatchKind(), CActorMatch::MATCH_PLAYBACK);
     CCharacter* pHidden = Shown("1", 0.0f, 0.0f);
     ASSERT_NE(pHidden, nullptr);

@@ -6,6 +6,7 @@
 #include "Thalk/Game/Actors/Match/LevelPointMap.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,66 @@ TEST_F(MatchRounds, ARestartStartsEveryHeroFromTheRoundsExperienceAndLevel)
     EXPECT_EQ(pDoor->m_iRestores, 2) << "each restart restores the mechanisms";
     EXPECT_EQ(m_pMatch->GetPreparationTimeLeft(), 7.5f) << "the briefing again";
     EXPECT_TRUE(m_pMatch->IsRemovalSoundOn());
+}
+
+// A restarted round's briefing is the rules', but on a level given at
+// start, which has none, unless that level plays a replay back: the
+// playback repeats the recorded match's briefings.
+TEST_F(MatchRounds, ARestartedRoundsBriefingIsNoneOnALevelGivenAtStartUnlessItPlaysAReplay)
+{
+    struct CCase
+    {
+        const char* m_szName;
+        std::int32_t m_iKind;
+        bool m_bPlaying;
+        float m_fBriefing;
+    };
+    const CCase akCases[] = {
+        {"a recorded match", CActorMatch::MATCH_RECORDED, false, 7.5f},
+        {"a level given at start", CActorMatch::MATCH_DIRECT, false, 0.0f},
+        {"a replay on a level given at start", CActorMatch::MATCH_DIRECT, true, 7.5f},
+        {"a replay from the menus", CActorMatch::MATCH_PLAYBACK, true, 7.5f},
+    };
+    Thalk::CReplayManager& kReplays = Thalk::CReplayManager::GetInstance();
+    // No later test finds a playback running, whatever fails here.
+    struct CResetReplays
+    {
+        ~CResetReplays() { Thalk::CReplayManager::GetInstance().Reset(); }
+    } kResetAfter;
+    for (const CCase& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_szName);
+        kReplays.Reset();
+        Restart(2, kCase.m_iKind, 7.5f);
+        InStep([&] { m_pMatch->EndRound(1); });
+        Step(ROUND_END_STEPS - 1);
+        ASSERT_TRUE(m_pMatch->IsRoundOver());
+        // Playing from the restart's step only: a playback without orders
+        // would end the match once every hero idled 10 s.
+        if (kCase.m_bPlaying)
+            kReplays.StartPlayback();
+        Step();
+        ASSERT_FALSE(m_pMatch->IsEnded());
+        EXPECT_EQ(m_pMatch->GetRoundIndex(), 1u);
+        EXPECT_EQ(m_pMatch->GetPreparationTimeLeft(), kCase.m_fBriefing);
+    }
+}
+
+// The rules are read again while the match waits for its start (a
+// replay's settings come with the load), never once it has started.
+TEST_F(MatchRounds, TheRulesAreReadAgainOnlyBeforeTheStart)
+{
+    Restart(2, CActorMatch::MATCH_DIRECT, 7.5f);
+    m_pMatch->SetStarted(false);
+    m_host.m_kMatchRules.m_iRoundsNumber = 3;
+    m_host.m_kMatchRules.m_fBriefingTime = 20.0f;
+    m_pMatch->ReloadRules();
+    EXPECT_EQ(m_pMatch->GetRules().m_iRoundsNumber, 3);
+    EXPECT_EQ(m_pMatch->GetRules().m_fBriefingTime, 20.0f);
+    m_pMatch->SetStarted(true);
+    m_host.m_kMatchRules.m_iRoundsNumber = 5;
+    m_pMatch->ReloadRules();
+    EXPECT_EQ(m_pMatch->GetRules().m_iRoundsNumber, 3);
 }
 
 TEST_F(MatchRounds, TheMatchEndsOnceAndLeavesMatchPlay)

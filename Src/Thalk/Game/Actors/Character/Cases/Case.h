@@ -45,6 +45,7 @@ public:
     // The first definition of exactly that name; null when none.
     const Case* Find(const std::string& strName) const;
     std::size_t GetCount() const { return m_vspCases.size(); }
+    const std::vector<std::unique_ptr<Case>>& GetCases() const { return m_vspCases; }
 
 private:
     std::vector<std::unique_ptr<Case>> m_vspCases;

@@ -1,0 +1,28 @@
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiPopUpManager.h"
+
+namespace Thalk
+{
+// The pop-up manager shows the hint while the mouse is over the window.
+void CStateGuiStart::SubscribeByName(const std::string& strPrefix, const std::string& strWindow,
+                                     const std::string& strTitle, const std::string& strText, bool bLocalise)
+{
+    CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance();
+    if (pPopUps != nullptr && GuiData::GetWindow(strWindow) != nullptr)
+        pPopUps->RegisterHint(strPrefix, strWindow, strTitle, strText, bLocalise);
+}
+
+void CStateGuiStart::FindSubscription(const std::string& strWindow, const std::string& strTitle,
+                                      const std::string& strText)
+{
+    if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
+        pPopUps->SetHintTexts(strWindow, strTitle, strText);
+}
+
+void CStateGuiStart::RemoveSubscriptions(const std::string& strPrefix)
+{
+    if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
+        pPopUps->RemoveHints(strPrefix);
+}
+} // namespace Thalk

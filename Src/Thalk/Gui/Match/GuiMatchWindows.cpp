@@ -1,0 +1,98 @@
+// The HUD's own account of its windows, for the logs of the test runs: the
+// tree at the load, after the init and at the release (a second match
+// reuses the same layout tree, so a window the first HUD made and did not
+// destroy would still hang in it), and what a screenshot shows of the HUD.
+#include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
+#include "Sdk/GUI/GuiGuard.h"
+#include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/Match/GuiHudWindows.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
+
+#include <CEGUI/CEGUI.h>
+#include <CEGUI/widgets/ProgressBar.h>
+
+#include <set>
+
+namespace Thalk
+{
+namespace
+{
+void ListTree(const CEGUI::Window& kWindow, std::vector<std::string>& vstrPaths)
+{
+    vstrPaths.push_back(HudWindows::KitName(&kWindow));
+    for (std::size_t i = 0; i < kWindow.getChildCount(); ++i)
+        ListTree(*kWindow.getChildAtIdx(i), vstrPaths);
+}
+
+std::string Place(const CEGUI::Window& kWindow)
+{
+    const CEGUI::Rectf kRect = kWindow.getUnclippedOuterRect().get();
+    return Sdk::Format("at %.1f %.1f %.1f %.1f", static_cast<double>(kRect.d_min.d_x),
+                       static_cast<double>(kRect.d_min.d_y), static_cast<double>(kRect.getWidth()),
+                       static_cast<double>(kRect.getHeight()));
+}
+
+void WriteBars(const CEGUI::Window& kWindow, Sdk::CLog* pLog)
+{
+    if (!kWindow.isEffectiveVisible())
+        return;
+    if (const auto* pBar = dynamic_cast<const CEGUI::ProgressBar*>(&kWindow))
+    {
+        const std::string strColour =
+            pBar->isPropertyPresent("FriendlyColor") ? pBar->getProperty("FriendlyColor").c_str() : "";
+        Sdk::CLog::Printf(pLog, "Screenshot bar %s %s progress %.4f colour %s", HudWindows::KitName(pBar).c_str(),
+                          Place(*pBar).c_str(), static_cast<double>(pBar->getProgress()), strColour.c_str());
+    }
+    for (std::size_t i = 0; i < kWindow.getChildCount(); ++i)
+        WriteBars(*kWindow.getChildAtIdx(i), pLog);
+}
+} // namespace
+
+std::vector<std::string> CGuiMatch::ListTreeWindows() const
+{
+    std::vector<std::string> vstrPaths;
+    if (m_pRoot != nullptr)
+        Sdk::GuiGuard("listing the HUD's windows", [&] { ListTree(*m_pRoot, vstrPaths); });
+    return vstrPaths;
+}
+
+void CGuiMatch::LogTreeWindows(const char* szWhen) const
+{
+    const std::vector<std::string> vstrPaths = ListTreeWindows();
+    const std::set<std::string> kNames(vstrPaths.begin(), vstrPaths.end());
+    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD windows %s: %u, %u names", szWhen,
+                      static_cast<unsigned>(vstrPaths.size()), static_cast<unsigned>(kNames.size()));
+}
+
+void CGuiMatch::LogWindowsLeftBehind() const
+{
+    const std::set<std::string> kLoaded(m_vstrLoadedWindows.begin(), m_vstrLoadedWindows.end());
+    for (const std::string& strPath : ListTreeWindows())
+        if (kLoaded.count(strPath) == 0)
+            Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD window left behind: %s", strPath.c_str());
+}
+
+void CGuiMatch::WriteShownWindows(Sdk::CLog* pLog) const
+{
+    if (m_pRoot == nullptr)
+        return;
+    Sdk::GuiGuard("writing the HUD's shown windows",
+                  [&]
+                  {
+                      if (m_pAlert != nullptr && m_pAlert->isEffectiveVisible())
+                          Sdk::CLog::Printf(pLog, "Screenshot window %s %s alpha %.3f text %s",
+                                            HudWindows::KitName(m_pAlert).c_str(), Place(*m_pAlert).c_str(),
+                                            static_cast<double>(m_pAlert->getEffectiveAlpha()),
+                                            GuiData::GetText(GuiData::GetWindow("Match/Alert/Message")).c_str());
+                      WriteBars(*m_pRoot, pLog);
+                      for (const auto& pBar : m_vpActiveLifeBars)
+                          if (const CCharacter* pCharacter = pBar->GetCharacter();
+                              pCharacter != nullptr && pBar->GetContainer() != nullptr)
+                              Sdk::CLog::Printf(pLog, "Screenshot life bar %s over %s (%d)",
+                                                HudWindows::KitName(pBar->GetContainer()).c_str(),
+                                                pCharacter->GetName().c_str(), pCharacter->GetCharacterId());
+                  });
+}
+} // namespace Thalk

@@ -1,0 +1,178 @@
+// The scripted server's hero-screens mode: catalogues with priced and owned
+// choices, the creation (id 42, a taken name refused), rewards and rankings.
+#include "ScriptedGameCenterServer.h"
+
+#include "DelvornHeroDialect.pb.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <memory>
+#include <mutex>
+
+namespace Test
+{
+namespace Hero = Thalk::GC::Hero;
+
+namespace
+{
+Hero::Equipable Priced(std::uint32_t uiId, std::uint32_t uiClass, const char* szCategory, const char* szName,
+                       std::uint32_t uiOffered, float fReal, std::uint32_t uiVirtual)
+{
+    Hero::Equipable equipable;
+    equipable.set_id(uiId);
+    equipable.set_idclass(uiClass);
+    equipable.set_category(szCategory);
+    equipable.set_name(szName);
+    if (uiOffered != 0)
+        equipable.set_offeredquantity(uiOffered);
+    equipable.set_realcost(fReal);
+    equipable.set_virtualcost(uiVirtual);
+    return equipable;
+}
+
+// The ranking's hostile and ordinary names, in server order.
+void FillRanking(Hero::ResponseHeroStatRanking& response, const std::string& strStat)
+{
+    response.mutable_datecomputed()->set_year(2026);
+    response.mutable_datecomputed()->set_month(12);
+    response.mutable_datecomputed()->set_day(27);
+    const std::pair<const char*, float> FIRST[] = {
+        {"a/b", 12.5f}, {"ab", 12.0f}, {"ab1", 2.0f}, {"#color#FFFF0000FF<b>x</b>", 1.0f}};
+    std::uint32_t uiId = 1;
+    const auto Add = [&](const std::string& strName, float fValue)
+    {
+        Hero::UserRankingData& row = *response.add_lstrankingdata();
+        row.set_username(strName);
+        row.set_iduser(uiId);
+        row.set_heroname("Hero " + strName);
+        row.set_idhero(10000 + uiId++);
+        row.set_statname(strStat);
+        row.set_statvalue(fValue);
+    };
+    for (const auto& [szName, fValue] : FIRST)
+        Add(szName, fValue);
+    while (response.lstrankingdata_size() < 600)
+        Add("player" + std::to_string(uiId), 0.5f);
+}
+} // namespace
+
+std::vector<Hero::Equipable> CScriptedGameCenterServer::HeroScreensCatalogue(std::uint32_t uiClass)
+{
+    const std::uint32_t uiBase = 2000 + uiClass * 100;
+    return {
+        Priced(uiBase + 0, uiClass, "Body", "0", 1, 2.5f, 300),
+        Priced(uiBase + 1, uiClass, "Body", "1", 0, 2.5f, 300),
+        Priced(uiBase + 2, uiClass, "Body", "2", 0, 2.5f, 300),
+        Priced(uiBase + 3, uiClass, "Body", "3", 0, 1.0f, 4000000000u),
+        Priced(uiBase + 10, uiClass, "CustoSpe", "0", 1, 0.0f, 0),
+        Priced(uiBase + 11, uiClass, "CustoSpe", "1", 0, 2.5f, 300),
+        Priced(uiBase + 20, uiClass, "Head", "0", 1, 0.0f, 0),
+        Priced(uiBase + 21, uiClass, "Head", "1", 0, 0.0f, 0),
+        Priced(uiBase + 30, uiClass, "Weapon", "01", 0, 0.0f, 0),
+        Priced(uiBase + 31, uiClass, "Weapon", "02", 0, 2.5f, 300),
+        Priced(uiBase + 32, uiClass, "Weapon", "03", 0, 1.0f, 4000000000u),
+    };
+}
+
+void CScriptedGameCenterServer::ServeHeroScreens()
+{
+    On("RequestHeroEquipableForClass",
+       [](CScriptedExchange& exchange)
+       {
+           const std::uint32_t uiClass = exchange.Parse<Hero::RequestHeroEquipableForClass>().idclass();
+           Hero::ResponseHeroEquipableForClass response;
+           response.set_idclass(uiClass);
+           for (const Hero::Equipable& equipable : HeroScreensCatalogue(uiClass))
+               response.add_listequipable()->CopyFrom(equipable);
+           exchange.Answer(response);
+       });
+    // Owned: costume "1" and weapon "01" of every class.
+    On("RequestUserInventory",
+       [](CScriptedExchange& exchange)
+       {
+           Hero::ResponseUserInventory response;
+           for (std::uint32_t uiClass = 1; uiClass <= 3; ++uiClass)
+               for (const Hero::Equipable& equipable : HeroScreensCatalogue(uiClass))
+                   if ((equipable.category() == "Body" && equipable.name() == "1") ||
+                       (equipable.category() == "Weapon" && equipable.name() == "01"))
+                   {
+                       Hero::UserEquipable& owned = *response.add_listuserequipable();
+                       owned.mutable_equipable()->CopyFrom(equipable);
+                       owned.set_quantity(1);
+                   }
+           exchange.Answer(response);
+       });
+    // No hero until one is made; then the made one.
+    auto pCreated = std::make_shared<Hero::Hero>();
+    auto pMutex = std::make_shared<std::mutex>();
+    On("RequestHeroOwnedList",
+       [pCreated, pMutex](CScriptedExchange& exchange)
+       {
+           Hero::ResponseHeroOwnedList response;
+           std::lock_guard<std::mutex> lock(*pMutex);
+           if (pCreated->has_info())
+               response.add_listhero()->CopyFrom(*pCreated);
+           exchange.Answer(response);
+       });
+    On("RequestHeroCreate",
+       [pCreated, pMutex](CScriptedExchange& exchange)
+       {
+           const auto request = exchange.Parse<Hero::RequestHeroCreate>();
+           if (request.info().name() == HERO_NAME_TAKEN)
+           {
+               exchange.Throw("HERO_NAME_TAKEN", 17);
+               return;
+           }
+           Hero::ResponseHeroCreate response;
+           Hero::Hero& hero = *response.mutable_hero();
+           hero.mutable_info()->CopyFrom(request.info());
+           hero.mutable_info()->set_id(CREATED_HERO_ID);
+           for (const Hero::HeroCustom& custom : request.listcustom())
+               hero.add_listcustom()->CopyFrom(custom);
+           {
+               std::lock_guard<std::mutex> lock(*pMutex);
+               pCreated->CopyFrom(hero);
+           }
+           exchange.Answer(response);
+       });
+    On("RequestHeroRewards",
+       [](CScriptedExchange& exchange)
+       {
+           Hero::ResponseHeroRewards response;
+           response.mutable_gamewin()->set_level(2);
+           response.mutable_gamewin()->set_percentnext(45);
+           response.mutable_gamewin()->set_valuenext(200.0f);
+           response.mutable_death()->set_level(0);
+           response.mutable_death()->set_percentnext(100);
+           response.mutable_death()->set_valuenext(10.0f);
+           response.mutable_herokilled()->set_level(1000);
+           response.mutable_herokilled()->set_percentnext(-1);
+           // Every category is required on the wire: the others at level 0,
+           // their progress and target absent.
+           const google::protobuf::Reflection* pReflection = response.GetReflection();
+           const google::protobuf::Descriptor* pDescriptor = response.GetDescriptor();
+           for (int i = 0; i < pDescriptor->field_count(); ++i)
+           {
+               const google::protobuf::FieldDescriptor* pField = pDescriptor->field(i);
+               if (!pReflection->HasField(response, pField))
+                   static_cast<Hero::Reward*>(pReflection->MutableMessage(&response, pField))->set_level(0);
+           }
+           exchange.Answer(response);
+       });
+    // Every statistic and period answers the same rows; "death" is refused.
+    On("RequestHeroStatRanking",
+       [](CScriptedExchange& exchange)
+       {
+           const auto request = exchange.Parse<Hero::RequestHeroStatRanking>();
+           if (request.statname() == "death")
+           {
+               exchange.Throw("RankingUnavailable", 30);
+               return;
+           }
+           Hero::ResponseHeroStatRanking response;
+           FillRanking(response, request.statname());
+           exchange.Answer(response);
+       });
+}
+} // namespace Test

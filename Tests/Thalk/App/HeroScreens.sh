@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Hero creation in the program against the scripted server's hero-screens
+# mode, by scripted mouse and keys on an off-screen GL device: an account
+# without hero opens the create-hero screen (each screen's first-visit help
+# answered); Right chooses the Thief, Next opens the custom-hero screen.
+# - Next without a name: the ANONYME box, nothing sent.
+# - The costume's colour button opens the palette, its second slot (the
+#   green of the Thief's costume palette) colours the costume; a screenshot.
+# - The costume stepped to the priced "2": its prices and the invoice read
+#   2 / 300; Next shows BODY_IS_NOT_FREE and sends nothing; a screenshot.
+# - The weapon stepped to the priced "02": Next refuses it too; back to "01".
+# - The costume stepped back to the owned "1": Next sends the taken name,
+#   whose refusal shows its box; the name retyped, Next sends one creation
+#   carrying the look (costume "1" in the picked green) and home follows.
+# - Home's training offer declined, its rewards tab shows the panel's
+#   entries and "1 / 3"; gamewin 2 activated sends {gamewin, 2} and titles
+#   the left menu; a screenshot.
+# - The top menu's ranking tab asks once for {gamewin, 1, 0} and shows the
+#   rows and the date; a screenshot.
+# The run takes over 3,000 frames, minutes on a loaded machine: the time-outs
+# are raised to match.
+# Usage: HeroScreens.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
+source "$(dirname "$0")/ProgramRun.sh"
+TOOL="$4"
+with_scripted_game_center "$3" heroes 400
+
+# At 1024 x 768 (Tools/GuiData/HeroLayouts.py, HomeLayouts.py,
+# StartMenuLayouts.py): the create-hero screen's right arrow at 309, 209 and
+# Next at 901, 718; the custom-hero screen's name box at 174, 149, the
+# costume's Left at 708, 170, Right at 925, 170 and colour button at 967,
+# 170, the palette's second slot at 457, 164 and its close button at 512,
+# 440, the weapon's Left at 51, 537 and Right at 260, 537, Next at 901, 730;
+# home's rewards tab at 860, 99, the rewards' seventh entry (gamewin 2) at
+# 700, 229, the training offer's No at 604, 456; the top menu's ranking tab
+# at 392, 30.
+# DIK: 0x1C Return, 0x0F Tab, 0x0E Backspace, 0x38 Alt, 0x3E F4, 0x19 P.
+{
+    key 150 0x1C
+    click 200 793 304
+    type_text 240 alice
+    key 280 0x0F
+    type_text 300 secret
+    key 340 0x1C
+    # Each screen's first-visit help answered with Return.
+    key 900 0x1C
+    click 1000 309 209
+    click 1060 901 718
+    key 1300 0x1C
+    # No name: ANONYME.
+    click 1350 901 730
+    key 1380 0x1C
+    # The palette: the costume's colour, its second slot, a screenshot, closed.
+    click 1410 967 170
+    click 1500 457 164
+    shot_keys 1530
+    click 1560 512 440
+    # The costume at "2", priced: a screenshot, Next refused.
+    click 1600 925 170
+    click 1630 925 170
+    shot_keys 1660
+    click 1700 174 149
+    type_text 1710 Taken
+    click 1740 901 730
+    key 1770 0x1C
+    # The costume back at "1"; the weapon at "02", priced: Next refused; back to "01".
+    click 1800 708 170
+    click 1830 260 537
+    click 1860 901 730
+    key 1890 0x1C
+    click 1920 51 537
+    # The taken name refused; the name retyped.
+    click 1950 901 730
+    key 2100 0x1C
+    click 2130 300 149
+    for f in 2140 2144 2148 2152 2156 2160 2164 2168; do key $f 0x0E; done
+    type_text 2180 Aldo
+    click 2210 901 730
+    # Home: its help, the training offer declined, the rewards tab, gamewin 2, a screenshot.
+    key 2660 0x1C
+    click 2700 604 456
+    click 2760 860 99
+    click 2850 700 229
+    shot_keys 2880
+    # The ranking screen: its help, a screenshot.
+    click 2950 392 30
+    key 3080 0x1C
+    shot_keys 3150
+    printf '3250 KeyDown 0x38\n3252 KeyDown 0x3E\n3254 KeyUp 0x3E\n3255 KeyUp 0x38\n'
+} | sort -n -s > "$WORK/events"
+export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
+SDL_VIDEODRIVER=offscreen timeout 380 "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
+STATUS=$?
+[ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
+LOG="$(game_logs | head -n 1)"
+screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$LOG" | sed 's/Start menus: screen //'; }
+# The boxes shown but the screens' first-visit help.
+boxes() { sed -n 's/.*Start menus: box //p' "$LOG" | grep -v '^TITLE_HELP_' | tr '\n' ' '; }
+requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
+screens | grep -qx "CREATEHERO after LOGIN" || fail "no create-hero screen: $(screens)"
+screens | grep -qx "CUSTO after CREATEHERO" || fail "no custom-hero screen: $(screens)"
+# The refusals in their order, each before anything was sent for it.
+[ "$(boxes)" = "ANONYME BODY_IS_NOT_FREE TITLE_WEAPON_IS_NOT_FREE TITLE_HERO_NAME_TAKEN " ] ||
+    fail "the boxes shown: $(boxes)"
+grep '^create' "$WORK/server.out" > "$WORK/creations"
+[ "$(wc -l < "$WORK/creations")" -eq 2 ] || fail "not two creations: $(requests)"
+grep -q "^create name Taken class 2 " "$WORK/creations" || fail "the taken name was not asked for: $(cat "$WORK/creations")"
+# The look: the owned costume "1" in the palette's green (1ea028), and the
+# other parts of the class's catalogue; the owned weapon.
+CREATED="$(sed -n 2p "$WORK/creations")"
+LOOK='^create name Aldo class 2 weapon 01 skin [0-9a-f]{6} parts 3 Body:1:1ea028:[0-9a-f]{6} CustoSpe:0:'
+[[ "$CREATED" =~ $LOOK ]] ||
+    fail "the creation asked for: $CREATED"
+screens | grep -qx "HOME after CUSTO" || fail "home did not follow the creation: $(screens)"
+grep -qx "title gamewin 2" "$WORK/server.out" || fail "no title {gamewin, 2} chosen: $(requests)"
+screens | grep -qx "STAT after HOME" || fail "the ranking screen was not reached: $(screens)"
+[ "$(grep -c '^ranking ' "$WORK/server.out")" -eq 1 ] && grep -qx "ranking gamewin 1 0" "$WORK/server.out" ||
+    fail "not one ranking request {gamewin, 1, 0}: $(grep '^ranking' "$WORK/server.out")"
+
+take_png_shots 4
+share() { region_share "$TOOL" "$@"; }
+GREEN=30,160,40
+TEXT=232,216,176
+PALETTE="${SHOTS[0]}" PRICED="${SHOTS[1]}" REWARDS="${SHOTS[2]}" RANKING="${SHOTS[3]}"
+# The costume button's Pick (955..980 x 161..178) in the green picked; the
+# hero's costume under the open palette, in Visu3D's lowest rows (340..660 x
+# 460..492); none of it left of Visu3D.
+[ "$(share "$PALETTE" "955,161,25,17:$GREEN")" -ge 50 ] || fail "the costume's Pick is not green"
+[ "$(share "$PALETTE" "340,460,320,32:$GREEN")" -ge 5 ] || fail "no green costume on the hero"
+[ "$(share "$PALETTE" "0,330,330,150:$GREEN")" -eq 0 ] || fail "green outside the hero's window"
+[ "$(share "$PRICED" "340,77,325,415:$GREEN")" -ge 3 ] || fail "no green hero in Visu3D"
+# The costume's real price (754..820 x 190..208): "FREE" runs past x 770,
+# "2" does not. The invoice's costume line and total (541..641 x 529..549
+# and 603..623): "2VARN / 300" runs past x 614, "0VARN / 0" does not; the
+# weapon's line (579..599) stays "0VARN / 0".
+tail_of() { share "$1" "$2:$TEXT"; }
+[ "$(tail_of "$PALETTE" 770,190,30,18)" -ge 3 ] && [ "$(tail_of "$PRICED" 770,190,30,18)" -eq 0 ] &&
+    [ "$(tail_of "$PRICED" 754,190,16,18)" -ge 2 ] || fail "the costume's real price is not FREE then 2"
+[ "$(tail_of "$PRICED" 754,210,66,18)" -ge 2 ] || fail "no virtual price of the costume"
+for line in 529 603; do
+    [ "$(tail_of "$PALETTE" 614,$line,30,20)" -eq 0 ] && [ "$(tail_of "$PRICED" 614,$line,30,20)" -ge 2 ] ||
+        fail "the invoice line at $line is not 0VARN / 0 then 2VARN / 300"
+done
+[ "$(tail_of "$PRICED" 614,579,30,20)" -eq 0 ] || fail "the weapon's invoice line is not 0VARN / 0"
+# The rewards: the entries drawn over the panel (480..980 x 150..490) in
+# their yellow; the pager's "1 / 3"; the left menu's title "Victor, level 2"
+# runs past x 94 (its hero class before did not).
+[ "$(share "$REWARDS" "480,150,500,340:190,190,60")" -ge 10 ] || fail "no reward entries drawn"
+[ "$(tail_of "$REWARDS" 700,503,50,20)" -ge 1 ] || fail "no page number under the rewards"
+[ "$(tail_of "$REWARDS" 94,121,30,18)" -ge 1 ] || fail "the left menu shows no title"
+# The ranking: the first rows (460..710 x 228..278) and the date (770..970 x 652..672).
+[ "$(tail_of "$RANKING" 460,228,250,50)" -ge 1 ] || fail "no rows in the world ranking"
+[ "$(tail_of "$RANKING" 770,652,200,20)" -ge 3 ] || fail "no computing date under the ranking"
+echo "hero screens ok"

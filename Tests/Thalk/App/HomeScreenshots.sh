@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The home screen of the program against the scripted game-center server (the
+# "home" roster: heroes 12, 5, 9, hero 9 a thief with two charms in its
+# mission slots), driven by scripted mouse and keys on an off-screen GL
+# device, with three PNG screenshots (Alt+P, P): at rest, after a drag across
+# the turning hero, after the wheel turned towards the player over it.
+# - The thief stands in "home/Window/Visu3D" and in the left menu's thumbnail,
+#   and nowhere else but its portrait row.
+# - A drag turns it: a shaded side comes into view. The wheel shrinks it.
+#   The thumbnail stays as it was through both.
+# - The charms' bonuses: "+5" in green beside life, "-6" in red beside mana.
+# - Each row's name and class inside that row.
+# Usage: HomeScreenshots.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
+source "$(dirname "$0")/ProgramRun.sh"
+SERVER="$3"
+TOOL="$4"
+
+with_scripted_game_center "$SERVER" home
+
+# DIK scan codes: 0x1C Return, 0x0F Tab, 0x38 left Alt, 0x19 P, 0x3E F4. The
+# window is 1024 x 768; the turning hero's window spans 215..447 x 258..334.
+{
+    printf '150 KeyDown 0x1C\n152 KeyUp 0x1C\n200 CursorTo 793 304\n202 MouseButton 0 1\n204 MouseButton 0 0\n'
+    for c in a l i c e; do printf '240 Char %d\n' "'$c"; done
+    printf '280 KeyDown 0x0F\n282 KeyUp 0x0F\n'
+    for c in s e c r e t; do printf '300 Char %d\n' "'$c"; done
+    # The login, then home's first-visit help answered.
+    printf '340 KeyDown 0x1C\n342 KeyUp 0x1C\n700 KeyDown 0x1C\n702 KeyUp 0x1C\n'
+    shot_keys 780
+    printf '820 CursorTo 331 300\n822 MouseButton 0 1\n'
+    for f in $(seq 824 2 860); do printf '%d MouseMove 12 0\n' "$f"; done
+    printf '862 MouseButton 0 0\n'
+    shot_keys 900
+    printf '940 CursorTo 331 300\n'
+    for f in 950 952 954 956 958; do printf '%d MouseWheel -120\n' "$f"; done
+    printf '980 CursorTo 700 700\n'
+    shot_keys 1010
+    printf '1150 KeyDown 0x38\n1152 KeyDown 0x3E\n1154 KeyUp 0x3E\n1155 KeyUp 0x38\n'
+} > "$WORK/events"
+export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
+SDL_VIDEODRIVER=offscreen timeout 70 "$PROGRAM" > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
+LOG="$(game_logs | head -n 1)"
+grep -qF "Start menus: screen HOME after LOGIN" "$LOG" || fail "the home screen was not reached"
+take_png_shots 3
+
+share() { region_share "$TOOL" "$@"; }
+THIEF=50,141,58
+SHADE=30,85,35
+HERO="295,260,72,74"
+THUMB="123,99,72,43"
+for i in 0 1 2; do
+    HEROES[i]="$(share "${SHOTS[i]}" "$HERO:$THIEF")"
+    SHADES[i]="$(share "${SHOTS[i]}" "$HERO:$SHADE")"
+    # The thumbnail frames the hero's upper body over black: which colours
+    # show there depends on the look the catalogue dresses the hero in.
+    THUMBS[i]=$((100 - $(share "${SHOTS[i]}" "$THUMB:0,0,0")))
+    # The left menu under the thumbnail, the top menu, the chat and the right of the screen.
+    for region in 0,150,215,440 0,0,1024,84 0,590,455,178 460,545,564,223; do
+        [ "$(share "${SHOTS[i]}" "$region:$THIEF")" -eq 0 ] || fail "shot $i: the hero's colour in $region"
+    done
+done
+echo "hero ${HEROES[*]}, shade ${SHADES[*]}, thumbnail ${THUMBS[*]}"
+# The thief's body fills about 9 % of the region, its thumbnail about 20 %.
+[ "${HEROES[0]}" -ge 5 ] || fail "no hero in Visu3D: ${HEROES[0]} %"
+[ "${THUMBS[0]}" -ge 3 ] || fail "no hero in the thumbnail: ${THUMBS[0]} %"
+[ "${SHADES[0]}" -eq 0 ] && [ "${SHADES[1]}" -ge 1 ] || fail "the drag did not turn the hero: ${SHADES[*]}"
+# The drag's turn shows 5 to 10 % (the frame it stops on varies); the wheel shrinks the hero below both.
+[ "${HEROES[2]}" -lt "${HEROES[1]}" ] && [ "${HEROES[2]}" -lt "${HEROES[0]}" ] || fail "the wheel did not shrink the hero: ${HEROES[*]}"
+[ "${THUMBS[1]}" -eq "${THUMBS[0]}" ] && [ "${THUMBS[2]}" -eq "${THUMBS[0]}" ] ||
+    fail "the thumbnail changed with the turning hero: ${THUMBS[*]}"
+# The bonuses right of the life and mana values (Tools/GuiData/HomeLayouts.py).
+PLUS="305,362,26,24"
+MINUS="419,362,26,24"
+[ "$(share "${SHOTS[0]}" "$PLUS:0,255,0")" -ge 2 ] && [ "$(share "${SHOTS[0]}" "$PLUS:255,0,0")" -eq 0 ] ||
+    fail "no green +5 beside life"
+[ "$(share "${SHOTS[0]}" "$MINUS:255,0,0")" -ge 2 ] && [ "$(share "${SHOTS[0]}" "$MINUS:0,255,0")" -eq 0 ] ||
+    fail "no red -6 beside mana"
+# The rows' names and classes in their text colour: each inside its own row
+# (name above, class below), nothing of them in the gaps between the rows.
+TEXT=232,216,176
+for row in 180 220 260; do
+    [ "$(share "${SHOTS[0]}" "600,$((row + 2)),80,11:$TEXT")" -ge 2 ] || fail "no name in the row at $row"
+    [ "$(share "${SHOTS[0]}" "600,$((row + 15)),80,11:$TEXT")" -ge 2 ] || fail "no class in the row at $row"
+done
+for gap in 208 248; do
+    [ "$(share "${SHOTS[0]}" "600,$gap,80,10:$TEXT")" -eq 0 ] || fail "row text between the rows at $gap"
+done
+echo "home screenshots ok"

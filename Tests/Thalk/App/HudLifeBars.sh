@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Demo_Tokyo launched directly with the game's GUI on an off-screen GL device:
+# a fight hurts every hero and stops; from then on the lives only
+# regenerate. A screenshot five seconds after the stop shows each hurt
+# hero's life bars filled to its life: the hero panel's bar of the local
+# hero, the team box bar of its team mate and the bars over the heroes in
+# sight. Each bar's fill ends within 2 pixels of where its progress puts it
+# in the picture, and each progress is the hero's life over its maximum as
+# the HUD last read it: between the ratios of the two screenshots (the
+# panels are written every 200 ms of the HUD's frames). Where each bar lies
+# comes from the program's log (the layout as CEGUI placed it), as do the
+# lives and the progress.
+# Usage: HudLifeBars.sh <program> <project root> <GuiBarFill tool>
+source "$(dirname "$0")/ProgramRun.sh"
+TOOL="$3"
+cd "$ROOT" || exit 1
+
+SDL_VIDEODRIVER=offscreen timeout 80 "$PROGRAM" -level_name Demo_Tokyo \
+    -match_script Tests/Thalk/App/Data/HudLifeBars.txt -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
+    fail "the run failed"
+SHOT="$(ls "$USER_FOLDER"/*_002.png 2> /dev/null)"
+[ -n "$SHOT" ] || fail "no second screenshot was written"
+grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 440/,/^Screenshot at step 540/p' > "$WORK/stop"
+grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 540/,$p' > "$WORK/shown"
+[ -s "$WORK/stop" ] && [ -s "$WORK/shown" ] || fail "the log does not show both screenshots"
+
+# life_ratio <file> <hero name> <hero id>: its life over its maximum at that screenshot.
+life_ratio()
+{
+    awk -v name="$2" -v id="($3)" '$2 == "hero" && $3 == "life" && $4 == name && $5 == id { printf "%.6f", $6 / $8 }' \
+        "$1"
+}
+# bar <window>: "<x> <y> <w> <h> <progress> <colour>" of a bar the second picture shows.
+bar()
+{
+    awk -v name="$1" '$2 == "bar" && $3 == name { print $5, $6, $7, $8, $10, $12 }' "$WORK/shown"
+}
+# check_bar <label> <window> <hero name> <hero id>: the bar's progress lies
+# between the hero's life ratios at the stop and at the picture, and the
+# picture shows its fill there.
+ARGS=()
+check_bar()
+{
+    local x y w h progress colour low high
+    read -r x y w h progress colour <<< "$(bar "$2")"
+    [ -n "$colour" ] || fail "the picture shows no bar $2 ($1)"
+    low="$(life_ratio "$WORK/stop" "$3" "$4")"
+    high="$(life_ratio "$WORK/shown" "$3" "$4")"
+    [ -n "$low" ] && [ -n "$high" ] || fail "the log gives no life of $3 ($4)"
+    awk -v p="$progress" -v low="$low" -v high="$high" 'BEGIN { exit !(p >= low - 0.002 && p <= high + 0.002) }' ||
+        fail "the bar $2 ($1) shows a progress of $progress for a life ratio from $low to $high"
+    ARGS+=("$1=$x,$y,$w,$h:$((16#${colour:2:2})),$((16#${colour:4:2})),$((16#${colour:6:2})):$progress")
+}
+
+# Both heroes of team 1 were hurt and are alive.
+for hero in "Wizard 0" "Executioner 1"; do
+    ratio="$(life_ratio "$WORK/shown" $hero)"
+    awk -v r="$ratio" 'BEGIN { exit !(r > 0.05 && r < 0.95) }' || fail "$hero was not hurt (life ratio $ratio)"
+done
+check_bar HeroPanel Match/Vie Wizard 0
+check_bar TeamBox Match/TeamBox/Player1/Life Executioner 1
+# The team box turns from green to red as the mate's life falls to the
+# game-play parameters' "LowLifeIndicator" (400) and below.
+life_of()
+{
+    awk -v name="$2" -v id="($3)" '$2 == "hero" && $3 == "life" && $4 == name && $5 == id { print $6 }' "$1"
+}
+read -r _ _ _ _ _ mate_colour <<< "$(bar Match/TeamBox/Player1/Life)"
+awk -v c="$mate_colour" -v low="$(life_of "$WORK/stop" Executioner 1)" -v high="$(life_of "$WORK/shown" Executioner 1)" '
+    function red(l) { return l > 400 ? -1 : int(250 - 250 * l / 500) }
+    function hex(t,   i, v) { for (i = 1; i <= length(t); ++i) v = v * 16 + index("0123456789abcdef", tolower(substr(t, i, 1))) - 1; return v }
+    BEGIN {
+        if (low > 400 && high > 400) exit !(c == "FF579700")
+        r = hex(substr(c, 3, 2))
+        exit !(r >= red(high) - 1 && r <= red(low) + 1 && substr(c, 1, 2) == "FF")
+    }' || fail "the team box shows $mate_colour for a life from $(life_of "$WORK/stop" Executioner 1)"
+# The bars over the heroes in sight that are wide enough to measure (one
+# row up to 2 400 life points, as wide as the hero's maximum life).
+for hero in "Wizard 0" "Executioner 1" "Thief 2" "Executioner 3"; do
+    read -r name id <<< "$hero"
+    container="$(awk -v name="$name" -v id="($id)" '$2 == "life" && $3 == "bar" && $6 == name && $7 == id { print $4 }' \
+        "$WORK/shown" | head -n 1)"
+    [ -n "$container" ] || fail "no life bar follows $hero"
+    read -r _ _ w _ <<< "$(bar "$container/Two")"
+    if [ -n "$w" ] && awk -v w="$w" 'BEGIN { exit !(w >= 6) }'; then
+        check_bar "Over$name$id" "$container/Two" "$name" "$id"
+    fi
+done
+"$TOOL" "$SHOT" "${ARGS[@]}" || fail "the picture does not show the life bars filled to the heroes' lives"
+exit 0

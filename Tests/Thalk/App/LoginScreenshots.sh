@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The login screen of the program over its animated background, in PNG
+# screenshots (Alt+P, P) of an off-screen GL device, the first-visit help
+# left open:
+# - with the scripted game-center server up: the far layer's night sky above
+#   the login box, the near layer's houses along the bottom of the screen, and
+#   the login box's connection icon in its "connected" picture;
+# - with the server gone (its port closed): the icon in its "failed" picture.
+# Usage: LoginScreenshots.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
+source "$(dirname "$0")/ProgramRun.sh"
+SERVER="$3"
+TOOL="$4"
+
+with_scripted_game_center "$SERVER" normal
+
+# DIK scan codes: 0x38 left Alt, 0x19 P, 0x3E F4.
+{
+    printf '250 KeyDown 0x38\n252 KeyDown 0x19\n254 KeyUp 0x19\n255 KeyUp 0x38\n260 KeyDown 0x19\n262 KeyUp 0x19\n'
+    printf '320 KeyDown 0x38\n322 KeyDown 0x3E\n324 KeyUp 0x3E\n325 KeyUp 0x38\n'
+} > "$WORK/events"
+export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
+
+# shot_of <run name>: runs the program; its one screenshot is kept as
+# $WORK/<run name>.png.
+shot_of()
+{
+    rm -f "$USER_FOLDER"/*.png
+    SDL_VIDEODRIVER=offscreen timeout 60 "$PROGRAM" > "$WORK/out" 2> "$WORK/err" || fail "the $1 run failed"
+    mapfile -t SHOTS < <(ls "$USER_FOLDER"/*.png 2> /dev/null)
+    [ "${#SHOTS[@]}" -eq 1 ] || fail "the $1 run wrote ${#SHOTS[@]} screenshots, expected 1"
+    mv "${SHOTS[0]}" "$WORK/$1.png"
+    cp "$WORK/$1.png" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/Login_$1.png" 2> /dev/null
+}
+# share <picture> <x,y,w,h:r,g,b>: the per cent of the region's pixels near the colour.
+share() { "$TOOL" "$1" "R=$2:1" | sed -n 's/^R: \([0-9]*\)%.*/\1/p'; }
+
+# At 1024 x 768 (Tools/GuiData/StartMenuLayouts.py): the sky between the top
+# menu and the login box, right of the news; the houses' walls, door and
+# windows below the news and the Connect button; the icon's middle in the
+# login box (0.6, 0.3 of the screen; the icon at 0.8, 0.8 of its upper part).
+SKY="570,85,450,140:55,52,68"
+HOUSES="0,650,1024,110:50,45,42"
+ICON="908,434,22,22"
+CONNECTED=40,200,60
+FAILED=210,40,40
+
+shot_of up
+UP="$WORK/up.png"
+grep -qF "Start menus: screen LOGIN after UNDEFINED" "$(game_logs | head -n 1)" || fail "the menus did not open on login"
+grep -q "Init CStateGameCenterConnected" "$(game_logs | head -n 1)" || fail "the game center was not reached"
+echo "server up: sky $(share "$UP" "$SKY") %, houses $(share "$UP" "$HOUSES") %," \
+    "icon connected $(share "$UP" "$ICON:$CONNECTED") %, failed $(share "$UP" "$ICON:$FAILED") %"
+[ "$(share "$UP" "$SKY")" -ge 80 ] || fail "no night sky behind the login screen"
+[ "$(share "$UP" "$HOUSES")" -ge 60 ] || fail "no houses along the bottom of the login screen"
+[ "$(share "$UP" "$ICON:$CONNECTED")" -ge 50 ] && [ "$(share "$UP" "$ICON:$FAILED")" -eq 0 ] ||
+    fail "the connection icon does not show the connection made"
+
+# The server gone, its port closed: every attempt fails at once.
+kill $(jobs -p) 2> /dev/null
+wait 2> /dev/null
+rm -f "$USER_FOLDER"/Skarvel*000.log
+shot_of down
+DOWN="$WORK/down.png"
+grep -q "Init CStateGameCenterOffline" "$(game_logs | head -n 1)" || fail "the lost server did not take the game offline"
+echo "server down: sky $(share "$DOWN" "$SKY") %, icon connected $(share "$DOWN" "$ICON:$CONNECTED") %," \
+    "failed $(share "$DOWN" "$ICON:$FAILED") %"
+[ "$(share "$DOWN" "$SKY")" -ge 80 ] || fail "no night sky behind the login screen without server"
+[ "$(share "$DOWN" "$ICON:$FAILED")" -ge 50 ] && [ "$(share "$DOWN" "$ICON:$CONNECTED")" -eq 0 ] ||
+    fail "the connection icon does not show the failed connection"
+echo "login screenshots ok"

@@ -1,0 +1,178 @@
+// The left menu's shop advert: the seeded choice of the next item, the
+// sliding boxes' cycle, and the menu built on the state with its shop link.
+#include "StartMenuFixture.h"
+
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/Gui/ShopAdvert.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace SA = Thalk::ShopAdvert;
+using SA::Equipable;
+
+Equipable Item(std::uint32_t uiId, const std::string& strCategory, const std::string& strName, std::uint32_t uiClass)
+{
+    Equipable kItem;
+    kItem.set_id(uiId);
+    kItem.set_idclass(uiClass);
+    kItem.set_category(strCategory);
+    kItem.set_name(strName);
+    return kItem;
+}
+
+// Hands out the values given, then zeros.
+SA::CRandom Draws(std::deque<std::uint32_t> dValues)
+{
+    return [dValues]() mutable
+    {
+        if (dValues.empty())
+            return 0u;
+        const std::uint32_t uiValue = dValues.front();
+        dValues.pop_front();
+        return uiValue;
+    };
+}
+
+// The kind comes from the first draw, the entry from the next: both lists
+// give r mod 3 + 1, one list even or odd, none the consumables, drawn among
+// the entries without "_old"; nothing without any consumable on sale.
+TEST(ShopAdvertChoice, SeededDrawsPickTheKindThenTheEntry)
+{
+    const std::vector<Equipable> vWeapons = {Item(1, "Weapon", "Staff", 1), Item(2, "Weapon", "Wand", 1)};
+    const std::vector<Equipable> vCustos = {Item(3, "Hat", "Cone", 1), Item(4, "Body", "Robe", 1)};
+    const SA::CGroups vConsumables = {{"Potion", {Item(5, "Potion", "Potion_old", 0), Item(6, "Potion", "Elixir", 0)}},
+                                      {"Scroll", {Item(7, "Scroll", "Scroll_old", 0)}}};
+    const SA::CGroups vRetired = {{"Potion", {Item(5, "Potion", "Potion_old", 0)}}};
+    struct SCase
+    {
+        bool bWeapons, bCustos;
+        const SA::CGroups* pConsumables;
+        std::deque<std::uint32_t> dDraws;
+        SA::EKind eKind;
+        std::uint32_t uiId;
+        std::int32_t iItemKind;
+        const char* szCaption;
+    } const aCases[] = {
+        {true, true, &vConsumables, {0, 1}, SA::WEAPON, 2, 2, "PUB_CUSTO"},
+        {true, true, &vConsumables, {1, 3}, SA::CUSTO, 4, 4, "PUB_CUSTO"},
+        {true, true, &vConsumables, {4, 2}, SA::CUSTO, 3, 3, "PUB_CUSTO"},
+        {true, true, &vConsumables, {2, 0, 0}, SA::CONSUMABLE, 6, 0, "PUB_CONSOMMABLE"},
+        // The draw is taken modulo 2^31 - 1 first: 2^31 - 1 + 1 is 1, odd.
+        {true, false, &vConsumables, {2147483648u, 0, 5}, SA::CONSUMABLE, 6, 0, "PUB_CONSOMMABLE"},
+        {true, false, &vConsumables, {6, 1}, SA::WEAPON, 2, 2, "PUB_CUSTO"},
+        {false, true, &vConsumables, {8, 0}, SA::CUSTO, 3, 3, "PUB_CUSTO"},
+        {false, false, &vConsumables, {7, 1, 0}, SA::CONSUMABLE, 6, 0, "PUB_CONSOMMABLE"},
+        {false, false, &vRetired, {0, 0, 0}, SA::NOTHING, 0, 0, ""},
+    };
+    for (const SCase& c : aCases)
+    {
+        const std::string strCase = std::to_string(&c - aCases);
+        const SA::SChoice kChoice =
+            SA::Choose(c.bWeapons ? vWeapons : std::vector<Equipable>(), c.bCustos ? vCustos : std::vector<Equipable>(),
+                       *c.pConsumables, Draws(c.dDraws));
+        EXPECT_EQ(kChoice.eKind, c.eKind) << strCase;
+        EXPECT_EQ(kChoice.kItem.id(), c.uiId) << strCase;
+        EXPECT_EQ(kChoice.iItemKind, c.iItemKind) << strCase;
+        EXPECT_STREQ(kChoice.szCaption, c.szCaption) << strCase;
+    }
+}
+
+// With the strip 300 pixels wide every box crosses its width in h = 1 s:
+// an item box enters at once, rests 4 s, leaves, and its cycle ends after
+// 2h + 4 s; then it waits 2h + 4 s off stage, so cycles follow every
+// 4h + 8 = 12 s. The strip waits its delay first: on stage while the item
+// waits, off stage while it shows.
+using ShopAdvertBoxes = GuiActorTest::CGuiActorTest;
+
+TEST_F(ShopAdvertBoxes, ACycleLastsFourCrossingsAndEightSeconds)
+{
+    CEGUI::WindowManager& windows = CEGUI::WindowManager::getSingleton();
+    CEGUI::Window* pParent = windows.createWindow("DefaultWindow", "AdvertParent");
+    pParent->setSize(CEGUI::USize(CEGUI::UDim(0.0f, 600.0f), CEGUI::UDim(0.0f, 100.0f)));
+    CEGUI::Window* pItem = windows.createWindow("DefaultWindow", "AdvertItem");
+    CEGUI::Window* pStrip = windows.createWindow("DefaultWindow", "AdvertStrip");
+    for (CEGUI::Window* pWindow : {pItem, pStrip})
+    {
+        pParent->addChild(pWindow);
+        pWindow->setPosition(CEGUI::UVector2(CEGUI::UDim(0.0f, 20.0f), CEGUI::UDim(0.0f, 0.0f)));
+        pWindow->setSize(CEGUI::USize(CEGUI::UDim(0.0f, 300.0f), CEGUI::UDim(0.0f, 20.0f)));
+    }
+    std::vector<int> viEnds;
+    int iNow = 0;
+    {
+        SA::CScrollingBox kItem(pItem, 300.0f, 4.0f, 6.0f, true, [&] { viEnds.push_back(iNow); });
+        SA::CScrollingBox kStrip(pStrip, 300.0f, 4.0f, 6.0f, false);
+        EXPECT_FLOAT_EQ(kItem.GetRest(), 20.0f);
+        EXPECT_FALSE(pItem->isVisible());
+        int iBothShown = 0;
+        for (iNow = 10; iNow <= 40000; iNow += 10)
+        {
+            kItem.Update(10);
+            kStrip.Update(10);
+            iBothShown += pItem->isVisible() && pStrip->isVisible() ? 1 : 0;
+            if (iNow == 3000)
+            {
+                EXPECT_FLOAT_EQ(kItem.GetPosition(), 20.0f) << "resting";
+                EXPECT_TRUE(pItem->isVisible());
+                EXPECT_FALSE(pStrip->isVisible());
+            }
+        }
+        ASSERT_GE(viEnds.size(), 3u);
+        EXPECT_NEAR(viEnds[0], 6000, 60);
+        EXPECT_NEAR(viEnds[1] - viEnds[0], 12000, 120);
+        EXPECT_NEAR(viEnds[2] - viEnds[1], 12000, 120);
+        // The two overlap only while one enters as the other leaves.
+        EXPECT_LT(iBothShown * 10, 4000);
+        kItem.PutBack();
+        EXPECT_FLOAT_EQ(pItem->getXPosition().d_offset, 20.0f);
+    }
+    windows.destroyWindow(pParent);
+}
+
+using StartMenuTest::CStartMenuTest;
+using ShopAdvertMenu = CStartMenuTest;
+
+// The left menu comes with the side panels: the class of the current hero
+// chooses the advert among its unowned items; a retired consumable is never
+// shown; the login screen closes it.
+TEST_F(ShopAdvertMenu, TheLeftMenuAdvertisesTheHerosUnownedItemsAndGoesWithTheLogin)
+{
+    Thalk::DataInfoManager* pData = Thalk::DataInfoManager::GetInstance();
+    pData->AddWeaponForClass(1, Item(1, "Weapon", "Staff", 1));
+    pData->AddWeaponForClass(1, Item(2, "Weapon", "Wand", 1));
+    pData->AddOwnedCustoId(1);
+    pData->AddCustoEquipableForClass(0, "Potion", Item(5, "Potion", "Potion_old", 0));
+    pData->AddCustoEquipableForClass(0, "Potion", Item(6, "Potion", "Elixir", 0));
+    Thalk::DataInfoManager::Hero kHero;
+    kHero.mutable_info()->set_idclass(1);
+    pData->SetCurrentHero(kHero);
+    Start();
+    m_menuHost.m_uiNextRandom = 0;
+    ASSERT_TRUE(m_pState->BuildLeftMenu());
+    EXPECT_TRUE(IsShown("LeftFixMenu"));
+    // Draws 0 (weapon: even) then 1: the unowned wand, not the owned staff.
+    EXPECT_EQ(m_pState->GetShopAdvertKind(), 1);
+    EXPECT_EQ(m_pState->GetShopAdvertKey(), "Weapon_Wizard_Wand");
+    EXPECT_EQ(TextOf("LeftFixMenu/Pub/ItemName"), "Weapon_Wizard_Wand_MinTitle");
+    EXPECT_EQ(TextOf("LeftFixMenu/Pub/Title"), "PUB_CUSTO");
+    for (int i = 0; i < 20; ++i)
+    {
+        m_pState->ShowNextShopAdvert();
+        EXPECT_NE(m_pState->GetShopAdvertKey(), "Potion_old");
+        EXPECT_NE(m_pState->GetShopAdvertKey(), "Weapon_Wizard_Staff");
+    }
+    // A frame moves the boxes; the login screen closes the menu.
+    m_game.PhysicStep(50);
+    m_pState->GotoLogin();
+    EXPECT_FALSE(IsShown("LeftFixMenu"));
+    EXPECT_EQ(m_pState->GetShopAdvertKind(), 0);
+    Thalk::DataInfoManager::DestroyInstance();
+}
+} // namespace

@@ -1,0 +1,71 @@
+"""The home inventory's pictures: the empty rack slot ("TEXTURE_GUI"
+HSlotIcon), the colour pick marker ("Boutons" ColorPick), and the item image
+sets the rack, mission and custo slots name ("Consommables", "Grigris",
+"Weapon", "Custo", "CustoSpe", "Hero"), one picture for each item the
+scripted game center serves (Tests/Support/GameCenter/ScriptedInventory.cpp); the palette's colour buttons' mapping. Written
+by MakeGuiData.py through files()."""
+import os
+
+import GuiXml
+from StartMenuLayouts import gui_atlas, imageset
+
+ICON = 32
+# Image set -> [(image, colour)]: images are the item names lower-cased, as
+# the inventory answers build them.
+def hue(index, count, light=0):
+    """Colours round the wheel, one per picture of a set."""
+    sector = index * 6.0 / max(1, count)
+    step, rest = int(sector) % 6, sector - int(sector)
+    r, g, b = [(1, rest, 0), (1 - rest, 1, 0), (0, 1, rest), (0, 1 - rest, 1), (rest, 0, 1), (1, 0, 1 - rest)][step]
+    return (int(50 + light + 170 * r), int(50 + light + 170 * g), int(50 + light + 170 * b), 255)
+
+
+def numbered(stem, count):
+    return [("%s_wizard_%02d" % (stem, n), hue(n, count)) for n in range(1, count + 1)]
+
+
+ITEMS = {
+    "Consommables": [("potionvie", (200, 40, 40, 255)), ("potionmana", (40, 80, 210, 255)),
+                     ("elixirvie", (230, 120, 130, 255)), ("piegedegats", (120, 110, 100, 255))],
+    "Grigris": [("grigris_wizard_charm%d" % n, (90 + 40 * n, 200 - 30 * n, 60, 255)) for n in range(4)],
+    "Weapon": numbered("weapon", 20),
+    "Custo": numbered("body", 24),
+    "CustoSpe": numbered("custospe", 7),
+    "Hero": [("hero_wizard_merlin", (200, 180, 90, 255))],
+}
+# Shared with other modules' pictures: stacked into their atlases.
+SHARED = {
+    "TEXTURE_GUI": [("HSlotIcon", (0, 0, 0, 0))],
+    "Boutons": [("ColorPick", (255, 255, 255, 255)), ("Color", (255, 255, 255, 255))],
+}
+EDGE = (110, 80, 30, 255)
+
+IMAGESETS = list(ITEMS) + list(SHARED)
+
+# The palette's colour slots: a button that lights when hovered.
+MAPPINGS = [("SlotColorRoxxButton", "CEGUI/PushButton", "Button", "ListButton")]
+
+
+def icons(entries, framed):
+    """A row of square pictures; a framed one has a gold edge round its colour
+    (the empty rack slot is only the edge)."""
+    images = {}
+    for n, (name, colour) in enumerate(entries):
+        x = n * ICON
+        if framed:
+            images[name + "#edge"] = (x, 0, ICON, ICON, EDGE)
+            images[name] = (x + 3, 3, ICON - 6, ICON - 6, colour)
+        else:
+            images[name] = (x, 0, ICON, ICON, colour)
+    px = gui_atlas({k: v for k, v in images.items() if v[4][3] != 0 or k.endswith("#edge")},
+                   (ICON * len(entries), ICON))
+    return px, [(name, (n * ICON, 0, ICON, ICON)) for n, (name, _) in enumerate(entries)]
+
+
+def files():
+    out = {}
+    for name, entries in list(ITEMS.items()) + list(SHARED.items()):
+        px, regions = icons(entries, name != "Boutons")
+        out[os.path.join("Imagesets", name + ".tga")] = GuiXml.tga_bytes(px)
+        out[os.path.join("Imagesets", name + ".imageset")] = imageset(name, regions)
+    return out

@@ -1,0 +1,60 @@
+"""The labels of the match HUD: the alerts of its middle line, and the title
+and the description of each state effect of the hero panel, shown when the
+cursor rests on its icon ("State_<name>_TITLE", "State_<name>_DESC"):
+(label, French, English). Read by MakeTexts.py, which appends those it does
+not hold yet."""
+
+# name, French title, English title, French description, English description
+STATE_TEXTS = [
+    ("Slow", "Ralenti", "Slowed", "Le héros se déplace moins vite.", "The hero moves slower."),
+    ("Haste", "Hâte", "Haste", "Le héros court et frappe plus vite.", "The hero runs and strikes faster."),
+    ("Regeneration", "Régénération", "Regeneration", "Le héros regagne de la vie.", "The hero regains life."),
+    ("Poison", "Empoisonné", "Poisoned", "Le poison ronge la vie du héros.", "Poison eats the hero's life."),
+    ("Stun", "Étourdi", "Stunned", "Le héros ne peut plus agir.", "The hero cannot act."),
+    ("Silence", "Silence", "Silenced", "Le héros ne peut plus lancer de sort.", "The hero cannot cast spells."),
+    ("Invisibility", "Invisibilité", "Invisibility", "Les ennemis ne voient plus le héros.",
+     "The enemies no longer see the hero."),
+    ("Curse", "Malédiction", "Curse", "Chaque coup et la mort du héros coûtent de la vie à son attaquant.",
+     "Each blow and the hero's death cost its attacker life."),
+    ("Terror", "Terreur", "Terror", "Le héros fuit, pris de panique.", "The hero flees in panic."),
+    ("ImmuneToMalediction", "Protection", "Protection", "Aucune malédiction ne touche le héros.",
+     "No malediction touches the hero."),
+    ("Fortitude", "Robustesse", "Fortitude", "Le héros a plus de vie.", "The hero has more life."),
+    ("Invisible", "Caché", "Hidden", "Personne ne voit le héros.", "Nobody sees the hero."),
+    ("Deaf", "Sourd", "Deaf", "Le héros n'entend plus rien.", "The hero hears nothing."),
+    ("123Soleil", "1, 2, 3, soleil", "Red light", "Le héros qui bouge est repéré.", "A hero who moves is spotted."),
+    ("Backstab", "Coup dans le dos", "Backstab", "Les coups portés dans le dos font double mal.",
+     "Blows from behind hurt twice as much."),
+]
+
+# The alerts of the HUD's middle line (refused orders, path finding, locks):
+# label, French, English.
+ALERT_TEXTS = [
+    ("NoVisibleWay", "Aucun chemin visible", "No visible way there"),
+    ("NoWay", "Impossible d'aller là", "You cannot go there"),
+    ("NoAttack", "Impossible d'attaquer maintenant", "You cannot attack now"),
+    ("NoManipulate", "Rien à manipuler ici", "Nothing to use here"),
+    ("NoUseFx", "Impossible d'utiliser ceci maintenant", "You cannot use this now"),
+    ("NoThrow", "Impossible de lancer maintenant", "You cannot throw now"),
+    ("TargetDead", "La cible est morte", "The target is dead"),
+    ("SwitchLock", "Ce mécanisme est verrouillé", "This switch is locked"),
+    ("FxAlreadyChoosen", "Ce sort est déjà choisi", "This spell is already chosen"),
+    ("InCooldown", "Pas encore prêt", "Not ready yet"),
+    ("NotEnoughMana", "Pas assez de mana", "Not enough mana"),
+    ("Silent", "Vous êtes réduit au silence", "You are silenced"),
+    ("Terrorized", "Vous êtes terrorisé", "You are terrorised"),
+    ("NoSleepCauseDoT", "Impossible de se reposer en perdant de la vie", "You cannot rest while losing life"),
+    ("HandsAreFull", "Vos mains sont pleines", "Your hands are full"),
+    ("ElixirAlreadyUsed", "Un élixir agit déjà", "An elixir is already at work"),
+    ("CantUseElixir", "Impossible d'utiliser un élixir maintenant", "You cannot use an elixir now"),
+    ("FXNotLaunchedEntraveState", "Impossible en étant entravé", "You cannot do that while rooted"),
+]
+
+
+def rows(known):
+    labels = []
+    for name, french_title, english_title, french, english in STATE_TEXTS:
+        labels.append(("State_%s_TITLE" % name, french_title, english_title))
+        labels.append(("State_%s_DESC" % name, french, english))
+    labels += ALERT_TEXTS
+    return [row for row in labels if row[0] not in known]
