@@ -3,6 +3,19 @@ French, English). Read by MakeTexts.py, which appends those it does not
 hold yet; FORMATTED holds the texts with parameters."""
 
 LABELS = [
+    # The first-visit helps of the mail and guild screens.
+    ("TITLE_HELP_MAIL", "Votre courrier", "Your mail"),
+    ("HELP_MAIL", "Lisez vos messages, répondez-y ou écrivez à un joueur.",
+     "Read your messages, reply to them or write to a player."),
+    ("TITLE_HELP_CREATEGUILD", "Créer une guilde", "Create a guild"),
+    ("HELP_CREATEGUILD", "Donnez un nom, une présentation, un logo et des couleurs à votre guilde.",
+     "Give your guild a name, a presentation, a logo and colours."),
+    ("TITLE_HELP_MYGUILD", "Ma guilde", "My guild"),
+    ("HELP_MYGUILD", "Les membres de votre guilde et leur rang ; le chef peut inviter et exclure.",
+     "Your guild's members and their ranks; the leader can invite and expel."),
+    ("TITLE_HELP_MYGUILDMODIF", "Modifier la guilde", "Change the guild"),
+    ("HELP_MYGUILDMODIF", "Changez la présentation, le logo et les couleurs de votre guilde.",
+     "Change your guild's presentation, logo and colours."),
     ("FRIEND", "Amis", "Friends"),
     ("SPEAK", "Parler", "Speak"),
     ("FRIEND_ADD", "Ajouter", "Add"),

@@ -52,6 +52,14 @@ CLASSES = [
 ]
 
 LABELS = [
+    # The first-visit helps of the create-hero and custom-hero screens.
+    ("TITLE_HELP_CREATEHERO", "Créer un héros", "Create a hero"),
+    ("HELP_CREATEHERO", "Choisissez une classe, donnez un nom à votre héros et validez.",
+     "Choose a class, name your hero and confirm."),
+    ("TITLE_HELP_CUSTO", "Votre apparence", "Your looks"),
+    ("HELP_CUSTO", "Changez la tête, le corps et les couleurs de votre héros ; les choix payants sont facturés "
+     "à la validation.", "Change your hero's head, body and colours; choices that are not free are billed when "
+     "you confirm."),
     ("CHOICE", "Choisissez votre héros", "Choose your hero"),
     # The rewards' wait box and the new-reward notice.
     ("TITLE_GET_HERO_REWARDS", "Récompenses", "Rewards"),

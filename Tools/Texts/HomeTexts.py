@@ -4,6 +4,10 @@ choice and deletion boxes, the characteristics' hints and the class names:
 not hold yet."""
 
 LABELS = [
+    # The first-visit help of the rankings screen.
+    ("TITLE_HELP_STAT", "Classements", "Rankings"),
+    ("HELP_STAT", "Les meilleurs joueurs et héros : choisissez la statistique du classement.",
+     "The best players and heroes: choose the statistic they are ranked by."),
     ("HOME", "Accueil", "Home"),
     ("PERSO", "Héros", "Heroes"),
     ("INVENTORY", "Inventaire", "Inventory"),
