@@ -67,18 +67,18 @@ function(skarvel_test name)
     target_include_directories(${name} PRIVATE "${SKARVEL_SRC_DIR}" "${SKARVEL_TESTS_DIR}")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock Threads::Threads)
     skarvel_warnings(${name})
-    # SERIAL: tests that start several copies of the game take a third of
-    # ctest's parallel slots each, so that no more than three run at once and
-    # a loaded machine cannot starve their peers past the match's time-out;
+    # SERIAL: tests that start several copies of the game (up to four peers
+    # and a playback) take four of ctest's parallel slots each, so that a
+    # loaded machine cannot starve their peers past the match's time-out;
     # they have five minutes, as a sanitized match and its playback may need.
+    # PROCESSORS: tests that run that many busy processes take as many slots.
+    # Both kinds are long: their cost starts them first, beside the short
+    # tests, rather than one after another at the end of the run.
     set(serial)
     if(ARG_SERIAL)
-        set(serial PROCESSORS 5 TIMEOUT 300)
-    endif()
-    # PROCESSORS: tests that run that many busy processes take as many of
-    # ctest's parallel slots, so that the machine is not oversubscribed.
-    if(ARG_PROCESSORS)
-        list(APPEND serial PROCESSORS ${ARG_PROCESSORS})
+        set(serial PROCESSORS 4 TIMEOUT 300 COST 1000)
+    elseif(ARG_PROCESSORS)
+        set(serial PROCESSORS ${ARG_PROCESSORS} COST 500)
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 120

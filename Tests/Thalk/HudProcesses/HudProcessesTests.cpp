@@ -28,7 +28,10 @@ using ::Test::CPeerProcess;
 
 constexpr const char* SCRIPT = "Tests/Thalk/HudProcesses/Data/HudNames.txt";
 constexpr int JOIN_MS = 20000;
-constexpr int MATCH_MS = 70000;
+// Loading, the longest script's 800 steps at the game's pace (40 s) and the
+// way out through the menus, with room for a sanitized build on a loaded
+// machine (a playback is given as long again).
+constexpr int MATCH_MS = 120000;
 constexpr std::size_t LOBBY_NAME_BYTES = 127;
 // A fight's first death comes before this turn.
 constexpr int SHORT_END_TURN = 450;
