@@ -382,7 +382,8 @@ def scrollbar_look(name, vertical):
         section("track", fill(FIELD)),
         state("Enabled", "track"), state("Disabled", "track"),
         named("ThumbTrackArea", track),
-        child("ScrollbarThumb", "__auto_thumb__", thumb),
+        # The thumb follows a drag only along the bar.
+        child("ScrollbarThumb", "__auto_thumb__", thumb, ("VertFree", "true") if vertical else ("HorzFree", "true")),
         child("Button", "__auto_incbtn__", inc),
         child("Button", "__auto_decbtn__", dec))
 

@@ -1,6 +1,8 @@
 #include "OptionsScreenFixture.h"
 #include "RecordingSound.h"
 
+#include <CEGUI/widgets/Thumb.h>
+
 namespace
 {
 using OptionsScreenTest::OptionsScreen;
@@ -72,6 +74,42 @@ TEST_F(OptionsScreen, EachControlWritesItsOptionAndMarksItsGroup)
     Click(InList(CStateGuiStart::OTHER_LIST, "CheckPreGameChatTime"));
     EXPECT_EQ(m_options.m_mValues["PreGameChat/Time"], "1");
     EXPECT_TRUE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_OTHER));
+}
+
+// The music volume's thumb pressed and dragged 50 pixels left, the cursor
+// wobbling up and down: the thumb follows along its bar only, and the
+// volume it is left at is the music's, for the audio-video group.
+TEST_F(OptionsScreen, TheVolumeThumbFollowsADragAlongItsBar)
+{
+    ClickByName("PreGameOption/Window/AudioVideoBut/button");
+    auto* pMusic = dynamic_cast<CEGUI::Scrollbar*>(InList(CStateGuiStart::AUDIO_VIDEO_LIST, "slidermusique"));
+    ASSERT_NE(pMusic, nullptr);
+    const CEGUI::Window* pThumb = pMusic->getThumb();
+    const CEGUI::Rectf kStart = pThumb->getUnclippedOuterRect().get();
+    const float fStart = pMusic->getScrollPosition();
+    const int iX = static_cast<int>(kStart.left() + kStart.getWidth() / 2);
+    const int iY = static_cast<int>(kStart.top() + kStart.getHeight() / 2);
+    Script().CursorTo(Script().GetFrame() + 1, iX, iY);
+    GameFrames(3);
+    Script().MouseButton(Script().GetFrame() + 1, 0, true);
+    GameFrames(3);
+    for (int i = 1; i <= 5; ++i)
+    {
+        Script().CursorTo(Script().GetFrame() + 1, iX - 10 * i, iY + (i % 2 == 0 ? 6 : -6));
+        GameFrames(2);
+    }
+    Script().MouseButton(Script().GetFrame() + 1, 0, false);
+    GameFrames(3);
+    const CEGUI::Rectf kEnd = pThumb->getUnclippedOuterRect().get();
+    EXPECT_NEAR(kEnd.left(), kStart.left() - 50.0f, 1.5f);
+    EXPECT_FLOAT_EQ(kEnd.top(), kStart.top());
+    // The bar's 900 steps over the thumb's free run.
+    const auto [fMin, fMax] = dynamic_cast<const CEGUI::Thumb*>(pThumb)->getHorzRange();
+    const float fRun = (fMax - fMin) * pMusic->getPixelSize().d_width;
+    EXPECT_NEAR(fStart - pMusic->getScrollPosition(), 900.0f * (kStart.left() - kEnd.left()) / fRun, 10.0f);
+    EXPECT_FLOAT_EQ(m_options.m_afVolumes[Thalk::COptionsScreenHost::SOUND_GROUP_MUSIC],
+                    pMusic->getScrollPosition() / 900.0f);
+    EXPECT_TRUE(m_pState->IsOptionGroupModified(CStateGuiStart::OPTION_GROUP_AUDIO_VIDEO));
 }
 
 // Valider saves every modified group whatever tab shows; Annuler puts the
