@@ -36,6 +36,12 @@ COptions* CGameSound::GetOptions() const
     return pUserData ? pUserData->GetOptions() : nullptr;
 }
 
+bool CGameSound::GetSoundHardware()
+{
+    const COptions* pOptions = GetOptions();
+    return pOptions != nullptr && pOptions->GetSoundHardware();
+}
+
 float CGameSound::GetMusicVolume()
 {
     const COptions* pOptions = GetOptions();

@@ -9,7 +9,8 @@ class COptions;
 
 // The game as its sound layer sees it. The volumes are the user options
 // "Sound/Volumes/Music" and "Sound/Volumes/FX" (kept here only while no user
-// options are loaded); the hardware switch is off; no camera exists yet, so
+// options are loaded); the hardware switch is the option "Sound/Hardware"
+// (off without options); no camera exists yet, so
 // the listener stays where it is. The end of a RandomLoop music goes to the
 // sound-manager actor.
 class CGameSound : public CSoundGame
@@ -21,7 +22,7 @@ public:
     Sdk::CRandomMT* GetLocalRandom() override;
     Sdk::CFileSystem* GetFileSystem() override;
     bool GetScriptBool(const std::string& strName, bool bDefault) override;
-    bool GetSoundHardware() override { return false; }
+    bool GetSoundHardware() override;
     float GetMusicVolume() override;
     void SetMusicVolume(float fVolume) override;
     float GetFxVolume() override;

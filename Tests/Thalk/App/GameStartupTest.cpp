@@ -3,6 +3,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileTestSupport.h"
 #include "Sdk/File/System.h"
+#include "Thalk/App/GameSound.h"
 #include "Thalk/App/Product.h"
 #include "Thalk/UserData/UserData.h"
 
@@ -308,6 +309,24 @@ TEST_P(GameLogRemoval, NamesTheFirstTenAndCountsFromTen)
 INSTANTIATE_TEST_SUITE_P(Counts, GameLogRemoval,
                          testing::Values(CRemovalCase{9, 9, false, false}, CRemovalCase{10, 10, false, true},
                                          CRemovalCase{12, 10, true, true}));
+
+// The sound layer's hardware switch, which the sound manager reads as it
+// starts (after the user data), is the player's "Sound/Hardware" option.
+TEST(GameStartup, TheSoundHardwareSwitchIsThePlayersOption)
+{
+    std::string strOptions = GameTest::DEFAULT_OPTIONS;
+    strOptions.insert(strOptions.find("</Options>"), "<Sound><Hardware>1</Hardware></Sound>");
+    for (const bool bOn : {false, true})
+    {
+        const std::string strConfig = ConfigWith(strOptions);
+        CWorkFolder folder(&strConfig);
+        CTestGame game;
+        ASSERT_TRUE(game.Init());
+        game.GetUserData()->GetOptions()->SetOptionBool("Sound/Hardware", bOn);
+        EXPECT_EQ(Thalk::CGameSound(game).GetSoundHardware(), bOn);
+        game.Release();
+    }
+}
 
 TEST(GameStartup, AnUnknownLanguageBecomesEnglish)
 {
