@@ -10,9 +10,8 @@ class COptions;
 // The game as its sound layer sees it. The volumes are the user options
 // "Sound/Volumes/Music" and "Sound/Volumes/FX" (kept here only while no user
 // options are loaded); the hardware switch is the option "Sound/Hardware"
-// (off without options); no camera exists yet, so
-// the listener stays where it is. The end of a RandomLoop music goes to the
-// sound-manager actor.
+// (off without options); no camera exists yet, so the listener stays where
+// it is. The end of a RandomLoop music goes to the sound-manager actor.
 class CGameSound : public CSoundGame
 {
 public:
