@@ -173,7 +173,7 @@ void PrepareLevelScene(void*, NiNode* pLevelRoot, NiNode* pStaticRoot, NiNode* p
                         return true;
                     if (p->GetNameString() == "StaticRoot")
                     {
-                        if (Sdk::CLog* pLog = Sdk::CLog::GetCurrent())
+                        if (Sdk::CLog* pLog = Sdk::GetAppLogOrCurrent())
                             pLog->Printf("Deplacement de %s", p->GetName());
                         p->SetTranslate(p->GetWorldTranslate());
                         p->SetRotate(p->GetWorldRotate());
@@ -203,7 +203,7 @@ void PrepareLevelScene(void*, NiNode* pLevelRoot, NiNode* pStaticRoot, NiNode* p
                         return true;
                     });
     }
-    Sdk::CLog* pLog = Sdk::CLog::GetCurrent();
+    Sdk::CLog* pLog = Sdk::GetAppLogOrCurrent();
     auto light = [&](NiLight* pLight, const char* pcFound, const char* pcMissing)
     {
         if (pLog)

@@ -263,6 +263,12 @@ void SetAppLogAccessor(CLog* (*pfnGetAppLog)())
     s_pfnGetAppLog = pfnGetAppLog;
 }
 
+CLog* GetAppLogOrCurrent()
+{
+    CLog* pLog = GetAppLog();
+    return pLog ? pLog : CLog::GetCurrent();
+}
+
 void OutputDebugSeparator()
 {
     Platform::Win32::OutputDebugStringA((Rule() + "\n\n").c_str());

@@ -113,6 +113,10 @@ void LogBlockF(CLog* pLog, std::optional<CLogBlock>& block, const char* szFormat
 // application class).
 CLog* GetAppLog();
 void SetAppLogAccessor(CLog* (*pfnGetAppLog)());
+// The application's log, else the current one: for the lines of the run's own log. The current
+// log alone is whichever log wrote last, the network's files-only log among them, and a line
+// written there never reaches the run's output.
+CLog* GetAppLogOrCurrent();
 
 // 246 underscores and two newlines to the debugger output.
 void OutputDebugSeparator();

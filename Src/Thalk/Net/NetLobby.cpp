@@ -694,7 +694,7 @@ bool CNetCommandManager::ReceivePause(const std::uint8_t* pData, std::uint32_t u
     std::memcpy(&uiPlayer, pData + 4, 4);
     const CActorMatch* pMatch = GetActorMatch();
     const CCharacter* pHero = pMatch != nullptr ? pMatch->FindCharacterById(std::int32_t(uiPlayer)) : nullptr;
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Net: player %u %s the match at step %u", uiPlayer,
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Net: player %u %s the match at step %u", uiPlayer,
                       m_bPaused ? "pauses" : "resumes", pMatch != nullptr ? unsigned(pMatch->GetStepCount()) : 0u);
     CNetEventChat kChat;
     kChat.m_strSenderName = pHero != nullptr ? pHero->GetName() : std::string();

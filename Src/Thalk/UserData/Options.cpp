@@ -81,7 +81,7 @@ COptions::~COptions()
 
 bool COptions::Init(const SInit& init)
 {
-    Sdk::CLog* pLog = Sdk::CLog::GetCurrent();
+    Sdk::CLog* pLog = Sdk::GetAppLogOrCurrent();
     std::optional<Sdk::CLogBlock> block;
     Sdk::LogBlockF(pLog, block, "Initialize options system");
     m_pLanguages = init.pLanguages;
@@ -145,7 +145,7 @@ bool COptions::Save()
 bool COptions::LoadUserConfig()
 {
     std::optional<Sdk::CLogBlock> block;
-    Sdk::LogBlockF(Sdk::CLog::GetCurrent(), block, "Initialize user-config");
+    Sdk::LogBlockF(Sdk::GetAppLogOrCurrent(), block, "Initialize user-config");
     if (m_pUserFS == nullptr || m_pDefaults == nullptr)
         return false;
     if (m_pUserDataConfig)
@@ -390,7 +390,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> COptions::Supporte
 bool COptions::FillSupportedOptions()
 {
     std::optional<Sdk::CLogBlock> block;
-    Sdk::CLog* pLog = Sdk::CLog::GetCurrent();
+    Sdk::CLog* pLog = Sdk::GetAppLogOrCurrent();
     Sdk::LogBlockF(pLog, block, "Fill user-config supported options");
     if (!m_pUserDataConfig)
     {

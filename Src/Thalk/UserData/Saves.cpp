@@ -68,7 +68,7 @@ bool CSaves::Init(const SPlaces& places)
 {
     m_places = places;
     std::optional<Sdk::CLogBlock> block;
-    Sdk::LogBlockF(Sdk::CLog::GetCurrent(), block, "Initialize saved games system");
+    Sdk::LogBlockF(Sdk::GetAppLogOrCurrent(), block, "Initialize saved games system");
     for (int i = 0; i < SLOT_COUNT; ++i)
         ListSavedGames(i, m_avLists[static_cast<std::size_t>(i)], nullptr);
     return true;

@@ -121,7 +121,7 @@ COptions::SVideoLimits COptions::ReadVideoLimits() const
 
 bool COptions::FindAvailableVideoModes()
 {
-    Sdk::CLog* pLog = Sdk::CLog::GetCurrent();
+    Sdk::CLog* pLog = Sdk::GetAppLogOrCurrent();
     std::optional<Sdk::CLogBlock> block;
     Sdk::LogBlockF(pLog, block, "Find available video modes");
     m_vpVideoModes.clear();
@@ -236,7 +236,7 @@ bool COptions::InitVideoModeFromOptions()
     const Sdk::C3DVideoMode* pBest = FindNearestVideoMode(m_vpVideoModes, wanted);
     if (pBest != nullptr && m_pVideoMode)
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Selected video mode : %s", pBest->GetDescription().c_str());
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Selected video mode : %s", pBest->GetDescription().c_str());
         m_pVideoMode->m_uiAdapter = pBest->m_uiAdapter;
         m_pVideoMode->m_uiWidth = pBest->m_uiWidth;
         m_pVideoMode->m_uiHeight = pBest->m_uiHeight;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,37 @@ TEST_F(AppTest, InstalledLogReplacesTheDefaultLogForGood)
     EXPECT_EQ(m_app.GetNetLog(), &netLog);
     m_app.SetNetLog(nullptr);
     EXPECT_EQ(m_app.GetNetLog(), nullptr);
+}
+
+// The run's own lines go to the application's log even when the network's
+// files-only log wrote last (and so is the current log); without an
+// application they go to the current log.
+TEST_F(AppTest, TheRunsLinesGoToTheAppLogWhateverLogWroteLast)
+{
+    ::Test::CCaptureLog kMain;
+    ::Test::CCaptureLog kNet;
+    m_app.SetLog(&kMain.m_log);
+    m_app.SetNetLog(&kNet.m_log);
+    // The application never keeps the test's logs, whatever fails.
+    const std::unique_ptr<CTestApp, void (*)(CTestApp*)> pUninstall(&m_app,
+                                                                    [](CTestApp* pApp)
+                                                                    {
+                                                                        pApp->SetLog(nullptr);
+                                                                        pApp->SetNetLog(nullptr);
+                                                                    });
+    Sdk::CLog::Printf(m_app.GetNetLog(), "a packet");
+    ASSERT_EQ(Sdk::CLog::GetCurrent(), &kNet.m_log);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD line: a kill");
+    ASSERT_EQ(kMain.Count(), 1u);
+    EXPECT_EQ(kMain.Last().m_strText, "Match HUD line: a kill\n");
+    EXPECT_EQ(kNet.Count(), 1u);
+}
+
+TEST(AppLogOrCurrent, WithoutAnApplicationTheCurrentLogTakesTheLines)
+{
+    ::Test::CCaptureLog kCapture;
+    ASSERT_EQ(Sdk::GetAppLog(), nullptr);
+    EXPECT_EQ(Sdk::GetAppLogOrCurrent(), &kCapture.m_log);
 }
 
 TEST_F(AppTest, InstalledFileSystemIsOwnedAndReplacesTheCurrentOne)

@@ -18,8 +18,7 @@ namespace
 {
 Sdk::CLog* GameLog()
 {
-    Sdk::CGame* pGame = Sdk::GetGame();
-    return pGame && pGame->GetLog() ? pGame->GetLog() : Sdk::CLog::GetCurrent();
+    return Sdk::GetAppLogOrCurrent();
 }
 
 // Step 1 of the launch: who gets a hero, in increasing id order.

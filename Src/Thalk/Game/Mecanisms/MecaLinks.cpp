@@ -40,7 +40,7 @@ float ReadDelay(const Sdk::CDataTree& action, const std::string& strName, const 
     float fDelay = -1.0f;
     if (ReadFiniteChild(action, "Delay", fDelay) && fDelay >= 0.0f)
         return fDelay;
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(),
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(),
                       "Action %s on %s: delay \"%s\" is not a finite number of 0 or more, 0 used", strName.c_str(),
                       strTarget.c_str(), pDelay->GetString().c_str());
     return 0.0f;

@@ -11,8 +11,7 @@ namespace Thalk
 {
 Sdk::CLog* GetMecaLog()
 {
-    Sdk::CGame* pGame = Sdk::GetGame();
-    return pGame && pGame->GetLog() ? pGame->GetLog() : Sdk::CLog::GetCurrent();
+    return Sdk::GetAppLogOrCurrent();
 }
 
 CPathFind* GetMecaPathFind()

@@ -13,8 +13,7 @@ namespace
 {
 Sdk::CLog* GameLog()
 {
-    Sdk::CGame* pGame = Sdk::GetGame();
-    return pGame && pGame->GetLog() ? pGame->GetLog() : Sdk::CLog::GetCurrent();
+    return Sdk::GetAppLogOrCurrent();
 }
 
 float ReadChecked(const Sdk::CDataTree& kElement, const std::string& strMecanism, float fDefault, bool bSeconds)

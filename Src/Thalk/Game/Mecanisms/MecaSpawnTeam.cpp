@@ -6,7 +6,6 @@
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
-
 namespace Thalk
 {
 namespace
@@ -14,8 +13,7 @@ namespace
 
 Sdk::CLog* GameLog()
 {
-    Sdk::CGame* pGame = Sdk::GetGame();
-    return pGame && pGame->GetLog() ? pGame->GetLog() : Sdk::CLog::GetCurrent();
+    return Sdk::GetAppLogOrCurrent();
 }
 } // namespace
 

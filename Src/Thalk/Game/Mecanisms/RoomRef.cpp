@@ -16,8 +16,7 @@ namespace
 {
 Sdk::CLog* GameLog()
 {
-    Sdk::CGame* pGame = Sdk::GetGame();
-    return pGame && pGame->GetLog() ? pGame->GetLog() : Sdk::CLog::GetCurrent();
+    return Sdk::GetAppLogOrCurrent();
 }
 } // namespace
 

@@ -161,13 +161,13 @@ bool CPathFind::ComputeBounds(NiAVObject* pkGround)
 {
     if (!ExtendByWorldVertices(pkGround, m_fMinX, m_fMinY, m_fMaxX, m_fMaxY))
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Path grid : the ground has no vertex");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Path grid : the ground has no vertex");
         return false;
     }
     const float fLargest = std::max({std::fabs(m_fMinX), std::fabs(m_fMinY), std::fabs(m_fMaxX), std::fabs(m_fMaxY)});
     if (fLargest > MAX_GROUND_COORDINATE)
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Path grid : the ground reaches %g, too far for a grid", fLargest);
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Path grid : the ground reaches %g, too far for a grid", fLargest);
         return false;
     }
     return true;
@@ -182,7 +182,7 @@ bool CPathFind::BuildGrid(NiNode* pkLevel, const std::vector<CMechanismPlacement
 
     NiAVObject* pkGround = pkLevel->GetObjectByName("Base_Ground");
     if (pkGround)
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Ground found");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Ground found");
     else
         pkGround = pkLevel;
 
@@ -200,7 +200,7 @@ bool CPathFind::BuildGrid(NiNode* pkLevel, const std::vector<CMechanismPlacement
     const int32_t iShift = ShiftFor(iWidth, iHeight);
     if (iShift > MAX_SHIFT)
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Path grid : %d x %d cells, more than a grid holds", iWidth,
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Path grid : %d x %d cells, more than a grid holds", iWidth,
                           iHeight);
         Release();
         return false;

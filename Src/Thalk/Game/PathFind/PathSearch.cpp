@@ -164,7 +164,7 @@ int32_t CPathFind::FindPath(const NiPoint2& kStart, const NiPoint2& kTarget, std
     else
         Search(*pkLayer);
     if (m_bTiming)
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "PathFind time= %d",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "PathFind time= %d",
                           static_cast<int>(Platform::Win32::GetTickCount() - uiStartMs));
 
     vkPath.reserve(m_vkCellPath.size());

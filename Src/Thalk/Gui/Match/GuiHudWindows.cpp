@@ -23,7 +23,7 @@ void SetImage(CEGUI::Window* pWindow, const std::string& strImage)
     const std::string strName = Sdk::ToGuiImageName(strImage);
     if (!strName.empty() && !CEGUI::ImageManager::getSingleton().isDefined(Sdk::GuiUtf8ToCegui(strName)))
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The HUD has no image \"%s\"", strImage.c_str());
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The HUD has no image \"%s\"", strImage.c_str());
         return;
     }
     Sdk::GuiGuard("showing a button picture", [&] { pWindow->setProperty("Image", Sdk::GuiUtf8ToCegui(strName)); });

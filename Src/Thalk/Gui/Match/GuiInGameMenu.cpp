@@ -133,7 +133,7 @@ bool CGuiMatch::OpenMenu()
                                    (pHost ? pHost->GetVersionText() : std::string()));
     }
     SubscribeMenu(bReplay);
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD: menu open");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD: menu open");
     return true;
 }
 
@@ -170,7 +170,7 @@ void CGuiMatch::CloseMenu()
     SubscribeBackgroundMenu(true);
     m_bMenuOpen = false;
     UnloadLayout(MENU_LAYOUT, false);
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD: menu closed");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD: menu closed");
 }
 
 bool CGuiMatch::OpenOptions()
@@ -190,7 +190,7 @@ bool CGuiMatch::OpenOptions()
     for (const char* szWindow : OPTION_WINDOWS)
         Subscribe<&CSelf::OnMenuMouseEnter>(GetWindow(szWindow), "MouseEnter");
     Subscribe<&CSelf::OnMenuMouseLeave>(GetWindow("InGameOption/Back"), "MouseLeave");
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD: options open");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD: options open");
     return true;
 }
 
@@ -309,7 +309,7 @@ void CGuiMatch::LeaveMatch()
     // Leaving before the match is decided is leaving early.
     if (!bReplay && bLive && pData != nullptr && !pMatch->IsMatchDecided())
         pData->m_bLeftGame = true;
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD: the player leaves the match (game %u%s)", uiGame,
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD: the player leaves the match (game %u%s)", uiGame,
                       bReplay ? ", a replay" : "");
     if (pMatch != nullptr)
         pMatch->OnMatchEnd();

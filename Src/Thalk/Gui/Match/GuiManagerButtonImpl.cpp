@@ -108,12 +108,12 @@ void CGuiManagerButtonImpl::AddButton(std::int32_t iKind, std::int32_t iIndex, C
     kButton.m_pCheckBox = pCheckBox;
     Mark(pCheckBox);
     if (pImage != nullptr && !HasProperty(pImage, "Image"))
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The HUD button \"%s\" is not a picture",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The HUD button \"%s\" is not a picture",
                           pImage->getNamePath().c_str());
     else
         kButton.m_pImage = pImage;
     if (pImage != nullptr && !HasProperty(pImage, "ImageColours"))
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The HUD button \"%s\" cannot be greyed",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The HUD button \"%s\" cannot be greyed",
                           pImage->getNamePath().c_str());
     else
         kButton.m_pColour = pImage;
@@ -453,7 +453,7 @@ void CGuiManagerButtonImpl::AddSpell(std::int32_t iSlot, const FX* pFx, const st
     CHero* pHero = GetLocalHero();
     if (pHero == nullptr)
         return;
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Spell shop: %s bought for slot %d", pFx->GetName().c_str(), iSlot);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Spell shop: %s bought for slot %d", pFx->GetName().c_str(), iSlot);
     // The purchase runs on every peer in the same step; the slot fills then.
     CNetCommand kOrder;
     kOrder.m_iCommand = NETCMD_BUYSPELL;

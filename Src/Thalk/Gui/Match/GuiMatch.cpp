@@ -166,7 +166,7 @@ void CGuiMatch::MarkHudWindow(const char* szName)
     if (CEGUI::Window* pWindow = Find(szName))
         Sdk::GuiGuard("marking a HUD window", [&] { pWindow->setUserString(HUD_MARK, "true"); });
     else
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The match layout lacks the window \"%s\"", szName);
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The match layout lacks the window \"%s\"", szName);
 }
 
 void CGuiMatch::Init(const CSettings& kSettings)
@@ -180,7 +180,7 @@ void CGuiMatch::Init(const CSettings& kSettings)
     LoadLayout();
     m_pRoot = Find(ROOT);
     if (m_pRoot == nullptr)
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The match layout lacks the window \"%s\"", ROOT);
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The match layout lacks the window \"%s\"", ROOT);
     m_vstrLoadedWindows = ListTreeWindows();
     LogTreeWindows("at the load");
     Subscribe<&CGuiMatch::OnMatchMouseUp>(GetWindow(ROOT), "MouseButtonUp");
@@ -507,7 +507,7 @@ void CGuiMatch::AddMessage(const std::string& strMarkup)
     m_pMessageLog->AddLine(strMarkup);
     // The line as it shows, for the run's log: peers compare their feeds.
     // The HUD's own markers go first; the escapes of the names after them.
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD line: %s",
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD line: %s",
                       Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(strMarkup)).c_str());
 }
 
@@ -744,7 +744,7 @@ void CGuiMatch::ShowAlertText(const std::string& strText)
         return;
     // Told once as it comes: the briefing writes its alert every frame.
     if (!m_pAlert->isVisible() || m_strAlertText != strText)
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD alert: %s",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD alert: %s",
                           Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(strText)).c_str());
     m_strAlertText = strText;
     m_uiAlertClock = 0;
@@ -779,7 +779,7 @@ void CGuiMatch::UpdateAlert(std::uint32_t uiElapsedMs)
                       if (m_uiAlertClock >= ALERT_FADE_MS)
                       {
                           m_pAlert->setVisible(false);
-                          Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD alert faded");
+                          Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD alert faded");
                       }
                       else
                           m_pAlert->setAlpha(1.0f - 0.0005f * static_cast<float>(m_uiAlertClock));
@@ -845,7 +845,7 @@ void CGuiMatch::ShowRoundScore(std::int32_t iTeam1Score, std::int32_t iTeam2Scor
         return;
     m_pTitlePopUp->SetScores(iWinner == 1, iTeam1Score, iTeam2Score, 0.45f, 0.12f, 0.5f, 0.5f);
     m_pTitlePopUp->Start();
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD round: %d - %d, won by team %d", iTeam1Score, iTeam2Score,
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD round: %d - %d, won by team %d", iTeam1Score, iTeam2Score,
                       iWinner);
 }
 
@@ -855,6 +855,6 @@ void CGuiMatch::ShowMatchResult(bool bWon)
         return;
     m_pTitlePopUp->SetImage(bWon ? "Objet/win" : "Objet/loose", bWon ? 0.45f : 0.5f, 0.12f, 0.5f, 0.5f);
     m_pTitlePopUp->Start();
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD result: %s", bWon ? "won" : "lost");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD result: %s", bWon ? "won" : "lost");
 }
 } // namespace Thalk

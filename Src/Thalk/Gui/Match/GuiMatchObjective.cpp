@@ -87,7 +87,7 @@ void CGuiMatch::ShowObjective()
         return;
     GuiData::SetText(pConsign, strText);
     // The instruction as it shows, for the run's log.
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD objective: %s", OBJECTIVE_LABELS[iObjective]);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD objective: %s", OBJECTIVE_LABELS[iObjective]);
 }
 
 float CGuiMatch::GetPulseScale(float fSeconds)

@@ -62,7 +62,7 @@ void CGuiMatch::LogTreeWindows(const char* szWhen) const
 {
     const std::vector<std::string> vstrPaths = ListTreeWindows();
     const std::set<std::string> kNames(vstrPaths.begin(), vstrPaths.end());
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD windows %s: %u, %u names", szWhen,
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD windows %s: %u, %u names", szWhen,
                       static_cast<unsigned>(vstrPaths.size()), static_cast<unsigned>(kNames.size()));
 }
 
@@ -71,7 +71,7 @@ void CGuiMatch::LogWindowsLeftBehind() const
     const std::set<std::string> kLoaded(m_vstrLoadedWindows.begin(), m_vstrLoadedWindows.end());
     for (const std::string& strPath : ListTreeWindows())
         if (kLoaded.count(strPath) == 0)
-            Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Match HUD window left behind: %s", strPath.c_str());
+            Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD window left behind: %s", strPath.c_str());
 }
 
 void CGuiMatch::WriteShownWindows(Sdk::CLog* pLog) const

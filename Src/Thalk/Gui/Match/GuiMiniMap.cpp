@@ -102,7 +102,7 @@ void CGuiMiniMap::Init(CVisibilityListener* pListener, std::int32_t iScreenWidth
     }
     m_pMapButton = GuiData::GetWindow(MAP_BUTTON);
     if (!CGuiMatch::LoadHudLayout(LAYOUT))
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The mini-map layout \"%s\" did not load", LAYOUT);
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The mini-map layout \"%s\" did not load", LAYOUT);
     m_pRoot = GuiData::GetWindow("MiniMap");
     m_pBackground = GuiData::GetWindow("MiniMap/Fond");
     m_pContent = GuiData::GetWindow("MiniMap/Img_And_Data");
@@ -112,7 +112,7 @@ void CGuiMiniMap::Init(CVisibilityListener* pListener, std::int32_t iScreenWidth
     m_bInitialised = m_pRoot && m_pBackground && m_pContent && m_pPicture && m_pData && m_pCamera;
     if (!m_bInitialised)
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The mini-map layout lacks one of its six windows");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The mini-map layout lacks one of its six windows");
         return;
     }
     Sdk::GuiGuard("setting the mini-map up",
@@ -492,14 +492,14 @@ bool CGuiMiniMap::ShowPing(float fX, float fY, std::uint32_t uiKind, std::uint32
 {
     if (!IsPingValid(fX, fY, uiKind))
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Mini-map: ping (%g, %g) of kind %u dropped",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Mini-map: ping (%g, %g) of kind %u dropped",
                           static_cast<double>(fX), static_cast<double>(fY), uiKind);
         return false;
     }
     const auto itLast = m_mapLastPing.find(uiSender);
     if (itLast != m_mapLastPing.end() && m_uiClockMs - itLast->second < PING_SENDER_PERIOD_MS)
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Mini-map: ping of player %u dropped: too soon after its last",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Mini-map: ping of player %u dropped: too soon after its last",
                           uiSender);
         return false;
     }
@@ -522,7 +522,7 @@ bool CGuiMiniMap::ShowPing(float fX, float fY, std::uint32_t uiKind, std::uint32
                   });
     if (bShown)
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(),
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(),
                           "Mini-map: ping of player %u shown at (%g, %g), kind %u, map time %llu ms", uiSender,
                           static_cast<double>(fX), static_cast<double>(fY), uiKind,
                           static_cast<unsigned long long>(m_uiClockMs));

@@ -106,7 +106,7 @@ bool CGuiMiniMap::OnMapClickedPick(const CEGUI::EventArgs& args)
     kOrder.SetInt(2, pTarget->GetCharacterId());
     kOrder.SetInt(3, pTarget->GetKind() == KIND_HERO ? 0 : 1);
     kOrder.SetInt(4, pTeleport->GetIndex());
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Mini-map: teleport on character %d", pTarget->GetCharacterId());
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Mini-map: teleport on character %d", pTarget->GetCharacterId());
     pHero->SendOrder(kOrder);
     return true;
 }

@@ -297,7 +297,7 @@ bool CGuiMiniMap::BuildMapImage(const std::vector<std::int32_t>& viCells, std::i
     CEGUI_CATCH(...) {}
     if (!bShown)
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Cannot create image set for RTT");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Cannot create image set for RTT");
         return false;
     }
     // The copy beside the user's files, never in the data folder.
@@ -318,7 +318,8 @@ bool CGuiMiniMap::BuildMapImage(const std::vector<std::int32_t>& viCells, std::i
         Sdk::CImage kImage;
         if (!kImage.Init() || !kImage.Create(PICTURE_WIDTH, PICTURE_HEIGHT, Sdk::CImage::FORMAT_RGBA) ||
             !kImage.SetPixels(vFlipped.data(), Sdk::CImage::FORMAT_RGBA) || !kImage.Save(Sdk::CPath(strCache)))
-            Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The mini-map picture \"%s\" was not written", strCache.c_str());
+            Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The mini-map picture \"%s\" was not written",
+                              strCache.c_str());
     }
     return true;
 }

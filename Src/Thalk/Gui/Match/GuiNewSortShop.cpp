@@ -36,7 +36,7 @@ constexpr std::size_t SCHOOL_SIZE[CHeroCompetences::SCHOOL_COUNT] = {5, 4, 4};
 
 void ShowAlert(const char* szKey)
 {
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Spell shop: refused, %s", szKey ? szKey : "");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Spell shop: refused, %s", szKey ? szKey : "");
     if (CGameActorsHost* pHost = GetGameActorsHost(); pHost && szKey)
         pHost->ShowMatchAlert(szKey);
 }
@@ -126,7 +126,7 @@ void CGuiNewSortShop::CreateEntries(const CHero& kHero)
         {
             // A class with fewer competences, or one naming an unknown FX:
             // the entry stays, unavailable.
-            Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The spell shop has no competence %d of school %d (%s)",
+            Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The spell shop has no competence %d of school %d (%s)",
                               iIndex + 1, iSchool + 1,
                               pCompetence ? pCompetence->m_strName.c_str() : "none in the class file");
             kEntry.m_iStatus = STATUS_UNKNOWN;
@@ -211,7 +211,7 @@ void CGuiNewSortShop::Open(CNewSpellListener* pListener, std::int32_t iSlot)
         else
             Fill(*m_pListener);
     }
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Spell shop: open for slot %d", iSlot);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Spell shop: open for slot %d", iSlot);
     SetContext(MENU_CONTEXT, false);
     SetContext(OPTION_MENU_CONTEXT, false);
     SetContext(CONTEXT, true);

@@ -63,7 +63,7 @@ bool CGuiMatch::CreateReplayControl(const std::vector<CReplayPlayer>& vkPlayers,
     m_pReplayRoot = GuiData::GetWindow("ReplayControl");
     if (m_pReplayRoot == nullptr)
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "The replay layout lacks \"ReplayControl\"");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The replay layout lacks \"ReplayControl\"");
         return false;
     }
     SetVisible("Match/PtSort", false);
@@ -136,7 +136,7 @@ bool CGuiMatch::CreateReplayControl(const std::vector<CReplayPlayer>& vkPlayers,
     std::string strNames;
     for (const CReplayPlayer& kPlayer : m_vkReplayPlayers)
         strNames += " [" + std::to_string(kPlayer.m_iTeam) + "] " + kPlayer.m_strPlayerName;
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Replay controls: %zu players, entry %d lit:%s",
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Replay controls: %zu players, entry %d lit:%s",
                       m_vkReplayPlayers.size(), m_iSelectedReplayEntry, strNames.c_str());
     Subscribe<&CGuiMatch::OnReplayFreeCamClicked>(GetWindow("ReplayControl/FreeCam"), "MouseClick");
     Subscribe<&CGuiMatch::OnReplayHeroFollowClicked>(GetWindow("ReplayControl/HeroFollow"), "MouseClick");
@@ -166,7 +166,7 @@ namespace
 void LogReplayControl(const std::string& strWhat)
 {
     const CActorMatch* pMatch = GetActorMatch();
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Replay controls: %s at step %u", strWhat.c_str(),
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Replay controls: %s at step %u", strWhat.c_str(),
                       pMatch != nullptr ? unsigned(pMatch->GetStepCount()) : 0u);
 }
 } // namespace

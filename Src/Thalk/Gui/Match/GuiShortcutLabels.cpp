@@ -84,7 +84,7 @@ void CGuiMatch::SetShortcutLabel(const char* szWindow, const char* szAction, CEG
     if (pSlot == nullptr)
     {
         // Reported each time: a missing label is a fault of the layout.
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "invalid GUI: no shortcut label \"%s\"", szWindow);
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "invalid GUI: no shortcut label \"%s\"", szWindow);
         return;
     }
     // An action without a key shows nothing rather than the first key's label.

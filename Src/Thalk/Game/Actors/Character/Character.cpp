@@ -233,7 +233,7 @@ bool CCharacter::Reset(const Sdk::CActorInit* pInit)
 {
     CSceneActor::Reset(pInit);
     ClearCommand();
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Reset (%s:%d)", __FILE__, __LINE__);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Reset (%s:%d)", __FILE__, __LINE__);
     const auto* pCharacterInit = Sdk::DynamicCast<const CCharacterInit>(pInit);
     if (!pCharacterInit || GetDataFileName(pCharacterInit->m_pathModel.ToString()) != m_strAttributeFile)
         return false;

@@ -47,7 +47,7 @@ bool CCharacter::AddStateFX(const std::string& strName, float fDuration, bool bP
     const StateFX* pDefinition = StateFXManager::GetInstance().GetStateFX(strName);
     if (!pDefinition)
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Unable to locate the StateFX (%s:%d)", __FILE__, __LINE__);
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Unable to locate the StateFX (%s:%d)", __FILE__, __LINE__);
         return false;
     }
     const CCharacter* pCarried = GetCarriedObject();

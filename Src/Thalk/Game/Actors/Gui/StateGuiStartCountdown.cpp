@@ -41,7 +41,7 @@ bool CStateGuiStart::LaunchGame(const CEGUI::EventArgs&)
         return true;
     if (pHost->GetTeamAssignmentCount() != pHost->GetSessionPlayerCount())
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Cannot Launch Game : waiting for all team selection ...");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Cannot Launch Game : waiting for all team selection ...");
         return true;
     }
     const PlayersGroupInfo* pGroup = DataInfoManager::GetInstance()->GetPlayersGroupInfo();
@@ -59,7 +59,7 @@ bool CStateGuiStart::LaunchGame(const CEGUI::EventArgs&)
         }
     }
     pHost->StopWaiting();
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "LaunchGame...");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "LaunchGame...");
     if (!IsOnline())
     {
         // No game center on the local network: the launch is the host's alone.
@@ -86,7 +86,7 @@ bool CStateGuiStart::OnUpdateGameStatusEvent(Sdk::CStateMsg* pMessage)
     // An answer for a game this player no longer holds starts nothing.
     if (!m_bGameHost || pEvent->GetData().idgame() != DataInfoManager::GetInstance()->GetCurrentGame().id())
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Game status answer for game %u ignored",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Game status answer for game %u ignored",
                           pEvent->GetData().idgame());
         return true;
     }

@@ -200,7 +200,7 @@ bool CStateGuiStart::OnLaterAnswer(Sdk::CStateMsg* pMessage)
 
 bool CStateGuiStart::OnLogoutMessage(Sdk::CStateMsg*)
 {
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "ExitState -> %d", m_iExitState);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "ExitState -> %d", m_iExitState);
     CloseWaitBox(BOX_LOGOUT);
     return true;
 }

@@ -333,7 +333,7 @@ bool CStateGuiStart::CloseEndGameStats()
 
 bool CStateGuiStart::QuitEndStats(const CEGUI::EventArgs&)
 {
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "CStateGuiStart:: QuitEndStats...");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "CStateGuiStart:: QuitEndStats...");
     // Without the game center no inventory answer would take the menus home:
     // they start again from the login screen.
     if (!IsOnline())

@@ -228,7 +228,7 @@ bool CStateGuiStart::ApplyGuildLogo(const std::string& strName)
     {
         if (strWhy.empty() || strWhy == "not listed")
             strWhy = strPath.empty() ? "not listed" : "unreadable";
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Warning: the guild logo stays as it was: %s is %s",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Warning: the guild logo stays as it was: %s is %s",
                           Sdk::EscapeControlBytes(strName).c_str(), strWhy.c_str());
         ShowOkBox("TITLE_GUILD_LOGO", "TEXT_GUILD_LOGO_UNREADABLE");
         return false;

@@ -205,7 +205,7 @@ bool IsInGame()
 
 Sdk::CLog* AppLog()
 {
-    return Sdk::CLog::GetCurrent();
+    return Sdk::GetAppLogOrCurrent();
 }
 
 GC::Hero::RequestHeroUpdateInventory BuildInventoryRequest(std::uint32_t uiHero,

@@ -42,10 +42,10 @@ bool CStateGuiStart::OnUserInventory(Sdk::CStateMsg* pMessage)
     }
     InventoryAnswers::CUserInventory kInventory = InventoryAnswers::ReadUserInventory(kEvent.GetData());
     if (kInventory.m_bTruncated)
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Warning: user inventory cut to %zu records",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Warning: user inventory cut to %zu records",
                           InventoryAnswers::MAX_RECORDS);
     if (kInventory.m_iClamped > 0)
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Warning: %d user inventory counts out of range",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Warning: %d user inventory counts out of range",
                           kInventory.m_iClamped);
     DataInfoManager* pData = DataInfoManager::GetInstance();
     if (pData != nullptr)
@@ -81,7 +81,7 @@ bool CStateGuiStart::OnEquipableBought(Sdk::CStateMsg* pMessage)
     const InventoryAnswers::CPurchase kPurchase =
         InventoryAnswers::MoneyAfterPurchase(m_iVirtualMoney, kBought.quantity(), kEquipable);
     if (kPurchase.m_bShort)
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Warning: purchase of equipable %u above the money",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Warning: purchase of equipable %u above the money",
                           kEquipable.id());
     m_iVirtualMoney =
         static_cast<std::int32_t>(std::min<std::int64_t>(kPurchase.m_iMoney, std::numeric_limits<std::int32_t>::max()));
@@ -102,7 +102,7 @@ bool CStateGuiStart::OnEquipableBought(Sdk::CStateMsg* pMessage)
     const bool bAdded = bForHero && iCount > 0 && m_vInventoryItems.size() < InventoryAnswers::MAX_RECORDS;
     if (bAdded)
         m_vInventoryItems.emplace_back(kEquipable, iCount);
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Purchase of %u x equipable %u: money %d, %zu inventory records",
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Purchase of %u x equipable %u: money %d, %zu inventory records",
                       kBought.quantity(), kEquipable.id(), m_iVirtualMoney, m_vInventoryItems.size());
     if (!bAdded)
         return true;

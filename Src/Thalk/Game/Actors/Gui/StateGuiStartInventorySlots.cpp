@@ -188,7 +188,7 @@ void CStateGuiStart::BuildInventoryAreas(bool bFromHero)
             if (InventoryRack::IsFilled(m_vMissionItems[i]))
                 strCarried += " " + std::to_string(i) + ":" + m_vMissionItems[i].m_strName + " x" +
                               std::to_string(m_vMissionItems[i].m_iCount);
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Home mission slots:%s",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Home mission slots:%s",
                           strCarried.empty() ? " none" : strCarried.c_str());
     }
     UpdateMissionSlots();
@@ -615,7 +615,7 @@ bool CStateGuiStart::ItemDropped(const CEGUI::EventArgs& args)
     const auto* pDrop = dynamic_cast<const CEGUI::DragDropEventArgs*>(&args);
     if (pDrop == nullptr || pDrop->dragDropItem == nullptr)
         return true;
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "CStateGuiStart::ItemDropped...");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "CStateGuiStart::ItemDropped...");
     CEGUI::Window* pTarget = SlotOf(pDrop->window);
     CEGUI::Window* pSource = pDrop->dragDropItem->getParent();
     if (pTarget == nullptr || AreaOf(pSource) == InventoryRack::EArea::OTHER || IsInGame())
@@ -711,7 +711,7 @@ bool CStateGuiStart::OnItemReleased(const CEGUI::EventArgs& args)
 
 bool CStateGuiStart::DisableToolTip(const CEGUI::EventArgs& args)
 {
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "CStateGuiStart::DisableToolTip...");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "CStateGuiStart::DisableToolTip...");
     m_bToolTipDisabled = true;
     if (CGuiSortToolTip* pTip = SortToolTip())
         pTip->HideFor(EventWindowOf(args));
@@ -720,7 +720,7 @@ bool CStateGuiStart::DisableToolTip(const CEGUI::EventArgs& args)
 
 bool CStateGuiStart::EnableDisableToolTip(const CEGUI::EventArgs&)
 {
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "CStateGuiStart::EnableDisableToolTip");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "CStateGuiStart::EnableDisableToolTip");
     m_bToolTipDisabled = false;
     return true;
 }

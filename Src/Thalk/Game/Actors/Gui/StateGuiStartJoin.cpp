@@ -187,7 +187,7 @@ void CStateGuiStart::AskLanJoinList()
     pHost->ClearLanHosts();
     UpdateLanJoinList(pHost->GetLanHosts());
     if (!pHost->AskLanForHosts())
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Join: the LAN could not be asked for its hosts");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Join: the LAN could not be asked for its hosts");
 }
 
 void CStateGuiStart::ReadJoinColumns()
@@ -644,7 +644,7 @@ void CStateGuiStart::UpdateLanJoinList(const std::vector<CStartMenuLanHost>& vHo
         if (CEGUI::Window* pRow = CreateJoinListRow())
             m_vLanRows.emplace_back(kHost, pRow);
     const CStartMenuHost* pHost = GetStartMenuHost();
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Game Unique Name : %s",
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Game Unique Name : %s",
                       pHost != nullptr ? pHost->MakeSessionName().c_str() : "");
     for (const auto& kLanRow : m_vLanRows)
     {

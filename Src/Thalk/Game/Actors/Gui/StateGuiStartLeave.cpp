@@ -21,7 +21,7 @@ namespace
 {
 Sdk::CLog* AppLog()
 {
-    return Sdk::CLog::GetCurrent();
+    return Sdk::GetAppLogOrCurrent();
 }
 
 } // namespace

@@ -55,7 +55,7 @@ void SetLocalizedText(const char* szWindow, const char* szLabel)
 
 Sdk::CLog* AppLog()
 {
-    return Sdk::CLog::GetCurrent();
+    return Sdk::GetAppLogOrCurrent();
 }
 } // namespace
 

@@ -97,7 +97,7 @@ constexpr const char* MENU_SCHEME_NAME = "StartMenus";
 
 Sdk::CLog* AppLog()
 {
-    return Sdk::CLog::GetCurrent();
+    return Sdk::GetAppLogOrCurrent();
 }
 } // namespace
 

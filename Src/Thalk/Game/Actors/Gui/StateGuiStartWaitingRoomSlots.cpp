@@ -79,7 +79,7 @@ void CStateGuiStart::RebuildTeamSlots()
         if (vTeam.size() >= static_cast<std::size_t>(TEAM_SLOTS))
         {
             // The network layer keeps five a team: a sixth is not drawn.
-            Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Waiting room: player %u beyond the team's five slots", uiId);
+            Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Waiting room: player %u beyond the team's five slots", uiId);
             continue;
         }
         TeamSlot kSlot;
@@ -351,7 +351,7 @@ bool CStateGuiStart::OnGameKickParticipantEvent(Sdk::CStateMsg* pMessage)
 
 bool CStateGuiStart::OnPlayerReadyStateChanged(Sdk::CStateMsg*)
 {
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "StatsChange Receive");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "StatsChange Receive");
     RefreshTeamList();
     return true;
 }

@@ -213,7 +213,7 @@ void GameEventsManager::SetWindowText(const char* szName, const std::string& str
 void GameEventsManager::SetTutorialBoxText(const std::string& strText)
 {
     // Also the record of a run without windows.
-    Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "Tutorial box : %s", strText.c_str());
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Tutorial box : %s", strText.c_str());
     SetWindowText(TUTORIAL_BOX_TEXT, strText);
 }
 

@@ -98,7 +98,7 @@ bool CMonsterTemplates::Load()
             continue;
         const std::string strFolder = kFile.GetParent().ToString();
         if (it->second != NO_FILE)
-            Sdk::CLog::Printf(Sdk::CLog::GetCurrent(),
+            Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(),
                               "Warning : the monster %s is found twice, in %s and in %s; %s is used", it->first.c_str(),
                               it->second.c_str(), strFolder.c_str(), strFolder.c_str());
         it->second = strFolder;

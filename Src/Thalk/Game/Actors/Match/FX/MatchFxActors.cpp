@@ -83,7 +83,7 @@ public:
     }
     CCharacter* CreateCase(const std::string& strName, const NiPoint3&, const std::string&, const std::string&) override
     {
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "No case maker for the summon '%s'", strName.c_str());
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "No case maker for the summon '%s'", strName.c_str());
         return nullptr;
     }
 
