@@ -310,6 +310,37 @@ void CGuiPopUpManager::RegisterHint(const std::string& strOwner, const std::stri
     Subscribe<&CGuiPopUpManager::OnHintMouseLeave>(pWindow, "MouseLeave");
 }
 
+void CGuiPopUpManager::RegisterHint(const std::string& strOwner, Sdk::CGuiWindow* pWrapper, const std::string& strTitle,
+                                    const std::string& strText, bool bLocalise)
+{
+    if (pWrapper == nullptr || pWrapper->GetCeguiWindow() == nullptr)
+        return;
+    const std::string strWindow = Sdk::GuiToStdString(pWrapper->GetCeguiWindow()->getNamePath(), 2);
+    const auto it = std::find_if(m_vHints.begin(), m_vHints.end(),
+                                 [&](const SHint& kHint) { return kHint.m_pWrapper == pWrapper; });
+    if (it != m_vHints.end())
+    {
+        *it = {strOwner, strWindow, strTitle, strText, bLocalise, pWrapper, pWrapper->GetCeguiWindow()};
+        return;
+    }
+    m_vHints.push_back({strOwner, strWindow, strTitle, strText, bLocalise, pWrapper, pWrapper->GetCeguiWindow()});
+    Subscribe<&CGuiPopUpManager::OnHintMouseEnter>(pWrapper, "MouseEnter");
+    Subscribe<&CGuiPopUpManager::OnHintMouseLeave>(pWrapper, "MouseLeave");
+}
+
+void CGuiPopUpManager::RemoveHint(const Sdk::CGuiWindow* pWrapper)
+{
+    if (pWrapper == nullptr)
+        return;
+    // A tool tip shown for the row goes with it.
+    if (m_pHintToolTip)
+        m_pHintToolTip->HideFor(pWrapper->GetCeguiWindow());
+    Unsubscribe(pWrapper);
+    m_vHints.erase(std::remove_if(m_vHints.begin(), m_vHints.end(),
+                                  [&](const SHint& kHint) { return kHint.m_pWrapper == pWrapper; }),
+                   m_vHints.end());
+}
+
 bool CGuiPopUpManager::SetHintTexts(const std::string& strWindow, const std::string& strTitle,
                                     const std::string& strText)
 {
@@ -328,7 +359,11 @@ void CGuiPopUpManager::RemoveHints(const std::string& strOwner)
 {
     for (const SHint& kHint : m_vHints)
     {
-        if (kHint.m_strOwner == strOwner)
+        if (kHint.m_strOwner != strOwner)
+            continue;
+        if (kHint.m_pWrapper != nullptr)
+            Unsubscribe(kHint.m_pWrapper);
+        else
             UnsubscribeByName(kHint.m_strWindow);
     }
     m_vHints.erase(std::remove_if(m_vHints.begin(), m_vHints.end(),
@@ -349,7 +384,12 @@ const CGuiPopUpManager::SHint* CGuiPopUpManager::FindHint(const std::string& str
 bool CGuiPopUpManager::OnHintMouseEnter(const CEGUI::EventArgs& args)
 {
     CEGUI::Window* pWindow = EventWindow(args);
-    const SHint* pHint = pWindow != nullptr ? FindHint(FullName(pWindow)) : nullptr;
+    const SHint* pHint = nullptr;
+    for (const SHint& kHint : m_vHints)
+        if (pWindow != nullptr && kHint.m_pRunTimeWindow == pWindow)
+            pHint = &kHint;
+    if (pHint == nullptr && pWindow != nullptr)
+        pHint = FindHint(FullName(pWindow));
     CEGUI::Window* pOwner = pHint != nullptr ? GuiData::GetWindow(pHint->m_strOwner) : nullptr;
     if (pOwner != nullptr && m_pHintToolTip)
         m_pHintToolTip->Show(pOwner, pWindow, pHint->m_strTitle, pHint->m_strText, pHint->m_bLocalise);

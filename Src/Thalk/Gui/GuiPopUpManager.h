@@ -69,6 +69,11 @@ public:
         std::string m_strTitle;
         std::string m_strText;
         bool m_bLocalise = true;
+        // The wrapper of a window made at run time, which no name record holds; null for a
+        // window found by its name.
+        const Sdk::CGuiWindow* m_pWrapper = nullptr;
+        // Its window, only compared with the window an event names.
+        const CEGUI::Window* m_pRunTimeWindow = nullptr;
     };
 
     // The game center's request path, set by the game-center actor while it lives.
@@ -96,10 +101,16 @@ public:
 
     void RegisterHint(const std::string& strOwner, const std::string& strWindow, const std::string& strTitle,
                       const std::string& strText, bool bLocalise);
+    // A hint on a window made at run time (a list's row), through its wrapper; the owner drops
+    // it with RemoveHint before the wrapper goes.
+    void RegisterHint(const std::string& strOwner, Sdk::CGuiWindow* pWrapper, const std::string& strTitle,
+                      const std::string& strText, bool bLocalise);
+    void RemoveHint(const Sdk::CGuiWindow* pWrapper);
     // False when no hint is registered for the window.
     bool SetHintTexts(const std::string& strWindow, const std::string& strTitle, const std::string& strText);
     void RemoveHints(const std::string& strOwner);
     const SHint* FindHint(const std::string& strWindow) const;
+    const std::vector<SHint>& GetHints() const { return m_vHints; }
 
     // The game-center answers the start menus hand over while the flag is set.
     void OnHeroListReceived(const GC::EventHeroList* pEvent);

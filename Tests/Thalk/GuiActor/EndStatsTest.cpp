@@ -400,6 +400,37 @@ TEST_F(ReplaysScreen, OnlyPlayableReplaysAreListedWithTheirTeamsScoreLevelAndDat
     EXPECT_EQ(m_replayHost.m_vstrLaunched, std::vector<std::string>{strLast});
 }
 
+// Each row's hint names the replay and its level and lists both teams' players;
+// the rows made again after a deletion keep one hint each, and leaving the
+// screen drops them.
+TEST_F(ReplaysScreen, EachRowsHintNamesTheReplayAndListsItsTeams)
+{
+    const std::string strFirst = Record(1);
+    const std::string strSecond = Record(2, "Demo_Tokyo");
+    Start();
+    ASSERT_TRUE(m_pState->GotoReplays());
+    GameFrames(5);
+    ASSERT_EQ(ReplayList()->getItemCount(), 2u);
+    EXPECT_EQ(RunTimeHintsOf("ReplayManagement"), 2u);
+    HoverWindow(ReplayList()->getItemFromIndex(1), true);
+    ASSERT_NE(ShownHint(), nullptr);
+    EXPECT_EQ(ShownHint()->GetOwner(), ReplayList()->getItemFromIndex(1));
+    EXPECT_EQ(ShownHint()->GetTitle(), strSecond + " (Demo_Tokyo)");
+    EXPECT_EQ(ShownHint()->GetText(), m_pState->GetListedReplays()[1].GetDescription());
+    HoverWindow(ReplayList()->getItemFromIndex(1), false);
+
+    ClickWindow(ReplayList()->getItemFromIndex(0)->getChild("ReplayItem0Supp"));
+    ClickWindow(Cegui("YesNoDialBox/Choix/Yes"));
+    GameFrames(3);
+    ASSERT_EQ(ReplayList()->getItemCount(), 1u);
+    EXPECT_EQ(RunTimeHintsOf("ReplayManagement"), 1u);
+    HoverWindow(ReplayList()->getItemFromIndex(0), true);
+    EXPECT_EQ(ShownHint()->GetTitle(), strSecond + " (Demo_Tokyo)");
+    HoverWindow(ReplayList()->getItemFromIndex(0), false);
+    m_pState->CloseReplays();
+    EXPECT_EQ(RunTimeHintsOf("ReplayManagement"), 0u);
+}
+
 // The delete cross asks; Yes drops the entry and the file, the row goes.
 TEST_F(ReplaysScreen, DeletesYesRemovesTheEntryAndTheFile)
 {

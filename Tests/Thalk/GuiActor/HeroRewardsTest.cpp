@@ -195,6 +195,35 @@ TEST_F(HeroRewardsPanel, TheAnswerFillsPagesAndAReachedLevelBecomesTheTitle)
     EXPECT_EQ(m_pState->GetRewardPage(), 3);
 }
 
+// Each entry, reached or not, shows its category's hint (a key the tool tip
+// localises); a turned page keeps the hints of its own entries only.
+TEST_F(HeroRewardsPanel, EachEntryShowsItsCategorysHintAndATurnedPageKeepsOnlyItsOwn)
+{
+    m_pState->ShowRewardsPanel(CEGUI::EventArgs());
+    Thalk::GC::EventHeroRewards kRewards;
+    kRewards.GetData().CopyFrom(Answer());
+    Deliver(kRewards);
+    ASSERT_EQ(RunTimeHintsOf("home"), 28u);
+    for (const std::int32_t iLine : {6, 7})
+    {
+        SCOPED_TRACE(iLine);
+        HoverWindow(Entry(iLine), true);
+        ASSERT_NE(ShownHint(), nullptr);
+        EXPECT_EQ(ShownHint()->GetOwner(), Entry(iLine));
+        EXPECT_EQ(ShownHint()->GetTitle(), "");
+        EXPECT_EQ(ShownHint()->GetText(), "reward_gamewin_hint");
+        HoverWindow(Entry(iLine), false);
+    }
+    m_pState->OnRewardPageNext(CEGUI::EventArgs());
+    m_pState->OnRewardPageNext(CEGUI::EventArgs());
+    ASSERT_EQ(m_pState->GetRewardEntries().size(), 2u);
+    EXPECT_EQ(RunTimeHintsOf("home"), 2u);
+    CEGUI::Window* pLast = m_pState->GetRewardEntries().back();
+    HoverWindow(pLast, true);
+    EXPECT_EQ(ShownHint()->GetOwner(), pLast);
+    HoverWindow(pLast, false);
+}
+
 // None is the title "no title": an empty category at level 0.
 TEST_F(HeroRewardsPanel, ChoosingNoneSendsAnEmptyCategoryAtLevelZero)
 {

@@ -4,6 +4,8 @@
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiPopUpManager.h"
+#include "Thalk/Gui/GuiToolTip.h"
 #include "Thalk/Gui/ScreenGuiGameHost.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
@@ -183,9 +185,37 @@ protected:
     {
         CEGUI::Window* pWindow = GuiData::GetWindow(strWindow);
         ASSERT_NE(pWindow, nullptr) << strWindow;
+        HoverWindow(pWindow, bEnter);
+    }
+    static void HoverWindow(CEGUI::Window* pWindow, bool bEnter)
+    {
+        ASSERT_NE(pWindow, nullptr);
         CEGUI::WindowEventArgs args(pWindow);
         pWindow->fireEvent(bEnter ? CEGUI::Window::EventMouseEntersSurface : CEGUI::Window::EventMouseLeavesSurface,
                            args, CEGUI::Window::EventNamespace);
+    }
+    // The hints the pop-up manager holds for the screen or menu, and the one shown.
+    static std::vector<Thalk::CGuiPopUpManager::SHint> HintsOf(const std::string& strOwner)
+    {
+        std::vector<Thalk::CGuiPopUpManager::SHint> vHints;
+        if (const Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance())
+            for (const Thalk::CGuiPopUpManager::SHint& kHint : pPopUps->GetHints())
+                if (kHint.m_strOwner == strOwner)
+                    vHints.push_back(kHint);
+        return vHints;
+    }
+    // Of those, the hints on windows made at run time (list rows, entries).
+    static std::size_t RunTimeHintsOf(const std::string& strOwner)
+    {
+        std::size_t uiCount = 0;
+        for (const Thalk::CGuiPopUpManager::SHint& kHint : HintsOf(strOwner))
+            uiCount += kHint.m_pWrapper != nullptr ? 1u : 0u;
+        return uiCount;
+    }
+    static const Thalk::CGuiHintToolTip* ShownHint()
+    {
+        const Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
+        return pPopUps != nullptr ? pPopUps->GetHintToolTip() : nullptr;
     }
     // The three class files copied into the test's data folder, which the
     // characteristics panel reads.

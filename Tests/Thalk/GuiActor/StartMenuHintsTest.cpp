@@ -201,4 +201,36 @@ TEST_F(StartMenuHints, TheRankingValueHeadsHintFollowsTheStatisticShown)
     // The own ranking's value head keeps its own.
     EXPECT_EQ(Hint("stats/Window/OwnRankTitle/Stat1")->m_strTitle, "STAT1");
 }
+// Each statistic button of the ranking, made at run time, shows the
+// statistic's name and description; a refill of the list leaves one hint a
+// button, and leaving the screen none.
+TEST_F(StartMenuHints, TheRankingsStatisticButtonsShowTheirNameAndDescription)
+{
+    Start();
+    ASSERT_TRUE(m_pState->GotoRanking());
+    auto* pList = dynamic_cast<CEGUI::ItemListBase*>(GuiData::GetWindow("stats/Window/statList/List"));
+    ASSERT_NE(pList, nullptr);
+    ASSERT_GT(pList->getItemCount(), 3u);
+    const auto Button = [&](std::size_t uiStat) { return pList->getItemFromIndex(uiStat)->getChild("ListButton"); };
+    const std::string strKey = CStateGuiStart::GetRankingStatKey(3);
+    HoverWindow(Button(3), true);
+    ASSERT_NE(ShownHint(), nullptr);
+    EXPECT_EQ(ShownHint()->GetOwner(), Button(3));
+    EXPECT_EQ(ShownHint()->GetTitle(), GuiData::ToStdString(GuiData::GetLocalizedText("STATS_" + strKey)));
+    EXPECT_EQ(ShownHint()->GetText(), GuiData::ToStdString(GuiData::GetLocalizedText("description_" + strKey)));
+    HoverWindow(Button(3), false);
+
+    const std::size_t uiHints = HintsOf("stats").size();
+    EXPECT_GE(uiHints, pList->getItemCount());
+    // Opened again, the screen makes its buttons again.
+    ASSERT_TRUE(m_pState->GotoRanking());
+    EXPECT_EQ(HintsOf("stats").size(), uiHints) << "the old buttons' hints went with them";
+    HoverWindow(Button(5), true);
+    EXPECT_EQ(ShownHint()->GetOwner(), Button(5));
+    EXPECT_EQ(ShownHint()->GetTitle(),
+              GuiData::ToStdString(GuiData::GetLocalizedText("STATS_" + CStateGuiStart::GetRankingStatKey(5))));
+    HoverWindow(Button(5), false);
+    m_pState->CloseRanking();
+    EXPECT_TRUE(HintsOf("stats").empty());
+}
 } // namespace

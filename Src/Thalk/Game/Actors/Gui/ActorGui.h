@@ -478,6 +478,12 @@ private:
     // does not know the window); the screen's prefix drops them all.
     void SubscribeByName(const std::string& strPrefix, const std::string& strWindow, const std::string& strTitle,
                          const std::string& strText, bool bLocalise);
+    // The same on a window made at run time, through its wrapper; RemoveSubscription drops it
+    // before the wrapper goes.
+    using CStateGuiEventsReceiver<CStateGuiStart>::Subscribe;
+    void Subscribe(const std::string& strPrefix, Sdk::CGuiWindow* pWrapper, const std::string& strTitle,
+                   const std::string& strText, bool bLocalise);
+    void RemoveSubscription(const Sdk::CGuiWindow* pWrapper);
     void RemoveSubscriptions(const std::string& strPrefix);
     // The texts of the hint recorded for the window; nothing without one.
     void FindSubscription(const std::string& strWindow, const std::string& strTitle, const std::string& strText);
@@ -1735,6 +1741,7 @@ private:
                                  const std::string& strLocal);
     void AddEndGameStatRow(const CEndGameStatRow& kRow, int iStatistic);
     void SubscribeEndGameStats();
+    void ClearReplayWindows();
     void AddReplayRow(const CReplayInfo& kReplay, int iIndex, int iRow);
     float GetListRowHeight() const;
     // The list again after a delete, at the frame after its answer.

@@ -13,6 +13,19 @@ void CStateGuiStart::SubscribeByName(const std::string& strPrefix, const std::st
         pPopUps->RegisterHint(strPrefix, strWindow, strTitle, strText, bLocalise);
 }
 
+void CStateGuiStart::Subscribe(const std::string& strPrefix, Sdk::CGuiWindow* pWrapper, const std::string& strTitle,
+                               const std::string& strText, bool bLocalise)
+{
+    if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
+        pPopUps->RegisterHint(strPrefix, pWrapper, strTitle, strText, bLocalise);
+}
+
+void CStateGuiStart::RemoveSubscription(const Sdk::CGuiWindow* pWrapper)
+{
+    if (CGuiPopUpManager* pPopUps = CGuiPopUpManager::GetExistingInstance())
+        pPopUps->RemoveHint(pWrapper);
+}
+
 void CStateGuiStart::FindSubscription(const std::string& strWindow, const std::string& strTitle,
                                       const std::string& strText)
 {

@@ -166,7 +166,10 @@ void CStateGuiStart::SubscribeRankingTitles()
 void CStateGuiStart::ReleaseRankingStatButtons()
 {
     for (const auto& pButton : m_vpStatListWindows)
+    {
+        RemoveSubscription(pButton.get());
         Unsubscribe(pButton.get());
+    }
     m_vpStatListWindows.clear();
 }
 
@@ -210,6 +213,9 @@ void CStateGuiStart::FillRankingStatList()
         if (pRecord->Attach(pButton, Sdk::GuiToStdString(pButton->getNamePath(), 2)))
         {
             Subscribe<&CStateGuiStart::OnRankingStatClicked>(pRecord.get(), "MouseClick");
+            // Both texts are localised already.
+            Subscribe(RANKING_ROOT, pRecord.get(), GuiData::ToStdString(GuiData::GetLocalizedText("STATS_" + strKey)),
+                      GuiData::ToStdString(GuiData::GetLocalizedText("description_" + strKey)), false);
             m_vpStatListWindows.push_back(pRecord);
         }
     }

@@ -130,7 +130,7 @@ bool CStateGuiStart::BuildReplays()
     if (!OpenScreen(REPLAY, false))
         return false;
     GuiData::ClearListByName(REPLAY_LIST_WINDOW);
-    m_vReplayWindows.clear();
+    ClearReplayWindows();
     GuiData::SetVisibleByName(REPLAY_TEMPLATE, false);
     for (std::size_t i = 0; i < std::size(COLUMNS); ++i)
     {
@@ -167,7 +167,7 @@ bool CStateGuiStart::ReadListedReplay(const std::string& strName, CReplayInfo& k
 void CStateGuiStart::FillReplayList()
 {
     GuiData::ClearListByName(REPLAY_LIST_WINDOW);
-    m_vReplayWindows.clear();
+    ClearReplayWindows();
     const CReplayScreenHost* pHost = GetReplayScreenHost();
     if (pHost == nullptr)
         return;
@@ -177,7 +177,7 @@ void CStateGuiStart::FillReplayList()
     for (std::size_t i = 0; i < vstrNames.size(); ++i)
     {
         // The name is the file's: only a plain one is looked for, and it is logged escaped.
-        Sdk::CLog::Printf(Sdk::CLog::GetCurrent(), "ReplayPage : Try to read %s",
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "ReplayPage : Try to read %s",
                           Sdk::EscapeGuiMarkup(Sdk::GuiValidUtf8(vstrNames[i])).c_str());
         CReplayInfo kReplay;
         if (!ReadListedReplay(vstrNames[i], kReplay))
@@ -241,8 +241,23 @@ void CStateGuiStart::AddReplayRow(const CReplayInfo& kReplay, int iIndex, int iR
     if (pItemRecord->Attach(pItem, Sdk::GuiToStdString(pItem->getNamePath(), 2)))
     {
         Subscribe<&CStateGuiStart::LaunchSelectedReplay>(pItemRecord.get(), "MouseDoubleClick");
+        // The file's texts, shown as they are.
+        const auto Shown = [](const std::string& strText) { return Sdk::EscapeGuiMarkup(Sdk::GuiValidUtf8(strText)); };
+        Subscribe(REPLAY_ROOT, pItemRecord.get(),
+                  Sdk::Format("%s (%s)", Shown(kReplay.m_strName).c_str(), Shown(kReplay.m_strLevel).c_str()),
+                  kReplay.GetDescription(), false);
         m_vReplayWindows.push_back(pItemRecord);
     }
+}
+
+void CStateGuiStart::ClearReplayWindows()
+{
+    for (const auto& pRecord : m_vReplayWindows)
+    {
+        RemoveSubscription(pRecord.get());
+        Unsubscribe(pRecord.get());
+    }
+    m_vReplayWindows.clear();
 }
 
 bool CStateGuiStart::LaunchSelectedReplay(const CEGUI::EventArgs&)
@@ -319,7 +334,7 @@ bool CStateGuiStart::CloseReplays()
     }
     UnsubscribeByName(REPLAY_ROOT);
     RemoveSubscriptions(REPLAY_ROOT);
-    m_vReplayWindows.clear();
+    ClearReplayWindows();
     GuiData::ClearListByName(REPLAY_LIST_WINDOW);
     if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
         pGui->UnloadLayout(REPLAYS_LAYOUT, true);

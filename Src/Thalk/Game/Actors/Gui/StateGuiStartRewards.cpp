@@ -77,7 +77,10 @@ void CStateGuiStart::OpenRewardsPage()
 void CStateGuiStart::ClearRewardEntries()
 {
     for (const auto& pRecord : m_vpRewardWindows)
+    {
+        RemoveSubscription(pRecord.get());
         Unsubscribe(pRecord.get());
+    }
     m_vpRewardWindows.clear();
     // Entries the home layout took with it are gone already.
     for (CEGUI::Window* pEntry : m_vRewardEntries)
@@ -86,7 +89,7 @@ void CStateGuiStart::ClearRewardEntries()
     m_vRewardEntries.clear();
 }
 
-bool CStateGuiStart::BuildRewardItems(const std::string& strPanel, const std::string&)
+bool CStateGuiStart::BuildRewardItems(const std::string& strPanel, const std::string& strScreen)
 {
     CEGUI::Window* pPanel = GuiData::GetWindow(strPanel);
     if (pPanel == nullptr)
@@ -163,7 +166,11 @@ bool CStateGuiStart::BuildRewardItems(const std::string& strPanel, const std::st
             }
         }
         if (bRecorded)
+        {
+            // The tool tip localises the hint's key when it shows it.
+            Subscribe(strScreen, pRecord.get(), "", kLine.m_strHint, true);
             m_vpRewardWindows.push_back(pRecord);
+        }
     }
     return true;
 }
