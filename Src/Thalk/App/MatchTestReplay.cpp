@@ -132,9 +132,6 @@ void ApplyRecordedSettings(CGame& kGame, const CReplayHeader& kHeader)
     const std::vector<std::string>& vstrLevels = pParameters->GetMonsterLevels();
     if (std::find(vstrLevels.begin(), vstrLevels.end(), kHeader.m_strMonsterLevel) != vstrLevels.end())
         kSettings.m_strMonsterLevel = kHeader.m_strMonsterLevel;
-    // The match of the load took the rules before the replay was read.
-    if (CActorMatch* pMatch = GetActorMatch())
-        pMatch->ReloadRules();
 }
 } // namespace
 
@@ -190,6 +187,10 @@ void CMatchTestRun::StartPlayback(CGame& kGame, CNetCommandManager& kNet, const 
     kNet.SetPlayers(mapPlayers);
     kNet.SetCommandReceiver(&s_kNoCommands);
     kReplays.StartPlayback();
+    // The match of the load took the rules before the replay was read; a level given at start
+    // takes the recorded delays only once the playback runs.
+    if (CActorMatch* pMatch = GetActorMatch())
+        pMatch->ReloadRules();
     Sdk::CLog::Printf(kGame.GetLog(), "Replay %s plays back: %zu players, %zu orders", strName.c_str(),
                       mapPlayers.size(), kReplays.GetPendingOrderCount());
 }

@@ -320,7 +320,8 @@ TEST_F(HudProcesses, HostileNamesShowAsTypedAndBothHudsTellTheSameMatch)
     // (but for which hero is the process's own).
     const auto Shared = [this](int iPeer)
     { return std::regex_replace(ReadFile(iPeer, "stats"), std::regex("<CurrentHero>[01]</CurrentHero>"), ""); };
-    EXPECT_NE(ReadFile(1, "stats").find("<herokilled>1</herokilled>"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(ReadFile(1, "stats"), std::regex("<herokilled>[1-9][0-9]*</herokilled>")))
+        << ReadFile(1, "stats");
     EXPECT_EQ(Shared(2), Shared(1));
 }
 
@@ -386,11 +387,7 @@ TEST_F(HudProcesses, PingsShowOnTheSendersTeamOnlyAndForgedOrFloodedOnesAreDropp
 // Ctrl) and clicks his corner map with the left button: the go ping shows
 // on his map and on player 3's at the clicked place of the map (the pictures
 // player 3 takes before and after it), never on player 2's.
-// Off: about one run in three under ctest the sender's map shows no ping at
-// all (the click reaches the map, the send key's state apparently not), a
-// fault of the scripted input or of the key's handling still to be found;
-// run alone it passes.
-TEST_F(HudProcesses, DISABLED_APingClickedOnTheMapShowsWhereItWasClickedOnTheTeamMatesMap)
+TEST_F(HudProcesses, APingClickedOnTheMapShowsWhereItWasClickedOnTheTeamMatesMap)
 {
     // At 1024 x 768 the corner map's data window spans 726 to 1015 across
     // and 37 to 254 down; the click lands at a quarter across, half way down.
@@ -522,32 +519,39 @@ TEST_F(HudProcesses, TheRecordedMatchPlaysBackWithTheReplayPanelListingItsPlayer
     ExpectSameSteps(3, 1, SHORT_END_TURN);
 }
 
-// A LAN match starts in its briefing (of no time left here: the first
-// round's preparation time is 0): each peer's HUD shows the briefing alert
-// at 00:00 while the lockstep waits for its first turns, once, then the
-// match runs and the alert fades.
-TEST_F(HudProcesses, EachPeerShowsTheBriefingAlertBeforeTheMatchRuns)
+// A LAN match opens on its briefing (three seconds here): each peer's HUD
+// counts it down in the alert, each second once and in order, then the match
+// runs ("TIME_TO_GO") and the alert fades; both peers step the same match.
+TEST_F(HudProcesses, EachPeerCountsTheFirstRoundsBriefingDownBeforeTheMatchRuns)
 {
     const std::string strScript = File(0, "briefing.txt");
     std::ofstream(std::filesystem::path(SKARVEL_PROJECT_DIR) / strScript) << "200 end\n";
-    ASSERT_TRUE(StartPeers({"Ann", "Bob"}, strScript)) << Outputs();
+    ASSERT_TRUE(StartPeers({"Ann", "Bob"}, strScript, {{"LANPEER_BRIEFING=3"}, {"LANPEER_BRIEFING=3"}})) << Outputs();
     ASSERT_TRUE(AllEnded()) << Outputs();
-    const std::string strAlert = "Match HUD alert: Briefing: the round starts in 00:00";
+    const std::string strAlert = "Match HUD alert: Briefing: the round starts in 00:0";
     for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
     {
         SCOPED_TRACE(i + 1);
         const std::string& strOutput = m_vpPeers[i]->Output();
         EXPECT_EQ(m_vpPeers[i]->ExitCode(), 0) << Outputs();
-        EXPECT_EQ(Count(i, "Match HUD alert: "), 1u) << "told once, however many frames it was written";
-        const std::size_t uiAlert = strOutput.find(strAlert);
+        EXPECT_LE(Count(i, strAlert + "3"), 1u) << "the first frame may come before the first step";
+        std::size_t uiLast = 0;
+        for (const char* szSecond : {"2", "1", "0"})
+        {
+            EXPECT_EQ(Count(i, strAlert + szSecond), 1u) << "told once, however many frames it was written";
+            const std::size_t uiAt = strOutput.find(strAlert + szSecond);
+            ASSERT_NE(uiAt, std::string::npos) << Outputs();
+            EXPECT_GT(uiAt, uiLast) << "counted down";
+            uiLast = uiAt;
+        }
         const std::size_t uiGo = strOutput.find("TIME_TO_GO");
         const std::size_t uiFaded = strOutput.find("Match HUD alert faded");
-        ASSERT_NE(uiAlert, std::string::npos) << Outputs();
         ASSERT_NE(uiGo, std::string::npos) << Outputs();
-        EXPECT_LT(uiAlert, uiGo) << "the alert shows before the match runs";
+        EXPECT_LT(uiLast, uiGo) << "the alert shows before the match runs";
         ASSERT_NE(uiFaded, std::string::npos) << Outputs();
-        EXPECT_GT(uiFaded, uiAlert);
+        EXPECT_GT(uiFaded, uiLast);
     }
+    ExpectSameSteps(2, 1, 200);
 }
 
 // The whole fight played back: the same kill feed and every step's checksum,

@@ -14,6 +14,8 @@
 // lan-peer host|client <port> <port count> <players> <name> <hero class>
 //     pulsed|classic <documents folder> [game options...]
 //
+// LANPEER_BRIEFING in the environment gives the rounds a briefing of that many seconds (none
+// without it).
 // "replay" in place of host|client plays back the replay <name> of the user
 // folder's replays alone, launched once in the menus as the replays screen
 // launches it (through the game's replay screen host), on a session of its
@@ -39,10 +41,12 @@
 #include "Thalk/Game/Actors/Game/StateMsgs.h"
 #include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Net/Command/NetGameData.h"
 #include "Thalk/Net/NetCommandManager.h"
 #include "Thalk/Net/NetEvents.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -187,6 +191,10 @@ private:
     void Open()
     {
         SetDebugLevel(2);
+        // The tests' matches start at once: every peer plays its rounds without a briefing
+        // unless LANPEER_BRIEFING gives one (whole seconds, 0 to 60).
+        if (Thalk::CGame* pGame = Thalk::GetGame(); pGame && pGame->GetGamePlayParameters())
+            pGame->GetGamePlayParameters()->GetCurrent().m_fBriefingTime = BriefingSeconds();
         SetLanSession(true);
         if (m_kOptions.m_bReplay)
         {
@@ -273,6 +281,12 @@ private:
         Thalk::FillTextField(reinterpret_cast<char*>(vuiMessage.data() + 8 + CHOOSE_HERO_TEXT), CHOOSE_HERO_TEXT,
                              m_kOptions.m_strHeroClass);
         SendToAll(vuiMessage.data(), std::uint32_t(vuiMessage.size()));
+    }
+
+    static float BriefingSeconds()
+    {
+        const char* szBriefing = std::getenv("LANPEER_BRIEFING");
+        return szBriefing ? float(std::clamp(std::atoi(szBriefing), 0, 60)) : 0.0f;
     }
 
     std::string Hero() const { return m_kOptions.m_strName + "'s " + m_kOptions.m_strHeroClass; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -366,29 +367,67 @@ TEST_F(HeroTest, ADeadHeroComesBackAfterItsDeathClipPlusOneStepWithoutARespawnDe
     EXPECT_EQ(CountTurnLog("SetCurrentCommand (CHero::Step) Name : "), 1);
 }
 
-TEST_F(HeroTest, WithARespawnDelayTheHeroStaysHiddenUntilTheMatchBringsItBack)
+TEST_F(HeroTest, WithARespawnDelayTheHeroWaitsHiddenForTheMatchsNextRespawnWave)
 {
     m_host.m_fRespawnTime = 15.0f;
-    CHero* pHero = Hero554();
-    ASSERT_NE(pHero, nullptr);
-    InStep([&] { pHero->Die(nullptr); });
+    m_pMatch->SetFirstTeamRespawnTime(15.0f);
+    CHero* pEarly = Hero554(1);
+    CHero* pLate = Hero554(2);
+    ASSERT_TRUE(pEarly && pLate);
+    // The wave restarts in the step whose timer falls back.
+    const auto StepToTheWave = [&](const std::function<void()>& fnBefore)
+    {
+        for (int i = 0; i < 400; ++i)
+        {
+            fnBefore();
+            const float fBefore = m_pMatch->GetRespawnWaveTimer();
+            Step(1);
+            if (m_pMatch->GetRespawnWaveTimer() < fBefore)
+                return true;
+        }
+        return false;
+    };
+
+    InStep([&] { pEarly->Die(nullptr); });
     Step(62);
-    EXPECT_TRUE(pHero->HasNoLife());
-    EXPECT_TRUE(pHero->IsRespawnPending());
-    EXPECT_FALSE(pHero->IsShown());
-    Step(400);
-    EXPECT_TRUE(pHero->HasNoLife());
-    InStep([&] { pHero->ComeBack(); });
-    EXPECT_FALSE(pHero->HasNoLife());
-    EXPECT_TRUE(pHero->IsShown());
+    EXPECT_TRUE(pEarly->HasNoLife());
+    EXPECT_TRUE(pEarly->IsRespawnPending());
+    EXPECT_FALSE(pEarly->IsShown());
+    for (int i = 0; i < 400 && m_pMatch->GetRespawnWaveTimer() < 14.0f; ++i)
+        Step(1);
+    // One second before the wave: its death clip is not over when the wave comes.
+    InStep([&] { pLate->Die(nullptr); });
+    ASSERT_TRUE(StepToTheWave([&] { ASSERT_TRUE(pEarly->HasNoLife()) << "back before the wave"; }));
+    EXPECT_FALSE(pEarly->HasNoLife());
+    EXPECT_TRUE(pEarly->IsShown());
+    EXPECT_FALSE(pEarly->IsRespawnPending());
+    EXPECT_EQ(pEarly->GetLife(), pEarly->GetMaxLife());
+    EXPECT_EQ(pEarly->GetPosition().x, pEarly->GetSpawnPosition().x);
+    EXPECT_TRUE(pLate->HasNoLife());
+    EXPECT_FALSE(pLate->IsRespawnPending());
+    EXPECT_EQ(CountTurnLog("Respawn wave (CActorMatch::Step) - Name : "), 1);
+
+    // The late hero waits for the next wave, fifteen seconds on.
+    int iSteps = 0;
+    ASSERT_TRUE(StepToTheWave(
+        [&]
+        {
+            ++iSteps;
+            ASSERT_TRUE(pLate->HasNoLife()) << "back before the next wave";
+        }));
+    EXPECT_EQ(iSteps, 300);
+    EXPECT_FALSE(pLate->HasNoLife());
+    EXPECT_TRUE(pLate->IsShown());
+    EXPECT_FALSE(pEarly->HasNoLife());
+    EXPECT_EQ(CountTurnLog("Respawn wave (CActorMatch::Step) - Name : "), 2);
 
     // On a game-events level that disables the respawn timer it comes back by itself.
     Thalk::GameEventsManager& kEvents = Thalk::GameEventsManager::GetInstance();
     kEvents.SetGameEventsLevel(true);
     kEvents.SetFlag(Thalk::GAME_EVENT_DISABLE_RESPAWN_TIMER, true);
-    InStep([&] { pHero->Die(nullptr); });
+    InStep([&] { pEarly->Die(nullptr); });
     Step(62);
-    EXPECT_FALSE(pHero->HasNoLife());
+    EXPECT_FALSE(pEarly->HasNoLife());
     kEvents.SetFlag(Thalk::GAME_EVENT_DISABLE_RESPAWN_TIMER, false);
 }
 

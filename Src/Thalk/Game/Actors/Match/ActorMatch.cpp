@@ -195,6 +195,9 @@ bool CActorMatch::Init(const Sdk::CActorInit* pInit)
     else
         m_iMatchKind = kReplays.IsRecording() && !kReplays.IsPlaying() ? MATCH_RECORDED : MATCH_PLAYBACK;
     InitRounds(pHost);
+    // The first round opens on its briefing, as every restarted round does; a
+    // match started without a session ends it at its start.
+    m_fPreparationTimeLeft = GetRoundBriefingTime();
     for (const auto& [strName, pStateFx] : StateFXManager::GetInstance().GetStateFXMap())
         AddPendingStateFx(strName);
     PreloadPendingAssets();
@@ -618,13 +621,37 @@ void CActorMatch::StepPreparation(float fDt)
 void CActorMatch::StepRespawnWave(float fDt)
 {
     m_fRespawnWaveTimer += fDt;
+    bool bWave = false;
     if (m_fRespawnWaveTimer >= m_fFirstTeamRespawnTime)
+    {
         m_fRespawnWaveTimer = 0.0f;
+        bWave = true;
+    }
     const float fPeriod = GetRespawnDisplayPeriod();
     if (GameEventsManager::GetInstance().GetFlag(GAME_EVENT_MODIFY_RESPAWN_TIME) && m_fRespawnWaveTimer > fPeriod)
+    {
         m_fRespawnWaveTimer = 0.0f;
+        bWave = true;
+    }
     GameEventsManager::SetWindowText("Match/BackgroundMenu/Respawn_Value",
                                      FormatRespawnValue(fPeriod, m_fRespawnWaveTimer));
+    if (bWave)
+        RespawnWaitingHeroes();
+}
+
+// The heroes a respawn delay holds come back together when the wave restarts; each peer steps
+// the same wave, so they come back at the same step everywhere.
+void CActorMatch::RespawnWaitingHeroes()
+{
+    for (CCharacter* pCharacter : m_kHeroes)
+    {
+        CHero* pHero = Sdk::DynamicCast<CHero>(pCharacter);
+        if (pHero && pHero->IsRespawnPending() && !pHero->IsDisconnected())
+        {
+            AppendTurnLog(Sdk::Format("Respawn wave (CActorMatch::Step) - Name : %s", pHero->GetName().c_str()));
+            pHero->ComeBack();
+        }
+    }
 }
 
 float CActorMatch::GetRespawnDisplayPeriod() const

@@ -681,6 +681,7 @@ private:
     void ClearLists();
     void StepPreparation(float fDt);
     void StepRespawnWave(float fDt);
+    void RespawnWaitingHeroes();
     void LoadOnePendingObject();
     void ReleaseSoundTickets();
     // Scores, round and gauge of a new match, with its game settings.

@@ -96,6 +96,8 @@ const char* GetTeamText(std::int32_t iTeam)
 void CActorMatch::InitRounds(const CGameActorsHost* pHost)
 {
     m_kRules = pHost ? pHost->GetMatchRules() : CMatchRules();
+    // The respawn waves follow the first team's delay of the game's settings.
+    m_fFirstTeamRespawnTime = pHost ? pHost->GetRespawnTime(TEAM_1) : RESPAWN_DISPLAY_PERIOD;
     m_iTeam1Score = 0;
     m_iTeam2Score = 0;
     m_uiRoundIndex = 0;
@@ -116,8 +118,10 @@ void CActorMatch::InitRounds(const CGameActorsHost* pHost)
 
 void CActorMatch::ReloadRules()
 {
-    if (!m_bStarted)
-        InitRounds(GetGameActorsHost());
+    if (m_bStarted)
+        return;
+    InitRounds(GetGameActorsHost());
+    m_fPreparationTimeLeft = GetRoundBriefingTime();
 }
 
 void CActorMatch::ReleaseLoveSideTicket()

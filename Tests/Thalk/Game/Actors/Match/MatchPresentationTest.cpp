@@ -424,6 +424,8 @@ TEST_F(MatchPresentation, TheRespawnWaveRestartsAtTheFirstTeamsTimeOrPastTheLeve
     Thalk::GameEventsManager& kEvents = Thalk::GameEventsManager::GetInstance();
     for (const CCase& kCase : akCases)
     {
+        // The match takes the first team's delay from the game's settings as it starts.
+        m_host.m_fRespawnTime = kCase.m_fFirstTeamTime;
         ReleaseMatch();
         StartMatch();
         kEvents.Reset();
@@ -432,7 +434,6 @@ TEST_F(MatchPresentation, TheRespawnWaveRestartsAtTheFirstTeamsTimeOrPastTheLeve
             kEvents.SetFlag(Thalk::GAME_EVENT_MODIFY_RESPAWN_TIME, true);
             kEvents.SetData(kCase.m_szRespawnData);
         }
-        m_pMatch->SetFirstTeamRespawnTime(kCase.m_fFirstTeamTime);
         EXPECT_EQ(m_pMatch->GetRespawnDisplayPeriod(), kCase.m_fPeriod) << kCase.m_szName;
         for (std::size_t i = 0; i < kCase.m_vfTimers.size(); ++i)
         {
@@ -445,6 +446,9 @@ TEST_F(MatchPresentation, TheRespawnWaveRestartsAtTheFirstTeamsTimeOrPastTheLeve
 
 TEST_F(MatchPresentation, TheRespawnWindowShowsTheWholeSecondsLeft)
 {
+    m_host.m_fRespawnTime = 15.0f;
+    ReleaseMatch();
+    StartMatch();
     GameActorsTest::CMatchWindows kWindows;
     kWindows.Add("Match/BackgroundMenu/Respawn_Value");
     m_game.PhysicStep(300);
@@ -459,6 +463,9 @@ TEST_F(MatchPresentation, TheRespawnWindowShowsTheWholeSecondsLeft)
 
 TEST_F(MatchPresentation, TheRespawnWaveWaitsForTheEndOfThePreparation)
 {
+    m_host.m_fRespawnTime = 15.0f;
+    ReleaseMatch();
+    StartMatch();
     m_pMatch->SetPreparationTimeLeft(0.5f);
     m_game.PhysicStep(300);
     EXPECT_EQ(m_pMatch->GetRespawnWaveTimer(), 0.0f);

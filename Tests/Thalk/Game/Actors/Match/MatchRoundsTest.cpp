@@ -270,6 +270,46 @@ TEST_F(MatchRounds, ARestartedRoundsBriefingIsNoneOnALevelGivenAtStartUnlessItPl
     }
 }
 
+// The first round opens on the settings' briefing, as a restarted one does,
+// unless the level was given at start.
+TEST_F(MatchRounds, AMatchOpensOnItsFirstRoundsBriefingUnlessItsLevelWasGivenAtStart)
+{
+    struct CCase
+    {
+        const char* m_szName;
+        bool m_bDirect;
+        bool m_bGameEvents;
+        std::int32_t m_iKind;
+        float m_fPreparation;
+    };
+    const CCase akCases[] = {
+        {"a networked match", false, false, CActorMatch::MATCH_RECORDED, 7.5f},
+        {"a game-events level", false, true, CActorMatch::MATCH_GAME_EVENTS, 7.5f},
+        {"a level given at start", true, false, CActorMatch::MATCH_DIRECT, 0.0f},
+    };
+    Thalk::CReplayManager::GetInstance().Reset();
+    for (const CCase& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_szName);
+        ReleaseMatch();
+        m_host.m_kMatchRules.m_fBriefingTime = 7.5f;
+        m_host.m_bDirectLevel = kCase.m_bDirect;
+        Thalk::GameEventsManager::GetInstance().SetGameEventsLevel(kCase.m_bGameEvents);
+        const std::unique_ptr<Sdk::CDataTree> pSettings = CharacterTest::MatchSettings(0.85f, 1.1f, 1.4f);
+        const Thalk::CActorMatchInit kInit(pSettings.get());
+        InStep([&] { m_pMatch = m_game.CreateActor<Thalk::CActorMatchRT>(&kInit, m_pRoot); });
+        ASSERT_NE(m_pMatch, nullptr);
+        EXPECT_EQ(m_pMatch->GetMatchKind(), kCase.m_iKind);
+        EXPECT_EQ(m_pMatch->GetPreparationTimeLeft(), kCase.m_fPreparation);
+        // Read again before the start, as a replay's settings come with the load.
+        m_host.m_kMatchRules.m_fBriefingTime = 4.0f;
+        m_pMatch->ReloadRules();
+        EXPECT_EQ(m_pMatch->GetPreparationTimeLeft(), kCase.m_bDirect ? 0.0f : 4.0f);
+    }
+    Thalk::GameEventsManager::GetInstance().SetGameEventsLevel(false);
+    m_host.m_bDirectLevel = false;
+}
+
 // The rules are read again while the match waits for its start (a
 // replay's settings come with the load), never once it has started.
 TEST_F(MatchRounds, TheRulesAreReadAgainOnlyBeforeTheStart)
