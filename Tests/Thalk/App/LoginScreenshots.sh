@@ -5,11 +5,14 @@
 # - with the scripted game-center server up: the far layer's night sky above
 #   the login box, the near layer's houses along the bottom of the screen, and
 #   the login box's connection icon in its "connected" picture;
-# - with the server gone (its port closed): the icon in its "failed" picture.
-# Usage: LoginScreenshots.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
+# - with the server gone (its port closed): the icon in its "failed" picture;
+# - with a server that takes the connection and never answers: the icon in
+#   its "connecting" picture while the connection is being made.
+# Usage: LoginScreenshots.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels> <SilentListener>
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 TOOL="$4"
+LISTENER="$5"
 
 with_scripted_game_center "$SERVER" normal
 
@@ -43,6 +46,7 @@ HOUSES="0,650,1024,110:50,45,42"
 ICON="908,434,22,22"
 CONNECTED=40,200,60
 FAILED=210,40,40
+CONNECTING=230,200,40
 
 shot_of up
 UP="$WORK/up.png"
@@ -67,4 +71,24 @@ echo "server down: sky $(share "$DOWN" "$SKY") %, icon connected $(share "$DOWN"
 [ "$(share "$DOWN" "$SKY")" -ge 80 ] || fail "no night sky behind the login screen without server"
 [ "$(share "$DOWN" "$ICON:$FAILED")" -ge 50 ] && [ "$(share "$DOWN" "$ICON:$CONNECTED")" -eq 0 ] ||
     fail "the connection icon does not show the failed connection"
+# A server that takes the connection and never answers the handshake: the
+# attempt lasts the Connecting state's 6 s, so the picture comes early and
+# the run quits before the attempt gives up.
+"$LISTENER" 60 > "$WORK/listener" &
+wait_for "$WORK/listener" "port " || fail "the listener did not start"
+sed -i -e "0,/<ServerPort>[^<]*<\/ServerPort>/s||<ServerPort>$(sed -n 's/^port //p' "$WORK/listener")</ServerPort>|" \
+    "$WORK/game/Data/Config.xml"
+{
+    shot_keys 60
+    printf '100 KeyDown 0x38\n102 KeyDown 0x3E\n104 KeyUp 0x3E\n105 KeyUp 0x38\n'
+} > "$WORK/events"
+rm -f "$USER_FOLDER"/Skarvel*000.log
+shot_of connecting
+MAKING="$WORK/connecting.png"
+grep -q "Init CStateGameCenterConnecting" "$(game_logs | head -n 1)" || fail "no connection was attempted"
+grep -q "Init CStateGameCenterOffline" "$(game_logs | head -n 1)" && fail "the attempt gave up before the picture"
+echo "server silent: icon connecting $(share "$MAKING" "$ICON:$CONNECTING") %," \
+    "connected $(share "$MAKING" "$ICON:$CONNECTED") %, failed $(share "$MAKING" "$ICON:$FAILED") %"
+[ "$(share "$MAKING" "$ICON:$CONNECTING")" -ge 50 ] && [ "$(share "$MAKING" "$ICON:$FAILED")" -eq 0 ] &&
+    [ "$(share "$MAKING" "$ICON:$CONNECTED")" -eq 0 ] || fail "the connection icon does not show the connection being made"
 echo "login screenshots ok"

@@ -425,7 +425,7 @@ TEST_F(GameCenterFlowTest, TheConnectionIconFollowsTheConnectionStates)
     ASSERT_EQ(m_pGui->GetState(), pStart);
     Frame();
     EXPECT_TRUE(IsIn<Thalk::CStateGameCenterConnecting>());
-    EXPECT_STREQ(pStart->GetConnectionImage(), "Connection_Failed") << "shown as failed while connecting";
+    EXPECT_STREQ(pStart->GetConnectionImage(), "Connection_Loading") << "shown as being made while connecting";
     ASSERT_TRUE(ConnectAndWait());
     EXPECT_STREQ(pStart->GetConnectionImage(), "Connection_Success");
     const int iChanges = pStart->GetConnectionIconChanges();

@@ -225,6 +225,8 @@ template <class TState> void QueueSwitch(Sdk::CStateMachine* pMachine)
     }
 }
 
+constexpr int CONNECTION_ICON_CONNECTING = 2;
+
 // The login box shows the icon only while the start menus run.
 void SetConnectionIcon(int iStatus)
 {
@@ -304,7 +306,9 @@ void CStateGameCenterConnecting::Enter(Sdk::CState*)
 bool CStateGameCenterConnecting::Update(const unsigned& uiDt)
 {
     m_fElapsed += static_cast<float>(uiDt) * 0.001f;
-    SetConnectionIcon(0);
+    // The login box shows the connection being made (its turning icon), not a failure that
+    // has not happened yet: the offline state shows that.
+    SetConnectionIcon(CONNECTION_ICON_CONNECTING);
     // Once: the switch runs at the next step, and frames come faster than steps.
     if (m_fElapsed > CONNECT_TIMEOUT && !m_bGaveUp)
     {
