@@ -65,15 +65,25 @@ life_of()
 {
     awk -v name="$2" -v id="($3)" '$2 == "hero" && $3 == "life" && $4 == name && $5 == id { print $6 }' "$1"
 }
-read -r _ _ _ _ _ mate_colour <<< "$(bar Match/TeamBox/Player1/Life)"
-awk -v c="$mate_colour" -v low="$(life_of "$WORK/stop" Executioner 1)" -v high="$(life_of "$WORK/shown" Executioner 1)" '
-    function red(l) { return l > 400 ? -1 : int(250 - 250 * l / 500) }
-    function hex(t,   i, v) { for (i = 1; i <= length(t); ++i) v = v * 16 + index("0123456789abcdef", tolower(substr(t, i, 1))) - 1; return v }
-    BEGIN {
-        if (low > 400 && high > 400) exit !(c == "FF579700")
-        r = hex(substr(c, 3, 2))
-        exit !(r >= red(high) - 1 && r <= red(low) + 1 && substr(c, 1, 2) == "FF")
-    }' || fail "the team box shows $mate_colour for a life from $(life_of "$WORK/stop" Executioner 1)"
+# check_colour <window> <hero name> <hero id> <red at no life>: the bar's
+# colour lies between those of the hero's lives at the stop and at the picture.
+check_colour()
+{
+    local colour
+    read -r _ _ _ _ _ colour <<< "$(bar "$1")"
+    awk -v c="$colour" -v low="$(life_of "$WORK/stop" "$2" "$3")" -v high="$(life_of "$WORK/shown" "$2" "$3")" \
+        -v full="$4" '
+        function red(l) { return l > 400 ? -1 : int(full - full * l / 500) }
+        function hex(t,   i, v) { for (i = 1; i <= length(t); ++i) v = v * 16 + index("0123456789abcdef", tolower(substr(t, i, 1))) - 1; return v }
+        BEGIN {
+            if (low > 400 && high > 400) exit !(c == "FF579700")
+            r = hex(substr(c, 3, 2))
+            exit !(r >= red(high) - 1 && r <= red(low) + 1 && substr(c, 1, 2) == "FF")
+        }' || fail "$1 shows $colour for a life from $(life_of "$WORK/stop" "$2" "$3")"
+}
+check_colour Match/TeamBox/Player1/Life Executioner 1 250
+# The hero panel's bar by the same rule, from 252 red at no life.
+check_colour Match/Vie Wizard 0 252
 # The bars over the heroes in sight that are wide enough to measure (one
 # row up to 2 400 life points, as wide as the hero's maximum life).
 for hero in "Wizard 0" "Executioner 1" "Thief 2" "Executioner 3"; do

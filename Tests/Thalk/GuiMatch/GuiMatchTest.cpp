@@ -220,6 +220,9 @@ TEST(GuiMatchLifeBar, LowLifeTurnsFromGreenToRedWithComponentsClamped)
         {800.0f, 900.0f, "FF00ff01"}};
     for (const auto& [fLife, fIndicator, szColour] : akCases)
         EXPECT_EQ(CGuiLifeBar::GetColour(fLife, fIndicator), szColour) << fLife;
+    // The hero panel's scheme: 252 and 151 at no life.
+    EXPECT_EQ(CGuiLifeBar::GetColour(80.0f, 100.0f, 252.0f, 151.0f), "FFd31800");
+    EXPECT_EQ(CGuiLifeBar::GetColour(120.0f, 100.0f, 252.0f, 151.0f), "FF579700");
 }
 
 TEST(GuiMatchLifeBar, PlatesTellTheRelation)

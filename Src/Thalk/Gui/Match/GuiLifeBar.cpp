@@ -235,15 +235,15 @@ CGuiLifeBar::CFill CGuiLifeBar::GetFill(float fRatio, float fMaxLife)
     return kFill;
 }
 
-std::string CGuiLifeBar::GetColour(float fLife, float fLowLifeIndicator)
+std::string CGuiLifeBar::GetColour(float fLife, float fLowLifeIndicator, float fFullRed, float fFullGreen)
 {
     if (!(fLowLifeIndicator >= fLife))
         return NORMAL_COLOUR;
     auto component = [](float fValue)
     { return std::clamp(static_cast<int>(std::clamp(fValue, -1.0f, 256.0f)), 0, 255); };
     char szColour[16];
-    std::snprintf(szColour, sizeof(szColour), "FF%02x%02x%02x", component(250.0f - 250.0f * fLife / 500.0f),
-                  component(160.0f * fLife / 500.0f), component(fLife / 500.0f));
+    std::snprintf(szColour, sizeof(szColour), "FF%02x%02x%02x", component(fFullRed - fFullRed * fLife / 500.0f),
+                  component(fFullGreen * fLife / 500.0f), component(fLife / 500.0f));
     return szColour;
 }
 

@@ -90,7 +90,9 @@ public:
     static CFill GetFill(float fRatio, float fMaxLife);
     // "FF579700", or a colour from red to green of a life at or below the
     // low-life indicator; each component clamped to 0..255.
-    static std::string GetColour(float fLife, float fLowLifeIndicator);
+    // The overhead bars' and team boxes' scheme; the hero panel's takes 252 and 151.
+    static std::string GetColour(float fLife, float fLowLifeIndicator, float fFullRed = 250.0f,
+                                 float fFullGreen = 160.0f);
 
     CGuiLifeBar(CEGUI::Window* pRoot, std::uint32_t uiNumber);
     ~CGuiLifeBar();

@@ -40,6 +40,9 @@ std::vector<const CHero*> TeamHeroes(const CActorMatch& kMatch, std::int32_t iTe
     return vpHeroes;
 }
 
+constexpr float HERO_PANEL_FULL_RED = 252.0f;
+constexpr float HERO_PANEL_FULL_GREEN = 151.0f;
+
 void SetProgress(const std::string& strName, float fProgress)
 {
     if (auto* pBar = dynamic_cast<CEGUI::ProgressBar*>(GuiData::GetWindow(strName)))
@@ -60,11 +63,13 @@ void SetBarColour(const std::string& strName, const std::string& strColour)
                   });
 }
 
-void RefreshHeroPanel(const CCharacter& kHero)
+void RefreshHeroPanel(const CCharacter& kHero, float fLowLifeIndicator)
 {
     GuiData::SetTextByName("Match/ValueVie", std::to_string(static_cast<long long>(std::ceil(kHero.GetLife()))));
     GuiData::SetTextByName("Match/ValueMana", std::to_string(static_cast<long long>(std::ceil(kHero.GetMana()))));
     SetProgress("Match/Vie", kHero.GetLifeRatio());
+    SetBarColour("Match/Vie", CGuiLifeBar::GetColour(kHero.GetLifeRatio() * kHero.GetMaxLife(), fLowLifeIndicator,
+                                                     HERO_PANEL_FULL_RED, HERO_PANEL_FULL_GREEN));
     const float fMaxMana = kHero.GetMaxMana();
     SetProgress("Match/Mana", fMaxMana > 0.0f ? kHero.GetMana() / fMaxMana : 0.0f);
     if (const CHero* pHero = Sdk::DynamicCast<const CHero>(&kHero))
@@ -194,7 +199,7 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
         m_pChestGauge->Refresh(pMatch->GetLove(), GetCarrierTeam(*pMatch));
     if (pViewed != nullptr)
     {
-        RefreshHeroPanel(*pViewed);
+        RefreshHeroPanel(*pViewed, m_kSettings.m_fLowLifeIndicator);
         RefreshTeamBoxes(*pMatch, *pViewed, m_kSettings.m_fLowLifeIndicator);
     }
     RefreshGameStats(*pMatch);
