@@ -334,7 +334,9 @@ void CGuiPopUpManager::RemoveHint(const Sdk::CGuiWindow* pWrapper)
         return;
     // A tool tip shown for the row goes with it.
     if (m_pHintToolTip)
-        m_pHintToolTip->HideFor(pWrapper->GetCeguiWindow());
+        for (const SHint& kHint : m_vHints)
+            if (kHint.m_pWrapper == pWrapper)
+                m_pHintToolTip->HideFor(kHint.m_pRunTimeWindow);
     Unsubscribe(pWrapper);
     m_vHints.erase(std::remove_if(m_vHints.begin(), m_vHints.end(),
                                   [&](const SHint& kHint) { return kHint.m_pWrapper == pWrapper; }),
@@ -362,7 +364,12 @@ void CGuiPopUpManager::RemoveHints(const std::string& strOwner)
         if (kHint.m_strOwner != strOwner)
             continue;
         if (kHint.m_pWrapper != nullptr)
+        {
+            // A row goes with its screen: a tool tip shown for it goes first.
+            if (m_pHintToolTip)
+                m_pHintToolTip->HideFor(kHint.m_pRunTimeWindow);
             Unsubscribe(kHint.m_pWrapper);
+        }
         else
             UnsubscribeByName(kHint.m_strWindow);
     }
