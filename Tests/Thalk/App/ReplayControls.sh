@@ -3,8 +3,9 @@
 # second run on an off-screen GL device with the mouse scripted on the
 # replay panel: the pause button stops the match's steps until the play
 # button resumes them, the faster button shows x2.00 and doubles the
-# playback's speed, and a click on a player's line views that player's
-# hero. The playback still writes the recording's checksum of every step.
+# playback's step rate (steps over the machine's clock), and a click on a
+# player's line views that player's hero. The playback still writes the
+# recording's checksum of every step.
 # Usage: ReplayControls.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
@@ -33,5 +34,17 @@ PLAYING="$(echo "$GOT" | sed -n 's/^playing at step //p')"
     fail "the playback did not stand still from the pause to the play: \"$GOT\""
 [ "$(echo "$GOT" | sed -n '3s/ at step [0-9]*$//p')" = "speed x2.00" ] || fail "no x2.00 after the pause: \"$GOT\""
 echo "$GOT" | sed -n '4p' | grep -qE "^entry [0-9]+ viewed \(player [0-9]+\)" || fail "no line was viewed: \"$GOT\""
+# The pace: steps over the machine's milliseconds from the play to the faster
+# button, then from it to the line viewed; the second about twice the first.
+PACE="$(grep -oE "Replay controls: [a-z].* at step [0-9]+ \(clock [0-9]+ ms\)" "$WORK/out" |
+    sed -E 's/.* at step ([0-9]+) \(clock ([0-9]+) ms\)$/\1 \2/' | sed -n '2,4p' | tr '\n' ' ')"
+read -r S_PLAY C_PLAY S_FAST C_FAST S_VIEW C_VIEW <<< "$PACE"
+[ -n "$C_VIEW" ] || fail "the replay panel's lines give no clock: \"$PACE\""
+awk -v sp="$S_PLAY" -v cp="$C_PLAY" -v sf="$S_FAST" -v cf="$C_FAST" -v sv="$S_VIEW" -v cv="$C_VIEW" 'BEGIN {
+        if (cf <= cp || cv <= cf || sf <= sp || sv <= sf) exit 1
+        ratio = ((sv - sf) / (cv - cf)) / ((sf - sp) / (cf - cp))
+        printf "replay pace: %.1f steps/s, then %.1f steps/s at x2 (x%.2f)\n", 1000 * (sf - sp) / (cf - cp), 1000 * (sv - sf) / (cv - cf), ratio
+        exit !(ratio >= 1.4 && ratio <= 2.8)
+    }' || fail "x2.00 did not double the playback's step rate: \"$PACE\""
 cmp -s "$WORK/record/checksums.txt" "$WORK/checksums.txt" || fail "the playback's checksums differ"
 exit 0

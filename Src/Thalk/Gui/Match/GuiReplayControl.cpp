@@ -18,6 +18,7 @@
 #include <CEGUI/widgets/ToggleButton.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace Thalk
@@ -162,12 +163,16 @@ void CGuiMatch::ReleaseReplayControl()
 
 namespace
 {
-// What the replay's viewer did, with the step the playback had reached.
+// What the replay's viewer did, with the step the playback had reached and the
+// machine's clock (milliseconds), which tell together the playback's pace.
 void LogReplayControl(const std::string& strWhat)
 {
     const CActorMatch* pMatch = GetActorMatch();
-    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Replay controls: %s at step %u", strWhat.c_str(),
-                      pMatch != nullptr ? unsigned(pMatch->GetStepCount()) : 0u);
+    const long long iClockMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Replay controls: %s at step %u (clock %lld ms)", strWhat.c_str(),
+                      pMatch != nullptr ? unsigned(pMatch->GetStepCount()) : 0u, iClockMs);
 }
 } // namespace
 
