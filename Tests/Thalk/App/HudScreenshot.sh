@@ -17,9 +17,15 @@ for line in "Match HUD: shown" "Screenshot at step 700" "Match HUD line: Player0
 done
 SHOT="$(ls "$USER_FOLDER"/*_001.png 2> /dev/null)"
 [ -n "$SHOT" ] || fail "no screenshot was written"
+# The hero panel's life bar takes its colour from the hero's life (the
+# screenshot's log gives it).
+LIFE="$(grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 700/,$p' |
+    awk '$2 == "bar" && $3 == "Match/Vie" { print $12; exit }')"
+[ -n "$LIFE" ] || fail "the log gives no colour of the hero panel's life bar"
+LIFE="$((16#${LIFE:2:2})),$((16#${LIFE:4:2})),$((16#${LIFE:6:2}))"
 # Colours of the HUD's image sets (Tools/GuiData/MatchLayouts.py) at 1024 x 768.
 "$TOOL" "$SHOT" ScoreWindows=340,30,340,25:60,128,60:60 Clock=485,8,58,16:232,216,176:8 \
-    HeroLife=342,656,50,12:192,32,24:60 HeroMana=342,684,240,10:48,80,208:60 \
+    HeroLife=342,656,50,12:$LIFE:60 HeroMana=342,684,240,10:48,80,208:60 \
     WizardBar=462,334,100,10:51,102,255:40 ExecutionerBar=402,365,130,10:51,102,255:40 \
     KillFeedKiller=15,641,45,12:51,102,255:5 KillFeedVictim=140,641,60,12:255,0,0:5 ||
     fail "the picture does not show the match HUD over the scene"

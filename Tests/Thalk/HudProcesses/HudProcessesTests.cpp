@@ -297,15 +297,19 @@ TEST_F(HudProcesses, HostileNamesShowAsTypedAndBothHudsTellTheSameMatch)
         << Outputs();
     const std::vector<std::string> vstrFirst = HudLines(m_vpPeers[0]->Output());
     ASSERT_FALSE(vstrFirst.empty()) << Outputs();
-    // Each kill line names the killer and the victim as typed, markup and all.
+    // Each kill line between the heroes names the killer and the victim as
+    // typed, markup and all; a hero brought back by a respawn wave may fall to
+    // a monster too, whose line names the victim alone.
     std::size_t uiKills = 0;
     for (const std::string& strLine : vstrFirst)
     {
         if (strLine.find(" killed ") == std::string::npos)
             continue;
-        ++uiKills;
-        EXPECT_NE(strLine.find(strAnnounced), std::string::npos) << strLine;
-        EXPECT_NE(strLine.find("DISCONNECTED"), std::string::npos) << strLine;
+        const bool bMonster = strLine.find("Match HUD line: A monster killed ") == 0;
+        uiKills += bMonster ? 0u : 1u;
+        const bool bAnnounced = strLine.find(strAnnounced) != std::string::npos;
+        const bool bLeaver = strLine.find("DISCONNECTED") != std::string::npos;
+        EXPECT_TRUE(bMonster ? bAnnounced != bLeaver : bAnnounced && bLeaver) << strLine;
     }
     EXPECT_GT(uiKills, 0u) << Outputs();
     for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
@@ -514,7 +518,12 @@ TEST_F(HudProcesses, TheRecordedMatchPlaysBackWithTheReplayPanelListingItsPlayer
         << kPlayback.Output();
     const std::vector<std::string> vstrLive = HudLines(m_vpPeers[0]->Output());
     ASSERT_FALSE(vstrLive.empty()) << Outputs();
-    EXPECT_NE(vstrLive.front().find("Bob killed Ann"), std::string::npos) << vstrLive.front();
+    // The first death is Ann's: by Bob, or with no killer told ("by their own
+    // hand"); what ends her follows the fight's turns, which follow the
+    // machine's pace.
+    EXPECT_TRUE(vstrLive.front().find("Bob killed Ann") != std::string::npos ||
+                vstrLive.front().find("Ann died by their own hand") != std::string::npos)
+        << vstrLive.front();
     EXPECT_EQ(HudLines(kPlayback.Output()), vstrLive);
     ExpectSameSteps(3, 1, SHORT_END_TURN);
 }
