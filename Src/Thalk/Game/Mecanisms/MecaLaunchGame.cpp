@@ -16,11 +16,6 @@ namespace Thalk
 {
 namespace
 {
-Sdk::CLog* GameLog()
-{
-    return Sdk::GetAppLogOrCurrent();
-}
-
 // Step 1 of the launch: who gets a hero, in increasing id order.
 std::vector<std::uint32_t> GetLaunchedPlayerIds(const CLaunchSession& kSession)
 {
@@ -32,7 +27,7 @@ std::vector<std::uint32_t> GetLaunchedPlayerIds(const CLaunchSession& kSession)
         for (const auto& kEntry : kSession.m_mapPlayers)
             vuiIds.push_back(kEntry.first);
     }
-    Sdk::CLog::Printf(GameLog(), "CMecanismManager::LaunchGame - GetConnectedPlayers=%d",
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "CMecanismManager::LaunchGame - GetConnectedPlayers=%d",
                       static_cast<int>(vuiIds.size()));
     std::sort(vuiIds.begin(), vuiIds.end());
     return vuiIds;
@@ -66,7 +61,7 @@ bool CMecanismManager::LaunchGame()
 bool CMecanismManager::LaunchGame(const CLaunchSession& kSession)
 {
     bool bLaunched = true;
-    Sdk::CLog* pLog = GameLog();
+    Sdk::CLog* pLog = Sdk::GetAppLogOrCurrent();
     const std::vector<std::uint32_t> vuiIds = GetLaunchedPlayerIds(kSession);
     CPathFind* pGrid = GetPathFind();
     for (std::size_t uiIndex = 0; uiIndex < vuiIds.size() && m_pMatch; ++uiIndex)
@@ -138,20 +133,20 @@ CHero* CMecanismManager::CreateDefaultHero(const NiPoint3& kAt)
         m_pMatch->CreateCharacterFromModel(DEFAULT_HERO_CLASS, kAt, NetInventoryInfo(), std::string(), TEAM_1);
     if (!pHero)
     {
-        Sdk::CLog::Printf(GameLog(), "MecaManager : the default hero could not be made");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "MecaManager : the default hero could not be made");
         return nullptr;
     }
     PlaceHero(*pHero);
     m_pMatch->AddHeroMarkers(pHero);
-    Sdk::CLog::Printf(GameLog(), "MecaManager : default %s hero at %3.3f %3.3f, team %d", DEFAULT_HERO_CLASS,
-                      static_cast<double>(pHero->GetPosition().x), static_cast<double>(pHero->GetPosition().y),
-                      pHero->GetTeam());
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "MecaManager : default %s hero at %3.3f %3.3f, team %d",
+                      DEFAULT_HERO_CLASS, static_cast<double>(pHero->GetPosition().x),
+                      static_cast<double>(pHero->GetPosition().y), pHero->GetTeam());
     return pHero;
 }
 
 void CMecanismManager::SetUpLocalHero(std::int32_t iIndex, std::uint32_t uiId)
 {
-    Sdk::CLog::Printf(GameLog(), "LOCALHERO=%d playerId=%d", iIndex, static_cast<int>(uiId));
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "LOCALHERO=%d playerId=%d", iIndex, static_cast<int>(uiId));
     m_pMatch->SetLocalPlayerIndex(iIndex);
     // A playback shows every hero its team marker instead.
     if (m_pMatch->GetMatchKind() == CActorMatch::MATCH_PLAYBACK)

@@ -11,26 +11,21 @@ namespace Thalk
 {
 namespace
 {
-Sdk::CLog* GameLog()
-{
-    return Sdk::GetAppLogOrCurrent();
-}
-
 float ReadChecked(const Sdk::CDataTree& kElement, const std::string& strMecanism, float fDefault, bool bSeconds)
 {
     const float fValue = kElement.m_Value.ToFloat();
     if (std::isfinite(fValue) && (!bSeconds || fValue >= 0.0f))
         return fValue;
-    Sdk::CLog::Printf(GameLog(), "Meca %s: %s \"%s\" is not a finite number%s, %g kept", strMecanism.c_str(),
-                      kElement.m_strName.c_str(), kElement.GetString().c_str(), bSeconds ? " of 0 or more" : "",
-                      static_cast<double>(fDefault));
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Meca %s: %s \"%s\" is not a finite number%s, %g kept",
+                      strMecanism.c_str(), kElement.m_strName.c_str(), kElement.GetString().c_str(),
+                      bSeconds ? " of 0 or more" : "", static_cast<double>(fDefault));
     return fDefault;
 }
 } // namespace
 
 void LogMecaFault(const std::string& strText)
 {
-    Sdk::CLog::Printf(GameLog(), "%s", strText.c_str());
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "%s", strText.c_str());
 }
 
 void ReportMissingMarkup(const char* szName)

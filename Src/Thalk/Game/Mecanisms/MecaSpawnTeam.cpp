@@ -8,15 +8,6 @@
 
 namespace Thalk
 {
-namespace
-{
-
-Sdk::CLog* GameLog()
-{
-    return Sdk::GetAppLogOrCurrent();
-}
-} // namespace
-
 MecaSpawnTeam::MecaSpawnTeam(NiAVObject* pNode, const std::string& strName) : CMecanism(pNode, strName, MECA_SPAWN_TEAM)
 {
 }
@@ -43,7 +34,8 @@ bool MecaSpawnTeam::ExecuteAction(const std::string& strAction, const std::vecto
         if (m_eState != MECA_SPAWN_ZONE_SPAWN)
             return true;
         // A spawn point names no monster and no group: it asks for no hero.
-        Sdk::CLog::Printf(GameLog(), "MecaSpawnTeam %s : no hero is spawned at a team spawn point", m_sName.c_str());
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "MecaSpawnTeam %s : no hero is spawned at a team spawn point",
+                          m_sName.c_str());
     }
     return ExecuteStateAction(strAction, vstrParams, pInstigator);
 }

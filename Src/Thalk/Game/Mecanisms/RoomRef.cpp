@@ -12,14 +12,6 @@
 
 namespace Thalk
 {
-namespace
-{
-Sdk::CLog* GameLog()
-{
-    return Sdk::GetAppLogOrCurrent();
-}
-} // namespace
-
 void VisitSceneTree(NiAVObject* pNode, const std::function<bool(NiAVObject*)>& fnVisit)
 {
     const NiAVObjectPtr spHold = pNode;
@@ -59,7 +51,7 @@ void RoomRefManager::Walk(NiAVObject* pNode)
 
 bool RoomRefManager::FailRoom(const std::string& strRoom, const char* szWhy)
 {
-    Sdk::CLog::Printf(GameLog(), "ROOMREF %s refused : %s", strRoom.c_str(), szWhy);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "ROOMREF %s refused : %s", strRoom.c_str(), szWhy);
     m_bAllLoaded = false;
     return false;
 }
@@ -85,7 +77,7 @@ bool RoomRefManager::VisitNode(NiAVObject* pNode)
     const NiNodePtr spRoom = pRoom;
 
     m_vstrLoadedRooms.push_back(strRoom);
-    Sdk::CLog::Printf(GameLog(), "ADDING ROOMREF%s", strRoom.c_str());
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "ADDING ROOMREF%s", strRoom.c_str());
     pRoom->SetRotate(pNode->GetRotate());
     pRoom->SetTranslate(pNode->GetTranslate());
     if (NiNode* pParent = pNode->GetParent())
@@ -95,7 +87,8 @@ bool RoomRefManager::VisitNode(NiAVObject* pNode)
     }
 
     RoomMecaRenamer kRenamer(strRoom, m_vstrLoadedRooms);
-    Sdk::CLog::Printf(GameLog(), "ROOMREF %s instance %s", strRoom.c_str(), kRenamer.GetPrefix().c_str());
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "ROOMREF %s instance %s", strRoom.c_str(),
+                      kRenamer.GetPrefix().c_str());
     VisitSceneTree(pRoom, [&kRenamer](NiAVObject* pVisited) { return kRenamer.PrepareNode(pVisited); });
 
     std::vector<std::string> vstrChain = m_vstrChain;

@@ -203,11 +203,6 @@ bool IsInGame()
     return pData != nullptr && pData->IsInGame();
 }
 
-Sdk::CLog* AppLog()
-{
-    return Sdk::GetAppLogOrCurrent();
-}
-
 GC::Hero::RequestHeroUpdateInventory BuildInventoryRequest(std::uint32_t uiHero,
                                                            const std::vector<InventoryRack::CInventoryChange>& vChanges)
 {
@@ -240,7 +235,7 @@ bool CStateGuiStart::GotoHome()
 {
     if (!OpenScreen(HOME, true))
         return false;
-    Sdk::CLog::Printf(AppLog(), "CStateGuiStart::GotoHome...");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "CStateGuiStart::GotoHome...");
     m_iExitState = 0;
     m_bHomeSaveStarted = false;
     GuiData::TrySetEnabledByName("home/Window/Inventory/InventSlot9/Button", false);
@@ -823,7 +818,7 @@ bool CStateGuiStart::OnHeroStatistics(Sdk::CStateMsg* pMessage)
         const std::string strKey = HeroStatKeys::GetKey(i);
         pData->AddHeroStatLine(static_cast<std::int32_t>(i), {strKey, "description_" + strKey, afValues[i]});
     }
-    Sdk::CLog::Printf(AppLog(), "Home statistics of hero %u: %s, %zu rows", m_uStatsHeroId,
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Home statistics of hero %u: %s, %zu rows", m_uStatsHeroId,
                       kEvent.HasError() ? "failed" : "answered", pData->GetHeroStatLines().size());
     FillStatisticsList(HOME_STAT_PANEL);
     if (CEGUI::Window* pPanel = Exists(HOME_STAT_PANEL) ? Find(HOME_STAT_PANEL) : nullptr;
@@ -985,7 +980,7 @@ void CStateGuiStart::FillCharList()
     std::string strIds;
     for (const std::uint32_t uiId : m_vHeroIds)
         strIds += " " + std::to_string(uiId);
-    Sdk::CLog::Printf(AppLog(), "Home character list:%s, chosen %u, %d new-hero slots", strIds.c_str(),
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Home character list:%s, chosen %u, %d new-hero slots", strIds.c_str(),
                       IsHeroIndex(m_iSelectedHero) ? m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)] : 0u,
                       std::max(0, HOME_ROWS - iRow));
 }
@@ -1468,7 +1463,7 @@ bool CStateGuiStart::OnOwnedList(Sdk::CStateMsg* pMessage)
         kSelection.set_idhero(itHero->first);
         SendGameCenterRequest(kSelection);
     }
-    Sdk::CLog::Printf(AppLog(), "LogLoadingDone");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "LogLoadingDone");
     GotoHome();
     SelectCharListRow(m_iSelectedHero);
     return true;

@@ -17,15 +17,6 @@
 
 namespace Thalk
 {
-namespace
-{
-Sdk::CLog* AppLog()
-{
-    return Sdk::GetAppLogOrCurrent();
-}
-
-} // namespace
-
 // The cache may have cleared the game already: the room's own record of it counts too.
 bool CStateGuiStart::NamesHeldGame(std::uint32_t uiGame) const
 {
@@ -147,7 +138,7 @@ bool CStateGuiStart::OnCancelGameEvent(Sdk::CStateMsg* pMessage)
     const auto* pEvent = static_cast<const GC::EventCancelGame*>(pMessage);
     if (m_uiLeavingGameId == 0)
     {
-        Sdk::CLog::Printf(AppLog(), "Cancel answer nobody waits for: ignored");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Cancel answer nobody waits for: ignored");
         return true;
     }
     // A refusal keeps the game and its room: Quit may be pressed again.
@@ -169,10 +160,10 @@ bool CStateGuiStart::OnCancelGameEvent(Sdk::CStateMsg* pMessage)
 bool CStateGuiStart::OnGameCancelParticipationEvent(Sdk::CStateMsg* pMessage)
 {
     const auto* pEvent = static_cast<const GC::GameCancelParticipationEvent*>(pMessage);
-    Sdk::CLog::Printf(AppLog(), "CStateGuiStart:: OnGameCancelParticipationEvent....");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "CStateGuiStart:: OnGameCancelParticipationEvent....");
     if (m_uiLeavingGameId == 0)
     {
-        Sdk::CLog::Printf(AppLog(), "Participation answer nobody waits for: ignored");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Participation answer nobody waits for: ignored");
         return true;
     }
     if (pEvent->HasError())
@@ -197,7 +188,7 @@ bool CStateGuiStart::OnGameCancelParticipationEvent(Sdk::CStateMsg* pMessage)
 bool CStateGuiStart::OnCancelGameNotificationEvent(Sdk::CStateMsg* pMessage)
 {
     const auto* pEvent = static_cast<const GC::EventCancelGameNotification*>(pMessage);
-    Sdk::CLog::Printf(AppLog(), "CStateGuiStart:: OnCancelGameNotificationEvent....");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "CStateGuiStart:: OnCancelGameNotificationEvent....");
     if (pEvent->HasError() || !NamesHeldGame(pEvent->GetData().idgame()))
         return true;
     DataInfoManager::GetInstance()->ClearCurrentGame();

@@ -53,10 +53,6 @@ void SetLocalizedText(const char* szWindow, const char* szLabel)
         pWindow->setText(GuiData::GetLocalizedText(szLabel));
 }
 
-Sdk::CLog* AppLog()
-{
-    return Sdk::GetAppLogOrCurrent();
-}
 } // namespace
 
 bool CStateGuiStart::GotoLogin()
@@ -282,7 +278,7 @@ void CStateGuiStart::UpdateDeferredLogout(std::int32_t iDt)
     {
         RequestLogout();
         m_bLogoutRequested = false;
-        Sdk::CLog::Printf(AppLog(), "Delog");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Delog");
         return;
     }
     // A save answer that never comes ends the wait: the log-out goes anyway.
@@ -295,7 +291,7 @@ void CStateGuiStart::UpdateDeferredLogout(std::int32_t iDt)
     m_iExitState = 0;
     m_iSaveWaitMs = 0;
     m_bLogoutRequested = false;
-    Sdk::CLog::Printf(AppLog(), "Delog From Home");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Delog From Home");
 }
 
 void CStateGuiStart::ShowErrorBox(const std::string& strLabel)
@@ -316,7 +312,7 @@ std::string CStateGuiStart::GetErrorLabelKey(const std::string& strLabel)
 void CStateGuiStart::AddExitState()
 {
     ++m_iExitState;
-    Sdk::CLog::Printf(AppLog(), "ExitState -> %d", m_iExitState);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "ExitState -> %d", m_iExitState);
 }
 
 void CStateGuiStart::UpdateConnectionIcon(std::int32_t)

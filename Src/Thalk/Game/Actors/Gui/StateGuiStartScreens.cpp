@@ -95,10 +95,6 @@ constexpr const char* MENU_FONT_FOLDER = "Fonts/StartMenus/";
 constexpr const char* MENU_SCHEME = "Schemes/StartMenus.scheme";
 constexpr const char* MENU_SCHEME_NAME = "StartMenus";
 
-Sdk::CLog* AppLog()
-{
-    return Sdk::GetAppLogOrCurrent();
-}
 } // namespace
 
 CStartMenuHost* GetStartMenuHost()
@@ -148,7 +144,7 @@ bool CStateGuiStart::SendGameCenterRequest(const google::protobuf::Message& requ
 void CStateGuiStart::ShowOkBox(const std::string& strTitle, const std::string& strText, bool bBlockInput)
 {
     // The title's key, not its text: a refusal can be told apart in the log.
-    Sdk::CLog::Printf(AppLog(), "Start menus: box %.64s", strTitle.c_str());
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Start menus: box %.64s", strTitle.c_str());
     MarrakDialBoxManager::GetInstance()->ShowOkDialBox<CStateGuiStart>(nullptr, nullptr, strTitle, strText, bBlockInput,
                                                                        true, nullptr);
 }
@@ -177,7 +173,7 @@ void CStateGuiStart::SetCurrentScreen(EScreen eScreen)
 {
     m_ePreviousScreen = m_eCurrentScreen;
     m_eCurrentScreen = eScreen;
-    Sdk::CLog::Printf(AppLog(), "Start menus: screen %s after %s", GetScreenName(eScreen),
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Start menus: screen %s after %s", GetScreenName(eScreen),
                       GetScreenName(m_ePreviousScreen));
 }
 
@@ -350,7 +346,7 @@ bool CStateGuiStart::OnRequestedScreenConfirmed(const CEGUI::EventArgs&)
 
 bool CStateGuiStart::GoBack(const CEGUI::EventArgs& args)
 {
-    Sdk::CLog::Printf(AppLog(), "CStateGuiStart::GoBack...");
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "CStateGuiStart::GoBack...");
     // A host going back leaves its session: its peers hear it, and the game
     // makes a new network manager at its next update.
     if (CWaitingRoomHost* pNet = GetWaitingRoomHost())
@@ -447,7 +443,8 @@ void CStateGuiStart::Enter(Sdk::CState* pPrevious)
     // game-center connection wins over the others, which then stay unread.
     CReplayScreenHost* pReplays = GetReplayScreenHost();
     if (pHost != nullptr && pHost->TakeReturnToLogin())
-        Sdk::CLog::Printf(AppLog(), "Enter in StateGuiStart : back to the login after a lost connection");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(),
+                          "Enter in StateGuiStart : back to the login after a lost connection");
     else if (pReplays != nullptr && pReplays->TakeShowEndGameStats())
     {
         ShowSidePanels();
@@ -467,7 +464,7 @@ void CStateGuiStart::Enter(Sdk::CState* pPrevious)
             return;
     }
     else
-        Sdk::CLog::Printf(AppLog(), "Enter in StateGuiStart : Ok");
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Enter in StateGuiStart : Ok");
     GotoLogin();
 }
 
