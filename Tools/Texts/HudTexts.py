@@ -27,9 +27,11 @@ STATE_TEXTS = [
      "Blows from behind hurt twice as much."),
 ]
 
-# The alerts of the HUD's middle line (refused orders, path finding, locks):
+# The alerts of the HUD's middle line (the preparation's end, refused orders,
+# path finding, locks):
 # label, French, English.
 ALERT_TEXTS = [
+    ("TIME_TO_GO", "C'est parti !", "Time to go!"),
     ("NoVisibleWay", "Aucun chemin visible", "No visible way there"),
     ("NoWay", "Impossible d'aller là", "You cannot go there"),
     ("NoAttack", "Impossible d'attaquer maintenant", "You cannot attack now"),

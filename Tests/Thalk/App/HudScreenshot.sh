@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Demo_Tokyo launched directly with the game's GUI on an off-screen GL device:
-# a screenshot line late in the fight of MatchHud.txt writes a PNG picture in
-# which the match HUD is drawn over the scene where its layout puts it: the
-# team score windows with the clock, the local hero's life and mana bars, the
-# name bars over the heroes and the kill feed's two lines.
+# Demo_Tokyo launched directly with the game's GUI on an off-screen GL device.
+# A level given at start has no briefing: the first screenshot, two steps in,
+# shows the preparation's end ("Time to go!" in the alert, fading) over the
+# clock at 00:00. A screenshot line late in the fight of MatchHud.txt writes
+# a PNG picture in which the match HUD is drawn over the scene where its
+# layout puts it: the team score windows with the clock at the script's time,
+# the local hero's life and mana bars, the name bars over the heroes and the
+# kill feed's two lines.
 # Usage: HudScreenshot.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
@@ -15,8 +18,26 @@ SDL_VIDEODRIVER=offscreen timeout 80 "$PROGRAM" -level_name Demo_Tokyo \
 for line in "Match HUD: shown" "Screenshot at step 700" "Match HUD line: Player0 killed Player2."; do
     grep -qF -- "$line" "$WORK/out" || fail "the log does not show \"$line\""
 done
-SHOT="$(ls "$USER_FOLDER"/*_001.png 2> /dev/null)"
-[ -n "$SHOT" ] || fail "no screenshot was written"
+START="$(ls "$USER_FOLDER"/*_001.png 2> /dev/null)"
+SHOT="$(ls "$USER_FOLDER"/*_002.png 2> /dev/null)"
+[ -n "$START" ] && [ -n "$SHOT" ] || fail "not two screenshots written"
+# What the HUD's texts read at each screenshot (the log lists them).
+shown() {
+    grep -o 'Screenshot .*' "$WORK/out" |
+        awk -v step="$1" -v window="$2" '$2 == "at" && $3 == "step" { at = ($4 == step ",") }
+            at && $2 == "window" && $3 == window { text = $0; sub(/.* text /, "", text); print $10, text }'
+}
+ALERT="$(shown 2 Match/Alert)"
+[[ "$ALERT" =~ ^(0\.[1-9][0-9]*|1\.000)\ Time\ to\ go!$ ]] ||
+    fail "the match's start shows no fading \"Time to go!\" alert: '$ALERT'"
+[ "$(shown 2 Match/BackgroundMenu/TimeElapsed)" = "1.000 00:00" ] || fail "the clock does not start at 00:00"
+# 700 steps of 50 ms: 35 s.
+[ "$(shown 700 Match/BackgroundMenu/TimeElapsed)" = "1.000 00:35" ] ||
+    fail "the clock does not read the script's time: $(shown 700 Match/BackgroundMenu/TimeElapsed)"
+[ -z "$(shown 700 Match/Alert)" ] || fail "the alert still shows late in the fight"
+# The alert's golden letters in the middle of the screen, gone later.
+"$TOOL" "$START" Alert=440,240,150,26:200,160,40:5 || fail "the start's picture shows no alert"
+[ "$(region_share "$TOOL" "$SHOT" 440,240,150,26:200,160,40)" -eq 0 ] || fail "the alert still shows late in the fight"
 # The hero panel's life bar takes its colour from the hero's life (the
 # screenshot's log gives it).
 LIFE="$(grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 700/,$p' |

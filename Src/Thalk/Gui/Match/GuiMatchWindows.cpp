@@ -81,11 +81,16 @@ void CGuiMatch::WriteShownWindows(Sdk::CLog* pLog) const
     Sdk::GuiGuard("writing the HUD's shown windows",
                   [&]
                   {
-                      if (m_pAlert != nullptr && m_pAlert->isEffectiveVisible())
-                          Sdk::CLog::Printf(pLog, "Screenshot window %s %s alpha %.3f text %s",
-                                            HudWindows::KitName(m_pAlert).c_str(), Place(*m_pAlert).c_str(),
-                                            static_cast<double>(m_pAlert->getEffectiveAlpha()),
-                                            GuiData::GetText(GuiData::GetWindow("Match/Alert/Message")).c_str());
+                      // The alert's message and the visible time, as they read.
+                      const std::pair<CEGUI::Window*, CEGUI::Window*> aTexts[] = {
+                          {m_pAlert, GuiData::GetWindow("Match/Alert/Message")},
+                          {GuiData::GetWindow("Match/BackgroundMenu/TimeElapsed"), nullptr}};
+                      for (const auto& [pShown, pText] : aTexts)
+                          if (pShown != nullptr && pShown->isEffectiveVisible())
+                              Sdk::CLog::Printf(pLog, "Screenshot window %s %s alpha %.3f text %s",
+                                                HudWindows::KitName(pShown).c_str(), Place(*pShown).c_str(),
+                                                static_cast<double>(pShown->getEffectiveAlpha()),
+                                                GuiData::GetText(pText != nullptr ? pText : pShown).c_str());
                       WriteBars(*m_pRoot, pLog);
                       for (const auto& pBar : m_vpActiveLifeBars)
                           if (const CCharacter* pCharacter = pBar->GetCharacter();

@@ -544,6 +544,7 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     {
         ++m_iPreparationEnds;
         Sdk::CLog::Printf(GetLog(), "TIME_TO_GO");
+        ShowAlert("TIME_TO_GO");
         RandomEventsManager::GetInstance().InitRandomEventsManager();
     }
     RandomEventsManager::GetInstance().Step(static_cast<std::int32_t>(uiDt));
