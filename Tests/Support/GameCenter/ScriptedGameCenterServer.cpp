@@ -323,6 +323,15 @@ void CScriptedGameCenterServer::Serve(CGameCenterTestConnection& connection)
     }
 }
 
+int CScriptedGameCenterServer::PushToAll(const google::protobuf::Message& message)
+{
+    const std::string strFrame = CGameCenterTestConnection::Frame(CGameCenterTestConnection::PacketBytes(message, 0));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [iIndex, pConnection] : m_mapConnections)
+        pConnection->Post(strFrame);
+    return static_cast<int>(m_mapConnections.size());
+}
+
 void CScriptedGameCenterServer::On(const std::string& strRequestType, Reaction reaction)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -128,6 +128,9 @@ public:
     static constexpr const char* HERO_NAME_TAKEN = "Taken";
     static std::vector<Thalk::GC::Hero::Equipable> HeroScreensCatalogue(std::uint32_t uiClass);
     void ServeHeroScreens();
+    // Hero-screens mode: the shop sold the user one of the equipable (owned
+    // from now on) and every connection is told; false when none was served.
+    bool SellInHeroScreens(std::uint32_t uiEquipable);
 
     // Game-table mode: connections are served at once, each logs in as one
     // of TABLE_ACCOUNTS (password "secret"; another connection may hold the
@@ -168,6 +171,10 @@ public:
     void ServeSocial();
     // "<message type> from <account id> to <account id>", in order.
     std::vector<std::string> Relays() const;
+
+    // Sends the message unasked (token 0) to every connection being served;
+    // how many it reached.
+    int PushToAll(const google::protobuf::Message& message);
 
     // Replaces the reaction to a request type (its short name); null: no answer.
     void On(const std::string& strRequestType, Reaction reaction);
@@ -221,6 +228,8 @@ private:
     std::map<std::uint32_t, std::set<std::uint32_t>> m_mapFriends;
     std::map<std::uint32_t, std::set<std::uint32_t>> m_mapIgnored;
     std::vector<std::string> m_vRelays;
+    // Hero-screens mode: what the shop sold since the start.
+    std::set<std::uint32_t> m_setHeroScreensSold;
     std::unique_ptr<CGameCenterTestServer> m_pServer;
 };
 } // namespace Test

@@ -87,15 +87,16 @@ void CScriptedGameCenterServer::ServeHeroScreens()
                response.add_listequipable()->CopyFrom(equipable);
            exchange.Answer(response);
        });
-    // Owned: costume "1" and weapon "01" of every class.
+    // Owned: costume "1" and weapon "01" of every class, and what the shop sold.
     On("RequestUserInventory",
-       [](CScriptedExchange& exchange)
+       [this](CScriptedExchange& exchange)
        {
            Hero::ResponseUserInventory response;
            for (std::uint32_t uiClass = 1; uiClass <= 3; ++uiClass)
                for (const Hero::Equipable& equipable : HeroScreensCatalogue(uiClass))
                    if ((equipable.category() == "Body" && equipable.name() == "1") ||
-                       (equipable.category() == "Weapon" && equipable.name() == "01"))
+                       (equipable.category() == "Weapon" && equipable.name() == "01") ||
+                       m_setHeroScreensSold.count(equipable.id()) != 0)
                    {
                        Hero::UserEquipable& owned = *response.add_listuserequipable();
                        owned.mutable_equipable()->CopyFrom(equipable);
@@ -174,5 +175,17 @@ void CScriptedGameCenterServer::ServeHeroScreens()
            FillRanking(response, request.statname());
            exchange.Answer(response);
        });
+}
+
+bool CScriptedGameCenterServer::SellInHeroScreens(std::uint32_t uiEquipable)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_setHeroScreensSold.insert(uiEquipable);
+    }
+    Hero::NotificationEquipableBought bought;
+    bought.set_idequipable(uiEquipable);
+    bought.set_quantity(1);
+    return PushToAll(bought) > 0;
 }
 } // namespace Test

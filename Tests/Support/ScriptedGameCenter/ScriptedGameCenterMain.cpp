@@ -17,7 +17,9 @@
 // class <n> weapon <name> skin <rrggbb> parts <n>" and each part as
 // category:name:colour1:colour2 after a creation request, "title <category>
 // <level>" after a title chosen and "ranking <stat> <period> <history>" after
-// a ranking request.
+// a ranking request; once a file "bought" appears in the folder, the shop
+// sells the Thief's costume "2" (a purchase notification to every
+// connection, owned from then on) and "sold <id>" is printed.
 //
 // In "table" mode several programs log in at once (alice, bob, carol, dan;
 // password "secret") and share the table of the games they create, search
@@ -44,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -233,8 +236,18 @@ int main(int iArgc, char** ppArgv)
     std::size_t uiPrinted = 0;
     std::size_t uiRelaysPrinted = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
+    bool bSold = false;
     while (std::chrono::steady_clock::now() < end)
     {
+        // The shop's page sells the Thief's costume "2" once the test's web
+        // opener leaves the file "bought" in the folder.
+        if (strMode == "heroes" && !bSold && std::filesystem::exists(folder / "bought"))
+        {
+            const std::uint32_t uiCostume = Test::CScriptedGameCenterServer::HeroScreensCatalogue(2)[2].id();
+            bSold = server.SellInHeroScreens(uiCostume);
+            if (bSold)
+                std::printf("sold %u\n", uiCostume);
+        }
         const std::vector<std::string> vTypes = server.ReceivedTypes();
         for (; uiPrinted < vTypes.size(); ++uiPrinted)
         {

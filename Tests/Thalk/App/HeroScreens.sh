@@ -35,12 +35,7 @@ with_scripted_game_center "$3" heroes 400
 # at 392, 30.
 # DIK: 0x1C Return, 0x0F Tab, 0x0E Backspace, 0x38 Alt, 0x3E F4, 0x19 P.
 {
-    key 150 0x1C
-    click 200 793 304
-    type_text 240 alice
-    key 280 0x0F
-    type_text 300 secret
-    key 340 0x1C
+    alice_login_keys
     # Each screen's first-visit help answered with Return.
     key 900 0x1C
     click 1000 309 209
@@ -87,15 +82,7 @@ with_scripted_game_center "$3" heroes 400
     shot_keys 3150
     printf '3250 KeyDown 0x38\n3252 KeyDown 0x3E\n3254 KeyUp 0x3E\n3255 KeyUp 0x38\n'
 } | sort -n -s > "$WORK/events"
-export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
-SDL_VIDEODRIVER=offscreen timeout 380 "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
-STATUS=$?
-[ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
-LOG="$(game_logs | head -n 1)"
-screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$LOG" | sed 's/Start menus: screen //'; }
-# The boxes shown but the screens' first-visit help.
-boxes() { sed -n 's/.*Start menus: box //p' "$LOG" | grep -v '^TITLE_HELP_' | tr '\n' ' '; }
-requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
+run_menu_events 380
 screens | grep -qx "CREATEHERO after LOGIN" || fail "no create-hero screen: $(screens)"
 screens | grep -qx "CUSTO after CREATEHERO" || fail "no custom-hero screen: $(screens)"
 # The refusals in their order, each before anything was sent for it.
@@ -150,4 +137,10 @@ done
 # The ranking: the first rows (460..710 x 228..278) and the date (770..970 x 652..672).
 [ "$(tail_of "$RANKING" 460,228,250,50)" -ge 1 ] || fail "no rows in the world ranking"
 [ "$(tail_of "$RANKING" 770,652,200,20)" -ge 3 ] || fail "no computing date under the ranking"
+# The markup name of the fourth row (278..290) shows as typed: its long text
+# runs between the hero and player columns (650..710), where the fifth row's
+# short names leave the row empty, and nothing in the rows turns red.
+[ "$(tail_of "$RANKING" 650,279,60,10)" -ge 3 ] && [ "$(tail_of "$RANKING" 650,295,60,10)" -eq 0 ] ||
+    fail "the fourth row's name is not shown as typed"
+[ "$(share "$RANKING" 460,228,515,300:255,0,0)" -eq 0 ] || fail "a name's markup turned the rows red"
 echo "hero screens ok"

@@ -166,6 +166,35 @@ type_text() { local i; for ((i = 0; i < ${#2}; i++)); do printf '%d Char %d\n' "
 key() { printf '%d KeyDown %s\n%d KeyUp %s\n' "$1" "$2" $(($1 + 2)) "$2"; }
 click() { printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 4)); }
 
+# alice_login_keys: the login screen's first box answered, the account
+# "alice" and its password "secret" typed into their boxes and sent.
+alice_login_keys()
+{
+    key 150 0x1C
+    click 200 793 304
+    type_text 240 alice
+    key 280 0x0F
+    type_text 300 secret
+    key 340 0x1C
+}
+
+# run_menu_events <seconds>: the program on an off-screen GL device, driven
+# by the sorted events of $WORK/events, must exit with 0; then LOG is its game
+# log, screens lists the start menus' screens as "<screen> after <screen>",
+# boxes the boxes shown but the screens' first-visit help, requests the
+# scripted server's requests.
+run_menu_events()
+{
+    export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
+    SDL_VIDEODRIVER=offscreen timeout "$1" "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
+    local status=$?
+    [ "$status" -eq 0 ] || fail "exit code $status, expected 0"
+    LOG="$(game_logs | head -n 1)"
+}
+screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$LOG" | sed 's/Start menus: screen //'; }
+boxes() { sed -n 's/.*Start menus: box //p' "$LOG" | grep -v '^TITLE_HELP_' | tr '\n' ' '; }
+requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
+
 # PNG screenshots: shot_keys <frame> (Alt+P, then P within the combo's
 # time: one JPEG and one PNG); take_png_shots <count>: the user folder's
 # PNG files into SHOTS (a failure unless there are that many), copied to

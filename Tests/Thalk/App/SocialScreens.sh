@@ -17,12 +17,7 @@ with_scripted_game_center "$SERVER" normal
 # 252, 30 and search tab at 600, 30; the add box at 604, 653 and its
 # button at 809, 653; the search box at 569, 140 and its button at 758, 140.
 {
-    key 150 0x1C
-    click 200 793 304
-    type_text 240 alice
-    key 280 0x0F
-    type_text 300 secret
-    key 340 0x1C
+    alice_login_keys
     key 800 0x1C
     click 850 252 30
     key 950 0x1C

@@ -83,9 +83,11 @@ void CStateGuiStart::RefreshPartFreeFlag(std::int32_t iPart)
     if (pSlot == nullptr || pItem == nullptr || (pSlot->m_strName != "Body" && pSlot->m_strName != "CustoSpe"))
         return;
     const DataInfoManager* pData = DataInfoManager::GetInstance();
-    const bool bOwned = pItem->m_bOwned || (pData != nullptr && pItem->m_uiEquipableId != 0 &&
-                                            pData->IsCustomItemOwned(pItem->m_uiEquipableId));
-    (iPart == 0 ? m_bBodyFree : m_bCustoSpeFree) = bOwned;
+    // An offered choice is free as its price says, owned or not: Next takes it.
+    const bool bFree =
+        pItem->m_bOffered || pItem->m_bOwned ||
+        (pData != nullptr && pItem->m_uiEquipableId != 0 && pData->IsCustomItemOwned(pItem->m_uiEquipableId));
+    (iPart == 0 ? m_bBodyFree : m_bCustoSpeFree) = bFree;
 }
 
 void CStateGuiStart::UpdatePartPrice(std::int32_t iPart, const std::string& strReal, const std::string& strVirtual)
