@@ -133,6 +133,47 @@ FORMATTED = [
 ]
 
 
+# The short titles of the looks and weapons each class's models give (Data/3d/
+# Heroes/<class>/<class>_<part>_<name>.nif, Data/3d/Weapons/<class>/<name>.nif),
+# under the keys the custom-hero screen shows them by: the part lower-cased,
+# "_", the class, "_", the name, "_MinTitle" (weapons "Weapon_<class>_<name>").
+# Per class: (part, name, French, English).
+ITEM_TITLES = {
+    "Wizard": [
+        ("body", "0", "Robe de novice", "Novice robe"),
+        ("body", "01", "Robe étoilée", "Starry robe"),
+        ("head", "0", "Tête nue", "Bare head"),
+        ("head", "1", "Chapeau pointu", "Pointed hat"),
+        ("hero", "0", "Allure du mage", "Wizard's bearing"),
+        ("Weapon", "00", "Bâton de chêne", "Oak staff"),
+        ("Weapon", "01", "Bâton de cristal", "Crystal staff"),
+    ],
+    "Thief": [
+        ("body", "0", "Tenue de cuir", "Leather outfit"),
+        ("body", "01", "Tenue de nuit", "Night outfit"),
+        ("head", "0", "Tête nue", "Bare head"),
+        ("head", "1", "Capuche", "Hood"),
+        ("hero", "0", "Allure du voleur", "Thief's bearing"),
+        ("Weapon", "00", "Dague courte", "Short dagger"),
+        ("Weapon", "01", "Lames jumelles", "Twin blades"),
+    ],
+    "Executioner": [
+        ("body", "0", "Cotte de mailles", "Chain mail"),
+        ("body", "01", "Armure de plates", "Plate armour"),
+        ("head", "0", "Tête nue", "Bare head"),
+        ("head", "1", "Cagoule", "Executioner's hood"),
+        ("hero", "0", "Allure du bourreau", "Executioner's bearing"),
+        ("Weapon", "00", "Hache large", "Broad axe"),
+        ("Weapon", "01", "Grand couperet", "Great cleaver"),
+    ],
+}
+
+
+def item_title_rows():
+    return [("%s_%s_%s_MinTitle" % (part, hero_class, name), fr, en)
+            for hero_class, titles in ITEM_TITLES.items() for part, name, fr, en in titles]
+
+
 def class_rows():
     rows = []
     for key, french, english, strengths, weaknesses, schools, description in CLASSES:

@@ -337,7 +337,7 @@ LOCALIZED += unique_rows(EndStatsTexts.all_rows())
 LOCALIZED += unique_rows(FriendsTexts.LABELS)
 LOCALIZED += unique_rows(HomeTexts.LABELS)
 LOCALIZED += unique_rows(JoinTexts.LABELS)
-LOCALIZED += unique_rows(HeroTexts.LABELS + HeroTexts.class_rows())
+LOCALIZED += unique_rows(HeroTexts.LABELS + HeroTexts.class_rows() + HeroTexts.item_title_rows())
 
 FORMATTED = [
     ("MSGBOX_PLAYER_KICKED", "$PLAYERNAME a été exclu de la partie.", "$PLAYERNAME was kicked from the game."),
