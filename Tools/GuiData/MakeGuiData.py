@@ -485,8 +485,8 @@ def looks():
                    ("FrameEnabled", "false"), ("BackgroundEnabled", "false"), ("HorzFormatting", "CentreAligned")),
              child("StaticText", "__auto_RecFull__", area(left=(0, 4), right=(1, -4), top=(0.5, 0)),
                    ("FrameEnabled", "false"), ("BackgroundEnabled", "false"), ("HorzFormatting", "CentreAligned")),
-             child("ProgressBar", "__auto_RecProgress__", area(left=(0, 6), right=(1, -6), top=(0.6, 0),
-                                                                 bottom=(0.9, 0)))),
+             child("RecompenseProgress", "__auto_RecProgress__", area(left=(0, 6), right=(1, -6), top=(0.6, 0),
+                                                                        bottom=(0.9, 0)))),
         # A count in a small white disc (the inventory tool tip's slots).
         # A cell of a long list: its centred text without the scroll bars of a StaticText.
         look("ListCell", section("text", text(TEXT)), state("Enabled", "text"), state("Disabled", "text")),
@@ -551,6 +551,8 @@ def looks():
         progress_look("BarLife", "FF579700"),
         progress_look("IncantationProgress", "FFE0B040"),
         progress_look("ConcentrationProgress", "FF60A0E0"),
+        # A reward's progress: the thin bar keeps its fill visible in a small entry.
+        progress_look("RecompenseProgress", SELECT),
         look("TabButton", section("tab", fill(FACE), frame(EDGE), text(TEXT)),
              section("selected", fill(FACE_HOVER), frame(EDGE), text(TEXT)),
              state("Normal", "tab"), state("Hover", "tab"), state("Selected", "selected"), state("Disabled", "tab"),
@@ -693,6 +695,7 @@ MAPPINGS = [
     ("BarLife", "CEGUI/ProgressBar", "ProgressBar", "BarLife"),
     ("IncantationProgress", "CEGUI/ProgressBar", "ProgressBar", "IncantationProgress"),
     ("ConcentrationProgress", "CEGUI/ProgressBar", "ProgressBar", "ConcentrationProgress"),
+    ("RecompenseProgress", "CEGUI/ProgressBar", "ProgressBar", "RecompenseProgress"),
     ("FilterListBox", "DefaultWindow", "Default", "FilterListBox"),
     ("SmallListboxItem", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItem"),
     ("SmallListboxItemRed10", "CEGUI/ItemEntry", "ItemEntry", "SmallListboxItemRed10"),

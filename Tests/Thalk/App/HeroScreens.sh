@@ -14,14 +14,16 @@
 #   carrying the look (costume "1" in the picked green) and home follows.
 # - Home's training offer declined, its rewards tab shows the panel's
 #   entries and "1 / 3"; gamewin 2 activated sends {gamewin, 2} and titles
-#   the left menu; a screenshot.
+#   the left menu; a screenshot: the reached levels' yellow OBTAIN, the next
+#   level's bar filled to 45 %.
 # - The top menu's ranking tab asks once for {gamewin, 1, 0} and shows the
-#   rows and the date; a screenshot.
+#   rows (a markup name as typed) and the date; a screenshot.
 # The run takes over 3,000 frames, minutes on a loaded machine: the time-outs
 # are raised to match.
-# Usage: HeroScreens.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
+# Usage: HeroScreens.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels> <GuiBarFill>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$4"
+BARS="$5"
 with_scripted_game_center "$3" heroes 400
 
 # At 1024 x 768 (Tools/GuiData/HeroLayouts.py, HomeLayouts.py,
@@ -75,6 +77,8 @@ with_scripted_game_center "$3" heroes 400
     click 2700 604 456
     click 2760 860 99
     click 2850 700 229
+    # The pointer off the entries for the screenshot.
+    printf '2870 CursorTo 1000 740\n'
     shot_keys 2880
     # The ranking screen: its help, a screenshot.
     click 2950 392 30
@@ -134,6 +138,13 @@ done
 [ "$(share "$REWARDS" "480,150,500,340:190,190,60")" -ge 10 ] || fail "no reward entries drawn"
 [ "$(tail_of "$REWARDS" 700,503,50,20)" -ge 1 ] || fail "no page number under the rewards"
 [ "$(tail_of "$REWARDS" 94,121,30,18)" -ge 1 ] || fail "the left menu shows no title"
+# The entries of gamewin's reached levels 1 and 2 (213..237) read their
+# OBTAIN in its translucent yellow (AAFFFF00 over the entry: 200,191,13); the
+# next level's entry (237..249) does not, and its bar (477..981 x 242..246)
+# is filled to its 45 %.
+[ "$(share "$REWARDS" 476,213,64,24:200,191,13)" -ge 2 ] && [ "$(share "$REWARDS" 476,237,64,12:200,191,13)" -eq 0 ] ||
+    fail "the reached levels do not read a yellow OBTAIN"
+"$BARS" "$REWARDS" GamewinNext=477,242,504,4:208,138,48:0.45 || fail "the next level's bar is not filled to 45 %"
 # The ranking: the first rows (460..710 x 228..278) and the date (770..970 x 652..672).
 [ "$(tail_of "$RANKING" 460,228,250,50)" -ge 1 ] || fail "no rows in the world ranking"
 [ "$(tail_of "$RANKING" 770,652,200,20)" -ge 3 ] || fail "no computing date under the ranking"
