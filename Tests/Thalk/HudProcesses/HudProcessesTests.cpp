@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -254,7 +256,10 @@ protected:
 
 // The pixels of a box of a picture whose green stands out (the go ping's
 // marker), counted; -1 when the picture cannot be read.
-long GreenPixels(const std::filesystem::path& pathShot, int iX, int iY, int iWidth, int iHeight)
+// The pixels of a screenshot's box whose red, green and blue the test takes;
+// -1 when the picture cannot be read.
+long CountPixels(const std::filesystem::path& pathShot, int iX, int iY, int iWidth, int iHeight,
+                 const std::function<bool(int, int, int)>& fnTaken)
 {
     Sdk::CImage kImage;
     std::vector<std::uint8_t> vuiRGBA;
@@ -263,17 +268,28 @@ long GreenPixels(const std::filesystem::path& pathShot, int iX, int iY, int iWid
         return -1;
     const int iPictureWidth = int(kImage.GetWidth());
     const int iPictureHeight = int(kImage.GetHeight());
-    long lGreen = 0;
+    long lTaken = 0;
     for (int y = std::max(iY, 0); y < std::min(iY + iHeight, iPictureHeight); ++y)
         for (int x = std::max(iX, 0); x < std::min(iX + iWidth, iPictureWidth); ++x)
         {
             const std::uint8_t* puiPixel = &vuiRGBA[(std::size_t(y) * std::size_t(iPictureWidth) + std::size_t(x)) * 4];
-            const int iRed = puiPixel[0];
-            const int iGreen = puiPixel[1];
-            const int iBlue = puiPixel[2];
-            lGreen += iGreen > iRed + 50 && iGreen > iBlue + 30 ? 1 : 0;
+            lTaken += fnTaken(puiPixel[0], puiPixel[1], puiPixel[2]) ? 1 : 0;
         }
-    return lGreen;
+    return lTaken;
+}
+
+long GreenPixels(const std::filesystem::path& pathShot, int iX, int iY, int iWidth, int iHeight)
+{
+    return CountPixels(pathShot, iX, iY, iWidth, iHeight,
+                       [](int iRed, int iGreen, int iBlue) { return iGreen > iRed + 50 && iGreen > iBlue + 30; });
+}
+
+// The alert's golden letters in the middle of the screen (at 1024 x 768).
+long AlertPixels(const std::filesystem::path& pathShot)
+{
+    return CountPixels(pathShot, 440, 240, 150, 26,
+                       [](int iRed, int iGreen, int iBlue)
+                       { return std::abs(iRed - 200) < 40 && std::abs(iGreen - 160) < 40 && iBlue < 90; });
 }
 
 TEST_F(HudProcesses, HostileNamesShowAsTypedAndBothHudsTellTheSameMatch)
@@ -531,11 +547,16 @@ TEST_F(HudProcesses, TheRecordedMatchPlaysBackWithTheReplayPanelListingItsPlayer
 // A LAN match opens on its briefing (three seconds here): each peer's HUD
 // counts it down in the alert, each second once and in order, then the match
 // runs ("TIME_TO_GO") and the alert fades; both peers step the same match.
+// The host's screenshots: a second into the briefing the alert shows the
+// time left over the clock counting it down ("-00:02"); three seconds into
+// the match the clock counts up and the alert is gone.
 TEST_F(HudProcesses, EachPeerCountsTheFirstRoundsBriefingDownBeforeTheMatchRuns)
 {
     const std::string strScript = File(0, "briefing.txt");
-    std::ofstream(std::filesystem::path(SKARVEL_PROJECT_DIR) / strScript) << "200 end\n";
-    ASSERT_TRUE(StartPeers({"Ann", "Bob"}, strScript, {{"LANPEER_BRIEFING=3"}, {"LANPEER_BRIEFING=3"}})) << Outputs();
+    std::ofstream(std::filesystem::path(SKARVEL_PROJECT_DIR) / strScript) << "20 screenshot\n120 screenshot\n200 end\n";
+    std::vector<std::string> vHost = DrawingPeer();
+    vHost.push_back("LANPEER_BRIEFING=3");
+    ASSERT_TRUE(StartPeers({"Ann", "Bob"}, strScript, {vHost, {"LANPEER_BRIEFING=3"}})) << Outputs();
     ASSERT_TRUE(AllEnded()) << Outputs();
     const std::string strAlert = "Match HUD alert: Briefing: the round starts in 00:0";
     for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
@@ -561,6 +582,25 @@ TEST_F(HudProcesses, EachPeerCountsTheFirstRoundsBriefingDownBeforeTheMatchRuns)
         EXPECT_GT(uiFaded, uiLast);
     }
     ExpectSameSteps(2, 1, 200);
+
+    const std::string& strHost = m_vpPeers[0]->Output();
+    const std::size_t uiSecondShot = strHost.find("Screenshot at step 120,");
+    ASSERT_NE(uiSecondShot, std::string::npos) << Outputs();
+    const std::string strDuring = strHost.substr(0, uiSecondShot);
+    const std::string strAfter = strHost.substr(uiSecondShot);
+    EXPECT_TRUE(std::regex_search(strDuring, std::regex("Screenshot window Match/Alert at [^\\n]* alpha 1\\.000 text "
+                                                        "[^\\n]*the round starts in [^\\n]*00:02")))
+        << strDuring.substr(strDuring.rfind("Screenshot at step"));
+    EXPECT_NE(strDuring.find("Screenshot window Match/BackgroundMenu/TimeElapsed at 476.0 0.0 72.0 31.0 alpha 1.000 "
+                             "text -00:02"),
+              std::string::npos);
+    EXPECT_TRUE(std::regex_search(strAfter, std::regex("Screenshot window Match/BackgroundMenu/TimeElapsed at [^\\n]* "
+                                                       "text 00:0[2-4]")));
+    EXPECT_EQ(strAfter.find("Screenshot window Match/Alert"), std::string::npos);
+    const std::vector<std::filesystem::path> vpathShots = Screenshots(1);
+    ASSERT_EQ(vpathShots.size(), 2u) << Outputs();
+    EXPECT_GT(AlertPixels(vpathShots[0]), 100) << "the briefing's alert in the picture";
+    EXPECT_EQ(AlertPixels(vpathShots[1]), 0) << "no alert three seconds into the match";
 }
 
 // The whole fight played back: the same kill feed and every step's checksum,
