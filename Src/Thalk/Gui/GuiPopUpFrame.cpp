@@ -113,7 +113,10 @@ void CGuiPopUpManager::Update(std::uint32_t uiElapsedMs)
     if (m_pSortToolTip)
         m_pSortToolTip->Update(STATISTICS_TICK_MS);
     if (m_pHintToolTip)
+    {
+        HideHintOfHiddenWindow();
         m_pHintToolTip->Update(uiElapsedMs);
+    }
     for (EWait eWait : {WAIT_HERO_LIST, WAIT_HERO_STATS, WAIT_HERO_REWARDS})
     {
         bool& bWaiting = WaitFlag(eWait);
@@ -401,6 +404,27 @@ bool CGuiPopUpManager::OnHintMouseEnter(const CEGUI::EventArgs& args)
     if (pOwner != nullptr && m_pHintToolTip)
         m_pHintToolTip->Show(pOwner, pWindow, pHint->m_strTitle, pHint->m_strText, pHint->m_bLocalise);
     return true;
+}
+
+void CGuiPopUpManager::HideHintOfHiddenWindow()
+{
+    if (!m_pHintToolTip->IsArmed())
+        return;
+    // A window hidden under the pointer (a menu's button gone with its
+    // screen) gets no MouseLeave: its hint goes with it. Named windows only,
+    // found again by their names; rows take their hints along when they go.
+    for (const SHint& kHint : m_vHints)
+    {
+        if (kHint.m_pWrapper != nullptr)
+            continue;
+        const CEGUI::Window* pWindow = GuiData::GetWindow(kHint.m_strWindow);
+        if (pWindow != nullptr && pWindow == m_pHintToolTip->GetOwner())
+        {
+            if (!pWindow->isEffectiveVisible())
+                m_pHintToolTip->HideFor(pWindow);
+            return;
+        }
+    }
 }
 
 bool CGuiPopUpManager::OnHintMouseLeave(const CEGUI::EventArgs& args)

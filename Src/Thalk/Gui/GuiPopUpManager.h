@@ -148,6 +148,9 @@ public:
 private:
     CGuiPopUpManager();
 
+    // Hides the hint tool tip shown for a named window no longer visible.
+    void HideHintOfHiddenWindow();
+
     void ShowPopUp(std::int32_t iTabIndex, const std::string& strCaption, CGuiPopUp::EType eType);
     void LayOutTabs();
     void HideTypeWindow(CGuiPopUp::EType eType);

@@ -158,6 +158,35 @@ TEST_F(StartMenuHints, ATopMenuTabShowsItsHintWhileTheMouseRestsOnIt)
     EXPECT_FALSE(pTip->GetWindow()->isEffectiveVisible());
 }
 
+// The log-out button hidden under the resting pointer (its screen left):
+// no MouseLeave comes, and its hint goes with it all the same.
+TEST_F(StartMenuHints, AHintGoesWithItsWindowHiddenUnderThePointer)
+{
+    Start();
+    ASSERT_TRUE(m_pState->BuildTopMenu());
+    Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
+    ASSERT_NE(pPopUps, nullptr);
+    Thalk::CGuiHintToolTip* pTip = pPopUps->GetHintToolTip();
+    ASSERT_NE(pTip, nullptr);
+    Hover("TopMenu/Save/Deco", true);
+    for (int i = 0; i < 25; ++i)
+        pPopUps->Update(16);
+    ASSERT_NE(pTip->GetWindow(), nullptr);
+    ASSERT_TRUE(pTip->GetWindow()->isEffectiveVisible());
+    GuiData::SetVisibleByName("TopMenu/Save/Deco", false);
+    for (int i = 0; i < 25; ++i)
+        pPopUps->Update(16);
+    EXPECT_FALSE(pTip->IsArmed());
+    EXPECT_FALSE(pTip->GetWindow()->isEffectiveVisible());
+    // Shown again, it shows its hint again when the pointer comes back.
+    GuiData::SetVisibleByName("TopMenu/Save/Deco", true);
+    Hover("TopMenu/Save/Deco", true);
+    for (int i = 0; i < 25; ++i)
+        pPopUps->Update(16);
+    EXPECT_TRUE(pTip->GetWindow()->isEffectiveVisible());
+    Hover("TopMenu/Save/Deco", false);
+}
+
 // A hint that shows while a box came up since (the mouse left resting on a
 // tab that opened a screen and its help box) leaves the box in front and
 // active, so its keys still reach it.
