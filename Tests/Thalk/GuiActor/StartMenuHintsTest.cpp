@@ -24,6 +24,25 @@ protected:
         const Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
         return pPopUps != nullptr ? pPopUps->FindHint(strWindow) : nullptr;
     }
+    // The top menu built; the pop-up manager and its hint tool tip.
+    void StartTopMenu()
+    {
+        Start();
+        ASSERT_TRUE(m_pState->BuildTopMenu());
+        m_pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
+        ASSERT_NE(m_pPopUps, nullptr);
+        m_pTip = m_pPopUps->GetHintToolTip();
+        ASSERT_NE(m_pTip, nullptr);
+    }
+    // Frames past the tool tip's delay.
+    void RestPointer()
+    {
+        for (int i = 0; i < 25; ++i)
+            m_pPopUps->Update(16);
+    }
+
+    Thalk::CGuiPopUpManager* m_pPopUps = nullptr;
+    Thalk::CGuiHintToolTip* m_pTip = nullptr;
 };
 
 // The side menus and the options, create-game, join, replays and ranking
@@ -141,49 +160,35 @@ TEST_F(StartMenuHints, EachMenuAndScreenCarriesItsToolTipsWhileShownAndDropsThem
 // after the delay; leaving it hides the tool tip.
 TEST_F(StartMenuHints, ATopMenuTabShowsItsHintWhileTheMouseRestsOnIt)
 {
-    Start();
-    ASSERT_TRUE(m_pState->BuildTopMenu());
-    Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
-    ASSERT_NE(pPopUps, nullptr);
-    Thalk::CGuiHintToolTip* pTip = pPopUps->GetHintToolTip();
-    ASSERT_NE(pTip, nullptr);
+    StartTopMenu();
     Hover("TopMenu/Options/button", true);
-    EXPECT_EQ(pTip->GetOwner(), GuiData::GetWindow("TopMenu/Options/button"));
-    EXPECT_EQ(pTip->GetTitle(), "OPTIONS");
-    for (int i = 0; i < 25; ++i)
-        pPopUps->Update(16);
-    ASSERT_NE(pTip->GetWindow(), nullptr);
-    EXPECT_TRUE(pTip->GetWindow()->isEffectiveVisible());
+    EXPECT_EQ(m_pTip->GetOwner(), GuiData::GetWindow("TopMenu/Options/button"));
+    EXPECT_EQ(m_pTip->GetTitle(), "OPTIONS");
+    RestPointer();
+    ASSERT_NE(m_pTip->GetWindow(), nullptr);
+    EXPECT_TRUE(m_pTip->GetWindow()->isEffectiveVisible());
     Hover("TopMenu/Options/button", false);
-    EXPECT_FALSE(pTip->GetWindow()->isEffectiveVisible());
+    EXPECT_FALSE(m_pTip->GetWindow()->isEffectiveVisible());
 }
 
 // The log-out button hidden under the resting pointer (its screen left):
 // no MouseLeave comes, and its hint goes with it all the same.
 TEST_F(StartMenuHints, AHintGoesWithItsWindowHiddenUnderThePointer)
 {
-    Start();
-    ASSERT_TRUE(m_pState->BuildTopMenu());
-    Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
-    ASSERT_NE(pPopUps, nullptr);
-    Thalk::CGuiHintToolTip* pTip = pPopUps->GetHintToolTip();
-    ASSERT_NE(pTip, nullptr);
+    StartTopMenu();
     Hover("TopMenu/Save/Deco", true);
-    for (int i = 0; i < 25; ++i)
-        pPopUps->Update(16);
-    ASSERT_NE(pTip->GetWindow(), nullptr);
-    ASSERT_TRUE(pTip->GetWindow()->isEffectiveVisible());
+    RestPointer();
+    ASSERT_NE(m_pTip->GetWindow(), nullptr);
+    ASSERT_TRUE(m_pTip->GetWindow()->isEffectiveVisible());
     GuiData::SetVisibleByName("TopMenu/Save/Deco", false);
-    for (int i = 0; i < 25; ++i)
-        pPopUps->Update(16);
-    EXPECT_FALSE(pTip->IsArmed());
-    EXPECT_FALSE(pTip->GetWindow()->isEffectiveVisible());
+    RestPointer();
+    EXPECT_FALSE(m_pTip->IsArmed());
+    EXPECT_FALSE(m_pTip->GetWindow()->isEffectiveVisible());
     // Shown again, it shows its hint again when the pointer comes back.
     GuiData::SetVisibleByName("TopMenu/Save/Deco", true);
     Hover("TopMenu/Save/Deco", true);
-    for (int i = 0; i < 25; ++i)
-        pPopUps->Update(16);
-    EXPECT_TRUE(pTip->GetWindow()->isEffectiveVisible());
+    RestPointer();
+    EXPECT_TRUE(m_pTip->GetWindow()->isEffectiveVisible());
     Hover("TopMenu/Save/Deco", false);
 }
 
@@ -192,10 +197,7 @@ TEST_F(StartMenuHints, AHintGoesWithItsWindowHiddenUnderThePointer)
 // active, so its keys still reach it.
 TEST_F(StartMenuHints, AHintShownUnderABoxLeavesTheBoxActive)
 {
-    Start();
-    ASSERT_TRUE(m_pState->BuildTopMenu());
-    Thalk::CGuiPopUpManager* pPopUps = Thalk::CGuiPopUpManager::GetExistingInstance();
-    ASSERT_NE(pPopUps, nullptr);
+    StartTopMenu();
     CEGUI::Window* pTopMenu = GuiData::GetWindow("TopMenu");
     ASSERT_NE(pTopMenu, nullptr);
     ASSERT_NE(pTopMenu->getParent(), nullptr);
@@ -204,10 +206,9 @@ TEST_F(StartMenuHints, AHintShownUnderABoxLeavesTheBoxActive)
     pTopMenu->getParent()->addChild(pBox);
     pBox->activate();
     ASSERT_TRUE(pBox->isActive());
-    for (int i = 0; i < 25; ++i)
-        pPopUps->Update(16);
-    ASSERT_NE(pPopUps->GetHintToolTip()->GetWindow(), nullptr);
-    EXPECT_TRUE(pPopUps->GetHintToolTip()->GetWindow()->isEffectiveVisible());
+    RestPointer();
+    ASSERT_NE(m_pTip->GetWindow(), nullptr);
+    EXPECT_TRUE(m_pTip->GetWindow()->isEffectiveVisible());
     EXPECT_TRUE(pBox->isActive());
     EXPECT_FALSE(pTopMenu->isActive());
     Hover("TopMenu/Options/button", false);
