@@ -114,7 +114,8 @@ def custom_hero():
         button("ColorBis", area(0.82, 0.58, 0.14, 0.3), "", [image("Pick", area(0.1, 0.1, 0.8, 0.8))]),
     ])
     panel = plain("PanelCusto", [("Area", area(0.66, 0.02, 0.32, 0.76))], [
-        title("Titre"),
+        # A thin band above the costume's box, whose own title it would cover.
+        title("Titre", 0.05),
         costume,
         window("SoftDialBox", "Peau", [("Area", area(0.0, 0.84, 1.0, 0.15))], [
             text("Titre", area(0.04, 0.1, 0.6, 0.8)),

@@ -233,7 +233,7 @@ CARD_LABELS = [
     ("Me", "Soi", "Me"), ("Dest", "Destination", "Destination"),
     ("FromMeca", "Depuis un mécanisme", "From a mechanism"),
     ("Consommable", "Consommable", "Consumable"), ("GriGris", "Gri-gri", "Charm"), ("Weapon", "Arme", "Weapon"),
-    ("CustoSpe", "Apparence", "Look"), ("Body", "Corps", "Body"), ("Hero", "Héros", "Hero"),
+    ("CustoSpe", "Apparence", "Look"), ("Body", "Corps", "Body"), ("Hero", "Héros", "Hero"), ("Head", "Tête", "Head"),
     ("ActiveSort_Title", "Emplacement libre", "Free slot"),
     ("ActiveSort_Description", "Choisissez un sort dans la boutique pour cet emplacement.",
      "Pick a spell in the shop for this slot."),
