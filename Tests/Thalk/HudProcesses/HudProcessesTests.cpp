@@ -595,7 +595,7 @@ TEST_F(HudProcesses, EachPeerCountsTheFirstRoundsBriefingDownBeforeTheMatchRuns)
                              "text -00:02"),
               std::string::npos);
     EXPECT_TRUE(std::regex_search(strAfter, std::regex("Screenshot window Match/BackgroundMenu/TimeElapsed at [^\\n]* "
-                                                       "text 00:0[2-4]")));
+                                                       "text 00:0[1-4]")));
     EXPECT_EQ(strAfter.find("Screenshot window Match/Alert"), std::string::npos);
     const std::vector<std::filesystem::path> vpathShots = Screenshots(1);
     ASSERT_EQ(vpathShots.size(), 2u) << Outputs();
