@@ -166,16 +166,55 @@ type_text() { local i; for ((i = 0; i < ${#2}; i++)); do printf '%d Char %d\n' "
 key() { printf '%d KeyDown %s\n%d KeyUp %s\n' "$1" "$2" $(($1 + 2)) "$2"; }
 click() { printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 4)); }
 
-# alice_login_keys: the login screen's first box answered, the account
-# "alice" and its password "secret" typed into their boxes and sent.
-alice_login_keys()
+# login_keys <account>: the login screen's first box answered, the account
+# and its password "secret" typed into their boxes and sent.
+login_keys()
 {
     key 150 0x1C
     click 200 793 304
-    type_text 240 alice
+    type_text 240 "$1"
     key 280 0x0F
     type_text 300 secret
     key 340 0x1C
+}
+alice_login_keys() { login_keys alice; }
+# At 1024 x 768, once logged in and home's first-visit help answered:
+# create_game_keys <account>: the top menu's create-game button (942, 61),
+# its help, the first map row (250, 241) and Create (512, 691);
+# join_game_keys <account>: the join button (829, 61), its help, the first
+# game row (300, 272) and Launch (512, 691).
+create_game_keys()
+{
+    login_keys "$1"
+    key 800 0x1C
+    click 850 942 61
+    key 950 0x1C
+    click 1000 250 241
+    click 1050 512 691
+}
+join_game_keys()
+{
+    login_keys "$1"
+    key 800 0x1C
+    click 850 829 61
+    key 950 0x1C
+    click 1150 300 272
+    click 1200 512 691
+}
+# quit_at <frame>: Alt+F4.
+quit_at() { printf '%d KeyDown 0x38\n%d KeyDown 0x3E\n%d KeyUp 0x3E\n%d KeyUp 0x38\n' "$1" $(($1 + 2)) $(($1 + 4)) $(($1 + 5)); }
+
+# Several players' programs, each with a user folder of its own under
+# $WORK/<name>: player_log <name> is its game log; until_in_log <name> <text>
+# <seconds> waits for the text in it.
+player_log() { ls "$WORK/$1/Documents/Skarvel"/Skarvel*000.log 2> /dev/null | head -n 1; }
+until_in_log()
+{
+    for _ in $(seq $(($3 * 20))); do
+        [ -n "$(player_log "$1")" ] && grep -qF -- "$2" "$(player_log "$1")" && return 0
+        sleep 0.05
+    done
+    return 1
 }
 
 # run_menu_events <seconds>: the program on an off-screen GL device, driven

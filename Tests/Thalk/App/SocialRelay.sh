@@ -19,16 +19,10 @@ with_scripted_game_center "$SERVER" social 230
 # is 1024 x 768: the account box at 793, 304; the top menu's friends tab at
 # 252, 30; the friends screen's add box at 604, 653, its add button at
 # 809, 653, its speak button at 942, 653 and the list's first row at 300, 210.
-quit_at() { printf '%d KeyDown 0x38\n%d KeyDown 0x3E\n%d KeyUp 0x3E\n%d KeyUp 0x38\n' "$1" $(($1 + 2)) $(($1 + 4)) $(($1 + 5)); }
 # login <account>: the login, then home's first-visit help answered; the
 # chat's input line has the keys from then on.
 login() {
-    key 150 0x1C
-    click 200 793 304
-    type_text 240 "$1"
-    key 280 0x0F
-    type_text 300 secret
-    key 340 0x1C
+    login_keys "$1"
     key 800 0x1C
 }
 # say <frame> <text>: the line typed into the chat and sent with Return.
@@ -64,16 +58,6 @@ start_player()
         SDL_VIDEODRIVER=offscreen "$PROGRAM" > "$WORK/$1/out" 2> "$WORK/$1/err" &
 }
 folder() { echo "$WORK/$1/Documents/Skarvel"; }
-log() { ls "$(folder "$1")"/Skarvel*000.log 2> /dev/null | head -n 1; }
-# until_in_log <name> <text> <seconds>
-until_in_log()
-{
-    for _ in $(seq $(($3 * 20))); do
-        [ -n "$(log "$1")" ] && grep -qF -- "$2" "$(log "$1")" && return 0
-        sleep 0.05
-    done
-    return 1
-}
 # Bob is on his home screen, his ignored users known, before the others speak.
 start_player bob
 BOB=$!
@@ -103,7 +87,7 @@ done
 stop "$BOB" TERM || fail "Bob's program did not end well on SIGTERM"
 count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }
 has() { grep -qF -- "$3" "$(folder "$1")/$2" 2> /dev/null; }
-screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(log "$1")" | sed 's/Start menus: screen //'; }
+screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log "$1")" | sed 's/Start menus: screen //'; }
 [ "$(count LoginRequest)" -eq 3 ] || fail "not one login each: $(sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' ')"
 relays | grep -qx "NotificationChatMessage from 9 to 8" || fail "Carol's line was not relayed to Bob: $(relays | tr '\n' ';')"
 # The chat names the sender as the server relayed it: Alice's account.
@@ -118,6 +102,6 @@ screens alice | grep -qx "FRIEND after HOME" || fail "Alice did not open the fri
 # The line spoken through the friends list's row: the row was Bob's.
 has bob ChatP.txt "from the list" || fail "the line spoken from Alice's friends row did not reach Bob"
 for player in alice bob carol; do
-    grep -q "secret" "$(log "$player")" && fail "a password reached $player's log"
+    grep -q "secret" "$(player_log "$player")" && fail "a password reached $player's log"
 done
 echo "social relay ok"

@@ -563,7 +563,7 @@ TEST_F(JoinScreen, AParticipationAnswerJoinsOnlyAListedGameAndAnErrorShowsItsLab
     EXPECT_EQ(Thalk::DataInfoManager::GetInstance()->GetCurrentGame().id(), 10u);
     EXPECT_EQ(m_lobby.m_vJoins, std::vector<std::string>{"host-10 Arena"});
     EXPECT_TRUE(m_pState->IsJoinConnectPending());
-    EXPECT_EQ(m_pState->GetRequestedScreen(), CStateGuiStart::TEAM);
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::TEAM);
 }
 
 // A hero with eight items joins with its first six; the hash of the game
@@ -799,13 +799,13 @@ TEST_F(CreateGameScreen, TheAnswerOpensTheHostsRoomOrStartsATutorialAndAnErrorSh
     EXPECT_EQ(kStart.idgame(), 40u);
     EXPECT_EQ(kStart.gamestatus(), MM::Started);
     EXPECT_EQ(WaitBoxes(), std::vector<int>{CStateGuiStart::BOX_START_GAME});
-    EXPECT_NE(m_pState->GetRequestedScreen(), CStateGuiStart::HOST);
+    EXPECT_NE(m_pState->GetCurrentScreen(), CStateGuiStart::HOST);
 
     Thalk::GC::EventGameCreate kArena;
     kArena.GetData() = Created("Arena");
     Deliver(kArena);
     EXPECT_TRUE(m_pState->IsHostOfGame());
-    EXPECT_EQ(m_pState->GetRequestedScreen(), CStateGuiStart::HOST);
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOST);
     EXPECT_EQ(Thalk::DataInfoManager::GetInstance()->GetCurrentGame().id(), 40u);
 }
 
@@ -829,11 +829,11 @@ TEST_F(CreateGameScreen, TheHostsRoomAndATutorialStartHostTheGamesNetworkSession
     // Items past the hero's own stay empty.
     EXPECT_EQ(m_lobby.m_vPlayers[0].m_kEquipment.m_akSlots[2].m_uiItemId, 0u);
 
+    // The answer for an arena opens the host's room, which hosts the game.
     Thalk::GC::EventGameCreate kArena;
     kArena.GetData() = Created("Arena");
     Deliver(kArena);
-    m_pState->SetLevelName("Arena");
-    ASSERT_TRUE(m_pState->OpenHostWaitingRoom());
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOST);
     ASSERT_EQ(m_lobby.m_vHosted.size(), 2u);
     EXPECT_EQ(m_lobby.m_vHosted[1].m_strLevelName, "Arena");
     EXPECT_EQ(m_lobby.m_vHosted[1].m_strSessionHash, "host-40");
@@ -841,6 +841,8 @@ TEST_F(CreateGameScreen, TheHostsRoomAndATutorialStartHostTheGamesNetworkSession
     EXPECT_EQ(m_lobby.m_vPlayers[1].m_strLoginName, "Alice");
 }
 
+// The host's room opens with the host's session on the chosen level: the
+// room alone, without a session, hosted nothing anyone could join.
 TEST_F(CreateGameScreen, OnTheLanCreateOpensTheHostsRoomAtOnce)
 {
     m_lobby.m_iMode = 0;
@@ -848,8 +850,10 @@ TEST_F(CreateGameScreen, OnTheLanCreateOpensTheHostsRoomAtOnce)
     m_pState->OnMapListDoubleClick(Entry(0));
     EXPECT_TRUE(m_lobby.m_vRequests.empty());
     EXPECT_TRUE(WaitBoxes().empty());
-    EXPECT_EQ(m_pState->GetRequestedScreen(), CStateGuiStart::HOST);
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOST);
     EXPECT_EQ(m_pState->GetCurrentLevelName(), "Arena");
+    ASSERT_EQ(m_lobby.m_vHosted.size(), 1u);
+    EXPECT_EQ(m_lobby.m_vHosted[0].m_strLevelName, "Arena");
 }
 
 // A match network as the game state drives it: host answers go to its LAN

@@ -1401,10 +1401,6 @@ public:
     bool OnSearchGameTabClicked(const CEGUI::EventArgs& args);
     int GetJoinRowCount() const;
     const std::vector<std::pair<CStartMenuLanHost, CEGUI::Window*>>& GetLanRows() const { return m_vLanRows; }
-    // The waiting room as a joined player and as host: the TEAM and HOST
-    // screens, until the waiting room's own openers take their place.
-    bool EnterJoinedWaitingRoom();
-    bool EnterHostWaitingRoom();
     // The local player as the match network publishes it: online the
     // selected hero's record (class name, look, first six items), on the LAN
     // the hero chosen here with its index as id.
@@ -1634,8 +1630,8 @@ public:
         m_fJoinConnectTimer = 0.0f;
     }
     void SetGroupGamePending(bool bPending) { m_bGroupGamePending = bPending; }
-    void SetLevelName(const std::string& strLevel) { m_strLevelName = strLevel; }
-    const std::string& GetLevelName() const { return m_strLevelName; }
+    void SetLevelName(const std::string& strLevel) { m_strCurrentLevelName = strLevel; }
+    const std::string& GetLevelName() const { return m_strCurrentLevelName; }
 
 private:
     void HideWaitingRoomAfterLeaving();
@@ -1662,7 +1658,6 @@ private:
     bool m_bGroupGamePending = false;
     bool m_bJoinConnectPending = false;
     float m_fJoinConnectTimer = 0.0f;
-    std::string m_strLevelName;
     std::int32_t m_iCountdown = 0;
     bool m_bQuitPending = false;
     bool m_bQuitRequested = false;

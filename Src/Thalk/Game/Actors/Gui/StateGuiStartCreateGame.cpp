@@ -512,7 +512,7 @@ bool CStateGuiStart::SendCreateGameRequest(const CEGUI::EventArgs&)
     {
         m_bGameHost = true;
         m_strCurrentLevelName = m_sSelectedMapName;
-        EnterHostWaitingRoom();
+        OpenHostWaitingRoom();
         return true;
     }
     CGamePlayParameters* pParameters = Parameters();
@@ -568,7 +568,7 @@ bool CStateGuiStart::OnGameCreateEvent(Sdk::CStateMsg* pMessage)
     // A level without a record is no tutorial: its waiting room opens.
     if (it == pData->GetLevels().end() || !it->second.second.bTutorial)
     {
-        EnterHostWaitingRoom();
+        OpenHostWaitingRoom();
         return true;
     }
     if (CWaitingRoomHost* pRoom = GetWaitingRoomHost())

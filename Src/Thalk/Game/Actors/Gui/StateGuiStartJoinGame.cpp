@@ -82,7 +82,7 @@ bool CStateGuiStart::OnGameParticipationEvent(Sdk::CStateMsg* pMessage)
     m_bJoinConnectPending =
         pHost != nullptr && pHost->JoinGameHost(kGame.sessionhash(), kGame.levelname(), false, MakeLocalNetPlayer());
     m_fJoinConnectTimer = 0.0f;
-    EnterJoinedWaitingRoom();
+    OpenJoinedWaitingRoom();
     return true;
 }
 
@@ -115,7 +115,7 @@ bool CStateGuiStart::JoinSelectedLanGame(const CEGUI::EventArgs&)
     DataInfoManager::GetInstance()->ResetGameEndResults();
     m_bJoinConnectPending = pHost->JoinGameHost(it->m_strAddress, it->m_strLevelName, true, MakeLocalNetPlayer());
     m_fJoinConnectTimer = 0.0f;
-    EnterJoinedWaitingRoom();
+    OpenJoinedWaitingRoom();
     return true;
 }
 
@@ -161,15 +161,5 @@ bool CStateGuiStart::OpenHostedGameSession(const std::string& strLevel)
     kGame.m_iLevelId = static_cast<std::int32_t>(kCurrent.idlevel());
     kGame.m_strSessionHash = kCurrent.sessionhash();
     return pHost->HostGameSession(MakeLocalNetPlayer(), kGame);
-}
-
-bool CStateGuiStart::EnterJoinedWaitingRoom()
-{
-    return OpenScreen(TEAM, true);
-}
-
-bool CStateGuiStart::EnterHostWaitingRoom()
-{
-    return OpenScreen(HOST, true);
 }
 } // namespace Thalk

@@ -81,23 +81,23 @@ bool CStateGuiStart::OpenHostWaitingRoom()
     m_bHostRoom = true;
     m_bGameHost = true;
     m_uiHeldGameId = DataInfoManager::GetInstance()->GetCurrentGame().id();
-    m_sSelectedMapName = m_strLevelName;
+    m_sSelectedMapName = m_strCurrentLevelName;
     UpdateTopMenuTabs();
     SetVisibleIfPresent("TopMenu/Go", false);
     SetVisibleIfPresent("TopMenu/SearchButton", false);
     CWaitingRoomHost* pHost = GetWaitingRoomHost();
     if (pHost != nullptr)
-        pHost->SetLevelVariable(m_strLevelName);
+        pHost->SetLevelVariable(m_strCurrentLevelName);
     DataInfoManager::GetInstance()->ResetGameEndResults();
-    OpenHostedGameSession(m_strLevelName);
+    OpenHostedGameSession(m_strCurrentLevelName);
     SetLocalizedText(OPTIONS_TITLE, "OPTIONS");
-    GuiData::SetTextByName(LEVEL_TITLE, Sdk::EscapeGuiMarkup(m_strLevelName));
+    GuiData::SetTextByName(LEVEL_TITLE, Sdk::EscapeGuiMarkup(m_strCurrentLevelName));
     SetVisibleIfPresent(LAUNCH_PANEL, false);
     FillWaitingRoomOptions();
     m_iLocalTeam = 1;
     SetVisibleIfPresent(QUIT_PANEL, true);
     RefreshTeamList();
-    ShowLevelDescription(m_strLevelName, LEVEL_COMMENT);
+    ShowLevelDescription(m_strCurrentLevelName, LEVEL_COMMENT);
     SubscribeHostWaitingRoom();
     return true;
 }
@@ -111,7 +111,7 @@ bool CStateGuiStart::OpenJoinedWaitingRoom()
     SwitchScreenType(TEAM);
     m_bGameHost = false;
     m_uiHeldGameId = DataInfoManager::GetInstance()->GetCurrentGame().id();
-    m_sSelectedMapName = m_strLevelName;
+    m_sSelectedMapName = m_strCurrentLevelName;
     UpdateTopMenuTabs();
     SetVisibleIfPresent("TopMenu/Go", false);
     SetVisibleIfPresent("TopMenu/SearchButton", false);
@@ -122,8 +122,8 @@ bool CStateGuiStart::OpenJoinedWaitingRoom()
     m_iLocalTeam = 0;
     m_bPingWarningPending = true;
     RefreshTeamList();
-    GuiData::SetTextByName(LEVEL_TITLE, Sdk::EscapeGuiMarkup(m_strLevelName));
-    ShowLevelDescription(m_strLevelName, LEVEL_COMMENT);
+    GuiData::SetTextByName(LEVEL_TITLE, Sdk::EscapeGuiMarkup(m_strCurrentLevelName));
+    ShowLevelDescription(m_strCurrentLevelName, LEVEL_COMMENT);
     SubscribeWaitingRoom();
     return true;
 }
@@ -212,7 +212,7 @@ void CStateGuiStart::SubscribeWaitingRoom()
 void CStateGuiStart::RelocalizeWaitingRoom()
 {
     FillWaitingRoomOptions();
-    ShowLevelDescription(m_strLevelName, LEVEL_COMMENT);
+    ShowLevelDescription(m_strCurrentLevelName, LEVEL_COMMENT);
     for (int iTeam = 1; iTeam <= 2; ++iTeam)
         for (int iSlot = 1; iSlot <= TEAM_SLOTS; ++iSlot)
         {
