@@ -31,7 +31,8 @@ sed -i "0,/<Port>12227<\/Port>/s||<Port>$(sed -n 's/^port //p' "$WORK/facilitato
     quit_at 2300
 } | sort -n -s > "$WORK/bob.events"
 
-# start_player <name> <game port>: the program in a folder of its own.
+# start_player <name> <game port>: the program in a folder of its own, on a
+# game port away from the default one, which other tests may hold.
 start_player()
 {
     mkdir -p "$WORK/$1"
@@ -42,11 +43,11 @@ start_player()
         > "$WORK/$1/out" 2> "$WORK/$1/err") &
 }
 shots() { ls "$WORK/$1/Documents/Skarvel"/*.png 2> /dev/null; }
-start_player alice 2132
+start_player alice 2152
 ALICE=$!
 until_in_log alice "screen HOST after CREATEGAME" 60 || fail "Alice's game did not open her host room"
 wait_for "$WORK/facilitator.out" "session table-" || fail "Alice's session did not reach the facilitator"
-start_player bob 2142
+start_player bob 2162
 BOB=$!
 for _ in $(seq 2400); do
     kill -0 "$BOB" 2> /dev/null || break
