@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -296,8 +297,14 @@ bool CInputScript::AddLine(const std::string& strLine, int iFrameOffset, std::st
 
 bool CInputScript::LoadFromEnvironment(std::string& strError)
 {
+    const bool bLoaded = m_bFromFile;
+    if (const char* szFeed = std::getenv(FEED_VARIABLE); szFeed != nullptr && m_strFeedPath.empty())
+    {
+        m_strFeedPath = szFeed;
+        m_bFromFile = true;
+    }
     const char* szPath = std::getenv(FILE_VARIABLE);
-    if (szPath == nullptr || m_bFromFile)
+    if (szPath == nullptr || bLoaded)
     {
         return true;
     }
@@ -329,9 +336,49 @@ bool CInputScript::AddEvents(std::istream& kLines, const std::string& strName, i
 
 void CInputScript::NextProgramFrame()
 {
-    if (m_bFromFile)
+    if (!m_bFromFile)
     {
-        NextFrame();
+        return;
+    }
+    if (!m_strFeedPath.empty())
+    {
+        ReadFeed();
+    }
+    NextFrame();
+}
+
+void CInputScript::ReadFeed()
+{
+    std::ifstream file(m_strFeedPath, std::ios::binary);
+    if (!file || !file.seekg(m_iFeedOffset))
+    {
+        return;
+    }
+    char acChunk[4096];
+    while (file.read(acChunk, sizeof(acChunk)) || file.gcount() > 0)
+    {
+        const std::streamsize iRead = file.gcount();
+        m_iFeedOffset += iRead;
+        for (std::streamsize i = 0; i < iRead; ++i)
+        {
+            if (acChunk[i] != '\n')
+            {
+                // A line longer than any event is cut; it then fails to parse.
+                if (m_strFeedLine.size() < 256)
+                {
+                    m_strFeedLine += acChunk[i];
+                }
+                continue;
+            }
+            ++m_iFeedLines;
+            std::string strReason;
+            if (!AddLine(m_strFeedLine, m_iFrame, strReason))
+            {
+                std::fprintf(stderr, "Input feed %s, line %d: %s\n", m_strFeedPath.c_str(), m_iFeedLines,
+                             strReason.c_str());
+            }
+            m_strFeedLine.clear();
+        }
     }
 }
 

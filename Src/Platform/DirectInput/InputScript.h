@@ -11,6 +11,12 @@
 // "32 MouseButton 0 1"); blank lines and "#" comments are skipped. The file
 // is read when the input interface is made, and the program's input updates
 // move it, one frame each (the first update is frame 1).
+//
+// A test that drives several programs, and must wait for one before it acts
+// in another, appends to the file named in SKARVEL_DIRECTINPUT_FEED while the
+// program runs: each input update reads the lines added since the last one,
+// and a line's frame counts from the update that read it (frame 1 is the
+// next one).
 
 #include "Platform/DirectInput/DirectInput.h"
 
@@ -79,6 +85,7 @@ public:
     int GetFrame() const { return m_iFrame; }
 
     static constexpr const char* FILE_VARIABLE = "SKARVEL_DIRECTINPUT_SCRIPT";
+    static constexpr const char* FEED_VARIABLE = "SKARVEL_DIRECTINPUT_FEED";
     // Adds the events of the file that the environment names, once; true
     // without one. A file that cannot be read, or a line that is not an
     // event, answers false with the reason.
@@ -91,8 +98,13 @@ public:
     bool AddEvents(std::istream& kLines, const std::string& strName, int iFrameOffset, std::string& strError);
     // Whether a line is an event line (or blank), without adding it.
     static bool CheckLine(const std::string& strLine, std::string& strError);
-    // The program's input update: the next frame, for a script from a file.
+    // The program's input update: the next frame, for a script from a file,
+    // after the feed's new lines.
     void NextProgramFrame();
+    // Adds the events of the feed's complete lines written since the last
+    // read; a line that is not an event is reported on the error output and
+    // skipped (the test that wrote it fails on what did not happen).
+    void ReadFeed();
 
     // The next iTimes calls (every call when negative) give the result
     // instead of doing their work.
@@ -153,6 +165,11 @@ private:
 
     int m_iFrame = 0;
     bool m_bFromFile = false;
+    std::string m_strFeedPath;
+    // Where the next read of the feed starts, and the line it has begun.
+    std::streamoff m_iFeedOffset = 0;
+    std::string m_strFeedLine;
+    int m_iFeedLines = 0;
     std::vector<CEvent> m_vEvents;
     std::vector<CFailure> m_vFailures;
     std::vector<CRefusal> m_vRefusals;

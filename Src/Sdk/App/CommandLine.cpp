@@ -5,6 +5,7 @@
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Memory/MemFacade.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <strings.h>
 
@@ -273,12 +274,24 @@ bool CCmdLine::ParseFile(const std::string&, bool)
 bool CCmdLine::Parse(const std::vector<std::string>& vstrTokens, int)
 {
     ClearError();
+    bool bAfterFlag = false;
     for (const std::string& strToken : vstrTokens)
     {
         CCmdLineArg* pArg = nullptr;
         if (strToken.size() > 1 && (strToken[0] == '/' || strToken[0] == '-'))
         {
             pArg = FindFlag(strToken.substr(1));
+            // An absolute path given as a flag's value ("-match_script /tmp/x")
+            // is no flag: it is the value registered right after that flag.
+            if (!pArg && strToken[0] == '/' && bAfterFlag)
+            {
+                CCmdLineArg* pValue = FindNextPositional();
+                const auto it =
+                    std::find_if(m_vpArgs.begin(), m_vpArgs.end(),
+                                 [&](const CCmdLineArg* pKnown) { return pKnown->GetName() == m_strLastMatchedName; });
+                if (pValue && it != m_vpArgs.end() && it + 1 != m_vpArgs.end() && *(it + 1) == pValue)
+                    pArg = pValue;
+            }
         }
         else if (strToken.size() > 1 && strToken[0] == '@' && m_bArgumentFiles)
         {
@@ -310,6 +323,7 @@ bool CCmdLine::Parse(const std::vector<std::string>& vstrTokens, int)
             }
         }
         m_strLastMatchedName = pArg->GetName();
+        bAfterFlag = IsKindOf<CCmdLineArgFlag>(pArg);
         pArg->SetGiven(true);
     }
 

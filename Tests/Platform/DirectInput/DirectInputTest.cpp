@@ -469,4 +469,49 @@ TEST(InputScriptFile, EventsAddedLaterCountTheirFramesFromTheOffset)
     EXPECT_NE(strError.find("unknown event \"Jump\""), std::string::npos) << strError;
     kScript.Reset();
 }
+
+// The feed a test appends to while the program runs: each input update reads
+// the complete lines written since the last one, their frames counted from
+// that update; a line still being written waits for its end, and a bad line
+// is skipped without stopping the ones after it.
+TEST(InputScriptFile, AFedLineCountsItsFramesFromTheUpdateThatReadsIt)
+{
+    ::Test::CTempDir dir;
+    const std::string strPath = (dir.Path() / "feed").string();
+    std::ofstream(strPath) << "";
+    ::Test::CScopedEnv env(D::CInputScript::FEED_VARIABLE, strPath);
+    D::CInputScript& kScript = D::CInputScript::Get();
+    kScript.Reset();
+    std::string strError;
+    ASSERT_TRUE(kScript.LoadFromEnvironment(strError)) << strError;
+    W::SetCursorPos(0, 0);
+    for (int i = 0; i < 5; ++i)
+        kScript.NextProgramFrame();
+    EXPECT_EQ(kScript.GetFrame(), 5);
+    const auto Cursor = []
+    {
+        W::POINT kCursor{0, 0};
+        W::GetCursorPos(&kCursor);
+        return std::make_pair(int(kCursor.x), int(kCursor.y));
+    };
+    {
+        std::ofstream kFeed(strPath, std::ios::app);
+        kFeed << "2 CursorTo 10 20\n1 Jump 3\n3 CursorTo 30 40\n4 CursorTo 5";
+    }
+    kScript.NextProgramFrame(); // frame 6: the lines read, counted from 5
+    EXPECT_EQ(Cursor(), std::make_pair(0, 0));
+    kScript.NextProgramFrame(); // 7
+    EXPECT_EQ(Cursor(), std::make_pair(10, 20));
+    kScript.NextProgramFrame(); // 8
+    EXPECT_EQ(Cursor(), std::make_pair(30, 40));
+    // The unfinished line takes effect once its end is written.
+    std::ofstream(strPath, std::ios::app) << "0 60\n";
+    kScript.NextProgramFrame(); // 9: read, counted from 8
+    kScript.NextProgramFrame();
+    kScript.NextProgramFrame();
+    EXPECT_EQ(Cursor(), std::make_pair(30, 40));
+    kScript.NextProgramFrame(); // 12
+    EXPECT_EQ(Cursor(), std::make_pair(50, 60));
+    kScript.Reset();
+}
 } // namespace

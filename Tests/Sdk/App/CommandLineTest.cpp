@@ -90,6 +90,21 @@ TEST(CommandLine, ValuesGoToTheFirstValueAfterTheLastMatchedFlag)
     EXPECT_FALSE(cmdLine.m_levelFlag.IsSet());
 }
 
+// A flag's value may be an absolute path: right after its flag, a "/" token
+// that names no flag is the value; anywhere else it stays unrecognised.
+TEST(CommandLine, AnAbsolutePathRightAfterItsFlagIsItsValue)
+{
+    CTestCmdLine cmdLine;
+    ASSERT_TRUE(cmdLine.ParseString("-level_name /tmp/levels/Dungeon.xml /debug", 0, false)) << cmdLine.GetError();
+    EXPECT_EQ(cmdLine.m_level.GetValue(), "/tmp/levels/Dungeon.xml");
+    EXPECT_TRUE(cmdLine.m_debug.IsSet());
+    EXPECT_EQ(cmdLine.GetWarning(), "");
+    CTestCmdLine after;
+    ASSERT_TRUE(after.ParseString("-level_name Dungeon /tmp/x", 0, false)) << after.GetError();
+    EXPECT_EQ(after.m_level.GetValue(), "Dungeon");
+    EXPECT_EQ(after.GetWarning(), "Unrecognized argument '/tmp/x'.");
+}
+
 TEST(CommandLine, LenientNumbersAndSecondValueError)
 {
     CTestCmdLine cmdLine;

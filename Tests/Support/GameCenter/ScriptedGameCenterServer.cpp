@@ -738,6 +738,17 @@ void CScriptedGameCenterServer::ServeGameTable()
     m_pServer->ServeConnectionsAtOnce();
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto LoggedIn = [this](CScriptedExchange& exchange) { return LoggedInAccount(exchange); };
+    // The table's game and its players; null, the error answered, for an unknown game.
+    const auto FindGame = [this](CScriptedExchange& exchange, std::uint32_t uiGame)
+    {
+        const auto it = m_mapTableGames.find(uiGame);
+        if (it == m_mapTableGames.end())
+        {
+            exchange.Throw("GameDoesNotExist", 20);
+            return static_cast<decltype(&it->second)>(nullptr);
+        }
+        return &it->second;
+    };
     m_mapReactions["LoginRequest"] = [this](CScriptedExchange& exchange)
     {
         const auto login = exchange.Parse<Account::LoginRequest>();
@@ -807,20 +818,16 @@ void CScriptedGameCenterServer::ServeGameTable()
         response.set_nbtotalgames(static_cast<std::uint32_t>(m_mapTableGames.size()));
         exchange.Answer(response);
     };
-    m_mapReactions["GameParticipationRequest"] = [this, LoggedIn](CScriptedExchange& exchange)
+    m_mapReactions["GameParticipationRequest"] = [LoggedIn, FindGame](CScriptedExchange& exchange)
     {
         const std::uint32_t uiPlayer = LoggedIn(exchange);
         if (uiPlayer == 0)
             return;
-        const auto request = exchange.Parse<Match::GameParticipationRequest>();
-        const auto it = m_mapTableGames.find(request.idgame());
-        if (it == m_mapTableGames.end())
-        {
-            exchange.Throw("GameDoesNotExist", 20);
+        auto* pEntry = FindGame(exchange, exchange.Parse<Match::GameParticipationRequest>().idgame());
+        if (pEntry == nullptr)
             return;
-        }
-        Match::DelvornGameData& game = it->second.first;
-        std::vector<std::uint32_t>& vPlayers = it->second.second;
+        Match::DelvornGameData& game = pEntry->first;
+        std::vector<std::uint32_t>& vPlayers = pEntry->second;
         if (std::find(vPlayers.begin(), vPlayers.end(), uiPlayer) == vPlayers.end())
         {
             if (game.status() != Match::Created || vPlayers.size() >= game.maxplayers())
@@ -835,27 +842,71 @@ void CScriptedGameCenterServer::ServeGameTable()
         response.set_idgame(game.id());
         exchange.Answer(response);
     };
-    m_mapReactions["GameCancelParticipationRequest"] = [this, LoggedIn](CScriptedExchange& exchange)
+    // Only the game's owner starts it.
+    m_mapReactions["UpdateGameStatusRequest"] = [LoggedIn, FindGame](CScriptedExchange& exchange)
+    {
+        const std::uint32_t uiPlayer = LoggedIn(exchange);
+        if (uiPlayer == 0)
+            return;
+        const auto request = exchange.Parse<Match::UpdateGameStatusRequest>();
+        auto* pEntry = FindGame(exchange, request.idgame());
+        if (pEntry == nullptr)
+            return;
+        if (pEntry->first.idowner() != uiPlayer)
+        {
+            exchange.Throw("NotGameOwner", 22);
+            return;
+        }
+        pEntry->first.set_status(request.gamestatus());
+        Match::UpdateGameStatusResponse response;
+        response.set_idgame(request.idgame());
+        response.set_gamestatus(request.gamestatus());
+        exchange.Answer(response);
+    };
+    // Each player's statistics of a started or finished game it is in get its verdict:
+    // ten for each hero they list to the first team, five to the second.
+    m_mapReactions["RequestGameSetStatistics"] = [LoggedIn, FindGame](CScriptedExchange& exchange)
+    {
+        const std::uint32_t uiPlayer = LoggedIn(exchange);
+        if (uiPlayer == 0)
+            return;
+        const auto statistics = exchange.Parse<Match::RequestGameSetStatistics>();
+        const auto* pEntry = FindGame(exchange, statistics.idgame());
+        if (pEntry == nullptr)
+            return;
+        // The host may have reported the end before a player's statistics come.
+        const bool bPlayed = pEntry->first.status() == Match::Started || pEntry->first.status() == Match::Finished;
+        const std::vector<std::uint32_t>& vPlayers = pEntry->second;
+        if (!bPlayed || std::find(vPlayers.begin(), vPlayers.end(), uiPlayer) == vPlayers.end())
+        {
+            exchange.Throw("GameNotPlayed", 23);
+            return;
+        }
+        exchange.Answer(Match::ResponseGameSetStatistics());
+        Match::NotificationGameEndSucceded end;
+        end.set_idgame(statistics.idgame());
+        end.set_virtualmoneygaint1(static_cast<std::uint32_t>(10 * statistics.liststatshero_size()));
+        end.set_virtualmoneygaint2(5);
+        exchange.Push(end);
+    };
+    m_mapReactions["GameCancelParticipationRequest"] = [this, LoggedIn, FindGame](CScriptedExchange& exchange)
     {
         const std::uint32_t uiPlayer = LoggedIn(exchange);
         if (uiPlayer == 0)
             return;
         const std::uint32_t uiGame = exchange.Parse<Match::GameCancelParticipationRequest>().idgame();
-        const auto it = m_mapTableGames.find(uiGame);
-        if (it == m_mapTableGames.end())
-        {
-            exchange.Throw("GameDoesNotExist", 20);
+        auto* pEntry = FindGame(exchange, uiGame);
+        if (pEntry == nullptr)
             return;
-        }
-        std::vector<std::uint32_t>& vPlayers = it->second.second;
+        std::vector<std::uint32_t>& vPlayers = pEntry->second;
         if (!vPlayers.empty() && vPlayers.front() == uiPlayer)
         {
-            m_mapTableGames.erase(it);
+            m_mapTableGames.erase(uiGame);
         }
         else
         {
             vPlayers.erase(std::remove(vPlayers.begin(), vPlayers.end(), uiPlayer), vPlayers.end());
-            it->second.first.set_nbplayers(static_cast<std::uint32_t>(vPlayers.size()));
+            pEntry->first.set_nbplayers(static_cast<std::uint32_t>(vPlayers.size()));
         }
         Match::GameCancelParticipationResponse response;
         response.set_idgame(uiGame);

@@ -140,7 +140,10 @@ public:
     // cancelled participation takes the player out (the owner's takes the
     // game off the table). An unknown game is "GameDoesNotExist", a full or
     // started one "GameFull"; any request of the table before a login
-    // "NotLoggedIn". The session hash of game n is "table-<n>".
+    // "NotLoggedIn". The owner alone changes a game's status ("NotGameOwner");
+    // the statistics of a player of a started or finished game are answered
+    // with the game's end ("GameNotPlayed" for another player or game) (ten for each hero they list to the first team, five to the
+    // second). The session hash of game n is "table-<n>".
     struct STableAccount
     {
         const char* m_szLogin;

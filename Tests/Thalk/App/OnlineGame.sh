@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Two programs in one online game, as two machines would play it: each runs
-# from a copy of the game's data whose game port is its own, both log in to
-# the scripted server's game table and reach the NAT facilitator on
+# Two programs play one online game from the screens, as two machines would:
+# each runs from a copy of the game's data whose game port is its own, both
+# log in to the scripted server's game table and reach the NAT facilitator on
 # 127.0.0.1. Alice creates a game on the first map and enters her waiting
 # room as its host, which registers her session with the facilitator; Bob
 # finds her game on the join screen and joins it: the facilitator puts him
 # through to her, and his room shows both players as her session tells them,
 # Alice in the first team and Bob in the second (his screenshot: the
-# players' names in their slots).
+# players' names in their slots). Bob ticks his ready box; Alice's Launch,
+# refused until then, asks the server to start the game, and both count
+# down from 5 over the room (screenshots) and load the match, which they
+# play in lockstep (the same checksum every step) to the script's end. Each
+# then sees the statistics of that match with the gains the server gave.
+# The test waits for what one program shows before it acts in the other:
+# the later keys and clicks go to the programs' input feeds.
 # Usage: OnlineGame.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
@@ -18,57 +24,124 @@ with_scripted_game_center "$SERVER" table 200
 wait_for "$WORK/facilitator.out" "port " || fail "the facilitator did not start: $(cat "$WORK/facilitator.err")"
 sed -i "0,/<Port>12227<\/Port>/s||<Port>$(sed -n 's/^port //p' "$WORK/facilitator.out")</Port>|" Data/Config.xml
 
-# Each room's first-visit help answered; Bob's screenshot once he is in.
-# DIK: 0x1C Return.
+# The match ends at its 200th step (ten seconds), the same on both machines.
+printf '200 end\n' > "$WORK/match.txt"
+# Each room's first-visit help answered. DIK: 0x1C Return.
 {
     create_game_keys alice
     key 1300 0x1C
 } > "$WORK/alice.events"
-{
-    join_game_keys bob
-    key 1450 0x1C
-    shot_keys 2000
-    quit_at 2300
-} | sort -n -s > "$WORK/bob.events"
+join_game_keys bob > "$WORK/bob.events"
 
 # start_player <name> <game port>: the program in a folder of its own, on a
 # game port away from the default one, which other tests may hold.
 start_player()
 {
     mkdir -p "$WORK/$1"
+    : > "$WORK/$1.feed"
     cp -r Data "$WORK/$1/" || fail "cannot copy the data"
     sed -i "0,/<Port>2132<\/Port>/s||<Port>$2</Port>|" "$WORK/$1/Data/Config.xml"
     (cd "$WORK/$1" && XDG_DOCUMENTS_DIR="$WORK/$1/Documents" SKARVEL_DIRECTINPUT=script \
-        SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$1.events" SDL_VIDEODRIVER=offscreen exec "$PROGRAM" \
-        > "$WORK/$1/out" 2> "$WORK/$1/err") &
+        SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$1.events" SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" \
+        SDL_VIDEODRIVER=offscreen exec "$PROGRAM" -match_script "$WORK/match.txt" \
+        -match_checksums "$WORK/$1/checksums" -match_stay_in_menus > "$WORK/$1/out" 2> "$WORK/$1/err") &
 }
+# feed <name> <events>: events for the running program, their frames counted
+# from the frame that reads them.
+feed() { printf '%s\n' "$2" >> "$WORK/$1.feed"; }
 shots() { ls "$WORK/$1/Documents/Skarvel"/*.png 2> /dev/null; }
+count_shots() { shots "$1" | wc -l; }
+# shoot <name>: a screenshot (Alt+P, P), waited for.
+shoot()
+{
+    local before
+    before="$(count_shots "$1")"
+    feed "$1" "$(shot_keys 2)"
+    for _ in $(seq 200); do
+        [ "$(count_shots "$1")" -gt "$before" ] && return 0
+        sleep 0.05
+    done
+    fail "$1's program wrote no screenshot"
+}
+last_shot() { shots "$1" | tail -n 1; }
+screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log "$1")" | sed 's/Start menus: screen //'; }
+share() { region_share "$TOOL" "$1" "$2"; }
+TEXT=232,216,176
+
 start_player alice 2152
 ALICE=$!
 until_in_log alice "screen HOST after CREATEGAME" 60 || fail "Alice's game did not open her host room"
 wait_for "$WORK/facilitator.out" "session table-" || fail "Alice's session did not reach the facilitator"
 start_player bob 2162
 BOB=$!
-for _ in $(seq 2400); do
-    kill -0 "$BOB" 2> /dev/null || break
-    sleep 0.05
+until_in_log bob "screen TEAM after JOIN" 60 || fail "Bob did not enter Alice's game: $(screens bob)"
+
+# Bob's room, once Alice's session has told him the players: the first
+# team's first slot names Alice (241..281 x 164..178), the second team's
+# first slot Bob (538..578), the second slots stay empty (300..314).
+for _ in $(seq 30); do
+    sleep 1
+    shoot bob
+    SHOT="$(last_shot bob)"
+    [ "$(share "$SHOT" 241,164,40,14:$TEXT)" -ge 3 ] && [ "$(share "$SHOT" 538,164,40,14:$TEXT)" -ge 3 ] && break
 done
-kill -0 "$BOB" 2> /dev/null && fail "Bob's program did not end within 120 s"
-wait "$BOB"
-STATUS=$?
-[ "$STATUS" -eq 0 ] || fail "Bob's program ended with $STATUS"
-stop "$ALICE" TERM || fail "Alice's program did not end well on SIGTERM"
-screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log "$1")" | sed 's/Start menus: screen //'; }
-screens alice | grep -qx "HOST after CREATEGAME" || fail "Alice did not host: $(screens alice)"
-screens bob | grep -qx "TEAM after JOIN" || fail "Bob did not enter Alice's game: $(screens bob)"
-SHOT="$(shots bob | head -n 1)"
-[ -n "$SHOT" ] || fail "Bob's program wrote no screenshot"
-share() { region_share "$TOOL" "$SHOT" "$1"; }
-TEXT=232,216,176
-# The first team's first slot names Alice (241..281 x 164..178), the second
-# team's first slot Bob (538..578), the second slots stay empty (300..314).
-[ "$(share 241,164,40,14:$TEXT)" -ge 3 ] || fail "Bob's room does not show Alice in the first team"
-[ "$(share 538,164,40,14:$TEXT)" -ge 3 ] || fail "Bob's room does not show himself in the second team"
-[ "$(share 241,300,40,14:$TEXT)" -eq 0 ] && [ "$(share 538,300,40,14:$TEXT)" -eq 0 ] ||
+[ "$(share "$SHOT" 241,164,40,14:$TEXT)" -ge 3 ] || fail "Bob's room does not show Alice in the first team"
+[ "$(share "$SHOT" 538,164,40,14:$TEXT)" -ge 3 ] || fail "Bob's room does not show himself in the second team"
+# His room's first-visit help answered.
+feed bob "$(key 1 0x1C)"
+sleep 1
+shoot bob
+SHOT="$(last_shot bob)"
+[ "$(share "$SHOT" 241,300,40,14:$TEXT)" -eq 0 ] && [ "$(share "$SHOT" 538,300,40,14:$TEXT)" -eq 0 ] ||
     fail "Bob's room shows more players than the two"
+cp "$SHOT" "$WORK/bob-room.png"
+
+# Alice's Launch stays refused while Bob is not ready: the button is
+# disabled and a click on it sends nothing.
+LAUNCH="$(click 1 722 710)"
+feed alice "$LAUNCH"
+sleep 2
+grep -q "LaunchGame" "$(player_log alice)" && fail "Alice launched before Bob was ready"
+# Bob ticks his ready box (the second team's first slot); the host's room
+# enables Launch once its next refresh sees him ready.
+feed bob "$(click 1 730 155)"
+for _ in $(seq 20); do
+    sleep 1
+    feed alice "$LAUNCH"
+    until_in_log alice "LaunchGame..." 1 && break
+done
+until_in_log alice "LaunchGame..." 1 || fail "Alice's Launch did not start the game once Bob was ready"
+
+# The countdown over both rooms: shots a second in, "5" to "1" in the pop-up.
+sleep 1.5
+shoot alice
+shoot bob
+cp "$(last_shot alice)" "$WORK/alice-countdown.png"
+cp "$(last_shot bob)" "$WORK/bob-countdown.png"
+for player in alice bob; do
+    until_in_log "$player" "screen ENDSTAT" 120 || fail "$player's match did not end on the statistics: $(screens "$player")"
+done
+sleep 2
+for player in alice bob; do
+    shoot "$player"
+    cp "$(last_shot "$player")" "$WORK/$player-stats.png"
+    feed "$player" "$(quit_at 2)"
+done
+for pid in "$ALICE" "$BOB"; do
+    for _ in $(seq 600); do
+        kill -0 "$pid" 2> /dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$pid" 2> /dev/null && fail "a program did not end within 30 s of its Alt+F4"
+    wait "$pid" || fail "a program ended with $?"
+done
+requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
+count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }
+screens alice | grep -qx "HOST after CREATEGAME" || fail "Alice did not host: $(screens alice)"
+# The host's launch and its report of the end.
+[ "$(count UpdateGameStatusRequest)" -eq 2 ] || fail "not the launch and the end: $(requests)"
+[ "$(count RequestGameSetStatistics)" -eq 2 ] || fail "not one statistics each: $(requests)"
+# Both machines played the same match, step for step.
+[ "$(wc -l < "$WORK/alice/checksums")" -ge 200 ] || fail "Alice's match played $(wc -l < "$WORK/alice/checksums") steps"
+cmp -s "$WORK/alice/checksums" "$WORK/bob/checksums" || fail "the two machines' matches differ"
 echo "online game ok"

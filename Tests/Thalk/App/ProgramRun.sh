@@ -6,7 +6,8 @@ set -m # job control: a background program keeps the default SIGINT action
 PROGRAM="$1"
 ROOT="$2"
 WORK="$(mktemp -d)"
-trap 'kill -KILL $(jobs -p) 2> /dev/null; rm -rf "$WORK"' EXIT
+# KEEP_WORK=<folder> keeps a copy of the work folder there, to look at.
+trap 'kill -KILL $(jobs -p) 2> /dev/null; [ -n "${KEEP_WORK:-}" ] && cp -r "$WORK" "$KEEP_WORK"; rm -rf "$WORK"' EXIT
 export XDG_DOCUMENTS_DIR="$WORK/Documents"
 USER_FOLDER="$XDG_DOCUMENTS_DIR/Skarvel"
 

@@ -6,6 +6,7 @@
 #include "DelvornHeroDialect.pb.h"
 #include "DelvornMatchMakingDialect.pb.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Gui/ReplayScreenHost.h"
 #include "Thalk/Net/NetEvents.h"
 
@@ -100,6 +101,27 @@ TEST_F(StartMenuReturn, EnterOpensTheFirstScreenOfTheGamesFlagsInTheirOrder)
         m_game.PhysicStep(50);
         m_pState = nullptr;
     }
+}
+
+// The menus come back after a match as a new state: the side panels show the
+// logged-in account's name and its money as the cache holds them (the
+// match's gains included), not those of a state that never saw the login.
+TEST_F(StartMenuReturn, TheMenusAfterAMatchShowTheAccountsNameAndMoney)
+{
+    Thalk::GC::LoginEvent kLogin;
+    kLogin.GetData().set_id(11);
+    kLogin.GetData().set_name("Bob");
+    kLogin.GetData().set_virtualmoney(1200);
+    Thalk::DataInfoManager* pData = Thalk::DataInfoManager::GetInstance();
+    pData->OnLogin(kLogin);
+    pData->SetVirtualMoney(1205);
+    m_replays.m_bShowStats = true;
+    Start();
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::ENDSTAT);
+    EXPECT_EQ(WindowText("LeftFixMenu/ChosenImage/NomCompte"), "Bob");
+    EXPECT_EQ(WindowText("LeftFixMenu/ChosenImage/Money"), "1205");
+    EXPECT_EQ(m_pState->GetVirtualMoney(), 1205);
+    pData->OnLogout(Thalk::GC::LogoutEvent());
 }
 
 // A back button leaves the network session: a host tells its peers first;

@@ -103,7 +103,13 @@ bool CMecanismManager::LaunchGame(const CLaunchSession& kSession)
         RecordHeroStatistics(uiId, kPlayer, *pHero);
         Sdk::CLog::Printf(pLog, "Hero %s added to team %d", pHero->GetName().c_str(), pHero->GetTeam());
         if (uiId == kSession.m_uiLocalPlayer)
+        {
             SetUpLocalHero(static_cast<std::int32_t>(uiIndex), uiId);
+            // A player of the game center's game: the match's statistics go to it.
+            if (m_pMatch->GetMatchKind() == CActorMatch::MATCH_RECORDED && DataInfoManager::GetInstance()->IsInGame())
+                m_pMatch->KeepLocalPlayerIds(static_cast<std::int32_t>(kSession.m_uiLocalPlayer),
+                                             static_cast<std::int32_t>(uiId));
+        }
     }
     if (m_pMatch)
     {

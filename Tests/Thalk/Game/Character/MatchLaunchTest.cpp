@@ -105,6 +105,36 @@ TEST_F(MatchLaunch, PlayersAreCreatedInIncreasingIdOrderAndTheLocalOneGetsItsInd
     }
 }
 
+// The match keeps the local player as a player of the game center's game
+// only when it plays one with its own hero live: its statistics are sent
+// then; a LAN match (no current game), a playback or a direct launch keep
+// none, nor a game the local player has no hero in.
+TEST_F(MatchLaunch, TheLocalPlayerIsKeptOnlyInALiveMatchOfTheGameCentersGame)
+{
+    struct CCase
+    {
+        std::int32_t iKind;
+        bool bOnlineGame;
+        std::uint32_t uiLocal;
+        bool bKept;
+    };
+    for (const CCase& kCase :
+         {CCase{CActorMatch::MATCH_RECORDED, true, 3, true}, CCase{CActorMatch::MATCH_RECORDED, false, 3, false},
+          CCase{CActorMatch::MATCH_PLAYBACK, true, 3, false}, CCase{CActorMatch::MATCH_DIRECT, true, 3, false},
+          CCase{CActorMatch::MATCH_RECORDED, true, 9, false}})
+    {
+        Thalk::DataInfoManager::GameData oGame;
+        oGame.set_id(kCase.bOnlineGame ? 700 : 0);
+        Thalk::DataInfoManager::GetInstance()->SetCurrentGame(oGame);
+        CLaunchSession kSession;
+        AddPlayer(kSession, 3, "Wizard", 1);
+        AddPlayer(kSession, 4, "Thief", 2);
+        kSession.m_uiLocalPlayer = kCase.uiLocal;
+        ASSERT_TRUE(Launch(kSession, "Demo_Tokyo", kCase.iKind)) << kCase.iKind;
+        EXPECT_EQ(m_pMatch->IsLocalPlayerId(), kCase.bKept) << kCase.iKind << " " << kCase.bOnlineGame;
+    }
+}
+
 // Team 1 plays team 1; 0, 2 and any other wish play team 2.
 TEST_F(MatchLaunch, AnyWantedTeamButOnePlaysTeamTwo)
 {

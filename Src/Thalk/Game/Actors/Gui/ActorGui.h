@@ -380,6 +380,8 @@ public:
     void UpdateConnectionIcon(std::int32_t iDt);
     float GetConnectionIconAngle() const { return m_fConnectionIconAngle; }
     std::int32_t GetVirtualMoney() const { return m_iVirtualMoney; }
+    // The logged-in account's name and money, as the menus show them.
+    void SetAccount(const std::string& strName, std::int32_t iVirtualMoney);
     const std::string& GetAccountName() const { return m_sUserName; }
     const std::string& GetDefaultGameName() const { return m_sDefaultGameName; }
     bool IsLogoutRequested() const { return m_bLogoutRequested; }

@@ -171,6 +171,14 @@ bool CStateGuiStart::RequestLogin(const CEGUI::EventArgs&)
     return true;
 }
 
+void CStateGuiStart::SetAccount(const std::string& strName, std::int32_t iVirtualMoney)
+{
+    m_iVirtualMoney = iVirtualMoney;
+    m_sUserName = strName;
+    m_kChatState.m_strUserName = m_sUserName;
+    m_sDefaultGameName = GuiData::ToStdString(GuiData::GetLocalizedText("PARTYOF")) + m_sUserName;
+}
+
 bool CStateGuiStart::OnLoginMessage(Sdk::CStateMsg* pMessage)
 {
     const auto& kEvent = *static_cast<const GC::LoginEvent*>(pMessage);
@@ -182,10 +190,7 @@ bool CStateGuiStart::OnLoginMessage(Sdk::CStateMsg* pMessage)
         return true;
     }
     const auto& kData = kEvent.GetData();
-    m_iVirtualMoney = static_cast<std::int32_t>(kData.virtualmoney());
-    m_sUserName = kData.name();
-    m_kChatState.m_strUserName = m_sUserName;
-    m_sDefaultGameName = GuiData::ToStdString(GuiData::GetLocalizedText("PARTYOF")) + m_sUserName;
+    SetAccount(kData.name(), static_cast<std::int32_t>(kData.virtualmoney()));
     m_uiLastHeroId = kData.idlasthero();
     if (IsOnline())
     {

@@ -433,6 +433,10 @@ void CStateGuiStart::Enter(Sdk::CState* pPrevious)
     pData->ClearCurrentGame();
     pData->ClearHeroStatistics();
     pData->ClearRewardLines();
+    // A state made again after a match keeps the logged-in account's name
+    // and money, as the side panels show them.
+    if (pData->GetAccount().id() != 0)
+        SetAccount(pData->GetAccount().name(), static_cast<std::int32_t>(pData->GetVirtualMoney()));
     SetPreGameAnimationState(0, true);
     // The first screen from the game's four flags, in this order; a lost
     // game-center connection wins over the others, which then stay unread.

@@ -156,8 +156,21 @@ public:
     void SetSkinIndex(int iSkin) { m_iSkinIndex = iSkin; }
     // Every character of the two lists starts match play idle.
     virtual void ResetIdleTimes() {}
-    // Whether the local player is one of the two players the match keeps.
-    virtual bool IsLocalPlayerId() const { return false; }
+    // Whether the local player is one of the two players the match keeps:
+    // the local player takes part, with a hero of its own, in the game
+    // center's game this match plays (its statistics are then sent, and a
+    // lost host ends it through the game center's state). The match keeps
+    // the local player's session id and the id its hero came under; a LAN
+    // match, a direct launch and a playback keep none.
+    virtual bool IsLocalPlayerId() const
+    {
+        return m_aiKeptPlayerIds[0] >= 0 && m_aiKeptPlayerIds[0] == m_aiKeptPlayerIds[1];
+    }
+    void KeepLocalPlayerIds(std::int32_t iSessionId, std::int32_t iHeroId)
+    {
+        m_aiKeptPlayerIds[0] = iSessionId;
+        m_aiKeptPlayerIds[1] = iHeroId;
+    }
     // Rounds and the end of the match (MatchRounds.cpp).
     // Ends the running round: the winner's heroes in victory, the others in
     // defeat, the round's result counted (team 1 or 2 scores; any other
@@ -786,6 +799,7 @@ private:
     bool m_bAttackLogStarted = false;
     float m_fPreparationTimeLeft = 0.0f;
     std::int32_t m_iMatchKind = MATCH_UNSET;
+    std::int32_t m_aiKeptPlayerIds[2] = {-1, -1};
     std::int32_t m_iFrameCount = 0;
     std::int32_t m_iPreparationEnds = 0;
     bool m_bFogOff = false;
