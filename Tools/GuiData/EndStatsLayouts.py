@@ -29,44 +29,48 @@ def star_atlas():
 
 
 def team_list(team, x):
-    header = plain("Header", [("Area", area(0.0, 0.0, 1.0, 0.08))],
+    header = plain("Header", [("Area", area(0.0, 0.0, 1.0, 0.05))],
                    [text("Stats", area(0.001, 0.0, 0.28, 1.0), "", [("Font", "Qlassik_TB-8")])] +
                    [text("P%d" % k, area(0.289 + 0.134 * (k - 1), 0.0, 0.133, 1.0), "",
                          [("Font", "Qlassik_TB-8"), ("HorzFormatting", "HorzCentred")]) for k in range(1, 6)])
-    return window("Static", "BackList%d" % team, [("Area", area(x, 0.2, 0.46, 0.66))], [
+    # The list holds the 24 rows of 0.021 screen heights each without a
+    # scroll bar.
+    return window("Static", "BackList%d" % team, [("Area", area(x, 0.11, 0.475, 0.82))], [
         header,
-        window("ItemListbox", "List", [("Area", area(0.0, 0.09, 1.0, 0.91))]),
+        window("ItemListbox", "List", [("Area", area(0.0, 0.05, 1.0, 0.95))]),
     ])
 
 
 def end_game_stats():
-    decor = plain("Decor", [("Area", area(0.02, 0.04, 0.96, 0.84))], [
-        plain("TitreFondu", [("Area", area(0.3, 0.0, 0.4, 0.06))],
+    """Beside the side panels, as every screen of the menus: right of the
+    left menu, under the top menu, above the chat's row."""
+    # The decor covers the screen's own buttons: clicks go through it, and a
+    # click on one of its children never raises it over them.
+    decor = plain("Decor", [("Area", area(0.0, 0.0, 1.0, 1.0)), ("MousePassThroughEnabled", "true"),
+                            ("RiseOnClickEnabled", "false")], [
+        plain("TitreFondu", [("Area", area(0.3, 0.0, 0.4, 0.05))],
               [text("title", area(0.0, 0.0, 1.0, 1.0), "", [("Font", "Qlassik_TB-12-Border"),
                                                             ("HorzFormatting", "HorzCentred")])]),
-        text("MapTitle", area(0.3, 0.06, 0.4, 0.05), "", [("HorzFormatting", "HorzCentred"),
-                                                          ("Font", "Qlassik_TB-10")]),
-        text("Score", area(0.4, 0.11, 0.2, 0.06), "", [("HorzFormatting", "HorzCentred"),
-                                                       ("Font", "Qlassik_TB-14")]),
-        image("StarDeco", area(0.2, 0.07, 0.05, 0.08), [("Image", "TEXTURE_GUI/Star"), ("Visible", "false")]),
-        plain("Team1Deco", [("Area", area(0.2, 0.14, 0.2, 0.05))],
+        text("MapTitle", area(0.02, 0.005, 0.26, 0.045), "", [("Font", "Qlassik_TB-10")]),
+        text("Score", area(0.4, 0.05, 0.2, 0.055), "", [("HorzFormatting", "HorzCentred"),
+                                                        ("Font", "Qlassik_TB-14")]),
+        image("StarDeco", area(0.2, 0.045, 0.04, 0.06), [("Image", "TEXTURE_GUI/Star"), ("Visible", "false")]),
+        plain("Team1Deco", [("Area", area(0.2, 0.06, 0.15, 0.04))],
               [text("TeamName", area(0.0, 0.0, 1.0, 1.0))]),
-        plain("Team2Deco", [("Area", area(0.74, 0.14, 0.2, 0.05))],
+        plain("Team2Deco", [("Area", area(0.7, 0.06, 0.15, 0.04))],
               [text("TeamName", area(0.0, 0.0, 1.0, 1.0))]),
-        team_list(1, 0.02),
-        team_list(2, 0.52),
-        text("moneyTeam1", area(0.02, 0.88, 0.46, 0.05), "", [("HorzFormatting", "HorzCentred"),
-                                                              ("Font", "Qlassik_TB-10")]),
-        text("MoneyTeam2", area(0.52, 0.88, 0.46, 0.05), "", [("HorzFormatting", "HorzCentred"),
-                                                              ("Font", "Qlassik_TB-10")]),
-        button("AwardBut", area(0.1, 0.94, 0.2, 0.05)),
-        button("SaveReplay", area(0.4, 0.94, 0.2, 0.05)),
-        button("FavBut", area(0.7, 0.94, 0.2, 0.05)),
+        team_list(1, 0.015),
+        team_list(2, 0.51),
+        text("moneyTeam1", area(0.015, 0.94, 0.235, 0.05), "", [("Font", "Qlassik_TB-8")]),
+        text("MoneyTeam2", area(0.51, 0.94, 0.235, 0.05), "", [("Font", "Qlassik_TB-8")]),
+        button("AwardBut", area(0.27, 0.94, 0.2, 0.05)),
+        button("SaveReplay", area(0.27, 0.94, 0.2, 0.05)),
+        button("FavBut", area(0.27, 0.94, 0.2, 0.05)),
     ])
-    return plain("EndGameStats", [("Area", area(0, 0, 1, 1))], [
-        window("SoftDialBox", "Back", [("Area", area(0.01, 0.02, 0.98, 0.88)), ("MousePassThroughEnabled", "true")]),
+    return plain("EndGameStats", [("Area", area(0.21, 0.1, 0.78, 0.67))], [
+        window("SoftDialBox", "Back", [("Area", area(0.0, 0.0, 1.0, 1.0)), ("MousePassThroughEnabled", "true")]),
         decor,
-        button("BackmenuBut", area(0.4, 0.9, 0.2, 0.06)),
+        button("BackmenuBut", area(0.745, 0.94, 0.24, 0.05)),
     ])
 
 
@@ -82,7 +86,8 @@ def replay_management():
                     [text(name, area(x, 0.0, w, 1.0), "", [("Font", "Qlassik_TB-8")])
                      for name, x, w, label in REPLAY_COLUMNS if label])
     return plain("ReplayManagement", [("Area", area(0, 0, 1, 1))], [
-        window("SoftDialBox", "Window", [("Area", area(0.06, 0.06, 0.88, 0.78))], [
+        # Beside the side panels, as the statistics.
+        window("SoftDialBox", "Window", [("Area", area(0.21, 0.1, 0.78, 0.6))], [
             plain("Bando", [("Area", area(0.05, 0.02, 0.9, 0.1))],
                   [text("Titre", area(0.0, 0.0, 1.0, 1.0), "", [("Font", "Qlassik_TB-10")])]),
             headers,
@@ -90,7 +95,7 @@ def replay_management():
                 window("ItemListbox", "ReplayList", [("Area", area(0.0, 0.0, 1.0, 1.0))], [template]),
             ]),
         ]),
-        button("LaunchReplay", area(0.4, 0.86, 0.2, 0.07)),
+        button("LaunchReplay", area(0.5, 0.71, 0.2, 0.05)),
     ])
 
 

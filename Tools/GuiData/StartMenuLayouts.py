@@ -122,18 +122,21 @@ def top_menu():
             children[0].append(image("Beta", area(0.7, 0.0, 0.3, 0.4)))
         tabs.append(image(name, area(0.01 + column * 0.068, 0.0, 0.065, 0.6),
                           [("Image", "TEXTURE_GUI/NBackGroundOnglet")], children))
-    save = plain("Save", [("Area", area(0.83, 0.0, 0.17, 0.6))], [
-        button("Deco", area(0.0, 0.1, 0.32, 0.8), "DECO"),
-        button("Close", area(0.34, 0.1, 0.32, 0.8), "QUIT"),
-        image("HelpImg", area(0.68, 0.1, 0.32, 0.8), [], [button("HelpBut", area(0, 0, 1, 1), "?")]),
+    save = plain("Save", [("Area", area(0.83, 0.62, 0.17, 0.36))], [
+        button("Deco", area(0.0, 0.05, 0.32, 0.9), "DECO"),
+        button("Close", area(0.34, 0.05, 0.32, 0.9), "QUIT"),
+        image("HelpImg", area(0.68, 0.05, 0.32, 0.9), [], [button("HelpBut", area(0, 0, 1, 1), "?")]),
     ])
+    # The game buttons are the tabs of the join, create-game and waiting-room
+    # screens: in the tabs' row, where a tab slides (a tab left goes back to
+    # the row's top).
     return plain("TopMenu", [("Area", area(0, 0, 1, 0.1)), ("MousePassThroughEnabled", "true")], tabs + [
-        button("SearchButton", area(0.76, 0.62, 0.1, 0.35), "SEARCHGAME"),
-        button("Go", area(0.87, 0.62, 0.1, 0.35), "CREATEGAME"),
-        button("backtowaitingroom", area(0.65, 0.62, 0.1, 0.35), "WAITINGROOM", ),
+        button("SearchButton", area(0.765, 0.0, 0.075, 0.57), "SEARCHGAME"),
+        button("Go", area(0.843, 0.0, 0.075, 0.57), "CREATEGAME"),
+        button("backtowaitingroom", area(0.921, 0.0, 0.075, 0.57), "WAITINGROOM", ),
         save,
         text("ScrollingText", area(0.01, 0.62, 0.6, 0.35)),
-        text("Version", area(0.9, 0.9, 0.1, 0.1)),
+        text("Version", area(0.62, 0.62, 0.2, 0.36), "", [("HorzFormatting", "RightAligned")]),
         button("myguildebut", area(0.0, 0.0, 0.0, 0.0)),
         plain("popupguild", [("Area", area(0, 0, 0, 0)), ("Visible", "false")]),
         plain("Popupuser", [("Area", area(0, 0, 0, 0)), ("Visible", "false")]),

@@ -140,9 +140,10 @@ std::uint32_t ComputeLevelChecksum(CGame& kGame, const std::string& strLevel)
     Sdk::CFileSystem* pFiles = kGame.GetFileSystem();
     if (!pFiles || !ReplayFormat::IsValidName(strLevel))
         return 0;
-    const Sdk::CPath path = pFiles->GetFullPath(Sdk::CPath(LEVEL_FOLDER + strLevel + "/" + strLevel + ".xmd"));
+    // Through the file system, as the level's load reads it.
     std::string strBytes;
-    if (!Sdk::ReadWholeFile(path, strBytes, MAX_LEVEL_FILE_BYTES))
+    if (!pFiles->ReadWholeFile(Sdk::CPath(LEVEL_FOLDER + strLevel + "/" + strLevel + ".xmd"), strBytes,
+                               MAX_LEVEL_FILE_BYTES))
         return 0;
     CSyncChecksum kChecksum(0xFFFFFFFFu);
     kChecksum.Add(strBytes.data(), strBytes.size());

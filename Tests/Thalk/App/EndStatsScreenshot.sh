@@ -34,10 +34,11 @@ grep -qF "OnMatchEnd : kind 3 at 15.000039, scores 1 - 0 after 1 rounds" "$WORK/
 grep -qF "Start menus: screen ENDSTAT after UNDEFINED" "$LOG" || fail "the menus did not open on the statistics"
 SHOT="$(ls "$USER_FOLDER"/*.png 2> /dev/null | head -n 1)"
 [ -n "$SHOT" ] || fail "no screenshot was written"
-# At 1024 x 768 (Tools/GuiData/EndStatsLayouts.py): the star's (255, 200, 0)
-# over team 1's decoration, the best cells' stars in the first table (the
-# local player beats the other at opening a door and at love), the gold
-# (255, 224, 90) of the local player's header name, the table's text column.
-"$TOOL" "$SHOT" WinnerStar=215,75,50,50:255,200,0:30 BestCellStars=190,360,90,80:255,200,0:3 \
-    GoldHeader=175,168,55,16:255,224,90:5 || fail "the picture does not show the statistics' stars and gold"
+# At 1024 x 768 (Tools/GuiData/EndStatsLayouts.py, beside the side panels):
+# the star's (255, 200, 0) over team 1's decoration, the best cells' stars in
+# the first table (the second hero of team 1 was first at the treasure and
+# took it), the gold (255, 224, 90) of the local player's header name.
+"$TOOL" "$SHOT" WinnerStar=376,100,30,30:255,200,0:30 FirstAtTheTreasureStar=402,188,24,18:255,200,0:30 \
+    TreasuresTakenStar=402,508,24,18:255,200,0:30 GoldHeader=340,136,45,14:255,224,90:5 ||
+    fail "the picture does not show the statistics' stars and gold"
 exit 0

@@ -58,7 +58,7 @@ export PATH="$WORK/bin:$PATH"
     # Home: its help, the training offer declined; log-out confirmed.
     key 2500 0x1C
     click 2540 604 456
-    click 2600 878 23
+    click 2600 878 61
     key 2640 0x1C
     # The login again, once the log-out's saves are over: the login box
     # keeps the account, the password is typed again.

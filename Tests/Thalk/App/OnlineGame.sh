@@ -12,6 +12,8 @@
 # down from 5 over the room (screenshots) and load the match, which they
 # play in lockstep (the same checksum every step) to the script's end. Each
 # then sees the statistics of that match with the gains the server gave.
+# Alice keeps the replay under a new name, goes home and plays it from the
+# replays screen: the same checksum every step again.
 # The test waits for what one program shows before it acts in the other:
 # the later keys and clicks go to the programs' input feeds.
 # Usage: OnlineGame.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels>
@@ -66,6 +68,11 @@ shoot()
 last_shot() { shots "$1" | tail -n 1; }
 screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log "$1")" | sed 's/Start menus: screen //'; }
 share() { region_share "$TOOL" "$1" "$2"; }
+# The replays screen lists two rows: their names and their delete crosses.
+replays_listed()
+{
+    [ "$(share "$1" 252,174,60,26:$TEXT)" -ge 3 ] && [ "$(share "$1" 927,174,30,26:210,60,50)" -ge 20 ]
+}
 TEXT=232,216,176
 
 start_player alice 2152
@@ -112,21 +119,88 @@ for _ in $(seq 20); do
 done
 until_in_log alice "LaunchGame..." 1 || fail "Alice's Launch did not start the game once Bob was ready"
 
-# The countdown over both rooms: shots a second in, "5" to "1" in the pop-up.
+# The countdown over both rooms, a second in: the pop-up's title and its
+# digit (4 or 3) over each room.
 sleep 1.5
 shoot alice
 shoot bob
-cp "$(last_shot alice)" "$WORK/alice-countdown.png"
-cp "$(last_shot bob)" "$WORK/bob-countdown.png"
+for player in alice bob; do
+    cp "$(last_shot "$player")" "$WORK/$player-countdown.png"
+    "$TOOL" "$WORK/$player-countdown.png" Title=330,258,200,20:$TEXT:3 Digit=328,306,20,20:$TEXT:3 ||
+        fail "$player's room shows no countdown"
+done
 for player in alice bob; do
     until_in_log "$player" "screen ENDSTAT" 120 || fail "$player's match did not end on the statistics: $(screens "$player")"
 done
+# The statistics' first-visit help answered, the server's gains shown under
+# each team (ten for each of the two heroes to the first, five to the
+# second) where "Waiting for the server..." stood.
 sleep 2
 for player in alice bob; do
-    shoot "$player"
-    cp "$(last_shot "$player")" "$WORK/$player-stats.png"
-    feed "$player" "$(quit_at 2)"
+    feed "$player" "$(key 1 0x1C)"
 done
+sleep 1
+for player in alice bob; do
+    shoot "$player"
+    SHOT="$(last_shot "$player")"
+    cp "$SHOT" "$WORK/$player-stats.png"
+    [ "$(share "$SHOT" 229,564,20,16:$TEXT)" -ge 3 ] && [ "$(share "$SHOT" 624,564,16,16:$TEXT)" -ge 3 ] ||
+        fail "$player's statistics show no gains"
+    [ "$(share "$SHOT" 262,560,140,24:$TEXT)" -eq 0 ] && [ "$(share "$SHOT" 657,560,140,24:$TEXT)" -eq 0 ] ||
+        fail "$player's statistics still wait for the server"
+done
+
+# Alice keeps the replay under a name of her own (the pop-up's box takes the
+# keys), goes home and plays it from the replays screen.
+feed alice "$(click 1 510 573)"
+sleep 1
+feed alice "$(type_text 1 Duel_1)"
+sleep 1
+shoot alice
+cp "$(last_shot alice)" "$WORK/alice-save.png"
+feed alice "$(click 1 512 423)"
+for _ in $(seq 100); do
+    [ -s "$WORK/alice/Documents/Skarvel/Replay/Duel_1.skv" ] && break
+    sleep 0.05
+done
+[ -s "$WORK/alice/Documents/Skarvel/Replay/Duel_1.skv" ] || fail "Alice's replay was not kept: $(ls "$WORK/alice/Documents/Skarvel/Replay")"
+sleep 2
+shoot alice
+cp "$(last_shot alice)" "$WORK/alice-kept.png"
+feed alice "$(click 1 906 573)"
+until_in_log alice "screen HOME after ENDSTAT" 20 || fail "Alice did not go home: $(screens alice)"
+sleep 1
+shoot alice
+cp "$(last_shot alice)" "$WORK/alice-home.png"
+feed alice "$(click 1 670 29)"
+until_in_log alice "screen REPLAY after HOME" 20 || fail "Alice did not open the replays: $(screens alice)"
+sleep 1
+feed alice "$(key 1 0x1C)"
+sleep 1
+# Duel_1 is the second row, under the match's own recording.
+feed alice "$(click 1 400 193)"
+sleep 1
+shoot alice
+cp "$(last_shot alice)" "$WORK/alice-replays.png"
+replays_listed "$WORK/alice-replays.png" || fail "the replays screen does not list the match's and Alice's replays"
+feed alice "$(click 1 614 565)"
+for _ in $(seq 1200); do
+    [ "$(wc -l < "$WORK/alice/checksums")" -ge 400 ] && break
+    sleep 0.05
+done
+[ "$(wc -l < "$WORK/alice/checksums")" -ge 400 ] || fail "Alice's replay did not play: $(wc -l < "$WORK/alice/checksums") steps"
+# The menus come back on the replays screen (the game's log is written in
+# bursts: the picture tells): both rows again, each with its delete cross.
+for _ in $(seq 20); do
+    sleep 1
+    shoot alice
+    replays_listed "$(last_shot alice)" && break
+done
+cp "$(last_shot alice)" "$WORK/alice-replays-again.png"
+replays_listed "$WORK/alice-replays-again.png" || fail "the replays screen did not come back after the replay"
+# Bob stays to the end: his leaving is a network error in Alice's menus.
+feed alice "$(quit_at 1)"
+feed bob "$(quit_at 1)"
 for pid in "$ALICE" "$BOB"; do
     for _ in $(seq 600); do
         kill -0 "$pid" 2> /dev/null || break
@@ -138,10 +212,13 @@ done
 requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
 count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }
 screens alice | grep -qx "HOST after CREATEGAME" || fail "Alice did not host: $(screens alice)"
+grep -q "Replay Duel_1 plays back: 2 players" "$(player_log alice)" || fail "Alice's kept replay was not the one played"
 # The host's launch and its report of the end.
 [ "$(count UpdateGameStatusRequest)" -eq 2 ] || fail "not the launch and the end: $(requests)"
 [ "$(count RequestGameSetStatistics)" -eq 2 ] || fail "not one statistics each: $(requests)"
-# Both machines played the same match, step for step.
-[ "$(wc -l < "$WORK/alice/checksums")" -ge 200 ] || fail "Alice's match played $(wc -l < "$WORK/alice/checksums") steps"
-cmp -s "$WORK/alice/checksums" "$WORK/bob/checksums" || fail "the two machines' matches differ"
+# Both machines played the same match, step for step, and Alice's replay
+# played it again.
+[ "$(wc -l < "$WORK/bob/checksums")" -eq 200 ] || fail "Bob's match played $(wc -l < "$WORK/bob/checksums") steps"
+head -n 200 "$WORK/alice/checksums" | cmp -s - "$WORK/bob/checksums" || fail "the two machines' matches differ"
+sed -n 201,400p "$WORK/alice/checksums" | cmp -s - "$WORK/bob/checksums" || fail "the replay differs from the match"
 echo "online game ok"

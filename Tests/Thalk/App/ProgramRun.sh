@@ -188,7 +188,7 @@ create_game_keys()
 {
     login_keys "$1"
     key 800 0x1C
-    click 850 942 61
+    click 850 902 22
     key 950 0x1C
     click 1000 250 241
     click 1050 512 691
@@ -197,7 +197,7 @@ join_game_keys()
 {
     login_keys "$1"
     key 800 0x1C
-    click 850 829 61
+    click 850 822 22
     key 950 0x1C
     click 1150 300 272
     click 1200 512 691

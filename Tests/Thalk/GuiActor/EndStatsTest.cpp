@@ -273,7 +273,14 @@ TEST_F(EndStatsScreen, TheMoneyPanelFollowsTheGameCentersEndOfGame)
     EXPECT_EQ(TextOf("EndGameStats/Decor/MoneyTeam2"), "TITLE_SENDSTATFAILED");
     HideOkBox();
 
-    // The close reset the results: the next opening waits with box 20.
+    // The close reset the results: without statistics sent nothing waits
+    // (no verdict would come); with them the next opening waits with box 20.
+    ASSERT_TRUE(m_pState->GotoEndGameStats());
+    GameFrames(3);
+    EXPECT_TRUE(WaitBoxes().empty());
+    EXPECT_EQ(TextOf("EndGameStats/Decor/MoneyTeam2"), "WAITINGSERVERINFO");
+    m_pState->GotoLogin();
+    pCache->m_bStatsSent = true;
     ASSERT_TRUE(m_pState->GotoEndGameStats());
     GameFrames(3);
     EXPECT_EQ(WaitBoxes(), std::vector<int>{CStateGuiStart::BOX_WAIT_STATS});
@@ -500,6 +507,44 @@ TEST_F(ReplaysScreen, SavingTheLastReplayChecksTheNameAndListsOnlyAWholeCopy)
     ClickWindow(Cegui("PopUpSaveReplay/Back/Validbutton"));
     EXPECT_EQ(OkBox(), "TITLE_REPLAYNAME_RESERVED | TEXT_REPLAYNAME_RESERVED");
     EXPECT_TRUE(IsShown("PopUpSaveReplay"));
+}
+
+// The statistics screen answers its buttons again once the save pop-up is
+// gone: Back leaves it (for the menus' start again, without the game center).
+TEST_F(ReplaysScreen, TheStatisticsButtonsAnswerAfterTheSavePopUp)
+{
+    Record(1);
+    WriteStats(StatsDocument("1", "0", HeroNode("Ann", 1, true, "")));
+    m_replayHost.m_bShowStats = true;
+    Start();
+    GameFrames(3);
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::ENDSTAT);
+    ClickWindow(Cegui("EndGameStats/Decor/SaveReplay"));
+    ASSERT_TRUE(IsShown("PopUpSaveReplay"));
+    Cegui(CStateGuiStart::SAVE_REPLAY_BOX)->setText("Keep_3");
+    ClickWindow(Cegui("PopUpSaveReplay/Back/Validbutton"));
+    EXPECT_EQ(Listed().back(), "Keep_3");
+    GameFrames(60);
+    EXPECT_FALSE(IsShown("PopUpSaveReplay"));
+    ClickWindow(Cegui("EndGameStats/BackmenuBut"));
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::LOGIN);
+}
+
+// The top menu's Replays tab opens the replays screen from the statistics,
+// the replay of the match listed.
+TEST_F(ReplaysScreen, TheReplaysTabOpensTheReplaysScreen)
+{
+    const std::string strLast = Record(2);
+    WriteList({strLast});
+    WriteStats(StatsDocument("1", "0", HeroNode("Ann", 1, true, "")));
+    m_replayHost.m_bShowStats = true;
+    Start();
+    GameFrames(3);
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::ENDSTAT);
+    ClickWindow(Cegui("TopMenu/Replay/button"));
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::REPLAY);
+    ASSERT_NE(ReplayList(), nullptr);
+    EXPECT_EQ(ReplayList()->getItemCount(), 1u);
 }
 
 // A disk that fills up during the copy: nothing listed, no file, no temporary.

@@ -411,6 +411,8 @@ public:
     bool OnHomeTabClicked(const CEGUI::EventArgs& args);
     bool OnOptionsTabClicked(const CEGUI::EventArgs& args);
     bool OnLearnTabClicked(const CEGUI::EventArgs& args);
+    bool OnReplaysTabClicked(const CEGUI::EventArgs& args);
+    bool OnBackToWaitingRoomClicked(const CEGUI::EventArgs& args);
     bool OnDecoClicked(const CEGUI::EventArgs& args);
     bool OnDecoConfirmed(const CEGUI::EventArgs& args);
     bool OnQuitClicked(const CEGUI::EventArgs& args);

@@ -164,9 +164,16 @@ void CStateGuiStart::SetEndGameMoney()
         SetPlain("EndGameStats/Decor/moneyTeam1", Sdk::Format("%u", pCache->m_uGainTeam1));
         SetPlain("EndGameStats/Decor/MoneyTeam2", Sdk::Format("%u", pCache->m_uGainTeam2));
     }
-    else if (!pCache->m_bLeftGame)
+    else if (!pCache->m_bLeftGame && pCache->m_bStatsSent)
     {
         ShowWaitBox("TITLE_WAITSTATS", "TEXT_WAITSTATS", BOX_WAIT_STATS);
+        SetBothMoneyTexts("WAITINGSERVERINFO");
+    }
+    else if (!pCache->m_bLeftGame)
+    {
+        // No statistics went out (a match without the game center's game, or
+        // a connection lost before the end): no verdict will come, and a box
+        // waiting for one would hold the screen for good.
         SetBothMoneyTexts("WAITINGSERVERINFO");
     }
     pCache->m_bLeftGame = false;

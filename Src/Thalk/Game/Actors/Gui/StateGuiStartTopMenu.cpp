@@ -99,6 +99,9 @@ void CStateGuiStart::SubscribeTopMenuWindows()
     Subscribe<&CStateGuiStart::OnHomeTabClicked>(Record("TopMenu/Home/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnOptionsTabClicked>(Record("TopMenu/Options/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnLearnTabClicked>(Record("TopMenu/Learn/button"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnReplaysTabClicked>(Record("TopMenu/Replay/button"), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnBackToWaitingRoomClicked>(Record("TopMenu/backtowaitingroom"),
+                                                           Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnFriendsTabClicked>(Record("TopMenu/Market/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::OnSearchTabClicked>(Record("TopMenu/Search/button"), Sdk::GuiEvent::Clicked());
     Subscribe<&CStateGuiStart::GotoRankingTab>(Record("TopMenu/Stats/button"), Sdk::GuiEvent::Clicked());
@@ -197,6 +200,18 @@ bool CStateGuiStart::OnOptionsTabClicked(const CEGUI::EventArgs& args)
 bool CStateGuiStart::OnLearnTabClicked(const CEGUI::EventArgs& args)
 {
     GotoLearnToPlay(args);
+    return true;
+}
+
+bool CStateGuiStart::OnReplaysTabClicked(const CEGUI::EventArgs&)
+{
+    GotoReplays();
+    return true;
+}
+
+bool CStateGuiStart::OnBackToWaitingRoomClicked(const CEGUI::EventArgs& args)
+{
+    GotoWaitingRoom(args);
     return true;
 }
 
