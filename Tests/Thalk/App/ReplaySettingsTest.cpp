@@ -7,6 +7,7 @@
 
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/MatchTestRun.h"
+#include "Thalk/DataInfo/LevelInfo.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -152,6 +155,27 @@ TEST(ReplayRecording, ALevelGivenAtStartRecordsNoRespawnDelayAndNoBriefing)
     EXPECT_EQ(kHeader.m_fBriefingTime, 0.0f);
     EXPECT_EQ(kHeader.m_iRoundNumber, kSettings.m_iRoundsNumber);
     kReplays.Reset();
+    game.Release();
+}
+// A recording carries its level's checksum, the one the replays screen
+// compares with the level it finds: the CRC of the level's file as the file
+// system reads it.
+TEST(ReplayRecording, ARecordingCarriesItsLevelsChecksum)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    std::filesystem::create_directory_symlink(SKARVEL_PROJECT_DIR "/Data/3d/Level", "Data/3d/Level");
+    CTestGame game("-level_name Demo_Tokyo -match_record");
+    ASSERT_TRUE(game.Init());
+    ASSERT_TRUE(Thalk::CMatchTestRun::PrepareReplay(game, *game.GetGameCmdLine(), *game.GetScriptedNet()));
+    std::ostringstream kBytes;
+    kBytes << std::ifstream(SKARVEL_PROJECT_DIR "/Data/3d/Level/Demo_Tokyo/Demo_Tokyo.xmd", std::ios::binary).rdbuf();
+    const std::uint32_t uiExpected = Thalk::LevelChecksum(kBytes.str());
+    ASSERT_NE(uiExpected, 0u);
+    EXPECT_EQ(Thalk::ComputeLevelChecksum(game, "Demo_Tokyo"), uiExpected);
+    EXPECT_EQ(CReplayManager::GetInstance().GetHeader().m_uiLevelChecksum, uiExpected);
+    EXPECT_EQ(Thalk::ComputeLevelChecksum(game, "../Demo_Tokyo"), 0u) << "a name that is no level's";
+    CReplayManager::GetInstance().Reset();
     game.Release();
 }
 } // namespace
