@@ -21,6 +21,11 @@ PADLOCK_SHACKLE = (200, 200, 210, 255)
 GUI_IMAGES = {"CadenasClose": 0, "CadenasOpen": PADLOCK_SIZE}
 IMAGESETS = ["TEXTURE_GUI"]
 
+# Beside the side panels, as every screen of the menus: right of the left
+# column, under the top menu; the screen's button under it, right of the chat.
+SCREEN_AREA = (0.21, 0.1, 0.78, 0.67)
+BUTTON_AREA = (0.5, 0.79, 0.2, 0.06)
+
 # The list's columns: template cell, head window, x and width (shares of the list).
 COLUMNS = [
     ("Name", "Name", 0.00, 0.16), ("Map", "carte", 0.16, 0.15), ("Mode", "mode", 0.31, 0.14),
@@ -52,7 +57,7 @@ def join():
         window("Button", "Quick", [("Area", area(0.0, 0.1, 0.1, 0.8))]),
         window("Button", "GoButton", [("Area", area(0.9, 0.1, 0.1, 0.8))]),
     ])
-    frame = window("SoftDialBox", "Window", [("Area", area(0.05, 0.12, 0.9, 0.72))], [
+    frame = window("SoftDialBox", "Window", [("Area", area(*SCREEN_AREA))], [
         plain("Bando", [("Area", area(0.05, 0.01, 0.9, 0.08))], [title]),
         text("TitleSearch", area(0.76, 0.1, 0.2, 0.04), "SEARCH"),
         window("Editbox", "Search", [("Area", area(0.76, 0.14, 0.2, 0.05))]),
@@ -71,7 +76,7 @@ def join():
             ]),
         ]),
     ])
-    launch = plain("LaunchButton", [("Area", area(0.4, 0.86, 0.2, 0.08))], [
+    launch = plain("LaunchButton", [("Area", area(*BUTTON_AREA))], [
         window("Button", "Button", [("Area", area(0.0, 0.0, 1.0, 1.0)), ("Text", "JOINGAME")]),
     ])
     return plain("Join", [("Area", area(0, 0, 1, 1))], [frame, launch])
@@ -134,7 +139,7 @@ def create_game():
     ])
     options = [text(label, area(0.05, y, 0.4, 0.18), "") for _, label, y in OPTIONS]
     options += [choice(name, area(0.5, y, 0.45, 0.18)) for name, _, y in OPTIONS]
-    frame = window("SoftDialBox", "Window", [("Area", area(0.05, 0.12, 0.9, 0.72))], [
+    frame = window("SoftDialBox", "Window", [("Area", area(*SCREEN_AREA))], [
         plain("Bando", [("Area", area(0.05, 0.01, 0.9, 0.08))], [title]),
         text("GameMode", area(0.03, 0.1, 0.2, 0.04), ""),
         text("MapSkin", area(0.27, 0.1, 0.2, 0.04), ""),
@@ -161,7 +166,7 @@ def create_game():
         text("DateValue", area(0.77, 0.6, 0.2, 0.04), ""),
         window("Static", "FilterBG", [("Area", area(0.63, 0.65, 0.34, 0.32))], options),
     ])
-    create = plain("Crea", [("Area", area(0.4, 0.86, 0.2, 0.08))], [
+    create = plain("Crea", [("Area", area(*BUTTON_AREA))], [
         window("Button", "Button", [("Area", area(0.0, 0.0, 1.0, 1.0)), ("Text", "CREATE")]),
     ])
     return plain("CreateGame", [("Area", area(0, 0, 1, 1))], [frame, create])

@@ -120,7 +120,8 @@ def learn_to_play():
     """The learn-to-play screen: the manual's index at the left and, at the
     right, the template whose place the manual's page lists take."""
     return plain("LearnToPlay", [("Area", area(0, 0, 1, 1))], [
-        window("SoftDialBox", "Window", [("Area", area(0.06, 0.06, 0.88, 0.86))], [
+        # Beside the side panels, as every screen of the menus.
+        window("SoftDialBox", "Window", [("Area", area(0.21, 0.1, 0.78, 0.67))], [
             plain("Bando", [("Area", area(0.05, 0.0, 0.9, 0.05))], [
                 text("Titre", area(0.0, 0.0, 1.0, 1.0), "", [("Font", "Qlassik_TB-10")]),
             ]),
@@ -132,7 +133,7 @@ def learn_to_play():
             ]),
         ]),
         # The solo tutorial's launch.
-        plain("Launch", [("Area", area(0.4, 0.93, 0.2, 0.06))],
+        plain("Launch", [("Area", area(0.5, 0.79, 0.2, 0.06))],
               [window("Button", "Button", [("Area", area(0, 0, 1, 1)), ("Text", "LAUNCH_TUTORIAL")])]),
     ])
 

@@ -13,14 +13,14 @@
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/GameActorsLink.h"
+#include "Thalk/App/GameCardLink.h"
 #include "Thalk/App/GameCenterLink.h"
 #include "Thalk/App/GameDebugLink.h"
 #include "Thalk/App/GameGuiActorLink.h"
-#include "Thalk/App/GameReplayScreenLink.h"
 #include "Thalk/App/GameInputs.h"
-#include "Thalk/App/GameCardLink.h"
 #include "Thalk/App/GameItemLink.h"
 #include "Thalk/App/GameRenderer.h"
+#include "Thalk/App/GameReplayScreenLink.h"
 #include "Thalk/App/GameScript.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Log.h"
@@ -124,6 +124,7 @@ void CGame::SFLB_ClearMembers()
     m_bNetCommandLine = false;
     m_bGameStarting = false;
     m_bShowEndGameStats = false;
+    m_bReturnToLearnToPlay = false;
     m_bAttackLog = false;
     m_bReleasing = false;
     m_bReloadInputContexts = false;

@@ -169,6 +169,8 @@ public:
     bool IsNetResetRequested() const { return m_bResetNetwork; }
     bool GetShowEndGameStats() const { return m_bShowEndGameStats; }
     void SetShowEndGameStats(bool bShow) { m_bShowEndGameStats = bShow; }
+    bool GetReturnToLearnToPlay() const { return m_bReturnToLearnToPlay; }
+    void SetReturnToLearnToPlay(bool bReturn) { m_bReturnToLearnToPlay = bReturn; }
     bool IsAttackLogEnabled() const { return m_bAttackLog; }
     void SetDataChecksums(std::uint32_t uiFx, std::uint32_t uiStateFx);
     // "Marrak", the build stamp and the eight hexadecimal digits of the sum
@@ -387,6 +389,7 @@ private:
     bool m_bNetCommandLine = false;
     bool m_bGameStarting = false;
     bool m_bShowEndGameStats = false;
+    bool m_bReturnToLearnToPlay = false;
     bool m_bAttackLog = false;
     bool m_bReleasing = false;
     bool m_bReloadInputContexts = false;

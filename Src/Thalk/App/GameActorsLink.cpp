@@ -335,6 +335,11 @@ void CGameActorsLink::SetShowEndGameStats(bool bShow)
     m_game.SetShowEndGameStats(bShow);
 }
 
+void CGameActorsLink::SetReturnToLearnToPlay(bool bReturn)
+{
+    m_game.SetReturnToLearnToPlay(bReturn);
+}
+
 // The in-match message window comes with the match interface; until then the
 // message goes to the game's log.
 void CGameActorsLink::AddMatchMessage(const std::string& strLabel,

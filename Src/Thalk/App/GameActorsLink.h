@@ -71,6 +71,7 @@ public:
     float GetRespawnTime(std::int32_t iTeam) const override;
     CMatchRules GetMatchRules() const override;
     void SetShowEndGameStats(bool bShow) override;
+    void SetReturnToLearnToPlay(bool bReturn) override;
     void AddMatchMessage(const std::string& strLabel, const std::map<std::string, std::string>& mapParameters) override;
     void GetLaunchSession(CLaunchSession& kSession) const override;
     const NiDirectionalLight* GetMainLight() const override;

@@ -87,6 +87,13 @@ bool CGameGuiActorLink::TakeReturnToLogin()
     return pLink != nullptr && pLink->TakeConnectionLostInMatch();
 }
 
+bool CGameGuiActorLink::TakeReturnToLearnToPlay()
+{
+    const bool bReturn = m_game.GetReturnToLearnToPlay();
+    m_game.SetReturnToLearnToPlay(false);
+    return bReturn;
+}
+
 void CGameGuiActorLink::CloseGameCenterConnection()
 {
     const CActorGameCenter* pGameCenter = GetActorGameCenter();

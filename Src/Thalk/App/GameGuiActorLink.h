@@ -27,6 +27,7 @@ public:
     int GetGameCenterMode() const override;
     void CloseGameCenterConnection() override;
     bool TakeReturnToLogin() override;
+    bool TakeReturnToLearnToPlay() override;
     void ClearLevelEvents() override;
     std::string MakeSessionName() const override;
     std::string GetGameVersion() const override;

@@ -190,8 +190,8 @@ create_game_keys()
     key 800 0x1C
     click 850 902 22
     key 950 0x1C
-    click 1000 250 241
-    click 1050 512 691
+    click 1000 300 216
+    click 1050 614 630
 }
 join_game_keys()
 {
@@ -199,8 +199,8 @@ join_game_keys()
     key 800 0x1C
     click 850 822 22
     key 950 0x1C
-    click 1150 300 272
-    click 1200 512 691
+    click 1150 300 244
+    click 1200 614 630
 }
 # quit_at <frame>: Alt+F4.
 quit_at() { printf '%d KeyDown 0x38\n%d KeyDown 0x3E\n%d KeyUp 0x3E\n%d KeyUp 0x38\n' "$1" $(($1 + 2)) $(($1 + 4)) $(($1 + 5)); }

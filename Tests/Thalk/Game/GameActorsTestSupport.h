@@ -106,6 +106,7 @@ public:
     float GetRespawnTime(std::int32_t) const override { return m_fRespawnTime; }
     Thalk::CMatchRules GetMatchRules() const override { return m_kMatchRules; }
     void SetShowEndGameStats(bool bShow) override { m_vbShowEndGameStats.push_back(bShow); }
+    void SetReturnToLearnToPlay(bool bReturn) override { m_vbReturnToLearnToPlay.push_back(bReturn); }
     const NiDirectionalLight* GetMainLight() const override { return m_pMainLight; }
     bool GetCameraControllerAngle(float& fAngle) const override
     {
@@ -174,6 +175,7 @@ public:
     float m_fRespawnTime = 0.0f;
     Thalk::CMatchRules m_kMatchRules;
     std::vector<bool> m_vbShowEndGameStats;
+    std::vector<bool> m_vbReturnToLearnToPlay;
     std::map<std::string, bool> m_kScriptBools;
     bool m_bExitRequested = false;
     bool m_bHost = false;

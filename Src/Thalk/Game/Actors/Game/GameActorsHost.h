@@ -197,6 +197,8 @@ public:
     virtual CMatchRules GetMatchRules() const { return CMatchRules(); }
     // Whether the start menus open the end-of-game statistics screen on their next entry.
     virtual void SetShowEndGameStats(bool /*bShow*/) {}
+    // Whether they open the learn-to-play screen instead (a tutorial's end).
+    virtual void SetReturnToLearnToPlay(bool /*bReturn*/) {}
     // Adds the label's text, each "$" + name replaced by its value, to the
     // match's message log; nothing without one.
     virtual void AddMatchMessage(const std::string& /*strLabel*/,

@@ -291,6 +291,10 @@ void CActorMatch::OnMatchEnd()
     Sdk::CLog::Printf(GetLog(), "OnMatchEnd : kind %d at %3.6f, scores %d - %d after %u rounds", m_iMatchKind,
                       static_cast<double>(m_fMatchTime), m_iTeam1Score, m_iTeam2Score, m_uiRoundIndex + 1);
     DataInfoManager& kCache = *DataInfoManager::GetInstance();
+    CGameActorsHost* pActorsHost = GetGameActorsHost();
+    // A tutorial's end takes the menus back to the learn-to-play screen.
+    if (pActorsHost)
+        pActorsHost->SetReturnToLearnToPlay(m_iMatchKind == MATCH_GAME_EVENTS);
     if (m_iMatchKind == MATCH_GAME_EVENTS)
     {
         SendGameFinished(kCache);
@@ -321,8 +325,10 @@ void CActorMatch::OnMatchEnd()
     ReleaseSoundTickets();
     if (CSoundManager* pManager = GetMatchSoundManager(); pManager && m_pLoveSideTicket)
         pManager->Stop(m_pLoveSideTicket);
-    if (CGameActorsHost* pHost = GetGameActorsHost())
-        pHost->SetShowEndGameStats(m_iMatchKind == MATCH_RECORDED || bStatsWritten);
+    // A tutorial shows no statistics: the menus open on the learn-to-play screen.
+    if (pActorsHost)
+        pActorsHost->SetShowEndGameStats(m_iMatchKind != MATCH_GAME_EVENTS &&
+                                         (m_iMatchKind == MATCH_RECORDED || bStatsWritten));
     m_bEnded = true;
     ClearCommands();
     PopAllStates();

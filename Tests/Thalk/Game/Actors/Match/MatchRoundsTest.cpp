@@ -327,6 +327,18 @@ TEST_F(MatchRounds, TheRulesAreReadAgainOnlyBeforeTheStart)
     EXPECT_EQ(m_pMatch->GetRules().m_iRoundsNumber, 3);
 }
 
+// A tutorial's end (a game-events level) takes the menus back to the
+// learn-to-play screen and shows no statistics, even when it was recorded.
+TEST_F(MatchRounds, ATutorialsEndReturnsToLearnToPlayWithoutStatistics)
+{
+    Restart(1, CActorMatch::MATCH_GAME_EVENTS);
+    m_pRoot->SetMatch(m_pMatch);
+    m_pMatch->OnMatchEnd();
+    ASSERT_TRUE(m_pMatch->IsEnded());
+    EXPECT_EQ(m_host.m_vbReturnToLearnToPlay, (std::vector<bool>{true}));
+    EXPECT_EQ(m_host.m_vbShowEndGameStats, (std::vector<bool>{false}));
+}
+
 TEST_F(MatchRounds, TheMatchEndsOnceAndLeavesMatchPlay)
 {
     Restart(1, CActorMatch::MATCH_RECORDED);
@@ -336,6 +348,7 @@ TEST_F(MatchRounds, TheMatchEndsOnceAndLeavesMatchPlay)
     ASSERT_TRUE(m_pMatch->IsEnded());
     EXPECT_EQ(m_pMatch->GetState(), nullptr) << "the match's states are popped";
     EXPECT_EQ(m_host.m_vbShowEndGameStats, (std::vector<bool>{true})) << "a recorded match shows its statistics";
+    EXPECT_EQ(m_host.m_vbReturnToLearnToPlay, (std::vector<bool>{false}));
     EXPECT_EQ(m_game.CountInLog("OnMatchEnd"), 1);
     const Thalk::MatchStats& kStats = DataInfoManager::GetInstance()->GetMatchStats();
     EXPECT_EQ(kStats.iRoundCount, 1);
