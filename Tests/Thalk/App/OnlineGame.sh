@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Two programs play one online game from the screens, as two machines would:
+# Two or four programs play one online game from the screens, as so many
+# machines would:
 # each runs from a copy of the game's data whose game port is its own, both
 # log in to the scripted server's game table and reach the NAT facilitator on
 # 127.0.0.1. Alice creates a game on the first map and enters her waiting
 # room as its host, which registers her session with the facilitator; Bob
-# finds her game on the join screen and joins it: the facilitator puts him
-# through to her, and his room shows both players as her session tells them,
-# Alice in the first team and Bob in the second (his screenshot: the
-# players' names in their slots). Bob ticks his ready box; Alice's Launch,
-# refused until then, asks the server to start the game, and both count
+# finds her game on the join screen and joins it (then Carol and Dan, one
+# after the other): the facilitator puts each through to her, and Bob's room
+# shows the players as her session tells them, Alice (and Carol) in the
+# first team, Bob (and Dan) in the second (his screenshot: the players'
+# names in their slots). The others tick their ready boxes; Alice's Launch,
+# refused until then, asks the server to start the game, and all count
 # down from 5 over the room (screenshots) and load the match, which they
 # play in lockstep (the same checksum every step) to the script's end. Each
 # then sees the statistics of that match with the gains the server gave.
@@ -16,11 +18,21 @@
 # replays screen: the same checksum every step again.
 # The test waits for what one program shows before it acts in the other:
 # the later keys and clicks go to the programs' input feeds.
-# Usage: OnlineGame.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels>
+# Usage: OnlineGame.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels> [2|4]
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 FACILITATOR="$4"
 TOOL="$5"
+# The joining players in their order, each with its game port and, in the
+# room, the slot the host gives it: the first slot of the second team, then
+# the second slot of the first and of the second team. TEXT_AT is where the
+# slot's player name stands (its title line), READY_AT its ready box.
+JOINING=(bob)
+[ "${6:-2}" = 4 ] && JOINING=(bob carol dan)
+declare -A PORT=([alice]=2152 [bob]=2162 [carol]=2172 [dan]=2182)
+declare -A TEXT_AT=([alice]=241,164 [bob]=538,164 [carol]=241,233 [dan]=538,233)
+declare -A READY_AT=([bob]="730 155" [carol]="433 223" [dan]="730 223")
+PLAYERS=(alice "${JOINING[@]}")
 with_scripted_game_center "$SERVER" table 200
 "$FACILITATOR" 190 > "$WORK/facilitator.out" 2> "$WORK/facilitator.err" &
 wait_for "$WORK/facilitator.out" "port " || fail "the facilitator did not start: $(cat "$WORK/facilitator.err")"
@@ -33,7 +45,9 @@ printf '200 end\n' > "$WORK/match.txt"
     create_game_keys alice
     key 1300 0x1C
 } > "$WORK/alice.events"
-join_game_keys bob > "$WORK/bob.events"
+for player in "${JOINING[@]}"; do
+    join_game_keys "$player" > "$WORK/$player.events"
+done
 
 # start_player <name> <game port>: the program in a folder of its own, on a
 # game port away from the default one, which other tests may hold.
@@ -75,32 +89,44 @@ replays_listed()
 }
 TEXT=232,216,176
 
-start_player alice 2152
-ALICE=$!
+declare -A PID
+start_player alice "${PORT[alice]}"
+PID[alice]=$!
 until_in_log alice "screen HOST after CREATEGAME" 60 || fail "Alice's game did not open her host room"
 wait_for "$WORK/facilitator.out" "session table-" || fail "Alice's session did not reach the facilitator"
-start_player bob 2162
-BOB=$!
-until_in_log bob "screen TEAM after JOIN" 60 || fail "Bob did not enter Alice's game: $(screens bob)"
+for player in "${JOINING[@]}"; do
+    start_player "$player" "${PORT[$player]}"
+    PID[$player]=$!
+    until_in_log "$player" "screen TEAM after JOIN" 60 || fail "$player did not enter Alice's game: $(screens "$player")"
+done
 
-# Bob's room, once Alice's session has told him the players: the first
-# team's first slot names Alice (241..281 x 164..178), the second team's
-# first slot Bob (538..578), the second slots stay empty (300..314).
+# Bob's room, once Alice's session has told him the players: each player's
+# name in its slot (40 x 14 from TEXT_AT), the other slots empty.
+in_its_slot() { [ "$(share "$1" "${TEXT_AT[$2]}",40,14:$TEXT)" -ge 3 ]; }
+all_in_their_slots()
+{
+    local player
+    for player in "${PLAYERS[@]}"; do
+        in_its_slot "$1" "$player" || return 1
+    done
+}
 for _ in $(seq 30); do
     sleep 1
     shoot bob
     SHOT="$(last_shot bob)"
-    [ "$(share "$SHOT" 241,164,40,14:$TEXT)" -ge 3 ] && [ "$(share "$SHOT" 538,164,40,14:$TEXT)" -ge 3 ] && break
+    all_in_their_slots "$SHOT" && break
 done
-[ "$(share "$SHOT" 241,164,40,14:$TEXT)" -ge 3 ] || fail "Bob's room does not show Alice in the first team"
-[ "$(share "$SHOT" 538,164,40,14:$TEXT)" -ge 3 ] || fail "Bob's room does not show himself in the second team"
+for player in "${PLAYERS[@]}"; do
+    in_its_slot "$SHOT" "$player" || fail "Bob's room does not show $player in its slot"
+done
 # His room's first-visit help answered.
 feed bob "$(key 1 0x1C)"
 sleep 1
 shoot bob
 SHOT="$(last_shot bob)"
-[ "$(share "$SHOT" 241,300,40,14:$TEXT)" -eq 0 ] && [ "$(share "$SHOT" 538,300,40,14:$TEXT)" -eq 0 ] ||
-    fail "Bob's room shows more players than the two"
+if [ "${#JOINING[@]}" -eq 1 ]; then
+    in_its_slot "$SHOT" carol || in_its_slot "$SHOT" dan && fail "Bob's room shows more players than the two"
+fi
 cp "$SHOT" "$WORK/bob-room.png"
 
 # Alice's Launch stays refused while Bob is not ready: the button is
@@ -108,39 +134,44 @@ cp "$SHOT" "$WORK/bob-room.png"
 LAUNCH="$(click 1 722 710)"
 feed alice "$LAUNCH"
 sleep 2
-grep -q "LaunchGame" "$(player_log alice)" && fail "Alice launched before Bob was ready"
-# Bob ticks his ready box (the second team's first slot); the host's room
-# enables Launch once its next refresh sees him ready.
-feed bob "$(click 1 730 155)"
+grep -q "LaunchGame" "$(player_log alice)" && fail "Alice launched before the others were ready"
+# Each ticks its ready box; the host's room enables Launch once its next
+# refresh sees them all ready.
+for player in "${JOINING[@]}"; do
+    [ "$player" = bob ] || feed "$player" "$(key 1 0x1C)"
+    # shellcheck disable=SC2086 # the box's x and y
+    feed "$player" "$(click 20 ${READY_AT[$player]})"
+done
 for _ in $(seq 20); do
     sleep 1
     feed alice "$LAUNCH"
     until_in_log alice "LaunchGame..." 1 && break
 done
-until_in_log alice "LaunchGame..." 1 || fail "Alice's Launch did not start the game once Bob was ready"
+until_in_log alice "LaunchGame..." 1 || fail "Alice's Launch did not start the game once the others were ready"
 
-# The countdown over both rooms, a second in: the pop-up's title and its
+# The countdown over every room, a second in: the pop-up's title and its
 # digit (4 or 3) over each room.
 sleep 1.5
-shoot alice
-shoot bob
-for player in alice bob; do
+for player in "${PLAYERS[@]}"; do
+    shoot "$player"
+done
+for player in "${PLAYERS[@]}"; do
     cp "$(last_shot "$player")" "$WORK/$player-countdown.png"
     "$TOOL" "$WORK/$player-countdown.png" Title=330,258,200,20:$TEXT:3 Digit=328,306,20,20:$TEXT:3 ||
         fail "$player's room shows no countdown"
 done
-for player in alice bob; do
+for player in "${PLAYERS[@]}"; do
     until_in_log "$player" "screen ENDSTAT" 120 || fail "$player's match did not end on the statistics: $(screens "$player")"
 done
 # The statistics' first-visit help answered, the server's gains shown under
 # each team (ten for each of the two heroes to the first, five to the
 # second) where "Waiting for the server..." stood.
 sleep 2
-for player in alice bob; do
+for player in "${PLAYERS[@]}"; do
     feed "$player" "$(key 1 0x1C)"
 done
 sleep 1
-for player in alice bob; do
+for player in "${PLAYERS[@]}"; do
     shoot "$player"
     SHOT="$(last_shot "$player")"
     cp "$SHOT" "$WORK/$player-stats.png"
@@ -198,10 +229,12 @@ for _ in $(seq 20); do
 done
 cp "$(last_shot alice)" "$WORK/alice-replays-again.png"
 replays_listed "$WORK/alice-replays-again.png" || fail "the replays screen did not come back after the replay"
-# Bob stays to the end: his leaving is a network error in Alice's menus.
-feed alice "$(quit_at 1)"
-feed bob "$(quit_at 1)"
-for pid in "$ALICE" "$BOB"; do
+# The others stay to the end: their leaving is a network error in Alice's
+# menus.
+for player in "${PLAYERS[@]}"; do
+    feed "$player" "$(quit_at 1)"
+done
+for pid in "${PID[@]}"; do
     for _ in $(seq 600); do
         kill -0 "$pid" 2> /dev/null || break
         sleep 0.05
@@ -212,13 +245,16 @@ done
 requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
 count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }
 screens alice | grep -qx "HOST after CREATEGAME" || fail "Alice did not host: $(screens alice)"
-grep -q "Replay Duel_1 plays back: 2 players" "$(player_log alice)" || fail "Alice's kept replay was not the one played"
+grep -q "Replay Duel_1 plays back: ${#PLAYERS[@]} players" "$(player_log alice)" || fail "Alice's kept replay was not the one played"
 # The host's launch and its report of the end.
 [ "$(count UpdateGameStatusRequest)" -eq 2 ] || fail "not the launch and the end: $(requests)"
-[ "$(count RequestGameSetStatistics)" -eq 2 ] || fail "not one statistics each: $(requests)"
-# Both machines played the same match, step for step, and Alice's replay
+[ "$(count RequestGameSetStatistics)" -eq "${#PLAYERS[@]}" ] || fail "not one statistics each: $(requests)"
+# Every machine played the same match, step for step, and Alice's replay
 # played it again.
-[ "$(wc -l < "$WORK/bob/checksums")" -eq 200 ] || fail "Bob's match played $(wc -l < "$WORK/bob/checksums") steps"
-head -n 200 "$WORK/alice/checksums" | cmp -s - "$WORK/bob/checksums" || fail "the two machines' matches differ"
+for player in "${JOINING[@]}"; do
+    [ "$(wc -l < "$WORK/$player/checksums")" -eq 200 ] ||
+        fail "$player's match played $(wc -l < "$WORK/$player/checksums") steps"
+    head -n 200 "$WORK/alice/checksums" | cmp -s - "$WORK/$player/checksums" || fail "$player's match differs from Alice's"
+done
 sed -n 201,400p "$WORK/alice/checksums" | cmp -s - "$WORK/bob/checksums" || fail "the replay differs from the match"
-echo "online game ok"
+echo "online game ok: ${#PLAYERS[@]} programs"

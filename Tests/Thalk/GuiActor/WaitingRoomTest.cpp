@@ -566,6 +566,36 @@ TEST_F(WaitingRoom, TheJoinTimesOutAfterFifteenSecondsAndALanLeaveOnlyResets)
     EXPECT_TRUE(m_pState->GetTeamSlots(1).empty());
 }
 
+// The host's answer to the connection ends the time-out: a joined player
+// stays in the room however long the others take; a failed connection
+// leaves the game at once, and only once.
+TEST_F(WaitingRoom, TheConnectionsOutcomeEndsTheJoinTimeOut)
+{
+    StartInGame(4);
+    m_room.AddPlayer(1, "host", 1);
+    ASSERT_TRUE(m_pState->OpenJoinedWaitingRoom());
+    m_pState->SetJoinConnectPending(true);
+    Thalk::CNetEventConnectComplete kJoined;
+    kJoined.m_uiResult = 1;
+    Deliver(kJoined);
+    EXPECT_FALSE(m_pState->IsJoinConnectPending());
+    for (int i = 0; i < 240; ++i)
+        m_pState->StepTeamWaitingRoom(250);
+    EXPECT_EQ(m_menuHost.Types().size(), 1u);
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::TEAM);
+
+    m_pState->SetJoinConnectPending(true);
+    Thalk::CNetEventConnectComplete kFailed;
+    Deliver(kFailed);
+    EXPECT_FALSE(m_pState->IsJoinConnectPending());
+    ASSERT_EQ(m_menuHost.Types().size(), 2u);
+    EXPECT_EQ(m_menuHost.Last<GC::Matchmaking::GameCancelParticipationRequest>().reason(),
+              GC::Matchmaking::CannotJoinHost);
+    // A late second failure, once the join has been given up, sends nothing.
+    Deliver(kFailed);
+    EXPECT_EQ(m_menuHost.Types().size(), 2u);
+}
+
 // The program's quit from the room leaves the game first and keeps the
 // network manager while it quits.
 TEST_F(WaitingRoom, AQuitLeavesTheGameThenQuitsWithoutANetReset)

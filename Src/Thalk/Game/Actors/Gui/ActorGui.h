@@ -453,6 +453,7 @@ private:
     bool OnGetNews(Sdk::CStateMsg* pMessage);
     bool OnNetworkError(Sdk::CStateMsg* pMessage);
     bool OnHostDisconnected(Sdk::CStateMsg* pMessage);
+    bool OnNetConnectComplete(Sdk::CStateMsg* pMessage);
     bool OnGotoLoadingGame(Sdk::CStateMsg* pMessage);
     bool OnPopUpHeroStats(Sdk::CStateMsg* pMessage);
     bool OnPopUpHeroRewards(Sdk::CStateMsg* pMessage);

@@ -117,7 +117,7 @@ const std::vector<CStateGuiStart::SRoute>& CStateGuiStart::GetRoutes()
         {56, &DescOf<GC::EventNotificationGroupPlayerRemoved>, &S::OnGroupEndedEvent, false},
         {57, &DescOf<GC::EventHeroStatRanking>, &S::OnEventHeroStatRanking, false},
         {58, &DescOf<GC::EventGetStatHistoryList>, &S::OnEventGetStatHistoryList, false},
-        {59, &DescOf<CNetEventConnectComplete>, &S::OnLaterAnswer, true},
+        {59, &DescOf<CNetEventConnectComplete>, &S::OnNetConnectComplete, true},
         {60, &DescOf<CNetError>, &S::OnNetworkError, true},
         {61, &DescOf<CStateMsgPlayerReadyStateChanged>, &S::OnPlayerReadyStateChanged, false},
         {62, &DescOf<CStateMsgGuiLanGameRefresh>, &S::OnLanGameRefresh, false},

@@ -9,6 +9,7 @@
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Gui/StartItems.h"
 #include "Thalk/Gui/GuiData.h"
+#include "Thalk/Net/NetEvents.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -116,6 +117,19 @@ bool CStateGuiStart::JoinSelectedLanGame(const CEGUI::EventArgs&)
     m_bJoinConnectPending = pHost->JoinGameHost(it->m_strAddress, it->m_strLevelName, true, MakeLocalNetPlayer());
     m_fJoinConnectTimer = 0.0f;
     OpenJoinedWaitingRoom();
+    return true;
+}
+
+// The joined room stops counting its time-out once the host answered; a
+// failed connection leaves the game it was for (not twice after the time-out).
+bool CStateGuiStart::OnNetConnectComplete(Sdk::CStateMsg* pMessage)
+{
+    const auto* pEvent = static_cast<const CNetEventConnectComplete*>(pMessage);
+    CloseWaitBox(BOX_JOIN_GAME);
+    const bool bWasPending = m_bJoinConnectPending;
+    m_bJoinConnectPending = false;
+    if (pEvent->m_uiResult == 0 && bWasPending)
+        LeaveGame(CANCEL_CANNOT_JOIN_HOST);
     return true;
 }
 
