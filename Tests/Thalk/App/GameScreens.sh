@@ -41,11 +41,7 @@ for player in "${JOINING[@]}"; do
     PIDS[$player]=$!
 done
 for player in "${JOINING[@]}"; do
-    for _ in $(seq 1200); do
-        kill -0 "${PIDS[$player]}" 2> /dev/null || break
-        sleep 0.05
-    done
-    kill -0 "${PIDS[$player]}" 2> /dev/null && fail "$player's program did not end within 60 s"
+    ended_within "${PIDS[$player]}" 60 || fail "$player's program did not end within 60 s"
     wait "${PIDS[$player]}"
     STATUS=$?
     [ "$STATUS" -eq 0 ] || fail "$player's program ended with $STATUS"

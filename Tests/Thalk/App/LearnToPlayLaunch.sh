@@ -65,11 +65,7 @@ done
 sleep 3
 shoot back
 feed "$(quit_at 1)"
-for _ in $(seq 600); do
-    kill -0 "$ALICE" 2> /dev/null || break
-    sleep 0.05
-done
-kill -0 "$ALICE" 2> /dev/null && fail "the program did not end within 30 s of its Alt+F4"
+ended_within "$ALICE" 30 || fail "the program did not end within 30 s of its Alt+F4"
 wait "$ALICE" || fail "the program ended with $?"
 LOG="$(player_log alice)"
 count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }

@@ -34,16 +34,22 @@ wait_for()
     return 1
 }
 
+# ended_within <pid> <seconds>: true once the process has ended, false when
+# it still runs after the seconds.
+ended_within()
+{
+    for _ in $(seq $(($2 * 20))); do
+        kill -0 "$1" 2> /dev/null || return 0
+        sleep 0.05
+    done
+    ! kill -0 "$1" 2> /dev/null
+}
 # stop <pid> <signal> [seconds]: sends the signal and answers the exit code
 # (fails after the seconds given, 10 by default).
 stop()
 {
     kill -s "$2" "$1"
-    for _ in $(seq $((${3:-10} * 20))); do
-        kill -0 "$1" 2> /dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$1" 2> /dev/null && fail "the program did not quit on SIG$2 within ${3:-10} s"
+    ended_within "$1" "${3:-10}" || fail "the program did not quit on SIG$2 within ${3:-10} s"
     wait "$1"
 }
 

@@ -68,11 +68,7 @@ for player in alice carol; do
     PIDS[$player]=$!
 done
 for player in alice carol; do
-    for _ in $(seq 4000); do
-        kill -0 "${PIDS[$player]}" 2> /dev/null || break
-        sleep 0.05
-    done
-    kill -0 "${PIDS[$player]}" 2> /dev/null && fail "$player's program did not end within 200 s"
+    ended_within "${PIDS[$player]}" 200 || fail "$player's program did not end within 200 s"
     wait "${PIDS[$player]}"
     STATUS=$?
     [ "$STATUS" -eq 0 ] || fail "$player's program ended with $STATUS"

@@ -1010,5 +1010,11 @@ TEST_F(JoinScreen, LanModeListsTheHostFoundByDiscoveryAndJoiningItReachesTheHost
     const auto Joined = [&]
     { return std::count(host.m_net.m_vstrJoined.begin(), host.m_net.m_vstrJoined.end(), "Alice") == 1; };
     EXPECT_TRUE(Pump(Joined)) << testing::PrintToString(host.m_net.m_vstrJoined);
+    // Offline the home screen sets no class: the player goes with the chosen
+    // hero's, which every peer needs to take the player into its lobby, and
+    // its name, which the rooms' slots show.
+    ASSERT_EQ(lobby.m_vPlayers.size(), 1u);
+    EXPECT_EQ(lobby.m_vPlayers[0].m_strHeroClass, "Executioner");
+    EXPECT_EQ(lobby.m_vPlayers[0].m_strHeroName, "Axe");
 }
 } // namespace

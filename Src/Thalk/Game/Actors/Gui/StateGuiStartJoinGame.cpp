@@ -152,6 +152,19 @@ CStartMenuNetPlayer CStateGuiStart::MakeLocalNetPlayer() const
             GetHeroClassName(itHero != pData->GetHeroes().end() ? itHero->second.info().idclass() : 0u);
         kPlayer.m_strHeroLook = pData->BuildHeroCustomXml(kPlayer.m_uiHeroId);
     }
+    // Offline the home screen sets no class (nor the name the slots show),
+    // and every peer refuses a player without one: the chosen hero's record
+    // gives them when the login left one, else the local class list's first.
+    if (kPlayer.m_strHeroName.empty())
+        kPlayer.m_strHeroName = pData->GetCurrentHero().info().name();
+    if (kPlayer.m_strHeroClass.empty())
+    {
+        const std::uint32_t uiClass = pData->GetCurrentHero().info().idclass();
+        if (uiClass != 0)
+            kPlayer.m_strHeroClass = GetHeroClassName(uiClass);
+        else
+            kPlayer.m_strHeroClass = m_lHeroClassNames.empty() ? DEFAULT_HERO_CLASS : m_lHeroClassNames.front();
+    }
     const auto& lItems = pData->GetCurrentHero().listitem();
     const std::size_t uiCount = std::min<std::size_t>(lItems.size(), NetInventoryInfo::SLOT_COUNT);
     for (std::size_t i = 0; i < uiCount; ++i)
