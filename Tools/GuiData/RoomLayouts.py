@@ -109,12 +109,14 @@ def level():
 
 
 def teams():
-    fond = plain("fond", [("Area", area(0.21, 0.12, 0.58, 0.76))],
+    # Right of the left column and above the chat's row, as every screen of
+    # the menus; Quit and Launch in the button row right of the chat.
+    fond = plain("fond", [("Area", area(0.21, 0.1, 0.58, 0.67))],
                  [team_border(1), team_border(2)] + controls(1) + controls(2) + [options(), level()])
-    launch = plain("BackLaunch", [("Area", area(0.62, 0.89, 0.17, 0.07)), ("Visible", "false")], [
+    launch = plain("BackLaunch", [("Area", area(0.62, 0.79, 0.17, 0.06)), ("Visible", "false")], [
         button("Launch", area(0.0, 0.0, 1.0, 1.0), "LAUNCH"),
     ])
-    quit_panel = plain("BackQuit", [("Area", area(0.21, 0.89, 0.17, 0.07))], [
+    quit_panel = plain("BackQuit", [("Area", area(0.46, 0.79, 0.15, 0.06))], [
         plain("QuitImg", [("Area", area(0.0, 0.0, 1.0, 1.0))], [
             button("Butt", area(0.0, 0.0, 1.0, 1.0), "QUITGAME"),
         ]),

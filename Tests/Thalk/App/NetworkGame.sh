@@ -35,8 +35,8 @@ TOOL="$5"
 JOINING=(bob)
 [ "${6:-2}" = 4 ] && JOINING=(bob carol dan)
 declare -A PORT=([alice]=2152 [bob]=2162 [carol]=2172 [dan]=2182)
-declare -A TEXT_AT=([alice]=241,164 [bob]=538,164 [carol]=241,233 [dan]=538,233)
-declare -A READY_AT=([bob]="730 155" [carol]="433 223" [dan]="730 223")
+declare -A TEXT_AT=([alice]=241,140 [bob]=538,140 [carol]=241,201 [dan]=538,201)
+declare -A READY_AT=([bob]="730 132" [carol]="433 192" [dan]="730 192")
 PLAYERS=(alice "${JOINING[@]}")
 LAN=false
 if [ "${7:-}" = lan ]; then
@@ -158,11 +158,13 @@ done
 for player in "${PLAYERS[@]}"; do
     in_its_slot "$SHOT" "$player" || fail "Bob's room does not show $player in its slot"
 done
-# His room's first-visit help answered.
+# His room's first-visit help answered: the level's picture (its floor's
+# colour) beside its description.
 feed bob "$(key 1 0x1C)"
 sleep 1
 shoot bob
 SHOT="$(last_shot bob)"
+"$TOOL" "$SHOT" Thumbnail=548,470,18,50:150,60,80:60 || fail "Bob's room does not show the level's picture"
 if [ "${#JOINING[@]}" -eq 1 ]; then
     in_its_slot "$SHOT" carol || in_its_slot "$SHOT" dan && fail "Bob's room shows more players than the two"
 fi
@@ -170,7 +172,7 @@ cp "$SHOT" "$WORK/bob-room.png"
 
 # Alice's Launch stays refused while Bob is not ready: the button is
 # disabled and a click on it sends nothing.
-LAUNCH="$(click 1 722 710)"
+LAUNCH="$(click 1 722 630)"
 feed alice "$LAUNCH"
 sleep 2
 grep -q "LaunchGame" "$(player_log alice)" && fail "Alice launched before the others were ready"

@@ -314,6 +314,17 @@ TEST_F(JoinScreen, AThumbnailOf800By600In32BitsShowsAndAnyOtherIsRefused)
     CEGUI::WindowManager::getSingleton().destroyWindow(pImage);
 }
 
+// The loading screen shows the picture of the level it loads.
+TEST_F(JoinScreen, TheLoadingScreenShowsTheLevelsThumbnail)
+{
+    Start();
+    WriteFile("Data/3d/Level/Arena/Arena.tga", Tga(800, 600, 32, 200));
+    m_pState->SetSelectedMapName("Arena");
+    ASSERT_TRUE(m_pState->GotoLoading());
+    ASSERT_NE(Cegui("Loading/MapImg"), nullptr);
+    EXPECT_EQ(std::string(Cegui("Loading/MapImg")->getProperty("Image").c_str()), "MiniMapCreateGameHost/full_image");
+}
+
 TEST_F(JoinScreen, AnOfficialLevelShowsItsLabelAndAnUnknownOrBadNameShowsNothing)
 {
     OpenJoin();

@@ -59,6 +59,7 @@ bool CStateGuiStart::GotoLoading()
     SetPreGameAnimationState(2, false);
     FillLoadingTeams();
     GuiData::SetTextByName("Loading/MapImg/MapTitle", Sdk::EscapeGuiMarkup(m_sSelectedMapName));
+    ShowLevelThumbnail(GuiData::GetWindow("Loading/MapImg"), "MiniMapCreateGameHost", m_sSelectedMapName);
     GuiData::SetTextByName("Loading/BackComment/CommentTitle", GuiData::GetLocalizedText("COMMENT"));
     GuiData::SetTextByName("Loading/BackComment/Comment",
                            GuiData::GetLocalizedText(m_sSelectedMapName + "_MapDescription"));

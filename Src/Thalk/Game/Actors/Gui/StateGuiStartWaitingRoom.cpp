@@ -32,6 +32,7 @@ constexpr const char* OPTIONS_LIST = "TeamMenu/fond/OptionFond/OptionsList/";
 constexpr const char* LEVEL_TITLE = "TeamMenu/fond/BorderMapPlaying/Head/title";
 constexpr const char* LEVEL_PICTURE = "TeamMenu/fond/BorderMapPlaying/MapImg";
 constexpr const char* LEVEL_COMMENT = "TeamMenu/fond/BorderMapPlaying/Comment";
+constexpr const char* LEVEL_IMAGE_SET = "MiniMapCreateGameJoin";
 constexpr const char* BACK_TAB = "TopMenu/backtowaitingroom";
 
 // The captions the layout gives the room's buttons, set again in a new language.
@@ -97,6 +98,7 @@ bool CStateGuiStart::OpenHostWaitingRoom()
     m_iLocalTeam = 1;
     SetVisibleIfPresent(QUIT_PANEL, true);
     RefreshTeamList();
+    ShowLevelThumbnail(GuiData::GetWindow(LEVEL_PICTURE), LEVEL_IMAGE_SET, m_strCurrentLevelName);
     ShowLevelDescription(m_strCurrentLevelName, LEVEL_COMMENT);
     SubscribeHostWaitingRoom();
     return true;
@@ -123,6 +125,10 @@ bool CStateGuiStart::OpenJoinedWaitingRoom()
     m_bPingWarningPending = true;
     RefreshTeamList();
     GuiData::SetTextByName(LEVEL_TITLE, Sdk::EscapeGuiMarkup(m_strCurrentLevelName));
+    // The picture of the level the network session plays.
+    CWaitingRoomHost* pHost = GetWaitingRoomHost();
+    ShowLevelThumbnail(GuiData::GetWindow(LEVEL_PICTURE), LEVEL_IMAGE_SET,
+                       pHost != nullptr ? pHost->GetLevelVariable() : std::string());
     ShowLevelDescription(m_strCurrentLevelName, LEVEL_COMMENT);
     SubscribeWaitingRoom();
     return true;
