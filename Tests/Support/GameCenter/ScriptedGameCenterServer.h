@@ -142,8 +142,8 @@ public:
     // started one "GameFull"; any request of the table before a login
     // "NotLoggedIn". The owner alone changes a game's status ("NotGameOwner");
     // the statistics of a player of a started or finished game are answered
-    // with the game's end ("GameNotPlayed" for another player or game) (ten for each hero they list to the first team, five to the
-    // second). The session hash of game n is "table-<n>".
+    // with the game's end ("GameNotPlayed" for another player or game) (ten for each hero they list to the first team,
+    // five to the second). The session hash of game n is "table-<n>".
     struct STableAccount
     {
         const char* m_szLogin;
@@ -167,8 +167,12 @@ public:
     // server's life (Bob ignores Carol from the start); a relationship names
     // an account by name or id, its status "Online" while logged in, else
     // "Offline"; an account that logs in or goes sends that status to the
-    // connected users who hold it as a friend. Every relayed line and notice
-    // is listed in Relays().
+    // connected users who hold it as a friend. An invitation makes the
+    // inviter's group (its leader) when it has none and reaches the invited
+    // account; an accepted answer adds it; the leader designates another
+    // leader or expels a member; a member leaves; each is told to the
+    // group's members, and a group left with one member ends. Every relayed
+    // line and notice is listed in Relays().
     static constexpr const char* STATUS_ONLINE = "Online";
     static constexpr const char* STATUS_OFFLINE = "Offline";
     void ServeSocial();
@@ -210,6 +214,13 @@ private:
                        const google::protobuf::Message& message);
     // Whether a connection is logged in as the account, with the mutex held.
     bool IsLoggedIn(std::uint32_t uiAccount) const;
+    // Social mode's players groups (with the mutex held): their reactions,
+    // the label of the account's group (empty when in none), a message to
+    // each of a group's members.
+    void ServeGroups();
+    std::string GroupOf(std::uint32_t uiAccount) const;
+    void PushToGroup(CScriptedExchange& exchange, std::uint32_t uiFrom, const std::string& strLabel,
+                     const google::protobuf::Message& message);
     // The account's status to the connected users who hold it as a friend.
     void NotifyStatus(CScriptedExchange* pExchange, std::uint32_t uiAccount);
 
@@ -231,6 +242,16 @@ private:
     std::map<std::uint32_t, std::set<std::uint32_t>> m_mapFriends;
     std::map<std::uint32_t, std::set<std::uint32_t>> m_mapIgnored;
     std::vector<std::string> m_vRelays;
+    // Social mode's groups by label: the leader, the members in order of
+    // arrival (the leader who made it first), the accounts invited.
+    struct SGroup
+    {
+        std::uint32_t m_uiLeader = 0;
+        std::vector<std::uint32_t> m_vMembers;
+        std::set<std::uint32_t> m_setInvited;
+    };
+    std::map<std::string, SGroup> m_mapGroups;
+    std::uint32_t m_uiNextGroup = 1;
     // Hero-screens mode: what the shop sold since the start.
     std::set<std::uint32_t> m_setHeroScreensSold;
     std::unique_ptr<CGameCenterTestServer> m_pServer;

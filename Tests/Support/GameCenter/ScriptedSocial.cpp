@@ -110,6 +110,7 @@ void CScriptedGameCenterServer::ServeSocial()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bSocial = true;
     m_mapIgnored[BOB_ID].insert(CAROL_ID);
+    ServeGroups();
     const auto LoggedIn = [this](CScriptedExchange& exchange) { return LoggedInAccount(exchange); };
     const auto IsConnected = [this](std::uint32_t uiAccount) { return IsLoggedIn(uiAccount); };
     const auto Relationship = [IsConnected](Friends::RelationshipData& data, std::uint32_t uiAccount)

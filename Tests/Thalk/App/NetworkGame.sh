@@ -86,24 +86,6 @@ start_player()
         SDL_VIDEODRIVER=offscreen exec "$PROGRAM" -match_script "$WORK/match.txt" \
         -match_checksums "$WORK/$1/checksums" -match_stay_in_menus > "$WORK/$1/out" 2> "$WORK/$1/err") &
 }
-# feed <name> <events>: events for the running program, their frames counted
-# from the frame that reads them.
-feed() { printf '%s\n' "$2" >> "$WORK/$1.feed"; }
-shots() { ls "$WORK/$1/Documents/Skarvel"/*.png 2> /dev/null; }
-count_shots() { shots "$1" | wc -l; }
-# shoot <name>: a screenshot (Alt+P, P), waited for.
-shoot()
-{
-    local before
-    before="$(count_shots "$1")"
-    feed "$1" "$(shot_keys 2)"
-    for _ in $(seq 200); do
-        [ "$(count_shots "$1")" -gt "$before" ] && return 0
-        sleep 0.05
-    done
-    fail "$1's program wrote no screenshot"
-}
-last_shot() { shots "$1" | tail -n 1; }
 screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log "$1")" | sed 's/Start menus: screen //'; }
 share() { region_share "$TOOL" "$1" "$2"; }
 # The replays screen lists two rows: their names and their delete crosses.

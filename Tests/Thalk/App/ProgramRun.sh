@@ -224,6 +224,26 @@ until_in_log()
     return 1
 }
 
+# A running player's input feed ($WORK/<name>.feed, which its program reads
+# as SKARVEL_DIRECTINPUT_FEED): feed <name> <events> gives it events whose
+# frames count from the frame that reads them; shots <name> lists its PNG
+# screenshots, shoot <name> takes one (Alt+P, P) and waits for it,
+# last_shot <name> is the newest.
+feed() { printf '%s\n' "$2" >> "$WORK/$1.feed"; }
+shots() { ls "$WORK/$1/Documents/Skarvel"/*.png 2> /dev/null; }
+shoot()
+{
+    local before
+    before="$(shots "$1" | wc -l)"
+    feed "$1" "$(shot_keys 2)"
+    for _ in $(seq 200); do
+        [ "$(shots "$1" | wc -l)" -gt "$before" ] && return 0
+        sleep 0.05
+    done
+    fail "$1's program wrote no screenshot"
+}
+last_shot() { shots "$1" | tail -n 1; }
+
 # run_menu_events <seconds>: the program on an off-screen GL device, driven
 # by the sorted events of $WORK/events, must exit with 0; then LOG is its game
 # log, screens lists the start menus' screens as "<screen> after <screen>",

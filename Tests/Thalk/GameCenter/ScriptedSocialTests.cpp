@@ -3,6 +3,7 @@
 
 #include "FriendsManagementDialect.pb.h"
 #include "MessagingDialect.pb.h"
+#include "PlayersGroupManagementDialect.pb.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace
 using namespace Test;
 namespace Messaging = Thalk::GC::Messaging;
 namespace Friends = Thalk::GC::FriendsManagement;
+namespace Group = Thalk::GC::PlayersGroupManagement;
 using Server = CScriptedGameCenterServer;
 using Line = Messaging::NotificationChatMessage;
 using Status = Friends::NotificationRelationshipUserStatusChanged;
@@ -40,6 +42,20 @@ protected:
         pPlayer->m_client.Accept<Friends::ResponseGetSelfFriends>();
         pPlayer->m_client.Accept<Friends::ResponseGetSelfIgnoredUsers>();
         pPlayer->m_client.Accept<Status>();
+        pPlayer->m_client.Accept<Group::ResponseGroupInvitationToJoin>();
+        pPlayer->m_client.Accept<Group::ResponseGroupInvitationToJoinAnswer>();
+        pPlayer->m_client.Accept<Group::ResponseGroupDesignateNewGroupLeader>();
+        pPlayer->m_client.Accept<Group::ResponseGroupExpelPlayer>();
+        pPlayer->m_client.Accept<Group::ResponseGroupLeave>();
+        pPlayer->m_client.Accept<Group::NotificationGroupCreation>();
+        pPlayer->m_client.Accept<Group::NotificationGroupPlayerInvited>();
+        pPlayer->m_client.Accept<Group::NotificationGroupInvitationToJoin>();
+        pPlayer->m_client.Accept<Group::NotificationGroupInvitationToJoinAnswer>();
+        pPlayer->m_client.Accept<Group::NotificationGroupData>();
+        pPlayer->m_client.Accept<Group::NotificationGroupNewLeader>();
+        pPlayer->m_client.Accept<Group::NotificationGroupExpelledPlayer>();
+        pPlayer->m_client.Accept<Group::NotificationGroupPlayerLeft>();
+        pPlayer->m_client.Accept<Group::NotificationGroupDestruction>();
         if (szLogin != nullptr)
         {
             EXPECT_NE(pPlayer->LogIn(szLogin), 0u) << szLogin;
@@ -204,5 +220,76 @@ TEST_F(ScriptedSocial, AFriendsStatusFollowsItsLoginsAndTheRefusalsNameTheirCaus
     EXPECT_EQ(vStatus.back().relationship_data().userstatus().mainstatus(), Server::STATUS_ONLINE);
     // Bob holds no friend: Alice's comings and goings reach nobody.
     EXPECT_TRUE(pBob->Notices<Status>().empty());
+}
+// Alice's invitation makes her group and reaches Bob; his acceptance is
+// told to her and gives him the group; her designation makes him the leader
+// for both; his expulsion of her ends the group of one left. Each request
+// that the group's state forbids is refused with its label.
+TEST_F(ScriptedSocial, AGroupIsMadeJoinedAndLedAcrossTheLoggedInAccounts)
+{
+    const auto pAlice = Connect("alice");
+    const auto pBob = Connect("bob");
+    const auto pCarol = Connect("carol");
+    const auto Invite = [](CPlayer& player, const std::string& strName)
+    {
+        Group::RequestGroupInvitationToJoin request;
+        request.set_user_name(strName);
+        std::string strException;
+        player.Ask<Group::ResponseGroupInvitationToJoin>(request, &strException);
+        return strException;
+    };
+    EXPECT_EQ(Invite(*pAlice, "Alice"), "GroupNotWithOneSelf");
+    EXPECT_EQ(Invite(*pAlice, "Eve"), "GroupPlayerDoesNotExist");
+    EXPECT_EQ(Invite(*pAlice, "Dan"), "GroupPlayerNotConnected");
+    EXPECT_EQ(Invite(*pAlice, "Bob"), "");
+    const auto vCreated = Await<Group::NotificationGroupCreation>(*pAlice, 1);
+    EXPECT_EQ(vCreated[0].data().leader_id(), Server::ALICE_ID);
+    ASSERT_EQ(vCreated[0].data().lst_members_size(), 1);
+    EXPECT_EQ(Await<Group::NotificationGroupPlayerInvited>(*pAlice, 1)[0].invited_user_name(), "Bob");
+    const auto vInvitations = Await<Group::NotificationGroupInvitationToJoin>(*pBob, 1);
+    EXPECT_EQ(vInvitations[0].sender_user_name(), "Alice");
+    const std::string strLabel = vInvitations[0].group_label();
+    EXPECT_EQ(strLabel, vCreated[0].data().group_label());
+    // Only the invited answer; Carol's answer names no invitation of hers.
+    Group::RequestGroupInvitationToJoinAnswer answer;
+    answer.set_group_label(strLabel);
+    answer.set_answer(Group::ACCEPT);
+    std::string strException;
+    pCarol->Ask<Group::ResponseGroupInvitationToJoinAnswer>(answer, &strException);
+    EXPECT_EQ(strException, "GroupDoesNotExist");
+    pBob->Ask<Group::ResponseGroupInvitationToJoinAnswer>(answer);
+    const auto vAnswers = Await<Group::NotificationGroupInvitationToJoinAnswer>(*pAlice, 1);
+    EXPECT_EQ(vAnswers[0].invited_user_id(), Server::BOB_ID);
+    EXPECT_EQ(vAnswers[0].answer(), Group::ACCEPT);
+    const auto vData = Await<Group::NotificationGroupData>(*pBob, 1);
+    EXPECT_EQ(vData[0].data().leader_id(), Server::ALICE_ID);
+    EXPECT_EQ(vData[0].data().lst_members_size(), 2);
+    EXPECT_EQ(Invite(*pCarol, "Bob"), "GroupPlayerAlreadyInGroup");
+    EXPECT_EQ(Invite(*pBob, "Carol"), "GroupSelfNotLeader");
+
+    Group::RequestGroupDesignateNewGroupLeader designation;
+    designation.set_user_name("Bob");
+    pAlice->Ask<Group::ResponseGroupDesignateNewGroupLeader>(designation);
+    for (CPlayer* pPlayer : {pAlice.get(), pBob.get()})
+    {
+        const auto vLeaders = Await<Group::NotificationGroupNewLeader>(*pPlayer, 1);
+        EXPECT_EQ(vLeaders[0].user_id(), Server::BOB_ID);
+        EXPECT_EQ(vLeaders[0].previous_leader_id(), Server::ALICE_ID);
+    }
+    Group::RequestGroupExpelPlayer expulsion;
+    expulsion.set_user_name("Bob");
+    pAlice->Ask<Group::ResponseGroupExpelPlayer>(expulsion, &strException);
+    EXPECT_EQ(strException, "GroupSelfNotLeader");
+    expulsion.set_user_name("Alice");
+    pBob->Ask<Group::ResponseGroupExpelPlayer>(expulsion);
+    for (CPlayer* pPlayer : {pAlice.get(), pBob.get()})
+    {
+        EXPECT_EQ(Await<Group::NotificationGroupExpelledPlayer>(*pPlayer, 1)[0].user_name(), "Alice");
+    }
+    // The group of one left ends for him; nobody is in a group any more.
+    EXPECT_EQ(Await<Group::NotificationGroupDestruction>(*pBob, 1)[0].group_label(), strLabel);
+    pBob->Ask<Group::ResponseGroupLeave>(Group::RequestGroupLeave(), &strException);
+    EXPECT_EQ(strException, "GroupSelfNotInGroup");
+    EXPECT_TRUE(pCarol->Notices<Group::NotificationGroupNewLeader>().empty());
 }
 } // namespace

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Two programs logged in to the scripted server's social mode, driven by
+# scripted mouse and keys through their input feeds, each players-group
+# panel checked by its screenshot: Alice invites Bob with the chat's
+# "/invite Bob": her panel shows her with the leader's crown and Bob
+# invited, his shows her invitation; he accepts it: both panels show the
+# two of them, Alice crowned, and hers the cross that expels him; she
+# designates him leader with his row's box: the crown moves to his row in
+# both; he expels her: the group of one left ends and both panels are
+# empty.
+# Usage: GroupRelay.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
+source "$(dirname "$0")/ProgramRun.sh"
+SERVER="$3"
+TOOL="$4"
+with_scripted_game_center "$SERVER" social 150
+
+login_keys bob > "$WORK/bob.events"
+login_keys alice > "$WORK/alice.events"
+# start_player <name>: the program in a user folder of the player's own.
+start_player()
+{
+    mkdir -p "$WORK/$1"
+    : > "$WORK/$1.feed"
+    XDG_DOCUMENTS_DIR="$WORK/$1/Documents" SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$1.events" \
+        SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" SDL_VIDEODRIVER=offscreen "$PROGRAM" > "$WORK/$1/out" 2> "$WORK/$1/err" &
+}
+# The panel's first two rows at 1024 x 768 (their icons at 9..27 x 451 and
+# 468, the second row's name at 34 x 469, its expel cross at 181 x 467):
+# panel <name> <step> <crown 1> <crown 2> <name 2> <cross 2> <invited 2>,
+# each 1 (shown) or 0 (not), checks the player's screenshot of the step.
+GOLD=230,180,30
+panel()
+{
+    local shot="$WORK/$1-$2.png" expected=("${@:3}") regions i share
+    shoot "$1"
+    cp "$(last_shot "$1")" "$shot"
+    regions=(9,451,18,12:$GOLD 9,468,18,12:$GOLD 34,469,24,10:232,216,176 181,467,12,12:210,60,50
+        9,467,18,14:70,120,220)
+    for i in "${!regions[@]}"; do
+        share="$(region_share "$TOOL" "$shot" "${regions[$i]}")"
+        if [ "${expected[$i]}" = 1 ]; then
+            [ "$share" -ge 3 ] || fail "$1's panel ($2) lacks ${regions[$i]}: $share%"
+        else
+            [ "$share" -eq 0 ] || fail "$1's panel ($2) shows ${regions[$i]}: $share%"
+        fi
+    done
+}
+declare -A PID
+for player in bob alice; do
+    start_player $player
+    PID[$player]=$!
+done
+for player in bob alice; do
+    until_in_log $player "screen HOME after LOGIN" 60 || fail "$player did not reach home"
+done
+# Home's first-visit help answered: the chat's input line has the keys.
+sleep 2
+for player in bob alice; do
+    feed $player "$(key 1 0x1C)"
+done
+sleep 1
+feed alice "$(type_text 1 "/invite Bob"; key 40 0x1C)"
+sleep 3
+panel alice invited 1 0 0 0 1
+# Bob's panel: Alice's name over the invitation, its refuse and accept buttons.
+shoot bob
+cp "$(last_shot bob)" "$WORK/bob-invited.png"
+"$TOOL" "$WORK/bob-invited.png" From=32,471,30,10:232,216,120:3 Refuse=56,515,18,16:210,60,50:50 \
+    Accept=130,515,18,16:60,170,60:50 || fail "Bob's panel does not show Alice's invitation"
+feed bob "$(click 1 139 523)"
+sleep 3
+panel alice joined 1 0 1 1 0
+panel bob joined 1 0 1 0 0
+feed alice "$(click 1 17 473)"
+sleep 3
+panel alice leader 0 1 1 0 0
+panel bob leader 0 1 1 0 0
+# The leader's cross on Alice's row, the first.
+feed bob "$(click 1 187 456)"
+sleep 3
+panel alice expelled 0 0 0 0 0
+panel bob expelled 0 0 0 0 0
+for player in bob alice; do
+    feed $player "$(quit_at 1)"
+done
+for player in bob alice; do
+    ended_within "${PID[$player]}" 30 || fail "$player's program did not end within 30 s of its Alt+F4"
+    wait "${PID[$player]}" || fail "$player's program ended with $?"
+done
+requests() { sed -n 's/^request //p' "$WORK/server.out" | grep "^RequestGroup" | tr '\n' ' '; }
+[ "$(requests)" = "RequestGroupInvitationToJoin RequestGroupInvitationToJoinAnswer RequestGroupDesignateNewGroupLeader RequestGroupExpelPlayer " ] ||
+    fail "not the group's four requests: $(requests)"
+echo "group relay ok"
