@@ -7,7 +7,9 @@
 # two of them, Alice crowned, and hers the cross that expels him; she
 # designates him leader with his row's box: the crown moves to his row in
 # both; he expels her: the group of one left ends and both panels are
-# empty.
+# empty. Then Bob invites Alice, she accepts and leaves: the group ends;
+# Alice invites Bob, who does not answer: after 20 s the invitation goes
+# (declined); she folds her panel up and the chat moves up under it.
 # Usage: GroupRelay.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
@@ -45,6 +47,18 @@ panel()
         fi
     done
 }
+# say <line>: a click on the chat's input line (the panels' buttons took
+# the keys), the line typed and sent.
+say() { click 1 300 748; type_text 10 "$1"; key 50 0x1C; }
+# invitation_shown <name> <failure>: the player's panel shows an invitation:
+# its sender's name, its refuse and accept buttons.
+invitation_shown()
+{
+    shoot "$1"
+    cp "$(last_shot "$1")" "$WORK/$1-invitation.png"
+    "$TOOL" "$WORK/$1-invitation.png" From=32,471,30,10:232,216,120:3 Refuse=56,515,18,16:210,60,50:50 \
+        Accept=130,515,18,16:60,170,60:50 || fail "$2"
+}
 declare -A PID
 for player in bob alice; do
     start_player $player
@@ -62,11 +76,7 @@ sleep 1
 feed alice "$(type_text 1 "/invite Bob"; key 40 0x1C)"
 sleep 3
 panel alice invited 1 0 0 0 1
-# Bob's panel: Alice's name over the invitation, its refuse and accept buttons.
-shoot bob
-cp "$(last_shot bob)" "$WORK/bob-invited.png"
-"$TOOL" "$WORK/bob-invited.png" From=32,471,30,10:232,216,120:3 Refuse=56,515,18,16:210,60,50:50 \
-    Accept=130,515,18,16:60,170,60:50 || fail "Bob's panel does not show Alice's invitation"
+invitation_shown bob "Bob's panel does not show Alice's invitation"
 feed bob "$(click 1 139 523)"
 sleep 3
 panel alice joined 1 0 1 1 0
@@ -80,6 +90,37 @@ feed bob "$(click 1 187 456)"
 sleep 3
 panel alice expelled 0 0 0 0 0
 panel bob expelled 0 0 0 0 0
+# Bob makes a group of his own with Alice, who leaves it: it ends for both.
+feed bob "$(say "/invite Alice")"
+sleep 3
+invitation_shown alice "Alice's panel does not show Bob's invitation"
+feed alice "$(click 1 139 523)"
+sleep 3
+panel alice member 1 0 1 0 0
+feed alice "$(click 1 153 561)"
+sleep 3
+panel alice left 0 0 0 0 0
+panel bob left 0 0 0 0 0
+# An invitation left unanswered goes after its 20 s, declined.
+feed alice "$(say "/invite Bob")"
+sleep 3
+invitation_shown bob "Bob's panel does not show Alice's second invitation"
+sleep 19
+shoot bob
+cp "$(last_shot bob)" "$WORK/bob-expired.png"
+[ "$(region_share "$TOOL" "$WORK/bob-expired.png" 130,515,18,16:60,170,60)" -eq 0 ] ||
+    fail "Bob's unanswered invitation did not go after 20 s"
+# Alice folds her panel up: the chat moves up under it, its tabs' row from
+# 602 to 470 (its second tab's colour there).
+TAB=117,91,65
+[ "$(region_share "$TOOL" "$WORK/alice-left.png" 100,602,40,6:$TAB)" -ge 50 ] || fail "the chat's tabs were not under the open panel"
+feed alice "$(click 1 188 432)"
+sleep 2
+shoot alice
+cp "$(last_shot alice)" "$WORK/alice-folded.png"
+[ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,470,40,6:$TAB)" -ge 50 ] &&
+    [ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,602,40,6:$TAB)" -eq 0 ] ||
+    fail "the chat did not move up under the folded panel"
 for player in bob alice; do
     feed $player "$(quit_at 1)"
 done
@@ -88,6 +129,7 @@ for player in bob alice; do
     wait "${PID[$player]}" || fail "$player's program ended with $?"
 done
 requests() { sed -n 's/^request //p' "$WORK/server.out" | grep "^RequestGroup" | tr '\n' ' '; }
-[ "$(requests)" = "RequestGroupInvitationToJoin RequestGroupInvitationToJoinAnswer RequestGroupDesignateNewGroupLeader RequestGroupExpelPlayer " ] ||
-    fail "not the group's four requests: $(requests)"
+[ "$(requests)" = "RequestGroupInvitationToJoin RequestGroupInvitationToJoinAnswer RequestGroupDesignateNewGroupLeader \
+RequestGroupExpelPlayer RequestGroupInvitationToJoin RequestGroupInvitationToJoinAnswer RequestGroupLeave \
+RequestGroupInvitationToJoin RequestGroupInvitationToJoinAnswer " ] || fail "not the group's requests: $(requests)"
 echo "group relay ok"
