@@ -13,6 +13,10 @@ from OptionLayouts import area, plain, text
 
 window = GuiXml.window
 
+# Beside the side panels, as every screen of the menus: right of the left
+# column, under the top menu, above the chat's row.
+SCREEN_AREA = (0.21, 0.1, 0.78, 0.67)
+
 
 def button(name, where, caption=""):
     return window("Button", name, [("Area", where), ("Text", caption)])
@@ -48,7 +52,7 @@ def friends():
     tabs = [window("Static", name, [("Area", area(x, 0.13, 0.3, 0.06))], [
         window("Button", "Button", [("Area", area(0, 0, 1, 1)), ("Text", caption)]),
     ]) for name, caption, x in (("GoodFriend", "GOODFRIEND", 0.04), ("BadFriend", "BADFRIEND", 0.36))]
-    frame = window("SoftDialBox", "Window", [("Area", area(0.1, 0.06, 0.8, 0.74))], [title_band("FRIEND")] + tabs + [
+    frame = window("SoftDialBox", "Window", [("Area", area(*SCREEN_AREA))], [title_band("FRIEND")] + tabs + [
         plain("header", [("Area", area(0.04, 0.21, 0.92, 0.05))], header_children),
         lists,
         text("Count", area(0.04, 0.89, 0.92, 0.06), "", [("HorzFormatting", "LeftAligned")]),
@@ -91,7 +95,7 @@ def search():
     heads = plain("searchtitle", [("Area", area(0.04, 0.3, 0.92, 0.05))],
                   [text("head%d" % (i + 1), area(x, 0.0, w, 1.0), "", [("HorzFormatting", "LeftAligned")])
                    for i, (_, x, w) in enumerate(SEARCH_CELLS)])
-    frame = window("SoftDialBox", "Window", [("Area", area(0.1, 0.06, 0.8, 0.74))], [
+    frame = window("SoftDialBox", "Window", [("Area", area(*SCREEN_AREA))], [
         title_band("SEARCH"),
         text("searchtitle1", area(0.04, 0.14, 0.2, 0.05), "YOULOOKFOR", [("HorzFormatting", "LeftAligned")]),
         pop_up_filter("Filter1", area(0.24, 0.14, 0.16, 0.05), ["PERSO", "USER"]),
@@ -144,7 +148,7 @@ def mail():
     buttons = [plain(name, [("Area", area(x, 0.89, 0.2, 0.07))], [button("button", area(0, 0, 1, 1), caption)])
                for name, caption, x in (("NewMail", "WRITEMAIL", 0.04), ("BackMail", "REPLYMAIL", 0.28),
                                         ("RepMails", "REPLAYTOALL", 0.52), ("TransMail", "TRANSFERTMAIL", 0.76))]
-    frame = window("SoftDialBox", "fond", [("Area", area(0.1, 0.06, 0.8, 0.74))], [
+    frame = window("SoftDialBox", "fond", [("Area", area(*SCREEN_AREA))], [
         title_band("MAIL"),
         heads,
         window("Static", "BGListMail", [("Area", area(0.04, 0.2, 0.92, 0.26))], [
@@ -189,7 +193,7 @@ def swatch(name, where):
 
 
 def create_guild():
-    fond = window("SoftDialBox", "decofond", [("Area", area(0.1, 0.06, 0.8, 0.74))], [
+    fond = window("SoftDialBox", "decofond", [("Area", area(*SCREEN_AREA))], [
         plain("decortitre", [("Area", area(0.05, 0.02, 0.9, 0.1))], [
             text("Title", area(0.0, 0.0, 1.0, 1.0), "GUILDHEADER", [("Font", "Qlassik_TB-10")])]),
         left_text("nametitle", area(0.04, 0.14, 0.3, 0.05), "GUILDNAME"),
@@ -222,7 +226,7 @@ def my_guild():
     for i in range(1, 4):
         swatches.append(swatch("topcolor%d" % i, area(0.04 + 0.05 * (i - 1), 0.13, 0.04, 0.03)))
         swatches.append(swatch("bottomcolor%d" % i, area(0.04 + 0.05 * (i - 1), 0.17, 0.04, 0.03)))
-    back = window("SoftDialBox", "back", [("Area", area(0.1, 0.06, 0.8, 0.74))], [
+    back = window("SoftDialBox", "back", [("Area", area(*SCREEN_AREA))], [
         plain("decorTitre", [("Area", area(0.05, 0.02, 0.9, 0.1))], [
             text("Title", area(0.0, 0.0, 1.0, 1.0), "MYGUILDHEADER", [("Font", "Qlassik_TB-10")])]),
     ] + swatches + [

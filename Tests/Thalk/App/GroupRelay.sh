@@ -10,6 +10,8 @@
 # empty. Then Bob invites Alice, she accepts and leaves: the group ends;
 # Alice invites Bob, who does not answer: after 20 s the invitation goes
 # (declined); she folds her panel up and the chat moves up under it.
+# Last, Alice adds Bob from the friends screen: his row says he is online
+# until he quits, then offline.
 # Usage: GroupRelay.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
@@ -121,6 +123,27 @@ cp "$(last_shot alice)" "$WORK/alice-folded.png"
 [ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,470,40,6:$TAB)" -ge 50 ] &&
     [ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,602,40,6:$TAB)" -eq 0 ] ||
     fail "the chat did not move up under the folded panel"
+# Alice adds Bob from the friends screen (its help answered, the add box,
+# the answer's box): his row; he quits: the row follows his status.
+feed alice "$(click 1 252 30)"
+sleep 3
+feed alice "$(key 1 0x1C; click 20 604 653; type_text 40 Bob; click 60 809 653)"
+sleep 2
+feed alice "$(key 1 0x1C)"
+sleep 1
+shoot alice
+cp "$(last_shot alice)" "$WORK/alice-friend.png"
+# The first row's status: "Online" in green, then "Offline" in grey.
+STATUS=800,223,55,12
+[ "$(region_share "$TOOL" "$WORK/alice-friend.png" $STATUS:70,154,30)" -ge 3 ] || fail "Alice's friend Bob is not online"
+feed bob "$(quit_at 1)"
+ended_within "${PID[bob]}" 30 || fail "Bob's program did not end within 30 s of its Alt+F4"
+sleep 2
+shoot alice
+cp "$(last_shot alice)" "$WORK/alice-friend-gone.png"
+[ "$(region_share "$TOOL" "$WORK/alice-friend-gone.png" $STATUS:170,170,170)" -ge 3 ] &&
+    [ "$(region_share "$TOOL" "$WORK/alice-friend-gone.png" $STATUS:70,154,30)" -eq 0 ] ||
+    fail "Alice's friends row does not follow Bob's leaving"
 for player in bob alice; do
     feed $player "$(quit_at 1)"
 done

@@ -18,7 +18,7 @@ with_scripted_game_center "$SERVER" social 230
 # DIK scan codes: 0x1C Return, 0x0F Tab, 0x38 left Alt, 0x3E F4. The window
 # is 1024 x 768: the account box at 793, 304; the top menu's friends tab at
 # 252, 30; the friends screen's add box at 604, 653, its add button at
-# 809, 653, its speak button at 942, 653 and the list's first row at 300, 210.
+# 809, 653, its speak button at 942, 653 and the list's first row at 300, 229.
 # login <account>: the login, then home's first-visit help answered; the
 # chat's input line has the keys from then on.
 login() {
@@ -44,7 +44,7 @@ login bob > "$WORK/bob.events"
     type_text 1130 Bob
     click 1160 809 653
     key 1240 0x1C
-    click 1280 300 210
+    click 1280 300 229
     click 1310 942 653
     say 1340 "from the list"
     quit_at 1450

@@ -15,7 +15,7 @@ with_scripted_game_center "$SERVER" normal
 # DIK scan codes: 0x1C Return, 0x0F Tab, 0x38 left Alt, 0x3E F4. The window
 # is 1024 x 768: the account box at 793, 304; the top menu's friends tab at
 # 252, 30 and search tab at 600, 30; the add box at 604, 653 and its
-# button at 809, 653; the search box at 569, 140 and its button at 758, 140.
+# button at 809, 653; the search box at 670, 162 and its button at 854, 162.
 {
     alice_login_keys
     key 800 0x1C
@@ -27,9 +27,9 @@ with_scripted_game_center "$SERVER" normal
     key 1150 0x1C
     click 1200 600 30
     key 1300 0x1C
-    click 1350 569 140
+    click 1350 670 162
     type_text 1370 Dave
-    click 1400 758 140
+    click 1400 854 162
     printf '1700 KeyDown 0x38\n1702 KeyDown 0x3E\n1704 KeyUp 0x3E\n1705 KeyUp 0x38\n'
 } > "$WORK/events"
 export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
