@@ -172,7 +172,9 @@ public:
     // account; an accepted answer adds it; the leader designates another
     // leader or expels a member; a member leaves; each is told to the
     // group's members, and a group left with one member ends. Every relayed
-    // line and notice is listed in Relays().
+    // line and notice is listed in Relays(). A hero chosen (70 Merlin, 71
+    // Morgane) is told to the connected users who hold its account as a
+    // friend.
     static constexpr const char* STATUS_ONLINE = "Online";
     static constexpr const char* STATUS_OFFLINE = "Offline";
     void ServeSocial();

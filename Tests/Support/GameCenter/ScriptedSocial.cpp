@@ -3,6 +3,7 @@
 #include "ScriptedGameCenterServer.h"
 
 #include "AccountManagementData.pb.h"
+#include "DelvornHeroDialect.pb.h"
 #include "FriendsManagementDialect.pb.h"
 #include "MessagingDialect.pb.h"
 
@@ -237,6 +238,30 @@ void CScriptedGameCenterServer::ServeSocial()
         Messaging::NotificationChatMessage notification;
         *notification.mutable_chatmessage() = response.chatmessage();
         PushToAccount(&exchange, uiUser, pTo->m_uiId, notification);
+    };
+    // A hero chosen on the home screen is told to the connected users who
+    // hold its account as a friend (the table's two heroes: 70 and 71).
+    m_mapReactions["RequestHeroUpdateSelection"] = [this, LoggedIn](CScriptedExchange& exchange)
+    {
+        const std::uint32_t uiUser = LoggedIn(exchange);
+        if (uiUser == 0)
+            return;
+        const std::uint32_t uiHero = exchange.Parse<Thalk::GC::Hero::RequestHeroUpdateSelection>().idhero();
+        if (uiHero != 70 && uiHero != 71)
+            return;
+        Friends::NotificationRelationshipUserHeroChanged notice;
+        Friends::RelationshipUserData* pData = notice.mutable_relationship_user_data();
+        pData->set_user_id(uiUser);
+        pData->set_user_name(AccountName(uiUser));
+        pData->set_user_mainstatus(STATUS_ONLINE);
+        Thalk::GC::Hero::HeroBasicInfo* pHero = pData->mutable_herobasicinfo();
+        pHero->set_id(uiHero);
+        pHero->set_heroname(uiHero == 70 ? "Merlin" : "Morgane");
+        pHero->set_heroclass(Thalk::GC::Hero::wizard);
+        notice.set_relationship(Friends::FRIENDSHIP);
+        for (const auto& [uiHolder, setFriends] : m_mapFriends)
+            if (uiHolder != uiUser && setFriends.count(uiUser) != 0)
+                PushToAccount(&exchange, uiUser, uiHolder, notice);
     };
 }
 } // namespace Test

@@ -10,8 +10,9 @@
 # empty. Then Bob invites Alice, she accepts and leaves: the group ends;
 # Alice invites Bob, who does not answer: after 20 s the invitation goes
 # (declined); she folds her panel up and the chat moves up under it.
-# Last, Alice adds Bob from the friends screen: his row says he is online
-# until he quits, then offline.
+# Last, Alice adds Bob from the friends screen: his row says he is online;
+# Bob chooses his other hero and her row names it; he quits and it says
+# he is offline.
 # Usage: GroupRelay.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
@@ -136,6 +137,15 @@ cp "$(last_shot alice)" "$WORK/alice-friend.png"
 # The first row's status: "Online" in green, then "Offline" in grey.
 STATUS=800,223,55,12
 [ "$(region_share "$TOOL" "$WORK/alice-friend.png" $STATUS:70,154,30)" -ge 3 ] || fail "Alice's friend Bob is not online"
+# Bob chooses his second hero on his home screen: Alice's row names it
+# where "---" stood.
+HERO=500,223,40,12:232,216,176
+[ "$(region_share "$TOOL" "$WORK/alice-friend.png" $HERO)" -eq 0 ] || fail "Alice's friends row names a hero at first"
+feed bob "$(click 1 726 233)"
+sleep 3
+shoot alice
+cp "$(last_shot alice)" "$WORK/alice-friend-hero.png"
+[ "$(region_share "$TOOL" "$WORK/alice-friend-hero.png" $HERO)" -ge 3 ] || fail "Alice's friends row does not follow Bob's hero"
 feed bob "$(quit_at 1)"
 ended_within "${PID[bob]}" 30 || fail "Bob's program did not end within 30 s of its Alt+F4"
 sleep 2

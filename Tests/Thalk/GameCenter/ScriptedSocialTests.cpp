@@ -1,6 +1,7 @@
 #include "Support/GameCenter/ScriptedGameCenterServer.h"
 #include "Thalk/GameCenter/TablePlayer.h"
 
+#include "DelvornHeroDialect.pb.h"
 #include "FriendsManagementDialect.pb.h"
 #include "MessagingDialect.pb.h"
 #include "PlayersGroupManagementDialect.pb.h"
@@ -20,6 +21,7 @@ namespace Group = Thalk::GC::PlayersGroupManagement;
 using Server = CScriptedGameCenterServer;
 using Line = Messaging::NotificationChatMessage;
 using Status = Friends::NotificationRelationshipUserStatusChanged;
+using HeroChanged = Friends::NotificationRelationshipUserHeroChanged;
 
 class ScriptedSocial : public testing::Test
 {
@@ -42,6 +44,7 @@ protected:
         pPlayer->m_client.Accept<Friends::ResponseGetSelfFriends>();
         pPlayer->m_client.Accept<Friends::ResponseGetSelfIgnoredUsers>();
         pPlayer->m_client.Accept<Status>();
+        pPlayer->m_client.Accept<HeroChanged>();
         pPlayer->m_client.Accept<Group::ResponseGroupInvitationToJoin>();
         pPlayer->m_client.Accept<Group::ResponseGroupInvitationToJoinAnswer>();
         pPlayer->m_client.Accept<Group::ResponseGroupDesignateNewGroupLeader>();
@@ -220,6 +223,20 @@ TEST_F(ScriptedSocial, AFriendsStatusFollowsItsLoginsAndTheRefusalsNameTheirCaus
     EXPECT_EQ(vStatus.back().relationship_data().userstatus().mainstatus(), Server::STATUS_ONLINE);
     // Bob holds no friend: Alice's comings and goings reach nobody.
     EXPECT_TRUE(pBob->Notices<Status>().empty());
+    // The hero Bob chooses reaches Alice, who holds him as a friend; the
+    // hero Alice chooses reaches nobody.
+    Thalk::GC::Hero::RequestHeroUpdateSelection selection;
+    selection.set_idhero(71);
+    pBob->m_client.Send(selection);
+    pBob->m_client.PollFor(std::chrono::milliseconds(100));
+    const auto vHeroes = Await<HeroChanged>(*pAlice, 1);
+    EXPECT_EQ(vHeroes[0].relationship_user_data().user_id(), Server::BOB_ID);
+    EXPECT_EQ(vHeroes[0].relationship_user_data().herobasicinfo().heroname(), "Morgane");
+    EXPECT_EQ(vHeroes[0].relationship(), Friends::FRIENDSHIP);
+    pAlice->m_client.Send(selection);
+    pAlice->m_client.PollFor(std::chrono::milliseconds(100));
+    pBob->m_client.PollFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(pBob->Notices<HeroChanged>().empty());
 }
 // Alice's invitation makes her group and reaches Bob; his acceptance is
 // told to her and gives him the group; her designation makes him the leader
