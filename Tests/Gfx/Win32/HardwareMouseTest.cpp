@@ -2,6 +2,7 @@
 
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
+#include "Support/TgaFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,7 @@ namespace
 // A 2x2 true-colour image of one colour.
 std::string Tga(uint8_t ucRed)
 {
-    std::string str(18, '\0');
-    str[2] = 2;
-    str[12] = 2;
-    str[14] = 2;
-    str[16] = 32;
-    str[17] = 0x28;
-    for (int i = 0; i < 4; ++i)
-        str += std::string{'\0', '\0', static_cast<char>(ucRed), '\xFF'};
-    return str;
+    return Test::MakeSolidTga(2, 2, ucRed, 0, 0, 0x28);
 }
 
 // Runs in a folder of its own, as the program runs in its data's root.

@@ -8,6 +8,7 @@
 #include "Sdk/Data/Image.h"
 #include "Sdk/NiCegui/GuiRendererNiCegui.h"
 #include "Support/ScopedEnv.h"
+#include "Support/TgaFiles.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Gui/PreGameAnimation.h"
@@ -107,6 +108,22 @@ protected:
                            return std::abs(r - kColour[0]) <= 12 && std::abs(g - kColour[1]) <= 12 &&
                                   std::abs(b - kColour[2]) <= 12;
                        });
+    }
+
+    // The window's rectangle in shares of the screen: left, top, right, bottom.
+    std::array<float, 4> Rect(const std::string& strName) const
+    {
+        CEGUI::Window* pWindow = Cegui(strName);
+        if (pWindow == nullptr)
+            return {0.0f, 0.0f, 0.0f, 0.0f};
+        const CEGUI::Rectf kRect = pWindow->getUnclippedOuterRect().get();
+        return {kRect.left() / WIDTH, kRect.top() / HEIGHT, kRect.right() / WIDTH, kRect.bottom() / HEIGHT};
+    }
+    std::size_t CountIn(const std::vector<std::uint8_t>& vPixels, const std::string& strName,
+                        std::array<int, 3> kColour) const
+    {
+        const auto r = Rect(strName);
+        return Count(vPixels, r[0], r[1], r[2], r[3], kColour);
     }
 
     NiDX9RendererPtr m_spEngine;
@@ -316,22 +333,6 @@ protected:
         Thalk::DataInfoManager::GetInstance()->ClearCurrentGame();
     }
 
-    // The window's rectangle in shares of the screen: left, top, right, bottom.
-    std::array<float, 4> Rect(const std::string& strName) const
-    {
-        CEGUI::Window* pWindow = Cegui(strName);
-        if (pWindow == nullptr)
-            return {0.0f, 0.0f, 0.0f, 0.0f};
-        const CEGUI::Rectf kRect = pWindow->getUnclippedOuterRect().get();
-        return {kRect.left() / WIDTH, kRect.top() / HEIGHT, kRect.right() / WIDTH, kRect.bottom() / HEIGHT};
-    }
-    std::size_t CountIn(const std::vector<std::uint8_t>& vPixels, const std::string& strName,
-                        std::array<int, 3> kColour) const
-    {
-        const auto r = Rect(strName);
-        return Count(vPixels, r[0], r[1], r[2], r[3], kColour);
-    }
-
     WaitingRoomTest::CFakeRoomHost m_room;
 };
 
@@ -407,6 +408,72 @@ TEST_F(StartMenuPixels, TheCreateHeroScreenDrawsTheClassTextsInTheirPanels)
     EXPECT_GT(Count(vScreen, 0.36f, 0.6f, 0.64f, 0.88f, PARCHMENT_TEXT), 40u);
     // Between the class panel and the strengths: the 3D hero's place, no text.
     EXPECT_EQ(Count(vScreen, 0.36f, 0.14f, 0.64f, 0.5f, PARCHMENT_TEXT), 0u);
+}
+
+// The mail screen with its sample mails, its write pop-up over it, and the
+// guild creation with a logo picked in the file browser: each screen right
+// of the left column (which ends at 0.2 of the width), the logo drawn in its
+// frame.
+TEST_F(StartMenuPixels, TheMailAndGuildScreensDrawBesideTheLeftColumnWithThePickedLogo)
+{
+    if (!m_bDrawn)
+        GTEST_SKIP() << "no GL context without a display here";
+    m_dir.WriteFile("Pics/logo.tga", ::Test::MakeSolidTga(32, 32, 255, 0, 255));
+    m_menuHost.m_vFileBrowserRoots = {{"Pics", (m_dir.Path() / "Pics").string()}};
+    Start();
+    const auto CloseBoxes = []
+    {
+        if (auto* pBoxes = Thalk::MarrakDialBoxManager::GetExistingInstance())
+        {
+            pBoxes->CloseDialBox(-1);
+            pBoxes->HideOkDialBox();
+        }
+    };
+    ASSERT_TRUE(m_pState->GotoMail(CEGUI::EventArgs()));
+    CloseBoxes();
+    const auto vMail = Draw("MailScreen");
+    EXPECT_GE(Rect("mail/fond")[0], 0.2f);
+    EXPECT_GT(CountIn(vMail, CStateGuiStart::MAIL_LIST, PARCHMENT_TEXT), 20u);
+    ASSERT_TRUE(m_pState->OpenWriteMail(CEGUI::EventArgs()));
+    // The pop-up fades in.
+    GameFrames(120);
+    const auto vWrite = Draw("WriteMailPopUp");
+    // Its title band and the To and Subject captions.
+    EXPECT_GT(CountIn(vWrite, "WriteMail/back/Bando", PARCHMENT_TEXT), 10u);
+    EXPECT_GT(CountIn(vWrite, "WriteMail/back/DecoTo", PARCHMENT_TEXT) +
+                  CountIn(vWrite, "WriteMail/back/DecoSubject", PARCHMENT_TEXT),
+              10u);
+
+    ASSERT_TRUE(m_pState->GotoCreateGuild());
+    CloseBoxes();
+    EXPECT_GE(Rect("createguild/decofond")[0], 0.2f);
+    EXPECT_EQ(CountIn(Draw("CreateGuild"), "createguild/decofond/logo", {255, 0, 255}), 0u);
+    ASSERT_TRUE(m_pState->OpenFileBrowser(CEGUI::EventArgs()));
+    const auto Pick = [this](const std::string& strRow)
+    {
+        auto* pList = dynamic_cast<CEGUI::ItemListbox*>(Cegui(CStateGuiStart::FILE_BROWSER_LIST));
+        ASSERT_NE(pList, nullptr);
+        for (std::size_t i = 0; i < pList->getItemCount(); ++i)
+        {
+            CEGUI::ItemEntry* pRow = pList->getItemFromIndex(i);
+            CEGUI::Window* pButton = pRow->getChild(pRow->getName() + "But");
+            if (std::string(pButton->getChild(pRow->getName() + "Text")->getText().c_str()) == strRow)
+            {
+                m_pState->OnFileBrowserRowDoubleClicked(CEGUI::WindowEventArgs(pButton));
+                return;
+            }
+        }
+        ADD_FAILURE() << strRow << " is not listed";
+    };
+    Pick("Pics");
+    const auto vBrowser = Draw("GuildFileBrowser");
+    EXPECT_GT(CountIn(vBrowser, CStateGuiStart::FILE_BROWSER_LIST, PARCHMENT_TEXT), 10u);
+    Pick("logo.tga");
+    const auto vGuild = Draw("CreateGuildWithLogo");
+    const auto r = Rect("createguild/decofond/logo/Logo");
+    const auto uiArea = std::size_t((r[2] - r[0]) * WIDTH) * std::size_t((r[3] - r[1]) * HEIGHT);
+    EXPECT_GT(CountIn(vGuild, "createguild/decofond/logo/Logo", {255, 0, 255}), uiArea / 2);
+    EXPECT_TRUE(m_menuHost.m_vRequests.empty());
 }
 } // namespace
 
