@@ -5,22 +5,24 @@
 
 namespace Test
 {
-// An uncompressed 32-bit TGA of one colour; ucDescriptor gives its alpha
-// bits and row order (0x08: rows from the bottom, 0x28: from the top).
-inline std::string MakeSolidTga(std::uint16_t uiWidth, std::uint16_t uiHeight, std::uint8_t ucRed, std::uint8_t ucGreen,
-                                std::uint8_t ucBlue, std::uint8_t ucDescriptor = 0x08)
+// An uncompressed 32-bit TGA, rows from the top, of one colour (BGRA bytes).
+inline std::string MakeTga(unsigned int uiWidth, unsigned int uiHeight, std::uint32_t uiArgb)
 {
-    std::string str(18, '\0');
-    str[2] = 2;
-    str[12] = static_cast<char>(uiWidth & 0xFF);
-    str[13] = static_cast<char>(uiWidth >> 8);
-    str[14] = static_cast<char>(uiHeight & 0xFF);
-    str[15] = static_cast<char>(uiHeight >> 8);
-    str[16] = 32;
-    str[17] = static_cast<char>(ucDescriptor);
-    const std::string strPixel{static_cast<char>(ucBlue), static_cast<char>(ucGreen), static_cast<char>(ucRed), '\xFF'};
-    for (std::uint32_t i = 0; i < std::uint32_t{uiWidth} * uiHeight; ++i)
-        str += strPixel;
-    return str;
+    std::string strData(18, '\0');
+    strData[2] = 2;
+    strData[12] = static_cast<char>(uiWidth & 0xFF);
+    strData[13] = static_cast<char>(uiWidth >> 8);
+    strData[14] = static_cast<char>(uiHeight & 0xFF);
+    strData[15] = static_cast<char>(uiHeight >> 8);
+    strData[16] = 32;
+    strData[17] = 0x28;
+    for (unsigned int i = 0; i < uiWidth * uiHeight; ++i)
+    {
+        strData.push_back(static_cast<char>(uiArgb & 0xFF));
+        strData.push_back(static_cast<char>((uiArgb >> 8) & 0xFF));
+        strData.push_back(static_cast<char>((uiArgb >> 16) & 0xFF));
+        strData.push_back(static_cast<char>(uiArgb >> 24));
+    }
+    return strData;
 }
 } // namespace Test

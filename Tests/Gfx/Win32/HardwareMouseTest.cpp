@@ -16,7 +16,7 @@ namespace
 // A 2x2 true-colour image of one colour.
 std::string Tga(uint8_t ucRed)
 {
-    return Test::MakeSolidTga(2, 2, ucRed, 0, 0, 0x28);
+    return Test::MakeTga(2, 2, 0xFF000000u | (std::uint32_t{ucRed} << 16));
 }
 
 // Runs in a folder of its own, as the program runs in its data's root.

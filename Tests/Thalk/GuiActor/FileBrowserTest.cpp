@@ -1,6 +1,7 @@
 #include "Thalk/Game/Actors/Gui/FileBrowser.h"
 #include "StartMenuFixture.h"
 #include "Support/TempDir.h"
+#include "Support/TgaFiles.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
@@ -14,15 +15,7 @@ using Thalk::CFileBrowser;
 
 std::string Tga(std::uint16_t uiWidth, std::uint16_t uiHeight)
 {
-    std::string strBytes(18, '\0');
-    strBytes[2] = 2;
-    strBytes[12] = static_cast<char>(uiWidth & 0xFF);
-    strBytes[13] = static_cast<char>(uiWidth >> 8);
-    strBytes[14] = static_cast<char>(uiHeight & 0xFF);
-    strBytes[15] = static_cast<char>(uiHeight >> 8);
-    strBytes[16] = 32;
-    strBytes[17] = 8;
-    return strBytes + std::string(std::size_t{uiWidth} * uiHeight * 4, '\x7F');
+    return ::Test::MakeTga(uiWidth, uiHeight, 0x7F7F7F7F);
 }
 
 std::vector<std::string> Names(const CFileBrowser& kBrowser)

@@ -418,7 +418,7 @@ TEST_F(StartMenuPixels, TheMailAndGuildScreensDrawBesideTheLeftColumnWithThePick
 {
     if (!m_bDrawn)
         GTEST_SKIP() << "no GL context without a display here";
-    m_dir.WriteFile("Pics/logo.tga", ::Test::MakeSolidTga(32, 32, 255, 0, 255));
+    m_dir.WriteFile("Pics/logo.tga", ::Test::MakeTga(32, 32, 0xFFFF00FF));
     m_menuHost.m_vFileBrowserRoots = {{"Pics", (m_dir.Path() / "Pics").string()}};
     Start();
     const auto CloseBoxes = []
