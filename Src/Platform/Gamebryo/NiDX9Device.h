@@ -70,6 +70,11 @@ public:
 
     virtual void Clear(const float afColor[4], float fDepth, unsigned int uiFlags) = 0;
     virtual void Present() = 0;
+    // Shows one picture (RGBA8 rows from the top) over the whole frame
+    // buffer, its shape kept between black bars, and presents the frame:
+    // a video clip's frame while the scene is not drawn. False when the
+    // device cannot (the null device) or the picture is empty.
+    virtual bool ShowPicture(unsigned int, unsigned int, const uint8_t*) { return false; }
 
     // RGBA8 pixels of the bound target, rows from the top; false when the
     // device cannot read (the null device) or the rectangle is outside.

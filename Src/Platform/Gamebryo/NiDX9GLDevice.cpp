@@ -401,6 +401,62 @@ public:
         BindTarget(m_uiBound);
     }
 
+    bool ShowPicture(unsigned int uiWidth, unsigned int uiHeight, const uint8_t* pucRGBA) override
+    {
+        if (pucRGBA == nullptr || uiWidth == 0 || uiHeight == 0 || uiWidth > 8192 || uiHeight > 8192 ||
+            m_pContext == nullptr)
+            return false;
+        const uint32_t uiBound = m_uiBound;
+        {
+            const CCallTime kTime(m_kCallTime);
+            auto itPicture = m_kTargets.find(m_uiPicture);
+            if (itPicture == m_kTargets.end() || itPicture->second.m_uiWidth != uiWidth ||
+                itPicture->second.m_uiHeight != uiHeight)
+            {
+                if (itPicture != m_kTargets.end())
+                    DestroyTarget(m_uiPicture);
+                m_uiPicture = CreateTarget(uiWidth, uiHeight);
+                if (m_uiPicture == 0)
+                    return false;
+            }
+            // The target holds GL's rows, from the bottom.
+            const size_t uiRow = static_cast<size_t>(uiWidth) * 4;
+            m_vucPresentRows.resize(uiRow * uiHeight);
+            for (unsigned int y = 0; y < uiHeight; ++y)
+                std::memcpy(m_vucPresentRows.data() + (uiHeight - 1 - y) * uiRow, pucRGBA + y * uiRow, uiRow);
+            glBindTexture(GL_TEXTURE_2D, m_kTargets[m_uiPicture].m_uiTexture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(uiWidth), static_cast<GLsizei>(uiHeight),
+                            GL_RGBA, GL_UNSIGNED_BYTE, m_vucPresentRows.data());
+        }
+        const CTarget& kBack = m_kTargets[m_uiBackBuffer];
+        CRect kDest{0, 0, static_cast<int>(kBack.m_uiWidth), static_cast<int>(kBack.m_uiHeight)};
+        if (uint64_t(kBack.m_uiWidth) * uiHeight > uint64_t(kBack.m_uiHeight) * uiWidth)
+        {
+            const int iWidth = static_cast<int>(uint64_t(kBack.m_uiHeight) * uiWidth / uiHeight);
+            kDest.m_iLeft = (static_cast<int>(kBack.m_uiWidth) - iWidth) / 2;
+            kDest.m_iRight = kDest.m_iLeft + iWidth;
+        }
+        else
+        {
+            const int iHeight = static_cast<int>(uint64_t(kBack.m_uiWidth) * uiHeight / uiWidth);
+            kDest.m_iTop = (static_cast<int>(kBack.m_uiHeight) - iHeight) / 2;
+            kDest.m_iBottom = kDest.m_iTop + iHeight;
+        }
+        const float afBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        BindTarget(0);
+        const GLboolean bScissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        Clear(afBlack, 1.0f, CLEAR_COLOR);
+        const bool bShown = StretchRect(m_uiPicture, CRect{0, 0, static_cast<int>(uiWidth), static_cast<int>(uiHeight)},
+                                        0, kDest, true);
+        if (bScissor)
+            glEnable(GL_SCISSOR_TEST);
+        Present();
+        BindTarget(uiBound);
+        return bShown;
+    }
+
     bool ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
                     std::vector<uint8_t>& vucRGBA) override
     {
@@ -756,6 +812,7 @@ private:
             for (auto& kEntry : m_kTargets)
                 DeleteTarget(kEntry.second);
             m_kTargets.clear();
+            m_uiPicture = 0;
             while (!m_kTextureSizes.empty())
                 DestroyTexture(m_kTextureSizes.begin()->first);
             while (!m_kVolumes.empty())
@@ -789,6 +846,8 @@ private:
     std::set<uint32_t> m_kVolumes;
     GLuint m_uiVertexArray = 0;
     uint32_t m_uiBackBuffer = 0;
+    // The target a video picture is copied through.
+    uint32_t m_uiPicture = 0;
     uint32_t m_uiBound = 0;
     bool m_bDepthTest = true;
     bool m_bDepthWrite = true;

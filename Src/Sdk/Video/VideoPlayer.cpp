@@ -331,6 +331,11 @@ void CVideoPlayerDirectShow::SetFrameSink(DirectShow::IFrameSink* pSink)
         DShow().m_pWindowless->SetFrameSink(pSink);
 }
 
+DirectShow::IFrameSink* CVideoPlayerDirectShow::GetFrameSink()
+{
+    return DShow().m_pSink;
+}
+
 bool CVideoPlayerDirectShow::Init(const Sdk::CVideoPlayerInit& init)
 {
     if (init.m_pMemorySource && OpenMemory(init.m_hWindow, init.m_pMemorySource, init.m_pLog))

@@ -112,6 +112,7 @@ public:
     bool OnWindowMessage(Platform::Win32::HWND hWindow, Platform::Win32::UINT uiMessage);
     // Where the frames go (not owned); null drops them.
     static void SetFrameSink(DirectShow::IFrameSink* pSink);
+    static DirectShow::IFrameSink* GetFrameSink();
 
 private:
     bool ReadSettings();

@@ -1,6 +1,7 @@
 #include "Thalk/App/GameActorsLink.h"
 
 #include "Gfx/AppToolkit.h"
+#include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/GameRenderer.h"
 #include "Thalk/Gfx/Renderer.h"
@@ -512,6 +513,20 @@ void CGameActorsLink::GetScreenSize(int& iWidth, int& iHeight) const
 {
     iWidth = 0;
     iHeight = 0;
+}
+
+void CGameActorsLink::SetRendererDrawing(bool bOn)
+{
+    // The renderer skips whole frames, so a playing clip keeps the window.
+    if (CRenderer* pRenderer = m_game.GetRenderer())
+        pRenderer->SetRenderingEnabled(bOn);
+}
+
+void CGameActorsLink::ShowVideoFrame(int iWidth, int iHeight, const std::uint8_t* pucRGBA)
+{
+    NiDX9Renderer* pRenderer = NiDX9Renderer::GetRenderer();
+    if (pRenderer && pRenderer->GetDevice() && iWidth > 0 && iHeight > 0)
+        pRenderer->GetDevice()->ShowPicture(static_cast<unsigned>(iWidth), static_cast<unsigned>(iHeight), pucRGBA);
 }
 
 void CGameActorsLink::ChangeResolution(int iWidth, int iHeight)

@@ -48,7 +48,9 @@ public:
     bool GetVideoMode(int& iWidth, int& iHeight) const override;
     void GetScreenSize(int& iWidth, int& iHeight) const override;
     void ChangeResolution(int iWidth, int iHeight) override;
-    void SetRendererDrawing(bool bOn) override { m_bRendererDrawing = bOn; }
+    void SetRendererDrawing(bool bOn) override;
+    void SetSceneDrawing(bool bOn) override { m_bSceneDrawing = bOn; }
+    void ShowVideoFrame(int iWidth, int iHeight, const std::uint8_t* pucRGBA) override;
     void SetVideoInput(bool bActive, std::function<void()> fnExitVideo) override;
     bool IsGuiTransitionRunning() const override { return false; }
     bool IsDirectLevelLaunch() const override;
@@ -87,13 +89,13 @@ public:
     bool IsMiniMapRotating() const override;
     std::string GetVersionText() const override;
 
-    bool IsRendererDrawing() const { return m_bRendererDrawing; }
+    bool IsSceneDrawing() const { return m_bSceneDrawing; }
 
 private:
     void OnExitVideo(Sdk::CInputKey* pKey);
 
     CGame& m_game;
-    bool m_bRendererDrawing = true;
+    bool m_bSceneDrawing = true;
     bool m_bEndRunAfterUnload = false;
     std::function<void()> m_fnExitVideo;
     Sdk::CInputCommandContext m_kVideoCommands;

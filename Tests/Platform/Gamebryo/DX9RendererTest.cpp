@@ -295,6 +295,34 @@ TEST_F(GLDevice, StretchRectScalesARectangleIntoAnotherTarget)
     EXPECT_TRUE(m_spRenderer->EndFrame());
 }
 
+// A video picture fills the frame buffer's height between black bars, its
+// rows from the top, over whatever the frame held.
+TEST_F(GLDevice, APictureIsShownWithItsShapeBetweenBlackBars)
+{
+    using Rgba = std::vector<uint8_t>;
+    m_spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    m_spRenderer->ClearBuffer();
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    std::vector<uint8_t> vucPicture(4 * 4 * 4, 255);
+    for (size_t i = 0; i < vucPicture.size(); i += 4)
+    {
+        const bool bTop = i < vucPicture.size() / 2;
+        vucPicture[i] = bTop ? 255 : 0;
+        vucPicture[i + 1] = bTop ? 0 : 255;
+        vucPicture[i + 2] = 0;
+    }
+    NiDX9Device* pDevice = m_spRenderer->GetDevice();
+    EXPECT_FALSE(pDevice->ShowPicture(0, 4, vucPicture.data()));
+    EXPECT_FALSE(pDevice->ShowPicture(4, 4, nullptr));
+    ASSERT_TRUE(pDevice->ShowPicture(4, 4, vucPicture.data()));
+    EXPECT_EQ(Pixel(16, 2), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(16, 13), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(9, 2), (Rgba{255, 0, 0, 255}));
+    for (unsigned int x : {0u, 6u, 25u, 31u})
+        EXPECT_EQ(Pixel(x, 8), (Rgba{0, 0, 0, 255})) << x;
+}
+
 TEST_F(GLDevice, CursorImagesMustHoldTheirHotSpotAndTheirPixels)
 {
     NiSourceTexture::CPixels kPixels;

@@ -5,6 +5,7 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/System.h"
 
+#include "Sdk/Data/Image.h"
 #include "Sdk/Video/ClipWriter.h"
 #include "Support/TempDir.h"
 
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -38,6 +40,9 @@ public:
         m_iHeight = frame.m_iHeight;
         m_uiBytes = frame.m_vRgba.size();
         m_uiLastNumber = frame.m_uiNumber;
+        m_dLastTime = frame.m_dTime;
+        if (m_bKeepPixels)
+            m_vPixels = frame.m_vRgba;
         m_iAlpha = frame.m_vRgba.empty() ? 0 : frame.m_vRgba[3];
         if (m_pdAudioClock)
             m_vTimes.push_back({frame.m_dTime, *m_pdAudioClock});
@@ -50,6 +55,9 @@ public:
     int m_iHeight = 0;
     std::size_t m_uiBytes = 0;
     std::uint64_t m_uiLastNumber = 0;
+    double m_dLastTime = 0.0;
+    bool m_bKeepPixels = false;
+    std::vector<std::uint8_t> m_vPixels;
     int m_iAlpha = 0;
 };
 
@@ -160,6 +168,61 @@ TEST_F(VideoPlayerTest, ClipPlaysItsFramesAndSoundToTheEnd)
     ASSERT_TRUE(m_player.Play());
     RunToEnd();
     EXPECT_GE(m_frames.m_iFrames, 5);
+}
+
+// The intro the game ships: its pictures show the title in its gold over the
+// dark ground, and its chord is heard. A picture from the middle of the clip
+// is kept as Screenshots/Intro.png beside the tests.
+TEST_F(VideoPlayerTest, TheShippedIntroShowsItsTitleAndPlaysItsChord)
+{
+    std::filesystem::create_directories(m_dir / "Data/Video");
+    std::filesystem::copy_file(SKARVEL_PROJECT_DIR "/Data/Video/Intro.avi", m_dir / "Data/Video/Intro.avi");
+    m_frames.m_bKeepPixels = true;
+    ASSERT_TRUE(Open("Video/Intro.avi"));
+    ASSERT_TRUE(m_player.Play());
+    const auto start = CClock::now();
+    while (m_frames.m_dLastTime < 1.6 && std::chrono::duration<double>(CClock::now() - start).count() < 5.0)
+        Frame();
+    ASSERT_GE(m_frames.m_dLastTime, 1.6) << "the clip stopped early";
+    ASSERT_EQ(m_frames.m_iWidth, 640);
+    ASSERT_EQ(m_frames.m_iHeight, 480);
+    const std::vector<std::uint8_t> vPicture = m_frames.m_vPixels;
+    ASSERT_EQ(vPicture.size(), 640u * 480u * 4u);
+    auto pixel = [&](int x, int y) { return vPicture.data() + (std::size_t(y) * 640 + x) * 4; };
+    // The title's letters cover at least a quarter of their box.
+    int iGold = 0;
+    int iCount = 0;
+    for (int y = 178; y < 256; y += 2)
+    {
+        for (int x = 76; x < 564; x += 2, ++iCount)
+        {
+            const std::uint8_t* p = pixel(x, y);
+            iGold += p[0] > 170 && p[1] > 130 && p[0] > p[2] + 40;
+        }
+    }
+    EXPECT_GT(iGold * 4, iCount) << iGold << " gold pixels of " << iCount;
+    // The ground under the title and in a corner: dark, not black, no gold.
+    for (const auto& at : {std::make_pair(320, 420), std::make_pair(20, 20)})
+    {
+        const std::uint8_t* p = pixel(at.first, at.second);
+        EXPECT_GT(p[0] + p[1] + p[2], 15) << at.first << "," << at.second;
+        EXPECT_LT(p[0] + p[1] + p[2], 240) << at.first << "," << at.second;
+    }
+
+    // The image keeps its first row at the bottom.
+    std::vector<std::uint8_t> vFlipped(vPicture.size());
+    for (int y = 0; y < 480; ++y)
+        std::memcpy(vFlipped.data() + std::size_t(479 - y) * 640 * 4, pixel(0, y), 640 * 4);
+    Sdk::CImage image;
+    std::filesystem::create_directories("Screenshots");
+    std::filesystem::remove("Screenshots/Intro.png"); // the image library keeps a file it finds
+    EXPECT_TRUE(image.Init() && image.Create(640, 480, Sdk::CImage::FORMAT_RGBA) &&
+                image.SetPixels(vFlipped.data(), Sdk::CImage::FORMAT_RGBA) &&
+                image.Save(Sdk::CPath("Screenshots/Intro.png")));
+
+    RunToEnd();
+    EXPECT_FALSE(m_player.IsPlaying());
+    EXPECT_GT(m_fAudioPeak, 0.1f);
 }
 
 TEST_F(VideoPlayerTest, PauseHoldsTheClipAndResumeGoesOn)

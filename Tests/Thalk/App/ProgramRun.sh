@@ -9,6 +9,11 @@ WORK="$(mktemp -d)"
 # KEEP_WORK=<folder> keeps a copy of the work folder there, to look at.
 trap 'kill -KILL $(jobs -p) 2> /dev/null; [ -n "${KEEP_WORK:-}" ] && cp -r "$WORK" "$KEEP_WORK"; rm -rf "$WORK"' EXIT
 export XDG_DOCUMENTS_DIR="$WORK/Documents"
+# The tests start the program without its intro clip, whose seconds would
+# move every scripted frame; INTRO_PROGRAM starts it as a player does.
+INTRO_PROGRAM="$PROGRAM"
+PROGRAM="$WORK/Skarvel"
+printf '#!/bin/sh\nexec "%s" -skip_videos "$@"\n' "$INTRO_PROGRAM" > "$PROGRAM" && chmod +x "$PROGRAM"
 USER_FOLDER="$XDG_DOCUMENTS_DIR/Skarvel"
 
 fail()

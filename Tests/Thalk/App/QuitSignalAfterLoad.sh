@@ -15,13 +15,13 @@ cd "$ROOT" || exit 1
 # code of the program (20 to 50 ms on a processor measured here): in such a
 # build the program needs 100 ms on a processor first.
 TAIL_US=100
-if ldd "$PROGRAM" | grep -q 'libasan'; then
+if ldd "$INTRO_PROGRAM" | grep -q 'libasan'; then
     TAIL_US=100000
     echo "sanitizer build: the times count from 100 ms on a processor after the loader"
 fi
 start()
 {
-    XDG_DOCUMENTS_DIR="$WORK/documents-$1-$2" "$HELPER" "$1" 15 "$TAIL_US" "$PROGRAM" 2> /dev/null |
+    XDG_DOCUMENTS_DIR="$WORK/documents-$1-$2" "$HELPER" "$1" 15 "$TAIL_US" "$INTRO_PROGRAM" -skip_videos 2> /dev/null |
         tail -n 1 > "$WORK/result-$1-$2"
 }
 for DELAY_MS in 0 5 20 50; do

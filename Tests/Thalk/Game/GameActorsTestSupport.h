@@ -91,6 +91,7 @@ public:
     }
     void ChangeResolution(int iWidth, int iHeight) override { m_vResolutions.push_back({iWidth, iHeight}); }
     void SetRendererDrawing(bool bOn) override { m_bDrawing = bOn; }
+    void SetSceneDrawing(bool bOn) override { m_bSceneDrawing = bOn; }
     void SetVideoInput(bool bActive, std::function<void()> fnExitVideo) override
     {
         m_bVideoInput = bActive;
@@ -181,6 +182,7 @@ public:
     bool m_bHost = false;
     bool m_bVideoMode = true;
     bool m_bDrawing = true;
+    bool m_bSceneDrawing = true;
     bool m_bVideoInput = false;
     bool m_bTransition = false;
     int m_iScreenWidth = 800;

@@ -194,7 +194,7 @@ TEST_F(MatchLoadState, ALevelLoadsThroughItsEightPhasesIntoMatchPlayAndUnloadsBa
         EXPECT_EQ(StateOf(m_pRoot->GetGui()), "CStateGuiMatchPlay");
         EXPECT_EQ(StateOf(pMatch), "CStateMatchGameplayRT");
         EXPECT_EQ(pMatch->GetNbStates(), 2u) << "one from the field, one from the actors' switch";
-        EXPECT_TRUE(m_host.m_bDrawing) << "the scene is drawn again once the load is over";
+        EXPECT_TRUE(m_host.m_bSceneDrawing) << "the scene is drawn again once the load is over";
         EXPECT_GE(Thalk::CStateGameMatchLoad::GetEndGuiWaited(), Thalk::CStateGameMatchLoad::END_GUI_SECONDS);
         if (iMatch == 1)
         {

@@ -32,6 +32,7 @@ public:
     void GetScreenSize(int&, int&) const override {}
     void ChangeResolution(int, int) override {}
     void SetRendererDrawing(bool) override {}
+    void SetSceneDrawing(bool) override {}
     void SetVideoInput(bool, std::function<void()>) override {}
     bool IsGuiTransitionRunning() const override { return false; }
     std::int32_t GetShortcutKey(std::int32_t iAction) const override

@@ -94,8 +94,12 @@ public:
     virtual bool GetVideoMode(int& iWidth, int& iHeight) const = 0;
     virtual void GetScreenSize(int& iWidth, int& iHeight) const = 0;
     virtual void ChangeResolution(int iWidth, int iHeight) = 0;
-    // Whole-frame drawing of the renderer.
+    // Whole-frame drawing of the renderer (off while a video plays).
     virtual void SetRendererDrawing(bool bOn) = 0;
+    // The scene's drawing; the GUI is drawn either way (a match load).
+    virtual void SetSceneDrawing(bool bOn) = 0;
+    // A video clip's frame (RGBA rows from the top) shown in the window.
+    virtual void ShowVideoFrame(int /*iWidth*/, int /*iHeight*/, const std::uint8_t* /*pucRGBA*/) {}
     // The "Video" input context and its "ExitVideo" command; an empty
     // handler removes the command.
     virtual void SetVideoInput(bool bActive, std::function<void()> fnExitVideo) = 0;

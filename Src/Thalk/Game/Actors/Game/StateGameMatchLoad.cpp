@@ -143,7 +143,7 @@ void CStateGameMatchLoad::OnSubStateEvent(int iKind, const Sdk::CState& kSubStat
 void CStateGameMatchLoad::OnBegin(unsigned)
 {
     if (CGameActorsHost* pHost = GetGameActorsHost())
-        pHost->SetRendererDrawing(false);
+        pHost->SetSceneDrawing(false);
     ChangeSubState<CStateGameMatchLoadBeginGUI>();
 }
 
@@ -230,7 +230,7 @@ void CStateGameMatchLoad::OnEnd(unsigned)
 void CStateGameMatchLoad::OnEndLeft(unsigned)
 {
     if (CGameActorsHost* pHost = GetGameActorsHost())
-        pHost->SetRendererDrawing(true);
+        pHost->SetSceneDrawing(true);
 }
 
 void CStateGameMatchLoad::Fail(const std::string& strLevel, const char* szWhy)

@@ -59,7 +59,7 @@ void CStateGameMatchUnload::OnSubStateEvent(int iKind, const Sdk::CState& kSubSt
 void CStateGameMatchUnload::OnBegin(unsigned)
 {
     if (CGameActorsHost* pHost = GetGameActorsHost())
-        pHost->SetRendererDrawing(false);
+        pHost->SetSceneDrawing(false);
     ChangeSubState<CStateGameMatchUnloadBeginGUI>();
 }
 
@@ -168,6 +168,6 @@ void CStateGameMatchUnload::OnEnd(unsigned)
 void CStateGameMatchUnload::OnEndLeft(unsigned)
 {
     if (CGameActorsHost* pHost = GetGameActorsHost())
-        pHost->SetRendererDrawing(true);
+        pHost->SetSceneDrawing(true);
 }
 } // namespace Thalk

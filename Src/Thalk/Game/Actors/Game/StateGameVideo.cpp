@@ -3,6 +3,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/Main/Win32/Win32BaseApp.h"
 #include "Sdk/Video/VideoPlayer.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 
@@ -41,7 +42,11 @@ bool GetFlag(const Sdk::CDataTree* pVideos, const char* szName)
 }
 } // namespace
 
-CStateGameVideo::CStateGameVideo() = default;
+CStateGameVideo::CStateGameVideo()
+{
+    m_kWindowMessageSlot.SetFunction(
+        Sdk::CFunction<bool(void*, unsigned int)>::Bind<&CStateGameVideo::OnWindowMessage>(this));
+}
 
 CStateGameVideo::~CStateGameVideo()
 {
@@ -75,6 +80,12 @@ bool CStateGameVideo::Init()
     for (const auto& clip : vClips)
         m_lpClips.push_back(clip.second);
     m_pPlayer = MakePlayer(bBink ? PLAYER_BINK : (bBinkFree ? PLAYER_BINK_FREE : PLAYER_DIRECTSHOW));
+    if (!bBink && !bBinkFree)
+    {
+        if (Sdk::Win32::CBaseApp* pApp = Sdk::Win32::CBaseApp::GetCurrent())
+            pApp->m_sigWindowMessage.Connect(&m_kWindowMessageSlot, Sdk::CONNECT_KEEP_SLOT);
+        ::CVideoPlayerDirectShow::SetFrameSink(this);
+    }
     if (!pHost || !pHost->GetVideoMode(m_iStartWidth, m_iStartHeight))
         return false;
     m_iWidth = m_iStartWidth;
@@ -88,6 +99,10 @@ void CStateGameVideo::Release()
     CGameActorsHost* pHost = GetGameActorsHost();
     if (pHost)
         pHost->SetVideoInput(false, nullptr);
+    if (Sdk::Win32::CBaseApp* pApp = Sdk::Win32::CBaseApp::GetCurrent())
+        m_kWindowMessageSlot.Disconnect(&pApp->m_sigWindowMessage);
+    if (::CVideoPlayerDirectShow::GetFrameSink() == this)
+        ::CVideoPlayerDirectShow::SetFrameSink(nullptr);
     ClosePlayer();
     m_pPlayer.reset();
     if (pHost && (m_iWidth != m_iStartWidth || m_iHeight != m_iStartHeight))
@@ -145,6 +160,20 @@ bool CStateGameVideo::Step(const unsigned&)
 void CStateGameVideo::OnExitVideo()
 {
     StartNextClip();
+}
+
+void CStateGameVideo::OnVideoFrame(const DirectShow::CVideoFrame& frame)
+{
+    CGameActorsHost* pHost = GetGameActorsHost();
+    if (pHost && frame.m_iWidth > 0 && frame.m_iHeight > 0 &&
+        frame.m_vRgba.size() == std::size_t(frame.m_iWidth) * std::size_t(frame.m_iHeight) * 4)
+        pHost->ShowVideoFrame(frame.m_iWidth, frame.m_iHeight, frame.m_vRgba.data());
+}
+
+bool CStateGameVideo::OnWindowMessage(void* hWindow, unsigned int uiMessage)
+{
+    auto* pDirectShow = dynamic_cast<::CVideoPlayerDirectShow*>(m_pPlayer.get());
+    return pDirectShow && pDirectShow->OnWindowMessage(static_cast<Platform::Win32::HWND>(hWindow), uiMessage);
 }
 
 void CStateGameVideo::ClosePlayer()

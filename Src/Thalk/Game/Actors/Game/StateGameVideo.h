@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/DirectShow/DirectShow.h"
+#include "Sdk/Common/SignalTypes.h"
 #include "Thalk/Game/Actors/Game/StateGame.h"
 
 #include <functional>
@@ -17,7 +19,7 @@ namespace Thalk
 // Plays a list of clips full screen on top of the root stack: the "Intro"
 // list at start-up, the "End" list after an exit request. A clip that fails
 // is skipped; the state pops itself when the list is played out.
-class CStateGameVideo : public CStateGame
+class CStateGameVideo : public CStateGame, public DirectShow::IFrameSink
 {
     SDK_CLASS_DESC(CStateGameVideo, CStateGame)
 
@@ -42,6 +44,11 @@ public:
 
     // The "ExitVideo" command: the next clip at once.
     void OnExitVideo();
+    // The application's window messages, for the DirectShow player: its
+    // graph tells the end of a clip through one.
+    bool OnWindowMessage(void* hWindow, unsigned int uiMessage);
+    // The DirectShow player's pictures, shown through the host.
+    void OnVideoFrame(const DirectShow::CVideoFrame& frame) override;
 
     std::size_t GetNbClipsLeft() const { return m_lpClips.size(); }
     ::CVideoPlayer* GetPlayer() const { return m_pPlayer.get(); }
@@ -56,6 +63,7 @@ private:
 
     std::list<const Sdk::CDataTree*> m_lpClips;
     std::unique_ptr<::CVideoPlayer> m_pPlayer;
+    Sdk::CSlotWindowMessage m_kWindowMessageSlot;
     bool m_bOpen = false;
     int m_iStartWidth = 0;
     int m_iStartHeight = 0;
