@@ -1,61 +1,240 @@
-// The game object with its 21 systems in their present forms, headless (SDL's
-// dummy video driver): the cost of one idle frame, and the time from Init to
-// the end of the first frame. Runs in a temporary documents folder, from the
-// project's root, where the game's own configuration is.
+// The whole program's game object, on the game's real data and the GL device
+// (SDL's "offscreen" driver, llvmpipe here; 1024x768, its only mode), as the
+// program tests run it:
+// - IdleFrame: one frame of the start menus; InitToFirstFrame: Init through
+//   the end of the first frame.
+// - StartToLoginScreen: Init through the first frame that shows the login
+//   screen.
+// - LoginToHomeScreen: against the scripted game-center server on loopback
+//   (real TLS on 127.0.0.1), from the login sent on the login screen to the
+//   frame that shows the home screen.
+// - MatchFrame: Demo_Tokyo launched directly, five heroes against five
+//   walking into Crowd.sh's sixty monsters, drawn at 1280x720. Each drawn frame (finished with
+//   glFinish) is split into the match steps it ran ("step_ms" per 50 ms step,
+//   "step_share" of the step's budget, the slowest step apart), the time
+//   inside GL calls ("gl_ms", the finish included) and our own scene and GUI
+//   work outside them ("own_ms"; "own_share" of the frame's drawing).
+// Each game runs in a copy of the data and a user folder in a temporary
+// folder; "SDL_VIDEODRIVER" set beforehand chooses another driver.
+#include "Support/GameCenter/ScriptedGameCenterServer.h"
+#include "Support/GameCenter/TestCertificates.h"
 #include "Support/TestWindow.h"
-#include "Thalk/App/Game.h"
 
+#include "Platform/Gamebryo/NiDX9Renderer.h"
+#include "Thalk/App/Game.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Gui/ActorGui.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
+#include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Gui/GuiData.h"
+
+#include <CEGUI/EventArgs.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
+using CClock = std::chrono::steady_clock;
+using EScreen = Thalk::CStateGuiStart::EScreen;
+
+constexpr double STEP_BUDGET_MS = Thalk::CGame::DEFAULT_STEP_MS;
+// Frames a start or a login may take before the bench gives up.
+constexpr int MAX_FRAMES = 3000;
+
+double MsSince(CClock::time_point kStart)
+{
+    return std::chrono::duration<double, std::milli>(CClock::now() - kStart).count();
+}
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first element of that name in the text takes the value.
+void SetFirstElement(std::string& strText, const std::string& strName, const std::string& strValue)
+{
+    const std::string strOpen = "<" + strName + ">";
+    const std::size_t uiStart = strText.find(strOpen);
+    const std::size_t uiEnd = strText.find("</" + strName + ">", uiStart);
+    if (uiStart != std::string::npos && uiEnd != std::string::npos)
+        strText.replace(uiStart + strOpen.size(), uiEnd - uiStart - strOpen.size(), strValue);
+}
+
 // One process makes many games: they share one window, which the input
-// devices read, in place of each making its own.
+// devices read, in place of each making its own. The fixed steps are timed.
 class CHeadlessGame : public Thalk::CGame
 {
 public:
-    explicit CHeadlessGame(Platform::Win32::HWND hWindow) : m_hWindow(hWindow) {}
+    CHeadlessGame(Platform::Win32::HWND hWindow, const std::string& strCommandLine) : m_hWindow(hWindow)
+    {
+        SetArgs(true, nullptr, nullptr, strCommandLine.c_str(), 0, 0);
+    }
     HWND GetWindowHandle() override { return m_hWindow; }
+
+    bool StepSystems(std::uint32_t uiStepMs) override
+    {
+        const CClock::time_point kStart = CClock::now();
+        const bool bOk = Thalk::CGame::StepSystems(uiStepMs);
+        const double dMs = MsSince(kStart);
+        m_dStepMs += dMs;
+        m_dSlowestStepMs = std::max(m_dSlowestStepMs, dMs);
+        ++m_uiSteps;
+        return bOk;
+    }
+
+    // One frame, carried out by GL to its end.
+    bool DrawnFrame()
+    {
+        const bool bOk = Step();
+        if (NiDX9Renderer* pDevice = GetDevice())
+            pDevice->Finish();
+        return bOk;
+    }
+    // Frames until the test holds; false when a frame fails or it never does.
+    bool FramesUntil(const std::function<bool()>& fDone, int& iFrames)
+    {
+        for (iFrames = 0; iFrames < MAX_FRAMES; ++iFrames)
+        {
+            if (fDone())
+                return true;
+            if (!DrawnFrame())
+                return false;
+        }
+        return fDone();
+    }
+
+    // The options screen's change of resolution (SDL's off-screen display
+    // lists only its 1024x768 desktop mode), then one frame drawn at it.
+    bool ChangeResolution(int iWidth, int iHeight)
+    {
+        Thalk::CActorRenderer* pRenderer = GetActor() ? GetActor()->GetRenderer() : nullptr;
+        if (pRenderer == nullptr || GetDevice() == nullptr)
+            return false;
+        Resize(iWidth, iHeight);
+        std::vector<std::uint8_t> vucPixels;
+        return pRenderer->ApplyVideoMode(iWidth, iHeight) && DrawnFrame() &&
+               GetDevice()->ReadPixels(0, 0, static_cast<unsigned>(iWidth), static_cast<unsigned>(iHeight), vucPixels);
+    }
+
+    NiDX9Renderer* GetDevice() const { return GetRenderer() ? GetRenderer()->GetNiRenderer() : nullptr; }
+    double GetDeviceMs() const { return GetDevice() ? GetDevice()->GetDeviceCallSeconds() * 1000.0 : 0.0; }
+    void ResetStepTimes()
+    {
+        m_dStepMs = 0.0;
+        m_dSlowestStepMs = 0.0;
+        m_uiSteps = 0;
+    }
+    double GetStepMs() const { return m_dStepMs; }
+    double GetSlowestStepMs() const { return m_dSlowestStepMs; }
+    std::uint32_t GetTimedSteps() const { return m_uiSteps; }
 
 protected:
     bool ApplyVideoMode(int, int) override { return true; }
 
 private:
     Platform::Win32::HWND m_hWindow;
+    double m_dStepMs = 0.0;
+    double m_dSlowestStepMs = 0.0;
+    std::uint32_t m_uiSteps = 0;
 };
 
-struct CBenchFolder
+// A temporary folder holding a copy of the game's data ("game", the working
+// directory while the object lives) and the user folder.
+class CBenchFolder
 {
+public:
     CBenchFolder()
     {
         char szTemplate[] = "/tmp/SkarvelBench.XXXXXX";
         m_folder = mkdtemp(szTemplate);
-        setenv("XDG_DOCUMENTS_DIR", m_folder.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("XDG_DOCUMENTS_DIR", (m_folder / "Documents").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        std::filesystem::current_path(SKARVEL_PROJECT_DIR);
+        std::filesystem::create_directories(m_folder / "game");
+        std::filesystem::copy(std::filesystem::path(SKARVEL_PROJECT_DIR) / "Data", m_folder / "game/Data",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::current_path(m_folder / "game");
     }
-    ~CBenchFolder() { std::filesystem::remove_all(m_folder); }
-    std::string m_folder;
+    ~CBenchFolder()
+    {
+        std::filesystem::current_path(SKARVEL_PROJECT_DIR);
+        std::filesystem::remove_all(m_folder);
+    }
+    CBenchFolder(const CBenchFolder&) = delete;
+    CBenchFolder& operator=(const CBenchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_folder; }
+    std::filesystem::path GameConfig() const { return m_folder / "game/Data/Config.xml"; }
+
+private:
+    std::filesystem::path m_folder;
 };
+
+// The scripted game-center server with the program's login chain, named
+// by the data's game-center settings.
+class CMenusWithServer
+{
+public:
+    CMenusWithServer()
+        : m_authority(m_folder.Path(), "GameFrameBenchCA"),
+          m_certificate(m_authority.Issue("gc", {"DNS:localhost", "IP:127.0.0.1"})),
+          m_server(&m_certificate, std::chrono::minutes(10))
+    {
+        m_server.ServeLoginChain();
+        std::string strConfig = ReadText(m_folder.GameConfig());
+        SetFirstElement(strConfig, "ServerName", "127.0.0.1");
+        SetFirstElement(strConfig, "ServerPort", m_server.Port());
+        SetFirstElement(strConfig, "TrustStore", m_authority.CertFile().string());
+        std::ofstream(m_folder.GameConfig(), std::ios::binary | std::ios::trunc) << strConfig;
+    }
+
+private:
+    CBenchFolder m_folder;
+    Test::CTestCertificateAuthority m_authority;
+    Test::CTestServerCertificate m_certificate;
+    Test::CScriptedGameCenterServer m_server;
+};
+
+bool OnScreen(EScreen eScreen)
+{
+    const Thalk::CStateGuiStart* pMenus = Thalk::CStateGuiStart::GetInstance();
+    return pMenus != nullptr && pMenus->GetCurrentScreen() == eScreen;
+}
+
+bool LoginReady()
+{
+    const Thalk::CStateGuiStart* pMenus = Thalk::CStateGuiStart::GetInstance();
+    return OnScreen(EScreen::LOGIN) && pMenus->GetConnectionStatus() == 1;
+}
 
 void IdleFrame(benchmark::State& state)
 {
     CBenchFolder folder;
     Test::CTestWindow window("SkarvelBenchIdleFrame");
-    CHeadlessGame game(window.Get());
+    CHeadlessGame game(window.Get(), "");
     if (!game.Init())
     {
         state.SkipWithError("the game did not start");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(game.Step());
+        benchmark::DoNotOptimize(game.DrawnFrame());
     game.Release();
 }
 BENCHMARK(IdleFrame);
@@ -66,8 +245,8 @@ void InitToFirstFrame(benchmark::State& state)
     Test::CTestWindow window("SkarvelBenchInitToFirstFrame");
     for (auto _ : state)
     {
-        CHeadlessGame game(window.Get());
-        const bool bStarted = game.Init() && game.Step();
+        CHeadlessGame game(window.Get(), "");
+        const bool bStarted = game.Init() && game.DrawnFrame();
         game.Release();
         if (!bStarted)
         {
@@ -77,6 +256,137 @@ void InitToFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(InitToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Fresh games against the scripted server, each timed from its Init (or,
+// from the login screen, from the login sent once the screen is connected)
+// through the first frame that shows the screen.
+void TimeToScreen(benchmark::State& state, EScreen eScreen, bool bFromLogin)
+{
+    CMenusWithServer menus;
+    Test::CTestWindow window("SkarvelBenchMenus");
+    int iFrames = 0;
+    for (auto _ : state)
+    {
+        CHeadlessGame game(window.Get(), "");
+        CClock::time_point kStart = CClock::now();
+        bool bShown = game.Init();
+        if (bFromLogin)
+        {
+            bShown = bShown && game.FramesUntil(&LoginReady, iFrames);
+            GuiData::SetTextByName("Login/LoginBox/Deco/LoginText", "alice");
+            GuiData::SetTextByName("Login/LoginBox/Deco/MdpText", "secret");
+            kStart = CClock::now();
+            bShown = bShown && Thalk::CStateGuiStart::GetInstance()->RequestLogin(CEGUI::EventArgs());
+        }
+        bShown = bShown && game.FramesUntil([eScreen] { return OnScreen(eScreen); }, iFrames) && game.DrawnFrame();
+        state.SetIterationTime(MsSince(kStart) / 1000.0);
+        game.Release();
+        if (!bShown)
+        {
+            state.SkipWithError("the screen was not shown");
+            return;
+        }
+    }
+    state.counters["frames"] = iFrames + 1;
+}
+
+void StartToLoginScreen(benchmark::State& state)
+{
+    TimeToScreen(state, EScreen::LOGIN, false);
+}
+BENCHMARK(StartToLoginScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void LoginToHomeScreen(benchmark::State& state)
+{
+    TimeToScreen(state, EScreen::HOME, true);
+}
+BENCHMARK(LoginToHomeScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Crowd.sh's sixty monsters at the load, nine players beside the local one
+// (five a team, the three classes in turn), each walking at once to the
+// monsters' rows in the blue room.
+std::string FiveAgainstFiveScript()
+{
+    static const char* const s_aszClasses[] = {"Wizard", "Thief", "Executioner"};
+    std::ostringstream script;
+    for (int i = 1; i < 10; ++i)
+        script << "player " << i << ' ' << s_aszClasses[i % 3] << ' ' << (i < 5 ? 1 : 2) << '\n';
+    std::istringstream crowd(ReadText(std::filesystem::path(SKARVEL_PROJECT_DIR) / "Tests/Thalk/App/Data/Crowd.txt"));
+    for (std::string strLine; std::getline(crowd, strLine);)
+    {
+        std::istringstream words(strLine);
+        std::string strTurn, strWord;
+        if (words >> strTurn >> strWord && strWord == "monster")
+            script << strLine << '\n';
+    }
+    for (int i = 0; i < 10; ++i)
+        script << "2 " << i << " goto " << 21.5 + 2 * (i % 5) << ' ' << 12.5 + i / 5 << '\n';
+    script << "30000 quit\n";
+    return script.str();
+}
+
+void MatchFrame(benchmark::State& state)
+{
+    constexpr std::uint32_t WARM_UP_STEPS = 40;
+    CBenchFolder folder;
+    std::ofstream("FiveAgainstFive.txt") << FiveAgainstFiveScript();
+    Test::CTestWindow window("SkarvelBenchMatchFrame");
+    CHeadlessGame game(window.Get(), "-level_name Demo_Tokyo -match_script FiveAgainstFive.txt -match_seed 7");
+    const auto Match = [&game]
+    { return game.GetActor() != nullptr ? game.GetActor()->GetMatch() : static_cast<Thalk::CActorMatch*>(nullptr); };
+    int iFrames = 0;
+    std::uint32_t uiPlaying = 0;
+    const bool bPlaying = game.Init() && game.FramesUntil(
+                                             [&]
+                                             {
+                                                 Thalk::CActorMatch* pMatch = Match();
+                                                 if (pMatch == nullptr || pMatch->GetHeroes().size() < 10 ||
+                                                     pMatch->GetMonsters().size() < 60)
+                                                     return false;
+                                                 if (uiPlaying == 0)
+                                                     uiPlaying = game.GetStepsRun();
+                                                 return game.GetStepsRun() >= uiPlaying + WARM_UP_STEPS;
+                                             },
+                                             iFrames);
+    if (!bPlaying || !game.ChangeResolution(1280, 720))
+    {
+        game.Release();
+        state.SkipWithError(bPlaying ? "the frames are not drawn at 1280x720"
+                                     : "the match did not start with its ten heroes and sixty monsters");
+        return;
+    }
+    game.ResetStepTimes();
+    double dFrameMs = 0.0;
+    const double dDeviceMsBefore = game.GetDeviceMs();
+    for (auto _ : state)
+    {
+        const CClock::time_point kStart = CClock::now();
+        if (!game.DrawnFrame())
+        {
+            state.SkipWithError("a frame failed");
+            break;
+        }
+        dFrameMs += MsSince(kStart);
+    }
+    const double dFrames = static_cast<double>(state.iterations());
+    const double dSteps = std::max<double>(game.GetTimedSteps(), 1.0);
+    const double dGlMs = game.GetDeviceMs() - dDeviceMsBefore;
+    const double dOwnMs = dFrameMs - game.GetStepMs() - dGlMs;
+    state.counters["step_ms"] = game.GetStepMs() / dSteps;
+    state.counters["step_share"] = game.GetStepMs() / dSteps / STEP_BUDGET_MS;
+    state.counters["slowest_step_ms"] = game.GetSlowestStepMs();
+    state.counters["steps_per_frame"] = game.GetTimedSteps() / dFrames;
+    state.counters["gl_ms"] = dGlMs / dFrames;
+    state.counters["own_ms"] = dOwnMs / dFrames;
+    state.counters["own_share"] = dOwnMs + dGlMs > 0.0 ? dOwnMs / (dOwnMs + dGlMs) : 0.0;
+    if (Thalk::CActorMatch* pMatch = Match())
+    {
+        state.counters["heroes"] = static_cast<double>(pMatch->GetHeroes().size());
+        state.counters["monsters"] = static_cast<double>(pMatch->GetMonsters().size());
+    }
+    game.Release();
+}
+BENCHMARK(MatchFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -267,6 +267,24 @@ void CScriptedGameCenterServer::FillWorldHero(Hero::Hero& hero, std::uint32_t ui
     FillHero(hero, uiId, strName);
 }
 
+void CScriptedGameCenterServer::ServeLoginChain(bool bIgnoredUsers)
+{
+    if (bIgnoredUsers)
+        On("RequestGetSelfIgnoredUsers",
+           [](CScriptedExchange& exchange) { exchange.Answer(Friends::ResponseGetSelfIgnoredUsers()); });
+    On("RequestUserInventory", [](CScriptedExchange& exchange) { exchange.Answer(Hero::ResponseUserInventory()); });
+    On("RequestHeroOwnedList",
+       [](CScriptedExchange& exchange)
+       {
+           Hero::ResponseHeroOwnedList response;
+           FillWorldHero(*response.add_listhero(), 70, "Merlin");
+           FillWorldHero(*response.add_listhero(), 71, "Morgane");
+           exchange.Answer(response);
+       });
+    On("RequestHeroUpdateSelection",
+       [](CScriptedExchange& exchange) { exchange.Answer(Hero::ResponseHeroUpdateSelection()); });
+}
+
 CScriptedGameCenterServer::CScriptedGameCenterServer(const CTestServerCertificate* pCertificate,
                                                      std::chrono::milliseconds timeout)
 {

@@ -104,6 +104,11 @@ public:
     std::string Port() const { return m_pServer->Port(); }
     int AcceptedConnections() const { return m_pServer->AcceptedConnections(); }
 
+    // The rest of a program's login chain: an empty inventory, the owned
+    // heroes Merlin 70 and Morgane 71, the hero selection answered, and,
+    // unless told not to, no ignored users.
+    void ServeLoginChain(bool bIgnoredUsers = true);
+
     // Customisation mode: every class's catalogue holds the look categories
     // Body, Head and Hero (items "0", "1" and "2", "0" offered) and two
     // weapons ("00" offered, "01"), then a category whose name is a path and

@@ -39,7 +39,6 @@
 
 #include "AccountManagementDialect.pb.h"
 #include "DelvornHeroDialect.pb.h"
-#include "FriendsManagementDialect.pb.h"
 #include "MessagingDialect.pb.h"
 
 #include <chrono>
@@ -71,29 +70,9 @@ int main(int iArgc, char** ppArgv)
     if (strMode == "table")
         server.ServeGameTable();
     namespace Hero = Thalk::GC::Hero;
-    namespace Friends = Thalk::GC::FriendsManagement;
-    if (strMode != "social")
-        server.On("RequestGetSelfIgnoredUsers",
-                  [](Test::CScriptedExchange& exchange) { exchange.Answer(Friends::ResponseGetSelfIgnoredUsers()); });
-    server.On("RequestUserInventory",
-              [](Test::CScriptedExchange& exchange) { exchange.Answer(Hero::ResponseUserInventory()); });
-    server.On("RequestHeroOwnedList",
-              [](Test::CScriptedExchange& exchange)
-              {
-                  Hero::ResponseHeroOwnedList response;
-                  Test::CScriptedGameCenterServer::FillWorldHero(*response.add_listhero(), 70, "Merlin");
-                  Test::CScriptedGameCenterServer::FillWorldHero(*response.add_listhero(), 71, "Morgane");
-                  exchange.Answer(response);
-              });
-    const bool bDrop = strMode == "drop";
-    server.On("RequestHeroUpdateSelection",
-              [bDrop](Test::CScriptedExchange& exchange)
-              {
-                  if (bDrop)
-                      exchange.Drop();
-                  else
-                      exchange.Answer(Hero::ResponseHeroUpdateSelection());
-              });
+    server.ServeLoginChain(strMode != "social");
+    if (strMode == "drop")
+        server.On("RequestHeroUpdateSelection", [](Test::CScriptedExchange& exchange) { exchange.Drop(); });
     // "homefail": the home roster whose statistics and story saves are refused.
     if (strMode == "home" || strMode == "homefail")
     {
