@@ -243,6 +243,27 @@ shoot()
     fail "$1's program wrote no screenshot"
 }
 last_shot() { shots "$1" | tail -n 1; }
+# fed_program <name>: the program in the background on an off-screen GL
+# device, driven by $WORK/events and by the feed of that name; PID is its
+# process, $WORK/out its standard output (which holds its log, also while the
+# log file cannot grow). until_out <text> <seconds> [count, 1]: waits until
+# the output holds the text that many times; fails once the program ended.
+fed_program()
+{
+    : > "$WORK/$1.feed"
+    SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" \
+        SDL_VIDEODRIVER=offscreen "$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
+    PID=$!
+}
+until_out()
+{
+    for _ in $(seq $(($2 * 20))); do
+        [ "$(grep -cF -- "$1" "$WORK/out")" -ge "${3:-1}" ] && return 0
+        kill -0 "$PID" 2> /dev/null || fail "the program ended: waiting for \"$1\""
+        sleep 0.05
+    done
+    return 1
+}
 
 # run_menu_events <seconds>: the program on an off-screen GL device, driven
 # by the sorted events of $WORK/events, must exit with 0; then LOG is its game
