@@ -23,11 +23,6 @@ INPUTS="$USER_FOLDER/Inputs/UserInputs.xml"
 
 login_keys alice > "$WORK/events"
 fed_program alice
-double_click()
-{
-    printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' $1 $2 $3 $(($1 + 2)) $(($1 + 3))
-    printf '%d MouseButton 0 1\n%d MouseButton 0 0\n' $(($1 + 4)) $(($1 + 5))
-}
 option() { tr -d ' \n\r\t' < "$CONFIG" | grep -o "<$1>[^<]*</$1>" | head -n 1; }
 fx1_keys()
 {

@@ -172,6 +172,12 @@ with_scripted_game_center()
 type_text() { local i; for ((i = 0; i < ${#2}; i++)); do printf '%d Char %d\n' "$1" "'${2:i:1}"; done; }
 key() { printf '%d KeyDown %s\n%d KeyUp %s\n' "$1" "$2" $(($1 + 2)) "$2"; }
 click() { printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 4)); }
+# double_click <frame> <x> <y>: two presses of the left button within a few frames.
+double_click()
+{
+    printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 3))
+    printf '%d MouseButton 0 1\n%d MouseButton 0 0\n' $(($1 + 4)) $(($1 + 5))
+}
 
 # login_keys <account>: the login screen's first box answered, the account
 # and its password "secret" typed into their boxes and sent.
