@@ -177,6 +177,12 @@ with_scripted_game_center()
 type_text() { local i; for ((i = 0; i < ${#2}; i++)); do printf '%d Char %d\n' "$1" "'${2:i:1}"; done; }
 key() { printf '%d KeyDown %s\n%d KeyUp %s\n' "$1" "$2" $(($1 + 2)) "$2"; }
 click() { printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 4)); }
+# double_click <frame> <x> <y>: two presses of the left button within a few frames.
+double_click()
+{
+    printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 3))
+    printf '%d MouseButton 0 1\n%d MouseButton 0 0\n' $(($1 + 4)) $(($1 + 5))
+}
 
 # login_keys <account>: the login screen's first box answered, the account
 # and its password "secret" typed into their boxes and sent.
@@ -248,6 +254,27 @@ shoot()
     fail "$1's program wrote no screenshot"
 }
 last_shot() { shots "$1" | tail -n 1; }
+# fed_program <name>: the program in the background on an off-screen GL
+# device, driven by $WORK/events and by the feed of that name; PID is its
+# process, $WORK/out its standard output (which holds its log, also while the
+# log file cannot grow). until_out <text> <seconds> [count, 1]: waits until
+# the output holds the text that many times; fails once the program ended.
+fed_program()
+{
+    : > "$WORK/$1.feed"
+    SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" \
+        SDL_VIDEODRIVER=offscreen "$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
+    PID=$!
+}
+until_out()
+{
+    for _ in $(seq $(($2 * 20))); do
+        [ "$(grep -cF -- "$1" "$WORK/out")" -ge "${3:-1}" ] && return 0
+        kill -0 "$PID" 2> /dev/null || fail "the program ended: waiting for \"$1\""
+        sleep 0.05
+    done
+    return 1
+}
 
 # run_menu_events <seconds>: the program on an off-screen GL device, driven
 # by the sorted events of $WORK/events, must exit with 0; then LOG is its game

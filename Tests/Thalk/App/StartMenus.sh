@@ -161,12 +161,6 @@ check_option_shots()
     "$TOOL" "$2" RotateMiniMap=284,271,20,7:208,138,48:90 StartVideo=284,303,20,7:23,18,15:90 ||
         fail "the other tab does not show the mini-map rotation ticked and the intro videos not"
 }
-# double_click <frame> <x> <y>: two clicks of the left button.
-double_click()
-{
-    printf '%d CursorTo %d %d\n' "$1" "$2" "$3"
-    printf '%d MouseButton 0 1\n%d MouseButton 0 0\n' $(($1 + 2)) $(($1 + 3)) $(($1 + 4)) $(($1 + 5))
-}
 # shot_events <frame>: Alt+P, then P for a PNG screenshot (0x19 is P).
 shot_events()
 {

@@ -1,3 +1,4 @@
+#include "Sdk/Common/Log.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiSystem.h"
 #include "Sdk/GUI/GuiText.h"
@@ -162,6 +163,8 @@ std::string CStateGuiStart::InputsFile(const char* szName) const
 
 void CStateGuiStart::ShowOptionsBox(const std::string& strTitle, const std::string& strText)
 {
+    // As the menus' other boxes: a failed save can be told apart in the log.
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Start menus: box %.64s", strTitle.c_str());
     MarrakDialBoxManager::GetInstance()->ShowOkDialBox<COptionAnswers>(nullptr, nullptr, strTitle, strText, false, true,
                                                                        nullptr);
 }
