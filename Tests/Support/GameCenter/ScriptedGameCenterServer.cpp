@@ -268,12 +268,12 @@ void CScriptedGameCenterServer::FillWorldHero(Hero::Hero& hero, std::uint32_t ui
 }
 
 CScriptedGameCenterServer::CScriptedGameCenterServer(const CTestServerCertificate* pCertificate,
-                                                     std::chrono::milliseconds timeout)
+                                                     std::chrono::milliseconds timeout, std::uint16_t uiPort)
 {
     AddDefaultReactions();
     m_pServer = std::make_unique<CGameCenterTestServer>(
         std::vector<CTestServerStep>{[this](CGameCenterTestConnection& connection) { Serve(connection); }},
-        pCertificate, timeout);
+        pCertificate, timeout, uiPort);
 }
 
 void CScriptedGameCenterServer::Serve(CGameCenterTestConnection& connection)
