@@ -424,7 +424,7 @@ private:
 
 CGameCenterTestServer::CGameCenterTestServer(std::vector<CTestServerStep> vScript,
                                              const CTestServerCertificate* pCertificate,
-                                             std::chrono::milliseconds timeout)
+                                             std::chrono::milliseconds timeout, std::uint16_t uiPort)
     : m_pImpl(std::make_unique<CImpl>()), m_vScript(std::move(vScript)), m_timeout(timeout)
 {
     if (pCertificate)
@@ -433,8 +433,12 @@ CGameCenterTestServer::CGameCenterTestServer(std::vector<CTestServerStep> vScrip
         m_pImpl->pSslContext->use_certificate_chain_file(pCertificate->certFile.string());
         m_pImpl->pSslContext->use_private_key_file(pCertificate->keyFile.string(), boost::asio::ssl::context::pem);
     }
-    tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), 0);
+    tcp::endpoint endpoint(boost::asio::ip::make_address("127.0.0.1"), uiPort);
     m_pImpl->acceptor.open(endpoint.protocol());
+    // A server started again on the port of one before it, whose connections
+    // are still winding down: the option must be on both, the old ones'
+    // accepted sockets take it from their acceptor.
+    m_pImpl->acceptor.set_option(tcp::acceptor::reuse_address(true));
     m_pImpl->acceptor.bind(endpoint);
     m_pImpl->acceptor.listen();
     m_uiPort = m_pImpl->acceptor.local_endpoint().port();

@@ -86,9 +86,9 @@ CTestServerStep CloseConnection();
 CTestServerStep Silence(std::chrono::milliseconds duration);
 } // namespace GameCenterScript
 
-// A game-center server on 127.0.0.1 (port chosen by the system) that runs the
-// same script on every connection it accepts, one connection at a time, on a
-// thread of its own. With a certificate it speaks TLS, else plain TCP. After
+// A game-center server on 127.0.0.1 (on the port given, else one chosen by the
+// system) that runs the same script on every connection it accepts, one
+// connection at a time, on a thread of its own. With a certificate it speaks TLS, else plain TCP. After
 // the script the connection stays open (reading and discarding) until the
 // client closes it or the server goes.
 class CGameCenterTestServer
@@ -99,7 +99,7 @@ public:
 
     explicit CGameCenterTestServer(std::vector<CTestServerStep> vScript,
                                    const CTestServerCertificate* pCertificate = nullptr,
-                                   std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+                                   std::chrono::milliseconds timeout = DEFAULT_TIMEOUT, std::uint16_t uiPort = 0);
     ~CGameCenterTestServer();
     CGameCenterTestServer(const CGameCenterTestServer&) = delete;
     CGameCenterTestServer& operator=(const CGameCenterTestServer&) = delete;

@@ -286,12 +286,12 @@ void CScriptedGameCenterServer::ServeLoginChain(bool bIgnoredUsers)
 }
 
 CScriptedGameCenterServer::CScriptedGameCenterServer(const CTestServerCertificate* pCertificate,
-                                                     std::chrono::milliseconds timeout)
+                                                     std::chrono::milliseconds timeout, std::uint16_t uiPort)
 {
     AddDefaultReactions();
     m_pServer = std::make_unique<CGameCenterTestServer>(
         std::vector<CTestServerStep>{[this](CGameCenterTestConnection& connection) { Serve(connection); }},
-        pCertificate, timeout);
+        pCertificate, timeout, uiPort);
 }
 
 void CScriptedGameCenterServer::Serve(CGameCenterTestConnection& connection)

@@ -94,9 +94,11 @@ public:
     static constexpr const char* HOSTILE_TEXT = "#/color#[font='Big'] <b>&amp;";
 
     // A read waits for the client at most the time-out (a program's server:
-    // its whole life, a player may stay idle on a screen).
+    // its whole life, a player may stay idle on a screen). Listens on the port
+    // given, else on one the system chooses.
     explicit CScriptedGameCenterServer(const CTestServerCertificate* pCertificate,
-                                       std::chrono::milliseconds timeout = CGameCenterTestServer::DEFAULT_TIMEOUT);
+                                       std::chrono::milliseconds timeout = CGameCenterTestServer::DEFAULT_TIMEOUT,
+                                       std::uint16_t uiPort = 0);
 
     // A hero of the small world: class 1, its weapon "3".
     static void FillWorldHero(Thalk::GC::Hero::Hero& hero, std::uint32_t uiId, const std::string& strName);

@@ -112,6 +112,10 @@ CTestCertificateAuthority::CTestCertificateAuthority(const std::filesystem::path
     : m_folder(folder / strName), m_configFile(m_folder / "openssl.cnf"), m_keyFile(m_folder / "ca.key"),
       m_certFile(m_folder / "ca.crt")
 {
+    if (std::filesystem::exists(m_keyFile) && std::filesystem::exists(m_certFile))
+    {
+        return;
+    }
     std::filesystem::create_directories(m_folder / "issued");
     WriteText(m_folder / "index.txt", "");
     WriteText(m_folder / "serial", "1000\n");

@@ -14,7 +14,9 @@ struct CTestServerCertificate
 };
 
 // A throw-away certificate authority made with the openssl tool (RSA-2048,
-// SHA-256) in a folder of the caller's, for TLS tests on loopback. Throws
+// SHA-256) in a folder of the caller's, for TLS tests on loopback. An
+// authority of that name already in the folder is kept, so that a server
+// started again there is trusted by the clients of the one before. Throws
 // std::runtime_error with the tool's output when a command fails.
 class CTestCertificateAuthority
 {

@@ -29,10 +29,11 @@
 // "relay <message type> from <account id> to <account id>".
 //
 // Usage: ScriptedGameCenter <folder> <seconds to live>
-// [normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social] Prints "port <n>" and "ca <file>" once
-// listening, then "request <type>" for each request as it arrives (in "inventory" mode an inventory save is followed by
-// a "carried hero <id> slot <n> equipable <id> quantity <n>" line per item the heroes carry). Ends by itself after the
-// given time.
+// [normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social] [port] Listens on the port given (a
+// server started again in the same folder, with the same authority), else on one the system chooses. Prints "port <n>"
+// and "ca <file>" once listening, then "request <type>" for each request as it arrives (in "inventory" mode an
+// inventory save is followed by a "carried hero <id> slot <n> equipable <id> quantity <n>" line per item the heroes
+// carry). Ends by itself after the given time.
 #include "Support/GameCenter/ScriptedGameCenterServer.h"
 #include "Support/GameCenter/ScriptedInventory.h"
 #include "Support/GameCenter/TestCertificates.h"
@@ -42,6 +43,7 @@
 #include "MessagingDialect.pb.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,18 +57,21 @@ int main(int iArgc, char** ppArgv)
 {
     const int iSeconds = iArgc > 2 ? std::atoi(ppArgv[2]) : 0;
     const std::string strMode = iArgc > 3 ? ppArgv[3] : "normal";
-    if (iSeconds <= 0 || (strMode != "normal" && strMode != "drop" && strMode != "home" && strMode != "nohero" &&
-                          strMode != "hostile" && strMode != "inventory" && strMode != "news" && strMode != "heroes" &&
-                          strMode != "table" && strMode != "homefail" && strMode != "social"))
+    const int iPort = iArgc > 4 ? std::atoi(ppArgv[4]) : 0;
+    if (iSeconds <= 0 || iPort < 0 || iPort > 65535 ||
+        (strMode != "normal" && strMode != "drop" && strMode != "home" && strMode != "nohero" && strMode != "hostile" &&
+         strMode != "inventory" && strMode != "news" && strMode != "heroes" && strMode != "table" &&
+         strMode != "homefail" && strMode != "social"))
     {
         std::fprintf(stderr, "usage: ScriptedGameCenter <folder> <seconds to live> "
-                             "[normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social]\n");
+                             "[normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social] [port]\n");
         return 2;
     }
     const std::filesystem::path folder(ppArgv[1]);
     Test::CTestCertificateAuthority authority(folder, "ScriptedGameCenterCA");
     const Test::CTestServerCertificate certificate = authority.Issue("gc", {"DNS:localhost", "IP:127.0.0.1"});
-    Test::CScriptedGameCenterServer server(&certificate, std::chrono::seconds(iSeconds));
+    Test::CScriptedGameCenterServer server(&certificate, std::chrono::seconds(iSeconds),
+                                           static_cast<std::uint16_t>(iPort));
     if (strMode == "table")
         server.ServeGameTable();
     namespace Hero = Thalk::GC::Hero;
