@@ -170,6 +170,10 @@ public:
         std::filesystem::copy(std::filesystem::path(SKARVEL_PROJECT_DIR) / "Data", m_folder / "game/Data",
                               std::filesystem::copy_options::recursive);
         std::filesystem::current_path(m_folder / "game");
+        // The start is measured without the intro clip's seconds.
+        std::string strConfig = ReadText(GameConfig());
+        SetFirstElement(strConfig, "Intro", "");
+        std::ofstream(GameConfig(), std::ios::binary | std::ios::trunc) << strConfig;
     }
     ~CBenchFolder()
     {
