@@ -58,10 +58,9 @@ MENUS="$(line_of "Start menus: screen LOGIN")"
 [ -n "$VIDEO_GONE" ] && [ "$VIDEO_GONE" -lt "$MENUS" ] || fail "the menus opened before the intro was over"
 log_lines | grep -q "Exit requested in CStateGameVideo" && fail "the intro was cut short"
 
-# The login screen's first-visit help, then alice with her password short
-# of its last letter.
+# The login screen's first-visit help, then alice with her password mistyped.
 sleep 1
-feed player "$(key 1 0x1C; click 40 793 304; type_text 80 alice; key 120 0x0F; type_text 140 secre; key 180 0x1C)"
+feed player "$(key 1 0x1C; click 40 793 304; type_text 80 alice; key 120 0x0F; type_text 140 secrte; key 180 0x1C)"
 # refusal: the first box shown that is not a screen's first-visit help.
 refusal() { sed -n 's/.*Start menus: box \(TITLE_[A-Z_]*\).*/\1/p' "$(player_log player)" | grep -v '^TITLE_HELP_' | head -n 1; }
 for _ in $(seq 600); do
@@ -71,8 +70,10 @@ for _ in $(seq 600); do
 done
 [ -n "$REFUSAL" ] || fail "the wrong password was not refused with a box: $(log_lines | grep 'Start menus: box')"
 log_lines | grep -q "screen HOME after LOGIN" && fail "a wrong password reached home"
-# The box answered; the letter added to the password box and sent.
-feed player "$(key 1 0x1C; click 40 793 304; key 60 0x0F; type_text 100 t; key 140 0x1C)"
+# The box answered; the typing mended with the editing keys (Backspace,
+# Left, Delete) and the password sent again.
+feed player "$(key 1 0x1C; click 40 793 304; key 60 0x0F; key 80 0x0E; key 90 0xCB; key 100 0xD3; type_text 120 et
+    key 160 0x1C)"
 until_in_log player "screen HOME after LOGIN" 40 || fail "the right password did not reach home (refused with $REFUSAL)"
 until_in_log player "Home character list: 5 9 12, chosen 9, 3 new-hero slots" 20 ||
     fail "home does not list the account's heroes: $(log_lines | grep -F 'Home character list')"

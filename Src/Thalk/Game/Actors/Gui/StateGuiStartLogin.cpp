@@ -138,7 +138,9 @@ bool CStateGuiStart::OnLoginKeyDown(const CEGUI::EventArgs& args)
         RequestLogin(args);
         break;
     default:
-        break;
+        // Left unhandled, so the edit box still takes its editing keys
+        // (backspace, delete, the arrows), which it skips once handled.
+        return false;
     }
     return true;
 }
