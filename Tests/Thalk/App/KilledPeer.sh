@@ -22,9 +22,10 @@ client) network_game "$3" "$4" "$5" 280 online bob carol ;;
 host) network_game "$3" "$4" "$5" 280 online bob ;;
 *) fail "no such mode: $MODE" ;;
 esac
-# The classic lockstep turns: a silent peer is lost after ten seconds (a
-# minute when the host pulses the turns).
-sed -i 's|<HPMode>1</HPMode>|<HPMode>0</HPMode>|' Data/Config.xml
+# A silent peer is lost after a minute when the host pulses the turns (the
+# game's own mode, which the lost host's case plays), after ten seconds with
+# the classic lockstep turns, which keep the three programs' run short.
+[ "$MODE" = client ] && sed -i 's|<HPMode>1</HPMode>|<HPMode>0</HPMode>|' Data/Config.xml
 # Long enough for the lost peer's time-out and some play after it.
 STEPS=400
 printf '%d end\n' "$STEPS" > "$WORK/match.txt"
@@ -68,7 +69,7 @@ count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }
 if [ "$MODE" = host ]; then
     # Bob plays in the game center's game: his match ends at the loss
     # without a box of its own, and his menus come back on its statistics.
-    until_in_log bob "screen ENDSTAT" 40 || fail "Bob's match did not end when the host was lost: $(screens bob)"
+    until_in_log bob "screen ENDSTAT" 90 || fail "Bob's match did not end when the host was lost: $(screens bob)"
     echo "Bob's menus back $((SECONDS - START)) s after the kill"
     grep -q "Net Event : Message of type CNetEventHostDisconnected received" "$(player_log bob)" ||
         fail "Bob was not told of the lost host"
