@@ -211,6 +211,14 @@ private:
             SyntaxError(",", strText);
             return nullptr;
         }
+        // A parenthesis in the delay would end the sequence, as its parent
+        // counts them, elsewhere than where its keys end: the parent would
+        // read those keys again, twice more at every level of nesting.
+        if (strArguments.find_first_of("()") < uiComma)
+        {
+            SyntaxError("Delay", strText);
+            return nullptr;
+        }
         auto pCombo = std::make_unique<CInputKeyCombo>();
         pCombo->Init(LeadingNumber(strArguments), true);
         std::string strRest = From(strArguments, uiComma + 1);

@@ -45,9 +45,13 @@ void CGameCenterLink::OnMatchHostLost()
     if (pMatch == nullptr || !pMatch->IsLocalPlayerId())
         return;
     DataInfoManager::GetInstance()->OnHostDisconnected();
-    const CNetManager* pNet = m_game.GetNetManager();
+    CNetManager* pNet = m_game.GetNetManager();
     if (pNet != nullptr && pNet->IsDesynchronized())
         m_game.SetTimeChannelPaused(false, 0);
+    // No turn comes from a lost host: with the lockstep on, the steps that
+    // end and unload the match would wait for one for ever.
+    if (pNet != nullptr)
+        pNet->ChangeSync(false);
     pMatch->OnMatchEnd();
 }
 

@@ -115,6 +115,9 @@ const CCase CASES[] = {
     {"(SINGLE,KEY_A)|(SINGLE,NOPE)", "VIRTUAL0[SINGLE(KEY_A)]",
      "Syntax error : Missing \"<KEY>\" in \"(SINGLE,NOPE)\""},
     {"(SINGLE,KEY_A)||(SINGLE,KEY_B)", "VIRTUAL0[SINGLE(KEY_A)]", "Syntax error : Missing \"(\" in \"\""},
+    // A parenthesis in a sequence's delay.
+    {"(COMBO,5),(SINGLE,KEY_A))", "null", "Syntax error : Missing \"Delay\" in \"(COMBO,5),(SINGLE,KEY_A))\""},
+    {"(COMBO,(5,(SINGLE,KEY_A))", "null", "Syntax error : Missing \"Delay\" in \"(COMBO,(5,(SINGLE,KEY_A))\""},
     // A sequence keeps the keys parsed before the one that fails.
     {"(COMBO,500,(SINGLE,KEY_A),(HOLD,KEY_B))", "VIRTUAL0[COMBO(SINGLE(KEY_A))]",
      "Syntax error : Missing \"<TYPE>\" in \"(HOLD,KEY_B))\""},
@@ -160,6 +163,20 @@ TEST_F(BindingParser, OverlongAndDeepTextsGiveAWarningAndNoKey)
     }
     EXPECT_NE(Parse(strNestable), "null");
     EXPECT_EQ(Warnings(), "");
+}
+
+TEST_F(BindingParser, NestedSequencesWithAParenthesisInTheirDelayAreRefused)
+{
+    // Each level used to read its inner sequence's keys a second time.
+    std::string strText = "(SINGLE,KEY_A)";
+    for (int i = 0; i < 16; ++i)
+    {
+        strText = "(COMBO,1,(COMBO,5)," + strText + "))";
+    }
+    ASSERT_LE(strText.size(), Sdk::CInputKeyManager::MAX_TEXT_LENGTH);
+    // The outer sequence keeps the keys read before the one refused: none.
+    EXPECT_EQ(Parse(strText), "VIRTUAL0[COMBO()]");
+    EXPECT_NE(Warnings().find("Missing \"Delay\""), std::string::npos);
 }
 
 TEST_F(BindingParser, SequenceHoldsAtMostItsKeyCount)

@@ -165,8 +165,9 @@ std::vector<Hero::NotificationEquipableBought> CScriptedInventory::Purchase()
     std::vector<Hero::NotificationEquipableBought> vNotifications;
     for (const auto& [uiId, uiQuantity] : purchases)
     {
-        const auto itOwned = std::find_if(m_vUser.begin(), m_vUser.end(),
-                                          [&](const Hero::UserEquipable& e) { return e.equipable().id() == uiId; });
+        const auto itOwned =
+            std::find_if(m_vUser.begin(), m_vUser.end(),
+                         [uiWanted = uiId](const Hero::UserEquipable& e) { return e.equipable().id() == uiWanted; });
         if (itOwned != m_vUser.end())
             itOwned->set_quantity(itOwned->quantity() + uiQuantity);
         Hero::NotificationEquipableBought& bought = vNotifications.emplace_back();

@@ -73,7 +73,7 @@ echo "server down: sky $(share "$DOWN" "$SKY") %, icon connected $(share "$DOWN"
     fail "the connection icon does not show the failed connection"
 # A server that takes the connection and never answers the handshake: the
 # attempt lasts the Connecting state's 6 s, so the picture comes early and
-# the run quits before the attempt gives up.
+# the run quits before the attempt gives up (Escape skips the end clip).
 "$LISTENER" 60 > "$WORK/listener" &
 wait_for "$WORK/listener" "port " || fail "the listener did not start"
 sed -i -e "0,/<ServerPort>[^<]*<\/ServerPort>/s||<ServerPort>$(sed -n 's/^port //p' "$WORK/listener")</ServerPort>|" \
@@ -81,6 +81,7 @@ sed -i -e "0,/<ServerPort>[^<]*<\/ServerPort>/s||<ServerPort>$(sed -n 's/^port /
 {
     shot_keys 60
     printf '100 KeyDown 0x38\n102 KeyDown 0x3E\n104 KeyUp 0x3E\n105 KeyUp 0x38\n'
+    for frame in 115 125 135 145; do key $frame 0x01; done
 } > "$WORK/events"
 rm -f "$USER_FOLDER"/Skarvel*000.log
 shot_of connecting

@@ -25,81 +25,19 @@
 # the later keys and clicks go to the programs' input feeds.
 # Usage: NetworkGame.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels> [2|4] [lan]
 source "$(dirname "$0")/ProgramRun.sh"
-SERVER="$3"
-FACILITATOR="$4"
-TOOL="$5"
-# The joining players in their order, each with its game port and, in the
-# room, the slot the host gives it: the first slot of the second team, then
-# the second slot of the first and of the second team. TEXT_AT is where the
-# slot's player name stands (its title line), READY_AT its ready box.
-JOINING=(bob)
-[ "${6:-2}" = 4 ] && JOINING=(bob carol dan)
-declare -A PORT=([alice]=2152 [bob]=2162 [carol]=2172 [dan]=2182)
-declare -A TEXT_AT=([alice]=241,140 [bob]=538,140 [carol]=241,201 [dan]=538,201)
-declare -A READY_AT=([bob]="730 132" [carol]="433 192" [dan]="730 192")
-PLAYERS=(alice "${JOINING[@]}")
-LAN=false
-if [ "${7:-}" = lan ]; then
-    # The clients ask the host's port and take any port of their own.
-    LAN=true
-    PORT=([alice]=2152 [bob]=2152 [carol]=2152 [dan]=2152)
-fi
-with_scripted_game_center "$SERVER" table 200
-if ! $LAN; then
-    "$FACILITATOR" 190 > "$WORK/facilitator.out" 2> "$WORK/facilitator.err" &
-    wait_for "$WORK/facilitator.out" "port " || fail "the facilitator did not start: $(cat "$WORK/facilitator.err")"
-    sed -i "0,/<Port>12227<\/Port>/s||<Port>$(sed -n 's/^port //p' "$WORK/facilitator.out")</Port>|" Data/Config.xml
-fi
+source "$(dirname "$0")/NetworkRoom.sh"
+network_game "$3" "$4" "$5" 200 "$([ "${7:-}" = lan ] && echo lan || echo online)" \
+    bob $([ "${6:-2}" = 4 ] && echo carol dan)
 
 # The match ends at its 200th step (ten seconds), the same on both machines.
 printf '200 end\n' > "$WORK/match.txt"
-# Each room's first-visit help answered. DIK: 0x1C Return.
-# A screenshot of Alice's create-game screen once its first map is chosen,
-# and of each join screen once its row is selected (before their buttons).
-{
-    create_game_keys alice
-    shot_keys 1010
-    key 1300 0x1C
-} > "$WORK/alice.events"
-for player in "${JOINING[@]}"; do
-    {
-        join_game_keys "$player"
-        shot_keys 1160
-    } > "$WORK/$player.events"
-done
-
-# start_player <name> <game port>: the program in a folder of its own, on a
-# game port away from the default one, which other tests may hold.
-start_player()
-{
-    mkdir -p "$WORK/$1"
-    : > "$WORK/$1.feed"
-    cp -r Data "$WORK/$1/" || fail "cannot copy the data"
-    if $LAN; then
-        mkdir -p "$WORK/$1/Documents/Skarvel/Scripts"
-        printf 'function PreInit()\n    Set("PlayOnline", "0")\nend\n\nfunction PostInit()\nend\n' \
-            > "$WORK/$1/Documents/Skarvel/Scripts/Init.lua"
-    fi
-    sed -i "0,/<Port>2132<\/Port>/s||<Port>$2</Port>|" "$WORK/$1/Data/Config.xml"
-    (cd "$WORK/$1" && XDG_DOCUMENTS_DIR="$WORK/$1/Documents" SKARVEL_DIRECTINPUT=script \
-        SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$1.events" SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" \
-        SDL_VIDEODRIVER=offscreen exec "$PROGRAM" -match_script "$WORK/match.txt" \
-        -match_checksums "$WORK/$1/checksums" -match_stay_in_menus > "$WORK/$1/out" 2> "$WORK/$1/err") &
-}
-screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log "$1")" | sed 's/Start menus: screen //'; }
-share() { region_share "$TOOL" "$1" "$2"; }
 # The replays screen lists two rows: their names and their delete crosses.
 replays_listed()
 {
     [ "$(share "$1" 252,174,60,26:$TEXT)" -ge 3 ] && [ "$(share "$1" 927,174,30,26:210,60,50)" -ge 20 ]
 }
-TEXT=232,216,176
 
-declare -A PID
-start_player alice "${PORT[alice]}"
-PID[alice]=$!
-until_in_log alice "screen HOST after CREATEGAME" 60 || fail "Alice's game did not open her host room"
-$LAN || wait_for "$WORK/facilitator.out" "session table-" || fail "Alice's session did not reach the facilitator"
+host_game
 # Her create-game screen: the chosen map's thumbnail (its floor's colour),
 # both maps' names in their rows, no third row.
 SHOT="$(shots alice | head -n 1)"
@@ -108,11 +46,7 @@ cp "$SHOT" "$WORK/alice-create.png"
 "$TOOL" "$SHOT" Thumbnail=750,232,60,100:150,60,80:60 FirstMap=246,213,60,10:$TEXT:3 SecondMap=246,229,60,10:$TEXT:3 ||
     fail "Alice's create-game screen does not show its maps and the thumbnail"
 [ "$(share "$SHOT" 246,245,60,10:$TEXT)" -eq 0 ] || fail "Alice's create-game screen lists a third map"
-for player in "${JOINING[@]}"; do
-    start_player "$player" "${PORT[$player]}"
-    PID[$player]=$!
-    until_in_log "$player" "screen TEAM after JOIN" 60 || fail "$player did not enter Alice's game: $(screens "$player")"
-done
+join_game
 # Bob's join screen, its row selected: Alice's game (her name, the map) in
 # the first row, nothing under it.
 SHOT="$(shots bob | head -n 1)"
@@ -123,23 +57,7 @@ cp "$SHOT" "$WORK/bob-join.png"
 
 # Bob's room, once Alice's session has told him the players: each player's
 # name in its slot (40 x 14 from TEXT_AT), the other slots empty.
-in_its_slot() { [ "$(share "$1" "${TEXT_AT[$2]}",40,14:$TEXT)" -ge 3 ]; }
-all_in_their_slots()
-{
-    local player
-    for player in "${PLAYERS[@]}"; do
-        in_its_slot "$1" "$player" || return 1
-    done
-}
-for _ in $(seq 30); do
-    sleep 1
-    shoot bob
-    SHOT="$(last_shot bob)"
-    all_in_their_slots "$SHOT" && break
-done
-for player in "${PLAYERS[@]}"; do
-    in_its_slot "$SHOT" "$player" || fail "Bob's room does not show $player in its slot"
-done
+until_bob_sees_everybody
 # His room's first-visit help answered: the level's picture (its floor's
 # colour) beside its description.
 feed bob "$(key 1 0x1C)"
@@ -154,23 +72,11 @@ cp "$SHOT" "$WORK/bob-room.png"
 
 # Alice's Launch stays refused while Bob is not ready: the button is
 # disabled and a click on it sends nothing.
-LAUNCH="$(click 1 722 630)"
 feed alice "$LAUNCH"
 sleep 2
 grep -q "LaunchGame" "$(player_log alice)" && fail "Alice launched before the others were ready"
-# Each ticks its ready box; the host's room enables Launch once its next
-# refresh sees them all ready.
-for player in "${JOINING[@]}"; do
-    [ "$player" = bob ] || feed "$player" "$(key 1 0x1C)"
-    # shellcheck disable=SC2086 # the box's x and y
-    feed "$player" "$(click 20 ${READY_AT[$player]})"
-done
-for _ in $(seq 20); do
-    sleep 1
-    feed alice "$LAUNCH"
-    until_in_log alice "LaunchGame..." 1 && break
-done
-until_in_log alice "LaunchGame..." 1 || fail "Alice's Launch did not start the game once the others were ready"
+# Each ticks its ready box (Bob's room help is answered).
+ready_and_launch "${JOINING[@]:1}"
 
 # The countdown over every room, a second in: the pop-up's title and its
 # digit (4 or 3) over each room.
@@ -204,10 +110,7 @@ for player in "${PLAYERS[@]}"; do
             fail "$player's statistics on the local network do not say they wait for no server"
         continue
     fi
-    [ "$(share "$SHOT" 229,564,20,16:$TEXT)" -ge 3 ] && [ "$(share "$SHOT" 624,564,16,16:$TEXT)" -ge 3 ] ||
-        fail "$player's statistics show no gains"
-    [ "$(share "$SHOT" 262,560,140,24:$TEXT)" -eq 0 ] && [ "$(share "$SHOT" 657,560,140,24:$TEXT)" -eq 0 ] ||
-        fail "$player's statistics still wait for the server"
+    gains_shown "$SHOT" || fail "$player's statistics show no gains, or still wait for the server"
 done
 
 # Alice keeps the replay under a name of her own (the pop-up's box takes the
@@ -274,7 +177,6 @@ for pid in "${PID[@]}"; do
     ended_within "$pid" 30 || fail "a program did not end within 30 s of its Alt+F4"
     wait "$pid" || fail "a program ended with $?"
 done
-requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
 count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }
 screens alice | grep -qx "HOST after CREATEGAME" || fail "Alice did not host: $(screens alice)"
 grep -q "Replay Duel_1 plays back: ${#PLAYERS[@]} players" "$(player_log alice)" || fail "Alice's kept replay was not the one played"

@@ -3,7 +3,8 @@
 # TLS handshake, for a minute: each attempt times out into one Offline entry,
 # the attempts come at the retry period (the 6 s time-out of Connecting, then
 # 5 s spent offline, which the first retry does not wait for), and a quit
-# signal still ends the program with code 0 within 2 s.
+# signal still ends the program with code 0 within 5 s: its 2 s end clip, and
+# no wait for the handshake.
 # Usage: SilentGameCenter.sh <program> <project root> <silent listener program>
 source "$(dirname "$0")/ProgramRun.sh"
 LISTENER="$3"
@@ -29,7 +30,7 @@ wait_for "$WORK/out" "Frame loop running : fixed step of 50 ms" || fail "no fram
 sleep "$RUN_SECONDS"
 kill -0 "$PID" 2> /dev/null || fail "the program ended early: $(tail -n 5 "$WORK/err")"
 
-stop "$PID" TERM 2
+stop "$PID" TERM 5
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
 

@@ -315,7 +315,7 @@ TEST_F(GuiDataTest, NarrowTextsAreUtf8AndBadBytesShowAsReplacementCharacters)
     };
     for (const auto& [wstrText, u32Shown] : kLabelCases)
     {
-        m_gui.SetLabelTexts([&](const std::string&) { return wstrText; });
+        m_gui.SetLabelTexts([wstrLabel = wstrText](const std::string&) { return wstrLabel; });
         const CEGUI::String strShown = GuiData::GetLocalizedText("LABEL");
         ASSERT_EQ(strShown.length(), u32Shown.size());
         for (size_t i = 0; i < u32Shown.size(); ++i)

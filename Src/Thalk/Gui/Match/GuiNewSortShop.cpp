@@ -30,9 +30,8 @@ namespace
 constexpr const char* MENU_CONTEXT = "MarrakMenuKey";
 constexpr const char* OPTION_MENU_CONTEXT = "MarrakOptionMenuKey";
 constexpr const char* OPTION_WINDOW = "InGameOption";
-// The first entry of each school and the entries it holds.
+// The first entry of each school.
 constexpr std::size_t SCHOOL_FIRST[CHeroCompetences::SCHOOL_COUNT] = {0, 5, 9};
-constexpr std::size_t SCHOOL_SIZE[CHeroCompetences::SCHOOL_COUNT] = {5, 4, 4};
 
 void ShowAlert(const char* szKey)
 {

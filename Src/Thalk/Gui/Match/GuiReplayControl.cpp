@@ -253,9 +253,9 @@ void CGuiMatch::UpdateReplayCameraChecks()
         return;
     const std::pair<const char*, bool> akBoxes[] = {{"ReplayControl/HeroFollow", pCamera->IsFollowingHero()},
                                                     {"ReplayControl/FreeCam", pCamera->IsDebug()}};
-    for (const auto& [szName, bOn] : akBoxes)
-        if (auto* pBox = dynamic_cast<CEGUI::ToggleButton*>(GuiData::GetWindow(szName)))
-            Sdk::GuiGuard("ticking a replay camera box", [&] { pBox->setSelected(bOn); });
+    for (const auto& kBox : akBoxes)
+        if (auto* pBox = dynamic_cast<CEGUI::ToggleButton*>(GuiData::GetWindow(kBox.first)))
+            Sdk::GuiGuard("ticking a replay camera box", [&] { pBox->setSelected(kBox.second); });
 }
 
 bool CGuiMatch::OnReplayPlayerClicked(const CEGUI::EventArgs& args)

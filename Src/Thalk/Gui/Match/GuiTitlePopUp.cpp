@@ -22,7 +22,7 @@ void Place(CEGUI::Window* pWindow, float fW, float fH, float fX, float fY)
 }
 } // namespace
 
-CGuiMatchTitlePopUp::CGuiMatchTitlePopUp(CEGUI::Window* pParent, std::uint32_t uiNumber) : m_pParent(pParent)
+CGuiMatchTitlePopUp::CGuiMatchTitlePopUp(CEGUI::Window* pParent, std::uint32_t uiNumber)
 {
     if (pParent == nullptr)
         return;

@@ -63,7 +63,6 @@ private:
     void Echo(float& fClock, std::uint32_t uiElapsedMs, EWindow eImage, EWindow eScore1, EWindow eScore2);
 
     std::array<CEGUI::Window*, WINDOW_COUNT> m_apWindows{};
-    CEGUI::Window* m_pParent = nullptr;
     float m_fWidth = 0.0f;
     float m_fHeight = 0.0f;
     float m_fCentreX = 0.5f;

@@ -20,8 +20,6 @@ namespace
 using CharacterTest::PROJECT;
 using namespace Thalk;
 
-constexpr std::int32_t STEP_MS = 50;
-
 // A running match on an open floor with two heroes, started from the
 // project's root so the bomb's model is found, and the compiled-in events.
 class TreasureGames : public CharacterTest::COpenFloorFixture

@@ -35,7 +35,6 @@ namespace
 {
 namespace FM = GC::FriendsManagement;
 
-constexpr const char* FRIENDS_LAYOUT = "Gui/Layouts/MainMenu/friends.layout";
 constexpr const char* FRIENDS_OWNER = "friends";
 constexpr const char* FRIENDS_TEMPLATE = "friends/Window/backList/List/Item";
 constexpr const char* FRIENDS_COUNT = "friends/Window/Count";
@@ -63,8 +62,6 @@ constexpr std::pair<const char*, const char*> CAPTIONS[] = {
     {"friends/Window/header/Guild", "CHARCLASS"}, {"friends/Window/header/Status", "STATUS"},
     {"friends/Window/header/Supp", "DELETE"},
 };
-constexpr unsigned SORT_CELLS[4] = {CStateGuiStart::CELL_USER_NAME, CStateGuiStart::CELL_HERO_NAME,
-                                    CStateGuiStart::CELL_CLASS, CStateGuiStart::CELL_STATUS};
 
 FriendsInfo* Friends()
 {

@@ -43,8 +43,6 @@ constexpr unsigned NAME_ID = 101;
 constexpr unsigned CLASS_ID = 102;
 constexpr const char* MEMBER_COLOUR = "FFFFFFFF";
 constexpr const char* INVITED_COLOUR = "FF808080";
-// The class names by class id; 0 and 4 stand for no class known.
-constexpr const char* HERO_CLASS_NAMES[] = {"Unknown", "Wizard", "Thief", "Executioner", "Unknown"};
 
 // Kept for the whole run: the panel's state survives its closing.
 bool g_bExpanded = true;

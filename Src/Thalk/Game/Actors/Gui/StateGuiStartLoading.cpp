@@ -20,7 +20,6 @@ namespace
 constexpr const char* LOADING_ROOT = "Loading";
 constexpr const char* SLOT_FONT = "Qlassik_TB-6-Border";
 constexpr const char* OWN_NAME_COLOUR = "22845EFF";
-constexpr int TEAM_SLOTS = 5;
 constexpr int BACKGROUNDS = 3;
 
 void SetSlotText(const std::string& strWindow, const std::string& strText)

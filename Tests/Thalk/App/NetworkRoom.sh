@@ -1,0 +1,158 @@
+# Helpers of the tests whose programs play one network game from the
+# screens, as so many machines would, sourced after ProgramRun.sh: each
+# program runs from a copy of the game's data whose game port is its own,
+# logs in to the scripted server's game table and reaches the NAT
+# facilitator on 127.0.0.1 (on the local network it runs off the platform,
+# "PlayOnline" off in its own start script). Alice creates a game on the
+# first map and hosts it; the others join it, one after the other.
+# Each program plays the match script $WORK/match.txt, which the test
+# writes before it starts them.
+
+# network_game <ScriptedGameCenter> <Facilitator> <GuiRegionPixels> <seconds>
+# <online|lan> <joining player...>: the server and the facilitator for that
+# long, the players' tables and their first input events. The joining
+# players are bob, carol and dan, in this order, each with its game port
+# and, in the room, the slot the host gives it: the first slot of the second
+# team, then the second slot of the first and of the second team. TEXT_AT is
+# where the slot's player name stands (its title line), READY_AT its ready
+# box.
+network_game()
+{
+    TOOL="$3"
+    JOINING=("${@:6}")
+    PLAYERS=(alice "${JOINING[@]}")
+    declare -gA PORT=([alice]=2152 [bob]=2162 [carol]=2172 [dan]=2182)
+    declare -gA TEXT_AT=([alice]=241,140 [bob]=538,140 [carol]=241,201 [dan]=538,201)
+    declare -gA READY_AT=([bob]="730 132" [carol]="433 192" [dan]="730 192")
+    declare -gA PID=()
+    LAN=false
+    if [ "$5" = lan ]; then
+        # The clients ask the host's port and take any port of their own.
+        LAN=true
+        PORT=([alice]=2152 [bob]=2152 [carol]=2152 [dan]=2152)
+    fi
+    with_scripted_game_center "$1" table "$4"
+    if ! $LAN; then
+        "$2" "$(($4 - 10))" > "$WORK/facilitator.out" 2> "$WORK/facilitator.err" &
+        wait_for "$WORK/facilitator.out" "port " || fail "the facilitator did not start: $(cat "$WORK/facilitator.err")"
+        sed -i "0,/<Port>12227<\/Port>/s||<Port>$(sed -n 's/^port //p' "$WORK/facilitator.out")</Port>|" Data/Config.xml
+    fi
+    # Each room's first-visit help answered. DIK: 0x1C Return.
+    # A screenshot of Alice's create-game screen once its first map is
+    # chosen, and of each join screen once its row is selected (before
+    # their buttons).
+    {
+        create_game_keys alice
+        shot_keys 1010
+        key 1300 0x1C
+    } > "$WORK/alice.events"
+    local player
+    for player in "${JOINING[@]}"; do
+        {
+            join_game_keys "$player"
+            shot_keys 1160
+        } > "$WORK/$player.events"
+    done
+}
+
+# start_player <name>: the program in a folder of its own, on a game port
+# away from the default one, which other tests may hold; PID[<name>] is its
+# process.
+start_player()
+{
+    mkdir -p "$WORK/$1"
+    : > "$WORK/$1.feed"
+    cp -r Data "$WORK/$1/" || fail "cannot copy the data"
+    if $LAN; then
+        mkdir -p "$WORK/$1/Documents/Skarvel/Scripts"
+        printf 'function PreInit()\n    Set("PlayOnline", "0")\nend\n\nfunction PostInit()\nend\n' \
+            > "$WORK/$1/Documents/Skarvel/Scripts/Init.lua"
+    fi
+    sed -i "0,/<Port>2132<\/Port>/s||<Port>${PORT[$1]}</Port>|" "$WORK/$1/Data/Config.xml"
+    (cd "$WORK/$1" && XDG_DOCUMENTS_DIR="$WORK/$1/Documents" SKARVEL_DIRECTINPUT=script \
+        SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$1.events" SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" \
+        SDL_VIDEODRIVER=offscreen exec "$PROGRAM" -match_script "$WORK/match.txt" \
+        -match_checksums "$WORK/$1/checksums" -match_stay_in_menus > "$WORK/$1/out" 2> "$WORK/$1/err") &
+    PID[$1]=$!
+}
+screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log "$1")" | sed 's/Start menus: screen //'; }
+share() { region_share "$TOOL" "$1" "$2"; }
+TEXT=232,216,176
+
+# host_game: Alice's program until her game opens her host room (and her
+# session reached the facilitator).
+host_game()
+{
+    start_player alice
+    until_in_log alice "screen HOST after CREATEGAME" 60 || fail "Alice's game did not open her host room"
+    $LAN || wait_for "$WORK/facilitator.out" "session table-" || fail "Alice's session did not reach the facilitator"
+}
+
+# join_game: the joining players' programs, each until it entered Alice's
+# game.
+join_game()
+{
+    local player
+    for player in "${JOINING[@]}"; do
+        start_player "$player"
+        until_in_log "$player" "screen TEAM after JOIN" 60 || fail "$player did not enter Alice's game: $(screens "$player")"
+    done
+}
+
+# in_its_slot <picture> <player>: the player's name in its slot (40 x 14
+# from TEXT_AT).
+in_its_slot() { [ "$(share "$1" "${TEXT_AT[$2]}",40,14:$TEXT)" -ge 3 ]; }
+all_in_their_slots()
+{
+    local player
+    for player in "${PLAYERS[@]}"; do
+        in_its_slot "$1" "$player" || return 1
+    done
+}
+# until_bob_sees_everybody: Bob's room shot until Alice's session has told
+# him the players, each in its slot; SHOT is the last picture.
+until_bob_sees_everybody()
+{
+    local player
+    for _ in $(seq 30); do
+        sleep 1
+        shoot bob
+        SHOT="$(last_shot bob)"
+        all_in_their_slots "$SHOT" && break
+    done
+    for player in "${PLAYERS[@]}"; do
+        in_its_slot "$SHOT" "$player" || fail "Bob's room does not show $player in its slot"
+    done
+}
+
+# ready_and_launch <player...>: the named joining players answer their
+# room's first-visit help, every joining player ticks its ready box, and
+# Alice's Launch (enabled once her room's next refresh sees them all ready)
+# starts the game.
+LAUNCH="$(click 1 722 630)"
+ready_and_launch()
+{
+    local player
+    for player in "$@"; do
+        feed "$player" "$(key 1 0x1C)"
+    done
+    for player in "${JOINING[@]}"; do
+        # shellcheck disable=SC2086 # the box's x and y
+        feed "$player" "$(click 20 ${READY_AT[$player]})"
+    done
+    for _ in $(seq 20); do
+        sleep 1
+        feed alice "$LAUNCH"
+        until_in_log alice "LaunchGame..." 1 && break
+    done
+    until_in_log alice "LaunchGame..." 1 || fail "Alice's Launch did not start the game once the others were ready"
+}
+
+# gains_shown <picture>: the statistics show the server's gains under each
+# team (ten for each hero of the first, five to the second) where "Waiting
+# for the server..." stood.
+gains_shown()
+{
+    [ "$(share "$1" 229,564,20,16:$TEXT)" -ge 3 ] && [ "$(share "$1" 624,564,16,16:$TEXT)" -ge 3 ] &&
+        [ "$(share "$1" 262,560,140,24:$TEXT)" -eq 0 ] && [ "$(share "$1" 657,560,140,24:$TEXT)" -eq 0 ]
+}
