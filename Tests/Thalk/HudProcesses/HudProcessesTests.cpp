@@ -178,9 +178,10 @@ protected:
         // The playback's script only ends the match where the live one did.
         const std::string strEnd = File(3, "end.txt");
         std::ofstream(std::filesystem::path(SKARVEL_PROJECT_DIR) / strEnd) << iEndTurn << " end\n";
-        m_vpPeers.push_back(std::make_unique<CPeerProcess>(std::vector<std::string>{
-            "/usr/bin/env", "XDG_DOCUMENTS_DIR=" + (m_kDir.Path() / "p3").string(), SKARVEL_GAME_PROGRAM, "-level_name",
-            "Demo_Tokyo", "-match_script", strEnd, "-match_replay", strName, "-match_checksums", File(3, "sum")}));
+        m_vpPeers.push_back(std::make_unique<CPeerProcess>(
+            std::vector<std::string>{"/usr/bin/env", "XDG_DOCUMENTS_DIR=" + (m_kDir.Path() / "p3").string(),
+                                     SKARVEL_GAME_PROGRAM, "-skip_videos", "-level_name", "Demo_Tokyo", "-match_script",
+                                     strEnd, "-match_replay", strName, "-match_checksums", File(3, "sum")}));
         CPeerProcess& kPlayback = *m_vpPeers.back();
         return Pump([&] { return kPlayback.ExitCode() >= 0; }, MATCH_MS);
     }

@@ -357,6 +357,8 @@ int main(int argc, char** argv)
     namespace W = Platform::Win32;
     W::InstallQuitSignals();
     Sdk::InitMainMemory();
+    // The peers' matches start at once, without the intro clip's seconds.
+    kOptions.m_strGameOptions = "-skip_videos " + kOptions.m_strGameOptions;
     int iExitCode = 0;
     {
         CLanPeerGame game(kOptions);

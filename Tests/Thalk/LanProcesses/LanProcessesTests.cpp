@@ -354,7 +354,7 @@ TEST_F(LanProcesses, TheHostsRecordingPlaysBackAloneInAnotherProcess)
     ASSERT_FALSE(strName.empty());
     m_vpPeers.push_back(std::make_unique<CPeerProcess>(
         std::vector<std::string>{"/usr/bin/env", "XDG_DOCUMENTS_DIR=" + UserFolder(PLAYBACK).parent_path().string(),
-                                 SKARVEL_GAME_PROGRAM, "-level_name", "Demo_Tokyo", "-match_script",
+                                 SKARVEL_GAME_PROGRAM, "-skip_videos", "-level_name", "Demo_Tokyo", "-match_script",
                                  std::filesystem::relative(m_kDir.Path() / "end.txt", SKARVEL_PROJECT_DIR).string(),
                                  "-match_replay", strName, "-match_checksums", File(PLAYBACK, "sum"),
                                  "-match_crc_lines", File(PLAYBACK, "crc"), "-match_stats", File(PLAYBACK, "stats")}));
