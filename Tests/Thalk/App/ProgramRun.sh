@@ -29,6 +29,17 @@ fail()
     exit 1
 }
 
+# start_display <width> <height>: an X server of its own whose one screen has
+# that size, for the programs started after it (the off-screen driver offers
+# 1024 x 768 only). The server ends with the test.
+start_display()
+{
+    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3> "$WORK/display" > "$WORK/xvfb.err" 2>&1 &
+    # The server writes its display number once it takes clients.
+    wait_for "$WORK/display" "" || fail "no X server: $(cat "$WORK/xvfb.err")"
+    export DISPLAY=":$(head -n 1 "$WORK/display")" SDL_VIDEODRIVER=x11
+}
+
 # wait_for <file> <text>: up to 10 s until the file holds the text.
 wait_for()
 {
