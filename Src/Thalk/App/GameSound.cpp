@@ -1,8 +1,11 @@
 #include "Thalk/App/GameSound.h"
 
+#include "Platform/Gamebryo/NiCamera.h"
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/App/GameScript.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Sound/SoundManager.h"
 #include "Thalk/UserData/Options.h"
@@ -34,6 +37,20 @@ COptions* CGameSound::GetOptions() const
 {
     CUserData* pUserData = m_game.GetUserData();
     return pUserData ? pUserData->GetOptions() : nullptr;
+}
+
+bool CGameSound::GetListenerCamera(Sdk::Math::CVector3& vPosition, Sdk::Math::CVector3& vDirection)
+{
+    const CActorGame* pRoot = GetActorGame();
+    const CActorCamera* pCamera = pRoot ? pRoot->GetCamera() : nullptr;
+    const NiCamera* pNiCamera = pCamera ? pCamera->GetNiCamera() : nullptr;
+    if (!pNiCamera)
+        return false;
+    const NiPoint3& kLocation = pNiCamera->GetWorldTranslate();
+    const NiPoint3 kDirection = pNiCamera->GetWorldDirection();
+    vPosition = {kLocation.x, kLocation.y, kLocation.z};
+    vDirection = {kDirection.x, kDirection.y, kDirection.z};
+    return true;
 }
 
 bool CGameSound::GetSoundHardware()

@@ -10,8 +10,9 @@ class COptions;
 // The game as its sound layer sees it. The volumes are the user options
 // "Sound/Volumes/Music" and "Sound/Volumes/FX" (kept here only while no user
 // options are loaded); the hardware switch is the option "Sound/Hardware"
-// (off without options); no camera exists yet, so the listener stays where
-// it is. The end of a RandomLoop music goes to the sound-manager actor.
+// (off without options); the listener is the root actor's camera while it has
+// an engine camera (a match), and stays where it was otherwise. The end of a
+// RandomLoop music goes to the sound-manager actor.
 class CGameSound : public CSoundGame
 {
 public:
@@ -27,7 +28,7 @@ public:
     float GetFxVolume() override;
     void SetFxVolume(float fVolume) override;
     float GetClockScale() override;
-    bool GetListenerCamera(Sdk::Math::CVector3&, Sdk::Math::CVector3&) override { return false; }
+    bool GetListenerCamera(Sdk::Math::CVector3& vPosition, Sdk::Math::CVector3& vDirection) override;
     bool HasActor(const Sdk::CID& kId) override;
     bool GetActorPosition(const Sdk::CID&, Sdk::Math::CVector3&) override { return false; }
     void CheckNextMusic(CSoundTicket* pTicket) override;

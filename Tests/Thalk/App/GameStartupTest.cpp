@@ -1,10 +1,14 @@
 #include "GameTestSupport.h"
 
+#include "Platform/Gamebryo/NiCamera.h"
+#include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/File/FileTestSupport.h"
 #include "Sdk/File/System.h"
 #include "Thalk/App/GameSound.h"
 #include "Thalk/App/Product.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/UserData/UserData.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +330,45 @@ TEST(GameStartup, TheSoundHardwareSwitchIsThePlayersOption)
         EXPECT_EQ(Thalk::CGameSound(game).GetSoundHardware(), bOn);
         game.Release();
     }
+}
+
+// The 3D sounds are heard from the camera: the listener is the root actor's
+// engine camera once it has one, and nothing while it has none.
+TEST(GameStartup, TheSoundListenerIsTheCamerasWorldPlace)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    Thalk::CGameSound sound(game);
+    Sdk::Math::CVector3 vPosition;
+    Sdk::Math::CVector3 vDirection;
+    EXPECT_FALSE(sound.GetListenerCamera(vPosition, vDirection)) << "the menus have no engine camera";
+
+    Thalk::CActorCamera* pCamera = Thalk::GetActorGame()->GetCamera();
+    ASSERT_NE(pCamera, nullptr);
+    NiNodePtr spScene = new NiNode();
+    ASSERT_TRUE(pCamera->SetupCamera(spScene, nullptr, nullptr));
+    ASSERT_NE(pCamera->GetNiCamera(), nullptr);
+    // The scene placed away from the origin and turned a quarter about z.
+    spScene->SetTranslate(10.0f, -4.0f, 2.5f);
+    NiMatrix3 kTurn;
+    kTurn.MakeZRotation(1.5707964f);
+    spScene->SetRotate(kTurn);
+    spScene->Update(0.0f);
+    ASSERT_TRUE(sound.GetListenerCamera(vPosition, vDirection));
+    const NiPoint3& kWorld = pCamera->GetNiCamera()->GetWorldTranslate();
+    const NiPoint3 kLook = pCamera->GetNiCamera()->GetWorldDirection();
+    EXPECT_FLOAT_EQ(vPosition.x, kWorld.x);
+    EXPECT_FLOAT_EQ(vPosition.y, kWorld.y);
+    EXPECT_FLOAT_EQ(vPosition.z, kWorld.z);
+    EXPECT_FLOAT_EQ(vDirection.x, kLook.x);
+    EXPECT_FLOAT_EQ(vDirection.y, kLook.y);
+    EXPECT_FLOAT_EQ(vDirection.z, kLook.z);
+    EXPECT_NE(vPosition.x, 0.0f) << "the camera's world place, not its local one";
+    pCamera->DropForUnload();
+    EXPECT_FALSE(sound.GetListenerCamera(vPosition, vDirection));
+    game.Release();
 }
 
 TEST(GameStartup, AnUnknownLanguageBecomesEnglish)
