@@ -1,6 +1,8 @@
 #include "Thalk/App/GameGuiLink.h"
 
 #include "Thalk/App/Game.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Camera/CameraInputs.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
@@ -57,8 +59,12 @@ void CGameGuiLink::DeactivateInputContext(const std::string& strName)
     m_game.DeactivateInputContext(strName);
 }
 
-// The camera states have no input handler of their own yet: nothing to switch.
-void CGameGuiLink::SetCameraInputsEnabled(bool) {}
+void CGameGuiLink::SetCameraInputsEnabled(bool bEnabled)
+{
+    // Only a match camera has inputs; the menus' camera state has none.
+    if (CStateCameraInputs* pInputs = GetCurrentCameraInputs())
+        pInputs->SetEnabled(bEnabled);
+}
 
 void CGameGuiLink::ResumeMatchAfterMessageBox()
 {

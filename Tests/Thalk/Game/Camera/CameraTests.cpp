@@ -293,6 +293,34 @@ TEST_F(CameraTest, ZoomKeysCountAndRepeatAfterTheirDelay)
     }
 }
 
+// A dialog box switches the camera's inputs off until it is answered: the
+// rotation keys then turn nothing, and a turn held as the box shows stops.
+TEST_F(CameraTest, TheRotationKeysTurnNothingWhileTheInputsAreOff)
+{
+    ASSERT_NE(FreeCamera(), nullptr);
+    CStateCameraInputs* pInputs = Inputs();
+    ASSERT_NE(pInputs, nullptr);
+    EXPECT_TRUE(pInputs->IsEnabled());
+    Fire("RotateLeft", true);
+    EXPECT_EQ(pInputs->GetRotateInput(), -1);
+    pInputs->SetEnabled(false);
+    EXPECT_EQ(pInputs->GetRotateInput(), 0) << "the held turn stops with the box";
+    const float fAngle = pInputs->GetAngleH();
+    Fire("RotateRight", true);
+    Frames(5);
+    EXPECT_EQ(pInputs->GetRotateInput(), 0);
+    EXPECT_FLOAT_EQ(pInputs->GetAngleH(), fAngle);
+    // The key let go under the box, then the box answered: still no turn.
+    Fire("RotateRight", false);
+    pInputs->SetEnabled(true);
+    Frames(5);
+    EXPECT_FLOAT_EQ(pInputs->GetAngleH(), fAngle);
+    Fire("RotateRight", true);
+    EXPECT_EQ(pInputs->GetRotateInput(), 1);
+    Frames(5);
+    EXPECT_NE(pInputs->GetAngleH(), fAngle);
+}
+
 TEST_F(CameraTest, TheDebugFlyCameraFliesAndKeepsItsBounds)
 {
     ASSERT_NE(FreeCamera(), nullptr);

@@ -639,15 +639,33 @@ void CStateCameraInputs::OnMouseRotate(Sdk::CInputKey* pKey)
     m_bMouseRotate = IsDown(pKey);
 }
 
+void CStateCameraInputs::SetEnabled(bool bEnabled)
+{
+    m_bEnabled = bEnabled;
+    if (!bEnabled)
+        m_iRotate = 0;
+}
+
 void CStateCameraInputs::OnRotateLeft(Sdk::CInputKey* pKey)
 {
-    m_iRotate = IsDown(pKey) ? m_iRotate - 1 : 0;
-    m_bMouseRotate = false;
+    OnRotateKey(pKey, -1);
 }
 
 void CStateCameraInputs::OnRotateRight(Sdk::CInputKey* pKey)
 {
-    m_iRotate = IsDown(pKey) ? m_iRotate + 1 : 0;
+    OnRotateKey(pKey, +1);
+}
+
+void CStateCameraInputs::OnRotateKey(Sdk::CInputKey* pKey, std::int32_t iTurn)
+{
+    // A key let go always stops the turn: one held as a box showed must not
+    // turn the camera on once the box is answered.
+    if (!IsDown(pKey))
+        m_iRotate = 0;
+    else if (!m_bEnabled)
+        return;
+    else
+        m_iRotate += iTurn;
     m_bMouseRotate = false;
 }
 

@@ -110,6 +110,10 @@ public:
     const NiPoint3& GetFlyOffset() const { return m_kFlyOffset; }
     const float* GetTranslate() const { return m_afTranslate; }
     std::int32_t GetRotateInput() const { return m_iRotate; }
+    // Off while a dialog box waits for its answer: the rotation keys then
+    // turn nothing, and a rotation held as the box shows stops.
+    bool IsEnabled() const { return m_bEnabled; }
+    void SetEnabled(bool bEnabled);
     std::int32_t GetZoomCount() const { return m_iZoomCount; }
     // The zoom step the latest update raised and took to the presets: -1 in
     // (one preset down), +1 out (one preset up), 0 none.
@@ -130,6 +134,7 @@ private:
     void PlaceCamera(const NiPoint3& kEye, float fFactor);
     float LerpAngleV(float fDistance) const;
     void CountZoom(Sdk::CInputKey* pKey, std::int32_t iDown);
+    void OnRotateKey(Sdk::CInputKey* pKey, std::int32_t iTurn);
     void ClearInputs();
 
     std::int32_t m_iPreset = PRESET_BASE;
@@ -138,6 +143,7 @@ private:
     bool m_bSnap = true;
     bool m_bDebug = false;
     bool m_bFollowHero = false;
+    bool m_bEnabled = true;
     float m_afTranslate[2] = {0.0f, 0.0f};
     std::int32_t m_iRotate = 0;
     float m_fAngleH = -90.0f * DEG_TO_RAD;
