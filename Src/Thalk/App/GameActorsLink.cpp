@@ -341,13 +341,14 @@ void CGameActorsLink::SetReturnToLearnToPlay(bool bReturn)
     m_game.SetReturnToLearnToPlay(bReturn);
 }
 
-// The in-match message window comes with the match interface; until then the
-// message goes to the game's log.
 void CGameActorsLink::AddMatchMessage(const std::string& strLabel,
-                                      const std::map<std::string, std::string>& mapParameters)
+                                      const std::map<std::string, std::string>& mapParameters,
+                                      const std::string& strColour)
 {
-    Sdk::CLog::Printf(m_game.GetLog(), "Match message : %s",
-                      CLocalisationManager::GetFormattedTextNarrow(strLabel, mapParameters).c_str());
+    const std::string strText = strColour + CLocalisationManager::GetFormattedTextNarrow(strLabel, mapParameters);
+    Sdk::CLog::Printf(m_game.GetLog(), "Match message : %s", strText.c_str());
+    if (CActorMatch* pMatch = GetActorMatch())
+        pMatch->AddHudMessage(strText);
 }
 
 bool CGameActorsLink::ActivateInputContext(const std::string& strName)

@@ -74,7 +74,8 @@ public:
     CMatchRules GetMatchRules() const override;
     void SetShowEndGameStats(bool bShow) override;
     void SetReturnToLearnToPlay(bool bReturn) override;
-    void AddMatchMessage(const std::string& strLabel, const std::map<std::string, std::string>& mapParameters) override;
+    void AddMatchMessage(const std::string& strLabel, const std::map<std::string, std::string>& mapParameters,
+                         const std::string& strColour) override;
     void GetLaunchSession(CLaunchSession& kSession) const override;
     const NiDirectionalLight* GetMainLight() const override;
     bool ActivateInputContext(const std::string& strName) override;

@@ -7,6 +7,7 @@
 #include "MessagingDialect.pb.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
+#include "Sdk/GUI/GuiText.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/Character/Character.h"
@@ -75,6 +76,8 @@ NetCreatePlayerMessage MakeCreatePlayerMessage(const NetPlayerInfo& kInfo, std::
 // The hero look of message 9 starts after the two names.
 constexpr std::size_t CHOOSE_HERO_LOOK = 264;
 constexpr std::size_t HERO_LOOK_CHARS = 511;
+// The lobby's line for a player gone mid-match is red.
+constexpr const char* DISCONNECTED_COLOUR = "#color#FF0000FF";
 
 // A class the match can make a hero of, by the parser the hero creation uses.
 bool IsHeroClass(const std::string& strType)
@@ -371,7 +374,9 @@ void CNetCommandManager::RemoveLobbyPlayer(std::uint32_t uiPlayer, bool bInMatch
         {
             if (CGameActorsHost* pHost = GetGameActorsHost())
                 pHost->AddMatchMessage("INGAME_PLAYER_DISCONNECTED",
-                                       {{"PLAYERNAME", kInfo.m_sPlayerName}, {"HERONAME", kInfo.m_sCharacterName}});
+                                       {{"PLAYERNAME", Sdk::EscapeGuiMarkup(kInfo.m_sPlayerName)},
+                                        {"HERONAME", Sdk::EscapeGuiMarkup(kInfo.m_sCharacterName)}},
+                                       DISCONNECTED_COLOUR);
         }
         else
         {

@@ -84,6 +84,10 @@ else
     done
     echo "the statistics $((SECONDS - START)) s after the kill"
     grep -q "Remove player ( 3) Carol" "$(player_log alice)" || fail "Alice's session did not remove Carol"
+    for player in "${STAYING[@]}"; do
+        grep -q "Match HUD line: Carol (.*) left the game\." "$(player_log "$player")" ||
+            fail "$player's HUD did not tell that Carol left"
+    done
     # Alice and Bob played on to the script's end, step for step alike.
     for player in "${STAYING[@]}"; do
         [ "$(steps "$player")" -eq "$STEPS" ] || fail "$player's match played $(steps "$player") steps"

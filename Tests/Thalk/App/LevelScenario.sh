@@ -7,7 +7,7 @@
 # Wizard of team 1 pulls the switch on the red side of the corridor's door,
 # the door opens two seconds later and frees the cells of its passage; the
 # Thief takes the treasure, carries it into team 1's finish zone and the
-# round ends for team 1. Two runs with the same seed write the same
+# round ends for team 1, which the HUD tells. Two runs with the same seed write the same
 # checksums and turn logs.
 # Usage: LevelScenario.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
@@ -69,6 +69,11 @@ grep -qF "SetCurrentCommand (ThrowableActor::SetCarrier) Name : Thief (1)" "$TUR
     fail "the Thief does not carry the treasure"
 [ "$(grep -c "EndRound : team 1 wins round 1 at" "$LOG")" -eq 1 ] || fail "the round did not end once for team 1"
 grep -q "EndRound : team 2" "$LOG" && fail "team 2 won a round"
+# The treasure brought out is told in the HUD's message log, the carrier's
+# name in its team's colour (one of five texts, drawn in step).
+told="$(sed -n 's/.*Match message : \(.*[^ ]\) *$/\1/p' "$LOG")"
+[ "$(echo "$told" | grep -c "^#color#3366FFFFThief#/color# ")" -eq 1 ] || fail "the treasure out was not told once: $told"
+grep -qF -- "Match HUD line: $(echo "$told" | sed 's/#color#[0-9A-F]\{8\}//g; s|#/color#||g')" "$LOG" || fail "the HUD does not show \"$told\""
 
 cmp -s "$WORK/first/checksums.txt" "$WORK/second/checksums.txt" || fail "the checksum files differ"
 [ "$(wc -l < "$WORK/first/checksums.txt")" -ge 400 ] || fail "fewer checksums than steps"

@@ -134,10 +134,11 @@ public:
         return m_bMouse;
     }
     std::string GetUserFolder() const override { return m_strUserFolder; }
-    // Each message as its label, then " <name>=<value>" per parameter.
-    void AddMatchMessage(const std::string& strLabel, const std::map<std::string, std::string>& mapParameters) override
+    // Each message as its colour and label, then " <name>=<value>" per parameter.
+    void AddMatchMessage(const std::string& strLabel, const std::map<std::string, std::string>& mapParameters,
+                         const std::string& strColour) override
     {
-        std::string strLine = strLabel;
+        std::string strLine = strColour + strLabel;
         for (const auto& [strName, strValue] : mapParameters)
             strLine += " " + strName + "=" + strValue;
         m_vstrMatchMessages.push_back(strLine);

@@ -2,6 +2,7 @@
 
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
+#include "Sdk/GUI/GuiText.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
@@ -25,7 +26,7 @@ int32_t ReadGameMode()
 std::string ColouredName(const CCharacter& kHero)
 {
     const char* szColour = kHero.GetTeam() == TEAM_1 ? "#color#3366FFFF" : "#color#FF0000FF";
-    return szColour + kHero.GetName() + "#/color#";
+    return szColour + Sdk::EscapeGuiMarkup(kHero.GetName()) + "#/color#";
 }
 
 // The game-center statistics of the hero's player: one more treasure out.
@@ -135,7 +136,7 @@ void MecaFinishZone::LetOut(CActorMatch& kMatch, CCharacter& kHero)
     const int iMessage = GetRandSyncInt("MecaFinishZone::SetState", 1, MESSAGE_COUNT);
     const std::map<std::string, std::string> mapParameters = {{"Hero", ColouredName(kHero)}};
     if (CGameActorsHost* pHost = GetGameActorsHost())
-        pHost->AddMatchMessage(MESSAGE_LABEL + std::to_string(iMessage), mapParameters);
+        pHost->AddMatchMessage(MESSAGE_LABEL + std::to_string(iMessage), mapParameters, std::string());
     kMatch.EndRound(kHero.GetTeam());
     CountTreasureOut(kHero);
 }

@@ -203,10 +203,13 @@ public:
     virtual void SetShowEndGameStats(bool /*bShow*/) {}
     // Whether they open the learn-to-play screen instead (a tutorial's end).
     virtual void SetReturnToLearnToPlay(bool /*bReturn*/) {}
-    // Adds the label's text, each "$" + name replaced by its value, to the
-    // match's message log; nothing without one.
+    // Adds the label's text, each "$" + name replaced by its value and the
+    // colour tag (empty for none) before it, to the match's message log;
+    // nothing without one. The values are shown as markup: names in them
+    // come escaped.
     virtual void AddMatchMessage(const std::string& /*strLabel*/,
-                                 const std::map<std::string, std::string>& /*mapParameters*/)
+                                 const std::map<std::string, std::string>& /*mapParameters*/,
+                                 const std::string& /*strColour*/)
     {
     }
     // The players the match launch gives heroes; nothing without a network manager.
