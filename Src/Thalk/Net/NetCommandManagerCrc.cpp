@@ -11,6 +11,7 @@
 #include "Thalk/Game/Actors/Game/StateGame.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Net/NetCommandManager.h"
 #include "Thalk/Net/NetEvents.h"
@@ -97,8 +98,9 @@ bool CNetCommandManager::ComputeCrc(CNetCrc& kCrc)
         pMecanisms->ComputeCrc();
         kCrc.m_uiMecanisms = static_cast<std::uint32_t>(QuantizeValue(pMecanisms->GetCrc()));
     }
-    // The match has no random events yet: their word stays 0.
-    kCrc.m_uiRandomEvents = 0;
+    RandomEventsManager& kEvents = RandomEventsManager::GetInstance();
+    kEvents.ComputeCrc();
+    kCrc.m_uiRandomEvents = static_cast<std::uint32_t>(kEvents.GetCrc());
     return true;
 }
 

@@ -100,7 +100,7 @@ console_line_events()
 
 # run_script_twice <level> <script> <seed> <seconds>: the level launched
 # directly twice at once with the match script and seed, each in its own
-# user folder, writing $WORK/<first|second>/{out,checksums.txt,turns.txt};
+# user folder, writing $WORK/<first|second>/{out,checksums.txt,turns.txt,crc.txt};
 # fails when a run fails or outlasts the seconds.
 run_script_twice()
 {
@@ -110,6 +110,7 @@ run_script_twice()
         mkdir -p "$WORK/$name"
         XDG_DOCUMENTS_DIR="$WORK/$name/Documents" timeout "$4" "$PROGRAM" -level_name "$1" -match_script "$2" \
             -match_checksums "$out/$name/checksums.txt" -match_turn_log "$out/$name/turns.txt" -match_seed "$3" \
+            -match_crc_lines "$out/$name/crc.txt" \
             > "$WORK/$name/out" 2> /dev/null &
         pids+=($!)
     done

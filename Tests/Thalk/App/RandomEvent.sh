@@ -37,5 +37,11 @@ speeds=$(sed -n 's/.*Random event speed of \(.*\)$/\1/p' "$LOG" | tr '\n' ',')
 [ "$speeds" = "Wizard (0): 3.500,Executioner (1): 3.500,Wizard (0): 2.500,Executioner (1): 2.500," ] ||
     fail "the heroes' speeds were: $speeds"
 
+# The state checksum every 20 steps carries the random events' word: it moves
+# with the schedule and the game, the same in both runs.
+words=$(sed -n 's/.*RandomEvents =\([0-9a-f]*\).*/\1/p' "$WORK/first/crc.txt" | sort -u | wc -l)
+[ "$words" -gt 2 ] || fail "the state checksum's random-events word took $words values"
+cmp -s "$WORK/first/crc.txt" "$WORK/second/crc.txt" || fail "the state checksum lines differ"
+
 check_same_runs 1760
 exit 0
