@@ -9,6 +9,7 @@
 #include "Thalk/App/Product.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Localize/Localize.h"
@@ -50,11 +51,11 @@ void CGameGuiActorLink::ToggleGuiRendering()
     }
 }
 
-// The match actor keeps no launch mode yet: every match is a played one (0).
+// The match's kind is its launch mode (2 a replay played back); -1 outside a match.
 int CGameGuiActorLink::GetMatchLaunchMode() const
 {
     const CActorGame* pRoot = m_game.GetActor();
-    return pRoot != nullptr && pRoot->GetMatch() != nullptr ? 0 : -1;
+    return pRoot != nullptr && pRoot->GetMatch() != nullptr ? pRoot->GetMatch()->GetMatchKind() : -1;
 }
 
 bool CGameGuiActorLink::GetLocalizedText(const std::string& strLabel, std::string& strText) const

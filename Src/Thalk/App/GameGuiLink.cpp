@@ -7,6 +7,8 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Gfx/Renderer.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
+#include "Thalk/Gui/Match/GuiMiniMap.h"
 #include "Thalk/Localize/Localize.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/UserData/Options.h"
@@ -93,8 +95,13 @@ void CGameGuiLink::SetTimeChannelPaused(bool bPaused, std::size_t uiChannel)
     m_game.SetTimeChannelPaused(bPaused, uiChannel);
 }
 
-// The match has no mini-map to enlarge yet.
-void CGameGuiLink::CloseEnlargedMiniMap() {}
+void CGameGuiLink::CloseEnlargedMiniMap()
+{
+    const CActorMatch* pMatch = GetActorMatch();
+    const CGuiMatch* pHud = pMatch ? pMatch->GetHud() : nullptr;
+    if (CGuiMiniMap* pMap = pHud ? pHud->GetMiniMap() : nullptr)
+        pMap->OnCloseMap();
+}
 
 const CGuiGameHost::CTextParameters* CGameGuiLink::GetTextParameters() const
 {
