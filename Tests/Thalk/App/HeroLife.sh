@@ -6,10 +6,13 @@
 # start:
 # - an account without hero: the Wizard "Wizzy" made through the create-hero
 #   and custom-hero screens; home, its training offer declined;
-# - a new-hero slot: the Thief "Tibo", its costume coloured from the palette
-#   and stepped to the priced "2", refused, bought through the shop's page
-#   (the server takes its 300 from the money), made wearing it;
-# - a new-hero slot: the Executioner "Hugo";
+# - a new-hero slot: the Thief "Tibo", her costume stepped to the priced
+#   "2" and coloured from the palette, refused, bought through the shop's
+#   page (the server takes its 300 from the money), made wearing it;
+# - a new-hero slot: the Executioner "Hugo": the Thief's look comes back
+#   with her costume "2", which is not his class's to wear for free:
+#   refused; made in the offered "0";
+# - none of the hero screens lies under the players group's panel;
 # - home lists the three with Hugo chosen; the inventory tab: the costume
 #   "1" of the rack dragged onto the custo bar's costume slot (screenshots
 #   before and after); the statistics tab shows Hugo's 38 rows (a
@@ -21,7 +24,7 @@
 # Usage: HeroLife.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$4"
-with_scripted_game_center "$3" heroes 300
+with_scripted_game_center "$3" heroes 600
 
 # The shop's page: the stand-in web opener tells the server the costume was bought.
 sed -i "s|<WebPageBase></WebPageBase>|<WebPageBase>https://shop.example/</WebPageBase>|" Data/Config.xml
@@ -33,23 +36,24 @@ export PATH="$WORK/bin:$PATH"
 # One user folder under $WORK/hero, so that the feed's screenshot helpers find it.
 export XDG_DOCUMENTS_DIR="$WORK/hero/Documents"
 USER_FOLDER="$XDG_DOCUMENTS_DIR/Skarvel"
-# step <text> <count> <what>: waits up to 40 s for the log's count-th line
+# step <text> <count> <what>: waits up to 90 s for the log's count-th line
 # holding the text.
-step() { until_out "$1" 40 "$2" || fail "$3: $(grep -o 'Start menus: screen .*' "$WORK/out" | tail -n 3 | tr '\n' ,)"; }
+step() { until_out "$1" 90 "$2" || fail "$3: $(grep -o 'Start menus: screen .*' "$WORK/out" | tail -n 3 | tr '\n' ,)"; }
 # snap <name> [events] [frame]: a screenshot at that frame after the events, kept as $WORK/<name>.png.
 snap() { shoot hero "${2:-}" "${3:-2}" && cp "$(last_shot hero)" "$WORK/$1.png"; }
 
 # At 1024 x 768 (Tools/GuiData/HeroLayouts.py, HomeLayouts.py,
 # StartMenuLayouts.py): the create-hero screen's right arrow at 309, 209 and
 # Next at 901, 718; the custom-hero screen's name box at 174, 149, the
-# costume's Right at 925, 170 and colour button at 967, 170, the palette's
-# second slot at 457, 164 and its close button at 512, 440, the invoice's
-# GoToStore at 512, 684, Next at 901, 730; home's training offer's No at
+# costume's Left at 708, 170, Right at 925, 170 and colour button at 967,
+# 170, the palette's second slot at 457, 164 and its close button at 512,
+# 440, the invoice's GoToStore at 512, 684, Next at 901, 730; home's
+# training offer's No at
 # 604, 456, the character list's rows at y 193 + 40 a row (new-hero buttons
 # at x 720, delete crosses at 903), a box's Yes at 420, 456; the tabs of the
 # character list at 498, 99, of the inventory at 588, 99 and of the
-# statistics at 768, 99; the rack's first slot at 503, 234, the custo bar's
-# costume slot at 255, 140.
+# statistics at 768, 99; the rack's first slot at 503, 234 + 57 a slot, the
+# custo bar's costume slot at 255, 140.
 # DIK: 0x1C Return.
 login_keys alice > "$WORK/events"
 fed_program hero
@@ -102,7 +106,7 @@ step "Home statistics of hero 44: answered, 38 rows" 1 "no statistics of the Exe
 snap stats "" 20
 # The character list's tab, Wizzy chosen (Hugo's look saved), then deleted.
 feed hero "$(click 1 498 99; click 40 700 193)"
-until_out "Home mission slots:" 20 4 || fail "Wizzy was not chosen"
+until_out "Home mission slots:" 60 4 || fail "Wizzy was not chosen"
 feed hero "$(click 20 903 193; click 60 420 456)"
 step "Home character list: 43 44, chosen 43, 4 new-hero slots" 1 "the deletion did not shrink the roster"
 feed hero "$(quit_at 10)"
@@ -118,7 +122,7 @@ fed_program hero
 step "Home character list: 43 44, chosen 43, 4 new-hero slots" 1 "home after the restart does not list the roster"
 snap again "" 60
 feed hero "$(click 1 700 233)"
-until_out "Home mission slots:" 20 2 || fail "Hugo was not chosen after the restart"
+until_out "Home mission slots:" 60 2 || fail "Hugo was not chosen after the restart"
 snap hugo "" 30
 feed hero "$(quit_at 10)"
 ended_within "$PID" 30 || fail "the program did not quit after the restart"

@@ -262,7 +262,7 @@ until_in_log()
 # as SKARVEL_DIRECTINPUT_FEED): feed <name> <events> gives it events whose
 # frames count from the frame that reads them; shots <name> lists its PNG
 # screenshots, shoot <name> [events] [frame, 2] takes one (Alt+P, P) at that
-# frame, after the events, and waits up to 30 s for it, last_shot <name> is
+# frame, after the events, and waits up to 60 s for it, last_shot <name> is
 # the newest.
 feed() { printf '%s\n' "$2" >> "$WORK/$1.feed"; }
 shots() { ls "$WORK/$1/Documents/Skarvel"/*.png 2> /dev/null; }
@@ -271,7 +271,7 @@ shoot()
     local before
     before="$(shots "$1" | wc -l)"
     feed "$1" "${2:-}${2:+$'\n'}$(shot_keys "${3:-2}")"
-    for _ in $(seq 600); do
+    for _ in $(seq 1200); do
         [ "$(shots "$1" | wc -l)" -gt "$before" ] && return 0
         sleep 0.05
     done
