@@ -2,7 +2,8 @@
 HSlotIcon), the colour pick marker ("Boutons" ColorPick), and the item image
 sets the rack, mission and custo slots name ("Consommables", "Grigris",
 "Weapon", "Custo", "CustoSpe", "Hero"), one picture for each item the
-scripted game center serves (Tests/Support/GameCenter/ScriptedInventory.cpp); the palette's colour buttons' mapping. Written
+scripted game center serves (Tests/Support/GameCenter/ScriptedInventory.cpp, and the costumes of its hero screens);
+the palette's colour buttons' mapping. Written
 by MakeGuiData.py through files()."""
 import os
 
@@ -20,6 +21,10 @@ def hue(index, count, light=0):
     return (int(50 + light + 170 * r), int(50 + light + 170 * g), int(50 + light + 170 * b), 255)
 
 
+# Blue, magenta, cyan and orange: none of them a class's or the texts' colour.
+COSTUMES = [(90, 90, 200, 255), (200, 90, 200, 255), (90, 200, 200, 255), (200, 130, 60, 255)]
+
+
 def numbered(stem, count):
     return [("%s_wizard_%02d" % (stem, n), hue(n, count)) for n in range(1, count + 1)]
 
@@ -29,7 +34,9 @@ ITEMS = {
                      ("elixirvie", (230, 120, 130, 255)), ("piegedegats", (120, 110, 100, 255))],
     "Grigris": [("grigris_wizard_charm%d" % n, (90 + 40 * n, 200 - 30 * n, 60, 255)) for n in range(4)],
     "Weapon": numbered("weapon", 20),
-    "Custo": numbered("body", 24),
+    # The hero-screens mode's costumes "0" to "3" of each class, one colour a costume.
+    "Custo": numbered("body", 24) + [("body_%s_%d" % (hero, n), colour) for hero in ("wizard", "thief", "executioner")
+                                     for n, colour in enumerate(COSTUMES)],
     "CustoSpe": numbered("custospe", 7),
     "Hero": [("hero_wizard_merlin", (200, 180, 90, 255))],
 }

@@ -262,6 +262,23 @@ void CScriptedExchange::Throw(const std::string& strLabel, std::uint32_t uiCode,
     Answer(exception);
 }
 
+void CScriptedGameCenterServer::AnswerAliceLogin(CScriptedExchange& exchange, std::uint32_t uiMoney,
+                                                 std::uint32_t uiLastHero)
+{
+    const auto login = exchange.Parse<Account::LoginRequest>();
+    if (login.login() != "alice" || login.password() != "secret")
+    {
+        exchange.Throw("LoginFailed", 12);
+        return;
+    }
+    Account::LoginResponse response;
+    response.set_name("Alice");
+    response.set_id(ALICE_ID);
+    response.set_virtualmoney(uiMoney);
+    response.set_idlasthero(uiLastHero);
+    exchange.Answer(response);
+}
+
 void CScriptedGameCenterServer::FillWorldHero(Hero::Hero& hero, std::uint32_t uiId, const std::string& strName)
 {
     FillHero(hero, uiId, strName);
@@ -370,21 +387,7 @@ int CScriptedGameCenterServer::CountReceived(const std::string& strType) const
 
 void CScriptedGameCenterServer::AddDefaultReactions()
 {
-    m_mapReactions["LoginRequest"] = [](CScriptedExchange& exchange)
-    {
-        const auto login = exchange.Parse<Account::LoginRequest>();
-        if (login.login() != "alice" || login.password() != "secret")
-        {
-            exchange.Throw("LoginFailed", 12);
-            return;
-        }
-        Account::LoginResponse response;
-        response.set_name("Alice");
-        response.set_id(ALICE_ID);
-        response.set_virtualmoney(ALICE_MONEY);
-        response.set_idlasthero(70);
-        exchange.Answer(response);
-    };
+    m_mapReactions["LoginRequest"] = [](CScriptedExchange& exchange) { AnswerAliceLogin(exchange, ALICE_MONEY, 70); };
     m_mapReactions["LogoutRequest"] = [](CScriptedExchange& exchange) { exchange.Answer(Account::LogoutResponse()); };
     m_mapReactions["RequestHeroList"] = [](CScriptedExchange& exchange)
     {

@@ -126,8 +126,13 @@ public:
     // Hero-screens mode: per class, Body "0" offered, "1" owned, "2" at 2.5
     // and 300, "3" at 1 and 4,000,000,000; CustoSpe "0" offered, "1" priced;
     // Head "0", "1" free; weapons "01" owned, "02" at 2.5 and 300, "03" at 1
-    // and 4,000,000,000. No hero until the creation (CREATED_HERO_ID; the
-    // name HERO_NAME_TAKEN refused); rewards: gamewin level 2 at 45 % of 200,
+    // and 4,000,000,000. No hero until the first creation; each creation adds
+    // a hero to the account's roster, numbered from CREATED_HERO_ID on (the
+    // name HERO_NAME_TAKEN refused); a deletion takes one out (an id not in
+    // the roster is refused); the saves of a look, weapon and story change
+    // the hero they name, and a hero chosen is the last one played at the
+    // next login, whose money is what the shop left. All of it lasts for the
+    // server's life. Rewards: gamewin level 2 at 45 % of 200,
     // death at 100 % of 10, herokilled level 1,000, the rest at level 0 without progress or target;
     // rankings: "a/b", "ab" at 12, "ab1" at 2, a markup name, 600 rows, dated
     // 2026-12-27, "death" refused.
@@ -136,8 +141,18 @@ public:
     static std::vector<Thalk::GC::Hero::Equipable> HeroScreensCatalogue(std::uint32_t uiClass);
     void ServeHeroScreens();
     // Hero-screens mode: the shop sold the user one of the equipable (owned
-    // from now on) and every connection is told; false when none was served.
+    // from now on, its virtual price taken from the money) and every
+    // connection is told; false when none was served.
     bool SellInHeroScreens(std::uint32_t uiEquipable);
+    // Hero-screens mode: what changed in the account, in order: "roster
+    // <id>:<class>:<name> ..." after each creation and deletion, "look <id>
+    // weapon <name> parts <category>:<name> ..." after each save of a look or
+    // weapon, "money <n>" after each sale.
+    std::vector<std::string> HeroScreensChanges() const;
+
+    // The answer to a login: alice with the password "secret" gets Alice's
+    // account with that money and last hero, anything else "LoginFailed".
+    static void AnswerAliceLogin(CScriptedExchange& exchange, std::uint32_t uiMoney, std::uint32_t uiLastHero);
 
     // Game-table mode: connections are served at once, each logs in as one
     // of TABLE_ACCOUNTS (password "secret"; another connection may hold the
@@ -232,6 +247,11 @@ private:
                      const google::protobuf::Message& message);
     // The account's status to the connected users who hold it as a friend.
     void NotifyStatus(CScriptedExchange* pExchange, std::uint32_t uiAccount);
+    // Hero-screens mode, with the mutex held: the roster's hero of that id
+    // (null when none), the roster and a hero's look told as changes.
+    Thalk::GC::Hero::Hero* RosterHero(std::uint32_t uiHero);
+    void NoteRoster();
+    void NoteLook(const Thalk::GC::Hero::Hero& hero);
 
     mutable std::mutex m_mutex;
     std::map<std::string, Reaction> m_mapReactions;
@@ -261,8 +281,15 @@ private:
     };
     std::map<std::string, SGroup> m_mapGroups;
     std::uint32_t m_uiNextGroup = 1;
-    // Hero-screens mode: what the shop sold since the start.
+    // Hero-screens mode: what the shop sold since the start, the account's
+    // heroes, the id of the next one, the hero chosen last, the money, the
+    // changes told.
     std::set<std::uint32_t> m_setHeroScreensSold;
+    std::vector<Thalk::GC::Hero::Hero> m_vHeroScreensRoster;
+    std::uint32_t m_uiNextHeroId = CREATED_HERO_ID;
+    std::uint32_t m_uiHeroScreensLastHero = 0;
+    std::uint32_t m_uiHeroScreensMoney = ALICE_MONEY;
+    std::vector<std::string> m_vHeroScreensChanges;
     std::unique_ptr<CGameCenterTestServer> m_pServer;
 };
 } // namespace Test

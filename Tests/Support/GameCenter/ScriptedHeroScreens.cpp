@@ -7,8 +7,9 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
-#include <memory>
+#include <algorithm>
 #include <mutex>
+#include <string>
 
 namespace Test
 {
@@ -104,20 +105,17 @@ void CScriptedGameCenterServer::ServeHeroScreens()
                    }
            exchange.Answer(response);
        });
-    // No hero until one is made; then the made one.
-    auto pCreated = std::make_shared<Hero::Hero>();
-    auto pMutex = std::make_shared<std::mutex>();
+    // The account's roster: every hero made and not deleted, in the order made.
     On("RequestHeroOwnedList",
-       [pCreated, pMutex](CScriptedExchange& exchange)
+       [this](CScriptedExchange& exchange)
        {
            Hero::ResponseHeroOwnedList response;
-           std::lock_guard<std::mutex> lock(*pMutex);
-           if (pCreated->has_info())
-               response.add_listhero()->CopyFrom(*pCreated);
+           for (const Hero::Hero& hero : m_vHeroScreensRoster)
+               response.add_listhero()->CopyFrom(hero);
            exchange.Answer(response);
        });
     On("RequestHeroCreate",
-       [pCreated, pMutex](CScriptedExchange& exchange)
+       [this](CScriptedExchange& exchange)
        {
            const auto request = exchange.Parse<Hero::RequestHeroCreate>();
            if (request.info().name() == HERO_NAME_TAKEN)
@@ -128,13 +126,87 @@ void CScriptedGameCenterServer::ServeHeroScreens()
            Hero::ResponseHeroCreate response;
            Hero::Hero& hero = *response.mutable_hero();
            hero.mutable_info()->CopyFrom(request.info());
-           hero.mutable_info()->set_id(CREATED_HERO_ID);
+           hero.mutable_info()->set_id(m_uiNextHeroId++);
            for (const Hero::HeroCustom& custom : request.listcustom())
                hero.add_listcustom()->CopyFrom(custom);
+           m_vHeroScreensRoster.push_back(hero);
+           NoteRoster();
+           exchange.Answer(response);
+       });
+    On("RequestHeroDelete",
+       [this](CScriptedExchange& exchange)
+       {
+           const std::uint32_t uiHero = exchange.Parse<Hero::RequestHeroDelete>().idhero();
+           Hero::Hero* pHero = RosterHero(uiHero);
+           if (pHero == nullptr)
            {
-               std::lock_guard<std::mutex> lock(*pMutex);
-               pCreated->CopyFrom(hero);
+               exchange.Throw("HeroDeleteRefused", 20);
+               return;
            }
+           m_vHeroScreensRoster.erase(m_vHeroScreensRoster.begin() + (pHero - m_vHeroScreensRoster.data()));
+           NoteRoster();
+           Hero::ResponseHeroDelete response;
+           response.set_idhero(uiHero);
+           exchange.Answer(response);
+       });
+    On("RequestHeroUpdateSelection",
+       [this](CScriptedExchange& exchange)
+       {
+           m_uiHeroScreensLastHero = exchange.Parse<Hero::RequestHeroUpdateSelection>().idhero();
+           exchange.Answer(Hero::ResponseHeroUpdateSelection());
+       });
+    On("LoginRequest", [this](CScriptedExchange& exchange)
+       { AnswerAliceLogin(exchange, m_uiHeroScreensMoney, m_uiHeroScreensLastHero); });
+    // The saves of a hero left: each changes the hero it names and is
+    // answered with its id, a hero not in the roster is refused.
+    const auto Save = [this](auto request, auto response, const char* szRefusal, std::uint32_t uiCode, auto apply)
+    {
+        return [this, szRefusal, uiCode, apply](CScriptedExchange& exchange)
+        {
+            const auto saved = exchange.Parse<decltype(request)>();
+            Hero::Hero* pHero = RosterHero(saved.idhero());
+            if (pHero == nullptr)
+            {
+                exchange.Throw(szRefusal, uiCode);
+                return;
+            }
+            apply(*pHero, saved);
+            decltype(response) answer;
+            answer.set_idhero(saved.idhero());
+            exchange.Answer(answer);
+        };
+    };
+    On("RequestHeroUpdateCustom",
+       Save(Hero::RequestHeroUpdateCustom(), Hero::ResponseHeroUpdateCustom(), "HeroUpdateRefused", 21,
+            [this](Hero::Hero& hero, const Hero::RequestHeroUpdateCustom& saved)
+            {
+                hero.mutable_listcustom()->CopyFrom(saved.listcustom());
+                NoteLook(hero);
+            }));
+    On("RequestHeroUpdateWeapon",
+       Save(Hero::RequestHeroUpdateWeapon(), Hero::ResponseHeroUpdateWeapon(), "HeroUpdateRefused", 21,
+            [this](Hero::Hero& hero, const Hero::RequestHeroUpdateWeapon& saved)
+            {
+                hero.mutable_info()->mutable_weapon()->CopyFrom(saved.weapon());
+                NoteLook(hero);
+            }));
+    On("RequestHeroUpdateHistory",
+       Save(Hero::RequestHeroUpdateHistory(), Hero::ResponseHeroUpdateHistory(), "HeroHistoryRefused", 31,
+            [](Hero::Hero& hero, const Hero::RequestHeroUpdateHistory& saved)
+            { hero.mutable_info()->set_history(saved.history()); }));
+    // Nothing the hero carries changes here: the answer is the hero as it stands.
+    On("RequestHeroUpdateInventory",
+       [this](CScriptedExchange& exchange)
+       {
+           const auto request = exchange.Parse<Hero::RequestHeroUpdateInventory>();
+           const Hero::Hero* pHero = RosterHero(request.idhero());
+           if (pHero == nullptr)
+           {
+               exchange.Throw("InventoryUpdateRefused", 3);
+               return;
+           }
+           Hero::ResponseHeroUpdateInventory response;
+           response.mutable_hero()->CopyFrom(*pHero);
            exchange.Answer(response);
        });
     On("RequestHeroRewards",
@@ -182,10 +254,47 @@ bool CScriptedGameCenterServer::SellInHeroScreens(std::uint32_t uiEquipable)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_setHeroScreensSold.insert(uiEquipable);
+        for (std::uint32_t uiClass = 1; uiClass <= 3; ++uiClass)
+            for (const Hero::Equipable& equipable : HeroScreensCatalogue(uiClass))
+                if (equipable.id() == uiEquipable)
+                    m_uiHeroScreensMoney -= std::min(m_uiHeroScreensMoney, equipable.virtualcost());
+        m_vHeroScreensChanges.push_back("money " + std::to_string(m_uiHeroScreensMoney));
     }
     Hero::NotificationEquipableBought bought;
     bought.set_idequipable(uiEquipable);
     bought.set_quantity(1);
     return PushToAll(bought) > 0;
+}
+
+std::vector<std::string> CScriptedGameCenterServer::HeroScreensChanges() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_vHeroScreensChanges;
+}
+
+Hero::Hero* CScriptedGameCenterServer::RosterHero(std::uint32_t uiHero)
+{
+    for (Hero::Hero& hero : m_vHeroScreensRoster)
+        if (hero.info().id() == uiHero)
+            return &hero;
+    return nullptr;
+}
+
+void CScriptedGameCenterServer::NoteRoster()
+{
+    std::string strLine = "roster";
+    for (const Hero::Hero& hero : m_vHeroScreensRoster)
+        strLine += " " + std::to_string(hero.info().id()) + ":" + std::to_string(hero.info().idclass()) + ":" +
+                   hero.info().name();
+    m_vHeroScreensChanges.push_back(strLine);
+}
+
+void CScriptedGameCenterServer::NoteLook(const Hero::Hero& hero)
+{
+    std::string strLine =
+        "look " + std::to_string(hero.info().id()) + " weapon " + hero.info().weapon().name() + " parts";
+    for (const Hero::HeroCustom& custom : hero.listcustom())
+        strLine += " " + custom.equipable().category() + ":" + custom.equipable().name();
+    m_vHeroScreensChanges.push_back(strLine);
 }
 } // namespace Test

@@ -19,7 +19,10 @@
 // <level>" after a title chosen and "ranking <stat> <period> <history>" after
 // a ranking request; once a file "bought" appears in the folder, the shop
 // sells the Thief's costume "2" (a purchase notification to every
-// connection, owned from then on) and "sold <id>" is printed.
+// connection, owned from then on, its price taken from the money) and "sold
+// <id>" is printed. The account's changes are printed as they come
+// (CScriptedGameCenterServer::HeroScreensChanges: "roster ...", "look ...",
+// "money <n>").
 //
 // In "table" mode several programs log in at once (alice, bob, carol, dan;
 // password "secret") and share the table of the games they create, search
@@ -38,7 +41,6 @@
 #include "Support/GameCenter/ScriptedInventory.h"
 #include "Support/GameCenter/TestCertificates.h"
 
-#include "AccountManagementDialect.pb.h"
 #include "DelvornHeroDialect.pb.h"
 #include "MessagingDialect.pb.h"
 
@@ -82,20 +84,9 @@ int main(int iArgc, char** ppArgv)
     if (strMode == "home" || strMode == "homefail")
     {
         server.On("LoginRequest",
-                  [](Test::CScriptedExchange& exchange)
-                  {
-                      const auto login = exchange.Parse<Thalk::GC::AccountManagement::LoginRequest>();
-                      if (login.login() != "alice" || login.password() != "secret")
-                      {
-                          exchange.Throw("LoginFailed", 12);
-                          return;
-                      }
-                      Thalk::GC::AccountManagement::LoginResponse response;
-                      response.set_name("Alice");
-                      response.set_id(Test::CScriptedGameCenterServer::ALICE_ID);
-                      response.set_virtualmoney(Test::CScriptedGameCenterServer::ALICE_MONEY);
-                      response.set_idlasthero(9);
-                      exchange.Answer(response);
+                  [](Test::CScriptedExchange& exchange) {
+                      Test::CScriptedGameCenterServer::AnswerAliceLogin(
+                          exchange, Test::CScriptedGameCenterServer::ALICE_MONEY, 9);
                   });
         server.On(
             "RequestHeroOwnedList",
@@ -219,6 +210,7 @@ int main(int iArgc, char** ppArgv)
     std::fflush(stdout);
     std::size_t uiPrinted = 0;
     std::size_t uiRelaysPrinted = 0;
+    std::size_t uiChangesPrinted = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
     bool bSold = false;
     while (std::chrono::steady_clock::now() < end)
@@ -278,6 +270,9 @@ int main(int iArgc, char** ppArgv)
         const std::vector<std::string> vRelays = server.Relays();
         for (; uiRelaysPrinted < vRelays.size(); ++uiRelaysPrinted)
             std::printf("relay %s\n", vRelays[uiRelaysPrinted].c_str());
+        const std::vector<std::string> vChanges = server.HeroScreensChanges();
+        for (; uiChangesPrinted < vChanges.size(); ++uiChangesPrinted)
+            std::printf("%s\n", vChanges[uiChangesPrinted].c_str());
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

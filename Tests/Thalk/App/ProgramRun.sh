@@ -196,11 +196,23 @@ double_click()
     printf '%d MouseButton 0 1\n%d MouseButton 0 0\n' $(($1 + 4)) $(($1 + 5))
 }
 
-# login_keys <account>: the login screen's first box answered, the account
-# and its password "secret" typed into their boxes and sent.
+# drag <frame> <x> <y> <to x> <to y>: the left button pressed on the first
+# point, the pointer moved past the drag's threshold and over to the second
+# point, where the button is released.
+drag()
+{
+    printf '%d CursorTo %d %d\n%d MouseButton 0 1\n' "$1" "$2" "$3" $(($1 + 2))
+    printf '%d CursorTo %d %d\n%d CursorTo %d %d\n' $(($1 + 6)) $(($2 + 37)) $(($3 + 2)) $(($1 + 10)) $(($4 + 26)) $(($5 + 1))
+    printf '%d CursorTo %d %d\n%d CursorTo %d %d\n' $(($1 + 14)) "$4" "$5" $(($1 + 18)) $(($4 + 1)) "$5"
+    printf '%d MouseButton 0 0\n' $(($1 + 22))
+}
+
+# login_keys <account> [help shown: yes|no, yes]: the login screen's first
+# box answered, the account and its password "secret" typed into their
+# boxes and sent.
 login_keys()
 {
-    key 150 0x1C
+    [ "${2:-yes}" = no ] || key 150 0x1C
     click 200 793 304
     type_text 240 "$1"
     key 280 0x0F
@@ -250,16 +262,17 @@ until_in_log()
 # A running player's input feed ($WORK/<name>.feed, which its program reads
 # as SKARVEL_DIRECTINPUT_FEED): feed <name> <events> gives it events whose
 # frames count from the frame that reads them; shots <name> lists its PNG
-# screenshots, shoot <name> takes one (Alt+P, P) and waits for it,
-# last_shot <name> is the newest.
+# screenshots, shoot <name> [events] [frame, 2] takes one (Alt+P, P) at that
+# frame, after the events, and waits up to 60 s for it, last_shot <name> is
+# the newest.
 feed() { printf '%s\n' "$2" >> "$WORK/$1.feed"; }
 shots() { ls "$WORK/$1/Documents/Skarvel"/*.png 2> /dev/null; }
 shoot()
 {
     local before
     before="$(shots "$1" | wc -l)"
-    feed "$1" "$(shot_keys 2)"
-    for _ in $(seq 200); do
+    feed "$1" "${2:-}${2:+$'\n'}$(shot_keys "${3:-2}")"
+    for _ in $(seq 1200); do
         [ "$(shots "$1" | wc -l)" -gt "$before" ] && return 0
         sleep 0.05
     done

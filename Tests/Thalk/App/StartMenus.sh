@@ -101,9 +101,8 @@ inventory_events()
     # Home's first-visit help answered, then the inventory tab.
     printf '680 KeyDown 0x1C\n682 KeyUp 0x1C\n700 CursorTo 588 99\n702 MouseButton 0 1\n704 MouseButton 0 0\n'
     # A PNG screenshot of the rack (Alt+P, then P for its kind; 0x19 is P).
-    printf '725 KeyDown 0x38\n727 KeyDown 0x19\n729 KeyUp 0x19\n730 KeyUp 0x38\n735 KeyDown 0x19\n737 KeyUp 0x19\n'
-    printf '750 CursorTo 503 234\n752 MouseButton 0 1\n756 CursorTo 540 236\n760 CursorTo 300 228\n'
-    printf '764 CursorTo 274 227\n768 CursorTo 275 227\n772 MouseButton 0 0\n'
+    shot_keys 725
+    drag 750 503 234 274 227
     printf '860 CursorTo 461 30\n862 MouseButton 0 1\n864 MouseButton 0 0\n'
 }
 # The options tab at 461, 30 (home's and the options' first-visit helps
@@ -140,13 +139,13 @@ option_tab_events()
     click 980 562 641
     click 1020 606 161
     click 1060 700 403
-    shot_events 1090
+    shot_keys 1090
     click 1120 562 641
     key 1150 0x1C
     click 1180 846 161
     click 1220 289 273
     click 1240 289 305
-    shot_events 1270
+    shot_keys 1270
     click 1300 562 641
     key 1330 0x1C
 }
@@ -160,12 +159,6 @@ check_option_shots()
         fail "the audio-video tab does not show the music volume at 620 of 900"
     "$TOOL" "$2" RotateMiniMap=284,271,20,7:208,138,48:90 StartVideo=284,303,20,7:23,18,15:90 ||
         fail "the other tab does not show the mini-map rotation ticked and the intro videos not"
-}
-# shot_events <frame>: Alt+P, then P for a PNG screenshot (0x19 is P).
-shot_events()
-{
-    printf '%d KeyDown 0x38\n%d KeyDown 0x19\n%d KeyUp 0x19\n%d KeyUp 0x38\n' "$1" $(($1 + 2)) $(($1 + 4)) $(($1 + 5))
-    printf '%d KeyDown 0x19\n%d KeyUp 0x19\n' $(($1 + 10)) $(($1 + 12))
 }
 # move_keys [command, MoveAction]: the command's binding in the user's two
 # binding files.
@@ -361,9 +354,9 @@ optiontabs)
         login_events alice secret no 1000
         click 700 461 30
         click 760 606 161
-        shot_events 800
+        shot_keys 800
         click 840 846 161
-        shot_events 880
+        shot_keys 880
     } | sort -n -s > "$WORK/events"
     rm -f "$USER_FOLDER"/Skarvel*000.log
     run_program

@@ -143,6 +143,9 @@ bool CStateGuiStart::BuildCreateHero()
     GuiData::SetVisibleByName(CreateHeroWindow("Back"), pData != nullptr && pData->GetHeroCount() > 0);
     SubscribeCreateHero();
     HideSidePanels();
+    // The players group's panel stays on top of everything: it would cover
+    // this screen and the custom-hero screen after it.
+    ClosePlayersGroup();
     return true;
 }
 

@@ -383,8 +383,12 @@ bool CStateGuiStart::OnGoToStore(const CEGUI::EventArgs&)
 
 void CStateGuiStart::BuildCustomHeroChoices()
 {
-    UpdatePartPrice(0, Custom("PanelCusto/Costume/RealPrice"), Custom("PanelCusto/Costume/VirtualPrice"));
     const std::int32_t iParts = m_pHeroScene != nullptr ? m_pHeroScene->GetSlotCount() : 0;
+    // The look of the last visit comes back, also for another class, whose
+    // same choice the player may not own: its price and Next follow it.
+    for (std::int32_t iPart = 0; iPart < std::min<std::int32_t>(iParts, 5); ++iPart)
+        RefreshPartFreeFlag(iPart);
+    UpdatePartPrice(0, Custom("PanelCusto/Costume/RealPrice"), Custom("PanelCusto/Costume/VirtualPrice"));
     if (m_pHeroScene != nullptr && iParts > 0)
     {
         GuiData::SetTextByName(Custom("PanelCusto/Costume/Property/button/text"), m_pHeroScene->GetItemTitle(0));
