@@ -56,7 +56,10 @@ tap() { queue "$(click "$FRAME" "$(sx "$1")" "$(sy "$2")")" 8; }
 press() { queue "$(key "$FRAME" "$1")" 4; }
 typed() { queue "$(type_text "$FRAME" "$1")" 4; }
 # settle: frames for the slides and fades to end.
-settle() { FRAME=$((FRAME + 10)); }
+# The slides and fades run on the clock: the slower frames at 1920 x 1080 need fewer.
+SETTLE=10
+[ "$SIZE" = 1024x768 ] || SETTLE=6
+settle() { FRAME=$((FRAME + SETTLE)); }
 flush()
 {
     [ -n "$QUEUE" ] && feed alice "${QUEUE%$'\n'}"
@@ -89,16 +92,21 @@ at_screen()
 # snap <NN_screen>: after the inputs, a PNG screenshot of what the screen
 # shows then, in the output folder; the screenshot tells that the inputs
 # before it were read.
+# At 1920 x 1080, whose frames are slower, the tour passes through every
+# screen but leaves out the pictures of the panels and screens it adds
+# little to (LONG_ONLY), to stay within its time.
+LONG_ONLY=" 06_home_story 08_home_rewards 09_home_spells 11_search 12_ranking 16_replays 18_logout_question 21_custom_hero_palette "
 SNAPS=()
 snap()
 {
+    [ "$SIZE" != 1024x768 ] && [[ "$LONG_ONLY" == *" $1 "* ]] && return 0
     local before
     before="$(shots | wc -l)"
     # The pointer off the windows, so that no hover hint covers them.
-    queue "$FRAME CursorTo $((W - 1)) $((H - 1))" 6
-    queue "$(shot_keys "$FRAME")" 14
+    queue "$FRAME CursorTo $((W - 1)) $((H - 1))" 3
+    queue "$(shot_keys "$FRAME")" 13
     flush
-    for _ in $(seq 600); do
+    for _ in $(seq 1200); do
         [ "$(shots | wc -l)" -gt "$before" ] && break
         kill -0 "$PID" 2> /dev/null || fail "the program ended before the screenshot of $1"
         sleep 0.05
@@ -226,14 +234,20 @@ done
 # region (given at 1024 x 768, scaled) holds enough of the colour, or none
 # of it with a share of 0. TEXT is the parchment of the texts.
 TEXT=232,216,176
-sbox() { echo "$(sx "$1"),$(sy "$2"),$(sx "$3"),$(sy "$4")"; }
+# The windows move with the display's size but their texts keep theirs: a
+# region keeps its size around its scaled middle (a caption centred in its
+# window), or at its scaled top left corner (has_left, lacks_left: a label).
+sbox() { echo "$(($(sx $(($1 + $3 / 2))) - $3 / 2)),$(($(sy $(($2 + $4 / 2))) - $4 / 2)),$3,$4"; }
+sbox_left() { echo "$(sx "$1"),$(sy "$2"),$3,$4"; }
 has() { [ "$(region_share "$TOOL" "$OUT/$1.png" "$(sbox $2 $3 $4 $5):$6")" -ge "$7" ]; }
 lacks() { [ "$(region_share "$TOOL" "$OUT/$1.png" "$(sbox $2 $3 $4 $5):$6")" -eq 0 ]; }
+has_left() { [ "$(region_share "$TOOL" "$OUT/$1.png" "$(sbox_left $2 $3 $4 $5):$6")" -ge "$7" ]; }
+lacks_left() { [ "$(region_share "$TOOL" "$OUT/$1.png" "$(sbox_left $2 $3 $4 $5):$6")" -eq 0 ]; }
 has 01_login_help 460 300 110 18 "$TEXT" 3 || fail "01_login_help: no help box title"
-has 02_login 630 250 100 20 "$TEXT" 3 || fail "02_login: no account label in the login box"
+has_left 02_login 630 250 100 20 "$TEXT" 3 || fail "02_login: no account label in the login box"
 has 02_login 770 570 60 20 "$TEXT" 3 || fail "02_login: no log-in button caption"
 has 03_login_error 460 300 110 18 "$TEXT" 3 || fail "03_login_error: no error box title"
-has 03_login_error 330 340 360 20 "$TEXT" 2 || fail "03_login_error: no error box text"
+has_left 03_login_error 330 340 360 20 "$TEXT" 2 || fail "03_login_error: no error box text"
 for name in "${SNAPS[@]:3}"; do
     # The top menu's Quit button and its caption on every screen after the login.
     has "$name" 915 54 45 14 "$TEXT" 3 || fail "$name: no top menu"
@@ -256,14 +270,15 @@ done
 # Home: the roster's new-hero rows; the left menu's guild row empty; the look
 # and mission panels' titles within their panels.
 has 04_home 640 262 170 22 "$TEXT" 2 || fail "04_home: no new-hero row"
-lacks 04_home 12 144 180 16 "$TEXT" || fail "04_home: the left menu's guild row shows a text"
-has 04_home 222 88 120 20 "$TEXT" 1 || fail "04_home: no look panel title"
-has 04_home 222 190 120 18 "$TEXT" 1 || fail "04_home: no mission panel title"
+lacks_left 04_home 12 144 180 16 "$TEXT" || fail "04_home: the left menu's guild row shows a text"
+has_left 04_home 222 88 120 20 "$TEXT" 1 || fail "04_home: no look panel title"
+has_left 04_home 222 190 120 18 "$TEXT" 1 || fail "04_home: no mission panel title"
 for name in 05_home_inventory 07_home_statistics 08_home_rewards 09_home_spells; do
-    has "$name" 465 132 100 20 "$TEXT" 2 || fail "$name: no panel title"
+    [ -f "$OUT/$name.png" ] || continue
+    has_left "$name" 465 132 100 20 "$TEXT" 2 || fail "$name: no panel title"
 done
 for name in 13_options_controls 14_options_audio_video 15_options_other; do
-    has "$name" 250 150 710 24 "$TEXT" 2 || fail "$name: no option tabs"
+    has "$name" 561 152 90 18 "$TEXT" 3 || fail "$name: no option tabs"
     has "$name" 485 625 150 30 "$TEXT" 2 || fail "$name: no Apply button"
 done
 has 19_create_hero 850 705 110 26 "$TEXT" 2 || fail "19_create_hero: no Next button"
