@@ -1739,6 +1739,9 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1734, 'DECONE
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1735, 'HELP', 'L''aide de cet écran', 'This screen''s help');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1736, 'TAB_STATS', 'Stats', 'Stats');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1737, 'TAB_LEARN', 'Tutoriel', 'Learn');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1738, 'ElixirVie_MinTitle', 'Élixir de vie', 'Life elixir');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1739, 'ElixirMana_MinTitle', 'Élixir de mana', 'Mana elixir');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1740, 'ElixirDegats_MinTitle', 'Élixir de force', 'Damage elixir');
 CREATE TABLE Strings_Formatted (ID INTEGER PRIMARY KEY, Label TEXT NOT NULL, French TEXT, English TEXT);
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (1, 'MSGBOX_PLAYER_KICKED', '$PLAYERNAME a été exclu de la partie.', '$PLAYERNAME was kicked from the game.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (2, 'MSGBOX_SERVER_MESSAGE', 'Message du serveur : $MESSAGE', 'Server message: $MESSAGE');

@@ -21,4 +21,8 @@ LABELS = [
     # The top menu's short captions, where the tabs' usual labels do not fit.
     ("TAB_STATS", "Stats", "Stats"),
     ("TAB_LEARN", "Tutoriel", "Learn"),
+    # The short titles of the elixirs, which the left menu's advert shows by their names.
+    ("ElixirVie_MinTitle", "Élixir de vie", "Life elixir"),
+    ("ElixirMana_MinTitle", "Élixir de mana", "Mana elixir"),
+    ("ElixirDegats_MinTitle", "Élixir de force", "Damage elixir"),
 ]
