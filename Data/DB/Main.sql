@@ -1414,7 +1414,7 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1409, 'TITLE_
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1410, 'HELP_STAT', 'Les meilleurs joueurs et héros : choisissez la statistique du classement.', 'The best players and heroes: choose the statistic they are ranked by.');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1411, 'INVENTORY', 'Inventaire', 'Inventory');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1412, 'STAT', 'Statistiques', 'Statistics');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1413, 'RECOMPENSE', 'Récompenses', 'Rewards');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1413, 'RECOMPENSE', 'Trophées', 'Rewards');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1414, 'SORT', 'Sorts', 'Spells');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1415, 'CUSTO_INV', 'Apparence', 'Look');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1416, 'MISSION_INV', 'Mission', 'Mission');
@@ -1737,6 +1737,11 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1732, 'Waitin
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1733, 'BACK_TO_WAITING_ROOM', 'Retour à la salle d''attente', 'Back to the waiting room');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1734, 'DECONECT', 'Se déconnecter', 'Log out');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1735, 'HELP', 'L''aide de cet écran', 'This screen''s help');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1736, 'TAB_STATS', 'Stats', 'Stats');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1737, 'TAB_LEARN', 'Tutoriel', 'Learn');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1738, 'ElixirVie_MinTitle', 'Élixir de vie', 'Life elixir');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1739, 'ElixirMana_MinTitle', 'Élixir de mana', 'Mana elixir');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1740, 'ElixirDegats_MinTitle', 'Élixir de force', 'Damage elixir');
 CREATE TABLE Strings_Formatted (ID INTEGER PRIMARY KEY, Label TEXT NOT NULL, French TEXT, English TEXT);
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (1, 'MSGBOX_PLAYER_KICKED', '$PLAYERNAME a été exclu de la partie.', '$PLAYERNAME was kicked from the game.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (2, 'MSGBOX_SERVER_MESSAGE', 'Message du serveur : $MESSAGE', 'Server message: $MESSAGE');

@@ -42,8 +42,8 @@ def image(name, where, picture=None, extra=(), children=()):
     return StartMenuLayouts.image(name, where, ([("Image", picture)] if picture else []) + list(extra), children)
 
 
-def bando(name="Bando", title="Titre"):
-    return plain(name, [("Area", area(0, 0, 1, 0.1))], [text(title, area(0.02, 0, 0.96, 1))])
+def bando(name="Bando", title="Titre", height=0.1):
+    return plain(name, [("Area", area(0, 0, 1, height))], [text(title, area(0.02, 0, 0.96, 1))])
 
 
 def pager():
@@ -127,12 +127,14 @@ def custo():
                       [image("Pick", area(0.7, 0.1, 0.25, 0.8), None, [("Visible", "false")])])
                for n, name in enumerate(["Color11", "Color12", "Color21"])]
     return window("SoftDialBox", "Custo", [("Area", area(0.0, 0.0, 0.29, 0.2))],
-                  [bando("Bando", "Title")] + slots + colours)
+                  [bando("Bando", "Title", 0.28)] + slots + colours)
 
 
 def mission():
     slots = [image("MissionSlot%02d" % n, area(0.02 + (n - 1) * 0.16, 0.35, 0.15, 0.55)) for n in range(1, 7)]
-    return window("SoftDialBox", "Mission", [("Area", area(0.0, 0.21, 0.29, 0.16))], [bando("Bando", "Title")] + slots)
+    # The low panels' titles take the room above their slots: a tenth of them is too short for a line.
+    return window("SoftDialBox", "Mission", [("Area", area(0.0, 0.21, 0.29, 0.16))],
+                  [bando("Bando", "Title", 0.33)] + slots)
 
 
 def tabs():
@@ -140,7 +142,8 @@ def tabs():
     for column, (name, caption) in enumerate(TABS):
         y = TAB_UP_Y if name == "GoToStat" else TAB_REST_Y
         out.append(image(name, area(0.3 + column * 0.113, y, 0.11, 0.06), "TEXTURE_GUI/NBackGroundOnglet", [],
-                         [button("button", area(0.05, 0.1, 0.9, 0.85), caption)]))
+                         [window("Button", "button", [("Area", area(0.05, 0.1, 0.9, 0.85)), ("Text", caption),
+                                                      ("Font", StartMenuLayouts.TAB_FONT)])]))
     return out
 
 

@@ -119,9 +119,10 @@ def imageset():
 
 
 # The create-game screen's map list: template cell, head window, x and width.
+# The short columns are as wide as their French heads.
 MAP_COLUMNS = [
-    ("Name", "MapName", 0.00, 0.28), ("Mode", "MapMode", 0.28, 0.2), ("Skin", "MapSkin", 0.48, 0.16),
-    ("Type", "MapType", 0.64, 0.14), ("Advise", "MapAdvise", 0.78, 0.1), ("Difficulty", "MapDifficulty", 0.88, 0.12),
+    ("Name", "MapName", 0.00, 0.22), ("Mode", "MapMode", 0.22, 0.2), ("Skin", "MapSkin", 0.42, 0.14),
+    ("Type", "MapType", 0.56, 0.16), ("Advise", "MapAdvise", 0.72, 0.13), ("Difficulty", "MapDifficulty", 0.85, 0.15),
 ]
 # The option lists under the map's information: window, label window, y.
 OPTIONS = [("Filter1", "NbrJoueursMax", 0.05), ("Filter2", "TypeParty", 0.3), ("Filter3", "DureeManche", 0.55),
@@ -137,7 +138,7 @@ def create_game():
         window("Button", "Quick", [("Area", area(0.0, 0.1, 0.1, 0.8))]),
         window("Button", "GoButton", [("Area", area(0.9, 0.1, 0.1, 0.8))]),
     ])
-    options = [text(label, area(0.05, y, 0.4, 0.18), "") for _, label, y in OPTIONS]
+    options = [text(label, area(0.05, y, 0.44, 0.18), "") for _, label, y in OPTIONS]
     options += [choice(name, area(0.5, y, 0.45, 0.18)) for name, _, y in OPTIONS]
     frame = window("SoftDialBox", "Window", [("Area", area(*SCREEN_AREA))], [
         plain("Bando", [("Area", area(0.05, 0.01, 0.9, 0.08))], [title]),

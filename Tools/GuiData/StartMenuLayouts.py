@@ -35,6 +35,9 @@ MENU_FONTS = [
 ]
 
 # The top menu's tabs, left to right.
+TAB_FONT = "Trebuchet-8"
+# The tabs whose usual labels are too long for them (in French) have short captions of their own.
+TAB_CAPTIONS = {"Stats": "TAB_STATS", "Learn": "TAB_LEARN"}
 TABS = ["Perso", "Home", "Mail", "Market", "Guild", "Stats", "Options", "Map", "Search", "Replay", "Learn"]
 
 ATLAS = 128
@@ -117,7 +120,9 @@ def top_menu():
     tabs = []
     for column, name in enumerate(TABS):
         # The tab's own image shows above its button: lit for the open screen.
-        children = [button("button", area(0.05, 0.35, 0.9, 0.6), name.upper())]
+        # The small face: the longest captions (French ones) fit the narrow tabs.
+        children = [window("Button", "button", [("Area", area(0.05, 0.35, 0.9, 0.6)), ("Text", TAB_CAPTIONS.get(name, name.upper())),
+                                                ("Font", TAB_FONT)])]
         if name in ("Stats", "Replay"):
             children[0].append(image("Beta", area(0.7, 0.0, 0.3, 0.4)))
         tabs.append(image(name, area(0.01 + column * 0.068, 0.0, 0.065, 0.6),

@@ -12,7 +12,7 @@ LABELS = [
     ("PERSO", "Héros", "Heroes"),
     ("INVENTORY", "Inventaire", "Inventory"),
     ("STAT", "Statistiques", "Statistics"),
-    ("RECOMPENSE", "Récompenses", "Rewards"),
+    ("RECOMPENSE", "Trophées", "Rewards"),
     ("SORT", "Sorts", "Spells"),
     ("CUSTO_INV", "Apparence", "Look"),
     ("MISSION_INV", "Mission", "Mission"),

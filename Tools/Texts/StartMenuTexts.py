@@ -18,4 +18,11 @@ LABELS = [
     ("BACK_TO_WAITING_ROOM", "Retour à la salle d'attente", "Back to the waiting room"),
     ("DECONECT", "Se déconnecter", "Log out"),
     ("HELP", "L'aide de cet écran", "This screen's help"),
+    # The top menu's short captions, where the tabs' usual labels do not fit.
+    ("TAB_STATS", "Stats", "Stats"),
+    ("TAB_LEARN", "Tutoriel", "Learn"),
+    # The short titles of the elixirs, which the left menu's advert shows by their names.
+    ("ElixirVie_MinTitle", "Élixir de vie", "Life elixir"),
+    ("ElixirMana_MinTitle", "Élixir de mana", "Mana elixir"),
+    ("ElixirDegats_MinTitle", "Élixir de force", "Damage elixir"),
 ]

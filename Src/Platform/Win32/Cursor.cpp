@@ -17,6 +17,21 @@ POINT& KeptCursor()
     return s_cursor;
 }
 
+// The global pointer state read right after the last warp. X11 caches that
+// state from the device's own motions, so a warp leaves it stale: while it
+// still reads the same, the pointer is where the warp put it.
+struct SWarp
+{
+    bool bActive = false;
+    int iX = 0;
+    int iY = 0;
+};
+SWarp& LastWarp()
+{
+    static SWarp s_warp;
+    return s_warp;
+}
+
 bool HasPointer()
 {
     if (!Detail::IsVideoRunning())
@@ -61,6 +76,13 @@ BOOL GetCursorPos(POINT* point)
     int iX = 0;
     int iY = 0;
     SDL_GetGlobalMouseState(&iX, &iY);
+    SWarp& kWarp = LastWarp();
+    if (kWarp.bActive && iX == kWarp.iX && iY == kWarp.iY)
+    {
+        *point = KeptCursor();
+        return TRUE;
+    }
+    kWarp.bActive = false;
     const POINT origin = Origin();
     *point = POINT{iX - origin.x, iY - origin.y};
     return TRUE;
@@ -74,7 +96,14 @@ BOOL SetCursorPos(int x, int y)
         return TRUE;
     }
     const POINT origin = Origin();
-    return SDL_WarpMouseGlobal(x + origin.x, y + origin.y) == 0 ? TRUE : FALSE;
+    if (SDL_WarpMouseGlobal(x + origin.x, y + origin.y) != 0)
+    {
+        return FALSE;
+    }
+    SWarp& kWarp = LastWarp();
+    SDL_GetGlobalMouseState(&kWarp.iX, &kWarp.iY);
+    kWarp.bActive = true;
+    return TRUE;
 }
 HCURSOR SetCursor(HCURSOR hCursor)
 {

@@ -1191,8 +1191,10 @@ void CStateGuiStart::ShowChosenHeroTexts()
         GuiData::SetText(pName, Sdk::EscapeGuiMarkup(kInfo.name()));
     if (CEGUI::Window* pTitle = Find("LeftFixMenu/ChosenImage/Titre"))
         pTitle->setText(GuiData::GetLocalizedText(m_sHeroTitle));
+    // Guilds are not played yet: the guild's row stays empty rather than
+    // showing the placeholder.
     if (CEGUI::Window* pGuild = Find("LeftFixMenu/ChosenImage/Guild"))
-        pGuild->setText("TODO-GUILDE");
+        pGuild->setText("");
 }
 
 // The mission slots hold the chosen hero's items at their slots; a slot out

@@ -1,0 +1,287 @@
+#!/usr/bin/env bash
+# A tour of every start-menu screen in one display size and one language,
+# against the scripted game-center server's game table, by scripted mouse and
+# keys: the login screen with its first-visit help, the login itself, a wrong
+# password's box; home with each of its panels; the top menu's friends,
+# search, ranking, options (each tab), replays and learn-to-play screens; the
+# deconnection question; hero creation and customisation; the join and
+# create-game screens and the host's waiting room. Each screen gets a PNG
+# screenshot, written to the output folder as <NN_screen>.png and checked by
+# its pixels: the picture has the display's size, the screen's frames and
+# texts stand where its layout puts them, and no label's text reaches its
+# box's edge (where it would be cut).
+# The layouts place their windows by fractions of the display: the clicks are
+# given at 1024 x 768 and scaled to the variant's size.
+# Usage: ScreenTour.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
+#        <1024x768|1920x1080>_<en|fr> <output folder> <game port>
+source "$(dirname "$0")/ProgramRun.sh"
+SERVER="$3"
+TOOL="$4"
+VARIANT="$5"
+OUT="$6"
+GAME_PORT="$7"
+SIZE="${VARIANT%_*}"
+W="${SIZE%x*}"
+H="${SIZE#*x}"
+case "${VARIANT##*_}" in
+en) LANGUAGE=Eng ;;
+fr) LANGUAGE=Fra ;;
+*) fail "unknown language in \"$VARIANT\"" ;;
+esac
+mkdir -p "$OUT" && rm -f "$OUT"/*.png
+
+with_scripted_game_center "$SERVER" table 170
+# The host's game port of this variant's own, so that the four tours run at once.
+sed -i "0,/<Port>2132<\/Port>/s||<Port>$GAME_PORT</Port>|" Data/Config.xml
+mkdir -p "$USER_FOLDER"
+printf '<Config.xml><Options><Language>%s</Language><Video><Resolution>(%d,%d)</Resolution><Fullscreen>1</Fullscreen></Video></Options></Config.xml>\n' \
+    "$LANGUAGE" "$W" "$H" > "$USER_FOLDER/Config.xml"
+# The off-screen driver offers 1024 x 768 only: other sizes on an X server of their own.
+DRIVER=offscreen
+if [ "$SIZE" != 1024x768 ]; then
+    start_display "$W" "$H"
+    DRIVER=x11
+fi
+
+# A point given at 1024 x 768, at the variant's size.
+sx() { echo $((($1 * W + 512) / 1024)); }
+sy() { echo $((($1 * H + 384) / 768)); }
+# The inputs queue up, each some frames after the one before, and go to the
+# program as one feed (whose frames count from the frame that reads it):
+# drawing at 1920 x 1080 slows the frames, and separate feeds would overlap.
+QUEUE=""
+FRAME=1
+queue() { QUEUE+="$1"$'\n'; FRAME=$((FRAME + $2)); }
+tap() { queue "$(click "$FRAME" "$(sx "$1")" "$(sy "$2")")" 8; }
+press() { queue "$(key "$FRAME" "$1")" 4; }
+typed() { queue "$(type_text "$FRAME" "$1")" 4; }
+# settle: frames for the slides and fades to end.
+# The slides and fades run on the clock: the slower frames at 1920 x 1080 need fewer.
+SETTLE=10
+[ "$SIZE" = 1024x768 ] || SETTLE=6
+settle() { FRAME=$((FRAME + SETTLE)); }
+flush()
+{
+    [ -n "$QUEUE" ] && feed alice "${QUEUE%$'\n'}"
+    QUEUE=""
+    FRAME=1
+}
+
+: > "$WORK/events"
+: > "$WORK/alice.feed"
+SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SKARVEL_DIRECTINPUT_FEED="$WORK/alice.feed" \
+    SDL_VIDEODRIVER="$DRIVER" "$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
+PID=$!
+shots() { ls "$USER_FOLDER"/*.png 2> /dev/null; }
+# at_screen <screen> <previous>: sends the inputs, waits for the screen,
+# answers its first-visit help when it shows one, and lets its tab slide in.
+HELPS=0
+at_screen()
+{
+    flush
+    until_out "Start menus: screen $1 after $2" 40 || fail "the $1 screen did not open after $2"
+    settle
+    local helps
+    helps="$(grep -c "Start menus: box TITLE_HELP_" "$WORK/out")"
+    if [ "$helps" -gt "$HELPS" ]; then
+        HELPS=$helps
+        press 0x1C
+        settle
+    fi
+}
+# snap <NN_screen>: after the inputs, a PNG screenshot of what the screen
+# shows then, in the output folder; the screenshot tells that the inputs
+# before it were read.
+# At 1920 x 1080, whose frames are slower, the tour passes through every
+# screen but leaves out the pictures of the panels and screens it adds
+# little to (LONG_ONLY), to stay within its time.
+LONG_ONLY=" 06_home_story 08_home_rewards 09_home_spells 11_search 12_ranking 16_replays 18_logout_question 21_custom_hero_palette "
+SNAPS=()
+snap()
+{
+    [ "$SIZE" != 1024x768 ] && [[ "$LONG_ONLY" == *" $1 "* ]] && return 0
+    local before
+    before="$(shots | wc -l)"
+    # The pointer off the windows, so that no hover hint covers them.
+    queue "$FRAME CursorTo $((W - 1)) $((H - 1))" 3
+    queue "$(shot_keys "$FRAME")" 13
+    flush
+    for _ in $(seq 1200); do
+        [ "$(shots | wc -l)" -gt "$before" ] && break
+        kill -0 "$PID" 2> /dev/null || fail "the program ended before the screenshot of $1"
+        sleep 0.05
+    done
+    [ "$(shots | wc -l)" -gt "$before" ] || fail "no screenshot of $1"
+    cp "$(shots | tail -n 1)" "$OUT/$1.png"
+    SNAPS+=("$1")
+}
+# box <title key>: sends the inputs and waits for the box of that title.
+box() { flush; until_out "Start menus: box $1" 40 || fail "no $1 box"; settle; }
+
+# The login screen: its help, then the screen; a wrong password's box.
+until_out "Start menus: screen LOGIN after UNDEFINED" 60 || fail "the login screen did not open"
+until_out "Start menus: box TITLE_HELP_" 20 || fail "the login screen showed no help"
+HELPS=1
+settle
+snap 01_login_help
+press 0x1C
+settle
+tap 793 304
+typed alice
+tap 793 394
+typed wrong
+settle
+snap 02_login
+press 0x1C
+box TITLE_
+snap 03_login_error
+press 0x1C
+settle
+tap 793 394
+for _ in 1 2 3 4 5; do press 0x0E; done
+typed secret
+press 0x1C
+at_screen HOME LOGIN
+snap 04_home
+# Home's panels: its tabs at y 99 (Tools/GuiData/HomeLayouts.py).
+tap 589 99
+settle
+snap 05_home_inventory
+tap 677 99
+settle
+snap 06_home_story
+tap 766 99
+settle
+snap 07_home_statistics
+tap 860 99
+settle
+snap 08_home_rewards
+tap 947 99
+settle
+snap 09_home_spells
+# The top menu's tabs at y 30 (Tools/GuiData/StartMenuLayouts.py).
+tap 252 30
+at_screen FRIEND HOME
+snap 10_friends
+tap 600 30
+at_screen SEARCH FRIEND
+snap 11_search
+tap 392 30
+at_screen STAT SEARCH
+snap 12_ranking
+tap 461 30
+at_screen OPTION STAT
+snap 13_options_controls
+tap 606 161
+settle
+snap 14_options_audio_video
+tap 846 161
+settle
+snap 15_options_other
+tap 670 30
+at_screen REPLAY OPTION
+snap 16_replays
+tap 740 30
+at_screen LEARNTOPLAY REPLAY
+snap 17_learn_to_play
+# The top menu's DECO: its question, answered No.
+tap 878 61
+settle
+snap 18_logout_question
+tap 604 456
+settle
+tap 113 30
+at_screen HOME LEARNTOPLAY
+# The roster's third row, a new-hero slot: hero creation, Next, customisation.
+tap 600 271
+at_screen CREATEHERO HOME
+snap 19_create_hero
+tap 901 718
+at_screen CUSTO CREATEHERO
+snap 20_custom_hero
+tap 967 170
+settle
+snap 21_custom_hero_palette
+tap 512 440
+settle
+tap 123 730
+at_screen CREATEHERO CUSTO
+tap 123 718
+at_screen HOME CREATEHERO
+# The join and create-game buttons; the game created on the first map: the host's waiting room.
+tap 822 22
+at_screen JOIN HOME
+snap 22_join_game
+tap 902 22
+at_screen CREATEGAME JOIN
+snap 23_create_game
+tap 300 216
+tap 614 630
+at_screen HOST CREATEGAME
+snap 24_waiting_room
+queue "$(quit_at "$FRAME")" 1
+flush
+ended_within "$PID" 30 || fail "the program did not quit"
+wait "$PID" || fail "the tour's program failed"
+grep -qi "exception" "$USER_FOLDER"/CEGUI*.log && fail "CEGUI reported: $(grep -i exception "$USER_FOLDER"/CEGUI*.log)"
+
+# Every picture at the variant's size: the PNG header's width and height.
+size_of() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 "x" $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }
+for name in "${SNAPS[@]}"; do
+    [ "$(size_of "$OUT/$name.png")" = "$SIZE" ] || fail "$name is $(size_of "$OUT/$name.png"), not $SIZE"
+done
+# The screens' windows where their layouts put them, by their pixels: each
+# region (given at 1024 x 768, scaled) holds enough of the colour, or none
+# of it with a share of 0. TEXT is the parchment of the texts.
+TEXT=232,216,176
+# The windows move with the display's size but their texts keep theirs: a
+# region keeps its size around its scaled middle (a caption centred in its
+# window), or at its scaled top left corner (has_left, lacks_left: a label).
+sbox() { echo "$(($(sx $(($1 + $3 / 2))) - $3 / 2)),$(($(sy $(($2 + $4 / 2))) - $4 / 2)),$3,$4"; }
+sbox_left() { echo "$(sx "$1"),$(sy "$2"),$3,$4"; }
+has() { [ "$(region_share "$TOOL" "$OUT/$1.png" "$(sbox $2 $3 $4 $5):$6")" -ge "$7" ]; }
+lacks() { [ "$(region_share "$TOOL" "$OUT/$1.png" "$(sbox $2 $3 $4 $5):$6")" -eq 0 ]; }
+has_left() { [ "$(region_share "$TOOL" "$OUT/$1.png" "$(sbox_left $2 $3 $4 $5):$6")" -ge "$7" ]; }
+lacks_left() { [ "$(region_share "$TOOL" "$OUT/$1.png" "$(sbox_left $2 $3 $4 $5):$6")" -eq 0 ]; }
+has 01_login_help 460 300 110 18 "$TEXT" 3 || fail "01_login_help: no help box title"
+has_left 02_login 630 250 100 20 "$TEXT" 3 || fail "02_login: no account label in the login box"
+has 02_login 770 570 60 20 "$TEXT" 3 || fail "02_login: no log-in button caption"
+has 03_login_error 460 300 110 18 "$TEXT" 3 || fail "03_login_error: no error box title"
+has_left 03_login_error 330 340 360 20 "$TEXT" 2 || fail "03_login_error: no error box text"
+for name in "${SNAPS[@]:3}"; do
+    # The top menu's Quit button and its caption on every screen after the login.
+    has "$name" 915 54 45 14 "$TEXT" 3 || fail "$name: no top menu"
+done
+# The tabs' captions inside their buttons: the last columns of each face
+# (inside its border) free of text, where a caption too long is cut.
+for column in 0 1 3 5 6 8 9 10; do
+    right=$(((10 + column * 68 + 62) * 1024 / 1000))
+    for name in 04_home 13_options_controls; do
+        lacks "$name" $((right - 4)) 22 3 18 "$TEXT" || fail "$name: the caption of top tab $column reaches its edge"
+    done
+done
+# (Home's open tab stands lower, lit: its neighbour's panel shows it at rest.)
+for column in 0 1 2 3 4 5; do
+    right=$((215 + (300 + column * 113 + 104) * 799 / 1000))
+    name=04_home
+    [ "$column" -eq 0 ] && name=05_home_inventory
+    lacks "$name" $((right - 4)) 90 3 16 "$TEXT" || fail "$name: the caption of home tab $column reaches its edge"
+done
+# Home: the roster's new-hero rows; the left menu's guild row empty; the look
+# and mission panels' titles within their panels.
+has 04_home 640 262 170 22 "$TEXT" 2 || fail "04_home: no new-hero row"
+lacks_left 04_home 12 144 180 16 "$TEXT" || fail "04_home: the left menu's guild row shows a text"
+has_left 04_home 222 88 120 20 "$TEXT" 1 || fail "04_home: no look panel title"
+has_left 04_home 222 190 120 18 "$TEXT" 1 || fail "04_home: no mission panel title"
+for name in 05_home_inventory 07_home_statistics 08_home_rewards 09_home_spells; do
+    [ -f "$OUT/$name.png" ] || continue
+    has_left "$name" 465 132 100 20 "$TEXT" 2 || fail "$name: no panel title"
+done
+for name in 13_options_controls 14_options_audio_video 15_options_other; do
+    has "$name" 561 152 90 18 "$TEXT" 3 || fail "$name: no option tabs"
+    has "$name" 485 625 150 30 "$TEXT" 2 || fail "$name: no Apply button"
+done
+has 19_create_hero 850 705 110 26 "$TEXT" 2 || fail "19_create_hero: no Next button"
+has 20_custom_hero 850 717 110 26 "$TEXT" 2 || fail "20_custom_hero: no Next button"
+has 23_create_game 580 620 70 20 "$TEXT" 3 || fail "23_create_game: no Create button"
+echo "screen tour $VARIANT ok: ${#SNAPS[@]} screenshots in $OUT"
