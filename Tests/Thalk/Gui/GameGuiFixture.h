@@ -13,6 +13,7 @@
 #include "Support/ScopedEnv.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gui/GuiManager.h"
+#include "Thalk/Gui/ProjectFile.h"
 
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
@@ -40,6 +41,25 @@ inline bool WriteScreenPng(const std::string& strFile, const std::vector<uint8_t
     Sdk::CImage image;
     return image.Init() && image.Create(uiWidth, uiHeight, Sdk::CImage::FORMAT_RGBA) &&
            image.SetPixels(vFlipped.data(), Sdk::CImage::FORMAT_RGBA) && image.Save(Sdk::CPath(strFile));
+}
+
+// The game's GUI manager on a copy of the project's GUI data in the folder,
+// with the project's configuration read through the file system.
+inline bool InitGameGui(Thalk::CGuiManager& kGui, std::unique_ptr<Sdk::CGuiRenderer> pRenderer,
+                        const std::filesystem::path& folder, Sdk::CFileSystem& kFileSystem,
+                        std::unique_ptr<Sdk::CDataTree>& pConfig, void* pInputOwner, Sdk::CInputDevice* pMouse)
+{
+    CEGUI::Exception::setStdErrEnabled(false);
+    std::filesystem::create_directories(folder / "Data");
+    std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", folder / "Data/Gui",
+                          std::filesystem::copy_options::recursive);
+    kFileSystem.Init();
+    kFileSystem.GetConfig()->SetCurrentDirectory(folder.string());
+    kFileSystem.GetConfig()->SetDataDirectory("Data");
+    pConfig.reset(Sdk::CDataTreeFile::GetInstance().LoadFromString(&kFileSystem, ReadProjectFile("Data/Config.xml"),
+                                                                   false, false));
+    return pConfig != nullptr && kGui.Init(std::move(pRenderer), pConfig->GetChild("Gui"), &kFileSystem, pInputOwner,
+                                           pMouse, nullptr, Sdk::CPath((folder / "CEGUI.log").string()));
 }
 
 // The game's GUI on a copy of the project's GUI data and its configuration,
@@ -123,28 +143,9 @@ protected:
     NiDX9RendererPtr m_spEngine;
 
 private:
-    static std::string ReadProjectFile(const std::string& strName)
-    {
-        std::ifstream in(std::string(SKARVEL_PROJECT_DIR) + "/" + strName, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     bool Init(std::unique_ptr<Sdk::CGuiRenderer> pRenderer)
     {
-        CEGUI::Exception::setStdErrEnabled(false);
-        const std::filesystem::path folder = m_dir.Path();
-        std::filesystem::create_directories(folder / "Data");
-        std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", folder / "Data/Gui",
-                              std::filesystem::copy_options::recursive);
-        m_fileSystem.Init();
-        m_fileSystem.GetConfig()->SetCurrentDirectory(folder.string());
-        m_fileSystem.GetConfig()->SetDataDirectory("Data");
-        m_pConfig.reset(Sdk::CDataTreeFile::GetInstance().LoadFromString(
-            &m_fileSystem, ReadProjectFile("Data/Config.xml"), false, false));
-        return m_pConfig != nullptr && m_gui.Init(std::move(pRenderer), m_pConfig->GetChild("Gui"), &m_fileSystem, this,
-                                                  &m_mouse, nullptr, Sdk::CPath((folder / "CEGUI.log").string()));
+        return InitGameGui(m_gui, std::move(pRenderer), m_dir.Path(), m_fileSystem, m_pConfig, this, &m_mouse);
     }
 
     std::unique_ptr<CScopedEnv> m_pDriver;

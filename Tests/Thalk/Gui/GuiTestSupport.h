@@ -8,6 +8,7 @@
 #include "Sdk/Input/InputManager.h"
 #include "Sdk/Input/Win32/InputStateKeyboard.h"
 #include "Sdk/Input/Win32/InputStateMouse.h"
+#include "Thalk/Gui/ProjectFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,14 +18,6 @@
 
 namespace Test
 {
-inline std::string ReadProjectFile(const std::string& strName)
-{
-    std::ifstream in(std::string(SKARVEL_PROJECT_DIR) + "/" + strName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The game's GUI data copied under "<folder>/Data/Gui", a file system on that
 // data folder, and the game's configuration. The test layout is only in the
 // archive "Data/Gui/Tests.zip" (an archive stands for the folder that holds

@@ -260,6 +260,7 @@ void CGuiManagerButtonImpl::Update(std::uint32_t uiElapsedMs)
     if (pHero == nullptr)
         return;
     RefreshItemImages(*pHero);
+    pHero->UpdateActiveSlots();
     for (CGuiActionButton& kButton : m_vButtons)
         UpdateButton(kButton, *pHero, uiElapsedMs);
 }

@@ -162,6 +162,9 @@ public:
     std::uint32_t GetAlertClock() const { return m_uiAlertClock; }
     void UpdateAlert(std::uint32_t uiElapsedMs);
 
+    // A hero that the HUD shows: its casting bars are the ones drawn.
+    bool IsViewedHero(const CCharacter* pCharacter) const;
+
     // Casting bars of the viewed hero.
     void StartIncantationBar(CCharacter* pCharacter, const std::string& strFxName);
     void StartConcentrationBar(CCharacter* pCharacter, const std::string& strFxName);
@@ -374,7 +377,6 @@ private:
                           CEGUI::Window*& pText);
     void SetCastingBar(CEGUI::Window* pBar, CEGUI::Window* pText, float fProgress, const std::string& strFxName);
     void AppendStreakLine(const CCharacter& kVictim, std::map<std::string, std::string>& kParams);
-    bool IsViewedHero(const CCharacter* pCharacter) const;
     CCharacter* GetViewedHero() const;
     void MarkHudWindow(const char* szName);
     void ShowOrHide(const char* szName, bool bToggle);

@@ -1,6 +1,11 @@
 #include "StatesFixture.h"
 
 #include "Support/TempDir.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
+#include "Thalk/Gui/GameGuiFixture.h"
+#include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiSystem.h"
+#include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 #include <gtest/gtest.h>
 
@@ -282,5 +287,124 @@ TEST_F(SpellStates, AStunHoldsTheCharacterUntilItsBitGoesAndTheRoundEndClipsRetu
         EXPECT_EQ(StepWhileIn(pHero, kCase.m_szState), 51) << kCase.m_szState;
         EXPECT_EQ(LinesSince(uiEntered, kCase.m_szLine), 1) << kCase.m_szState;
     }
+}
+} // namespace
+
+namespace
+{
+// The silence treasure game stops an incantation as it starts: the caster
+// stands with its command cleared, its cooldown started and the text shown.
+TEST_F(SpellStates, TheSilenceGameStopsAnIncantation)
+{
+    Thalk::RandomEventsManager& kEvents = Thalk::RandomEventsManager::GetInstance();
+    const auto pBolt = Spell("Bolt", 1.0f, JINX_NORMAL);
+    CHero* pHero = nullptr;
+    CCharacter* pMonster = nullptr;
+    ASSERT_TRUE(CasterAndTarget(NiPoint3(3.0f, 3.0f, 0.0f), NiPoint3(3.8f, 3.0f, 0.0f), pHero, pMonster));
+    m_pMatch->SetLocalHeroIndex(0);
+    const std::size_t uiLaunches = Launches();
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pBolt.get(), pMonster));
+    Step(2);
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateIncantation");
+    // Announced only: the incantation goes on.
+    kEvents.SetCurrentEvent(Thalk::RANDOM_EVENT_SILENCE, 5000.0f);
+    Step();
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateIncantation");
+    m_host.m_vstrAlerts.clear();
+    kEvents.SetCurrentEvent(Thalk::RANDOM_EVENT_SILENCE, 0.0f);
+    const std::size_t uiMark = Mark();
+    Step();
+    kEvents.SetCurrentEvent(Thalk::RANDOM_EVENT_UNKNOWN, 0.0f);
+    EXPECT_EQ(LinesSince(uiMark, "CheckWishedState (CCharacterStateIncantation::StopAnim) - Name : Thief"), 1);
+    EXPECT_TRUE(pHero->GetCurrentCommand().IsEmpty());
+    EXPECT_TRUE(pHero->IsFxInCooldown(*pBolt));
+    EXPECT_EQ(m_host.m_vstrAlerts, std::vector<std::string>{"SilenceGameStarted"});
+    Step(30);
+    EXPECT_EQ(Launches(), uiLaunches) << "the spell never left the hands";
+}
+
+// The match's HUD on the game's GUI: the local hero's casting bars show the
+// FX's title while it incants or concentrates, and go with the state.
+class SpellBars : public SpellStates
+{
+protected:
+    SpellBars()
+    {
+        EXPECT_TRUE(::Test::InitGameGui(m_gui, std::make_unique<Sdk::CGuiRendererNull>(640.0f, 480.0f), m_dir.Path(),
+                                        m_fileSystem, m_pConfig, this, &m_mouse));
+        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+        ReleaseMatch();
+        StartMatch();
+        SetUpLevel();
+    }
+    ~SpellBars() override
+    {
+        ReleaseMatch();
+        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
+        m_gui.Release();
+    }
+
+    static CEGUI::Window* Bar(const char* szName)
+    {
+        CEGUI::Window* pRoot = GuiData::GetWindow("Match");
+        return pRoot && pRoot->isChild(szName) ? pRoot->getChild(szName) : nullptr;
+    }
+    static float Progress(CEGUI::Window* pBar) { return dynamic_cast<CEGUI::ProgressBar&>(*pBar).getProgress(); }
+
+    ::Test::COutputCapture m_output;
+    ::Test::CGuiNullLogger m_logger;
+    ::Test::CTempDir m_dir;
+    Sdk::CFileSystem m_fileSystem;
+    Sdk::CInputDeviceMouse m_mouse;
+    std::unique_ptr<Sdk::CDataTree> m_pConfig;
+    Thalk::CGuiManager m_gui;
+};
+
+TEST_F(SpellBars, TheLocalHerosIncantationAndConcentrationShowTheirBarWithTheFxsTitle)
+{
+    ASSERT_NE(m_pMatch->GetHud(), nullptr);
+    CEGUI::Window* pIncant = Bar("IncantBar");
+    CEGUI::Window* pConcent = Bar("ConcentBar");
+    ASSERT_TRUE(pIncant && pConcent);
+    const auto pBolt = Spell("Bolt", 0.5f, JINX_NORMAL);
+    auto pDrain = Spell("Drain", 0.0f, JINX_NORMAL);
+    pDrain->m_fConcentration = 1.0f;
+    pDrain->m_fDuration = 2.0f;
+    CHero* pHero = nullptr;
+    CCharacter* pMonster = nullptr;
+    ASSERT_TRUE(CasterAndTarget(NiPoint3(3.0f, 3.0f, 0.0f), NiPoint3(3.8f, 3.0f, 0.0f), pHero, pMonster));
+    CHero* pMate = Hero(NiPoint3(4.6f, 3.0f, 0.0f), 2, 1);
+    ASSERT_NE(pMate, nullptr);
+    m_pMatch->SetLocalHeroIndex(0);
+    ASSERT_EQ(m_pMatch->GetLocalHero(), pHero);
+
+    // A team-mate's incantation shows nothing.
+    Command(*pMate, CCommandInfos(Thalk::COMMAND_USING_FX, pBolt.get(), pMonster));
+    Step(2);
+    ASSERT_EQ(StateOf(pMate), "CCharacterStateIncantation");
+    EXPECT_FALSE(pIncant->isVisible());
+
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pBolt.get(), pMonster));
+    Step(2);
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateIncantation");
+    EXPECT_TRUE(pIncant->isVisible());
+    const std::string strTitle = GuiData::GetText(pIncant->getChild("IncantText"));
+    EXPECT_NE(strTitle.find("Bolt_Title"), std::string::npos) << strTitle;
+    Step(4);
+    EXPECT_NEAR(Progress(pIncant), 0.5f, 0.11f) << "half of the 0.5 s";
+    StepWhileIn(pHero, "CCharacterStateIncantation");
+    EXPECT_FALSE(pIncant->isVisible()) << "the incantation's end hides its bar";
+    StepWhileIn(pHero, "CCharacterStateJinx");
+    EXPECT_FALSE(pConcent->isVisible());
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pDrain.get(), pMonster));
+    Step(2);
+    StepWhileIn(pHero, "CCharacterStateJinx");
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateConcentration");
+    EXPECT_TRUE(pConcent->isVisible());
+    EXPECT_NE(GuiData::GetText(pConcent->getChild("ConcentText")).find("Drain_Title"), std::string::npos);
+    Step(20);
+    EXPECT_NEAR(Progress(pConcent), 0.5f, 0.1f) << "a second of the two";
+    StepWhileIn(pHero, "CCharacterStateConcentration");
+    EXPECT_FALSE(pConcent->isVisible());
 }
 } // namespace

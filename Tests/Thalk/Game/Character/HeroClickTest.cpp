@@ -1,9 +1,12 @@
 #include "OpenFloorFixture.h"
 #include "ThrowableDouble.h"
 
+#include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/HeroController.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Mecanisms/Mecanism.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Net/Command/NetCommand.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +150,68 @@ TEST_F(HeroClick, TheDefaultClickAttacksEnemiesTakesObjectsAndNeverHitsTeamMates
         EXPECT_EQ(m_pMatch->IsSelectionAttack(), kCase.m_pSelection != nullptr);
         EXPECT_TRUE(TakeAlerts().empty());
     }
+}
+
+// A level mechanism of its own node.
+class CSwitchDouble : public Thalk::CMecanism
+{
+public:
+    explicit CSwitchDouble(const NiNodePtr& spNode) : CMecanism(spNode, "Switch", 0), m_spNode(spNode) {}
+    bool ExecuteAction(const std::string&, const std::vector<std::string>&, Thalk::CCharacter*) override
+    {
+        return false;
+    }
+
+private:
+    NiNodePtr m_spNode;
+};
+
+// Each frame the match offers the mechanism manager's pickable mechanisms to
+// the mouse, where their nodes stand in the level: the one under the pointer
+// is hovered and the default click uses it.
+TEST_F(HeroClick, APickableMecanismUnderThePointerIsHoveredAndTheClickUsesIt)
+{
+    ASSERT_TRUE(m_pHero);
+    auto& kManager = Thalk::CMecanismManager::SetInstance(std::make_unique<Thalk::CMecanismManager>());
+    kManager.SetMatch(m_pMatch);
+    // Both switches hang under a room node moved away from the origin.
+    NiNodePtr spRoom = new NiNode();
+    spRoom->SetTranslate(6.0f, 0.0f, 0.0f);
+    const auto AddSwitch = [&](float fX, float fY, bool bPickable)
+    {
+        NiNodePtr spNode = new NiNode();
+        spNode->SetTranslate(fX, fY, 0.0f);
+        spRoom->AttachChild(spNode);
+        Thalk::CMecanism* pSwitch = kManager.AddMecanism(std::make_unique<CSwitchDouble>(spNode));
+        pSwitch->SetPickable(bPickable);
+        return pSwitch;
+    };
+    Thalk::CMecanism* pLocked = AddSwitch(1.0f, 3.5f, false);
+    Thalk::CMecanism* pSwitch = AddSwitch(1.0f, 0.5f, true);
+    spRoom->Update(0.0f);
+    const auto PointDownAt = [&](float fX, float fY)
+    {
+        m_host.m_pPickRay =
+            std::make_unique<Thalk::CPickRay>(Thalk::CPickRay{NiPoint3(fX, fY, 10.0f), NiPoint3(0.0f, 0.0f, -1.0f)});
+        m_pMatch->Update(20);
+    };
+    PointDownAt(7.0f, 3.5f);
+    EXPECT_EQ(m_pMatch->GetHoveredMecanism(), nullptr) << "a mechanism that is not pickable";
+    PointDownAt(7.2f, 0.5f);
+    EXPECT_EQ(m_pMatch->GetHoveredMecanism(), pSwitch);
+    EXPECT_NE(pLocked, pSwitch);
+
+    m_pHero->TryDefaultAction();
+    const std::vector<CNetCommand> vkOrders = TakeOrders();
+    ASSERT_EQ(vkOrders.size(), 1u);
+    EXPECT_EQ(vkOrders[0].m_iCommand, Thalk::NETCMD_USEMECA);
+    EXPECT_EQ(vkOrders[0].GetInt(0), 1) << "the switch's index in the manager";
+    // The pointer moved off: nothing is hovered and the click uses nothing.
+    PointDownAt(7.2f, 1.6f);
+    EXPECT_EQ(m_pMatch->GetHoveredMecanism(), nullptr);
+    m_pHero->TryDefaultAction();
+    EXPECT_TRUE(TakeOrders().empty());
+    Thalk::CMecanismManager::DestroyInstance();
 }
 
 TEST_F(HeroClick, WithFullHandsTheClickThrowsOrWalksToTheObject)

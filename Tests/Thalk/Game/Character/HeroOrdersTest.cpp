@@ -7,13 +7,16 @@
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/HeroController.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <regex>
@@ -510,6 +513,72 @@ TEST_F(HeroOrders, TheUseCheckGivesItsReasonBitsAndTheLowestTextShown)
     };
     for (const auto& [uiBits, szText] : akTexts)
         EXPECT_STREQ(Thalk::GetUseReasonText(uiBits), szText) << uiBits;
+}
+
+// The hero's running actors of the FX in the match's FX list.
+std::size_t Running(const CActorMatch& kMatch, const CHero& kHero, const FX* pFx)
+{
+    const auto& lpFx = kMatch.GetFxActors().GetFxList();
+    return static_cast<std::size_t>(std::count_if(lpFx.begin(), lpFx.end(),
+                                                  [&](const Thalk::FXActor* pActor) {
+                                                      return pActor->GetFx() == pFx && !pActor->IsFinished() &&
+                                                             pActor->GetLauncher() == &kHero;
+                                                  }));
+}
+
+// ManaShield is switched on by its first use and off by the second, which
+// starts its cooldown and launches nothing; its slot shows active meanwhile.
+TEST_F(HeroOrders, AnOnOffFxUsedAgainIsSwitchedOffAndItsSlotShowsActiveWhileItRuns)
+{
+    ASSERT_TRUE(m_pHero && m_pEnemy);
+    Thalk::FX* pShield = Thalk::FXManager::GetInstance().GetMutableFx("ManaShield");
+    ASSERT_NE(pShield, nullptr);
+    pShield->m_fCoolDown = 3.0f;
+    // The FX actors load their models from the project's folder.
+    struct CProjectFolder
+    {
+        const std::filesystem::path m_previous = std::filesystem::current_path();
+        CProjectFolder() { std::filesystem::current_path(PROJECT); }
+        ~CProjectFolder() { std::filesystem::current_path(m_previous); }
+    } kFolder;
+    // The FX were loaded after the match began: their actor classes are registered again, as at a match's start.
+    m_pMatch->GetFxActors().Bind();
+    const COrder kUse = Order(4, LOCAL, {W(pShield->GetIndex())});
+    const auto SlotsActive = [&]
+    {
+        m_pHero->UpdateActiveSlots();
+        std::vector<bool> vbActive;
+        for (std::int32_t i = 0; i < Thalk::CSpellCaster::SLOT_COUNT; ++i)
+            vbActive.push_back(m_pHero->IsSlotActive(i));
+        return vbActive;
+    };
+    const std::vector<bool> vbNone(5, false);
+    EXPECT_EQ(SlotsActive(), vbNone);
+
+    Execute({kUse});
+    Step(3);
+    ASSERT_EQ(Running(*m_pMatch, *m_pHero, pShield), 1u) << "the first use switches it on";
+    EXPECT_EQ(SlotsActive(), (std::vector<bool>{false, true, false, false, false}));
+    // An enemy's shield lights none of this hero's slots.
+    m_pEnemy->SetSlot(3, pShield);
+    m_pEnemy->UpdateActiveSlots();
+    EXPECT_FALSE(m_pEnemy->IsSlotActive(3));
+    // The launch's cooldown has run out by now.
+    Step(70);
+    ASSERT_FALSE(m_pHero->IsFxInCooldown(*pShield));
+    ASSERT_EQ(Running(*m_pMatch, *m_pHero, pShield), 1u);
+    const std::size_t uiLaunches = Thalk::FXManager::GetInstance().GetLaunchCount(1);
+
+    Command(*m_pHero, CCommandInfos());
+    Execute({kUse});
+    EXPECT_TRUE(m_pHero->GetCurrentCommand().IsEmpty()) << "switched off, not used again";
+    EXPECT_EQ(Running(*m_pMatch, *m_pHero, pShield), 0u);
+    ASSERT_TRUE(m_pHero->IsFxInCooldown(*pShield));
+    EXPECT_EQ(m_pHero->GetCooldowns().at(pShield->GetIndex()).m_iTotalMs, 3000);
+    EXPECT_EQ(SlotsActive(), vbNone);
+    Step(5);
+    EXPECT_EQ(Thalk::FXManager::GetInstance().GetLaunchCount(1), uiLaunches) << "nothing launched again";
+    EXPECT_EQ(Running(*m_pMatch, *m_pHero, pShield), 0u);
 }
 
 TEST_F(HeroOrders, AUseChecksAnFxAndRefusesNone)

@@ -50,13 +50,19 @@ class CStatesFixture : public CCharacterFixture
 protected:
     CStatesFixture() : m_spScene(new NiNode())
     {
+        SetUpLevel();
+        EXPECT_TRUE(
+            Thalk::StateFXManager::GetInstance().Load(nullptr, CharacterTest::PROJECT + "/Data/StateFX/StateFX.xml"));
+    }
+
+    // The open floor's path grid in the match.
+    void SetUpLevel()
+    {
         m_spLevel = PathFindTest::MakeLevel(std::vector<std::string>(8, std::string(24, '.')));
         auto pGrid = std::make_unique<Thalk::CPathFind>();
         EXPECT_TRUE(pGrid->BuildGrid(m_spLevel));
         pGrid->RebuildSize15Layer();
         m_pMatch->SetPathFind(std::move(pGrid));
-        EXPECT_TRUE(
-            Thalk::StateFXManager::GetInstance().Load(nullptr, CharacterTest::PROJECT + "/Data/StateFX/StateFX.xml"));
     }
 
     // Gives the shipped state FX for five seconds.

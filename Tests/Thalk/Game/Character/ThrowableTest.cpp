@@ -211,6 +211,29 @@ TEST_F(Throwables, TheLandingCellIsReservedOnlyForObjectsThatNeedAFreeCell)
     }
 }
 
+// An object in flight cannot be pointed at with the mouse; once landed it can.
+TEST_F(Throwables, AnObjectInFlightIsNotHovered)
+{
+    ASSERT_TRUE(m_pHero);
+    TreasureActor* pTreasure = MakeTreasure(Cell(4, 5));
+    ASSERT_NE(pTreasure, nullptr);
+    const auto PickAtModel = [&]
+    {
+        const NiPoint3 kAt = pTreasure->GetObject()->GetRoot()->GetTranslate();
+        m_pMatch->PickHovered({NiPoint3(kAt.x, kAt.y, 10.0f), NiPoint3(0.0f, 0.0f, -1.0f)}, {});
+        return m_pMatch->GetHoveredCharacter();
+    };
+    TakeAndThrow(*pTreasure, Cell(12, 12));
+    Step(3);
+    ASSERT_TRUE(pTreasure->IsFlying());
+    // The thrower steps aside, out of the pointer's reach.
+    MoveHero(Cell(14, 2));
+    EXPECT_EQ(PickAtModel(), nullptr);
+    StepUntilLanded(*pTreasure);
+    ASSERT_FALSE(pTreasure->IsFlying());
+    EXPECT_EQ(PickAtModel(), pTreasure);
+}
+
 TEST_F(Throwables, ABreakableCrateLaunchesItsEffectWithItsThrowerAsLauncher)
 {
     ASSERT_TRUE(m_pHero);

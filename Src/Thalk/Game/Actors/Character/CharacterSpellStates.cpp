@@ -8,6 +8,8 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 
 namespace Thalk
 {
@@ -23,18 +25,26 @@ const char* NameOf(const CCharacter& kCharacter)
     return kCharacter.GetName().c_str();
 }
 
-// The reason a spell on the target must stop, or null while it may go on.
-// The silence treasure game stops spells too once the match runs its random
-// events.
-const char* TargetStopReason(const CCharacter& kCaster, const CCharacter* pTarget)
+// The reason a spell must stop, or null while it may go on: its target is
+// dead or an enemy out of sight, or the silence treasure game runs.
+const char* SpellStopReason(const CCharacter& kCaster, const CCharacter* pTarget)
 {
-    if (!pTarget)
-        return nullptr;
-    if (pTarget->HasNoLife())
+    if (pTarget && pTarget->HasNoLife())
         return "TargetDead";
-    if ((pTarget->GetStateBits() & INVISIBLE_OR_HIDDEN) != 0 && pTarget->GetTeam() != kCaster.GetTeam())
+    if (pTarget && (pTarget->GetStateBits() & INVISIBLE_OR_HIDDEN) != 0 && pTarget->GetTeam() != kCaster.GetTeam())
         return "TargetInvisible";
+    if (RandomEventsManager::GetInstance().IsSilenceRunning())
+        return "SilenceGameStarted";
     return nullptr;
+}
+
+// The match HUD while it shows this character's casting bars; null otherwise.
+// The bars are drawing only: nothing of the simulation reads them.
+CGuiMatch* CastingHud(const CCharacter& kCharacter)
+{
+    const CActorMatch* pMatch = GetActorMatch();
+    CGuiMatch* pHud = pMatch ? pMatch->GetHud() : nullptr;
+    return pHud && pHud->IsViewedHero(&kCharacter) ? pHud : nullptr;
 }
 
 // The command's mecanism of a use-FX command.
@@ -71,7 +81,8 @@ std::string CCharacterStateIncantation::GetFxName() const
 void CCharacterStateIncantation::OnEnter()
 {
     CCharacter& kCharacter = *GetCharacter();
-    // The in-match interface's incantation bar is not there yet.
+    if (CGuiMatch* pHud = CastingHud(kCharacter); pHud && m_pFx)
+        pHud->StartIncantationBar(&kCharacter, m_pFx->GetName());
     kCharacter.ClearPath();
     kCharacter.PlayAnimationOnce(*GetStateClip(CLIP_INCANTATION, kCharacter.GetKind()), 1.0f);
     if (kCharacter.HasNoLife())
@@ -114,7 +125,7 @@ bool CCharacterStateIncantation::Step(const unsigned& uiDt)
         return true;
     CCharacter& kCharacter = *pCharacter;
     CheckSpecialStates(kCharacter);
-    if (const char* szReason = TargetStopReason(kCharacter, m_pTarget))
+    if (const char* szReason = SpellStopReason(kCharacter, m_pTarget))
     {
         StopAnim(szReason, true);
         return true;
@@ -132,6 +143,8 @@ bool CCharacterStateIncantation::Step(const unsigned& uiDt)
     StepPenalty(fDt);
     kCharacter.RemoveStateFXByFlags(INVISIBLE_OR_HIDDEN);
     m_fRemaining -= fDt / 1000.0f;
+    if (CGuiMatch* pHud = CastingHud(kCharacter); pHud && m_pFx->m_fIncantation > 0.0f)
+        pHud->SetIncantationProgress(1.0f - m_fRemaining / m_pFx->m_fIncantation);
     if (!kCharacter.CanLaunchFx())
     {
         StopAnim("TargetOutOfView", true);
@@ -162,6 +175,11 @@ bool CCharacterStateIncantation::Step(const unsigned& uiDt)
 void CCharacterStateIncantation::Exit(Sdk::CState* pNext)
 {
     CCharacterState::Exit(pNext);
+    if (CCharacter* pCharacter = GetCharacter())
+    {
+        if (CGuiMatch* pHud = CastingHud(*pCharacter))
+            pHud->HideIncantationBar();
+    }
     if (m_bIncanting)
         StopIncantation(true);
 }
@@ -181,6 +199,8 @@ void CCharacterStateConcentration::SetFx(const FX* pFx)
 void CCharacterStateConcentration::OnEnter()
 {
     CCharacter& kCharacter = *GetCharacter();
+    if (CGuiMatch* pHud = CastingHud(kCharacter); pHud && m_pFx)
+        pHud->StartConcentrationBar(&kCharacter, m_pFx->GetName());
     kCharacter.ClearPath();
     if (const AnimationClip* pClip = GetStateClip(CLIP_CONCENTRATION, kCharacter.GetKind()))
         kCharacter.PlayAnimation(*pClip, 1.0f);
@@ -205,7 +225,7 @@ bool CCharacterStateConcentration::Step(const unsigned& uiDt)
         return true;
     CCharacter& kCharacter = *pCharacter;
     CheckSpecialStates(kCharacter);
-    if (const char* szReason = TargetStopReason(kCharacter, m_pTarget))
+    if (const char* szReason = SpellStopReason(kCharacter, m_pTarget))
     {
         StopAnim(szReason, true);
         return true;
@@ -219,6 +239,8 @@ bool CCharacterStateConcentration::Step(const unsigned& uiDt)
     }
     const std::int32_t iDt = static_cast<std::int32_t>(uiDt);
     StepPenalty(static_cast<float>(uiDt));
+    if (CGuiMatch* pHud = CastingHud(kCharacter); pHud && m_iDuration > 0)
+        pHud->SetConcentrationProgress(static_cast<float>(m_iElapsed) / static_cast<float>(m_iDuration));
     if (!kCharacter.CanLaunchFx() && m_pFx->m_bControlCastZone)
     {
         StopAnim("TargetOutOfView", true);
@@ -279,6 +301,11 @@ void CCharacterStateConcentration::Exit(Sdk::CState* pNext)
         }
     }
     CCharacterState::Exit(pNext);
+    if (CCharacter* pCharacter = GetCharacter())
+    {
+        if (CGuiMatch* pHud = CastingHud(*pCharacter))
+            pHud->HideConcentrationBar();
+    }
 }
 
 // Special.

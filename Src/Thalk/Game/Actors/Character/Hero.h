@@ -144,7 +144,12 @@ public:
     void ReceiveCommandHit(std::int32_t iReference, std::int32_t iTargetKind);
     void ReceiveCommandUseFx(std::int32_t iReference, std::int32_t iTargetKind, const FX* pFx);
     void ReceiveCommandUseFx(float fX, float fY, const FX* pFx);
+    // The activable form: an on-off FX this hero has running is switched off
+    // (its actors end and its cooldown starts) instead of launched again.
     void ReceiveCommandUseFx(const FX* pFx);
+    // Each FX slot is marked active when its FX is an on-off FX of this hero
+    // that runs; the HUD calls it before it draws the FX buttons.
+    void UpdateActiveSlots();
     void ReceiveCommandUseItem(std::int32_t iReference, std::int32_t iTargetKind, std::int32_t iItem);
     void ReceiveCommandUseItem(float fX, float fY, std::int32_t iItem);
     void ReceiveCommandUseItem(std::int32_t iItem);
@@ -285,6 +290,10 @@ public:
 
 private:
     bool AcceptsOrders() const;
+    // The on-off FX actors of this hero that still run: of that FX, or of any with null.
+    std::vector<FXActor*> GetRunningOnOffFx(const FX* pFx) const;
+    // False when none of the FX's actors runs.
+    bool SwitchOffFx(const FX& kFx);
     void SendGoTo(float fX, float fY);
     // The use on the pointed target of an FX (item -1) or of an item's FX.
     bool OrderUse(const FX& kFx, std::int32_t iItem);

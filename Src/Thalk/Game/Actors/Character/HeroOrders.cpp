@@ -10,6 +10,7 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Net/Command/NetCommand.h"
 
@@ -255,6 +256,49 @@ void CHero::ReceiveCommandUseFx(float fX, float fY, const FX* pFx)
     SetCurrentCommand(CCommandInfos(COMMAND_USING_FX, pFx, NiPoint3(fX, fY, 0.0f)));
 }
 
+// The FX actors of the match that this hero launched from an on-off FX and
+// that still run, in the match's list order.
+std::vector<FXActor*> CHero::GetRunningOnOffFx(const FX* pFx) const
+{
+    std::vector<FXActor*> vpRunning;
+    CActorMatch* pMatch = GetActorMatch();
+    if (!pMatch)
+        return vpRunning;
+    for (FXActor* pActor : pMatch->GetFxActors().GetFxList())
+    {
+        const FX* pActorFx = pActor ? pActor->GetFx() : nullptr;
+        if (pActorFx && pActorFx->m_iLaunchType == FX::LAUNCH_ACTIVABLE_ON_OFF && !pActor->IsFinished() &&
+            pActor->GetLauncher() == this && (!pFx || pActorFx == pFx))
+            vpRunning.push_back(pActor);
+    }
+    return vpRunning;
+}
+
+bool CHero::SwitchOffFx(const FX& kFx)
+{
+    const std::vector<FXActor*> vpRunning = GetRunningOnOffFx(&kFx);
+    if (vpRunning.empty())
+        return false;
+    for (FXActor* pActor : vpRunning)
+        pActor->SetFinished();
+    StartFxCooldown(kFx);
+    return true;
+}
+
+void CHero::UpdateActiveSlots()
+{
+    for (std::int32_t i = 0; i < SLOT_COUNT; ++i)
+        SetSlotActive(i, false);
+    for (const FXActor* pActor : GetRunningOnOffFx(nullptr))
+    {
+        for (std::int32_t i = 0; i < SLOT_COUNT; ++i)
+        {
+            if (GetSlot(i) == pActor->GetFx())
+                SetSlotActive(i, true);
+        }
+    }
+}
+
 void CHero::ReceiveCommandUseFx(const FX* pFx)
 {
     std::uint32_t uiReasons = 0;
@@ -262,7 +306,8 @@ void CHero::ReceiveCommandUseFx(const FX* pFx)
         return;
     if (pFx->m_iLaunchType != FX::LAUNCH_ACTIVABLE && pFx->m_iLaunchType != FX::LAUNCH_ACTIVABLE_ON_OFF)
         return;
-    // No FX actor runs yet, so an on-off FX is never found running to switch off.
+    if (pFx->m_iLaunchType == FX::LAUNCH_ACTIVABLE_ON_OFF && SwitchOffFx(*pFx))
+        return;
     if (pFx->m_bStopCurrentAction)
     {
         AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseFx-4) Name : %s (%d)", GetName().c_str(),

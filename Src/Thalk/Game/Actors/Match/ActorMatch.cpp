@@ -462,10 +462,9 @@ bool CActorMatch::Update(const unsigned& uiDt)
     if (m_bDebugDisplay)
         DrawCharactersDebug();
     CPickRay kRay;
-    // The mechanisms of the level are not built yet: none is pickable.
     if (pHost && pHost->GetMousePickRay(kRay))
     {
-        PickHovered(kRay, {});
+        PickHovered(kRay, GetPickableMecanisms());
         // A mechanism's ring only when no character is hovered (null hides them all).
         if (CCharacter* pHovered = GetHoveredCharacter())
             HighlightCharacter(pHovered);
@@ -1081,6 +1080,27 @@ void CActorMatch::SetHoveredCharacter(CCharacter* pCharacter)
     SetOutlineColour(pCharacter);
 }
 
+bool CActorMatch::IsInFlight(const CCharacter& kObject)
+{
+    const auto* pThrowable = Sdk::DynamicCast<const ThrowableActor>(&kObject);
+    return pThrowable && pThrowable->IsFlying();
+}
+
+std::vector<CPickableMecanism> CActorMatch::GetPickableMecanisms() const
+{
+    std::vector<CPickableMecanism> vkMecanisms;
+    const CMecanismManager* pManager = GetMecanisms();
+    if (!pManager)
+        return vkMecanisms;
+    for (const auto& spMecanism : pManager->GetMecanisms())
+    {
+        // The hover ring hangs under the scene node: a mechanism without one cannot show it.
+        if (spMecanism && spMecanism->IsPickable() && spMecanism->GetNode())
+            vkMecanisms.push_back({spMecanism.get(), spMecanism->GetNode()->GetWorldTranslate()});
+    }
+    return vkMecanisms;
+}
+
 void CActorMatch::PickHovered(const CPickRay& kRay, const std::vector<CPickableMecanism>& vkMecanisms)
 {
     struct CCandidate
@@ -1093,8 +1113,7 @@ void CActorMatch::PickHovered(const CPickRay& kRay, const std::vector<CPickableM
     {
         for (CCharacter* pCharacter : kList)
         {
-            // Thrown objects do not fly yet: a throwable is out only while held.
-            if (!IsPickable(*pCharacter) || (bThrowables && IsHeldByHero(*pCharacter)))
+            if (!IsPickable(*pCharacter) || (bThrowables && (IsHeldByHero(*pCharacter) || IsInFlight(*pCharacter))))
                 continue;
             const float fKey = GetPickKey(kRay, ModelRoot(*pCharacter)->GetTranslate(), CHARACTER_PICK_RAISE);
             vkCharacters.push_back({pCharacter, fKey});

@@ -551,6 +551,8 @@ public:
     // of its size, or the nearest mechanism within the classic radius; the
     // mechanism wins at equal keys.
     void PickHovered(const CPickRay& kRay, const std::vector<CPickableMecanism>& vkMecanisms);
+    // Every pickable mechanism of the manager with its scene node's world position.
+    std::vector<CPickableMecanism> GetPickableMecanisms() const;
     CCharacter* GetHoveredCharacter() const { return m_okHoveredCharacter ? m_okHoveredCharacter->Get() : nullptr; }
     CMecanism* GetHoveredMecanism() const { return m_pHoveredMecanism; }
     void SetHoveredCharacter(CCharacter* pCharacter);
@@ -707,6 +709,8 @@ private:
     CMecanismManager* GetMecanisms() const;
     float GetPickingRadius(const CCharacter& kCharacter) const;
     bool IsPickable(const CCharacter& kCharacter) const;
+    // A throwable thrown and not landed yet.
+    static bool IsInFlight(const CCharacter& kObject);
     bool IsHeldByHero(const CCharacter& kObject) const;
     bool AcceptsHovered(CCharacter& kCharacter);
     // The colour tests of the whole-match pass: false keeps the outline the

@@ -177,6 +177,8 @@ public:
     // Whether the running event is "DontTouch": a carrier then pulls the
     // love gauge away from its own side.
     bool IsDontTouchRunning() const { return m_eCurrent == RANDOM_EVENT_DONT_TOUCH && IsTimeOver(); }
+    // Whether the silence game runs: spells being cast stop.
+    bool IsSilenceRunning() const { return m_eCurrent == RANDOM_EVENT_SILENCE && IsTimeOver(); }
     bool IsAnnounced() const { return m_bAnnounced; }
 
     const std::list<ScheduledEvent>& GetSchedule() const { return m_kSchedule; }
