@@ -128,11 +128,13 @@ until_bob_sees_everybody()
 # ready_and_launch <player...>: the named joining players answer their
 # room's first-visit help, every joining player ticks its ready box, and
 # Alice's Launch (enabled once her room's next refresh sees them all ready)
-# starts the game.
+# starts the game, also a later one of the same programs.
 LAUNCH="$(click 1 722 630)"
+launches() { grep -cF "LaunchGame..." "$(player_log alice)"; }
 ready_and_launch()
 {
-    local player
+    local player before
+    before="$(launches)"
     for player in "$@"; do
         feed "$player" "$(key 1 0x1C)"
     done
@@ -143,9 +145,12 @@ ready_and_launch()
     for _ in $(seq 20); do
         sleep 1
         feed alice "$LAUNCH"
-        until_in_log alice "LaunchGame..." 1 && break
+        for _ in $(seq 20); do
+            [ "$(launches)" -gt "$before" ] && return 0
+            sleep 0.05
+        done
     done
-    until_in_log alice "LaunchGame..." 1 || fail "Alice's Launch did not start the game once the others were ready"
+    fail "Alice's Launch did not start the game once the others were ready"
 }
 
 # gains_shown <picture>: the statistics show the server's gains under each
