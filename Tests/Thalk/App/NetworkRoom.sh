@@ -130,7 +130,9 @@ until_bob_sees_everybody()
 # Alice's Launch (enabled once her room's next refresh sees them all ready)
 # starts the game, also a later one of the same programs.
 LAUNCH="$(click 1 722 630)"
-launches() { grep -cF "LaunchGame..." "$(player_log alice)"; }
+# Counted in her standard output, which holds every log line also once the
+# log has gone on in its next numbered file.
+launches() { grep -cF "LaunchGame..." "$WORK/alice/out"; }
 ready_and_launch()
 {
     local player before

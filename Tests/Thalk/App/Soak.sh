@@ -26,10 +26,13 @@ network_game "$3" "$4" "$5" 900 online bob carol dan
 printf '%d end\n' "$STEPS" > "$WORK/match.txt"
 
 # seen <player> <text>: how many lines of the player's log hold the text.
+# The log goes on in a next numbered file after so many lines, long before
+# the tenth match: the program's standard output, which holds every line,
+# serves.
 seen()
 {
     local count
-    count="$(grep -cF -- "$2" "$(player_log "$1")" 2> /dev/null)"
+    count="$(grep -cF -- "$2" "$WORK/$1/out" 2> /dev/null)"
     echo "${count:-0}"
 }
 # until_seen <player> <text> <count> <seconds>: waits until the player's log
@@ -45,7 +48,7 @@ until_seen()
         done
         sleep 0.05
     done
-    fail "$1's log did not show \"$2\" $3 times within $4 s (it did $(seen "$1" "$2")): $(screens "$1" | tail -n 4)"
+    fail "$1's output did not show \"$2\" $3 times within $4 s (it did $(seen "$1" "$2")): $(screens "$1" | tail -n 4)"
 }
 sessions() { grep -c "^session table-" "$WORK/facilitator.out"; }
 rss() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/${PID[$1]}/status"; }
