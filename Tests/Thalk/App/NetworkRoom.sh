@@ -21,7 +21,9 @@ network_game()
     TOOL="$3"
     JOINING=("${@:6}")
     PLAYERS=(alice "${JOINING[@]}")
-    declare -gA PORT=([alice]=2152 [bob]=2162 [carol]=2172 [dan]=2182)
+    # GAME_PORT_BASE moves every port, for a run beside the others.
+    local base="${GAME_PORT_BASE:-2152}"
+    declare -gA PORT=([alice]=$base [bob]=$((base + 10)) [carol]=$((base + 20)) [dan]=$((base + 30)))
     declare -gA TEXT_AT=([alice]=241,140 [bob]=538,140 [carol]=241,201 [dan]=538,201)
     declare -gA READY_AT=([bob]="730 132" [carol]="433 192" [dan]="730 192")
     declare -gA PID=()
@@ -29,7 +31,7 @@ network_game()
     if [ "$5" = lan ]; then
         # The clients ask the host's port and take any port of their own.
         LAN=true
-        PORT=([alice]=2152 [bob]=2152 [carol]=2152 [dan]=2152)
+        PORT=([alice]=$base [bob]=$base [carol]=$base [dan]=$base)
     fi
     with_scripted_game_center "$1" table "$4"
     if ! $LAN; then
@@ -128,11 +130,15 @@ until_bob_sees_everybody()
 # ready_and_launch <player...>: the named joining players answer their
 # room's first-visit help, every joining player ticks its ready box, and
 # Alice's Launch (enabled once her room's next refresh sees them all ready)
-# starts the game.
+# starts the game, also a later one of the same programs.
 LAUNCH="$(click 1 722 630)"
+# Counted in her standard output, which holds every log line also once the
+# log has gone on in its next numbered file.
+launches() { grep -cF "LaunchGame..." "$WORK/alice/out"; }
 ready_and_launch()
 {
-    local player
+    local player before
+    before="$(launches)"
     for player in "$@"; do
         feed "$player" "$(key 1 0x1C)"
     done
@@ -143,9 +149,12 @@ ready_and_launch()
     for _ in $(seq 20); do
         sleep 1
         feed alice "$LAUNCH"
-        until_in_log alice "LaunchGame..." 1 && break
+        for _ in $(seq 20); do
+            [ "$(launches)" -gt "$before" ] && return 0
+            sleep 0.05
+        done
     done
-    until_in_log alice "LaunchGame..." 1 || fail "Alice's Launch did not start the game once the others were ready"
+    fail "Alice's Launch did not start the game once the others were ready"
 }
 
 # gains_shown <picture>: the statistics show the server's gains under each
