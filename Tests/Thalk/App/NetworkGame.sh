@@ -16,6 +16,10 @@
 # then sees the statistics of that match with the gains the server gave.
 # Alice keeps the replay under a new name, goes home and plays it from the
 # replays screen: the same checksum every step again.
+# The four players' match is played by each player's keys and mouse: Bob
+# learns a spell in the HUD's shop, which every machine runs; Dan pings his
+# corner map, which shows on his team's maps only. Alice pauses her replay
+# and speeds it up from its panel.
 # On the local network the programs still log in to the server, but each
 # runs off the platform ("PlayOnline" off in its own start script) and no
 # game goes through the server or the facilitator: the host is found by the
@@ -26,11 +30,47 @@
 # Usage: NetworkGame.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels> [2|4] [lan]
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/NetworkRoom.sh"
-network_game "$3" "$4" "$5" 200 "$([ "${7:-}" = lan ] && echo lan || echo online)" \
-    bob $([ "${6:-2}" = 4 ] && echo carol dan)
+# The server and the facilitator outlast the run (the four players' is the longest).
+network_game "$3" "$4" "$5" "$([ "${6:-2}" = 4 ] && echo 400 || echo 200)" \
+    "$([ "${7:-}" = lan ] && echo lan || echo online)" bob $([ "${6:-2}" = 4 ] && echo carol dan)
 
-# The match ends at its 200th step (ten seconds), the same on both machines.
-printf '200 end\n' > "$WORK/match.txt"
+# The match ends at its 200th step (ten seconds), the same on every machine.
+END=200
+# Four players online play a spell purchase and a ping, each player's by
+# its own program (Alice's none: her
+# program plays the replay later with the same script).
+FULL=false
+if [ "${#JOINING[@]}" -eq 3 ] && ! $LAN; then
+    FULL=true
+    END=400
+fi
+# In the match script: <turn> <player> input lines, the player's keys and
+# mouse in frames from the step's; m_click <turn> <player> <x> <y> [frame].
+m_click()
+{
+    local f="${5:-1}"
+    printf '%d %d input %d CursorTo %d %d\n' "$1" "$2" "$f" "$3" "$4"
+    printf '%d %d input %d MouseButton 0 1\n%d %d input %d MouseButton 0 0\n' "$1" "$2" $((f + 2)) "$1" "$2" $((f + 4))
+}
+if $FULL; then
+    {
+        # Player ids: Alice 1, Bob 2, Carol 3, Dan 4; Alice and Carol in team 1.
+        # The round's briefing (20 s) holds the heroes where they are.
+        # Bob learns ChuteDetoile through the HUD's shop in the briefing (his
+        # first free slot at 430 x 730, the shop's seventh entry at 432 x 378).
+        m_click 20 2 430 730
+        m_click 50 2 432 378
+        # Dan holds the left Ctrl (0x1D) and clicks his corner map: a go ping.
+        printf '60 4 input 1 KeyDown 0x1D\n'
+        m_click 60 4 798 145 20
+        printf '60 4 input 40 KeyUp 0x1D\n'
+        # Every program's view: just after the ping, and later.
+        printf '75 screenshot\n90 screenshot\n230 screenshot\n'
+        printf '%d end\n' "$END"
+    } > "$WORK/match.txt"
+else
+    printf '%d end\n' "$END" > "$WORK/match.txt"
+fi
 # The replays screen lists two rows: their names and their delete crosses.
 replays_listed()
 {
@@ -89,9 +129,23 @@ for player in "${PLAYERS[@]}"; do
     "$TOOL" "$WORK/$player-countdown.png" Title=330,258,200,20:$TEXT:3 Digit=328,306,20,20:$TEXT:3 ||
         fail "$player's room shows no countdown"
 done
+declare -A SHOTS_BEFORE=()
+for player in "${PLAYERS[@]}"; do
+    SHOTS_BEFORE[$player]="$(shots "$player" | wc -l)"
+done
 for player in "${PLAYERS[@]}"; do
     until_in_log "$player" "screen ENDSTAT" 120 || fail "$player's match did not end on the statistics: $(screens "$player")"
 done
+# The match script's three pictures of each program's match.
+if $FULL; then
+    for player in "${PLAYERS[@]}"; do
+        mapfile -t MATCH_SHOTS < <(shots "$player" | sed -n "$((SHOTS_BEFORE[$player] + 1)),\$p")
+        [ "${#MATCH_SHOTS[@]}" -eq 3 ] || fail "$player's match took ${#MATCH_SHOTS[@]} pictures, not 3"
+        for i in 1 2 3; do
+            cp "${MATCH_SHOTS[i - 1]}" "$WORK/$player-match-$i.png"
+        done
+    done
+fi
 # The statistics' first-visit help answered, the server's gains shown under
 # each team (ten for each of the two heroes to the first, five to the
 # second) where "Waiting for the server..." stood; on the local network
@@ -154,11 +208,30 @@ shoot alice
 cp "$(last_shot alice)" "$WORK/alice-replays.png"
 replays_listed "$WORK/alice-replays.png" || fail "the replays screen does not list the match's and Alice's replays"
 feed alice "$(click 1 614 565)"
+steps() { wc -l < "$WORK/alice/checksums"; }
+if $FULL; then
+    # Forty steps into the replay Alice pauses it on its panel (the pause and
+    # play buttons share 843 x 524): no step runs until she plays it again,
+    # then the faster button (904 x 524) doubles its pace.
+    for _ in $(seq 1200); do
+        [ "$(steps)" -ge $((END + 40)) ] && break
+        sleep 0.05
+    done
+    feed alice "$(click 1 843 524)"
+    sleep 1.5
+    PAUSED_AT="$(steps)"
+    sleep 1.5
+    [ "$(steps)" -eq "$PAUSED_AT" ] || fail "the replay went on from step $PAUSED_AT to $(steps) while paused"
+    [ "$PAUSED_AT" -lt $((2 * END)) ] || fail "the replay ended before its pause"
+    feed alice "$(click 1 843 524)"
+    sleep 1
+    feed alice "$(click 1 904 524)"
+fi
 for _ in $(seq 1200); do
-    [ "$(wc -l < "$WORK/alice/checksums")" -ge 400 ] && break
+    [ "$(wc -l < "$WORK/alice/checksums")" -ge $((2 * END)) ] && break
     sleep 0.05
 done
-[ "$(wc -l < "$WORK/alice/checksums")" -ge 400 ] || fail "Alice's replay did not play: $(wc -l < "$WORK/alice/checksums") steps"
+[ "$(wc -l < "$WORK/alice/checksums")" -ge $((2 * END)) ] || fail "Alice's replay did not play: $(wc -l < "$WORK/alice/checksums") steps"
 # The menus come back on the replays screen (the game's log is written in
 # bursts: the picture tells): both rows again, each with its delete cross.
 for _ in $(seq 20); do
@@ -194,9 +267,40 @@ fi
 # Every machine played the same match, step for step, and Alice's replay
 # played it again.
 for player in "${JOINING[@]}"; do
-    [ "$(wc -l < "$WORK/$player/checksums")" -eq 200 ] ||
+    [ "$(wc -l < "$WORK/$player/checksums")" -eq "$END" ] ||
         fail "$player's match played $(wc -l < "$WORK/$player/checksums") steps"
-    head -n 200 "$WORK/alice/checksums" | cmp -s - "$WORK/$player/checksums" || fail "$player's match differs from Alice's"
+    head -n "$END" "$WORK/alice/checksums" | cmp -s - "$WORK/$player/checksums" || fail "$player's match differs from Alice's"
 done
-sed -n 201,400p "$WORK/alice/checksums" | cmp -s - "$WORK/bob/checksums" || fail "the replay differs from the match"
+sed -n "$((END + 1)),$((2 * END))p" "$WORK/alice/checksums" | cmp -s - "$WORK/bob/checksums" || fail "the replay differs from the match"
+if $FULL; then
+    # Each program's standard output holds the whole of its log (a long run
+    # goes on in a second log file).
+    # Bob's purchase, run by every machine.
+    grep -qF "Spell shop: ChuteDetoile bought for slot 0" "$WORK/bob/out" || fail "Bob's shop sold nothing"
+    HERO="$(sed -n 's/.*BuySlot \(.*\) (2) : ChuteDetoile in slot 0.*/\1/p' "$WORK/bob/out" | head -n 1)"
+    [ -n "$HERO" ] || fail "Bob's purchase did not run"
+    # (Alice's replay runs them again.)
+    for player in "${PLAYERS[@]}"; do
+        for line in "BuySlot $HERO (2) : ChuteDetoile in slot 0"; do
+            [ "$(grep -cF "$line" "$WORK/$player/out")" -eq "$([ "$player" = alice ] && echo 2 || echo 1)" ] ||
+                fail "$player's match did not run \"$line\" once"
+        done
+    done
+    # Dan's go ping on his corner map shows on his team's maps only, where
+    # he clicked it (a quarter across, half way down: the map's data window
+    # spans 726 to 1015 across and 37 to 254 down at 1024 x 768).
+    for player in bob dan; do
+        [ "$(grep -c "Mini-map: ping of player 4 shown at (0.2[0-9]*, 0.5[0-9]*), kind 1" "$WORK/$player/out")" -eq 1 ] ||
+            fail "$player's map did not show Dan's ping once where he clicked it"
+    done
+    for player in alice carol; do
+        grep -q "Mini-map: ping of player 4" "$WORK/$player/out" && fail "the other team's $player heard of Dan's ping"
+    done
+    # Alice's replay stood still from her pause to her play, then sped up.
+    PANEL="$(grep -oE "Replay controls: [a-z].* at step [0-9]+" "$WORK/alice/out" | sed -E 's/^Replay controls: //')"
+    PAUSED="$(echo "$PANEL" | sed -n 's/^paused at step //p')"
+    [ -n "$PAUSED" ] && [ "$(echo "$PANEL" | sed -n 's/^playing at step //p')" = "$PAUSED" ] ||
+        fail "the replay did not stand still from the pause to the play: \"$PANEL\""
+    echo "$PANEL" | grep -qE "^speed x2.00 at step [0-9]+$" || fail "the faster button did not double the pace: \"$PANEL\""
+fi
 echo "network game ok: ${#PLAYERS[@]} programs$($LAN && echo " on the local network")"
