@@ -328,6 +328,7 @@ CMatchRules CGameActorsLink::GetMatchRules() const
     kRules.m_bRandomEventEnable = kSettings.m_bRandomEventEnable;
     kRules.m_bCaseRespawn = kSettings.m_bCaseRespawn;
     kRules.m_fLowLifeIndicator = pParameters->GetLowLifeIndicator();
+    kRules.m_fTreasureSpeedReduction = pParameters->GetTreasureSpeedReduction();
     return kRules;
 }
 

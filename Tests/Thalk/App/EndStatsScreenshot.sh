@@ -30,7 +30,7 @@ SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SDL_VIDEODR
     -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/ReplayRecord.txt -match_seed 5 -match_record \
     -match_stay_in_menus > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 LOG="$(ls "$USER_FOLDER"/Skarvel*.log | head -n 1)"
-grep -qF "OnMatchEnd : kind 3 at 15.000039, scores 1 - 0 after 1 rounds" "$WORK/out" || fail "the match did not end 1 - 0"
+grep -qF "OnMatchEnd : kind 3 at 17.500019, scores 1 - 0 after 1 rounds" "$WORK/out" || fail "the match did not end 1 - 0"
 grep -qF "Start menus: screen ENDSTAT after UNDEFINED" "$LOG" || fail "the menus did not open on the statistics"
 SHOT="$(ls "$USER_FOLDER"/*.png 2> /dev/null | head -n 1)"
 [ -n "$SHOT" ] || fail "no screenshot was written"

@@ -36,14 +36,14 @@ head -c 60 "$REPLAYS/$NAME.skv" > "$PLAYBACK_REPLAYS/cut.skv"
 run playback Tests/Thalk/App/Data/ReplayPlayback.txt -match_replay "$NAME" || fail "the playback run failed"
 grep -qF "Replay $NAME plays back: 4 players, 5 orders" "$WORK/playback/out" || fail "the playback did not start"
 
-[ "$(wc -l < "$WORK/record/checksums.txt")" -eq 300 ] || fail "the recording did not run 300 steps"
+[ "$(wc -l < "$WORK/record/checksums.txt")" -eq 350 ] || fail "the recording did not run 350 steps"
 cmp -s "$WORK/record/checksums.txt" "$WORK/playback/checksums.txt" || fail "the playback's checksums differ"
-[ "$(wc -l < "$WORK/record/crc.txt")" -eq 15 ] || fail "the recording wrote no checksum line every 20 steps"
+[ "$(wc -l < "$WORK/record/crc.txt")" -eq 17 ] || fail "the recording wrote no checksum line every 20 steps"
 cmp -s "$WORK/record/crc.txt" "$WORK/playback/crc.txt" || fail "the playback's checksum lines differ"
 for log in record playback; do
-    grep -qF "EndRound : team 1 wins round 1 at 13.150032, scores 1 - 0" "$WORK/$log/out" ||
+    grep -qF "EndRound : team 1 wins round 1 at 15.650042, scores 1 - 0" "$WORK/$log/out" ||
         fail "the $log did not end the round for team 1"
-    grep -qF "OnMatchEnd : kind 3 at 15.000039, scores 1 - 0 after 1 rounds" "$WORK/$log/out" ||
+    grep -qF "OnMatchEnd : kind 3 at 17.500019, scores 1 - 0 after 1 rounds" "$WORK/$log/out" ||
         fail "the $log did not end the match 1 - 0"
 done
 

@@ -26,12 +26,6 @@ namespace
 constexpr float PI = 3.14159265f;
 constexpr float ARROW_SIZE = 0.03f;
 const char* const OBJECTIVE_LABELS[4] = {"Search", "TakeBack", "Exit", "GainLove"};
-
-bool IsCarryingTreasure(const CCharacter& kCharacter)
-{
-    const CCharacter* pCarried = kCharacter.GetCarriedObject();
-    return pCarried != nullptr && pCarried->IsTreasure();
-}
 } // namespace
 
 void CGuiMatch::SetTeamTitle(std::int32_t iTeam, const std::string& strTitle)
@@ -211,7 +205,7 @@ bool CGuiMatch::OnSoundHeard(CCharacter* pSource, float fDistance, const std::st
     if (pSource->GetKind() != KIND_TREASURE && bOnScreen && pViewed->GetLimitSight() > fDistance)
     {
         // A carrier in plain sight needs no arrow toward the treasure.
-        if (IsCarryingTreasure(*pSource) && m_pScreenArrow != nullptr)
+        if (pSource->IsCarryingTreasure() && m_pScreenArrow != nullptr)
             m_pScreenArrow->setVisible(false);
         return false;
     }

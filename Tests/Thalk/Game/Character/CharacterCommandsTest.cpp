@@ -385,9 +385,9 @@ TEST_F(CharacterCommands, AGameCommandsTargetIsTheMatchsCharacterOfThatId)
         std::int32_t m_iKind;
         CCharacter* m_pCharacter;
     } akCases[] = {
-        // Kind 1 is a monster's instance id: here there is none.
-        {2, 0, pOther}, {1, 0, pOwn}, {9, 0, nullptr}, {2, 1, nullptr},
-        {2, 2, pOwn},   {2, 3, pOwn}, {2, 4, pOwn},    {2, -1, pOwn},
+        // Kinds 1 and 3 are a monster's and a trap's instance id: here there is none.
+        {2, 0, pOther}, {1, 0, pOwn},    {9, 0, nullptr}, {2, 1, nullptr},
+        {2, 2, pOwn},   {2, 3, nullptr}, {2, 4, pOwn},    {2, -1, pOwn},
     };
     for (const auto& kCase : akCases)
     {

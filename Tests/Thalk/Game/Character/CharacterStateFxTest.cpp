@@ -1,4 +1,7 @@
 #include "AttributeFixture.h"
+#include "ThrowableDouble.h"
+
+#include "Thalk/Game/Actors/Match/ActorSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,12 @@ using CharacterTest::CAttributeFixture;
 using CharacterTest::EBonus;
 using CharacterTest::StateFxElement;
 using Thalk::CCharacter;
+using Thalk::CCommandInfos;
+
+std::string SpecificState(const std::string& strState)
+{
+    return "<State><SpecificState>" + strState + "</SpecificState></State>";
+}
 
 class CharacterStateFx : public CAttributeFixture
 {
@@ -304,5 +313,155 @@ TEST_F(CharacterStateFx, TheMatchChecksumFollowsTheHeroesStateFx)
     pHero->RefreshStateFXAlterations();
     pHero->GetAttributes().m_afTemporary[Thalk::ATTRIBUTE_VD] = 0.0f;
     EXPECT_EQ(m_pMatch->ComputeChecksum(), uiBefore);
+}
+
+// A treasure's carrier walks slower by the game's treasure speed reduction,
+// whatever its state FX give; once the treasure is down its speed comes back.
+class TreasureCarrierSpeed : public CharacterStateFx
+{
+protected:
+    TreasureCarrierSpeed()
+    {
+        ReleaseMatch();
+        m_host.m_kMatchRules.m_fTreasureSpeedReduction = 1.0f;
+        StartMatch();
+    }
+};
+
+TEST_F(TreasureCarrierSpeed, ACarrierLosesTheReductionFromItsMoveSpeed)
+{
+    ASSERT_TRUE(LoadStateFx(StateFxElement("Haste", "Augmentation", BonusState("VD", 0.5f))));
+    CCharacter* pCarrier = Fighter();
+    ASSERT_NE(pCarrier, nullptr);
+    auto* pTreasure = MakeThief<CharacterTest::CThrowableDouble>(NiPoint3(1.0f, 0.0f, 0.0f), Thalk::KIND_TREASURE, 0);
+    auto* pCrate = MakeThief<CharacterTest::CThrowableDouble>(NiPoint3(2.0f, 0.0f, 0.0f), Thalk::KIND_CASE, 0);
+    ASSERT_TRUE(pTreasure && pCrate);
+    pTreasure->m_bTreasure = true;
+    const float fBase = pCarrier->GetVD();
+    const struct
+    {
+        const char* m_szCase;
+        CCharacter* m_pCarried;
+        bool m_bHaste;
+        float m_fSpeed;
+    } akCases[] = {
+        {"the treasure", pTreasure, false, fBase - 1.0f},
+        {"the treasure and a haste", pTreasure, true, fBase + 0.5f - 1.0f},
+        {"a crate", pCrate, false, fBase},
+        {"nothing", nullptr, false, fBase},
+    };
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_szCase);
+        InStep(
+            [&]
+            {
+                pCarrier->SetCarriedObject(kCase.m_pCarried);
+                if (kCase.m_bHaste)
+                    pCarrier->AddStateFX("Haste", 5.0f, false, false, 0, nullptr);
+                else
+                    pCarrier->RemoveStateFXNamed("Haste");
+                pCarrier->RefreshStateFXAlterations();
+            });
+        EXPECT_FLOAT_EQ(pCarrier->GetVD(), kCase.m_fSpeed);
+        EXPECT_EQ(pCarrier->IsCarryingTreasure(), kCase.m_pCarried == pTreasure);
+    }
+}
+
+// A character that turns invisible ends the commands of the monsters and of
+// the enemy heroes aimed at it; one that hides shakes off the monsters only.
+// A state that stays on ends nothing more.
+TEST_F(CharacterStateFx, NewlyInvisibleLosesMonstersAndEnemyHeroesNewlyHiddenOnlyMonsters)
+{
+    ASSERT_TRUE(LoadStateFx(StateFxElement("Vanish", "Divers", SpecificState("Invisible")) +
+                            StateFxElement("Shadow", "Divers", SpecificState("Hidden")) +
+                            StateFxElement("Haste", "Augmentation", BonusState("VD", 0.5f))));
+    const struct
+    {
+        const char* m_szState;
+        bool m_bEnemyEnds;
+    } akCases[] = {{"Vanish", true}, {"Shadow", false}};
+    std::int32_t iPlayer = 0;
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_szState);
+        NiNodePtr spScene = new NiNode();
+        Thalk::CHero* pHidden = AddThiefHero(spScene, NiPoint3(2.0f, 2.0f, 0.0f), ++iPlayer, 1);
+        Thalk::CHero* pMate = AddThiefHero(spScene, NiPoint3(2.0f, 4.0f, 0.0f), ++iPlayer, 1);
+        Thalk::CHero* pEnemy = AddThiefHero(spScene, NiPoint3(6.0f, 2.0f, 0.0f), ++iPlayer, 2);
+        CCharacter* pMonster = MakeThief<CCharacter>(NiPoint3(9.0f, 2.0f, 0.0f), Thalk::KIND_MONSTER, 0);
+        ASSERT_TRUE(pHidden && pMate && pEnemy && pMonster);
+        InStep([&] { m_pMatch->AddMonster(pMonster, spScene, false); });
+        const CCommandInfos kAttack(Thalk::COMMAND_ATTACKING, pHidden);
+        const CCommandInfos kHeal(Thalk::COMMAND_USING_FX, reinterpret_cast<const Thalk::FX*>(0x3000), pHidden);
+        for (CCharacter* p : {static_cast<CCharacter*>(pEnemy), pMonster})
+            Command(*p, kAttack);
+        Command(*pMate, kHeal);
+        m_host.m_vstrTurnLog.clear();
+
+        InStep(
+            [&]
+            {
+                pHidden->AddStateFX(kCase.m_szState, 5.0f, false, false, 0, pHidden);
+                pHidden->RefreshStateFXAlterations();
+            });
+        EXPECT_TRUE(pMonster->GetCurrentCommand().IsEmpty());
+        EXPECT_EQ(pEnemy->GetCurrentCommand().IsEmpty(), kCase.m_bEnemyEnds);
+        EXPECT_EQ(pMate->GetCurrentCommand(), kHeal) << "a team-mate keeps its command";
+        EXPECT_EQ(CountTurnLog("SetCurrentCommand (CCharacter::LoseAggro-3)"), 1);
+        EXPECT_EQ(CountTurnLog("SetCurrentCommand (CCharacter::LoseAggro-2)"), kCase.m_bEnemyEnds ? 1 : 0);
+
+        // Another state FX refreshes the sums: the state already on is not new.
+        Command(*pMonster, kAttack);
+        InStep(
+            [&]
+            {
+                pHidden->AddStateFX("Haste", 5.0f, false, false, 0, pHidden);
+                pHidden->RefreshStateFXAlterations();
+            });
+        EXPECT_EQ(pMonster->GetCurrentCommand(), kAttack);
+        for (CCharacter* p : {static_cast<CCharacter*>(pHidden), static_cast<CCharacter*>(pMate),
+                              static_cast<CCharacter*>(pEnemy), pMonster})
+            ReleaseCharacter(p);
+    }
+}
+
+// Only the local hero's own vanishing takes its go-to marker away.
+TEST_F(CharacterStateFx, TheLocalHeroTurningInvisibleHidesItsGoToMarker)
+{
+    ASSERT_TRUE(LoadStateFx(StateFxElement("Vanish", "Divers", SpecificState("Invisible")) +
+                            StateFxElement("Shadow", "Divers", SpecificState("Hidden"))));
+    NiNodePtr spScene = new NiNode();
+    Thalk::CHero* pLocal = AddThiefHero(spScene, NiPoint3(2.0f, 2.0f, 0.0f), 1, 1);
+    Thalk::CHero* pOther = AddThiefHero(spScene, NiPoint3(6.0f, 2.0f, 0.0f), 2, 2);
+    ASSERT_TRUE(pLocal && pOther);
+    m_pMatch->SetLocalPlayerIndex(0);
+    ASSERT_EQ(m_pMatch->GetLocalHero(), pLocal);
+    const Thalk::CActorClicFX* pMarker = m_pMatch->GetClicFeedback(true);
+    ASSERT_NE(pMarker, nullptr);
+    const struct
+    {
+        const char* m_szCase;
+        Thalk::CHero* m_pHero;
+        const char* m_szState;
+        bool m_bHidden;
+    } akCases[] = {
+        {"another hero vanishes", pOther, "Vanish", false},
+        {"the local hero hides", pLocal, "Shadow", false},
+        {"the local hero vanishes", pLocal, "Vanish", true},
+    };
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_szCase);
+        m_pMatch->ShowGotoEffect(NiPoint3(4.0f, 4.0f, 0.0f));
+        ASSERT_TRUE(pMarker->IsShowing());
+        InStep(
+            [&]
+            {
+                kCase.m_pHero->AddStateFX(kCase.m_szState, 5.0f, false, false, 0, kCase.m_pHero);
+                kCase.m_pHero->RefreshStateFXAlterations();
+            });
+        EXPECT_EQ(pMarker->IsShowing(), !kCase.m_bHidden);
+    }
 }
 } // namespace

@@ -245,6 +245,27 @@ TEST_F(TrapInMatch, AMineHidesArmsAndFiresOnceAtEveryEnemyInRangeThenDies)
     EXPECT_EQ(m_pGrid->GetCellAtPosition(Cell(8, 8).x, Cell(8, 8).y, 1.0f), CPathFind::CELL_FREE);
 }
 
+// A hit order aimed at a trap names it by its instance id (target kind 3);
+// the hero's attack on it ends once the trap turns invisible.
+TEST_F(TrapInMatch, AHitOrderOnATrapAttacksItUntilTheTrapVanishes)
+{
+    ASSERT_TRUE(m_pEnemy);
+    CTrapActor* pMine = Lay("Mine", Cell(8, 8));
+    ASSERT_NE(pMine, nullptr);
+    InStep([&] { m_pEnemy->ReceiveCommandHit(pMine->GetInstanceId() + 100, TARGET_KIND_TRAP); });
+    EXPECT_TRUE(m_pEnemy->GetCurrentCommand().IsEmpty()) << "an id no trap has names nothing";
+    InStep([&] { m_pEnemy->ReceiveCommandHit(pMine->GetInstanceId(), TARGET_KIND_TRAP); });
+    EXPECT_EQ(m_pEnemy->GetCurrentCommand().m_iKind, COMMAND_ATTACKING);
+    EXPECT_EQ(m_pEnemy->GetCurrentCommand().m_kTarget.Get(), pMine);
+    InStep(
+        [&]
+        {
+            pMine->AddStateFX(CTrapActor::INVISIBLE_STATE, 1.0f, true, true, 1, pMine);
+            pMine->RefreshStateFXAlterations();
+        });
+    EXPECT_TRUE(m_pEnemy->GetCurrentCommand().IsEmpty());
+}
+
 // The match's debug display: each frame while it is on, a living monster's
 // three AI circles and a trap's circle and axes go into the debug lines.
 TEST_F(TrapInMatch, TheDebugDisplayDrawsTheMonstersCirclesAndTheTrapsWhileItIsOn)

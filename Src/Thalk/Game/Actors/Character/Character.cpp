@@ -9,11 +9,13 @@
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/Math/Random.h"
+#include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
@@ -240,6 +242,26 @@ bool CCharacter::Reset(const Sdk::CActorInit* pInit)
     PlaceAt(pCharacterInit->m_kPosition.x, pCharacterInit->m_kPosition.y);
     m_kNextWaypoint = m_kDestination = GetPosition();
     return true;
+}
+
+void CCharacter::UpdateVisibility()
+{
+    if (HasNoLife())
+        return;
+    constexpr std::uint32_t CONCEALED = STATE_INVISIBLE | STATE_HIDDEN;
+    CActorMatch* pMatch = GetMatch();
+    if (pMatch && ((m_uiStateBits ^ m_uiPreviousStateBits) & CONCEALED) != 0)
+        pMatch->SetInvisibleFade(this, (m_uiStateBits & CONCEALED) != 0);
+    m_uiPreviousStateBits = m_uiStateBits;
+    const CCharacter* pLocal = pMatch ? pMatch->GetLocalHero() : nullptr;
+    const bool bSeen = (pLocal && pLocal->GetTeam() == GetTeam()) || !CReplayManager::GetInstance().IsRecording() ||
+                       (m_uiStateBits & CONCEALED) == 0 || (m_uiStateBits & STATE_DETECTED) != 0;
+    const bool bShown = !m_bDisconnected && bSeen && IsInCameraFrustum(GetPosition(), VISIBILITY_RADIUS);
+    // What hangs under the model (its rings, its state FX's visuals) goes
+    // with it; each keeps its own flag for when the model shows again.
+    if (NiNode* pRoot = GetObject() ? GetObject()->GetRoot() : nullptr)
+        pRoot->SetAppCulled(!bShown);
+    SetVisibilityManaged(bShown);
 }
 
 bool CCharacter::ClearCommand()

@@ -55,6 +55,7 @@ enum ECharacterStateBit : std::uint32_t
     STATE_ENTRAVE = 0x4,
     STATE_SIDE_EFFECT = 0x20,
     STATE_INVISIBLE = 0x40,
+    STATE_DETECTED = 0x80,
     STATE_STUN = 0x100,
     STATE_CURSE = 0x200,
     STATE_HIDDEN = 0x1000,
@@ -163,8 +164,8 @@ public:
     // Slot 47, called on every character when one dies: an attack on the dead one ends.
     virtual void SignalDeath(const CCharacter* pDead);
     // Ends the commands aimed at this character once it cannot be targeted:
-    // its own attack, the enemy heroes' and the monsters' commands on it.
-    // The match has no target marker yet, so bClearMarker has nothing to hide.
+    // its own attack, the enemy heroes' and the monsters' commands on it;
+    // with bClearMarker the local hero's go-to marker goes too.
     void LoseAggro(bool bMonsters, bool bEnemyHeroes, bool bClearMarker);
     // Pulls the target to fDistance from this character, on the target's
     // side, onto the nearest walkable cell; the target's command ends unless
@@ -172,9 +173,9 @@ public:
     // false only when no walkable cell is found.
     bool GrabTarget(CCharacter* pTarget, float fDistance);
     // The target of an executed game command: kind 0 is the match's character
-    // with that id, kind 1 the monster of that instance id, kind 2 the
-    // mecanism of that index. Traps (3) are not in a match yet; that kind,
-    // like any other, leaves the outputs unchanged.
+    // with that id, kind 1 the monster and kind 3 the trap of that instance
+    // id, kind 2 the mecanism of that index; any other kind leaves the
+    // outputs unchanged.
     void ResolveCommandTarget(std::int32_t iId, std::int32_t iTargetKind, CCharacter*& pCharacter,
                               CMecanism*& pMecanism) const;
     // Whether the target character can be acted on from here: within the
@@ -349,6 +350,16 @@ public:
     const FX* GetPassiveAttackFx() const { return m_pPassiveAttackFx; }
     std::uint32_t GetStateBits() const { return m_uiStateBits; }
     void SetStateBits(std::uint32_t uiBits) { m_uiStateBits = uiBits; }
+    // The state bits the last visibility update saw.
+    std::uint32_t GetPreviousStateBits() const { return m_uiPreviousStateBits; }
+    void ClearPreviousStateBits() { m_uiPreviousStateBits = 0; }
+    // The match's visibility of a living character, each step: the match
+    // fades it while it is invisible or hidden, and its model (with what
+    // hangs under it) is drawn only where the camera may see it and, while
+    // it is concealed, to its own team, in a replay or once detected. Only
+    // drawing changes: the step reads none of it.
+    static constexpr float VISIBILITY_RADIUS = 3.0f;
+    void UpdateVisibility();
     bool IsResting() const { return m_bResting; }
     bool IsRefreshNeeded() const { return m_bRefresh; }
     void SetSpeedBoost(bool b) { m_bSpeedBoost = b; }
@@ -361,6 +372,7 @@ public:
     bool IsLeaver() const { return m_bLeaver; }
     void SetLeaver(bool bLeaver) { m_bLeaver = bLeaver; }
     CCharacter* GetCarriedObject() const { return m_kCarriedObject.Get(); }
+    bool IsCarryingTreasure() const;
     // Carries the object (null: nothing); the object's carrier follows.
     void SetCarriedObject(CCharacter* pObject);
     // Set while the character holds a bomb or a bomb flies at it: it takes

@@ -5,6 +5,7 @@
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/ThrowableActor.h"
+#include "Thalk/Game/Actors/Character/TrapActor.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
@@ -76,6 +77,12 @@ bool CCharacter::GetTreasureDistance(const CCharacter& kOther, float& fDistance)
     return true;
 }
 
+bool CCharacter::IsCarryingTreasure() const
+{
+    const CCharacter* pCarried = GetCarriedObject();
+    return pCarried && pCarried->IsTreasure();
+}
+
 void CCharacter::DropCommand(const std::string& strLine)
 {
     AppendTurnLog(strLine);
@@ -89,7 +96,7 @@ void CCharacter::SignalDeath(const CCharacter* pDead)
             Sdk::Format("SetCurrentCommand (CCharacter::SignalDeath) %s (%d)", LogName().c_str(), GetCharacterId()));
 }
 
-void CCharacter::LoseAggro(bool bMonsters, bool bEnemyHeroes, bool /*bClearMarker*/)
+void CCharacter::LoseAggro(bool bMonsters, bool bEnemyHeroes, bool bClearMarker)
 {
     const std::string strName = LogName();
     const std::int32_t iId = GetCharacterId();
@@ -117,6 +124,8 @@ void CCharacter::LoseAggro(bool bMonsters, bool bEnemyHeroes, bool /*bClearMarke
                     Sdk::Format("SetCurrentCommand (CCharacter::LoseAggro-3) Name : %s (%d)", strName.c_str(), iId));
         }
     }
+    if (bClearMarker && IsLocalHero())
+        pMatch->HideGotoEffect();
 }
 
 bool CCharacter::GrabTarget(CCharacter* pTarget, float fDistance)
@@ -159,12 +168,15 @@ void CCharacter::ResolveCommandTarget(std::int32_t iId, std::int32_t iTargetKind
     constexpr std::int32_t TARGET_CHARACTER = 0;
     constexpr std::int32_t TARGET_MONSTER = 1;
     constexpr std::int32_t TARGET_MECANISM = 2;
+    constexpr std::int32_t TARGET_TRAP = 3;
     const CActorMatch* pMatch = GetMatch();
     if (iTargetKind == TARGET_CHARACTER && pMatch)
         pCharacter = pMatch->FindCharacterById(iId);
     // A monster by its instance id; one no longer in the match names nothing.
     else if (iTargetKind == TARGET_MONSTER && pMatch)
         pCharacter = Identifiable<CMonster>::Find(iId);
+    else if (iTargetKind == TARGET_TRAP && pMatch)
+        pCharacter = Identifiable<CTrapActor>::Find(iId);
     // An index past the list names nothing: the order is dropped.
     else if (iTargetKind == TARGET_MECANISM && pMatch)
     {

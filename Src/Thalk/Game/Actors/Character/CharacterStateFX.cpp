@@ -50,8 +50,7 @@ bool CCharacter::AddStateFX(const std::string& strName, float fDuration, bool bP
         Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Unable to locate the StateFX (%s:%d)", __FILE__, __LINE__);
         return false;
     }
-    const CCharacter* pCarried = GetCarriedObject();
-    if (pCarried && pCarried->IsTreasure() && pDefinition->m_bIsDisableWithTreasure)
+    if (IsCarryingTreasure() && pDefinition->m_bIsDisableWithTreasure)
         return true;
 
     StateFX* pInstance = nullptr;
@@ -176,8 +175,7 @@ template <class F> void CCharacter::RemoveStateFXIf(F&& fnRemove)
 
 void CCharacter::RemoveExpiredStateFX()
 {
-    const CCharacter* pCarried = GetCarriedObject();
-    const bool bTreasure = pCarried && pCarried->IsTreasure();
+    const bool bTreasure = IsCarryingTreasure();
     RemoveStateFXIf(
         [&](const std::string&, const StateFX& kFx)
         { return (bTreasure && kFx.m_bIsDisableWithTreasure) || (IsExpired(kFx) && !kFx.m_bKeepAfterExpiry); });
@@ -375,6 +373,7 @@ void CCharacter::RefreshStateFXAlterations()
     m_kAttributes.m_afCurses.fill(0.0f);
     m_kAttributes.m_kLargestGiver = CRegenGiver();
     m_kAttributes.m_vkOtherGivers.clear();
+    const std::uint32_t uiOldBits = m_uiStateBits;
     RefreshStateBits();
     if (!m_kStateFxMap.empty())
     {
@@ -384,9 +383,18 @@ void CCharacter::RefreshStateFXAlterations()
     RefreshCursesAndSides();
     if ((m_uiStateBits & STATE_STUN) != 0)
         m_bSpeedBoost = false;
-    // Losing the aggro of invisible and hidden characters, the treasure
-    // carrier's speed malus and the HUD's statistics come with the monsters,
-    // the treasures and the in-match interface.
+    // Whoever aimed at a character that vanishes loses it; hiding only
+    // shakes off the monsters.
+    const std::uint32_t uiNewBits = m_uiStateBits & ~uiOldBits;
+    if ((uiNewBits & STATE_INVISIBLE) != 0)
+        LoseAggro(true, true, true);
+    else if ((uiNewBits & STATE_HIDDEN) != 0)
+        LoseAggro(true, false, false);
+    CActorMatch* pMatch = GetMatch();
+    if (pMatch && IsCarryingTreasure())
+        m_kAttributes.m_afStateFx[ATTRIBUTE_VD] -= pMatch->GetRules().m_fTreasureSpeedReduction;
+    if (pMatch && IsLocalHero())
+        pMatch->RefreshHeroStatistics();
 }
 
 float CCharacter::GetStateFXCRC() const

@@ -86,6 +86,7 @@ std::int32_t ParseHeroClass(const char* szName)
 bool CHero::Init(const Sdk::CActorInit* pInit)
 {
     SetKind(KIND_HERO);
+    SetFadeProperty(&m_kFadeNodes);
     if (!CCharacter::Init(pInit))
         return false;
     const auto* pCharacterInit = Sdk::DynamicCast<const CCharacterInit>(pInit);
@@ -413,6 +414,10 @@ void CHero::ComeBack()
     SetLife(GetMaxLife());
     SetMana(GetMaxMana());
     SetStateBits(0);
+    ClearPreviousStateBits();
+    // A hero that died invisible comes back plainly drawn.
+    if (GetFadeProperty() && !IsRemovalScheduled())
+        SetFadeOnNodes(*GetFadeProperty(), 1.0f);
     MoveToSpawnPoint();
     Sdk::CLog::Printf(GameLog(), "ReloadCharacter (%s:%d)", __FILE__, __LINE__);
     AppendTurnLog(Sdk::Format("CCharacterStateIdle (CCharacter::ReloadCharacter) - Name : %s", GetName().c_str()));

@@ -345,5 +345,7 @@ private:
     float m_fFogMinRadius = 10.0f;
     float m_fFogMaxRadius = 12.0f;
     bool m_bNewRound = false;
+    // Filled by the match when it makes the hero.
+    CFadeNodeList m_kFadeNodes;
 };
 } // namespace Thalk

@@ -1,6 +1,7 @@
 #include "Thalk/Game/Actors/Character/SceneActor.h"
 
 #include "Gfx/ColorHelpers.h"
+#include "Gfx/SceneLookup.h"
 #include "Platform/Gamebryo/NiGeometry.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Assert.h"
@@ -15,14 +16,22 @@
 
 namespace Thalk
 {
+namespace
+{
+bool IsFadingNode(NiAVObject* pNode)
+{
+    const auto* pGeometry = NiDynamicCast<NiGeometry>(pNode);
+    return pGeometry &&
+           (pGeometry->GetShaderName() == "Mk_Character" || pGeometry->GetShaderName() == "Mk_CharacterReflection");
+}
+} // namespace
+
 void SetFadeOnNodes(const CFadeNodeList& kNodes, float fAlpha)
 {
     static const char* const MODULATE_COLOR = "g_vModulateColor";
     for (NiAVObject* pNode : kNodes)
     {
-        const auto* pGeometry = NiDynamicCast<NiGeometry>(pNode);
-        if (!pGeometry ||
-            (pGeometry->GetShaderName() != "Mk_Character" && pGeometry->GetShaderName() != "Mk_CharacterReflection"))
+        if (!IsFadingNode(pNode))
             continue;
         if (fAlpha >= 1.0f)
         {
@@ -37,6 +46,18 @@ void SetFadeOnNodes(const CFadeNodeList& kNodes, float fAlpha)
             Gfx::SetColorExtraData(pNode, MODULATE_COLOR, kColor, true);
         }
     }
+}
+
+void CollectFadeNodes(NiAVObject* pRoot, CFadeNodeList& kNodes)
+{
+    kNodes.clear();
+    auto fnCollect = [&kNodes](NiAVObject* pNode)
+    {
+        if (IsFadingNode(pNode))
+            kNodes.push_back(pNode);
+        return true;
+    };
+    Gfx::VisitNodes(pRoot, fnCollect);
 }
 
 namespace

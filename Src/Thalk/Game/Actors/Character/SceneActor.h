@@ -23,6 +23,8 @@ using CFadeNodeList = std::vector<NiAVObject*>;
 // "Mk_CharacterReflection"; others are skipped): below 1.0 their
 // "g_vModulateColor" becomes (1, 1, 1, alpha); 1.0 or more removes it.
 void SetFadeOnNodes(const CFadeNodeList& kNodes, float fAlpha);
+// The list becomes the character-shaded nodes of the tree, in walk order.
+void CollectFadeNodes(NiAVObject* pRoot, CFadeNodeList& kNodes);
 
 // How a scene actor gets its model: loaded from a file at a position, or an
 // object already loaded that the actor takes over.

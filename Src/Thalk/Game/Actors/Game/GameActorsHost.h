@@ -51,6 +51,8 @@ struct CMatchRules
     bool m_bCaseRespawn = true;
     // The life at and below which the HUD's life bars turn to their low-life colours.
     float m_fLowLifeIndicator = 0.0f;
+    // What a treasure carrier loses of its move speed.
+    float m_fTreasureSpeedReduction = 0.0f;
 };
 
 // What the game's actors and states need of the running game beyond the

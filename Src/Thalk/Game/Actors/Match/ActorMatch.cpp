@@ -556,7 +556,17 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
         return true;
     }
     PurgeObjectLists(static_cast<std::int32_t>(uiDt));
+    UpdateVisibility();
     return true;
+}
+
+void CActorMatch::UpdateVisibility()
+{
+    for (const CCharacterList* pList : {&m_kHeroes, &m_kTraps})
+    {
+        for (CCharacter* pCharacter : *pList)
+            pCharacter->UpdateVisibility();
+    }
 }
 
 CMecanismManager* CActorMatch::GetMecanisms() const

@@ -413,6 +413,8 @@ public:
     // Where a move order of the local hero goes: the loser's feedback for a
     // local hero of team 1, the leaver's otherwise.
     void ShowGotoEffect(const NiPoint3& kPosition);
+    // Both go-to feedbacks hidden at once.
+    void HideGotoEffect();
     // Makes a hero of the hero list the viewed one.
     void ViewHero(const CCharacter* pHero);
     // A character leaves: every selection, highlight, attack and fight ring
@@ -663,6 +665,8 @@ public:
                      std::int32_t iSource);
     void ShowAlert(const std::string& strLabel);
     void AddHudMessage(const std::string& strMarkup);
+    // The hero stat panel rewritten at once (the local hero's values changed).
+    void RefreshHeroStatistics();
 
 private:
     void CreateHud();
@@ -686,6 +690,8 @@ private:
     // list; false when one could not be made.
     bool MakeMarkers(const char* szFirst, const char* szSecond, CActorSelection*& pFirst, CActorSelection*& pSecond);
     bool StepMatch(const unsigned& uiDt);
+    // The heroes', then the traps' visibility of the step.
+    void UpdateVisibility();
     // The level's start event, once: from the first update or, on a peer
     // whose first frame is late, from the first step.
     void RunStartEventOnce();

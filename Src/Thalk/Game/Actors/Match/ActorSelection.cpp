@@ -160,6 +160,12 @@ void CActorClicFX::Update(std::int32_t iDtMs)
         Hide();
 }
 
+void CActorClicFX::Stop()
+{
+    m_iLeftMs = 0;
+    Hide();
+}
+
 void CActorZoneFX::ShowAt(const NiPoint3& kPosition)
 {
     if (NiNode* pRing = GetModelRoot())

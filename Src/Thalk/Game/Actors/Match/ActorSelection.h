@@ -82,6 +82,8 @@ public:
     void Start(const NiPoint3& kPosition);
     // The display time runs (milliseconds of the frame).
     void Update(std::int32_t iDtMs);
+    // Hidden before its time is up.
+    void Stop();
     bool IsShowing() const { return m_iLeftMs > 0; }
 
 private:

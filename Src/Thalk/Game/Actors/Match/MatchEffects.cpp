@@ -250,6 +250,15 @@ void CActorMatch::ShowGotoEffect(const NiPoint3& kPosition)
         pClic->Start(kPosition);
 }
 
+void CActorMatch::HideGotoEffect()
+{
+    for (CActorClicFX* pClic : {m_spClicLoser.get(), m_spClicLeaver.get()})
+    {
+        if (pClic)
+            pClic->Stop();
+    }
+}
+
 void CActorMatch::ViewHero(const CCharacter* pHero)
 {
     const auto it = std::find(m_kHeroes.begin(), m_kHeroes.end(), pHero);

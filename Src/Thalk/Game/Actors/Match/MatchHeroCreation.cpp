@@ -100,6 +100,9 @@ CHero* CActorMatch::CreateCharacterFromModel(const std::string& strClass, const 
     PreloadPendingAssets();
     pHero->SetTeam(iTeam);
     AddHero(pHero, GetDynamicRoot(), false);
+    // The nodes an invisible hero fades, its dressed parts included.
+    if (CFadeNodeList* pFade = pHero->GetFadeProperty())
+        CollectFadeNodes(pHero->GetObject() ? pHero->GetObject()->GetRoot() : nullptr, *pFade);
     ChangeActorState<CCharacterStateIdle>(pHero);
     return pHero;
 }

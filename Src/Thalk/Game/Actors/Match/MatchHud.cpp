@@ -5,6 +5,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
+#include "Thalk/Gui/Match/GuiStatHero.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
 namespace Thalk
@@ -127,5 +128,11 @@ void CActorMatch::AddHudMessage(const std::string& strMarkup)
 {
     if (m_pHud)
         m_pHud->AddMessage(strMarkup);
+}
+
+void CActorMatch::RefreshHeroStatistics()
+{
+    if (CGuiStatHero* pPanel = m_pHud ? m_pHud->GetStatHero() : nullptr)
+        pPanel->Refresh();
 }
 } // namespace Thalk
