@@ -1737,6 +1737,8 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1732, 'Waitin
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1733, 'BACK_TO_WAITING_ROOM', 'Retour à la salle d''attente', 'Back to the waiting room');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1734, 'DECONECT', 'Se déconnecter', 'Log out');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1735, 'HELP', 'L''aide de cet écran', 'This screen''s help');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1736, 'TITLE_ERROR_DESYNCRO', 'Désynchronisation', 'Desynchronisation');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1737, 'ERROR_DESYNCRO', 'Les machines des joueurs ne jouent plus la même partie : le match est terminé.', 'The players'' machines no longer play the same game: the match is over.');
 CREATE TABLE Strings_Formatted (ID INTEGER PRIMARY KEY, Label TEXT NOT NULL, French TEXT, English TEXT);
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (1, 'MSGBOX_PLAYER_KICKED', '$PLAYERNAME a été exclu de la partie.', '$PLAYERNAME was kicked from the game.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (2, 'MSGBOX_SERVER_MESSAGE', 'Message du serveur : $MESSAGE', 'Server message: $MESSAGE');
