@@ -51,8 +51,8 @@ echo "the match runs $((SECONDS - BEGIN)) s in"
 shoot alice
 box_shown "$(last_shot alice)" && fail "Alice's match shows a box before the desynchronisation"
 
-# Bob's console runs the line, then closes (Alt+F1 again).
-feed bob "$(console_line_events 'Desync()'; printf '130 KeyDown 0x38\n132 KeyDown 0x3B\n134 KeyUp 0x3B\n135 KeyUp 0x38\n')"
+# Bob's console runs the line (and closes).
+feed bob "$(console_line_events 'Desync()')"
 START=$SECONDS
 for player in "${PLAYERS[@]}"; do
     until_in_log "$player" "Net: Sync Failure. Turn(" 40 || fail "$player's program did not find the desynchronisation"
@@ -135,7 +135,11 @@ for player in "${PLAYERS[@]}"; do
     NAME="$(sed -n 's:.*<Replay>\(.*\)</Replay>.*:\1:p' "$REPLAYS/ReplayList.xml" 2> /dev/null | head -n 1)"
     [ -n "$NAME" ] && [ -s "$REPLAYS/$NAME.skv" ] || fail "$player's replay is not kept: $(ls "$REPLAYS")"
     cat "$(user_folder "$player")"/NetSkarvel*.log | grep -qF "Replay $NAME written" || fail "$player's replay was not written"
+    # The log runs from its start's banner through the report to "Exit".
     LOG="$(player_log "$player")"
+    BANNER="$(grep -n -m 1 '^Skarvel - ' "$LOG" | cut -d: -f1)"
+    REPORTED="$(grep -n -m 1 -F 'Net: Sync Failure. Turn(' "$LOG" | cut -d: -f1)"
+    [ -n "$BANNER" ] && [ -n "$REPORTED" ] && [ "$BANNER" -lt "$REPORTED" ] || fail "$player's game log lost its start"
     [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = Exit ] || fail "$player's game log does not end with Exit"
     files "$player" > "$WORK/$player-files-after"
     LOST="$(comm -23 "$WORK/$player-files-before" "$WORK/$player-files-after")"
