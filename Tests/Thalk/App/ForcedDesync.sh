@@ -105,11 +105,10 @@ words_of() { crc_line "$1" | sed 's/.* CRC -> Random=[0-9]* //'; }
 [ -n "$(words_of Alice)" ] && [ "$(words_of Alice)" = "$(words_of Bob)" ] || fail "the records differ beyond the random word"
 [ "$(count RequestReportSyncFailure)" -eq 2 ] || fail "not one report from each program: $(requests)"
 
-# Each answers its box (its OK button): Bob first, so that his match does
-# not end by losing its host; the host tells the game center why the game
-# ended.
+# Each answers its box (Return): Bob first, so that his match does not end
+# by losing its host; the host tells the game center why the game ended.
 for player in bob alice; do
-    feed "$player" "$(click 1 512 457)"
+    feed "$player" "$(key 1 0x1C)"
     until_in_log "$player" "screen ENDSTAT" 30 || fail "$player's match did not end on the statistics: $(screens "$player")"
 done
 for _ in $(seq 100); do
