@@ -419,6 +419,12 @@ FORMATTED += EndStatsTexts.FORMATTED
 LOCALIZED += unique_rows(ChatTexts.LABELS)
 LOCALIZED += HudTexts.rows(set())
 LOCALIZED += unique_rows(StartMenuTexts.LABELS)
+# The box every player of a match sees once the machines' games no longer agree.
+LOCALIZED += [
+    ("TITLE_ERROR_DESYNCRO", "Désynchronisation", "Desynchronisation"),
+    ("ERROR_DESYNCRO", "Les machines des joueurs ne jouent plus la même partie : le match est terminé.",
+     "The players' machines no longer play the same game: the match is over."),
+]
 FORMATTED += ChatTexts.formatted(set())
 FORMATTED += HomeTexts.FORMATTED
 FORMATTED += JoinTexts.FORMATTED

@@ -683,6 +683,8 @@ bool CNetCommandManager::ReceiveGotoLoading(bool bHPMode, std::uint32_t uiTurnDu
     PostGuiMessage(kLoading);
     SetDesynchronized(false);
     m_uiCrcMismatchCount = 0;
+    // A report belongs to its match: a later declaration without one sends none.
+    m_strLastSyncFailureReport.clear();
     if (CActorGame* pRoot = GetActorGame())
         ChangeState<CStateGameMatchLoad>(pRoot);
     return true;

@@ -915,7 +915,9 @@ void CScriptedGameCenterServer::ServeGameTable()
         const std::uint32_t uiPlayer = LoggedIn(exchange);
         if (uiPlayer == 0)
             return;
-        const std::uint32_t uiGame = exchange.Parse<Match::GameCancelParticipationRequest>().idgame();
+        const auto request = exchange.Parse<Match::GameCancelParticipationRequest>();
+        const std::uint32_t uiGame = request.idgame();
+        m_vTableReports.push_back({"GameCancelParticipationRequest", uiPlayer, uiGame, request.syncfailure(), {}, {}});
         auto* pEntry = FindGame(exchange, uiGame);
         if (pEntry == nullptr)
             return;
@@ -933,5 +935,25 @@ void CScriptedGameCenterServer::ServeGameTable()
         response.set_idgame(uiGame);
         exchange.Answer(response);
     };
+    // Kept as received; the game does not wait for an answer.
+    m_mapReactions["RequestReportSyncFailure"] = [this, LoggedIn](CScriptedExchange& exchange)
+    {
+        const std::uint32_t uiPlayer = LoggedIn(exchange);
+        if (uiPlayer == 0)
+            return;
+        const auto request = exchange.Parse<Match::RequestReportSyncFailure>();
+        m_vTableReports.push_back({"RequestReportSyncFailure",
+                                   uiPlayer,
+                                   request.idgame(),
+                                   true,
+                                   {request.listplayerdesync().begin(), request.listplayerdesync().end()},
+                                   request.syncfailurereport()});
+    };
+}
+
+std::vector<CScriptedGameCenterServer::STableReport> CScriptedGameCenterServer::TableReports() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_vTableReports;
 }
 } // namespace Test

@@ -165,7 +165,8 @@ public:
     // "NotLoggedIn". The owner alone changes a game's status ("NotGameOwner");
     // the statistics of a player of a started or finished game are answered
     // with the game's end ("GameNotPlayed" for another player or game) (ten for each hero they list to the first team,
-    // five to the second). The session hash of game n is "table-<n>".
+    // five to the second). The session hash of game n is "table-<n>". Each cancelled participation and each sync
+    // failure report is kept in TableReports(), in order of arrival.
     struct STableAccount
     {
         const char* m_szLogin;
@@ -176,6 +177,18 @@ public:
         {"alice", "Alice", ALICE_ID}, {"bob", "Bob", BOB_ID}, {"carol", "Carol", CAROL_ID}, {"dan", "Dan", 14}};
     static constexpr std::uint32_t FIRST_TABLE_GAME_ID = 700;
     void ServeGameTable();
+    // A report of the game table: a cancelled participation (no players, no
+    // text) or a sync failure report, from a logged-in account.
+    struct STableReport
+    {
+        std::string m_strType;
+        std::uint32_t m_uiAccount;
+        std::uint32_t m_uiGame;
+        bool m_bSyncFailure;
+        std::vector<std::string> m_vstrPlayers;
+        std::string m_strText;
+    };
+    std::vector<STableReport> TableReports() const;
 
     // Social mode, over the game table's logins: the logged-in accounts see
     // each other. A WORLD or GROUPSEARCH line reaches every logged-in
@@ -271,6 +284,7 @@ private:
     std::map<std::uint32_t, std::set<std::uint32_t>> m_mapFriends;
     std::map<std::uint32_t, std::set<std::uint32_t>> m_mapIgnored;
     std::vector<std::string> m_vRelays;
+    std::vector<STableReport> m_vTableReports;
     // Social mode's groups by label: the leader, the members in order of
     // arrival (the leader who made it first), the accounts invited.
     struct SGroup

@@ -31,6 +31,10 @@
 // (CScriptedGameCenterServer::ServeSocial); each relay is printed as
 // "relay <message type> from <account id> to <account id>".
 //
+// Each of the table's cancelled participations and sync failure reports is printed as "report <type> account <id>
+// game <id> syncfailure <0|1> players <n> bytes <n>", a report's text written to the folder as
+// "syncfailure-<n>.log" (n counts the table's reports from 0) and named at the line's end as "file <name>".
+//
 // Usage: ScriptedGameCenter <folder> <seconds to live>
 // [normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social] [port] Listens on the port given (a
 // server started again in the same folder, with the same authority), else on one the system chooses. Prints "port <n>"
@@ -50,6 +54,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -211,6 +216,7 @@ int main(int iArgc, char** ppArgv)
     std::size_t uiPrinted = 0;
     std::size_t uiRelaysPrinted = 0;
     std::size_t uiChangesPrinted = 0;
+    std::size_t uiReportsPrinted = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
     bool bSold = false;
     while (std::chrono::steady_clock::now() < end)
@@ -266,6 +272,22 @@ int main(int iArgc, char** ppArgv)
                     for (const Hero::HeroItem& item : inventory.HeroItems(uiHero))
                         std::printf("carried hero %u slot %u equipable %u quantity %u\n", uiHero, item.idslot(),
                                     item.equipable().id(), item.quantity());
+        }
+        // The game table's reports, a sync failure's text in a file of its own.
+        const std::vector<Test::CScriptedGameCenterServer::STableReport> vReports = server.TableReports();
+        for (; uiReportsPrinted < vReports.size(); ++uiReportsPrinted)
+        {
+            const Test::CScriptedGameCenterServer::STableReport& report = vReports[uiReportsPrinted];
+            std::printf("report %s account %u game %u syncfailure %d players %zu bytes %zu", report.m_strType.c_str(),
+                        report.m_uiAccount, report.m_uiGame, report.m_bSyncFailure ? 1 : 0, report.m_vstrPlayers.size(),
+                        report.m_strText.size());
+            if (report.m_strType == "RequestReportSyncFailure")
+            {
+                const std::string strName = "syncfailure-" + std::to_string(uiReportsPrinted) + ".log";
+                std::ofstream(folder / strName, std::ios::binary) << report.m_strText;
+                std::printf(" file %s", strName.c_str());
+            }
+            std::printf("\n");
         }
         const std::vector<std::string> vRelays = server.Relays();
         for (; uiRelaysPrinted < vRelays.size(); ++uiRelaysPrinted)

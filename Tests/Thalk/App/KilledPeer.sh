@@ -100,11 +100,5 @@ else
     [ "$(count RequestGameSetStatistics)" -eq 2 ] || fail "not one statistics from each who stayed: $(requests)"
     [ -n "$(ls "$WORK/alice/Documents/Skarvel/Replay/"*.skv 2> /dev/null)" ] || fail "Alice's replay was not kept"
 fi
-for player in "${STAYING[@]}"; do
-    feed "$player" "$(quit_at 1)"
-done
-for player in "${STAYING[@]}"; do
-    ended_within "${PID[$player]}" 30 || fail "$player's program did not end within 30 s of its Alt+F4"
-    wait "${PID[$player]}" || fail "$player's program ended with $?"
-done
+quit_players "${STAYING[@]}"
 echo "killed $MODE: the others carried on"

@@ -243,13 +243,7 @@ cp "$(last_shot alice)" "$WORK/alice-replays-again.png"
 replays_listed "$WORK/alice-replays-again.png" || fail "the replays screen did not come back after the replay"
 # The others stay to the end: their leaving is a network error in Alice's
 # menus.
-for player in "${PLAYERS[@]}"; do
-    feed "$player" "$(quit_at 1)"
-done
-for pid in "${PID[@]}"; do
-    ended_within "$pid" 30 || fail "a program did not end within 30 s of its Alt+F4"
-    wait "$pid" || fail "a program ended with $?"
-done
+quit_players "${PLAYERS[@]}"
 count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }
 screens alice | grep -qx "HOST after CREATEGAME" || fail "Alice did not host: $(screens alice)"
 grep -q "Replay Duel_1 plays back: ${#PLAYERS[@]} players" "$(player_log alice)" || fail "Alice's kept replay was not the one played"

@@ -165,3 +165,17 @@ gains_shown()
     [ "$(share "$1" 229,564,20,16:$TEXT)" -ge 3 ] && [ "$(share "$1" 624,564,16,16:$TEXT)" -ge 3 ] &&
         [ "$(share "$1" 262,560,140,24:$TEXT)" -eq 0 ] && [ "$(share "$1" 657,560,140,24:$TEXT)" -eq 0 ]
 }
+
+# quit_players <player...>: Alt+F4 in each program, which must then end with
+# 0 within 30 s.
+quit_players()
+{
+    local player
+    for player in "$@"; do
+        feed "$player" "$(quit_at 1)"
+    done
+    for player in "$@"; do
+        ended_within "${PID[$player]}" 30 || fail "$player's program did not end within 30 s of its Alt+F4"
+        wait "${PID[$player]}" || fail "$player's program ended with $?"
+    done
+}

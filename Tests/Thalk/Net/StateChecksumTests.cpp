@@ -332,6 +332,42 @@ TEST_P(HostPulsedChecksum, AFirstPositionsOnlyMismatchIsRepairedWithoutReport)
     EXPECT_EQ(CountReportFiles(), 0u);
 }
 
+// The first match's life mismatch is reported and its random mismatch
+// that follows declared; in the next match only the random word differs,
+// whose first mismatch writes no report: the declaration then carries no
+// text rather than the last match's.
+TEST_P(HostPulsedChecksum, ADeclarationWithoutReportSendsNoReportOfAnEarlierMatch)
+{
+    m_fnClientChange = [this](CNetCrc& kCrc)
+    {
+        if (m_pair.Client().GetTurn() == 20)
+            kCrc.m_auiHeroes[Thalk::CRC_LIFE] = 4000;
+        else
+            kCrc.m_uiRandom = 78;
+    };
+    m_pair.Host().ChangeSync(true);
+    m_pair.Client().ChangeSync(true);
+    ASSERT_TRUE(RunTo(100));
+    ASSERT_TRUE(m_pair.Client().IsDesynchronized());
+    ASSERT_EQ(m_pair.Client().m_strSyncFailureText.rfind("Net: Sync Failure. Turn(20)\n", 0), 0u);
+    ASSERT_EQ(CountReportFiles(), 2u);
+
+    ASSERT_TRUE(m_pair.Host().SendGotoLoading());
+    ASSERT_TRUE(m_pair.Pump([&] { return !m_pair.Host().IsDesynchronized() && !m_pair.Client().IsDesynchronized(); }));
+    m_fnClientChange = [](CNetCrc& kCrc) { kCrc.m_uiRandom = 78; };
+    m_pair.Host().ChangeSync(true);
+    m_pair.Client().ChangeSync(true);
+    ASSERT_TRUE(RunTo(200));
+    for (NetTest::CTestNet* pNet : {&m_pair.Host(), &m_pair.Client()})
+    {
+        const bool bHost = pNet == &m_pair.Host();
+        EXPECT_TRUE(pNet->IsDesynchronized()) << bHost;
+        EXPECT_EQ(Count(*pNet, "SyncFailure 1"), 2u) << bHost;
+        EXPECT_EQ(pNet->m_strSyncFailureText, "") << bHost;
+    }
+    EXPECT_EQ(CountReportFiles(), 2u);
+}
+
 // Forged message 15 from the real second peer: only a whole record that
 // names its sender, for a turn of the schedule within the kept periods, and
 // only once per player and turn, is stored.
