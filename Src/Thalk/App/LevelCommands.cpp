@@ -15,8 +15,8 @@
 namespace Thalk
 {
 // The words a level's mechanisms hand the game, with their parameters; the
-// words are compared exactly and an unknown one does nothing. The words
-// that act on the match's actors come with the match.
+// words are compared exactly and an unknown one does nothing. The match
+// runs the words that act on its actors.
 void CGame::RunLevelCommand(const std::vector<std::string>& vstrWords)
 {
     if (vstrWords.empty())
@@ -47,15 +47,6 @@ void CGame::RunLevelCommand(const std::vector<std::string>& vstrWords)
              for (std::size_t i = 1; i < vstrArgs.size(); ++i)
                  GameEventsManager::GetInstance().SetData(vstrArgs[i]);
          }},
-        {"WIN",
-         [](CGame&, const std::vector<std::string>&)
-         {
-             // The round goes to the local hero's team; nothing without a local hero.
-             CActorMatch* pMatch = GetActorMatch();
-             const CCharacter* pLocal = pMatch ? pMatch->GetLocalHero() : nullptr;
-             if (pLocal)
-                 pMatch->EndRound(pLocal->GetTeam());
-         }},
         {"ALLOWONLY",
          [](CGame&, const std::vector<std::string>& vstrArgs)
          {
@@ -83,5 +74,7 @@ void CGame::RunLevelCommand(const std::vector<std::string>& vstrWords)
     const auto it = s_mCommands.find(vstrWords[0]);
     if (it != s_mCommands.end())
         it->second(*this, vstrWords);
+    else if (CActorMatch* pMatch = GetActorMatch())
+        pMatch->RunLevelCommand(vstrWords);
 }
 } // namespace Thalk

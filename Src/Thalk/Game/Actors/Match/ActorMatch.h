@@ -514,6 +514,9 @@ public:
     void OnCharacterDeath(CCharacter* pCharacter, std::int32_t iRemovalDelayMs);
     // Level command "KILLMONSTERS": the monsters leave without detach (kept for reuse).
     void ClearMonsters();
+    // The level commands that act on the match ("WIN", "KILLMONSTERS",
+    // "STOP", "TAKEXP" x, "SETLEVEL" n); false for any other word.
+    bool RunLevelCommand(const std::vector<std::string>& vstrWords);
     // A crate, treasure or bomb that breaks: it leaves the match after 1000 ms
     // and every weak reference to it is cleared; a bomb is hidden at once.
     void RemoveThrowable(CCharacter* pObject);

@@ -470,3 +470,53 @@ TEST(Teams, ParseTeamNameReadsTheTableWithoutCase)
         EXPECT_EQ(Thalk::ParseTeamName(szText), iTeam) << (szText ? szText : "null");
 }
 } // namespace
+
+// A level's commands on the match: the local hero's experience given or set
+// to a level's threshold, the monsters cleared, the match's states stopped.
+TEST_F(MatchRounds, TheLevelsCommandsActOnTheMatchAndItsLocalHero)
+{
+    Restart(3, CActorMatch::MATCH_RECORDED);
+    // The root's match, as a running match is: the gain reads its thresholds there.
+    m_pRoot->SetMatch(m_pMatch);
+    m_pMatch->SetLocalPlayerIndex(1);
+    CHero* pLocal = m_vpHeroes[1];
+    ASSERT_EQ(m_pMatch->GetLocalHero(), pLocal);
+    // Thresholds 0, 2000, 5000, 10000, 15000, 20000: level n from the n-th.
+    struct CCase
+    {
+        std::vector<std::string> vstrWords;
+        float fExperience;
+        std::int32_t iLevel;
+    };
+    const CCase aCases[] = {
+        {{"TAKEXP", "2500.5"}, 2500.5f, 2}, {{"TAKEXP"}, 2500.5f, 2},      {{"SETLEVEL", "4"}, 10000.0f, 4},
+        {{"TAKEXP", "-abc"}, 10000.0f, 4},  {{"SETLEVEL", "99"}, 0.0f, 1}, {{"SETLEVEL", "6"}, 20000.0f, 6},
+        {{"TAKEXP", "500"}, 20000.0f, 6},
+    };
+    for (const CCase& kCase : aCases)
+    {
+        EXPECT_TRUE(m_pMatch->RunLevelCommand(kCase.vstrWords)) << kCase.vstrWords[0];
+        EXPECT_EQ(pLocal->GetExperience(), kCase.fExperience) << kCase.vstrWords[0];
+        EXPECT_EQ(pLocal->GetLevel(), kCase.iLevel) << kCase.vstrWords[0];
+    }
+    EXPECT_EQ(m_vpHeroes[0]->GetExperience(), 0.0f) << "only the local hero";
+
+    CCharacter* pMonster = MakeThief<CCharacter>(NiPoint3(5.0f, 5.0f, 0.0f), Thalk::KIND_MONSTER, 0);
+    ASSERT_NE(pMonster, nullptr);
+    InStep([&] { m_pMatch->AddMonster(pMonster, m_spScene, true); });
+    ASSERT_EQ(m_pMatch->GetMonsters().size(), 1u);
+    EXPECT_TRUE(m_pMatch->RunLevelCommand({"KILLMONSTERS"}));
+    EXPECT_TRUE(m_pMatch->GetMonsters().empty());
+    EXPECT_EQ(m_pMatch->GetHeroes().size(), 3u);
+
+    EXPECT_FALSE(m_pMatch->RunLevelCommand({"PAUSE", "1"})) << "the game's own word";
+    EXPECT_FALSE(m_pMatch->RunLevelCommand({}));
+    ASSERT_TRUE(m_pMatch->PushState(new Thalk::CStateMatchGameplayRT(), 0));
+    m_pMatch->QueuePopState(false);
+    m_pMatch->QueuePopState(true);
+    EXPECT_TRUE(m_pMatch->RunLevelCommand({"STOP"}));
+    EXPECT_EQ(m_pMatch->GetNbStates(), 0u);
+    EXPECT_EQ(m_pMatch->GetNbCommands(), 0u);
+    EXPECT_EQ(m_pMatch->GetNbDeferredCommands(), 0u);
+    m_pRoot->SetMatch(nullptr);
+}
