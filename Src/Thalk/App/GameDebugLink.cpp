@@ -59,6 +59,12 @@ Sdk::CRandomMT* CGameDebugLink::GetSyncRandom() const
     return m_game.GetSyncRandom();
 }
 
+void CGameDebugLink::SetMinPing(int iMilliseconds)
+{
+    if (CNetManager* pNet = m_game.GetNetManager())
+        pNet->MakeLag(iMilliseconds);
+}
+
 // The network manager keeps no player list, ping or packet statistics yet:
 // those lines show nothing or zero.
 bool CGameDebugLink::GetNetDebugInfo(CNetDebugInfo& kInfo) const

@@ -23,6 +23,7 @@ public:
     std::string GetUserFolder() const override;
     Sdk::CRandomMT* GetSyncRandom() const override;
     bool GetNetDebugInfo(CNetDebugInfo& kInfo) const override;
+    void SetMinPing(int iMilliseconds) override;
 
 private:
     CGame& m_game;

@@ -63,6 +63,7 @@ public:
         kInfo = m_netInfo;
         return m_bNetwork;
     }
+    void SetMinPing(int iMilliseconds) override { m_viMinPings.push_back(iMilliseconds); }
 
     float m_fTimeScale = 1.0f;
     bool m_bCamDebug = false;
@@ -73,6 +74,7 @@ public:
     CNetDebugInfo m_netInfo;
     bool m_bNetwork = true;
     std::vector<std::string> m_vstrSwitches;
+    std::vector<int> m_viMinPings;
 };
 
 class DebugPagesTest : public CGuiActorTest
@@ -337,6 +339,9 @@ TEST_F(DebugActorTest, ScriptFunctionsConsumeTheirArgumentsAndDesyncDrawsOnce)
     EXPECT_EQ(iAfterHost, iAfterCopy);
     // Without a profiler the profiling functions do nothing.
     EXPECT_TRUE(m_script.RunString("ProfileReset() ProfileLog()"));
+    // The simulated ping in whole milliseconds, never below 0.
+    ASSERT_TRUE(m_script.RunString("NetSetMinPing(120.9) NetSetMinPing(-40) NetSetMinPing(0.5) NetSetMinPing(1e300)"));
+    EXPECT_EQ(m_host.m_viMinPings, (std::vector<int>{120, 0, 0, INT_MAX}));
 }
 
 TEST_F(DebugActorTest, TheSceneDumpGoesToTheUserFolderAndLeavesTheSceneAsItWas)

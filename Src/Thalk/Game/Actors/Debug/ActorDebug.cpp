@@ -12,6 +12,7 @@
 #include "Thalk/Game/Actors/Debug/DebugInfos.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 
+#include <climits>
 #include <cmath>
 
 namespace Thalk
@@ -32,6 +33,19 @@ int ScriptDesync(lua_State*)
             pRandom->NextInt(iDiscarded);
         }
     }
+    return 0;
+}
+
+// The integer part of its number, 0 for a negative one (or no number), the
+// largest int for one past it.
+int ScriptNetSetMinPing(lua_State*)
+{
+    Sdk::CScript* pScript = Sdk::CScript::GetInstance();
+    if (pScript == nullptr)
+        return 0;
+    const double dPing = pScript->PopArgNumber(0);
+    if (CDebugActorHost* pHost = GetDebugActorHost())
+        pHost->SetMinPing(!(dPing > 0.0) ? 0 : dPing >= INT_MAX ? INT_MAX : static_cast<int>(dPing));
     return 0;
 }
 
@@ -117,6 +131,7 @@ void CActorDebug::RegisterScriptFunctions()
     {
         return;
     }
+    pScript->RegisterFunction("NetSetMinPing", &ScriptNetSetMinPing);
     pScript->RegisterFunction("Desync", &ScriptDesync);
     pScript->RegisterFunction("ProfileReset", &ScriptProfileReset);
     pScript->RegisterFunction("ProfileLog", &ScriptProfileLog);

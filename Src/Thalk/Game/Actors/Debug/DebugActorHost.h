@@ -65,6 +65,9 @@ public:
     virtual Sdk::CRandomMT* GetSyncRandom() const = 0;
     // False without a network manager.
     virtual bool GetNetDebugInfo(CNetDebugInfo& kInfo) const = 0;
+    // The network manager's simulated extra ping, in milliseconds; nothing
+    // without a network manager.
+    virtual void SetMinPing(int iMilliseconds) = 0;
 };
 
 CDebugActorHost* GetDebugActorHost();
