@@ -90,7 +90,8 @@ def menu_chat():
 
 
 def match_chat():
-    buttons = [plain("Button_Chat_Send_" + name, [("Area", area(0.02 + column * 0.1, 0.93, 0.09, 0.05))], [
+    # Over the inventory, right of the hero's bars: the kill feed holds the left from 0.6 to 0.9.
+    buttons = [plain("Button_Chat_Send_" + name, [("Area", area(0.715 + column * 0.07, 0.87, 0.068, 0.04))], [
         window("Checkbox", "CheckBox", [("Area", area(0, 0, 1, 1)), ("Text", caption)]),
     ]) for column, (name, caption) in enumerate(CHANNELS)]
     chat = plain("ChatGlobal", [("Area", area(0.01, 0.45, 0.45, 0.47)), ("MousePassThroughEnabled", "true")], [

@@ -106,10 +106,11 @@ def background_menu(element):
                                                            ("Font", "Qlassik_TB-12-Border")]),
         text("RoundCount", area(0.465, 0.04, 0.07, 0.035), [("HorzFormatting", "CentreAligned")]),
         text("Respawn_Text", area(0.33, 0.045, 0.12, 0.035)),
-        button("menuButton", area(0.90, 0.005, 0.09, 0.035), "MENU"),
-        button("StatsButton", area(0.90, 0.045, 0.09, 0.035), "STATS"),
-        button("TeamButton", area(0.90, 0.085, 0.09, 0.035), "TEAM"),
-        button("mapButton", area(0.90, 0.125, 0.09, 0.035), "MAP"),
+        # In a row at the top left: the mini-map holds the top right corner.
+        button("menuButton", area(0.005, 0.005, 0.07, 0.04), "MENU"),
+        button("StatsButton", area(0.08, 0.005, 0.09, 0.04), "STATS"),
+        button("TeamButton", area(0.175, 0.005, 0.07, 0.04), "TEAM"),
+        button("mapButton", area(0.25, 0.005, 0.065, 0.04), "MAP"),
     ])
 
 
@@ -153,7 +154,7 @@ def hud_windows():
             text("GameStatsTeamB", area(0.53, 0.1, 0.42, 0.8), [("VertFormatting", "TopAligned"),
                                                                 ("HorzFormatting", "WordWrapLeftAligned")]),
         ]),
-        window("SoftDialBox", "Objective", [("Area", area(0.78, 0.17, 0.21, 0.1))], [
+        window("SoftDialBox", "Objective", [("Area", area(0.18, 0.1, 0.2, 0.1))], [
             text("Title", area(0.05, 0.08, 0.9, 0.35), [("HorzFormatting", "CentreAligned")]),
             text("Consign", area(0.05, 0.45, 0.7, 0.45), [("HorzFormatting", "WordWrapLeftAligned")]),
             image("OrientationArrow", area(0.78, 0.45, 0.15, 0.45), "Marrak/ArrowObjective"),
@@ -174,7 +175,8 @@ def hud_windows():
         text("NameHero", area(0.33, 0.815, 0.25, 0.03)),
         text("PtSort", area(0.655, 0.815, 0.04, 0.03), [("Visible", "false")]),
         plain("StateCadreHero", [("Area", area(0.33, 0.78, 0.3, 0.035))], state_icons(True)),
-        window("SoftDialBox", "Target", [("Area", area(0.78, 0.3, 0.21, 0.12)), ("Visible", "false")], [
+        # Under the mini-map (30 pixels from the top, 0.3 of the screen high).
+        window("SoftDialBox", "Target", [("Area", area(0.78, 0.36, 0.21, 0.12)), ("Visible", "false")], [
             bar("BarLife", area(0.05, 0.15, 0.9, 0.2), "ProgressBar", "FFC02018"),
             text("ValueLife", area(0.05, 0.15, 0.9, 0.2)),
             bar("BarMana", area(0.05, 0.4, 0.9, 0.2), "ProgressBar", "FF3050D0"),
@@ -190,10 +192,16 @@ def hud_windows():
         image("CoolDownWin", area(0.4, 0.92, 0.04, 0.06), None, [("Visible", "false")]),
         text("TimerWin", area(0.4, 0.92, 0.04, 0.06), [("Visible", "false")]),
         window("SoftDialBox", "Shop", [("Area", area(0.3, 0.2, 0.4, 0.5)), ("Visible", "false")], shop_windows()),
-        plain("CadreStat1", [("Area", area(0.01, 0.7, 0.12, 0.2)), ("Visible", "false")],
+        # A tutorial level's texts, under the objective and left of the mini-map; its level actions show it.
+        window("SoftDialBox", "TutorialBox", [("Area", area(0.2, 0.205, 0.5, 0.09)), ("Visible", "false"),
+                                              ("MousePassThroughEnabled", "true")], [
+            text("TutorialBoxTxt", area(0.04, 0.1, 0.92, 0.8), [("HorzFormatting", "WordWrapCentreAligned")]),
+        ]),
+        # The hero's statistics between the team boxes and the kill feed (0.6 to 0.9 at the left).
+        plain("CadreStat1", [("Area", area(0.01, 0.465, 0.12, 0.13)), ("Visible", "false")],
               [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in range(1, 7)]
               + hud2_stat_texts(range(7, 13))),
-        plain("CadreStat2", [("Area", area(0.14, 0.7, 0.12, 0.2)), ("Visible", "false")],
+        plain("CadreStat2", [("Area", area(0.14, 0.465, 0.12, 0.13)), ("Visible", "false")],
               [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in (1, 2, 5, 6)]
               + hud2_stat_texts((7, 8, 11, 12))),
     ] + inventory + spells + hud1_windows() + hud2_windows()

@@ -50,6 +50,16 @@ private:
 // OpenGL 3.3 core through SDL. The frame buffer is itself an off-screen
 // target, so that reading it back works on every video driver (SDL's
 // "offscreen" one included); presenting copies it to the window.
+// Forgets the errors GL holds from earlier calls, so that the next check
+// reads only those of the calls it follows; a lost context keeps answering
+// an error, hence the bound.
+void ClearGlErrors()
+{
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+}
+
 class CGLDevice final : public NiDX9Device
 {
 public:
@@ -158,6 +168,7 @@ public:
         const CCallTime kTime(m_kCallTime);
         if (uiWidth == 0 || uiHeight == 0 || m_pContext == nullptr)
             return 0;
+        ClearGlErrors();
         GLuint uiTexture = 0;
         glGenTextures(1, &uiTexture);
         glBindTexture(GL_TEXTURE_2D, uiTexture);
@@ -181,7 +192,7 @@ public:
         if (!m_bCompressedTextures || eFormat == 0 || uiWidth == 0 || uiHeight == 0 || pucBlocks == nullptr ||
             m_pContext == nullptr || uiSize != NiSourceTexture::GetCompressedSize(uiCompression, uiWidth, uiHeight))
             return 0;
-        glGetError();
+        ClearGlErrors();
         GLuint uiTexture = 0;
         glGenTextures(1, &uiTexture);
         glBindTexture(GL_TEXTURE_2D, uiTexture);
@@ -213,6 +224,7 @@ public:
         const CCallTime kTime(m_kCallTime);
         if (uiWidth == 0 || uiHeight == 0 || uiDepth == 0 || m_pContext == nullptr)
             return 0;
+        ClearGlErrors();
         GLuint uiTexture = 0;
         glGenTextures(1, &uiTexture);
         glBindTexture(GL_TEXTURE_3D, uiTexture);

@@ -6,6 +6,7 @@
 #include "Support/TempDir.h"
 #include "Support/TestWindow.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -357,6 +358,33 @@ TEST_F(GLDevice, VolumeTexturesSurviveResetsAndAreLostWithTheDevice)
     ASSERT_TRUE(m_spRenderer->CreateVolumeTextureRendererData(spVolume, 2, 2, 3, vucTexels.data()));
     m_spRenderer = nullptr;
     EXPECT_EQ(spVolume->GetHandle(), 0u);
+}
+
+TEST_F(GLDevice, AnErrorLeftByAnEarlierCallDoesNotDropTheNextTexture)
+{
+    const std::vector<uint8_t> vucTexels(2 * 2 * 4, 90);
+    NiSourceTexture::SetPixelLoader(
+        [&](const std::string&, NiSourceTexture::CPixels& kPixels)
+        {
+            kPixels.m_uiWidth = 2;
+            kPixels.m_uiHeight = 2;
+            kPixels.m_vucRGBA = vucTexels;
+            return true;
+        });
+    for (const char* szFile : {"Flat.tga", "Other.tga"})
+    {
+        // Left pending by a call of someone else's.
+        glEnable(GL_INVALID_ENUM);
+        NiSourceTexturePtr spTexture = NiSourceTexture::Create(szFile);
+        ASSERT_TRUE(m_spRenderer->CreateSourceTextureRendererData(spTexture)) << szFile;
+        std::vector<uint8_t> vucRead;
+        ASSERT_TRUE(m_spRenderer->ReadTexture(m_spRenderer->GetTextureHandle(spTexture), vucRead)) << szFile;
+        EXPECT_EQ(vucRead, vucTexels) << szFile;
+    }
+    const std::vector<uint8_t> vucVolume(2 * 2 * 2 * 4, 90);
+    glEnable(GL_INVALID_ENUM);
+    NiDX9Direct3DTexturePtr spVolume = new NiDX9Direct3DTexture;
+    EXPECT_TRUE(m_spRenderer->CreateVolumeTextureRendererData(spVolume, 2, 2, 2, vucVolume.data()));
 }
 
 TEST_F(GLDevice, TexturesKeepTheirObjectsAndPixelsThroughLossResetAndRecreation)

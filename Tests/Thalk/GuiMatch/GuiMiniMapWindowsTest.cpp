@@ -1354,6 +1354,10 @@ TEST_F(GuiReplayControl, PlayersAreListedByTeamFromTheBottomUpWithTheViewedOneLi
             << kSlot.m_szWindow;
     }
     EXPECT_NEAR(Top("ReplayControl/fond"), 0.389f, 1e-5f);
+    // The headers' colour tags are drawn, not shown as letters.
+    for (const char* szHead : {"ReplayControl/HeadReplayTeam1", "ReplayControl/HeadReplayTeam2"})
+        EXPECT_NE(dynamic_cast<Sdk::CGuiMarkupParser*>(&Find(szHead)->getRenderedStringParser()), nullptr) << szHead;
+    EXPECT_EQ(Sdk::GetGuiShownText(GuiData::GetText(Find("ReplayControl/HeadReplayTeam1"))), "Loosers");
     EXPECT_EQ(m_pHud->GetSelectedReplayEntry(), 3);
     EXPECT_TRUE(Lit("ReplayControl/ReplayLine3"));
     EXPECT_FALSE(Lit("ReplayControl/ReplayLine1"));

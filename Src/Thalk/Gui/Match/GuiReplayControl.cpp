@@ -70,62 +70,64 @@ bool CGuiMatch::CreateReplayControl(const std::vector<CReplayPlayer>& vkPlayers,
     SetVisible("Match/PtSort", false);
     m_vkReplayPlayers = vkPlayers;
     m_iSelectedReplayEntry = 1;
-    Sdk::GuiGuard(
-        "building the replay panel",
-        [&]
-        {
-            m_pReplayArrow =
-                CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticImage", "ReplayArrowWindow");
-            m_pReplayArrow->setProperty("FrameEnabled", "false");
-            m_pReplayArrow->setProperty("BackgroundEnabled", "false");
-            HudWindows::SetImage(m_pReplayArrow, "ItemListBoxIcon/Scroll_right");
-            SetSlotArea(m_pReplayArrow, 0.0f, 0.05f, 0);
-            m_pReplayRoot->addChild(m_pReplayArrow);
-            std::size_t uiSlot = 0;
-            // From the bottom up: team 2's lines and header, then team 1's.
-            for (const std::int32_t iTeam : {2, 1})
-            {
-                bool bAny = false;
-                for (std::size_t i = 0; i < m_vkReplayPlayers.size(); ++i)
-                {
-                    const CReplayPlayer& kPlayer = m_vkReplayPlayers[i];
-                    if ((kPlayer.m_iTeam == 1) != (iTeam == 1))
-                        continue;
-                    bAny = true;
-                    const std::uint32_t uiEntry = static_cast<std::uint32_t>(i + 1);
-                    CEGUI::Window* pLine = MakeText("ReplayLine" + std::to_string(uiEntry), "Qlassik_TB-8");
-                    SetSlotArea(pLine, 0.048f, 0.75f, uiSlot);
-                    pLine->setText(Sdk::GuiUtf8ToCegui(Sdk::EscapeGuiMarkup(kPlayer.m_strPlayerName)));
-                    pLine->setID(uiEntry);
-                    if (kPlayer.m_iId == iViewedPlayerId)
-                    {
-                        pLine->setProperty("TextColours", iTeam == 1 ? TEAM1_LIT : TEAM2_LIT);
-                        SetSlotArea(m_pReplayArrow, 0.0f, 0.05f, uiSlot);
-                        m_iSelectedReplayEntry = static_cast<std::int32_t>(uiEntry);
-                    }
-                    m_pReplayRoot->addChild(pLine);
-                    m_vpReplayWindows.push_back(pLine);
-                    // A run-time window has no kit record: CEGUI's own binding,
-                    // which goes with the window.
-                    pLine->subscribeEvent(CEGUI::Window::EventMouseClick,
-                                          CEGUI::Event::Subscriber(&CGuiMatch::OnReplayPlayerClicked, this));
-                    ++uiSlot;
-                }
-                if (!bAny)
-                    continue;
-                CEGUI::Window* pHead = MakeText(iTeam == 1 ? "HeadReplayTeam1" : "HeadReplayTeam2", "Qlassik_TB-12");
-                SetSlotArea(pHead, 0.041f, 0.687f, uiSlot);
-                pHead->setText(iTeam == 1 ? "#color#0000FFFFLoosers#/color#" : "#color#FF0000FFLeavers#/color#");
-                m_pReplayRoot->addChild(pHead);
-                m_vpReplayWindows.push_back(pHead);
-                if (iTeam == 2)
-                    ++uiSlot;
-            }
-            const float fTop = std::max(SLOT_TOP - SLOT_PITCH * static_cast<float>(uiSlot), 0.0f);
-            if (CEGUI::Window* pBack = GuiData::GetWindow("ReplayControl/fond"))
-                pBack->setArea(CEGUI::URect(CEGUI::UDim(0.0f, 0.0f), CEGUI::UDim(fTop, 0.0f), CEGUI::UDim(1.0f, 0.0f),
-                                            CEGUI::UDim(1.0f + fTop, 0.0f)));
-        });
+    Sdk::GuiGuard("building the replay panel",
+                  [&]
+                  {
+                      m_pReplayArrow = CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticImage",
+                                                                                         "ReplayArrowWindow");
+                      m_pReplayArrow->setProperty("FrameEnabled", "false");
+                      m_pReplayArrow->setProperty("BackgroundEnabled", "false");
+                      HudWindows::SetImage(m_pReplayArrow, "ItemListBoxIcon/Scroll_right");
+                      SetSlotArea(m_pReplayArrow, 0.0f, 0.05f, 0);
+                      m_pReplayRoot->addChild(m_pReplayArrow);
+                      std::size_t uiSlot = 0;
+                      // From the bottom up: team 2's lines and header, then team 1's.
+                      for (const std::int32_t iTeam : {2, 1})
+                      {
+                          bool bAny = false;
+                          for (std::size_t i = 0; i < m_vkReplayPlayers.size(); ++i)
+                          {
+                              const CReplayPlayer& kPlayer = m_vkReplayPlayers[i];
+                              if ((kPlayer.m_iTeam == 1) != (iTeam == 1))
+                                  continue;
+                              bAny = true;
+                              const std::uint32_t uiEntry = static_cast<std::uint32_t>(i + 1);
+                              CEGUI::Window* pLine = MakeText("ReplayLine" + std::to_string(uiEntry), "Qlassik_TB-8");
+                              SetSlotArea(pLine, 0.048f, 0.75f, uiSlot);
+                              pLine->setText(Sdk::GuiUtf8ToCegui(Sdk::EscapeGuiMarkup(kPlayer.m_strPlayerName)));
+                              pLine->setID(uiEntry);
+                              if (kPlayer.m_iId == iViewedPlayerId)
+                              {
+                                  pLine->setProperty("TextColours", iTeam == 1 ? TEAM1_LIT : TEAM2_LIT);
+                                  SetSlotArea(m_pReplayArrow, 0.0f, 0.05f, uiSlot);
+                                  m_iSelectedReplayEntry = static_cast<std::int32_t>(uiEntry);
+                              }
+                              m_pReplayRoot->addChild(pLine);
+                              m_vpReplayWindows.push_back(pLine);
+                              // A run-time window has no kit record: CEGUI's own binding,
+                              // which goes with the window.
+                              pLine->subscribeEvent(CEGUI::Window::EventMouseClick,
+                                                    CEGUI::Event::Subscriber(&CGuiMatch::OnReplayPlayerClicked, this));
+                              ++uiSlot;
+                          }
+                          if (!bAny)
+                              continue;
+                          CEGUI::Window* pHead =
+                              MakeText(iTeam == 1 ? "HeadReplayTeam1" : "HeadReplayTeam2", "Qlassik_TB-12");
+                          SetSlotArea(pHead, 0.041f, 0.687f, uiSlot);
+                          // The game's own coloured text: drawn through its markup, not shown as typed.
+                          GuiData::SetText(pHead, std::string(iTeam == 1 ? "#color#0000FFFFLoosers#/color#"
+                                                                         : "#color#FF0000FFLeavers#/color#"));
+                          m_pReplayRoot->addChild(pHead);
+                          m_vpReplayWindows.push_back(pHead);
+                          if (iTeam == 2)
+                              ++uiSlot;
+                      }
+                      const float fTop = std::max(SLOT_TOP - SLOT_PITCH * static_cast<float>(uiSlot), 0.0f);
+                      if (CEGUI::Window* pBack = GuiData::GetWindow("ReplayControl/fond"))
+                          pBack->setArea(CEGUI::URect(CEGUI::UDim(0.0f, 0.0f), CEGUI::UDim(fTop, 0.0f),
+                                                      CEGUI::UDim(1.0f, 0.0f), CEGUI::UDim(1.0f + fTop, 0.0f)));
+                  });
     SetReplayPausedButtons(CReplayManager::GetInstance().IsPaused());
     UpdateReplaySpeedText();
     GuiData::SetTextByName("ReplayControl/HeroFollow_Text", GuiData::GetLocalizedText("HERO_FOLLOW_SWITCH"));

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# A PNG of every match screen in one variant (<width>x<height>_<en|fr>), each
+# read back by its pixels and copied to $SKARVEL_SCREENSHOT_DIR as
+# <NN_screen>.png. Three runs of Demo_Tokyo and Tuto01 launched directly with
+# the game's GUI, the mouse and keys scripted by the match script's input
+# lines at the variant's coordinates (the HUD's layouts are relative):
+# - the fight of HudScreenshot.txt, recorded and kept in the menus: the spell
+#   shop of the Wizard's second slot, the in-game menu, its options, the HUD
+#   late in the fight, then the end-of-match statistics;
+# - that recording played back: the replay panel;
+# - the tutorial level with its text box.
+# 1024 x 768 runs on the off-screen GL device, other sizes on an X server of
+# their own with the player's options at that resolution; French is the
+# player's language option.
+# Usage: MatchTour.sh <program> <project root> <GuiRegionPixels tool> <variant>
+source "$(dirname "$0")/ProgramRun.sh"
+TOOL="$3"
+VARIANT="$4"
+[[ "$VARIANT" =~ ^([0-9]+)x([0-9]+)_(en|fr)$ ]] || fail "bad variant \"$VARIANT\""
+W="${BASH_REMATCH[1]}"
+H="${BASH_REMATCH[2]}"
+LANGUAGE="$([ "${BASH_REMATCH[3]}" = fr ] && echo Fra || echo Eng)"
+cd "$ROOT" || exit 1
+OUT="$(realpath --relative-to="$ROOT" "$WORK")"
+SHOT_DIR="${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}"
+mkdir -p "$SHOT_DIR"
+rm -f "$SHOT_DIR"/*.png
+
+# The tutorial runs beside the fight: on an X server of its own, so that its
+# window does not take the fight's focus (an inactive window reads no input).
+TUTORIAL_DISPLAY=""
+if [ "$W" = 1024 ] && [ "$H" = 768 ]; then
+    export SDL_VIDEODRIVER=offscreen
+else
+    start_display "$W" "$H"
+    Xvfb -displayfd 4 -screen 0 "${W}x${H}x24" -nolisten tcp 4> "$WORK/display2" > "$WORK/xvfb2.err" 2>&1 &
+    wait_for "$WORK/display2" "" || fail "no second X server: $(cat "$WORK/xvfb2.err")"
+    TUTORIAL_DISPLAY=":$(head -n 1 "$WORK/display2")"
+fi
+export SKARVEL_DIRECTINPUT=script
+
+# at <fx> <fy>: the pixel of the screen at that share of its width and height.
+at() { awk -v fx="$1" -v fy="$2" -v w="$W" -v h="$H" 'BEGIN { printf "%d %d", fx * w, fy * h }'; }
+# box <fx> <fy> <fw> <fh>: the region at those shares, as "x,y,w,h".
+box()
+{
+    awk -v fx="$1" -v fy="$2" -v fw="$3" -v fh="$4" -v w="$W" -v h="$H" \
+        'BEGIN { printf "%d,%d,%d,%d", fx * w, fy * h, (fw * w > 1 ? fw * w : 1), (fh * h > 1 ? fh * h : 1) }'
+}
+# Match script input lines of player 0 at a turn: in_click <turn> <fx> <fy>,
+# in_key <turn> <DIK code>.
+in_click()
+{
+    printf '%d 0 input 1 CursorTo %s\n%d 0 input 3 MouseButton 0 1\n%d 0 input 5 MouseButton 0 0\n' \
+        "$1" "$(at "$2" "$3")" "$1" "$1"
+}
+in_key() { printf '%d 0 input 1 KeyDown %s\n%d 0 input 3 KeyUp %s\n' "$1" "$2" "$1" "$2"; }
+
+# player_folder <name>: a user folder of its own holding the variant's options.
+player_folder()
+{
+    mkdir -p "$WORK/$1/Documents/Skarvel"
+    printf '<Config.xml><Options><Language>%s</Language><Video><Resolution>(%d,%d)</Resolution></Video></Options></Config.xml>\n' \
+        "$LANGUAGE" "$W" "$H" > "$WORK/$1/Documents/Skarvel/Config.xml"
+}
+user_pngs() { ls "$WORK/$1/Documents/Skarvel"/*.png 2> /dev/null; }
+# keep <png> <NN_screen>: checks the picture's size and keeps it as the screen's.
+keep()
+{
+    [ -s "$1" ] || fail "no screenshot of $2"
+    [ "$(od -An -tu1 -j16 -N8 "$1" | tr -s ' ')" = " 0 0 $((W / 256)) $((W % 256)) 0 0 $((H / 256)) $((H % 256))" ] ||
+        fail "the screenshot of $2 is not $W x $H"
+    cp "$1" "$SHOT_DIR/$2.png"
+}
+# check <NN_screen> <what> <name>=<fx>,<fy>,<fw>,<fh>:<r,g,b>:<share>...:
+# the regions, at shares of the screen, hold enough pixels near the colours.
+check()
+{
+    local shot="$SHOT_DIR/$1.png" what="$2" args=() region name rest
+    shift 2
+    for region in "$@"; do
+        name="${region%%=*}"
+        rest="${region#*=}"
+        IFS=, read -r fx fy fw fh <<< "${rest%%:*}"
+        args+=("$name=$(box "$fx" "$fy" "$fw" "$fh"):${rest#*:}")
+    done
+    "$TOOL" "$shot" "${args[@]}" > "$WORK/check.out" || fail "$what: $(tr '\n' ' ' < "$WORK/check.out")"
+}
+
+# The fight, recorded, with the player's keys and clicks; DIK codes: 0x01
+# Escape, 0x03 the second spell's key (its empty slot opens the shop). The
+# shop, the menu and its options come early, before the heroes meet, a
+# second apart or more (a large screen may draw a few frames a second); the
+# HUD's picture late, once two heroes died.
+player_folder fight
+{
+    grep -vE '^[0-9]+ (screenshot|quit)$' Tests/Thalk/App/Data/HudScreenshot.txt
+    in_key 30 0x03
+    echo "60 screenshot"
+    in_key 75 0x01
+    in_key 100 0x01
+    echo "140 screenshot"
+    in_click 150 0.5 0.45
+    echo "200 screenshot"
+    in_key 215 0x01
+    in_click 235 0.5 0.32375
+    echo "700 screenshot"
+    echo "705 end"
+} > "$WORK/fight.txt"
+: > "$WORK/fight.feed"
+XDG_DOCUMENTS_DIR="$WORK/fight/Documents" SKARVEL_DIRECTINPUT_FEED="$WORK/fight.feed" timeout 150 "$PROGRAM" \
+    -level_name Demo_Tokyo -match_script "$OUT/fight.txt" -match_seed 11 -match_record -match_stay_in_menus \
+    > "$WORK/fight.out" 2> "$WORK/fight.err" &
+FIGHT=$!
+
+# The tutorial level at the same time: its start actions show the text box.
+player_folder tutorial
+printf '40 screenshot\n45 quit\n' > "$WORK/tutorial.txt"
+DISPLAY="${TUTORIAL_DISPLAY:-${DISPLAY:-}}" XDG_DOCUMENTS_DIR="$WORK/tutorial/Documents" timeout 60 "$PROGRAM" \
+    -level_name Tuto01 \
+    -match_script "$OUT/tutorial.txt" > "$WORK/tutorial.out" 2> "$WORK/tutorial.err" || fail "the tutorial run failed"
+grep -qF "Tutorial box :" "$WORK/tutorial.out" || fail "the tutorial showed no text"
+keep "$(user_pngs tutorial | head -n 1)" 07_Tutorial
+# The text's letters in the box under the objective.
+check 07_Tutorial "the tutorial's text" TutorialText=0.3,0.235,0.4,0.03:230,220,200:1
+
+# The statistics once the match ended: their help answered, a picture, Alt+F4.
+for _ in $(seq 1200); do
+    grep -qF "screen ENDSTAT after" "$WORK/fight.out" && break
+    kill -0 "$FIGHT" 2> /dev/null || break
+    sleep 0.05
+done
+grep -qF "screen ENDSTAT after" "$WORK/fight.out" || fail "the menus did not open on the statistics"
+printf '%s\n' "$(key 5 0x1C; shot_keys 20; quit_at 45)" >> "$WORK/fight.feed"
+wait "$FIGHT"
+STATUS=$?
+[ "$STATUS" -eq 0 ] || fail "the fight's run failed with $STATUS: $(tail -n 5 "$WORK/fight.out")"
+mapfile -t PNGS < <(user_pngs fight)
+[ "${#PNGS[@]}" -eq 5 ] || fail "${#PNGS[@]} screenshots of the fight, expected 5"
+for line in "Spell shop: open for slot 1" "Match HUD: menu open" "Match HUD: options open"; do
+    grep -qF -- "$line" "$WORK/fight.out" || fail "the fight's log does not show \"$line\""
+done
+# The kill feed's line in either language.
+grep -qE "Match HUD line: .*Player0.*Player2" "$WORK/fight.out" || fail "the HUD told no kill of Player2 by Player0"
+keep "${PNGS[0]}" 04_SpellShop
+keep "${PNGS[1]}" 05_InGameMenu
+keep "${PNGS[2]}" 06_InGameOptions
+keep "${PNGS[3]}" 02_Match
+keep "${PNGS[4]}" 08_EndStats
+# The colours of Tools/GuiData (MatchLayouts.py, EndStatsLayouts.py) where
+# the layouts put their windows, at shares of the screen: the score banner,
+# the first button of the row at the top left, the mini-map's parchment,
+# the mana bar, the first spell button's ring.
+HUD=(Banner=0.332,0.039,0.332,0.0326:60,128,60:50 MenuButton=0.008,0.012,0.015,0.025:90,62,40:60
+    MiniMap=0.72,0.1,0.04,0.05:52,42,27:30 Mana=0.334,0.89,0.234,0.013:48,80,208:60
+    SpellButton=0.40,0.92,0.04,0.06:132,107,57:5)
+# The lit floor around the hero: the scene is drawn.
+FLOOR=Floor=0.45,0.6,0.1,0.05:131,103,89:20
+check 02_Match "the HUD over the fight" "${HUD[@]}" "$FLOOR" \
+    KillFeedKiller=0.01,0.83,0.06,0.025:51,102,255:2 KillFeedVictim=0.01,0.87,0.06,0.025:255,0,0:2
+# The shop's entries that cannot be learned are crossed out in red.
+check 04_SpellShop "the open spell shop" "${HUD[@]}" CrossedEntries=0.32,0.3,0.36,0.38:230,30,30:2
+check 05_InGameMenu "the in-game menu" "${HUD[@]}" FirstButton=0.41,0.306,0.176,0.0326:95,65,40:50
+check 06_InGameOptions "the in-game options" "${HUD[@]}" BackButton=0.41,0.53,0.06,0.03:95,65,40:50
+# The stars of the best cells in the first team's table, the gold of the
+# local player's name over its column.
+check 08_EndStats "the statistics" Stars=0.34,0.33,0.08,0.35:255,200,0:2 LocalPlayer=0.335,0.178,0.03,0.014:255,224,90:5
+
+# The recording played back in a user folder of its own: the replay panel
+# in the match script's picture.
+REPLAYS="$WORK/fight/Documents/Skarvel/Replay"
+NAME="$(sed -n 's:.*<Replay>\(.*\)</Replay>.*:\1:p' "$REPLAYS/ReplayList.xml" 2> /dev/null)"
+[ -n "$NAME" ] && [ -s "$REPLAYS/$NAME.skv" ] || fail "the fight's recording listed no replay file"
+player_folder replay
+mkdir -p "$WORK/replay/Documents/Skarvel/Replay"
+cp "$REPLAYS/$NAME.skv" "$WORK/replay/Documents/Skarvel/Replay/"
+printf '60 screenshot\n80 end\n' > "$WORK/replay.txt"
+XDG_DOCUMENTS_DIR="$WORK/replay/Documents" timeout 60 "$PROGRAM" -level_name Demo_Tokyo \
+    -match_script "$OUT/replay.txt" -match_replay "$NAME" > "$WORK/replay.out" 2> "$WORK/replay.err" ||
+    fail "the playback run failed"
+keep "$(user_pngs replay | tail -n 1)" 09_Replay
+# The replay panel at the right edge: its pause button, and the first team's
+# header drawn in its blue.
+check 09_Replay "the replay panel" "${HUD[@]}" "$FLOOR" PauseButton=0.812,0.667,0.02,0.03:95,65,40:40 \
+    FirstTeamHeader=0.808,0.35,0.05,0.03:0,0,255:5
+
+exit 0
