@@ -65,6 +65,24 @@ class CGLDevice final : public NiDX9Device
 public:
     ~CGLDevice() override { Close(); }
 
+    // One call of the device into GL, timed, on the device's own context:
+    // SDL leaves none current when it deletes a GL context of its own (the
+    // one it draws a window's surface with goes with that window), and GL
+    // calls without a current context do nothing, so a texture made then
+    // would have no name.
+    class CGLCall
+    {
+    public:
+        explicit CGLCall(const CGLDevice& kDevice) : m_kTime(kDevice.m_kCallTime)
+        {
+            if (kDevice.m_pContext != nullptr && SDL_GL_GetCurrentContext() != kDevice.m_pContext)
+                SDL_GL_MakeCurrent(kDevice.m_pWindow, kDevice.m_pContext);
+        }
+
+    private:
+        CCallTime m_kTime;
+    };
+
     bool Open(unsigned int uiWidth, unsigned int uiHeight, bool bFullScreen, std::string& strError) override
     {
         if (uiWidth == 0 || uiHeight == 0)
@@ -142,6 +160,7 @@ public:
     bool IsNull() const override { return false; }
     const char* GetDescription() const override
     {
+        const CGLCall kCall(*this);
         const GLubyte* pucName = glGetString(GL_RENDERER);
         return pucName != nullptr ? reinterpret_cast<const char*>(pucName) : "OpenGL";
     }
@@ -165,7 +184,7 @@ public:
 
     uint32_t CreateTexture(unsigned int uiWidth, unsigned int uiHeight, const uint8_t* pucRGBA) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         if (uiWidth == 0 || uiHeight == 0 || m_pContext == nullptr)
             return 0;
         ClearGlErrors();
@@ -181,7 +200,7 @@ public:
     uint32_t CreateCompressedTexture(unsigned int uiWidth, unsigned int uiHeight, uint32_t uiCompression,
                                      const uint8_t* pucBlocks, size_t uiSize) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         GLenum eFormat = 0;
         if (uiCompression == NiSourceTexture::COMPRESSION_DXT1)
             eFormat = GL_COMPRESSED_RGBA_S3TC_DXT1_EXT; // the 3-colour blocks keep their transparent texels
@@ -203,13 +222,14 @@ public:
 
     void Finish() override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         glFinish();
     }
     uint64_t GetCallNanoseconds() const override { return m_kCallTime.m_uiNanoseconds; }
 
     bool IsCompressedTexture(uint32_t uiTexture) const override
     {
+        const CGLCall kCall(*this);
         if (m_kTextureSizes.count(uiTexture) == 0)
             return false;
         GLint iCompressed = GL_FALSE;
@@ -221,7 +241,7 @@ public:
     uint32_t CreateVolumeTexture(unsigned int uiWidth, unsigned int uiHeight, unsigned int uiDepth,
                                  const uint8_t* pucRGBA) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         if (uiWidth == 0 || uiHeight == 0 || uiDepth == 0 || m_pContext == nullptr)
             return 0;
         ClearGlErrors();
@@ -244,7 +264,7 @@ public:
 
     void DestroyTexture(uint32_t uiTexture) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         if (m_kVolumes.erase(uiTexture) != 0)
         {
             GLuint uiName = uiTexture;
@@ -259,7 +279,7 @@ public:
 
     uint32_t CreateTarget(unsigned int uiWidth, unsigned int uiHeight) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         CTarget kTarget;
         kTarget.m_uiTexture = CreateTexture(uiWidth, uiHeight, nullptr);
         if (kTarget.m_uiTexture == 0)
@@ -287,7 +307,7 @@ public:
 
     void DestroyTarget(uint32_t uiTarget) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         auto it = m_kTargets.find(uiTarget);
         if (it == m_kTargets.end() || uiTarget == m_uiBackBuffer)
             return;
@@ -305,7 +325,7 @@ public:
 
     bool BindTarget(uint32_t uiTarget) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         uint32_t uiName = uiTarget == 0 ? m_uiBackBuffer : uiTarget;
         auto it = m_kTargets.find(uiName);
         if (it == m_kTargets.end())
@@ -319,7 +339,7 @@ public:
     bool StretchRect(uint32_t uiSource, const CRect& kSource, uint32_t uiDest, const CRect& kDest,
                      bool bLinear) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         auto itSource = m_kTargets.find(FrameBufferOf(uiSource));
         auto itDest = m_kTargets.find(FrameBufferOf(uiDest));
         if (itSource == m_kTargets.end() || itDest == m_kTargets.end())
@@ -369,7 +389,7 @@ public:
 
     void Clear(const float afColor[4], float fDepth, unsigned int uiFlags) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         GLbitfield uiMask = 0;
         if ((uiFlags & CLEAR_COLOR) != 0)
         {
@@ -394,7 +414,7 @@ public:
 
     void Present() override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         if (m_hPresentWindow != nullptr)
         {
             PresentToWindow();
@@ -420,7 +440,7 @@ public:
             return false;
         const uint32_t uiBound = m_uiBound;
         {
-            const CCallTime kTime(m_kCallTime);
+            const CGLCall kCall(*this);
             auto itPicture = m_kTargets.find(m_uiPicture);
             if (itPicture == m_kTargets.end() || itPicture->second.m_uiWidth != uiWidth ||
                 itPicture->second.m_uiHeight != uiHeight)
@@ -472,7 +492,7 @@ public:
     bool ReadPixels(unsigned int uiX, unsigned int uiY, unsigned int uiWidth, unsigned int uiHeight,
                     std::vector<uint8_t>& vucRGBA) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         auto it = m_kTargets.find(m_uiBound == 0 ? m_uiBackBuffer : m_uiBound);
         if (it == m_kTargets.end() || uiWidth == 0 || uiHeight == 0 || uiX >= it->second.m_uiWidth ||
             uiY >= it->second.m_uiHeight || uiWidth > it->second.m_uiWidth - uiX ||
@@ -493,7 +513,7 @@ public:
 
     bool ReadTexture(uint32_t uiTexture, std::vector<uint8_t>& vucRGBA) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         auto it = m_kTextureSizes.find(uiTexture);
         if (it == m_kTextureSizes.end())
             return false;
@@ -515,7 +535,7 @@ public:
     uint32_t CreateProgram(const std::string& strVertex, const std::string& strPixel,
                            const std::vector<std::string>& kAttributes, std::string& strLog) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         GLuint uiVertex = CompileShader(GL_VERTEX_SHADER, strVertex, strLog);
         GLuint uiPixel = uiVertex == 0 ? 0 : CompileShader(GL_FRAGMENT_SHADER, strPixel, strLog);
         if (uiPixel == 0)
@@ -546,27 +566,27 @@ public:
 
     void DestroyProgram(uint32_t uiProgram) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         if (uiProgram != 0)
             glDeleteProgram(uiProgram);
     }
 
     bool UseProgram(uint32_t uiProgram) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         glUseProgram(uiProgram);
         return glGetError() == GL_NO_ERROR;
     }
 
     int GetUniform(uint32_t uiProgram, const std::string& strName) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         return glGetUniformLocation(uiProgram, strName.c_str());
     }
 
     void SetUniform(int iLocation, unsigned int uiCount, const float* pfValues) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         switch (uiCount)
         {
         case 1:
@@ -594,7 +614,7 @@ public:
 
     void SetSampler(int iLocation, unsigned int uiUnit, uint32_t uiTexture) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         glActiveTexture(GL_TEXTURE0 + uiUnit);
         glBindTexture(GL_TEXTURE_2D, uiTexture);
         glUniform1i(iLocation, static_cast<GLint>(uiUnit));
@@ -603,7 +623,7 @@ public:
 
     uint32_t CreateVertexBuffer(const float* pfValues, size_t uiCount) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         if (pfValues == nullptr || uiCount == 0)
             return 0;
         GLuint uiBuffer = 0;
@@ -619,7 +639,7 @@ public:
 
     void DestroyVertexBuffer(uint32_t uiBuffer) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         if (m_kBufferSizes.erase(uiBuffer) == 0)
             return;
         GLuint uiName = uiBuffer;
@@ -640,7 +660,7 @@ public:
 
     bool SetDepthWrite(bool bEnable) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         const bool bBefore = m_bDepthWrite;
         m_bDepthWrite = bEnable;
         glDepthMask(bEnable ? GL_TRUE : GL_FALSE);
@@ -649,7 +669,7 @@ public:
 
     void SetDepthTest(bool bEnable) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         m_bDepthTest = bEnable;
         if (bEnable)
             glEnable(GL_DEPTH_TEST);
@@ -659,7 +679,7 @@ public:
 
     bool SetDepthTestState(bool bEnable) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         const bool bBefore = m_bDepthTest;
         SetDepthTest(bEnable);
         return bBefore;
@@ -667,7 +687,7 @@ public:
 
     bool SetAlphaBlend(bool bEnable) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         const bool bBefore = m_bAlphaBlend;
         m_bAlphaBlend = bEnable;
         if (bEnable)
@@ -684,7 +704,7 @@ public:
 
     void SetScissor(bool bEnable, int iX, int iY, int iWidth, int iHeight) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         if (!bEnable)
         {
             glDisable(GL_SCISSOR_TEST);
@@ -700,7 +720,7 @@ public:
 
     bool UpdateVertexBuffer(uint32_t uiBuffer, const float* pfValues, size_t uiCount) override
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         auto it = m_kBufferSizes.find(uiBuffer);
         if (it == m_kBufferSizes.end() || pfValues == nullptr || uiCount == 0)
             return false;
@@ -716,7 +736,7 @@ private:
     bool DrawArrays(GLenum eMode, unsigned int uiCorners, uint32_t uiBuffer,
                     const std::vector<unsigned int>& kAttributeSizes, unsigned int uiVertexCount)
     {
-        const CCallTime kTime(m_kCallTime);
+        const CGLCall kCall(*this);
         auto it = m_kBufferSizes.find(uiBuffer);
         size_t uiStride = 0;
         for (unsigned int uiSize : kAttributeSizes)
@@ -821,6 +841,7 @@ private:
         }
         if (m_pContext != nullptr)
         {
+            const CGLCall kCall(*this);
             for (auto& kEntry : m_kTargets)
                 DeleteTarget(kEntry.second);
             m_kTargets.clear();

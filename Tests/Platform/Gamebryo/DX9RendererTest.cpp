@@ -23,6 +23,19 @@ NiDX9Renderer* CreateSmall(unsigned int uiWidth = 32, unsigned int uiHeight = 16
                                  NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
 }
 
+// Every texture file reads as these 2x2 texels.
+void LoadEveryFileAs2x2(const std::vector<uint8_t>& vucTexels)
+{
+    NiSourceTexture::SetPixelLoader(
+        [vucTexels](const std::string&, NiSourceTexture::CPixels& kPixels)
+        {
+            kPixels.m_uiWidth = 2;
+            kPixels.m_uiHeight = 2;
+            kPixels.m_vucRGBA = vucTexels;
+            return true;
+        });
+}
+
 // What the notification lists were called with, in order.
 struct CNotifications
 {
@@ -209,33 +222,45 @@ TEST_F(GLDevice, ClearsTheFrameBufferAndTargetsApart)
     EXPECT_TRUE(m_spRenderer->DisplayFrame());
 }
 
-TEST(GLDeviceWindow, FramesArePresentedScaledIntoTheGamesWindow)
+// The same, presenting its frames into a window of the game's.
+class GLDeviceWindow : public ::testing::Test
 {
-    ::Test::CScopedEnv kDriver{"SDL_VIDEODRIVER", "offscreen"};
-    ::Test::CScopedEnv kDevice{"SKARVEL_DEVICE", "gl"};
-    ::Test::CTestWindow kWindow("PresentWindow");
-    ASSERT_NE(kWindow.Get(), nullptr);
-    NiDX9RendererPtr spRenderer = NiDX9Renderer::Create(32, 16, 0, kWindow.Get(), kWindow.Get(), 0, 0,
-                                                        NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
-    if (spRenderer == nullptr)
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
-    ASSERT_FALSE(spRenderer->IsNullDevice());
-    // The top half of the frame blue, the bottom half green.
-    ASSERT_TRUE(spRenderer->BeginFrame());
-    spRenderer->SetBackgroundColor(NiColor(0.0f, 1.0f, 0.0f));
-    spRenderer->ClearBuffer();
-    NiDX9TextureRenderTargetPtr spBlue = spRenderer->CreateRenderTarget(4, 4);
-    ASSERT_NE(spBlue, nullptr);
-    ASSERT_TRUE(spRenderer->SetRenderTarget(spBlue));
-    spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 1.0f));
-    spRenderer->ClearBuffer();
-    const NiDX9Device::CRect kTop{0, 0, 32, 8};
-    ASSERT_TRUE(spRenderer->StretchRect(spBlue, nullptr, nullptr, &kTop, NiDX9Renderer::TEXF_POINT));
-    ASSERT_TRUE(spRenderer->SetRenderTarget(nullptr));
-    ASSERT_TRUE(spRenderer->EndFrame());
-    ASSERT_TRUE(spRenderer->DisplayFrame());
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(m_kWindow.Get(), nullptr);
+        m_spRenderer = NiDX9Renderer::Create(32, 16, 0, m_kWindow.Get(), m_kWindow.Get(), 0, 0,
+                                             NiDX9Renderer::FBFMT_A8R8G8B8, NiDX9Renderer::DSFMT_D24X8);
+        if (m_spRenderer == nullptr)
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << NiDX9Renderer::GetLastErrorString();
+        ASSERT_FALSE(m_spRenderer->IsNullDevice());
+    }
+    void TearDown() override { NiSourceTexture::SetPixelLoader(nullptr); }
 
-    const auto* pkRecord = Platform::Win32::Detail::FindWindowRecord(kWindow.Get());
+    ::Test::CScopedEnv m_kDriver{"SDL_VIDEODRIVER", "offscreen"};
+    ::Test::CScopedEnv m_kDevice{"SKARVEL_DEVICE", "gl"};
+    ::Test::CTestWindow m_kWindow{"PresentWindow"};
+    NiDX9RendererPtr m_spRenderer;
+};
+
+TEST_F(GLDeviceWindow, FramesArePresentedScaledIntoTheGamesWindow)
+{
+    // The top half of the frame blue, the bottom half green.
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    m_spRenderer->SetBackgroundColor(NiColor(0.0f, 1.0f, 0.0f));
+    m_spRenderer->ClearBuffer();
+    NiDX9TextureRenderTargetPtr spBlue = m_spRenderer->CreateRenderTarget(4, 4);
+    ASSERT_NE(spBlue, nullptr);
+    ASSERT_TRUE(m_spRenderer->SetRenderTarget(spBlue));
+    m_spRenderer->SetBackgroundColor(NiColor(0.0f, 0.0f, 1.0f));
+    m_spRenderer->ClearBuffer();
+    const NiDX9Device::CRect kTop{0, 0, 32, 8};
+    ASSERT_TRUE(m_spRenderer->StretchRect(spBlue, nullptr, nullptr, &kTop, NiDX9Renderer::TEXF_POINT));
+    ASSERT_TRUE(m_spRenderer->SetRenderTarget(nullptr));
+    ASSERT_TRUE(m_spRenderer->EndFrame());
+    ASSERT_TRUE(m_spRenderer->DisplayFrame());
+
+    const auto* pkRecord = Platform::Win32::Detail::FindWindowRecord(m_kWindow.Get());
     ASSERT_NE(pkRecord, nullptr);
     SDL_Surface* pkSurface = SDL_GetWindowSurface(pkRecord->m_pSdlWindow);
     ASSERT_NE(pkSurface, nullptr);
@@ -256,6 +281,37 @@ TEST(GLDeviceWindow, FramesArePresentedScaledIntoTheGamesWindow)
     EXPECT_EQ(Colour(790, 280), (std::vector<int>{0, 0, 255}));
     EXPECT_EQ(Colour(10, 320), (std::vector<int>{0, 255, 0}));
     EXPECT_EQ(Colour(790, 590), (std::vector<int>{0, 255, 0}));
+}
+
+TEST_F(GLDeviceWindow, TexturesAndFramesAreMadeAfterAnotherWindowTookItsGLContextAlong)
+{
+    const SDL_GLContext pkDeviceContext = SDL_GL_GetCurrentContext();
+    ASSERT_NE(pkDeviceContext, nullptr);
+    {
+        // A window whose picture SDL shows through a GL context of its own,
+        // closed: SDL deletes that context and leaves none current.
+        ::Test::CTestWindow kOther("OtherWindow");
+        const auto* pkRecord = Platform::Win32::Detail::FindWindowRecord(kOther.Get());
+        ASSERT_NE(pkRecord, nullptr);
+        ASSERT_NE(SDL_GetWindowSurface(pkRecord->m_pSdlWindow), nullptr);
+        ASSERT_EQ(SDL_UpdateWindowSurface(pkRecord->m_pSdlWindow), 0);
+    }
+    ASSERT_NE(SDL_GL_GetCurrentContext(), pkDeviceContext);
+
+    const std::vector<uint8_t> vucTexels(2 * 2 * 4, 90);
+    LoadEveryFileAs2x2(vucTexels);
+    NiSourceTexturePtr spTexture = NiSourceTexture::Create("Flat.tga");
+    ASSERT_TRUE(m_spRenderer->CreateSourceTextureRendererData(spTexture));
+    std::vector<uint8_t> vucRead;
+    ASSERT_TRUE(m_spRenderer->ReadTexture(m_spRenderer->GetTextureHandle(spTexture), vucRead));
+    EXPECT_EQ(vucRead, vucTexels);
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    m_spRenderer->SetBackgroundColor(NiColor(0.0f, 1.0f, 0.0f));
+    m_spRenderer->ClearBuffer();
+    std::vector<uint8_t> vucPixel;
+    ASSERT_TRUE(m_spRenderer->ReadPixels(5, 5, 1, 1, vucPixel));
+    EXPECT_EQ(vucPixel, (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_TRUE(m_spRenderer->EndFrame());
 }
 
 TEST_F(GLDevice, StretchRectScalesARectangleIntoAnotherTarget)
@@ -363,14 +419,7 @@ TEST_F(GLDevice, VolumeTexturesSurviveResetsAndAreLostWithTheDevice)
 TEST_F(GLDevice, AnErrorLeftByAnEarlierCallDoesNotDropTheNextTexture)
 {
     const std::vector<uint8_t> vucTexels(2 * 2 * 4, 90);
-    NiSourceTexture::SetPixelLoader(
-        [&](const std::string&, NiSourceTexture::CPixels& kPixels)
-        {
-            kPixels.m_uiWidth = 2;
-            kPixels.m_uiHeight = 2;
-            kPixels.m_vucRGBA = vucTexels;
-            return true;
-        });
+    LoadEveryFileAs2x2(vucTexels);
     for (const char* szFile : {"Flat.tga", "Other.tga"})
     {
         // Left pending by a call of someone else's.
