@@ -13,13 +13,16 @@ SYSTEMS=("Working directory" "Data & Big files" "Product" "Languages" "UserData"
 KEPT_FILES=("Config.xml" "Scripts/Init.lua" "Scripts/Shutdown.lua" "Replay/ReplayList.xml"
     "Replay/MatchStats.xml" "Inputs/Inputs.xml" "Inputs/UserInputs.xml" "Inputs/UserInputsDefault.xml")
 
-# run_once <output file>: starts the program, waits for its frame loop and
-# ends it with SIGTERM; fails unless it ends with code 0.
+# run_once <output file> <line>: starts the program, waits for its frame loop
+# and the line, and ends it with SIGTERM; fails unless it ends with code 0.
+# The first start waits for the login screen's first-visit help, which the
+# player's file remembers, the second for the login screen without it.
 run_once()
 {
     "$PROGRAM" > "$1" 2>&1 &
     local pid=$!
     wait_for "$1" "Frame loop running : fixed step of 50 ms" || fail "no frame loop: $(tail -n 5 "$1")"
+    wait_for "$1" "$2" || fail "no \"$2\": $(tail -n 5 "$1")"
     stop "$pid" TERM
     local status=$?
     [ "$status" -eq 0 ] || fail "exit code $status, expected 0"
@@ -36,7 +39,7 @@ snapshot()
 }
 
 [ ! -e "$USER_FOLDER" ] || fail "the user folder exists before the first start"
-run_once "$WORK/first"
+run_once "$WORK/first" "Start menus: box TITLE_HELP_LOGIN"
 for name in "${KEPT_FILES[@]}"; do
     [ -s "$USER_FOLDER/$name" ] || fail "the first start did not make $name"
 done
@@ -63,7 +66,7 @@ grep -q "User post-initialization script" "$LOG" || fail "PostInit wrote nothing
 
 BEFORE="$(snapshot)"
 sleep 1.1 # a rewrite would show in the dates
-run_once "$WORK/second"
+run_once "$WORK/second" "Start menus: screen LOGIN after"
 AFTER="$(snapshot)"
 [ "$BEFORE" = "$AFTER" ] || fail "the second start changed the player's files: $(diff <(echo "$BEFORE") <(echo "$AFTER"))"
 [ -z "$(find "$USER_FOLDER" -name '*.bak' -o -name '*.tmp')" ] || fail "files were kept aside: $(find "$USER_FOLDER" -name '*.bak' -o -name '*.tmp')"
