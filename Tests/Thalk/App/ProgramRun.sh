@@ -38,6 +38,8 @@ start_display()
     # The server writes its display number once it takes clients.
     wait_for "$WORK/display" "" || fail "no X server: $(cat "$WORK/xvfb.err")"
     export DISPLAY=":$(head -n 1 "$WORK/display")" SDL_VIDEODRIVER=x11
+    # A sanitized program's leak check leaves out what the bus library keeps.
+    export LSAN_OPTIONS="suppressions=$ROOT/Tests/Support/X11LeakSuppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
 
 # wait_for <file> <text>: up to 10 s until the file holds the text.
