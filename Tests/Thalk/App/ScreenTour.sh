@@ -57,8 +57,8 @@ press() { queue "$(key "$FRAME" "$1")" 4; }
 typed() { queue "$(type_text "$FRAME" "$1")" 4; }
 # settle: frames for the slides and fades to end.
 # The slides and fades run on the clock: the slower frames at 1920 x 1080 need fewer.
-SETTLE=10
-[ "$SIZE" = 1024x768 ] || SETTLE=6
+SETTLE=40
+[ "$SIZE" = 1024x768 ] || SETTLE=16
 settle() { FRAME=$((FRAME + SETTLE)); }
 flush()
 {
