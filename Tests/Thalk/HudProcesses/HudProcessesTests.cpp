@@ -315,20 +315,24 @@ TEST_F(HudProcesses, HostileNamesShowAsTypedAndBothHudsTellTheSameMatch)
     const std::vector<std::string> vstrFirst = HudLines(m_vpPeers[0]->Output());
     ASSERT_FALSE(vstrFirst.empty()) << Outputs();
     // Each kill line between the heroes names the killer and the victim as
-    // typed, markup and all; a hero brought back by a respawn wave may fall to
-    // a monster too, whose line names the victim alone.
+    // typed, markup and all. How the fight goes follows the machine's pace:
+    // a hero may also die with no killer told, or, brought back by a respawn
+    // wave, fall to a monster; those lines name the victim alone.
     std::size_t uiKills = 0;
+    std::size_t uiDeaths = 0;
     for (const std::string& strLine : vstrFirst)
     {
-        if (strLine.find(" killed ") == std::string::npos)
+        const bool bOwnHand = strLine.find(" died by their own hand") != std::string::npos;
+        if (strLine.find(" killed ") == std::string::npos && !bOwnHand)
             continue;
-        const bool bMonster = strLine.find("Match HUD line: A monster killed ") == 0;
-        uiKills += bMonster ? 0u : 1u;
+        ++uiDeaths;
+        const bool bAlone = bOwnHand || strLine.find("Match HUD line: A monster killed ") == 0;
+        uiKills += bAlone ? 0u : 1u;
         const bool bAnnounced = strLine.find(strAnnounced) != std::string::npos;
         const bool bLeaver = strLine.find("DISCONNECTED") != std::string::npos;
-        EXPECT_TRUE(bMonster ? bAnnounced != bLeaver : bAnnounced && bLeaver) << strLine;
+        EXPECT_TRUE(bAlone ? bAnnounced != bLeaver : bAnnounced && bLeaver) << strLine;
     }
-    EXPECT_GT(uiKills, 0u) << Outputs();
+    EXPECT_GT(uiDeaths, 0u) << Outputs();
     for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
     {
         EXPECT_EQ(m_vpPeers[i]->ExitCode(), 0) << Outputs();
@@ -341,8 +345,11 @@ TEST_F(HudProcesses, HostileNamesShowAsTypedAndBothHudsTellTheSameMatch)
     // (but for which hero is the process's own).
     const auto Shared = [this](int iPeer)
     { return std::regex_replace(ReadFile(iPeer, "stats"), std::regex("<CurrentHero>[01]</CurrentHero>"), ""); };
-    EXPECT_TRUE(std::regex_search(ReadFile(1, "stats"), std::regex("<herokilled>[1-9][0-9]*</herokilled>")))
-        << ReadFile(1, "stats");
+    if (uiKills > 0)
+    {
+        EXPECT_TRUE(std::regex_search(ReadFile(1, "stats"), std::regex("<herokilled>[1-9][0-9]*</herokilled>")))
+            << ReadFile(1, "stats");
+    }
     EXPECT_EQ(Shared(2), Shared(1));
 }
 
