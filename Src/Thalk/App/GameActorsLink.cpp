@@ -162,6 +162,16 @@ void CGameActorsLink::ShowNetChat(const CNetEventChat& kEvent)
         pStart->GetGuiChat()->AddText(Sdk::EscapeGuiMarkup(kEvent.m_strText), 2);
 }
 
+std::unique_ptr<CGuiChatHost> CGameActorsLink::MakeMatchChatHost(std::function<void(const std::string&)> fnHistory,
+                                                                 bool bLive)
+{
+    CNetManager* pNet = m_game.GetNetManager();
+    if (pNet == nullptr)
+        return nullptr;
+    auto pHost = std::make_unique<CNetMatchChatHost>(*pNet, std::move(fnHistory), bLive && HasNetworkSession());
+    return pHost;
+}
+
 void CGameActorsLink::OnSessionPlayerCreated(const CNetEventCreatePlayer& kEvent)
 {
     auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());

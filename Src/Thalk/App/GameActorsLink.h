@@ -35,6 +35,8 @@ public:
     void AlertHostResponse(const CNetGameData& kAnswer, const Sdk::CGameUrl& kFrom) override;
     void OnSessionPlayerCreated(const CNetEventCreatePlayer& kEvent) override;
     void ShowNetChat(const CNetEventChat& kEvent) override;
+    std::unique_ptr<CGuiChatHost> MakeMatchChatHost(std::function<void(const std::string&)> fnHistory,
+                                                    bool bLive) override;
     void OnSessionPlayerDestroyed(std::uint32_t uiPlayer, const std::string& strName) override;
     bool IsGameStarting() const override;
     void SetTimeChannelPaused(bool bPaused, std::size_t uiChannel) override;

@@ -8,7 +8,6 @@
 #include "Thalk/Gui/GuiChatLog.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
-#include "Thalk/Gui/GuiHistoryBox.h"
 #include "Thalk/Gui/GuiToolTip.h"
 
 #include <CEGUI/CEGUI.h>
@@ -146,6 +145,7 @@ CGuiChat::CGuiChat(bool bIsIngameChat, CGuiChatMenuState* pMenuState, CGuiChatHo
         if (CEGUI::Window* pButton = FindWindow(CHANNEL_BUTTONS[iChannel]))
             m_mapChannelButtons[iChannel] = pButton;
     }
+    SubscribeChannelButtons();
     m_mapChannelLabels = ChannelLabels();
     m_mapChannelShortcuts = {{"/t ", 0}, {"/y ", 1}, {"/u ", 2}, {"/i ", 3}};
     m_mapMacros = {{"/c ", "Coucou, c'est nous!"}, {"/nb ", "#color#ff0099FFGros NOOB!!!!!!!!!!!!!!!!#/color#"}};
@@ -275,10 +275,7 @@ void CGuiChat::AddText(const std::string& strText, std::int32_t iRecipient)
         return;
     }
     if (m_pHost != nullptr)
-    {
-        if (CGuiHistoryBox* pHistory = m_pHost->GetMatchChatHistory())
-            pHistory->AddChatLine(strText);
-    }
+        m_pHost->AddMatchChatLine(strText);
 }
 
 void CGuiChat::AddLine(const std::string& strText, std::int32_t iRecipient, std::int32_t iFilter, bool)
@@ -649,6 +646,37 @@ void CGuiChat::SelectChannel(std::int32_t iChannel)
     const auto itNew = m_mapChannelButtons.find(m_iChannel);
     if (itNew != m_mapChannelButtons.end())
         SetSelected(itNew->second, true);
+}
+
+void CGuiChat::SubscribeChannelButtons()
+{
+    for (std::int32_t iChannel : {0, 1})
+        if (m_mapChannelButtons.count(iChannel) != 0)
+            Subscribe<&CGuiChat::OnChannelButtonUp>(GetWindow(CHANNEL_BUTTONS[iChannel]), "MouseButtonUp");
+}
+
+void CGuiChat::UnsubscribeChannelButtons()
+{
+    for (std::int32_t iChannel : {0, 1})
+        if (m_mapChannelButtons.count(iChannel) != 0)
+            UnsubscribeEvent(GetWindow(CHANNEL_BUTTONS[iChannel]), "MouseButtonUp");
+}
+
+bool CGuiChat::OnChannelButtonUp(const CEGUI::EventArgs& args)
+{
+    const auto* pMouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (pMouse == nullptr || pMouse->button != CEGUI::LeftButton || m_pHost == nullptr || !m_pHost->IsLiveMatch())
+        return true;
+    for (const auto& [iChannel, pButton] : m_mapChannelButtons)
+    {
+        if (pButton != pMouse->window)
+            continue;
+        if (!m_bWriting)
+            SetWriting(true);
+        SelectChannel(iChannel);
+        break;
+    }
+    return true;
 }
 
 bool CGuiChat::AddMatchLine(const std::string& strHeroName, std::int32_t iSenderTeam, std::int32_t iLocalTeam,

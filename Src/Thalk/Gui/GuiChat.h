@@ -28,7 +28,6 @@ class CInputKey;
 
 namespace Thalk
 {
-class CGuiHistoryBox;
 
 // Chat recipient types of the game center.
 enum EChatRecipient : std::int32_t
@@ -110,8 +109,8 @@ public:
     virtual Sdk::CFileSystem* GetUserFiles() = 0;
     // The match chat: the typed text on a channel to the other peers.
     virtual void SendMatchChat(std::int32_t iChannel, const std::string& strText) = 0;
-    // The match HUD's chat history; null without a HUD.
-    virtual CGuiHistoryBox* GetMatchChatHistory() = 0;
+    // A line into the match HUD's chat history; nothing without a HUD.
+    virtual void AddMatchChatLine(const std::string& strMarkup) = 0;
     // A match played over the network (not a replay, tutorial or level launched alone).
     virtual bool IsLiveMatch() const = 0;
 };
@@ -230,6 +229,10 @@ public:
     const Sdk::CInputCommandContext* GetInputContext() const { return m_pInputContext.get(); }
     void SetWriting(bool bOpen);
     void SelectChannel(std::int32_t iChannel);
+    // The All and Team check boxes of the match HUD open the writing panel
+    // on their channel; a match not played live takes them off.
+    void SubscribeChannelButtons();
+    void UnsubscribeChannelButtons();
     // The match line a peer sent, as this peer shows it: the sender's hero
     // name, the channel and the text, each as typed. Empty for a line too long.
     static std::string FormatMatchLine(const std::string& strHeroName, std::int32_t iChannel,
@@ -255,6 +258,7 @@ private:
     bool SendIngame(const std::string& strText);
     std::string Localised(const std::string& strLabel) const;
     bool OnEditTextChanged(const CEGUI::EventArgs& args);
+    bool OnChannelButtonUp(const CEGUI::EventArgs& args);
 
     CGuiChatMenuState* m_pMenuState = nullptr;
     CGuiChatHost* m_pHost = nullptr;

@@ -1,6 +1,7 @@
 #include "Thalk/Net/NetMatchChat.h"
 
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Net/NetEvents.h"
 #include "Thalk/Net/NetManager.h"
@@ -12,6 +13,12 @@ namespace Thalk
 void CNetMatchChatHost::SendMatchChat(std::int32_t iChannel, const std::string& strText)
 {
     m_kNet.SendMatchChat(iChannel, strText);
+}
+
+void CNetMatchChatHost::AddMatchChatLine(const std::string& strMarkup)
+{
+    if (m_fnHistory)
+        m_fnHistory(strMarkup);
 }
 
 bool CNetMatchChat::Resolve(std::uint32_t uiSenderId, std::int32_t iChannel, const std::string& strText,
@@ -26,7 +33,9 @@ bool CNetMatchChat::Resolve(std::uint32_t uiSenderId, std::int32_t iChannel, con
                      { return pHero != nullptr && pHero->GetCharacterId() == static_cast<std::int32_t>(uiSenderId); });
     if (it == heroes.end())
         return false;
-    kLine.m_strHeroName = (*it)->GetName();
+    // A player's hero shows under its player's name, as over its head and in the kill feed.
+    const auto* pHero = Sdk::DynamicCast<CHero>(*it);
+    kLine.m_strHeroName = pHero != nullptr && !pHero->GetLogin().empty() ? pHero->GetLogin() : (*it)->GetName();
     kLine.m_iSenderTeam = (*it)->GetTeam();
     kLine.m_iChannel = std::max(iChannel, 0);
     kLine.m_strText = strText;

@@ -3,34 +3,37 @@
 #include "Thalk/Game/Actors/GameCenter/GameCenterChatHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
+#include <utility>
 
 namespace Thalk
 {
 class CCharacter;
 class CGuiChat;
-class CGuiHistoryBox;
 class CNetEventChat;
 class CNetManager;
 
 // The match chat's host: the game center's part as the start menus have it,
-// the typed lines sent on the match network, the HUD's history box.
+// the typed lines sent on the match network, the HUD's chat history.
 class CNetMatchChatHost : public CGameCenterChatHost
 {
 public:
-    CNetMatchChatHost(CNetManager& kNet, CGuiHistoryBox* pHistory, bool bLive)
-        : m_kNet(kNet), m_pHistory(pHistory), m_bLive(bLive)
+    using CLineSink = std::function<void(const std::string& strMarkup)>;
+
+    CNetMatchChatHost(CNetManager& kNet, CLineSink fnHistory, bool bLive)
+        : m_kNet(kNet), m_fnHistory(std::move(fnHistory)), m_bLive(bLive)
     {
     }
 
     void SendMatchChat(std::int32_t iChannel, const std::string& strText) override;
-    CGuiHistoryBox* GetMatchChatHistory() override { return m_pHistory; }
+    void AddMatchChatLine(const std::string& strMarkup) override;
     bool IsLiveMatch() const override { return m_bLive; }
 
 private:
     CNetManager& m_kNet;
-    CGuiHistoryBox* m_pHistory = nullptr;
+    CLineSink m_fnHistory;
     bool m_bLive = false;
 };
 

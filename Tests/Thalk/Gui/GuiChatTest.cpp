@@ -396,7 +396,11 @@ TEST_F(MenuChat, TheEditBoxHoldsAtMost1023Bytes)
 class CHistoryHost : public Thalk::CGameCenterChatHost
 {
 public:
-    Thalk::CGuiHistoryBox* GetMatchChatHistory() override { return m_pHistory; }
+    void AddMatchChatLine(const std::string& strMarkup) override
+    {
+        if (m_pHistory != nullptr)
+            m_pHistory->AddChatLine(strMarkup);
+    }
     bool IsLiveMatch() const override { return m_bLive; }
     void SendMatchChat(std::int32_t iChannel, const std::string& strText) override
     {
@@ -485,6 +489,27 @@ TEST_F(MenuChat, TheChatsAnswerTheirNamedCommands)
     EXPECT_EQ(kMatchChat.GetChannel(), 0);
     (*pCommands->FindSignal("Send"))(nullptr);
     EXPECT_EQ(kHost.m_vSent.size(), 1u);
+    EXPECT_FALSE(kMatchChat.IsWriting());
+    // The HUD's Team box opens the panel on its channel; the right button and
+    // a match not played live leave it shut.
+    auto release = [this](const char* szBox, CEGUI::MouseButton eButton)
+    {
+        CEGUI::Window* pBox = Cegui(szBox);
+        ASSERT_NE(pBox, nullptr) << szBox;
+        CEGUI::MouseEventArgs args(pBox);
+        args.button = eButton;
+        pBox->fireEvent(CEGUI::Window::EventMouseButtonUp, args, CEGUI::Window::EventNamespace);
+    };
+    release(CGuiChat::CHANNEL_BUTTONS[1], CEGUI::RightButton);
+    EXPECT_FALSE(kMatchChat.IsWriting());
+    release(CGuiChat::CHANNEL_BUTTONS[1], CEGUI::LeftButton);
+    EXPECT_TRUE(kMatchChat.IsWriting());
+    EXPECT_EQ(kMatchChat.GetChannel(), 1);
+    release(CGuiChat::CHANNEL_BUTTONS[0], CEGUI::LeftButton);
+    EXPECT_EQ(kMatchChat.GetChannel(), 0);
+    kMatchChat.SetWriting(false);
+    kHost.m_bLive = false;
+    release(CGuiChat::CHANNEL_BUTTONS[0], CEGUI::LeftButton);
     EXPECT_FALSE(kMatchChat.IsWriting());
 }
 

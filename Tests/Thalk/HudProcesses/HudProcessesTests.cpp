@@ -522,6 +522,46 @@ TEST_F(HudProcesses, ASpellBoughtAndAPauseClickedInTheHudReachBothPeers)
     EXPECT_GE(std::count(strSums.begin(), strSums.end(), '\n'), END_TURN - 1);
 }
 
+// The match chat typed with the keys: Ann (team 1) opens her team's channel
+// with Return and sends "hi", Bob (team 2) opens All with right Shift and
+// Return and sends "gg". Each line shows under its sender's player in the
+// HUD of its channel's readers: Ann's on her own HUD only, Bob's on both.
+// The Return that sends closes the panel: a letter typed after it is no line.
+TEST_F(HudProcesses, MatchChatLinesTypedInTheHudReachTheirChannelsReaders)
+{
+    constexpr int END_TURN = 250;
+    // DIK 0x1C Return, 0x36 right Shift; the letters come as typed characters.
+    const auto Char = [](int iTurn, int iPlayer, char cLetter, int iFrame)
+    {
+        return std::to_string(iTurn) + " " + std::to_string(iPlayer) + " input " + std::to_string(iFrame) + " Char " +
+               std::to_string(int(cLetter)) + "\n";
+    };
+    const std::string strScript = File(0, "chat.txt");
+    std::ofstream(std::filesystem::path(SKARVEL_PROJECT_DIR) / strScript)
+        << Key(60, 1, "0x1C", true, 1) << Key(60, 1, "0x1C", false, 3) << Char(60, 1, 'h', 6) << Char(60, 1, 'i', 8)
+        << Key(60, 1, "0x1C", true, 11) << Key(60, 1, "0x1C", false, 13) << Char(90, 1, 'z', 1)
+        << Key(90, 1, "0x1C", true, 3) << Key(90, 1, "0x1C", false, 5) << Key(120, 2, "0x36", true, 1)
+        << Key(120, 2, "0x1C", true, 3) << Key(120, 2, "0x1C", false, 5) << Key(120, 2, "0x36", false, 6)
+        << Char(120, 2, 'g', 9) << Char(120, 2, 'g', 11) << Key(120, 2, "0x1C", true, 14)
+        << Key(120, 2, "0x1C", false, 16) << END_TURN << " end\n";
+    ASSERT_TRUE(StartPeers({"Ann", "Bob"}, strScript, {DrawingPeer(), DrawingPeer()})) << Outputs();
+    ASSERT_TRUE(AllEnded()) << Outputs();
+    const std::vector<std::string> vstrAnn = HudLines(m_vpPeers[0]->Output());
+    const std::vector<std::string> vstrBob = HudLines(m_vpPeers[1]->Output());
+    const std::string strTeamLine = "Match HUD line: Ann (Team) : hi";
+    const std::string strAllLine = "Match HUD line: Bob (All) : gg";
+    EXPECT_EQ(std::count(vstrAnn.begin(), vstrAnn.end(), strTeamLine), 1) << Outputs();
+    EXPECT_EQ(std::count(vstrAnn.begin(), vstrAnn.end(), strAllLine), 1) << Outputs();
+    EXPECT_EQ(std::count(vstrBob.begin(), vstrBob.end(), strTeamLine), 0) << Outputs();
+    EXPECT_EQ(std::count(vstrBob.begin(), vstrBob.end(), strAllLine), 1) << Outputs();
+    EXPECT_EQ(m_vpPeers[0]->Output().find(" : z"), std::string::npos) << Outputs();
+    for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
+    {
+        EXPECT_EQ(m_vpPeers[i]->ExitCode(), 0) << Outputs();
+        EXPECT_EQ(m_vpPeers[i]->Output().find("Sync Failure"), std::string::npos) << i + 1;
+    }
+}
+
 // The host's recording of the match, played back alone by the game in a
 // third process: its HUD lists the replay's players on the replay panel,
 // the viewed (recording) player's line lit, and tells the fight's first

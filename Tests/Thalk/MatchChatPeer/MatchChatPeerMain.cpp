@@ -256,7 +256,8 @@ int main(int argc, char** argv)
         return 1;
 
     Thalk::CGuiHistoryBox kHistory("HistoChat", 1.0f, 0.05f);
-    Thalk::CNetMatchChatHost kHost(kNet, &kHistory, true);
+    Thalk::CNetMatchChatHost kHost(
+        kNet, [&kHistory](const std::string& strMarkup) { kHistory.AddChatLine(strMarkup); }, true);
     auto pChat = std::make_unique<Thalk::CGuiChat>(true, nullptr, &kHost);
     std::int32_t iLocalTeam = 0;
     bool bIndexed = false;

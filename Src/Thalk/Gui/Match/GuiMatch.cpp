@@ -11,6 +11,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Gui/GuiCardToolTip.h"
@@ -86,6 +87,7 @@ CGuiMatch::~CGuiMatch()
         *ppWindow = nullptr;
     }
     m_pChat.reset();
+    m_pChatHost.reset();
     m_pMessageLog.reset();
     m_pStatHero.reset();
     m_pChestGauge.reset();
@@ -211,7 +213,11 @@ void CGuiMatch::Init(const CSettings& kSettings)
     m_aiMinutes = {0, 0};
     m_uiClockMs = 0;
     m_uiPanelTimer = 0;
-    m_pChat = std::make_unique<CGuiChat>(true, nullptr, nullptr);
+    // The chat's lines go into the message log, the HUD's chat history.
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+        m_pChatHost = pHost->MakeMatchChatHost([this](const std::string& strMarkup) { AddMessage(strMarkup); },
+                                               kSettings.m_bLiveMatch);
+    m_pChat = std::make_unique<CGuiChat>(true, nullptr, m_pChatHost.get());
     if (CEGUI::Window* pConsign = Find("Match/Objective/Consign"))
         SetFontIfDefined(pConsign, "Trebuchet-8");
     m_pMessageLog = std::make_unique<CGuiMatchMessageList>("HistoChat", 0.8f, 1.0f);

@@ -37,6 +37,7 @@ namespace Thalk
 {
 class CCharacter;
 class CGuiChat;
+class CGuiChatHost;
 class CGuiHintToolTip;
 class CGuiSortToolTip;
 class CGuiManagerButtonImpl;
@@ -80,6 +81,8 @@ public:
         std::int32_t m_iGameMode = 0;
         float m_fMaxStockableLove = 0.0f;
         float m_fLowLifeIndicator = 100.0f;
+        // A match played over the network: the chat takes its keys.
+        bool m_bLiveMatch = false;
     };
 
     // A world point to relative screen coordinates (x right, y down, 0 to 1);
@@ -409,6 +412,8 @@ private:
     std::uint32_t m_uiWindowCounter = 0;
     std::unique_ptr<CGuiHintToolTip> m_pHintToolTip;
     std::unique_ptr<CGuiSortToolTip> m_pSpellToolTip;
+    // The chat's game side; it outlives the chat.
+    std::unique_ptr<CGuiChatHost> m_pChatHost;
     std::unique_ptr<CGuiChat> m_pChat;
     std::unique_ptr<CGuiMatchMessageList> m_pMessageLog;
     std::unique_ptr<CGuiMatchMessageList> m_pInfoGame;

@@ -2,12 +2,18 @@
 
 #include "Sdk/Common/Format.h"
 #include "Sdk/Math/Random.h"
+#include "Thalk/Gui/GuiChat.h"
 
 namespace Thalk
 {
 namespace
 {
 CGameActorsHost* s_pHost = nullptr;
+}
+
+std::unique_ptr<CGuiChatHost> CGameActorsHost::MakeMatchChatHost(std::function<void(const std::string&)>, bool)
+{
+    return nullptr;
 }
 
 CGameActorsHost* GetGameActorsHost()

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class CRandomMT;
 namespace Thalk
 {
 class CActorMatch;
+class CGuiChatHost;
 struct CLaunchSession;
 struct CNetCommand;
 struct CNetGameData;
@@ -185,6 +187,11 @@ public:
     // A peer's chat line: in a match with its interface, the match chat under
     // the sender's hero; else the start menus' chat when it is up; else dropped.
     virtual void ShowNetChat(const CNetEventChat& /*kEvent*/) {}
+    // The match chat's part of the game: typed lines go out on the match
+    // network, received ones into the HUD's history through the sink. A live
+    // match takes the chat's keys. Null without a network.
+    virtual std::unique_ptr<CGuiChatHost> MakeMatchChatHost(std::function<void(const std::string&)> fnHistory,
+                                                            bool bLive);
     // The session reported a player: a host's description takes the machine's
     // own address, and closes as full at the tenth player.
     virtual void OnSessionPlayerCreated(const CNetEventCreatePlayer& /*kEvent*/) {}

@@ -60,7 +60,7 @@ public:
     Sdk::CFileSystem* GetUserFiles() override { return m_pUserFiles; }
     // The start-menu chat sends nothing to a match and has no match history.
     void SendMatchChat(std::int32_t, const std::string&) override {}
-    CGuiHistoryBox* GetMatchChatHistory() override { return nullptr; }
+    void AddMatchChatLine(const std::string&) override {}
     bool IsLiveMatch() const override { return false; }
 
 private:

@@ -36,6 +36,7 @@ void CActorMatch::CreateHud()
     kSettings.m_iGameMode = m_kRules.m_iGameMode;
     kSettings.m_fMaxStockableLove = m_kRules.m_fMaxStockableLove;
     kSettings.m_fLowLifeIndicator = m_kRules.m_fLowLifeIndicator;
+    kSettings.m_bLiveMatch = m_iMatchKind == MATCH_RECORDED;
     m_pHud = std::make_unique<CGuiMatch>();
     m_pHud->Init(kSettings);
     m_pHud->SetTeamScore(1, m_iTeam1Score);
