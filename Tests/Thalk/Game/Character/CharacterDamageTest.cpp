@@ -171,6 +171,22 @@ TEST_F(CharacterDamage, GodmodeLogsTheAttackButLosesNoLife)
     EXPECT_EQ(strLog.find("Life target after"), std::string::npos);
 }
 
+// A hero's line names its player's login beside the hero.
+TEST_F(CharacterDamage, TheAttackLogNamesTheHerosLogins)
+{
+    const ::Test::CTempDir kDir;
+    m_host.m_strAttackLogPath = (kDir / "LogAttack.txt").string();
+    CHero* pAttacker = Hero();
+    CCharacter* pVictim = Fighter(200.0f);
+    ASSERT_TRUE(pAttacker && pVictim);
+    pAttacker->SetLogin("Alice");
+    InStep([&]
+           { pVictim->TakeDamage(10.0f, Thalk::DAMAGE_PURE, Thalk::HIT_NORMAL, pAttacker, nullptr, false, false); });
+    const std::string strLog = ::Test::CTempDir::ReadFile(kDir / "LogAttack.txt");
+    EXPECT_NE(strLog.find(pAttacker->GetName() + " (Login = Alice) attack " + pVictim->GetName()), std::string::npos)
+        << strLog;
+}
+
 TEST_F(CharacterDamage, TheAttackLogStartsAfreshInEachMatchAndOnlyWhileSwitchedOn)
 {
     const ::Test::CTempDir kDir;

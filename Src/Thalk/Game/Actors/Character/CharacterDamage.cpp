@@ -54,10 +54,10 @@ const char* KillStatistic(std::int32_t iKind)
     }
 }
 
-std::string LoginOf(const CCharacter&)
+std::string LoginOf(const CCharacter& kCharacter)
 {
-    // Player logins reach the heroes with the lobby; until then a hero has none.
-    return std::string();
+    const auto* pHero = kCharacter.GetKind() == KIND_HERO ? Sdk::DynamicCast<CHero>(&kCharacter) : nullptr;
+    return pHero ? pHero->GetLogin() : std::string();
 }
 } // namespace
 
