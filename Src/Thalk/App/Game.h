@@ -184,6 +184,9 @@ public:
     // Input contexts by name, without regard to case: false for an unknown
     // name; deactivating one that is not active answers false too.
     bool ActivateInputContext(const std::string& strName);
+    // An OK box of those title and text labels, in the player's language;
+    // the labels go to the log too.
+    void ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey);
     bool DeactivateInputContext(const std::string& strName);
     void AddActiveInputContext(Sdk::CInputContext* pContext);
     bool RemoveActiveInputContext(Sdk::CInputContext* pContext);

@@ -204,7 +204,12 @@ void CGameActorsLink::SetTimeChannelPaused(bool bPaused, std::size_t uiChannel)
 
 void CGameActorsLink::ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey)
 {
-    Sdk::CLog::Printf(m_game.GetLog(), "OkDialBox %s / %s", strTitleKey.c_str(), strTextKey.c_str());
+    m_game.ShowOkDialBox(strTitleKey, strTextKey);
+}
+
+void CGame::ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey)
+{
+    Sdk::CLog::Printf(GetLog(), "OkDialBox %s / %s", strTitleKey.c_str(), strTextKey.c_str());
     if (MarrakDialBoxManager* pBoxes = MarrakDialBoxManager::GetExistingInstance())
         pBoxes->ShowDialBox(GetLocalisedText(strTitleKey), GetLocalisedText(strTextKey), -1);
 }

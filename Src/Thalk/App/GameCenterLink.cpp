@@ -98,10 +98,9 @@ std::string CGameCenterLink::GetLanguage() const
     return m_game.GetLanguage();
 }
 
-// The dial boxes come with the GUI; until then the keys go to the log.
 void CGameCenterLink::ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey)
 {
-    Sdk::CLog::Printf(GetLog(), "OkDialBox %s / %s", strTitleKey.c_str(), strTextKey.c_str());
+    m_game.ShowOkDialBox(strTitleKey, strTextKey);
 }
 
 Sdk::CFileSystem* CGameCenterLink::GetFileSystem() const
