@@ -1,5 +1,7 @@
 #include "Thalk/Game/Mecanisms/MecaSpawnZone.h"
 
+#include "Thalk/Game/Actors/Character/Cases/Case.h"
+
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Data/DataTree.h"
@@ -90,10 +92,12 @@ void MecaSpawnZone::LoadElements(const Sdk::CDataTree* pList, const std::string&
         const Sdk::CDataTree* pCase = pList->GetChild("Case", i);
         if (!pCase->HasChild("Name") || !pCase->HasChild("Number"))
             continue;
-        // The case list is not built yet, so no definition can take away
-        // the breakable flag its element gives.
-        SpawnInfo kInfo(pCase->GetChildString("Name"), pCase->GetChildInt("Number", 0),
-                        pCase->GetChildBool("BreakableCase", true));
+        // A crate whose definition has no throw FX has nothing to burst into.
+        const std::string strName = pCase->GetChildString("Name");
+        const Case* pDefinition = CaseList::GetInstance().Find(strName);
+        const bool bBreakable = pCase->GetChildBool("BreakableCase", true) &&
+                                !(pDefinition != nullptr && pDefinition->m_pOnThrowFx == nullptr);
+        SpawnInfo kInfo(strName, pCase->GetChildInt("Number", 0), bBreakable);
         CMecaLinks::ParseActionList(pCase->GetChild("ActionOnFirstTake"), *kInfo.m_spFirstTakeActions, &strRoomPrefix);
         CMecaLinks::ParseActionList(pCase->GetChild("ActionOnThrow"), *kInfo.m_spThrowActions, &strRoomPrefix);
         m_vCases.push_back(std::move(kInfo));

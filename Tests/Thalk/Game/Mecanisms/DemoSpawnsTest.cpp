@@ -3,6 +3,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Thalk/Game/Actors/Character/Cases/Case.h"
 #include "Thalk/Game/Actors/Character/Cases/CaseActor.h"
 #include "Thalk/Game/Actors/Character/Cases/TreasureActor.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
@@ -322,6 +323,44 @@ TEST_F(DemoSpawns, ARemovedCrateClearsItsElementsFlagOnlyWhileCratesDoNotRespawn
         ASSERT_TRUE(pZone->GetCases().front().m_bBreakableCase);
         InStep([&] { m_pMatch->RemoveThrowable(pCrate); });
         EXPECT_EQ(pZone->GetCases().front().m_bBreakableCase, bRespawn);
+    }
+}
+
+// A case whose definition bursts into nothing is never breakable, whatever
+// its element says; one without a definition keeps its element's flag.
+TEST_F(DemoSpawns, ACaseWithoutAThrowFxIsNeverBreakable)
+{
+    ASSERT_NE(m_pMatch, nullptr);
+    ASSERT_NE(CaseList::GetInstance().Find("Barrel"), nullptr);
+    ASSERT_EQ(CaseList::GetInstance().Find("Barrel")->m_pOnThrowFx, nullptr);
+    struct CCase
+    {
+        const char* szName;
+        const char* szFlag;
+        bool bBreakable;
+    };
+    const CCase cases[] = {
+        {"Barrel", "", false},
+        {"Barrel", "<BreakableCase>1</BreakableCase>", false},
+        {"Undefined", "", true},
+        {"Undefined", "<BreakableCase>0</BreakableCase>", false},
+    };
+    CMecanismManager& kManager = CMecanismManager::GetInstance();
+    int iZone = 0;
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.szName) + " " + c.szFlag);
+        NiNodePtr spNode = new NiNode();
+        auto* pZone = static_cast<MecaSpawnZone*>(kManager.AddMecanism(
+            std::make_unique<MecaSpawnZone>(spNode, "CaseZone" + std::to_string(++iZone), MECA_SPAWN_ZONE)));
+        const std::unique_ptr<Sdk::CDataTree> spSettings(Sdk::CDataTreeFile::GetInstance().LoadFromString(
+            nullptr,
+            std::string("<Meca><InitSpawn>0</InitSpawn><SpawnList><Case><Name>") + c.szName +
+                "</Name><Number>1</Number>" + c.szFlag + "</Case></SpawnList></Meca>",
+            false, false));
+        InStep([&] { ASSERT_TRUE(pZone->Init(spSettings.get(), "")); });
+        ASSERT_EQ(pZone->GetCases().size(), 1u);
+        EXPECT_EQ(pZone->GetCases().front().m_bBreakableCase, c.bBreakable);
     }
 }
 
