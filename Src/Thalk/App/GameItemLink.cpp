@@ -2,6 +2,8 @@
 
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiUtf8.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 
@@ -39,5 +41,9 @@ bool CGameItemLink::HasImage(const std::string& strImageSet, const std::string& 
     return bDefined;
 }
 
-void CGameItemLink::AddFxToPreload(const std::string&) {}
+void CGameItemLink::AddFxToPreload(const std::string& strName)
+{
+    if (CActorMatch* pMatch = GetActorMatch())
+        pMatch->AddPendingFx(strName);
+}
 } // namespace Thalk

@@ -14,7 +14,7 @@ public:
     // The FX definitions carry no parameter texts yet.
     Parameters GetFxParameters(const FX& kFx) const override;
     bool HasImage(const std::string& strImageSet, const std::string& strImage) const override;
-    // The match keeps no list of FX to preload yet: every FX is loaded at start.
+    // Into the running match's pending FX names, loaded by its next preload.
     void AddFxToPreload(const std::string& strName) override;
 };
 } // namespace Thalk

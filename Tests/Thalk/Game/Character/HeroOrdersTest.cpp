@@ -3,9 +3,11 @@
 #include "../PathFind/PathGridFixture.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Input/InputCommand.h"
+#include "Thalk/App/GameItemLink.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Character/HeroController.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
@@ -579,6 +581,22 @@ TEST_F(HeroOrders, AnOnOffFxUsedAgainIsSwitchedOffAndItsSlotShowsActiveWhileItRu
     Step(5);
     EXPECT_EQ(Thalk::FXManager::GetInstance().GetLaunchCount(1), uiLaunches) << "nothing launched again";
     EXPECT_EQ(Running(*m_pMatch, *m_pHero, pShield), 0u);
+}
+
+// An item that enters a hero's inventory in a match has its FX loaded with
+// the match's next preload.
+TEST_F(HeroOrders, AnItemEnteringAnInventoryInAMatchQueuesItsFxForThePreload)
+{
+    ASSERT_TRUE(m_pHero);
+    ASSERT_EQ(Thalk::GetActorMatch(), m_pMatch);
+    Thalk::CGameItemLink kLink;
+    Thalk::CItemHost* pPrevious = Thalk::GetItemHost();
+    Thalk::SetItemHost(&kLink);
+    m_pMatch->PreloadPendingAssets();
+    ASSERT_EQ(m_pMatch->GetPendingFxNames().count("Fireball"), 0u);
+    Item(4, 7, "FirePotion", "Potions", Fx("Fireball"));
+    Thalk::SetItemHost(pPrevious);
+    EXPECT_EQ(m_pMatch->GetPendingFxNames().count("Fireball"), 1u);
 }
 
 TEST_F(HeroOrders, AUseChecksAnFxAndRefusesNone)

@@ -485,6 +485,7 @@ public:
     // for the next PreloadPendingAssets, which loads every model they need
     // into the object loader's cache and answers how many files it handed on.
     void AddPendingFx(const std::string& strFx) { m_kPendingFxNames.insert(strFx); }
+    const std::set<std::string>& GetPendingFxNames() const { return m_kPendingFxNames; }
     void AddPendingStateFx(const std::string& strState) { m_kPendingStateFxNames.insert(strState); }
     std::size_t PreloadPendingAssets();
     // An empty name is skipped; the "Textures" folder beside the file joins
