@@ -1744,6 +1744,8 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1739, 'Elixir
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1740, 'ElixirDegats_MinTitle', 'Élixir de force', 'Damage elixir');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1741, 'TITLE_ERROR_DESYNCRO', 'Désynchronisation', 'Desynchronisation');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1742, 'ERROR_DESYNCRO', 'Les machines des joueurs ne jouent plus la même partie : le match est terminé.', 'The players'' machines no longer play the same game: the match is over.');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1743, 'TITLE_NETWORK_ERROR', 'Erreur réseau', 'Network error');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (1744, 'NETWORK_ERROR', 'Le chargement du match a échoué sur le réseau', 'The match failed to load over the network');
 CREATE TABLE Strings_Formatted (ID INTEGER PRIMARY KEY, Label TEXT NOT NULL, French TEXT, English TEXT);
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (1, 'MSGBOX_PLAYER_KICKED', '$PLAYERNAME a été exclu de la partie.', '$PLAYERNAME was kicked from the game.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (2, 'MSGBOX_SERVER_MESSAGE', 'Message du serveur : $MESSAGE', 'Server message: $MESSAGE');

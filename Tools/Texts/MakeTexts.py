@@ -425,6 +425,11 @@ LOCALIZED += [
     ("ERROR_DESYNCRO", "Les machines des joueurs ne jouent plus la même partie : le match est terminé.",
      "The players' machines no longer play the same game: the match is over."),
 ]
+# The box of a network error while a match loads; the reason follows the text.
+LOCALIZED += [
+    ("TITLE_NETWORK_ERROR", "Erreur réseau", "Network error"),
+    ("NETWORK_ERROR", "Le chargement du match a échoué sur le réseau", "The match failed to load over the network"),
+]
 FORMATTED += ChatTexts.formatted(set())
 FORMATTED += HomeTexts.FORMATTED
 FORMATTED += JoinTexts.FORMATTED

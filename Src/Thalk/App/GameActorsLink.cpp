@@ -22,6 +22,7 @@
 #include "Thalk/App/Product.h"
 #include "Thalk/DataInfo/GameCenterTexts.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
+#include "Thalk/Game/Actors/Camera/CameraInputs.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/StateGameMatchLoad.h"
@@ -404,6 +405,16 @@ bool CGameActorsLink::GetMousePickRay(CPickRay& kRay) const
     const Sdk::Math::CVector2& vAt = pMouse->GetPosition();
     return GetCameraRay(static_cast<long>(vAt.x), static_cast<long>(vAt.y), pMouse->GetScreenWidth(),
                         pMouse->GetScreenHeight(), kRay);
+}
+
+bool CGameActorsLink::GetCameraControllerAngle(float& fAngle) const
+{
+    // The menus' camera state has no controller: only a match camera turns.
+    const CStateCameraInputs* pInputs = GetCurrentCameraInputs();
+    if (!pInputs)
+        return false;
+    fAngle = pInputs->GetRotationAngle();
+    return true;
 }
 
 std::string CGameActorsLink::GetUserFolder() const

@@ -86,6 +86,7 @@ public:
     bool GetMouse(float& fX, float& fY, float& fWheel) const override;
     std::string GetUserFolder() const override;
     bool GetMousePickRay(CPickRay& kRay) const override;
+    bool GetCameraControllerAngle(float& fAngle) const override;
     void ShowMatchAlert(const std::string& strLabel) override;
     bool SendPause() override;
     bool SendPing(float fX, float fY, std::uint8_t uiKind) override;

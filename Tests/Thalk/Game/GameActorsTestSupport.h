@@ -14,9 +14,11 @@
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
+#include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Sound/SoundGame.h"
 #include "Thalk/Sound/SoundManager.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -144,6 +146,11 @@ public:
         m_vstrMatchMessages.push_back(strLine);
     }
     void GetLaunchSession(Thalk::CLaunchSession& kSession) const override { kSession = m_kLaunchSession; }
+    std::unique_ptr<Thalk::CGuiChatHost> MakeMatchChatHost(std::function<void(const std::string&)> fnHistory,
+                                                           bool bLive) override
+    {
+        return m_fnMatchChatHost ? m_fnMatchChatHost(std::move(fnHistory), bLive) : nullptr;
+    }
 
     // A lobby player of the launch session with the direct launch's items.
     void AddLaunchPlayer(std::uint32_t uiId, const std::string& strClass, std::uint32_t uiTeam)
@@ -158,6 +165,9 @@ public:
         kPlayer.m_Inventory = Thalk::MakeNetInventory(Thalk::GetDirectLaunchInventory());
     }
 
+    // The HUD chat's side of the game; none while it is empty.
+    std::function<std::unique_ptr<Thalk::CGuiChatHost>(std::function<void(const std::string&)>, bool)>
+        m_fnMatchChatHost;
     // Empty: the match launch creates no hero.
     Thalk::CLaunchSession m_kLaunchSession;
     std::unique_ptr<Sdk::CDataTree> m_pConfig;

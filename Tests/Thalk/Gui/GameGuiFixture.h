@@ -62,6 +62,25 @@ inline bool InitGameGui(Thalk::CGuiManager& kGui, std::unique_ptr<Sdk::CGuiRende
                                            pMouse, nullptr, Sdk::CPath((folder / "CEGUI.log").string()));
 }
 
+// The game's GUI on CEGUI's null renderer, for a fixture of another kind
+// that needs it beside its own parts.
+struct CNullGameGui
+{
+    bool Init(void* pInputOwner, float fWidth = 640.0f, float fHeight = 480.0f)
+    {
+        return InitGameGui(m_gui, std::make_unique<Sdk::CGuiRendererNull>(fWidth, fHeight), m_dir.Path(), m_fileSystem,
+                           m_pConfig, pInputOwner, &m_mouse);
+    }
+
+    COutputCapture m_output;
+    CGuiNullLogger m_logger;
+    CTempDir m_dir;
+    Sdk::CFileSystem m_fileSystem;
+    Sdk::CInputDeviceMouse m_mouse;
+    std::unique_ptr<Sdk::CDataTree> m_pConfig;
+    Thalk::CGuiManager m_gui;
+};
+
 // The game's GUI on a copy of the project's GUI data and its configuration,
 // drawn on CEGUI's null renderer or, with Gl(), on the engine's renderer on a
 // GL 3.3 context made without a display (skipped where there is none).

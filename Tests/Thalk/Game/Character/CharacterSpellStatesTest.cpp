@@ -330,9 +330,8 @@ class SpellBars : public SpellStates
 protected:
     SpellBars()
     {
-        EXPECT_TRUE(::Test::InitGameGui(m_gui, std::make_unique<Sdk::CGuiRendererNull>(640.0f, 480.0f), m_dir.Path(),
-                                        m_fileSystem, m_pConfig, this, &m_mouse));
-        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
+        EXPECT_TRUE(m_gui.Init(this));
+        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.m_gui.GetGuiSystem();
         ReleaseMatch();
         StartMatch();
         SetUpLevel();
@@ -341,7 +340,7 @@ protected:
     {
         ReleaseMatch();
         Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
-        m_gui.Release();
+        m_gui.m_gui.Release();
     }
 
     static CEGUI::Window* Bar(const char* szName)
@@ -351,13 +350,7 @@ protected:
     }
     static float Progress(CEGUI::Window* pBar) { return dynamic_cast<CEGUI::ProgressBar&>(*pBar).getProgress(); }
 
-    ::Test::COutputCapture m_output;
-    ::Test::CGuiNullLogger m_logger;
-    ::Test::CTempDir m_dir;
-    Sdk::CFileSystem m_fileSystem;
-    Sdk::CInputDeviceMouse m_mouse;
-    std::unique_ptr<Sdk::CDataTree> m_pConfig;
-    Thalk::CGuiManager m_gui;
+    ::Test::CNullGameGui m_gui;
 };
 
 TEST_F(SpellBars, TheLocalHerosIncantationAndConcentrationShowTheirBarWithTheFxsTitle)

@@ -32,6 +32,11 @@ class CSoundTicket;
 
 namespace Thalk
 {
+namespace GC
+{
+class EventNotificationChatMessage;
+}
+class CNetError;
 class INetCommandReceiver;
 class CCharacter;
 class CActorDeathFX;
@@ -142,6 +147,9 @@ public:
     void Release() override;
     bool Update(const unsigned& uiDt) override;
     bool Step(const unsigned& uiDt) override;
+    // The game center's information notices go to the HUD's chat; a network
+    // error while the match loads ends the match behind a box.
+    void OnMessage(Sdk::CStateMsg* pMessage) override;
 
     // The two queries the match leaves to its running instance.
     virtual bool IsRunningInstance() const = 0;
@@ -674,6 +682,8 @@ public:
 
 private:
     void CreateHud();
+    void ShowInformationNotice(const GC::EventNotificationChatMessage& kEvent);
+    void EndOnLoadNetworkError(const CNetError& kError);
     void ReleaseHud();
     // The clock, the time window and the life bars of a frame.
     void UpdateHud(unsigned uiDt);
