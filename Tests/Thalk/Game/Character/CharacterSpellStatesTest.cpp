@@ -1,6 +1,9 @@
 #include "StatesFixture.h"
 
+#include "../MatchHudGui.h"
 #include "Support/TempDir.h"
+#include "Thalk/Game/Actors/Match/FX/FXActor.h"
+#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Gui/GameGuiFixture.h"
 #include "Thalk/Gui/GuiData.h"
@@ -9,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <list>
 #include <regex>
 
 namespace
@@ -232,6 +237,79 @@ TEST_F(SpellStates, AConcentrationOnATargetEndsBeforeItsDurationAndTurnsIntoAnAt
 
 namespace
 {
+// An FX actor that lasts until something ends it.
+class CHeldFx : public Thalk::FXActor
+{
+    SDK_CLASS_DESC(CHeldFx, Thalk::FXActor)
+};
+
+class HeldSpells : public SpellStates
+{
+protected:
+    HeldSpells() { m_pMatch->SetDynamicRoot(m_spScene); }
+
+    CHeldFx* Hold(const Thalk::FX& kFx, CCharacter* pLauncher)
+    {
+        Thalk::CMatchFxActors& kActors = m_pMatch->GetFxActors();
+        if (!kActors.GetRegistry().GetBuilder(kFx.GetName()))
+            kActors.GetRegistry().Register<CHeldFx>(kFx.GetName());
+        Thalk::CFxLaunchInfo kEntity;
+        kEntity.m_strFile = CharacterTest::PROJECT + "/Data/Cursors/Shadow.nif";
+        kEntity.m_bMain = true;
+        Thalk::FXActor* pActor = nullptr;
+        InStep(
+            [&]
+            {
+                pActor = kActors.LaunchFx(kEntity, pLauncher, &kFx, pLauncher->GetPosition(), nullptr, 0.0f,
+                                          [](Thalk::FXActor&) {});
+            });
+        return Sdk::DynamicCast<CHeldFx>(pActor);
+    }
+
+    bool InFxList(const Thalk::FXActor* pActor) const
+    {
+        const std::list<Thalk::FXActor*>& lpFx = m_pMatch->GetFxActors().GetFxList();
+        return std::find(lpFx.begin(), lpFx.end(), pActor) != lpFx.end();
+    }
+};
+
+// A concentration that stops ends the FX actors its caster launched from its
+// FX, and those alone, without leaving their visual behind.
+TEST_F(HeldSpells, TheEndOfAConcentrationEndsTheFxActorsOfItsCasterAndFx)
+{
+    auto pDrain = Spell("Drain", 0.0f, JINX_NORMAL);
+    pDrain->m_fConcentration = 1.0f;
+    pDrain->m_fDuration = 2.0f;
+    const auto pOther = Spell("Other", 0.0f, JINX_NORMAL);
+    CHero* pHero = nullptr;
+    CCharacter* pMonster = nullptr;
+    ASSERT_TRUE(CasterAndTarget(NiPoint3(3.0f, 3.0f, 0.0f), NiPoint3(3.8f, 3.0f, 0.0f), pHero, pMonster));
+    CHero* pMate = Hero(NiPoint3(3.0f, 4.0f, 0.0f), 2, 1);
+    ASSERT_NE(pMate, nullptr);
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_USING_FX, pDrain.get(), pMonster));
+    Step(2);
+    StepWhileIn(pHero, "CCharacterStateJinx");
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateConcentration");
+    CHeldFx* pHeld = Hold(*pDrain, pHero);
+    CHeldFx* pOtherFx = Hold(*pOther, pHero);
+    CHeldFx* pMates = Hold(*pDrain, pMate);
+    ASSERT_TRUE(pHeld && pOtherFx && pMates);
+    pHeld->SetResidueTime(5.0f);
+    Step(5);
+    ASSERT_EQ(StateOf(pHero), "CCharacterStateConcentration");
+    EXPECT_FALSE(pHeld->IsFinished()) << "held while the concentration lasts";
+    const std::size_t uiAfterEffects = m_pMatch->GetFxActors().GetAfterEffectCount();
+
+    // The player orders a walk: the concentration is broken.
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_MOVING, NiPoint3(6.0f, 3.0f, 0.0f)));
+    EXPECT_EQ(StepWhileIn(pHero, "CCharacterStateConcentration"), 2) << "ordered, then left";
+    Step();
+    EXPECT_FALSE(InFxList(pHeld)) << "the held FX actor has left";
+    EXPECT_EQ(m_pMatch->GetFxActors().GetAfterEffectCount(), uiAfterEffects) << "no visual left behind";
+    EXPECT_TRUE(InFxList(pOtherFx) && !pOtherFx->IsFinished()) << "another FX of the caster goes on";
+    EXPECT_TRUE(InFxList(pMates) && !pMates->IsFinished()) << "the same FX of another launcher goes on";
+}
+
 TEST_F(SpellStates, ASpecialGestureLaunchesOnEntryAndStandsAfterItsClip)
 {
     const auto pShout = Spell("Shout", 0.0f, CharacterTest::JINX_SPECIAL, 4.0f);
@@ -330,18 +408,11 @@ class SpellBars : public SpellStates
 protected:
     SpellBars()
     {
-        EXPECT_TRUE(m_gui.Init(this));
-        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.m_gui.GetGuiSystem();
         ReleaseMatch();
         StartMatch();
         SetUpLevel();
     }
-    ~SpellBars() override
-    {
-        ReleaseMatch();
-        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
-        m_gui.m_gui.Release();
-    }
+    ~SpellBars() override { ReleaseMatch(); }
 
     static CEGUI::Window* Bar(const char* szName)
     {
@@ -350,7 +421,7 @@ protected:
     }
     static float Progress(CEGUI::Window* pBar) { return dynamic_cast<CEGUI::ProgressBar&>(*pBar).getProgress(); }
 
-    ::Test::CNullGameGui m_gui;
+    ::Test::CMatchHudGui m_gui;
 };
 
 TEST_F(SpellBars, TheLocalHerosIncantationAndConcentrationShowTheirBarWithTheFxsTitle)

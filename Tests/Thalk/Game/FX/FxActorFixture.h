@@ -3,6 +3,7 @@
 #include "../Character/AttributeFixture.h"
 #include "../PathFind/PathGridFixture.h"
 
+#include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Game/Actors/Match/FX/FXActor.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
@@ -142,7 +143,24 @@ protected:
     Thalk::CCharacter* Place(float fX, float fY, std::int32_t iKind = Thalk::KIND_MONSTER, float fLife = 200.0f,
                              float fMana = 100.0f)
     {
-        Thalk::CCharacter* pCharacter = Fighter(fLife, fMana, iKind);
+        return Enter(Fighter(fLife, fMana, iKind), fX, fY, iKind);
+    }
+
+    // A hero of the player and team, at the point.
+    Thalk::CHero* PlaceHero(float fX, float fY, std::int32_t iPlayer, std::int32_t iTeam)
+    {
+        Thalk::CHero* pHero = Hero(200.0f, 100.0f, iTeam);
+        if (pHero)
+        {
+            pHero->SetKind(Thalk::KIND_HERO);
+            pHero->SetPlayerId(iPlayer);
+        }
+        return static_cast<Thalk::CHero*>(Enter(pHero, fX, fY, Thalk::KIND_HERO));
+    }
+
+    // The character joins the match's list of the kind, at the point.
+    Thalk::CCharacter* Enter(Thalk::CCharacter* pCharacter, float fX, float fY, std::int32_t iKind)
+    {
         if (!pCharacter)
             return nullptr;
         pCharacter->PlaceAt(fX, fY);

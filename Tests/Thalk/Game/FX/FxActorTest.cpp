@@ -1,11 +1,18 @@
 #include "FxActorFixture.h"
 
+#include "../MatchHudGui.h"
+
+#include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
+
 #include "Thalk/Game/Actors/Match/FX/FXInstant.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/FX/FXProjectile.h"
 #include "Thalk/Game/Actors/Match/FX/FXSmall.h"
 #include "Thalk/Game/Actors/Match/FX/FXZone.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
+#include "Thalk/Gui/Match/GuiDamage.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +144,193 @@ TEST_F(FxActor, AnOnOffFxEndsAtThePulseWhenManaRunsShortAndStillCharges)
     EXPECT_EQ(pLauncher->GetLife(), 194.0f);
     Step();
     EXPECT_TRUE(m_pMatch->GetFxActors().GetFxList().empty()) << "retired at the next object step";
+}
+
+// The silence game switches an aura off at its next pulse, as the launcher's
+// own Silence does; announced only, it does not.
+TEST_F(FxActor, TheRunningSilenceGameEndsAnOnOffFxAtThePulse)
+{
+    struct CCase
+    {
+        const char* m_szCase;
+        Thalk::RandomEventType m_eEvent;
+        float m_fCountdownMs;
+        bool m_bEnds;
+    };
+    const CCase akCases[] = {
+        {"silence running", Thalk::RANDOM_EVENT_SILENCE, 0.0f, true},
+        {"silence announced", Thalk::RANDOM_EVENT_SILENCE, 5000.0f, false},
+        {"another game running", Thalk::RANDOM_EVENT_DARK, 0.0f, false},
+    };
+    // Held still: the game's own step would silence the heroes themselves.
+    Thalk::RandomEventsManager& kEvents = Thalk::RandomEventsManager::GetInstance();
+    kEvents.SetEnabled(false);
+    struct CRestore
+    {
+        ~CRestore()
+        {
+            Thalk::RandomEventsManager::GetInstance().SetCurrentEvent(Thalk::RANDOM_EVENT_UNKNOWN, 0.0f);
+            Thalk::RandomEventsManager::GetInstance().SetEnabled(true);
+        }
+    } kRestore;
+    Thalk::CHero* pLauncher = PlaceHero(2.0f, 2.0f, 3, 1);
+    ASSERT_NE(pLauncher, nullptr);
+    pLauncher->SetBaseValue(Thalk::ATTRIBUTE_REGEN_M, 0.0f);
+    Thalk::FX& kFx = MakeFx("Aura");
+    kFx.SetIndex(41);
+    kFx.m_iLaunchType = Thalk::FX::LAUNCH_ACTIVABLE_ON_OFF;
+    kFx.m_fManaCostDuringActivation = 1.0f;
+    kFx.m_fCoolDown = 6.0f;
+    for (const CCase& kCase : akCases)
+    {
+        pLauncher->ClearCooldowns();
+        pLauncher->SetMana(100.0f);
+        auto* pAura = LaunchOn<Thalk::FXPassive>(kFx, pLauncher, pLauncher);
+        ASSERT_NE(pAura, nullptr) << kCase.m_szCase;
+        Step(5);
+        kEvents.SetCurrentEvent(kCase.m_eEvent, kCase.m_fCountdownMs);
+        Step(5);
+        kEvents.SetCurrentEvent(Thalk::RANDOM_EVENT_UNKNOWN, 0.0f);
+        ASSERT_EQ(pLauncher->GetStateBits() & 0x1u, 0u) << "the launcher itself is not silenced";
+        EXPECT_EQ(pAura->IsFinished(), kCase.m_bEnds) << kCase.m_szCase;
+        EXPECT_EQ(pLauncher->IsFxInCooldown(kFx), kCase.m_bEnds) << kCase.m_szCase;
+        EXPECT_EQ(pLauncher->GetMana(), 99.0f) << kCase.m_szCase << ": the pulse is paid all the same";
+        InStep([&] { pAura->SetFinished(); });
+        Step();
+        ASSERT_TRUE(m_pMatch->GetFxActors().GetFxList().empty()) << kCase.m_szCase;
+    }
+}
+
+TEST_F(FxActor, ATeleportCountsForTheLaunchingHerosMatchStatistics)
+{
+    Thalk::DataInfoManager::DestroyInstance();
+    Thalk::CHero* pHero = PlaceHero(1.25f, 1.25f, 5, 1);
+    CCharacter* pMonster = Place(7.25f, 1.25f);
+    CCharacter* pTarget = Place(5.25f, 5.25f);
+    ASSERT_TRUE(pHero && pMonster && pTarget);
+    Thalk::FX& kFx = MakeFx("Teleport");
+    ASSERT_NE(LaunchOn<Thalk::Teleport>(kFx, pHero, pTarget), nullptr);
+    Step(2);
+    ASSERT_EQ(pHero->GetFootprintPosition().x, pTarget->GetFootprintPosition().x) << "the hero jumped";
+    ASSERT_NE(LaunchOn<Thalk::Teleport>(kFx, pHero, pMonster), nullptr);
+    ASSERT_NE(LaunchOn<Thalk::Teleport>(kFx, pMonster, pTarget), nullptr);
+    Step(2);
+    const std::map<std::int32_t, Thalk::PlayerInfo>& mRecords =
+        Thalk::DataInfoManager::GetInstance()->GetHeroMatchStats();
+    ASSERT_EQ(mRecords.size(), 1u) << "a monster has no record";
+    ASSERT_EQ(mRecords.count(5), 1u);
+    EXPECT_EQ(mRecords.at(5).uiTeleport, 2u);
+    // The statistics sent at the match's end carry it.
+    const auto kRequest = Thalk::DataInfoManager::GetInstance()->TakeGameStatistics();
+    ASSERT_EQ(kRequest.liststatshero_size(), 1);
+    EXPECT_EQ(kRequest.liststatshero(0).teleport(), 2u);
+    Thalk::DataInfoManager::DestroyInstance();
+}
+
+// The FX actors of a match that has its HUD on the game's GUI; every marker
+// is in view.
+class FxMarkers : public CFxActorFixture
+{
+protected:
+    FxMarkers()
+    {
+        ReleaseMatch();
+        StartMatch();
+        UseFloor(std::string(FLOOR_CELLS, '.'));
+        if (Thalk::CGuiMatch* pHud = m_pMatch->GetHud())
+            pHud->SetProjector(
+                [](const NiPoint3&, float& fX, float& fY)
+                {
+                    fX = 0.5f;
+                    fY = 0.5f;
+                    return true;
+                },
+                [](const NiPoint3&, float) { return true; });
+    }
+    ~FxMarkers() override { ReleaseMatch(); }
+
+    ::Test::CMatchHudGui m_gui;
+};
+
+// A mana drain shows what it took (no more than the target had), a mana
+// gift what it gave, in the mana colour and the FX's marker style; a draw of
+// 0 shows nothing.
+TEST_F(FxMarkers, ManaDamageShowsTheAmountTakenOrGivenOverTheCharacter)
+{
+    struct CCase
+    {
+        const char* m_szCase;
+        float m_fManaDg;
+        float m_fTargetMana;
+        bool m_bShown;
+        float m_fShown;
+    };
+    const CCase akCases[] = {
+        {"a drain", 7.0f, 50.0f, true, 7.0f},
+        {"a drain beyond the mana", 7.0f, 4.0f, true, 4.0f},
+        {"a gift", -10.0f, 50.0f, true, -10.0f},
+        {"nothing", 0.0f, 50.0f, false, 0.0f},
+    };
+    Thalk::CGuiMatch* pHud = m_pMatch->GetHud();
+    ASSERT_NE(pHud, nullptr);
+    CCharacter* pTarget = Place(3.0f, 1.0f, Thalk::KIND_MONSTER, 200.0f, 100.0f);
+    ASSERT_NE(pTarget, nullptr);
+    pTarget->SetBaseValue(Thalk::ATTRIBUTE_REGEN_M, 0.0f);
+    Thalk::FX& kFx = MakeFx("ManaBolt");
+    kFx.m_iPreloadKind = Thalk::CGuiDamage::SOURCE_POTION_DELUXE;
+    for (const CCase& kCase : akCases)
+    {
+        pHud->DeleteDamageMarkers();
+        pTarget->SetMana(kCase.m_fTargetMana);
+        kFx.m_fManaDgMin = kCase.m_fManaDg;
+        kFx.m_fManaDgMax = kCase.m_fManaDg;
+        ASSERT_NE(LaunchOn<Thalk::FXInstantResult>(kFx, nullptr, pTarget), nullptr) << kCase.m_szCase;
+        Step();
+        EXPECT_EQ(pTarget->GetMana(), kCase.m_fTargetMana - kCase.m_fShown) << kCase.m_szCase;
+        const auto& vpMarkers = pHud->GetDamageMarkers();
+        ASSERT_EQ(vpMarkers.size(), kCase.m_bShown ? 1u : 0u) << kCase.m_szCase << ": no life lost, no life marker";
+        if (!kCase.m_bShown)
+            continue;
+        EXPECT_EQ(vpMarkers[0]->GetCharacter(), pTarget) << kCase.m_szCase;
+        const Thalk::CGuiDamage::CLook kExpected =
+            Thalk::CGuiDamage::Describe(Thalk::CGuiDamage::COLOUR_MANA, kCase.m_fShown, Thalk::CGuiDamage::KIND_NORMAL,
+                                        Thalk::CGuiDamage::SOURCE_POTION_DELUXE);
+        EXPECT_EQ(vpMarkers[0]->GetLook().m_strText, kExpected.m_strText) << kCase.m_szCase;
+        EXPECT_EQ(vpMarkers[0]->GetLook().m_strColour, kExpected.m_strColour) << kCase.m_szCase;
+        EXPECT_EQ(vpMarkers[0]->GetLook().m_strSecondLabel, kExpected.m_strSecondLabel) << kCase.m_szCase;
+    }
+}
+
+// In the one-chest mode a hero's teleport pulls the love gauge towards the
+// other side and shows the shift over the hero.
+TEST_F(FxMarkers, AHerosTeleportShowsTheLoveShiftOverIt)
+{
+    ASSERT_EQ(m_pMatch->GetRules().m_iGameMode, 0);
+    Thalk::CGuiMatch* pHud = m_pMatch->GetHud();
+    ASSERT_NE(pHud, nullptr);
+    Thalk::CLevelPointMap& kGauges = m_pMatch->GetGaugeTable();
+    kGauges.Clear();
+    const std::int32_t iLove = kGauges.Register(Thalk::CActorMatch::CHEST_LOVE, -100.0f, 100.0f, 0.0f);
+    Thalk::CHero* pHero = PlaceHero(1.25f, 1.25f, 6, 1);
+    CCharacter* pTarget = Place(5.25f, 5.25f);
+    ASSERT_TRUE(pHero && pTarget);
+    pHud->DeleteDamageMarkers();
+    ASSERT_NE(LaunchOn<Thalk::Teleport>(MakeFx("Teleport"), pHero, pTarget), nullptr);
+    Step(2);
+    EXPECT_EQ(kGauges.GetEntry(iLove)->m_fCurrent, -15.0f);
+    const Thalk::CGuiDamage::CLook kLove = Thalk::CGuiDamage::Describe(
+        Thalk::CGuiDamage::COLOUR_LOVE, -15.0f, Thalk::CGuiDamage::KIND_NORMAL, Thalk::CGuiDamage::SOURCE_NONE);
+    int iLoveMarkers = 0;
+    for (const auto& pMarker : pHud->GetDamageMarkers())
+    {
+        if (pMarker->GetLook().m_strColour != kLove.m_strColour)
+            continue;
+        ++iLoveMarkers;
+        EXPECT_EQ(pMarker->GetCharacter(), pHero);
+        EXPECT_EQ(pMarker->GetLook().m_strText, kLove.m_strText);
+        EXPECT_EQ(pMarker->GetLook().m_strHeart, kLove.m_strHeart);
+    }
+    EXPECT_EQ(iLoveMarkers, 1);
 }
 
 TEST_F(FxActor, ProbaPicksSuccessUpToItsValueAndMakesNoRollAtZero)

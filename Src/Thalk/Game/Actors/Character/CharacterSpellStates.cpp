@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
+#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 
@@ -290,8 +291,18 @@ bool CCharacterStateConcentration::Step(const unsigned& uiDt)
 
 void CCharacterStateConcentration::Exit(Sdk::CState* pNext)
 {
-    // The FX actors launched from this FX end with the FX actors themselves.
-    if (CCharacter* pCharacter = GetCharacter())
+    CActorMatch* pMatch = GetActorMatch();
+    if (pMatch && pMatch->IsBeingReleased())
+    {
+        m_pFx = nullptr;
+        CCharacterState::Exit(pNext);
+        return;
+    }
+    CCharacter* pCharacter = GetCharacter();
+    // What the concentration holds up ends with it, leaving no after-effect.
+    if (pMatch && pCharacter && m_pFx)
+        pMatch->GetFxActors().EndConcentrationFx(pCharacter, m_pFx, false);
+    if (pCharacter)
     {
         if (m_pFx && pCharacter->GetCurrentCommand().m_pFx == m_pFx)
         {
@@ -301,11 +312,8 @@ void CCharacterStateConcentration::Exit(Sdk::CState* pNext)
         }
     }
     CCharacterState::Exit(pNext);
-    if (CCharacter* pCharacter = GetCharacter())
-    {
-        if (CGuiMatch* pHud = CastingHud(*pCharacter))
-            pHud->HideConcentrationBar();
-    }
+    if (CGuiMatch* pHud = pCharacter ? CastingHud(*pCharacter) : nullptr)
+        pHud->HideConcentrationBar();
 }
 
 // Special.

@@ -246,6 +246,7 @@ NiNode* CActorMatch::AddRoomObject(std::shared_ptr<Gfx::CObject> spRoom)
 
 void CActorMatch::Release()
 {
+    m_bReleasing = true;
     ReleaseHud();
     m_fDisplayTime = 0.0f;
     m_fMatchTime = 0.0f;
@@ -284,6 +285,7 @@ void CActorMatch::Release()
     m_fnCommandRecorder = nullptr;
     m_bSeeded = false;
     ResetCharacterRefs();
+    m_bReleasing = false;
 }
 
 namespace

@@ -57,6 +57,7 @@ class CTrapActor;
 class CGuiMatch;
 class FX;
 struct CTreasureRecord;
+struct PlayerInfo;
 
 // The ray of the camera through the mouse position; the direction has length 1.
 struct CPickRay
@@ -198,6 +199,9 @@ public:
     // Credits the change of the love gauge (after its Add) to every hero;
     // a change across 0 plays the side-change sound.
     void AddLove(float fNew, float fPrevious, float fDelta);
+    // The data cache's match statistics record of the hero, made on first
+    // use under its id.
+    static PlayerInfo& GetHeroRecord(const CHero& kHero);
     // The treasure's first take: every monster but the patrols and the boss
     // dies at once, with no removal sound.
     void KillSimpleMonsters();
@@ -641,6 +645,8 @@ public:
     bool IsStarted() const { return m_bStarted; }
     void SetStarted(bool bStarted) { m_bStarted = bStarted; }
     bool IsEnded() const { return m_bEnded; }
+    // While Release runs: what leaves with the match must not act on it.
+    bool IsBeingReleased() const { return m_bReleasing; }
     std::int32_t GetMatchKind() const { return m_iMatchKind; }
     // The level's own file may make the match a game-events one.
     void SetMatchKind(std::int32_t iKind) { m_iMatchKind = iKind; }
@@ -817,6 +823,7 @@ private:
     std::unique_ptr<CMatchFxActors> m_pFxActors;
     bool m_bStarted = false;
     bool m_bEnded = false;
+    bool m_bReleasing = false;
     bool m_bFirstUpdatePending = true;
     std::set<std::string> m_kPendingFxNames;
     std::set<std::string> m_kPendingStateFxNames;

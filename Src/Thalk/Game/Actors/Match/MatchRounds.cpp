@@ -51,21 +51,6 @@ void SendGameFinished(const DataInfoManager& kCache)
     SendToGameCenter(kRequest);
 }
 
-// The data cache's record of the hero, made on first use under its id.
-PlayerInfo& GetHeroRecord(const CHero& kHero)
-{
-    std::map<std::int32_t, PlayerInfo>& mRecords = DataInfoManager::GetInstance()->GetHeroMatchStats();
-    const std::int32_t iId = kHero.GetCharacterId();
-    auto it = mRecords.find(iId);
-    if (it == mRecords.end())
-    {
-        it = mRecords.emplace(iId, PlayerInfo()).first;
-        it->second.uiHeroId = static_cast<std::uint32_t>(iId);
-        it->second.uiTeamId = static_cast<std::uint32_t>(kHero.GetTeam());
-    }
-    return it->second;
-}
-
 // The round's share of the match time: what passed since the last round
 // time was kept (the match time itself for the first).
 void AddRoundTime(MatchStats& kStats, float fMatchTime)
@@ -333,6 +318,20 @@ void CActorMatch::OnMatchEnd()
     ClearCommands();
     PopAllStates();
     QueueMatchUnload(this);
+}
+
+PlayerInfo& CActorMatch::GetHeroRecord(const CHero& kHero)
+{
+    std::map<std::int32_t, PlayerInfo>& mRecords = DataInfoManager::GetInstance()->GetHeroMatchStats();
+    const std::int32_t iId = kHero.GetCharacterId();
+    auto it = mRecords.find(iId);
+    if (it == mRecords.end())
+    {
+        it = mRecords.emplace(iId, PlayerInfo()).first;
+        it->second.uiHeroId = static_cast<std::uint32_t>(iId);
+        it->second.uiTeamId = static_cast<std::uint32_t>(kHero.GetTeam());
+    }
+    return it->second;
 }
 
 void CActorMatch::AddLove(float fNew, float fPrevious, float fDelta)

@@ -9,6 +9,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 
@@ -22,6 +23,8 @@ constexpr std::uint32_t STATE_IMMUNE_TO_MAGIC = 0x400;
 constexpr std::int32_t SPAWN_ON_GROUND = 4;
 constexpr std::int32_t HIT_FX = 4;
 constexpr std::int32_t EQUIPMENT_SLOT_WEAPON = 3;
+constexpr std::int32_t MARKER_MANA = 1;
+constexpr std::int32_t MARKER_KIND_NORMAL = 0;
 } // namespace
 
 FXActor::FXActor() = default;
@@ -104,9 +107,10 @@ void FXActor::StepUpkeep()
     CCharacter* pLauncher = GetLauncher();
     if (!pLauncher)
         return;
-    // The random events' silence game comes with the random events.
+    // The silence game switches every running aura off, as it stops spells being cast.
     if (pLauncher->GetMana() < m_pFx->m_fManaCostDuringActivation ||
-        (pLauncher->GetStateBits() & UPKEEP_BREAKING_STATES) != 0)
+        (pLauncher->GetStateBits() & UPKEEP_BREAKING_STATES) != 0 ||
+        RandomEventsManager::GetInstance().IsSilenceRunning())
     {
         SetFinished();
         if (auto* pHero = Sdk::DynamicCast<CHero>(pLauncher))
@@ -162,16 +166,20 @@ void FXActor::GiveManaDamage(CCharacter* pCharacter)
     if (!pCharacter || !m_pFx || m_pFx->m_fManaDgMax < m_pFx->m_fManaDgMin)
         return;
     const float fValue = GetRandSync("FXActor::GiveManaDamage", m_pFx->m_fManaDgMin, m_pFx->m_fManaDgMax);
+    float fShown = fValue;
     if (fValue > 0.0f)
     {
         m_fManaDrained = fValue < pCharacter->GetMana() ? fValue : pCharacter->GetMana();
         pCharacter->UseMana(m_fManaDrained);
+        fShown = m_fManaDrained;
     }
     else
     {
         pCharacter->SetMana(pCharacter->GetMana() - fValue);
     }
-    // The HUD's mana marker comes with the in-match interface.
+    // Display only: the marker changes nothing of the simulation.
+    if (CActorMatch* pMatch = GetMatch(); pMatch && fShown != 0.0f)
+        pMatch->ReportValue(pCharacter, MARKER_MANA, fShown, MARKER_KIND_NORMAL, m_pFx->m_iPreloadKind);
 }
 
 void FXActor::GiveMana(float fAmount, CCharacter* pCharacter)

@@ -2,6 +2,7 @@
 
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Format.h"
+#include "Thalk/DataInfo/PlayerInfo.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
@@ -21,6 +22,9 @@ constexpr std::int32_t EFFECT_AREA_MAP = 11;
 constexpr float MAP_RADIUS = 10000000.0f;
 constexpr float BLINK_STEP = 0.1f;
 constexpr std::int32_t GAME_MODE_ONE_CHEST_FOR_ALL = 0;
+constexpr std::int32_t MARKER_LOVE = 3;
+constexpr std::int32_t MARKER_KIND_NORMAL = 0;
+constexpr std::int32_t MARKER_SOURCE_NONE = 4;
 
 float EffectRadius(const FX& kFx)
 {
@@ -120,12 +124,13 @@ void Teleport::GiveDamage(CCharacter* pCharacter)
     MoveOnGrid(*pLauncher, kDestination, kDestination, NiPoint2(kDestination.x - kFrom.x, kDestination.y - kFrom.y));
     pLauncher->TakeDamage(pLauncher->GetLife() * 0.5f, DAMAGE_PURE, HIT_NORMAL, nullptr, nullptr, false, false);
     pLauncher->UseMana(pLauncher->GetMana() * 0.5f);
-    // The heroes' match statistics records come with the game center's data cache.
+    if (const auto* pHero = Sdk::DynamicCast<CHero>(pLauncher))
+        ++CActorMatch::GetHeroRecord(*pHero).uiTeleport;
     if (pMatch->GetRules().m_iGameMode == GAME_MODE_ONE_CHEST_FOR_ALL)
         ShiftLove(*pLauncher);
 }
 
-void Teleport::ShiftLove(const CCharacter& kLauncher)
+void Teleport::ShiftLove(CCharacter& kLauncher)
 {
     CActorMatch* pMatch = GetMatch();
     CLevelPointMap& kGauges = pMatch->GetGaugeTable();
@@ -136,6 +141,8 @@ void Teleport::ShiftLove(const CCharacter& kLauncher)
     const std::int32_t iTeam = kLauncher.GetTeam();
     const float fShift = iTeam == TEAM_1 ? -LOVE_SHIFT : (iTeam == TEAM_2 ? LOVE_SHIFT : 0.0f);
     kGauges.Add(iIndex, fShift);
+    pMatch->ReportValue(Sdk::DynamicCast<CHero>(&kLauncher), MARKER_LOVE, fShift, MARKER_KIND_NORMAL,
+                        MARKER_SOURCE_NONE);
     pMatch->AddLove(pLove->m_fCurrent, pLove->m_fPrevious, fShift);
 }
 

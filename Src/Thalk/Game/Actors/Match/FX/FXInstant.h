@@ -50,7 +50,7 @@ public:
     void GiveDamage(CCharacter* pCharacter) override;
 
 private:
-    void ShiftLove(const CCharacter& kLauncher);
+    void ShiftLove(CCharacter& kLauncher);
 };
 
 // The launcher blinks to the point.

@@ -405,6 +405,21 @@ void CMatchFxActors::FinishFx(FXActor* pActor, bool bSpawn)
         pActor->SetResidueTime(0.0f);
 }
 
+void CMatchFxActors::EndConcentrationFx(const CCharacter* pLauncher, const FX* pFx, bool bSpawn)
+{
+    if (!pLauncher || !pFx)
+        return;
+    // FinishFx may add follow-ups to the list: walk a copy.
+    const std::list<FXActor*> lpActors = m_lpFx;
+    for (FXActor* pActor : lpActors)
+    {
+        if (pActor->GetFx() != pFx || pActor->GetLauncher() != pLauncher)
+            continue;
+        FinishFx(pActor, bSpawn);
+        pActor->SetFinished();
+    }
+}
+
 void CMatchFxActors::ReleaseActor(CSceneActor* pActor)
 {
     if (NiNode* pRoot = RootOf(*pActor); pRoot && pRoot->GetParent())

@@ -100,6 +100,9 @@ public:
     // The sub-effects that follow an actor, by name, as added dummies.
     void PlaySubFx(FXActor& kActor, const std::set<std::string>& setNames);
     void FinishFx(FXActor* pActor, bool bSpawn);
+    // A broken concentration: every FX actor of the launcher from that
+    // definition is finished (FinishFx) and marked to leave.
+    void EndConcentrationFx(const CCharacter* pLauncher, const FX* pFx, bool bSpawn);
     // Ends the launcher's FX actors whose definition's category bit is in the mask.
     void StopLauncherFX(const CCharacter* pLauncher, std::uint32_t uiCategoryMask);
     // Every zone FX takes in or out a character moved at once.
