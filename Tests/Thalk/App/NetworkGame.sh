@@ -18,7 +18,8 @@
 # replays screen: the same checksum every step again.
 # The four players' match is played by each player's keys and mouse: Bob
 # learns a spell in the HUD's shop, which every machine runs; Dan pings his
-# corner map, which shows on his team's maps only. Alice pauses her replay
+# corner map, which shows on his team's maps only; Carol chats with her team
+# and Dan with everybody. Alice pauses her replay
 # and speeds it up from its panel.
 # On the local network the programs still log in to the server, but each
 # runs off the platform ("PlayOnline" off in its own start script) and no
@@ -64,6 +65,14 @@ if $FULL; then
         printf '60 4 input 1 KeyDown 0x1D\n'
         m_click 60 4 798 145 20
         printf '60 4 input 40 KeyUp 0x1D\n'
+        # Carol (team 1) says "ok" to her team: Return, the letters, Return.
+        # Dan says "gg" to everybody: right Shift (0x36) with Return.
+        printf '120 3 input 1 KeyDown 0x1C\n120 3 input 3 KeyUp 0x1C\n'
+        printf '120 3 input 6 Char 111\n120 3 input 8 Char 107\n'
+        printf '120 3 input 11 KeyDown 0x1C\n120 3 input 13 KeyUp 0x1C\n'
+        printf '150 4 input 1 KeyDown 0x36\n150 4 input 3 KeyDown 0x1C\n150 4 input 5 KeyUp 0x1C\n'
+        printf '150 4 input 6 KeyUp 0x36\n150 4 input 9 Char 103\n150 4 input 11 Char 103\n'
+        printf '150 4 input 14 KeyDown 0x1C\n150 4 input 16 KeyUp 0x1C\n'
         # Every program's view: just after the ping, and later.
         printf '75 screenshot\n90 screenshot\n230 screenshot\n'
         printf '%d end\n' "$END"
@@ -289,6 +298,15 @@ if $FULL; then
     done
     for player in alice carol; do
         grep -q "Mini-map: ping of player 4" "$WORK/$player/out" && fail "the other team's $player heard of Dan's ping"
+    done
+    # Carol's team line shows in her team's chat histories only, Dan's line
+    # to everybody in every one, each once (a replay has no chat).
+    for player in "${PLAYERS[@]}"; do
+        TEAM_LINES="$(grep -ciE "Match HUD line: carol \(Team\) : ok$" "$WORK/$player/out")"
+        [ "$TEAM_LINES" -eq "$(case $player in alice | carol) echo 1 ;; *) echo 0 ;; esac)" ] ||
+            fail "$player's chat history shows Carol's team line $TEAM_LINES times"
+        [ "$(grep -ciE "Match HUD line: dan \(All\) : gg$" "$WORK/$player/out")" -eq 1 ] ||
+            fail "$player's chat history does not show Dan's line once"
     done
     # Alice's replay stood still from her pause to her play, then sped up.
     PANEL="$(grep -oE "Replay controls: [a-z].* at step [0-9]+" "$WORK/alice/out" | sed -E 's/^Replay controls: //')"
