@@ -32,7 +32,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/NetworkRoom.sh"
 # The server and the facilitator outlast the run (the four players' is the longest).
-network_game "$3" "$4" "$5" "$([ "${6:-2}" = 4 ] && echo 400 || echo 200)" \
+network_game "$3" "$4" "$5" "$([ "${6:-2}" = 4 ] && echo 560 || echo 200)" \
     "$([ "${7:-}" = lan ] && echo lan || echo online)" bob $([ "${6:-2}" = 4 ] && echo carol dan)
 
 # The match ends at its 200th step (ten seconds), the same on every machine.
@@ -218,14 +218,28 @@ cp "$(last_shot alice)" "$WORK/alice-replays.png"
 replays_listed "$WORK/alice-replays.png" || fail "the replays screen does not list the match's and Alice's replays"
 feed alice "$(click 1 614 565)"
 steps() { wc -l < "$WORK/alice/checksums"; }
+# until_steps <n>: Alice's replay until it has played n steps (with the
+# match's). It runs at the pace the machine gives it, a sanitized build's
+# four programs a few steps a second: it is given up only once a minute goes
+# by without a step (its load included).
+until_steps()
+{
+    local last=-1 now still=0
+    while now="$(steps)" && [ "$now" -lt "$1" ]; do
+        if [ "$now" -ne "$last" ]; then
+            last="$now"
+            still=0
+        elif [ $((still += 1)) -ge 600 ]; then
+            return 1
+        fi
+        sleep 0.1
+    done
+}
 if $FULL; then
     # Forty steps into the replay Alice pauses it on its panel (the pause and
     # play buttons share 843 x 524): no step runs until she plays it again,
     # then the faster button (904 x 524) doubles its pace.
-    for _ in $(seq 1200); do
-        [ "$(steps)" -ge $((END + 40)) ] && break
-        sleep 0.05
-    done
+    until_steps $((END + 40)) || fail "Alice's replay did not start: $(steps) steps"
     feed alice "$(click 1 843 524)"
     sleep 1.5
     PAUSED_AT="$(steps)"
@@ -236,11 +250,7 @@ if $FULL; then
     sleep 1
     feed alice "$(click 1 904 524)"
 fi
-for _ in $(seq 1200); do
-    [ "$(wc -l < "$WORK/alice/checksums")" -ge $((2 * END)) ] && break
-    sleep 0.05
-done
-[ "$(wc -l < "$WORK/alice/checksums")" -ge $((2 * END)) ] || fail "Alice's replay did not play: $(wc -l < "$WORK/alice/checksums") steps"
+until_steps $((2 * END)) || fail "Alice's replay did not play: $(steps) steps"
 # The menus come back on the replays screen (the game's log is written in
 # bursts: the picture tells): both rows again, each with its delete cross.
 for _ in $(seq 20); do
