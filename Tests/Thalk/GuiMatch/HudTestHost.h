@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Net/Command/NetCommand.h"
 
 #include <map>
@@ -60,6 +61,7 @@ public:
     std::string GetVersionText() const override { return m_strVersion; }
     void SetTimeChannelPaused(bool bPaused, std::size_t) override { m_vbTimePaused.push_back(bPaused); }
     void SendCharacterCommand(const Thalk::CNetCommand& kCommand) override { m_vkSent.push_back(kCommand); }
+    void GetLaunchSession(Thalk::CLaunchSession& kSession) const override { kSession = m_kSession; }
 
     std::map<std::int32_t, std::int32_t> m_mapKeys;
     std::vector<std::string> m_vstrAlerts;
@@ -69,6 +71,8 @@ public:
     int m_iPauses = 0;
     std::string m_strVersion = "1.0.0.0";
     std::vector<bool> m_vbTimePaused;
+    // The match's players as the network's player list gives them.
+    Thalk::CLaunchSession m_kSession;
 };
 
 } // namespace GuiMatchTest

@@ -86,6 +86,7 @@ CGuiMatch::~CGuiMatch()
             GuiData::DestroyWindow(*ppWindow);
         *ppWindow = nullptr;
     }
+    DestroyGameStatsRows();
     m_pChat.reset();
     m_pChatHost.reset();
     m_pMessageLog.reset();
@@ -259,8 +260,8 @@ void CGuiMatch::Init(const CSettings& kSettings)
         GuiData::SetText(pTitle, GuiData::GetLocalizedText("OBJECTIF"));
     }
     GuiData::SetTextByName("Match/BackgroundMenu/Respawn_Text", GuiData::GetLocalizedText("RESPAWN"));
-    m_pGameStats = Find("Match/GameStats");
-    SetVisibleIfFound(m_pGameStats, false);
+    InitGameStatsPanel();
+    CreateGameStatsRows();
     SubscribeBackgroundMenu(true);
     SubscribeStateIcons();
     for (const char* szName :
@@ -415,6 +416,15 @@ CCharacter* CGuiMatch::GetViewedHero() const
         return m_fnViewedHero();
     CActorMatch* pMatch = GetActorMatch();
     return pMatch ? pMatch->GetLocalHero() : nullptr;
+}
+
+std::vector<CCharacter*> CGuiMatch::GetHeroes() const
+{
+    if (m_fnHeroes)
+        return m_fnHeroes();
+    CActorMatch* pMatch = GetActorMatch();
+    return pMatch ? std::vector<CCharacter*>(pMatch->GetHeroes().begin(), pMatch->GetHeroes().end())
+                  : std::vector<CCharacter*>();
 }
 
 bool CGuiMatch::IsViewedHero(const CCharacter* pCharacter) const

@@ -189,6 +189,31 @@ public:
     bool AreShortcutsShown() const { return m_bShortcutsShown; }
     bool AreOverlaysHidden() const { return m_bOverlaysHidden; }
 
+    // Game statistics panel (GuiGameStats.cpp): a row for each player of the
+    // match in its team's column (team 1 left, any other right) with a state
+    // icon, the name (the local player's in green), kills, deaths and the
+    // time spent carrying a treasure. The roster is the rows' player names,
+    // never changed once the rows exist: a player whose name no longer comes
+    // in the player list's order has left, and his row turns grey.
+    static constexpr const char* STATS_PANEL = "Match/GameStats";
+    static constexpr const char* STATS_COLUMN_A = "Match/GameStats/GameStatsTeamA";
+    static constexpr const char* STATS_COLUMN_B = "Match/GameStats/GameStatsTeamB";
+    static constexpr const char* STATS_BACKGROUND_A = "Match/GameStats/GameStatsTeamABackground";
+    static constexpr const char* STATS_BACKGROUND_B = "Match/GameStats/GameStatsTeamBBackground";
+    static constexpr float STATS_ROW_HEIGHT = 23.0f;
+    static constexpr const char* LOCAL_NAME_COLOUR = "#color#22845EFF";
+    static constexpr const char* LEAVER_TEXT_COLOURS = "tl:FF777777 tr:FF777777 bl:FF777777 br:FF777777";
+    void InitGameStatsPanel();
+    // Once, from the match's player list; a launch that gives its players
+    // only after the HUD's init gets its rows at the first refresh.
+    void CreateGameStatsRows();
+    void UpdateGameStats();
+    // "m:ss" of the whole seconds: 187.9 gives "3:07".
+    static std::string FormatCarryingTime(float fSeconds);
+    const std::vector<std::string>& GetRoster() const { return m_vstrRoster; }
+    // The match's heroes in list order; the match actor's hero list by default.
+    void SetHeroesGetter(std::function<std::vector<CCharacter*>()> fnGetter) { m_fnHeroes = std::move(fnGetter); }
+
     // Background menu.
     bool OnStatsButtonClicked(const CEGUI::EventArgs& args);
     bool OnTeamButtonClicked(const CEGUI::EventArgs& args);
@@ -384,6 +409,12 @@ private:
     void MarkHudWindow(const char* szName);
     void ShowOrHide(const char* szName, bool bToggle);
     void ShowObjective();
+    std::vector<CCharacter*> GetHeroes() const;
+    // A window of a statistics row by its name's prefix ("GameStatsOnePlayer"
+    // for the row itself); null when it is missing.
+    CEGUI::Window* GetGameStatsWindow(std::size_t uiRow, const char* szPrefix) const;
+    void GreyGameStatsRow(std::size_t uiRow);
+    void DestroyGameStatsRows();
     bool FindExit(std::int32_t iTeam, NiPoint3& kExit) const;
     NiPoint2 GetCameraGround() const;
 
@@ -443,6 +474,11 @@ private:
     bool m_bOptionsOpen = false;
     EMenuAction m_eMenuAction = EMenuAction::NONE;
     std::function<bool()> m_fnReplayWatched;
+    std::function<std::vector<CCharacter*>()> m_fnHeroes;
+    // One player name a statistics row, index = row number.
+    std::vector<std::string> m_vstrRoster;
+    // The column of each row.
+    std::vector<const char*> m_vszStatsColumns;
 
     // ---- HUD I ----
     void SubscribeStateIcons();

@@ -1,5 +1,5 @@
-// The HUD's per-frame work: markers, lists, alert, pop-up, and every 200 ms
-// the panels that report the match (hero panel, team boxes, statistics,
+// The HUD's per-frame work: markers, lists, alert, pop-up, statistics, and
+// every 200 ms the panels that report the match (hero panel, team boxes,
 // chest gauge).
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
@@ -96,26 +96,6 @@ void RefreshTeamBoxes(const CActorMatch& kMatch, const CCharacter& kViewed, floa
     }
 }
 
-// One line per player: the name as typed, kills, deaths, seconds carrying.
-void RefreshGameStats(const CActorMatch& kMatch)
-{
-    for (std::int32_t iTeam : {1, 2})
-    {
-        std::string strText;
-        for (const CHero* pHero : TeamHeroes(kMatch, iTeam, nullptr))
-        {
-            if (!strText.empty())
-                strText += "\n";
-            strText += CGuiMatch::TeamName(iTeam, pHero->GetLogin()) + "  " +
-                       std::to_string(static_cast<long long>(pHero->GetStatistic(STAT_HEROKILLED))) + " / " +
-                       std::to_string(static_cast<long long>(pHero->GetStatistic(STAT_DEATH))) + " / " +
-                       std::to_string(static_cast<long long>(pHero->GetStatistic(STAT_DURATIONCARRIED)));
-        }
-        GuiData::SetTextByName(iTeam == 1 ? "Match/GameStats/GameStatsTeamA" : "Match/GameStats/GameStatsTeamB",
-                               strText);
-    }
-}
-
 std::int32_t GetCarrierTeam(CActorMatch& kMatch)
 {
     std::int32_t iTeam = 0;
@@ -187,6 +167,9 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
     CActorMatch* pMatch = GetActorMatch();
     if (pMatch != nullptr)
         UpdateInventory(pViewed, !pMatch->IsPreparationOver());
+    // The statistics follow every frame, shown or not.
+    if (pViewed != nullptr)
+        UpdateGameStats();
     if (m_kSettings.m_iGameMode == 0 && m_pChestGauge)
         m_pChestGauge->UpdateHearts(uiElapsedMs);
     m_uiPanelTimer += uiElapsedMs;
@@ -202,7 +185,6 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
         RefreshHeroPanel(*pViewed, m_kSettings.m_fLowLifeIndicator);
         RefreshTeamBoxes(*pMatch, *pViewed, m_kSettings.m_fLowLifeIndicator);
     }
-    RefreshGameStats(*pMatch);
     return true;
 }
 } // namespace Thalk
