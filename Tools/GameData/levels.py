@@ -62,9 +62,8 @@ def crate_zone(name, crate, breakable):
 
 
 DEMO_TOKYO = [
-    ("LevelInfo", [("Comment", [("Title", "Demo Tokyo"),
-                                ("Text", "Two rooms, a corridor with a door, a crypt placed twice."),
-                                ("Popup", ""), ("Localized", "0")]),
+    # An arena opens on the match at once: no title or text, so no box.
+    ("LevelInfo", [("Comment", [("Title", ""), ("Text", ""), ("Popup", ""), ("Localized", "0")]),
                   # The lobby's mode, advised size and difficulty.
                   ("Type", "OneChestForAll"), ("AdviseNumPlayer", "2v2"), ("Difficulty", "Level1"),
                   # The lighting skin: "Light.nif" of Data/3d/Level/LevelSkin/Dracula.

@@ -33,9 +33,7 @@ def arena():
     out = []
     for name, content in levels.DEMO_TOKYO:
         if name == "LevelInfo":
-            comment = [("Comment", [("Title", "Arena Egypt"),
-                                    ("Text", "The demo rooms in the desert light, for three a side."),
-                                    ("Popup", ""), ("Localized", "0")])]
+            comment = [("Comment", [("Title", ""), ("Text", ""), ("Popup", ""), ("Localized", "0")])]
             content = comment + lobby_fields("Arena_Egypt")
         out.append((name, content))
     return levels.document("Level", out)

@@ -2,7 +2,8 @@
 # The tutorial level Tuto01 launched directly, headless: its level file makes
 # the match a game-events one with the tutorial's flags, the preparation
 # timer stays where the launch put it through three seconds of play, and the
-# start actions show the tutorial text with the key names filled in.
+# level's comment and its start actions show the tutorial text with the key
+# names filled in.
 # Usage: TutorialLevel.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
@@ -20,7 +21,8 @@ for line in "MecaManager : game-events level Tuto01, flags 01101100" \
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
 done
 grep -qF -- '$KEY' "$LOG" && fail "a key label was left unformatted"
-[ "$(grep -c "Tutorial box :" "$LOG")" -eq 1 ] || fail "the start actions did not run exactly once"
+# Once for the level comment's pop-up, once for the start actions.
+[ "$(grep -c "Tutorial box :" "$LOG")" -eq 2 ] || fail "the tutorial text was not shown exactly twice"
 [ "$(grep -c "MecaManager : game event OnStart, 1 actions queued" "$LOG")" -eq 1 ] &&
     [ "$(grep -c "MecaManager : game event OnStart" "$LOG")" -eq 1 ] || fail "the start list was not queued exactly once"
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"

@@ -454,7 +454,9 @@ TEST_F(MatchLoad, DemoTokyoPlacesItsRoomsReadsItsMechanismsAndChecksumsThem)
     ASSERT_NE(pManager, nullptr);
     EXPECT_EQ(pManager->GetMatch(), m_pMatch);
     EXPECT_NE(pManager->GetTemplate("FloorSpikes"), nullptr);
-    EXPECT_EQ(m_pMatch->GetLevelComment().m_strTitle, "Demo Tokyo");
+    // An arena's comment opens no box: no title, no text.
+    EXPECT_EQ(m_pMatch->GetLevelComment().m_strTitle, "");
+    EXPECT_EQ(m_pMatch->GetLevelComment().m_strText, "");
     EXPECT_FALSE(m_pMatch->GetLevelComment().m_bLocalized);
 
     Thalk::CMecanism* pMeca = pManager->AddMecanism(

@@ -506,6 +506,7 @@ void CActorMatch::RunStartEventOnce()
     if (!m_bFirstUpdatePending)
         return;
     m_bFirstUpdatePending = false;
+    ShowLevelComment();
     RunGameEvent(MECA_EVENT_ON_START);
 }
 

@@ -690,6 +690,7 @@ private:
     void CreateHud();
     void ShowInformationNotice(const GC::EventNotificationChatMessage& kEvent);
     void EndOnLoadNetworkError(const CNetError& kError);
+    void ShowLevelComment() const;
     void ReleaseHud();
     // The clock, the time window and the life bars of a frame.
     void UpdateHud(unsigned uiDt);

@@ -8,8 +8,10 @@
 #include "Thalk/Game/Actors/GameCenter/GameCenterChatHost.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiChat.h"
+#include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Net/NetEvents.h"
 
@@ -78,5 +80,27 @@ void CActorMatch::EndOnLoadNetworkError(const CNetError& kError)
     kBoxes.ShowOkDialBox<CDialBoxOwner>(nullptr, nullptr, Localised(kBoxes, "TITLE_NETWORK_ERROR"), strText, false,
                                         false, nullptr);
     OnMatchEnd();
+}
+
+// The level's opening words as the match starts: its title and text in the
+// OK box, its pop-up in the tutorial box with the player's key names. A
+// localised comment names texts; a plain one is shown as written.
+void CActorMatch::ShowLevelComment() const
+{
+    const CLevelComment& kComment = m_kLevelComment;
+    if (!kComment.m_strTitle.empty() && !kComment.m_strText.empty())
+        MarrakDialBoxManager::GetInstance()->ShowOkDialBox<CDialBoxOwner>(
+            nullptr, nullptr, kComment.m_strTitle, kComment.m_strText, false, kComment.m_bLocalized, nullptr);
+    if (kComment.m_strPopup.empty())
+        return;
+    CGuiGameHost* pHost = GetGuiGameHost();
+    if (kComment.m_bLocalized && pHost != nullptr)
+    {
+        pHost->SetTutorialBoxText(kComment.m_strPopup, pHost->GetTextParameters());
+        pHost->SetTutorialBoxVisible(true);
+        return;
+    }
+    GameEventsManager::GetInstance().SetTutorialBoxText(kComment.m_strPopup);
+    GameEventsManager::GetInstance().SetTutorialBoxVisible(true);
 }
 } // namespace Thalk

@@ -38,7 +38,9 @@ protected:
     {
         m_boxHost.m_texts = {{"TITLE_NETWORK_ERROR", "Network error"},
                              {"NETWORK_ERROR", "The load failed"},
-                             {"NO_MORE_PLAYERS", "The game is full"}};
+                             {"NO_MORE_PLAYERS", "The game is full"},
+                             {"LEVEL_TITLE", "The cellar"},
+                             {"LEVEL_TEXT", "Bring the chest home"}};
         m_host.m_fnMatchChatHost = [this](std::function<void(const std::string&)> fnHistory, bool bLive)
         { return std::make_unique<Thalk::CNetMatchChatHost>(m_net, std::move(fnHistory), bLive); };
         EXPECT_TRUE(m_gui.Init(this));
@@ -176,5 +178,56 @@ TEST_F(MatchMessages, ANetworkErrorWhileTheMatchLoadsEndsTheMatchBehindABox)
     EXPECT_TRUE(m_pMatch->IsEnded());
     ASSERT_TRUE(IsOkBoxShown());
     EXPECT_EQ(BoxText("OkDialBox/Text"), "The load failed: ");
+}
+
+// The level's comment opens the match once: its title and text in the OK
+// box (texts named by a localised comment, else as written), its pop-up in
+// the tutorial box; a comment without title or text shows no box.
+TEST_F(MatchMessages, TheLevelsCommentOpensTheMatchOnce)
+{
+    struct CCase
+    {
+        const char* m_szName;
+        Thalk::CLevelComment m_kComment;
+        const char* m_szTitle; // null: no box
+        const char* m_szText;
+        const char* m_szPopup; // null: the tutorial box untouched
+    };
+    const CCase akCases[] = {
+        {"a plain comment", {"Crypt", "Mind the spikes", "", false}, "Crypt", "Mind the spikes", nullptr},
+        {"a localised comment", {"LEVEL_TITLE", "LEVEL_TEXT", "", true}, "The cellar", "Bring the chest home", nullptr},
+        {"a title alone", {"Crypt", "", "", false}, nullptr, nullptr, nullptr},
+        {"a text alone", {"", "Mind the spikes", "", false}, nullptr, nullptr, nullptr},
+        {"a pop-up alone", {"", "", "Walk to the door", false}, nullptr, nullptr, "Walk to the door"},
+    };
+    for (const CCase& kCase : akCases)
+    {
+        ReleaseMatch();
+        StartMatch();
+        Thalk::MarrakDialBoxManager::GetInstance()->HideOkDialBox();
+        CEGUI::Window* pTutorial = GuiData::GetWindow("Match/TutorialBox/TutorialBoxTxt");
+        ASSERT_NE(pTutorial, nullptr);
+        Sdk::SetGuiText(*pTutorial, "before");
+        m_pMatch->SetLevelComment(kCase.m_kComment);
+        m_pMatch->Update(50);
+        EXPECT_EQ(IsOkBoxShown(), kCase.m_szTitle != nullptr) << kCase.m_szName;
+        if (kCase.m_szTitle != nullptr)
+        {
+            EXPECT_EQ(BoxText("OkDialBox/Bando/Titre"), kCase.m_szTitle) << kCase.m_szName;
+            EXPECT_EQ(BoxText("OkDialBox/Text"), kCase.m_szText) << kCase.m_szName;
+        }
+        EXPECT_EQ(BoxText("Match/TutorialBox/TutorialBoxTxt"), kCase.m_szPopup ? kCase.m_szPopup : "before")
+            << kCase.m_szName;
+        if (kCase.m_szPopup != nullptr)
+        {
+            EXPECT_TRUE(GuiData::GetWindow("Match/TutorialBox")->isVisible()) << kCase.m_szName;
+        }
+
+        // Answered, it stays answered: later frames and steps show nothing again.
+        Thalk::MarrakDialBoxManager::GetInstance()->HideOkDialBox();
+        m_pMatch->Update(50);
+        m_pMatch->Step(50);
+        EXPECT_FALSE(IsOkBoxShown()) << kCase.m_szName;
+    }
 }
 } // namespace
