@@ -6,6 +6,9 @@
 #include "Thalk/Net/NetManager.h"
 #include "Thalk/UserData/UserData.h"
 
+#include <cmath>
+#include <utility>
+
 namespace Thalk
 {
 bool CGameDebugLink::ActivateInputContext(const std::string& strName)
@@ -65,18 +68,45 @@ void CGameDebugLink::SetMinPing(int iMilliseconds)
         pNet->MakeLag(iMilliseconds);
 }
 
-// The network manager keeps no player list, ping or packet statistics yet:
-// those lines show nothing or zero.
+void ReadNetDebugInfo(CNetManager& kNet, CNetDebugInfo& kInfo)
+{
+    kInfo = CNetDebugInfo();
+    for (const Sdk::CNetManager::CSessionPlayer& kPlayer : kNet.GetSessionPlayers())
+    {
+        CNetDebugInfo::CPlayer kEntry;
+        kEntry.iId = static_cast<int>(kPlayer.uiIndex);
+        kEntry.strName = kPlayer.strName;
+        kEntry.iLastPing = kNet.GetPing(kPlayer.uiIndex);
+        kEntry.iAveragePing = kNet.GetAveragePing(kPlayer.uiIndex);
+        kEntry.strStatistics = kNet.GetPeerStatistics(kPlayer.uiIndex);
+        kInfo.vPlayers.push_back(std::move(kEntry));
+    }
+    kInfo.bHost = kNet.IsHost();
+    kInfo.bSync = kNet.IsLockstepRunning() && !kNet.IsDesynchronized();
+    kInfo.uiTurnDuration = kNet.GetTurnDuration();
+    kInfo.uiResendDuration = kNet.GetResendDuration();
+    // The loss share (0 to 1) as the percentage "NetSettings" takes.
+    kInfo.uiLostPacketsRate = static_cast<std::uint32_t>(std::lround(kNet.GetLossProbability() * 100.0f));
+    // The bit in which the reliable word (50) differs from the other (18).
+    kInfo.bPacketReliable = (kNet.GetSendFlags() & 0x20u) != 0;
+    kInfo.uiTurn = kNet.GetTurn();
+    kInfo.uiTurnSent = kNet.IsLocalTurnSent() ? 1u : 0u;
+    kInfo.uiTurnTime = kNet.GetTurnTime();
+    kInfo.uiTurnLag = kNet.GetHostLateTime();
+    kInfo.uiMessagesPerSecond = kNet.GetCommandsLastSecond();
+    kInfo.uiResendCounter = kNet.GetResentTurnCount();
+    for (const auto& [uiPlayer, uiCount] : kNet.GetPlayerLateCounts())
+        kInfo.vLagging.emplace_back(kNet.GetPlayerName(uiPlayer), static_cast<int>(uiCount));
+}
+
 bool CGameDebugLink::GetNetDebugInfo(CNetDebugInfo& kInfo) const
 {
-    const CNetManager* pNet = m_game.GetNetManager();
+    CNetManager* pNet = m_game.GetNetManager();
     if (pNet == nullptr)
     {
         return false;
     }
-    kInfo.bHost = pNet->IsHost();
-    kInfo.bSync = pNet->IsLockstepRunning() && !pNet->IsDesynchronized();
-    kInfo.uiTurn = pNet->GetTurn();
+    ReadNetDebugInfo(*pNet, kInfo);
     return true;
 }
 } // namespace Thalk

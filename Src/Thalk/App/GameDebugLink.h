@@ -5,6 +5,11 @@
 namespace Thalk
 {
 class CGame;
+class CNetManager;
+
+// The network page's snapshot of the manager: its session players with their
+// pings and statistics, the turn settings and counters, the late turns.
+void ReadNetDebugInfo(CNetManager& kNet, CNetDebugInfo& kInfo);
 
 // The running game as the debug actor sees it. Installed by the "Actors"
 // system for its life time.

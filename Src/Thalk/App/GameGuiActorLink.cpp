@@ -1,6 +1,7 @@
 #include "Thalk/App/GameGuiActorLink.h"
 #include "Thalk/App/GameReplayScreenLink.h"
 
+#include "Sdk/Common/Format.h"
 #include "Sdk/Data/DataTree.h"
 
 #include "Thalk/App/Game.h"
@@ -194,6 +195,30 @@ std::vector<CStartMenuLanHost> CGameGuiActorLink::GetLanHosts() const
         vHosts.push_back(std::move(kEntry));
     }
     return vHosts;
+}
+
+std::vector<std::pair<std::string, std::string>> ListPeerPings(const CNetCommandManager& kNet)
+{
+    std::vector<std::pair<std::string, std::string>> vPings;
+    // The lobby records outlive the session until the next one starts.
+    if (!kNet.IsConnected())
+        return vPings;
+    const std::uint32_t uiLocal = kNet.GetLocalPlayerId();
+    for (const auto& [uiId, kPlayer] : kNet.GetPlayers())
+    {
+        if (uiId == uiLocal)
+            continue;
+        std::string strPing;
+        Sdk::ToString(strPing, static_cast<int>(kPlayer.m_iAvgPingWithHost));
+        vPings.emplace_back(kPlayer.m_sPlayerName, strPing);
+    }
+    return vPings;
+}
+
+std::vector<std::pair<std::string, std::string>> CGameGuiActorLink::GetPeerPings() const
+{
+    const auto* pNet = dynamic_cast<const CNetCommandManager*>(m_game.GetNetManager());
+    return pNet != nullptr ? ListPeerPings(*pNet) : std::vector<std::pair<std::string, std::string>>();
 }
 
 void CGameGuiActorLink::ClearLanHosts()

@@ -7,6 +7,11 @@
 namespace Thalk
 {
 class CGame;
+class CNetCommandManager;
+
+// The lobby players of the network game in progress but the local one, in id
+// order, each with the ping to the host it last got; none outside a game.
+std::vector<std::pair<std::string, std::string>> ListPeerPings(const CNetCommandManager& kNet);
 
 // The running game as the GUI actor and its start menus and options screen see it. Installed
 // by the "Actors" system for its life time.
@@ -47,6 +52,7 @@ public:
     bool JoinGameHost(const std::string& strAddress, const std::string& strLevelName, bool bLan,
                       const CStartMenuNetPlayer& kPlayer) override;
     bool HostGameSession(const CStartMenuNetPlayer& kPlayer, const CStartMenuHostedGame& kGame) override;
+    std::vector<std::pair<std::string, std::string>> GetPeerPings() const override;
     // The options screen's (GameOptionsScreenLink.cpp).
     bool GetOptionBool(const std::string& strKey, bool bCreate, bool bDefault) const override;
     void SetOptionBool(const std::string& strKey, bool bValue) override;

@@ -313,6 +313,7 @@ void CNetManager::ResetCommon()
     m_uiResendDuration = 0;
     m_uiTurnExecutionOffset = 0;
     m_iDebugLevel = 0;
+    m_uiCommandsSent = 0;
     m_mapLateCounts.clear();
     m_vuiTurnPlayers.clear();
     m_kTurnEngine.Reset();
@@ -413,6 +414,8 @@ bool CNetManager::Init(const Sdk::CDataTree* pNode, bool bHost, const Sdk::CIPv4
     SetLAN(false);
     m_uiReadySyncElapsed = 0;
     m_uiDynamicDurationElapsed = 0;
+    m_uiStatisticsElapsed = 0;
+    m_uiCommandsLastSecond = 0;
     if (iPort == -1)
     {
         iPort = pNode != nullptr ? pNode->GetChildInt("Port", int(DEFAULT_PORT)) : int(DEFAULT_PORT);
@@ -576,6 +579,13 @@ bool CNetManager::Update(unsigned int uiFrameMs)
 bool CNetManager::Step(std::uint32_t uiStepMs)
 {
     StepDynamicTurnDuration(uiStepMs);
+    m_uiStatisticsElapsed += uiStepMs;
+    if (m_uiStatisticsElapsed >= STATISTICS_PERIOD)
+    {
+        m_uiStatisticsElapsed -= STATISTICS_PERIOD;
+        m_uiCommandsLastSecond = m_uiCommandsSent;
+        m_uiCommandsSent = 0;
+    }
     return true;
 }
 
@@ -734,6 +744,7 @@ void CNetManager::ChangeSync(bool bOn)
 CNetCommand& CNetManager::MakeCommand(std::uint32_t uiType)
 {
     CNetCommandList& vkLocal = m_kTurnEngine.GetLocalCommands();
+    ++m_uiCommandsSent;
     vkLocal.emplace_back();
     vkLocal.back().m_iCommand = static_cast<std::int32_t>(uiType);
     return vkLocal.back();

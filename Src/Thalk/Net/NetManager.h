@@ -233,6 +233,15 @@ public:
     // The turns at whose end the player's message was missing, since the
     // last network synchronisation.
     std::uint32_t GetPlayerLateCount(std::uint32_t uiPlayer) const;
+    // Those counts by player, for the debug pages.
+    const std::map<std::uint8_t, std::uint32_t>& GetPlayerLateCounts() const { return m_mapLateCounts; }
+    // Where the current turn is (ms) and whether its local list has left.
+    std::uint32_t GetTurnTime() const { return m_kTurnEngine.GetTurnTimeMs(); }
+    bool IsLocalTurnSent() const { return m_kTurnEngine.IsLocalTurnSent(); }
+    std::uint32_t GetResentTurnCount() const { return m_kTurnEngine.GetResentTurnCount(); }
+    // The commands made during the last whole second of steps.
+    static constexpr std::uint32_t STATISTICS_PERIOD = 1000;
+    std::uint32_t GetCommandsLastSecond() const { return m_uiCommandsLastSecond; }
 
     // A new command of the local list, to be filled; it leaves with the next turn end.
     virtual CNetCommand& MakeCommand(std::uint32_t uiType);
@@ -387,6 +396,9 @@ private:
     float m_fLossProbability = 0.0f;
     std::uint32_t m_uiDynamicDurationElapsed = 0;
     std::uint32_t m_uiReadySyncElapsed = 0;
+    std::uint32_t m_uiStatisticsElapsed = 0;
+    std::uint32_t m_uiCommandsSent = 0;
+    std::uint32_t m_uiCommandsLastSecond = 0;
     bool m_bUnmanagedErrorReported = false;
 
     bool m_bDesynchronized = false;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -238,6 +239,21 @@ TEST_F(CSocialPanelsTest, ChannelButtonsFollowTheFilterAndTheSendChannel)
     m_pState->GetGuiChat()->OnSend();
     EXPECT_EQ(m_pState->GetChatState().m_iChatChannel, Thalk::CHAT_GROUP);
     EXPECT_FALSE(IsEnabled("Chat/ChannelsFilterGroup/GroupChannelGroup"));
+}
+
+// "/ping" lists the players of the network game the game gives, after its title.
+TEST_F(CSocialPanelsTest, PingListsThePlayersOfTheNetworkGame)
+{
+    m_menuHost.m_vPeerPings = {{"Bob", "42"}, {"Eve", "7"}};
+    GuiData::SetText(Cegui(Thalk::CGuiChat::MENU_EDIT_BOX), "/ping");
+    // A first Return only activates the line.
+    Cegui(Thalk::CGuiChat::MENU_EDIT_BOX)->activate();
+    m_pState->GetGuiChat()->OnSend();
+    const auto& lstLines =
+        m_pState->GetGuiChat()->GetFilterLogs().at(m_pState->GetChatState().m_iChatFilter).m_lstLines;
+    ASSERT_GE(lstLines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(std::prev(lstLines.end(), 3), lstLines.end()),
+              (std::vector<std::string>{"Ping:", "Bob : 42", "Eve : 7"}));
 }
 
 // A tab moves 0.3 of the panel's height per second: the new one down to the

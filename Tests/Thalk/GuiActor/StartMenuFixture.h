@@ -52,6 +52,7 @@ public:
     {
         return m_vFileBrowserRoots;
     }
+    std::vector<std::pair<std::string, std::string>> GetPeerPings() const override { return m_vPeerPings; }
 
     std::vector<std::string> Types() const
     {
@@ -84,6 +85,7 @@ public:
     std::set<std::string> m_setSeen;
     std::vector<std::pair<std::string, std::string>> m_vRequests;
     std::vector<std::pair<std::string, std::string>> m_vFileBrowserRoots;
+    std::vector<std::pair<std::string, std::string>> m_vPeerPings;
 };
 
 // The GUI actor with the game's GUI data and the shared boxes; the start

@@ -111,7 +111,10 @@ bool CNetTurnEngine::UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable)
         // (a reliable session's) has run, nothing would bring its turn 3
         // back. Turns not stored are skipped.
         for (std::uint32_t uiTurn = m_uiTurn == 0 ? 0 : m_uiTurn - 1; uiTurn <= m_uiTurn + uiOffset; ++uiTurn)
-            SendTurn(uiTurn);
+        {
+            if (SendTurn(uiTurn))
+                ++m_uiResentTurns;
+        }
     }
     if (!m_bLocalTurnSent)
     {
@@ -343,13 +346,13 @@ void CNetTurnEngine::StoreSoloPlayerTurns(std::uint32_t uiTurn)
     }
 }
 
-void CNetTurnEngine::SendTurn(std::uint32_t uiTurn)
+bool CNetTurnEngine::SendTurn(std::uint32_t uiTurn)
 {
     if (uiTurn < m_uiStoredStart || uiTurn - m_uiStoredStart >= m_dqStored.size())
-        return;
+        return false;
     const CStoredTurn& kStored = m_dqStored[uiTurn - m_uiStoredStart];
     if (!kStored.m_bStored)
-        return;
+        return false;
     const std::uint8_t uiLocal = GetLocalId();
     std::vector<std::uint8_t>& vuiData = m_vuiSendBuffer;
     vuiData.clear();
@@ -384,6 +387,7 @@ void CNetTurnEngine::SendTurn(std::uint32_t uiTurn)
         SendToAll(vuiSent);
     if (m_kSettings.m_bHostForward && m_uiTurn >= m_kSettings.m_uiOffset && !IsHost())
         ReceiveMessage(uiLocal, vuiSent.data(), vuiSent.size());
+    return true;
 }
 
 void CNetTurnEngine::ReleaseStoredTurnsUpTo(std::uint32_t uiTurn)

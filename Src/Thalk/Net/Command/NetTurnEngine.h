@@ -129,6 +129,11 @@ public:
     std::uint32_t GetCurrentTurn() const { return m_uiTurn; }
     std::uint32_t GetSimTimeMs() const { return m_uiSimMs; }
     std::uint32_t GetHostLateMs() const { return m_uiHostLateMs; }
+    // Where the current turn is, in ms, and whether its local list has left.
+    std::uint32_t GetTurnTimeMs() const { return m_uiTurnMs; }
+    bool IsLocalTurnSent() const { return m_bLocalTurnSent; }
+    // Stored turns sent again (classic resends), for the engine's whole life.
+    std::uint32_t GetResentTurnCount() const { return m_uiResentTurns; }
     bool ArePulsesStarted() const { return m_bPulsesStarted; }
     std::size_t GetPendingCount() const { return m_kStore.GetPendingCount(); }
     std::size_t GetStoredTurnCount() const { return m_dqStored.size(); }
@@ -162,7 +167,8 @@ private:
     void StoreLocalTurn(std::uint32_t uiTurn);
     // The other solo players' turns of uiTurn, straight into the store.
     void StoreSoloPlayerTurns(std::uint32_t uiTurn);
-    void SendTurn(std::uint32_t uiTurn);
+    // False when the turn is not stored, so nothing left.
+    bool SendTurn(std::uint32_t uiTurn);
     void ReleaseStoredTurnsUpTo(std::uint32_t uiTurn);
     void SendPlayerTurn();
     void SendHostBatch(std::uint32_t uiTurn);
@@ -201,6 +207,7 @@ private:
     std::uint32_t m_uiHostLateMs = 0;
     std::uint32_t m_uiHoldCount = 0;
     std::uint32_t m_uiReadySyncMs = 0;
+    std::uint32_t m_uiResentTurns = 0;
     bool m_bLocalTurnSent = false;
     bool m_bHostBatchSent = false;
     bool m_bPulsesStarted = false;

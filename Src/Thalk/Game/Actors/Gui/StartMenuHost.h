@@ -99,6 +99,9 @@ public:
     // The hosts that answered on the local network since the list was emptied.
     virtual std::vector<CStartMenuLanHost> GetLanHosts() const { return {}; }
     virtual void ClearLanHosts() {}
+    // The other players of the network game in progress, each with its ping
+    // as text, for the chat's "/ping"; none outside a network game.
+    virtual std::vector<std::pair<std::string, std::string>> GetPeerPings() const { return {}; }
     // Asks the local network for its hosts; each answer comes as a
     // CStateMsgGuiLanGameRefresh. False when no question went out.
     virtual bool AskLanForHosts() { return false; }

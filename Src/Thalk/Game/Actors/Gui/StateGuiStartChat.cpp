@@ -262,6 +262,13 @@ bool CStateGuiStart::OpenChat()
         // Each filter's lines are kept in its log of the user folder.
         if (const CStartMenuHost* pMenuHost = GetStartMenuHost())
             pChatHost->SetUserFolder(pMenuHost->GetUserFolder());
+        // "/ping": the players of the network game, when there is one.
+        pChatHost->SetPeerPings(
+            []
+            {
+                const CStartMenuHost* pMenuHost = GetStartMenuHost();
+                return pMenuHost ? pMenuHost->GetPeerPings() : std::vector<std::pair<std::string, std::string>>();
+            });
         m_pChatHost = std::move(pChatHost);
         m_pGuiChat = std::make_unique<CGuiChat>(false, &m_kChatState, m_pChatHost.get());
         m_pGuiChat->SetActivationCheck([this] { CheckChatChannel(); });
