@@ -120,11 +120,11 @@ TEST_F(GuiGameStats, ThreeAgainstThreeFillTheirColumnsWithTheHeroesNumbers)
     Start();
     ASSERT_NE(GuiData::GetWindow(CGuiMatch::STATS_PANEL), nullptr);
     EXPECT_FALSE(Shown(CGuiMatch::STATS_PANEL)) << "the panel is hidden at start";
+    Frame();
     EXPECT_EQ(m_pHud->GetRoster(), (std::vector<std::string>{"P1", "P2", "P3", "P4", "P5", "P6"}));
     for (const char* szName : {CGuiMatch::STATS_COLUMN_A, CGuiMatch::STATS_BACKGROUND_A, CGuiMatch::STATS_COLUMN_B,
                                CGuiMatch::STATS_BACKGROUND_B})
         EXPECT_TRUE(Shown(szName)) << szName;
-    Frame();
 
     CEGUI::Window* pColumnA = GuiData::GetWindow(CGuiMatch::STATS_COLUMN_A);
     for (std::size_t i = 0; i < 6; ++i)
@@ -158,21 +158,31 @@ TEST_F(GuiGameStats, ThreeAgainstThreeFillTheirColumnsWithTheHeroesNumbers)
 TEST_F(GuiGameStats, AnEmptyTeamHidesItsColumnAndNoPlayerHidesBoth)
 {
     AddPlayers({1, 1});
+    m_pViewed = m_vpHeroes[0].get();
     Start();
+    Frame();
     EXPECT_TRUE(Shown(CGuiMatch::STATS_COLUMN_A));
     EXPECT_TRUE(Shown(CGuiMatch::STATS_BACKGROUND_A));
     EXPECT_FALSE(Shown(CGuiMatch::STATS_COLUMN_B));
     EXPECT_FALSE(Shown(CGuiMatch::STATS_BACKGROUND_B));
 
     m_pHud.reset();
+    const Thalk::NetPlayerMap mapPlayers = m_host.m_kSession.m_mapPlayers;
     m_host.m_kSession.m_mapPlayers.clear();
-    m_vpHeroes.clear();
     Start();
+    Frame();
     EXPECT_EQ(Row(0), nullptr) << "the first HUD's rows went with it";
     for (const char* szName : {CGuiMatch::STATS_COLUMN_A, CGuiMatch::STATS_BACKGROUND_A, CGuiMatch::STATS_COLUMN_B,
                                CGuiMatch::STATS_BACKGROUND_B})
         EXPECT_FALSE(Shown(szName)) << szName;
+
+    // A level launched at start gets its players after the HUD's init: the
+    // rows come with the first frame that has them.
+    m_host.m_kSession.m_mapPlayers = mapPlayers;
     Frame();
+    EXPECT_EQ(m_pHud->GetRoster(), (std::vector<std::string>{"P1", "P2"}));
+    EXPECT_NE(Row(1), nullptr);
+    EXPECT_TRUE(Shown(CGuiMatch::STATS_COLUMN_A));
 }
 
 TEST_F(GuiGameStats, APlayerWhoLeavesIsGreyedInHisPlaceAndTheOthersFollowOn)

@@ -233,7 +233,6 @@ void CGuiMatch::GreyGameStatsRow(std::size_t uiRow)
 
 void CGuiMatch::UpdateGameStats()
 {
-    // A launch may give its players after the HUD's init.
     CreateGameStatsRows();
     const NetPlayerMap mapPlayers = GetPlayerRecords();
     const CHero* pViewed = Sdk::DynamicCast<const CHero>(GetViewedHero());

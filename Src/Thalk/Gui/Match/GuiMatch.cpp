@@ -260,8 +260,9 @@ void CGuiMatch::Init(const CSettings& kSettings)
         GuiData::SetText(pTitle, GuiData::GetLocalizedText("OBJECTIF"));
     }
     GuiData::SetTextByName("Match/BackgroundMenu/Respawn_Text", GuiData::GetLocalizedText("RESPAWN"));
+    // The statistics rows come at the first frame: a level launched at start
+    // or a replay gives its players only after this init.
     InitGameStatsPanel();
-    CreateGameStatsRows();
     SubscribeBackgroundMenu(true);
     SubscribeStateIcons();
     for (const char* szName :

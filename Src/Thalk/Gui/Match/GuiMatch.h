@@ -204,8 +204,8 @@ public:
     static constexpr const char* LOCAL_NAME_COLOUR = "#color#22845EFF";
     static constexpr const char* LEAVER_TEXT_COLOURS = "tl:FF777777 tr:FF777777 bl:FF777777 br:FF777777";
     void InitGameStatsPanel();
-    // Once, from the match's player list; a launch that gives its players
-    // only after the HUD's init gets its rows at the first refresh.
+    // Once, from the match's player list, at the first refresh: the match
+    // load gives a level launched at start its players after the HUD's init.
     void CreateGameStatsRows();
     void UpdateGameStats();
     // "m:ss" of the whole seconds: 187.9 gives "3:07".
