@@ -5,6 +5,8 @@
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/App/CmdLine.h"
 #include "Thalk/App/Game.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Net/NetManager.h"
 
@@ -32,6 +34,22 @@ unsigned ChildUnsigned(const Sdk::CDataTree* pNode, const char* szName, unsigned
 {
     const Sdk::CDataTree* pChild = pNode != nullptr ? pNode->GetChild(szName) : nullptr;
     return pChild != nullptr ? pChild->m_Value.ToUInt() : uiDefault;
+}
+// The run ends on a step that threw: what was recorded of the running match
+// is kept for the diagnosis. Its own failure must not hide the step's.
+void WriteReplaySummaryOnError(const CActorGame* pRoot, Sdk::CLog* pLog)
+{
+    const CActorMatch* pMatch = pRoot != nullptr ? pRoot->GetMatch() : nullptr;
+    if (pMatch == nullptr)
+        return;
+    try
+    {
+        pMatch->WriteReplaySummaryOnError();
+    }
+    catch (...)
+    {
+        Sdk::CLog::Printf(pLog, "Replay summary could not be written");
+    }
 }
 } // namespace
 
@@ -177,6 +195,7 @@ bool CGame::StepSystems(std::uint32_t uiStepMs)
     {
         bOk = false;
         m_bFailed = true;
+        WriteReplaySummaryOnError(GetActor(), GetLog());
     }
     SetStepping(false);
     return bOk;

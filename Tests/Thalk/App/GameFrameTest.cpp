@@ -2,11 +2,20 @@
 
 #include "Sdk/App/TimeSource.h"
 #include "Sdk/App/TimingClock.h"
+#include "Sdk/App/Version.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
+#include "Thalk/App/Product.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Gfx/Renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 
 using GameTest::ConfigWith;
 using GameTest::CScriptedNet;
@@ -15,6 +24,24 @@ using GameTest::CWorkFolder;
 
 namespace
 {
+// The match load's instance in the root, without its level.
+class CBareMatch : public Thalk::CActorMatchRT
+{
+    SDK_CLASS_DESC(CBareMatch, Thalk::CActorMatchRT)
+
+public:
+    bool Init(const Sdk::CActorInit* pInit) override { return Thalk::CActor::Init(pInit); }
+};
+
+std::string Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm kNow{};
+    localtime_r(&now, &kNow);
+    return std::to_string(kNow.tm_mday) + "_" + std::to_string(kNow.tm_mon + 1) + "_" +
+           std::to_string(kNow.tm_year + 1900);
+}
+
 // A started game of the given configuration, released by the fixture.
 class GameFrame : public testing::Test
 {
@@ -245,6 +272,56 @@ TEST_F(GameFrame, AnExceptionInAFixedStepEndsTheRun)
     m_pGame->AdvanceTime(60);
     EXPECT_FALSE(m_pGame->StepPhysics());
     EXPECT_FALSE(m_pGame->IsStepping());
+    EXPECT_TRUE(m_pGame->HasFailed());
+    // Outside a match no replay summary is written.
+    EXPECT_FALSE(std::filesystem::exists(m_pFolder->UserFolder() / "Replay" / (Today() + ".skre")));
+}
+
+// The step of a running match that throws leaves the summary of its replay
+// in the user's replays, listed, and ends the run.
+TEST_F(GameFrame, AnExceptionInAMatchStepWritesTheReplaySummaryAndEndsTheRun)
+{
+    Start();
+    Thalk::CReplayManager::DestroyInstance();
+    Thalk::CReplayManager& kReplays = Thalk::CReplayManager::GetInstance();
+    kReplays.GetHeader().m_strLevelName = "Demo_Tokyo";
+    kReplays.GetHeader().m_vkPlayers.resize(2);
+    kReplays.GetHeader().m_vkPlayers[1].m_strPlayerName = "Bo";
+    ASSERT_TRUE(kReplays.StartRecording(3, 2, 2009, 9, 5));
+    Thalk::CActorGame* pRoot = m_pGame->GetActor();
+    ASSERT_NE(pRoot, nullptr);
+    Sdk::CActorInit init;
+    Thalk::CActorMatch* pMatch = m_pGame->CreateActorInStep<CBareMatch>(&init, pRoot);
+    ASSERT_NE(pMatch, nullptr);
+    pRoot->SetMatch(pMatch);
+
+    m_pGame->m_bThrowInStep = true;
+    m_pGame->AdvanceTime(60);
+    const std::string strDay = Today();
+    EXPECT_FALSE(m_pGame->StepPhysics());
+    EXPECT_EQ(m_pGame->m_iSteps, 1) << "the failed step ends the frame";
+    EXPECT_TRUE(m_pGame->HasFailed());
+    EXPECT_FALSE(m_pGame->IsStepping());
+
+    const std::filesystem::path replays = m_pFolder->UserFolder() / "Replay";
+    std::unique_ptr<Sdk::CDataTree> pSummary(Sdk::CDataTreeFile::GetInstance().LoadByExtension(
+        nullptr, Sdk::CPath((replays / (strDay + ".skre")).string()), false, false));
+    ASSERT_NE(pSummary, nullptr);
+    ASSERT_NE(pSummary->GetChild("Level"), nullptr);
+    EXPECT_EQ(pSummary->GetChild("Level")->GetString(), "Demo_Tokyo");
+    ASSERT_NE(pSummary->GetChild("Version"), nullptr);
+    ASSERT_TRUE(m_pGame->GetProduct() && m_pGame->GetProduct()->GetVersion());
+    EXPECT_EQ(pSummary->GetChild("Version")->GetString(), m_pGame->GetProduct()->GetVersion()->ToString());
+    ASSERT_NE(pSummary->GetChild("Player", 1), nullptr);
+    EXPECT_EQ(pSummary->GetChild("Player", 1)->GetChild("PlayerName")->GetString(), "Bo");
+    ASSERT_NE(pSummary->GetChild("FinalStep"), nullptr);
+    EXPECT_EQ(pSummary->GetChild("FinalStep")->GetString(), "0");
+    EXPECT_EQ(kReplays.ReadReplayList(), std::vector<std::string>{strDay});
+    // The match's recording is dropped, not written half way.
+    EXPECT_FALSE(kReplays.HasRecordFile());
+    EXPECT_FALSE(std::filesystem::exists(replays / "3_2_2009_9_5.skv"));
+    pRoot->SetMatch(nullptr);
+    Thalk::CReplayManager::DestroyInstance();
 }
 
 TEST_F(GameFrame, FramesOfAGameAloneCountAtMost50Ms)

@@ -107,6 +107,14 @@ public:
     std::uint32_t GetApplicationTime() const { return m_uiTime; }
     CScriptedNet* GetScriptedNet() const { return m_pScriptedNet; }
     void ResetNetwork() { SetResetNetwork(true); }
+    // Actors are made inside a step, as the game states make them.
+    template <class T> T* CreateActorInStep(const Sdk::CActorInit* pInit, Sdk::CActor* pParent)
+    {
+        SetStepping(true);
+        T* pActor = CreateActor<T>(pInit, pParent);
+        SetStepping(false);
+        return pActor;
+    }
 
     int m_iInstance = 0;
     std::string m_strFailingSystem;

@@ -402,6 +402,11 @@ std::string MakeRecordName(int iDay, int iMonth, int iYear, int iHour, int iMinu
     return Sdk::Format("%d_%d_%d_%d_%d", iDay, iMonth, iYear, iHour, iMinute);
 }
 
+std::string MakeSummaryName(int iDay, int iMonth, int iYear)
+{
+    return Sdk::Format("%d_%d_%d", iDay, iMonth, iYear);
+}
+
 std::string MakeDate(int iDay, int iMonth, int iYear)
 {
     return Sdk::Format("%02d/%02d/%02d", iMonth, iDay, iYear % 100);

@@ -59,6 +59,10 @@ struct CReplaySummary
     // 2 x round number - 1 entries each, zero beyond the rounds played.
     std::vector<float> m_vfRoundTimes;
     std::vector<std::int32_t> m_viRoundRandomIndexes;
+    // Only the diagnostic summary (".skre") keeps these: the record file has
+    // no room for them, so a replay read back has none.
+    std::vector<std::uint32_t> m_vuiRoundSteps;
+    std::vector<std::int32_t> m_viRoundOrderIds;
 };
 
 // One executed game command with the match step at which it ran.
@@ -81,6 +85,7 @@ struct CReplayData
 namespace ReplayFormat
 {
 constexpr const char* EXTENSION = ".skv";
+constexpr const char* SUMMARY_EXTENSION = ".skre";
 constexpr const char* FOLDER = "Replay";
 constexpr std::size_t ORDER_BYTES = 4 + CNetCommand::SIZE;
 constexpr std::uint32_t MAX_STRING_BYTES = 4096;
@@ -132,6 +137,8 @@ EResult Read(const std::uint8_t* pData, std::size_t uiSize, CReplayData& kData, 
 bool IsValidName(const std::string& strName);
 // "%d_%d_%d_%d_%d" of the day, month, year, hour and minute.
 std::string MakeRecordName(int iDay, int iMonth, int iYear, int iHour, int iMinute);
+// "%d_%d_%d" of the day, month and year: a summary's name.
+std::string MakeSummaryName(int iDay, int iMonth, int iYear);
 // "MM/DD/YY".
 std::string MakeDate(int iDay, int iMonth, int iYear);
 } // namespace ReplayFormat

@@ -4,6 +4,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/Data/DataTreeNodes.h"
 #include "Sdk/File/FileOperations.h"
 #include "Sdk/File/Path.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
@@ -15,6 +16,59 @@
 
 namespace Thalk
 {
+namespace
+{
+std::tm LocalNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm kNow{};
+    localtime_r(&now, &kNow);
+    return kNow;
+}
+
+// The summary document's nodes, in their order, below its root.
+void AddSummaryNodes(Sdk::CDataTree& kRoot, const CReplayHeader& kHeader, const CReplaySummary& kSummary,
+                     const std::string& strDate, const std::string& strVersion, std::uint32_t uiFinalStep)
+{
+    Sdk::AddChildText(kRoot, "Date", strDate);
+    Sdk::AddChildText(kRoot, "Level", kHeader.m_strLevelName);
+    Sdk::AddChildText(kRoot, "Version", strVersion);
+    Sdk::AddChildValue(kRoot, "RandomSeed", static_cast<int>(kHeader.m_iRandomSeed));
+    Sdk::AddChildValue(kRoot, "FirstTeamRespawnTime", kHeader.m_fFirstTeamRespawnTime);
+    Sdk::AddChildValue(kRoot, "SecondTeamRespawnTime", kHeader.m_fSecondTeamRespawnTime);
+    Sdk::AddChildValue(kRoot, "HeroesCanRest", kHeader.m_bHeroesCanRest);
+    Sdk::AddChildValue(kRoot, "RoundNumber", static_cast<int>(kHeader.m_iRoundNumber));
+    Sdk::AddChildText(kRoot, "MonsterLevel", kHeader.m_strMonsterLevel);
+    Sdk::AddChildValue(kRoot, "RandomEventEnable", kHeader.m_bRandomEventsEnabled);
+    Sdk::AddChildText(kRoot, "GameMode", ReplayFormat::GetGameModeName(kHeader.m_iGameMode));
+    Sdk::AddChildValue(kRoot, "BriefingTime", kHeader.m_fBriefingTime);
+    for (const CReplayPlayer& kPlayer : kHeader.m_vkPlayers)
+    {
+        Sdk::CDataTree& kNode = Sdk::AddChildNode(kRoot, "Player");
+        Sdk::AddChildValue(kNode, "ID", static_cast<int>(kPlayer.m_iId));
+        Sdk::AddChildValue(kNode, "Team", static_cast<int>(kPlayer.m_iTeam));
+        Sdk::AddChildText(kNode, "PlayerName", kPlayer.m_strPlayerName);
+        Sdk::AddChildText(kNode, "CharacterName", kPlayer.m_strCharacterName);
+        Sdk::AddChildText(kNode, "HeroType", kPlayer.m_strHeroType);
+        Sdk::AddChildText(kNode, "Custom", kPlayer.m_strCustom);
+    }
+    const std::size_t uiPlayed = kSummary.m_viRoundRandomIndexes.size();
+    Sdk::AddChildValue(kRoot, "RoundsPlayed", static_cast<int>(uiPlayed));
+    // Only the rounds whose four values are all known.
+    const std::size_t uiRounds = std::min(
+        {uiPlayed, kSummary.m_vuiRoundSteps.size(), kSummary.m_viRoundOrderIds.size(), kSummary.m_vfRoundTimes.size()});
+    for (std::size_t i = 0; i < uiRounds; ++i)
+    {
+        Sdk::CDataTree& kRound = Sdk::AddChildNode(kRoot, "Round");
+        Sdk::AddChildValue(kRound, "Step", static_cast<unsigned>(kSummary.m_vuiRoundSteps[i]));
+        Sdk::AddChildValue(kRound, "RandomIndex", static_cast<int>(kSummary.m_viRoundRandomIndexes[i]));
+        Sdk::AddChildValue(kRound, "OrderId", static_cast<int>(kSummary.m_viRoundOrderIds[i]));
+        Sdk::AddChildValue(kRound, "NiTime", kSummary.m_vfRoundTimes[i]);
+    }
+    Sdk::AddChildValue(kRoot, "FinalStep", static_cast<unsigned>(uiFinalStep));
+}
+} // namespace
+
 std::unique_ptr<CReplayManager> CReplayManager::s_pInstance;
 
 CReplayRecordFile::CReplayRecordFile(std::string strPath, const CReplayHeader& kHeader)
@@ -123,9 +177,7 @@ std::string CReplayManager::ChooseRecordName(const std::string& strBase) const
 
 bool CReplayManager::StartRecording()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm kNow{};
-    localtime_r(&now, &kNow);
+    const std::tm kNow = LocalNow();
     return StartRecording(kNow.tm_mday, kNow.tm_mon + 1, kNow.tm_year + 1900, kNow.tm_hour, kNow.tm_min);
 }
 
@@ -153,13 +205,16 @@ void CReplayManager::RecordOrder(std::uint32_t uiStep, const CNetCommand& kComma
         m_pRecordFile->RecordOrder(uiStep, kCommand);
 }
 
-void CReplayManager::PushRoundStart(std::uint32_t, float fMatchTime, std::int32_t iRandomIndex)
+void CReplayManager::PushRoundStart(std::uint32_t uiStep, float fMatchTime, std::int32_t iRandomIndex)
 {
     // Past 2R - 1 rounds nothing more fits the summary block.
     if (m_kSummary.m_vfRoundTimes.size() >= ReplayFormat::GetRoundSlots(m_kHeader.m_iRoundNumber))
         return;
     m_kSummary.m_vfRoundTimes.push_back(fMatchTime);
     m_kSummary.m_viRoundRandomIndexes.push_back(iRandomIndex);
+    m_kSummary.m_vuiRoundSteps.push_back(uiStep);
+    // Nothing counts orders apart from the record file: the restore points' order id stays 0.
+    m_kSummary.m_viRoundOrderIds.push_back(0);
     m_kSummary.m_iRoundTimeCount = static_cast<std::int32_t>(m_kSummary.m_vfRoundTimes.size());
 }
 
@@ -174,7 +229,8 @@ bool CReplayManager::StopRecording(std::int32_t iScoreTeam1, std::int32_t iScore
     if (bWritten)
     {
         m_strLastWritten = m_strRecordName;
-        AddToReplayList(m_strRecordName);
+        const bool bListed = AddToReplayList(m_strRecordName);
+        SDK_ASSERT_TEXT(bListed, "false", "Couldn't add the replay to the replayList");
     }
     return bWritten;
 }
@@ -297,10 +353,7 @@ bool CReplayManager::AddToReplayList(const std::string& strName) const
     std::unique_ptr<Sdk::CDataTree> pList(
         Sdk::CDataTreeFile::GetInstance().LoadByExtension(nullptr, path, false, false));
     if (!pList)
-    {
-        SDK_ASSERT_TEXT(false, "false", "Couldn't add the replay to the replayList");
         return false;
-    }
     for (int i = 0; i < pList->GetNbChildren(); ++i)
     {
         const Sdk::CDataTree* pChild = pList->GetChildAt(i);
@@ -311,6 +364,45 @@ bool CReplayManager::AddToReplayList(const std::string& strName) const
     pEntry->m_Value.SetFromString(strName);
     pList->AddChild(std::move(pEntry));
     return Sdk::CDataTreeFile::GetInstance().Save(pList.get(), REPLAY_LIST, nullptr, path, -1, false);
+}
+
+bool CReplayManager::WriteReplaySummary(const std::string& strName, std::uint32_t uiFinalStep)
+{
+    const std::tm kNow = LocalNow();
+    const std::string strSummary =
+        strName.empty() ? ReplayFormat::MakeSummaryName(kNow.tm_mday, kNow.tm_mon + 1, kNow.tm_year + 1900) : strName;
+    const std::string strFolder = GetFolder();
+    if (!ReplayFormat::IsValidName(strSummary) || strFolder.empty())
+    {
+        Reset();
+        return false;
+    }
+    const Sdk::CPath path = Sdk::CPath(strFolder) / Sdk::CPath(strSummary + ReplayFormat::SUMMARY_EXTENSION);
+    const Sdk::CDataTreeFile& kFiles = Sdk::CDataTreeFile::GetInstance();
+    std::unique_ptr<Sdk::CDataTree> pDocument(kFiles.LoadByExtension(nullptr, path, false, false));
+    if (!pDocument && !Sdk::Exists(path))
+    {
+        const Sdk::CDataTree kEmpty(strSummary);
+        if (kFiles.Save(&kEmpty, strSummary, nullptr, path, -1, false))
+            pDocument.reset(kFiles.LoadByExtension(nullptr, path, false, false));
+    }
+    bool bSaved = false;
+    if (pDocument)
+    {
+        pDocument->DeleteChildren();
+        const CGameActorsHost* pHost = GetGameActorsHost();
+        const std::string strVersion = pHost ? pHost->GetVersionText() : std::string();
+        AddSummaryNodes(*pDocument, m_kHeader, m_kSummary,
+                        ReplayFormat::MakeDate(kNow.tm_mday, kNow.tm_mon + 1, kNow.tm_year + 1900),
+                        strVersion.empty() ? m_kHeader.m_strVersion : strVersion, uiFinalStep);
+        // The writer replaces the file whole or leaves it as it was.
+        bSaved = kFiles.Save(pDocument.get(), strSummary, nullptr, path, -1, false);
+    }
+    SDK_ASSERT_TEXT(bSaved, "false", "Can not Save Replay " + path.ToString());
+    if (bSaved)
+        AddToReplayList(strSummary);
+    Reset();
+    return bSaved;
 }
 
 bool CReplayManager::RemoveReplay(const std::string& strName) const

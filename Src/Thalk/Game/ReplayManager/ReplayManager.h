@@ -121,8 +121,14 @@ public:
     void TogglePause();
     bool IsPaused() const { return m_bPaused; }
 
-    // Adds the name to "ReplayList.xml" unless it is there; false when the list cannot be read or written.
+    // Adds the name to "ReplayList.xml" unless it is there; false when the
+    // list cannot be read (nothing is written then) or written.
     bool AddToReplayList(const std::string& strName) const;
+    // After a failed simulation step: the header, the players and the round
+    // starts so far go to the data-tree document "<name>.skre" (today's
+    // "d_m_yyyy" for an empty name), whose name is listed; then Reset, so the
+    // match's record file is dropped unwritten. False when nothing was saved.
+    bool WriteReplaySummary(const std::string& strName, std::uint32_t uiFinalStep);
     std::vector<std::string> ReadReplayList() const;
     // Drops the name's entries from the list, then its record file; false
     // for a name that is not a plain name or when either stays.

@@ -7,6 +7,8 @@
 
 #include "../GameActorsTestSupport.h"
 
+#include "Sdk/Common/Format.h"
+#include "Sdk/Data/DataTreeFile.h"
 #include "Support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -89,6 +94,52 @@ std::vector<std::uint8_t> MakeFile(const Thalk::CReplayHeader& kHeader, std::siz
 EResult Read(const std::vector<std::uint8_t>& vuiBytes, Thalk::CReplayData& kData, bool bHeaderOnly = false)
 {
     return RF::Read(vuiBytes.data(), vuiBytes.size(), kData, bHeaderOnly);
+}
+
+std::tm LocalNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm kNow{};
+    localtime_r(&now, &kNow);
+    return kNow;
+}
+
+// Today's summary name, "d_m_yyyy" of the local date.
+std::string Today()
+{
+    const std::tm kNow = LocalNow();
+    return std::to_string(kNow.tm_mday) + "_" + std::to_string(kNow.tm_mon + 1) + "_" +
+           std::to_string(kNow.tm_year + 1900);
+}
+
+std::string FloatText(float fValue)
+{
+    std::string strText;
+    Sdk::ToString(strText, fValue);
+    return strText;
+}
+
+// A node's name and text, its children's first, one line each: "Player/ID=1".
+void Flatten(const Sdk::CDataTree& kNode, const std::string& strPrefix, std::vector<std::string>& vstrOut)
+{
+    for (int i = 0; i < kNode.GetNbChildren(); ++i)
+    {
+        const Sdk::CDataTree& kChild = *kNode.GetChildAt(i);
+        if (kChild.GetNbChildren() > 0)
+            Flatten(kChild, strPrefix + kChild.m_strName + "/", vstrOut);
+        else
+            vstrOut.push_back(strPrefix + kChild.m_strName + "=" + kChild.m_Value.ToString());
+    }
+}
+
+std::vector<std::string> ReadDocument(const std::filesystem::path& path)
+{
+    std::vector<std::string> vstrLines;
+    std::unique_ptr<Sdk::CDataTree> pDocument(
+        Sdk::CDataTreeFile::GetInstance().LoadByExtension(nullptr, Sdk::CPath(path.string()), false, false));
+    if (pDocument)
+        Flatten(*pDocument, "", vstrLines);
+    return vstrLines;
 }
 
 class ReplayFiles : public testing::Test
@@ -395,5 +446,138 @@ TEST_F(ReplayFiles, SpeedDoublesUpToEightHalvesDownToAHalfAndPauseToggles)
     m_pManager->TogglePause();
     EXPECT_FALSE(kHost.m_bPaused);
     EXPECT_EQ(kHost.m_fSpeed, 0.5f);
+}
+// A step that threw mid-match: the summary of the two rounds recorded so far
+// replaces the day's old one whole, its name is listed once, and the
+// recording in progress is dropped without touching the replays on disk.
+TEST_F(ReplayFiles, ASummaryHoldsTheHeaderThePlayersAndTheRoundsInOrder)
+{
+    ASSERT_TRUE(Record());
+    const std::string strReplay = ::Test::CTempDir::ReadFile(m_folder / "3_2_2009_9_5.skv");
+    const std::string strDay = Today();
+    const std::tm kToday = LocalNow();
+    m_folder.WriteFile(strDay + ".skre", "<" + strDay + "><Old>1</Old></" + strDay + ">\n");
+
+    m_pManager->Reset();
+    m_pManager->SetFolder(m_folder.Path().string());
+    m_pManager->GetHeader() = MakeHeader();
+    ASSERT_TRUE(m_pManager->StartRecording(3, 2, 2009, 9, 6));
+    m_pManager->RecordOrder(40, MakeCommand(2, 1, 7));
+    m_pManager->PushRoundStart(12, 10.0f, 30);
+    m_pManager->PushRoundStart(300, 95.5f, 400);
+    ASSERT_TRUE(m_pManager->WriteReplaySummary("", 1234));
+    ASSERT_EQ(Today(), strDay) << "the day changed during the test";
+
+    const std::string strFile = ::Test::CTempDir::ReadFile(m_folder / (strDay + ".skre"));
+    EXPECT_EQ(strFile.find("<" + strDay), strFile.find('<')) << "the root is named after the summary:\n" << strFile;
+    const std::vector<std::string> vstrExpected = {
+        "Date=" + RF::MakeDate(kToday.tm_mday, kToday.tm_mon + 1, kToday.tm_year + 1900),
+        "Level=Demo_Tokyo",
+        "Version=1.2.3.4",
+        "RandomSeed=-12345",
+        "FirstTeamRespawnTime=" + FloatText(5.5f),
+        "SecondTeamRespawnTime=" + FloatText(6.25f),
+        "HeroesCanRest=1",
+        "RoundNumber=3",
+        "MonsterLevel=Normal",
+        "RandomEventEnable=0",
+        "GameMode=CaptureTheTreasure",
+        "BriefingTime=" + FloatText(30.0f),
+        "Player/ID=1",
+        "Player/Team=1",
+        "Player/PlayerName=Ann",
+        "Player/CharacterName=Hero0",
+        "Player/HeroType=Wizard",
+        "Player/Custom=<Look Head=\"2\"/>",
+        "Player/ID=2",
+        "Player/Team=2",
+        "Player/PlayerName=",
+        "Player/CharacterName=Hero1",
+        "Player/HeroType=Thief",
+        "Player/Custom=<Look Head=\"2\"/>",
+        "RoundsPlayed=2",
+        "Round/Step=12",
+        "Round/RandomIndex=30",
+        "Round/OrderId=0",
+        "Round/NiTime=" + FloatText(10.0f),
+        "Round/Step=300",
+        "Round/RandomIndex=400",
+        "Round/OrderId=0",
+        "Round/NiTime=" + FloatText(95.5f),
+        "FinalStep=1234",
+    };
+    EXPECT_EQ(ReadDocument(m_folder / (strDay + ".skre")), vstrExpected);
+    EXPECT_EQ(m_pManager->ReadReplayList(), (std::vector<std::string>{"3_2_2009_9_5", strDay}));
+    // The manager is reset: the match's record file goes unwritten.
+    EXPECT_FALSE(m_pManager->HasRecordFile());
+    EXPECT_TRUE(m_pManager->GetHeader().m_vkPlayers.empty());
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "3_2_2009_9_6.skv"));
+    EXPECT_EQ(::Test::CTempDir::ReadFile(m_folder / "3_2_2009_9_5.skv"), strReplay);
+}
+
+TEST_F(ReplayFiles, TheReplayListGetsANameOnceAndIsNeverMade)
+{
+    EXPECT_TRUE(m_pManager->AddToReplayList("3_2_2009"));
+    const std::string strOnce = ::Test::CTempDir::ReadFile(m_folder / "ReplayList.xml");
+    EXPECT_TRUE(m_pManager->AddToReplayList("3_2_2009"));
+    EXPECT_EQ(::Test::CTempDir::ReadFile(m_folder / "ReplayList.xml"), strOnce);
+    EXPECT_EQ(m_pManager->ReadReplayList(), std::vector<std::string>{"3_2_2009"});
+    // Names are compared exactly.
+    EXPECT_TRUE(m_pManager->AddToReplayList("3_2_2009_A"));
+    EXPECT_EQ(m_pManager->ReadReplayList(), (std::vector<std::string>{"3_2_2009", "3_2_2009_A"}));
+
+    std::filesystem::remove(m_folder / "ReplayList.xml");
+    EXPECT_FALSE(m_pManager->AddToReplayList("3_2_2009"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "ReplayList.xml"));
+    // A summary is written all the same; only its entry is missing.
+    m_pManager->GetHeader() = MakeHeader();
+    EXPECT_TRUE(m_pManager->WriteReplaySummary("", 0));
+    EXPECT_TRUE(std::filesystem::exists(m_folder / (Today() + ".skre")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "ReplayList.xml"));
+}
+
+// A summary that cannot be read back in its place is not written: what is
+// there, the list and the replays stay as they were, and the manager is reset.
+TEST_F(ReplayFiles, ASummaryThatCannotBeSavedChangesNoFile)
+{
+    ASSERT_TRUE(Record());
+    const std::string strReplay = ::Test::CTempDir::ReadFile(m_folder / "3_2_2009_9_5.skv");
+    const std::string strList = ::Test::CTempDir::ReadFile(m_folder / "ReplayList.xml");
+    const std::string strDay = Today();
+    const std::filesystem::path summary = m_folder / (strDay + ".skre");
+    std::filesystem::create_directories(summary / "in");
+    m_folder.WriteFile(strDay + ".skre/in/x", "kept");
+    const std::vector<std::pair<std::string, std::function<void()>>> vkCases = {
+        {"a folder in its place", [] {}},
+        {"a document that does not read",
+         [&]
+         {
+             std::filesystem::remove_all(summary);
+             m_folder.WriteFile(strDay + ".skre", "<a><b></a");
+         }},
+    };
+    for (const auto& [strWhat, fnMake] : vkCases)
+    {
+        fnMake();
+        const std::string strBefore = std::filesystem::is_directory(summary)
+                                          ? ::Test::CTempDir::ReadFile(summary / "in/x")
+                                          : ::Test::CTempDir::ReadFile(summary);
+        m_pManager->GetHeader() = MakeHeader();
+        ASSERT_TRUE(m_pManager->StartRecording(3, 2, 2009, 9, 7));
+        EXPECT_FALSE(m_pManager->WriteReplaySummary("", 99)) << strWhat;
+        EXPECT_EQ(std::filesystem::is_directory(summary) ? ::Test::CTempDir::ReadFile(summary / "in/x")
+                                                         : ::Test::CTempDir::ReadFile(summary),
+                  strBefore)
+            << strWhat;
+        EXPECT_EQ(::Test::CTempDir::ReadFile(m_folder / "ReplayList.xml"), strList) << strWhat;
+        EXPECT_EQ(::Test::CTempDir::ReadFile(m_folder / "3_2_2009_9_5.skv"), strReplay) << strWhat;
+        EXPECT_FALSE(m_pManager->HasRecordFile()) << strWhat;
+        EXPECT_TRUE(m_pManager->GetHeader().m_vkPlayers.empty()) << strWhat;
+    }
+    // A given name is a plain name: nothing is written outside the folder.
+    m_pManager->GetHeader() = MakeHeader();
+    EXPECT_FALSE(m_pManager->WriteReplaySummary("../Escaped", 99));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path().parent_path() / "Escaped.skre"));
+    EXPECT_EQ(::Test::CTempDir::ReadFile(m_folder / "ReplayList.xml"), strList);
 }
 } // namespace

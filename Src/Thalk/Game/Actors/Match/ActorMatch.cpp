@@ -760,6 +760,11 @@ std::uint32_t CActorMatch::ComputeChecksum() const
     return kChecksum.GetValue();
 }
 
+bool CActorMatch::WriteReplaySummaryOnError() const
+{
+    return CReplayManager::GetInstance().WriteReplaySummary(std::string(), m_uiStepCount);
+}
+
 void CActorMatch::FeedReplayOrders(unsigned uiDt)
 {
     CReplayManager& kReplays = CReplayManager::GetInstance();

@@ -218,6 +218,9 @@ public:
     // statistics; its whole content is replaced. False when not written.
     bool WriteMatchStats(const std::string& strPath) const;
     static std::string GetMatchStatsPath();
+    // The replay's diagnostic summary, after a simulation step threw: what
+    // was recorded of this match up to its step count.
+    bool WriteReplaySummaryOnError() const;
     std::uint32_t GetRoundIndex() const { return m_uiRoundIndex; }
     float GetRoundEndCountdown() const { return m_fRoundEndCountdown; }
     bool IsRemovalSoundOn() const { return m_bRemovalSoundsOn; }

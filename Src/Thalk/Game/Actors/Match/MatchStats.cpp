@@ -2,6 +2,7 @@
 // session, its hero's statistics, written at the end of a recorded match.
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/Data/DataTreeNodes.h"
 #include "Sdk/File/Path.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
@@ -18,20 +19,6 @@ namespace
 constexpr const char* MATCH_STATS_ROOT = "MatchStats";
 // The statistics 0 to 26 of the hero's table are written; the specific ones are not.
 constexpr std::int32_t WRITTEN_STATISTICS = 27;
-
-template <class T> void AddValue(Sdk::CDataTree& kParent, const char* szName, const T& value)
-{
-    auto pNode = std::make_unique<Sdk::CDataTree>(szName);
-    pNode->m_Value = value;
-    kParent.AddChild(std::move(pNode));
-}
-
-void AddText(Sdk::CDataTree& kParent, const char* szName, const std::string& strText)
-{
-    auto pNode = std::make_unique<Sdk::CDataTree>(szName);
-    pNode->m_Value.SetFromString(strText);
-    kParent.AddChild(std::move(pNode));
-}
 } // namespace
 
 std::string CActorMatch::GetMatchStatsPath()
@@ -58,9 +45,9 @@ bool CActorMatch::WriteMatchStats(const std::string& strPath) const
     if (strLevel.empty())
         strLevel = CReplayManager::GetInstance().GetHeader().m_strLevelName;
     auto pParty = std::make_unique<Sdk::CDataTree>("PartyStats");
-    AddText(*pParty, "MapName", strLevel);
-    AddValue(*pParty, "ScoreTeam1", static_cast<int>(GetScore(1)));
-    AddValue(*pParty, "ScoreTeam2", static_cast<int>(GetScore(2)));
+    Sdk::AddChildText(*pParty, "MapName", strLevel);
+    Sdk::AddChildValue(*pParty, "ScoreTeam1", static_cast<int>(GetScore(1)));
+    Sdk::AddChildValue(*pParty, "ScoreTeam2", static_cast<int>(GetScore(2)));
     pDocument->AddChild(std::move(pParty));
     CLaunchSession kSession;
     if (pHost)
@@ -72,11 +59,12 @@ bool CActorMatch::WriteMatchStats(const std::string& strPath) const
         const CHero* pHero = Sdk::DynamicCast<const CHero>(FindCharacterById(static_cast<std::int32_t>(uiId)));
         if (pHero)
         {
-            AddValue(*pStats, "CurrentHero", pHero == pLocal);
-            AddText(*pStats, "Name", kPlayer.m_sPlayerName);
-            AddValue(*pStats, "Team", static_cast<int>(kPlayer.m_uiTeam));
+            Sdk::AddChildValue(*pStats, "CurrentHero", pHero == pLocal);
+            Sdk::AddChildText(*pStats, "Name", kPlayer.m_sPlayerName);
+            Sdk::AddChildValue(*pStats, "Team", static_cast<int>(kPlayer.m_uiTeam));
             for (std::int32_t i = 0; i < WRITTEN_STATISTICS; ++i)
-                AddValue(*pStats, GetHeroStatisticName(i), pHero->GetStatistics()[static_cast<std::size_t>(i)]);
+                Sdk::AddChildValue(*pStats, GetHeroStatisticName(i),
+                                   pHero->GetStatistics()[static_cast<std::size_t>(i)]);
         }
         pDocument->AddChild(std::move(pStats));
     }
