@@ -21,9 +21,9 @@ std::string CGameItemLink::GetFxName(const FX& kFx) const
     return kFx.GetName();
 }
 
-CItemHost::Parameters CGameItemLink::GetFxParameters(const FX&) const
+CItemHost::Parameters CGameItemLink::GetFxParameters(const FX& kFx) const
 {
-    return {};
+    return kFx.GetDataTexts();
 }
 
 bool CGameItemLink::HasImage(const std::string& strImageSet, const std::string& strImage) const

@@ -11,7 +11,7 @@ class CGameItemLink final : public CItemHost
 public:
     const FX* FindFx(const std::string& strName) const override;
     std::string GetFxName(const FX& kFx) const override;
-    // The FX definitions carry no parameter texts yet.
+    // The FX's data texts, the values its description inserts.
     Parameters GetFxParameters(const FX& kFx) const override;
     bool HasImage(const std::string& strImageSet, const std::string& strImage) const override;
     // Into the running match's pending FX names, loaded by its next preload.

@@ -17,6 +17,13 @@ class CGameSound : public CSoundGame
 {
 public:
     explicit CGameSound(CGame& game) : m_game(game) {}
+    // A game whose start failed part way goes without its sound release:
+    // the sound layer must not keep reaching it.
+    ~CGameSound() override
+    {
+        if (GetSoundGame() == this)
+            SetSoundGame(nullptr);
+    }
 
     CSoundManager* GetSoundManager() override;
     Sdk::CRandomMT* GetLocalRandom() override;

@@ -122,6 +122,102 @@ TEST_F(ManualScreen, AClickShowsTheEntrysPageAndScrollsToItsRow)
     EXPECT_GT(pBar->getScrollPosition(), 0.0f);
 }
 
+std::string ManualPicture(const std::string& strWidth, const std::string& strHeight)
+{
+    return "<Img><Name>P</Name><Path>Manuel/Map.tga</Path><Size><Width>" + strWidth + "</Width><Height>" + strHeight +
+           "</Height></Size></Img>";
+}
+
+// One chapter of the given paragraphs and one sub-chapter of its own.
+std::string OneChapterManual(const std::string& strParagraphs, const std::string& strSubParagraphs = "")
+{
+    return "<PageList><Page><PageTitle>T</PageTitle><ChapterList><Chapter><ChapterTitle>C</ChapterTitle>" +
+           strParagraphs + "<SubChapter><SubChapterTitle>S</SubChapterTitle>" + strSubParagraphs +
+           "</SubChapter></Chapter></ChapterList></Page></PageList>";
+}
+
+// A paragraph's rows come in the order text, picture, text and picture,
+// picture and text, each side by side on the side its node names first.
+TEST_F(ManualScreen, TextBesideAPictureTakesTheSideItsNodeNames)
+{
+    UseProjectManual();
+    m_dir.WriteFile("Data/Manuel/PageList.xml",
+                    OneChapterManual("<Parag><ImgAndText><Text>Right</Text>" + ManualPicture("40", "300") +
+                                         "</ImgAndText><TextAndImg><Text>Left</Text>" + ManualPicture("60", "4") +
+                                         "</TextAndImg><Img><Name>A</Name><Path>Manuel/Map.tga</Path><Size><Width>"
+                                         "20</Width><Height>20</Height></Size><Align>Center</Align></Img>"
+                                         "<Text>Plain</Text></Parag>",
+                                     "<Parag><Text>Sub</Text><TextAndImg><Text>Ignored</Text>" +
+                                         ManualPicture("10", "10") + "</TextAndImg></Parag>"));
+    Open();
+    EXPECT_EQ(IndexEntries(), (std::vector<std::pair<unsigned, unsigned>>{{0, 0}, {0, 1}, {0, 6}}));
+    CEGUI::ItemListBase* pPage = List("Page_0");
+    ASSERT_NE(pPage, nullptr);
+    std::vector<std::string> vNames;
+    for (std::size_t i = 0; i < pPage->getItemCount(); ++i)
+        vNames.emplace_back(pPage->getItemFromIndex(i)->getName().c_str());
+    EXPECT_EQ(vNames, (std::vector<std::string>{"Corps_0_0", "Corps_0_1", "TextZone_0_2", "Atem_0_3", "Atem_0_4",
+                                                "Atem_0_5", "Corps_0_6", "TextZone_0_7"}));
+    if (vNames.size() != 8)
+        return;
+    EXPECT_EQ(pPage->getItemFromIndex(3)->getChild("Picture")->getXPosition(), CEGUI::UDim(0.5f, -10.0f));
+
+    // Text first: the box on the left beside a low picture centred on it.
+    CEGUI::ItemEntry* pLeft = pPage->getItemFromIndex(4);
+    CEGUI::Window* pLeftBox = pLeft->getChild("Box");
+    CEGUI::Window* pLeftPicture = pLeft->getChild("Picture");
+    EXPECT_EQ(pLeftBox->getText(), "   Left");
+    EXPECT_EQ(pLeftBox->getXPosition(), CEGUI::UDim(0.0f, 0.0f));
+    EXPECT_EQ(pLeftBox->getWidth(), CEGUI::UDim(1.0f, -70.0f));
+    EXPECT_EQ(pLeftPicture->getXPosition(), CEGUI::UDim(1.0f, -70.0f));
+    EXPECT_EQ(pLeftPicture->getSize(), CEGUI::USize(CEGUI::UDim(0.0f, 60.0f), CEGUI::UDim(0.0f, 4.0f)));
+    const float fLeftRow = pLeft->getHeight().d_offset;
+    EXPECT_GT(fLeftRow, 4.0f);
+    EXPECT_FLOAT_EQ(pLeftBox->getYPosition().d_offset, 0.0f);
+    EXPECT_FLOAT_EQ(pLeftBox->getHeight().d_offset, fLeftRow);
+    EXPECT_FLOAT_EQ(pLeftPicture->getYPosition().d_offset, (fLeftRow - 4.0f) / 2.0f);
+    EXPECT_FALSE(pLeft->isSelectable());
+
+    // Picture first: the box on the right, centred on a tall picture.
+    CEGUI::ItemEntry* pRight = pPage->getItemFromIndex(5);
+    CEGUI::Window* pRightBox = pRight->getChild("Box");
+    CEGUI::Window* pRightPicture = pRight->getChild("Picture");
+    EXPECT_EQ(pRightBox->getText(), "   Right");
+    EXPECT_EQ(pRightBox->getXPosition(), CEGUI::UDim(0.0f, 50.0f));
+    EXPECT_EQ(pRightBox->getWidth(), CEGUI::UDim(1.0f, -50.0f));
+    EXPECT_EQ(pRightPicture->getXPosition(), CEGUI::UDim(0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(pRight->getHeight().d_offset, 300.0f);
+    EXPECT_FLOAT_EQ(pRightPicture->getYPosition().d_offset, 0.0f);
+    const float fRightText = pRightBox->getHeight().d_offset;
+    EXPECT_LT(fRightText, 300.0f);
+    EXPECT_FLOAT_EQ(pRightBox->getYPosition().d_offset, (300.0f - fRightText) / 2.0f);
+    EXPECT_FALSE(pRight->isSelectable());
+}
+
+// A row beside a picture needs its text, its picture and the picture's size.
+TEST_F(ManualScreen, AnIncompleteTextBesideAPictureMakesNoRow)
+{
+    const std::pair<const char*, std::string> kCases[] = {
+        {"empty text", "<TextAndImg><Text></Text>" + ManualPicture("10", "10") + "</TextAndImg>"},
+        {"no text", "<ImgAndText>" + ManualPicture("10", "10") + "</ImgAndText>"},
+        {"no picture", "<TextAndImg><Text>X</Text></TextAndImg>"},
+        {"no size", "<ImgAndText><Text>X</Text><Img><Name>P</Name><Path>Manuel/Map.tga</Path></Img></ImgAndText>"},
+    };
+    UseProjectManual();
+    for (const auto& [szWhat, strNode] : kCases)
+    {
+        m_dir.WriteFile("Data/Manuel/PageList.xml",
+                        OneChapterManual("<Parag>" + strNode + "</Parag><Parag><Text>After</Text></Parag>"));
+        m_pState->CloseLearnToPlay();
+        Open();
+        CEGUI::ItemListBase* pPage = List("Page_0");
+        ASSERT_NE(pPage, nullptr) << szWhat;
+        ASSERT_EQ(pPage->getItemCount(), 4u) << szWhat;
+        EXPECT_EQ(pPage->getItemFromIndex(2)->getName(), "TextZone_0_2") << szWhat;
+        EXPECT_EQ(IndexEntries().back(), (std::pair<unsigned, unsigned>{0, 3})) << szWhat;
+    }
+}
+
 // Hostile or broken files: nothing, or only what can be shown safely.
 TEST_F(ManualScreen, HostileManualFilesShowOnlyWhatIsSafe)
 {

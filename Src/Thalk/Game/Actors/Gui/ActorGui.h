@@ -787,6 +787,10 @@ private:
     void AddManualTitle(CEGUI::Window* pPage, int iPage, int iRow, int iLevel, const CEGUI::String& strTitle);
     void AddManualText(CEGUI::Window* pPage, int iPage, int iRow, const CEGUI::String& strText, bool bIndented);
     void AddManualImage(CEGUI::Window* pPage, int iPage, int iRow, const CManualPicture& kPicture);
+    // One row of a text and a picture side by side, the text on the left when bTextFirst.
+    void AddManualTextAndImage(CEGUI::Window* pPage, int iPage, int iRow, const CEGUI::String& strText,
+                               const CManualPicture& kPicture, bool bTextFirst);
+    static bool ReadManualPicture(const Sdk::CDataTree* pImage, CManualPicture& kPicture);
     int AddManualParagraphs(const Sdk::CDataTree& parent, CEGUI::Window* pPage, int iPage, int iRow, bool bIndented);
     void ShowManualPage(int iPage);
     void DestroyManual();

@@ -59,6 +59,90 @@ CEGUI::ItemListBase* ItemList(CEGUI::Window* pWindow)
 {
     return dynamic_cast<CEGUI::ItemListBase*>(pWindow);
 }
+
+const char* const TEXT_FONT = "Qlassik_TB-8";
+
+const CEGUI::Font* TextFont()
+{
+    CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
+    return fonts.isDefined(TEXT_FONT) ? &fonts.get(TEXT_FONT) : nullptr;
+}
+
+// A text box of a manual row, with its three leading spaces.
+CEGUI::Window* CreateTextBox(const CEGUI::String& strText)
+{
+    CEGUI::Window* pBox = Create("ThalkLook/MultiLineFuckingbox", "Box");
+    if (pBox == nullptr)
+        return nullptr;
+    pBox->setProperty("Font", TEXT_FONT);
+    pBox->setProperty("FrameEnabled", "false");
+    pBox->setProperty("BackgroundEnabled", "false");
+    pBox->setProperty("HorzFormatting", "WordWrapLeftAligned");
+    pBox->setProperty("VertFormatting", "TopAligned");
+    pBox->setProperty("InheritsAlpha", "True");
+    pBox->setEnabled(false);
+    pBox->setText("   " + strText);
+    return pBox;
+}
+
+// The height of a box's text word-wrapped in that width: its lines and two more.
+float TextHeight(CEGUI::Window& box, float fWidth)
+{
+    const CEGUI::Font* pFont = TextFont();
+    if (pFont == nullptr)
+        return 12.0f * 3.0f;
+    CEGUI::RenderedString kRendered = CEGUI::BasicRenderedStringParser().parse(box.getText(), pFont, nullptr);
+    CEGUI::RenderedStringWordWrapper<CEGUI::LeftAlignedRenderedString> kWrapped(kRendered);
+    kWrapped.format(&box, CEGUI::Sizef(std::max(1.0f, fWidth), 0.0f));
+    const auto fLines = static_cast<float>(std::max<std::size_t>(1, kWrapped.getFormattedLineCount()));
+    return pFont->getFontHeight() * (fLines + 2.0f);
+}
+
+// The picture window of a manual row, its image loaded from the manual's
+// folder; null when the path is refused or the file does not load.
+CEGUI::Window* CreatePicture(const std::string& strPath, const std::string& strImage, float fWidth, float fHeight)
+{
+    if (!CStateGuiStart::IsManualPicturePath(strPath))
+    {
+        SDK_WARNING("Manual picture refused: %s", strPath.c_str());
+        return nullptr;
+    }
+    // Looked up in the GUI's folder, then in the game's data.
+    const CEGUI::String strFile = strPath;
+    bool bLoaded = false;
+    Sdk::GuiGuard("loading a manual picture",
+                  [&]
+                  {
+                      // The image decoder aborts on a file that is not there: it is looked at first.
+                      CEGUI::ResourceProvider* pProvider = CEGUI::System::getSingleton().getResourceProvider();
+                      CEGUI::RawDataContainer kData;
+                      pProvider->loadRawDataContainer(strFile, kData, "");
+                      const bool bPresent = kData.getDataPtr() != nullptr && kData.getSize() > 0;
+                      pProvider->unloadRawDataContainer(kData);
+                      if (!bPresent)
+                          return;
+                      CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+                      if (images.isDefined(strImage))
+                          images.destroy(strImage);
+                      images.addFromImageFile(strImage, strFile);
+                      bLoaded = true;
+                  });
+    if (!bLoaded)
+    {
+        SDK_WARNING("Manual picture not loaded: %s", strPath.c_str());
+        return nullptr;
+    }
+    CEGUI::Window* pPicture = Create("ThalkLook/StaticImage", "Picture");
+    if (pPicture == nullptr)
+        return nullptr;
+    pPicture->setSize(CEGUI::USize(Pixels(fWidth), Pixels(fHeight)));
+    pPicture->setProperty("Image", strImage);
+    pPicture->setProperty("FrameEnabled", "false");
+    pPicture->setProperty("BackgroundEnabled", "false");
+    pPicture->setProperty("InheritsAlpha", "True");
+    pPicture->setAlwaysOnTop(true);
+    return pPicture;
+}
 } // namespace
 
 bool CStateGuiStart::IsManualPicturePath(const std::string& strPath)
@@ -195,19 +279,40 @@ int CStateGuiStart::AddManualParagraphs(const Sdk::CDataTree& parent, CEGUI::Win
         const std::string strText = pParag->GetChildString("Text", "");
         if (!strText.empty())
             AddManualText(pPage, iPage, iRow++, GuiData::GetLocalizedText(strText), bIndented);
-        const Sdk::CDataTree* pImage = pParag->GetChild("Img");
-        const Sdk::CDataTree* pSize = pImage != nullptr ? pImage->GetChild("Size") : nullptr;
-        if (pSize != nullptr && iRow < MAX_ROWS)
+        CManualPicture kPicture;
+        if (ReadManualPicture(pParag->GetChild("Img"), kPicture) && iRow < MAX_ROWS)
         {
-            CManualPicture kPicture;
-            kPicture.m_strPath = pImage->GetChildString("Path", "");
-            kPicture.m_iWidth = PictureSide(*pSize, "Width");
-            kPicture.m_iHeight = PictureSide(*pSize, "Height");
-            kPicture.m_strAlign = pImage->GetChildString("Align", "");
+            kPicture.m_strAlign = pParag->GetChild("Img")->GetChildString("Align", "");
             AddManualImage(pPage, iPage, iRow++, kPicture);
+        }
+        if (bIndented)
+            continue;
+        // Text beside a picture, on the side the node names first.
+        for (const bool bTextFirst : {true, false})
+        {
+            const Sdk::CDataTree* pBeside = pParag->GetChild(bTextFirst ? "TextAndImg" : "ImgAndText");
+            if (pBeside == nullptr || iRow >= MAX_ROWS)
+                continue;
+            const std::string strBesideText = pBeside->GetChildString("Text", "");
+            CManualPicture kBeside;
+            if (!strBesideText.empty() && ReadManualPicture(pBeside->GetChild("Img"), kBeside))
+                AddManualTextAndImage(pPage, iPage, iRow++, GuiData::GetLocalizedText(strBesideText), kBeside,
+                                      bTextFirst);
         }
     }
     return iRow;
+}
+
+// The path and size of an "Img" node; false without the node or its "Size".
+bool CStateGuiStart::ReadManualPicture(const Sdk::CDataTree* pImage, CManualPicture& kPicture)
+{
+    const Sdk::CDataTree* pSize = pImage != nullptr ? pImage->GetChild("Size") : nullptr;
+    if (pSize == nullptr)
+        return false;
+    kPicture.m_strPath = pImage->GetChildString("Path", "");
+    kPicture.m_iWidth = PictureSide(*pSize, "Width");
+    kPicture.m_iHeight = PictureSide(*pSize, "Height");
+    return true;
 }
 
 void CStateGuiStart::AddManualListEntry(CEGUI::Window* pIndex, int iPage, int iRow, int iLevel,
@@ -293,39 +398,18 @@ void CStateGuiStart::AddManualText(CEGUI::Window* pPage, int iPage, int iRow, co
                                    bool bIndented)
 {
     CEGUI::Window* pRow = Create("ThalkLook/LearnToPlayListboxItem", "TextZone_" + Suffix(iPage, iRow));
-    CEGUI::Window* pBox = Create("ThalkLook/MultiLineFuckingbox", "Box");
+    CEGUI::Window* pBox = CreateTextBox(strText);
     auto* pItem = dynamic_cast<CEGUI::ItemEntry*>(pRow);
     if (pItem == nullptr || pBox == nullptr || ItemList(pPage) == nullptr)
         return;
-    const char* szFont = "Qlassik_TB-8";
-    CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
-    const CEGUI::Font* pFont = fonts.isDefined(szFont) ? &fonts.get(szFont) : nullptr;
+    const CEGUI::Font* pFont = TextFont();
     const float fIndent = bIndented && pFont != nullptr ? pFont->getTextExtent("   ") : 0.0f;
-    pBox->setProperty("Font", szFont);
-    pBox->setProperty("FrameEnabled", "false");
-    pBox->setProperty("BackgroundEnabled", "false");
-    pBox->setProperty("HorzFormatting", "WordWrapLeftAligned");
-    pBox->setProperty("VertFormatting", "TopAligned");
-    pBox->setEnabled(false);
     pBox->setArea(CEGUI::URect(Pixels(fIndent), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
-    pBox->setText("   " + strText);
-    // As many lines as the text takes in the list's width, and two more.
-    const float fWidth = std::max(1.0f, pPage->getPixelSize().d_width - 10.0f - fIndent);
-    float fLines = 1.0f;
-    if (pFont != nullptr)
-    {
-        const CEGUI::FormattedRenderedString* pFormatted = nullptr;
-        CEGUI::RenderedString kRendered = CEGUI::BasicRenderedStringParser().parse("   " + strText, pFont, nullptr);
-        CEGUI::RenderedStringWordWrapper<CEGUI::LeftAlignedRenderedString> kWrapped(kRendered);
-        kWrapped.format(pBox, CEGUI::Sizef(fWidth, 0.0f));
-        pFormatted = &kWrapped;
-        fLines = static_cast<float>(std::max<std::size_t>(1, pFormatted->getFormattedLineCount()));
-    }
     pItem->setProperty("InheritsAlpha", "True");
     pItem->setSelectable(true);
     pItem->setID(static_cast<unsigned int>(iRow));
     pItem->setSize(CEGUI::USize(CEGUI::UDim(1.0f, 0.0f),
-                                Pixels((pFont != nullptr ? pFont->getFontHeight() : 12.0f) * (fLines + 2.0f))));
+                                Pixels(TextHeight(*pBox, pPage->getPixelSize().d_width - 10.0f - fIndent))));
     pItem->setProperty("ContentWidth", CEGUI::PropertyHelper<float>::toString(pPage->getPixelSize().d_width - 16.0f));
     pItem->addChild(pBox);
     ItemList(pPage)->addItem(pItem);
@@ -346,52 +430,49 @@ void CStateGuiStart::AddManualImage(CEGUI::Window* pPage, int iPage, int iRow, c
     pItem->setProperty("ContentWidth", CEGUI::PropertyHelper<float>::toString(pPage->getPixelSize().d_width - 16.0f));
     ItemList(pPage)->addItem(pItem);
     // The image is named by its page and row, never by the file.
-    const std::string strImage = "ImgSet_" + Suffix(iPage, iRow) + "/MONIMG";
-    if (!IsManualPicturePath(kPicture.m_strPath))
-    {
-        SDK_WARNING("Manual picture refused: %s", kPicture.m_strPath.c_str());
-        return;
-    }
-    // Looked up in the GUI's folder, then in the game's data.
-    const CEGUI::String strFile = kPicture.m_strPath;
-    bool bLoaded = false;
-    Sdk::GuiGuard("loading a manual picture",
-                  [&]
-                  {
-                      // The image decoder aborts on a file that is not there: it is looked at first.
-                      CEGUI::ResourceProvider* pProvider = CEGUI::System::getSingleton().getResourceProvider();
-                      CEGUI::RawDataContainer kData;
-                      pProvider->loadRawDataContainer(strFile, kData, "");
-                      const bool bPresent = kData.getDataPtr() != nullptr && kData.getSize() > 0;
-                      pProvider->unloadRawDataContainer(kData);
-                      if (!bPresent)
-                          return;
-                      CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
-                      if (images.isDefined(strImage))
-                          images.destroy(strImage);
-                      images.addFromImageFile(strImage, strFile);
-                      bLoaded = true;
-                  });
-    if (!bLoaded)
-    {
-        SDK_WARNING("Manual picture not loaded: %s", kPicture.m_strPath.c_str());
-        return;
-    }
-    CEGUI::Window* pPicture = Create("ThalkLook/StaticImage", "Picture");
+    CEGUI::Window* pPicture =
+        CreatePicture(kPicture.m_strPath, "ImgSet_" + Suffix(iPage, iRow) + "/MONIMG", fWidth, fHeight);
     if (pPicture == nullptr)
         return;
-    pPicture->setSize(CEGUI::USize(Pixels(fWidth), Pixels(fHeight)));
-    pPicture->setProperty("Image", strImage);
-    pPicture->setProperty("FrameEnabled", "false");
-    pPicture->setProperty("BackgroundEnabled", "false");
-    pPicture->setProperty("InheritsAlpha", "True");
-    pPicture->setAlwaysOnTop(true);
     if (kPicture.m_strAlign == "Center")
         pPicture->setXPosition(CEGUI::UDim(0.5f, -fWidth / 2.0f));
     else if (kPicture.m_strAlign == "Left")
         pPicture->setXPosition(Pixels(10.0f));
     else if (kPicture.m_strAlign == "Right")
         pPicture->setXPosition(CEGUI::UDim(1.0f, -fWidth - 10.0f));
+    pItem->addChild(pPicture);
+}
+
+void CStateGuiStart::AddManualTextAndImage(CEGUI::Window* pPage, int iPage, int iRow, const CEGUI::String& strText,
+                                           const CManualPicture& kPicture, bool bTextFirst)
+{
+    CEGUI::Window* pRow = Create("ThalkLook/LearnToPlayListboxItem", "Atem_" + Suffix(iPage, iRow));
+    CEGUI::Window* pBox = CreateTextBox(strText);
+    auto* pItem = dynamic_cast<CEGUI::ItemEntry*>(pRow);
+    if (pItem == nullptr || pBox == nullptr || ItemList(pPage) == nullptr)
+        return;
+    const auto fWidth = static_cast<float>(kPicture.m_iWidth);
+    const auto fPictureHeight = static_cast<float>(kPicture.m_iHeight);
+    const float fTextHeight = TextHeight(*pBox, pPage->getPixelSize().d_width - fWidth - 10.0f);
+    const float fRowHeight = std::max(fTextHeight, fPictureHeight);
+    // The shorter of the two is centred on the taller.
+    const float fTextTop = (fRowHeight - fTextHeight) / 2.0f;
+    const float fPictureTop = (fRowHeight - fPictureHeight) / 2.0f;
+    pBox->setArea(CEGUI::URect(Pixels(bTextFirst ? 0.0f : fWidth + 10.0f), Pixels(fTextTop),
+                               CEGUI::UDim(1.0f, bTextFirst ? -fWidth - 10.0f : 0.0f), Pixels(fTextTop + fTextHeight)));
+    pItem->setProperty("InheritsAlpha", "True");
+    pItem->setSelectable(false);
+    pItem->setID(static_cast<unsigned int>(iRow));
+    pItem->setSize(CEGUI::USize(CEGUI::UDim(1.0f, 0.0f), Pixels(fRowHeight)));
+    pItem->setProperty("ContentWidth", CEGUI::PropertyHelper<float>::toString(pPage->getPixelSize().d_width - 16.0f));
+    pItem->addChild(pBox);
+    ItemList(pPage)->addItem(pItem);
+    CEGUI::Window* pPicture =
+        CreatePicture(kPicture.m_strPath, "ImgSet_" + Suffix(iPage, iRow) + "/MONIMG", fWidth, fPictureHeight);
+    if (pPicture == nullptr)
+        return;
+    pPicture->setPosition(
+        CEGUI::UVector2(bTextFirst ? CEGUI::UDim(1.0f, -fWidth - 10.0f) : Pixels(0.0f), Pixels(fPictureTop)));
     pItem->addChild(pPicture);
 }
 
