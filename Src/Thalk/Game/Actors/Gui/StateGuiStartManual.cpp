@@ -13,6 +13,7 @@
 #include <CEGUI/RenderedStringWordWrapper.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace Thalk
@@ -453,7 +454,8 @@ void CStateGuiStart::AddManualTextAndImage(CEGUI::Window* pPage, int iPage, int 
         return;
     const auto fWidth = static_cast<float>(kPicture.m_iWidth);
     const auto fPictureHeight = static_cast<float>(kPicture.m_iHeight);
-    const float fTextHeight = TextHeight(*pBox, pPage->getPixelSize().d_width - fWidth - 10.0f);
+    // Whole pixels: the list lays its rows out on them.
+    const float fTextHeight = std::ceil(TextHeight(*pBox, pPage->getPixelSize().d_width - fWidth - 10.0f));
     const float fRowHeight = std::max(fTextHeight, fPictureHeight);
     // The shorter of the two is centred on the taller.
     const float fTextTop = (fRowHeight - fTextHeight) / 2.0f;
