@@ -3,6 +3,7 @@
 #include "../PathFind/PathGridFixture.h"
 #include "ModelBuilder.h"
 #include "Support/TempDir.h"
+#include "Thalk/Game/Actors/Match/FX/FX.h"
 
 #include <gtest/gtest.h>
 
@@ -617,3 +618,51 @@ TEST_F(DemoLevelWalk, TheSameMatchTwiceInOneProcessWritesTheSameTurnLog)
     EXPECT_EQ(Play(), vstrFirst);
 }
 } // namespace
+
+// A spell's walk ends where the spell can be cast: in sight of the target
+// for a spell that needs it, anywhere in range for one that does not, even
+// on the near side of a wall.
+TEST_F(CharacterMovement, ASpellsWalkEndsInSightOfItsTargetOnlyWhenTheSpellNeedsIt)
+{
+    // Rows 0 and 7 stay open: a way around the wall.
+    for (int iRow = 1; iRow <= 6; ++iRow)
+    {
+        const Thalk::CPathCell kWall = PathFindTest::PlanCell(7, iRow);
+        m_pGrid->SetCell(kWall.x, kWall.y, Thalk::CPathFind::CELL_BLOCKED);
+    }
+    // Size 1 with a range of 1.5: three cells around the target are in range.
+    const std::string strData = std::regex_replace(CharacterTest::ThiefDataWith("Size", "<Size>1</Size>\n"),
+                                                   std::regex("<Port>1.0</Port>"), "<Port>1.5</Port>");
+    const NiPoint3 kTargetAt = At(PlanCentre(9, 3));
+    CCharacter* pTarget = CreateWithData(strData, kTargetAt, Thalk::KIND_CHARACTER);
+    ASSERT_NE(pTarget, nullptr);
+    for (const bool bLineOfSight : {false, true})
+    {
+        SCOPED_TRACE(bLineOfSight ? "line of sight" : "no line of sight");
+        Thalk::FX kSpell("Bolt");
+        kSpell.m_iLaunchType = Thalk::FX::LAUNCH_TARGET;
+        kSpell.m_bLineOfSight = bLineOfSight;
+        CCharacter* pCaster = CreateWithData(strData, At(PlanCentre(0, 3)), Thalk::KIND_MONSTER);
+        ASSERT_NE(pCaster, nullptr);
+        m_host.m_vstrTurnLog.clear();
+        Command(*pCaster, CCommandInfos(Thalk::COMMAND_USING_FX, &kSpell, pTarget));
+        Step();
+        EXPECT_EQ(CountTurnLog(std::string("CCharacter::FindPath Thief (") + std::to_string(pCaster->GetCharacterId()) +
+                               ") FX : 1.000000 1.000000 1.500000 40.000000 " + (bLineOfSight ? "1" : "0")),
+                  1);
+        EXPECT_EQ(CountTurnLog("PAS FX"), 0);
+        ASSERT_FALSE(pCaster->GetPath().empty());
+        const NiPoint2 kEnd = pCaster->GetPath().back();
+        if (bLineOfSight)
+        {
+            EXPECT_GT(kEnd.x, PlanCentre(7, 3).x) << "around the wall, where the target is seen";
+            EXPECT_TRUE(m_pGrid->IsInRangeAndInSight(kEnd, {kTargetAt.x, kTargetAt.y}, 1.5f, 1.0f, 1.0f));
+        }
+        else
+        {
+            EXPECT_EQ(m_pGrid->PlainCell(kEnd.x, kEnd.y), PathFindTest::PlanCell(6, 3))
+                << "straight on to the near side of the wall";
+        }
+        ReleaseCharacter(pCaster);
+    }
+}

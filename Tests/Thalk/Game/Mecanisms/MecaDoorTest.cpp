@@ -351,6 +351,52 @@ TEST_F(MecaBreakableDoors, WithoutAreaItBlocksItsOwnCellsAndTheHitIsAState)
     }
 }
 
+// A hero sent to hit a closed door in a wall walks up to it on its own side:
+// the door's cells are opened for the search and closed again after it; a
+// broken door's passage stays open.
+TEST_F(MecaBreakableDoors, AHeroSentToHitADoorInAWallWalksUpToItOnItsOwnSide)
+{
+    auto* pSolo = Place<MecaBreakableDoor>("Solo", 13, 3, {{0, 0}});
+    ASSERT_TRUE(InitWith(*pSolo, "<Meca><State>BreakableDoor_Close</State></Meca>"));
+    ASSERT_EQ(PlanValue(13, 3), CPathFind::CELL_CLOSED_MECHANISM);
+    // Its footprint entry closes the cells (13, 3) to (14, 4): a wall of two
+    // columns holds it, with a cell's room on either side, which the margin of
+    // a walker of size 1.5 around the wall takes.
+    for (int iRow = 0; iRow < 8; ++iRow)
+    {
+        for (const int iColumn : {13, 14})
+        {
+            if (iRow < 2 || iRow > 5)
+                Grid()->SetCell(iColumn + 1, iRow + 1, CPathFind::CELL_BLOCKED);
+        }
+    }
+    const float fWallX = PathFindTest::PlanCentre(13, 3).x + 0.25f;
+    std::int32_t iPlayer = 0;
+    for (const bool bBroken : {false, true})
+    {
+        SCOPED_TRACE(bBroken ? "broken" : "closed");
+        if (bBroken)
+            InStep([&] { m_pManager->SetMecaState("Solo", MECA_BREAKABLE_DOOR_BROKEN, nullptr); });
+        const int32_t iCell = bBroken ? CPathFind::CELL_FREE : CPathFind::CELL_CLOSED_MECHANISM;
+        ASSERT_EQ(PlanValue(13, 3), iCell);
+        for (const int iColumn : {6, 20})
+        {
+            SCOPED_TRACE(iColumn);
+            CHero* pHero = Hero(At(iColumn, 3), ++iPlayer);
+            ASSERT_NE(pHero, nullptr);
+            Command(*pHero, CCommandInfos(COMMAND_ATTACKING, pSolo));
+            Step();
+            EXPECT_EQ(pHero->GetCurrentCommand().m_iKind, COMMAND_ATTACKING) << "a way was found";
+            ASSERT_FALSE(pHero->GetPath().empty());
+            const NiPoint2 kEnd = pHero->GetPath().back();
+            EXPECT_EQ(kEnd.x < fWallX, iColumn < 13) << "on its own side";
+            EXPECT_LE(std::abs(kEnd.x - fWallX), 1.75f) << "next to the door";
+            EXPECT_EQ(PlanValue(13, 3), iCell);
+            ReleaseCharacter(pHero);
+        }
+    }
+}
+
 TEST_F(MecaBreakableDoors, HitPointsChecksumAndDump)
 {
     struct CCase

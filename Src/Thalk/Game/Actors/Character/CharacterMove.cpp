@@ -4,6 +4,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 
@@ -24,6 +25,20 @@ float Distance2D(const NiPoint3& kA, const NiPoint3& kB)
     const float fDx = kA.x - kB.x;
     const float fDy = kA.y - kB.y;
     return std::sqrt(fDx * fDx + fDy * fDy);
+}
+
+// True when one of the mecanism's cells holds it closed in the grid; an open
+// or broken mecanism is left open by a search towards it.
+bool IsClosedInGrid(const CMecanism& kMecanism, const CPathFind& kGrid)
+{
+    if (kGrid.GetBaseCell(kMecanism.GetCellX(), kMecanism.GetCellY()) == CPathFind::CELL_CLOSED_MECHANISM)
+        return true;
+    for (const CPathCell& kCell : kMecanism.GetFootprintCells())
+    {
+        if (kGrid.GetBaseCell(kCell.x, kCell.y) == CPathFind::CELL_CLOSED_MECHANISM)
+            return true;
+    }
+    return false;
 }
 
 NiPoint3 OnGround(const NiPoint2& k)
@@ -106,13 +121,26 @@ void CCharacter::FindPath()
     const CCharacter* pTarget = kCommand.m_kTarget.Get();
     const bool bSizedTarget = pTarget && (kCommand.m_iKind == COMMAND_ATTACKING || IsFxCommand(kCommand.m_iKind));
     const float fTargetSize = bSizedTarget ? pTarget->GetSize() : 1.0f;
+    // A mecanism under attack stands in its own closed cells: they are opened
+    // for the search, so that the path can end next to it, and closed again.
+    const CMecanism* pAttacked =
+        kCommand.m_iKind == COMMAND_ATTACKING && !pTarget && kCommand.m_pMecanism ? kCommand.m_pMecanism : nullptr;
+    const bool bOpenAttacked = pAttacked && pPathFind && IsClosedInGrid(*pAttacked, *pPathFind);
+    if (bOpenAttacked)
+        pAttacked->ReleaseGridCells(pPathFind);
     const float fRange = GetActionRange();
     // Standing next to an object to take or a mecanism to use is not enough.
     const bool bNoAdjacency = (kCommand.m_iKind == COMMAND_TAKING && pTarget && pTarget->IsCarriable()) ||
                               (kCommand.m_iKind == COMMAND_USING && kCommand.m_pMecanism);
-    // FX definitions are not in a match yet, so every search is the one without FX.
-    AppendTurnLog(Sdk::Format("CCharacter::FindPath %s (%d) PAS FX : %3.6f %3.6f %3.6f %3.6f", strName.c_str(), iId,
-                              D(m_fSize), D(fTargetSize), D(fRange), D(m_fLimitSight)));
+    // A spell that needs no line of sight may end its walk behind a wall.
+    const FX* pFx = kCommand.m_pFx;
+    const bool bSight = pFx ? pFx->m_bLineOfSight : true;
+    if (pFx)
+        AppendTurnLog(Sdk::Format("CCharacter::FindPath %s (%d) FX : %3.6f %3.6f %3.6f %3.6f %d", strName.c_str(), iId,
+                                  D(m_fSize), D(fTargetSize), D(fRange), D(m_fLimitSight), bSight ? 1 : 0));
+    else
+        AppendTurnLog(Sdk::Format("CCharacter::FindPath %s (%d) PAS FX : %3.6f %3.6f %3.6f %3.6f", strName.c_str(), iId,
+                                  D(m_fSize), D(fTargetSize), D(fRange), D(m_fLimitSight)));
     std::vector<NiPoint2> vkPath;
     std::int32_t iStatus = CPathFind::STATUS_NONE;
     if (pPathFind)
@@ -121,9 +149,11 @@ void CCharacter::FindPath()
             pPathFind->SetAdjacency(false);
         iStatus =
             pPathFind->FindPath({kPosition.x, kPosition.y}, {m_kDestination.x, m_kDestination.y}, vkPath, m_kGoalCell,
-                                m_kFootprint, m_fSize, fTargetSize, fRange, m_fLimitSight, true, m_bBlocked);
+                                m_kFootprint, m_fSize, fTargetSize, fRange, m_fLimitSight, bSight, m_bBlocked);
         pPathFind->SetAdjacency(true);
     }
+    if (bOpenAttacked)
+        pAttacked->BlockGridCells(pPathFind, CPathFind::CELL_CLOSED_MECHANISM);
 
     if (m_iKind == KIND_HERO)
     {
