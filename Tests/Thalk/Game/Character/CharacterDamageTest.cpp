@@ -436,3 +436,71 @@ TEST_F(CharacterDamage, RestEndsAfterSixtySeconds)
     EXPECT_EQ(pHero->GetLife(), 6001.0f);
 }
 } // namespace
+
+namespace
+{
+// A hero's blow that is not a fumble carries its passive attack FX onto its
+// target; other blows, blows without a target and other characters' blows
+// launch nothing. A name the FX manager does not know gives no FX.
+TEST_F(CharacterDamage, AHerosPassiveAttackFxGoesOnTheTargetOfEachBlowButAFumble)
+{
+    Thalk::FXManager& kFx = Thalk::FXManager::GetInstance();
+    ASSERT_TRUE(kFx.Load(nullptr, CharacterTest::PROJECT + "/" + Thalk::GetFxFolder()));
+    const auto DataWithPassive = [](const char* szFx)
+    {
+        return std::regex_replace(CharacterTest::FighterData(200.0f, 100.0f),
+                                  std::regex("<PassiveAttackFx></PassiveAttackFx>"),
+                                  std::string("<PassiveAttackFx>") + szFx + "</PassiveAttackFx>");
+    };
+    const ::Test::CTempDir kDir;
+    CHero* pHero = Hero();
+    CCharacter* pTarget = CreateWithData(std::regex_replace(CharacterTest::FighterData(200.0f, 100.0f),
+                                                            std::regex("<Name>Thief</Name>"), "<Name>Target</Name>"),
+                                         NiPoint3(), Thalk::KIND_CHARACTER);
+    CCharacter* pMonster = CreateWithData(DataWithPassive("PoisonBlade"), NiPoint3(), Thalk::KIND_MONSTER);
+    ASSERT_TRUE(pHero && pTarget && pMonster);
+    ASSERT_TRUE(pHero->LoadAttributeFile(kDir.WriteFile("Unknown.xml", DataWithPassive("NoSuchFx")).string()));
+    EXPECT_EQ(pHero->GetPassiveAttackFx(), nullptr);
+    ASSERT_TRUE(pHero->LoadAttributeFile(kDir.WriteFile("Passive.xml", DataWithPassive("PoisonBlade")).string()));
+    ASSERT_EQ(pHero->GetPassiveAttackFx(), kFx.GetFx("PoisonBlade"));
+    ASSERT_NE(pMonster->GetPassiveAttackFx(), nullptr);
+
+    const struct
+    {
+        const char* m_szCase;
+        CCharacter* m_pAttacker;
+        float m_fCritical;
+        float m_fFumble;
+        std::int32_t m_iHit;
+        bool m_bTarget;
+        bool m_bLaunched;
+    } akCases[] = {
+        {"normal", pHero, 0.0f, 0.0f, Thalk::HIT_NORMAL, true, true},
+        {"critical", pHero, 99.0f, 0.0f, Thalk::HIT_NORMAL, true, true},
+        {"fumble", pHero, 0.0f, 99.0f, Thalk::HIT_NORMAL, true, false},
+        {"no target", pHero, 0.0f, 0.0f, Thalk::HIT_NORMAL, false, false},
+        {"projectile", pHero, 0.0f, 0.0f, Thalk::HIT_PROJECTIL, true, false},
+        {"a monster's blow", pMonster, 0.0f, 0.0f, Thalk::HIT_NORMAL, true, false},
+    };
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_szCase);
+        kCase.m_pAttacker->SetBaseValue(Thalk::ATTRIBUTE_CR, kCase.m_fCritical);
+        kCase.m_pAttacker->SetBaseValue(Thalk::ATTRIBUTE_FB, kCase.m_fFumble);
+        const std::size_t uiLaunches = kFx.GetLaunchCount(Thalk::FXManager::PHASE_CONCENTRATION);
+        std::int32_t iHit = kCase.m_iHit;
+        float fDamage = 0.0f;
+        InStep(
+            [&]
+            { kCase.m_pAttacker->GetDamage(kCase.m_bTarget ? pTarget : nullptr, iHit, fDamage, Thalk::SIDE_FRONT); });
+        ASSERT_EQ(kFx.GetLaunchCount(Thalk::FXManager::PHASE_CONCENTRATION) - uiLaunches, kCase.m_bLaunched ? 1u : 0u);
+        if (!kCase.m_bLaunched)
+            continue;
+        const Thalk::FXManager::CLaunch& kLaunch = kFx.GetLastLaunch();
+        EXPECT_EQ(kLaunch.m_strFx, "PoisonBlade");
+        EXPECT_EQ(kLaunch.m_strLauncher, pHero->GetName());
+        EXPECT_EQ(kLaunch.m_strTarget, "Target");
+        EXPECT_EQ(kLaunch.m_iPhase, Thalk::FXManager::PHASE_CONCENTRATION);
+    }
+}
+} // namespace

@@ -13,6 +13,7 @@
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
@@ -126,10 +127,9 @@ bool CCharacter::LoadData(const Sdk::CDataTree* pNode, const std::string& strFil
     m_fScale = ReadMarkup<float>(nullptr, strFile, pNode, "CharacterScale", 1.0f);
     m_fSize = kFloat("Size", 0.0f);
     m_fLimitSight = kFloat("LimitSight", -1.0f);
-    // The FX definitions are not loaded in a match yet: a named passive
-    // attack FX finds no definition and the character has none.
-    ReadMarkup<std::string>(nullptr, strFile, pNode, "PassiveAttackFx", std::string());
-    m_pPassiveAttackFx = nullptr;
+    // A name the FX manager does not know leaves the character without one.
+    const std::string strPassiveFx = ReadMarkup<std::string>(nullptr, strFile, pNode, "PassiveAttackFx", std::string());
+    m_pPassiveAttackFx = strPassiveFx.empty() ? nullptr : FXManager::GetInstance().GetFx(strPassiveFx);
     if (const Sdk::CDataTree* pDamage = pNode->GetChild("Dg"))
     {
         m_fDgMin = ClampStat(A::DgMin, ReadMarkup<float>(piCounted, strFile, pDamage, "DgMin", 0.0f));

@@ -9,6 +9,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Game/Actors/Match/FX/FXActor.h"
+#include "Thalk/Game/Actors/Match/FX/FXManager.h"
 
 #include <cstdio>
 
@@ -122,8 +123,11 @@ void CCharacter::GetDamage(CCharacter* pTarget, std::int32_t& iHitKind, float& f
         iHitKind = HIT_NORMAL;
     }
     fDamage = fValue;
-    // The passive attack FX of a hero is launched with the FX actors.
-    (void)pTarget;
+    if (iHitKind == HIT_FUMBLE || !pTarget || m_iKind != KIND_HERO || !m_pPassiveAttackFx)
+        return;
+    const NiPoint3 kOwn = GetPosition();
+    FXManager::GetInstance().LaunchOnCharacter(FXManager::PHASE_CONCENTRATION, this, m_pPassiveAttackFx,
+                                               NiPoint3(kOwn.x, kOwn.y, 0.0f), pTarget);
 }
 
 void CCharacter::TakeDamage(float fAmount, std::int32_t iDamageType, std::int32_t iHitKind, CCharacter* pAttacker,

@@ -9,6 +9,7 @@
 #include "Thalk/Game/Actors/Character/HeroBase.h"
 #include "Thalk/Game/Actors/Items/ItemSlots.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
+#include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Game/Actors/Match/HeroCustomInfo.h"
 
 namespace Thalk
@@ -97,6 +98,8 @@ CHero* CActorMatch::CreateCharacterFromModel(const std::string& strClass, const 
         for (const CCompetence& kCompetence : pHero->GetCompetences().GetSchool(iSchool))
             AddPendingFx(kCompetence.m_strName);
     }
+    if (const FX* pPassive = pHero->GetPassiveAttackFx())
+        AddPendingFx(pPassive->GetName());
     PreloadPendingAssets();
     pHero->SetTeam(iTeam);
     AddHero(pHero, GetDynamicRoot(), false);
