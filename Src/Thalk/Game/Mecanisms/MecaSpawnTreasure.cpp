@@ -4,6 +4,8 @@
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Game/Actors/Character/Cases/TreasureActor.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Game/Actors/Match/Teams.h"
 #include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
@@ -41,7 +43,6 @@ int32_t HandleOf(CMecanismManager& kManager, const MecaActionList& vpList)
     return static_cast<int32_t>(kManager.GetActionListHandle(&vpList));
 }
 } // namespace
-
 
 MecaSpawnTreasure::MecaSpawnTreasure(NiAVObject* pNode, const std::string& strName, int32_t iType)
     : CMecanism(pNode, strName, iType)
@@ -86,6 +87,9 @@ void MecaSpawnTreasure::Spawn()
     if (!pMatch || !m_pNode)
         return;
     const NiPoint3& kAt = m_pNode->GetWorldTranslate();
+    // The treasure dresses for the level's world and for its team, whatever
+    // the level's setting named.
+    m_sSkin = std::string(CMatchLoad::GetSkinName(pMatch->GetLevelTheme())) + "_" + GetTeamText(m_eTeam);
     CTreasureRecord kRecord;
     kRecord.m_kPosition = NiPoint3(kAt.x, kAt.y, 0.0f);
     kRecord.m_strSkin = m_sSkin;

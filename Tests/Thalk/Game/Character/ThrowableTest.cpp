@@ -127,7 +127,7 @@ protected:
     {
         CTreasureRecord kRecord;
         kRecord.m_kPosition = kAt;
-        kRecord.m_strSkin = "PirateChest";
+        kRecord.m_strSkin = "Dracula_Team1";
         kRecord.m_iTeam = 1;
         TreasureActor* pTreasure = nullptr;
         InStep([&] { pTreasure = m_pMatch->CreateTreasure(kRecord); });

@@ -277,6 +277,7 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
     ASSERT_NE(pTreasure, nullptr);
     EXPECT_TRUE(pTreasure->IsTreasure());
     EXPECT_EQ(pTreasure->GetTeam(), 1);
+    EXPECT_EQ(pSpawner->GetSkin(), "Dracula_Team1") << "the level's world and the team, not the setting";
     const NiPoint3 kNode = pSpawner->GetNode()->GetWorldTranslate();
     EXPECT_EQ(pTreasure->GetSpawnPoint(), NiPoint2(kNode.x, kNode.y));
     EXPECT_TRUE(m_game.LogHas(Sdk::Format("Treasure at %10.3f %10.3f %10.3f", static_cast<double>(kNode.x),
@@ -289,6 +290,17 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
     EXPECT_EQ(m_pMatch->GetThrowables().size(), 4u);
     InStep([&] { kManager.ExecuteOnNamed("SpawnTreasure", "Treasure", {}, 0); });
     EXPECT_EQ(m_pMatch->GetThrowables().size(), 5u);
+    // Every world has its treasure's model.
+    const std::size_t uiThrowables = m_pMatch->GetThrowables().size();
+    const std::vector<std::pair<int, std::string>> vkWorlds = {
+        {0, "Pirate_Cave_Team1"}, {2, "Egypt_Team1"}, {CMatchLoad::SKIN_UNKNOWN, "Unknown_Team1"}};
+    for (const auto& [iWorld, strSkin] : vkWorlds)
+    {
+        m_pMatch->SetSkinIndex(iWorld);
+        InStep([&] { kManager.ExecuteOnNamed("SpawnTreasure", "Treasure", {}, 0); });
+        EXPECT_EQ(pSpawner->GetSkin(), strSkin);
+    }
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), uiThrowables + vkWorlds.size()) << "each model loads";
     // A skin is a file name: only letters, digits, "_" and "-".
     for (const char* szSkin : {"../../Heroes/Thief/Thief", "Pirate Chest", "", "Nowhere"})
     {
@@ -297,7 +309,7 @@ TEST_F(DemoSpawns, TheTreasureSpawnerPlacesItsTreasureAtLoadAndAtEachNewRound)
         InStep([&] { EXPECT_EQ(m_pMatch->CreateTreasure(kRecord), nullptr) << szSkin; });
     }
     EXPECT_TRUE(m_game.LogHas("Treasure : the skin \"../../Heroes/Thief/Thief\" is refused"));
-    EXPECT_EQ(m_pMatch->GetThrowables().size(), 5u);
+    EXPECT_EQ(m_pMatch->GetThrowables().size(), uiThrowables + vkWorlds.size());
 }
 
 // Monsters that leave the match without being released ("KILLMONSTERS"

@@ -3,6 +3,7 @@
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Thalk/Game/Actors/Character/Cases/Case.h"
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
 #include "Thalk/Game/Mecanisms/MecaSpawnTreasure.h"
 #include "Thalk/Game/Mecanisms/MecaSpawnZone.h"
@@ -56,11 +57,14 @@ protected:
         : m_kManager(
               static_cast<CRecordingManager&>(CMecanismManager::SetInstance(std::make_unique<CRecordingManager>())))
     {
+        // No crate definitions: a match loaded by an earlier test leaves its own.
+        CaseList::Destroy();
     }
     ~Spawns() override
     {
         MonsterGroupManager::Destroy();
         CMecanismManager::DestroyInstance();
+        CaseList::Destroy();
     }
 
     template <class T> T* Add(const std::string& strName, int32_t iType, NiAVObject* pNode = nullptr)
