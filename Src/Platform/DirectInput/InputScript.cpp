@@ -354,6 +354,7 @@ void CInputScript::ReadFeed()
     {
         return;
     }
+    const int iLinesBefore = m_iFeedLines;
     char acChunk[4096];
     while (file.read(acChunk, sizeof(acChunk)) || file.gcount() > 0)
     {
@@ -380,6 +381,26 @@ void CInputScript::ReadFeed()
             m_strFeedLine.clear();
         }
     }
+    if (m_iFeedLines != iLinesBefore)
+    {
+        WriteFeedCount();
+    }
+}
+
+void CInputScript::WriteFeedCount() const
+{
+    // Renamed into place, so that a reader never sees a half-written count.
+    const std::string strCount = m_strFeedPath + READ_SUFFIX;
+    const std::string strTemporary = strCount + ".tmp";
+    {
+        std::ofstream kOut(strTemporary, std::ios::trunc);
+        kOut << m_iFeedLines << '\n';
+        if (!kOut)
+        {
+            return;
+        }
+    }
+    std::rename(strTemporary.c_str(), strCount.c_str());
 }
 
 void CInputScript::NextFrame()

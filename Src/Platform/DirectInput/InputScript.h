@@ -16,7 +16,9 @@
 // in another, appends to the file named in SKARVEL_DIRECTINPUT_FEED while the
 // program runs: each input update reads the lines added since the last one,
 // and a line's frame counts from the update that read it (frame 1 is the
-// next one).
+// next one). After an update that read lines, "<feed>.read" holds how many
+// lines have been read in all, so that the test can wait for one feed to be
+// taken before it writes the next, which would else share its frames.
 
 #include "Platform/DirectInput/DirectInput.h"
 
@@ -86,6 +88,7 @@ public:
 
     static constexpr const char* FILE_VARIABLE = "SKARVEL_DIRECTINPUT_SCRIPT";
     static constexpr const char* FEED_VARIABLE = "SKARVEL_DIRECTINPUT_FEED";
+    static constexpr const char* READ_SUFFIX = ".read";
     // Adds the events of the file that the environment names, once; true
     // without one. A file that cannot be read, or a line that is not an
     // event, answers false with the reason.
@@ -105,6 +108,7 @@ public:
     // read; a line that is not an event is reported on the error output and
     // skipped (the test that wrote it fails on what did not happen).
     void ReadFeed();
+    void WriteFeedCount() const;
 
     // The next iTimes calls (every call when negative) give the result
     // instead of doing their work.

@@ -514,4 +514,32 @@ TEST(InputScriptFile, AFedLineCountsItsFramesFromTheUpdateThatReadsIt)
     EXPECT_EQ(Cursor(), std::make_pair(50, 60));
     kScript.Reset();
 }
+
+// Beside the feed, the count of the lines read so far, written after each
+// update that read some: the test waits on it before it feeds again.
+TEST(InputScriptFile, TheFeedsReadCountTellsTheLinesTakenSoFar)
+{
+    ::Test::CTempDir dir;
+    const std::string strPath = (dir.Path() / "feed").string();
+    const std::string strCount = strPath + D::CInputScript::READ_SUFFIX;
+    std::ofstream(strPath) << "";
+    ::Test::CScopedEnv env(D::CInputScript::FEED_VARIABLE, strPath);
+    D::CInputScript& kScript = D::CInputScript::Get();
+    kScript.Reset();
+    std::string strError;
+    ASSERT_TRUE(kScript.LoadFromEnvironment(strError)) << strError;
+    kScript.NextProgramFrame();
+    EXPECT_FALSE(std::filesystem::exists(strCount)) << "nothing read yet";
+    std::ofstream(strPath, std::ios::app) << "1 CursorTo 1 2\n1 Jump 3\n2 CursorTo 3";
+    kScript.NextProgramFrame();
+    EXPECT_EQ(::Test::CTempDir::ReadFile(strCount), "2\n") << "a bad line is read too; an unfinished one is not";
+    std::filesystem::remove(strCount);
+    kScript.NextProgramFrame();
+    EXPECT_FALSE(std::filesystem::exists(strCount)) << "rewritten only after lines were read";
+    std::ofstream(strPath, std::ios::app) << " 4\n";
+    kScript.NextProgramFrame();
+    EXPECT_EQ(::Test::CTempDir::ReadFile(strCount), "3\n");
+    EXPECT_FALSE(std::filesystem::exists(strCount + ".tmp"));
+    kScript.Reset();
+}
 } // namespace

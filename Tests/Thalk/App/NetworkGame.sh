@@ -241,14 +241,23 @@ if $FULL; then
     # then the faster button (904 x 524) doubles its pace.
     until_steps $((END + 40)) || fail "Alice's replay did not start: $(steps) steps"
     feed alice "$(click 1 843 524)"
-    sleep 1.5
-    PAUSED_AT="$(steps)"
+    # A loaded machine may take seconds a frame: the pause holds from the
+    # first 1.5 s in which no step ran, and must hold 1.5 s more.
+    PAUSED_AT=-1
+    for _ in $(seq 40); do
+        before="$(steps)"
+        sleep 1.5
+        [ "$(steps)" -eq "$before" ] && PAUSED_AT="$before" && break
+    done
+    [ "$PAUSED_AT" -ge 0 ] || fail "the replay did not stop on its pause: $(steps) steps"
     sleep 1.5
     [ "$(steps)" -eq "$PAUSED_AT" ] || fail "the replay went on from step $PAUSED_AT to $(steps) while paused"
     [ "$PAUSED_AT" -lt $((2 * END)) ] || fail "the replay ended before its pause"
-    feed alice "$(click 1 843 524)"
-    sleep 1
-    feed alice "$(click 1 904 524)"
+    # The play and the faster clicks in one feed: their frames keep them
+    # apart and in order, however long the program's frames take (two feeds
+    # read by one slow frame would run their clicks at once).
+    feed alice "$(click 1 843 524)
+$(click 21 904 524)"
 fi
 until_steps $((2 * END)) || fail "Alice's replay did not play: $(steps) steps"
 # The menus come back on the replays screen (the game's log is written in

@@ -263,11 +263,25 @@ until_in_log()
 
 # A running player's input feed ($WORK/<name>.feed, which its program reads
 # as SKARVEL_DIRECTINPUT_FEED): feed <name> <events> gives it events whose
-# frames count from the frame that reads them; shots <name> lists its PNG
+# frames count from the frame that reads them, and returns once the program
+# has read them (its "<feed>.read" count), so that two feeds never share a
+# slow frame's reading and run at once; shots <name> lists its PNG
 # screenshots, shoot <name> [events] [frame, 2] takes one (Alt+P, P) at that
 # frame, after the events, and waits up to 60 s for it, last_shot <name> is
 # the newest.
-feed() { printf '%s\n' "$2" >> "$WORK/$1.feed"; }
+feed()
+{
+    local file="$WORK/$1.feed" lines taken
+    printf '%s\n' "$2" >> "$file"
+    lines="$(wc -l < "$file")"
+    # A program that ended or reads no more is left after 20 s: the
+    # caller's own checks tell what did not happen.
+    for _ in $(seq 400); do
+        taken="$(cat "$file.read" 2> /dev/null)"
+        [ "${taken:-0}" -ge "$lines" ] && return 0
+        sleep 0.05
+    done
+}
 shots() { ls "$WORK/$1/Documents/Skarvel"/*.png 2> /dev/null; }
 shoot()
 {
