@@ -470,24 +470,38 @@ TEST(InputScriptFile, EventsAddedLaterCountTheirFramesFromTheOffset)
     kScript.Reset();
 }
 
+// An empty feed file the script reads from, named in the environment.
+class InputScriptFeed : public ::testing::Test
+{
+protected:
+    InputScriptFeed() : m_env(D::CInputScript::FEED_VARIABLE, m_strPath)
+    {
+        std::ofstream(m_strPath) << "";
+        m_kScript.Reset();
+    }
+    ~InputScriptFeed() override { m_kScript.Reset(); }
+    void SetUp() override
+    {
+        std::string strError;
+        ASSERT_TRUE(m_kScript.LoadFromEnvironment(strError)) << strError;
+    }
+
+    ::Test::CTempDir m_dir;
+    const std::string m_strPath = (m_dir.Path() / "feed").string();
+    ::Test::CScopedEnv m_env;
+    D::CInputScript& m_kScript = D::CInputScript::Get();
+};
+
 // The feed a test appends to while the program runs: each input update reads
 // the complete lines written since the last one, their frames counted from
 // that update; a line still being written waits for its end, and a bad line
 // is skipped without stopping the ones after it.
-TEST(InputScriptFile, AFedLineCountsItsFramesFromTheUpdateThatReadsIt)
+TEST_F(InputScriptFeed, AFedLineCountsItsFramesFromTheUpdateThatReadsIt)
 {
-    ::Test::CTempDir dir;
-    const std::string strPath = (dir.Path() / "feed").string();
-    std::ofstream(strPath) << "";
-    ::Test::CScopedEnv env(D::CInputScript::FEED_VARIABLE, strPath);
-    D::CInputScript& kScript = D::CInputScript::Get();
-    kScript.Reset();
-    std::string strError;
-    ASSERT_TRUE(kScript.LoadFromEnvironment(strError)) << strError;
     W::SetCursorPos(0, 0);
     for (int i = 0; i < 5; ++i)
-        kScript.NextProgramFrame();
-    EXPECT_EQ(kScript.GetFrame(), 5);
+        m_kScript.NextProgramFrame();
+    EXPECT_EQ(m_kScript.GetFrame(), 5);
     const auto Cursor = []
     {
         W::POINT kCursor{0, 0};
@@ -495,51 +509,43 @@ TEST(InputScriptFile, AFedLineCountsItsFramesFromTheUpdateThatReadsIt)
         return std::make_pair(int(kCursor.x), int(kCursor.y));
     };
     {
-        std::ofstream kFeed(strPath, std::ios::app);
+        std::ofstream kFeed(m_strPath, std::ios::app);
         kFeed << "2 CursorTo 10 20\n1 Jump 3\n3 CursorTo 30 40\n4 CursorTo 5";
     }
-    kScript.NextProgramFrame(); // frame 6: the lines read, counted from 5
+    m_kScript.NextProgramFrame(); // frame 6: the lines read, counted from 5
     EXPECT_EQ(Cursor(), std::make_pair(0, 0));
-    kScript.NextProgramFrame(); // 7
+    m_kScript.NextProgramFrame(); // 7
     EXPECT_EQ(Cursor(), std::make_pair(10, 20));
-    kScript.NextProgramFrame(); // 8
+    m_kScript.NextProgramFrame(); // 8
     EXPECT_EQ(Cursor(), std::make_pair(30, 40));
     // The unfinished line takes effect once its end is written.
-    std::ofstream(strPath, std::ios::app) << "0 60\n";
-    kScript.NextProgramFrame(); // 9: read, counted from 8
-    kScript.NextProgramFrame();
-    kScript.NextProgramFrame();
+    std::ofstream(m_strPath, std::ios::app) << "0 60\n";
+    m_kScript.NextProgramFrame(); // 9: read, counted from 8
+    m_kScript.NextProgramFrame();
+    m_kScript.NextProgramFrame();
     EXPECT_EQ(Cursor(), std::make_pair(30, 40));
-    kScript.NextProgramFrame(); // 12
+    m_kScript.NextProgramFrame(); // 12
     EXPECT_EQ(Cursor(), std::make_pair(50, 60));
-    kScript.Reset();
+    m_kScript.Reset();
 }
 
 // Beside the feed, the count of the lines read so far, written after each
 // update that read some: the test waits on it before it feeds again.
-TEST(InputScriptFile, TheFeedsReadCountTellsTheLinesTakenSoFar)
+TEST_F(InputScriptFeed, TheFeedsReadCountTellsTheLinesTakenSoFar)
 {
-    ::Test::CTempDir dir;
-    const std::string strPath = (dir.Path() / "feed").string();
-    const std::string strCount = strPath + D::CInputScript::READ_SUFFIX;
-    std::ofstream(strPath) << "";
-    ::Test::CScopedEnv env(D::CInputScript::FEED_VARIABLE, strPath);
-    D::CInputScript& kScript = D::CInputScript::Get();
-    kScript.Reset();
-    std::string strError;
-    ASSERT_TRUE(kScript.LoadFromEnvironment(strError)) << strError;
-    kScript.NextProgramFrame();
+    const std::string strCount = m_strPath + D::CInputScript::READ_SUFFIX;
+    m_kScript.NextProgramFrame();
     EXPECT_FALSE(std::filesystem::exists(strCount)) << "nothing read yet";
-    std::ofstream(strPath, std::ios::app) << "1 CursorTo 1 2\n1 Jump 3\n2 CursorTo 3";
-    kScript.NextProgramFrame();
+    std::ofstream(m_strPath, std::ios::app) << "1 CursorTo 1 2\n1 Jump 3\n2 CursorTo 3";
+    m_kScript.NextProgramFrame();
     EXPECT_EQ(::Test::CTempDir::ReadFile(strCount), "2\n") << "a bad line is read too; an unfinished one is not";
     std::filesystem::remove(strCount);
-    kScript.NextProgramFrame();
+    m_kScript.NextProgramFrame();
     EXPECT_FALSE(std::filesystem::exists(strCount)) << "rewritten only after lines were read";
-    std::ofstream(strPath, std::ios::app) << " 4\n";
-    kScript.NextProgramFrame();
+    std::ofstream(m_strPath, std::ios::app) << " 4\n";
+    m_kScript.NextProgramFrame();
     EXPECT_EQ(::Test::CTempDir::ReadFile(strCount), "3\n");
     EXPECT_FALSE(std::filesystem::exists(strCount + ".tmp"));
-    kScript.Reset();
+    m_kScript.Reset();
 }
 } // namespace
