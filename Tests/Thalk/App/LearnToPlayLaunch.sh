@@ -24,7 +24,7 @@ XDG_DOCUMENTS_DIR="$WORK/alice/Documents" SKARVEL_DIRECTINPUT=script SKARVEL_DIR
     SKARVEL_DIRECTINPUT_FEED="$WORK/alice.feed" SDL_VIDEODRIVER=offscreen "$PROGRAM" -match_script "$WORK/match.txt" \
     -match_checksums "$WORK/alice/checksums" -match_stay_in_menus > "$WORK/alice/out" 2> "$WORK/alice/err" &
 ALICE=$!
-feed() { printf '%s\n' "$1" >> "$WORK/alice.feed"; }
+feed() { feed_file "$WORK/alice.feed" "$1"; }
 shots() { ls "$WORK/alice/Documents/Skarvel"/*.png 2> /dev/null; }
 shoot()
 {

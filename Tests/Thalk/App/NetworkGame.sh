@@ -218,14 +218,18 @@ cp "$(last_shot alice)" "$WORK/alice-replays.png"
 replays_listed "$WORK/alice-replays.png" || fail "the replays screen does not list the match's and Alice's replays"
 feed alice "$(click 1 614 565)"
 steps() { wc -l < "$WORK/alice/checksums"; }
+# A playback also ends by itself ten seconds after its last order, once
+# every hero has idled ten seconds; the heroes' idle delays come from the
+# match's seed, so this replay may end before the match's last step.
+replay_ended() { grep -qF "OnMatchEnd : kind 2 at" "$WORK/alice/out"; }
 # until_steps <n>: Alice's replay until it has played n steps (with the
-# match's). It runs at the pace the machine gives it, a sanitized build's
-# four programs a few steps a second: it is given up only once a minute goes
-# by without a step (its load included).
+# match's) or has ended. It runs at the pace the machine gives it, a
+# sanitized build's four programs a few steps a second: it is given up only
+# once a minute goes by without a step (its load included).
 until_steps()
 {
     local last=-1 now still=0
-    while now="$(steps)" && [ "$now" -lt "$1" ]; do
+    while now="$(steps)" && [ "$now" -lt "$1" ] && ! replay_ended; do
         if [ "$now" -ne "$last" ]; then
             last="$now"
             still=0
@@ -260,6 +264,12 @@ if $FULL; then
 $(click 21 904 524)"
 fi
 until_steps $((2 * END)) || fail "Alice's replay did not play: $(steps) steps"
+# All its steps, or its own end ten seconds (200 steps) after its orders at
+# the latest: the statistics tell the step.
+sleep 2
+REPLAYED=$(($(steps) - END))
+[ "$REPLAYED" -eq "$END" ] || { replay_ended && [ "$REPLAYED" -ge 200 ]; } ||
+    fail "Alice's replay ended after $REPLAYED of $END steps"
 # The menus come back on the replays screen (the game's log is written in
 # bursts: the picture tells): both rows again, each with its delete cross.
 for _ in $(seq 20); do
@@ -293,7 +303,8 @@ for player in "${JOINING[@]}"; do
         fail "$player's match played $(wc -l < "$WORK/$player/checksums") steps"
     head -n "$END" "$WORK/alice/checksums" | cmp -s - "$WORK/$player/checksums" || fail "$player's match differs from Alice's"
 done
-sed -n "$((END + 1)),$((2 * END))p" "$WORK/alice/checksums" | cmp -s - "$WORK/bob/checksums" || fail "the replay differs from the match"
+sed -n "$((END + 1)),$((END + REPLAYED))p" "$WORK/alice/checksums" |
+    cmp -s - <(head -n "$REPLAYED" "$WORK/bob/checksums") || fail "the replay differs from the match"
 if $FULL; then
     # Each program's standard output holds the whole of its log (a long run
     # goes on in a second log file).

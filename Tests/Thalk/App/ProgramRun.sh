@@ -269,9 +269,11 @@ until_in_log()
 # screenshots, shoot <name> [events] [frame, 2] takes one (Alt+P, P) at that
 # frame, after the events, and waits up to 60 s for it, last_shot <name> is
 # the newest.
-feed()
+feed() { feed_file "$WORK/$1.feed" "$2"; }
+# feed_file <feed> <events>: the same on a feed file of any name.
+feed_file()
 {
-    local file="$WORK/$1.feed" lines taken
+    local file="$1" lines taken
     printf '%s\n' "$2" >> "$file"
     lines="$(wc -l < "$file")"
     # A program that ended or reads no more is left after 20 s: the
