@@ -32,22 +32,34 @@ CHANNEL_ROWS = [("World", ["World", "Group", "Friends", "Guild"]),
                 ("GroupSearch", ["GroupSearch", "Group", "Friends", "Guild"]),
                 ("Group", ["Group"]),
                 ("Perso", ["Group", "Friends", "Guild"])]
+# The panel's bands by fractions of its height, which the menus keep in pixels
+# when they fit the panel under the players group: the layout's own height is
+# 171 pixels at 1024 x 768, the smallest display, where each band of one line
+# must hold a line of the default font (16 pixels) and a little more.
+TITLE_HEIGHT = 0.105
 # The tabs' tops: tab 1 stands at the selected place, a little lower than the others.
-TAB_SELECTED_Y = 0.085
-TAB_UNSELECTED_Y = 0.07
+TAB_SELECTED_Y = 0.12
+TAB_UNSELECTED_Y = 0.105
+TAB_HEIGHT = 0.11
+BANDO_Y = 0.235
+LINE_HEIGHT = 0.1
+LOGS_Y = 0.345
+ROW_Y = 0.765
+INPUT_Y = 0.87
+INPUT_HEIGHT = 0.115
 
 
 def chat_tab(number):
     return window("StaticImage", "Canal%d" % number, [
-        ("Area", area(0.02 + (number - 1) * 0.16, TAB_SELECTED_Y if number == 1 else TAB_UNSELECTED_Y, 0.15, 0.07)),
+        ("Area", area(0.02 + (number - 1) * 0.16, TAB_SELECTED_Y if number == 1 else TAB_UNSELECTED_Y, 0.15, TAB_HEIGHT)),
         ("FrameEnabled", "false"), ("BackgroundEnabled", "false"),
         ("Image", "TEXTURE_GUI/" + ("BackGroundOnglet" if number == 1 else "NBackGroundOnglet"))], [
-        window("Button", "button", [("Area", area(0.05, 0.15, 0.9, 0.8)), ("Text", str(number))]),
+        window("Button", "button", [("Area", area(0.05, 0.05, 0.9, 0.95)), ("Text", str(number))]),
     ])
 
 
 def channel_row(name, channels):
-    return plain("ChannelsFilter" + name, [("Area", area(0.3, 0.795, 0.58, 0.06))] +
+    return plain("ChannelsFilter" + name, [("Area", area(0.3, ROW_Y, 0.58, LINE_HEIGHT))] +
                  ([] if name == "World" else [("Visible", "false")]), [
         window("Button", name + "Channel" + channel, [("Area", area(column * 0.25, 0.0, 0.24, 1.0))])
         for column, channel in enumerate(channels)])
@@ -61,27 +73,27 @@ def menu_chat():
                     ("HorzFormatting", "WordWrapLeftAligned"), ("VertFormatting", "BottomAligned")]
                    + ([] if row == 0 else [("Visible", "false")]))
             for row, name in enumerate(FILTERS)]
-    title = window("StaticText", "Titre", [("Area", area(0.0, 0.0, 1.0, 0.07)), ("FrameEnabled", "false"),
+    title = window("StaticText", "Titre", [("Area", area(0.0, 0.0, 1.0, TITLE_HEIGHT)), ("FrameEnabled", "false"),
                                           ("HorzFormatting", "CentreAligned")], [
         window("Button", "Button", [("Area", area(0.0, 0.0, 0.8, 1.0)), ("Alpha", "0")]),
         window("Button", "UpButton", [("Area", area(0.82, 0.1, 0.08, 0.8)), ("Text", "^")]),
         window("Button", "DownButton", [("Area", area(0.91, 0.1, 0.08, 0.8)), ("Text", "v")]),
     ])
-    bando = window("StaticText", "Bando", [("Area", area(0.0, 0.16, 1.0, 0.05)), ("FrameEnabled", "false")], [
+    bando = window("StaticText", "Bando", [("Area", area(0.0, BANDO_Y, 1.0, LINE_HEIGHT)), ("FrameEnabled", "false")], [
         window("StaticText", "Titre", [("Area", area(0.02, 0.0, 0.96, 1.0)), ("FrameEnabled", "false"),
                                        ("BackgroundEnabled", "false")]),
     ])
     return window("SoftDialBox", "Chat", [("Area", area(0.0, 0.767, 0.45, 0.223))],
                   [title] + [chat_tab(n) for n in range(1, 5)] + [bando] + [
-        window("Panel", "blackdecor", [("Area", area(0.02, 0.215, 0.96, 0.57))], logs),
-        window("StaticText", "ChannelsText", [("Area", area(0.02, 0.795, 0.27, 0.06)), ("FrameEnabled", "false"),
+        window("Panel", "blackdecor", [("Area", area(0.02, LOGS_Y, 0.96, ROW_Y - 0.01 - LOGS_Y))], logs),
+        window("StaticText", "ChannelsText", [("Area", area(0.02, ROW_Y, 0.27, LINE_HEIGHT)), ("FrameEnabled", "false"),
                                               ("BackgroundEnabled", "false")]),
     ] + [channel_row(name, channels) for name, channels in CHANNEL_ROWS] + [
-        window("StaticImage", "HelpImg", [("Area", area(0.9, 0.795, 0.08, 0.06)), ("FrameEnabled", "false"),
+        window("StaticImage", "HelpImg", [("Area", area(0.9, ROW_Y, 0.08, LINE_HEIGHT)), ("FrameEnabled", "false"),
                                           ("BackgroundEnabled", "false")], [
             window("Button", "But", [("Area", area(0, 0, 1, 1)), ("Text", "?")]),
         ]),
-        window("Panel", "CanalFond", [("Area", area(0.02, 0.865, 0.96, 0.12))], [
+        window("Panel", "CanalFond", [("Area", area(0.02, INPUT_Y, 0.96, INPUT_HEIGHT))], [
             window("StaticText", "CanalIndic", [("Area", area(0.0, 0.0, 0.3, 1.0)), ("FrameEnabled", "false"),
                                                 ("BackgroundEnabled", "false")]),
             window("Editbox", "MessageBox", [("Area", area(0.3, 0.0, 0.7, 1.0))]),

@@ -76,7 +76,7 @@ def end_game_stats():
 
 # The replays screen's columns: name, x, width, header label (None: no header).
 REPLAY_COLUMNS = [("Name", 0.0, 0.3, "REPLAYNAME"), ("VS", 0.3, 0.1, None), ("Score", 0.4, 0.1, None),
-                  ("Map", 0.5, 0.2, "MAP"), ("Date", 0.7, 0.2, "DATE"), ("Supp", 0.92, 0.06, "DELETE")]
+                  ("Map", 0.5, 0.2, "MAP"), ("Date", 0.7, 0.18, "DATE"), ("Supp", 0.88, 0.12, "DELETE")]
 
 
 def replay_management():

@@ -174,6 +174,26 @@ def item_title_rows():
             for hero_class, titles in ITEM_TITLES.items() for part, name, fr, en in titles]
 
 
+# The game center names the look parts by their categories ("Body", "Head"),
+# and the shop's advert keys its items by the category as it comes.
+CATALOGUE_CATEGORIES = {"body": "Body", "head": "Head"}
+# The weapons of the direct launch's own catalogue (Src/Thalk/DataInfo/
+# ItemCatalogue.cpp), each the first model of its class.
+CATALOGUE_WEAPONS = {"Wizard": "Staff", "Thief": "Dagger", "Executioner": "Axe"}
+
+
+def catalogue_title_rows():
+    """The same short titles under the keys that the game center's catalogue gives."""
+    rows = []
+    for hero_class, titles in ITEM_TITLES.items():
+        for part, name, fr, en in titles:
+            if part in CATALOGUE_CATEGORIES:
+                rows.append(("%s_%s_%s_MinTitle" % (CATALOGUE_CATEGORIES[part], hero_class, name), fr, en))
+            elif part == "Weapon" and name == "00":
+                rows.append(("Weapon_%s_%s_MinTitle" % (hero_class, CATALOGUE_WEAPONS[hero_class]), fr, en))
+    return rows
+
+
 def class_rows():
     rows = []
     for key, french, english, strengths, weaknesses, schools, description in CLASSES:

@@ -430,6 +430,7 @@ LOCALIZED += [
     ("TITLE_NETWORK_ERROR", "Erreur réseau", "Network error"),
     ("NETWORK_ERROR", "Le chargement du match a échoué sur le réseau", "The match failed to load over the network"),
 ]
+LOCALIZED += unique_rows(HeroTexts.catalogue_title_rows())
 FORMATTED += ChatTexts.formatted(set())
 FORMATTED += HomeTexts.FORMATTED
 FORMATTED += JoinTexts.FORMATTED

@@ -494,12 +494,13 @@ void CScriptedGameCenterServer::AddDefaultReactions()
     };
     m_mapReactions["RequestHeroEquipableForClass"] = [](CScriptedExchange& exchange)
     {
-        // The item catalogue of the class, after the look parts and weapons of the small world.
+        // The item catalogue of the class, after the look parts and weapons of the small world,
+        // named as the data's models and short titles name them.
         Hero::ResponseHeroEquipableForClass response =
             Thalk::MakeItemCatalogue(exchange.Parse<Hero::RequestHeroEquipableForClass>().idclass());
         for (const Hero::Equipable& equipable :
-             {MakeEquipable(1, "Weapon", "1"), MakeEquipable(2, "Weapon", "2", 1), MakeEquipable(3, "Head", "1"),
-              MakeEquipable(4, "Head", "2"), MakeEquipable(5, "Body", "1"), MakeEquipable(6, "Grigris", "1")})
+             {MakeEquipable(1, "Weapon", "00"), MakeEquipable(2, "Weapon", "01", 1), MakeEquipable(3, "Head", "0"),
+              MakeEquipable(4, "Head", "1"), MakeEquipable(5, "Body", "01"), MakeEquipable(6, "Grigris", "1")})
         {
             response.add_listequipable()->CopyFrom(equipable);
         }

@@ -80,6 +80,9 @@ at_screen()
 {
     flush
     until_out "Start menus: screen $1 after $2" 40 || fail "the $1 screen did not open after $2"
+    # The screens cross-fade on the clock, whatever the frame rate: the next
+    # inputs go once the fade has ended.
+    sleep 1
     settle
     local helps
     helps="$(grep -c "Start menus: box TITLE_HELP_" "$WORK/out")"
