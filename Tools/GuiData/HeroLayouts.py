@@ -28,8 +28,8 @@ def text(name, where, value="", extra=()):
     return StartMenuLayouts.text(name, where, value, [("HorzFormatting", "WordWrapLeftAligned")] + list(extra))
 
 
-def title(name="Title", height=0.14):
-    return plain("Bando", [("Area", area(0.03, 0.02, 0.94, height))], [
+def title(name="Title", height=0.14, top=0.02):
+    return plain("Bando", [("Area", area(0.03, top, 0.94, height))], [
         text(name, area(0, 0, 1, 1), "", [("Font", "Qlassik_TB-10"), ("HorzFormatting", "CentreAligned")]),
     ])
 
@@ -87,7 +87,8 @@ def create_hero():
 
 def part_panel(name, top, with_colour=True, extra=()):
     """A choice panel: title, arrows, picture, prices and the choice list."""
-    children = [title("Titre")]
+    # The title's line whole, accents included, above the arrows.
+    children = [title("Titre", 0.2, 0.0)]
     if with_colour:
         children.append(button("Color", area(0.82, 0.22, 0.14, 0.3), "", [image("Pick", area(0.1, 0.1, 0.8, 0.8))]))
     property_box = choice_box("Property", "button", "text")
