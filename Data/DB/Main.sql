@@ -101,10 +101,10 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (96, 'STATS_ra
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (97, 'description_ratiokilldeath', 'Tués / morts depuis la création du héros.', 'Kills / deaths since the hero was made.');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (98, 'STATS_durationcarried', 'Trésor porté', 'Treasure carried');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (99, 'description_durationcarried', 'Trésor porté depuis la création du héros.', 'Treasure carried since the hero was made.');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (100, 'STATS_distcarried', 'Distance avec le trésor', 'Distance with the treasure');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (101, 'description_distcarried', 'Distance avec le trésor depuis la création du héros.', 'Distance with the treasure since the hero was made.');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (102, 'STATS_distwalk', 'Distance parcourue', 'Distance walked');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (103, 'description_distwalk', 'Distance parcourue depuis la création du héros.', 'Distance walked since the hero was made.');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (100, 'STATS_distcarried', 'Trajet du trésor', 'Treasure distance');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (101, 'description_distcarried', 'Trajet du trésor depuis la création du héros.', 'Treasure distance since the hero was made.');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (102, 'STATS_distwalk', 'Chemin parcouru', 'Distance walked');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (103, 'description_distwalk', 'Chemin parcouru depuis la création du héros.', 'Distance walked since the hero was made.');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (104, 'STATS_critic', 'Coups critiques', 'Critical hits');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (105, 'description_critic', 'Coups critiques depuis la création du héros.', 'Critical hits since the hero was made.');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (106, 'STATS_fumble', 'Maladresses', 'Fumbles');
@@ -117,8 +117,8 @@ INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (112, 'STATS_d
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (113, 'description_dooropen', 'Portes ouvertes depuis la création du héros.', 'Doors opened since the hero was made.');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (114, 'STATS_doorclosed', 'Portes fermées', 'Doors closed');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (115, 'description_doorclosed', 'Portes fermées depuis la création du héros.', 'Doors closed since the hero was made.');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (116, 'STATS_firsttreasure', 'Premier au trésor', 'First at the treasure');
-INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (117, 'description_firsttreasure', 'Premier au trésor depuis la création du héros.', 'First at the treasure since the hero was made.');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (116, 'STATS_firsttreasure', 'Premier au trésor', 'First to treasure');
+INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (117, 'description_firsttreasure', 'Premier au trésor depuis la création du héros.', 'First to treasure since the hero was made.');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (118, 'STATS_exittreasure', 'Trésors sortis', 'Treasures taken out');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (119, 'description_exittreasure', 'Trésors sortis depuis la création du héros.', 'Treasures taken out since the hero was made.');
 INSERT INTO Strings_Localized (ID, Label, French, English) VALUES (120, 'STATS_ratiowinexit', 'Victoires / trésors sortis', 'Wins / treasures out');

@@ -31,8 +31,9 @@ def star_atlas():
 def team_list(team, x):
     header = plain("Header", [("Area", area(0.0, 0.0, 1.0, 0.05))],
                    [text("Stats", area(0.001, 0.0, 0.28, 1.0), "", [("Font", "Qlassik_TB-8")])] +
+                   # A hero's name in a fifth of the row: a smaller face than the cells'.
                    [text("P%d" % k, area(0.289 + 0.134 * (k - 1), 0.0, 0.133, 1.0), "",
-                         [("Font", "Qlassik_TB-8"), ("HorzFormatting", "HorzCentred")]) for k in range(1, 6)])
+                         [("Font", "Qlassik_TB-6"), ("HorzFormatting", "HorzCentred")]) for k in range(1, 6)])
     # The list holds the 24 rows of 0.021 screen heights each without a
     # scroll bar.
     return window("Static", "BackList%d" % team, [("Area", area(x, 0.11, 0.475, 0.82))], [
@@ -61,8 +62,8 @@ def end_game_stats():
               [text("TeamName", area(0.0, 0.0, 1.0, 1.0))]),
         team_list(1, 0.015),
         team_list(2, 0.51),
-        text("moneyTeam1", area(0.015, 0.94, 0.235, 0.05), "", [("Font", "Qlassik_TB-8")]),
-        text("MoneyTeam2", area(0.51, 0.94, 0.235, 0.05), "", [("Font", "Qlassik_TB-8")]),
+        text("moneyTeam1", area(0.015, 0.94, 0.235, 0.05), "", [("Font", "Qlassik_TB-7")]),
+        text("MoneyTeam2", area(0.51, 0.94, 0.235, 0.05), "", [("Font", "Qlassik_TB-7")]),
         button("AwardBut", area(0.27, 0.94, 0.2, 0.05)),
         button("SaveReplay", area(0.27, 0.94, 0.2, 0.05)),
         button("FavBut", area(0.27, 0.94, 0.2, 0.05)),

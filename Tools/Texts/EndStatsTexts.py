@@ -4,9 +4,9 @@ appends those it does not hold yet."""
 
 # The statistics the screen shows, by the lower-case name of the match's table.
 STATISTICS = [
-    ("distcarried", "Distance avec le trésor", "Distance with the treasure"),
-    ("distwalk", "Distance parcourue", "Distance walked"),
-    ("firsttreasure", "Premier au trésor", "First at the treasure"), ("cratedestroy", "Caisses brisées", "Crates broken"),
+    ("distcarried", "Trajet du trésor", "Treasure distance"),
+    ("distwalk", "Chemin parcouru", "Distance walked"),
+    ("firsttreasure", "Premier au trésor", "First to treasure"), ("cratedestroy", "Caisses brisées", "Crates broken"),
     ("critic", "Coups critiques", "Critical hits"), ("fumble", "Maladresses", "Fumbles"),
     ("cowreceive", "Vaches reçues", "Cows received"), ("herokilled", "Héros tués", "Heroes killed"),
     ("death", "Morts", "Deaths"), ("durationcarried", "Trésor porté", "Treasure carried"),

@@ -131,6 +131,8 @@ for _ in $(seq 1200); do
     sleep 0.05
 done
 grep -qF "screen ENDSTAT after" "$WORK/fight.out" || fail "the menus did not open on the statistics"
+# The match fades into the menus on the clock: the picture once it has.
+sleep 1
 printf '%s\n' "$(key 5 0x1C; shot_keys 20; quit_at 45)" >> "$WORK/fight.feed"
 wait "$FIGHT"
 STATUS=$?
