@@ -107,6 +107,8 @@ TEST_F(GuiInGameMenu, TheButtonsThatCloseTheirWindowActAtTheNextFrame)
     EXPECT_FALSE(m_pHud->IsMenuOpen());
     ASSERT_TRUE(m_pHud->AreOptionsOpen());
     EXPECT_TRUE(Shown("InGameOption/Back/Back"));
+    EXPECT_EQ(Text("InGameOption/Back/DecoTitle/Title"), "_OPTIONS");
+    EXPECT_EQ(Text("InGameOption/Back/Back"), "_MENU_BACK");
     EXPECT_EQ(TakeContexts(), (Strings{"+MarrakMouse", "-MarrakMenuKey", "+MarrakOptionMenuKey"}));
 
     // Escape in the options goes back to the menu, not to the game.

@@ -179,6 +179,9 @@ bool CGuiMatch::OpenOptions()
         return false;
     CloseMenu();
     SetOnTop("InGameOption");
+    // The layout's own captions are English: the player's language, as the menu's.
+    SetLabel("InGameOption/Back/DecoTitle/Title", "OPTIONS");
+    SetLabel("InGameOption/Back/Back", "MENU_BACK");
     m_bOptionsOpen = true;
     SetContext(MENU_CONTEXT, false);
     // While the player types in the chat, Escape belongs to the chat.
