@@ -77,7 +77,7 @@ GC::Hero::ResponseHeroEquipableForClass MakeItemCatalogue(std::uint32_t uiClass)
     kResponse.set_idclass(uiClass);
     for (const CatalogueRow& kRow : CATALOGUE)
     {
-        if (kRow.uiClass == ANY_CLASS || kRow.uiClass == uiClass)
+        if (kRow.uiClass == uiClass)
         {
             FillEquipable(kRow, *kResponse.add_listequipable());
         }
@@ -87,7 +87,7 @@ GC::Hero::ResponseHeroEquipableForClass MakeItemCatalogue(std::uint32_t uiClass)
 
 void FillDirectLaunchCatalogue(DataInfoManager& kCache)
 {
-    for (std::uint32_t uiClass = 1; uiClass <= CLASS_COUNT; ++uiClass)
+    for (std::uint32_t uiClass = ANY_CLASS; uiClass <= CLASS_COUNT; ++uiClass)
     {
         const GC::Hero::ResponseHeroEquipableForClass kCatalogue = MakeItemCatalogue(uiClass);
         const bool bKnown = std::all_of(kCatalogue.listequipable().begin(), kCatalogue.listequipable().end(),

@@ -77,8 +77,8 @@ TEST_F(GameCenterFlowTest, ConnectsOverVerifiedTlsLogsInAndFillsTheCache)
     equipment.set_idclass(1);
     ASSERT_TRUE(SendAndWait(equipment, "EventEquipableForClass"));
     EXPECT_EQ(Cache().GetWeaponCountForClass(1), 3u);
-    // Head and Body, and the two elixirs, whose categories are groups of their own.
-    EXPECT_EQ(Cache().GetCustoCategoriesForClass(1).size(), 4u);
+    // Head and Body: the elixirs are items of no class, in class 0's answer.
+    EXPECT_EQ(Cache().GetCustoCategoriesForClass(1).size(), 2u);
     EXPECT_NE(Cache().FindEquipable(6), nullptr);
 
     EXPECT_TRUE(m_pActor->GetPendingCalls().empty());
@@ -88,8 +88,14 @@ TEST_F(GameCenterFlowTest, ConnectsOverVerifiedTlsLogsInAndFillsTheCache)
 TEST_F(GameCenterFlowTest, TheItemCatalogueReachesTheCacheAndFillsAHerosSlots)
 {
     ConnectAndLogIn();
+    // The items of no class come with class 0; a class's answer holds its own.
     GC::Hero::RequestHeroEquipableForClass equipment;
     equipment.set_idclass(2);
+    ASSERT_TRUE(SendAndWait(equipment, "EventEquipableForClass"));
+    EXPECT_EQ(Cache().FindEquipable(Thalk::ITEM_ID_LIFE_ELIXIR), nullptr);
+    for (const auto& [strCategory, vEquipables] : Cache().GetCustoCategoriesForClass(2))
+        EXPECT_TRUE(strCategory == "Head" || strCategory == "Body") << "a look part of class 2: " << strCategory;
+    equipment.set_idclass(0);
     ASSERT_TRUE(SendAndWait(equipment, "EventEquipableForClass"));
 
     const GC::Hero::Equipable* pLife = Cache().FindEquipable(Thalk::ITEM_ID_LIFE_ELIXIR);
