@@ -114,15 +114,15 @@ cp "$(last_shot bob)" "$WORK/bob-expired.png"
 [ "$(region_share "$TOOL" "$WORK/bob-expired.png" 130,515,18,16:60,170,60)" -eq 0 ] ||
     fail "Bob's unanswered invitation did not go after 20 s"
 # Alice folds her panel up: the chat moves up under it, its tabs' row from
-# 602 to 470 (its second tab's colour there).
+# 610 to 478 (its second tab's colour there).
 TAB=117,91,65
-[ "$(region_share "$TOOL" "$WORK/alice-left.png" 100,602,40,6:$TAB)" -ge 50 ] || fail "the chat's tabs were not under the open panel"
+[ "$(region_share "$TOOL" "$WORK/alice-left.png" 100,610,40,6:$TAB)" -ge 50 ] || fail "the chat's tabs were not under the open panel"
 feed alice "$(click 1 188 432)"
 sleep 2
 shoot alice
 cp "$(last_shot alice)" "$WORK/alice-folded.png"
-[ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,470,40,6:$TAB)" -ge 50 ] &&
-    [ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,602,40,6:$TAB)" -eq 0 ] ||
+[ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,478,40,6:$TAB)" -ge 50 ] &&
+    [ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,610,40,6:$TAB)" -eq 0 ] ||
     fail "the chat did not move up under the folded panel"
 # Alice adds Bob from the friends screen (its help answered, the add box,
 # the answer's box): his row; he quits: the row follows his status.
