@@ -543,6 +543,13 @@ protected:
         m_pHost = std::make_unique<::Test::CScreenGuiGameHost>(&m_gui, int(WIDTH), int(HEIGHT));
         Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
         ASSERT_NE(m_gui.LoadLayout(CHAT_LAYOUT, false), nullptr);
+        // The panel keeps its bands' share of its height, made for 1024 x 768:
+        // at this window's 640 x 480 it gets about the pixels it has there, so
+        // that the log holds the test's three lines.
+        CEGUI::Window* pChat = GuiData::GetWindow("Chat");
+        ASSERT_NE(pChat, nullptr);
+        pChat->setArea(CEGUI::URect(CEGUI::UDim(0.0f, 0.0f), CEGUI::UDim(0.6f, 0.0f), CEGUI::UDim(0.7f, 0.0f),
+                                    CEGUI::UDim(0.99f, 0.0f)));
     }
     void TearDown() override
     {
