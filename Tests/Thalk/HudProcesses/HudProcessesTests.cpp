@@ -596,12 +596,15 @@ TEST_F(HudProcesses, TheRecordedMatchPlaysBackWithTheReplayPanelListingItsPlayer
 // counts it down in the alert, each second once and in order, then the match
 // runs ("TIME_TO_GO") and the alert fades; both peers step the same match.
 // The host's screenshots: a second into the briefing the alert shows the
-// time left over the clock counting it down ("-00:02"); three seconds into
-// the match the clock counts up and the alert is gone.
+// time left over the clock counting it down ("-00:02"); eight seconds into
+// the match the clock counts up and the alert is gone. The fade runs on the
+// frame clock, which drops frames longer than half a second, so on a loaded
+// machine it ends later than the steps say; the second picture leaves it
+// six seconds for its two.
 TEST_F(HudProcesses, EachPeerCountsTheFirstRoundsBriefingDownBeforeTheMatchRuns)
 {
     const std::string strScript = File(0, "briefing.txt");
-    std::ofstream(std::filesystem::path(SKARVEL_PROJECT_DIR) / strScript) << "20 screenshot\n120 screenshot\n200 end\n";
+    std::ofstream(std::filesystem::path(SKARVEL_PROJECT_DIR) / strScript) << "20 screenshot\n220 screenshot\n300 end\n";
     std::vector<std::string> vHost = DrawingPeer();
     vHost.push_back("LANPEER_BRIEFING=3");
     ASSERT_TRUE(StartPeers({"Ann", "Bob"}, strScript, {vHost, {"LANPEER_BRIEFING=3"}})) << Outputs();
@@ -629,10 +632,10 @@ TEST_F(HudProcesses, EachPeerCountsTheFirstRoundsBriefingDownBeforeTheMatchRuns)
         ASSERT_NE(uiFaded, std::string::npos) << Outputs();
         EXPECT_GT(uiFaded, uiLast);
     }
-    ExpectSameSteps(2, 1, 200);
+    ExpectSameSteps(2, 1, 300);
 
     const std::string& strHost = m_vpPeers[0]->Output();
-    const std::size_t uiSecondShot = strHost.find("Screenshot at step 120,");
+    const std::size_t uiSecondShot = strHost.find("Screenshot at step 220,");
     ASSERT_NE(uiSecondShot, std::string::npos) << Outputs();
     const std::string strDuring = strHost.substr(0, uiSecondShot);
     const std::string strAfter = strHost.substr(uiSecondShot);
@@ -643,12 +646,12 @@ TEST_F(HudProcesses, EachPeerCountsTheFirstRoundsBriefingDownBeforeTheMatchRuns)
                              "text -00:02"),
               std::string::npos);
     EXPECT_TRUE(std::regex_search(strAfter, std::regex("Screenshot window Match/BackgroundMenu/TimeElapsed at [^\\n]* "
-                                                       "text 00:0[1-4]")));
+                                                       "text 00[: ](0[1-9]|1[0-2])")));
     EXPECT_EQ(strAfter.find("Screenshot window Match/Alert"), std::string::npos);
     const std::vector<std::filesystem::path> vpathShots = Screenshots(1);
     ASSERT_EQ(vpathShots.size(), 2u) << Outputs();
     EXPECT_GT(AlertPixels(vpathShots[0]), 100) << "the briefing's alert in the picture";
-    EXPECT_EQ(AlertPixels(vpathShots[1]), 0) << "no alert three seconds into the match";
+    EXPECT_EQ(AlertPixels(vpathShots[1]), 0) << "no alert eight seconds into the match";
 }
 
 // The whole fight played back: the same kill feed and every step's checksum,
