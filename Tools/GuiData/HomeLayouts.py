@@ -163,7 +163,7 @@ def home():
             button("Valider", area(0.3, 0.93, 0.4, 0.06), "CLOSE"),
         ]),
         image("Shop", area(0.87, 0.0, 0.12, 0.06), "TEXTURE_GUI/BackGroundOnglet", [],
-              [button("Button", area(0.05, 0.1, 0.9, 0.8), "SHOP")]),
+              [button("Button", area(0.05, 0.1, 0.9, 0.8), "CH_GOTO_STORE")]),
     ] + tabs())
     return plain("home", [("Area", area(0.21, 0.11, 0.78, 0.6))], [frame])
 

@@ -31,7 +31,7 @@ def title_band(caption):
 # The friends rows' columns: template cell, header caption window, caption, x, width.
 FRIEND_COLUMNS = [("UserName", "Name", "USERNAME", 0.02, 0.26), ("Perso", "Hero", "CHARAC", 0.30, 0.24),
                   ("Guild", "Guild", "CHARCLASS", 0.56, 0.18), ("Status", "Status", "STATUS", 0.76, 0.14),
-                  ("Cross", "Supp", "DELETE", 0.92, 0.06)]
+                  ("Cross", "Supp", "DELETE", 0.90, 0.08)]
 # Each sortable column's two buttons, by the caption window.
 SORTS = [("Name", "User"), ("Hero", "Perso"), ("Guild", "Guild"), ("Status", "Status")]
 

@@ -155,10 +155,10 @@ def left_menu():
         for row, name in enumerate(["NomJoueur", "Titre", "Guild", "NomCompte", "Money"])
     ] + [image("Picto", area(0.6, 0.05, 0.35, 0.3))])
     pub = plain("Pub", [("Area", area(0.0, 0.5, 1.0, 0.5))], [
-        button("ShopButt", area(0.1, 0.75, 0.8, 0.2), "SHOP"),
+        button("ShopButt", area(0.1, 0.75, 0.8, 0.2), "CH_GOTO_STORE"),
         image("ScrollingShop", area(0.05, 0.05, 0.9, 0.15)),
         text("ItemName", area(0.05, 0.55, 0.9, 0.15)),
-        text("Title", area(0.05, 0.2, 0.9, 0.1)),
+        text("Title", area(0.05, 0.18, 0.9, 0.13)),
         image("ScrollingBoxPicto", area(0.3, 0.3, 0.4, 0.25), [], [image("Picto", area(0, 0, 1, 1))]),
     ])
     return window("SoftDialBox", "LeftFixMenu", [("Area", area(0.0, 0.12, 0.2, 0.42))], [chosen, pub])
