@@ -10,6 +10,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/File/System.h"
 #include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiWindowTransition.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
 #include "Sdk/Math/Random.h"
@@ -33,6 +34,7 @@
 #include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiChat.h"
+#include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
 #include "Thalk/Net/NetCommandManager.h"
@@ -191,6 +193,20 @@ void CGameActorsLink::OnSessionPlayerDestroyed(std::uint32_t uiPlayer, const std
     auto* pNet = dynamic_cast<CNetCommandManager*>(m_game.GetNetManager());
     if (pNet != nullptr && pNet->IsHost())
         pNet->DestroyPlayer(uiPlayer, strName);
+}
+
+// A game without its interface has no fade to wait for.
+bool CGameActorsLink::IsGuiTransitionRunning() const
+{
+    const CGuiManager* pGui = m_game.GetGuiManager();
+    const Sdk::CGuiWindowTransitionManager* pTransitions = pGui ? pGui->GetTransitionManager() : nullptr;
+    return pTransitions != nullptr && pTransitions->IsBusy();
+}
+
+bool CGameActorsLink::IsDesynchronized() const
+{
+    const CNetManager* pNet = m_game.GetNetManager();
+    return pNet != nullptr && pNet->IsDesynchronized();
 }
 
 bool CGameActorsLink::IsGameStarting() const

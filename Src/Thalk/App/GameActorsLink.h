@@ -54,7 +54,7 @@ public:
     void SetSceneDrawing(bool bOn) override { m_bSceneDrawing = bOn; }
     void ShowVideoFrame(int iWidth, int iHeight, const std::uint8_t* pucRGBA) override;
     void SetVideoInput(bool bActive, std::function<void()> fnExitVideo) override;
-    bool IsGuiTransitionRunning() const override { return false; }
+    bool IsGuiTransitionRunning() const override;
     bool IsDirectLevelLaunch() const override;
     std::string GetDirectLevel() const override;
     bool OnMatchLoaded(CActorMatch& kMatch) override;
@@ -64,6 +64,7 @@ public:
     bool EndsRunAfterUnload() const override { return m_bEndRunAfterUnload; }
     void OnMenusEntered() override;
     void OnMatchSynchronised() override;
+    bool IsDesynchronized() const override;
     void CompactMemory() override;
     void RunExtraUpdate() override;
     void WriteProfileReport(const std::string& strTitle) override;
