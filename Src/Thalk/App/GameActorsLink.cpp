@@ -449,6 +449,22 @@ bool CGameActorsLink::OnMatchLoaded(CActorMatch& kMatch)
     return m_pMatchTestRun->Attach(kMatch, *pCmdLine);
 }
 
+// A recorded live match's lobby players. A level given at start makes its
+// players during the load and a replay brings its recorded seed, so
+// neither has any here.
+std::vector<CMatchSeedPlayer> CGameActorsLink::GetMatchPlayers() const
+{
+    const CReplayManager& kReplays = CReplayManager::GetInstance();
+    const auto* pNet = dynamic_cast<const CNetCommandManager*>(m_game.GetNetManager());
+    if (!pNet || m_game.IsDirectLevelLaunch() || !kReplays.IsRecording() || kReplays.IsPlaying())
+        return {};
+    std::vector<CMatchSeedPlayer> vkPlayers;
+    for (const auto& [uiId, kInfo] : pNet->GetPlayers())
+        vkPlayers.push_back(
+            {kInfo.m_sPlayerName, static_cast<std::int32_t>(kInfo.m_uiTeam), kInfo.m_sHeroType, kInfo.m_sHeroCustom});
+    return vkPlayers;
+}
+
 void CGameActorsLink::SeedGenerators(std::uint32_t uiSeed)
 {
     for (Sdk::CRandomMT* pRandom : {m_game.GetSyncRandom(), m_game.GetLocalRandom()})

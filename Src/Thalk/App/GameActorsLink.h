@@ -59,6 +59,7 @@ public:
     std::string GetDirectLevel() const override;
     bool OnMatchLoaded(CActorMatch& kMatch) override;
     void OnMatchLoading() override;
+    std::vector<CMatchSeedPlayer> GetMatchPlayers() const override;
     void SeedGenerators(std::uint32_t uiSeed) override;
     void OnMatchLoadFailed(const std::string& strLevel) override;
     bool EndsRunAfterUnload() const override { return m_bEndRunAfterUnload; }
