@@ -228,7 +228,7 @@ TEST_F(VideoPlayerTest, TheShippedIntroShowsItsTitleAndPlaysItsChord)
 TEST_F(VideoPlayerTest, PauseHoldsTheClipAndResumeGoesOn)
 {
     ::Test::CClipWriter writer;
-    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Intro.avi", ::Test::CClipSpec{64, 48, 20, 0.6f, true, false}));
+    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Intro.avi", ::Test::CClipSpec{{64, 48, 20, 0.6f, true, false}}));
     ASSERT_TRUE(Open("Video/Intro.avi"));
     ASSERT_TRUE(m_player.Play());
     for (int i = 0; i < 15; ++i)
@@ -250,7 +250,7 @@ TEST_F(VideoPlayerTest, PauseHoldsTheClipAndResumeGoesOn)
 TEST_F(VideoPlayerTest, LoopingClipRewindsAndKeepsPlaying)
 {
     ::Test::CClipWriter writer;
-    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Loop.avi", ::Test::CClipSpec{32, 32, 20, 0.25f, true, false}));
+    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Loop.avi", ::Test::CClipSpec{{32, 32, 20, 0.25f, true, false}}));
     ASSERT_TRUE(Open("Video/Loop.avi"));
     m_player.SetLoop(true);
     ASSERT_TRUE(m_player.Play());
@@ -269,7 +269,7 @@ TEST_F(VideoPlayerTest, LoopingClipRewindsAndKeepsPlaying)
 TEST_F(VideoPlayerTest, AudioOnlyClipPlaysToTheEnd)
 {
     ::Test::CClipWriter writer;
-    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Sound.avi", ::Test::CClipSpec{64, 48, 20, 0.3f, false, true}));
+    ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Sound.avi", ::Test::CClipSpec{{64, 48, 20, 0.3f, false, true}}));
     ASSERT_TRUE(Open("Video/Sound.avi"));
     ASSERT_TRUE(m_player.Play());
     RunToEnd();
@@ -305,7 +305,7 @@ TEST_F(VideoPlayerTest, NamesOutsideTheDataFolderAndEmptyNodesAreRefused)
 
 TEST_F(VideoPlayerTest, MonoClipSoundsOnBothSidesAtItsLevel)
 {
-    ::Test::CClipSpec spec{64, 48, 20, 0.3f, false, true};
+    ::Test::CClipSpec spec{{64, 48, 20, 0.3f, false, true}};
     spec.m_iAudioChannels = 1;
     ::Test::CClipWriter writer;
     ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Mono.avi", spec));
@@ -402,7 +402,7 @@ TEST_F(VideoPlayerTest, SlowDecodingDropsLateFramesAndKeepsSoundAndPictureTogeth
 {
     // Two seconds at 20 frames a second, silent for the first, and a decoder
     // that needs 80 ms a frame: 1.6 times slower than the clip plays.
-    ::Test::CClipSpec spec{64, 48, 20, 2.0f, true, true};
+    ::Test::CClipSpec spec{{64, 48, 20, 2.0f, true, true}};
     spec.m_fToneStart = 1.0f;
     ::Test::CClipWriter writer;
     ASSERT_TRUE(writer.Write(m_dir / "Data/Video/Slow.avi", spec));
