@@ -31,14 +31,25 @@ ALERT="$(shown 2 Match/Alert)"
 [[ "$ALERT" =~ ^(0\.[1-9][0-9]*|1\.000)\ Time\ to\ go!$ ]] ||
     fail "the match's start shows no fading \"Time to go!\" alert: '$ALERT'"
 [ "$(shown 2 Match/BackgroundMenu/TimeElapsed)" = "1.000 00:00" ] || fail "the clock does not start at 00:00"
-# 700 steps of 50 ms: 35 s. The clock counts the frames' time, which a
-# loaded machine's long frames (each counted up to its bound) leave behind.
-[[ "$(shown 700 Match/BackgroundMenu/TimeElapsed)" =~ ^1\.000\ 00:(2[0-9]|3[0-5])$ ]] ||
+# 700 steps of 50 ms: 35 s. The clock counts the frames' time and drops what
+# a tick leaves over a second, so a loaded machine's long frames leave it far
+# behind (a sanitized build beside other tests read 00:09): it has run, and
+# not past the steps' time.
+[[ "$(shown 700 Match/BackgroundMenu/TimeElapsed)" =~ ^1\.000\ 00:(0[1-9]|[12][0-9]|3[0-5])$ ]] ||
     fail "the clock does not read the script's time: $(shown 700 Match/BackgroundMenu/TimeElapsed)"
 [ -z "$(shown 700 Match/Alert)" ] || fail "the alert still shows late in the fight"
-# The alert's golden letters in the middle of the screen, gone later.
-"$TOOL" "$START" Alert=440,240,150,26:200,160,40:5 || fail "the start's picture shows no alert"
-[ "$(region_share "$TOOL" "$SHOT" 440,240,150,26:200,160,40)" -eq 0 ] || fail "the alert still shows late in the fight"
+# The alert's golden letters (ffcc00) in the middle of the screen, gone
+# later. How far the fade has gone at the first picture depends on how many
+# frames the load took, so the letters are looked for in two tones: dimmed
+# (a run with the fade at 0.58 or 0.73) and nearly whole (at 0.95).
+alert_share() {
+    local dim bright
+    dim="$(region_share "$TOOL" "$1" 440,240,150,26:200,160,40)"
+    bright="$(region_share "$TOOL" "$1" 440,240,150,26:225,180,30)"
+    echo $((dim > bright ? dim : bright))
+}
+[ "$(alert_share "$START")" -ge 5 ] || fail "the start's picture shows no alert ($ALERT)"
+[ "$(alert_share "$SHOT")" -eq 0 ] || fail "the alert still shows late in the fight"
 # The hero panel's life bar takes its colour from the hero's life (the
 # screenshot's log gives it).
 LIFE="$(grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 700/,$p' |

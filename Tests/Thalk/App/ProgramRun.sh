@@ -26,6 +26,8 @@ fail()
             tail -n 20 "$WORK/$stream"
         fi
     done
+    # Again last, where a summary that keeps only the end of the output sees it.
+    echo "FAILED: $*"
     exit 1
 }
 
