@@ -268,7 +268,11 @@ TEST_F(InputFiles, KilledWhileResettingEveryFileIsWholeAndTheNextStartFinishes)
                 pUserData->InitInputFiles();
                 return;
             }
-            for (const char* szFile : FILES)
+            // The older defaults go first: a kill in the middle of putting the
+            // old files back leaves them stale, as an older version's files
+            // are. Current defaults beside the player's own keys would be a
+            // player's rebinding after the reset, which the next start keeps.
+            for (const char* szFile : {FILES[2], FILES[1], FILES[0]})
             {
                 const std::string& strText = mPlayers[szFile];
                 Sdk::SaveWholeFile(Sdk::CPath(UserPath(szFile).string()), strText.data(), strText.size());
