@@ -7,7 +7,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/CorridorWalk.txt \
+within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/CorridorWalk.txt \
     > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 LOG="$WORK/out"
 for line in "Match started" "Enter CStateCameraFree" "Camera follows Wizard at 4.000000 6.000000" \

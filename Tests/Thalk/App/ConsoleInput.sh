@@ -12,7 +12,7 @@ source "$(dirname "$0")/ProgramRun.sh"
 } > "$WORK/events"
 export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
 cd "$ROOT" || exit 1
-timeout 30 "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
+within_deadline "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
 grep -qxF -- "console line ran" "$WORK/out" || fail "the typed line did not run"

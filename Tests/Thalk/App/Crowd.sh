@@ -11,7 +11,7 @@ source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
 mark_runs_test
-run_script_twice Demo_Tokyo Tests/Thalk/App/Data/Crowd.txt 7 80
+run_script_twice Demo_Tokyo Tests/Thalk/App/Data/Crowd.txt 7
 LOG="$WORK/first/out"
 TURNS="$WORK/first/turns.txt"
 

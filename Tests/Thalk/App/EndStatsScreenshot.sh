@@ -26,7 +26,7 @@ cat > "$WORK/events" << 'END'
 1604 KeyUp 0x3E
 1605 KeyUp 0x38
 END
-SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SDL_VIDEODRIVER=offscreen timeout 140 "$PROGRAM" \
+SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" \
     -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/ReplayRecord.txt -match_seed 5 -match_record \
     -match_stay_in_menus > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 LOG="$(ls "$USER_FOLDER"/Skarvel*.log | head -n 1)"

@@ -7,7 +7,7 @@ expect_failure()
 {
     local message="$1"
     shift
-    timeout 30 "$@" > "$WORK/out" 2> "$WORK/err"
+    within_deadline "$@" > "$WORK/out" 2> "$WORK/err"
     local status=$?
     [ "$status" -ne 0 ] || fail "'$message': exit code 0"
     [ "$status" -ne 124 ] || fail "'$message': the program did not end"
@@ -23,7 +23,7 @@ echo "<Game><Product></Game>" > Data/Config.xml
 expect_failure "Could not load configuration file : ./Data/Config.xml !" "$PROGRAM"
 cd "$ROOT" || exit 1
 # "embedded_xml" ends the process at once with 1234 (210 once cut to a byte).
-timeout 30 "$PROGRAM" -embedded_xml > /dev/null 2>&1
+within_deadline "$PROGRAM" -embedded_xml > /dev/null 2>&1
 STATUS=$?
 [ "$STATUS" -eq 210 ] || fail "embedded_xml: exit code $STATUS, expected 210"
 echo "failures ok"

@@ -8,7 +8,7 @@
 # Usage: FirstStartJourney.sh <program> <project root> <ScriptedGameCenter>
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
-with_scripted_game_center "$SERVER" home 240
+with_scripted_game_center "$SERVER" home
 
 KEPT_FILES=("Config.xml" "Scripts/Init.lua" "Scripts/Shutdown.lua" "Replay/ReplayList.xml"
     "Replay/MatchStats.xml" "Inputs/Inputs.xml" "Inputs/UserInputs.xml" "Inputs/UserInputsDefault.xml")
@@ -41,9 +41,9 @@ line_of() { log_lines | grep -n -m1 -F -- "$1" | cut -d: -f1; }
 end_run()
 {
     feed player "$(quit_at 1)"
-    until_in_log player "Playing video ./Data/Video/End.avi" 20 || fail "run $1: no end clip on the quit"
+    until_in_log player "Playing video ./Data/Video/End.avi" || fail "run $1: no end clip on the quit"
     [ "${2:-}" = skip ] && feed player "$(key 1 0x01)"
-    ended_within "$PID" 20 || fail "run $1 did not end after its end clip"
+    until_ended "$PID" || fail "run $1 did not end after its end clip"
     wait "$PID"
     local status=$?
     [ "$status" -eq 0 ] || fail "run $1 ended with $status"
@@ -51,8 +51,8 @@ end_run()
 
 [ ! -e "$FOLDER" ] || fail "the user folder exists before the first start"
 start_run 1
-until_in_log player "Playing video ./Data/Video/Intro.avi" 30 || fail "the intro did not play"
-until_in_log player "Start menus: screen LOGIN" 30 || fail "no login screen after the intro"
+until_in_log player "Playing video ./Data/Video/Intro.avi" || fail "the intro did not play"
+until_in_log player "Start menus: screen LOGIN" || fail "no login screen after the intro"
 VIDEO_GONE="$(line_of "Release CStateGameVideo")"
 MENUS="$(line_of "Start menus: screen LOGIN")"
 [ -n "$VIDEO_GONE" ] && [ "$VIDEO_GONE" -lt "$MENUS" ] || fail "the menus opened before the intro was over"
@@ -63,7 +63,7 @@ sleep 1
 feed player "$(key 1 0x1C; click 40 793 304; type_text 80 alice; key 120 0x0F; type_text 140 secrte; key 180 0x1C)"
 # refusal: the first box shown that is not a screen's first-visit help.
 refusal() { sed -n 's/.*Start menus: box \(TITLE_[A-Z_]*\).*/\1/p' "$(player_log player)" | grep -v '^TITLE_HELP_' | head -n 1; }
-for _ in $(seq 600); do
+while in_time; do
     REFUSAL="$(refusal)"
     [ -n "$REFUSAL" ] && break
     sleep 0.05
@@ -74,8 +74,8 @@ log_lines | grep -q "screen HOME after LOGIN" && fail "a wrong password reached 
 # Left, Delete) and the password sent again.
 feed player "$(key 1 0x1C; click 40 793 304; key 60 0x0F; key 80 0x0E; key 90 0xCB; key 100 0xD3; type_text 120 et
     key 160 0x1C)"
-until_in_log player "screen HOME after LOGIN" 40 || fail "the right password did not reach home (refused with $REFUSAL)"
-until_in_log player "Home character list: 5 9 12, chosen 9, 3 new-hero slots" 20 ||
+until_in_log player "screen HOME after LOGIN" || fail "the right password did not reach home (refused with $REFUSAL)"
+until_in_log player "Home character list: 5 9 12, chosen 9, 3 new-hero slots" ||
     fail "home does not list the account's heroes: $(log_lines | grep -F 'Home character list')"
 sleep 2
 shoot player || fail "no screenshot of home"
@@ -88,9 +88,9 @@ done
 BEFORE="$(snapshot)"
 sleep 1.1 # a rewrite would show in the dates
 start_run 2
-until_in_log player "Playing video ./Data/Video/Intro.avi" 30 || fail "the second start played no intro"
+until_in_log player "Playing video ./Data/Video/Intro.avi" || fail "the second start played no intro"
 feed player "$(key 1 0x01)"
-until_in_log player "Start menus: screen LOGIN" 15 || fail "Escape did not skip the intro"
+until_in_log player "Start menus: screen LOGIN" || fail "Escape did not skip the intro"
 sleep 1
 end_run 2 skip
 AFTER="$(snapshot)"

@@ -16,7 +16,7 @@
 # Usage: ForcedDesync.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/NetworkRoom.sh"
-network_game "$3" "$4" "$5" 280 online bob
+network_game "$3" "$4" "$5" online bob
 grep -q '<HPMode>1</HPMode>' Data/Config.xml || fail "the game's settings name no host-pulsed mode"
 sed -i 's|<HPMode>1</HPMode>|<HPMode>0</HPMode>|' Data/Config.xml
 # The script's end lies far beyond the desynchronisation.
@@ -42,7 +42,7 @@ ready_and_launch bob
 for player in "${PLAYERS[@]}"; do
     files "$player" > "$WORK/$player-files-before"
 done
-for _ in $(seq 600); do
+while in_time; do
     [ "$(steps bob)" -ge 20 ] && [ "$(steps alice)" -ge 20 ] && break
     sleep 0.1
 done
@@ -55,11 +55,11 @@ box_shown "$(last_shot alice)" && fail "Alice's match shows a box before the des
 feed bob "$(console_line_events 'Desync()')"
 START=$SECONDS
 for player in "${PLAYERS[@]}"; do
-    until_in_log "$player" "Net: Sync Failure. Turn(" 40 || fail "$player's program did not find the desynchronisation"
+    until_in_log "$player" "Net: Sync Failure. Turn(" || fail "$player's program did not find the desynchronisation"
 done
 echo "both found it $((SECONDS - START)) s after the console line, at step $(steps alice) and $(steps bob)"
 for account in 7 8; do
-    for _ in $(seq 100); do
+    while in_time; do
         report_line RequestReportSyncFailure $account > /dev/null && break
         sleep 0.1
     done
@@ -110,9 +110,9 @@ words_of() { crc_line "$1" | sed 's/.* CRC -> Random=[0-9]* //'; }
 # by losing its host; the host tells the game center why the game ended.
 for player in bob alice; do
     feed "$player" "$(key 1 0x1C)"
-    until_in_log "$player" "screen ENDSTAT" 30 || fail "$player's match did not end on the statistics: $(screens "$player")"
+    until_in_log "$player" "screen ENDSTAT" || fail "$player's match did not end on the statistics: $(screens "$player")"
 done
-for _ in $(seq 100); do
+while in_time; do
     report_line GameCancelParticipationRequest 7 > /dev/null && break
     sleep 0.1
 done

@@ -17,7 +17,7 @@ source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 TOOL="$4"
 
-with_scripted_game_center "$SERVER" home 100
+with_scripted_game_center "$SERVER" home
 SERVER_PID=$!
 PORT="$(sed -n 's/^port //p' "$WORK/server.out")"
 login_keys alice > "$WORK/alice.events"
@@ -29,10 +29,10 @@ XDG_DOCUMENTS_DIR="$WORK/alice/Documents" SKARVEL_DIRECTINPUT=script SKARVEL_DIR
 ALICE=$!
 alice_log() { player_log alice; }
 count() { grep -cF -- "$1" "$(alice_log)"; }
-# until_count <text> <count> <seconds>: waits for that many lines holding the text.
+# until_count <text> <count>: waits for that many lines holding the text.
 until_count()
 {
-    for _ in $(seq $(($3 * 20))); do
+    while in_time; do
         [ -n "$(alice_log)" ] && [ "$(count "$1")" -ge "$2" ] && return 0
         sleep 0.05
     done
@@ -49,7 +49,7 @@ user_files()
         xargs -r md5sum | LC_ALL=C sort)
 }
 
-until_in_log alice "screen HOME after LOGIN" 60 || fail "Alice did not reach home: $(screens)"
+until_in_log alice "screen HOME after LOGIN" || fail "Alice did not reach home: $(screens)"
 sleep 1
 # Home's first-visit help answered (DIK 0x1C Return).
 feed alice "$(key 1 0x1C)"
@@ -61,8 +61,8 @@ CONNECTS=$(count "Init CStateGameCenterConnecting")
 # The server stops.
 kill -KILL "$SERVER_PID"
 wait "$SERVER_PID" 2> /dev/null
-until_in_log alice "Start menus: box TITLE_SERVERCONNECTLOST" 15 || fail "no lost-connection box: $(boxes)"
-until_in_log alice "screen LOGIN after HOME" 5 || fail "the loss did not lead back to login: $(screens)"
+until_in_log alice "Start menus: box TITLE_SERVERCONNECTLOST" || fail "no lost-connection box: $(boxes)"
+until_in_log alice "screen LOGIN after HOME" || fail "the loss did not lead back to login: $(screens)"
 # The closed port tried again and again: three attempts, stamped as they
 # come into the log (each refused at once into Offline).
 STAMPS=()
@@ -79,7 +79,7 @@ keep_shot lost
 # The server again on its port, with the same accounts.
 "$SERVER" "$WORK/server" 80 home "$PORT" > "$WORK/server2.out" 2> "$WORK/server2.err" &
 wait_for "$WORK/server2.out" "ca " || fail "the scripted server did not start again: $(cat "$WORK/server2.err")"
-until_count "Init CStateGameCenterConnected" 2 20 || fail "the actor did not reconnect by itself"
+until_count "Init CStateGameCenterConnected" 2 || fail "the actor did not reconnect by itself"
 sleep 1
 keep_shot back
 
@@ -93,12 +93,12 @@ feed alice "$({
     type_text 20 secret
     key 50 0x1C
 })"
-until_count "screen HOME after LOGIN" 2 30 || fail "the second login did not reach home: $(screens)"
+until_count "screen HOME after LOGIN" 2 || fail "the second login did not reach home: $(screens)"
 sleep 2
 keep_shot again
 user_files > "$WORK/files.after"
 feed alice "$(quit_at 1)"
-ended_within "$ALICE" 30 || fail "the program did not end within 30 s of its Alt+F4"
+until_ended "$ALICE" || fail "the program did not end after its Alt+F4"
 wait "$ALICE" || fail "the program ended with $?"
 
 LOG="$(alice_log)"

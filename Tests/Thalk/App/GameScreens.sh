@@ -12,7 +12,7 @@ JOINING=(bob)
 [ "${4:-2}" = 4 ] && JOINING=(bob carol dan)
 
 # Two programs one after the other: the server lives for both.
-with_scripted_game_center "$SERVER" table 150
+with_scripted_game_center "$SERVER" table
 
 # Alice creates the game, the others join it (ProgramRun.sh gives the keys).
 create_game_keys alice > "$WORK/alice.events"
@@ -34,14 +34,14 @@ start_player()
 # room; she leaves when they are done.
 start_player alice
 ALICE=$!
-until_in_log alice "screen HOST after CREATEGAME" 60 || fail "Alice's game did not open her host room"
+until_in_log alice "screen HOST after CREATEGAME" || fail "Alice's game did not open her host room"
 declare -A PIDS
 for player in "${JOINING[@]}"; do
     start_player "$player"
     PIDS[$player]=$!
 done
 for player in "${JOINING[@]}"; do
-    ended_within "${PIDS[$player]}" 60 || fail "$player's program did not end within 60 s"
+    until_ended "${PIDS[$player]}" || fail "$player's program did not end"
     wait "${PIDS[$player]}"
     STATUS=$?
     [ "$STATUS" -eq 0 ] || fail "$player's program ended with $STATUS"

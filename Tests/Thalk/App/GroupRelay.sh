@@ -17,7 +17,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 TOOL="$4"
-with_scripted_game_center "$SERVER" social 150
+with_scripted_game_center "$SERVER" social
 
 login_keys bob > "$WORK/bob.events"
 login_keys alice > "$WORK/alice.events"
@@ -68,62 +68,63 @@ for player in bob alice; do
     PID[$player]=$!
 done
 for player in bob alice; do
-    until_in_log $player "screen HOME after LOGIN" 60 || fail "$player did not reach home"
+    until_in_log $player "screen HOME after LOGIN" || fail "$player did not reach home"
 done
-# Home's first-visit help answered: the chat's input line has the keys.
-sleep 2
+# Home's first-visit help answered once it shows: the chat's input line has
+# the keys.
 for player in bob alice; do
+    until_in_log $player "Start menus: box TITLE_HELP_HOME" || fail "$player's home showed no help"
     feed $player "$(key 1 0x1C)"
 done
-sleep 1
+# Each step's panels are looked at until they show what the step did.
 feed alice "$(type_text 1 "/invite Bob"; key 40 0x1C)"
-sleep 3
-panel alice invited 1 0 0 0 1
-invitation_shown bob "Bob's panel does not show Alice's invitation"
+eventually panel alice invited 1 0 0 0 1
+eventually invitation_shown bob "Bob's panel does not show Alice's invitation"
 feed bob "$(click 1 139 523)"
-sleep 3
-panel alice joined 1 0 1 1 0
-panel bob joined 1 0 1 0 0
+eventually panel alice joined 1 0 1 1 0
+eventually panel bob joined 1 0 1 0 0
 feed alice "$(click 1 17 473)"
-sleep 3
-panel alice leader 0 1 1 0 0
-panel bob leader 0 1 1 0 0
+eventually panel alice leader 0 1 1 0 0
+eventually panel bob leader 0 1 1 0 0
 # The leader's cross on Alice's row, the first.
 feed bob "$(click 1 187 456)"
-sleep 3
-panel alice expelled 0 0 0 0 0
-panel bob expelled 0 0 0 0 0
+eventually panel alice expelled 0 0 0 0 0
+eventually panel bob expelled 0 0 0 0 0
 # Bob makes a group of his own with Alice, who leaves it: it ends for both.
 feed bob "$(say "/invite Alice")"
-sleep 3
-invitation_shown alice "Alice's panel does not show Bob's invitation"
+eventually invitation_shown alice "Alice's panel does not show Bob's invitation"
 feed alice "$(click 1 139 523)"
-sleep 3
-panel alice member 1 0 1 0 0
+eventually panel alice member 1 0 1 0 0
 feed alice "$(click 1 153 561)"
-sleep 3
-panel alice left 0 0 0 0 0
-panel bob left 0 0 0 0 0
-# An invitation left unanswered goes after its 20 s, declined.
+eventually panel alice left 0 0 0 0 0
+eventually panel bob left 0 0 0 0 0
+# An invitation left unanswered goes after its 20 s, declined: not before.
 feed alice "$(say "/invite Bob")"
-sleep 3
-invitation_shown bob "Bob's panel does not show Alice's second invitation"
-sleep 19
-shoot bob
-cp "$(last_shot bob)" "$WORK/bob-expired.png"
-[ "$(region_share "$TOOL" "$WORK/bob-expired.png" 130,515,18,16:60,170,60)" -eq 0 ] ||
-    fail "Bob's unanswered invitation did not go after 20 s"
+eventually invitation_shown bob "Bob's panel does not show Alice's second invitation"
+INVITED_AT=$SECONDS
+invitation_gone()
+{
+    shoot bob
+    cp "$(last_shot bob)" "$WORK/bob-expired.png"
+    [ "$(region_share "$TOOL" "$WORK/bob-expired.png" 130,515,18,16:60,170,60)" -eq 0 ] ||
+        fail "Bob's unanswered invitation did not go"
+}
+eventually invitation_gone
+[ $((SECONDS - INVITED_AT)) -ge 15 ] || fail "Bob's invitation went $((SECONDS - INVITED_AT)) s after it showed"
 # Alice folds her panel up: the chat moves up under it, its tabs' row from
 # 610 to 478 (its second tab's colour there).
 TAB=117,91,65
 [ "$(region_share "$TOOL" "$WORK/alice-left.png" 100,610,40,6:$TAB)" -ge 50 ] || fail "the chat's tabs were not under the open panel"
 feed alice "$(click 1 188 432)"
-sleep 2
-shoot alice
-cp "$(last_shot alice)" "$WORK/alice-folded.png"
-[ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,478,40,6:$TAB)" -ge 50 ] &&
-    [ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,610,40,6:$TAB)" -eq 0 ] ||
-    fail "the chat did not move up under the folded panel"
+chat_moved_up()
+{
+    shoot alice
+    cp "$(last_shot alice)" "$WORK/alice-folded.png"
+    [ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,478,40,6:$TAB)" -ge 50 ] &&
+        [ "$(region_share "$TOOL" "$WORK/alice-folded.png" 100,610,40,6:$TAB)" -eq 0 ] ||
+        fail "the chat did not move up under the folded panel"
+}
+eventually chat_moved_up
 # Alice adds Bob from the friends screen (its help answered, the add box,
 # the answer's box): his row; he quits: the row follows his status.
 feed alice "$(click 1 252 30)"
@@ -131,34 +132,43 @@ sleep 3
 feed alice "$(key 1 0x1C; click 20 604 653; type_text 40 Bob; click 60 809 653)"
 sleep 2
 feed alice "$(key 1 0x1C)"
-sleep 1
-shoot alice
-cp "$(last_shot alice)" "$WORK/alice-friend.png"
 # The first row's status: "Online" in green, then "Offline" in grey.
 STATUS=800,223,55,12
-[ "$(region_share "$TOOL" "$WORK/alice-friend.png" $STATUS:70,154,30)" -ge 3 ] || fail "Alice's friend Bob is not online"
+friend_online()
+{
+    shoot alice
+    cp "$(last_shot alice)" "$WORK/alice-friend.png"
+    [ "$(region_share "$TOOL" "$WORK/alice-friend.png" $STATUS:70,154,30)" -ge 3 ] || fail "Alice's friend Bob is not online"
+}
+eventually friend_online
 # Bob chooses his second hero on his home screen: Alice's row names it
 # where "---" stood.
 HERO=500,223,40,12:232,216,176
 [ "$(region_share "$TOOL" "$WORK/alice-friend.png" $HERO)" -eq 0 ] || fail "Alice's friends row names a hero at first"
 feed bob "$(click 1 726 233)"
-sleep 3
-shoot alice
-cp "$(last_shot alice)" "$WORK/alice-friend-hero.png"
-[ "$(region_share "$TOOL" "$WORK/alice-friend-hero.png" $HERO)" -ge 3 ] || fail "Alice's friends row does not follow Bob's hero"
+friend_hero()
+{
+    shoot alice
+    cp "$(last_shot alice)" "$WORK/alice-friend-hero.png"
+    [ "$(region_share "$TOOL" "$WORK/alice-friend-hero.png" $HERO)" -ge 3 ] || fail "Alice's friends row does not follow Bob's hero"
+}
+eventually friend_hero
 feed bob "$(quit_at 1)"
-ended_within "${PID[bob]}" 30 || fail "Bob's program did not end within 30 s of its Alt+F4"
-sleep 2
-shoot alice
-cp "$(last_shot alice)" "$WORK/alice-friend-gone.png"
-[ "$(region_share "$TOOL" "$WORK/alice-friend-gone.png" $STATUS:170,170,170)" -ge 3 ] &&
-    [ "$(region_share "$TOOL" "$WORK/alice-friend-gone.png" $STATUS:70,154,30)" -eq 0 ] ||
-    fail "Alice's friends row does not follow Bob's leaving"
+until_ended "${PID[bob]}" || fail "Bob's program did not end after its Alt+F4"
+friend_gone()
+{
+    shoot alice
+    cp "$(last_shot alice)" "$WORK/alice-friend-gone.png"
+    [ "$(region_share "$TOOL" "$WORK/alice-friend-gone.png" $STATUS:170,170,170)" -ge 3 ] &&
+        [ "$(region_share "$TOOL" "$WORK/alice-friend-gone.png" $STATUS:70,154,30)" -eq 0 ] ||
+        fail "Alice's friends row does not follow Bob's leaving"
+}
+eventually friend_gone
 for player in bob alice; do
     feed $player "$(quit_at 1)"
 done
 for player in bob alice; do
-    ended_within "${PID[$player]}" 30 || fail "$player's program did not end within 30 s of its Alt+F4"
+    until_ended "${PID[$player]}" || fail "$player's program did not end after its Alt+F4"
     wait "${PID[$player]}" || fail "$player's program ended with $?"
 done
 requests() { sed -n 's/^request //p' "$WORK/server.out" | grep "^RequestGroup" | tr '\n' ' '; }

@@ -24,7 +24,7 @@
 # Usage: HeroLife.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$4"
-with_scripted_game_center "$3" heroes 600
+with_scripted_game_center "$3" heroes
 
 # The shop's page: the stand-in web opener tells the server the costume was bought.
 sed -i "s|<WebPageBase></WebPageBase>|<WebPageBase>https://shop.example/</WebPageBase>|" Data/Config.xml
@@ -36,9 +36,9 @@ export PATH="$WORK/bin:$PATH"
 # One user folder under $WORK/hero, so that the feed's screenshot helpers find it.
 export XDG_DOCUMENTS_DIR="$WORK/hero/Documents"
 USER_FOLDER="$XDG_DOCUMENTS_DIR/Skarvel"
-# step <text> <count> <what>: waits up to 90 s for the log's count-th line
+# step <text> <count> <what>: waits for the log's count-th line
 # holding the text.
-step() { until_out "$1" 90 "$2" || fail "$3: $(grep -o 'Start menus: screen .*' "$WORK/out" | tail -n 3 | tr '\n' ,)"; }
+step() { until_out "$1" "$2" || fail "$3: $(grep -o 'Start menus: screen .*' "$WORK/out" | tail -n 3 | tr '\n' ,)"; }
 # snap <name> [events] [frame]: a screenshot at that frame after the events, kept as $WORK/<name>.png.
 snap() { shoot hero "${2:-}" "${3:-2}" && cp "$(last_shot hero)" "$WORK/$1.png"; }
 
@@ -106,11 +106,11 @@ step "Home statistics of hero 44: answered, 38 rows" 1 "no statistics of the Exe
 snap stats "" 20
 # The character list's tab, Wizzy chosen (Hugo's look saved), then deleted.
 feed hero "$(click 1 498 99; click 40 700 193)"
-until_out "Home mission slots:" 60 4 || fail "Wizzy was not chosen"
+until_out "Home mission slots:" 4 || fail "Wizzy was not chosen"
 feed hero "$(click 20 903 193; click 60 420 456)"
 step "Home character list: 43 44, chosen 43, 4 new-hero slots" 1 "the deletion did not shrink the roster"
 feed hero "$(quit_at 10)"
-ended_within "$PID" 30 || fail "the program did not quit"
+until_ended "$PID" || fail "the program did not quit"
 wait "$PID" || fail "the first run failed"
 cp "$WORK/out" "$WORK/first.out"
 
@@ -122,10 +122,10 @@ fed_program hero
 step "Home character list: 43 44, chosen 43, 4 new-hero slots" 1 "home after the restart does not list the roster"
 snap again "" 60
 feed hero "$(click 1 700 233)"
-until_out "Home mission slots:" 60 2 || fail "Hugo was not chosen after the restart"
+until_out "Home mission slots:" 2 || fail "Hugo was not chosen after the restart"
 snap hugo "" 30
 feed hero "$(quit_at 10)"
-ended_within "$PID" 30 || fail "the program did not quit after the restart"
+until_ended "$PID" || fail "the program did not quit after the restart"
 wait "$PID" || fail "the second run failed"
 
 # The server's account: a hero of each class made, Tibo in the bought

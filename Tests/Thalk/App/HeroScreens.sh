@@ -24,7 +24,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$4"
 BARS="$5"
-with_scripted_game_center "$3" heroes 400
+with_scripted_game_center "$3" heroes
 
 # At 1024 x 768 (Tools/GuiData/HeroLayouts.py, HomeLayouts.py,
 # StartMenuLayouts.py): the create-hero screen's right arrow at 309, 209 and
@@ -86,7 +86,7 @@ with_scripted_game_center "$3" heroes 400
     shot_keys 3150
     printf '3250 KeyDown 0x38\n3252 KeyDown 0x3E\n3254 KeyUp 0x3E\n3255 KeyUp 0x38\n'
 } | sort -n -s > "$WORK/events"
-run_menu_events 380
+run_menu_events
 screens | grep -qx "CREATEHERO after LOGIN" || fail "no create-hero screen: $(screens)"
 screens | grep -qx "CUSTO after CREATEHERO" || fail "no custom-hero screen: $(screens)"
 # The refusals in their order, each before anything was sent for it.

@@ -15,7 +15,7 @@
 # Usage: HeroStore.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$4"
-with_scripted_game_center "$3" heroes 400
+with_scripted_game_center "$3" heroes
 
 # The shop's page on the redirect service's address: its address recorded,
 # the purchase made on the server.
@@ -69,7 +69,7 @@ export PATH="$WORK/bin:$PATH"
     shot_keys 3700
     printf '3800 KeyDown 0x38\n3802 KeyDown 0x3E\n3804 KeyUp 0x3E\n3805 KeyUp 0x38\n'
 } | sort -n -s > "$WORK/events"
-run_menu_events 380
+run_menu_events
 for screen in "CREATEHERO after LOGIN" "CUSTO after CREATEHERO" "HOME after CUSTO" "LOGIN after HOME" \
     "HOME after LOGIN"; do
     screens | grep -qx "$screen" || fail "no screen $screen: $(screens | tr '\n' ,)"

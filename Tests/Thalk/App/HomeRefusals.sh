@@ -28,7 +28,7 @@ with_scripted_game_center "$SERVER" homefail
     printf '1300 KeyDown 0x38\n1302 KeyDown 0x3E\n1304 KeyUp 0x3E\n1305 KeyUp 0x38\n'
 } > "$WORK/events"
 export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
-SDL_VIDEODRIVER=offscreen timeout 70 "$PROGRAM" > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
+SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 LOG="$(game_logs | head -n 1)"
 requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
 screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$LOG" | sed 's/Start menus: screen //'; }

@@ -38,7 +38,7 @@ with_scripted_game_center "$SERVER" home
     printf '1150 KeyDown 0x38\n1152 KeyDown 0x3E\n1154 KeyUp 0x3E\n1155 KeyUp 0x38\n'
 } > "$WORK/events"
 export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
-SDL_VIDEODRIVER=offscreen timeout 70 "$PROGRAM" > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
+SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 LOG="$(game_logs | head -n 1)"
 grep -qF "Start menus: screen HOME after LOGIN" "$LOG" || fail "the home screen was not reached"
 take_png_shots 3

@@ -15,7 +15,7 @@ source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
 cd "$ROOT" || exit 1
 
-SDL_VIDEODRIVER=offscreen timeout 80 "$PROGRAM" -level_name Demo_Tokyo \
+SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
     -match_script Tests/Thalk/App/Data/HudLifeBars.txt -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
     fail "the run failed"
 SHOT="$(ls "$USER_FOLDER"/*_002.png 2> /dev/null)"

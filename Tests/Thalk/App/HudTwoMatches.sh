@@ -10,7 +10,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-timeout 150 "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/HudTwoMatches.txt -match_seed 11 \
+within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/HudTwoMatches.txt -match_seed 11 \
     > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 grep -qF "Match 2 of 2 ends" "$WORK/out" || fail "the second match did not end"
 [ "$(grep -c "Match HUD: shown" "$WORK/out")" = 2 ] || fail "not one HUD a match"

@@ -20,7 +20,7 @@ source "$(dirname "$0")/ScriptedEvents.sh"
     click 360 512 492
 } > "$WORK/events"
 export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
-SDL_VIDEODRIVER=offscreen timeout 80 "$PROGRAM" -level_name Demo_Tokyo \
+SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
     -match_script Tests/Thalk/App/Data/InGameMenu.txt -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
     fail "the run failed"
 EXPECTED="menu open|menu closed|options open|menu open|menu closed|the player leaves the match (game 0)"

@@ -18,8 +18,8 @@ source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/NetworkRoom.sh"
 MODE="$6"
 case "$MODE" in
-client) network_game "$3" "$4" "$5" 280 online bob carol ;;
-host) network_game "$3" "$4" "$5" 280 online bob ;;
+client) network_game "$3" "$4" "$5" online bob carol ;;
+host) network_game "$3" "$4" "$5" online bob ;;
 *) fail "no such mode: $MODE" ;;
 esac
 # A silent peer is lost after a minute when the host pulses the turns (the
@@ -35,7 +35,7 @@ host_game
 join_game
 until_bob_sees_everybody
 ready_and_launch "${JOINING[@]}"
-for _ in $(seq 600); do
+while in_time; do
     [ "$(steps bob)" -ge 40 ] && break
     sleep 0.1
 done
@@ -69,7 +69,7 @@ count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }
 if [ "$MODE" = host ]; then
     # Bob plays in the game center's game: his match ends at the loss
     # without a box of its own, and his menus come back on its statistics.
-    until_in_log bob "screen ENDSTAT" 90 || fail "Bob's match did not end when the host was lost: $(screens bob)"
+    until_in_log bob "screen ENDSTAT" || fail "Bob's match did not end when the host was lost: $(screens bob)"
     echo "Bob's menus back $((SECONDS - START)) s after the kill"
     grep -q "Net Event : Message of type CNetEventHostDisconnected received" "$(player_log bob)" ||
         fail "Bob was not told of the lost host"
@@ -80,7 +80,7 @@ if [ "$MODE" = host ]; then
     [ -n "$(ls "$WORK/bob/Documents/Skarvel/Replay/"*.skv 2> /dev/null)" ] || fail "Bob's replay was not kept"
 else
     for player in "${STAYING[@]}"; do
-        until_in_log "$player" "screen ENDSTAT" 60 || fail "$player's match did not end on the statistics: $(screens "$player")"
+        until_in_log "$player" "screen ENDSTAT" || fail "$player's match did not end on the statistics: $(screens "$player")"
     done
     echo "the statistics $((SECONDS - START)) s after the kill"
     grep -q "Remove player ( 3) Carol" "$(player_log alice)" || fail "Alice's session did not remove Carol"

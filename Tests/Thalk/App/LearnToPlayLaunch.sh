@@ -10,7 +10,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 TOOL="$4"
-with_scripted_game_center "$SERVER" table 120
+with_scripted_game_center "$SERVER" table
 printf '100 end\n' > "$WORK/match.txt"
 {
     login_keys alice
@@ -31,7 +31,7 @@ shoot()
     local before
     before="$(shots | wc -l)"
     feed "$(shot_keys 2)"
-    for _ in $(seq 200); do
+    while in_time; do
         [ "$(shots | wc -l)" -gt "$before" ] && { cp "$(shots | tail -n 1)" "$WORK/$1.png"; return 0; }
         sleep 0.05
     done
@@ -41,11 +41,11 @@ share() { region_share "$TOOL" "$WORK/$1.png" "$2"; }
 screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log alice)" | sed 's/Start menus: screen //'; }
 requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
 
-until_in_log alice "screen HOME after LOGIN" 60 || fail "Alice did not reach home: $(screens)"
+until_in_log alice "screen HOME after LOGIN" || fail "Alice did not reach home: $(screens)"
 sleep 1
 # The Learn tab, its help answered (DIK 0x1C Return).
 feed "$(click 1 740 29)"
-until_in_log alice "screen LEARNTOPLAY after HOME" 20 || fail "the Learn tab did not open its screen: $(screens)"
+until_in_log alice "screen LEARNTOPLAY after HOME" || fail "the Learn tab did not open its screen: $(screens)"
 sleep 1
 feed "$(key 1 0x1C)"
 sleep 1
@@ -55,7 +55,7 @@ feed "$(click 1 614 630)"
 sleep 1
 shoot question
 feed "$(click 1 420 457)"
-for _ in $(seq 1200); do
+while in_time; do
     [ -s "$WORK/alice/checksums" ] && [ "$(wc -l < "$WORK/alice/checksums")" -ge 100 ] && break
     sleep 0.05
 done
@@ -65,7 +65,7 @@ done
 sleep 3
 shoot back
 feed "$(quit_at 1)"
-ended_within "$ALICE" 30 || fail "the program did not end within 30 s of its Alt+F4"
+until_ended "$ALICE" || fail "the program did not end after its Alt+F4"
 wait "$ALICE" || fail "the program ended with $?"
 LOG="$(player_log alice)"
 count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }

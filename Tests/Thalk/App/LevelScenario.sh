@@ -13,7 +13,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-run_script_twice Demo_Tokyo Tests/Thalk/App/Data/LevelScenario.txt 5 60
+run_script_twice Demo_Tokyo Tests/Thalk/App/Data/LevelScenario.txt 5
 cp "$WORK/first/out" "$WORK/out"
 LOG="$WORK/out"
 TURNS="$WORK/first/turns.txt"

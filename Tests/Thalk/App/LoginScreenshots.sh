@@ -28,7 +28,7 @@ export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
 shot_of()
 {
     rm -f "$USER_FOLDER"/*.png
-    SDL_VIDEODRIVER=offscreen timeout 60 "$PROGRAM" > "$WORK/out" 2> "$WORK/err" || fail "the $1 run failed"
+    SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" > "$WORK/out" 2> "$WORK/err" || fail "the $1 run failed"
     mapfile -t SHOTS < <(ls "$USER_FOLDER"/*.png 2> /dev/null)
     [ "${#SHOTS[@]}" -eq 1 ] || fail "the $1 run wrote ${#SHOTS[@]} screenshots, expected 1"
     mv "${SHOTS[0]}" "$WORK/$1.png"

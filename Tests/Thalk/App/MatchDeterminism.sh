@@ -20,7 +20,7 @@ OUT="$(realpath --relative-to="$ROOT" "$WORK")"
 run()
 {
     mkdir -p "$WORK/$1"
-    XDG_DOCUMENTS_DIR="$WORK/$1/Documents" timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script "$SCRIPT" \
+    XDG_DOCUMENTS_DIR="$WORK/$1/Documents" within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script "$SCRIPT" \
         -match_checksums "$OUT/$1/checksums.txt" -match_turn_log "$OUT/$1/turns.txt" -match_seed "$2" \
         > "$WORK/$1/out" 2> /dev/null &
 }

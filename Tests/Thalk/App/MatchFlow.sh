@@ -12,7 +12,7 @@ cd "$ROOT" || exit 1
 
 # Values that begin with "/" would read as options: the file is named from the root.
 OUT="$(realpath --relative-to="$ROOT" "$WORK")"
-timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/TwoMatches.txt -match_seed 42 \
+within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/TwoMatches.txt -match_seed 42 \
     -match_checksums "$OUT/checksums.txt" > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 LOG="$WORK/out"
 

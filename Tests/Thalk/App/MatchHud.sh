@@ -7,7 +7,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-timeout 80 "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/MatchHud.txt -match_seed 11 \
+within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/MatchHud.txt -match_seed 11 \
     > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 for line in "Match HUD: shown" "Match HUD line: Player0 killed Player2." "Match HUD line: Player3 killed Player1." \
     "Match HUD line: A monster killed Player0 ."; do

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-timeout 85 "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/DoorKill.txt -match_seed 11 \
+within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/DoorKill.txt -match_seed 11 \
     > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 grep -qF "Door Door_Close -> Door_Open" "$WORK/out" || fail "the door did not open"
 grep -qF "Match HUD line: Player1 was crushed by a door." "$WORK/out" || fail "the kill feed has no door kill"

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-timeout 80 "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/MatchHudRound.txt -match_seed 5 \
+within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/MatchHudRound.txt -match_seed 5 \
     > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 for line in "Match HUD: shown" "Match HUD objective: Search" "Match HUD objective: GainLove" \
     "Match HUD line: Blue team takes the treasure first!" "Match HUD round: 1 - 0, won by team 1"; do

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-timeout 85 "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/MatchHudStreak.txt -match_seed 11 \
+within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/MatchHudStreak.txt -match_seed 11 \
     > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 for line in "Match HUD line: Player0 killed Player2." "Match HUD line: Player0 killed Player3: double kill!"; do
     grep -qF -- "$line" "$WORK/out" || fail "the log does not show \"$line\""

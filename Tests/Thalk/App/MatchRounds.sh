@@ -13,7 +13,7 @@ source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
 OUT="$(realpath --relative-to="$ROOT" "$WORK")"
-timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/TwoRoundsWon.txt \
+within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script Tests/Thalk/App/Data/TwoRoundsWon.txt \
     -match_turn_log "$OUT/turns.txt" -match_seed 5 > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 
 LOG="$WORK/out"

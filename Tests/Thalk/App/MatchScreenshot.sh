@@ -8,7 +8,7 @@ source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
 cd "$ROOT" || exit 1
 
-SDL_VIDEODRIVER=offscreen timeout 60 "$PROGRAM" -level_name Demo_Tokyo \
+SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
     -match_script Tests/Thalk/App/Data/MatchScreenshot.txt > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 for line in "Wizard in its skin: parts Head 1 Hero 1, weapon 1" "Thief in its skin: parts Head 1 Hero 0, weapon 1" \
     "Executioner in its skin: parts Head 2 Hero 1, weapon 0" "Screenshot at step 40"; do

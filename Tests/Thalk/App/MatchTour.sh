@@ -108,7 +108,7 @@ player_folder fight
     echo "705 end"
 } > "$WORK/fight.txt"
 : > "$WORK/fight.feed"
-XDG_DOCUMENTS_DIR="$WORK/fight/Documents" SKARVEL_DIRECTINPUT_FEED="$WORK/fight.feed" timeout 150 "$PROGRAM" \
+XDG_DOCUMENTS_DIR="$WORK/fight/Documents" SKARVEL_DIRECTINPUT_FEED="$WORK/fight.feed" within_deadline "$PROGRAM" \
     -level_name Demo_Tokyo -match_script "$OUT/fight.txt" -match_seed 11 -match_record -match_stay_in_menus \
     > "$WORK/fight.out" 2> "$WORK/fight.err" &
 FIGHT=$!
@@ -116,7 +116,7 @@ FIGHT=$!
 # The tutorial level at the same time: its start actions show the text box.
 player_folder tutorial
 printf '40 screenshot\n45 quit\n' > "$WORK/tutorial.txt"
-DISPLAY="${TUTORIAL_DISPLAY:-${DISPLAY:-}}" XDG_DOCUMENTS_DIR="$WORK/tutorial/Documents" timeout 60 "$PROGRAM" \
+DISPLAY="${TUTORIAL_DISPLAY:-${DISPLAY:-}}" XDG_DOCUMENTS_DIR="$WORK/tutorial/Documents" within_deadline "$PROGRAM" \
     -level_name Tuto01 \
     -match_script "$OUT/tutorial.txt" > "$WORK/tutorial.out" 2> "$WORK/tutorial.err" || fail "the tutorial run failed"
 grep -qF "Tutorial box :" "$WORK/tutorial.out" || fail "the tutorial showed no text"
@@ -125,7 +125,7 @@ keep "$(user_pngs tutorial | head -n 1)" 07_Tutorial
 check 07_Tutorial "the tutorial's text" TutorialText=0.3,0.235,0.4,0.03:230,220,200:1
 
 # The statistics once the match ended: their help answered, a picture, Alt+F4.
-for _ in $(seq 1200); do
+while in_time; do
     grep -qF "screen ENDSTAT after" "$WORK/fight.out" && break
     kill -0 "$FIGHT" 2> /dev/null || break
     sleep 0.05
@@ -177,7 +177,7 @@ player_folder replay
 mkdir -p "$WORK/replay/Documents/Skarvel/Replay"
 cp "$REPLAYS/$NAME.skv" "$WORK/replay/Documents/Skarvel/Replay/"
 printf '60 screenshot\n80 end\n' > "$WORK/replay.txt"
-XDG_DOCUMENTS_DIR="$WORK/replay/Documents" timeout 60 "$PROGRAM" -level_name Demo_Tokyo \
+XDG_DOCUMENTS_DIR="$WORK/replay/Documents" within_deadline "$PROGRAM" -level_name Demo_Tokyo \
     -match_script "$OUT/replay.txt" -match_replay "$NAME" > "$WORK/replay.out" 2> "$WORK/replay.err" ||
     fail "the playback run failed"
 keep "$(user_pngs replay | tail -n 1)" 09_Replay

@@ -10,7 +10,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-run_script_twice Demo_Tokyo Tests/Thalk/App/Data/MonsterFight.txt 5 80
+run_script_twice Demo_Tokyo Tests/Thalk/App/Data/MonsterFight.txt 5
 
 LOG="$WORK/first/out"
 TURNS="$WORK/first/turns.txt"

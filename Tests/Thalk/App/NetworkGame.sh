@@ -31,9 +31,7 @@
 # Usage: NetworkGame.sh <program> <project root> <ScriptedGameCenter> <Facilitator> <GuiRegionPixels> [2|4] [lan]
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/NetworkRoom.sh"
-# The server and the facilitator outlast the run (the four players' is the longest).
-network_game "$3" "$4" "$5" "$([ "${6:-2}" = 4 ] && echo 560 || echo 200)" \
-    "$([ "${7:-}" = lan ] && echo lan || echo online)" bob $([ "${6:-2}" = 4 ] && echo carol dan)
+network_game "$3" "$4" "$5" "$([ "${7:-}" = lan ] && echo lan || echo online)" bob $([ "${6:-2}" = 4 ] && echo carol dan)
 
 # The match ends at its 200th step (ten seconds), the same on every machine.
 END=200
@@ -143,7 +141,7 @@ for player in "${PLAYERS[@]}"; do
     SHOTS_BEFORE[$player]="$(shots "$player" | wc -l)"
 done
 for player in "${PLAYERS[@]}"; do
-    until_in_log "$player" "screen ENDSTAT" 120 || fail "$player's match did not end on the statistics: $(screens "$player")"
+    until_in_log "$player" "screen ENDSTAT" || fail "$player's match did not end on the statistics: $(screens "$player")"
 done
 # The match script's three pictures of each program's match.
 if $FULL; then
@@ -187,7 +185,7 @@ sleep 1
 shoot alice
 cp "$(last_shot alice)" "$WORK/alice-save.png"
 feed alice "$(click 1 512 423)"
-for _ in $(seq 100); do
+while in_time; do
     [ -s "$WORK/alice/Documents/Skarvel/Replay/Duel_1.skv" ] && break
     sleep 0.05
 done
@@ -197,15 +195,15 @@ shoot alice
 cp "$(last_shot alice)" "$WORK/alice-kept.png"
 if $LAN; then
     feed alice "$(click 1 670 29)"
-    until_in_log alice "screen REPLAY after ENDSTAT" 20 || fail "Alice did not open the replays: $(screens alice)"
+    until_in_log alice "screen REPLAY after ENDSTAT" || fail "Alice did not open the replays: $(screens alice)"
 else
     feed alice "$(click 1 906 573)"
-    until_in_log alice "screen HOME after ENDSTAT" 20 || fail "Alice did not go home: $(screens alice)"
+    until_in_log alice "screen HOME after ENDSTAT" || fail "Alice did not go home: $(screens alice)"
     sleep 1
     shoot alice
     cp "$(last_shot alice)" "$WORK/alice-home.png"
     feed alice "$(click 1 670 29)"
-    until_in_log alice "screen REPLAY after HOME" 20 || fail "Alice did not open the replays: $(screens alice)"
+    until_in_log alice "screen REPLAY after HOME" || fail "Alice did not open the replays: $(screens alice)"
 fi
 sleep 1
 feed alice "$(key 1 0x1C)"
@@ -272,7 +270,7 @@ REPLAYED=$(($(steps) - END))
     fail "Alice's replay ended after $REPLAYED of $END steps"
 # The menus come back on the replays screen (the game's log is written in
 # bursts: the picture tells): both rows again, each with its delete cross.
-for _ in $(seq 20); do
+while in_time; do
     sleep 1
     shoot alice
     replays_listed "$(last_shot alice)" && break

@@ -8,9 +8,9 @@
 # Each program plays the match script $WORK/match.txt, which the test
 # writes before it starts them.
 
-# network_game <ScriptedGameCenter> <Facilitator> <GuiRegionPixels> <seconds>
-# <online|lan> <joining player...>: the server and the facilitator for that
-# long, the players' tables and their first input events. The joining
+# network_game <ScriptedGameCenter> <Facilitator> <GuiRegionPixels>
+# <online|lan> <joining player...>: the server and the facilitator up to the
+# test's deadline, the players' tables and their first input events. The joining
 # players are bob, carol and dan, in this order, each with its game port
 # and, in the room, the slot the host gives it: the first slot of the second
 # team, then the second slot of the first and of the second team. TEXT_AT is
@@ -19,7 +19,7 @@
 network_game()
 {
     TOOL="$3"
-    JOINING=("${@:6}")
+    JOINING=("${@:5}")
     PLAYERS=(alice "${JOINING[@]}")
     # GAME_PORT_BASE moves every port, for a run beside the others.
     local base="${GAME_PORT_BASE:-2152}"
@@ -28,14 +28,14 @@ network_game()
     declare -gA READY_AT=([bob]="730 132" [carol]="433 192" [dan]="730 192")
     declare -gA PID=()
     LAN=false
-    if [ "$5" = lan ]; then
+    if [ "$4" = lan ]; then
         # The clients ask the host's port and take any port of their own.
         LAN=true
         PORT=([alice]=$base [bob]=$base [carol]=$base [dan]=$base)
     fi
-    with_scripted_game_center "$1" table "$4"
+    with_scripted_game_center "$1" table
     if ! $LAN; then
-        "$2" "$(($4 - 10))" > "$WORK/facilitator.out" 2> "$WORK/facilitator.err" &
+        "$2" "$(left_seconds)" > "$WORK/facilitator.out" 2> "$WORK/facilitator.err" &
         wait_for "$WORK/facilitator.out" "port " || fail "the facilitator did not start: $(cat "$WORK/facilitator.err")"
         sed -i "0,/<Port>12227<\/Port>/s||<Port>$(sed -n 's/^port //p' "$WORK/facilitator.out")</Port>|" Data/Config.xml
     fi
@@ -86,7 +86,7 @@ TEXT=232,216,176
 host_game()
 {
     start_player alice
-    until_in_log alice "screen HOST after CREATEGAME" 60 || fail "Alice's game did not open her host room"
+    until_in_log alice "screen HOST after CREATEGAME" || fail "Alice's game did not open her host room"
     $LAN || wait_for "$WORK/facilitator.out" "session table-" || fail "Alice's session did not reach the facilitator"
 }
 
@@ -97,7 +97,7 @@ join_game()
     local player
     for player in "${JOINING[@]}"; do
         start_player "$player"
-        until_in_log "$player" "screen TEAM after JOIN" 60 || fail "$player did not enter Alice's game: $(screens "$player")"
+        until_in_log "$player" "screen TEAM after JOIN" || fail "$player did not enter Alice's game: $(screens "$player")"
     done
 }
 
@@ -116,7 +116,7 @@ all_in_their_slots()
 until_bob_sees_everybody()
 {
     local player
-    for _ in $(seq 30); do
+    while in_time; do
         sleep 1
         shoot bob
         SHOT="$(last_shot bob)"
@@ -146,7 +146,7 @@ ready_and_launch()
         # shellcheck disable=SC2086 # the box's x and y
         feed "$player" "$(click 20 ${READY_AT[$player]})"
     done
-    for _ in $(seq 20); do
+    while in_time; do
         sleep 1
         feed alice "$LAUNCH"
         for _ in $(seq 20); do
@@ -166,8 +166,7 @@ gains_shown()
         [ "$(share "$1" 262,560,140,24:$TEXT)" -eq 0 ] && [ "$(share "$1" 657,560,140,24:$TEXT)" -eq 0 ]
 }
 
-# quit_players <player...>: Alt+F4 in each program, which must then end with
-# 0 within 30 s.
+# quit_players <player...>: Alt+F4 in each program, which must then end with 0.
 quit_players()
 {
     local player
@@ -175,7 +174,7 @@ quit_players()
         feed "$player" "$(quit_at 1)"
     done
     for player in "$@"; do
-        ended_within "${PID[$player]}" 30 || fail "$player's program did not end within 30 s of its Alt+F4"
+        until_ended "${PID[$player]}" || fail "$player's program did not end after its Alt+F4"
         wait "${PID[$player]}" || fail "$player's program ended with $?"
     done
 }

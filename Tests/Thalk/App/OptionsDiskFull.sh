@@ -22,16 +22,16 @@ mount -t tmpfs -o size=32m tmpfs "$XDG_DOCUMENTS_DIR" || { echo "no tmpfs can be
 # The work folder goes as ProgramRun.sh's does, once its file system is off.
 trap 'kill -KILL $(jobs -p) 2> /dev/null; [ -n "${KEEP_WORK:-}" ] && cp -r "$WORK" "$KEEP_WORK"
     umount -l "$XDG_DOCUMENTS_DIR"; rm -rf "$WORK"' EXIT
-with_scripted_game_center "$SERVER" normal 80
+with_scripted_game_center "$SERVER" normal
 
 login_keys alice > "$WORK/events"
 fed_program alice
 boxes_told() { grep -c "Start menus: box $1" "$WORK/out"; }
 
-until_out "screen HOME after LOGIN" 50 || fail "home was not reached"
+until_out "screen HOME after LOGIN" || fail "home was not reached"
 # Home's help answered; the top menu's options tab (461, 30), its help.
 feed alice "$(key 1 0x1C; click 20 461 30)"
-until_out "screen OPTION after HOME" 20 || fail "the options screen did not open"
+until_out "screen OPTION after HOME" || fail "the options screen did not open"
 feed alice "$(key 10 0x1C)"
 sleep 1
 CONFIG="$USER_FOLDER/Config.xml"
@@ -44,7 +44,7 @@ dd if=/dev/zero of="$USER_FOLDER/filler" bs=64k 2> /dev/null
 # At 1024 x 768 (Tools/GuiData/OptionLayouts.py): the controls tab's Move
 # row (600, 323) double-clicked, E (0x12), Apply (562, 641).
 feed alice "$(double_click 1 600 323; key 30 0x12; click 60 562 641)"
-until_out "Start menus: box TITLE_OPTIONS_NOT_SAVED" 30 ||
+until_out "Start menus: box TITLE_OPTIONS_NOT_SAVED" ||
     fail "the failed save of the keys was not told: $(grep "Start menus: box" "$WORK/out" | tail -n 3)"
 sleep 1
 cmp -s "$INPUTS" "$WORK/UserInputs.before" && cmp -s "$USER_FOLDER/Inputs/Inputs.xml" "$WORK/Inputs.before" ||
@@ -53,9 +53,9 @@ cmp -s "$INPUTS" "$WORK/UserInputs.before" && cmp -s "$USER_FOLDER/Inputs/Inputs
 # 161), the music volume's bar clicked left of its thumb (700, 403): a page
 # down from the saved 0.8; Apply.
 feed alice "$(key 1 0x1C; click 30 748 641)"
-until_out "Start menus: box CHANGERREVERTED_TITLE" 20 || fail "Undo told nothing"
+until_out "Start menus: box CHANGERREVERTED_TITLE" || fail "Undo told nothing"
 feed alice "$(key 1 0x1C; click 30 606 161; click 60 700 403; click 90 562 641)"
-until_out "Start menus: box TITLE_OPTIONS_NOT_SAVED" 30 2 ||
+until_out "Start menus: box TITLE_OPTIONS_NOT_SAVED" 2 ||
     fail "the failed save of the volume was not told: $(grep "Start menus: box" "$WORK/out" | tail -n 3)"
 sleep 1
 [ "$(boxes_told CHANGERSAVED_TITLE)" -eq 0 ] || fail "a failed save was told as saved"
@@ -68,13 +68,13 @@ LEFT="$(find "$USER_FOLDER" -name '*.xml.*' | tr '\n' ' ')"
 # Room again: the box answered, the same Apply saves the change.
 rm -f "$USER_FOLDER/filler"
 feed alice "$(key 1 0x1C; click 30 562 641)"
-until_out "Start menus: box CHANGERSAVED_TITLE" 30 ||
+until_out "Start menus: box CHANGERSAVED_TITLE" ||
     fail "the save with room was not told: $(grep "Start menus: box" "$WORK/out" | tail -n 3)"
 [ "$(boxes_told TITLE_OPTIONS_NOT_SAVED)" -eq 2 ] || fail "the save with room was told as failed"
 MUSIC="$(tr -d ' \n\r\t' < "$CONFIG" | sed -n 's|.*<Volumes><Music>\([0-9.]*\)</Music>.*|\1|p')"
 awk -v m="$MUSIC" 'BEGIN { exit !(m > 0.688 && m < 0.69) }' || fail "the music volume was saved as \"$MUSIC\""
 feed alice "$(quit_at 1)"
-ended_within "$PID" 20 || fail "the program did not quit"
+until_ended "$PID" || fail "the program did not quit"
 wait "$PID"
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"

@@ -14,7 +14,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 TOOL="$4"
-with_scripted_game_center "$SERVER" normal 100
+with_scripted_game_center "$SERVER" normal
 mkdir -p "$USER_FOLDER"
 printf '<Config.xml><Options><Video><Resolution>(1280,1024)</Resolution></Video></Options></Config.xml>\n' \
     > "$USER_FOLDER/Config.xml"
@@ -30,30 +30,30 @@ fx1_keys()
     grep -A1 "<Name>UseFx1</Name>" "$INPUTS" | grep -o "<Key>[^<]*</Key>" | tr '\n' ' '
 }
 
-until_out "screen HOME after LOGIN" 50 || fail "home was not reached"
+until_out "screen HOME after LOGIN" || fail "home was not reached"
 [ "$(option Resolution)" = "<Resolution>(1280,1024)</Resolution>" ] || fail "the resolution to change: $(option Resolution)"
 # At 1024 x 768 (Tools/GuiData/OptionLayouts.py): home's help answered, the
 # top menu's options tab (461, 30), its help; the first spell's row (600,
 # 435) double-clicked, E (0x12), Apply (562, 641).
 feed alice "$(key 1 0x1C; click 20 461 30)"
-until_out "screen OPTION after HOME" 20 || fail "the options screen did not open"
+until_out "screen OPTION after HOME" || fail "the options screen did not open"
 feed alice "$(key 10 0x1C; double_click 30 600 435; key 60 0x12; click 90 562 641)"
-for _ in $(seq 200); do [ "$(fx1_keys)" = "<UseFx1>(SINGLE,KEY_E)</UseFx1> <Key>(SINGLE,KEY_E)</Key> " ] && break; sleep 0.05; done
+while in_time; do [ "$(fx1_keys)" = "<UseFx1>(SINGLE,KEY_E)</UseFx1> <Key>(SINGLE,KEY_E)</Key> " ] && break; sleep 0.05; done
 [ "$(fx1_keys)" = "<UseFx1>(SINGLE,KEY_E)</UseFx1> <Key>(SINGLE,KEY_E)</Key> " ] ||
     fail "Apply did not write E for the first spell: $(fx1_keys)"
 # The audio-video tab (606, 161); the resolution's drop-down (740, 275),
 # its one entry (700, 288), the restart notice answered; Apply and its box.
 feed alice "$(click 1 606 161; click 30 740 275; click 60 700 288)"
-until_out "Start menus: box CHANGE_RESOLUTION_NEED_RESTART" 20 || fail "no restart notice for the resolution"
+until_out "Start menus: box CHANGE_RESOLUTION_NEED_RESTART" || fail "no restart notice for the resolution"
 feed alice "$(key 10 0x1C; click 40 562 641)"
-until_out "Start menus: box CHANGERSAVED_TITLE" 20 || fail "the resolution's save was not told"
+until_out "Start menus: box CHANGERSAVED_TITLE" || fail "the resolution's save was not told"
 [ "$(option Resolution)" = "<Resolution>(1024,768)</Resolution>" ] || fail "the resolution saved: $(option Resolution)"
 # The other tab (846, 161); the language's drop-down, French its first entry; Apply and its box.
 feed alice "$(key 1 0x1C; click 30 846 161; click 60 740 241; click 90 700 254; click 120 562 641)"
-until_out "Start menus: box CHANGERSAVED_TITLE" 20 2 || fail "the language's save was not told"
+until_out "Start menus: box CHANGERSAVED_TITLE" 2 || fail "the language's save was not told"
 [ "$(option Language)" = "<Language>Fra</Language>" ] || fail "the language saved: $(option Language)"
 feed alice "$(key 10 0x1C; quit_at 40)"
-ended_within "$PID" 20 || fail "the program did not quit"
+until_ended "$PID" || fail "the program did not quit"
 wait "$PID" || fail "the options run failed"
 
 # Started again: the login screen and its help in French.
@@ -62,7 +62,7 @@ rm -f "$USER_FOLDER"/Skarvel*000.log "$USER_FOLDER"/*.png
     shot_keys 150
     quit_at 200
 } > "$WORK/events"
-SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SDL_VIDEODRIVER=offscreen timeout 60 \
+SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SDL_VIDEODRIVER=offscreen within_deadline \
     "$PROGRAM" > "$WORK/out" 2> "$WORK/err" || fail "the second run failed"
 take_png_shots 1
 [ "$(od -An -tu1 -j16 -N8 "${SHOTS[0]}" | tr -s ' ')" = " 0 0 4 0 0 0 3 0" ] || fail "the screenshot is not 1024 x 768"
@@ -81,7 +81,7 @@ printf '3000 quit\n' > match.txt
     key 260 0x12
     quit_at 330
 } > "$WORK/events"
-SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SDL_VIDEODRIVER=offscreen timeout 80 \
+SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SDL_VIDEODRIVER=offscreen within_deadline \
     "$PROGRAM" -level_name Demo_Tokyo -match_script match.txt -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
     fail "the match run failed"
 SHOPS="$(grep -oE "Spell shop: open for slot [0-9]+" "$WORK/out" | paste -sd '|')"

@@ -15,6 +15,15 @@ INTRO_PROGRAM="$PROGRAM"
 PROGRAM="$WORK/Skarvel"
 printf '#!/bin/sh\nexec "%s" -skip_videos "$@"\n' "$INTRO_PROGRAM" > "$PROGRAM" && chmod +x "$PROGRAM"
 USER_FOLDER="$XDG_DOCUMENTS_DIR/Skarvel"
+# Every wait of a test runs to one deadline, its whole time-out less a margin
+# to tell what it waited for (SKARVEL_TEST_SECONDS, set where the test is
+# registered): a slow machine stretches the waits, and never outruns them.
+TEST_SECONDS="${SKARVEL_TEST_SECONDS:-280}"
+# in_time: true until the deadline; left_seconds: the seconds left to it.
+in_time() { [ "$SECONDS" -lt "$TEST_SECONDS" ]; }
+left_seconds() { echo $((TEST_SECONDS - SECONDS > 1 ? TEST_SECONDS - SECONDS : 1)); }
+# within_deadline <command...>: the command, ended at the deadline.
+within_deadline() { timeout "$(left_seconds)" "$@"; }
 
 fail()
 {
@@ -44,18 +53,30 @@ start_display()
     export LSAN_OPTIONS="suppressions=$ROOT/Tests/Support/X11LeakSuppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
 
-# wait_for <file> <text>: up to 10 s until the file holds the text.
+# wait_for <file> <text>: until the file holds the text.
 wait_for()
 {
-    for _ in $(seq 200); do
+    while in_time; do
         grep -qF -- "$2" "$1" 2> /dev/null && return 0
         sleep 0.05
     done
     return 1
 }
 
+# eventually <check...>: runs the check, a command that fails (or calls
+# fail) while what it looks for is not there yet, until it passes; at the
+# deadline, the last attempt's words are the failure.
+eventually()
+{
+    while ! ("$@") > "$WORK/eventually.out" 2>&1; do
+        in_time && sleep 0.2 && continue
+        fail "$(sed -n 's/^FAILED: //p' "$WORK/eventually.out" | tail -n 1): still so at the test's deadline"
+    done
+}
+
 # ended_within <pid> <seconds>: true once the process has ended, false when
-# it still runs after the seconds.
+# it still runs after the seconds: for the quits whose time the game
+# promises; until_ended <pid> waits for any other end.
 ended_within()
 {
     for _ in $(seq $(($2 * 20))); do
@@ -63,6 +84,13 @@ ended_within()
         sleep 0.05
     done
     ! kill -0 "$1" 2> /dev/null
+}
+until_ended()
+{
+    while kill -0 "$1" 2> /dev/null; do
+        in_time || return 1
+        sleep 0.05
+    done
 }
 # stop <pid> <signal> [seconds]: sends the signal and answers the exit code
 # (fails after the seconds given, 10 by default).
@@ -102,17 +130,17 @@ console_line_events()
     printf '120 KeyDown 0x1C\n122 KeyUp 0x1C\n'
 }
 
-# run_script_twice <level> <script> <seed> <seconds>: the level launched
-# directly twice at once with the match script and seed, each in its own
-# user folder, writing $WORK/<first|second>/{out,checksums.txt,turns.txt,crc.txt};
-# fails when a run fails or outlasts the seconds.
+# run_script_twice <level> <script> <seed>: the level launched directly
+# twice at once with the match script and seed, each in its own user folder,
+# writing $WORK/<first|second>/{out,checksums.txt,turns.txt,crc.txt}; fails
+# when a run fails or outlasts the deadline.
 run_script_twice()
 {
     local out name pids=()
     out="$(realpath --relative-to="$ROOT" "$WORK")"
     for name in first second; do
         mkdir -p "$WORK/$name"
-        XDG_DOCUMENTS_DIR="$WORK/$name/Documents" timeout "$4" "$PROGRAM" -level_name "$1" -match_script "$2" \
+        XDG_DOCUMENTS_DIR="$WORK/$name/Documents" within_deadline "$PROGRAM" -level_name "$1" -match_script "$2" \
             -match_checksums "$out/$name/checksums.txt" -match_turn_log "$out/$name/turns.txt" -match_seed "$3" \
             -match_crc_lines "$out/$name/crc.txt" \
             > "$WORK/$name/out" 2> /dev/null &
@@ -170,12 +198,12 @@ check_event_start()
         fail "the game started $((started - announced)) turns after its announcement, not 30 s"
 }
 
-# with_scripted_game_center <ScriptedGameCenter> <mode> [seconds, 85]: starts
-# the scripted server for that long, copies the game's data whose
+# with_scripted_game_center <ScriptedGameCenter> <mode>: starts the scripted
+# server up to the test's deadline, copies the game's data whose
 # "GameCenter" settings name it into "$WORK/game" and goes there.
 with_scripted_game_center()
 {
-    "$1" "$WORK/server" "${3:-85}" "$2" > "$WORK/server.out" 2> "$WORK/server.err" &
+    "$1" "$WORK/server" "$(left_seconds)" "$2" > "$WORK/server.out" 2> "$WORK/server.err" &
     wait_for "$WORK/server.out" "ca " || fail "the scripted server did not start: $(cat "$WORK/server.err")"
     local port ca
     port="$(sed -n 's/^port //p' "$WORK/server.out")"
@@ -252,11 +280,11 @@ quit_at() { printf '%d KeyDown 0x38\n%d KeyDown 0x3E\n%d KeyUp 0x3E\n%d KeyUp 0x
 
 # Several players' programs, each with a user folder of its own under
 # $WORK/<name>: player_log <name> is its game log; until_in_log <name> <text>
-# <seconds> waits for the text in it.
+# waits for the text in it.
 player_log() { ls "$WORK/$1/Documents/Skarvel"/Skarvel*000.log 2> /dev/null | head -n 1; }
 until_in_log()
 {
-    for _ in $(seq $(($3 * 20))); do
+    while in_time; do
         [ -n "$(player_log "$1")" ] && grep -qF -- "$2" "$(player_log "$1")" && return 0
         sleep 0.05
     done
@@ -269,8 +297,7 @@ until_in_log()
 # has read them (its "<feed>.read" count), so that two feeds never share a
 # slow frame's reading and run at once; shots <name> lists its PNG
 # screenshots, shoot <name> [events] [frame, 2] takes one (Alt+P, P) at that
-# frame, after the events, and waits up to 60 s for it, last_shot <name> is
-# the newest.
+# frame, after the events, and waits for it, last_shot <name> is the newest.
 feed() { feed_file "$WORK/$1.feed" "$2"; }
 # feed_file <feed> <events>: the same on a feed file of any name.
 feed_file()
@@ -278,9 +305,9 @@ feed_file()
     local file="$1" lines taken
     printf '%s\n' "$2" >> "$file"
     lines="$(wc -l < "$file")"
-    # A program that ended or reads no more is left after 20 s: the
+    # A program that ended or reads no more is left at the deadline: the
     # caller's own checks tell what did not happen.
-    for _ in $(seq 400); do
+    while in_time; do
         taken="$(cat "$file.read" 2> /dev/null)"
         [ "${taken:-0}" -ge "$lines" ] && return 0
         sleep 0.05
@@ -292,7 +319,7 @@ shoot()
     local before
     before="$(shots "$1" | wc -l)"
     feed "$1" "${2:-}${2:+$'\n'}$(shot_keys "${3:-2}")"
-    for _ in $(seq 1200); do
+    while in_time; do
         [ "$(shots "$1" | wc -l)" -gt "$before" ] && return 0
         sleep 0.05
     done
@@ -302,8 +329,8 @@ last_shot() { shots "$1" | tail -n 1; }
 # fed_program <name>: the program in the background on an off-screen GL
 # device, driven by $WORK/events and by the feed of that name; PID is its
 # process, $WORK/out its standard output (which holds its log, also while the
-# log file cannot grow). until_out <text> <seconds> [count, 1]: waits until
-# the output holds the text that many times; fails once the program ended.
+# log file cannot grow). until_out <text> [count, 1]: waits until the output
+# holds the text that many times; fails once the program ended.
 fed_program()
 {
     : > "$WORK/$1.feed"
@@ -313,15 +340,15 @@ fed_program()
 }
 until_out()
 {
-    for _ in $(seq $(($2 * 20))); do
-        [ "$(grep -cF -- "$1" "$WORK/out")" -ge "${3:-1}" ] && return 0
+    while in_time; do
+        [ "$(grep -cF -- "$1" "$WORK/out")" -ge "${2:-1}" ] && return 0
         kill -0 "$PID" 2> /dev/null || fail "the program ended: waiting for \"$1\""
         sleep 0.05
     done
     return 1
 }
 
-# run_menu_events <seconds>: the program on an off-screen GL device, driven
+# run_menu_events: the program on an off-screen GL device, driven
 # by the sorted events of $WORK/events, must exit with 0; then LOG is its game
 # log, screens lists the start menus' screens as "<screen> after <screen>",
 # boxes the boxes shown but the screens' first-visit help, requests the
@@ -329,7 +356,7 @@ until_out()
 run_menu_events()
 {
     export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
-    SDL_VIDEODRIVER=offscreen timeout "$1" "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
+    SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
     local status=$?
     [ "$status" -eq 0 ] || fail "exit code $status, expected 0"
     LOG="$(game_logs | head -n 1)"

@@ -12,7 +12,7 @@ source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
 mark_runs_test
-run_script_twice Demo_Tokyo Tests/Thalk/App/Data/RandomEvent.txt 21 80
+run_script_twice Demo_Tokyo Tests/Thalk/App/Data/RandomEvent.txt 21
 LOG="$WORK/first/out"
 TURNS="$WORK/first/turns.txt"
 

@@ -12,7 +12,7 @@ cd "$ROOT" || exit 1
 OUT="$(realpath --relative-to="$ROOT" "$WORK")"
 
 mkdir -p "$WORK/record"
-XDG_DOCUMENTS_DIR="$WORK/record/Documents" timeout 60 "$PROGRAM" -level_name Demo_Tokyo \
+XDG_DOCUMENTS_DIR="$WORK/record/Documents" within_deadline "$PROGRAM" -level_name Demo_Tokyo \
     -match_script Tests/Thalk/App/Data/ReplayRecord.txt -match_seed 5 -match_record \
     -match_checksums "$OUT/record/checksums.txt" > "$WORK/record/out" 2> "$WORK/record/err" ||
     fail "the recording run failed"
@@ -24,7 +24,7 @@ cp "$REPLAYS/$NAME.skv" "$USER_FOLDER/Replay/"
 
 # The viewer's clicks on the replay panel are the playback script's input lines.
 export SKARVEL_DIRECTINPUT=script
-SDL_VIDEODRIVER=offscreen timeout 80 "$PROGRAM" -level_name Demo_Tokyo \
+SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
     -match_script Tests/Thalk/App/Data/ReplayControls.txt -match_replay "$NAME" \
     -match_checksums "$OUT/checksums.txt" > "$WORK/out" 2> "$WORK/err" || fail "the playback run failed"
 GOT="$(grep -oE "Replay controls: [a-z].* at step [0-9]+" "$WORK/out" | sed -E 's/^Replay controls: //')"

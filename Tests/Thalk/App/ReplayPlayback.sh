@@ -17,7 +17,7 @@ run()
     local name="$1" script="$2"
     shift 2
     mkdir -p "$WORK/$name"
-    XDG_DOCUMENTS_DIR="$WORK/$name/Documents" timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script "$script" \
+    XDG_DOCUMENTS_DIR="$WORK/$name/Documents" within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script "$script" \
         -match_checksums "$OUT/$name/checksums.txt" -match_crc_lines "$OUT/$name/crc.txt" \
         -match_stats "$OUT/$name/stats.xml" "$@" > "$WORK/$name/out" 2> "$WORK/$name/err"
 }

@@ -30,7 +30,7 @@ fr) LANGUAGE=Fra ;;
 esac
 mkdir -p "$OUT" && rm -f "$OUT"/*.png
 
-with_scripted_game_center "$SERVER" table 170
+with_scripted_game_center "$SERVER" table
 # The host's game port of this variant's own, so that the four tours run at once.
 sed -i "0,/<Port>2132<\/Port>/s||<Port>$GAME_PORT</Port>|" Data/Config.xml
 mkdir -p "$USER_FOLDER"
@@ -79,7 +79,7 @@ HELPS=0
 at_screen()
 {
     flush
-    until_out "Start menus: screen $1 after $2" 40 || fail "the $1 screen did not open after $2"
+    until_out "Start menus: screen $1 after $2" || fail "the $1 screen did not open after $2"
     # The screens cross-fade on the clock, whatever the frame rate: the next
     # inputs go once the fade has ended.
     sleep 1
@@ -109,7 +109,7 @@ snap()
     queue "$FRAME CursorTo $((W - 1)) $((H - 1))" 3
     queue "$(shot_keys "$FRAME")" 13
     flush
-    for _ in $(seq 1200); do
+    while in_time; do
         [ "$(shots | wc -l)" -gt "$before" ] && break
         kill -0 "$PID" 2> /dev/null || fail "the program ended before the screenshot of $1"
         sleep 0.05
@@ -119,11 +119,11 @@ snap()
     SNAPS+=("$1")
 }
 # box <title key>: sends the inputs and waits for the box of that title.
-box() { flush; until_out "Start menus: box $1" 40 || fail "no $1 box"; settle; }
+box() { flush; until_out "Start menus: box $1" || fail "no $1 box"; settle; }
 
 # The login screen: its help, then the screen; a wrong password's box.
-until_out "Start menus: screen LOGIN after UNDEFINED" 60 || fail "the login screen did not open"
-until_out "Start menus: box TITLE_HELP_" 20 || fail "the login screen showed no help"
+until_out "Start menus: screen LOGIN after UNDEFINED" || fail "the login screen did not open"
+until_out "Start menus: box TITLE_HELP_" || fail "the login screen showed no help"
 HELPS=1
 settle
 snap 01_login_help
@@ -224,7 +224,7 @@ at_screen HOST CREATEGAME
 snap 24_waiting_room
 queue "$(quit_at "$FRAME")" 1
 flush
-ended_within "$PID" 30 || fail "the program did not quit"
+until_ended "$PID" || fail "the program did not quit"
 wait "$PID" || fail "the tour's program failed"
 grep -qi "exception" "$USER_FOLDER"/CEGUI*.log && fail "CEGUI reported: $(grep -i exception "$USER_FOLDER"/CEGUI*.log)"
 

@@ -13,7 +13,7 @@ export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
 cd "$ROOT" || exit 1
 case "$3" in
 quit)
-    timeout 30 "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
+    within_deadline "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
     STATUS=$?
     [ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
     grep -qF -- "Input command ALTF4 : exit requested" "$(game_logs)" || fail "the log lacks the command"
@@ -23,7 +23,7 @@ screenshot)
     # The picture is read back from what was drawn: an off-screen GL device.
     SDL_VIDEODRIVER=offscreen "$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
     PID=$!
-    for _ in $(seq 400); do
+    while in_time; do
         SHOT="$(ls "$USER_FOLDER"/*_001.jpg 2> /dev/null)"
         [ -n "$SHOT" ] && break
         sleep 0.05

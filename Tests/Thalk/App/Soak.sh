@@ -22,7 +22,7 @@ STEPS=60
 # match, so that the memory after the tenth tells growth, not quarantine.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16"
 # The server and the facilitator outlive the slowest (sanitized) run.
-network_game "$3" "$4" "$5" 900 online bob carol dan
+network_game "$3" "$4" "$5" online bob carol dan
 printf '%d end\n' "$STEPS" > "$WORK/match.txt"
 
 # seen <player> <text>: how many lines of the player's log hold the text.
@@ -35,12 +35,12 @@ seen()
     count="$(grep -cF -- "$2" "$WORK/$1/out" 2> /dev/null)"
     echo "${count:-0}"
 }
-# until_seen <player> <text> <count> <seconds>: waits until the player's log
+# until_seen <player> <text> <count>: waits until the player's log
 # holds the text that many times; fails at once when a program ended.
 until_seen()
 {
     local player
-    for _ in $(seq $(($4 * 20))); do
+    while in_time; do
         [ "$(seen "$1" "$2")" -ge "$3" ] && return 0
         for player in "${PLAYERS[@]}"; do
             kill -0 "${PID[$player]}" 2> /dev/null ||
@@ -48,7 +48,7 @@ until_seen()
         done
         sleep 0.05
     done
-    fail "$1's output did not show \"$2\" $3 times within $4 s (it did $(seen "$1" "$2")): $(screens "$1" | tail -n 4)"
+    fail "$1's output did not show \"$2\" $3 times by the deadline (it did $(seen "$1" "$2")): $(screens "$1" | tail -n 4)"
 }
 sessions() { grep -c "^session table-" "$WORK/facilitator.out"; }
 rss() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/${PID[$1]}/status"; }
@@ -60,11 +60,11 @@ rss() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/${PID[$1]}/stat
 play_again()
 {
     feed alice "$(click 1 902 22)"
-    until_seen alice "screen CREATEGAME after HOME" "$1" 30
+    until_seen alice "screen CREATEGAME after HOME" "$1"
     sleep 1
     feed alice "$(click 1 300 216; click 50 614 630)"
-    until_seen alice "screen HOST after CREATEGAME" "$1" 30
-    for _ in $(seq 200); do
+    until_seen alice "screen HOST after CREATEGAME" "$1"
+    while in_time; do
         [ "$(sessions)" -ge "$1" ] && break
         sleep 0.05
     done
@@ -72,9 +72,9 @@ play_again()
     local player
     for player in "${JOINING[@]}"; do
         feed "$player" "$(click 1 822 22)"
-        until_seen "$player" "screen JOIN after HOME" "$1" 30
+        until_seen "$player" "screen JOIN after HOME" "$1"
         feed "$player" "$(click 200 300 244; click 250 614 630)"
-        until_seen "$player" "screen TEAM after JOIN" "$1" 60
+        until_seen "$player" "screen TEAM after JOIN" "$1"
     done
 }
 
@@ -91,7 +91,7 @@ for match in $(seq "$MATCHES"); do
         ready_and_launch
     fi
     for player in "${PLAYERS[@]}"; do
-        until_seen "$player" "screen ENDSTAT after" "$match" 120
+        until_seen "$player" "screen ENDSTAT after" "$match"
     done
     for player in "${PLAYERS[@]}"; do
         steps="$(wc -l < "$WORK/$player/checksums")"
@@ -116,7 +116,7 @@ for match in $(seq "$MATCHES"); do
         feed "$player" "$(click 1 906 573)"
     done
     for player in "${PLAYERS[@]}"; do
-        until_seen "$player" "screen HOME after ENDSTAT" "$match" 30
+        until_seen "$player" "screen HOME after ENDSTAT" "$match"
     done
 done
 
@@ -125,7 +125,7 @@ for player in "${PLAYERS[@]}"; do
     feed "$player" "$(quit_at 1)"
 done
 for player in "${PLAYERS[@]}"; do
-    ended_within "${PID[$player]}" 60 || fail "$player's program did not end within 60 s of its Alt+F4"
+    until_ended "${PID[$player]}" || fail "$player's program did not end after its Alt+F4"
     wait "${PID[$player]}" || fail "$player's program ended with $?: $(tail -n 20 "$WORK/$player/err")"
     ! grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$WORK/$player/err" ||
         fail "$player's program reported: $(grep -m 3 -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$WORK/$player/err")"

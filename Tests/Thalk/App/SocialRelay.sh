@@ -13,7 +13,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 
-with_scripted_game_center "$SERVER" social 230
+with_scripted_game_center "$SERVER" social
 
 # DIK scan codes: 0x1C Return, 0x0F Tab, 0x38 left Alt, 0x3E F4. The window
 # is 1024 x 768: the account box at 793, 304; the top menu's friends tab at
@@ -61,14 +61,14 @@ folder() { echo "$WORK/$1/Documents/Skarvel"; }
 # Bob is on his home screen, his ignored users known, before the others speak.
 start_player bob
 BOB=$!
-until_in_log bob "screen HOME after LOGIN" 60 || fail "Bob did not reach his home screen"
+until_in_log bob "screen HOME after LOGIN" || fail "Bob did not reach his home screen"
 declare -A PIDS
 for player in alice carol; do
     start_player "$player"
     PIDS[$player]=$!
 done
 for player in alice carol; do
-    ended_within "${PIDS[$player]}" 200 || fail "$player's program did not end within 200 s"
+    until_ended "${PIDS[$player]}" || fail "$player's program did not end"
     wait "${PIDS[$player]}"
     STATUS=$?
     [ "$STATUS" -eq 0 ] || fail "$player's program ended with $STATUS"
@@ -76,7 +76,7 @@ done
 # What the server relayed to Bob has had time to be shown once his
 # connection is idle; Alice's last line is relayed last.
 relays() { sed -n 's/^relay //p' "$WORK/server.out"; }
-for _ in $(seq 200); do
+while in_time; do
     grep -qF "from the list" "$(folder bob)/ChatP.txt" 2> /dev/null && break
     sleep 0.05
 done

@@ -33,7 +33,7 @@ with_scripted_game_center "$SERVER" normal
     printf '1700 KeyDown 0x38\n1702 KeyDown 0x3E\n1704 KeyUp 0x3E\n1705 KeyUp 0x38\n'
 } > "$WORK/events"
 export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
-SDL_VIDEODRIVER=offscreen timeout 80 "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
+SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
 LOG="$(game_logs | head -n 1)"

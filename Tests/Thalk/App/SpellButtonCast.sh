@@ -10,7 +10,7 @@ source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 OUT="$(realpath --relative-to="$ROOT" "$WORK")"
 export SKARVEL_DIRECTINPUT=script
-SDL_VIDEODRIVER=offscreen timeout 80 "$PROGRAM" -level_name Demo_Tokyo \
+SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
     -match_script Tests/Thalk/App/Data/SpellButtonCast.txt -match_seed 11 -match_turn_log "$OUT/turns.txt" \
     > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 grep -qF "Spell shop: ChuteDetoile bought for slot 0" "$WORK/out" || fail "the spell was not bought"

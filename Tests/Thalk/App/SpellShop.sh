@@ -23,7 +23,7 @@ source "$(dirname "$0")/ScriptedEvents.sh"
     alt_key 400 0x3E
 } > "$WORK/events"
 export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
-SDL_VIDEODRIVER=offscreen timeout 80 "$PROGRAM" -level_name Demo_Tokyo \
+SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
     -match_script Tests/Thalk/App/Data/SpellShop.txt -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
     fail "the run failed"
 EXPECTED="Spell shop: open for slot 0|Spell shop: Fireball bought for slot 0|BuySlot Wizard (0) : Fireball in slot 0, 0 points left|Spell shop: open for slot 1|Spell shop: refused, NotEnoughPt"

@@ -59,13 +59,9 @@ TOOL="${5:-}"
 PASSWORD=secret
 [ "$RUN" = badpassword ] && PASSWORD=wrongpass
 
-# Two runs of the menus against one server: it lives long enough for both
-# (the script's end stops it). The frames keep a fixed 50 ms step or more on
-# a loaded machine: each run has room for its frames.
-SECONDS_UP=600
-RUN_SECONDS=200
-[ "$RUN" = optiontabs ] && RUN_SECONDS=240
-with_scripted_game_center "$SERVER" "$MODE" "$SECONDS_UP"
+# Two runs of the menus against one server, which lives to the test's
+# deadline (the script's end stops it).
+with_scripted_game_center "$SERVER" "$MODE"
 # A double-click is two presses within the GUI's multiple-click time, on the
 # wall clock: a second leaves room for frames slowed by a loaded machine.
 [ "$RUN" = optiontabs ] &&
@@ -178,7 +174,7 @@ saved_options()
 run_program()
 {
     export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
-    SDL_VIDEODRIVER=offscreen timeout "$RUN_SECONDS" "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
+    SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" > "$WORK/out" 2> "$WORK/err"
     STATUS=$?
     [ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
 }
@@ -381,7 +377,7 @@ optiontabs)
         printf '600 KeyDown 0x38\n602 KeyDown 0x3E\n604 KeyUp 0x3E\n605 KeyUp 0x38\n'
     } > "$WORK/events"
     export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
-    SDL_VIDEODRIVER=offscreen timeout "$RUN_SECONDS" "$PROGRAM" -level_name Demo_Tokyo -match_script match.txt \
+    SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script match.txt \
         -match_seed 11 > "$WORK/out" 2> "$WORK/err" || fail "the match run failed"
     SHOPS="$(grep -oE "Spell shop: open for slot [0-9]+" "$WORK/out" | paste -sd '|')"
     [ "$SHOPS" = "Spell shop: open for slot 0" ] || fail "the keys 1 and 2 opened \"$SHOPS\", expected the first slot's shop once"

@@ -8,7 +8,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 
-timeout 60 "$PROGRAM" -level_name Tuto01 -match_script Tests/Thalk/App/Data/TutorialWait.txt \
+within_deadline "$PROGRAM" -level_name Tuto01 -match_script Tests/Thalk/App/Data/TutorialWait.txt \
     > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
 
 LOG="$WORK/out"

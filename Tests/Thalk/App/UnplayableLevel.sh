@@ -6,7 +6,7 @@
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
 for level in No_Such_Level ../Demo_Tokyo; do
-    timeout 60 "$PROGRAM" -level_name "$level" > "$WORK/out" 2> "$WORK/err"
+    within_deadline "$PROGRAM" -level_name "$level" > "$WORK/out" 2> "$WORK/err"
     status=$?
     [ "$status" -ne 124 ] || fail "$level: the program did not end"
     [ "$status" -ne 0 ] || fail "$level: exit code 0"
