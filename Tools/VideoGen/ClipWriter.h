@@ -3,6 +3,9 @@
 // Writes AVI clips with libavformat: an MPEG-4 video stream whose frames a
 // painter fills (YUV 4:2:0 planes) and a 16-bit PCM stream at 48 kHz whose
 // samples a second function gives. The game's player reads exactly this.
+// It also writes the player's other container, an MPEG program stream of
+// MPEG-1 video and layer II sound muxed with libavformat's defaults, as
+// ffmpeg makes it.
 
 extern "C"
 {
@@ -30,6 +33,11 @@ struct CClipFormat
     int m_iAudioChannels = 2;
     // Bits a second of the video; 0 keeps the encoder's default.
     std::int64_t m_iBitRate = 0;
+    // "avi" or "mpeg" (whose video takes only the standard frame rates).
+    const char* m_pcContainer = "avi";
+    // Seconds of pictures the file holds before the sound of their time:
+    // streams that lie this far apart, as no muxer writes them.
+    float m_fAudioLag = 0.0f;
 };
 
 // One picture to paint: planes 0 (luma, full size), 1 and 2 (chroma, half size).
@@ -72,7 +80,7 @@ public:
             return false; // one clip a writer
         if (path.has_parent_path())
             std::filesystem::create_directories(path.parent_path());
-        if (avformat_alloc_output_context2(&m_pOutput, nullptr, "avi", path.string().c_str()) < 0)
+        if (avformat_alloc_output_context2(&m_pOutput, nullptr, format.m_pcContainer, path.string().c_str()) < 0)
             return false;
         m_pFrame = av_frame_alloc();
         m_pPacket = av_packet_alloc();
@@ -89,11 +97,14 @@ public:
         {
             if (format.m_bVideo && i < iFrames && !WriteVideoFrame(i, fnPaint))
                 return false;
-            // The audio of the same time span, in blocks of 960 samples.
-            const int iUntil = std::min(iSamples, static_cast<int>(48000.0f * float(i + 1) / float(format.m_iFps)));
-            for (; iSample < iUntil; iSample += 960)
+            // The audio of the same time span (or the lag earlier), in blocks
+            // of 960 samples or the encoder's frame.
+            const int iBlock = format.m_bAudio && m_pAudio->frame_size > 0 ? m_pAudio->frame_size : 960;
+            const int iUntil = std::min(
+                iSamples, static_cast<int>(48000.0f * (float(i + 1) / float(format.m_iFps) - format.m_fAudioLag)));
+            for (; iSample < iUntil; iSample += iBlock)
             {
-                if (!WriteAudioBlock(iSample, std::min(960, iSamples - iSample), fnSample))
+                if (!WriteAudioBlock(iSample, std::min(iBlock, iSamples - iSample), fnSample))
                     return false;
             }
         }
@@ -106,7 +117,7 @@ public:
 private:
     bool OpenVideo()
     {
-        const AVCodec* pCodec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+        const AVCodec* pCodec = avcodec_find_encoder(IsMpeg() ? AV_CODEC_ID_MPEG1VIDEO : AV_CODEC_ID_MPEG4);
         m_pVideoStream = avformat_new_stream(m_pOutput, nullptr);
         m_pVideo = pCodec ? avcodec_alloc_context3(pCodec) : nullptr;
         if (!m_pVideo || !m_pVideoStream)
@@ -116,7 +127,7 @@ private:
         m_pVideo->time_base = AVRational{1, m_format.m_iFps};
         m_pVideo->framerate = AVRational{m_format.m_iFps, 1};
         m_pVideo->pix_fmt = AV_PIX_FMT_YUV420P;
-        m_pVideo->gop_size = 5;
+        m_pVideo->gop_size = IsMpeg() ? 12 : 5;
         if (m_format.m_iBitRate > 0)
             m_pVideo->bit_rate = m_format.m_iBitRate;
         if (m_pOutput->oformat->flags & AVFMT_GLOBALHEADER)
@@ -130,7 +141,7 @@ private:
 
     bool OpenAudio()
     {
-        const AVCodec* pCodec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+        const AVCodec* pCodec = avcodec_find_encoder(IsMpeg() ? AV_CODEC_ID_MP2 : AV_CODEC_ID_PCM_S16LE);
         m_pAudioStream = avformat_new_stream(m_pOutput, nullptr);
         m_pAudio = pCodec ? avcodec_alloc_context3(pCodec) : nullptr;
         if (!m_pAudio || !m_pAudioStream)
@@ -196,11 +207,15 @@ private:
         {
             av_packet_rescale_ts(m_pPacket, pCodec->time_base, pStream->time_base);
             m_pPacket->stream_index = pStream->index;
-            if (av_interleaved_write_frame(m_pOutput, m_pPacket) < 0)
+            // Lagging sound is written where it falls, not interleaved.
+            if ((m_format.m_fAudioLag > 0.0f ? av_write_frame(m_pOutput, m_pPacket)
+                                             : av_interleaved_write_frame(m_pOutput, m_pPacket)) < 0)
                 return false;
         }
         return true;
     }
+
+    bool IsMpeg() const { return std::string(m_format.m_pcContainer) == "mpeg"; }
 
     CClipFormat m_format;
     AVFormatContext* m_pOutput = nullptr;

@@ -39,9 +39,6 @@ const char* GlslType(EType eType)
 std::string Header(const CSource& kSource)
 {
     std::string strHeader = "#version 330 core\n";
-    for (const auto& kMacro : kSource.m_kMacros)
-        strHeader += "#define " + kMacro.first + " " + (kMacro.second.empty() ? "1" : kMacro.second) + "\n";
-    strHeader += kSource.m_strDefines;
     for (const CParameter& kParameter : kSource.m_kParameters)
         if (const char* pcType = GlslType(kParameter.m_eType))
             strHeader += std::string("uniform ") + pcType + " " + kParameter.m_strName + ";\n";

@@ -140,7 +140,7 @@ private:
         return true;
     }
 
-    // Spaces and comments; "#define" lines are kept for the shaders.
+    // Spaces and comments; the preprocessor left no directive.
     void SkipSpace()
     {
         while (m_uiPos < m_strText.size())
@@ -150,14 +150,6 @@ private:
                 Advance();
             else if (SkipComment())
                 continue;
-            else if (c == '#')
-            {
-                size_t uiEnd = m_strText.find('\n', m_uiPos);
-                uiEnd = uiEnd == std::string::npos ? m_strText.size() : uiEnd;
-                m_kSource.m_strDefines += m_strText.substr(m_uiPos, uiEnd - m_uiPos) + "\n";
-                while (m_uiPos < uiEnd)
-                    Advance();
-            }
             else
                 return;
         }
@@ -549,8 +541,9 @@ bool CompileFile(const std::string& strPath, const CMacros& kMacros, CSource& kS
         kError = {strPath, 0, "the file is not text"};
         return false;
     }
-    std::string strPlain;
-    if (!Preprocess(strPath, strText, kMacros, strPlain, kError) || !Parse(strPath, strPlain, kSource, kError))
+    CPreprocessed kPlain;
+    if (!Preprocess(strPath, strText, kMacros, kPlain, kError) || !Parse(strPath, kPlain.m_strText, kSource, kError) ||
+        !ExpandShaders(kPlain, kMacros, kSource, kError))
         return false;
     kSource.m_kMacros = kMacros;
     return true;

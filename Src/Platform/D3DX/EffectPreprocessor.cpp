@@ -290,6 +290,107 @@ bool IsName(const std::string& str)
     return true;
 }
 
+// Text the macros of the shader bodies may add to a file together; few
+// terms of a long text must not make gigabytes either.
+constexpr size_t kMaxExpandedText = 1u << 20;
+
+bool IsNameStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The end of the token at uiPos: a name, a number with its suffix and
+// exponent, or one character.
+size_t TokenEnd(const std::string& str, size_t uiPos)
+{
+    auto part = [&](size_t i) { return std::isalnum(static_cast<unsigned char>(str[i])) || str[i] == '_'; };
+    const char c = str[uiPos];
+    size_t i = uiPos + 1;
+    if (IsNameStart(c))
+    {
+        while (i < str.size() && part(i))
+            ++i;
+    }
+    else if (std::isdigit(static_cast<unsigned char>(c)) ||
+             (c == '.' && i < str.size() && std::isdigit(static_cast<unsigned char>(str[i]))))
+    {
+        while (i < str.size() && (part(i) || str[i] == '.' ||
+                                  ((str[i] == '+' || str[i] == '-') && std::strchr("eEpP", str[i - 1]) != nullptr)))
+            ++i;
+    }
+    return i;
+}
+
+// Replaces the macros of shader text by their texts, read again for the
+// macros they name, as a C preprocessor does.
+class CBodyText
+{
+public:
+    CBodyText(CExpansion& kExpansion, size_t& uiBytes) : m_kExpansion(kExpansion), m_uiBytes(uiBytes) {}
+
+    // Appends the expansion of a defined macro; false with the fault in the expansion.
+    bool Replace(const std::string& strName, std::string& strOut)
+    {
+        std::vector<std::string>& kOpen = m_kExpansion.m_kOpen;
+        if (++m_kExpansion.m_uiTerms > m_kExpansion.m_uiBudget)
+            return Fail("macro expansion too large");
+        if (std::find(kOpen.begin(), kOpen.end(), strName) != kOpen.end())
+            return Append(strName, strOut); // a name inside its own expansion stays
+        if (kOpen.size() >= static_cast<size_t>(kMaxDepth))
+            return Fail("macros nest too deeply");
+        kOpen.push_back(strName);
+        const std::string& strText = m_kExpansion.m_kDefines.at(strName);
+        // Spaces around the text keep it from joining the tokens beside it.
+        bool bOk = Append(" ", strOut);
+        for (size_t i = 0; bOk && i < strText.size();)
+        {
+            if (strText.compare(i, 2, "//") == 0)
+                break;
+            if (strText.compare(i, 2, "/*") == 0)
+            {
+                const size_t uiEnd = strText.find("*/", i + 2);
+                i = uiEnd == std::string::npos ? strText.size() : uiEnd + 2;
+                bOk = Append(" ", strOut);
+                continue;
+            }
+            if (strText[i] == '#')
+                return Fail("in macro " + strName + ": '#' in a shader");
+            const size_t uiEnd = TokenEnd(strText, i);
+            const std::string strToken = strText.substr(i, uiEnd - i);
+            if (IsNameStart(strToken[0]) && m_kExpansion.m_kDefines.count(strToken) != 0)
+                bOk = Replace(strToken, strOut);
+            else if (!std::isspace(static_cast<unsigned char>(strToken[0])) &&
+                     ++m_kExpansion.m_uiTerms > m_kExpansion.m_uiBudget)
+                return Fail("macro expansion too large");
+            else
+                bOk = Append(strToken, strOut);
+            i = uiEnd;
+        }
+        kOpen.pop_back();
+        return bOk && Append(" ", strOut);
+    }
+
+private:
+    bool Fail(const std::string& strText)
+    {
+        if (m_kExpansion.m_strError.empty())
+            m_kExpansion.m_strError = strText;
+        return false;
+    }
+
+    bool Append(const std::string& str, std::string& strOut)
+    {
+        m_uiBytes += str.size();
+        if (m_uiBytes > kMaxExpandedText)
+            return Fail("macro expansion too large");
+        strOut += str;
+        return true;
+    }
+
+    CExpansion& m_kExpansion;
+    size_t& m_uiBytes;
+};
+
 struct CBranch
 {
     bool m_bParentActive = true;
@@ -301,9 +402,11 @@ struct CBranch
 
 } // namespace
 
-bool Preprocess(const std::string& strFile, const std::string& strText, const CMacros& kMacros, std::string& strOut,
+bool Preprocess(const std::string& strFile, const std::string& strText, const CMacros& kMacros, CPreprocessed& kOut,
                 CError& kError)
 {
+    std::string& strOut = kOut.m_strText;
+    kOut.m_kDefinitions.clear();
     std::map<std::string, std::string> kDefines;
     for (const auto& kMacro : kMacros)
         kDefines[kMacro.first] = kMacro.second;
@@ -404,20 +507,20 @@ bool Preprocess(const std::string& strFile, const std::string& strText, const CM
                 if (!IsName(strName))
                     return fail(uiLine, "#define needs a macro name");
                 kDefines[strName] = uiName == std::string::npos ? std::string() : Trim(strArgs.substr(uiName));
+                kOut.m_kDefinitions.push_back({uiLine, strName, true, kDefines[strName]});
             }
             else if (strDirective == "undef")
             {
                 if (!IsName(strArgs))
                     return fail(uiLine, "#undef needs one macro name");
                 kDefines.erase(strArgs);
+                kOut.m_kDefinitions.push_back({uiLine, strArgs, false, {}});
             }
             else if (strDirective == "error")
                 return fail(uiLine, "#error " + strArgs);
             else
                 return fail(uiLine, "unknown directive #" + strDirective);
-            // Definitions stay in the text: the shader bodies see them too.
-            if (!bActive || (strDirective != "define" && strDirective != "undef"))
-                strLine.clear();
+            strLine.clear();
         }
         else if (!bActive)
             strLine.clear();
@@ -429,6 +532,79 @@ bool Preprocess(const std::string& strFile, const std::string& strText, const CM
     }
     if (!kBranches.empty())
         return fail(kBranches.back().m_uiLine, "#if without #endif");
+    kOut.m_uiBudget = uiFileBudget;
+    return true;
+}
+
+bool ExpandShaders(const CPreprocessed& kText, const CMacros& kMacros, CSource& kSource, CError& kError)
+{
+    std::map<std::string, std::string> kDefines;
+    for (const auto& kMacro : kMacros)
+        kDefines[kMacro.first] = kMacro.second.empty() ? "1" : kMacro.second;
+    unsigned int uiFileBudget = kText.m_uiBudget;
+    size_t uiBytes = 0;
+    size_t uiNext = 0; // the first definition not yet applied
+    for (CShader& kShader : kSource.m_kShaders)
+    {
+        const std::string& strBody = kShader.m_strBody;
+        unsigned int uiLine = kShader.m_uiLine;
+        // The definitions up to a line are those its text sees.
+        auto apply = [&]
+        {
+            for (; uiNext < kText.m_kDefinitions.size() && kText.m_kDefinitions[uiNext].m_uiLine <= uiLine; ++uiNext)
+            {
+                const CDefinition& kDefinition = kText.m_kDefinitions[uiNext];
+                if (kDefinition.m_bDefined)
+                    kDefines[kDefinition.m_strName] = kDefinition.m_strText;
+                else
+                    kDefines.erase(kDefinition.m_strName);
+            }
+        };
+        auto copy = [&](size_t uiFrom, size_t uiTo, std::string& strOut)
+        {
+            strOut.append(strBody, uiFrom, uiTo - uiFrom);
+            uiLine += static_cast<unsigned int>(std::count(strBody.begin() + static_cast<std::ptrdiff_t>(uiFrom),
+                                                           strBody.begin() + static_cast<std::ptrdiff_t>(uiTo), '\n'));
+            apply();
+        };
+        apply();
+        std::string strOut;
+        strOut.reserve(strBody.size());
+        for (size_t i = 0; i < strBody.size();)
+        {
+            size_t uiEnd = 0;
+            if (strBody.compare(i, 2, "//") == 0)
+                uiEnd = std::min(strBody.find('\n', i), strBody.size());
+            else if (strBody.compare(i, 2, "/*") == 0)
+                uiEnd = std::min(strBody.find("*/", i + 2), strBody.size() - 2) + 2;
+            else if (strBody[i] == '#')
+            {
+                kError = {kSource.m_strFile, uiLine, "'#' in shader " + kShader.m_strName};
+                return false;
+            }
+            else
+            {
+                uiEnd = TokenEnd(strBody, i);
+                const std::string strToken = strBody.substr(i, uiEnd - i);
+                if (IsNameStart(strToken[0]) && kDefines.count(strToken) != 0)
+                {
+                    CExpansion kExpansion{kDefines, std::min(kMaxExpansion, uiFileBudget), {}, 0, {}};
+                    const bool bDone = CBodyText(kExpansion, uiBytes).Replace(strToken, strOut);
+                    uiFileBudget -= std::min(uiFileBudget, kExpansion.m_uiTerms);
+                    if (!bDone)
+                    {
+                        kError = {kSource.m_strFile, uiLine, kExpansion.m_strError};
+                        return false;
+                    }
+                    i = uiEnd;
+                    continue;
+                }
+            }
+            copy(i, uiEnd, strOut);
+            i = uiEnd;
+        }
+        kShader.m_strBody = std::move(strOut);
+    }
     return true;
 }
 

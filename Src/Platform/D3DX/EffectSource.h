@@ -23,14 +23,31 @@ struct CError
     std::string Format() const;
 };
 
-// Runs the preprocessor over a whole file. Lines taken out by conditions
-// become empty, so later line numbers still match the file. Object-like
-// "#define"s and the given macros are tested by "#if", "#ifdef" and
-// "#elif"; "#error" fails the run with its text. One directive, and the
-// directives of a file together, read a bounded number of terms through
-// their macros ("macro expansion too large"), and a macro whose text leads
-// back to itself fails the directive.
-bool Preprocess(const std::string& strFile, const std::string& strText, const CMacros& kMacros, std::string& strOut,
+// A "#define" or "#undef" taken out of the text, kept for the shader bodies.
+struct CDefinition
+{
+    unsigned int m_uiLine = 0;
+    std::string m_strName;
+    bool m_bDefined = true;
+    std::string m_strText;
+};
+
+struct CPreprocessed
+{
+    // The file with every directive line and every line a condition takes
+    // out left empty, so later line numbers still match the file.
+    std::string m_strText;
+    std::vector<CDefinition> m_kDefinitions; // in file order
+    unsigned int m_uiBudget = 0;             // terms the shader bodies may still read
+};
+
+// Runs the preprocessor over a whole file. Object-like "#define"s and the
+// given macros are tested by "#if", "#ifdef" and "#elif"; "#error" fails
+// the run with its text. One directive, and the directives of a file
+// together, read a bounded number of terms through their macros ("macro
+// expansion too large"), and a macro whose text leads back to itself fails
+// the directive.
+bool Preprocess(const std::string& strFile, const std::string& strText, const CMacros& kMacros, CPreprocessed& kOut,
                 CError& kError);
 
 enum class EType
@@ -110,8 +127,6 @@ struct CSource
     std::vector<CParameter> m_kParameters;
     std::vector<CTechnique> m_kTechniques;
     std::vector<CShader> m_kShaders;
-    // The file's own "#define" and "#undef" lines, for the shader bodies.
-    std::string m_strDefines;
     // The macros the file was compiled with.
     CMacros m_kMacros;
 
@@ -123,9 +138,15 @@ struct CSource
 // and their values are known.
 bool Parse(const std::string& strFile, const std::string& strText, CSource& kSource, CError& kError);
 
-// The GLSL 3.30 sources of a pass: the macros, every parameter as a
-// uniform, the vertex inputs in order (attribute i is the i-th name), then
-// the body with its lines numbered as in the file.
+// Replaces the macros in the shader bodies by their texts, as the
+// definitions stand at each line (the given macros first, an empty one
+// reading as 1), from the budget the directives left: the GLSL compiler gets
+// no directive of the file, so it expands nothing without bound. A name
+// inside its own expansion stays as it is; a '#' left in a body fails.
+bool ExpandShaders(const CPreprocessed& kText, const CMacros& kMacros, CSource& kSource, CError& kError);
+
+// The GLSL 3.30 sources of a pass: every parameter as a uniform, the vertex inputs in order (attribute i is the i-th
+// name), then the body with its lines numbered as in the file.
 void BuildPassSources(const CSource& kSource, const CPass& kPass, std::string& strVertex, std::string& strPixel,
                       std::vector<std::string>& kAttributes);
 

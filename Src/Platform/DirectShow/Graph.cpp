@@ -17,6 +17,7 @@ extern "C"
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -30,8 +31,14 @@ constexpr HRESULT CO_E_NOTINITIALIZED = static_cast<HRESULT>(0x800401F0u);
 constexpr int AUDIO_RATE = 48000;
 constexpr int IO_BUFFER = 32768;
 constexpr int MAX_VIDEO_SIDE = 4096;
-constexpr std::size_t VIDEO_AHEAD = 8;
-// Decoded frames waiting for their time hold at most this much.
+// Reading ahead goes by time for both streams, since a muxer may put the
+// sound of a time well after its pictures (ffmpeg's program stream up to
+// 0.7 s): it goes on while either stream has less than it wants ahead.
+constexpr double VIDEO_WANTED_SECONDS = 0.5;
+constexpr std::size_t AUDIO_WANTED_FRAMES = AUDIO_RATE / 2;
+// However far apart the streams lie, decoded frames waiting for their time
+// reach no further ahead and hold no more than this.
+constexpr double VIDEO_AHEAD_SECONDS = 2.0;
 constexpr std::size_t VIDEO_AHEAD_BYTES = 64u * 1024u * 1024u;
 constexpr std::size_t AUDIO_AHEAD_FRAMES = AUDIO_RATE; // one second
 // Room for the read-ahead plus the largest decoded block.
@@ -185,11 +192,13 @@ struct CFilterGraph::CState
         return m_dClockBase +
                (m_bClockRunning ? std::chrono::duration<double>(CClock::now() - m_started).count() : 0.0);
     }
-    // The first picture (or all there is) is decoded: the clock may start.
+    // The first picture and the first sound it plays with (or all there is,
+    // or all the read-ahead holds) are decoded: the clock may start.
     bool IsCued() const
     {
-        return m_bEndOfData || !m_videoQueue.empty() || m_uiPresented > 0 ||
-               (m_iVideoStream < 0 && m_uiAudioFrames > 0);
+        const bool bPicture = m_iVideoStream < 0 || !m_videoQueue.empty() || m_uiPresented > 0;
+        const bool bSound = m_iAudioStream < 0 || m_audio.Frames() >= AUDIO_LOW_FRAMES;
+        return m_bEndOfData || m_bAheadFull || (bPicture && bSound);
     }
     void StartClock()
     {
@@ -234,6 +243,9 @@ struct CFilterGraph::CState
     EFilterState m_eState = State_Stopped;
     bool m_bRestart = false;
     bool m_bEndOfData = false;
+    bool m_bAheadFull = false;  // the read-ahead holds all it may
+    bool m_bAheadCut = false;   // and once cut a sound still wanted
+    double m_dAudioEnd = 1e300; // the sound stream's end, where the container gives it
     bool m_bEnded = false;
     int m_iDecodeErrors = 0;
     std::uint64_t m_uiDecodedFrames = 0;
@@ -466,17 +478,33 @@ void CFilterGraph::CState::DecodePacket(AVCodecContext* pDecoder, const AVPacket
 // was nothing to do.
 bool CFilterGraph::CState::ReadAhead(std::unique_lock<std::mutex>& lock)
 {
+    const double dNow = Now();
+    const double dAudioEnd = double(m_uiAudioFrames) / AUDIO_RATE;
     const std::size_t uiFrameBytes =
         m_videoQueue.empty() ? 1 : std::max<std::size_t>(1, m_videoQueue.front().m_vRgba.size());
-    const std::size_t uiAhead = std::clamp<std::size_t>(VIDEO_AHEAD_BYTES / uiFrameBytes, 1, VIDEO_AHEAD);
-    if (m_bEndOfData || m_videoQueue.size() >= uiAhead || m_audio.Frames() >= AUDIO_AHEAD_FRAMES)
+    const double dVideoAhead = m_videoQueue.empty() ? 0.0 : m_videoQueue.back().m_dTime - dNow;
+    const bool bVideoFull = m_videoQueue.size() >= std::max<std::size_t>(1, VIDEO_AHEAD_BYTES / uiFrameBytes) ||
+                            dVideoAhead >= VIDEO_AHEAD_SECONDS;
+    const bool bVideoWanted = m_iVideoStream >= 0 && dVideoAhead < VIDEO_WANTED_SECONDS;
+    const bool bAudioWanted = m_iAudioStream >= 0 && m_audio.Frames() < AUDIO_WANTED_FRAMES && dAudioEnd < m_dAudioEnd;
+    m_bAheadFull = bVideoFull || m_audio.Frames() >= AUDIO_AHEAD_FRAMES || (!bVideoWanted && !bAudioWanted);
+    if (m_bEndOfData || m_bAheadFull)
+    {
+        if (bVideoFull && bAudioWanted && !m_bAheadCut)
+        {
+            // The sound comes too late and is skipped; said once a clip.
+            m_bAheadCut = true;
+            std::fprintf(stderr,
+                         "Warning: video: reading ahead stops at %.0f s or %zu MB of pictures before the clip's "
+                         "sound; the sound comes late and is skipped\n",
+                         VIDEO_AHEAD_SECONDS, VIDEO_AHEAD_BYTES >> 20);
+        }
         return false;
+    }
     // Decoding a picture must neither finish after its time nor let the
     // sound run dry while it takes.
     const bool bRunning = m_eState == State_Running;
-    const double dNow = Now();
     const bool bAudioLow = bRunning && m_pOutputChannel && m_audio.Frames() < AUDIO_LOW_FRAMES;
-    const double dAudioEnd = double(m_uiAudioFrames) / AUDIO_RATE;
     const bool bSkipToKey = m_bSkipToKey;
     const double dDecodeCost = m_dVideoDecodeCost;
     lock.unlock();
@@ -585,6 +613,7 @@ void CFilterGraph::CState::Stream()
             m_videoQueue.clear();
             m_audio.Clear();
             m_bEndOfData = false;
+            m_bAheadFull = false;
             m_bEnded = false;
             m_bSkipToKey = false;
             m_uiAudioFrames = 0;
@@ -711,7 +740,12 @@ HRESULT CFilterGraph::RenderToExistingRenderers()
     {
         state.m_iAudioStream = av_find_best_stream(state.m_pFormat, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (state.m_iAudioStream >= 0)
+        {
+            const AVStream* pStream = state.m_pFormat->streams[state.m_iAudioStream];
             state.m_pAudioDecoder = OpenDecoder(state.m_pFormat->streams[state.m_iAudioStream]);
+            if (pStream->duration != AV_NOPTS_VALUE && pStream->duration > 0)
+                state.m_dAudioEnd = double(pStream->duration) * av_q2d(pStream->time_base);
+        }
         if (!state.m_pAudioDecoder)
             state.m_iAudioStream = -1;
     }

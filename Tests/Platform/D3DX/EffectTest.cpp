@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -49,6 +50,16 @@ technique Flat < string classname = "FlatRed"; string shadername = "FlatRed"; in
     pass P1 { SrcBlend = One; DestBlend = InvSrcAlpha; VertexShader = FlatVS; PixelShader = FlatPS; }
 }
 )";
+
+// Macros L0 (the leaf) to Ln, level i being level i-1 twice over.
+std::string Chain(int iLevels, const char* pcLeaf)
+{
+    std::string strText = std::string("#define L0 ") + pcLeaf + "\n";
+    for (int i = 1; i <= iLevels; ++i)
+        strText +=
+            "#define L" + std::to_string(i) + " (L" + std::to_string(i - 1) + " + L" + std::to_string(i - 1) + ")\n";
+    return strText;
+}
 
 } // namespace
 
@@ -161,13 +172,15 @@ TEST(EffectFile, PreprocessorConditions)
     {
         std::string strText =
             std::string("#define Twice A * 2\n#if ") + kCase.m_pcCondition + "\nyes\n#else\nno\n#endif";
-        std::string strOut;
+        D3DXEffect::CPreprocessed kOut;
         CError kError;
-        ASSERT_TRUE(D3DXEffect::Preprocess("t.fx", strText, {{"A", "3"}, {"B", "0"}}, strOut, kError))
+        ASSERT_TRUE(D3DXEffect::Preprocess("t.fx", strText, {{"A", "3"}, {"B", "0"}}, kOut, kError))
             << kCase.m_pcCondition << ": " << kError.Format();
-        // Line numbers are kept: the taken branch stays on its own line.
-        EXPECT_EQ(strOut, kCase.m_bTrue ? "#define Twice A * 2\n\nyes\n\n\n" : "#define Twice A * 2\n\n\n\nno\n")
-            << kCase.m_pcCondition;
+        // Line numbers are kept: the taken branch stays on its own line, and
+        // the definition leaves the text for the shader bodies.
+        EXPECT_EQ(kOut.m_strText, kCase.m_bTrue ? "\n\nyes\n\n\n" : "\n\n\n\nno\n") << kCase.m_pcCondition;
+        ASSERT_EQ(kOut.m_kDefinitions.size(), 1u);
+        EXPECT_EQ(kOut.m_kDefinitions[0].m_strText, "A * 2");
     }
 }
 
@@ -248,14 +261,10 @@ constexpr std::chrono::milliseconds kQuick(5000);
 // the preprocessor work for ever, and each fault is reported once.
 TEST(EffectFile, MacroExpansionIsBoundedAndFaultsAreReportedOnce)
 {
-    // Level i is level i-1 twice over: reading level n reads 2^(n+2) - 2 terms.
+    // Reading level n reads 2^(n+2) - 2 terms.
     auto chain = [](int iLevels)
     {
-        std::string strText = "#define L0 1\n";
-        for (int i = 1; i <= iLevels; ++i)
-            strText += "#define L" + std::to_string(i) + " (L" + std::to_string(i - 1) + " + L" +
-                       std::to_string(i - 1) + ")\n";
-        return strText + "#if L" + std::to_string(iLevels) + " == " + std::to_string(1LL << iLevels) +
+        return Chain(iLevels, "1") + "#if L" + std::to_string(iLevels) + " == " + std::to_string(1LL << iLevels) +
                "\nyes\n#endif\n";
     };
     // Directives each under their own bound add up to the file's: level 11
@@ -287,20 +296,105 @@ TEST(EffectFile, MacroExpansionIsBoundedAndFaultsAreReportedOnce)
     };
     for (const CCase& kCase : akCases)
     {
-        std::string strOut;
+        D3DXEffect::CPreprocessed kOut;
         CError kError;
         const auto kStart = std::chrono::steady_clock::now();
-        const bool bDone = D3DXEffect::Preprocess("t.fx", kCase.m_strText, {}, strOut, kError);
+        const bool bDone = D3DXEffect::Preprocess("t.fx", kCase.m_strText, {}, kOut, kError);
         const auto kTaken = std::chrono::steady_clock::now() - kStart;
         EXPECT_LT(kTaken, kQuick) << kCase.m_strText;
         if (kCase.m_pcError == nullptr)
         {
             EXPECT_TRUE(bDone) << kError.Format();
-            EXPECT_NE(strOut.find("\nyes\n"), std::string::npos);
+            EXPECT_NE(kOut.m_strText.find("\nyes\n"), std::string::npos);
             continue;
         }
         EXPECT_FALSE(bDone) << kCase.m_strText;
         EXPECT_EQ(kError.Format(), "t.fx(" + std::to_string(kCase.m_uiLine) + "): " + kCase.m_pcError)
             << kCase.m_strText;
     }
+}
+
+// The shader bodies get their macros replaced here, within the directives'
+// budget, and the GLSL compiler gets no definition it could expand without
+// bound (a chain of 24 macros each using the next twice takes it a minute).
+TEST(EffectFile, ShaderBodiesAreExpandedWithinTheBudgetAndGlGetsNoDefinition)
+{
+    auto chain = [](int iLevels) { return Chain(iLevels, "1.0"); };
+    std::string strMany = "#define Long " + std::string(100000, 'x') + "\n";
+    std::string strUses;
+    for (int i = 0; i < 20; ++i)
+        strUses += "Long + ";
+    struct CCase
+    {
+        std::string m_strBefore; // lines before the pixel shader
+        std::string m_strColour; // what the pixel shader writes
+        CMacros m_kMacros;
+        std::string m_strAfter;   // lines after the pixel shader
+        const char* m_pcExpected; // in the pixel shader's source without spaces, or the fault
+        bool m_bFault;
+    };
+    const CCase akCases[] = {
+        {"#define Red vec4(1.0, 0.0, 0.0, 1.0) // red\n", "Red", {}, "", "oColour=vec4(1.0,0.0,0.0,1.0);", false},
+        {"#define One Two\n#define Two 1.0\n", "vec4(One)", {}, "", "vec4(1.0)", false},
+        // Compile macros read as they did for GL: an empty one as 1.
+        {"", "vec4(NbLights, Flag, 0.0, 1.0)", {{"NbLights", "2"}, {"Flag", ""}}, "", "vec4(2,1,0.0,1.0)", false},
+        // Names of other tokens, comments and later definitions stay.
+        {"#define x 2.0\n#define e 9.0\n",
+         "vec4(1e-3, x /* x */, 0.0, 1.0)",
+         {},
+         "#define vec4 none\n",
+         "vec4(1e-3,2.0/*x*/,0.0,1.0);",
+         false},
+        {"#define A A + 1.0\n", "vec4(A)", {}, "", "vec4(A+1.0)", false},
+        {"#undef NbLights\n", "vec4(NbLights)", {{"NbLights", "2"}}, "", "vec4(NbLights)", false},
+        {chain(8), "vec4(L8)", {}, "", "1.0", false},
+        {chain(24), "vec4(L24)", {}, "", "macro expansion too large", true},
+        {chain(40), "vec4(L40)", {}, "", "macro expansion too large", true},
+        {strMany, strUses + "vec4(1.0)", {}, "", "macro expansion too large", true},
+        {"#define D0 D1\n#define D1 D0 D1\n", "vec4(D0)", {}, "", "vec4(D0D1)", false},
+        {"", "vec4(1.0); /**/#define B C", {}, "", "'#' in shader P", true},
+        {"#define H #\n", "vec4(H)", {}, "", "in macro H: '#' in a shader", true},
+    };
+    ::Test::CTempDir kDir;
+    for (const CCase& kCase : akCases)
+    {
+        const std::string strText =
+            kCase.m_strBefore + "pixelshader P\n{\nout vec4 oColour;\nvoid main() { oColour = " + kCase.m_strColour +
+            "; }\n}\n" + kCase.m_strAfter +
+            "vertexshader V(vec3 aPosition : POSITION) { void main() { gl_Position = "
+            "vec4(aPosition, 1.0); } }\n"
+            "technique T { pass P0 { VertexShader = V; PixelShader = P; } }\n";
+        const unsigned int uiColourLine =
+            static_cast<unsigned int>(std::count(kCase.m_strBefore.begin(), kCase.m_strBefore.end(), '\n')) + 4;
+        const std::string strPath = kDir.WriteFile("Body.fx", strText).string();
+        CError kError;
+        const auto kStart = std::chrono::steady_clock::now();
+        auto pkEffect = CD3DXEffect::CreateFromFile(strPath, kCase.m_kMacros, kError);
+        EXPECT_LT(std::chrono::steady_clock::now() - kStart, kQuick) << kCase.m_strColour;
+        if (kCase.m_bFault)
+        {
+            EXPECT_EQ(pkEffect, nullptr) << kCase.m_strColour;
+            EXPECT_EQ(kError.Format(), strPath + "(" + std::to_string(uiColourLine) + "): " + kCase.m_pcExpected);
+            continue;
+        }
+        ASSERT_NE(pkEffect, nullptr) << kError.Format();
+        std::string strVertex;
+        std::string strPixel;
+        std::vector<std::string> kAttributes;
+        D3DXEffect::BuildPassSources(pkEffect->GetSource(), pkEffect->GetTechnique(0)->m_kPasses[0], strVertex,
+                                     strPixel, kAttributes);
+        std::string strTight = strPixel;
+        strTight.erase(std::remove(strTight.begin(), strTight.end(), ' '), strTight.end());
+        EXPECT_NE(strTight.find(kCase.m_pcExpected), std::string::npos) << strPixel;
+        for (const std::string* pstrSource : {&strVertex, &strPixel})
+        {
+            EXPECT_EQ(pstrSource->find("#define"), std::string::npos) << *pstrSource;
+            EXPECT_EQ(pstrSource->find("#undef"), std::string::npos) << *pstrSource;
+        }
+    }
+    // A directive after other text on a line reaches no shader either.
+    CError kError;
+    EXPECT_EQ(CD3DXEffect::CreateFromFile(kDir.WriteFile("Hash.fx", "float A; #define B C\n").string(), {}, kError),
+              nullptr);
+    EXPECT_EQ(kError.Format(), kDir.Path().string() + "/Hash.fx(1): expected a declaration before '#'");
 }

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace
@@ -396,6 +397,70 @@ TEST_F(VideoPlayerTest, PlaylistClipOpensNothingItNames)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(listener.m_iConnections, 0);
+}
+
+// ffmpeg's default program-stream mux puts the sound up to 0.7 s after the
+// pictures of its time: the player reads that far ahead for both streams,
+// and a clip whose streams lie further apart plays within the same bound.
+TEST_F(VideoPlayerTest, ClipsWhoseSoundLiesAfterItsPicturesPlayBoth)
+{
+    struct CCase
+    {
+        const char* m_pcName;
+        const char* m_pcContainer;
+        float m_fSeconds;
+        float m_fAudioLag;
+        bool m_bSound;  // heard from its time, else skipped as too late
+        bool m_bCapped; // the read-ahead said what it cut
+    };
+    const CCase akCases[] = {
+        {"Video/Muxed.mpg", "mpeg", 2.0f, 0.0f, true, false},
+        {"Video/Lagging.avi", "avi", 2.0f, 0.9f, true, false},
+        // All its sound after all its pictures, further than the player reads.
+        {"Video/Apart.avi", "avi", 2.5f, 10.0f, false, true},
+    };
+    for (const CCase& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_pcName);
+        ::Test::CClipSpec spec{{64, 48, 25, kCase.m_fSeconds, true, true}};
+        spec.m_pcContainer = kCase.m_pcContainer;
+        spec.m_fAudioLag = kCase.m_fAudioLag;
+        spec.m_fToneStart = 0.5f;
+        ::Test::CClipWriter writer;
+        ASSERT_TRUE(writer.Write(m_dir / "Data" / kCase.m_pcName, spec));
+        if (kCase.m_bCapped)
+        {
+            // Without its index the reader takes the streams as they lie.
+            std::fstream file(m_dir / "Data" / kCase.m_pcName, std::ios::in | std::ios::out | std::ios::binary);
+            std::string strBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            const std::size_t uiIndex = strBytes.rfind("idx1");
+            ASSERT_NE(uiIndex, std::string::npos);
+            file.seekp(std::streamoff(uiIndex));
+            file.write("JUNK", 4);
+        }
+        m_frames = CFrameRecorder();
+        m_fAudioPeak = 0.0f;
+        m_uiFirstLoud = 0;
+        m_uiPulled = 0;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Open(kCase.m_pcName));
+        ASSERT_TRUE(m_player.Play());
+        const double dSeconds = RunToEnd();
+        const std::string strLog = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(m_player.IsPlaying());
+        EXPECT_LT(dSeconds, kCase.m_fSeconds + 1.5);
+        // 95% of its pictures were presented.
+        EXPECT_GE(double(m_frames.m_uiLastNumber), 0.95 * 25.0 * kCase.m_fSeconds);
+        if (kCase.m_bSound)
+        {
+            EXPECT_GT(m_fAudioPeak, 0.2f);
+            EXPECT_NEAR(double(m_uiFirstLoud) / 48000.0, 0.5, 0.05);
+        }
+        const std::string strCut = "reading ahead stops at 2 s or 64 MB of pictures";
+        EXPECT_EQ(strLog.find(strCut) != std::string::npos, kCase.m_bCapped) << strLog;
+        EXPECT_EQ(strLog.find(strCut), strLog.rfind(strCut)) << strLog; // once a clip
+        m_player.Release();
+    }
 }
 
 TEST_F(VideoPlayerTest, SlowDecodingDropsLateFramesAndKeepsSoundAndPictureTogether)
