@@ -549,19 +549,26 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
     using CClock = std::chrono::steady_clock;
     constexpr std::size_t MOMENTS = std::size(HOST_KILLS);
     const std::string BOX = "OkDialBox TITLE_HOSTDISCONNECTED_ERROR / HOSTDISCONNECTED_ERROR";
-    for (std::size_t i = 0; i < MOMENTS; ++i)
+    // Each match's own port, none another match's.
+    std::vector<std::uint16_t> vusPorts;
+    while (vusPorts.size() < MOMENTS)
     {
         const std::uint16_t usPort = ::Test::FreeUdpPort();
+        if (std::find(vusPorts.begin(), vusPorts.end(), usPort) == vusPorts.end())
+            vusPorts.push_back(usPort);
+    }
+    const auto StartMatch = [&](std::size_t i)
+    {
         for (int iPlayer = 1; iPlayer <= 2; ++iPlayer)
         {
             std::vector<std::string> vstrArguments =
-                PeerArguments(int(2 * i) + iPlayer, iPlayer, usPort, 1, 2, HOST_KILLS[i].m_szMode);
+                PeerArguments(int(2 * i) + iPlayer, iPlayer, vusPorts[i], 1, 2, HOST_KILLS[i].m_szMode);
             // The client stays in its menus after the match until it is told to quit.
             if (iPlayer == 2)
                 vstrArguments.push_back("-match_stay_in_menus");
             m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
         }
-    }
+    };
     const auto Host = [this](std::size_t i) -> CPeerProcess& { return *m_vpPeers[2 * i]; };
     const auto Client = [this](std::size_t i) -> CPeerProcess& { return *m_vpPeers[2 * i + 1]; };
     const auto Shows = [](CPeerProcess& kPeer, const std::string& strText)
@@ -574,40 +581,59 @@ TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
     };
     std::vector<CClock::time_point> vKilled(MOMENTS), vBoxed(MOMENTS);
     std::vector<bool> vbKilled(MOMENTS, false), vbBoxed(MOMENTS, false);
+    // Where a peer is: the last of its lines that tell it.
+    const auto Where = [](CPeerProcess& kPeer)
+    {
+        std::string strLast;
+        std::istringstream kLines(kPeer.Output());
+        for (std::string strLine; std::getline(kLines, strLine);)
+            if (strLine.rfind("LANPEER", 0) == 0 || strLine.find("Init CStateGame") != std::string::npos)
+                strLast = strLine;
+        return strLast;
+    };
     const auto Moments = [&]
     {
         std::string strText;
-        for (std::size_t i = 0; i < MOMENTS; ++i)
+        for (std::size_t i = 0; i < m_vpPeers.size() / 2; ++i)
             strText += std::string(HOST_KILLS[i].m_szMoment) + (vbKilled[i] ? ": killed" : ": not reached") +
                        (vbBoxed[i] ? ", the box shown" : ", no box") +
-                       (BackInMenus(Client(i)) ? ", back in the menus\n" : "\n");
+                       (BackInMenus(Client(i)) ? ", back in the menus" : "") + " (host: " + Where(Host(i)) +
+                       "; client: " + Where(Client(i)) + ")\n";
         return strText;
     };
-    // The pulsed matches' host is lost a minute after the last message.
-    const bool bDone = Pump(
-        [&]
-        {
-            bool bAll = true;
-            for (std::size_t i = 0; i < MOMENTS; ++i)
+    // Five matches at a time, which a loaded machine still runs at the game's pace.
+    constexpr std::size_t WAVE = 5;
+    for (std::size_t uiFirst = 0; uiFirst < MOMENTS; uiFirst += WAVE)
+    {
+        const std::size_t uiEnd = std::min(MOMENTS, uiFirst + WAVE);
+        for (std::size_t i = uiFirst; i < uiEnd; ++i)
+            StartMatch(i);
+        // The pulsed matches' host is lost a minute after its last message.
+        const bool bDone = Pump(
+            [&]
             {
-                const CHostKill& kKill = HOST_KILLS[i];
-                if (!vbKilled[i] && Shows(kKill.m_iWatched == 1 ? Host(i) : Client(i), kKill.m_szLine))
+                bool bAll = true;
+                for (std::size_t i = uiFirst; i < uiEnd; ++i)
                 {
-                    Host(i).Kill();
-                    vKilled[i] = CClock::now();
-                    vbKilled[i] = true;
+                    const CHostKill& kKill = HOST_KILLS[i];
+                    if (!vbKilled[i] && Shows(kKill.m_iWatched == 1 ? Host(i) : Client(i), kKill.m_szLine))
+                    {
+                        Host(i).Kill();
+                        vKilled[i] = CClock::now();
+                        vbKilled[i] = true;
+                    }
+                    if (vbKilled[i] && !vbBoxed[i] && Shows(Client(i), BOX))
+                    {
+                        vBoxed[i] = CClock::now();
+                        vbBoxed[i] = true;
+                    }
+                    bAll = bAll && vbBoxed[i] && BackInMenus(Client(i));
                 }
-                if (vbKilled[i] && !vbBoxed[i] && Shows(Client(i), BOX))
-                {
-                    vBoxed[i] = CClock::now();
-                    vbBoxed[i] = true;
-                }
-                bAll = bAll && vbBoxed[i] && BackInMenus(Client(i));
-            }
-            return bAll;
-        },
-        150000);
-    ASSERT_TRUE(bDone) << Moments();
+                return bAll;
+            },
+            120000);
+        ASSERT_TRUE(bDone) << Moments();
+    }
     // Still there a while later; then asked to quit, each quits cleanly.
     Pump([] { return false; }, 1000);
     for (std::size_t i = 0; i < MOMENTS; ++i)
