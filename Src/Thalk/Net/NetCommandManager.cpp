@@ -9,6 +9,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
+#include "Thalk/Game/Actors/Game/StateGame.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Net/NetEvents.h"
@@ -332,6 +333,19 @@ void CNetCommandManager::PostEvent(Sdk::CStateMsg& message)
         pRoot = GetActorGame();
     if (pRoot != nullptr)
         pRoot->SendMessage(&message, true);
+}
+
+bool CNetCommandManager::IsTurnHostLost() const
+{
+    const DataInfoManager* pInfos = DataInfoManager::GetInstance();
+    return pInfos != nullptr && pInfos->m_bHostDisconnected;
+}
+
+void CNetCommandManager::OnTurnHostLost()
+{
+    Trace(1, "Net(T %04u): the host was lost before the first turn", GetTurn());
+    if (CActorMatch* pMatch = GetActorMatch())
+        EndMatchOnHostLost(*pMatch);
 }
 
 void CNetCommandManager::PostGuiMessage(Sdk::CStateMsg& message)

@@ -204,6 +204,11 @@ protected:
     virtual void RepairPositions(bool bHeroes, bool bMonsters);
 
 private:
+    // The turn engine's ready sync reads the data cache's host-lost flag and
+    // ends the match through the game.
+    bool IsTurnHostLost() const override;
+    void OnTurnHostLost() override;
+
     void ResetCrc();
     void DeclareDesync(const std::vector<std::string>& vstrPlayers);
     std::string GetSessionPlayerName(std::uint32_t uiPlayer) const;

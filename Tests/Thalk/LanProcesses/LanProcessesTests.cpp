@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -118,6 +120,31 @@ protected:
         return strText;
     }
 
+    // Player iPlayer of a match of iPeers in its own folder iPeer; a client
+    // asks the LAN on iScanPorts ports from usScan on.
+    std::vector<std::string> PeerArguments(int iPeer, int iPlayer, std::uint16_t usScan, int iScanPorts, int iPeers,
+                                           const char* szMode) const
+    {
+        std::filesystem::create_directories(UserFolder(iPeer).parent_path());
+        return {SKARVEL_LAN_PEER_PROGRAM,
+                iPlayer == 1 ? "host" : "client",
+                std::to_string(usScan),
+                std::to_string(iScanPorts),
+                std::to_string(iPeers),
+                "P" + std::to_string(iPlayer),
+                CLASSES[iPlayer - 1],
+                szMode,
+                UserFolder(iPeer).parent_path().string(),
+                "-match_script",
+                SCRIPT,
+                "-match_checksums",
+                File(iPeer, "sum"),
+                "-match_crc_lines",
+                File(iPeer, "crc"),
+                "-match_stats",
+                File(iPeer, "stats")};
+    }
+
     // Starts the host, then each client once the previous one joined, so
     // that the players' ids follow the order of start. A client asks the LAN
     // on four ports around the host's, or, through a lossy relay, on the
@@ -129,7 +156,6 @@ protected:
         const std::uint16_t usPort = ::Test::FreeUdpPort();
         for (int i = 1; i <= iPeers; ++i)
         {
-            std::filesystem::create_directories(UserFolder(i).parent_path());
             std::uint16_t usScan = i == 1 ? usPort : std::uint16_t(usPort - 1);
             int iScanPorts = 4;
             if (bLossy && i > 1)
@@ -142,23 +168,7 @@ protected:
                 usScan = m_vpRelays.back()->GetFrontPort();
                 iScanPorts = 1;
             }
-            std::vector<std::string> vstrArguments{SKARVEL_LAN_PEER_PROGRAM,
-                                                   i == 1 ? "host" : "client",
-                                                   std::to_string(usScan),
-                                                   std::to_string(iScanPorts),
-                                                   std::to_string(iPeers),
-                                                   "P" + std::to_string(i),
-                                                   CLASSES[i - 1],
-                                                   szMode,
-                                                   UserFolder(i).parent_path().string(),
-                                                   "-match_script",
-                                                   SCRIPT,
-                                                   "-match_checksums",
-                                                   File(i, "sum"),
-                                                   "-match_crc_lines",
-                                                   File(i, "crc"),
-                                                   "-match_stats",
-                                                   File(i, "stats")};
+            std::vector<std::string> vstrArguments = PeerArguments(i, i, usScan, iScanPorts, iPeers, szMode);
             if (i > 1)
                 vstrArguments.insert(vstrArguments.end(), vstrClientOptions.begin(), vstrClientOptions.end());
             m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
@@ -502,6 +512,165 @@ TEST_F(LanProcesses, AKilledHostEndsTheMatchOfEveryClientWhichQuitsCleanly)
         const std::string strLog = ::Test::CTempDir::ReadFile(UserFolder(i) / "Skarvel0000.log");
         EXPECT_TRUE(strLog.size() > 8 && strLog.compare(strLog.size() - 8, 8, " | Exit\n") == 0) << i;
         EXPECT_NE(strLog.find("The host left: the match ends"), std::string::npos) << i;
+    }
+}
+// The host killed at a chosen moment of a two-player match: the moment is a
+// line of the host's or the client's output, in the match's turn mode.
+struct CHostKill
+{
+    const char* m_szMoment;
+    const char* m_szMode;
+    // 1 the host, 2 the client: a part of one of its output lines.
+    int m_iWatched;
+    const char* m_szLine;
+};
+
+// While the client loads, while it waits in the ready sync (its first
+// message to the host leaves a while after it entered the match's play), at
+// the first turn, in mid-match and at the round's end.
+const CHostKill HOST_KILLS[] = {
+    {"the client told to load", "pulsed", 2, "LANPEER LOADING"},
+    {"the host creating its match", "pulsed", 1, "Create match"},
+    {"the host loading the level", "pulsed", 1, "Loading progress 1.0 MapLoading"},
+    {"the host placing the mechanisms", "pulsed", 1, "Loading progress 1.0 MecaInitialisation"},
+    {"the host in the ready sync", "pulsed", 1, "Enter CStateGameMatchPlay"},
+    {"the client in the ready sync", "pulsed", 2, "Enter CStateGameMatchPlay"},
+    {"the first turn", "classic", 1, "LANPEER SYNC"},
+    {"the treasure taken", "classic", 1, "Match HUD line: Blue team takes the treasure first!"},
+    {"the treasure out", "pulsed", 1, "Match HUD line: The treasure is out"},
+    {"the round's end", "classic", 1, "EndRound : team 1 wins round 1"},
+};
+
+// Every moment plays a match of its own, all at once: each client shows the
+// host-lost box within the time-out of its mode and 5 s, its match ends and
+// unloads, its menus come back, and it quits cleanly when asked.
+TEST_F(LanProcesses, AHostKilledAtAnyMomentEndsTheClientsMatchWithTheBox)
+{
+    using CClock = std::chrono::steady_clock;
+    constexpr std::size_t MOMENTS = std::size(HOST_KILLS);
+    const std::string BOX = "OkDialBox TITLE_HOSTDISCONNECTED_ERROR / HOSTDISCONNECTED_ERROR";
+    // Each match's own port, none another match's.
+    std::vector<std::uint16_t> vusPorts;
+    while (vusPorts.size() < MOMENTS)
+    {
+        const std::uint16_t usPort = ::Test::FreeUdpPort();
+        if (std::find(vusPorts.begin(), vusPorts.end(), usPort) == vusPorts.end())
+            vusPorts.push_back(usPort);
+    }
+    const auto StartMatch = [&](std::size_t i)
+    {
+        for (int iPlayer = 1; iPlayer <= 2; ++iPlayer)
+        {
+            std::vector<std::string> vstrArguments =
+                PeerArguments(int(2 * i) + iPlayer, iPlayer, vusPorts[i], 1, 2, HOST_KILLS[i].m_szMode);
+            // The client stays in its menus after the match until it is told to quit.
+            if (iPlayer == 2)
+                vstrArguments.push_back("-match_stay_in_menus");
+            m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
+        }
+    };
+    const auto Host = [this](std::size_t i) -> CPeerProcess& { return *m_vpPeers[2 * i]; };
+    const auto Client = [this](std::size_t i) -> CPeerProcess& { return *m_vpPeers[2 * i + 1]; };
+    const auto Shows = [](CPeerProcess& kPeer, const std::string& strText)
+    { return kPeer.Output().find(strText) != std::string::npos; };
+    // The menus entered at start and again after the match.
+    const auto BackInMenus = [](CPeerProcess& kPeer)
+    {
+        const std::string& strOutput = kPeer.Output();
+        return strOutput.find("Init CStateGameMenus") != strOutput.rfind("Init CStateGameMenus");
+    };
+    std::vector<CClock::time_point> vKilled(MOMENTS), vBoxed(MOMENTS);
+    std::vector<bool> vbKilled(MOMENTS, false), vbBoxed(MOMENTS, false);
+    // Where a peer is: the last of its lines that tell it.
+    const auto Where = [](CPeerProcess& kPeer)
+    {
+        std::string strLast;
+        std::istringstream kLines(kPeer.Output());
+        for (std::string strLine; std::getline(kLines, strLine);)
+            if (strLine.rfind("LANPEER", 0) == 0 || strLine.find("Init CStateGame") != std::string::npos)
+                strLast = strLine;
+        return strLast;
+    };
+    const auto Moments = [&]
+    {
+        std::string strText;
+        for (std::size_t i = 0; i < m_vpPeers.size() / 2; ++i)
+            strText += std::string(HOST_KILLS[i].m_szMoment) + (vbKilled[i] ? ": killed" : ": not reached") +
+                       (vbBoxed[i] ? ", the box shown" : ", no box") +
+                       (BackInMenus(Client(i)) ? ", back in the menus" : "") + " (host: " + Where(Host(i)) +
+                       "; client: " + Where(Client(i)) + ")\n";
+        return strText;
+    };
+    // Five matches at a time, which a loaded machine still runs at the game's pace.
+    constexpr std::size_t WAVE = 5;
+    for (std::size_t uiFirst = 0; uiFirst < MOMENTS; uiFirst += WAVE)
+    {
+        const std::size_t uiEnd = std::min(MOMENTS, uiFirst + WAVE);
+        for (std::size_t i = uiFirst; i < uiEnd; ++i)
+            StartMatch(i);
+        // The pulsed matches' host is lost a minute after its last message.
+        const bool bDone = Pump(
+            [&]
+            {
+                bool bAll = true;
+                for (std::size_t i = uiFirst; i < uiEnd; ++i)
+                {
+                    const CHostKill& kKill = HOST_KILLS[i];
+                    if (!vbKilled[i] && Shows(kKill.m_iWatched == 1 ? Host(i) : Client(i), kKill.m_szLine))
+                    {
+                        Host(i).Kill();
+                        vKilled[i] = CClock::now();
+                        vbKilled[i] = true;
+                    }
+                    if (vbKilled[i] && !vbBoxed[i] && Shows(Client(i), BOX))
+                    {
+                        vBoxed[i] = CClock::now();
+                        vbBoxed[i] = true;
+                    }
+                    bAll = bAll && vbBoxed[i] && BackInMenus(Client(i));
+                }
+                return bAll;
+            },
+            120000);
+        ASSERT_TRUE(bDone) << Moments();
+    }
+    // Still there a while later; then asked to quit, each quits cleanly.
+    Pump([] { return false; }, 1000);
+    for (std::size_t i = 0; i < MOMENTS; ++i)
+    {
+        ASSERT_LT(Client(i).ExitCode(), 0) << HOST_KILLS[i].m_szMoment << ": the client left its menus by itself";
+        Client(i).Terminate();
+    }
+    ASSERT_TRUE(Pump(
+        [&]
+        {
+            for (std::size_t i = 0; i < MOMENTS; ++i)
+                if (Client(i).ExitCode() < 0)
+                    return false;
+            return true;
+        },
+        20000))
+        << Moments();
+    for (std::size_t i = 0; i < MOMENTS; ++i)
+    {
+        const CHostKill& kKill = HOST_KILLS[i];
+        CPeerProcess& kClient = Client(i);
+        const std::string& strOutput = kClient.Output();
+        const auto timeout = std::chrono::seconds(std::strcmp(kKill.m_szMode, "pulsed") == 0 ? 60 : 10);
+        EXPECT_LE(vBoxed[i] - vKilled[i], timeout + std::chrono::seconds(5)) << kKill.m_szMoment;
+        EXPECT_EQ(kClient.ExitCode(), 0) << kKill.m_szMoment;
+        EXPECT_TRUE(kClient.Said("LANPEER HOSTLOST")) << kKill.m_szMoment;
+        EXPECT_NE(strOutput.find("The host left: the match ends"), std::string::npos) << kKill.m_szMoment;
+        // The box, then the match's end and its unload.
+        const std::size_t uiBox = strOutput.find(BOX);
+        EXPECT_LT(uiBox, strOutput.find(" | OnMatchEnd : kind ", uiBox)) << kKill.m_szMoment;
+        EXPECT_LT(uiBox, strOutput.find("Init CStateGameMatchUnload", uiBox)) << kKill.m_szMoment;
+        // The match ended well before the script's end.
+        const std::string strSums = ReadFile(int(2 * i) + 2, "sum");
+        EXPECT_LT(std::size_t(std::count(strSums.begin(), strSums.end(), '\n')), MATCH_STEPS) << kKill.m_szMoment;
+        // The log is whole: the game's last line reached the file.
+        const std::string strLog = ::Test::CTempDir::ReadFile(UserFolder(int(2 * i) + 2) / "Skarvel0000.log");
+        EXPECT_TRUE(strLog.size() > 8 && strLog.compare(strLog.size() - 8, 8, " | Exit\n") == 0) << kKill.m_szMoment;
     }
 }
 } // namespace

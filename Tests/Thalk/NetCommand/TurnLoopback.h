@@ -75,12 +75,21 @@ public:
             return true;
         }
         void OnTurnSyncSucceed() override { ++m_iSyncSucceeded; }
+        bool IsTurnHostLost() const override { return m_bHostLost; }
+        void OnTurnHostLost() override
+        {
+            ++m_iHostLostEnds;
+            m_kEngine.ChangeSync(false);
+        }
 
         CTurnLoopback& m_kNet;
         std::uint8_t m_uiId;
         CRecordingCommandReceiver m_kReceiver;
         Thalk::CNetTurnEngine m_kEngine;
         int m_iSyncSucceeded = 0;
+        // The data cache's host-lost flag, and the matches it ended.
+        bool m_bHostLost = false;
+        int m_iHostLostEnds = 0;
     };
 
     // Players 1..uiCount; player 1 hosts.

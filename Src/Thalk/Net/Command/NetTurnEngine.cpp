@@ -170,24 +170,22 @@ bool CNetTurnEngine::UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, b
     m_uiSimMs += uiStepMs;
     m_uiTurnMs += uiStepMs;
     const bool bConnected = m_kLink.IsTurnSessionConnected() && !m_kSettings.m_bSolo;
-    if (m_uiTurn == 0 && bConnected)
+    if (m_uiTurn == 0 && !m_kSettings.m_bSolo)
     {
         m_uiReadySyncMs += uiStepMs;
         if (m_uiReadySyncMs >= READY_SYNC_PERIOD_MS)
         {
             m_uiReadySyncMs %= READY_SYNC_PERIOD_MS;
-            SendSignature(SIG_READY_SYNC, true);
-            if (IsHost())
+            // A host lost before the first turn never sends the pulses: the
+            // match ends rather than wait on its loading screen for good.
+            if (m_kLink.IsTurnHostLost())
             {
-                const std::vector<std::uint8_t>& vuiPlayers = GetPlayers();
-                const bool bAll = std::all_of(vuiPlayers.begin(), vuiPlayers.end(),
-                                              [&](std::uint8_t uiPlayer) {
-                                                  return std::find(m_vuiReadyPlayers.begin(), m_vuiReadyPlayers.end(),
-                                                                   uiPlayer) != m_vuiReadyPlayers.end();
-                                              });
-                if (bAll)
-                    SendSignature(SIG_SYNC_OK, false);
+                bPlayable = false;
+                m_kLink.OnTurnHostLost();
+                return true;
             }
+            if (bConnected)
+                SendReadySync();
         }
     }
     // Solo mode has no pulses to wait for: its local turns run at every turn end.
@@ -236,6 +234,20 @@ bool CNetTurnEngine::UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, b
     m_bLocalTurnSent = false;
     bLate = bConnected && IsTurnComplete(m_uiTurn + 1, false, false);
     return true;
+}
+
+void CNetTurnEngine::SendReadySync()
+{
+    SendSignature(SIG_READY_SYNC, true);
+    if (!IsHost())
+        return;
+    const std::vector<std::uint8_t>& vuiPlayers = GetPlayers();
+    const bool bAll = std::all_of(
+        vuiPlayers.begin(), vuiPlayers.end(),
+        [&](std::uint8_t uiPlayer)
+        { return std::find(m_vuiReadyPlayers.begin(), m_vuiReadyPlayers.end(), uiPlayer) != m_vuiReadyPlayers.end(); });
+    if (bAll)
+        SendSignature(SIG_SYNC_OK, false);
 }
 
 void CNetTurnEngine::RunTurn()

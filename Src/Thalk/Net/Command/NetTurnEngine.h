@@ -51,6 +51,10 @@ public:
     }
     // Host-pulsed turn end: sends the checksum record when one is due.
     virtual void SendTurnCrcIfDue() {}
+    // Before the first turn: whether the host was lost, and the end of the
+    // match that follows.
+    virtual bool IsTurnHostLost() const { return false; }
+    virtual void OnTurnHostLost() {}
 };
 
 struct CNetTurnSettings
@@ -154,6 +158,8 @@ private:
     bool UpdateClassic(std::uint32_t uiStepMs, bool& bPlayable);
     bool UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, bool& bLate);
     void RunTurn();
+    // Message 21 to the host; the host's message 22 once every player sent it.
+    void SendReadySync();
 
     std::uint8_t GetLocalId() const { return m_kSettings.m_bSolo ? 0 : m_kLink.GetTurnLocalPlayer(); }
     bool IsHost() const { return m_kSettings.m_bSolo || m_kLink.GetTurnLocalPlayer() == m_kLink.GetTurnHost(); }

@@ -4,6 +4,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Math/Random.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
@@ -53,6 +54,11 @@ void OnNetEvent(Sdk::CStateMsg* pMessage)
         CNetGameData kData;
         if (pHost && CNetGameData::FromBytes(pAnswer->m_vResponse.data(), pAnswer->m_vResponse.size(), kData))
             pHost->AlertHostResponse(kData, pAnswer->m_kFrom);
+    }
+    else if (Sdk::IsKindOf<CNetEventHostDisconnected>(pMessage))
+    {
+        // Kept for the lockstep, which reads it while no turn has run.
+        DataInfoManager::GetInstance()->OnHostDisconnected();
     }
     else if (const auto* pDestroy = Sdk::DynamicCast<const CNetEventDestroyPlayer>(pMessage))
     {
@@ -194,29 +200,25 @@ void CStateGameMatchPlay::OnMessage(Sdk::CStateMsg* pMessage)
 {
     if (Sdk::IsKindOf<CStateMsgNetworkSyncSucceed>(pMessage))
     {
-        if (CActorMatch* pMatch = GetActorMatch())
+        CActorMatch* pMatch = GetActorMatch();
+        if (pMatch)
             pMatch->SetStarted(true);
         if (CGameActorsHost* pHost = GetGameActorsHost())
             pHost->OnMatchSynchronised();
+        // The host went while this peer loaded: no turn of it follows.
+        if (pMatch && DataInfoManager::GetInstance()->m_bHostDisconnected && !pMatch->IsLocalPlayerId())
+            EndMatchOnHostLost(*pMatch);
         return;
     }
     // A lost host ends a match still being played; the game center's state
-    // ends the one it keeps the local player in.
+    // ends the one it keeps the local player in. One lost before the first
+    // turn ends through the lockstep's ready sync, which reads the flag that
+    // every state of the game sets.
     if (Sdk::IsKindOf<CNetEventHostDisconnected>(pMessage))
     {
         CActorMatch* pMatch = GetActorMatch();
         if (pMatch && pMatch->IsStarted() && !pMatch->IsMatchDecided() && !pMatch->IsLocalPlayerId())
-        {
-            Sdk::CLog::Printf(GetGameLog(), "The host left: the match ends");
-            if (CGameActorsHost* pHost = GetGameActorsHost())
-            {
-                // No turn comes any more: the steps of the match's end and
-                // of its unload run without the lockstep.
-                pHost->ChangeSync(false);
-                pHost->ShowOkDialBox("TITLE_HOSTDISCONNECTED_ERROR", "HOSTDISCONNECTED_ERROR");
-            }
-            pMatch->OnMatchEnd();
-        }
+            EndMatchOnHostLost(*pMatch);
     }
     OnDefaultMessage(pMessage);
 }
@@ -274,6 +276,25 @@ bool CStateGameQuit::Step(const unsigned& uiDt)
     if (m_fElapsed > m_fLimit || (!bChildHadState && !bTransition))
         GetStateMachine()->QueuePopState(false);
     return true;
+}
+
+void EndMatchOnHostLost(CActorMatch& kMatch)
+{
+    if (kMatch.IsEnded())
+        return;
+    Sdk::CLog::Printf(GetGameLog(), "The host left: the match ends");
+    DataInfoManager::GetInstance()->OnHostDisconnected();
+    if (CGameActorsHost* pHost = GetGameActorsHost())
+    {
+        // A desynchronisation paused the match's time, which its end needs.
+        if (pHost->IsDesynchronized())
+            pHost->SetTimeChannelPaused(false, 0);
+        // No turn comes any more: the steps of the match's end and of its
+        // unload run without the lockstep.
+        pHost->ChangeSync(false);
+        pHost->ShowOkDialBox("TITLE_HOSTDISCONNECTED_ERROR", "HOSTDISCONNECTED_ERROR");
+    }
+    kMatch.OnMatchEnd();
 }
 
 void QueueMatchUnload(const CActorMatch* pMatch)

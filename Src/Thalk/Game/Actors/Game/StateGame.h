@@ -87,4 +87,6 @@ class CActorMatch;
 // The one way out of match play once the match has ended: the root's state
 // machine is told to change to the match unload, for the root's own match.
 void QueueMatchUnload(const CActorMatch* pMatch);
+// The match's host was lost: the box says so and the match ends (once).
+void EndMatchOnHostLost(CActorMatch& kMatch);
 } // namespace Thalk
