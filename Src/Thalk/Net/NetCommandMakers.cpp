@@ -296,6 +296,13 @@ void CNetCommandMakers::MakeRandSync(std::uint32_t uiSeed)
     m_kNet.MakeCommand(NETCMD_RANDSYNC).m_auiParams[0] = uiSeed;
 }
 
+void CNetCommandMakers::MakeRepairPositions(bool bHeroes, bool bMonsters, std::uint32_t uiCrcTurn)
+{
+    CNetCommand& kCommand = m_kNet.MakeCommand(NETCMD_REPAIR_POSITIONS);
+    kCommand.m_auiParams[0] = (bHeroes ? 1u : 0u) | (bMonsters ? 2u : 0u);
+    kCommand.m_auiParams[1] = uiCrcTurn;
+}
+
 void CNetCommandMakers::MakeNetSettings(std::int32_t iTurnMs, std::int32_t iResendMs, std::uint8_t uiLoss,
                                         std::int32_t iFlags)
 {

@@ -50,8 +50,9 @@ public:
     bool MakeThrowOnTarget(Sdk::CActor* pActor, Sdk::CActor* pTarget);
     bool MakeTargetThrowableActor(Sdk::CActor* pActor, Sdk::CActor* pObject);
     bool MakeBuySpell(Sdk::CActor* pActor, std::int32_t iFxIndex, std::int32_t iSlot);
-    // The two commands without actor, written into no history.
+    // The commands without actor, written into no history.
     void MakeRandSync(std::uint32_t uiSeed);
+    void MakeRepairPositions(bool bHeroes, bool bMonsters, std::uint32_t uiCrcTurn);
     void MakeNetSettings(std::int32_t iTurnMs, std::int32_t iResendMs, std::uint8_t uiLoss, std::int32_t iFlags);
 
     // The character of the id in the match; in solo mode the local hero

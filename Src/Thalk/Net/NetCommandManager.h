@@ -155,8 +155,12 @@ public:
     bool ReceiveCrc(const std::uint8_t* pData, std::uint32_t uiSize) override;
     const std::string& GetLastSyncFailureReport() const { return m_strLastSyncFailureReport; }
     void CheckPendingCrcs();
-    // Repairs the positions when only the Positions and Orientation words differ.
+    // Whether only the Positions and Orientation words differ; the host then
+    // makes the repair command, which every peer runs at the same turn.
     bool IsRecoverableCrcMismatch(const CNetCrc& kMine, const CNetCrc& kOther);
+    void RunPositionsRepair(bool bHeroes, bool bMonsters) override;
+    // The turn at which the last positions repair ran here; 0 before any.
+    std::uint32_t GetPositionsRepairTurn() const { return m_uiRepairRunTurn; }
     // The failure report: the network log, the game log and its own file.
     void SyncFailure(const CNetCrc& kMine, const CNetCrc& kOther);
     bool OnDesyncOk(const CEGUI::EventArgs& args);
@@ -200,7 +204,7 @@ protected:
     // The match's lists the checksum walks; null without a match.
     virtual const std::list<CCharacter*>* GetCrcHeroes() const;
     virtual const std::list<CCharacter*>* GetCrcMonsters() const;
-    // Snaps the heroes' (monsters') positions to tenths.
+    // What a positions repair changes besides the match's characters.
     virtual void RepairPositions(bool bHeroes, bool bMonsters);
 
 private:
@@ -210,6 +214,9 @@ private:
     void OnTurnHostLost() override;
 
     void ResetCrc();
+    // No mismatch in a row, no repair awaited.
+    void ResetMismatches();
+    bool IsBeforeRepair(std::uint32_t uiCrcTurn) const;
     void DeclareDesync(const std::vector<std::string>& vstrPlayers);
     std::string GetSessionPlayerName(std::uint32_t uiPlayer) const;
     bool IsPlayerDisconnected(std::uint32_t uiPlayer) const;
@@ -251,6 +258,12 @@ private:
     std::string m_strCrcLog;
     std::map<std::uint32_t, std::string> m_mapCrcLogs;
     std::uint32_t m_uiCrcMismatchCount = 0;
+    // The mismatches in a row were reported (a repairable one is not).
+    bool m_bMismatchReported = false;
+    // The checksum turn whose mismatch asked for a repair, and the turn the
+    // repair ran at; a record taken in between predates the repair.
+    std::uint32_t m_uiRepairCrcTurn = 0;
+    std::uint32_t m_uiRepairRunTurn = 0;
     std::string m_strSyncFailureFolder;
     std::string m_strSyncFailureReportPath;
     std::string m_strLastSyncFailureReport;

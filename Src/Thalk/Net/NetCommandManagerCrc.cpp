@@ -57,6 +57,15 @@ void CNetCommandManager::ResetCrc()
     m_uiLastCrcTurn = 0;
     m_bCrcSent = false;
     m_bCrcChecked = true;
+    ResetMismatches();
+}
+
+void CNetCommandManager::ResetMismatches()
+{
+    m_uiCrcMismatchCount = 0;
+    m_bMismatchReported = false;
+    m_uiRepairCrcTurn = 0;
+    m_uiRepairRunTurn = 0;
 }
 
 const std::list<CCharacter*>* CNetCommandManager::GetCrcHeroes() const
@@ -71,13 +80,9 @@ const std::list<CCharacter*>* CNetCommandManager::GetCrcMonsters() const
     return pMatch ? &pMatch->GetMonsters() : nullptr;
 }
 
-void CNetCommandManager::RepairPositions(bool bHeroes, bool bMonsters)
+void CNetCommandManager::RepairPositions(bool, bool)
 {
-    CActorMatch* pMatch = GetActorMatch();
-    if (pMatch && bHeroes)
-        pMatch->QuantizeCharacterPositions(0);
-    if (pMatch && bMonsters)
-        pMatch->QuantizeMonsterPositions(0);
+    // The match snaps its characters through its command receiver, as a replay does.
 }
 
 bool CNetCommandManager::ComputeCrc(CNetCrc& kCrc)
@@ -270,23 +275,47 @@ void CNetCommandManager::CheckPendingCrcs()
         const CNetCrc* pFirst = nullptr;
         const std::vector<std::string> vstrPlayers = FindMismatches(kMine, it->second, true, pFirst);
         if (vstrPlayers.empty())
+        {
             m_uiCrcMismatchCount = 0;
+            m_bMismatchReported = false;
+            m_uiRepairCrcTurn = 0;
+        }
         else
         {
             const CNetCrc kOther = *pFirst;
-            bool bRecoverable = false;
-            if (m_uiCrcMismatchCount == 0)
+            const bool bRecoverable = IsRecoverableCrcMismatch(kMine, kOther);
+            if (bRecoverable && m_uiCrcMismatchCount == 0)
             {
-                bRecoverable = IsRecoverableCrcMismatch(kMine, kOther);
-                if (!bRecoverable)
+                // The host's repair command snaps the positions at one turn on
+                // every peer; this peer waits for the records taken after it.
+                m_uiRepairCrcTurn = uiTurn;
+                m_uiRepairRunTurn = 0;
+                if (IsHost())
+                {
+                    const CNetCrcRepair kRepair = FindCrcRepair(kMine, kOther);
+                    GetCommandMakers().MakeRepairPositions(kRepair.m_bHeroPositions, kRepair.m_bMonsterPositions,
+                                                           uiTurn);
+                }
+            }
+            else if (bRecoverable && IsBeforeRepair(uiTurn))
+                Trace(3, "Net(T %04u): Crc of turn %04u predates the positions repair", GetTurn(), uiTurn);
+            else
+            {
+                // Every declared desynchronisation carries its report.
+                if (!m_bMismatchReported)
                     SyncFailure(kMine, kOther);
+                m_bMismatchReported = true;
+                if (m_uiCrcMismatchCount == 0)
+                    m_uiCrcMismatchCount = 1;
+                else
+                {
+                    m_uiCrcMismatchCount = 2;
+                    DeclareDesync(vstrPlayers);
+                    return;
+                }
             }
-            ++m_uiCrcMismatchCount;
-            if (!bRecoverable && m_uiCrcMismatchCount == 2)
-            {
-                DeclareDesync(vstrPlayers);
-                return;
-            }
+            if (m_uiCrcMismatchCount == 0)
+                m_uiCrcMismatchCount = 1;
         }
         m_mapCrcLogs.erase(m_mapCrcLogs.begin(), m_mapCrcLogs.lower_bound(uiTurn));
         Trace(4, "Processed Crc for turn: %u", uiTurn);
@@ -296,10 +325,26 @@ void CNetCommandManager::CheckPendingCrcs()
 
 bool CNetCommandManager::IsRecoverableCrcMismatch(const CNetCrc& kMine, const CNetCrc& kOther)
 {
-    const CNetCrcRepair kRepair = FindCrcRepair(kMine, kOther);
-    if (kRepair.m_bRecoverable)
-        RepairPositions(kRepair.m_bHeroPositions, kRepair.m_bMonsterPositions);
-    return kRepair.m_bRecoverable;
+    return FindCrcRepair(kMine, kOther).m_bRecoverable;
+}
+
+bool CNetCommandManager::IsBeforeRepair(std::uint32_t uiCrcTurn) const
+{
+    if (m_uiRepairCrcTurn == 0)
+        return false;
+    if (m_uiRepairRunTurn != 0)
+        return uiCrcTurn < m_uiRepairRunTurn;
+    // No repair came (the host saw no mismatch): two periods on, the
+    // mismatch counts again.
+    return uiCrcTurn < m_uiRepairCrcTurn + 2 * m_uiCrcPeriod;
+}
+
+void CNetCommandManager::RunPositionsRepair(bool bHeroes, bool bMonsters)
+{
+    // The command runs in the turn after the last executed one.
+    m_uiRepairRunTurn = GetTurn() + 1;
+    Sdk::CLog::Printf(GetLog(), "Net(T %04u): Positions repaired at turn %04u", GetTurn(), m_uiRepairRunTurn);
+    RepairPositions(bHeroes, bMonsters);
 }
 
 void CNetCommandManager::SyncFailure(const CNetCrc& kMine, const CNetCrc& kOther)

@@ -166,7 +166,11 @@ CNetCrcRepair FindCrcRepair(const CNetCrc& kMine, const CNetCrc& kOther)
         }
         return true;
     };
-    kRepair.m_bRecoverable = onlyMoved(kMine.m_auiHeroes, kOther.m_auiHeroes, kRepair.m_bHeroPositions) &&
+    // A generator, mechanism or random-event difference is no matter of positions.
+    const bool bSameRest = kMine.m_uiRandom == kOther.m_uiRandom &&
+                           IsWithinOne(kMine.m_uiMecanisms, kOther.m_uiMecanisms) &&
+                           IsWithinOne(kMine.m_uiRandomEvents, kOther.m_uiRandomEvents);
+    kRepair.m_bRecoverable = bSameRest && onlyMoved(kMine.m_auiHeroes, kOther.m_auiHeroes, kRepair.m_bHeroPositions) &&
                              onlyMoved(kMine.m_auiMonsters, kOther.m_auiMonsters, kRepair.m_bMonsterPositions);
     if (!kRepair.m_bRecoverable)
         kRepair.m_bHeroPositions = kRepair.m_bMonsterPositions = false;

@@ -66,7 +66,8 @@ struct CNetCrc
 bool AreCrcsEqual(const CNetCrc& kMine, const CNetCrc& kOther);
 
 // What the first host-pulsed mismatch may be forgiven for: only the
-// Positions and Orientation words of a group differ (exactly compared), and
+// Positions and Orientation words of a group differ (exactly compared; the
+// random word, the mechanisms and the random events agree), and
 // which groups' positions must then be snapped.
 struct CNetCrcRepair
 {

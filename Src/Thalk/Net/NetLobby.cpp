@@ -682,7 +682,7 @@ bool CNetCommandManager::ReceiveGotoLoading(bool bHPMode, std::uint32_t uiTurnDu
     CStateMsgGuiGotoLoadingGame kLoading;
     PostGuiMessage(kLoading);
     SetDesynchronized(false);
-    m_uiCrcMismatchCount = 0;
+    ResetMismatches();
     // A report belongs to its match: a later declaration without one sends none.
     m_strLastSyncFailureReport.clear();
     if (CActorGame* pRoot = GetActorGame())

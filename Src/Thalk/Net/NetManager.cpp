@@ -880,6 +880,14 @@ bool CNetManager::CTurnReceiver::ReceiveNetSettings(std::int32_t iTurnMs, std::i
     return true;
 }
 
+bool CNetManager::CTurnReceiver::ReceiveRepairPositions(bool bHeroes, bool bMonsters)
+{
+    m_kNet.RunPositionsRepair(bHeroes, bMonsters);
+    if (INetCommandReceiver* pTarget = GetTarget())
+        pTarget->ReceiveRepairPositions(bHeroes, bMonsters);
+    return true;
+}
+
 bool CNetManager::CTurnReceiver::ReceiveDestroyPlayer(std::uint8_t uiPlayer)
 {
     // Every peer removes the player at this turn, as if message 5 had come.

@@ -321,6 +321,8 @@ protected:
 
     CNetTurnEngine& GetTurnEngine() { return m_kTurnEngine; }
     void SetNbPlayers(std::size_t uiCount) { m_uiNbPlayers = uiCount; }
+    // A positions repair command runs in the turn being executed.
+    virtual void RunPositionsRepair(bool, bool) {}
 
 private:
     // What the executed commands reach: the settings here, the rest the receiver given or the match's.
@@ -334,6 +336,7 @@ private:
         bool ReceiveRandSync(std::uint32_t uiSeed) override;
         bool ReceiveNetSettings(std::int32_t iTurnMs, std::int32_t iResendMs, std::uint8_t uiLoss,
                                 std::int32_t iFlags) override;
+        bool ReceiveRepairPositions(bool bHeroes, bool bMonsters) override;
         bool ReceiveDestroyPlayer(std::uint8_t uiPlayer) override;
         bool ReceiveHostForwardMode(std::uint8_t uiMode) override;
 

@@ -6,6 +6,7 @@
 // lockstep-peer host|client <facilitator port> <host port> <name> <players>
 //     <time limit ms> <pulsed|classic|forward> <turns> <seed> <log file>
 //     [unreliable] [frame <ms>] [stall <turn> <ms>] [desync <turn>]
+//     [forge <turn> <player> <records>] [liecrc <turn>]
 //
 // Once the session holds every player it switches the lockstep on (as the
 // match-play state does) and runs the game's fixed-step loop, one 50 ms step
@@ -15,9 +16,14 @@
 // game does). "unreliable" sends with the flags of "UsePacketReliable" 0 (the
 // resends stay on); "stall" sleeps once, without servicing anything, when the
 // turn is reached; "desync" changes the life of player 1's hero on this peer
-// alone once the turn is reached. Every player has a hero here (life 500,
+// alone once the turn is reached; "forge" sends, once the turn is reached,
+// a classic turn batch of <records> commands of its own hero for a turn
+// eight ahead to <player> alone; "liecrc" adds 5 to the Positions word of its
+// checksum record of that turn. Every player has a hero here (life 500,
 // teams alternating), whose orientation each executed command of its player
-// sets: the state checksum of the match is these heroes.
+// sets and whose position moves at every step by a speed its commands set:
+// the state checksum of the match is these heroes, and the execution log
+// holds their positions' bits after every turn.
 // On stdout, one line each: "INDEX n" once in the session, "SYNC" when the
 // lockstep start succeeded, "DONE" once the log of the first <turns> turns is
 // written, with "DUPLICATES n" (turns that came twice) before it, and "LEFT n"
@@ -46,6 +52,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,7 +133,46 @@ public:
     }
     const std::list<Thalk::CCharacter*>& GetList() const { return m_kList; }
 
+    // The heroes' own positions, stepped here (the harness has no world).
+    void SetSpeed(std::int32_t iPlayer, std::uint32_t uiWord)
+    {
+        if (Find(iPlayer))
+            m_vfSpeed[std::size_t(iPlayer - 1)] = static_cast<float>(uiWord % 997u) * 0.000731f;
+    }
+    void Step()
+    {
+        for (std::size_t i = 0; i < m_vfPosition.size(); ++i)
+            m_vfPosition[i] = std::fmod(m_vfPosition[i] + m_vfSpeed[i], 50.0f);
+    }
+    // Snapped to tenths, as the match's repair does.
+    void Quantize()
+    {
+        for (float& fPosition : m_vfPosition)
+            fPosition = 0.1f * std::trunc(fPosition / 0.1f);
+    }
+    float PositionSum() const
+    {
+        float fSum = 0.0f;
+        for (const float fPosition : m_vfPosition)
+            fSum += fPosition;
+        return fSum;
+    }
+    std::string PositionBits() const
+    {
+        std::string strText;
+        for (const float fPosition : m_vfPosition)
+        {
+            std::uint32_t uiBits = 0;
+            std::memcpy(&uiBits, &fPosition, sizeof(uiBits));
+            strText += Sdk::Format(" %08x", uiBits);
+        }
+        return strText;
+    }
+
 private:
+    std::vector<float> m_vfPosition = std::vector<float>(16, 0.0f);
+    std::vector<float> m_vfSpeed = std::vector<float>(16, 0.0f);
+
     std::vector<std::unique_ptr<Thalk::CHero>> m_vpHeroes;
     std::list<Thalk::CCharacter*> m_kList;
 };
@@ -159,7 +205,13 @@ public:
     {
         if (Thalk::CHero* pHero = m_kHeroes.Find(kCommand.m_idActor))
             pHero->SetOrientation(static_cast<float>(kCommand.m_auiParams[0] % 628u) * 0.01f);
+        m_kHeroes.SetSpeed(kCommand.m_idActor, kCommand.m_auiParams[1]);
         return true;
+    }
+    // The heroes' positions once turn uiTurn has run.
+    void RecordState(std::uint32_t uiTurn)
+    {
+        m_vkLines.push_back({uiTurn, Sdk::Format("%04u state", uiTurn) + m_kHeroes.PositionBits() + "\n"});
     }
     bool ReceiveRandSync(std::uint32_t) override { return true; }
 
@@ -212,7 +264,16 @@ public:
         if (!m_pHeroes)
             return false;
         Thalk::ComputeCharacterCrc(m_pHeroes->GetList(), {}, kCrc);
+        kCrc.m_auiHeroes[Thalk::CRC_POSITIONS] =
+            static_cast<std::uint32_t>(Thalk::QuantizeValue(std::fabs(m_pHeroes->PositionSum())));
+        if (m_uiLieTurn != 0 && kCrc.m_uiTurn == m_uiLieTurn)
+            kCrc.m_auiHeroes[Thalk::CRC_POSITIONS] += 5;
         return true;
+    }
+    void RepairPositions(bool bHeroes, bool) override
+    {
+        if (m_pHeroes && bHeroes)
+            m_pHeroes->Quantize();
     }
     const std::list<Thalk::CCharacter*>* GetCrcHeroes() const override
     {
@@ -226,7 +287,8 @@ public:
 
     bool m_bJoined = false;
     bool m_bDesynchronised = false;
-    const CHarnessHeroes* m_pHeroes = nullptr;
+    CHarnessHeroes* m_pHeroes = nullptr;
+    std::uint32_t m_uiLieTurn = 0;
 };
 
 struct COptions
@@ -246,6 +308,10 @@ struct COptions
     std::uint32_t m_uiStallTurn = 0;
     int m_iStallMs = 0;
     std::uint32_t m_uiDesyncTurn = 0;
+    std::uint32_t m_uiForgeTurn = 0;
+    std::uint32_t m_uiForgeTarget = 0;
+    std::uint32_t m_uiForgeRecords = 0;
+    std::uint32_t m_uiLieTurn = 0;
 };
 
 bool ReadOptions(int argc, char** argv, COptions& kOptions)
@@ -277,6 +343,15 @@ bool ReadOptions(int argc, char** argv, COptions& kOptions)
         }
         else if (strName == "desync" && i + 1 < argc)
             kOptions.m_uiDesyncTurn = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
+        else if (strName == "forge" && i + 3 < argc)
+        {
+            kOptions.m_uiForgeTurn = std::uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
+            kOptions.m_uiForgeTarget = std::uint32_t(std::strtoul(argv[i + 2], nullptr, 10));
+            kOptions.m_uiForgeRecords = std::uint32_t(std::strtoul(argv[i + 3], nullptr, 10));
+            i += 3;
+        }
+        else if (strName == "liecrc" && i + 1 < argc)
+            kOptions.m_uiLieTurn = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else
             return false;
     }
@@ -334,18 +409,45 @@ private:
 
 // One step slot of the game's fixed-step loop: the gate, and again at once
 // while the simulation is late. False when the gate failed.
-bool RunStepSlot(CHarnessNet& kNet)
+bool RunStepSlot(CHarnessNet& kNet, CExecutionLog& kLog, CHarnessHeroes& kHeroes)
 {
     bool bMayStep = true;
     bool bLate = false;
     do
     {
+        const std::uint32_t uiTurn = kNet.GetTurn();
         if (!kNet.UpdateSim(STEP_MS, bMayStep, bLate))
             return false;
+        if (kNet.GetTurn() != uiTurn)
+            kLog.RecordState(kNet.GetTurn());
         if (bMayStep && kNet.GetTurn() > FIRST_STEPPED_TURN)
+        {
+            kHeroes.Step();
             kNet.Step(STEP_MS);
+        }
     } while (bLate && bMayStep);
     return true;
+}
+
+// A classic turn batch of uiRecords commands of the sender's own hero for uiTurn.
+std::vector<std::uint8_t> ForgedTurn(std::uint32_t uiPlayer, std::uint32_t uiTurn, std::uint32_t uiRecords)
+{
+    std::vector<std::uint8_t> vuiData;
+    for (const std::uint32_t uiWord : {Thalk::CNetTurnEngine::BATCH_TAG, Thalk::CNetTurnEngine::BATCH_SIGNATURE,
+                                       uiRecords, std::uint32_t(Thalk::CNetCommand::SIZE), 8u, uiPlayer, uiTurn})
+        Thalk::PutNetWord(vuiData, uiWord);
+    for (std::uint32_t i = 0; i < uiRecords; ++i)
+    {
+        Thalk::CNetCommand kCommand;
+        kCommand.m_iCommand = Thalk::NETCMD_STOP;
+        kCommand.m_idActor = static_cast<std::int32_t>(uiPlayer);
+        kCommand.m_auiParams = {4242u + i, 777u + i, 0u, 0u, 0u};
+        const std::size_t uiAt = vuiData.size();
+        vuiData.resize(uiAt + Thalk::CNetCommand::SIZE);
+        kCommand.Pack(vuiData.data() + uiAt);
+    }
+    Thalk::PutNetWord(vuiData, 0);
+    return vuiData;
 }
 
 bool WriteFile(const std::string& strPath, const std::string& strText)
@@ -366,7 +468,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: %s host|client <facilitator port> <host port> <name> <players> <time limit ms> "
                      "pulsed|classic|forward <turns> <seed> <log file> [unreliable] [frame <ms>] "
-                     "[stall <turn> <ms>] [desync <turn>]\n",
+                     "[stall <turn> <ms>] [desync <turn>] [forge <turn> <player> <records>] [liecrc <turn>]\n",
                      argv[0]);
         return 1;
     }
@@ -393,6 +495,8 @@ int main(int argc, char** argv)
         return 1;
     CHarnessHeroes kHeroes(kOptions.m_uiPlayers);
     kNet.m_pHeroes = &kHeroes;
+    kNet.m_uiLieTurn = kOptions.m_uiLieTurn;
+    bool bForged = false;
     kNet.SetSyncFailureFolder(std::filesystem::path(kOptions.m_strLogFile).parent_path().string());
     CExecutionLog kExecutionLog(kNet, kHeroes);
     kNet.SetCommandReceiver(&kExecutionLog);
@@ -430,13 +534,22 @@ int main(int argc, char** argv)
         {
             if (kNet.GetTurn() > FIRST_STEPPED_TURN)
                 kSource.Frame();
-            if (!RunStepSlot(kNet))
+            if (!RunStepSlot(kNet, kExecutionLog, kHeroes))
                 Say("BAD the lockstep gate failed");
         }
         if (bRunning && !bDesyncMade && kOptions.m_uiDesyncTurn > 0 && kNet.GetTurn() >= kOptions.m_uiDesyncTurn)
         {
             bDesyncMade = true;
             kHeroes.Find(1)->SetLife(CHarnessHeroes::LIFE / 2.0f);
+        }
+        if (bRunning && !bForged && kOptions.m_uiForgeTurn > 0 && kNet.GetTurn() >= kOptions.m_uiForgeTurn)
+        {
+            bForged = true;
+            const std::vector<std::uint8_t> vuiForged =
+                ForgedTurn(kNet.GetLocalPlayerIndex(), kNet.GetTurn() + 8, kOptions.m_uiForgeRecords);
+            kNet.SendBuffer(vuiForged.data(), std::uint32_t(vuiForged.size()), kOptions.m_uiForgeTarget,
+                            Thalk::CNetManager::SEND_FLAGS);
+            Say("FORGED");
         }
         if (bRunning && !bStalled && kOptions.m_iStallMs > 0 && kNet.GetTurn() >= kOptions.m_uiStallTurn)
         {

@@ -41,6 +41,8 @@ struct CMatchCase
     int m_iStallMs;
     // Player 2 alone changes its copy of player 1's hero's life at this turn.
     int m_iDesyncTurn = 0;
+    // What the last player does besides playing: its arguments, from "forge" or "liecrc" on.
+    std::vector<std::string> m_vstrHostile = {};
 };
 
 void PrintTo(const CMatchCase& kCase, std::ostream* pStream)
@@ -141,6 +143,8 @@ protected:
                 vstrArguments.insert(vstrArguments.end(), {"stall", "100", std::to_string(kCase.m_iStallMs)});
             if (kCase.m_iDesyncTurn > 0 && i == 1)
                 vstrArguments.insert(vstrArguments.end(), {"desync", std::to_string(kCase.m_iDesyncTurn)});
+            if (i + 1 == kCase.m_iPeers)
+                vstrArguments.insert(vstrArguments.end(), kCase.m_vstrHostile.begin(), kCase.m_vstrHostile.end());
             m_vpPeers.push_back(std::make_unique<CPeerProcess>(vstrArguments));
             CPeerProcess& kPeer = *m_vpPeers.back();
             if (!Pump([&] { return kPeer.Said("INDEX " + std::to_string(i + 1)); }, JOIN_MS))
@@ -271,4 +275,50 @@ INSTANTIATE_TEST_SUITE_P(Matches, LockstepDesync,
                          testing::Values(CMatchCase{"Classic2", "classic", 2, false, 0, 30},
                                          CMatchCase{"HostPulsed2", "pulsed", 2, false, 0, 30}),
                          [](const testing::TestParamInfo<CMatchCase>& kInfo) { return kInfo.param.m_szName; });
+// The last of three players is hostile: it sends player 1 (or 2) a forged
+// classic turn of its own hero, or lies once in its checksum record about
+// the positions. The honest players execute the same commands at the same
+// turns and keep the same positions after every turn.
+class LockstepHostilePeer : public LockstepProcesses
+{
+};
+
+TEST_P(LockstepHostilePeer, TheHonestPlayersStayTheSame)
+{
+    const CMatchCase& kCase = GetParam();
+    ASSERT_TRUE(StartPeers()) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllSaid("DONE"); }, PROCESS_LIMIT_MS + 2000)) << Diagnosis();
+    const bool bLies = kCase.m_vstrHostile.front() == "liecrc";
+    if (!bLies)
+    {
+        EXPECT_TRUE(m_vpPeers.back()->Said("FORGED")) << m_vpPeers.back()->Output();
+    }
+    ASSERT_TRUE(EndPeers()) << Outputs();
+    for (auto& pPeer : m_vpPeers)
+    {
+        EXPECT_EQ(pPeer->ExitCode(), 0) << pPeer->Output();
+        EXPECT_EQ(pPeer->Output().find("DESYNC"), std::string::npos) << pPeer->Output();
+    }
+    const std::string strFirst = ::Test::CTempDir::ReadFile(LogPath(1));
+    EXPECT_TRUE(::Test::CTempDir::ReadFile(LogPath(2)) == strFirst) << "the honest players' logs differ";
+    EXPECT_NE(strFirst.find(" state "), std::string::npos);
+    // None of the forged commands ran (a Stop of hero 3 whose first word is 4242).
+    EXPECT_EQ(strFirst.find(" 3 110000000300000092100000"), std::string::npos);
+    for (int i = 1; i <= 2; ++i)
+    {
+        const std::string strLog = ::Test::CTempDir::ReadFile(LogPath(i) + ".net.txt");
+        if (bLies)
+        {
+            EXPECT_NE(strLog.find("Positions repaired at turn"), std::string::npos) << "player " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matches, LockstepHostilePeer,
+    testing::Values(CMatchCase{"ForgedClassicTurnInHostPulsed3", "pulsed", 3, false, 0, 0, {"forge", "100", "1", "1"}},
+                    CMatchCase{
+                        "ForgedTurnOf2000CommandsInClassic3", "classic", 3, false, 0, 0, {"forge", "100", "2", "2000"}},
+                    CMatchCase{"LyingChecksumInHostPulsed3", "pulsed", 3, false, 0, 0, {"liecrc", "40"}}),
+    [](const testing::TestParamInfo<CMatchCase>& kInfo) { return kInfo.param.m_szName; });
 } // namespace

@@ -142,11 +142,19 @@ TEST(NetCrc, OnlyPositionsAndOrientationMismatchesAreRepairable)
             << kCase.m_szName;
         EXPECT_FALSE(kCase.m_bMonsters ? kRepair.m_bHeroPositions : kRepair.m_bMonsterPositions) << kCase.m_szName;
     }
-    // The words outside the groups are not looked at.
+    // The generator, the mechanisms and the random events must agree: no
+    // repair of positions mends them.
     CNetCrc kOther = MakeRecord(40);
-    kOther.m_uiRandom = 0;
-    kOther.m_uiMecanisms = 0;
+    kOther.m_auiHeroes[Thalk::CRC_POSITIONS] += 5;
     EXPECT_TRUE(Thalk::FindCrcRepair(MakeRecord(40), kOther).m_bRecoverable);
+    kOther.m_uiMecanisms += 1;
+    EXPECT_TRUE(Thalk::FindCrcRepair(MakeRecord(40), kOther).m_bRecoverable) << "within one";
+    for (std::uint32_t CNetCrc::*pWord : {&CNetCrc::m_uiRandom, &CNetCrc::m_uiMecanisms, &CNetCrc::m_uiRandomEvents})
+    {
+        CNetCrc kDiffering = MakeRecord(40);
+        kDiffering.*pWord += 2;
+        EXPECT_FALSE(Thalk::FindCrcRepair(MakeRecord(40), kDiffering).m_bRecoverable);
+    }
 }
 
 TEST(NetCrc, HeroesFillTheirGroupAndMonstersNone)
@@ -329,13 +337,35 @@ TEST_P(HostPulsedChecksum, AFirstPositionsOnlyMismatchIsRepairedWithoutReport)
         EXPECT_EQ(Count(*pNet, "Repair heroes"), 1u);
         EXPECT_EQ(Count(*pNet, "DesyncBox"), 0u);
     }
+    // The host's command ran at one turn on both peers, after the mismatch.
+    EXPECT_GT(m_pair.Host().GetPositionsRepairTurn(), 20u);
+    EXPECT_EQ(m_pair.Host().GetPositionsRepairTurn(), m_pair.Client().GetPositionsRepairTurn());
     EXPECT_EQ(CountReportFiles(), 0u);
 }
 
+// The commonest desynchronisation, the generator alone: no repair mends it,
+// so the first mismatch is reported and the second declares with it.
+TEST_P(HostPulsedChecksum, ARandomOnlyMismatchIsReportedAndDeclared)
+{
+    m_fnClientChange = [](CNetCrc& kCrc) { kCrc.m_uiRandom = 78; };
+    m_pair.Host().ChangeSync(true);
+    m_pair.Client().ChangeSync(true);
+    ASSERT_TRUE(RunTo(100));
+    for (NetTest::CTestNet* pNet : {&m_pair.Host(), &m_pair.Client()})
+    {
+        const bool bHost = pNet == &m_pair.Host();
+        EXPECT_TRUE(pNet->IsDesynchronized()) << bHost;
+        EXPECT_EQ(Count(*pNet, "Repair heroes"), 0u) << bHost;
+        EXPECT_EQ(Count(*pNet, "SyncFailure 1"), 1u) << bHost;
+        EXPECT_EQ(pNet->m_strSyncFailureText.rfind("Net: Sync Failure. Turn(20)\n", 0), 0u) << bHost;
+        EXPECT_NE(pNet->m_strSyncFailureText.find("CRC -> Random=78 "), std::string::npos) << bHost;
+    }
+    EXPECT_EQ(CountReportFiles(), 2u);
+}
+
 // The first match's life mismatch is reported and its random mismatch
-// that follows declared; in the next match only the random word differs,
-// whose first mismatch writes no report: the declaration then carries no
-// text rather than the last match's.
+// that follows declared; in the next match only the random word differs:
+// its declaration carries its own report, never the last match's.
 TEST_P(HostPulsedChecksum, ADeclarationWithoutReportSendsNoReportOfAnEarlierMatch)
 {
     m_fnClientChange = [this](CNetCrc& kCrc)
@@ -363,9 +393,12 @@ TEST_P(HostPulsedChecksum, ADeclarationWithoutReportSendsNoReportOfAnEarlierMatc
         const bool bHost = pNet == &m_pair.Host();
         EXPECT_TRUE(pNet->IsDesynchronized()) << bHost;
         EXPECT_EQ(Count(*pNet, "SyncFailure 1"), 2u) << bHost;
-        EXPECT_EQ(pNet->m_strSyncFailureText, "") << bHost;
+        // Both matches' records carry 78 on the client, but only the first
+        // report shows the life of 4000.
+        EXPECT_EQ(pNet->m_strSyncFailureText.rfind("Net: Sync Failure. Turn(", 0), 0u) << bHost;
+        EXPECT_EQ(pNet->m_strSyncFailureText.find("Heros LifeStatus=4000 "), std::string::npos) << bHost;
     }
-    EXPECT_EQ(CountReportFiles(), 2u);
+    EXPECT_EQ(CountReportFiles(), 4u);
 }
 
 // Forged message 15 from the real second peer: only a whole record that

@@ -364,6 +364,37 @@ TEST(NetTurnEngine, ForgedTurnsAreDropped)
     EXPECT_FALSE(kEngine.ReceiveMessage(2, vuiChat.data(), vuiChat.size()));
 }
 
+// In host-pulsed mode a player's turn reaches the others only inside the
+// host's batch: a classic turn batch or pass turn of its own, for a turn
+// still to come, is dropped by the host and by the other clients alike.
+TEST(NetTurnEngine, HostPulsedPeersTakeNoClassicTurnOfAClient)
+{
+    CTurnLoopback kNet(3, HostPulsed());
+    ASSERT_TRUE(RunUntil(kNet, 5, 4000));
+    for (const std::size_t uiReceiver : {std::size_t(0), std::size_t(2)})
+    {
+        CNetTurnEngine& kEngine = kNet.Peer(uiReceiver).m_kEngine;
+        const std::uint32_t uiTurn = kEngine.GetCurrentTurn() + 4;
+        std::vector<std::uint8_t> vuiBatch;
+        for (std::uint32_t uiWord :
+             {CNetTurnEngine::BATCH_TAG, CNetTurnEngine::BATCH_SIGNATURE, 1u, 28u, 8u, 2u, uiTurn})
+            Thalk::PutNetWord(vuiBatch, uiWord);
+        std::vector<std::uint8_t> vuiRecord(CNetCommand::SIZE);
+        Stop(102, 987654321).Pack(vuiRecord.data());
+        vuiBatch.insert(vuiBatch.end(), vuiRecord.begin(), vuiRecord.end());
+        Thalk::PutNetWord(vuiBatch, 0);
+        const std::size_t uiPending = kEngine.GetPendingCount();
+        EXPECT_TRUE(kEngine.ReceiveMessage(2, vuiBatch.data(), vuiBatch.size()));
+        const std::vector<std::uint8_t> vuiPass = PassTurn(2, uiTurn + 1);
+        EXPECT_TRUE(kEngine.ReceiveMessage(2, vuiPass.data(), vuiPass.size()));
+        EXPECT_EQ(kEngine.GetPendingCount(), uiPending) << "peer " << uiReceiver + 1;
+    }
+    ASSERT_TRUE(RunUntil(kNet, 20, 8000));
+    ExpectSameLogs(kNet, 20);
+    for (const std::string& strLine : kNet.LogUpTo(0, 20))
+        EXPECT_EQ(strLine.find(" p987654321"), std::string::npos) << strLine;
+}
+
 TEST(NetTurnEngine, HostPulsedClientIgnoresSyncOkFromAClient)
 {
     CTurnLoopback kNet(3, HostPulsed());

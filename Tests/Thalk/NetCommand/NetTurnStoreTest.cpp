@@ -60,6 +60,10 @@ TEST(NetTurnStore, AcceptsOneMessagePerPlayerAndTurnWithinItsBounds)
         {"a 27-byte record", 2, 2, 12, {vuiStop, vuiShort}, EReceive::BAD_RECORD},
         {"type 23", 2, 2, 12, {vuiType23}, EReceive::BAD_RECORD},
         {"type 13 passes to be skipped", 2, 2, 12, {vuiType13}, EReceive::ACCEPTED},
+        {"the 255 records a turn carries", 2, 2, 12, std::vector<std::vector<std::uint8_t>>(255, vuiStop),
+         EReceive::ACCEPTED},
+        {"256 records", 2, 2, 12, std::vector<std::vector<std::uint8_t>>(256, vuiStop), EReceive::TOO_MANY},
+        {"2000 records", 2, 2, 12, std::vector<std::vector<std::uint8_t>>(2000, vuiStop), EReceive::TOO_MANY},
     };
     for (const CCase& kCase : vkCases)
     {

@@ -39,7 +39,7 @@ bool CNetCommand::Unpack(const std::uint8_t* pIn, std::size_t uiSize)
 
 bool IsKnownNetCommand(std::int32_t iCommand)
 {
-    return iCommand >= NETCMD_RANDSYNC && iCommand <= NETCMD_HOST_FORWARD_MODE && iCommand != 13 && iCommand != 20;
+    return iCommand >= NETCMD_RANDSYNC && iCommand <= NETCMD_HOST_FORWARD_MODE && iCommand != 13;
 }
 
 bool IsCharacterNetCommand(std::int32_t iCommand)
@@ -49,8 +49,8 @@ bool IsCharacterNetCommand(std::int32_t iCommand)
 
 bool IsHostNetCommand(std::int32_t iCommand)
 {
-    return iCommand == NETCMD_RANDSYNC || iCommand == NETCMD_NETSETTINGS || iCommand == NETCMD_DESTROY_PLAYER ||
-           iCommand == NETCMD_HOST_FORWARD_MODE;
+    return iCommand == NETCMD_RANDSYNC || iCommand == NETCMD_NETSETTINGS || iCommand == NETCMD_REPAIR_POSITIONS ||
+           iCommand == NETCMD_DESTROY_PLAYER || iCommand == NETCMD_HOST_FORWARD_MODE;
 }
 
 bool HasFiniteWords(const CNetCommand& kCommand)

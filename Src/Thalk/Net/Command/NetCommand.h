@@ -9,7 +9,7 @@
 
 namespace Thalk
 {
-// The game command types; 13, 20 and 23 on have no handler.
+// The game command types; 13 and 23 on have no handler.
 enum ENetCommand : std::int32_t
 {
     NETCMD_RANDSYNC = 1,
@@ -30,6 +30,10 @@ enum ENetCommand : std::int32_t
     NETCMD_STOP = 17,
     NETCMD_BUYSPELL = 18,
     NETCMD_NETSETTINGS = 19,
+    // The host's answer to a checksum mismatch of positions alone: every
+    // peer snaps them at the same turn. P0: bit 0 heroes, bit 1 monsters;
+    // P1: the checksum turn that mismatched.
+    NETCMD_REPAIR_POSITIONS = 20,
     NETCMD_DESTROY_PLAYER = 21,
     NETCMD_HOST_FORWARD_MODE = 22,
 };
@@ -64,12 +68,12 @@ static_assert(sizeof(CNetCommand) == CNetCommand::SIZE, "a game command is 28 by
 
 using CNetCommandList = std::vector<CNetCommand>;
 
-// Whether the type has a handler (1 to 22 but 13 and 20).
+// Whether the type has a handler (1 to 22 but 13).
 bool IsKnownNetCommand(std::int32_t iCommand);
 // Commands that act on the issuing character (2 to 18 but 13).
 bool IsCharacterNetCommand(std::int32_t iCommand);
 // Commands that change every peer at once and so come only from the host:
-// the seed, the settings, a departure, the forward mode.
+// the seed, the settings, a positions repair, a departure, the forward mode.
 bool IsHostNetCommand(std::int32_t iCommand);
 // False when a float word of a point-carrying command (2, 7, 10, 14) is
 // NaN or infinite.

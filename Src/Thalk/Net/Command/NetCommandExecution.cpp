@@ -32,6 +32,9 @@ bool Dispatch(const CNetCommand& kCommand, INetCommandReceiver& kReceiver)
         return kReceiver.ReceiveNetSettings(kCommand.GetInt(0), kCommand.GetInt(1),
                                             static_cast<std::uint8_t>(kCommand.m_auiParams[2] & 0xFFu),
                                             kCommand.GetInt(3));
+    case NETCMD_REPAIR_POSITIONS:
+        return kReceiver.ReceiveRepairPositions((kCommand.m_auiParams[0] & 1u) != 0,
+                                                (kCommand.m_auiParams[0] & 2u) != 0);
     case NETCMD_DESTROY_PLAYER:
         return kReceiver.ReceiveDestroyPlayer(static_cast<std::uint8_t>(kCommand.m_auiParams[0] & 0xFFu));
     case NETCMD_HOST_FORWARD_MODE:

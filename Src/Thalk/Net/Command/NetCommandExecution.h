@@ -28,6 +28,8 @@ public:
     virtual bool ReceiveRandSync(std::uint32_t) { return false; }
     // Words of -1 (a loss byte of 255) keep their setting.
     virtual bool ReceiveNetSettings(std::int32_t, std::int32_t, std::uint8_t, std::int32_t) { return false; }
+    // Snap the heroes' and (or) the monsters' positions.
+    virtual bool ReceiveRepairPositions(bool, bool) { return false; }
     virtual bool ReceiveDestroyPlayer(std::uint8_t) { return false; }
     virtual bool ReceiveHostForwardMode(std::uint8_t) { return false; }
 };
@@ -35,7 +37,7 @@ public:
 enum class ENetCommandOutcome
 {
     EXECUTED,
-    NO_HANDLER,       // 0, 13, 20, 23 and above
+    NO_HANDLER,       // 0, 13, 23 and above
     NOT_FROM_HOST,    // a seed, settings, departure or mode outside the host's turn
     NOT_SENDERS_HERO, // a character command for a character the sender does not play
     NOT_FINITE,       // a point word that is NaN or infinite

@@ -505,8 +505,23 @@ void CNetTurnEngine::AfterAccepted(CNetTurnStore::EReceive eReceive, std::uint8_
         HostForwarding(uiTurn);
 }
 
+bool CNetTurnEngine::RefuseClassicTurn(const char* szKind, std::uint8_t uiSender, std::size_t uiSize) const
+{
+    // Solo mode, or no session, stores and delivers its own turns in either mode.
+    if (!m_kSettings.m_bHostPulsed || m_kSettings.m_bSolo || !m_kLink.IsTurnSessionConnected())
+        return false;
+    // Host-pulsed turns come only in the host's batches: a peer's own turn
+    // taken here would stand in for the host's block of that player.
+    Sdk::CLog::Printf(m_pLog,
+                      "Net(T %04u): %s of %zu bytes from player %u dropped: host-pulsed turns come from the host",
+                      m_uiTurn, szKind, uiSize, static_cast<unsigned>(uiSender));
+    return true;
+}
+
 void CNetTurnEngine::ReceiveTurnBatch(std::uint8_t uiSender, const std::uint8_t* pData, std::size_t uiSize)
 {
+    if (RefuseClassicTurn("Turn batch", uiSender, uiSize))
+        return;
     if (uiSize < BATCH_HEADER_SIZE + 4)
     {
         Sdk::CLog::Printf(m_pLog, "Net(T %04u): Turn batch of %zu bytes from player %u dropped", m_uiTurn, uiSize,
@@ -534,6 +549,8 @@ void CNetTurnEngine::ReceiveTurnBatch(std::uint8_t uiSender, const std::uint8_t*
 
 void CNetTurnEngine::ReceivePassTurn(std::uint8_t uiSender, const std::uint8_t* pData, std::size_t uiSize)
 {
+    if (RefuseClassicTurn("Pass turn", uiSender, uiSize))
+        return;
     if (uiSize != PASS_TURN_SIZE)
     {
         Sdk::CLog::Printf(m_pLog, "Net(T %04u): Pass turn of %zu bytes from player %u dropped", m_uiTurn, uiSize,

@@ -180,6 +180,8 @@ private:
     void SendHostBatch(std::uint32_t uiTurn);
     void HostForwarding(std::uint32_t uiTurn);
 
+    // True (logged) when a classic turn message reaches a host-pulsed engine.
+    bool RefuseClassicTurn(const char* szKind, std::uint8_t uiSender, std::size_t uiSize) const;
     void ReceiveTurnBatch(std::uint8_t uiSender, const std::uint8_t* pData, std::size_t uiSize);
     void ReceivePassTurn(std::uint8_t uiSender, const std::uint8_t* pData, std::size_t uiSize);
     void ReceivePlayerTurn(std::uint8_t uiSender, const std::uint8_t* pData, std::size_t uiSize);

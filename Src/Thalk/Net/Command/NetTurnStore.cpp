@@ -1,5 +1,7 @@
 #include "Thalk/Net/Command/NetTurnStore.h"
 
+#include "Thalk/Net/Command/NetTurnMessages.h"
+
 #include <algorithm>
 
 namespace Thalk
@@ -27,6 +29,9 @@ CNetTurnStore::EReceive CNetTurnStore::ReceiveTurn(std::uint8_t uiSender, std::u
 {
     if ((uiPlayerWord & 0xFFu) != uiSender)
         return EReceive::WRONG_PLAYER;
+    // The sender's side never puts more in one turn: a longer one is forged.
+    if (vkRecords.size() > CPlayerTurnMessage::MAX_RECORDS)
+        return EReceive::TOO_MANY;
     const EReceive eBounds = CheckBounds(uiSender, uiTurn, uiCurrentTurn, uiOffset, TURNS_AHEAD);
     if (eBounds != EReceive::ACCEPTED)
         return eBounds;
@@ -121,6 +126,8 @@ const char* CNetTurnStore::GetReceiveName(EReceive eReceive)
         return "a duplicate";
     case EReceive::BAD_RECORD:
         return "a bad record";
+    case EReceive::TOO_MANY:
+        return "more records than a turn carries";
     }
     return "unknown";
 }

@@ -34,6 +34,7 @@ public:
         TOO_FAR,      // beyond n + offset + 8
         DUPLICATE,    // that player's message for that turn is already there
         BAD_RECORD,   // a record of another size than 28 or a type above 22
+        TOO_MANY,     // more records than a player's turn carries (255)
     };
 
     // A record as the batch holds it.

@@ -117,6 +117,16 @@ public:
         return true;
     }
 
+    bool ReceiveRepairPositions(bool bHeroes, bool bMonsters) override
+    {
+        // Live or replayed, the positions snap at the command's turn.
+        if (bHeroes)
+            m_kMatch.QuantizeCharacterPositions(0);
+        if (bMonsters)
+            m_kMatch.QuantizeMonsterPositions(0);
+        return true;
+    }
+
 private:
     CActorMatch& m_kMatch;
     bool& m_bSeeded;
