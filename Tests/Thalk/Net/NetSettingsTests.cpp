@@ -276,5 +276,10 @@ TEST_F(NetSettingsTest, TheShippedNetSectionHoldsEveryDefault)
     EXPECT_EQ(m_net.GetResendDuration(), defaults.GetResendDuration());
     EXPECT_EQ(m_net.GetFacilitatorPort(), defaults.GetFacilitatorPort());
     EXPECT_EQ(m_net.GetFacilitatorAddress(), defaults.GetFacilitatorAddress());
+    // The join screen asks the local network's broadcast address, not this machine alone.
+    const Sdk::CDataTree* pSearch = pNet->GetChild("LanSearch");
+    ASSERT_NE(pSearch, nullptr);
+    EXPECT_EQ(pSearch->GetChildString("Address", ""), "255.255.255.255");
+    EXPECT_EQ(Sdk::CIPv4Address::Parse(pSearch->GetChildString("Address", "")), Sdk::CIPv4Address(255, 255, 255, 255));
 }
 } // namespace
