@@ -5,6 +5,8 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Net/RakNet2/NetManagerRakNet2.h"
+#include "Sdk/Script/Script.h"
+#include "Thalk/App/GameScript.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
@@ -44,6 +46,50 @@ CNetCommandManager::CNetCommandManager()
 }
 
 CNetCommandManager::~CNetCommandManager() = default;
+
+namespace
+{
+CNetCommandManager* ConsoleNet()
+{
+    return dynamic_cast<CNetCommandManager*>(CNetManager::s_pInstance);
+}
+int ScriptLaunchSolo(lua_State*)
+{
+    Sdk::CScript* pHost = Sdk::CScript::GetInstance();
+    CNetCommandManager* pNet = ConsoleNet();
+    if (pHost == nullptr || pNet == nullptr)
+        return 0;
+    pNet->LaunchSolo();
+    return pHost->PushNumber(1);
+}
+int ScriptHFM(lua_State*)
+{
+    Sdk::CScript* pHost = Sdk::CScript::GetInstance();
+    CNetCommandManager* pNet = ConsoleNet();
+    if (pHost == nullptr || pNet == nullptr)
+        return 0;
+    return pHost->PushNumber(pNet->SetHostForwardMode(pHost->GetArg<bool>(0)) ? 1 : 0);
+}
+int ScriptSendReadyState(lua_State*)
+{
+    Sdk::CScript* pHost = Sdk::CScript::GetInstance();
+    CNetCommandManager* pNet = ConsoleNet();
+    if (pHost == nullptr || pNet == nullptr)
+        return 0;
+    return pHost->PushNumber(pNet->SendReadyState(pHost->GetArg<bool>(0)) ? 1 : 0);
+}
+} // namespace
+
+void CNetCommandManager::RegisterConsoleCommands()
+{
+    CNetManager::RegisterConsoleCommands();
+    Sdk::CScript* pHost = GetGameScript() != nullptr ? GetGameScript()->GetHost() : nullptr;
+    if (pHost == nullptr)
+        return;
+    pHost->RegisterFunction("LaunchSolo", &ScriptLaunchSolo);
+    pHost->RegisterFunction("HFM", &ScriptHFM);
+    pHost->RegisterFunction("SendReadyState", &ScriptSendReadyState);
+}
 
 void CNetCommandManager::ResetLobby()
 {

@@ -91,7 +91,8 @@ public:
     // The join screen's question: the session becomes a LAN one (a client
     // session of its own on any port when none asks yet, or when this peer
     // hosts or is in a game), then the address of the "Net" settings'
-    // "LanSearch" (127.0.0.1 without) is asked on "Ports" ports (8 without)
+    // "LanSearch" (127.0.0.1 without; the shipped settings name the local
+    // network's broadcast address) is asked on "Ports" ports (8 without)
     // from the game port on, answers awaited "Timeout" ms (2000 without).
     // True while a question is under way.
     bool AskLanForHosts();
@@ -121,6 +122,12 @@ public:
     // The lobby flow: ready states, the host's pings, and the planned
     // departure of the host.
     bool SendReadyState(bool bReady);
+    // "LaunchSolo": a match loaded without a lobby, from the menus only (a
+    // running match is not left this way); false when none can start.
+    bool LaunchSolo();
+    // While the lockstep runs, command 22 changes the mode at one turn on
+    // every peer; before, message 17.
+    bool SetHostForwardMode(bool bOn) override;
     void SendAllReadyStates();
     bool SendAvgPingWithHost();
     // The host leaves: every player is told, and the manager waits for their
@@ -183,6 +190,8 @@ public:
     virtual void FilterLocalCommands(CNetCommandList& vkCommands);
 
 protected:
+    // The base's commands, then "LaunchSolo", "HFM" and "SendReadyState".
+    void RegisterConsoleCommands() override;
     // The lobby's handlers; the dispatch checked size and sender first.
     bool ReceiveStartCountdown() override;
     bool ReceiveGotoLoading(bool bHPMode, std::uint32_t uiTurnDuration) override;

@@ -587,6 +587,23 @@ bool CNetCommandManager::SendReadyState(bool bReady)
     return SendToAll(abMessage, sizeof(abMessage));
 }
 
+bool CNetCommandManager::LaunchSolo()
+{
+    CActorGame* pRoot = GetActorGame();
+    if (pRoot == nullptr || !IsOutsideMatch())
+        return false;
+    ChangeState<CStateGameMatchLoad>(pRoot);
+    return true;
+}
+
+bool CNetCommandManager::SetHostForwardMode(bool bOn)
+{
+    if (!IsLockstepRunning())
+        return CNetManager::SetHostForwardMode(bOn);
+    MakeCommand(NETCMD_HOST_FORWARD_MODE).m_auiParams[0] = bOn ? 1u : 0u;
+    return true;
+}
+
 bool CNetCommandManager::ReceiveReadyState(std::uint32_t uiPlayer, bool bReady)
 {
     const auto it = m_mapPlayers.find(uiPlayer);

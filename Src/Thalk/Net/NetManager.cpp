@@ -705,6 +705,14 @@ void CNetManager::SetForwardMode(bool bOn)
     Trace(3, "Net(T %04u):  Host Forward Mode set to : %d", GetTurn(), bOn ? 1 : 0);
 }
 
+bool CNetManager::SetHostForwardMode(bool bOn)
+{
+    std::uint8_t auiMessage[8] = {};
+    WriteU32(auiMessage, NetMessage_HostForwardMode);
+    auiMessage[4] = bOn ? 1 : 0;
+    return SendToAll(auiMessage, sizeof auiMessage);
+}
+
 void CNetManager::PushTurnSettings()
 {
     CNetTurnSettings kSettings;
@@ -743,6 +751,7 @@ void CNetManager::ChangeSync(bool bOn)
 
 CNetCommand& CNetManager::MakeCommand(std::uint32_t uiType)
 {
+    Trace(1, "Net: T(%04u) Cmd.Make(%04u)", GetTurn(), uiType);
     CNetCommandList& vkLocal = m_kTurnEngine.GetLocalCommands();
     ++m_uiCommandsSent;
     vkLocal.emplace_back();

@@ -204,6 +204,8 @@ public:
     void SetHPModeAndTurnDuration(bool bHPMode, std::uint32_t uiTurnDuration);
     // Message 17 and command 22.
     virtual void SetForwardMode(bool bOn);
+    // Sends message 17 to every peer, this one included; false when it could not go.
+    virtual bool SetHostForwardMode(bool bOn);
     void RoundTurnDurationToStep();
     // Makes command 19 (the dynamic turn duration and "NetSettings" use it).
     virtual void MakeNetSettings(std::uint32_t uiTurnDuration, std::uint32_t uiResendDuration, std::uint32_t uiLoss,
@@ -354,6 +356,7 @@ private:
     bool IsTurnSessionConnected() const override;
     bool UpdateTurnSession() override;
     void OnTurnSyncSucceed() override { OnNetworkSyncSucceed(); }
+    void AppendTurnLogLine(const char* szText) override { AppendTurnLog(szText); }
     void OnTurnPlayerLate(std::uint8_t uiPlayer) override { ++m_mapLateCounts[uiPlayer]; }
     // Neither checksum schedule runs for a level launched directly.
     bool CheckTurnCrc(bool& bStop) override
@@ -385,8 +388,12 @@ private:
     void ReadNodeSettings(const Sdk::CDataTree* pNode);
     void StepDynamicTurnDuration(std::uint32_t uiStepMs);
     bool IsTurnDurationAllowed(std::uint32_t uiDuration) const;
-    void RegisterConsoleCommands();
 
+protected:
+    // The console commands, registered with the game script's host.
+    virtual void RegisterConsoleCommands();
+
+private:
     Sdk::CLog* m_pLog = nullptr;
     CGameScript* m_pScript = nullptr;
     int m_iDebugLevel = 0;

@@ -76,7 +76,8 @@ void CLossyRelay::Receive(int iSocket, bool bTowardsTarget)
 void CLossyRelay::Schedule(bool bTowardsTarget, const std::vector<uint8_t>& vBytes)
 {
     std::uniform_real_distribution<double> chance(0.0, 1.0);
-    std::uniform_int_distribution<int> delay(0, m_settings.iMaxDelayMs);
+    std::uniform_int_distribution<int> delay(m_settings.iMinDelayMs,
+                                             std::max(m_settings.iMinDelayMs, m_settings.iMaxDelayMs));
     const bool bChosen = !bTowardsTarget && m_uiDropNextTowardsPeer != 0 && vBytes.size() >= m_uiDropNextTowardsPeer;
     if (bChosen)
     {

@@ -10,8 +10,8 @@ namespace Test
 {
 // A UDP forwarder on 127.0.0.1 between one peer (which sends to the front
 // port) and a target: it drops a share of the datagrams, duplicates some and
-// delays each by a random time, which also reorders them. Serviced by Update
-// on the caller's thread.
+// delays each by a random time from a least one (a link's one-way delay) up,
+// which also reorders them. Serviced by Update on the caller's thread.
 class CLossyRelay
 {
 public:
@@ -20,6 +20,8 @@ public:
         double dDropRate = 0.10;
         double dDuplicateRate = 0.05;
         int iMaxDelayMs = 100;
+        // Below iMaxDelayMs; when above, every datagram is delayed by exactly this.
+        int iMinDelayMs = 0;
     };
 
     CLossyRelay(uint16_t usTargetPort, const CSettings& settings, uint32_t uiSeed = 12345);

@@ -1,3 +1,4 @@
+#include "LossyRelay.h"
 #include "SessionHarness.h"
 
 #include "Platform/RakNet/MessageIdentifiers.h"
@@ -13,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 using ::Test::CRecordingNetManager;
@@ -273,6 +275,14 @@ TEST(KitSession, AHostAnswersAdvertiseRequestsOnlyWithAdvertiseData)
     EXPECT_EQ(std::string(vAnswer.begin(), vAnswer.end()), std::string("\x1b\x58\x05\x00\x00\x00game!", 11));
 }
 
+// A host session on the port that answers LAN questions with strGame.
+bool StartAdvertisingHost(CRecordingNetManager& host, int& iHostPort, const std::string& strGame)
+{
+    int iFlags = 1;
+    return host.Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iHostPort, &iFlags, 4) &&
+           host.Connect() && host.SetAdvertiseData(strGame.data(), uint32_t(strGame.size()));
+}
+
 TEST(KitSession, ALanEnumerationReportsEachAnsweringHostWithTheAddressItAnsweredFrom)
 {
     ::Test::CScopedEnv bindLoopback("SKARVEL_NET_BIND_ADDRESS", "127.0.0.1");
@@ -288,10 +298,8 @@ TEST(KitSession, ALanEnumerationReportsEachAnsweringHostWithTheAddressItAnswered
     CRecordingNetManager host;
     int iHostPort = ::Test::FreeUdpPort();
     int iFlags = 1;
-    ASSERT_TRUE(host.Start(nullptr, nullptr, true, Sdk::CIPv4Address(), "Host", nullptr, &iHostPort, &iFlags, 4));
-    ASSERT_TRUE(host.Connect());
     const std::string strGame(156, 'g');
-    ASSERT_TRUE(host.SetAdvertiseData(strGame.data(), uint32_t(strGame.size())));
+    ASSERT_TRUE(StartAdvertisingHost(host, iHostPort, strGame));
 
     CAsker asker;
     int iPort = 0;
@@ -323,6 +331,51 @@ TEST(KitSession, ALanEnumerationReportsEachAnsweringHostWithTheAddressItAnswered
     ::Test::PumpUntil(
         update, [] { return false; }, 150);
     EXPECT_EQ(asker.m_vAnswers.size(), 3u);
+}
+
+// A LAN of slow links: with the kit's own enumeration settings (none set),
+// a host whose datagrams take 0 to 200 ms each way still answers in time.
+TEST(KitSession, ALanEnumerationWithTheDefaultSettingsFindsAHostUpTo200MsAway)
+{
+    ::Test::CScopedEnv bindLoopback("SKARVEL_NET_BIND_ADDRESS", "127.0.0.1");
+    struct CAsker : CRecordingNetManager
+    {
+        void OnHostResponse(const Sdk::CHostAnswer*, int) override { ++m_iAnswers; }
+        int m_iAnswers = 0;
+    };
+    CRecordingNetManager host;
+    int iHostPort = ::Test::FreeUdpPort();
+    int iFlags = 1;
+    const std::string strGame(156, 'g');
+    ASSERT_TRUE(StartAdvertisingHost(host, iHostPort, strGame));
+    for (const int iDelayMs : {0, 15, 50, 200})
+    {
+        ::Test::CLossyRelay::CSettings kLink;
+        kLink.dDropRate = 0.0;
+        kLink.dDuplicateRate = 0.0;
+        kLink.iMaxDelayMs = 0;
+        kLink.iMinDelayMs = iDelayMs;
+        ::Test::CLossyRelay relay(uint16_t(iHostPort), kLink);
+        CAsker asker;
+        int iPort = 0;
+        ASSERT_TRUE(asker.Start(nullptr, nullptr, false, Sdk::CIPv4Address(), "Asker", nullptr, &iPort, &iFlags, 4));
+        ASSERT_TRUE(asker.EnumerateHosts(Sdk::CIPv4Address(127, 0, 0, 1), relay.GetFrontPort(), 1));
+        // The kit counts the window in the frame times it is given: here, the real ones.
+        auto last = std::chrono::steady_clock::now();
+        auto update = [&]
+        {
+            const auto now = std::chrono::steady_clock::now();
+            const auto uiMs = unsigned(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+            last += std::chrono::milliseconds(uiMs);
+            relay.Update();
+            host.Update(uiMs);
+            asker.Update(uiMs);
+        };
+        EXPECT_TRUE(::Test::PumpUntil(
+            update, [&] { return !asker.IsEnumeratingHosts(); }, 10000))
+            << iDelayMs;
+        EXPECT_GE(asker.m_iAnswers, 1) << iDelayMs << " ms each way";
+    }
 }
 
 TEST(KitSession, ALanEnumerationDropsAnswersWhoseSizeWordLies)

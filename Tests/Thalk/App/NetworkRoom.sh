@@ -71,6 +71,8 @@ start_player()
             > "$WORK/$1/Documents/Skarvel/Scripts/Init.lua"
     fi
     sed -i "0,/<Port>2132<\/Port>/s||<Port>${PORT[$1]}</Port>|" "$WORK/$1/Data/Config.xml"
+    # The join screen asks this machine, not the local network's broadcast address.
+    $LAN && sed -i "s|<Address>255.255.255.255</Address>|<Address>127.0.0.1</Address>|" "$WORK/$1/Data/Config.xml"
     (cd "$WORK/$1" && XDG_DOCUMENTS_DIR="$WORK/$1/Documents" SKARVEL_DIRECTINPUT=script \
         SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$1.events" SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" \
         SDL_VIDEODRIVER=offscreen exec "$PROGRAM" -match_script "$WORK/match.txt" \

@@ -67,5 +67,6 @@ cp "$WORK/cut/err" "$WORK/err"
 [ -z "$(ls "$WORK/cut" | grep checksums)" ] || [ ! -s "$WORK/cut/checksums.txt" ] || fail "a cut replay played"
 grep -qF 'the replay "cut" cannot be played back (truncated)' "$WORK/cut/err" || fail "the cut replay was not refused"
 run climb Tests/Thalk/App/Data/ReplayPlayback.txt -match_replay "../Replay/$NAME"
-grep -qF "cannot be played back (corrupted)" "$WORK/climb/err" || fail "a climbing replay name was not refused"
+grep -qF 'cannot be played back (refused: a replay name is 1 to 64 letters, digits, "_" and "-")' "$WORK/climb/err" ||
+    fail "a climbing replay name was not refused for its name"
 exit 0

@@ -149,7 +149,8 @@ protected:
     // that the players' ids follow the order of start. A client asks the LAN
     // on four ports around the host's, or, through a lossy relay, on the
     // relay's front port alone: the answer comes from there, and the client
-    // joins there.
+    // joins there. With m_viClientDelaysMs, client i is behind a relay that
+    // only delays each datagram by the (i - 1)th of them, each way.
     bool StartPeers(int iPeers, const char* szMode, bool bLossy = false,
                     const std::vector<std::string>& vstrClientOptions = {})
     {
@@ -158,12 +159,15 @@ protected:
         {
             std::uint16_t usScan = i == 1 ? usPort : std::uint16_t(usPort - 1);
             int iScanPorts = 4;
-            if (bLossy && i > 1)
+            const bool bDelayed = i > 1 && std::size_t(i - 2) < m_viClientDelaysMs.size();
+            if ((bLossy || bDelayed) && i > 1)
             {
                 ::Test::CLossyRelay::CSettings kLossy;
-                kLossy.dDropRate = 0.05;
-                kLossy.dDuplicateRate = 0.05;
-                kLossy.iMaxDelayMs = 5;
+                kLossy.dDropRate = bLossy ? 0.05 : 0.0;
+                kLossy.dDuplicateRate = bLossy ? 0.05 : 0.0;
+                kLossy.iMaxDelayMs = bLossy ? 5 : 0;
+                if (bDelayed)
+                    kLossy.iMinDelayMs = m_viClientDelaysMs[std::size_t(i - 2)];
                 m_vpRelays.push_back(std::make_unique<::Test::CLossyRelay>(usPort, kLossy, std::uint32_t(100 + i)));
                 usScan = m_vpRelays.back()->GetFrontPort();
                 iScanPorts = 1;
@@ -211,6 +215,7 @@ protected:
     ::Test::CTempDir m_kDir;
     std::vector<std::unique_ptr<::Test::CLossyRelay>> m_vpRelays;
     std::vector<std::unique_ptr<CPeerProcess>> m_vpPeers;
+    std::vector<int> m_viClientDelaysMs;
 };
 
 struct CSizeCase
@@ -355,6 +360,30 @@ void LanProcesses::ExpectTheRecordedMatch(int iPlayback, const std::string& strN
         << strPlayback;
     EXPECT_EQ(kLocal[1].str(), "P1");
     EXPECT_EQ(strPlayback.find("<CurrentHero>1</CurrentHero>", std::size_t(kLocal.position() + 1)), std::string::npos);
+}
+
+// A LAN whose links are slow: each client asks for games with the kit's own
+// enumeration settings through a link of 15, 50 or 200 ms each way (the
+// other tests' clients reach the host directly, at no delay). Each finds the
+// host where the relay answered, joins it, and all play the same match to
+// its end.
+TEST_F(LanProcesses, ClientsFindTheHostAndPlayTheSameMatchAtOneWayDelaysUpTo200Ms)
+{
+    m_viClientDelaysMs = {15, 50, 200};
+    ASSERT_TRUE(StartPeers(4, "pulsed")) << Outputs();
+    ASSERT_TRUE(Pump([&] { return AllEnded(); }, MATCH_MS)) << Outputs();
+    for (std::size_t i = 0; i < m_vpPeers.size(); ++i)
+    {
+        EXPECT_EQ(m_vpPeers[i]->ExitCode(), 0) << Outputs();
+        if (i > 0)
+        {
+            EXPECT_TRUE(m_vpPeers[i]->Said("LANPEER FOUND " + std::to_string(m_vpRelays[i - 1]->GetFrontPort())))
+                << i + 1;
+        }
+    }
+    ExpectSameMatch({1, 2, 3, 4}, MATCH_STEPS);
+    for (const auto& pRelay : m_vpRelays)
+        EXPECT_GT(pRelay->GetForwarded(), 200);
 }
 
 TEST_F(LanProcesses, TheHostsRecordingPlaysBackAloneInAnotherProcess)

@@ -181,6 +181,26 @@ TEST_F(NetSettingsTest, TheHostAdaptsTheTurnDurationToThePingsStepByStep)
     EXPECT_TRUE(m_net.PendingOfType(19).empty());
 }
 
+// The game network manager's own console commands, in a classic match: "HFM"
+// makes command 22 while the lockstep runs, so the mode changes at one turn
+// everywhere; "SendReadyState" answers that the message left, "LaunchSolo"
+// that no match could start without a game.
+TEST_F(NetSettingsTest, TheCommandManagersConsoleCommandsReachIt)
+{
+    ASSERT_TRUE(m_script.Init(nullptr, nullptr));
+    const auto pNode = NetNode({{"HPMode", 0}});
+    ASSERT_TRUE(InitWith(pNode.get()));
+    Sdk::CScript* pHost = m_script.GetHost();
+    m_net.ChangeSync(true);
+    ASSERT_TRUE(pHost->RunString("assert(HFM(1) == 1)"));
+    const auto vCommands = m_net.PendingOfType(22);
+    ASSERT_EQ(vCommands.size(), 1u);
+    EXPECT_EQ(vCommands[0][0], 1u);
+    EXPECT_FALSE(m_net.IsHostForwardMode()) << "the mode waits for its turn";
+    ASSERT_TRUE(pHost->RunString("assert(LaunchSolo() == 1)"));
+    ASSERT_TRUE(pHost->RunString("assert(type(SendReadyState) == 'function')"));
+}
+
 TEST_F(NetSettingsTest, ConsoleCommandsReachTheManager)
 {
     ASSERT_TRUE(m_script.Init(nullptr, nullptr));
@@ -256,5 +276,10 @@ TEST_F(NetSettingsTest, TheShippedNetSectionHoldsEveryDefault)
     EXPECT_EQ(m_net.GetResendDuration(), defaults.GetResendDuration());
     EXPECT_EQ(m_net.GetFacilitatorPort(), defaults.GetFacilitatorPort());
     EXPECT_EQ(m_net.GetFacilitatorAddress(), defaults.GetFacilitatorAddress());
+    // The join screen asks the local network's broadcast address, not this machine alone.
+    const Sdk::CDataTree* pSearch = pNet->GetChild("LanSearch");
+    ASSERT_NE(pSearch, nullptr);
+    EXPECT_EQ(pSearch->GetChildString("Address", ""), "255.255.255.255");
+    EXPECT_EQ(Sdk::CIPv4Address::Parse(pSearch->GetChildString("Address", "")), Sdk::CIPv4Address(255, 255, 255, 255));
 }
 } // namespace

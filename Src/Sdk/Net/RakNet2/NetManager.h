@@ -78,7 +78,9 @@ protected:
     int m_iMaxPlayers = 0;
     static constexpr int DEFAULT_HOSTS_ENUM_COUNT = 3;
     static constexpr int DEFAULT_HOSTS_ENUM_RETRY_INTERVAL = 1;
-    static constexpr int DEFAULT_HOSTS_ENUM_TIMEOUT = 10;
+    // Answers are awaited this long after the last request: a host a few
+    // hundred ms away (a loaded machine, a wireless link) still answers in time.
+    static constexpr int DEFAULT_HOSTS_ENUM_TIMEOUT = 1000;
     int m_iHostsEnumCount = DEFAULT_HOSTS_ENUM_COUNT;
     int m_iHostsEnumRetryInterval = DEFAULT_HOSTS_ENUM_RETRY_INTERVAL;
     int m_iHostsEnumTimeout = DEFAULT_HOSTS_ENUM_TIMEOUT;

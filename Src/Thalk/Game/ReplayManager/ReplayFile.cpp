@@ -249,6 +249,8 @@ const char* GetResultName(EResult eResult)
         return "ok";
     case EResult::TRUNCATED:
         return "truncated";
+    case EResult::REFUSED_NAME:
+        return "refused: a replay name is 1 to 64 letters, digits, \"_\" and \"-\"";
     default:
         return "corrupted";
     }

@@ -102,6 +102,8 @@ enum class EResult
     TRUNCATED,
     // A count, a size, a name or a value is out of its bounds.
     CORRUPTED,
+    // The replay's own name is not one IsValidName takes: no file is read.
+    REFUSED_NAME,
 };
 const char* GetResultName(EResult eResult);
 

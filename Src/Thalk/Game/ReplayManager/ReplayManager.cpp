@@ -238,7 +238,7 @@ bool CReplayManager::StopRecording(std::int32_t iScoreTeam1, std::int32_t iScore
 ReplayFormat::EResult CReplayManager::ReadReplayHeader(const std::string& strName, CReplayData& kData) const
 {
     if (!ReplayFormat::IsValidName(strName))
-        return ReplayFormat::EResult::CORRUPTED;
+        return ReplayFormat::EResult::REFUSED_NAME;
     std::string strBytes;
     if (!Sdk::ReadWholeFile(Sdk::CPath(GetReplayPath(strName)), strBytes, MAX_FILE_BYTES))
         return ReplayFormat::EResult::TRUNCATED;
@@ -251,7 +251,7 @@ ReplayFormat::EResult CReplayManager::ReadReplay(const std::string& strName)
     m_uiNextOrder = 0;
     m_kHeader.m_vkPlayers.clear();
     if (!ReplayFormat::IsValidName(strName))
-        return ReplayFormat::EResult::CORRUPTED;
+        return ReplayFormat::EResult::REFUSED_NAME;
     std::string strBytes;
     if (!Sdk::ReadWholeFile(Sdk::CPath(GetReplayPath(strName)), strBytes, MAX_FILE_BYTES))
         return ReplayFormat::EResult::TRUNCATED;

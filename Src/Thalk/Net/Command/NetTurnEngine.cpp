@@ -227,7 +227,9 @@ bool CNetTurnEngine::UpdateHostPulsed(std::uint32_t uiStepMs, bool& bPlayable, b
                               m_uiTurn, m_uiTurn + 1);
         return true;
     }
+    m_kLink.AppendTurnLogLine("***************** Begin netcommand processing for next turn *****************");
     RunTurn();
+    m_kLink.AppendTurnLogLine("***************** End netcommand processing for next turn *****************");
     if (!bConnected && m_uiTurn >= 2)
         ReleaseStoredTurnsUpTo(m_uiTurn - 2);
     m_bHostBatchSent = false;
@@ -254,8 +256,19 @@ void CNetTurnEngine::RunTurn()
 {
     const std::uint32_t uiTurn = m_uiTurn + 1;
     const std::uint8_t uiHost = m_kSettings.m_bSolo ? 0 : m_kLink.GetTurnHost();
-    m_kStore.ProcessTurn(uiTurn, [&](std::uint8_t uiPlayer, const CNetCommand& kCommand)
-                         { ExecuteNetCommand(kCommand, uiPlayer, uiHost, m_kReceiver, m_pLog, uiTurn); });
+    if (Traces(2))
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): Processing Turn %04u", m_uiTurn, uiTurn);
+    m_kStore.ProcessTurn(uiTurn,
+                         [&](std::uint8_t uiPlayer, const CNetCommand& kCommand)
+                         {
+                             if (Traces(2))
+                                 Sdk::CLog::Printf(m_pLog, "Net: T(%04u) TurnRecv(%04u) CMD(%02d)", m_uiTurn, uiTurn,
+                                                   kCommand.m_iCommand);
+                             if (Traces(1))
+                                 Sdk::CLog::Printf(m_pLog, "Net: T(%04u) Cmd.Recv(%04d)", m_uiTurn,
+                                                   kCommand.m_iCommand);
+                             ExecuteNetCommand(kCommand, uiPlayer, uiHost, m_kReceiver, m_pLog, uiTurn);
+                         });
     if (m_kSettings.m_uiTurnMs != 0)
         m_uiTurnMs %= m_kSettings.m_uiTurnMs;
     if (m_kSettings.m_uiResendMs != 0)
@@ -362,12 +375,19 @@ bool CNetTurnEngine::SendTurn(std::uint32_t uiTurn)
 {
     if (uiTurn < m_uiStoredStart || uiTurn - m_uiStoredStart >= m_dqStored.size())
         return false;
+    if (Traces(2))
+        Sdk::CLog::Printf(m_pLog,
+                          uiTurn == m_uiTurn + m_kSettings.m_uiOffset ? "Net(T %04u): Send turn %04u"
+                                                                      : "Net(T %04u): Re-Send turn %04u",
+                          m_uiTurn, uiTurn);
     const CStoredTurn& kStored = m_dqStored[uiTurn - m_uiStoredStart];
     if (!kStored.m_bStored)
         return false;
     const std::uint8_t uiLocal = GetLocalId();
     std::vector<std::uint8_t>& vuiData = m_vuiSendBuffer;
     vuiData.clear();
+    if (Traces(3))
+        Sdk::CLog::Printf(m_pLog, "%s", kStored.m_vkCommands.empty() ? "Using PassTurn" : "Using Classic Batch Send");
     if (kStored.m_vkCommands.empty())
     {
         PutNetWord(vuiData, SIG_PASS_TURN);
@@ -417,15 +437,27 @@ void CNetTurnEngine::SendPlayerTurn()
         m_fnFilter(m_vkLocal);
     if (m_vkLocal.empty())
         return;
+    if (Traces(3))
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): In SendHostPulseStoredCommandList - Start Packing Send Cmd List",
+                          m_uiTurn);
     CPlayerTurnMessage kMessage;
     kMessage.TakeCommands(m_vkLocal);
     std::vector<std::uint8_t> vuiData;
     kMessage.Pack(vuiData);
     SendToHost(vuiData);
+    if (Traces(3))
+    {
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): In SendHostPulseStoredCommandList - End Packing Send Cmd List",
+                          m_uiTurn);
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): In SendHostPulseStoredCommandList - Send Pending list cleared",
+                          m_uiTurn);
+    }
 }
 
 void CNetTurnEngine::SendHostBatch(std::uint32_t uiTurn)
 {
+    if (Traces(3))
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): In SendHostTurnMessage - For turn %04u", m_uiTurn, uiTurn);
     CHostBatch kBatch;
     kBatch.m_uiTurn = uiTurn;
     // One message 20 per player and batch; a player's second one waits for
@@ -444,13 +476,25 @@ void CNetTurnEngine::SendHostBatch(std::uint32_t uiTurn)
             kBatch.m_vkEntries.emplace_back(kReceived.m_uiPlayer, kCommand);
     }
     m_vkReceivedPlayerTurns = std::move(vkKept);
+    if (Traces(3))
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): In SendHostPulseStoredCommandList - Start Packing Send Host Turn",
+                          m_uiTurn);
     std::vector<std::uint8_t> vuiData;
     if (kBatch.Pack(vuiData))
         SendToAll(vuiData);
+    if (Traces(3))
+    {
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): In SendHostPulseStoredCommandList - End Packing Send Host Turn",
+                          m_uiTurn);
+        Sdk::CLog::Printf(
+            m_pLog, "Net(T %04u): In SendHostPulseStoredCommandList - Message waiting for forward cleared", m_uiTurn);
+    }
 }
 
 void CNetTurnEngine::HostForwarding(std::uint32_t uiTurn)
 {
+    if (IsHost() && Traces(3))
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): In HostForwarding - For turn : %04u", m_uiTurn, uiTurn);
     if (!IsHost() || uiTurn < m_kSettings.m_uiOffset || !m_kStore.IsTurnComplete(uiTurn, 0, GetPlayers()))
         return;
     CHostBatch kBatch;
@@ -493,7 +537,8 @@ bool CNetTurnEngine::ReceiveMessage(std::uint8_t uiSender, const std::uint8_t* p
     }
 }
 
-void CNetTurnEngine::AfterAccepted(CNetTurnStore::EReceive eReceive, std::uint8_t uiSender, std::uint32_t uiTurn)
+void CNetTurnEngine::AfterAccepted(CNetTurnStore::EReceive eReceive, std::uint8_t uiSender, std::uint32_t uiTurn,
+                                   std::size_t uiCommands)
 {
     if (eReceive != CNetTurnStore::EReceive::ACCEPTED)
     {
@@ -501,6 +546,9 @@ void CNetTurnEngine::AfterAccepted(CNetTurnStore::EReceive eReceive, std::uint8_
                           static_cast<unsigned>(uiSender), CNetTurnStore::GetReceiveName(eReceive));
         return;
     }
+    if (Traces(3))
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): Recv turn %04u From player %04u (NbCmd: %04zu)", m_uiTurn, uiTurn,
+                          static_cast<unsigned>(uiSender), uiCommands);
     if (m_kSettings.m_bHostForward && !m_kSettings.m_bHostPulsed)
         HostForwarding(uiTurn);
 }
@@ -544,7 +592,7 @@ void CNetTurnEngine::ReceiveTurnBatch(std::uint8_t uiSender, const std::uint8_t*
         vkRecords.emplace_back(pData + BATCH_HEADER_SIZE + i * CNetCommand::SIZE, CNetCommand::SIZE);
     AfterAccepted(
         m_kStore.ReceiveTurn(uiSender, ReadNetWord(pData + 20), uiTurn, vkRecords, m_uiTurn, m_kSettings.m_uiOffset),
-        uiSender, uiTurn);
+        uiSender, uiTurn, vkRecords.size());
 }
 
 void CNetTurnEngine::ReceivePassTurn(std::uint8_t uiSender, const std::uint8_t* pData, std::size_t uiSize)
@@ -559,7 +607,7 @@ void CNetTurnEngine::ReceivePassTurn(std::uint8_t uiSender, const std::uint8_t* 
     }
     const std::uint32_t uiTurn = ReadNetWord(pData + 8);
     AfterAccepted(m_kStore.ReceiveTurn(uiSender, pData[4], uiTurn, {}, m_uiTurn, m_kSettings.m_uiOffset), uiSender,
-                  uiTurn);
+                  uiTurn, 0);
 }
 
 void CNetTurnEngine::ReceivePlayerTurn(std::uint8_t uiSender, const std::uint8_t* pData, std::size_t uiSize)
@@ -624,6 +672,9 @@ void CNetTurnEngine::ReceiveHostBatch(std::uint8_t uiSender, const std::uint8_t*
         }
         const CNetTurnStore::EReceive eReceive = m_kStore.AddPlayerTurn(uiPlayer, kBatch.m_uiTurn, vkCommands, m_uiTurn,
                                                                         m_kSettings.m_uiOffset, uiTurnsAhead);
+        if (eReceive == CNetTurnStore::EReceive::ACCEPTED && Traces(3))
+            Sdk::CLog::Printf(m_pLog, "Net(T %04u): In ProcessPlayerTurn - Turn %04u From player %04u (NbCmd: %04zu)",
+                              m_uiTurn, kBatch.m_uiTurn, static_cast<unsigned>(uiPlayer), vkCommands.size());
         // In host forward mode this peer's own turn is already there.
         if (eReceive != CNetTurnStore::EReceive::ACCEPTED &&
             !(eReceive == CNetTurnStore::EReceive::DUPLICATE && m_kSettings.m_bHostForward))

@@ -55,6 +55,8 @@ public:
     // match that follows.
     virtual bool IsTurnHostLost() const { return false; }
     virtual void OnTurnHostLost() {}
+    // A line of the session's turn log (its turn stamp added there).
+    virtual void AppendTurnLogLine(const char*) {}
 };
 
 struct CNetTurnSettings
@@ -65,7 +67,8 @@ struct CNetTurnSettings
     bool m_bHostPulsed = true;
     bool m_bHostForward = false; // classic mode only
     bool m_bSolo = false;
-    // The net debug level: 3 logs every held step.
+    // The net debug level: 1 traces the commands, 2 the turns, 3 every
+    // message and held step.
     int m_iDebugLevel = 0;
 };
 
@@ -161,6 +164,8 @@ private:
     // Message 21 to the host; the host's message 22 once every player sent it.
     void SendReadySync();
 
+    // Whether a trace of that level is written; checked before any formatting.
+    bool Traces(int iLevel) const { return m_kSettings.m_iDebugLevel >= iLevel && m_pLog != nullptr; }
     std::uint8_t GetLocalId() const { return m_kSettings.m_bSolo ? 0 : m_kLink.GetTurnLocalPlayer(); }
     bool IsHost() const { return m_kSettings.m_bSolo || m_kLink.GetTurnLocalPlayer() == m_kLink.GetTurnHost(); }
     const std::vector<std::uint8_t>& GetPlayers() const;
@@ -188,7 +193,8 @@ private:
     void ReceiveHostBatch(std::uint8_t uiSender, const std::uint8_t* pData, std::size_t uiSize);
     void ReceiveReadySync(std::uint8_t uiSender, std::size_t uiSize);
     void ReceiveSyncOk(std::uint8_t uiSender, std::size_t uiSize);
-    void AfterAccepted(CNetTurnStore::EReceive eReceive, std::uint8_t uiSender, std::uint32_t uiTurn);
+    void AfterAccepted(CNetTurnStore::EReceive eReceive, std::uint8_t uiSender, std::uint32_t uiTurn,
+                       std::size_t uiCommands);
 
     INetTurnLink& m_kLink;
     INetCommandReceiver& m_kReceiver;

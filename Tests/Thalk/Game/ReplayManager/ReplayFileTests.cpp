@@ -252,8 +252,13 @@ TEST_F(ReplayFiles, NamesThatWouldLeaveTheFolderAreRefused)
     for (const char* szName : {"../3_2_2009_9_5", "a/b", "", "x.skv", "..", "name with space", "C:x"})
     {
         EXPECT_FALSE(RF::IsValidName(szName)) << szName;
-        EXPECT_EQ(m_pManager->ReadReplay(szName), EResult::CORRUPTED) << szName;
+        // Refused for its name, which the report says, not as a corrupted file.
+        EXPECT_EQ(m_pManager->ReadReplay(szName), EResult::REFUSED_NAME) << szName;
+        Thalk::CReplayData kData;
+        EXPECT_EQ(m_pManager->ReadReplayHeader(szName, kData), EResult::REFUSED_NAME) << szName;
     }
+    EXPECT_STREQ(RF::GetResultName(EResult::REFUSED_NAME),
+                 "refused: a replay name is 1 to 64 letters, digits, \"_\" and \"-\"");
     EXPECT_TRUE(RF::IsValidName("3_2_2009_9_5-copy"));
     EXPECT_FALSE(RF::IsValidName(std::string(65, 'a')));
     // A level whose name would build a path is not recorded.
