@@ -22,7 +22,7 @@ function PostInit()
 end
 EOF
 printf 'player 1 Thief 1\n2 0 goto 29.25 4.25\n60 quit\n' > "$WORK/orders.txt"
-timeout 60 "$PROGRAM" -level_name Demo_Tokyo -match_script "$OUT/orders.txt" -match_turn_log "$OUT/turns.txt" \
+within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script "$OUT/orders.txt" -match_turn_log "$OUT/turns.txt" \
     > "$WORK/out" 2> "$WORK/err"
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
