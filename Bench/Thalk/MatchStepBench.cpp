@@ -7,7 +7,7 @@
 // 200 mechanisms and 300 links whose actions the heroes' switches fire; and
 // the AI tick of 60 monsters searching 10 heroes; and the object step with
 // 10 heroes, 150 monsters and 100 objects.
-#include "Thalk/Game/GameActorsTestSupport.h" // the tests' game, host and renderer
+#include "DemoMatch.h" // Demo_Tokyo in the tests' game, host and renderer
 
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
@@ -55,29 +55,16 @@ public:
     {
         std::filesystem::current_path(SKARVEL_PROJECT_DIR);
         Thalk::SetGameActorsHost(&m_host);
-        Thalk::CActorGameInit kInit(&m_settings);
-        for (const char* szChild : {"Debug", "SoundManager", "Gui", "Renderer"})
-            GameActorsTest::AddNode(m_settings, szChild);
-        m_game.SetStepping(true);
-        m_pRoot = m_game.CreateActor<Thalk::CActorGame>(&kInit, nullptr);
-        m_game.m_kRootId = m_pRoot ? m_pRoot->GetId() : Sdk::CID();
-        Sdk::CDataTree kMatch("Match");
-        for (const char* szKey : {"ClassicSizePicking", "MediumSizePicking", "BigSizePicking"})
-            GameActorsTest::AddNode(kMatch, szKey)->m_Value.SetFromString("0.85");
         for (std::uint32_t i = 0; i < LAUNCHED_HEROES; ++i)
             m_host.AddLaunchPlayer(i, CLASSES[i], 1);
-        m_pMatch = m_pRoot ? Thalk::CMatchLoad::Load(*m_pRoot, "Demo_Tokyo", &kMatch) : nullptr;
+        m_pMatch = Bench::LoadDemoMatch(m_game, m_settings, m_pRoot);
         for (int i = static_cast<int>(LAUNCHED_HEROES); m_pMatch && i < m_iHeroes; ++i)
             AddHero(i);
         m_game.SetStepping(false);
     }
     ~CMatchScene()
     {
-        m_game.SetStepping(true);
-        if (m_pRoot)
-            m_game.ReleaseActor(m_pRoot, false);
-        m_game.SetStepping(false);
-        Thalk::SetGameActorsHost(nullptr);
+        Bench::ReleaseDemoMatch(m_game, m_pRoot);
         std::filesystem::current_path(m_previous);
     }
 
