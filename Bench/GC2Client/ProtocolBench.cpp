@@ -2,9 +2,11 @@
 // (envelope, framing, the polled TLS transport over loopback, next to blocking
 // raw TLS writes of the very same frame bytes on a second connection), the
 // compression cost alone (realistic protobuf payloads and random bytes), and
-// both together.
+// both together. The raw side writes the frames gathered as the client
+// gathers them, and one frame per write apart.
 #include "GC2Client/Compression.h"
 #include "GC2Client/ProtobufProtocol.h"
+#include "GC2Client/Transport.h"
 
 #include "Support/GameCenter/GameCenterTestServer.h"
 #include "Support/GameCenter/TestCertificates.h"
@@ -170,6 +172,20 @@ std::string FrameOf(const ::Echo& message, std::uint32_t uiToken, bool bCompress
     return Test::CGameCenterTestConnection::Frame(packet.SerializeAsString());
 }
 
+// The frames gathered as the client gathers its queue: in order, each write
+// up to MAX_WRITE_BYTES unless its first frame alone is larger.
+std::vector<std::string> GatherFrames(const std::vector<std::string>& vFrames)
+{
+    std::vector<std::string> vWrites;
+    for (const std::string& strFrame : vFrames)
+    {
+        if (vWrites.empty() || vWrites.back().size() + strFrame.size() > GC2Client::MAX_WRITE_BYTES)
+            vWrites.emplace_back();
+        vWrites.back() += strFrame;
+    }
+    return vWrites;
+}
+
 class CSilentLog final : public GC2Client::LogSink
 {
 public:
@@ -239,10 +255,12 @@ bool ConnectClient(benchmark::State& state, CBenchClient& client, const Test::CG
 }
 
 // Sends BATCH messages through the protocol (envelope, compression above the
-// threshold when on, framing, polled TLS) and writes the very same frame
-// bytes with blocking raw TLS writes on a second connection. Counters:
-// protocol and raw throughput, and raw time over protocol time
-// ("throughput_vs_raw_tls", 1.0 means as fast as raw TLS).
+// threshold when on, framing, polled TLS, the queue gathered into writes of up
+// to MAX_WRITE_BYTES) and writes the very same frame bytes with blocking raw
+// TLS writes on a second connection, gathered alike, then once more one frame
+// per write. Counters: protocol and raw throughput, and raw gathered time over
+// protocol time ("throughput_vs_raw_tls", 1.0 means as fast as raw TLS); the
+// raw writes of one frame each apart ("raw_tls_frame_writes_MBps").
 void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bCompress)
 {
     // Without a script the servers only drain what arrives, in large reads, so
@@ -265,9 +283,11 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
         vFrames.push_back(FrameOf(message, static_cast<std::uint32_t>(i), bCompressed));
         uiFrameBytes += vFrames.back().size();
     }
+    const std::vector<std::string> vWrites = GatherFrames(vFrames);
 
     double dProtocolSeconds = 0.0;
     double dRawSeconds = 0.0;
+    double dRawFrameSeconds = 0.0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -281,6 +301,11 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
             client.Update();
         }
         const auto middle = std::chrono::steady_clock::now();
+        for (const std::string& strWrite : vWrites)
+        {
+            rawClient.Write(strWrite);
+        }
+        const auto gathered = std::chrono::steady_clock::now();
         for (const std::string& strFrame : vFrames)
         {
             rawClient.Write(strFrame);
@@ -289,7 +314,8 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
 
         const double dProtocol = std::chrono::duration<double>(middle - start).count();
         dProtocolSeconds += dProtocol;
-        dRawSeconds += std::chrono::duration<double>(end - middle).count();
+        dRawSeconds += std::chrono::duration<double>(gathered - middle).count();
+        dRawFrameSeconds += std::chrono::duration<double>(end - gathered).count();
         state.SetIterationTime(dProtocol);
     }
     if (!client.m_strError.empty())
@@ -300,8 +326,10 @@ void RunAgainstRawTls(benchmark::State& state, const ::Echo& message, bool bComp
     const double dBytes = static_cast<double>(uiFrameBytes) * static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * BATCH);
     state.counters["frame_bytes"] = static_cast<double>(vFrames.front().size());
+    state.counters["raw_writes"] = static_cast<double>(vWrites.size());
     state.counters["protocol_MBps"] = dBytes / dProtocolSeconds / 1e6;
     state.counters["raw_tls_MBps"] = dBytes / dRawSeconds / 1e6;
+    state.counters["raw_tls_frame_writes_MBps"] = dBytes / dRawFrameSeconds / 1e6;
     state.counters["throughput_vs_raw_tls"] = dRawSeconds / dProtocolSeconds;
 }
 

@@ -9,11 +9,14 @@
 //   (real TLS on 127.0.0.1), from the login sent on the login screen to the
 //   frame that shows the home screen.
 // - MatchFrame: Demo_Tokyo launched directly, five heroes against five
-//   walking into Crowd.sh's sixty monsters, drawn at 1280x720. Each drawn frame (finished with
-//   glFinish) is split into the match steps it ran ("step_ms" per 50 ms step,
-//   "step_share" of the step's budget, the slowest step apart), the time
-//   inside GL calls ("gl_ms", the finish included) and our own scene and GUI
-//   work outside them ("own_ms"; "own_share" of the frame's drawing).
+//   walking into Crowd.sh's sixty monsters in the blue room (the red team
+//   through the corridor, its door opened by the local hero), drawn at
+//   1280x720 ("heroes_walking" the mean number with an order under way).
+//   Each drawn frame (finished with glFinish) is split into the match steps
+//   it ran ("step_ms" per 50 ms step, "step_share" of the step's budget, the
+//   slowest step apart), the time inside GL calls ("gl_ms", the finish
+//   included) and our own scene and GUI work outside them ("own_ms";
+//   "own_share" of the frame's drawing).
 // Each game runs in a copy of the data and a user folder in a temporary
 // folder; "SDL_VIDEODRIVER" set beforehand chooses another driver.
 #include "Support/GameCenter/ScriptedGameCenterServer.h"
@@ -22,10 +25,12 @@
 
 #include "Platform/Gamebryo/NiDX9Renderer.h"
 #include "Thalk/App/Game.h"
+#include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Gui/ActorGui.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
+#include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gui/GuiData.h"
 
@@ -306,9 +311,16 @@ void LoginToHomeScreen(benchmark::State& state)
 }
 BENCHMARK(LoginToHomeScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
+// The corridor's door opens 2 s after its switch is pulled; the local hero
+// pulls it at once (order 11, the switch's index 7 in the mechanism list),
+// and the red team's orders to the blue room come at 15 s, once the hero has
+// walked to the switch and the door is open.
+constexpr std::uint32_t CORRIDOR_OPEN_TURN = 300;
+
 // Crowd.sh's sixty monsters at the load, nine players beside the local one
-// (five a team, the three classes in turn), each walking at once to the
-// monsters' rows in the blue room.
+// (five a team, the three classes in turn), each walking to the monsters'
+// rows in the blue room: the blue team at once, the red team through the
+// corridor once its door is open.
 std::string FiveAgainstFiveScript()
 {
     static const char* const s_aszClasses[] = {"Wizard", "Thief", "Executioner"};
@@ -323,8 +335,10 @@ std::string FiveAgainstFiveScript()
         if (words >> strTurn >> strWord && strWord == "monster")
             script << strLine << '\n';
     }
+    script << "2 0 order 11 7\n";
     for (int i = 0; i < 10; ++i)
-        script << "2 " << i << " goto " << 21.5 + 2 * (i % 5) << ' ' << 12.5 + i / 5 << '\n';
+        script << (i < 5 ? CORRIDOR_OPEN_TURN : 2) << ' ' << i << " goto " << 21.5 + 2 * (i % 5) << ' ' << 12.5 + i / 5
+               << '\n';
     script << "30000 quit\n";
     return script.str();
 }
@@ -349,19 +363,27 @@ void MatchFrame(benchmark::State& state)
                                                      return false;
                                                  if (uiPlaying == 0)
                                                      uiPlaying = game.GetStepsRun();
-                                                 return game.GetStepsRun() >= uiPlaying + WARM_UP_STEPS;
+                                                 return game.GetStepsRun() >= uiPlaying + WARM_UP_STEPS &&
+                                                        pMatch->GetStepCount() >= CORRIDOR_OPEN_TURN + 2;
                                              },
                                              iFrames);
-    if (!bPlaying || !game.ChangeResolution(1280, 720))
+    const Thalk::CMecanismManager* pMecanisms = Thalk::CMecanismManager::GetExisting();
+    const Thalk::CMecanism* pDoor = pMecanisms != nullptr ? pMecanisms->FindMecanism("Door") : nullptr;
+    const char* szError = !bPlaying ? "the match did not start with its ten heroes and sixty monsters"
+                          : pDoor == nullptr || pDoor->GetState() != Thalk::MECA_DOOR_OPEN
+                              ? "the corridor's door did not open"
+                          : !game.ChangeResolution(1280, 720) ? "the frames are not drawn at 1280x720"
+                                                              : nullptr;
+    if (szError != nullptr)
     {
         game.Release();
-        state.SkipWithError(bPlaying ? "the frames are not drawn at 1280x720"
-                                     : "the match did not start with its ten heroes and sixty monsters");
+        state.SkipWithError(szError);
         return;
     }
     game.ResetStepTimes();
     double dFrameMs = 0.0;
     const double dDeviceMsBefore = game.GetDeviceMs();
+    double dWalking = 0.0;
     for (auto _ : state)
     {
         const CClock::time_point kStart = CClock::now();
@@ -371,6 +393,9 @@ void MatchFrame(benchmark::State& state)
             break;
         }
         dFrameMs += MsSince(kStart);
+        if (Thalk::CActorMatch* pMatch = Match())
+            for (const Thalk::CCharacter* pHero : pMatch->GetHeroes())
+                dWalking += pHero->GetCurrentCommand().IsEmpty() ? 0.0 : 1.0;
     }
     const double dFrames = static_cast<double>(state.iterations());
     const double dSteps = std::max<double>(game.GetTimedSteps(), 1.0);
@@ -383,6 +408,7 @@ void MatchFrame(benchmark::State& state)
     state.counters["gl_ms"] = dGlMs / dFrames;
     state.counters["own_ms"] = dOwnMs / dFrames;
     state.counters["own_share"] = dOwnMs + dGlMs > 0.0 ? dOwnMs / (dOwnMs + dGlMs) : 0.0;
+    state.counters["heroes_walking"] = dWalking / dFrames;
     if (Thalk::CActorMatch* pMatch = Match())
     {
         state.counters["heroes"] = static_cast<double>(pMatch->GetHeroes().size());

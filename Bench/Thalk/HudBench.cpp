@@ -1,16 +1,17 @@
-// The match HUD's per-frame work for a full match on CEGUI's null renderer:
-// 10 heroes and 60 monsters with life bars and name plates placed, and 30
-// damage markers rising. One frame of our own work (the match actor's life-bar
-// cycle and the HUD's update), with CEGUI's own frame (update and drawing)
-// reported apart as "cegui_us"; "share_of_frame" is our work over 16.7 ms.
-#include "Sdk/Data/DataTree.h"
-#include "Sdk/Data/DataTreeFile.h"
-#include "Sdk/File/System.h"
-#include "Sdk/GUI/GuiRendererNull.h"
-#include "Sdk/Input/InputDevice.h"
+// The match HUD's frame in a full match on CEGUI's null renderer at
+// 1024x768: Demo_Tokyo with 10 heroes in two teams and 60 monsters, the local
+// hero's panel, team boxes and mini-map, and 30 damage markers rising. One
+// frame does what the game's frame does with the HUD: the match actor's frame
+// (its life-bar cycle among the rest; "match_us"), the GUI manager's update,
+// the HUD's update (its panels, lists and mini-map; "hud_us") and CEGUI's
+// drawing ("cegui_us" for those two); "share_of_frame" is the match actor's
+// and the HUD's work over 16.7 ms.
+#include "DemoMatch.h"                // Demo_Tokyo in the tests' game, host and renderer
+#include "Thalk/Gui/GameGuiFixture.h" // the game's GUI on the null renderer
+
 #include "Thalk/Game/Actors/Character/Character.h"
-#include "Thalk/Game/Actors/Character/CharacterAttributes.h"
-#include "Thalk/Gui/GuiManager.h"
+#include "Thalk/Game/Actors/Match/MatchLoad.h"
+#include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiSystem.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Gui/Match/GuiMiniMap.h"
@@ -21,154 +22,182 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
 namespace
 {
 constexpr std::uint32_t FRAME_MS = 16;
-constexpr int HEROES = 10;
+constexpr std::uint32_t HEROES = 10;
 constexpr int MONSTERS = 60;
 constexpr int MARKERS = 30;
+const char* const CLASSES[] = {"Wizard", "Thief", "Executioner"};
 
-std::string ReadFile(const std::string& strPath)
+// The game's GUI made current before the match, so that the match makes its
+// HUD, and released after it.
+class CHudGui
 {
-    std::ifstream in(strPath, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+public:
+    CHudGui()
+    {
+        m_bReady = m_gui.Init(this, 1024.0f, 768.0f);
+        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_bReady ? m_gui.m_gui.GetGuiSystem() : nullptr;
+    }
+    ~CHudGui()
+    {
+        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
+        m_gui.m_gui.Release();
+    }
+    CHudGui(const CHudGui&) = delete;
+    CHudGui& operator=(const CHudGui&) = delete;
+
+    bool IsReady() const { return m_bReady; }
+    Thalk::CGuiManager& Get() { return m_gui.m_gui; }
+
+private:
+    ::Test::CNullGameGui m_gui;
+    bool m_bReady = false;
+};
 
 class CHudScene
 {
 public:
-    CHudScene()
+    CHudScene() : m_previous(std::filesystem::current_path())
     {
-        m_folder = std::filesystem::temp_directory_path() / ("skarvel-hud-bench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder / "Data");
-        std::filesystem::copy(std::string(SKARVEL_PROJECT_DIR) + "/Data/Gui", m_folder / "Data/Gui",
-                              std::filesystem::copy_options::recursive);
-        m_fileSystem.Init();
-        m_fileSystem.GetConfig()->SetCurrentDirectory(m_folder.string());
-        m_fileSystem.GetConfig()->SetDataDirectory("Data");
-        m_pConfig.reset(Sdk::CDataTreeFile::GetInstance().LoadFromString(
-            &m_fileSystem, ReadFile(std::string(SKARVEL_PROJECT_DIR) + "/Data/Config.xml"), false, false));
-        if (m_pConfig == nullptr ||
-            !m_gui.Init(std::make_unique<Sdk::CGuiRendererNull>(1024.0f, 768.0f), m_pConfig->GetChild("Gui"),
-                        &m_fileSystem, this, &m_mouse, nullptr, Sdk::CPath((m_folder / "CEGUI.log").string())))
+        std::filesystem::current_path(SKARVEL_PROJECT_DIR);
+        Thalk::SetGameActorsHost(&m_host);
+        if (!m_gui.IsReady())
             return;
-        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
-        m_pHud = std::make_unique<Thalk::CGuiMatch>();
-        m_pHud->Init(Thalk::CGuiMatch::CSettings());
-        // Characters spread over the screen: the projection maps the ground to it.
-        m_pHud->SetProjector(
+        for (std::uint32_t i = 0; i < HEROES; ++i)
+            m_host.AddLaunchPlayer(i, CLASSES[i % 3], 1 + i % 2);
+        m_pMatch = Bench::LoadDemoMatch(m_game, m_settings, m_pRoot);
+        for (int i = 0; m_pMatch && i < MONSTERS; ++i)
+            m_pMatch->CreateMonsterByName(
+                "Gunter_Melee",
+                NiPoint3(22.0f + static_cast<float>(i % 10), 3.0f + 2.0f * static_cast<float>(i / 10), 0.0f), 0, 0);
+        m_game.SetStepping(false);
+        if (m_pMatch == nullptr || m_pMatch->GetHud() == nullptr)
+            return;
+        m_pMatch->SetPreparationTimeLeft(-1.0f);
+        // No camera here: the projection maps the ground to the screen.
+        m_pMatch->GetHud()->SetProjector(
             [](const NiPoint3& kWorld, float& fX, float& fY)
             {
-                fX = 0.05f + 0.009f * kWorld.x;
-                fY = 0.9f - 0.009f * kWorld.y - 0.01f * kWorld.z;
+                fX = 0.05f + 0.028f * kWorld.x;
+                fY = 0.9f - 0.035f * kWorld.y - 0.01f * kWorld.z;
                 return true;
             },
             [](const NiPoint3&, float) { return true; });
-        m_pHud->SetViewedHeroGetter([this] { return m_vpCharacters.front().get(); });
-        for (int i = 0; i < HEROES + MONSTERS; ++i)
-        {
-            auto pCharacter = std::make_unique<Thalk::CCharacter>();
-            pCharacter->SetKind(i < HEROES ? Thalk::KIND_HERO : Thalk::KIND_MONSTER);
-            pCharacter->SetTeam(i < HEROES ? 1 + i % 2 : 0);
-            pCharacter->SetBaseValue(Thalk::ATTRIBUTE_PV_MAX, 1000.0f + 50.0f * static_cast<float>(i));
-            pCharacter->SetLife(600.0f + 10.0f * static_cast<float>(i));
-            m_vpCharacters.push_back(std::move(pCharacter));
-        }
-        // Every character on the mini-map: heroes in their team pools, monsters as patrols.
-        for (int i = 0; i < HEROES + MONSTERS; ++i)
-        {
-            Thalk::CMiniMapSpotRequest kSpot;
-            kSpot.m_strKind = i < HEROES ? "TeamA" : "Patrol";
-            kSpot.m_strImage = i < HEROES ? "Marrak/SoundButton_heroA" : "Marrak/SoundButton_patrol";
-            kSpot.m_fWorldX = static_cast<float>(i % 10) * 4.0f;
-            kSpot.m_fWorldY = static_cast<float>(i / 10) * 4.0f;
-            kSpot.m_ePool =
-                i < HEROES ? Thalk::CMiniMapSpotRequest::EPool(1 + i % 2) : Thalk::CMiniMapSpotRequest::POOL_OBJECTS;
-            kSpot.m_strLabel = i < HEROES ? "Hero" + std::to_string(i) : std::string();
-            kSpot.m_pCharacter = m_vpCharacters[static_cast<std::size_t>(i)].get();
-            kSpot.m_fDistance = 5.0f * static_cast<float>(i);
-            m_vkSpots.push_back(kSpot);
-        }
-        m_bReady = m_pHud->GetRoot() != nullptr && m_pHud->GetMiniMap() != nullptr;
     }
-
     ~CHudScene()
     {
-        m_pHud.reset();
-        m_vpCharacters.clear();
-        Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;
-        m_gui.Release();
-        std::filesystem::remove_all(m_folder);
+        Bench::ReleaseDemoMatch(m_game, m_pRoot);
+        std::filesystem::current_path(m_previous);
     }
+    CHudScene(const CHudScene&) = delete;
+    CHudScene& operator=(const CHudScene&) = delete;
 
-    bool IsReady() const { return m_bReady; }
-
-    // The match actor's part of a frame and the HUD's update.
-    void OwnFrame()
+    // Empty when the match holds what the bench names, else what is missing.
+    std::string Missing()
     {
-        m_pHud->RecycleLifeBars();
-        for (const auto& pCharacter : m_vpCharacters)
-            m_pHud->AddLifeBar(pCharacter.get());
-        m_pHud->PlaceLifeBars();
-        while (m_pHud->GetDamageMarkers().size() < static_cast<std::size_t>(MARKERS))
-            m_pHud->AddDamageMarker(m_vpCharacters[m_uiNext++ % m_vpCharacters.size()].get(), 2, 25.0f, 0, 4);
-        m_pHud->Update(FRAME_MS);
-        m_pHud->GetMiniMap()->UpdateSpots(Thalk::CMiniMapBounds{0.0f, 0.0f, 40.0f, 30.0f}, true, 0.3f, 20.0f, 15.0f,
-                                          1.0f, m_vkSpots);
+        if (!m_gui.IsReady())
+            return "the GUI did not load";
+        if (m_pMatch == nullptr)
+            return "the match did not load";
+        if (m_pMatch->GetHud() == nullptr || m_pMatch->GetHud()->GetRoot() == nullptr ||
+            m_pMatch->GetHud()->GetMiniMap() == nullptr)
+            return "the match has no HUD";
+        if (m_pMatch->GetHeroes().size() != HEROES ||
+            m_pMatch->GetMonsters().size() < static_cast<std::size_t>(MONSTERS))
+            return "the match has " + std::to_string(m_pMatch->GetHeroes().size()) + " heroes and " +
+                   std::to_string(m_pMatch->GetMonsters().size()) + " monsters";
+        if (m_pMatch->GetLocalHero() == nullptr)
+            return "the match has no local hero";
+        return std::string();
     }
 
-    void CeguiFrame()
+    Thalk::CActorMatch* GetMatch() const { return m_pMatch; }
+
+    // The local hero's mates shown in the team boxes.
+    static int CountShownTeamBoxes()
     {
-        m_gui.Update(static_cast<int>(FRAME_MS));
-        m_gui.Render();
+        int iShown = 0;
+        for (int i = 1; i <= 4; ++i)
+        {
+            const CEGUI::Window* pBox = GuiData::GetWindow("Match/TeamBox/Player" + std::to_string(i));
+            iShown += pBox != nullptr && pBox->isVisible() ? 1 : 0;
+        }
+        return iShown;
     }
+
+    // The match's frame, its damage markers kept at their number as the fights' reports would.
+    void MatchFrame()
+    {
+        Thalk::CGuiMatch* pHud = m_pMatch->GetHud();
+        std::vector<Thalk::CCharacter*> vpCharacters(m_pMatch->GetHeroes().begin(), m_pMatch->GetHeroes().end());
+        vpCharacters.insert(vpCharacters.end(), m_pMatch->GetMonsters().begin(), m_pMatch->GetMonsters().end());
+        while (pHud->GetDamageMarkers().size() < static_cast<std::size_t>(MARKERS))
+            m_pMatch->ReportValue(vpCharacters[m_uiNext++ % vpCharacters.size()], 2, 25.0f, 0, 4);
+        m_pMatch->Update(FRAME_MS);
+    }
+    void GuiUpdate() { m_gui.Get().Update(static_cast<int>(FRAME_MS)); }
+    void HudUpdate() { m_pMatch->GetHud()->Update(FRAME_MS); }
+    void GuiRender() { m_gui.Get().Render(); }
 
 private:
-    std::filesystem::path m_folder;
-    Sdk::CFileSystem m_fileSystem;
-    Sdk::CInputDeviceMouse m_mouse;
-    std::unique_ptr<Sdk::CDataTree> m_pConfig;
-    Thalk::CGuiManager m_gui;
-    std::unique_ptr<Thalk::CGuiMatch> m_pHud;
-    std::vector<std::unique_ptr<Thalk::CCharacter>> m_vpCharacters;
-    std::vector<Thalk::CMiniMapSpotRequest> m_vkSpots;
+    std::filesystem::path m_previous;
+    GameActorsTest::CTestHost m_host;
+    CHudGui m_gui;
+    GameActorsTest::CTestRendererGame m_rendererGame;
+    Sdk::CDataTree m_settings{"Game"};
+    ::Test::CActorTestGame m_game;
+    Thalk::CActorGame* m_pRoot = nullptr;
+    Thalk::CActorMatch* m_pMatch = nullptr;
     std::size_t m_uiNext = 0;
-    bool m_bReady = false;
 };
+
+double MicrosecondsBetween(std::chrono::steady_clock::time_point kFrom, std::chrono::steady_clock::time_point kTo)
+{
+    return std::chrono::duration<double, std::micro>(kTo - kFrom).count();
+}
 
 void BM_HudFrame(benchmark::State& state)
 {
     CHudScene kScene;
-    if (!kScene.IsReady())
+    const std::string strMissing = kScene.Missing();
+    if (!strMissing.empty())
     {
-        state.SkipWithError("the GUI or the match layout did not load");
+        state.SkipWithError(strMissing.c_str());
         return;
     }
-    double dOwn = 0.0;
+    double dMatch = 0.0;
+    double dHud = 0.0;
     double dCegui = 0.0;
     for (auto _ : state)
     {
         const auto kStart = std::chrono::steady_clock::now();
-        kScene.OwnFrame();
-        const auto kOwn = std::chrono::steady_clock::now();
-        kScene.CeguiFrame();
+        kScene.MatchFrame();
+        const auto kMatch = std::chrono::steady_clock::now();
+        kScene.GuiUpdate();
+        const auto kGui = std::chrono::steady_clock::now();
+        kScene.HudUpdate();
+        const auto kHud = std::chrono::steady_clock::now();
+        kScene.GuiRender();
         const auto kEnd = std::chrono::steady_clock::now();
-        dOwn += std::chrono::duration<double, std::micro>(kOwn - kStart).count();
-        dCegui += std::chrono::duration<double, std::micro>(kEnd - kOwn).count();
+        dMatch += MicrosecondsBetween(kStart, kMatch);
+        dHud += MicrosecondsBetween(kGui, kHud);
+        dCegui += MicrosecondsBetween(kMatch, kGui) + MicrosecondsBetween(kHud, kEnd);
     }
     const double dFrames = static_cast<double>(state.iterations());
-    state.counters["own_us"] = dOwn / dFrames;
+    Thalk::CGuiMatch* pHud = kScene.GetMatch()->GetHud();
+    state.counters["match_us"] = dMatch / dFrames;
+    state.counters["hud_us"] = dHud / dFrames;
     state.counters["cegui_us"] = dCegui / dFrames;
-    state.counters["share_of_frame"] = dOwn / dFrames / 16667.0;
+    state.counters["share_of_frame"] = (dMatch + dHud) / dFrames / 16667.0;
+    state.counters["life_bars"] = static_cast<double>(pHud->GetActiveLifeBars().size());
+    state.counters["team_boxes"] = kScene.CountShownTeamBoxes();
+    state.counters["markers"] = static_cast<double>(pHud->GetDamageMarkers().size());
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
 

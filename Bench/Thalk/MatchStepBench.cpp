@@ -1,12 +1,13 @@
 // One fixed match step on Demo_Tokyo with 70 heroes walking between the two
-// rooms, each given a new go-to point every 20 steps (so about 3.5 path
-// searches a step), timed as a share of the 50 ms step; and one with 10
+// rooms through the corridor, its door opened by its switch, each given a new
+// go-to point every 20 steps (so about 3.5 path searches a step), timed as a
+// share of the 50 ms step; and one with 10
 // heroes fighting in pairs, each carrying eight state FX; and one of a
 // level's mechanisms at their largest: 10 heroes, 60 patrolling monsters,
 // 200 mechanisms and 300 links whose actions the heroes' switches fire; and
 // the AI tick of 60 monsters searching 10 heroes; and the object step with
 // 10 heroes, 150 monsters and 100 objects.
-#include "Thalk/Game/GameActorsTestSupport.h" // the tests' game, host and renderer
+#include "DemoMatch.h" // Demo_Tokyo in the tests' game, host and renderer
 
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Data/DataTree.h"
@@ -18,6 +19,7 @@
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
 #include "Thalk/Game/Actors/Match/MatchLoad.h"
 #include "Thalk/Game/Actors/Match/StateFX/StateFX.h"
+#include "Thalk/Game/Actors/Match/Teams.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
 #include <benchmark/benchmark.h>
@@ -53,29 +55,16 @@ public:
     {
         std::filesystem::current_path(SKARVEL_PROJECT_DIR);
         Thalk::SetGameActorsHost(&m_host);
-        Thalk::CActorGameInit kInit(&m_settings);
-        for (const char* szChild : {"Debug", "SoundManager", "Gui", "Renderer"})
-            GameActorsTest::AddNode(m_settings, szChild);
-        m_game.SetStepping(true);
-        m_pRoot = m_game.CreateActor<Thalk::CActorGame>(&kInit, nullptr);
-        m_game.m_kRootId = m_pRoot ? m_pRoot->GetId() : Sdk::CID();
-        Sdk::CDataTree kMatch("Match");
-        for (const char* szKey : {"ClassicSizePicking", "MediumSizePicking", "BigSizePicking"})
-            GameActorsTest::AddNode(kMatch, szKey)->m_Value.SetFromString("0.85");
         for (std::uint32_t i = 0; i < LAUNCHED_HEROES; ++i)
             m_host.AddLaunchPlayer(i, CLASSES[i], 1);
-        m_pMatch = m_pRoot ? Thalk::CMatchLoad::Load(*m_pRoot, "Demo_Tokyo", &kMatch) : nullptr;
+        m_pMatch = Bench::LoadDemoMatch(m_game, m_settings, m_pRoot);
         for (int i = static_cast<int>(LAUNCHED_HEROES); m_pMatch && i < m_iHeroes; ++i)
             AddHero(i);
         m_game.SetStepping(false);
     }
     ~CMatchScene()
     {
-        m_game.SetStepping(true);
-        if (m_pRoot)
-            m_game.ReleaseActor(m_pRoot, false);
-        m_game.SetStepping(false);
-        Thalk::SetGameActorsHost(nullptr);
+        Bench::ReleaseDemoMatch(m_game, m_pRoot);
         std::filesystem::current_path(m_previous);
     }
 
@@ -129,6 +118,39 @@ public:
     }
 
     Thalk::CActorMatch* GetMatch() const { return m_pMatch; }
+
+    // The corridor's door opened by its switch, as a hero's use would: the
+    // level starts with it closed, and the switch's link keeps it so while
+    // the switch is off (the match's first step turns it off); then no hero
+    // reaches the other room. True when the door's passage is free within
+    // three seconds of the pull (its link opens it after two).
+    bool OpenCorridor()
+    {
+        Thalk::CMecanismManager& kManager = Thalk::CMecanismManager::GetInstance();
+        Step(false);
+        m_game.SetStepping(true);
+        kManager.SetMecaState(CORRIDOR_SWITCH, Thalk::MECA_SWITCH_ON, nullptr);
+        m_game.SetStepping(false);
+        const Thalk::CMecanism* pDoor = kManager.FindMecanism(CORRIDOR_DOOR);
+        const Thalk::CMecanism* pArea = kManager.FindMecanism(std::string(CORRIDOR_DOOR) + "_Area");
+        const auto IsOpen = [&]
+        {
+            return pDoor && pArea && pDoor->GetState() == Thalk::MECA_DOOR_OPEN &&
+                   pArea->AreCellsFree(m_pMatch->GetPathFind());
+        };
+        for (int i = 0; i < DOOR_STEPS && !IsOpen(); ++i)
+            Step(false);
+        return IsOpen();
+    }
+
+    // The heroes with an order under way.
+    int CountWalking() const
+    {
+        int iWalking = 0;
+        for (const Thalk::CCharacter* pHero : m_pMatch->GetHeroes())
+            iWalking += pHero->GetCurrentCommand().IsEmpty() ? 0 : 1;
+        return iWalking;
+    }
 
     // Grows Demo_Tokyo's mechanisms to the total with switches and sensors
     // spread over both rooms, adds the links, each naming a switch and a
@@ -196,8 +218,9 @@ public:
     }
 
     // The monsters and the treasures of the object step's bench, spread
-    // over both rooms.
-    bool AddObjects(int iMonsters, int iObjects)
+    // over both rooms, the treasures dressed as a level's spawner dresses
+    // them; empty when all were made, else what is missing.
+    std::string AddObjects(int iMonsters, int iObjects)
     {
         m_game.SetStepping(true);
         const std::int32_t iGroup = Thalk::MonsterGroupManager::GetInstance().GetGroupId(1, 1);
@@ -206,16 +229,20 @@ public:
                    "BigDaddy", RoomPoint(static_cast<int>(m_pMatch->GetMonsters().size()), true), iGroup, 0))
         {
         }
+        int iTreasures = 0;
         for (int i = 0; i < iObjects; ++i)
         {
             Thalk::CTreasureRecord kRecord;
             kRecord.m_kPosition = RoomPoint(i, i % 2 == 0);
-            kRecord.m_strSkin = "PirateChest";
-            m_pMatch->CreateTreasure(kRecord);
+            kRecord.m_strSkin = Thalk::CMatchLoad::GetTreasureSkinName(m_pMatch->GetLevelTheme(), Thalk::TEAM_NEUTRAL);
+            iTreasures += m_pMatch->CreateTreasure(kRecord) != nullptr ? 1 : 0;
         }
         m_game.SetStepping(false);
-        return static_cast<int>(m_pMatch->GetMonsters().size()) == iMonsters &&
-               static_cast<int>(m_pMatch->GetThrowables().size()) >= iObjects;
+        const int iMonstersMade = static_cast<int>(m_pMatch->GetMonsters().size());
+        if (iMonstersMade == iMonsters && iTreasures == iObjects)
+            return std::string();
+        return std::to_string(iMonstersMade) + " of " + std::to_string(iMonsters) + " monsters and " +
+               std::to_string(iTreasures) + " of " + std::to_string(iObjects) + " treasures made";
     }
 
     // Deaths and comebacks as a fight brings them: a few monsters die every
@@ -261,6 +288,9 @@ public:
     // off its links once, never a chain.
     static constexpr int WATCHED = 30;
     static constexpr int ACTED_ON = 130;
+    static constexpr const char* CORRIDOR_DOOR = "Door";
+    static constexpr const char* CORRIDOR_SWITCH = "Switch";
+    static constexpr int DOOR_STEPS = 60;
 
 private:
     void AddHero(int iIndex)
@@ -303,6 +333,9 @@ std::string StateName(const Thalk::CCharacter* pCharacter)
     return pState ? pState->GetClassDesc()->GetName() : std::string();
 }
 
+// "walking" is the mean number of heroes with an order under way at the end
+// of a timed step: the others have arrived, or found no way through the
+// crowd in the corridor and wait for their next order.
 void BM_MatchStepWith70WalkingHeroes(benchmark::State& kState)
 {
     CMatchScene kScene(CHARACTERS);
@@ -311,15 +344,22 @@ void BM_MatchStepWith70WalkingHeroes(benchmark::State& kState)
         kState.SkipWithError("the match did not load");
         return;
     }
+    if (!kScene.OpenCorridor())
+    {
+        kState.SkipWithError("the corridor's door did not open");
+        return;
+    }
     // Past the first orders, so every timed step walks.
     for (int i = 0; i < REPATH_STEPS; ++i)
         kScene.Step();
+    std::int64_t iWalking = 0;
     for (auto _ : kState)
+    {
         kScene.Step();
-    int iWalking = 0;
-    for (const Thalk::CCharacter* pHero : kScene.GetMatch()->GetHeroes())
-        iWalking += pHero->GetCurrentCommand().IsEmpty() ? 0 : 1;
-    kState.counters["walking_at_end"] = iWalking;
+        iWalking += kScene.CountWalking();
+    }
+    kState.counters["walking"] = static_cast<double>(iWalking) / static_cast<double>(kState.iterations());
+    kState.counters["walking_at_end"] = kScene.CountWalking();
     kState.counters["searches_per_step"] = static_cast<double>(CHARACTERS) / REPATH_STEPS;
 }
 BENCHMARK(BM_MatchStepWith70WalkingHeroes)->Unit(benchmark::kMillisecond)->Iterations(2000);
@@ -404,9 +444,16 @@ void BM_MatchObjectStepWith150MonstersAnd100Objects(benchmark::State& kState)
     constexpr int DEATHS_PER_STEP = 5;
     const bool bObjectStepOnly = kState.range(0) != 0;
     CMatchScene kScene(FIGHTERS);
-    if (!kScene.IsReady() || !kScene.AddObjects(MONSTERS, OBJECTS))
+    if (!kScene.IsReady())
     {
-        kState.SkipWithError("the match's monsters and objects were not set up");
+        kState.SkipWithError("the match did not load");
+        return;
+    }
+    const std::string strMissing = kScene.AddObjects(MONSTERS, OBJECTS);
+    if (!strMissing.empty())
+    {
+        const std::string strError = "the match's monsters and objects were not set up: " + strMissing;
+        kState.SkipWithError(strError.c_str());
         return;
     }
     // Long enough for the first removals to run out (4083 ms, 82 steps).

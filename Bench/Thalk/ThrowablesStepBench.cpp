@@ -4,7 +4,7 @@
 // trigger range every step, timed as a share of the 50 ms step; and the same
 // step with 60 monsters more in the heroes' room (each thinking every fourth
 // step), all of it together.
-#include "Thalk/Game/GameActorsTestSupport.h" // the tests' game, host and renderer
+#include "DemoMatch.h" // Demo_Tokyo in the tests' game, host and renderer
 
 #include "Thalk/Game/Actors/Character/Cases/CaseActor.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
@@ -43,18 +43,9 @@ public:
         // The crate list and the mines name FX definitions.
         Thalk::StateFXManager::GetInstance().Load(nullptr, "Data/StateFX/StateFX.xml");
         Thalk::FXManager::GetInstance().Load(nullptr, "Data/FX/");
-        Thalk::CActorGameInit kInit(&m_settings);
-        for (const char* szChild : {"Debug", "SoundManager", "Gui", "Renderer"})
-            GameActorsTest::AddNode(m_settings, szChild);
-        m_game.SetStepping(true);
-        m_pRoot = m_game.CreateActor<Thalk::CActorGame>(&kInit, nullptr);
-        m_game.m_kRootId = m_pRoot ? m_pRoot->GetId() : Sdk::CID();
-        Sdk::CDataTree kMatch("Match");
-        for (const char* szKey : {"ClassicSizePicking", "MediumSizePicking", "BigSizePicking"})
-            GameActorsTest::AddNode(kMatch, szKey)->m_Value.SetFromString("0.85");
         for (std::uint32_t i = 0; i < HEROES; ++i)
             m_host.AddLaunchPlayer(i, CLASSES[i % 3], 1);
-        m_pMatch = m_pRoot ? Thalk::CMatchLoad::Load(*m_pRoot, "Demo_Tokyo", &kMatch) : nullptr;
+        m_pMatch = Bench::LoadDemoMatch(m_game, m_settings, m_pRoot);
         if (m_pMatch)
             Populate();
         m_game.SetStepping(false);

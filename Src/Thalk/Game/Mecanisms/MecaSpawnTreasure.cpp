@@ -89,7 +89,7 @@ void MecaSpawnTreasure::Spawn()
     const NiPoint3& kAt = m_pNode->GetWorldTranslate();
     // The treasure dresses for the level's world and for its team, whatever
     // the level's setting named.
-    m_sSkin = std::string(CMatchLoad::GetSkinName(pMatch->GetLevelTheme())) + "_" + GetTeamText(m_eTeam);
+    m_sSkin = CMatchLoad::GetTreasureSkinName(pMatch->GetLevelTheme(), m_eTeam);
     CTreasureRecord kRecord;
     kRecord.m_kPosition = NiPoint3(kAt.x, kAt.y, 0.0f);
     kRecord.m_strSkin = m_sSkin;

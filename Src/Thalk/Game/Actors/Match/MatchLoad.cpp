@@ -24,6 +24,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/MonsterTemplates.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
+#include "Thalk/Game/Actors/Match/Teams.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 #include "Thalk/Game/Mecanisms/RoomRef.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
@@ -361,6 +362,11 @@ std::uint32_t CMatchLoad::ComputeSeed(const std::vector<CMatchSeedPlayer>& vkPla
 const char* CMatchLoad::GetSkinName(int iSkin)
 {
     return iSkin >= 0 && iSkin < SKIN_UNKNOWN ? SKIN_NAMES[iSkin] : SKIN_NAMES[SKIN_UNKNOWN];
+}
+
+std::string CMatchLoad::GetTreasureSkinName(int iSkin, std::int32_t iTeam)
+{
+    return std::string(GetSkinName(iSkin)) + "_" + GetTeamText(iTeam);
 }
 
 int CMatchLoad::GetSkinIndex(const Sdk::CDataTree* pLevelFile)

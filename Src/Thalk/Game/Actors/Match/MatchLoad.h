@@ -79,6 +79,8 @@ public:
     static constexpr int SKIN_DRACULA = 1;
     static constexpr int SKIN_UNKNOWN = 3;
     static const char* GetSkinName(int iSkin);
+    // A treasure's model dresses for the level's world and its team: "<skin>_<team>".
+    static std::string GetTreasureSkinName(int iSkin, std::int32_t iTeam);
     // "LevelInfo"/"Skin" of a level's file, compared without case; a missing
     // node or another text is "Unknown".
     static int GetSkinIndex(const Sdk::CDataTree* pLevelFile);
