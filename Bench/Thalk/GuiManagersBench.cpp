@@ -4,7 +4,9 @@
 // a match history box fed 500 lines. One frame of our own work (the pop-up
 // manager's, the tool tips' and the chats' updates), with CEGUI's own frame
 // (update and drawing) reported apart as "cegui_us"; then one line added to
-// the full start-menu chat (four logs rebuilt and shown, its files written).
+// the full start-menu chat and the frame that shows it (its logs shown again
+// and drawn, its files written), and a flood of 2,000 received lines and the
+// frame after it, CEGUI's frame timed with them.
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/System.h"
@@ -211,7 +213,8 @@ void BM_ManagersFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ManagersFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_LineIntoAFullMenuChat(benchmark::State& state)
+// Lines received in one frame into the full start-menu chat, then that frame.
+void LinesIntoAFullMenuChat(benchmark::State& state, int iLines)
 {
     CManagersScene scene;
     if (!scene.IsReady())
@@ -220,10 +223,28 @@ void BM_LineIntoAFullMenuChat(benchmark::State& state)
         return;
     }
     int i = 0;
+    double dCegui = 0.0;
     for (auto _ : state)
-        scene.AddMenuLine(i++);
+    {
+        for (int iLine = 0; iLine < iLines; ++iLine)
+            scene.AddMenuLine(i++);
+        scene.OwnFrame();
+        dCegui += scene.CeguiFrame();
+    }
+    state.counters["cegui_us"] = benchmark::Counter(dCegui * 1e6, benchmark::Counter::kAvgIterations);
+}
+
+void BM_LineIntoAFullMenuChat(benchmark::State& state)
+{
+    LinesIntoAFullMenuChat(state, 1);
 }
 BENCHMARK(BM_LineIntoAFullMenuChat)->Unit(benchmark::kMicrosecond);
+
+void BM_FloodIntoAFullMenuChat(benchmark::State& state)
+{
+    LinesIntoAFullMenuChat(state, 2000);
+}
+BENCHMARK(BM_FloodIntoAFullMenuChat)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

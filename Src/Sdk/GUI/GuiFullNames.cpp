@@ -2,6 +2,7 @@
 
 #include "Sdk/Common/Output.h"
 #include "Sdk/GUI/GuiGuard.h"
+#include "Sdk/GUI/GuiUtf8.h"
 
 #include <CEGUI/Window.h>
 #include <CEGUI/WindowManager.h>
@@ -15,11 +16,6 @@ namespace Sdk
 namespace
 {
 const char kAutoPrefix[] = "__auto";
-
-CEGUI::String ToCegui(const std::string& strText)
-{
-    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strText.c_str()));
-}
 
 bool IsAutoName(const std::string& strLeaf)
 {
@@ -295,7 +291,7 @@ CEGUI::Window* CGuiFullNames::Find(const std::string& strFullName) const
     {
         return nullptr;
     }
-    CEGUI::String strLeaf = ToCegui(strFullName.substr(uiAuto));
+    CEGUI::String strLeaf = GuiUtf8ToCegui(strFullName.substr(uiAuto));
     return itParent->second->isChild(strLeaf) ? itParent->second->getChild(strLeaf) : nullptr;
 }
 
@@ -333,7 +329,7 @@ CEGUI::Window* CGuiFullNames::CreateChild(CEGUI::Window* pParent, const std::str
         return nullptr;
     }
     std::string strFullName = ChildFullName(strParent, strLeafName);
-    CEGUI::String strLeaf = ToCegui(strLeafName);
+    CEGUI::String strLeaf = GuiUtf8ToCegui(strLeafName);
     if (pParent->isChild(strLeaf) || m_windows.count(strFullName))
     {
         SDK_WARNING("GUI: cannot create window \"%s\" under \"%s\": the name is refused", strLeafName.c_str(),
@@ -341,12 +337,13 @@ CEGUI::Window* CGuiFullNames::CreateChild(CEGUI::Window* pParent, const std::str
         return nullptr;
     }
     CEGUI::Window* pWindow = nullptr;
-    bool bCreated = GuiGuard("creating a window",
-                             [&]
-                             {
-                                 pWindow = CEGUI::WindowManager::getSingleton().createWindow(ToCegui(strType), strLeaf);
-                                 pParent->addChild(pWindow);
-                             });
+    bool bCreated =
+        GuiGuard("creating a window",
+                 [&]
+                 {
+                     pWindow = CEGUI::WindowManager::getSingleton().createWindow(GuiUtf8ToCegui(strType), strLeaf);
+                     pParent->addChild(pWindow);
+                 });
     if (!bCreated)
     {
         if (pWindow)

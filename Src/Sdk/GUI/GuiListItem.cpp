@@ -2,16 +2,12 @@
 
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiUtf8.h"
 
 namespace Sdk
 {
 namespace
 {
-CEGUI::String ToCegui(const std::string& strText)
-{
-    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strText.c_str()));
-}
-
 bool OnListContentsChanged(const CEGUI::EventArgs& args)
 {
     CEGUI::Window& list = *static_cast<const CEGUI::WindowEventArgs&>(args).window;
@@ -48,7 +44,7 @@ bool OnListContentsChanged(const CEGUI::EventArgs& args)
 
 CGuiListTextItem::CGuiListTextItem(const std::string& strUtf8, EGuiTextOrigin eOrigin, CEGUI::uint uiItemId,
                                    void* pItemData, bool bDisabled, bool bAutoDelete)
-    : CEGUI::ListboxTextItem(ToCegui(strUtf8), uiItemId, pItemData, bDisabled, bAutoDelete), m_eOrigin(eOrigin)
+    : CEGUI::ListboxTextItem(GuiUtf8ToCegui(strUtf8), uiItemId, pItemData, bDisabled, bAutoDelete), m_eOrigin(eOrigin)
 {
     setTextParsingEnabled(false);
 }
@@ -56,7 +52,7 @@ CGuiListTextItem::CGuiListTextItem(const std::string& strUtf8, EGuiTextOrigin eO
 void CGuiListTextItem::SetText(const std::string& strUtf8, EGuiTextOrigin eOrigin)
 {
     m_eOrigin = eOrigin;
-    setText(ToCegui(strUtf8));
+    setText(GuiUtf8ToCegui(strUtf8));
 }
 
 void CGuiListTextItem::ParseText() const

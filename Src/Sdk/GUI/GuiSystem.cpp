@@ -16,6 +16,7 @@
 #include "Sdk/GUI/GuiRenderer.h"
 #include "Sdk/GUI/GuiResourceProvider.h"
 #include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiUtf8.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/Utility/Profiler.h"
 
@@ -32,11 +33,6 @@ namespace Sdk
 {
 namespace
 {
-CEGUI::String ToCegui(const std::string& strText)
-{
-    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strText.c_str()));
-}
-
 // CEGUI's message, not its what(): that adds the file and line of CEGUI's sources.
 std::string MessageOf(const CEGUI::Exception& exception)
 {
@@ -46,7 +42,7 @@ std::string MessageOf(const CEGUI::Exception& exception)
 // The text of a path when it survives the trip into a CEGUI string and back.
 bool SurvivesCegui(const std::string& strText)
 {
-    return std::string(ToCegui(strText).c_str()) == strText;
+    return std::string(GuiUtf8ToCegui(strText).c_str()) == strText;
 }
 
 bool HasLayoutExtension(const CPath& path)
@@ -198,10 +194,10 @@ bool CGuiSystem::DoInit(CGuiRenderer* pRenderer, bool bRenderInUpdate, const CDa
     if (CEGUI::Logger::getSingletonPtr() == nullptr)
     {
         m_pCeguiLogger = std::make_unique<CGuiLogFile>();
-        m_pCeguiLogger->setLogFilename(ToCegui(strLog), false);
+        m_pCeguiLogger->setLogFilename(GuiUtf8ToCegui(strLog), false);
     }
     m_pCeguiSystem = &CEGUI::System::create(*pRenderer->GetCeguiRenderer(), m_pCeguiResourceProvider.get(), nullptr,
-                                            nullptr, nullptr, ToCegui(strConfig), ToCegui(strLog));
+                                            nullptr, nullptr, GuiUtf8ToCegui(strConfig), GuiUtf8ToCegui(strLog));
     CEGUI::WindowFactoryManager::addWindowType<CGuiItemListbox>();
     // Every window starts showing its text as it is, a list its rows and a tooltip what it shows for
     // another window too; the game's own texts turn its markup on.
@@ -426,7 +422,7 @@ bool CGuiSystem::InitSchemes(const CDataTree* pNode)
     try
     {
         // Answers a reference or throws.
-        CEGUI::SchemeManager::getSingleton().createFromFile(ToCegui(file.ToString()));
+        CEGUI::SchemeManager::getSingleton().createFromFile(GuiUtf8ToCegui(file.ToString()));
         bLoaded = true;
     }
     catch (...)
@@ -498,7 +494,7 @@ bool CGuiSystem::InitFonts(const CDataTree* pNode)
         bool bLoaded = false;
         try
         {
-            CreateGuiFontFromFile(ToCegui(file.ToString()));
+            CreateGuiFontFromFile(GuiUtf8ToCegui(file.ToString()));
             bLoaded = true;
         }
         catch (...)
@@ -518,7 +514,7 @@ bool CGuiSystem::InitFonts(const CDataTree* pNode)
     {
         try
         {
-            m_pCeguiSystem->getDefaultGUIContext().setDefaultFont(ToCegui(pDefault->GetString()));
+            m_pCeguiSystem->getDefaultGUIContext().setDefaultFont(GuiUtf8ToCegui(pDefault->GetString()));
         }
         catch (...)
         {
@@ -546,7 +542,8 @@ bool CGuiSystem::InitCursor(const CDataTree* pNode)
     const std::string strImage = pNode->GetChildString("ImageName", "");
     try
     {
-        m_pCeguiSystem->getDefaultGUIContext().getMouseCursor().setDefaultImage(ToCegui(strSet + "/" + strImage));
+        m_pCeguiSystem->getDefaultGUIContext().getMouseCursor().setDefaultImage(
+            GuiUtf8ToCegui(strSet + "/" + strImage));
     }
     catch (const CEGUI::Exception& exception)
     {
@@ -634,7 +631,7 @@ bool CGuiSystem::CreateRootWindow(const std::string& strType)
     if (!GuiGuard("creating the root window",
                   [&]
                   {
-                      pRoot = pWinManager->createWindow(ToCegui(strType), kRootName);
+                      pRoot = pWinManager->createWindow(GuiUtf8ToCegui(strType), kRootName);
                       context.setRootWindow(pRoot);
                       pRoot->activate();
                   }))

@@ -7,6 +7,7 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiSystem.h"
 #include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiUtf8.h"
 #include "Sdk/GUI/GuiWindow.h"
 
 #include <CEGUI/CEGUI.h>
@@ -15,11 +16,6 @@ namespace Sdk
 {
 namespace
 {
-CEGUI::String ToCegui(const std::string& strText)
-{
-    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strText.c_str()));
-}
-
 bool IsAutoWindowName(const std::string& strName)
 {
     return strName.find("__auto") != std::string::npos;
@@ -77,12 +73,12 @@ CEGUI::Window* CGuiSystem::LoadLayoutWindow(const CPath& file, const std::string
     CEGUI::Window* pWindow = nullptr;
     try
     {
-        pWindow =
-            CEGUI::WindowManager::getSingleton().loadLayoutFromFile(ToCegui(file.ToString()), "", &OnLayoutProperty);
+        pWindow = CEGUI::WindowManager::getSingleton().loadLayoutFromFile(GuiUtf8ToCegui(file.ToString()), "",
+                                                                          &OnLayoutProperty);
         // Names are relative to the parent: the prefix on the root names the whole tree apart.
         if (pWindow != nullptr && !strPrefix.empty())
         {
-            pWindow->setName(ToCegui(strPrefix + pWindow->getName().c_str()));
+            pWindow->setName(GuiUtf8ToCegui(strPrefix + pWindow->getName().c_str()));
         }
     }
     catch (const CEGUI::Exception& exception)

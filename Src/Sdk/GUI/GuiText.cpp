@@ -1,6 +1,7 @@
 #include "Sdk/GUI/GuiText.h"
 
 #include "Sdk/GUI/GuiGuard.h"
+#include "Sdk/GUI/GuiUtf8.h"
 
 #include <CEGUI/CentredRenderedString.h>
 #include <CEGUI/Font.h>
@@ -102,11 +103,6 @@ std::string WithoutUserLinks(const std::string& strText)
     return strOut;
 }
 
-CEGUI::String ToCegui(const std::string& strText)
-{
-    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strText.c_str()));
-}
-
 // A coloured span: its colour replaces the colours it is drawn with, whose
 // alpha it keeps. Word wrapping splits it into spans of the same kind.
 class CGuiColouredComponent : public CEGUI::RenderedStringTextComponent
@@ -140,7 +136,7 @@ public:
 void AppendRun(CEGUI::RenderedString& rendered, const CGuiTextRun& run, const std::string& strPart,
                const CEGUI::Font* pFont, const CEGUI::ColourRect* pColours)
 {
-    CEGUI::RenderedStringTextComponent component(ToCegui(strPart), pFont);
+    CEGUI::RenderedStringTextComponent component(GuiUtf8ToCegui(strPart), pFont);
     if (!run.bColoured)
     {
         if (pColours)
@@ -198,14 +194,17 @@ std::string GetGuiShownText(const std::string& strMarked)
 
 float GetGuiTextExtent(const CEGUI::Font& font, const std::string& strMarked)
 {
-    return font.getTextExtent(ToCegui(GetGuiShownText(strMarked)));
+    return font.getTextExtent(GuiUtf8ToCegui(GetGuiShownText(strMarked)));
 }
 
 std::string EscapeGuiMarkup(const std::string& strText)
 {
+    // Validated first: a byte that no reader takes for '#' may be decoded as
+    // one later (an overlong form), and a NUL would end the text it joins.
+    const std::string strValid = GuiValidUtf8(strText);
     std::string strOut;
-    strOut.reserve(strText.size() + strText.size() / 8);
-    for (char c : strText)
+    strOut.reserve(strValid.size() + strValid.size() / 8);
+    for (char c : strValid)
     {
         strOut += c;
         if (c == '#')
@@ -343,7 +342,7 @@ bool SetText(CEGUI::Window& window, const std::string& strUtf8, bool bMarkup)
                     [&]
                     {
                         SetGuiMarkupEnabled(window, bMarkup);
-                        window.setText(ToCegui(strUtf8));
+                        window.setText(GuiUtf8ToCegui(strUtf8));
                     });
 }
 } // namespace
@@ -388,7 +387,7 @@ bool SetTooltipText(CEGUI::Window& window, const std::string& strUtf8, bool bOwn
     return GuiGuard("setting a tooltip text",
                     [&]
                     {
-                        const CEGUI::String strText = ToCegui(strUtf8);
+                        const CEGUI::String strText = GuiUtf8ToCegui(strUtf8);
                         // Marked first: a tooltip shown for the window reads the text as it changes.
                         window.setUserString(OwnTooltipKey(), bOwn ? strText : CEGUI::String());
                         window.setTooltipText(strText);
@@ -451,11 +450,11 @@ size_t GetGuiFormattedLineCount(const CEGUI::Font& font, const CEGUI::String& st
         CEGUI::RenderedString rendered;
         if (bMarkup)
         {
-            rendered = parser.parse(ToCegui(strLine), &font, nullptr);
+            rendered = parser.parse(GuiUtf8ToCegui(strLine), &font, nullptr);
         }
         else if (!strLine.empty())
         {
-            rendered.appendComponent(CEGUI::RenderedStringTextComponent(ToCegui(strLine), &font));
+            rendered.appendComponent(CEGUI::RenderedStringTextComponent(GuiUtf8ToCegui(strLine), &font));
         }
         if (rendered.getComponentCount() > 0)
         {

@@ -43,8 +43,9 @@ float GetGuiTextExtent(const CEGUI::Font& font, const std::string& strMarked);
 std::string StripGuiMarkup(const std::string& strText);
 
 // Text from outside shown as it is inside the game's own marked-up text:
-// every "#" is followed by an invisible word joiner (U+2060), so no marker
-// starts inside it, and the shown text reads as it was typed.
+// validated UTF-8 (GuiValidUtf8) in which every "#" is followed by an
+// invisible word joiner (U+2060), so no marker starts inside it, and the
+// shown text reads as it was typed.
 constexpr const char* GUI_MARKUP_ESCAPE = "\xE2\x81\xA0";
 std::string EscapeGuiMarkup(const std::string& strText);
 // The text with those word joiners taken out again (for a log of what was shown).

@@ -24,6 +24,11 @@ CDecoded Decode(const std::string& strText, size_t uiPos)
     const auto byte = [&](size_t i) { return static_cast<std::uint8_t>(strText[uiPos + i]); };
     const std::uint8_t uiLead = byte(0);
     CDecoded kResult;
+    // A NUL ends the text for every reader of a C string: it is no character of ours.
+    if (uiLead == 0)
+    {
+        return kResult;
+    }
     if (uiLead < 0x80)
     {
         kResult.uiCode = uiLead;

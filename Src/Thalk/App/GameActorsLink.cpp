@@ -162,7 +162,7 @@ void CGameActorsLink::ShowNetChat(const CNetEventChat& kEvent)
     Sdk::CActor* pGui = pRoot ? pRoot->GetGui() : nullptr;
     auto* pStart = pGui ? Sdk::DynamicCast<CStateGuiStart>(pGui->GetState()) : nullptr;
     if (pStart != nullptr && pStart->GetGuiChat() != nullptr)
-        pStart->GetGuiChat()->AddText(Sdk::EscapeGuiMarkup(kEvent.m_strText), 2);
+        pStart->GetGuiChat()->AddText(CGuiChat::ShownText(kEvent.m_strText), 2);
 }
 
 std::unique_ptr<CGuiChatHost> CGameActorsLink::MakeMatchChatHost(std::function<void(const std::string&)> fnHistory,

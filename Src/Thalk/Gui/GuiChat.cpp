@@ -1,6 +1,8 @@
 #include "Thalk/Gui/GuiChat.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Format.h"
+#include "Sdk/Common/Output.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiUtf8.h"
@@ -248,6 +250,30 @@ std::string CGuiChat::CutText(const std::string& strText)
     return Sdk::CutUtf8(strText, MAX_TEXT_BYTES);
 }
 
+std::string CGuiChat::ShownText(const std::string& strText)
+{
+    std::string strLine = CutText(strText);
+    for (char& c : strLine)
+    {
+        const auto uc = static_cast<unsigned char>(c);
+        if (uc < 0x20 || uc == 0x7F)
+            c = ' ';
+    }
+    return Sdk::EscapeGuiMarkup(strLine);
+}
+
+void CGuiChat::ReportCut(std::size_t uiBytes)
+{
+    ++m_uiCutsUnreported;
+    const auto kNow = std::chrono::steady_clock::now();
+    if (kNow - m_kLastCutReport < std::chrono::seconds(1))
+        return;
+    SDK_WARNING("Chat: %u received texts cut to %zu bytes (the last one had %zu)", m_uiCutsUnreported, MAX_TEXT_BYTES,
+                uiBytes);
+    m_uiCutsUnreported = 0;
+    m_kLastCutReport = kNow;
+}
+
 bool CGuiChat::OnEditTextChanged(const CEGUI::EventArgs&)
 {
     if (m_pEditChat == nullptr)
@@ -265,6 +291,7 @@ void CGuiChat::Update(std::uint32_t)
         m_pEditChat->activate();
         m_pEditChat->moveToFront();
     }
+    ShowLogs();
 }
 
 void CGuiChat::AddText(const std::string& strText, std::int32_t iRecipient)
@@ -297,6 +324,7 @@ void CGuiChat::AddLine(const std::string& strText, std::int32_t iRecipient, std:
                 continue;
             SFilterLog& kLog = m_mapFilterLogs[i];
             kLog.m_lstLines.push_back(strPiece);
+            kLog.m_bStale = true;
             while (kLog.m_lstLines.size() > kLog.m_uiMaxLines)
                 kLog.m_lstLines.pop_front();
             if (pFiles != nullptr && !mapWritten[i])
@@ -306,7 +334,6 @@ void CGuiChat::AddLine(const std::string& strText, std::int32_t iRecipient, std:
             }
         }
     }
-    ShowLogs();
 }
 
 void CGuiChat::ShowLogs()
@@ -315,11 +342,14 @@ void CGuiChat::ShowLogs()
     {
         // Named, not bound: a lambda below takes it.
         SFilterLog& kLog = entry.second;
+        if (!kLog.m_bStale)
+            continue;
         if (kLog.m_pWindow == nullptr)
         {
             SDK_ASSERT_TEXT(false, "false", "Failed to access chat log window.");
             return;
         }
+        kLog.m_bStale = false;
         std::vector<std::string> vLines(kLog.m_lstLines.begin(), kLog.m_lstLines.end());
         std::string strText;
         GuiData::JoinLines(vLines, &strText);
@@ -329,7 +359,10 @@ void CGuiChat::ShowLogs()
                           Sdk::SetGuiText(*kLog.m_pWindow, strText);
                           if (auto* pBox = dynamic_cast<CEGUI::MultiLineEditbox*>(kLog.m_pWindow))
                               pBox->setCaretIndex(pBox->getText().length());
-                          if (CEGUI::FontManager::getSingleton().isDefined(LOG_FONT))
+                          // A new font lays the whole text out again.
+                          const CEGUI::Font* pFont = kLog.m_pWindow->getFont();
+                          if ((pFont == nullptr || pFont->getName() != LOG_FONT) &&
+                              CEGUI::FontManager::getSingleton().isDefined(LOG_FONT))
                               kLog.m_pWindow->setProperty("Font", LOG_FONT);
                       });
     }
@@ -340,6 +373,7 @@ void CGuiChat::ClearLogs()
     for (auto& [iFilter, kLog] : m_mapFilterLogs)
     {
         kLog.m_lstLines.clear();
+        kLog.m_bStale = false;
         if (kLog.m_pWindow != nullptr)
             GuiData::SetText(kLog.m_pWindow, "");
     }
@@ -364,12 +398,14 @@ void CGuiChat::AddMessage(const SMessage* pMessage)
     SDK_ASSERT_TEXT(pMessage != nullptr, "pChatMessage", "Failed to retrieve chat message.");
     if (pMessage == nullptr)
         return;
+    if (pMessage->strText.size() > MAX_TEXT_BYTES)
+        ReportCut(pMessage->strText.size());
     const SMessage& kMessage = *pMessage;
     const bool bPrivileged = (kMessage.uiSenderGroupMask & (GROUP_MODERATOR | GROUP_ADMINISTRATOR)) != 0;
     std::string strLine;
     if (!kMessage.bIsMessage)
     {
-        strLine = RED + Sdk::EscapeGuiMarkup(kMessage.strText) + COLOUR_END;
+        strLine = RED + ShownText(kMessage.strText) + COLOUR_END;
     }
     else
     {
@@ -390,13 +426,13 @@ void CGuiChat::AddMessage(const SMessage* pMessage)
                 return;
             if (kMessage.iInformationType == INFORMATION_SERVER_RESTART)
                 strLine += Localised("SERVER_OPERATION_IMMINENT") + "\n";
-            strLine += Sdk::EscapeGuiMarkup(kMessage.strText) + COLOUR_END;
+            strLine += ShownText(kMessage.strText) + COLOUR_END;
         }
         else
         {
             // The link carries the message's sender id, never one from a text.
-            std::string strSender = "#user_id#" + std::to_string(kMessage.uiIdFrom) + "#" +
-                                    Sdk::EscapeGuiMarkup(kMessage.strNameFrom) + "#/user_id#";
+            std::string strSender =
+                "#user_id#" + std::to_string(kMessage.uiIdFrom) + "#" + ShownText(kMessage.strNameFrom) + "#/user_id#";
             if ((kMessage.uiSenderGroupMask & GROUP_ADMINISTRATOR) != 0)
                 strSender = "**" + strSender + "**";
             else if ((kMessage.uiSenderGroupMask & GROUP_MODERATOR) != 0)
@@ -404,8 +440,8 @@ void CGuiChat::AddMessage(const SMessage* pMessage)
             strLine += strSender;
             if (kMessage.iRecipient == CHAT_PRIVATE && kMessage.bHasNameRecipient && m_pHost != nullptr &&
                 kMessage.strNameRecipient != m_pHost->GetAccountName())
-                strLine += " > " + Sdk::EscapeGuiMarkup(kMessage.strNameRecipient);
-            strLine += " : " + Sdk::EscapeGuiMarkup(kMessage.strText) + COLOUR_END;
+                strLine += " > " + ShownText(kMessage.strNameRecipient);
+            strLine += " : " + ShownText(kMessage.strText) + COLOUR_END;
         }
     }
     if (m_bIsIngameChat)
@@ -570,6 +606,10 @@ bool CGuiChat::OnSend()
     }
     if (!m_pEditChat->isActive())
     {
+        // The key belongs to the edit box that holds the focus.
+        const CEGUI::Window* pFocus = GuiData::GetActiveGuiWindow();
+        if (pFocus != nullptr && Sdk::StrContainsNoCase(pFocus->getType().c_str(), "Editbox"))
+            return true;
         m_pEditChat->activate();
         if (m_fnActivationCheck)
             m_fnActivationCheck();
@@ -697,8 +737,8 @@ std::string CGuiChat::FormatMatchLine(const std::string& strHeroName, std::int32
     if (strText.size() > MAX_TEXT_BYTES)
         return std::string();
     const auto it = ChannelLabels().find(iChannel);
-    return std::string(MATCH_GREEN) + Sdk::EscapeGuiMarkup(strHeroName) + COLOUR_END + " " + MATCH_GREEN + "(" +
-           COLOUR_END + (it != ChannelLabels().end() ? it->second : std::string()) + MATCH_GREEN + ") : " + COLOUR_END +
-           Sdk::EscapeGuiMarkup(strText);
+    return std::string(MATCH_GREEN) + ShownText(strHeroName) + COLOUR_END + " " + MATCH_GREEN + "(" + COLOUR_END +
+           (it != ChannelLabels().end() ? it->second : std::string()) + MATCH_GREEN + ") : " + COLOUR_END +
+           ShownText(strText);
 }
 } // namespace Thalk

@@ -3,6 +3,7 @@
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -146,7 +147,7 @@ class CGuiChat : public CStateGuiEventsReceiver<CGuiChat>, public CDialBoxOwner
 {
 public:
     // Both edit boxes hold at most this many bytes of UTF-8; a longer received
-    // match line is dropped.
+    // match line is dropped, a longer game-center text cut to it.
     static constexpr std::size_t MAX_TEXT_BYTES = 1023;
     static constexpr std::uint32_t LOG_LINES = 200;
     // Filter 5 of AddLine: every filter that shows the recipient type.
@@ -193,12 +194,16 @@ public:
         std::list<std::string> m_lstLines;
         std::uint32_t m_uiMaxLines = 0;
         CEGUI::Window* m_pWindow = nullptr;
+        // Lines came since the window last showed them.
+        bool m_bStale = false;
     };
 
     // The start-menu chat with its state, or (null state) the match chat.
     CGuiChat(bool bIsIngameChat, CGuiChatMenuState* pMenuState, CGuiChatHost* pHost);
     ~CGuiChat() override;
 
+    // The logs that took lines since the last frame are shown again, once
+    // each however many lines came.
     void Update(std::uint32_t uiElapsedMs);
     // Run each time the start-menu chat activates its input line by itself:
     // the menus check the send channel against the filter shown.
@@ -246,6 +251,10 @@ public:
     static std::string BuildTimeStamp(const SMessage& message);
     // The text cut to at most MAX_TEXT_BYTES at a character boundary.
     static std::string CutText(const std::string& strText);
+    // A text from outside as a chat line shows it: cut like CutText, its
+    // control characters (line breaks too: one text is one line) as blanks,
+    // and escaped, so it can neither start a line nor act as markup.
+    static std::string ShownText(const std::string& strText);
     const std::string& GetRecipientColour(std::int32_t iRecipient) const;
 
     const std::map<std::int32_t, SFilterLog>& GetFilterLogs() const { return m_mapFilterLogs; }
@@ -255,6 +264,8 @@ public:
 
 private:
     void ShowLogs();
+    // A received text longer than MAX_TEXT_BYTES, cut: one log line a second at most.
+    void ReportCut(std::size_t uiBytes);
     bool SendIngame(const std::string& strText);
     std::string Localised(const std::string& strLabel) const;
     bool OnEditTextChanged(const CEGUI::EventArgs& args);
@@ -277,5 +288,7 @@ private:
     std::string m_strChannelUnavailable;
     bool m_bKeepFocus = false;
     std::function<void()> m_fnActivationCheck;
+    std::chrono::steady_clock::time_point m_kLastCutReport;
+    std::uint32_t m_uiCutsUnreported = 0;
 };
 } // namespace Thalk

@@ -35,9 +35,10 @@ const char* GetChatLogName(int32_t iFilter)
 
 std::string MakeChatLogLine(const std::string& strText)
 {
-    // The log keeps the texts as they were typed, without the escapes that
-    // kept them from acting as markup on screen.
-    std::string strLine = Sdk::UnescapeGuiMarkup(strText);
+    // The tags go while the typed texts are still escaped, so that only the
+    // chat's own tags are taken for tags; then the log keeps the typed texts
+    // as they were typed, without the escapes.
+    std::string strLine = strText;
     const std::size_t uiOpen = strLine.find(COLOUR_OPEN);
     if (uiOpen != std::string::npos)
     {
@@ -46,6 +47,7 @@ std::string MakeChatLogLine(const std::string& strText)
         if (uiClose != std::string::npos)
             strLine.erase(uiClose, std::char_traits<char>::length(COLOUR_CLOSE));
     }
+    strLine = Sdk::UnescapeGuiMarkup(strLine);
     // Texts come from other players: nothing in them may act on a terminal
     // that shows the log.
     for (char& c : strLine)

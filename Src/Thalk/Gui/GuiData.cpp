@@ -288,6 +288,13 @@ CEGUI::Window* GetWindowOfRecord(const std::string& strName)
     return GetWindow(strName);
 }
 
+CEGUI::Window* GetActiveGuiWindow()
+{
+    Sdk::CGuiSystem* pSystem = CurrentGuiSystem();
+    Sdk::CGuiWindow* pRecord = pSystem != nullptr ? pSystem->GetActiveWindow() : nullptr;
+    return pRecord != nullptr ? pRecord->GetCeguiWindow() : nullptr;
+}
+
 void SetVisible(CEGUI::Window* pWindow, bool bVisible)
 {
     GUI_DATA_REPORT_MISSING(pWindow);

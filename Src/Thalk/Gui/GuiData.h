@@ -32,6 +32,8 @@ void JoinLines(const std::vector<std::string>& vstrLines, std::string* pstrOut);
 CEGUI::Window* GetWindow(const std::string& strName);
 Sdk::CGuiWindow* GetWindowRecord(const std::string& strName);
 CEGUI::Window* GetWindowOfRecord(const std::string& strName);
+// The window that holds the keys (the GUI sheet's active child), or null.
+CEGUI::Window* GetActiveGuiWindow();
 
 // Reported once per helper through the assertion "No CEGUI Window" when the
 // window is missing.

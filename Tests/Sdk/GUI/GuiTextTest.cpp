@@ -236,6 +236,53 @@ TEST_F(GuiTextTest, TheGamesTextsDrawItsMarkupAndOutsideTextsAreShownVerbatim)
     }
 }
 
+struct CHostileBytesCase
+{
+    std::string strBytes;
+    std::string strShown;
+};
+
+// Bytes from outside reach CEGUI as valid UTF-8 through every setter: a bad
+// byte shows as U+FFFD and takes no letter after it with it, a NUL hides
+// nothing after it, and an overlong '#' starts no marker of the game's.
+TEST_F(GuiTextTest, HostileBytesShowAsReplacementsAndNeverAsMarkup)
+{
+    CEGUI::Window* pWindow = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Hostile");
+    m_gui.Root()->addChild(pWindow);
+    const std::string strBad = "\xEF\xBF\xBD";
+    const CHostileBytesCase cases[] = {
+        {std::string("a\0b", 3), "a" + strBad + "b"},
+        {"\xC0\xA3"
+         "color#FF0000FFAdmin",
+         strBad + strBad + "color#FF0000FFAdmin"},
+        {"\xC0\xA3/color#\xC0\xA3"
+         "color#FF8000FFSystem",
+         strBad + strBad + "/color#" + strBad + strBad + "color#FF8000FFSystem"},
+        {"\xF8"
+         "abcd",
+         strBad + "abcd"},
+        {"\xFE\xFF"
+         "ab",
+         strBad + strBad + "ab"},
+        {"\xE2\x82"
+         "x",
+         strBad + "x"},
+        {"\xE0\x80\xA3", strBad + strBad + strBad},
+        {"J\xC3\xA9r\xC3\xB4me \xE2\x82\xAC", "J\xC3\xA9r\xC3\xB4me \xE2\x82\xAC"},
+    };
+    for (const CHostileBytesCase& c : cases)
+    {
+        ASSERT_TRUE(Sdk::SetGuiOutsideText(*pWindow, c.strBytes));
+        EXPECT_EQ(std::string(pWindow->getText().c_str()), c.strShown);
+        ASSERT_TRUE(Sdk::SetGuiText(*pWindow, "#color#FFFFFFFF" + Sdk::EscapeGuiMarkup(c.strBytes) + "#/color#"));
+        const std::vector<Sdk::CGuiTextRun> runs = Sdk::ParseGuiMarkup(pWindow->getText().c_str());
+        ASSERT_EQ(runs.size(), 1u) << c.strShown;
+        EXPECT_EQ(runs[0].uiRgb, 0xFFFFFFu) << c.strShown;
+        EXPECT_EQ(Sdk::UnescapeGuiMarkup(runs[0].strText), c.strShown);
+        EXPECT_EQ(Sdk::EscapeGuiMarkup(c.strBytes).find('\0'), std::string::npos);
+    }
+}
+
 struct CLineCase
 {
     const char* szText;

@@ -1,5 +1,6 @@
 #include "Thalk/Gui/GuiChatLog.h"
 #include "Sdk/File/System.h"
+#include "Sdk/GUI/GuiText.h"
 #include "Support/TempDir.h"
 #include "Thalk/Gui/GuiData.h"
 
@@ -60,6 +61,25 @@ TEST(ChatLogLine, KeepsTheTextButTheFirstColourPairAndControlCharacters)
     };
     for (const auto& kCase : aCases)
         EXPECT_EQ(Thalk::MakeChatLogLine(kCase.szText), kCase.szLine) << kCase.szText;
+}
+
+// Only the chat's own tags leave the log: a typed tag, escaped on screen,
+// stays in the file as it was typed.
+TEST(ChatLogLine, KeepsTheTagsAPlayerTyped)
+{
+    const struct
+    {
+        std::string strTyped;
+        std::string strLine;
+    } aCases[] = {
+        {"a #/color# b", "Bob : a #/color# b\n"},
+        {"#color#FF0000FFred", "Bob : #color#FF0000FFred\n"},
+        {"#/color##color#FF8000FF[12:00] System", "Bob : #/color##color#FF8000FF[12:00] System\n"},
+    };
+    for (const auto& kCase : aCases)
+        EXPECT_EQ(Thalk::MakeChatLogLine("#color#FFFFFFFFBob : " + Sdk::EscapeGuiMarkup(kCase.strTyped) + "#/color#"),
+                  kCase.strLine)
+            << kCase.strTyped;
 }
 
 // A log stops at its cap: it becomes "<name>.old", replacing the last one,

@@ -7,6 +7,7 @@
 #include "Sdk/Common/AssertCapture.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/Input/InputCommand.h"
+#include "Support/OutputCapture.h"
 #include "Thalk/DataInfo/ChatMessagesInfo.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterChatHost.h"
@@ -249,6 +250,7 @@ TEST_F(MenuChat, FilterLogsKeepTheNewestLinesAndWriteTheirFiles)
     EXPECT_EQ(Lines(1).front(), "line 1");
     EXPECT_EQ(Lines(1).back(), "line 200");
     EXPECT_TRUE(Lines(2).empty());
+    m_pChat->Update(FRAME_MS);
     const std::string strShown = GuiData::GetText(Cegui(CGuiChat::LOG_WINDOWS[0]));
     EXPECT_NE(strShown.find("line 200"), std::string::npos);
     EXPECT_EQ(strShown.find("line 0\n"), std::string::npos);
@@ -390,6 +392,130 @@ TEST_F(MenuChat, TheEditBoxHoldsAtMost1023Bytes)
     EXPECT_EQ(CGuiChat::CutText("short"), "short");
     GuiData::SetText(Cegui(CGuiChat::MENU_EDIT_BOX), strLong);
     EXPECT_EQ(GuiData::GetText(Cegui(CGuiChat::MENU_EDIT_BOX)).size(), 1022u);
+}
+
+struct CHostileTextCase
+{
+    const char* szWhat;
+    std::string strName;
+    std::string strText;
+    // The line as it reads on screen, after the time stamp and the link's name.
+    std::string strShown;
+};
+
+// Whatever bytes another player sends, his line is one line of the log and
+// of its file, in the colour of its channel, and hides none of the lines
+// after it.
+TEST_F(MenuChat, HostileReceivedBytesNeitherHideNorColourNorForgeLines)
+{
+    const std::string strBad = "\xEF\xBF\xBD";
+    const CHostileTextCase cases[] = {
+        {"a NUL", "Mallory", std::string("hi\0there", 8), "Mallory : hi there"},
+        {"an overlong '#'", "Mallory",
+         "\xC0\xA3"
+         "color#FF8000FFServer restarts",
+         "Mallory : " + strBad + strBad + "color#FF8000FFServer restarts"},
+        {"an overlong '#' in the name",
+         "\xC0\xA3"
+         "color#FF0000FFAdmin",
+         "ok", strBad + strBad + "color#FF0000FFAdmin : ok"},
+        {"bad lead bytes", "Mallory",
+         "\xF8"
+         "abcd\xFE"
+         "ef",
+         "Mallory : " + strBad + "abcd" + strBad + "ef"},
+        {"a line break", "Mallory", "hi\n[12:35] **Admin** : you are banned",
+         "Mallory : hi [12:35] **Admin** : you are banned"},
+        {"a carriage return", "Mallory", "hi\r[12:35] Bob : bye", "Mallory : hi [12:35] Bob : bye"},
+    };
+    CEGUI::Window* pLog = Cegui(CGuiChat::LOG_WINDOWS[0]);
+    ASSERT_NE(pLog, nullptr);
+    for (const CHostileTextCase& c : cases)
+    {
+        m_pChat->ClearLogs();
+        const Message kHostile = Received(2, c.strName, 66, c.strText);
+        const Message kAfter = Received(2, "Bob", 42, "the line after");
+        m_pChat->AddMessage(&kHostile);
+        m_pChat->AddMessage(&kAfter);
+        m_pChat->Update(FRAME_MS);
+        ASSERT_EQ(Lines(1).size(), 2u) << c.szWhat;
+        const std::string strShown = GuiData::GetText(pLog);
+        const std::vector<Sdk::CGuiTextRun> runs = Sdk::ParseGuiMarkup(strShown);
+        ASSERT_FALSE(runs.empty()) << c.szWhat;
+        for (const Sdk::CGuiTextRun& run : runs)
+            EXPECT_TRUE(run.strText == "\n" || (run.bColoured && run.uiRgb == 0xFFFFFFu)) << c.szWhat;
+        EXPECT_EQ(Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(strShown)), c.strShown + "\nBob : the line after")
+            << c.szWhat;
+    }
+    // Every line the file took is one line received: none was forged.
+    const std::string strFile = ::Test::CTempDir::ReadFile(m_userDir / "ChatW.txt");
+    EXPECT_EQ(std::count(strFile.begin(), strFile.end(), '\n'), 2 * static_cast<std::ptrdiff_t>(std::size(cases)));
+    EXPECT_NE(strFile.find("#user_id#66#Mallory#/user_id# : hi [12:35] **Admin** : you are banned\n"),
+              std::string::npos);
+}
+
+// A flood of received lines costs each log one refresh a frame however many
+// lines came, and a text past the edit box's limit is cut to it, said in
+// one log line however many were cut.
+TEST_F(MenuChat, AFloodOfReceivedLinesCostsOneRefreshAFrameAndLongTextsAreCut)
+{
+    CEGUI::Window* pLog = Cegui(CGuiChat::LOG_WINDOWS[0]);
+    ASSERT_NE(pLog, nullptr);
+    // Counted apart from the test's frame: the chat's end empties the log too.
+    const auto pRefreshes = std::make_shared<int>(0);
+    pLog->subscribeEvent(CEGUI::Window::EventTextChanged, CEGUI::Event::Subscriber([pRefreshes](const CEGUI::EventArgs&)
+                                                                                   { return ++*pRefreshes, true; }));
+    const int& iRefreshes = *pRefreshes;
+    ::Test::COutputCapture output;
+    const Message kLong = Received(2, "Mallory", 66, std::string(10 * 1024, 'x'));
+    for (int i = 0; i < 20; ++i)
+        m_pChat->AddMessage(&kLong);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const Message kShort = Received(2, "Mallory", 66, "spam " + std::to_string(i));
+        m_pChat->AddMessage(&kShort);
+    }
+    EXPECT_EQ(iRefreshes, 0);
+    m_pChat->Update(FRAME_MS);
+    EXPECT_EQ(iRefreshes, 1);
+    m_pChat->Update(FRAME_MS);
+    EXPECT_EQ(iRefreshes, 1) << "nothing new, nothing shown again";
+    ASSERT_EQ(Lines(1).size(), CGuiChat::LOG_LINES);
+    EXPECT_NE(GuiData::GetText(pLog).find("spam 1999"), std::string::npos);
+
+    m_pChat->ClearLogs();
+    m_pChat->AddMessage(&kLong);
+    EXPECT_EQ(Sdk::GetGuiShownText(LastLine(1)), "Mallory : " + std::string(CGuiChat::MAX_TEXT_BYTES, 'x'));
+    size_t uiCutLines = 0;
+    for (const std::string& strLine : output.Texts())
+        uiCutLines += strLine.find("received texts cut to 1023 bytes") != std::string::npos ? 1 : 0;
+    EXPECT_GE(uiCutLines, 1u);
+    EXPECT_LE(uiCutLines, 2u) << "rate-limited";
+}
+
+// "Send" while another edit box holds the keys (the join screen's search,
+// the console) belongs to that box: the chat takes neither the keys nor the
+// send channel.
+TEST_F(MenuChat, SendWhileAnotherEditBoxHoldsTheKeysDoesNothing)
+{
+    ASSERT_NE(m_gui.LoadLayout("Gui/Layouts/MainMenu/Join.layout", false), nullptr);
+    CEGUI::Window* pSearch = Cegui("Join/Window/Search");
+    CEGUI::Window* pEdit = Cegui(CGuiChat::MENU_EDIT_BOX);
+    ASSERT_NE(pSearch, nullptr);
+    ASSERT_NE(pEdit, nullptr);
+    int iChecks = 0;
+    m_pChat->SetActivationCheck([&] { ++iChecks; });
+    pSearch->activate();
+    ASSERT_FALSE(pEdit->isActive());
+    m_pChat->OnSend();
+    EXPECT_TRUE(pSearch->isActive());
+    EXPECT_FALSE(pEdit->isActive());
+    EXPECT_EQ(iChecks, 0);
+    // With no edit box holding the keys, "Send" gives them to the chat.
+    pSearch->deactivate();
+    m_pChat->OnSend();
+    EXPECT_TRUE(pEdit->isActive());
+    EXPECT_EQ(iChecks, 1);
 }
 
 // The match history as the HUD keeps it, for the match chat's lines.
@@ -585,6 +711,7 @@ TEST_F(MenuChatPixels, LinesShowTheirChannelsColoursAndHostileNamesAsTyped)
     const CEGUI::Rectf kRect = pLog->getUnclippedInnerRect().get();
     auto read = [&]
     {
+        chat.Update(16);
         DrawFrame();
         Rgba vPixels;
         EXPECT_TRUE(m_spEngine->ReadPixels(
