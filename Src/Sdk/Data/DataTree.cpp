@@ -1,5 +1,9 @@
 #include "Sdk/Data/DataTree.h"
 
+#include "Sdk/Common/Log.h"
+
+#include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -314,9 +318,43 @@ std::string CDataTree::GetChildString(const std::string& strName) const
     return GetChildString(strName, std::string());
 }
 
+namespace
+{
+// "nan" or "inf" would read as some number without a word (0 as an int).
+bool IsNonFinite(const CAny& kValue)
+{
+    if (kValue.GetType() == CAny::TYPE_FLOAT || kValue.GetType() == CAny::TYPE_DOUBLE)
+        return !std::isfinite(kValue.ToFloat());
+    if (kValue.GetType() != CAny::TYPE_STRING)
+        return false;
+    const std::string strText = kValue.ToString();
+    char* pEnd = nullptr;
+    const double dValue = std::strtod(strText.c_str(), &pEnd);
+    return pEnd != strText.c_str() && !std::isfinite(dValue);
+}
+
+// Told at the first and each time the count doubles: a file full of them
+// writes a handful of lines.
+void TellNonFinite(const CDataTree& kNode, const std::string& strDefault)
+{
+    static std::atomic<unsigned long long> s_ullCount{0};
+    const unsigned long long ullCount = ++s_ullCount;
+    if ((ullCount & (ullCount - 1)) == 0)
+        CLog::Printf(GetAppLogOrCurrent(), "Data: %s \"%s\" is not a finite number, %s used (%llu so far)",
+                     kNode.m_strName.c_str(), kNode.GetString().c_str(), strDefault.c_str(), ullCount);
+}
+} // namespace
+
 int CDataTree::GetChildInt(const std::string& strName, int iDefault) const
 {
-    return ChildValue(strName, iDefault, [](const CDataTree& node) { return node.m_Value.ToInt(); });
+    return ChildValue(strName, iDefault,
+                      [iDefault](const CDataTree& node)
+                      {
+                          if (!IsNonFinite(node.m_Value))
+                              return node.m_Value.ToInt();
+                          TellNonFinite(node, std::to_string(iDefault));
+                          return iDefault;
+                      });
 }
 
 int CDataTree::GetChildInt(const std::string& strName) const
@@ -331,7 +369,14 @@ uint16_t CDataTree::GetChildUShort(const std::string& strName) const
 
 float CDataTree::GetChildFloat(const std::string& strName, float fDefault) const
 {
-    return ChildValue(strName, fDefault, [](const CDataTree& node) { return node.m_Value.ToFloat(); });
+    return ChildValue(strName, fDefault,
+                      [fDefault](const CDataTree& node)
+                      {
+                          if (!IsNonFinite(node.m_Value))
+                              return node.m_Value.ToFloat();
+                          TellNonFinite(node, std::to_string(fDefault));
+                          return fDefault;
+                      });
 }
 
 float CDataTree::GetChildFloat(const std::string& strName) const

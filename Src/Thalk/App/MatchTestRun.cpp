@@ -483,7 +483,10 @@ std::size_t CMatchScript::PlaceMonsters(CActorMatch& kMatch, const std::vector<C
     for (; uiNext < vkMonsters.size() && vkMonsters[uiNext].m_uiTurn <= uiTurn; ++uiNext)
     {
         const CMonsterPlacement& kMonster = vkMonsters[uiNext];
-        if (!kMatch.CreateMonsterByName(kMonster.m_strName, NiPoint3(kMonster.m_fX, kMonster.m_fY, 0.0f), 0, 0))
+        // A full match tells its refusals itself, a few lines for any number.
+        const bool bFull = kMatch.GetMonsters().size() >= CActorMatch::MAX_MONSTERS;
+        if (!kMatch.CreateMonsterByName(kMonster.m_strName, NiPoint3(kMonster.m_fX, kMonster.m_fY, 0.0f), 0, 0) &&
+            !bFull)
             Sdk::CLog::Printf(pLog, "Match script: the monster %s is not placed", kMonster.m_strName.c_str());
     }
     return uiNext;

@@ -1,7 +1,10 @@
 #include "Sdk/Data/DataTree.h"
 
+#include "Sdk/Common/LogCapture.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using Sdk::CDataTree;
@@ -148,6 +151,45 @@ TEST(DataTree, TypedAccessorsConvertTextOrGiveTheDefault)
     EXPECT_EQ("Skarvel", root.GetChildString("NAME"));
     EXPECT_EQ("dflt", root.GetChildString("Missing", "dflt"));
     EXPECT_EQ("", root.GetChildString("Missing"));
+}
+
+TEST(DataTree, ANonFiniteNumberGivesTheDefaultAndIsTold)
+{
+    struct CCase
+    {
+        const char* m_szText;
+        bool m_bNonFinite;
+    };
+    ::Test::CCaptureLog log;
+    std::size_t uiNonFinite = 0;
+    for (const CCase& k : {CCase{"nan", true}, CCase{" NaN", true}, CCase{"-inf", true}, CCase{"Infinity", true},
+                           CCase{"1e400", true}, CCase{"7", false}, CCase{"2.5", false}, CCase{"none", false}})
+    {
+        CDataTree root;
+        AddText(root, "Timer", k.m_szText);
+        const std::size_t uiLinesBefore = log.m_output.Texts().size();
+        const int iRead = root.GetChildInt("Timer", 30);
+        const float fRead = root.GetChildFloat("Timer", 1.5f);
+        if (k.m_bNonFinite)
+        {
+            EXPECT_EQ(iRead, 30) << k.m_szText;
+            EXPECT_EQ(fRead, 1.5f) << k.m_szText;
+            uiNonFinite += 2;
+        }
+        else
+        {
+            EXPECT_EQ(iRead, std::atoi(k.m_szText)) << k.m_szText;
+            EXPECT_EQ(fRead, static_cast<float>(std::atof(k.m_szText))) << k.m_szText;
+            EXPECT_EQ(log.m_output.Texts().size(), uiLinesBefore) << k.m_szText;
+        }
+    }
+    // Told, but not once a value: a file full of them writes a few lines.
+    std::size_t uiTold = 0;
+    for (const std::string& strText : log.m_output.Texts())
+        uiTold += strText.find("Data: Timer \"") != std::string::npos &&
+                  strText.find("\" is not a finite number, ") != std::string::npos;
+    EXPECT_GE(uiTold, 1u);
+    EXPECT_LT(uiTold, uiNonFinite);
 }
 
 TEST(DataTree, VectorsReadTheListSyntaxLoosely)

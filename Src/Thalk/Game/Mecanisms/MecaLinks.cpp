@@ -174,6 +174,7 @@ void MecaLink::DumpInfo(Sdk::CLog& log) const
 void CMecaLinks::Clear()
 {
     m_vPending.clear();
+    m_kCutActions.Reset();
     m_vpLinks.clear();
     for (MecaActionList& vpList : m_avpGameEvents)
         vpList.clear();
@@ -349,11 +350,20 @@ void CMecaLinks::QueueActionList(const MecaActionList& vpList, std::uint32_t uiI
 void CMecaLinks::QueueActionList(const MecaActionList& vpList, std::uint32_t uiInstigator, std::size_t uiBegin,
                                  std::size_t uiEnd)
 {
+    std::uint64_t uiCut = 0;
     for (std::size_t i = uiBegin; i < uiEnd && i < vpList.size(); ++i)
     {
-        if (!vpList[i]->m_bDone)
+        if (vpList[i]->m_bDone)
+            continue;
+        if (m_vPending.size() < MAX_PENDING_ACTIONS)
             m_vPending.push_back({vpList[i].get(), uiInstigator});
+        else
+            ++uiCut;
     }
+    if (uiCut > 0 && m_kCutActions.Cut(uiCut))
+        Sdk::CLog::Printf(
+            Sdk::GetAppLogOrCurrent(), "MecaLinks : the queue is full at %u actions, %llu actions cut so far",
+            static_cast<unsigned>(MAX_PENDING_ACTIONS), static_cast<unsigned long long>(m_kCutActions.GetCount()));
 }
 
 void CMecaLinks::RunPendingActions(std::int32_t iStepMilliseconds, IMecaLinkHost& host)
@@ -363,11 +373,18 @@ void CMecaLinks::RunPendingActions(std::int32_t iStepMilliseconds, IMecaLinkHost
     const float fStep = static_cast<float>(iStepMilliseconds * 0.001);
     std::vector<SPendingAction> vDue;
     std::vector<SPendingAction> vWaiting;
+    std::vector<SPendingAction> vHeldBack;
     for (const SPendingAction& entry : m_vPending)
     {
         entry.m_pAction->m_fDelay = entry.m_pAction->m_fDelay - fStep;
-        (entry.m_pAction->m_fDelay <= 0.0f ? vDue : vWaiting).push_back(entry);
+        if (entry.m_pAction->m_fDelay > 0.0f)
+            vWaiting.push_back(entry);
+        else
+            (vDue.size() < MAX_ACTIONS_RUN_PER_STEP ? vDue : vHeldBack).push_back(entry);
     }
+    // Due actions beyond the step's share run first at the next steps.
+    if (!vHeldBack.empty())
+        vWaiting.insert(vWaiting.begin(), vHeldBack.begin(), vHeldBack.end());
     m_vPending = std::move(vWaiting);
     // Actions queued while these run join the waiting ones and first count down at the next step.
     for (const SPendingAction& entry : vDue)

@@ -2,6 +2,8 @@
 
 #include "Thalk/Game/Mecanisms/Mecanism.h"
 
+#include "Sdk/Common/CutCounter.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -154,6 +156,14 @@ public:
     // The links whose condition names the mechanism hand their actions (or
     // else actions) with the instigator to the host's action-list runner.
     void OnMecanismChanged(const std::string& strMecaName, std::uint32_t uiInstigator, IMecaLinkHost& host);
+    // The queue holds at most MAX_PENDING_ACTIONS: a link whose actions
+    // request their own condition's state again would double it every step.
+    // Actions beyond it are cut, told in the log at the first cut and as the
+    // count doubles.
+    static constexpr std::size_t MAX_PENDING_ACTIONS = 4096;
+    // At most this many due actions run in one step; the others stay queued,
+    // in order, for the next steps.
+    static constexpr std::size_t MAX_ACTIONS_RUN_PER_STEP = 1024;
     // Appends the actions that are not done, in order.
     void QueueActionList(const MecaActionList& vpList, std::uint32_t uiInstigator);
     // The same for the actions at positions [begin, end).
@@ -177,6 +187,7 @@ private:
 
     std::vector<std::unique_ptr<MecaLink>> m_vpLinks;
     std::vector<SPendingAction> m_vPending;
+    Sdk::CCutCounter m_kCutActions;
     std::array<MecaActionList, MECA_EVENT_COUNT> m_avpGameEvents;
     std::array<bool, MECA_EVENT_COUNT> m_abGameEventPresent{};
 };

@@ -715,7 +715,8 @@ void CMecanismManager::SpawnMonsters(const std::vector<std::string>& vstrValues)
     const std::string strName = GetMonsterRedirect(vstrValues[0]);
     const int32_t iGroup = static_cast<int32_t>(ReadSpawnInteger(vstrValues[5]));
     const std::int64_t iDeathList = ReadSpawnInteger(vstrValues[6]);
-    for (int32_t i = 0; i < kRequest.m_iCount; ++i)
+    // A full match refuses the rest before any free cell is looked for.
+    for (int32_t i = 0; i < kRequest.m_iCount && m_pMatch->AdmitMonster(strName); ++i)
     {
         const NiPoint3 kAt = PlaceSpawn(kRequest.m_kPosition);
         m_pMatch->CreateMonsterByName(strName, kAt, iGroup, iDeathList);

@@ -523,13 +523,28 @@ NiPoint3 CPathFind::FindFreeCellNear(const NiPoint3& kPosition) const
 {
     if (!IsBuilt() || !IsFinite(kPosition))
         return kPosition;
+    // A point off the grid is searched from the grid's nearest edge: from far
+    // away no ring would ever reach a cell of it.
+    NiPoint3 kFrom = kPosition;
+    const float fFirstX = static_cast<float>(m_iMinCellX) * CELL_SIZE + 0.25f;
+    const float fFirstY = static_cast<float>(m_iMinCellY) * CELL_SIZE + 0.25f;
+    kFrom.x = std::clamp(kFrom.x, fFirstX, fFirstX + static_cast<float>(m_iWidth - 1) * CELL_SIZE);
+    kFrom.y = std::clamp(kFrom.y, fFirstY, fFirstY + static_cast<float>(m_iHeight - 1) * CELL_SIZE);
+    if ((kFrom.x != kPosition.x || kFrom.y != kPosition.y) && m_kOffGridPoints.Cut())
+        Sdk::CLog::Printf(
+            Sdk::GetAppLogOrCurrent(),
+            "Path grid : %g %g lies off the grid, placed from %.2f %.2f (%llu points off the grid so far)",
+            static_cast<double>(kPosition.x), static_cast<double>(kPosition.y), static_cast<double>(kFrom.x),
+            static_cast<double>(kFrom.y), static_cast<unsigned long long>(m_kOffGridPoints.GetCount()));
+    // Whole cell steps, counted: a float beyond 2^24 would never move on.
     for (int32_t r = 0; r <= FREE_CELL_SEARCH_RADIUS; ++r)
     {
-        const float fR = static_cast<float>(r);
-        for (float fX = kPosition.x - fR; fX <= kPosition.x + fR; fX += 1.0f)
+        for (int32_t dx = -r; dx <= r; ++dx)
         {
-            for (float fY = kPosition.y - fR; fY <= kPosition.y + fR; fY += 1.0f)
+            const float fX = kFrom.x + static_cast<float>(dx);
+            for (int32_t dy = -r; dy <= r; ++dy)
             {
+                const float fY = kFrom.y + static_cast<float>(dy);
                 const int32_t i = TruncToCell((fX - 0.25f) / CELL_SIZE - static_cast<float>(m_iMinCellX));
                 const int32_t j = TruncToCell((fY - 0.25f) / CELL_SIZE - static_cast<float>(m_iMinCellY));
                 if (GetCellBySize(i, j, 1.0f) < 1)
@@ -537,7 +552,7 @@ NiPoint3 CPathFind::FindFreeCellNear(const NiPoint3& kPosition) const
             }
         }
     }
-    return kPosition;
+    return kFrom;
 }
 
 bool CPathFind::MoveToFreeCell(NiPoint3& kPosition, const NiPoint3& kReference, float fSize) const

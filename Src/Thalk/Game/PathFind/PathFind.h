@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Gamebryo/NiMath.h"
+#include "Sdk/Common/CutCounter.h"
 #include "Thalk/Game/PathFind/PathNodes.h"
 
 #include <cstdint>
@@ -203,6 +204,8 @@ private:
     bool IsUsableInput(const NiPoint2& kPosition) const;
 
     int32_t m_iSearchesThisStep = 0;
+    // The points off the grid that a free cell was searched for.
+    mutable Sdk::CCutCounter m_kOffGridPoints;
     std::vector<CPathNode> m_vkBaseCells;
     float m_fCellSize = CELL_SIZE;
     int32_t m_iWidth = 0;

@@ -129,6 +129,68 @@ TEST_F(FxSubEffects, ElementsGiveTheirPlaceStartAndFollowers)
     EXPECT_EQ(kInfos.at("Start").m_iOnEntity, 2) << "Unknown";
 }
 
+// The pieces that start with a piece and after it, each counted as often as
+// it starts; a name no piece has starts nothing. A cycle counts past 100.
+std::size_t CountLaunches(const FX& kFx, const std::string& strPiece, int iDepth = 0)
+{
+    const auto it = kFx.GetSubFxInfos().find(strPiece);
+    if (it == kFx.GetSubFxInfos().end())
+        return 0;
+    std::size_t uiCount = 1;
+    if (iDepth > 100)
+        return uiCount;
+    for (const std::string& strNext : it->second.m_kNext)
+        uiCount += CountLaunches(kFx, strNext, iDepth + 1);
+    return uiCount;
+}
+
+TEST_F(FxSubEffects, FollowUpsThatNameEachOtherOrMultiplyAreCutAtTheLoad)
+{
+    auto Piece = [](const std::string& strName, const std::vector<std::string>& vstrNext)
+    {
+        std::string strXml = "<FX><Name>" + strName + "</Name>";
+        for (const std::string& strNext : vstrNext)
+            strXml += "<Next>" + strNext + "</Next>";
+        return strXml + "</FX>";
+    };
+    // Twenty layers of two pieces, each naming both of the next layer: 2^20 starts.
+    std::string strLayers = Piece("Main", {"L1a", "L1b"});
+    for (int i = 1; i <= 20; ++i)
+        for (const char* szSide : {"a", "b"})
+            strLayers += Piece("L" + std::to_string(i) + szSide,
+                               {"L" + std::to_string(i + 1) + "a", "L" + std::to_string(i + 1) + "b"});
+    struct CCase
+    {
+        const char* m_szName;
+        std::string m_strPieces;
+        bool m_bCut;
+    };
+    const CCase akCases[] = {
+        {"each other", Piece("Main", {"Hit", "Smoke"}) + Piece("Hit", {"Main", "Smoke"}) + Piece("Smoke", {"Hit"}),
+         true},
+        {"itself", Piece("Main", {"Main"}), true},
+        {"layers", strLayers, true},
+        {"a plain chain", Piece("Main", {"Hit", "Smoke"}) + Piece("Hit", {"Smoke"}) + Piece("Smoke", {"Gone"}), false},
+    };
+    for (const CCase& k : akCases)
+    {
+        const auto pFx = Load("<Incantation>0</Incantation><SubFXs>" + k.m_strPieces + "</SubFXs>");
+        for (const auto& kPiece : pFx->GetSubFxInfos())
+            EXPECT_LE(CountLaunches(*pFx, kPiece.first), FX::MAX_FOLLOW_UP_LAUNCHES)
+                << k.m_szName << " " << kPiece.first;
+        if (!k.m_bCut)
+        {
+            EXPECT_EQ(pFx->GetSubFxInfos().at("Main").m_kNext, Set({"Hit", "Smoke"})) << k.m_szName;
+            EXPECT_EQ(CountLaunches(*pFx, "Main"), 4u) << k.m_szName;
+        }
+    }
+    // A piece naming itself keeps no follow-up.
+    EXPECT_TRUE(Load("<Incantation>0</Incantation><SubFXs>" + Piece("Main", {"Main"}) + "</SubFXs>")
+                    ->GetSubFxInfos()
+                    .at("Main")
+                    .m_kNext.empty());
+}
+
 TEST_F(FxSubEffects, AnActivableFxAttachesItsPiecesToTheActorByDefault)
 {
     const auto pFx = Load("<Incantation>0</Incantation><SubFXs><FX><Name>Main</Name></FX></SubFXs>", "Activable");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -659,4 +660,43 @@ TEST(MecaLinks, AConditionNestingBeyondItsBoundIsRefusedNotRecursedInto)
             EXPECT_EQ(vstrReports.front(), "Problem in the condition") << k.m_iDepth;
         }
     }
+}
+
+TEST(MecaLinks, ALinkRequestingItsOwnStateAgainKeepsItsQueueAndStepsBounded)
+{
+    // Every action sets the lever on again, which runs the link again: the
+    // queue would double each step.
+    class CEchoManager : public CFakeManager
+    {
+    public:
+        void ExecuteOnNamed(const std::string& strAction, const std::string& strTarget,
+                            const std::vector<std::string>& vstrParameters, std::uint32_t uiInstigator) override
+        {
+            CFakeManager::ExecuteOnNamed(strAction, strTarget, vstrParameters, uiInstigator);
+            SetMecaState(strTarget, SWITCH_ON, uiInstigator);
+        }
+    };
+    std::unique_ptr<Sdk::CDataTree> pLinks =
+        Xml("<MecaLinks><Link>" + Leaf("Lever", "Switch_On", "On") + "<ActionList>" + Action("SetState", "Lever") +
+            Action("SetState", "Lever") + "</ActionList></Link></MecaLinks>");
+    ::Test::CCaptureLog log;
+    CEchoManager manager;
+    manager.m_vMecas = {{"Lever", SWITCH_ON}};
+    ASSERT_TRUE(manager.m_links.ParseLinks(pLinks.get(), ""));
+    manager.SetMecaState("Lever", SWITCH_ON);
+    std::size_t uiMostRun = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        uiMostRun = std::max(uiMostRun, manager.Step().size());
+        ASSERT_LE(manager.m_links.GetPendingActions().size(), CMecaLinks::MAX_PENDING_ACTIONS) << i;
+    }
+    EXPECT_EQ(uiMostRun, CMecaLinks::MAX_ACTIONS_RUN_PER_STEP);
+    // The level still runs: the next step runs as many again.
+    EXPECT_EQ(manager.Step().size(), CMecaLinks::MAX_ACTIONS_RUN_PER_STEP);
+    // The cut is told, a few lines and not one a step.
+    std::size_t uiLines = 0;
+    for (const std::string& strText : log.m_output.Texts())
+        uiLines += strText.find("MecaLinks : the queue is full at 4096 actions") != std::string::npos;
+    EXPECT_GE(uiLines, 1u);
+    EXPECT_LE(uiLines, 20u);
 }

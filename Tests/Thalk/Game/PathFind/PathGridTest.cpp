@@ -1,5 +1,7 @@
 #include "PathGridFixture.h"
 
+#include "Sdk/Common/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -279,6 +281,39 @@ TEST(PathGrid, PositionHelpersFindTheNearestFreeCell)
     NiPoint3 kStuck(0.75f, 0.25f, 0.0f);
     EXPECT_FALSE(kWalled.MoveToFreeCell(kStuck, {}, 1.0f));
     EXPECT_EQ(kStuck.x, 0.75f);
+}
+
+TEST(PathGrid, AFreeCellNearAPointOffTheGridIsOneOfItsCells)
+{
+    // The plan's cells lie in [0, 4) x [0, 3) world units.
+    const std::vector<std::string> vPlan(6, "........");
+    CPathFind kGrid;
+    ASSERT_TRUE(kGrid.BuildGrid(MakeLevel(vPlan)));
+    struct CCase
+    {
+        float m_fX, m_fY;
+    };
+    // Beyond 2^24 adding one changes nothing: a search in float steps never ended there.
+    for (const CCase& k : {CCase{1e30f, 1e30f}, CCase{-1e30f, 1.0f}, CCase{5000.0f, -5000.0f}, CCase{-5000.0f, 2.0f},
+                           CCase{3.0e7f, 1.5f}, CCase{30.0f, 1.0f}})
+    {
+        ::Test::CCaptureLog kLog;
+        const NiPoint3 kFound = kGrid.FindFreeCellNear({k.m_fX, k.m_fY, 2.0f});
+        const Thalk::CPathCell kCell = kGrid.PlainCell(kFound.x, kFound.y);
+        EXPECT_TRUE(kCell.x >= 0 && kCell.y >= 0 && kCell.x < kGrid.GetWidth() && kCell.y < kGrid.GetHeight())
+            << k.m_fX << " " << k.m_fY;
+        EXPECT_EQ(kGrid.GetBaseCell(kCell.x, kCell.y), CPathFind::CELL_FREE) << k.m_fX << " " << k.m_fY;
+        EXPECT_EQ(kFound.z, 2.0f);
+        std::size_t uiTold = 0;
+        for (const std::string& strText : kLog.m_output.Texts())
+            uiTold += strText.find("lies off the grid, placed from") != std::string::npos;
+        EXPECT_LE(uiTold, 1u);
+    }
+    // A point on the grid is searched from where it is.
+    const NiPoint2 kOn = PlanCentre(3, 2);
+    const NiPoint3 kFound = kGrid.FindFreeCellNear({kOn.x, kOn.y, 0.0f});
+    EXPECT_EQ(kFound.x, kOn.x - 0.25f);
+    EXPECT_EQ(kFound.y, kOn.y - 0.25f);
 }
 
 TEST(PathGrid, StepsAreBlockedByWallsAndByCutCorners)

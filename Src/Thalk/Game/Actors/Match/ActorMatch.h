@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Gamebryo/NiNode.h"
+#include "Sdk/Common/CutCounter.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
 #include "Thalk/Game/Actors/Character/CharacterPtr.h"
 #include "Thalk/Game/Actors/Character/HeroOrders.h"
@@ -457,7 +458,12 @@ public:
     // A monster of a listed template, at the position, in the monster list
     // and the active actors, idle; a patrol joins the group. Null for a
     // template the registry lacks ("Unable to find the Monster"), a name no
-    // class serves or a model that does not load.
+    // class serves or a model that does not load, and once the match holds
+    // MAX_MONSTERS: a spawn zone without timer or a flood of placements would
+    // fill the memory. The refusals are told at the first and as they double.
+    static constexpr std::size_t MAX_MONSTERS = 512;
+    // False, counted and told, when the match holds MAX_MONSTERS already.
+    bool AdmitMonster(const std::string& strName);
     CMonster* CreateMonsterByName(const std::string& strName, const NiPoint3& kPosition, std::int32_t iGroup,
                                   std::int64_t iDeathActions);
     // A monster of the class the name is registered for, reused from the
@@ -816,6 +822,7 @@ private:
     std::map<std::int32_t, CCharacter*> m_kCharactersById;
     CCharacterList m_kHeroes;
     CCharacterList m_kMonsters;
+    Sdk::CCutCounter m_kRefusedMonsters;
     CCharacterList m_kThrowables;
     CCharacterList m_kTraps;
     CCharacterList m_kFx;

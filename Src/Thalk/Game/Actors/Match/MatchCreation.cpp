@@ -87,6 +87,17 @@ CMonster* CActorMatch::CreateActorMonster(const std::string& strName, const NiPo
     return it->second(*this, *spInit);
 }
 
+bool CActorMatch::AdmitMonster(const std::string& strName)
+{
+    if (m_kMonsters.size() < MAX_MONSTERS)
+        return true;
+    if (m_kRefusedMonsters.Cut())
+        Sdk::CLog::Printf(GetLog(), "Match : %u monsters already, the monster %s is not made (%llu refused so far)",
+                          static_cast<unsigned>(MAX_MONSTERS), strName.c_str(),
+                          static_cast<unsigned long long>(m_kRefusedMonsters.GetCount()));
+    return false;
+}
+
 CMonster* CActorMatch::CreateMonsterByName(const std::string& strName, const NiPoint3& kPosition, std::int32_t iGroup,
                                            std::int64_t iDeathActions)
 {
@@ -99,6 +110,8 @@ CMonster* CActorMatch::CreateMonsterByName(const std::string& strName, const NiP
         SDK_ASSERT_TEXT(false, "false", strText);
         return nullptr;
     }
+    if (!AdmitMonster(strName))
+        return nullptr;
     CMonster* pMonster = CreateActorMonster(strName, kPosition);
     if (!pMonster)
         return nullptr;

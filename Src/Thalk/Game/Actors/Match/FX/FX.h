@@ -116,6 +116,8 @@ public:
     // Sub-effects.
     bool GetSubFxInfo(const std::string& strName, CFxLaunchInfo& kOut) const;
     const std::map<std::string, CFxLaunchInfo>& GetSubFxInfos() const { return m_kSubFxInfos; }
+    static constexpr int MAX_FOLLOW_UP_DEPTH = 16;
+    static constexpr std::uint64_t MAX_FOLLOW_UP_LAUNCHES = 64;
     const std::set<std::string>& GetIncantationSubFx() const { return m_kIncantationSubFx; }
     const std::set<std::string>& GetConcentrationSubFx() const { return m_kConcentrationSubFx; }
     // The FX-folder-then-reservoir file rule for one sub-effect's file.
@@ -212,6 +214,11 @@ private:
     bool LoadSubFxEntities(const Sdk::CDataTree* pSubFxs);
     void LoadLegacySubFx(const Sdk::CDataTree* pRoot);
     void LoadSubFx(const Sdk::CDataTree* pRoot);
+    // Cuts the follow-ups that close a cycle, reach deeper than
+    // MAX_FOLLOW_UP_DEPTH or make one piece start more than
+    // MAX_FOLLOW_UP_LAUNCHES: pieces naming each other would multiply the
+    // match's actors every time one ends.
+    void BoundFollowUps();
     void LoadDataShow(const Sdk::CDataTree* pRoot);
     void UpdateSubFxCrc(CSyncChecksum& kChecksum) const;
 

@@ -1,11 +1,16 @@
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/CutCounter.h"
 #include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Game/Actors/Game/EnumNames.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
 
+#include <functional>
+#include <map>
+#include <set>
 #include <strings.h>
 
 namespace Thalk
@@ -59,6 +64,63 @@ void FX::LoadSubFx(const Sdk::CDataTree* pRoot)
     }
     SDK_ASSERT_TEXT(m_kSubFxInfos.find(MAIN_SUB_FX) != m_kSubFxInfos.end(),
                     "m_kSubFxInfos.find(\"Main\")!=m_kSubFxInfos.end()", "no main sub FX!!!!");
+    BoundFollowUps();
+}
+
+void FX::BoundFollowUps()
+{
+    // Pieces started by a piece and its follow-ups, itself included; a piece
+    // on the walk's path has none yet (0).
+    std::map<std::string, std::uint64_t> kLaunches;
+    Sdk::CCutCounter kCuts;
+    auto Cut = [&](const std::string& strFrom, const std::string& strNext, const char* szWhy)
+    {
+        if (kCuts.Cut())
+            Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(),
+                              "FX %s: the follow-up %s of %s is cut, %s (%llu cut in this FX so far)",
+                              m_strName.c_str(), strNext.c_str(), strFrom.c_str(), szWhy,
+                              static_cast<unsigned long long>(kCuts.GetCount()));
+    };
+    std::function<std::uint64_t(const std::string&, int)> Walk = [&](const std::string& strName, int iDepth)
+    {
+        kLaunches[strName] = 0;
+        std::uint64_t uiLaunches = 1;
+        std::set<std::string>& kNext = m_kSubFxInfos[strName].m_kNext;
+        for (auto it = kNext.begin(); it != kNext.end();)
+        {
+            const char* szWhy = nullptr;
+            if (m_kSubFxInfos.count(*it) != 0)
+            {
+                const auto itKnown = kLaunches.find(*it);
+                if (itKnown != kLaunches.end() && itKnown->second == 0)
+                    szWhy = "it starts its own piece again";
+                else if (itKnown == kLaunches.end() && iDepth >= MAX_FOLLOW_UP_DEPTH)
+                    szWhy = "too deep";
+                else
+                {
+                    const std::uint64_t uiNext = itKnown != kLaunches.end() ? itKnown->second : Walk(*it, iDepth + 1);
+                    if (uiLaunches + uiNext > MAX_FOLLOW_UP_LAUNCHES)
+                        szWhy = "too many pieces";
+                    else
+                        uiLaunches += uiNext;
+                }
+            }
+            if (!szWhy)
+            {
+                ++it;
+                continue;
+            }
+            Cut(strName, *it, szWhy);
+            it = kNext.erase(it);
+        }
+        kLaunches[strName] = uiLaunches;
+        return uiLaunches;
+    };
+    for (const auto& kPiece : m_kSubFxInfos)
+    {
+        if (kLaunches.count(kPiece.first) == 0)
+            Walk(kPiece.first, 1);
+    }
 }
 
 bool FX::LoadSubFxEntities(const Sdk::CDataTree* pSubFxs)
