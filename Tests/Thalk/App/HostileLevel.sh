@@ -37,11 +37,11 @@ run_case()
 {
     local steps rss status
     : > "$WORK/checksums.txt"
-    timeout 120 "$PROGRAM" -level_name Demo_Tokyo -match_script "$WORK/script.txt" -match_seed 3 \
+    within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script "$WORK/script.txt" -match_seed 3 \
         -match_checksums "$WORK/checksums.txt" > "$WORK/out" 2> "$WORK/err" &
     PID=$!
     steps=""
-    for _ in $(seq 1800); do
+    while in_time; do
         kill -0 "$PID" 2> /dev/null || fail "$1: the program ended (waiting for \"$2\")"
         rss="$(sed -n 's/^VmRSS: *\([0-9]*\) kB/\1/p' "/proc/$PID/status" 2> /dev/null)"
         [ "${rss:-0}" -le "$MAX_RSS_KB" ] || fail "$1: the program holds ${rss} kB"
