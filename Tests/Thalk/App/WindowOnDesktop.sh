@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game's window on an X desktop with a window manager, as a player
-# starts it: windowed at 800 x 600 it opens centred on the 1280 x 800
-# display (not where its first, tiny window was); moved by the window
-# manager, it stays where it was put.
+# starts it: windowed, in the one video mode the 1280 x 800 display offers,
+# it covers the display from its top-left corner (not from where its first,
+# tiny window was centred); moved by the window manager, it stays where it
+# was put.
 # Skipped (77) without openbox and xdotool.
 # Usage: WindowOnDesktop.sh <program> <project root> <ScriptedGameCenter>
 source "$(dirname "$0")/ProgramRun.sh"
@@ -11,7 +12,7 @@ with_scripted_game_center "$3" table 80
 start_display 1280 800
 openbox > "$WORK/openbox.out" 2>&1 &
 mkdir -p "$USER_FOLDER"
-printf '<Config.xml><Options><Video><Resolution>(800,600)</Resolution><Fullscreen>0</Fullscreen></Video></Options></Config.xml>\n' \
+printf '<Config.xml><Options><Video><Resolution>(1280,800)</Resolution><Fullscreen>0</Fullscreen></Video></Options></Config.xml>\n' \
     > "$USER_FOLDER/Config.xml"
 "$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
 PID=$!
@@ -32,7 +33,7 @@ geometry_is()
     done
     return 1
 }
-geometry_is 240 100 800 600 || fail "the window is not centred: $(xdotool getwindowgeometry "$(window_id)")"
+geometry_is 0 0 1280 800 || fail "the window does not cover the display: $(xdotool getwindowgeometry "$(window_id)")"
 xdotool windowmove "$(window_id)" 30 40
-geometry_is 30 40 800 600 || fail "the window did not stay where it was moved: $(xdotool getwindowgeometry "$(window_id)")"
+geometry_is 30 40 1280 800 || fail "the window did not stay where it was moved: $(xdotool getwindowgeometry "$(window_id)")"
 stop "$PID" TERM > /dev/null || fail "the program did not end normally"
