@@ -112,11 +112,16 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        Uint32 uiFlags = SDL_WINDOW_OPENGL | (bFullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+        // Frames shown in the game's window leave the context's own hidden;
+        // the game's window is the one that goes full screen.
+        Uint32 uiFlags = SDL_WINDOW_OPENGL;
         const char* pcDriver = SDL_GetCurrentVideoDriver();
-        // Frames shown in the game's window leave the context's own hidden.
         if ((pcDriver != nullptr && SDL_strcmp(pcDriver, "offscreen") == 0) || m_hPresentWindow != nullptr)
             uiFlags |= SDL_WINDOW_HIDDEN;
+        else if (bFullScreen)
+            uiFlags |= SDL_WINDOW_FULLSCREEN;
+        if (m_hPresentWindow != nullptr)
+            Platform::Win32::Detail::PlaceWindow(static_cast<Platform::Win32::HWND>(m_hPresentWindow), bFullScreen);
         m_pWindow = SDL_CreateWindow("Skarvel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                      static_cast<int>(uiWidth), static_cast<int>(uiHeight), uiFlags);
         if (m_pWindow != nullptr)

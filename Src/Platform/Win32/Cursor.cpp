@@ -2,6 +2,7 @@
 
 #include "Platform/Win32/WindowSystem.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Platform
@@ -17,9 +18,9 @@ POINT& KeptCursor()
     return s_cursor;
 }
 
-// The global pointer state read right after the last warp. X11 caches that
-// state from the device's own motions, so a warp leaves it stale: while it
-// still reads the same, the pointer is where the warp put it.
+// SDL's pointer state read right after the last warp. The window system
+// may report the warp later: while the state still reads the same, the
+// pointer is where the warp put it.
 struct SWarp
 {
     bool bActive = false;
@@ -42,26 +43,53 @@ bool HasPointer()
     return szDriver != nullptr && std::strcmp(szDriver, "dummy") != 0 && std::strcmp(szDriver, "offscreen") != 0;
 }
 
-// The top-left corner of the window positions are measured from.
-POINT Origin()
+// The window positions are measured in: the one with the mouse, else the one
+// with the keyboard, else the last one that had either.
+SDL_Window* PointerWindow()
 {
+    static Uint32 s_uiLastId = 0;
     SDL_Window* pWindow = SDL_GetMouseFocus();
     if (pWindow == nullptr)
     {
         pWindow = SDL_GetKeyboardFocus();
     }
-    POINT origin{0, 0};
     if (pWindow != nullptr)
     {
-        int iX = 0;
-        int iY = 0;
-        SDL_GetWindowPosition(pWindow, &iX, &iY);
-        origin = POINT{iX, iY};
+        s_uiLastId = SDL_GetWindowID(pWindow);
+        return pWindow;
     }
-    return origin;
+    return SDL_GetWindowFromID(s_uiLastId);
+}
+
+// The size of the window on the display against the size the program gave
+// it (they differ when full screen scales the picture).
+struct SScale
+{
+    int iShownWidth = 1;
+    int iShownHeight = 1;
+    int iWidth = 1;
+    int iHeight = 1;
+};
+SScale ScaleOf(SDL_Window* pWindow)
+{
+    SScale kScale;
+    if (pWindow == nullptr)
+    {
+        return kScale;
+    }
+    SDL_GetWindowSize(pWindow, &kScale.iShownWidth, &kScale.iShownHeight);
+    const Detail::CWindowRecord* pRecord =
+        Detail::FindWindowRecord(Detail::FindWindowBySdlId(SDL_GetWindowID(pWindow)));
+    kScale.iWidth = pRecord != nullptr ? pRecord->m_iWidth : kScale.iShownWidth;
+    kScale.iHeight = pRecord != nullptr ? pRecord->m_iHeight : kScale.iShownHeight;
+    kScale.iShownWidth = std::max(kScale.iShownWidth, 1);
+    kScale.iShownHeight = std::max(kScale.iShownHeight, 1);
+    return kScale;
 }
 } // namespace
 
+// SDL's pointer position is relative to the window and follows its motion
+// events, wherever the window is and after it moved.
 BOOL GetCursorPos(POINT* point)
 {
     if (point == nullptr)
@@ -75,7 +103,7 @@ BOOL GetCursorPos(POINT* point)
     }
     int iX = 0;
     int iY = 0;
-    SDL_GetGlobalMouseState(&iX, &iY);
+    SDL_GetMouseState(&iX, &iY);
     SWarp& kWarp = LastWarp();
     if (kWarp.bActive && iX == kWarp.iX && iY == kWarp.iY)
     {
@@ -83,8 +111,9 @@ BOOL GetCursorPos(POINT* point)
         return TRUE;
     }
     kWarp.bActive = false;
-    const POINT origin = Origin();
-    *point = POINT{iX - origin.x, iY - origin.y};
+    const SScale kScale = ScaleOf(PointerWindow());
+    *point = POINT{static_cast<LONG>(static_cast<long long>(iX) * kScale.iWidth / kScale.iShownWidth),
+                   static_cast<LONG>(static_cast<long long>(iY) * kScale.iHeight / kScale.iShownHeight)};
     return TRUE;
 }
 
@@ -95,13 +124,16 @@ BOOL SetCursorPos(int x, int y)
     {
         return TRUE;
     }
-    const POINT origin = Origin();
-    if (SDL_WarpMouseGlobal(x + origin.x, y + origin.y) != 0)
+    SDL_Window* pWindow = PointerWindow();
+    if (pWindow == nullptr)
     {
         return FALSE;
     }
+    const SScale kScale = ScaleOf(pWindow);
+    SDL_WarpMouseInWindow(pWindow, static_cast<int>(static_cast<long long>(x) * kScale.iShownWidth / kScale.iWidth),
+                          static_cast<int>(static_cast<long long>(y) * kScale.iShownHeight / kScale.iHeight));
     SWarp& kWarp = LastWarp();
-    SDL_GetGlobalMouseState(&kWarp.iX, &kWarp.iY);
+    SDL_GetMouseState(&kWarp.iX, &kWarp.iY);
     kWarp.bActive = true;
     return TRUE;
 }

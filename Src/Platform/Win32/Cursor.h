@@ -1,9 +1,9 @@
 #pragma once
 
 // The system cursor. Positions are in pixels of the program's window (its
-// "screen"): the window with the mouse or the keyboard focus, else the whole
-// display. Video drivers without a pointer ("dummy", "offscreen", or no video
-// at all) keep a cursor of their own here, which only SetCursorPos moves.
+// "screen", in the size the program gave it): the window with the mouse or
+// the keyboard focus, else the last one that had either. Video drivers without a pointer ("dummy", "offscreen", or no
+// video at all) keep a cursor of their own here, which only SetCursorPos moves.
 
 #include "Platform/Win32/MessagePump.h"
 

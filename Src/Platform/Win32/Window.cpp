@@ -93,6 +93,10 @@ bool AcquireVideo()
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A window's surface is the driver's own frame buffer: a GL renderer
+    // behind it would re-create the window where it was first placed, and
+    // draw with a context of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const bool bExplicit = HasExplicitVideoDriver();
     if (!bExplicit && !HasDisplay())
     {
@@ -130,9 +134,10 @@ int CountWindowsOfClass(const CWindowClassRecord& windowClass)
                                           }));
 }
 
+// Windows placed by the system are centred on the display.
 int ChooseCoordinate(int value)
 {
-    return value == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : value;
+    return value == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : value;
 }
 } // namespace
 
@@ -172,6 +177,21 @@ HWND FindWindowBySdlId(Uint32 sdlId)
         }
     }
     return nullptr;
+}
+
+void PlaceWindow(HWND window, bool bFullScreen)
+{
+    CWindowRecord* pRecord = FindWindowRecord(window);
+    if (pRecord == nullptr)
+    {
+        return;
+    }
+    SDL_SetWindowFullscreen(pRecord->m_pSdlWindow, bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!bFullScreen)
+    {
+        SDL_SetWindowPosition(pRecord->m_pSdlWindow, static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                              static_cast<int>(SDL_WINDOWPOS_CENTERED));
+    }
 }
 
 bool IsVideoRunning()
@@ -366,6 +386,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     record->m_strClassName = pClass->m_strName;
     record->m_hInstance = instance;
     record->m_dwExStyle = exStyle;
+    record->m_iWidth = std::max(width, 1);
+    record->m_iHeight = std::max(height, 1);
     s_uiLastHandle += 4;
     record->m_hHandle = reinterpret_cast<HWND>(s_uiLastHandle);
     HWND hWindow = record->m_hHandle;
@@ -483,8 +505,10 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    pRecord->m_iWidth = std::max(width, 1);
+    pRecord->m_iHeight = std::max(height, 1);
     SDL_SetWindowPosition(pRecord->m_pSdlWindow, x, y);
-    SDL_SetWindowSize(pRecord->m_pSdlWindow, std::max(width, 1), std::max(height, 1));
+    SDL_SetWindowSize(pRecord->m_pSdlWindow, pRecord->m_iWidth, pRecord->m_iHeight);
     return TRUE;
 }
 

@@ -28,6 +28,10 @@ struct CWindowRecord
     COLORREF m_crKey = 0;
     BYTE m_uiAlpha = 255;
     DWORD m_dwLayeredFlags = 0;
+    // The size the program gave the window; a full-screen window shows its
+    // picture scaled to the display, and the cursor is measured in this size.
+    int m_iWidth = 1;
+    int m_iHeight = 1;
 };
 
 // The record of a live window, or null for a handle that names none.
@@ -36,6 +40,10 @@ CWindowRecord* FindWindowRecord(HWND window);
 void ForEachWindowRecord(const std::function<void(const CWindowRecord&)>& fnVisit);
 // The live window shown by the SDL window with this id, or null.
 HWND FindWindowBySdlId(Uint32 sdlId);
+
+// Full screen: the window covers its display from its top-left corner;
+// otherwise it leaves full screen and is centred on its display.
+void PlaceWindow(HWND window, bool bFullScreen);
 
 // Whether SDL's video (and with it its event queue) is running.
 bool IsVideoRunning();

@@ -288,13 +288,17 @@ TEST_F(GLDeviceWindow, TexturesAndFramesAreMadeAfterAnotherWindowTookItsGLContex
     const SDL_GLContext pkDeviceContext = SDL_GL_GetCurrentContext();
     ASSERT_NE(pkDeviceContext, nullptr);
     {
-        // A window whose picture SDL shows through a GL context of its own,
-        // closed: SDL deletes that context and leaves none current.
+        // A window whose picture SDL shows through a GL context of its own
+        // (which the program's windows leave off), closed: SDL deletes that
+        // context and leaves none current.
         ::Test::CTestWindow kOther("OtherWindow");
         const auto* pkRecord = Platform::Win32::Detail::FindWindowRecord(kOther.Get());
         ASSERT_NE(pkRecord, nullptr);
-        ASSERT_NE(SDL_GetWindowSurface(pkRecord->m_pSdlWindow), nullptr);
-        ASSERT_EQ(SDL_UpdateWindowSurface(pkRecord->m_pSdlWindow), 0);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_Renderer* pkOtherRenderer = SDL_CreateRenderer(pkRecord->m_pSdlWindow, -1, SDL_RENDERER_ACCELERATED);
+        ASSERT_NE(pkOtherRenderer, nullptr);
+        ASSERT_EQ(SDL_RenderClear(pkOtherRenderer), 0);
+        SDL_RenderPresent(pkOtherRenderer);
     }
     ASSERT_NE(SDL_GL_GetCurrentContext(), pkDeviceContext);
 

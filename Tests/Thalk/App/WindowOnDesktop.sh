@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The game's window on an X desktop with a window manager, as a player
+# starts it: windowed, in the one video mode the 1280 x 800 display offers,
+# it covers the display from its top-left corner (not from where its first,
+# tiny window was centred); moved by the window manager, it stays where it
+# was put.
+# Skipped (77) without openbox and xdotool.
+# Usage: WindowOnDesktop.sh <program> <project root> <ScriptedGameCenter>
+source "$(dirname "$0")/ProgramRun.sh"
+command -v openbox > /dev/null && command -v xdotool > /dev/null || { echo "no openbox or xdotool here"; exit 77; }
+with_scripted_game_center "$3" table
+start_display 1280 800
+openbox > "$WORK/openbox.out" 2>&1 &
+mkdir -p "$USER_FOLDER"
+printf '<Config.xml><Options><Video><Resolution>(1280,800)</Resolution><Fullscreen>0</Fullscreen></Video></Options></Config.xml>\n' \
+    > "$USER_FOLDER/Config.xml"
+"$PROGRAM" > "$WORK/out" 2> "$WORK/err" &
+PID=$!
+until_out "Start menus: screen LOGIN after UNDEFINED" || fail "the login screen did not open"
+
+# geometry_is <x> <y> <width> <height>: waits until the game's shown window is there.
+window_id() { xdotool search --onlyvisible --name '^Skarvel$' 2> /dev/null | head -n 1; }
+geometry_is()
+{
+    local id
+    while in_time; do
+        id="$(window_id)"
+        if [ -n "$id" ] && xdotool getwindowgeometry "$id" | tr -d '\n' |
+            grep -q "Position: $1,$2 (screen: 0)  Geometry: $3x$4"; then
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+geometry_is 0 0 1280 800 || fail "the window does not cover the display: $(xdotool getwindowgeometry "$(window_id)")"
+xdotool windowmove "$(window_id)" 30 40
+geometry_is 30 40 1280 800 || fail "the window did not stay where it was moved: $(xdotool getwindowgeometry "$(window_id)")"
+stop "$PID" TERM > /dev/null || fail "the program did not end normally"
