@@ -4,7 +4,8 @@
 # "NetDebug"): the net log traces the
 # making and the execution of the script's go-to order, the sending and the
 # processing of every turn and each executed command's turn and type, but no
-# message of level 3; the turn log brackets the execution of every turn. The
+# message of level 3; the turn log brackets the execution of every turn; at
+# level 3, the dropped turn messages. The
 # network manager's console commands are registered by the time the start
 # script's second function runs.
 # Usage: NetTraces.sh <program> <project root>
@@ -47,7 +48,8 @@ awk '{ if ($2 + 0 != $1 + 1 || (NR > 1 && $2 + 0 != last + 1)) exit 1; last = $2
 # Each go-to order made is executed once.
 [ "$(grep -cE 'Cmd\.Make\(0002\)' "$LOG")" -eq "$(grep -cE 'Cmd\.Recv\(0002\)' "$LOG")" ] ||
     fail "not every go-to order made was executed"
-for line in "Using PassTurn" "Using Classic Batch Send" "In SendHostTurnMessage" "not yet received from all"; do
+for line in "Using PassTurn" "Using Classic Batch Send" "In SendHostTurnMessage" "not yet received from all" \
+    "[erase from m_vecPendingTurnMessagesReceive]" "[m_vecPendingTurnMessagesReceive.clear]"; do
     grep -qF "$line" "$LOG" && fail "level 2 traces the level 3 line \"$line\""
 done
 TURNS="$WORK/turns.txt"
@@ -60,4 +62,14 @@ grep -qxE '\[Turn +[0-9]+\] \*{17} Begin netcommand processing for next turn \*{
 awk '/Begin netcommand processing/ { open = 1 } /End netcommand processing/ { open = 0 }
     /ReceiveCommandGotoPos/ { if (!open) exit 1; seen = 1 } END { exit !seen }' "$TURNS" ||
     fail "the go-to order did not run between its turn's brackets"
+# At level 3, each processed turn's messages are dropped by name, and the
+# pending messages are cleared when the lockstep stops.
+sed -i 's/NetDebug(2)/NetDebug(3)/' "$USER_FOLDER/Scripts/Init.lua"
+rm -f "$USER_FOLDER"/NetSkarvel*.log
+within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script "$OUT/orders.txt" > "$WORK/out" 2> "$WORK/err" ||
+    fail "the run at level 3 failed"
+LOG="$(ls "$USER_FOLDER"/NetSkarvel*.log 2> /dev/null | head -n 1)"
+found 'Net\(T [0-9]{4}\): \[erase from m_vecPendingTurnMessagesReceive\] turn [0-9]{4} from player [0-9]{4}' \
+    "the processed turns' messages dropped"
+found 'Net\(T [0-9]{4}\): \[m_vecPendingTurnMessagesReceive\.clear\]' "the pending messages cleared"
 echo "net traces ok"

@@ -19,6 +19,8 @@ const std::vector<std::uint8_t>& CNetTurnEngine::GetPlayers() const
 void CNetTurnEngine::ChangeSync(bool bOn)
 {
     m_bSyncOn = bOn;
+    if (Traces(3))
+        Sdk::CLog::Printf(m_pLog, "Net(T %04u): [m_vecPendingTurnMessagesReceive.clear]", m_uiTurn);
     m_kStore.Clear();
     m_vkLocal.clear();
     for (auto& kSolo : m_vkSoloLocal)
@@ -258,17 +260,25 @@ void CNetTurnEngine::RunTurn()
     const std::uint8_t uiHost = m_kSettings.m_bSolo ? 0 : m_kLink.GetTurnHost();
     if (Traces(2))
         Sdk::CLog::Printf(m_pLog, "Net(T %04u): Processing Turn %04u", m_uiTurn, uiTurn);
-    m_kStore.ProcessTurn(uiTurn,
-                         [&](std::uint8_t uiPlayer, const CNetCommand& kCommand)
-                         {
-                             if (Traces(2))
-                                 Sdk::CLog::Printf(m_pLog, "Net: T(%04u) TurnRecv(%04u) CMD(%02d)", m_uiTurn, uiTurn,
-                                                   kCommand.m_iCommand);
-                             if (Traces(1))
-                                 Sdk::CLog::Printf(m_pLog, "Net: T(%04u) Cmd.Recv(%04d)", m_uiTurn,
-                                                   kCommand.m_iCommand);
-                             ExecuteNetCommand(kCommand, uiPlayer, uiHost, m_kReceiver, m_pLog, uiTurn);
-                         });
+    m_kStore.ProcessTurn(
+        uiTurn,
+        [&](std::uint8_t uiPlayer, const CNetCommand& kCommand)
+        {
+            if (Traces(2))
+                Sdk::CLog::Printf(m_pLog, "Net: T(%04u) TurnRecv(%04u) CMD(%02d)", m_uiTurn, uiTurn,
+                                  kCommand.m_iCommand);
+            if (Traces(1))
+                Sdk::CLog::Printf(m_pLog, "Net: T(%04u) Cmd.Recv(%04d)", m_uiTurn, kCommand.m_iCommand);
+            ExecuteNetCommand(kCommand, uiPlayer, uiHost, m_kReceiver, m_pLog, uiTurn);
+        },
+        [&](std::uint32_t uiDropped, std::uint8_t uiPlayer)
+        {
+            if (Traces(3))
+                Sdk::CLog::Printf(m_pLog,
+                                  "Net(T %04u): [erase from m_vecPendingTurnMessagesReceive] turn "
+                                  "%04u from player %04u",
+                                  m_uiTurn, uiDropped, static_cast<unsigned>(uiPlayer));
+        });
     if (m_kSettings.m_uiTurnMs != 0)
         m_uiTurnMs %= m_kSettings.m_uiTurnMs;
     if (m_kSettings.m_uiResendMs != 0)

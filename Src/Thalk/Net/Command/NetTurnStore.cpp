@@ -79,7 +79,8 @@ bool CNetTurnStore::IsTurnComplete(std::uint32_t uiTurn, std::uint32_t uiOffset,
 }
 
 std::size_t CNetTurnStore::ProcessTurn(std::uint32_t uiTurn,
-                                       const std::function<void(std::uint8_t, const CNetCommand&)>& fnExecute)
+                                       const std::function<void(std::uint8_t, const CNetCommand&)>& fnExecute,
+                                       const std::function<void(std::uint32_t, std::uint8_t)>& fnDropped)
 {
     // One message per player and turn, so the order is the same everywhere.
     std::stable_sort(m_vkPending.begin(), m_vkPending.end(),
@@ -94,7 +95,14 @@ std::size_t CNetTurnStore::ProcessTurn(std::uint32_t uiTurn,
             fnExecute(kMessage.m_uiPlayer, kCommand);
     }
     m_vkPending.erase(std::remove_if(m_vkPending.begin(), m_vkPending.end(),
-                                     [&](const CTurnMessage& kMessage) { return kMessage.m_uiTurn <= uiTurn; }),
+                                     [&](const CTurnMessage& kMessage)
+                                     {
+                                         if (kMessage.m_uiTurn > uiTurn)
+                                             return false;
+                                         if (fnDropped)
+                                             fnDropped(kMessage.m_uiTurn, kMessage.m_uiPlayer);
+                                         return true;
+                                     }),
                       m_vkPending.end());
     return uiRan;
 }

@@ -55,10 +55,11 @@ public:
     bool IsTurnComplete(std::uint32_t uiTurn, std::uint32_t uiOffset,
                         const std::vector<std::uint8_t>& vuiPlayers) const;
     // Runs every command of turn uiTurn through fnExecute (player, record) in
-    // order, then drops the messages of that turn and earlier ones; answers
-    // how many messages ran.
+    // order, then drops the messages of that turn and earlier ones, each told
+    // to fnDropped (turn, player) when given; answers how many messages ran.
     std::size_t ProcessTurn(std::uint32_t uiTurn,
-                            const std::function<void(std::uint8_t, const CNetCommand&)>& fnExecute);
+                            const std::function<void(std::uint8_t, const CNetCommand&)>& fnExecute,
+                            const std::function<void(std::uint32_t, std::uint8_t)>& fnDropped = {});
     // Appends every (player, record) of turn uiTurn in the stored order.
     void CollectTurn(std::uint32_t uiTurn, std::vector<std::pair<std::uint8_t, CNetCommand>>& vkOut) const;
     void Clear() { m_vkPending.clear(); }
