@@ -22,7 +22,8 @@ TEST_SECONDS="${SKARVEL_TEST_SECONDS:-280}"
 # in_time: true until the deadline; left_seconds: the seconds left to it.
 in_time() { [ "$SECONDS" -lt "$TEST_SECONDS" ]; }
 left_seconds() { echo $((TEST_SECONDS - SECONDS > 1 ? TEST_SECONDS - SECONDS : 1)); }
-# within_deadline <command...>: the command, ended at the deadline.
+# within_deadline <command...>: the command, ended at the deadline (started in
+# the background, $! is a shell of the test's, not the command's process).
 within_deadline() { timeout "$(left_seconds)" "$@"; }
 
 fail()

@@ -1,5 +1,6 @@
 #include "GameActorsTestSupport.h"
 
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Debug/ActorDebug.h"
 #include "Thalk/Game/Actors/Game/StateGame.h"
@@ -202,9 +203,13 @@ TEST_F(GameStateFlow, ALostHostEndsAMatchStillBeingPlayedWithItsMessage)
     Step(1);
     Thalk::CNetEventHostDisconnected kLost;
     kLost.m_uiHostId = 1;
-    // Still loading: nothing ends.
+    // Still loading: nothing ends yet, the loss is kept for the synchronisation.
     m_pRoot->SendMessage(&kLost, true);
     EXPECT_EQ(pMatch->m_iMatchEnds, 0);
+    ASSERT_NE(Thalk::DataInfoManager::GetInstance(), nullptr);
+    EXPECT_TRUE(Thalk::DataInfoManager::GetInstance()->m_bHostDisconnected);
+    // Here the host is back before the synchronisation: the match plays on.
+    Thalk::DataInfoManager::GetInstance()->ResetGameEndResults();
     Thalk::CStateMsgNetworkSyncSucceed kSynchronised;
     m_pRoot->SendMessage(&kSynchronised, true);
     // The synchronised match removes the players lost during its load and
@@ -221,6 +226,33 @@ TEST_F(GameStateFlow, ALostHostEndsAMatchStillBeingPlayedWithItsMessage)
     // No turn comes from a lost host: the match's end steps without the lockstep.
     ASSERT_FALSE(m_host.m_vbSync.empty());
     EXPECT_FALSE(m_host.m_vbSync.back());
+    Thalk::DataInfoManager::GetInstance()->ResetGameEndResults();
+    m_pRoot->SetMatch(nullptr);
+}
+
+TEST_F(GameStateFlow, AHostLostWhileTheMatchLoadsEndsItAtItsSynchronisation)
+{
+    StartToMenus();
+    m_host.m_bNetworkSession = true;
+    ::Test::CTraceActorInit init("match");
+    m_game.SetStepping(true);
+    auto* pMatch = m_game.CreateActor<CStubMatch>(&init, m_pRoot);
+    m_game.SetStepping(false);
+    ASSERT_NE(pMatch, nullptr);
+    m_pRoot->SetMatch(pMatch);
+    Thalk::ChangeState<Thalk::CStateGameMatchPlay>(m_pRoot);
+    Step(1);
+    Thalk::CNetEventHostDisconnected kLost;
+    kLost.m_uiHostId = 1;
+    m_pRoot->SendMessage(&kLost, true);
+    EXPECT_EQ(pMatch->m_iMatchEnds, 0);
+    Thalk::CStateMsgNetworkSyncSucceed kSynchronised;
+    m_pRoot->SendMessage(&kSynchronised, true);
+    EXPECT_EQ(pMatch->m_iMatchEnds, 1);
+    EXPECT_EQ(m_host.m_vstrDialBoxes, std::vector<std::string>{"TITLE_HOSTDISCONNECTED_ERROR/HOSTDISCONNECTED_ERROR"});
+    ASSERT_FALSE(m_host.m_vbSync.empty());
+    EXPECT_FALSE(m_host.m_vbSync.back());
+    Thalk::DataInfoManager::GetInstance()->ResetGameEndResults();
     m_pRoot->SetMatch(nullptr);
 }
 

@@ -564,7 +564,9 @@ const CHostKill HOST_KILLS[] = {
     {"the host placing the mechanisms", "pulsed", 1, "Loading progress 1.0 MecaInitialisation"},
     {"the host in the ready sync", "pulsed", 1, "Enter CStateGameMatchPlay"},
     {"the client in the ready sync", "pulsed", 2, "Enter CStateGameMatchPlay"},
-    {"the first turn", "classic", 1, "LANPEER SYNC"},
+    // The client's own synchronisation: until it, the client still waits on
+    // the lobby's longer time-out.
+    {"the first turn", "classic", 2, "LANPEER SYNC"},
     {"the treasure taken", "classic", 1, "Match HUD line: Blue team takes the treasure first!"},
     {"the treasure out", "pulsed", 1, "Match HUD line: The treasure is out"},
     {"the round's end", "classic", 1, "EndRound : team 1 wins round 1"},
