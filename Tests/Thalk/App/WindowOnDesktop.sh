@@ -11,6 +11,12 @@ command -v openbox > /dev/null && command -v xdotool > /dev/null || { echo "no o
 with_scripted_game_center "$3" table
 start_display 1280 800
 openbox > "$WORK/openbox.out" 2>&1 &
+# The window manager takes the display before the game maps its first
+# window: one mapped while it starts may never be shown, and SDL waits for it.
+until xdotool get_num_desktops > /dev/null 2>&1; do
+    in_time || fail "openbox did not take the display: $(cat "$WORK/openbox.out")"
+    sleep 0.05
+done
 mkdir -p "$USER_FOLDER"
 printf '<Config.xml><Options><Video><Resolution>(1280,800)</Resolution><Fullscreen>0</Fullscreen></Video></Options></Config.xml>\n' \
     > "$USER_FOLDER/Config.xml"
