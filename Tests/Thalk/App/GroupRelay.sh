@@ -70,12 +70,16 @@ done
 for player in bob alice; do
     until_in_log $player "screen HOME after LOGIN" || fail "$player did not reach home"
 done
-# Home's first-visit help answered once it shows: the chat's input line has
-# the keys.
+# Home's first-visit help answered once it takes the keys (its box fades
+# in on the clock): the chat's input line has the keys.
 for player in bob alice; do
     until_in_log $player "Start menus: box TITLE_HELP_HOME" || fail "$player's home showed no help"
+done
+sleep 2
+for player in bob alice; do
     feed $player "$(key 1 0x1C)"
 done
+sleep 1
 # Each step's panels are looked at until they show what the step did.
 feed alice "$(type_text 1 "/invite Bob"; key 40 0x1C)"
 eventually panel alice invited 1 0 0 0 1
