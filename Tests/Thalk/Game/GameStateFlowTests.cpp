@@ -31,6 +31,23 @@ protected:
         Step(1);
     }
 
+    // A match of a network session in the root's match play, stepped once.
+    CStubMatch* StartNetworkMatchPlay()
+    {
+        StartToMenus();
+        m_host.m_bNetworkSession = true;
+        ::Test::CTraceActorInit init("match");
+        m_game.SetStepping(true);
+        auto* pMatch = m_game.CreateActor<CStubMatch>(&init, m_pRoot);
+        m_game.SetStepping(false);
+        if (pMatch == nullptr)
+            return nullptr;
+        m_pRoot->SetMatch(pMatch);
+        Thalk::ChangeState<Thalk::CStateGameMatchPlay>(m_pRoot);
+        Step(1);
+        return pMatch;
+    }
+
     std::vector<std::string> ChildStates() const
     {
         std::vector<std::string> vStates;
@@ -191,16 +208,8 @@ TEST_F(GameStateFlow, MatchPlaySwitchesTheLockstepAndSeedsOnTheHost)
 
 TEST_F(GameStateFlow, ALostHostEndsAMatchStillBeingPlayedWithItsMessage)
 {
-    StartToMenus();
-    m_host.m_bNetworkSession = true;
-    ::Test::CTraceActorInit init("match");
-    m_game.SetStepping(true);
-    auto* pMatch = m_game.CreateActor<CStubMatch>(&init, m_pRoot);
-    m_game.SetStepping(false);
+    CStubMatch* pMatch = StartNetworkMatchPlay();
     ASSERT_NE(pMatch, nullptr);
-    m_pRoot->SetMatch(pMatch);
-    Thalk::ChangeState<Thalk::CStateGameMatchPlay>(m_pRoot);
-    Step(1);
     Thalk::CNetEventHostDisconnected kLost;
     kLost.m_uiHostId = 1;
     // Still loading: nothing ends yet, the loss is kept for the synchronisation.
@@ -232,16 +241,8 @@ TEST_F(GameStateFlow, ALostHostEndsAMatchStillBeingPlayedWithItsMessage)
 
 TEST_F(GameStateFlow, AHostLostWhileTheMatchLoadsEndsItAtItsSynchronisation)
 {
-    StartToMenus();
-    m_host.m_bNetworkSession = true;
-    ::Test::CTraceActorInit init("match");
-    m_game.SetStepping(true);
-    auto* pMatch = m_game.CreateActor<CStubMatch>(&init, m_pRoot);
-    m_game.SetStepping(false);
+    CStubMatch* pMatch = StartNetworkMatchPlay();
     ASSERT_NE(pMatch, nullptr);
-    m_pRoot->SetMatch(pMatch);
-    Thalk::ChangeState<Thalk::CStateGameMatchPlay>(m_pRoot);
-    Step(1);
     Thalk::CNetEventHostDisconnected kLost;
     kLost.m_uiHostId = 1;
     m_pRoot->SendMessage(&kLost, true);
