@@ -168,9 +168,8 @@ friend_gone()
         fail "Alice's friends row does not follow Bob's leaving"
 }
 eventually friend_gone
-for player in bob alice; do
-    feed $player "$(quit_at 1)"
-done
+# Bob has gone already.
+feed alice "$(quit_at 1)"
 for player in bob alice; do
     until_ended "${PID[$player]}" || fail "$player's program did not end after its Alt+F4"
     wait "${PID[$player]}" || fail "$player's program ended with $?"

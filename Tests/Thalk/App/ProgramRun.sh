@@ -303,14 +303,17 @@ feed() { feed_file "$WORK/$1.feed" "$2"; }
 # feed_file <feed> <events>: the same on a feed file of any name.
 feed_file()
 {
-    local file="$1" lines taken
+    local file="$1" lines taken last="" since=$SECONDS
     printf '%s\n' "$2" >> "$file"
     lines="$(wc -l < "$file")"
-    # A program that ended or reads no more is left at the deadline: the
-    # caller's own checks tell what did not happen.
+    # A program that has read none of its feed for 30 s has ended or
+    # reads no more: it is left, and the caller's own checks tell what did
+    # not happen. One that reads goes on being waited for.
     while in_time; do
         taken="$(cat "$file.read" 2> /dev/null)"
         [ "${taken:-0}" -ge "$lines" ] && return 0
+        [ "$taken" != "$last" ] && last="$taken" && since=$SECONDS
+        [ $((SECONDS - since)) -ge 30 ] && return 0
         sleep 0.05
     done
 }
