@@ -48,6 +48,17 @@ protected:
         return pMatch;
     }
 
+    // The match ended once by its lost host: its box shown, the lockstep off.
+    void ExpectEndedByTheLostHost(const CStubMatch& kMatch)
+    {
+        EXPECT_EQ(kMatch.m_iMatchEnds, 1);
+        EXPECT_EQ(m_host.m_vstrDialBoxes,
+                  std::vector<std::string>{"TITLE_HOSTDISCONNECTED_ERROR/HOSTDISCONNECTED_ERROR"});
+        // No turn comes from a lost host: the match's end steps without the lockstep.
+        ASSERT_FALSE(m_host.m_vbSync.empty());
+        EXPECT_FALSE(m_host.m_vbSync.back());
+    }
+
     std::vector<std::string> ChildStates() const
     {
         std::vector<std::string> vStates;
@@ -230,11 +241,7 @@ TEST_F(GameStateFlow, ALostHostEndsAMatchStillBeingPlayedWithItsMessage)
     EXPECT_EQ(pMatch->m_iMatchEnds, 0);
     pMatch->m_bKeepsLocalPlayer = false;
     m_pRoot->SendMessage(&kLost, true);
-    EXPECT_EQ(pMatch->m_iMatchEnds, 1);
-    EXPECT_EQ(m_host.m_vstrDialBoxes, std::vector<std::string>{"TITLE_HOSTDISCONNECTED_ERROR/HOSTDISCONNECTED_ERROR"});
-    // No turn comes from a lost host: the match's end steps without the lockstep.
-    ASSERT_FALSE(m_host.m_vbSync.empty());
-    EXPECT_FALSE(m_host.m_vbSync.back());
+    ExpectEndedByTheLostHost(*pMatch);
     Thalk::DataInfoManager::GetInstance()->ResetGameEndResults();
     m_pRoot->SetMatch(nullptr);
 }
@@ -249,10 +256,7 @@ TEST_F(GameStateFlow, AHostLostWhileTheMatchLoadsEndsItAtItsSynchronisation)
     EXPECT_EQ(pMatch->m_iMatchEnds, 0);
     Thalk::CStateMsgNetworkSyncSucceed kSynchronised;
     m_pRoot->SendMessage(&kSynchronised, true);
-    EXPECT_EQ(pMatch->m_iMatchEnds, 1);
-    EXPECT_EQ(m_host.m_vstrDialBoxes, std::vector<std::string>{"TITLE_HOSTDISCONNECTED_ERROR/HOSTDISCONNECTED_ERROR"});
-    ASSERT_FALSE(m_host.m_vbSync.empty());
-    EXPECT_FALSE(m_host.m_vbSync.back());
+    ExpectEndedByTheLostHost(*pMatch);
     Thalk::DataInfoManager::GetInstance()->ResetGameEndResults();
     m_pRoot->SetMatch(nullptr);
 }
