@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -669,6 +670,77 @@ CEGUI::Window* CloneWindow(CEGUI::Window* pSource, const std::string& strSuffix)
     return pClone;
 }
 
+namespace
+{
+// The windows of the teardown under way; null when none is.
+std::vector<CEGUI::Window*>* s_pTeardown = nullptr;
+} // namespace
+
+CWindowTeardown::CWindowTeardown()
+{
+    if (s_pTeardown == nullptr)
+    {
+        s_pTeardown = &m_vpWindows;
+        m_bOwner = true;
+    }
+}
+
+CWindowTeardown::~CWindowTeardown()
+{
+    if (!m_bOwner)
+    {
+        return;
+    }
+    s_pTeardown = nullptr;
+    if (m_vpWindows.empty())
+    {
+        return;
+    }
+    Sdk::GuiGuard("destroying windows",
+                  [&]
+                  {
+                      CEGUI::WindowManager& windows = CEGUI::WindowManager::getSingleton();
+                      const std::unordered_set<const CEGUI::Window*> setPending(m_vpWindows.begin(), m_vpWindows.end());
+                      // The registry is in the order of making; a window gone
+                      // already (with a parent the teardown did not know) is
+                      // not in it.
+                      std::vector<CEGUI::Window*> vpOrdered;
+                      vpOrdered.reserve(m_vpWindows.size());
+                      for (auto it = windows.getIterator(); !it.isAtEnd(); ++it)
+                      {
+                          if (setPending.count(*it) == 0)
+                          {
+                              continue;
+                          }
+                          // One under a pending window goes with it.
+                          const CEGUI::Window* pAbove = (*it)->getParent();
+                          while (pAbove != nullptr && setPending.count(pAbove) == 0)
+                          {
+                              pAbove = pAbove->getParent();
+                          }
+                          if (pAbove == nullptr)
+                          {
+                              vpOrdered.push_back(*it);
+                          }
+                      }
+                      // CEGUI frees its dead windows newest first: freed at
+                      // once, or, inside a handler, put to death newest first.
+                      const bool bFreeNow = !Sdk::IsDeliveringGuiEvent();
+                      if (!bFreeNow)
+                      {
+                          std::reverse(vpOrdered.begin(), vpOrdered.end());
+                      }
+                      for (CEGUI::Window* pWindow : vpOrdered)
+                      {
+                          windows.destroyWindow(pWindow);
+                          if (bFreeNow)
+                          {
+                              windows.cleanDeadPool();
+                          }
+                      }
+                  });
+}
+
 void DestroyWindow(CEGUI::Window* pWindow)
 {
     if (pWindow == nullptr)
@@ -686,6 +758,10 @@ void DestroyWindow(CEGUI::Window* pWindow)
                       if (Sdk::CGuiWindow* pRecord = Sdk::GetGuiWindow(pWindow))
                       {
                           ReleaseWindowTree(pRecord);
+                      }
+                      else if (s_pTeardown != nullptr)
+                      {
+                          s_pTeardown->push_back(pWindow);
                       }
                       else
                       {

@@ -92,6 +92,24 @@ CEGUI::Window* CloneWindow(CEGUI::Window* pSource, const std::string& strSuffix)
 
 // Destroys a window the game made, with its records.
 void DestroyWindow(CEGUI::Window* pWindow);
+
+// While one lives, the windows DestroyWindow is given leave their parents at
+// once and are destroyed when it goes, in the order they were made. CEGUI
+// looks a dying window's font subscription up from the oldest window alive
+// and searches the window under the mouse through every attached one: torn
+// down one by one, newest first, a HUD of thousands of windows takes seconds.
+class CWindowTeardown
+{
+public:
+    CWindowTeardown();
+    ~CWindowTeardown();
+    CWindowTeardown(const CWindowTeardown&) = delete;
+    CWindowTeardown& operator=(const CWindowTeardown&) = delete;
+
+private:
+    std::vector<CEGUI::Window*> m_vpWindows;
+    bool m_bOwner = false;
+};
 // Releases the record and its descendants' records, destroying their windows.
 void ReleaseWindowTree(Sdk::CGuiWindow* pRecord);
 } // namespace GuiData

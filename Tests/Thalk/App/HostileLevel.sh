@@ -31,14 +31,12 @@ level()
     cmp -s "$LEVEL" "$WORK/level.xmd" && [ "$1" != script ] && fail "$1: the level file was not changed"
 }
 
-# run_case <case> <line> [quit|kill, quit]: the case's match runs until its
-# log holds the line and 100 steps more, in bounded memory; SIGTERM ends it
-# with 0. A match of the monsters' bound takes longer to tear its life bars
-# and map spots down than the quit's watchdog allows on a loaded machine:
-# "kill" ends it without asking that of it.
+# run_case <case> <line>: the case's match runs until its log holds the line
+# and 100 steps more, in bounded memory; SIGTERM ends it with 0, its HUD of
+# the monsters' bound torn down within the quit's watchdog.
 run_case()
 {
-    local steps rss status
+    local steps rss status game
     : > "$WORK/checksums.txt"
     # The program's own process takes the signal: timeout hands it on.
     timeout "$(left_seconds)" "$PROGRAM" -level_name Demo_Tokyo -match_script "$WORK/script.txt" -match_seed 3 \
@@ -47,7 +45,9 @@ run_case()
     steps=""
     while in_time; do
         kill -0 "$PID" 2> /dev/null || fail "$1: the program ended (waiting for \"$2\")"
-        rss="$(sed -n 's/^VmRSS: *\([0-9]*\) kB/\1/p' "/proc/$PID/status" 2> /dev/null)"
+        # The game is the child of timeout (its starter script execs it).
+        game="$(pgrep -P "$PID" | head -n 1)"
+        rss="$(sed -n 's/^VmRSS: *\([0-9]*\) kB/\1/p' "/proc/${game:-$PID}/status" 2> /dev/null)"
         [ "${rss:-0}" -le "$MAX_RSS_KB" ] || fail "$1: the program holds ${rss} kB"
         if [ -z "$steps" ] && grep -qF -- "$2" "$WORK/out"; then
             steps="$(wc -l < "$WORK/checksums.txt")"
@@ -57,11 +57,6 @@ run_case()
     done
     [ -n "$steps" ] || fail "$1: the log does not say \"$2\""
     [ "$(wc -l < "$WORK/checksums.txt")" -ge $((steps + 100)) ] || fail "$1: the match stopped stepping"
-    if [ "${3:-quit}" = kill ]; then
-        kill -s KILL "$PID"
-        wait "$PID" 2> /dev/null
-        return 0
-    fi
     kill -s TERM "$PID"
     ended_within "$PID" 30 || fail "$1: the program did not quit on SIGTERM within 30 s"
     wait "$PID"
@@ -75,7 +70,7 @@ run_case links "MecaLinks : the queue is full at 4096 actions"
 [ "$(grep -c "MecaLinks : the queue is full" "$WORK/out")" -le 40 ] || fail "links: the cut is told too often"
 
 level spawns
-run_case spawns "Match : 512 monsters already, the monster " kill
+run_case spawns "Match : 512 monsters already, the monster "
 [ "$(grep -c "Match : 512 monsters already" "$WORK/out")" -le 40 ] || fail "spawns: the refusals are told too often"
 
 level nan
@@ -85,6 +80,6 @@ level script
 for i in $(seq 2000); do
     echo "1 monster Gunter_Melee $((20 + i % 10)) $((20 + i % 7)).5"
 done >> "$WORK/script.txt"
-run_case script "Match : 512 monsters already, the monster Gunter_Melee is not made" kill
+run_case script "Match : 512 monsters already, the monster Gunter_Melee is not made"
 grep -qF "Match script: the monster" "$WORK/out" && fail "script: each refused monster is told"
 exit 0

@@ -583,3 +583,74 @@ TEST_F(GuiDataTest, APictureIsNamedAfterItsParentAndGoesWithItOrBeforeIt)
     pPicto.reset();
 }
 } // namespace
+
+namespace
+{
+// Windows made in order under one parent, and the names CEGUI destroys.
+struct CTeardownFixture
+{
+    explicit CTeardownFixture(CEGUI::Window* pParent, int iCount)
+    {
+        CEGUI::WindowManager& windows = CEGUI::WindowManager::getSingleton();
+        for (int i = 0; i < iCount; ++i)
+        {
+            m_vpWindows.push_back(windows.createWindow("DefaultWindow", "Torn" + std::to_string(i)));
+            pParent->addChild(m_vpWindows.back());
+        }
+        m_kConnection = windows.subscribeEvent(CEGUI::WindowManager::EventWindowDestroyed,
+                                               [this](const CEGUI::EventArgs& args)
+                                               {
+                                                   const auto& kArgs = static_cast<const CEGUI::WindowEventArgs&>(args);
+                                                   m_vstrDestroyed.push_back(kArgs.window->getName().c_str());
+                                                   return true;
+                                               });
+    }
+    ~CTeardownFixture() { m_kConnection->disconnect(); }
+    std::vector<std::string> Made() const
+    {
+        std::vector<std::string> vstrNames;
+        for (CEGUI::Window* pWindow : m_vpWindows)
+            vstrNames.push_back(pWindow->getName().c_str());
+        return vstrNames;
+    }
+
+    std::vector<CEGUI::Window*> m_vpWindows;
+    std::vector<std::string> m_vstrDestroyed;
+    CEGUI::Event::Connection m_kConnection;
+};
+} // namespace
+
+TEST_F(GuiDataTest, ATeardownDestroysTheWindowsGivenNewestFirstInTheOrderTheyWereMade)
+{
+    ASSERT_NE(LoadBox(), nullptr);
+    CEGUI::Window* pParent = GuiData::GetWindow("PopUpTab/Tab");
+    ASSERT_NE(pParent, nullptr);
+    CTeardownFixture kFixture(pParent, 3000);
+    const std::vector<std::string> vstrMade = kFixture.Made();
+    // A child nobody gives goes with its window.
+    CEGUI::Window* pChild = CEGUI::WindowManager::getSingleton().createWindow("DefaultWindow", "Child");
+    kFixture.m_vpWindows[5]->addChild(pChild);
+    {
+        GuiData::CWindowTeardown kTeardown;
+        {
+            // A teardown inside another leaves the windows to the outer one.
+            GuiData::CWindowTeardown kInner;
+            for (auto it = kFixture.m_vpWindows.rbegin(); it != kFixture.m_vpWindows.rend(); ++it)
+            {
+                GuiData::DestroyWindow(*it);
+                // Out of the tree at once, alive until the teardown ends.
+                ASSERT_EQ((*it)->getParent(), nullptr);
+            }
+        }
+        EXPECT_TRUE(kFixture.m_vstrDestroyed.empty());
+        EXPECT_EQ(pParent->getChildCount(), 2u);
+        EXPECT_TRUE(CEGUI::WindowManager::getSingleton().isAlive(kFixture.m_vpWindows.front()));
+    }
+    std::vector<std::string> vstrExpected = vstrMade;
+    // CEGUI tells a child's end before its parent's.
+    vstrExpected.insert(vstrExpected.begin() + 5, "Child");
+    EXPECT_EQ(kFixture.m_vstrDestroyed, vstrExpected);
+    for (CEGUI::Window* pWindow : kFixture.m_vpWindows)
+        EXPECT_FALSE(CEGUI::WindowManager::getSingleton().isAlive(pWindow));
+    EXPECT_NE(GuiData::GetWindow("PopUpTab/Tab"), nullptr);
+}

@@ -70,6 +70,8 @@ CGuiMatch::CGuiMatch() = default;
 
 CGuiMatch::~CGuiMatch()
 {
+    // The HUD's windows, thousands in a crowded match, go at once.
+    GuiData::CWindowTeardown kTeardown;
     if (m_bMenuOpen)
         CloseMenu();
     if (m_bOptionsOpen)
