@@ -548,6 +548,12 @@ void CGameActorsLink::AppendTurnLog(const std::string& strText)
         pNet->AppendTurnLog(strText);
 }
 
+bool CGameActorsLink::IsTurnLogWanted() const
+{
+    const CNetManager* pNet = m_game.GetNetManager();
+    return pNet && pNet->IsTurnLogWanted();
+}
+
 void CGameActorsLink::SetTimeScale(float fScale, std::size_t uiChannel)
 {
     m_game.SetTimeScale(fScale, uiChannel);

@@ -45,6 +45,7 @@ public:
     void SendCharacterCommand(const CNetCommand& kCommand) override;
     Sdk::CRandomMT* GetSyncRandom() const override;
     void AppendTurnLog(const std::string& strText) override;
+    bool IsTurnLogWanted() const override;
     void SetTimeScale(float fScale, std::size_t uiChannel) override;
     void ResetTimeSources() override;
     bool GetVideoMode(int& iWidth, int& iHeight) const override;

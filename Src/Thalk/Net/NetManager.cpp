@@ -911,6 +911,8 @@ bool CNetManager::CTurnReceiver::ReceiveHostForwardMode(std::uint8_t uiMode)
 
 void CNetManager::AppendTurnLog(const std::string& strText)
 {
+    if (!IsTurnLogWanted())
+        return;
     std::string strLine = Sdk::Format("[Turn %5u] %s\n", GetTurn(), strText.c_str());
     if (m_fnTurnLogSink)
         m_fnTurnLogSink(strLine);

@@ -266,6 +266,9 @@ public:
     static constexpr std::size_t TURN_LOG_KEPT_BYTES = 4u * 1024u * 1024u;
     static constexpr const char* TURN_LOG_DROPPED_MARKER = "[Turn log: older lines dropped]\n";
     void AppendTurnLog(const std::string& strText);
+    // A session with peers reports its turn log on a desynchronisation, and
+    // a test run may take every line: otherwise nothing reads the log.
+    bool IsTurnLogWanted() const { return !m_bSoloMode || static_cast<bool>(m_fnTurnLogSink); }
     const std::deque<std::string>& GetTurnLog() const { return m_kTurnLog; }
     std::string GetTurnLogText() const;
     void ClearTurnLog();

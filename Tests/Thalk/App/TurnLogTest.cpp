@@ -71,4 +71,41 @@ TEST(TurnLog, MemoryKeepsTheLastLinesAndTheSinkGetsThemAll)
     EXPECT_EQ(kNet.GetTurnLogText(), "");
     kNet.ChangeSync(false);
 }
+// Alone, nothing reads the turn log: the simulation's lines are neither
+// made nor kept; a session with peers or a test run's file takes them.
+TEST(TurnLog, AMatchAloneMakesNoLinesAndASessionOrASinkKeepsThem)
+{
+    const std::string strConfig = ConfigWith("");
+    CWorkFolder folder(&strConfig);
+    CTestGame game;
+    ASSERT_TRUE(game.Init());
+    Thalk::CNetManager* pNet = game.GetNetManager();
+    ASSERT_NE(pNet, nullptr);
+    int iMade = 0;
+    auto append = [&](const char* szWhat)
+    {
+        Thalk::AppendTurnLogWith(
+            [&]
+            {
+                ++iMade;
+                return std::string(szWhat);
+            });
+        Thalk::AppendTurnLogF("%s %d", szWhat, 2);
+    };
+    pNet->SetSoloMode(true);
+    append("alone");
+    EXPECT_FALSE(Thalk::IsTurnLogWanted());
+    EXPECT_EQ(iMade, 0);
+    EXPECT_TRUE(pNet->GetTurnLog().empty());
+    pNet->SetSoloMode(false);
+    append("peers");
+    pNet->SetSoloMode(true);
+    pNet->SetTurnLogSink([](const std::string&) {});
+    append("file");
+    pNet->SetTurnLogSink({});
+    EXPECT_EQ(iMade, 2);
+    EXPECT_EQ(pNet->GetTurnLog(), (std::deque<std::string>{"[Turn     0] peers\n", "[Turn     0] peers 2\n",
+                                                           "[Turn     0] file\n", "[Turn     0] file 2\n"}));
+    game.Release();
+}
 } // namespace

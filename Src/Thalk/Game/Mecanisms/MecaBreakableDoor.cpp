@@ -112,8 +112,8 @@ void MecaBreakableDoor::TakeDamage(float fDamage, CCharacter* pAttacker)
         return;
     if (pAttacker)
     {
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (MecaBreakableDoor::TakeDamage) Name : %s (%d)",
-                                  pAttacker->GetName().c_str(), pAttacker->GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (MecaBreakableDoor::TakeDamage) Name : %s (%d)", pAttacker->GetName().c_str(),
+                       pAttacker->GetCharacterId());
         pAttacker->SetCurrentCommand(CCommandInfos());
     }
     m_fHP = 0.0f;

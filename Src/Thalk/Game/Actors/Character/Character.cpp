@@ -63,8 +63,8 @@ void CCharacter::DrawConstructionValue()
     constexpr float MIN = -1.0f;
     constexpr float MAX = 1.0f;
     const float fValue = pRandom->RandomFloat(MIN, MAX);
-    AppendTurnLog(Sdk::Format("GetRandSync (CCharacter::GetDamage-1) - Min : %3.6f Max : %3.6f - Value :%3.6f",
-                              static_cast<double>(MIN), static_cast<double>(MAX), static_cast<double>(fValue)));
+    AppendTurnLogF("GetRandSync (CCharacter::GetDamage-1) - Min : %3.6f Max : %3.6f - Value :%3.6f",
+                   static_cast<double>(MIN), static_cast<double>(MAX), static_cast<double>(fValue));
 }
 
 CActorMatch* CCharacter::GetMatch() const
@@ -228,7 +228,7 @@ bool CCharacter::InitLife(const Sdk::CActorInit* pInit)
 void CCharacter::SetDisconnected(bool bDisconnected)
 {
     m_bDisconnected = bDisconnected;
-    AppendTurnLog(Sdk::Format("SetDisconnected Name : %s", GetName().c_str()));
+    AppendTurnLogF("SetDisconnected Name : %s", GetName().c_str());
 }
 
 bool CCharacter::Reset(const Sdk::CActorInit* pInit)

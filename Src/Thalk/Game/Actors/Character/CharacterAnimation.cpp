@@ -30,8 +30,8 @@ std::int32_t StartClip(Gfx::CObject* pObject, const AnimationClip& kClip, float 
         pRandom->NextUInt(uiValue);
     const auto uiCount = static_cast<std::uint32_t>(kClip.m_viSequences.size());
     const std::uint32_t uiIndex = uiValue % uiCount;
-    AppendTurnLog(Sdk::Format("GetRandSync (CAnimManager::Play) - Min : %d Max : %d - Value :%d", 0,
-                              static_cast<int>(uiCount - 1), static_cast<int>(uiIndex)));
+    AppendTurnLogF("GetRandSync (CAnimManager::Play) - Min : %d Max : %d - Value :%d", 0, static_cast<int>(uiCount - 1),
+                   static_cast<int>(uiIndex));
     const std::int32_t iSequence = kClip.m_viSequences[uiIndex];
     CRendererGame* pRendererGame = GetRendererGame();
     CRenderer* pRenderer = pRendererGame ? pRendererGame->GetRenderer() : nullptr;

@@ -156,7 +156,7 @@ bool CCharacter::GrabTarget(CCharacter* pTarget, float fDistance)
         Sdk::Format("SetCurrentCommand (CCharacter::GrabTarget) %s (%d)", LogName().c_str(), GetCharacterId()));
     if (auto* pState = Sdk::DynamicCast<CCharacterState>(pTarget->GetState()))
     {
-        AppendTurnLog(Sdk::Format("CheckWishedState (CCharacter::GrabTarget) - Name : %s", pTarget->GetName().c_str()));
+        AppendTurnLogF("CheckWishedState (CCharacter::GrabTarget) - Name : %s", pTarget->GetName().c_str());
         pState->CheckWishedState(true);
     }
     return true;

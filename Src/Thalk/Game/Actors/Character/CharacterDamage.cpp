@@ -306,7 +306,7 @@ void CCharacter::OnCaughtByDoor(const CMecanism* pDoor)
 
 void CCharacter::OnDeath(CCharacter* pKiller)
 {
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacter::OnDeath) %s (%d)", LogName().c_str(), GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CCharacter::OnDeath) %s (%d)", LogName().c_str(), GetCharacterId());
     SetCurrentCommand(CCommandInfos());
     RemoveStateFX(false);
     CHero* pHero = AsHero(pKiller);

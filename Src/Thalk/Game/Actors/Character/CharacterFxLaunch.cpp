@@ -132,9 +132,8 @@ void CCharacter::LaunchFxConcentration(const FX* pFx, CCharacter* pTarget, CMeca
         const bool bHeroes = m_iKind == KIND_HERO && pTarget->GetKind() == KIND_HERO;
         if (bHeroes && pTarget->GetTeam() == GetTeam())
             return;
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacter::LaunchFxConcentration-%d) %s (%d) %3.6f",
-                                  bHeroes ? 1 : 2, LogName().c_str(), GetCharacterId(),
-                                  static_cast<double>(pFx->m_fConcentration)));
+        AppendTurnLogF("SetCurrentCommand (CCharacter::LaunchFxConcentration-%d) %s (%d) %3.6f", bHeroes ? 1 : 2,
+                       LogName().c_str(), GetCharacterId(), static_cast<double>(pFx->m_fConcentration));
         SetCurrentCommand(CCommandInfos(COMMAND_ATTACKING, pTarget));
         return;
     }
@@ -180,8 +179,8 @@ void CCharacter::FxLaunched(const FX* pFx)
     }
     if (pFx->m_fConcentration > 0.0f)
         return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacter::FxLaunched) %s (%d) %3.6f", LogName().c_str(),
-                              GetCharacterId(), static_cast<double>(pFx->m_fConcentration)));
+    AppendTurnLogF("SetCurrentCommand (CCharacter::FxLaunched) %s (%d) %3.6f", LogName().c_str(), GetCharacterId(),
+                   static_cast<double>(pFx->m_fConcentration));
     SetCurrentCommand(CCommandInfos(m_kSavedCommand));
 }
 
@@ -193,8 +192,7 @@ void CCharacter::StopIncantationConcentration()
     SetCurrentCommand(CCommandInfos());
     if (auto* pCharacterState = Sdk::DynamicCast<CCharacterState>(GetState()))
     {
-        AppendTurnLog(
-            Sdk::Format("CheckWishedState (CCharacter::StopIncantationConcentration) - Name : %s", m_strName.c_str()));
+        AppendTurnLogF("CheckWishedState (CCharacter::StopIncantationConcentration) - Name : %s", m_strName.c_str());
         pCharacterState->CheckWishedState(true);
     }
 }

@@ -103,13 +103,13 @@ void CCharacter::FindPath()
 {
     const std::string strName = LogName();
     const std::int32_t iId = GetCharacterId();
-    AppendTurnLog(Sdk::Format("CCharacter::FindPath %s (%d)", strName.c_str(), iId));
+    AppendTurnLogF("CCharacter::FindPath %s (%d)", strName.c_str(), iId);
     const CActorMatch* pMatch = GetMatch();
     CPathFind* pPathFind = pMatch ? pMatch->GetPathFind() : nullptr;
     const NiPoint3 kPosition = GetPosition();
     if (Distance2D(kPosition, m_kDestination) <= REACHED_DISTANCE)
     {
-        AppendTurnLog(Sdk::Format("CCharacter::FindPath PATH CLEAR %s (%d)", strName.c_str(), iId));
+        AppendTurnLogF("CCharacter::FindPath PATH CLEAR %s (%d)", strName.c_str(), iId);
         ClearPath();
         if (pPathFind)
             m_kGoalCell = pPathFind->PlainCell(kPosition.x, kPosition.y);
@@ -136,11 +136,11 @@ void CCharacter::FindPath()
     const FX* pFx = kCommand.m_pFx;
     const bool bSight = pFx ? pFx->m_bLineOfSight : true;
     if (pFx)
-        AppendTurnLog(Sdk::Format("CCharacter::FindPath %s (%d) FX : %3.6f %3.6f %3.6f %3.6f %d", strName.c_str(), iId,
-                                  D(m_fSize), D(fTargetSize), D(fRange), D(m_fLimitSight), bSight ? 1 : 0));
+        AppendTurnLogF("CCharacter::FindPath %s (%d) FX : %3.6f %3.6f %3.6f %3.6f %d", strName.c_str(), iId, D(m_fSize),
+                       D(fTargetSize), D(fRange), D(m_fLimitSight), bSight ? 1 : 0);
     else
-        AppendTurnLog(Sdk::Format("CCharacter::FindPath %s (%d) PAS FX : %3.6f %3.6f %3.6f %3.6f", strName.c_str(), iId,
-                                  D(m_fSize), D(fTargetSize), D(fRange), D(m_fLimitSight)));
+        AppendTurnLogF("CCharacter::FindPath %s (%d) PAS FX : %3.6f %3.6f %3.6f %3.6f", strName.c_str(), iId,
+                       D(m_fSize), D(fTargetSize), D(fRange), D(m_fLimitSight));
     std::vector<NiPoint2> vkPath;
     std::int32_t iStatus = CPathFind::STATUS_NONE;
     if (pPathFind)
@@ -166,8 +166,8 @@ void CCharacter::FindPath()
                 fLength += Distance2D(kFrom, OnGround(kPoint));
                 kFrom = OnGround(kPoint);
             }
-            AppendTurnLog(Sdk::Format("CCharacter::FindPath %s (%d) %3.6f %3.6f", strName.c_str(), iId, D(fLength),
-                                      D(2.0f * m_fLimitSight)));
+            AppendTurnLogF("CCharacter::FindPath %s (%d) %3.6f %3.6f", strName.c_str(), iId, D(fLength),
+                           D(2.0f * m_fLimitSight));
             if (!(2.0f * m_fLimitSight > fLength))
             {
                 vkPath.clear();
@@ -312,8 +312,8 @@ void CCharacter::ComputeOrientation(const NiPoint3& kPoint)
     m_fWishedOrientation = std::fmod(m_fWishedOrientation + TWO_PI, TWO_PI);
     m_fOrientation = std::fmod(m_fOrientation + TWO_PI, TWO_PI);
     if (m_iKind == KIND_HERO)
-        AppendTurnLog(Sdk::Format("CCharacter::ComputeOrientation Name : %s (%d) %3.6f", LogName().c_str(),
-                                  GetCharacterId(), D(m_fOrientation)));
+        AppendTurnLogF("CCharacter::ComputeOrientation Name : %s (%d) %3.6f", LogName().c_str(), GetCharacterId(),
+                       D(m_fOrientation));
 }
 
 bool CCharacter::StepOrientation(float fDtMs)
@@ -327,9 +327,8 @@ bool CCharacter::StepOrientation(float fDtMs)
     const float fTurn = fMaximum > std::fabs(fDelta) ? std::fabs(fDelta) : fMaximum;
     m_fOrientation = std::fmod(m_fOrientation + fSign * fTurn + TWO_PI, TWO_PI);
     if (m_iKind == KIND_HERO)
-        AppendTurnLog(Sdk::Format("CCharacter::StepOrientation Name : %s (%d) %3.6f %3.6f %3.6f %3.6f %3.6f",
-                                  LogName().c_str(), GetCharacterId(), D(m_fOrientation), D(fDelta), D(fSign),
-                                  D(std::fabs(fDelta)), D(fMaximum)));
+        AppendTurnLogF("CCharacter::StepOrientation Name : %s (%d) %3.6f %3.6f %3.6f %3.6f %3.6f", LogName().c_str(),
+                       GetCharacterId(), D(m_fOrientation), D(fDelta), D(fSign), D(std::fabs(fDelta)), D(fMaximum));
     SetPhysicDirection(m_fOrientation);
     return true;
 }
@@ -339,8 +338,8 @@ void CCharacter::SetPhysicDirection(float fAngle)
     m_fOrientation = std::fmod(fAngle + TWO_PI, TWO_PI);
     const CActorMatch* pMatch = GetMatch();
     if (pMatch && pMatch->IsStarted() && m_iKind == KIND_HERO)
-        AppendTurnLog(Sdk::Format("CCharacter::SetPhysicDirection Name : %s (%d) %3.6f %3.6f", LogName().c_str(),
-                                  GetCharacterId(), D(m_fOrientation), D(fAngle)));
+        AppendTurnLogF("CCharacter::SetPhysicDirection Name : %s (%d) %3.6f %3.6f", LogName().c_str(), GetCharacterId(),
+                       D(m_fOrientation), D(fAngle));
     if (CInterpolatedObject* pInterpolated = GetInterpolatedObject())
         pInterpolated->SetNextAngle(fAngle);
 }

@@ -97,8 +97,8 @@ void CCharacterStateIncantation::StopIncantation(bool bClearCommand)
         return;
     if (bClearCommand)
     {
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacterStateIncantation::StopIncantation) Name : %s (%d)",
-                                  NameOf(*pCharacter), pCharacter->GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (CCharacterStateIncantation::StopIncantation) Name : %s (%d)",
+                       NameOf(*pCharacter), pCharacter->GetCharacterId());
         pCharacter->SetCurrentCommand(CCommandInfos());
     }
     if (pCharacter->GetKind() == KIND_HERO && m_pFx)
@@ -110,11 +110,9 @@ void CCharacterStateIncantation::StopAnim(const char* szReason, bool bIdleWhenRe
     CCharacter& kCharacter = *GetCharacter();
     m_bIncanting = false;
     StopIncantation(true);
-    AppendTurnLog(
-        Sdk::Format("CheckWishedState (CCharacterStateIncantation::StopAnim) - Name : %s", NameOf(kCharacter)));
+    AppendTurnLogF("CheckWishedState (CCharacterStateIncantation::StopAnim) - Name : %s", NameOf(kCharacter));
     CheckWishedState(bIdleWhenReached);
-    AppendTurnLog(
-        Sdk::Format("CCharacterStateIdle (CCharacterStateIncantation::StopAnim) - Name : %s", NameOf(kCharacter)));
+    AppendTurnLogF("CCharacterStateIdle (CCharacterStateIncantation::StopAnim) - Name : %s", NameOf(kCharacter));
     Order<CCharacterStateIdle>(kCharacter);
     AlertLocalHero(kCharacter, szReason);
 }
@@ -135,8 +133,7 @@ bool CCharacterStateIncantation::Step(const unsigned& uiDt)
     {
         m_bIncanting = false;
         StopIncantation(false);
-        AppendTurnLog(
-            Sdk::Format("CheckWishedState (CCharacterStateIncantation::Step) - Name : %s", NameOf(kCharacter)));
+        AppendTurnLogF("CheckWishedState (CCharacterStateIncantation::Step) - Name : %s", NameOf(kCharacter));
         CheckWishedState(false);
         return true;
     }
@@ -210,11 +207,10 @@ void CCharacterStateConcentration::OnEnter()
 void CCharacterStateConcentration::StopAnim(const char* szReason, bool bIdleWhenReached)
 {
     CCharacter& kCharacter = *GetCharacter();
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacterStateConcentration::StopAnim) Name : %s (%d)",
-                              NameOf(kCharacter), kCharacter.GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CCharacterStateConcentration::StopAnim) Name : %s (%d)", NameOf(kCharacter),
+                   kCharacter.GetCharacterId());
     kCharacter.SetCurrentCommand(CCommandInfos());
-    AppendTurnLog(
-        Sdk::Format("CheckWishedState (CCharacterStateConcentration::StopAnim) - Name : %s", NameOf(kCharacter)));
+    AppendTurnLogF("CheckWishedState (CCharacterStateConcentration::StopAnim) - Name : %s", NameOf(kCharacter));
     CheckWishedState(bIdleWhenReached);
     AlertLocalHero(kCharacter, szReason);
 }
@@ -233,8 +229,7 @@ bool CCharacterStateConcentration::Step(const unsigned& uiDt)
     }
     if (!IsCommandOfFx(kCharacter, m_pFx, false))
     {
-        AppendTurnLog(
-            Sdk::Format("CheckWishedState (CCharacterStateConcentration::Step-1) - Name : %s", NameOf(kCharacter)));
+        AppendTurnLogF("CheckWishedState (CCharacterStateConcentration::Step-1) - Name : %s", NameOf(kCharacter));
         CheckWishedState(false);
         return true;
     }
@@ -255,8 +250,7 @@ bool CCharacterStateConcentration::Step(const unsigned& uiDt)
         // A concentration on no one ends when its FX ends the command.
         if (bOnTarget)
         {
-            AppendTurnLog(
-                Sdk::Format("CheckWishedState (CCharacterStateConcentration::Step-2) - Name : %s", NameOf(kCharacter)));
+            AppendTurnLogF("CheckWishedState (CCharacterStateConcentration::Step-2) - Name : %s", NameOf(kCharacter));
             CheckWishedState(true);
         }
         return true;
@@ -278,13 +272,12 @@ bool CCharacterStateConcentration::Step(const unsigned& uiDt)
         const bool bHeroes = kCharacter.GetKind() == KIND_HERO && pTarget->GetKind() == KIND_HERO;
         if (!bHeroes || pTarget->GetTeam() != kCharacter.GetTeam())
         {
-            AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacterStateConcentration::Step-%d) Name : %s (%d)",
-                                      bHeroes ? 1 : 2, NameOf(kCharacter), kCharacter.GetCharacterId()));
+            AppendTurnLogF("SetCurrentCommand (CCharacterStateConcentration::Step-%d) Name : %s (%d)", bHeroes ? 1 : 2,
+                           NameOf(kCharacter), kCharacter.GetCharacterId());
             kCharacter.SetCurrentCommand(CCommandInfos(COMMAND_ATTACKING, pTarget));
         }
     }
-    AppendTurnLog(
-        Sdk::Format("CCharacterStateIdle (CCharacterStateConcentration::Step) - Name : %s", NameOf(kCharacter)));
+    AppendTurnLogF("CCharacterStateIdle (CCharacterStateConcentration::Step) - Name : %s", NameOf(kCharacter));
     Order<CCharacterStateIdle>(kCharacter);
     return true;
 }
@@ -306,8 +299,8 @@ void CCharacterStateConcentration::Exit(Sdk::CState* pNext)
     {
         if (m_pFx && pCharacter->GetCurrentCommand().m_pFx == m_pFx)
         {
-            AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacterStateConcentration::Exit) Name : %s (%d)",
-                                      NameOf(*pCharacter), pCharacter->GetCharacterId()));
+            AppendTurnLogF("SetCurrentCommand (CCharacterStateConcentration::Exit) Name : %s (%d)", NameOf(*pCharacter),
+                           pCharacter->GetCharacterId());
             pCharacter->SetCurrentCommand(CCommandInfos());
         }
     }
@@ -396,10 +389,9 @@ void CCharacterStateJinx::OnEnter()
     }
     kCharacter.ClearPath();
     const std::int32_t iId = kCharacter.GetCharacterId();
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacterStateJinx::Step) Name : %s (%d)", NameOf(kCharacter), iId));
+    AppendTurnLogF("SetCurrentCommand (CCharacterStateJinx::Step) Name : %s (%d)", NameOf(kCharacter), iId);
     kCharacter.SetCurrentCommand(CCommandInfos());
-    AppendTurnLog(
-        Sdk::Format("CCharacterStateIdle (CCharacterStateJinx::Step) - Name : %s (%d)", NameOf(kCharacter), iId));
+    AppendTurnLogF("CCharacterStateIdle (CCharacterStateJinx::Step) - Name : %s (%d)", NameOf(kCharacter), iId);
     Order<CCharacterStateIdle>(kCharacter);
 }
 
@@ -428,12 +420,10 @@ void CCharacterStateJinx::StepOwn(std::int32_t iDtMs)
     if (!pAttacked || pAttacked->GetTeam() == kCharacter.GetTeam())
     {
         kCharacter.ClearPath();
-        AppendTurnLog(
-            Sdk::Format("SetCurrentCommand (CCharacterStateJinx::Step) Name : %s (%d)", NameOf(kCharacter), iId));
+        AppendTurnLogF("SetCurrentCommand (CCharacterStateJinx::Step) Name : %s (%d)", NameOf(kCharacter), iId);
         kCharacter.SetCurrentCommand(CCommandInfos());
     }
-    AppendTurnLog(
-        Sdk::Format("CCharacterStateIdle (CCharacterStateJinx::Step) - Name : %s (%d)", NameOf(kCharacter), iId));
+    AppendTurnLogF("CCharacterStateIdle (CCharacterStateJinx::Step) - Name : %s (%d)", NameOf(kCharacter), iId);
     Order<CCharacterStateIdle>(kCharacter);
 }
 

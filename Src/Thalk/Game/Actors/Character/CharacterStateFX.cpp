@@ -103,10 +103,9 @@ bool CCharacter::StepStateFX(float fDtMs)
             ++it;
             continue;
         }
-        AppendTurnLog(
-            Sdk::Format("StepStateFX - ChacterIndex %2u - ChacterName: %s - FxName : %s New Current Duration : %3.6f",
-                        static_cast<unsigned>(GetCharacterId()), m_strName.c_str(), kFx.GetName().c_str(),
-                        D(kFx.m_fCurrentDuration - fStep)));
+        AppendTurnLogF("StepStateFX - ChacterIndex %2u - ChacterName: %s - FxName : %s New Current Duration : %3.6f",
+                       static_cast<unsigned>(GetCharacterId()), m_strName.c_str(), kFx.GetName().c_str(),
+                       D(kFx.m_fCurrentDuration - fStep));
         kFx.m_fCurrentDuration -= fStep;
         const std::string strKey = it->first;
         kFx.ApplyDamage(*this);
@@ -120,8 +119,8 @@ bool CCharacter::StepStateFX(float fDtMs)
                 float afOffsets[2] = {0.0f, 0.0f};
                 for (float& fOffset : afOffsets)
                     fOffset = GetRandSync("CCharacter::StepStateFX", -TERROR_RANGE, TERROR_RANGE);
-                AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacter::StepStateFX) %s (%d)", LogName().c_str(),
-                                          GetCharacterId()));
+                AppendTurnLogF("SetCurrentCommand (CCharacter::StepStateFX) %s (%d)", LogName().c_str(),
+                               GetCharacterId());
                 const NiPoint3 kPosition = GetPosition();
                 SetCurrentCommand(CCommandInfos(
                     COMMAND_MOVING, NiPoint3(kPosition.x + afOffsets[0], kPosition.y + afOffsets[1], 0.0f)));

@@ -296,14 +296,14 @@ bool CCharacterState::CheckWishedState(bool bIdleWhenReached)
     const std::int32_t iId = kCharacter.GetCharacterId();
     if (kCharacter.HasNoLife())
     {
-        AppendTurnLog(Sdk::Format("HasNoLife (CCharacterState::CheckWishedState) - Name : %s (%d)", szName, iId));
+        AppendTurnLogF("HasNoLife (CCharacterState::CheckWishedState) - Name : %s (%d)", szName, iId);
         return false;
     }
     if ((kCharacter.GetStateBits() & (STATE_STUN | STATE_TERRORIZED)) != 0)
     {
-        AppendTurnLog(Sdk::Format(
+        AppendTurnLogF(
             "SpecificState_Stun - SpecificState_Terrorized(CCharacterState::CheckWishedState) - Name : %s (%d)", szName,
-            iId));
+            iId);
         return false;
     }
     const CCommandInfos& kCommand = kCharacter.GetCurrentCommand();
@@ -313,9 +313,8 @@ bool CCharacterState::CheckWishedState(bool bIdleWhenReached)
     case COMMAND_ATTACKING:
         if (kCharacter.IsTargetInAttackRange())
         {
-            AppendTurnLog(Sdk::Format(
-                "CheckChangedState<CCharacterStateHit> (CCharacterState::CheckWishedState) - Name : %s (%d)", szName,
-                iId));
+            AppendTurnLogF("CheckChangedState<CCharacterStateHit> (CCharacterState::CheckWishedState) - Name : %s (%d)",
+                           szName, iId);
             return CheckChangedState<CCharacterStateHit>(kCharacter);
         }
         break;
@@ -325,9 +324,9 @@ bool CCharacterState::CheckWishedState(bool bIdleWhenReached)
             break;
         if (pFx->m_fIncantation > 0.0f)
         {
-            AppendTurnLog(Sdk::Format("ChangeStateAndSetFx<CCharacterStateIncantation> "
-                                      "(CCharacterState::CheckWishedState) - Name : %s %d",
-                                      szName, iId));
+            AppendTurnLogF("ChangeStateAndSetFx<CCharacterStateIncantation> "
+                           "(CCharacterState::CheckWishedState) - Name : %s %d",
+                           szName, iId);
             // An incantation in progress starts again. The change is reported
             // like the others, so the calling state ends its own step: a walk
             // that went on would carry the caster out of the sight it was
@@ -337,9 +336,9 @@ bool CCharacterState::CheckWishedState(bool bIdleWhenReached)
         }
         if (pFx->m_iJinxUsed == JINX_SPECIAL)
         {
-            AppendTurnLog(Sdk::Format("ChangeCharacterStateAndSetFx<CCharacterStateSpecial> "
-                                      "(CCharacterState::CheckWishedState) - Name : %s %d",
-                                      szName, iId));
+            AppendTurnLogF("ChangeCharacterStateAndSetFx<CCharacterStateSpecial> "
+                           "(CCharacterState::CheckWishedState) - Name : %s %d",
+                           szName, iId);
             return ChangeStateAndSetFx<CCharacterStateSpecial>(kCharacter, pFx);
         }
         if (kCommand.m_iKind == COMMAND_USING_ITEM)
@@ -347,25 +346,24 @@ bool CCharacterState::CheckWishedState(bool bIdleWhenReached)
             kCharacter.LaunchFxConcentration(pFx, kCharacter.GetFxTarget(), nullptr);
             return false;
         }
-        AppendTurnLog(Sdk::Format(
+        AppendTurnLogF(
             "ChangeCharacterStateAndSetFx<CCharacterStateJinx> (CCharacterState::CheckWishedState) - Name : %s %d",
-            szName, iId));
+            szName, iId);
         return ChangeStateAndSetFx<CCharacterStateJinx>(kCharacter, pFx);
     case COMMAND_THROWING:
         if (kCharacter.IsTargetInThrowRange())
         {
-            AppendTurnLog(Sdk::Format(
-                "CheckChangedState<CCharacterStateThrow> (CCharacterState::CheckWishedState) - Name : %s %d", szName,
-                iId));
+            AppendTurnLogF("CheckChangedState<CCharacterStateThrow> (CCharacterState::CheckWishedState) - Name : %s %d",
+                           szName, iId);
             return CheckChangedState<CCharacterStateThrow>(kCharacter);
         }
         break;
     case COMMAND_USING:
         if (kCharacter.IsNearMecanism(kCommand.m_pMecanism) && !kCharacter.GetCarriedObject())
         {
-            AppendTurnLog(Sdk::Format(
+            AppendTurnLogF(
                 "CheckChangedState<CCharacterStateMecanism> (CCharacterState::CheckWishedState) - Name : %s %d", szName,
-                iId));
+                iId);
             return CheckChangedState<CCharacterStateMecanism>(kCharacter);
         }
         break;
@@ -376,14 +374,14 @@ bool CCharacterState::CheckWishedState(bool bIdleWhenReached)
             auto* pObject = Sdk::DynamicCast<ThrowableActor>(kCharacter.GetTakeTarget());
             if (pObject && pObject->TakeBy(&kCharacter))
             {
-                AppendTurnLog(Sdk::Format("CheckChangedState<CCharacterStateBreathingCarry> "
-                                          "(CCharacterState::CheckWishedState) - Name : %s %d",
-                                          szName, iId));
+                AppendTurnLogF("CheckChangedState<CCharacterStateBreathingCarry> "
+                               "(CCharacterState::CheckWishedState) - Name : %s %d",
+                               szName, iId);
                 return ChangeStateAndSetFx<CCharacterStateBreathingCarry>(kCharacter, nullptr);
             }
-            AppendTurnLog(Sdk::Format(
+            AppendTurnLogF(
                 "CheckChangedState<CCharacterStateIdle> (CCharacterState::CheckWishedState-3) - Name : %s %d", szName,
-                iId));
+                iId);
             kCharacter.SetCurrentCommand(CCommandInfos());
             return CheckChangedState<CCharacterStateIdle>(kCharacter);
         }
@@ -397,26 +395,25 @@ bool CCharacterState::CheckWishedState(bool bIdleWhenReached)
             return false;
         if (kCharacter.GetCarriedObject())
         {
-            AppendTurnLog(Sdk::Format("CheckChangedState<CCharacterStateBreathingCarry> GetActor()->GetCarried() "
-                                      "(CCharacterState::CheckWishedState) - Name : %s %d",
-                                      szName, iId));
+            AppendTurnLogF("CheckChangedState<CCharacterStateBreathingCarry> GetActor()->GetCarried() "
+                           "(CCharacterState::CheckWishedState) - Name : %s %d",
+                           szName, iId);
             return CheckChangedState<CCharacterStateBreathingCarry>(kCharacter);
         }
-        AppendTurnLog(
-            Sdk::Format("CheckChangedState<CCharacterStateIdle> (CCharacterState::CheckWishedState-2) - Name : %s %d",
-                        szName, iId));
+        AppendTurnLogF("CheckChangedState<CCharacterStateIdle> (CCharacterState::CheckWishedState-2) - Name : %s %d",
+                       szName, iId);
         return CheckChangedState<CCharacterStateIdle>(kCharacter);
     }
     if (kCharacter.GetCarriedObject())
     {
-        AppendTurnLog(Sdk::Format("CheckChangedState<CCharacterStateCarry> !GetActor()->IsTargetReached() - "
-                                  "GetActor()->GetCarried() (CCharacterState::CheckWishedState) - Name : %s %d",
-                                  szName, iId));
+        AppendTurnLogF("CheckChangedState<CCharacterStateCarry> !GetActor()->IsTargetReached() - "
+                       "GetActor()->GetCarried() (CCharacterState::CheckWishedState) - Name : %s %d",
+                       szName, iId);
         return CheckChangedState<CCharacterStateCarry>(kCharacter);
     }
-    AppendTurnLog(Sdk::Format("CheckChangedState<CCharacterStateMove> !GetActor()->IsTargetReached() - "
-                              "!GetActor()->GetCarried() (CCharacterState::CheckWishedState) - Name : %s %d",
-                              szName, iId));
+    AppendTurnLogF("CheckChangedState<CCharacterStateMove> !GetActor()->IsTargetReached() - "
+                   "!GetActor()->GetCarried() (CCharacterState::CheckWishedState) - Name : %s %d",
+                   szName, iId);
     return CheckChangedState<CCharacterStateMove>(kCharacter);
 }
 
@@ -457,10 +454,9 @@ void CCharacterStateIdle::OnEnter()
     CGameActorsHost* pHost = GetGameActorsHost();
     Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
     m_fIdleDelay = pRandom ? pRandom->RandomFloat(IDLE_DELAY_MIN, IDLE_DELAY_MAX) : IDLE_DELAY_MIN;
-    AppendTurnLog(
-        Sdk::Format("GetRandSync (CCharacterStateIdle::Enter) - Min : %3.6f Max : %3.6f - Value :%3.6f Name : %s",
-                    static_cast<double>(IDLE_DELAY_MIN), static_cast<double>(IDLE_DELAY_MAX),
-                    static_cast<double>(m_fIdleDelay), NameOf(kCharacter)));
+    AppendTurnLogF("GetRandSync (CCharacterStateIdle::Enter) - Min : %3.6f Max : %3.6f - Value :%3.6f Name : %s",
+                   static_cast<double>(IDLE_DELAY_MIN), static_cast<double>(IDLE_DELAY_MAX),
+                   static_cast<double>(m_fIdleDelay), NameOf(kCharacter));
     kCharacter.PlayAnimationOnce(*GetStateClip(CLIP_IDLE, kCharacter.GetKind()), 1.0f);
     kCharacter.SetIdleTimer(0.0f);
     kCharacter.SetTravelSpeed(0.0f);
@@ -507,10 +503,10 @@ bool CCharacterStateWait::Step(const unsigned& uiDt)
     m_iRemaining -= static_cast<std::int32_t>(uiDt);
     if (m_iRemaining <= 0)
     {
-        AppendTurnLog(Sdk::Format("CCharacterStateIdle (CCharacterStateWait::Step) - Name : %s", NameOf(*pCharacter)));
+        AppendTurnLogF("CCharacterStateIdle (CCharacterStateWait::Step) - Name : %s", NameOf(*pCharacter));
         Order<CCharacterStateIdle>(*pCharacter);
     }
-    AppendTurnLog(Sdk::Format("CheckWishedState (CCharacterStateWait::Step) - Name : %s", NameOf(*pCharacter)));
+    AppendTurnLogF("CheckWishedState (CCharacterStateWait::Step) - Name : %s", NameOf(*pCharacter));
     CheckWishedState(false);
     return true;
 }
@@ -739,7 +735,7 @@ bool CCharacterStateStun::Step(const unsigned&)
     CheckSpecialStates(*pCharacter);
     if ((pCharacter->GetStateBits() & STATE_STUN) != 0)
         return true;
-    AppendTurnLog(Sdk::Format("CheckWishedState (CCharacterStateStun::Step) - Name : %s", NameOf(*pCharacter)));
+    AppendTurnLogF("CheckWishedState (CCharacterStateStun::Step) - Name : %s", NameOf(*pCharacter));
     CheckWishedState(true);
     return true;
 }
@@ -761,7 +757,7 @@ void StepRoundEndClip(CCharacter* pCharacter, std::int32_t& iRemaining, unsigned
     iRemaining -= static_cast<std::int32_t>(uiDt);
     if (iRemaining < 1)
     {
-        AppendTurnLog(Sdk::Format("CCharacterStateIdle (%s::Step) - Name : %s", szState, NameOf(*pCharacter)));
+        AppendTurnLogF("CCharacterStateIdle (%s::Step) - Name : %s", szState, NameOf(*pCharacter));
         Order<CCharacterStateIdle>(*pCharacter);
     }
 }
@@ -810,18 +806,17 @@ bool CCharacterStateThrow::Step(const unsigned& uiDt)
     if (m_iElapsed == 0)
     {
         pCharacter->ThrowOrLeaveObject(true);
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CCharacterStateThrow::Step) Name : %s (%d)", NameOf(*pCharacter),
-                                  pCharacter->GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (CCharacterStateThrow::Step) Name : %s (%d)", NameOf(*pCharacter),
+                       pCharacter->GetCharacterId());
         pCharacter->SetCurrentCommand(CCommandInfos());
     }
     m_iElapsed += static_cast<std::int32_t>(uiDt);
     const float fFifth = static_cast<float>(m_iLength) / 5.0f;
     if (m_iElapsed >= static_cast<std::int32_t>(fFifth))
     {
-        AppendTurnLog(Sdk::Format("CCharacterStateIdle (CCharacterStateThrow::Step) - Name : %s - CurrentTime : %d "
-                                  "Value : %3.6f (int)Value : %d",
-                                  NameOf(*pCharacter), m_iElapsed, static_cast<double>(fFifth),
-                                  static_cast<int>(fFifth)));
+        AppendTurnLogF("CCharacterStateIdle (CCharacterStateThrow::Step) - Name : %s - CurrentTime : %d "
+                       "Value : %3.6f (int)Value : %d",
+                       NameOf(*pCharacter), m_iElapsed, static_cast<double>(fFifth), static_cast<int>(fFifth));
         Order<CCharacterStateIdle>(*pCharacter);
     }
     return true;
@@ -849,7 +844,7 @@ bool CCharacterStateMecanism::Init()
         return true;
     }
     SDK_ASSERT_TEXT(false, "false", "We shouldn't be in the MecanismState");
-    AppendTurnLog(Sdk::Format("CCharacterStateIdle (CCharacterStateMecanism::Init) - Name : %s", NameOf(kCharacter)));
+    AppendTurnLogF("CCharacterStateIdle (CCharacterStateMecanism::Init) - Name : %s", NameOf(kCharacter));
     Order<CCharacterStateIdle>(kCharacter);
     return true;
 }
@@ -866,11 +861,10 @@ void CCharacterStateMecanism::OnEnter()
         m_bRefused = true;
         AlertLocalHero(kCharacter, "MecaAlreadyInUse");
         const std::int32_t iId = kCharacter.GetCharacterId();
-        AppendTurnLog(
-            Sdk::Format("SetCurrentCommand (CCharacterStateMecanism::Enter) Name : %s (%d)", NameOf(kCharacter), iId));
+        AppendTurnLogF("SetCurrentCommand (CCharacterStateMecanism::Enter) Name : %s (%d)", NameOf(kCharacter), iId);
         kCharacter.SetCurrentCommand(CCommandInfos());
-        AppendTurnLog(Sdk::Format("CCharacterStateIdle (CCharacterStateMecanism::Enter) - Name : %s (%d)",
-                                  NameOf(kCharacter), iId));
+        AppendTurnLogF("CCharacterStateIdle (CCharacterStateMecanism::Enter) - Name : %s (%d)", NameOf(kCharacter),
+                       iId);
         Order<CCharacterStateIdle>(kCharacter);
         return;
     }
@@ -892,8 +886,7 @@ bool CCharacterStateMecanism::Step(const unsigned& uiDt)
     const CCommandInfos& kCommand = pCharacter->GetCurrentCommand();
     if (kCommand.m_iKind != COMMAND_USING || !kCommand.m_pMecanism)
     {
-        AppendTurnLog(
-            Sdk::Format("CCharacterStateIdle (CCharacterStateMecanism::Step-1) - Name : %s", NameOf(*pCharacter)));
+        AppendTurnLogF("CCharacterStateIdle (CCharacterStateMecanism::Step-1) - Name : %s", NameOf(*pCharacter));
         Order<CCharacterStateIdle>(*pCharacter);
     }
     else if (pCharacter->IsNearMecanism(kCommand.m_pMecanism) && m_iTimeLeft <= 0)
@@ -901,11 +894,10 @@ bool CCharacterStateMecanism::Step(const unsigned& uiDt)
         if (CMecanismManager* pManager = CMecanismManager::GetExisting())
             pManager->SetMecaState(kCommand.m_pMecanism->GetNameRef(), MECA_STATE_UNKNOWN, pCharacter);
         const std::int32_t iId = pCharacter->GetCharacterId();
-        AppendTurnLog(
-            Sdk::Format("SetCurrentCommand (CCharacterStateMecanism::Step) Name : %s (%d)", NameOf(*pCharacter), iId));
+        AppendTurnLogF("SetCurrentCommand (CCharacterStateMecanism::Step) Name : %s (%d)", NameOf(*pCharacter), iId);
         pCharacter->SetCurrentCommand(CCommandInfos());
-        AppendTurnLog(Sdk::Format("CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : %s (%d)",
-                                  NameOf(*pCharacter), iId));
+        AppendTurnLogF("CCharacterStateIdle (CCharacterStateMecanism::Step-2) - Name : %s (%d)", NameOf(*pCharacter),
+                       iId);
         Order<CCharacterStateIdle>(*pCharacter);
     }
     m_iTimeLeft -= static_cast<std::int32_t>(uiDt);
@@ -971,8 +963,8 @@ void CCharacterStateHit::Enter(Sdk::CState* pPrevious)
         return;
     pCharacter->SetKeptVisibleWhenDead(true);
     if (pCharacter->GetName() != "DefaultText")
-        AppendTurnLog(Sdk::Format("CharacterStateHit - Character Index : %2u CharacterName: %s",
-                                  static_cast<unsigned>(pCharacter->GetCharacterId()), NameOf(*pCharacter)));
+        AppendTurnLogF("CharacterStateHit - Character Index : %2u CharacterName: %s",
+                       static_cast<unsigned>(pCharacter->GetCharacterId()), NameOf(*pCharacter));
     StartBlow();
 }
 
@@ -986,22 +978,21 @@ bool CCharacterStateHit::StepAttack(float fDtMs)
     const float fHalf = std::ceil(static_cast<float>(m_iLength) * 0.5f);
     if (static_cast<float>(m_iElapsed) <= fHalf)
     {
-        AppendTurnLog(Sdk::Format("Debug info (CCharacterStateHit::StepAttack-1) - Name : %s (%d)  %3.6f %3.6f", szName,
-                                  iId, static_cast<double>(fHalf), static_cast<double>(m_iElapsed)));
+        AppendTurnLogF("Debug info (CCharacterStateHit::StepAttack-1) - Name : %s (%d)  %3.6f %3.6f", szName, iId,
+                       static_cast<double>(fHalf), static_cast<double>(m_iElapsed));
         if (kCharacter.GetKind() == KIND_HERO && kCharacter.IsCommandChanged())
         {
             // A new command before the middle of the blow cancels it.
             m_iElapsed = 0;
             kCharacter.SetCommandChanged(false);
-            AppendTurnLog(
-                Sdk::Format("CCharacterStateIdle (CCharacterStateHit::StepAttack-1) - Name : %s (%d)", szName, iId));
+            AppendTurnLogF("CCharacterStateIdle (CCharacterStateHit::StepAttack-1) - Name : %s (%d)", szName, iId);
             Order<CCharacterStateIdle>(kCharacter);
         }
     }
     else
     {
-        AppendTurnLog(Sdk::Format("Debug info (CCharacterStateHit::StepAttack-2) - Name : %s (%d) %3.6f %3.6f", szName,
-                                  iId, static_cast<double>(fHalf), static_cast<double>(m_iElapsed)));
+        AppendTurnLogF("Debug info (CCharacterStateHit::StepAttack-2) - Name : %s (%d) %3.6f %3.6f", szName, iId,
+                       static_cast<double>(fHalf), static_cast<double>(m_iElapsed));
     }
     if (m_iElapsed < m_iLength)
         return true;
@@ -1011,7 +1002,7 @@ bool CCharacterStateHit::StepAttack(float fDtMs)
         Order<CCharacterStateScan>(kCharacter);
     else
     {
-        AppendTurnLog(Sdk::Format("CCharacterStateIdle (CCharacterStateHit::StepAttack-3) - Name : %s", szName));
+        AppendTurnLogF("CCharacterStateIdle (CCharacterStateHit::StepAttack-3) - Name : %s", szName);
         Order<CCharacterStateIdle>(kCharacter);
     }
     return true;

@@ -214,9 +214,9 @@ void CHero::AttackMonster(std::int32_t iDtMs)
     const double dHalf = static_cast<double>(GetScaledStat()) * 0.5;
     if (IsBlowDue(m_iHitTimer))
     {
-        AppendTurnLog(Sdk::Format("GiveDamage (Hero-AttackMonster) - Character Index : %2u CharacterName: %s "
-                                  "m_iTimerSpeedAttackHero: %d, HitDuration/2 = %f",
-                                  static_cast<unsigned>(GetCharacterId()), GetName().c_str(), m_iHitTimer, dHalf));
+        AppendTurnLogF("GiveDamage (Hero-AttackMonster) - Character Index : %2u CharacterName: %s "
+                       "m_iTimerSpeedAttackHero: %d, HitDuration/2 = %f",
+                       static_cast<unsigned>(GetCharacterId()), GetName().c_str(), m_iHitTimer, dHalf);
         CCharacter* pTarget = GetCurrentCommand().m_kTarget.Get();
         AttackCharacter(pTarget);
         if (pTarget && pTarget->GetKind() == KIND_HERO)
@@ -225,17 +225,16 @@ void CHero::AttackMonster(std::int32_t iDtMs)
     }
     else if (IsBlowDue(m_iHitTimer - iDtMs))
     {
-        AppendTurnLog(Sdk::Format("GiveDamage Prochain - Step (Hero-AttackMonster) - Character Index : %2u "
-                                  "CharacterName: %s m_iTimerSpeedAttackHero: %d, HitDuration/2 = %f",
-                                  static_cast<unsigned>(GetCharacterId()), GetName().c_str(), m_iHitTimer, dHalf));
+        AppendTurnLogF("GiveDamage Prochain - Step (Hero-AttackMonster) - Character Index : %2u "
+                       "CharacterName: %s m_iTimerSpeedAttackHero: %d, HitDuration/2 = %f",
+                       static_cast<unsigned>(GetCharacterId()), GetName().c_str(), m_iHitTimer, dHalf);
     }
     m_iHitTimer -= iDtMs;
     const CCommandInfos& kCommand = GetCurrentCommand();
     const CCharacter* pTarget = kCommand.m_kTarget.Get();
     if (kCommand.m_iKind != COMMAND_ATTACKING || !pTarget || pTarget->HasNoLife())
     {
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::AttackMonster) Name : %s (%d)", GetName().c_str(),
-                                  GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (CHero::AttackMonster) Name : %s (%d)", GetName().c_str(), GetCharacterId());
         SetCurrentCommand(CCommandInfos());
     }
 }
@@ -298,8 +297,8 @@ void CHero::ThrowBombAt(ThrowableActor& kBomb, CCharacter& kTarget)
     if (pTargetHero)
         pTargetHero->SetIncomingBomb(true);
     kTarget.SetBombFlag(true);
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ThrowOrLeaveObject) Name : %s (%d)", kTarget.GetName().c_str(),
-                              kTarget.GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::ThrowOrLeaveObject) Name : %s (%d)", kTarget.GetName().c_str(),
+                   kTarget.GetCharacterId());
     kTarget.SetCurrentCommand(CCommandInfos());
     const NiPoint3 kOwn = GetPosition();
     kBomb.ThrowAt(&kTarget, kOwn.x, kOwn.y);
@@ -309,8 +308,7 @@ void CHero::SignalCaseTaken(const CCharacter* pObject)
 {
     if (!pObject || GetCurrentCommand().m_kTarget.Get() != pObject)
         return;
-    AppendTurnLog(
-        Sdk::Format("SetCurrentCommand (CHero::SignalCaseTaken) Name : %s (%d)", GetName().c_str(), GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::SignalCaseTaken) Name : %s (%d)", GetName().c_str(), GetCharacterId());
     SetCurrentCommand(CCommandInfos());
 }
 
@@ -321,8 +319,8 @@ void CHero::SetResting(bool bResting)
     if (bResting)
     {
         PlaySoundSlot(SOUND_SNORE);
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ChangeStateRest) Name : %s (%d)", GetName().c_str(),
-                                  GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (CHero::ChangeStateRest) Name : %s (%d)", GetName().c_str(),
+                       GetCharacterId());
         // Before the flag: a command change ends a rest, and this one begins it.
         SetCurrentCommand(CCommandInfos());
     }
@@ -420,10 +418,10 @@ void CHero::ComeBack()
         SetFadeOnNodes(*GetFadeProperty(), 1.0f);
     MoveToSpawnPoint();
     Sdk::CLog::Printf(GameLog(), "ReloadCharacter (%s:%d)", __FILE__, __LINE__);
-    AppendTurnLog(Sdk::Format("CCharacterStateIdle (CCharacter::ReloadCharacter) - Name : %s", GetName().c_str()));
+    AppendTurnLogF("CCharacterStateIdle (CCharacter::ReloadCharacter) - Name : %s", GetName().c_str());
     ChangeActorState<CCharacterStateIdle>(this);
     SetShown(true);
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::Step) Name : %s (%d)", GetName().c_str(), GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::Step) Name : %s (%d)", GetName().c_str(), GetCharacterId());
     SetCurrentCommand(CCommandInfos());
 }
 
@@ -469,7 +467,7 @@ void CHero::StepTestAttack()
         return;
     const int iMax = static_cast<int>(kMonsters.size()) - 1;
     const int iIndex = pRandom->RandomInt(0, iMax);
-    AppendTurnLog(Sdk::Format("GetRandSync (CHero::Step) - Min : %d Max : %d - Value :%d", 0, iMax, iIndex));
+    AppendTurnLogF("GetRandSync (CHero::Step) - Min : %d Max : %d - Value :%d", 0, iMax, iIndex);
     const CCharacter* pMonster = *std::next(kMonsters.begin(), iIndex);
     if (pMonster)
         ReceiveCommandHit(pMonster->GetCharacterId(), 1);

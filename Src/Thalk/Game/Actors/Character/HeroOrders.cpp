@@ -179,8 +179,8 @@ void CHero::ReceiveCommandGotoPos(float fX, float fY)
 {
     if (!AcceptsOrders() || !IsPointInLevel(fX, fY))
         return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : %s (%d)", GetName().c_str(),
+                   GetCharacterId());
     SetCurrentCommand(CCommandInfos(COMMAND_MOVING, NiPoint3(fX, fY, 0.0f)));
 }
 
@@ -188,8 +188,7 @@ void CHero::ReceiveCommandStop()
 {
     if (!AcceptsOrders())
         return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandStop) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandStop) Name : %s (%d)", GetName().c_str(), GetCharacterId());
     SetCurrentCommand(CCommandInfos());
 }
 
@@ -204,14 +203,14 @@ void CHero::ReceiveCommandHit(std::int32_t iReference, std::int32_t iTargetKind)
         return;
     if (pTarget)
     {
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandHit-1) Name : %s (%d)", GetName().c_str(),
-                                  GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandHit-1) Name : %s (%d)", GetName().c_str(),
+                       GetCharacterId());
         SetCurrentCommand(CCommandInfos(COMMAND_ATTACKING, pTarget));
     }
     else if (pMecanism)
     {
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandHit-2) Name : %s (%d)", GetName().c_str(),
-                                  GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandHit-2) Name : %s (%d)", GetName().c_str(),
+                       GetCharacterId());
         SetCurrentCommand(CCommandInfos(COMMAND_ATTACKING, pMecanism));
     }
 }
@@ -233,14 +232,14 @@ void CHero::ReceiveCommandUseFx(std::int32_t iReference, std::int32_t iTargetKin
                 pHost->ShowMatchAlert("TargetDead");
             return;
         }
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseFx-1) Name : %s %d", GetName().c_str(),
-                                  GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandUseFx-1) Name : %s %d", GetName().c_str(),
+                       GetCharacterId());
         SetCurrentCommand(CCommandInfos(COMMAND_USING_FX, pFx, pTarget));
     }
     else if (pMecanism)
     {
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseFx-2) Name : %s (%d)", GetName().c_str(),
-                                  GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandUseFx-2) Name : %s (%d)", GetName().c_str(),
+                       GetCharacterId());
         SetCurrentCommand(CCommandInfos(COMMAND_USING_FX, pFx, pMecanism));
     }
 }
@@ -251,8 +250,8 @@ void CHero::ReceiveCommandUseFx(float fX, float fY, const FX* pFx)
     if (!AcceptsOrders() || !IsPointInLevel(fX, fY) || !CanUseFx(pFx, false, uiReasons) ||
         pFx->m_iLaunchType != FX::LAUNCH_AREA)
         return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseFx-3) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandUseFx-3) Name : %s (%d)", GetName().c_str(),
+                   GetCharacterId());
     SetCurrentCommand(CCommandInfos(COMMAND_USING_FX, pFx, NiPoint3(fX, fY, 0.0f)));
 }
 
@@ -310,16 +309,16 @@ void CHero::ReceiveCommandUseFx(const FX* pFx)
         return;
     if (pFx->m_bStopCurrentAction)
     {
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseFx-4) Name : %s (%d)", GetName().c_str(),
-                                  GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandUseFx-4) Name : %s (%d)", GetName().c_str(),
+                       GetCharacterId());
         SetCurrentCommand(CCommandInfos());
         return;
     }
     const bool bAtOnce = pFx->m_fIncantation <= 0.0f && pFx->m_fConcentration <= 0.0f && !pFx->m_bForcePlayAnim &&
                          (GetStateBits() & STATE_STUN) == 0;
     if (!bAtOnce)
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseFx-5) Name : %s (%d)", GetName().c_str(),
-                                  GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandUseFx-5) Name : %s (%d)", GetName().c_str(),
+                       GetCharacterId());
     // The immediate launch is the spell-casting states' (the command keeps the current one saved).
     SetCurrentCommand(CCommandInfos(COMMAND_USING_FX, pFx, static_cast<CCharacter*>(nullptr)));
 }
@@ -335,8 +334,8 @@ void CHero::ReceiveCommandUseItem(std::int32_t iReference, std::int32_t iTargetK
     ResolveCommandTarget(iReference, iTargetKind, pTarget, pMecanism);
     if (!pTarget)
         return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseItem-1) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandUseItem-1) Name : %s (%d)", GetName().c_str(),
+                   GetCharacterId());
     SetCurrentCommand(CCommandInfos(COMMAND_USING_ITEM, pFx, pTarget));
 }
 
@@ -347,8 +346,8 @@ void CHero::ReceiveCommandUseItem(float fX, float fY, std::int32_t iItem)
     if (!AcceptsOrders() || !IsPointInLevel(fX, fY) || !CanUseFx(pFx, true, uiReasons) ||
         pFx->m_iLaunchType != FX::LAUNCH_AREA)
         return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseItem-2) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandUseItem-2) Name : %s (%d)", GetName().c_str(),
+                   GetCharacterId());
     SetCurrentCommand(CCommandInfos(COMMAND_USING_ITEM, pFx, NiPoint3(fX, fY, 0.0f)));
 }
 
@@ -377,8 +376,8 @@ void CHero::ReceiveCommandUseItem(std::int32_t iItem)
     else if (pFx->m_iLaunchType != FX::LAUNCH_ACTIVABLE)
         return;
     Sdk::CLog::Printf(GetLog(), "Hero %d Receive Use Item %d", GetCharacterId(), iItem);
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseItem-3) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandUseItem-3) Name : %s (%d)", GetName().c_str(),
+                   GetCharacterId());
     SetCurrentCommand(CCommandInfos(COMMAND_USING_ITEM, pFx, static_cast<CCharacter*>(nullptr)));
 }
 
@@ -391,8 +390,8 @@ void CHero::ReceiveCommandUseMeca(std::int32_t iIndex)
     ResolveCommandTarget(iIndex, TARGET_KIND_MECANISM, pTarget, pMecanism);
     if (!pMecanism)
         return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : %s (%d)", GetName().c_str(),
+                   GetCharacterId());
     SetCurrentCommand(CCommandInfos(COMMAND_USING, pMecanism));
 }
 
@@ -416,8 +415,8 @@ void CHero::ReceiveCommandThrow(float fX, float fY)
 {
     if (!AcceptsOrders() || !IsPointInLevel(fX, fY))
         return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandThrow) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandThrow) Name : %s (%d)", GetName().c_str(),
+                   GetCharacterId());
     const NiPoint3 kPoint(fX, fY, 0.0f);
     SetCurrentCommand(CCommandInfos(COMMAND_THROWING, kPoint));
     ComputeOrientation(kPoint);
@@ -432,8 +431,8 @@ void CHero::ReceiveCommandThrow(std::int32_t iReference, std::int32_t iMonster)
     ResolveCommandTarget(iReference, iMonster == 0 ? 0 : TARGET_KIND_MONSTER, pTarget, pMecanism);
     if (!pTarget)
         return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandThrow-2) Name : %s (%d)", GetName().c_str(),
-                              GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandThrow-2) Name : %s (%d)", GetName().c_str(),
+                   GetCharacterId());
     SetCurrentCommand(CCommandInfos(COMMAND_THROWING, pTarget));
     ComputeOrientation(pTarget->GetPosition());
 }
@@ -452,14 +451,14 @@ void CHero::ReceiveCommandTargetThrowableActor(std::int32_t iId)
         return;
     if (const CCharacter* pCarrier = pObject->GetCarrier())
     {
-        AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandTargetThrowableActor-2) Name : %s (%d)",
-                                  GetName().c_str(), GetCharacterId()));
+        AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandTargetThrowableActor-2) Name : %s (%d)",
+                       GetName().c_str(), GetCharacterId());
         const NiPoint3 kAt = pCarrier->GetPosition();
         SetCurrentCommand(CCommandInfos(COMMAND_MOVING, NiPoint3(kAt.x, kAt.y, 0.0f)));
         return;
     }
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CHero::ReceiveCommandTargetThrowableActor-1) Name : %s (%d)",
-                              GetName().c_str(), GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandTargetThrowableActor-1) Name : %s (%d)", GetName().c_str(),
+                   GetCharacterId());
     SetCurrentCommand(CCommandInfos(COMMAND_TAKING, static_cast<CCharacter*>(pObject)));
 }
 

@@ -242,7 +242,7 @@ void CMonster::StepAI_Normal_SearchTarget()
     if (!pHero)
         return;
     pHero->PlaySoundSlot(SOUND_SPOTTED);
-    AppendTurnLog("SetCurrentCommand (CMonster::StepAI_Normal_SearchTarget) " + Who(*this));
+    AppendTurnLogWith([&] { return "SetCurrentCommand (CMonster::StepAI_Normal_SearchTarget) " + Who(*this); });
     SetCurrentCommand(CCommandInfos(COMMAND_ATTACKING, pHero));
     SetWishedMode(MONSTER_MODE_AGGRO);
 }
@@ -272,7 +272,7 @@ bool CMonster::StepAI_Aggro(float fDtMs)
         m_fLeashTimer -= fElapsed;
         if (m_fLeashTimer < 0.0f)
         {
-            AppendTurnLog("SetCurrentCommand (CMonster::StepAI_Aggro-1) " + Who(*this));
+            AppendTurnLogWith([&] { return "SetCurrentCommand (CMonster::StepAI_Aggro-1) " + Who(*this); });
             SetCurrentCommand(CCommandInfos());
             SetWishedMode(MONSTER_MODE_GO_BACK);
             return true;
@@ -284,7 +284,7 @@ bool CMonster::StepAI_Aggro(float fDtMs)
     {
         if (CCharacter* pHero = FindTarget())
         {
-            AppendTurnLog("SetCurrentCommand (CMonster::StepAI_Aggro-3) " + Who(*this));
+            AppendTurnLogWith([&] { return "SetCurrentCommand (CMonster::StepAI_Aggro-3) " + Who(*this); });
             SetCurrentCommand(CCommandInfos(COMMAND_ATTACKING, pHero));
         }
         else
@@ -313,7 +313,7 @@ bool CMonster::StepAI_Aggro(float fDtMs)
         return true;
     if (CCharacter* pHero = FindTarget())
     {
-        AppendTurnLog("SetCurrentCommand (CMonster::StepAI_Aggro-2) " + Who(*this));
+        AppendTurnLogWith([&] { return "SetCurrentCommand (CMonster::StepAI_Aggro-2) " + Who(*this); });
         SetCurrentCommand(CCommandInfos(COMMAND_ATTACKING, pHero));
     }
     return true;
@@ -321,7 +321,7 @@ bool CMonster::StepAI_Aggro(float fDtMs)
 
 void CMonster::Enter_GoBack()
 {
-    AppendTurnLog("SetCurrentCommand (CMonster::Enter_GoBack) " + Who(*this));
+    AppendTurnLogWith([&] { return "SetCurrentCommand (CMonster::Enter_GoBack) " + Who(*this); });
     SetCurrentCommand(CCommandInfos(COMMAND_MOVING, m_kHomePosition));
     SetTravelSpeed(GO_BACK_SPEED);
     SetLimitSight(-1.0f);
@@ -334,7 +334,7 @@ bool CMonster::StepAI_GoBack(float /*fDtMs*/)
         SetWishedMode(MONSTER_MODE_NORMAL);
         return true;
     }
-    AppendTurnLog("SetCurrentCommand (CMonster::StepAI_GoBack) " + Who(*this));
+    AppendTurnLogWith([&] { return "SetCurrentCommand (CMonster::StepAI_GoBack) " + Who(*this); });
     SetCurrentCommand(CCommandInfos(COMMAND_MOVING, m_kHomePosition));
     return true;
 }
@@ -368,7 +368,7 @@ bool CMonster::LaunchFXMonster(const std::string& strFx, CCharacter* pTarget)
     const FX* pFx = pTarget ? FXManager::GetInstance().GetFx(strFx) : nullptr;
     if (!pFx || GetMana() < pFx->m_fMana)
         return false;
-    AppendTurnLog("SetCurrentCommand (CMonster::LaunchFXMonster) " + Who(*this) + " FX : " + strFx);
+    AppendTurnLogWith([&] { return "SetCurrentCommand (CMonster::LaunchFXMonster) " + Who(*this) + " FX : " + strFx; });
     SetCurrentCommand(CCommandInfos(COMMAND_USING_FX, pFx, pTarget));
     return true;
 }
@@ -380,7 +380,7 @@ void CMonster::TakeDamage(float fAmount, std::int32_t iDamageType, std::int32_t 
     if (!pAttacker || pAttacker->GetKind() != KIND_HERO || pAttacker->HasNoLife() ||
         GetWishedMode() == MONSTER_MODE_AGGRO)
         return;
-    AppendTurnLog("SetCurrentCommand (CMonster::TakeDamage) " + Who(*this));
+    AppendTurnLogWith([&] { return "SetCurrentCommand (CMonster::TakeDamage) " + Who(*this); });
     SetCurrentCommand(CCommandInfos(COMMAND_ATTACKING, pAttacker));
     SetWishedMode(MONSTER_MODE_AGGRO);
 }
@@ -438,15 +438,14 @@ void CMonster::AttackHero(float fDtMs)
     {
         m_bBlowPending = false;
         pTarget->SetResting(false);
-        AppendTurnLog(
-            Sdk::Format("GiveDamage (CMonster-AttackHero) - m_iTakeTime: %d, HitDuration/2 = %f", m_iTakeTime, dHalf));
+        AppendTurnLogF("GiveDamage (CMonster-AttackHero) - m_iTakeTime: %d, HitDuration/2 = %f", m_iTakeTime, dHalf);
         LaunchSpell(pTarget);
     }
     else if (m_iTakeTime - iDt > 0 && IsHitDue(m_iTakeTime - iDt) && m_bBlowPending)
     {
-        AppendTurnLog(Sdk::Format(
+        AppendTurnLogF(
             "GiveDamage Prochain - Step (Monster-AttackHero) m_iTimerSpeedAttackHero: %d, HitDuration/2 = %f",
-            m_iTakeTime - iDt, dHalf));
+            m_iTakeTime - iDt, dHalf);
     }
     m_iTakeTime -= iDt;
 }
@@ -510,9 +509,8 @@ void CMonster::OnDeath(CCharacter* pKiller)
             if (!pHero || !pHero->GetInterpolatedObject() || pHero->HasNoLife() ||
                 Distance2D(pHero->GetPosition(), kAt) > m_fZXP)
                 continue;
-            AppendTurnLog(Sdk::Format("ShareExperience (CMonster::OnDeath) %s (%d) : %s (%d) gets %3.6f",
-                                      GetName().c_str(), iId, pHero->GetName().c_str(), pHero->GetCharacterId(),
-                                      static_cast<double>(m_fXP)));
+            AppendTurnLogF("ShareExperience (CMonster::OnDeath) %s (%d) : %s (%d) gets %3.6f", GetName().c_str(), iId,
+                           pHero->GetName().c_str(), pHero->GetCharacterId(), static_cast<double>(m_fXP));
             pHero->AddExperience(m_fXP);
         }
     }
@@ -558,8 +556,8 @@ void CMonsterBoss::OnDeath(CCharacter* pKiller)
         return;
     const float fDelta = GetLoveDelta(pKiller->GetTeam());
     kGauge.Add(iIndex, fDelta);
-    AppendTurnLog(Sdk::Format("LoveBonus (CMonsterBoss::OnDeath) %s (%d) : %3.6f", GetName().c_str(), GetInstanceId(),
-                              static_cast<double>(fDelta)));
+    AppendTurnLogF("LoveBonus (CMonsterBoss::OnDeath) %s (%d) : %3.6f", GetName().c_str(), GetInstanceId(),
+                   static_cast<double>(fDelta));
     pMatch->AddLove(pEntry->m_fCurrent, pEntry->m_fPrevious, fDelta);
 }
 

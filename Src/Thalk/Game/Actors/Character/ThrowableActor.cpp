@@ -182,8 +182,8 @@ void ThrowableActor::SetCarrier(CCharacter* pCarrier)
             pHero->AddStatistic("taketreasure", 1.0f);
     }
     pCarrier->SetCarriedObject(this);
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (ThrowableActor::SetCarrier) Name : %s (%d)",
-                              pCarrier->GetName().c_str(), pCarrier->GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (ThrowableActor::SetCarrier) Name : %s (%d)", pCarrier->GetName().c_str(),
+                   pCarrier->GetCharacterId());
     pCarrier->SetCurrentCommand(CCommandInfos());
     m_kThrower = nullptr;
     if (pRoot && pCarrier->GetScale() != 0.0f)

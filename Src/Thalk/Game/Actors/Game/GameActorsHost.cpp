@@ -4,6 +4,8 @@
 #include "Sdk/Math/Random.h"
 #include "Thalk/Gui/GuiChat.h"
 
+#include <cstdarg>
+
 namespace Thalk
 {
 namespace
@@ -32,12 +34,29 @@ void AppendTurnLog(const std::string& strText)
         s_pHost->AppendTurnLog(strText);
 }
 
+bool IsTurnLogWanted()
+{
+    return s_pHost && s_pHost->IsTurnLogWanted();
+}
+
+void AppendTurnLogF(const char* szFormat, ...)
+{
+    if (!IsTurnLogWanted())
+        return;
+    std::string strLine;
+    va_list args;
+    va_start(args, szFormat);
+    Sdk::FormatV(&strLine, szFormat, args);
+    va_end(args);
+    s_pHost->AppendTurnLog(strLine);
+}
+
 float GetRandSync(const char* szCaller, float fMin, float fMax)
 {
     Sdk::CRandomMT* pRandom = s_pHost ? s_pHost->GetSyncRandom() : nullptr;
     const float fValue = pRandom ? pRandom->RandomFloat(fMin, fMax) : fMin;
-    AppendTurnLog(Sdk::Format("GetRandSync (%s) - Min : %3.6f Max : %3.6f - Value :%3.6f", szCaller,
-                              static_cast<double>(fMin), static_cast<double>(fMax), static_cast<double>(fValue)));
+    AppendTurnLogF("GetRandSync (%s) - Min : %3.6f Max : %3.6f - Value :%3.6f", szCaller, static_cast<double>(fMin),
+                   static_cast<double>(fMax), static_cast<double>(fValue));
     return fValue;
 }
 
@@ -45,7 +64,7 @@ int GetRandSyncInt(const char* szCaller, int iMin, int iMax)
 {
     Sdk::CRandomMT* pRandom = s_pHost ? s_pHost->GetSyncRandom() : nullptr;
     const int iValue = pRandom ? pRandom->RandomInt(iMin, iMax) : iMin;
-    AppendTurnLog(Sdk::Format("GetRandSync (%s) - Min : %d Max : %d - Value :%d", szCaller, iMin, iMax, iValue));
+    AppendTurnLogF("GetRandSync (%s) - Min : %d Max : %d - Value :%d", szCaller, iMin, iMax, iValue);
     return iValue;
 }
 } // namespace Thalk

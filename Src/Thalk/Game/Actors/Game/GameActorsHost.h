@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sdk/Common/Format.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -88,6 +90,8 @@ public:
     // One line of the network turn log (the peers' logs are compared line by
     // line to find where they drifted apart).
     virtual void AppendTurnLog(const std::string& strText) = 0;
+    // Whether the turn log is read at all; its lines are not made when not.
+    virtual bool IsTurnLogWanted() const { return true; }
 
     virtual void SetTimeScale(float fScale, std::size_t uiChannel) = 0;
     // Stops (or restarts) a time channel's clock; nothing without a game.
@@ -229,6 +233,17 @@ CGameActorsHost* GetGameActorsHost();
 void SetGameActorsHost(CGameActorsHost* pHost);
 // Appends to the turn log of the host; nothing without one.
 void AppendTurnLog(const std::string& strText);
+// Whether the host's turn log is read: a match alone reports no
+// desynchronisation, and the simulation's many lines cost it nothing.
+bool IsTurnLogWanted();
+// The line formatted as printf does, only when the turn log is wanted.
+void AppendTurnLogF(const char* szFormat, ...) SDK_PRINTF_FORMAT(1, 2);
+// The line the callable makes, made only when the turn log is wanted.
+template <typename TMakeLine> void AppendTurnLogWith(TMakeLine&& fnMakeLine)
+{
+    if (IsTurnLogWanted())
+        AppendTurnLog(fnMakeLine());
+}
 // A draw in [min, max] from the host's synchronised generator, with its turn
 // log line "GetRandSync (<caller>) - Min : ... Max : ... - Value :..."; the
 // minimum, still logged, without a generator.

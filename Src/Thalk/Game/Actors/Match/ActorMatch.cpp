@@ -111,7 +111,7 @@ public:
         if (!m_bSeeded)
         {
             pRandom->Seed(uiSeed);
-            AppendTurnLog(Sdk::Format("RandSync seeds the match with %u", uiSeed));
+            AppendTurnLogF("RandSync seeds the match with %u", uiSeed);
         }
         m_bSeeded = true;
         return true;
@@ -671,7 +671,7 @@ void CActorMatch::RespawnWaitingHeroes()
         CHero* pHero = Sdk::DynamicCast<CHero>(pCharacter);
         if (pHero && pHero->IsRespawnPending() && !pHero->IsDisconnected())
         {
-            AppendTurnLog(Sdk::Format("Respawn wave (CActorMatch::Step) - Name : %s", pHero->GetName().c_str()));
+            AppendTurnLogF("Respawn wave (CActorMatch::Step) - Name : %s", pHero->GetName().c_str());
             pHero->ComeBack();
         }
     }

@@ -129,8 +129,8 @@ CMonster* CActorMatch::CreateMonsterByName(const std::string& strName, const NiP
         pGrid->SetCellAtPosition(kPosition.x, kPosition.y, CPathFind::CELL_TAKEN, pMonster->GetSize());
     Sdk::CLog::Printf(GetLog(), "Monster %s (%d) at %10.3f %10.3f", strName.c_str(), pMonster->GetInstanceId(),
                       static_cast<double>(kPosition.x), static_cast<double>(kPosition.y));
-    AppendTurnLog(Sdk::Format("CreateMonsterByName %s (%d) at %3.6f %3.6f", strName.c_str(), pMonster->GetInstanceId(),
-                              static_cast<double>(kPosition.x), static_cast<double>(kPosition.y)));
+    AppendTurnLogF("CreateMonsterByName %s (%d) at %3.6f %3.6f", strName.c_str(), pMonster->GetInstanceId(),
+                   static_cast<double>(kPosition.x), static_cast<double>(kPosition.y));
     return pMonster;
 }
 

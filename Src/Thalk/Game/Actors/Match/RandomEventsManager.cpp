@@ -60,18 +60,18 @@ std::int32_t QuantizeValue(float fValue)
 float DrawWeighted(Sdk::CRandomMT& kRandom, const char* szStep, float fTotal)
 {
     const float fValue = kRandom.RandomFloat(1.0f, fTotal);
-    AppendTurnLog(Sdk::Format("GetRandSync (RandomEventsManager::InitRandomEventsManager-%s) - Min : %3.6f Max : "
-                              "%3.6f - Value :%3.6f",
-                              szStep, 1.0, static_cast<double>(fTotal), static_cast<double>(fValue)));
+    AppendTurnLogF("GetRandSync (RandomEventsManager::InitRandomEventsManager-%s) - Min : %3.6f Max : "
+                   "%3.6f - Value :%3.6f",
+                   szStep, 1.0, static_cast<double>(fTotal), static_cast<double>(fValue));
     return fValue;
 }
 
 int DrawMinute(Sdk::CRandomMT& kRandom, const char* szStep, int iMin, int iMax)
 {
     const int iValue = kRandom.RandomInt(iMin, iMax);
-    AppendTurnLog(Sdk::Format("GetRandSync (RandomEventsManager::InitRandomEventsManager-%s) - Min : %d Max : %d - "
-                              "Value :%d",
-                              szStep, iMin, iMax, iValue));
+    AppendTurnLogF("GetRandSync (RandomEventsManager::InitRandomEventsManager-%s) - Min : %d Max : %d - "
+                   "Value :%d",
+                   szStep, iMin, iMax, iValue);
     return iValue;
 }
 
@@ -610,9 +610,8 @@ void RandomEventsManager::Step(std::int32_t iDtMs)
                 m_uiAlertFadeTimer = 0;
                 ShowAlert("TreasureGameAnnonce", RANDOM_EVENT_UNKNOWN);
                 m_bAnnounced = true;
-                AppendTurnLog(Sdk::Format("RandomEventsManager::Step announces %s at %3.6f",
-                                          EVENT_NAMES[static_cast<std::size_t>(m_eCurrent)],
-                                          static_cast<double>(m_fFreeTime)));
+                AppendTurnLogF("RandomEventsManager::Step announces %s at %3.6f",
+                               EVENT_NAMES[static_cast<std::size_t>(m_eCurrent)], static_cast<double>(m_fFreeTime));
             }
         }
     }
@@ -630,11 +629,11 @@ void RandomEventsManager::StepCountdown(std::int32_t iDtMs)
     m_fCountdown -= static_cast<float>(iDtMs);
     const char* szName = EVENT_NAMES[static_cast<std::size_t>(m_eCurrent)];
     if (m_fCountdown < 0.0f)
-        AppendTurnLog(Sdk::Format("RandomEventsManager::Step starts %s for %3.6f s at %3.6f", szName,
-                                  static_cast<double>(m_fDuration), static_cast<double>(m_fFreeTime)));
+        AppendTurnLogF("RandomEventsManager::Step starts %s for %3.6f s at %3.6f", szName,
+                       static_cast<double>(m_fDuration), static_cast<double>(m_fFreeTime));
     else if (std::floor(fBefore / COUNTDOWN_LOG_MS) != std::floor(m_fCountdown / COUNTDOWN_LOG_MS))
-        AppendTurnLog(Sdk::Format("RandomEventsManager::Step %s in %d s", szName,
-                                  static_cast<int>(std::ceil(m_fCountdown * 0.001f))));
+        AppendTurnLogF("RandomEventsManager::Step %s in %d s", szName,
+                       static_cast<int>(std::ceil(m_fCountdown * 0.001f)));
 }
 
 void RandomEventsManager::StepAlertFade(std::int32_t iDtMs)
@@ -730,8 +729,7 @@ void RandomEventsManager::EndTreasureGame()
         break;
     }
     if (m_eCurrent != RANDOM_EVENT_UNKNOWN)
-        AppendTurnLog(
-            Sdk::Format("RandomEventsManager::EndTreasureGame %s", EVENT_NAMES[static_cast<std::size_t>(m_eCurrent)]));
+        AppendTurnLogF("RandomEventsManager::EndTreasureGame %s", EVENT_NAMES[static_cast<std::size_t>(m_eCurrent)]);
     m_fGameTimer = 0.0f;
     m_eCurrent = RANDOM_EVENT_UNKNOWN;
     m_kBomb = nullptr;

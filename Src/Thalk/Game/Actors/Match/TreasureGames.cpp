@@ -363,8 +363,8 @@ void RandomEventsManager::StepBomb(std::int32_t iDtMs)
             pBomb->SetCarrier(pHolder);
             pMatch->SetHoveredCharacter(nullptr);
             ChangeActorState<CCharacterStateBreathingCarry>(pHolder);
-            AppendTurnLog(Sdk::Format("RandomEventsManager::StepBomb gives the bomb to %s (%d)",
-                                      pHolder->GetName().c_str(), pHolder->GetCharacterId()));
+            AppendTurnLogF("RandomEventsManager::StepBomb gives the bomb to %s (%d)", pHolder->GetName().c_str(),
+                           pHolder->GetCharacterId());
         }
     }
     m_fGameTimer += Seconds(iDtMs);

@@ -44,8 +44,8 @@ void CMonsterPatrol::Release()
 bool CMonsterPatrol::StepAI_Normal(float /*fDtMs*/)
 {
     const NiPoint3 kAt = MonsterGroupManager::GetInstance().GetPathPosition(GetSpawnPosition(), m_iGroupId);
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (CMonsterPatrol::StepAI_Normal) Name : %s (%d)", GetName().c_str(),
-                              GetInstanceId()));
+    AppendTurnLogF("SetCurrentCommand (CMonsterPatrol::StepAI_Normal) Name : %s (%d)", GetName().c_str(),
+                   GetInstanceId());
     SetCurrentCommand(CCommandInfos(COMMAND_MOVING, kAt));
     StepAI_Normal_SearchTarget();
     return true;
@@ -66,8 +66,8 @@ void CMonsterPatrol::Enter_Aggro()
             auto* pMonster = Sdk::DynamicCast<CMonster>(pMember);
             if (!pMonster || pMonster == this || pMonster->GetWishedMode() == MONSTER_MODE_AGGRO)
                 continue;
-            AppendTurnLog(Sdk::Format("SetCurrentCommand (CMonsterPatrol::Enter_Aggro) Name : %s (%d)",
-                                      pMonster->GetName().c_str(), pMonster->GetInstanceId()));
+            AppendTurnLogF("SetCurrentCommand (CMonsterPatrol::Enter_Aggro) Name : %s (%d)",
+                           pMonster->GetName().c_str(), pMonster->GetInstanceId());
             pMonster->SetCurrentCommand(GetCurrentCommand());
             pMonster->SetWishedMode(MONSTER_MODE_AGGRO);
         }

@@ -162,8 +162,8 @@ void FXJsuisplusla_Jsuisla::OnAffect(const NiPoint3& kPoint)
     pGrid->SnapToCell(kDestination.x, kDestination.y, 1.0f);
     kDestination.z = 0.0f;
     MoveOnGrid(*pLauncher, kDestination, kDestination, kDirection);
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (FXJsuisplusla_Jsuisla::OnAffect) Name : %s (%d)",
-                              pLauncher->GetName().c_str(), pLauncher->GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (FXJsuisplusla_Jsuisla::OnAffect) Name : %s (%d)", pLauncher->GetName().c_str(),
+                   pLauncher->GetCharacterId());
     pLauncher->SetCurrentCommand(CCommandInfos(COMMAND_MOVING, kDestination));
     pMatch->GetFxActors().NotifyZones(pLauncher);
 }

@@ -151,8 +151,8 @@ void FXForwardProjectil::GiveDamageMeca(CMecanism* pMecanism)
     CCharacter* pLauncher = GetLauncher();
     if (GetTarget().GetMecanism() || !pLauncher)
         return;
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (FXForwardProjectil::GiveDamageMeca) Name : %s (%d)",
-                              pLauncher->GetName().c_str(), pLauncher->GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (FXForwardProjectil::GiveDamageMeca) Name : %s (%d)",
+                   pLauncher->GetName().c_str(), pLauncher->GetCharacterId());
     pLauncher->SetCurrentCommand(CCommandInfos());
 }
 
@@ -323,7 +323,7 @@ bool FXSautdansletas::UpdateSelf(const unsigned& uiDt)
 void FXSautdansletas::StartJump(CCharacter& kJumper)
 {
     GetTarget().SetCharacter(&kJumper);
-    AppendTurnLog(Sdk::Format("SetCurrentCommand (FXSautdansletas::Step) (%d)", kJumper.GetCharacterId()));
+    AppendTurnLogF("SetCurrentCommand (FXSautdansletas::Step) (%d)", kJumper.GetCharacterId());
     kJumper.SetCurrentCommand(CCommandInfos());
     CActorMatch* pMatch = GetMatch();
     CPathFind* pGrid = pMatch ? pMatch->GetPathFind() : nullptr;
