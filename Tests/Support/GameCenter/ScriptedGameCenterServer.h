@@ -213,6 +213,13 @@ public:
     static constexpr const char* STATUS_ONLINE = "Online";
     static constexpr const char* STATUS_OFFLINE = "Offline";
     void ServeSocial();
+    // The social mode, with Alice's world lines relayed as a flood: each
+    // comes back to everyone FLOOD_LINES times numbered ("<line> 0001"),
+    // then FLOOD_LONG_LINES times as a line of FLOOD_LONG_BYTES bytes.
+    void ServeChatFlood();
+    static constexpr int FLOOD_LINES = 2000;
+    static constexpr int FLOOD_LONG_LINES = 20;
+    static constexpr std::size_t FLOOD_LONG_BYTES = 10000;
     // "<message type> from <account id> to <account id>", in order.
     std::vector<std::string> Relays() const;
 
@@ -281,6 +288,7 @@ private:
     std::map<int, CGameCenterTestConnection*> m_mapConnections;
     // Social mode: each account's friends and ignored users, the relays made.
     bool m_bSocial = false;
+    bool m_bChatFlood = false;
     std::map<std::uint32_t, std::set<std::uint32_t>> m_mapFriends;
     std::map<std::uint32_t, std::set<std::uint32_t>> m_mapIgnored;
     std::vector<std::string> m_vRelays;

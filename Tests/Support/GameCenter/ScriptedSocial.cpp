@@ -7,6 +7,7 @@
 #include "FriendsManagementDialect.pb.h"
 #include "MessagingDialect.pb.h"
 
+#include <cstdio>
 #include <mutex>
 
 namespace Test
@@ -103,6 +104,13 @@ void CScriptedGameCenterServer::NotifyStatus(CScriptedExchange* pExchange, std::
     for (const auto& [uiHolder, setFriends] : m_mapFriends)
         if (uiHolder != uiAccount && setFriends.count(uiAccount) != 0)
             PushToAccount(pExchange, uiAccount, uiHolder, status);
+}
+
+void CScriptedGameCenterServer::ServeChatFlood()
+{
+    ServeSocial();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bChatFlood = true;
 }
 
 void CScriptedGameCenterServer::ServeSocial()
@@ -208,6 +216,19 @@ void CScriptedGameCenterServer::ServeSocial()
                 setReached.insert(uiLogged);
         for (std::uint32_t uiTo : setReached)
             PushToAccount(&exchange, uiUser, uiTo, notification);
+        if (!m_bChatFlood || uiUser != ALICE_ID || eChannel != Messaging::WORLD)
+            return;
+        for (int i = 1; i <= FLOOD_LINES + FLOOD_LONG_LINES; ++i)
+        {
+            char szNumber[16];
+            std::snprintf(szNumber, sizeof(szNumber), " %04d", i);
+            std::string strText = request.messagetext() + szNumber;
+            if (i > FLOOD_LINES)
+                strText.resize(FLOOD_LONG_BYTES, 'x');
+            *notification.mutable_chatmessage() = Line(uiUser, eChannel, strText);
+            for (std::uint32_t uiTo : setReached)
+                PushToAccount(&exchange, uiUser, uiTo, notification);
+        }
     };
     m_mapReactions["RequestSendChatToPrivateByName"] = [this, LoggedIn, IsConnected](CScriptedExchange& exchange)
     {

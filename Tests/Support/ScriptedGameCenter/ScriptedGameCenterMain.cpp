@@ -29,14 +29,16 @@
 // and join (CScriptedGameCenterServer::ServeGameTable). In "social" mode
 // they also chat with each other and keep friends and ignored users
 // (CScriptedGameCenterServer::ServeSocial); each relay is printed as
-// "relay <message type> from <account id> to <account id>".
+// "relay <message type> from <account id> to <account id>". In "flood" mode,
+// the social one, each world line of Alice's comes back to everyone as a
+// flood of lines (CScriptedGameCenterServer::ServeChatFlood).
 //
 // Each of the table's cancelled participations and sync failure reports is printed as "report <type> account <id>
 // game <id> syncfailure <0|1> players <n> bytes <n>", a report's text written to the folder as
 // "syncfailure-<n>.log" (n counts the table's reports from 0) and named at the line's end as "file <name>".
 //
 // Usage: ScriptedGameCenter <folder> <seconds to live>
-// [normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social] [port] Listens on the port given (a
+// [normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood] [port] Listens on the port given (a
 // server started again in the same folder, with the same authority), else on one the system chooses. Prints "port <n>"
 // and "ca <file>" once listening, then "request <type>" for each request as it arrives (in "inventory" mode an
 // inventory save is followed by a "carried hero <id> slot <n> equipable <id> quantity <n>" line per item the heroes
@@ -68,10 +70,10 @@ int main(int iArgc, char** ppArgv)
     if (iSeconds <= 0 || iPort < 0 || iPort > 65535 ||
         (strMode != "normal" && strMode != "drop" && strMode != "home" && strMode != "nohero" && strMode != "hostile" &&
          strMode != "inventory" && strMode != "news" && strMode != "heroes" && strMode != "table" &&
-         strMode != "homefail" && strMode != "social"))
+         strMode != "homefail" && strMode != "social" && strMode != "flood"))
     {
         std::fprintf(stderr, "usage: ScriptedGameCenter <folder> <seconds to live> "
-                             "[normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social] [port]\n");
+                             "[normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood] [port]\n");
         return 2;
     }
     const std::filesystem::path folder(ppArgv[1]);
@@ -82,7 +84,7 @@ int main(int iArgc, char** ppArgv)
     if (strMode == "table")
         server.ServeGameTable();
     namespace Hero = Thalk::GC::Hero;
-    server.ServeLoginChain(strMode != "social");
+    server.ServeLoginChain(strMode != "social" && strMode != "flood");
     if (strMode == "drop")
         server.On("RequestHeroUpdateSelection", [](Test::CScriptedExchange& exchange) { exchange.Drop(); });
     // "homefail": the home roster whose statistics and story saves are refused.
@@ -211,6 +213,8 @@ int main(int iArgc, char** ppArgv)
         server.ServeHeroScreens();
     if (strMode == "social")
         server.ServeSocial();
+    if (strMode == "flood")
+        server.ServeChatFlood();
     std::printf("port %s\nca %s\n", server.Port().c_str(), authority.CertFile().string().c_str());
     std::fflush(stdout);
     std::size_t uiPrinted = 0;

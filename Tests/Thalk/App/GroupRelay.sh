@@ -21,14 +21,6 @@ with_scripted_game_center "$SERVER" social
 
 login_keys bob > "$WORK/bob.events"
 login_keys alice > "$WORK/alice.events"
-# start_player <name>: the program in a user folder of the player's own.
-start_player()
-{
-    mkdir -p "$WORK/$1"
-    : > "$WORK/$1.feed"
-    XDG_DOCUMENTS_DIR="$WORK/$1/Documents" SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$1.events" \
-        SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" SDL_VIDEODRIVER=offscreen "$PROGRAM" > "$WORK/$1/out" 2> "$WORK/$1/err" &
-}
 # The panel's first two rows at 1024 x 768 (their icons at 9..27 x 451 and
 # 468, the second row's name at 34 x 469, its expel cross at 181 x 467):
 # panel <name> <step> <crown 1> <crown 2> <name 2> <cross 2> <invited 2>,
@@ -64,21 +56,10 @@ invitation_shown()
 }
 declare -A PID
 for player in bob alice; do
-    start_player $player
+    start_fed_player $player
     PID[$player]=$!
 done
-for player in bob alice; do
-    until_in_log $player "screen HOME after LOGIN" || fail "$player did not reach home"
-done
-# Home's first-visit help answered once it takes the keys (its box fades
-# in on the clock): the chat's input line has the keys.
-for player in bob alice; do
-    until_in_log $player "Start menus: box TITLE_HELP_HOME" || fail "$player's home showed no help"
-done
-sleep 2
-for player in bob alice; do
-    feed $player "$(key 1 0x1C)"
-done
+answer_home_help bob alice
 sleep 1
 # Each step's panels are looked at until they show what the step did.
 feed alice "$(type_text 1 "/invite Bob"; key 40 0x1C)"

@@ -317,6 +317,30 @@ feed_file()
         sleep 0.05
     done
 }
+# start_fed_player <name>: the program in a user folder of the player's own,
+# driven by $WORK/<name>.events and by its feed; answer_home_help <names...>:
+# each player's home first-visit help, answered with Return once its box
+# takes the keys (it fades in on the clock), which gives the chat's input
+# line the keys.
+start_fed_player()
+{
+    mkdir -p "$WORK/$1"
+    : > "$WORK/$1.feed"
+    XDG_DOCUMENTS_DIR="$WORK/$1/Documents" SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$1.events" \
+        SKARVEL_DIRECTINPUT_FEED="$WORK/$1.feed" SDL_VIDEODRIVER=offscreen "$PROGRAM" > "$WORK/$1/out" 2> "$WORK/$1/err" &
+}
+answer_home_help()
+{
+    local player
+    for player in "$@"; do
+        until_in_log "$player" "screen HOME after LOGIN" || fail "$player did not reach home"
+        until_in_log "$player" "Start menus: box TITLE_HELP_HOME" || fail "$player's home showed no help"
+    done
+    sleep 2
+    for player in "$@"; do
+        feed "$player" "$(key 1 0x1C)"
+    done
+}
 shots() { ls "$WORK/$1/Documents/Skarvel"/*.png 2> /dev/null; }
 shoot()
 {
