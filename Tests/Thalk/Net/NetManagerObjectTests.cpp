@@ -1,4 +1,6 @@
 #include "NetTestSupport.h"
+#include "Sdk/Data/DataTree.h"
+#include "Sdk/Data/DataTreeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +43,12 @@ TEST(NetManagerObjects, TheDefaultInitialisationChecksPendingChecksumsEvery2500M
     ASSERT_TRUE(net.Init(nullptr, false, Sdk::CIPv4Address(127, 0, 0, 1), "x", 0, 0));
     EXPECT_EQ(net.GetCrcCheckInterval(), 0u);
     EXPECT_FALSE(net.IsSoloMode());
-    ASSERT_TRUE(net.InitDefault(nullptr));
+    // The default port may be held by a game running beside the tests: the node names a free one.
+    const std::string strNode = "<Net><Port>" + std::to_string(::Test::FreeUdpPort()) + "</Port></Net>";
+    std::unique_ptr<Sdk::CDataTree> pNode(
+        Sdk::CDataTreeFile::GetInstance().LoadFromString(nullptr, strNode, Sdk::FORMAT_XML, false, false));
+    ASSERT_NE(pNode, nullptr);
+    ASSERT_TRUE(net.InitDefault(pNode.get()));
     EXPECT_EQ(net.GetCrcCheckInterval(), 2500u);
     net.Release();
     EXPECT_TRUE(net.IsSoloMode()) << "a release goes back to solo mode";
