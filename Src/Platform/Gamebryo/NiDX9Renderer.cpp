@@ -345,14 +345,15 @@ bool NiDX9Renderer::DisplayFrame()
     std::lock_guard<std::recursive_mutex> kGuard(m_kLock);
     if (m_bInFrame || !m_pkDevice || m_bDeviceLost)
         return false;
-    // Shown frames keep to the refresh rate (60 Hz when none is given), as a
+    // Frames keep to the refresh rate (60 Hz when none is given), as a
     // presentation interval other than immediate waits for the display; the
     // window has no swap chain of its own to wait on, so the wait is a sleep.
-    // A device that shows nothing is never held back.
+    // A device that shows nothing keeps to it too: the game's clock, not its
+    // frames, moves a match on, and an unheld loop would burn a core.
     constexpr unsigned int PRESENT_INTERVAL_IMMEDIATE = 0x80000000u;
     constexpr unsigned int DEFAULT_REFRESH_RATE = 60;
     static std::chrono::steady_clock::time_point s_kLastPresent;
-    if (!m_pkDevice->IsNull() && m_kParams.m_uiPresentationInterval != PRESENT_INTERVAL_IMMEDIATE)
+    if (m_kParams.m_uiPresentationInterval != PRESENT_INTERVAL_IMMEDIATE)
     {
         const unsigned int uiRate =
             m_kParams.m_uiRefreshRate != 0 ? std::min(m_kParams.m_uiRefreshRate, 1000u) : DEFAULT_REFRESH_RATE;

@@ -48,8 +48,22 @@ network_game()
         shot_keys 1010
         key 1300 0x1C
     } > "$WORK/alice.events"
+    # On the local network the join screen lists the host once its question
+    # to the network is answered, which a loaded machine may take any number
+    # of frames to get: a picture at frame 1000, then join_game takes the row
+    # once a picture shows it.
     local player
     for player in "${JOINING[@]}"; do
+        if $LAN; then
+            {
+                login_keys "$player"
+                key 800 0x1C
+                click 850 822 22
+                key 950 0x1C
+                shot_keys 1000
+            } > "$WORK/$player.events"
+            continue
+        fi
         {
             join_game_keys "$player"
             shot_keys 1160
@@ -99,8 +113,31 @@ join_game()
     local player
     for player in "${JOINING[@]}"; do
         start_player "$player"
+        $LAN && join_listed_game "$player"
         until_in_log "$player" "screen TEAM after JOIN" || fail "$player did not enter Alice's game: $(screens "$player")"
     done
+}
+# join_listed_game <player>: from its first picture on, the join screen shot
+# until Alice's game is listed (her name and the map in the first row); then
+# its row is taken and shot, that picture left as the player's first, and
+# Join pressed.
+join_listed_game()
+{
+    while in_time && [ -z "$(shots "$1")" ]; do
+        sleep 0.05
+    done
+    local listed=false
+    while in_time; do
+        "$TOOL" "$(last_shot "$1")" Creator=246,242,30,10:$TEXT:3 Map=366,242,60,10:$TEXT:3 > /dev/null &&
+            listed=true && break
+        rm -f "$(last_shot "$1")"
+        sleep 0.5
+        shoot "$1"
+    done
+    $listed || fail "$1's join screen never listed Alice's game"
+    rm -f $(shots "$1")
+    shoot "$1" "$(click 1 300 244)" 10
+    feed "$1" "$(click 1 614 630)"
 }
 
 # in_its_slot <picture> <player>: the player's name in its slot (40 x 14
