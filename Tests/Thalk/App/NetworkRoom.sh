@@ -56,10 +56,7 @@ network_game()
     for player in "${JOINING[@]}"; do
         if $LAN; then
             {
-                login_keys "$player"
-                key 800 0x1C
-                click 850 822 22
-                key 950 0x1C
+                join_screen_keys "$player"
                 shot_keys 1000
             } > "$WORK/$player.events"
             continue

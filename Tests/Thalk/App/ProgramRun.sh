@@ -256,8 +256,9 @@ alice_login_keys() { login_keys alice; }
 # At 1024 x 768, once logged in and home's first-visit help answered:
 # create_game_keys <account>: the top menu's create-game button (942, 61),
 # its help, the first map row (250, 241) and Create (512, 691);
-# join_game_keys <account>: the join button (829, 61), its help, the first
-# game row (300, 272) and Launch (512, 691).
+# join_screen_keys <account>: the join button (829, 61) and its help;
+# join_game_keys <account>: the same, the first game row (300, 272) and
+# Launch (512, 691).
 create_game_keys()
 {
     login_keys "$1"
@@ -267,12 +268,16 @@ create_game_keys()
     click 1000 300 216
     click 1050 614 630
 }
-join_game_keys()
+join_screen_keys()
 {
     login_keys "$1"
     key 800 0x1C
     click 850 822 22
     key 950 0x1C
+}
+join_game_keys()
+{
+    join_screen_keys "$1"
     click 1150 300 244
     click 1200 614 630
 }
