@@ -53,6 +53,7 @@ NiActorManagerPtr NiActorManager::Create(NiKFMTool* pkTool, bool bCumulativeAnim
     spActor->m_spKFMTool = pkTool;
     spActor->m_spNIFRoot = spRoot;
     spActor->m_spManager = FindOrCreateManager(spRoot, bCumulativeAnimations);
+    spActor->m_spManager->SetDrivenByActor(true);
 
     // One read per ".kf" file, however many sequences come from it.
     std::map<std::string, std::vector<NiObjectPtr>> kFiles;
@@ -102,6 +103,8 @@ NiActorManagerPtr NiActorManager::Clone() const
     pkClone->m_spKFMTool = m_spKFMTool;
     pkClone->m_spNIFRoot = spRoot;
     pkClone->m_spManager = spRoot->GetController<NiControllerManager>();
+    if (pkClone->m_spManager)
+        pkClone->m_spManager->SetDrivenByActor(true);
     for (const auto& kPair : m_kSequences)
         pkClone->m_kSequences[kPair.first] = static_cast<NiControllerSequence*>(kProcess.FindClone(kPair.second));
     pkClone->m_pkCallback = m_pkCallback;
@@ -223,7 +226,7 @@ void NiActorManager::Update(float fTime)
     const float fPreviousScaled = pkCurrent ? pkCurrent->GetLastScaledTime() : 0.0f;
     const bool bWasPlaying = pkCurrent && pkCurrent->GetState() != NiControllerSequence::INACTIVE &&
                              m_fLastTime != NiControllerSequence::RESTART_OFFSET;
-    m_spManager->Update(fTime);
+    m_spManager->Evaluate(fTime);
     m_fLastTime = fTime;
     if (!pkCurrent)
         return;

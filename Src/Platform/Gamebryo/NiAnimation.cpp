@@ -580,6 +580,12 @@ bool NiControllerManager::CrossFade(NiControllerSequence* pkSource, NiController
 
 void NiControllerManager::Update(float fTime)
 {
+    if (!m_bDrivenByActor)
+        Evaluate(fTime);
+}
+
+void NiControllerManager::Evaluate(float fTime)
+{
     // Each target takes the weighted mean of the active sequences that drive
     // it; rotations are summed on one hemisphere and normalised.
     struct CBlend

@@ -303,7 +303,12 @@ public:
     // The source eases out while the destination eases in over the duration.
     bool CrossFade(NiControllerSequence* pkSource, NiControllerSequence* pkDestination, float fDuration);
 
+    // The scene's update runs the manager unless an actor manager drives it:
+    // that one evaluates it on its own clock, and a second clock would make
+    // the pose jump between two times.
     void Update(float fTime) override;
+    void Evaluate(float fTime);
+    void SetDrivenByActor(bool b) { m_bDrivenByActor = b; }
     void Stream(NiArchive& kArchive) override;
     void PostLink() override;
 
@@ -311,6 +316,7 @@ private:
     void ResolveTargets(NiControllerSequence& kSequence);
 
     bool m_bCumulative = false;
+    bool m_bDrivenByActor = false;
     std::vector<NiControllerSequencePtr> m_vspSequences;
     NiDefaultAVObjectPalettePtr m_spObjectPalette;
 };

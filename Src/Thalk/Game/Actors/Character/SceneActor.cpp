@@ -131,6 +131,18 @@ bool CSceneActor::StepSelf(const unsigned& uiDt)
     return CActor::StepSelf(uiDt);
 }
 
+bool CSceneActor::UpdateSelf(const unsigned& uiDt)
+{
+    // A model that hangs under another one (a carried object, a piece on a
+    // hand) is placed by its parent, not by its own steps.
+    const CActorMatch* pMatch = GetActorMatch();
+    const NiNode* pRoot = m_spObject ? m_spObject->GetRoot() : nullptr;
+    if (m_pInterpolated && pMatch && pMatch->IsStarted() && pRoot && pRoot->GetParent() &&
+        pRoot->GetParent() == pMatch->GetDynamicRoot())
+        m_pInterpolated->Update(static_cast<int32_t>(uiDt));
+    return CActor::UpdateSelf(uiDt);
+}
+
 bool CSceneActor::Reset(const Sdk::CActorInit*)
 {
     ResetSceneFlags();

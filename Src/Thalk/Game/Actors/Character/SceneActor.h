@@ -62,6 +62,9 @@ public:
     // While the match runs, the interpolated object takes the pose the last
     // step set, then the kit's step runs.
     bool StepSelf(const unsigned& uiDt) override;
+    // Each frame while the match runs, a model in the match's dynamic scene
+    // is drawn between the last two steps' poses, then the kit's update runs.
+    bool UpdateSelf(const unsigned& uiDt) override;
     // A reused actor for a new spawn; false when it cannot be reused.
     virtual bool Reset(const Sdk::CActorInit* pInit);
     virtual void UpdateHeight() {}

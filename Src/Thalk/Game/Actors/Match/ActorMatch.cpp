@@ -462,6 +462,7 @@ bool CActorMatch::Update(const unsigned& uiDt)
         m_fDisplayTime = std::max(m_fDisplayTime + fStep, m_fPreviousStepTime);
     }
     ++m_iFrameCount;
+    UpdateDynamicScene();
     UpdateEffects(static_cast<std::int32_t>(uiDt));
     UpdateHud(uiDt);
     if (CMecanismManager* pMecanisms = GetMecanisms())
@@ -488,6 +489,18 @@ bool CActorMatch::Update(const unsigned& uiDt)
             HideAllOutlines();
     }
     return true;
+}
+
+void CActorMatch::UpdateDynamicScene()
+{
+    if (!m_spDynamicRoot)
+        return;
+    for (unsigned int i = 0; i < m_spDynamicRoot->GetArrayCount(); ++i)
+    {
+        NiAVObject* pChild = m_spDynamicRoot->GetAt(i);
+        if (pChild && !pChild->GetAppCulled())
+            pChild->Update(m_fDisplayTime);
+    }
 }
 
 bool CActorMatch::Step(const unsigned& uiDt)

@@ -714,6 +714,9 @@ private:
     // A delayed removal that is no character: a stock effect leaves the scene.
     void RemoveStockFX(CSceneActor* pEffect);
     void UpdateEffects(std::int32_t iDtMs);
+    // The shown models of the dynamic root take the poses their actors set
+    // this frame, at the display time.
+    void UpdateDynamicScene();
     void ShowEffect(std::size_t uiEffect, CCharacter& kCharacter);
     void HideEffects(std::initializer_list<std::size_t> kEffects);
     // Two markers of those files, each under the dynamic root, in the marker
