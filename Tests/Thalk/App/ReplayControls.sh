@@ -34,6 +34,12 @@ PLAYING="$(echo "$GOT" | sed -n 's/^playing at step //p')"
     fail "the playback did not stand still from the pause to the play: \"$GOT\""
 [ "$(echo "$GOT" | sed -n '3s/ at step [0-9]*$//p')" = "speed x2.00" ] || fail "no x2.00 after the pause: \"$GOT\""
 echo "$GOT" | sed -n '4p' | grep -qE "^entry [0-9]+ viewed \(player [0-9]+\)" || fail "no line was viewed: \"$GOT\""
+# The line's hero becomes the viewed one (a line below the first: not the
+# hero the playback starts on).
+ENTRY="$(echo "$GOT" | sed -n '4s/^entry \([0-9]*\) viewed.*/\1/p')"
+[ "$ENTRY" -gt 1 ] || fail "the script clicked the first line: \"$GOT\""
+grep -qE "FIRSTHERO=[A-Za-z]+ playerId=[0-9]+ iIndex=$((ENTRY - 1))$" "$WORK/out" ||
+    fail "the hero of line $ENTRY was not viewed"
 # The pace: steps over the machine's milliseconds from the play to the faster
 # button, then from it to the line viewed; the second about twice the first.
 PACE="$(grep -oE "Replay controls: [a-z].* at step [0-9]+ \(clock [0-9]+ ms\)" "$WORK/out" |

@@ -164,6 +164,30 @@ TEST_F(MatchLists, LookupsByIdIndexAndTheLocalHero)
     EXPECT_EQ(m_pMatch->GetHeroes().size(), 1u);
 }
 
+// A direct launch views its first hero, until a replay's player line picks
+// another by its index: that one stays viewed when the cache is recomputed.
+TEST_F(MatchLists, ADirectLaunchViewsTheHeroAReplayLinePicked)
+{
+    CCharacter* pFirst = Hero();
+    CCharacter* pSecond = Hero();
+    ASSERT_TRUE(pFirst && pSecond);
+    InStep(
+        [&]
+        {
+            m_pMatch->AddHero(pFirst, m_spScene, false);
+            m_pMatch->AddHero(pSecond, m_spScene, false);
+        });
+    m_pMatch->SetMatchKind(Thalk::CActorMatch::MATCH_DIRECT);
+    m_pMatch->SetLocalPlayerIndex(1);
+    EXPECT_EQ(m_pMatch->GetLocalHero(), pFirst) << "a direct launch plays its first hero";
+    EXPECT_TRUE(m_game.LogHas("NetManager -> From Editor"));
+    m_pMatch->SetLocalHeroIndex(1);
+    EXPECT_EQ(m_pMatch->GetLocalHero(), pSecond);
+    EXPECT_EQ(m_pMatch->FindLocalHero(), pSecond) << "the picked hero, not the first one";
+    m_pMatch->SetLocalHeroIndex(0);
+    EXPECT_EQ(m_pMatch->GetLocalHero(), pFirst);
+}
+
 TEST_F(MatchLists, ExperienceThresholds)
 {
     EXPECT_EQ(m_pMatch->GetMaxLevel(), 6);

@@ -1371,7 +1371,7 @@ CCharacter* CActorMatch::FindLocalHero() const
         return nullptr;
     const bool bDirect = m_iMatchKind == MATCH_DIRECT;
     Sdk::CLog::Printf(GetLog(), bDirect ? "NetManager -> From Editor" : "NetManager -> MULTI");
-    const std::int32_t iIndex = bDirect ? 0 : m_iLocalPlayerIndex;
+    const std::int32_t iIndex = bDirect && !m_bLocalHeroChosen ? 0 : m_iLocalPlayerIndex;
     if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_kHeroes.size())
         return nullptr;
     CCharacter* pHero = *std::next(m_kHeroes.begin(), iIndex);
@@ -1385,6 +1385,7 @@ void CActorMatch::SetLocalHeroIndex(std::int32_t iIndex)
     if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_kHeroes.size())
         return;
     m_iLocalPlayerIndex = iIndex;
+    m_bLocalHeroChosen = true;
     m_pLocalHero = FindLocalHero();
 }
 

@@ -601,6 +601,7 @@ public:
     void SetLocalPlayerIndex(std::int32_t iIndex)
     {
         m_iLocalPlayerIndex = iIndex;
+        m_bLocalHeroChosen = false;
         m_pLocalHero = nullptr;
     }
     std::int32_t GetLocalPlayerIndex() const { return m_iLocalPlayerIndex; }
@@ -777,6 +778,9 @@ private:
     std::map<std::string, Sdk::CSoundTicket*> m_mSoundTickets;
     CCharacter* m_pLocalHero = nullptr;
     std::int32_t m_iLocalPlayerIndex = -1;
+    // Set when a hero was chosen by its index (a replay's viewed player):
+    // then a direct launch views it rather than its first hero.
+    bool m_bLocalHeroChosen = false;
     NiNodePtr m_spDynamicRoot;
     std::shared_ptr<Gfx::CObject> m_spLevelObject;
     std::shared_ptr<Gfx::CObject> m_spLightObject;
