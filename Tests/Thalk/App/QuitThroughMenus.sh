@@ -2,6 +2,9 @@
 # The game reaches the menus; a quit signal there leads through the quit
 # state to an empty game state machine: exit code 0, no system failed, "Exit"
 # last.
+# (Only the offline game center logs the exit message it hears; without a
+# server it goes back and forth between offline and connecting, so the quit
+# state's lines are what tell the path.)
 # Usage: QuitThroughMenus.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
@@ -13,7 +16,7 @@ STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "exit code $STATUS, expected 0"
 LOG="$(game_logs)"
 for TEXT in "Child actor Debug created" "Enter CStateGameMenus" "Enter CStateGuiStart" \
-    "Enter CStateRendererMenus" "Start menu music Music" "Message of type CStateMsgExit received" "Enter CStateGameQuit" \
+    "Enter CStateRendererMenus" "Start menu music Music" "Enter CStateGameQuit" \
     "Exit CStateGuiStart" "Scheme loaded" "Font loaded" "Cursor loaded ThalkLook" "Release CStateGameQuit" "Game state machine is empty: end of the run"; do
     grep -qF -- "$TEXT" "$LOG" || fail "the log lacks: $TEXT"
 done
