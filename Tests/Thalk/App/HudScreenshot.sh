@@ -56,10 +56,20 @@ LIFE="$(grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 700/,
     awk '$2 == "bar" && $3 == "Match/Vie" { print $12; exit }')"
 [ -n "$LIFE" ] || fail "the log gives no colour of the hero panel's life bar"
 LIFE="$((16#${LIFE:2:2})),$((16#${LIFE:4:2})),$((16#${LIFE:6:2}))"
+# A team-1 hero's name plate, in its team's blue, stands 24 pixels above its
+# life bar and is centred on it: the region of the plate over the hero of a
+# bar window, from where the picture's log places that bar.
+plate() {
+    grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 700/,$p' |
+        awk -v bar="$1/Two" '$2 == "bar" && $3 == bar { printf "%d,%d,100,10", $5 + $7 / 2 - 50, $6 - 24; exit }'
+}
+WIZARD_PLATE="$(plate "$(grep -o 'Screenshot life bar Match/BarLife[0-9]* over Wizard (0)' "$WORK/out" | tail -n 1 | awk '{ print $4 }')")"
+EXECUTIONER_PLATE="$(plate "$(grep -o 'Screenshot life bar Match/BarLife[0-9]* over Executioner (1)' "$WORK/out" | tail -n 1 | awk '{ print $4 }')")"
+[ -n "$WIZARD_PLATE" ] && [ -n "$EXECUTIONER_PLATE" ] || fail "the log places no life bar over the team-1 heroes"
 # Colours of the HUD's image sets (Tools/GuiData/MatchLayouts.py) at 1024 x 768.
 "$TOOL" "$SHOT" ScoreWindows=340,30,340,25:60,128,60:60 Clock=485,8,58,16:232,216,176:8 \
     HeroLife=342,656,50,12:$LIFE:60 HeroMana=342,684,240,10:48,80,208:60 \
-    WizardBar=462,334,100,10:51,102,255:40 ExecutionerBar=402,365,130,10:51,102,255:40 \
+    WizardPlate=$WIZARD_PLATE:51,102,255:40 ExecutionerPlate=$EXECUTIONER_PLATE:51,102,255:40 \
     KillFeedKiller=15,641,45,12:51,102,255:5 KillFeedVictim=140,641,60,12:255,0,0:5 ||
     fail "the picture does not show the match HUD over the scene"
 exit 0
