@@ -666,3 +666,49 @@ TEST_F(CharacterMovement, ASpellsWalkEndsInSightOfItsTargetOnlyWhenTheSpellNeeds
         ReleaseCharacter(pCaster);
     }
 }
+
+namespace
+{
+// Each frame a walker's model in the match's dynamic scene takes the
+// pose its steps reached, in the world as well as in its node; a model that
+// hangs under another one is left where its parent holds it.
+TEST_F(CharacterMovement, AWalkersModelInTheDynamicSceneIsDrawnWhereItsStepsTookIt)
+{
+    NiNodePtr spDynamic = new NiNode();
+    m_pMatch->SetDynamicRoot(spDynamic);
+    const NiPoint3 kStart = At(PlanCentre(3, 3));
+    const NiPoint3 kGoal = At(PlanCentre(12, 3));
+    CCharacter* pHero = CreateWalker(THIEF_KFM, kStart, Thalk::KIND_MONSTER);
+    CCharacter* pCarried = CreateWalker(THIEF_NIF, At(PlanCentre(3, 5)), Thalk::KIND_CHARACTER);
+    ASSERT_TRUE(pHero && pCarried);
+    InStep([&] { m_pMatch->AddMonster(pHero, spDynamic, false); });
+    NiNode* pRoot = pHero->GetObject()->GetRoot();
+    NiNode* pCarriedRoot = pCarried->GetObject()->GetRoot();
+    pRoot->AttachChild(pCarriedRoot);
+    pCarriedRoot->SetTranslate(NiPoint3(0.0f, 0.0f, 1.5f));
+    m_pMatch->Update(16u);
+    EXPECT_NEAR(pRoot->GetWorldTranslate().x, kStart.x, 1e-4f);
+
+    Command(*pHero, CCommandInfos(Thalk::COMMAND_MOVING, kGoal));
+    NiPoint3 kBefore;
+    for (int i = 0; i < 20; ++i)
+    {
+        kBefore = pHero->GetPosition();
+        WalkStep(*pHero);
+        pCarried->GetInterpolatedObject()->PhysicStep(0.05f);
+    }
+    const NiPoint3 kStepped = pHero->GetPosition();
+    ASSERT_GT(kStepped.x - kStart.x, 2.0f) << "the walker walked";
+    m_pMatch->Update(16u);
+    // The frame falls between the last two steps' positions, on the row.
+    const NiPoint3 kDrawn = pRoot->GetWorldTranslate();
+    EXPECT_GE(kDrawn.x, kBefore.x - 1e-4f);
+    EXPECT_LE(kDrawn.x, kStepped.x + 1e-4f);
+    EXPECT_NEAR(kDrawn.y, kStepped.y, 1e-4f);
+    const NiPoint3 kOnHero = pCarriedRoot->GetWorldTranslate();
+    EXPECT_NEAR(kOnHero.x, kDrawn.x, 1e-4f) << "the carried model goes with its parent";
+    EXPECT_NEAR(pCarriedRoot->GetTranslate().z, 1.5f, 1e-6f);
+    EXPECT_NEAR(pCarriedRoot->GetTranslate().x, 0.0f, 1e-6f) << "its own steps do not place it";
+    m_pMatch->SetDynamicRoot(nullptr);
+}
+} // namespace
