@@ -583,12 +583,13 @@ void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
             continue;
         // Where the simulation has the hero beside where its model is drawn.
         const NiPoint3 kStep = pHero->GetPosition();
-        Sdk::CLog::Printf(m_kGame.GetLog(),
-                          "Screenshot hero %s (%d) from %.1f %.1f to %.1f %.1f, stepped at %.3f %.3f, drawn at %.3f %.3f",
-                          pHero->GetName().c_str(), pHero->GetCharacterId(), static_cast<double>(afFeet[0]),
-                          static_cast<double>(afFeet[1]), static_cast<double>(afTop[0]), static_cast<double>(afTop[1]),
-                          static_cast<double>(kStep.x), static_cast<double>(kStep.y), static_cast<double>(kFeet.x),
-                          static_cast<double>(kFeet.y));
+        Sdk::CLog::Printf(
+            m_kGame.GetLog(),
+            "Screenshot hero %s (%d) from %.1f %.1f to %.1f %.1f, stepped at %.3f %.3f, drawn at %.3f %.3f",
+            pHero->GetName().c_str(), pHero->GetCharacterId(), static_cast<double>(afFeet[0]),
+            static_cast<double>(afFeet[1]), static_cast<double>(afTop[0]), static_cast<double>(afTop[1]),
+            static_cast<double>(kStep.x), static_cast<double>(kStep.y), static_cast<double>(kFeet.x),
+            static_cast<double>(kFeet.y));
     }
     // The heroes' lives and the HUD as the picture shows it: its bars can be
     // read back against them.

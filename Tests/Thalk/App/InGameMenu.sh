@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Demo_Tokyo launched directly with the game's GUI on an off-screen GL device,
-# keys and mouse scripted: Escape opens the in-game menu, its options button
+# keys and mouse scripted: the HUD's MENU button opens the in-game menu, its options button
 # swaps it for the options window, Escape goes back to the menu (shown in the
 # screenshot), and its quit button leaves the match: the match ends, unloads
 # and the run ends with 0 (a direct launch has no menus to return to).
@@ -8,12 +8,12 @@
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
 cd "$ROOT" || exit 1
-# At 1024 x 768 the menu's options button sits at 512 x 346, its quit button
-# at 512 x 492; DIK 0x01 is Escape. The events count frames, not match
+# At 1024 x 768 the HUD's MENU button sits at 41 x 19, the menu's options
+# button at 512 x 346, its quit button at 512 x 492; DIK 0x01 is Escape. The events count frames, not match
 # steps: the picture comes from Alt+P of the same script.
 source "$(dirname "$0")/ScriptedEvents.sh"
 {
-    key 200 0x01
+    click 200 41 19
     click 240 512 346
     key 280 0x01
     alt_key 320 0x19

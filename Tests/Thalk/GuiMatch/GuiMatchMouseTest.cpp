@@ -90,6 +90,23 @@ TEST_F(GuiMatchMouse, TheStatsAndTeamButtonsToggleTheirPanelsUnderTheMouse)
     EXPECT_FALSE(Shown("Match/GameStats"));
 }
 
+// The MENU button opens the in-game menu; once the menu's own button closed
+// it, the MENU button opens it again.
+TEST_F(GuiMatchMouse, TheMenuButtonOpensTheInGameMenu)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        ClickOn("Match/BackgroundMenu/menuButton");
+        HudFrames(2);
+        ASSERT_TRUE(m_pHud->IsMenuOpen());
+        EXPECT_TRUE(Shown("InGameMenu"));
+        ClickOn("InGameMenu/Back/CloseMenu");
+        HudFrames(2);
+        EXPECT_FALSE(m_pHud->IsMenuOpen());
+    }
+}
+
 TEST_F(GuiMatchMouse, HoveringAStateIconShowsItsEffectsTitleAndDescription)
 {
     for (int i = 1; i <= 3; ++i)

@@ -221,6 +221,9 @@ void CGuiMatch::RunMenuAction()
     m_eMenuAction = EMenuAction::NONE;
     switch (eAction)
     {
+    case EMenuAction::SWITCH:
+        SwitchMenu();
+        break;
     case EMenuAction::CLOSE:
         CloseMenu();
         break;
@@ -239,6 +242,14 @@ void CGuiMatch::RunMenuAction()
     case EMenuAction::NONE:
         break;
     }
+}
+
+// The HUD's MENU button: the menu opens after the click's handlers ran, as
+// its own buttons' actions do.
+bool CGuiMatch::OnMenuButtonClicked(const CEGUI::EventArgs&)
+{
+    m_eMenuAction = EMenuAction::SWITCH;
+    return true;
 }
 
 bool CGuiMatch::OnCloseMenuClicked(const CEGUI::EventArgs&)

@@ -322,13 +322,16 @@ void CGuiMatch::SubscribeBackgroundMenu(bool bSubscribe)
 {
     Sdk::CGuiWindow* pStats = GetWindow("Match/BackgroundMenu/StatsButton");
     Sdk::CGuiWindow* pTeam = GetWindow("Match/BackgroundMenu/TeamButton");
+    Sdk::CGuiWindow* pMenu = GetWindow("Match/BackgroundMenu/menuButton");
     if (bSubscribe)
     {
+        Subscribe<&CGuiMatch::OnMenuButtonClicked>(pMenu, "Clicked");
         Subscribe<&CGuiMatch::OnStatsButtonClicked>(pStats, "Clicked");
         Subscribe<&CGuiMatch::OnTeamButtonClicked>(pTeam, "Clicked");
     }
     else
     {
+        UnsubscribeEvent(pMenu, "Clicked");
         UnsubscribeEvent(pStats, "Clicked");
         UnsubscribeEvent(pTeam, "Clicked");
     }

@@ -216,6 +216,7 @@ public:
 
     // Background menu.
     bool OnStatsButtonClicked(const CEGUI::EventArgs& args);
+    bool OnMenuButtonClicked(const CEGUI::EventArgs& args);
     bool OnTeamButtonClicked(const CEGUI::EventArgs& args);
     void SubscribeBackgroundMenu(bool bSubscribe);
     // The team boxes' spell icons: the spell's card, always anchored at the
@@ -389,6 +390,7 @@ private:
     enum class EMenuAction
     {
         NONE,
+        SWITCH,
         CLOSE,
         OPTIONS,
         BACK,
