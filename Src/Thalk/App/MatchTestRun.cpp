@@ -591,6 +591,26 @@ void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
             static_cast<double>(kStep.x), static_cast<double>(kStep.y), static_cast<double>(kFeet.x),
             static_cast<double>(kFeet.y));
     }
+    // The monsters, and the dead waiting for their removal, with the state
+    // their model plays and whether it is drawn.
+    const auto WriteMonster = [this](const char* szKind, const CSceneActor& kActor)
+    {
+        const NiNode* pModel = kActor.GetObject() ? kActor.GetObject()->GetRoot() : nullptr;
+        const auto* pCharacter = Sdk::DynamicCast<const CCharacter>(&kActor);
+        const Sdk::CState* pState = kActor.GetState();
+        const NiPoint3 kAt = kActor.GetPosition();
+        Sdk::CLog::Printf(m_kGame.GetLog(), "Screenshot %s %s (%d) at %.3f %.3f, life %.1f, %s, %s", szKind,
+                          pCharacter ? pCharacter->GetName().c_str() : "?",
+                          pCharacter ? pCharacter->GetCharacterId() : -1, static_cast<double>(kAt.x),
+                          static_cast<double>(kAt.y), pCharacter ? static_cast<double>(pCharacter->GetLife()) : 0.0,
+                          pState ? pState->GetClassDesc()->GetName().c_str() : "no state",
+                          pModel && pModel->GetParent() && !pModel->GetAppCulled() ? "drawn" : "hidden");
+    };
+    for (const CCharacter* pMonster : kMatch.GetMonsters())
+        WriteMonster("monster", *pMonster);
+    for (const CActorMatch::CDelayedRemoval& kLeaving : kMatch.GetDelayedRemovals())
+        if (kLeaving.m_pActor)
+            WriteMonster("leaving", *kLeaving.m_pActor);
     // The heroes' lives and the HUD as the picture shows it: its bars can be
     // read back against them.
     for (const CCharacter* pHero : kMatch.GetHeroes())

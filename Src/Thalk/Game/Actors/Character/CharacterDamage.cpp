@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/CharacterSounds.h"
+#include "Thalk/Game/Actors/Character/CharacterStateOrders.h"
 
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Format.h"
@@ -287,6 +288,8 @@ void CCharacter::ApplySteals(float fAmount, float fManaDamage, CCharacter* pAtta
 void CCharacter::Die(CCharacter* pKiller)
 {
     m_fLife = 0.0f;
+    // The body plays its death clip; the death state hands it back after.
+    StateOrders::CheckChangedState<CCharacterStateDeath>(*this);
     OnDeath(pKiller);
     m_bPendingRemoval = false;
 }

@@ -500,6 +500,7 @@ public:
     CCharacterList& GetHeroes() { return m_kHeroes; }
     const CCharacterList& GetHeroes() const { return m_kHeroes; }
     CCharacterList& GetMonsters() { return m_kMonsters; }
+    const CCharacterList& GetMonsters() const { return m_kMonsters; }
     CCharacterList& GetThrowables() { return m_kThrowables; }
     CCharacterList& GetTraps() { return m_kTraps; }
     // Preloading (MatchFxPreload.cpp): FX names and state FX names queued
