@@ -148,12 +148,76 @@ void CInputScript::Reset()
             ScriptBackEnd().Feed(EDevice::Mouse, DIMOFS_BUTTON0 + static_cast<DWORD>(iButton), 0);
         }
     }
+    std::function<bool()> fnIsStill = std::move(m_fnIsStill);
     *this = CInputScript();
+    m_fnIsStill = std::move(fnIsStill);
+}
+
+void CInputScript::Await(int iFrame, const std::string& strText)
+{
+    // A frame already reached holds nothing.
+    if (iFrame <= m_iFrame)
+    {
+        return;
+    }
+    std::lock_guard<std::mutex> kLock(m_pAwaits->kLock);
+    m_pAwaits->vAwaits.push_back(CAwait{iFrame, strText, strText.empty()});
+}
+
+void CInputScript::SetStillCheck(std::function<bool()> fnIsStill)
+{
+    m_fnIsStill = std::move(fnIsStill);
+}
+
+void CInputScript::OnLogLine(const std::string& strLine)
+{
+    std::lock_guard<std::mutex> kLock(m_pAwaits->kLock);
+    for (CAwait& kAwait : m_pAwaits->vAwaits)
+    {
+        if (!kAwait.bSeen && strLine.find(kAwait.strText) != std::string::npos)
+        {
+            kAwait.bSeen = true;
+        }
+    }
+}
+
+bool CInputScript::PassAwaits(int iFrame)
+{
+    const auto isDue = [iFrame](const CAwait& kAwait) { return kAwait.iFrame == iFrame; };
+    {
+        std::lock_guard<std::mutex> kLock(m_pAwaits->kLock);
+        const std::vector<CAwait>& vAwaits = m_pAwaits->vAwaits;
+        if (std::none_of(vAwaits.begin(), vAwaits.end(), isDue))
+        {
+            return true;
+        }
+        if (std::any_of(vAwaits.begin(), vAwaits.end(),
+                        [&](const CAwait& kAwait) { return isDue(kAwait) && !kAwait.bSeen; }))
+        {
+            return false;
+        }
+    }
+    // Asked outside the lock: the program's check may log.
+    if (m_fnIsStill && !m_fnIsStill())
+    {
+        return false;
+    }
+    std::lock_guard<std::mutex> kLock(m_pAwaits->kLock);
+    std::vector<CAwait>& vAwaits = m_pAwaits->vAwaits;
+    vAwaits.erase(std::remove_if(vAwaits.begin(), vAwaits.end(), isDue), vAwaits.end());
+    return true;
+}
+
+bool CInputScript::IsHeld() const
+{
+    std::lock_guard<std::mutex> kLock(m_pAwaits->kLock);
+    return std::any_of(m_pAwaits->vAwaits.begin(), m_pAwaits->vAwaits.end(),
+                       [this](const CAwait& kAwait) { return kAwait.iFrame == m_iFrame + 1; });
 }
 
 void CInputScript::Add(int iFrame, EEvent eEvent, int iA, int iB)
 {
-    m_vEvents.push_back(CEvent{iFrame, eEvent, iA, iB});
+    m_vEvents.push_back(CEvent{iFrame, eEvent, iA, iB, std::string()});
 }
 
 void CInputScript::KeyDown(int iFrame, BYTE uiScanCode)
@@ -224,7 +288,7 @@ bool CInputScript::ParseLine(const std::string& strLine, CEvent& kEvent, bool& b
     static constexpr CEventName EVENT_NAMES[] = {
         {"KeyDown", EEvent::KeyDown, 1}, {"KeyUp", EEvent::KeyUp, 1},      {"MouseButton", EEvent::Button, 2},
         {"MouseMove", EEvent::Move, 2},  {"MouseWheel", EEvent::Wheel, 1}, {"CursorTo", EEvent::CursorTo, 2},
-        {"Char", EEvent::Char, 1},
+        {"Char", EEvent::Char, 1},       {"Await", EEvent::Await, 0},
     };
     bEvent = false;
     const std::string strText = strLine.substr(0, strLine.find('#'));
@@ -247,6 +311,18 @@ bool CInputScript::ParseLine(const std::string& strLine, CEvent& kEvent, bool& b
         strError = "unknown event \"" + strName + "\"";
         return false;
     }
+    if (it->eEvent == EEvent::Await)
+    {
+        // The rest of the line, its outer blanks trimmed, is the text.
+        std::string strRest;
+        std::getline(words, strRest);
+        const std::size_t iFirst = strRest.find_first_not_of(" \t\r");
+        strRest = iFirst == std::string::npos ? std::string() : strRest.substr(iFirst);
+        strRest.erase(strRest.find_last_not_of(" \t\r") + 1);
+        kEvent = CEvent{iFrame, EEvent::Await, 0, 0, strRest};
+        bEvent = true;
+        return true;
+    }
     int aiNumbers[2] = {0, 0};
     for (int iNumber = 0; iNumber < it->iNumbers; ++iNumber)
     {
@@ -262,7 +338,7 @@ bool CInputScript::ParseLine(const std::string& strLine, CEvent& kEvent, bool& b
         strError = "unexpected \"" + strRest + "\"";
         return false;
     }
-    kEvent = CEvent{iFrame, it->eEvent, aiNumbers[0], aiNumbers[1]};
+    kEvent = CEvent{iFrame, it->eEvent, aiNumbers[0], aiNumbers[1], std::string()};
     bEvent = true;
     return true;
 }
@@ -290,6 +366,11 @@ bool CInputScript::AddLine(const std::string& strLine, int iFrameOffset, std::st
     {
         strError = "frame " + std::to_string(kEvent.iFrame) + " out of range";
         return false;
+    }
+    if (kEvent.eEvent == EEvent::Await)
+    {
+        Await(kEvent.iFrame + iFrameOffset, kEvent.strText);
+        return true;
     }
     Add(kEvent.iFrame + iFrameOffset, kEvent.eEvent, kEvent.iA, kEvent.iB);
     return true;
@@ -405,6 +486,10 @@ void CInputScript::WriteFeedCount() const
 
 void CInputScript::NextFrame()
 {
+    if (!PassAwaits(m_iFrame + 1))
+    {
+        return;
+    }
     ++m_iFrame;
     // Events are applied in the order they were added.
     const std::vector<CEvent> vEvents = m_vEvents;
@@ -470,6 +555,8 @@ void CInputScript::Apply(const CEvent& kEvent)
         break;
     case EEvent::Char:
         W::PostMessageA(kBackEnd.KeyboardWindow(), W::WM_CHAR, static_cast<W::WPARAM>(kEvent.iA), 1);
+        break;
+    case EEvent::Await:
         break;
     }
 }

@@ -19,10 +19,20 @@
 // next one). After an update that read lines, "<feed>.read" holds how many
 // lines have been read in all, so that the test can wait for one feed to be
 // taken before it writes the next, which would else share its frames.
+//
+// "<frame> Await <text>" holds the script before that frame (its events and
+// every later one wait) until the program has logged a line that holds the
+// text, since the event was added, and the interface is still (the check
+// the program gives: no fade running). Without a text it waits for the
+// stillness only. A script so waits for what it acts on, the screen shown,
+// and not for a number of frames that a slow or a fast machine outruns.
 
 #include "Platform/DirectInput/DirectInput.h"
 
+#include <functional>
 #include <istream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,8 +93,19 @@ public:
     // A typed character: a WM_CHAR message to the keyboard's window.
     void Char(int iFrame, unsigned int uiCode);
 
+    // Holds the script before the frame until a line holding the text is logged.
+    void Await(int iFrame, const std::string& strText);
+
     void NextFrame();
     int GetFrame() const { return m_iFrame; }
+    // Whether the script waits at an Await for its next frame.
+    bool IsHeld() const;
+
+    // The program's view of whether its interface is still; without one it
+    // always is. Kept by Reset.
+    void SetStillCheck(std::function<bool()> fnIsStill);
+    // A line the program logged; from any thread.
+    void OnLogLine(const std::string& strLine);
 
     static constexpr const char* FILE_VARIABLE = "SKARVEL_DIRECTINPUT_SCRIPT";
     static constexpr const char* FEED_VARIABLE = "SKARVEL_DIRECTINPUT_FEED";
@@ -137,6 +158,7 @@ private:
         Wheel,
         CursorTo,
         Char,
+        Await,
     };
     struct CEvent
     {
@@ -144,6 +166,19 @@ private:
         EEvent eEvent;
         int iA;
         int iB;
+        std::string strText;
+    };
+    struct CAwait
+    {
+        int iFrame;
+        std::string strText;
+        bool bSeen;
+    };
+    // The awaits, which the log's lines reach from any thread.
+    struct CAwaits
+    {
+        std::mutex kLock;
+        std::vector<CAwait> vAwaits;
     };
     struct CFailure
     {
@@ -161,6 +196,7 @@ private:
 
     CInputScript() = default;
     void Add(int iFrame, EEvent eEvent, int iA, int iB);
+    bool PassAwaits(int iFrame);
     static bool ParseLine(const std::string& strLine, CEvent& kEvent, bool& bEvent, std::string& strError);
     bool AddLine(const std::string& strLine, int iFrameOffset, std::string& strError);
     void Apply(const CEvent& kEvent);
@@ -175,6 +211,8 @@ private:
     std::string m_strFeedLine;
     int m_iFeedLines = 0;
     std::vector<CEvent> m_vEvents;
+    std::unique_ptr<CAwaits> m_pAwaits = std::make_unique<CAwaits>();
+    std::function<bool()> m_fnIsStill;
     std::vector<CFailure> m_vFailures;
     std::vector<CRefusal> m_vRefusals;
     HRESULT m_hInterfaceResult = DI_OK;

@@ -353,6 +353,8 @@ private:
     std::unique_ptr<CGuiManager> m_pGuiManager;
     CGameGuiLink m_kGuiLink{*this};
     std::unique_ptr<CGameInputs> m_pInputs;
+    // A scripted input's view of the log, for its awaits.
+    std::unique_ptr<Sdk::CLogOutput> m_pInputScriptLog;
     std::unique_ptr<CGameSound> m_pSoundGame;
     std::unique_ptr<CSoundManager> m_pSoundManager;
     std::unique_ptr<CGameCenter> m_pGameCenter;

@@ -1,5 +1,6 @@
 #include "Thalk/App/GameInputs.h"
 
+#include "Platform/DirectInput/InputScript.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/Output.h"
@@ -11,8 +12,10 @@
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Input/InputManager.h"
 #include "Sdk/Input/Win32/InputStateKeyboard.h"
+#include "Sdk/Input/Win32/InputStates.h"
 #include "Thalk/App/ActionKeys.h"
 #include "Thalk/App/Game.h"
+#include "Thalk/App/Log.h"
 #include "Thalk/UserData/UserData.h"
 
 #include <algorithm>
@@ -343,6 +346,8 @@ bool IsFrench(const std::string& strLanguage)
 
 bool CGame::InitInputs(const Sdk::CDataTree* pSettings)
 {
+    if (Platform::DirectInput::CInputScript::IsSelected() && m_pLog)
+        m_pInputScriptLog = std::make_unique<Sdk::Win32::CInputScriptLogOutput>(m_pLog->GetAppOutput());
     m_pInputs = std::make_unique<CGameInputs>();
     CGameInputs::CInit kInit;
     kInit.pSettings = pSettings;
@@ -423,6 +428,7 @@ bool CGame::LoadInputContexts()
 void CGame::ReleaseInputs()
 {
     m_pInputs.reset();
+    m_pInputScriptLog.reset();
 }
 
 bool CGame::UpdateInputs(std::uint32_t uiFrameMs)

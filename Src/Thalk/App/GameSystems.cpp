@@ -1,3 +1,4 @@
+#include "Platform/DirectInput/InputScript.h"
 #include "Platform/Win32/System.h"
 #include "Platform/Win32/Window.h"
 #include "Sdk/Common/Assert.h"
@@ -9,6 +10,7 @@
 #include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
 #include "Sdk/GUI/GuiRendererNull.h"
+#include "Sdk/GUI/GuiWindowTransition.h"
 #include "Sdk/Input/InputDevice.h"
 #include "Sdk/Main/DisplayGamma.h"
 #include "Sdk/Main/Win32Process.h"
@@ -23,15 +25,15 @@
 #include "Thalk/App/Product.h"
 #include "Thalk/App/SystemInfo.h"
 #include "Thalk/DB/Databases.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenter.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiLayoutPostProcess.h"
 #include "Thalk/Gui/GuiManager.h"
-#include "Thalk/Gui/Match/GuiMatch.h"
-#include "Thalk/Game/Actors/Match/ActorMatch.h"
-#include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Gui/GuiSystem.h"
+#include "Thalk/Gui/Match/GuiMatch.h"
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 #include "Thalk/Localize/Localize.h"
 #include "Thalk/MarrakLocalisation/LocalisationManager.h"
@@ -560,6 +562,15 @@ bool CGame::InitGui(const Sdk::CDataTree* pSettings)
     }
     CGuiEventsReceiverBase::CurrentGuiSystem() = m_pGuiManager->GetGuiSystem();
     SetGuiGameHost(&m_kGuiLink);
+    // A scripted input's awaits wait for the interface's fades.
+    if (Platform::DirectInput::CInputScript::IsSelected())
+        Platform::DirectInput::CInputScript::Get().SetStillCheck(
+            [this]
+            {
+                const Sdk::CGuiWindowTransitionManager* pTransitions =
+                    m_pGuiManager ? m_pGuiManager->GetTransitionManager() : nullptr;
+                return pTransitions == nullptr || !pTransitions->IsBusy();
+            });
     // A new layout's texts are labels of the main database's texts; the
     // shared boxes' labels are those of the interface's text tables.
     m_pGuiManager->GetLayoutPostProcess()->SetLabelLookup(
@@ -574,6 +585,8 @@ bool CGame::InitGui(const Sdk::CDataTree* pSettings)
 
 void CGame::ReleaseGui()
 {
+    if (Platform::DirectInput::CInputScript::IsSelected())
+        Platform::DirectInput::CInputScript::Get().SetStillCheck(nullptr);
     if (m_pRenderer)
         m_pRenderer->SetGuiSystem(nullptr);
     CGuiEventsReceiverBase::CurrentGuiSystem() = nullptr;

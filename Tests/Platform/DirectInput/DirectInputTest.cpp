@@ -470,6 +470,73 @@ TEST(InputScriptFile, EventsAddedLaterCountTheirFramesFromTheOffset)
     kScript.Reset();
 }
 
+// An await holds the script before its frame, with every later event, until
+// a line holding its text has been logged since it was added and the
+// program's interface is still; a fed await counts its frame as any fed line.
+TEST(InputScriptFile, AnAwaitHoldsTheLaterEventsUntilItsLineIsLoggedAndTheInterfaceIsStill)
+{
+    D::CInputScript& kScript = D::CInputScript::Get();
+    kScript.Reset();
+    bool bStill = false;
+    kScript.SetStillCheck([&bStill] { return bStill; });
+    W::SetCursorPos(0, 0);
+    const auto CursorX = []
+    {
+        W::POINT kCursor{0, 0};
+        W::GetCursorPos(&kCursor);
+        return int(kCursor.x);
+    };
+    kScript.OnLogLine("screen LOGIN after LOAD, logged before the script");
+    std::string strError;
+    std::istringstream kLines("1 CursorTo 10 0\n3 Await  screen LOGIN  # the text is trimmed\n3 CursorTo 30 0\n"
+                              "4 CursorTo 40 0\n5 Await\n6 CursorTo 60 0\n");
+    ASSERT_TRUE(kScript.AddEvents(kLines, "of the test", 0, strError)) << strError;
+    kScript.NextFrame();
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 2);
+    EXPECT_EQ(CursorX(), 10);
+    // A line logged before the await was added does not count.
+    for (int i = 0; i < 3; ++i)
+        kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 2);
+    EXPECT_TRUE(kScript.IsHeld());
+    kScript.OnLogLine("   | Start menus: screen LOGIN after LOAD");
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 2) << "seen, but a fade still runs";
+    bStill = true;
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 3);
+    EXPECT_EQ(CursorX(), 30);
+    kScript.NextFrame();
+    EXPECT_EQ(CursorX(), 40);
+    // The await without a text waits for the stillness alone.
+    bStill = false;
+    kScript.NextFrame();
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 4);
+    bStill = true;
+    kScript.NextFrame();
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 6);
+    EXPECT_EQ(CursorX(), 60);
+    EXPECT_FALSE(kScript.IsHeld());
+    // An await at a frame already reached holds nothing.
+    kScript.Await(6, "never logged");
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 7);
+    // The stillness check outlives a reset; the awaits do not.
+    kScript.Await(8, "never logged");
+    kScript.Reset();
+    bStill = false;
+    kScript.Await(1, "");
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 0);
+    kScript.SetStillCheck(nullptr);
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 1);
+    kScript.Reset();
+}
+
 // An empty feed file the script reads from, named in the environment.
 class InputScriptFeed : public ::testing::Test
 {
@@ -526,6 +593,25 @@ TEST_F(InputScriptFeed, AFedLineCountsItsFramesFromTheUpdateThatReadsIt)
     EXPECT_EQ(Cursor(), std::make_pair(30, 40));
     m_kScript.NextProgramFrame(); // 12
     EXPECT_EQ(Cursor(), std::make_pair(50, 60));
+    m_kScript.Reset();
+}
+
+// A fed await waits for a line logged after the update that read it.
+TEST_F(InputScriptFeed, AFedAwaitWaitsForALineLoggedAfterItsReading)
+{
+    m_kScript.NextProgramFrame();
+    m_kScript.OnLogLine("screen HOME after LOGIN");
+    std::ofstream(m_strPath, std::ios::app) << "1 Await screen HOME\n2 CursorTo 7 8\n";
+    for (int i = 0; i < 3; ++i)
+        m_kScript.NextProgramFrame();
+    EXPECT_EQ(m_kScript.GetFrame(), 1);
+    m_kScript.OnLogLine("screen HOME after OPTIONS");
+    m_kScript.NextProgramFrame();
+    m_kScript.NextProgramFrame();
+    EXPECT_EQ(m_kScript.GetFrame(), 3);
+    W::POINT kCursor{0, 0};
+    W::GetCursorPos(&kCursor);
+    EXPECT_EQ(kCursor.x, 7);
     m_kScript.Reset();
 }
 

@@ -46,6 +46,7 @@ network_game()
     {
         create_game_keys alice
         shot_keys 1010
+        await 1300 "Start menus: box TITLE_HELP_HOST"
         key 1300 0x1C
     } > "$WORK/alice.events"
     # On the local network the join screen lists the host once its question

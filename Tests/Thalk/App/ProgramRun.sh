@@ -240,12 +240,23 @@ drag()
     printf '%d MouseButton 0 0\n' $(($1 + 22))
 }
 
-# login_keys <account> [help shown: yes|no, yes]: the login screen's first
-# box answered, the account and its password "secret" typed into their
-# boxes and sent.
+# await <frame> [text]: the script holds before that frame (and with it every
+# later event) until the program has logged the text and no fade runs; the
+# frames after it count on from where it held.
+await() { printf '%d Await %s\n' "$1" "${2:-}"; }
+
+# login_keys <account> [help shown: yes|no, yes]: once the login screen is
+# shown, its first box answered, the account and its password "secret"
+# typed into their boxes and sent.
 login_keys()
 {
-    [ "${2:-yes}" = no ] || key 150 0x1C
+    if [ "${2:-yes}" = no ]; then
+        await 150 "Start menus: screen LOGIN after"
+    else
+        await 150 "Start menus: box TITLE_HELP_LOGIN"
+        key 150 0x1C
+    fi
+    await 190
     click 200 793 304
     type_text 240 "$1"
     key 280 0x0F
@@ -257,27 +268,37 @@ alice_login_keys() { login_keys alice; }
 # create_game_keys <account>: the top menu's create-game button (942, 61),
 # its help, the first map row (250, 241) and Create (512, 691);
 # join_screen_keys <account>: the join button (829, 61) and its help;
-# join_game_keys <account>: the same, the first game row (300, 272) and
-# Launch (512, 691).
-create_game_keys()
+# join_game_keys <account>: the same, once the server's one game is listed
+# the first game row (300, 272) and Launch (512, 691).
+home_keys()
 {
     login_keys "$1"
+    await 800 "Start menus: box TITLE_HELP_HOME"
     key 800 0x1C
+    await 840
+}
+create_game_keys()
+{
+    home_keys "$1"
     click 850 902 22
+    await 950 "Start menus: box TITLE_HELP_CREATEGAME"
     key 950 0x1C
+    await 990
     click 1000 300 216
     click 1050 614 630
 }
 join_screen_keys()
 {
-    login_keys "$1"
-    key 800 0x1C
+    home_keys "$1"
     click 850 822 22
+    await 950 "Start menus: box TITLE_HELP_JOIN"
     key 950 0x1C
+    await 990
 }
 join_game_keys()
 {
     join_screen_keys "$1"
+    await 1150 "Join: 1 game(s) listed"
     click 1150 300 244
     click 1200 614 630
 }
@@ -325,8 +346,7 @@ feed_file()
 # start_fed_player <name>: the program in a user folder of the player's own,
 # driven by $WORK/<name>.events and by its feed; answer_home_help <names...>:
 # each player's home first-visit help, answered with Return once its box
-# takes the keys (it fades in on the clock), which gives the chat's input
-# line the keys.
+# is shown and no fade runs, which gives the chat's input line the keys.
 start_fed_player()
 {
     mkdir -p "$WORK/$1"
@@ -341,9 +361,9 @@ answer_home_help()
         until_in_log "$player" "screen HOME after LOGIN" || fail "$player did not reach home"
         until_in_log "$player" "Start menus: box TITLE_HELP_HOME" || fail "$player's home showed no help"
     done
-    sleep 2
     for player in "$@"; do
-        feed "$player" "$(key 1 0x1C)"
+        feed "$player" "$(await 1)
+$(key 1 0x1C)"
     done
 }
 shots() { ls "$WORK/$1/Documents/Skarvel"/*.png 2> /dev/null; }

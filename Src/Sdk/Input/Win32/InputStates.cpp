@@ -47,5 +47,21 @@ void CInputStates::BeginUpdate()
         Platform::DirectInput::CInputScript::Get().NextProgramFrame();
     }
 }
+
+CInputScriptLogOutput::CInputScriptLogOutput(CAppLogOutput& kLog) : m_kLog(kLog)
+{
+    m_kLog.AddOutput(this);
+}
+
+CInputScriptLogOutput::~CInputScriptLogOutput()
+{
+    m_kLog.RemoveOutput(this);
+}
+
+bool CInputScriptLogOutput::Output(const std::string& strText)
+{
+    Platform::DirectInput::CInputScript::Get().OnLogLine(strText);
+    return true;
+}
 } // namespace Win32
 } // namespace Sdk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/DirectInput/DirectInput.h"
+#include "Sdk/Common/LogOutput.h"
 #include "Sdk/Input/InputStates.h"
 
 namespace Sdk
@@ -25,6 +26,24 @@ public:
 private:
     Platform::Win32::HWND m_hWindow = nullptr;
     IDirectInput8A* m_pDirectInput = nullptr;
+};
+
+// While it lives, the lines of the application log reach the scripted input,
+// whose awaits wait for them.
+class CInputScriptLogOutput : public CLogOutput
+{
+    SDK_CLASS_DESC(CInputScriptLogOutput, CLogOutput)
+
+public:
+    explicit CInputScriptLogOutput(CAppLogOutput& kLog);
+    ~CInputScriptLogOutput() override;
+    CInputScriptLogOutput(const CInputScriptLogOutput&) = delete;
+    CInputScriptLogOutput& operator=(const CInputScriptLogOutput&) = delete;
+
+    bool Output(const std::string& strText) override;
+
+private:
+    CAppLogOutput& m_kLog;
 };
 } // namespace Win32
 } // namespace Sdk

@@ -1387,6 +1387,7 @@ public:
     bool CloseJoin();
     bool RequestGameSearch();
     void FillJoinList();
+    void LogJoinRows();
     // The LAN host list's rows: kept rows keep their window, gone hosts lose theirs.
     void UpdateLanJoinList(const std::vector<CStartMenuLanHost>& vHosts);
     // Empties the host list and asks the LAN again: a host that stopped
@@ -1514,6 +1515,8 @@ private:
     // In the list's order.
     std::vector<SJoinRow> m_vkJoinRows;
     std::vector<std::pair<CStartMenuLanHost, CEGUI::Window*>> m_vLanRows;
+    // The join list's row count last told in the log, -1 before any.
+    int m_iJoinRowsLogged = -1;
     bool OnGameCreateEvent(Sdk::CStateMsg* pMessage);
     void ReadMapColumns();
     void BuildCreateGameLists();

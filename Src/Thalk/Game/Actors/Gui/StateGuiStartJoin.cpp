@@ -149,6 +149,7 @@ bool CStateGuiStart::GotoJoin()
     m_bJoinShowFull = true;
     m_strJoinSearchText.clear();
     m_fJoinListTimer = 0.0f;
+    m_iJoinRowsLogged = -1;
     m_fJoinRowHeight =
         CEGUI::System::getSingleton().getDefaultGUIContext().getSurfaceSize().d_height * ROW_HEIGHT_SHARE;
     GuiData::SetVisibleByName("Join/Window/Bando/Titre/Quick", false);
@@ -531,6 +532,18 @@ void CStateGuiStart::FillJoinList()
         pList->endInitialisation();
         pList->handleUpdatedItemData();
     }
+    LogJoinRows();
+}
+
+// Each change of the list's length, not each refresh: a player (and a test)
+// reads in the log what the screen lists.
+void CStateGuiStart::LogJoinRows()
+{
+    const int iRows = GetJoinRowCount();
+    if (iRows == m_iJoinRowsLogged)
+        return;
+    m_iJoinRowsLogged = iRows;
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Join: %d game(s) listed", iRows);
 }
 
 void CStateGuiStart::FillJoinRows()
@@ -671,6 +684,7 @@ void CStateGuiStart::UpdateLanJoinList(const std::vector<CStartMenuLanHost>& vHo
                              : kHost.m_bPrivate ? EJoinPadlock::CLOSED
                                                 : EJoinPadlock::OPEN);
     }
+    LogJoinRows();
 }
 
 bool CStateGuiStart::OnLanGameRefresh(Sdk::CStateMsg*)
