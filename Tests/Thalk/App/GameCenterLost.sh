@@ -40,7 +40,8 @@ until_count()
 }
 screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(alice_log)" | sed 's/Start menus: screen //' | tr '\n' ,; }
 boxes() { sed -n 's/.*Start menus: box //p' "$(alice_log)" | grep -v '^TITLE_HELP_' | tr '\n' ' '; }
-keep_shot() { shoot alice && cp "$(last_shot alice)" "$WORK/$1.png"; }
+# Ten frames on, so that the keys fed before have acted.
+keep_shot() { shoot alice "" 10 && cp "$(last_shot alice)" "$WORK/$1.png"; }
 share() { region_share "$TOOL" "$WORK/$1.png" "$2"; }
 # The user's own files, the logs and screenshots aside.
 user_files()
@@ -50,10 +51,10 @@ user_files()
 }
 
 until_in_log alice "screen HOME after LOGIN" || fail "Alice did not reach home: $(screens)"
-sleep 1
+until_in_log alice "Start menus: box TITLE_HELP_HOME" || fail "Alice's home showed no help"
 # Home's first-visit help answered (DIK 0x1C Return).
-feed alice "$(key 1 0x1C)"
-sleep 1
+feed alice "$(await 1)
+$(key 1 0x1C)"
 keep_shot home
 user_files > "$WORK/files.before"
 CONNECTS=$(count "Init CStateGameCenterConnecting")
@@ -80,13 +81,11 @@ keep_shot lost
 "$SERVER" "$WORK/server" 80 home "$PORT" > "$WORK/server2.out" 2> "$WORK/server2.err" &
 wait_for "$WORK/server2.out" "ca " || fail "the scripted server did not start again: $(cat "$WORK/server2.err")"
 until_count "Init CStateGameCenterConnected" 2 || fail "the actor did not reconnect by itself"
-sleep 1
 keep_shot back
 
 # The box answered; the login screen built again keeps the account (the box
 # hid it), the password is typed again (its box at 793, 394).
 feed alice "$(key 1 0x1C)"
-sleep 1
 keep_shot answered
 feed alice "$({
     click 1 793 394
@@ -94,7 +93,7 @@ feed alice "$({
     key 50 0x1C
 })"
 until_count "screen HOME after LOGIN" 2 || fail "the second login did not reach home: $(screens)"
-sleep 2
+until_count "Home character list:" 2 || fail "home did not list the heroes after the second login"
 keep_shot again
 user_files > "$WORK/files.after"
 feed alice "$(quit_at 1)"

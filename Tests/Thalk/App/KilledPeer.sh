@@ -57,10 +57,11 @@ echo "killed $LOST at step $KILLED_AT, $SECONDS s in"
 # server's gains shown.
 stats_shown()
 {
-    feed "$1" "$(key 1 0x1C)"
-    sleep 1
-    shoot "$1"
-    SHOT="$(last_shot "$1")"
+    until_in_log "$1" "Start menus: box TITLE_HELP_ENDSTAT" || fail "$1's statistics showed no help"
+    shoot "$1" "$(await 1)
+$(key 1 0x1C)" 10
+    # The gains come with the server's answer to the statistics.
+    shoot_until "$1" gains_shown
     cp "$SHOT" "$WORK/$1-stats.png"
     gains_shown "$SHOT" || fail "$1's statistics show no gains, or still wait for the server"
 }
@@ -74,7 +75,6 @@ if [ "$MODE" = host ]; then
     grep -q "Net Event : Message of type CNetEventHostDisconnected received" "$(player_log bob)" ||
         fail "Bob was not told of the lost host"
     [ "$(steps bob)" -lt "$STEPS" ] || fail "Bob's match played on to its end without the host"
-    sleep 2
     stats_shown bob
     [ "$(count RequestGameSetStatistics)" -eq 1 ] || fail "not Bob's statistics alone: $(requests)"
     [ -n "$(ls "$WORK/bob/Documents/Skarvel/Replay/"*.skv 2> /dev/null)" ] || fail "Bob's replay was not kept"
@@ -93,7 +93,6 @@ else
         [ "$(steps "$player")" -eq "$STEPS" ] || fail "$player's match played $(steps "$player") steps"
     done
     cmp -s "$WORK/alice/checksums" "$WORK/bob/checksums" || fail "Bob's match differs from Alice's"
-    sleep 2
     for player in "${STAYING[@]}"; do
         stats_shown "$player"
     done

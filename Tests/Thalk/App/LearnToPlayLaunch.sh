@@ -12,10 +12,7 @@ SERVER="$3"
 TOOL="$4"
 with_scripted_game_center "$SERVER" table
 printf '100 end\n' > "$WORK/match.txt"
-{
-    login_keys alice
-    key 800 0x1C
-} > "$WORK/alice.events"
+home_keys alice > "$WORK/alice.events"
 mkdir -p "$WORK/alice"
 : > "$WORK/alice.feed"
 # A game port of its own, away from the default one other tests may hold.
@@ -30,7 +27,8 @@ shoot()
 {
     local before
     before="$(shots | wc -l)"
-    feed "$(shot_keys 2)"
+    feed "${2:-}${2:+$'\n'}$(await "${3:-2}")
+$(shot_keys "${3:-2}")"
     while in_time; do
         [ "$(shots | wc -l)" -gt "$before" ] && { cp "$(shots | tail -n 1)" "$WORK/$1.png"; return 0; }
         sleep 0.05
@@ -42,18 +40,15 @@ screens() { grep -o "Start menus: screen [A-Z]* after [A-Z]*" "$(player_log alic
 requests() { sed -n 's/^request //p' "$WORK/server.out" | tr '\n' ' '; }
 
 until_in_log alice "screen HOME after LOGIN" || fail "Alice did not reach home: $(screens)"
-sleep 1
 # The Learn tab, its help answered (DIK 0x1C Return).
-feed "$(click 1 740 29)"
+feed "$(await 1)
+$(click 1 740 29)"
 until_in_log alice "screen LEARNTOPLAY after HOME" || fail "the Learn tab did not open its screen: $(screens)"
-sleep 1
-feed "$(key 1 0x1C)"
-sleep 1
-shoot learn
+until_in_log alice "Start menus: box TITLE_HELP_LEARNTOPLAY" || fail "the Learn tab showed no help"
+shoot learn "$(await 1)
+$(key 1 0x1C)" 10
 # The launch asks first; Yes creates the tutorial's game.
-feed "$(click 1 614 630)"
-sleep 1
-shoot question
+shoot question "$(click 1 614 630)" 10
 feed "$(click 1 420 457)"
 while in_time; do
     [ -s "$WORK/alice/checksums" ] && [ "$(wc -l < "$WORK/alice/checksums")" -ge 100 ] && break
@@ -62,7 +57,9 @@ done
 [ -s "$WORK/alice/checksums" ] && [ "$(wc -l < "$WORK/alice/checksums")" -ge 100 ] ||
     fail "the tutorial was not played: $(requests)"
 # Back on the learn-to-play screen: its launch button again.
-sleep 3
+while in_time && [ "$(grep -c "Start menus: screen LEARNTOPLAY after" "$(player_log alice)")" -lt 2 ]; do
+    sleep 0.05
+done
 shoot back
 feed "$(quit_at 1)"
 until_ended "$ALICE" || fail "the program did not end after its Alt+F4"

@@ -107,9 +107,7 @@ cp "$SHOT" "$WORK/bob-join.png"
 until_bob_sees_everybody
 # His room's first-visit help answered: the level's picture (its floor's
 # colour) beside its description.
-feed bob "$(key 1 0x1C)"
-sleep 1
-shoot bob
+shoot bob "$(key 1 0x1C)" 10
 SHOT="$(last_shot bob)"
 "$TOOL" "$SHOT" Thumbnail=548,470,18,50:150,60,80:60 || fail "Bob's room does not show the level's picture"
 if [ "${#JOINING[@]}" -eq 1 ]; then
@@ -125,18 +123,28 @@ grep -q "LaunchGame" "$(player_log alice)" && fail "Alice launched before the ot
 # Each ticks its ready box (Bob's room help is answered).
 ready_and_launch "${JOINING[@]:1}"
 
-# The countdown over every room, a second in: the pop-up's title and its
-# digit (4 or 3) over each room.
-sleep 1.5
+# The countdown over every room, once each program shows it: the pop-up's
+# title and its digit over each room. Its five seconds run on the clock: the
+# pictures are asked of every program at once.
+declare -A SHOTS_BEFORE=()
 for player in "${PLAYERS[@]}"; do
-    shoot "$player"
+    until_in_log "$player" "Start menus: the game starts in" || fail "$player's room did not count down"
+done
+for player in "${PLAYERS[@]}"; do
+    SHOTS_BEFORE[$player]="$(shots "$player" | wc -l)"
+    feed "$player" "$(await 1)
+$(shot_keys 1)"
+done
+for player in "${PLAYERS[@]}"; do
+    while in_time && [ "$(shots "$player" | wc -l)" -le "${SHOTS_BEFORE[$player]}" ]; do
+        sleep 0.05
+    done
 done
 for player in "${PLAYERS[@]}"; do
     cp "$(last_shot "$player")" "$WORK/$player-countdown.png"
     "$TOOL" "$WORK/$player-countdown.png" Title=330,258,200,20:$TEXT:3 Digit=328,306,20,20:$TEXT:3 ||
         fail "$player's room shows no countdown"
 done
-declare -A SHOTS_BEFORE=()
 for player in "${PLAYERS[@]}"; do
     SHOTS_BEFORE[$player]="$(shots "$player" | wc -l)"
 done
@@ -157,13 +165,12 @@ fi
 # each team (ten for each of the two heroes to the first, five to the
 # second) where "Waiting for the server..." stood; on the local network
 # that text stays, as no server gives gains there.
-sleep 2
 for player in "${PLAYERS[@]}"; do
-    feed "$player" "$(key 1 0x1C)"
+    until_in_log "$player" "Start menus: box TITLE_HELP_ENDSTAT" || fail "$player's statistics showed no help"
 done
-sleep 1
 for player in "${PLAYERS[@]}"; do
-    shoot "$player"
+    shoot "$player" "$(await 1)
+$(key 1 0x1C)" 10
     SHOT="$(last_shot "$player")"
     cp "$SHOT" "$WORK/$player-stats.png"
     if $LAN; then
@@ -171,6 +178,8 @@ for player in "${PLAYERS[@]}"; do
             fail "$player's statistics on the local network do not say they wait for no server"
         continue
     fi
+    shoot_until "$player" gains_shown
+    cp "$SHOT" "$WORK/$player-stats.png"
     gains_shown "$SHOT" || fail "$player's statistics show no gains, or still wait for the server"
 done
 
@@ -178,11 +187,9 @@ done
 # keys), goes home (on the local network the statistics' Back leads to the
 # login screen: the Replays tab straight away) and plays it from the
 # replays screen.
-feed alice "$(click 1 510 573)"
-sleep 1
-feed alice "$(type_text 1 Duel_1)"
-sleep 1
-shoot alice
+shoot alice "$(click 1 510 573)
+$(await 10)
+$(type_text 10 Duel_1)" 20
 cp "$(last_shot alice)" "$WORK/alice-save.png"
 feed alice "$(click 1 512 423)"
 while in_time; do
@@ -190,7 +197,6 @@ while in_time; do
     sleep 0.05
 done
 [ -s "$WORK/alice/Documents/Skarvel/Replay/Duel_1.skv" ] || fail "Alice's replay was not kept: $(ls "$WORK/alice/Documents/Skarvel/Replay")"
-sleep 2
 shoot alice
 cp "$(last_shot alice)" "$WORK/alice-kept.png"
 if $LAN; then
@@ -199,19 +205,17 @@ if $LAN; then
 else
     feed alice "$(click 1 906 573)"
     until_in_log alice "screen HOME after ENDSTAT" || fail "Alice did not go home: $(screens alice)"
-    sleep 1
     shoot alice
     cp "$(last_shot alice)" "$WORK/alice-home.png"
     feed alice "$(click 1 670 29)"
     until_in_log alice "screen REPLAY after HOME" || fail "Alice did not open the replays: $(screens alice)"
 fi
-sleep 1
-feed alice "$(key 1 0x1C)"
-sleep 1
-# Duel_1 is the second row, under the match's own recording.
-feed alice "$(click 1 400 193)"
-sleep 1
-shoot alice
+# Its help answered; Duel_1 is the second row, under the match's own recording.
+until_in_log alice "Start menus: box TITLE_HELP_REPLAY" || fail "Alice's replays screen showed no help"
+shoot alice "$(await 1)
+$(key 1 0x1C)
+$(await 10)
+$(click 10 400 193)" 20
 cp "$(last_shot alice)" "$WORK/alice-replays.png"
 replays_listed "$WORK/alice-replays.png" || fail "the replays screen does not list the match's and Alice's replays"
 feed alice "$(click 1 614 565)"

@@ -29,11 +29,11 @@ fed_program alice
 boxes_told() { grep -c "Start menus: box $1" "$WORK/out"; }
 
 until_out "screen HOME after LOGIN" || fail "home was not reached"
+until_out "Start menus: box TITLE_HELP_HOME" || fail "home showed no help"
 # Home's help answered; the top menu's options tab (461, 30), its help.
-feed alice "$(key 1 0x1C; click 20 461 30)"
+feed alice "$(await 1; key 1 0x1C; await 10; click 20 461 30)"
 until_out "screen OPTION after HOME" || fail "the options screen did not open"
-feed alice "$(key 10 0x1C)"
-sleep 1
+until_out "Start menus: box TITLE_HELP_OPTION" || fail "the options screen showed no help"
 CONFIG="$USER_FOLDER/Config.xml"
 INPUTS="$USER_FOLDER/Inputs/UserInputs.xml"
 cp "$CONFIG" "$WORK/Config.before" && cp "$INPUTS" "$WORK/UserInputs.before" &&
@@ -42,8 +42,9 @@ cp "$CONFIG" "$WORK/Config.before" && cp "$INPUTS" "$WORK/UserInputs.before" &&
 dd if=/dev/zero of="$USER_FOLDER/filler" bs=64k 2> /dev/null
 [ "$(df --output=avail -B1 "$USER_FOLDER" | tail -n 1)" -lt 4096 ] || fail "the disk is not full"
 # At 1024 x 768 (Tools/GuiData/OptionLayouts.py): the controls tab's Move
-# row (600, 323) double-clicked, E (0x12), Apply (562, 641).
-feed alice "$(double_click 1 600 323; key 30 0x12; click 60 562 641)"
+# row (600, 323) double-clicked, E (0x12), Apply (562, 641), once the
+# screen's help is answered.
+feed alice "$(await 1; key 1 0x1C; await 10; double_click 10 600 323; key 40 0x12; click 70 562 641)"
 until_out "Start menus: box TITLE_OPTIONS_NOT_SAVED" ||
     fail "the failed save of the keys was not told: $(grep "Start menus: box" "$WORK/out" | tail -n 3)"
 sleep 1

@@ -324,7 +324,8 @@ until_in_log()
 # has read them (its "<feed>.read" count), so that two feeds never share a
 # slow frame's reading and run at once; shots <name> lists its PNG
 # screenshots, shoot <name> [events] [frame, 2] takes one (Alt+P, P) at that
-# frame, after the events, and waits for it, last_shot <name> is the newest.
+# frame, after the events, once no fade runs, and waits for it, last_shot
+# <name> is the newest.
 feed() { feed_file "$WORK/$1.feed" "$2"; }
 # feed_file <feed> <events>: the same on a feed file of any name.
 feed_file()
@@ -371,7 +372,8 @@ shoot()
 {
     local before
     before="$(shots "$1" | wc -l)"
-    feed "$1" "${2:-}${2:+$'\n'}$(shot_keys "${3:-2}")"
+    feed "$1" "${2:-}${2:+$'\n'}$(await "${3:-2}")
+$(shot_keys "${3:-2}")"
     while in_time; do
         [ "$(shots "$1" | wc -l)" -gt "$before" ] && return 0
         sleep 0.05
@@ -379,6 +381,22 @@ shoot()
     fail "$1's program wrote no screenshot"
 }
 last_shot() { shots "$1" | tail -n 1; }
+# shoot_until <name> <check...>: the player's program shot until the check
+# passes on its newest picture (SHOT, given as the check's last word), for
+# what comes in on the program's own time (a server's answer); false at the
+# deadline.
+shoot_until()
+{
+    local name="$1"
+    shift
+    while in_time; do
+        SHOT="$(last_shot "$name")"
+        [ -n "$SHOT" ] && "$@" "$SHOT" && return 0
+        sleep 0.5
+        shoot "$name"
+    done
+    return 1
+}
 # fed_program <name>: the program in the background on an off-screen GL
 # device, driven by $WORK/events and by the feed of that name; PID is its
 # process, $WORK/out its standard output (which holds its log, also while the

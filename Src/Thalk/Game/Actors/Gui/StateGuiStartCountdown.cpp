@@ -103,6 +103,7 @@ bool CStateGuiStart::OnStartGameCountdown(Sdk::CStateMsg*)
     if (pHost != nullptr)
         pHost->ActivateChatInput(false);
     m_iCountdown = COUNTDOWN_MS;
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Start menus: the game starts in %d s", COUNTDOWN_MS / 1000);
     if (pHost != nullptr)
         pHost->SetGameStarting(true);
     if (CEGUI::Window* pPopUp = GuiData::GetWindow(POP_UP))
