@@ -3,11 +3,15 @@
 # starts it: windowed, in the one video mode the 1280 x 800 display offers,
 # it covers the display from its top-left corner (not from where its first,
 # tiny window was centred); moved by the window manager, it stays where it
-# was put, and the real pointer's click on the login's account box there,
-# with the account and password typed, logs the player in.
+# was put; the real pointer's motion moves the game's drawn cursor with it
+# and lights the button under it (the desktop's own picture); its click on
+# the login's account box there, with the account and password typed, logs
+# the player in.
 # Skipped (77) without openbox and xdotool.
-# Usage: WindowOnDesktop.sh <program> <project root> <ScriptedGameCenter>
+# Usage: WindowOnDesktop.sh <program> <project root> <ScriptedGameCenter> <RootWindowShot> <GuiRegionPixels>
 source "$(dirname "$0")/ProgramRun.sh"
+SHOT_TOOL="$4"
+TOOL="$5"
 command -v openbox > /dev/null && command -v xdotool > /dev/null || { echo "no openbox or xdotool here"; exit 77; }
 with_scripted_game_center "$3" table
 start_display 1280 800
@@ -45,6 +49,36 @@ geometry_is()
 geometry_is 0 0 1280 800 || fail "the window does not cover the display: $(xdotool getwindowgeometry "$(window_id)")"
 xdotool windowmove "$(window_id)" 30 40
 geometry_is 30 40 1280 800 || fail "the window did not stay where it was moved: $(xdotool getwindowgeometry "$(window_id)")"
+# The real pointer moved, no button pressed: the desktop's own picture
+# shows the game's drawn cursor where the pointer is, and the button under
+# it lit. At 1280 x 800 the login's text panel covers the window's (300,
+# 300), its "Log in" button (1050, 585); the window's corner is at (30, 40).
+root_share() { region_share "$TOOL" "$WORK/root.png" "$1"; }
+root_shot() { rm -f "$WORK/root.png" && "$SHOT_TOOL" "$WORK/root.png" > /dev/null; }
+cursor_share() { root_share "$(($1 - 2)),$(($2 - 2)),10,12:255,255,255"; }
+# The button's face right of its text, below the cursor: lit or not.
+BUTTON=1110,655,40,10
+pointer_seen_in_panel() { root_shot && [ "$(cursor_share 330 340)" -ge 10 ] && [ "$(root_share $BUTTON:65,45,32)" -ge 50 ]; }
+pointer_seen_on_button()
+{
+    root_shot && [ "$(cursor_share 1080 625)" -ge 10 ] && [ "$(cursor_share 330 340)" -eq 0 ] &&
+        [ "$(root_share $BUTTON:145,108,72)" -ge 50 ]
+}
+# until_seen <check> <what>: the desktop shot until the check holds.
+until_seen()
+{
+    while in_time; do
+        "$1" && return 0
+        sleep 0.1
+    done
+    cp "$WORK/root.png" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/desktop-failed.png" 2> /dev/null
+    fail "$2: cursor $(cursor_share 330 340)% and $(cursor_share 1080 625)%, button $(root_share $BUTTON:145,108,72)% lit"
+}
+xdotool mousemove 330 340
+until_seen pointer_seen_in_panel "the drawn cursor did not come to the pointer over the text panel"
+xdotool mousemove 1080 625
+until_seen pointer_seen_on_button "the drawn cursor did not follow the pointer onto the Log in button, lit"
+cp "$WORK/root.png" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/desktop-hover.png" 2> /dev/null
 # A player logs in with the real pointer and keyboard where the window now
 # is: the account box's place (793, 304 of 1024 x 768) clicked on the screen
 # takes the keys, the account and password typed at a player's pace (keys
