@@ -59,8 +59,8 @@ MENUS="$(line_of "Start menus: screen LOGIN")"
 log_lines | grep -q "Exit requested in CStateGameVideo" && fail "the intro was cut short"
 
 # The login screen's first-visit help, then alice with her password mistyped.
-sleep 1
-feed player "$(key 1 0x1C; click 40 793 304; type_text 80 alice; key 120 0x0F; type_text 140 secrte; key 180 0x1C)"
+until_in_log player "Start menus: box TITLE_HELP_LOGIN" || fail "the login screen showed no help"
+feed player "$(await 1; key 1 0x1C; await 30; click 40 793 304; type_text 80 alice; key 120 0x0F; type_text 140 secrte; key 180 0x1C)"
 # refusal: the first box shown that is not a screen's first-visit help.
 refusal() { sed -n 's/.*Start menus: box \(TITLE_[A-Z_]*\).*/\1/p' "$(player_log player)" | grep -v '^TITLE_HELP_' | head -n 1; }
 while in_time; do
@@ -72,13 +72,12 @@ done
 log_lines | grep -q "screen HOME after LOGIN" && fail "a wrong password reached home"
 # The box answered; the typing mended with the editing keys (Backspace,
 # Left, Delete) and the password sent again.
-feed player "$(key 1 0x1C; click 40 793 304; key 60 0x0F; key 80 0x0E; key 90 0xCB; key 100 0xD3; type_text 120 et
+feed player "$(key 1 0x1C; await 30; click 40 793 304; key 60 0x0F; key 80 0x0E; key 90 0xCB; key 100 0xD3; type_text 120 et
     key 160 0x1C)"
 until_in_log player "screen HOME after LOGIN" || fail "the right password did not reach home (refused with $REFUSAL)"
 until_in_log player "Home character list: 5 9 12, chosen 9, 3 new-hero slots" ||
     fail "home does not list the account's heroes: $(log_lines | grep -F 'Home character list')"
-sleep 2
-shoot player || fail "no screenshot of home"
+shoot player "" 10 || fail "no screenshot of home"
 cp "$(last_shot player)" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/FirstStart_Home.png" 2> /dev/null
 end_run 1
 for name in "${KEPT_FILES[@]}"; do

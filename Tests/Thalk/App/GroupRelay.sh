@@ -60,7 +60,6 @@ for player in bob alice; do
     PID[$player]=$!
 done
 answer_home_help bob alice
-sleep 1
 # Each step's panels are looked at until they show what the step did.
 feed alice "$(type_text 1 "/invite Bob"; key 40 0x1C)"
 eventually panel alice invited 1 0 0 0 1
@@ -113,10 +112,10 @@ eventually chat_moved_up
 # Alice adds Bob from the friends screen (its help answered, the add box,
 # the answer's box): his row; he quits: the row follows his status.
 feed alice "$(click 1 252 30)"
-sleep 3
-feed alice "$(key 1 0x1C; click 20 604 653; type_text 40 Bob; click 60 809 653)"
-sleep 2
-feed alice "$(key 1 0x1C)"
+until_in_log alice "Start menus: box TITLE_HELP_FRIEND" || fail "Alice's friends screen showed no help"
+feed alice "$(await 1; key 1 0x1C; await 20; click 20 604 653; type_text 40 Bob; click 60 809 653)"
+until_in_log alice "Start menus: box TITLE_ADD_FRIEND" || fail "Alice's friend request was not answered"
+feed alice "$(await 1; key 1 0x1C)"
 # The first row's status: "Online" in green, then "Offline" in grey.
 STATUS=800,223,55,12
 friend_online()

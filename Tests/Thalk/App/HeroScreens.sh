@@ -38,51 +38,65 @@ with_scripted_game_center "$3" heroes
 # DIK: 0x1C Return, 0x0F Tab, 0x0E Backspace, 0x38 Alt, 0x3E F4, 0x19 P.
 {
     alice_login_keys
-    # Each screen's first-visit help answered with Return.
+    # Each screen's first-visit help and each box answered with Return once
+    # shown, and no fade running.
+    await 900 "Start menus: box TITLE_HELP_CREATEHERO"
     key 900 0x1C
     click 1000 309 209
     click 1060 901 718
+    await 1300 "Start menus: box TITLE_HELP_CUSTO"
     key 1300 0x1C
     # No name: ANONYME.
     click 1350 901 730
+    await 1380 "Start menus: box ANONYME"
     key 1380 0x1C
     # The palette: the costume's colour, its second slot, a screenshot, closed.
     click 1410 967 170
     click 1500 457 164
+    await 1530
     shot_keys 1530
     click 1560 512 440
     # The costume at "2", priced: a screenshot, Next refused.
     click 1600 925 170
     click 1630 925 170
+    await 1660
     shot_keys 1660
     click 1700 174 149
     type_text 1710 Taken
     click 1740 901 730
+    await 1770 "Start menus: box BODY_IS_NOT_FREE"
     key 1770 0x1C
     # The costume back at "1"; the weapon at "02", priced: Next refused; back to "01".
     click 1800 708 170
     click 1830 260 537
     click 1860 901 730
+    await 1890 "Start menus: box TITLE_WEAPON_IS_NOT_FREE"
     key 1890 0x1C
     click 1920 51 537
     # The taken name refused; the name retyped.
     click 1950 901 730
+    await 2100 "Start menus: box TITLE_HERO_NAME_TAKEN"
     key 2100 0x1C
     click 2130 300 149
     for f in 2140 2144 2148 2152 2156 2160 2164 2168; do key $f 0x0E; done
     type_text 2180 Aldo
     click 2210 901 730
     # Home: its help, the training offer declined, the rewards tab, gamewin 2, a screenshot.
+    await 2660 "Start menus: box TITLE_HELP_HOME"
     key 2660 0x1C
+    await 2700
     click 2700 604 456
     click 2760 860 99
     click 2850 700 229
     # The pointer off the entries for the screenshot.
     printf '2870 CursorTo 1000 740\n'
+    await 2880
     shot_keys 2880
     # The ranking screen: its help, a screenshot.
     click 2950 392 30
+    await 3080 "Start menus: box TITLE_HELP_STAT"
     key 3080 0x1C
+    await 3150
     shot_keys 3150
     printf '3250 KeyDown 0x38\n3252 KeyDown 0x3E\n3254 KeyUp 0x3E\n3255 KeyUp 0x38\n'
 } | sort -n -s > "$WORK/events"

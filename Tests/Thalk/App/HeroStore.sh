@@ -39,33 +39,43 @@ export PATH="$WORK/bin:$PATH"
 {
     alice_login_keys
     # The create-hero screen's help answered; ten classes on.
+    await 900 "Start menus: box TITLE_HELP_CREATEHERO"
     key 900 0x1C
     for n in $(seq 0 9); do click $((1000 + n * 30)) 309 209; done
     click 1330 901 718
     # The custom-hero screen's help; a name; the costume at "2"; Next refused.
+    await 1570 "Start menus: box TITLE_HELP_CUSTO"
     key 1570 0x1C
     click 1610 174 149
     type_text 1620 Aldo
     click 1650 925 170
     click 1680 925 170
     click 1720 901 730
+    await 1750 "Start menus: box BODY_IS_NOT_FREE"
     key 1750 0x1C
+    await 1780
     shot_keys 1780
     # The shop; the notice; a screenshot; Next.
     click 1830 512 684
+    await 2000
     shot_keys 2000
     click 2060 901 730
     # Home: its help, the training offer declined; log-out confirmed.
+    await 2500 "Start menus: box TITLE_HELP_HOME"
     key 2500 0x1C
+    await 2540
     click 2540 604 456
     click 2600 878 61
+    await 2640
     key 2640 0x1C
     # The login again, once the log-out's saves are over: the login box
     # keeps the account, the password is typed again.
+    await 3200 "Start menus: screen LOGIN after HOME"
     click 3200 793 394
     for f in $(seq 3210 4 3240); do key $f 0x0E; done
     type_text 3250 secret
     key 3280 0x1C
+    await 3700 "Start menus: screen HOME after LOGIN"
     shot_keys 3700
     printf '3800 KeyDown 0x38\n3802 KeyDown 0x3E\n3804 KeyUp 0x3E\n3805 KeyUp 0x38\n'
 } | sort -n -s > "$WORK/events"

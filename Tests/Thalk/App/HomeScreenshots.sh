@@ -20,22 +20,21 @@ with_scripted_game_center "$SERVER" home
 # DIK scan codes: 0x1C Return, 0x0F Tab, 0x38 left Alt, 0x19 P, 0x3E F4. The
 # window is 1024 x 768; the turning hero's window spans 215..447 x 258..334.
 {
-    printf '150 KeyDown 0x1C\n152 KeyUp 0x1C\n200 CursorTo 793 304\n202 MouseButton 0 1\n204 MouseButton 0 0\n'
-    for c in a l i c e; do printf '240 Char %d\n' "'$c"; done
-    printf '280 KeyDown 0x0F\n282 KeyUp 0x0F\n'
-    for c in s e c r e t; do printf '300 Char %d\n' "'$c"; done
-    # The login, then home's first-visit help answered.
-    printf '340 KeyDown 0x1C\n342 KeyUp 0x1C\n700 KeyDown 0x1C\n702 KeyUp 0x1C\n'
-    shot_keys 780
-    printf '820 CursorTo 331 300\n822 MouseButton 0 1\n'
-    for f in $(seq 824 2 860); do printf '%d MouseMove 12 0\n' "$f"; done
-    printf '862 MouseButton 0 0\n'
-    shot_keys 900
-    printf '940 CursorTo 331 300\n'
-    for f in 950 952 954 956 958; do printf '%d MouseWheel -120\n' "$f"; done
-    printf '980 CursorTo 700 700\n'
-    shot_keys 1010
-    printf '1150 KeyDown 0x38\n1152 KeyDown 0x3E\n1154 KeyUp 0x3E\n1155 KeyUp 0x38\n'
+    # The login, then home's first-visit help answered, each once shown.
+    home_keys alice
+    await 880 "Home character list:"
+    shot_keys 880
+    printf '920 CursorTo 331 300\n922 MouseButton 0 1\n'
+    for f in $(seq 924 2 960); do printf '%d MouseMove 12 0\n' "$f"; done
+    printf '962 MouseButton 0 0\n'
+    await 1000
+    shot_keys 1000
+    printf '1040 CursorTo 331 300\n'
+    for f in 1050 1052 1054 1056 1058; do printf '%d MouseWheel -120\n' "$f"; done
+    printf '1080 CursorTo 700 700\n'
+    await 1110
+    shot_keys 1110
+    printf '1250 KeyDown 0x38\n1252 KeyDown 0x3E\n1254 KeyUp 0x3E\n1255 KeyUp 0x38\n'
 } > "$WORK/events"
 export SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events"
 SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" > "$WORK/out" 2> "$WORK/err" || fail "the run failed"

@@ -131,9 +131,11 @@ while in_time; do
     sleep 0.05
 done
 grep -qF "screen ENDSTAT after" "$WORK/fight.out" || fail "the menus did not open on the statistics"
-# The match fades into the menus on the clock: the picture once it has.
-sleep 1
-printf '%s\n' "$(key 5 0x1C; shot_keys 20; quit_at 45)" >> "$WORK/fight.feed"
+while in_time && ! grep -qF "Start menus: box TITLE_HELP_ENDSTAT" "$WORK/fight.out"; do
+    sleep 0.05
+done
+# The match fades into the menus: the help answered and the picture once no fade runs.
+printf '%s\n' "$(await 1; key 5 0x1C; await 15; shot_keys 20; quit_at 45)" >> "$WORK/fight.feed"
 wait "$FIGHT"
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "the fight's run failed with $STATUS: $(tail -n 5 "$WORK/fight.out")"

@@ -80,9 +80,8 @@ at_screen()
 {
     flush
     until_out "Start menus: screen $1 after $2" || fail "the $1 screen did not open after $2"
-    # The screens cross-fade on the clock, whatever the frame rate: the next
-    # inputs go once the fade has ended.
-    sleep 1
+    # The screens cross-fade: the next inputs go once the fade has ended.
+    queue "$(await "$FRAME")" 1
     settle
     local helps
     helps="$(grep -c "Start menus: box TITLE_HELP_" "$WORK/out")"
@@ -92,8 +91,8 @@ at_screen()
         settle
     fi
 }
-# snap <NN_screen>: after the inputs, a PNG screenshot of what the screen
-# shows then, in the output folder; the screenshot tells that the inputs
+# snap <NN_screen>: after the inputs, once no fade runs, a PNG screenshot of
+# what the screen shows then, in the output folder; the screenshot tells that the inputs
 # before it were read.
 # At 1920 x 1080, whose frames are slower, the tour passes through every
 # screen but leaves out the pictures of the panels and screens it adds
@@ -107,6 +106,7 @@ snap()
     before="$(shots | wc -l)"
     # The pointer off the windows, so that no hover hint covers them.
     queue "$FRAME CursorTo $((W - 1)) $((H - 1))" 3
+    queue "$(await "$FRAME")" 0
     queue "$(shot_keys "$FRAME")" 13
     flush
     while in_time; do

@@ -61,8 +61,7 @@ play_again()
 {
     feed alice "$(click 1 902 22)"
     until_seen alice "screen CREATEGAME after HOME" "$1"
-    sleep 1
-    feed alice "$(click 1 300 216; click 50 614 630)"
+    feed alice "$(await 1; click 1 300 216; click 50 614 630)"
     until_seen alice "screen HOST after CREATEGAME" "$1"
     while in_time; do
         [ "$(sessions)" -ge "$1" ] && break
@@ -73,7 +72,8 @@ play_again()
     for player in "${JOINING[@]}"; do
         feed "$player" "$(click 1 822 22)"
         until_seen "$player" "screen JOIN after HOME" "$1"
-        feed "$player" "$(click 200 300 244; click 250 614 630)"
+        until_seen "$player" "Join: 1 game(s) listed" "$1"
+        feed "$player" "$(await 1; click 1 300 244; click 50 614 630)"
         until_seen "$player" "screen TEAM after JOIN" "$1"
     done
 }
@@ -100,9 +100,9 @@ for match in $(seq "$MATCHES"); do
     # The statistics' first-visit help answered; the memory read once the
     # screen has settled (the server's gains come in its first seconds).
     if [ "$match" -eq 1 ]; then
-        sleep 2
         for player in "${PLAYERS[@]}"; do
-            feed "$player" "$(key 1 0x1C)"
+            until_seen "$player" "Start menus: box TITLE_HELP_ENDSTAT" 1
+            feed "$player" "$(await 1; key 1 0x1C)"
         done
     fi
     sleep 3

@@ -73,7 +73,14 @@ with_scripted_game_center "$SERVER" "$MODE"
 # those of the off-screen GL device, whose drawing paces them.
 login_events()
 {
-    [ "$3" = yes ] && printf '150 KeyDown 0x1C\n152 KeyUp 0x1C\n'
+    # Each once the screen or its help box is shown and no fade runs.
+    if [ "$3" = yes ]; then
+        await 150 "Start menus: box TITLE_HELP_LOGIN"
+        printf '150 KeyDown 0x1C\n152 KeyUp 0x1C\n'
+    else
+        await 150 "Start menus: screen LOGIN after"
+    fi
+    await 190
     printf '200 CursorTo 793 304\n202 MouseButton 0 1\n204 MouseButton 0 0\n'
     local i
     for ((i = 0; i < ${#1}; i++)); do printf '240 Char %d\n' "'${1:i:1}"; done
@@ -95,8 +102,10 @@ inventory_events()
     fi
     login_events alice secret "$1" 1000
     # Home's first-visit help answered, then the inventory tab.
+    await 680 "Start menus: box TITLE_HELP_HOME"
     printf '680 KeyDown 0x1C\n682 KeyUp 0x1C\n700 CursorTo 588 99\n702 MouseButton 0 1\n704 MouseButton 0 0\n'
     # A PNG screenshot of the rack (Alt+P, then P for its kind; 0x19 is P).
+    await 725
     shot_keys 725
     drag 750 503 234 274 227
     printf '860 CursorTo 461 30\n862 MouseButton 0 1\n864 MouseButton 0 0\n'
@@ -107,7 +116,9 @@ inventory_events()
 options_events()
 {
     login_events alice secret yes 1000
+    await 680 "Start menus: box TITLE_HELP_HOME"
     printf '680 KeyDown 0x1C\n682 KeyUp 0x1C\n700 CursorTo 461 30\n702 MouseButton 0 1\n704 MouseButton 0 0\n'
+    await 760 "Start menus: box TITLE_HELP_OPTION"
     printf '760 KeyDown 0x1C\n762 KeyUp 0x1C\n800 CursorTo 600 323\n'
     printf '802 MouseButton 0 1\n804 MouseButton 0 0\n806 MouseButton 0 1\n808 MouseButton 0 0\n'
     printf '840 KeyDown 0x12\n842 KeyUp 0x12\n900 CursorTo 562 641\n902 MouseButton 0 1\n904 MouseButton 0 0\n'
@@ -124,25 +135,32 @@ options_events()
 option_tab_events()
 {
     login_events alice secret yes 1500
+    await 680 "Start menus: box TITLE_HELP_HOME"
     key 680 0x1C
     click 700 461 30
+    await 760 "Start menus: box TITLE_HELP_OPTION"
     key 760 0x1C
     double_click 800 600 323
     key 840 0x12
     double_click 880 600 435
     key 920 0x03
+    await 950
     key 950 0x1C
     click 980 562 641
     click 1020 606 161
     click 1060 700 403
+    await 1090
     shot_keys 1090
     click 1120 562 641
+    await 1150
     key 1150 0x1C
     click 1180 846 161
     click 1220 289 273
     click 1240 289 305
+    await 1270
     shot_keys 1270
     click 1300 562 641
+    await 1330
     key 1330 0x1C
 }
 # check_option_shots <audio-video shot> <other shot>: at 1024 x 768
@@ -187,11 +205,13 @@ if [ "$RUN" = delete ]; then
     # confirmed with Yes at 420, 456.
     {
         login_events alice "$PASSWORD" yes 1400
+        await 700 "Start menus: box TITLE_HELP_HOME"
         printf '700 KeyDown 0x1C\n702 KeyUp 0x1C\n'
         printf '%d CursorTo 903 %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' 800 273 802 804 950 193 952 954 \
             1150 233 1152 1154
         printf '%d CursorTo 420 456\n%d MouseButton 0 1\n%d MouseButton 0 0\n' 850 852 854 1000 1002 1004 \
             1200 1202 1204
+        await 1080
         printf '1080 KeyDown 0x1C\n1082 KeyUp 0x1C\n'
     } | sort -n -s > "$WORK/events"
 elif [ "$RUN" = options ]; then
@@ -348,10 +368,14 @@ optiontabs)
     # change is still in the files after the run.
     {
         login_events alice secret no 1000
+        await 700 "Start menus: screen HOME after LOGIN"
         click 700 461 30
+        await 760 "Start menus: screen OPTION after HOME"
         click 760 606 161
+        await 800
         shot_keys 800
         click 840 846 161
+        await 880
         shot_keys 880
     } | sort -n -s > "$WORK/events"
     rm -f "$USER_FOLDER"/Skarvel*000.log

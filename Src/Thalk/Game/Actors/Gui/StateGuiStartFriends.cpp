@@ -8,6 +8,7 @@
 #include "FriendsManagementDialect.pb.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiSystem.h"
 #include "Sdk/GUI/GuiText.h"
@@ -138,8 +139,15 @@ CEGUI::String ClassText(const char* szKey)
     return std::string(szKey) == SocialRows::NO_VALUE ? CEGUI::String(szKey) : Label(szKey);
 }
 
+// Logged by their title's key, as the start menus' other boxes.
+void LogBox(const std::string& strTitle)
+{
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Start menus: box %.64s", strTitle.c_str());
+}
+
 void ShowFormattedBox(const std::string& strTitle, const std::string& strText, const std::string& strUser)
 {
+    LogBox(strTitle);
     const MarrakDialBoxManager::CTextParameters kParameters = {{"user", strUser}};
     MarrakDialBoxManager::GetInstance()->ShowOkDialBox<CStateGuiStart>(nullptr, nullptr, strTitle, strText, true, true,
                                                                        &kParameters);
@@ -147,6 +155,7 @@ void ShowFormattedBox(const std::string& strTitle, const std::string& strText, c
 
 void ShowBox(const std::string& strTitle, const std::string& strText)
 {
+    LogBox(strTitle);
     MarrakDialBoxManager::GetInstance()->ShowOkDialBox<CStateGuiStart>(nullptr, nullptr, strTitle, strText, true, true,
                                                                        nullptr);
 }
