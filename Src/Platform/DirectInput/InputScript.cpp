@@ -350,7 +350,7 @@ bool CInputScript::CheckLine(const std::string& strLine, std::string& strError)
     return ParseLine(strLine, kEvent, bEvent, strError);
 }
 
-bool CInputScript::AddLine(const std::string& strLine, int iFrameOffset, std::string& strError)
+bool CInputScript::AddLine(const std::string& strLine, int iFrameOffset, std::string& strError, int* piFrame)
 {
     CEvent kEvent{};
     bool bEvent = false;
@@ -367,12 +367,17 @@ bool CInputScript::AddLine(const std::string& strLine, int iFrameOffset, std::st
         strError = "frame " + std::to_string(kEvent.iFrame) + " out of range";
         return false;
     }
+    const int iFrame = kEvent.iFrame + iFrameOffset;
+    if (piFrame != nullptr)
+    {
+        *piFrame = iFrame;
+    }
     if (kEvent.eEvent == EEvent::Await)
     {
-        Await(kEvent.iFrame + iFrameOffset, kEvent.strText);
+        Await(iFrame, kEvent.strText);
         return true;
     }
-    Add(kEvent.iFrame + iFrameOffset, kEvent.eEvent, kEvent.iA, kEvent.iB);
+    Add(iFrame, kEvent.eEvent, kEvent.iA, kEvent.iB);
     return true;
 }
 
@@ -436,6 +441,9 @@ void CInputScript::ReadFeed()
         return;
     }
     const int iLinesBefore = m_iFeedLines;
+    // Lines read later never run among those read before: they count from
+    // the last frame of the earlier ones when it is still to come.
+    const int iOffset = std::max(m_iFrame, m_iFeedEnd);
     char acChunk[4096];
     while (file.read(acChunk, sizeof(acChunk)) || file.gcount() > 0)
     {
@@ -454,7 +462,12 @@ void CInputScript::ReadFeed()
             }
             ++m_iFeedLines;
             std::string strReason;
-            if (!AddLine(m_strFeedLine, m_iFrame, strReason))
+            int iFrame = 0;
+            if (AddLine(m_strFeedLine, iOffset, strReason, &iFrame))
+            {
+                m_iFeedEnd = std::max(m_iFeedEnd, iFrame);
+            }
+            else
             {
                 std::fprintf(stderr, "Input feed %s, line %d: %s\n", m_strFeedPath.c_str(), m_iFeedLines,
                              strReason.c_str());

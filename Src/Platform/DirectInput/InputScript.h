@@ -16,8 +16,10 @@
 // in another, appends to the file named in SKARVEL_DIRECTINPUT_FEED while the
 // program runs: each input update reads the lines added since the last one,
 // and a line's frame counts from the update that read it (frame 1 is the
-// next one). After an update that read lines, "<feed>.read" holds how many
-// lines have been read in all, so that the test can wait for one feed to be
+// next one), or from the last frame of the lines read before it when that
+// is still to come: what is fed later runs after what was fed before.
+// After an update that read lines, "<feed>.read" holds how many lines have
+// been read in all, so that the test can wait for one feed to be
 // taken before it writes the next, which would else share its frames.
 //
 // "<frame> Await <text>" holds the script before that frame (its events and
@@ -198,7 +200,8 @@ private:
     void Add(int iFrame, EEvent eEvent, int iA, int iB);
     bool PassAwaits(int iFrame);
     static bool ParseLine(const std::string& strLine, CEvent& kEvent, bool& bEvent, std::string& strError);
-    bool AddLine(const std::string& strLine, int iFrameOffset, std::string& strError);
+    // The event's frame, offset, in *piFrame when given.
+    bool AddLine(const std::string& strLine, int iFrameOffset, std::string& strError, int* piFrame = nullptr);
     void Apply(const CEvent& kEvent);
     HRESULT TakeFailure(EDevice eDevice, ECall eCall);
     void Record(EDevice eDevice, ECall eCall, Platform::Win32::DWORD dwArgument, HRESULT hResult);
@@ -210,6 +213,8 @@ private:
     std::streamoff m_iFeedOffset = 0;
     std::string m_strFeedLine;
     int m_iFeedLines = 0;
+    // The last frame of the events read from the feed so far.
+    int m_iFeedEnd = 0;
     std::vector<CEvent> m_vEvents;
     std::unique_ptr<CAwaits> m_pAwaits = std::make_unique<CAwaits>();
     std::function<bool()> m_fnIsStill;

@@ -227,8 +227,9 @@ void CGameActorsLink::ShowOkDialBox(const std::string& strTitleKey, const std::s
 void CGame::ShowOkDialBox(const std::string& strTitleKey, const std::string& strTextKey)
 {
     Sdk::CLog::Printf(GetLog(), "OkDialBox %s / %s", strTitleKey.c_str(), strTextKey.c_str());
+    // The modal OK box: a player answers it (a wait box has no button and would stay).
     if (MarrakDialBoxManager* pBoxes = MarrakDialBoxManager::GetExistingInstance())
-        pBoxes->ShowDialBox(GetLocalisedText(strTitleKey), GetLocalisedText(strTextKey), -1);
+        pBoxes->ShowOkDialBox<CStateGuiStart>(nullptr, nullptr, strTitleKey, strTextKey, true, true, nullptr);
 }
 
 void CGameActorsLink::OnHostMigrate(std::uint32_t uiOldId, std::uint32_t uiNewId)

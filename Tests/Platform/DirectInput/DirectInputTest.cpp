@@ -596,6 +596,33 @@ TEST_F(InputScriptFeed, AFedLineCountsItsFramesFromTheUpdateThatReadsIt)
     m_kScript.Reset();
 }
 
+// What is fed later runs after what was fed before, even when it is read
+// while the earlier events are still to come.
+TEST_F(InputScriptFeed, ALaterFeedRunsAfterTheEarlierOnesEvents)
+{
+    m_kScript.NextProgramFrame(); // 1
+    std::ofstream(m_strPath, std::ios::app) << "1 CursorTo 1 0\n5 CursorTo 5 0\n";
+    m_kScript.NextProgramFrame(); // 2: read, counted from 1: frames 2 and 6
+    std::ofstream(m_strPath, std::ios::app) << "1 CursorTo 9 0\n";
+    m_kScript.NextProgramFrame(); // 3: read, counted from 6: frame 7
+    const auto CursorX = []
+    {
+        W::POINT kCursor{0, 0};
+        W::GetCursorPos(&kCursor);
+        return int(kCursor.x);
+    };
+    std::vector<int> vSeen;
+    for (int i = 0; i < 5; ++i)
+    {
+        vSeen.push_back(CursorX());
+        m_kScript.NextProgramFrame();
+    }
+    // Read at frame 2, the later line would have run at frame 3 before its turn.
+    EXPECT_EQ(vSeen, (std::vector<int>{1, 1, 1, 5, 9})) << "at frames 3 to 7";
+    EXPECT_EQ(CursorX(), 9);
+    m_kScript.Reset();
+}
+
 // A fed await waits for a line logged after the update that read it.
 TEST_F(InputScriptFeed, AFedAwaitWaitsForALineLoggedAfterItsReading)
 {

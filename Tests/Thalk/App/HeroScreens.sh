@@ -44,7 +44,8 @@ with_scripted_game_center "$3" heroes
     key 900 0x1C
     click 1000 309 209
     click 1060 901 718
-    await 1300 "Start menus: box TITLE_HELP_CUSTO"
+    # (The custom-hero screen shows no help box over the create-hero one's.)
+    await 1300
     key 1300 0x1C
     # No name: ANONYME.
     click 1350 901 730

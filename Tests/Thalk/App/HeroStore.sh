@@ -44,7 +44,8 @@ export PATH="$WORK/bin:$PATH"
     for n in $(seq 0 9); do click $((1000 + n * 30)) 309 209; done
     click 1330 901 718
     # The custom-hero screen's help; a name; the costume at "2"; Next refused.
-    await 1570 "Start menus: box TITLE_HELP_CUSTO"
+    # (The custom-hero screen shows no help box over the create-hero one's.)
+    await 1570
     key 1570 0x1C
     click 1610 174 149
     type_text 1620 Aldo

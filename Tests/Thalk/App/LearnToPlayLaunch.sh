@@ -44,7 +44,7 @@ until_in_log alice "screen HOME after LOGIN" || fail "Alice did not reach home: 
 feed "$(await 1)
 $(click 1 740 29)"
 until_in_log alice "screen LEARNTOPLAY after HOME" || fail "the Learn tab did not open its screen: $(screens)"
-until_in_log alice "Start menus: box TITLE_HELP_LEARNTOPLAY" || fail "the Learn tab showed no help"
+# The screen shows no first-visit help over its manual: Return there does nothing.
 shoot learn "$(await 1)
 $(key 1 0x1C)" 10
 # The launch asks first; Yes creates the tutorial's game.

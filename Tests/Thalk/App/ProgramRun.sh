@@ -320,9 +320,10 @@ until_in_log()
 
 # A running player's input feed ($WORK/<name>.feed, which its program reads
 # as SKARVEL_DIRECTINPUT_FEED): feed <name> <events> gives it events whose
-# frames count from the frame that reads them, and returns once the program
-# has read them (its "<feed>.read" count), so that two feeds never share a
-# slow frame's reading and run at once; shots <name> lists its PNG
+# frames count from the frame that reads them (or from the last frame of the
+# events fed before, when that is still to come: feeds never overlap), and
+# returns once the program has read them (its "<feed>.read" count);
+# shots <name> lists its PNG
 # screenshots, shoot <name> [events] [frame, 2] takes one (Alt+P, P) at that
 # frame, after the events, once no fade runs, and waits for it, last_shot
 # <name> is the newest.
@@ -364,7 +365,8 @@ answer_home_help()
     done
     for player in "$@"; do
         feed "$player" "$(await 1)
-$(key 1 0x1C)"
+$(key 1 0x1C)
+$(await 10)"
     done
 }
 shots() { ls "$WORK/$1/Documents/Skarvel"/*.png 2> /dev/null; }
