@@ -169,6 +169,8 @@ void CGame::CloseLogs()
         m_pUserFS->SetLog(nullptr);
     SetLog(nullptr);
     SetNetLog(nullptr);
+    // The scripted input's view of the log goes first: it takes itself out of the log.
+    m_pInputScriptLog.reset();
     m_pLog.reset();
     m_pNetLog.reset();
     std::fflush(stdout);

@@ -47,6 +47,9 @@ ICON="908,434,22,22"
 CONNECTED=40,200,60
 FAILED=210,40,40
 CONNECTING=230,200,40
+# The top menu's heroes' tab (its button's face at its place), which the
+# login screen does not show.
+HEROES_TAB="14,20,56,20:95,67,44"
 
 shot_of up
 UP="$WORK/up.png"
@@ -56,6 +59,7 @@ echo "server up: sky $(share "$UP" "$SKY") %, houses $(share "$UP" "$HOUSES") %,
     "icon connected $(share "$UP" "$ICON:$CONNECTED") %, failed $(share "$UP" "$ICON:$FAILED") %"
 [ "$(share "$UP" "$SKY")" -ge 80 ] || fail "no night sky behind the login screen"
 [ "$(share "$UP" "$HOUSES")" -ge 60 ] || fail "no houses along the bottom of the login screen"
+[ "$(share "$UP" "$HEROES_TAB")" -eq 0 ] || fail "the login screen shows the heroes' tab"
 [ "$(share "$UP" "$ICON:$CONNECTED")" -ge 50 ] && [ "$(share "$UP" "$ICON:$FAILED")" -eq 0 ] ||
     fail "the connection icon does not show the connection made"
 

@@ -28,9 +28,10 @@ constexpr std::pair<const char*, bool> INITIAL_TABS[] = {
     {"Home", false},    {"Mail", true}, {"Market", false}, {"Guild", true},   {"Stats", false},
     {"Options", false}, {"Map", true},  {"Search", false}, {"Replay", false}, {"Learn", false},
 };
-// The tabs hidden on the login screen.
-constexpr const char* LOGIN_HIDDEN_TABS[] = {"Home", "Mail",  "Market", "Stats",  "Options",
-                                             "Map",  "Guild", "Search", "Replay", "Learn"};
+// The tabs hidden on the login screen, the heroes' one too: before the
+// login there is no hero to show.
+constexpr const char* LOGIN_HIDDEN_TABS[] = {"Perso", "Home",  "Mail",   "Market", "Stats", "Options",
+                                             "Map",   "Guild", "Search", "Replay", "Learn"};
 // The tabs' hover hints, each on the tab and on its button.
 constexpr std::pair<const char*, const char*> TAB_HINTS[] = {
     {"Home", "HOME"},       {"Mail", "MAIL"},     {"Market", "FRIEND"}, {"Guild", "GUILD"}, {"Stats", "STAT"},
