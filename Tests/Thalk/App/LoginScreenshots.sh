@@ -47,9 +47,10 @@ ICON="908,434,22,22"
 CONNECTED=40,200,60
 FAILED=210,40,40
 CONNECTING=230,200,40
-# The top menu's heroes' tab (its button's face at its place), which the
-# login screen does not show.
-HEROES_TAB="14,20,56,20:95,67,44"
+# The top menu's heroes' tab (its label's letters at their place: the
+# moving background has brown in it, no letters), which the login screen
+# does not show.
+HEROES_TAB="18,22,50,14:232,216,176"
 
 shot_of up
 UP="$WORK/up.png"
