@@ -91,7 +91,8 @@ def image(name, where, extra=(), children=()):
 def login():
     deco = plain("Deco", [("Area", area(0.0, 0.0, 1.0, 0.8))], [
         text("LoginTitle", area(0.05, 0.05, 0.9, 0.15)),
-        window("Editbox", "LoginText", [("Area", area(0.05, 0.22, 0.9, 0.16))]),
+        # Account names are bounded as the social screens' name boxes are.
+        window("Editbox", "LoginText", [("Area", area(0.05, 0.22, 0.9, 0.16)), ("MaxTextLength", "32")]),
         text("MdpTitle", area(0.05, 0.42, 0.9, 0.15)),
         window("Editbox", "MdpText", [("Area", area(0.05, 0.59, 0.9, 0.16)), ("MaskText", "true")]),
         button("forgetbut", area(0.05, 0.8, 0.6, 0.12)),

@@ -73,6 +73,9 @@ TEST_F(StartMenuLogin, TheBoxesKeepOnlyTheirCharactersAndTabGoesRound)
     Start();
     Type("a b;c_d-E9\xC3\xA9");
     EXPECT_EQ(TextOf(LOGIN_TEXT), "abc_d-E9");
+    // The account name holds 32 characters; more typed are not taken.
+    Type(std::string(40, 'x'));
+    EXPECT_EQ(TextOf(LOGIN_TEXT), "abc_d-E9" + std::string(24, 'x'));
     PressKeys({DIK_TAB});
     EXPECT_TRUE(Cegui(PASSWORD_TEXT)->isActive());
     PressKeys({DIK_TAB});
