@@ -16,6 +16,7 @@
 #include "Thalk/UserData/UserFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace Thalk
@@ -31,6 +32,19 @@ int OptionsSetPolish(lua_State*)
     if (s_pScriptOptions != nullptr && pScript != nullptr && pScript->GetNbArgs() > 0)
         s_pScriptOptions->SetPostProcessPolish(static_cast<long long>(pScript->GetArgNumber(0)) != 0);
     return 0;
+}
+
+// A resolution text as the game writes it: "(width,height)", both sides
+// whole numbers a display can have.
+bool IsResolutionText(const std::string& strText)
+{
+    int iWidth = 0;
+    int iHeight = 0;
+    int iEnd = -1;
+    if (std::sscanf(strText.c_str(), " (%d ,%d ) %n", &iWidth, &iHeight, &iEnd) != 2 || iEnd < 0 ||
+        static_cast<std::size_t>(iEnd) != strText.size())
+        return false;
+    return iWidth >= 320 && iWidth <= 16384 && iHeight >= 200 && iHeight <= 16384;
 }
 
 float ClampUnit(float fValue)
@@ -191,7 +205,24 @@ bool COptions::LoadUserConfig()
     }
     if (bFirstRun)
         ApplyFirstRunValues();
+    ReplaceInvalidResolution();
     return Save();
+}
+
+// A resolution the player's file holds that no display has ("(0,-5)", a
+// word) is neither shown nor written back: the default takes its place.
+void COptions::ReplaceInvalidResolution()
+{
+    Sdk::CDataTree* pUser = FindUserOption("Video/Resolution");
+    if (pUser == nullptr || IsResolutionText(pUser->m_Value.ToString()))
+        return;
+    const Sdk::CDataTree* pDefaults = m_pDefaults != nullptr ? m_pDefaults->GetChild(OPTIONS_NODE) : nullptr;
+    const Sdk::CDataTree* pDefault = pDefaults != nullptr ? pDefaults->GetChild("Video/Resolution") : nullptr;
+    if (pDefault == nullptr)
+        return;
+    SDK_WARNING("Invalid option Video/Resolution \"%.32s\" : the default %s is taken",
+                pUser->m_Value.ToString().c_str(), pDefault->m_Value.ToString().c_str());
+    pUser->m_Value.SetFromString(pDefault->m_Value.ToString());
 }
 
 void COptions::ApplyFirstRunValues()

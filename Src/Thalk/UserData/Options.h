@@ -174,6 +174,7 @@ private:
     Sdk::CPath GetConfigPath() const;
     Sdk::CDataTree* FindUserOption(const std::string& strKey) const;
     void ApplyFirstRunValues();
+    void ReplaceInvalidResolution();
     void WriteRendererSettings() const;
     std::vector<std::pair<std::string, std::vector<std::string>>> SupportedLists() const;
 

@@ -445,3 +445,32 @@ TEST(VideoModeDistance, OrdersTheFieldsAndKeepsTheFirstOfEqualModes)
     ::Test::COutputCapture output;
     EXPECT_EQ(Thalk::COptions::FindNearestVideoMode({}, *vpModes[0]), nullptr);
 }
+
+// A resolution no display has is replaced by the default, with a warning,
+// in what the screen reads and in the file; a good one stays as written.
+TEST_F(Options, AnInvalidResolutionTakesTheDefaultAndIsNotWrittenBack)
+{
+    const std::vector<std::pair<std::string, std::pair<int, int>>> vCases = {
+        {"(0,-5)", {1024, 768}},           {"(1280,1024)", {1280, 1024}},
+        {" ( 1600 , 900 ) ", {1600, 900}}, {"garbage", {1024, 768}},
+        {"(1280)", {1024, 768}},           {"(1280,1024)x", {1024, 768}},
+        {"(99999,768)", {1024, 768}},      {"", {1024, 768}}};
+    for (const auto& [strStored, kExpected] : vCases)
+    {
+        WriteConfig("<Config.xml><Options><Video><Resolution>" + strStored +
+                    "</Resolution></Video></Options></Config.xml>");
+        m_output.Clear();
+        CTestOptions options;
+        ASSERT_TRUE(Start(options)) << strStored;
+        EXPECT_EQ(options.GetVideoResolution(), kExpected) << strStored;
+        const bool bReplaced = kExpected == std::make_pair(1024, 768);
+        EXPECT_EQ(m_output.Contains("Invalid option Video/Resolution"), bReplaced) << strStored;
+        options.Release();
+        const std::unique_ptr<Sdk::CDataTree> pConfig = LoadConfig();
+        ASSERT_NE(pConfig, nullptr);
+        if (bReplaced)
+        {
+            EXPECT_EQ(pConfig->GetChildString("Options/Video/Resolution"), "(1024,768)") << strStored;
+        }
+    }
+}
