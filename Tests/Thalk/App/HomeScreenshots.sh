@@ -77,6 +77,14 @@ MINUS="419,362,26,24"
 # The rows' names and classes in their text colour: each inside its own row
 # (name above, class below), nothing of them in the gaps between the rows.
 TEXT=232,216,176
+# The mail and guild tabs lead nowhere: dimmed, their labels show none of the
+# text colour that the friends and statistics tabs beside them show.
+for tab in 153 292; do
+    [ "$(share "${SHOTS[0]}" "$tab,14,66,24:$TEXT")" -eq 0 ] || fail "the tab at x $tab is not dimmed"
+done
+for tab in 222 362; do
+    [ "$(share "${SHOTS[0]}" "$tab,14,66,24:$TEXT")" -ge 2 ] || fail "the tab at x $tab has no label"
+done
 for row in 180 220 260; do
     [ "$(share "${SHOTS[0]}" "600,$((row + 2)),80,11:$TEXT")" -ge 2 ] || fail "no name in the row at $row"
     [ "$(share "${SHOTS[0]}" "600,$((row + 15)),80,11:$TEXT")" -ge 2 ] || fail "no class in the row at $row"

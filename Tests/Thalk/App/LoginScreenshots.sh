@@ -51,6 +51,8 @@ CONNECTING=230,200,40
 # moving background has brown in it, no letters), which the login screen
 # does not show.
 HEROES_TAB="18,22,50,14:232,216,176"
+# The first news entry's date, left of its title, in the dates' light grey.
+NEWS_DATE="70,104,86,14:168,164,172"
 
 shot_of up
 UP="$WORK/up.png"
@@ -61,6 +63,7 @@ echo "server up: sky $(share "$UP" "$SKY") %, houses $(share "$UP" "$HOUSES") %,
 [ "$(share "$UP" "$SKY")" -ge 80 ] || fail "no night sky behind the login screen"
 [ "$(share "$UP" "$HOUSES")" -ge 60 ] || fail "no houses along the bottom of the login screen"
 [ "$(share "$UP" "$HEROES_TAB")" -eq 0 ] || fail "the login screen shows the heroes' tab"
+[ "$(share "$UP" "$NEWS_DATE")" -ge 5 ] || fail "the news date cannot be read on its ground"
 [ "$(share "$UP" "$ICON:$CONNECTED")" -ge 50 ] && [ "$(share "$UP" "$ICON:$FAILED")" -eq 0 ] ||
     fail "the connection icon does not show the connection made"
 

@@ -175,8 +175,19 @@ TEST_F(StartMenuLogin, TheLoginChainReachesHomeWithTheLastHeroSelected)
     EXPECT_TRUE(IsShown("TopMenu/Home"));
     EXPECT_EQ(std::string(Cegui("TopMenu/Home")->getProperty("Image").c_str()), "TEXTURE_GUI/BackGroundOnglet");
     EXPECT_FALSE(IsEnabled("TopMenu/Home/button"));
-    EXPECT_EQ(std::string(Cegui("TopMenu/Mail")->getProperty("Image").c_str()), "TEXTURE_GUI/NBackGroundOnglet");
-    EXPECT_TRUE(IsEnabled("TopMenu/Mail/button"));
+    EXPECT_EQ(std::string(Cegui("TopMenu/Stats")->getProperty("Image").c_str()), "TEXTURE_GUI/NBackGroundOnglet");
+    EXPECT_TRUE(IsEnabled("TopMenu/Stats/button"));
+    EXPECT_FLOAT_EQ(Cegui("TopMenu/Stats")->getAlpha(), 1.0f);
+    // Mail and guilds lead nowhere: their tabs show dimmed, their buttons
+    // disabled, and a hover does not light them.
+    for (const char* szTab : {"TopMenu/Mail", "TopMenu/Guild"})
+    {
+        EXPECT_FALSE(IsEnabled(std::string(szTab) + "/button")) << szTab;
+        EXPECT_LT(Cegui(szTab)->getAlpha(), 0.5f) << szTab;
+        CEGUI::WindowEventArgs kHover(Cegui(szTab));
+        m_pState->OnTabHoverEnter(kHover);
+        EXPECT_EQ(std::string(Cegui(szTab)->getProperty("Image").c_str()), "TEXTURE_GUI/NBackGroundOnglet") << szTab;
+    }
     EXPECT_EQ(m_pState->GetTabSlideIn(), Cegui("TopMenu/Home"));
 }
 
@@ -288,9 +299,11 @@ TEST_F(StartMenuLogin, TheTopMenuAsksBeforeDisconnectingOrQuitting)
     Start();
     ASSERT_TRUE(m_pState->GotoHome());
     EXPECT_EQ(TextOf("TopMenu/Version"), "BETA_VERSION1.2.3.4");
-    // Map stays as built, open; the tab bar's refresh resets every other tab.
-    EXPECT_FALSE(IsEnabled("TopMenu/Map/button"));
-    for (const char* szTab : {"TopMenu/Mail", "TopMenu/Guild", "TopMenu/Market", "TopMenu/Options", "TopMenu/Learn"})
+    // Map stays as built, open; the tab bar's refresh resets every other tab
+    // but those that lead nowhere.
+    for (const char* szTab : {"TopMenu/Map", "TopMenu/Mail", "TopMenu/Guild"})
+        EXPECT_FALSE(IsEnabled(std::string(szTab) + "/button")) << szTab;
+    for (const char* szTab : {"TopMenu/Market", "TopMenu/Options", "TopMenu/Learn"})
         EXPECT_TRUE(IsEnabled(std::string(szTab) + "/button")) << szTab;
     for (const char* szHidden : {"TopMenu/backtowaitingroom", "TopMenu/Popupuser", "TopMenu/Stats/button/Beta"})
         EXPECT_FALSE(IsShown(szHidden)) << szHidden;

@@ -184,7 +184,7 @@ TEST_F(StartMenuNews, AHostileTitleIsShownAsItCame)
     AddNews(strTitle, 0, "#color#00FF00FFgreen", strDate);
     m_pState->FillNewsList();
     EXPECT_EQ(Text(Part("0Item", "0Title")), strTitle);
-    EXPECT_EQ(Text(Part("0Item", "0Date")), "#color#2A282BFF" + Sdk::EscapeGuiMarkup(strDate) + "#/color# - ");
+    EXPECT_EQ(Text(Part("0Item", "0Date")), "#color#A8A4ACFF" + Sdk::EscapeGuiMarkup(strDate) + "#/color# - ");
     EXPECT_EQ(Text(Part("0Item", "0Desc")).substr(0, 20), "#color#00FF00FFgreen");
     EXPECT_EQ(Sdk::UnescapeGuiMarkup(OkBox()), strTitle + " | #color#00FF00FFgreen");
 }

@@ -407,6 +407,8 @@ public:
     void CloseTopMenu();
     void SetLoginTopMenu();
     void UpdateTopMenuTabs();
+    // A tab that leads nowhere, while no screen of its own is open.
+    bool IsDeadTab(const CEGUI::Window* pWindow) const;
     void SetTabBackground(const std::string& strTab, bool bOpen);
     bool OnHomeTabClicked(const CEGUI::EventArgs& args);
     bool OnOptionsTabClicked(const CEGUI::EventArgs& args);

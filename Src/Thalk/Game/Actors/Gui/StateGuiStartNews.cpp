@@ -20,6 +20,8 @@ namespace
 {
 constexpr const char* NEWS_LIST = "Login/News/Back/BackBlack/NewsList";
 constexpr const char* NEWS_FONT = "Qlassik_TB-8";
+// The dates in grey, light enough to read on the list's dark ground.
+constexpr const char* NEWS_DATE_COLOUR = "A8A4ACFF";
 constexpr const char* NEWS_BODY_FONT = "Qlassik_TB-6";
 
 CEGUI::UDim Pixels(float f)
@@ -110,7 +112,8 @@ void CStateGuiStart::FillNewsList()
         const NewsRecord& kNews = kEntry.second.second;
         const std::string strKey = std::to_string(iKey);
         // Outside text goes inside the game's markup escaped.
-        const std::string strDate = "#color#2A282BFF" + Sdk::EscapeGuiMarkup(kNews.strDate) + "#/color# - ";
+        const std::string strDate =
+            std::string("#color#") + NEWS_DATE_COLOUR + Sdk::EscapeGuiMarkup(kNews.strDate) + "#/color# - ";
         auto* pItem =
             dynamic_cast<CEGUI::ItemEntry*>(CreateNewsWindow("ThalkLook/LearnToPlayListboxItem", strKey + "Item"));
         CEGUI::Window* pDate = CreateNewsWindow("ThalkLook/StaticText", strKey + "Date");

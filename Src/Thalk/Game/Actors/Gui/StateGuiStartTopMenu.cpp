@@ -9,6 +9,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <cstring>
 #include <utility>
 
 namespace Thalk
@@ -32,6 +33,11 @@ constexpr std::pair<const char*, bool> INITIAL_TABS[] = {
 // login there is no hero to show.
 constexpr const char* LOGIN_HIDDEN_TABS[] = {"Perso", "Home",  "Mail",   "Market", "Stats", "Options",
                                              "Map",   "Guild", "Search", "Replay", "Learn"};
+// The tabs whose buttons lead nowhere: the game center speaks neither mail
+// nor guilds. They show dimmed, with their buttons disabled, unless one of
+// their screens is open.
+constexpr const char* DEAD_TABS[] = {"TopMenu/Mail", "TopMenu/Guild"};
+constexpr float DEAD_TAB_ALPHA = 0.4f;
 // The tabs' hover hints, each on the tab and on its button.
 constexpr std::pair<const char*, const char*> TAB_HINTS[] = {
     {"Home", "HOME"},       {"Mail", "MAIL"},     {"Market", "FRIEND"}, {"Guild", "GUILD"}, {"Stats", "STAT"},
@@ -179,8 +185,26 @@ void CStateGuiStart::UpdateTopMenuTabs()
         return;
     for (const char* szTab : RESET_TABS)
         SetTabBackground(std::string(TOP_MENU) + "/" + szTab, false);
-    if (const char* szTab = GetScreenTab(m_eCurrentScreen))
-        SetTabBackground(szTab, true);
+    const char* szOpenTab = GetScreenTab(m_eCurrentScreen);
+    for (const char* szTab : DEAD_TABS)
+    {
+        const bool bOpen = szOpenTab != nullptr && std::strcmp(szOpenTab, szTab) == 0;
+        if (CEGUI::Window* pTab = GuiData::GetWindow(szTab))
+            pTab->setAlpha(bOpen ? 1.0f : DEAD_TAB_ALPHA);
+        if (CEGUI::Window* pButton = GuiData::GetWindow(std::string(szTab) + "/button"))
+            pButton->setEnabled(false);
+    }
+    if (szOpenTab != nullptr)
+        SetTabBackground(szOpenTab, true);
+}
+
+bool CStateGuiStart::IsDeadTab(const CEGUI::Window* pWindow) const
+{
+    const char* szOpenTab = GetScreenTab(m_eCurrentScreen);
+    for (const char* szTab : DEAD_TABS)
+        if (GuiData::GetWindow(szTab) == pWindow)
+            return szOpenTab == nullptr || std::strcmp(szOpenTab, szTab) != 0;
+    return false;
 }
 
 bool CStateGuiStart::OnHomeTabClicked(const CEGUI::EventArgs& args)
@@ -250,6 +274,8 @@ bool CStateGuiStart::OnQuitConfirmed(const CEGUI::EventArgs&)
 bool CStateGuiStart::OnTabHoverEnter(const CEGUI::EventArgs& args)
 {
     const auto& kWindow = static_cast<const CEGUI::WindowEventArgs&>(args);
+    if (IsDeadTab(kWindow.window))
+        return true;
     SetImageIfDefined(kWindow.window, OPEN_TAB_IMAGE);
     return true;
 }
