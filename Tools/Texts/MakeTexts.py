@@ -51,6 +51,9 @@ LOCALIZED = [
     ("MENU_OK", "OK", "OK"),
     ("MENU_CANCEL", "Annuler", "Cancel"),
     ("MSGBOX_ERROR_TITLE", "Erreur", "Error"),
+    # The error box: its text's prefix and the question after it.
+    ("MSGBOX_ERROR_PREFIX", "ERREUR : ", "ERROR : "),
+    ("MSGBOX_EXIT_QUESTION", "Voulez-vous quitter le jeu ?", "Do you want to exit ?"),
     ("MSGBOX_CONNECTION_LOST", "La connexion au serveur a été perdue.", "The connection to the server was lost."),
     ("MSGBOX_QUIT_CONFIRM", "Voulez-vous vraiment quitter le jeu ?", "Do you really want to quit the game?"),
     ("MSGBOX_VERSION_MISMATCH", "La version du jeu ne correspond pas à celle du serveur.",

@@ -3,6 +3,7 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Common/System.h"
 #include "Thalk/App/Game.h"
+#include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiMessageBox.h"
 
 #include <cstdio>
@@ -28,6 +29,14 @@ constexpr CBoxPrefix BOX_PREFIXES[] = {
 bool IsError(int iLevel)
 {
     return iLevel >= Sdk::OUTPUT_ERROR;
+}
+
+// The error box's words in the player's language, in English before the
+// texts are loaded or where they lack the label.
+std::string BoxText(const char* szLabel, const char* szEnglish)
+{
+    const std::string strText = GuiData::ToStdString(GuiData::GetLocalizedText(szLabel));
+    return strText.empty() || strText[0] == '_' ? szEnglish : strText;
 }
 } // namespace
 
@@ -85,7 +94,8 @@ void COutput::End()
 std::string COutput::MessageBoxText(const std::string& strText)
 {
     if (IsError(GetLevel()))
-        return "ERROR : " + strText + "\nDo you want to exit ?";
+        return BoxText("MSGBOX_ERROR_PREFIX", "ERROR : ") + strText + "\n" +
+               BoxText("MSGBOX_EXIT_QUESTION", "Do you want to exit ?");
     for (const CBoxPrefix& prefix : BOX_PREFIXES)
     {
         if (GetLevel() >= prefix.m_iLevel)

@@ -3,12 +3,12 @@
 #include "Sdk/File/Path.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
+#include "Sdk/GUI/GuiUtf8.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/GUI/GuiWindowTransition.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiManager.h"
 #include "Thalk/Gui/GuiSystem.h"
-#include "Sdk/GUI/GuiUtf8.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -29,6 +29,18 @@ CGuiSystem* HostGuiSystem()
 {
     CGuiManager* pManager = HostGuiManager();
     return pManager ? pManager->GetGuiSystem() : nullptr;
+}
+
+// A button's caption in the player's language; the layout's English one
+// stays while the game has no texts for it.
+void SetCaption(Sdk::CGuiWindow* pButton, const char* szLabel)
+{
+    CGuiManager* pManager = HostGuiManager();
+    if (pButton == nullptr || pButton->GetCeguiWindow() == nullptr || pManager == nullptr || !pManager->GetLabelTexts())
+        return;
+    const std::wstring wstrCaption = pManager->GetLabelTexts()(szLabel);
+    if (!wstrCaption.empty() && wstrCaption[0] != L'_')
+        pButton->GetCeguiWindow()->setText(Sdk::GuiWideToCegui(wstrCaption));
 }
 
 bool ShowTableString(CGuiMessageBox& box, int iTable, std::uint32_t uiString)
@@ -173,6 +185,8 @@ bool CGuiMessageBoxYesNo::Show(const std::string& strText)
     m_YesSlot.SetFunction(Answer::Bind<&CGuiMessageBoxYesNo::OnYes>(this));
     m_NoSlot.SetFunction(Answer::Bind<&CGuiMessageBoxYesNo::OnNo>(this));
     m_KeySlot.SetFunction(Answer::Bind<&CGuiMessageBoxYesNo::OnKeyUp>(this));
+    SetCaption(GetYesButton(), "YES");
+    SetCaption(GetNoButton(), "NO");
     AddSubscription(GetYesButton(), Sdk::GuiEvent::Clicked(), m_YesSlot);
     AddSubscription(GetNoButton(), Sdk::GuiEvent::Clicked(), m_NoSlot);
     AddSubscription(GetRoot(), Sdk::GuiEvent::KeyUp(), m_KeySlot);

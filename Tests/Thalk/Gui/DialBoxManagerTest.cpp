@@ -524,6 +524,15 @@ TEST_F(DialBoxTest, TheMessageBoxHidesThenCallsItsOwnersAnswer)
     box.SetEnabled(false);
     EXPECT_TRUE(Cegui(box.GetYesButtonName())->isDisabled());
     box.Hide();
+    // The buttons speak the player's language; the layout's words stay for
+    // a label the texts lack.
+    m_gui.SetLabelTexts([](const std::string& strLabel)
+                        { return strLabel == "YES" ? std::wstring(L"Oui") : L"_" + std::wstring(L"NO"); });
+    EXPECT_TRUE(box.Show("x"));
+    EXPECT_EQ(Text(box.GetYesButtonName()), "Oui");
+    EXPECT_EQ(Text(box.GetNoButtonName()), "No");
+    box.Hide();
+    m_gui.SetLabelTexts(nullptr);
 }
 
 TEST(GuiUtf8, BadBytesShowAsTheReplacementCharacter)
