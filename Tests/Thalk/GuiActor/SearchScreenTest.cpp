@@ -40,6 +40,11 @@ protected:
         pWindow->fireEvent(CEGUI::PushButton::EventClicked, args);
     }
     CEGUI::ItemListbox* List() const { return dynamic_cast<CEGUI::ItemListbox*>(Cegui(CStateGuiStart::SEARCH_LIST)); }
+    CEGUI::Window* CellWindow(std::size_t uiRow, const char* szSuffix) const
+    {
+        CEGUI::ItemEntry* pRow = List()->getItemFromIndex(uiRow);
+        return pRow->getChild(pRow->getName() + szSuffix);
+    }
     std::string Cell(std::size_t uiRow, const char* szSuffix) const
     {
         CEGUI::ItemEntry* pRow = List()->getItemFromIndex(uiRow);
@@ -154,9 +159,18 @@ TEST_F(SearchScreen, AnswersShowAtMostAHundredRows)
     EXPECT_EQ(Cell(0, "Members"), "hero0");
     EXPECT_EQ(Cell(0, "Rang"), "Wizard");
     EXPECT_EQ(Cell(4, "Rang"), "---");
-    EXPECT_EQ(Cell(0, "Creation"), "#color#469a1eFFONLINE#/color#");
-    EXPECT_EQ(Cell(1, "Creation"), "#color#FFFFCC00INGAME#/color#");
-    EXPECT_EQ(Cell(2, "Creation"), "#color#00000000UNDEFINED#/color#");
+    // The status is drawn in its colour: the cell reads its markup and shows
+    // only the word; the names beside it show theirs as they came.
+    const std::pair<const char*, const char*> STATUSES[] = {{"#color#469a1eFFONLINE#/color#", "ONLINE"},
+                                                            {"#color#FFFFCC00INGAME#/color#", "INGAME"},
+                                                            {"#color#00000000UNDEFINED#/color#", "UNDEFINED"}};
+    for (std::size_t i = 0; i < std::size(STATUSES); ++i)
+    {
+        EXPECT_EQ(Cell(i, "Creation"), STATUSES[i].first) << i;
+        EXPECT_EQ(Sdk::GetGuiShownText(Cell(i, "Creation")), STATUSES[i].second) << i;
+        EXPECT_TRUE(CellWindow(i, "Creation")->isTextParsingEnabled()) << i;
+        EXPECT_FALSE(CellWindow(i, "Guild")->isTextParsingEnabled()) << i;
+    }
     // A failed search keeps the rows.
     Thalk::GC::EventUserSearch kFailed;
     kFailed.SetError(

@@ -9,6 +9,7 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiSystem.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiUtf8.h"
 #include "Sdk/GUI/GuiWindow.h"
@@ -307,8 +308,10 @@ bool CStateGuiStart::OnUserSearchEvent(Sdk::CStateMsg* pMessage)
     }
     ClearSearchResults();
     CEGUI::Window* pList = GuiData::GetWindow(SEARCH_LIST);
-    for (int i = 0; i < kAnswer.lstusers_size() && i < SocialRows::MAX_SEARCH_ROWS; ++i)
-        AddSearchResultRow(SocialRows::MakeSearchRow(kAnswer.lstusers(i)), pList, i, true);
+    int iRows = 0;
+    for (; iRows < kAnswer.lstusers_size() && iRows < SocialRows::MAX_SEARCH_ROWS; ++iRows)
+        AddSearchResultRow(SocialRows::MakeSearchRow(kAnswer.lstusers(iRows)), pList, iRows, true);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Search: %d player(s) listed", iRows);
     return true;
 }
 
@@ -331,8 +334,10 @@ bool CStateGuiStart::OnHeroSearchEvent(Sdk::CStateMsg* pMessage)
         return true;
     }
     CEGUI::Window* pList = GuiData::GetWindow(SEARCH_LIST);
-    for (int i = 0; i < kAnswer.lstheroes_size() && i < SocialRows::MAX_SEARCH_ROWS; ++i)
-        AddSearchResultRow(SocialRows::MakeSearchRow(kAnswer.lstheroes(i)), pList, i, false);
+    int iRows = 0;
+    for (; iRows < kAnswer.lstheroes_size() && iRows < SocialRows::MAX_SEARCH_ROWS; ++iRows)
+        AddSearchResultRow(SocialRows::MakeSearchRow(kAnswer.lstheroes(iRows)), pList, iRows, false);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Search: %d hero(es) listed", iRows);
     return true;
 }
 
@@ -370,7 +375,11 @@ void CStateGuiStart::AddSearchResultRow(const SocialRows::SSearchResultRow& kRow
         pCell->setXPosition(CEGUI::UDim(m_afSearchColumns[2 * i], 0.0f));
         pCell->setWidth(CEGUI::UDim(m_afSearchColumns[2 * i + 1], 0.0f));
         pCell->setHeight(CEGUI::UDim(1.0f, 0.0f));
-        pCell->setText(astrTexts[i]);
+        // The status is the game's own coloured text; the rest is shown as it came.
+        if (i == 3)
+            Sdk::SetGuiText(*pCell, GuiData::ToStdString(astrTexts[i]));
+        else
+            pCell->setText(astrTexts[i]);
         pRow->addChild(pCell);
         if (i < 2)
         {
