@@ -942,8 +942,12 @@ void CActorMatch::RemoveRestSpotOf(const CCharacter* pHero)
 {
     for (CCharacter* pSpot : m_kRestSpots)
     {
-        if (const auto* pRest = Sdk::DynamicCast<FXRest>(pSpot); pRest && pRest->GetHero() == pHero)
-            pSpot->ScheduleRemoval(0);
+        const auto* pRest = Sdk::DynamicCast<FXRest>(pSpot);
+        if (!pRest || pRest->GetHero() != pHero || pSpot->IsRemovalScheduled())
+            continue;
+        pSpot->ScheduleRemoval(0);
+        Sdk::CLog::Printf(GetLog(), "Match : the rest spot of %s (%d) leaves", pHero->GetName().c_str(),
+                          pHero->GetCharacterId());
     }
 }
 

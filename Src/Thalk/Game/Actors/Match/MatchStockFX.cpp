@@ -102,6 +102,8 @@ bool CActorMatch::CreateFXRest(CCharacter* pHero)
     }
     pRest->SetHero(pHero);
     AddRestSpot(pRest, RootOf(pHero), true);
+    Sdk::CLog::Printf(GetLog(), "Match : %s (%d) rests, its rest spot is made", pHero->GetName().c_str(),
+                      pHero->GetCharacterId());
     return true;
 }
 
