@@ -179,6 +179,12 @@ std::uint32_t CRandomMT::GetIndex() const
     return m_pState->m_uiIndex;
 }
 
+void CRandomMT::SetIndex(std::uint32_t uiIndex)
+{
+    if (uiIndex <= RandomMT::INDEX_UNSEEDED)
+        m_pState->m_uiIndex = uiIndex;
+}
+
 void CRandomPool::Init(std::uint32_t uiLower, std::uint32_t uiUpper, CRandomMT* pGenerator)
 {
     m_auiPool.reset();

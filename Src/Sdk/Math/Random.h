@@ -82,6 +82,9 @@ public:
     // After the state has been built from a seed, the stored seed is that seed plus 1.
     std::uint32_t GetSeed() const;
     std::uint32_t GetIndex() const;
+    // Moves the next draw to that position of the state (a replay's round
+    // start); an index past the unseeded mark is ignored.
+    void SetIndex(std::uint32_t uiIndex);
 
 private:
     struct CStateBlock

@@ -40,7 +40,8 @@ public:
             CurrentId() = static_cast<std::uint32_t>(iId) + 1;
             m_iId = iId;
         }
-        GetMap().emplace(m_iId, static_cast<T*>(this));
+        m_pRegistered = static_cast<T*>(this);
+        GetMap().emplace(m_iId, m_pRegistered);
     }
 
     void UnregisterId()
@@ -50,7 +51,10 @@ public:
             SDK_ASSERT_TEXT(false, "false", "");
             return;
         }
-        GetMap().erase(m_iId);
+        // After a round's reset the id may already be another object's.
+        const auto it = GetMap().find(m_iId);
+        if (it != GetMap().end() && it->second == m_pRegistered)
+            GetMap().erase(it);
         m_iId = -1;
     }
 
@@ -82,5 +86,7 @@ private:
     }
 
     std::int32_t m_iId = -1;
+    // Kept as registered: compared, never cast again while being destroyed.
+    T* m_pRegistered = nullptr;
 };
 } // namespace Thalk

@@ -361,3 +361,23 @@ TEST(RandomPool, BadRangesLeaveThePoolUninitialised)
     EXPECT_FALSE(kPool.IsInitialized());
 }
 } // namespace
+
+// A replay's round start puts the next draw back at a recorded place of the
+// state; a place past the unseeded mark changes nothing.
+TEST(RandomMT, SetIndexMovesTheNextDrawWithinTheState)
+{
+    Sdk::CRandomMT kRandom(77);
+    std::vector<std::uint32_t> vuiDraws(5);
+    for (std::uint32_t& uiDraw : vuiDraws)
+        kRandom.NextUInt(uiDraw);
+    ASSERT_EQ(kRandom.GetIndex(), 5u);
+    kRandom.SetIndex(2);
+    std::uint32_t uiDraw = 0;
+    kRandom.NextUInt(uiDraw);
+    EXPECT_EQ(uiDraw, vuiDraws[2]);
+    EXPECT_EQ(kRandom.GetIndex(), 3u);
+    kRandom.SetIndex(Sdk::RandomMT::INDEX_UNSEEDED + 1);
+    EXPECT_EQ(kRandom.GetIndex(), 3u);
+    kRandom.NextUInt(uiDraw);
+    EXPECT_EQ(uiDraw, vuiDraws[3]);
+}

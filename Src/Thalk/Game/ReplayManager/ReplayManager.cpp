@@ -205,17 +205,23 @@ void CReplayManager::RecordOrder(std::uint32_t uiStep, const CNetCommand& kComma
         m_pRecordFile->RecordOrder(uiStep, kCommand);
 }
 
-void CReplayManager::PushRoundStart(std::uint32_t uiStep, float fMatchTime, std::int32_t iRandomIndex)
+void CReplayManager::PushRoundStart(std::uint32_t uiStep, float fMatchTime)
 {
     // Past 2R - 1 rounds nothing more fits the summary block.
     if (m_kSummary.m_vfRoundTimes.size() >= ReplayFormat::GetRoundSlots(m_kHeader.m_iRoundNumber))
         return;
     m_kSummary.m_vfRoundTimes.push_back(fMatchTime);
-    m_kSummary.m_viRoundRandomIndexes.push_back(iRandomIndex);
     m_kSummary.m_vuiRoundSteps.push_back(uiStep);
     // Nothing counts orders apart from the record file: the restore points' order id stays 0.
     m_kSummary.m_viRoundOrderIds.push_back(0);
     m_kSummary.m_iRoundTimeCount = static_cast<std::int32_t>(m_kSummary.m_vfRoundTimes.size());
+}
+
+void CReplayManager::PushRoundRandomIndex(std::int32_t iRandomIndex)
+{
+    if (m_kSummary.m_viRoundRandomIndexes.size() >= ReplayFormat::GetRoundSlots(m_kHeader.m_iRoundNumber))
+        return;
+    m_kSummary.m_viRoundRandomIndexes.push_back(iRandomIndex);
 }
 
 bool CReplayManager::StopRecording(std::int32_t iScoreTeam1, std::int32_t iScoreTeam2)

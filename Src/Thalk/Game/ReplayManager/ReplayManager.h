@@ -86,7 +86,10 @@ public:
     bool StartRecording(int iDay, int iMonth, int iYear, int iHour, int iMinute);
     bool StartRecording();
     void RecordOrder(std::uint32_t uiStep, const CNetCommand& kCommand);
-    void PushRoundStart(std::uint32_t uiStep, float fMatchTime, std::int32_t iRandomIndex);
+    // A round's restore point: its start (step, match time) and, once the
+    // round's objects are cleared, the synchronised generator's state index.
+    void PushRoundStart(std::uint32_t uiStep, float fMatchTime);
+    void PushRoundRandomIndex(std::int32_t iRandomIndex);
     // Finishes and writes the record file and lists it; false when nothing
     // was recorded or the file could not be written.
     bool StopRecording(std::int32_t iScoreTeam1, std::int32_t iScoreTeam2);
@@ -112,6 +115,9 @@ public:
                     const std::function<void(const CNetCommand&)>& fnExecute);
     bool IsFinished() const { return m_bFinished; }
     float GetRoundTime(std::size_t uiRound) const;
+    // A replay recorded before restore points were kept has none.
+    bool HasRoundTime(std::size_t uiRound) const { return uiRound < m_kSummary.m_vfRoundTimes.size(); }
+    bool HasRoundRandomIndex(std::size_t uiRound) const { return uiRound < m_kSummary.m_viRoundRandomIndexes.size(); }
     std::int32_t GetRoundRandomIndex(std::size_t uiRound) const;
 
     // The playback controls (time-scale slot 3 and time channel 0).

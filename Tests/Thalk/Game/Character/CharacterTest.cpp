@@ -115,9 +115,11 @@ TEST_F(CharacterData, AttributesAreClampedToTheMatchLimitsButTheRangeIsNot)
     std::string strText = ThiefDataWith("VD", "<VD>20</VD>\n");
     strText = std::regex_replace(strText, std::regex("<Port>1.0</Port>"), "<Port>50</Port>");
     strText = std::regex_replace(strText, std::regex("<VA>1.4</VA>"), "<VA>nan</VA>");
-    EXPECT_TRUE(pCharacter->LoadAttributeFile(kDir.WriteFile("Data.xml", strText).string()));
+    EXPECT_FALSE(pCharacter->LoadAttributeFile(kDir.WriteFile("Data.xml", strText).string()))
+        << "a value that is no number is a fault of the file";
     EXPECT_EQ(pCharacter->GetVD(), 7.0f);
-    EXPECT_EQ(pCharacter->GetVA(), 0.2f) << "not a number gives the minimum";
+    EXPECT_EQ(pCharacter->GetVA(), 1.0f) << "not a number gives the default";
+    EXPECT_TRUE(m_game.LogHas("Character data : Wrong VA markup in "));
     EXPECT_EQ(pCharacter->GetActionRange(), 50.0f);
 }
 

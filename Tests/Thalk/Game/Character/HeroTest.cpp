@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <vector>
 
 namespace
@@ -185,6 +186,54 @@ TEST_F(HeroTest, AMissingListOrSchoolFailsTheLoadAndKeepsWhatWasRead)
     EXPECT_FALSE(bLoaded);
     EXPECT_EQ(pHero->GetCompetence(0)->m_strName, "Bolt");
     EXPECT_EQ(pHero->GetCompetence(9), nullptr);
+}
+
+// A faulty class file never leaves the log silent: a missing or unreadable
+// value takes its default, a file that does not read leaves the hero's first
+// values, and the load says it failed.
+TEST_F(HeroTest, EveryFaultOfAClassFileIsLoggedAndTakesTheDefault)
+{
+    const std::string strGood = WithCompetences(FighterData(200, 100), FIVE_FOUR_FOUR);
+    struct CCase
+    {
+        const char* m_szName;
+        std::string m_strData;
+        const char* m_szLogged;
+        float m_fLifeMax;
+        float m_fSpeed;
+        bool m_bLoaded;
+    };
+    const CCase akCases[] = {
+        {"a sound file", strGood, nullptr, 200.0f, 3.0f, true},
+        {"no life", std::regex_replace(strGood, std::regex("<PV>[^<]*</PV>"), ""),
+         "Character data : Missing PV markup in ", 0.0f, 3.0f, false},
+        {"a life that is no number", std::regex_replace(strGood, std::regex("<PV>[^<]*</PV>"), "<PV>lots</PV>"),
+         "Character data : Wrong PV markup in ", 0.0f, 3.0f, false},
+        {"a life that is half a number", std::regex_replace(strGood, std::regex("<PV>[^<]*</PV>"), "<PV>12x</PV>"),
+         "Character data : Wrong PV markup in ", 0.0f, 3.0f, false},
+        {"a speed that is no number", std::regex_replace(strGood, std::regex("<VD>[^<]*</VD>"), "<VD>fast</VD>"),
+         "Character data : Wrong VD markup in ", 200.0f, 2.5f, false},
+        {"no competence list", WithCompetences(FighterData(200, 100), ""),
+         "Character data : CompetenceList missing in ", 200.0f, 3.0f, false},
+        {"an empty file", "", "Character data : Can't read ", 0.0f, 2.5f, false},
+        {"a garbage file", "<Character><PV>1", "Character data : Can't read ", 0.0f, 2.5f, false},
+    };
+    for (const CCase& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_szName);
+        const int iBefore = m_game.CountInLog("Character data : ");
+        const int iLoggedBefore = kCase.m_szLogged ? m_game.CountInLog(kCase.m_szLogged) : 0;
+        bool bLoaded = !kCase.m_bLoaded;
+        CHero* pHero = HeroFrom(kCase.m_strData, 1, &bLoaded);
+        ASSERT_NE(pHero, nullptr);
+        EXPECT_EQ(bLoaded, kCase.m_bLoaded);
+        EXPECT_EQ(pHero->GetMaxLife(), kCase.m_fLifeMax);
+        EXPECT_FLOAT_EQ(pHero->GetMoveSpeed(), kCase.m_fSpeed);
+        if (kCase.m_szLogged)
+            EXPECT_EQ(m_game.CountInLog(kCase.m_szLogged), iLoggedBefore + 1);
+        else
+            EXPECT_EQ(m_game.CountInLog("Character data : "), iBefore) << "a sound file is not reported";
+    }
 }
 
 TEST_F(HeroTest, RaisingTheLevelGivesItsPointsUpToSix)

@@ -163,10 +163,12 @@ protected:
         if (!m_pManager->StartRecording(3, 2, 2009, 9, 5))
             return false;
         m_pManager->RecordOrder(0, MakeCommand(1, 0, 99));
-        m_pManager->PushRoundStart(0, 10.0f, 12);
+        m_pManager->PushRoundStart(0, 10.0f);
+        m_pManager->PushRoundRandomIndex(12);
         m_pManager->RecordOrder(40, MakeCommand(2, 1, 7));
         m_pManager->RecordOrder(40, MakeCommand(17, 2, 8));
-        m_pManager->PushRoundStart(300, 95.5f, 400);
+        m_pManager->PushRoundStart(300, 95.5f);
+        m_pManager->PushRoundRandomIndex(400);
         return m_pManager->StopRecording(1, 2);
     }
 
@@ -468,8 +470,10 @@ TEST_F(ReplayFiles, ASummaryHoldsTheHeaderThePlayersAndTheRoundsInOrder)
     m_pManager->GetHeader() = MakeHeader();
     ASSERT_TRUE(m_pManager->StartRecording(3, 2, 2009, 9, 6));
     m_pManager->RecordOrder(40, MakeCommand(2, 1, 7));
-    m_pManager->PushRoundStart(12, 10.0f, 30);
-    m_pManager->PushRoundStart(300, 95.5f, 400);
+    m_pManager->PushRoundStart(12, 10.0f);
+    m_pManager->PushRoundRandomIndex(30);
+    m_pManager->PushRoundStart(300, 95.5f);
+    m_pManager->PushRoundRandomIndex(400);
     ASSERT_TRUE(m_pManager->WriteReplaySummary("", 1234));
     ASSERT_EQ(Today(), strDay) << "the day changed during the test";
 

@@ -90,11 +90,31 @@ std::string CCharacter::GetDataFileName(const std::string& strModelPath)
            DATA_FILE_EXTENSION;
 }
 
+void LogDataFault(const std::string& strText)
+{
+    Sdk::CGame* pGame = Sdk::GetGame();
+    Sdk::CLog::Printf(pGame ? pGame->GetLog() : nullptr, "Character data : %s", strText.c_str());
+}
+
+bool IsNumberText(const std::string& strText)
+{
+    const char* szText = strText.c_str();
+    char* szEnd = nullptr;
+    const double dValue = std::strtod(szText, &szEnd);
+    if (szEnd == szText || !std::isfinite(dValue))
+        return false;
+    while (*szEnd == ' ' || *szEnd == '\t' || *szEnd == '\r' || *szEnd == '\n')
+        ++szEnd;
+    return *szEnd == '\0';
+}
+
 bool CCharacter::LoadAttributeFile(const std::string& strPath)
 {
     Sdk::CGame* pGame = Sdk::GetGame();
     std::unique_ptr<Sdk::CDataTree> pData(Sdk::CDataTreeFile::GetInstance().LoadByExtension(
         pGame ? pGame->GetFileSystem() : nullptr, Sdk::CPath(strPath), false, false));
+    if (!pData && !strPath.empty())
+        LogDataFault("Can't read " + strPath + ", the character keeps its first values");
     SDK_ASSERT_TEXT(pData != nullptr || strPath.empty(), "pkDataCharacter!=NULL || _sAttributeFile.empty()",
                     "Can't read " + strPath);
     return LoadData(pData.get(), strPath);

@@ -1,6 +1,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 
 #include "Sdk/Common/Format.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
@@ -272,6 +273,8 @@ bool CCharacter::StepMove(float fDtMs)
         m_fWalkedDistance += fMoved;
         if (const CCharacter* pCarried = m_kCarriedObject.Get(); pCarried && pCarried->IsTreasure())
             m_fCarriedDistance += fMoved;
+        if (auto* pHero = Sdk::DynamicCast<CHero>(this))
+            pHero->PublishDistances(m_fCarriedDistance, m_fWalkedDistance);
     }
     return true;
 }

@@ -6,7 +6,9 @@
 #include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Math/Random.h"
+#include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/ActorSwitchClassMembers.h"
+#include "Thalk/Game/Actors/Character/CharacterMarkup.h"
 #include "Thalk/Game/Actors/Character/CharacterSounds.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/ThrowableActor.h"
@@ -116,11 +118,15 @@ bool CHero::LoadData(const Sdk::CDataTree* pNode, const std::string& strFile)
     const Sdk::CDataTree* pList = pNode->GetChild("CompetenceList");
     if (!pList)
     {
+        LogDataFault("CompetenceList missing in " + strFile + ", the hero has no competence");
         SDK_ASSERT_TEXT(false, "false", "CompetenceList missing");
         return false;
     }
     if (!m_kCompetences.Load(pList))
+    {
+        LogDataFault("the CompetenceList of " + strFile + " is read only in part");
         return false;
+    }
     m_kCompetences.ComputeSpecificRatios(FXManager::GetInstance());
     LoadSoundSlots(GetName());
     return true;
@@ -325,8 +331,16 @@ void CHero::SetResting(bool bResting)
         SetCurrentCommand(CCommandInfos());
     }
     CCharacter::SetResting(bResting);
-    if (bResting)
-        SetCooldown(REST_COOLDOWN_KEY, REST_COOLDOWN_SECONDS);
+    CActorMatch* pMatch = GetActorMatch();
+    if (!bResting)
+    {
+        if (pMatch)
+            pMatch->RemoveRestSpotOf(this);
+        return;
+    }
+    if (pMatch)
+        pMatch->CreateFXRest(this);
+    SetCooldown(REST_COOLDOWN_KEY, REST_COOLDOWN_SECONDS);
 }
 
 void CHero::SetSlot(std::int32_t iSlot, const FX* pFx)
@@ -695,4 +709,13 @@ void CHero::StepRedLightPenalty()
     }
     CCharacter::StepRedLightPenalty();
 }
+void CHero::PublishDistances(float fCarried, float fWalked)
+{
+    m_afStatistics[STAT_DISTCARRIED] = fCarried;
+    m_afStatistics[STAT_DISTWALK] = fWalked;
+    PlayerInfo& kRecord = CActorMatch::GetHeroRecord(*this);
+    kRecord.fDistCarried = fCarried;
+    kRecord.fDistWalk = fWalked;
+}
+
 } // namespace Thalk

@@ -260,6 +260,9 @@ public:
     void AddStatistic(EHeroStatistic eStatistic, float fValue) { m_afStatistics[eStatistic] += fValue; }
     void AddStatistic(const std::string& strName, float fValue) { AddStatistic(ParseHeroStatistic(strName), fValue); }
     float GetStatistic(const std::string& strName) const { return GetStatistic(ParseHeroStatistic(strName)); }
+    // The distances the movement counted, for the statistics file and the
+    // match record sent to the game center.
+    void PublishDistances(float fCarried, float fWalked);
 
     std::int32_t GetMultiKillCount() const { return m_iMultiKillCount; }
     std::int32_t GetRespawnTimer() const { return m_iRespawnTimer; }

@@ -2,6 +2,7 @@
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Data/DataTree.h"
+#include "Thalk/Game/Actors/Character/CharacterMarkup.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 
 namespace Thalk
@@ -28,6 +29,7 @@ bool CHeroCompetences::Load(const Sdk::CDataTree* pList)
         const Sdk::CDataTree* pSchool = pList->GetChild(SCHOOL_NAMES[i]);
         if (!pSchool)
         {
+            LogDataFault(std::string("School missing : ") + SCHOOL_NAMES[i]);
             SDK_ASSERT_TEXT(false, "false", std::string("School missing : ") + SCHOOL_NAMES[i]);
             return false;
         }

@@ -1,4 +1,5 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Character/FXRest.h"
 #include "Thalk/Game/Actors/Match/ActorSelection.h"
 #include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/RandomEventsManager.h"
@@ -568,6 +569,12 @@ bool CActorMatch::StepMatch(const unsigned& uiDt)
     if (bWasPreparing)
     {
         ++m_iPreparationEnds;
+        // The first round's restore point; the next rounds' are set as they restart.
+        if (m_uiRoundIndex == 0)
+        {
+            MarkRoundStart();
+            MarkRoundRandomIndex();
+        }
         Sdk::CLog::Printf(GetLog(), "TIME_TO_GO");
         ShowAlert("TIME_TO_GO");
         RandomEventsManager::GetInstance().InitRandomEventsManager();
@@ -929,6 +936,19 @@ void CActorMatch::AddStateFx(CCharacter* pCharacter, NiNode* pSceneNode, bool bA
 void CActorMatch::AddRestSpot(CCharacter* pCharacter, NiNode* pSceneNode, bool bAddToActive)
 {
     AddToList(m_kRestSpots, pCharacter, pSceneNode, bAddToActive);
+}
+
+void CActorMatch::RemoveRestSpotOf(const CCharacter* pHero)
+{
+    for (CCharacter* pSpot : m_kRestSpots)
+    {
+        const auto* pRest = Sdk::DynamicCast<FXRest>(pSpot);
+        if (!pRest || pRest->GetHero() != pHero || pSpot->IsRemovalScheduled())
+            continue;
+        pSpot->ScheduleRemoval(0);
+        Sdk::CLog::Printf(GetLog(), "Match : the rest spot of %s (%d) leaves", pHero->GetName().c_str(),
+                          pHero->GetCharacterId());
+    }
 }
 
 int CActorMatch::ClearList(CCharacterList& kList, bool bDetach, bool bRemoveFromActive)

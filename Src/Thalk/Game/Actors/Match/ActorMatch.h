@@ -489,6 +489,7 @@ public:
     BombActor* CreateBomb(const std::string& strName, const NiPoint3& kPosition);
     // Crates and bombs made during the match.
     std::int32_t GetCratesAndBombsCreated() const { return m_iCratesAndBombs; }
+    std::int32_t GetMonstersCreated() const { return m_iMonstersCreated; }
     // Every hero but the taker is told that the object was taken.
     void SignalCaseTaken(const CCharacter* pObject, const CCharacter* pTaker);
     // A dead trap leaves the match: its cell is freed unless a closed door's
@@ -559,6 +560,9 @@ public:
     std::size_t PreloadStockModels();
     // The effect on the character's model, or on the ground at (x, y, 0)
     // without one; false (after an assertion) when it cannot be built.
+    // The rest spot shown on a resting hero, and its removal when the rest ends.
+    bool CreateFXRest(CCharacter* pHero);
+    void RemoveRestSpotOf(const CCharacter* pHero);
     bool CreateStockFX(std::int32_t iIndex, const NiPoint3& kPosition, CCharacter* pCharacter, CActorDeathFX** ppOut);
     // CreateStockFX, then its removal after the delay.
     bool PlayStockFX(std::int32_t iDelayMs, std::int32_t iIndex, const NiPoint3& kPosition, CCharacter* pCharacter);
@@ -698,6 +702,12 @@ public:
     void RefreshHeroStatistics();
 
 private:
+    // The replay's restore point of the round starting: recorded, or in a
+    // playback taken back (match time, then the generator's state index once
+    // the round's objects are cleared).
+    bool KeepsRoundRestorePoints() const;
+    void MarkRoundStart();
+    void MarkRoundRandomIndex();
     void CreateHud();
     void ShowInformationNotice(const GC::EventNotificationChatMessage& kEvent);
     void EndOnLoadNetworkError(const CNetError& kError);
@@ -826,6 +836,7 @@ private:
     Sdk::CSoundTicket* m_pLoveSideTicket = nullptr;
     std::int32_t m_iCharactersInScene = 0;
     std::int32_t m_iCratesAndBombs = 0;
+    std::int32_t m_iMonstersCreated = 0;
     float m_afPickingRadii[3] = {0.0f, 0.0f, 0.0f};
     std::map<std::int32_t, CCharacter*> m_kCharactersById;
     CCharacterList m_kHeroes;

@@ -84,7 +84,10 @@ CMonster* CActorMatch::CreateActorMonster(const std::string& strName, const NiPo
         SDK_ASSERT_TEXT(false, "false", strText);
         return nullptr;
     }
-    return it->second(*this, *spInit);
+    CMonster* pMonster = it->second(*this, *spInit);
+    if (pMonster)
+        ++m_iMonstersCreated;
+    return pMonster;
 }
 
 bool CActorMatch::AdmitMonster(const std::string& strName)

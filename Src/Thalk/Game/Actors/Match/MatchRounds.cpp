@@ -8,7 +8,11 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Character/Monster.h"
+#include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
 #include "Thalk/Game/Actors/Character/ThrowableActor.h"
+#include "Thalk/Game/Actors/Character/TrapActor.h"
+#include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Game/StateGame.h"
 #include "Thalk/Game/Actors/GameCenter/ActorGameCenter.h"
 #include "Thalk/Game/Actors/GameCenter/StateGameCenter.h"
@@ -210,18 +214,26 @@ void CActorMatch::RestartRound()
     Sdk::CLog::Printf(GetLog(), "RestartRound");
     ++m_uiRoundIndex;
     m_bRemovalSoundsOn = false;
+    MarkRoundStart();
     MatchStats& kStats = DataInfoManager::GetInstance()->GetMatchStats();
     ++kStats.iRoundCount;
     AddRoundTime(kStats, m_fMatchTime);
 
     SetHoveredCharacter(nullptr);
     m_pHoveredMecanism = nullptr;
+    // The new round numbers its objects from 0 again, as the first did.
+    m_iCratesAndBombs = 0;
+    m_iMonstersCreated = 0;
+    Identifiable<CMonster>::ResetIds();
+    Identifiable<ThrowableActor>::ResetIds();
+    Identifiable<CTrapActor>::ResetIds();
     ClearList(m_kMonsters, false, true);
     ClearList(m_kThrowables, false, true);
     ClearList(m_kFx, true, true);
     ClearList(m_kStateFx, true, true);
     ClearList(m_kTraps, true, true);
     ClearList(m_kActiveActors, true, false);
+    MarkRoundRandomIndex();
 
     const float fStartExperience = GetThreshold(m_uiRoundIndex);
     const std::int32_t iLevel = std::min(static_cast<std::int32_t>(m_uiRoundIndex) + 1, CHero::MAX_LEVEL);
@@ -247,6 +259,8 @@ void CActorMatch::RestartRound()
     for (CCharacterList* pList : {&m_kMonsters, &m_kThrowables, &m_kTraps, &m_kFx, &m_kStateFx, &m_kRestSpots})
         pList->clear();
     m_vkDelayedRemovals.clear();
+    // The patrol groups are made again as the round's monsters join them.
+    MonsterGroupManager::Destroy();
     m_kGaugeTable.Reset();
     if (CMecanismManager* pMecanisms = GetMecanisms())
     {
@@ -267,6 +281,37 @@ void CActorMatch::RestartRound()
     Sdk::CLog::Printf(GetLog(), "RestartRound : round %u at %3.6f, %d characters in scene, %u active, love %3.6f",
                       m_uiRoundIndex + 1, static_cast<double>(m_fMatchTime), m_iCharactersInScene,
                       static_cast<unsigned>(m_kActiveActors.size()), static_cast<double>(GetLove()));
+}
+
+bool CActorMatch::KeepsRoundRestorePoints() const
+{
+    return m_iMatchKind != MATCH_GAME_EVENTS;
+}
+
+// A recorded round starts a restore point; a replay's round starts where
+// the recorded one did.
+void CActorMatch::MarkRoundStart()
+{
+    if (!KeepsRoundRestorePoints())
+        return;
+    CReplayManager& kReplays = CReplayManager::GetInstance();
+    if (!kReplays.IsPlaying())
+        kReplays.PushRoundStart(m_uiStepCount, m_fMatchTime);
+    else if (kReplays.HasRoundTime(m_uiRoundIndex))
+        m_fMatchTime = kReplays.GetRoundTime(m_uiRoundIndex);
+}
+
+void CActorMatch::MarkRoundRandomIndex()
+{
+    const CGameActorsHost* pHost = GetGameActorsHost();
+    Sdk::CRandomMT* pRandom = pHost ? pHost->GetSyncRandom() : nullptr;
+    if (!KeepsRoundRestorePoints() || !pRandom)
+        return;
+    CReplayManager& kReplays = CReplayManager::GetInstance();
+    if (!kReplays.IsPlaying())
+        kReplays.PushRoundRandomIndex(static_cast<std::int32_t>(pRandom->GetIndex()));
+    else if (kReplays.HasRoundRandomIndex(m_uiRoundIndex))
+        pRandom->SetIndex(static_cast<std::uint32_t>(kReplays.GetRoundRandomIndex(m_uiRoundIndex)));
 }
 
 void CActorMatch::OnMatchEnd()

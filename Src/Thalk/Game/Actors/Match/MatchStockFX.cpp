@@ -7,6 +7,7 @@
 #include "Sdk/Common/Assert.h"
 #include "Sdk/Common/Log.h"
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/FXRest.h"
 #include "Thalk/Game/Actors/Match/ActorDeathFX.h"
 
 #include <array>
@@ -78,6 +79,31 @@ bool CActorMatch::CreateStockFX(std::int32_t iIndex, const NiPoint3& kPosition, 
     ++m_iStockFXCreated;
     if (ppOut)
         *ppOut = pEffect;
+    return true;
+}
+
+bool CActorMatch::CreateFXRest(CCharacter* pHero)
+{
+    if (!pHero)
+        return false;
+    Sdk::CGame* pGame = Sdk::GetGame();
+    FXRest* pRest = nullptr;
+    if (pGame)
+    {
+        const Sdk::CPath model(FXRest::MODEL);
+        const CCharacterInit kInit(this, NiPoint3(0.0f, 0.0f, 0.0f), model.GetParent(), model);
+        pRest = pGame->CreateActor<FXRest>(&kInit, this);
+    }
+    if (!pRest)
+    {
+        Sdk::CLog::Printf(GetLog(), "Match : the rest spot of %s could not be made", pHero->GetName().c_str());
+        SDK_ASSERT_TEXT(false, "false", "Can't initialise FXRest");
+        return false;
+    }
+    pRest->SetHero(pHero);
+    AddRestSpot(pRest, RootOf(pHero), true);
+    Sdk::CLog::Printf(GetLog(), "Match : %s (%d) rests, its rest spot is made", pHero->GetName().c_str(),
+                      pHero->GetCharacterId());
     return true;
 }
 

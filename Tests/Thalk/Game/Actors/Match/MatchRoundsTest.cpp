@@ -2,6 +2,8 @@
 
 #include "Platform/Gamebryo/NiNode.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/Character/Monster.h"
+#include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
 #include "Thalk/Game/Actors/Match/LevelPointMap.h"
 #include "Thalk/Game/Mecanisms/Mecanism.h"
@@ -225,6 +227,117 @@ TEST_F(MatchRounds, ARestartStartsEveryHeroFromTheRoundsExperienceAndLevel)
     EXPECT_EQ(pDoor->m_iRestores, 2) << "each restart restores the mechanisms";
     EXPECT_EQ(m_pMatch->GetPreparationTimeLeft(), 7.5f) << "the briefing again";
     EXPECT_TRUE(m_pMatch->IsRemovalSoundOn());
+}
+
+// Each round numbers its monsters from 0 again and makes its patrol groups
+// anew; the replay keeps where every round started (step, match time, the
+// synchronised generator's state index), the first one's at the end of its
+// briefing.
+TEST_F(MatchRounds, ARestartNumbersTheRoundsObjectsAgainAndKeepsItsReplayRestorePoint)
+{
+    using Thalk::CMonster;
+    using Thalk::Identifiable;
+    using Thalk::MonsterGroupManager;
+    Thalk::CReplayManager& kReplays = Thalk::CReplayManager::GetInstance();
+    struct CResetReplays
+    {
+        ~CResetReplays() { Thalk::CReplayManager::GetInstance().Reset(); }
+    } kResetAfter;
+    Restart(3, CActorMatch::MATCH_RECORDED, 1.0f);
+    // The first round's briefing from its start, with nothing recorded yet.
+    kReplays.Reset();
+    m_pMatch->SetPreparationTimeLeft(1.0f);
+    Sdk::CRandomMT& kRandom = *m_host.GetSyncRandom();
+    std::vector<float> vfStartTimes;
+    std::vector<std::int32_t> viStartIndexes;
+    for (std::uint32_t uiRound = 0; uiRound < 2; ++uiRound)
+    {
+        SCOPED_TRACE(uiRound);
+        std::vector<CMonster*> vpMonsters;
+        for (int i = 0; i < 2; ++i)
+        {
+            CMonster* pMonster =
+                MakeThief<CMonster>(NiPoint3(5.0f + static_cast<float>(i), 5.0f, 0.0f), Thalk::KIND_MONSTER, 0);
+            ASSERT_NE(pMonster, nullptr);
+            InStep(
+                [&]
+                {
+                    pMonster->RegisterId(-1);
+                    m_pMatch->AddMonster(pMonster, m_spScene, true);
+                });
+            vpMonsters.push_back(pMonster);
+        }
+        EXPECT_EQ(vpMonsters[0]->GetInstanceId(), 0) << "the round's first monster";
+        EXPECT_EQ(vpMonsters[1]->GetInstanceId(), 1);
+        EXPECT_EQ(Identifiable<CMonster>::Find(1), vpMonsters[1]);
+        MonsterGroupManager::GetInstance().GetGroupId(4, 0);
+        EXPECT_EQ(MonsterGroupManager::GetInstance().GetGroupId(4, 1), 1) << "the round's second group";
+        std::uint32_t uiDraw = 0;
+        for (std::uint32_t i = 0; i < 3 + uiRound; ++i)
+            kRandom.NextUInt(uiDraw);
+        if (uiRound == 0)
+        {
+            EXPECT_TRUE(kReplays.GetSummary().m_vfRoundTimes.empty()) << "nothing before the briefing ends";
+            while (!m_pMatch->IsPreparationOver())
+                Step();
+            vfStartTimes.push_back(m_pMatch->GetMatchTime());
+            viStartIndexes.push_back(static_cast<std::int32_t>(kRandom.GetIndex()));
+        }
+        InStep([&] { m_pMatch->EndRound(1); });
+        Step(ROUND_END_STEPS - 1);
+        ASSERT_TRUE(m_pMatch->IsRoundOver());
+        Step();
+        ASSERT_EQ(m_pMatch->GetRoundIndex(), uiRound + 1);
+        vfStartTimes.push_back(m_pMatch->GetMatchTime());
+        viStartIndexes.push_back(static_cast<std::int32_t>(kRandom.GetIndex()));
+        EXPECT_TRUE(Identifiable<CMonster>::GetMap().empty());
+        EXPECT_EQ(Identifiable<CMonster>::GetCurrentId(), 0u);
+        EXPECT_EQ(MonsterGroupManager::GetExisting(), nullptr);
+        while (!m_pMatch->IsPreparationOver())
+            Step();
+    }
+    const Thalk::CReplaySummary& kSummary = kReplays.GetSummary();
+    ASSERT_EQ(kSummary.m_vfRoundTimes.size(), 3u);
+    ASSERT_EQ(kSummary.m_viRoundRandomIndexes.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(kSummary.m_vfRoundTimes[i], vfStartTimes[i]) << i;
+        EXPECT_EQ(kSummary.m_viRoundRandomIndexes[i], viStartIndexes[i]) << i;
+    }
+    EXPECT_LT(kSummary.m_vuiRoundSteps[0], kSummary.m_vuiRoundSteps[1]);
+    EXPECT_LT(kSummary.m_viRoundRandomIndexes[0], kSummary.m_viRoundRandomIndexes[1]) << "draws between the starts";
+}
+
+// A playback takes each round back to where the recording started it: the
+// match time and the generator's state index of the replay.
+TEST_F(MatchRounds, APlaybacksRestartTakesTheRecordedTimeAndRandomIndexBack)
+{
+    Thalk::CReplayManager& kReplays = Thalk::CReplayManager::GetInstance();
+    struct CResetReplays
+    {
+        ~CResetReplays() { Thalk::CReplayManager::GetInstance().Reset(); }
+    } kResetAfter;
+    kReplays.Reset();
+    kReplays.PushRoundStart(0, 0.0f);
+    kReplays.PushRoundRandomIndex(17);
+    kReplays.PushRoundStart(300, 42.5f);
+    kReplays.PushRoundRandomIndex(123);
+    Restart(3, CActorMatch::MATCH_PLAYBACK);
+    Sdk::CRandomMT& kRandom = *m_host.GetSyncRandom();
+    std::uint32_t uiDraw = 0;
+    kRandom.NextUInt(uiDraw);
+    InStep([&] { m_pMatch->EndRound(1); });
+    Step(ROUND_END_STEPS - 1);
+    ASSERT_TRUE(m_pMatch->IsRoundOver());
+    // Playing from the restart's step only: a playback without orders
+    // would end the match once every hero idled 10 s.
+    const std::size_t uiRecorded = kReplays.GetSummary().m_vfRoundTimes.size();
+    kReplays.StartPlayback();
+    Step();
+    ASSERT_EQ(m_pMatch->GetRoundIndex(), 1u);
+    EXPECT_EQ(m_pMatch->GetMatchTime(), 42.5f);
+    EXPECT_EQ(kRandom.GetIndex(), 123u);
+    EXPECT_EQ(kReplays.GetSummary().m_vfRoundTimes.size(), uiRecorded) << "a playback records nothing";
 }
 
 // A restarted round's briefing is the rules', but on a level given at
