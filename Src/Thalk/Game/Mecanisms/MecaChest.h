@@ -18,6 +18,8 @@ public:
     {
         return ExecuteStateAction(strAction, vstrParams, pInstigator);
     }
+    // A use opens a closed chest and closes an open one.
+    int32_t GetUseRequest() const override { return m_eState == MECA_CHEST_OPEN ? MECA_CHEST_CLOSE : MECA_CHEST_OPEN; }
     bool IsValidState(int32_t iState) const override
     {
         return iState == MECA_CHEST_OPEN || iState == MECA_CHEST_CLOSE || iState == MECA_STATE_UNKNOWN;

@@ -236,6 +236,63 @@ TEST_F(MecaSwitches, AHerosUseOrderPullsTheSwitchAfterItsUseTime)
     EXPECT_TRUE(TurnLogHas("SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Thief"));
 }
 
+// A hero's use of a chest opens it and the next use closes it; the first
+// use of an inactive switch activates it to the side of the hero's team and
+// the next one toggles it. Neither takes a use time.
+TEST_F(MecaSwitches, AHerosUseOpensAChestAndActivatesAnInactiveSwitch)
+{
+    struct CCase
+    {
+        const char* m_szName;
+        int32_t m_iTeam;
+        int32_t m_iFirst;
+        int32_t m_iSecond;
+    };
+    const std::vector<CCase> vCases = {
+        {"Chest", 1, MECA_CHEST_OPEN, MECA_CHEST_CLOSE},
+        {"Cannon_Switch", 2, MECA_SWITCH_ON, MECA_SWITCH_OFF},
+        {"Cannon_Switch", 1, MECA_SWITCH_OFF, MECA_SWITCH_ON},
+    };
+    std::uint8_t uiPlayer = 1;
+    for (const CCase& kCase : vCases)
+    {
+        SCOPED_TRACE(std::string(kCase.m_szName) + " team " + std::to_string(kCase.m_iTeam));
+        CHero* pHero = Hero(NiPoint3(2.0f, 2.0f, 0.0f), uiPlayer, kCase.m_iTeam);
+        ASSERT_NE(pHero, nullptr);
+        CMecanism* pMeca = nullptr;
+        if (std::string(kCase.m_szName) == "Chest")
+        {
+            pMeca = Add<MecaChest>("Chest", MECA_CHEST, NiPoint3(2.5f, 2.0f, 0.0f));
+            ASSERT_TRUE(pMeca->Init(Settings("<Meca><Name>Chest</Name><State>Chest_Close</State></Meca>").get(), ""));
+        }
+        else
+            pMeca = Add<MecaUnactiveSwitch>("Cannon_Switch", MECA_UNACTIVE_SWITCH, NiPoint3(2.5f, 2.0f, 0.0f));
+        EXPECT_EQ(pMeca->GetUseDuration(), 0);
+        const auto Use = [&]
+        {
+            CNetCommand kCommand;
+            kCommand.m_iCommand = NETCMD_USEMECA;
+            kCommand.m_idActor = uiPlayer;
+            kCommand.m_auiParams[0] = 0;
+            m_pMatch->QueueCommand(uiPlayer, kCommand);
+        };
+        const int32_t iBefore = pMeca->GetState();
+        Use();
+        for (int i = 0; i < 20 && pMeca->GetState() == iBefore; ++i)
+            Step();
+        EXPECT_EQ(pMeca->GetState(), kCase.m_iFirst);
+        EXPECT_EQ(pMeca->GetUser(), pHero);
+        Step(2);
+        Use();
+        for (int i = 0; i < 20 && pMeca->GetState() == kCase.m_iFirst; ++i)
+            Step();
+        EXPECT_EQ(pMeca->GetState(), kCase.m_iSecond);
+        Thalk::CMecanismManager::DestroyInstance();
+        Manager().SetMatch(m_pMatch);
+        ++uiPlayer;
+    }
+}
+
 // A switch stands at the centre of its cell, as the level's nodes do: a hero
 // ordered to use it walks to it from any side and comes near enough to work
 // it, also when its walk ends on a cell beside the switch's.
