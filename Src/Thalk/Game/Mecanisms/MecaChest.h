@@ -11,7 +11,11 @@ namespace Thalk
 class MecaChest : public CMecanism
 {
 public:
-    MecaChest(NiAVObject* pNode, const std::string& strName, int32_t iType) : CMecanism(pNode, strName, iType) {}
+    // Pickable, so that a click on it orders its use.
+    MecaChest(NiAVObject* pNode, const std::string& strName, int32_t iType) : CMecanism(pNode, strName, iType)
+    {
+        m_bPickableMeca = true;
+    }
 
     bool ExecuteAction(const std::string& strAction, const std::vector<std::string>& vstrParams,
                        CCharacter* pInstigator) override

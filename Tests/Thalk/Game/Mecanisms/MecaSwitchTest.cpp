@@ -175,8 +175,9 @@ TEST_F(MecaSwitches, AnInactiveSwitchTurnsToTheSideOfItsFirstUsersTeamThenToggle
 TEST_F(MecaSwitches, ChestsAndSensorsTakeTheirStatesThroughTheStateForm)
 {
     auto* pChest = Add<MecaChest>("Chest", MECA_CHEST);
-    EXPECT_TRUE(pChest->ExecuteAction("ChangePickableState", {"1"}, nullptr));
-    EXPECT_FALSE(pChest->IsPickable()) << "a chest ignores the switch form";
+    EXPECT_TRUE(pChest->IsPickable()) << "a click on it orders its use";
+    EXPECT_TRUE(pChest->ExecuteAction("ChangePickableState", {"0"}, nullptr));
+    EXPECT_TRUE(pChest->IsPickable()) << "a chest ignores the switch form";
     EXPECT_TRUE(pChest->ExecuteAction("SetState", {"Chest_Open"}, nullptr));
     EXPECT_EQ(pChest->GetState(), MECA_CHEST_OPEN);
     EXPECT_FALSE(pChest->ExecuteAction("SetState", {}, nullptr));
