@@ -1,6 +1,7 @@
 #include "MecaFixture.h"
 
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
+#include "Thalk/Game/Mecanisms/MecaBreakableDoor.h"
 #include "Thalk/Game/Mecanisms/MecaChest.h"
 #include "Thalk/Game/Mecanisms/MecaSensor.h"
 #include "Thalk/Game/Mecanisms/MecaSwitch.h"
@@ -292,6 +293,41 @@ TEST_F(MecaSwitches, AHerosUseOpensAChestAndActivatesAnInactiveSwitch)
         Manager().SetMatch(m_pMatch);
         ++uiPlayer;
     }
+}
+
+// A hero ordered to strike a breakable door walks beside it (its own cells
+// are closed) and strikes it there: each blow takes the door's hit points.
+TEST_F(MecaSwitches, AHerosStrikeOrderWalksToABreakableDoorAndHitsIt)
+{
+    const NiPoint2 kAt = PathFindTest::PlanCentre(11, 3);
+    NiNode* pNode = new NiNode();
+    pNode->SetName("Crypt_BreakDoor");
+    pNode->SetTranslate(NiPoint3(kAt.x, kAt.y, 0.0f));
+    m_spScene->AttachChild(pNode, false);
+    m_spScene->Update(0.0f);
+    auto* pDoor = static_cast<MecaBreakableDoor*>(
+        Manager().AddMecanism(std::make_unique<MecaBreakableDoor>(pNode, "Crypt_BreakDoor")));
+    pDoor->ComputeGridPosition(m_pGrid);
+    ASSERT_TRUE(pDoor->Init(Settings("<Meca><Name>Crypt_BreakDoor</Name><State>BreakableDoor_Close</State>"
+                                     "<HP>500</HP></Meca>")
+                                .get(),
+                            ""));
+    const NiPoint2 kFrom = PathFindTest::PlanCentre(3, 3);
+    CHero* pHero = Hero(NiPoint3(kFrom.x, kFrom.y, 0.0f), 1, 1);
+    ASSERT_NE(pHero, nullptr);
+    CNetCommand kCommand;
+    kCommand.m_iCommand = NETCMD_HIT;
+    kCommand.m_idActor = 1;
+    kCommand.m_auiParams[0] = 0;
+    kCommand.m_auiParams[1] = 2;
+    m_pMatch->QueueCommand(1, kCommand);
+    for (int i = 0; i < 200 && pDoor->GetHP() >= 500.0f; ++i)
+        Step();
+    EXPECT_LT(pDoor->GetHP(), 500.0f) << "the hero never struck the door";
+    EXPECT_EQ(pDoor->GetState(), MECA_BREAKABLE_DOOR_HIT) << "without an area the hit is a state";
+    EXPECT_TRUE(TurnLogHas("SetCurrentCommand (CHero::ReceiveCommandHit-2) Name : Thief"));
+    EXPECT_TRUE(m_game.LogHas("MecaBreakableDoor Crypt_BreakDoor : hit for "));
+    EXPECT_EQ(pHero->GetCurrentCommand().m_iKind, COMMAND_ATTACKING) << "it goes on striking";
 }
 
 // A switch stands at the centre of its cell, as the level's nodes do: a hero
