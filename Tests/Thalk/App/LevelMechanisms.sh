@@ -27,7 +27,7 @@ for line in "SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Wizard (0)"
     "SetCurrentCommand (CHero::ReceiveCommandHit-2) Name : Executioner (2)" \
     "SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Executioner (2)" \
     "SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : Thief (4)" \
-    "SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : Thief (1)"; do
+    "SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : Thief (3)"; do
     grep -qF -- "$line" "$TURNS" || fail "the turn log does not show \"$line\""
 done
 
