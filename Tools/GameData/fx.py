@@ -93,8 +93,8 @@ FXS = [
     fx("ManaShield", Category="Benediction", LaunchType="ActivableOnOff", Type="Pure", Mana=5, Target="Me",
        ManaCostDuringActivation=2),
     # Level mechanisms: the level trap's projectile and the cow cannon's shot.
-    fx("TrapFire", Type="Magic", Speed=8, Range=12, Target="All", Dg=dg(10, 15)),
-    fx("FXProjectilCow", Type="Physic", Speed=6, Target="All", Dg=dg(20, 30)),
+    fx("TrapFire", Type="Magic", Speed=8, Range=12, Target="All", Dg=dg(10, 15), SubFXs=main("Projectil.nif")),
+    fx("FXProjectilCow", Type="Physic", Speed=6, Target="All", Dg=dg(20, 30), SubFXs=main("Projectil.nif")),
     # Traps: the mine and the totem lay their trap ("SkinTrap", its model
     # "FXFile") where they are cast; the trap launches the "Competence" FX.
     fx("Mine", Category="Special", LaunchType="Area", Type="Pure", Mana=10, CoolDown=8, Range=4, Target="All",
@@ -160,7 +160,7 @@ FXS = [
 # The actor class of the main piece of each FX whose name the match's class
 # table does not hold (Data/FX/FXClasses.xml); the table's names keep theirs.
 OWN_CLASSES = {
-    "Fireball": "FXTargetProjectil", "FrostBolt": "FXTargetProjectil", "TrapFire": "FXTargetProjectil",
+    "Fireball": "FXTargetProjectil", "FrostBolt": "FXTargetProjectil", "TrapFire": "FXForwardProjectil",
     "MonsterBolt": "FXTargetProjectil",
     "Silence": "FXInstantResult", "Dispel": "FXInstantResult", "PoisonBlade": "FXInstantResult",
     "Vanish": "FXInstantResult", "Sprint": "FXInstantResult", "Ambush": "FXInstantResult",

@@ -73,6 +73,11 @@ DEMO_TOKYO = [
         # The switch opens the corridor door after two seconds; off, it closes at once.
         link(leaf("Switch", "Switch_On"), [action("SetState", "Door", ["Door_Open"], "2.0")],
              [action("SetState", "Door", ["Door_Close"])]),
+        # The sensor tells who walks onto its patch of floor: entered, then in,
+        # and left when the patch is empty again.
+        link(leaf("Sensor_Area", "Area_In"),
+             [action("SetState", "Sensor", ["Sensor_Enter"], "0.0"), action("SetState", "Sensor", ["Sensor_In"], "0.0")],
+             [action("SetState", "Sensor", ["Sensor_Leave"], "0.0")]),
         # The gate opens when its switch is on and someone stands at the sensor.
         link(operator("AND", leaf("Gate_Switch", "Switch_On"), leaf("Sensor", "Sensor_In")),
              [action("SetState", "Gate_BreakDoor", ["BreakableDoor_Open"])],
@@ -83,8 +88,9 @@ DEMO_TOKYO = [
         link(leaf("CowCannon_Switch", "Switch_On"), [action("ChangeTeam", "CowCannon", ["Team1"], "1.0")]),
         link(leaf("CowCannon_Switch", "Switch_Off"), [action("ChangeTeam", "CowCannon", ["Team2"], "1.0")]),
         link(leaf("Sensor", "Sensor_Enter"), [action("SetState", "MonsterSpawn_1", ["SpawnZone_Spawn"])]),
-        # The level trap fires while someone is on the floor trap.
-        link(leaf("FloorTrap", "Area_In"), [action("SetState", "LevelTrap", ["Trap_Competence"])],
+        # The level trap fires while someone stands on the plate in its line
+        # of fire (the floor spikes beside it hurt on their own).
+        link(leaf("TrapPlate", "Area_In"), [action("SetState", "LevelTrap", ["Trap_Competence"])],
              [action("SetState", "LevelTrap", ["Trap_Disable"], "0.5")]),
     ]),
     ("MecaInit", [
@@ -95,7 +101,10 @@ DEMO_TOKYO = [
         meca("Gate_Area", ("State", "Area_Close")),
         meca("Gate_Switch", ("State", "Switch_Off")),
         meca("Chest", ("State", "Chest_Close")),
-        meca("Sensor", ("Radius", "3")),
+        meca("Sensor", ("State", "Sensor_Leave"), ("Radius", "3")),
+        meca("Sensor_Area", ("State", "Area_Empty")),
+        meca("TrapPlate", ("State", "Area_Empty")),
+        meca("Vase", ("State", "Breakable_Normal"), ("HP", "1")),
         meca("FloorTrap", ("State", "Area_Trap"), ("Inherit", "FloorSpikes")),
         meca("LevelTrap", ("State", "Trap_Disable"), ("Inherit", "LevelFire")),
         meca("SpawnTeam1", ("Team", "Team1")),

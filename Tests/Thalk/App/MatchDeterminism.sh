@@ -43,7 +43,7 @@ for line in "Ground found" "Path grid : 63 x 43 cells" "CMecanismManager::Launch
     "Hero Wizard added to team 1" "Hero Thief added to team 1" "Hero Executioner added to team 1" \
     "LOCALHERO=0 playerId=0" "LaunchGame OK" \
     "MecaManager : created Door_Area (Area)" "MecaManager : created Door (Door)" \
-    "MecaManager : 9 links evaluated at load over" "Match started" \
+    "MecaManager : 10 links evaluated at load over" "Match started" \
     "MecaManager : created MonsterSpawn_2 (SpawnZone)" "MecaManager : created Waypoint_4 (WayPoint)" \
     "MecaManager : created Treasure (SpawnTreasure)" "Treasure at     14.250     12.250      0.000" \
     "Monster BigDaddy (1) at"; do

@@ -9,6 +9,7 @@
 #include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Thalk
@@ -108,6 +109,9 @@ void MecaBreakableDoor::TakeDamage(float fDamage, CCharacter* pAttacker)
     };
     Request(MECA_BREAKABLE_DOOR_HIT);
     m_fHP = static_cast<float>(m_fHP - fDamage);
+    Sdk::CLog::Printf(GetMecaLog(), "MecaBreakableDoor %s : hit for %3.3f by %s, %3.3f HP left", m_sName.c_str(),
+                      static_cast<double>(fDamage), pAttacker ? pAttacker->GetName().c_str() : "nobody",
+                      static_cast<double>(std::max(m_fHP, 0.0f)));
     if (m_fHP > 0.0f)
         return;
     if (pAttacker)

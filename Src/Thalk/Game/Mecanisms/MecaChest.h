@@ -11,13 +11,19 @@ namespace Thalk
 class MecaChest : public CMecanism
 {
 public:
-    MecaChest(NiAVObject* pNode, const std::string& strName, int32_t iType) : CMecanism(pNode, strName, iType) {}
+    // Pickable, so that a click on it orders its use.
+    MecaChest(NiAVObject* pNode, const std::string& strName, int32_t iType) : CMecanism(pNode, strName, iType)
+    {
+        m_bPickableMeca = true;
+    }
 
     bool ExecuteAction(const std::string& strAction, const std::vector<std::string>& vstrParams,
                        CCharacter* pInstigator) override
     {
         return ExecuteStateAction(strAction, vstrParams, pInstigator);
     }
+    // A use opens a closed chest and closes an open one.
+    int32_t GetUseRequest() const override { return m_eState == MECA_CHEST_OPEN ? MECA_CHEST_CLOSE : MECA_CHEST_OPEN; }
     bool IsValidState(int32_t iState) const override
     {
         return iState == MECA_CHEST_OPEN || iState == MECA_CHEST_CLOSE || iState == MECA_STATE_UNKNOWN;

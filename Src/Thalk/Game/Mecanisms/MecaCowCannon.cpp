@@ -4,6 +4,7 @@
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Game/Mecanisms/MecaSettings.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
@@ -61,6 +62,8 @@ void MecaCowCannon::Fire()
     m_fFlightTimer = GetRandSync("MecaCowCannon::Step", MIN_DELAY, MAX_DELAY);
     m_eTeamChosen = m_eTeamTargeted;
     m_bCowLaunched = true;
+    Sdk::CLog::Printf(GetMecaLog(), "MecaCowCannon %s : a cow shot at team %d, landing in %3.3f s", m_sName.c_str(),
+                      m_eTeamChosen, static_cast<double>(m_fFlightTimer));
     CMecanismManager::PlayStateSequence(m_pNode, m_eState);
 }
 
@@ -93,6 +96,8 @@ bool MecaCowCannon::Land()
     if (!pTarget)
         return false;
     const NiPoint3 kHero = pTarget->GetPosition();
+    Sdk::CLog::Printf(GetMecaLog(), "MecaCowCannon %s : the cow lands on %s at %3.3f %3.3f", m_sName.c_str(),
+                      pTarget->GetName().c_str(), static_cast<double>(kHero.x), static_cast<double>(kHero.y));
     FXManager& kFx = FXManager::GetInstance();
     kFx.LaunchOnCharacter(1, nullptr, kFx.GetFx(SHOT_FX), NiPoint3(kHero.x, kHero.y, SHOT_HEIGHT), pTarget);
     m_bCowLaunched = false;

@@ -4,8 +4,10 @@
 
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Thalk/Game/Actors/Character/MonsterGroupManager.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
@@ -110,6 +112,10 @@ void MecaSpawnZone::Spawn()
         return;
     CMecanismManager& kManager = CMecanismManager::GetInstance();
     const NiPoint3& kAt = m_pNode->GetWorldTranslate();
+    const CActorMatch* pMatch = kManager.GetMatch();
+    Sdk::CLog::Printf(GetMecaLog(), "MecaSpawnZone %s : spawns %u elements and %u cases at step %u", m_sName.c_str(),
+                      static_cast<unsigned>(m_vElements.size()), static_cast<unsigned>(m_vCases.size()),
+                      pMatch ? pMatch->GetStepCount() : 0u);
     const std::string strX = FloatText(kAt.x);
     const std::string strY = FloatText(kAt.y);
     const std::string strZ = FloatText(kAt.z);

@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/CharacterAttributes.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
+#include "Thalk/Game/Mecanisms/MecaReport.h"
 #include "Thalk/Game/Mecanisms/MecaSettings.h"
 #include "Thalk/Game/Mecanisms/MecanismManager.h"
 
@@ -147,9 +148,16 @@ void MecaTrap::Fire()
     Sdk::Math::CVector2 kDirection{kAxis.x, -kAxis.y};
     Sdk::Math::SetLength2(kDirection, 1.0f);
     FXManager& kFx = FXManager::GetInstance();
-    kFx.LaunchProjectile(1, nullptr, kFx.GetFx(m_sNameCompetence), kAt, NiPoint2(kDirection.x, kDirection.y),
-                         m_fDamageMin, m_fDamageMax, m_eDamageType, m_bNavMapCollision, m_fAnimationSpeed,
-                         m_fRayDamage);
+    const bool bShot = kFx.LaunchProjectile(1, nullptr, kFx.GetFx(m_sNameCompetence), kAt,
+                                            NiPoint2(kDirection.x, kDirection.y), m_fDamageMin, m_fDamageMax,
+                                            m_eDamageType, m_bNavMapCollision, m_fAnimationSpeed, m_fRayDamage);
+    // An FX of no piece launches nothing the player sees.
+    if (bShot && kFx.GetLastLaunch().m_uiActors > 0)
+        Sdk::CLog::Printf(GetMecaLog(), "MecaTrap %s : %s shot from %3.3f %3.3f toward %3.3f %3.3f", m_sName.c_str(),
+                          m_sNameCompetence.c_str(), static_cast<double>(kAt.x), static_cast<double>(kAt.y),
+                          static_cast<double>(kDirection.x), static_cast<double>(kDirection.y));
+    else
+        Sdk::CLog::Printf(GetMecaLog(), "MecaTrap %s : %s made no shot", m_sName.c_str(), m_sNameCompetence.c_str());
 }
 
 void MecaTrap::UpdateCrc()

@@ -21,6 +21,9 @@ public:
     {
         return false;
     }
+    // The first use activates it (the manager lets an inactive mechanism
+    // take "Active" only); later uses toggle it.
+    int32_t GetUseRequest() const override { return m_eState == MECA_UNACTIVE ? MECA_ACTIVE : MECA_STATE_UNKNOWN; }
     // Neither the enable flag nor the state filter apply.
     bool SetState(int32_t iState, CCharacter* pUser) override;
 };

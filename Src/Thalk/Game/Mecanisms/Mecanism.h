@@ -125,6 +125,10 @@ public:
     // The scene tag's "RelativePos" cells (2 x 2 grid cells per entry).
     virtual bool LoadRelativePositions(const Sdk::CDataTree* pTag);
     virtual int32_t GetUseDuration() const { return 0; }
+    // The request a character's finished use makes: "Unknown", which the
+    // manager turns into a switch's toggle; a kind with another manipulation
+    // names its own state.
+    virtual int32_t GetUseRequest() const { return MECA_STATE_UNKNOWN; }
     virtual bool IsBreakDoorSwitch() const { return false; }
     virtual float GetCrc() const { return m_fCrc; }
     virtual void UpdateCrc();

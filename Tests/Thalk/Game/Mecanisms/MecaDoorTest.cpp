@@ -299,6 +299,32 @@ TEST_F(MecaBreakableDoors, TwoHitsOfSixBreakTenHitPoints)
     EXPECT_FALSE(m_pDoor->IsPickable());
 }
 
+// A hero's strike on the door is the door's damage with the hero as its
+// attacker; a strike on any other mechanism hurts nothing.
+TEST_F(MecaBreakableDoors, AHerosStrikesHitTheDoorUntilItBreaks)
+{
+    CHero* pHero = Hero(At(10, 2), 1);
+    ASSERT_NE(pHero, nullptr);
+    auto* pLever = Place<MecaDoor>("Lever_Door", 14, 2, {});
+    InStep([&] { pHero->UseMecanism(pLever); });
+    EXPECT_EQ(m_pDoor->GetHP(), MecaBreakableDoor::DEFAULT_HP) << "a plain door takes no damage";
+    float fBefore = m_pDoor->GetHP();
+    int iStrikes = 0;
+    while (m_pDoor->GetHP() > 0.0f && iStrikes < 100)
+    {
+        InStep([&] { pHero->UseMecanism(m_pDoor); });
+        ++iStrikes;
+        EXPECT_LE(m_pDoor->GetHP(), fBefore) << iStrikes;
+        fBefore = m_pDoor->GetHP();
+    }
+    EXPECT_EQ(m_pDoor->GetHP(), 0.0f) << "broken by the hero's strikes";
+    EXPECT_EQ(m_pDoor->GetState(), MECA_BREAKABLE_DOOR_BROKEN);
+    EXPECT_EQ(m_pArea->GetState(), MECA_AREA_OPEN);
+    EXPECT_TRUE(m_game.LogHas("MecaBreakableDoor Crypt_BreakDoor : hit for "));
+    EXPECT_TRUE(m_game.LogHas("by " + pHero->GetName() + ", 0.000 HP left"));
+    EXPECT_EQ(CountTurnLog("SetCurrentCommand (MecaBreakableDoor::TakeDamage) Name : " + pHero->GetName()), 1);
+}
+
 TEST_F(MecaBreakableDoors, ItClosesOnlyOnAFreePassageAndNeverCrushes)
 {
     EXPECT_TRUE(Request(MECA_BREAKABLE_DOOR_OPEN));

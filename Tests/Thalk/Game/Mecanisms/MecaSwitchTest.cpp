@@ -1,6 +1,7 @@
 #include "MecaFixture.h"
 
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
+#include "Thalk/Game/Mecanisms/MecaBreakableDoor.h"
 #include "Thalk/Game/Mecanisms/MecaChest.h"
 #include "Thalk/Game/Mecanisms/MecaSensor.h"
 #include "Thalk/Game/Mecanisms/MecaSwitch.h"
@@ -175,8 +176,9 @@ TEST_F(MecaSwitches, AnInactiveSwitchTurnsToTheSideOfItsFirstUsersTeamThenToggle
 TEST_F(MecaSwitches, ChestsAndSensorsTakeTheirStatesThroughTheStateForm)
 {
     auto* pChest = Add<MecaChest>("Chest", MECA_CHEST);
-    EXPECT_TRUE(pChest->ExecuteAction("ChangePickableState", {"1"}, nullptr));
-    EXPECT_FALSE(pChest->IsPickable()) << "a chest ignores the switch form";
+    EXPECT_TRUE(pChest->IsPickable()) << "a click on it orders its use";
+    EXPECT_TRUE(pChest->ExecuteAction("ChangePickableState", {"0"}, nullptr));
+    EXPECT_TRUE(pChest->IsPickable()) << "a chest ignores the switch form";
     EXPECT_TRUE(pChest->ExecuteAction("SetState", {"Chest_Open"}, nullptr));
     EXPECT_EQ(pChest->GetState(), MECA_CHEST_OPEN);
     EXPECT_FALSE(pChest->ExecuteAction("SetState", {}, nullptr));
@@ -234,6 +236,98 @@ TEST_F(MecaSwitches, AHerosUseOrderPullsTheSwitchAfterItsUseTime)
     EXPECT_EQ(pSwitch->GetUser(), pHero);
     EXPECT_FALSE(pSwitch->IsInUse());
     EXPECT_TRUE(TurnLogHas("SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Thief"));
+}
+
+// A hero's use of a chest opens it and the next use closes it; the first
+// use of an inactive switch activates it to the side of the hero's team and
+// the next one toggles it. Neither takes a use time.
+TEST_F(MecaSwitches, AHerosUseOpensAChestAndActivatesAnInactiveSwitch)
+{
+    struct CCase
+    {
+        const char* m_szName;
+        int32_t m_iTeam;
+        int32_t m_iFirst;
+        int32_t m_iSecond;
+    };
+    const std::vector<CCase> vCases = {
+        {"Chest", 1, MECA_CHEST_OPEN, MECA_CHEST_CLOSE},
+        {"Cannon_Switch", 2, MECA_SWITCH_ON, MECA_SWITCH_OFF},
+        {"Cannon_Switch", 1, MECA_SWITCH_OFF, MECA_SWITCH_ON},
+    };
+    std::uint8_t uiPlayer = 1;
+    for (const CCase& kCase : vCases)
+    {
+        SCOPED_TRACE(std::string(kCase.m_szName) + " team " + std::to_string(kCase.m_iTeam));
+        CHero* pHero = Hero(NiPoint3(2.0f, 2.0f, 0.0f), uiPlayer, kCase.m_iTeam);
+        ASSERT_NE(pHero, nullptr);
+        CMecanism* pMeca = nullptr;
+        if (std::string(kCase.m_szName) == "Chest")
+        {
+            pMeca = Add<MecaChest>("Chest", MECA_CHEST, NiPoint3(2.5f, 2.0f, 0.0f));
+            ASSERT_TRUE(pMeca->Init(Settings("<Meca><Name>Chest</Name><State>Chest_Close</State></Meca>").get(), ""));
+        }
+        else
+            pMeca = Add<MecaUnactiveSwitch>("Cannon_Switch", MECA_UNACTIVE_SWITCH, NiPoint3(2.5f, 2.0f, 0.0f));
+        EXPECT_EQ(pMeca->GetUseDuration(), 0);
+        const auto Use = [&]
+        {
+            CNetCommand kCommand;
+            kCommand.m_iCommand = NETCMD_USEMECA;
+            kCommand.m_idActor = uiPlayer;
+            kCommand.m_auiParams[0] = 0;
+            m_pMatch->QueueCommand(uiPlayer, kCommand);
+        };
+        const int32_t iBefore = pMeca->GetState();
+        Use();
+        for (int i = 0; i < 20 && pMeca->GetState() == iBefore; ++i)
+            Step();
+        EXPECT_EQ(pMeca->GetState(), kCase.m_iFirst);
+        EXPECT_EQ(pMeca->GetUser(), pHero);
+        Step(2);
+        Use();
+        for (int i = 0; i < 20 && pMeca->GetState() == kCase.m_iFirst; ++i)
+            Step();
+        EXPECT_EQ(pMeca->GetState(), kCase.m_iSecond);
+        Thalk::CMecanismManager::DestroyInstance();
+        Manager().SetMatch(m_pMatch);
+        ++uiPlayer;
+    }
+}
+
+// A hero ordered to strike a breakable door walks beside it (its own cells
+// are closed) and strikes it there: each blow takes the door's hit points.
+TEST_F(MecaSwitches, AHerosStrikeOrderWalksToABreakableDoorAndHitsIt)
+{
+    const NiPoint2 kAt = PathFindTest::PlanCentre(11, 3);
+    NiNode* pNode = new NiNode();
+    pNode->SetName("Crypt_BreakDoor");
+    pNode->SetTranslate(NiPoint3(kAt.x, kAt.y, 0.0f));
+    m_spScene->AttachChild(pNode, false);
+    m_spScene->Update(0.0f);
+    auto* pDoor = static_cast<MecaBreakableDoor*>(
+        Manager().AddMecanism(std::make_unique<MecaBreakableDoor>(pNode, "Crypt_BreakDoor")));
+    pDoor->ComputeGridPosition(m_pGrid);
+    ASSERT_TRUE(pDoor->Init(Settings("<Meca><Name>Crypt_BreakDoor</Name><State>BreakableDoor_Close</State>"
+                                     "<HP>500</HP></Meca>")
+                                .get(),
+                            ""));
+    const NiPoint2 kFrom = PathFindTest::PlanCentre(3, 3);
+    CHero* pHero = Hero(NiPoint3(kFrom.x, kFrom.y, 0.0f), 1, 1);
+    ASSERT_NE(pHero, nullptr);
+    CNetCommand kCommand;
+    kCommand.m_iCommand = NETCMD_HIT;
+    kCommand.m_idActor = 1;
+    kCommand.m_auiParams[0] = 0;
+    kCommand.m_auiParams[1] = 2;
+    m_pMatch->QueueCommand(1, kCommand);
+    for (int i = 0; i < 200 && pDoor->GetHP() >= 500.0f; ++i)
+        Step();
+    EXPECT_LT(pDoor->GetHP(), 500.0f) << "the hero never struck the door";
+    EXPECT_EQ(pDoor->GetState(), MECA_BREAKABLE_DOOR_HIT) << "without an area the hit is a state";
+    EXPECT_TRUE(TurnLogHas("SetCurrentCommand (CHero::ReceiveCommandHit-2) Name : Thief"));
+    EXPECT_TRUE(m_game.LogHas("MecaBreakableDoor Crypt_BreakDoor : hit for "));
+    EXPECT_EQ(pHero->GetCurrentCommand().m_iKind, COMMAND_ATTACKING) << "it goes on striking";
 }
 
 // A switch stands at the centre of its cell, as the level's nodes do: a hero

@@ -347,6 +347,17 @@ bool CCharacter::IsTargetInAttackRange() const
 bool CCharacter::CanSeeTargetInRange() const
 {
     const CCharacter* pTarget = m_kCurrentCommand.m_kTarget.Get();
+    // A mecanism (a breakable door) is struck from beside it, where the walk
+    // to it ends: its own cells are closed.
+    if (!pTarget && m_kCurrentCommand.m_pMecanism)
+    {
+        const NiPoint3 kOwn = GetPosition();
+        const NiPoint3 kAt = GetTargetPosition();
+        const float fDx = kOwn.x - kAt.x;
+        const float fDy = kOwn.y - kAt.y;
+        return IsNearMecanism(m_kCurrentCommand.m_pMecanism) ||
+               std::sqrt(fDx * fDx + fDy * fDy) <= GetActionRange() + m_fSize;
+    }
     const CActorMatch* pMatch = GetMatch();
     const CPathFind* pPathFind = pMatch ? pMatch->GetPathFind() : nullptr;
     if (!pTarget || !pPathFind)

@@ -892,7 +892,8 @@ bool CCharacterStateMecanism::Step(const unsigned& uiDt)
     else if (pCharacter->IsNearMecanism(kCommand.m_pMecanism) && m_iTimeLeft <= 0)
     {
         if (CMecanismManager* pManager = CMecanismManager::GetExisting())
-            pManager->SetMecaState(kCommand.m_pMecanism->GetNameRef(), MECA_STATE_UNKNOWN, pCharacter);
+            pManager->SetMecaState(kCommand.m_pMecanism->GetNameRef(), kCommand.m_pMecanism->GetUseRequest(),
+                                   pCharacter);
         const std::int32_t iId = pCharacter->GetCharacterId();
         AppendTurnLogF("SetCurrentCommand (CCharacterStateMecanism::Step) Name : %s (%d)", NameOf(*pCharacter), iId);
         pCharacter->SetCurrentCommand(CCommandInfos());

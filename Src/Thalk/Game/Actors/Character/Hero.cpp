@@ -17,6 +17,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 #include "Thalk/Game/Actors/Match/GameEventsManager.h"
+#include "Thalk/Game/Mecanisms/MecaBreakableDoor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,12 +208,14 @@ void CHero::UseMecanism(CMecanism* pMecanism)
     PlaySoundSlot(SOUND_HIT);
     if (!pMecanism)
         return;
-    // The breakable mecanisms take the damage with their own kind; the draws
-    // are made here all the same, as every peer makes them.
+    // The draws are made for every mecanism, as every peer makes them; only a
+    // breakable door takes the damage.
     std::int32_t iHitKind = HIT_NORMAL;
     float fDamage = 0.0f;
     GetDamage(nullptr, iHitKind, fDamage, SIDE_UNKNOWN);
     PlaySoundSlot(iHitKind == HIT_FUMBLE ? SOUND_FUMBLE : SOUND_HIT);
+    if (auto* pDoor = dynamic_cast<MecaBreakableDoor*>(pMecanism))
+        pDoor->TakeDamage(fDamage, this);
 }
 
 void CHero::AttackMonster(std::int32_t iDtMs)

@@ -98,7 +98,7 @@ bool FXManager::LaunchOnSelf(std::int32_t iPhase, CCharacter* pLauncher, const F
                             { return kCreator.LaunchFxOnSelf(kInfo, pLauncher, *pFx, kParameter) != nullptr; });
 }
 
-void FXManager::LaunchProjectile(std::int32_t iPhase, CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
+bool FXManager::LaunchProjectile(std::int32_t iPhase, CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
                                  const NiPoint2& kDirection, float fDamageMin, float fDamageMax,
                                  std::int32_t iDamageType, bool bPiercing, float fSpeed, float fRadius)
 {
@@ -112,11 +112,11 @@ void FXManager::LaunchProjectile(std::int32_t iPhase, CCharacter* pLauncher, con
     kParameter.m_kInfo.m_fDamageMax = fDamageMax;
     kParameter.m_kInfo.m_fSpeed = fSpeed;
     if (!pFx || !kParameter.IsValid())
-        return;
+        return false;
     RecordLaunch(pLauncher, *pFx, iPhase, std::string(), kParameter, kDirection);
-    LaunchSubEffects(iPhase, *pFx, kParameter,
-                     [&](IFxActorCreator& kCreator, const CFxLaunchInfo& kInfo)
-                     { return kCreator.LaunchFxOnMeca(kInfo, pLauncher, *pFx, kParameter) != nullptr; });
+    return LaunchSubEffects(iPhase, *pFx, kParameter,
+                            [&](IFxActorCreator& kCreator, const CFxLaunchInfo& kInfo)
+                            { return kCreator.LaunchFxOnMeca(kInfo, pLauncher, *pFx, kParameter) != nullptr; });
 }
 
 bool FXManager::LaunchOnAreaByName(CCharacter* pLauncher, const std::string& strFx, const NiPoint3& kPosition,

@@ -93,7 +93,7 @@ public:
     bool LaunchOnMeca(std::int32_t iPhase, CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
                       const CMecanism* pMecanism);
     bool LaunchOnSelf(std::int32_t iPhase, CCharacter* pLauncher, const FX* pFx);
-    void LaunchProjectile(std::int32_t iPhase, CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
+    bool LaunchProjectile(std::int32_t iPhase, CCharacter* pLauncher, const FX* pFx, const NiPoint3& kPosition,
                           const NiPoint2& kDirection, float fDamageMin, float fDamageMax, std::int32_t iDamageType,
                           bool bPiercing, float fSpeed, float fRadius);
     // Phase 1 launches of the FX of that name.

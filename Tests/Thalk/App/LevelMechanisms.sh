@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Demo_Tokyo launched directly, headless, with the orders of
+# LevelMechanisms.txt: every link of the level acts through a hero's own
+# order. The turn log shows each hero taking its order; the game log the
+# effect of each mechanism kind: the door opened by its switch, the chest
+# opened, the cannon's switch activated to its user's side, the cannon's
+# shots and their landings, the sensor entered and the monsters it spawns,
+# the plate stepped on and the level trap's fire, the gate struck, then
+# opened by its switch and the sensor, and the crates of the crate zones.
+# The picture of step 250 is kept ($SKARVEL_SCREENSHOT_DIR when set).
+# The picture is drawn on the off-screen GL device.
+# Usage: LevelMechanisms.sh <program> <project root>
+source "$(dirname "$0")/ProgramRun.sh"
+cd "$ROOT" || exit 1
+
+OUT="$(realpath --relative-to="$ROOT" "$WORK")"
+SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
+    -match_script Tests/Thalk/App/Data/LevelMechanisms.txt -match_seed 5 -match_turn_log "$OUT/turns.txt" \
+    > "$WORK/out" 2> "$WORK/err" || fail "the run failed"
+LOG="$WORK/out"
+TURNS="$WORK/turns.txt"
+
+# The heroes' own orders.
+for line in "SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Wizard (0)" \
+    "SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Thief (1)" \
+    "SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Thief (3)" \
+    "SetCurrentCommand (CHero::ReceiveCommandHit-2) Name : Executioner (2)" \
+    "SetCurrentCommand (CHero::ReceiveCommandUseMeca) Name : Executioner (2)" \
+    "SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : Thief (4)" \
+    "SetCurrentCommand (CHero::ReceiveCommandGotoPos) Name : Thief (3)"; do
+    grep -qF -- "$line" "$TURNS" || fail "the turn log does not show \"$line\""
+done
+
+# step_of <text>: the step of the first "MecaManager : <text> at step <n>" line.
+step_of() { sed -n "s/.*MecaManager : $1 at step \([0-9]*\)$/\1/p" "$LOG" | head -n 1; }
+has() { grep -qE -- "$1" "$LOG" || fail "$2"; }
+
+# Door: the switch's link opens it two seconds after the pull.
+on=$(step_of "Switch Switch_Off -> Switch_On")
+open=$(step_of "Door Door_Close -> Door_Open")
+[ -n "$on" ] && [ -n "$open" ] && [ "$open" -ge $((on + 40)) ] || fail "the door did not open after its switch"
+# Chest and cow cannon: the chest's use opens it, the switch's use turns it
+# to team 2's side (its user's), the cannon shoots and its cow lands on a hero.
+[ -n "$(step_of "Chest Chest_Close -> Chest_Open")" ] || fail "the Thief's use did not open the chest"
+[ -n "$(step_of "CowCannon_Switch UnActive -> Switch_On")" ] || fail "the Thief's use did not activate the cannon's switch"
+has "MecaCowCannon CowCannon : a cow shot at team [12], landing in" "the cannon never shot"
+has "MecaCowCannon CowCannon : the cow lands on (Thief|Wizard|Executioner) at" "the cannon's cow never landed"
+# Sensor: its patch entered, it goes in, and its link spawns the zone's monsters.
+entered=$(step_of "Sensor_Area Area_Empty -> Area_In")
+[ -n "$entered" ] || fail "nobody entered the sensor's patch"
+[ "$(step_of "Sensor Sensor_Leave -> Sensor_Enter")" = $((entered + 1)) ] || fail "the sensor was not entered"
+[ -n "$(step_of "Sensor Sensor_Enter -> Sensor_In")" ] || fail "the sensor did not go in"
+has "MecaSpawnZone MonsterSpawn_1 : spawns 1 elements and 0 cases at step $((entered + 2))$" \
+    "the sensor did not spawn the monsters"
+[ "$(grep -A6 "MecaSpawnZone MonsterSpawn_1 : spawns 1 elements and 0 cases at step $((entered + 2))$" "$LOG" |
+    grep -c "Monster BigDaddy")" -eq 2 ] || fail "the sensor's spawn did not make its two monsters"
+# Trap: the plate stepped on starts the trap, which fires its projectile.
+plate=$(step_of "TrapPlate Area_Empty -> Area_In")
+[ -n "$plate" ] || fail "nobody stepped on the trap's plate"
+[ "$(step_of "LevelTrap Trap_Disable -> Trap_Competence")" = $((plate + 1)) ] || fail "the plate did not start the trap"
+has "MecaTrap LevelTrap : TrapFire shot from" "the trap did not fire"
+grep -q "MecaTrap LevelTrap : TrapFire made no shot" "$LOG" && fail "a shot of the trap launched nothing"
+# Gate: the Executioner's strikes take its hit points, then its switch and
+# the sensor open it.
+has "MecaBreakableDoor Gate_BreakDoor : hit for [0-9.]+ by Executioner, [0-9.]+ HP left" "the strikes did not hit the gate"
+[ -n "$(step_of "Gate_Switch Switch_Off -> Switch_On")" ] || fail "the gate's switch was not pulled"
+[ -n "$(step_of "Gate_BreakDoor BreakableDoor_Close -> BreakableDoor_Open")" ] || fail "the gate did not open"
+# Spawn and crate zones at load.
+has "MecaSpawnZone MonsterSpawn_2 : spawns 1 elements and 0 cases at step 0$" "the monster zone did not spawn at load"
+for crate in "Crate_1 Crate" "Crate_2 Barrel"; do
+    set -- $crate
+    grep -A3 "MecaSpawnZone $1 : spawns 0 elements and 1 cases at step 0$" "$LOG" | grep -q "Case $2 (" ||
+        fail "the zone $1 did not lay its $2"
+done
+
+shot="$(ls "$USER_FOLDER"/*_001.png 2> /dev/null)"
+[ -s "$shot" ] || fail "no screenshot"
+[ -n "${SKARVEL_SCREENSHOT_DIR:-}" ] && mkdir -p "$SKARVEL_SCREENSHOT_DIR" && cp "$shot" "$SKARVEL_SCREENSHOT_DIR/LevelMechanisms.png"
+exit 0
