@@ -193,7 +193,7 @@ FXS = [
        Range=6, Incantation=0.6, Dg=dg(10, 14), StateFXList=states(8, 8, "Bleeding"), SubFXs=main("TrailBolt.nif")),
     # A chain that holds an enemy back while it lasts.
     fx("DefenseurCentral", Competence="Executioner", Category="Reduction", Type="Physic", Mana=15, Duration=4,
-       CoolDown=14, Range=5, DgTimer=1, Dg=dg(3, 5), StateFXList=states(2, 2, "Slow"), SubFXs=main("Beam.nif")),
+       CoolDown=14, Range=5, DgTimer=1, Dg=dg(3, 5), StateFXList=states(2, 2, "Slow"), SubFXs=main()),
 ]
 
 # The actor class of the main piece of each FX whose name the match's class

@@ -45,7 +45,7 @@ def sign(values):
         return "passive"
     if "Random" in values:
         return "chance"
-    if "Beam.nif" in model:
+    if "Beam.nif" in model or (values.get("DgTimer") and values.get("EffectArea", "Unity") == "Unity"):
         return "chain"
     if values.get("EffectArea", "Unity") != "Unity":
         return "lasting" if values.get("Duration", 0) else "zone"

@@ -377,7 +377,9 @@ TEST_F(FxDefinition, EachClassHasThirteenCompetencesInThreeSchoolsThatReachTheAc
     {
         const auto eClass = static_cast<Thalk::EFxActorClass>(i);
         if (eClass != Thalk::EFxActorClass::Teleport)
+        {
             EXPECT_EQ(kReached.count(eClass), 1u) << Thalk::GetFxActorClassName(eClass);
+        }
     }
 }
 
