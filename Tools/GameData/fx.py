@@ -1,12 +1,13 @@
 """The FX definitions: the list Data/FX/FX.xml ("FX" children naming each
 FX in index order) and one definition per FX with the markups its reader
 counts, as Data/FX/<name>.xml or, for an FX with a folder of its own models,
-Data/FX/<name>/<name>.xml. Five competences per hero class, two item FX,
+Data/FX/<name>/<name>.xml. The hero classes' first competences, two item FX,
 "Teleport", one passive and one "ActivableOnOff", the two shots of the level's
 mechanisms, the traps and their blasts, the crate's burst, the monsters'
 shots, then at least one FX of each FX actor class of the match's class
 table, the treasure chest's "ChestLove", a random FX with its success and
-failure, and a summon. New FX join the end of the list: the index of an FX
+failure, a summon, then the rest of the classes' competences (Tools/GameData/
+heroes.py lays them out in schools). New FX join the end of the list: the index of an FX
 is what game commands carry. Beside them: Data/FX/FXClasses.xml, the actor
 class of each FX whose name the match's class table lacks, and
 Data/FX/ModelDurations.xml, the animation frames of every FX model."""
@@ -71,7 +72,7 @@ FXS = [
     fx("Sprint", Competence="Thief", Category="Augmentation", Type="Pure", Mana=10, CoolDown=8, Target="Me",
        StateFXList=states(5, 5, "Haste")),
     # The strike leaves its model a second and follows with a puff of smoke.
-    fx("Ambush", Competence="Thief", Type="Physic", Mana=12, Duration=1, CoolDown=6, Range=1, UseLauncherAttribute=1,
+    fx("Ambush", Competence="Thief", Type="Physic", Ultime=1, Mana=12, Duration=1, CoolDown=6, Range=1, UseLauncherAttribute=1,
        Dg=dg(15, 20), SubFXs=sub(("Main", "FxEmpty.nif", "Concentration", "<Next>Smoke</Next>"),
                                  ("Smoke", "Death_Pouf.nif", "Unknown", ""))),
     # Executioner
@@ -81,7 +82,7 @@ FXS = [
        CoolDown=15, StateFXList=states(4, 4, "Terror")),
     fx("Hex", Competence="Executioner", Category="Malediction", Mana=18, CoolDown=12, Range=5, Incantation=0.4,
        StateFXList=states(6, 6, "Curse")),
-    fx("Bulwark", Competence="Executioner", Category="Benediction", Type="Pure", Mana=12, CoolDown=10, Target="Me",
+    fx("Bulwark", Competence="Executioner", Category="Benediction", Type="Pure", Ultime=1, Mana=12, CoolDown=10, Target="Me",
        StateFXList=states(10, 10, "Fortitude", "ImmuneToMalediction")),
     # Items
     fx("LifeElixir", Category="Soin", Type="Pure", Target="Me", StateFXList=states(6, 6, "Regeneration")),
@@ -113,36 +114,39 @@ FXS = [
     fx("ChuteDetoile", Competence="Wizard", Category="Degat", LaunchType="Area", EffectArea="Z2", Mana=25,
        CoolDown=12, Range=8, Incantation=0.8, Dg=dg(20, 30), SubFXs=main("Projectil.nif")),
     # The Thief's fifth competence is the "Mine" (CLASS_EXTRAS); its trick stays an FX of the list.
-    fx("Fourberie", Category="Augmentation", Type="Pure", Mana=10, CoolDown=10, Target="Me",
+    fx("Fourberie", Competence="Thief", Category="Augmentation", Type="Pure", Mana=10, CoolDown=10, Target="Me",
        StateFXList=states(6, 6, "Backstab")),
     fx("CoupDeBoule", Competence="Executioner", Type="Physic", Mana=10, CoolDown=6, Range=1, Dg=dg(12, 18),
        StateFXList=states(1, 1, "Stun")),
     # One FX of each FX actor class of the match's class table.
-    fx("MagicStar", Speed=12, Range=8, Mana=5, Dg=dg(6, 9), SubFXs=sub(("Main", "TrailBolt.nif", "Concentration",
+    fx("MagicStar", Competence="Wizard", CoolDown=2, Incantation=0.3, Speed=12, Range=8, Mana=5, Dg=dg(6, 9), SubFXs=sub(("Main", "TrailBolt.nif", "Concentration",
                                                                       "<Next>End</Next>"),
                                                                      ("End", "Death_Pouf.nif", "Unknown", ""))),
     fx("Rock_Ball", Type="Physic", Speed=8, Range=10, Target="All", Dg=dg(10, 16), SubFXs=main()),
-    fx("FortAlamo", Category="Benediction", LaunchType="Area", EffectArea="Z3", Type="Pure", Mana=20, CoolDown=20,
+    fx("FortAlamo", Competence="Executioner", Category="Benediction", LaunchType="Area", EffectArea="Z3", Type="Pure", Mana=20, CoolDown=20,
        Range=6, Target="Friends", StateFXList=states(8, 8, "Fortitude"), SubFXs=main()),
     fx("Item_MineSlow", Category="Reduction", LaunchType="Area", Type="Pure", Range=4, Target="Ennemies",
        StateFXList=states(4, 4, "Slow"), SubFXs=main()),
-    fx("BrouillardEpais", Category="Malediction", LaunchType="Area", EffectArea="Z3", Type="Pure", Duration=6,
-       Range=8, DgTimer=1, StateFXList=states(2, 2, "Silence"), SubFXs=main()),
-    fx("Drain_Infernal", Category="Degat", Mana=10, Duration=3, Range=6, DgTimer=0.5, Dg=dg(2, 3),
+    fx("BrouillardEpais", Competence="Wizard", Category="Malediction", LaunchType="Area", EffectArea="Z3", Type="Pure",
+       Duration=6, Mana=20, CoolDown=14, Incantation=0.5, Range=8, DgTimer=1, StateFXList=states(2, 2, "Silence"), SubFXs=main()),
+    fx("Drain_Infernal", Competence="Wizard", Category="Degat", Mana=10, CoolDown=8, Duration=3, Range=6, DgTimer=0.5, Dg=dg(2, 3),
        LifeStealFromLife=0.5, SubFXs=main("Beam.nif")),
-    fx("TaMereElleadelaBarbe", Category="Malediction", EffectArea="Z2", Type="Pure", Mana=15, Range=5,
+    fx("TaMereElleadelaBarbe", Competence="Executioner", Category="Malediction", CoolDown=10, EffectArea="Z2", Type="Pure", Mana=15, Range=5,
        StateFXList=states(3, 3, "Terror"), SubFXs=main()),
-    fx("CommeUnRock", Category="Augmentation", LaunchType="Passive", Type="Pure", Target="Me",
+    fx("CommeUnRock", Competence="Executioner", Category="Augmentation", LaunchType="Passive", Type="Pure", Target="Me",
        StateFXList=states(0, 0, "Fortitude"), SubFXs=main()),
-    fx("HopCpourmoi", Category="Special", Type="Pure", Mana=10, Range=1, Target="Ennemies", SubFXs=main()),
-    fx("Jsuisplusla_Jsuisla", Category="Special", LaunchType="Area", Type="Pure", Mana=15, Range=10,
+    fx("HopCpourmoi", Competence="Thief", Category="Special", Type="Pure", Mana=10, CoolDown=15, Range=1, Target="Ennemies", SubFXs=main()),
+    fx("Jsuisplusla_Jsuisla", Competence="Thief", Category="Special", LaunchType="Area", Type="Pure", Mana=15,
+       CoolDown=12, Range=10,
        Target="All", SubFXs=main()),
-    fx("Cercledefeu", Category="Degat", LaunchType="Area", EffectArea="Z2", Mana=20, Duration=5, Range=6,
+    fx("Cercledefeu", Competence="Wizard", Category="Degat", LaunchType="Area", EffectArea="Z2", Mana=25,
+       CoolDown=18, Incantation=0.6, Duration=5, Range=6,
        DgTimer=1, Dg=dg(4, 6), SubFXs=main()),
-    fx("Sautdansletas", Category="Degat", LaunchType="Area", Type="Physic", Mana=15, Range=7, SubFXs=main()),
+    fx("Sautdansletas", Competence="Executioner", Category="Degat", LaunchType="Area", Type="Physic", Mana=20,
+       CoolDown=18, Range=7, SubFXs=main()),
     fx("Sautdansletas_Result", Category="Degat", LaunchType="Area", EffectArea="Z2", Type="Physic", Dg=dg(10, 15),
        SubFXs=main("Death_Pouf.nif")),
-    fx("ChirurgieAveugle", Category="Soin", Type="Pure", Mana=10, Range=5, Target="Friends",
+    fx("ChirurgieAveugle", Competence="Thief", Category="Soin", Type="Pure", Mana=10, CoolDown=8, Range=5, Target="Friends",
        Random="<Proba>30</Proba><Success>ChirurgieAveugle_1</Success><Failure>ChirurgieAveugle_2</Failure>",
        DataShow="<Data>Random</Data><FX><Success>DgMax</Success></FX><FX><Failure>DgMax</Failure></FX>",
        SubFXs=main()),
@@ -155,6 +159,41 @@ FXS = [
        SummonList="<Summon><Type>Monster</Type><Name>BigDaddy</Name><Proba>3</Proba></Summon>",
        SubFXs=main()),
     fx("ChestLove", Category="Special", Type="Pure", Target="All", SubFXs=main("ChestLove.nif")),
+    # The rest of each class's competences, so that every school of the spell
+    # shop is full: thirteen a class, the last of each school its ultimate.
+    # Wizard
+    fx("LimitationDeVitesse", Competence="Wizard", Category="Reduction", Ultime=1, Mana=28, CoolDown=25, Range=8,
+       Incantation=0.6, Dg=dg(15, 22), StateFXList=states(8, 8, "Slow"), SubFXs=main("TrailBolt.nif")),
+    fx("Halte", Competence="Wizard", Category="Alteration", Ultime=1, Mana=30, CoolDown=25, Range=8,
+       Incantation=0.6, Dg=dg(15, 20), StateFXList=states(3, 3, "Stun"), SubFXs=main("TrailBolt.nif")),
+    # A bolt that flies straight on through whoever stands in its way.
+    fx("ArcaneOrb", Competence="Wizard", LaunchType="Area", Mana=18, Duration=2, CoolDown=7, Range=10,
+       Incantation=0.4, Speed=0.5, Target="All", Dg=dg(12, 18), SubFXs=main("Projectil.nif")),
+    fx("Summon_Gunter", Competence="Wizard", Category="Invocation", LaunchType="Area", Type="Pure", Mana=35,
+       CoolDown=40, Range=5, Incantation=1.0, Target="All", SummonedMonster="Gunter_Melee",
+       SummonList="<Summon><Type>Monster</Type><Name>Gunter_Melee</Name><Proba>2</Proba></Summon>",
+       SubFXs=main()),
+    # Thief
+    fx("Lancer_de_Couteau", Competence="Thief", Type="Physic", Ultime=1, Mana=20, CoolDown=20, Range=8,
+       UseLauncherAttribute=1, Dg=dg(25, 35), SubFXs=main("TrailBolt.nif")),
+    fx("VosPapiers", Competence="Thief", Category="Malediction", LaunchType="Area", EffectArea="Z3", Type="Pure",
+       Ultime=1, Mana=25, Duration=6, CoolDown=25, Range=6, DgTimer=1, StateFXList=states(3, 3, "Poison"),
+       SubFXs=main()),
+    fx("PrecisPointuAffute", Competence="Thief", Category="Augmentation", LaunchType="Passive", Type="Pure",
+       Target="Me", StateFXList=states(0, 0, "Precision"), SubFXs=main()),
+    fx("JmeDonneLeSpeed", Competence="Thief", Category="Augmentation", Type="Pure", Mana=12, CoolDown=14,
+       Target="Me", StateFXList=states(6, 6, "Haste", "Evasion"), SubFXs=main()),
+    # Executioner
+    fx("360DeMammouth", Competence="Executioner", LaunchType="Area", EffectArea="Z2", Type="Physic", Mana=12,
+       CoolDown=7, Incantation=0.4, SpawnFXZoneOn="Launcher", UseLauncherAttribute=1, Dg=dg(12, 18),
+       SubFXs=main()),
+    fx("Fissure", Competence="Executioner", Category="Alteration", Type="Physic", Ultime=1, Mana=25, CoolDown=25,
+       Range=5, Incantation=0.6, Dg=dg(20, 28), StateFXList=states(2, 2, "Stun"), SubFXs=main("Death_Pouf.nif")),
+    fx("MaledictionduSang", Competence="Executioner", Category="Malediction", Ultime=1, Mana=25, CoolDown=30,
+       Range=6, Incantation=0.6, Dg=dg(10, 14), StateFXList=states(8, 8, "Bleeding"), SubFXs=main("TrailBolt.nif")),
+    # A chain that holds an enemy back while it lasts.
+    fx("DefenseurCentral", Competence="Executioner", Category="Reduction", Type="Physic", Mana=15, Duration=4,
+       CoolDown=14, Range=5, DgTimer=1, Dg=dg(3, 5), StateFXList=states(2, 2, "Slow"), SubFXs=main()),
 ]
 
 # The actor class of the main piece of each FX whose name the match's class
@@ -170,6 +209,7 @@ OWN_CLASSES = {
     "CrateBurst": "FXInstantZone",
     "ThornAura": "FXPassive", "ManaShield": "FXPassive",
     "Mine": "FXMine", "Totem": "FXMine",
+    "ArcaneOrb": "FXForwardProjectil", "Summon_Gunter": "FXSummon",
 }
 
 # The competences a class has beyond those its FX name (a trap FX names the FX its trap launches).

@@ -1,9 +1,9 @@
 """The hero classes' data files: Data/3d/Heroes/<Class>/<Class>.xml beside each
 class's model. Every key the character and hero readers take is written; the
-three classes cover the three path-finding size classes. Each class has five
-competences, the class's five competence FX of the FX list in their order, in
-three schools; the fourth is the class's ultimate, the fifth joins the second
-school."""
+three classes cover the three path-finding size classes. Each class has
+thirteen competences in three schools, as the spell shop lays them out: five
+in the first school, four in each of the other two, the last of each school
+an ultimate."""
 
 import fx
 
@@ -25,8 +25,22 @@ KEYS = ["Name", "PV", "PM", "RegenV", "RegenM", "VRegenV", "VRegenM", "VD", "VA"
         "Fumble", "CharacterScale", "Size", "LimitSight"]
 
 
-# The competences of a class by school: (number, enabled, ultimate).
-SCHOOLS = [[(1, True, False), (2, True, False)], [(3, True, False), (5, True, False)], [(4, True, True)]]
+# The competences of each class by school, each FX of the FX list whose
+# "Competence" is the class (the Thief's "Mine" names the FX its trap
+# launches). The last of each school is its ultimate.
+SCHOOLS = {
+    "Wizard": [["Fireball", "FrostBolt", "MagicStar", "Cercledefeu", "Halte"],
+               ["Silence", "ChuteDetoile", "BrouillardEpais", "LimitationDeVitesse"],
+               ["Drain_Infernal", "ArcaneOrb", "Summon_Gunter", "Dispel"]],
+    "Thief": [["PoisonBlade", "Vanish", "Fourberie", "HopCpourmoi", "Lancer_de_Couteau"],
+              ["Sprint", "Mine", "ChirurgieAveugle", "VosPapiers"],
+              ["PrecisPointuAffute", "Jsuisplusla_Jsuisla", "JmeDonneLeSpeed", "Ambush"]],
+    "Executioner": [["Stomp", "Roar", "360DeMammouth", "Sautdansletas", "Fissure"],
+                    ["Hex", "CoupDeBoule", "TaMereElleadelaBarbe", "MaledictionduSang"],
+                    ["CommeUnRock", "FortAlamo", "DefenseurCentral", "Bulwark"]],
+}
+# The spell shop's room in each school.
+SCHOOL_SIZES = [5, 4, 4]
 
 # The hero keys after the character's: the class by its weapon, the passive
 # attack FX and the attack FX (both none: every class strikes in melee).
@@ -35,14 +49,15 @@ HERO_KEYS = [("WeaponType", lambda hero: hero["Name"]), ("PassiveAttackFx", lamb
 
 
 def competence_lines(name):
+    schools = SCHOOLS[name]
+    assert [len(school) for school in schools] == SCHOOL_SIZES, name
+    assert sorted(n for school in schools for n in school) == sorted(fx.competences(name)), name
     lines = ["    <CompetenceList>"]
-    for index, school in enumerate(SCHOOLS, start=1):
+    for index, school in enumerate(schools, start=1):
         lines.append(f"        <School{index}>")
-        for number, enabled, ultimate in school:
-            if number > len(fx.competences(name)):
-                continue
-            lines.append(f"            <Competence><Name>{fx.competences(name)[number - 1]}</Name>"
-                         f"<Enable>{int(enabled)}</Enable><Ultime>{int(ultimate)}</Ultime></Competence>")
+        for number, competence in enumerate(school, start=1):
+            lines.append(f"            <Competence><Name>{competence}</Name><Enable>1</Enable>"
+                         f"<Ultime>{int(number == len(school))}</Ultime></Competence>")
         lines.append(f"        </School{index}>")
     lines.append("    </CompetenceList>")
     return lines

@@ -49,6 +49,10 @@ STATE_FX = [
     ("Backstab", (6, 6), "Augmentation",
      ["<SideAttackCapacity><SideConcerned>Back</SideConcerned><DgMinMultiplier>2</DgMinMultiplier>"
       "<DgMaxAdder>3</DgMaxAdder></SideAttackCapacity>"], {}),
+    # The thief's sharp eye, its quick feet's dodge, and the blood curse's wound.
+    ("Precision", (2, 2), "Augmentation", [bonus("Cr", 10)], {}),
+    ("Evasion", (6, 6), "Augmentation", [bonus("Ar", 15)], {}),
+    ("Bleeding", (8, 8), "Malediction", [damage(2, 3, "Physic", 1.0), bonus("RegenV", -2)], {}),
 ]
 
 

@@ -12,8 +12,9 @@ import StartMenuLayouts
 window = GuiXml.window
 MENU = os.path.join("Layouts", "MainMenu")
 
-# The competence slots of a school: four at most, the last the ultimate.
-SCHOOL_SLOTS = 4
+# The competence slots of each school, as the spell shop lays them out: five,
+# four and four, the last of each the ultimate.
+SCHOOL_SLOTS = [5, 4, 4]
 
 
 # The shapes every start-menu screen is made of.
@@ -72,8 +73,8 @@ def create_hero():
         school.append(text("School%dTitle" % row, area(0.03, top, 0.46, 0.1), "", [("Font", "Qlassik_TB-8")]))
         school.append(text("DescSchool%d" % row, area(0.03, top + 0.1, 0.46, 0.17), "",
                            [("VertFormatting", "TopAligned")]))
-        for slot in range(1, SCHOOL_SLOTS + 1):
-            school.append(image("S%dComp%d" % (row, slot), area(0.51 + (slot - 1) * 0.12, top, 0.11, 0.26), [], [
+        for slot in range(1, SCHOOL_SLOTS[row - 1] + 1):
+            school.append(image("S%dComp%d" % (row, slot), area(0.51 + (slot - 1) * 0.097, top, 0.095, 0.26), [], [
                 button("button", area(0, 0, 1, 1)),
             ]))
     return plain("CreateHero", [("Area", area(0, 0, 1, 1))], [

@@ -101,8 +101,9 @@ def spells():
         children.append(text("Ecole%dTitre" % school, area(x, 0.12, 0.3, 0.08)))
         children.append(text("Ecole%dText" % school, area(x, 0.2, 0.3, 0.2), "",
                              [("HorzFormatting", "WordWrapLeftAligned")]))
-        for comp in range(1, 5):
-            children.append(image("S%dComp%d" % (school, comp), area(x + (comp - 1) * 0.075, 0.45, 0.07, 0.1), None,
+        # The spell shop's schools: five competences, then four and four.
+        for comp in range(1, (5 if school == 1 else 4) + 1):
+            children.append(image("S%dComp%d" % (school, comp), area(x + (comp - 1) * 0.06, 0.45, 0.056, 0.1), None,
                                   [], [button("Button", area(0, 0, 1, 1))]))
     return window("SoftDialBox", "PanelSort", [("Area", PANEL_AREA)], children)
 

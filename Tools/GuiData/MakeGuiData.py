@@ -34,6 +34,7 @@ import HeroLayouts  # noqa: E402
 import EventAlertImages  # noqa: E402
 import MiniMapLayouts  # noqa: E402
 import InventoryImages  # noqa: E402
+import CompetenceImages  # noqa: E402
 
 SET = GuiXml.SET
 pretty = GuiXml.pretty
@@ -50,6 +51,7 @@ MODULES.append(HeroLayouts)
 MODULES.append(EventAlertImages)
 MODULES.append(MiniMapLayouts)
 MODULES.append(InventoryImages)
+MODULES.append(CompetenceImages)
 
 
 ATLAS = 256

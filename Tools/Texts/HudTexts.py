@@ -25,6 +25,9 @@ STATE_TEXTS = [
     ("123Soleil", "1, 2, 3, soleil", "Red light", "Le héros qui bouge est repéré.", "A hero who moves is spotted."),
     ("Backstab", "Coup dans le dos", "Backstab", "Les coups portés dans le dos font double mal.",
      "Blows from behind hurt twice as much."),
+    ("Precision", "Précision", "Precision", "Le héros porte plus de coups critiques.", "The hero lands more critical hits."),
+    ("Evasion", "Esquive", "Evasion", "Le héros esquive mieux les coups.", "The hero dodges blows better."),
+    ("Bleeding", "Saignement", "Bleeding", "Le héros saigne et guérit moins.", "The hero bleeds and heals less."),
 ]
 
 # The alerts of the HUD's middle line (the preparation's end, refused orders,

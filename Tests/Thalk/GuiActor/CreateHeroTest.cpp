@@ -64,7 +64,7 @@ protected:
     {
         int iMarks = 0;
         for (int iSchool = 1; iSchool <= 3; ++iSchool)
-            for (int iComp = 1; iComp <= 4; ++iComp)
+            for (int iComp = 1; iComp <= 5; ++iComp)
                 if (CEGUI::Window* pSlot =
                         Cegui("CreateHero/HeroSchool/S" + std::to_string(iSchool) + "Comp" + std::to_string(iComp)))
                     for (std::size_t i = 0; i < pSlot->getChildCount(); ++i)
@@ -175,14 +175,20 @@ TEST_F(CreateHero, OfflineTheClassesComeFromTheLocalList)
     EXPECT_EQ(m_pState->GetHeroListClass(-1), CStateGuiStart::DEFAULT_HERO_CLASS);
 }
 
-// Each class's five competences in file order, the last of each school its
+// Each class's thirteen competences in file order, the last of each school its
 // ultimate; changing class rebinds them and leaves one mark per school.
 TEST_F(CreateHero, TheCompetencesFollowTheClassWithOneUltimateASchool)
 {
     Open();
     const std::vector<std::pair<const char*, std::vector<std::string>>> kClasses = {
-        {"Wizard", {"0:Fireball:1", "0:FrostBolt:2", "1:Silence:1", "1:ChuteDetoile:2", "2:Dispel:2"}},
-        {"Thief", {"0:PoisonBlade:1", "0:Vanish:2", "1:Sprint:1", "1:Mine:2", "2:Ambush:2"}},
+        {"Wizard",
+         {"0:Fireball:1", "0:FrostBolt:1", "0:MagicStar:1", "0:Cercledefeu:1", "0:Halte:2", "1:Silence:1",
+          "1:ChuteDetoile:1", "1:BrouillardEpais:1", "1:LimitationDeVitesse:2", "2:Drain_Infernal:1", "2:ArcaneOrb:1",
+          "2:Summon_Gunter:1", "2:Dispel:2"}},
+        {"Thief",
+         {"0:PoisonBlade:1", "0:Vanish:1", "0:Fourberie:1", "0:HopCpourmoi:1", "0:Lancer_de_Couteau:2", "1:Sprint:1",
+          "1:Mine:1", "1:ChirurgieAveugle:1", "1:VosPapiers:2", "2:PrecisPointuAffute:1", "2:Jsuisplusla_Jsuisla:1",
+          "2:JmeDonneLeSpeed:1", "2:Ambush:2"}},
     };
     EXPECT_EQ(Competences(), kClasses[0].second);
     EXPECT_EQ(UltimateMarks(), 3);
@@ -190,7 +196,7 @@ TEST_F(CreateHero, TheCompetencesFollowTheClassWithOneUltimateASchool)
     {
         m_pState->OnNextClass(CEGUI::EventArgs());
         EXPECT_EQ(UltimateMarks(), 3) << m_pState->GetPreviewClassName();
-        EXPECT_EQ(m_pState->GetCompetenceSlots().size(), 5u);
+        EXPECT_EQ(m_pState->GetCompetenceSlots().size(), 13u);
     }
     EXPECT_EQ(Competences(), kClasses[0].second);
     m_pState->OnNextClass(CEGUI::EventArgs());

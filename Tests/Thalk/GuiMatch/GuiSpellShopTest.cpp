@@ -204,7 +204,7 @@ protected:
     CListener m_kListener;
 };
 
-TEST_F(SpellShopWindows, TheEntriesShowTheClassCompetencesAndTheMissingOnesStayUnavailable)
+TEST_F(SpellShopWindows, TheEntriesShowTheClassThirteenCompetencesInTheirSchools)
 {
     ASSERT_EQ(m_pShop->GetEntries().size(), CGuiNewSortShop::ENTRY_COUNT);
     ASSERT_NE(m_pShop->GetShopWindow(), nullptr);
@@ -215,10 +215,14 @@ TEST_F(SpellShopWindows, TheEntriesShowTheClassCompetencesAndTheMissingOnesStayU
     EXPECT_EQ(GuiData::GetText(GuiData::GetWindow("Match/Shop/Text_1")), "_Wizard_School1");
     EXPECT_EQ(GuiData::GetText(GuiData::GetWindow("Match/Shop/Text_3")), "_Wizard_School3");
     EXPECT_EQ(m_pShop->GetSubscriptionCount(), 3 * CGuiNewSortShop::ENTRY_COUNT);
-    // The Wizard's file names Fireball and FrostBolt, Silence and
-    // ChuteDetoile, and the ultimate Dispel.
+    // The Wizard's file: five, four and four competences, the last of each
+    // school its ultimate.
     const std::pair<std::size_t, const char*> akKnown[] = {
-        {0, "Fireball"}, {1, "FrostBolt"}, {5, "Silence"}, {6, "ChuteDetoile"}, {9, "Dispel"}};
+        {0, "Fireball"},       {1, "FrostBolt"},       {2, "MagicStar"},
+        {3, "Cercledefeu"},    {4, "Halte"},           {5, "Silence"},
+        {6, "ChuteDetoile"},   {7, "BrouillardEpais"}, {8, "LimitationDeVitesse"},
+        {9, "Drain_Infernal"}, {10, "ArcaneOrb"},      {11, "Summon_Gunter"},
+        {12, "Dispel"}};
     for (std::size_t n = 0; n < CGuiNewSortShop::ENTRY_COUNT; ++n)
     {
         const CGuiSpellShopEntry& kEntry = Entry(n);
@@ -242,10 +246,14 @@ TEST_F(SpellShopWindows, TheEntriesShowTheClassCompetencesAndTheMissingOnesStayU
         EXPECT_EQ(kEntry.m_strImageText, "set:Wizard image:" + Fx(szName)->m_strLogo) << n;
         EXPECT_FALSE(Shaded(kEntry)) << n;
     }
-    EXPECT_TRUE(Entry(9).m_bUltimate);
-    EXPECT_EQ(Entry(9).m_iCost, 2);
+    for (const std::size_t n : {4u, 8u, 12u})
+    {
+        EXPECT_TRUE(Entry(n).m_bUltimate) << n;
+        EXPECT_EQ(Entry(n).m_iCost, 2) << n;
+        EXPECT_EQ(Overlays(Entry(n)), 1u) << "the ultimate mark " << n;
+    }
+    EXPECT_FALSE(Entry(0).m_bUltimate);
     EXPECT_EQ(Entry(0).m_iCost, 1);
-    EXPECT_EQ(Overlays(Entry(9)), 1u) << "the ultimate mark";
 }
 
 TEST_F(SpellShopWindows, OpeningFillsTheStatusesAndClosingGivesTheMenuKeysBack)
@@ -258,22 +266,22 @@ TEST_F(SpellShopWindows, OpeningFillsTheStatusesAndClosingGivesTheMenuKeysBack)
     EXPECT_EQ(m_kHost.m_vstrContexts,
               (std::vector<std::string>{"-MarrakMenuKey", "-MarrakOptionMenuKey", "+SortShop"}));
     EXPECT_EQ(Entry(5).m_iStatus, CGuiNewSortShop::STATUS_KNOWN);
-    EXPECT_EQ(Entry(9).m_iStatus, CGuiNewSortShop::STATUS_WRONG_SCHOOL) << "school 2 closed by school 1";
-    EXPECT_TRUE(Shaded(Entry(9)));
+    EXPECT_EQ(Entry(12).m_iStatus, CGuiNewSortShop::STATUS_WRONG_SCHOOL) << "school 2 closed by school 1";
+    EXPECT_TRUE(Shaded(Entry(12)));
     EXPECT_EQ(Entry(0).m_iStatus, CGuiNewSortShop::STATUS_AVAILABLE);
     EXPECT_FALSE(Shaded(Entry(0)));
     // The ultimate Dispel carries its mark and one unavailable mark, however
     // often the shop refills.
     for (int i = 0; i < 3; ++i)
         m_pShop->Refill();
-    EXPECT_EQ(Overlays(Entry(9)), 2u);
+    EXPECT_EQ(Overlays(Entry(12)), 2u);
     EXPECT_EQ(Overlays(Entry(5)), 1u);
 
     m_kListener.m_kEquipped.clear();
     m_pShop->Refill();
-    EXPECT_EQ(Entry(9).m_iStatus, CGuiNewSortShop::STATUS_AVAILABLE);
-    EXPECT_EQ(Overlays(Entry(9)), 1u) << "the unavailable mark goes, the ultimate's stays";
-    EXPECT_FALSE(Shaded(Entry(9)));
+    EXPECT_EQ(Entry(12).m_iStatus, CGuiNewSortShop::STATUS_AVAILABLE);
+    EXPECT_EQ(Overlays(Entry(12)), 1u) << "the unavailable mark goes, the ultimate's stays";
+    EXPECT_FALSE(Shaded(Entry(12)));
 
     m_kHost.m_vstrContexts.clear();
     m_pShop->Close();
@@ -298,7 +306,7 @@ TEST_F(SpellShopWindows, AllowOnlyKeepsAnAllowedLearnedSpellAvailable)
     EXPECT_TRUE(m_pShop->IsAllowedOnly());
     EXPECT_EQ(Entry(0).m_iStatus, CGuiNewSortShop::STATUS_AVAILABLE);
     EXPECT_EQ(Entry(1).m_iStatus, CGuiNewSortShop::STATUS_KNOWN);
-    EXPECT_EQ(Entry(9).m_iStatus, CGuiNewSortShop::STATUS_AVAILABLE);
+    EXPECT_EQ(Entry(12).m_iStatus, CGuiNewSortShop::STATUS_AVAILABLE);
     EXPECT_TRUE(Shaded(Entry(1)));
     m_pShop->MakeAllAvailable();
     EXPECT_FALSE(Shaded(Entry(1)));

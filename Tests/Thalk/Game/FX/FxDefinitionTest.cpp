@@ -6,6 +6,10 @@
 #include "Thalk/Game/Actors/Match/FX/FXClassTable.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -244,7 +248,7 @@ TEST_F(FxDefinition, TheShippedDefinitionsAllLoad)
 {
     Thalk::StateFXManager& kStates = Thalk::StateFXManager::GetInstance();
     ASSERT_TRUE(kStates.Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
-    EXPECT_EQ(kStates.GetStateFXMap().size(), 15u);
+    EXPECT_EQ(kStates.GetStateFXMap().size(), 18u);
     for (const char* szName : {"Slow", "Haste", "Regeneration", "Poison", "Stun", "Silence", "Invisibility", "Curse",
                                "Terror", "ImmuneToMalediction", "Invisible", "Deaf", "123Soleil"})
         EXPECT_NE(kStates.GetStateFX(szName), nullptr) << szName;
@@ -258,7 +262,7 @@ TEST_F(FxDefinition, TheShippedDefinitionsAllLoad)
     const bool bLoaded = kFxs.Load(nullptr, Thalk::GetFxFolder());
     std::filesystem::current_path(previous);
     ASSERT_TRUE(bLoaded);
-    EXPECT_EQ(kFxs.GetCount(), 47u);
+    EXPECT_EQ(kFxs.GetCount(), 59u);
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(kFxs.GetCount()); ++i)
     {
         const FX* pFx = kFxs.GetFxByIndex(i);
@@ -268,7 +272,7 @@ TEST_F(FxDefinition, TheShippedDefinitionsAllLoad)
         for (const auto& pEntry : pFx->m_vpStateFXEntries)
             EXPECT_NE(kStates.GetStateFX(pEntry->m_strName), nullptr) << pFx->GetName() << " " << pEntry->m_strName;
     }
-    EXPECT_EQ(kFxs.GetFxByIndex(47), nullptr);
+    EXPECT_EQ(kFxs.GetFxByIndex(59), nullptr);
     EXPECT_EQ(kFxs.GetFxByIndex(-1), nullptr);
     EXPECT_EQ(kFxs.GetFx("Teleport")->m_iLaunchType, 1);
     EXPECT_EQ(kFxs.GetFx("ThornAura")->m_iLaunchType, FX::LAUNCH_PASSIVE);
@@ -279,29 +283,114 @@ TEST_F(FxDefinition, TheShippedDefinitionsAllLoad)
     EXPECT_NE(kStates.GetChecksum(), 0u);
 }
 
-TEST_F(FxDefinition, TheShippedDataCoversEveryFxActorClassAndEachHeroHasFiveCompetences)
+// The actor class the match builds an FX of: the class table's for a name it
+// holds, else the one the data names for it; false for neither.
+bool ActorClassOf(const Thalk::FXManager& kFxs, const std::string& strFx, Thalk::EFxActorClass& eClass)
+{
+    for (const Thalk::CFxClassEntry& kEntry : Thalk::GetFxClassTable())
+    {
+        if (strFx == kEntry.m_szFx)
+        {
+            eClass = kEntry.m_eClass;
+            return true;
+        }
+    }
+    for (const auto& [strName, strClass] : kFxs.GetOwnFxClasses())
+        if (strName == strFx)
+            return Thalk::ParseFxActorClass(strClass, eClass);
+    return false;
+}
+
+// The competences of a class's data file, school by school.
+std::vector<std::vector<std::string>> SchoolsOf(const std::string& strClass)
+{
+    const std::string strPath = PROJECT + "/Data/3d/Heroes/" + strClass + "/" + strClass + ".xml";
+    std::unique_ptr<Sdk::CDataTree> pFile(
+        Sdk::CDataTreeFile::GetInstance().LoadByExtension(nullptr, Sdk::CPath(strPath), false, false));
+    std::vector<std::vector<std::string>> vvSchools;
+    const Sdk::CDataTree* pList = pFile ? pFile->GetChild("CompetenceList") : nullptr;
+    for (int iSchool = 1; pList && iSchool <= 3; ++iSchool)
+    {
+        vvSchools.emplace_back();
+        const Sdk::CDataTree* pSchool = pList->GetChild("School" + std::to_string(iSchool));
+        for (int i = 0; pSchool && i < pSchool->CountChildren("Competence"); ++i)
+            vvSchools.back().push_back(pSchool->GetChild("Competence", i)->GetChildString("Name", ""));
+    }
+    return vvSchools;
+}
+
+TEST_F(FxDefinition, EveryFxActorClassIsUsedByTheShippedDataAndEveryFxNamesAClass)
 {
     Thalk::StateFXManager& kStates = Thalk::StateFXManager::GetInstance();
     ASSERT_TRUE(kStates.Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
     Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
     ASSERT_TRUE(kFxs.Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
-    std::set<Thalk::EFxActorClass> kCovered;
-    for (const Thalk::CFxClassEntry& kEntry : Thalk::GetFxClassTable())
+    ASSERT_GT(kFxs.GetCount(), 0u);
+    std::map<Thalk::EFxActorClass, std::vector<std::string>> kUsers;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(kFxs.GetCount()); ++i)
     {
-        if (kFxs.GetFx(kEntry.m_szFx))
-            kCovered.insert(kEntry.m_eClass);
+        const std::string& strFx = kFxs.GetFxByIndex(i)->GetName();
+        Thalk::EFxActorClass eClass = Thalk::EFxActorClass::Count;
+        EXPECT_TRUE(ActorClassOf(kFxs, strFx, eClass)) << strFx << " names no FX actor class";
+        kUsers[eClass].push_back(strFx);
     }
-    EXPECT_EQ(kCovered.size(), static_cast<std::size_t>(Thalk::EFxActorClass::Count));
-    std::map<std::string, int> kCompetences;
-    for (const auto& [strName, pFx] : kFxs.GetFxMap())
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(Thalk::EFxActorClass::Count); ++i)
     {
-        ++kCompetences[pFx->m_strCompetence];
-        EXPECT_NE(pFx->GetSubFxInfos().count("Main"), 0u) << strName;
+        const auto eClass = static_cast<Thalk::EFxActorClass>(i);
+        EXPECT_FALSE(kUsers[eClass].empty()) << Thalk::GetFxActorClassName(eClass) << " is used by no FX of the data";
     }
-    // The Thief's fifth is its "Mine", whose "Competence" names the FX its trap launches.
-    EXPECT_EQ(kCompetences["MineBlast"], 1);
+    EXPECT_TRUE(kUsers[Thalk::EFxActorClass::Count].empty());
+}
+
+TEST_F(FxDefinition, EachClassHasThirteenCompetencesInThreeSchoolsThatReachTheActorClasses)
+{
+    Thalk::StateFXManager& kStates = Thalk::StateFXManager::GetInstance();
+    ASSERT_TRUE(kStates.Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
+    Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
+    ASSERT_TRUE(kFxs.Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
+    std::set<Thalk::EFxActorClass> kReached;
     for (const char* szClass : {"Wizard", "Thief", "Executioner"})
-        EXPECT_EQ(kCompetences[szClass] + (std::string(szClass) == "Thief" ? 1 : 0), 5) << szClass;
+    {
+        const std::vector<std::vector<std::string>> vvSchools = SchoolsOf(szClass);
+        ASSERT_EQ(vvSchools.size(), 3u) << szClass;
+        // As the spell shop lays them out: five, four and four.
+        EXPECT_EQ(vvSchools[0].size(), 5u) << szClass;
+        EXPECT_EQ(vvSchools[1].size(), 4u) << szClass;
+        EXPECT_EQ(vvSchools[2].size(), 4u) << szClass;
+        for (const auto& vSchool : vvSchools)
+        {
+            for (const std::string& strName : vSchool)
+            {
+                const FX* pFx = kFxs.GetFx(strName);
+                ASSERT_NE(pFx, nullptr) << szClass << " " << strName;
+                // The shop's picture is the set the FX's "Competence" names.
+                EXPECT_TRUE(pFx->m_strCompetence == szClass || pFx->m_strCompetence == "MineBlast") << strName;
+                EXPECT_FALSE(pFx->m_strLogo.empty()) << strName;
+                Thalk::EFxActorClass eClass = Thalk::EFxActorClass::Count;
+                ASSERT_TRUE(ActorClassOf(kFxs, strName, eClass)) << strName;
+                kReached.insert(eClass);
+            }
+        }
+    }
+    // A player reaches every kind through the competences but the teleport, which no class learns.
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(Thalk::EFxActorClass::Count); ++i)
+    {
+        const auto eClass = static_cast<Thalk::EFxActorClass>(i);
+        if (eClass != Thalk::EFxActorClass::Teleport)
+        {
+            EXPECT_EQ(kReached.count(eClass), 1u) << Thalk::GetFxActorClassName(eClass);
+        }
+    }
+}
+
+TEST_F(FxDefinition, TheShippedSpecialFxReadTheirParts)
+{
+    Thalk::StateFXManager& kStates = Thalk::StateFXManager::GetInstance();
+    ASSERT_TRUE(kStates.Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
+    Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
+    ASSERT_TRUE(kFxs.Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
+    for (const auto& [strName, pFx] : kFxs.GetFxMap())
+        EXPECT_NE(pFx->GetSubFxInfos().count("Main"), 0u) << strName;
     for (const char* szName : {"ChestLove", "Sautdansletas", "Sautdansletas_Result"})
         EXPECT_NE(kFxs.GetFx(szName), nullptr) << szName;
 

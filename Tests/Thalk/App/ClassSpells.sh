@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Each hero class's spells on Demo_Tokyo. First, for each class, the game's
+# GUI on an off-screen GL device, the mouse scripted: a click on the hero's
+# first free spell slot opens the spell shop and the picture is taken once
+# no fade runs; the shop lists the class's thirteen competences, none of
+# them missing (the pictures are for the eye). Then one headless match
+# a class, driven by the match script: heroes of the class each learn one of
+# the competences (order 18) and cast it on the ground where an enemy Thief
+# walks into their room, or on a friend, and the log shows what each one did:
+# the orb's hit, the fog and the ring of fire, the surgery's roll and its
+# outcome, the blink, the passive at every step, the leap and its landing.
+# Usage: ClassSpells.sh <program> <project root>
+source "$(dirname "$0")/ProgramRun.sh"
+source "$(dirname "$0")/ScriptedEvents.sh"
+cd "$ROOT" || exit 1
+OUT="$(realpath --relative-to="$ROOT" "$WORK")"
+
+# fx_index <name>: the FX's number, its place in the FX list.
+fx_index()
+{
+    local line
+    line="$(grep -nxF "    <FX>$1</FX>" Data/FX/FX.xml | cut -d: -f1)"
+    [ -n "$line" ] || fail "no FX $1 in the list"
+    echo $((line - 3))
+}
+
+for class in Wizard Thief Executioner; do
+    printf 'player 0 %s 1\n3000 quit\n' "$class" > "$WORK/$class-shop.txt"
+    # At 1024 x 768: the first spell slot at 430 x 730.
+    {
+        await 10 "Match started"
+        click 20 430 730
+        await 30 "Spell shop: open for slot 0"
+        await 50
+        alt_key 60 0x19
+        alt_key 100 0x3E
+    } > "$WORK/$class-events"
+    mkdir -p "$WORK/$class"
+    XDG_DOCUMENTS_DIR="$WORK/$class/Documents" SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/$class-events" \
+        SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
+        -match_script "$OUT/$class-shop.txt" -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
+        fail "the $class's shop run failed"
+    grep -qF "Spell shop: open for slot 0" "$WORK/out" || fail "the $class's shop did not open"
+    SHOT="$(ls "$WORK/$class/Documents/Skarvel"/*_001.jpg 2> /dev/null)"
+    [ -n "$SHOT" ] || fail "no picture of the $class's shop"
+    mkdir -p "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}"
+    cp "$SHOT" "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}/ClassSpells-$class-shop.jpg"
+    # Every entry found its competence's FX and picture.
+    ! grep -E "Spell shop: .*(missing|unknown)|Unable to locate the FX" "$WORK/out" ||
+        fail "the $class's shop misses a competence"
+done
+
+# cast_run <class> <script lines>: a headless match of the class's heroes
+# (players 0 to 4 of team 1) against the Thief of player 5 (team 2), who
+# walks into their room; $WORK/<class>.out is its log.
+cast_run()
+{
+    {
+        printf 'player %d %s 1\n' 0 "$1" 1 "$1" 2 "$1" 3 "$1" 4 "$1"
+        printf 'player 5 Thief 2\n20 5 goto 6.5 12.5\n'
+        printf '%s\n' "$2"
+        printf '800 quit\n'
+    } > "$WORK/$1-cast.txt"
+    within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script "$OUT/$1-cast.txt" -match_seed 5 \
+        -match_turn_log "$OUT/$1-turns.txt" > "$WORK/$1.out" 2> "$WORK/err" || fail "the $1's casting run failed"
+    cp "$WORK/$1.out" "$WORK/out"
+}
+# expect <class> <log text>...: each text is in the class's run; what is
+# missing is told at the end, for every class.
+MISSING=()
+expect()
+{
+    local class="$1" text
+    shift
+    for text in "$@"; do
+        grep -qF -- "$text" "$WORK/$class.out" "$WORK/$class-turns.txt" || MISSING+=("$class: \"$text\"")
+    done
+}
+buy() { echo "10 $1 order 18 $(fx_index "$2") 0"; }
+# on_target <turn> <caster> <FX> [target, the enemy Thief 5]
+on_target() { echo "$1 $2 order 5 0 0 ${4:-5} 0 $(fx_index "$3")"; }
+on_point() { echo "$1 $2 order 7 f:$3 f:$4 $(fx_index "$5")"; }
+
+cast_run Wizard "$(buy 0 ArcaneOrb)
+$(buy 2 BrouillardEpais)
+$(buy 3 Cercledefeu)
+$(on_point 400 0 6.5 12.5 ArcaneOrb)
+$(on_point 420 2 6.5 12.5 BrouillardEpais)
+$(on_point 440 3 6.5 12.5 Cercledefeu)"
+# The orb flies on into the Thief, whose hit is drawn.
+expect Wizard "BuySlot Wizard (0) : ArcaneOrb in slot 0, 0 points left" "FX ArcaneOrb launched by Wizard" \
+    "(FXForwardProjectil::GetDamage)" "FX BrouillardEpais launched by Wizard" "FX Cercledefeu launched by Wizard"
+
+# The surgery on a friend rolls and launches its success or its failure;
+# the passive works from its purchase on, every step.
+cast_run Thief "$(buy 0 ChirurgieAveugle)
+$(buy 2 Jsuisplusla_Jsuisla)
+$(buy 3 PrecisPointuAffute)
+$(on_target 400 0 ChirurgieAveugle 1)
+$(on_point 440 2 5.5 12.5 Jsuisplusla_Jsuisla)"
+expect Thief "BuySlot Thief (3) : PrecisPointuAffute in slot 0, 0 points left" \
+    "FX PrecisPointuAffute launched by Thief at phase 1 on Thief" "(FXActor::GiveDamage-1)" \
+    "FX ChirurgieAveugle launched by Thief" "(FXProba::GiveDamage)" "FX ChirurgieAveugle_" \
+    "FX Jsuisplusla_Jsuisla launched by Thief" "(FXJsuisplusla_Jsuisla::OnAffect)"
+
+cast_run Executioner "$(buy 0 Sautdansletas)
+$(buy 2 CommeUnRock)
+$(on_point 400 0 6.5 11.5 Sautdansletas)"
+expect Executioner "FX Sautdansletas launched by Executioner" "FX Sautdansletas_Result launched by Executioner" \
+    "FX CommeUnRock launched by Executioner"
+[ ${#MISSING[@]} -eq 0 ] || fail "the runs do not show ${MISSING[*]}"
+exit 0

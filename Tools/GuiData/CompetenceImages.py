@@ -1,0 +1,183 @@
+"""The competences' pictures: "Competence_01" holds one per competence by its
+name (the hero screens' school slots) and the active and inactive marks of a
+spell that stays on; the spell shop and the spell buttons name a picture by
+the FX's "Competence" and "Logo" ("set:Wizard image:Fireball"), so each of
+those sets holds the same pictures under the logos. A picture is the class's
+colour with a frame of its school's colour and a sign of how the spell acts
+(bolt, zone, lasting zone, chain, summon, chance, self, passive, strike) in
+the colour of its category. Written by MakeGuiData.py through files()."""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "GameData"))
+import fx  # noqa: E402
+import heroes  # noqa: E402
+
+import GuiXml
+from MatchLayouts import imageset
+
+SIZE = 64
+COMPETENCE_SET = "Competence_01"
+COLUMNS = 8
+
+CLASS_COLOURS = {"Wizard": (30, 45, 110), "Thief": (25, 80, 40), "Executioner": (100, 25, 20)}
+SCHOOL_COLOURS = [(220, 180, 90), (190, 200, 215), (190, 120, 70)]
+CATEGORY_COLOURS = {"Degat": (255, 120, 40), "Reduction": (120, 200, 255), "Malediction": (200, 90, 230),
+                    "Benediction": (110, 230, 120), "Augmentation": (90, 170, 255), "Soin": (150, 255, 170),
+                    "Special": (255, 230, 90), "Alteration": (255, 70, 70), "Invocation": (80, 230, 210),
+                    "Dispell": (240, 240, 240)}
+
+
+def definition(name):
+    for fx_name, values in fx.FXS:
+        if fx_name == name:
+            return values
+    raise KeyError(name)
+
+
+def sign(values):
+    """How the spell acts, read from its definition as the game reads it."""
+    model = values["SubFXs"]
+    if values.get("Category") == "Invocation":
+        return "summon"
+    if values.get("LaunchType") == "Passive":
+        return "passive"
+    if "Random" in values:
+        return "chance"
+    if "Beam.nif" in model or (values.get("DgTimer") and values.get("EffectArea", "Unity") == "Unity"):
+        return "chain"
+    if values.get("EffectArea", "Unity") != "Unity":
+        return "lasting" if values.get("Duration", 0) else "zone"
+    if values.get("Target") == "Me":
+        return "self"
+    if values.get("Speed", 0) or "TrailBolt.nif" in model or "Projectil.nif" in model or "Fireball.nif" in model:
+        return "bolt"
+    return "strike"
+
+
+def covers(kind, x, y):
+    """How much of the pixel at x, y (centre 0, 0, radius 1) the sign takes, 0 to 1."""
+    r = math.hypot(x, y)
+    edge = 2.0 / SIZE
+
+    def band(distance, width):
+        return max(0.0, min(1.0, (width - abs(distance)) / edge))
+
+    def dot(cx, cy, radius):
+        return max(0.0, min(1.0, (radius - math.hypot(x - cx, y - cy)) / edge))
+
+    def line(ax, ay, bx, by, width):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return band(math.hypot(x - ax - t * dx, y - ay - t * dy), width)
+
+    if kind == "bolt":
+        return max(dot(0.25, -0.25, 0.28), line(-0.6, 0.6, 0.25, -0.25, 0.09))
+    if kind == "zone":
+        return max(band(r - 0.55, 0.1), dot(0, 0, 0.15))
+    if kind == "lasting":
+        return max(band(r - 0.6, 0.07), band(r - 0.35, 0.07), dot(0, 0, 0.12))
+    if kind == "chain":
+        return max(dot(-0.5, 0.5, 0.18), dot(0.5, -0.5, 0.18), line(-0.5, 0.5, 0.5, -0.5, 0.06))
+    if kind == "summon":
+        return max(dot(0, -0.4, 0.2), band(math.hypot(x / 0.45, (y - 0.35) / 0.35) - 1.0, 0.25))
+    if kind == "chance":
+        square = max(abs(x), abs(y))
+        pips = max(dot(-0.3, -0.3, 0.1), dot(0.3, 0.3, 0.1), dot(0, 0, 0.1))
+        return max(band(square - 0.55, 0.06), pips)
+    if kind == "self":
+        return max(line(0, 0.6, 0, -0.5, 0.08), line(-0.35, -0.15, 0, -0.55, 0.08), line(0.35, -0.15, 0, -0.55, 0.08))
+    if kind == "passive":
+        angle = math.atan2(y, x)
+        return max(0.0, min(1.0, (0.3 + 0.25 * math.cos(5 * angle) - r) / edge))
+    return max(line(-0.55, -0.55, 0.55, 0.55, 0.09), line(-0.55, 0.55, -0.1, 0.1, 0.07))
+
+
+def picture(hero_class, school, values):
+    """SIZE x SIZE pixels, top row first."""
+    base = CLASS_COLOURS[hero_class]
+    frame = SCHOOL_COLOURS[school]
+    ink = CATEGORY_COLOURS.get(values.get("Category", "Degat"), (255, 255, 255))
+    kind = sign(values)
+    rows = []
+    for py in range(SIZE):
+        row = []
+        for px in range(SIZE):
+            if px < 3 or py < 3 or px >= SIZE - 3 or py >= SIZE - 3:
+                row.append(frame + (255,))
+                continue
+            x, y = (px + 0.5) / SIZE * 2 - 1, (py + 0.5) / SIZE * 2 - 1
+            # The class's colour, lighter towards the top left.
+            light = 1.0 + 0.5 * (1 - (x + y + 2) / 4)
+            back = tuple(min(255, int(c * light)) for c in base)
+            amount = covers(kind, x, y)
+            row.append(tuple(int(b + (i - b) * amount) for b, i in zip(back, ink)) + (255,))
+        rows.append(row)
+    return rows
+
+
+def activable_marks():
+    """A ring that the spell buttons turn while the spell is on: lit and grey, and a large grey one."""
+    marks = []
+    for name, size, colour in (("ActivableOn", 24, (255, 220, 60)), ("ActivableOff", 24, (140, 140, 140)),
+                               ("ActivableOffLarge", 32, (140, 140, 140))):
+        rows = []
+        for py in range(size):
+            row = []
+            for px in range(size):
+                x, y = (px + 0.5) / size * 2 - 1, (py + 0.5) / size * 2 - 1
+                r = math.hypot(x, y)
+                gap = abs(math.atan2(y, x)) < 0.5
+                cover = max(0.0, min(1.0, (0.18 - abs(r - 0.72)) * size / 2))
+                row.append(colour + (0 if gap else int(255 * cover),))
+            rows.append(row)
+        marks.append((name, rows))
+    return marks
+
+
+def atlas(pictures):
+    """The pictures side by side, COLUMNS a row, each at its top left; {name: region}."""
+    cell = max(len(rows) for _, rows in pictures)
+    lines = (len(pictures) + COLUMNS - 1) // COLUMNS
+    px = [[(0, 0, 0, 0)] * (COLUMNS * cell) for _ in range(lines * cell)]
+    regions = {}
+    for index, (name, rows) in enumerate(pictures):
+        x0, y0 = (index % COLUMNS) * cell, (index // COLUMNS) * cell
+        for y, row in enumerate(rows):
+            px[y0 + y][x0:x0 + len(row)] = row
+        regions[name] = (x0, y0, len(rows[0]), len(rows))
+    return px, regions
+
+
+def competence_pictures():
+    """[(set, image, pixels)] for every competence of every class."""
+    out = []
+    for hero_class, schools in heroes.SCHOOLS.items():
+        for school, names in enumerate(schools):
+            for name in names:
+                values = definition(name)
+                rows = picture(hero_class, school, values)
+                out.append((COMPETENCE_SET, name, rows))
+                out.append((values["Competence"], values["Logo"], rows))
+    return out
+
+
+def sets():
+    grouped = {}
+    for set_name, image, rows in competence_pictures():
+        grouped.setdefault(set_name, []).append((image, rows))
+    grouped[COMPETENCE_SET] += activable_marks()
+    return grouped
+
+
+IMAGESETS = list(sets())
+
+
+def files():
+    out = {}
+    for name, pictures in sets().items():
+        px, regions = atlas(pictures)
+        out[os.path.join("Imagesets", name + ".tga")] = GuiXml.tga_bytes(px)
+        out[os.path.join("Imagesets", name + ".imageset")] = imageset(name, regions)
+    return out
