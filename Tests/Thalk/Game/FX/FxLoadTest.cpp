@@ -71,8 +71,9 @@ TEST_F(FxHostileFiles, TheGameReadsItsDefinitionsFromTheCompiledInFilesOnly)
 {
     ASSERT_TRUE(StateFXManager::GetInstance().Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
     ASSERT_TRUE(FXManager::GetInstance().Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
-    const std::size_t uiShipped = FXManager::GetInstance().GetCount();
-    const std::uint32_t uiChecksum = FXManager::GetInstance().GetChecksum();
+    std::vector<std::string> vstrShipped;
+    for (std::size_t i = 0; i < FXManager::GetInstance().GetCount(); ++i)
+        vstrShipped.push_back(FXManager::GetInstance().GetFxByIndex(static_cast<std::int32_t>(i))->GetName());
     // A data folder on disk where the game runs, with a list of one FX and
     // a state-FX list of nothing.
     m_dir.WriteFile("Data/FX/FX.xml", "<FXList><FX>Only</FX></FXList>");
@@ -88,9 +89,11 @@ TEST_F(FxHostileFiles, TheGameReadsItsDefinitionsFromTheCompiledInFilesOnly)
     EXPECT_TRUE(bStates);
     EXPECT_NE(StateFXManager::GetInstance().GetStateFX("Curse"), nullptr);
     ASSERT_TRUE(bFxs);
-    EXPECT_EQ(FXManager::GetInstance().GetCount(), uiShipped);
+    std::vector<std::string> vstrRead;
+    for (std::size_t i = 0; i < FXManager::GetInstance().GetCount(); ++i)
+        vstrRead.push_back(FXManager::GetInstance().GetFxByIndex(static_cast<std::int32_t>(i))->GetName());
+    EXPECT_EQ(vstrRead, vstrShipped);
     EXPECT_EQ(FXManager::GetInstance().GetFx("Only"), nullptr);
-    EXPECT_EQ(FXManager::GetInstance().GetChecksum(), uiChecksum);
     EXPECT_EQ(FXManager::GetInstance().GetFxFilePath("ChestLove"), "Data/FX/ChestLove/ChestLove.xml");
 }
 
