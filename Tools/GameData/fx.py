@@ -62,7 +62,7 @@ FXS = [
        Concentration=0.2, Speed=10, Dg=dg(8, 12), StateFXList=states(4, 4, "Slow")),
     fx("Silence", Competence="Wizard", Category="Malediction", Mana=20, CoolDown=10, Range=6, Incantation=0.5,
        StateFXList=states(4, 4, "Silence")),
-    fx("Dispel", Competence="Wizard", Category="Dispell", Type="Pure", Mana=10, CoolDown=6, Range=6,
+    fx("Dispel", Competence="Wizard", Category="Dispell", Type="Pure", Ultime=1, Mana=10, CoolDown=6, Range=6,
        Incantation=0.3, Target="All", DispellState="Malediction"),
     # Thief
     fx("PoisonBlade", Competence="Thief", Category="Malediction", Type="Physic", Mana=8, CoolDown=5, Range=1,
@@ -88,8 +88,9 @@ FXS = [
     fx("LifeElixir", Category="Soin", Type="Pure", Target="Me", StateFXList=states(6, 6, "Regeneration")),
     fx("ManaElixir", Category="Soin", Type="Pure", Target="Me", Dg=dg(0, 0)),
     # Others
-    fx("Teleport", Category="Special", LaunchType="Area", Type="Pure", Mana=25, CoolDown=20, Range=12,
-       Incantation=1.0, Target="All"),
+    # The HUD's teleport onto a teammate picked on the map, wherever it stands.
+    fx("Teleport", Category="Special", Type="Pure", Mana=25, CoolDown=20, Range=1000, LineOfSight=0,
+       Incantation=1.0, Target="FriendsNotMe"),
     fx("ThornAura", Category="Augmentation", LaunchType="Passive", Type="Pure", Target="Me"),
     fx("ManaShield", Category="Benediction", LaunchType="ActivableOnOff", Type="Pure", Mana=5, Target="Me",
        ManaCostDuringActivation=2),
@@ -111,8 +112,8 @@ FXS = [
     fx("MonsterBolt", Type="Magic", Speed=10, Range=7, Dg=dg(6, 9)),
     fx("Confiotte_Projectil", Type="Magic", Speed=8, Range=6, Dg=dg(4, 7)),
     # The fifth competence of the Wizard and the Executioner.
-    fx("ChuteDetoile", Competence="Wizard", Category="Degat", LaunchType="Area", EffectArea="Z2", Mana=25,
-       CoolDown=12, Range=8, Incantation=0.8, Dg=dg(20, 30), SubFXs=main("Projectil.nif")),
+    fx("ChuteDetoile", Competence="Wizard", Category="Degat", Mana=25, CoolDown=12, Range=8, Incantation=0.8,
+       Dg=dg(20, 30), SubFXs=main("Projectil.nif")),
     # The Thief's fifth competence is the "Mine" (CLASS_EXTRAS); its trick stays an FX of the list.
     fx("Fourberie", Competence="Thief", Category="Augmentation", Type="Pure", Mana=10, CoolDown=10, Target="Me",
        StateFXList=states(6, 6, "Backstab")),
@@ -122,7 +123,8 @@ FXS = [
     fx("MagicStar", Competence="Wizard", CoolDown=2, Incantation=0.3, Speed=12, Range=8, Mana=5, Dg=dg(6, 9), SubFXs=sub(("Main", "TrailBolt.nif", "Concentration",
                                                                       "<Next>End</Next>"),
                                                                      ("End", "Death_Pouf.nif", "Unknown", ""))),
-    fx("Rock_Ball", Type="Physic", Speed=8, Range=10, Target="All", Dg=dg(10, 16), SubFXs=main()),
+    # The ball rolls its range: 10 units at 8 a second.
+    fx("Rock_Ball", Type="Physic", Speed=8, Duration=1.25, Range=10, Target="All", Dg=dg(10, 16), SubFXs=main()),
     fx("FortAlamo", Competence="Executioner", Category="Benediction", LaunchType="Area", EffectArea="Z3", Type="Pure", Mana=20, CoolDown=20,
        Range=6, Target="Friends", StateFXList=states(8, 8, "Fortitude"), SubFXs=main()),
     fx("Item_MineSlow", Category="Reduction", LaunchType="Area", Type="Pure", Range=4, Target="Ennemies",
@@ -154,8 +156,9 @@ FXS = [
        DataShow="<Data>DgMax</Data>", SubFXs=main()),
     fx("ChirurgieAveugle_2", Category="Degat", Type="Pure", Target="Friends", Dg=dg(5, 10),
        DataShow="<Data>DgMax</Data>", SubFXs=main()),
-    fx("Summon_Vegas", Category="Invocation", LaunchType="Area", Type="Pure", Mana=30, CoolDown=30, Range=5,
-       Target="All", SummonedMonster="BigDaddy",
+    # Summoned within two units of its caster.
+    fx("Summon_Vegas", Category="Invocation", LaunchType="Activable", EffectArea="Z2", Type="Pure", Mana=30,
+       CoolDown=30, Target="Me", SummonedMonster="BigDaddy",
        SummonList="<Summon><Type>Monster</Type><Name>BigDaddy</Name><Proba>3</Proba></Summon>",
        SubFXs=main()),
     fx("ChestLove", Category="Special", Type="Pure", Target="All", SubFXs=main("ChestLove.nif")),

@@ -62,9 +62,9 @@ bool CGame::CreateRootActor(const Sdk::CDataTree* pSettings)
         InstallWaitingRoomLink(*this);
     }
     // The state FX first: FX definitions name them.
-    if (!StateFXManager::GetInstance().Load(GetFileSystem(), GetStateFXListPath()))
+    if (!StateFXManager::GetInstance().LoadCompiledIn())
         SDK_WARNING("Could not load the state FX");
-    if (!FXManager::GetInstance().Load(GetFileSystem(), GetFxFolder()))
+    if (!FXManager::GetInstance().LoadCompiledIn())
         SDK_WARNING("Could not load the FX");
     // The heroes' and monsters' sound slots name these groups.
     CCharacterSoundRegistry::GetInstance().Load();

@@ -1,7 +1,10 @@
 #include "Thalk/App/GameCardLink.h"
 
 #include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
+#include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Items/ItemInfo.h"
+#include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/Actors/Match/FX/FX.h"
 #include "Thalk/Game/Actors/Match/FX/FXManager.h"
 
@@ -45,6 +48,11 @@ bool CGameCardLink::FindSpell(const std::string& strName, SGuiCardSpell& kSpell)
     if (pFx == nullptr)
         return false;
     kSpell = MakeCardSpell(*pFx);
+    // In a match the local hero's class file says whether the spell is an ultimate, as for its price.
+    CActorMatch* pMatch = GetActorMatch();
+    const auto* pHero = pMatch ? Sdk::DynamicCast<CHero>(pMatch->GetLocalHero()) : nullptr;
+    if (const CCompetence* pCompetence = pHero ? pHero->GetCompetences().Find(strName) : nullptr)
+        kSpell.m_bUltimate = pCompetence->m_bUltimate;
     return true;
 }
 

@@ -137,7 +137,7 @@ void CGuiNewSortShop::CreateEntries(const CHero& kHero)
             kEntry.m_strImageText =
                 Sdk::Format("set:%s image:%s", kEntry.m_pFx->m_strCompetence.c_str(), kEntry.m_pFx->m_strLogo.c_str());
         }
-        kEntry.m_iCost = 1 + (kEntry.m_bUltimate ? 1 : 0);
+        kEntry.m_iCost = pCompetence ? pCompetence->GetCost() : CCompetence().GetCost();
         auto pWidget = std::make_unique<CGuiSpellShopWidget>();
         pWidget->m_pEntry = GuiData::GetWindow(Sdk::Format("%s/Sort_%d", WINDOW, static_cast<int>(n + 1)));
         if (pWidget->m_pEntry != nullptr)

@@ -44,10 +44,12 @@ constexpr std::int32_t CHARM = 7;
 constexpr std::int32_t BOLT_ITEM = 8;
 constexpr std::int32_t PORTAL_ITEM = 9;
 constexpr std::int32_t ELIXIR = 10;
+constexpr const char* BLINK = "Jsuisplusla_Jsuisla";
 
 // A directly launched match on an open floor of 24 x 8 cells with the shipped
 // FX and state FX: the local hero (player 1, team 1) carries Fireball in slot
-// 0, ManaShield in slot 1 and ThornAura in slot 2, knows Fireball, FrostBolt
+// 0, ManaShield in slot 1, ThornAura in slot 2 and the blink
+// Jsuisplusla_Jsuisla, an area FX, in slot 3, knows Fireball, FrostBolt
 // and Hex (an ultimate), and holds a charm, two items and a life elixir; an
 // enemy hero (player 2) and a monster stand near.
 class HeroOrders : public CharacterTest::CCharacterFixture
@@ -80,6 +82,7 @@ protected:
         m_pHero->SetSlot(0, Fx("Fireball"));
         m_pHero->SetSlot(1, Fx("ManaShield"));
         m_pHero->SetSlot(2, Fx("ThornAura"));
+        m_pHero->SetSlot(3, Fx(BLINK));
         // The local hero's data file names the competences it may buy.
         const ::Test::CTempDir kDir;
         const std::string strData =
@@ -90,7 +93,7 @@ protected:
         m_pHero->LoadAttributeFile(kDir.WriteFile("Thief.xml", strData).string());
         Item(0, CHARM, "Charm", "GriGris", Fx("ThornAura"));
         Item(1, BOLT_ITEM, "Bolt", "Weapon", Fx("FrostBolt"));
-        Item(2, PORTAL_ITEM, "Portal", "Body", Fx("Teleport"));
+        Item(2, PORTAL_ITEM, "Portal", "Body", Fx(BLINK));
         Item(3, ELIXIR, "Elixir", "ElixirVie", Fx("LifeElixir"));
         m_pHero->SetMana(100.0f);
     }
@@ -202,7 +205,7 @@ TEST_F(HeroOrders, EveryWordOfAnOrderIsCheckedBeforeItsReceiverActs)
 {
     ASSERT_TRUE(m_pHero && m_pEnemy && m_pMonster);
     const std::int32_t iFireball = FxIndex("Fireball");
-    const std::int32_t iTeleport = FxIndex("Teleport");
+    const std::int32_t iBlink = FxIndex(BLINK);
     const std::int32_t iShield = FxIndex("ManaShield");
     const std::int32_t iCount = static_cast<std::int32_t>(Thalk::FXManager::GetInstance().GetCount());
     const struct
@@ -229,9 +232,9 @@ TEST_F(HeroOrders, EveryWordOfAnOrderIsCheckedBeforeItsReceiverActs)
         {"fx on nobody", Order(6, LOCAL, {W(77), W(0), W(iFireball)}), false},
         {"fx in the high words", Order(5, LOCAL, {0, 0, W(ENEMY), W(0), W(iFireball)}), true},
         {"fx high words bad kind", Order(5, LOCAL, {0, 0, W(ENEMY), W(9), W(iFireball)}), false},
-        {"area fx on the ground", Order(7, LOCAL, {W(5.0f), W(3.0f), W(iTeleport)}), true},
-        {"area fx at NaN", Order(7, LOCAL, {W(NaN), W(3.0f), W(iTeleport)}), false},
-        {"area fx outside", Order(7, LOCAL, {W(5.0f), W(-1.0e7f), W(iTeleport)}), false},
+        {"area fx on the ground", Order(7, LOCAL, {W(5.0f), W(3.0f), W(iBlink)}), true},
+        {"area fx at NaN", Order(7, LOCAL, {W(NaN), W(3.0f), W(iBlink)}), false},
+        {"area fx outside", Order(7, LOCAL, {W(5.0f), W(-1.0e7f), W(iBlink)}), false},
         {"targeted fx on the ground", Order(7, LOCAL, {W(5.0f), W(3.0f), W(iFireball)}), false},
         {"activable fx", Order(4, LOCAL, {W(iShield)}), true},
         {"targeted fx as activable", Order(4, LOCAL, {W(iFireball)}), false},
@@ -271,6 +274,50 @@ TEST_F(HeroOrders, EveryWordOfAnOrderIsCheckedBeforeItsReceiverActs)
     }
 }
 
+TEST_F(HeroOrders, AnFxOrderNeedsTheFxInTheHerosSlotsAndEveryPeerAnswersAlike)
+{
+    ASSERT_TRUE(m_pHero && m_pEnemy);
+    const struct
+    {
+        const char* m_szCase;
+        COrder m_kOrder;
+        bool m_bTaken;
+    } akCases[] = {
+        {"a slotted FX", Order(6, LOCAL, {W(ENEMY), W(0), W(FxIndex("Fireball"))}), true},
+        {"a competence of its class not bought", Order(6, LOCAL, {W(ENEMY), W(0), W(FxIndex("FrostBolt"))}), false},
+        {"another class's FX", Order(6, LOCAL, {W(ENEMY), W(0), W(FxIndex("Silence"))}), false},
+        {"a monster's FX", Order(5, LOCAL, {0, 0, W(ENEMY), W(0), W(FxIndex("MonsterBolt"))}), false},
+        {"an area FX not bought", Order(7, LOCAL, {W(5.0f), W(3.0f), W(FxIndex("Cercledefeu"))}), false},
+        {"an activable FX not bought", Order(4, LOCAL, {W(FxIndex("Summon_Vegas"))}), false},
+        {"the teleport every hero has", Order(6, LOCAL, {W(ENEMY), W(0), W(FxIndex("Teleport"))}), true},
+        {"an FX through the item that carries it", Order(9, LOCAL, {0, 0, W(ENEMY), W(0), W(BOLT_ITEM)}), true},
+    };
+    // The peer of the hero's player and another peer, where the hero is remote.
+    std::vector<bool> abTakenOn[2];
+    for (const std::int32_t iLocalHero : {0, 1})
+    {
+        m_pMatch->SetLocalHeroIndex(iLocalHero);
+        for (const auto& kCase : akCases)
+        {
+            SCOPED_TRACE(kCase.m_szCase);
+            Command(*m_pHero, CCommandInfos());
+            const bool bTaken = Execute({kCase.m_kOrder}) > 0;
+            EXPECT_EQ(bTaken, kCase.m_bTaken);
+            abTakenOn[iLocalHero].push_back(bTaken);
+        }
+    }
+    EXPECT_EQ(abTakenOn[0], abTakenOn[1]);
+    // Once bought through its order the competence may be cast.
+    m_pMatch->SetLocalHeroIndex(0);
+    m_pHero->SetSlot(4, nullptr);
+    SetLevelPoints(1);
+    Command(*m_pHero, CCommandInfos());
+    EXPECT_EQ(Execute({Order(18, LOCAL, {W(FxIndex("FrostBolt")), 4}),
+                       Order(6, LOCAL, {W(ENEMY), W(0), W(FxIndex("FrostBolt"))})}),
+              1);
+    EXPECT_EQ(m_pHero->GetCurrentCommand(), CCommandInfos(Thalk::COMMAND_USING_FX, Fx("FrostBolt"), m_pEnemy));
+}
+
 TEST_F(HeroOrders, AnOrderActsOnlyOnTheHeroOfItsIssuingPlayer)
 {
     ASSERT_TRUE(m_pHero && m_pEnemy);
@@ -302,15 +349,15 @@ TEST_F(HeroOrders, TheReceiversTurnTheirOrdersIntoTheirCommands)
         {Order(6, LOCAL, {W(ENEMY), W(0), W(FxIndex("Fireball"))}),
          "SetCurrentCommand (CHero::ReceiveCommandUseFx-1) Name : Thief 1",
          CCommandInfos(Thalk::COMMAND_USING_FX, Fx("Fireball"), m_pEnemy)},
-        {Order(7, LOCAL, {W(5.0f), W(3.0f), W(FxIndex("Teleport"))}),
+        {Order(7, LOCAL, {W(5.0f), W(3.0f), W(FxIndex(BLINK))}),
          "SetCurrentCommand (CHero::ReceiveCommandUseFx-3) Name : Thief (1)",
-         CCommandInfos(Thalk::COMMAND_USING_FX, Fx("Teleport"), NiPoint3(5.0f, 3.0f, 0.0f))},
+         CCommandInfos(Thalk::COMMAND_USING_FX, Fx(BLINK), NiPoint3(5.0f, 3.0f, 0.0f))},
         {Order(9, LOCAL, {0, 0, W(ENEMY), W(0), W(BOLT_ITEM)}),
          "SetCurrentCommand (CHero::ReceiveCommandUseItem-1) Name : Thief (1)",
          CCommandInfos(Thalk::COMMAND_USING_ITEM, Fx("FrostBolt"), m_pEnemy)},
         {Order(10, LOCAL, {W(5.0f), W(3.0f), W(PORTAL_ITEM)}),
          "SetCurrentCommand (CHero::ReceiveCommandUseItem-2) Name : Thief (1)",
-         CCommandInfos(Thalk::COMMAND_USING_ITEM, Fx("Teleport"), NiPoint3(5.0f, 3.0f, 0.0f))},
+         CCommandInfos(Thalk::COMMAND_USING_ITEM, Fx(BLINK), NiPoint3(5.0f, 3.0f, 0.0f))},
         {Order(8, LOCAL, {W(CHARM)}), "SetCurrentCommand (CHero::ReceiveCommandUseItem-3) Name : Thief (1)",
          CCommandInfos(Thalk::COMMAND_USING_ITEM, Fx("ThornAura"), static_cast<CCharacter*>(nullptr))},
         {Order(14, LOCAL, {W(5.0f), W(3.0f)}), "SetCurrentCommand (CHero::ReceiveCommandThrow) Name : Thief (1)",
@@ -410,7 +457,9 @@ TEST_F(HeroOrders, ACompetenceIsBoughtForAFreeSlotFromTheHerosOwnCompetences)
         {"an FX index past the list", W(static_cast<std::int32_t>(Thalk::FXManager::GetInstance().GetCount())), 3, 1,
          false},
         {"no point left", W(iFrost), 3, 0, false},
-        {"another competence for the last slot", W(iHex), 4, 2, true},
+        // Hex is an ultimate of the hero's class file: two points.
+        {"an ultimate for the last slot", W(iHex), 4, 2, true},
+        {"an ultimate with one point", W(iHex), 4, 1, false},
     };
     for (const auto& kCase : akCases)
     {
@@ -421,7 +470,8 @@ TEST_F(HeroOrders, ACompetenceIsBoughtForAFreeSlotFromTheHerosOwnCompetences)
         Execute({Order(18, LOCAL, {kCase.m_uiFx, kCase.m_uiSlot})});
         const bool bBought = m_pHero->GetSlot(3) != nullptr || m_pHero->GetSlot(4) != nullptr;
         EXPECT_EQ(bBought, kCase.m_bBought);
-        EXPECT_EQ(m_pHero->GetLevelPoints(), kCase.m_bBought ? kCase.m_iPoints - 1 : kCase.m_iPoints);
+        const std::int32_t iCost = kCase.m_uiFx == W(iHex) ? 2 : 1;
+        EXPECT_EQ(m_pHero->GetLevelPoints(), kCase.m_bBought ? kCase.m_iPoints - iCost : kCase.m_iPoints);
     }
     // An FX already in a slot shows its alert to the local player; a dead hero still buys.
     SetLevelPoints(2);

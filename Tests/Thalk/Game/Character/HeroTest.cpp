@@ -28,11 +28,13 @@ struct CFxSpec
     const char* m_szLaunchType;
 };
 
+// The class file, not the FX file, says which competences are ultimates:
+// Storm and Quake are, Ward is not whatever its FX file says.
 const std::vector<CFxSpec> FX_LIST = {
-    {"Bolt", 1, false, "Target"},  {"Blink", 1, false, "Target"},  {"Storm", 2, true, "Target"},
-    {"Aura", 3, false, "Passive"}, {"Odd", 4, false, "Target"},    {"Ward", 2, false, "Target"},
+    {"Bolt", 1, false, "Target"},  {"Blink", 1, false, "Target"},  {"Storm", 2, false, "Target"},
+    {"Aura", 3, false, "Passive"}, {"Odd", 4, false, "Target"},    {"Ward", 2, true, "Target"},
     {"Shout", 3, false, "Target"}, {"Slam", 1, false, "Target"},   {"Leap", 2, false, "Target"},
-    {"Roar", 3, false, "Target"},  {"Quake", 1, true, "Target"},   {"Mist", 2, false, "Target"},
+    {"Roar", 3, false, "Target"},  {"Quake", 1, false, "Target"},  {"Mist", 2, false, "Target"},
     {"Spark", 3, false, "Target"}, {"Foreign", 1, false, "Target"}};
 
 std::string Competence(const std::string& strName, bool bUltime = false)
@@ -376,6 +378,29 @@ TEST_F(HeroTest, BuyingACompetenceCostsItsPointsAndRefusesTheRest)
     pHero->SetLevel(5, false);
     EXPECT_FALSE(pHero->BuySlot(FxIndex("Blink"), 3));
     m_pMatch->SetRoundOver(false);
+}
+
+TEST_F(HeroTest, TheClassFilesCompetenceEntrySaysWhatItCosts)
+{
+    struct CCase
+    {
+        const char* m_szFx;
+        std::int32_t m_iCost;
+    };
+    // Storm is an ultimate of the class file only, Ward of its FX file only.
+    for (const CCase& kCase : {CCase{"Storm", 2}, CCase{"Quake", 2}, CCase{"Ward", 1}, CCase{"Bolt", 1}})
+    {
+        CHero* pHero = Hero554();
+        ASSERT_NE(pHero, nullptr);
+        pHero->SetLevel(3, false);
+        ASSERT_EQ(pHero->GetLevelPoints(), 3);
+        const Thalk::CCompetence* pCompetence = pHero->GetCompetences().Find(kCase.m_szFx);
+        ASSERT_NE(pCompetence, nullptr) << kCase.m_szFx;
+        EXPECT_EQ(pCompetence->GetCost(), kCase.m_iCost) << kCase.m_szFx;
+        EXPECT_TRUE(pHero->BuySlot(FxIndex(kCase.m_szFx), 0)) << kCase.m_szFx;
+        EXPECT_EQ(pHero->GetLevelPoints(), 3 - kCase.m_iCost) << kCase.m_szFx;
+    }
+    EXPECT_EQ(Hero554()->GetCompetences().Find("Foreign"), nullptr);
 }
 
 TEST_F(HeroTest, ResettingTheLevelEmptiesTheSlotsAndSetsThePoints)

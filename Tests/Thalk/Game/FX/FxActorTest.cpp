@@ -623,6 +623,40 @@ TEST_F(FxActor, APiercingProjectileHitsEachMonsterOnce)
     EXPECT_EQ(pFirst->GetLife(), pSecond->GetLife());
 }
 
+// A character's cast gives a ball no flight settings: it takes them from its
+// definition and rolls from its caster towards its target.
+TEST_F(FxActor, ABallCastOnACharacterRollsToItAndSparesItsCaster)
+{
+    CCharacter* pCaster = Place(1.0f, 2.0f);
+    CCharacter* pVictim = Place(5.0f, 2.0f);
+    ASSERT_TRUE(pCaster && pVictim);
+    Thalk::FX& kFx = MakeFx("Ball");
+    kFx.m_fSpeed = 8.0f;
+    kFx.m_fDuration = 1.25f;
+    kFx.m_fDgMin = 10.0f;
+    kFx.m_fDgMax = 16.0f;
+    kFx.m_iType = Thalk::DAMAGE_PHYSIC;
+    auto* pBall = Launch<Thalk::FXForwardProjectil>(kFx, pCaster, pCaster->GetPosition(),
+                                                    [&](Thalk::FXActor& kActor)
+                                                    {
+                                                        kActor.GetOrigin().SetPoint(pCaster->GetPosition());
+                                                        kActor.GetTarget().SetCharacter(pVictim);
+                                                        kActor.GetDestination().SetCharacter(pVictim);
+                                                        kActor.SetTargetKind(Thalk::FX_TARGET_OBJECT);
+                                                    });
+    ASSERT_NE(pBall, nullptr);
+    const std::size_t uiLog = m_host.m_vstrTurnLog.size();
+    Step();
+    EXPECT_EQ(pBall->GetDirection().x, 1.0f);
+    EXPECT_FALSE(pBall->IsFinished()) << "the caster it leaves is not hit";
+    // 4 units at 8 a second: half a second.
+    Step(12);
+    EXPECT_EQ(LinesFrom(uiLog, "GetRandSync (FXForwardProjectil::GetDamage) - Min : 10.000000 Max : 16.000000").size(),
+              1u);
+    EXPECT_LT(pVictim->GetLife(), 200.0f);
+    EXPECT_EQ(pCaster->GetLife(), 200.0f);
+}
+
 TEST_F(FxActor, ATargetProjectileArrivesAfterItsDistanceAtSevenUnitsASecond)
 {
     Thalk::FX& kFx = MakeFx("Bomb");

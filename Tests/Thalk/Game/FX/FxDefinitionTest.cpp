@@ -274,7 +274,7 @@ TEST_F(FxDefinition, TheShippedDefinitionsAllLoad)
     }
     EXPECT_EQ(kFxs.GetFxByIndex(59), nullptr);
     EXPECT_EQ(kFxs.GetFxByIndex(-1), nullptr);
-    EXPECT_EQ(kFxs.GetFx("Teleport")->m_iLaunchType, 1);
+    EXPECT_EQ(kFxs.GetFx("Teleport")->m_iLaunchType, FX::LAUNCH_TARGET);
     EXPECT_EQ(kFxs.GetFx("ThornAura")->m_iLaunchType, FX::LAUNCH_PASSIVE);
     EXPECT_EQ(kFxs.GetFx("ManaShield")->m_iLaunchType, 4);
     EXPECT_FALSE(m_game.LogHas("Missing <"));
@@ -412,6 +412,34 @@ TEST_F(FxDefinition, TheShippedSpecialFxReadTheirParts)
     EXPECT_EQ(kFiles.size(), 1u);
     EXPECT_TRUE(kFxs.GetFx("FortAlamo")->HasStateFXAttribute(Thalk::ATTRIBUTE_PV_MAX));
     EXPECT_FALSE(kFxs.GetFx("FortAlamo")->HasStateFXAttribute(Thalk::ATTRIBUTE_VD));
+}
+
+// An FX whose actor acts only on a character must reach one: launched on
+// a point it would act on nothing.
+TEST_F(FxDefinition, NoShippedFxOfACharacterOnlyClassIsLaunchedOnAPoint)
+{
+    Thalk::StateFXManager& kStates = Thalk::StateFXManager::GetInstance();
+    ASSERT_TRUE(kStates.Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
+    Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
+    ASSERT_TRUE(kFxs.Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
+    std::map<std::string, Thalk::EFxActorClass> kClasses;
+    Thalk::RegisterFxClassTable([&](Thalk::EFxActorClass eClass, const std::string& strFx)
+                                { return kClasses.emplace(strFx, eClass).second; },
+                                kFxs);
+    using C = Thalk::EFxActorClass;
+    const std::set<C> kCharacterOnly = {C::InstantResult, C::Proba, C::Summon, C::Teleport, C::Steal};
+    std::size_t uiChecked = 0;
+    for (const auto& [strName, pFx] : kFxs.GetFxMap())
+    {
+        const auto it = kClasses.find(strName);
+        if (it == kClasses.end() || kCharacterOnly.count(it->second) == 0)
+            continue;
+        ++uiChecked;
+        EXPECT_NE(pFx->m_iLaunchType, FX::LAUNCH_AREA) << strName;
+    }
+    EXPECT_GE(uiChecked, 4u) << "ChuteDetoile, Teleport, Summon_Vegas and the other instant FX";
+    EXPECT_EQ(kFxs.GetFx("Summon_Vegas")->m_iLaunchType, FX::LAUNCH_ACTIVABLE);
+    EXPECT_EQ(kFxs.GetFx("ChuteDetoile")->m_iLaunchType, FX::LAUNCH_TARGET);
 }
 
 TEST_F(FxDefinition, AListNameThatWouldLeaveTheFolderIsRefused)

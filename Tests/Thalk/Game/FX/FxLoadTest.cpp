@@ -50,6 +50,53 @@ TEST_F(FxHostileFiles, MissingListsLeaveTheManagersEmpty)
     EXPECT_TRUE(StateFXManager::GetInstance().GetStateFXMap().empty());
 }
 
+TEST_F(FxHostileFiles, EveryDefinitionTheListLosesIsSaidInTheLog)
+{
+    // "NoSpeed" lacks a required markup, "Absent" has no file, "Twice" is listed twice.
+    m_dir.WriteFile("FX/NoSpeed.xml", "<FX><Category>Soin</Category><LaunchType>Passive</LaunchType>"
+                                      "<EffectArea>Unity</EffectArea><Type>Pure</Type><Mana>0</Mana>"
+                                      "<Duration>0</Duration><CoolDown>0</CoolDown></FX>");
+    ASSERT_TRUE(LoadFxList({{"Twice", ""}}, "<FX>Twice</FX><FX>NoSpeed</FX><FX>Absent</FX><FX>Twice</FX><FX>a/b</FX>"));
+    EXPECT_EQ(FXManager::GetInstance().GetCount(), 1u);
+    for (const std::string strLine :
+         {"FX load: Missing <Speed> markup in FX 'NoSpeed'", "FX load: Problem in NoSpeed FX initialisation",
+          "FX load: NoSpeed : Problem in initialisation", "FX load: no definition file ",
+          "FX load: Absent : Problem in initialisation", "FX load: Twice : Already loaded!",
+          "FX load: FX name refused: a/b"})
+        EXPECT_TRUE(m_game.LogHas(strLine)) << strLine;
+    EXPECT_FALSE(m_game.LogHas("FX load: Twice : Problem")) << "the loaded definition is not reported";
+}
+
+TEST_F(FxHostileFiles, TheGameReadsItsDefinitionsFromTheCompiledInFilesOnly)
+{
+    ASSERT_TRUE(StateFXManager::GetInstance().Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
+    ASSERT_TRUE(FXManager::GetInstance().Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
+    std::vector<std::string> vstrShipped;
+    for (std::size_t i = 0; i < FXManager::GetInstance().GetCount(); ++i)
+        vstrShipped.push_back(FXManager::GetInstance().GetFxByIndex(static_cast<std::int32_t>(i))->GetName());
+    // A data folder on disk where the game runs, with a list of one FX and
+    // a state-FX list of nothing.
+    m_dir.WriteFile("Data/FX/FX.xml", "<FXList><FX>Only</FX></FXList>");
+    m_dir.WriteFile("Data/FX/Only.xml", "<FX>" + PASSIVE_HEAD + "</FX>");
+    m_dir.WriteFile("Data/StateFX/StateFX.xml", "<StateFXList/>");
+    const std::filesystem::path kWas = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.Path());
+    ASSERT_TRUE(FXManager::GetInstance().Load(nullptr, Thalk::GetFxFolder())) << "the folder reader sees the disk";
+    EXPECT_EQ(FXManager::GetInstance().GetCount(), 1u);
+    const bool bStates = StateFXManager::GetInstance().LoadCompiledIn();
+    const bool bFxs = FXManager::GetInstance().LoadCompiledIn();
+    std::filesystem::current_path(kWas);
+    EXPECT_TRUE(bStates);
+    EXPECT_NE(StateFXManager::GetInstance().GetStateFX("Curse"), nullptr);
+    ASSERT_TRUE(bFxs);
+    std::vector<std::string> vstrRead;
+    for (std::size_t i = 0; i < FXManager::GetInstance().GetCount(); ++i)
+        vstrRead.push_back(FXManager::GetInstance().GetFxByIndex(static_cast<std::int32_t>(i))->GetName());
+    EXPECT_EQ(vstrRead, vstrShipped);
+    EXPECT_EQ(FXManager::GetInstance().GetFx("Only"), nullptr);
+    EXPECT_EQ(FXManager::GetInstance().GetFxFilePath("ChestLove"), "Data/FX/ChestLove/ChestLove.xml");
+}
+
 TEST_F(FxHostileFiles, NumbersThatAreNotFiniteReadAsMissing)
 {
     ASSERT_TRUE(LoadFxList({{"Inf", "<CoolDown>inf</CoolDown>"},

@@ -627,7 +627,9 @@ bool CHero::BuySlot(std::int32_t iFxIndex, std::int32_t iSlot)
         SDK_ASSERT_TEXT(false, "false", "Unable to find the FX");
         return false;
     }
-    if (!m_kCompetences.Names(pFx->GetName()))
+    // The class file's competence entry, not the FX, says what the FX costs.
+    const CCompetence* pCompetence = m_kCompetences.Find(pFx->GetName());
+    if (!pCompetence)
         return false;
     if (FindSlot(pFx) >= 0)
     {
@@ -638,7 +640,7 @@ bool CHero::BuySlot(std::int32_t iFxIndex, std::int32_t iSlot)
         }
         return false;
     }
-    const std::int32_t iCost = pFx->m_bUltime ? 2 : 1;
+    const std::int32_t iCost = pCompetence->GetCost();
     if (m_iLevelPoints < iCost)
         return false;
     SetSlot(iSlot, pFx);

@@ -162,6 +162,10 @@ public:
     // general test only. The reasons are EUseReason bits.
     bool CanUseSlot(std::int32_t iKind, std::int32_t iIndex, std::uint32_t& uiReasons, CUseInfo& kInfo) const;
     bool CanUseFx(const FX* pFx, bool bIsItem, std::uint32_t& uiReasons) const;
+    // Whether an FX order of this hero may name the FX: one of its slots holds
+    // it, or it is the teleport every hero has. Slots change only through the
+    // purchase orders, so every peer answers alike.
+    bool HasLearntFx(const FX& kFx) const;
     // Whether a point of an order lies in the level: finite, and no further
     // outside the path grid than the grid's own size.
     bool IsPointInLevel(float fX, float fY) const;

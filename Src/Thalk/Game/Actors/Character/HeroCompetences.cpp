@@ -93,17 +93,17 @@ const CCompetence* CHeroCompetences::GetCompetence(std::int32_t iNumber) const
     return uiPosition < vSchool.size() ? &vSchool[uiPosition] : nullptr;
 }
 
-bool CHeroCompetences::Names(const std::string& strFxName) const
+const CCompetence* CHeroCompetences::Find(const std::string& strFxName) const
 {
     for (const std::vector<CCompetence>& vSchool : m_avSchools)
     {
         for (const CCompetence& kCompetence : vSchool)
         {
             if (kCompetence.m_strName == strFxName)
-                return true;
+                return &kCompetence;
         }
     }
-    return false;
+    return nullptr;
 }
 
 float CHeroCompetences::GetSpecificRatio(std::int32_t iIndex) const

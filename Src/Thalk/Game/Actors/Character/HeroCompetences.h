@@ -22,6 +22,9 @@ struct CCompetence
     std::string m_strName;
     bool m_bEnabled = false;
     bool m_bUltimate = false;
+
+    // The level points the competence costs: an ultimate takes two.
+    std::int32_t GetCost() const { return m_bUltimate ? 2 : 1; }
 };
 
 // A hero's competences, three schools of them, as its data file's
@@ -46,8 +49,9 @@ public:
     // By the spell shop's number; null for a number or position not held.
     const CCompetence* GetCompetence(std::int32_t iNumber) const;
     const std::vector<CCompetence>& GetSchool(std::int32_t iSchool) const { return m_avSchools[iSchool]; }
-    // Whether one of the schools names the FX.
-    bool Names(const std::string& strFxName) const;
+    // The competence that names the FX, first school first; null when none does.
+    const CCompetence* Find(const std::string& strFxName) const;
+    bool Names(const std::string& strFxName) const { return Find(strFxName) != nullptr; }
     // The share of SpecificIndex 1, 2 or 3 among the counted competences; 0
     // for another index or when none was counted.
     float GetSpecificRatio(std::int32_t iIndex) const;

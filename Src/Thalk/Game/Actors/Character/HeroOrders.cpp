@@ -54,6 +54,8 @@ bool IsTargetKind(std::int32_t iKind)
     return iKind >= 0 && iKind < TARGET_KIND_COUNT;
 }
 
+constexpr const char* TELEPORT_FX = "Teleport";
+
 bool IsRootedOnlyFx(const FX& kFx)
 {
     return kFx.GetName() == "Jsuisplusla_Jsuisla" || kFx.GetName() == "Sautdansletas";
@@ -74,6 +76,15 @@ bool CHero::IsLocalPlayerHero() const
 {
     CActorMatch* pMatch = GetActorMatch();
     return pMatch && pMatch->GetLocalHero() == this;
+}
+
+bool CHero::HasLearntFx(const FX& kFx) const
+{
+    if (FindSlot(&kFx) >= 0 || kFx.GetName() == TELEPORT_FX)
+        return true;
+    Sdk::CLog::Printf(GetLog(), "Order refused: %s (%d) has not learnt %s", GetName().c_str(), GetCharacterId(),
+                      kFx.GetName().c_str());
+    return false;
 }
 
 bool CHero::AcceptsOrders() const
@@ -218,7 +229,7 @@ void CHero::ReceiveCommandHit(std::int32_t iReference, std::int32_t iTargetKind)
 void CHero::ReceiveCommandUseFx(std::int32_t iReference, std::int32_t iTargetKind, const FX* pFx)
 {
     std::uint32_t uiReasons = 0;
-    if (!AcceptsOrders() || !CanUseFx(pFx, false, uiReasons))
+    if (!AcceptsOrders() || !CanUseFx(pFx, false, uiReasons) || !HasLearntFx(*pFx))
         return;
     CCharacter* pTarget = nullptr;
     CMecanism* pMecanism = nullptr;
@@ -247,7 +258,7 @@ void CHero::ReceiveCommandUseFx(std::int32_t iReference, std::int32_t iTargetKin
 void CHero::ReceiveCommandUseFx(float fX, float fY, const FX* pFx)
 {
     std::uint32_t uiReasons = 0;
-    if (!AcceptsOrders() || !IsPointInLevel(fX, fY) || !CanUseFx(pFx, false, uiReasons) ||
+    if (!AcceptsOrders() || !IsPointInLevel(fX, fY) || !CanUseFx(pFx, false, uiReasons) || !HasLearntFx(*pFx) ||
         pFx->m_iLaunchType != FX::LAUNCH_AREA)
         return;
     AppendTurnLogF("SetCurrentCommand (CHero::ReceiveCommandUseFx-3) Name : %s (%d)", GetName().c_str(),
@@ -301,7 +312,7 @@ void CHero::UpdateActiveSlots()
 void CHero::ReceiveCommandUseFx(const FX* pFx)
 {
     std::uint32_t uiReasons = 0;
-    if (!AcceptsOrders() || !CanUseFx(pFx, false, uiReasons))
+    if (!AcceptsOrders() || !CanUseFx(pFx, false, uiReasons) || !HasLearntFx(*pFx))
         return;
     if (pFx->m_iLaunchType != FX::LAUNCH_ACTIVABLE && pFx->m_iLaunchType != FX::LAUNCH_ACTIVABLE_ON_OFF)
         return;
@@ -598,7 +609,7 @@ bool CHero::CanUseSlot(std::int32_t iKind, std::int32_t iIndex, std::uint32_t& u
             uiReasons = USE_ROOTED;
             return false;
         }
-        pFx = FXManager::GetInstance().GetFx("Teleport");
+        pFx = FXManager::GetInstance().GetFx(TELEPORT_FX);
         break;
     default:
         break;

@@ -89,22 +89,29 @@ bool FX::Load(const Sdk::CDataTree* pRoot)
     if (!pRoot)
         return false;
     m_iMissing = 0;
-    // The two counting readers, one report site each.
+    // A missing required markup refuses the definition: counted, and said in
+    // the log as well, since assertions may be off.
+    const auto Missing = [&](const char* szName)
+    {
+        ++m_iMissing;
+        const std::string strText = Sdk::Format("Missing <%s> markup in FX '%s'", szName, m_strName.c_str());
+        SDK_ASSERT_TEXT(false, "false", strText);
+        LogFxLoadFault(strText);
+    };
+    // The two counting readers.
     const auto Number = [&](const char* szName, float fDefault)
     {
         float fValue = fDefault;
         if (ReadFloat(pRoot, szName, fValue))
             return fValue;
-        ++m_iMissing;
-        SDK_ASSERT_TEXT(false, "false", Sdk::Format("Missing <%s> markup in FX '%s'", szName, m_strName.c_str()));
+        Missing(szName);
         return fDefault;
     };
     const auto Name = [&](const char* szName)
     {
         if (const Sdk::CDataTree* pChild = Child(pRoot, szName))
             return pChild->m_Value.ToString();
-        ++m_iMissing;
-        SDK_ASSERT_TEXT(false, "false", Sdk::Format("Missing <%s> markup in FX '%s'", szName, m_strName.c_str()));
+        Missing(szName);
         return std::string("Unknown");
     };
 
@@ -159,11 +166,8 @@ bool FX::Load(const Sdk::CDataTree* pRoot)
                      for (const auto& [bPresent, szName] :
                           {std::pair{pAttribute != nullptr, "Attribute"}, {bQuantity, "Quantity"}})
                      {
-                         if (bPresent)
-                             continue;
-                         ++m_iMissing;
-                         SDK_ASSERT_TEXT(false, "false",
-                                         Sdk::Format("Missing <%s> markup in FX '%s'", szName, m_strName.c_str()));
+                         if (!bPresent)
+                             Missing(szName);
                      }
                      const std::int32_t iAttribute =
                          ParseAttribute(pAttribute ? pAttribute->m_Value.ToString().c_str() : nullptr);
@@ -208,6 +212,8 @@ bool FX::Load(const Sdk::CDataTree* pRoot)
                      constexpr std::int32_t FAMILY_UNKNOWN = 6;
                      SDK_ASSERT_TEXT(iFamily != FAMILY_UNKNOWN, "eFamily!=StateFamily_Unknown",
                                      "Unknown State Family to dispell...");
+                     if (iFamily == FAMILY_UNKNOWN)
+                         LogFxLoadFault("Unknown State Family to dispell... in FX '" + m_strName + "'");
                      if (iFamily != FAMILY_UNKNOWN)
                          m_iDispelMask |= 1 << iFamily;
                  });

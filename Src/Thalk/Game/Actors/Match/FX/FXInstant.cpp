@@ -2,6 +2,7 @@
 
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/Common/Format.h"
+#include "Sdk/Common/Log.h"
 #include "Thalk/DataInfo/PlayerInfo.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
@@ -122,6 +123,10 @@ void Teleport::GiveDamage(CCharacter* pCharacter)
     if (!pGrid->MoveToFreeCell(kDestination, kFrom, 1.0f))
         return;
     MoveOnGrid(*pLauncher, kDestination, kDestination, NiPoint2(kDestination.x - kFrom.x, kDestination.y - kFrom.y));
+    Sdk::CLog::Printf(GetFxLog(), "Teleport: %s (%d) from %.2f %.2f to %.2f %.2f beside %s (%d)",
+                      pLauncher->GetName().c_str(), pLauncher->GetCharacterId(), static_cast<double>(kFrom.x),
+                      static_cast<double>(kFrom.y), static_cast<double>(kDestination.x),
+                      static_cast<double>(kDestination.y), pCharacter->GetName().c_str(), pCharacter->GetCharacterId());
     pLauncher->TakeDamage(pLauncher->GetLife() * 0.5f, DAMAGE_PURE, HIT_NORMAL, nullptr, nullptr, false, false);
     pLauncher->UseMana(pLauncher->GetMana() * 0.5f);
     if (const auto* pHero = Sdk::DynamicCast<CHero>(pLauncher))

@@ -2,8 +2,10 @@
 
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/File/FileOperations.h"
 #include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
@@ -50,6 +52,11 @@ Sdk::CLog* GetFxLog()
 {
     Sdk::CGame* pGame = Sdk::GetGame();
     return pGame ? pGame->GetLog() : nullptr;
+}
+
+void LogFxLoadFault(const std::string& strText)
+{
+    Sdk::CLog::Printf(GetFxLog(), "FX load: %s", strText.c_str());
 }
 
 const char* GetFxFolder()
@@ -128,17 +135,40 @@ void FXManager::LoadFxSounds()
 
 bool FXManager::Load(Sdk::CFileSystem* pFileSystem, const std::string& strFolder)
 {
+    return LoadList(pFileSystem, strFolder, false);
+}
+
+bool FXManager::LoadCompiledIn()
+{
+    return LoadList(nullptr, GetFxFolder(), true);
+}
+
+std::unique_ptr<Sdk::CDataTree> FXManager::OpenDocument(const std::string& strPath) const
+{
+    if (m_bCompiledIn)
+        return std::unique_ptr<Sdk::CDataTree>(Sdk::OpenEmbeddedFile(strPath));
+    return LoadDocument(m_pFileSystem, strPath);
+}
+
+bool FXManager::HasDocument(const std::string& strPath) const
+{
+    return m_bCompiledIn ? Sdk::HasEmbeddedFile(strPath) : Exists(m_pFileSystem, strPath);
+}
+
+bool FXManager::LoadList(Sdk::CFileSystem* pFileSystem, const std::string& strFolder, bool bCompiledIn)
+{
     LoadFxSounds();
     m_pFileSystem = pFileSystem;
     m_strFolder = strFolder;
-    const std::unique_ptr<Sdk::CDataTree> pList = LoadDocument(pFileSystem, strFolder + FX_LIST_FILE);
+    m_bCompiledIn = bCompiledIn;
+    const std::unique_ptr<Sdk::CDataTree> pList = OpenDocument(strFolder + FX_LIST_FILE);
     m_vFXVector.clear();
     m_kFxMap.clear();
     m_vkOwnClasses.clear();
     m_uiChecksum = 0;
     if (!pList)
         return false;
-    if (const std::unique_ptr<Sdk::CDataTree> pClasses = LoadDocument(pFileSystem, strFolder + OWN_CLASSES_FILE))
+    if (const std::unique_ptr<Sdk::CDataTree> pClasses = OpenDocument(strFolder + OWN_CLASSES_FILE))
     {
         for (int i = 0; i < pClasses->GetNbChildren(); ++i)
         {
@@ -158,12 +188,14 @@ bool FXManager::Load(Sdk::CFileSystem* pFileSystem, const std::string& strFolder
         if (m_kFxMap.count(strName) != 0)
         {
             SDK_ASSERT_TEXT(false, "false", strName + " : Already loaded!");
+            LogFxLoadFault(strName + " : Already loaded!");
             continue;
         }
         std::unique_ptr<FX> pFx = CreateFx(strName);
         if (!pFx)
         {
             SDK_ASSERT_TEXT(false, "false", strName + " : Problem in initialisation");
+            LogFxLoadFault(strName + " : Problem in initialisation");
             continue;
         }
         const std::int32_t iIndex = static_cast<std::int32_t>(m_kFxMap.size());
@@ -199,7 +231,7 @@ void FXManager::ComputeChecksum()
 std::string FXManager::GetFxFilePath(const std::string& strName) const
 {
     const std::string strFlat = m_strFolder + strName + ".xml";
-    return Exists(m_pFileSystem, strFlat) ? strFlat : m_strFolder + strName + "/" + strName + ".xml";
+    return HasDocument(strFlat) ? strFlat : m_strFolder + strName + "/" + strName + ".xml";
 }
 
 std::unique_ptr<FX> FXManager::CreateFx(const std::string& strName) const
@@ -208,15 +240,21 @@ std::unique_ptr<FX> FXManager::CreateFx(const std::string& strName) const
     if (!IsPlainFxName(strName))
     {
         SDK_ASSERT_TEXT(false, "false", "FX name refused: " + strName);
+        LogFxLoadFault("FX name refused: " + strName);
         return nullptr;
     }
-    const std::unique_ptr<Sdk::CDataTree> pDocument = LoadDocument(m_pFileSystem, GetFxFilePath(strName));
+    const std::string strPath = GetFxFilePath(strName);
+    const std::unique_ptr<Sdk::CDataTree> pDocument = OpenDocument(strPath);
     if (!pDocument)
+    {
+        LogFxLoadFault("no definition file " + strPath + " for " + strName);
         return nullptr;
+    }
     auto pFx = std::make_unique<FX>(strName);
     if (pFx->Load(pDocument.get()))
         return pFx;
     SDK_ASSERT_TEXT(false, "false", "Problem in " + strName + " FX initialisation");
+    LogFxLoadFault("Problem in " + strName + " FX initialisation");
     return nullptr;
 }
 

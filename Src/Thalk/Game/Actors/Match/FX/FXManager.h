@@ -60,6 +60,10 @@ public:
     // order, then completes their data texts and computes the FX data
     // checksum; false when the list is missing. The state FX load first.
     bool Load(Sdk::CFileSystem* pFileSystem, const std::string& strFolder);
+    // The same from the data files compiled into the program, the game's only
+    // source of FX definitions: a file of the data folder on disk or in an
+    // archive changes nothing.
+    bool LoadCompiledIn();
     // "<folder><name>.xml" when that file exists, else "<folder><name>/<name>.xml".
     std::string GetFxFilePath(const std::string& strName) const;
     // One definition; null when its file is missing or its load fails.
@@ -128,6 +132,10 @@ public:
 private:
     // The sound groups of the game configuration's "Sound"/"FX" and "Sound"/"Voices".
     static void LoadFxSounds();
+    bool LoadList(Sdk::CFileSystem* pFileSystem, const std::string& strFolder, bool bCompiledIn);
+    // A document of the definitions' source, and whether it holds the path.
+    std::unique_ptr<Sdk::CDataTree> OpenDocument(const std::string& strPath) const;
+    bool HasDocument(const std::string& strPath) const;
     void ResolveDataTexts();
     void ComputeChecksum();
     // The placement rule: the target, the launcher's position or the given one.
@@ -143,6 +151,7 @@ private:
     std::vector<const FX*> m_vFXVector;
     Sdk::CFileSystem* m_pFileSystem = nullptr;
     std::string m_strFolder;
+    bool m_bCompiledIn = false;
     std::vector<std::pair<std::string, std::string>> m_vkOwnClasses;
     std::uint32_t m_uiChecksum = 0;
     IFxActorCreator* m_pCreator = nullptr;
@@ -154,6 +163,8 @@ private:
 const char* GetFxFolder();
 // The game's log, where launches, FX actors and state FX are written; null without game.
 Sdk::CLog* GetFxLog();
+// A definition the FX list loses, or a fault that refuses one: a line of the FX log.
+void LogFxLoadFault(const std::string& strText);
 // Names that build FX paths: letters, digits and "_" only.
 bool IsPlainFxName(const std::string& strName);
 // A model file name inside one folder: letters, digits, "_", "-" and ".",

@@ -21,6 +21,9 @@ constexpr std::int32_t HIT_FX = 4;
 constexpr std::int32_t WALL_VALUE = 4;
 constexpr float MIN_LENGTH = 0.000001f;
 constexpr float MODEL_BASE_HEIGHT = 0.5f;
+// The hit radius of a cast ball whose definition names no zone ("Unity" or "Map").
+constexpr float CAST_HIT_RADIUS = 0.5f;
+constexpr std::int32_t EFFECT_AREA_LARGEST_ZONE = 10;
 
 float Distance2D(const NiPoint3& a, const NiPoint3& b)
 {
@@ -60,6 +63,25 @@ void FXForwardProjectil::SetTargetInfo(const CFxProjectilInfo& kInfo)
     m_fDamageMin = kInfo.m_fDamageMin;
     m_fDamageMax = kInfo.m_fDamageMax;
     m_fSpeed = kInfo.m_fSpeed;
+    m_bAimed = true;
+}
+
+void FXForwardProjectil::AimFromDefinition(unsigned uiDt)
+{
+    m_bAimed = true;
+    const FX* pFx = GetFx();
+    if (!pFx)
+        return;
+    const NiPoint3 kFrom = GetOrigin().GetPosition();
+    const NiPoint3 kTo = GetDestination().GetPosition();
+    m_kDirection = Normalised(NiPoint2(kTo.x - kFrom.x, kTo.y - kFrom.y));
+    m_fSpeed = pFx->m_fSpeed * static_cast<float>(uiDt) * 0.001f;
+    const bool bZone = pFx->m_iEffectArea > 0 && pFx->m_iEffectArea <= EFFECT_AREA_LARGEST_ZONE;
+    m_fRadius = bZone ? static_cast<float>(pFx->m_iEffectArea) : CAST_HIT_RADIUS;
+    m_iDamageType = pFx->m_iType;
+    m_bPiercing = false;
+    m_fDamageMin = pFx->m_fDgMin;
+    m_fDamageMax = pFx->m_fDgMax;
 }
 
 void FXForwardProjectil::GetDamage(std::int32_t& iHitKind, float& fAmount) const
@@ -72,6 +94,8 @@ bool FXForwardProjectil::StepFX(const unsigned& uiDt)
 {
     if (!FXActor::StepFX(uiDt))
         return false;
+    if (!m_bAimed)
+        AimFromDefinition(uiDt);
     m_fFlightTime += static_cast<float>(uiDt) * 0.001f;
     const bool bStopped = HitCharacters();
     const bool bClear = IsPathClear();
@@ -93,6 +117,8 @@ bool FXForwardProjectil::HitCharacters()
     if (!pMatch)
         return false;
     const NiPoint3 kPosition = GetPosition();
+    // A ball leaves its caster's hands without hitting it.
+    const CCharacter* pLauncher = GetLauncher();
     bool bNewHit = false;
     for (CActorMatch::CCharacterList* pList : {&pMatch->GetHeroes(), &pMatch->GetMonsters()})
     {
@@ -100,7 +126,7 @@ bool FXForwardProjectil::HitCharacters()
         const CActorMatch::CCharacterList kMembers = *pList;
         for (CCharacter* pCharacter : kMembers)
         {
-            if (Distance2D(pCharacter->GetPosition(), kPosition) > m_fRadius ||
+            if (pCharacter == pLauncher || Distance2D(pCharacter->GetPosition(), kPosition) > m_fRadius ||
                 std::find(m_vpHit.begin(), m_vpHit.end(), pCharacter) != m_vpHit.end())
                 continue;
             std::int32_t iHitKind = HIT_FX;

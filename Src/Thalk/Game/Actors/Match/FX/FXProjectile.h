@@ -24,6 +24,10 @@ public:
     float GetFlightTime() const { return m_fFlightTime; }
 
 private:
+    // A ball cast by a character carries no flight settings: it flies from
+    // its origin towards its destination with its definition's speed (units
+    // a second), damage and damage type.
+    void AimFromDefinition(unsigned uiDt);
     // True when a new hit stops the projectile.
     bool HitCharacters();
     bool IsPathClear() const;
@@ -38,6 +42,7 @@ private:
     float m_fDamageMin = 0.0f;
     float m_fDamageMax = 0.0f;
     float m_fSpeed = 0.0f;
+    bool m_bAimed = false;
 };
 
 // Flies in an arc from its origin to its destination at 7 units a second

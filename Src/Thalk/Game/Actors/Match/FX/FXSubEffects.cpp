@@ -62,8 +62,10 @@ void FX::LoadSubFx(const Sdk::CDataTree* pRoot)
         m_kConcentrationSubFx.insert(m_kIncantationSubFx.begin(), m_kIncantationSubFx.end());
         m_kIncantationSubFx.clear();
     }
-    SDK_ASSERT_TEXT(m_kSubFxInfos.find(MAIN_SUB_FX) != m_kSubFxInfos.end(),
-                    "m_kSubFxInfos.find(\"Main\")!=m_kSubFxInfos.end()", "no main sub FX!!!!");
+    const bool bHasMain = m_kSubFxInfos.find(MAIN_SUB_FX) != m_kSubFxInfos.end();
+    SDK_ASSERT_TEXT(bHasMain, "m_kSubFxInfos.find(\"Main\")!=m_kSubFxInfos.end()", "no main sub FX!!!!");
+    if (!bHasMain)
+        LogFxLoadFault("no main sub FX in FX '" + m_strName + "'");
     BoundFollowUps();
 }
 

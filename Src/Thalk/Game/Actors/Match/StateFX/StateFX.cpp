@@ -5,6 +5,7 @@
 #include "Sdk/Common/Format.h"
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
+#include "Sdk/Data/EmbeddedFiles.h"
 #include "Sdk/File/FileOperations.h"
 #include "Sdk/File/Path.h"
 #include "Sdk/File/System.h"
@@ -457,6 +458,12 @@ bool StateFXManager::Load(Sdk::CFileSystem* pFileSystem, const std::string& strP
 {
     const std::unique_ptr<Sdk::CDataTree> pRoot(
         Sdk::CDataTreeFile::GetInstance().LoadByExtension(pFileSystem, Sdk::CPath(strPath), false, false));
+    return LoadDocument(pRoot.get());
+}
+
+bool StateFXManager::LoadCompiledIn()
+{
+    const std::unique_ptr<Sdk::CDataTree> pRoot(Sdk::OpenEmbeddedFile(GetStateFXListPath()));
     return LoadDocument(pRoot.get());
 }
 } // namespace Thalk

@@ -154,6 +154,8 @@ public:
     // Reads the list file ("Data/StateFX/StateFX.xml") through the file
     // system, from disk when none is given; false when the file is missing.
     bool Load(Sdk::CFileSystem* pFileSystem, const std::string& strPath);
+    // The list file compiled into the program, the game's only source of state FX.
+    bool LoadCompiledIn();
     // Reads the definitions of an already loaded document.
     bool LoadDocument(const Sdk::CDataTree* pRoot);
     const StateFX* GetStateFX(const std::string& strName) const;
