@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The tutorial level Tuto01 launched directly, headless: its level file makes
 # the match a game-events one with the tutorial's flags, the preparation
-# timer stays where the launch put it through three seconds of play, and the
+# is over at once (orders are taken only after it) and stays so, and the
 # level's comment and its start actions show the tutorial text with the key
 # names filled in.
 # Usage: TutorialLevel.sh <program> <project root>
@@ -14,10 +14,10 @@ within_deadline "$PROGRAM" -level_name Tuto01 -match_script Tests/Thalk/App/Data
 LOG="$WORK/out"
 # Flags in order: DisablePreparationTimer, DisableTreasureGames, DisableXPBar,
 # DisableRespawnTimer, LockPreparationTimer, LockXPBar, HideBottomUI, ModifyRespawnTime.
-for line in "MecaManager : game-events level Tuto01, flags 01101100" \
-    "MecaManager : 1 links evaluated at load over 0 mechanisms" "Match started" \
-    "Tutorial box : Walk with Q and D, then pull the switch to start the round." \
-    "Match kind 1, preparation time left 0.000000"; do
+for line in "MecaManager : game-events level Tuto01, flags 11101100" \
+    "MecaManager : 2 links evaluated at load over 3 mechanisms" "Match started" \
+    "Tutorial box : Turn the camera with Q and D. Hold the right mouse button to walk towards the pointer, then click the switch to pull it." \
+    "TIME_TO_GO" "Match kind 1, preparation time left -1.000000"; do
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
 done
 grep -qF -- '$KEY' "$LOG" && fail "a key label was left unformatted"
