@@ -20,9 +20,8 @@ import randomevents  # noqa: E402
 import skins  # noqa: E402
 import statefx  # noqa: E402
 import throwables  # noqa: E402
-import tutorials  # noqa: E402
 
-MODULES = [heroes, levels, limits, fx, statefx, tutorials, lobbylevels, skins, monsters, throwables, scenery, randomevents]
+MODULES = [heroes, levels, limits, fx, statefx, lobbylevels, skins, monsters, throwables, scenery, randomevents]
 
 
 def files():

@@ -1,6 +1,8 @@
 """The level files beside the level models: Data/3d/Level/<name>/<name>.xmd
-("LevelInfo", "GameEvents", "MecaLinks", "MecaInit") for the demo level and
-its room, the compiled-in mechanism templates and monster redirections."""
+("LevelInfo", "GameEvents", "MecaLinks", "MecaInit") for the demo level, its
+room and the first tutorial, the compiled-in mechanism templates and monster
+redirections. The tutorial's texts are labels of Data/Local; the formatted
+ones name the player's keys ("$KEYLEFT", "$KEYRIGHT")."""
 
 
 def xml(element, depth=0):
@@ -134,6 +136,39 @@ CRYPT01 = [
     ]),
 ]
 
+# Tuto01: orders are taken only once the preparation is over, so the
+# tutorial has none (both timer flags); the switch arms the finish, and the
+# hero who stands on it with the switch on wins the one round.
+TUTO01_FLAGS = ["LockPreparationTimer=1", "DisablePreparationTimer=1", "DisableTreasureGames=1", "DisableXPBar=1",
+                "LockXPBar=1"]
+
+
+def gui(label, delay="0.0"):
+    return action("GAMEACTION", "GUI", ["INFOMSG", label], delay)
+
+
+def game(words, delay="0.0"):
+    return action("GAMEACTION", "GAME", words, delay)
+
+
+TUTO01 = [
+    ("LevelInfo", [("Tutorial", [("Flag", flag) for flag in TUTO01_FLAGS]),
+                   ("Comment", [("Title", "TUTO01_TITLE"), ("Text", "TUTO01_TEXT"), ("Popup", "TUTO01_MOVE"),
+                                ("Localized", "1")])]),
+    ("GameEvents", [("OnStart", [gui("TUTO01_MOVE")]),
+                    ("OnDeath", [game(["RESPAWN", "5"]), gui("TUTO01_DEATH")])]),
+    ("MecaLinks", [
+        link(leaf("Switch", "Switch_On"), [gui("TUTO01_GO", "0.5")]),
+        link(operator("AND", leaf("Finish", "Area_In"), leaf("Switch", "Switch_On")),
+             [gui("TUTO01_DONE"), game(["WIN"], "0.5")]),
+    ]),
+    ("MecaInit", [
+        meca("SpawnTeam1", ("Team", "Team1")),
+        meca("Switch", ("State", "Switch_Off")),
+        meca("Finish", ("State", "Area_Empty")),
+    ]),
+]
+
 TEMPLATES = [
     ("Meca", [("Name", "FloorSpikes"),
               ("DefinitionArea", [("Damage", "20"), ("DamageType", "Physic"), ("Timer", "1.0")])]),
@@ -150,6 +185,7 @@ def files():
     return {
         "3d/Level/Demo_Tokyo/Demo_Tokyo.xmd": document("Level", DEMO_TOKYO),
         "3d/Level/Crypt01/Crypt01.xmd": document("Level", CRYPT01),
+        "3d/Level/Tuto01/Tuto01.xmd": document("Level", TUTO01),
         "3d/Level/LevelSkin/Common/Meca/AreaTraps_Templates.xml": document("Templates", TEMPLATES),
         "3d/Monsters/MonsterRedirect.xml": document("MonsterRedirect", MONSTER_REDIRECTS),
     }

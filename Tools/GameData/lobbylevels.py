@@ -6,7 +6,6 @@ from its model description, walls dark and floor in the skin's colour."""
 import os
 
 import levels
-import tutorials
 from GeneratedFiles import tga_bytes
 
 MODEL_FOLDER = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "ModelGen", "Levels")
@@ -28,26 +27,27 @@ def lobby_fields(name):
     return [("Type", mode), ("AdviseNumPlayer", advised), ("Difficulty", difficulty), ("Skin", skin)]
 
 
-def arena():
-    """The demo level's content with the arena's own level information."""
+def with_lobby_fields(content, name, comment=None):
+    """A level's content with the lobby's fields of the named level, and
+    another comment when one is given."""
     out = []
-    for name, content in levels.DEMO_TOKYO:
-        if name == "LevelInfo":
-            comment = [("Comment", [("Title", ""), ("Text", ""), ("Popup", ""), ("Localized", "0")])]
-            content = comment + lobby_fields("Arena_Egypt")
-        out.append((name, content))
+    for element, children in content:
+        if element == "LevelInfo":
+            children = [child for child in children if child[0] == "Tutorial"] + \
+                [comment or next(child for child in children if child[0] == "Comment")] + lobby_fields(name)
+        out.append((element, children))
     return levels.document("Level", out)
 
 
+def arena():
+    """The demo level's content with the arena's own level information."""
+    return with_lobby_fields(levels.DEMO_TOKYO, "Arena_Egypt",
+                             ("Comment", [("Title", ""), ("Text", ""), ("Popup", ""), ("Localized", "0")]))
+
+
 def solo_tutorial():
-    flags = sum((tutorials.text("Flag", flag) for flag in (
-        "LockPreparationTimer=1", "DisableTreasureGames=1", "DisableXPBar=1", "LockXPBar=1")), [])
-    info = tutorials.element("LevelInfo", tutorials.element("Tutorial", flags) + tutorials.element(
-        "Comment", tutorials.text("Title", "TUTO01_TITLE") + tutorials.text("Text", "TUTO01_TEXT")
-        + tutorials.text("Popup", "TUTO01_MOVE") + tutorials.text("Localized", 1))
-        + sum((tutorials.text(key, value) for key, value in lobby_fields("L2P_Solo")), []))
-    level = tutorials.element("Level", info + tutorials.GAME_EVENTS + tutorials.MECA_LINKS)
-    return '<?xml version="1.0"?>\n' + "\n".join(level) + "\n"
+    """The first tutorial's room and steps with the lobby's fields."""
+    return with_lobby_fields(levels.TUTO01, "L2P_Solo")
 
 
 def plan(model):

@@ -148,7 +148,8 @@ TEST_F(MatchLaunch, AnyWantedTeamButOnePlaysTeamTwo)
 }
 
 // Two heroes of a team stand on two free cells near its spawn point, taken
-// in the grid; a level without spawn points puts them near (0, 0).
+// in the grid; a level without a spawn point for their team puts them near
+// (0, 0).
 TEST_F(MatchLaunch, HeroesOfATeamTakeDifferentFreeCellsNearTheirSpawnPoint)
 {
     for (const auto& [strLevel, bSpawn] :

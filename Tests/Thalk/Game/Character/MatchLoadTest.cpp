@@ -357,7 +357,8 @@ TEST_F(MatchLoad, ATutorialLevelMakesAGameEventsMatchAndTheNextLevelDoesNot)
         EXPECT_EQ(kLinks.GetPendingActions().size(), uiQueued + 1) << "the start action, " << strLevel;
         Step(70);
         EXPECT_TRUE(kLinks.GetPendingActions().empty()) << strLevel;
-        EXPECT_EQ(m_pMatch->IsPreparationOver(), !bTutorial) << strLevel;
+        // The tutorial has no preparation: its orders are taken from the start.
+        EXPECT_TRUE(m_pMatch->IsPreparationOver()) << strLevel;
         ReleaseMatch();
     }
 }

@@ -134,6 +134,8 @@ constexpr std::int32_t SWITCH_ON = 2;
 constexpr std::int32_t SWITCH_OFF = 3;
 constexpr std::int32_t DOOR_OPEN = 6;
 constexpr std::int32_t DOOR_CLOSE = 7;
+constexpr std::int32_t AREA_IN = 9;
+constexpr std::int32_t AREA_EMPTY = 13;
 } // namespace
 
 TEST(MecaLinks, StateNamesIgnoreCaseAndAnUnknownNameIsUnknown)
@@ -569,8 +571,9 @@ TEST(MecaLinks, AMessageBoxHoldsItsListBackAndABreakEndsIt)
     EXPECT_EQ(manager.Step(), (std::vector<std::string>{"Open Door by 5"})) << "a list that runs again breaks again";
 }
 
-// The committed first tutorial: the preparation waits for the switch.
-TEST(MecaLinks, TheFirstTutorialHoldsThePreparationUntilItsSwitchIsPulled)
+// The committed first tutorial: no preparation (orders wait for its end), the
+// switch arms the finish, and standing on the finish with the switch on wins.
+TEST(MecaLinks, TheFirstTutorialIsWonOnItsFinishOnceItsSwitchIsPulled)
 {
     std::unique_ptr<Sdk::CDataTree> pLevel(Sdk::CDataTreeFile::GetInstance().Load(
         nullptr, Sdk::CPath(SKARVEL_PROJECT_DIR "/Data/3d/Level/Tuto01/Tuto01.xmd"), Sdk::FORMAT_XML, false, false));
@@ -578,11 +581,10 @@ TEST(MecaLinks, TheFirstTutorialHoldsThePreparationUntilItsSwitchIsPulled)
     Thalk::GameEventsManager::Destroy();
     Thalk::GameEventsManager& events = Thalk::GameEventsManager::GetInstance();
     EXPECT_TRUE(events.ParseLevelInfo(pLevel->GetChild("LevelInfo")));
-    EXPECT_TRUE(events.GetFlag(Thalk::GAME_EVENT_LOCK_PREPARATION_TIMER));
-    EXPECT_FALSE(events.GetFlag(Thalk::GAME_EVENT_DISABLE_PREPARATION_TIMER));
+    EXPECT_EQ(events.StepPreparationTime(30.0f, 0.05f), -1.0f) << "the preparation ends at once";
 
     CFakeManager manager;
-    manager.m_vMecas = {{"Switch", SWITCH_OFF}};
+    manager.m_vMecas = {{"Switch", SWITCH_OFF}, {"Finish", AREA_EMPTY}};
     ::Test::CCaptureLog log;
     ASSERT_TRUE(manager.m_links.ParseLinks(pLevel->GetChild("MecaLinks"), ""));
     manager.m_links.ParseGameEvents(pLevel->GetChild("GameEvents"));
@@ -593,38 +595,25 @@ TEST(MecaLinks, TheFirstTutorialHoldsThePreparationUntilItsSwitchIsPulled)
     manager.RunActionList(pOnStart, 0);
     EXPECT_EQ(manager.Step(), (std::vector<std::string>{"GUI INFOMSG TUTO01_MOVE"}));
 
-    // The game's level commands, as the game runs them.
-    const auto run = [&](const std::vector<std::string>& vstrCalls)
+    // Steps until something runs, at most two seconds of them.
+    const auto until_calls = [&]
     {
-        for (const std::string& strCall : vstrCalls)
+        for (int i = 0; i < 40; ++i)
         {
-            if (strCall.rfind("GAME SETFLAGS ", 0) == 0)
-                events.SetFlagFromText(strCall.substr(14));
+            const std::vector<std::string> vstrCalls = manager.Step();
+            if (!vstrCalls.empty())
+                return vstrCalls;
         }
+        return std::vector<std::string>{};
     };
-    float fPreparation = 30.0f;
-    for (int i = 0; i < 100; ++i)
-    {
-        run(manager.Step());
-        fPreparation = events.StepPreparationTime(fPreparation, 0.05f);
-    }
-    EXPECT_EQ(fPreparation, 30.0f) << "locked while the switch is off";
+    manager.SetMecaState("Finish", AREA_IN, 3);
+    EXPECT_TRUE(until_calls().empty()) << "the finish waits for the switch";
+    manager.SetMecaState("Finish", AREA_EMPTY, 0);
     manager.SetMecaState("Switch", SWITCH_ON, 3);
-    int iSteps = 0;
-    while (fPreparation >= 0.0f && iSteps < 100)
-    {
-        const std::vector<std::string> vstrCalls = manager.Step();
-        run(vstrCalls);
-        fPreparation = events.StepPreparationTime(fPreparation, 0.05f);
-        ++iSteps;
-        if (fPreparation < 0.0f)
-        {
-            EXPECT_EQ(vstrCalls,
-                      (std::vector<std::string>{"GAME SETFLAGS DisablePreparationTimer=1", "GUI INFOMSG TUTO01_GO"}));
-        }
-    }
-    EXPECT_EQ(iSteps, 10) << "0.5 s after the switch";
-    EXPECT_EQ(fPreparation, -1.0f);
+    EXPECT_EQ(until_calls(), (std::vector<std::string>{"GUI INFOMSG TUTO01_GO"}));
+    manager.SetMecaState("Finish", AREA_IN, 3);
+    EXPECT_EQ(until_calls(), (std::vector<std::string>{"GUI INFOMSG TUTO01_DONE"}));
+    EXPECT_EQ(until_calls(), (std::vector<std::string>{"GAME WIN"}));
     Thalk::GameEventsManager::Destroy();
 }
 

@@ -235,8 +235,8 @@ TEST(TutorialLevel, ItsSpawnPointReachesTheSwitchAndTheFinishZone)
     ASSERT_NE(spLevel, nullptr);
     Thalk::CPathFind kGrid;
     ASSERT_TRUE(kGrid.BuildGrid(spLevel));
-    const NiPoint3 kSpawn = spLevel->GetObjectByName("SpawnRed_2")->GetWorldTranslate();
-    for (const char* pcGoal : {"Switch", "FinishRed"})
+    const NiPoint3 kSpawn = spLevel->GetObjectByName("SpawnTeam1")->GetWorldTranslate();
+    for (const char* pcGoal : {"Switch", "Finish"})
     {
         const NiPoint3 kGoalPoint = spLevel->GetObjectByName(pcGoal)->GetWorldTranslate();
         std::vector<NiPoint2> vkPath;
