@@ -171,9 +171,10 @@ FXS = [
        Incantation=0.6, Dg=dg(15, 20), StateFXList=states(3, 3, "Stun"), SubFXs=main("TrailBolt.nif")),
     # A bolt that flies straight on through whoever stands in its way.
     fx("ArcaneOrb", Competence="Wizard", LaunchType="Area", Mana=18, Duration=2, CoolDown=7, Range=10,
-       Incantation=0.4, Speed=0.5, Target="All", Dg=dg(12, 18), SubFXs=main("Projectil.nif")),
-    fx("Summon_Gunter", Competence="Wizard", Category="Invocation", LaunchType="Area", Type="Pure", Mana=35,
-       CoolDown=40, Range=5, Incantation=1.0, Target="All", SummonedMonster="Gunter_Melee",
+       Incantation=0.4, Speed=5, Target="All", Dg=dg(12, 18), SubFXs=main("Projectil.nif")),
+    # Summoned within two units of its caster, as the Vegas one.
+    fx("Summon_Gunter", Competence="Wizard", Category="Invocation", LaunchType="Activable", EffectArea="Z2",
+       Type="Pure", Mana=35, CoolDown=40, Incantation=1.0, Target="Me", SummonedMonster="Gunter_Melee",
        SummonList="<Summon><Type>Monster</Type><Name>Gunter_Melee</Name><Proba>2</Proba></Summon>",
        SubFXs=main()),
     # Thief

@@ -84,12 +84,18 @@ on_point() { echo "$1 $2 order 7 f:$3 f:$4 $(fx_index "$5")"; }
 cast_run Wizard "$(buy 0 ArcaneOrb)
 $(buy 2 BrouillardEpais)
 $(buy 3 Cercledefeu)
-$(on_point 400 0 6.5 12.5 ArcaneOrb)
+$(on_point 400 0 4 3 ArcaneOrb)
 $(on_point 420 2 6.5 12.5 BrouillardEpais)
-$(on_point 440 3 6.5 12.5 Cercledefeu)"
-# The orb flies on into the Thief, whose hit is drawn.
+$(on_point 440 3 6.5 12.5 Cercledefeu)
+$(buy 1 Summon_Gunter)
+460 1 order 4 $(fx_index Summon_Gunter)"
+# The orb, cast from 4, 6 towards 4, 3, flies into the friend who stands at
+# 4, 5 (it spares only its caster), whose hit is drawn; the summoner calls
+# its Gunter beside itself.
 expect Wizard "BuySlot Wizard (0) : ArcaneOrb in slot 0, 0 points left" "FX ArcaneOrb launched by Wizard" \
-    "(FXForwardProjectil::GetDamage)" "FX BrouillardEpais launched by Wizard" "FX Cercledefeu launched by Wizard"
+    "(FXForwardProjectil::GetDamage)" "FX BrouillardEpais launched by Wizard" "FX Cercledefeu launched by Wizard" \
+    "BuySlot Wizard (1) : Summon_Gunter in slot 0, 0 points left" "FX Summon_Gunter launched by Wizard at phase 1 on Wizard" \
+    "Monster Gunter_Melee (2) at"
 
 # The surgery on a friend rolls and launches its success or its failure;
 # the passive works from its purchase on, every step.
