@@ -7,6 +7,9 @@
 #include <CEGUI/PropertySet.h>
 #include <CEGUI/String.h>
 
+#include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace Sdk
@@ -189,7 +192,17 @@ bool ResolveGuiEventName(CEGUI::Window& window, const std::string& strName, CEGU
             return true;
         }
     }
-    SDK_WARNING("GUI: unknown event \"%s\"", strName.c_str());
+    // Every window a screen registers asks for the same events: tell each
+    // name once for each kind of window, not once for each window.
+    static std::mutex s_kWarnedMutex;
+    static std::set<std::pair<std::string, std::string>> s_kWarned;
+    bool bFirst = false;
+    {
+        const std::lock_guard<std::mutex> kLock(s_kWarnedMutex);
+        bFirst = s_kWarned.emplace(window.getType().c_str(), strName).second;
+    }
+    if (bFirst)
+        SDK_WARNING("GUI: unknown event \"%s\" on %s windows", strName.c_str(), window.getType().c_str());
     return false;
 }
 

@@ -21,8 +21,9 @@ namespace Sdk
 std::string ToGuiImageName(const std::string& strName);
 
 // The event name to subscribe to on this window: renamed events are mapped;
-// false (and a warning) when windows of its kind fire no such event, since
-// CEGUI would create a dead event for an unknown name.
+// false (and a warning, the first time for that name and kind of window)
+// when windows of its kind fire no such event, since CEGUI would create a
+// dead event for an unknown name.
 bool ResolveGuiEventName(CEGUI::Window& window, const std::string& strName, CEGUI::String& strResolved);
 
 // The property name the library knows for an older property name.

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace
 {
 struct CImageCase
@@ -91,6 +95,29 @@ TEST_F(GuiNamesTest, EventNamesAreMappedAndUnknownOnesRefused)
             EXPECT_TRUE(m_output.Contains("unknown event")) << c.szName;
         }
     }
+}
+
+// A screen registers the same events on all its windows: an event that a
+// kind of window does not fire is told once for that kind.
+TEST_F(GuiNamesTest, AnUnknownEventIsToldOnceForEachKindOfWindow)
+{
+    CEGUI::String strResolved;
+    m_output.Clear();
+    for (int i = 0; i < 3; ++i)
+    {
+        CEGUI::Window* pWindow = Make("DefaultWindow", ("Plain" + std::to_string(i)).c_str());
+        EXPECT_FALSE(Sdk::ResolveGuiEventName(*pWindow, "DropListRemoved", strResolved));
+    }
+    const auto told = [&](const std::string& strPart)
+    {
+        const std::vector<std::string> texts = m_output.Texts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const std::string& strText) { return strText.find(strPart) != std::string::npos; });
+    };
+    EXPECT_EQ(told("unknown event \"DropListRemoved\" on DefaultWindow windows"), 1);
+    CEGUI::Window* pButton = Make("CEGUI/PushButton", "Pushed");
+    EXPECT_FALSE(Sdk::ResolveGuiEventName(*pButton, "DropListRemoved", strResolved));
+    EXPECT_EQ(told("unknown event \"DropListRemoved\""), 2);
 }
 
 TEST_F(GuiNamesTest, OlderPropertyNamesSetTheCurrentProperties)
