@@ -24,9 +24,15 @@ ORDER = ["Category", "LaunchType", "EffectArea", "Type", "Speed", "Mana", "Durat
 FOLDERS = {"Fireball", "ChestLove"}
 
 
+# The model of an FX's main piece is its own, named after it
+# (Tools/ModelGen/GameModels.txt draws each in its kind and element), but
+# where the name is taken by a trap's model.
+OWN_MODELS = {"Mine": "MineLay.nif", "Totem": "TotemLay.nif"}
+
+
 def fx(name, **values):
     # The zones choose whom they hit by AffectedTarget: the FX's own Target unless it says otherwise.
-    merged = {**BASE, "Logo": name, "SubFXs": main(), **values}
+    merged = {**BASE, "Logo": name, "SubFXs": main(OWN_MODELS.get(name, name + ".nif")), **values}
     merged.setdefault("AffectedTarget", merged["Target"])
     return name, merged
 
@@ -73,7 +79,7 @@ FXS = [
        StateFXList=states(5, 5, "Haste")),
     # The strike leaves its model a second and follows with a puff of smoke.
     fx("Ambush", Competence="Thief", Type="Physic", Ultime=1, Mana=12, Duration=1, CoolDown=6, Range=1, UseLauncherAttribute=1,
-       Dg=dg(15, 20), SubFXs=sub(("Main", "FxEmpty.nif", "Concentration", "<Next>Smoke</Next>"),
+       Dg=dg(15, 20), SubFXs=sub(("Main", "Ambush.nif", "Concentration", "<Next>Smoke</Next>"),
                                  ("Smoke", "Death_Pouf.nif", "Unknown", ""))),
     # Executioner
     fx("Stomp", Competence="Executioner", Category="Alteration", Type="Physic", EffectArea="Z2", Mana=15,
@@ -95,8 +101,8 @@ FXS = [
     fx("ManaShield", Category="Benediction", LaunchType="ActivableOnOff", Type="Pure", Mana=5, Target="Me",
        ManaCostDuringActivation=2),
     # Level mechanisms: the level trap's projectile and the cow cannon's shot.
-    fx("TrapFire", Type="Magic", Speed=8, Range=12, Target="All", Dg=dg(10, 15), SubFXs=main("Projectil.nif")),
-    fx("FXProjectilCow", Type="Physic", Speed=6, Target="All", Dg=dg(20, 30), SubFXs=main("Projectil.nif")),
+    fx("TrapFire", Type="Magic", Speed=8, Range=12, Target="All", Dg=dg(10, 15)),
+    fx("FXProjectilCow", Type="Physic", Speed=6, Target="All", Dg=dg(20, 30)),
     # Traps: the mine and the totem lay their trap ("SkinTrap", its model
     # "FXFile") where they are cast; the trap launches the "Competence" FX.
     fx("Mine", Category="Special", LaunchType="Area", Type="Pure", Mana=10, CoolDown=8, Range=4, Target="All",
@@ -113,91 +119,85 @@ FXS = [
     fx("Confiotte_Projectil", Type="Magic", Speed=8, Range=6, Dg=dg(4, 7)),
     # The fifth competence of the Wizard and the Executioner.
     fx("ChuteDetoile", Competence="Wizard", Category="Degat", Mana=25, CoolDown=12, Range=8, Incantation=0.8,
-       Dg=dg(20, 30), SubFXs=main("Projectil.nif")),
+       Dg=dg(20, 30)),
     # The Thief's fifth competence is the "Mine" (CLASS_EXTRAS); its trick stays an FX of the list.
     fx("Fourberie", Competence="Thief", Category="Augmentation", Type="Pure", Mana=10, CoolDown=10, Target="Me",
        StateFXList=states(6, 6, "Backstab")),
     fx("CoupDeBoule", Competence="Executioner", Type="Physic", Mana=10, CoolDown=6, Range=1, Dg=dg(12, 18),
        StateFXList=states(1, 1, "Stun")),
     # One FX of each FX actor class of the match's class table.
-    fx("MagicStar", Competence="Wizard", CoolDown=2, Incantation=0.3, Speed=12, Range=8, Mana=5, Dg=dg(6, 9), SubFXs=sub(("Main", "TrailBolt.nif", "Concentration",
+    fx("MagicStar", Competence="Wizard", CoolDown=2, Incantation=0.3, Speed=12, Range=8, Mana=5, Dg=dg(6, 9), SubFXs=sub(("Main", "MagicStar.nif", "Concentration",
                                                                       "<Next>End</Next>"),
                                                                      ("End", "Death_Pouf.nif", "Unknown", ""))),
     # The ball rolls its range: 10 units at 8 a second.
-    fx("Rock_Ball", Type="Physic", Speed=8, Duration=1.25, Range=10, Target="All", Dg=dg(10, 16), SubFXs=main()),
+    fx("Rock_Ball", Type="Physic", Speed=8, Duration=1.25, Range=10, Target="All", Dg=dg(10, 16)),
     fx("FortAlamo", Competence="Executioner", Category="Benediction", LaunchType="Area", EffectArea="Z3", Type="Pure", Mana=20, CoolDown=20,
-       Range=6, Target="Friends", StateFXList=states(8, 8, "Fortitude"), SubFXs=main()),
+       Range=6, Target="Friends", StateFXList=states(8, 8, "Fortitude")),
     fx("Item_MineSlow", Category="Reduction", LaunchType="Area", Type="Pure", Range=4, Target="Ennemies",
-       StateFXList=states(4, 4, "Slow"), SubFXs=main()),
+       StateFXList=states(4, 4, "Slow")),
     fx("BrouillardEpais", Competence="Wizard", Category="Malediction", LaunchType="Area", EffectArea="Z3", Type="Pure",
-       Duration=6, Mana=20, CoolDown=14, Incantation=0.5, Range=8, DgTimer=1, StateFXList=states(2, 2, "Silence"), SubFXs=main()),
+       Duration=6, Mana=20, CoolDown=14, Incantation=0.5, Range=8, DgTimer=1, StateFXList=states(2, 2, "Silence")),
     fx("Drain_Infernal", Competence="Wizard", Category="Degat", Mana=10, CoolDown=8, Duration=3, Range=6, DgTimer=0.5, Dg=dg(2, 3),
        LifeStealFromLife=0.5, SubFXs=main("Beam.nif")),
     fx("TaMereElleadelaBarbe", Competence="Executioner", Category="Malediction", CoolDown=10, EffectArea="Z2", Type="Pure", Mana=15, Range=5,
-       StateFXList=states(3, 3, "Terror"), SubFXs=main()),
+       StateFXList=states(3, 3, "Terror")),
     fx("CommeUnRock", Competence="Executioner", Category="Augmentation", LaunchType="Passive", Type="Pure", Target="Me",
-       StateFXList=states(0, 0, "Fortitude"), SubFXs=main()),
-    fx("HopCpourmoi", Competence="Thief", Category="Special", Type="Pure", Mana=10, CoolDown=15, Range=1, Target="Ennemies", SubFXs=main()),
+       StateFXList=states(0, 0, "Fortitude")),
+    fx("HopCpourmoi", Competence="Thief", Category="Special", Type="Pure", Mana=10, CoolDown=15, Range=1, Target="Ennemies"),
     fx("Jsuisplusla_Jsuisla", Competence="Thief", Category="Special", LaunchType="Area", Type="Pure", Mana=15,
        CoolDown=12, Range=10,
-       Target="All", SubFXs=main()),
+       Target="All"),
     fx("Cercledefeu", Competence="Wizard", Category="Degat", LaunchType="Area", EffectArea="Z2", Mana=25,
        CoolDown=18, Incantation=0.6, Duration=5, Range=6,
-       DgTimer=1, Dg=dg(4, 6), SubFXs=main()),
+       DgTimer=1, Dg=dg(4, 6)),
     fx("Sautdansletas", Competence="Executioner", Category="Degat", LaunchType="Area", Type="Physic", Mana=20,
-       CoolDown=18, Range=7, SubFXs=main()),
-    fx("Sautdansletas_Result", Category="Degat", LaunchType="Area", EffectArea="Z2", Type="Physic", Dg=dg(10, 15),
-       SubFXs=main("Death_Pouf.nif")),
+       CoolDown=18, Range=7),
+    fx("Sautdansletas_Result", Category="Degat", LaunchType="Area", EffectArea="Z2", Type="Physic", Dg=dg(10, 15)),
     fx("ChirurgieAveugle", Competence="Thief", Category="Soin", Type="Pure", Mana=10, CoolDown=8, Range=5, Target="Friends",
        Random="<Proba>30</Proba><Success>ChirurgieAveugle_1</Success><Failure>ChirurgieAveugle_2</Failure>",
-       DataShow="<Data>Random</Data><FX><Success>DgMax</Success></FX><FX><Failure>DgMax</Failure></FX>",
-       SubFXs=main()),
+       DataShow="<Data>Random</Data><FX><Success>DgMax</Success></FX><FX><Failure>DgMax</Failure></FX>"),
     fx("ChirurgieAveugle_1", Category="Soin", Type="Pure", Target="Friends", Dg=dg(-30, -20),
-       DataShow="<Data>DgMax</Data>", SubFXs=main()),
+       DataShow="<Data>DgMax</Data>"),
     fx("ChirurgieAveugle_2", Category="Degat", Type="Pure", Target="Friends", Dg=dg(5, 10),
-       DataShow="<Data>DgMax</Data>", SubFXs=main()),
+       DataShow="<Data>DgMax</Data>"),
     # Summoned within two units of its caster.
     fx("Summon_Vegas", Category="Invocation", LaunchType="Activable", EffectArea="Z2", Type="Pure", Mana=30,
        CoolDown=30, Target="Me", SummonedMonster="BigDaddy",
-       SummonList="<Summon><Type>Monster</Type><Name>BigDaddy</Name><Proba>3</Proba></Summon>",
-       SubFXs=main()),
+       SummonList="<Summon><Type>Monster</Type><Name>BigDaddy</Name><Proba>3</Proba></Summon>"),
     fx("ChestLove", Category="Special", Type="Pure", Target="All", SubFXs=main("ChestLove.nif")),
     # The rest of each class's competences, so that every school of the spell
     # shop is full: thirteen a class, the last of each school its ultimate.
     # Wizard
     fx("LimitationDeVitesse", Competence="Wizard", Category="Reduction", Ultime=1, Mana=28, CoolDown=25, Range=8,
-       Incantation=0.6, Dg=dg(15, 22), StateFXList=states(8, 8, "Slow"), SubFXs=main("TrailBolt.nif")),
+       Incantation=0.6, Dg=dg(15, 22), StateFXList=states(8, 8, "Slow")),
     fx("Halte", Competence="Wizard", Category="Alteration", Ultime=1, Mana=30, CoolDown=25, Range=8,
-       Incantation=0.6, Dg=dg(15, 20), StateFXList=states(3, 3, "Stun"), SubFXs=main("TrailBolt.nif")),
+       Incantation=0.6, Dg=dg(15, 20), StateFXList=states(3, 3, "Stun")),
     # A bolt that flies straight on through whoever stands in its way.
     fx("ArcaneOrb", Competence="Wizard", LaunchType="Area", Mana=18, Duration=2, CoolDown=7, Range=10,
-       Incantation=0.4, Speed=5, Target="All", Dg=dg(12, 18), SubFXs=main("Projectil.nif")),
+       Incantation=0.4, Speed=5, Target="All", Dg=dg(12, 18)),
     # Summoned within two units of its caster, as the Vegas one.
     fx("Summon_Gunter", Competence="Wizard", Category="Invocation", LaunchType="Activable", EffectArea="Z2",
        Type="Pure", Mana=35, CoolDown=40, Incantation=1.0, Target="Me", SummonedMonster="Gunter_Melee",
-       SummonList="<Summon><Type>Monster</Type><Name>Gunter_Melee</Name><Proba>2</Proba></Summon>",
-       SubFXs=main()),
+       SummonList="<Summon><Type>Monster</Type><Name>Gunter_Melee</Name><Proba>2</Proba></Summon>"),
     # Thief
     fx("Lancer_de_Couteau", Competence="Thief", Type="Physic", Ultime=1, Mana=20, CoolDown=20, Range=8,
-       UseLauncherAttribute=1, Dg=dg(25, 35), SubFXs=main("TrailBolt.nif")),
+       UseLauncherAttribute=1, Dg=dg(25, 35)),
     fx("VosPapiers", Competence="Thief", Category="Malediction", LaunchType="Area", EffectArea="Z3", Type="Pure",
-       Ultime=1, Mana=25, Duration=6, CoolDown=25, Range=6, DgTimer=1, StateFXList=states(3, 3, "Poison"),
-       SubFXs=main()),
+       Ultime=1, Mana=25, Duration=6, CoolDown=25, Range=6, DgTimer=1, StateFXList=states(3, 3, "Poison")),
     fx("PrecisPointuAffute", Competence="Thief", Category="Augmentation", LaunchType="Passive", Type="Pure",
-       Target="Me", StateFXList=states(0, 0, "Precision"), SubFXs=main()),
+       Target="Me", StateFXList=states(0, 0, "Precision")),
     fx("JmeDonneLeSpeed", Competence="Thief", Category="Augmentation", Type="Pure", Mana=12, CoolDown=14,
-       Target="Me", StateFXList=states(6, 6, "Haste", "Evasion"), SubFXs=main()),
+       Target="Me", StateFXList=states(6, 6, "Haste", "Evasion")),
     # Executioner
     fx("360DeMammouth", Competence="Executioner", LaunchType="Area", EffectArea="Z2", Type="Physic", Mana=12,
-       CoolDown=7, Incantation=0.4, SpawnFXZoneOn="Launcher", UseLauncherAttribute=1, Dg=dg(12, 18),
-       SubFXs=main()),
+       CoolDown=7, Incantation=0.4, SpawnFXZoneOn="Launcher", UseLauncherAttribute=1, Dg=dg(12, 18)),
     fx("Fissure", Competence="Executioner", Category="Alteration", Type="Physic", Ultime=1, Mana=25, CoolDown=25,
-       Range=5, Incantation=0.6, Dg=dg(20, 28), StateFXList=states(2, 2, "Stun"), SubFXs=main("Death_Pouf.nif")),
+       Range=5, Incantation=0.6, Dg=dg(20, 28), StateFXList=states(2, 2, "Stun")),
     fx("MaledictionduSang", Competence="Executioner", Category="Malediction", Ultime=1, Mana=25, CoolDown=30,
-       Range=6, Incantation=0.6, Dg=dg(10, 14), StateFXList=states(8, 8, "Bleeding"), SubFXs=main("TrailBolt.nif")),
+       Range=6, Incantation=0.6, Dg=dg(10, 14), StateFXList=states(8, 8, "Bleeding")),
     # A chain that holds an enemy back while it lasts.
     fx("DefenseurCentral", Competence="Executioner", Category="Reduction", Type="Physic", Mana=15, Duration=4,
-       CoolDown=14, Range=5, DgTimer=1, Dg=dg(3, 5), StateFXList=states(2, 2, "Slow"), SubFXs=main()),
+       CoolDown=14, Range=5, DgTimer=1, Dg=dg(3, 5), StateFXList=states(2, 2, "Slow")),
 ]
 
 # The actor class of the main piece of each FX whose name the match's class

@@ -2,9 +2,10 @@
 floor and wall textures of the
 levels ("Textures" of each level's folder) and of the level skins, which the
 rooms read ("LevelSkin/<skin>/Textures"), and the colours of the selection,
-highlight, team and click rings under "Cursors/Textures", and the plain colours of the weapons, the treasure chest
-and the monster. The models
-themselves are written by Tools/ModelGen."""
+highlight, team and click rings under "Cursors/Textures", and the plain colours of the weapons, the treasure chest,
+the bomb and the traps' models; the monsters' bodies in two tones of their colour and the crates' planks. Each
+texture lies where the renderer looks for its model's: beside the model or in the "Textures" folder beside it. The
+models themselves are written by Tools/ModelGen."""
 
 from GeneratedFiles import tga_bytes
 
@@ -29,6 +30,28 @@ def tile(tones, joint=None, size=8):
             row.append((r, g, b, 255))
         rows.append(row)
     return tga_bytes(rows)
+
+
+# The monsters' body colours (textures "<name>.tga" beside their models),
+# none of them the missing-texture magenta.
+MONSTER_COLOURS = {
+    "BigDaddy": (120, 100, 80),
+    "GrandMa": (200, 180, 210),
+    "Gunter_Melee": (90, 140, 60),
+    "Gunter_Wizard": (60, 120, 150),
+    "Franky": (70, 150, 110),
+    "Dracula": (60, 40, 70),
+}
+# A crate's planks: light wood with darker joints, and a darker board across.
+PLANKS = ((185, 140, 80), (165, 122, 68))
+PLANK_JOINT = (95, 65, 35)
+
+
+def banded(colour, size=8):
+    """A body of the colour: the upper half lighter than the lower, as the
+    model's texture bands (torso and head above, legs and arms below)."""
+    light = tuple(min(255, c + 30) for c in colour)
+    return tga_bytes([[(*(light if y < size // 2 else colour), 255)] * size for y in range(size)])
 
 
 def flat(colour):
@@ -86,7 +109,12 @@ def files():
     for hero in ["Wizard", "Thief", "Executioner"]:
         out[f"3d/Weapons/{hero}/Textures/sword.tga"] = flat((170, 175, 185))
     out["3d/Skin/Treasure/Textures/box.tga"] = flat((220, 180, 40))
-    out["3d/Monsters/BigDaddy/BigDaddy.tga"] = flat((120, 100, 80))
+    for monster, colour in MONSTER_COLOURS.items():
+        out[f"3d/Monsters/{monster}/{monster}.tga"] = banded(colour) if monster != "BigDaddy" else flat(colour)
+    out["3d/Skin/Cases/Textures/box.tga"] = tile(PLANKS, PLANK_JOINT)
+    out["3d/Skin/Bomb/Textures/box.tga"] = flat((50, 50, 60))
+    # The mine and the totem the traps lay.
+    out["FX/Reservoir_FX/Textures/box.tga"] = flat((110, 110, 120))
     for name, colour in RING_COLOURS.items():
         out[f"Cursors/Textures/{name}.tga"] = flat(colour)
     return out

@@ -1,6 +1,7 @@
 """The state FX definitions, Data/StateFX/StateFX.xml: one "StateFX" element
 each, with its duration range, family, optional terror, treasure and cooldown
-flags, and its "StateList" of alterations (periodic damage, attribute bonus,
+flags, its model (a shell of its element's colour around the character it
+alters), and its "StateList" of alterations (periodic damage, attribute bonus,
 curse, side attack, or a specific state alone)."""
 
 
@@ -66,6 +67,8 @@ def files():
         lines.append(f"        <StateFamily>{family}</StateFamily>")
         for key, value in extra.items():
             lines.append(f"        <{key}>{value}</{key}>")
+        # Its shell, Tools/ModelGen/GameModels.txt's "StateFX/<name>.nif".
+        lines.append(f"        <FXFile>{name}.nif</FXFile>")
         lines.append("        <FXPosition><Position>Body</Position></FXPosition>")
         lines.append("        <StateList>")
         lines += [f"            <State>{alteration}</State>" for alteration in alterations]

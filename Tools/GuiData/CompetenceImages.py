@@ -7,11 +7,13 @@ colour with a frame of its school's colour and a sign of how the spell acts
 (bolt, zone, lasting zone, chain, summon, chance, self, passive, strike) in
 the colour of its category. Written by MakeGuiData.py through files()."""
 import math
+import re
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "GameData"))
 import fx  # noqa: E402
+import fxlooks  # noqa: E402
 import heroes  # noqa: E402
 
 import GuiXml
@@ -36,22 +38,32 @@ def definition(name):
     raise KeyError(name)
 
 
+# The kind of each FX model of the model description, by file name.
+MODEL_KINDS = {os.path.basename(model): kind for model, kind, _ in fxlooks.models()}
+
+
+def main_kind(values):
+    """The kind of the model of the FX's main piece (a projectile, a beam...)."""
+    found = re.search(r"<Name>Main</Name><File>([^<]*)</File>", values["SubFXs"])
+    return MODEL_KINDS.get(found.group(1)) if found else None
+
+
 def sign(values):
     """How the spell acts, read from its definition as the game reads it."""
-    model = values["SubFXs"]
+    kind = main_kind(values)
     if values.get("Category") == "Invocation":
         return "summon"
     if values.get("LaunchType") == "Passive":
         return "passive"
     if "Random" in values:
         return "chance"
-    if "Beam.nif" in model or (values.get("DgTimer") and values.get("EffectArea", "Unity") == "Unity"):
+    if kind == "beam" or (values.get("DgTimer") and values.get("EffectArea", "Unity") == "Unity"):
         return "chain"
     if values.get("EffectArea", "Unity") != "Unity":
         return "lasting" if values.get("Duration", 0) else "zone"
     if values.get("Target") == "Me":
         return "self"
-    if values.get("Speed", 0) or "TrailBolt.nif" in model or "Projectil.nif" in model or "Fireball.nif" in model:
+    if values.get("Speed", 0) or kind == "projectile":
         return "bolt"
     return "strike"
 

@@ -7,6 +7,7 @@
 #include "Platform/Gamebryo/NiStream.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -197,18 +198,105 @@ NiNodePtr MakePart(const std::string& strName, const std::string& strBone, float
     return spRoot;
 }
 
-NiNodePtr MakeFxModel(const std::string& strName, float fHalfSize, float fHeight, const std::string& strTexture,
-                      const std::string& strExtraName, const std::string& strExtraText)
+bool ParseFxKind(const std::string& strName, EFxKind& eKind)
+{
+    static const std::pair<const char*, EFxKind> s_akKinds[] = {{"projectile", EFxKind::Projectile},
+                                                                {"beam", EFxKind::Beam},
+                                                                {"zone", EFxKind::Zone},
+                                                                {"aura", EFxKind::Aura},
+                                                                {"burst", EFxKind::Burst}};
+    for (const auto& kKind : s_akKinds)
+        if (strName == kKind.first)
+        {
+            eKind = kKind.second;
+            return true;
+        }
+    return false;
+}
+
+namespace
+{
+// A surface of revolution around the z axis through the rings (radius,
+// height, v), u going once around.
+NiTriShapePtr MakeRevolution(const std::string& strName, const std::vector<std::array<float, 3>>& vkRings)
+{
+    constexpr unsigned int SEGMENTS = 16;
+    std::vector<NiPoint3> vkVertices, vkNormals;
+    std::vector<NiPoint2> vkUVs;
+    std::vector<NiTriShapeData::Triangle> vTriangles;
+    for (size_t r = 0; r < vkRings.size(); ++r)
+        for (unsigned int i = 0; i <= SEGMENTS; ++i)
+        {
+            const float fAngle = 6.2831853f * static_cast<float>(i) / static_cast<float>(SEGMENTS);
+            const float fRadius = vkRings[r][0];
+            vkVertices.push_back({fRadius * std::cos(fAngle), fRadius * std::sin(fAngle), vkRings[r][1]});
+            NiPoint3 kNormal(std::cos(fAngle), std::sin(fAngle), 0.0f);
+            vkNormals.push_back(kNormal);
+            vkUVs.push_back({static_cast<float>(i) / static_cast<float>(SEGMENTS), vkRings[r][2]});
+            if (r == 0 || i == 0)
+                continue;
+            const uint16_t usBelow = static_cast<uint16_t>((r - 1) * (SEGMENTS + 1) + i - 1);
+            const uint16_t usAbove = static_cast<uint16_t>(r * (SEGMENTS + 1) + i - 1);
+            vTriangles.push_back({usBelow, static_cast<uint16_t>(usBelow + 1), static_cast<uint16_t>(usAbove + 1)});
+            vTriangles.push_back({usBelow, static_cast<uint16_t>(usAbove + 1), usAbove});
+        }
+    NiTriShapeDataPtr spData = new NiTriShapeData;
+    spData->SetData(std::move(vkVertices), std::move(vkNormals), {}, {std::move(vkUVs)});
+    spData->SetTriangles(std::move(vTriangles));
+    spData->ComputeBound();
+    NiTriShapePtr spShape = new NiTriShape(spData);
+    spShape->SetName(strName);
+    return spShape;
+}
+
+NiTriShapePtr MakeFxShape(const std::string& strName, EFxKind eKind, float fSize, float fHeight)
+{
+    std::vector<std::array<float, 3>> vkRings;
+    switch (eKind)
+    {
+    case EFxKind::Beam:
+        return MakeBoxShape(strName, {fSize, fSize, fSize}, {0.0f, 0.0f, fHeight});
+    case EFxKind::Zone:
+        // Just above the ground, v from the centre (0) to the rim (1).
+        vkRings = {{0.0f, fHeight + 0.03f, 0.0f}, {fSize, fHeight + 0.03f, 1.0f}};
+        break;
+    case EFxKind::Aura:
+        // v from the foot (0) to the top (1) of the shell.
+        vkRings = {{fSize, fHeight - 0.5f, 0.0f}, {fSize, fHeight + 0.5f, 1.0f}};
+        break;
+    case EFxKind::Projectile:
+    case EFxKind::Burst:
+        // A ball, v from the top (0) to the bottom (1).
+        for (unsigned int j = 0; j <= 8; ++j)
+        {
+            const float fPolar = 3.14159265f * static_cast<float>(j) / 8.0f;
+            vkRings.push_back({fSize * std::sin(fPolar), fHeight + fSize * std::cos(fPolar), j / 8.0f});
+        }
+        break;
+    }
+    return MakeRevolution(strName, vkRings);
+}
+} // namespace
+
+NiNodePtr MakeFxModel(const std::string& strName, EFxKind eKind, float fSize, float fHeight,
+                      const std::string& strTexture, const std::string& strExtraName, const std::string& strExtraText)
 {
     NiNodePtr spRoot = MakeNode(strName, NiPoint3::ZERO);
-    NiTriShapePtr spShape = MakeBoxShape(strName + "Mesh", {fHalfSize, fHalfSize, fHalfSize}, {0.0f, 0.0f, fHeight});
+    NiTriShapePtr spShape = MakeFxShape(strName + "Mesh", eKind, fSize, fHeight);
     AddMaterial(spShape, strTexture);
+    NiAlphaPropertyPtr spAlpha = new NiAlphaProperty;
+    spAlpha->SetAlphaBlending(true);
+    spAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    spAlpha->SetDestBlendMode(eKind == EFxKind::Burst ? NiAlphaProperty::ALPHA_ONE
+                                                      : NiAlphaProperty::ALPHA_INVSRCALPHA);
+    spShape->AttachProperty(spAlpha);
     // A beam is configured on its shape, a trail on the node above the pieces it follows.
     if (strExtraName == "link")
         spShape->AddExtraData("link", new NiStringExtraData(strExtraText));
     else if (strExtraName == "trail")
         spRoot->AddExtraData("trail", new NiStringExtraData(strExtraText));
     spRoot->AttachChild(spShape);
+    SetShaderOnTree(spRoot, "FxMaterial");
     return spRoot;
 }
 
@@ -906,20 +994,27 @@ bool RunDescription(const std::string& strText, const std::string& strOutputFold
         }
         else if (strKind == "fx")
         {
-            // An FX model: a box at a height, with an optional "trail" or
-            // "link" text (a data tree, the rest of the line).
-            float fHalf = 0.1f;
+            // An FX model of a kind, with an optional "trail" or "link"
+            // text (a data tree, the rest of the line).
+            std::string strKindName;
+            float fSize = 0.1f;
             float fHeight = 0.0f;
             std::string strTexture;
             std::string strExtraName;
             std::string strExtraText;
-            kWords >> fHalf >> fHeight >> strTexture >> strExtraName;
+            kWords >> strKindName >> fSize >> fHeight >> strTexture >> strExtraName;
             std::getline(kWords >> std::ws, strExtraText);
-            bWritten = WriteNif(strOutputFolder + strFile,
-                                {MakeFxModel(std::filesystem::path(strFile).stem().string(), fHalf, fHeight,
-                                             strTexture.empty() ? "box.tga" : strTexture, strExtraName, strExtraText)
-                                     .Get()},
-                                &strWriteError);
+            EFxKind eKind = EFxKind::Burst;
+            if (!ParseFxKind(strKindName, eKind) || !(fSize > 0.0f) || !std::isfinite(fSize) ||
+                !std::isfinite(fHeight) || strTexture.empty())
+                strWriteError = "expected \"fx <file> <projectile|beam|zone|aura|burst> <size above 0> <height> "
+                                "<texture> [link|trail <text>]\"";
+            else
+                bWritten = WriteNif(strOutputFolder + strFile,
+                                    {MakeFxModel(std::filesystem::path(strFile).stem().string(), eKind, fSize, fHeight,
+                                                 strTexture, strExtraName, strExtraText)
+                                         .Get()},
+                                    &strWriteError);
         }
         else if (strKind == "ring")
         {

@@ -39,10 +39,27 @@ NiNodePtr MakeBox(const std::string& strName, float fHalfSize, const std::string
 NiNodePtr MakeFloor(const std::string& strName, float fSize, unsigned int uiCells, const std::string& strUserProps);
 // A weapon: a root named so holding a long box, the blade.
 NiNodePtr MakeWeapon(const std::string& strName);
-// An FX model: a box at a height, its "link" text on its shape or its
-// "trail" text on its root (none for another extra name).
-NiNodePtr MakeFxModel(const std::string& strName, float fHalfSize, float fHeight, const std::string& strTexture,
-                      const std::string& strExtraName, const std::string& strExtraText);
+// What an FX model shows, and how it blends over the scene: a ball that
+// flies ("projectile"), a beam the link controller stretches between two
+// characters ("beam"), a disc on the ground ("zone"), an open shell around
+// a character ("aura"), all mixed by their alpha; a ball where the FX
+// strikes ("burst"), added to the scene.
+enum class EFxKind
+{
+    Projectile,
+    Beam,
+    Zone,
+    Aura,
+    Burst
+};
+// The kind of its name; false for another name.
+bool ParseFxKind(const std::string& strName, EFxKind& eKind);
+// An FX model of the kind: fSize the radius of its ball, disc or shell (the
+// half size of a beam's box), at the height fHeight (a shell one unit tall
+// around it); its "link" text on its shape or its "trail" text on its root
+// (none for another extra name). It draws with the effects' material.
+NiNodePtr MakeFxModel(const std::string& strName, EFxKind eKind, float fSize, float fHeight,
+                      const std::string& strTexture, const std::string& strExtraName, const std::string& strExtraText);
 // Every geometry of the tree draws with that material of "Data/3d/Shaders/".
 void SetShaderOnTree(NiAVObject* pkObject, const std::string& strShader);
 // A flat ring (a disc for inner radius 0) just above the ground plane, root
@@ -151,6 +168,7 @@ bool WriteMonster(const std::string& strFolder, const std::string& strName, cons
 //   level <file> <plan file, relative to the input folder>
 //   light <file> <red> <green> <blue>
 //   ring <file> <inner radius> <outer radius> <texture>
+//   fx <file> <projectile|beam|zone|aura|burst> <size> <height> <texture> [link|trail <text>]
 // and "shader <name>" (or "shader -" for none), the material of every
 // geometry of the models of the lines that follow;
 // paths relative to the output folder (folders are made as needed); '#'

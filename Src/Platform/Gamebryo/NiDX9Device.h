@@ -101,6 +101,9 @@ public:
     // scissor rectangle in pixels of the bound target (rows from the top),
     // and vertices replaced in place. Each setter answers the state before.
     virtual bool SetAlphaBlend(bool) { return false; }
+    // While blending: adds the source, weighed by its alpha, to what is
+    // drawn over instead of mixing the two (glows, sparks).
+    virtual bool SetAdditiveBlend(bool) { return false; }
     virtual bool SetDepthTestState(bool bEnable)
     {
         SetDepthTest(bEnable);

@@ -698,13 +698,28 @@ public:
         if (bEnable)
         {
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            ApplyBlendFunction();
         }
         else
         {
             glDisable(GL_BLEND);
         }
         return bBefore;
+    }
+
+    bool SetAdditiveBlend(bool bAdditive) override
+    {
+        const CGLCall kCall(*this);
+        const bool bBefore = m_bAdditiveBlend;
+        m_bAdditiveBlend = bAdditive;
+        ApplyBlendFunction();
+        return bBefore;
+    }
+
+    void ApplyBlendFunction()
+    {
+        glBlendFuncSeparate(GL_SRC_ALPHA, m_bAdditiveBlend ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                            GL_ONE_MINUS_SRC_ALPHA);
     }
 
     void SetScissor(bool bEnable, int iX, int iY, int iWidth, int iHeight) override
@@ -890,6 +905,7 @@ private:
     bool m_bDepthTest = true;
     bool m_bDepthWrite = true;
     bool m_bAlphaBlend = false;
+    bool m_bAdditiveBlend = false;
     std::map<uint32_t, CTarget> m_kTargets;
     std::map<uint32_t, std::pair<unsigned int, unsigned int>> m_kTextureSizes;
     bool m_bCompressedTextures = false;

@@ -249,6 +249,14 @@ bool WantsBlending(const NiGeometry& kGeometry, const D3DXEffect::CPass& kPass)
     return pkAlpha != nullptr && pkAlpha->GetAlphaBlending();
 }
 
+// A blending mesh whose alpha property adds the source to what is behind.
+bool WantsAdditive(const NiGeometry& kGeometry)
+{
+    const NiAlphaProperty* pkAlpha = PropertyOf<NiAlphaProperty>(kGeometry, NiProperty::ALPHA);
+    return pkAlpha != nullptr && pkAlpha->GetAlphaBlending() &&
+           pkAlpha->GetDestBlendMode() == NiAlphaProperty::ALPHA_ONE;
+}
+
 // The fog in force on a mesh: the nearest fog property up its parents.
 const NiFogProperty* FogOf(const NiGeometry& kGeometry)
 {
@@ -582,6 +590,7 @@ bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
         if (uiBuffer != 0 && pkEffect->CommitChanges())
         {
             m_pkDevice->SetDepthTest(WantsDepth(kPass));
+            m_pkDevice->SetAdditiveBlend(WantsAdditive(*pkGeometry));
             m_pkDevice->SetAlphaBlend(WantsBlending(*pkGeometry, kPass));
             if (m_bDrawPrimitives && m_pkDevice->DrawTriangles(uiBuffer, kSizes, uiVertexCount))
             {
@@ -589,6 +598,7 @@ bool NiDX9Renderer::RenderImmediate(NiGeometry* pkGeometry)
                 bDrawn = true;
             }
             m_pkDevice->SetAlphaBlend(false);
+            m_pkDevice->SetAdditiveBlend(false);
         }
         // A skinned mesh's buffer is made for this draw only.
         if (kArguments.m_pkSkinInstance != nullptr && uiBuffer != 0)

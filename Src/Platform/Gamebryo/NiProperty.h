@@ -48,6 +48,26 @@ public:
     void SetFlags(uint16_t us) { m_usFlags = us; }
     bool GetAlphaBlending() const { return (m_usFlags & 1) != 0; }
     void SetAlphaBlending(bool b) { m_usFlags = static_cast<uint16_t>(b ? (m_usFlags | 1) : (m_usFlags & ~1)); }
+    // The blend factors of the source and of what is drawn over, four bits
+    // each above the enable bit.
+    enum AlphaFunction : uint16_t
+    {
+        ALPHA_ONE = 0,
+        ALPHA_ZERO,
+        ALPHA_SRCCOLOR,
+        ALPHA_INVSRCCOLOR,
+        ALPHA_DESTCOLOR,
+        ALPHA_INVDESTCOLOR,
+        ALPHA_SRCALPHA,
+        ALPHA_INVSRCALPHA,
+        ALPHA_DESTALPHA,
+        ALPHA_INVDESTALPHA,
+        ALPHA_SRCALPHASAT
+    };
+    AlphaFunction GetSrcBlendMode() const { return static_cast<AlphaFunction>((m_usFlags >> 1) & 0xF); }
+    void SetSrcBlendMode(AlphaFunction e) { m_usFlags = static_cast<uint16_t>((m_usFlags & ~0x1E) | (e << 1)); }
+    AlphaFunction GetDestBlendMode() const { return static_cast<AlphaFunction>((m_usFlags >> 5) & 0xF); }
+    void SetDestBlendMode(AlphaFunction e) { m_usFlags = static_cast<uint16_t>((m_usFlags & ~0x1E0) | (e << 5)); }
     uint8_t GetTestRef() const { return m_ucThreshold; }
     void SetTestRef(uint8_t uc) { m_ucThreshold = uc; }
     void Stream(NiArchive& kArchive) override;

@@ -2,11 +2,16 @@
 // its pixels lie near a colour: the windows a layout puts there are drawn.
 // Usage: GuiRegionPixels <screenshot.png> <name>=<x>,<y>,<w>,<h>:<r>,<g>,<b>:<share %>...
 // A pixel is near when each of its channels is within 40 of the colour's.
+// A share written "<n>px" asks for at least n near pixels instead (a small
+// thing on the screen). A region "nomagenta=<x>,<y>,<w>,<h>" fails when one
+// of its pixels has the hue of the renderer's missing-texture magenta (red
+// and blue alike and strong, green far below them), however lit.
 // Exits with 1 when a region fails, when an argument is malformed or when the
 // picture cannot be read; each region's share is printed.
 #include "Sdk/Data/Image.h"
 #include "Sdk/File/Path.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +26,16 @@ struct CRegion
     int m_aiBox[4] = {0, 0, 0, 0};
     int m_aiColour[3] = {0, 0, 0};
     int m_iShare = 0;
+    // The share counts pixels, not per cent; or the region looks for magenta.
+    bool m_bPixels = false;
+    bool m_bMagenta = false;
 };
+
+bool IsMagenta(const std::uint8_t* pucPixel)
+{
+    const int iR = pucPixel[0], iG = pucPixel[1], iB = pucPixel[2];
+    return iR >= 64 && iB >= 64 && iG * 4 < std::min(iR, iB) && std::abs(iR - iB) * 4 < std::max(iR, iB);
+}
 
 bool ParseRegion(const std::string& strArgument, CRegion& kRegion)
 {
@@ -30,11 +44,21 @@ bool ParseRegion(const std::string& strArgument, CRegion& kRegion)
         return false;
     kRegion.m_strName = strArgument.substr(0, uiEqual);
     char cEnd = 0;
-    const int iRead = std::sscanf(strArgument.c_str() + uiEqual + 1, "%d,%d,%d,%d:%d,%d,%d:%d%c", &kRegion.m_aiBox[0],
-                                  &kRegion.m_aiBox[1], &kRegion.m_aiBox[2], &kRegion.m_aiBox[3], &kRegion.m_aiColour[0],
-                                  &kRegion.m_aiColour[1], &kRegion.m_aiColour[2], &kRegion.m_iShare, &cEnd);
-    return iRead == 8 && kRegion.m_aiBox[2] > 0 && kRegion.m_aiBox[3] > 0 && kRegion.m_iShare > 0 &&
-           kRegion.m_iShare <= 100;
+    if (kRegion.m_strName == "nomagenta")
+    {
+        kRegion.m_bMagenta = true;
+        return std::sscanf(strArgument.c_str() + uiEqual + 1, "%d,%d,%d,%d%c", &kRegion.m_aiBox[0], &kRegion.m_aiBox[1],
+                           &kRegion.m_aiBox[2], &kRegion.m_aiBox[3], &cEnd) == 4 &&
+               kRegion.m_aiBox[2] > 0 && kRegion.m_aiBox[3] > 0;
+    }
+    char acUnit[3] = {0, 0, 0};
+    const int iRead =
+        std::sscanf(strArgument.c_str() + uiEqual + 1, "%d,%d,%d,%d:%d,%d,%d:%d%2[px]%c", &kRegion.m_aiBox[0],
+                    &kRegion.m_aiBox[1], &kRegion.m_aiBox[2], &kRegion.m_aiBox[3], &kRegion.m_aiColour[0],
+                    &kRegion.m_aiColour[1], &kRegion.m_aiColour[2], &kRegion.m_iShare, acUnit, &cEnd);
+    kRegion.m_bPixels = iRead == 9 && std::string(acUnit) == "px";
+    return (iRead == 8 || kRegion.m_bPixels) && kRegion.m_aiBox[2] > 0 && kRegion.m_aiBox[3] > 0 &&
+           kRegion.m_iShare > 0 && (kRegion.m_bPixels || kRegion.m_iShare <= 100);
 }
 } // namespace
 
@@ -65,16 +89,33 @@ int main(int iArgc, char** ppcArgv)
             return 1;
         }
         long lNear = 0;
+        long lMagenta = 0;
         for (int y = kRegion.m_aiBox[1]; y < kRegion.m_aiBox[1] + kRegion.m_aiBox[3]; ++y)
             for (int x = kRegion.m_aiBox[0]; x < kRegion.m_aiBox[0] + kRegion.m_aiBox[2]; ++x)
             {
                 // Rows as the file holds them, the first at the top.
                 const std::uint8_t* pucPixel = &vucRGBA[(static_cast<size_t>(y) * iWidth + x) * 4];
+                lMagenta += IsMagenta(pucPixel) ? 1 : 0;
                 bool bNear = true;
                 for (int c = 0; c < 3; ++c)
                     bNear = bNear && std::abs(pucPixel[c] - kRegion.m_aiColour[c]) <= 40;
                 lNear += bNear ? 1 : 0;
             }
+        if (kRegion.m_bMagenta)
+        {
+            std::printf("%s: %ld magenta pixels%s\n", kRegion.m_strName.c_str(), lMagenta, lMagenta ? " FAILED" : "");
+            bAll = bAll && lMagenta == 0;
+            continue;
+        }
+        if (kRegion.m_bPixels)
+        {
+            const bool bPassed = lNear >= kRegion.m_iShare;
+            std::printf("%s: %ld pixels near %d,%d,%d (wanted %d)%s\n", kRegion.m_strName.c_str(), lNear,
+                        kRegion.m_aiColour[0], kRegion.m_aiColour[1], kRegion.m_aiColour[2], kRegion.m_iShare,
+                        bPassed ? "" : " FAILED");
+            bAll = bAll && bPassed;
+            continue;
+        }
         const long lShare = lNear * 100 / (static_cast<long>(kRegion.m_aiBox[2]) * kRegion.m_aiBox[3]);
         const bool bPassed = lShare >= kRegion.m_iShare;
         std::printf("%s: %ld%% near %d,%d,%d (wanted %d%%)%s\n", kRegion.m_strName.c_str(), lShare,

@@ -9,9 +9,15 @@
 # walks into their room, or on a friend, and the log shows what each one did:
 # the orb's hit, the fog and the ring of fire, the surgery's roll and its
 # outcome, the blink, the passive at every step, the leap and its landing.
-# Usage: ClassSpells.sh <program> <project root>
+# These matches draw on an off-screen GL device and take screenshots before
+# the heroes learn anything and while the spells are out: no picture holds
+# the missing-texture magenta, no log a texture that failed to load, and
+# each kind of effect in flight (the drain's beam, the fog's and the ring of
+# fire's zones) adds pixels of its element's colour to the first picture's.
+# Usage: ClassSpells.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/ScriptedEvents.sh"
+PIXELS="$3"
 cd "$ROOT" || exit 1
 OUT="$(realpath --relative-to="$ROOT" "$WORK")"
 
@@ -50,20 +56,53 @@ for class in Wizard Thief Executioner; do
         fail "the $class's shop misses a competence"
 done
 
-# cast_run <class> <script lines>: a headless match of the class's heroes
-# (players 0 to 4 of team 1) against the Thief of player 5 (team 2), who
-# walks into their room; $WORK/<class>.out is its log.
+# cast_run <class> <script lines> [screenshot turns]: a headless match of
+# the class's heroes (players 0 to 4 of team 1) against the Thief of player 5
+# (team 2), who walks into their room; $WORK/<class>.out is its log, its
+# pictures are in $WORK/<class>/Documents/Skarvel. The first picture, at
+# turn 8, is taken before anyone learns a spell.
 cast_run()
 {
     {
         printf 'player %d %s 1\n' 0 "$1" 1 "$1" 2 "$1" 3 "$1" 4 "$1"
         printf 'player 5 Thief 2\n20 5 goto 6.5 12.5\n'
         printf '%s\n' "$2"
+        printf '%d screenshot\n' 8 ${3:-}
         printf '800 quit\n'
     } > "$WORK/$1-cast.txt"
-    within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script "$OUT/$1-cast.txt" -match_seed 5 \
-        -match_turn_log "$OUT/$1-turns.txt" > "$WORK/$1.out" 2> "$WORK/err" || fail "the $1's casting run failed"
+    mkdir -p "$WORK/$1/Documents"
+    XDG_DOCUMENTS_DIR="$WORK/$1/Documents" SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" \
+        -level_name Demo_Tokyo -match_script "$OUT/$1-cast.txt" -match_seed 5 -match_turn_log "$OUT/$1-turns.txt" \
+        > "$WORK/$1.out" 2> "$WORK/err" || fail "the $1's casting run failed"
     cp "$WORK/$1.out" "$WORK/out"
+    ! grep -hF "Texture loading failure" "$WORK/$1.out" "$WORK/err" "$WORK/$1/Documents/Skarvel/"*.log ||
+        fail "a texture of the $1's match did not load"
+    mapfile -t CAST_SHOTS < <(ls "$WORK/$1/Documents/Skarvel/"*.png 2> /dev/null)
+    [ "${#CAST_SHOTS[@]}" -eq $((1 + $(wc -w <<< "${3:-}"))) ] || fail "${#CAST_SHOTS[@]} pictures of the $1's match"
+    mkdir -p "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}"
+    local shot size
+    for shot in "${CAST_SHOTS[@]}"; do
+        cp "$shot" "${SKARVEL_SCREENSHOT_DIR:-$WORK/shots}/ClassSpells-$1-$(basename "$shot")"
+        size="$(grep -m 1 -oE "Screenshot at step [0-9]+, [0-9]+ x [0-9]+" "$WORK/$1.out" | sed -E 's/.*, ([0-9]+) x ([0-9]+)/\1,\2/')"
+        [ -n "$size" ] || fail "the $1's log tells no picture's size"
+        "$PIXELS" "$shot" "nomagenta=0,0,$size" > "$WORK/pixels" || fail "$(basename "$shot") of the $1 shows the missing texture: $(cat "$WORK/pixels")"
+    done
+}
+# colour_grows <class> <what> <r,g,b> <pixels>: one of the class's pictures
+# after the first has at least that many more pixels near the colour than
+# the first.
+colour_grows()
+{
+    local size count before best=0 shot
+    size="$(grep -m 1 -oE "Screenshot at step [0-9]+, [0-9]+ x [0-9]+" "$WORK/$1.out" | sed -E 's/.*, ([0-9]+) x ([0-9]+)/\1,\2/')"
+    count() { "$PIXELS" "$1" "C=0,0,$size:$2:1px" | sed -n 's/^C: \([0-9]*\) pixels.*/\1/p'; }
+    before="$(count "${CAST_SHOTS[0]}" "$3")"
+    for shot in "${CAST_SHOTS[@]:1}"; do
+        local now
+        now="$(count "$shot" "$3")"
+        [ $((now - before)) -gt "$best" ] && best=$((now - before))
+    done
+    [ "$best" -ge "$4" ] || MISSING+=("$1: $2 in $3 ($best more pixels, wanted $4)")
 }
 # expect <class> <log text>...: each text is in the class's run; what is
 # missing is told at the end, for every class.
@@ -82,20 +121,26 @@ on_target() { echo "$1 $2 order 5 0 0 ${4:-5} 0 $(fx_index "$3")"; }
 on_point() { echo "$1 $2 order 7 f:$3 f:$4 $(fx_index "$5")"; }
 
 cast_run Wizard "$(buy 0 ArcaneOrb)
+$(buy 1 Drain_Infernal)
 $(buy 2 BrouillardEpais)
 $(buy 3 Cercledefeu)
 $(on_point 400 0 4 3 ArcaneOrb)
 $(on_point 420 2 6.5 12.5 BrouillardEpais)
 $(on_point 440 3 6.5 12.5 Cercledefeu)
-$(buy 1 Summon_Gunter)
-460 1 order 4 $(fx_index Summon_Gunter)"
+$(buy 4 Summon_Gunter)
+460 4 order 4 $(fx_index Summon_Gunter)
+$(on_target 455 1 Drain_Infernal)" "470 480"
+# The fog, the ring of fire and the drain's beam in their colours.
+colour_grows Wizard "the fog" 185,185,200 400
+colour_grows Wizard "the ring of fire" 255,110,20 400
+colour_grows Wizard "the drain's beam" 210,20,30 10
 # The orb, cast from 4, 6 towards 4, 3, flies into the friend who stands at
 # 4, 5 (it spares only its caster), whose hit is drawn; the summoner calls
 # its Gunter beside itself.
 expect Wizard "BuySlot Wizard (0) : ArcaneOrb in slot 0, 0 points left" "FX ArcaneOrb launched by Wizard" \
     "(FXForwardProjectil::GetDamage)" "FX BrouillardEpais launched by Wizard" "FX Cercledefeu launched by Wizard" \
-    "BuySlot Wizard (1) : Summon_Gunter in slot 0, 0 points left" "FX Summon_Gunter launched by Wizard at phase 1 on Wizard" \
-    "Monster Gunter_Melee (2) at"
+    "BuySlot Wizard (4) : Summon_Gunter in slot 0, 0 points left" "FX Summon_Gunter launched by Wizard at phase 1 on Wizard" \
+    "Monster Gunter_Melee ("
 
 # The surgery on a friend rolls and launches its success or its failure;
 # the passive works from its purchase on, every step.
@@ -103,7 +148,7 @@ cast_run Thief "$(buy 0 ChirurgieAveugle)
 $(buy 2 Jsuisplusla_Jsuisla)
 $(buy 3 PrecisPointuAffute)
 $(on_target 400 0 ChirurgieAveugle 1)
-$(on_point 440 2 5.5 12.5 Jsuisplusla_Jsuisla)"
+$(on_point 440 2 5.5 12.5 Jsuisplusla_Jsuisla)" "420 460"
 expect Thief "BuySlot Thief (3) : PrecisPointuAffute in slot 0, 0 points left" \
     "FX PrecisPointuAffute launched by Thief at phase 1 on Thief" "(FXActor::GiveDamage-1)" \
     "FX ChirurgieAveugle launched by Thief" "(FXProba::GiveDamage)" "FX ChirurgieAveugle_" \
@@ -111,7 +156,7 @@ expect Thief "BuySlot Thief (3) : PrecisPointuAffute in slot 0, 0 points left" \
 
 cast_run Executioner "$(buy 0 Sautdansletas)
 $(buy 2 CommeUnRock)
-$(on_point 400 0 6.5 11.5 Sautdansletas)"
+$(on_point 400 0 6.5 11.5 Sautdansletas)" "410 430"
 expect Executioner "FX Sautdansletas launched by Executioner" "FX Sautdansletas_Result launched by Executioner" \
     "FX CommeUnRock launched by Executioner"
 [ ${#MISSING[@]} -eq 0 ] || fail "the runs do not show ${MISSING[*]}"

@@ -55,9 +55,9 @@ TEST_F(FxPreload, PendingNamesArePreloadedOnceWithTheirLinkedFxAndStateFx)
     m_pMatch->AddPendingFx("MagicStar");
     m_pMatch->AddPendingFx("NoSuchFx");
     m_pMatch->AddPendingStateFx("Backstab");
-    // ChirurgieAveugle and its two results share the empty model; MagicStar
-    // has its trailed bolt and the puff that follows it.
-    EXPECT_EQ(m_pMatch->PreloadPendingAssets(), 3u);
+    // ChirurgieAveugle and its two results have a model each; MagicStar has
+    // its trailed bolt and the puff that follows it; Backstab its shell.
+    EXPECT_EQ(m_pMatch->PreloadPendingAssets(), 6u);
     EXPECT_EQ(m_pMatch->PreloadPendingAssets(), 0u) << "the second call finds nothing pending";
     EXPECT_FALSE(CActorMatch::PreloadModel(""));
 }
