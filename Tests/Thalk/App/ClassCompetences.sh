@@ -165,6 +165,9 @@ expect A "$(launched Fireball)" "$(hit 18 26)" \
     "$(launched Ambush)" "FX Ambush follows with Smoke" \
     "$(launched JmeDonneLeSpeed)" "State FX Haste on Thief (4)" "State FX Evasion on Thief (4)" \
     "$(launched HopCpourmoi)" "FX actor FXSteal of HopCpourmoi ends"
+# HopCpourmoi takes what an enemy hero carries: the enemy Thief cannot come
+# through the closed door, so the theft is cast on a monster, which carries
+# nothing, and only its launch and its actor's run are seen.
 # The dispel ends the silence before its time, and the poisons with it.
 after A "FX Dispel launched by" "State FX Silence of BigDaddy (2) ends"
 # The knives and the ambush.
