@@ -88,8 +88,9 @@ FXS = [
        CoolDown=15, StateFXList=states(4, 4, "Terror")),
     fx("Hex", Competence="Executioner", Category="Malediction", Mana=18, CoolDown=12, Range=5, Incantation=0.4,
        StateFXList=states(6, 6, "Curse")),
-    fx("Bulwark", Competence="Executioner", Category="Benediction", Type="Pure", Ultime=1, Mana=12, CoolDown=10, Target="Me",
-       StateFXList=states(10, 10, "Fortitude", "ImmuneToMalediction")),
+    # Shields a friend, or the Executioner itself.
+    fx("Bulwark", Competence="Executioner", Category="Benediction", Type="Pure", Ultime=1, Mana=12, CoolDown=10, Range=5,
+       Target="Friends", StateFXList=states(10, 10, "Fortitude", "ImmuneToMalediction")),
     # Items
     fx("LifeElixir", Category="Soin", Type="Pure", Target="Me", StateFXList=states(6, 6, "Regeneration")),
     fx("ManaElixir", Category="Soin", Type="Pure", Target="Me", Dg=dg(0, 0)),
@@ -139,7 +140,10 @@ FXS = [
        Duration=6, Mana=20, CoolDown=14, Incantation=0.5, Range=8, DgTimer=1, StateFXList=states(2, 2, "Silence")),
     fx("Drain_Infernal", Competence="Wizard", Category="Degat", Mana=10, CoolDown=8, Duration=3, Range=6, DgTimer=0.5, Dg=dg(2, 3),
        LifeStealFromLife=0.5, SubFXs=main("Beam.nif")),
-    fx("TaMereElleadelaBarbe", Competence="Executioner", Category="Malediction", CoolDown=10, EffectArea="Z2", Type="Pure", Mana=15, Range=5,
+    # The insult reaches the enemies within its zone around the Executioner,
+    # centre to centre: it is cast from a range that leaves room for both
+    # bodies within the zone.
+    fx("TaMereElleadelaBarbe", Competence="Executioner", Category="Malediction", CoolDown=10, EffectArea="Z2", Type="Pure", Mana=15, Range=1,
        StateFXList=states(3, 3, "Terror")),
     fx("CommeUnRock", Competence="Executioner", Category="Augmentation", LaunchType="Passive", Type="Pure", Target="Me",
        StateFXList=states(0, 0, "Fortitude")),

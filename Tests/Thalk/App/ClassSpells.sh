@@ -17,18 +17,10 @@
 # Usage: ClassSpells.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/ScriptedEvents.sh"
+source "$(dirname "$0")/MatchOrders.sh"
 PIXELS="$3"
 cd "$ROOT" || exit 1
 OUT="$(realpath --relative-to="$ROOT" "$WORK")"
-
-# fx_index <name>: the FX's number, its place in the FX list.
-fx_index()
-{
-    local line
-    line="$(grep -nxF "    <FX>$1</FX>" Data/FX/FX.xml | cut -d: -f1)"
-    [ -n "$line" ] || fail "no FX $1 in the list"
-    echo $((line - 3))
-}
 
 for class in Wizard Thief Executioner; do
     printf 'player 0 %s 1\n3000 quit\n' "$class" > "$WORK/$class-shop.txt"
@@ -103,17 +95,6 @@ colour_grows()
         [ $((now - before)) -gt "$best" ] && best=$((now - before))
     done
     [ "$best" -ge "$4" ] || MISSING+=("$1: $2 in $3 ($best more pixels, wanted $4)")
-}
-# expect <class> <log text>...: each text is in the class's run; what is
-# missing is told at the end, for every class.
-MISSING=()
-expect()
-{
-    local class="$1" text
-    shift
-    for text in "$@"; do
-        grep -qF -- "$text" "$WORK/$class.out" "$WORK/$class-turns.txt" || MISSING+=("$class: \"$text\"")
-    done
 }
 buy() { echo "10 $1 order 18 $(fx_index "$2") 0"; }
 # on_target <turn> <caster> <FX> [target, the enemy Thief 5]

@@ -59,6 +59,20 @@ protected:
         return pRoot && kFx.Load(pRoot->GetChild("StateFX"));
     }
 
+    // The shipped state-FX and FX lists loaded, and the actor class the
+    // match's table gives each FX it names.
+    static bool LoadShippedClasses(std::map<std::string, Thalk::EFxActorClass>& kClasses)
+    {
+        Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
+        if (!Thalk::StateFXManager::GetInstance().Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()) ||
+            !kFxs.Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()))
+            return false;
+        Thalk::RegisterFxClassTable([&](Thalk::EFxActorClass eClass, const std::string& strFx)
+                                    { return kClasses.emplace(strFx, eClass).second; },
+                                    kFxs);
+        return true;
+    }
+
     const ::Test::CTempDir m_dir;
 };
 
@@ -418,14 +432,9 @@ TEST_F(FxDefinition, TheShippedSpecialFxReadTheirParts)
 // a point it would act on nothing.
 TEST_F(FxDefinition, NoShippedFxOfACharacterOnlyClassIsLaunchedOnAPoint)
 {
-    Thalk::StateFXManager& kStates = Thalk::StateFXManager::GetInstance();
-    ASSERT_TRUE(kStates.Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
     Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
-    ASSERT_TRUE(kFxs.Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
     std::map<std::string, Thalk::EFxActorClass> kClasses;
-    Thalk::RegisterFxClassTable([&](Thalk::EFxActorClass eClass, const std::string& strFx)
-                                { return kClasses.emplace(strFx, eClass).second; },
-                                kFxs);
+    ASSERT_TRUE(LoadShippedClasses(kClasses));
     using C = Thalk::EFxActorClass;
     const std::set<C> kCharacterOnly = {C::InstantResult, C::Proba, C::Summon, C::Teleport, C::Steal};
     std::size_t uiChecked = 0;
@@ -440,6 +449,41 @@ TEST_F(FxDefinition, NoShippedFxOfACharacterOnlyClassIsLaunchedOnAPoint)
     EXPECT_GE(uiChecked, 4u) << "ChuteDetoile, Teleport, Summon_Vegas and the other instant FX";
     EXPECT_EQ(kFxs.GetFx("Summon_Vegas")->m_iLaunchType, FX::LAUNCH_ACTIVABLE);
     EXPECT_EQ(kFxs.GetFx("ChuteDetoile")->m_iLaunchType, FX::LAUNCH_TARGET);
+}
+
+// The insult strikes those within its zone around its launcher, centre to
+// centre, while its range is counted between the bodies' edges: cast from
+// its range, the target must still be inside, with up to a unit of the
+// two half sizes between.
+TEST_F(FxDefinition, EveryShippedInsultIsCastFromWithinItsZone)
+{
+    Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
+    std::map<std::string, Thalk::EFxActorClass> kClasses;
+    ASSERT_TRUE(LoadShippedClasses(kClasses));
+    std::size_t uiChecked = 0;
+    for (const auto& [strName, pFx] : kFxs.GetFxMap())
+    {
+        const auto it = kClasses.find(strName);
+        if (it == kClasses.end() || it->second != Thalk::EFxActorClass::TaMereElleadelaBarbe)
+            continue;
+        ++uiChecked;
+        EXPECT_LE(pFx->m_fRange + 1.0f, static_cast<float>(pFx->m_iEffectArea)) << strName;
+    }
+    EXPECT_GE(uiChecked, 1u) << "the Executioner's TaMereElleadelaBarbe";
+}
+
+// The bulwark shields a friend, the Executioner or another.
+TEST_F(FxDefinition, TheBulwarkIsCastOnAFriend)
+{
+    Thalk::StateFXManager& kStates = Thalk::StateFXManager::GetInstance();
+    ASSERT_TRUE(kStates.Load(nullptr, PROJECT + "/" + Thalk::GetStateFXListPath()));
+    Thalk::FXManager& kFxs = Thalk::FXManager::GetInstance();
+    ASSERT_TRUE(kFxs.Load(nullptr, PROJECT + "/" + Thalk::GetFxFolder()));
+    const FX* pBulwark = kFxs.GetFx("Bulwark");
+    ASSERT_NE(pBulwark, nullptr);
+    EXPECT_EQ(pBulwark->m_iLaunchType, FX::LAUNCH_TARGET);
+    EXPECT_EQ(pBulwark->m_iTarget, FX::AFFECT_FRIENDS);
+    EXPECT_GT(pBulwark->m_fRange, 0.0f);
 }
 
 TEST_F(FxDefinition, AListNameThatWouldLeaveTheFolderIsRefused)
