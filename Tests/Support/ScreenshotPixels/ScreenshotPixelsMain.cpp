@@ -8,7 +8,9 @@
 // - the walls' colour, unlike the floor's, is seen in the picture;
 // - each hero's region holds its body colour, and its team ring's colour lies
 //   around its feet;
-// - no pixel is the pure red that a mesh without working material shows.
+// - no area of 5 x 5 pixels is the pure red that a mesh without working
+//   material shows (a text's strokes in that red, as the kill feed's, are
+//   thinner).
 // Exits with 1 when one of these fails, or when the log places no hero.
 // Usage: ScreenshotPixels <screenshot.png> <game log> <floor r,g,b> <wall r,g,b>
 //            <hero>=<body r,g,b>+<ring r,g,b>...
@@ -216,6 +218,24 @@ CColours Whole(const CPicture& kPicture)
     return kColours;
 }
 
+// The pixels of pure red whose whole 5 x 5 square is pure red: the surface
+// of a mesh drawn without its material, not a line of red text.
+int SolidRedPixels(const CPicture& kPicture)
+{
+    const CColour kRed{255, 0, 0};
+    int iCount = 0;
+    for (int y = 2; y + 2 < static_cast<int>(kPicture.m_uiHeight); ++y)
+        for (int x = 2; x + 2 < static_cast<int>(kPicture.m_uiWidth); ++x)
+        {
+            bool bSolid = true;
+            for (int j = -2; j <= 2 && bSolid; ++j)
+                for (int i = -2; i <= 2 && bSolid; ++i)
+                    bSolid = kPicture.At(x + i, y + j) == kRed;
+            iCount += bSolid ? 1 : 0;
+        }
+    return iCount;
+}
+
 // The hero: the column from its feet to the top of its model.
 CColours HeroRegion(const CPicture& kPicture, const CHeroPlace& kPlace)
 {
@@ -271,8 +291,7 @@ int main(int iArgc, char** ppcArgv)
         bSeen = bSeen && bGood;
     };
     const CColours kWhole = Whole(kPicture);
-    const auto itRed = kWhole.m_mapCounts.find(CColour{255, 0, 0});
-    const int iFlatRed = itRed == kWhole.m_mapCounts.end() ? 0 : itRed->second;
+    const int iFlatRed = SolidRedPixels(kPicture);
     const CMatches kWalls = Matching(kWhole, kWallColour);
     const CMatches kFloors = Matching(kWhole, kFloorColour);
     std::printf("picture: %d%% floor, %d%% walls, %d pixels without material\n",

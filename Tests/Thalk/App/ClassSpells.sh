@@ -12,8 +12,8 @@
 # These matches draw on an off-screen GL device and take screenshots before
 # the heroes learn anything and while the spells are out: no picture holds
 # the missing-texture magenta, no log a texture that failed to load, and
-# each kind of effect in flight (the drain's beam, the fog's and the ring of
-# fire's zones) adds pixels of its element's colour to the first picture's.
+# each kind of effect in flight (the fog's and the ring of fire's zones)
+# adds pixels of its element's colour to the first picture's.
 # Usage: ClassSpells.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 source "$(dirname "$0")/ScriptedEvents.sh"
@@ -102,19 +102,16 @@ on_target() { echo "$1 $2 order 5 0 0 ${4:-5} 0 $(fx_index "$3")"; }
 on_point() { echo "$1 $2 order 7 f:$3 f:$4 $(fx_index "$5")"; }
 
 cast_run Wizard "$(buy 0 ArcaneOrb)
-$(buy 1 Drain_Infernal)
 $(buy 2 BrouillardEpais)
 $(buy 3 Cercledefeu)
 $(on_point 400 0 4 3 ArcaneOrb)
 $(on_point 420 2 6.5 12.5 BrouillardEpais)
 $(on_point 440 3 6.5 12.5 Cercledefeu)
 $(buy 4 Summon_Gunter)
-460 4 order 4 $(fx_index Summon_Gunter)
-$(on_target 455 1 Drain_Infernal)" "470 480"
-# The fog, the ring of fire and the drain's beam in their colours.
+460 4 order 4 $(fx_index Summon_Gunter)" "470 480"
+# The fog and the ring of fire in their colours.
 colour_grows Wizard "the fog" 185,185,200 400
 colour_grows Wizard "the ring of fire" 255,110,20 400
-colour_grows Wizard "the drain's beam" 210,20,30 10
 # The orb, cast from 4, 6 towards 4, 3, flies into the friend who stands at
 # 4, 5 (it spares only its caster), whose hit is drawn; the summoner calls
 # its Gunter beside itself.

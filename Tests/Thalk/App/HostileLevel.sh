@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Demo_Tokyo launched directly, headless, from a copy of the game's data whose
-# level file, FX file or match script floods the match: a link whose actions
-# request its own condition's state again, a spawn zone without timer and
-# with a huge count, a spawn zone whose timer is "nan", an FX whose pieces
-# follow each other, a script placing 2,000 monsters. Each run says what its
-# bound cuts, keeps on stepping in bounded memory and ends with 0 on SIGTERM.
+# level file or match script floods the match: a link whose actions request
+# its own condition's state again, a spawn zone without timer and with a huge
+# count, a spawn zone whose timer is "nan", a script placing 2,000 monsters.
+# Each run says what its bound cuts, keeps on stepping in bounded memory and
+# ends with 0 on SIGTERM. (The FX are read from the compiled-in copy only, so
+# no FX file of the data can loop its pieces; the load's cut of such a loop
+# is a unit test.)
 # Usage: HostileLevel.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
 mkdir -p "$WORK/game" && cp -r "$ROOT/Data" "$WORK/game/" || fail "cannot copy the data"
@@ -76,14 +78,6 @@ run_case spawns "Match : 512 monsters already, the monster "
 level nan
 run_case nan 'Data: Timer "nan" is not a finite number, 30 used'
 
-# Bulwark's two pieces name each other as follow-ups: the load cuts the cycle.
-FX_FILE=Data/FX/Bulwark.xml
-cp "$FX_FILE" "$WORK/fx.xml"
-cp "$WORK/level.xmd" "$LEVEL"
-sed -i 's|<SubFXs><FX><Name>Main</Name>|<SubFXs><FX><Name>Echo</Name><File>FxEmpty.nif</File><Next>Main</Next></FX><FX><Name>Main</Name><Next>Echo</Next>|' "$FX_FILE"
-cmp -s "$FX_FILE" "$WORK/fx.xml" && fail "fx: the FX file was not changed"
-run_case fx "FX Bulwark: the follow-up"
-cp "$WORK/fx.xml" "$FX_FILE"
 
 level script
 for i in $(seq 2000); do

@@ -162,8 +162,9 @@ HUD=(Banner=0.332,0.039,0.332,0.0326:60,128,60:50 MenuButton=0.008,0.012,0.015,0
 FLOOR=Floor=0.45,0.6,0.1,0.05:131,103,89:20
 check 02_Match "the HUD over the fight" "${HUD[@]}" "$FLOOR" \
     KillFeedKiller=0.01,0.83,0.06,0.025:51,102,255:2 KillFeedVictim=0.01,0.87,0.06,0.025:255,0,0:2
-# The shop's entries that cannot be learned are crossed out in red.
-check 04_SpellShop "the open spell shop" "${HUD[@]}" CrossedEntries=0.32,0.3,0.36,0.38:230,30,30:2
+# The shop's thirteen entries, each its competence's picture on the blue
+# ground of its frame.
+check 04_SpellShop "the open spell shop" "${HUD[@]}" Entries=0.32,0.3,0.36,0.38:40,50,140:20
 check 05_InGameMenu "the in-game menu" "${HUD[@]}" FirstButton=0.41,0.306,0.176,0.0326:95,65,40:50
 check 06_InGameOptions "the in-game options" "${HUD[@]}" BackButton=0.41,0.53,0.06,0.03:95,65,40:50
 # The stars of the best cells in the first team's table, the gold of the
