@@ -49,12 +49,17 @@ INPUT_Y = 0.87
 INPUT_HEIGHT = 0.115
 
 
+# The filter tabs' captions, in the filters' order.
+TAB_CAPTIONS = ["CHAT_TAB_WORLD", "CHAT_TAB_GROUP_SEARCH", "CHAT_TAB_GROUP", "CHAT_TAB_PERSO"]
+
+
 def chat_tab(number):
     return window("StaticImage", "Canal%d" % number, [
         ("Area", area(0.02 + (number - 1) * 0.16, TAB_SELECTED_Y if number == 1 else TAB_UNSELECTED_Y, 0.15, TAB_HEIGHT)),
         ("FrameEnabled", "false"), ("BackgroundEnabled", "false"),
         ("Image", "TEXTURE_GUI/" + ("BackGroundOnglet" if number == 1 else "NBackGroundOnglet"))], [
-        window("Button", "button", [("Area", area(0.05, 0.05, 0.9, 0.95)), ("Text", str(number))]),
+        window("Button", "button", [("Area", area(0.05, 0.05, 0.9, 0.95)), ("Text", TAB_CAPTIONS[number - 1]),
+                                    ("Font", "Qlassik_TB-7")]),
     ])
 
 

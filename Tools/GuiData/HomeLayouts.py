@@ -64,11 +64,19 @@ def char_select():
     return window("SoftDialBox", "CharSelect", [("Area", PANEL_AREA)], [bando("Bando", "Title"), charlist])
 
 
+# The inventory's filter tabs, in their order: the captions' labels.
+FILTER_TABS = ["FILTER_TAB_ALL", "FILTER_TAB_CUSTO", "FILTER_TAB_CUSTOSPE", "FILTER_TAB_WEAPON", "FILTER_TAB_GRIGRI",
+               "FILTER_TAB_POTION", "FILTER_TAB_ELIXIR", "FILTER_TAB_TRAP", "FILTER_TAB_DIVERS"]
+
+
 def inventory():
     slots = []
-    for n in range(1, 10):
+    for n, caption in enumerate(FILTER_TABS, start=1):
+        # The small face: nine captions share the panel's width.
         slots.append(image("InventSlot%d" % n, area(0.02 + (n - 1) * 0.105, 0.1, 0.1, 0.08),
-                           "TEXTURE_GUI/NBackGroundOnglet", [], [button("Button", area(0.05, 0.1, 0.9, 0.8), str(n))]))
+                           "TEXTURE_GUI/NBackGroundOnglet", [],
+                           [window("Button", "Button", [("Area", area(0.02, 0.1, 0.96, 0.8)), ("Text", caption),
+                                                        ("Font", "Qlassik_TB-6")])]))
     rack = plain("Rack", [("Area", area(0.02, 0.2, 0.96, 0.78))], [
         image("Slot00", area(0.02, 0.02, 0.1, 0.09)),
         image("Slot01", area(0.02, 0.12, 0.1, 0.09)),

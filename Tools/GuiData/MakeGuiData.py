@@ -318,6 +318,10 @@ SELECT = "FFD08A30"
 INSET = area(left=(0, 4), top=(0, 2), right=(1, -4), bottom=(1, -2))
 SCROLL_V = area(left=(1, -12))
 SCROLL_H = area(top=(1, -12))
+# A reward entry's name ends at this share of its width, its state (obtained
+# or the progress text) at the next; its progress bar takes the rest.
+REWARD_NAME_END = 0.55
+REWARD_STATE_END = 0.72
 
 
 BEVEL_LIGHT = "FF9A7850"
@@ -480,8 +484,19 @@ def looks():
              state("Disabled", "frame")),
         look("StaticText", static_states(), prop("TextColours", "tl:%s tr:%s bl:%s br:%s" % ((TEXT,) * 4)),
              list_areas("WithFrameTextRenderArea"), list_areas("NoFrameTextRenderArea"), scrollbars()),
-        # A reward of the hero pop-up: its name over "obtained" or its progress.
+        # A reward entry, one line of the whole entry's height: its name,
+        # then "obtained" or the progress text, then the progress bar.
         look("RecompenseItem", section("item", fill(FACE), frame(EDGE)), state("Enabled", "item"),
+             state("Disabled", "item"),
+             child("StaticText", "__auto_RecName__", area(left=(0, 4), right=(REWARD_NAME_END, -2)),
+                   ("FrameEnabled", "false"), ("BackgroundEnabled", "false"), ("HorzFormatting", "LeftAligned")),
+             child("StaticText", "__auto_RecFull__", area(left=(REWARD_NAME_END, 2), right=(REWARD_STATE_END, -2)),
+                   ("FrameEnabled", "false"), ("BackgroundEnabled", "false"), ("HorzFormatting", "CentreAligned")),
+             child("RecompenseProgress", "__auto_RecProgress__", area(left=(REWARD_STATE_END, 2), top=(0, 3),
+                                                                        right=(1, -4), bottom=(1, -3)))),
+        # A reward of the hero pop-up's grid, a cell high enough for two
+        # lines: its name over "obtained" or its progress.
+        look("RecompenseCell", section("item", fill(FACE), frame(EDGE)), state("Enabled", "item"),
              state("Disabled", "item"),
              child("StaticText", "__auto_RecName__", area(left=(0, 4), right=(1, -4), bottom=(0.5, 0)),
                    ("FrameEnabled", "false"), ("BackgroundEnabled", "false"), ("HorzFormatting", "CentreAligned")),
@@ -666,6 +681,7 @@ MAPPINGS = [
     ("StaticText", "DefaultWindow", "StaticText", "StaticText"),
     ("StaticImage", "DefaultWindow", "StaticImage", "StaticImage"),
     ("RecompenseItem", "DefaultWindow", "Default", "RecompenseItem"),
+    ("RecompenseCell", "DefaultWindow", "Default", "RecompenseCell"),
     ("WhiteCircle", "DefaultWindow", "Default", "WhiteCircle"),
     ("ListCell", "DefaultWindow", "Default", "ListCell"),
     ("DynamiqList", "DefaultWindow", "Default", "DynamiqList"),

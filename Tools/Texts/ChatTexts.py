@@ -10,6 +10,11 @@ LABELS = [
     ("FILTER_NAME_GROUP_SEARCH", "Recherche de groupe", "Group search"),
     ("FILTER_NAME_AUTRE", "Groupe", "Group"),
     ("FILTER_NAME_PERSO", "Perso", "Personal"),
+    # The filter tabs' captions: short, the names above are their hints.
+    ("CHAT_TAB_WORLD", "Monde", "World"),
+    ("CHAT_TAB_GROUP_SEARCH", "Recherche", "Search"),
+    ("CHAT_TAB_GROUP", "Groupe", "Group"),
+    ("CHAT_TAB_PERSO", "Perso", "Personal"),
     ("CHANNEL_NAME_ANGLAIS", "Monde", "World"),
     ("CHANNEL_NAME_GROUP_SEARCH", "Recherche", "Search"),
     ("GROUP", "Groupe", "Group"),

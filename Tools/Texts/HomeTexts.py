@@ -78,6 +78,16 @@ LABELS = [
     ("FILTER_ELIXIR", "Élixirs", "Elixirs"),
     ("FILTER_TRAP", "Pièges", "Traps"),
     ("FILTER_DIVERS", "Divers", "Other"),
+    # Their captions: one short word each, the hints above give the whole name.
+    ("FILTER_TAB_ALL", "Tout", "All"),
+    ("FILTER_TAB_CUSTO", "Tenue", "Look"),
+    ("FILTER_TAB_CUSTOSPE", "Spécial", "Special"),
+    ("FILTER_TAB_WEAPON", "Armes", "Weapons"),
+    ("FILTER_TAB_GRIGRI", "Grigris", "Charms"),
+    ("FILTER_TAB_POTION", "Potions", "Potions"),
+    ("FILTER_TAB_ELIXIR", "Élixirs", "Elixirs"),
+    ("FILTER_TAB_TRAP", "Pièges", "Traps"),
+    ("FILTER_TAB_DIVERS", "Divers", "Other"),
     ("LEFT", "Gauche", "Left"),
     ("RIGHT", "Droite", "Right"),
     # The inventory slots' refusal boxes and the palette's close button.

@@ -197,6 +197,8 @@ def hero_pop_up_labels():
                      english + " since the hero was made."))
     for key, french, english in HERO_REWARDS:
         rows.append(("reward_%s_hint" % key, "Récompense : %s." % french, "Reward: %s." % english))
+        # The category's next level, still to reach.
+        rows.append(("reward_%s_unknown" % key, "%s, niveau suivant" % french, "%s, next level" % english))
         for level in range(1, REWARD_LEVELS + 1):
             rows.append(("reward_%s_level_%d" % (key, level), "%s, niveau %d" % (french, level),
                          "%s, level %d" % (english, level)))

@@ -33,6 +33,7 @@ SGuiCardItem MakeCardItem(const CItemInfo& kItem)
     SGuiCardItem kCard;
     kCard.m_strImage = kItem.m_strImage;
     kCard.m_strName = kItem.m_strName;
+    kCard.m_strOwnName = kItem.GetOwnName();
     kCard.m_iKind = kItem.m_iPartType;
     kCard.m_strDescription = kItem.GetDescription();
     kCard.m_bHasFx = kItem.m_pFx != nullptr;

@@ -461,9 +461,11 @@ void CGuiSortToolTip::ShowItem(CEGUI::Window* pTarget, CEGUI::Window* pOwner, SG
     }
     else
     {
-        m_sTitle = kItem.m_iKind == SGuiCardItem::KIND_CONSUMABLE
-                       ? GetFormattedLocalizedText(kItem.m_strName + "_Title", {})
-                       : GetLocalizedText(kItem.m_strName + "_Title");
+        const std::string strTitleLabel = kItem.m_strName + "_Title";
+        m_sTitle = GuiData::TextOrFallback(
+            kItem.m_iKind == SGuiCardItem::KIND_CONSUMABLE ? GetFormattedLocalizedText(strTitleLabel, {})
+                                                           : GetLocalizedText(strTitleLabel),
+            strTitleLabel, kItem.m_strOwnName.empty() ? kItem.m_strName : kItem.m_strOwnName);
         m_sDescription = Sdk::GuiValidUtf8(kItem.m_strDescription);
     }
     m_sInfo = GetLocalizedText(NameOf(ITEM_KIND_NAMES, kItem.m_iKind));

@@ -38,7 +38,10 @@ struct SGuiCardItem
     static constexpr std::size_t STATISTICS = 10;
 
     std::string m_strImage;
+    // The label stem of the item's texts, and its own name, its title when
+    // the texts lack its label.
     std::string m_strName;
+    std::string m_strOwnName;
     std::int32_t m_iKind = 6;
     std::string m_strDescription;
     bool m_bHasFx = false;

@@ -13,6 +13,7 @@
 #include "Sdk/Math/Random.h"
 #include "Thalk/Gui/GuiCustomHost.h"
 #include "Thalk/Gui/GuiCustomViewer.h"
+#include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/GuiToolTip.h"
 
@@ -341,6 +342,7 @@ void CGuiCustomScene::LoadPartsFromCache(uint32_t uiClass)
             kItem.m_uiVirtualCost = kEquipable.virtualcost();
             kItem.m_bOffered = kEquipable.offeredquantity() != 0;
             kItem.m_strKey = Sdk::ToLowerCopy(strName) + "_" + m_strModelName + "_" + kEquipable.name();
+            kItem.m_strName = kEquipable.name();
             kItem.m_bOwned = !bOwnable || pHost->IsCustomItemOwned(kEquipable.id());
             kItem.m_uiEquipableId = kEquipable.id();
             kSlot.m_vItems.push_back(kItem);
@@ -905,7 +907,12 @@ CEGUI::String CGuiCustomScene::GetItemTitleAt(int32_t iSlot, int32_t iItem) cons
     const std::string strKey = kItem.m_strKey.empty()
                                    ? GuiCustom::MakeItemKey(pSlot->m_strName, m_strModelName, kItem.m_iNumber)
                                    : kItem.m_strKey;
-    const std::string strTitle = CGuiToolTip::GetLocalizedText(GuiCustom::MakeItemTitleLabel(strKey));
+    const std::string strLabel = GuiCustom::MakeItemTitleLabel(strKey);
+    // An item the texts do not know shows its own name: the catalogue's, or
+    // the number a parts file gives it.
+    const std::string strTitle = GuiData::TextOrFallback(
+        CGuiToolTip::GetLocalizedText(strLabel), strLabel,
+        kItem.m_strName.empty() ? Sdk::Format("%02d", static_cast<int>(kItem.m_iNumber)) : kItem.m_strName);
     return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strTitle.c_str()));
 }
 

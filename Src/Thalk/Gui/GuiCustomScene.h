@@ -50,6 +50,8 @@ struct CGuiCustomItem
     float m_fRealCost = 0.0f;
     uint32_t m_uiVirtualCost = 0;
     std::string m_strKey;
+    // The catalogue's name of the item: its title when the texts have none.
+    std::string m_strName;
     bool m_bOwned = false;
     // The catalogue's equipable: a purchase later makes it owned.
     uint32_t m_uiEquipableId = 0;

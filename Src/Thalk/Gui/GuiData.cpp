@@ -435,6 +435,22 @@ CEGUI::String GetLocalizedText(const std::string& strLabel)
     return Sdk::GuiWideToCegui(pManager->GetLabelTexts()(strLabel));
 }
 
+bool IsTextOfMissingLabel(const std::string& strText, const std::string& strLabel)
+{
+    return strText.size() == strLabel.size() + 1 && strText[0] == '_' &&
+           strText.compare(1, strLabel.size(), strLabel) == 0;
+}
+
+std::string TextOrFallback(const std::string& strText, const std::string& strLabel, const std::string& strFallback)
+{
+    return IsTextOfMissingLabel(strText, strLabel) ? Sdk::EscapeGuiMarkup(Sdk::GuiValidUtf8(strFallback)) : strText;
+}
+
+CEGUI::String GetLocalizedTextOr(const std::string& strLabel, const std::string& strFallback)
+{
+    return Sdk::GuiUtf8ToCegui(TextOrFallback(ToStdString(GetLocalizedText(strLabel)), strLabel, strFallback));
+}
+
 std::string ColourToProperty(float fRed, float fGreen, float fBlue)
 {
     const auto component = [](float f) { return static_cast<unsigned int>(std::clamp(f, 0.0f, 1.0f) * 255.0f); };
@@ -467,6 +483,23 @@ void SetScrollRatio(CEGUI::Scrollbar* pScrollbar, float fRatio)
     {
         pScrollbar->setScrollPosition(ScrollRange(*pScrollbar) * fRatio);
     }
+}
+
+bool ScrollListByWheel(CEGUI::Window* pInside, float fWheelChange)
+{
+    CEGUI::ScrolledItemListBase* pList = nullptr;
+    for (CEGUI::Window* pWindow = pInside; pWindow != nullptr && pList == nullptr; pWindow = pWindow->getParent())
+    {
+        pList = dynamic_cast<CEGUI::ScrolledItemListBase*>(pWindow);
+    }
+    if (pList == nullptr)
+    {
+        return false;
+    }
+    CEGUI::Scrollbar* pBar = pList->getVertScrollbar();
+    const float fStep = ScrollRange(*pBar) / 10.0f;
+    pBar->setScrollPosition(pBar->getScrollPosition() + (fWheelChange > 0.0f ? -fStep : fStep));
+    return true;
 }
 
 void ClearList(CEGUI::Window* pWindow)

@@ -67,6 +67,14 @@ std::string ToStdString(const CEGUI::String& strText);
 
 // The label's display text; "_" + label for a label the texts lack.
 CEGUI::String GetLocalizedText(const std::string& strLabel);
+// Whether the text is what the texts give a label they lack.
+bool IsTextOfMissingLabel(const std::string& strText, const std::string& strLabel);
+// The text a lookup of the label gave (UTF-8), or, when the texts lack the
+// label, the fallback shown as it is (its markup drawn as text): an item
+// the game center names that the game's texts do not know shows its own name.
+std::string TextOrFallback(const std::string& strText, const std::string& strLabel, const std::string& strFallback);
+// The same over the label's display text.
+CEGUI::String GetLocalizedTextOr(const std::string& strLabel, const std::string& strFallback);
 
 // A uniform CEGUI colour rectangle of an opaque colour (components 0 to 1).
 std::string ColourToProperty(float fRed, float fGreen, float fBlue);
@@ -74,6 +82,10 @@ std::string ColourToProperty(float fRed, float fGreen, float fBlue);
 // Scroll positions as shares of the scrollable range; 0 for an empty range.
 float GetScrollRatio(const CEGUI::Scrollbar* pScrollbar);
 void SetScrollRatio(CEGUI::Scrollbar* pScrollbar, float fRatio);
+// One turn of the mouse wheel over a list or any window inside it: the
+// nearest scrolled item list holding the window moves a tenth of its range,
+// up for a positive change; false when no such list holds the window.
+bool ScrollListByWheel(CEGUI::Window* pInside, float fWheelChange);
 
 // Empties a list of the four kinds (item list box, list box, multi-column
 // list, combo box), destroying its items; warns for any other window.

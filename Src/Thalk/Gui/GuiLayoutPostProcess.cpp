@@ -6,9 +6,17 @@
 #include "Thalk/Gui/GuiSystem.h"
 
 #include <CEGUI/Window.h>
+#include <CEGUI/WindowManager.h>
 
 namespace Thalk
 {
+namespace
+{
+// The label a window's text came from, and the text it gave.
+constexpr const char* LABEL_KEY = "LayoutLabel";
+constexpr const char* LABEL_TEXT_KEY = "LayoutLabelText";
+} // namespace
+
 bool CGuiLayoutPostProcess::Init(CGuiSystem* pGuiSystem)
 {
     m_pGuiSystem = pGuiSystem;
@@ -91,14 +99,36 @@ void CGuiLayoutPostProcess::ProcessWindow(const CEntry& entry)
 
 void CGuiLayoutPostProcess::LocalizeWindowText(Sdk::CGuiWindow& window) const
 {
-    CEGUI::Window* pCegui = window.GetCeguiWindow();
-    const std::string strLabel = pCegui->getText().c_str();
+    SetLabelText(*window.GetCeguiWindow(), window.GetCeguiWindow()->getText().c_str());
+}
+
+void CGuiLayoutPostProcess::SetLabelText(CEGUI::Window& window, const std::string& strLabel) const
+{
     std::string strText;
     if (strLabel.empty() || !m_labelLookup || !m_labelLookup(strLabel, &strText))
     {
         return;
     }
     // The localised texts are the game's own: their markup is drawn.
-    Sdk::SetGuiText(*pCegui, Sdk::GuiValidUtf8(strText));
+    Sdk::SetGuiText(window, Sdk::GuiValidUtf8(strText));
+    window.setUserString(LABEL_KEY, CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(strLabel.c_str())));
+    window.setUserString(LABEL_TEXT_KEY, window.getText());
+}
+
+void CGuiLayoutPostProcess::LocalizeProcessedWindows() const
+{
+    if (!CEGUI::WindowManager::getSingletonPtr())
+    {
+        return;
+    }
+    for (auto it = CEGUI::WindowManager::getSingleton().getIterator(); !it.isAtEnd(); ++it)
+    {
+        CEGUI::Window& window = **it;
+        if (window.isUserStringDefined(LABEL_KEY) && window.isUserStringDefined(LABEL_TEXT_KEY) &&
+            window.getText() == window.getUserString(LABEL_TEXT_KEY))
+        {
+            SetLabelText(window, window.getUserString(LABEL_KEY).c_str());
+        }
+    }
 }
 } // namespace Thalk

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace CEGUI
+{
+class Window;
+} // namespace CEGUI
+
 namespace Sdk
 {
 class CGuiWindow;
@@ -49,6 +54,10 @@ public:
     virtual void ProcessWindow(const CEntry& entry);
     // Processes every queued window.
     void Drain();
+    // Every window whose text it localised, shown or hidden, takes the text
+    // of its label again (after a language change); a window whose text the
+    // game has set since keeps it.
+    void LocalizeProcessedWindows() const;
 
     void SetLabelLookup(CLabelLookup lookup) { m_labelLookup = std::move(lookup); }
     void SetInputRegistration(CWindowFunction registration) { m_inputRegistration = std::move(registration); }
@@ -57,6 +66,8 @@ public:
 private:
     void ProcessLast();
     void LocalizeWindowText(Sdk::CGuiWindow& window) const;
+    // The label's text on the window, both kept with it for a later language.
+    void SetLabelText(CEGUI::Window& window, const std::string& strLabel) const;
 
     CGuiSystem* m_pGuiSystem = nullptr;
     std::uint32_t m_uiBudget = FRAME_BUDGET;

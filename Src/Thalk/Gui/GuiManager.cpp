@@ -220,6 +220,14 @@ void CGuiManager::HideLayout(const std::string& strFile, bool bDestroy)
     }
 }
 
+void CGuiManager::LocalizeLayoutsAgain()
+{
+    if (m_pLayoutPostProcess)
+    {
+        m_pLayoutPostProcess->LocalizeProcessedWindows();
+    }
+}
+
 Sdk::CGuiWindow* CGuiManager::GetWindowRecord(const std::string& strName) const
 {
     return m_pGuiSystem ? m_pGuiSystem->GetWindow(Sdk::CPath(strName)) : nullptr;

@@ -63,6 +63,9 @@ public:
     void DestroyLayout(const std::string& strFile);
     // Destroys the layout, or disables and hides its root.
     void HideLayout(const std::string& strFile, bool bDestroy);
+    // The loaded layouts' label texts again, in the language the label
+    // lookup now reads: loaded layouts are not processed a second time.
+    void LocalizeLayoutsAgain();
 
     // Window names are full '/'-separated names ("OkDialBox/Choix/Ok").
     Sdk::CGuiWindow* GetWindowRecord(const std::string& strName) const;

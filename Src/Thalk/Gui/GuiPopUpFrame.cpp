@@ -169,7 +169,8 @@ void CGuiPopUpManager::CreateRewardItems()
         const std::string strLeaf = "RewardItem_" + std::to_string(i);
         const float fX = 0.02f + fWidth * static_cast<float>(i % REWARD_COLUMNS);
         const float fY = 0.12f + fHeight * static_cast<float>(i / REWARD_COLUMNS);
-        if (CreateChild(CGuiPopUp_Hero::REWARD_PANEL, "ThalkLook/RecompenseItem", strLeaf,
+        // A grid of cells, each tall enough for the name over its state.
+        if (CreateChild(CGuiPopUp_Hero::REWARD_PANEL, "ThalkLook/RecompenseCell", strLeaf,
                         Area(fX, fY, fWidth * 0.96f, fHeight * 0.92f)) == nullptr)
             continue;
         const std::string strItem = std::string(CGuiPopUp_Hero::REWARD_PANEL) + "/" + strLeaf;

@@ -12,7 +12,11 @@
 # - a new-hero slot: the Executioner "Hugo": the Thief's look comes back
 #   with her costume "2", which is not his class's to wear for free:
 #   refused; made in the offered "0";
-# - none of the hero screens lies under the players group's panel;
+# - none of the hero screens lies under the players group's panel; the
+#   priced costume "2", which the game's texts do not name, shows its own
+#   name; the invoice reads "2 VARN / 300", the amount apart from its currency;
+# - home after those creations has its chat panel back, its tabs
+#   captioned, and the inventory's filter tabs name their filters;
 # - home lists the three with Hugo chosen; the inventory tab: the costume
 #   "1" of the rack dragged onto the custo bar's costume slot (screenshots
 #   before and after); the statistics tab shows Hugo's 38 rows (a
@@ -155,13 +159,21 @@ TEXT=232,216,176
 # The custom-hero screen (Tools/GuiData/HeroLayouts.py): the costume button's
 # Pick (955..980 x 161..178) in the picked blue; the bank (545..600 x
 # 655..671): "1200" runs past x 571, "900" does not; the invoice's total
-# (541..641 x 603..623): "2VARN / 300" runs past x 614, "0VARN / 0" does not.
+# (541..641 x 603..623): "2 VARN / 300" runs past x 614, "0 VARN / 0" does
+# not, the amount's digit (546..551) apart from the currency's V (558..):
+# nothing between them. The costume's caption (742..880 x 157..183): "2",
+# its own name, in the middle (800..822) and nothing left of it, where the
+# label's whole name would run.
 [ "$(share "$WORK/palette.png" "955,161,25,17:$PICKED")" -ge 50 ] || fail "the costume's Pick is not the blue picked"
 [ "$(share "$WORK/priced.png" 571,655,25,16:$TEXT)" -ge 3 ] && [ "$(share "$WORK/bought.png" 571,655,25,16:$TEXT)" -eq 0 ] &&
     [ "$(share "$WORK/bought.png" 545,655,24,16:$TEXT)" -ge 3 ] || fail "the bank does not go from 1200 to 900"
 [ "$(share "$WORK/priced.png" 614,603,30,20:$TEXT)" -ge 2 ] && [ "$(share "$WORK/bought.png" 614,603,30,20:$TEXT)" -eq 0 ] ||
-    fail "the Thief's total is not 2VARN / 300 then 0VARN / 0"
-[ "$(share "$WORK/refused.png" 614,603,30,20:$TEXT)" -ge 2 ] || fail "the Executioner's total is not 2VARN / 300"
+    fail "the Thief's total is not 2 VARN / 300 then 0 VARN / 0"
+[ "$(share "$WORK/refused.png" 614,603,30,20:$TEXT)" -ge 2 ] || fail "the Executioner's total is not 2 VARN / 300"
+[ "$(share "$WORK/priced.png" 546,603,6,20:$TEXT)" -ge 5 ] && [ "$(share "$WORK/priced.png" 552,603,5,20:$TEXT)" -eq 0 ] ||
+    fail "the total's amount is glued to its currency"
+[ "$(share "$WORK/priced.png" 800,160,22,20:$TEXT)" -ge 2 ] && [ "$(share "$WORK/priced.png" 745,160,55,20:$TEXT)" -eq 0 ] ||
+    fail "the costume \"2\" does not show its own name"
 # Nothing of the players group's panel over the custom-hero screen: the
 # weapon's Left button (40..65 x 525..550) shows its face.
 for shot in palette refused; do
@@ -177,6 +189,18 @@ CYAN=90,200,200
 COSTUME=235,120,40,40
 [ "$(share "$WORK/rack.png" "$COSTUME:$BLUE")" -ge 50 ] && [ "$(share "$WORK/rack.png" "768,214,40,40:$MAGENTA")" -ge 50 ] ||
     fail "before the drag, Hugo does not wear the offered costume and the rack hold his \"1\""
+# The chat panel under the players group's (Tools/GuiData/ChatLayouts.py),
+# back after hero creations made from home: its second tab's caption
+# "Search" (85..150 x 605..623) and its input line's "World>" in white (0..60 x 738..756).
+[ "$(share "$WORK/rack.png" 85,605,65,18:$TEXT)" -ge 5 ] && [ "$(share "$WORK/rack.png" 0,738,60,18:255,255,255)" -ge 5 ] ||
+    fail "no chat panel on home after the hero creations"
+# The inventory's filter tabs, the second to the eighth (their captions'
+# middles at 550 + 57 a tab): each names its filter in a word, which starts
+# well left of where a digit would.
+for centre in 550 607 664 721 778 835 892; do
+    [ "$(share "$WORK/rack.png" "$((centre - 9)),174,4,9:$TEXT")" -ge 5 ] ||
+        fail "the inventory's filter tab at $centre has no caption"
+done
 [ "$(share "$WORK/dressed.png" "$COSTUME:$MAGENTA")" -ge 50 ] && [ "$(share "$WORK/dressed.png" "768,214,40,40:$BLUE")" -ge 50 ] ||
     fail "the drag did not put the costume \"1\" on Hugo"
 [ "$(share "$WORK/again.png" "$COSTUME:$CYAN")" -ge 50 ] || fail "Tibo does not wear the bought costume after the restart"

@@ -6,16 +6,19 @@
 # - Next without a name: the ANONYME box, nothing sent.
 # - The costume's colour button opens the palette, its second slot (the
 #   green of the Thief's costume palette) colours the costume; a screenshot.
-# - The costume stepped to the priced "2": its prices and the invoice read
-#   2 / 300; Next shows BODY_IS_NOT_FREE and sends nothing; a screenshot.
+# - The costume stepped to the priced "2": its caption its own name (the
+#   game's texts do not name it), its prices and the invoice read 2 / 300,
+#   the amount apart from "VARN"; Next shows BODY_IS_NOT_FREE and sends
+#   nothing; a screenshot.
 # - The weapon stepped to the priced "02": Next refuses it too; back to "01".
 # - The costume stepped back to the owned "1": Next sends the taken name,
 #   whose refusal shows its box; the name retyped, Next sends one creation
 #   carrying the look (costume "1" in the picked green) and home follows.
 # - Home's training offer declined, its rewards tab shows the panel's
 #   entries and "1 / 3"; gamewin 2 activated sends {gamewin, 2} and titles
-#   the left menu; a screenshot: the reached levels' yellow OBTAIN, the next
-#   level's bar filled to 45 %.
+#   the left menu; a screenshot: each entry one line of its height, the
+#   reached levels' name and OBTAIN in yellow, the next level's name, its
+#   progress text and its bar filled to 45 %.
 # - The top menu's ranking tab asks once for {gamewin, 1, 0} and shows the
 #   rows (a markup name as typed) and the date; a screenshot.
 # The run takes over 3,000 frames, minutes on a loaded machine: the time-outs
@@ -136,30 +139,42 @@ PALETTE="${SHOTS[0]}" PRICED="${SHOTS[1]}" REWARDS="${SHOTS[2]}" RANKING="${SHOT
 [ "$(share "$PRICED" "340,77,325,415:$GREEN")" -ge 3 ] || fail "no green hero in Visu3D"
 # The costume's real price (754..820 x 190..208): "FREE" runs past x 770,
 # "2" does not. The invoice's costume line and total (541..641 x 529..549
-# and 603..623): "2VARN / 300" runs past x 614, "0VARN / 0" does not; the
-# weapon's line (579..599) stays "0VARN / 0".
+# and 603..623): "2 VARN / 300" runs past x 614, "0 VARN / 0" does not, and
+# nothing lies between the amount's digit (546..551) and the V (558..); the
+# weapon's line (579..599) stays "0 VARN / 0". The costume's caption
+# (742..880 x 157..183): "2", its own name, in the middle (800..822), and
+# nothing left of it, where the label's whole name would run.
 tail_of() { share "$1" "$2:$TEXT"; }
 [ "$(tail_of "$PALETTE" 770,190,30,18)" -ge 3 ] && [ "$(tail_of "$PRICED" 770,190,30,18)" -eq 0 ] &&
     [ "$(tail_of "$PRICED" 754,190,16,18)" -ge 2 ] || fail "the costume's real price is not FREE then 2"
 [ "$(tail_of "$PRICED" 754,210,66,18)" -ge 2 ] || fail "no virtual price of the costume"
 for line in 529 603; do
     [ "$(tail_of "$PALETTE" 614,$line,30,20)" -eq 0 ] && [ "$(tail_of "$PRICED" 614,$line,30,20)" -ge 2 ] ||
-        fail "the invoice line at $line is not 0VARN / 0 then 2VARN / 300"
+        fail "the invoice line at $line is not 0 VARN / 0 then 2 VARN / 300"
+    [ "$(tail_of "$PRICED" 546,$line,6,20)" -ge 5 ] && [ "$(tail_of "$PRICED" 552,$line,5,20)" -eq 0 ] ||
+        fail "the invoice line at $line has its amount glued to its currency"
 done
-[ "$(tail_of "$PRICED" 614,579,30,20)" -eq 0 ] || fail "the weapon's invoice line is not 0VARN / 0"
+[ "$(tail_of "$PRICED" 614,579,30,20)" -eq 0 ] || fail "the weapon's invoice line is not 0 VARN / 0"
+[ "$(tail_of "$PRICED" 800,160,22,20)" -ge 2 ] && [ "$(tail_of "$PRICED" 745,160,55,20)" -eq 0 ] ||
+    fail "the costume \"2\" does not show its own name"
 # The rewards: the entries drawn over the panel (480..980 x 150..490) in
 # their yellow; the pager's "1 / 3"; the left menu's title "Victor, level 2"
 # runs past x 94 (its hero class before did not).
 [ "$(share "$REWARDS" "480,150,500,340:190,190,60")" -ge 10 ] || fail "no reward entries drawn"
 [ "$(tail_of "$REWARDS" 700,503,50,20)" -ge 1 ] || fail "no page number under the rewards"
 [ "$(tail_of "$REWARDS" 94,121,30,18)" -ge 1 ] || fail "the left menu shows no title"
-# The entries of gamewin's reached levels 1 and 2 (213..237) read their
-# OBTAIN in its translucent yellow (AAFFFF00 over the entry: 200,191,13); the
-# next level's entry (237..249) does not, and its bar (477..981 x 242..246)
-# is filled to its 45 %.
-[ "$(share "$REWARDS" 476,213,64,24:200,191,13)" -ge 2 ] && [ "$(share "$REWARDS" 476,237,64,12:200,191,13)" -eq 0 ] ||
-    fail "the reached levels do not read a yellow OBTAIN"
-"$BARS" "$REWARDS" GamewinNext=477,242,504,4:208,138,48:0.45 || fail "the next level's bar is not filled to 45 %"
+# Each entry is one line of its 12 pixels (Tools/GuiData/MakeGuiData.py's
+# RecompenseItem): its name in the first column (476..740), its state in
+# the next (770..830), its bar in the last (845..983). Gamewin's reached
+# levels 1 and 2 (211..234) read their names and OBTAIN in the translucent
+# yellow (AAFFFF00 over the entry: 200,191,13); the next level's entry
+# (236..247) reads its name and "90/200" in the text colour, nothing in
+# yellow, and its bar (845..983 x 238..243) is filled to its 45 %.
+[ "$(share "$REWARDS" 476,211,200,23:200,191,13)" -ge 2 ] && [ "$(share "$REWARDS" 770,211,60,23:200,191,13)" -ge 2 ] &&
+    [ "$(share "$REWARDS" 476,236,360,11:200,191,13)" -eq 0 ] || fail "the reached levels do not read a yellow OBTAIN"
+[ "$(tail_of "$REWARDS" 476,236,200,11)" -ge 2 ] && [ "$(tail_of "$REWARDS" 770,236,60,11)" -ge 2 ] ||
+    fail "the next level's entry does not read its name and progress"
+"$BARS" "$REWARDS" GamewinNext=845,238,138,6:208,138,48:0.45 || fail "the next level's bar is not filled to 45 %"
 # The ranking: the first rows (460..710 x 228..278) and the date (770..970 x 652..672).
 [ "$(tail_of "$RANKING" 460,228,250,50)" -ge 1 ] || fail "no rows in the world ranking"
 [ "$(tail_of "$RANKING" 770,652,200,20)" -ge 3 ] || fail "no computing date under the ranking"

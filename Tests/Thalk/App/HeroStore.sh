@@ -108,11 +108,11 @@ REFUSED="${SHOTS[0]}" BOUGHT="${SHOTS[1]}" AGAIN="${SHOTS[2]}"
 [ "$(share "$REFUSED" 571,655,25,16:$TEXT)" -ge 3 ] && [ "$(share "$BOUGHT" 571,655,25,16:$TEXT)" -eq 0 ] &&
     [ "$(share "$BOUGHT" 545,655,24,16:$TEXT)" -ge 3 ] || fail "the bank does not go from 1200 to 900"
 # The costume's real price (754..820 x 190..208): "2" before, "FREE" after;
-# the invoice's total (541..641 x 603..623): "2VARN / 300", then "0VARN / 0".
+# the invoice's total (541..641 x 603..623): "2 VARN / 300", then "0 VARN / 0".
 [ "$(share "$REFUSED" 770,190,30,18:$TEXT)" -eq 0 ] && [ "$(share "$BOUGHT" 770,190,30,18:$TEXT)" -ge 3 ] ||
     fail "the costume bought is not FREE"
 [ "$(share "$REFUSED" 614,603,30,20:$TEXT)" -ge 2 ] && [ "$(share "$BOUGHT" 614,603,30,20:$TEXT)" -eq 0 ] ||
-    fail "the invoice's total is not 2VARN / 300 then 0VARN / 0"
+    fail "the invoice's total is not 2 VARN / 300 then 0 VARN / 0"
 # Home again: the hero's row (600..640 x 181..205) names the new hero.
 [ "$(share "$AGAIN" 600,181,40,24:$TEXT)" -ge 3 ] || fail "home shows no hero after the log-in"
 echo "hero store ok"

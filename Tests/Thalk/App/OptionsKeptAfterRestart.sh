@@ -5,8 +5,10 @@
 # has, 1024 x 768). Logged in to the scripted server, the player opens the
 # options screen: the first spell rebound to E, Apply; the audio-video tab,
 # the resolution drop-down's 1024 x 768, its restart notice answered, Apply;
-# the other tab, French in the language drop-down, Apply; Alt+F4. The files
-# hold the three. Started again: the login screen speaks French (its help in
+# the other tab (a screenshot), French in the language drop-down, Apply:
+# the menus speak French at once, the top menu's tabs, the options' tabs,
+# the chat's tabs and the left menu's shop button too (a screenshot);
+# Alt+F4. The files hold the three. Started again: the login screen speaks French (its help in
 # a screenshot of 1024 x 768). Then a level launched in the same user folder:
 # 1, the first spell's old key, does nothing; E opens the spell shop for the
 # first spell's empty slot.
@@ -48,13 +50,33 @@ until_out "Start menus: box CHANGE_RESOLUTION_NEED_RESTART" || fail "no restart 
 feed alice "$(key 10 0x1C; click 40 562 641)"
 until_out "Start menus: box CHANGERSAVED_TITLE" || fail "the resolution's save was not told"
 [ "$(option Resolution)" = "<Resolution>(1024,768)</Resolution>" ] || fail "the resolution saved: $(option Resolution)"
-# The other tab (846, 161); the language's drop-down, French its first entry; Apply and its box.
-feed alice "$(key 1 0x1C; click 30 846 161; click 60 740 241; click 90 700 254; click 120 562 641)"
+# The other tab (846, 161), a screenshot in English; the language's
+# drop-down, French its first entry; Apply and its box; a screenshot in
+# French.
+shots() { ls "$USER_FOLDER"/*.png 2> /dev/null; }
+snap() { shoot alice "${2:-}" "${3:-2}" && cp "$(last_shot alice)" "$WORK/$1.png"; }
+snap english "$(key 1 0x1C; click 30 846 161)" 60
+feed alice "$(click 1 740 241; click 30 700 254; click 60 562 641)"
 until_out "Start menus: box CHANGERSAVED_TITLE" 2 || fail "the language's save was not told"
 [ "$(option Language)" = "<Language>Fra</Language>" ] || fail "the language saved: $(option Language)"
-feed alice "$(key 10 0x1C; quit_at 40)"
+snap french "$(key 1 0x1C)" 30
+feed alice "$(quit_at 10)"
 until_ended "$PID" || fail "the program did not quit"
 wait "$PID" || fail "the options run failed"
+
+# At 1024 x 768 (Tools/GuiData/StartMenuLayouts.py, OptionLayouts.py,
+# ChatLayouts.py), the texts in French where the English
+# ones leave the place empty: the top menu's "Trouver" and "Chercher" start
+# left of "Find" (810..) and "Search" (583..); the options' "Commandes"
+# left of "Controls" (340..), the stem of "Divers"'s i at x 837 where
+# "Other" has none; the left menu's "Boutique" left of "Shop" (88..); the
+# chat's second tab "Recherche" left of "Search" (99..).
+share() { region_share "$TOOL" "$@"; }
+TEXT=232,216,176
+for region in 796,16,12,12 577,24,5,11 326,154,12,14 837,156,1,11 75,384,12,16 88,606,9,14; do
+    [ "$(share "$WORK/english.png" "$region:$TEXT")" -le 2 ] && [ "$(share "$WORK/french.png" "$region:$TEXT")" -ge 8 ] ||
+        fail "the French text at $region did not replace the English one"
+done
 
 # Started again: the login screen and its help in French.
 rm -f "$USER_FOLDER"/Skarvel*000.log "$USER_FOLDER"/*.png

@@ -4,8 +4,9 @@
 # keys: the login screen with its first-visit help, the login itself, a wrong
 # password's box; home with each of its panels; the top menu's friends,
 # search, ranking, options (each tab), replays and learn-to-play screens; the
-# deconnection question; hero creation and customisation; the join and
-# create-game screens and the host's waiting room. Each screen gets a PNG
+# deconnection question; hero creation and customisation, left by Back,
+# which gives the join and create-game screens their side panels again; the
+# join and create-game screens and the host's waiting room. Each screen gets a PNG
 # screenshot, written to the output folder as <NN_screen>.png and checked by
 # its pixels: the picture has the display's size, the screen's frames and
 # texts stand where its layout puts them, and no label's text reaches its
@@ -284,6 +285,27 @@ for name in 13_options_controls 14_options_audio_video 15_options_other; do
     has "$name" 561 152 90 18 "$TEXT" 3 || fail "$name: no option tabs"
     has "$name" 485 625 150 30 "$TEXT" 2 || fail "$name: no Apply button"
 done
+# The inventory's filter tabs, the second to the eighth (their captions'
+# middles at 550 + 57 a tab): each names its filter in a word, which starts
+# well left of the middle, where a digit would not reach.
+for centre in 550 607 664 721 778 835 892; do
+    [ "$(region_share "$TOOL" "$OUT/05_home_inventory.png" "$(($(sx $centre) - 9)),$(($(sy 178) - 4)),4,9:$TEXT")" -ge 5 ] ||
+        fail "05_home_inventory: the filter tab at $centre has no caption"
+done
+# The rewards' entries, one line each (Tools/GuiData/MakeGuiData.py's
+# RecompenseItem): the reached levels' names and their OBTAIN in yellow in
+# their columns (476..740, 770..830), nothing of a name running into the
+# state's column (745..770).
+if [ -f "$OUT/08_home_rewards.png" ]; then
+    has_left 08_home_rewards 476 148 260 345 200,191,13 2 && has_left 08_home_rewards 770 148 60 345 200,191,13 2 &&
+        lacks_left 08_home_rewards 745 148 25 345 "$TEXT" && lacks_left 08_home_rewards 745 148 25 345 200,191,13 ||
+        fail "08_home_rewards: the entries do not read in their columns"
+fi
+# Hero creation, left by its Back button: the side panels come back, the
+# chat's third tab captioned ("Group") and its input line's channel
+# indicator, in white.
+has 22_join_game 160 605 65 18 "$TEXT" 5 && has_left 22_join_game 10 740 40 14 255,255,255 5 ||
+    fail "22_join_game: no chat panel after hero creation"
 has 19_create_hero 850 705 110 26 "$TEXT" 2 || fail "19_create_hero: no Next button"
 has 20_custom_hero 850 717 110 26 "$TEXT" 2 || fail "20_custom_hero: no Next button"
 has 23_create_game 580 620 70 20 "$TEXT" 3 || fail "23_create_game: no Create button"

@@ -32,7 +32,8 @@
 #   keeps them.
 # - optiontabs: on the options screen Move rebound to E, the first spell to
 #   2, which the second holds (the question answered yes: the second left
-#   unbound), the music
+#   unbound); the wheel turned over the key list scrolls it to its last
+#   rows (PNG screenshots before and after); the music
 #   volume's bar clicked left of its thumb on the audio-video tab (the thumb
 #   shown at the saved 0.8 moves a page down), two check boxes of the
 #   other tab clicked, each tab applied: the binding files and "Config.xml"
@@ -134,7 +135,7 @@ options_events()
 # boxes clicked, a PNG screenshot, Apply and its box answered.
 option_tab_events()
 {
-    login_events alice secret yes 1500
+    login_events alice secret yes 1600
     await 680 "Start menus: box TITLE_HELP_HOME"
     key 680 0x1C
     click 700 461 30
@@ -147,21 +148,45 @@ option_tab_events()
     await 950
     key 950 0x1C
     click 980 562 641
-    click 1020 606 161
-    click 1060 700 403
-    await 1090
-    shot_keys 1090
-    click 1120 562 641
-    await 1150
-    key 1150 0x1C
-    click 1180 846 161
-    click 1220 289 273
-    click 1240 289 305
-    await 1270
-    shot_keys 1270
-    click 1300 562 641
-    await 1330
-    key 1330 0x1C
+    # The key list under the pointer, a PNG screenshot; the wheel turned
+    # down ten times over its rows, a PNG screenshot.
+    printf '990 CursorTo 600 400\n'
+    await 1000
+    shot_keys 1000
+    for f in $(seq 1020 4 1056); do printf '%d MouseWheel -120\n' "$f"; done
+    await 1070
+    shot_keys 1070
+    click 1120 606 161
+    click 1160 700 403
+    await 1190
+    shot_keys 1190
+    click 1220 562 641
+    await 1250
+    key 1250 0x1C
+    click 1280 846 161
+    click 1320 289 273
+    click 1340 289 305
+    await 1370
+    shot_keys 1370
+    click 1400 562 641
+    await 1430
+    key 1430 0x1C
+}
+# check_key_list_wheel <before> <after>: at 1024 x 768 the key list (its
+# rows 16 pixels from y 219, its key column from x 645) shows its first 17
+# rows before the wheel, Stop's "W" in the row at 335..347 and the unbound
+# second spell's empty key in the row at 450..462, its scroll bar's thumb
+# at the top (958..966 x 232..244); ten turns of the wheel over the rows take
+# it to its end: the empty key comes up to 335..347, later rows' keys fill
+# 450..462 and the thumb stands at the bottom (958..966 x 469..481).
+share_of() { region_share "$TOOL" "$1" "$2"; }
+check_key_list_wheel()
+{
+    [ "$(share_of "$1" 645,335,60,12:232,216,176)" -ge 1 ] && [ "$(share_of "$1" 645,450,60,12:232,216,176)" -eq 0 ] &&
+        [ "$(share_of "$1" 958,232,8,12:90,62,40)" -ge 90 ] || fail "the key list does not start at its first row"
+    [ "$(share_of "$2" 645,335,60,12:232,216,176)" -eq 0 ] && [ "$(share_of "$2" 645,450,60,12:232,216,176)" -ge 1 ] &&
+        [ "$(share_of "$2" 958,469,8,12:90,62,40)" -ge 90 ] && [ "$(share_of "$2" 958,232,8,12:90,62,40)" -eq 0 ] ||
+        fail "the wheel over the key list did not scroll it to its end"
 }
 # check_option_shots <audio-video shot> <other shot>: at 1024 x 768
 # (Tools/GuiData/MakeGuiData.py's colours) the music thumb's face at
@@ -360,9 +385,10 @@ optiontabs)
     *) fail "the check boxes were not saved: $OPTIONS" ;;
     esac
     mapfile -t SHOTS < <(ls "$USER_FOLDER"/*.png 2> /dev/null)
-    [ "${#SHOTS[@]}" -eq 2 ] || fail "${#SHOTS[@]} screenshots, expected 2"
+    [ "${#SHOTS[@]}" -eq 4 ] || fail "${#SHOTS[@]} screenshots, expected 4"
     cp "${SHOTS[@]}" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/" 2> /dev/null
-    check_option_shots "${SHOTS[@]}"
+    check_key_list_wheel "${SHOTS[0]}" "${SHOTS[1]}"
+    check_option_shots "${SHOTS[2]}" "${SHOTS[3]}"
     rm -f "${SHOTS[@]}"
     # Started again: the options screen shows what was saved, and every
     # change is still in the files after the run.

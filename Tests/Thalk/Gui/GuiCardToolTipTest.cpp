@@ -227,10 +227,10 @@ TEST_F(CardToolTip, AnItemShowsItsCooldownButNeverItsCost)
         bool bCooldownShown;
     };
     const CItemCase cases[] = {
-        {0, true, 8.4f, "_Potion_Title", "8s", true},
-        {0, false, 0.0f, "_Potion_Title", "0s", false},
-        {2, true, 0.0f, "_Potion_Title", "0s", false},
-        {6, false, 0.0f, "_Potion_Title", "0s", false},
+        {0, true, 8.4f, "Potion", "8s", true},
+        {0, false, 0.0f, "Potion", "0s", false},
+        {2, true, 0.0f, "Potion", "0s", false},
+        {6, false, 0.0f, "Potion", "0s", false},
     };
     for (const CItemCase& c : cases)
     {
@@ -267,7 +267,7 @@ TEST_F(CardToolTip, ACharmShowsItsGainsAboveItsLossesUntilAnotherCardIsFilled)
     kCharm.m_iRemainingUses = 3;
     CGuiSortToolTip kCard;
     kCard.ShowItem(m_pTarget, m_pSlot, kCharm);
-    EXPECT_EQ(kCard.GetTitle(), "_Luck_Title");
+    EXPECT_EQ(kCard.GetTitle(), "Luck");
     EXPECT_EQ(kCard.GetDescription(), "Brings luck.\n\n_RemainingGrigriUse RemainingUse=3");
     EXPECT_EQ(kCard.GetInfo(), "_GriGris");
     ASSERT_EQ(kCard.GetStatDeltas().size(), 10u);
@@ -332,10 +332,19 @@ TEST_F(CardToolTip, AnItemNameFromOutsideIsShownAsTyped)
     Appear(kCard);
     EXPECT_EQ(Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(kCard.GetTitle())), kItem.m_strName);
     EXPECT_EQ(Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(kCard.GetDescription())), kItem.m_strDescription);
-    // A label stem still reads the game's texts.
+    // A label stem still reads the game's texts; one they lack shows the
+    // item's own name, as typed.
     kItem.m_strName = "Axe_2";
+    kItem.m_strOwnName = "2";
+    m_pHost->m_texts["Axe_2_Title"] = "Great axe";
     kCard.ShowItem(m_pTarget, m_pSlot, kItem);
-    EXPECT_EQ(kCard.GetTitle(), "_Axe_2_Title");
+    EXPECT_EQ(kCard.GetTitle(), "Great axe");
+    m_pHost->m_texts.clear();
+    kCard.ShowItem(m_pTarget, m_pSlot, kItem);
+    EXPECT_EQ(kCard.GetTitle(), "2");
+    kItem.m_strOwnName = "#color#FF0000FFx";
+    kCard.ShowItem(m_pTarget, m_pSlot, kItem);
+    EXPECT_EQ(Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(kCard.GetTitle())), kItem.m_strOwnName);
 }
 
 TEST_F(CardToolTip, TheItemCardIsBuiltAndFreedWithoutTexts)

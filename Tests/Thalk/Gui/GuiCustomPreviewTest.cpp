@@ -2,6 +2,7 @@
 // a hero scene into the viewer's target, and the GUI shows that target in
 // its window.
 #include "GameGuiFixture.h"
+#include "LabelGuiHost.h"
 #include "ScreenGuiGameHost.h"
 
 #include "DelvornHeroData.pb.h"
@@ -783,7 +784,15 @@ TEST_F(PreviewPixels, TitlesKeysAndThePanelListOnlyInTheStartMenus)
     EXPECT_EQ(pScene->GetSelectedItemKey(0), "body_Wizard_0");
     EXPECT_EQ(pScene->GetSelectedItemKey(1), "head_Wizard_0");
     EXPECT_EQ(pScene->GetSelectedItemKey(2), "") << "not in use";
-    EXPECT_EQ(pScene->GetItemTitleAt(1, 2), "_head_Wizard_2_MinTitle");
+    // An item the texts do not name shows the catalogue's name for it; one
+    // they name, its title.
+    EXPECT_EQ(pScene->GetItemTitleAt(1, 2), "2");
+    {
+        ::Test::CLabelGuiHost kTexts(&m_gui, 640, 480);
+        kTexts.m_texts["head_Wizard_2_MinTitle"] = "Pointed hat";
+        EXPECT_EQ(pScene->GetItemTitleAt(1, 2), "Pointed hat");
+        EXPECT_EQ(pScene->GetItemTitleAt(1, 1), "1");
+    }
     EXPECT_EQ(pScene->GetItemTitleAt(1, 3), "");
     pScene->BuildCustoItemList(vItems, iSlot, kBodyA, kBodyB, kOtherA);
     // The body is an equipment slot, the head is not; the weapon comes last.

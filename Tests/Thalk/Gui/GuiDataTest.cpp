@@ -4,6 +4,7 @@
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiRendererNull.h"
 #include "Sdk/GUI/GuiTestSystem.h"
+#include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Sdk/GUI/GuiWindowTransition.h"
 #include "Sdk/Input/InputDevice.h"
@@ -63,6 +64,16 @@ const char kBoxLayout[] = R"(<?xml version="1.0" ?>
 
 const std::map<std::string, std::string> kTexts = {{"MENU_QUIT", "Quitter"}, {"MENU_BACK", "Retour"}};
 
+// The layouts' label lookup over those texts.
+bool BoxLabelText(const std::string& strLabel, std::string* pstrText)
+{
+    const auto it = kTexts.find(strLabel);
+    if (it == kTexts.end())
+        return false;
+    *pstrText = it->second;
+    return true;
+}
+
 // A text item that counts its destructions, owned by its list or not.
 class CCountedItem : public CEGUI::ListboxTextItem
 {
@@ -90,15 +101,7 @@ protected:
         m_dir.WriteFile("Data/Gui/Tests/Box.layout", kBoxLayout);
         ASSERT_TRUE(m_gui.Init(std::make_unique<Sdk::CGuiRendererNull>(640.0f, 480.0f), m_pConfig->GetChild("Gui"),
                                &m_fileSystem, this, &m_mouse, nullptr, Sdk::CPath((m_dir / "CEGUI.log").string())));
-        m_gui.GetLayoutPostProcess()->SetLabelLookup(
-            [](const std::string& strLabel, std::string* pstrText)
-            {
-                const auto it = kTexts.find(strLabel);
-                if (it == kTexts.end())
-                    return false;
-                *pstrText = it->second;
-                return true;
-            });
+        m_gui.GetLayoutPostProcess()->SetLabelLookup(BoxLabelText);
         m_gui.GetLayoutPostProcess()->SetInputRegistration([this](Sdk::CGuiWindow& window)
                                                            { m_vRegistered.push_back(window.GetName()); });
     }
@@ -149,6 +152,53 @@ TEST_F(GuiDataTest, ANewLayoutIsLocalisedAndRegisteredWholeBeforeItIsShown)
     m_gui.DestroyLayout(BoxFile());
     m_gui.HideLayout("Tests/Missing.layout", false);
     EXPECT_EQ(m_gui.LoadLayout("Tests/Missing.layout", false), nullptr);
+}
+
+// Another language: the labels of the layouts loaded, hidden or shown, read
+// it; a text the game set over a label stays, and plain texts stay.
+TEST_F(GuiDataTest, TheLoadedLayoutsLabelsReadANewLanguage)
+{
+    ASSERT_NE(LoadBox(), nullptr);
+    GuiData::SetTextByName("PopUpTab/Tab/CloseCross", "set by the game");
+    m_gui.HideLayout(BoxFile(), false);
+    m_gui.GetLayoutPostProcess()->SetLabelLookup(
+        [](const std::string& strLabel, std::string* pstrText)
+        {
+            *pstrText = strLabel == "MENU_QUIT" ? "Quit" : "Back";
+            return true;
+        });
+    m_gui.LocalizeLayoutsAgain();
+    EXPECT_EQ(GuiData::GetText(GuiData::GetWindow("PopUpTab")), "Quit");
+    EXPECT_EQ(GuiData::GetText(GuiData::GetWindow("PopUpTab/Tab/CloseCross")), "set by the game");
+    EXPECT_EQ(GuiData::GetText(GuiData::GetWindow("PopUpTab/Tab/Plain")), "not a label");
+    // And back again.
+    m_gui.GetLayoutPostProcess()->SetLabelLookup(BoxLabelText);
+    m_gui.LocalizeLayoutsAgain();
+    EXPECT_EQ(GuiData::GetText(GuiData::GetWindow("PopUpTab")), "Quitter");
+}
+
+// A label the texts lack ("_" + label) gives the fallback, shown as it is;
+// a label they have, its text; a text that only looks like a missing label's
+// is a text.
+TEST_F(GuiDataTest, ALabelWithoutTextGivesTheFallbackAsItIs)
+{
+    m_gui.SetLabelTexts(
+        [](const std::string& strLabel)
+        {
+            const std::string strText = strLabel == "KNOWN" ? "Known" : strLabel == "ODD" ? "_ODDS" : "_" + strLabel;
+            return std::wstring(strText.begin(), strText.end());
+        });
+    EXPECT_EQ(GuiData::ToStdString(GuiData::GetLocalizedTextOr("KNOWN", "02")), "Known");
+    EXPECT_EQ(GuiData::ToStdString(GuiData::GetLocalizedTextOr("Weapon_Thief_02_MinTitle", "02")), "02");
+    EXPECT_EQ(GuiData::ToStdString(GuiData::GetLocalizedTextOr("ODD", "x")), "_ODDS");
+    const std::string strHostile = "#color#FFFF0000FFx";
+    const std::string strShown = GuiData::ToStdString(GuiData::GetLocalizedTextOr("Body_Thief_2_MinTitle", strHostile));
+    EXPECT_NE(strShown, strHostile);
+    EXPECT_EQ(Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(strShown)), strHostile);
+    EXPECT_TRUE(GuiData::IsTextOfMissingLabel("_A", "A"));
+    EXPECT_FALSE(GuiData::IsTextOfMissingLabel("A", "A"));
+    EXPECT_FALSE(GuiData::IsTextOfMissingLabel("_AB", "A"));
+    EXPECT_FALSE(GuiData::IsTextOfMissingLabel("", ""));
 }
 
 TEST_F(GuiDataTest, ANewLayoutLoadedWithAFadeIsFadedInLocalised)

@@ -62,8 +62,8 @@ TEST(CustomHeroPrices, AWeaponShowsFreeOnlyWhenOwned)
     EXPECT_EQ(Rules::WeaponPriceText(false, -1e12, "FREE"), "-2147483648");
 }
 
-// Invoice lines: digits, currency, " / ", the virtual price unsigned (a total
-// past 32 bits stays whole).
+// Invoice lines: digits, a no-break space, currency, " / ", the virtual
+// price unsigned (a total past 32 bits stays whole).
 TEST(CustomHeroPrices, InvoiceLinesShowRealCurrencyAndVirtual)
 {
     const struct
@@ -72,9 +72,9 @@ TEST(CustomHeroPrices, InvoiceLinesShowRealCurrencyAndVirtual)
         std::uint64_t uiVirtual;
         const char* szLine;
     } CASES[] = {
-        {2.5, 300, "2VARN / 300"},       {0.0, 0, "0VARN / 0"},
-        {2.5 + 2.5, 600, "5VARN / 600"}, {0.0, 4000000000ull + 4000000000ull, "0VARN / 8000000000"},
-        {std::nan(""), 1, "0VARN / 1"},
+        {2.5, 300, "2\u00a0VARN / 300"},       {0.0, 0, "0\u00a0VARN / 0"},
+        {2.5 + 2.5, 600, "5\u00a0VARN / 600"}, {0.0, 4000000000ull + 4000000000ull, "0\u00a0VARN / 8000000000"},
+        {std::nan(""), 1, "0\u00a0VARN / 1"},
     };
     for (const auto& kCase : CASES)
         EXPECT_EQ(Rules::InvoiceLine(kCase.dReal, kCase.uiVirtual, "VARN"), kCase.szLine);

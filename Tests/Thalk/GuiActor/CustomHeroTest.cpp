@@ -80,7 +80,7 @@ TEST_F(CustomHeroScreen, TheWeaponArrowsGoRoundWithPricesAndInvoice)
     EXPECT_EQ(m_pState->GetCustoWeapon(), 0);
     EXPECT_EQ(WindowText(WEAPON_REAL), "FREE");
     EXPECT_EQ(WindowText(WEAPON_VIRTUAL), "FREE");
-    EXPECT_EQ(Text("Facture/Total"), "0VARN / 0");
+    EXPECT_EQ(Text("Facture/Total"), "0\u00a0VARN / 0");
     const struct
     {
         const char* szButton;
@@ -90,11 +90,11 @@ TEST_F(CustomHeroScreen, TheWeaponArrowsGoRoundWithPricesAndInvoice)
         const char* szInvoice;
         bool bFree;
     } STEPS[] = {
-        {"Weapon/Left", 2, "1", "4000000000", "1VARN / 4000000000", false},
-        {"Weapon/Right", 0, "FREE", "FREE", "0VARN / 0", true},
-        {"Weapon/Right", 1, "2", "300", "2VARN / 300", false},
-        {"Weapon/Right", 2, "1", "4000000000", "1VARN / 4000000000", false},
-        {"Weapon/Right", 0, "FREE", "FREE", "0VARN / 0", true},
+        {"Weapon/Left", 2, "1", "4000000000", "1\u00a0VARN / 4000000000", false},
+        {"Weapon/Right", 0, "FREE", "FREE", "0\u00a0VARN / 0", true},
+        {"Weapon/Right", 1, "2", "300", "2\u00a0VARN / 300", false},
+        {"Weapon/Right", 2, "1", "4000000000", "1\u00a0VARN / 4000000000", false},
+        {"Weapon/Right", 0, "FREE", "FREE", "0\u00a0VARN / 0", true},
     };
     for (const auto& kStep : STEPS)
     {
@@ -104,7 +104,7 @@ TEST_F(CustomHeroScreen, TheWeaponArrowsGoRoundWithPricesAndInvoice)
         EXPECT_EQ(WindowText(WEAPON_VIRTUAL), kStep.szVirtual);
         EXPECT_EQ(Text("Facture/PriceWeapon"), kStep.szInvoice);
         EXPECT_EQ(Text("Facture/Total"), kStep.szInvoice);
-        EXPECT_EQ(Text("Facture/Prix"), "0VARN / 0");
+        EXPECT_EQ(Text("Facture/Prix"), "0\u00a0VARN / 0");
         EXPECT_EQ(m_pState->IsWeaponFree(), kStep.bFree);
         EXPECT_EQ(WindowText(WEAPON_CAPTION), "Weapon_Wizard_0" + std::to_string(kStep.iWeapon + 1) + "_MinTitle");
     }
@@ -112,6 +112,22 @@ TEST_F(CustomHeroScreen, TheWeaponArrowsGoRoundWithPricesAndInvoice)
 
 // A weapon not owned refuses Next with its box and sends nothing; once the
 // purchase made it owned, the refresh frees it and its prices read FREE.
+// A weapon whose title the game's texts lack shows its own name, one they
+// name its title.
+TEST_F(CustomHeroScreen, AWeaponTheTextsDoNotNameShowsItsOwnName)
+{
+    m_gui.SetLabelTexts(
+        [](const std::string& strLabel)
+        {
+            const std::string strText = strLabel == "Weapon_Wizard_01_MinTitle" ? "Oak staff" : "_" + strLabel;
+            return std::wstring(strText.begin(), strText.end());
+        });
+    Press("Weapon/Right");
+    EXPECT_EQ(WindowText(WEAPON_CAPTION), "02");
+    Press("Weapon/Left");
+    EXPECT_EQ(WindowText(WEAPON_CAPTION), "Oak staff");
+}
+
 TEST_F(CustomHeroScreen, APricedWeaponRefusesNextUntilItsPurchaseRefreshes)
 {
     Press("Weapon/Right");
@@ -124,7 +140,7 @@ TEST_F(CustomHeroScreen, APricedWeaponRefusesNextUntilItsPurchaseRefreshes)
     m_pState->RefreshCustomHeroAfterPurchase();
     EXPECT_TRUE(m_pState->IsWeaponFree());
     EXPECT_EQ(WindowText(WEAPON_REAL), "FREE");
-    EXPECT_EQ(Text("Facture/Total"), "0VARN / 0");
+    EXPECT_EQ(Text("Facture/Total"), "0\u00a0VARN / 0");
     EXPECT_TRUE(m_pState->SendHeroCreate(CEGUI::EventArgs()));
     ASSERT_EQ(m_menuHost.Types(), std::vector<std::string>{"RequestHeroCreate"});
     EXPECT_EQ(m_menuHost.Last<Thalk::GC::Hero::RequestHeroCreate>().info().weapon().name(), "02");
@@ -188,7 +204,7 @@ TEST_F(CustomHeroScreen, APurchaseNoticeFreesTheWeaponAndRefreshesTheBank)
 {
     Press("Weapon/Right");
     ASSERT_FALSE(m_pState->IsWeaponFree());
-    EXPECT_EQ(Text("Facture/Total"), "2VARN / 300");
+    EXPECT_EQ(Text("Facture/Total"), "2\u00a0VARN / 300");
     Thalk::GC::EventUserInventory kInventory;
     auto* pOwned = kInventory.GetData().add_listuserequipable();
     pOwned->mutable_equipable()->CopyFrom(Weapon(502, "02", 2.5f, 300));
@@ -200,7 +216,7 @@ TEST_F(CustomHeroScreen, APurchaseNoticeFreesTheWeaponAndRefreshesTheBank)
     Deliver(kBought);
     EXPECT_TRUE(m_pState->IsWeaponFree());
     EXPECT_EQ(WindowText(WEAPON_VIRTUAL), "FREE");
-    EXPECT_EQ(Text("Facture/Total"), "0VARN / 0");
+    EXPECT_EQ(Text("Facture/Total"), "0\u00a0VARN / 0");
     EXPECT_EQ(Text("Facture/InBankCount"), std::to_string(m_pState->GetVirtualMoney()));
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "StartMenuFixture.h"
 
 #include "DelvornHeroDialect.pb.h"
+#include "Sdk/GUI/GuiSystem.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Gui/GuiData.h"
@@ -193,6 +194,37 @@ TEST_F(HeroRewardsPanel, TheAnswerFillsPagesAndAReachedLevelBecomesTheTitle)
     EXPECT_FALSE(IsShown("home/Window/Recompense/Fleche/Right"));
     m_pState->OnRewardPageNext(CEGUI::EventArgs());
     EXPECT_EQ(m_pState->GetRewardPage(), 3);
+}
+
+// An entry is one line of its height, however short the panel makes it:
+// its name, its state (OBTAIN or the progress text) and its bar side by
+// side, the two texts as high as the entry, the state centred in its column.
+TEST_F(HeroRewardsPanel, AnEntryReadsOnOneLineOfItsWholeHeight)
+{
+    m_pState->ShowRewardsPanel(CEGUI::EventArgs());
+    Thalk::GC::EventHeroRewards kRewards;
+    kRewards.GetData().CopyFrom(Answer());
+    Deliver(kRewards);
+    for (CEGUI::Window* pEntry : {Entry(6), Entry(7)})
+    {
+        ASSERT_NE(pEntry, nullptr);
+        const CEGUI::Rectf kEntry = pEntry->getUnclippedOuterRect().get();
+        const CEGUI::Rectf kName = pEntry->getChild("__auto_RecName__")->getUnclippedOuterRect().get();
+        const CEGUI::Rectf kState = pEntry->getChild("__auto_RecFull__")->getUnclippedOuterRect().get();
+        const CEGUI::Rectf kBar = pEntry->getChild("__auto_RecProgress__")->getUnclippedOuterRect().get();
+        for (const CEGUI::Rectf& kText : {kName, kState})
+        {
+            EXPECT_FLOAT_EQ(kText.top(), kEntry.top());
+            EXPECT_FLOAT_EQ(kText.bottom(), kEntry.bottom());
+        }
+        EXPECT_LE(kName.right(), kState.left());
+        EXPECT_LE(kState.right(), kBar.left());
+        EXPECT_LE(kBar.right(), kEntry.right());
+        EXPECT_GT(kBar.top(), kEntry.top());
+        EXPECT_LT(kBar.bottom(), kEntry.bottom());
+        EXPECT_EQ(Sdk::GuiToStdString(pEntry->getChild("__auto_RecFull__")->getProperty("HorzFormatting"), 2),
+                  "CentreAligned");
+    }
 }
 
 // Each entry, reached or not, shows its category's hint (a key the tool tip

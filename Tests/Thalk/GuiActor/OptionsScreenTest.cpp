@@ -225,6 +225,37 @@ TEST_F(OptionsScreen, DefaultWritesTheDefaultBindingsAtOnce)
         EXPECT_FALSE(m_pState->IsOptionGroupModified(static_cast<CStateGuiStart::EOptionGroup>(i)));
 }
 
+// A key list longer than the screen: the wheel turned over a command's row
+// (its button) or a group's header scrolls the list, down then up again.
+TEST_F(OptionsScreen, TheWheelOverTheRowsScrollsALongKeyList)
+{
+    std::string strCommands;
+    for (int i = 0; i < 40; ++i)
+        strCommands += OptionsScreenTest::Command("Command" + std::to_string(i), "(SINGLE,KEY_F1)");
+    m_dir.WriteFile("User/Inputs/UserInputsDefault.xml",
+                    "<UserInputs><HEROACTION><MarrakKey>" + strCommands + "</MarrakKey></HEROACTION></UserInputs>");
+    ClickByName("PreGameOption/Default");
+    auto* pList = dynamic_cast<CEGUI::ScrolledItemListBase*>(Cegui(CStateGuiStart::CONTROL_LIST));
+    ASSERT_NE(pList, nullptr);
+    ASSERT_EQ(pList->getItemCount(), 41u);
+    CEGUI::Scrollbar* pBar = pList->getVertScrollbar();
+    ASSERT_GT(pBar->getDocumentSize(), pBar->getPageSize());
+    EXPECT_FLOAT_EQ(pBar->getScrollPosition(), 0.0f);
+    for (CEGUI::Window* pRow : {RowButton("Command1"), static_cast<CEGUI::Window*>(pList->getItemFromIndex(0))})
+    {
+        ASSERT_NE(pRow, nullptr);
+        CursorOn(pRow);
+        Script().MouseWheel(Script().GetFrame() + 1, -120);
+        GameFrames(3);
+        const float fDown = pBar->getScrollPosition();
+        EXPECT_GT(fDown, 0.0f);
+        Script().MouseWheel(Script().GetFrame() + 1, 120);
+        GameFrames(3);
+        EXPECT_LT(pBar->getScrollPosition(), fDown);
+        pBar->setScrollPosition(0.0f);
+    }
+}
+
 // Closing with a change asks and stays; a forced close leaves nothing
 // subscribed, and the screen opened again has its rows once.
 TEST_F(OptionsScreen, ClosingAsksFirstAndReopeningBuildsTheRowsOnce)

@@ -2,6 +2,7 @@
 // sliding boxes' cycle, and the menu built on the state with its shop link.
 #include "StartMenuFixture.h"
 
+#include "Sdk/GUI/GuiText.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/Gui/ShopAdvert.h"
 
@@ -137,7 +138,20 @@ TEST_F(ShopAdvertBoxes, ACycleLastsFourCrossingsAndEightSeconds)
 }
 
 using StartMenuTest::CStartMenuTest;
-using ShopAdvertMenu = CStartMenuTest;
+class ShopAdvertMenu : public CStartMenuTest
+{
+protected:
+    // The menus started with a Wizard chosen, the left menu built on the first draw 0.
+    void BuildForAWizard()
+    {
+        Thalk::DataInfoManager::Hero kHero;
+        kHero.mutable_info()->set_idclass(1);
+        Thalk::DataInfoManager::GetInstance()->SetCurrentHero(kHero);
+        Start();
+        m_menuHost.m_uiNextRandom = 0;
+        ASSERT_TRUE(m_pState->BuildLeftMenu());
+    }
+};
 
 // The left menu comes with the side panels: the class of the current hero
 // chooses the advert among its unowned items; a retired consumable is never
@@ -150,12 +164,7 @@ TEST_F(ShopAdvertMenu, TheLeftMenuAdvertisesTheHerosUnownedItemsAndGoesWithTheLo
     pData->AddOwnedCustoId(1);
     pData->AddCustoEquipableForClass(0, "Potion", Item(5, "Potion", "Potion_old", 0));
     pData->AddCustoEquipableForClass(0, "Potion", Item(6, "Potion", "Elixir", 0));
-    Thalk::DataInfoManager::Hero kHero;
-    kHero.mutable_info()->set_idclass(1);
-    pData->SetCurrentHero(kHero);
-    Start();
-    m_menuHost.m_uiNextRandom = 0;
-    ASSERT_TRUE(m_pState->BuildLeftMenu());
+    BuildForAWizard();
     EXPECT_TRUE(IsShown("LeftFixMenu"));
     // Draws 0 (weapon: even) then 1: the unowned wand, not the owned staff.
     EXPECT_EQ(m_pState->GetShopAdvertKind(), 1);
@@ -173,6 +182,23 @@ TEST_F(ShopAdvertMenu, TheLeftMenuAdvertisesTheHerosUnownedItemsAndGoesWithTheLo
     m_pState->GotoLogin();
     EXPECT_FALSE(IsShown("LeftFixMenu"));
     EXPECT_EQ(m_pState->GetShopAdvertKind(), 0);
+    Thalk::DataInfoManager::DestroyInstance();
+}
+
+// An advertised item whose title the game's texts lack shows the name the
+// game center gives it, as it is (its markup drawn as text), never the label.
+TEST_F(ShopAdvertMenu, AnItemTheTextsDoNotNameShowsItsOwnName)
+{
+    m_gui.SetLabelTexts(
+        [](const std::string& strLabel)
+        {
+            const std::string strText = strLabel.rfind("PUB_", 0) == 0 ? strLabel : "_" + strLabel;
+            return std::wstring(strText.begin(), strText.end());
+        });
+    Thalk::DataInfoManager::GetInstance()->AddWeaponForClass(1, Item(2, "Weapon", "#color#FFFF0000FF02", 1));
+    BuildForAWizard();
+    ASSERT_EQ(m_pState->GetShopAdvertKind(), 1);
+    EXPECT_EQ(Sdk::UnescapeGuiMarkup(Sdk::GetGuiShownText(TextOf("LeftFixMenu/Pub/ItemName"))), "#color#FFFF0000FF02");
     Thalk::DataInfoManager::DestroyInstance();
 }
 } // namespace

@@ -708,4 +708,28 @@ TEST_F(CSocialPanelsTest, ClosingAndReopeningKeepsWhatLasts)
     EXPECT_TRUE(m_pState->CloseChat());
     EXPECT_TRUE(m_pState->CloseChat());
 }
+
+// Hero creation closes the side panels, and the next screen that has them
+// opens them again: the chat comes back with its input line.
+TEST_F(CSocialPanelsTest, TheChatComesBackAfterHeroCreation)
+{
+    // Shown: visible, taking the mouse and not faded out.
+    const auto shown = [this](const std::string& strPanel)
+    {
+        const CEGUI::Window* pPanel = Cegui(strPanel);
+        return IsShown(strPanel) && !pPanel->isEffectiveDisabled() && pPanel->getEffectiveAlpha() > 0.0f;
+    };
+    // Home's saves done, as their answers end them.
+    ASSERT_TRUE(m_pState->LeaveHome(true, false));
+    ASSERT_TRUE(m_pState->GotoCreateHero(CEGUI::EventArgs()));
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::CREATEHERO);
+    // The panels' fades.
+    GameFrames(120);
+    for (const char* szPanel : {"Chat", "LeftFixMenu", "PlayersGroup"})
+        EXPECT_FALSE(shown(szPanel)) << szPanel;
+    ASSERT_TRUE(m_pState->GotoHome());
+    GameFrames(120);
+    for (const char* szPanel : {"Chat", "Chat/CanalFond/MessageBox", "LeftFixMenu", "PlayersGroup"})
+        EXPECT_TRUE(shown(szPanel)) << szPanel;
+}
 } // namespace

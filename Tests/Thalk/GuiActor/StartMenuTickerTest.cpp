@@ -6,6 +6,7 @@
 #include "Thalk/Game/Actors/Gui/OptionsScreenHost.h"
 #include "Thalk/Game/Actors/Gui/PreGameAnimation.h"
 #include "Thalk/Game/Actors/Gui/WebPages.h"
+#include "Thalk/Gui/GuiLayoutPostProcess.h"
 #include "Thalk/Net/NetEvents.h"
 
 #include <CEGUI/CEGUI.h>
@@ -393,5 +394,38 @@ TEST_F(StartMenuTicker, ALanguageChangeRebuildsTheSidePanelsAndTheCurrentScreenI
     EXPECT_TRUE(IsShown("LeftFixMenu"));
     ASSERT_EQ(m_pState->GetTicker().m_vpTextBoxes.size(), 4u);
     EXPECT_EQ(GuiData::GetText(m_pState->GetTicker().m_vpTextBoxes[0]), "fr:SKARVEL_SITE");
+}
+
+// The layouts' own labels are translated again by a language change, those
+// of the layouts loaded and hidden too: the top menu's tabs, the options'
+// three tabs and the left menu's shop button read the new language.
+TEST_F(StartMenuTicker, ALanguageChangeTranslatesTheLabelsOfTheLoadedLayouts)
+{
+    bool bFrench = false;
+    CLanguageHost kHost([&bFrench](bool) { bFrench = true; });
+    m_gui.GetLayoutPostProcess()->SetLabelLookup(
+        [&bFrench](const std::string& strLabel, std::string* pstrText)
+        {
+            *pstrText = (bFrench ? "fr:" : "en:") + strLabel;
+            return true;
+        });
+    Start();
+    ASSERT_TRUE(m_pState->GotoOptions(CEGUI::EventArgs()));
+    // The side panels, as home shows them.
+    m_pState->ShowSidePanels();
+    const std::pair<const char*, const char*> aLabels[] = {
+        {"TopMenu/Home/button", "HOME"},
+        {"TopMenu/Options/button", "OPTIONS"},
+        {"PreGameOption/Window/ControlBut/button", "OPTIONS_TAB_CONTROLS"},
+        {"PreGameOption/Window/AudioVideoBut/button", "OPTIONS_TAB_AUDIOVIDEO"},
+        {"PreGameOption/Window/OtherBut/button", "OPTIONS_TAB_OTHER"},
+        {"LeftFixMenu/Pub/ShopButt", "CH_GOTO_STORE"},
+    };
+    for (const auto& [szWindow, szLabel] : aLabels)
+        EXPECT_EQ(WindowText(szWindow), std::string("en:") + szLabel) << szWindow;
+    ASSERT_TRUE(m_pState->ReloadLanguage("Fra"));
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::OPTION);
+    for (const auto& [szWindow, szLabel] : aLabels)
+        EXPECT_EQ(WindowText(szWindow), std::string("fr:") + szLabel) << szWindow;
 }
 } // namespace

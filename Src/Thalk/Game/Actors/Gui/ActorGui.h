@@ -670,6 +670,8 @@ public:
     bool OnGlowChanged(const CEGUI::EventArgs& args);
     bool OnOptionChoiceSelected(const CEGUI::EventArgs& args);
     bool OnOptionChoiceOpened(const CEGUI::EventArgs& args);
+    // The wheel over a row of the lists scrolls its list.
+    bool OnOptionListWheel(const CEGUI::EventArgs& args);
     bool OnRotateMiniMapOption(const CEGUI::EventArgs& args);
     bool OnCinematicsOption(const CEGUI::EventArgs& args);
     bool OnPreGameChatTimeOption(const CEGUI::EventArgs& args);

@@ -61,7 +61,8 @@ std::string WeaponPriceText(bool bOwned, double dPrice, const std::string& strFr
 
 std::string InvoiceLine(double dReal, std::uint64_t uiVirtual, const std::string& strCurrency)
 {
-    return std::to_string(WholePrice(dReal)) + strCurrency + " / " + std::to_string(uiVirtual);
+    // A no-break space: the amount and its currency read apart and never part at a wrap.
+    return std::to_string(WholePrice(dReal)) + "\u00a0" + strCurrency + " / " + std::to_string(uiVirtual);
 }
 
 namespace

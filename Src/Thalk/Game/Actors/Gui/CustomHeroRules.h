@@ -36,8 +36,8 @@ std::string PartVirtualText(const CPartPrice& kPrice, const std::string& strFree
 // A weapon shows "FREE" twice when owned, else "%d" of both prices (0 too).
 std::string WeaponPriceText(bool bOwned, double dPrice, const std::string& strFree);
 
-// An invoice line: "%d" of the real price, the currency label, " / " and the
-// virtual price, unsigned.
+// An invoice line: "%d" of the real price, a no-break space, the currency
+// label, " / " and the virtual price, unsigned.
 std::string InvoiceLine(double dReal, std::uint64_t uiVirtual, const std::string& strCurrency);
 
 // The first corner's AARRGGBB on the four corners; a text too short for one

@@ -59,14 +59,6 @@ void SetCursor(int iCursor)
         pHost->SetCursor(iCursor);
 }
 
-// The side panels a hero being made does without.
-void HideSidePanels()
-{
-    for (const char* szPanel : {"LeftFixMenu", "Chat"})
-        if (CEGUI::Window* pPanel = GuiData::GetWindow(szPanel))
-            pPanel->setVisible(false);
-}
-
 CEGUI::Window* EventWindow(const CEGUI::EventArgs& args)
 {
     const auto* pArgs = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
@@ -142,9 +134,12 @@ bool CStateGuiStart::BuildCreateHero()
     const DataInfoManager* pData = DataInfoManager::GetInstance();
     GuiData::SetVisibleByName(CreateHeroWindow("Back"), pData != nullptr && pData->GetHeroCount() > 0);
     SubscribeCreateHero();
-    HideSidePanels();
-    // The players group's panel stays on top of everything: it would cover
-    // this screen and the custom-hero screen after it.
+    // A hero being made does without the side panels: closed, not hidden, so
+    // that the next screen with side panels opens them again. The players
+    // group's panel stays on top of everything: it would cover this screen
+    // and the custom-hero screen after it.
+    CloseChat();
+    CloseLeftMenu();
     ClosePlayersGroup();
     return true;
 }

@@ -38,6 +38,18 @@ std::string Localized(const std::string& strKey)
     return GuiData::ToStdString(GuiData::GetLocalizedText(strKey));
 }
 
+// The weapon's key of the class ("Weapon_Thief_02"); its short title, or its
+// own name when the texts do not know it.
+std::string WeaponKey(const std::string& strClass, const GC::Hero::Equipable& kWeapon)
+{
+    return "Weapon_" + strClass + "_" + kWeapon.name();
+}
+
+CEGUI::String WeaponTitle(const std::string& strClass, const GC::Hero::Equipable& kWeapon)
+{
+    return GuiData::GetLocalizedTextOr(WeaponKey(strClass, kWeapon) + "_MinTitle", kWeapon.name());
+}
+
 const CGuiCustomItem* CurrentItem(const CGuiCustomScene* pScene, std::int32_t iPart)
 {
     const CGuiCustomSlot* pSlot = pScene != nullptr ? pScene->GetSlot(iPart) : nullptr;
@@ -226,11 +238,10 @@ void CStateGuiStart::ShowWeapon(bool bCaption)
         m_bHeroViewerDirty = true;
     }
     pData->SetEditedWeapon(kWeapon);
-    const std::string strKey = "Weapon_" + CustomHeroClassName() + "_" + kWeapon.name();
-    UpdateWeaponPicto(Custom("Weapon/Picto"), strKey);
+    UpdateWeaponPicto(Custom("Weapon/Picto"), WeaponKey(CustomHeroClassName(), kWeapon));
     UpdateWeaponPrice(m_iCustoWeapon);
     if (bCaption)
-        GuiData::SetTextByName(Custom("Weapon/Property/Button/text"), GuiData::GetLocalizedText(strKey + "_MinTitle"));
+        GuiData::SetTextByName(Custom("Weapon/Property/Button/text"), WeaponTitle(CustomHeroClassName(), kWeapon));
 }
 
 void CStateGuiStart::StepWeapon(std::int32_t iDirection)
@@ -439,7 +450,7 @@ void CStateGuiStart::BuildCustomHeroChoices()
     std::vector<std::string> vWeapons;
     if (pData != nullptr)
         for (const GC::Hero::Equipable& kWeapon : pData->GetWeaponsForClass(uiClass))
-            vWeapons.push_back(Localized("Weapon_" + CustomHeroClassName() + "_" + kWeapon.name() + "_MinTitle"));
+            vWeapons.push_back(GuiData::ToStdString(WeaponTitle(CustomHeroClassName(), kWeapon)));
     auto pWeaponList = std::make_shared<MarrakBlueList>("CustomHero", Custom("Weapon/Property/Button"),
                                                         Custom("Weapon/Property/OpenButt"),
                                                         Custom("Weapon/Property/Button/text"), vWeapons, true, true, 5);

@@ -134,6 +134,7 @@ void CStateGuiStart::ShowItemCard(CEGUI::Window* pTarget, CEGUI::Window* pOwner,
     SGuiCardItem kCard;
     kCard.m_strImage = kItem.m_strImage;
     kCard.m_strName = kItem.m_strName;
+    kCard.m_strOwnName = kItem.GetOwnName();
     kCard.m_iKind = kItem.m_iPartType;
     kCard.m_iRemainingUses = kItem.m_iCount;
     std::copy(kItem.m_afStatistics.begin(), kItem.m_afStatistics.end(), kCard.m_afStatistics.begin());

@@ -4,6 +4,7 @@
 #include "Thalk/Game/Actors/Gui/OptionsScreenHost.h"
 
 #include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/Gui/GuiManager.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -15,6 +16,9 @@ bool CStateGuiStart::ReloadLanguage(const std::string& strLanguage)
     // The texts first: a language that does not load leaves the screens as they are.
     if (pHost == nullptr || !pHost->ReloadLanguage(strLanguage))
         return false;
+    // The layouts stay loaded when closed: their labels change language here.
+    if (CGuiManager* pManager = CGuiManager::GetCurrent())
+        pManager->LocalizeLayoutsAgain();
     const EScreen eRequested = m_eRequestedScreen;
     CloseTopMenu();
     CloseSocialPanels();

@@ -179,7 +179,7 @@ void CStateGuiStart::ShowNextShopAdvert()
     if (!bItem)
         return;
     const std::string strKey = GetEquipableKey(kMenu.kAdvert.kItem);
-    GuiData::SetTextByName(ITEM_NAME, GuiData::GetLocalizedText(strKey + "_MinTitle"));
+    GuiData::SetTextByName(ITEM_NAME, GuiData::GetLocalizedTextOr(strKey + "_MinTitle", kMenu.kAdvert.kItem.name()));
     GuiData::SetTextByName("LeftFixMenu/Pub/Title", GuiData::GetLocalizedText(kMenu.kAdvert.szCaption));
     SetImageIfDefined(GuiData::GetWindow("LeftFixMenu/Pub/ScrollingBoxPicto/Picto"), ImageName("Inventaire", strKey));
 }
@@ -189,8 +189,14 @@ bool CStateGuiStart::OnShopClicked(const CEGUI::EventArgs&)
     std::string strSearch;
     CEGUI::Window* pName = GuiData::GetWindow(ITEM_NAME);
     if (pName != nullptr && pName->isVisible() && m_pLeftMenu && m_pLeftMenu->kAdvert.eKind != ShopAdvert::NOTHING)
-        strSearch =
-            GuiData::ToStdString(GuiData::GetLocalizedText(GetEquipableKey(m_pLeftMenu->kAdvert.kItem) + "_Title"));
+    {
+        // The shop knows the item by its title, or by its own name when the texts have none.
+        const GC::Hero::Equipable& kItem = m_pLeftMenu->kAdvert.kItem;
+        const std::string strLabel = GetEquipableKey(kItem) + "_Title";
+        strSearch = GuiData::ToStdString(GuiData::GetLocalizedText(strLabel));
+        if (GuiData::IsTextOfMissingLabel(strSearch, strLabel))
+            strSearch = kItem.name();
+    }
     const COptionsScreenHost* pOptions = GetOptionsScreenHost();
     const auto* pGui = Sdk::DynamicCast<const CActorGui>(GetActor());
     WebPages::OpenShop(pGui != nullptr ? pGui->GetWebPageBase() : std::string(),

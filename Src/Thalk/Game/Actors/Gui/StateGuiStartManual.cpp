@@ -512,13 +512,8 @@ bool CStateGuiStart::OnManualEntryClicked(const CEGUI::EventArgs& args)
 
 bool CStateGuiStart::OnManualListWheel(const CEGUI::EventArgs& args)
 {
-    const auto* pArgs = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    auto* pIndex = dynamic_cast<CEGUI::ScrolledItemListBase*>(GuiData::GetWindow(MANUAL_INDEX));
-    if (pArgs == nullptr || pIndex == nullptr)
-        return true;
-    CEGUI::Scrollbar* pBar = pIndex->getVertScrollbar();
-    const float fStep = (pBar->getDocumentSize() - pBar->getPageSize()) * 10.0f / 100.0f;
-    pBar->setScrollPosition(pBar->getScrollPosition() + (pArgs->wheelChange > 0.0f ? -fStep : fStep));
+    if (const auto* pArgs = dynamic_cast<const CEGUI::MouseEventArgs*>(&args))
+        GuiData::ScrollListByWheel(GuiData::GetWindow(MANUAL_INDEX), pArgs->wheelChange);
     return true;
 }
 } // namespace Thalk

@@ -260,7 +260,16 @@ CEGUI::Window* CStateGuiStart::AddOptionRow(CEGUI::Window* pList, const std::str
     pEntry->setProperty("ContentWidth",
                         CEGUI::PropertyHelper<float>::toString(std::max(0.0f, pList->getPixelSize().d_width - 16.0f)));
     pItemList->addItem(pEntry);
+    // A row takes the wheel from its list: the list scrolls for it.
+    Subscribe<&CStateGuiStart::OnOptionListWheel>(AddOptionWindow(pEntry), "MouseWheel");
     return pEntry;
+}
+
+bool CStateGuiStart::OnOptionListWheel(const CEGUI::EventArgs& args)
+{
+    if (const auto* pArgs = dynamic_cast<const CEGUI::MouseEventArgs*>(&args))
+        GuiData::ScrollListByWheel(pArgs->window, pArgs->wheelChange);
+    return true;
 }
 
 CEGUI::Window* CStateGuiStart::AddOptionSpacer(CEGUI::Window* pList)
@@ -564,6 +573,7 @@ void CStateGuiStart::FillControlList(const std::string& strFile)
         Subscribe<&CStateGuiStart::OpenKeyRegister>(AddOptionWindow(pRow), "MouseDoubleClick");
         Sdk::CGuiWindow* pButtonRecord = AddOptionWindow(pButton);
         Subscribe<&CStateGuiStart::OpenKeyRegister>(pButtonRecord, "MouseDoubleClick");
+        Subscribe<&CStateGuiStart::OnOptionListWheel>(pButtonRecord, "MouseWheel");
         if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
         {
             pGui->RegisterWindowInputs(pButtonRecord);

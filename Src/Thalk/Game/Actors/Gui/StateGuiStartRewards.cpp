@@ -136,8 +136,9 @@ bool CStateGuiStart::BuildRewardItems(const std::string& strPanel, const std::st
             }
         if (pName != nullptr)
             GuiData::SetText(pName, GuiData::GetLocalizedText(kLine.m_strName));
+        // Centred: CEGUI reads any other name, "HorzCentred" too, as left-aligned.
         if (pFull != nullptr)
-            SetChildProperty(pFull, "HorzFormatting", "HorzCentred");
+            SetChildProperty(pFull, "HorzFormatting", "CentreAligned");
         auto pRecord = std::make_shared<Sdk::CGuiWindow>();
         const bool bRecorded = pRecord->Attach(pEntry, Sdk::GuiToStdString(pEntry->getNamePath(), 2));
         if (kLine.m_bReached)

@@ -212,6 +212,13 @@ void CItemInfo::RefreshFromFx()
     }
 }
 
+const std::string& CItemInfo::GetOwnName() const
+{
+    const bool bEquipment =
+        m_iPartType == ITEM_PART_WEAPON || m_iPartType == ITEM_PART_CUSTOSPE || m_iPartType == ITEM_PART_BODY;
+    return bEquipment && !m_strGroup.empty() ? m_strGroup : m_strName;
+}
+
 std::string CItemInfo::GetDescription(const std::string& strOverrideName) const
 {
     const std::string strLabel = (strOverrideName.empty() ? m_strName : strOverrideName) + "_Description";

@@ -111,6 +111,9 @@ public:
     // The localised description: the label is the override name, else the
     // item's name, followed by "_Description".
     std::string GetDescription(const std::string& strOverrideName = std::string()) const;
+    // The name the game center gives the item: an equipment's name is kept as
+    // its group (its record's name is the key made of it), any other's is its name.
+    const std::string& GetOwnName() const;
 
     std::string m_strImage;
     std::string m_strName;
