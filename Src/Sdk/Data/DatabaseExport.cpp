@@ -174,11 +174,6 @@ bool IsExportFileName(const std::string& strName)
            strName.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-bool EnsureFolder(const CPath& folder)
-{
-    return Exists(folder) || CreateDirectories(folder);
-}
-
 template <size_t N> void WriteLines(CFileBase& file, const char* const (&lines)[N])
 {
     for (const char* pszLine : lines)
@@ -258,7 +253,7 @@ bool CDatabase::ExportTableHTML(const CPath& folder, const std::string& strName)
         SDK_WARNING("Table name cannot name an export file : %s", strName.c_str());
         return false;
     }
-    if (!EnsureFolder(folder))
+    if (!EnsureDirectories(folder))
     {
         return false;
     }
@@ -310,7 +305,7 @@ bool CDatabase::ExportTableHTML(const CPath& folder, const std::string& strName)
 bool CDatabase::ExportExcel(const CPath& folder)
 {
     const CLogBlock block(m_pExportLog, "Exporting database into Excel");
-    if (!EnsureFolder(folder))
+    if (!EnsureDirectories(folder))
     {
         return false;
     }

@@ -143,6 +143,11 @@ bool CreateDirectories(const CPath& path)
                          });
 }
 
+bool EnsureDirectories(const CPath& path)
+{
+    return CreateDirectories(path) || IsDirectory(path);
+}
+
 bool Remove(const CPath& path)
 {
     return FileOperation(false, [&](std::error_code& ec) { return fs::remove(ToFs(path), ec); });

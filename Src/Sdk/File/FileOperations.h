@@ -24,6 +24,10 @@ bool CreateDirectory(const CPath& path);
 // Creates every missing parent first; an existing path that is not a folder
 // is an "already exists" error.
 bool CreateDirectories(const CPath& path);
+// True when the path is a folder afterwards, whoever made it: another process
+// may create it between a look and the making, which CreateDirectories then
+// answers with false.
+bool EnsureDirectories(const CPath& path);
 // True when a file or an empty folder was removed, false when nothing was there.
 bool Remove(const CPath& path);
 bool Rename(const CPath& from, const CPath& to);

@@ -75,7 +75,7 @@ bool CGame::InitFileSystem()
     m_pUserFS->GetConfig()->SetDataDirectory(USER_FOLDER);
     m_pUserFS->SetLog(GetLog());
     const Sdk::CPath userFolder = m_pUserFS->GetFullPath(Sdk::CPath("."));
-    if (Sdk::Exists(userFolder) || Sdk::CreateDirectories(userFolder))
+    if (Sdk::EnsureDirectories(userFolder))
         return true;
     std::fprintf(stderr, "Could not create the user folder : %s\n", userFolder.ToString().c_str());
     return false;

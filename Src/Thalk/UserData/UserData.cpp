@@ -193,7 +193,7 @@ const Sdk::CPath& CUserData::GetSaveSlotFolder(int iSlot) const
 
 bool CUserData::EnsureDirectory(const Sdk::CPath& path)
 {
-    if (Sdk::IsDirectory(path) || Sdk::CreateDirectories(path))
+    if (Sdk::EnsureDirectories(path))
         return true;
     SDK_WARNING("Could not create directory : %s", path.ToString().c_str());
     return false;

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -81,6 +83,39 @@ TEST_F(FileOperationsTest, FoldersAreCreatedOnce)
     EXPECT_FALSE(Sdk::CreateDirectories(At("file")));
     ASSERT_EQ(m_errors.GetCount(), 1u);
     EXPECT_EQ(m_errors.Front()->GetCode(), 10); // already exists
+}
+
+// Two copies of the game start at once on one documents folder: each must
+// find its folder there, whichever of them made it.
+TEST_F(FileOperationsTest, EnsuredFoldersAreThereWhoeverMadeThem)
+{
+    EXPECT_TRUE(Sdk::EnsureDirectories(At("x/y")));
+    EXPECT_TRUE(Sdk::EnsureDirectories(At("x/y")));
+    for (int iRound = 0; iRound < 20; ++iRound)
+    {
+        const CPath folder = At("race" + std::to_string(iRound) + "/a/b/c");
+        std::atomic<int> iReady{0};
+        std::atomic<int> iThere{0};
+        std::vector<std::thread> makers;
+        for (int i = 0; i < 8; ++i)
+            makers.emplace_back(
+                [&]
+                {
+                    ++iReady;
+                    while (iReady.load() < 8)
+                        std::this_thread::yield();
+                    if (Sdk::EnsureDirectories(folder))
+                        ++iThere;
+                });
+        for (std::thread& maker : makers)
+            maker.join();
+        EXPECT_EQ(iThere.load(), 8) << "round " << iRound;
+    }
+    EXPECT_EQ(m_errors.GetCount(), 0u);
+
+    m_dir.WriteFile("plain", "x");
+    EXPECT_FALSE(Sdk::EnsureDirectories(At("plain")));
+    EXPECT_FALSE(Sdk::EnsureDirectories(CPath("")));
 }
 
 TEST_F(FileOperationsTest, CopyRefusesOrReplacesAnExistingTarget)

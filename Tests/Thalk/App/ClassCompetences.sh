@@ -125,8 +125,8 @@ for name in A B; do
         -match_turn_log "$OUT/$name-turns.txt" > "$WORK/$name.out" 2> "$WORK/$name.err" &
     pids+=($!)
 done
-wait "${pids[0]}" || { cp "$WORK/A.out" "$WORK/out"; fail "run A failed"; }
-wait "${pids[1]}" || { cp "$WORK/B.out" "$WORK/out"; fail "run B failed"; }
+wait "${pids[0]}" || { cp "$WORK/A.out" "$WORK/out"; cp "$WORK/A.err" "$WORK/err"; fail "run A failed"; }
+wait "${pids[1]}" || { cp "$WORK/B.out" "$WORK/out"; cp "$WORK/B.err" "$WORK/err"; fail "run B failed"; }
 
 # The draw of an FX's own damage names its range.
 hit() { echo "(FXActor::GiveDamage-2) - Min : $1.000000 Max : $2.000000"; }
