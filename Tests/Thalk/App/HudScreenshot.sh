@@ -15,7 +15,7 @@ cd "$ROOT" || exit 1
 SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
     -match_script Tests/Thalk/App/Data/HudScreenshot.txt -match_seed 11 > "$WORK/out" 2> "$WORK/err" ||
     fail "the run failed"
-for line in "Match HUD: shown" "Screenshot at step 700" "Match HUD line: Player0 killed Player2."; do
+for line in "Match HUD: shown" "Screenshot at step 660" "Match HUD line: Player0 killed Player2."; do
     grep -qF -- "$line" "$WORK/out" || fail "the log does not show \"$line\""
 done
 START="$(ls "$USER_FOLDER"/*_001.png 2> /dev/null)"
@@ -31,13 +31,13 @@ ALERT="$(shown 2 Match/Alert)"
 [[ "$ALERT" =~ ^(0\.[1-9][0-9]*|1\.000)\ Time\ to\ go!$ ]] ||
     fail "the match's start shows no fading \"Time to go!\" alert: '$ALERT'"
 [ "$(shown 2 Match/BackgroundMenu/TimeElapsed)" = "1.000 00:00" ] || fail "the clock does not start at 00:00"
-# 700 steps of 50 ms: 35 s. The clock counts the frames' time and drops what
+# 660 steps of 50 ms: 33 s. The clock counts the frames' time and drops what
 # a tick leaves over a second, so a loaded machine's long frames leave it far
 # behind (a sanitized build beside other tests read 00:09): it has run, and
 # not past the steps' time.
-[[ "$(shown 700 Match/BackgroundMenu/TimeElapsed)" =~ ^1\.000\ 00:(0[1-9]|[12][0-9]|3[0-5])$ ]] ||
-    fail "the clock does not read the script's time: $(shown 700 Match/BackgroundMenu/TimeElapsed)"
-[ -z "$(shown 700 Match/Alert)" ] || fail "the alert still shows late in the fight"
+[[ "$(shown 660 Match/BackgroundMenu/TimeElapsed)" =~ ^1\.000\ 00:(0[1-9]|[12][0-9]|3[0-3])$ ]] ||
+    fail "the clock does not read the script's time: $(shown 660 Match/BackgroundMenu/TimeElapsed)"
+[ -z "$(shown 660 Match/Alert)" ] || fail "the alert still shows late in the fight"
 # The alert's golden letters (ffcc00) in the middle of the screen, gone
 # later. How far the fade has gone at the first picture depends on how many
 # frames the load took, so the letters are looked for in two tones: dimmed
@@ -52,7 +52,7 @@ alert_share() {
 [ "$(alert_share "$SHOT")" -eq 0 ] || fail "the alert still shows late in the fight"
 # The hero panel's life bar takes its colour from the hero's life (the
 # screenshot's log gives it).
-LIFE="$(grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 700/,$p' |
+LIFE="$(grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 660/,$p' |
     awk '$2 == "bar" && $3 == "Match/Vie" { print $12; exit }')"
 [ -n "$LIFE" ] || fail "the log gives no colour of the hero panel's life bar"
 LIFE="$((16#${LIFE:2:2})),$((16#${LIFE:4:2})),$((16#${LIFE:6:2}))"
@@ -60,16 +60,17 @@ LIFE="$((16#${LIFE:2:2})),$((16#${LIFE:4:2})),$((16#${LIFE:6:2}))"
 # life bar and is centred on it: the region of the plate over the hero of a
 # bar window, from where the picture's log places that bar.
 plate() {
-    grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 700/,$p' |
+    grep -o 'Screenshot .*' "$WORK/out" | sed -n '/^Screenshot at step 660/,$p' |
         awk -v bar="$1/Two" '$2 == "bar" && $3 == bar { printf "%d,%d,100,10", $5 + $7 / 2 - 50, $6 - 24; exit }'
 }
 WIZARD_PLATE="$(plate "$(grep -o 'Screenshot life bar Match/BarLife[0-9]* over Wizard (0)' "$WORK/out" | tail -n 1 | awk '{ print $4 }')")"
 EXECUTIONER_PLATE="$(plate "$(grep -o 'Screenshot life bar Match/BarLife[0-9]* over Executioner (1)' "$WORK/out" | tail -n 1 | awk '{ print $4 }')")"
 [ -n "$WIZARD_PLATE" ] && [ -n "$EXECUTIONER_PLATE" ] || fail "the log places no life bar over the team-1 heroes"
-# Colours of the HUD's image sets (Tools/GuiData/MatchLayouts.py) at 1024 x 768.
+# Colours of the HUD's image sets (Tools/GuiData/MatchLayouts.py) at 1024 x 768;
+# the kill feed's newer line, the Wizard's kill of the Thief, under the first.
 "$TOOL" "$SHOT" ScoreWindows=340,30,340,25:60,128,60:60 Clock=485,8,58,16:232,216,176:8 \
-    HeroLife=342,656,50,12:$LIFE:60 HeroMana=342,684,240,10:48,80,208:60 \
+    HeroLife=342,656,25,12:$LIFE:60 HeroMana=342,684,240,10:48,80,208:60 \
     WizardPlate=$WIZARD_PLATE:51,102,255:40 ExecutionerPlate=$EXECUTIONER_PLATE:51,102,255:40 \
-    KillFeedKiller=15,641,45,12:51,102,255:5 KillFeedVictim=140,641,60,12:255,0,0:5 ||
+    KillFeedKiller=15,669,45,12:51,102,255:5 KillFeedVictim=140,669,60,12:255,0,0:5 ||
     fail "the picture does not show the match HUD over the scene"
 exit 0

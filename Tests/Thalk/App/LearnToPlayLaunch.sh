@@ -2,16 +2,26 @@
 # The learn-to-play screen's launch in the program: logged in to the scripted
 # server's game table, Alice opens the Learn tab, answers its first-visit
 # help, launches the solo tutorial and confirms it. The game is created on
-# "L2P_Solo" and started at once, without a waiting room: the tutorial level
-# loads and is played alone (its match ends at the script's 100th step), and
-# the menus come back on the learn-to-play screen (screenshots of the screen,
-# of the question and of the return).
-# Usage: LearnToPlayLaunch.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels>
+# "L2P_Solo" and started at once, without a waiting room, and its host waits
+# for no other player: the NAT facilitator (a loopback one) is asked to
+# register no session, so that one that cannot be reached fails nothing
+# during the match. The tutorial level loads and is played alone as its
+# boxes tell: OK closes the level's box, a click pulls the switch and the
+# right mouse button held on the finish mark walks the hero onto it, which
+# wins the match's one round: the match ends as won, the tutorial is
+# reported done and the menus come back on the learn-to-play screen
+# (screenshots of the screen, of the question, of each step and of the
+# return).
+# Usage: LearnToPlayLaunch.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels> <Facilitator>
 source "$(dirname "$0")/ProgramRun.sh"
 SERVER="$3"
 TOOL="$4"
+FACILITATOR="$5"
 with_scripted_game_center "$SERVER" table
-printf '100 end\n' > "$WORK/match.txt"
+"$FACILITATOR" "$(left_seconds)" > "$WORK/facilitator.out" 2> "$WORK/facilitator.err" &
+wait_for "$WORK/facilitator.out" "port " || fail "the facilitator did not start: $(cat "$WORK/facilitator.err")"
+sed -i "0,/<Port>12227<\/Port>/s||<Port>$(sed -n 's/^port //p' "$WORK/facilitator.out")</Port>|" Data/Config.xml
+: > "$WORK/match.txt"
 home_keys alice > "$WORK/alice.events"
 mkdir -p "$WORK/alice"
 : > "$WORK/alice.feed"
@@ -49,13 +59,19 @@ shoot learn "$(await 1)
 $(key 1 0x1C)" 10
 # The launch asks first; Yes creates the tutorial's game.
 shoot question "$(click 1 614 630)" 10
-feed "$(click 1 420 457)"
-while in_time; do
-    [ -s "$WORK/alice/checksums" ] && [ "$(wc -l < "$WORK/alice/checksums")" -ge 100 ] && break
-    sleep 0.05
-done
-[ -s "$WORK/alice/checksums" ] && [ "$(wc -l < "$WORK/alice/checksums")" -ge 100 ] ||
-    fail "the tutorial was not played: $(requests)"
+# Yes; then, in the match, OK closes the level's box.
+feed "$(click 1 420 457)
+$(await 10 TIME_TO_GO)
+$(click 20 512 456)"
+shoot started "" 40
+# A click on the switch's lever sends the hero to pull it.
+shoot switch "$(click 1 648 396)
+$(await 40 "Tutorial box : The switch is pulled")" 50
+# The right mouse button held on the finish mark, until the level says well done.
+shoot finish "1 CursorTo 648 402
+3 MouseButton 1 1
+$(await 10 "Tutorial box : Well done")
+11 MouseButton 1 0" 20
 # Back on the learn-to-play screen: its launch button again.
 while in_time && [ "$(grep -c "Start menus: screen LEARNTOPLAY after" "$(player_log alice)")" -lt 2 ]; do
     sleep 0.05
@@ -65,9 +81,20 @@ feed "$(quit_at 1)"
 until_ended "$ALICE" || fail "the program did not end after its Alt+F4"
 wait "$ALICE" || fail "the program ended with $?"
 LOG="$(player_log alice)"
+for line in "MecaManager : Switch Switch_Off -> Switch_On" "MecaManager : Finish Area_Empty -> Area_In" \
+    "Tutorial box : Well done: you have finished your first steps." "EndRound : team 1 wins round 1" \
+    "Match HUD result: won"; do
+    grep -qF -- "$line" "$LOG" || fail "the tutorial's log does not show \"$line\""
+done
+grep -q "OnMatchEnd : kind 1 at [0-9.]*, scores 1 - 0 after 1 rounds" "$LOG" || fail "the tutorial's match did not end as won"
+# A one-player game waits for no peer: nothing was registered, and no
+# network error came.
+grep -q "^session " "$WORK/facilitator.out" && fail "the tutorial's host registered with the facilitator"
+grep -q "CNetError" "$LOG" && fail "a network error reached the tutorial: $(grep -m1 "CNetError" "$LOG")"
 count() { sed -n 's/^request //p' "$WORK/server.out" | grep -cx "$1"; }
-[ "$(count CreateGameRequest)" -eq 1 ] && [ "$(count UpdateGameStatusRequest)" -ge 1 ] ||
-    fail "the tutorial's game was not created and started: $(requests)"
+[ "$(count CreateGameRequest)" -eq 1 ] && [ "$(count UpdateGameStatusRequest)" -eq 2 ] ||
+    fail "the tutorial's game was not created, started and finished: $(requests)"
+[ "$(count RequestTutoDone)" -eq 1 ] || fail "the won tutorial was not reported done: $(requests)"
 [ "$(count GameParticipationRequest)" -eq 0 ] || fail "the tutorial joined a game: $(requests)"
 grep -q "L2P_Solo" "$LOG" || fail "the tutorial level was not the one loaded"
 screens | grep -q "HOST\|TEAM" && fail "the tutorial opened a waiting room: $(screens)"

@@ -72,7 +72,7 @@ grep -q "EndRound : team 2" "$LOG" && fail "team 2 won a round"
 # The treasure brought out is told in the HUD's message log, the carrier's
 # name in its team's colour (one of five texts, drawn in step).
 told="$(sed -n 's/.*Match message : \(.*[^ ]\) *$/\1/p' "$LOG")"
-[ "$(echo "$told" | grep -c "^#color#3366FFFFThief#/color# ")" -eq 1 ] || fail "the treasure out was not told once: $told"
+[ "$(echo "$told" | grep -c "#color#3366FFFFThief#/color#")" -eq 1 ] || fail "the treasure out was not told once: $told"
 grep -qF -- "Match HUD line: $(echo "$told" | sed 's/#color#[0-9A-F]\{8\}//g; s|#/color#||g')" "$LOG" || fail "the HUD does not show \"$told\""
 
 cmp -s "$WORK/first/checksums.txt" "$WORK/second/checksums.txt" || fail "the checksum files differ"

@@ -41,7 +41,7 @@ cmp -s "$WORK/record/checksums.txt" "$WORK/playback/checksums.txt" || fail "the 
 [ "$(wc -l < "$WORK/record/crc.txt")" -eq 17 ] || fail "the recording wrote no checksum line every 20 steps"
 cmp -s "$WORK/record/crc.txt" "$WORK/playback/crc.txt" || fail "the playback's checksum lines differ"
 for log in record playback; do
-    grep -qF "EndRound : team 1 wins round 1 at 15.650042, scores 1 - 0" "$WORK/$log/out" ||
+    grep -qF "EndRound : team 1 wins round 1 at 15.350040, scores 1 - 0" "$WORK/$log/out" ||
         fail "the $log did not end the round for team 1"
     grep -qF "OnMatchEnd : kind 3 at 17.500019, scores 1 - 0 after 1 rounds" "$WORK/$log/out" ||
         fail "the $log did not end the match 1 - 0"

@@ -3,10 +3,14 @@
 # the match a game-events one with the tutorial's flags, the preparation
 # is over at once (orders are taken only after it) and stays so, and the
 # level's comment and its start actions show the tutorial text with the key
-# names filled in. A second run plays it by scripted input on an off-screen
-# GL device: OK closes the level's box and a click on the switch's lever
-# sends the hero to pull it, which shows the next text (a screenshot after
-# each step).
+# names filled in. A second run plays it to its end by scripted input on an
+# off-screen GL device, as its boxes tell: OK closes the level's box, a click
+# on the switch's lever sends the hero to pull it, which shows the next text,
+# and the right mouse button held on the finish mark walks the hero onto it:
+# the level's last link says well done and wins the round, which ends the
+# tutorial's match as won, and the menus come back on the learn-to-play
+# screen (a screenshot after each step). Two runs with the same seed that
+# play it by orders write the same checksums and turn logs.
 # Usage: TutorialLevel.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
@@ -30,7 +34,8 @@ grep -qF -- '$KEY' "$LOG" && fail "a key label was left unformatted"
     [ "$(grep -c "MecaManager : game event OnStart" "$LOG")" -eq 1 ] || fail "the start list was not queued exactly once"
 [ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the run did not end normally"
 
-# The player's run: each input waits for what it acts on.
+# The player's run: each input waits for what it acts on. The finish mark
+# lies ahead of the hero at the switch, to the right on the screen.
 {
     await 10 "TIME_TO_GO"
     click 20 512 456
@@ -39,14 +44,36 @@ grep -qF -- '$KEY' "$LOG" && fail "a key label was left unformatted"
     click 100 648 396
     await 140 "Tutorial box : The switch is pulled"
     shot_keys 150
+    printf '180 CursorTo 648 402\n182 MouseButton 1 1\n'
+    await 190 "Tutorial box : Well done"
+    printf '191 MouseButton 1 0\n'
+    shot_keys 200
 } > "$WORK/events"
-printf '600 quit\n' > "$WORK/play.txt"
+# No quit: the won match ends the run.
+: > "$WORK/play.txt"
 rm -f "$USER_FOLDER"/*.png
 SKARVEL_DIRECTINPUT=script SKARVEL_DIRECTINPUT_SCRIPT="$WORK/events" SDL_VIDEODRIVER=offscreen within_deadline \
     "$PROGRAM" -level_name Tuto01 -match_script "$WORK/play.txt" > "$WORK/out" 2> "$WORK/err" || fail "the played run failed"
+LOG="$WORK/out"
 for line in "MecaManager : Switch Switch_Off -> Switch_On" \
-    "Tutorial box : The switch is pulled: walk to the finish mark at the end of the room."; do
-    grep -qF -- "$line" "$WORK/out" || fail "the played run's log does not show \"$line\""
+    "Tutorial box : The switch is pulled: walk to the finish mark at the end of the room." \
+    "MecaManager : Finish Area_Empty -> Area_In" "Tutorial box : Well done: you have finished your first steps." \
+    "EndRound : team 1 wins round 1" "Match HUD round: 1 - 0, won by team 1" "Enter CCharacterStateVictory" \
+    "Start menus: screen LEARNTOPLAY after UNDEFINED"; do
+    grep -qF -- "$line" "$LOG" || fail "the played run's log does not show \"$line\""
 done
-take_png_shots 2
+# In that order: the finish counts once the switch is on.
+[ "$(grep -nF "MecaManager : Switch Switch_Off -> Switch_On" "$LOG" | cut -d: -f1)" -lt \
+    "$(grep -nF "MecaManager : Finish Area_Empty -> Area_In" "$LOG" | cut -d: -f1)" ] ||
+    fail "the finish was reached before the switch was pulled"
+grep -q "OnMatchEnd : kind 1 at [0-9.]*, scores 1 - 0 after 1 rounds" "$LOG" || fail "the match did not end as won"
+[ "$(grep -v '^[ |]*$' "$LOG" | tail -n 1 | sed 's/^[ |]*//')" = "Exit" ] || fail "the played run did not end normally"
+take_png_shots 3
+
+# The same play by orders, twice from one seed: the same checksums and turns.
+run_script_twice Tuto01 Tests/Thalk/App/Data/TutorialFinish.txt 5
+END="$(sed -n 's/.*OnMatchEnd : kind 1 at \([0-9.]*\), scores 1 - 0 after 1 rounds.*/\1/p' "$WORK/first/out")"
+[ -n "$END" ] || fail "the match played by orders did not end as won"
+# One checksum a step of 50 ms up to the match's end.
+check_same_runs "$(awk -v t="$END" 'BEGIN { printf "%d", t * 20 + 0.5 }')"
 exit 0

@@ -1,4 +1,5 @@
 #include "StartMenuFixture.h"
+#include "WaitingRoomFakeHost.h"
 
 #include "DelvornMatchMakingDialect.pb.h"
 #include "Support/ScopedEnv.h"
@@ -850,6 +851,50 @@ TEST_F(CreateGameScreen, TheHostsRoomAndATutorialStartHostTheGamesNetworkSession
     EXPECT_EQ(m_lobby.m_vHosted[1].m_strSessionHash, "host-40");
     EXPECT_EQ(m_lobby.m_vHosted[1].m_strGameName, m_pState->GetDefaultGameName());
     EXPECT_EQ(m_lobby.m_vPlayers[1].m_strLoginName, "Alice");
+}
+
+// The solo tutorial is played by the current settings: its level's mode
+// and one round, so that the round it wins decides the match, whatever
+// the settings held before.
+TEST_F(CreateGameScreen, TheSoloTutorialsLaunchSetsItsLevelsModeAndOneRound)
+{
+    WriteLevel("L2P_Solo",
+               Xmd("<LevelInfo><Tutorial/><Type>CaptureTheTreasure</Type><Skin>Pirate_Cave</Skin></LevelInfo>\n"));
+    Start();
+    Thalk::CGamePlayParameters::CSettings& kCurrent = m_lobby.m_kParameters.GetCurrent();
+    kCurrent.m_iRoundsNumber = 3;
+    kCurrent.m_iGameMode = 0;
+    m_pState->LaunchSoloTutorial(CEGUI::EventArgs());
+    EXPECT_EQ(m_lobby.Last<MM::CreateGameRequest>().nbrounds(), 1u);
+    EXPECT_EQ(kCurrent.m_iRoundsNumber, 1);
+    EXPECT_EQ(kCurrent.m_iGameMode, 1) << "CaptureTheTreasure";
+}
+
+// A tutorial is started as soon as it is hosted: its host stops waiting for
+// other players, as a host's launch from its room does, so that no
+// registration for joining peers is left to fail during the match; the
+// host's room of an arena goes on waiting.
+TEST_F(CreateGameScreen, ATutorialsHostStopsWaitingForOtherPlayersAndAnArenasDoesNot)
+{
+    WaitingRoomTest::CFakeRoomHost kRoom;
+    Thalk::SetWaitingRoomHost(&kRoom);
+    const struct SRoomReset
+    {
+        ~SRoomReset() { Thalk::SetWaitingRoomHost(nullptr); }
+    } kReset;
+    OpenCreate();
+    Thalk::GC::EventGameCreate kTutorial;
+    kTutorial.GetData() = Created("Tuto");
+    Deliver(kTutorial);
+    EXPECT_EQ(m_lobby.m_vHosted.size(), 1u);
+    EXPECT_EQ(kRoom.m_iStopWaiting, 1);
+    EXPECT_EQ(m_lobby.Last<MM::UpdateGameStatusRequest>().gamestatus(), MM::Started);
+
+    Thalk::GC::EventGameCreate kArena;
+    kArena.GetData() = Created("Arena");
+    Deliver(kArena);
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOST);
+    EXPECT_EQ(kRoom.m_iStopWaiting, 1);
 }
 
 // The host's room opens with the host's session on the chosen level: the

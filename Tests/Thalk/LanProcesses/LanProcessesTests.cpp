@@ -568,7 +568,8 @@ const CHostKill HOST_KILLS[] = {
     // the lobby's longer time-out.
     {"the first turn", "classic", 2, "LANPEER SYNC"},
     {"the treasure taken", "classic", 1, "Match HUD line: Blue team takes the treasure first!"},
-    {"the treasure out", "pulsed", 1, "Match HUD line: The treasure is out"},
+    // The treasure out's message, one of five texts drawn in step.
+    {"the treasure out", "pulsed", 1, "Match message : "},
     {"the round's end", "classic", 1, "EndRound : team 1 wins round 1"},
 };
 

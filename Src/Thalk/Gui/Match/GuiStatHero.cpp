@@ -138,7 +138,7 @@ void CGuiStatHero::Refresh()
     const float fMax = pHero->GetStatDisplay(ATTRIBUTE_DG_MAX, iMaxTrend);
     GuiData::SetTextByName("Match/CadreStat1/Stat10_text",
                            ColouredInt(iMinTrend, fMin) + "-" + ColouredInt(iMaxTrend, fMax));
-    GuiData::SetTextByName("Match/CadreStat1/Stat12_text", ColouredInt(2, pHero->GetActionRange()));
+    GuiData::SetTextByName("Match/CadreStat1/Stat12_text", ColouredInt(2, pHero->GetBaseActionRange()));
 }
 
 bool CGuiStatHero::OnStatButtonClicked(const CEGUI::EventArgs&)

@@ -442,7 +442,7 @@ TEST_F(CharacterCommands, ARefusedPathShowsNoVisibleWayToTheLocalPlayerOnly)
 
 // A go-to order is dropped, the same way on every peer, when its point is
 // not finite or lies further outside the grid's bounds than the grid's size.
-TEST_F(CharacterCommands, AGoToOrderFarOutsideTheGridIsDropped)
+TEST_F(CharacterCommands, AGoToOrderFarOutsideTheGridIsDroppedAndANearerOneWalksToTheEdge)
 {
     CHero* pHero = Hero(At(PlanCentre(4, 4)), 1, 1);
     ASSERT_NE(pHero, nullptr);
@@ -494,11 +494,17 @@ TEST_F(CharacterCommands, AGoToOrderFarOutsideTheGridIsDropped)
         }
     }
 
-    // A taken point far from the level finds no way: the hero stands.
+    // A walk has no range: a taken point far from the level leads to the
+    // floor nearest it, at the grid's edge on its side.
     Command(*pHero, CCommandInfos());
     InStep([&] { pHero->ReceiveCommandGotoPos(kMax.x + fWidth, kMax.y + fHeight); });
     Step(2);
-    EXPECT_TRUE(pHero->GetCurrentCommand().IsEmpty());
-    EXPECT_EQ(pHero->GetPosition(), At(PlanCentre(4, 4)));
+    EXPECT_FALSE(pHero->GetCurrentCommand().IsEmpty());
+    ASSERT_FALSE(pHero->GetPath().empty());
+    const NiPoint2 kEnd = pHero->GetPath().back();
+    EXPECT_GT(kEnd.x, kMax.x - 1.0f);
+    EXPECT_LT(kEnd.x, kMax.x);
+    EXPECT_GT(kEnd.y, kMin.y);
+    EXPECT_LT(kEnd.y, kMax.y);
 }
 } // namespace

@@ -647,7 +647,7 @@ TEST_F(HeroTest, TheActionRangeFollowsTheCommand)
     CHero* pOther = Hero554(2);
     ASSERT_TRUE(pHero && pOther);
     const Thalk::FX* pBolt = Thalk::FXManager::GetInstance().GetFx("Bolt");
-    const float fPort = pHero->CCharacter::GetActionRange();
+    const float fPort = pHero->GetBaseActionRange();
     struct CCase
     {
         Thalk::CCommandInfos m_kCommand;
@@ -658,7 +658,7 @@ TEST_F(HeroTest, TheActionRangeFollowsTheCommand)
         {Thalk::CCommandInfos(Thalk::COMMAND_USING_FX, pBolt, pOther), 6.0f},
         {Thalk::CCommandInfos(Thalk::COMMAND_USING_ITEM, static_cast<const Thalk::FX*>(nullptr), pOther), -1.0f},
         {Thalk::CCommandInfos(Thalk::COMMAND_THROWING, NiPoint3(1.0f, 1.0f, 0.0f)), 5.0f},
-        {Thalk::CCommandInfos(Thalk::COMMAND_MOVING, NiPoint3(1.0f, 1.0f, 0.0f)), fPort},
+        {Thalk::CCommandInfos(Thalk::COMMAND_MOVING, NiPoint3(1.0f, 1.0f, 0.0f)), -1.0f},
     };
     for (const CCase& kCase : akCases)
     {

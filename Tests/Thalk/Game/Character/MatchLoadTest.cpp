@@ -220,8 +220,8 @@ TEST_F(MatchLoad, OrdersRunAtTheNextStepInTheirOrderAndHostileOnesAreDropped)
     ASSERT_TRUE(Thalk::CMecanismManager::GetInstance().SetMecaState("Door", Thalk::MECA_DOOR_OPEN, nullptr));
     Order(Thalk::NETCMD_GOTOPOS, 1, kBlue.x, kBlue.y);
     bool bMoved = false;
-    const auto IsStopped = [&]
-    { return pThief->GetPath().empty() && pThief->GetNextWaypoint() == pThief->GetPosition(); };
+    // Once there, the walk is over: no path left, the hero standing.
+    const auto IsStopped = [&] { return pThief->GetPath().empty() && StateOf(pThief) == "CCharacterStateIdle"; };
     for (int i = 0; i < 400 && !(bMoved && IsStopped()); ++i)
     {
         Step();
@@ -230,8 +230,7 @@ TEST_F(MatchLoad, OrdersRunAtTheNextStepInTheirOrderAndHostileOnesAreDropped)
     EXPECT_TRUE(bMoved);
     EXPECT_TRUE(IsStopped());
     EXPECT_GT(pThief->GetPosition().x, 20.0f) << "in the blue room";
-    EXPECT_LT(std::hypot(pThief->GetPosition().x - kBlue.x, pThief->GetPosition().y - kBlue.y),
-              pThief->GetActionRange() + 1.0f);
+    EXPECT_LT(std::hypot(pThief->GetPosition().x - kBlue.x, pThief->GetPosition().y - kBlue.y), 0.5f);
 }
 
 // The checksum follows what a step changes and nothing else.
@@ -335,6 +334,42 @@ TEST_F(MatchLoad, OrdersDuringThePreparationAreDropped)
     Order(Thalk::NETCMD_GOTOPOS, 0, 10.0f, 10.0f);
     Step();
     EXPECT_TRUE(HeroOf(0)->GetCurrentCommand().IsEmpty());
+}
+
+// A walk has no range: the Wizard, whose attacks reach 6, walks to a point
+// nearer than that as to any other, and the tutorial's finish area holds it
+// once it stands on the finish mark.
+TEST_F(MatchLoad, AHeroWalksToAPointNearerThanItsAttackRangeAndTheFinishAreaHoldsIt)
+{
+    ASSERT_NE(Load("Tuto01"), nullptr);
+    CHero* pWizard = HeroOf(0);
+    ASSERT_NE(pWizard, nullptr);
+    ASSERT_EQ(pWizard->GetBaseActionRange(), 6.0f);
+    const Thalk::CMecanism* pFinish = Thalk::CMecanismManager::GetInstance().FindMecanism("Finish");
+    ASSERT_NE(pFinish, nullptr);
+    // The first update starts the match: its orders are taken from then on.
+    m_pMatch->Update(20);
+    Step();
+    ASSERT_TRUE(m_pMatch->IsPreparationOver());
+    const auto WalkTo = [&](const NiPoint3& kTarget)
+    {
+        Order(Thalk::NETCMD_GOTOPOS, 0, kTarget.x, kTarget.y);
+        bool bMoved = false;
+        for (int i = 0; i < 400 && !(bMoved && StateOf(pWizard) == "CCharacterStateIdle"); ++i)
+        {
+            Step();
+            bMoved |= StateOf(pWizard) == "CCharacterStateMove";
+        }
+        EXPECT_TRUE(bMoved);
+        return std::hypot(pWizard->GetPosition().x - kTarget.x, pWizard->GetPosition().y - kTarget.y);
+    };
+    const NiPoint3 kStart = pWizard->GetPosition();
+    const NiPoint3 kNear(kStart.x + 2.0f, kStart.y, 0.0f);
+    EXPECT_LT(WalkTo(kNear), 0.5f);
+    EXPECT_NE(pFinish->GetState(), Thalk::MECA_AREA_IN);
+    const NiPoint3 kMark = Spawn("Finish");
+    EXPECT_LT(WalkTo(kMark), 0.5f);
+    EXPECT_EQ(pFinish->GetState(), Thalk::MECA_AREA_IN);
 }
 
 // Two matches in one process: ids, weak references and the generator's

@@ -50,21 +50,6 @@ protected:
         m_pMatch->QueueCommand(uiPlayer, kCommand);
     }
 
-    // Walks the hero to a point and steps until it stands there.
-    bool WalkTo(CHero& kHero, std::uint8_t uiPlayer, const NiPoint2& kAt)
-    {
-        Order(NETCMD_GOTOPOS, uiPlayer, kAt.x, kAt.y);
-        const NiPoint3 kFrom = kHero.GetPosition();
-        for (int i = 0; i < 600; ++i)
-        {
-            Step();
-            const bool bMoved = kHero.GetPosition() != kFrom;
-            if (bMoved && kHero.GetPath().empty() && kHero.GetNextWaypoint() == kHero.GetPosition())
-                return true;
-        }
-        return false;
-    }
-
     std::filesystem::path m_previous;
 };
 
@@ -92,13 +77,13 @@ TEST_P(DoorCrushAtTheEdge, AHeroInThePassageDiesWhenTheDoorCloses)
     ASSERT_NE(pThief, nullptr);
 
     ASSERT_TRUE(kManager.SetMecaState("Door", MECA_DOOR_OPEN, nullptr));
-    // A walk order ends within the action range (1.0) of its point: the point
-    // lies beyond the passage's middle, on the far side from the hero.
+    // The hero walks through the passage, to a point past it on the far side:
+    // it steps over the passage's near edge going in and its far edge going out.
     const NiPoint2 kMiddle = pGrid->CellToWorld(vkCells[vkCells.size() / 2], 1.0f);
-    ASSERT_TRUE(WalkTo(*pThief, 1, NiPoint2(kMiddle.x + 0.75f, kMiddle.y)));
+    Order(NETCMD_GOTOPOS, 1, kMiddle.x + 3.0f, kMiddle.y);
     const auto IsIn = [&](float fX, float fY) { return pArea->ContainsWorldPoint(pGrid, fX, fY); };
     bool bFound = false;
-    for (int i = 0; i < 20 && !bFound; ++i)
+    for (int i = 0; i < 600 && !bFound; ++i)
     {
         bFound = IsIn(pThief->GetPosition().x, pThief->GetPosition().y) == bStandingIn &&
                  IsIn(pThief->GetFootprintPosition().x, pThief->GetFootprintPosition().y) == !bStandingIn;

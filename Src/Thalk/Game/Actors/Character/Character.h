@@ -125,7 +125,10 @@ public:
     virtual std::int32_t GetTeam() const { return m_iTeam; }
     virtual void SetResting(bool bResting);
     virtual bool LoadData(const Sdk::CDataTree* pNode, const std::string& strFile);
+    // The range of the current action (the heroes' and monsters' depend on the command).
     virtual float GetActionRange() const { return m_fPort; }
+    // The character's own action range ("Port"), whatever it does.
+    float GetBaseActionRange() const { return m_fPort; }
     // Reads the attack period for the coming blow (a hero arms its hit here).
     virtual void CacheScaledStat() {}
     // Whether the red-light treasure game's penalty applies (a caught hero).

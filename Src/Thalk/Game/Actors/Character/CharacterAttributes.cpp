@@ -341,7 +341,7 @@ std::string CCharacter::GetStatsText() const
     strText += Sdk::Format("SpeedRegenMana  = %.2f\n", D(GetVRegenM()));
     strText += Sdk::Format("DgMinAttack     = %.2f,   DgMaxAttack     = %.2f\n", D(GetDgMin()), D(GetDgMax()));
     strText += Sdk::Format("SpeedMove       = %.2f\n", D(GetVD()));
-    strText += Sdk::Format("Port            = %.2f\n", D(GetActionRange()));
+    strText += Sdk::Format("Port            = %.2f\n", D(GetBaseActionRange()));
     strText += Sdk::Format("Armor           = %.2f\n", D(GetAr()));
     strText += Sdk::Format("Resist          = %.2f\n", D(GetRe()));
     strText += Sdk::Format("Critique        = %.2f\n", D(GetCr()));

@@ -154,6 +154,8 @@ float CHero::GetActionRange() const
     const CCommandInfos& kCommand = GetCurrentCommand();
     switch (kCommand.m_iKind)
     {
+    case COMMAND_ATTACKING:
+        return GetBaseActionRange();
     case COMMAND_USING:
     case COMMAND_TAKING:
         return NEAR_RANGE;
@@ -163,8 +165,8 @@ float CHero::GetActionRange() const
     case COMMAND_THROWING:
         return THROW_RANGE;
     default:
-        // The movement stops a walk within this range, so a move keeps the character's.
-        return CCharacter::GetActionRange();
+        // A walk has no range: it goes to the point itself, however near it is.
+        return NO_RANGE;
     }
 }
 

@@ -571,10 +571,16 @@ bool CStateGuiStart::OnGameCreateEvent(Sdk::CStateMsg* pMessage)
         OpenHostWaitingRoom();
         return true;
     }
-    if (CWaitingRoomHost* pRoom = GetWaitingRoomHost())
+    CWaitingRoomHost* pRoom = GetWaitingRoomHost();
+    if (pRoom != nullptr)
         pRoom->SetLevelVariable(strLevel);
     pData->ResetGameEndResults();
     OpenHostedGameSession(strLevel);
+    // The one-player game is launched at once: as a launch from the waiting
+    // room does, its host stops waiting for other players, which lets its
+    // registration with the NAT facilitator go before that could fail.
+    if (pRoom != nullptr)
+        pRoom->StopWaiting();
     m_bTutorialStarting = true;
     ShowWaitBox("TITLE_START_GAME", "TEXT_START_GAME", BOX_START_GAME);
     GC::Matchmaking::UpdateGameStatusRequest kStart;

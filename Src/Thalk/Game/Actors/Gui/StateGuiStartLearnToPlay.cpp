@@ -6,6 +6,7 @@
 
 #include "DelvornMatchMakingDialect.pb.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gui/GuiData.h"
 
 #include <CEGUI/CEGUI.h>
@@ -63,6 +64,13 @@ bool CStateGuiStart::LaunchSoloTutorial(const CEGUI::EventArgs&)
     kRequest.set_levelskin(SKIN_NAMES[iSkin >= 0 && iSkin < 3 ? iSkin : 3]);
     kRequest.set_nbrounds(1);
     kRequest.set_roundlength(5);
+    // The match is played by the current settings: the level's mode, and one
+    // round, whose win wins the match (the tutorial then counts as done).
+    if (CGamePlayParameters* pParameters = pHost != nullptr ? pHost->GetGamePlayParameters() : nullptr)
+    {
+        pParameters->GetCurrent().m_iGameMode = GetLevelGameMode(TUTORIAL_LEVEL);
+        pParameters->GetCurrent().m_iRoundsNumber = 1;
+    }
     SendGameCenterRequest(kRequest);
     return true;
 }
