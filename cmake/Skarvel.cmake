@@ -67,6 +67,9 @@ function(skarvel_test name)
     target_include_directories(${name} PRIVATE "${SKARVEL_SRC_DIR}" "${SKARVEL_TESTS_DIR}")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock Threads::Threads)
     skarvel_warnings(${name})
+    # The tests' own code needs no optimizer, and optimizing it took most of
+    # a build's time; the code under test keeps its build's level.
+    target_compile_options(${name} PRIVATE -O0)
     # SERIAL: tests that start several copies of the game (up to four peers
     # and a playback) take four of ctest's parallel slots each, so that a
     # loaded machine cannot starve their peers past the match's time-out;
