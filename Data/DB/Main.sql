@@ -1912,7 +1912,7 @@ INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (102, 'TotemAu
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (103, 'CrateBurst_Description', 'La caisse éclate.', 'The crate bursts.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (104, 'MonsterBolt_Description', 'Le tir d''un monstre.', 'A monster''s shot.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (105, 'Confiotte_Projectil_Description', 'Un pot de confiture lancé.', 'A thrown jam pot.');
-INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (106, 'ChuteDetoile_Description', 'Une étoile tombe sur la zone.', 'A star falls on the area.');
+INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (106, 'ChuteDetoile_Description', 'Une étoile tombe sur la cible.', 'A star falls on the target.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (107, 'Fourberie_Description', 'Le voleur gagne en ruse.', 'The thief grows craftier.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (108, 'CoupDeBoule_Description', 'Un coup de tête.', 'A blow of the head.');
 INSERT INTO Strings_Formatted (ID, Label, French, English) VALUES (109, 'MagicStar_Description', 'Une étoile qui blesse la cible.', 'A star that hurts the target.');

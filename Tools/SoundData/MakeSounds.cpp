@@ -180,16 +180,76 @@ CSound Treasure()
     return sound;
 }
 
-CSound Step()
+// Adds noise through a one-pole low-pass (the smaller the smoothing, the
+// deeper the sound), shaped by the envelope of the time in seconds.
+template <typename TEnvelope> void AddSoftNoise(CSound& sound, double dSmoothing, TEnvelope envelope)
 {
-    CSound sound = Silence(0.12, 1);
     CNoise noise;
     double dLow = 0.0;
     for (std::size_t i = 0; i < sound.Frames(); ++i)
     {
         const double t = double(i) / RATE;
-        dLow += 0.08 * (noise.Next() - dLow);
-        sound.m_vfSamples[i] = float(1.2 * std::exp(-t * 40.0) * dLow);
+        dLow += dSmoothing * (noise.Next() - dLow);
+        sound.m_vfSamples[i] += float(envelope(t) * dLow);
+    }
+}
+
+CSound Step()
+{
+    CSound sound = Silence(0.12, 1);
+    AddSoftNoise(sound, 0.08, [](double t) { return 1.2 * std::exp(-t * 40.0); });
+    return sound;
+}
+
+// The spells' sounds, one a kind of effect.
+
+// A magic bolt: a falling tone with a crackle of noise.
+CSound Bolt()
+{
+    CSound sound = Silence(0.5, 1);
+    CNoise noise;
+    double dPhase = 0.0;
+    for (std::size_t i = 0; i < sound.Frames(); ++i)
+    {
+        const double t = double(i) / RATE;
+        dPhase += 2 * PI * (900.0 - 1000.0 * t) / RATE;
+        const double dEnvelope = std::min(1.0, t / 0.02) * std::exp(-t * 5.0);
+        sound.m_vfSamples[i] = float(dEnvelope * (0.35 * std::sin(dPhase) + 0.12 * noise.Next()));
+    }
+    return sound;
+}
+
+// A thrown thing: a swell of soft noise.
+CSound Throw()
+{
+    CSound sound = Silence(0.35, 1);
+    AddSoftNoise(sound, 0.05, [](double t) { return 2.5 * std::sin(PI * t / 0.35); });
+    return sound;
+}
+
+// A blow or a blast: a deep drum and a long rumble.
+CSound Blast()
+{
+    CSound sound = Silence(0.8, 1);
+    CNoise noise;
+    AddDrum(sound, 0.0, 0.9, 45.0, noise);
+    AddSoftNoise(sound, 0.03, [](double t) { return 1.5 * std::exp(-t * 4.0); });
+    return sound;
+}
+
+// A lasting blessing: a trembling major chord.
+CSound Aura()
+{
+    CSound sound = Silence(1.0, 1);
+    for (std::size_t i = 0; i < sound.Frames(); ++i)
+    {
+        const double t = double(i) / RATE;
+        const double dEnvelope = std::min(1.0, t / 0.1) * std::min(1.0, (1.0 - t) / 0.3);
+        const double dTremolo = 0.75 + 0.25 * std::sin(2 * PI * 8.0 * t);
+        double dValue = 0.0;
+        for (const double dHz : {523.0, 659.0, 784.0})
+            dValue += std::sin(2 * PI * dHz * t);
+        sound.m_vfSamples[i] = float(0.15 * dEnvelope * dTremolo * dValue);
     }
     return sound;
 }
@@ -261,6 +321,13 @@ int main(int iArgc, char** ppcArgv)
                      Write(sounds / "FX/Hit_01.wav", Hit(95.0)) && Write(sounds / "FX/Hit_02.wav", Hit(120.0)) &&
                      Write(sounds / "FX/Spell.wav", Spell()) && Write(sounds / "FX/Treasure.wav", Treasure()) &&
                      Write(sounds / "FX/Step.wav", Step()) &&
+                     // The spells'.
+                     Write(sounds / "FX/Bolt.wav", Bolt()) && Write(sounds / "FX/Throw.wav", Throw()) &&
+                     Write(sounds / "FX/Blast.wav", Blast()) && Write(sounds / "FX/Aura.wav", Aura()) &&
+                     Write(sounds / "FX/Trap.wav", Tune({{650.0, 0.09}, {650.0, 0.11}}, 90.0)) &&
+                     Write(sounds / "FX/Heal.wav", Tune({{660.0, 0.1}, {880.0, 0.1}, {1320.0, 0.35}}, 6.0)) &&
+                     Write(sounds / "FX/Curse.wav", Tune({{392.0, 0.15}, {330.0, 0.15}, {262.0, 0.45}}, 4.0)) &&
+                     Write(sounds / "FX/Summon.wav", Tune({{131.0, 0.2}, {196.0, 0.2}, {262.0, 0.5}}, 3.0)) &&
                      // The random events' cues.
                      Write(sounds / "RandomEvent/Jingle.wav",
                            Tune({{523.0, 0.12}, {659.0, 0.12}, {784.0, 0.12}, {1047.0, 0.3}}, 6.0)) &&

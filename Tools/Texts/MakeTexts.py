@@ -396,7 +396,7 @@ FX_TEXTS = [
     ("CrateBurst", "Caisse éclatée", "Crate burst", "La caisse éclate.", "The crate bursts."),
     ("MonsterBolt", "Trait du monstre", "Monster bolt", "Le tir d'un monstre.", "A monster's shot."),
     ("Confiotte_Projectil", "Pot de confiture", "Jam pot", "Un pot de confiture lancé.", "A thrown jam pot."),
-    ("ChuteDetoile", "Chute d'étoile", "Falling star", "Une étoile tombe sur la zone.", "A star falls on the area."),
+    ("ChuteDetoile", "Chute d'étoile", "Falling star", "Une étoile tombe sur la cible.", "A star falls on the target."),
     ("Fourberie", "Fourberie", "Trickery", "Le voleur gagne en ruse.", "The thief grows craftier."),
     ("CoupDeBoule", "Coup de boule", "Headbutt", "Un coup de tête.", "A blow of the head."),
     ("MagicStar", "Étoile magique", "Magic star", "Une étoile qui blesse la cible.", "A star that hurts the target."),

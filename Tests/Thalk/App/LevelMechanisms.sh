@@ -50,6 +50,10 @@ entered=$(step_of "Sensor_Area Area_Empty -> Area_In")
 [ -n "$entered" ] || fail "nobody entered the sensor's patch"
 [ "$(step_of "Sensor Sensor_Leave -> Sensor_Enter")" = $((entered + 1)) ] || fail "the sensor was not entered"
 [ -n "$(step_of "Sensor Sensor_Enter -> Sensor_In")" ] || fail "the sensor did not go in"
+# The Thief stands on the patch until it walks away: the patch is entered
+# once and left once, never flipping while someone stands on it.
+[ "$(grep -cE "MecaManager : Sensor_Area Area_(In|Empty) -> " "$LOG")" -eq 2 ] ||
+    fail "the sensor's patch changed other than once in and once out: $(grep -E "Sensor_Area Area_" "$LOG")"
 has "MecaSpawnZone MonsterSpawn_1 : spawns 1 elements and 0 cases at step $((entered + 2))$" \
     "the sensor did not spawn the monsters"
 [ "$(grep -A6 "MecaSpawnZone MonsterSpawn_1 : spawns 1 elements and 0 cases at step $((entered + 2))$" "$LOG" |

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 
 // The game's own configuration names sound files that its data folder holds.
@@ -53,6 +59,32 @@ TEST(GameSoundData, ConfigurationGroupsFindTheirFilesAndTheMenuMusicPlays)
             ASSERT_NE(pInfo, nullptr) << strGroup;
             EXPECT_EQ(pInfo->m_pGroup->GetNbSounds(), c.m_iSounds) << strGroup;
         }
+    }
+
+    // Every model an effect of the shipped list shows has its group, which the
+    // effect plays as it starts, and the group finds its file. An XML element
+    // name cannot begin with a digit: such a model has no group.
+    ASSERT_TRUE(manager.LoadGroups(pSound->GetChild("FX")));
+    const std::regex modelFile("<File>([^<]+)\\.nif</File>");
+    std::set<std::string> models;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(SKARVEL_PROJECT_DIR) / "Data/FX"))
+    {
+        if (entry.path().extension() != ".xml" || entry.path().filename() == "ModelDurations.xml")
+            continue;
+        std::ifstream file(entry.path());
+        const std::string strText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator it(strText.begin(), strText.end(), modelFile), end; it != end; ++it)
+            models.insert((*it)[1]);
+    }
+    EXPECT_GT(models.size(), 50u);
+    for (const std::string& strModel : models)
+    {
+        if (std::isdigit(static_cast<unsigned char>(strModel[0])))
+            continue;
+        const Thalk::CSoundGroupInfo* pInfo = manager.FindGroup(strModel);
+        ASSERT_NE(pInfo, nullptr) << strModel;
+        EXPECT_GE(pInfo->m_pGroup->GetNbSounds(), 1) << strModel;
     }
 
     Sdk::CSoundTicket* pMenu = manager.CreateTicket("Music");
