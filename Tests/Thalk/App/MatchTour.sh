@@ -160,8 +160,10 @@ HUD=(Banner=0.332,0.039,0.332,0.0326:60,128,60:50 MenuButton=0.008,0.012,0.015,0
     SpellButton=0.40,0.92,0.04,0.06:132,107,57:5)
 # The lit floor around the hero: the scene is drawn.
 FLOOR=Floor=0.45,0.6,0.1,0.05:131,103,89:20
+# The kill feed's second line: the Wizard (blue, at the line's start) killed
+# the Thief (red, further on the line).
 check 02_Match "the HUD over the fight" "${HUD[@]}" "$FLOOR" \
-    KillFeedKiller=0.01,0.83,0.06,0.025:51,102,255:2 KillFeedVictim=0.01,0.87,0.06,0.025:255,0,0:2
+    KillFeedKiller=0.01,0.87,0.06,0.025:51,102,255:2 KillFeedVictim=0.085,0.875,0.075,0.015:255,0,0:2
 # The shop's thirteen entries, each its competence's picture on the blue
 # ground of its frame.
 check 04_SpellShop "the open spell shop" "${HUD[@]}" Entries=0.32,0.3,0.36,0.38:40,50,140:20
