@@ -81,7 +81,9 @@ def paint(kind, colour, empty):
             elif kind == "zone":
                 light, alpha = 0.3 * v ** 4, 0.25 + 0.6 * v ** 2 + 0.1 * ripple
             elif kind == "aura":
-                light, alpha = 0.2 * ripple * (1 - v), 0.75 * (1 - v) ** 1.5
+                # Strong at the feet and still seen at the top, where the
+                # character's head shows through it.
+                light, alpha = 0.15 + 0.2 * ripple * (1 - v), 0.3 + 0.6 * (1 - v)
             else:  # burst
                 middle = 1 - abs(2 * v - 1)
                 light, alpha = 0.5 * middle, 0.6 + 0.4 * middle

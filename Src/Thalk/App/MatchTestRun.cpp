@@ -13,6 +13,10 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
+#include "Thalk/Game/Actors/Match/FX/FX.h"
+#include "Thalk/Game/Actors/Match/FX/FXActor.h"
+#include "Thalk/Game/Actors/Match/FX/FXSmall.h"
+#include "Thalk/Game/Actors/Match/FX/MatchFxActors.h"
 #include "Thalk/Game/Actors/Match/HeroCustomInfo.h"
 #include "Thalk/Game/Actors/Renderer/ActorRenderer.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
@@ -590,6 +594,42 @@ void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
             static_cast<double>(afFeet[1]), static_cast<double>(afTop[0]), static_cast<double>(afTop[1]),
             static_cast<double>(kStep.x), static_cast<double>(kStep.y), static_cast<double>(kFeet.x),
             static_cast<double>(kFeet.y));
+    }
+    // The effects drawn in the scene: each FX actor's model, with where the
+    // simulation has it, and each state FX's shell on its carrier, by the
+    // centre of its bounds and the window radius of its bounding sphere.
+    const auto WriteEffect = [&](const std::string& strWhat, const CSceneActor& kActor)
+    {
+        const NiNode* pModel = kActor.GetObject() ? kActor.GetObject()->GetRoot() : nullptr;
+        if (!pModel || !pModel->GetParent() || pModel->GetAppCulled())
+            return;
+        const NiBound& kBound = pModel->GetWorldBound();
+        const NiPoint3 kCentre = kBound.GetCenter();
+        const NiPoint3 kTop(kCentre.x, kCentre.y, kCentre.z + kBound.GetRadius());
+        float afCentre[2] = {0.0f, 0.0f};
+        float afTop[2] = {0.0f, 0.0f};
+        if (!GetCameraWindowPoint(kCentre, iWidth, iHeight, afCentre[0], afCentre[1]) ||
+            !GetCameraWindowPoint(kTop, iWidth, iHeight, afTop[0], afTop[1]))
+            return;
+        Sdk::CLog::Printf(m_kGame.GetLog(), "Screenshot %s at %.1f %.1f, radius %.1f", strWhat.c_str(),
+                          static_cast<double>(afCentre[0]), static_cast<double>(afCentre[1]),
+                          static_cast<double>(std::hypot(afTop[0] - afCentre[0], afTop[1] - afCentre[1])));
+    };
+    for (const FXActor* pFx : kMatch.GetFxActors().GetFxList())
+    {
+        const NiPoint3 kStep = pFx->GetPosition();
+        WriteEffect(Sdk::Format("FX %s stepped at %.3f %.3f",
+                                pFx->GetFx() ? pFx->GetFx()->GetName().c_str() : pFx->GetModelFile().c_str(),
+                                static_cast<double>(kStep.x), static_cast<double>(kStep.y)),
+                    *pFx);
+    }
+    for (const StateFXActor* pState : kMatch.GetFxActors().GetStateFxList())
+    {
+        const CCharacter* pCarrier = pState->GetCharacter();
+        WriteEffect(Sdk::Format("state FX %s on %s (%d)", pState->GetStateName().c_str(),
+                                pCarrier ? pCarrier->GetName().c_str() : "nobody",
+                                pCarrier ? pCarrier->GetCharacterId() : -1),
+                    *pState);
     }
     // The monsters, and the dead waiting for their removal, with the state
     // their model plays and whether it is drawn.

@@ -41,6 +41,16 @@ fail()
     exit 1
 }
 
+# log_shows <file> <text>...: fails unless the file holds every text.
+log_shows()
+{
+    local file="$1" text
+    shift
+    for text in "$@"; do
+        grep -qF -- "$text" "$file" || fail "the log does not show \"$text\""
+    done
+}
+
 # start_display <width> <height>: an X server of its own whose one screen has
 # that size, for the programs started after it (the off-screen driver offers
 # 1024 x 768 only). The server ends with the test.

@@ -984,4 +984,54 @@ TEST_F(FxActor, APieceWithoutRotationKeepsItsWorldOrientationOnATurningCarrier)
             EXPECT_LT(RotationGap(pRoot->GetWorldRotate(), kWorld), 1e-5f) << "its world orientation stays";
     }
 }
+
+// The state's model is looked for under "Data/" from the project's root, as
+// the program runs.
+class CInProjectRoot
+{
+public:
+    CInProjectRoot() : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(CharacterTest::PROJECT);
+    }
+    ~CInProjectRoot() { std::filesystem::current_path(m_previous); }
+
+private:
+    std::filesystem::path m_previous;
+};
+
+TEST_F(FxActor, AStateWithAModelShowsItsShellOnItsCarrierUntilItEnds)
+{
+    const CInProjectRoot kRoot;
+    ASSERT_TRUE(
+        LoadStateFx(StateFxElement("Slow", "Reduction", BonusState("VD", -1),
+                                   "<FXFile>Slow.nif</FXFile><FXPosition><Position>Body</Position></FXPosition>") +
+                    StateFxElement("Weak", "Reduction", BonusState("Ar", -1))));
+    CCharacter* pCaster = Place(1.0f, 1.0f);
+    CCharacter* pCarrier = Place(3.0f, 1.0f);
+    ASSERT_TRUE(pCaster && pCarrier && pCarrier->GetObject());
+    const auto& kShells = m_pMatch->GetFxActors().GetStateFxList();
+    const unsigned int uiPieces = pCarrier->GetObject()->GetRoot()->GetChildCount();
+    // A state without a model shows nothing; one with a model, its shell on
+    // the character that carries it (a model without attach points holds it
+    // at its root), not on the caster.
+    InStep([&] { pCarrier->AddStateFX("Weak", 4.0f, false, false, 1, pCaster); });
+    EXPECT_TRUE(kShells.empty());
+    InStep([&] { pCarrier->AddStateFX("Slow", 4.0f, false, false, 1, pCaster); });
+    ASSERT_EQ(kShells.size(), 1u);
+    const Thalk::StateFXActor* pShell = kShells.front();
+    EXPECT_EQ(pShell->GetCharacter(), pCarrier);
+    EXPECT_EQ(pShell->GetStateName(), "Slow");
+    ASSERT_TRUE(pShell->GetObject() && pShell->GetObject()->GetRoot());
+    EXPECT_EQ(pShell->GetObject()->GetRoot()->GetParent(), pCarrier->GetObject()->GetRoot());
+    EXPECT_EQ(pCarrier->GetObject()->GetRoot()->GetChildCount(), uiPieces + 1);
+    // Applied again, the state keeps its one shell.
+    InStep([&] { pCarrier->AddStateFX("Slow", 6.0f, false, false, 1, pCaster); });
+    EXPECT_EQ(kShells.size(), 1u);
+    // Taken away, its shell leaves the scene at the next object step.
+    InStep([&] { pCarrier->RemoveStateFXNamed("Slow"); });
+    InStep([&] { m_pMatch->GetFxActors().StepObjects(50); });
+    EXPECT_TRUE(kShells.empty());
+    EXPECT_EQ(pCarrier->GetObject()->GetRoot()->GetChildCount(), uiPieces);
+}
 } // namespace

@@ -324,6 +324,9 @@ public:
     // dt in milliseconds.
     bool StepStateFX(float fDtMs);
     void RemoveExpiredStateFX() override;
+    // Shows the instance's visual on each attach point and named node it
+    // lists other than the model's root, or on the root when none is.
+    void AttachStateFXVisual(const StateFX& kInstance);
     void RemoveStateFX(bool bAll);
     void RemoveNonPermanentStateFX() { RemoveStateFX(false); }
     void RemoveStateFXByFlags(std::uint32_t uiMask);

@@ -1,5 +1,6 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 
+#include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/App/Game.h"
 #include "Sdk/Common/Format.h"
 #include "Sdk/Common/Log.h"
@@ -64,6 +65,7 @@ bool CCharacter::AddStateFX(const std::string& strName, float fDuration, bool bP
             m_kAttackFxTable[pNew->m_strAttackFXFile] = {pNew->m_strAttackFXFile, pNew->m_strAttackFXPosition};
         pInstance = pNew.get();
         m_kStateFxMap.emplace(strName, std::move(pNew));
+        AttachStateFXVisual(*pInstance);
     }
     else if (iStackMode < STACK_MODE_STACK)
     {
@@ -89,6 +91,31 @@ bool CCharacter::AddStateFX(const std::string& strName, float fDuration, bool bP
     Sdk::CLog::Printf(GetFxLog(), "State FX %s on %s (%d) for %.3f s", strName.c_str(), m_strName.c_str(),
                       GetCharacterId(), static_cast<double>(fDuration));
     return true;
+}
+
+void CCharacter::AttachStateFXVisual(const StateFX& kInstance)
+{
+    CActorMatch* pMatch = GetMatch();
+    NiNode* pRoot = GetObject() ? GetObject()->GetRoot() : nullptr;
+    if (!pMatch || !pRoot || !kInstance.m_bHasFXFile)
+        return;
+    std::vector<NiNode*> vpNodes;
+    const auto Use = [&](NiNode* pNode)
+    {
+        if (pNode && pNode != pRoot && std::find(vpNodes.begin(), vpNodes.end(), pNode) == vpNodes.end())
+            vpNodes.push_back(pNode);
+    };
+    for (const std::int32_t iPoint : kInstance.m_kPositions)
+    {
+        if (iPoint >= 0 && static_cast<std::size_t>(iPoint) < m_apAttachPoints.size())
+            Use(m_apAttachPoints[static_cast<std::size_t>(iPoint)]);
+    }
+    for (const std::string& strNode : kInstance.m_kDummyPositions)
+        Use(NiDynamicCast<NiNode>(pRoot->GetObjectByName(strNode)));
+    if (vpNodes.empty())
+        vpNodes.push_back(pRoot);
+    for (NiNode* pNode : vpNodes)
+        pMatch->GetFxActors().CreateStateFXActor(kInstance, this, this, pNode);
 }
 
 bool CCharacter::StepStateFX(float fDtMs)

@@ -227,7 +227,8 @@ FXDummy* CMatchFxActors::CreateReservoirFX(bool bAdd, NiNode* pParent, bool bRot
                      Sdk::CPath(std::string(RESERVOIR_FOLDER) + "/" + strEffect));
 }
 
-bool CMatchFxActors::CreateStateFXActor(const StateFX& kStateFx, CCharacter* pTarget, CCharacter* pLauncher)
+bool CMatchFxActors::CreateStateFXActor(const StateFX& kStateFx, CCharacter* pTarget, CCharacter* pLauncher,
+                                        NiNode* pParent)
 {
     if (!pTarget || !pLauncher || !kStateFx.m_bHasFXFile)
         return false;
@@ -242,7 +243,8 @@ bool CMatchFxActors::CreateStateFXActor(const StateFX& kStateFx, CCharacter* pTa
     }
     pActor->SetCharacter(pTarget);
     pActor->SetStateName(kStateFx.GetName());
-    NiNode* pParent = RootOf(*pLauncher);
+    if (!pParent)
+        pParent = RootOf(*pLauncher);
     if (NiNode* pRoot = RootOf(*pActor); pRoot && pParent)
     {
         pParent->AttachChild(pRoot);
@@ -250,6 +252,8 @@ bool CMatchFxActors::CreateStateFXActor(const StateFX& kStateFx, CCharacter* pTa
     }
     pActor->SetShown(true);
     m_lpStateFx.push_back(pActor);
+    Sdk::CLog::Printf(GetFxLog(), "State FX %s on %s (%d) shows %s", kStateFx.GetName().c_str(),
+                      pTarget->GetName().c_str(), pTarget->GetCharacterId(), kStateFx.GetFXFile().c_str());
     return true;
 }
 

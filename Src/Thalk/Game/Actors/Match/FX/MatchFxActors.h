@@ -76,7 +76,10 @@ public:
                            const std::string& strModelFile);
     FXDummy* CreateReservoirFX(bool bAdd, NiNode* pParent, bool bRotation, const NiPoint3& kPosition,
                                const std::string& strEffect);
-    bool CreateStateFXActor(const StateFX& kStateFx, CCharacter* pTarget, CCharacter* pLauncher);
+    // The visual of a state FX, under pParent (a node of a model), or under
+    // the launcher's model root without one.
+    bool CreateStateFXActor(const StateFX& kStateFx, CCharacter* pTarget, CCharacter* pLauncher,
+                            NiNode* pParent = nullptr);
     // Takes a record a character removed; it is freed at the next object step.
     void DeleteStateFX(std::unique_ptr<StateFX> pStateFx, CCharacter* pCharacter);
     // The actor of one entity: the main one of the definition's class by its
