@@ -18,6 +18,9 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 
 namespace
 {
@@ -185,7 +188,11 @@ TEST(GuiMatchLifeBar, RowsAreScaledToTheMaximumLife)
         float fOne;
         float fTwo;
     };
-    const Case akCases[] = {{1200.0f, 0.0f, 0.5f}, {2400.0f, 0.0f, 1.0f}, {3600.0f, 0.5f, 1.0f}, {4800.0f, 1.0f, 1.0f}};
+    const Case akCases[] = {{80.0f, 0.0f, 1.0f / 3.0f},
+                            {120.0f, 0.0f, 0.5f},
+                            {240.0f, 0.0f, 1.0f},
+                            {360.0f, 0.5f, 1.0f},
+                            {480.0f, 1.0f, 1.0f}};
     for (const Case& kCase : akCases)
     {
         const CGuiLifeBar::CWidths kWidths = CGuiLifeBar::GetWidths(kCase.fMax, 0.0f);
@@ -199,11 +206,11 @@ TEST(GuiMatchLifeBar, RowsAreScaledToTheMaximumLife)
 
 TEST(GuiMatchLifeBar, FillShowsTheSecondRowOnlyAboveOneRowOfLife)
 {
-    const CGuiLifeBar::CFill kHigh = CGuiLifeBar::GetFill(3000.0f / 3600.0f, 3600.0f);
+    const CGuiLifeBar::CFill kHigh = CGuiLifeBar::GetFill(300.0f / 360.0f, 360.0f);
     EXPECT_TRUE(kHigh.m_bOneShown);
     EXPECT_NEAR(kHigh.m_fOne, 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(kHigh.m_fTwo, 1.0f);
-    const CGuiLifeBar::CFill kLow = CGuiLifeBar::GetFill(0.5f, 3600.0f);
+    const CGuiLifeBar::CFill kLow = CGuiLifeBar::GetFill(0.5f, 360.0f);
     EXPECT_FALSE(kLow.m_bOneShown);
     EXPECT_NEAR(kLow.m_fTwo, 0.75f, 1e-5f);
     EXPECT_FALSE(CGuiLifeBar::GetFill(0.5f, 0.0f).m_bShown);
@@ -213,16 +220,61 @@ TEST(GuiMatchLifeBar, FillShowsTheSecondRowOnlyAboveOneRowOfLife)
 TEST(GuiMatchLifeBar, LowLifeTurnsFromGreenToRedWithComponentsClamped)
 {
     const std::tuple<float, float, const char*> akCases[] = {
-        {80.0f, 100.0f, "FFd21900"},
-        {120.0f, 100.0f, "FF579700"},
-        {0.0f, 100.0f, "FFfa0000"},
-        // Above 500 life the formula leaves 0..255: each component is clamped.
-        {800.0f, 900.0f, "FF00ff01"}};
+        {8.0f, 10.0f, "FFd21900"},
+        {12.0f, 10.0f, "FF579700"},
+        {0.0f, 10.0f, "FFfa0000"},
+        // Above 50 life the formula leaves 0..255: each component is clamped.
+        {80.0f, 90.0f, "FF00ff01"}};
     for (const auto& [fLife, fIndicator, szColour] : akCases)
         EXPECT_EQ(CGuiLifeBar::GetColour(fLife, fIndicator), szColour) << fLife;
     // The hero panel's scheme: 252 and 151 at no life.
-    EXPECT_EQ(CGuiLifeBar::GetColour(80.0f, 100.0f, 252.0f, 151.0f), "FFd31800");
-    EXPECT_EQ(CGuiLifeBar::GetColour(120.0f, 100.0f, 252.0f, 151.0f), "FF579700");
+    EXPECT_EQ(CGuiLifeBar::GetColour(8.0f, 10.0f, 252.0f, 151.0f), "FFd31800");
+    EXPECT_EQ(CGuiLifeBar::GetColour(12.0f, 10.0f, 252.0f, 151.0f), "FF579700");
+}
+
+// The game's own heroes and monsters with the shipped low-life indicator: a
+// bar at full life is green and a readable width (the container is about 100
+// pixels wide at 1024x768: a hero's at least 30, a monster's at least 20); a
+// hero at a tenth of his life is in the low-life colours.
+TEST(GuiMatchLifeBar, TheShippedLivesGiveReadableBarsGreenAtFullLife)
+{
+    auto read = [](const std::filesystem::path& kPath)
+    {
+        std::ifstream kFile(kPath);
+        return std::string((std::istreambuf_iterator<char>(kFile)), std::istreambuf_iterator<char>());
+    };
+    std::smatch kIndicator;
+    const std::string strParameters =
+        read(std::filesystem::path(SKARVEL_PROJECT_DIR) / "Data/GamePlayParameters/GamePlayParameters.xml");
+    ASSERT_TRUE(
+        std::regex_search(strParameters, kIndicator, std::regex("<LowLifeIndicator>([0-9.]+)</LowLifeIndicator>")));
+    const float fIndicator = std::stof(kIndicator[1].str());
+    const float fContainerPixels = CGuiLifeBar::WIDTH * 1024.0f;
+    std::size_t uiHeroes = 0;
+    const std::filesystem::path kRoot = std::filesystem::path(SKARVEL_PROJECT_DIR) / "Data/3d";
+    for (const char* szFolder : {"Heroes", "Monsters"})
+        for (const auto& kEntry : std::filesystem::recursive_directory_iterator(kRoot / szFolder))
+        {
+            if (kEntry.path().extension() != ".xml")
+                continue;
+            const std::string strText = read(kEntry.path());
+            std::smatch kMatch;
+            if (!std::regex_search(strText, kMatch, std::regex("<PV>([0-9.]+)</PV>")))
+                continue;
+            const float fMax = std::stof(kMatch[1].str());
+            const std::string strName = kEntry.path().filename().string();
+            EXPECT_EQ(CGuiLifeBar::GetColour(fMax, fIndicator), CGuiLifeBar::NORMAL_COLOUR) << strName;
+            const CGuiLifeBar::CWidths kWidths = CGuiLifeBar::GetWidths(fMax, 0.0f);
+            EXPECT_GE(kWidths.m_fTwo * fContainerPixels, 20.0f) << strName << " with " << fMax << " life";
+            if (kEntry.path().parent_path().parent_path().filename() == "Heroes")
+            {
+                ++uiHeroes;
+                EXPECT_GE(kWidths.m_fTwo * fContainerPixels, 30.0f) << strName << " with " << fMax << " life";
+                EXPECT_LE(kWidths.m_fTwo, 1.0f) << strName << ": a hero's life is one row";
+                EXPECT_NE(CGuiLifeBar::GetColour(fMax * 0.1f, fIndicator), CGuiLifeBar::NORMAL_COLOUR) << strName;
+            }
+        }
+    EXPECT_GE(uiHeroes, 3u);
 }
 
 TEST(GuiMatchLifeBar, PlatesTellTheRelation)

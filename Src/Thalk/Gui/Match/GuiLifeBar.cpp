@@ -242,8 +242,8 @@ std::string CGuiLifeBar::GetColour(float fLife, float fLowLifeIndicator, float f
     auto component = [](float fValue)
     { return std::clamp(static_cast<int>(std::clamp(fValue, -1.0f, 256.0f)), 0, 255); };
     char szColour[16];
-    std::snprintf(szColour, sizeof(szColour), "FF%02x%02x%02x", component(fFullRed - fFullRed * fLife / 500.0f),
-                  component(fFullGreen * fLife / 500.0f), component(fLife / 500.0f));
+    std::snprintf(szColour, sizeof(szColour), "FF%02x%02x%02x", component(fFullRed - fFullRed * fLife / COLOUR_LIFE),
+                  component(fFullGreen * fLife / COLOUR_LIFE), component(fLife / COLOUR_LIFE));
     return szColour;
 }
 

@@ -61,12 +61,16 @@ private:
     bool m_bMonsterText = false;
 };
 
-// A pooled life bar: a container with two bar rows (2 400 life points fill
-// one row; more life adds the second) and its name plate.
+// A pooled life bar: a container with two bar rows (240 life points fill
+// one row; more life adds the second) and its name plate. The heroes have 80
+// to 160 life: a third to two thirds of a row; the bosses two rows.
 class CGuiLifeBar
 {
 public:
-    static constexpr float LIFE_PER_ROW = 2400.0f;
+    static constexpr float LIFE_PER_ROW = 240.0f;
+    // The life at which the low-life colour would be back to green: the
+    // low-life indicator of the game-play parameters stays below it.
+    static constexpr float COLOUR_LIFE = 50.0f;
     static constexpr const char* NORMAL_COLOUR = "FF579700";
     static constexpr float WIDTH = 0.0973521f;
     static constexpr float HEIGHT = 0.017f;

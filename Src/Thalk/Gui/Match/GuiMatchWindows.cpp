@@ -95,9 +95,10 @@ void CGuiMatch::WriteShownWindows(Sdk::CLog* pLog) const
                       for (const auto& pBar : m_vpActiveLifeBars)
                           if (const CCharacter* pCharacter = pBar->GetCharacter();
                               pCharacter != nullptr && pBar->GetContainer() != nullptr)
-                              Sdk::CLog::Printf(pLog, "Screenshot life bar %s over %s (%d)",
+                              Sdk::CLog::Printf(pLog, "Screenshot life bar %s over %s (%d) %s",
                                                 HudWindows::KitName(pBar->GetContainer()).c_str(),
-                                                pCharacter->GetName().c_str(), pCharacter->GetCharacterId());
+                                                pCharacter->GetName().c_str(), pCharacter->GetCharacterId(),
+                                                Place(*pBar->GetContainer()).c_str());
                   });
 }
 } // namespace Thalk
