@@ -1,6 +1,7 @@
 #include "Thalk/Gui/Match/GuiMatch.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Gui/GameGuiFixture.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiSystem.h"
@@ -16,11 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -562,6 +563,72 @@ TEST_F(GuiMatchWindows, TheGreyOverlaysGoAfterTheBriefingUntilTheNextRound)
     EXPECT_FALSE(kHud.AreShortcutsShown());
     kHud.UpdateInventory(nullptr, false);
     EXPECT_FALSE(vpGrey[3]->isVisible());
+}
+
+// A long player name is cut to the plate's widest text, ending with "...";
+// a short one shows whole. The cut falls between whole characters.
+TEST_F(GuiMatchWindows, ANamePlateHasAWidthCapAndTheKillFeedEndsLeftOfTheHeroPanel)
+{
+    ASSERT_TRUE(InitNull());
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    ASSERT_NE(kHud.GetRoot(), nullptr);
+    Thalk::CGuiNameIndicator kPlate(kHud.GetRoot(), 900);
+    ASSERT_NE(kPlate.GetText(), nullptr);
+    const CEGUI::Font* pFont = kPlate.GetText()->getFont();
+    ASSERT_NE(pFont, nullptr);
+    const float fh = std::floor(pFont->getFontHeight());
+    Thalk::CHero kHero;
+    kHero.SetTeam(1);
+    kHero.SetCharacterName("Bolt");
+    kHero.SetLogin("Ann");
+    kPlate.Fill(kHero);
+    EXPECT_EQ(Sdk::GetGuiShownText(GuiData::GetText(kPlate.GetText())), "Ann - Bolt");
+
+    std::string strLong;
+    for (int i = 0; i < 12; ++i)
+        strLong += "Wolfgang\xc3\xa9";
+    kHero.SetLogin(strLong);
+    kPlate.Fill(kHero);
+    const std::string strShown = Sdk::GetGuiShownText(GuiData::GetText(kPlate.GetText()));
+    ASSERT_GE(strShown.size(), 3u);
+    EXPECT_EQ(strShown.substr(strShown.size() - 3), "...");
+    EXPECT_EQ(strLong.compare(0, strShown.size() - 3, strShown, 0, strShown.size() - 3), 0) << strShown;
+    EXPECT_NE(static_cast<unsigned char>(strShown[strShown.size() - 4]), 0xC3u) << "cut inside a character";
+    EXPECT_LE(Sdk::GetGuiTextExtent(*pFont, GuiData::GetText(kPlate.GetText())),
+              Thalk::CGuiNameIndicator::MAX_TEXT_PIXELS);
+    EXPECT_GT(Sdk::GetGuiTextExtent(*pFont, GuiData::GetText(kPlate.GetText())),
+              Thalk::CGuiNameIndicator::MAX_TEXT_PIXELS - 3.0f * fh)
+        << "cut only as far as needed";
+    EXPECT_LE(kPlate.GetFrame()->getPixelSize().d_width, 2.0f * fh + 4.0f + Thalk::CGuiNameIndicator::MAX_TEXT_PIXELS);
+
+    // The kill feed and the hero panel do not overlap.
+    ASSERT_NE(kHud.GetMessageLog(), nullptr);
+    CEGUI::Window* pFeed = kHud.GetMessageLog()->GetContainer();
+    ASSERT_NE(pFeed, nullptr);
+    const CEGUI::Rectf kFeed = pFeed->getUnclippedOuterRect().get();
+    for (const char* szPanel : {"Match/HabBarLife", "Match/StateCadreHero", "Match/NameHero", "Match/Vie"})
+    {
+        CEGUI::Window* pPanel = GuiData::GetWindow(szPanel);
+        ASSERT_NE(pPanel, nullptr) << szPanel;
+        const CEGUI::Rectf kPanel = pPanel->getUnclippedOuterRect().get();
+        const bool bApart = kFeed.right() <= kPanel.left() || kPanel.right() <= kFeed.left() ||
+                            kFeed.bottom() <= kPanel.top() || kPanel.bottom() <= kFeed.top();
+        EXPECT_TRUE(bApart) << szPanel << " at " << kPanel.left() << " under the feed to " << kFeed.right();
+    }
+    // A line too long for the feed wraps in rows of its own, above the newer
+    // line and clear of it.
+    kHud.AddMessage("Player3 killed " + std::string(60, 'W') + ".");
+    kHud.AddMessage("Player0 killed Player2.");
+    const auto vpLines = kHud.GetMessageLog()->GetShownLines();
+    ASSERT_EQ(vpLines.size(), 2u);
+    const CEGUI::Rectf kLong = vpLines[0]->m_pWindow->getUnclippedOuterRect().get();
+    const CEGUI::Rectf kShort = vpLines[1]->m_pWindow->getUnclippedOuterRect().get();
+    const float fRows = CEGUI::PropertyHelper<float>::fromString(vpLines[0]->m_pWindow->getProperty("VertExtent"));
+    EXPECT_GT(fRows, 1.5f * pFont->getLineSpacing()) << "the long line wraps";
+    EXPECT_GE(kLong.getHeight(), fRows) << "its window holds its rows";
+    EXPECT_LE(kLong.bottom(), kShort.top() + 0.5f) << "above the newer line";
+    EXPECT_LE(kLong.right(), kFeed.right() + 0.5f);
 }
 
 TEST_F(GuiMatchWindows, MessagesAreBoundedAndShownAsUtf8)

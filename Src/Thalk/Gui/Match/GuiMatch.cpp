@@ -223,7 +223,9 @@ void CGuiMatch::Init(const CSettings& kSettings)
     m_pChat = std::make_unique<CGuiChat>(true, nullptr, m_pChatHost.get());
     if (CEGUI::Window* pConsign = Find("Match/Objective/Consign"))
         SetFontIfDefined(pConsign, "Trebuchet-8");
-    m_pMessageLog = std::make_unique<CGuiMatchMessageList>("HistoChat", 0.8f, 1.0f);
+    // The kill feed ends left of the hero panel (from 0.3 of the width): a
+    // longer line wraps instead of running under the panel.
+    m_pMessageLog = std::make_unique<CGuiMatchMessageList>("HistoChat", 0.56f, 1.0f);
     m_pStatHero = std::make_unique<CGuiStatHero>();
     m_pChestGauge = std::make_unique<CGuiMatchChestGauge>(kSettings.m_fMaxStockableLove);
     m_pInfoGame = std::make_unique<CGuiMatchMessageList>("InfoGame", 0.47f, 0.58f);
