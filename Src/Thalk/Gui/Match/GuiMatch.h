@@ -482,6 +482,11 @@ private:
     // The column of each row.
     std::vector<const char*> m_vszStatsColumns;
 
+    // The player id of each row: rows follow their players by id, as two
+    // players may have one name.
+    std::vector<std::uint32_t> m_vuiRosterIds;
+    // The rows of the players who left: they stay greyed.
+    std::vector<bool> m_vbRosterLeft;
     // ---- HUD I ----
     void SubscribeStateIcons();
     std::array<std::string, STATE_ICON_COUNT> m_astrStateIconEffects;
