@@ -16,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -629,6 +631,95 @@ TEST_F(GuiMatchWindows, ANamePlateHasAWidthCapAndTheKillFeedEndsLeftOfTheHeroPan
     EXPECT_GE(kLong.getHeight(), fRows) << "its window holds its rows";
     EXPECT_LE(kLong.bottom(), kShort.top() + 0.5f) << "above the newer line";
     EXPECT_LE(kLong.right(), kFeed.right() + 0.5f);
+}
+
+// Twenty markers of every look made and ended in one frame, then twenty more:
+// the second fight reuses the first one's windows, each showing its own
+// text, colour and picture; the HUD's release takes them all.
+TEST_F(GuiMatchWindows, DamageMarkersReuseTheWindowsOfTheEndedOnes)
+{
+    ASSERT_TRUE(InitNull());
+    {
+        CGuiMatch kHud;
+        kHud.Init(CGuiMatch::CSettings());
+        const std::size_t uiHud = CountRunTimeWindows();
+        Thalk::CCharacter kHero;
+        kHud.SetViewedHeroGetter([&] { return &kHero; });
+        kHud.SetProjector(
+            [](const NiPoint3&, float& fX, float& fY)
+            {
+                fX = 0.5f;
+                fY = 0.5f;
+                return true;
+            },
+            [](const NiPoint3&, float) { return true; });
+        // Life losses, love with hearts, potions with a second line, fumbles.
+        const std::tuple<std::int32_t, float, std::int32_t, std::int32_t> akMarkers[] = {
+            {CGuiDamage::COLOUR_LIFE, 25.0f, CGuiDamage::KIND_NORMAL, CGuiDamage::SOURCE_NONE},
+            {CGuiDamage::COLOUR_LOVE, 2.0f, CGuiDamage::KIND_NORMAL, CGuiDamage::SOURCE_NONE},
+            {CGuiDamage::COLOUR_MANA, -30.0f, CGuiDamage::KIND_NORMAL, CGuiDamage::SOURCE_POTION_CLASSIC},
+            {CGuiDamage::COLOUR_LIFE, 5.0f, CGuiDamage::KIND_FUMBLE, CGuiDamage::SOURCE_NONE}};
+        auto fight = [&](std::size_t uiFirst)
+        {
+            for (std::size_t i = 0; i < 20; ++i)
+            {
+                const auto& [iColour, fValue, iKind, iSource] = akMarkers[(uiFirst + i) % 4];
+                kHud.AddDamageMarker(&kHero, iColour, fValue + float(i), iKind, iSource);
+            }
+            ASSERT_EQ(kHud.GetDamageMarkers().size(), 20u);
+        };
+        fight(0);
+        const std::size_t uiMade = kHud.GetDamageWindows().GetMadeCount();
+        EXPECT_EQ(uiMade, 30u) << "20 main windows, 5 hearts and 5 potion lines; 10 of them pictures";
+        kHud.UpdateDamageMarkers(800);
+        EXPECT_TRUE(kHud.GetDamageMarkers().empty());
+        EXPECT_EQ(kHud.GetDamageWindows().GetFreeCount(), uiMade);
+        EXPECT_EQ(CountRunTimeWindows(), uiHud + uiMade) << "the ended markers' windows wait hidden";
+
+        // Shifted by one: the pictures and texts come back in other roles.
+        fight(1);
+        EXPECT_EQ(kHud.GetDamageWindows().GetMadeCount(), uiMade) << "no window made for the second fight";
+        kHud.UpdateDamageMarkers(16);
+        for (std::size_t i = 0; i < 20; ++i)
+        {
+            const CGuiDamage& kMarker = *kHud.GetDamageMarkers()[i];
+            const auto& [iColour, fValue, iKind, iSource] = akMarkers[(1 + i) % 4];
+            const CGuiDamage::CLook kLook = CGuiDamage::Describe(iColour, fValue + float(i), iKind, iSource);
+            CEGUI::Window* pMain = kMarker.GetMainWindow();
+            ASSERT_NE(pMain, nullptr) << i;
+            EXPECT_TRUE(pMain->isVisible()) << i;
+            if (kLook.m_bFumble)
+            {
+                EXPECT_EQ(pMain->getType(), "ThalkLook/StaticImage") << i;
+                EXPECT_EQ(std::string(pMain->getProperty("Image").c_str()), "Marrak/Picto_Fumble") << i;
+                EXPECT_EQ(kMarker.GetSecondWindow(), nullptr) << i;
+                continue;
+            }
+            EXPECT_EQ(pMain->getType(), "ThalkLook/StaticText") << i;
+            EXPECT_EQ(GuiData::GetText(pMain), kLook.m_strText) << i;
+            auto upper = [](std::string strText)
+            {
+                std::transform(strText.begin(), strText.end(), strText.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                return strText;
+            };
+            EXPECT_NE(upper(pMain->getProperty("TextColours").c_str()).find(upper(kLook.m_strColour)),
+                      std::string::npos)
+                << i;
+            EXPECT_EQ(pMain->isAlwaysOnTop(), !kLook.m_strHeart.empty()) << i;
+            CEGUI::Window* pSecond = kMarker.GetSecondWindow();
+            EXPECT_EQ(pSecond != nullptr, !kLook.m_strHeart.empty() || !kLook.m_strSecondLabel.empty()) << i;
+            if (!kLook.m_strHeart.empty())
+            {
+                EXPECT_EQ(std::string(pSecond->getProperty("Image").c_str()), "Marrak/" + kLook.m_strHeart) << i;
+            }
+            else if (pSecond != nullptr)
+            {
+                EXPECT_EQ(pSecond->getType(), "ThalkLook/StaticText") << i;
+            }
+        }
+    }
+    EXPECT_EQ(CountRunTimeWindows(), 0u) << "the release took the pooled windows";
 }
 
 TEST_F(GuiMatchWindows, MessagesAreBoundedAndShownAsUtf8)

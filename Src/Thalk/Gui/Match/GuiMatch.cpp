@@ -679,8 +679,8 @@ void CGuiMatch::AddDamageMarker(CCharacter* pCharacter, std::int32_t iColourKind
     // The oldest marker ends when one more would pass the bound.
     if (m_vpDamageMarkers.size() >= MAX_DAMAGE_MARKERS)
         m_vpDamageMarkers.erase(m_vpDamageMarkers.begin());
-    m_vpDamageMarkers.push_back(
-        std::make_unique<CGuiDamage>(NextWindowNumber(), pCharacter, iColourKind, fValue, iKind, iSource));
+    m_vpDamageMarkers.push_back(std::make_unique<CGuiDamage>(NextWindowNumber(), pCharacter, iColourKind, fValue, iKind,
+                                                             iSource, m_pDamageWindows.get()));
 }
 
 void CGuiMatch::UpdateDamageMarkers(std::uint32_t uiElapsedMs)
@@ -699,6 +699,8 @@ void CGuiMatch::UpdateDamageMarkers(std::uint32_t uiElapsedMs)
 void CGuiMatch::DeleteDamageMarkers()
 {
     m_vpDamageMarkers.clear();
+    // The markers' windows go with the HUD: the layout outlives it.
+    m_pDamageWindows = std::make_unique<CGuiDamageWindows>();
 }
 
 // ---- Life bars ----
