@@ -201,6 +201,40 @@ void BM_HudFrame(benchmark::State& state)
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
 
+// A burst of the fights' reports in that match: 20 damage markers of the
+// four looks (life, love with its heart, potion with its line, fumble) made
+// in one frame and ended in the next, as the frames of a big fight do; after
+// the first burst their windows come from the ended ones.
+void BM_DamageMarkerBurst(benchmark::State& state)
+{
+    CHudScene kScene;
+    const std::string strMissing = kScene.Missing();
+    if (!strMissing.empty())
+    {
+        state.SkipWithError(strMissing.c_str());
+        return;
+    }
+    Thalk::CGuiMatch* pHud = kScene.GetMatch()->GetHud();
+    const std::vector<Thalk::CCharacter*> vpHeroes(kScene.GetMatch()->GetHeroes().begin(),
+                                                   kScene.GetMatch()->GetHeroes().end());
+    const std::int32_t aaiLooks[4][3] = {{2, 0, 4}, {3, 0, 4}, {1, 0, 0}, {2, 2, 4}};
+    std::size_t uiShown = 0;
+    for (auto _ : state)
+    {
+        for (std::size_t i = 0; i < 20; ++i)
+        {
+            const std::int32_t* piLook = aaiLooks[i % 4];
+            pHud->AddDamageMarker(vpHeroes[i % vpHeroes.size()], piLook[0], piLook[0] == 1 ? -30.0f : 25.0f, piLook[1],
+                                  piLook[2]);
+        }
+        uiShown = pHud->GetDamageMarkers().size();
+        pHud->UpdateDamageMarkers(800);
+    }
+    state.counters["markers"] = static_cast<double>(uiShown);
+    state.counters["windows_made"] = static_cast<double>(pHud->GetDamageWindows().GetMadeCount());
+}
+BENCHMARK(BM_DamageMarkerBurst)->Unit(benchmark::kMillisecond);
+
 // The mini-map's level picture of a 256 x 192 grid of rooms and walls, made once per match.
 void BM_MiniMapPicture(benchmark::State& state)
 {

@@ -79,7 +79,7 @@ bool ParseWord(const std::string& strText, std::uint32_t& uiWord)
 }
 // The rest of a player line, "<part>=<index>" and "weapon=<index>" words, as
 // the customisation text the hero creation reads; empty without words.
-bool ParseLook(std::istringstream& kWords, std::string& strLook)
+bool ParseLook(std::istringstream& kWords, std::string& strLook, std::string& strPlayerName)
 {
     std::string strParts;
     std::string strWeapon;
@@ -90,6 +90,13 @@ bool ParseLook(std::istringstream& kWords, std::string& strLook)
         if (uiEqual == std::string::npos)
             return false;
         const std::string strName = strWord.substr(0, uiEqual);
+        if (strName == "name")
+        {
+            strPlayerName = strWord.substr(uiEqual + 1);
+            if (strPlayerName.empty() || strPlayerName.size() > CMatchScript::MAX_NAME_BYTES)
+                return false;
+            continue;
+        }
         std::istringstream kIndex(strWord.substr(uiEqual + 1));
         int iIndex = -1;
         if (!CHeroCustomInfo::IsPartName(strName) || !(kIndex >> iIndex) || !kIndex.eof() || iIndex < 0)
@@ -134,10 +141,10 @@ bool CMatchScript::Parse(const std::string& strText, std::string& strError)
         if (strFirst == "player")
         {
             int iId = -1;
-            CTestPlayer kPlayer{0, std::string(), 0, std::string()};
+            CTestPlayer kPlayer{0, std::string(), 0, std::string(), std::string()};
             long long llTeam = -1;
             if (!(kWords >> iId >> kPlayer.m_strClass >> llTeam) || iId < 0 || iId > 255 || llTeam < 0 ||
-                llTeam > static_cast<long long>(UINT32_MAX) || !ParseLook(kWords, kPlayer.m_strLook))
+                llTeam > static_cast<long long>(UINT32_MAX) || !ParseLook(kWords, kPlayer.m_strLook, kPlayer.m_strName))
                 return Refuse();
             kPlayer.m_uiId = static_cast<std::uint8_t>(iId);
             kPlayer.m_uiTeam = static_cast<std::uint32_t>(llTeam);
@@ -308,7 +315,7 @@ bool CMatchScript::Load(const std::string& strPath, std::string& strError)
 
 NetPlayerMap CMatchTestRun::MakeDirectLaunchPlayers(const std::vector<CMatchScript::CTestPlayer>& vkPlayers)
 {
-    std::vector<CMatchScript::CTestPlayer> vkAll{{LOCAL_PLAYER, "Wizard", 1, std::string()}};
+    std::vector<CMatchScript::CTestPlayer> vkAll{{LOCAL_PLAYER, "Wizard", 1, std::string(), std::string()}};
     vkAll.insert(vkAll.end(), vkPlayers.begin(), vkPlayers.end());
     const NetInventoryInfo kInventory = MakeNetInventory(GetDirectLaunchInventory());
     NetPlayerMap mapPlayers;
@@ -319,7 +326,8 @@ NetPlayerMap CMatchTestRun::MakeDirectLaunchPlayers(const std::vector<CMatchScri
         kPlayer.m_uiTeam = kTest.m_uiTeam;
         // No game center: the statistics tell the heroes apart by these.
         kPlayer.m_uiHeroId = kTest.m_uiId + 1u;
-        kPlayer.m_sPlayerName = Sdk::Format("Player%u", static_cast<unsigned>(kTest.m_uiId));
+        kPlayer.m_sPlayerName =
+            kTest.m_strName.empty() ? Sdk::Format("Player%u", static_cast<unsigned>(kTest.m_uiId)) : kTest.m_strName;
         kPlayer.m_sCharacterName = kTest.m_strClass;
         kPlayer.m_sHeroType = kTest.m_strClass;
         kPlayer.m_sHeroCustom = kTest.m_strLook;

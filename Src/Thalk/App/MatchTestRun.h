@@ -29,8 +29,9 @@ class CNetCommandManager;
 //   <turn> <player> ping <x> <y> <kind>        (sent by that player's process; any floats)
 //   <turn> <player> input <frame> <event> <numbers>
 //                                               (that player's keys or mouse, see CInput)
-//   player <id> <class> <team> [<part>=<index>...] [weapon=<index>]
-//                                               (a player of the launch in its look)
+//   player <id> <class> <team> [<part>=<index>...] [weapon=<index>] [name=<text>]
+//                                               (a player of the launch in its look, named
+//                                                "Player" + id or by the word's text)
 // with blank lines and lines starting with "#" skipped. Turns are match
 // steps; a player (0 to 255) orders the hero registered under its id. An
 // order is made into its player's turn at the end of its step and runs at
@@ -46,8 +47,11 @@ struct CMatchScript
         std::uint32_t m_uiTeam;
         // The customisation text of the line's look; empty without one.
         std::string m_strLook;
+        // The player's name; empty for "Player" + id.
+        std::string m_strName;
     };
     static constexpr std::size_t MAX_BYTES = 1u << 20;
+    static constexpr std::size_t MAX_NAME_BYTES = 200;
     static constexpr std::uint32_t MAX_TURN = 10000000u;
 
     // False, with the line at fault in strError, for a line that is not an order.

@@ -1171,15 +1171,20 @@ bool CNetManager::ReceiveBlaze(std::uint32_t uiSender, float fX, float fY, std::
         const CCharacter* pLocal = pMatch ? pMatch->GetLocalHero() : nullptr;
         if (!pSender || !pLocal || pSender->GetTeam() != pLocal->GetTeam())
         {
-            Sdk::CLog::Printf(m_pLog, "Net: ping of player %u dropped: not a teammate", uiSender);
+            if (!m_bForeignPingLogged)
+                Sdk::CLog::Printf(
+                    m_pLog, "Net: ping of player %u dropped: not a teammate (the next ones are not logged)", uiSender);
+            m_bForeignPingLogged = true;
             return false;
         }
     }
     // A peer's ping off the map or of an unknown kind never reaches the HUD.
     if (!CGuiMiniMap::IsPingValid(fX, fY, uiKind))
     {
-        Sdk::CLog::Printf(m_pLog, "Net: ping (%g, %g) of kind %u dropped", static_cast<double>(fX),
-                          static_cast<double>(fY), static_cast<unsigned>(uiKind));
+        if (!m_bBadPingLogged)
+            Sdk::CLog::Printf(m_pLog, "Net: ping (%g, %g) of kind %u dropped (the next bad ones are not logged)",
+                              static_cast<double>(fX), static_cast<double>(fY), static_cast<unsigned>(uiKind));
+        m_bBadPingLogged = true;
         return false;
     }
     CNetEventBlaze event;

@@ -398,6 +398,10 @@ protected:
 
 private:
     Sdk::CLog* m_pLog = nullptr;
+    // A dropped ping is logged the first time of each kind (a bad one, one
+    // of a player outside the team): a flood of them is not a flood of lines.
+    bool m_bBadPingLogged = false;
+    bool m_bForeignPingLogged = false;
     CGameScript* m_pScript = nullptr;
     int m_iDebugLevel = 0;
     bool m_bHPMode = true;

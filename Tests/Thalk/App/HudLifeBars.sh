@@ -4,7 +4,7 @@
 # regenerate. A screenshot five seconds after the stop shows each hurt
 # hero's life bars filled to its life: the hero panel's bar of the local
 # hero, the team box bar of its team mate and the bars over the heroes in
-# sight. Each bar's fill ends within 2 pixels of where its progress puts it
+# sight, each at least 25 pixels wide. Each bar's fill ends within 2 pixels of where its progress puts it
 # in the picture, and each progress is the hero's life over its maximum as
 # the HUD last read it: between the ratios of the two screenshots (the
 # panels are written every 200 ms of the HUD's frames). Where each bar lies
@@ -60,7 +60,7 @@ done
 check_bar HeroPanel Match/Vie Wizard 0
 check_bar TeamBox Match/TeamBox/Player1/Life Executioner 1
 # The team box turns from green to red as the mate's life falls to the
-# game-play parameters' "LowLifeIndicator" (400) and below.
+# game-play parameters' "LowLifeIndicator" (40) and below.
 life_of()
 {
     awk -v name="$2" -v id="($3)" '$2 == "hero" && $3 == "life" && $4 == name && $5 == id { print $6 }' "$1"
@@ -73,10 +73,10 @@ check_colour()
     read -r _ _ _ _ _ colour <<< "$(bar "$1")"
     awk -v c="$colour" -v low="$(life_of "$WORK/stop" "$2" "$3")" -v high="$(life_of "$WORK/shown" "$2" "$3")" \
         -v full="$4" '
-        function red(l) { return l > 400 ? -1 : int(full - full * l / 500) }
+        function red(l) { return l > 40 ? -1 : int(full - full * l / 50) }
         function hex(t,   i, v) { for (i = 1; i <= length(t); ++i) v = v * 16 + index("0123456789abcdef", tolower(substr(t, i, 1))) - 1; return v }
         BEGIN {
-            if (low > 400 && high > 400) exit !(c == "FF579700")
+            if (low > 40 && high > 40) exit !(c == "FF579700")
             r = hex(substr(c, 3, 2))
             exit !(r >= red(high) - 1 && r <= red(low) + 1 && substr(c, 1, 2) == "FF")
         }' || fail "$1 shows $colour for a life from $(life_of "$WORK/stop" "$2" "$3")"
@@ -84,17 +84,27 @@ check_colour()
 check_colour Match/TeamBox/Player1/Life Executioner 1 250
 # The hero panel's bar by the same rule, from 252 red at no life.
 check_colour Match/Vie Wizard 0 252
-# The bars over the heroes in sight that are wide enough to measure (one
-# row up to 2 400 life points, as wide as the hero's maximum life).
+# The bars over the heroes in sight: one row up to 240 life points, as wide
+# as the hero's maximum life, so a hero's row is a third (80 life) to two
+# thirds (160) of the bar's container; green above the low-life indicator.
+OVERHEAD=0
 for hero in "Wizard 0" "Executioner 1" "Thief 2" "Executioner 3"; do
     read -r name id <<< "$hero"
-    container="$(awk -v name="$name" -v id="($id)" '$2 == "life" && $3 == "bar" && $6 == name && $7 == id { print $4 }' \
-        "$WORK/shown" | head -n 1)"
+    read -r container cw <<< "$(awk -v name="$name" -v id="($id)" \
+        '$2 == "life" && $3 == "bar" && $6 == name && $7 == id { print $4, $11 }' "$WORK/shown" | head -n 1)"
     [ -n "$container" ] || fail "no life bar follows $hero"
     read -r _ _ w _ <<< "$(bar "$container/Two")"
-    if [ -n "$w" ] && awk -v w="$w" 'BEGIN { exit !(w >= 6) }'; then
-        check_bar "Over$name$id" "$container/Two" "$name" "$id"
-    fi
+    # A hero out of the camera's view has his bar hidden.
+    [ -n "$w" ] || continue
+    OVERHEAD=$((OVERHEAD + 1))
+    max="$(awk -v name="$name" -v id="($id)" '$2 == "hero" && $3 == "life" && $4 == name && $5 == id { print $8 }' \
+        "$WORK/shown")"
+    [ -n "$cw" ] && [ -n "$max" ] || fail "the log gives no container or life of $hero"
+    awk -v w="$w" -v cw="$cw" -v max="$max" 'BEGIN { exit !(w >= 25 && w >= cw * max / 240 - 2 && w <= cw * max / 240 + 2) }' ||
+        fail "the bar over $hero is $w pixels wide in $cw for a life of $max"
+    check_bar "Over$name$id" "$container/Two" "$name" "$id"
+    check_colour "$container/Two" "$name" "$id" 250
 done
+[ "$OVERHEAD" -ge 3 ] || fail "the picture shows the bars over $OVERHEAD heroes only"
 "$TOOL" "$SHOT" "${ARGS[@]}" || fail "the picture does not show the life bars filled to the heroes' lives"
 exit 0

@@ -5,8 +5,9 @@
 # clock at 00:00. A screenshot line late in the fight of MatchHud.txt writes
 # a PNG picture in which the match HUD is drawn over the scene where its
 # layout puts it: the team score windows with the clock at the script's time,
-# the local hero's life and mana bars, the name bars over the heroes and the
-# kill feed's two lines.
+# the local hero's life and mana bars, the name bars over the heroes (a long
+# name cut to the plate's widest text) and the kill feed's two lines, left of
+# the hero panel.
 # Usage: HudScreenshot.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
@@ -66,6 +67,18 @@ plate() {
 WIZARD_PLATE="$(plate "$(grep -o 'Screenshot life bar Match/BarLife[0-9]* over Wizard (0)' "$WORK/out" | tail -n 1 | awk '{ print $4 }')")"
 EXECUTIONER_PLATE="$(plate "$(grep -o 'Screenshot life bar Match/BarLife[0-9]* over Executioner (1)' "$WORK/out" | tail -n 1 | awk '{ print $4 }')")"
 [ -n "$WIZARD_PLATE" ] && [ -n "$EXECUTIONER_PLATE" ] || fail "the log places no life bar over the team-1 heroes"
+# The plates' widths where the picture's log places them: the team mate's
+# long name is cut to the plate's widest text (160 pixels and its banner's
+# ends), the local hero's short one shows whole.
+plate_width() {
+    grep -o "Screenshot life bar Match/BarLife[0-9]* over $1 .*" "$WORK/out" | tail -n 1 |
+        awk '{ for (i = 1; i < NF; ++i) if ($i == "plate" && $(i + 1) == "at") { print $(i + 4); exit } }'
+}
+EXECUTIONER_WIDTH="$(plate_width "Executioner (1)")"
+WIZARD_WIDTH="$(plate_width "Wizard (0)")"
+awk -v w="$EXECUTIONER_WIDTH" 'BEGIN { exit !(w >= 150 && w <= 200) }' ||
+    fail "the long name's plate is ${EXECUTIONER_WIDTH:-not} wide"
+awk -v w="$WIZARD_WIDTH" 'BEGIN { exit !(w >= 60 && w < 150) }' || fail "the short name's plate is ${WIZARD_WIDTH:-not} wide"
 # Colours of the HUD's image sets (Tools/GuiData/MatchLayouts.py) at 1024 x 768;
 # the kill feed's newer line, the Wizard's kill of the Thief, under the first.
 "$TOOL" "$SHOT" ScoreWindows=340,30,340,25:60,128,60:60 Clock=485,8,58,16:232,216,176:8 \

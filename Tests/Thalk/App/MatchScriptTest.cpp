@@ -141,6 +141,16 @@ TEST(MatchScript, APlayerLineMayGiveItsHerosLook)
     const Thalk::NetPlayerMap mapPlayers = Thalk::CMatchTestRun::MakeDirectLaunchPlayers(kScript.m_vkPlayers);
     EXPECT_EQ(mapPlayers.at(1).m_sHeroCustom, kScript.m_vkPlayers[0].m_strLook);
     EXPECT_EQ(mapPlayers.at(2).m_sHeroCustom, "");
+    // A name word names the player; without one he is "Player" + id.
+    ASSERT_TRUE(kScript.Parse("player 1 Wizard 1 name=Ann-Marie_de_la_Tour Hat=1\nplayer 2 Thief 2\n", strError))
+        << strError;
+    EXPECT_EQ(kScript.m_vkPlayers[0].m_strName, "Ann-Marie_de_la_Tour");
+    const Thalk::NetPlayerMap mapNamed = Thalk::CMatchTestRun::MakeDirectLaunchPlayers(kScript.m_vkPlayers);
+    EXPECT_EQ(mapNamed.at(1).m_sPlayerName, "Ann-Marie_de_la_Tour");
+    EXPECT_EQ(mapNamed.at(2).m_sPlayerName, "Player2");
+    EXPECT_EQ(mapNamed.at(0).m_sPlayerName, "Player0");
+    EXPECT_FALSE(kScript.Parse("player 1 Thief 1 name=", strError));
+    EXPECT_FALSE(kScript.Parse("player 1 Thief 1 name=" + std::string(201, 'a'), strError));
     for (const char* szLine :
          {"player 1 Thief 1 Hood", "player 1 Thief 1 Hood=x", "player 1 Thief 1 Hood=-1", "player 1 Thief 1 ../Hood=1",
           "player 1 Thief 1 =1", "player 1 Thief 1 a\"b=1", "player 1 Thief 1 Hood=1.5"})

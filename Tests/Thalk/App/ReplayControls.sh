@@ -37,9 +37,15 @@ echo "$GOT" | sed -n '4p' | grep -qE "^entry [0-9]+ viewed \(player [0-9]+\)" ||
 # The line's hero becomes the viewed one (a line below the first: not the
 # hero the playback starts on).
 ENTRY="$(echo "$GOT" | sed -n '4s/^entry \([0-9]*\) viewed.*/\1/p')"
+PLAYER="$(echo "$GOT" | sed -n '4s/^entry [0-9]* viewed (player \([0-9]*\)).*/\1/p')"
 [ "$ENTRY" -gt 1 ] || fail "the script clicked the first line: \"$GOT\""
-grep -qE "FIRSTHERO=[A-Za-z]+ playerId=[0-9]+ iIndex=$((ENTRY - 1))$" "$WORK/out" ||
-    fail "the hero of line $ENTRY was not viewed"
+# The hero of that player, by the id the launch gave it: its class as the
+# playback's launch tells it.
+CLASS="$(awk -v p="$PLAYER" '$0 ~ "Hero of player " p " at" { want = 1; next } want && /Hero .* added to team/ {
+        for (i = 1; i < NF; ++i) if ($i == "Hero") { print $(i + 1); exit } }' "$WORK/out")"
+[ -n "$CLASS" ] || fail "the playback's launch made no hero of player $PLAYER"
+grep -qE "FIRSTHERO=$CLASS playerId=$PLAYER iIndex=[0-9]+$" "$WORK/out" ||
+    fail "the hero of player $PLAYER (line $ENTRY, a $CLASS) was not viewed"
 # The pace: steps over the machine's milliseconds from the play to the faster
 # button, then from it to the line viewed; the second about twice the first.
 PACE="$(grep -oE "Replay controls: [a-z].* at step [0-9]+ \(clock [0-9]+ ms\)" "$WORK/out" |

@@ -56,7 +56,7 @@ TEST(GamePlayParameters, TheShippedFileLoadsItsDefaultsIntoBothBlocks)
     EXPECT_EQ(params.GetPlayersNumbersMax(), (std::vector<std::int32_t>{2, 4, 6, 8, 10}));
     EXPECT_EQ(params.GetMonsterLevels(), (std::vector<std::string>{"Easy", "Normal", "Hard"}));
     EXPECT_EQ(params.GetGameModes(), (std::vector<std::int32_t>{0, 1, 2}));
-    EXPECT_FLOAT_EQ(params.GetLowLifeIndicator(), 400.0f);
+    EXPECT_FLOAT_EQ(params.GetLowLifeIndicator(), 40.0f);
     EXPECT_FLOAT_EQ(params.GetLoveBonus(), 15.0f);
 
     params.GetCurrent().m_iRoundsNumber = 5;

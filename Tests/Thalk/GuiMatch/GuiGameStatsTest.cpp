@@ -47,7 +47,7 @@ protected:
     }
 
     // Players of ids 1.. with the given teams, named "P1", "P2"...; each has a
-    // living hero of 100 life points.
+    // living hero of 100 life points, which the launch gave his player's id.
     void AddPlayers(const std::vector<std::uint32_t>& vuiTeams)
     {
         for (std::uint32_t uiTeam : vuiTeams)
@@ -59,6 +59,7 @@ protected:
             kPlayer.m_sPlayerName = "P" + std::to_string(uiId);
             auto pHero = std::make_unique<CHero>();
             pHero->SetLogin(kPlayer.m_sPlayerName);
+            pHero->SetPlayerId(static_cast<std::int32_t>(uiId));
             pHero->SetTeam(static_cast<std::int32_t>(uiTeam));
             pHero->GetAttributes().m_afEquipment[Thalk::ATTRIBUTE_PV_MAX] = 100.0f;
             pHero->SetLife(100.0f);
@@ -218,6 +219,48 @@ TEST_F(GuiGameStats, APlayerWhoLeavesIsGreyedInHisPlaceAndTheOthersFollowOn)
     m_host.m_kSession.m_mapPlayers[2].m_sPlayerName = "P2";
     Frame();
     EXPECT_EQ(Row(1, "GameStatsPlayer")->getProperty("TextColours"), GREY);
+}
+
+// Two players may share a name: each row follows its own player's hero, only
+// the viewed player's row is green, and the one who leaves is the one greyed.
+TEST_F(GuiGameStats, RowsFollowTheirPlayersByIdNotByName)
+{
+    AddPlayers({1, 2, 1});
+    for (std::uint32_t uiId : {1u, 2u})
+    {
+        m_host.m_kSession.m_mapPlayers[uiId].m_sPlayerName = "Twin";
+        m_vpHeroes[uiId - 1]->SetLogin("Twin");
+    }
+    m_vpHeroes[0]->AddStatistic(Thalk::STAT_HEROKILLED, 1.0f);
+    m_vpHeroes[1]->AddStatistic(Thalk::STAT_HEROKILLED, 7.0f);
+    m_vpHeroes[1]->AddStatistic(Thalk::STAT_DEATH, 2.0f);
+    m_vpHeroes[1]->SetLife(0.0f);
+    m_pViewed = m_vpHeroes[1].get();
+    Start();
+    Frame();
+    EXPECT_EQ(Text(0, "GameStatsPlayer"), "Twin") << "not the viewed player";
+    EXPECT_EQ(Text(1, "GameStatsPlayer"), "#color#22845EFFTwin#/color#");
+    EXPECT_EQ(Text(0, "GameStatsKills"), "1");
+    EXPECT_EQ(Text(0, "GameStatsDeaths"), "0");
+    EXPECT_EQ(Icon(0), Image("set:Marrak image:Icon_TeamA"));
+    EXPECT_EQ(Text(1, "GameStatsKills"), "7");
+    EXPECT_EQ(Text(1, "GameStatsDeaths"), "2");
+    EXPECT_EQ(Icon(1), Image("set:Marrak image:Mort"));
+
+    // The first Twin leaves: his row greys, the other Twin's goes on.
+    m_host.m_kSession.m_mapPlayers.erase(1);
+    m_vpHeroes[1]->AddStatistic(Thalk::STAT_HEROKILLED, 1.0f);
+    Frame();
+    EXPECT_EQ(Row(0, "GameStatsPlayer")->getProperty("TextColours"), GREY);
+    EXPECT_FALSE(Row(0, "GameStatsKills")->isVisible());
+    EXPECT_NE(Row(1, "GameStatsPlayer")->getProperty("TextColours"), GREY);
+    EXPECT_TRUE(Row(1, "GameStatsKills")->isVisible());
+    EXPECT_EQ(Text(1, "GameStatsKills"), "8");
+    EXPECT_EQ(Text(2, "GameStatsKills"), "0");
+    // A leaver stays greyed, even if a player of his id shows up again.
+    m_host.m_kSession.m_mapPlayers[1].m_sPlayerName = "Twin";
+    Frame();
+    EXPECT_FALSE(Row(0, "GameStatsKills")->isVisible());
 }
 
 TEST_F(GuiGameStats, NamesShowAsTypedAndAPlayerWithoutAHeroOnlyHisName)

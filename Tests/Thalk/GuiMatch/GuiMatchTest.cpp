@@ -1,6 +1,7 @@
 #include "Thalk/Gui/Match/GuiMatch.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/Game/Actors/Character/Character.h"
+#include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Gui/GameGuiFixture.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiSystem.h"
@@ -15,8 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -185,7 +191,11 @@ TEST(GuiMatchLifeBar, RowsAreScaledToTheMaximumLife)
         float fOne;
         float fTwo;
     };
-    const Case akCases[] = {{1200.0f, 0.0f, 0.5f}, {2400.0f, 0.0f, 1.0f}, {3600.0f, 0.5f, 1.0f}, {4800.0f, 1.0f, 1.0f}};
+    const Case akCases[] = {{80.0f, 0.0f, 1.0f / 3.0f},
+                            {120.0f, 0.0f, 0.5f},
+                            {240.0f, 0.0f, 1.0f},
+                            {360.0f, 0.5f, 1.0f},
+                            {480.0f, 1.0f, 1.0f}};
     for (const Case& kCase : akCases)
     {
         const CGuiLifeBar::CWidths kWidths = CGuiLifeBar::GetWidths(kCase.fMax, 0.0f);
@@ -199,11 +209,11 @@ TEST(GuiMatchLifeBar, RowsAreScaledToTheMaximumLife)
 
 TEST(GuiMatchLifeBar, FillShowsTheSecondRowOnlyAboveOneRowOfLife)
 {
-    const CGuiLifeBar::CFill kHigh = CGuiLifeBar::GetFill(3000.0f / 3600.0f, 3600.0f);
+    const CGuiLifeBar::CFill kHigh = CGuiLifeBar::GetFill(300.0f / 360.0f, 360.0f);
     EXPECT_TRUE(kHigh.m_bOneShown);
     EXPECT_NEAR(kHigh.m_fOne, 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(kHigh.m_fTwo, 1.0f);
-    const CGuiLifeBar::CFill kLow = CGuiLifeBar::GetFill(0.5f, 3600.0f);
+    const CGuiLifeBar::CFill kLow = CGuiLifeBar::GetFill(0.5f, 360.0f);
     EXPECT_FALSE(kLow.m_bOneShown);
     EXPECT_NEAR(kLow.m_fTwo, 0.75f, 1e-5f);
     EXPECT_FALSE(CGuiLifeBar::GetFill(0.5f, 0.0f).m_bShown);
@@ -213,16 +223,61 @@ TEST(GuiMatchLifeBar, FillShowsTheSecondRowOnlyAboveOneRowOfLife)
 TEST(GuiMatchLifeBar, LowLifeTurnsFromGreenToRedWithComponentsClamped)
 {
     const std::tuple<float, float, const char*> akCases[] = {
-        {80.0f, 100.0f, "FFd21900"},
-        {120.0f, 100.0f, "FF579700"},
-        {0.0f, 100.0f, "FFfa0000"},
-        // Above 500 life the formula leaves 0..255: each component is clamped.
-        {800.0f, 900.0f, "FF00ff01"}};
+        {8.0f, 10.0f, "FFd21900"},
+        {12.0f, 10.0f, "FF579700"},
+        {0.0f, 10.0f, "FFfa0000"},
+        // Above 50 life the formula leaves 0..255: each component is clamped.
+        {80.0f, 90.0f, "FF00ff01"}};
     for (const auto& [fLife, fIndicator, szColour] : akCases)
         EXPECT_EQ(CGuiLifeBar::GetColour(fLife, fIndicator), szColour) << fLife;
     // The hero panel's scheme: 252 and 151 at no life.
-    EXPECT_EQ(CGuiLifeBar::GetColour(80.0f, 100.0f, 252.0f, 151.0f), "FFd31800");
-    EXPECT_EQ(CGuiLifeBar::GetColour(120.0f, 100.0f, 252.0f, 151.0f), "FF579700");
+    EXPECT_EQ(CGuiLifeBar::GetColour(8.0f, 10.0f, 252.0f, 151.0f), "FFd31800");
+    EXPECT_EQ(CGuiLifeBar::GetColour(12.0f, 10.0f, 252.0f, 151.0f), "FF579700");
+}
+
+// The game's own heroes and monsters with the shipped low-life indicator: a
+// bar at full life is green and a readable width (the container is about 100
+// pixels wide at 1024x768: a hero's at least 30, a monster's at least 20); a
+// hero at a tenth of his life is in the low-life colours.
+TEST(GuiMatchLifeBar, TheShippedLivesGiveReadableBarsGreenAtFullLife)
+{
+    auto read = [](const std::filesystem::path& kPath)
+    {
+        std::ifstream kFile(kPath);
+        return std::string((std::istreambuf_iterator<char>(kFile)), std::istreambuf_iterator<char>());
+    };
+    std::smatch kIndicator;
+    const std::string strParameters =
+        read(std::filesystem::path(SKARVEL_PROJECT_DIR) / "Data/GamePlayParameters/GamePlayParameters.xml");
+    ASSERT_TRUE(
+        std::regex_search(strParameters, kIndicator, std::regex("<LowLifeIndicator>([0-9.]+)</LowLifeIndicator>")));
+    const float fIndicator = std::stof(kIndicator[1].str());
+    const float fContainerPixels = CGuiLifeBar::WIDTH * 1024.0f;
+    std::size_t uiHeroes = 0;
+    const std::filesystem::path kRoot = std::filesystem::path(SKARVEL_PROJECT_DIR) / "Data/3d";
+    for (const char* szFolder : {"Heroes", "Monsters"})
+        for (const auto& kEntry : std::filesystem::recursive_directory_iterator(kRoot / szFolder))
+        {
+            if (kEntry.path().extension() != ".xml")
+                continue;
+            const std::string strText = read(kEntry.path());
+            std::smatch kMatch;
+            if (!std::regex_search(strText, kMatch, std::regex("<PV>([0-9.]+)</PV>")))
+                continue;
+            const float fMax = std::stof(kMatch[1].str());
+            const std::string strName = kEntry.path().filename().string();
+            EXPECT_EQ(CGuiLifeBar::GetColour(fMax, fIndicator), CGuiLifeBar::NORMAL_COLOUR) << strName;
+            const CGuiLifeBar::CWidths kWidths = CGuiLifeBar::GetWidths(fMax, 0.0f);
+            EXPECT_GE(kWidths.m_fTwo * fContainerPixels, 20.0f) << strName << " with " << fMax << " life";
+            if (kEntry.path().parent_path().parent_path().filename() == "Heroes")
+            {
+                ++uiHeroes;
+                EXPECT_GE(kWidths.m_fTwo * fContainerPixels, 30.0f) << strName << " with " << fMax << " life";
+                EXPECT_LE(kWidths.m_fTwo, 1.0f) << strName << ": a hero's life is one row";
+                EXPECT_NE(CGuiLifeBar::GetColour(fMax * 0.1f, fIndicator), CGuiLifeBar::NORMAL_COLOUR) << strName;
+            }
+        }
+    EXPECT_GE(uiHeroes, 3u);
 }
 
 TEST(GuiMatchLifeBar, PlatesTellTheRelation)
@@ -510,6 +565,161 @@ TEST_F(GuiMatchWindows, TheGreyOverlaysGoAfterTheBriefingUntilTheNextRound)
     EXPECT_FALSE(kHud.AreShortcutsShown());
     kHud.UpdateInventory(nullptr, false);
     EXPECT_FALSE(vpGrey[3]->isVisible());
+}
+
+// A long player name is cut to the plate's widest text, ending with "...";
+// a short one shows whole. The cut falls between whole characters.
+TEST_F(GuiMatchWindows, ANamePlateHasAWidthCapAndTheKillFeedEndsLeftOfTheHeroPanel)
+{
+    ASSERT_TRUE(InitNull());
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    ASSERT_NE(kHud.GetRoot(), nullptr);
+    Thalk::CGuiNameIndicator kPlate(kHud.GetRoot(), 900);
+    ASSERT_NE(kPlate.GetText(), nullptr);
+    const CEGUI::Font* pFont = kPlate.GetText()->getFont();
+    ASSERT_NE(pFont, nullptr);
+    const float fh = std::floor(pFont->getFontHeight());
+    Thalk::CHero kHero;
+    kHero.SetTeam(1);
+    kHero.SetCharacterName("Bolt");
+    kHero.SetLogin("Ann");
+    kPlate.Fill(kHero);
+    EXPECT_EQ(Sdk::GetGuiShownText(GuiData::GetText(kPlate.GetText())), "Ann - Bolt");
+
+    std::string strLong;
+    for (int i = 0; i < 12; ++i)
+        strLong += "Wolfgang\xc3\xa9";
+    kHero.SetLogin(strLong);
+    kPlate.Fill(kHero);
+    const std::string strShown = Sdk::GetGuiShownText(GuiData::GetText(kPlate.GetText()));
+    ASSERT_GE(strShown.size(), 3u);
+    EXPECT_EQ(strShown.substr(strShown.size() - 3), "...");
+    EXPECT_EQ(strLong.compare(0, strShown.size() - 3, strShown, 0, strShown.size() - 3), 0) << strShown;
+    EXPECT_NE(static_cast<unsigned char>(strShown[strShown.size() - 4]), 0xC3u) << "cut inside a character";
+    EXPECT_LE(Sdk::GetGuiTextExtent(*pFont, GuiData::GetText(kPlate.GetText())),
+              Thalk::CGuiNameIndicator::MAX_TEXT_PIXELS);
+    EXPECT_GT(Sdk::GetGuiTextExtent(*pFont, GuiData::GetText(kPlate.GetText())),
+              Thalk::CGuiNameIndicator::MAX_TEXT_PIXELS - 3.0f * fh)
+        << "cut only as far as needed";
+    EXPECT_LE(kPlate.GetFrame()->getPixelSize().d_width, 2.0f * fh + 4.0f + Thalk::CGuiNameIndicator::MAX_TEXT_PIXELS);
+
+    // The kill feed and the hero panel do not overlap.
+    ASSERT_NE(kHud.GetMessageLog(), nullptr);
+    CEGUI::Window* pFeed = kHud.GetMessageLog()->GetContainer();
+    ASSERT_NE(pFeed, nullptr);
+    const CEGUI::Rectf kFeed = pFeed->getUnclippedOuterRect().get();
+    for (const char* szPanel : {"Match/HabBarLife", "Match/StateCadreHero", "Match/NameHero", "Match/Vie"})
+    {
+        CEGUI::Window* pPanel = GuiData::GetWindow(szPanel);
+        ASSERT_NE(pPanel, nullptr) << szPanel;
+        const CEGUI::Rectf kPanel = pPanel->getUnclippedOuterRect().get();
+        const bool bApart = kFeed.right() <= kPanel.left() || kPanel.right() <= kFeed.left() ||
+                            kFeed.bottom() <= kPanel.top() || kPanel.bottom() <= kFeed.top();
+        EXPECT_TRUE(bApart) << szPanel << " at " << kPanel.left() << " under the feed to " << kFeed.right();
+    }
+    // A line too long for the feed wraps in rows of its own, above the newer
+    // line and clear of it.
+    kHud.AddMessage("Player3 killed " + std::string(60, 'W') + ".");
+    kHud.AddMessage("Player0 killed Player2.");
+    const auto vpLines = kHud.GetMessageLog()->GetShownLines();
+    ASSERT_EQ(vpLines.size(), 2u);
+    const CEGUI::Rectf kLong = vpLines[0]->m_pWindow->getUnclippedOuterRect().get();
+    const CEGUI::Rectf kShort = vpLines[1]->m_pWindow->getUnclippedOuterRect().get();
+    const float fRows = CEGUI::PropertyHelper<float>::fromString(vpLines[0]->m_pWindow->getProperty("VertExtent"));
+    EXPECT_GT(fRows, 1.5f * pFont->getLineSpacing()) << "the long line wraps";
+    EXPECT_GE(kLong.getHeight(), fRows) << "its window holds its rows";
+    EXPECT_LE(kLong.bottom(), kShort.top() + 0.5f) << "above the newer line";
+    EXPECT_LE(kLong.right(), kFeed.right() + 0.5f);
+}
+
+// Twenty markers of every look made and ended in one frame, then twenty more:
+// the second fight reuses the first one's windows, each showing its own
+// text, colour and picture; the HUD's release takes them all.
+TEST_F(GuiMatchWindows, DamageMarkersReuseTheWindowsOfTheEndedOnes)
+{
+    ASSERT_TRUE(InitNull());
+    {
+        CGuiMatch kHud;
+        kHud.Init(CGuiMatch::CSettings());
+        const std::size_t uiHud = CountRunTimeWindows();
+        Thalk::CCharacter kHero;
+        kHud.SetViewedHeroGetter([&] { return &kHero; });
+        kHud.SetProjector(
+            [](const NiPoint3&, float& fX, float& fY)
+            {
+                fX = 0.5f;
+                fY = 0.5f;
+                return true;
+            },
+            [](const NiPoint3&, float) { return true; });
+        // Life losses, love with hearts, potions with a second line, fumbles.
+        const std::tuple<std::int32_t, float, std::int32_t, std::int32_t> akMarkers[] = {
+            {CGuiDamage::COLOUR_LIFE, 25.0f, CGuiDamage::KIND_NORMAL, CGuiDamage::SOURCE_NONE},
+            {CGuiDamage::COLOUR_LOVE, 2.0f, CGuiDamage::KIND_NORMAL, CGuiDamage::SOURCE_NONE},
+            {CGuiDamage::COLOUR_MANA, -30.0f, CGuiDamage::KIND_NORMAL, CGuiDamage::SOURCE_POTION_CLASSIC},
+            {CGuiDamage::COLOUR_LIFE, 5.0f, CGuiDamage::KIND_FUMBLE, CGuiDamage::SOURCE_NONE}};
+        auto fight = [&](std::size_t uiFirst)
+        {
+            for (std::size_t i = 0; i < 20; ++i)
+            {
+                const auto& [iColour, fValue, iKind, iSource] = akMarkers[(uiFirst + i) % 4];
+                kHud.AddDamageMarker(&kHero, iColour, fValue + float(i), iKind, iSource);
+            }
+            ASSERT_EQ(kHud.GetDamageMarkers().size(), 20u);
+        };
+        fight(0);
+        const std::size_t uiMade = kHud.GetDamageWindows().GetMadeCount();
+        EXPECT_EQ(uiMade, 30u) << "20 main windows, 5 hearts and 5 potion lines; 10 of them pictures";
+        kHud.UpdateDamageMarkers(800);
+        EXPECT_TRUE(kHud.GetDamageMarkers().empty());
+        EXPECT_EQ(kHud.GetDamageWindows().GetFreeCount(), uiMade);
+        EXPECT_EQ(CountRunTimeWindows(), uiHud + uiMade) << "the ended markers' windows wait hidden";
+
+        // Shifted by one: the pictures and texts come back in other roles.
+        fight(1);
+        EXPECT_EQ(kHud.GetDamageWindows().GetMadeCount(), uiMade) << "no window made for the second fight";
+        kHud.UpdateDamageMarkers(16);
+        for (std::size_t i = 0; i < 20; ++i)
+        {
+            const CGuiDamage& kMarker = *kHud.GetDamageMarkers()[i];
+            const auto& [iColour, fValue, iKind, iSource] = akMarkers[(1 + i) % 4];
+            const CGuiDamage::CLook kLook = CGuiDamage::Describe(iColour, fValue + float(i), iKind, iSource);
+            CEGUI::Window* pMain = kMarker.GetMainWindow();
+            ASSERT_NE(pMain, nullptr) << i;
+            EXPECT_TRUE(pMain->isVisible()) << i;
+            if (kLook.m_bFumble)
+            {
+                EXPECT_EQ(pMain->getType(), "ThalkLook/StaticImage") << i;
+                EXPECT_EQ(std::string(pMain->getProperty("Image").c_str()), "Marrak/Picto_Fumble") << i;
+                EXPECT_EQ(kMarker.GetSecondWindow(), nullptr) << i;
+                continue;
+            }
+            EXPECT_EQ(pMain->getType(), "ThalkLook/StaticText") << i;
+            EXPECT_EQ(GuiData::GetText(pMain), kLook.m_strText) << i;
+            auto upper = [](std::string strText)
+            {
+                std::transform(strText.begin(), strText.end(), strText.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+                return strText;
+            };
+            EXPECT_NE(upper(pMain->getProperty("TextColours").c_str()).find(upper(kLook.m_strColour)),
+                      std::string::npos)
+                << i;
+            EXPECT_EQ(pMain->isAlwaysOnTop(), !kLook.m_strHeart.empty()) << i;
+            CEGUI::Window* pSecond = kMarker.GetSecondWindow();
+            EXPECT_EQ(pSecond != nullptr, !kLook.m_strHeart.empty() || !kLook.m_strSecondLabel.empty()) << i;
+            if (!kLook.m_strHeart.empty())
+            {
+                EXPECT_EQ(std::string(pSecond->getProperty("Image").c_str()), "Marrak/" + kLook.m_strHeart) << i;
+            }
+            else if (pSecond != nullptr)
+            {
+                EXPECT_EQ(pSecond->getType(), "ThalkLook/StaticText") << i;
+            }
+        }
+    }
+    EXPECT_EQ(CountRunTimeWindows(), 0u) << "the release took the pooled windows";
 }
 
 TEST_F(GuiMatchWindows, MessagesAreBoundedAndShownAsUtf8)

@@ -1,6 +1,7 @@
 // The mini-map's windows, spot pools, pings, level picture and the HUD's
 // screen-edge markers, on the generated layouts and a real CEGUI.
 #include "HudTestHost.h"
+#include "Sdk/Common/LogCapture.h"
 #include "Sdk/Data/Image.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/Game/Actors/Character/Character.h"
@@ -27,6 +28,7 @@
 #include <CEGUI/CEGUI.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -342,6 +344,7 @@ TEST_F(GuiMiniMapWindows, AFloodOfPingsIsBoundedPerSenderInRecordsAndInSound)
 {
     const float NaN = std::numeric_limits<float>::quiet_NaN();
     Step({});
+    ::Test::CCaptureLog kLog(Sdk::AssertsEnabled());
     EXPECT_FALSE(m_map.ShowPing(NaN, 0.5f, 1, 3));
     EXPECT_FALSE(m_map.ShowPing(0.5f, 2.0f, 1, 3));
     EXPECT_FALSE(m_map.ShowPing(0.5f, 0.5f, 2, 3));
@@ -364,6 +367,48 @@ TEST_F(GuiMiniMapWindows, AFloodOfPingsIsBoundedPerSenderInRecordsAndInSound)
     // The sound of the 24 pings (at 0, 250, 500, 750 ms, then every 10 ms from
     // 1000 ms): at most one per 300 ms, at 0, 500 and 1000 ms.
     EXPECT_EQ(m_map.GetSoundsPlayed(), 3u);
+    // The first dropped ping of each kind is logged; the others are
+    // counted, and the counts told once at the release.
+    auto lines = [&kLog](const std::string& strText)
+    {
+        const std::vector<std::string> vstrTexts = kLog.m_output.Texts();
+        return std::count_if(vstrTexts.begin(), vstrTexts.end(),
+                             [&](const std::string& strLine) { return strLine.find(strText) != std::string::npos; });
+    };
+    EXPECT_EQ(lines("dropped"), 2);
+    EXPECT_EQ(lines("Mini-map: ping (nan, 0.5) of kind 1 of player 3 dropped"), 1);
+    EXPECT_EQ(lines("Mini-map: ping of player 3 dropped: too soon after its last"), 1);
+    m_map.Release();
+    EXPECT_EQ(lines("Mini-map: pings dropped: 3 bad, 996 too soon"), 1);
+    m_map.Release();
+    EXPECT_EQ(lines("Mini-map: pings dropped"), 1);
+}
+
+// A picture the HUD's image sets do not hold is logged the first time it is
+// asked for, not at every refresh that asks again.
+TEST_F(GuiMiniMapWindows, AMissingImageIsLoggedOnce)
+{
+    Step({});
+    CEGUI::Window* pWindow = nullptr;
+    ASSERT_NO_THROW(pWindow = CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticImage", "Probe"));
+    ::Test::CCaptureLog kLog(Sdk::AssertsEnabled());
+    for (int i = 0; i < 50; ++i)
+    {
+        Thalk::HudWindows::SetImage(pWindow, "set:Marrak image:NoSuchPictureA");
+        Thalk::HudWindows::SetImage(pWindow, "set:Marrak image:NoSuchPictureB");
+        Thalk::HudWindows::SetImage(pWindow, "set:Marrak image:MinimapMarkerTeamA");
+    }
+    const std::vector<std::string> vstrTexts = kLog.m_output.Texts();
+    for (const char* szMissing : {"NoSuchPictureA", "NoSuchPictureB"})
+        EXPECT_EQ(std::count_if(vstrTexts.begin(), vstrTexts.end(),
+                                [&](const std::string& strLine) {
+                                    return strLine.find(std::string("no image \"set:Marrak image:") + szMissing) !=
+                                           std::string::npos;
+                                }),
+                  1)
+            << szMissing;
+    EXPECT_EQ(Thalk::HudWindows::GetImage(pWindow), "Marrak/MinimapMarkerTeamA") << "a picture it holds still shows";
+    CEGUI::WindowManager::getSingleton().destroyWindow(pWindow);
 }
 
 // The teleport's teammate pick: the nearest team mate's spot under the

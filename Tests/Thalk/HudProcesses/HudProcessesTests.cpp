@@ -225,6 +225,18 @@ protected:
         return vuiTimes;
     }
 
+    // The counts of the pings a peer's map dropped (bad, too soon), from its
+    // line at the end; empty without one.
+    std::vector<unsigned long long> DroppedPings(std::size_t uiPeer) const
+    {
+        std::istringstream kLines(m_vpPeers[uiPeer]->Output());
+        const std::regex kCounts("Mini-map: pings dropped: ([0-9]+) bad, ([0-9]+) too soon");
+        for (std::string strLine; std::getline(kLines, strLine);)
+            if (std::smatch kMatch; std::regex_search(strLine, kMatch, kCounts))
+                return {std::stoull(kMatch[1].str()), std::stoull(kMatch[2].str())};
+        return {};
+    }
+
     // The pictures a peer's match script took, in the order taken.
     std::vector<std::filesystem::path> Screenshots(int iPeer) const
     {
@@ -402,8 +414,14 @@ TEST_F(HudProcesses, PingsShowOnTheSendersTeamOnlyAndForgedOrFloodedOnesAreDropp
         EXPECT_GE(vuiShownAt.size(), 1u);
         for (std::size_t uiShown = 1; uiShown < vuiShownAt.size(); ++uiShown)
             EXPECT_GE(vuiShownAt[uiShown] - vuiShownAt[uiShown - 1], 250u) << Outputs();
-        EXPECT_GT(Count(i, "Mini-map: ping of player 3 dropped: too soon"),
-                  std::size_t(FLOOD_TURNS * FLOOD_PER_TURN / 2));
+        // The dropped ones: the first too soon is logged, the others counted
+        // and told in one line at the end (the forged ones never reach the
+        // map: the network drops them).
+        EXPECT_EQ(Count(i, "Mini-map: ping of player 3 dropped: too soon"), 1u);
+        const std::vector<unsigned long long> vuiDropped = DroppedPings(i);
+        ASSERT_EQ(vuiDropped.size(), 2u) << Outputs();
+        EXPECT_EQ(vuiDropped[0], 0u) << "bad";
+        EXPECT_GT(vuiDropped[1], static_cast<unsigned long long>(FLOOD_TURNS * FLOOD_PER_TURN / 2)) << "too soon";
     }
     // The other team never hears of them.
     EXPECT_EQ(Count(1, "Mini-map: ping of player 3"), 0u);

@@ -335,6 +335,14 @@ TEST_F(ControlMessageTest, APingOffTheMapOrOfAnUnknownKindIsDropped)
     EXPECT_TRUE(m_pair.Client().SendToAll(vPing.data(), 16));
     ASSERT_TRUE(m_pair.Pump([&] { return m_pair.Host().CountLines("not a teammate") > 0; }));
     EXPECT_TRUE(m_pair.Host().m_vstrEvents.empty());
+    // Each kind of dropped ping is logged once, however many come.
+    EXPECT_EQ(m_pair.Client().CountLines("dropped (the next bad ones are not logged)"), 1u);
+    EXPECT_EQ(m_pair.Client().CountLines("Net: ping ("), 1u) << "four forged, one line";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(m_pair.Client().SendToAll(vPing.data(), 16));
+    m_pair.Settle(200);
+    EXPECT_EQ(m_pair.Host().CountLines("not a teammate"), 1u);
+    EXPECT_TRUE(m_pair.Host().m_vstrEvents.empty());
 }
 } // namespace
 

@@ -30,6 +30,9 @@ std::string ColourRect(const std::string& strColour)
     return "tl:" + strColour + " tr:" + strColour + " bl:" + strColour + " br:" + strColour;
 }
 
+// Which free list a pooled window goes back to.
+constexpr const char* IMAGE_MARK = "DamagePicture";
+
 std::string MainName(std::uint32_t uiId)
 {
     return "CGuiDamage" + std::to_string(uiId);
@@ -100,9 +103,60 @@ CGuiDamage::CLook CGuiDamage::Describe(std::int32_t iColourKind, float fValue, s
     return kLook;
 }
 
+CGuiDamageWindows::~CGuiDamageWindows()
+{
+    for (std::vector<CEGUI::Window*>* pvpFree : {&m_vpFreeTexts, &m_vpFreeImages})
+    {
+        for (CEGUI::Window* pWindow : *pvpFree)
+            GuiData::DestroyWindow(pWindow);
+        pvpFree->clear();
+    }
+}
+
+CEGUI::Window* CGuiDamageWindows::Take(bool bImage, CEGUI::Window& kRoot, const std::string& strName)
+{
+    std::vector<CEGUI::Window*>& vpFree = bImage ? m_vpFreeImages : m_vpFreeTexts;
+    if (!vpFree.empty())
+    {
+        CEGUI::Window* pWindow = vpFree.back();
+        vpFree.pop_back();
+        return pWindow;
+    }
+    CEGUI::Window* pWindow = nullptr;
+    Sdk::GuiGuard("creating a damage marker",
+                  [&]
+                  {
+                      pWindow = CEGUI::WindowManager::getSingleton().createWindow(
+                          bImage ? "ThalkLook/StaticImage" : "ThalkLook/StaticText", strName);
+                      pWindow->setUserString(IMAGE_MARK, bImage ? "true" : "false");
+                      pWindow->setProperty("FrameEnabled", "false");
+                      pWindow->setProperty("BackgroundEnabled", "false");
+                      pWindow->setMousePassThroughEnabled(true);
+                      pWindow->setVisible(false);
+                      kRoot.addChild(pWindow);
+                  });
+    m_uiMade += pWindow != nullptr ? 1 : 0;
+    return pWindow;
+}
+
+void CGuiDamageWindows::Give(CEGUI::Window* pWindow)
+{
+    if (pWindow == nullptr)
+        return;
+    bool bImage = false;
+    Sdk::GuiGuard("putting a damage marker away",
+                  [&]
+                  {
+                      pWindow->setVisible(false);
+                      pWindow->setAlwaysOnTop(false);
+                      bImage = pWindow->getUserString(IMAGE_MARK) == "true";
+                  });
+    (bImage ? m_vpFreeImages : m_vpFreeTexts).push_back(pWindow);
+}
+
 CGuiDamage::CGuiDamage(std::uint32_t uiId, CCharacter* pCharacter, std::int32_t iColourKind, float fValue,
-                       std::int32_t iKind, std::int32_t iSource)
-    : m_kCharacter(pCharacter), m_kLook(Describe(iColourKind, fValue, iKind, iSource))
+                       std::int32_t iKind, std::int32_t iSource, CGuiDamageWindows* pPool)
+    : m_kCharacter(pCharacter), m_kLook(Describe(iColourKind, fValue, iKind, iSource)), m_pPool(pPool)
 {
     if (pCharacter != nullptr)
     {
@@ -117,57 +171,56 @@ CGuiDamage::CGuiDamage(std::uint32_t uiId, CCharacter* pCharacter, std::int32_t 
         return;
     const std::string strName = MainName(uiId);
     if (m_kLook.m_bFumble)
-        m_pMainWindow = CreateImage(strName, "Picto_Fumble");
+        m_pMainWindow = CreateImage(*pRoot, strName, "Picto_Fumble");
     else
     {
-        m_pMainWindow = CreateText(strName, m_kLook.m_strText, m_kLook.m_strFont, 0.05f);
+        m_pMainWindow = CreateText(*pRoot, strName, m_kLook.m_strText, m_kLook.m_strFont, 0.05f);
         if (!m_kLook.m_strHeart.empty())
         {
-            m_pSecondWindow = CreateImage(strName + "Heart", m_kLook.m_strHeart);
+            m_pSecondWindow = CreateImage(*pRoot, strName + "Heart", m_kLook.m_strHeart);
             if (m_pMainWindow != nullptr)
-                m_pMainWindow->setAlwaysOnTop(true);
+                Sdk::GuiGuard("raising a damage marker", [&] { m_pMainWindow->setAlwaysOnTop(true); });
         }
         else if (!m_kLook.m_strSecondLabel.empty() || m_kLook.m_bSecondIsText)
         {
             const std::string strSecond =
                 m_kLook.m_bSecondIsText ? m_kLook.m_strText : CGuiToolTip::GetLocalizedText(m_kLook.m_strSecondLabel);
-            m_pSecondWindow = CreateText(strName + "Add", strSecond, "Qlassik_TB-8-Border", 0.10f);
+            m_pSecondWindow = CreateText(*pRoot, strName + "Add", strSecond, "Qlassik_TB-8-Border", 0.10f);
         }
     }
-    for (CEGUI::Window* pWindow : {m_pMainWindow, m_pSecondWindow})
-        if (pWindow != nullptr)
-            Sdk::GuiGuard("adding a damage marker", [&] { pRoot->addChild(pWindow); });
 }
 
-CEGUI::Window* CGuiDamage::CreateText(const std::string& strName, const std::string& strText,
+CEGUI::Window* CGuiDamage::TakeWindow(bool bImage, CEGUI::Window& kRoot, const std::string& strName)
+{
+    if (m_pPool != nullptr)
+        return m_pPool->Take(bImage, kRoot, strName);
+    CGuiDamageWindows kOwn;
+    return kOwn.Take(bImage, kRoot, strName);
+}
+
+CEGUI::Window* CGuiDamage::CreateText(CEGUI::Window& kRoot, const std::string& strName, const std::string& strText,
                                       const std::string& strFont, float fSize)
 {
-    CEGUI::Window* pWindow = nullptr;
-    Sdk::GuiGuard("creating a damage marker",
+    CEGUI::Window* pWindow = TakeWindow(false, kRoot, strName);
+    if (pWindow == nullptr)
+        return nullptr;
+    Sdk::GuiGuard("setting a damage marker up",
                   [&]
                   {
-                      pWindow = CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticText", strName);
-                      pWindow->setProperty("FrameEnabled", "false");
-                      pWindow->setProperty("BackgroundEnabled", "false");
                       pWindow->setProperty("TextColours", ColourRect(m_kLook.m_strColour));
                       if (CEGUI::FontManager::getSingleton().isDefined(strFont))
                           pWindow->setProperty("Font", strFont);
                       pWindow->setProperty("HorzFormatting", "WordWrapCentred");
                       pWindow->setSize(CEGUI::USize(CEGUI::UDim(fSize, 0), CEGUI::UDim(fSize, 0)));
-                      pWindow->setMousePassThroughEnabled(true);
-                      pWindow->setVisible(false);
                   });
-    if (pWindow == nullptr)
-        return nullptr;
     GuiData::SetText(pWindow, strText);
     // As wide as its text on this screen: a narrower window wraps the
     // number and cuts its last digits.
     Sdk::GuiGuard("sizing a damage marker",
                   [&]
                   {
-                      const CEGUI::Window* pRoot = GuiData::GetWindow("Match");
                       const CEGUI::Font* pFont = pWindow->getFont();
-                      const float fRootWidth = pRoot != nullptr ? pRoot->getPixelSize().d_width : 0.0f;
+                      const float fRootWidth = kRoot.getPixelSize().d_width;
                       if (pFont == nullptr || fRootWidth <= 0.0f)
                           return;
                       const float fTextWidth = pFont->getTextExtent(pWindow->getTextVisual()) + 8.0f;
@@ -177,18 +230,16 @@ CEGUI::Window* CGuiDamage::CreateText(const std::string& strName, const std::str
     return pWindow;
 }
 
-CEGUI::Window* CGuiDamage::CreateImage(const std::string& strName, const std::string& strImage)
+CEGUI::Window* CGuiDamage::CreateImage(CEGUI::Window& kRoot, const std::string& strName, const std::string& strImage)
 {
-    CEGUI::Window* pWindow = nullptr;
-    Sdk::GuiGuard("creating a damage picture",
+    CEGUI::Window* pWindow = TakeWindow(true, kRoot, strName);
+    if (pWindow == nullptr)
+        return nullptr;
+    Sdk::GuiGuard("setting a damage picture up",
                   [&]
                   {
-                      pWindow = CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticImage", strName);
-                      pWindow->setProperty("FrameEnabled", "false");
-                      pWindow->setProperty("BackgroundEnabled", "false");
                       pWindow->setProperty("Image", "Marrak/" + strImage);
                       pWindow->setSize(CEGUI::USize(CEGUI::UDim(0.05f, 0), CEGUI::UDim(0.05f, 0)));
-                      pWindow->setMousePassThroughEnabled(true);
                       // The fumble shows from the start; a heart waits for its place.
                       pWindow->setVisible(m_kLook.m_bFumble);
                   });
@@ -199,7 +250,12 @@ CGuiDamage::~CGuiDamage()
 {
     for (CEGUI::Window* pWindow : {m_pSecondWindow, m_pMainWindow})
         if (pWindow != nullptr)
-            GuiData::DestroyWindow(pWindow);
+        {
+            if (m_pPool != nullptr)
+                m_pPool->Give(pWindow);
+            else
+                GuiData::DestroyWindow(pWindow);
+        }
 }
 
 bool CGuiDamage::Update(const CProjector& fnProject, std::uint32_t uiElapsedMs)

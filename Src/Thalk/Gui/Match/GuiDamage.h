@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace CEGUI
 {
@@ -15,6 +16,31 @@ class Window;
 namespace Thalk
 {
 class CCharacter;
+
+// The windows of the damage markers: a marker takes its texts and pictures
+// here and gives them back when it ends, hidden under "Match", so the many
+// short markers of a fight make windows only while more show at once than
+// ever before. The windows left go with the pool.
+class CGuiDamageWindows
+{
+public:
+    CGuiDamageWindows() = default;
+    ~CGuiDamageWindows();
+    CGuiDamageWindows(const CGuiDamageWindows&) = delete;
+    CGuiDamageWindows& operator=(const CGuiDamageWindows&) = delete;
+
+    // A hidden text ("ThalkLook/StaticText") or picture ("ThalkLook/StaticImage")
+    // window under the root, made with that name when none is free.
+    CEGUI::Window* Take(bool bImage, CEGUI::Window& kRoot, const std::string& strName);
+    void Give(CEGUI::Window* pWindow);
+    std::size_t GetFreeCount() const { return m_vpFreeTexts.size() + m_vpFreeImages.size(); }
+    std::size_t GetMadeCount() const { return m_uiMade; }
+
+private:
+    std::vector<CEGUI::Window*> m_vpFreeTexts;
+    std::vector<CEGUI::Window*> m_vpFreeImages;
+    std::size_t m_uiMade = 0;
+};
 
 // One floating marker above a character: a coloured number (-25, +10), a
 // number with a heart, a potion or elixir label, or the fumble picture. It
@@ -68,8 +94,10 @@ public:
     // World position to relative screen coordinates (y down); false behind the camera.
     using CProjector = std::function<bool(const NiPoint3&, float&, float&)>;
 
+    // Its windows come from the pool and go back to it; without one they
+    // are made and destroyed with the marker.
     CGuiDamage(std::uint32_t uiId, CCharacter* pCharacter, std::int32_t iColourKind, float fValue, std::int32_t iKind,
-               std::int32_t iSource);
+               std::int32_t iSource, CGuiDamageWindows* pPool = nullptr);
     ~CGuiDamage();
     CGuiDamage(const CGuiDamage&) = delete;
     CGuiDamage& operator=(const CGuiDamage&) = delete;
@@ -85,9 +113,10 @@ public:
     const CLook& GetLook() const { return m_kLook; }
 
 private:
-    CEGUI::Window* CreateText(const std::string& strName, const std::string& strText, const std::string& strFont,
-                              float fSize);
-    CEGUI::Window* CreateImage(const std::string& strName, const std::string& strImage);
+    CEGUI::Window* CreateText(CEGUI::Window& kRoot, const std::string& strName, const std::string& strText,
+                              const std::string& strFont, float fSize);
+    CEGUI::Window* CreateImage(CEGUI::Window& kRoot, const std::string& strName, const std::string& strImage);
+    CEGUI::Window* TakeWindow(bool bImage, CEGUI::Window& kRoot, const std::string& strName);
 
     CharacterPtr<CCharacter> m_kCharacter;
     float m_fX = 0.0f;
@@ -97,5 +126,6 @@ private:
     CLook m_kLook;
     CEGUI::Window* m_pMainWindow = nullptr;
     CEGUI::Window* m_pSecondWindow = nullptr;
+    CGuiDamageWindows* m_pPool = nullptr;
 };
 } // namespace Thalk

@@ -29,8 +29,6 @@ constexpr const char* KILLS = "GameStatsKills";
 constexpr const char* DEATHS = "GameStatsDeaths";
 constexpr const char* CARRYING = "GameStatsCarryingTime";
 constexpr const char* FONT = "Qlassik_TB-8";
-// The name the player list's end compares as.
-constexpr const char* PAST_THE_LIST = "DISCONNECTED";
 
 // A child of a row: its size (relative, pixels) and place.
 struct CRowChild
@@ -102,10 +100,12 @@ const char* StateIcon(const CCharacter& kHero)
     return kHero.GetTeam() == 1 ? "set:Marrak image:Icon_TeamA" : "set:Marrak image:Icon_TeamB";
 }
 
-const CHero* FindHero(const std::vector<CCharacter*>& vpHeroes, const std::string& strPlayer)
+// The hero of a player: the launch gives each hero its player's id.
+const CHero* FindHero(const std::vector<CCharacter*>& vpHeroes, std::uint32_t uiPlayer)
 {
     for (const CCharacter* pCharacter : vpHeroes)
-        if (const CHero* pHero = Sdk::DynamicCast<const CHero>(pCharacter); pHero && pHero->GetLogin() == strPlayer)
+        if (const CHero* pHero = Sdk::DynamicCast<const CHero>(pCharacter);
+            pHero && static_cast<std::uint32_t>(pHero->GetCharacterId()) == uiPlayer)
             return pHero;
     return nullptr;
 }
@@ -155,6 +155,8 @@ void CGuiMatch::CreateGameStatsRows()
         const bool bTeamA = kPlayer.m_uiTeam == 1;
         const std::size_t uiPlace = ++auiRows[bTeamA ? 0 : 1];
         m_vstrRoster.push_back(kPlayer.m_sPlayerName);
+        m_vuiRosterIds.push_back(kRecord.first);
+        m_vbRosterLeft.push_back(false);
         m_vszStatsColumns.push_back(bTeamA ? STATS_COLUMN_A : STATS_COLUMN_B);
         CEGUI::Window* pColumn = GuiData::GetWindow(m_vszStatsColumns.back());
         Sdk::GuiGuard(
@@ -236,22 +238,21 @@ void CGuiMatch::UpdateGameStats()
     CreateGameStatsRows();
     const NetPlayerMap mapPlayers = GetPlayerRecords();
     const CHero* pViewed = Sdk::DynamicCast<const CHero>(GetViewedHero());
-    const std::string strViewed = pViewed != nullptr ? pViewed->GetLogin() : std::string();
     const std::vector<CCharacter*> vpHeroes = GetHeroes();
-    auto itCursor = mapPlayers.begin();
     for (std::size_t i = 0; i < m_vstrRoster.size(); ++i)
     {
-        const std::string strCurrent =
-            itCursor != mapPlayers.end() ? itCursor->second.m_sPlayerName : std::string(PAST_THE_LIST);
-        // The player of this row has left: the list has moved on past him.
-        if (m_vstrRoster[i] != strCurrent)
+        const auto itPlayer = mapPlayers.find(m_vuiRosterIds[i]);
+        // The player of this row has left: he is no longer in the list.
+        if (m_vbRosterLeft[i] || itPlayer == mapPlayers.end())
         {
+            m_vbRosterLeft[i] = true;
             GreyGameStatsRow(i);
             continue;
         }
-        ++itCursor;
-        const bool bLocal = strCurrent == strViewed;
-        const CHero* pHero = bLocal ? pViewed : FindHero(vpHeroes, strCurrent);
+        const std::string& strCurrent = itPlayer->second.m_sPlayerName;
+        const bool bLocal =
+            pViewed != nullptr && static_cast<std::uint32_t>(pViewed->GetCharacterId()) == m_vuiRosterIds[i];
+        const CHero* pHero = bLocal ? pViewed : FindHero(vpHeroes, m_vuiRosterIds[i]);
         // Names come from outside: their markup is shown as typed.
         const std::string strName = Sdk::EscapeGuiMarkup(strCurrent);
         SetTextIfChanged(GetGameStatsWindow(i, NAME), bLocal ? LOCAL_NAME_COLOUR + strName + END_COLOUR : strName);
@@ -274,5 +275,7 @@ void CGuiMatch::DestroyGameStatsRows()
             GuiData::DestroyWindow(pRow);
     m_vszStatsColumns.clear();
     m_vstrRoster.clear();
+    m_vuiRosterIds.clear();
+    m_vbRosterLeft.clear();
 }
 } // namespace Thalk

@@ -9,12 +9,22 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <set>
+#include <string>
+
 namespace Thalk::HudWindows
 {
 namespace
 {
 constexpr const char* HUD_MARK = "HudWindow";
+
+// The images found missing: each is logged once, not at every refresh that asks for it.
+std::set<std::string>& MissingImages()
+{
+    static std::set<std::string> s_kMissing;
+    return s_kMissing;
 }
+} // namespace
 
 void SetImage(CEGUI::Window* pWindow, const std::string& strImage)
 {
@@ -23,7 +33,8 @@ void SetImage(CEGUI::Window* pWindow, const std::string& strImage)
     const std::string strName = Sdk::ToGuiImageName(strImage);
     if (!strName.empty() && !CEGUI::ImageManager::getSingleton().isDefined(Sdk::GuiUtf8ToCegui(strName)))
     {
-        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The HUD has no image \"%s\"", strImage.c_str());
+        if (MissingImages().insert(strName).second)
+            Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "The HUD has no image \"%s\"", strImage.c_str());
         return;
     }
     Sdk::GuiGuard("showing a button picture", [&] { pWindow->setProperty("Image", Sdk::GuiUtf8ToCegui(strName)); });

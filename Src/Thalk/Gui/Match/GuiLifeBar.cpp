@@ -132,12 +132,11 @@ void CGuiNameIndicator::Fill(const CCharacter& kCharacter)
         return;
     }
     std::string strShown;
-    std::string strMarked;
+    bool bWhite = false;
     if (pHero != nullptr)
     {
-        // Names from outside show as typed: only the HUD's own colour acts.
         strShown = pHero->GetLogin() + " - " + pHero->GetCharacterName();
-        strMarked = "#color#FFFFFFFF" + Sdk::EscapeGuiMarkup(strShown) + "#/color#";
+        bWhite = true;
     }
     else
     {
@@ -148,19 +147,26 @@ void CGuiNameIndicator::Fill(const CCharacter& kCharacter)
             strLabel = pCase != nullptr ? pCase->GetCaseName() : kCharacter.GetName();
         }
         strShown = CGuiToolTip::GetLocalizedText(strLabel);
-        strMarked = Sdk::EscapeGuiMarkup(strShown);
     }
+    // Names from outside show as typed: only the HUD's own colour acts.
+    auto mark = [bWhite](const std::string& strPlain)
+    {
+        const std::string strEscaped = Sdk::EscapeGuiMarkup(strPlain);
+        return bWhite ? "#color#FFFFFFFF" + strEscaped + "#/color#" : strEscaped;
+    };
+    const std::string strKey = mark(strShown);
     const bool bMonsterText = pHero == nullptr && kCharacter.IsMonster();
-    if (kBanner.m_strWord == m_strWord && strMarked == m_strMarked && bMonsterText == m_bMonsterText)
+    if (kBanner.m_strWord == m_strWord && strKey == m_strMarked && bMonsterText == m_bMonsterText)
     {
         SetVisible(true);
         return;
     }
-    m_strMarked = strMarked;
+    m_strMarked = strKey;
     m_bMonsterText = bMonsterText;
     SetImages(kBanner.m_strWord);
-    GuiData::SetText(m_pText, strMarked);
     const CEGUI::Font* pFont = m_pText->getFont();
+    const std::string strMarked = pFont != nullptr ? mark(FitText(*pFont, strShown, MAX_TEXT_PIXELS)) : strKey;
+    GuiData::SetText(m_pText, strMarked);
     const float fh = pFont != nullptr ? std::floor(pFont->getFontHeight()) : 12.0f;
     const float fW = pFont != nullptr ? std::ceil(Sdk::GetGuiTextExtent(*pFont, strMarked)) : 0.0f;
     Size(fh, fW);
@@ -171,6 +177,29 @@ void CGuiNameIndicator::Fill(const CCharacter& kCharacter)
                       m_pText->setAlwaysOnTop(true);
                   });
     SetVisible(true);
+}
+
+std::string CGuiNameIndicator::FitText(const CEGUI::Font& kFont, const std::string& strPlain, float fMaxPixels)
+{
+    auto width = [&kFont](const std::string& strText)
+    { return Sdk::GetGuiTextExtent(kFont, Sdk::EscapeGuiMarkup(strText)); };
+    if (width(strPlain) <= fMaxPixels)
+        return strPlain;
+    static constexpr const char* CUT_MARK = "...";
+    std::string strCut = strPlain;
+    while (!strCut.empty())
+    {
+        // Back by one whole character: its continuation bytes, then its lead byte.
+        while (!strCut.empty() && (static_cast<unsigned char>(strCut.back()) & 0xC0u) == 0x80u)
+            strCut.pop_back();
+        if (!strCut.empty())
+            strCut.pop_back();
+        while (!strCut.empty() && strCut.back() == ' ')
+            strCut.pop_back();
+        if (width(strCut + CUT_MARK) <= fMaxPixels)
+            break;
+    }
+    return strCut + CUT_MARK;
 }
 
 void CGuiNameIndicator::SetVisible(bool bVisible)
@@ -242,8 +271,8 @@ std::string CGuiLifeBar::GetColour(float fLife, float fLowLifeIndicator, float f
     auto component = [](float fValue)
     { return std::clamp(static_cast<int>(std::clamp(fValue, -1.0f, 256.0f)), 0, 255); };
     char szColour[16];
-    std::snprintf(szColour, sizeof(szColour), "FF%02x%02x%02x", component(fFullRed - fFullRed * fLife / 500.0f),
-                  component(fFullGreen * fLife / 500.0f), component(fLife / 500.0f));
+    std::snprintf(szColour, sizeof(szColour), "FF%02x%02x%02x", component(fFullRed - fFullRed * fLife / COLOUR_LIFE),
+                  component(fFullGreen * fLife / COLOUR_LIFE), component(fLife / COLOUR_LIFE));
     return szColour;
 }
 

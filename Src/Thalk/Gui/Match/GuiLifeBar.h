@@ -9,6 +9,7 @@
 
 namespace CEGUI
 {
+class Font;
 class ProgressBar;
 class Window;
 } // namespace CEGUI
@@ -32,6 +33,13 @@ public:
     };
     // What the plate of a character of that kind and team shows.
     static CBanner GetBanner(std::int32_t iKind, std::int32_t iTeam, bool bHero);
+    // The widest name a plate shows, in pixels: a longer one is cut and ends
+    // with "...", so a long player name does not stretch its banner across
+    // the screen.
+    static constexpr float MAX_TEXT_PIXELS = 160.0f;
+    // The plain text, cut at a character so that its markup-safe form is at
+    // most that wide in the font.
+    static std::string FitText(const CEGUI::Font& kFont, const std::string& strPlain, float fMaxPixels);
 
     CGuiNameIndicator(CEGUI::Window* pParent, std::uint32_t uiNumber);
     ~CGuiNameIndicator() { Release(); }
@@ -56,17 +64,21 @@ private:
     CEGUI::Window* m_pMiddle = nullptr;
     CEGUI::Window* m_pEnd = nullptr;
     std::string m_strWord;
-    // What the plate shows now: the same again changes no window.
+    // What the plate was filled with (before the cut): the same again changes no window.
     std::string m_strMarked;
     bool m_bMonsterText = false;
 };
 
-// A pooled life bar: a container with two bar rows (2 400 life points fill
-// one row; more life adds the second) and its name plate.
+// A pooled life bar: a container with two bar rows (240 life points fill
+// one row; more life adds the second) and its name plate. The heroes have 80
+// to 160 life: a third to two thirds of a row; the bosses two rows.
 class CGuiLifeBar
 {
 public:
-    static constexpr float LIFE_PER_ROW = 2400.0f;
+    static constexpr float LIFE_PER_ROW = 240.0f;
+    // The life at which the low-life colour would be back to green: the
+    // low-life indicator of the game-play parameters stays below it.
+    static constexpr float COLOUR_LIFE = 50.0f;
     static constexpr const char* NORMAL_COLOUR = "FF579700";
     static constexpr float WIDTH = 0.0973521f;
     static constexpr float HEIGHT = 0.017f;

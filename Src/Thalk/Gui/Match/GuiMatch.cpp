@@ -223,7 +223,9 @@ void CGuiMatch::Init(const CSettings& kSettings)
     m_pChat = std::make_unique<CGuiChat>(true, nullptr, m_pChatHost.get());
     if (CEGUI::Window* pConsign = Find("Match/Objective/Consign"))
         SetFontIfDefined(pConsign, "Trebuchet-8");
-    m_pMessageLog = std::make_unique<CGuiMatchMessageList>("HistoChat", 0.8f, 1.0f);
+    // The kill feed ends left of the hero panel (from 0.3 of the width): a
+    // longer line wraps instead of running under the panel.
+    m_pMessageLog = std::make_unique<CGuiMatchMessageList>("HistoChat", 0.56f, 1.0f);
     m_pStatHero = std::make_unique<CGuiStatHero>();
     m_pChestGauge = std::make_unique<CGuiMatchChestGauge>(kSettings.m_fMaxStockableLove);
     m_pInfoGame = std::make_unique<CGuiMatchMessageList>("InfoGame", 0.47f, 0.58f);
@@ -677,8 +679,8 @@ void CGuiMatch::AddDamageMarker(CCharacter* pCharacter, std::int32_t iColourKind
     // The oldest marker ends when one more would pass the bound.
     if (m_vpDamageMarkers.size() >= MAX_DAMAGE_MARKERS)
         m_vpDamageMarkers.erase(m_vpDamageMarkers.begin());
-    m_vpDamageMarkers.push_back(
-        std::make_unique<CGuiDamage>(NextWindowNumber(), pCharacter, iColourKind, fValue, iKind, iSource));
+    m_vpDamageMarkers.push_back(std::make_unique<CGuiDamage>(NextWindowNumber(), pCharacter, iColourKind, fValue, iKind,
+                                                             iSource, m_pDamageWindows.get()));
 }
 
 void CGuiMatch::UpdateDamageMarkers(std::uint32_t uiElapsedMs)
@@ -697,6 +699,8 @@ void CGuiMatch::UpdateDamageMarkers(std::uint32_t uiElapsedMs)
 void CGuiMatch::DeleteDamageMarkers()
 {
     m_vpDamageMarkers.clear();
+    // The markers' windows go with the HUD: the layout outlives it.
+    m_pDamageWindows = std::make_unique<CGuiDamageWindows>();
 }
 
 // ---- Life bars ----

@@ -148,6 +148,7 @@ public:
     void UpdateDamageMarkers(std::uint32_t uiElapsedMs);
     void DeleteDamageMarkers();
     const std::vector<std::unique_ptr<CGuiDamage>>& GetDamageMarkers() const { return m_vpDamageMarkers; }
+    const CGuiDamageWindows& GetDamageWindows() const { return *m_pDamageWindows; }
 
     // Life bars.
     void RecycleLifeBars();
@@ -458,6 +459,8 @@ private:
     std::unique_ptr<CGuiValueBar> m_pLifeBar;
     std::unique_ptr<CGuiValueBar> m_pManaBar;
     std::unique_ptr<CGuiValueBar> m_pExperienceBar;
+    // Declared before the markers, which give their windows back to it.
+    std::unique_ptr<CGuiDamageWindows> m_pDamageWindows = std::make_unique<CGuiDamageWindows>();
     std::vector<std::unique_ptr<CGuiDamage>> m_vpDamageMarkers;
     std::vector<std::unique_ptr<CGuiLifeBar>> m_vpActiveLifeBars;
     std::vector<std::unique_ptr<CGuiLifeBar>> m_vpFreeLifeBars;
@@ -479,6 +482,11 @@ private:
     std::function<std::vector<CCharacter*>()> m_fnHeroes;
     // One player name a statistics row, index = row number.
     std::vector<std::string> m_vstrRoster;
+    // The player id of each row: rows follow their players by id, as two
+    // players may have one name.
+    std::vector<std::uint32_t> m_vuiRosterIds;
+    // The rows of the players who left: they stay greyed.
+    std::vector<bool> m_vbRosterLeft;
     // The column of each row.
     std::vector<const char*> m_vszStatsColumns;
 

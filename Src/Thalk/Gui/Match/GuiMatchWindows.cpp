@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/Match/GuiHudWindows.h"
+#include "Thalk/Gui/Match/GuiLifeBar.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 
 #include <CEGUI/CEGUI.h>
@@ -78,26 +79,32 @@ void CGuiMatch::WriteShownWindows(Sdk::CLog* pLog) const
 {
     if (m_pRoot == nullptr)
         return;
-    Sdk::GuiGuard("writing the HUD's shown windows",
-                  [&]
-                  {
-                      // The alert's message and the visible time, as they read.
-                      const std::pair<CEGUI::Window*, CEGUI::Window*> aTexts[] = {
-                          {m_pAlert, GuiData::GetWindow("Match/Alert/Message")},
-                          {GuiData::GetWindow("Match/BackgroundMenu/TimeElapsed"), nullptr}};
-                      for (const auto& [pShown, pText] : aTexts)
-                          if (pShown != nullptr && pShown->isEffectiveVisible())
-                              Sdk::CLog::Printf(pLog, "Screenshot window %s %s alpha %.3f text %s",
-                                                HudWindows::KitName(pShown).c_str(), Place(*pShown).c_str(),
-                                                static_cast<double>(pShown->getEffectiveAlpha()),
-                                                GuiData::GetText(pText != nullptr ? pText : pShown).c_str());
-                      WriteBars(*m_pRoot, pLog);
-                      for (const auto& pBar : m_vpActiveLifeBars)
-                          if (const CCharacter* pCharacter = pBar->GetCharacter();
-                              pCharacter != nullptr && pBar->GetContainer() != nullptr)
-                              Sdk::CLog::Printf(pLog, "Screenshot life bar %s over %s (%d)",
-                                                HudWindows::KitName(pBar->GetContainer()).c_str(),
-                                                pCharacter->GetName().c_str(), pCharacter->GetCharacterId());
-                  });
+    Sdk::GuiGuard(
+        "writing the HUD's shown windows",
+        [&]
+        {
+            // The alert's message and the visible time, as they read.
+            const std::pair<CEGUI::Window*, CEGUI::Window*> aTexts[] = {
+                {m_pAlert, GuiData::GetWindow("Match/Alert/Message")},
+                {GuiData::GetWindow("Match/BackgroundMenu/TimeElapsed"), nullptr}};
+            for (const auto& [pShown, pText] : aTexts)
+                if (pShown != nullptr && pShown->isEffectiveVisible())
+                    Sdk::CLog::Printf(pLog, "Screenshot window %s %s alpha %.3f text %s",
+                                      HudWindows::KitName(pShown).c_str(), Place(*pShown).c_str(),
+                                      static_cast<double>(pShown->getEffectiveAlpha()),
+                                      GuiData::GetText(pText != nullptr ? pText : pShown).c_str());
+            WriteBars(*m_pRoot, pLog);
+            for (const auto& pBar : m_vpActiveLifeBars)
+                if (const CCharacter* pCharacter = pBar->GetCharacter();
+                    pCharacter != nullptr && pBar->GetContainer() != nullptr)
+                {
+                    const CEGUI::Window* pPlate = pBar->GetPlate() != nullptr ? pBar->GetPlate()->GetFrame() : nullptr;
+                    Sdk::CLog::Printf(pLog, "Screenshot life bar %s over %s (%d) %s, plate %s",
+                                      HudWindows::KitName(pBar->GetContainer()).c_str(), pCharacter->GetName().c_str(),
+                                      pCharacter->GetCharacterId(), Place(*pBar->GetContainer()).c_str(),
+                                      pPlate != nullptr && pPlate->isEffectiveVisible() ? Place(*pPlate).c_str()
+                                                                                        : "hidden");
+                }
+        });
 }
 } // namespace Thalk

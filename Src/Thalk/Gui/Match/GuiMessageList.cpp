@@ -55,7 +55,7 @@ CGuiMatchMessageList::CLine& CGuiMatchMessageList::TakeLine()
                                   CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticText", strName);
                               kLine.m_pWindow->setProperty("FrameEnabled", "false");
                               kLine.m_pWindow->setProperty("BackgroundEnabled", "false");
-                              kLine.m_pWindow->setProperty("HorzFormatting", "LeftAligned");
+                              kLine.m_pWindow->setProperty("HorzFormatting", "WordWrapLeftAligned");
                               kLine.m_pWindow->setMousePassThroughEnabled(true);
                               if (CEGUI::FontManager::getSingleton().isDefined("Qlassik_TB-8-Border"))
                                   kLine.m_pWindow->setProperty("Font", "Qlassik_TB-8-Border");
@@ -140,21 +140,33 @@ void CGuiMatchMessageList::PlaceLines()
 {
     if (m_pContainer == nullptr)
         return;
-    // The newest line at the bottom, the older ones above it.
+    // The newest line at the bottom, the older ones above it; a line that
+    // wraps takes the height of its rows.
     const std::vector<const CLine*> vpShown = GetShownLines();
-    const float fHeight = 1.0f / static_cast<float>(MAX_LINES / 4);
-    for (std::size_t i = 0; i < vpShown.size(); ++i)
+    const float fSlot = 1.0f / static_cast<float>(MAX_LINES / 4);
+    const float fPixels = m_pContainer->getPixelSize().d_height;
+    float fBottom = 1.0f;
+    for (std::size_t i = vpShown.size(); i-- > 0;)
     {
         CEGUI::Window* pWindow = vpShown[i]->m_pWindow;
         if (pWindow == nullptr)
             continue;
-        const float fTop = 1.0f - fHeight * static_cast<float>(vpShown.size() - i);
         Sdk::GuiGuard("placing a message line",
                       [&]
                       {
+                          float fHeight = fSlot;
+                          pWindow->setSize(CEGUI::USize(CEGUI::UDim(1.0f, 0), CEGUI::UDim(fSlot, 0)));
+                          if (fPixels > 0.0f && pWindow->isPropertyPresent("VertExtent"))
+                          {
+                              const float fRows =
+                                  CEGUI::PropertyHelper<float>::fromString(pWindow->getProperty("VertExtent"));
+                              fHeight = std::max(fSlot, (fRows + 4.0f) / fPixels);
+                          }
+                          const float fTop = fBottom - fHeight;
                           pWindow->setSize(CEGUI::USize(CEGUI::UDim(1.0f, 0), CEGUI::UDim(fHeight, 0)));
                           pWindow->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 0), CEGUI::UDim(fTop, 0)));
                           pWindow->setVisible(fTop >= 0.0f);
+                          fBottom = fTop;
                       });
     }
 }

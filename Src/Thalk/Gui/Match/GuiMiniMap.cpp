@@ -141,6 +141,12 @@ void CGuiMiniMap::Init(CVisibilityListener* pListener, std::int32_t iScreenWidth
 
 void CGuiMiniMap::Release()
 {
+    if (m_uiBadPingsDropped + m_uiEarlyPingsDropped > 0)
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Mini-map: pings dropped: %llu bad, %llu too soon",
+                          static_cast<unsigned long long>(m_uiBadPingsDropped),
+                          static_cast<unsigned long long>(m_uiEarlyPingsDropped));
+    m_uiBadPingsDropped = 0;
+    m_uiEarlyPingsDropped = 0;
     if (CSoundManager* pSounds = SoundManager())
         for (Sdk::CSoundTicket* pTicket : {m_pGoSound, m_pDangerSound})
             if (pTicket != nullptr)
@@ -492,15 +498,21 @@ bool CGuiMiniMap::ShowPing(float fX, float fY, std::uint32_t uiKind, std::uint32
 {
     if (!IsPingValid(fX, fY, uiKind))
     {
-        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Mini-map: ping (%g, %g) of kind %u dropped",
-                          static_cast<double>(fX), static_cast<double>(fY), uiKind);
+        if (m_uiBadPingsDropped++ == 0)
+            Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(),
+                              "Mini-map: ping (%g, %g) of kind %u of player %u dropped (the next bad ones are "
+                              "counted)",
+                              static_cast<double>(fX), static_cast<double>(fY), uiKind, uiSender);
         return false;
     }
     const auto itLast = m_mapLastPing.find(uiSender);
     if (itLast != m_mapLastPing.end() && m_uiClockMs - itLast->second < PING_SENDER_PERIOD_MS)
     {
-        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Mini-map: ping of player %u dropped: too soon after its last",
-                          uiSender);
+        if (m_uiEarlyPingsDropped++ == 0)
+            Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(),
+                              "Mini-map: ping of player %u dropped: too soon after its last (the next ones too soon "
+                              "are counted)",
+                              uiSender);
         return false;
     }
     if (!m_bInitialised)

@@ -291,6 +291,11 @@ private:
     bool m_bSoundPlayed = false;
     std::uint32_t m_uiSoundsPlayed = 0;
     std::map<std::uint32_t, std::uint64_t> m_mapLastPing;
+    // The pings dropped, by why: a bad one, one too soon after its sender's
+    // last. The first of each is logged, the others counted, and the counts
+    // logged at the release: a flood of pings is not a flood of lines.
+    std::uint64_t m_uiBadPingsDropped = 0;
+    std::uint64_t m_uiEarlyPingsDropped = 0;
     CharacterPtr<CCharacter> m_kViewed;
     // The marked spot by pool and index; no pool for none.
     std::int32_t m_iMarkedPool = -1;

@@ -272,7 +272,7 @@ bool CGuiMatch::OnReplayPlayerClicked(const CEGUI::EventArgs& args)
     if (m_fnReplayPlayerPicked)
         m_fnReplayPlayerPicked(iId);
     else if (CActorMatch* pMatch = GetActorMatch())
-        pMatch->SetLocalHeroIndex(static_cast<std::int32_t>(uiEntry) - 1);
+        pMatch->ViewPlayerHero(iId);
     RefreshReplayPlayers(uiEntry);
     LogReplayControl("entry " + std::to_string(uiEntry) + " viewed (player " + std::to_string(iId) + ")");
     return true;

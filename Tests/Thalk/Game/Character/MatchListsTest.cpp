@@ -188,6 +188,34 @@ TEST_F(MatchLists, ADirectLaunchViewsTheHeroAReplayLinePicked)
     EXPECT_EQ(m_pMatch->GetLocalHero(), pFirst);
 }
 
+// A replay's player line names its player by id: his hero is viewed, where
+// the heroes' list order is not the players' (the panel lists team 1 first).
+TEST_F(MatchLists, AReplayLineViewsTheHeroOfItsPlayerId)
+{
+    CCharacter* apHeroes[] = {Hero(), Hero(), Hero()};
+    const std::int32_t aiPlayers[] = {4, 0, 2};
+    for (CCharacter* pHero : apHeroes)
+        ASSERT_NE(pHero, nullptr);
+    InStep(
+        [&]
+        {
+            for (std::size_t i = 0; i < 3; ++i)
+            {
+                m_pMatch->AddHero(apHeroes[i], m_spScene, false);
+                m_pMatch->RegisterCharacterId(aiPlayers[i], apHeroes[i]);
+            }
+        });
+    m_pMatch->SetMatchKind(Thalk::CActorMatch::MATCH_DIRECT);
+    m_pMatch->SetLocalPlayerIndex(0);
+    EXPECT_EQ(m_pMatch->GetLocalHero(), apHeroes[0]);
+    EXPECT_TRUE(m_pMatch->ViewPlayerHero(2));
+    EXPECT_EQ(m_pMatch->GetLocalHero(), apHeroes[2]) << "player 2's hero, the third of the list";
+    EXPECT_TRUE(m_pMatch->ViewPlayerHero(0));
+    EXPECT_EQ(m_pMatch->GetLocalHero(), apHeroes[1]);
+    EXPECT_FALSE(m_pMatch->ViewPlayerHero(1)) << "no hero of player 1";
+    EXPECT_EQ(m_pMatch->GetLocalHero(), apHeroes[1]) << "the view is unchanged";
+}
+
 TEST_F(MatchLists, ExperienceThresholds)
 {
     EXPECT_EQ(m_pMatch->GetMaxLevel(), 6);

@@ -1395,8 +1395,9 @@ CCharacter* CActorMatch::FindLocalHero() const
     if (iIndex < 0 || static_cast<std::size_t>(iIndex) >= m_kHeroes.size())
         return nullptr;
     CCharacter* pHero = *std::next(m_kHeroes.begin(), iIndex);
-    // The players' ids come with the match networking; a match without a session is player 0.
-    Sdk::CLog::Printf(GetLog(), "FIRSTHERO=%s playerId=%d iIndex=%d", pHero->GetName().c_str(), 0, iIndex);
+    // A hero carries its player's id from the launch.
+    Sdk::CLog::Printf(GetLog(), "FIRSTHERO=%s playerId=%d iIndex=%d", pHero->GetName().c_str(),
+                      Sdk::DynamicCast<const CHero>(pHero) ? pHero->GetCharacterId() : 0, iIndex);
     return pHero;
 }
 

@@ -433,6 +433,9 @@ public:
     void HideGotoEffect();
     // Makes a hero of the hero list the viewed one.
     void ViewHero(const CCharacter* pHero);
+    // Views the hero of that player (the launch gives each hero its player's
+    // id); false, and the view unchanged, when no hero has it.
+    bool ViewPlayerHero(std::int32_t iPlayerId);
     // A character leaves: every selection, highlight, attack and fight ring
     // that marks it comes off it.
     void DetachEffectsFrom(const CCharacter* pCharacter);

@@ -266,6 +266,17 @@ void CActorMatch::ViewHero(const CCharacter* pHero)
         SetLocalHeroIndex(static_cast<std::int32_t>(std::distance(m_kHeroes.begin(), it)));
 }
 
+bool CActorMatch::ViewPlayerHero(std::int32_t iPlayerId)
+{
+    // The launch registers each hero under its player's id.
+    const auto itId = m_kCharactersById.find(iPlayerId);
+    if (itId == m_kCharactersById.end() ||
+        std::find(m_kHeroes.begin(), m_kHeroes.end(), itId->second) == m_kHeroes.end())
+        return false;
+    ViewHero(itId->second);
+    return true;
+}
+
 void CActorMatch::DetachEffectsFrom(const CCharacter* pCharacter)
 {
     for (const std::size_t uiEffect : DETACHED_AT_DEATH)
