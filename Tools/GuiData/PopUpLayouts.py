@@ -8,9 +8,13 @@ import GuiXml
 
 window = GuiXml.window
 
-# Both pop-up windows stand under the tab bar, as scales of the screen.
-BAR = (0.10, 0.06, 0.80, 0.045)
-BODY = (0.10, 0.105, 0.80, 0.80)
+# The tab bar and, under it, both pop-up windows stand where the screens do,
+# right of the side panels and under the top menu, which are always on top.
+# The bar is always on top too, so that a screen brought in front of a pop-up
+# never hides its tabs; it draws only its tabs and lets the pointer through
+# elsewhere. As scales of the screen.
+BAR = (0.21, 0.1, 0.78, 0.035)
+BODY = (0.21, 0.135, 0.78, 0.63)
 # The template tab's width is the share of the bar every tab takes while they fit.
 TAB_WIDTH = 0.2
 # The twelve characteristic lines, in the order the manager reads them.
@@ -50,7 +54,10 @@ def page_arrows():
 def tab_bar():
     close = window("Button", "CloseCross", [("Area", "{{1,-18},{0.5,-8},{1,-2},{0.5,8}}"), ("Text", "POPUP_CLOSE")])
     tab = window("PopUpTab", "Tab", [("Area", area(0, 0, TAB_WIDTH, 1)), ("Text", "POPUP_TAB_MENUS")], [close])
-    return window("Panel", "PopUpTab", [("Area", area(*BAR)), ("Visible", "false")], [tab])
+    bar = window("Panel", "PopUpTab", [("Area", area(*BAR)), ("Visible", "false"), ("AlwaysOnTop", "true"),
+                                       ("MousePassThroughEnabled", "true")], [tab])
+    bar.set("type", "DefaultWindow")
+    return bar
 
 
 def user_pop_up():

@@ -7,6 +7,7 @@ marker, the news kinds; LoadingBackground: the three loading pictures) with
 the scheme that loads them. Written by MakeGuiData.py through files()."""
 import math
 import os
+import xml.etree.ElementTree as ElementTree
 
 import GuiXml
 
@@ -211,8 +212,15 @@ def anim_pregame():
     clouds = [image("nuage_%d" % n, area(0.35 * n, 0.0, 0.16, 0.1), [("Image", "Anime_objets/nuage")])
               for n in (1, 2, 3)]
     # Drawn far to near: the sky's layer, the clouds, the hills, the houses.
-    return plain("Anim", [("Area", area(0, 0, 1, 1)), ("MousePassThroughEnabled", "true")],
-                 layer(3) + clouds + layer(2) + layer(1))
+    scene = plain("Anim", [("Area", area(0, 0, 1, 1)), ("MousePassThroughEnabled", "true")],
+                  layer(3) + clouds + layer(2) + layer(1))
+    # A click on the scene raises nothing: it stays behind the screens and
+    # its layers keep their order.
+    for element in scene.iter("Window"):
+        properties = [child for child in element if child.tag == "Property"]
+        still = ElementTree.Element("Property", name="RiseOnClickEnabled", value="false")
+        element.insert(len(properties), still)
+    return scene
 
 
 # Anime_objets: the three layers' pictures (64 x 64), the door's and the

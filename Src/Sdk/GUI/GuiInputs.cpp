@@ -1,6 +1,7 @@
 #include "Sdk/GUI/GuiInputs.h"
 
 #include "Sdk/GUI/GuiEventDelivery.h"
+#include "Sdk/GUI/GuiRightClickMark.h"
 #include "Sdk/Input/InputDevice.h"
 
 #include <CEGUI/CEGUI.h>
@@ -80,15 +81,12 @@ bool CGuiInputs::Update(int iElapsedMs)
         try
         {
             context.injectMouseMove(vMove.x, vMove.y);
-            const Math::CVector2& vPosition = m_pMouse->GetPosition();
-            context.injectMousePosition(vPosition.x, vPosition.y);
-            const CEGUI::Window* pUnder = context.getWindowContainingMouse();
-            // Nothing under the mouse counts as the match: the game's world gets it.
-            m_bMouseOverGui = pUnder != nullptr && pUnder->getName() != kMatchWindow;
         }
         catch (...)
         {
         }
+        const Math::CVector2& vPosition = m_pMouse->GetPosition();
+        InjectMousePosition(vPosition.x, vPosition.y);
     }
     if (m_pMouse->IsOnEdge())
     {
@@ -150,6 +148,19 @@ int CGuiInputs::ToMouseButton(int iKeyCode)
     }
 }
 
+void CGuiInputs::InjectMousePosition(float fX, float fY)
+{
+    Inject(
+        [&](CEGUI::GUIContext& context)
+        {
+            context.injectMousePosition(fX, fY);
+            const CEGUI::Window* pUnder = context.getWindowContainingMouse();
+            // Nothing under the mouse counts as the match: the game's world gets it.
+            m_bMouseOverGui = pUnder != nullptr && pUnder->getName() != kMatchWindow;
+            UpdateRightClickHover(context);
+        });
+}
+
 void CGuiInputs::InjectChar(int iCodePoint)
 {
     Inject([&](CEGUI::GUIContext& context) { context.injectChar(static_cast<CEGUI::String::value_type>(iCodePoint)); });
@@ -194,6 +205,15 @@ void CGuiInputs::InjectMouseButtonUp(EInputKey::CType eKey)
     {
         return;
     }
-    Inject([&](CEGUI::GUIContext& context) { context.injectMouseButtonUp(static_cast<CEGUI::MouseButton>(iButton)); });
+    Inject(
+        [&](CEGUI::GUIContext& context)
+        {
+            // A right click on a marked window that CEGUI sends elsewhere is its all the same.
+            CEGUI::Window* pMarked = iButton == CEGUI::RightButton ? FindRightClickTarget(context) : nullptr;
+            const bool bElsewhere = pMarked != nullptr && pMarked != FindMouseTarget(context);
+            context.injectMouseButtonUp(static_cast<CEGUI::MouseButton>(iButton));
+            if (bElsewhere)
+                GiveRightClickRelease(context, pMarked);
+        });
 }
 } // namespace Sdk

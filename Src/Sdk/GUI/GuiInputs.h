@@ -23,6 +23,8 @@ public:
     virtual bool Update(int iElapsedMs);
     virtual bool Step(int iElapsedMs);
 
+    // The pointer to that point of the screen, in pixels.
+    void InjectMousePosition(float fX, float fY);
     void InjectChar(int iCodePoint);
     void InjectKeyDown(EInputKey::CType eKey);
     void InjectKeyUp(EInputKey::CType eKey);

@@ -2,12 +2,14 @@
 
 #include "Sdk/Common/Assert.h"
 #include "Sdk/GUI/GuiGuard.h"
+#include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Thalk
@@ -36,6 +38,25 @@ CEGUI::Window* EventWindow(const CEGUI::EventArgs& args)
     return pArgs ? pArgs->window : nullptr;
 }
 
+// The pixels an entry's look leaves around its text, across.
+float TextInset(const CEGUI::Window& kText)
+{
+    float fInset = 0.0f;
+    const CEGUI::WidgetLookFeel& kLook = CEGUI::WidgetLookManager::getSingleton().getWidgetLook(kText.getLookNFeel());
+    for (const char* szArea : {"WithFrameTextRenderArea", "NoFrameTextRenderArea"})
+    {
+        try
+        {
+            const float fArea = kLook.getNamedArea(szArea).getArea().getPixelRect(kText).getWidth();
+            fInset = std::max(fInset, kText.getPixelSize().d_width - fArea);
+        }
+        catch (const CEGUI::UnknownObjectException&)
+        {
+        }
+    }
+    return fInset;
+}
+
 std::string Numbered(const char* szFormat, int i)
 {
     char szText[64];
@@ -56,6 +77,9 @@ MarrakBlueList::MarrakBlueList(const std::string& strRoot, const std::string& st
     m_pText = FindWindow(strText);
     if (m_pBox == nullptr || m_pOpenButton == nullptr || m_pText == nullptr)
         SDK_ASSERT_TEXT(false, "NULL", "MarrakBlueList : Base object invalid");
+    // The choice shown over the box: a click on it is the box's.
+    if (m_pBox != nullptr && m_pText != nullptr && m_pText->isAncestor(m_pBox))
+        m_pText->setMousePassThroughEnabled(true);
 }
 
 MarrakBlueList::~MarrakBlueList()
@@ -103,6 +127,9 @@ void MarrakBlueList::Open(bool bOwnBoxRecord)
             m_pList->setPosition(CEGUI::UVector2(CEGUI::UDim(LIST_LEFT, 0.0f), CEGUI::UDim(LIST_TOP, 0.0f)));
             m_pList->setHeight(CEGUI::UDim(fListHeight, LIST_EXTRA_PIXELS));
             m_pList->setID(m_uiListId);
+            // The texts keep a margin of the indent on both sides of the frame.
+            const float fIndent = INDENT * fBoxPixels;
+            float fWidest = 0.0f;
             for (std::size_t i = 0; i < m_vstrEntries.size(); ++i)
             {
                 const int iNumber = static_cast<int>(i) + 1;
@@ -125,9 +152,17 @@ void MarrakBlueList::Open(bool bOwnBoxRecord)
                 // Unlit until the pointer is over it: the entry's text shows.
                 pButton->setProperty("Alpha", "0.0");
                 if (m_bCentred)
+                {
                     pText->setProperty("HorzFormatting", "CentreAligned");
+                    pText->setWidth(CEGUI::UDim(1.0f, 0.0f));
+                }
                 else
-                    pText->setXPosition(CEGUI::UDim(0.0f, INDENT * fBoxPixels));
+                {
+                    pText->setXPosition(CEGUI::UDim(0.0f, fIndent));
+                    pText->setWidth(CEGUI::UDim(1.0f, -2.0f * fIndent));
+                }
+                if (const CEGUI::Font* pFont = pText->getFont(true))
+                    fWidest = std::max(fWidest, Sdk::GetGuiTextExtent(*pFont, m_vstrEntries[i]));
                 pText->addChild(pButton);
                 m_pList->addChild(pText);
             }
@@ -135,6 +170,12 @@ void MarrakBlueList::Open(bool bOwnBoxRecord)
             m_pList->setVisible(false);
             m_pList->setClippedByParent(false);
             m_pBox->addChild(m_pList);
+            // An entry longer than the list widens it, so that none runs past its frame.
+            if (m_pList->getChildCount() > 0)
+            {
+                const float fNeeded = fWidest + TextInset(*m_pList->getChildAtIdx(0)) + 2.0f * fIndent;
+                m_pList->setWidth(CEGUI::UDim(LIST_WIDTH, std::max(0.0f, fNeeded - LIST_WIDTH * fBoxPixels)));
+            }
         });
     if (!bBuilt)
     {

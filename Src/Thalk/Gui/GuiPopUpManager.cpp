@@ -53,6 +53,25 @@ void Select(CEGUI::Window* pTab)
         Sdk::GuiGuard("selecting a pop-up tab", [&] { pRadio->setSelected(true); });
 }
 
+// In front of its siblings, the focus left where it is: a tab being pressed
+// keeps it, and with it the pointer's capture that makes its click.
+void Raise(CEGUI::Window* pWindow)
+{
+    CEGUI::Window* pParent = pWindow->getParent();
+    if (pParent == nullptr)
+        return;
+    const CEGUI::Window* pFront = nullptr;
+    for (std::size_t i = 0; i < pParent->getChildCount(); ++i)
+    {
+        const CEGUI::Window* pSibling = pParent->getChildAtIdx(i);
+        if (pSibling != pWindow && pSibling->isAlwaysOnTop() == pWindow->isAlwaysOnTop() &&
+            (pFront == nullptr || pSibling->getZIndex() > pFront->getZIndex()))
+            pFront = pSibling;
+    }
+    if (pFront != nullptr && pFront->getZIndex() > pWindow->getZIndex())
+        pWindow->moveInFront(pFront);
+}
+
 CEGUI::Window* EventWindow(const CEGUI::EventArgs& args)
 {
     const auto* pEvent = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
@@ -214,6 +233,7 @@ void CGuiPopUpManager::AddPopUp(CGuiPopUp::EType eType, std::int32_t iId, const 
         // Asked for again: displayed at once, whatever was displayed before.
         SelectTab(pPopUp->m_iTabIndex);
         SwitchTypeWindow(m_eCurrentType, pPopUp->m_eType);
+        BringForward(pPopUp->m_eType);
         pPopUp->Refresh();
         m_eCurrentType = pPopUp->m_eType;
         m_iCurrentTab = pPopUp->m_iTabIndex;
@@ -267,6 +287,8 @@ void CGuiPopUpManager::ShowPopUp(std::int32_t iTabIndex, const std::string& strC
     Sdk::SetGuiOutsideText(*pTab, strCaption);
     Select(pTab);
     SwitchTypeWindow(m_eCurrentType, eType);
+    // Before its requests, whose boxes come over it.
+    BringForward(eType);
     // The waiting flags belong to the requests a pop-up sends, never to its
     // opening: a pop-up that asks nothing leaves the answers to the screens.
     pPopUp->RequestInfo();
@@ -326,6 +348,17 @@ void CGuiPopUpManager::SwitchTypeWindow(CGuiPopUp::EType eOld, CGuiPopUp::EType 
     ShowTypeWindow(eNew);
 }
 
+void CGuiPopUpManager::BringForward(CGuiPopUp::EType eType)
+{
+    // The screens opened after the pop-ups were loaded lie over them.
+    const char* szType = eType == CGuiPopUp::TYPE_HERO   ? CGuiPopUp_Hero::WINDOW
+                         : eType == CGuiPopUp::TYPE_USER ? CGuiPopUp_User::WINDOW
+                                                         : nullptr;
+    for (const char* szWindow : {TAB_BAR, szType})
+        if (CEGUI::Window* pWindow = szWindow ? GuiData::GetWindow(szWindow) : nullptr)
+            Sdk::GuiGuard("bringing a pop-up to the front", [&] { Raise(pWindow); });
+}
+
 bool CGuiPopUpManager::OnTabMouseDown(const CEGUI::EventArgs& args)
 {
     CEGUI::Window* pTab = EventWindow(args);
@@ -352,6 +385,7 @@ bool CGuiPopUpManager::OnTabMouseDown(const CEGUI::EventArgs& args)
             m_pCurrentPopUp = pPopUp.get();
         }
         SwitchTypeWindow(eOld, m_eCurrentType);
+        BringForward(m_eCurrentType);
     }
     return true;
 }
@@ -395,7 +429,11 @@ bool CGuiPopUpManager::OnTabCloseClicked(const CEGUI::EventArgs& args)
         }
     }
     SwitchTypeWindow(eOld, m_eCurrentType);
-    if (m_vpPopUps.empty())
+    if (!m_vpPopUps.empty())
+    {
+        BringForward(m_eCurrentType);
+    }
+    else
     {
         GuiData::SetVisibleByName(TAB_BAR, false);
         HideTypeWindow(m_eCurrentType);

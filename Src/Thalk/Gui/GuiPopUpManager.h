@@ -157,6 +157,8 @@ private:
     void ShowTypeWindow(CGuiPopUp::EType eType);
     // Shows the window of the new type in place of the old one's when they differ.
     void SwitchTypeWindow(CGuiPopUp::EType eOld, CGuiPopUp::EType eNew);
+    // The tab bar and the window of that type in front of the screens.
+    void BringForward(CGuiPopUp::EType eType);
     void CreateTabs();
     void DestroyTabs();
     void SelectTab(std::int32_t iTabIndex);

@@ -3,6 +3,7 @@
 #include "FriendsManagementDialect.pb.h"
 #include "Sdk/Common/Assert.h"
 #include "Sdk/GUI/GuiGuard.h"
+#include "Sdk/GUI/GuiRightClickMark.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Thalk/Gui/GuiData.h"
@@ -98,6 +99,9 @@ CRightClickItem::CRightClickItem(const std::string& strKey, int32_t eKind, Sdk::
         Sdk::GuiGuard("making a window right-clickable",
                       [&]
                       {
+                          // Reached by the right button and the pointer even
+                          // when pass-through or under its row's button.
+                          Sdk::SetRightClickMark(m_pWindow, true);
                           if (CEGUI::Window* pParent = m_pWindow->getParent())
                               pParent->setDistributesCapturedInputs(true);
                           // The window tells its item when it goes, so the item
@@ -121,6 +125,7 @@ CRightClickItem::~CRightClickItem()
         Sdk::GuiGuard("ending a right-clickable window",
                       [&]
                       {
+                          Sdk::SetRightClickMark(m_pWindow, false);
                           if (CEGUI::Window* pParent = m_pWindow->getParent())
                               pParent->setDistributesCapturedInputs(false);
                       });

@@ -103,6 +103,9 @@ const std::vector<SWorldUser>& WorldUsers()
     return USERS;
 }
 
+// The search's heroes: one a user, its id past this.
+constexpr std::uint32_t SEARCH_HERO_BASE = 5000;
+
 const SWorldUser* FindWorldUser(const std::string& strName, std::uint32_t uiId)
 {
     for (const SWorldUser& kUser : WorldUsers())
@@ -408,6 +411,19 @@ void CScriptedGameCenterServer::AddDefaultReactions()
             exchange.Answer(response);
             return;
         }
+        // A hero of the search's results (its user's id + 5000), named as the search shows it.
+        const auto searched = [](std::uint32_t uiId)
+        { return uiId > SEARCH_HERO_BASE ? FindWorldUser(std::string(), uiId - SEARCH_HERO_BASE) : nullptr; };
+        if (request.lstidhero_size() == 1 && searched(request.lstidhero(0)) != nullptr)
+        {
+            const std::uint32_t uiId = request.lstidhero(0);
+            Hero::Hero& hero = *response.add_listhero();
+            FillHero(hero, uiId, "Hero of " + searched(uiId)->strName);
+            hero.mutable_info()->set_idclass(1 + (uiId - SEARCH_HERO_BASE) % 3);
+            hero.mutable_info()->set_history("Searched for.");
+            exchange.Answer(response);
+            return;
+        }
         FillHero(*response.add_listhero(), 70, "Merlin");
         FillHero(*response.add_listhero(), 71, "Morgane");
         exchange.Answer(response);
@@ -650,7 +666,7 @@ void CScriptedGameCenterServer::AddDefaultReactions()
             pFound->set_status(kUser.strStatus);
             pFound->set_heroname("Hero of " + kUser.strName);
             pFound->set_heroclass(static_cast<Hero::HeroClass>(1 + kUser.uiId % 6));
-            pFound->set_idhero(kUser.uiId + 5000);
+            pFound->set_idhero(kUser.uiId + SEARCH_HERO_BASE);
             pFound->set_guildname(kUser.uiId % 3 == 0 ? "Crows" : "");
         }
         response.set_nbusersonline(uiOnline);
@@ -672,7 +688,7 @@ void CScriptedGameCenterServer::AddDefaultReactions()
                 (request.has_classfilter() && request.classfilter() != static_cast<std::uint32_t>(eClass)))
                 continue;
             Hero::HeroSearchData* pFound = response.add_lstheroes();
-            pFound->set_id(kUser.uiId + 5000);
+            pFound->set_id(kUser.uiId + SEARCH_HERO_BASE);
             pFound->set_heroname(strHero);
             pFound->set_heroclass(eClass);
             pFound->set_username(kUser.strName);

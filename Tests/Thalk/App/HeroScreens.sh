@@ -20,7 +20,8 @@
 #   reached levels' name and OBTAIN in yellow, the next level's name, its
 #   progress text and its bar filled to 45 %.
 # - The top menu's ranking tab asks once for {gamewin, 1, 0} and shows the
-#   rows (a markup name as typed) and the date; a screenshot.
+#   rows (a markup name as typed) and the date; a screenshot. The right
+#   button on the first row's hero opens the right-click menu; a screenshot.
 # The run takes over 3,000 frames, minutes on a loaded machine: the time-outs
 # are raised to match.
 # Usage: HeroScreens.sh <program> <project root> <ScriptedGameCenter> <GuiRegionPixels> <GuiBarFill>
@@ -102,7 +103,11 @@ with_scripted_game_center "$3" heroes
     key 3080 0x1C
     await 3150
     shot_keys 3150
-    printf '3250 KeyDown 0x38\n3252 KeyDown 0x3E\n3254 KeyUp 0x3E\n3255 KeyUp 0x38\n'
+    # The right button on the first row's hero: the right-click menu; a screenshot.
+    right_click 3180 540 234
+    await 3210
+    shot_keys 3210
+    printf '3300 KeyDown 0x38\n3302 KeyDown 0x3E\n3304 KeyUp 0x3E\n3305 KeyUp 0x38\n'
 } | sort -n -s > "$WORK/events"
 run_menu_events
 screens | grep -qx "CREATEHERO after LOGIN" || fail "no create-hero screen: $(screens)"
@@ -125,11 +130,11 @@ screens | grep -qx "STAT after HOME" || fail "the ranking screen was not reached
 [ "$(grep -c '^ranking ' "$WORK/server.out")" -eq 1 ] && grep -qx "ranking gamewin 1 0" "$WORK/server.out" ||
     fail "not one ranking request {gamewin, 1, 0}: $(grep '^ranking' "$WORK/server.out")"
 
-take_png_shots 4
+take_png_shots 5
 share() { region_share "$TOOL" "$@"; }
 GREEN=30,160,40
 TEXT=232,216,176
-PALETTE="${SHOTS[0]}" PRICED="${SHOTS[1]}" REWARDS="${SHOTS[2]}" RANKING="${SHOTS[3]}"
+PALETTE="${SHOTS[0]}" PRICED="${SHOTS[1]}" REWARDS="${SHOTS[2]}" RANKING="${SHOTS[3]}" MENU="${SHOTS[4]}"
 # The costume button's Pick (955..980 x 161..178) in the green picked; the
 # hero's costume under the open palette, in Visu3D's lowest rows (340..660 x
 # 460..492); none of it left of Visu3D.
@@ -184,4 +189,8 @@ done
 [ "$(tail_of "$RANKING" 650,279,60,10)" -ge 3 ] && [ "$(tail_of "$RANKING" 650,295,60,10)" -eq 0 ] ||
     fail "the fourth row's name is not shown as typed"
 [ "$(share "$RANKING" 460,228,515,300:255,0,0)" -eq 0 ] || fail "a name's markup turned the rows red"
+# The right button on the first row's hero opens the right-click menu even
+# with no other screen having made it: in the right half, it ends at the
+# pointer, its first entry's face at 440..530 x 262..274.
+[ "$(share "$MENU" "440,262,90,12:95,67,44")" -ge 30 ] || fail "no right-click menu on the ranking's hero"
 echo "hero screens ok"

@@ -3,7 +3,8 @@
 # "home" roster: heroes 12, 5, 9, hero 9 a thief with two charms in its
 # mission slots), driven by scripted mouse and keys on an off-screen GL
 # device, with three PNG screenshots (Alt+P, P): at rest, after a drag across
-# the turning hero, after the wheel turned towards the player over it.
+# the turning hero, after the wheel turned towards the player over it and a
+# click on the animated background beside home.
 # - The thief stands in "home/Window/Visu3D" and in the left menu's thumbnail,
 #   and nowhere else but its portrait row.
 # - A drag turns it: a shaded side comes into view. The wheel shrinks it.
@@ -31,7 +32,8 @@ with_scripted_game_center "$SERVER" home
     shot_keys 1000
     printf '1040 CursorTo 331 300\n'
     for f in 1050 1052 1054 1056 1058; do printf '%d MouseWheel -120\n' "$f"; done
-    printf '1080 CursorTo 700 700\n'
+    # A click on the animated background beside home, before the third picture.
+    printf '1080 CursorTo 700 700\n1082 MouseButton 0 1\n1084 MouseButton 0 0\n'
     await 1110
     shot_keys 1110
     printf '1250 KeyDown 0x38\n1252 KeyDown 0x3E\n1254 KeyUp 0x3E\n1255 KeyUp 0x38\n'
@@ -88,7 +90,11 @@ done
 for row in 180 220 260; do
     [ "$(share "${SHOTS[0]}" "600,$((row + 2)),80,11:$TEXT")" -ge 2 ] || fail "no name in the row at $row"
     [ "$(share "${SHOTS[0]}" "600,$((row + 15)),80,11:$TEXT")" -ge 2 ] || fail "no class in the row at $row"
+    # The click on the background left home in front of it: its rows shown.
+    [ "$(share "${SHOTS[2]}" "600,$((row + 2)),80,11:$TEXT")" -ge 2 ] ||
+        fail "the background came over home: no name in the row at $row"
 done
+[ "${HEROES[2]}" -ge 1 ] || fail "the background came over home: no hero in Visu3D"
 for gap in 208 248; do
     [ "$(share "${SHOTS[0]}" "600,$gap,80,10:$TEXT")" -eq 0 ] || fail "row text between the rows at $gap"
 done

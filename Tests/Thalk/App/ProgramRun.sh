@@ -232,6 +232,8 @@ with_scripted_game_center()
 type_text() { local i; for ((i = 0; i < ${#2}; i++)); do printf '%d Char %d\n' "$1" "'${2:i:1}"; done; }
 key() { printf '%d KeyDown %s\n%d KeyUp %s\n' "$1" "$2" $(($1 + 2)) "$2"; }
 click() { printf '%d CursorTo %d %d\n%d MouseButton 0 1\n%d MouseButton 0 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 4)); }
+# right_click <frame> <x> <y>: the same with the right button.
+right_click() { printf '%d CursorTo %d %d\n%d MouseButton 1 1\n%d MouseButton 1 0\n' "$1" "$2" "$3" $(($1 + 2)) $(($1 + 4)); }
 # double_click <frame> <x> <y>: two presses of the left button within a few frames.
 double_click()
 {

@@ -216,9 +216,22 @@ at_screen HOME CREATEHERO
 tap 822 22
 at_screen JOIN HOME
 snap 22_join_game
+# The game-mode filter: a click on the middle of its box, over the choice's
+# text, opens its list; a second one closes it. The same on the create-game
+# screen's first filter, where the first one stands.
+tap 313 162
+settle
+snap 22_join_game_filter
+tap 313 162
+settle
 tap 902 22
 at_screen CREATEGAME JOIN
 snap 23_create_game
+tap 313 162
+settle
+snap 23_create_game_filter
+tap 313 162
+settle
 tap 300 216
 tap 614 630
 at_screen HOST CREATEGAME
@@ -309,4 +322,28 @@ has 22_join_game 160 605 65 18 "$TEXT" 5 && has_left 22_join_game 10 740 40 14 2
 has 19_create_hero 850 705 110 26 "$TEXT" 2 || fail "19_create_hero: no Next button"
 has 20_custom_hero 850 717 110 26 "$TEXT" 2 || fail "20_custom_hero: no Next button"
 has 23_create_game 580 620 70 20 "$TEXT" 3 || fail "23_create_game: no Create button"
+# The first filters' lists, opened by a click on the choice's text: the
+# list's gold left edge under the box (a column of 244..252 x 205..285).
+GOLD=200,160,80
+for name in 22_join_game_filter 23_create_game_filter; do
+    has_left "$name" 244 205 8 80 "$GOLD" 8 || fail "$name: the list did not open from the box's text"
+done
+# columns <name> <x from> <x to> <middle y> <colour> <least share>: the
+# columns (x at the variant's size) between the two x whose ten pixels
+# around the row's middle hold that share of the colour, all in one call.
+columns()
+{
+    local x y args=()
+    y=$(($(sy "$4") - 5))
+    for ((x = $(sx "$2"); x <= $(sx "$3"); x++)); do args+=("C$x=$x,$y,1,10:$5:1"); done
+    "$TOOL" "$OUT/$1.png" "${args[@]}" | sed -n 's/^C\([0-9]*\): \([0-9]*\)%.*/\1 \2/p' |
+        awk -v least="$6" '$2 >= least { print $1 }'
+}
+# Its second entry (the capture mode, the longest in English) ends inside the
+# list's frame: its last text column left of the frame's right edge, the
+# last column of the row that is all gold (nothing else of the screen there).
+EDGE="$(columns 22_join_game_filter 300 500 214 "$GOLD" 90 | tail -n 1)"
+END="$(columns 22_join_game_filter 300 500 214 "$TEXT" 10 | tail -n 1)"
+[ -n "$EDGE" ] && [ -n "$END" ] && [ "$END" -lt "$EDGE" ] ||
+    fail "22_join_game_filter: an entry runs past its list's frame (text to ${END:-none}, frame to ${EDGE:-none})"
 echo "screen tour $VARIANT ok: ${#SNAPS[@]} screenshots in $OUT"

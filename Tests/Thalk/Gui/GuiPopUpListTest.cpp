@@ -13,7 +13,8 @@ namespace
 using Thalk::MarrakBlueList;
 
 // The screen of the list: its box with the text and the open indicator, and
-// two of the start menus' permanent panels.
+// two of the start menus' permanent panels. The text covers the box but its
+// edges, as the screens' layouts have it.
 const char* const LIST_SCREEN = R"(    <Window type="DefaultWindow" name="ListScreen">
         <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" />
         <Window type="DefaultWindow" name="Filter">
@@ -21,8 +22,7 @@ const char* const LIST_SCREEN = R"(    <Window type="DefaultWindow" name="ListSc
             <Window type="ThalkLook/Panel" name="Box">
                 <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" />
                 <Window type="ThalkLook/StaticText" name="Text">
-                    <Property name="Area" value="{{0,0},{0,0},{0.85,0},{1,0}}" />
-                    <Property name="MousePassThroughEnabled" value="True" />
+                    <Property name="Area" value="{{0.05,0},{0,0},{0.85,0},{1,0}}" />
                 </Window>
                 <Window type="ThalkLook/Button" name="Open">
                     <Property name="Area" value="{{0.85,0},{0,0},{1,0},{1,0}}" />
@@ -70,10 +70,10 @@ protected:
         ::Test::CGameGuiTest::TearDown();
     }
 
-    std::unique_ptr<MarrakBlueList> MakeList(const std::vector<std::string>& vstrEntries)
+    std::unique_ptr<MarrakBlueList> MakeList(const std::vector<std::string>& vstrEntries, bool bCentred = true)
     {
         return std::make_unique<MarrakBlueList>("ListScreen", "ListScreen/Filter/Box", "ListScreen/Filter/Box/Open",
-                                                "ListScreen/Filter/Box/Text", vstrEntries, true, true, 0);
+                                                "ListScreen/Filter/Box/Text", vstrEntries, true, bCentred, 0);
     }
 
     static void Click(float fX, float fY)
@@ -82,6 +82,23 @@ protected:
         kContext.injectMousePosition(fX * WIDTH, fY * HEIGHT);
         kContext.injectMouseButtonDown(CEGUI::LeftButton);
         kContext.injectMouseButtonUp(CEGUI::LeftButton);
+    }
+
+    // The pixels of the region that are not of the colour.
+    std::size_t CountPixelsUnlike(const CEGUI::Rectf& kRect, const Rgba& vColour)
+    {
+        const auto uiLeft = static_cast<unsigned int>(std::max(0.0f, kRect.left()));
+        const auto uiTop = static_cast<unsigned int>(std::max(0.0f, kRect.top()));
+        const auto uiRight = static_cast<unsigned int>(std::min(float(WIDTH), kRect.right()));
+        const auto uiBottom = static_cast<unsigned int>(std::min(float(HEIGHT), kRect.bottom()));
+        if (uiRight <= uiLeft || uiBottom <= uiTop)
+            return 0;
+        Rgba vPixels;
+        EXPECT_TRUE(m_spEngine->ReadPixels(uiLeft, uiTop, uiRight - uiLeft, uiBottom - uiTop, vPixels));
+        std::size_t uiUnlike = 0;
+        for (std::size_t i = 0; i + 3 < vPixels.size(); i += 4)
+            uiUnlike += std::equal(vColour.begin(), vColour.end(), vPixels.begin() + std::ptrdiff_t(i)) ? 0 : 1;
+        return uiUnlike;
     }
 
     static CEGUI::Window* Window(const std::string& strPath)
@@ -167,6 +184,37 @@ TEST_F(PopUpList, AClickOpensItUnderItsBoxAndEntryTwoIsChosen)
     EXPECT_EQ(m_iCalls, 1);
     EXPECT_EQ(m_uiChosen, 2u);
     EXPECT_EQ(Window("ListScreen/Filter/Box/Text")->getText(), "Free slots");
+}
+
+// A click anywhere on the box opens the list, its text too; each entry,
+// centred or indented, short or longer than the list, stays in its frame.
+TEST_F(PopUpList, TheBoxOpensItFromItsTextAndItsEntriesStayInItsFrame)
+{
+    for (const bool bCentred : {true, false})
+    {
+        m_pList = MakeList({"Any", "Capture the treasure of the other team"}, bCentred);
+        m_pList->SetCallBack(this, &PopUpList::OnChoice, false);
+        const CEGUI::Rectf kText = Window("ListScreen/Filter/Box/Text")->getUnclippedOuterRect().get();
+        Click((kText.left() + kText.getWidth() * 0.5f) / WIDTH, (kText.top() + kText.bottom()) * 0.5f / HEIGHT);
+        ASSERT_TRUE(m_pList->IsOpen()) << "the box's text, centred " << bCentred;
+        DrawFrame();
+        SaveScreenshot(bCentred ? "PopUpListLongCentred" : "PopUpListLongIndented");
+        const CEGUI::Rectf kList = m_pList->GetList()->getUnclippedOuterRect().get();
+        for (const char* szEntry : {"Text1", "Text2"})
+        {
+            CEGUI::Window* pEntry = m_pList->GetList()->getChild(szEntry);
+            const CEGUI::Rectf kEntry = pEntry->getUnclippedOuterRect().get();
+            EXPECT_GE(kEntry.left(), kList.left()) << szEntry << " centred " << bCentred;
+            EXPECT_LE(kEntry.right(), kList.right()) << szEntry << " centred " << bCentred;
+            // The look's text area keeps 4 pixels on each side.
+            EXPECT_LE(pEntry->getFont(true)->getTextExtent(pEntry->getText()) + 8.0f, kEntry.getWidth())
+                << szEntry << " centred " << bCentred;
+        }
+        // No text drawn right of the frame.
+        const CEGUI::Rectf kRight(kList.right() + 1.0f, kList.top() + 2.0f, kList.right() + 40.0f, kList.bottom());
+        EXPECT_EQ(CountPixelsUnlike(kRight, Rgba{0, 0, 0, 255}), 0u) << "centred " << bCentred;
+        m_pList.reset();
+    }
 }
 
 TEST_F(PopUpList, ItClosesOnASecondClickAPanelTheRootOrLosingTheFocus)

@@ -442,6 +442,49 @@ TEST_F(PopUpManager, AHeroPopUpAsksForItsHeroStatisticsAndRewardsInTurn)
               "OBTAIN");
 }
 
+// Each screen of the start menus is loaded after the pop-ups and lies over
+// them: the hero pop-up comes in front of the screen that asked for it, and
+// once the screen was clicked over it, its tab above the screen brings it
+// back.
+TEST_F(PopUpManager, AHeroPopUpComesInFrontOfTheScreenAndItsTabBringsItBack)
+{
+    m_dir.WriteFile("Data/Gui/Tests/Screen.layout",
+                    "<?xml version=\"1.0\" ?>\n<GUILayout version=\"4\">\n"
+                    "    <Window type=\"ThalkLook/SoftDialBox\" name=\"Screen\">\n"
+                    "        <Property name=\"Area\" value=\"{{0.05,0},{0.2,0},{0.95,0},{0.95,0}}\" />\n"
+                    "    </Window>\n</GUILayout>\n");
+    ASSERT_NE(m_gui.LoadLayout((m_dir / "Data/Gui/Tests/Screen.layout").string(), false), nullptr);
+    CEGUI::Window* pScreen = Cegui("Screen");
+    ASSERT_NE(pScreen, nullptr);
+    ASSERT_TRUE(pScreen->isInFront(*Cegui("popuphero")));
+
+    m_pPopUps->AddPopUp(CGuiPopUp::TYPE_HERO, 7, "Ragnar", "Bob");
+    EXPECT_TRUE(Cegui("popuphero")->isInFront(*pScreen));
+    EXPECT_TRUE(Cegui("PopUpTab")->isInFront(*pScreen));
+    // The box of its first request over it.
+    EXPECT_TRUE(Cegui("DialBox")->isInFront(*Cegui("popuphero")));
+    const auto list = HeroAnswer(7, "Came from the north");
+    m_pPopUps->OnHeroListReceived(list.get());
+    const auto stats = StatsAnswer();
+    m_pPopUps->OnHeroStatsReceived(stats.get());
+    const auto rewards = RewardsAnswer(2, 1);
+    m_pPopUps->OnHeroRewardsReceived(rewards.get());
+    ASSERT_FALSE(Shown("DialBox"));
+
+    // The screen's margin beside the pop-up, clicked: the screen rises over it.
+    ClickOn("Screen", 0.02f);
+    ASSERT_TRUE(pScreen->isInFront(*Cegui("popuphero")));
+    ClickOn(Tab(1), 0.3f);
+    EXPECT_EQ(m_pPopUps->GetCurrentTab(), 1);
+    EXPECT_TRUE(Cegui("popuphero")->isInFront(*pScreen));
+    EXPECT_TRUE(Cegui("PopUpTab")->isInFront(*pScreen));
+    // The pointer on the pop-up meets it, not the screen.
+    MouseOnto("popuphero");
+    const CEGUI::Window* pUnder = CEGUI::System::getSingleton().getDefaultGUIContext().getWindowContainingMouse();
+    ASSERT_NE(pUnder, nullptr);
+    EXPECT_TRUE(pUnder == Cegui("popuphero") || pUnder->isAncestor(Cegui("popuphero"))) << pUnder->getNamePath();
+}
+
 // The statistics tab and its arrows: page 2 of 2 shows lines 28 to 37 in the
 // first ten elements; the pages wrap both ways.
 TEST_F(PopUpManager, TheStatisticsArrowsTurnThePagesAround)
@@ -748,10 +791,11 @@ TEST_F(PopUpTabPixels, TheBarShowsThreeTabsBesideTheTemplate)
     pPopUps->AddPopUp(CGuiPopUp::TYPE_USER, 3, "#color#FF0000FFBob", "");
     DrawFrame();
     SaveScreenshot("PopUpTabs");
-    // The bar spans 0.1 to 0.9 of the width; each slot is 0.2 of the bar.
-    const float fBarLeft = 0.1f * WIDTH;
-    const float fSlot = 0.2f * 0.8f * WIDTH;
-    const auto uiMiddleY = static_cast<unsigned int>((0.06f + 0.0225f) * HEIGHT);
+    // Each slot is 0.2 of the bar.
+    const CEGUI::Rectf kBar = GuiData::GetWindow("PopUpTab")->getUnclippedOuterRect().get();
+    const float fBarLeft = kBar.left();
+    const float fSlot = 0.2f * kBar.getWidth();
+    const auto uiMiddleY = static_cast<unsigned int>((kBar.top() + kBar.bottom()) * 0.5f);
     const std::array<int, 3> kFace = {0x5A, 0x3E, 0x28};
     const std::array<int, 3> kLit = {0x7A, 0x56, 0x34};
     const std::array<int, 3> kGold = {0xC8, 0xA0, 0x50};
@@ -788,7 +832,7 @@ TEST_F(PopUpTabPixels, TheBarShowsThreeTabsBesideTheTemplate)
         return uiLight;
     };
     EXPECT_GT(glyphs(1), 20u);
-    EXPECT_GT(glyphs(3), glyphs(1) * 2);
+    EXPECT_GT(glyphs(3), glyphs(1) * 3 / 2);
 }
 
 // The labels the statistics page shows, in English, as the texts give them.

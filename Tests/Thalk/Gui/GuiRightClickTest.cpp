@@ -6,6 +6,7 @@
 
 #include "FriendsManagementDialect.pb.h"
 #include "Sdk/Common/AssertCapture.h"
+#include "Sdk/GUI/GuiInputs.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/Gui/DialBoxManager.h"
 #include "Thalk/Gui/GuiPopUpManager.h"
@@ -27,6 +28,27 @@ const char* const PLAYERS = R"(    <Window type="DefaultWindow" name="Players">
         <Window type="ThalkLook/StaticText" name="P3"><Property name="Area" value="{{0.05,0},{0.3,0},{0.25,0},{0.35,0}}" /></Window>
         <Window type="ThalkLook/StaticText" name="P4"><Property name="Area" value="{{0.7,0},{0.7,0},{0.9,0},{0.75,0}}" /></Window>
         <Window type="ThalkLook/StaticText" name="P5"><Property name="Area" value="{{0.05,0},{0.5,0},{0.25,0},{0.55,0}}" /></Window>
+    </Window>
+)";
+// Rows as the social screens make them: a friends row whose user-name cell
+// lets the mouse through to the row's button that covers the row and takes
+// its left clicks, beside a disabled class cell; a players-group member
+// covered by its row's button.
+const char* const ROWS = R"(    <Window type="DefaultWindow" name="Rows">
+        <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" />
+        <Property name="MousePassThroughEnabled" value="True" />
+        <Window type="DefaultWindow" name="Row">
+            <Property name="Area" value="{{0.4,0},{0.1,0},{0.95,0},{0.15,0}}" />
+            <Window type="ThalkLook/ListButton" name="Button">
+                <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" />
+                <Window type="ThalkLook/StaticText" name="UserName"><Property name="Area" value="{{0,0},{0,0},{0.5,0},{1,0}}" /><Property name="Text" value="Frank" /><Property name="MousePassThroughEnabled" value="True" /></Window>
+                <Window type="ThalkLook/StaticText" name="Class"><Property name="Area" value="{{0.5,0},{0,0},{1,0},{1,0}}" /><Property name="Disabled" value="True" /></Window>
+            </Window>
+        </Window>
+        <Window type="ThalkLook/StaticText" name="Member">
+            <Property name="Area" value="{{0.4,0},{0.3,0},{0.95,0},{0.35,0}}" />
+            <Window type="ThalkLook/ListButton" name="Button"><Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}" /></Window>
+        </Window>
     </Window>
 )";
 const char* const CHAT = R"(    <Window type="DefaultWindow" name="Chat">
@@ -95,14 +117,28 @@ protected:
         CEGUI::Window* pRoot = CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
         return pRoot->isChild(strPath) ? pRoot->getChild(strPath) : nullptr;
     }
-    static void Release(float fX, float fY, CEGUI::MouseButton eButton = CEGUI::RightButton)
+    // The mouse as the game gives it to the GUI.
+    void MoveTo(float fX, float fY) { m_gui.GetGuiSystem()->GetInputs()->InjectMousePosition(fX, fY); }
+    void Release(float fX, float fY, CEGUI::MouseButton eButton = CEGUI::RightButton)
     {
-        CEGUI::GUIContext& kContext = CEGUI::System::getSingleton().getDefaultGUIContext();
-        kContext.injectMousePosition(fX, fY);
-        kContext.injectMouseButtonDown(eButton);
-        kContext.injectMouseButtonUp(eButton);
+        Sdk::CGuiInputs* pInputs = m_gui.GetGuiSystem()->GetInputs();
+        const auto eKey = eButton == CEGUI::RightButton ? Sdk::EInputKey::MOUSE_RIGHT : Sdk::EInputKey::MOUSE_LEFT;
+        MoveTo(fX, fY);
+        pInputs->InjectMouseButtonDown(eKey);
+        pInputs->InjectMouseButtonUp(eKey);
     }
-    static void ClickEntry(const char* szEntry)
+    // The middle of the window, in pixels.
+    static CEGUI::Vector2f Middle(const std::string& strPath)
+    {
+        const CEGUI::Rectf kRect = Window(strPath)->getUnclippedOuterRect().get();
+        return CEGUI::Vector2f((kRect.left() + kRect.right()) * 0.5f, (kRect.top() + kRect.bottom()) * 0.5f);
+    }
+    void ReleaseOn(const std::string& strPath, CEGUI::MouseButton eButton = CEGUI::RightButton)
+    {
+        const CEGUI::Vector2f kMiddle = Middle(strPath);
+        Release(kMiddle.d_x, kMiddle.d_y, eButton);
+    }
+    void ClickEntry(const char* szEntry)
     {
         const CEGUI::Rectf kRect = Window(std::string("RightClickLayout/") + szEntry)->getUnclippedOuterRect().get();
         Release((kRect.left() + kRect.right()) * 0.5f, (kRect.top() + kRect.bottom()) * 0.5f, CEGUI::LeftButton);
@@ -239,6 +275,62 @@ TEST_F(RightClickMenu, EntriesSendTheRelationshipFillTheChatAndOpenTheHeroPopUp)
     EXPECT_EQ(pPopUps->GetCurrentType(), Thalk::CGuiPopUp::TYPE_HERO);
     EXPECT_EQ(pPopUps->GetCurrentPopUp()->GetId(), 101);
     EXPECT_EQ(pPopUps->GetCurrentPopUp()->GetName(), "Ragnar");
+}
+
+TEST_F(RightClickMenu, PassThroughCellsAndCoveredRowsOpenItWhileTheRowKeepsItsClicksAndHover)
+{
+    ASSERT_TRUE(LoadTestLayout("Rows", ROWS, false));
+    m_pManager->RegisterWindow("friends", Thalk::RIGHTCLICK_USER, Window("Rows/Row/Button/UserName"), 21, 0, "Frank",
+                               "---");
+    m_pManager->RegisterWindow("PlayersGroup", Thalk::RIGHTCLICK_HERO, Window("Rows/Member"), 22, 202, "Gina", "Hilda");
+    int iRowClicks = 0;
+    Window("Rows/Row/Button")
+        ->subscribeEvent(CEGUI::PushButton::EventClicked, CEGUI::Event::Subscriber(
+                                                              [&iRowClicks](const CEGUI::EventArgs&)
+                                                              {
+                                                                  ++iRowClicks;
+                                                                  return true;
+                                                              }));
+    const CRightClickContext& kContext = CRightClickContext::GetInstance();
+
+    // The friends list's and the search's cells let the mouse through.
+    ReleaseOn("Rows/Row/Button/UserName");
+    ASSERT_TRUE(MenuOpen()) << "a pass-through cell";
+    EXPECT_EQ(kContext.m_uiUserId, 21u);
+    EXPECT_EQ(Window("RightClickLayout/ClickName")->getText(), "Frank");
+    m_pManager->CloseMenu();
+    // The row's other cells stand for nobody.
+    ReleaseOn("Rows/Row/Button/Class");
+    EXPECT_FALSE(MenuOpen());
+    // A players-group member lies under its row's button.
+    ReleaseOn("Rows/Member");
+    ASSERT_TRUE(MenuOpen()) << "a covered row";
+    EXPECT_EQ(kContext.m_iHeroId, 202);
+    EXPECT_EQ(kContext.GetSecondName(), "Hilda");
+    m_pManager->CloseMenu();
+
+    // The left button stays the row's.
+    ReleaseOn("Rows/Row/Button/UserName", CEGUI::LeftButton);
+    EXPECT_EQ(iRowClicks, 1);
+    EXPECT_FALSE(MenuOpen());
+
+    // Over the cell the right-click cursor shows, and the row's button keeps its hover.
+    auto* pRowButton = static_cast<CEGUI::PushButton*>(Window("Rows/Row/Button"));
+    MoveTo(5.0f, 5.0f);
+    EXPECT_EQ(m_pHost->GetCursor(), 0);
+    const CEGUI::Vector2f kCell = Middle("Rows/Row/Button/UserName");
+    MoveTo(kCell.d_x, kCell.d_y);
+    EXPECT_EQ(m_pHost->GetCursor(), 11);
+    EXPECT_TRUE(pRowButton->isHovering());
+    const CEGUI::Vector2f kClass = Middle("Rows/Row/Button/Class");
+    MoveTo(kClass.d_x, kClass.d_y);
+    EXPECT_EQ(m_pHost->GetCursor(), 0);
+
+    // Behind a modal window a right click opens nothing.
+    Window("Chat")->setModalState(true);
+    ReleaseOn("Rows/Row/Button/UserName");
+    EXPECT_FALSE(MenuOpen());
+    Window("Chat")->setModalState(false);
 }
 
 TEST_F(RightClickMenu, ItemsGoWithTheirKeyUserOrWindow)

@@ -33,7 +33,8 @@ public:
     void DeactivateInputContext(const std::string&) override {}
     void SetCameraInputsEnabled(bool) override {}
     void ResumeMatchAfterMessageBox() override {}
-    void SetCursor(int) override {}
+    void SetCursor(int iCursor) override { m_iCursor = iCursor; }
+    int GetCursor() const { return m_iCursor; }
     bool GetVideoMode(int& iWidth, int& iHeight) const override
     {
         iWidth = m_iWidth;
@@ -50,5 +51,6 @@ private:
     Thalk::CGuiManager* m_pManager;
     int m_iWidth;
     int m_iHeight;
+    int m_iCursor = 0;
 };
 } // namespace Test

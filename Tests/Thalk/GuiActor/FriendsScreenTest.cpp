@@ -339,6 +339,36 @@ TEST_F(FriendsScreen, ClickingARowSelectsIt)
     EXPECT_EQ(pList->getSelectedCount(), 1u);
 }
 
+// The right button on a row's user name or hero name opens the right-click
+// menu on that user or hero, though both cells let the mouse through to the
+// row's button, which keeps the left clicks.
+TEST_F(FriendsScreen, TheRightButtonOnARowsNamesOpensTheMenuOnThem)
+{
+    Friends().AddFriend(1, Relation(1, "alice", "Online"));
+    Friends().AddFriend(2, Relation(2, "bob", "Online", "Grim", 3));
+    Open();
+    GameFrames(20);
+    const Thalk::CRightClickContext& kContext = Thalk::CRightClickContext::GetInstance();
+    ClickWindow(Cell(CStateGuiStart::FRIENDS_LIST, 2, CStateGuiStart::CELL_USER_NAME), 1, 1);
+    ASSERT_TRUE(IsShown("RightClickLayout")) << "the user name";
+    EXPECT_EQ(kContext.m_eKind, Thalk::RIGHTCLICK_USER);
+    EXPECT_EQ(kContext.m_uiUserId, 2u);
+    EXPECT_EQ(kContext.GetSecondName(), Rows::NO_VALUE);
+    Thalk::CGuiRightClickManager::GetExistingInstance()->CloseMenu();
+    ClickWindow(Cell(CStateGuiStart::FRIENDS_LIST, 2, CStateGuiStart::CELL_HERO_NAME), 1, 1);
+    ASSERT_TRUE(IsShown("RightClickLayout")) << "the hero name";
+    EXPECT_EQ(kContext.m_eKind, Thalk::RIGHTCLICK_HERO);
+    EXPECT_EQ(kContext.m_iHeroId, 20);
+    EXPECT_EQ(kContext.GetSecondName(), "Grim");
+    Thalk::CGuiRightClickManager::GetExistingInstance()->CloseMenu();
+    // The left button on the name selects its row.
+    ClickWindow(Cell(CStateGuiStart::FRIENDS_LIST, 1, CStateGuiStart::CELL_USER_NAME));
+    CEGUI::ItemListbox* pList = List(CStateGuiStart::FRIENDS_LIST);
+    ASSERT_NE(pList->getLastSelectedItem(), nullptr);
+    EXPECT_EQ(pList->getLastSelectedItem()->getID(), 1u);
+    EXPECT_FALSE(IsShown("RightClickLayout"));
+}
+
 // Status and hero notices redraw the user's row; one for a user without a
 // row, or with no hero information, changes only what it carries.
 TEST_F(FriendsScreen, NoticesRedrawTheRow)

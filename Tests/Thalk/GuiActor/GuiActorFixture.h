@@ -93,6 +93,7 @@ protected:
     static constexpr const char* GUI_BINDINGS =
         "<Gui><ToggleConsole>(MOD,(SINGLE,KEY_F1),(SINGLE,KEY_LMENU))</ToggleConsole>"
         "<MouseLeftDown>(DOWN,MOUSE_LEFT)</MouseLeftDown><MouseLeftUp>(UP,MOUSE_LEFT)</MouseLeftUp>"
+        "<MouseRightDown>(DOWN,MOUSE_RIGHT)</MouseRightDown><MouseRightUp>(UP,MOUSE_RIGHT)</MouseRightUp>"
         "<ToggleGuiRendering>(MOD,(SINGLE,KEY_W),(SINGLE,KEY_LMENU))</ToggleGuiRendering></Gui>";
 
     void SetUp() override
@@ -205,9 +206,10 @@ protected:
         GameFrame();
     }
 
-    // The scripted pointer on the middle of a window, its left button
-    // pressed and let go iTimes (twice makes a double-click).
-    void ClickWindow(const CEGUI::Window* pWindow, int iTimes = 1)
+    // The scripted pointer on the middle of a window, its left button (or
+    // another: 1 the right one) pressed and let go iTimes (twice makes a
+    // double-click).
+    void ClickWindow(const CEGUI::Window* pWindow, int iTimes = 1, int iButton = 0)
     {
         ASSERT_NE(pWindow, nullptr);
         const CEGUI::Rectf kRect = pWindow->getUnclippedOuterRect().get();
@@ -217,7 +219,7 @@ protected:
         for (int i = 0; i < iTimes; ++i)
             for (const bool bDown : {true, false})
             {
-                Script().MouseButton(Script().GetFrame() + 1, 0, bDown);
+                Script().MouseButton(Script().GetFrame() + 1, iButton, bDown);
                 GameFrames(2);
             }
         GameFrames(12);

@@ -149,6 +149,37 @@ TEST_F(HomeScreen, OfflineTheHomeScreenSendsNothingAndLeavesAtOnce)
     EXPECT_FALSE(IsShown("home"));
 }
 
+// A click on the animated background beside home raises nothing: home stays
+// in front of it, and the scene's layers keep their order.
+TEST_F(HomeScreen, AClickOnTheBackgroundLeavesHomeInFront)
+{
+    m_menuHost.m_iMode = 2;
+    ASSERT_TRUE(m_pState->GotoHome());
+    GameFrames(5);
+    CEGUI::Window* pScene = Cegui("Anim");
+    CEGUI::Window* pHome = Cegui("home");
+    ASSERT_NE(pScene, nullptr);
+    ASSERT_NE(pHome, nullptr);
+    ASSERT_TRUE(pHome->isInFront(*pScene));
+    std::vector<std::size_t> vLayers;
+    for (std::size_t i = 0; i < pScene->getChildCount(); ++i)
+        vLayers.push_back(pScene->getChildAtIdx(i)->getZIndex());
+    // Under home, right of the chat: only the scene is there.
+    Script().CursorTo(Script().GetFrame() + 1, 560, 420);
+    GameFrames(3);
+    const CEGUI::Window* pUnder = CEGUI::System::getSingleton().getDefaultGUIContext().getWindowContainingMouse();
+    ASSERT_NE(pUnder, nullptr);
+    ASSERT_TRUE(pUnder->isAncestor(pScene)) << pUnder->getNamePath();
+    for (const bool bDown : {true, false})
+    {
+        Script().MouseButton(Script().GetFrame() + 1, 0, bDown);
+        GameFrames(2);
+    }
+    EXPECT_TRUE(pHome->isInFront(*pScene));
+    for (std::size_t i = 0; i < pScene->getChildCount(); ++i)
+        EXPECT_EQ(pScene->getChildAtIdx(i)->getZIndex(), vLayers[i]) << pScene->getChildAtIdx(i)->getName();
+}
+
 // Heroes 12, 5, 9 with hero 9 played last: rows in ascending id, hero 9
 // chosen and told to the server, three new-hero slots, its class's
 // characteristics, the character panel open with its tab disabled.

@@ -3,6 +3,7 @@
 #include "DelvornHeroDialect.pb.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/GuiRightClickManager.h"
 
 #include <CEGUI/CEGUI.h>
 
@@ -128,6 +129,30 @@ TEST_F(Ranking, RowsKeepTheServersOrderAndShowNamesAsTyped)
     EXPECT_EQ(WorldLook(2), "ThalkLook/SmallListboxItem");
     EXPECT_EQ(TextOf("stats/Window/RankingDateComputing"), "RankingDateComputing");
     EXPECT_EQ(m_pState->GetWorldRankingRows()[2].m_uiHeroId, 103u);
+}
+
+// Each row's hero cell opens the right-click menu on that hero, also when
+// no screen before made the menu.
+TEST_F(Ranking, EachHerosCellIsRightClickableWithoutAnotherScreenBefore)
+{
+    Thalk::CGuiRightClickManager::DeleteInstance();
+    Open();
+    Thalk::GC::EventHeroStatRanking kAnswer;
+    Answer(kAnswer, {{"a/b", "Zed", 3.0f}, {"ab", "Bold", 12.0f}});
+    Deliver(kAnswer);
+    Thalk::CGuiRightClickManager* pMenus = Thalk::CGuiRightClickManager::GetExistingInstance();
+    ASSERT_NE(pMenus, nullptr);
+    EXPECT_EQ(pMenus->GetItemCount(), 2u);
+    auto* pList = dynamic_cast<CEGUI::ItemListBase*>(Cegui(CStateGuiStart::WORLD_RANKING_LIST));
+    ASSERT_NE(pList, nullptr);
+    // The right button on the second row's hero, by the scripted mouse.
+    GameFrames(20);
+    ClickWindow(pList->getItemFromIndex(1)->getChild("Class"), 1, 1);
+    EXPECT_TRUE(IsShown("RightClickLayout"));
+    const Thalk::CRightClickContext& kContext = Thalk::CRightClickContext::GetInstance();
+    EXPECT_EQ(kContext.m_eKind, Thalk::RIGHTCLICK_HERO);
+    EXPECT_EQ(kContext.m_iHeroId, 102);
+    EXPECT_EQ(kContext.GetUserName(), "ab");
 }
 
 // Six hundred rows show as five hundred; an error empties the list.

@@ -173,6 +173,8 @@ bool CStateGuiStart::OnPopUpHeroRewards(Sdk::CStateMsg* pMessage)
     if (pPopUps == nullptr || !pPopUps->IsWaitingHeroRewards())
         return false;
     pPopUps->OnHeroRewardsReceived(static_cast<GC::EventHeroRewards*>(pMessage));
+    // The last answer a hero pop-up waits for: it shows its hero in full.
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Start menus: pop-up hero rewards received");
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "Thalk/Game/Actors/Gui/StartMenuHost.h"
 
 #include "Sdk/Common/Assert.h"
+#include "Sdk/Common/Log.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiSystem.h"
 #include "Sdk/GUI/GuiText.h"
@@ -550,6 +551,8 @@ void CStateGuiStart::FillGroupPlayers()
         AddGroupPlayer(kMember, kMember.user_name() == strLeader, bLocalIsLeader, false);
     for (const auto& [uiId, kInvited] : pGroup->GetInvitedPlayers())
         AddGroupPlayer(kInvited, kInvited.user_name() == strLeader, bLocalIsLeader, true);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Players group: %d player(s) listed",
+                      static_cast<int>(m_mapGroupPlayerWindows.size()));
     if (m_bLoggingOut || m_eCurrentScreen == ENDSTAT)
     {
         SetVisibleIfPresent("TopMenu/Go", false);

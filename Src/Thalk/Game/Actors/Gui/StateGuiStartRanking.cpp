@@ -330,9 +330,9 @@ void CStateGuiStart::FillRankingList(const std::vector<SRankingRow>& vRows, cons
     auto* pList = dynamic_cast<CEGUI::ItemListBase*>(GuiData::GetWindow(strList));
     if (pList == nullptr)
         return;
-    CGuiRightClickManager* pRightClick = CGuiRightClickManager::GetExistingInstance();
-    if (pRightClick != nullptr)
-        pRightClick->RemoveItems(RANKING_ROOT);
+    // The hero cells are right-clickable whichever screen came first.
+    CGuiRightClickManager* pRightClick = CGuiRightClickManager::GetInstance();
+    pRightClick->RemoveItems(RANKING_ROOT);
     const float fHeight = m_fSmallItemHeight > 0.0f ? m_fSmallItemHeight : DEFAULT_ROW_HEIGHT;
     const std::string strStatKey = GetRankingStatKey(m_iRankingStat);
     for (std::size_t k = 0; k < vRows.size(); ++k)
@@ -369,7 +369,7 @@ void CStateGuiStart::FillRankingList(const std::vector<SRankingRow>& vRows, cons
             GuiData::SetText(pCell, kCell.strText);
             pCell->setEnabled(kCell.bEnabled);
             pItem->addChild(pCell);
-            if (kCell.bEnabled && pRightClick != nullptr)
+            if (kCell.bEnabled)
                 pRightClick->RegisterWindow(RANKING_ROOT, 0, pCell, kRow.m_uiUserId,
                                             static_cast<std::int32_t>(kRow.m_uiHeroId), kRow.m_strUserName,
                                             kRow.m_strHeroName);
