@@ -8,9 +8,9 @@
 // - the walls' colour, unlike the floor's, is seen in the picture;
 // - each hero's region holds its body colour, and its team ring's colour lies
 //   around its feet;
-// - no area of 5 x 5 pixels is the pure red that a mesh without working
+// - no area of 9 x 9 pixels is the pure red that a mesh without working
 //   material shows (a text's strokes in that red, as the kill feed's, are
-//   thinner).
+//   thinner, even where two letters touch).
 // Exits with 1 when one of these fails, or when the log places no hero.
 // Usage: ScreenshotPixels <screenshot.png> <game log> <floor r,g,b> <wall r,g,b>
 //            <hero>=<body r,g,b>+<ring r,g,b>...
@@ -218,18 +218,19 @@ CColours Whole(const CPicture& kPicture)
     return kColours;
 }
 
-// The pixels of pure red whose whole 5 x 5 square is pure red: the surface
+// The pixels of pure red whose whole 9 x 9 square is pure red: the surface
 // of a mesh drawn without its material, not a line of red text.
 int SolidRedPixels(const CPicture& kPicture)
 {
+    constexpr int HALF = 4;
     const CColour kRed{255, 0, 0};
     int iCount = 0;
-    for (int y = 2; y + 2 < static_cast<int>(kPicture.m_uiHeight); ++y)
-        for (int x = 2; x + 2 < static_cast<int>(kPicture.m_uiWidth); ++x)
+    for (int y = HALF; y + HALF < static_cast<int>(kPicture.m_uiHeight); ++y)
+        for (int x = HALF; x + HALF < static_cast<int>(kPicture.m_uiWidth); ++x)
         {
             bool bSolid = true;
-            for (int j = -2; j <= 2 && bSolid; ++j)
-                for (int i = -2; i <= 2 && bSolid; ++i)
+            for (int j = -HALF; j <= HALF && bSolid; ++j)
+                for (int i = -HALF; i <= HALF && bSolid; ++i)
                     bSolid = kPicture.At(x + i, y + j) == kRed;
             iCount += bSolid ? 1 : 0;
         }

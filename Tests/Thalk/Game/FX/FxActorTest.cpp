@@ -227,6 +227,32 @@ TEST_F(FxActor, ATeleportCountsForTheLaunchingHerosMatchStatistics)
     Thalk::DataInfoManager::DestroyInstance();
 }
 
+// The theft takes what an enemy hero carries into the launcher's hands, only
+// when those hands are free.
+TEST_F(FxActor, AStealTakesTheCarriedObjectIntoTheLaunchersFreeHands)
+{
+    Thalk::CHero* pThief = PlaceHero(1.25f, 1.25f, 1, 1);
+    Thalk::CHero* pCarrier = PlaceHero(2.25f, 1.25f, 2, 2);
+    CCharacter* pTreasure = Place(2.25f, 2.25f, Thalk::KIND_TREASURE);
+    CCharacter* pOwn = Place(4.25f, 4.25f, Thalk::KIND_TREASURE);
+    ASSERT_TRUE(pThief && pCarrier && pTreasure && pOwn);
+    Thalk::FX& kFx = MakeFx("HopCpourmoi");
+
+    InStep([&] { pCarrier->SetCarriedObject(pTreasure); });
+    ASSERT_NE(LaunchOn<Thalk::FXSteal>(kFx, pThief, pCarrier), nullptr);
+    Step(2);
+    EXPECT_EQ(pThief->GetCarriedObject(), pTreasure);
+    EXPECT_EQ(pCarrier->GetCarriedObject(), nullptr);
+
+    // Hands already full: the carrier keeps its load.
+    InStep([&] { pCarrier->SetCarriedObject(pOwn); });
+    ASSERT_NE(LaunchOn<Thalk::FXSteal>(kFx, pThief, pCarrier), nullptr);
+    Step(2);
+    EXPECT_EQ(pThief->GetCarriedObject(), pTreasure);
+    EXPECT_EQ(pCarrier->GetCarriedObject(), pOwn);
+    EXPECT_TRUE(m_pMatch->GetFxActors().GetFxList().empty()) << "a theft ends at its first step";
+}
+
 // The FX actors of a match that has its HUD on the game's GUI; every marker
 // is in view.
 class FxMarkers : public CFxActorFixture
