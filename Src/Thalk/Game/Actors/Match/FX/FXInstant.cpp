@@ -252,6 +252,9 @@ bool FXSteal::StepFX(const unsigned& uiDt)
         CCharacter* pObject = pTarget->GetCarriedObject();
         pTarget->SetCarriedObject(nullptr);
         pLauncher->SetCarriedObject(pObject);
+        Sdk::CLog::Printf(GetFxLog(), "Steal: %s (%d) takes %s (%d) from %s (%d)", pLauncher->GetName().c_str(),
+                          pLauncher->GetCharacterId(), pObject->GetName().c_str(), pObject->GetCharacterId(),
+                          pTarget->GetName().c_str(), pTarget->GetCharacterId());
         if (pObject->IsBomb())
         {
             pTarget->SetBombFlag(false);
