@@ -68,8 +68,12 @@ function(skarvel_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} TestSupport GTest::gtest GTest::gmock Threads::Threads)
     skarvel_warnings(${name})
     # The tests' own code needs no optimizer, and optimizing it took most of
-    # a build's time; the code under test keeps its build's level.
-    target_compile_options(${name} PRIVATE -O0)
+    # a build's time; the code under test keeps its build's level. The
+    # sanitized build keeps its level for the tests too: a test of the GUI's
+    # lists built without it crashes in CEGUI's item removal there.
+    if(NOT SKARVEL_SANITIZE)
+        target_compile_options(${name} PRIVATE -O0)
+    endif()
     # SERIAL: tests that start several copies of the game (up to four peers
     # and a playback) take four of ctest's parallel slots each, so that a
     # loaded machine cannot starve their peers past the match's time-out;
