@@ -127,12 +127,13 @@ DEMO_TOKYO = [
 # A room's names are its own: the level prefixes them per placed instance.
 CRYPT01 = [
     ("MecaLinks", [
-        link(leaf("Door_Area", "Area_In"), [action("SetState", "Door", ["Door_Open"], "1.0")],
+        link(leaf("Door_Sensor", "Area_In"), [action("SetState", "Door", ["Door_Open"], "1.0")],
              [action("SetState", "Door", ["Door_Close"], "3.0")]),
     ]),
     ("MecaInit", [
         meca("Door", ("State", "Door_Close")),
-        meca("Door_Area", ("State", "Area_Empty")),
+        meca("Door_Area", ("State", "Area_Close")),
+        meca("Door_Sensor", ("State", "Area_Empty")),
     ]),
 ]
 

@@ -54,7 +54,8 @@ write_run()
 }
 
 # Run A: the Wizard learns its nine competences over the two rounds, four
-# Thieves six of theirs.
+# Thieves six of theirs. A third monster (id 4) comes in the second round
+# for the Wizard's last two, when the others may be dead.
 write_run A "Wizard Thief Thief Thief Thief" "$(buy 10 0 Halte 0)
 $(buy 10 0 LimitationDeVitesse 1)
 $(buy 10 0 Fireball 2)
@@ -84,8 +85,9 @@ $(buy $ROUND2 4 HopCpourmoi 1)
 $(on $((ROUND2 + 20)) 0 Silence 2)
 $(on $((ROUND2 + 60)) 0 Dispel 2)
 $(on $((ROUND2 + 100)) 0 MagicStar 3)
-$(on $((ROUND2 + 140)) 0 ChuteDetoile 3)
-$(on $((ROUND2 + 180)) 0 Drain_Infernal 3)
+$((ROUND2 - 10)) monster BigDaddy 5 10
+$(on $((ROUND2 + 140)) 0 ChuteDetoile 4)
+$(on $((ROUND2 + 180)) 0 Drain_Infernal 4)
 $(on $((ROUND2 + 20)) 1 Lancer_de_Couteau 3)
 $(at $((ROUND2 + 20)) 2 VosPapiers 4 6)
 $(on $((ROUND2 + 20)) 3 Ambush 2)
@@ -93,7 +95,8 @@ $(self $((ROUND2 + 20)) 4 JmeDonneLeSpeed)
 $(on $((ROUND2 + 60)) 4 HopCpourmoi 2)"
 
 # Run B: four Executioners learn their eleven competences (each keeps to
-# what its 40 mana pays for), a Thief its mine.
+# what its 40 mana pays for), a Thief its mine. A third monster (id 4) comes
+# in the second round where the spin is cast, just before it.
 write_run B "Executioner Executioner Thief Executioner Executioner" "$(buy 10 0 Fissure 0)
 $(buy 10 0 CoupDeBoule 1)
 $(buy 10 1 Stomp 0)
@@ -113,20 +116,39 @@ $(buy $ROUND2 3 Roar 0)
 $(buy $ROUND2 4 TaMereElleadelaBarbe 0)
 $(buy $ROUND2 4 DefenseurCentral 1)
 $(on $((ROUND2 + 20)) 0 MaledictionduSang 3)
+$((ROUND2 + 70)) monster BigDaddy 4 8
 $(at $((ROUND2 + 80)) 0 360DeMammouth 4 8)
 $(self $((ROUND2 + 20)) 1 Bulwark 2)
 $(on $((ROUND2 + 150)) 3 Roar 2)
 $(on $((ROUND2 + 20)) 4 TaMereElleadelaBarbe 3)
 $(on $((ROUND2 + 70)) 4 DefenseurCentral 2)"
 
+# Run C, one round: the theft. The Wizard pulls the switch that opens the
+# corridor's door, the enemy Thief (player 2) comes through to take the
+# treasure, and the local Thief steals it from him.
+{
+    echo "player 0 Thief 1"
+    echo "player 1 Wizard 1"
+    echo "player 2 Thief 2"
+    echo "2 level SETLEVEL 6"
+    buy 10 0 HopCpourmoi 0
+    echo "2 1 order 11 7"
+    # Once the door is open (step 210).
+    echo "230 2 order 16 0"
+    # He has it by then.
+    self 400 0 HopCpourmoi 2
+    echo "560 quit"
+} > "$WORK/C.txt"
+
 pids=()
-for name in A B; do
+for name in A B C; do
     within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script "$OUT/$name.txt" -match_seed 5 \
         -match_turn_log "$OUT/$name-turns.txt" > "$WORK/$name.out" 2> "$WORK/$name.err" &
     pids+=($!)
 done
 wait "${pids[0]}" || { cp "$WORK/A.out" "$WORK/out"; cp "$WORK/A.err" "$WORK/err"; fail "run A failed"; }
 wait "${pids[1]}" || { cp "$WORK/B.out" "$WORK/out"; cp "$WORK/B.err" "$WORK/err"; fail "run B failed"; }
+wait "${pids[2]}" || { cp "$WORK/C.out" "$WORK/out"; cp "$WORK/C.err" "$WORK/err"; fail "run C failed"; }
 
 # The draw of an FX's own damage names its range.
 hit() { echo "(FXActor::GiveDamage-2) - Min : $1.000000 Max : $2.000000"; }
@@ -165,9 +187,8 @@ expect A "$(launched Fireball)" "$(hit 18 26)" \
     "$(launched Ambush)" "FX Ambush follows with Smoke" \
     "$(launched JmeDonneLeSpeed)" "State FX Haste on Thief (4)" "State FX Evasion on Thief (4)" \
     "$(launched HopCpourmoi)" "FX actor FXSteal of HopCpourmoi ends"
-# HopCpourmoi takes what an enemy hero carries: the enemy Thief cannot come
-# through the closed door, so the theft is cast on a monster, which carries
-# nothing, and only its launch and its actor's run are seen.
+# HopCpourmoi cast on a monster, which carries nothing: only its launch and
+# its actor's run; run C shows the theft.
 # The dispel ends the silence before its time, and the poisons with it.
 after A "FX Dispel launched by" "State FX Silence of BigDaddy (2) ends"
 # The knives and the ambush.
@@ -188,6 +209,9 @@ expect B "$(launched Fissure)" "$(hit 20 28)" "State FX Stun on BigDaddy (3)" \
     "$(launched TaMereElleadelaBarbe)" "State FX Terror on BigDaddy (3) for 3.000 s" \
     "$(launched DefenseurCentral)" "FX actor FXLink of DefenseurCentral shows" "$(hit 3 5)" \
     "State FX Slow on BigDaddy (2) for 2.000 s"
+# The enemy Thief carries the treasure, then the local Thief does.
+expect C "(ThrowableActor::SetCarrier) Name : Thief (2)" "Steal: Thief (0) takes Treasure (0) from Thief (2)" \
+    "(ThrowableActor::SetCarrier) Name : Thief (0)"
 # The spin strikes with the axe.
 hits_with_attack B 1 14 22
 [ ${#MISSING[@]} -eq 0 ] || fail "the runs do not show ${MISSING[*]}"

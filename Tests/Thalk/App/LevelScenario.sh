@@ -20,13 +20,13 @@ TURNS="$WORK/first/turns.txt"
 
 for line in "ROOMREF Crypt01 instance Crypt011" "ROOMREF Crypt01 instance Crypt012" \
     "MecaManager : created Crypt011_Door (Door)" "MecaManager : created Crypt012_Door_Area (Area)" \
-    "links evaluated at load over 32 mechanisms" "Match started"; do
+    "links evaluated at load over 34 mechanisms" "Match started"; do
     grep -qF -- "$line" "$LOG" || fail "the log does not show \"$line\""
 done
 
 # Every mechanism created is initialised from the level or its room's file.
 created=$(sed -n 's/.*MecaManager : created \([^ ]*\) (.*/\1/p' "$LOG")
-[ "$(echo "$created" | wc -l)" -eq 32 ] || fail "not the 32 mechanisms of the level and its two rooms"
+[ "$(echo "$created" | wc -l)" -eq 34 ] || fail "not the 34 mechanisms of the level and its two rooms"
 for name in $created; do
     grep -q "MecaManager : $name initialised, state " "$LOG" || fail "$name was not initialised"
 done

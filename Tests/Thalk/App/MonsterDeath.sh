@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Demo_Tokyo with the monster fight's orders and a picture every five steps
-# from step 470 to 560: the melee monster the Executioner kills goes into
+# from step 470 to 640: the melee monster the Executioner kills goes into
 # its death state at its death, its body stays drawn while its death plays,
 # and it leaves the scene at its removal; the other monster stays.
 # Usage: MonsterDeath.sh <program> <project root>
@@ -9,8 +9,8 @@ cd "$ROOT" || exit 1
 
 {
     grep -v ' quit$' Tests/Thalk/App/Data/MonsterFight.txt
-    for step in $(seq 470 5 560); do printf '%d screenshot\n' "$step"; done
-    printf '640 quit\n'
+    for step in $(seq 470 5 640); do printf '%d screenshot\n' "$step"; done
+    printf '700 quit\n'
 } > "$WORK/fight.txt"
 within_deadline "$PROGRAM" -level_name Demo_Tokyo -match_script "$WORK/fight.txt" -match_seed 3 \
     > "$WORK/out" 2> "$WORK/err" || fail "the run failed"

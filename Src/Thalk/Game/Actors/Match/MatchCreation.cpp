@@ -128,6 +128,7 @@ CMonster* CActorMatch::CreateMonsterByName(const std::string& strName, const NiP
     pMonster->SetDeathActions(iDeathActions);
     AddMonster(pMonster, GetDynamicRoot(), true);
     ChangeActorState<CCharacterStateIdle>(pMonster);
+    pMonster->SetFootprintPosition(NiPoint2(kPosition.x, kPosition.y));
     if (CPathFind* pGrid = GetPathFind())
         pGrid->SetCellAtPosition(kPosition.x, kPosition.y, CPathFind::CELL_TAKEN, pMonster->GetSize());
     Sdk::CLog::Printf(GetLog(), "Monster %s (%d) at %10.3f %10.3f", strName.c_str(), pMonster->GetInstanceId(),
