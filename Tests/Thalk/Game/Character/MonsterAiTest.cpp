@@ -585,6 +585,24 @@ TEST_F(MonsterCreation, AHiddenMonsterIsReusedForANameOfExactlyItsClassOnly)
     EXPECT_EQ(m_game.CountInLog("CreateActorMonster not in a step!"), iReports + 1);
 }
 
+// A made monster's cell is marked where it stands, and its first step frees
+// that cell: no invisible obstacle is left where it was made.
+TEST_F(MonsterCreation, AMadeMonstersFirstStepFreesTheCellItWasMadeOn)
+{
+    CMonster* pMonster = Create("Gunter_Melee");
+    ASSERT_NE(pMonster, nullptr);
+    const NiPoint3 kMade = Cell(20, 10);
+    Thalk::CPathFind* pGrid = m_pMatch->GetPathFind();
+    const Thalk::CPathCell kCell = pGrid->PlainCell(kMade.x, kMade.y);
+    EXPECT_EQ(pMonster->GetFootprintPosition(), NiPoint2(kMade.x, kMade.y));
+    ASSERT_EQ(pGrid->GetCellBySize(kCell.x, kCell.y, 1.0f), Thalk::CPathFind::CELL_TAKEN);
+    Command(*pMonster, Thalk::CCommandInfos(Thalk::COMMAND_MOVING, Cell(26, 10)));
+    for (int i = 0; i < 12 && pGrid->PlainCell(pMonster->GetPosition().x, pMonster->GetPosition().y) == kCell; ++i)
+        WalkStep(*pMonster);
+    ASSERT_NE(pGrid->PlainCell(pMonster->GetPosition().x, pMonster->GetPosition().y), kCell) << "it walked off";
+    EXPECT_EQ(pGrid->GetCellBySize(kCell.x, kCell.y, 1.0f), Thalk::CPathFind::CELL_FREE);
+}
+
 // A patrol joins the group it is created for and leaves it at its death.
 TEST_F(MonsterCreation, APatrolJoinsItsGroupAndLeavesItAtItsDeath)
 {
