@@ -2,6 +2,7 @@
 ChatLayouts with every window of the HUD around it), the HUD's imagesets
 "Marrak" and "Objet" drawn here, and its fonts under "Fonts/Hud".
 Written by MakeGuiData.py through files(), after ChatLayouts."""
+import math
 import os
 from xml.etree import ElementTree
 
@@ -366,6 +367,50 @@ def marrak():
     return px, images
 
 
+def star(px, cx, cy, radius, colour):
+    """A five-pointed star centred at (cx, cy)."""
+    corners = []
+    for k in range(10):
+        angle = math.pi / 2 + k * math.pi / 5
+        r = radius if k % 2 == 0 else radius * 0.42
+        corners.append((cx + r * math.cos(angle), cy - r * math.sin(angle)))
+    for y in range(int(cy - radius), int(cy + radius) + 1):
+        for x in range(int(cx - radius), int(cx + radius) + 1):
+            inside = False
+            j = len(corners) - 1
+            for i, (xi, yi) in enumerate(corners):
+                xj, yj = corners[j]
+                if (yi > y + 0.5) != (yj > y + 0.5) and x + 0.5 < (xj - xi) * (y + 0.5 - yi) / (yj - yi) + xi:
+                    inside = not inside
+                j = i
+            if inside:
+                px[y][x] = colour
+
+
+def result_banner(px, x0, y0, w, h, colour, rim, won):
+    """The match result's ribbon under its localised word: notched ends, a
+    rim, a lit top and a shaded foot; stars at both ends for a win, a
+    lowered sword point for a loss."""
+    notch = h // 3
+    for y in range(h):
+        edge = abs(y + 0.5 - h / 2.0) / (h / 2.0)
+        cut = int(notch * (1 - edge))
+        for x in range(cut, w - cut):
+            border = y < 3 or y >= h - 3 or x < cut + 3 or x >= w - cut - 3
+            if border:
+                px[y0 + y][x0 + x] = rim
+                continue
+            light = 1.25 - 0.55 * y / h
+            px[y0 + y][x0 + x] = tuple(min(255, int(c * light)) for c in colour[:3]) + (colour[3],)
+    for cx in (x0 + notch + 16, x0 + w - notch - 16):
+        if won:
+            star(px, cx, y0 + h / 2.0, h * 0.3, rim)
+        else:
+            rect(px, cx - 2, y0 + h // 4, 4, h // 2 - 4, rim)
+            arrow(px, cx - 6, y0 + h * 3 // 4 - 6, 12, rim)
+            rect(px, cx - 7, y0 + h // 4, 14, 3, rim)
+
+
 def objet():
     px = [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
     images = {}
@@ -377,14 +422,10 @@ def objet():
         images["NumberRed%d" % value] = (x, 50, 25, 45)
     rect(px, 0, 100 + 18, 40, 9, GOLD)
     images["Tiret"] = (0, 100, 40, 45)
-    rect(px, 0, 150, 120, 40, (40, 150, 60, 255))
-    rect(px, 0, 150, 120, 3, GOLD)
-    rect(px, 0, 187, 120, 3, GOLD)
-    images["win"] = (0, 150, 120, 40)
-    rect(px, 128, 150, 120, 40, (120, 30, 30, 255))
-    rect(px, 128, 150, 120, 3, GOLD)
-    rect(px, 128, 187, 120, 3, GOLD)
-    images["loose"] = (128, 150, 120, 40)
+    result_banner(px, 0, 150, 250, 48, (34, 84, 44, 255), GOLD, True)
+    images["win"] = (0, 150, 250, 48)
+    result_banner(px, 0, 202, 250, 48, (92, 30, 28, 255), (150, 140, 125, 255), False)
+    images["loose"] = (0, 202, 250, 48)
     return px, images
 
 

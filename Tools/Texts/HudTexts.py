@@ -55,11 +55,18 @@ ALERT_TEXTS = [
     ("FXNotLaunchedEntraveState", "Impossible en étant entravé", "You cannot do that while rooted"),
 ]
 
+# The match result over the screen's middle once a team has won the rounds
+# the match asks: label, French, English.
+RESULT_TEXTS = [
+    ("MATCH_WON", "Victoire !", "Victory!"),
+    ("MATCH_LOST", "Défaite", "Defeat"),
+]
+
 
 def rows(known):
     labels = []
     for name, french_title, english_title, french, english in STATE_TEXTS:
         labels.append(("State_%s_TITLE" % name, french_title, english_title))
         labels.append(("State_%s_DESC" % name, french, english))
-    labels += ALERT_TEXTS
+    labels += ALERT_TEXTS + RESULT_TEXTS
     return [row for row in labels if row[0] not in known]

@@ -8,7 +8,8 @@
 #   shop of the Wizard's second slot, the in-game menu, its options, the HUD
 #   late in the fight, then the end-of-match statistics;
 # - that recording played back: the replay panel;
-# - the tutorial level with its text box.
+# - the tutorial level with its text box;
+# - two rounds won on Demo_Tokyo: the match's result.
 # 1024 x 768 runs on the off-screen GL device, other sizes on an X server of
 # their own with the player's options at that resolution; French is the
 # player's language option.
@@ -123,6 +124,19 @@ grep -qF "Tutorial box :" "$WORK/tutorial.out" || fail "the tutorial showed no t
 keep "$(user_pngs tutorial | head -n 1)" 07_Tutorial
 # The text's letters in the box under the objective.
 check 07_Tutorial "the tutorial's text" TutorialText=0.3,0.235,0.4,0.03:230,220,200:1
+
+# Two rounds won by the local hero's team, beside the fight: the match's
+# result over the screen's middle a second after the second win.
+player_folder result
+printf 'player 1 Executioner 2\n40 level WIN\n260 level WIN\n280 screenshot\n285 quit\n' > "$WORK/result.txt"
+DISPLAY="${TUTORIAL_DISPLAY:-${DISPLAY:-}}" XDG_DOCUMENTS_DIR="$WORK/result/Documents" within_deadline "$PROGRAM" \
+    -level_name Demo_Tokyo -match_script "$OUT/result.txt" > "$WORK/result.out" 2> "$WORK/result.err" ||
+    fail "the result run failed"
+grep -qF "Match HUD result: won" "$WORK/result.out" || fail "the HUD showed no won match"
+keep "$(user_pngs result | head -n 1)" 10_MatchWon
+# The ribbon's green at its left, its word's pale letters in the middle.
+check 10_MatchWon "the match's result" Ribbon=0.3,0.47,0.05,0.06:40,100,52:40 \
+    Word=0.4,0.47,0.2,0.06:255,230,160:2
 
 # The statistics once the match ended: their help answered, a picture, Alt+F4.
 while in_time; do
