@@ -167,14 +167,17 @@ def hud_windows():
         window("SoftDialBox", "HabBarLife", [("Area", area(0.3, 0.84, 0.4, 0.08))]),
         image("CornerBarLife", area(0.3, 0.84, 0.02, 0.04), "Marrak/Coffre"),
         image("CornerBarMana", area(0.3, 0.88, 0.02, 0.04), "Marrak/Coffre"),
-        bar("Vie", area(0.33, 0.85, 0.25, 0.025), "ProgressBar", "FFC02018"),
-        text("ValueVie", area(0.59, 0.85, 0.06, 0.025)),
-        bar("Mana", area(0.33, 0.885, 0.25, 0.025), "ProgressBar", "FF3050D0"),
-        text("ValueMana", area(0.59, 0.885, 0.06, 0.025)),
-        bar("Level", area(0.33, 0.915, 0.25, 0.006), "ProgressBar", "FFD0A030"),
-        text("NumLevel", area(0.655, 0.85, 0.04, 0.06), [("HorzFormatting", "CentreAligned")]),
+        bar("Vie", area(0.33, 0.847, 0.25, 0.022), "ProgressBar", "FFC02018"),
+        text("ValueVie", area(0.59, 0.847, 0.06, 0.022)),
+        bar("Mana", area(0.33, 0.874, 0.25, 0.022), "ProgressBar", "FF3050D0"),
+        text("ValueMana", area(0.59, 0.874, 0.06, 0.022)),
+        # The experience under the mana, inside the panel's frame.
+        bar("Level", area(0.33, 0.901, 0.25, 0.012), "ProgressBar", "FFD0A030"),
+        text("NumLevel", area(0.645, 0.86, 0.05, 0.05), [("HorzFormatting", "CentreAligned"),
+                                                         ("Font", "Qlassik_TB-12-Border")]),
         text("NameHero", area(0.33, 0.815, 0.25, 0.03)),
-        text("PtSort", area(0.655, 0.815, 0.04, 0.03), [("Visible", "false")]),
+        # The unspent spell points, a numbered orb above the level.
+        image("PtSort", area(0.652, 0.79, 0.036, 0.048), None, [("Visible", "false")]),
         plain("StateCadreHero", [("Area", area(0.33, 0.78, 0.3, 0.035))], state_icons(True)),
         # Under the mini-map (30 pixels from the top, 0.3 of the screen high).
         window("SoftDialBox", "Target", [("Area", area(0.78, 0.36, 0.21, 0.12)), ("Visible", "false")], [
@@ -325,6 +328,23 @@ def digit(px, x0, y0, w, h, value, colour):
         rect(px, x0 + x * cw, y0 + y * ch, sw * cw, sh * ch, colour)
 
 
+def spell_points(px, x0, y0, s, points):
+    """A count of spell points: a violet orb lit from its top left, a gold
+    rim, the number in parchment."""
+    for y in range(s):
+        for x in range(s):
+            dx, dy = x + 0.5 - s / 2.0, y + 0.5 - s / 2.0
+            d = math.hypot(dx, dy) / (s / 2.0)
+            if d > 1.0:
+                continue
+            if d > 0.86:
+                px[y0 + y][x0 + x] = GOLD
+                continue
+            light = max(0.0, 1.0 - math.hypot(dx + s * 0.15, dy + s * 0.15) / s)
+            px[y0 + y][x0 + x] = (int(70 + 120 * light), int(30 + 70 * light), int(130 + 110 * light), 255)
+    digit(px, x0 + s // 2 - 7, y0 + s // 2 - 9, 15, 18, points, (255, 236, 180, 255))
+
+
 def marrak():
     px = [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
     images = {}
@@ -361,8 +381,7 @@ def marrak():
     images["Icon_TeamB"] = (174, 70, 24, 24)
     for level in range(1, 7):
         x = (level - 1) * 40
-        rect(px, x, 140, 36, 36, DARK)
-        digit(px, x + 8, 143, 20, 27, level, GOLD)
+        spell_points(px, x, 140, 36, level)
         images["Level_%d" % level] = (x, 140, 36, 36)
     return px, images
 
