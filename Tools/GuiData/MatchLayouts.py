@@ -9,6 +9,7 @@ from xml.etree import ElementTree
 import ChatLayouts
 import Fonts
 import GuiXml
+import Pictograms
 
 window = GuiXml.window
 plain = ChatLayouts.plain
@@ -246,12 +247,16 @@ def check_box(where=None):
                                            ("Alpha", "0.01")])
 
 
+# The action buttons' numbers in their window names and the pictures they show.
+ACTION_BUTTONS = {2: "Rest", 3: "Attack", 4: "Manipulate", 5: "Move", 6: "Stop", 7: "Teleport"}
+
+
 def hud_buttons(root):
     """The action buttons, and the check boxes and counts of the spell and
     inventory buttons: the clickable parts the button manager drives."""
     for i in range(2, 8):
-        action = image("Action%d" % i, area(0.12 + 0.045 * (i - 2), 0.92, 0.04, 0.06), "Marrak/Level_%d" % (i - 1),
-                       [("ImageColours", WHITE_COLOURS)])
+        action = image("Action%d" % i, area(0.12 + 0.045 * (i - 2), 0.92, 0.04, 0.06),
+                       "Marrak/Action_" + ACTION_BUTTONS[i], [("ImageColours", WHITE_COLOURS)])
         action.append(check_box())
         root.append(action)
     for element in root:
@@ -383,27 +388,11 @@ def marrak():
         x = (level - 1) * 40
         spell_points(px, x, 140, 36, level)
         images["Level_%d" % level] = (x, 140, 36, 36)
+    for column, name in enumerate(sorted(ACTION_BUTTONS.values())):
+        region = (column * 42, 180, 40, 40)
+        Pictograms.action_button(px, region, name)
+        images["Action_" + name] = region
     return px, images
-
-
-def star(px, cx, cy, radius, colour):
-    """A five-pointed star centred at (cx, cy)."""
-    corners = []
-    for k in range(10):
-        angle = math.pi / 2 + k * math.pi / 5
-        r = radius if k % 2 == 0 else radius * 0.42
-        corners.append((cx + r * math.cos(angle), cy - r * math.sin(angle)))
-    for y in range(int(cy - radius), int(cy + radius) + 1):
-        for x in range(int(cx - radius), int(cx + radius) + 1):
-            inside = False
-            j = len(corners) - 1
-            for i, (xi, yi) in enumerate(corners):
-                xj, yj = corners[j]
-                if (yi > y + 0.5) != (yj > y + 0.5) and x + 0.5 < (xj - xi) * (y + 0.5 - yi) / (yj - yi) + xi:
-                    inside = not inside
-                j = i
-            if inside:
-                px[y][x] = colour
 
 
 def result_banner(px, x0, y0, w, h, colour, rim, won):
@@ -423,7 +412,9 @@ def result_banner(px, x0, y0, w, h, colour, rim, won):
             px[y0 + y][x0 + x] = tuple(min(255, int(c * light)) for c in colour[:3]) + (colour[3],)
     for cx in (x0 + notch + 16, x0 + w - notch - 16):
         if won:
-            star(px, cx, y0 + h / 2.0, h * 0.3, rim)
+            size = int(h * 0.6)
+            top = y0 + (h - size) // 2
+            Pictograms.paint(px, (cx - size // 2, top, size, size), [(Pictograms.star(0.5, 0.52, 0.5), rim)])
         else:
             rect(px, cx - 2, y0 + h // 4, 4, h // 2 - 4, rim)
             arrow(px, cx - 6, y0 + h * 3 // 4 - 6, 12, rim)

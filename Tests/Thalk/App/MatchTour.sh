@@ -170,17 +170,19 @@ keep "${PNGS[4]}" 08_EndStats
 # the first button of the row at the top left, the mini-map's parchment,
 # the mana bar, the first spell button's ring.
 HUD=(Banner=0.332,0.039,0.332,0.0326:60,128,60:50 MenuButton=0.008,0.012,0.015,0.025:90,62,40:60
-    MiniMap=0.72,0.1,0.04,0.05:52,42,27:30 Mana=0.334,0.89,0.234,0.013:48,80,208:60
+    MiniMap=0.72,0.1,0.04,0.05:52,42,27:30 Mana=0.334,0.878,0.234,0.013:48,80,208:60
     SpellButton=0.40,0.92,0.04,0.06:132,107,57:5)
 # The lit floor around the hero: the scene is drawn.
 FLOOR=Floor=0.45,0.6,0.1,0.05:131,103,89:20
 # The kill feed's second line: the Wizard (blue, at the line's start) killed
 # the Thief (red, further on the line).
 # The hero panel: the experience the kills gave in its gold bar under the
-# mana, the level's letters beside the values.
+# mana, the level's letters beside the values; the action buttons' pictures:
+# the attack's steel sword, the move's pale footprints.
 check 02_Match "the HUD over the fight" "${HUD[@]}" "$FLOOR" \
     KillFeedKiller=0.01,0.87,0.06,0.025:51,102,255:2 KillFeedVictim=0.085,0.875,0.075,0.015:255,0,0:2 \
-    Experience=0.335,0.903,0.24,0.008:208,160,48:3 Level=0.645,0.86,0.05,0.05:235,220,185:3
+    Experience=0.335,0.903,0.24,0.008:208,160,48:3 Level=0.645,0.86,0.05,0.05:235,220,185:3 \
+    AttackSword=0.168,0.925,0.035,0.05:200,206,214:3 MoveSteps=0.258,0.925,0.035,0.05:240,226,190:3
 # The shop's thirteen entries, each its competence's picture on the blue
 # ground of its frame.
 check 04_SpellShop "the open spell shop" "${HUD[@]}" Entries=0.32,0.3,0.36,0.38:40,50,140:20
