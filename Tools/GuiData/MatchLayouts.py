@@ -203,12 +203,8 @@ def hud_windows():
             text("TutorialBoxTxt", area(0.04, 0.1, 0.92, 0.8), [("HorzFormatting", "WordWrapCentreAligned")]),
         ]),
         # The hero's statistics between the team boxes and the kill feed (0.6 to 0.9 at the left).
-        plain("CadreStat1", [("Area", area(0.01, 0.465, 0.12, 0.13)), ("Visible", "false")],
-              [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in range(1, 7)]
-              + hud2_stat_texts(range(7, 13))),
-        plain("CadreStat2", [("Area", area(0.14, 0.465, 0.12, 0.13)), ("Visible", "false")],
-              [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in (1, 2, 5, 6)]
-              + hud2_stat_texts((7, 8, 11, 12))),
+        stat_page("CadreStat1", 0.01, STAT_PAGE1),
+        stat_page("CadreStat2", 0.14, STAT_PAGE2),
     ] + inventory + spells + hud1_windows() + hud2_windows()
 
 
@@ -223,11 +219,26 @@ def hud2_windows():
     return []
 
 
-def hud2_stat_texts(numbers):
-    """The stat panel's value texts, one beside each button row, over the rows' pictograms."""
-    return [text("Stat%d_text" % n, area(0.35, 0.16 * row, 0.65, 0.15),
-                 [("HorzFormatting", "RightAligned"), ("Font", "Qlassik_TB-8")])
-            for row, n in enumerate(numbers)]
+# The stat panel's rows, top down: (button, the statistic's pictogram, its
+# value text), so that each row's picture, value and tool tip tell the same
+# statistic (mana and life regeneration, damage, moving and attack speed,
+# range; resistance, armour, fumble, critical).
+STAT_PAGE1 = [(1, 1, 8), (2, 2, 7), (3, 3, 10), (4, 4, 9), (5, 5, 11), (6, 7, 12)]
+STAT_PAGE2 = [(1, 6, 7), (2, 10, 8), (5, 11, 12), (6, 12, 11)]
+STAT_ROW = 1.0 / 6
+
+
+def stat_page(name, left, rows):
+    """A page of the stat panel: each row a button that takes the clicks and
+    the hover, its pictogram at its left, the value at its right."""
+    children = []
+    for row, (button, picture, value) in enumerate(rows):
+        children.append(plain("Button%d" % button, [("Area", area(0, STAT_ROW * row, 1, STAT_ROW * 0.95))], [
+            image("Picto", area(0, 0.05, 0.13, 0.9), "Marrak/Stat%d" % picture, [("MousePassThroughEnabled", "true")]),
+        ]))
+        children.append(text("Stat%d_text" % value, area(0.16, STAT_ROW * row, 0.84, STAT_ROW * 0.95),
+                             [("HorzFormatting", "LeftAligned"), ("Font", "Qlassik_TB-8")]))
+    return plain(name, [("Area", area(left, 0.465, 0.12, 0.13)), ("Visible", "false")], children)
 # ---- end HUD II ----
 
 

@@ -178,11 +178,13 @@ FLOOR=Floor=0.45,0.6,0.1,0.05:131,103,89:20
 # the Thief (red, further on the line).
 # The hero panel: the experience the kills gave in its gold bar under the
 # mana, the level's letters beside the values; the action buttons' pictures:
-# the attack's steel sword, the move's pale footprints.
+# the attack's steel sword, the move's pale footprints; the stat panel's
+# first two rows: the mana regeneration's blue drop, the life's red heart.
 check 02_Match "the HUD over the fight" "${HUD[@]}" "$FLOOR" \
     KillFeedKiller=0.01,0.87,0.06,0.025:51,102,255:2 KillFeedVictim=0.085,0.875,0.075,0.015:255,0,0:2 \
     Experience=0.335,0.903,0.24,0.008:208,160,48:3 Level=0.645,0.86,0.05,0.05:235,220,185:3 \
-    AttackSword=0.168,0.925,0.035,0.05:200,206,214:3 MoveSteps=0.258,0.925,0.035,0.05:240,226,190:3
+    AttackSword=0.168,0.925,0.035,0.05:200,206,214:3 MoveSteps=0.258,0.925,0.035,0.05:240,226,190:3 \
+    ManaRegenDrop=0.01,0.466,0.016,0.02:70,150,255:10 LifeRegenHeart=0.01,0.488,0.016,0.02:220,50,50:10
 # The shop's thirteen entries, each its competence's picture on the blue
 # ground of its frame.
 check 04_SpellShop "the open spell shop" "${HUD[@]}" Entries=0.32,0.3,0.36,0.38:40,50,140:20
