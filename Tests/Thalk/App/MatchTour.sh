@@ -5,8 +5,9 @@
 # the game's GUI, the mouse and keys scripted by the match script's input
 # lines at the variant's coordinates (the HUD's layouts are relative):
 # - the fight of HudScreenshot.txt, recorded and kept in the menus: the spell
-#   shop of the Wizard's second slot, the in-game menu, its options, the HUD
-#   late in the fight, then the end-of-match statistics;
+#   shop of the Wizard's second slot, the in-game menu, its options, the
+#   cards of an action, a spell and an item button, the HUD late in the
+#   fight, then the end-of-match statistics;
 # - that recording played back: the replay panel;
 # - the tutorial level with its text box;
 # - two rounds won on Demo_Tokyo: the match's result.
@@ -56,6 +57,8 @@ in_click()
         "$1" "$(at "$2" "$3")" "$1" "$1"
 }
 in_key() { printf '%d 0 input 1 KeyDown %s\n%d 0 input 3 KeyUp %s\n' "$1" "$2" "$1" "$2"; }
+# in_move <turn> <fx> <fy>: the cursor there, no button.
+in_move() { printf '%d 0 input 1 CursorTo %s\n' "$1" "$(at "$2" "$3")"; }
 
 # player_folder <name>: a user folder of its own holding the variant's options.
 player_folder()
@@ -105,6 +108,16 @@ player_folder fight
     echo "200 screenshot"
     in_key 215 0x01
     in_click 235 0.5 0.32375
+    # The cards of the attack button, the first spell's (the Fireball
+    # bought at turn 3) and the first item's, each a while after the cursor
+    # came to rest on its button; then the cursor back over the level.
+    in_move 250 0.185 0.95
+    echo "275 screenshot"
+    in_move 285 0.42 0.95
+    echo "310 screenshot"
+    in_move 320 0.74 0.95
+    echo "345 screenshot"
+    in_move 355 0.5 0.45
     echo "700 screenshot"
     echo "705 end"
 } > "$WORK/fight.txt"
@@ -126,9 +139,10 @@ keep "$(user_pngs tutorial | head -n 1)" 07_Tutorial
 check 07_Tutorial "the tutorial's text" TutorialText=0.3,0.235,0.4,0.03:230,220,200:1
 
 # Two rounds won by the local hero's team, beside the fight: the match's
-# result over the screen's middle a second after the second win.
+# result over the screen's middle 1.75 s after the second win, once its
+# echoes have faded, before it goes at 3.4 s.
 player_folder result
-printf 'player 1 Executioner 2\n40 level WIN\n260 level WIN\n280 screenshot\n285 quit\n' > "$WORK/result.txt"
+printf 'player 1 Executioner 2\n40 level WIN\n260 level WIN\n295 screenshot\n300 quit\n' > "$WORK/result.txt"
 DISPLAY="${TUTORIAL_DISPLAY:-${DISPLAY:-}}" XDG_DOCUMENTS_DIR="$WORK/result/Documents" within_deadline "$PROGRAM" \
     -level_name Demo_Tokyo -match_script "$OUT/result.txt" > "$WORK/result.out" 2> "$WORK/result.err" ||
     fail "the result run failed"
@@ -154,8 +168,9 @@ wait "$FIGHT"
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "the fight's run failed with $STATUS: $(tail -n 5 "$WORK/fight.out")"
 mapfile -t PNGS < <(user_pngs fight)
-[ "${#PNGS[@]}" -eq 5 ] || fail "${#PNGS[@]} screenshots of the fight, expected 5"
-for line in "Spell shop: open for slot 1" "Match HUD: menu open" "Match HUD: options open"; do
+[ "${#PNGS[@]}" -eq 8 ] || fail "${#PNGS[@]} screenshots of the fight, expected 8"
+for line in "Spell shop: open for slot 1" "Match HUD: menu open" "Match HUD: options open" \
+    "Match HUD card: Attack" "Match HUD card: Fireball" "Match HUD card: ElixirVie"; do
     grep -qF -- "$line" "$WORK/fight.out" || fail "the fight's log does not show \"$line\""
 done
 # The kill feed's line in either language.
@@ -163,8 +178,11 @@ grep -qE "Match HUD line: .*Player0.*Player2" "$WORK/fight.out" || fail "the HUD
 keep "${PNGS[0]}" 04_SpellShop
 keep "${PNGS[1]}" 05_InGameMenu
 keep "${PNGS[2]}" 06_InGameOptions
-keep "${PNGS[3]}" 02_Match
-keep "${PNGS[4]}" 08_EndStats
+keep "${PNGS[3]}" 11_ActionCard
+keep "${PNGS[4]}" 12_SpellCard
+keep "${PNGS[5]}" 13_ItemCard
+keep "${PNGS[6]}" 02_Match
+keep "${PNGS[7]}" 08_EndStats
 # The colours of Tools/GuiData (MatchLayouts.py, EndStatsLayouts.py) where
 # the layouts put their windows, at shares of the screen: the score banner,
 # the first button of the row at the top left, the mini-map's parchment,
@@ -185,6 +203,15 @@ check 02_Match "the HUD over the fight" "${HUD[@]}" "$FLOOR" \
     Experience=0.335,0.903,0.24,0.008:208,160,48:3 Level=0.645,0.86,0.05,0.05:235,220,185:3 \
     AttackSword=0.168,0.925,0.035,0.05:200,206,214:3 MoveSteps=0.258,0.925,0.035,0.05:240,226,190:3 \
     ManaRegenDrop=0.01,0.466,0.016,0.02:70,150,255:10 LifeRegenHeart=0.01,0.488,0.016,0.02:220,50,50:10
+# The three cards over the buttons: the card's dark ground where the scene
+# shows otherwise and its title's letters; the elixir's rose picture.
+CARD=40,38,26
+TITLE=200,185,150
+check 11_ActionCard "the attack button's card" Card=0.199,0.9,0.149,0.019:$CARD:80 \
+    Title=0.189,0.879,0.06,0.02:$TITLE:2
+check 12_SpellCard "the Fireball's card" Card=0.439,0.789,0.149,0.03:$CARD:80 Title=0.425,0.784,0.069,0.02:$TITLE:2
+check 13_ItemCard "the elixir's card" ItemIcon=0.683,0.858,0.018,0.025:232,120,136:60 \
+    Title=0.548,0.848,0.06,0.018:$TITLE:4
 # The shop's thirteen entries, each its competence's picture on the blue
 # ground of its frame.
 check 04_SpellShop "the open spell shop" "${HUD[@]}" Entries=0.32,0.3,0.36,0.38:40,50,140:20
