@@ -460,11 +460,12 @@ def imageset(name, images):
     return GuiXml.pretty("\n".join(lines) + "\n")
 
 
-def menu_box(root, where, buttons):
+def menu_box(root, where, buttons, title_height=0.12):
     """A pause box over the HUD: a titled dialog box with its buttons in a
     column; the root takes the whole screen and lets the mouse through."""
-    title = plain("DecoTitle", [("Area", area(0.1, 0.03, 0.8, 0.12)), ("MousePassThroughEnabled", "true")],
-                  [text("Title", area(0, 0, 1, 1), [("HorzFormatting", "CentreAligned")])])
+    title = plain("DecoTitle", [("Area", area(0.1, 0.03, 0.8, title_height)), ("MousePassThroughEnabled", "true")],
+                  [text("Title", area(0, 0, 1, 1), [("HorzFormatting", "CentreAligned"),
+                                                    ("Font", "Qlassik_TB-12")])])
     box = window("SoftDialBox", "Back", [("Area", where)], [title] + buttons)
     return plain(root, [("Area", area(0, 0, 1, 1)), ("MousePassThroughEnabled", "true"),
                         ("AlwaysOnTop", "true")], [box])
@@ -479,8 +480,10 @@ def in_game_menu_layout():
 
 
 def in_game_option_layout():
-    return menu_box("InGameOption", area(0.35, 0.3, 0.3, 0.3),
-                    [button("Back", area(0.15, 0.75, 0.7, 0.15), "Back")])
+    """The options window: its title and the button back to the menu, in a
+    box no larger than they need."""
+    return menu_box("InGameOption", area(0.375, 0.37, 0.25, 0.17),
+                    [button("Back", area(0.15, 0.55, 0.7, 0.3), "Back")], 0.3)
 
 
 def files():

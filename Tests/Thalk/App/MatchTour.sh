@@ -216,7 +216,9 @@ check 13_ItemCard "the elixir's card" ItemIcon=0.683,0.858,0.018,0.025:232,120,1
 # ground of its frame.
 check 04_SpellShop "the open spell shop" "${HUD[@]}" Entries=0.32,0.3,0.36,0.38:40,50,140:20
 check 05_InGameMenu "the in-game menu" "${HUD[@]}" FirstButton=0.41,0.306,0.176,0.0326:95,65,40:50
-check 06_InGameOptions "the in-game options" "${HUD[@]}" BackButton=0.41,0.53,0.06,0.03:95,65,40:50
+# The options window: its title's letters over its back button.
+check 06_InGameOptions "the in-game options" "${HUD[@]}" BackButton=0.43,0.47,0.06,0.03:95,65,40:50 \
+    Title=0.45,0.385,0.1,0.04:$TITLE:3
 # The stars of the best cells in the first team's table, the gold of the
 # local player's name over its column.
 check 08_EndStats "the statistics" Stars=0.34,0.33,0.08,0.35:255,200,0:2 LocalPlayer=0.335,0.178,0.03,0.014:255,224,90:5
