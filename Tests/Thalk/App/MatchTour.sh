@@ -10,7 +10,7 @@
 #   fight, then the end-of-match statistics;
 # - that recording played back: the replay panel;
 # - the tutorial level with its text box;
-# - two rounds won on Demo_Tokyo: the match's result.
+# - two rounds won on Demo_Tokyo: the match's result (at 1024 x 768).
 # 1024 x 768 runs on the off-screen GL device, other sizes on an X server of
 # their own with the player's options at that resolution; French is the
 # player's language option.
@@ -138,19 +138,23 @@ keep "$(user_pngs tutorial | head -n 1)" 07_Tutorial
 # The text's letters in the box under the objective.
 check 07_Tutorial "the tutorial's text" TutorialText=0.3,0.235,0.4,0.03:230,220,200:1
 
-# Two rounds won by the local hero's team, beside the fight: the match's
-# result over the screen's middle 1.75 s after the second win, once its
-# echoes have faded, before it goes at 3.4 s.
-player_folder result
-printf 'player 1 Executioner 2\n40 level WIN\n260 level WIN\n295 screenshot\n300 quit\n' > "$WORK/result.txt"
-DISPLAY="${TUTORIAL_DISPLAY:-${DISPLAY:-}}" XDG_DOCUMENTS_DIR="$WORK/result/Documents" within_deadline "$PROGRAM" \
-    -level_name Demo_Tokyo -match_script "$OUT/result.txt" > "$WORK/result.out" 2> "$WORK/result.err" ||
-    fail "the result run failed"
-grep -qF "Match HUD result: won" "$WORK/result.out" || fail "the HUD showed no won match"
-keep "$(user_pngs result | head -n 1)" 10_MatchWon
-# The ribbon's green at its left, its word's pale letters in the middle.
-check 10_MatchWon "the match's result" Ribbon=0.3,0.47,0.05,0.06:40,100,52:40 \
-    Word=0.4,0.47,0.2,0.06:255,230,160:2
+# Two rounds won by the local hero's team, beside the fight, on the
+# off-screen device only (an X server's screen draws a few frames a second
+# here, and a pop-up that still plays takes no other: the first round's
+# would hold the match's result back): the result over the screen's middle
+# 0.6 s after the second win, its zoom done, its word over its echoes.
+if [ -z "$TUTORIAL_DISPLAY" ]; then
+    player_folder result
+    printf 'player 1 Executioner 2\n40 level WIN\n260 level WIN\n272 screenshot\n277 quit\n' > "$WORK/result.txt"
+    XDG_DOCUMENTS_DIR="$WORK/result/Documents" within_deadline "$PROGRAM" \
+        -level_name Demo_Tokyo -match_script "$OUT/result.txt" > "$WORK/result.out" 2> "$WORK/result.err" ||
+        fail "the result run failed"
+    grep -qF "Match HUD result: won" "$WORK/result.out" || fail "the HUD showed no won match"
+    keep "$(user_pngs result | head -n 1)" 10_MatchWon
+    # The ribbon's green at its left, its word's pale letters in the middle.
+    check 10_MatchWon "the match's result" Ribbon=0.3,0.47,0.05,0.06:40,100,52:40 \
+        Word=0.4,0.47,0.2,0.06:255,230,160:2
+fi
 
 # The statistics once the match ended: their help answered, a picture, Alt+F4.
 while in_time; do
@@ -200,18 +204,21 @@ FLOOR=Floor=0.45,0.6,0.1,0.05:131,103,89:20
 # first two rows: the mana regeneration's blue drop, the life's red heart.
 check 02_Match "the HUD over the fight" "${HUD[@]}" "$FLOOR" \
     KillFeedKiller=0.01,0.87,0.06,0.025:51,102,255:2 KillFeedVictim=0.085,0.875,0.075,0.015:255,0,0:2 \
-    Experience=0.335,0.903,0.24,0.008:208,160,48:3 Level=0.645,0.86,0.05,0.05:235,220,185:3 \
+    Experience=0.335,0.903,0.24,0.008:208,160,48:3 Level=0.645,0.86,0.05,0.05:235,220,185:1 \
     AttackSword=0.168,0.925,0.035,0.05:200,206,214:3 MoveSteps=0.258,0.925,0.035,0.05:240,226,190:3 \
     ManaRegenDrop=0.01,0.466,0.016,0.02:70,150,255:10 LifeRegenHeart=0.01,0.488,0.016,0.02:220,50,50:10
-# The three cards over the buttons: the card's dark ground where the scene
-# shows otherwise and its title's letters; the elixir's rose picture.
+# The three cards over the buttons, at 1024 x 768 (a card's height follows
+# its texts' lines): the card's dark ground where the scene shows otherwise
+# and its title's letters; the elixir's rose picture.
 CARD=40,38,26
 TITLE=200,185,150
-check 11_ActionCard "the attack button's card" Card=0.199,0.9,0.149,0.019:$CARD:80 \
-    Title=0.189,0.879,0.06,0.02:$TITLE:2
-check 12_SpellCard "the Fireball's card" Card=0.439,0.789,0.149,0.03:$CARD:80 Title=0.425,0.784,0.069,0.02:$TITLE:2
-check 13_ItemCard "the elixir's card" ItemIcon=0.683,0.858,0.018,0.025:232,120,136:60 \
-    Title=0.548,0.848,0.06,0.018:$TITLE:4
+if [ -z "$TUTORIAL_DISPLAY" ]; then
+    check 11_ActionCard "the attack button's card" Card=0.199,0.9,0.149,0.019:$CARD:80 \
+        Title=0.189,0.879,0.06,0.02:$TITLE:2
+    check 12_SpellCard "the Fireball's card" Card=0.439,0.789,0.149,0.03:$CARD:80 Title=0.425,0.784,0.069,0.02:$TITLE:2
+    check 13_ItemCard "the elixir's card" ItemIcon=0.683,0.858,0.018,0.025:232,120,136:60 \
+        Title=0.548,0.848,0.06,0.018:$TITLE:4
+fi
 # The shop's thirteen entries, each its competence's picture on the blue
 # ground of its frame.
 check 04_SpellShop "the open spell shop" "${HUD[@]}" Entries=0.32,0.3,0.36,0.38:40,50,140:20

@@ -58,7 +58,10 @@ CGuiMatchTitlePopUp::CGuiMatchTitlePopUp(CEGUI::Window* pParent, std::uint32_t u
             if (CEGUI::FontManager::getSingleton().isDefined(RESULT_FONT))
                 m_pText->setProperty("Font", RESULT_FONT);
             m_pText->setMousePassThroughEnabled(true);
-            m_apWindows[IMAGE]->addChild(m_pText);
+            m_pText->setAlwaysOnTop(true);
+            m_pText->setEnabled(false);
+            m_pText->setVisible(false);
+            pParent->addChild(m_pText);
         });
 }
 
@@ -67,6 +70,8 @@ CGuiMatchTitlePopUp::~CGuiMatchTitlePopUp()
     for (CEGUI::Window* pWindow : m_apWindows)
         if (pWindow != nullptr)
             GuiData::DestroyWindow(pWindow);
+    if (m_pText != nullptr)
+        GuiData::DestroyWindow(m_pText);
 }
 
 void CGuiMatchTitlePopUp::SetScores(bool bTeam1Won, std::int32_t iWins1, std::int32_t iWins2, float fWidth,
@@ -106,7 +111,10 @@ void CGuiMatchTitlePopUp::SetImage(const std::string& strImage, const CEGUI::Str
                   [&]
                   {
                       if (m_pText != nullptr)
+                      {
+                          Place(m_pText, fWidth, fHeight, fX, fY);
                           m_pText->setText(strText);
+                      }
                       for (std::size_t i = IMAGE; i <= IMAGE_ALPHA2; ++i)
                           if (CEGUI::Window* pWindow = m_apWindows[i])
                           {
@@ -134,6 +142,11 @@ void CGuiMatchTitlePopUp::ShowMode(bool bShown)
                               pWindow->setAlpha(0.0f);
                               pWindow->setVisible(bShown);
                           }
+                      if (m_pText != nullptr)
+                      {
+                          m_pText->setAlpha(0.0f);
+                          m_pText->setVisible(bShown && m_bImageMode);
+                      }
                   });
 }
 
@@ -159,8 +172,11 @@ void CGuiMatchTitlePopUp::Stop()
 
 void CGuiMatchTitlePopUp::SetAlpha(CEGUI::Window* pWindow, float fAlpha)
 {
-    if (pWindow != nullptr)
-        pWindow->setAlpha(fAlpha < 0.0f ? 0.0f : fAlpha > 1.0f ? 1.0f : fAlpha);
+    if (pWindow == nullptr)
+        return;
+    pWindow->setAlpha(fAlpha < 0.0f ? 0.0f : fAlpha > 1.0f ? 1.0f : fAlpha);
+    if (pWindow == m_apWindows[IMAGE] && m_pText != nullptr)
+        m_pText->setAlpha(pWindow->getAlpha());
 }
 
 void CGuiMatchTitlePopUp::ScaleCentred(CEGUI::Window* pWindow, float fPercent)
@@ -170,6 +186,8 @@ void CGuiMatchTitlePopUp::ScaleCentred(CEGUI::Window* pWindow, float fPercent)
     const float fW = fPercent / 100.0f * m_fWidth;
     const float fH = fPercent / 100.0f * m_fHeight;
     Place(pWindow, fW, fH, m_fCentreX - fW / 2.0f, m_fCentreY - fH / 2.0f);
+    if (pWindow == m_apWindows[IMAGE] && m_pText != nullptr)
+        Place(m_pText, fW, fH, m_fCentreX - fW / 2.0f, m_fCentreY - fH / 2.0f);
 }
 
 void CGuiMatchTitlePopUp::ScaleDigit(CEGUI::Window* pWindow, float fPercent, bool bLeft)

@@ -68,7 +68,8 @@ private:
     void Echo(float& fClock, std::uint32_t uiElapsedMs, EWindow eImage, EWindow eScore1, EWindow eScore2);
 
     std::array<CEGUI::Window*, WINDOW_COUNT> m_apWindows{};
-    // A child of the picture: it follows its zoom and its alpha.
+    // The word over the picture: it follows the picture's zoom and alpha,
+    // above the picture's echoes (added after them, always on top).
     CEGUI::Window* m_pText = nullptr;
     float m_fWidth = 0.0f;
     float m_fHeight = 0.0f;
