@@ -1,6 +1,6 @@
 """The image sets the tool tips' cards and the hero pop-up name: "Marrak"
 (the cards' frame, the cost and cooldown pictograms, the life pictogram and
-the twelve statistic pictograms), "TEXTURE_GUI" (an inventory slot) and
+the twelve statistic pictograms of Pictograms.py), "TEXTURE_GUI" (an inventory slot) and
 "Portraits" (the placeholder portrait). Each is its own image with its own
 imageset file, listed in the look's scheme.  Called by MakeGuiData.py."""
 
@@ -8,6 +8,7 @@ import math
 import os
 
 import GuiXml
+import Pictograms
 
 # Image set -> (atlas width, height, {image: (x, y, width, height)}).
 SETS = {
@@ -73,7 +74,7 @@ def marrak(images):
     rectangle(px, (x0 + w // 2 - 1, y0 + 3, 2, h // 2 - 3), CLOCK_WHITE)
     disc(px, images["PictoVie"], LIFE_RED)
     for i in range(12):
-        disc(px, images["Stat%d" % (i + 1)], stat_colour(i))
+        Pictograms.stat(px, images["Stat%d" % (i + 1)], i + 1)
     frame(px, images["Cadre_Info_Top"], images["Cadre_Info_Strech"], images["Cadre_Info_Bottom"], 3, STONE)
     return px
 

@@ -2,12 +2,14 @@
 ChatLayouts with every window of the HUD around it), the HUD's imagesets
 "Marrak" and "Objet" drawn here, and its fonts under "Fonts/Hud".
 Written by MakeGuiData.py through files(), after ChatLayouts."""
+import math
 import os
 from xml.etree import ElementTree
 
 import ChatLayouts
 import Fonts
 import GuiXml
+import Pictograms
 
 window = GuiXml.window
 plain = ChatLayouts.plain
@@ -166,14 +168,17 @@ def hud_windows():
         window("SoftDialBox", "HabBarLife", [("Area", area(0.3, 0.84, 0.4, 0.08))]),
         image("CornerBarLife", area(0.3, 0.84, 0.02, 0.04), "Marrak/Coffre"),
         image("CornerBarMana", area(0.3, 0.88, 0.02, 0.04), "Marrak/Coffre"),
-        bar("Vie", area(0.33, 0.85, 0.25, 0.025), "ProgressBar", "FFC02018"),
-        text("ValueVie", area(0.59, 0.85, 0.06, 0.025)),
-        bar("Mana", area(0.33, 0.885, 0.25, 0.025), "ProgressBar", "FF3050D0"),
-        text("ValueMana", area(0.59, 0.885, 0.06, 0.025)),
-        bar("Level", area(0.33, 0.915, 0.25, 0.006), "ProgressBar", "FFD0A030"),
-        text("NumLevel", area(0.655, 0.85, 0.04, 0.06), [("HorzFormatting", "CentreAligned")]),
+        bar("Vie", area(0.33, 0.847, 0.25, 0.022), "ProgressBar", "FFC02018"),
+        text("ValueVie", area(0.59, 0.847, 0.06, 0.022)),
+        bar("Mana", area(0.33, 0.874, 0.25, 0.022), "ProgressBar", "FF3050D0"),
+        text("ValueMana", area(0.59, 0.874, 0.06, 0.022)),
+        # The experience under the mana, inside the panel's frame.
+        bar("Level", area(0.33, 0.901, 0.25, 0.012), "ProgressBar", "FFD0A030"),
+        text("NumLevel", area(0.645, 0.86, 0.05, 0.05), [("HorzFormatting", "CentreAligned"),
+                                                         ("Font", "Qlassik_TB-12-Border")]),
         text("NameHero", area(0.33, 0.815, 0.25, 0.03)),
-        text("PtSort", area(0.655, 0.815, 0.04, 0.03), [("Visible", "false")]),
+        # The unspent spell points, a numbered orb above the level.
+        image("PtSort", area(0.652, 0.79, 0.036, 0.048), None, [("Visible", "false")]),
         plain("StateCadreHero", [("Area", area(0.33, 0.78, 0.3, 0.035))], state_icons(True)),
         # Under the mini-map (30 pixels from the top, 0.3 of the screen high).
         window("SoftDialBox", "Target", [("Area", area(0.78, 0.36, 0.21, 0.12)), ("Visible", "false")], [
@@ -198,12 +203,8 @@ def hud_windows():
             text("TutorialBoxTxt", area(0.04, 0.1, 0.92, 0.8), [("HorzFormatting", "WordWrapCentreAligned")]),
         ]),
         # The hero's statistics between the team boxes and the kill feed (0.6 to 0.9 at the left).
-        plain("CadreStat1", [("Area", area(0.01, 0.465, 0.12, 0.13)), ("Visible", "false")],
-              [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in range(1, 7)]
-              + hud2_stat_texts(range(7, 13))),
-        plain("CadreStat2", [("Area", area(0.14, 0.465, 0.12, 0.13)), ("Visible", "false")],
-              [plain("Button%d" % i, [("Area", area(0, 0.16 * (i - 1), 1, 0.15))]) for i in (1, 2, 5, 6)]
-              + hud2_stat_texts((7, 8, 11, 12))),
+        stat_page("CadreStat1", 0.01, STAT_PAGE1),
+        stat_page("CadreStat2", 0.14, STAT_PAGE2),
     ] + inventory + spells + hud1_windows() + hud2_windows()
 
 
@@ -218,11 +219,26 @@ def hud2_windows():
     return []
 
 
-def hud2_stat_texts(numbers):
-    """The stat panel's value texts, one beside each button row, over the rows' pictograms."""
-    return [text("Stat%d_text" % n, area(0.35, 0.16 * row, 0.65, 0.15),
-                 [("HorzFormatting", "RightAligned"), ("Font", "Qlassik_TB-8")])
-            for row, n in enumerate(numbers)]
+# The stat panel's rows, top down: (button, the statistic's pictogram, its
+# value text), so that each row's picture, value and tool tip tell the same
+# statistic (mana and life regeneration, damage, moving and attack speed,
+# range; resistance, armour, fumble, critical).
+STAT_PAGE1 = [(1, 1, 8), (2, 2, 7), (3, 3, 10), (4, 4, 9), (5, 5, 11), (6, 7, 12)]
+STAT_PAGE2 = [(1, 6, 7), (2, 10, 8), (5, 11, 12), (6, 12, 11)]
+STAT_ROW = 1.0 / 6
+
+
+def stat_page(name, left, rows):
+    """A page of the stat panel: each row a button that takes the clicks and
+    the hover, its pictogram at its left, the value at its right."""
+    children = []
+    for row, (button, picture, value) in enumerate(rows):
+        children.append(plain("Button%d" % button, [("Area", area(0, STAT_ROW * row, 1, STAT_ROW * 0.95))], [
+            image("Picto", area(0, 0.05, 0.13, 0.9), "Marrak/Stat%d" % picture, [("MousePassThroughEnabled", "true")]),
+        ]))
+        children.append(text("Stat%d_text" % value, area(0.16, STAT_ROW * row, 0.84, STAT_ROW * 0.95),
+                             [("HorzFormatting", "LeftAligned"), ("Font", "Qlassik_TB-8")]))
+    return plain(name, [("Area", area(left, 0.465, 0.12, 0.13)), ("Visible", "false")], children)
 # ---- end HUD II ----
 
 
@@ -242,12 +258,16 @@ def check_box(where=None):
                                            ("Alpha", "0.01")])
 
 
+# The action buttons' numbers in their window names and the pictures they show.
+ACTION_BUTTONS = {2: "Rest", 3: "Attack", 4: "Manipulate", 5: "Move", 6: "Stop", 7: "Teleport"}
+
+
 def hud_buttons(root):
     """The action buttons, and the check boxes and counts of the spell and
     inventory buttons: the clickable parts the button manager drives."""
     for i in range(2, 8):
-        action = image("Action%d" % i, area(0.12 + 0.045 * (i - 2), 0.92, 0.04, 0.06), "Marrak/Level_%d" % (i - 1),
-                       [("ImageColours", WHITE_COLOURS)])
+        action = image("Action%d" % i, area(0.12 + 0.045 * (i - 2), 0.92, 0.04, 0.06),
+                       "Marrak/Action_" + ACTION_BUTTONS[i], [("ImageColours", WHITE_COLOURS)])
         action.append(check_box())
         root.append(action)
     for element in root:
@@ -324,6 +344,23 @@ def digit(px, x0, y0, w, h, value, colour):
         rect(px, x0 + x * cw, y0 + y * ch, sw * cw, sh * ch, colour)
 
 
+def spell_points(px, x0, y0, s, points):
+    """A count of spell points: a violet orb lit from its top left, a gold
+    rim, the number in parchment."""
+    for y in range(s):
+        for x in range(s):
+            dx, dy = x + 0.5 - s / 2.0, y + 0.5 - s / 2.0
+            d = math.hypot(dx, dy) / (s / 2.0)
+            if d > 1.0:
+                continue
+            if d > 0.86:
+                px[y0 + y][x0 + x] = GOLD
+                continue
+            light = max(0.0, 1.0 - math.hypot(dx + s * 0.15, dy + s * 0.15) / s)
+            px[y0 + y][x0 + x] = (int(70 + 120 * light), int(30 + 70 * light), int(130 + 110 * light), 255)
+    digit(px, x0 + s // 2 - 7, y0 + s // 2 - 9, 15, 18, points, (255, 236, 180, 255))
+
+
 def marrak():
     px = [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
     images = {}
@@ -360,10 +397,39 @@ def marrak():
     images["Icon_TeamB"] = (174, 70, 24, 24)
     for level in range(1, 7):
         x = (level - 1) * 40
-        rect(px, x, 140, 36, 36, DARK)
-        digit(px, x + 8, 143, 20, 27, level, GOLD)
+        spell_points(px, x, 140, 36, level)
         images["Level_%d" % level] = (x, 140, 36, 36)
+    for column, name in enumerate(sorted(ACTION_BUTTONS.values())):
+        region = (column * 42, 180, 40, 40)
+        Pictograms.action_button(px, region, name)
+        images["Action_" + name] = region
     return px, images
+
+
+def result_banner(px, x0, y0, w, h, colour, rim, won):
+    """The match result's ribbon under its localised word: notched ends, a
+    rim, a lit top and a shaded foot; stars at both ends for a win, a
+    lowered sword point for a loss."""
+    notch = h // 3
+    for y in range(h):
+        edge = abs(y + 0.5 - h / 2.0) / (h / 2.0)
+        cut = int(notch * (1 - edge))
+        for x in range(cut, w - cut):
+            border = y < 3 or y >= h - 3 or x < cut + 3 or x >= w - cut - 3
+            if border:
+                px[y0 + y][x0 + x] = rim
+                continue
+            light = 1.25 - 0.55 * y / h
+            px[y0 + y][x0 + x] = tuple(min(255, int(c * light)) for c in colour[:3]) + (colour[3],)
+    for cx in (x0 + notch + 16, x0 + w - notch - 16):
+        if won:
+            size = int(h * 0.6)
+            top = y0 + (h - size) // 2
+            Pictograms.paint(px, (cx - size // 2, top, size, size), [(Pictograms.star(0.5, 0.52, 0.5), rim)])
+        else:
+            rect(px, cx - 2, y0 + h // 4, 4, h // 2 - 4, rim)
+            arrow(px, cx - 6, y0 + h * 3 // 4 - 6, 12, rim)
+            rect(px, cx - 7, y0 + h // 4, 14, 3, rim)
 
 
 def objet():
@@ -377,14 +443,10 @@ def objet():
         images["NumberRed%d" % value] = (x, 50, 25, 45)
     rect(px, 0, 100 + 18, 40, 9, GOLD)
     images["Tiret"] = (0, 100, 40, 45)
-    rect(px, 0, 150, 120, 40, (40, 150, 60, 255))
-    rect(px, 0, 150, 120, 3, GOLD)
-    rect(px, 0, 187, 120, 3, GOLD)
-    images["win"] = (0, 150, 120, 40)
-    rect(px, 128, 150, 120, 40, (120, 30, 30, 255))
-    rect(px, 128, 150, 120, 3, GOLD)
-    rect(px, 128, 187, 120, 3, GOLD)
-    images["loose"] = (128, 150, 120, 40)
+    result_banner(px, 0, 150, 250, 48, (34, 84, 44, 255), GOLD, True)
+    images["win"] = (0, 150, 250, 48)
+    result_banner(px, 0, 202, 250, 48, (92, 30, 28, 255), (150, 140, 125, 255), False)
+    images["loose"] = (0, 202, 250, 48)
     return px, images
 
 
@@ -398,11 +460,12 @@ def imageset(name, images):
     return GuiXml.pretty("\n".join(lines) + "\n")
 
 
-def menu_box(root, where, buttons):
+def menu_box(root, where, buttons, title_height=0.12):
     """A pause box over the HUD: a titled dialog box with its buttons in a
     column; the root takes the whole screen and lets the mouse through."""
-    title = plain("DecoTitle", [("Area", area(0.1, 0.03, 0.8, 0.12)), ("MousePassThroughEnabled", "true")],
-                  [text("Title", area(0, 0, 1, 1), [("HorzFormatting", "CentreAligned")])])
+    title = plain("DecoTitle", [("Area", area(0.1, 0.03, 0.8, title_height)), ("MousePassThroughEnabled", "true")],
+                  [text("Title", area(0, 0, 1, 1), [("HorzFormatting", "CentreAligned"),
+                                                    ("Font", "Qlassik_TB-12")])])
     box = window("SoftDialBox", "Back", [("Area", where)], [title] + buttons)
     return plain(root, [("Area", area(0, 0, 1, 1)), ("MousePassThroughEnabled", "true"),
                         ("AlwaysOnTop", "true")], [box])
@@ -417,8 +480,10 @@ def in_game_menu_layout():
 
 
 def in_game_option_layout():
-    return menu_box("InGameOption", area(0.35, 0.3, 0.3, 0.3),
-                    [button("Back", area(0.15, 0.75, 0.7, 0.15), "Back")])
+    """The options window: its title and the button back to the menu, in a
+    box no larger than they need."""
+    return menu_box("InGameOption", area(0.375, 0.37, 0.25, 0.17),
+                    [button("Back", area(0.15, 0.55, 0.7, 0.3), "Back")], 0.3)
 
 
 def files():

@@ -55,11 +55,29 @@ ALERT_TEXTS = [
     ("FXNotLaunchedEntraveState", "Impossible en étant entravé", "You cannot do that while rooted"),
 ]
 
+# The match result over the screen's middle once a team has won the rounds
+# the match asks: label, French, English.
+RESULT_TEXTS = [
+    ("MATCH_WON", "Victoire !", "Victory!"),
+    ("MATCH_LOST", "Défaite", "Defeat"),
+]
+
+# The titles of the cards of the items a hero carries into a match (its item
+# buttons' cards): the consumables' are formatted texts, the charm's a plain
+# label.
+ITEM_CARD_TITLES = [
+    ("ElixirVie_Title", "Élixir de vie", "Life elixir"),
+    ("ElixirMana_Title", "Élixir de mana", "Mana elixir"),
+    ("ElixirDegats_Title", "Élixir de force", "Damage elixir"),
+]
+FORMATTED = ITEM_CARD_TITLES
+CHARM_CARD_TITLES = [("Luck_Title", "Grigri de chance", "Lucky charm")]
+
 
 def rows(known):
     labels = []
     for name, french_title, english_title, french, english in STATE_TEXTS:
         labels.append(("State_%s_TITLE" % name, french_title, english_title))
         labels.append(("State_%s_DESC" % name, french, english))
-    labels += ALERT_TEXTS
+    labels += ALERT_TEXTS + RESULT_TEXTS + CHARM_CARD_TITLES
     return [row for row in labels if row[0] not in known]

@@ -28,21 +28,6 @@ SGuiCardSpell MakeCardSpell(const FX& kFx)
     return kSpell;
 }
 
-SGuiCardItem MakeCardItem(const CItemInfo& kItem)
-{
-    SGuiCardItem kCard;
-    kCard.m_strImage = kItem.m_strImage;
-    kCard.m_strName = kItem.m_strName;
-    kCard.m_strOwnName = kItem.GetOwnName();
-    kCard.m_iKind = kItem.m_iPartType;
-    kCard.m_strDescription = kItem.GetDescription();
-    kCard.m_bHasFx = kItem.m_pFx != nullptr;
-    kCard.m_fFxCooldown = kItem.m_pFx != nullptr ? kItem.m_pFx->m_fCoolDown : 0.0f;
-    std::copy(kItem.m_afStatistics.begin(), kItem.m_afStatistics.end(), kCard.m_afStatistics.begin());
-    kCard.m_iRemainingUses = kItem.m_iCount;
-    return kCard;
-}
-
 bool CGameCardLink::FindSpell(const std::string& strName, SGuiCardSpell& kSpell) const
 {
     const FX* pFx = FXManager::GetInstance().GetFx(strName);

@@ -1,19 +1,16 @@
 #pragma once
 
 #include "Thalk/Gui/GuiCardToolTip.h"
+#include "Thalk/Gui/Match/GuiItemCard.h"
 
 #include <functional>
 
 namespace Thalk
 {
-class CItemInfo;
 class FX;
 
 // An FX definition as the spell card shows it.
 SGuiCardSpell MakeCardSpell(const FX& kFx);
-// An item description as the item card shows it: a charm's remaining uses
-// are its count, and items keep no cooldown of their own.
-SGuiCardItem MakeCardItem(const CItemInfo& kItem);
 
 // The running game as the cards see it: spells from the FX definitions, item
 // pictures from the data cache's catalogue, and the spell shop the match's

@@ -82,7 +82,7 @@ awk -v w="$WIZARD_WIDTH" 'BEGIN { exit !(w >= 60 && w < 150) }' || fail "the sho
 # Colours of the HUD's image sets (Tools/GuiData/MatchLayouts.py) at 1024 x 768;
 # the kill feed's newer line, the Wizard's kill of the Thief, under the first.
 "$TOOL" "$SHOT" ScoreWindows=340,30,340,25:60,128,60:60 Clock=485,8,58,16:232,216,176:8 \
-    HeroLife=342,656,25,12:$LIFE:60 HeroMana=342,684,240,10:48,80,208:60 \
+    HeroLife=342,656,25,12:$LIFE:60 HeroMana=342,674,240,10:48,80,208:60 \
     WizardPlate=$WIZARD_PLATE:51,102,255:40 ExecutionerPlate=$EXECUTIONER_PLATE:51,102,255:40 \
     KillFeedKiller=15,669,45,12:51,102,255:5 KillFeedVictim=140,669,60,12:255,0,0:5 ||
     fail "the picture does not show the match HUD over the scene"

@@ -5,10 +5,12 @@
 # the game's GUI, the mouse and keys scripted by the match script's input
 # lines at the variant's coordinates (the HUD's layouts are relative):
 # - the fight of HudScreenshot.txt, recorded and kept in the menus: the spell
-#   shop of the Wizard's second slot, the in-game menu, its options, the HUD
-#   late in the fight, then the end-of-match statistics;
+#   shop of the Wizard's second slot, the in-game menu, its options, the
+#   cards of an action, a spell and an item button, the HUD late in the
+#   fight, then the end-of-match statistics;
 # - that recording played back: the replay panel;
-# - the tutorial level with its text box.
+# - the tutorial level with its text box;
+# - two rounds won on Demo_Tokyo: the match's result (at 1024 x 768).
 # 1024 x 768 runs on the off-screen GL device, other sizes on an X server of
 # their own with the player's options at that resolution; French is the
 # player's language option.
@@ -55,6 +57,8 @@ in_click()
         "$1" "$(at "$2" "$3")" "$1" "$1"
 }
 in_key() { printf '%d 0 input 1 KeyDown %s\n%d 0 input 3 KeyUp %s\n' "$1" "$2" "$1" "$2"; }
+# in_move <turn> <fx> <fy>: the cursor there, no button.
+in_move() { printf '%d 0 input 1 CursorTo %s\n' "$1" "$(at "$2" "$3")"; }
 
 # player_folder <name>: a user folder of its own holding the variant's options.
 player_folder()
@@ -104,6 +108,16 @@ player_folder fight
     echo "200 screenshot"
     in_key 215 0x01
     in_click 235 0.5 0.32375
+    # The cards of the attack button, the first spell's (the Fireball
+    # bought at turn 3) and the first item's, each a while after the cursor
+    # came to rest on its button; then the cursor back over the level.
+    in_move 250 0.185 0.95
+    echo "275 screenshot"
+    in_move 285 0.42 0.95
+    echo "310 screenshot"
+    in_move 320 0.74 0.95
+    echo "345 screenshot"
+    in_move 355 0.5 0.45
     echo "700 screenshot"
     echo "705 end"
 } > "$WORK/fight.txt"
@@ -124,6 +138,24 @@ keep "$(user_pngs tutorial | head -n 1)" 07_Tutorial
 # The text's letters in the box under the objective.
 check 07_Tutorial "the tutorial's text" TutorialText=0.3,0.235,0.4,0.03:230,220,200:1
 
+# Two rounds won by the local hero's team, beside the fight, on the
+# off-screen device only (an X server's screen draws a few frames a second
+# here, and a pop-up that still plays takes no other: the first round's
+# would hold the match's result back): the result over the screen's middle
+# 0.6 s after the second win, its zoom done, its word over its echoes.
+if [ -z "$TUTORIAL_DISPLAY" ]; then
+    player_folder result
+    printf 'player 1 Executioner 2\n40 level WIN\n260 level WIN\n272 screenshot\n277 quit\n' > "$WORK/result.txt"
+    XDG_DOCUMENTS_DIR="$WORK/result/Documents" within_deadline "$PROGRAM" \
+        -level_name Demo_Tokyo -match_script "$OUT/result.txt" > "$WORK/result.out" 2> "$WORK/result.err" ||
+        fail "the result run failed"
+    grep -qF "Match HUD result: won" "$WORK/result.out" || fail "the HUD showed no won match"
+    keep "$(user_pngs result | head -n 1)" 10_MatchWon
+    # The ribbon's green at its left, its word's pale letters in the middle.
+    check 10_MatchWon "the match's result" Ribbon=0.3,0.47,0.05,0.06:40,100,52:40 \
+        Word=0.4,0.47,0.2,0.06:255,230,160:2
+fi
+
 # The statistics once the match ended: their help answered, a picture, Alt+F4.
 while in_time; do
     grep -qF "screen ENDSTAT after" "$WORK/fight.out" && break
@@ -140,8 +172,9 @@ wait "$FIGHT"
 STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "the fight's run failed with $STATUS: $(tail -n 5 "$WORK/fight.out")"
 mapfile -t PNGS < <(user_pngs fight)
-[ "${#PNGS[@]}" -eq 5 ] || fail "${#PNGS[@]} screenshots of the fight, expected 5"
-for line in "Spell shop: open for slot 1" "Match HUD: menu open" "Match HUD: options open"; do
+[ "${#PNGS[@]}" -eq 8 ] || fail "${#PNGS[@]} screenshots of the fight, expected 8"
+for line in "Spell shop: open for slot 1" "Match HUD: menu open" "Match HUD: options open" \
+    "Match HUD card: Attack" "Match HUD card: Fireball" "Match HUD card: ElixirVie"; do
     grep -qF -- "$line" "$WORK/fight.out" || fail "the fight's log does not show \"$line\""
 done
 # The kill feed's line in either language.
@@ -149,26 +182,50 @@ grep -qE "Match HUD line: .*Player0.*Player2" "$WORK/fight.out" || fail "the HUD
 keep "${PNGS[0]}" 04_SpellShop
 keep "${PNGS[1]}" 05_InGameMenu
 keep "${PNGS[2]}" 06_InGameOptions
-keep "${PNGS[3]}" 02_Match
-keep "${PNGS[4]}" 08_EndStats
+keep "${PNGS[3]}" 11_ActionCard
+keep "${PNGS[4]}" 12_SpellCard
+keep "${PNGS[5]}" 13_ItemCard
+keep "${PNGS[6]}" 02_Match
+keep "${PNGS[7]}" 08_EndStats
 # The colours of Tools/GuiData (MatchLayouts.py, EndStatsLayouts.py) where
 # the layouts put their windows, at shares of the screen: the score banner,
 # the first button of the row at the top left, the mini-map's parchment,
 # the mana bar, the first spell button's ring.
 HUD=(Banner=0.332,0.039,0.332,0.0326:60,128,60:50 MenuButton=0.008,0.012,0.015,0.025:90,62,40:60
-    MiniMap=0.72,0.1,0.04,0.05:52,42,27:30 Mana=0.334,0.89,0.234,0.013:48,80,208:60
+    MiniMap=0.72,0.1,0.04,0.05:52,42,27:30 Mana=0.334,0.878,0.234,0.013:48,80,208:60
     SpellButton=0.40,0.92,0.04,0.06:132,107,57:5)
 # The lit floor around the hero: the scene is drawn.
 FLOOR=Floor=0.45,0.6,0.1,0.05:131,103,89:20
 # The kill feed's second line: the Wizard (blue, at the line's start) killed
 # the Thief (red, further on the line).
+# The hero panel: the experience the kills gave in its gold bar under the
+# mana, the level's letters beside the values; the action buttons' pictures:
+# the attack's steel sword, the move's pale footprints; the stat panel's
+# first two rows: the mana regeneration's blue drop, the life's red heart.
 check 02_Match "the HUD over the fight" "${HUD[@]}" "$FLOOR" \
-    KillFeedKiller=0.01,0.87,0.06,0.025:51,102,255:2 KillFeedVictim=0.085,0.875,0.075,0.015:255,0,0:2
+    KillFeedKiller=0.01,0.87,0.06,0.025:51,102,255:2 KillFeedVictim=0.085,0.875,0.075,0.015:255,0,0:2 \
+    Experience=0.335,0.903,0.24,0.008:208,160,48:3 Level=0.645,0.86,0.05,0.05:235,220,185:1 \
+    AttackSword=0.168,0.925,0.035,0.05:200,206,214:3 MoveSteps=0.258,0.925,0.035,0.05:240,226,190:3 \
+    ManaRegenDrop=0.01,0.466,0.016,0.02:70,150,255:10 LifeRegenHeart=0.01,0.488,0.016,0.02:220,50,50:10
+# The three cards over the buttons, at 1024 x 768 (a card's height follows
+# its texts' lines): the card's dark ground where the scene shows otherwise
+# and its title's letters; the elixir's rose picture.
+CARD=40,38,26
+TITLE=200,185,150
+if [ -z "$TUTORIAL_DISPLAY" ]; then
+    check 11_ActionCard "the attack button's card" Card=0.199,0.9,0.149,0.019:$CARD:80 \
+        Title=0.189,0.879,0.06,0.02:$TITLE:2
+    check 12_SpellCard "the Fireball's card" Card=0.439,0.789,0.149,0.03:$CARD:80 Title=0.425,0.784,0.069,0.02:$TITLE:2
+    check 13_ItemCard "the elixir's card" ItemIcon=0.683,0.858,0.018,0.025:232,120,136:60 \
+        Title=0.548,0.848,0.06,0.018:$TITLE:4
+fi
 # The shop's thirteen entries, each its competence's picture on the blue
 # ground of its frame.
 check 04_SpellShop "the open spell shop" "${HUD[@]}" Entries=0.32,0.3,0.36,0.38:40,50,140:20
 check 05_InGameMenu "the in-game menu" "${HUD[@]}" FirstButton=0.41,0.306,0.176,0.0326:95,65,40:50
-check 06_InGameOptions "the in-game options" "${HUD[@]}" BackButton=0.41,0.53,0.06,0.03:95,65,40:50
+# The options window: its title's letters over its back button.
+check 06_InGameOptions "the in-game options" "${HUD[@]}" BackButton=0.43,0.47,0.06,0.03:95,65,40:50 \
+    Title=0.45,0.385,0.1,0.04:$TITLE:3
 # The stars of the best cells in the first team's table, the gold of the
 # local player's name over its column.
 check 08_EndStats "the statistics" Stars=0.34,0.33,0.08,0.35:255,200,0:2 LocalPlayer=0.335,0.178,0.03,0.014:255,224,90:5

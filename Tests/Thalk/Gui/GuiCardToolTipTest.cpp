@@ -480,8 +480,8 @@ TEST_F(CardToolTipPixels, ASpellCardShowsItsCostAndCooldownBesideTheirPictograms
     EXPECT_GT(PixelsNear(*kCard.GetCostWindow(), 0, 176, 233), 3u);
     EXPECT_GT(PixelsNear(*kCard.GetCooldownWindow(), 255, 255, 255), 3u);
     EXPECT_EQ(PixelsNear(*kCard.GetCooldownWindow(), 0, 176, 233), 0u);
-    // The icon in the top right corner, the orange information line.
-    EXPECT_GT(PixelsNear(*kCard.GetIcon(), 155, 250, 60), 10u);
+    // The icon in the top right corner (the moving speed's pale arrow), the orange information line.
+    EXPECT_GT(PixelsNear(*kCard.GetIcon(), 240, 226, 190), 10u);
     EXPECT_GT(PixelsNear(*kCard.GetInfoWindow(), 255, 153, 0), 3u);
     EXPECT_GT(kCard.GetIcon()->getUnclippedOuterRect().get().left(), kRect.left() + kRect.getWidth() / 2.0f);
 }

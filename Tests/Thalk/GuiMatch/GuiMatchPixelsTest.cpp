@@ -221,6 +221,46 @@ TEST_F(GuiMatchHudPixels, TheRoundPopUpDrawsEachTeamsScoreDigit)
     }
 }
 
+// The decided match's ribbon, green for a win and wine-red for a loss, with
+// its word in pale letters in the middle.
+TEST_F(GuiMatchHudPixels, TheMatchResultShowsItsWordOnItsRibbon)
+{
+    if (!m_bGl)
+        GTEST_SKIP() << "no GL device";
+    for (const bool bWon : {true, false})
+    {
+        SCOPED_TRACE(bWon ? "won" : "lost");
+        CGuiMatch kHud;
+        kHud.Init(CGuiMatch::CSettings());
+        kHud.ShowMatchResult(bWon);
+        Run(kHud, 1600);
+        ASSERT_TRUE(kHud.GetTitlePopUp()->IsPlaying());
+        ASSERT_NE(kHud.GetTitlePopUp()->GetTextWindow(), nullptr);
+        EXPECT_FALSE(kHud.GetTitlePopUp()->GetTextWindow()->getText().empty());
+        SaveScreenshot(bWon ? "GuiMatchResultWon" : "GuiMatchResultLost");
+        const CFrame kFrame = Read();
+        const CEGUI::Rectf kRect =
+            kHud.GetTitlePopUp()->GetWindow(CGuiMatchTitlePopUp::IMAGE)->getUnclippedOuterRect().get();
+        ASSERT_GT(kRect.getWidth(), 100.0f);
+        // The ribbon a fifth in, above the word: green or red above the others.
+        const std::uint8_t* pRibbon =
+            kFrame.At(int(kRect.left() + kRect.getWidth() * 0.2f), int(kRect.top() + kRect.getHeight() * 0.22f));
+        const int iMain = bWon ? pRibbon[1] : pRibbon[0];
+        const int iOther = bWon ? pRibbon[0] : pRibbon[1];
+        EXPECT_GT(iMain, iOther + 20) << int(pRibbon[0]) << " " << int(pRibbon[1]) << " " << int(pRibbon[2]);
+        int iPale = 0;
+        for (int iY = int(kRect.top() + kRect.getHeight() * 0.3f); iY < int(kRect.bottom() - kRect.getHeight() * 0.3f);
+             ++iY)
+            for (int iX = int(kRect.left() + kRect.getWidth() * 0.3f);
+                 iX < int(kRect.right() - kRect.getWidth() * 0.3f); ++iX)
+            {
+                const std::uint8_t* pPixel = kFrame.At(iX, iY);
+                iPale += pPixel[0] > 200 && pPixel[1] > 180 && pPixel[2] > 100 ? 1 : 0;
+            }
+        EXPECT_GT(iPale, 20) << "the word's letters";
+    }
+}
+
 // With one chest for all, the blue bar holds team 1's share of the love and
 // the red bar team 2's, each drawn to within 2 pixels of its ratio; hearts
 // of the carrier's team float above the bars.

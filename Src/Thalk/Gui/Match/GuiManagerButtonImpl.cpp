@@ -17,6 +17,7 @@
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/Match/GuiCoolDown.h"
 #include "Thalk/Gui/Match/GuiHudWindows.h"
+#include "Thalk/Gui/Match/GuiItemCard.h"
 #include "Thalk/Gui/Match/GuiNewSortShop.h"
 #include "Thalk/Net/Command/NetCommand.h"
 
@@ -553,6 +554,8 @@ bool CGuiManagerButtonImpl::OnButtonMouseEnter(const CEGUI::EventArgs& args)
     if (pButton == nullptr || pHero == nullptr)
         return false;
     std::string strSlot;
+    CItemInfo kItem;
+    bool bItem = false;
     if (pButton->m_iKind == USE_KIND_FX_SLOT)
     {
         if (const FX* pFx = pHero->GetSlot(pButton->m_iIndex))
@@ -560,15 +563,23 @@ bool CGuiManagerButtonImpl::OnButtonMouseEnter(const CEGUI::EventArgs& args)
     }
     else if (pButton->m_iKind == USE_KIND_ITEM_SLOT)
     {
-        CItemInfo kItem;
-        if (pButton->m_iIndex < pHero->GetItems().GetCount() && pHero->GetItems().GetItem(pButton->m_iIndex, kItem))
+        bItem = pButton->m_iIndex < pHero->GetItems().GetCount() && pHero->GetItems().GetItem(pButton->m_iIndex, kItem);
+        if (bItem)
             strSlot = kItem.m_strName;
     }
     std::int32_t iToolTipKind = -1;
     const std::string strKey = GetToolTipKey(pButton->m_iKind, strSlot, iToolTipKind);
-    if (m_pToolTip != nullptr && !strKey.empty() && iToolTipKind >= 0 && pButton->m_pImage != nullptr)
-        m_pToolTip->ShowSpell(pButton->m_pCheckBox, pButton->m_pCheckBox, strKey,
-                              HudWindows::GetImage(pButton->m_pImage), iToolTipKind);
+    if (m_pToolTip == nullptr || strKey.empty() || iToolTipKind < 0 || pButton->m_pImage == nullptr)
+        return true;
+    // The card goes under "Match", not under the button: the check box that
+    // takes the clicks is all but transparent, and a child takes its alpha.
+    CEGUI::Window* pMatch = GuiData::GetWindow(HUD_ROOT);
+    if (bItem && pMatch != nullptr)
+        m_pToolTip->ShowItem(pMatch, pButton->m_pCheckBox, MakeCardItem(kItem));
+    else
+        m_pToolTip->ShowForWindow(HUD_ROOT, pButton->m_pCheckBox, strKey, HudWindows::GetImage(pButton->m_pImage),
+                                  iToolTipKind);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD card: %s", strKey.c_str());
     return true;
 }
 

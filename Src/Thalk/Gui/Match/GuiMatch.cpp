@@ -879,7 +879,9 @@ void CGuiMatch::ShowMatchResult(bool bWon)
 {
     if (!m_pTitlePopUp)
         return;
-    m_pTitlePopUp->SetImage(bWon ? "Objet/win" : "Objet/loose", bWon ? 0.45f : 0.5f, 0.12f, 0.5f, 0.5f);
+    m_pTitlePopUp->SetImage(bWon ? "Objet/win" : "Objet/loose",
+                            GuiData::GetLocalizedText(bWon ? "MATCH_WON" : "MATCH_LOST"), bWon ? 0.45f : 0.5f, 0.12f,
+                            0.5f, 0.5f);
     m_pTitlePopUp->Start();
     Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Match HUD result: %s", bWon ? "won" : "lost");
 }

@@ -36,6 +36,7 @@ class CLog;
 namespace Thalk
 {
 class CCharacter;
+class CHero;
 class CGuiChat;
 class CGuiChatHost;
 class CGuiHintToolTip;
@@ -187,6 +188,9 @@ public:
     // slots show once; during the briefing only elixirs are not greyed, and
     // once it is over every grey overlay goes until the next round.
     void UpdateInventory(const CCharacter* pViewed, bool bBriefing);
+    // The viewed hero's experience bar, level text and spell-points picture;
+    // the level and the picture are written only when their value changed.
+    void RefreshHeroProgress(const CHero& kHero);
     bool AreShortcutsShown() const { return m_bShortcutsShown; }
     bool AreOverlaysHidden() const { return m_bOverlaysHidden; }
 
@@ -469,6 +473,8 @@ private:
     CFrustumTest m_fnFrustum;
     std::function<CCharacter*()> m_fnViewedHero;
     std::uint32_t m_uiPanelTimer = 0;
+    std::int32_t m_iLastSpellPoints = -1;
+    std::int32_t m_iLastLevel = -1;
     std::array<CEGUI::Window*, SHORTCUT_LABEL_COUNT> m_apShortcutLabels{};
     std::array<std::int32_t, 2> m_aiObjectives{};
     std::uint32_t m_uiPulseMs = 0;

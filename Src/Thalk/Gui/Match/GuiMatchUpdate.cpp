@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/ThrowableActor.h"
 #include "Thalk/Game/Actors/Game/ActorGame.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Gui/GuiCardToolTip.h"
 #include "Thalk/Gui/GuiChat.h"
 #include "Thalk/Gui/GuiData.h"
@@ -139,6 +140,31 @@ void CGuiMatch::UpdateInventory(const CCharacter* pViewed, bool bBriefing)
     m_bOverlaysHidden = true;
 }
 
+void CGuiMatch::RefreshHeroProgress(const CHero& kHero)
+{
+    if (m_pExperienceBar)
+        m_pExperienceBar->SetProgress(kHero.GetThresholdProgress());
+    const std::int32_t iPoints = kHero.GetLevelPoints();
+    if (iPoints != m_iLastSpellPoints)
+    {
+        if (CEGUI::Window* pPicture = GuiData::GetWindow("Match/PtSort"))
+            Sdk::GuiGuard("showing the spell points",
+                          [&]
+                          {
+                              pPicture->setVisible(iPoints != 0 && !CReplayManager::GetInstance().IsPlaying());
+                              if (iPoints != 0 && pPicture->isPropertyPresent("Image"))
+                                  pPicture->setProperty("Image", "Marrak/Level_" + std::to_string(iPoints));
+                          });
+        m_iLastSpellPoints = iPoints;
+    }
+    const std::int32_t iLevel = kHero.GetLevel();
+    if (iLevel != m_iLastLevel)
+    {
+        GuiData::SetTextByName("Match/NumLevel", "Lv" + std::to_string(iLevel));
+        m_iLastLevel = iLevel;
+    }
+}
+
 bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
 {
     RunMenuAction();
@@ -183,6 +209,8 @@ bool CGuiMatch::Update(std::uint32_t uiElapsedMs)
     if (pViewed != nullptr)
     {
         RefreshHeroPanel(*pViewed, m_kSettings.m_fLowLifeIndicator);
+        if (const CHero* pHero = Sdk::DynamicCast<const CHero>(pViewed))
+            RefreshHeroProgress(*pHero);
         RefreshTeamBoxes(*pMatch, *pViewed, m_kSettings.m_fLowLifeIndicator);
     }
     return true;

@@ -158,9 +158,9 @@ bool CGuiStatHero::OnStatButtonMouseEnter(const CEGUI::EventArgs& args)
     for (const CStatButton& kButton : BUTTONS)
         if (kButton.m_iPage == m_iPage && GuiData::GetWindow(kButton.m_szWindow) == pWindow)
         {
-            CEGUI::Window* pButton = GuiData::GetWindow(kButton.m_szWindow);
-            m_pToolTip->ShowSpell(pButton, pButton, kButton.m_szKey, kButton.m_szImage,
-                                  CGuiSortToolTip::KIND_CHARACTERISTIC);
+            // Under "Match": the page's small frame would clip the card.
+            m_pToolTip->ShowForWindow("Match", GuiData::GetWindow(kButton.m_szWindow), kButton.m_szKey,
+                                      kButton.m_szImage, CGuiSortToolTip::KIND_CHARACTERISTIC);
             break;
         }
     return true;

@@ -14,6 +14,9 @@ const char* const WINDOW_NAMES[CGuiMatchTitlePopUp::WINDOW_COUNT] = {
     "TitlePopUpScore1_", "TitlePopUpScore1Alpha1_", "TitlePopUpScore1Alpha2_",
     "TitlePopUpScore2_", "TitlePopUpScore2Alpha1_", "TitlePopUpScore2Alpha2_",
     "TitlePopUpTiret_"};
+// Parchment letters with the font's shadow, over the picture's dark middle.
+const char* const RESULT_TEXT_COLOURS = "tl:FFFFE6A0 tr:FFFFE6A0 bl:FFF0C060 br:FFF0C060";
+const char* const RESULT_FONT = "Qlassik_TB-14";
 
 void Place(CEGUI::Window* pWindow, float fW, float fH, float fX, float fY)
 {
@@ -26,24 +29,40 @@ CGuiMatchTitlePopUp::CGuiMatchTitlePopUp(CEGUI::Window* pParent, std::uint32_t u
 {
     if (pParent == nullptr)
         return;
-    Sdk::GuiGuard("creating the round pop-up",
-                  [&]
-                  {
-                      for (std::size_t i = 0; i < WINDOW_COUNT; ++i)
-                      {
-                          CEGUI::Window* pWindow = CEGUI::WindowManager::getSingleton().createWindow(
-                              "ThalkLook/StaticImage", WINDOW_NAMES[i] + std::to_string(uiNumber));
-                          pWindow->setProperty("FrameEnabled", "false");
-                          pWindow->setProperty("BackgroundEnabled", "false");
-                          pWindow->setAlwaysOnTop(true);
-                          pWindow->setEnabled(false);
-                          pWindow->setMousePassThroughEnabled(true);
-                          pWindow->setVisible(false);
-                          m_apWindows[i] = pWindow;
-                          pParent->addChild(pWindow);
-                      }
-                      m_apWindows[DASH]->setProperty("Image", "Objet/Tiret");
-                  });
+    Sdk::GuiGuard(
+        "creating the round pop-up",
+        [&]
+        {
+            for (std::size_t i = 0; i < WINDOW_COUNT; ++i)
+            {
+                CEGUI::Window* pWindow = CEGUI::WindowManager::getSingleton().createWindow(
+                    "ThalkLook/StaticImage", WINDOW_NAMES[i] + std::to_string(uiNumber));
+                pWindow->setProperty("FrameEnabled", "false");
+                pWindow->setProperty("BackgroundEnabled", "false");
+                pWindow->setAlwaysOnTop(true);
+                pWindow->setEnabled(false);
+                pWindow->setMousePassThroughEnabled(true);
+                pWindow->setVisible(false);
+                m_apWindows[i] = pWindow;
+                pParent->addChild(pWindow);
+            }
+            m_apWindows[DASH]->setProperty("Image", "Objet/Tiret");
+            m_pText = CEGUI::WindowManager::getSingleton().createWindow("ThalkLook/StaticText",
+                                                                        "TitlePopUpText_" + std::to_string(uiNumber));
+            m_pText->setArea(CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
+            for (const char* szProperty : {"FrameEnabled", "BackgroundEnabled"})
+                m_pText->setProperty(szProperty, "false");
+            m_pText->setProperty("HorzFormatting", "CentreAligned");
+            m_pText->setProperty("VertFormatting", "CentreAligned");
+            m_pText->setProperty("TextColours", RESULT_TEXT_COLOURS);
+            if (CEGUI::FontManager::getSingleton().isDefined(RESULT_FONT))
+                m_pText->setProperty("Font", RESULT_FONT);
+            m_pText->setMousePassThroughEnabled(true);
+            m_pText->setAlwaysOnTop(true);
+            m_pText->setEnabled(false);
+            m_pText->setVisible(false);
+            pParent->addChild(m_pText);
+        });
 }
 
 CGuiMatchTitlePopUp::~CGuiMatchTitlePopUp()
@@ -51,6 +70,8 @@ CGuiMatchTitlePopUp::~CGuiMatchTitlePopUp()
     for (CEGUI::Window* pWindow : m_apWindows)
         if (pWindow != nullptr)
             GuiData::DestroyWindow(pWindow);
+    if (m_pText != nullptr)
+        GuiData::DestroyWindow(m_pText);
 }
 
 void CGuiMatchTitlePopUp::SetScores(bool bTeam1Won, std::int32_t iWins1, std::int32_t iWins2, float fWidth,
@@ -81,13 +102,19 @@ void CGuiMatchTitlePopUp::SetScores(bool bTeam1Won, std::int32_t iWins1, std::in
     m_fCentreY = fY;
 }
 
-void CGuiMatchTitlePopUp::SetImage(const std::string& strImage, float fWidth, float fHeight, float fX, float fY)
+void CGuiMatchTitlePopUp::SetImage(const std::string& strImage, const CEGUI::String& strText, float fWidth,
+                                   float fHeight, float fX, float fY)
 {
     if (m_bPlaying)
         return;
     Sdk::GuiGuard("setting the round picture",
                   [&]
                   {
+                      if (m_pText != nullptr)
+                      {
+                          Place(m_pText, fWidth, fHeight, fX, fY);
+                          m_pText->setText(strText);
+                      }
                       for (std::size_t i = IMAGE; i <= IMAGE_ALPHA2; ++i)
                           if (CEGUI::Window* pWindow = m_apWindows[i])
                           {
@@ -115,6 +142,11 @@ void CGuiMatchTitlePopUp::ShowMode(bool bShown)
                               pWindow->setAlpha(0.0f);
                               pWindow->setVisible(bShown);
                           }
+                      if (m_pText != nullptr)
+                      {
+                          m_pText->setAlpha(0.0f);
+                          m_pText->setVisible(bShown && m_bImageMode);
+                      }
                   });
 }
 
@@ -140,8 +172,11 @@ void CGuiMatchTitlePopUp::Stop()
 
 void CGuiMatchTitlePopUp::SetAlpha(CEGUI::Window* pWindow, float fAlpha)
 {
-    if (pWindow != nullptr)
-        pWindow->setAlpha(fAlpha < 0.0f ? 0.0f : fAlpha > 1.0f ? 1.0f : fAlpha);
+    if (pWindow == nullptr)
+        return;
+    pWindow->setAlpha(fAlpha < 0.0f ? 0.0f : fAlpha > 1.0f ? 1.0f : fAlpha);
+    if (pWindow == m_apWindows[IMAGE] && m_pText != nullptr)
+        m_pText->setAlpha(pWindow->getAlpha());
 }
 
 void CGuiMatchTitlePopUp::ScaleCentred(CEGUI::Window* pWindow, float fPercent)
@@ -151,6 +186,8 @@ void CGuiMatchTitlePopUp::ScaleCentred(CEGUI::Window* pWindow, float fPercent)
     const float fW = fPercent / 100.0f * m_fWidth;
     const float fH = fPercent / 100.0f * m_fHeight;
     Place(pWindow, fW, fH, m_fCentreX - fW / 2.0f, m_fCentreY - fH / 2.0f);
+    if (pWindow == m_apWindows[IMAGE] && m_pText != nullptr)
+        Place(m_pText, fW, fH, m_fCentreX - fW / 2.0f, m_fCentreY - fH / 2.0f);
 }
 
 void CGuiMatchTitlePopUp::ScaleDigit(CEGUI::Window* pWindow, float fPercent, bool bLeft)

@@ -6,8 +6,9 @@
 
 namespace CEGUI
 {
+class String;
 class Window;
-}
+} // namespace CEGUI
 
 namespace Thalk
 {
@@ -43,7 +44,10 @@ public:
 
     void SetScores(bool bTeam1Won, std::int32_t iWins1, std::int32_t iWins2, float fWidth, float fHeight, float fX,
                    float fY);
-    void SetImage(const std::string& strImage, float fWidth, float fHeight, float fX, float fY);
+    // The picture carries the localised word over it (the result is read in
+    // the player's language); its echoes show the picture alone.
+    void SetImage(const std::string& strImage, const CEGUI::String& strText, float fWidth, float fHeight, float fX,
+                  float fY);
     void Start();
     void Stop();
     void Update(std::uint32_t uiElapsedMs);
@@ -51,6 +55,7 @@ public:
     bool IsPlaying() const { return m_bPlaying; }
     bool IsImageMode() const { return m_bImageMode; }
     CEGUI::Window* GetWindow(EWindow eWindow) const { return m_apWindows[eWindow]; }
+    CEGUI::Window* GetTextWindow() const { return m_pText; }
     // The zoom's scale in percent after t ms (100 at 200 ms).
     static float ZoomPercent(float fMs) { return fMs - 0.0025f * fMs * fMs; }
     static float EchoPercent(float fMs) { return 100.0f + 0.224f * fMs - 0.00016f * fMs * fMs; }
@@ -63,6 +68,9 @@ private:
     void Echo(float& fClock, std::uint32_t uiElapsedMs, EWindow eImage, EWindow eScore1, EWindow eScore2);
 
     std::array<CEGUI::Window*, WINDOW_COUNT> m_apWindows{};
+    // The word over the picture: it follows the picture's zoom and alpha,
+    // above the picture's echoes (added after them, always on top).
+    CEGUI::Window* m_pText = nullptr;
     float m_fWidth = 0.0f;
     float m_fHeight = 0.0f;
     float m_fCentreX = 0.5f;
