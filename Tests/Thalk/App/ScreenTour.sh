@@ -357,6 +357,20 @@ ONE_LINE="$(grep -F "Tool tip shown: " "$WORK/out" | head -n 1)"
 if [ "$SIZE" = 1024x768 ]; then
     has_left 22_join_game_hint 375 247 40 7 "$TEXT" 3 && lacks_left 22_join_game_hint 460 234 10 20 "$TEXT" ||
         fail "22_join_game_hint: the hint's text is not wrapped inside its frame"
+    # The left menu's advert slides inside its frame: whenever a picture
+    # caught a text leaving to the left, nothing of it lies over the gold
+    # border or left of it (x 0..7), down to the screen's edge.
+    for name in "${SNAPS[@]:3}"; do
+        lacks_left "$name" 0 255 8 160 "$TEXT" || fail "$name: the left menu's advert runs over its frame's border"
+    done
+    # The join screen's full-games label and the game type's column head end
+    # inside their boxes (to 462 and 734): nothing of them in the boxes'
+    # last columns, where a text too long is cut; in French the label's
+    # last word ("pleines") reaches past 431, where its old box cut it.
+    lacks_left 22_join_game 455 186 7 18 "$TEXT" && lacks_left 22_join_game 727 220 7 12 "$TEXT" ||
+        fail "22_join_game: the full-games label or the game type's head reaches its box's edge"
+    [ "$LANGUAGE" != Fra ] || has_left 22_join_game 433 186 12 18 "$TEXT" 3 ||
+        fail "22_join_game: the full-games label is cut"
     # The manual's first chapter title ("Moving") whole in its row: its
     # letters, accents too, start below the row's top edge (129), which cut them.
     lacks_left 17_learn_to_play 515 129 80 2 "$TEXT" && has_left 17_learn_to_play 515 131 80 12 "$TEXT" 4 ||
