@@ -6,7 +6,8 @@
 # search, ranking, options (each tab), replays and learn-to-play screens; the
 # deconnection question; hero creation and customisation, left by Back,
 # which gives the join and create-game screens their side panels again; the
-# join and create-game screens and the host's waiting room. Each screen gets a PNG
+# join screen with a column head's hint, the create-game screen and the
+# host's waiting room. Each screen gets a PNG
 # screenshot, written to the output folder as <NN_screen>.png and checked by
 # its pixels: the picture has the display's size, the screen's frames and
 # texts stand where its layout puts them, and no label's text reaches its
@@ -346,15 +347,15 @@ GOLD=200,160,80
 for name in 22_join_game_filter 23_create_game_filter; do
     has_left "$name" 244 205 8 80 "$GOLD" 8 || fail "$name: the list did not open from the box's text"
 done
-# The creator column's hint, wider than a tool tip may be: wrapped, it
-# stands taller than the one-line hints of home's tabs, its second line
-# drawn and nothing of it past the frame's right edge (474 at 1024 x 768,
-# the pointer at 270, 226).
-HINT="$(grep -F "Tool tip shown: $(case "$LANGUAGE" in Fra) echo "Le joueur qui a créé la partie" ;; *) echo "The player who made the game" ;; esac) (" "$WORK/out" | tail -n 1)"
-ONE_LINE="$(grep -F "Tool tip shown: " "$WORK/out" | head -n 1)"
-[ "$(sed -n 's/.* x \([0-9]*\) px)$/\1/p' <<< "$HINT")" -gt "$(sed -n 's/.* x \([0-9]*\) px)$/\1/p' <<< "$ONE_LINE")" ] ||
-    fail "22_join_game_hint: the creator's hint is not on lines of its own (${HINT:-not shown}; a one-line hint: $ONE_LINE)"
 if [ "$SIZE" = 1024x768 ]; then
+    # The creator column's hint, wider than a tool tip may be at this size
+    # (0.133 of the screen): wrapped, it stands taller than the one-line
+    # hints of home's tabs, its second line drawn and nothing of it past the
+    # frame's right edge (474, the pointer at 270, 226).
+    HINT="$(grep -F "Tool tip shown: $(case "$LANGUAGE" in Fra) echo "Le joueur qui a créé la partie" ;; *) echo "The player who made the game" ;; esac) (" "$WORK/out" | tail -n 1)"
+    ONE_LINE="$(grep -F "Tool tip shown: " "$WORK/out" | head -n 1)"
+    [ "$(sed -n 's/.* x \([0-9]*\) px)$/\1/p' <<< "$HINT")" -gt "$(sed -n 's/.* x \([0-9]*\) px)$/\1/p' <<< "$ONE_LINE")" ] ||
+        fail "22_join_game_hint: the creator's hint is not on lines of its own (${HINT:-not shown}; a one-line hint: $ONE_LINE)"
     has_left 22_join_game_hint 375 247 40 7 "$TEXT" 3 && lacks_left 22_join_game_hint 460 234 10 20 "$TEXT" ||
         fail "22_join_game_hint: the hint's text is not wrapped inside its frame"
     # The left menu's advert slides inside its frame: whenever a picture
