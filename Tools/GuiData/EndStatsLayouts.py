@@ -33,7 +33,7 @@ def team_list(team, x):
                    [text("Stats", area(0.001, 0.0, 0.28, 1.0), "", [("Font", "Qlassik_TB-8")])] +
                    # A hero's name in a fifth of the row: a smaller face than the cells'.
                    [text("P%d" % k, area(0.289 + 0.134 * (k - 1), 0.0, 0.133, 1.0), "",
-                         [("Font", "Qlassik_TB-6"), ("HorzFormatting", "HorzCentred")]) for k in range(1, 6)])
+                         [("Font", "Qlassik_TB-6"), ("HorzFormatting", "CentreAligned")]) for k in range(1, 6)])
     # The list holds the 24 rows of 0.021 screen heights each without a
     # scroll bar.
     return window("Static", "BackList%d" % team, [("Area", area(x, 0.11, 0.475, 0.82))], [
@@ -51,9 +51,9 @@ def end_game_stats():
                             ("RiseOnClickEnabled", "false")], [
         plain("TitreFondu", [("Area", area(0.3, 0.0, 0.4, 0.05))],
               [text("title", area(0.0, 0.0, 1.0, 1.0), "", [("Font", "Qlassik_TB-12-Border"),
-                                                            ("HorzFormatting", "HorzCentred")])]),
+                                                            ("HorzFormatting", "CentreAligned")])]),
         text("MapTitle", area(0.02, 0.005, 0.26, 0.045), "", [("Font", "Qlassik_TB-10")]),
-        text("Score", area(0.4, 0.05, 0.2, 0.055), "", [("HorzFormatting", "HorzCentred"),
+        text("Score", area(0.4, 0.05, 0.2, 0.055), "", [("HorzFormatting", "CentreAligned"),
                                                         ("Font", "Qlassik_TB-14")]),
         image("StarDeco", area(0.2, 0.045, 0.04, 0.06), [("Image", "TEXTURE_GUI/Star"), ("Visible", "false")]),
         plain("Team1Deco", [("Area", area(0.2, 0.06, 0.15, 0.04))],

@@ -27,9 +27,11 @@ SCREEN_AREA = (0.21, 0.1, 0.78, 0.67)
 BUTTON_AREA = (0.5, 0.79, 0.2, 0.06)
 
 # The list's columns: template cell, head window, x and width (shares of the list).
+# The game type's head ("Type de partie") takes a few hundredths from the
+# creator's and the mode's columns, whose heads are short.
 COLUMNS = [
-    ("Name", "Name", 0.00, 0.16), ("Map", "carte", 0.16, 0.15), ("Mode", "mode", 0.31, 0.14),
-    ("Skin", "skin", 0.45, 0.11), ("Type", "type", 0.56, 0.10), ("Full", "Full", 0.66, 0.08),
+    ("Name", "Name", 0.00, 0.15), ("Map", "carte", 0.15, 0.15), ("Mode", "mode", 0.30, 0.12),
+    ("Skin", "skin", 0.42, 0.11), ("Type", "type", 0.53, 0.13), ("Full", "Full", 0.66, 0.08),
     ("Private", "Private", 0.74, 0.08), ("Difficulty", "Difficulty", 0.82, 0.09),
     ("Advise", "Advise", 0.91, 0.09),
 ]
@@ -65,7 +67,8 @@ def join():
     ] + [text(name, area(x, 0.1, 0.22, 0.04), "") for name, x in LABELS]
       + [choice(name, area(x, 0.14, 0.22, 0.05)) for name, x in FILTERS] + [
         window("Checkbox", "CheckBoxFull", [("Area", area(0.03, 0.21, 0.03, 0.04))]),
-        text("Full", area(0.07, 0.21, 0.2, 0.04), ""),
+        # Up to the private games' box (hidden): "Montrer les parties pleines" whole.
+        text("Full", area(0.07, 0.21, 0.24, 0.04), ""),
         window("Checkbox", "CheckPrivate", [("Area", area(0.27, 0.21, 0.03, 0.04))]),
         text("Private", area(0.31, 0.21, 0.2, 0.04), ""),
         window("Button", "GoButton", [("Area", area(0.51, 0.2, 0.12, 0.05)), ("Text", "GO")]),

@@ -151,17 +151,25 @@ def top_menu():
     ])
 
 
+# The left menu's frame draws its gold border this many pixels into it.
+ADVERT_INSET = 9
+
+
 def left_menu():
     chosen = image("ChosenImage", area(0.0, 0.0, 1.0, 0.45), [], [
         text(name, area(0.05, 0.05 + row * 0.15, 0.9, 0.13))
         for row, name in enumerate(["NomJoueur", "Titre", "Guild", "NomCompte", "Money"])
     ] + [image("Picto", area(0.6, 0.05, 0.35, 0.3))])
-    pub = plain("Pub", [("Area", area(0.0, 0.5, 1.0, 0.5))], [
-        button("ShopButt", area(0.1, 0.75, 0.8, 0.2), "CH_GOTO_STORE"),
-        image("ScrollingShop", area(0.05, 0.05, 0.9, 0.15)),
-        text("ItemName", area(0.05, 0.55, 0.9, 0.15)),
-        text("Title", area(0.05, 0.18, 0.9, 0.13)),
-        image("ScrollingBoxPicto", area(0.3, 0.3, 0.4, 0.25), [], [image("Picto", area(0, 0, 1, 1))]),
+    # The advert's boxes slide in from the right and out to the left: the
+    # advert holds them inside the frame's gold border (ADVERT_INSET pixels
+    # from either side), which clips them there rather than at the screen's
+    # edge, over the border.
+    pub = plain("Pub", [("Area", "{{0,%d},{0.5,0},{1,-%d},{1,0}}" % (ADVERT_INSET, ADVERT_INSET))], [
+        button("ShopButt", area(0.065, 0.75, 0.87, 0.2), "CH_GOTO_STORE"),
+        image("ScrollingShop", area(0.01, 0.05, 0.98, 0.15)),
+        text("ItemName", area(0.01, 0.55, 0.98, 0.15)),
+        text("Title", area(0.01, 0.18, 0.98, 0.13)),
+        image("ScrollingBoxPicto", area(0.28, 0.3, 0.44, 0.25), [], [image("Picto", area(0, 0, 1, 1))]),
     ])
     return window("SoftDialBox", "LeftFixMenu", [("Area", area(0.0, 0.12, 0.2, 0.42))], [chosen, pub])
 

@@ -244,9 +244,9 @@ CGuiCardToolTip::CGuiCardToolTip(const char* szBackground, bool bCostIcon)
                           m_pCostIcon = CreateImage("set:Marrak image:Picto_Mana");
                       m_pCooldownIcon = CreateImage("set:Marrak image:Picto_CD");
                       m_pCostText = CreateText("tl:FF00b0e9 tr:FF00b0e9 bl:FF00b0e9 br:FF00b0e9", "TopAligned",
-                                               "WordWrapCentred");
+                                               "WordWrapCentreAligned");
                       m_pCooldownText = CreateText("tl:FFFFFFFF tr:FFFFFFFF bl:FFFFFFFF br:FFFFFFFF", "TopAligned",
-                                                   "WordWrapCentred");
+                                                   "WordWrapCentreAligned");
                       for (CEGUI::Window* pWindow : {m_pTitleText, m_pDescriptionText, m_pInfoText, m_pIcon,
                                                      m_pCostIcon, m_pCooldownIcon, m_pCostText, m_pCooldownText})
                           if (pWindow != nullptr)
@@ -646,7 +646,7 @@ CGuiHeroInventoryToolTip::CGuiHeroInventoryToolTip()
                       m_pNameText = Create("ThalkLook/StaticText");
                       m_pNameText->setProperty("FrameEnabled", "False");
                       m_pNameText->setProperty("BackgroundEnabled", "False");
-                      m_pNameText->setProperty("HorzFormatting", "HorzCentred");
+                      m_pNameText->setProperty("HorzFormatting", "CentreAligned");
                       Place(m_pNameText, 0.95f, 0.3f, 0.05f, 0.05f);
                       Sdk::SetGuiOutsideText(*m_pNameText, "12345678901234");
                       SetFont(m_pNameText, NAME_FONT);

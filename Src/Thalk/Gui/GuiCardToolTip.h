@@ -83,6 +83,7 @@ public:
     ~CGuiCardToolTip() override;
 
     const std::string& GetTitle() const { return m_sTitle; }
+    std::string GetShownTitle() const override { return m_sTitle; }
     const std::string& GetDescription() const { return m_sDescription; }
     const std::string& GetInfo() const { return m_sInfo; }
     const std::string& GetCost() const { return m_sCost; }

@@ -437,8 +437,14 @@ CEGUI::String GetLocalizedText(const std::string& strLabel)
 
 bool IsTextOfMissingLabel(const std::string& strText, const std::string& strLabel)
 {
-    return strText.size() == strLabel.size() + 1 && strText[0] == '_' &&
-           strText.compare(1, strLabel.size(), strLabel) == 0;
+    // The texts answer "_" + label for a plain text they lack, and "_" + label
+    // + "_ToBeFormated" for a text with parameters they lack, which the
+    // formatting ends with a space as it ends every formatted text.
+    static const std::string FORMATTED_MARK = "_ToBeFormated";
+    if (strText.size() <= strLabel.size() || strText[0] != '_' || strText.compare(1, strLabel.size(), strLabel) != 0)
+        return false;
+    const std::string strRest = strText.substr(1 + strLabel.size());
+    return strRest.empty() || strRest == FORMATTED_MARK || strRest == FORMATTED_MARK + " ";
 }
 
 std::string TextOrFallback(const std::string& strText, const std::string& strLabel, const std::string& strFallback)

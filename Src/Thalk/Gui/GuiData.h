@@ -67,7 +67,8 @@ std::string ToStdString(const CEGUI::String& strText);
 
 // The label's display text; "_" + label for a label the texts lack.
 CEGUI::String GetLocalizedText(const std::string& strLabel);
-// Whether the text is what the texts give a label they lack.
+// Whether the text is what the texts give a label they lack (a plain or a
+// formatted text's answer).
 bool IsTextOfMissingLabel(const std::string& strText, const std::string& strLabel);
 // The text a lookup of the label gave (UTF-8), or, when the texts lack the
 // label, the fallback shown as it is (its markup drawn as text): an item

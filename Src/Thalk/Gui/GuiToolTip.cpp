@@ -1,5 +1,6 @@
 #include "Thalk/Gui/GuiToolTip.h"
 
+#include "Sdk/Common/Log.h"
 #include "Sdk/GUI/GuiGuard.h"
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiUtf8.h"
@@ -175,6 +176,10 @@ void CGuiToolTip::Update(std::uint32_t uiElapsedMs)
                       {
                           Fill();
                           m_pWindow->setVisible(true);
+                          const CEGUI::Sizef kSize = m_pWindow->getPixelSize();
+                          Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Tool tip shown: %.80s (%.0f x %.0f px)",
+                                            GetShownTitle().c_str(), static_cast<double>(kSize.d_width),
+                                            static_cast<double>(kSize.d_height));
                       }
                       PlaceAtCursor();
                   });
@@ -287,8 +292,8 @@ CGuiHintToolTip::CGuiHintToolTip()
                           pText->setProperty("FrameEnabled", "False");
                           pText->setProperty("BackgroundEnabled", "False");
                       }
-                      m_pTitleText->setProperty("HorzFormatting", "WordWrapCentred");
-                      m_pTitleText->setProperty("VertFormatting", "VertCentred");
+                      m_pTitleText->setProperty("HorzFormatting", "WordWrapCentreAligned");
+                      m_pTitleText->setProperty("VertFormatting", "CentreAligned");
                       m_pBodyText->setProperty("HorzFormatting", "WordWrapLeftAligned");
                       m_pWindow->addChild(m_pTitleText);
                       m_pWindow->addChild(m_pBodyText);

@@ -70,6 +70,9 @@ public:
     // own text, else exactly as it is.
     static float GetTextHeight(const CEGUI::Font& font, const std::string& strText, float fWidth, bool bMarkup);
 
+    // The title the tool tip shows (its first line), as it is drawn.
+    virtual std::string GetShownTitle() const { return std::string(); }
+
     CEGUI::Window* GetWindow() const { return m_pWindow; }
     CEGUI::Window* GetTarget() const { return m_pTarget; }
     const void* GetOwner() const { return m_pOwner; }
@@ -123,6 +126,7 @@ public:
     void Fill() override;
 
     const std::string& GetTitle() const { return m_sTitle; }
+    std::string GetShownTitle() const override { return m_sTitle; }
     const std::string& GetText() const { return m_sText; }
     CEGUI::Window* GetTitleWindow() const { return m_pTitleText; }
     CEGUI::Window* GetBodyWindow() const { return m_pBodyText; }

@@ -4,7 +4,8 @@
 # end-of-game statistics of that match (its first-visit help answered with
 # Return), and a PNG screenshot taken with Alt+P, P shows the winner's star
 # over team 1, the best cells' stars in the first team's table and the local
-# player's gold header; then Alt+F4 ends the run.
+# player's gold header, the values centred in their columns; then Alt+F4
+# ends the run.
 # Usage: EndStatsScreenshot.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
@@ -41,4 +42,10 @@ SHOT="$(ls "$USER_FOLDER"/*.png 2> /dev/null | head -n 1)"
 "$TOOL" "$SHOT" WinnerStar=376,100,30,30:255,200,0:30 FirstAtTheTreasureStar=402,188,24,18:255,200,0:30 \
     TreasuresTakenStar=402,508,24,18:255,200,0:30 GoldHeader=340,136,45,14:255,224,90:5 ||
     fail "the picture does not show the statistics' stars and gold"
+# The values centred in their columns: the second table's first hero's
+# zeros (crates broken to cows received, y 207..267) in the middle of the
+# column (733..783), none at its left where a left-aligned cell puts them.
+[ "$("$TOOL" "$SHOT" R=754,207,10,60:232,216,176:1 | sed -n 's/^R: \([0-9]*\)%.*/\1/p')" -ge 5 ] &&
+    [ "$("$TOOL" "$SHOT" R=728,207,20,60:232,216,176:1 | sed -n 's/^R: \([0-9]*\)%.*/\1/p')" -eq 0 ] ||
+    fail "the statistics' values are not centred in their columns"
 exit 0

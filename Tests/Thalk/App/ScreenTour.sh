@@ -6,7 +6,8 @@
 # search, ranking, options (each tab), replays and learn-to-play screens; the
 # deconnection question; hero creation and customisation, left by Back,
 # which gives the join and create-game screens their side panels again; the
-# join and create-game screens and the host's waiting room. Each screen gets a PNG
+# join screen with a column head's hint, the create-game screen and the
+# host's waiting room. Each screen gets a PNG
 # screenshot, written to the output folder as <NN_screen>.png and checked by
 # its pixels: the picture has the display's size, the screen's frames and
 # texts stand where its layout puts them, and no label's text reaches its
@@ -103,10 +104,15 @@ SNAPS=()
 snap()
 {
     [ "$SIZE" != 1024x768 ] && [[ "$LONG_ONLY" == *" $1 "* ]] && return 0
-    local before
-    before="$(shots | wc -l)"
     # The pointer off the windows, so that no hover hint covers them.
     queue "$FRAME CursorTo $((W - 1)) $((H - 1))" 3
+    shot_now "$1"
+}
+# shot_now <NN_screen>: the screenshot with the pointer where it is.
+shot_now()
+{
+    local before
+    before="$(shots | wc -l)"
     queue "$(await "$FRAME")" 0
     queue "$(shot_keys "$FRAME")" 13
     flush
@@ -118,6 +124,17 @@ snap()
     [ "$(shots | wc -l)" -gt "$before" ] || fail "no screenshot of $1"
     cp "$(shots | tail -n 1)" "$OUT/$1.png"
     SNAPS+=("$1")
+}
+# hint_snap <NN_screen> <x> <y>: the pointer rests on the point (at 1024 x
+# 768) until a tool tip shows there, then the screenshot.
+hint_snap()
+{
+    local shown
+    shown="$(grep -c "Tool tip shown:" "$WORK/out")"
+    queue "$FRAME CursorTo $(sx "$2") $(sy "$3")" 3
+    flush
+    until_out "Tool tip shown:" $((shown + 1)) || fail "no tool tip over $2, $3 for $1"
+    shot_now "$1"
 }
 # box <title key>: sends the inputs and waits for the box of that title.
 box() { flush; until_out "Start menus: box $1" || fail "no $1 box"; settle; }
@@ -219,6 +236,8 @@ snap 22_join_game
 # The game-mode filter: a click on the middle of its box, over the choice's
 # text, opens its list; a second one closes it. The same on the create-game
 # screen's first filter, where the first one stands.
+# The creator column's header: its hint, longer than a tool tip's width, on lines of its own.
+hint_snap 22_join_game_hint 270 226
 tap 313 162
 settle
 snap 22_join_game_filter
@@ -328,6 +347,36 @@ GOLD=200,160,80
 for name in 22_join_game_filter 23_create_game_filter; do
     has_left "$name" 244 205 8 80 "$GOLD" 8 || fail "$name: the list did not open from the box's text"
 done
+if [ "$SIZE" = 1024x768 ]; then
+    # The creator column's hint, wider than a tool tip may be at this size
+    # (0.133 of the screen): wrapped, it stands taller than the one-line
+    # hints of home's tabs, its second line drawn and nothing of it past the
+    # frame's right edge (474, the pointer at 270, 226).
+    HINT="$(grep -F "Tool tip shown: $(case "$LANGUAGE" in Fra) echo "Le joueur qui a créé la partie" ;; *) echo "The player who made the game" ;; esac) (" "$WORK/out" | tail -n 1)"
+    ONE_LINE="$(grep -F "Tool tip shown: " "$WORK/out" | head -n 1)"
+    [ "$(sed -n 's/.* x \([0-9]*\) px)$/\1/p' <<< "$HINT")" -gt "$(sed -n 's/.* x \([0-9]*\) px)$/\1/p' <<< "$ONE_LINE")" ] ||
+        fail "22_join_game_hint: the creator's hint is not on lines of its own (${HINT:-not shown}; a one-line hint: $ONE_LINE)"
+    has_left 22_join_game_hint 375 247 40 7 "$TEXT" 3 && lacks_left 22_join_game_hint 460 234 10 20 "$TEXT" ||
+        fail "22_join_game_hint: the hint's text is not wrapped inside its frame"
+    # The left menu's advert slides inside its frame: whenever a picture
+    # caught a text leaving to the left, nothing of it lies over the gold
+    # border or left of it (x 0..7), down to the screen's edge.
+    for name in "${SNAPS[@]:3}"; do
+        lacks_left "$name" 0 255 8 160 "$TEXT" || fail "$name: the left menu's advert runs over its frame's border"
+    done
+    # The join screen's full-games label and the game type's column head end
+    # inside their boxes (to 462 and 734): nothing of them in the boxes'
+    # last columns, where a text too long is cut; in French the label's
+    # last word ("pleines") reaches past 431, where its old box cut it.
+    lacks_left 22_join_game 455 186 7 18 "$TEXT" && lacks_left 22_join_game 727 220 7 12 "$TEXT" ||
+        fail "22_join_game: the full-games label or the game type's head reaches its box's edge"
+    [ "$LANGUAGE" != Fra ] || has_left 22_join_game 433 186 12 18 "$TEXT" 3 ||
+        fail "22_join_game: the full-games label is cut"
+    # The manual's first chapter title ("Moving") whole in its row: its
+    # letters, accents too, start below the row's top edge (129), which cut them.
+    lacks_left 17_learn_to_play 515 129 80 2 "$TEXT" && has_left 17_learn_to_play 515 131 80 12 "$TEXT" 4 ||
+        fail "17_learn_to_play: the first chapter's title is cut at its top"
+fi
 # columns <name> <x from> <x to> <middle y> <colour> <least share>: the
 # columns (x at the variant's size) between the two x whose ten pixels
 # around the row's middle hold that share of the colour, all in one call.

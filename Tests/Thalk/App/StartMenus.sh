@@ -22,7 +22,8 @@
 #   box once; Alt+P writes a JPG screenshot of the screen, whose news pictures
 #   and box a pixel check finds where the layout puts them.
 # - inventory: the server's 60 items; Merlin (70) carries two mana potions
-#   in slot 0. The inventory tab, the rack's first slot (12 healing potions,
+#   in slot 0. The inventory tab, the mana potions' card (titled by their own
+#   name, which the texts lack) in a PNG, the rack's first slot (12 healing potions,
 #   stacks of 5) dragged onto mission slot 1, then the options tab: leaving
 #   home saves five potions in slot 1; a second run finds both stacks there.
 #   The server's purchase notices after the hero selection take their prices
@@ -101,15 +102,21 @@ inventory_events()
         login_events alice secret "$1" 700
         return
     fi
-    login_events alice secret "$1" 1000
+    login_events alice secret "$1" 1100
     # Home's first-visit help answered, then the inventory tab.
     await 680 "Start menus: box TITLE_HELP_HOME"
     printf '680 KeyDown 0x1C\n682 KeyUp 0x1C\n700 CursorTo 588 99\n702 MouseButton 0 1\n704 MouseButton 0 0\n'
     # A PNG screenshot of the rack (Alt+P, then P for its kind; 0x19 is P).
     await 725
     shot_keys 725
-    drag 750 503 234 274 227
-    printf '860 CursorTo 461 30\n862 MouseButton 0 1\n864 MouseButton 0 0\n'
+    # The pointer on mission slot 0's mana potions (238, 227) until their
+    # card shows, named by the item's own name (the texts have no title for
+    # the catalogue's "PotionMana"); a second screenshot.
+    printf '745 CursorTo 238 227\n'
+    await 750 "Tool tip shown: PotionMana"
+    shot_keys 750
+    drag 790 503 234 274 227
+    printf '900 CursorTo 461 30\n902 MouseButton 0 1\n904 MouseButton 0 0\n'
 }
 # The options tab at 461, 30 (home's and the options' first-visit helps
 # answered with Return); the controls tab's Move row at 600, 323; Apply at
@@ -335,7 +342,7 @@ inventory)
     # at 1024 x 768 the rack's first row at y 212..256, 57 apart): pictures,
     # the consumables' amounts, none on a gri-gri, the page "1 / 2".
     mapfile -t SHOTS < <(ls "$USER_FOLDER"/*.png 2> /dev/null)
-    [ "${#SHOTS[@]}" -eq 1 ] || fail "${#SHOTS[@]} screenshots, expected 1"
+    [ "${#SHOTS[@]}" -eq 2 ] || fail "${#SHOTS[@]} screenshots, expected 2"
     cp "${SHOTS[@]}" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/" 2> /dev/null
     "$TOOL" "${SHOTS[0]}" Potion=484,216,24,18:200,40,40:90 Mana=541,216,24,18:40,80,210:90 \
         Elixir=598,216,24,18:230,120,130:90 Trap=655,216,24,18:120,110,100:90 OldPotion=712,216,24,18:200,40,40:90 \
@@ -343,6 +350,13 @@ inventory)
         fail "the rack does not show its items and their amounts"
     [ "$("$TOOL" "${SHOTS[0]}" R=769,236,22,12:200,200,200:1 | sed -n 's/^R: \([0-9]*\)%.*/\1/p')" = 0 ] ||
         fail "a gri-gri shows an amount"
+    # The mana potions' card, titled by their own name: the word at the
+    # card's top left (278..338, y 235), nothing of a longer raw key after it.
+    grep -qF "Tool tip shown: PotionMana (" "$LOG" ||
+        fail "the mana potions' card is not titled by their name: $(grep -F "Tool tip shown" "$LOG" | tail -n 2)"
+    [ "$(region_share "$TOOL" "${SHOTS[1]}" 278,235,60,12:232,216,176)" -ge 5 ] &&
+        [ "$(region_share "$TOOL" "${SHOTS[1]}" 340,235,60,12:232,216,176)" -eq 0 ] ||
+        fail "the mana potions' card does not show their name alone as its title"
     requests | grep -qw RequestHeroUpdateInventory || fail "leaving home saved no inventory: $(requests)"
     grep -qx "carried hero 70 slot 1 equipable 100 quantity 5" "$WORK/server.out" ||
         fail "the save did not put five potions in slot 1: $(grep carried "$WORK/server.out")"

@@ -199,6 +199,13 @@ TEST_F(GuiDataTest, ALabelWithoutTextGivesTheFallbackAsItIs)
     EXPECT_FALSE(GuiData::IsTextOfMissingLabel("A", "A"));
     EXPECT_FALSE(GuiData::IsTextOfMissingLabel("_AB", "A"));
     EXPECT_FALSE(GuiData::IsTextOfMissingLabel("", ""));
+    // A text with parameters the texts lack.
+    EXPECT_TRUE(GuiData::IsTextOfMissingLabel("_PotionMana_Title_ToBeFormated", "PotionMana_Title"));
+    EXPECT_TRUE(GuiData::IsTextOfMissingLabel("_PotionMana_Title_ToBeFormated ", "PotionMana_Title"));
+    EXPECT_FALSE(GuiData::IsTextOfMissingLabel("_PotionMana_Title_ToBeFormated  ", "PotionMana_Title"));
+    EXPECT_FALSE(GuiData::IsTextOfMissingLabel("_PotionMana_Title_ToBeFormatted", "PotionMana_Title"));
+    EXPECT_EQ(GuiData::TextOrFallback("_PotionMana_Title_ToBeFormated ", "PotionMana_Title", "PotionMana"),
+              "PotionMana");
 }
 
 TEST_F(GuiDataTest, ANewLayoutLoadedWithAFadeIsFadedInLocalised)

@@ -202,3 +202,41 @@ TEST_F(ShopAdvertMenu, AnItemTheTextsDoNotNameShowsItsOwnName)
     Thalk::DataInfoManager::DestroyInstance();
 }
 } // namespace
+
+// The advert's boxes slide across the menu inside its frame's gold border
+// (the edge image's first eight pixels): through a whole cycle what each box
+// draws stays clear of the border on both sides, never over it to the
+// screen's edge.
+TEST_F(ShopAdvertMenu, TheAdvertSlidesInsideTheMenusFrame)
+{
+    Thalk::DataInfoManager::GetInstance()->AddWeaponForClass(1, Item(2, "Weapon", "Wand", 1));
+    BuildForAWizard();
+    CEGUI::Window* pMenu = GuiData::GetWindow("LeftFixMenu");
+    ASSERT_NE(pMenu, nullptr);
+    const CEGUI::Rectf kMenu = pMenu->getUnclippedOuterRect().get();
+    const float fBorder = 8.0f;
+    const char* const aszBoxes[] = {"LeftFixMenu/Pub/ScrollingShop", "LeftFixMenu/Pub/Title",
+                                    "LeftFixMenu/Pub/ScrollingBoxPicto", "LeftFixMenu/Pub/ItemName"};
+    int iLeftSeen = 0;
+    for (int iStep = 0; iStep < 400; ++iStep)
+    {
+        m_pState->UpdateLeftMenu(50);
+        for (const char* szBox : aszBoxes)
+        {
+            CEGUI::Window* pBox = GuiData::GetWindow(szBox);
+            ASSERT_NE(pBox, nullptr) << szBox;
+            if (!pBox->isVisible())
+                continue;
+            const CEGUI::Rectf kDrawn = pBox->getOuterRectClipper();
+            if (kDrawn.getWidth() <= 0.0f)
+                continue;
+            EXPECT_GE(kDrawn.left(), kMenu.left() + fBorder) << szBox << " at step " << iStep;
+            EXPECT_LE(kDrawn.right(), kMenu.right() - fBorder) << szBox << " at step " << iStep;
+            // A box leaving to the left, partly out of the advert.
+            if (pBox->getUnclippedOuterRect().get().left() < kDrawn.left())
+                ++iLeftSeen;
+        }
+    }
+    EXPECT_GT(iLeftSeen, 0) << "no box was seen leaving to the left";
+    Thalk::DataInfoManager::DestroyInstance();
+}

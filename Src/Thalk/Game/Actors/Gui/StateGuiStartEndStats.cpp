@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
 
 namespace Thalk
@@ -81,6 +82,18 @@ CEGUI::Window* AddTextCell(CEGUI::Window* pItem, const std::string& strName, con
     pCell->setArea(CEGUI::URect(Rel(fX), Rel(0.0f), Rel(fX + fWidth), Rel(1.0f)));
     pItem->addChild(pCell);
     return pCell;
+}
+
+// The first of the value faces, largest first, in which the text (the
+// game's own, with its markup) fits the width; the smallest when none does.
+const char* FittingValueFont(const std::string& strText, float fWidth)
+{
+    static const char* const FACES[] = {"Qlassik_TB-8", "Qlassik_TB-6", "Qlassik_TB-4"};
+    CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
+    for (const char* szFace : FACES)
+        if (fonts.isDefined(szFace) && Sdk::GetGuiTextExtent(fonts.get(szFace), strText) <= fWidth)
+            return szFace;
+    return FACES[std::size(FACES) - 1];
 }
 
 std::string Lower(std::string strText)
@@ -277,6 +290,9 @@ void CStateGuiStart::AddEndGameStatRow(const CEndGameStatRow& kRow, int iStatist
                 Sdk::EscapeGuiMarkup(GuiData::ToStdString(GuiData::GetLocalizedText("STATS_" + kRow.m_strLabel))),
                 0.001f, 0.32f, ROW_FONT);
     const char* szUnit = GetStatUnitKey(kRow.m_strLabel);
+    // A value with its unit ("0.01 km", "3 k healing") may be wider than its
+    // column in the row's face: it takes a smaller one rather than being cut.
+    const float fCellWidth = std::max(0.0f, pList->getPixelSize().d_width - 16.0f) * 0.133f;
     for (int k = 1; k <= END_STATS_HEROES; ++k)
     {
         const float fValue = kRow.m_afValues[static_cast<std::size_t>(k - 1)];
@@ -293,10 +309,10 @@ void CStateGuiStart::AddEndGameStatRow(const CEndGameStatRow& kRow, int iStatist
         const bool bBest = fValue == kRow.m_fBest && kRow.m_fBest > 0.0f;
         if (!bBest && k == kRow.m_iCurrentSlot && !strText.empty())
             strText = GOLD_OPEN + strText + COLOUR_CLOSE;
-        CEGUI::Window* pCell =
-            AddTextCell(pItem, strCell, strText, fX, 0.133f, bBest ? "Qlassik_TB-6-Border" : "Qlassik_TB-8");
+        CEGUI::Window* pCell = AddTextCell(pItem, strCell, strText, fX, 0.133f,
+                                           bBest ? "Qlassik_TB-6-Border" : FittingValueFont(strText, fCellWidth));
         if (pCell != nullptr)
-            pCell->setProperty("HorzFormatting", "HorzCentred");
+            pCell->setProperty("HorzFormatting", "CentreAligned");
         if (!bBest)
             continue;
         if (CEGUI::Window* pStar = CreateCell("ThalkLook/StaticImage", strCell + "StarImg"))

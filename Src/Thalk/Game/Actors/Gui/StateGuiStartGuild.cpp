@@ -235,7 +235,7 @@ void CStateGuiStart::AddGuildMemberRow(const GuildMemberRow& kRow)
         pCell->setProperty("Font", "Qlassik_TB-7");
         pCell->setProperty("InheritsAlpha", "False");
         if (kCell.bCentred)
-            pCell->setProperty("HorzFormatting", "HorzCentred");
+            pCell->setProperty("HorzFormatting", "CentreAligned");
         pCell->setXPosition(CEGUI::UDim(kCell.fX, 0.0f));
         pCell->setWidth(CEGUI::UDim(0.3f, 0.0f));
         pCell->setHeight(CEGUI::UDim(1.0f, 0.0f));

@@ -58,11 +58,11 @@ struct SJoinCell
     const char* m_szAlign;
 };
 constexpr SJoinCell CELLS[CStateGuiStart::JOIN_COLUMNS] = {
-    {"PartyName", "Name", nullptr},        {"MapName", "Map", "LeftAligned"},
-    {"Mode", "Mode", "LeftAligned"},       {"Skin", "Skin", "LeftAligned"},
-    {"Type", "Type", "LeftAligned"},       {"Full", "Full", "HorzCentred"},
-    {"Private", "Private", "HorzCentred"}, {"Difficulty", "Difficulty", "HorzCentred"},
-    {"Advise", "Advise", "HorzCentred"},
+    {"PartyName", "Name", nullptr},          {"MapName", "Map", "LeftAligned"},
+    {"Mode", "Mode", "LeftAligned"},         {"Skin", "Skin", "LeftAligned"},
+    {"Type", "Type", "LeftAligned"},         {"Full", "Full", "CentreAligned"},
+    {"Private", "Private", "CentreAligned"}, {"Difficulty", "Difficulty", "CentreAligned"},
+    {"Advise", "Advise", "CentreAligned"},
 };
 // Their places in CELLS.
 enum EJoinColumn

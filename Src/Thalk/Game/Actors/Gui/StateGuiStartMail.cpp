@@ -139,7 +139,7 @@ void CStateGuiStart::AddMailRow(const MailEntry& kEntry)
         pCell->setProperty("Font", ROW_FONT);
         pCell->setProperty("InheritsAlpha", "False");
         if (i == 2)
-            pCell->setProperty("HorzFormatting", "HorzCentred");
+            pCell->setProperty("HorzFormatting", "CentreAligned");
         pCell->setID(i);
         pCell->setXPosition(CEGUI::UDim(m_afMailColumns[2 * i], 0.0f));
         pCell->setWidth(CEGUI::UDim(m_afMailColumns[2 * i + 1], 0.0f));

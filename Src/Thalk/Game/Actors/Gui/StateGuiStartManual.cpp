@@ -363,11 +363,15 @@ void CStateGuiStart::AddManualTitle(CEGUI::Window* pPage, int iPage, int iRow, i
     if (pItem == nullptr || pLabel == nullptr || ItemList(pPage) == nullptr)
         return;
     const char* szFont = LEVEL_FONTS[std::clamp(iLevel, 0, 2)];
-    const float fHeight = FontHeight(szFont) * (iLevel == 0 ? 1.5f : 1.0f);
+    const char* szDrawnFont = iLevel == 0 ? "Qlassik_TB-10" : "Arial-8";
+    // The row holds the level's height and at least a line of the face the
+    // title is drawn in, with room above and below it: a row only as tall as
+    // the level's face cut the chapter titles' tops.
+    const float fHeight = std::max(FontHeight(szFont) * (iLevel == 0 ? 1.5f : 1.0f), FontHeight(szDrawnFont) * 1.3f);
     pLabel->setArea(CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
     pLabel->setProperty("FrameEnabled", "false");
     pLabel->setProperty("BackgroundEnabled", "false");
-    pLabel->setProperty("Font", iLevel == 0 ? "Qlassik_TB-10" : "Arial-8");
+    pLabel->setProperty("Font", szDrawnFont);
     pLabel->setProperty("HorzFormatting", iLevel == 0 ? "CentreAligned" : "LeftAligned");
     if (iLevel == 0)
         pLabel->setProperty("TextColours", "tl:FFFFCC00 tr:FFFFCC00 bl:FFFFCC00 br:FFFFCC00");

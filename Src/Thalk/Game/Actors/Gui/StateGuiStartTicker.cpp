@@ -75,7 +75,7 @@ float AddLine(CEGUI::Window& box, int iLine, int iId, const CEGUI::String& strLi
     pText->setProperty("BackgroundEnabled", "false");
     pText->setSize(CEGUI::USize(Pixels(fWidth + fSpeed), CEGUI::UDim(1.0f, 0.0f)));
     pText->setPosition(CEGUI::UVector2(Pixels(fX), Pixels(0.0f)));
-    pText->setProperty("VertFormatting", "VertCentred");
+    pText->setProperty("VertFormatting", "CentreAligned");
     pText->setAlwaysOnTop(true);
     // An empty address is no link; a line ending with the marker is none either.
     if (!strAddress.empty())
