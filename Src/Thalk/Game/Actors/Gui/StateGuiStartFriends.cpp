@@ -43,7 +43,8 @@ constexpr const char* FRIENDS_TEMPLATE = "friends/Window/backList/List/Item";
 constexpr const char* FRIENDS_COUNT = "friends/Window/Count";
 constexpr const char* ROW_LOOK = "ThalkLook/SmallListboxItem";
 constexpr const char* ROW_LOOK_TINTED = "ThalkLook/SmallListboxItemRed10";
-constexpr const char* TEXT_LOOK = "ThalkLook/StaticText";
+// A text without scroll bars: a row is 8 windows, not 40.
+constexpr const char* TEXT_LOOK = "ThalkLook/RowText";
 constexpr const char* ROW_FONT = "Qlassik_TB-7";
 // The template row's cells, in the order of the column geometry.
 constexpr const char* COLUMN_TEMPLATES[5] = {"UserName", "Perso", "Guild", "Status", "Cross"};
