@@ -1,7 +1,9 @@
-// The friends screen at the friends' limit, on CEGUI's null renderer: the
-// list emptied, filled again with 200 rows from the cache and sorted by user
-// name, as the screen does when it opens and when a sort button is clicked;
-// then one sort alone.
+// The friends screen on CEGUI's null renderer: both lists filled from the
+// cache, as the screen does when it opens, and one frame of the GUI, where
+// CEGUI lays out and draws what changed; both emptied, as the screen does
+// when it closes, and the frame's clean-up of their windows; for 200 + 200,
+// 2,000 + 2,000 and 100,000 + 100,000 relationships. Then the fill and sort
+// of the friends' limit, one sort alone and CEGUI's share of 200 rows.
 #include "Sdk/Data/DataTree.h"
 #include "Sdk/Data/DataTreeFile.h"
 #include "Sdk/File/System.h"
@@ -59,24 +61,34 @@ public:
         Thalk::CGuiEventsReceiverBase::CurrentGuiSystem() = m_gui.GetGuiSystem();
         if (m_gui.LoadLayout("Gui/Layouts/MainMenu/friends.layout", false) == nullptr)
             return;
+        Fill(Thalk::FriendsInfo::MAX_FRIENDS, 0);
+        m_bReady = true;
+    }
+    // The cache holds that many friends and ignored users.
+    static void Fill(std::uint32_t uiFriends, std::uint32_t uiIgnored)
+    {
         Thalk::FriendsInfo& kFriends = *Thalk::DataInfoManager::GetInstance()->GetFriendsInfo();
-        for (std::uint32_t i = 1; i <= Thalk::FriendsInfo::MAX_FRIENDS; ++i)
+        kFriends.Clear();
+        for (std::uint32_t i = 1; i <= uiFriends + uiIgnored; ++i)
         {
             Thalk::GC::FriendsManagement::RelationshipData kData;
             kData.mutable_userstatus()->set_id(i);
             // Names that sort apart from the ids.
-            kData.mutable_userstatus()->set_name("user" + std::to_string((i * 7919) % 1000));
+            kData.mutable_userstatus()->set_name("user" + std::to_string((i * 7919) % 1000003));
             kData.mutable_userstatus()->set_mainstatus(i % 2 ? "Online" : "Playing");
             kData.mutable_herobasicinfo()->set_id(i);
             kData.mutable_herobasicinfo()->set_heroname("hero" + std::to_string(i));
             kData.mutable_herobasicinfo()->set_heroclass(static_cast<Thalk::GC::Hero::HeroClass>(1 + i % 3));
-            kFriends.AddFriend(i, kData);
+            if (i <= uiFriends)
+                kFriends.AddFriend(i, kData);
+            else
+                kFriends.AddIgnored(i, kData);
         }
-        m_bReady = true;
     }
     ~CFriendsScene()
     {
         m_state.ClearFriendsList();
+        m_state.ClearIgnoredList();
         Thalk::DataInfoManager::GetInstance()->GetFriendsInfo()->Clear();
         Thalk::CGuiRightClickManager::DeleteInstance();
         Thalk::MarrakDialBoxManager::DeleteInstance();
@@ -86,10 +98,15 @@ public:
     }
     bool IsReady() const { return m_bReady; }
     Thalk::CStateGuiStart& State() { return m_state; }
-    std::size_t Rows() const
+    // One frame of the GUI: CEGUI's update, layout and drawing.
+    void Frame()
     {
-        const auto* pList =
-            dynamic_cast<const CEGUI::ItemListBase*>(GuiData::GetWindow(Thalk::CStateGuiStart::FRIENDS_LIST));
+        m_gui.Update(16);
+        m_gui.Render();
+    }
+    std::size_t Rows(const char* szList = Thalk::CStateGuiStart::FRIENDS_LIST) const
+    {
+        const auto* pList = dynamic_cast<const CEGUI::ItemListBase*>(GuiData::GetWindow(szList));
         return pList != nullptr ? pList->getItemCount() : 0;
     }
 
@@ -103,6 +120,70 @@ private:
     Thalk::CStateGuiStart m_state;
     bool m_bReady = false;
 };
+
+// The screen's two lists with range(0) friends and as many ignored users in
+// the cache: opened (both filled, then the frame that lays them out and
+// draws them) and closed (both emptied, then the frame's clean-up of the
+// windows destroyed); each timed alone.
+template <bool Open> void BothLists(benchmark::State& state)
+{
+    CFriendsScene scene;
+    if (!scene.IsReady())
+    {
+        state.SkipWithError("the GUI did not start");
+        return;
+    }
+    const auto uiEach = static_cast<std::uint32_t>(state.range(0));
+    CFriendsScene::Fill(uiEach, uiEach);
+    if (CEGUI::Window* pIgnored = GuiData::GetWindow(Thalk::CStateGuiStart::IGNORED_LIST))
+        pIgnored->setVisible(true);
+    const auto fill = [&scene]()
+    {
+        scene.State().FillFriendsList();
+        scene.State().FillIgnoredList();
+        scene.Frame();
+    };
+    const auto empty = [&scene]()
+    {
+        // As the screen: the list made last goes first.
+        scene.State().ClearIgnoredList();
+        scene.State().ClearFriendsList();
+        CEGUI::WindowManager::getSingleton().cleanDeadPool();
+    };
+    for (auto _ : state)
+    {
+        if (Open)
+        {
+            state.PauseTiming();
+            empty();
+            state.ResumeTiming();
+            fill();
+        }
+        else
+        {
+            state.PauseTiming();
+            fill();
+            state.ResumeTiming();
+            empty();
+        }
+    }
+    if (!Open)
+        fill();
+    state.counters["rows"] = static_cast<double>(scene.Rows() + scene.Rows(Thalk::CStateGuiStart::IGNORED_LIST));
+    state.counters["records"] = static_cast<double>(2 * uiEach);
+    scene.State().ClearIgnoredList();
+    CFriendsScene::Fill(Thalk::FriendsInfo::MAX_FRIENDS, 0);
+}
+void BM_OpenBothLists(benchmark::State& state)
+{
+    BothLists<true>(state);
+}
+void BM_CloseBothLists(benchmark::State& state)
+{
+    BothLists<false>(state);
+}
+BENCHMARK(BM_OpenBothLists)->Arg(200)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseBothLists)->Arg(200)->Arg(2000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_FillAndSortFriends(benchmark::State& state)
 {

@@ -507,6 +507,13 @@ def looks():
         # A count in a small white disc (the inventory tool tip's slots).
         # A cell of a long list: its centred text without the scroll bars of a StaticText.
         look("ListCell", section("text", text(TEXT)), state("Enabled", "text"), state("Disabled", "text")),
+        # A cell of a relationship row, of which a list holds a thousand: its
+        # left-aligned text in the colours of its "TextColours", without the
+        # scroll bars of a StaticText (32 windows of the row's 40).
+        look("RowText", propdef("TextColours", "ColourRect", "tl:%s tr:%s bl:%s br:%s" % ((TEXT,) * 4)),
+             section("text", '<TextComponent>%s<ColourRectProperty name="TextColours" />'
+                             '<VertFormat type="CentreAligned" /><HorzFormat type="LeftAligned" /></TextComponent>' % FULL),
+             state("Enabled", "text"), state("Disabled", "text")),
         look("WhiteCircle", section("disc", '<ImageryComponent>%s<Image name="%s/Clock" /><VertFormat type="Stretched" />'
                                             '<HorzFormat type="Stretched" /></ImageryComponent>' % (FULL, SET),
                                     text("FF101010")),
@@ -684,6 +691,7 @@ MAPPINGS = [
     ("RecompenseCell", "DefaultWindow", "Default", "RecompenseCell"),
     ("WhiteCircle", "DefaultWindow", "Default", "WhiteCircle"),
     ("ListCell", "DefaultWindow", "Default", "ListCell"),
+    ("RowText", "DefaultWindow", "Default", "RowText"),
     ("DynamiqList", "DefaultWindow", "Default", "DynamiqList"),
     ("Editbox", "CEGUI/Editbox", "Editbox", "Editbox"),
     ("MultiLineEditbox", "CEGUI/MultiLineEditbox", "MultiLineEditbox", "MultiLineEditbox"),

@@ -55,7 +55,11 @@ def friends():
     frame = window("SoftDialBox", "Window", [("Area", area(*SCREEN_AREA))], [title_band("FRIEND")] + tabs + [
         plain("header", [("Area", area(0.04, 0.21, 0.92, 0.05))], header_children),
         lists,
-        text("Count", area(0.04, 0.89, 0.92, 0.06), "", [("HorzFormatting", "LeftAligned")]),
+        text("Count", area(0.04, 0.89, 0.62, 0.06), "", [("HorzFormatting", "LeftAligned")]),
+        # A list longer than a page (the screen's to show): back, "page / pages", on.
+        window("Button", "PageBack", [("Area", area(0.68, 0.895, 0.05, 0.05)), ("Text", "<"), ("Visible", "false")]),
+        text("Page", area(0.74, 0.89, 0.14, 0.06), "", [("HorzFormatting", "CentreAligned"), ("Visible", "false")]),
+        window("Button", "PageOn", [("Area", area(0.89, 0.895, 0.05, 0.05)), ("Text", ">"), ("Visible", "false")]),
     ])
     # The bottom row stays right of the chat panel, which holds the lower left.
     add_frame = window("Static", "FrameAddUser", [("Area", area(0.46, 0.82, 0.26, 0.06))], [

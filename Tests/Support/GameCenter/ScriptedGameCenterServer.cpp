@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 
 namespace Test
 {
@@ -285,6 +287,42 @@ void CScriptedGameCenterServer::AnswerAliceLogin(CScriptedExchange& exchange, st
 void CScriptedGameCenterServer::FillWorldHero(Hero::Hero& hero, std::uint32_t uiId, const std::string& strName)
 {
     FillHero(hero, uiId, strName);
+}
+
+void CScriptedGameCenterServer::ServeCrowdedRelationships(std::uint32_t uiFriends, std::uint32_t uiIgnored)
+{
+    const auto crowd =
+        [](Friends::RelationshipData& data, std::uint32_t uiId, const char* szPrefix, std::uint32_t uiNumber)
+    {
+        static const char* const STATUSES[] = {"Online", "Offline", "Playing", "GameSearch"};
+        char szName[32];
+        std::snprintf(szName, sizeof(szName), "%s%06u", szPrefix, uiNumber);
+        FillRelationship(data, uiId, szName, STATUSES[uiNumber % 4]);
+        if (uiNumber % 3 != 0)
+        {
+            data.mutable_herobasicinfo()->set_id(uiId);
+            data.mutable_herobasicinfo()->set_heroname(std::string("Hero") + (szName + std::strlen(szPrefix)));
+            data.mutable_herobasicinfo()->set_heroclass(static_cast<Hero::HeroClass>(1 + uiNumber % 3));
+        }
+    };
+    On("RequestGetSelfFriends",
+       [uiFriends, crowd](CScriptedExchange& exchange)
+       {
+           Friends::ResponseGetSelfFriends response;
+           FillRelationship(*response.add_lst_friends(), BOB_ID, "Bob", "Offline");
+           FillRelationship(*response.add_lst_friends(), CAROL_ID, "Carol", "Online");
+           for (std::uint32_t i = 1; i + 2 <= uiFriends; ++i)
+               crowd(*response.add_lst_friends(), CROWD_FIRST_ID + i, "Pal", i);
+           exchange.Answer(response);
+       });
+    On("RequestGetSelfIgnoredUsers",
+       [uiIgnored, crowd](CScriptedExchange& exchange)
+       {
+           Friends::ResponseGetSelfIgnoredUsers response;
+           for (std::uint32_t i = 1; i <= uiIgnored; ++i)
+               crowd(*response.add_lst_ignored(), 2 * CROWD_FIRST_ID + i, "Pest", i);
+           exchange.Answer(response);
+       });
 }
 
 void CScriptedGameCenterServer::ServeLoginChain(bool bIgnoredUsers)

@@ -217,6 +217,11 @@ public:
     // comes back to everyone FLOOD_LINES times numbered ("<line> 0001"),
     // then FLOOD_LONG_LINES times as a line of FLOOD_LONG_BYTES bytes.
     void ServeChatFlood();
+    // Crowded lists: Alice's friends are Bob (offline), Carol (online) and
+    // "Pal000001", "Pal000002"... up to uiFriends in all, her ignored users
+    // "Pest000001"... up to uiIgnored, their statuses and heroes mixed.
+    void ServeCrowdedRelationships(std::uint32_t uiFriends, std::uint32_t uiIgnored);
+    static constexpr std::uint32_t CROWD_FIRST_ID = 100000;
     static constexpr int FLOOD_LINES = 2000;
     static constexpr int FLOOD_LONG_LINES = 20;
     static constexpr std::size_t FLOOD_LONG_BYTES = 10000;

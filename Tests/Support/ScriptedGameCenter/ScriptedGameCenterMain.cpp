@@ -33,15 +33,19 @@
 // the social one, each world line of Alice's comes back to everyone as a
 // flood of lines (CScriptedGameCenterServer::ServeChatFlood).
 //
+// In "crowd" mode Alice's friends are Bob, Carol and as many more as make
+// CROWD_FRIENDS, her ignored users CROWD_IGNORED
+// (CScriptedGameCenterServer::ServeCrowdedRelationships).
+//
 // Each of the table's cancelled participations and sync failure reports is printed as "report <type> account <id>
 // game <id> syncfailure <0|1> players <n> bytes <n>", a report's text written to the folder as
 // "syncfailure-<n>.log" (n counts the table's reports from 0) and named at the line's end as "file <name>".
 //
 // Usage: ScriptedGameCenter <folder> <seconds to live>
-// [normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood] [port] Listens on the port given (a
-// server started again in the same folder, with the same authority), else on one the system chooses. Prints "port <n>"
-// and "ca <file>" once listening, then "request <type>" for each request as it arrives (in "inventory" mode an
-// inventory save is followed by a "carried hero <id> slot <n> equipable <id> quantity <n>" line per item the heroes
+// [normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood|crowd] [port] Listens on the port
+// given (a server started again in the same folder, with the same authority), else on one the system chooses. Prints
+// "port <n>" and "ca <file>" once listening, then "request <type>" for each request as it arrives (in "inventory" mode
+// an inventory save is followed by a "carried hero <id> slot <n> equipable <id> quantity <n>" line per item the heroes
 // carry). Ends by itself after the given time.
 #include "Support/GameCenter/ScriptedGameCenterServer.h"
 #include "Support/GameCenter/ScriptedInventory.h"
@@ -62,6 +66,12 @@
 #include <thread>
 #include <utility>
 
+namespace
+{
+constexpr std::uint32_t CROWD_FRIENDS = 100000;
+constexpr std::uint32_t CROWD_IGNORED = 100000;
+} // namespace
+
 int main(int iArgc, char** ppArgv)
 {
     const int iSeconds = iArgc > 2 ? std::atoi(ppArgv[2]) : 0;
@@ -70,10 +80,11 @@ int main(int iArgc, char** ppArgv)
     if (iSeconds <= 0 || iPort < 0 || iPort > 65535 ||
         (strMode != "normal" && strMode != "drop" && strMode != "home" && strMode != "nohero" && strMode != "hostile" &&
          strMode != "inventory" && strMode != "news" && strMode != "heroes" && strMode != "table" &&
-         strMode != "homefail" && strMode != "social" && strMode != "flood"))
+         strMode != "homefail" && strMode != "social" && strMode != "flood" && strMode != "crowd"))
     {
-        std::fprintf(stderr, "usage: ScriptedGameCenter <folder> <seconds to live> "
-                             "[normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood] [port]\n");
+        std::fprintf(stderr,
+                     "usage: ScriptedGameCenter <folder> <seconds to live> "
+                     "[normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood|crowd] [port]\n");
         return 2;
     }
     const std::filesystem::path folder(ppArgv[1]);
@@ -215,6 +226,8 @@ int main(int iArgc, char** ppArgv)
         server.ServeSocial();
     if (strMode == "flood")
         server.ServeChatFlood();
+    if (strMode == "crowd")
+        server.ServeCrowdedRelationships(CROWD_FRIENDS, CROWD_IGNORED);
     std::printf("port %s\nca %s\n", server.Port().c_str(), authority.CertFile().string().c_str());
     std::fflush(stdout);
     std::size_t uiPrinted = 0;

@@ -40,6 +40,14 @@ class FriendsScreen : public CStartMenuTest
 protected:
     void TearDown() override
     {
+        // The screen left as a player leaves it, its rows freed before the
+        // rest of the GUI (CEGUI frees a window after a look through every
+        // window made before it).
+        if (m_pState != nullptr && m_pState->GetCurrentScreen() == CStateGuiStart::FRIEND)
+        {
+            m_pState->CloseFriends();
+            CEGUI::WindowManager::getSingleton().cleanDeadPool();
+        }
         Friends().Clear();
         CStartMenuTest::TearDown();
         Thalk::CGuiRightClickManager::DeleteInstance();
@@ -122,6 +130,40 @@ TEST(RelationshipRowOrder, ComparesShownTextsWithoutCaseByteByByte)
         EXPECT_EQ(Rows::IsBeforeIgnoringCase(kCase.szA, kCase.szB), kCase.bBefore) << kCase.szA << " / " << kCase.szB;
 }
 
+// A relationship list's pages: the friends' limit a page, the last one
+// shorter, a page past the end read as the last.
+TEST(RelationshipPages, PagesOfTheFriendsLimit)
+{
+    struct SCase
+    {
+        std::size_t uiPage;
+        std::size_t uiRecords;
+        std::size_t uiPages;
+        std::size_t uiShown;
+        std::size_t uiBegin;
+        std::size_t uiEnd;
+    };
+    const SCase CASES[] = {
+        {0, 0, 1, 0, 0, 0},
+        {3, 0, 1, 0, 0, 0},
+        {0, 200, 1, 0, 0, 200},
+        {1, 200, 1, 0, 0, 200},
+        {1, 201, 2, 1, 200, 201},
+        {0, 4000, 20, 0, 0, 200},
+        {19, 4000, 20, 19, 3800, 4000},
+        {7, 450, 3, 2, 400, 450},
+        {499, 100000, 500, 499, 99800, 100000},
+    };
+    for (const SCase& k : CASES)
+    {
+        EXPECT_EQ(Rows::GetRelationshipPageCount(k.uiRecords), k.uiPages) << k.uiRecords;
+        const Rows::SPageSlice kSlice = Rows::GetRelationshipPageSlice(k.uiPage, k.uiRecords);
+        EXPECT_EQ(kSlice.m_uiPage, k.uiShown) << k.uiPage << " of " << k.uiRecords;
+        EXPECT_EQ(kSlice.m_uiBegin, k.uiBegin) << k.uiPage << " of " << k.uiRecords;
+        EXPECT_EQ(kSlice.m_uiEnd, k.uiEnd) << k.uiPage << " of " << k.uiRecords;
+    }
+}
+
 // Adding a user: an empty name, one already on the list shown, and the
 // friends' limit, which holds for the ignored tab too.
 TEST(RelationshipAddCheck, EmptyPresentAndTwoHundredFriends)
@@ -172,6 +214,116 @@ TEST_F(FriendsScreen, OpensWithBothListsFromTheCache)
     // A second visit never shows a row twice.
     ASSERT_TRUE(m_pState->GotoFriends());
     EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).size(), 2u);
+}
+
+// Filling a list lays it out once, not once per row: CEGUI tells each
+// layout of its rows by a contents-changed event.
+TEST_F(FriendsScreen, AFillLaysTheListOutOnce)
+{
+    for (std::uint32_t i = 1; i <= 200; ++i)
+    {
+        Friends().AddFriend(i, Relation(i, "f" + std::to_string(i), "Online", "Hero", 1));
+        Friends().AddIgnored(1000 + i, Relation(1000 + i, "i" + std::to_string(i), "Offline"));
+    }
+    Open();
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).size(), 200u);
+    EXPECT_EQ(RowNames(CStateGuiStart::IGNORED_LIST).size(), 200u);
+    for (const char* szList : {CStateGuiStart::FRIENDS_LIST, CStateGuiStart::IGNORED_LIST})
+    {
+        int iLayouts = 0;
+        CEGUI::Event::Connection kCounter = List(szList)->subscribeEvent(CEGUI::ItemListBase::EventListContentsChanged,
+                                                                         CEGUI::Event::Subscriber(
+                                                                             [&iLayouts](const CEGUI::EventArgs&)
+                                                                             {
+                                                                                 ++iLayouts;
+                                                                                 return true;
+                                                                             }));
+        if (std::string(szList) == CStateGuiStart::FRIENDS_LIST)
+        {
+            m_pState->ClearFriendsList();
+            m_pState->FillFriendsList();
+        }
+        else
+        {
+            m_pState->ClearIgnoredList();
+            m_pState->FillIgnoredList();
+        }
+        kCounter->disconnect();
+        // One for the emptying, one for the filling.
+        EXPECT_LE(iLayouts, 2) << szList;
+        EXPECT_EQ(RowNames(szList).size(), 200u) << szList;
+    }
+    // The rows alternate their looks as before.
+    EXPECT_EQ(List(CStateGuiStart::FRIENDS_LIST)->getItemFromIndex(198)->getType(), "ThalkLook/SmallListboxItem");
+    EXPECT_EQ(List(CStateGuiStart::FRIENDS_LIST)->getItemFromIndex(199)->getType(), "ThalkLook/SmallListboxItemRed10");
+    // At the friends' limit the list shows whole: no pages.
+    EXPECT_FALSE(IsShown(CStateGuiStart::FRIENDS_PAGE));
+}
+
+// A list longer than the friends' limit makes the rows of one page: the
+// pager turns the pages, a sort button orders all the records and shows
+// their first page, the answers keep the page full, and the right-click
+// items stay those of the rows shown.
+TEST_F(FriendsScreen, ALongListShowsPageByPage)
+{
+    // Names that sort against the ids: the last id first.
+    for (std::uint32_t i = 1; i <= 450; ++i)
+        Friends().AddFriend(i, Relation(i, "u" + std::to_string(10000 - i), "Online", "Hero", 1));
+    Friends().AddIgnored(9000, Relation(9000, "mallory", "Offline"));
+    Open();
+    const auto firstAndLast = [this]()
+    {
+        const CEGUI::ItemListbox* pList = List(CStateGuiStart::FRIENDS_LIST);
+        return std::make_pair(pList->getItemFromIndex(0)->getID(),
+                              pList->getItemFromIndex(pList->getItemCount() - 1)->getID());
+    };
+    const Thalk::CGuiRightClickManager* pMenu = Thalk::CGuiRightClickManager::GetExistingInstance();
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).size(), 200u);
+    EXPECT_EQ(firstAndLast(), std::make_pair(1u, 200u));
+    EXPECT_TRUE(IsShown(CStateGuiStart::FRIENDS_PAGE));
+    EXPECT_EQ(TextOf(CStateGuiStart::FRIENDS_PAGE), "1 / 3");
+    EXPECT_TRUE(Cegui(CStateGuiStart::FRIENDS_PAGE_BACK)->isDisabled());
+    EXPECT_EQ(TextOf("friends/Window/Count"), "NUMBEROFFRIEND");
+    const std::size_t uiMenuItems = pMenu->GetItemCount();
+    Fire(CStateGuiStart::FRIENDS_PAGE_ON);
+    EXPECT_EQ(firstAndLast(), std::make_pair(201u, 400u));
+    EXPECT_EQ(TextOf(CStateGuiStart::FRIENDS_PAGE), "2 / 3");
+    EXPECT_EQ(pMenu->GetItemCount(), uiMenuItems);
+    Fire(CStateGuiStart::FRIENDS_PAGE_ON);
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).size(), 50u);
+    EXPECT_EQ(TextOf(CStateGuiStart::FRIENDS_PAGE), "3 / 3");
+    EXPECT_TRUE(Cegui(CStateGuiStart::FRIENDS_PAGE_ON)->isDisabled());
+    EXPECT_LT(pMenu->GetItemCount(), uiMenuItems);
+    // The ignored users fit one page: no pager on their tab.
+    Fire(CStateGuiStart::IGNORED_TAB);
+    EXPECT_FALSE(IsShown(CStateGuiStart::FRIENDS_PAGE));
+    Fire(CStateGuiStart::FRIENDS_TAB);
+    EXPECT_EQ(TextOf(CStateGuiStart::FRIENDS_PAGE), "3 / 3");
+    Fire(CStateGuiStart::FRIENDS_PAGE_BACK);
+    EXPECT_EQ(firstAndLast(), std::make_pair(201u, 400u));
+    // By user name over all 450: the last ids first, from the first page.
+    Fire("friends/Window/header/UserUp");
+    EXPECT_EQ(TextOf(CStateGuiStart::FRIENDS_PAGE), "1 / 3");
+    EXPECT_EQ(firstAndLast(), std::make_pair(450u, 251u));
+    Fire(CStateGuiStart::FRIENDS_PAGE_ON);
+    EXPECT_EQ(firstAndLast(), std::make_pair(250u, 51u));
+    // A friend gone: the page stays full, one page fewer records.
+    Fire(CStateGuiStart::FRIENDS_PAGE_BACK);
+    AnswerUpdate(FM::NONE, Relation(300, "u9700", "Online"));
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).size(), 200u);
+    EXPECT_EQ(firstAndLast(), std::make_pair(450u, 250u));
+    // A friend added goes to its place under the rule.
+    AnswerUpdate(FM::FRIENDSHIP, Relation(5000, "a", "Online"));
+    EXPECT_EQ(firstAndLast().first, 5000u);
+    EXPECT_EQ(RowNames(CStateGuiStart::FRIENDS_LIST).size(), 200u);
+    // The right button on a row of a turned page opens the menu on its user.
+    HideOkBox();
+    Fire(CStateGuiStart::FRIENDS_PAGE_ON);
+    GameFrames(20);
+    ClickWindow(Cell(CStateGuiStart::FRIENDS_LIST, 249, CStateGuiStart::CELL_USER_NAME), 1, 1);
+    ASSERT_TRUE(IsShown("RightClickLayout"));
+    EXPECT_EQ(Thalk::CRightClickContext::GetInstance().m_uiUserId, 249u);
 }
 
 // Each sort button orders the list shown by its column and direction; the

@@ -1948,6 +1948,10 @@ public:
     static constexpr const char* IGNORED_LIST = "friends/Window/backList/IgnoredList";
     static constexpr const char* FRIENDS_TAB = "friends/Window/GoodFriend/Button";
     static constexpr const char* IGNORED_TAB = "friends/Window/BadFriend/Button";
+    // The pages of a list longer than a page: back, "page / pages", on.
+    static constexpr const char* FRIENDS_PAGE_BACK = "friends/Window/PageBack";
+    static constexpr const char* FRIENDS_PAGE = "friends/Window/Page";
+    static constexpr const char* FRIENDS_PAGE_ON = "friends/Window/PageOn";
     static constexpr const char* ADD_USER_BOX = "friends/FrameAddUser/EditAddUser";
     static constexpr const char* CHAT_INPUT = "Chat/CanalFond/MessageBox";
     static constexpr const char* SEARCH_LIST = "search/Window/backList/searchlsit";
@@ -1984,8 +1988,16 @@ public:
     void SortRelationshipList(unsigned uiColumn, bool bAscending);
     void ClearFriendsList();
     void ClearIgnoredList();
+    // The rows of the list's current page (SocialRows::RELATIONSHIP_PAGE_ROWS
+    // of the cache's records, in the list's order), laid out once.
     void FillFriendsList();
     void FillIgnoredList();
+    // The page a list shows, from 0, and the turn to another one (kept
+    // within the pages the cache's records fill).
+    std::size_t GetRelationshipPage(int iRelationship) const;
+    void ShowRelationshipPage(int iRelationship, std::size_t uiPage);
+    bool OnRelationshipPageBack(const CEGUI::EventArgs& args);
+    bool OnRelationshipPageOn(const CEGUI::EventArgs& args);
     // The row window of a user in a list; null when none.
     static std::string GetRelationshipRowName(int iRelationship, std::uint32_t uiUserId);
     // Requests and their answers.
@@ -2119,6 +2131,28 @@ private:
     void SubscribeHandCursor(Sdk::CGuiWindow* pWindow);
     void SubscribeFriends();
     void ShowRelationshipTab(bool bFriends);
+    // A list's page and order rule: the rule of the last sort button, none
+    // (user id order) before one.
+    struct SRelationshipView
+    {
+        std::size_t m_uiPage = 0;
+        int m_iSortColumn = -1;
+        bool m_bAscending = true;
+    };
+    SRelationshipView& RelationshipView(int iRelationship);
+    const SRelationshipView& RelationshipView(int iRelationship) const;
+    std::size_t CountRelationships(int iRelationship) const;
+    // The cache's records of a list in its order.
+    std::vector<const GC::FriendsManagement::RelationshipData*> OrderRelationships(int iRelationship) const;
+    void FillRelationshipList(int iRelationship);
+    void RefillRelationshipList(int iRelationship);
+    void UpdateRelationshipPager();
+    // A row made and listed, without a layout of the list when it is inside
+    // a batch; the caller checked that the user has none.
+    void AddRelationshipRow(CEGUI::ItemListbox* pList, const GC::FriendsManagement::RelationshipData& kData,
+                            int iRelationship);
+    void ReleaseRelationshipRows(CEGUI::Window* pRowOrList);
+    void EmptyRelationshipList(CEGUI::Window* pList);
     void SubscribeSearch();
     bool IsFriendsTabShown(bool* pbConsistent) const;
     void ReleaseListItemWindows(const CEGUI::Window* pAncestor);
@@ -2134,6 +2168,7 @@ private:
 
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpListItemWindows;
     float m_afRelationshipColumns[10] = {};
+    SRelationshipView m_aRelationshipViews[2];
     float m_afSearchColumns[10] = {};
     float m_fListItemHeight = 0.0f;
     bool m_bRightClickEnabled = true;

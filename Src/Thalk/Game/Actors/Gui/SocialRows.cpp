@@ -8,6 +8,8 @@ namespace Thalk
 {
 namespace SocialRows
 {
+static_assert(RELATIONSHIP_PAGE_ROWS == FriendsInfo::MAX_FRIENDS, "a page holds the friends' limit");
+
 const char* GetHeroClassKey(std::int64_t iClass)
 {
     static const char* const NAMES[] = {"Unknown", "Wizard", "Thief", "Executioner", "Unknown"};
@@ -50,6 +52,18 @@ bool IsBeforeIgnoringCase(const std::string& strA, const std::string& strB)
     };
     return std::lexicographical_compare(strA.begin(), strA.end(), strB.begin(), strB.end(),
                                         [&](char a, char b) { return lower(a) < lower(b); });
+}
+
+std::size_t GetRelationshipPageCount(std::size_t uiRecords)
+{
+    return uiRecords == 0 ? 1 : (uiRecords + RELATIONSHIP_PAGE_ROWS - 1) / RELATIONSHIP_PAGE_ROWS;
+}
+
+SPageSlice GetRelationshipPageSlice(std::size_t uiPage, std::size_t uiRecords)
+{
+    const std::size_t uiShown = std::min(uiPage, GetRelationshipPageCount(uiRecords) - 1);
+    const std::size_t uiBegin = uiShown * RELATIONSHIP_PAGE_ROWS;
+    return {uiShown, uiBegin, std::min(uiRecords, uiBegin + RELATIONSHIP_PAGE_ROWS)};
 }
 
 EAddCheck CheckAddUser(const FriendsInfo& kFriends, const std::string& strName, bool bFriendsTab)

@@ -4,6 +4,7 @@
 #include "DelvornHeroData.pb.h"
 #include "FriendsManagementData.pb.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,21 @@ const char* GetRelationshipClassKey(const GC::FriendsManagement::RelationshipDat
 
 // The rows' order: byte-wise after A-Z became a-z.
 bool IsBeforeIgnoringCase(const std::string& strA, const std::string& strB);
+
+// The most rows a relationship list makes at once, a page: the friends'
+// limit, so that any list this game itself filled shows whole; a longer one
+// (the server's to send) shows page by page.
+constexpr std::size_t RELATIONSHIP_PAGE_ROWS = 200;
+// The pages of that many records: at least one, empty.
+std::size_t GetRelationshipPageCount(std::size_t uiRecords);
+// The first and the end record of a page, the page kept within the pages.
+struct SPageSlice
+{
+    std::size_t m_uiPage;
+    std::size_t m_uiBegin;
+    std::size_t m_uiEnd;
+};
+SPageSlice GetRelationshipPageSlice(std::size_t uiPage, std::size_t uiRecords);
 
 // The add action of the friends screen, before anything is sent.
 enum class EAddCheck

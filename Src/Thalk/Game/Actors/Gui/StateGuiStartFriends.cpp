@@ -25,7 +25,9 @@
 #include "Thalk/Gui/GuiToolTip.h"
 
 #include <CEGUI/CEGUI.h>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <cctype>
 #include <cstdio>
@@ -41,7 +43,8 @@ constexpr const char* FRIENDS_TEMPLATE = "friends/Window/backList/List/Item";
 constexpr const char* FRIENDS_COUNT = "friends/Window/Count";
 constexpr const char* ROW_LOOK = "ThalkLook/SmallListboxItem";
 constexpr const char* ROW_LOOK_TINTED = "ThalkLook/SmallListboxItemRed10";
-constexpr const char* TEXT_LOOK = "ThalkLook/StaticText";
+// A text without scroll bars: a row is 8 windows, not 40.
+constexpr const char* TEXT_LOOK = "ThalkLook/RowText";
 constexpr const char* ROW_FONT = "Qlassik_TB-7";
 // The template row's cells, in the order of the column geometry.
 constexpr const char* COLUMN_TEMPLATES[5] = {"UserName", "Perso", "Guild", "Status", "Cross"};
@@ -139,6 +142,33 @@ CEGUI::String ClassText(const char* szKey)
     return std::string(szKey) == SocialRows::NO_VALUE ? CEGUI::String(szKey) : Label(szKey);
 }
 
+// The text a row's sortable cell shows for a record (0 user, 1 hero, 2
+// class, 3 status), as the row is made.
+CEGUI::String ShownCellText(unsigned uiColumn, const FM::RelationshipData& kData)
+{
+    switch (uiColumn)
+    {
+    case 0:
+        return Shown(kData.userstatus().name());
+    case 1:
+        return Shown(SocialRows::GetRelationshipHeroText(kData));
+    case 2:
+    {
+        const char* szClass = SocialRows::GetRelationshipClassKey(kData);
+        return ClassText(szClass != nullptr ? szClass : SocialRows::NO_VALUE);
+    }
+    default:
+        return Label(
+            SocialRows::GetRelationshipStatusLook(ParseUserStatus(kData.userstatus().mainstatus().c_str())).m_szKey);
+    }
+}
+
+// What a sort button's comparator reads of that cell.
+std::string SortedText(const CEGUI::String& strShown)
+{
+    return Sdk::UnescapeGuiMarkup(GuiData::ToStdString(strShown));
+}
+
 // Logged by their title's key, as the start menus' other boxes.
 void LogBox(const std::string& strTitle)
 {
@@ -211,8 +241,14 @@ bool CStateGuiStart::GotoFriends()
         }
     if (CEGUI::Window* pHeader = GuiData::GetWindow("friends/Window/header"))
         pHeader->setZOrderingEnabled(false);
-    ClearFriendsList();
     ClearIgnoredList();
+    ClearFriendsList();
+    // A new visit starts on the first page, in user id order.
+    for (SRelationshipView& kView : m_aRelationshipViews)
+        kView = SRelationshipView();
+    for (const char* szPager : {FRIENDS_PAGE_BACK, FRIENDS_PAGE_ON})
+        if (CEGUI::Window* pWindow = GuiData::GetWindow(szPager))
+            pWindow->setZOrderingEnabled(false);
     OnGoodFriendClicked(CEGUI::EventArgs());
     FillFriendsList();
     FillIgnoredList();
@@ -238,7 +274,10 @@ void CStateGuiStart::SubscribeFriends()
     // Letters, digits, "_" and "-" only, as in the login boxes.
     Subscribe<&CStateGuiStart::OnLoginTextChanged>(Record(ADD_USER_BOX), CEGUI::Window::EventTextChanged.c_str());
     Subscribe<&CStateGuiStart::OnAddClicked>(Record("friends/Add"), Sdk::GuiEvent::Clicked());
-    for (const char* szButton : {FRIENDS_TAB, IGNORED_TAB, "friends/Speak", "friends/Add"})
+    Subscribe<&CStateGuiStart::OnRelationshipPageBack>(Record(FRIENDS_PAGE_BACK), Sdk::GuiEvent::Clicked());
+    Subscribe<&CStateGuiStart::OnRelationshipPageOn>(Record(FRIENDS_PAGE_ON), Sdk::GuiEvent::Clicked());
+    for (const char* szButton :
+         {FRIENDS_TAB, IGNORED_TAB, "friends/Speak", "friends/Add", FRIENDS_PAGE_BACK, FRIENDS_PAGE_ON})
         SubscribeHandCursor(Record(szButton));
     for (const SSortButton& kSort : SORT_BUTTONS)
         SubscribeHandCursor(Record(kSort.szWindow));
@@ -288,8 +327,10 @@ bool CStateGuiStart::CloseFriends()
     if (m_bRightClickEnabled)
         if (CGuiRightClickManager* pMenu = CGuiRightClickManager::GetExistingInstance())
             pMenu->RemoveItems(FRIENDS_OWNER);
-    GuiData::ClearListByName(FRIENDS_LIST);
-    GuiData::ClearListByName(IGNORED_LIST);
+    // The ignored users' rows, made after the friends', go first.
+    for (const char* szList : {IGNORED_LIST, FRIENDS_LIST})
+        if (CEGUI::Window* pList = GuiData::GetWindow(szList))
+            EmptyRelationshipList(pList);
     RemoveSubscriptions(FRIENDS_OWNER);
     UnsubscribeByName(FRIENDS_OWNER);
     UnloadScreenLayout("friends.layout");
@@ -352,6 +393,7 @@ void CStateGuiStart::UpdateRelationshipCount()
     const std::string strText = CGuiToolTip::GetFormattedLocalizedText(
         bFriends ? "NUMBEROFFRIEND" : "NUMBEROFBARFRIEND", {{"COUNT", std::to_string(uiCount)}});
     pCount->setText(Sdk::GuiUtf8ToCegui(strText));
+    UpdateRelationshipPager();
 }
 
 void CStateGuiStart::SpeakTo(const std::string& strUserName)
@@ -439,20 +481,35 @@ void CStateGuiStart::AddRelationshipToList(const FM::RelationshipData* pData, in
     SDK_ASSERT(pList != nullptr, "Failed to retrieve list of relationships gui component.");
     if (pList == nullptr)
         return;
-    const std::uint32_t uiUserId = pData->userstatus().id();
-    const std::string strRow = GetRelationshipRowName(iRelationship, uiUserId);
     // One row per user: a second add redraws the one shown.
-    if (pList->getContentPane()->isChild(strRow))
+    if (pList->getContentPane()->isChild(GetRelationshipRowName(iRelationship, pData->userstatus().id())))
     {
         UpdateRelationshipInList(pData, iRelationship);
         return;
     }
+    // Past a page, the user's place among all the records decides the page's
+    // rows: the page is made again.
+    if (CountRelationships(iRelationship) > SocialRows::RELATIONSHIP_PAGE_ROWS)
+    {
+        RefillRelationshipList(iRelationship);
+        return;
+    }
+    // Under a sort button's rule the row goes to its place; before one, last.
+    if (RelationshipView(iRelationship).m_iSortColumn >= 0)
+        pList->setSortEnabled(true);
+    AddRelationshipRow(pList, *pData, iRelationship);
+}
+
+void CStateGuiStart::AddRelationshipRow(CEGUI::ItemListbox* pList, const FM::RelationshipData& kData, int iRelationship)
+{
+    const FM::RelationshipData* pData = &kData;
+    const std::uint32_t uiUserId = pData->userstatus().id();
+    const std::string strRow = GetRelationshipRowName(iRelationship, uiUserId);
     const std::string& strUser = pData->userstatus().name();
     const std::uint32_t uiHeroId = pData->has_herobasicinfo() ? pData->herobasicinfo().id() : 0;
     const std::string strHero = SocialRows::GetRelationshipHeroText(*pData);
     const bool bTinted = pList->getItemCount() % 2 == 1;
     pList->setMultiSelectEnabled(false);
-    pList->setSortEnabled(true);
     auto* pRow = dynamic_cast<CEGUI::ItemEntry*>(CreateMenuWindow(bTinted ? ROW_LOOK_TINTED : ROW_LOOK, strRow));
     CEGUI::Window* pButton = CreateMenuWindow("ThalkLook/ListButton", strRow + "But");
     if (pRow == nullptr || pButton == nullptr)
@@ -482,22 +539,21 @@ void CStateGuiStart::AddRelationshipToList(const FM::RelationshipData* pData, in
         return pCell;
     };
     CGuiRightClickManager* pMenu = m_bRightClickEnabled ? CGuiRightClickManager::GetInstance() : nullptr;
-    if (CEGUI::Window* pCell = addCell("UserName", CELL_USER_NAME, 0, Shown(strUser)))
+    if (CEGUI::Window* pCell = addCell("UserName", CELL_USER_NAME, 0, ShownCellText(0, kData)))
     {
         pCell->setMousePassThroughEnabled(true);
         if (pMenu != nullptr)
             pMenu->RegisterWindow(FRIENDS_OWNER, 1, pCell, uiUserId, static_cast<std::int32_t>(uiHeroId), strUser,
                                   SocialRows::NO_VALUE);
     }
-    if (CEGUI::Window* pCell = addCell("HeroName", CELL_HERO_NAME, 1, Shown(strHero)))
+    if (CEGUI::Window* pCell = addCell("HeroName", CELL_HERO_NAME, 1, ShownCellText(1, kData)))
     {
         pCell->setMousePassThroughEnabled(true);
         if (pMenu != nullptr)
             pMenu->RegisterWindow(FRIENDS_OWNER, 0, pCell, uiUserId, static_cast<std::int32_t>(uiHeroId), strUser,
                                   strHero);
     }
-    const char* szClass = SocialRows::GetRelationshipClassKey(*pData);
-    if (CEGUI::Window* pCell = addCell("Char", CELL_CLASS, 2, ClassText(szClass ? szClass : SocialRows::NO_VALUE)))
+    if (CEGUI::Window* pCell = addCell("Char", CELL_CLASS, 2, ShownCellText(2, kData)))
         pCell->setEnabled(false);
     if (CEGUI::Window* pCell = addCell("Status", CELL_STATUS, 3, CEGUI::String()))
     {
@@ -568,18 +624,20 @@ void CStateGuiStart::RemoveRelationshipFromList(std::uint32_t uiUserId, int iRel
     SDK_ASSERT(pList != nullptr, "Failed to retrieve list of relationship gui component.");
     if (pList == nullptr)
         return;
+    // A list that filled more than a page before: the records after the
+    // user's move up, the page is made again.
+    if (CountRelationships(iRelationship) >= SocialRows::RELATIONSHIP_PAGE_ROWS)
+    {
+        RefillRelationshipList(iRelationship);
+        return;
+    }
     CEGUI::ItemEntry* pRow = nullptr;
     for (std::size_t i = 0; i < pList->getItemCount() && pRow == nullptr; ++i)
         if (pList->getItemFromIndex(i)->getID() == uiUserId)
             pRow = pList->getItemFromIndex(i);
     if (pRow == nullptr)
         return;
-    ReleaseListItemWindows(pRow);
-    if (m_bRightClickEnabled)
-        if (CGuiRightClickManager* pMenu = CGuiRightClickManager::GetExistingInstance())
-            for (unsigned uiCell : {CELL_USER_NAME, CELL_HERO_NAME})
-                if (CEGUI::Window* pCell = CellOf(pRow, uiCell))
-                    pMenu->RemoveItemsOfWindow(Sdk::GuiToStdString(pCell->getNamePath(), 2));
+    ReleaseRelationshipRows(pRow);
     pList->removeItem(pRow);
     GuiData::DestroyWindow(pRow);
 }
@@ -624,6 +682,17 @@ void CStateGuiStart::SortRelationshipList(unsigned uiColumn, bool bAscending)
     if (pList == nullptr)
         return;
     SDK_ASSERT(uiColumn < 4, "Invalid column index value.");
+    const int iRelationship = pList == pFriends ? FM::FRIENDSHIP : FM::BLACKLIST;
+    SRelationshipView& kView = RelationshipView(iRelationship);
+    kView.m_iSortColumn = uiColumn < 4 ? static_cast<int>(uiColumn) : -1;
+    kView.m_bAscending = bAscending;
+    // Past a page the rule orders all the records: the first page of them.
+    if (CountRelationships(iRelationship) > SocialRows::RELATIONSHIP_PAGE_ROWS)
+    {
+        kView.m_uiPage = 0;
+        RefillRelationshipList(iRelationship);
+        return;
+    }
     pList->setSortEnabled(true);
     if (uiColumn < 4)
     {
@@ -643,9 +712,7 @@ void CStateGuiStart::ClearFriendsList()
     SDK_ASSERT(pList != nullptr, "Failed to retrieve friends list gui component.");
     if (pList == nullptr)
         return;
-    // The rows' wrappers go before their windows.
-    ReleaseListItemWindows(pList);
-    GuiData::ClearList(pList);
+    EmptyRelationshipList(pList);
 }
 
 void CStateGuiStart::ClearIgnoredList()
@@ -654,23 +721,197 @@ void CStateGuiStart::ClearIgnoredList()
     SDK_ASSERT(pList != nullptr, "Failed to retrieve the gui component of the list of ignored users.");
     if (pList == nullptr)
         return;
-    // The rows' wrappers go before their windows.
-    ReleaseListItemWindows(pList);
+    EmptyRelationshipList(pList);
+}
+
+// CEGUI looks for the window under the mouse again after each window it
+// destroys, through every window shown: the rows go while their list is
+// hidden. It frees the windows at the frame's end, the last destroyed
+// first, each after a look through every window made before it: the list
+// made last goes first (see CloseFriends).
+void CStateGuiStart::EmptyRelationshipList(CEGUI::Window* pList)
+{
+    const bool bVisible = pList->isVisible();
+    pList->setVisible(false);
+    ReleaseRelationshipRows(pList);
     GuiData::ClearList(pList);
+    pList->setVisible(bVisible);
+}
+
+// The wrappers and right-click items of a row, or of every row of a list,
+// go before their windows.
+void CStateGuiStart::ReleaseRelationshipRows(CEGUI::Window* pRowOrList)
+{
+    CGuiRightClickManager* pMenu = m_bRightClickEnabled ? CGuiRightClickManager::GetExistingInstance() : nullptr;
+    const auto forget = [pMenu](const CEGUI::ItemEntry* pRow)
+    {
+        for (unsigned uiCell : {CELL_USER_NAME, CELL_HERO_NAME})
+            if (CEGUI::Window* pCell = CellOf(pRow, uiCell))
+                pMenu->RemoveItemsOfWindow(Sdk::GuiToStdString(pCell->getNamePath(), 2));
+    };
+    if (pMenu != nullptr)
+    {
+        if (const auto* pRow = dynamic_cast<const CEGUI::ItemEntry*>(pRowOrList))
+            forget(pRow);
+        else if (const auto* pList = dynamic_cast<const CEGUI::ItemListBase*>(pRowOrList))
+            for (std::size_t i = 0; i < pList->getItemCount(); ++i)
+                forget(pList->getItemFromIndex(i));
+    }
+    ReleaseListItemWindows(pRowOrList);
+}
+
+CStateGuiStart::SRelationshipView& CStateGuiStart::RelationshipView(int iRelationship)
+{
+    return m_aRelationshipViews[iRelationship == FM::BLACKLIST ? 1 : 0];
+}
+
+const CStateGuiStart::SRelationshipView& CStateGuiStart::RelationshipView(int iRelationship) const
+{
+    return m_aRelationshipViews[iRelationship == FM::BLACKLIST ? 1 : 0];
+}
+
+std::size_t CStateGuiStart::CountRelationships(int iRelationship) const
+{
+    const FriendsInfo* pFriends = Friends();
+    if (pFriends == nullptr)
+        return 0;
+    return (iRelationship == FM::BLACKLIST ? pFriends->GetIgnoredUsers() : pFriends->GetFriends()).size();
+}
+
+std::vector<const FM::RelationshipData*> CStateGuiStart::OrderRelationships(int iRelationship) const
+{
+    std::vector<const FM::RelationshipData*> vRecords;
+    const FriendsInfo* pFriends = Friends();
+    if (pFriends == nullptr)
+        return vRecords;
+    const FriendsInfo::RelationshipMap& kMap =
+        iRelationship == FM::BLACKLIST ? pFriends->GetIgnoredUsers() : pFriends->GetFriends();
+    vRecords.reserve(kMap.size());
+    for (const auto& kEntry : kMap)
+        vRecords.push_back(&kEntry.second);
+    const SRelationshipView& kView = RelationshipView(iRelationship);
+    if (kView.m_iSortColumn < 0)
+        return vRecords;
+    // The sort button's rule on the texts the cells show, ties in user id order.
+    std::vector<std::pair<std::string, const FM::RelationshipData*>> vKeyed;
+    vKeyed.reserve(vRecords.size());
+    for (const FM::RelationshipData* pData : vRecords)
+        vKeyed.emplace_back(SortedText(ShownCellText(static_cast<unsigned>(kView.m_iSortColumn), *pData)), pData);
+    const bool bAscending = kView.m_bAscending;
+    std::stable_sort(vKeyed.begin(), vKeyed.end(),
+                     [bAscending](const auto& kA, const auto& kB)
+                     {
+                         return bAscending ? SocialRows::IsBeforeIgnoringCase(kA.first, kB.first)
+                                           : SocialRows::IsBeforeIgnoringCase(kB.first, kA.first);
+                     });
+    for (std::size_t i = 0; i < vKeyed.size(); ++i)
+        vRecords[i] = vKeyed[i].second;
+    return vRecords;
+}
+
+void CStateGuiStart::FillRelationshipList(int iRelationship)
+{
+    CEGUI::ItemListbox* pList = FindList(ListOf(iRelationship));
+    SDK_ASSERT(pList != nullptr, "Failed to retrieve list of relationships gui component.");
+    if (pList == nullptr)
+        return;
+    const std::vector<const FM::RelationshipData*> vRecords = OrderRelationships(iRelationship);
+    SRelationshipView& kView = RelationshipView(iRelationship);
+    const SocialRows::SPageSlice kSlice = SocialRows::GetRelationshipPageSlice(kView.m_uiPage, vRecords.size());
+    kView.m_uiPage = kSlice.m_uiPage;
+    // The rows go in the records' order and the list is laid out once, at
+    // the end of the batch, not after each row (hundreds took seconds).
+    pList->setSortEnabled(false);
+    pList->beginInitialisation();
+    Sdk::GuiGuard("filling a relationship list",
+                  [&]
+                  {
+                      for (std::size_t i = kSlice.m_uiBegin; i < kSlice.m_uiEnd; ++i)
+                          if (!pList->getContentPane()->isChild(
+                                  GetRelationshipRowName(iRelationship, vRecords[i]->userstatus().id())))
+                              AddRelationshipRow(pList, *vRecords[i], iRelationship);
+                  });
+    pList->endInitialisation();
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Friends: %s page %zu of %zu, %zu row(s)",
+                      iRelationship == FM::BLACKLIST ? "ignored" : "friends", kSlice.m_uiPage + 1,
+                      SocialRows::GetRelationshipPageCount(vRecords.size()), pList->getItemCount());
+}
+
+void CStateGuiStart::RefillRelationshipList(int iRelationship)
+{
+    CEGUI::Window* pList = GuiData::GetWindow(ListOf(iRelationship));
+    if (pList == nullptr)
+        return;
+    EmptyRelationshipList(pList);
+    FillRelationshipList(iRelationship);
+    UpdateRelationshipPager();
 }
 
 void CStateGuiStart::FillFriendsList()
 {
-    if (const FriendsInfo* pFriends = Friends())
-        for (const auto& kEntry : FriendsInfo::RelationshipMap(pFriends->GetFriends()))
-            AddRelationshipToList(&kEntry.second, FM::FRIENDSHIP);
+    FillRelationshipList(FM::FRIENDSHIP);
 }
 
 void CStateGuiStart::FillIgnoredList()
 {
-    if (const FriendsInfo* pFriends = Friends())
-        for (const auto& kEntry : FriendsInfo::RelationshipMap(pFriends->GetIgnoredUsers()))
-            AddRelationshipToList(&kEntry.second, FM::BLACKLIST);
+    FillRelationshipList(FM::BLACKLIST);
+}
+
+std::size_t CStateGuiStart::GetRelationshipPage(int iRelationship) const
+{
+    return RelationshipView(iRelationship).m_uiPage;
+}
+
+void CStateGuiStart::ShowRelationshipPage(int iRelationship, std::size_t uiPage)
+{
+    if (ListOf(iRelationship) == nullptr)
+        return;
+    RelationshipView(iRelationship).m_uiPage = uiPage;
+    RefillRelationshipList(iRelationship);
+}
+
+namespace
+{
+int ShownRelationship()
+{
+    const CEGUI::Window* pList = GuiData::GetWindow(CStateGuiStart::FRIENDS_LIST);
+    return pList != nullptr && pList->isEffectiveVisible() ? FM::FRIENDSHIP : FM::BLACKLIST;
+}
+} // namespace
+
+bool CStateGuiStart::OnRelationshipPageBack(const CEGUI::EventArgs&)
+{
+    const int iRelationship = ShownRelationship();
+    if (GetRelationshipPage(iRelationship) > 0)
+        ShowRelationshipPage(iRelationship, GetRelationshipPage(iRelationship) - 1);
+    return true;
+}
+
+bool CStateGuiStart::OnRelationshipPageOn(const CEGUI::EventArgs&)
+{
+    const int iRelationship = ShownRelationship();
+    if (GetRelationshipPage(iRelationship) + 1 <
+        SocialRows::GetRelationshipPageCount(CountRelationships(iRelationship)))
+        ShowRelationshipPage(iRelationship, GetRelationshipPage(iRelationship) + 1);
+    return true;
+}
+
+// The pages of the list shown, only when it fills more than one.
+void CStateGuiStart::UpdateRelationshipPager()
+{
+    const int iRelationship = ShownRelationship();
+    const std::size_t uiPages = SocialRows::GetRelationshipPageCount(CountRelationships(iRelationship));
+    const std::size_t uiPage = std::min(GetRelationshipPage(iRelationship), uiPages - 1);
+    const bool bPaged = uiPages > 1;
+    for (const char* szWindow : {FRIENDS_PAGE_BACK, FRIENDS_PAGE, FRIENDS_PAGE_ON})
+        if (CEGUI::Window* pWindow = GuiData::GetWindow(szWindow))
+            pWindow->setVisible(bPaged);
+    if (!bPaged)
+        return;
+    if (CEGUI::Window* pText = GuiData::GetWindow(FRIENDS_PAGE))
+        pText->setText(Sdk::GuiUtf8ToCegui(std::to_string(uiPage + 1) + " / " + std::to_string(uiPages)));
+    GuiData::TrySetEnabledByName(FRIENDS_PAGE_BACK, uiPage > 0);
+    GuiData::TrySetEnabledByName(FRIENDS_PAGE_ON, uiPage + 1 < uiPages);
 }
 
 void CStateGuiStart::SendRelationshipRequest(int iRelationship, std::uint32_t uiUserId, const std::string& strUserName)
