@@ -1060,4 +1060,32 @@ TEST_F(FxActor, AStateWithAModelShowsItsShellOnItsCarrierUntilItEnds)
     EXPECT_TRUE(kShells.empty());
     EXPECT_EQ(pCarrier->GetObject()->GetRoot()->GetChildCount(), uiPieces);
 }
+
+// The game's own states: an invisible carrier is only drawn faded (for its
+// team), so the states that make it invisible, the hero's and the hidden
+// trap's, wrap it in no shell, where a slow does.
+TEST_F(FxActor, TheGamesInvisibilityStatesShowNoShellOnTheirCarrier)
+{
+    const CInProjectRoot kRoot;
+    ASSERT_TRUE(Thalk::StateFXManager::GetInstance().Load(nullptr, "Data/StateFX/StateFX.xml"));
+    SyncTwin();
+    CCharacter* pCarrier = Place(3.0f, 1.0f);
+    ASSERT_TRUE(pCarrier && pCarrier->GetObject());
+    const auto& kShells = m_pMatch->GetFxActors().GetStateFxList();
+    for (const char* szState : {"Invisibility", "Invisible"})
+    {
+        ASSERT_NE(Thalk::StateFXManager::GetInstance().GetStateFX(szState), nullptr) << szState;
+        InStep(
+            [&]
+            {
+                pCarrier->AddStateFX(szState, 4.0f, false, false, 1, pCarrier);
+                pCarrier->RefreshStateFXAlterations();
+            });
+        EXPECT_NE(pCarrier->GetStateBits() & Thalk::STATE_INVISIBLE, 0u) << szState;
+        EXPECT_TRUE(kShells.empty()) << szState;
+        InStep([&] { pCarrier->RemoveStateFXNamed(szState); });
+    }
+    InStep([&] { pCarrier->AddStateFX("Slow", 4.0f, false, false, 1, pCarrier); });
+    EXPECT_EQ(kShells.size(), 1u);
+}
 } // namespace
