@@ -705,6 +705,40 @@ TEST_F(FxActor, ATargetProjectileArrivesAfterItsDistanceAtSevenUnitsASecond)
     EXPECT_TRUE(pBomb->IsFinished());
 }
 
+// A ball flies at the height a target projectile starts and ends at, from a
+// ground point as from a raised one, all along its flight.
+TEST_F(FxActor, AForwardBallFliesAtTheHeightOfTheTargetProjectilesEnds)
+{
+    Thalk::FX& kBomb = MakeFx("Bomb");
+    auto* pBomb = Launch<Thalk::FXTargetProjectil>(kBomb, nullptr, NiPoint3(),
+                                                   [](Thalk::FXActor& kActor)
+                                                   {
+                                                       kActor.GetOrigin().SetPoint(NiPoint3(0.5f, 1.0f, 0.0f));
+                                                       kActor.GetDestination().SetPoint(NiPoint3(7.5f, 1.0f, 0.0f));
+                                                   });
+    ASSERT_NE(pBomb, nullptr);
+    const float fEnds = pBomb->GetHeightAt(m_pMatch->GetMatchTime());
+    Thalk::FX& kFx = MakeFx("Orb");
+    kFx.m_fDuration = 2.0f;
+    for (const float fLaunchHeight : {0.0f, 1.0f})
+    {
+        auto* pOrb = Launch<Thalk::FXForwardProjectil>(
+            kFx, nullptr, NiPoint3(1.0f, 4.0f, fLaunchHeight),
+            [](Thalk::FXActor& kActor)
+            {
+                kActor.GetOrigin().SetPoint(NiPoint3(1.0f, 4.0f, 0.0f));
+                kActor.SetTargetInfo({NiPoint2(1.0f, 0.0f), 0.5f, Thalk::DAMAGE_PURE, 1, 1.0f, 1.0f, 0.2f});
+                kActor.SetTargetKind(Thalk::FX_TARGET_PROJECTIL);
+            });
+        ASSERT_TRUE(pOrb && pOrb->GetObject() && pOrb->GetObject()->GetRoot());
+        const NiNode* pRoot = pOrb->GetObject()->GetRoot();
+        EXPECT_FLOAT_EQ(pRoot->GetTranslate().z, fEnds) << "launched at " << fLaunchHeight;
+        Step(5);
+        EXPECT_FLOAT_EQ(pRoot->GetTranslate().z, fEnds) << "launched at " << fLaunchHeight;
+        EXPECT_GT(pOrb->GetPosition().x, 1.5f) << "it flew";
+    }
+}
+
 TEST_F(FxActor, FinishedActorsPlayTheirFollowUpsAndLeaveTheirModelForTheResidueTime)
 {
     CCharacter* pTarget = Place(3.0f, 3.0f);
