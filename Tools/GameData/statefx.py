@@ -1,8 +1,9 @@
 """The state FX definitions, Data/StateFX/StateFX.xml: one "StateFX" element
 each, with its duration range, family, optional terror, treasure and cooldown
 flags, its model (a shell of its element's colour around the character it
-alters), and its "StateList" of alterations (periodic damage, attribute bonus,
-curse, side attack, or a specific state alone)."""
+alters, but for the invisibility states), and its "StateList" of
+alterations (periodic damage, attribute bonus, curse, side attack, or a
+specific state alone)."""
 
 
 def bonus(name, value, always=None, stackable=False):
@@ -67,8 +68,11 @@ def files():
         lines.append(f"        <StateFamily>{family}</StateFamily>")
         for key, value in extra.items():
             lines.append(f"        <{key}>{value}</{key}>")
-        # Its shell, Tools/ModelGen/GameModels.txt's "StateFX/<name>.nif".
-        lines.append(f"        <FXFile>{name}.nif</FXFile>")
+        # Its shell, Tools/ModelGen/GameModels.txt's "StateFX/<name>.nif";
+        # a state that makes its carrier invisible has none, since the match
+        # shows that carrier faded and a shell would give it away.
+        if state("Invisible") not in alterations:
+            lines.append(f"        <FXFile>{name}.nif</FXFile>")
         lines.append("        <FXPosition><Position>Body</Position></FXPosition>")
         lines.append("        <StateList>")
         lines += [f"            <State>{alteration}</State>" for alteration in alterations]

@@ -6,8 +6,8 @@
 # a PNG picture in which the match HUD is drawn over the scene where its
 # layout puts it: the team score windows with the clock at the script's time,
 # the local hero's life and mana bars, the name bars over the heroes (a long
-# name cut to the plate's widest text) and the kill feed's two lines, left of
-# the hero panel.
+# name cut to the plate's widest text, and in the team mate's team box to
+# the box) and the kill feed's two lines, left of the hero panel.
 # Usage: HudScreenshot.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 TOOL="$3"
@@ -79,6 +79,11 @@ WIZARD_WIDTH="$(plate_width "Wizard (0)")"
 awk -v w="$EXECUTIONER_WIDTH" 'BEGIN { exit !(w >= 150 && w <= 200) }' ||
     fail "the long name's plate is ${EXECUTIONER_WIDTH:-not} wide"
 awk -v w="$WIZARD_WIDTH" 'BEGIN { exit !(w >= 60 && w < 150) }' || fail "the short name's plate is ${WIZARD_WIDTH:-not} wide"
+# The team box of the team mate cuts his long name as his plate does: a
+# whole first part ending with "...".
+TEAM_NAME="$(shown 660 Match/TeamBox/Player1/Name)"
+[[ "$TEAM_NAME" == *"Wolfgang_Amadeus"*"..."* && "$TEAM_NAME" != *Vienna* ]] ||
+    fail "the team box does not cut the long name: '$TEAM_NAME'"
 # Colours of the HUD's image sets (Tools/GuiData/MatchLayouts.py) at 1024 x 768;
 # the kill feed's newer line, the Wizard's kill of the Thief, under the first.
 "$TOOL" "$SHOT" ScoreWindows=340,30,340,25:60,128,60:60 Clock=485,8,58,16:232,216,176:8 \

@@ -5,7 +5,8 @@
 # colour where the log places the ball, in two places, the second nearer the
 # Thief; none is there in a picture taken before the cast. Then the frost
 # bolt slows the Thief, and the last picture shows the frost's colour in the
-# shell around the Thief, where the picture before it had none.
+# shell around the Thief, where the picture before it had none, while the
+# Wizard's team mate, a Thief who has vanished, is drawn (faded) in no shell.
 # Usage: SpellFlight.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 PIXELS="$3"
@@ -20,7 +21,8 @@ SDL_VIDEODRIVER=offscreen within_deadline "$PROGRAM" -level_name Demo_Tokyo \
 LOG="$WORK/out"
 log_shows "$LOG" "BuySlot Wizard (0) : Fireball in slot 0" "BuySlot Wizard (0) : FrostBolt in slot 1" \
     "FX Fireball launched by Wizard at phase 1 on Thief" "FX actor FXTargetProjectil of Fireball shows" \
-    "FX FrostBolt launched by Wizard at phase 1 on Thief" "State FX Slow on Thief (5) shows Data/StateFX/Slow.nif"
+    "FX FrostBolt launched by Wizard at phase 1 on Thief" "State FX Slow on Thief (5) shows Data/StateFX/Slow.nif" \
+    "State FX Invisibility on Thief (2) for 8.000 s"
 take_png_shots 4
 
 # picture_lines <n>: the log lines that describe the n-th picture (from 1).
@@ -80,4 +82,9 @@ count="$(near "${SHOTS[3]}" "$sx" "$sy" "$half" "$FROST")"
 [ "${count:-0}" -ge 60 ] || fail "the Thief's shell shows ${count:-no} pixels of frost"
 before="$(near "${SHOTS[2]}" "$sx" "$sy" "$half" "$FROST")"
 [ "${before:-0}" -lt 10 ] || fail "the Thief showed frost before its slow ($before pixels)"
+
+# The vanished team mate: drawn in the last picture, without a shell.
+picture_lines 4 | grep -qF "Screenshot hero Thief (2) from" || fail "the last picture does not draw the vanished Thief"
+! grep -qF "State FX Invisibility on Thief (2) shows" "$LOG" || fail "the vanished Thief wears a shell"
+! picture_lines 4 | grep -qF "Screenshot state FX Invisibility" || fail "the last picture shows a shell of invisibility"
 exit 0

@@ -636,6 +636,33 @@ TEST_F(GuiMatchWindows, ANamePlateHasAWidthCapAndTheKillFeedEndsLeftOfTheHeroPan
 // Twenty markers of every look made and ended in one frame, then twenty more:
 // the second fight reuses the first one's windows, each showing its own
 // text, colour and picture; the HUD's release takes them all.
+// A team box cuts a name wider than its name window as the plates cut
+// theirs; a short one shows whole, both in the team's colour.
+TEST_F(GuiMatchWindows, ATeamBoxCutsALongNameToItsNameWindow)
+{
+    ASSERT_TRUE(InitNull());
+    CGuiMatch kHud;
+    kHud.Init(CGuiMatch::CSettings());
+    CEGUI::Window* pName = GuiData::GetWindow("Match/TeamBox/Player2/Name");
+    ASSERT_TRUE(pName != nullptr && pName->getFont() != nullptr);
+    const float fRoom = pName->getPixelSize().d_width;
+    ASSERT_GT(fRoom, 20.0f);
+    CGuiMatch::SetTeamBoxName("Match/TeamBox/Player2", 2, "Ann");
+    EXPECT_EQ(GuiData::GetText(pName), CGuiMatch::TeamName(2, "Ann"));
+
+    std::string strLong;
+    for (int i = 0; i < 12; ++i)
+        strLong += "Wolfgang\xc3\xa9";
+    ASSERT_GT(Sdk::GetGuiTextExtent(*pName->getFont(), strLong), fRoom);
+    CGuiMatch::SetTeamBoxName("Match/TeamBox/Player2", 2, strLong);
+    const std::string strShown = Sdk::GetGuiShownText(GuiData::GetText(pName));
+    EXPECT_EQ(strShown, Thalk::CGuiNameIndicator::FitText(*pName->getFont(), strLong, fRoom));
+    ASSERT_GE(strShown.size(), 4u);
+    EXPECT_EQ(strShown.substr(strShown.size() - 3), "...");
+    EXPECT_EQ(GuiData::GetText(pName), CGuiMatch::TeamName(2, strShown));
+    EXPECT_LE(Sdk::GetGuiTextExtent(*pName->getFont(), GuiData::GetText(pName)), fRoom);
+}
+
 TEST_F(GuiMatchWindows, DamageMarkersReuseTheWindowsOfTheEndedOnes)
 {
     ASSERT_TRUE(InitNull());

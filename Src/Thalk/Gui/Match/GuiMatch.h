@@ -141,6 +141,10 @@ public:
     static const char* GetDeathStreakKey(float fDeathStreak);
     // A name from outside inside the team's colour run.
     static std::string TeamName(std::int32_t iTeam, const std::string& strName);
+    // Writes a teammate's name into a team box's name window ("<box>/Name")
+    // in the team's colour; a name wider than the window is cut as the name
+    // plates cut theirs.
+    static void SetTeamBoxName(const std::string& strBox, std::int32_t iTeam, const std::string& strName);
     static std::string GetFormattedText(const std::string& strKey, const std::map<std::string, std::string>& kParams);
 
     // Damage markers.

@@ -90,7 +90,7 @@ void RefreshTeamBoxes(const CActorMatch& kMatch, const CCharacter& kViewed, floa
         Sdk::GuiGuard("showing a team box", [&] { pBox->setVisible(bShown); });
         if (!bShown)
             continue;
-        GuiData::SetTextByName(strBox + "/Name", CGuiMatch::TeamName(vpMates[i]->GetTeam(), vpMates[i]->GetLogin()));
+        CGuiMatch::SetTeamBoxName(strBox, vpMates[i]->GetTeam(), vpMates[i]->GetLogin());
         SetProgress(strBox + "/Life", vpMates[i]->GetLifeRatio());
         SetBarColour(strBox + "/Life",
                      CGuiLifeBar::GetColour(vpMates[i]->GetLifeRatio() * vpMates[i]->GetMaxLife(), fLowLifeIndicator));
@@ -111,6 +111,21 @@ std::string InventoryWindow(std::size_t i, const char* szSuffix)
     return "Match/Invent" + std::to_string(i + 1) + szSuffix;
 }
 } // namespace
+
+void CGuiMatch::SetTeamBoxName(const std::string& strBox, std::int32_t iTeam, const std::string& strName)
+{
+    CEGUI::Window* pName = GuiData::GetWindow(strBox + "/Name");
+    if (pName == nullptr)
+        return;
+    std::string strShown = strName;
+    Sdk::GuiGuard("fitting a team box name",
+                  [&]
+                  {
+                      if (const CEGUI::Font* pFont = pName->getFont())
+                          strShown = CGuiNameIndicator::FitText(*pFont, strName, pName->getPixelSize().d_width);
+                  });
+    GuiData::SetText(pName, TeamName(iTeam, strShown));
+}
 
 void CGuiMatch::UpdateInventory(const CCharacter* pViewed, bool bBriefing)
 {

@@ -15,6 +15,9 @@
 #include <CEGUI/widgets/ProgressBar.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Thalk
 {
@@ -83,11 +86,15 @@ void CGuiMatch::WriteShownWindows(Sdk::CLog* pLog) const
         "writing the HUD's shown windows",
         [&]
         {
-            // The alert's message and the visible time, as they read.
-            const std::pair<CEGUI::Window*, CEGUI::Window*> aTexts[] = {
+            // The alert's message, the visible time and the team boxes'
+            // names, as they read.
+            std::vector<std::pair<CEGUI::Window*, CEGUI::Window*>> vkTexts = {
                 {m_pAlert, GuiData::GetWindow("Match/Alert/Message")},
                 {GuiData::GetWindow("Match/BackgroundMenu/TimeElapsed"), nullptr}};
-            for (const auto& [pShown, pText] : aTexts)
+            for (int iBox = 1; iBox <= 4; ++iBox)
+                vkTexts.emplace_back(GuiData::GetWindow("Match/TeamBox/Player" + std::to_string(iBox) + "/Name"),
+                                     nullptr);
+            for (const auto& [pShown, pText] : vkTexts)
                 if (pShown != nullptr && pShown->isEffectiveVisible())
                     Sdk::CLog::Printf(pLog, "Screenshot window %s %s alpha %.3f text %s",
                                       HudWindows::KitName(pShown).c_str(), Place(*pShown).c_str(),

@@ -705,6 +705,40 @@ TEST_F(FxActor, ATargetProjectileArrivesAfterItsDistanceAtSevenUnitsASecond)
     EXPECT_TRUE(pBomb->IsFinished());
 }
 
+// A ball flies at the height a target projectile starts and ends at, from a
+// ground point as from a raised one, all along its flight.
+TEST_F(FxActor, AForwardBallFliesAtTheHeightOfTheTargetProjectilesEnds)
+{
+    Thalk::FX& kBomb = MakeFx("Bomb");
+    auto* pBomb = Launch<Thalk::FXTargetProjectil>(kBomb, nullptr, NiPoint3(),
+                                                   [](Thalk::FXActor& kActor)
+                                                   {
+                                                       kActor.GetOrigin().SetPoint(NiPoint3(0.5f, 1.0f, 0.0f));
+                                                       kActor.GetDestination().SetPoint(NiPoint3(7.5f, 1.0f, 0.0f));
+                                                   });
+    ASSERT_NE(pBomb, nullptr);
+    const float fEnds = pBomb->GetHeightAt(m_pMatch->GetMatchTime());
+    Thalk::FX& kFx = MakeFx("Orb");
+    kFx.m_fDuration = 2.0f;
+    for (const float fLaunchHeight : {0.0f, 1.0f})
+    {
+        auto* pOrb = Launch<Thalk::FXForwardProjectil>(
+            kFx, nullptr, NiPoint3(1.0f, 4.0f, fLaunchHeight),
+            [](Thalk::FXActor& kActor)
+            {
+                kActor.GetOrigin().SetPoint(NiPoint3(1.0f, 4.0f, 0.0f));
+                kActor.SetTargetInfo({NiPoint2(1.0f, 0.0f), 0.5f, Thalk::DAMAGE_PURE, 1, 1.0f, 1.0f, 0.2f});
+                kActor.SetTargetKind(Thalk::FX_TARGET_PROJECTIL);
+            });
+        ASSERT_TRUE(pOrb && pOrb->GetObject() && pOrb->GetObject()->GetRoot());
+        const NiNode* pRoot = pOrb->GetObject()->GetRoot();
+        EXPECT_FLOAT_EQ(pRoot->GetTranslate().z, fEnds) << "launched at " << fLaunchHeight;
+        Step(5);
+        EXPECT_FLOAT_EQ(pRoot->GetTranslate().z, fEnds) << "launched at " << fLaunchHeight;
+        EXPECT_GT(pOrb->GetPosition().x, 1.5f) << "it flew";
+    }
+}
+
 TEST_F(FxActor, FinishedActorsPlayTheirFollowUpsAndLeaveTheirModelForTheResidueTime)
 {
     CCharacter* pTarget = Place(3.0f, 3.0f);
@@ -1059,5 +1093,33 @@ TEST_F(FxActor, AStateWithAModelShowsItsShellOnItsCarrierUntilItEnds)
     InStep([&] { m_pMatch->GetFxActors().StepObjects(50); });
     EXPECT_TRUE(kShells.empty());
     EXPECT_EQ(pCarrier->GetObject()->GetRoot()->GetChildCount(), uiPieces);
+}
+
+// The game's own states: an invisible carrier is only drawn faded (for its
+// team), so the states that make it invisible, the hero's and the hidden
+// trap's, wrap it in no shell, where a slow does.
+TEST_F(FxActor, TheGamesInvisibilityStatesShowNoShellOnTheirCarrier)
+{
+    const CInProjectRoot kRoot;
+    ASSERT_TRUE(Thalk::StateFXManager::GetInstance().Load(nullptr, "Data/StateFX/StateFX.xml"));
+    SyncTwin();
+    CCharacter* pCarrier = Place(3.0f, 1.0f);
+    ASSERT_TRUE(pCarrier && pCarrier->GetObject());
+    const auto& kShells = m_pMatch->GetFxActors().GetStateFxList();
+    for (const char* szState : {"Invisibility", "Invisible"})
+    {
+        ASSERT_NE(Thalk::StateFXManager::GetInstance().GetStateFX(szState), nullptr) << szState;
+        InStep(
+            [&]
+            {
+                pCarrier->AddStateFX(szState, 4.0f, false, false, 1, pCarrier);
+                pCarrier->RefreshStateFXAlterations();
+            });
+        EXPECT_NE(pCarrier->GetStateBits() & Thalk::STATE_INVISIBLE, 0u) << szState;
+        EXPECT_TRUE(kShells.empty()) << szState;
+        InStep([&] { pCarrier->RemoveStateFXNamed(szState); });
+    }
+    InStep([&] { pCarrier->AddStateFX("Slow", 4.0f, false, false, 1, pCarrier); });
+    EXPECT_EQ(kShells.size(), 1u);
 }
 } // namespace

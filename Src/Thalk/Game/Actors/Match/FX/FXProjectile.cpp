@@ -20,6 +20,8 @@ namespace
 constexpr std::int32_t HIT_FX = 4;
 constexpr std::int32_t WALL_VALUE = 4;
 constexpr float MIN_LENGTH = 0.000001f;
+// Every projectile's model flies this high above the ground (a target
+// projectile's arc rises over it), wherever its launch put it.
 constexpr float MODEL_BASE_HEIGHT = 0.5f;
 // The hit radius of a cast ball whose definition names no zone ("Unity" or "Map").
 constexpr float CAST_HIT_RADIUS = 0.5f;
@@ -50,6 +52,12 @@ bool FXForwardProjectil::Init(const Sdk::CActorInit* pInit)
 {
     if (!FXActor::Init(pInit))
         return false;
+    if (NiNode* pRoot = ModelRootOf(*this))
+    {
+        NiPoint3 kTranslate = pRoot->GetTranslate();
+        kTranslate.z = MODEL_BASE_HEIGHT;
+        pRoot->SetTranslate(kTranslate);
+    }
     SetResidueTime(0.0f);
     return true;
 }
