@@ -52,10 +52,11 @@ until_out "Start menus: box CHANGERSAVED_TITLE" || fail "the resolution's save w
 [ "$(option Resolution)" = "<Resolution>(1024,768)</Resolution>" ] || fail "the resolution saved: $(option Resolution)"
 # The other tab (846, 161), a screenshot in English; the language's
 # drop-down, French its first entry; Apply and its box; a screenshot in
-# French.
+# French. The pointer leaves the tab before the English picture, so that the
+# tab's hint does not cover its text.
 shots() { ls "$USER_FOLDER"/*.png 2> /dev/null; }
 snap() { shoot alice "${2:-}" "${3:-2}" && cp "$(last_shot alice)" "$WORK/$1.png"; }
-snap english "$(key 1 0x1C; click 30 846 161)" 60
+snap english "$(key 1 0x1C; click 30 846 161; printf '40 CursorTo 900 700\n')" 60
 feed alice "$(click 1 740 241; click 30 700 254; click 60 562 641)"
 until_out "Start menus: box CHANGERSAVED_TITLE" 2 || fail "the language's save was not told"
 [ "$(option Language)" = "<Language>Fra</Language>" ] || fail "the language saved: $(option Language)"
