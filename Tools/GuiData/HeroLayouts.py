@@ -78,6 +78,9 @@ def create_hero():
                 button("button", area(0, 0, 1, 1)),
             ]))
     return plain("CreateHero", [("Area", area(0, 0, 1, 1))], [
+        # The class's turning hero between the class box and the class's
+        # strengths, above its schools.
+        image("Visu3D", area(0.35, 0.1, 0.3, 0.45)),
         fond,
         info,
         window("SoftDialBox", "HeroSchool", [("Area", area(0.36, 0.56, 0.62, 0.32))], school),

@@ -3,7 +3,7 @@
 # "home" roster: heroes 12, 5, 9, hero 9 a thief with two charms in its
 # mission slots), driven by scripted mouse and keys on an off-screen GL
 # device, with three PNG screenshots (Alt+P, P): at rest, after a drag across
-# the turning hero, after the wheel turned towards the player over it and a
+# the turning hero, after the wheel turned away from the player over it and a
 # click on the animated background beside home.
 # - The thief stands in "home/Window/Visu3D" and in the left menu's thumbnail,
 #   and nowhere else but its portrait row.
@@ -31,7 +31,7 @@ with_scripted_game_center "$SERVER" home
     await 1000
     shot_keys 1000
     printf '1040 CursorTo 331 300\n'
-    for f in 1050 1052 1054 1056 1058; do printf '%d MouseWheel -120\n' "$f"; done
+    for f in 1050 1052 1054 1056 1058; do printf '%d MouseWheel 120\n' "$f"; done
     # A click on the animated background beside home, before the third picture.
     printf '1080 CursorTo 700 700\n1082 MouseButton 0 1\n1084 MouseButton 0 0\n'
     await 1110

@@ -972,13 +972,22 @@ public:
     // the scene of its class from the scene cache in its look; a hero of no
     // class or without scene hides the window.
     void InitHeroViewer(const std::string& strWindow, std::uint32_t uiHeroId);
+    // The same for a hero told by its class and look (an empty look: the
+    // class's own), from the scene cache under the key on the full stage or
+    // the small one.
+    void InitHeroViewerFromCustom(const std::string& strWindow, const std::string& strClass,
+                                  const std::string& strCustomXml, bool bFullStage, const std::string& strKey);
     void ReleaseHeroViewer();
     // The hero drawn once into the left menu's picture.
     void UpdateHeroThumbnailById(std::uint32_t uiHeroId);
     CGuiCustomScene* GetHeroScene() const { return m_pHeroScene; }
     bool HasHeroViewer() const { return m_pHeroViewer != nullptr; }
-    bool OnHeroViewerMouseMove(const CEGUI::EventArgs& args);
-    bool OnHeroViewerWheel(const CEGUI::EventArgs& args);
+    // The preview's mouse: a button held on it turns the hero with the
+    // pointer until it is released or the pointer leaves; the wheel zooms.
+    bool OnViewerRotateStart(const CEGUI::EventArgs& args);
+    bool OnViewerRotateStop(const CEGUI::EventArgs& args);
+    bool OnViewerMouseMove(const CEGUI::EventArgs& args);
+    bool OnViewerMouseWheel(const CEGUI::EventArgs& args);
     // The panel tabs' slides, each frame of the home screen.
     void UpdateHomeTabs(std::int32_t iDt);
     bool IsPanelTabSliding() const { return m_bPanelTabIn || m_bPanelTabOut; }
@@ -1044,6 +1053,10 @@ private:
     bool TurnStatPage(int iStep);
     void UpdateHeroViewer(std::int32_t iDt);
     void ReleaseHeroPreview();
+    // The turning hero: the scene drawn into the window, the viewer kept when
+    // it draws there already; without a scene the window is hidden.
+    void ShowHeroPreview(const std::string& strWindow, CGuiCustomScene* pScene);
+    bool IsViewerEvent(const CEGUI::EventArgs& args) const;
 
     std::vector<std::uint32_t> m_vHeroIds;
     std::vector<std::shared_ptr<Sdk::CGuiWindow>> m_vpCharListWindows;
@@ -1074,7 +1087,10 @@ private:
     // The cache's scene the viewer shows; never freed here.
     CGuiCustomScene* m_pHeroScene = nullptr;
     static constexpr std::int32_t HERO_VIEWER_PERIOD_MS = 500;
+    // Where a preview built for a hero puts its camera.
+    static constexpr float HERO_VIEWER_DISTANCE = 2.0f;
     bool m_bHeroViewerDirty = false;
+    bool m_bViewerRotating = false;
     std::int32_t m_iHeroViewerWaitMs = 0;
     // The statistics request waiting for its answer, and its hero.
     bool m_bStatsWaiting = false;
@@ -1248,7 +1264,6 @@ private:
     // The class the screen shows: the scene's, else the preview's.
     std::string CustomHeroClassName() const;
     std::uint32_t CustomHeroClassNumber() const;
-    void InitCustomHeroViewer();
     void BuildCustomHeroChoices();
     void RefreshPartFreeFlag(std::int32_t iPart);
     void UpdatePartPrice(std::int32_t iPart, const std::string& strReal, const std::string& strVirtual);

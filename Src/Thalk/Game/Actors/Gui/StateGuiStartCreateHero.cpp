@@ -103,6 +103,7 @@ bool CStateGuiStart::BuildCreateHero()
         m_sPreviewClass = GetHeroListClass(0);
         m_sHeroCustomXml.clear();
     }
+    InitHeroViewerFromCustom(CreateHeroWindow("Visu3D"), m_sPreviewClass, "", false, "create");
     m_pHeroNameText = GuiData::GetWindow(CreateHeroWindow("Fond/HeroNameDeco/button/Text"));
     for (int i = 0; i < 3; ++i)
     {
@@ -222,8 +223,25 @@ void CStateGuiStart::ChangePreviewClass(int iIndex)
         m_iPreviewClass = iIndex;
         m_sPreviewClass = GetHeroListClass(iIndex);
     }
+    // The class's hero in its own look, in a scene made anew; the preview
+    // keeps its turn.
+    const bool bTurned = m_pHeroScene != nullptr;
+    const float fYaw = bTurned ? m_pHeroScene->GetYaw() : 0.0f;
+    const float fPitch = bTurned ? m_pHeroScene->GetPitch() : 0.0f;
+    if (m_pHeroViewer)
+        m_pHeroViewer->SetScene(nullptr);
+    if (bTurned)
+        CGuiCustomScene::DestroyScene(m_pHeroScene);
+    InitHeroViewerFromCustom(CreateHeroWindow("Visu3D"), m_sPreviewClass, "", false, "create");
+    if (bTurned && m_pHeroScene != nullptr)
+    {
+        m_pHeroScene->SetYaw(fYaw);
+        m_pHeroScene->SetPitch(fPitch);
+        m_bHeroViewerDirty = true;
+    }
     RefreshClassTexts();
     ShowCreateHeroCompetences(CREATE_HERO_ROOT);
+    Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Create hero: the %s shown", m_sPreviewClass.c_str());
 }
 
 bool CStateGuiStart::OnPreviousClass(const CEGUI::EventArgs&)
@@ -366,6 +384,7 @@ bool CStateGuiStart::CloseCreateHero()
     m_pCreateHeroDescText = nullptr;
     for (int i = 0; i < 3; ++i)
         m_apStrengthTexts[i] = m_apWeaknessTexts[i] = m_apSchoolTitles[i] = m_apSchoolDescTexts[i] = nullptr;
+    ReleaseHeroPreview();
     ReleaseCaptureWithin(CREATE_HERO_ROOT);
     if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
         pGui->UnloadLayout(CREATE_HERO_LAYOUT, true);

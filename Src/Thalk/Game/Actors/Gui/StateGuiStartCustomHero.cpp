@@ -65,7 +65,7 @@ bool CStateGuiStart::GotoCustomHero(const CEGUI::EventArgs&)
     // The create-hero screen's close keeps the class shown.
     if (!OpenScreen(CUSTO))
         return true;
-    InitCustomHeroViewer();
+    InitHeroViewerFromCustom(CustomWindow("Visu3D"), m_sPreviewClass, m_sViewerCustomXml, true, "custo");
     for (const char* szSlot : {"Palette/Slot1", "Palette/Slot2", "Palette/Slot3"})
         GuiData::SetVisibleByName(CustomWindow(szSlot), false);
     for (int n = 1; n <= 4; ++n)
@@ -192,33 +192,6 @@ bool CStateGuiStart::CloseCustomHero()
     if (CGuiGameHost* pHost = GetGuiGameHost())
         pHost->SetCursor(0);
     return true;
-}
-
-void CStateGuiStart::InitCustomHeroViewer()
-{
-    ReleaseHeroViewer();
-    CGuiGameHost* pHost = GetGuiGameHost();
-    Gfx::CRenderer* pRenderer = pHost != nullptr ? pHost->GetPreviewRenderer() : nullptr;
-    // The hero's own picture window: the screen's root holds the panels.
-    CEGUI::Window* pWindow = GuiData::GetWindow("CustomHero/Hero3D/Visu3D");
-    if (pRenderer == nullptr || pWindow == nullptr)
-        return;
-    const CEGUI::Sizef kSize = pWindow->getPixelSize();
-    m_pHeroViewer = Gui::GuiCustomViewer::Create(pWindow, std::max(1, static_cast<int>(kSize.d_width)),
-                                                 std::max(1, static_cast<int>(kSize.d_height)), pRenderer);
-    if (m_pHeroViewer)
-        m_pHeroScene = CGuiCustomScene::GetScene(pRenderer, m_sPreviewClass, m_sViewerCustomXml,
-                                                 CGuiCustomScene::CUSTOMISATION_SCENE, "custo");
-    if (m_pHeroScene == nullptr || m_pHeroScene->GetRoot() == nullptr)
-    {
-        m_pHeroScene = nullptr;
-        m_pHeroViewer.reset();
-        return;
-    }
-    m_pHeroScene->SetAspectRatio(m_pHeroViewer->GetWindowAspectRatio());
-    m_pHeroViewer->SetScene(m_pHeroScene);
-    m_pHeroViewer->SetVisible(true);
-    m_bHeroViewerDirty = true;
 }
 
 bool CStateGuiStart::CheckChosenItemsFree()

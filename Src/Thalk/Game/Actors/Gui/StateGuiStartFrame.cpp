@@ -46,6 +46,9 @@ bool CStateGuiStart::Update(const unsigned& uiDt)
     case LOGIN:
         UpdateDeferredLogout(iDt);
         break;
+    case CREATEHERO:
+        UpdateHeroViewer(iDt);
+        break;
     case CUSTO:
         UpdateCustomHero(iDt);
         break;

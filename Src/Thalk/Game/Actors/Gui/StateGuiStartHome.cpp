@@ -455,39 +455,88 @@ bool CStateGuiStart::LeaveHome(bool bUnload, bool bSave)
 void CStateGuiStart::InitHeroViewer(const std::string& strWindow, std::uint32_t uiHeroId)
 {
     // The left menu's thumbnail stays: it is drawn apart from the turning hero.
-    ReleaseHeroPreview();
+    CGuiGameHost* pHost = GetGuiGameHost();
+    Gfx::CRenderer* pRenderer = pHost != nullptr ? pHost->GetPreviewRenderer() : nullptr;
+    const DataInfoManager* pData = DataInfoManager::GetInstance();
+    CGuiCustomScene* pScene = nullptr;
+    if (pData != nullptr && pRenderer != nullptr)
+    {
+        const auto itHero = pData->FindHero(uiHeroId);
+        if (itHero != pData->GetHeroes().end() && HomeRules::IsKnownClass(itHero->second.info().idclass()))
+            pScene = CGuiCustomScene::GetSceneForHero(pRenderer, 0.5f, itHero->second, true,
+                                                      CGuiCustomScene::CUSTOMISATION_SCENE, "home");
+    }
+    ShowHeroPreview(strWindow, pScene);
+}
+
+void CStateGuiStart::InitHeroViewerFromCustom(const std::string& strWindow, const std::string& strClass,
+                                              const std::string& strCustomXml, bool bFullStage,
+                                              const std::string& strKey)
+{
+    CGuiGameHost* pHost = GetGuiGameHost();
+    Gfx::CRenderer* pRenderer = pHost != nullptr ? pHost->GetPreviewRenderer() : nullptr;
+    // Only the class table's names: the scene's files are found by them.
+    bool bKnown = false;
+    for (int i = 1; i < HERO_CLASS_COUNT; ++i)
+        bKnown = bKnown || strClass == HERO_CLASS_NAMES[i];
+    CGuiCustomScene* pScene = nullptr;
+    if (pRenderer != nullptr && bKnown)
+        pScene = CGuiCustomScene::GetScene(
+            pRenderer, strClass, strCustomXml,
+            bFullStage ? CGuiCustomScene::CUSTOMISATION_SCENE : CGuiCustomScene::THUMBNAIL_SCENE, strKey);
+    ShowHeroPreview(strWindow, pScene);
+}
+
+void CStateGuiStart::ShowHeroPreview(const std::string& strWindow, CGuiCustomScene* pScene)
+{
     CGuiGameHost* pHost = GetGuiGameHost();
     Gfx::CRenderer* pRenderer = pHost != nullptr ? pHost->GetPreviewRenderer() : nullptr;
     CEGUI::Window* pWindow = Exists(strWindow) ? Find(strWindow) : nullptr;
-    const DataInfoManager* pData = DataInfoManager::GetInstance();
-    if (pWindow == nullptr || pData == nullptr)
+    if (pWindow == nullptr)
+    {
+        ReleaseHeroPreview();
         return;
-    const auto itHero = pData->FindHero(uiHeroId);
-    const CEGUI::Sizef kSize = pWindow->getPixelSize();
-    if (pRenderer != nullptr && itHero != pData->GetHeroes().end() &&
-        HomeRules::IsKnownClass(itHero->second.info().idclass()))
-    {
-        m_pHeroViewer = Gui::GuiCustomViewer::Create(pWindow, std::max(1, static_cast<int>(kSize.d_width)),
-                                                     std::max(1, static_cast<int>(kSize.d_height)), pRenderer);
-        m_pHeroScene = m_pHeroViewer ? CGuiCustomScene::GetSceneForHero(pRenderer, 0.5f, itHero->second, true,
-                                                                        CGuiCustomScene::CUSTOMISATION_SCENE, "home")
-                                     : nullptr;
     }
-    if (m_pHeroScene == nullptr || m_pHeroScene->GetRoot() == nullptr)
+    if (pScene == nullptr || pScene->GetRoot() == nullptr || pRenderer == nullptr)
     {
-        m_pHeroScene = nullptr;
-        m_pHeroViewer.reset();
+        ReleaseHeroPreview();
         pWindow->setVisible(false);
         return;
     }
+    // Built again for the same window, the preview keeps its viewer.
+    if (m_pHeroViewer && m_pHeroViewer->GetWindowName() == pWindow->getName().c_str())
+        m_pHeroViewer->SetScene(nullptr);
+    else
+    {
+        ReleaseHeroPreview();
+        const CEGUI::Sizef kSize = pWindow->getPixelSize();
+        m_pHeroViewer = Gui::GuiCustomViewer::Create(pWindow, std::max(1, static_cast<int>(kSize.d_width)),
+                                                     std::max(1, static_cast<int>(kSize.d_height)), pRenderer);
+    }
+    if (!m_pHeroViewer)
+    {
+        m_pHeroScene = nullptr;
+        pWindow->setVisible(false);
+        return;
+    }
+    m_pHeroScene = pScene;
+    m_pHeroScene->SetPan(0.0f, 0.0f);
+    m_pHeroScene->SetYaw(0.0f);
+    m_pHeroScene->SetPitch(0.0f);
+    m_pHeroScene->SetDistance(HERO_VIEWER_DISTANCE);
     m_pHeroScene->SetAspectRatio(m_pHeroViewer->GetWindowAspectRatio());
     m_pHeroViewer->SetScene(m_pHeroScene);
     m_pHeroViewer->SetVisible(true);
+    m_bViewerRotating = false;
     Sdk::CGuiWindow* pRecord = Record(strWindow);
-    UnsubscribeEvent(pRecord, "MouseMove");
-    UnsubscribeEvent(pRecord, "MouseWheel");
-    Subscribe<&CStateGuiStart::OnHeroViewerMouseMove>(pRecord, "MouseMove");
-    Subscribe<&CStateGuiStart::OnHeroViewerWheel>(pRecord, "MouseWheel");
+    for (const char* szEvent : {Sdk::GuiEvent::MouseButtonDown(), Sdk::GuiEvent::MouseButtonUp(),
+                                Sdk::GuiEvent::MouseLeave(), Sdk::GuiEvent::MouseMove(), Sdk::GuiEvent::MouseWheel()})
+        UnsubscribeEvent(pRecord, szEvent);
+    Subscribe<&CStateGuiStart::OnViewerRotateStart>(pRecord, Sdk::GuiEvent::MouseButtonDown());
+    Subscribe<&CStateGuiStart::OnViewerRotateStop>(pRecord, Sdk::GuiEvent::MouseButtonUp());
+    Subscribe<&CStateGuiStart::OnViewerRotateStop>(pRecord, Sdk::GuiEvent::MouseLeave());
+    Subscribe<&CStateGuiStart::OnViewerMouseMove>(pRecord, Sdk::GuiEvent::MouseMove());
+    Subscribe<&CStateGuiStart::OnViewerMouseWheel>(pRecord, Sdk::GuiEvent::MouseWheel());
     m_bHeroViewerDirty = true;
     UpdateHeroViewer(0);
 }
@@ -498,6 +547,7 @@ void CStateGuiStart::ReleaseHeroPreview()
         m_pHeroViewer->SetScene(nullptr);
     m_pHeroViewer.reset();
     m_pHeroScene = nullptr;
+    m_bViewerRotating = false;
 }
 
 void CStateGuiStart::ReleaseHeroViewer()
@@ -522,10 +572,30 @@ void CStateGuiStart::UpdateHeroViewer(std::int32_t iDt)
     m_pHeroViewer->Render(NiColorA(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
-bool CStateGuiStart::OnHeroViewerMouseMove(const CEGUI::EventArgs& args)
+bool CStateGuiStart::IsViewerEvent(const CEGUI::EventArgs& args) const
+{
+    const auto* pArgs = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
+    return pArgs != nullptr && pArgs->window != nullptr && m_pHeroViewer &&
+           m_pHeroViewer->GetWindowName() == pArgs->window->getName().c_str();
+}
+
+bool CStateGuiStart::OnViewerRotateStart(const CEGUI::EventArgs& args)
+{
+    if (IsViewerEvent(args))
+        m_bViewerRotating = true;
+    return true;
+}
+
+bool CStateGuiStart::OnViewerRotateStop(const CEGUI::EventArgs&)
+{
+    m_bViewerRotating = false;
+    return true;
+}
+
+bool CStateGuiStart::OnViewerMouseMove(const CEGUI::EventArgs& args)
 {
     const auto* pMouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    if (pMouse != nullptr && m_pHeroScene != nullptr && (pMouse->sysKeys & CEGUI::LeftMouse) != 0)
+    if (pMouse != nullptr && m_bViewerRotating && m_pHeroScene != nullptr && IsViewerEvent(args))
     {
         m_pHeroScene->Rotate(pMouse->moveDelta.d_x, pMouse->moveDelta.d_y);
         m_bHeroViewerDirty = true;
@@ -533,12 +603,12 @@ bool CStateGuiStart::OnHeroViewerMouseMove(const CEGUI::EventArgs& args)
     return true;
 }
 
-bool CStateGuiStart::OnHeroViewerWheel(const CEGUI::EventArgs& args)
+bool CStateGuiStart::OnViewerMouseWheel(const CEGUI::EventArgs& args)
 {
     const auto* pMouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    if (pMouse != nullptr && m_pHeroScene != nullptr)
+    if (pMouse != nullptr && m_pHeroScene != nullptr && IsViewerEvent(args))
     {
-        m_pHeroScene->Zoom(-pMouse->wheelChange);
+        m_pHeroScene->Zoom(pMouse->wheelChange);
         m_bHeroViewerDirty = true;
     }
     return true;
