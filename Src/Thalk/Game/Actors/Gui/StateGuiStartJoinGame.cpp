@@ -8,6 +8,7 @@
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
 #include "Thalk/Game/Actors/Gui/StartItems.h"
+#include "Thalk/GamePlayParameters/GamePlayParameters.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Net/NetEvents.h"
 
@@ -69,6 +70,7 @@ bool CStateGuiStart::OnGameParticipationEvent(Sdk::CStateMsg* pMessage)
         return true;
     }
     DataInfoManager* pData = DataInfoManager::GetInstance();
+    CStartMenuHost* pHost = GetStartMenuHost();
     DataInfoManager::GameData kGame;
     // Only a game this player asked to join, as the search listed it.
     if (!pData->FindGame(pEvent->GetData().idgame(), kGame))
@@ -77,9 +79,18 @@ bool CStateGuiStart::OnGameParticipationEvent(Sdk::CStateMsg* pMessage)
         return true;
     }
     pData->SetCurrentGame(kGame);
+    // The joined game's options, not those this program would create with.
+    if (CGamePlayParameters* pParameters = pHost != nullptr ? pHost->GetGamePlayParameters() : nullptr)
+    {
+        CGamePlayParameters::CSettings& kCurrent = pParameters->GetCurrent();
+        kCurrent.m_iGameMode = GetLevelGameMode(kGame.levelname());
+        kCurrent.m_iPlayersNumberMax = static_cast<std::int32_t>(kGame.maxplayers());
+        kCurrent.m_iRoundsNumber = static_cast<std::int32_t>(kGame.nbrounds());
+        kCurrent.m_iCreateGameType = static_cast<std::int32_t>(kGame.gametype());
+        kCurrent.m_fRoundsMaxDuration = static_cast<float>(kGame.roundlength());
+    }
     m_strCurrentLevelName = kGame.levelname();
     pData->ResetGameEndResults();
-    CStartMenuHost* pHost = GetStartMenuHost();
     m_bJoinConnectPending =
         pHost != nullptr && pHost->JoinGameHost(kGame.sessionhash(), kGame.levelname(), false, MakeLocalNetPlayer());
     m_fJoinConnectTimer = 0.0f;
