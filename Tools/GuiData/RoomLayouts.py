@@ -48,6 +48,9 @@ def team_border(team):
             text("Reward", area(0.04, 0.36, 0.6, 0.28)),
             text("Titre", area(0.04, 0.66, 0.6, 0.3), "", [("Font", "Qlassik_TB-6-Border")]),
             image("Ping", area(0.86, 0.1, 0.1, 0.4)),
+            # The player's hero right of the names, under the change-team
+            # arrow; the frame keeps the pointer's events.
+            image("Hero", area(0.62, 0.0, 0.22, 1.0), [("MousePassThroughEnabled", "true")]),
             image("WhatDown", area(0.7, 0.3, 0.12, 0.4)),
         ]))
     overlays = [image("ClosedSlot%d" % slot, area(0.02, 0.02 + (slot - 1) * 0.196, 0.96, 0.18),

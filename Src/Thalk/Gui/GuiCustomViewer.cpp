@@ -17,7 +17,6 @@ namespace Gui
 namespace
 {
 // The thumbnails' camera: close, a little from above.
-constexpr float THUMBNAIL_DISTANCE = 1.1f;
 constexpr float THUMBNAIL_PITCH = 0.1f;
 
 // The preview's own fog and light, read by the effects that know them.
@@ -121,6 +120,33 @@ bool GuiCustomViewer::IsScreenMode()
     return pHost != nullptr && pHost->IsScreenMode();
 }
 
+namespace
+{
+// One still picture of the scene from the thumbnails' camera turned by the
+// yaw, at that distance; the scene's own camera is put back after it.
+void DrawThumbnail(GuiCustomViewer& kViewer, CGuiCustomScene& kScene, const NiColorA& kBackground, float fYaw,
+                   float fDistance)
+{
+    const float fSceneYaw = kScene.GetYaw();
+    const float fScenePitch = kScene.GetPitch();
+    const float fSceneDistance = kScene.GetDistance();
+    kScene.SetYaw(fYaw);
+    kScene.SetPitch(THUMBNAIL_PITCH);
+    kScene.SetDistance(fDistance);
+    const int32_t iStep = 0;
+    kScene.Update(iStep);
+    // Aimed at the hero at once: the turning preview eases its aim over the
+    // frames, a still picture has none.
+    kScene.UpdateCamera(true);
+    kViewer.SetScene(&kScene);
+    kViewer.Render(kBackground);
+    kViewer.SetScene(nullptr);
+    kScene.SetYaw(fSceneYaw);
+    kScene.SetPitch(fScenePitch);
+    kScene.SetDistance(fSceneDistance);
+}
+} // namespace
+
 void RenderHeroThumbnail(GuiCustomViewer* pViewer, Gfx::CRenderer* pRenderer, const GC::Hero::Hero& kHero,
                          const NiColorA& kBackground, float fCameraValue, const std::string& strKeySuffix)
 {
@@ -128,7 +154,7 @@ void RenderHeroThumbnail(GuiCustomViewer* pViewer, Gfx::CRenderer* pRenderer, co
         return;
     pViewer->SetVisible(true);
     CGuiCustomScene::CRememberedCamera& kCamera = CGuiCustomScene::RememberedCamera();
-    kCamera.m_fDistance = THUMBNAIL_DISTANCE;
+    kCamera.m_fDistance = THUMBNAIL_CAMERA_DISTANCE;
     kCamera.m_fPitch = THUMBNAIL_PITCH;
     kCamera.m_fYaw = fCameraValue;
     kCamera.m_bValid = true;
@@ -139,14 +165,32 @@ void RenderHeroThumbnail(GuiCustomViewer* pViewer, Gfx::CRenderer* pRenderer, co
         pViewer->SetVisible(false);
         return;
     }
-    pScene->SetYaw(kCamera.m_fYaw);
-    pScene->SetPitch(kCamera.m_fPitch);
-    pScene->SetDistance(kCamera.m_fDistance);
-    const int32_t iStep = 0;
-    pScene->Update(iStep);
-    pViewer->SetScene(pScene);
-    pViewer->Render(kBackground);
-    pViewer->SetScene(nullptr);
+    DrawThumbnail(*pViewer, *pScene, kBackground, fCameraValue, THUMBNAIL_CAMERA_DISTANCE);
+}
+
+void RenderCustomThumbnail(GuiCustomViewer* pViewer, Gfx::CRenderer* pRenderer, const std::string& strClass,
+                           const std::string& strLook, const NiColorA& kBackground, float fYaw, float fDistance)
+{
+    if (pViewer == nullptr)
+        return;
+    // Only the classes' own names: the model's files are found by them.
+    bool bKnown = false;
+    for (int32_t i = GuiCustom::MIN_HERO_CLASS; i <= GuiCustom::MAX_HERO_CLASS; ++i)
+        bKnown = bKnown || strClass == GuiCustom::GetClassNameOfNumber(i);
+    // The scene takes the look as the text tells it, not the look being
+    // edited on this machine: the class's own first, then the text's.
+    CGuiCustomScene* pScene =
+        bKnown ? CGuiCustomScene::GetScene(pRenderer, strClass, std::string(), CGuiCustomScene::THUMBNAIL_SCENE, "")
+               : nullptr;
+    if (pScene == nullptr || pScene->GetRoot() == nullptr)
+    {
+        pViewer->SetVisible(false);
+        return;
+    }
+    if (!strLook.empty())
+        pScene->ApplyCustomXml(strLook);
+    pViewer->SetVisible(true);
+    DrawThumbnail(*pViewer, *pScene, kBackground, fYaw, fDistance);
 }
 } // namespace Gui
 } // namespace Thalk

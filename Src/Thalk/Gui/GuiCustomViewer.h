@@ -82,5 +82,12 @@ private:
 // viewer's window is hidden; without a viewer nothing happens.
 void RenderHeroThumbnail(GuiCustomViewer* pViewer, Gfx::CRenderer* pRenderer, const GC::Hero::Hero& kHero,
                          const NiColorA& kBackground, float fCameraValue, const std::string& strKeySuffix);
+// The same for a hero told by its class name and its look (the customisation
+// text the menus exchange), from the thumbnail scene of its class, the camera
+// at that distance; a name that is no class's hides the viewer's window.
+constexpr float THUMBNAIL_CAMERA_DISTANCE = 1.1f;
+void RenderCustomThumbnail(GuiCustomViewer* pViewer, Gfx::CRenderer* pRenderer, const std::string& strClass,
+                           const std::string& strLook, const NiColorA& kBackground, float fYaw,
+                           float fDistance = THUMBNAIL_CAMERA_DISTANCE);
 } // namespace Gui
 } // namespace Thalk

@@ -151,6 +151,7 @@ bool CActorGui::Init(const Sdk::CActorInit* pInit)
 
 void CActorGui::Release()
 {
+    ReleaseTeamViewers();
     if (m_pHost != nullptr)
     {
         UnloadLayout(CONSOLE_LAYOUT, true);

@@ -18,6 +18,7 @@
 #include "Thalk/Gui/StateGuiEventsReceiver.h"
 #include "Thalk/Net/Command/NetPlayerInfo.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -151,6 +152,20 @@ public:
     Sdk::CGuiSystem* GetGuiSystem() const;
     Sdk::CGuiWindow* GetWindow(const std::string& strName) const override;
 
+    // The waiting room's heroes: one preview per slot of each team's five,
+    // index (team - 1) x 5 + (slot - 1), drawn into the windows the pattern
+    // names with the team and the slot; made where there is none yet, kept
+    // until released.
+    static constexpr int TEAM_VIEWERS = 16;
+    static constexpr int TEAM_VIEWER_WIDTH = 256;
+    static constexpr int TEAM_VIEWER_HEIGHT = 512;
+    void CreateTeamViewers(const std::string& strPattern);
+    void ReleaseTeamViewers();
+    Gui::GuiCustomViewer* GetTeamViewer(int iTeam, int iSlot) const;
+    // A slot's hero drawn once in its team's colour; a slot without class (a
+    // free place) hides its preview.
+    void ShowSlotHero(int iTeam, int iSlot, const std::string& strClass, const std::string& strLook);
+
 private:
     struct CTitleTimer
     {
@@ -178,6 +193,7 @@ private:
     bool m_bConsoleShown = false;
     std::unique_ptr<CActorGuiInputs> m_pGuiInputs;
     bool m_bSoundEnabled = false;
+    std::array<std::unique_ptr<Gui::GuiCustomViewer>, TEAM_VIEWERS> m_apTeamViewers;
 };
 } // namespace Thalk
 

@@ -60,6 +60,17 @@ bool IsLoadingGame()
     return pHost != nullptr && pHost->IsLoadingGame();
 }
 
+// The slots' hero pictures go with the room's layout.
+constexpr const char* SLOT_HERO_PATTERN = "TeamMenu/fond/Team%dBorder/P%d/Hero";
+
+void UnloadTeamsLayout(CActorGui* pGui)
+{
+    if (pGui == nullptr)
+        return;
+    pGui->ReleaseTeamViewers();
+    pGui->UnloadLayout(CStateGuiStart::TEAMS_LAYOUT, false);
+}
+
 } // namespace
 
 CWaitingRoomHost* GetWaitingRoomHost()
@@ -78,6 +89,7 @@ bool CStateGuiStart::OpenHostWaitingRoom()
     auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
     if (pGui == nullptr || !pGui->LoadLayout(TEAMS_LAYOUT, true))
         return false;
+    pGui->CreateTeamViewers(SLOT_HERO_PATTERN);
     SwitchScreenType(HOST);
     m_bHostRoom = true;
     m_bGameHost = true;
@@ -110,6 +122,7 @@ bool CStateGuiStart::OpenJoinedWaitingRoom()
     auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor());
     if (pGui == nullptr || !pGui->LoadLayout(TEAMS_LAYOUT, true))
         return false;
+    pGui->CreateTeamViewers(SLOT_HERO_PATTERN);
     SwitchScreenType(TEAM);
     m_bGameHost = false;
     m_uiHeldGameId = DataInfoManager::GetInstance()->GetCurrentGame().id();
@@ -262,7 +275,7 @@ void CStateGuiStart::TearDownWaitingRoom(bool bHostForm)
     m_vBouncingWindows.clear();
     if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
     {
-        pGui->UnloadLayout(TEAMS_LAYOUT, false);
+        UnloadTeamsLayout(pGui);
         pGui->UnloadLayout(KEY_REGISTER_LAYOUT, false);
     }
     if (bHostForm)
@@ -339,8 +352,7 @@ bool CStateGuiStart::UpdateTeamWaitingRoom(std::int32_t iDt)
 {
     if (IsLoadingGame())
     {
-        if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
-            pGui->UnloadLayout(TEAMS_LAYOUT, false);
+        UnloadTeamsLayout(Sdk::DynamicCast<CActorGui>(GetActor()));
         return true;
     }
     m_uiRoomRefreshMs += static_cast<std::uint32_t>(iDt);
@@ -359,8 +371,7 @@ bool CStateGuiStart::StepHostWaitingRoom(std::int32_t iDt)
         m_pGuiChat->Update(static_cast<unsigned>(iDt));
     if (!IsLoadingGame())
         return false;
-    if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
-        pGui->UnloadLayout(TEAMS_LAYOUT, false);
+    UnloadTeamsLayout(Sdk::DynamicCast<CActorGui>(GetActor()));
     return true;
 }
 
@@ -381,8 +392,7 @@ bool CStateGuiStart::StepTeamWaitingRoom(std::int32_t iDt)
     }
     if (!IsLoadingGame())
         return false;
-    if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
-        pGui->UnloadLayout(TEAMS_LAYOUT, false);
+    UnloadTeamsLayout(Sdk::DynamicCast<CActorGui>(GetActor()));
     return true;
 }
 } // namespace Thalk

@@ -14,6 +14,7 @@
 #include "Sdk/GUI/GuiUtf8.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
 #include "Thalk/Game/Actors/GameCenter/GameCenterEvents.h"
+#include "Thalk/Gui/GuiCustomViewer.h"
 #include "Thalk/Gui/GuiData.h"
 #include "Thalk/Gui/GuiGameHost.h"
 
@@ -59,7 +60,66 @@ void SetImage(CEGUI::Window* pWindow, const std::string& strImage)
     const bool bKnown = strImage.empty() || CEGUI::ImageManager::getSingleton().isDefined(strImage);
     pWindow->setProperty("Image", bKnown ? strImage : std::string());
 }
+// The slots' backgrounds: the team's colour, see-through.
+const NiColorA TEAM_BACKGROUNDS[2] = {NiColorA(0.0f, 0.0f, 1.0f, 0.0f), NiColorA(1.0f, 0.0f, 0.0f, 0.0f)};
+constexpr float SLOT_HERO_YAW = 0.15f;
+// The slot's picture is narrow: drawn from farther than a thumbnail, the
+// hero shows his shoulders under his head.
+constexpr float SLOT_HERO_DISTANCE = 1.7f;
+
+int TeamViewerIndex(int iTeam, int iSlot)
+{
+    return (iTeam - 1) * CStateGuiStart::TEAM_SLOTS + (iSlot - 1);
+}
 } // namespace
+
+void CActorGui::CreateTeamViewers(const std::string& strPattern)
+{
+    CGuiGameHost* pHost = GetGuiGameHost();
+    Gfx::CRenderer* pRenderer = pHost != nullptr ? pHost->GetPreviewRenderer() : nullptr;
+    for (int iTeam = 1; iTeam <= 2; ++iTeam)
+        for (int iSlot = 1; iSlot <= CStateGuiStart::TEAM_SLOTS; ++iSlot)
+        {
+            std::unique_ptr<Gui::GuiCustomViewer>& pViewer =
+                m_apTeamViewers[static_cast<std::size_t>(TeamViewerIndex(iTeam, iSlot))];
+            CEGUI::Window* pWindow = GuiData::GetWindow(Sdk::Format(strPattern.c_str(), iTeam, iSlot));
+            if (!pViewer && pWindow != nullptr)
+            {
+                pViewer = Gui::GuiCustomViewer::Create(pWindow, TEAM_VIEWER_WIDTH, TEAM_VIEWER_HEIGHT, pRenderer);
+                // Nothing shows before the slot's first drawing.
+                if (pViewer)
+                    pViewer->SetVisible(false);
+            }
+        }
+}
+
+void CActorGui::ReleaseTeamViewers()
+{
+    for (int i = 0; i < 2 * CStateGuiStart::TEAM_SLOTS; ++i)
+        m_apTeamViewers[static_cast<std::size_t>(i)].reset();
+}
+
+Gui::GuiCustomViewer* CActorGui::GetTeamViewer(int iTeam, int iSlot) const
+{
+    if (iTeam < 1 || iTeam > 2 || iSlot < 1 || iSlot > CStateGuiStart::TEAM_SLOTS)
+        return nullptr;
+    return m_apTeamViewers[static_cast<std::size_t>(TeamViewerIndex(iTeam, iSlot))].get();
+}
+
+void CActorGui::ShowSlotHero(int iTeam, int iSlot, const std::string& strClass, const std::string& strLook)
+{
+    Gui::GuiCustomViewer* pViewer = GetTeamViewer(iTeam, iSlot);
+    if (pViewer == nullptr)
+        return;
+    if (strClass.empty())
+    {
+        pViewer->SetVisible(false);
+        return;
+    }
+    CGuiGameHost* pHost = GetGuiGameHost();
+    Gui::RenderCustomThumbnail(pViewer, pHost != nullptr ? pHost->GetPreviewRenderer() : nullptr, strClass, strLook,
+                               TEAM_BACKGROUNDS[iTeam - 1], SLOT_HERO_YAW, SLOT_HERO_DISTANCE);
+}
 
 void CStateGuiStart::RebuildTeamSlots()
 {
@@ -184,6 +244,8 @@ void CStateGuiStart::DrawTeamSlot(int iTeam, int iSlot, const TeamSlot& kSlot, b
         SetWindowVisibleChecked(strControl + "/Kick", m_bHostRoom && kSlot.m_bOccupied);
     }
     CEGUI::Window* pReady = GuiData::GetWindow(Sdk::Format("TeamMenu/fond/CheckTeam%dP%d", iTeam, iSlot));
+    if (auto* pGui = Sdk::DynamicCast<CActorGui>(GetActor()))
+        pGui->ShowSlotHero(iTeam, iSlot, kSlot.m_strClassName, kSlot.m_strLook);
     if (!kSlot.m_bOccupied)
     {
         if (pReady != nullptr)
