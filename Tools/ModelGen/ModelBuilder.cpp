@@ -706,10 +706,13 @@ const std::vector<CHeroClip> HERO_CLIPS = {
     {2, "walk", 0.833f, true, "Bip01 Spine"},
     {3, "blow1", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
     {4, "blow2", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
+    // The hero preview's own blow and gesture.
+    {5, "blow3", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
     {6, "signature", 1.5f, false, "Bip01 R Hand", STRIKE, GESTURE},
     {7, "death", 3.083f, false, "Bip01", FALL, HALF_PI},
     {8, "stun", 0.166f, false, "Bip01 Head"},
     {9, "silentmove", 0.5f, true, "Bip01 Spine"},
+    {10, "gesture2", 0.5f, false, "Bip01 R Hand", STRIKE, GESTURE},
     {11, "mecanism", 1.0f, false, "Bip01 R Hand", STRIKE, GESTURE},
     {12, "cast", 1.666f, true, "Bip01 R Hand", STRIKE, CAST},
     {13, "gesture", 0.5f, false, "Bip01 R Hand", STRIKE, GESTURE},

@@ -44,7 +44,7 @@ struct CHeroClip
 // its fall takes.
 constexpr float FALLEN_PELVIS_HEIGHT = 0.3f;
 constexpr float FALL_SHARE = 0.2f;
-// Every sequence the hero states play, by id.
+// Every sequence the hero states and the hero preview play, by id.
 extern const std::vector<CHeroClip> HERO_CLIPS;
 // Every sequence the monster states play, by id, for a monster's column of
 // the clip table: "standing", "patrol" or "boss"; empty for any other.

@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Monster.h"
 #include "Thalk/Game/Actors/Character/MonsterList/MonsterPatrol.h"
+#include "Thalk/Gui/GuiCustomScene.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,21 @@ TEST(CharacterModelClips, EveryClipOfAKindsStatesIsASequenceOfEachOfItsModels)
                 EXPECT_NE(spActor->GetSequence(static_cast<NiActorManager::SequenceID>(iSequence)), nullptr)
                     << kModel.m_strFile << " clip " << eClip << " has no sequence " << iSequence;
         }
+    }
+}
+
+TEST(CharacterModelClips, EveryAnimationOfTheHeroPreviewIsASequenceOfEachHeroModel)
+{
+    for (const CModel& kModel : GameModels())
+    {
+        if (kModel.m_iKind != Thalk::KIND_HERO)
+            continue;
+        NiActorManagerPtr spActor = Load(kModel.m_strFile);
+        ASSERT_NE(spActor, nullptr) << kModel.m_strFile;
+        for (const auto& kGroup : Thalk::CGuiCustomScene::GetAnimGroups())
+            for (const std::uint32_t uiSequence : kGroup.m_vuiSequences)
+                EXPECT_NE(spActor->GetSequence(uiSequence), nullptr)
+                    << kModel.m_strFile << " has no sequence " << uiSequence;
     }
 }
 
