@@ -467,3 +467,11 @@ take_png_shots()
     cp "${SHOTS[@]}" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/" 2> /dev/null
 }
 region_share() { "$1" "$2" "R=$3:1" | sed -n 's/^R: \([0-9]*\)%.*/\1/p'; }
+# region_mean <GuiRegionPixels> <picture> <x> <y> <half size>: the mean colour
+# of the square of pixels around the point, "<r>,<g>,<b>".
+region_mean()
+{
+    local box
+    box=$(awk -v x="$3" -v y="$4" -v s="$5" 'BEGIN { printf "%d,%d,%d,%d", x - s, y - s, 2 * s, 2 * s }')
+    "$1" "$2" "mean=$box" | sed -n 's/^mean: mean //p'
+}
