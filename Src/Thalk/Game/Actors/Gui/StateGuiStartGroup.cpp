@@ -779,7 +779,7 @@ void CStateGuiStart::AddGroupInvitation(std::int32_t iKind, const std::string& s
         SetProperty(pText, "InheritsAlpha", "False");
         SetProperty(pText, "FrameEnabled", "false");
         SetProperty(pText, "BackgroundEnabled", "false");
-        SetProperty(pText, "HorzFormatting", "WordWrapCentred");
+        SetProperty(pText, "HorzFormatting", "WordWrapCentreAligned");
         SetProperty(pText, "HorizontalAlignment", "Centre");
         // The sender's name is another player's: only the colour around it acts.
         const std::string strText = CGuiToolTip::GetFormattedLocalizedText(
