@@ -212,6 +212,30 @@ TEST_F(GLMainPass, BlendedGeometryIsDrawnBackToFront)
     EXPECT_NEAR(puc[2], 64, 3);
 }
 
+TEST_F(GLMainPass, AFadedCharacterIsMixedOverWhatIsBehindItAndAPlainOneCoversIt)
+{
+    // The character square, lit full on, is registered before the red one
+    // behind it: faded, it is drawn after it and mixed over it at its alpha.
+    const float afLight[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    NiShaderConstants::UpdateGlobalShaderConstant("LightDir", sizeof(afLight), afLight);
+    NiTriShape* pkCharacter = MakeSquare(4.0f, 1.0f, "Mk_Character");
+    NiTriShape* pkBehind = MakeSquare(8.0f, 2.0f);
+    Tint(pkBehind, NiColorA(1.0f, 0.0f, 0.0f, 1.0f), false);
+    Add(pkCharacter);
+    Add(pkBehind);
+    std::vector<uint8_t> vucFrame = Frame();
+    ASSERT_EQ(vucFrame.size(), kSize * kSize * 4);
+    EXPECT_TRUE(At(vucFrame, 16, 16)[0] == 255 && At(vucFrame, 16, 16)[1] == 255) << int(At(vucFrame, 16, 16)[1]);
+
+    pkCharacter->AddExtraData("g_vModulateColor", new NiColorExtraData(NiColorA(1.0f, 1.0f, 1.0f, 0.45f)));
+    vucFrame = Frame();
+    ASSERT_EQ(vucFrame.size(), kSize * kSize * 4);
+    const uint8_t* puc = At(vucFrame, 16, 16);
+    EXPECT_EQ(puc[0], 255);
+    EXPECT_NEAR(puc[1], 115, 3);
+    EXPECT_NEAR(puc[2], 115, 3);
+}
+
 TEST_F(GLMainPass, FogDarkensWithDistance)
 {
     // Two white squares of one size on screen: a near one on the left

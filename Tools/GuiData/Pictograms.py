@@ -229,3 +229,24 @@ def stat_layers(number):
 
 def stat(px, region, number):
     paint(px, region, outlined(stat_layers(number), 0.06))
+
+
+# ---- The start menus' shop strip ----
+
+SHOP_RED = (150, 32, 30, 255)
+
+
+def shop_strip(px, region):
+    """The left menu's scrolling shop strip: a red band between gold rims,
+    with a row of gold coins, so that it reads as the shop's and not as a
+    bare bar."""
+    _x0, _y0, w, h = region
+    aspect = h / float(w)
+    layers = [(lambda u, v: True, SHOP_RED),
+              (lambda u, v: v < 0.14 or v > 0.86, GOLD)]
+    for k in range(5):
+        cx = 0.1 + 0.2 * k
+        layers.append((ellipse(cx, 0.5, 0.26 * aspect, 0.26), DARK))
+        layers.append((ellipse(cx, 0.5, 0.22 * aspect, 0.22), GOLD))
+        layers.append((lambda u, v, cx=cx: abs(u - cx) <= 0.03 * aspect and abs(v - 0.5) <= 0.12, WOOD))
+    paint(px, region, layers)

@@ -10,6 +10,7 @@ import os
 import xml.etree.ElementTree as ElementTree
 
 import GuiXml
+import Pictograms
 
 window = GuiXml.window
 MENU = os.path.join("Layouts", "MainMenu")
@@ -47,7 +48,6 @@ GUI_IMAGES = {
     "BackGroundOnglet": (0, 0, 32, 16, (230, 170, 60, 255)),
     "NBackGroundOnglet": (32, 0, 32, 16, (70, 55, 40, 255)),
     "NWhiteOnglet": (64, 0, 32, 16, (200, 200, 200, 255)),
-    "ShopButt": (96, 0, 32, 16, (180, 40, 40, 255)),
     "Connection_Loading": (0, 16, 16, 16, (230, 200, 40, 255)),
     "Connection_Success": (16, 16, 16, 16, (40, 200, 60, 255)),
     "Connection_Failed": (32, 16, 16, 16, (210, 40, 40, 255)),
@@ -57,6 +57,8 @@ GUI_IMAGES = {
     "news_event": (96, 16, 16, 16, (220, 120, 40, 255)),
     "news_content": (112, 16, 16, 16, (120, 60, 160, 255)),
 }
+# The shop strip is painted, not flat: its region is drawn by Pictograms.
+SHOP_STRIP = (0, 32, 128, 24)
 # Boutons: the news list's separator line, light grey (drawn at alpha 0.2).
 BOUTONS_SIZE = (16, 4)
 BOUTONS = {"HLigne": (0, 0, 16, 2, (230, 230, 230, 255))}
@@ -311,6 +313,8 @@ def gui_atlas(images=None, size=(ATLAS, ATLAS)):
         for y in range(h):
             for x in range(w):
                 px[y0 + y][x0 + x] = colour
+    if images is None:
+        Pictograms.shop_strip(px, SHOP_STRIP)
     return px
 
 
@@ -356,7 +360,7 @@ def files():
         out[os.path.join("Fonts", "StartMenus", name + ".font")] = font_file(name, face, size, effect)
     out[os.path.join("Imagesets", "TEXTURE_GUI.tga")] = GuiXml.tga_bytes(gui_atlas())
     out[os.path.join("Imagesets", "TEXTURE_GUI.imageset")] = imageset(
-        "TEXTURE_GUI", [(name, region[:4]) for name, region in GUI_IMAGES.items()])
+        "TEXTURE_GUI", [(name, region[:4]) for name, region in GUI_IMAGES.items()] + [("ShopButt", SHOP_STRIP)])
     out[os.path.join("Imagesets", "LoadingBackground.tga")] = GuiXml.tga_bytes(loading_atlas())
     out[os.path.join("Imagesets", "LoadingBackground.imageset")] = imageset(
         "LoadingBackground", [("LoadingBackground%d" % (n + 1), (n * LOADING_SIZE, 0, LOADING_SIZE, LOADING_SIZE))

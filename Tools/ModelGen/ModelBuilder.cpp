@@ -363,13 +363,24 @@ NiNodePtr MakeWeapon(const std::string& strName)
     return spRoot;
 }
 
+namespace
+{
+// MakeCharacter's bones, each where it sits in its parent at rest.
+const std::pair<const char*, NiPoint3> CHARACTER_BONES[] = {
+    {"Bip01", {0.0f, 0.0f, 1.0f}},
+    {"Bip01 Spine", {0.0f, 0.0f, 0.3f}},
+    {"Bip01 Head", {0.0f, 0.0f, 0.5f}},
+    {"Bip01 R Hand", {0.4f, 0.0f, 0.3f}},
+};
+} // namespace
+
 NiNodePtr MakeCharacter(const std::string& strName, const std::string& strWeaponFile)
 {
     NiNodePtr spRoot = MakeNode(strName, NiPoint3::ZERO);
-    NiNodePtr spPelvis = MakeNode("Bip01", {0.0f, 0.0f, 1.0f});
-    NiNodePtr spSpine = MakeNode("Bip01 Spine", {0.0f, 0.0f, 0.3f});
-    NiNodePtr spHead = MakeNode("Bip01 Head", {0.0f, 0.0f, 0.5f});
-    NiNodePtr spHand = MakeNode("Bip01 R Hand", {0.4f, 0.0f, 0.3f});
+    NiNodePtr spPelvis = MakeNode(CHARACTER_BONES[0].first, CHARACTER_BONES[0].second);
+    NiNodePtr spSpine = MakeNode(CHARACTER_BONES[1].first, CHARACTER_BONES[1].second);
+    NiNodePtr spHead = MakeNode(CHARACTER_BONES[2].first, CHARACTER_BONES[2].second);
+    NiNodePtr spHand = MakeNode(CHARACTER_BONES[3].first, CHARACTER_BONES[3].second);
     spRoot->AttachChild(spPelvis);
     spPelvis->AttachChild(spSpine);
     spSpine->AttachChild(spHead);
@@ -675,17 +686,44 @@ NiControllerSequencePtr MakeIdleSequence()
     return spSequence;
 }
 
+namespace
+{
+constexpr EClipMotion SWAY = EClipMotion::Sway;
+constexpr EClipMotion STRIKE = EClipMotion::Strike;
+constexpr EClipMotion FALL = EClipMotion::Fall;
+// The weapon arm's moves about the hand's x axis (a negative angle brings the
+// weapon ahead, towards the character's +y): a blow swings it down ahead, a
+// gesture points it ahead, a cast holds it raised ahead.
+constexpr float BLOW = -1.5f;
+constexpr float GESTURE = -1.0f;
+constexpr float CAST = -0.7f;
+constexpr float HALF_PI = 1.5707964f;
+} // namespace
+
 const std::vector<CHeroClip> HERO_CLIPS = {
-    {0, "idle", 1.666f, true, "Bip01 Head"},         {1, "run", 0.833f, true, "Bip01 Spine"},
-    {2, "walk", 0.833f, true, "Bip01 Spine"},        {3, "blow1", 1.0f, false, "Bip01 R Hand"},
-    {4, "blow2", 1.0f, false, "Bip01 R Hand"},       {6, "signature", 1.5f, false, "Bip01 R Hand"},
-    {7, "death", 3.083f, false, "Bip01 Spine"},      {8, "stun", 0.166f, false, "Bip01 Head"},
-    {9, "silentmove", 0.5f, true, "Bip01 Spine"},    {11, "mecanism", 1.0f, false, "Bip01 R Hand"},
-    {12, "cast", 1.666f, true, "Bip01 R Hand"},      {13, "gesture", 0.5f, false, "Bip01 R Hand"},
-    {14, "concentration", 1.0f, true, "Bip01 Head"}, {15, "breathingcarry", 1.666f, true, "Bip01 Spine"},
-    {16, "carry", 0.833f, true, "Bip01 Spine"},      {17, "throw", 0.5f, false, "Bip01 R Hand"},
-    {18, "lose", 2.5f, true, "Bip01 Head"},          {19, "win", 2.5f, true, "Bip01 R Hand"},
-    {20, "wait", 4.0f, false, "Bip01 Head"},         {21, "preview", 1.666f, true, "Bip01 Head"},
+    {0, "idle", 1.666f, true, "Bip01 Head"},
+    {1, "run", 0.833f, true, "Bip01 Spine"},
+    {2, "walk", 0.833f, true, "Bip01 Spine"},
+    {3, "blow1", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
+    {4, "blow2", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
+    // The hero preview's own blow and gesture.
+    {5, "blow3", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
+    {6, "signature", 1.5f, false, "Bip01 R Hand", STRIKE, GESTURE},
+    {7, "death", 3.083f, false, "Bip01", FALL, HALF_PI},
+    {8, "stun", 0.166f, false, "Bip01 Head"},
+    {9, "silentmove", 0.5f, true, "Bip01 Spine"},
+    {10, "gesture2", 0.5f, false, "Bip01 R Hand", STRIKE, GESTURE},
+    {11, "mecanism", 1.0f, false, "Bip01 R Hand", STRIKE, GESTURE},
+    {12, "cast", 1.666f, true, "Bip01 R Hand", STRIKE, CAST},
+    {13, "gesture", 0.5f, false, "Bip01 R Hand", STRIKE, GESTURE},
+    {14, "concentration", 1.0f, true, "Bip01 Head"},
+    {15, "breathingcarry", 1.666f, true, "Bip01 Spine"},
+    {16, "carry", 0.833f, true, "Bip01 Spine"},
+    {17, "throw", 0.5f, false, "Bip01 R Hand", STRIKE, BLOW},
+    {18, "lose", 2.5f, true, "Bip01 Head", STRIKE, -0.6f},
+    {19, "win", 2.5f, true, "Bip01 R Hand", STRIKE, 0.8f},
+    {20, "wait", 4.0f, false, "Bip01 Head"},
+    {21, "preview", 1.666f, true, "Bip01 Head"},
 };
 
 std::vector<CHeroClip> MonsterClips(const std::string& strColumn)
@@ -697,22 +735,24 @@ std::vector<CHeroClip> MonsterClips(const std::string& strColumn)
     std::vector<CHeroClip> vkClips = {
         {0, "idle", 1.666f, true, "Bip01 Head"},
         {1, "walk", bPatrol ? 1.166f : 0.833f, true, "Bip01 Spine"},
-        {2, "blow1", 1.0f, false, "Bip01 R Hand"},
-        {3, "blow2", 1.0f, false, "Bip01 R Hand"},
-        {4, "death", bBoss ? 2.5f : 1.666f, false, "Bip01 Spine"},
-        {6, "signature", 1.5f, false, "Bip01 R Hand"},
+        {2, "blow1", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
+        {3, "blow2", 1.0f, false, "Bip01 R Hand", STRIKE, BLOW},
+        {4, "death", bBoss ? 2.5f : 1.666f, false, "Bip01", FALL, HALF_PI},
+        {6, "signature", 1.5f, false, "Bip01 R Hand", STRIKE, GESTURE},
         {8, "concentration", 1.0f, true, "Bip01 Head"},
     };
     // Patrols and bosses play their walk for the jinx; bosses cast with 9.
     if (!bPatrol && !bBoss)
-        vkClips.push_back({7, "gesture", 0.5f, false, "Bip01 R Hand"});
-    vkClips.push_back({bBoss ? 9u : 12u, "cast", 1.666f, true, "Bip01 R Hand"});
+        vkClips.push_back({7, "gesture", 0.5f, false, "Bip01 R Hand", STRIKE, GESTURE});
+    vkClips.push_back({bBoss ? 9u : 12u, "cast", 1.666f, true, "Bip01 R Hand", STRIKE, CAST});
     return vkClips;
 }
 
 namespace
 {
-// The clip's bone swings away and back over its length, the root staying up.
+// Every bone of the character is driven by the clip, at rest but the one the
+// clip moves, so that no clip leaves a bone where an interrupted one had it;
+// a bone's rest place is its interpolator's pose for the channels without keys.
 NiControllerSequencePtr MakeHeroClipSequence(const CHeroClip& kClip)
 {
     NiControllerSequencePtr spSequence = new NiControllerSequence;
@@ -720,15 +760,38 @@ NiControllerSequencePtr MakeHeroClipSequence(const CHeroClip& kClip)
     spSequence->SetCycleType(kClip.m_bLoop ? NiTimeController::LOOP : NiTimeController::CLAMP);
     spSequence->SetBeginKeyTime(0.0f);
     spSequence->SetEndKeyTime(kClip.m_fDuration);
-    const float fHalf = kClip.m_fDuration * 0.5f;
-    spSequence->AddInterpolator(MakeInterpolator({}, {{0.0f, NiQuaternion::IDENTITY},
-                                                      {fHalf, NiQuaternion(0.4f, NiPoint3::UNIT_Y)},
-                                                      {kClip.m_fDuration, NiQuaternion::IDENTITY}}),
-                                kClip.m_szBone);
-    spSequence->AddInterpolator(
-        MakeInterpolator({{0.0f, {0.0f, 0.0f, 1.0f}}, {kClip.m_fDuration, {0.0f, 0.0f, 1.0f}}}, {}), "Bip01");
+    const float fEnd = kClip.m_fDuration;
+    const float fHalf = fEnd * 0.5f;
+    for (const auto& [szBone, kRest] : CHARACTER_BONES)
+    {
+        std::vector<std::pair<float, NiPoint3>> vPos;
+        std::vector<std::pair<float, NiQuaternion>> vRot;
+        if (std::string(szBone) == kClip.m_szBone && kClip.m_eMotion == EClipMotion::Fall)
+        {
+            // The bone tips over its x axis and sinks, then lies still.
+            const float fDown = fEnd * FALL_SHARE;
+            const NiPoint3 kFallen(kRest.x, kRest.y, FALLEN_PELVIS_HEIGHT);
+            const NiQuaternion kLying(kClip.m_fAngle, NiPoint3::UNIT_X);
+            vPos = {{0.0f, kRest}, {fDown, kFallen}, {fEnd, kFallen}};
+            vRot = {{0.0f, NiQuaternion::IDENTITY}, {fDown, kLying}, {fEnd, kLying}};
+        }
+        else if (std::string(szBone) == kClip.m_szBone)
+        {
+            // The bone swings away and back over the clip.
+            const NiPoint3& kAxis = kClip.m_eMotion == EClipMotion::Strike ? NiPoint3::UNIT_X : NiPoint3::UNIT_Y;
+            vRot = {{0.0f, NiQuaternion::IDENTITY},
+                    {fHalf, NiQuaternion(kClip.m_fAngle, kAxis)},
+                    {fEnd, NiQuaternion::IDENTITY}};
+        }
+        NiTransformInterpolatorPtr spInterpolator = MakeInterpolator(std::move(vPos), std::move(vRot));
+        NiQuatTransform& kPose = spInterpolator->GetPoseValue();
+        kPose.m_kTranslate = kRest;
+        kPose.m_kRotate = NiQuaternion::IDENTITY;
+        kPose.m_fScale = 1.0f;
+        spSequence->AddInterpolator(spInterpolator, szBone);
+    }
     NiTextKeyExtraDataPtr spKeys = new NiTextKeyExtraData;
-    spKeys->SetKeys({{0.0f, "start"}, {fHalf, "hit"}, {kClip.m_fDuration, "end"}});
+    spKeys->SetKeys({{0.0f, "start"}, {fHalf, "hit"}, {fEnd, "end"}});
     spSequence->SetTextKeys(spKeys);
     return spSequence;
 }

@@ -16,8 +16,20 @@ namespace ModelGen
 constexpr unsigned int SEQUENCE_IDLE = 0;
 constexpr unsigned int SEQUENCE_WALK = 1;
 
+// How a clip moves its bone: a sway sideways (about its y axis) and back, a
+// strike (about its x axis, at its angle at the clip's "hit" key) and back,
+// or a fall: the bone (the pelvis "Bip01") tips over backwards and sinks to
+// the ground in the first part of the clip, and lies there.
+enum class EClipMotion
+{
+    Sway,
+    Strike,
+    Fall,
+};
+
 // One animation of a hero's KFM: its sequence id, the stem of its ".kf" file,
-// its length in seconds at speed 1, whether it loops, and the bone it swings.
+// its length in seconds at speed 1, whether it loops, the bone it moves, how
+// and by how much (radians).
 struct CHeroClip
 {
     unsigned int m_uiId;
@@ -25,8 +37,14 @@ struct CHeroClip
     float m_fDuration;
     bool m_bLoop;
     const char* m_szBone;
+    EClipMotion m_eMotion = EClipMotion::Sway;
+    float m_fAngle = 0.4f;
 };
-// Every sequence the hero states play, by id.
+// The height of a fallen character's pelvis, and the part of the fall clip
+// its fall takes.
+constexpr float FALLEN_PELVIS_HEIGHT = 0.3f;
+constexpr float FALL_SHARE = 0.2f;
+// Every sequence the hero states and the hero preview play, by id.
 extern const std::vector<CHeroClip> HERO_CLIPS;
 // Every sequence the monster states play, by id, for a monster's column of
 // the clip table: "standing", "patrol" or "boss"; empty for any other.

@@ -54,7 +54,8 @@ pixelshader CharacterPS
                      vec3(1.0 - clamp(vMask.r + vMask.g + vMask.b, 0.0, 1.0));
         vBase.rgb *= vTint;
 #endif
-        oColour = vBase * (AmbientColor + LightColor * fLight);
+        // The light colours the surface; its alpha stays the texture's.
+        oColour = vec4(vBase.rgb * (AmbientColor.rgb + LightColor.rgb * fLight), vBase.a);
 #if HasGlowMap
         oColour.rgb += texture(GlowMap, vUV).rgb;
 #endif
@@ -78,6 +79,10 @@ technique Mk_Character < string classname = "Mk_Character"; string shadername = 
     {
         ZEnable = true;
         ZWriteEnable = true;
+#if HasModulateColor
+        // A faded character (an invisible one) is mixed over what is behind it.
+        AlphaBlendEnable = true;
+#endif
         CullMode = CCW;
         VertexShader = CharacterVS;
         PixelShader = CharacterPS;

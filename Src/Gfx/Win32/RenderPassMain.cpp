@@ -21,8 +21,13 @@ namespace
 {
 constexpr uint32_t kPointFilter = 1;
 
+// Blended: under an alpha property that blends, or faded through its
+// material's modulate colour (whose alpha its material blends by).
 bool IsBlended(const NiGeometry& kGeometry)
 {
+    if (const auto* pFade = NiDynamicCast<NiColorExtraData>(kGeometry.GetExtraData("g_vModulateColor")))
+        if (pFade->GetValue().a < 1.0f)
+            return true;
     for (const NiAVObject* pObject = &kGeometry; pObject != nullptr; pObject = pObject->GetParent())
         if (const auto* pAlpha = NiDynamicCast<NiAlphaProperty>(pObject->GetProperty(NiProperty::ALPHA)))
             return pAlpha->GetAlphaBlending();

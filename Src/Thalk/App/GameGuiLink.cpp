@@ -1,5 +1,6 @@
 #include "Thalk/App/GameGuiLink.h"
 
+#include "Sdk/App/TimingClock.h"
 #include "Thalk/App/Game.h"
 #include "Thalk/Game/Actors/Camera/ActorCamera.h"
 #include "Thalk/Game/Actors/Camera/CameraInputs.h"
@@ -93,6 +94,12 @@ bool CGameGuiLink::GetVideoMode(int& iWidth, int& iHeight) const
 void CGameGuiLink::SetTimeChannelPaused(bool bPaused, std::size_t uiChannel)
 {
     m_game.SetTimeChannelPaused(bPaused, uiChannel);
+}
+
+double CGameGuiLink::GetClockMs() const
+{
+    const Sdk::CTimingClock* pClock = m_game.GetClock();
+    return pClock != nullptr ? 1000.0 * static_cast<double>(pClock->GetElapsedTime()) : 0.0;
 }
 
 void CGameGuiLink::CloseEnlargedMiniMap()

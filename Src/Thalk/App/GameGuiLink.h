@@ -24,6 +24,7 @@ public:
     void SetCursor(int iCursor) override;
     bool GetVideoMode(int& iWidth, int& iHeight) const override;
     void SetTimeChannelPaused(bool bPaused, std::size_t uiChannel) override;
+    double GetClockMs() const override;
     void CloseEnlargedMiniMap() override;
     const CTextParameters* GetTextParameters() const override;
     void SetTutorialBoxText(const std::string& strLabel, const CTextParameters* pParameters) override;

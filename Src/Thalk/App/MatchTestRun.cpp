@@ -1,6 +1,7 @@
 #include "Thalk/App/MatchTestRun.h"
 
 #include "Platform/DirectInput/InputScript.h"
+#include "Platform/Gamebryo/NiActorManager.h"
 #include "Platform/Gamebryo/NiNode.h"
 #include "Sdk/3d/3DVideoMode.h"
 #include "Sdk/Common/Format.h"
@@ -659,6 +660,51 @@ void CMatchTestRun::TakeScreenshot(const CActorMatch& kMatch)
     for (const CActorMatch::CDelayedRemoval& kLeaving : kMatch.GetDelayedRemovals())
         if (kLeaving.m_pActor)
             WriteMonster("leaving", *kLeaving.m_pActor);
+    // How each drawn character's model stands: the sequence its model plays
+    // (-1 for none), where its feet, head and weapon tip are in the window,
+    // its head's height above its feet and the weapon's up (1 upright, 0 level).
+    const auto WritePose = [&](const CSceneActor& kActor)
+    {
+        const Gfx::CObject* pObject = kActor.GetObject();
+        NiNode* pModel = pObject ? pObject->GetRoot() : nullptr;
+        const auto* pCharacter = Sdk::DynamicCast<const CCharacter>(&kActor);
+        if (!pModel || !pCharacter || !pModel->GetParent() || pModel->GetAppCulled())
+            return;
+        const NiAVObject* pHead = pModel->GetObjectByName("Bip01 Head");
+        const NiAVObject* pHand = pModel->GetObjectByName("Bip01 R Hand");
+        if (!pHead || !pHand)
+            return;
+        constexpr float WEAPON_LENGTH = 1.2f;
+        const NiPoint3 kWeaponLine = pHand->GetWorldRotate() * NiPoint3::UNIT_Z;
+        const NiPoint3 akPoints[] = {pModel->GetWorldTranslate(), pHead->GetWorldTranslate(),
+                                     pHand->GetWorldTranslate() +
+                                         kWeaponLine * (WEAPON_LENGTH * pHand->GetWorldScale())};
+        float afWindow[6] = {};
+        for (unsigned int i = 0; i < 3; ++i)
+            if (!GetCameraWindowPoint(akPoints[i], iWidth, iHeight, afWindow[2 * i], afWindow[2 * i + 1]))
+                return;
+        const NiActorManager* pActor = pObject->GetActorManager();
+        const int iPlays = pActor && pActor->GetCurAnimation() != NiKFMTool::SEQUENCE_NONE
+                               ? static_cast<int>(pActor->GetCurAnimation())
+                               : -1;
+        const Sdk::CState* pState = kActor.GetState();
+        Sdk::CLog::Printf(m_kGame.GetLog(),
+                          "Screenshot pose %s (%d) plays %d in %s, feet at %.1f %.1f, head at %.1f %.1f, "
+                          "weapon tip at %.1f %.1f, head height %.2f, weapon up %.2f",
+                          pCharacter->GetName().c_str(), pCharacter->GetCharacterId(), iPlays,
+                          pState ? pState->GetClassDesc()->GetName().c_str() : "no state",
+                          static_cast<double>(afWindow[0]), static_cast<double>(afWindow[1]),
+                          static_cast<double>(afWindow[2]), static_cast<double>(afWindow[3]),
+                          static_cast<double>(afWindow[4]), static_cast<double>(afWindow[5]),
+                          static_cast<double>(akPoints[1].z - akPoints[0].z), static_cast<double>(kWeaponLine.z));
+    };
+    for (const CCharacter* pHero : kMatch.GetHeroes())
+        WritePose(*pHero);
+    for (const CCharacter* pMonster : kMatch.GetMonsters())
+        WritePose(*pMonster);
+    for (const CActorMatch::CDelayedRemoval& kLeaving : kMatch.GetDelayedRemovals())
+        if (kLeaving.m_pActor)
+            WritePose(*kLeaving.m_pActor);
     // The heroes' lives and the HUD as the picture shows it: its bars can be
     // read back against them.
     for (const CCharacter* pHero : kMatch.GetHeroes())

@@ -47,6 +47,12 @@ COutput::~COutput()
     CloseMessageBox();
 }
 
+void COutput::Write(const std::string& strText)
+{
+    m_strText = strText;
+    Sdk::CAppOutput::Write(strText);
+}
+
 // Without a log (before the logs start, after they close) the user still
 // sees an error: it goes to the standard error stream.
 void COutput::Output(const std::string& strLine)
@@ -56,7 +62,7 @@ void COutput::Output(const std::string& strLine)
     else if (IsError(GetLevel()))
         std::fprintf(stderr, "%s\n", strLine.c_str());
     if (IsError(GetLevel()) && m_bMessageBoxes && !m_bOpeningBox)
-        OpenMessageBox(MessageBoxText(strLine));
+        OpenMessageBox(MessageBoxText(m_strText));
 }
 
 void COutput::OpenMessageBox(const std::string& strText)

@@ -25,6 +25,7 @@ public:
     ~COutput() override;
 
     void End() override;
+    void Write(const std::string& strText) override;
     void Output(const std::string& strLine) override;
     virtual std::string MessageBoxText(const std::string& strText);
     virtual bool OnMessageBoxYes();
@@ -47,6 +48,9 @@ private:
     bool m_bMessageBoxes = false;
     std::string m_strMessageBox;
     std::unique_ptr<CGuiMessageBoxYesNo> m_pBox;
+    // The report as written, without the log line's level prefix: the box
+    // says the level in the player's language itself.
+    std::string m_strText;
     // An error reported while a box opens waits for the next one.
     bool m_bOpeningBox = false;
 };

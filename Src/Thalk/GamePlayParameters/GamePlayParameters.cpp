@@ -166,12 +166,4 @@ bool CGamePlayParameters::ReadConstants(const Sdk::CDataTree& kDocument)
     }
     return true;
 }
-
-void CGamePlayParameters::CopyFromCreateGameInfo(const CCreateGameInfo& kInfo)
-{
-    m_current.m_iPlayersNumberMax = kInfo.m_iPlayersNumberMax;
-    m_current.m_iRoundsNumber = kInfo.m_iRoundsNumber;
-    m_current.m_iCreateGameType = kInfo.m_iCreateGameType;
-    m_current.m_fRoundsMaxDuration = static_cast<float>(kInfo.m_uiRoundsMaxDuration);
-}
 } // namespace Thalk

@@ -54,7 +54,14 @@ public:
     bool Load();
     bool LoadFrom(const Sdk::CDataTree& kDocument);
     void ResetToDefaults() { m_current = m_default; }
-    void CopyFromCreateGameInfo(const CCreateGameInfo& kInfo);
+    // Inline: the start menus' library sets a joined game's settings without this library's code.
+    void CopyFromCreateGameInfo(const CCreateGameInfo& kInfo)
+    {
+        m_current.m_iPlayersNumberMax = kInfo.m_iPlayersNumberMax;
+        m_current.m_iRoundsNumber = kInfo.m_iRoundsNumber;
+        m_current.m_iCreateGameType = kInfo.m_iCreateGameType;
+        m_current.m_fRoundsMaxDuration = static_cast<float>(kInfo.m_uiRoundsMaxDuration);
+    }
 
     const std::vector<float>& GetRespawnTimes() const { return m_vfRespawnTimes; }
     const std::vector<std::int32_t>& GetPlayersNumbersMax() const { return m_viPlayersNumbersMax; }

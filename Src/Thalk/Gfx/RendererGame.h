@@ -10,6 +10,7 @@ class CInputCommandManager;
 
 namespace Thalk
 {
+class CAnimManager;
 class CRenderer;
 
 // What the renderer actor reads from the running game: the game renderer,
@@ -37,5 +38,7 @@ public:
 };
 
 CRendererGame* GetRendererGame();
+// The running game renderer's animation manager once it is initialised, or null.
+CAnimManager* GetGameAnimManager();
 void SetRendererGame(CRendererGame* pGame);
 } // namespace Thalk

@@ -235,8 +235,8 @@ CGuiCardToolTip::CGuiCardToolTip(const char* szBackground, bool bCostIcon)
                       m_pFrameBottom->setSize(CEGUI::USize(Scale(1.0f), Scale(0.02f)));
                       for (CEGUI::Window* pWindow : {m_pBackground, m_pFrameTop, m_pFrameMiddle, m_pFrameBottom})
                           m_pWindow->addChild(pWindow);
-                      m_pTitleText = CreateText(nullptr, "VertCentred", "WordWrapLeftAligned");
-                      m_pDescriptionText = CreateText(nullptr, "VertCentred", "WordWrapLeftAligned");
+                      m_pTitleText = CreateText(nullptr, "CentreAligned", "WordWrapLeftAligned");
+                      m_pDescriptionText = CreateText(nullptr, "CentreAligned", "WordWrapLeftAligned");
                       m_pInfoText = CreateText("tl:FFFF9900 tr:FFFF9900 bl:FFFF9900 br:FFFF9900", "BottomAligned",
                                                "WordWrapLeftAligned");
                       m_pIcon = CreateImage(nullptr);

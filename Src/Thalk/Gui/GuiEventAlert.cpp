@@ -84,7 +84,7 @@ bool CGuiEventAlert::Build(CEGUI::Window* pParent)
                              CEGUI::Window* pText = m_apWindows[TEXT];
                              if (CEGUI::FontManager::getSingleton().isDefined(TEXT_FONT))
                                  pText->setFont(TEXT_FONT);
-                             pText->setProperty("HorzFormatting", "WordWrapCentred");
+                             pText->setProperty("HorzFormatting", "WordWrapCentreAligned");
                              pText->setProperty("VertFormatting", "CentreAligned");
                              m_apWindows[ICON]->setVerticalAlignment(CEGUI::VA_CENTRE);
                              m_apWindows[ROOT]->setVisible(false);

@@ -45,6 +45,9 @@ public:
     // The pixel size of the options' video mode; false when there is none.
     virtual bool GetVideoMode(int& iWidth, int& iHeight) const = 0;
     virtual void SetTimeChannelPaused(bool bPaused, std::size_t uiChannel) = 0;
+    // The game's own clock in milliseconds: its frames' times, before any
+    // time scale (a replay's speed, a pause) applies.
+    virtual double GetClockMs() const = 0;
     // The match's mini-map, when more than half enlarged, is closed.
     virtual void CloseEnlargedMiniMap() = 0;
     // The tutorial box of the match's level events and their text parameters.

@@ -114,7 +114,7 @@ CGuiHistoryBox::HistoryLine* CGuiHistoryBox::GetFreeLine()
         pWindow->setProperty("Font", LINE_FONT);
     pWindow->setProperty("TextColours", "tl:FFFFFFFF tr:FFFFFFFF bl:FFFFFFFF br:FFFFFFFF");
     pWindow->setProperty("HorzFormatting", "WordWrapLeftAligned");
-    pWindow->setProperty("VertFormatting", "VertCentred");
+    pWindow->setProperty("VertFormatting", "CentreAligned");
     m_vpLines.push_back(std::make_unique<HistoryLine>());
     m_vpLines.back()->m_pWindow = pWindow;
     return m_vpLines.back().get();

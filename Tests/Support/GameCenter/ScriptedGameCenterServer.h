@@ -205,8 +205,9 @@ public:
     // connected users who hold it as a friend. An invitation makes the
     // inviter's group (its leader) when it has none and reaches the invited
     // account; an accepted answer adds it; the leader designates another
-    // leader or expels a member; a member leaves; each is told to the
-    // group's members, and a group left with one member ends. Every relayed
+    // leader or expels a member; a member leaves; the leader's open game
+    // of the table becomes the group's (its other members its players); each
+    // is told to the group's members, and a group left with one member ends. Every relayed
     // line and notice is listed in Relays(). A hero chosen (70 Merlin, 71
     // Morgane) is told to the connected users who hold its account as a
     // friend.
@@ -227,6 +228,9 @@ public:
     static constexpr std::size_t FLOOD_LONG_BYTES = 10000;
     // "<message type> from <account id> to <account id>", in order.
     std::vector<std::string> Relays() const;
+    // The answers to group invitations, in order: "<ACCEPT|DECLINE> from
+    // <account id> group <label>".
+    std::vector<std::string> GroupAnswers() const;
 
     // Sends the message unasked (token 0) to every connection being served;
     // how many it reached.
@@ -307,6 +311,7 @@ private:
         std::set<std::uint32_t> m_setInvited;
     };
     std::map<std::string, SGroup> m_mapGroups;
+    std::vector<std::string> m_vGroupAnswers;
     std::uint32_t m_uiNextGroup = 1;
     // Hero-screens mode: what the shop sold since the start, the account's
     // heroes, the id of the next one, the hero chosen last, the money, the

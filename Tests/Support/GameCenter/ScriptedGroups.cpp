@@ -1,7 +1,7 @@
 // The scripted server's players groups in its social mode: invitations
 // between the logged-in accounts, their answers, the leader's designation and
-// expulsions, leaving, each told to the group's members as the game center
-// tells them.
+// expulsions, leaving, the game the leader created, each told to the group's
+// members as the game center tells them.
 #include "ScriptedGameCenterServer.h"
 
 #include "PlayersGroupManagementDialect.pb.h"
@@ -14,6 +14,7 @@ namespace Test
 namespace
 {
 namespace Group = Thalk::GC::PlayersGroupManagement;
+namespace Match = Thalk::GC::Matchmaking;
 
 using Account = CScriptedGameCenterServer::STableAccount;
 
@@ -48,6 +49,12 @@ std::string CScriptedGameCenterServer::GroupOf(std::uint32_t uiAccount) const
         if (std::find(group.m_vMembers.begin(), group.m_vMembers.end(), uiAccount) != group.m_vMembers.end())
             return strLabel;
     return std::string();
+}
+
+std::vector<std::string> CScriptedGameCenterServer::GroupAnswers() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_vGroupAnswers;
 }
 
 void CScriptedGameCenterServer::PushToGroup(CScriptedExchange& exchange, std::uint32_t uiFrom,
@@ -97,6 +104,16 @@ void CScriptedGameCenterServer::ServeGroups()
             leader.set_previous_leader_id(uiMember);
             PushToGroup(exchange, uiMember, strLabel, leader);
         }
+    };
+    // The group of the request's account, the account in uiUser; empty, the
+    // refusal answered, before a login or outside any group.
+    const auto OwnGroup = [this](CScriptedExchange& exchange, std::uint32_t& uiUser)
+    {
+        uiUser = LoggedInAccount(exchange);
+        const std::string strLabel = uiUser != 0 ? GroupOf(uiUser) : std::string();
+        if (uiUser != 0 && strLabel.empty())
+            exchange.Throw("GroupSelfNotInGroup", 67);
+        return strLabel;
     };
     m_mapReactions["RequestGroupInvitationToJoin"] = [this, Data](CScriptedExchange& exchange)
     {
@@ -169,6 +186,8 @@ void CScriptedGameCenterServer::ServeGroups()
             return;
         }
         it->second.m_setInvited.erase(uiUser);
+        m_vGroupAnswers.push_back(std::string(request.answer() == Group::ACCEPT ? "ACCEPT" : "DECLINE") + " from " +
+                                  std::to_string(uiUser) + " group " + request.group_label());
         exchange.Answer(Group::ResponseGroupInvitationToJoinAnswer());
         const bool bAccepted = request.answer() == Group::ACCEPT && GroupOf(uiUser).empty();
         Group::NotificationGroupInvitationToJoinAnswer answer;
@@ -241,17 +260,50 @@ void CScriptedGameCenterServer::ServeGroups()
         PushToGroup(exchange, uiUser, strLabel, expelled);
         Remove(exchange, strLabel, pExpelled->m_uiId);
     };
-    m_mapReactions["RequestGroupLeave"] = [this, Remove](CScriptedExchange& exchange)
+    // The leader's open game of the table becomes the group's: the other
+    // members are its players from now on (while it has room) and are told.
+    m_mapReactions["RequestGroupGameCreated"] = [this, OwnGroup](CScriptedExchange& exchange)
     {
-        const std::uint32_t uiUser = LoggedInAccount(exchange);
-        if (uiUser == 0)
-            return;
-        const std::string strLabel = GroupOf(uiUser);
+        std::uint32_t uiUser = 0;
+        const std::string strLabel = OwnGroup(exchange, uiUser);
         if (strLabel.empty())
+            return;
+        const SGroup& group = m_mapGroups[strLabel];
+        if (group.m_uiLeader != uiUser)
         {
-            exchange.Throw("GroupSelfNotInGroup", 67);
+            exchange.Throw("GroupSelfNotLeader", 64);
             return;
         }
+        auto itGame = m_mapTableGames.rbegin();
+        while (itGame != m_mapTableGames.rend() &&
+               (itGame->second.first.idowner() != uiUser || itGame->second.first.status() != Match::Created))
+            ++itGame;
+        if (itGame == m_mapTableGames.rend())
+        {
+            exchange.Throw("GameDoesNotExist", 20);
+            return;
+        }
+        Match::DelvornGameData& game = itGame->second.first;
+        std::vector<std::uint32_t>& vPlayers = itGame->second.second;
+        for (std::uint32_t uiMember : group.m_vMembers)
+            if (std::find(vPlayers.begin(), vPlayers.end(), uiMember) == vPlayers.end() &&
+                vPlayers.size() < game.maxplayers())
+                vPlayers.push_back(uiMember);
+        game.set_nbplayers(static_cast<std::uint32_t>(vPlayers.size()));
+        exchange.Answer(Group::ResponseGroupGameCreated());
+        Group::NotificationGroupGameCreation creation;
+        creation.set_group_label(strLabel);
+        *creation.mutable_game_data() = game;
+        for (std::uint32_t uiMember : group.m_vMembers)
+            if (uiMember != uiUser)
+                PushToAccount(&exchange, uiUser, uiMember, creation);
+    };
+    m_mapReactions["RequestGroupLeave"] = [this, Remove, OwnGroup](CScriptedExchange& exchange)
+    {
+        std::uint32_t uiUser = 0;
+        const std::string strLabel = OwnGroup(exchange, uiUser);
+        if (strLabel.empty())
+            return;
         exchange.Answer(Group::ResponseGroupLeave());
         Group::NotificationGroupPlayerLeft left;
         left.set_group_label(strLabel);

@@ -5,7 +5,9 @@
 // A share written "<n>px" asks for at least n near pixels instead (a small
 // thing on the screen). A region "nomagenta=<x>,<y>,<w>,<h>" fails when one
 // of its pixels has the hue of the renderer's missing-texture magenta (red
-// and blue alike and strong, green far below them), however lit.
+// and blue alike and strong, green far below them), however lit. A region
+// whose name begins with "mean" ("mean<what>=<x>,<y>,<w>,<h>") prints the
+// mean colour of its pixels, "<name>: mean <r>,<g>,<b>", and never fails.
 // Exits with 1 when a region fails, when an argument is malformed or when the
 // picture cannot be read; each region's share is printed.
 #include "Sdk/Data/Image.h"
@@ -29,6 +31,7 @@ struct CRegion
     // The share counts pixels, not per cent; or the region looks for magenta.
     bool m_bPixels = false;
     bool m_bMagenta = false;
+    bool m_bMean = false;
 };
 
 bool IsMagenta(const std::uint8_t* pucPixel)
@@ -44,9 +47,10 @@ bool ParseRegion(const std::string& strArgument, CRegion& kRegion)
         return false;
     kRegion.m_strName = strArgument.substr(0, uiEqual);
     char cEnd = 0;
-    if (kRegion.m_strName == "nomagenta")
+    if (kRegion.m_strName == "nomagenta" || kRegion.m_strName.rfind("mean", 0) == 0)
     {
-        kRegion.m_bMagenta = true;
+        kRegion.m_bMagenta = kRegion.m_strName == "nomagenta";
+        kRegion.m_bMean = !kRegion.m_bMagenta;
         return std::sscanf(strArgument.c_str() + uiEqual + 1, "%d,%d,%d,%d%c", &kRegion.m_aiBox[0], &kRegion.m_aiBox[1],
                            &kRegion.m_aiBox[2], &kRegion.m_aiBox[3], &cEnd) == 4 &&
                kRegion.m_aiBox[2] > 0 && kRegion.m_aiBox[3] > 0;
@@ -90,6 +94,7 @@ int main(int iArgc, char** ppcArgv)
         }
         long lNear = 0;
         long lMagenta = 0;
+        long alSum[3] = {0, 0, 0};
         for (int y = kRegion.m_aiBox[1]; y < kRegion.m_aiBox[1] + kRegion.m_aiBox[3]; ++y)
             for (int x = kRegion.m_aiBox[0]; x < kRegion.m_aiBox[0] + kRegion.m_aiBox[2]; ++x)
             {
@@ -98,9 +103,19 @@ int main(int iArgc, char** ppcArgv)
                 lMagenta += IsMagenta(pucPixel) ? 1 : 0;
                 bool bNear = true;
                 for (int c = 0; c < 3; ++c)
+                {
                     bNear = bNear && std::abs(pucPixel[c] - kRegion.m_aiColour[c]) <= 40;
+                    alSum[c] += pucPixel[c];
+                }
                 lNear += bNear ? 1 : 0;
             }
+        if (kRegion.m_bMean)
+        {
+            const long lCount = static_cast<long>(kRegion.m_aiBox[2]) * kRegion.m_aiBox[3];
+            std::printf("%s: mean %ld,%ld,%ld\n", kRegion.m_strName.c_str(), alSum[0] / lCount, alSum[1] / lCount,
+                        alSum[2] / lCount);
+            continue;
+        }
         if (kRegion.m_bMagenta)
         {
             std::printf("%s: %ld magenta pixels%s\n", kRegion.m_strName.c_str(), lMagenta, lMagenta ? " FAILED" : "");

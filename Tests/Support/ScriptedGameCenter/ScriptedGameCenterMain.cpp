@@ -29,7 +29,9 @@
 // and join (CScriptedGameCenterServer::ServeGameTable). In "social" mode
 // they also chat with each other and keep friends and ignored users
 // (CScriptedGameCenterServer::ServeSocial); each relay is printed as
-// "relay <message type> from <account id> to <account id>". In "flood" mode,
+// "relay <message type> from <account id> to <account id>", each answer to a
+// group invitation as "group answer <ACCEPT|DECLINE> from <account id> group
+// <label>". In "flood" mode,
 // the social one, each world line of Alice's comes back to everyone as a
 // flood of lines (CScriptedGameCenterServer::ServeChatFlood).
 //
@@ -82,9 +84,10 @@ int main(int iArgc, char** ppArgv)
          strMode != "inventory" && strMode != "news" && strMode != "heroes" && strMode != "table" &&
          strMode != "homefail" && strMode != "social" && strMode != "flood" && strMode != "crowd"))
     {
-        std::fprintf(stderr,
-                     "usage: ScriptedGameCenter <folder> <seconds to live> "
-                     "[normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood|crowd] [port]\n");
+        std::fprintf(
+            stderr,
+            "usage: ScriptedGameCenter <folder> <seconds to live> "
+            "[normal|drop|home|nohero|hostile|inventory|news|heroes|table|homefail|social|flood|crowd] [port]\n");
         return 2;
     }
     const std::filesystem::path folder(ppArgv[1]);
@@ -232,6 +235,7 @@ int main(int iArgc, char** ppArgv)
     std::fflush(stdout);
     std::size_t uiPrinted = 0;
     std::size_t uiRelaysPrinted = 0;
+    std::size_t uiAnswersPrinted = 0;
     std::size_t uiChangesPrinted = 0;
     std::size_t uiReportsPrinted = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(iSeconds);
@@ -309,6 +313,9 @@ int main(int iArgc, char** ppArgv)
         const std::vector<std::string> vRelays = server.Relays();
         for (; uiRelaysPrinted < vRelays.size(); ++uiRelaysPrinted)
             std::printf("relay %s\n", vRelays[uiRelaysPrinted].c_str());
+        const std::vector<std::string> vAnswers = server.GroupAnswers();
+        for (; uiAnswersPrinted < vAnswers.size(); ++uiAnswersPrinted)
+            std::printf("group answer %s\n", vAnswers[uiAnswersPrinted].c_str());
         const std::vector<std::string> vChanges = server.HeroScreensChanges();
         for (; uiChangesPrinted < vChanges.size(); ++uiChangesPrinted)
             std::printf("%s\n", vChanges[uiChangesPrinted].c_str());

@@ -46,12 +46,12 @@ panel()
 # the keys), the line typed and sent.
 say() { click 1 300 748; type_text 10 "$1"; key 50 0x1C; }
 # invitation_shown <name> <failure>: the player's panel shows an invitation:
-# its sender's name, its refuse and accept buttons.
+# its sender's name, centred on its line, its refuse and accept buttons.
 invitation_shown()
 {
     shoot "$1"
     cp "$(last_shot "$1")" "$WORK/$1-invitation.png"
-    "$TOOL" "$WORK/$1-invitation.png" From=32,471,30,10:232,216,120:3 Refuse=56,515,18,16:210,60,50:50 \
+    "$TOOL" "$WORK/$1-invitation.png" From=90,471,24,10:232,216,120:3 Refuse=56,515,18,16:210,60,50:50 \
         Accept=130,515,18,16:60,170,60:50 || fail "$2"
 }
 declare -A PID

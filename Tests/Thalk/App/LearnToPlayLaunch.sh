@@ -18,9 +18,7 @@ SERVER="$3"
 TOOL="$4"
 FACILITATOR="$5"
 with_scripted_game_center "$SERVER" table
-"$FACILITATOR" "$(left_seconds)" > "$WORK/facilitator.out" 2> "$WORK/facilitator.err" &
-wait_for "$WORK/facilitator.out" "port " || fail "the facilitator did not start: $(cat "$WORK/facilitator.err")"
-sed -i "0,/<Port>12227<\/Port>/s||<Port>$(sed -n 's/^port //p' "$WORK/facilitator.out")</Port>|" Data/Config.xml
+with_facilitator "$FACILITATOR"
 : > "$WORK/match.txt"
 home_keys alice > "$WORK/alice.events"
 mkdir -p "$WORK/alice"

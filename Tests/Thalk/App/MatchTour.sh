@@ -209,7 +209,8 @@ check 02_Match "the HUD over the fight" "${HUD[@]}" "$FLOOR" \
     ManaRegenDrop=0.01,0.466,0.016,0.02:70,150,255:10 LifeRegenHeart=0.01,0.488,0.016,0.02:220,50,50:10
 # The three cards over the buttons, at 1024 x 768 (a card's height follows
 # its texts' lines): the card's dark ground where the scene shows otherwise
-# and its title's letters; the elixir's rose picture.
+# and its title's letters, centred in the title's box; the elixir's rose
+# picture.
 CARD=40,38,26
 TITLE=200,185,150
 if [ -z "$TUTORIAL_DISPLAY" ]; then
@@ -217,7 +218,7 @@ if [ -z "$TUTORIAL_DISPLAY" ]; then
         Title=0.189,0.879,0.06,0.02:$TITLE:2
     check 12_SpellCard "the Fireball's card" Card=0.439,0.789,0.149,0.03:$CARD:80 Title=0.425,0.784,0.069,0.02:$TITLE:2
     check 13_ItemCard "the elixir's card" ItemIcon=0.683,0.858,0.018,0.025:232,120,136:60 \
-        Title=0.548,0.848,0.06,0.018:$TITLE:4
+        Title=0.548,0.857,0.06,0.018:$TITLE:4
 fi
 # The shop's thirteen entries, each its competence's picture on the blue
 # ground of its frame.

@@ -46,7 +46,7 @@ TEST_F(GameOutput, WithMessageBoxesAnErrorAsksThePlayer)
     SDK_ERROR("first");
     SDK_ERROR("second");
     EXPECT_FALSE(m_game.IsExitRequested());
-    EXPECT_EQ(m_pOutput->GetMessageBox(), "ERROR : Error : second\nDo you want to exit ?");
+    EXPECT_EQ(m_pOutput->GetMessageBox(), "ERROR : second\nDo you want to exit ?");
     EXPECT_TRUE(m_pOutput->OnMessageBoxNo());
     EXPECT_FALSE(m_game.IsExitRequested());
     EXPECT_TRUE(m_pOutput->OnMessageBoxYes());

@@ -227,6 +227,15 @@ with_scripted_game_center()
     cd "$WORK/game" || exit 1
 }
 
+# with_facilitator <Facilitator>: the NAT facilitator on 127.0.0.1 up to the
+# test's deadline, named in the game's data of the current folder.
+with_facilitator()
+{
+    "$1" "$(left_seconds)" > "$WORK/facilitator.out" 2> "$WORK/facilitator.err" &
+    wait_for "$WORK/facilitator.out" "port " || fail "the facilitator did not start: $(cat "$WORK/facilitator.err")"
+    sed -i "0,/<Port>12227<\/Port>/s||<Port>$(sed -n 's/^port //p' "$WORK/facilitator.out")</Port>|" Data/Config.xml
+}
+
 # Scripted input events at a frame: type_text <frame> <text>, key <frame>
 # <DIK code> (pressed and released), click <frame> <x> <y> (left button).
 type_text() { local i; for ((i = 0; i < ${#2}; i++)); do printf '%d Char %d\n' "$1" "'${2:i:1}"; done; }
@@ -467,3 +476,11 @@ take_png_shots()
     cp "${SHOTS[@]}" "${SKARVEL_SCREENSHOT_DIR:-$WORK}/" 2> /dev/null
 }
 region_share() { "$1" "$2" "R=$3:1" | sed -n 's/^R: \([0-9]*\)%.*/\1/p'; }
+# region_mean <GuiRegionPixels> <picture> <x> <y> <half size>: the mean colour
+# of the square of pixels around the point, "<r>,<g>,<b>".
+region_mean()
+{
+    local box
+    box=$(awk -v x="$3" -v y="$4" -v s="$5" 'BEGIN { printf "%d,%d,%d,%d", x - s, y - s, 2 * s, 2 * s }')
+    "$1" "$2" "mean=$box" | sed -n 's/^mean: mean //p'
+}

@@ -3,9 +3,9 @@
 # second run on an off-screen GL device with the mouse scripted on the
 # replay panel: the pause button stops the match's steps until the play
 # button resumes them, the faster button shows x2.00 and doubles the
-# playback's step rate (steps over the machine's clock), and a click on a
-# player's line views that player's hero. The playback still writes the
-# recording's checksum of every step.
+# playback's step rate (steps over the game's own clock, which a busy machine
+# slows with them), and a click on a player's line views that player's hero.
+# The playback still writes the recording's checksum of every step.
 # Usage: ReplayControls.sh <program> <project root>
 source "$(dirname "$0")/ProgramRun.sh"
 cd "$ROOT" || exit 1
@@ -46,7 +46,7 @@ CLASS="$(awk -v p="$PLAYER" '$0 ~ "Hero of player " p " at" { want = 1; next } w
 [ -n "$CLASS" ] || fail "the playback's launch made no hero of player $PLAYER"
 grep -qE "FIRSTHERO=$CLASS playerId=$PLAYER iIndex=[0-9]+$" "$WORK/out" ||
     fail "the hero of player $PLAYER (line $ENTRY, a $CLASS) was not viewed"
-# The pace: steps over the machine's milliseconds from the play to the faster
+# The pace: steps over the game clock's milliseconds from the play to the faster
 # button, then from it to the line viewed; the second about twice the first.
 PACE="$(grep -oE "Replay controls: [a-z].* at step [0-9]+ \(clock [0-9]+ ms\)" "$WORK/out" |
     sed -E 's/.* at step ([0-9]+) \(clock ([0-9]+) ms\)$/\1 \2/' | sed -n '2,4p' | tr '\n' ' ')"

@@ -6,7 +6,8 @@
 # Thief; none is there in a picture taken before the cast. Then the frost
 # bolt slows the Thief, and the last picture shows the frost's colour in the
 # shell around the Thief, where the picture before it had none, while the
-# Wizard's team mate, a Thief who has vanished, is drawn (faded) in no shell.
+# Wizard's team mate, a Thief who has vanished, is drawn in no shell, faded:
+# the floor shows through its body.
 # Usage: SpellFlight.sh <program> <project root> <GuiRegionPixels tool>
 source "$(dirname "$0")/ProgramRun.sh"
 PIXELS="$3"
@@ -87,4 +88,41 @@ before="$(near "${SHOTS[2]}" "$sx" "$sy" "$half" "$FROST")"
 picture_lines 4 | grep -qF "Screenshot hero Thief (2) from" || fail "the last picture does not draw the vanished Thief"
 ! grep -qF "State FX Invisibility on Thief (2) shows" "$LOG" || fail "the vanished Thief wears a shell"
 ! picture_lines 4 | grep -qF "Screenshot state FX Invisibility" || fail "the last picture shows a shell of invisibility"
+
+# And drawn faded: the middle of its body, plain in the pictures before its
+# Vanish, takes in the last one a colour between its own and the floor's
+# beside it, its materials mixed over the floor (0.45 of them on each layer).
+mean() { region_mean "$PIXELS" "$@" | tr ',' ' '; }
+# body_and_floor <n>: the mean colours of the team mate's body and of the floor beside it in picture n.
+body_and_floor()
+{
+    local at x y u v
+    at="$(picture_lines "$1" |
+        sed -nE 's/.*Screenshot hero Thief \(2\) from ([0-9.-]+) ([0-9.-]+) to ([0-9.-]+) ([0-9.-]+),.*/\1 \2 \3 \4/p')"
+    [ -n "$at" ] || fail "picture $1 does not place the Thief's team mate"
+    # Near the middle of its height, and 40 pixels to the left of its feet.
+    read -r x y u v <<< "$(awk '{ y = $2 + 0.45 * ($4 - $2); printf "%.1f %.1f %.1f %.1f", $1 + 0.5 * ($3 - $1), y, $1 - 40, y }' \
+        <<< "$at")"
+    echo "$(mean "${SHOTS[$(($1 - 1))]}" "$x" "$y" 4) $(mean "${SHOTS[$(($1 - 1))]}" "$u" "$v" 6)"
+}
+# fade_share <plain body + floor> <other body + floor>: how far the body's
+# colour went from its plain one towards the floor's (0 none, 1 all the way).
+fade_share()
+{
+    awk -v p="$1" -v q="$2" 'BEGIN {
+        split(p, a, " "); split(q, b, " "); along = 0; room = 0
+        for (c = 1; c <= 3; c++) { along += (b[c] - a[c]) * (a[c + 3] - a[c]); room += (a[c + 3] - a[c]) ^ 2 }
+        if (room < 1600) { print "none"; exit }
+        printf "%.2f", along / room }'
+}
+BEFORE="$(body_and_floor 2)"
+PLAIN="$(body_and_floor 3)"
+FADED="$(body_and_floor 4)"
+still="$(fade_share "$PLAIN" "$BEFORE")"
+faded="$(fade_share "$PLAIN" "$FADED")"
+echo "the team mate's body and the floor: $BEFORE, $PLAIN, then $FADED: $still, then $faded of the way to the floor"
+[ "$still" != none ] || fail "the team mate's body is drawn in the floor's colour ($PLAIN)"
+awk -v s="$still" 'BEGIN { exit !(s > -0.1 && s < 0.1) }' || fail "the plain team mate's colour changed ($still)"
+awk -v s="$faded" 'BEGIN { exit !(s > 0.15 && s < 0.85) }' ||
+    fail "the vanished team mate is not drawn faded ($faded of the way from its colour to the floor's)"
 exit 0

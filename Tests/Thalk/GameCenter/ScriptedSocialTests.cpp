@@ -59,6 +59,8 @@ protected:
         pPlayer->m_client.Accept<Group::NotificationGroupExpelledPlayer>();
         pPlayer->m_client.Accept<Group::NotificationGroupPlayerLeft>();
         pPlayer->m_client.Accept<Group::NotificationGroupDestruction>();
+        pPlayer->m_client.Accept<Group::ResponseGroupGameCreated>();
+        pPlayer->m_client.Accept<Group::NotificationGroupGameCreation>();
         if (szLogin != nullptr)
         {
             EXPECT_NE(pPlayer->LogIn(szLogin), 0u) << szLogin;
@@ -308,5 +310,63 @@ TEST_F(ScriptedSocial, AGroupIsMadeJoinedAndLedAcrossTheLoggedInAccounts)
     pBob->Ask<Group::ResponseGroupLeave>(Group::RequestGroupLeave(), &strException);
     EXPECT_EQ(strException, "GroupSelfNotInGroup");
     EXPECT_TRUE(pCarol->Notices<Group::NotificationGroupNewLeader>().empty());
+}
+// The leader's open game becomes the group's: its other members are told
+// and counted among its players; only the leader of a group with a game
+// asks it. Each answer to an invitation is kept with its group.
+TEST_F(ScriptedSocial, TheLeadersGameIsTheGroupsAndItsMembersAreTold)
+{
+    const auto pAlice = Connect("alice");
+    const auto pBob = Connect("bob");
+    const auto pCarol = Connect("carol");
+    const auto pDan = Connect("dan");
+    Group::RequestGroupInvitationToJoin invitation;
+    invitation.set_user_name("Bob");
+    pAlice->Ask<Group::ResponseGroupInvitationToJoin>(invitation);
+    const std::string strLabel = Await<Group::NotificationGroupInvitationToJoin>(*pBob, 1)[0].group_label();
+    invitation.set_user_name("Carol");
+    pAlice->Ask<Group::ResponseGroupInvitationToJoin>(invitation);
+    Await<Group::NotificationGroupInvitationToJoin>(*pCarol, 1);
+    Group::RequestGroupInvitationToJoinAnswer answer;
+    answer.set_group_label(strLabel);
+    answer.set_answer(Group::ACCEPT);
+    pBob->Ask<Group::ResponseGroupInvitationToJoinAnswer>(answer);
+    answer.set_answer(Group::DECLINE);
+    pCarol->Ask<Group::ResponseGroupInvitationToJoinAnswer>(answer);
+    EXPECT_EQ(m_server.GroupAnswers(),
+              (std::vector<std::string>{"ACCEPT from 8 group " + strLabel, "DECLINE from 9 group " + strLabel}));
+    const auto Announce = [](CPlayer& player)
+    {
+        std::string strException;
+        player.Ask<Group::ResponseGroupGameCreated>(Group::RequestGroupGameCreated(), &strException);
+        return strException;
+    };
+    EXPECT_EQ(Announce(*pAlice), "GameDoesNotExist");
+    EXPECT_EQ(Announce(*pBob), "GroupSelfNotLeader");
+    EXPECT_EQ(Announce(*pCarol), "GroupSelfNotInGroup");
+    Thalk::GC::Matchmaking::CreateGameRequest create;
+    create.set_idhero(70);
+    create.set_minplayers(2);
+    create.set_maxplayers(2);
+    create.set_gametype(Thalk::GC::Matchmaking::Free);
+    create.set_gamemode(Thalk::GC::Matchmaking::OneChestForAll);
+    create.set_restricted(false);
+    create.set_gamename("Marrak");
+    create.set_levelname("Demo_Tokyo");
+    create.set_idlevel(1);
+    create.set_nbrounds(1);
+    create.set_roundlength(5);
+    const std::uint32_t uiGame = pAlice->Ask<Thalk::GC::Matchmaking::CreateGameResponse>(create).gamedata().id();
+    EXPECT_EQ(Announce(*pAlice), "");
+    const auto vGames = Await<Group::NotificationGroupGameCreation>(*pBob, 1);
+    EXPECT_EQ(vGames[0].group_label(), strLabel);
+    EXPECT_EQ(vGames[0].game_data().id(), uiGame);
+    EXPECT_EQ(vGames[0].game_data().gamename(), "Marrak");
+    EXPECT_EQ(vGames[0].game_data().nbplayers(), 2u);
+    EXPECT_TRUE(pAlice->Notices<Group::NotificationGroupGameCreation>().empty());
+    EXPECT_TRUE(pCarol->Notices<Group::NotificationGroupGameCreation>().empty());
+    // Bob is one of its players already: the game is full for Dan.
+    EXPECT_EQ(pBob->Join(uiGame), "joined " + std::to_string(uiGame));
+    EXPECT_EQ(pDan->Join(uiGame), "GameFull");
 }
 } // namespace

@@ -64,6 +64,7 @@ public:
         return true;
     }
     void SetTimeChannelPaused(bool bPaused, std::size_t uiChannel) override { m_mPaused[uiChannel] = bPaused; }
+    double GetClockMs() const override { return 0.0; }
     void CloseEnlargedMiniMap() override { ++m_iMapCloses; }
     const CTextParameters* GetTextParameters() const override { return &m_mParameters; }
     void SetTutorialBoxText(const std::string& strLabel, const CTextParameters*) override { m_strTutorial = strLabel; }

@@ -42,6 +42,7 @@ public:
         return true;
     }
     void SetTimeChannelPaused(bool, std::size_t) override {}
+    double GetClockMs() const override { return 0.0; }
     void CloseEnlargedMiniMap() override {}
     const CTextParameters* GetTextParameters() const override { return nullptr; }
     void SetTutorialBoxText(const std::string&, const CTextParameters*) override {}

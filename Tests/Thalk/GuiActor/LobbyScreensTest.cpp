@@ -576,6 +576,12 @@ TEST_F(JoinScreen, AParticipationAnswerJoinsOnlyAListedGameAndAnErrorShowsItsLab
     EXPECT_EQ(m_lobby.m_vJoins, std::vector<std::string>{"host-10 Arena"});
     EXPECT_TRUE(m_pState->IsJoinConnectPending());
     EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::TEAM);
+    // The game is played, and its room shows it, by the game's own settings.
+    const Thalk::CGamePlayParameters::CSettings& kSettings = m_lobby.m_kParameters.GetCurrent();
+    EXPECT_EQ(kSettings.m_iPlayersNumberMax, 8);
+    EXPECT_EQ(kSettings.m_iRoundsNumber, 6);
+    EXPECT_EQ(kSettings.m_iCreateGameType, static_cast<int>(MM::TeamFree));
+    EXPECT_EQ(kSettings.m_fRoundsMaxDuration, 0.0f);
 }
 
 // A hero with eight items joins with its first six; the hash of the game

@@ -689,6 +689,119 @@ TEST_F(CSocialPanelsTest, TheLeadersGameOfAnotherVersionIsRefused)
     EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
 }
 
+// The leader's game of this build, announced to a member: from any screen
+// but home the member becomes a client of it at once, without its room,
+// sees the box and the top menu's tab, and the tab opens the joined room.
+TEST_F(CSocialPanelsTest, AMemberFollowsTheLeadersGameFromItsTab)
+{
+    MakeGroup(8, {Player(8, "Bob"), Player(LOCAL_ID, LOCAL_NAME)});
+    // Off the home screen (offline, it leaves without its saves).
+    m_menuHost.m_iMode = 0;
+    ASSERT_TRUE(m_pState->GotoLearnToPlay(CEGUI::EventArgs()));
+    m_menuHost.m_iMode = StartMenuTest::CRecordingStartMenuHost::MODE_ONLINE;
+    ASSERT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::LEARNTOPLAY);
+    m_menuHost.m_vRequests.clear();
+    EXPECT_FALSE(IsShown("TopMenu/backtowaitingroom"));
+    Thalk::GC::EventNotificationGroupGameCreation kGame;
+    kGame.GetData().set_group_label("G-1");
+    kGame.GetData().mutable_game_data()->set_id(55);
+    kGame.GetData().mutable_game_data()->set_gamename("Marrak-test");
+    kGame.GetData().mutable_game_data()->set_levelname("Demo_Tokyo");
+    Notice(kGame, &Thalk::PlayersGroupInfo::OnGroupGameCreation);
+    EXPECT_TRUE(m_menuHost.Types().empty());
+    EXPECT_TRUE(Data()->IsInGame());
+    EXPECT_EQ(Data()->GetCurrentGame().id(), 55u);
+    EXPECT_TRUE(m_pState->IsGroupGamePending());
+    EXPECT_FALSE(m_pState->IsGroupGameDeferred());
+    EXPECT_EQ(m_pState->GetCurrentLevelName(), "Demo_Tokyo");
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::LEARNTOPLAY);
+    EXPECT_EQ(OkBox(), "TITLE_PLAYERSGROUP_GAME_CREATION | TEXT_PLAYERSGROUP_GAME_CREATION");
+    EXPECT_TRUE(IsShown("TopMenu/backtowaitingroom"));
+    HideOkBox();
+    Fire("TopMenu/backtowaitingroom");
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::TEAM);
+    EXPECT_FALSE(m_pState->IsGroupGamePending());
+    EXPECT_TRUE(IsShown("TeamMenu"));
+    EXPECT_FALSE(IsShown("TopMenu/backtowaitingroom"));
+    EXPECT_EQ(TextOf("TeamMenu/fond/BorderMapPlaying/Head/title"), "Demo_Tokyo");
+}
+
+// Announced while the home screen is shown: the hero is saved first, and
+// the game is followed once the inventory's save is answered.
+TEST_F(CSocialPanelsTest, OnTheHomeScreenTheLeadersGameWaitsForTheHerosSave)
+{
+    MakeGroup(8, {Player(8, "Bob"), Player(LOCAL_ID, LOCAL_NAME)});
+    m_menuHost.m_vRequests.clear();
+    Thalk::GC::EventNotificationGroupGameCreation kGame;
+    kGame.GetData().set_group_label("G-1");
+    kGame.GetData().mutable_game_data()->set_id(56);
+    kGame.GetData().mutable_game_data()->set_gamename("Marrak-test");
+    Notice(kGame, &Thalk::PlayersGroupInfo::OnGroupGameCreation);
+    EXPECT_EQ(m_menuHost.Types(), (std::vector<std::string>{"RequestHeroUpdateHistory", "RequestHeroUpdateInventory"}));
+    EXPECT_TRUE(m_pState->IsGroupGameDeferred());
+    EXPECT_FALSE(m_pState->IsGroupGamePending());
+    EXPECT_EQ(OkBox(), "");
+    Thalk::GC::EventUpdateHistory kHistory;
+    Deliver(kHistory);
+    EXPECT_EQ(OkBox(), "");
+    Thalk::GC::EventHeroUpdateInventory kInventory;
+    Deliver(kInventory);
+    EXPECT_FALSE(m_pState->IsGroupGameDeferred());
+    EXPECT_TRUE(m_pState->IsGroupGamePending());
+    EXPECT_EQ(OkBox(), "TITLE_PLAYERSGROUP_GAME_CREATION | TEXT_PLAYERSGROUP_GAME_CREATION");
+    EXPECT_TRUE(IsShown("TopMenu/backtowaitingroom"));
+    EXPECT_TRUE(IsShown("home/Window/CharSelect/CharList/BlockCharList"));
+    EXPECT_EQ(m_pState->GetCurrentScreen(), CStateGuiStart::HOME);
+}
+
+// The invitations received are declined when the player creates a game,
+// starts the tutorial or is let into a game: each is answered through the
+// cache, which forgets it, before the game is asked for, and the
+// invitation area is empty.
+TEST_F(CSocialPanelsTest, ReceivedInvitationsAreDeclinedOnEnteringAGame)
+{
+    struct SCase
+    {
+        const char* szName;
+        std::function<void()> fnEnter;
+        const char* szEntryRequest;
+    };
+    const SCase CASES[] = {
+        {"create", [&] { m_pState->SendCreateGameRequest(CEGUI::EventArgs()); }, "CreateGameRequest"},
+        {"tutorial", [&] { m_pState->LaunchSoloTutorial(CEGUI::EventArgs()); }, "CreateGameRequest"},
+        {"join",
+         [&]
+         {
+             Thalk::GC::GameParticipationEvent kJoined;
+             kJoined.GetData().set_idgame(77);
+             Deliver(kJoined);
+         },
+         nullptr},
+    };
+    const auto& vReceived = GroupInfo()->GetInvitationsManager()->GetReceivedInvitations();
+    for (const SCase& kCase : CASES)
+    {
+        Invite("Bob", "G-B");
+        Invite("Carol", "G-C");
+        ASSERT_EQ(InvitationRows().size(), 2u) << kCase.szName;
+        ASSERT_EQ(vReceived.size(), 2u) << kCase.szName;
+        m_menuHost.m_vRequests.clear();
+        std::size_t uiReceivedAtRequest = vReceived.size();
+        m_menuHost.m_fnOnRequest = [&] { uiReceivedAtRequest = vReceived.size(); };
+        kCase.fnEnter();
+        m_menuHost.m_fnOnRequest = nullptr;
+        EXPECT_TRUE(vReceived.empty()) << kCase.szName;
+        if (kCase.szEntryRequest != nullptr)
+        {
+            EXPECT_EQ(m_menuHost.Types(), std::vector<std::string>{kCase.szEntryRequest}) << kCase.szName;
+            EXPECT_EQ(uiReceivedAtRequest, 0u) << kCase.szName;
+        }
+        EXPECT_TRUE(InvitationRows().empty()) << kCase.szName;
+        EXPECT_TRUE(m_pState->GetGroupInvitations().empty()) << kCase.szName;
+        m_pState->Update(16);
+    }
+}
+
 // Closing and opening the panels again: expanded, same rows, the chat
 // window kept, the tab positions measured as at the first opening.
 TEST_F(CSocialPanelsTest, ClosingAndReopeningKeepsWhatLasts)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@ public:
         if (!m_bConnected)
             return false;
         m_vRequests.emplace_back(request.GetDescriptor()->name(), request.SerializeAsString());
+        if (m_fnOnRequest)
+            m_fnOnRequest();
         return true;
     }
     int GetGameCenterMode() const override { return m_iMode; }
@@ -84,6 +87,8 @@ public:
     std::uint32_t m_uiNextRandom = 0;
     std::set<std::string> m_setSeen;
     std::vector<std::pair<std::string, std::string>> m_vRequests;
+    // Called after each request is recorded, to see what the menus had done by then.
+    std::function<void()> m_fnOnRequest;
     std::vector<std::pair<std::string, std::string>> m_vFileBrowserRoots;
     std::vector<std::pair<std::string, std::string>> m_vPeerPings;
 };

@@ -210,7 +210,7 @@ CEGUI::Window* CGuiDamage::CreateText(CEGUI::Window& kRoot, const std::string& s
                       pWindow->setProperty("TextColours", ColourRect(m_kLook.m_strColour));
                       if (CEGUI::FontManager::getSingleton().isDefined(strFont))
                           pWindow->setProperty("Font", strFont);
-                      pWindow->setProperty("HorzFormatting", "WordWrapCentred");
+                      pWindow->setProperty("HorzFormatting", "WordWrapCentreAligned");
                       pWindow->setSize(CEGUI::USize(CEGUI::UDim(fSize, 0), CEGUI::UDim(fSize, 0)));
                   });
     GuiData::SetText(pWindow, strText);

@@ -11,6 +11,7 @@
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
 #include "Thalk/Game/ReplayManager/ReplayManager.h"
 #include "Thalk/Gui/GuiData.h"
+#include "Thalk/Gui/GuiGameHost.h"
 #include "Thalk/Gui/Match/GuiHudWindows.h"
 #include "Thalk/Gui/Match/GuiMatch.h"
 
@@ -18,7 +19,6 @@
 #include <CEGUI/widgets/ToggleButton.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace Thalk
@@ -166,13 +166,13 @@ void CGuiMatch::ReleaseReplayControl()
 namespace
 {
 // What the replay's viewer did, with the step the playback had reached and the
-// machine's clock (milliseconds), which tell together the playback's pace.
+// game's own clock (milliseconds, before the replay's speed), which tell
+// together the playback's pace whatever the machine's load.
 void LogReplayControl(const std::string& strWhat)
 {
     const CActorMatch* pMatch = GetActorMatch();
-    const long long iClockMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+    const CGuiGameHost* pHost = GetGuiGameHost();
+    const long long iClockMs = pHost != nullptr ? static_cast<long long>(pHost->GetClockMs()) : 0;
     Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Replay controls: %s at step %u (clock %lld ms)", strWhat.c_str(),
                       pMatch != nullptr ? unsigned(pMatch->GetStepCount()) : 0u, iClockMs);
 }

@@ -8,6 +8,7 @@
 #include "Thalk/Game/Actors/Character/CharacterStates.h"
 #include "Thalk/Game/Actors/Character/Hero.h"
 #include "Thalk/Game/Actors/Match/ActorMatch.h"
+#include "Thalk/Game/Actors/Match/RandomEventsManager.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 
 #include <filesystem>
@@ -82,6 +83,10 @@ protected:
         m_game.SetStepping(false);
         m_pRoot->SetMatch(nullptr);
         m_pMatch = nullptr;
+        // The random events are the process's: the game's match unload
+        // starts them over for the next match, and so does a test's.
+        Thalk::RandomEventsManager::GetInstance().Reset();
+        Thalk::RandomEventsManager::GetInstance().SetEnabled(true);
     }
 
     int CountTurnLog(const std::string& strStart) const

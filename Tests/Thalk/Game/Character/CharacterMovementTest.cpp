@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -615,7 +616,12 @@ TEST_F(DemoLevelWalk, TheSameMatchTwiceInOneProcessWritesTheSameTurnLog)
     m_host.m_pRandom = std::make_unique<Sdk::CRandomMT>();
     StartMatch();
     LoadGrid();
-    EXPECT_EQ(Play(), vstrFirst);
+    const std::vector<std::string> vstrSecond = Play();
+    // The first line that differs says where the two matches part.
+    const auto kPart = std::mismatch(vstrFirst.begin(), vstrFirst.end(), vstrSecond.begin(), vstrSecond.end());
+    EXPECT_TRUE(kPart.first == vstrFirst.end() && kPart.second == vstrSecond.end())
+        << "line " << (kPart.first - vstrFirst.begin()) << ": \"" << (kPart.first != vstrFirst.end() ? *kPart.first : "")
+        << "\" then \"" << (kPart.second != vstrSecond.end() ? *kPart.second : "") << "\"";
 }
 } // namespace
 

@@ -6,7 +6,6 @@
 #include "Thalk/Game/Actors/Character/Character.h"
 #include "Thalk/Game/Actors/Game/GameActorsHost.h"
 #include "Thalk/Gfx/AnimManager.h"
-#include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
 
 #include <cmath>
@@ -33,10 +32,8 @@ std::int32_t StartClip(Gfx::CObject* pObject, const AnimationClip& kClip, float 
     AppendTurnLogF("GetRandSync (CAnimManager::Play) - Min : %d Max : %d - Value :%d", 0, static_cast<int>(uiCount - 1),
                    static_cast<int>(uiIndex));
     const std::int32_t iSequence = kClip.m_viSequences[uiIndex];
-    CRendererGame* pRendererGame = GetRendererGame();
-    CRenderer* pRenderer = pRendererGame ? pRendererGame->GetRenderer() : nullptr;
-    CAnimManager* pAnim = pRenderer ? pRenderer->GetAnimManager() : nullptr;
-    if (pAnim && pAnim->IsInitialized() && pObject && pObject->GetActorManager())
+    CAnimManager* pAnim = GetGameAnimManager();
+    if (pAnim && pObject && pObject->GetActorManager())
     {
         Anim::CPlayRequest kRequest;
         kRequest.m_pActorManager = pObject->GetActorManager();

@@ -57,6 +57,11 @@ namespace Thalk::GC::PlayersGroupManagement
 class GroupPlayerData;
 }
 
+namespace Thalk::GC::Matchmaking
+{
+class DelvornGameData;
+}
+
 namespace Thalk::GC::Hero
 {
 class Hero;
@@ -1495,6 +1500,10 @@ private:
     };
     bool OnSearchGameEvent(Sdk::CStateMsg* pMessage);
     bool OnGameParticipationEvent(Sdk::CStateMsg* pMessage);
+    // The player as a client of the game: its level, the end results
+    // cleared, the connection to its host started; the joined room opened
+    // when asked.
+    void PrepareGameClient(const GC::Matchmaking::DelvornGameData& kGame, bool bOpenRoom);
     bool OnLanGameRefresh(Sdk::CStateMsg* pMessage);
     void ReadJoinColumns();
     void BuildJoinFilters();
@@ -1935,8 +1944,16 @@ public:
     bool OnGroupNewLeaderEvent(Sdk::CStateMsg* pMessage);
     bool OnGroupHeroChangedEvent(Sdk::CStateMsg* pMessage);
     bool OnGroupGameCreationEvent(Sdk::CStateMsg* pMessage);
+    // A member follows the leader into the game the cache made current: a
+    // client of it without its room, which the top menu's tab opens, and
+    // the box that tells it.
+    void OnGroupGameCreated();
+    // The end of the home screen's save of the hero: the leader's game
+    // announced meanwhile is followed now.
+    void RunDeferredGroupGame();
     bool OnLeaveGroup(const CEGUI::EventArgs& args);
     bool IsGroupGameDeferred() const { return m_bGroupGameDeferred; }
+    bool IsGroupGamePending() const { return m_bGroupGamePending; }
 
 private:
     bool SelectChatFilter(std::int32_t iFilter);

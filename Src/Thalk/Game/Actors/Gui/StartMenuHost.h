@@ -139,4 +139,6 @@ public:
 
 CStartMenuHost* GetStartMenuHost();
 void SetStartMenuHost(CStartMenuHost* pHost);
+// The game's gameplay parameters through the menus' host; null without either.
+CGamePlayParameters* GetStartMenuGamePlayParameters();
 } // namespace Thalk

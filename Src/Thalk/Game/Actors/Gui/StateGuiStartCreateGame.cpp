@@ -91,12 +91,6 @@ std::string Integer(long long iValue)
     return std::to_string(iValue);
 }
 
-CGamePlayParameters* Parameters()
-{
-    const CStartMenuHost* pHost = GetStartMenuHost();
-    return pHost != nullptr ? pHost->GetGamePlayParameters() : nullptr;
-}
-
 CEGUI::ItemListbox* MapList()
 {
     return dynamic_cast<CEGUI::ItemListbox*>(GuiData::GetWindow(CStateGuiStart::CREATE_GAME_LIST));
@@ -146,7 +140,7 @@ bool CStateGuiStart::GotoCreateGame(const CEGUI::EventArgs&)
         pList->setMultiSelectEnabled(false);
     ResetCreateGameFilters();
     // The defaults first, so the first map's advised size is the one sent.
-    if (CGamePlayParameters* pParameters = Parameters())
+    if (CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters())
         pParameters->ResetToDefaults();
     FillMapList();
     Subscribe<&CStateGuiStart::AskMustSelectMap>(Record("CreateGame/Crea/Button"), "Clicked");
@@ -174,7 +168,7 @@ void CStateGuiStart::ResetCreateGameFilters()
     GuiData::SetTextByName("CreateGame/Window/Filter2/CurrentFilter/Text", strAny);
     GuiData::SetVisibleByName("CreateGame/Window/Filter3", false);
     GuiData::SetVisibleByName("CreateGame/Window/Filter4", false);
-    if (const CGamePlayParameters* pParameters = Parameters())
+    if (const CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters())
     {
         const CGamePlayParameters::CSettings& kDefault = pParameters->GetDefault();
         GuiData::SetTextByName("CreateGame/Window/FilterBG/Filter1/CurrentFilter/Text",
@@ -197,7 +191,7 @@ void CStateGuiStart::BuildCreateGameLists()
         vModes.push_back(Localized(std::string("CREATEGAME_") + szMode));
     for (const char* szSkin : LobbyNames::SKINS)
         vSkins.push_back(Localized(std::string("CREATEGAME_") + szSkin));
-    if (const CGamePlayParameters* pParameters = Parameters())
+    if (const CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters())
     {
         for (std::int32_t iPlayers : pParameters->GetPlayersNumbersMax())
             vPlayers.push_back(Integer(iPlayers));
@@ -384,7 +378,7 @@ void CStateGuiStart::ShowMapInfo(std::int32_t iLevelKey)
     const int iPlayers =
         kLevel.iAdvisedPlayers >= 0 && kLevel.iAdvisedPlayers <= 2 ? 4 + 2 * kLevel.iAdvisedPlayers : 10;
     GuiData::SetTextByName("CreateGame/Window/FilterBG/Filter1/CurrentFilter/Text", Integer(iPlayers));
-    if (CGamePlayParameters* pParameters = Parameters())
+    if (CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters())
         pParameters->GetCurrent().m_iPlayersNumberMax = iPlayers;
 }
 
@@ -447,7 +441,7 @@ bool CStateGuiStart::OnMapSkinFilterChosen(const CEGUI::EventArgs& args)
 
 bool CStateGuiStart::OnMaxPlayersChosen(const CEGUI::EventArgs& args)
 {
-    CGamePlayParameters* pParameters = Parameters();
+    CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters();
     std::int32_t iValue = 0;
     if (pParameters != nullptr && ValueAt(pParameters->GetPlayersNumbersMax(), EventWindowId(args), iValue))
         pParameters->GetCurrent().m_iPlayersNumberMax = iValue;
@@ -457,7 +451,7 @@ bool CStateGuiStart::OnMaxPlayersChosen(const CEGUI::EventArgs& args)
 bool CStateGuiStart::OnGameTypeChosen(const CEGUI::EventArgs& args)
 {
     // The choice reaches the request through the current settings.
-    CGamePlayParameters* pParameters = Parameters();
+    CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters();
     std::int32_t iValue = 0;
     if (pParameters != nullptr && ValueAt(pParameters->GetCreateGameTypes(), EventWindowId(args), iValue))
         pParameters->GetCurrent().m_iCreateGameType = iValue;
@@ -467,7 +461,7 @@ bool CStateGuiStart::OnGameTypeChosen(const CEGUI::EventArgs& args)
 
 bool CStateGuiStart::OnRoundDurationChosen(const CEGUI::EventArgs& args)
 {
-    CGamePlayParameters* pParameters = Parameters();
+    CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters();
     float fValue = 0.0f;
     if (pParameters != nullptr && ValueAt(pParameters->GetRoundsMaxDurations(), EventWindowId(args), fValue))
         pParameters->GetCurrent().m_fRoundsMaxDuration = fValue;
@@ -476,7 +470,7 @@ bool CStateGuiStart::OnRoundDurationChosen(const CEGUI::EventArgs& args)
 
 bool CStateGuiStart::OnRoundCountChosen(const CEGUI::EventArgs& args)
 {
-    CGamePlayParameters* pParameters = Parameters();
+    CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters();
     std::int32_t iValue = 0;
     if (pParameters != nullptr && ValueAt(pParameters->GetRoundsNumbers(), EventWindowId(args), iValue))
         pParameters->GetCurrent().m_iRoundsNumber = iValue;
@@ -515,7 +509,9 @@ bool CStateGuiStart::SendCreateGameRequest(const CEGUI::EventArgs&)
         OpenHostWaitingRoom();
         return true;
     }
-    CGamePlayParameters* pParameters = Parameters();
+    // The player hosts a game: the invitations received into a group are declined.
+    DeclineAllGroupInvitations();
+    CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters();
     CGamePlayParameters::CSettings kSettings =
         pParameters != nullptr ? pParameters->GetCurrent() : CGamePlayParameters::CSettings();
     kSettings.m_iGameMode = GetLevelGameMode(m_sSelectedMapName);

@@ -779,7 +779,7 @@ void CStateGuiStart::AddGroupInvitation(std::int32_t iKind, const std::string& s
         SetProperty(pText, "InheritsAlpha", "False");
         SetProperty(pText, "FrameEnabled", "false");
         SetProperty(pText, "BackgroundEnabled", "false");
-        SetProperty(pText, "HorzFormatting", "WordWrapCentred");
+        SetProperty(pText, "HorzFormatting", "WordWrapCentreAligned");
         SetProperty(pText, "HorizontalAlignment", "Centre");
         // The sender's name is another player's: only the colour around it acts.
         const std::string strText = CGuiToolTip::GetFormattedLocalizedText(
@@ -920,6 +920,9 @@ void CStateGuiStart::DeclineAllGroupInvitations()
     if (pCeguiWindowInvitationsContainer == nullptr)
         return;
     PlayersGroupInfo* pGroup = GroupInfo();
+    if (!m_mapGroupInvitationsIdentifiers.empty())
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Players group: %zu invitation(s) declined",
+                          m_mapGroupInvitationsIdentifiers.size());
     for (const auto& [uiId, strLabel] : m_mapGroupInvitationsIdentifiers)
     {
         if (pGroup != nullptr)
@@ -1146,10 +1149,34 @@ bool CStateGuiStart::OnGroupGameCreationEvent(Sdk::CStateMsg* pMessage)
                                                                            "TEXT_WrongVersion", false, true, nullptr);
         return true;
     }
-    // Following the leader into the game is the lobby's (its waiting room).
+    // On the home screen the hero is saved first: its save's end follows the leader.
     if (m_eCurrentScreen == HOME)
+    {
+        SaveStoryAndInventory();
         m_bGroupGameDeferred = true;
+        return true;
+    }
+    OnGroupGameCreated();
     return true;
+}
+
+void CStateGuiStart::OnGroupGameCreated()
+{
+    m_bGroupGamePending = true;
+    PrepareGameClient(DataInfoManager::GetInstance()->GetCurrentGame(), false);
+    if (m_eCurrentScreen != ENDSTAT)
+        SetVisibleIfPresent("TopMenu/backtowaitingroom", true);
+    ShowOkBox("TITLE_PLAYERSGROUP_GAME_CREATION", "TEXT_PLAYERSGROUP_GAME_CREATION");
+    if (m_eCurrentScreen == HOME)
+        BlockHeroChange(true);
+}
+
+void CStateGuiStart::RunDeferredGroupGame()
+{
+    if (!m_bGroupGameDeferred)
+        return;
+    m_bGroupGameDeferred = false;
+    OnGroupGameCreated();
 }
 
 bool CStateGuiStart::OnLeaveGroup(const CEGUI::EventArgs&)

@@ -1624,15 +1624,20 @@ bool CStateGuiStart::OnHeroUpdateInventory(Sdk::CStateMsg* pMessage)
         ShowErrorBox(kEvent.GetError().label);
         if (m_bHomeSaveStarted)
             m_iExitState = 4;
+        RunDeferredGroupGame();
         return true;
     }
     DataInfoManager* pData = DataInfoManager::GetInstance();
     if (!m_bHomeSaveStarted || pData == nullptr)
+    {
+        RunDeferredGroupGame();
         return true;
+    }
     const auto itHero = pData->FindHero(m_uSavedHeroId);
     if (itHero == pData->GetHeroes().end())
     {
         SDK_WARNING("Error with hero in Update inventory");
+        RunDeferredGroupGame();
         return true;
     }
     GC::Hero::RequestHeroUpdateCustom kCustom;
@@ -1660,6 +1665,7 @@ bool CStateGuiStart::OnEventUpdateCustom(Sdk::CStateMsg* pMessage)
     if (!kWeapon.IsInitialized() || !SendGameCenterRequest(kWeapon))
     {
         AddExitState();
+        RunDeferredGroupGame();
         return true;
     }
     ShowWaitBox("UPDATE_WEAPON", "UPDATE_WEAPON_DESC", BOX_UPDATE_WEAPON);
@@ -1679,7 +1685,7 @@ bool CStateGuiStart::OnEventUpdateWeapon(Sdk::CStateMsg* pMessage)
         if (IsHeroIndex(m_iSelectedHero))
             UpdateHeroThumbnailById(m_vHeroIds[static_cast<std::size_t>(m_iSelectedHero)]);
     }
-    m_bGroupGameDeferred = false;
+    RunDeferredGroupGame();
     return true;
 }
 

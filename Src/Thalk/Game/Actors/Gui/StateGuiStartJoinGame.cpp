@@ -69,6 +69,8 @@ bool CStateGuiStart::OnGameParticipationEvent(Sdk::CStateMsg* pMessage)
         ShowErrorBox(pEvent->GetError().label);
         return true;
     }
+    // In a game the player answers no invitation into a group any more.
+    DeclineAllGroupInvitations();
     DataInfoManager* pData = DataInfoManager::GetInstance();
     CStartMenuHost* pHost = GetStartMenuHost();
     DataInfoManager::GameData kGame;
@@ -79,23 +81,32 @@ bool CStateGuiStart::OnGameParticipationEvent(Sdk::CStateMsg* pMessage)
         return true;
     }
     pData->SetCurrentGame(kGame);
-    // The joined game's options, not those this program would create with.
-    if (CGamePlayParameters* pParameters = pHost != nullptr ? pHost->GetGamePlayParameters() : nullptr)
+    if (CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters())
+        pParameters->GetCurrent().m_iGameMode = GetLevelGameMode(kGame.levelname());
+    PrepareGameClient(kGame, true);
+    return true;
+}
+
+void CStateGuiStart::PrepareGameClient(const GC::Matchmaking::DelvornGameData& kGame, bool bOpenRoom)
+{
+    // The game is played by its own settings, which its room shows.
+    if (CGamePlayParameters* pParameters = GetStartMenuGamePlayParameters())
     {
-        CGamePlayParameters::CSettings& kCurrent = pParameters->GetCurrent();
-        kCurrent.m_iGameMode = GetLevelGameMode(kGame.levelname());
-        kCurrent.m_iPlayersNumberMax = static_cast<std::int32_t>(kGame.maxplayers());
-        kCurrent.m_iRoundsNumber = static_cast<std::int32_t>(kGame.nbrounds());
-        kCurrent.m_iCreateGameType = static_cast<std::int32_t>(kGame.gametype());
-        kCurrent.m_fRoundsMaxDuration = static_cast<float>(kGame.roundlength());
+        CGamePlayParameters::CCreateGameInfo kInfo;
+        kInfo.m_iPlayersNumberMax = static_cast<std::int32_t>(kGame.maxplayers());
+        kInfo.m_iRoundsNumber = static_cast<std::int32_t>(kGame.nbrounds());
+        kInfo.m_iCreateGameType = static_cast<std::int32_t>(kGame.gametype());
+        kInfo.m_uiRoundsMaxDuration = kGame.roundlength();
+        pParameters->CopyFromCreateGameInfo(kInfo);
     }
     m_strCurrentLevelName = kGame.levelname();
-    pData->ResetGameEndResults();
+    DataInfoManager::GetInstance()->ResetGameEndResults();
+    CStartMenuHost* pHost = GetStartMenuHost();
     m_bJoinConnectPending =
         pHost != nullptr && pHost->JoinGameHost(kGame.sessionhash(), kGame.levelname(), false, MakeLocalNetPlayer());
     m_fJoinConnectTimer = 0.0f;
-    OpenJoinedWaitingRoom();
-    return true;
+    if (bOpenRoom)
+        OpenJoinedWaitingRoom();
 }
 
 bool CStateGuiStart::JoinSelectedLanGame(const CEGUI::EventArgs&)

@@ -45,6 +45,8 @@ bool CStateGuiStart::AskLaunchTutorial(const CEGUI::EventArgs&)
 
 bool CStateGuiStart::LaunchSoloTutorial(const CEGUI::EventArgs&)
 {
+    // The tutorial is played alone: the invitations received into a group are declined.
+    DeclineAllGroupInvitations();
     DataInfoManager* pCache = DataInfoManager::GetInstance();
     m_sSelectedMapName = TUTORIAL_LEVEL;
     GC::Matchmaking::CreateGameRequest kRequest;

@@ -102,6 +102,11 @@ CStartMenuHost* GetStartMenuHost()
     return g_pStartMenuHost;
 }
 
+CGamePlayParameters* GetStartMenuGamePlayParameters()
+{
+    return g_pStartMenuHost != nullptr ? g_pStartMenuHost->GetGamePlayParameters() : nullptr;
+}
+
 void SetStartMenuHost(CStartMenuHost* pHost)
 {
     g_pStartMenuHost = pHost;

@@ -12,6 +12,7 @@
 #include "Sdk/GUI/GuiText.h"
 #include "Sdk/GUI/GuiWindow.h"
 #include "Thalk/DataInfo/DataInfoManager.h"
+#include "Thalk/DataInfo/PlayersGroupInfo.h"
 #include "Thalk/Gui/GuiData.h"
 
 #include <CEGUI/CEGUI.h>
@@ -113,6 +114,10 @@ bool CStateGuiStart::OpenHostWaitingRoom()
     ShowLevelThumbnail(GuiData::GetWindow(LEVEL_PICTURE), LEVEL_IMAGE_SET, m_strCurrentLevelName);
     ShowLevelDescription(m_strCurrentLevelName, LEVEL_COMMENT);
     SubscribeHostWaitingRoom();
+    // A group's leader takes its members along: the game center tells them.
+    if (PlayersGroupInfo* pGroup = DataInfoManager::GetInstance()->GetPlayersGroupInfo();
+        pGroup != nullptr && pGroup->IsPlayerInGroup())
+        pGroup->NotifyGroupGameCreated();
     return true;
 }
 
@@ -149,11 +154,12 @@ bool CStateGuiStart::OpenJoinedWaitingRoom()
 
 bool CStateGuiStart::GotoWaitingRoom(const CEGUI::EventArgs&)
 {
+    // The leader's game the member follows: its room is built first, then
+    // shown as a room coming back is.
     if (m_bGroupGamePending)
     {
         m_bGroupGamePending = false;
         OpenJoinedWaitingRoom();
-        return true;
     }
     const CWaitingRoomHost* pHost = GetWaitingRoomHost();
     const bool bHost = pHost != nullptr && pHost->IsSessionHost();

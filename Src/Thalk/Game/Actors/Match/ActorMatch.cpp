@@ -34,6 +34,7 @@
 #include "Thalk/Game/Actors/Match/MatchPathGrid.h"
 #include "Thalk/Game/Actors/Match/MatchPresentation.h"
 #include "Thalk/Game/Actors/Match/SyncChecksum.h"
+#include "Thalk/Gfx/AnimManager.h"
 #include "Thalk/Gfx/InterpolatedObject.h"
 #include "Thalk/Gfx/Renderer.h"
 #include "Thalk/Gfx/RendererGame.h"
@@ -145,6 +146,25 @@ constexpr std::int32_t THROWABLE_REMOVAL_MS = 1000;
 NiNode* ModelRoot(const CSceneActor& kActor)
 {
     return kActor.GetObject() ? kActor.GetObject()->GetRoot() : nullptr;
+}
+
+// A character in the scene plays its clips: its model's actor manager is
+// advanced by the renderer's animation manager from its entry into the scene
+// to its removal (once, however often it enters).
+void SetAnimated(const CSceneActor& kActor, bool bAnimated)
+{
+    NiActorManager* pActor = kActor.GetObject() ? kActor.GetObject()->GetActorManager() : nullptr;
+    CAnimManager* pAnim = GetGameAnimManager();
+    if (!pActor || !pAnim)
+        return;
+    if (!bAnimated)
+        pAnim->RemoveActor(pActor);
+    else if (!pAnim->FindAnimator(pActor))
+    {
+        Anim::CActorRecord kRecord;
+        kRecord.m_pActorManager = pActor;
+        pAnim->AddActor(kRecord);
+    }
 }
 } // namespace
 
@@ -839,6 +859,7 @@ void CActorMatch::InsertCharacter(CCharacter* pCharacter, NiNode* pSceneNode, bo
         pSceneNode->AttachChild(pRoot);
         pRoot->Update(m_fDisplayTime);
     }
+    SetAnimated(*pCharacter, true);
     pCharacter->SetShown(true);
     pCharacter->UpdateHeight();
     ++m_iCharactersInScene;
@@ -864,6 +885,7 @@ void CActorMatch::RemoveCharacter(CCharacter* pCharacter, bool bDetach, bool* pb
     pCharacter->RemoveExpiredStateFX();
     pCharacter->ClearCommands();
     pCharacter->PopAllStates();
+    SetAnimated(*pCharacter, false);
     NiNode* pRoot = pCharacter->GetObject() ? pCharacter->GetObject()->GetRoot() : nullptr;
     if (bDetach)
     {
@@ -1338,6 +1360,8 @@ void CActorMatch::HideAllOutlines()
 
 void CActorMatch::ForgetCharacter(const CCharacter* pCharacter)
 {
+    if (pCharacter)
+        SetAnimated(*pCharacter, false);
     if (m_pHud)
         m_pHud->ForgetCharacter(pCharacter);
     for (CCharacterList* pList :
