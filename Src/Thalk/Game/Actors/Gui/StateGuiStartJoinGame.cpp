@@ -72,7 +72,6 @@ bool CStateGuiStart::OnGameParticipationEvent(Sdk::CStateMsg* pMessage)
     // In a game the player answers no invitation into a group any more.
     DeclineAllGroupInvitations();
     DataInfoManager* pData = DataInfoManager::GetInstance();
-    CStartMenuHost* pHost = GetStartMenuHost();
     DataInfoManager::GameData kGame;
     // Only a game this player asked to join, as the search listed it.
     if (!pData->FindGame(pEvent->GetData().idgame(), kGame))
