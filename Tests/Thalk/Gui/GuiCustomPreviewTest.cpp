@@ -698,14 +698,14 @@ TEST_F(PreviewPixels, ConnectedTheCatalogueGivesTheSlotsAndTheDefaultLookItsOffe
     Show(pScene);
     SaveScreenshot("PreviewConnected");
     // The head part shows above the body.
-    EXPECT_FALSE(IsColour(Screen(), 320, 233, 220, 69, 8));
+    EXPECT_FALSE(IsColour(Screen(), 320, 166, 220, 69, 8));
 
     // Body 1 hides the head slot (the parts file's rule); another body shows it again.
     pScene->SelectPart("Body", 1, {1, 1, 1, 1}, {1, 1, 1, 1}, true);
     EXPECT_TRUE(pHeadMesh->GetAppCulled());
     Show(pScene);
     SaveScreenshot("PreviewConnectedHeadHidden");
-    EXPECT_TRUE(IsColour(Screen(), 320, 233, 220, 69, 8));
+    EXPECT_TRUE(IsColour(Screen(), 320, 166, 220, 69, 8));
     pScene->SelectPart("Body", 2, {1, 1, 1, 1}, {1, 1, 1, 1}, true);
     EXPECT_FALSE(pHeadMesh->GetAppCulled());
 

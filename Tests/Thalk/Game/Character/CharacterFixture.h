@@ -83,8 +83,12 @@ protected:
         m_game.SetStepping(false);
         m_pRoot->SetMatch(nullptr);
         m_pMatch = nullptr;
-        // The random events are the process's: the game's match unload
-        // starts them over for the next match, and so does a test's.
+    }
+
+    // The random events are the process's: the game's match unload starts
+    // them over for the next match, and so does a test that plays another.
+    static void StartRandomEventsOver()
+    {
         Thalk::RandomEventsManager::GetInstance().Reset();
         Thalk::RandomEventsManager::GetInstance().SetEnabled(true);
     }

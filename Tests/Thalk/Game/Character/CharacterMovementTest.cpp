@@ -583,6 +583,8 @@ TEST_F(DemoLevelWalk, EveryHeroClassWalksFromTheRedRoomToTheBlueOneThroughTheCor
 TEST_F(DemoLevelWalk, TheSameMatchTwiceInOneProcessWritesTheSameTurnLog)
 {
     ASSERT_NE(m_pMatch->GetPathFind(), nullptr);
+    // Both matches start from the random events as a match unload leaves them.
+    StartRandomEventsOver();
     const auto Play = [&]
     {
         CCharacter* pHero = Create(THIEF_KFM, Spawn("SpawnRed_1"));
@@ -612,6 +614,7 @@ TEST_F(DemoLevelWalk, TheSameMatchTwiceInOneProcessWritesTheSameTurnLog)
     ASSERT_GT(vstrFirst.size(), 100u);
 
     ReleaseMatch();
+    StartRandomEventsOver();
     m_host.m_vstrTurnLog.clear();
     m_host.m_pRandom = std::make_unique<Sdk::CRandomMT>();
     StartMatch();
