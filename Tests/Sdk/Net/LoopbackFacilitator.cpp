@@ -56,26 +56,25 @@ void CLoopbackFacilitator::Update()
             if (ReadString(stream, strName, NAT_STRING_BUFFER) && ReadAddress(stream, address))
             {
                 m_mapSessions[strName] = {pPacket->systemAddress, address};
+                const auto range = m_mapWaitingJoins.equal_range(strName);
+                for (auto it = range.first; it != range.second; ++it)
+                {
+                    AnswerJoin(strName, it->second);
+                }
+                m_mapWaitingJoins.erase(range.first, range.second);
             }
             break;
         case EPacketType::NAT_CLIENT_TRYJOIN:
-            if (ReadString(stream, strName, NAT_STRING_BUFFER) && stream.Read(uiPort) && m_mapSessions.count(strName))
+            if (ReadString(stream, strName, NAT_STRING_BUFFER) && stream.Read(uiPort))
             {
-                RakNet::BitStream answer;
-                answer.Write(static_cast<unsigned char>(EPacketType::NAT_FACILITATOR_INFOHOST));
-                if (m_joinRoute)
+                if (m_mapSessions.count(strName))
                 {
-                    const RakNet::SystemAddress route = m_joinRoute(pPacket->systemAddress);
-                    WriteAddress(answer, route);
-                    WriteAddress(answer, route);
+                    AnswerJoin(strName, pPacket->systemAddress);
                 }
-                else
+                else if (m_mapWaitingJoins.size() < MAX_WAITING_JOINS)
                 {
-                    WriteAddress(answer, m_mapSessions[strName].host);
-                    WriteAddress(answer, m_mapSessions[strName].privateAddress);
+                    m_mapWaitingJoins.emplace(strName, pPacket->systemAddress);
                 }
-                m_pPeer->Send(&answer, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, pPacket->systemAddress,
-                              false);
             }
             break;
         case EPacketType::NAT_CLIENT_CONNECTBACK:
@@ -96,11 +95,33 @@ void CLoopbackFacilitator::Update()
             {
                 it = it->second.host == pPacket->systemAddress ? m_mapSessions.erase(it) : std::next(it);
             }
+            for (auto it = m_mapWaitingJoins.begin(); it != m_mapWaitingJoins.end();)
+            {
+                it = it->second == pPacket->systemAddress ? m_mapWaitingJoins.erase(it) : std::next(it);
+            }
             break;
         default:
             break;
         }
         m_pPeer->DeallocatePacket(pPacket);
     }
+}
+
+void CLoopbackFacilitator::AnswerJoin(const std::string& strName, const RakNet::SystemAddress& joiner)
+{
+    RakNet::BitStream answer;
+    answer.Write(static_cast<unsigned char>(EPacketType::NAT_FACILITATOR_INFOHOST));
+    if (m_joinRoute)
+    {
+        const RakNet::SystemAddress route = m_joinRoute(joiner);
+        WriteAddress(answer, route);
+        WriteAddress(answer, route);
+    }
+    else
+    {
+        WriteAddress(answer, m_mapSessions[strName].host);
+        WriteAddress(answer, m_mapSessions[strName].privateAddress);
+    }
+    m_pPeer->Send(&answer, RakNet::HIGH_PRIORITY, RakNet::RELIABLE_ORDERED, 0, joiner, false);
 }
 } // namespace Test

@@ -476,6 +476,19 @@ TEST_F(SessionTest, AnUnknownSessionNameGetsNoHost)
     EXPECT_TRUE(m_vpManagers.back()->m_vConnectComplete.empty());
     EXPECT_EQ(m_vpManagers.front()->SessionIndices(), std::vector<uint32_t>{1});
 }
+// A group's members are told of the leader's game while his session still
+// registers: their joins wait at the facilitator for its host.
+TEST_F(SessionTest, AJoinAskedBeforeTheHostRegistersJoinsOnceItHas)
+{
+    CRecordingNetManager& client = StartClient("Early", "Session");
+    ASSERT_TRUE(Pump([&] { return m_facilitator.GetWaitingJoinCount() == 1; }));
+    EXPECT_TRUE(client.m_vConnectComplete.empty());
+    CRecordingNetManager& host = StartHost();
+    ASSERT_TRUE(Pump([&] { return !client.m_vConnectComplete.empty(); }));
+    EXPECT_EQ(client.m_vConnectComplete, std::vector<bool>{true});
+    EXPECT_TRUE(Pump([&] { return host.SessionIndices().size() == 2; }));
+    EXPECT_EQ(m_facilitator.GetWaitingJoinCount(), 0u);
+}
 TEST_F(SessionTest, AConnectBackFromAnyoneButTheFacilitatorIsRefused)
 {
     StartHost();

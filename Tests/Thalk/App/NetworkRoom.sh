@@ -170,18 +170,34 @@ until_bob_sees_everybody()
 # starts the game, also a later one of the same programs.
 LAUNCH="$(click 1 722 630)"
 # Counted in her standard output, which holds every log line also once the
-# log has gone on in its next numbered file.
+# log has gone on in its next numbered file; placed <player>: the player's
+# last room has shown it in its slot.
 launches() { grep -cF "LaunchGame..." "$WORK/alice/out"; }
+placed()
+{
+    [ "$(grep -cF "room shows the local player" "$WORK/$1/out")" -ge \
+        "$(grep -cF "screen TEAM after JOIN" "$WORK/$1/out")" ]
+}
 ready_and_launch()
 {
     local player before
     before="$(launches)"
+    # The help box takes its key once it has faded in; the ready box its
+    # click once the help has faded out: a press on a box still fading goes
+    # to the box, and a release alone on the ready box leaves it unticked.
     for player in "$@"; do
-        feed "$player" "$(key 1 0x1C)"
+        until_in_log "$player" "Start menus: box TITLE_HELP_TEAM" || fail "$player's room showed no help"
+        feed "$player" "$(await 1; key 1 0x1C)"
     done
     for player in "${JOINING[@]}"; do
+        # The box shows once the host's session has placed the player, which
+        # the last to join may learn after its room opened.
+        while ! placed "$player"; do
+            in_time || fail "$player's room never showed its player in a slot"
+            sleep 0.05
+        done
         # shellcheck disable=SC2086 # the box's x and y
-        feed "$player" "$(click 20 ${READY_AT[$player]})"
+        feed "$player" "$(await 20; click 20 ${READY_AT[$player]})"
     done
     while in_time; do
         sleep 1

@@ -211,6 +211,7 @@ void CStateGuiStart::RefreshTeamList()
     if (pRoot == nullptr || !pRoot->isEffectiveVisible())
         return;
     RebuildTeamSlots();
+    const int iLocalTeamBefore = m_iLocalTeam;
     bool bAllReady = true;
     for (int iTeam = 1; iTeam <= 2; ++iTeam)
     {
@@ -218,6 +219,11 @@ void CStateGuiStart::RefreshTeamList()
         for (std::size_t i = 0; i < vTeam.size(); ++i)
             DrawTeamSlot(iTeam, static_cast<int>(i) + 1, vTeam[i], bAllReady);
     }
+    // A joined room knows its player's slot once the host's session has
+    // told it: from then on the player's ready box takes clicks.
+    if (iLocalTeamBefore == 0 && m_iLocalTeam != 0)
+        Sdk::CLog::Printf(Sdk::GetAppLogOrCurrent(), "Start menus: room shows the local player in team %d",
+                          m_iLocalTeam);
     CEGUI::Window* pLaunch = GuiData::GetWindow(LAUNCH_BUTTON);
     if (pLaunch != nullptr && pLaunch->isEffectiveVisible())
         pLaunch->setEnabled(bAllReady);
