@@ -70,9 +70,9 @@ declare -A FROZEN=()
 for player in "${PLAYERS[@]}"; do
     FROZEN[$player]="$(steps "$player")"
 done
-sleep 2
+# Forty frames later in each, which a running match fills with steps.
 for player in "${PLAYERS[@]}"; do
-    shoot "$player"
+    shoot "$player" "" 40
     cp "$(last_shot "$player")" "$WORK/$player-desync.png"
     # Bob's console, whose fade stops with the frozen time, hides his box's title.
     [ "$player" = bob ] || box_shown "$WORK/$player-desync.png" || fail "$player's program shows no desynchronisation box"
@@ -120,7 +120,6 @@ report_line GameCancelParticipationRequest 7 | grep -q " syncfailure 1 " ||
     fail "the host did not cancel the game for its sync failure: $(report_line GameCancelParticipationRequest 7)"
 report_line GameCancelParticipationRequest 8 && fail "Bob cancelled the game, which only the host does"
 echo "both on the statistics $((SECONDS - BEGIN)) s in"
-sleep 2
 for player in "${PLAYERS[@]}"; do
     shoot "$player"
     cp "$(last_shot "$player")" "$WORK/$player-stats.png"

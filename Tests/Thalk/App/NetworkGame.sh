@@ -116,9 +116,9 @@ fi
 cp "$SHOT" "$WORK/bob-room.png"
 
 # Alice's Launch stays refused while Bob is not ready: the button is
-# disabled and a click on it sends nothing.
+# disabled and a click on it sends nothing in the forty frames after it.
 feed alice "$LAUNCH"
-sleep 2
+frames_pass alice 40
 grep -q "LaunchGame" "$(player_log alice)" && fail "Alice launched before the others were ready"
 # Each ticks its ready box (Bob's room help is answered).
 ready_and_launch "${JOINING[@]:1}"
@@ -247,16 +247,17 @@ if $FULL; then
     # then the faster button (904 x 524) doubles its pace.
     until_steps $((END + 40)) || fail "Alice's replay did not start: $(steps) steps"
     feed alice "$(click 1 843 524)"
-    # A loaded machine may take seconds a frame: the pause holds from the
-    # first 1.5 s in which no step ran, and must hold 1.5 s more.
+    # Counted in frames, which a loaded machine stretches alike: the pause
+    # holds from the first forty frames in which no step ran (a playing
+    # replay runs a step in fewer), and must hold forty frames more.
     PAUSED_AT=-1
     for _ in $(seq 40); do
         before="$(steps)"
-        sleep 1.5
+        frames_pass alice 40
         [ "$(steps)" -eq "$before" ] && PAUSED_AT="$before" && break
     done
     [ "$PAUSED_AT" -ge 0 ] || fail "the replay did not stop on its pause: $(steps) steps"
-    sleep 1.5
+    frames_pass alice 40
     [ "$(steps)" -eq "$PAUSED_AT" ] || fail "the replay went on from step $PAUSED_AT to $(steps) while paused"
     [ "$PAUSED_AT" -lt $((2 * END)) ] || fail "the replay ended before its pause"
     # The play and the faster clicks in one feed: their frames keep them
@@ -267,8 +268,11 @@ $(click 21 904 524)"
 fi
 until_steps $((2 * END)) || fail "Alice's replay did not play: $(steps) steps"
 # All its steps, or its own end ten seconds (200 steps) after its orders at
-# the latest: the statistics tell the step.
-sleep 2
+# the latest: the statistics tell the step, once the playback has ended.
+while ! replay_ended; do
+    in_time || fail "Alice's replay did not end: $(steps) steps"
+    sleep 0.1
+done
 REPLAYED=$(($(steps) - END))
 [ "$REPLAYED" -eq "$END" ] || { replay_ended && [ "$REPLAYED" -ge 200 ]; } ||
     fail "Alice's replay ended after $REPLAYED of $END steps"

@@ -136,7 +136,21 @@ join_listed_game()
     rm -f $(shots "$1")
     shoot "$1" "$(click 1 300 244)" 10
     feed "$1" "$(click 1 614 630)"
+    # A search of the network that the host answered late drops its row,
+    # and the selection with it, until the next one: once two more searches
+    # have ended without the room, the row is taken and Join pressed again.
+    local searches
+    while in_time; do
+        searches="$(lan_searches "$1")"
+        while in_time && ! grep -qF "screen TEAM after JOIN" "$WORK/$1/out"; do
+            [ "$(lan_searches "$1")" -ge $((searches + 2)) ] && break
+            sleep 0.1
+        done
+        grep -qF "screen TEAM after JOIN" "$WORK/$1/out" && return 0
+        feed "$1" "$(click 1 300 244; click 10 614 630)"
+    done
 }
+lan_searches() { grep -c "Join: [0-9]* game(s) listed" "$WORK/$1/out"; }
 
 # in_its_slot <picture> <player>: the player's name in its slot (40 x 14
 # from TEXT_AT).

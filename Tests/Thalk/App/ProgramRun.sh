@@ -409,6 +409,10 @@ $(shot_keys "${3:-2}")"
     fail "$1's program wrote no screenshot"
 }
 last_shot() { shots "$1" | tail -n 1; }
+# frames_pass <name> <frames>: returns once the player's program has drawn
+# that many frames more (its screenshot of the last one, left out): what
+# must not happen has had those frames, however long a loaded machine takes.
+frames_pass() { shoot "$1" "" "$2" && rm -f "$(last_shot "$1")"; }
 # shoot_until <name> <check...>: the player's program shot until the check
 # passes on its newest picture (SHOT, given as the check's last word), for
 # what comes in on the program's own time (a server's answer); false at the

@@ -98,14 +98,17 @@ for match in $(seq "$MATCHES"); do
         [ "$steps" -eq $((match * STEPS)) ] || fail "$player wrote $steps checksums by the end of match $match"
     done
     # The statistics' first-visit help answered; the memory read once the
-    # screen has settled (the server's gains come in its first seconds).
+    # screen has settled: sixty frames drawn (the server's gains come in its
+    # first ones).
     if [ "$match" -eq 1 ]; then
         for player in "${PLAYERS[@]}"; do
             until_seen "$player" "Start menus: box TITLE_HELP_ENDSTAT" 1
             feed "$player" "$(await 1; key 1 0x1C)"
         done
     fi
-    sleep 3
+    for player in "${PLAYERS[@]}"; do
+        frames_pass "$player" 60
+    done
     for player in "${PLAYERS[@]}"; do
         [ "$match" -eq 1 ] && FIRST_RSS[$player]="$(rss "$player")"
         [ "$match" -eq "$MATCHES" ] && LAST_RSS[$player]="$(rss "$player")"
