@@ -73,10 +73,6 @@ bool CAnimator::Init(const CActorRecord& kRecord)
         if (kSetting.first >= 0 && static_cast<size_t>(kSetting.first) < m_vTable.size())
             m_vTable[static_cast<size_t>(kSetting.first)].m_fValue = kSetting.second;
     }
-    // The clip asked of the model before it was advanced plays from now on.
-    const NiActorManager::SequenceID uiTarget = m_spActorManager->GetTargetAnimation();
-    if (uiTarget != NiKFMTool::SEQUENCE_NONE && static_cast<size_t>(uiTarget) < m_vTable.size())
-        m_iCurrent = static_cast<int32_t>(uiTarget);
     return true;
 }
 
@@ -206,14 +202,7 @@ bool CManager::Play(const std::vector<CPlayRequest>& vRequests)
     {
         CAnimator* pAnimator = FindAnimator(kRequest.m_pActorManager);
         if (!pAnimator)
-        {
-            // A character whose state begins before it enters the scene keeps
-            // its clip for then: its next state may come long after.
-            if (kRequest.m_pActorManager && !kRequest.m_bOverlay && kRequest.m_iSequence >= 0)
-                kRequest.m_pActorManager->SetTargetAnimation(
-                    static_cast<NiActorManager::SequenceID>(kRequest.m_iSequence));
             continue;
-        }
         if (!pAnimator->Play(kRequest.m_iSequence, kRequest.m_bOverlay, kRequest.m_fFrequency))
             return false;
     }
