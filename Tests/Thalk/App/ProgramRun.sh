@@ -15,11 +15,6 @@ INTRO_PROGRAM="$PROGRAM"
 PROGRAM="$WORK/Skarvel"
 printf '#!/bin/sh\nexec "%s" -skip_videos "$@"\n' "$INTRO_PROGRAM" > "$PROGRAM" && chmod +x "$PROGRAM"
 USER_FOLDER="$XDG_DOCUMENTS_DIR/Skarvel"
-# Mesa's llvmpipe draws with a thread a core by default: beside the other
-# tests every program then waits on threads that the machine runs late, and
-# a menu test took a quarter more processor time than with the two cores each
-# program run is given.
-export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 # Every wait of a test runs to one deadline, its whole time-out less a margin
 # to tell what it waited for (SKARVEL_TEST_SECONDS, set where the test is
 # registered): a slow machine stretches the waits, and never outruns them.
