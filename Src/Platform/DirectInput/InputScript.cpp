@@ -497,8 +497,54 @@ void CInputScript::WriteFeedCount() const
     std::rename(strTemporary.c_str(), strCount.c_str());
 }
 
+void CInputScript::SkipToSeenAwait()
+{
+    int iNextEvent = INT_MAX;
+    for (const CEvent& kEvent : m_vEvents)
+    {
+        if (kEvent.iFrame > m_iFrame)
+        {
+            iNextEvent = std::min(iNextEvent, kEvent.iFrame);
+        }
+    }
+    int iAwait = INT_MAX;
+    {
+        std::lock_guard<std::mutex> kLock(m_pAwaits->kLock);
+        bool bText = false;
+        for (const CAwait& kAwait : m_pAwaits->vAwaits)
+        {
+            if (kAwait.iFrame > m_iFrame && kAwait.iFrame < iAwait)
+            {
+                iAwait = kAwait.iFrame;
+                bText = false;
+            }
+            if (kAwait.iFrame == iAwait)
+            {
+                if (!kAwait.bSeen)
+                {
+                    return;
+                }
+                bText = bText || !kAwait.strText.empty();
+            }
+        }
+        // Only a line that came lets the script skip: a bare await keeps the
+        // frames it asks for.
+        if (!bText || iAwait == m_iFrame + 1 || iAwait > iNextEvent)
+        {
+            return;
+        }
+    }
+    if (m_fnIsStill && !m_fnIsStill())
+    {
+        return;
+    }
+    m_iFrame = iAwait - 1;
+}
+
 void CInputScript::NextFrame()
 {
+    // The frames up to an await whose line has come would only wait.
+    SkipToSeenAwait();
     if (!PassAwaits(m_iFrame + 1))
     {
         return;

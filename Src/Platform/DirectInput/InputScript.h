@@ -28,6 +28,10 @@
 // the program gives: no fade running). Without a text it waits for the
 // stillness only. A script so waits for what it acts on, the screen shown,
 // and not for a number of frames that a slow or a fast machine outruns.
+// Once the line has come and the interface is still, with no event due
+// before the await's frame, the script goes on at once: the frames up to it
+// are skipped, and every later frame comes as much sooner. An await without
+// a text keeps all the frames it asks for.
 
 #include "Platform/DirectInput/DirectInput.h"
 
@@ -199,6 +203,9 @@ private:
     CInputScript() = default;
     void Add(int iFrame, EEvent eEvent, int iA, int iB);
     bool PassAwaits(int iFrame);
+    // Goes to the frame before the next await when its line has come, the
+    // interface is still and no event is due before it.
+    void SkipToSeenAwait();
     static bool ParseLine(const std::string& strLine, CEvent& kEvent, bool& bEvent, std::string& strError);
     // The event's frame, offset, in *piFrame when given.
     bool AddLine(const std::string& strLine, int iFrameOffset, std::string& strError, int* piFrame = nullptr);

@@ -537,6 +537,69 @@ TEST(InputScriptFile, AnAwaitHoldsTheLaterEventsUntilItsLineIsLoggedAndTheInterf
     kScript.Reset();
 }
 
+// An await whose line has come is reached at once, with every later frame
+// as much sooner, when the interface is still and no event is due before
+// it; a bare await and one whose line has not come keep their frames.
+TEST(InputScriptFile, AnAwaitWhoseLineCameGoesOnAtOnceWhenNothingIsDueBeforeIt)
+{
+    D::CInputScript& kScript = D::CInputScript::Get();
+    kScript.Reset();
+    bool bStill = false;
+    kScript.SetStillCheck([&bStill] { return bStill; });
+    W::SetCursorPos(0, 0);
+    const auto CursorX = []
+    {
+        W::POINT kCursor{0, 0};
+        W::GetCursorPos(&kCursor);
+        return int(kCursor.x);
+    };
+    std::string strError;
+    std::istringstream kLines("1 CursorTo 10 0\n5 CursorTo 50 0\n20 Await box HOME\n20 CursorTo 200 0\n"
+                              "22 CursorTo 220 0\n40 Await\n41 CursorTo 410 0\n60 Await box HOME\n"
+                              "61 CursorTo 610 0\n");
+    ASSERT_TRUE(kScript.AddEvents(kLines, "of the test", 0, strError)) << strError;
+    kScript.NextFrame();
+    // Seen early, but the event of frame 5 comes first, each frame in turn.
+    kScript.OnLogLine("Start menus: box HOME");
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 2);
+    kScript.NextFrame();
+    kScript.NextFrame();
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 5);
+    EXPECT_EQ(CursorX(), 50);
+    // Nothing due before 20: still waiting for the interface.
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 6);
+    bStill = true;
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 20);
+    EXPECT_EQ(CursorX(), 200);
+    // The later frames keep their distance from it.
+    kScript.NextFrame();
+    EXPECT_EQ(CursorX(), 200);
+    kScript.NextFrame();
+    EXPECT_EQ(CursorX(), 220);
+    // A bare await keeps the frames up to it.
+    for (int i = 0; i < 18; ++i)
+        kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 40);
+    kScript.NextFrame();
+    EXPECT_EQ(CursorX(), 410);
+    // The same text, seen before: the frames up to 60 go at once.
+    kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 60);
+    kScript.NextFrame();
+    EXPECT_EQ(CursorX(), 610);
+    // A line that has not come holds the script at its frame, not before.
+    kScript.Await(70, "never logged");
+    for (int i = 0; i < 20; ++i)
+        kScript.NextFrame();
+    EXPECT_EQ(kScript.GetFrame(), 69);
+    kScript.SetStillCheck(nullptr);
+    kScript.Reset();
+}
+
 // An empty feed file the script reads from, named in the environment.
 class InputScriptFeed : public ::testing::Test
 {
