@@ -470,6 +470,14 @@ TEST(InputScriptFile, EventsAddedLaterCountTheirFramesFromTheOffset)
     kScript.Reset();
 }
 
+// Where the scripted cursor stands, across.
+int CursorX()
+{
+    W::POINT kCursor{0, 0};
+    W::GetCursorPos(&kCursor);
+    return int(kCursor.x);
+}
+
 // An await holds the script before its frame, with every later event, until
 // a line holding its text has been logged since it was added and the
 // program's interface is still; a fed await counts its frame as any fed line.
@@ -480,12 +488,6 @@ TEST(InputScriptFile, AnAwaitHoldsTheLaterEventsUntilItsLineIsLoggedAndTheInterf
     bool bStill = false;
     kScript.SetStillCheck([&bStill] { return bStill; });
     W::SetCursorPos(0, 0);
-    const auto CursorX = []
-    {
-        W::POINT kCursor{0, 0};
-        W::GetCursorPos(&kCursor);
-        return int(kCursor.x);
-    };
     kScript.OnLogLine("screen LOGIN after LOAD, logged before the script");
     std::string strError;
     std::istringstream kLines("1 CursorTo 10 0\n3 Await  screen LOGIN  # the text is trimmed\n3 CursorTo 30 0\n"
@@ -547,12 +549,6 @@ TEST(InputScriptFile, AnAwaitWhoseLineCameGoesOnAtOnceWhenNothingIsDueBeforeIt)
     bool bStill = false;
     kScript.SetStillCheck([&bStill] { return bStill; });
     W::SetCursorPos(0, 0);
-    const auto CursorX = []
-    {
-        W::POINT kCursor{0, 0};
-        W::GetCursorPos(&kCursor);
-        return int(kCursor.x);
-    };
     std::string strError;
     std::istringstream kLines("1 CursorTo 10 0\n5 CursorTo 50 0\n20 Await box HOME\n20 CursorTo 200 0\n"
                               "22 CursorTo 220 0\n40 Await\n41 CursorTo 410 0\n60 Await box HOME\n"
