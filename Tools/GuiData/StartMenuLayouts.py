@@ -207,16 +207,30 @@ def loading():
 PLAN_WIDTH = 0.5762
 
 
+# The rows above a layer's painted part are left out of its picture and of
+# its windows, which start as low as the picture's first painted row would
+# be drawn: the same scene, without drawing two thirds of a screen of
+# transparent pixels at every frame. Layer -> rows left out of 62.
+PLAN_CLEAR_ROWS = {1: 35, 2: 22, 3: 0}
+
+
 def anim_pregame():
     def layer(plan):
+        top = PLAN_CLEAR_ROWS[plan] / 62.0
+        height = 1.0 - top
+
+        # A child placed on the whole screen's height, on the layer's window.
+        def on_layer(x, y, w, h):
+            return area(x, (y - top) / height, w, h / height)
         parts = []
         for index, part in enumerate("abcd"):
             children = []
             if plan == 1 and part == "b":
-                children = [image("door", area(0.45, 0.76, 0.09, 0.24), [("Image", "Anime_objets/menup_door_1")])] + [
-                    image("win%d" % n, area(0.08 + (n - 1) * 0.24, 0.62, 0.07, 0.1),
+                children = [image("door", on_layer(0.45, 0.76, 0.09, 0.24),
+                                  [("Image", "Anime_objets/menup_door_1")])] + [
+                    image("win%d" % n, on_layer(0.08 + (n - 1) * 0.24, 0.62, 0.07, 0.1),
                           [("Image", "Anime_objets/menup_win%d_1" % n)]) for n in range(1, 5)]
-            parts.append(image("plan_%d%s" % (plan, part), area(PLAN_WIDTH * index, 0.0, PLAN_WIDTH, 1.0),
+            parts.append(image("plan_%d%s" % (plan, part), area(PLAN_WIDTH * index, top, PLAN_WIDTH, height),
                                [("Image", "Anime_objets/plan_%d" % plan)], children))
         return parts
     clouds = [image("nuage_%d" % n, area(0.35 * n, 0.0, 0.16, 0.1), [("Image", "Anime_objets/nuage")])
@@ -240,8 +254,8 @@ def anim_pregame():
 ANIME_SIZE = (128, 128)
 ANIME_IMAGES = {
     "plan_3": (1, 1, 62, 62),
-    "plan_2": (65, 1, 62, 62),
-    "plan_1": (1, 65, 62, 62),
+    "plan_2": (65, 1 + PLAN_CLEAR_ROWS[2], 62, 62 - PLAN_CLEAR_ROWS[2]),
+    "plan_1": (1, 65 + PLAN_CLEAR_ROWS[1], 62, 62 - PLAN_CLEAR_ROWS[1]),
     "menup_door_1": (64, 64, 16, 16),
     "menup_door_2": (80, 64, 16, 16),
     "nuage": (64, 96, 32, 16),
