@@ -64,8 +64,8 @@ done
 grep -q "User pre-initialization script" "$LOG" || fail "PreInit wrote nothing"
 grep -q "User post-initialization script" "$LOG" || fail "PostInit wrote nothing"
 
+# The dates to the nanosecond: a rewrite by the second start would show.
 BEFORE="$(snapshot)"
-sleep 1.1 # a rewrite would show in the dates
 run_once "$WORK/second" "Start menus: screen LOGIN after"
 AFTER="$(snapshot)"
 [ "$BEFORE" = "$AFTER" ] || fail "the second start changed the player's files: $(diff <(echo "$BEFORE") <(echo "$AFTER"))"

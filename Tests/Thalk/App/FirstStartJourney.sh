@@ -17,7 +17,7 @@ snapshot()
 {
     local name
     for name in "${KEPT_FILES[@]}"; do
-        stat -c '%n %s %Y' "$FOLDER/$name"
+        stat -c '%n %s %y' "$FOLDER/$name"
         md5sum < "$FOLDER/$name"
     done
 }
@@ -84,13 +84,14 @@ for name in "${KEPT_FILES[@]}"; do
     [ -s "$FOLDER/$name" ] || fail "the first start did not keep $name"
 done
 
+# The dates to the nanosecond: a rewrite by the second start would show.
 BEFORE="$(snapshot)"
-sleep 1.1 # a rewrite would show in the dates
 start_run 2
 until_in_log player "Playing video ./Data/Video/Intro.avi" || fail "the second start played no intro"
 feed player "$(key 1 0x01)"
 until_in_log player "Start menus: screen LOGIN" || fail "Escape did not skip the intro"
-sleep 1
+# The quit once the login screen has faded in.
+feed player "$(await 1)"
 end_run 2 skip
 AFTER="$(snapshot)"
 [ "$BEFORE" = "$AFTER" ] || fail "the second start changed the player's files: $(diff <(echo "$BEFORE") <(echo "$AFTER"))"
