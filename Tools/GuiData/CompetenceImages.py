@@ -5,7 +5,9 @@ the FX's "Competence" and "Logo" ("set:Wizard image:Fireball"), so each of
 those sets holds the same pictures under the logos. A picture is the class's
 colour with a frame of its school's colour and a sign of how the spell acts
 (bolt, zone, lasting zone, chain, summon, chance, self, passive, strike) in
-the colour of its category. Written by MakeGuiData.py through files()."""
+the colour of its category. "Competence_griser" holds the free spell slot's
+pictures while the hero has no spell point to learn one: the open and the
+closed slot in grey. Written by MakeGuiData.py through files()."""
 import math
 import re
 import os
@@ -21,6 +23,7 @@ from MatchLayouts import imageset
 
 SIZE = 64
 COMPETENCE_SET = "Competence_01"
+GREY_SET = "Competence_griser"
 COLUMNS = 8
 
 CLASS_COLOURS = {"Wizard": (30, 45, 110), "Thief": (25, 80, 40), "Executioner": (100, 25, 20)}
@@ -148,6 +151,27 @@ def activable_marks():
     return marks
 
 
+def grey_slots():
+    """The free slot without spell points, as ThalkLook's Sort_Open and
+    Sort_Close in grey: open, a grey ring round a dark well; closed, a dark
+    grey disc in a thin grey rim, so that it does not read as an empty hole."""
+    size = 32
+    slots = []
+    for name, rim, width, well in (("Sort_Open_Gris", (150, 150, 150), 4, (40, 40, 40)),
+                                   ("Sort_Close_Gris", (95, 95, 95), 2, (55, 55, 55))):
+        rows = []
+        for py in range(size):
+            row = []
+            for px in range(size):
+                r = math.hypot(px + 0.5 - size / 2.0, py + 0.5 - size / 2.0)
+                cover = max(0.0, min(1.0, size / 2.0 - r + 0.5))
+                colour = rim if r > size / 2.0 - width else well
+                row.append(colour + (int(255 * cover + 0.5),))
+            rows.append(row)
+        slots.append((name, rows))
+    return slots
+
+
 def atlas(pictures):
     """The pictures side by side, COLUMNS a row, each at its top left; {name: region}."""
     cell = max(len(rows) for _, rows in pictures)
@@ -180,6 +204,7 @@ def sets():
     for set_name, image, rows in competence_pictures():
         grouped.setdefault(set_name, []).append((image, rows))
     grouped[COMPETENCE_SET] += activable_marks()
+    grouped[GREY_SET] = grey_slots()
     return grouped
 
 
