@@ -1,6 +1,8 @@
 """The competences' pictures: "Competence_01" holds one per competence by its
 name (the hero screens' school slots) and the active and inactive marks of a
-spell that stays on; the spell shop and the spell buttons name a picture by
+spell that stays on, and one picture per spell category (the team boxes show
+a mate's spells by their category: a disc of the category's colour with its
+sign); the spell shop and the spell buttons name a picture by
 the FX's "Competence" and "Logo" ("set:Wizard image:Fireball"), so each of
 those sets holds the same pictures under the logos. A picture is the class's
 colour with a frame of its school's colour and a sign of how the spell acts
@@ -19,6 +21,7 @@ import fxlooks  # noqa: E402
 import heroes  # noqa: E402
 
 import GuiXml
+import Pictograms as P
 from MatchLayouts import imageset
 
 SIZE = 64
@@ -151,6 +154,44 @@ def activable_marks():
     return marks
 
 
+CATEGORY_SIZE = 24
+SIGN = (250, 246, 232, 255)
+
+
+def category_sign(category):
+    """The sign of a spell category, in unit coordinates."""
+    def chevron(tip):
+        side = 0.62 - tip + 0.38
+        return lambda u, v: (P.segment(0.3, side, 0.5, tip, 0.13)(u, v) or P.segment(0.5, tip, 0.7, side, 0.13)(u, v))
+    cross = lambda u, v: P.segment(0.32, 0.32, 0.68, 0.68, 0.13)(u, v) or P.segment(0.32, 0.68, 0.68, 0.32, 0.13)(u, v)
+    signs = {
+        "Degat": P.star(0.5, 0.52, 0.3, 6, 0.45),
+        "Reduction": P.segment(0.28, 0.5, 0.72, 0.5, 0.15),
+        "Malediction": chevron(0.62),
+        "Benediction": chevron(0.38),
+        "Augmentation": lambda u, v: P.segment(0.5, 0.3, 0.5, 0.72, 0.13)(u, v) or chevron(0.3)(u, v),
+        "Soin": P.plus(0.5, 0.5, 0.26, 0.15),
+        "Special": P.star(0.5, 0.52, 0.28),
+        "Alteration": cross,
+        "Invocation": lambda u, v: P.disc(0.5, 0.36, 0.1)(u, v) or P.ellipse(0.5, 0.66, 0.2, 0.12)(u, v),
+        "Dispell": lambda u, v: P.ring(0.5, 0.5, 0.22, 0.1)(u, v) or P.segment(0.35, 0.65, 0.65, 0.35, 0.1)(u, v),
+    }
+    return signs.get(category, P.disc(0.5, 0.5, 0.1))
+
+
+def category_pictures():
+    """[(category, pixels)] for every category of the competences and "Unknown"."""
+    out = []
+    for category in list(CATEGORY_COLOURS) + ["Unknown"]:
+        colour = CATEGORY_COLOURS.get(category, (150, 150, 150)) + (255,)
+        rows = [[(0, 0, 0, 0)] * CATEGORY_SIZE for _ in range(CATEGORY_SIZE)]
+        P.paint(rows, (0, 0, CATEGORY_SIZE, CATEGORY_SIZE),
+                [(P.disc(0.5, 0.5, 0.48), P.DARK), (P.disc(0.5, 0.5, 0.42), colour),
+                 (P.grown(category_sign(category), 0.05), P.DARK), (category_sign(category), SIGN)])
+        out.append((category, rows))
+    return out
+
+
 def grey_slots():
     """The free slot without spell points, as ThalkLook's Sort_Open and
     Sort_Close in grey: open, a grey ring round a dark well; closed, a dark
@@ -203,7 +244,7 @@ def sets():
     grouped = {}
     for set_name, image, rows in competence_pictures():
         grouped.setdefault(set_name, []).append((image, rows))
-    grouped[COMPETENCE_SET] += activable_marks()
+    grouped[COMPETENCE_SET] += activable_marks() + category_pictures()
     grouped[GREY_SET] = grey_slots()
     return grouped
 
